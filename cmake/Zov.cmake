@@ -1,0 +1,35 @@
+# One static library per source folder: every .cpp of the folder goes in.
+function(zov_bibliotheque nom)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB entetes CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${nom} STATIC ${sources} ${entetes})
+  target_include_directories(${nom} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${nom} PUBLIC ${ARG_DEPENDS})
+endfunction()
+
+# A test folder: its .cpp files make one static library of tests, linked into one
+# runner whose cases CTest discovers one by one (so ctest -j spreads them).
+# Cases whose name holds "Serveur" need the Firebird server the test command
+# starts: they get the label "serveur".
+function(zov_tests nom)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${nom}_cas STATIC ${sources})
+  target_link_libraries(${nom}_cas PUBLIC zov_tests_support ${ARG_DEPENDS} GTest::gtest)
+  add_executable(${nom} ${PROJECT_SOURCE_DIR}/tests/support/main.cpp)
+  set_target_properties(${nom} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${nom} PRIVATE -Wl,--whole-archive ${nom}_cas -Wl,--no-whole-archive)
+  target_link_libraries(${nom} PRIVATE ${nom}_cas)
+  set(env "ZOV_MODELE=${ZOV_MODELE_TESTS}" "ZOV_RACINE=${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(${nom}
+    TEST_PREFIX "${nom}."
+    TEST_FILTER "-*Serveur*"
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES FIXTURES_REQUIRED modele ENVIRONMENT "${env}" LABELS "${nom}")
+  gtest_discover_tests(${nom}
+    TEST_PREFIX "${nom}."
+    TEST_FILTER "*Serveur*"
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES FIXTURES_REQUIRED modele ENVIRONMENT "${env}" LABELS "${nom};serveur")
+endfunction()

@@ -1,0 +1,1859 @@
+#include "platform/fb/Firebird.h"
+
+#include <ibase.h>
+#include <firebird/Interface.h>
+
+#include <QCoreApplication>
+#include <QMutex>
+#include <QRegularExpression>
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <thread>
+
+using namespace Firebird;
+
+namespace zov::fb {
+
+// ---------------------------------------------------------------------------
+// Client library
+
+namespace {
+
+using FonctionMaitre = IMaster* (*)();
+using FonctionSqlState = void (*)(char*, const ISC_STATUS*);
+
+struct Bibliotheque {
+    IMaster* Maitre = nullptr;
+    FonctionSqlState SqlState = nullptr;
+};
+
+QMutex VerrouBibliotheques;
+std::map<QString, Bibliotheque>& Bibliotheques()
+{
+    static std::map<QString, Bibliotheque> b;
+    return b;
+}
+
+const Bibliotheque& Charger(const QString& chemin)
+{
+    QMutexLocker l(&VerrouBibliotheques);
+    auto& b = Bibliotheques();
+    const QString cle = chemin.trimmed();
+    auto it = b.find(cle);
+    if (it != b.end())
+        return it->second;
+    const QByteArray nom = cle.isEmpty() ? QByteArray("libfbclient.so.2") : cle.toLocal8Bit();
+    // The library is never unloaded: its threads outlive any attachment.
+    void* h = dlopen(nom.constData(), RTLD_NOW | RTLD_GLOBAL);
+    if (!h && cle.isEmpty())
+        h = dlopen("libfbclient.so", RTLD_NOW | RTLD_GLOBAL);
+    if (!h) {
+        const char* e = dlerror();
+        throw EPilote(QStringLiteral("Impossible de charger la bibliothèque cliente Firebird (fbclient) %1 : %2")
+                          .arg(QString::fromLocal8Bit(nom), QString::fromLocal8Bit(e ? e : "")));
+    }
+    auto f = reinterpret_cast<FonctionMaitre>(dlsym(h, "fb_get_master_interface"));
+    if (!f)
+        throw EPilote(QStringLiteral("La bibliothèque %1 n'est pas une bibliothèque cliente Firebird (fbclient) : "
+                                     "fb_get_master_interface est absente.")
+                          .arg(QString::fromLocal8Bit(nom)));
+    Bibliotheque lib;
+    lib.Maitre = f();
+    lib.SqlState = reinterpret_cast<FonctionSqlState>(dlsym(h, "fb_sqlstate"));
+    return b.emplace(cle, lib).first->second;
+}
+
+const Bibliotheque* BibliothequeDe(IMaster* m)
+{
+    QMutexLocker l(&VerrouBibliotheques);
+    for (auto& [k, v] : Bibliotheques())
+        if (v.Maitre == m)
+            return &v;
+    return nullptr;
+}
+
+} // namespace
+
+IMaster* Maitre(const QString& bibliotheque) { return Charger(bibliotheque).Maitre; }
+
+void Arreter()
+{
+    QMutexLocker l(&VerrouBibliotheques);
+    for (auto& [k, v] : Bibliotheques()) {
+        CheckStatusWrapper st(v.Maitre->getStatus());
+        IProvider* p = v.Maitre->getDispatcher();
+        p->shutdown(&st, 0, fb_shutrsn_app_stopped);
+        p->release();
+        st.dispose();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Errors
+
+GenreErreur GenreDesCodes(const QVector<qint64>& codes)
+{
+    static const QHash<qint64, GenreErreur> table = {
+        {isc_no_cur_rec, ekNoDataFound},
+        {isc_stream_eof, ekNoDataFound},
+        {isc_lock_conflict, ekRecordLocked},
+        {isc_deadlock, ekRecordLocked},
+        {isc_update_conflict, ekRecordLocked},
+        {isc_lock_timeout, ekRecordLocked},
+        {isc_unique_key_violation, ekUKViolated},
+        {isc_no_dup, ekUKViolated},
+        {isc_foreign_key, ekFKViolated},
+        {isc_foreign_key_target_doesnt_exist, ekFKViolated},
+        {isc_foreign_key_references_present, ekFKViolated},
+        {isc_dsql_relation_err, ekObjNotExists},
+        {isc_dsql_procedure_err, ekObjNotExists},
+        {isc_network_error, ekServerGone},
+        {isc_net_read_err, ekServerGone},
+        {isc_net_write_err, ekServerGone},
+        {isc_lost_db_connection, ekServerGone},
+        {isc_conn_lost, ekServerGone},
+        {isc_shutdown, ekServerGone},
+        {isc_att_shutdown, ekServerGone},
+    };
+    for (qint64 c : codes) {
+        auto it = table.constFind(c);
+        if (it != table.constEnd())
+            return it.value();
+    }
+    return ekAutre;
+}
+
+EBase::EBase(QString message, QVector<ArgumentStatut> statut, QString sqlState)
+    : Exception(std::move(message)), FStatut(std::move(statut)), FSqlState(std::move(sqlState))
+{
+    FGenre = GenreDesCodes(Codes());
+}
+
+QVector<qint64> EBase::Codes() const
+{
+    QVector<qint64> c;
+    for (const auto& a : FStatut)
+        if (a.Type == isc_arg_gds)
+            c << a.Nombre;
+    return c;
+}
+
+qint64 EBase::Gdscode() const
+{
+    for (const auto& a : FStatut)
+        if (a.Type == isc_arg_gds)
+            return a.Nombre;
+    return 0;
+}
+
+QStringList EBase::Lignes() const { return Message().split(QStringLiteral("\r\n")); }
+
+namespace {
+
+[[noreturn]] void Lever(IMaster* maitre, IStatus* status)
+{
+    const intptr_t* v = status->getErrors();
+    QVector<ArgumentStatut> args;
+    for (const intptr_t* p = v; p && *p != isc_arg_end;) {
+        ArgumentStatut a;
+        a.Type = int(*p++);
+        switch (a.Type) {
+        case isc_arg_cstring: {
+            const auto n = size_t(*p++);
+            a.Texte = QString::fromUtf8(reinterpret_cast<const char*>(*p++), qsizetype(n));
+            break;
+        }
+        case isc_arg_string:
+        case isc_arg_interpreted:
+        case isc_arg_sql_state:
+            a.Texte = QString::fromUtf8(reinterpret_cast<const char*>(*p++));
+            break;
+        default:
+            a.Nombre = qint64(*p++);
+            break;
+        }
+        args << a;
+    }
+    QString sqlState;
+    for (const auto& a : args)
+        if (a.Type == isc_arg_sql_state)
+            sqlState = a.Texte;
+    if (sqlState.isEmpty()) {
+        if (auto lib = BibliothequeDe(maitre); lib && lib->SqlState) {
+            char s[8] = {};
+            lib->SqlState(s, reinterpret_cast<const ISC_STATUS*>(v));
+            sqlState = QString::fromLatin1(s);
+        }
+    }
+    char tampon[8192];
+    IUtil* util = maitre->getUtilInterface();
+    const unsigned n = util->formatStatus(tampon, sizeof tampon - 1, status);
+    tampon[std::min<unsigned>(n, sizeof tampon - 1)] = 0;
+    QStringList lignes;
+    for (QString l : QString::fromUtf8(tampon).split(u'\n')) {
+        if (l.endsWith(u'\r'))
+            l.chop(1);
+        if (l.startsWith(u'-'))
+            l.remove(0, 1);
+        if (!l.isEmpty())
+            lignes << l;
+    }
+    throw EBase(lignes.join(QStringLiteral("\r\n")), std::move(args), sqlState);
+}
+
+// A status wrapper that raises EBase after a failed call.
+class Statut {
+public:
+    explicit Statut(IMaster* m) : FMaitre(m), FStatus(m->getStatus()) {}
+    ~Statut() { FStatus.dispose(); }
+    Statut(const Statut&) = delete;
+    Statut& operator=(const Statut&) = delete;
+    CheckStatusWrapper* operator&() { return &FStatus; }
+    bool Echec() const { return FStatus.getState() & IStatus::STATE_ERRORS; }
+    void Verifier()
+    {
+        if (Echec())
+            Lever(FMaitre, &FStatus);
+    }
+    void Effacer() { FStatus.init(); }
+
+private:
+    IMaster* FMaitre;
+    CheckStatusWrapper FStatus;
+};
+
+#define ZOV_FB(st, appel) \
+    ([&]() { auto r_ = (appel); (st).Verifier(); return r_; }())
+#define ZOV_FB_VOID(st, appel) \
+    do { appel; (st).Verifier(); } while (0)
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Attachment state shared with its transactions, statements and events
+
+struct EtatAttachement {
+    IMaster* Maitre = nullptr;
+    IAttachment* Att = nullptr;
+    std::mutex VerrouEvenements;
+    std::vector<std::function<void()>> Annulations; // cancel queued events before detaching
+    std::vector<Transaction*> Transactions;         // rolled back before detaching
+};
+
+Attachement::~Attachement()
+{
+    try {
+        Detacher();
+    } catch (...) {
+    }
+}
+
+namespace {
+
+QByteArray Dpb(IMaster* m, const ParametresAttachement& p, bool creation, int taillePage)
+{
+    Statut st(m);
+    IUtil* util = m->getUtilInterface();
+    IXpbBuilder* b = ZOV_FB(st, util->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0));
+    auto chaine = [&](int tag, const QString& v) {
+        const QByteArray o = v.toUtf8();
+        ZOV_FB_VOID(st, b->insertBytes(&st, tag, o.constData(), unsigned(o.size())));
+    };
+    QByteArray res;
+    try {
+        ZOV_FB_VOID(st, b->insertTag(&st, isc_dpb_utf8_filename));
+        chaine(isc_dpb_lc_ctype, QStringLiteral("UTF8"));
+        ZOV_FB_VOID(st, b->insertInt(&st, isc_dpb_sql_dialect, 3));
+        if (p.Embarque) {
+            // Only the engine inside this process: never fall back to a server.
+            chaine(isc_dpb_config, QStringLiteral("Providers=Engine12"));
+            chaine(isc_dpb_user_name, p.Utilisateur.trimmed().isEmpty() ? QStringLiteral("SYSDBA") : p.Utilisateur);
+        } else {
+            chaine(isc_dpb_user_name, p.Utilisateur);
+            chaine(isc_dpb_password, p.MotDePasse);
+        }
+        if (!p.NomProcessus.isEmpty())
+            chaine(isc_dpb_process_name, p.NomProcessus);
+        if (p.IdProcessus > 0)
+            ZOV_FB_VOID(st, b->insertInt(&st, isc_dpb_process_id, int(p.IdProcessus)));
+        if (creation) {
+            ZOV_FB_VOID(st, b->insertInt(&st, isc_dpb_page_size, taillePage));
+            chaine(isc_dpb_set_db_charset, QStringLiteral("UTF8"));
+        }
+        const unsigned n = ZOV_FB(st, b->getBufferLength(&st));
+        const unsigned char* d = ZOV_FB(st, b->getBuffer(&st));
+        res = QByteArray(reinterpret_cast<const char*>(d), int(n));
+    } catch (...) {
+        b->dispose();
+        throw;
+    }
+    b->dispose();
+    return res;
+}
+
+std::unique_ptr<Attachement> Ouvrir(const ParametresAttachement& p, bool creation, int taillePage,
+                                    std::unique_ptr<Attachement> a, std::shared_ptr<EtatAttachement> etat)
+{
+    IMaster* m = Maitre(p.Bibliotheque);
+    etat->Maitre = m;
+    const QByteArray dpb = Dpb(m, p, creation, taillePage);
+    const QByteArray base = p.Base.toUtf8();
+    Statut st(m);
+    IProvider* prov = m->getDispatcher();
+    IAttachment* att = creation
+        ? prov->createDatabase(&st, base.constData(), unsigned(dpb.size()), reinterpret_cast<const unsigned char*>(dpb.constData()))
+        : prov->attachDatabase(&st, base.constData(), unsigned(dpb.size()), reinterpret_cast<const unsigned char*>(dpb.constData()));
+    prov->release();
+    st.Verifier();
+    etat->Att = att;
+    return a;
+}
+
+} // namespace
+
+std::unique_ptr<Attachement> Attachement::Attacher(const ParametresAttachement& p)
+{
+    std::unique_ptr<Attachement> a(new Attachement);
+    a->FParams = p;
+    a->FEtat = std::make_shared<EtatAttachement>();
+    auto etat = a->FEtat;
+    return Ouvrir(p, false, 0, std::move(a), etat);
+}
+
+std::unique_ptr<Attachement> Attachement::Creer(const ParametresAttachement& p, int taillePage)
+{
+    std::unique_ptr<Attachement> a(new Attachement);
+    a->FParams = p;
+    a->FEtat = std::make_shared<EtatAttachement>();
+    auto etat = a->FEtat;
+    return Ouvrir(p, true, taillePage, std::move(a), etat);
+}
+
+void Attachement::Detacher()
+{
+    if (!FEtat || !FEtat->Att)
+        return;
+    std::vector<std::function<void()>> annulations;
+    {
+        std::lock_guard l(FEtat->VerrouEvenements);
+        annulations.swap(FEtat->Annulations);
+    }
+    for (auto& f : annulations)
+        f();
+    // The engine refuses to detach with open transactions.
+    for (Transaction* t : FEtat->Transactions) {
+        try {
+            t->Annuler();
+        } catch (...) {
+        }
+    }
+    IAttachment* att = FEtat->Att;
+    FEtat->Att = nullptr;
+    Statut st(FEtat->Maitre);
+    att->detach(&st);
+    if (st.Echec()) {
+        // A lost server still frees the client's side.
+        att->release();
+        st.Verifier();
+    }
+}
+
+bool Attachement::EstAttache() const { return FEtat && FEtat->Att; }
+
+IAttachment* Attachement::Interface() const
+{
+    if (!EstAttache())
+        throw EPilote(QStringLiteral("La base de données n'est pas ouverte."));
+    return FEtat->Att;
+}
+
+IMaster* Attachement::Maitre() const { return FEtat->Maitre; }
+
+void Attachement::AnnulerOperation()
+{
+    if (!EstAttache())
+        return;
+    Statut st(FEtat->Maitre);
+    FEtat->Att->cancelOperation(&st, fb_cancel_raise);
+}
+
+void Attachement::ExecuterImmediat(const QString& sql, Transaction* t)
+{
+    const QByteArray s = sql.toUtf8();
+    Statut st(Maitre());
+    if (t) {
+        t->Assurer();
+        ZOV_FB(st, Interface()->execute(&st, t->Interface(), unsigned(s.size()), s.constData(), SQL_DIALECT_V6,
+                                        nullptr, nullptr, nullptr, nullptr));
+        return;
+    }
+    Transaction propre(*this);
+    propre.Demarrer();
+    try {
+        ZOV_FB(st, Interface()->execute(&st, propre.Interface(), unsigned(s.size()), s.constData(), SQL_DIALECT_V6,
+                                        nullptr, nullptr, nullptr, nullptr));
+        propre.Valider();
+    } catch (...) {
+        if (propre.EstActive())
+            propre.Annuler();
+        throw;
+    }
+}
+
+namespace {
+
+void VerifierNomContexte(const QString& espace, const QString& nom)
+{
+    static const QRegularExpression valide(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$.]{0,79}$"));
+    if (espace != QLatin1String("USER_SESSION") && espace != QLatin1String("USER_TRANSACTION")
+        && espace != QLatin1String("SYSTEM"))
+        throw EPilote(QStringLiteral("Espace de variables de contexte inconnu : %1").arg(espace));
+    if (!valide.match(nom).hasMatch())
+        throw EPilote(QStringLiteral("Nom de variable de contexte invalide : %1").arg(nom));
+}
+
+} // namespace
+
+void Attachement::PoserContexte(Transaction& t, const QString& espace, const QString& nom, const QVariant& valeur)
+{
+    VerifierNomContexte(espace, nom);
+    if (espace == QLatin1String("SYSTEM"))
+        throw EPilote(QStringLiteral("L'espace SYSTEM se lit seulement."));
+    Instruction i(t, QStringLiteral("SELECT RDB$SET_CONTEXT('%1', '%2', CAST(? AS VARCHAR(255))) FROM RDB$DATABASE")
+                         .arg(espace, nom));
+    i.Lier(0, valeur);
+    i.Executer();
+    i.Suivante();
+    i.Fermer();
+}
+
+QVariant Attachement::LireContexte(Transaction& t, const QString& espace, const QString& nom)
+{
+    VerifierNomContexte(espace, nom);
+    Instruction i(t, QStringLiteral("SELECT RDB$GET_CONTEXT('%1', '%2') FROM RDB$DATABASE").arg(espace, nom));
+    i.Executer();
+    QVariant v;
+    if (i.Suivante())
+        v = i[0].Valeur();
+    i.Fermer();
+    return v;
+}
+
+// ---------------------------------------------------------------------------
+// Transactions
+
+Transaction::Transaction(Attachement& att) : FAtt(&att) { att.FEtat->Transactions.push_back(this); }
+
+Transaction::~Transaction()
+{
+    if (FTra) {
+        try {
+            Annuler();
+        } catch (...) {
+        }
+    }
+    auto& t = FAtt->FEtat->Transactions;
+    t.erase(std::remove(t.begin(), t.end(), this), t.end());
+}
+
+bool Transaction::EstActive() const { return FTra != nullptr && FAtt->EstAttache(); }
+
+void Transaction::Demarrer()
+{
+    if (EstActive())
+        throw EPilote(QStringLiteral("Une transaction est déjà en cours."));
+    Oublier();
+    static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
+                                        isc_tpb_rec_version, isc_tpb_nowait};
+    Statut st(FAtt->Maitre());
+    FTra = ZOV_FB(st, FAtt->Interface()->startTransaction(&st, sizeof tpb, tpb));
+}
+
+void Transaction::Oublier()
+{
+    if (FTra) {
+        FTra->release();
+        FTra = nullptr;
+        ++FGeneration;
+    }
+}
+
+void Transaction::Valider()
+{
+    if (!FTra)
+        return;
+    if (!FAtt->EstAttache()) {
+        Oublier();
+        throw EPilote(QStringLiteral("La base de données n'est pas ouverte."));
+    }
+    Statut st(FAtt->Maitre());
+    FTra->commit(&st); // a successful commit releases the interface
+    if (!st.Echec()) {
+        FTra = nullptr;
+        ++FGeneration;
+        return;
+    }
+    // A failed commit leaves the transaction open on the server: roll it
+    // back so that nothing stays pending, then report the commit's error.
+    Statut st2(FAtt->Maitre());
+    FTra->rollback(&st2);
+    if (st2.Echec())
+        FTra->release();
+    FTra = nullptr;
+    ++FGeneration;
+    st.Verifier();
+}
+
+void Transaction::Annuler()
+{
+    if (!FTra)
+        return;
+    if (!FAtt->EstAttache()) {
+        Oublier();
+        return;
+    }
+    Statut st(FAtt->Maitre());
+    FTra->rollback(&st);
+    if (st.Echec())
+        FTra->release();
+    FTra = nullptr;
+    ++FGeneration;
+    st.Verifier();
+}
+
+// ---------------------------------------------------------------------------
+// Named parameters
+
+namespace {
+
+bool DebutIdent(QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_'; }
+bool SuiteIdent(QChar c) { return DebutIdent(c) || (c >= u'0' && c <= u'9') || c == u'$'; }
+
+} // namespace
+
+QString RemplacerParametresNommes(const QString& sql, QStringList& noms)
+{
+    noms.clear();
+    QString res;
+    res.reserve(sql.size());
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    // Words at depth 0 seen so far, to recognise EXECUTE BLOCK ... AS.
+    QStringList mots;
+    int profondeur = 0;
+    bool bloc = false;
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c == u'\'' || c == u'"') {
+            const qsizetype debut = i++;
+            while (i < n) {
+                if (sql[i] == c) {
+                    if (i + 1 < n && sql[i + 1] == c) {
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+            res += QStringView(sql).mid(debut, i - debut);
+            continue;
+        }
+        if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            const qsizetype debut = i;
+            while (i < n && sql[i] != u'\n')
+                ++i;
+            res += QStringView(sql).mid(debut, i - debut);
+            continue;
+        }
+        if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            const qsizetype fin = sql.indexOf(QStringLiteral("*/"), i + 2);
+            const qsizetype j = fin < 0 ? n : fin + 2;
+            res += QStringView(sql).mid(i, j - i);
+            i = j;
+            continue;
+        }
+        if (c == u'?') {
+            noms << QString();
+            res += c;
+            ++i;
+            continue;
+        }
+        if (c == u':' && i + 1 < n && DebutIdent(sql[i + 1])) {
+            qsizetype j = i + 1;
+            while (j < n && SuiteIdent(sql[j]))
+                ++j;
+            noms << sql.mid(i + 1, j - i - 1).toUpper();
+            res += u'?';
+            i = j;
+            continue;
+        }
+        if (DebutIdent(c)) {
+            qsizetype j = i;
+            while (j < n && SuiteIdent(sql[j]))
+                ++j;
+            const QString mot = sql.mid(i, j - i).toUpper();
+            res += QStringView(sql).mid(i, j - i);
+            i = j;
+            if (profondeur == 0) {
+                if (mots.size() < 2)
+                    mots << mot;
+                if (mots.size() == 2 && mots[0] == QLatin1String("EXECUTE") && mots[1] == QLatin1String("BLOCK"))
+                    bloc = true;
+                if (bloc && mot == QLatin1String("AS")) {
+                    // The body's ":variables" belong to PSQL.
+                    res += QStringView(sql).mid(i);
+                    return res;
+                }
+            }
+            continue;
+        }
+        if (c == u'(')
+            ++profondeur;
+        else if (c == u')')
+            --profondeur;
+        res += c;
+        ++i;
+    }
+    return res;
+}
+
+// ---------------------------------------------------------------------------
+// Statements
+
+struct Instruction::Colonne {
+    QString Nom;
+    unsigned Type = 0;
+    int SousType = 0;
+    int Echelle = 0;
+    unsigned Longueur = 0;
+    unsigned Jeu = 0;
+    unsigned Decalage = 0;
+    unsigned DecalageNull = 0;
+};
+
+struct Instruction::Marqueur {
+    QString Nom;
+    unsigned TypeDecrit = 0;
+    int SousTypeDecrit = 0;
+    unsigned LongueurDecrite = 0;
+};
+
+namespace {
+
+// Days between 1858-11-17 (the engine's day 0) and 1899-12-30.
+constexpr int DecalageJours = 15018;
+constexpr double UnitesParJour = 86400.0 * 10000.0;
+
+bool EstTexte(unsigned t) { return t == SQL_TEXT || t == SQL_VARYING; }
+
+QString PremierMot(const QString& sql)
+{
+    static const QRegularExpression mot(QStringLiteral("^(?:\\s|--[^\\n]*\\n|/\\*.*?\\*/)*([A-Za-z]+)"),
+                                        QRegularExpression::DotMatchesEverythingOption);
+    const auto m = mot.match(sql);
+    return m.hasMatch() ? m.captured(1).toUpper() : QString();
+}
+
+} // namespace
+
+Instruction::Instruction(Transaction& t, const QString& sql) : FTra(&t), FEtat(t.Att().Etat()), FSql(sql)
+{
+    QStringList noms;
+    FSqlServeur = RemplacerParametresNommes(sql, noms);
+    for (int k = 0; k < noms.size(); ++k) {
+        auto* m = new Marqueur;
+        m->Nom = noms[k];
+        FMarqueurs << m;
+        if (!m->Nom.isEmpty())
+            FNoms[m->Nom] << k;
+    }
+    FValeurs.resize(noms.size());
+    try {
+        Preparer();
+    } catch (...) {
+        qDeleteAll(FMarqueurs);
+        FMarqueurs.clear();
+        throw;
+    }
+}
+
+Instruction::~Instruction()
+{
+    try {
+        Fermer();
+    } catch (...) {
+    }
+    if (FStmt) {
+        if (FEtat->Att) {
+            Statut st(FEtat->Maitre);
+            FStmt->free(&st);
+            if (st.Echec())
+                FStmt->release();
+        } else {
+            FStmt->release();
+        }
+    }
+    if (FMetaSortie)
+        FMetaSortie->release();
+    qDeleteAll(FMarqueurs);
+    qDeleteAll(FColonnes);
+}
+
+void Instruction::Preparer()
+{
+    FTra->Assurer();
+    Statut st(FEtat->Maitre);
+    const QByteArray s = FSqlServeur.toUtf8();
+    IAttachment* att = FTra->Att().Interface();
+    FStmt = ZOV_FB(st, att->prepare(&st, FTra->Interface(), unsigned(s.size()), s.constData(), SQL_DIALECT_V6,
+                                    IStatement::PREPARE_PREFETCH_METADATA));
+    FType = ZOV_FB(st, FStmt->getType(&st));
+    IMessageMetadata* entree = ZOV_FB(st, FStmt->getInputMetadata(&st));
+    const unsigned nbEntree = ZOV_FB(st, entree->getCount(&st));
+    if (int(nbEntree) != FMarqueurs.size()) {
+        entree->release();
+        throw EPilote(QStringLiteral("Nombre de paramètres inattendu dans : %1").arg(FSql));
+    }
+    for (unsigned k = 0; k < nbEntree; ++k) {
+        FMarqueurs[int(k)]->TypeDecrit = ZOV_FB(st, entree->getType(&st, k));
+        FMarqueurs[int(k)]->SousTypeDecrit = ZOV_FB(st, entree->getSubType(&st, k));
+        FMarqueurs[int(k)]->LongueurDecrite = ZOV_FB(st, entree->getLength(&st, k));
+    }
+    entree->release();
+    FMetaSortie = ZOV_FB(st, FStmt->getOutputMetadata(&st));
+    const unsigned nb = ZOV_FB(st, FMetaSortie->getCount(&st));
+    for (unsigned k = 0; k < nb; ++k) {
+        auto* c = new Colonne;
+        FColonnes << c;
+        const char* alias = ZOV_FB(st, FMetaSortie->getAlias(&st, k));
+        const char* champ = ZOV_FB(st, FMetaSortie->getField(&st, k));
+        c->Nom = QString::fromUtf8(alias && *alias ? alias : champ);
+        c->Type = ZOV_FB(st, FMetaSortie->getType(&st, k));
+        c->SousType = ZOV_FB(st, FMetaSortie->getSubType(&st, k));
+        c->Echelle = ZOV_FB(st, FMetaSortie->getScale(&st, k));
+        c->Longueur = ZOV_FB(st, FMetaSortie->getLength(&st, k));
+        c->Jeu = ZOV_FB(st, FMetaSortie->getCharSet(&st, k));
+        c->Decalage = ZOV_FB(st, FMetaSortie->getOffset(&st, k));
+        c->DecalageNull = ZOV_FB(st, FMetaSortie->getNullOffset(&st, k));
+    }
+    FTampon.resize(int(ZOV_FB(st, FMetaSortie->getMessageLength(&st))));
+    const QString mot = PremierMot(FSqlServeur);
+    FRenvoieLigneSiAffectee = mot == QLatin1String("UPDATE") || mot == QLatin1String("DELETE")
+        || mot == QLatin1String("INSERT") || mot == QLatin1String("MERGE");
+}
+
+void Instruction::Utiliser(Transaction& t)
+{
+    if (&t.Att() != &FTra->Att())
+        throw EPilote(QStringLiteral("Une instruction ne change pas de base de données."));
+    Fermer();
+    FTra = &t;
+}
+
+QStringList Instruction::NomsParametres() const
+{
+    QStringList l;
+    for (auto* m : FMarqueurs)
+        if (!m->Nom.isEmpty() && !l.contains(m->Nom))
+            l << m->Nom;
+    return l;
+}
+
+bool Instruction::AParametre(const QString& nom) const { return FNoms.contains(nom.toUpper()); }
+
+void Instruction::Lier(int position, const QVariant& valeur)
+{
+    if (position < 0 || position >= FValeurs.size())
+        throw EPilote(QStringLiteral("Paramètre %1 hors limites dans : %2").arg(position + 1).arg(FSql));
+    FValeurs[position] = valeur;
+}
+
+void Instruction::Lier(const QString& nom, const QVariant& valeur)
+{
+    auto it = FNoms.constFind(nom.toUpper());
+    if (it == FNoms.constEnd())
+        throw EPilote(QStringLiteral("Paramètre inconnu : %1").arg(nom));
+    for (int k : it.value())
+        FValeurs[k] = valeur;
+}
+
+void Instruction::LierPositions(const QVariantList& valeurs)
+{
+    for (int k = 0; k < valeurs.size() && k < FValeurs.size(); ++k)
+        FValeurs[k] = valeurs[k];
+}
+
+void Instruction::EffacerParametres()
+{
+    for (auto& v : FValeurs)
+        v = QVariant();
+}
+
+bool Instruction::EstSelection() const { return FType == isc_info_sql_stmt_select || FType == isc_info_sql_stmt_select_for_upd; }
+
+namespace {
+
+bool EstNullVariant(const QVariant& v) { return !v.isValid() || v.isNull(); }
+
+// ISC_TIMESTAMP parts of a day count.
+void VersIsc(double jours, ISC_DATE& d, ISC_TIME& t)
+{
+    double j = std::floor(jours);
+    double fraction = std::fabs(jours - std::trunc(jours));
+    if (jours < 0)
+        j = std::trunc(jours);
+    qint64 u = qint64(std::llround(fraction * UnitesParJour));
+    qint64 jj = qint64(j);
+    if (u >= qint64(UnitesParJour)) {
+        u -= qint64(UnitesParJour);
+        ++jj;
+    }
+    d = ISC_DATE(jj + DecalageJours);
+    t = ISC_TIME(u);
+}
+
+DateHeure DepuisIsc(ISC_DATE d, ISC_TIME t)
+{
+    const double j = double(d) - DecalageJours;
+    const double f = double(t) / UnitesParJour;
+    return DateHeure(j >= 0 ? j + f : j - f);
+}
+
+} // namespace
+
+void Instruction::Executer()
+{
+    Fermer();
+    FTra->Assurer();
+    Statut st(FEtat->Maitre);
+    IMessageMetadata* meta = nullptr;
+    QByteArray entree;
+    if (!FMarqueurs.isEmpty()) {
+        IMessageMetadata* decrit = ZOV_FB(st, FStmt->getInputMetadata(&st));
+        IMetadataBuilder* b = nullptr;
+        try {
+            b = ZOV_FB(st, decrit->getBuilder(&st));
+            decrit->release();
+            decrit = nullptr;
+            // Each value is described with its own type; the engine converts
+            // it to the parameter's, as for a literal.
+            for (int k = 0; k < FMarqueurs.size(); ++k) {
+                const QVariant& v = FValeurs[k];
+                const Marqueur* m = FMarqueurs[k];
+                const unsigned uk = unsigned(k);
+                if (EstNullVariant(v))
+                    continue;
+                const int id = v.metaType().id();
+                const bool versBlob = m->TypeDecrit == SQL_BLOB;
+                if (id == QMetaType::Bool) {
+                    b->setType(&st, uk, SQL_BOOLEAN);
+                    b->setLength(&st, uk, 1);
+                    b->setScale(&st, uk, 0);
+                } else if (id == QMetaType::Int || id == QMetaType::Short || id == QMetaType::UShort
+                           || id == QMetaType::Char || id == QMetaType::SChar || id == QMetaType::UChar) {
+                    b->setType(&st, uk, SQL_LONG);
+                    b->setLength(&st, uk, 4);
+                    b->setScale(&st, uk, 0);
+                } else if (id == QMetaType::UInt || id == QMetaType::LongLong || id == QMetaType::ULongLong
+                           || id == QMetaType::Long || id == QMetaType::ULong) {
+                    b->setType(&st, uk, SQL_INT64);
+                    b->setLength(&st, uk, 8);
+                    b->setScale(&st, uk, 0);
+                } else if (id == QMetaType::Double || id == QMetaType::Float) {
+                    b->setType(&st, uk, SQL_DOUBLE);
+                    b->setLength(&st, uk, 8);
+                    b->setScale(&st, uk, 0);
+                } else if (id == qMetaTypeId<Monnaie>()) {
+                    b->setType(&st, uk, SQL_INT64);
+                    b->setLength(&st, uk, 8);
+                    b->setScale(&st, uk, -4);
+                } else if (id == QMetaType::QDate) {
+                    b->setType(&st, uk, SQL_TYPE_DATE);
+                    b->setLength(&st, uk, 4);
+                    b->setScale(&st, uk, 0);
+                } else if (id == QMetaType::QDateTime || id == qMetaTypeId<DateHeure>()) {
+                    b->setType(&st, uk, SQL_TIMESTAMP);
+                    b->setLength(&st, uk, 8);
+                    b->setScale(&st, uk, 0);
+                } else if (id == QMetaType::QTime) {
+                    b->setType(&st, uk, SQL_TYPE_TIME);
+                    b->setLength(&st, uk, 4);
+                    b->setScale(&st, uk, 0);
+                } else if (versBlob) {
+                    b->setType(&st, uk, SQL_BLOB);
+                    b->setSubType(&st, uk, id == QMetaType::QByteArray ? 0 : 1);
+                    b->setLength(&st, uk, 8);
+                    b->setScale(&st, uk, 0);
+                } else {
+                    const qsizetype octets = id == QMetaType::QByteArray ? v.toByteArray().size()
+                                                                         : v.toString().toUtf8().size();
+                    if (octets > 32765)
+                        throw EPilote(QStringLiteral("Texte trop long pour un paramètre (%1 octets).").arg(octets));
+                    // Rounded up so that repeated runs keep one layout.
+                    unsigned longueur = std::max<unsigned>(unsigned(octets), EstTexte(m->TypeDecrit) ? m->LongueurDecrite : 0);
+                    longueur = std::min<unsigned>(32765, std::max<unsigned>(1, longueur));
+                    b->setType(&st, uk, SQL_VARYING);
+                    b->setLength(&st, uk, longueur);
+                    b->setCharSet(&st, uk, id == QMetaType::QByteArray ? 1 : 4);
+                    b->setScale(&st, uk, 0);
+                }
+                st.Verifier();
+            }
+            meta = ZOV_FB(st, b->getMetadata(&st));
+            b->release();
+            b = nullptr;
+        } catch (...) {
+            if (decrit)
+                decrit->release();
+            if (b)
+                b->release();
+            throw;
+        }
+        try {
+            entree.fill(0, int(ZOV_FB(st, meta->getMessageLength(&st))));
+            auto* base = reinterpret_cast<unsigned char*>(entree.data());
+            for (int k = 0; k < FMarqueurs.size(); ++k) {
+                const unsigned uk = unsigned(k);
+                const QVariant& v = FValeurs[k];
+                auto* nul = reinterpret_cast<short*>(base + ZOV_FB(st, meta->getNullOffset(&st, uk)));
+                unsigned char* p = base + ZOV_FB(st, meta->getOffset(&st, uk));
+                if (EstNullVariant(v)) {
+                    *nul = -1;
+                    continue;
+                }
+                *nul = 0;
+                const unsigned type = ZOV_FB(st, meta->getType(&st, uk));
+                switch (type) {
+                case SQL_BOOLEAN: *p = v.toBool() ? 1 : 0; break;
+                case SQL_LONG: {
+                    const qint32 x = v.toInt();
+                    std::memcpy(p, &x, 4);
+                    break;
+                }
+                case SQL_INT64: {
+                    const qint64 x = v.metaType().id() == qMetaTypeId<Monnaie>() ? v.value<Monnaie>().Unites()
+                        : v.metaType().id() == QMetaType::ULongLong
+                            ? (v.toULongLong() > quint64(std::numeric_limits<qint64>::max())
+                                   ? throw EPilote(QStringLiteral("Entier trop grand pour la base."))
+                                   : qint64(v.toULongLong()))
+                            : v.toLongLong();
+                    std::memcpy(p, &x, 8);
+                    break;
+                }
+                case SQL_DOUBLE: {
+                    const double x = v.toDouble();
+                    std::memcpy(p, &x, 8);
+                    break;
+                }
+                case SQL_TYPE_DATE: {
+                    const ISC_DATE d = ISC_DATE(DateHeure::Depuis(v.toDate()).Jours() + DecalageJours);
+                    std::memcpy(p, &d, 4);
+                    break;
+                }
+                case SQL_TYPE_TIME: {
+                    const ISC_TIME t = ISC_TIME(qint64(v.toTime().msecsSinceStartOfDay()) * 10);
+                    std::memcpy(p, &t, 4);
+                    break;
+                }
+                case SQL_TIMESTAMP: {
+                    const DateHeure dh = v.metaType().id() == qMetaTypeId<DateHeure>() ? v.value<DateHeure>()
+                                                                                        : DateHeure::Depuis(v.toDateTime());
+                    ISC_TIMESTAMP ts;
+                    VersIsc(dh.Jours(), ts.timestamp_date, ts.timestamp_time);
+                    std::memcpy(p, &ts, 8);
+                    break;
+                }
+                case SQL_BLOB: {
+                    const QByteArray d = v.metaType().id() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
+                    EcrireBlob(d, p);
+                    break;
+                }
+                case SQL_VARYING: {
+                    const QByteArray d = v.metaType().id() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
+                    const unsigned short n = static_cast<unsigned short>(d.size());
+                    std::memcpy(p, &n, 2);
+                    std::memcpy(p + 2, d.constData(), n);
+                    break;
+                }
+                default:
+                    break;
+                }
+            }
+        } catch (...) {
+            meta->release();
+            throw;
+        }
+    }
+    const auto* in = entree.isEmpty() ? nullptr : reinterpret_cast<const unsigned char*>(entree.constData());
+    try {
+        if (EstSelection()) {
+            FCurseur = ZOV_FB(st, FStmt->openCursor(&st, FTra->Interface(), meta, const_cast<unsigned char*>(in),
+                                                    FMetaSortie, 0));
+            FGenCurseur = FTra->Generation();
+            FAffectees = 0;
+            FLigneUnique = false;
+        } else {
+            const bool sortie = !FColonnes.isEmpty();
+            ZOV_FB(st, FStmt->execute(&st, FTra->Interface(), meta, const_cast<unsigned char*>(in),
+                                      sortie ? FMetaSortie : nullptr, sortie ? FTampon.data() : nullptr));
+            FAffectees = qint64(ZOV_FB(st, FStmt->getAffectedRecords(&st)));
+            // An UPDATE ... RETURNING that matched nothing still hands back a
+            // row of NULLs: no row came back when nothing was affected.
+            FLigneUnique = sortie && (!FRenvoieLigneSiAffectee || FAffectees > 0);
+            FUniqueLue = false;
+        }
+    } catch (...) {
+        if (meta)
+            meta->release();
+        throw;
+    }
+    if (meta)
+        meta->release();
+    FLigne = false;
+}
+
+bool Instruction::Suivante()
+{
+    if (FCurseur) {
+        if (FTra->Generation() != FGenCurseur || !FEtat->Att) {
+            // The transaction ended: the engine closed the cursor with it.
+            FCurseur->release();
+            FCurseur = nullptr;
+            FLigne = false;
+            return false;
+        }
+        Statut st(FEtat->Maitre);
+        const int r = FCurseur->fetchNext(&st, FTampon.data());
+        st.Verifier();
+        FLigne = r == IStatus::RESULT_OK;
+        if (FLigne)
+            ++FAffectees;
+        else
+            Fermer();
+        return FLigne;
+    }
+    if (FLigneUnique && !FUniqueLue) {
+        FUniqueLue = true;
+        FLigne = true;
+        return true;
+    }
+    FLigne = false;
+    return false;
+}
+
+void Instruction::Fermer()
+{
+    if (!FCurseur)
+        return;
+    IResultSet* c = FCurseur;
+    FCurseur = nullptr;
+    if (FEtat->Att && FTra->Generation() == FGenCurseur && FTra->Interface()) {
+        Statut st(FEtat->Maitre);
+        c->close(&st);
+        if (st.Echec())
+            c->release();
+    } else {
+        c->release();
+    }
+}
+
+int Instruction::NbChamps() const { return int(FColonnes.size()); }
+
+QString Instruction::NomChamp(int i) const
+{
+    Verifier(i);
+    return FColonnes[i]->Nom;
+}
+
+int Instruction::IndexChamp(const QString& nom) const
+{
+    if (FIndexNoms.isEmpty()) {
+        for (int k = int(FColonnes.size()) - 1; k >= 0; --k)
+            FIndexNoms.insert(FColonnes[k]->Nom.toUpper(), k);
+    }
+    return FIndexNoms.value(nom.toUpper(), -1);
+}
+
+void Instruction::Verifier(int i) const
+{
+    if (i < 0 || i >= FColonnes.size())
+        throw EPilote(QStringLiteral("Colonne %1 hors limites.").arg(i + 1));
+}
+
+Champ Instruction::operator[](int i) const
+{
+    Verifier(i);
+    return Champ(this, i);
+}
+
+Champ Instruction::operator[](const QString& nom) const
+{
+    const int i = IndexChamp(nom);
+    if (i < 0)
+        throw EPilote(QStringLiteral("Champ inconnu : %1").arg(nom));
+    return Champ(this, i);
+}
+
+void Instruction::LireBlob(const unsigned char* id, QByteArray& sortie) const
+{
+    sortie.clear();
+    Statut st(FEtat->Maitre);
+    ISC_QUAD q;
+    std::memcpy(&q, id, sizeof q);
+    IBlob* blob = ZOV_FB(st, FTra->Att().Interface()->openBlob(&st, FTra->Interface(), &q, 0, nullptr));
+    char tampon[32768];
+    for (;;) {
+        unsigned lu = 0;
+        const int r = blob->getSegment(&st, sizeof tampon, tampon, &lu);
+        if (st.Echec()) {
+            blob->release();
+            st.Verifier();
+        }
+        if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT)
+            sortie.append(tampon, int(lu));
+        else
+            break;
+    }
+    blob->close(&st);
+    if (st.Echec())
+        blob->release();
+}
+
+void Instruction::EcrireBlob(const QByteArray& donnees, unsigned char* id)
+{
+    Statut st(FEtat->Maitre);
+    ISC_QUAD q;
+    IBlob* blob = ZOV_FB(st, FTra->Att().Interface()->createBlob(&st, FTra->Interface(), &q, 0, nullptr));
+    for (qsizetype k = 0; k < donnees.size(); k += 32768) {
+        const unsigned n = unsigned(std::min<qsizetype>(32768, donnees.size() - k));
+        blob->putSegment(&st, n, donnees.constData() + k);
+        if (st.Echec()) {
+            Statut st2(FEtat->Maitre);
+            blob->cancel(&st2);
+            if (st2.Echec())
+                blob->release();
+            st.Verifier();
+        }
+    }
+    blob->close(&st);
+    if (st.Echec()) {
+        blob->release();
+        st.Verifier();
+    }
+    std::memcpy(id, &q, sizeof q);
+}
+
+// ---------------------------------------------------------------------------
+// Values
+
+namespace {
+
+qint64 Puissance10(int n)
+{
+    qint64 p = 1;
+    for (int i = 0; i < n; ++i)
+        p *= 10;
+    return p;
+}
+
+// Integer value at scale 0, rounded half away from zero.
+qint64 SansEchelle(qint64 v, int echelle)
+{
+    if (echelle >= 0)
+        return v * Puissance10(echelle);
+    const qint64 p = Puissance10(-echelle);
+    const qint64 q = v / p;
+    const qint64 r = v % p;
+    if (r * 2 >= p)
+        return q + 1;
+    if (r * 2 <= -p)
+        return q - 1;
+    return q;
+}
+
+QString TexteEchelle(qint64 v, int echelle)
+{
+    if (echelle >= 0)
+        return QString::number(v * Puissance10(echelle));
+    const bool neg = v < 0;
+    QString c = QString::number(neg ? -(v + 0) : v);
+    if (neg && c.startsWith(u'-'))
+        c.remove(0, 1);
+    const int places = -echelle;
+    while (c.size() <= places)
+        c.prepend(u'0');
+    QString t = c.left(c.size() - places) + u'.' + c.right(places);
+    return neg ? u'-' + t : t;
+}
+
+} // namespace
+
+namespace {
+struct Brut {
+    const unsigned char* P;
+    unsigned Type;
+    int Echelle;
+};
+} // namespace
+
+bool Champ::EstNull() const
+{
+    const auto* c = FInstr->FColonnes[FIndex];
+    if (!FInstr->FLigne)
+        throw EPilote(QStringLiteral("Aucune ligne courante pour lire %1.").arg(c->Nom));
+    const auto* base = reinterpret_cast<const unsigned char*>(FInstr->FTampon.constData());
+    return *reinterpret_cast<const short*>(base + c->DecalageNull) != 0;
+}
+
+QString Champ::Nom() const { return FInstr ? FInstr->FColonnes[FIndex]->Nom : QString(); }
+
+QVariant Champ::Valeur() const
+{
+    if (EstNull())
+        return {};
+    const auto* c = FInstr->FColonnes[FIndex];
+    const auto* p = reinterpret_cast<const unsigned char*>(FInstr->FTampon.constData()) + c->Decalage;
+    switch (c->Type) {
+    case SQL_TEXT:
+    case SQL_VARYING:
+        if (c->Jeu == 1)
+            return Octets();
+        return Texte();
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+        if (c->Echelle == 0) {
+            if (c->Type == SQL_INT64)
+                return Entier64();
+            return Entier();
+        }
+        if (c->Echelle >= -4)
+            return QVariant::fromValue(Devise());
+        return Double();
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return Double();
+    case SQL_TYPE_DATE:
+        return Date().VersDate();
+    case SQL_TIMESTAMP:
+        return Date().VersDateHeure();
+    case SQL_TYPE_TIME: {
+        ISC_TIME t;
+        std::memcpy(&t, p, 4);
+        return QTime::fromMSecsSinceStartOfDay(int(t / 10));
+    }
+    case SQL_BOOLEAN:
+        return Booleen();
+    case SQL_BLOB:
+        if (c->SousType == 1)
+            return Texte();
+        return Octets();
+    default:
+        return Texte();
+    }
+}
+
+namespace {
+
+// Reads the raw value as an exact decimal (value, scale) when it is numeric.
+bool LireNumerique(unsigned type, int echelle, const unsigned char* p, qint64& v, int& e)
+{
+    e = echelle;
+    switch (type) {
+    case SQL_SHORT: {
+        qint16 x;
+        std::memcpy(&x, p, 2);
+        v = x;
+        return true;
+    }
+    case SQL_LONG: {
+        qint32 x;
+        std::memcpy(&x, p, 4);
+        v = x;
+        return true;
+    }
+    case SQL_INT64: {
+        qint64 x;
+        std::memcpy(&x, p, 8);
+        v = x;
+        return true;
+    }
+    case SQL_BOOLEAN:
+        v = *p ? 1 : 0;
+        e = 0;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool LireDouble(unsigned type, const unsigned char* p, double& d)
+{
+    if (type == SQL_FLOAT) {
+        float f;
+        std::memcpy(&f, p, 4);
+        d = f;
+        return true;
+    }
+    if (type == SQL_DOUBLE || type == SQL_D_FLOAT) {
+        std::memcpy(&d, p, 8);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool Champ::Booleen(bool defaut) const
+{
+    if (EstNull())
+        return defaut;
+    const auto* c = FInstr->FColonnes[FIndex];
+    const auto* p = reinterpret_cast<const unsigned char*>(FInstr->FTampon.constData()) + c->Decalage;
+    qint64 v;
+    int e;
+    if (LireNumerique(c->Type, c->Echelle, p, v, e))
+        return v != 0;
+    double d;
+    if (LireDouble(c->Type, p, d))
+        return d != 0;
+    const QString t = Texte().trimmed().toUpper();
+    if (t == QLatin1String("TRUE") || t == QLatin1String("1") || t == QLatin1String("OUI") || t == QLatin1String("O")
+        || t == QLatin1String("T") || t == QLatin1String("Y"))
+        return true;
+    if (t == QLatin1String("FALSE") || t == QLatin1String("0") || t == QLatin1String("NON") || t == QLatin1String("N")
+        || t == QLatin1String("F") || t.isEmpty())
+        return false;
+    throw EPilote(QStringLiteral("« %1 » n'est pas une valeur booléenne (%2).").arg(t, c->Nom));
+}
+
+qint64 Champ::Entier64(qint64 defaut) const
+{
+    if (EstNull())
+        return defaut;
+    const auto* c = FInstr->FColonnes[FIndex];
+    const auto* p = reinterpret_cast<const unsigned char*>(FInstr->FTampon.constData()) + c->Decalage;
+    qint64 v;
+    int e;
+    if (LireNumerique(c->Type, c->Echelle, p, v, e))
+        return SansEchelle(v, e);
+    double d;
+    if (LireDouble(c->Type, p, d)) {
+        if (!std::isfinite(d) || std::fabs(d) > 9.2e18)
+            throw EPilote(QStringLiteral("Valeur hors des entiers (%1).").arg(c->Nom));
+        return qint64(std::llround(d));
+    }
+    bool ok = false;
+    const QString t = Texte().trimmed();
+    const qint64 r = t.toLongLong(&ok);
+    if (ok)
+        return r;
+    Monnaie m;
+    if (Monnaie::Lire(t, m))
+        return SansEchelle(m.Unites(), -4);
+    throw EPilote(QStringLiteral("« %1 » n'est pas un nombre entier (%2).").arg(t, c->Nom));
+}
+
+int Champ::Entier(int defaut) const
+{
+    if (EstNull())
+        return defaut;
+    const qint64 v = Entier64();
+    if (v > std::numeric_limits<int>::max() || v < std::numeric_limits<int>::min())
+        throw EPilote(QStringLiteral("Valeur hors des entiers 32 bits (%1).").arg(FInstr->FColonnes[FIndex]->Nom));
+    return int(v);
+}
+
+double Champ::Double(double defaut) const
+{
+    if (EstNull())
+        return defaut;
+    const auto* c = FInstr->FColonnes[FIndex];
+    const auto* p = reinterpret_cast<const unsigned char*>(FInstr->FTampon.constData()) + c->Decalage;
+    double d;
+    if (LireDouble(c->Type, p, d))
+        return d;
+    qint64 v;
+    int e;
+    if (LireNumerique(c->Type, c->Echelle, p, v, e)) {
+        if (e == 0)
+            return double(v);
+        return TexteEchelle(v, e).toDouble();
+    }
+    bool ok = false;
+    const double r = Texte().trimmed().toDouble(&ok);
+    if (!ok)
+        throw EPilote(QStringLiteral("« %1 » n'est pas un nombre (%2).").arg(Texte(), c->Nom));
+    return r;
+}
+
+Monnaie Champ::Devise(Monnaie defaut) const
+{
+    if (EstNull())
+        return defaut;
+    const auto* c = FInstr->FColonnes[FIndex];
+    const auto* p = reinterpret_cast<const unsigned char*>(FInstr->FTampon.constData()) + c->Decalage;
+    qint64 v;
+    int e;
+    if (LireNumerique(c->Type, c->Echelle, p, v, e))
+        return Monnaie::DepuisEchelle(v, e);
+    double d;
+    if (LireDouble(c->Type, p, d))
+        return Monnaie::DepuisDouble(d);
+    Monnaie m;
+    if (Monnaie::Lire(Texte(), m))
+        return m;
+    bool ok = false;
+    d = Texte().trimmed().toDouble(&ok);
+    if (ok)
+        return Monnaie::DepuisDouble(d);
+    throw EPilote(QStringLiteral("« %1 » n'est pas un montant (%2).").arg(Texte(), c->Nom));
+}
+
+QByteArray Champ::Octets() const
+{
+    if (EstNull())
+        return {};
+    const auto* c = FInstr->FColonnes[FIndex];
+    const auto* p = reinterpret_cast<const unsigned char*>(FInstr->FTampon.constData()) + c->Decalage;
+    if (c->Type == SQL_BLOB) {
+        QByteArray b;
+        FInstr->LireBlob(p, b);
+        return b;
+    }
+    if (c->Type == SQL_VARYING) {
+        unsigned short n;
+        std::memcpy(&n, p, 2);
+        return QByteArray(reinterpret_cast<const char*>(p + 2), n);
+    }
+    if (c->Type == SQL_TEXT)
+        return QByteArray(reinterpret_cast<const char*>(p), int(c->Longueur));
+    return Texte().toUtf8();
+}
+
+QString Champ::Texte(const QString& defaut) const
+{
+    if (EstNull())
+        return defaut;
+    const auto* c = FInstr->FColonnes[FIndex];
+    const auto* p = reinterpret_cast<const unsigned char*>(FInstr->FTampon.constData()) + c->Decalage;
+    switch (c->Type) {
+    case SQL_VARYING: {
+        unsigned short n;
+        std::memcpy(&n, p, 2);
+        return QString::fromUtf8(reinterpret_cast<const char*>(p + 2), n);
+    }
+    case SQL_TEXT: {
+        // A CHAR(n) holds up to 4n bytes in UTF-8, padded with blanks.
+        qsizetype n = c->Longueur;
+        while (n > 0 && p[n - 1] == ' ')
+            --n;
+        return QString::fromUtf8(reinterpret_cast<const char*>(p), n);
+    }
+    case SQL_BLOB: {
+        QByteArray b;
+        FInstr->LireBlob(p, b);
+        return QString::fromUtf8(b);
+    }
+    case SQL_TYPE_DATE:
+        return Date().VersDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case SQL_TIMESTAMP:
+        return Date().VersDateHeure().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case SQL_TYPE_TIME: {
+        ISC_TIME t;
+        std::memcpy(&t, p, 4);
+        return QTime::fromMSecsSinceStartOfDay(int(t / 10)).toString(QStringLiteral("HH:mm:ss"));
+    }
+    case SQL_BOOLEAN:
+        return *p ? QStringLiteral("True") : QStringLiteral("False");
+    default: {
+        qint64 v;
+        int e;
+        if (LireNumerique(c->Type, c->Echelle, p, v, e))
+            return TexteEchelle(v, e);
+        double d;
+        if (LireDouble(c->Type, p, d))
+            return QString::number(d, 'g', 15);
+        return {};
+    }
+    }
+}
+
+DateHeure Champ::Date() const
+{
+    if (EstNull())
+        return {};
+    const auto* c = FInstr->FColonnes[FIndex];
+    const auto* p = reinterpret_cast<const unsigned char*>(FInstr->FTampon.constData()) + c->Decalage;
+    switch (c->Type) {
+    case SQL_TYPE_DATE: {
+        ISC_DATE d;
+        std::memcpy(&d, p, 4);
+        return DepuisIsc(d, 0);
+    }
+    case SQL_TIMESTAMP: {
+        ISC_TIMESTAMP ts;
+        std::memcpy(&ts, p, 8);
+        return DepuisIsc(ts.timestamp_date, ts.timestamp_time);
+    }
+    case SQL_TYPE_TIME: {
+        ISC_TIME t;
+        std::memcpy(&t, p, 4);
+        return DateHeure(double(t) / UnitesParJour);
+    }
+    default: {
+        double d;
+        if (LireDouble(c->Type, p, d))
+            return DateHeure(d);
+        const QString t = Texte().trimmed();
+        QDateTime dt = QDateTime::fromString(t, Qt::ISODateWithMs);
+        if (dt.isValid())
+            return DateHeure::Depuis(dt);
+        dt = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (dt.isValid())
+            return DateHeure::Depuis(dt);
+        const QDate jour = QDate::fromString(t, Qt::ISODate);
+        if (jour.isValid())
+            return DateHeure::Depuis(jour);
+        throw EPilote(QStringLiteral("« %1 » n'est pas une date (%2).").arg(t, c->Nom));
+    }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Events
+
+namespace {
+
+class RappelEvenement;
+
+} // namespace
+
+struct Evenements::Interne {
+    std::shared_ptr<EtatAttachement> Etat;
+    QStringList Noms;
+    Rappel Rappel_;
+    QByteArray Tampon;   // the event parameter block as last queued
+    QByteArray Resultat; // as last delivered
+    std::mutex Verrou;
+    std::condition_variable Signal;
+    bool Livre = false;
+    bool Arret = false;
+    bool Premier = true;
+    IEvents* File = nullptr;
+    RappelEvenement* Appel = nullptr;
+    std::thread Fil;
+
+    void Queue();
+    void Boucle();
+    void Arreter();
+};
+
+namespace {
+
+class RappelEvenement final : public IEventCallbackImpl<RappelEvenement, CheckStatusWrapper> {
+public:
+    explicit RappelEvenement(std::weak_ptr<Evenements::Interne> i) : FInterne(std::move(i)) {}
+
+    void eventCallbackFunction(unsigned length, const unsigned char* events) override
+    {
+        auto i = FInterne.lock();
+        if (!i)
+            return;
+        std::lock_guard l(i->Verrou);
+        if (i->Arret || length == 0 || !events)
+            return;
+        i->Resultat = QByteArray(reinterpret_cast<const char*>(events), int(length));
+        i->Livre = true;
+        i->Signal.notify_all();
+    }
+    void addRef() override { ++FCompte; }
+    int release() override
+    {
+        if (--FCompte == 0) {
+            delete this;
+            return 0;
+        }
+        return 1;
+    }
+
+private:
+    std::weak_ptr<Evenements::Interne> FInterne;
+    std::atomic<int> FCompte{1};
+};
+
+QByteArray BlocEvenements(const QStringList& noms)
+{
+    QByteArray b;
+    b.append(char(1)); // EPB_version1
+    for (const QString& n : noms) {
+        const QByteArray o = n.toUtf8();
+        if (o.isEmpty() || o.size() > 255)
+            throw EPilote(QStringLiteral("Nom d'événement invalide : %1").arg(n));
+        b.append(char(o.size()));
+        b.append(o);
+        b.append(4, char(0));
+    }
+    return b;
+}
+
+quint32 Compte(const QByteArray& bloc, int index)
+{
+    int p = 1;
+    for (int k = 0; p < bloc.size(); ++k) {
+        const int n = quint8(bloc[p]);
+        p += 1 + n;
+        if (p + 4 > bloc.size())
+            return 0;
+        if (k == index) {
+            quint32 c;
+            std::memcpy(&c, bloc.constData() + p, 4);
+            return c;
+        }
+        p += 4;
+    }
+    return 0;
+}
+
+} // namespace
+
+void Evenements::Interne::Queue()
+{
+    Statut st(Etat->Maitre);
+    if (!Etat->Att)
+        return;
+    if (File) {
+        File->release();
+        File = nullptr;
+    }
+    File = ZOV_FB(st, Etat->Att->queEvents(&st, Appel, unsigned(Tampon.size()),
+                                           reinterpret_cast<const unsigned char*>(Tampon.constData())));
+}
+
+void Evenements::Interne::Boucle()
+{
+    std::unique_lock l(Verrou);
+    for (;;) {
+        Signal.wait(l, [&] { return Livre || Arret; });
+        if (Arret)
+            return;
+        Livre = false;
+        QStringList declenches;
+        for (int k = 0; k < Noms.size(); ++k) {
+            if (Compte(Resultat, k) != Compte(Tampon, k) && !Premier)
+                declenches << Noms[k];
+        }
+        Premier = false;
+        // The counts just delivered become the baseline of the next wait.
+        if (Resultat.size() == Tampon.size())
+            Tampon = Resultat;
+        // Outside the lock: the client may deliver from inside queEvents.
+        l.unlock();
+        try {
+            Queue();
+        } catch (...) {
+            // The attachment is going away: nothing more will come.
+        }
+        if (!declenches.isEmpty() && Rappel_) {
+            try {
+                Rappel_(declenches);
+            } catch (...) {
+            }
+        }
+        l.lock();
+    }
+}
+
+void Evenements::Interne::Arreter()
+{
+    {
+        std::lock_guard l(Verrou);
+        if (Arret)
+            return;
+        Arret = true;
+        Signal.notify_all();
+    }
+    // Once the thread is gone nobody else touches File; the callback only
+    // takes Verrou and returns at once now that Arret is set.
+    if (Fil.joinable() && Fil.get_id() != std::this_thread::get_id())
+        Fil.join();
+    else if (Fil.joinable())
+        Fil.detach();
+    if (File) {
+        if (Etat->Att) {
+            Statut st(Etat->Maitre);
+            File->cancel(&st);
+            if (st.Echec())
+                File->release();
+        } else {
+            File->release();
+        }
+        File = nullptr;
+    }
+    if (Appel) {
+        Appel->release();
+        Appel = nullptr;
+    }
+}
+
+Evenements::Evenements(Attachement& att, const QStringList& noms, Rappel rappel) : FNoms(noms)
+{
+    auto i = std::make_shared<Interne>();
+    i->Etat = att.Etat();
+    i->Noms = noms;
+    i->Rappel_ = std::move(rappel);
+    i->Tampon = BlocEvenements(noms);
+    i->Appel = new RappelEvenement(i);
+    i->Queue();
+    i->Fil = std::thread([i] { i->Boucle(); });
+    FInterne = i;
+    std::weak_ptr<Interne> faible = i;
+    std::lock_guard l(i->Etat->VerrouEvenements);
+    i->Etat->Annulations.push_back([faible] {
+        if (auto x = faible.lock())
+            x->Arreter();
+    });
+}
+
+Evenements::~Evenements() { Annuler(); }
+
+void Evenements::Annuler()
+{
+    if (FInterne)
+        FInterne->Arreter();
+}
+
+// ---------------------------------------------------------------------------
+// Scripts
+
+QVector<CommandeScript> DecouperScript(const QString& script)
+{
+    static const QRegularExpression setTerm(QStringLiteral("^SET\\s+TERM\\s+(\\S+)\\s*$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression ignorees(
+        QStringLiteral("^(SET\\s+(AUTODDL|NAMES|SQL\\s+DIALECT|ECHO|BAIL|LIST|COUNT|STATS|PLAN|HEADING|WARNINGS|BLOBDISPLAY)\\b.*|COMMIT(\\s+WORK)?|CONNECT\\b.*)$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    QVector<CommandeScript> res;
+    QString terminateur = QStringLiteral(";");
+    QString courante;
+    int ligne = 1;
+    int debutLigne = -1;
+    bool significatif = false; // the command holds more than blanks and comments
+    QString sansCommentaires;
+    const qsizetype n = script.size();
+    auto terminer = [&] {
+        const QString texte = courante.trimmed();
+        const QString nu = sansCommentaires.trimmed();
+        const auto m = setTerm.match(nu);
+        if (m.hasMatch())
+            terminateur = m.captured(1);
+        else if (significatif && !ignorees.match(nu).hasMatch())
+            res.push_back({texte, debutLigne < 0 ? ligne : debutLigne});
+        courante.clear();
+        sansCommentaires.clear();
+        significatif = false;
+        debutLigne = -1;
+    };
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = script[i];
+        if (c == u'\'' || c == u'"') {
+            if (debutLigne < 0)
+                debutLigne = ligne;
+            significatif = true;
+            const qsizetype d = i++;
+            while (i < n) {
+                if (script[i] == u'\n')
+                    ++ligne;
+                if (script[i] == c) {
+                    if (i + 1 < n && script[i + 1] == c) {
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+            courante += QStringView(script).mid(d, i - d);
+            sansCommentaires += QStringView(script).mid(d, i - d);
+            continue;
+        }
+        if (c == u'-' && i + 1 < n && script[i + 1] == u'-') {
+            const qsizetype d = i;
+            while (i < n && script[i] != u'\n')
+                ++i;
+            courante += QStringView(script).mid(d, i - d);
+            sansCommentaires += u' ';
+            continue;
+        }
+        if (c == u'/' && i + 1 < n && script[i + 1] == u'*') {
+            const qsizetype fin = script.indexOf(QStringLiteral("*/"), i + 2);
+            const qsizetype j = fin < 0 ? n : fin + 2;
+            for (qsizetype k = i; k < j; ++k)
+                if (script[k] == u'\n')
+                    ++ligne;
+            courante += QStringView(script).mid(i, j - i);
+            sansCommentaires += u' ';
+            i = j;
+            continue;
+        }
+        if (QStringView(script).mid(i).startsWith(terminateur)) {
+            i += terminateur.size();
+            terminer();
+            continue;
+        }
+        if (c == u'\n')
+            ++ligne;
+        else if (!c.isSpace()) {
+            if (debutLigne < 0)
+                debutLigne = ligne;
+            significatif = true;
+        }
+        courante += c;
+        sansCommentaires += c;
+        ++i;
+    }
+    terminer();
+    return res;
+}
+
+ResultatScript ExecuterScript(Attachement& att, const QVector<CommandeScript>& commandes,
+                              const std::function<void(Transaction&)>& avantCommande)
+{
+    ResultatScript r;
+    for (const auto& c : commandes) {
+        Transaction t(att);
+        t.Demarrer();
+        try {
+            if (avantCommande)
+                avantCommande(t);
+            att.ExecuterImmediat(c.Texte, &t);
+            t.Valider();
+        } catch (...) {
+            if (t.EstActive()) {
+                try {
+                    t.Annuler();
+                } catch (...) {
+                }
+            }
+            throw;
+        }
+        ++r.Executees;
+    }
+    return r;
+}
+
+} // namespace zov::fb

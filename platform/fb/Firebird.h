@@ -1,0 +1,280 @@
+#pragma once
+// Client layer over Firebird's object interface: attachments, transactions,
+// prepared statements with positional and named parameters, typed values,
+// BLOBs, events and errors. The client library is loaded at run time, so a
+// missing library is an error the program can report, not a start failure.
+#include "platform/rtl/DateHeure.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Monnaie.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+
+namespace Firebird {
+class IMaster;
+class IAttachment;
+class ITransaction;
+class IStatement;
+class IResultSet;
+class IMessageMetadata;
+class IStatus;
+} // namespace Firebird
+
+namespace zov::fb {
+
+// Kinds of engine errors that callers tell apart.
+enum GenreErreur { ekAutre, ekNoDataFound, ekRecordLocked, ekUKViolated, ekFKViolated, ekObjNotExists, ekServerGone };
+
+// The kind of a status vector's error codes, from one table of isc codes:
+// the first code of the vector that the table knows decides.
+GenreErreur GenreDesCodes(const QVector<qint64>& codes);
+
+// One argument of a status vector, copied out of the client's memory.
+struct ArgumentStatut {
+    int Type = 0;    // isc_arg_gds, isc_arg_number, isc_arg_string, ...
+    qint64 Nombre = 0;
+    QString Texte;
+};
+
+// Error raised by the database engine.
+class EBase : public Exception {
+public:
+    EBase(QString message, QVector<ArgumentStatut> statut, QString sqlState);
+
+    const QVector<ArgumentStatut>& Statut() const { return FStatut; }
+    QVector<qint64> Codes() const; // every isc code of the vector, in order
+    qint64 Gdscode() const;        // the first one
+    const QString& SqlState() const { return FSqlState; }
+    QStringList Lignes() const;    // the message lines
+    GenreErreur Genre() const { return FGenre; }
+
+private:
+    QVector<ArgumentStatut> FStatut;
+    QString FSqlState;
+    GenreErreur FGenre;
+};
+
+// Any other failure of the layer: client library, misuse, conversions.
+class EPilote : public Exception {
+public:
+    using Exception::Exception;
+};
+
+class Attachement;
+class Instruction;
+struct EtatAttachement;
+
+struct ParametresAttachement {
+    QString Base;            // "hote/port:chemin" or a file path for the embedded engine
+    bool Embarque = false;   // open the file in-process, without a server
+    QString Utilisateur;
+    QString MotDePasse;      // never logged, never part of an error text
+    QString Bibliotheque;    // client library; empty = the system's libfbclient
+    QString NomProcessus;    // shown by the monitoring tables (remote attachments)
+    qint64 IdProcessus = 0;
+};
+
+// The loaded client library.
+Firebird::IMaster* Maitre(const QString& bibliotheque = {});
+// Orderly stop of the client (and of the embedded engine) at program end.
+void Arreter();
+
+// A transaction that can be started, committed and started again. Read
+// committed, record version, no wait, read-write, as every write of the
+// program expects (a lock conflict is reported at once).
+class Transaction {
+public:
+    explicit Transaction(Attachement& att);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void Demarrer();   // raises EPilote when already active
+    void Valider();    // commit; afterwards the transaction is inactive, even on error
+    void Annuler();    // rollback; afterwards inactive, even on error
+    bool EstActive() const;
+    void Assurer() { if (!EstActive()) Demarrer(); } // start when needed
+    int Generation() const { return FGeneration; } // changes at every end
+    Firebird::ITransaction* Interface() const { return FTra; }
+    Attachement& Att() const { return *FAtt; }
+
+private:
+    friend class Attachement;
+    void Oublier();
+    Attachement* FAtt;
+    Firebird::ITransaction* FTra = nullptr;
+    int FGeneration = 0;
+};
+
+class Attachement {
+public:
+    static std::unique_ptr<Attachement> Attacher(const ParametresAttachement& p);
+    static std::unique_ptr<Attachement> Creer(const ParametresAttachement& p, int taillePage = 8192);
+    ~Attachement(); // detaches, ignoring errors
+    Attachement(const Attachement&) = delete;
+    Attachement& operator=(const Attachement&) = delete;
+
+    void Detacher(); // rolls back the open transactions
+    bool EstAttache() const;
+    const ParametresAttachement& Parametres() const { return FParams; }
+    Firebird::IAttachment* Interface() const;
+    Firebird::IMaster* Maitre() const;
+    // Cancels what the attachment runs now (from another thread).
+    void AnnulerOperation();
+    // Immediate SQL without parameters, in its own transaction or in t.
+    void ExecuterImmediat(const QString& sql, Transaction* t = nullptr);
+
+    // Context variables. The namespace and the name go into the statement,
+    // so both are checked against the characters a name may hold.
+    void PoserContexte(Transaction& t, const QString& espace, const QString& nom, const QVariant& valeur);
+    QVariant LireContexte(Transaction& t, const QString& espace, const QString& nom);
+
+    std::shared_ptr<EtatAttachement> Etat() const { return FEtat; }
+
+private:
+    Attachement() = default;
+    friend class Transaction;
+    friend class Instruction;
+    std::shared_ptr<EtatAttachement> FEtat;
+    ParametresAttachement FParams;
+};
+
+// A value of the current row.
+class Champ {
+public:
+    Champ(const Instruction* i, int index) : FInstr(i), FIndex(index) {}
+    bool EstNull() const;
+    bool Booleen(bool defaut = false) const;
+    int Entier(int defaut = 0) const;
+    qint64 Entier64(qint64 defaut = 0) const;
+    double Double(double defaut = 0) const;
+    Monnaie Devise(Monnaie defaut = {}) const;
+    QString Texte(const QString& defaut = {}) const; // CHAR values lose their trailing blanks
+    QByteArray Octets() const;
+    DateHeure Date() const; // 0 when NULL
+    QVariant Valeur() const; // NULL gives an invalid QVariant
+    QString Nom() const;
+
+private:
+    const Instruction* FInstr;
+    int FIndex;
+};
+
+// A prepared statement. Parameters are "?" markers or ":NOM" names (every
+// occurrence of a name takes the same value); names inside quotes, comments
+// and the body of an EXECUTE BLOCK are left alone.
+class Instruction {
+public:
+    Instruction(Transaction& t, const QString& sql);
+    ~Instruction();
+    Instruction(const Instruction&) = delete;
+    Instruction& operator=(const Instruction&) = delete;
+
+    const QString& Sql() const { return FSql; }
+    const QString& SqlServeur() const { return FSqlServeur; }
+    void Utiliser(Transaction& t); // run the next executions in t
+
+    int NbParametres() const { return int(FMarqueurs.size()); }
+    QStringList NomsParametres() const;
+    bool AParametre(const QString& nom) const;
+    void Lier(int position, const QVariant& valeur); // 0-based, among the markers
+    void Lier(const QString& nom, const QVariant& valeur); // raises EPilote for an unknown name
+    // The i-th value to the i-th marker; extra values are ignored, markers
+    // beyond the values keep what they had (NULL at first).
+    void LierPositions(const QVariantList& valeurs);
+    void EffacerParametres();
+
+    // Runs the statement in its transaction (started when inactive). A
+    // SELECT opens a cursor; any other statement runs at once and its
+    // RETURNING values, when a row was affected, become the one row.
+    void Executer();
+    bool Suivante(); // moves to the next row; false at the end
+    void Fermer();   // closes an open cursor
+    bool EstSelection() const;
+    qint64 LignesAffectees() const { return FAffectees; }
+
+    int NbChamps() const;
+    QString NomChamp(int i) const;
+    int IndexChamp(const QString& nom) const; // case-insensitive; -1 when absent
+    Champ operator[](int i) const;
+    Champ operator[](const QString& nom) const; // raises EPilote for an unknown field
+
+private:
+    friend class Champ;
+    struct Colonne;
+    struct Marqueur;
+    void Preparer();
+    void ConstruireEntree();
+    void LireBlob(const unsigned char* id, QByteArray& sortie) const;
+    void EcrireBlob(const QByteArray& donnees, unsigned char* id);
+    void Verifier(int i) const;
+
+    Transaction* FTra;
+    std::shared_ptr<EtatAttachement> FEtat;
+    QString FSql;
+    QString FSqlServeur;
+    QVector<Marqueur*> FMarqueurs;
+    QHash<QString, QVector<int>> FNoms;
+    QVariantList FValeurs;
+    Firebird::IStatement* FStmt = nullptr;
+    Firebird::IResultSet* FCurseur = nullptr;
+    int FGenCurseur = 0;
+    unsigned FType = 0;
+    bool FRenvoieLigneSiAffectee = false;
+    Firebird::IMessageMetadata* FMetaSortie = nullptr;
+    QVector<Colonne*> FColonnes;
+    QByteArray FTampon;
+    mutable QHash<QString, int> FIndexNoms;
+    bool FLigne = false;
+    bool FLigneUnique = false;
+    bool FUniqueLue = false;
+    qint64 FAffectees = 0;
+};
+
+// Rewrites ":NOM" parameters into "?" markers, outside quotes and comments;
+// the body of an EXECUTE BLOCK (after its AS) keeps its ":variables".
+// noms receives, for each marker in order, its name (empty for a "?").
+QString RemplacerParametresNommes(const QString& sql, QStringList& noms);
+
+// Events of the database: queued at once, delivered on a thread of the
+// layer (the callback runs there, never while a call of the caller's own
+// thread is inside the client), re-queued after each delivery.
+class Evenements {
+public:
+    using Rappel = std::function<void(const QStringList& declenches)>;
+    Evenements(Attachement& att, const QStringList& noms, Rappel rappel);
+    ~Evenements(); // cancels
+    void Annuler();
+    const QStringList& Noms() const { return FNoms; }
+    struct Interne;
+
+private:
+    QStringList FNoms;
+    std::shared_ptr<Interne> FInterne;
+};
+
+// SQL scripts: commands split on the terminator (";" or the one SET TERM
+// sets), comments and quoted texts honoured.
+struct CommandeScript {
+    QString Texte;
+    int Ligne = 1; // where it begins in the script
+};
+QVector<CommandeScript> DecouperScript(const QString& script);
+
+// Runs the commands one per transaction, stopping at the first error, which
+// it raises (EBase or EPilote) after rolling that command back. avantCommande
+// runs in each command's transaction before the command (context variables).
+struct ResultatScript {
+    int Executees = 0;
+};
+ResultatScript ExecuterScript(Attachement& att, const QVector<CommandeScript>& commandes,
+                              const std::function<void(Transaction&)>& avantCommande = {});
+
+} // namespace zov::fb
