@@ -451,7 +451,7 @@ QVariant Attachement::LireContexte(Transaction& t, const QString& espace, const 
 // ---------------------------------------------------------------------------
 // Transactions
 
-Transaction::Transaction(Attachement& att) : FAtt(&att) { att.FEtat->Transactions.push_back(this); }
+Transaction::Transaction(Attachement& att) : FAtt(&att), FEtat(att.FEtat) { FEtat->Transactions.push_back(this); }
 
 Transaction::~Transaction()
 {
@@ -461,11 +461,11 @@ Transaction::~Transaction()
         } catch (...) {
         }
     }
-    auto& t = FAtt->FEtat->Transactions;
+    auto& t = FEtat->Transactions;
     t.erase(std::remove(t.begin(), t.end(), this), t.end());
 }
 
-bool Transaction::EstActive() const { return FTra != nullptr && FAtt->EstAttache(); }
+bool Transaction::EstActive() const { return FTra != nullptr && (FEtat->Att != nullptr); }
 
 void Transaction::Demarrer()
 {
@@ -474,8 +474,8 @@ void Transaction::Demarrer()
     Oublier();
     static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
                                         isc_tpb_rec_version, isc_tpb_nowait};
-    Statut st(FAtt->Maitre());
-    FTra = ZOV_FB(st, FAtt->Interface()->startTransaction(&st, sizeof tpb, tpb));
+    Statut st(FEtat->Maitre);
+    FTra = ZOV_FB(st, FEtat->Att->startTransaction(&st, sizeof tpb, tpb));
 }
 
 void Transaction::Oublier()
@@ -491,11 +491,11 @@ void Transaction::Valider()
 {
     if (!FTra)
         return;
-    if (!FAtt->EstAttache()) {
+    if (!(FEtat->Att != nullptr)) {
         Oublier();
         throw EPilote(QStringLiteral("La base de données n'est pas ouverte."));
     }
-    Statut st(FAtt->Maitre());
+    Statut st(FEtat->Maitre);
     FTra->commit(&st); // a successful commit releases the interface
     if (!st.Echec()) {
         FTra = nullptr;
@@ -504,7 +504,7 @@ void Transaction::Valider()
     }
     // A failed commit leaves the transaction open on the server: roll it
     // back so that nothing stays pending, then report the commit's error.
-    Statut st2(FAtt->Maitre());
+    Statut st2(FEtat->Maitre);
     FTra->rollback(&st2);
     if (st2.Echec())
         FTra->release();
@@ -517,11 +517,11 @@ void Transaction::Annuler()
 {
     if (!FTra)
         return;
-    if (!FAtt->EstAttache()) {
+    if (!(FEtat->Att != nullptr)) {
         Oublier();
         return;
     }
-    Statut st(FAtt->Maitre());
+    Statut st(FEtat->Maitre);
     FTra->rollback(&st);
     if (st.Echec())
         FTra->release();
@@ -1795,7 +1795,8 @@ QVector<CommandeScript> DecouperScript(const QString& script)
             const qsizetype d = i;
             while (i < n && script[i] != u'\n')
                 ++i;
-            courante += QStringView(script).mid(d, i - d);
+            if (significatif) // comments before a command are not part of it
+                courante += QStringView(script).mid(d, i - d);
             sansCommentaires += u' ';
             continue;
         }
@@ -1805,7 +1806,8 @@ QVector<CommandeScript> DecouperScript(const QString& script)
             for (qsizetype k = i; k < j; ++k)
                 if (script[k] == u'\n')
                     ++ligne;
-            courante += QStringView(script).mid(i, j - i);
+            if (significatif)
+                courante += QStringView(script).mid(i, j - i);
             sansCommentaires += u' ';
             i = j;
             continue;

@@ -109,6 +109,7 @@ private:
     friend class Attachement;
     void Oublier();
     Attachement* FAtt;
+    std::shared_ptr<EtatAttachement> FEtat; // outlives the Attachement object if need be
     Firebird::ITransaction* FTra = nullptr;
     int FGeneration = 0;
 };

@@ -1,0 +1,149 @@
+#include "core/Format.h"
+#include "platform/rtl/Monnaie.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace zov {
+
+namespace {
+
+double EnDouble(const QVariant& v)
+{
+    if (v.metaType().id() == qMetaTypeId<Monnaie>())
+        return v.value<Monnaie>().VersDouble();
+    return v.toDouble();
+}
+
+QString Groupe(const QString& chiffres)
+{
+    // Thousands grouped with the French no-break space.
+    QString r;
+    const qsizetype n = chiffres.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            r += QChar(0x00A0);
+        r += chiffres[i];
+    }
+    return r;
+}
+
+} // namespace
+
+QString Format(const QString& modele, std::initializer_list<QVariant> valeurs)
+{
+    return Format(modele, QVariantList(valeurs));
+}
+
+QString Format(const QString& modele, const QVariantList& valeurs)
+{
+    QString r;
+    r.reserve(modele.size() + 16);
+    int suivant = 0;
+    const qsizetype n = modele.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = modele[i];
+        if (c != u'%' || i + 1 >= n) {
+            r += c;
+            continue;
+        }
+        if (modele[i + 1] == u'%') {
+            r += u'%';
+            ++i;
+            continue;
+        }
+        // %[index:][-][width][.precision]type
+        qsizetype j = i + 1;
+        auto nombre = [&](int& v) {
+            bool vu = false;
+            v = 0;
+            while (j < n && modele[j].isDigit()) {
+                v = v * 10 + modele[j].digitValue();
+                ++j;
+                vu = true;
+            }
+            return vu;
+        };
+        int index = -1;
+        int largeur = 0;
+        int precision = -1;
+        bool gauche = false;
+        const qsizetype debut = j;
+        int v = 0;
+        if (nombre(v) && j < n && modele[j] == u':')
+            index = v, ++j;
+        else
+            j = debut;
+        if (j < n && modele[j] == u'-')
+            gauche = true, ++j;
+        nombre(largeur);
+        if (j < n && modele[j] == u'.') {
+            ++j;
+            nombre(precision);
+        }
+        if (j >= n) {
+            r += QStringView(modele).mid(i);
+            break;
+        }
+        const QChar type = modele[j].toLower();
+        if (!QStringLiteral("dusfnxeg").contains(type)) {
+            r += QStringView(modele).mid(i, j - i + 1);
+            i = j;
+            continue;
+        }
+        if (index >= 0)
+            suivant = index;
+        const QVariant val = suivant < valeurs.size() ? valeurs[suivant] : QVariant();
+        ++suivant;
+        QString t;
+        switch (type.unicode()) {
+        case u'd':
+        case u'u': {
+            const qlonglong x = val.toLongLong();
+            t = QString::number(x < 0 ? -x : x);
+            if (precision > 0)
+                t = t.rightJustified(precision, u'0');
+            if (x < 0)
+                t.prepend(u'-');
+            break;
+        }
+        case u'x':
+            t = QString::number(val.toULongLong(), 16).toUpper();
+            if (precision > 0)
+                t = t.rightJustified(precision, u'0');
+            break;
+        case u'f':
+        case u'n': {
+            const double x = EnDouble(val);
+            t = QString::number(std::fabs(x), 'f', precision < 0 ? 2 : precision);
+            if (type == u'n') {
+                const qsizetype p = t.indexOf(u'.');
+                t = Groupe(p < 0 ? t : t.left(p)) + (p < 0 ? QString() : u',' + t.mid(p + 1));
+            } else {
+                t.replace(u'.', u',');
+            }
+            if (x < 0 && t.contains(QRegularExpression(QStringLiteral("[1-9]"))))
+                t.prepend(u'-');
+            break;
+        }
+        case u'e':
+        case u'g':
+            t = QString::number(EnDouble(val), type.toLatin1(), precision < 0 ? 15 : precision);
+            break;
+        default: // s
+            t = val.toString();
+            if (precision >= 0)
+                t = t.left(precision);
+            break;
+        }
+        if (t.size() < largeur)
+            t = gauche ? t.leftJustified(largeur) : t.rightJustified(largeur);
+        r += t;
+        i = j;
+    }
+    return r;
+}
+
+} // namespace zov

@@ -1,0 +1,173 @@
+#include "core/Journal.h"
+#include "core/Connexion.h"
+#include "core/Format.h"
+#include "core/Langue.h"
+#include "core/LitteralSql.h"
+
+#include <utility>
+
+namespace zov {
+
+namespace {
+
+struct Action {
+    const char* Code;
+    const char* Libelle;
+};
+
+const Action Actions[] = {
+    {"CREATION", "Création"}, {"MODIF", "Modification"},       {"SUPPR", "Suppression"},
+    {"MODIF_LOT", "Modification groupée"}, {"CNX", "Connexion"}, {"CNX_ECHEC", "Connexion refusée"},
+    {"VALID", "Validation"},
+};
+
+// Journalling never stops the work: a failure to set a variable is dropped.
+void Poser(const char* espace, const char* nom, const QVariant& valeur)
+{
+    try {
+        TxConnexion& c = Connexion();
+        c.Attachement().PoserContexte(c.Transaction(), QString::fromLatin1(espace), QString::fromLatin1(nom), valeur);
+    } catch (...) {
+    }
+}
+
+const char* ColonnesEvenement =
+    "SELECT J.ID_JOURNAL, J.HORODATAGE, J.ID_UTILISATEUR, "
+    "COALESCE(NULLIF(TRIM(U.NOM), ''), NULLIF(TRIM(U.CODE), ''), '') AS UTILISATEUR, "
+    "J.POSTE, J.CLE_FONCTION, J.ACTION, J.TABLE_CIBLE, J.ID_CIBLE, J.TABLE_PARENT, J.ID_PARENT, J.DETAIL "
+    "FROM JOURNAL_AUDIT J LEFT JOIN UTILISATEURS U ON U.ID_UTILISATEUR = J.ID_UTILISATEUR ";
+
+TxEvenementJournal LireLigne(const TxRequete& q)
+{
+    TxEvenementJournal e;
+    e.Id = q.Champ(QStringLiteral("ID_JOURNAL")).Entier64();
+    e.Quand = q.Champ(QStringLiteral("HORODATAGE")).Date();
+    e.IdUtilisateur = q.Champ(QStringLiteral("ID_UTILISATEUR")).Entier();
+    e.Utilisateur = q.Champ(QStringLiteral("UTILISATEUR")).Texte();
+    e.Poste = q.Champ(QStringLiteral("POSTE")).Texte();
+    e.Fonction = q.Champ(QStringLiteral("CLE_FONCTION")).Texte();
+    e.Action = q.Champ(QStringLiteral("ACTION")).Texte();
+    e.Table_ = q.Champ(QStringLiteral("TABLE_CIBLE")).Texte();
+    e.IdCible = q.Champ(QStringLiteral("ID_CIBLE")).Entier64();
+    e.TableParent = q.Champ(QStringLiteral("TABLE_PARENT")).Texte();
+    e.IdParent = q.Champ(QStringLiteral("ID_PARENT")).Entier64();
+    e.Detail = q.Champ(QStringLiteral("DETAIL")).Texte();
+    return e;
+}
+
+QString Raccourcir(const QString& ligne)
+{
+    const qsizetype p = ligne.indexOf(QStringLiteral(": "));
+    const qsizetype debut = p < 0 ? 0 : p + 2;
+    qsizetype coupe = ligne.indexOf(QStringLiteral(". "), debut);
+    if (coupe < 0 || coupe > debut + 60)
+        coupe = debut + 60;
+    if (coupe >= ligne.size())
+        return ligne;
+    QString r = ligne.left(coupe);
+    while (!r.isEmpty() && r.back().isSpace())
+        r.chop(1);
+    return r + QChar(0x2026);
+}
+
+} // namespace
+
+QString TxEvenementJournal::ActionLisible() const
+{
+    for (const auto& a : Actions)
+        if (Action == QLatin1String(a.Code))
+            return QString::fromUtf8(a.Libelle);
+    return Action;
+}
+
+QString TxEvenementJournal::Resume() const
+{
+    QStringList parts;
+    QString d = Detail;
+    d.remove(u'\r');
+    for (const QString& l : d.split(u'\n')) {
+        const QString t = l.trimmed();
+        if (!t.isEmpty())
+            parts << Raccourcir(t);
+    }
+    return parts.join(QStringLiteral(" ; "));
+}
+
+void PoserContexteSession(int32_t idUtilisateur, const QString& poste)
+{
+    if (idUtilisateur <= 0) {
+        Poser("USER_SESSION", "ZOV_UTILISATEUR", QVariant());
+        Poser("USER_SESSION", "ZOV_POSTE", QVariant());
+        Poser("USER_SESSION", "ZOV_FONCTION", QVariant());
+        return;
+    }
+    Poser("USER_SESSION", "ZOV_UTILISATEUR", QString::number(idUtilisateur));
+    Poser("USER_SESSION", "ZOV_POSTE", poste.trimmed().left(60));
+}
+
+void PoserFonctionJournal(const QString& cleEcran)
+{
+    const QString cle = cleEcran.trimmed();
+    Poser("USER_SESSION", "ZOV_FONCTION", cle.isEmpty() ? QVariant() : QVariant(cle.left(60).toUpper()));
+}
+
+void MarquerLotAudit() { Poser("USER_TRANSACTION", "ZOV_AUDIT_LOT", QStringLiteral("1")); }
+
+void JournaliserLot(const QString& table, const QString& detail, int32_t nbLignes)
+{
+    Connexion().Executer(
+        QStringLiteral(
+            "INSERT INTO JOURNAL_AUDIT (ID_UTILISATEUR, POSTE, CLE_FONCTION, ACTION, TABLE_CIBLE, DETAIL) VALUES ("
+            "CAST(RDB$GET_CONTEXT('USER_SESSION', 'ZOV_UTILISATEUR') AS INTEGER), "
+            "COALESCE(RDB$GET_CONTEXT('USER_SESSION', 'ZOV_POSTE'), 'SCRIPT'), "
+            "RDB$GET_CONTEXT('USER_SESSION', 'ZOV_FONCTION'), 'MODIF_LOT', ?, ?)"),
+        {table.left(31), Format(QStringLiteral("%d ligne(s) ecrite(s)"), {nbLignes}) + u'\n' + detail});
+}
+
+QVector<TxEvenementJournal> HistoriqueFiche(const QString& table, qint64 id)
+{
+    QVector<TxEvenementJournal> r;
+    const QString t = table.trimmed().toUpper();
+    if (t.isEmpty() || id <= 0)
+        return r;
+    TxRequete q(Connexion(), QString::fromLatin1(ColonnesEvenement)
+                                 + QStringLiteral("WHERE (J.TABLE_CIBLE = :T AND J.ID_CIBLE = :I) "
+                                                  "OR (J.TABLE_PARENT = :T AND J.ID_PARENT = :I) "
+                                                  "ORDER BY J.HORODATAGE DESC, J.ID_JOURNAL DESC"));
+    q.Lier(QStringLiteral("T"), t);
+    q.Lier(QStringLiteral("I"), id);
+    for (q.Ouvrir(); !q.Eof(); q.Suivant())
+        r << LireLigne(q);
+    return r;
+}
+
+bool LireEvenementJournal(qint64 id, TxEvenementJournal& evenement)
+{
+    evenement = TxEvenementJournal();
+    TxRequete q(Connexion(), QString::fromLatin1(ColonnesEvenement) + QStringLiteral("WHERE J.ID_JOURNAL = ?"));
+    q.Lier(0, id);
+    if (!q.Ouvrir())
+        return false;
+    evenement = LireLigne(q);
+    return true;
+}
+
+QString SqlJournalAudit()
+{
+    QString cas = QStringLiteral("CASE J.ACTION");
+    for (const auto& a : Actions)
+        cas += QStringLiteral(" WHEN %1 THEN %2")
+                   .arg(LitteralSql(QString::fromLatin1(a.Code)), LitteralSql(Traduire(QString::fromUtf8(a.Libelle))));
+    cas += QStringLiteral(" ELSE J.ACTION END");
+    return QStringLiteral(
+               "SELECT J.ID_JOURNAL, J.HORODATAGE AS QUAND, "
+               "COALESCE(NULLIF(TRIM(U.NOM), ''), NULLIF(TRIM(U.CODE), ''), '') AS UTILISATEUR, "
+               "J.POSTE, J.ACTION, %1 AS ACTION_LIB, J.TABLE_CIBLE, J.ID_CIBLE, J.LIBELLE_CIBLE AS FICHE, "
+               "J.CLE_FONCTION, "
+               "CAST(LEFT(REPLACE(TRIM(TRAILING ASCII_CHAR(10) FROM J.DETAIL), ASCII_CHAR(10), ' ; '), 300) "
+               "AS VARCHAR(300)) AS RESUME "
+               "FROM JOURNAL_AUDIT J LEFT JOIN UTILISATEURS U ON U.ID_UTILISATEUR = J.ID_UTILISATEUR")
+        .arg(cas);
+}
+
+} // namespace zov

@@ -1,0 +1,40 @@
+#pragma once
+// Who changes the data: the user, workstation and screen are written into
+// context variables of the process-wide attachment, where the database's
+// audit triggers read them. Bulk work marks its transaction and writes one
+// summary row itself. The journal is read back for the history of a record
+// and the event log.
+#include "core/Types.h"
+
+#include <QVector>
+
+namespace zov {
+
+struct TxEvenementJournal {
+    qint64 Id = 0;
+    DateHeure Quand;
+    int32_t IdUtilisateur = 0;
+    QString Utilisateur;
+    QString Poste;
+    QString Fonction;
+    QString Action;
+    QString Table_;
+    qint64 IdCible = 0;
+    QString TableParent;
+    qint64 IdParent = 0;
+    QString Detail;
+
+    QString ActionLisible() const;
+    QString Resume() const;
+};
+
+void PoserContexteSession(int32_t idUtilisateur, const QString& poste);
+void PoserFonctionJournal(const QString& cleEcran);
+void MarquerLotAudit();
+void JournaliserLot(const QString& table, const QString& detail, int32_t nbLignes);
+
+QVector<TxEvenementJournal> HistoriqueFiche(const QString& table, qint64 id);
+bool LireEvenementJournal(qint64 id, TxEvenementJournal& evenement);
+QString SqlJournalAudit();
+
+} // namespace zov

@@ -1,0 +1,220 @@
+#include "core/Langue.h"
+
+#include "core/Json.h"
+#include "core/Types.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+
+#include <cstdlib>
+
+namespace zov {
+
+namespace {
+
+// Functions, not globals: the state may be built during the static
+// initialisation of another unit.
+QString Francais() { return QStringLiteral("fr"); }
+QString NomFrancais() { return QStringLiteral("Français"); }
+
+struct Etat {
+    QHash<QString, QString> Dictionnaire; // empty = French
+    QString CodeLangue = Francais();
+    QString NomLangue = NomFrancais();
+    QString Dossier; // set by tests only
+};
+
+Etat& L()
+{
+    static Etat etat;
+    return etat;
+}
+
+QString Normaliser(const QString& code) { return Rogner(code).toLower(); }
+
+// The code comes from a user setting and becomes a file name: a code that
+// could leave the folder has no file.
+bool CodeSur(const QString& code)
+{
+    if (code.isEmpty())
+        return false;
+    for (QChar c : code) {
+        if (c == u'/' || c == u'\\' || c == u':' || c.unicode() == 0)
+            return false;
+    }
+    return true;
+}
+
+QString FichierDe(const QString& code) { return TxLangue::Dossier() + code + QStringLiteral(".json"); }
+
+QString CodeSysteme()
+{
+    const QLocale::Language langue = QLocale::system().language();
+    if (langue == QLocale::C || langue == QLocale::AnyLanguage)
+        return Francais();
+    const QString code = Normaliser(QLocale::languageToCode(langue));
+    return code.isEmpty() ? Francais() : code;
+}
+
+enum class Lecture { Objet, PasUnObjet, Invalide, Illisible };
+
+Lecture LireFichier(const QString& chemin, QJsonObject& objet)
+{
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly))
+        return Lecture::Illisible;
+    QByteArray texte = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return Lecture::Illisible;
+    if (texte.startsWith("\xEF\xBB\xBF"))
+        texte.remove(0, 3);
+    QJsonParseError erreur;
+    const QJsonDocument doc = QJsonDocument::fromJson(texte, &erreur);
+    if (erreur.error == QJsonParseError::NoError) {
+        if (!doc.isObject())
+            return Lecture::PasUnObjet;
+        objet = doc.object();
+        return Lecture::Objet;
+    }
+    // The reader takes only an object or an array at the top: a lone value
+    // ("42", "\"x\"") is valid JSON all the same, just not an object.
+    const QJsonDocument seul = QJsonDocument::fromJson("[" + texte + "]", &erreur);
+    if (erreur.error == QJsonParseError::NoError && seul.array().size() == 1)
+        return Lecture::PasUnObjet;
+    return Lecture::Invalide;
+}
+
+// "_langue" when it is a string, else the code.
+QString NomDuFichier(const QJsonObject& objet, const QString& code)
+{
+    if (!objet.value(QStringLiteral("_langue")).isString())
+        return code;
+    return LireTexteJson(objet, QStringLiteral("_langue"), code);
+}
+
+void MettreFrancais(Etat& e)
+{
+    e.Dictionnaire.clear();
+    e.CodeLangue = Francais();
+    e.NomLangue = NomFrancais();
+}
+
+QString DossierProgramme()
+{
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    return exe.isEmpty() ? QDir::currentPath() : QFileInfo(exe).absolutePath();
+}
+
+} // namespace
+
+QString Traduire(const QString& texte)
+{
+    const auto& d = L().Dictionnaire;
+    if (d.isEmpty())
+        return texte;
+    const auto it = d.constFind(texte);
+    return it == d.cend() ? texte : it.value();
+}
+
+QString TraduireContexte(const QString& contexte, const QString& texte)
+{
+    const auto& d = L().Dictionnaire;
+    if (d.isEmpty())
+        return texte;
+    const auto it = d.constFind(contexte + u'|' + texte);
+    return it == d.cend() ? Traduire(texte) : it.value();
+}
+
+QString TraduirePluriel(const QString& singulier, const QString& pluriel, int32_t nombre)
+{
+    // In 64 bits: the absolute value of the lowest 32-bit count overflows.
+    return Traduire(std::abs(int64_t(nombre)) > 1 ? pluriel : singulier);
+}
+
+QString TxLangue::Dossier()
+{
+    QString d = L().Dossier.isEmpty() ? DossierProgramme() + QStringLiteral("/lang") : L().Dossier;
+    if (!d.endsWith(u'/'))
+        d += u'/';
+    return d;
+}
+
+void TxLangue::DefinirDossier(const QString& dossier) { L().Dossier = dossier; }
+
+void TxLangue::Charger(const QString& code)
+{
+    Etat& e = L();
+    e.Dictionnaire.clear();
+    QString c = Normaliser(code);
+    if (c.isEmpty())
+        c = CodeSysteme();
+    const QString chemin = FichierDe(c);
+    if (c == Francais() || !CodeSur(c) || !QFileInfo(chemin).isFile()) {
+        MettreFrancais(e);
+        return;
+    }
+    QJsonObject objet;
+    switch (LireFichier(chemin, objet)) {
+    case Lecture::Invalide:
+        return; // the previous code and name stay
+    case Lecture::PasUnObjet:
+    case Lecture::Illisible:
+        MettreFrancais(e);
+        return;
+    case Lecture::Objet:
+        break;
+    }
+    for (auto it = objet.constBegin(); it != objet.constEnd(); ++it) {
+        // Only strings translate; any other value is a faulty entry left out.
+        if (it.key().startsWith(u'_') || !it.value().isString())
+            continue;
+        e.Dictionnaire.insert(it.key(), it.value().toString());
+    }
+    e.CodeLangue = c;
+    e.NomLangue = NomDuFichier(objet, c);
+}
+
+QStringList TxLangue::Disponibles()
+{
+    QStringList codes{Francais()};
+    const QDir dossier(Dossier());
+    if (!dossier.exists())
+        return codes;
+    const QStringList fichiers = dossier.entryList({QStringLiteral("*.json")},
+                                                   QDir::Files | QDir::CaseSensitive, QDir::Unsorted);
+    for (const QString& f : fichiers) {
+        const QString code = f.chopped(5).toLower();
+        if (code == Francais() || code == QStringLiteral("reference") || !CodeSur(code))
+            continue;
+        codes << code;
+    }
+    return codes;
+}
+
+QString TxLangue::NomDe(const QString& code)
+{
+    const QString c = Normaliser(code);
+    if (c == Francais())
+        return NomFrancais();
+    if (!CodeSur(c))
+        return code;
+    QJsonObject objet;
+    if (LireFichier(FichierDe(c), objet) != Lecture::Objet)
+        return code;
+    return NomDuFichier(objet, code);
+}
+
+QString TxLangue::CodeLangue() { return L().CodeLangue; }
+
+QString TxLangue::NomLangue() { return L().NomLangue; }
+
+} // namespace zov

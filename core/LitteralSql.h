@@ -1,0 +1,18 @@
+#pragma once
+// Values written into SQL text, where a query cannot carry parameters (the
+// base query of a list is wrapped as a derived table).
+#include <QString>
+#include <QVariant>
+
+namespace zov {
+
+// The kind of a list column.
+enum TxTypeColonne { tcTexte, tcEntier, tcDecimal, tcMontant, tcDate, tcDateHeure, tcBooleen };
+
+// The Firebird literal of a value: NULL; integers in decimal; floating-point
+// numbers and amounts with 15 significant digits and "."; DATE 'yyyy-mm-dd'
+// or, with a time of day, TIMESTAMP 'yyyy-mm-dd hh:mm:ss'; TRUE or FALSE;
+// anything else as its text quoted, inner quotes doubled. Never raises.
+QString LitteralSql(const QVariant& valeur);
+
+} // namespace zov

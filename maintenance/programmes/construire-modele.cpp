@@ -1,0 +1,152 @@
+// Builds the model database from which every dossier is created: a new
+// database file, then every script of db/mise-a-niveau.txt in order, each
+// command in its own transaction marked as an upgrade, then a check that
+// every guarded step now reads as applied.
+#include "platform/fb/Firebird.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <cstdio>
+#include <unistd.h>
+
+using namespace zov;
+
+namespace {
+
+struct Etape {
+    QString Script;
+    QString Garde;
+    QString Attendu;
+    int Niveau = 0;
+};
+
+void Erreur(const QString& m) { std::fprintf(stderr, "%s\n", m.toUtf8().constData()); }
+
+QString LireUtf8(const QString& chemin)
+{
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly))
+        throw fb::EPilote(QStringLiteral("Lecture impossible : %1").arg(chemin));
+    QByteArray d = f.readAll();
+    if (d.startsWith("\xEF\xBB\xBF"))
+        d.remove(0, 3);
+    return QString::fromUtf8(d);
+}
+
+QVector<Etape> LireListe(const QString& dossier)
+{
+    QVector<Etape> etapes;
+    const QString texte = LireUtf8(dossier + QStringLiteral("/mise-a-niveau.txt"));
+    for (QString ligne : texte.split(u'\n')) {
+        ligne = ligne.trimmed();
+        if (ligne.isEmpty() || ligne.startsWith(u'#'))
+            continue;
+        const QStringList champs = ligne.split(u'|');
+        Etape e;
+        e.Script = champs.value(0).trimmed();
+        if (e.Script.startsWith(QLatin1String("db/")))
+            e.Script.remove(0, 3);
+        if (e.Script.isEmpty())
+            continue;
+        e.Garde = champs.value(1).trimmed();
+        e.Attendu = champs.value(2).trimmed();
+        const QString nom = QFileInfo(e.Script).fileName();
+        int n = 0;
+        while (n < nom.size() && nom[n].isDigit())
+            ++n;
+        e.Niveau = nom.left(n).toInt();
+        etapes << e;
+    }
+    return etapes;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 3) {
+        Erreur(QStringLiteral("Usage : zov-construire-modele <dossier db> <fichier Modele.FDB>"));
+        return 2;
+    }
+    const QString dossier = QDir(args[1]).absolutePath();
+    const QString sortie = QFileInfo(args[2]).absoluteFilePath();
+    // Built beside the target then renamed, so a reader never sees half a model.
+    const QString provisoire = sortie + QStringLiteral(".%1.tmp").arg(getpid());
+    QDir().mkpath(QFileInfo(sortie).absolutePath());
+    QFile::remove(provisoire);
+    int code = 0;
+    try {
+        const QVector<Etape> etapes = LireListe(dossier);
+        fb::ParametresAttachement p;
+        p.Base = provisoire;
+        p.Embarque = true;
+        auto att = fb::Attachement::Creer(p);
+        int niveau = 0;
+        for (const Etape& e : etapes) {
+            const QString chemin = dossier + u'/' + e.Script;
+            if (!QFileInfo::exists(chemin))
+                throw fb::EPilote(QStringLiteral("Le script %1 manque à côté du logiciel.").arg(e.Script));
+            const auto commandes = fb::DecouperScript(LireUtf8(chemin));
+            for (const auto& c : commandes) {
+                try {
+                    fb::ExecuterScript(*att, {c}, [&](fb::Transaction& t) {
+                        att->PoserContexte(t, QStringLiteral("USER_TRANSACTION"), QStringLiteral("ZOV_AUDIT_LOT"),
+                                           QStringLiteral("MISE_A_NIVEAU"));
+                    });
+                } catch (const Exception& x) {
+                    throw fb::EPilote(QStringLiteral("Le script %1 a échoué (ligne %2) : %3")
+                                          .arg(e.Script, QString::number(c.Ligne), x.Message()));
+                }
+            }
+            if (!e.Garde.isEmpty())
+                niveau = std::max(niveau, e.Niveau);
+        }
+        // Every guarded step must now read as applied, or its guard is wrong.
+        fb::Transaction t(*att);
+        for (const Etape& e : etapes) {
+            if (e.Garde.isEmpty())
+                continue;
+            fb::Instruction i(t, e.Garde);
+            i.Executer();
+            const qint64 v = i.Suivante() && !i[0].EstNull() ? i[0].Entier64() : -1;
+            i.Fermer();
+            bool ok = false;
+            if (e.Attendu == QLatin1String(">0"))
+                ok = v > 0;
+            else {
+                bool nombre = false;
+                const qint64 attendu = e.Attendu.toLongLong(&nombre);
+                ok = nombre && v == attendu;
+            }
+            if (!ok)
+                throw fb::EPilote(QStringLiteral("La garde de %1 ne reconnaît pas l'étape appliquée (%2 au lieu de %3).")
+                                      .arg(e.Script, QString::number(v), e.Attendu));
+        }
+        // A dossier made from the model starts at the level of the scripts.
+        att->PoserContexte(t, QStringLiteral("USER_TRANSACTION"), QStringLiteral("ZOV_AUDIT_LOT"),
+                           QStringLiteral("MISE_A_NIVEAU"));
+        fb::Instruction niv(t, QStringLiteral("UPDATE OR INSERT INTO PARAMETRES (CLE, VALEUR) VALUES (?, ?) MATCHING (CLE)"));
+        niv.LierPositions({QStringLiteral("SCHEMA.NIVEAU"), QString::number(niveau)});
+        niv.Executer();
+        niv.LierPositions({QStringLiteral("SCHEMA.VERSION"), QStringLiteral(ZOV_VERSION)});
+        niv.Executer();
+        t.Valider();
+        att->Detacher();
+        att.reset();
+        QFile::remove(sortie);
+        if (!QFile::rename(provisoire, sortie))
+            throw fb::EPilote(QStringLiteral("Impossible d'écrire %1").arg(sortie));
+    } catch (const Exception& x) {
+        Erreur(x.Message());
+        QFile::remove(provisoire);
+        code = 1;
+    }
+    fb::Arreter();
+    return code;
+}

@@ -1,0 +1,13 @@
+#include "platform/fb/Firebird.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    const int r = RUN_ALL_TESTS();
+    zov::fb::Arreter();
+    return r;
+}
