@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Installe ce qu'il faut (paquets Debian 12), configure et construit ZovRivura.
+#   tools/preparer.sh            construit dans build/
+#   ZOV_BUILD=/chemin tools/preparer.sh
+set -euo pipefail
+
+racine=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")/.." && pwd)
+construction=${ZOV_BUILD:-$racine/build}
+
+paquets=(
+    build-essential cmake ninja-build ccache pkg-config git
+    qt6-base-dev qt6-svg-dev
+    firebird3.0-server firebird-dev firebird3.0-utils
+    libssl-dev openssl libcurl4-openssl-dev zlib1g-dev libzip-dev libjpeg62-turbo-dev
+    libhunspell-dev hunspell-fr mdbtools-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xauth
+)
+
+# Une seule interrogation de dpkg : rien à faire (et pas d'apt) quand tout est là.
+manquants() {
+    local -A installes=()
+    local etat nom
+    while read -r etat nom; do
+        [[ $etat == ii ]] && installes[${nom%%:*}]=1
+    done < <(dpkg-query -W -f='${db:Status-Abbrev} ${binary:Package}\n' "${paquets[@]}" 2>/dev/null || true)
+    local paquet
+    for paquet in "${paquets[@]}"; do
+        [[ -n ${installes[$paquet]:-} ]] || printf '%s\n' "$paquet"
+    done
+}
+
+mapfile -t a_installer < <(manquants)
+if ((${#a_installer[@]} > 0)); then
+    if ((EUID != 0)); then
+        printf 'preparer : paquets manquants (%s) ; relancez en root pour les installer.\n' "${a_installer[*]}" >&2
+        exit 1
+    fi
+    printf 'preparer : installation de %s\n' "${a_installer[*]}" >&2
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -q
+    apt-get install -y -q --no-install-recommends "${a_installer[@]}"
+fi
+
+# CMake se reconfigure seul quand un CMakeLists ou la liste des fichiers change :
+# il suffit de configurer quand build.ninja manque. Un dossier de construction
+# venu d'un autre arbre (copié, cloné) pointe vers les sources de celui-ci : son
+# cache est écarté et la configuration refaite pour cet arbre-ci.
+cache=$construction/CMakeCache.txt
+if [[ -f $cache ]]; then
+    sources_du_cache=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$cache")
+    dossier_du_cache=$(sed -n 's/^CMAKE_CACHEFILE_DIR:INTERNAL=//p' "$cache")
+    if [[ $(realpath -m -- "$sources_du_cache") != "$(realpath -m -- "$racine")" ||
+        $(realpath -m -- "$dossier_du_cache") != "$(realpath -m -- "$construction")" ]]; then
+        printf 'preparer : %s a été configuré pour %s : nouvelle configuration pour %s.\n' \
+            "$construction" "$sources_du_cache" "$racine" >&2
+        rm -rf -- "$cache" "$construction/CMakeFiles" "$construction/build.ninja"
+    fi
+fi
+if [[ ! -f $construction/build.ninja ]]; then
+    cmake -S "$racine" -B "$construction" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+ninja -C "$construction" -j "$(nproc)"

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# La commande qui prépare et lance tous les tests : construction, serveur Firebird
+# pour les cas « serveur », ctest, puis arrêt du serveur quoi qu'il arrive.
+#   tools/tester.sh [options de ctest...]
+#   ZOV_BUILD=/chemin tools/tester.sh
+set -euo pipefail
+
+racine=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")/.." && pwd)
+construction=${ZOV_BUILD:-$racine/build}
+export ZOV_BUILD=$construction
+
+"$racine/tools/preparer.sh"
+
+serveur_lance=0
+# shellcheck disable=SC2317 # appelée par le trap
+arreter_serveur() {
+    if ((serveur_lance)); then
+        "$racine/tools/serveur-firebird.sh" arreter || true
+    fi
+}
+trap arreter_serveur EXIT
+
+# Les variables (mot de passe compris) passent par la mémoire, jamais par un fichier.
+variables=$("$racine/tools/serveur-firebird.sh" demarrer)
+serveur_lance=1
+eval "$variables"
+unset variables
+
+code=0
+ctest --test-dir "$construction" --output-on-failure -j "$(nproc)" --timeout 300 "$@" || code=$?
+exit "$code"
