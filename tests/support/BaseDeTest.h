@@ -13,6 +13,7 @@ namespace zov::test {
 enum class ModeBase { Embarque, Serveur };
 
 inline const char* NomMode(ModeBase m) { return m == ModeBase::Serveur ? "Serveur" : "Embarque"; }
+inline void PrintTo(ModeBase m, std::ostream* os) { *os << NomMode(m); }
 
 // True when the test command started a server and exported its settings.
 bool ServeurDisponible();

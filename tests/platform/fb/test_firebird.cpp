@@ -3,7 +3,10 @@
 
 #include <ibase.h>
 
+#include <QCoreApplication>
 #include <QThread>
+
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -391,6 +394,18 @@ TEST_P(CoucheFirebird, DetacherAvecTransactionOuverte)
     c.Executer();
     ASSERT_TRUE(c.Suivante());
     EXPECT_EQ(c[0].Entier(), 0);
+}
+
+// The monitoring tables name the program and its process: other
+// workstations recognise the program's attachments by them.
+TEST_P(CoucheFirebird, ProcessusNommeDansLeSuivi)
+{
+    Instruction i(*FTra, QStringLiteral("SELECT MON$REMOTE_PROCESS, MON$REMOTE_PID FROM MON$ATTACHMENTS "
+                                        "WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
+    i.Executer();
+    ASSERT_TRUE(i.Suivante());
+    EXPECT_EQ(i[0].Texte(), QCoreApplication::applicationFilePath());
+    EXPECT_EQ(i[1].Entier64(), qint64(getpid()));
 }
 
 ZOV_INSTANCIER_MODES(CoucheFirebird);
