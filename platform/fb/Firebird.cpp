@@ -538,6 +538,38 @@ namespace {
 bool DebutIdent(QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_'; }
 bool SuiteIdent(QChar c) { return DebutIdent(c) || (c >= u'0' && c <= u'9') || c == u'$'; }
 
+// Length of the quoted text ('...' or "...", doubled quotes inside) or of
+// the comment (-- to the end of the line, /* */) that starts at i; 0 when
+// SQL code starts there.
+qsizetype LongueurHorsCode(const QString& s, qsizetype i)
+{
+    const qsizetype n = s.size();
+    const QChar c = s[i];
+    if (c == u'\'' || c == u'"') {
+        qsizetype j = i + 1;
+        while (j < n) {
+            if (s[j] == c) {
+                if (j + 1 < n && s[j + 1] == c) {
+                    j += 2;
+                    continue;
+                }
+                return j + 1 - i;
+            }
+            ++j;
+        }
+        return n - i;
+    }
+    if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
+        const qsizetype fin = s.indexOf(u'\n', i);
+        return (fin < 0 ? n : fin) - i;
+    }
+    if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
+        const qsizetype fin = s.indexOf(QStringLiteral("*/"), i + 2);
+        return (fin < 0 ? n : fin + 2) - i;
+    }
+    return 0;
+}
+
 } // namespace
 
 QString RemplacerParametresNommes(const QString& sql, QStringList& noms)
@@ -553,34 +585,9 @@ QString RemplacerParametresNommes(const QString& sql, QStringList& noms)
     bool bloc = false;
     while (i < n) {
         const QChar c = sql[i];
-        if (c == u'\'' || c == u'"') {
-            const qsizetype debut = i++;
-            while (i < n) {
-                if (sql[i] == c) {
-                    if (i + 1 < n && sql[i + 1] == c) {
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                ++i;
-            }
-            res += QStringView(sql).mid(debut, i - debut);
-            continue;
-        }
-        if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
-            const qsizetype debut = i;
-            while (i < n && sql[i] != u'\n')
-                ++i;
-            res += QStringView(sql).mid(debut, i - debut);
-            continue;
-        }
-        if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
-            const qsizetype fin = sql.indexOf(QStringLiteral("*/"), i + 2);
-            const qsizetype j = fin < 0 ? n : fin + 2;
-            res += QStringView(sql).mid(i, j - i);
-            i = j;
+        if (const qsizetype l = LongueurHorsCode(sql, i)) {
+            res += QStringView(sql).mid(i, l);
+            i += l;
             continue;
         }
         if (c == u'?') {
@@ -1769,47 +1776,21 @@ QVector<CommandeScript> DecouperScript(const QString& script)
     qsizetype i = 0;
     while (i < n) {
         const QChar c = script[i];
-        if (c == u'\'' || c == u'"') {
-            if (debutLigne < 0)
-                debutLigne = ligne;
-            significatif = true;
-            const qsizetype d = i++;
-            while (i < n) {
-                if (script[i] == u'\n')
-                    ++ligne;
-                if (script[i] == c) {
-                    if (i + 1 < n && script[i + 1] == c) {
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                ++i;
+        if (const qsizetype l = LongueurHorsCode(script, i)) {
+            const QStringView morceau = QStringView(script).mid(i, l);
+            if (c == u'\'' || c == u'"') {
+                if (debutLigne < 0)
+                    debutLigne = ligne;
+                significatif = true;
+                sansCommentaires += morceau;
+            } else {
+                sansCommentaires += u' ';
             }
-            courante += QStringView(script).mid(d, i - d);
-            sansCommentaires += QStringView(script).mid(d, i - d);
-            continue;
-        }
-        if (c == u'-' && i + 1 < n && script[i + 1] == u'-') {
-            const qsizetype d = i;
-            while (i < n && script[i] != u'\n')
-                ++i;
-            if (significatif) // comments before a command are not part of it
-                courante += QStringView(script).mid(d, i - d);
-            sansCommentaires += u' ';
-            continue;
-        }
-        if (c == u'/' && i + 1 < n && script[i + 1] == u'*') {
-            const qsizetype fin = script.indexOf(QStringLiteral("*/"), i + 2);
-            const qsizetype j = fin < 0 ? n : fin + 2;
-            for (qsizetype k = i; k < j; ++k)
-                if (script[k] == u'\n')
-                    ++ligne;
+            // Comments before a command are not part of it.
             if (significatif)
-                courante += QStringView(script).mid(i, j - i);
-            sansCommentaires += u' ';
-            i = j;
+                courante += morceau;
+            ligne += int(morceau.count(u'\n'));
+            i += l;
             continue;
         }
         if (QStringView(script).mid(i).startsWith(terminateur)) {
