@@ -465,7 +465,7 @@ Transaction::~Transaction()
     t.erase(std::remove(t.begin(), t.end(), this), t.end());
 }
 
-bool Transaction::EstActive() const { return FTra != nullptr && (FEtat->Att != nullptr); }
+bool Transaction::EstActive() const { return FTra != nullptr && FEtat->Att != nullptr; }
 
 void Transaction::Demarrer()
 {
@@ -491,42 +491,42 @@ void Transaction::Valider()
 {
     if (!FTra)
         return;
-    if (!(FEtat->Att != nullptr)) {
+    if (!FEtat->Att) {
         Oublier();
         throw EPilote(QStringLiteral("La base de données n'est pas ouverte."));
     }
     Statut st(FEtat->Maitre);
     FTra->commit(&st); // a successful commit releases the interface
-    if (!st.Echec()) {
-        FTra = nullptr;
-        ++FGeneration;
-        return;
+    if (st.Echec()) {
+        // A failed commit leaves the transaction open on the server: roll
+        // it back so that nothing stays pending, then report the commit's error.
+        Statut st2(FEtat->Maitre);
+        FTra->rollback(&st2);
+        Fin(st2.Echec());
+        st.Verifier();
     }
-    // A failed commit leaves the transaction open on the server: roll it
-    // back so that nothing stays pending, then report the commit's error.
-    Statut st2(FEtat->Maitre);
-    FTra->rollback(&st2);
-    if (st2.Echec())
+    Fin(false);
+}
+
+void Transaction::Fin(bool liberer)
+{
+    if (liberer)
         FTra->release();
     FTra = nullptr;
     ++FGeneration;
-    st.Verifier();
 }
 
 void Transaction::Annuler()
 {
     if (!FTra)
         return;
-    if (!(FEtat->Att != nullptr)) {
+    if (!FEtat->Att) {
         Oublier();
         return;
     }
     Statut st(FEtat->Maitre);
-    FTra->rollback(&st);
-    if (st.Echec())
-        FTra->release();
-    FTra = nullptr;
-    ++FGeneration;
+    FTra->rollback(&st); // a successful rollback releases the interface
+    Fin(st.Echec());
     st.Verifier();
 }
 

@@ -108,6 +108,7 @@ public:
 private:
     friend class Attachement;
     void Oublier();
+    void Fin(bool liberer); // the interface is gone: forget it
     Attachement* FAtt;
     std::shared_ptr<EtatAttachement> FEtat; // outlives the Attachement object if need be
     Firebird::ITransaction* FTra = nullptr;
