@@ -1,0 +1,68 @@
+#pragma once
+// Records of the neighbouring data that a document carries by value: extra
+// field values of a line, typed instalments, the vehicles and planned work of
+// a sales document and the workshop data of a repair order. Only their fields
+// and clearing live here; the units that read and write them hold the rest.
+#include "platform/rtl/DateHeure.h"
+#include "platform/rtl/Monnaie.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+
+namespace zov {
+
+// One value of a user-defined extra field.
+struct TxValeurZone {
+    QString Nom; // field name, upper case
+    QVariant Valeur;
+};
+
+// An instalment typed by the user.
+struct TxEcheanceSaisie {
+    DateHeure DateEcheance;
+    Monnaie Montant;
+};
+
+// One vehicle of a sales document.
+struct TxVehiculeDePiece {
+    int32_t Id = 0;         // stored row, 0 before saving
+    int32_t IdVehicule = 0; // vehicle file, 0 or less when not on file
+    QString Immatriculation;
+    QString Marque;
+    QString Modele;
+    QString Vin;
+    int32_t Kilometrage = 0;
+    double Heures = 0;
+
+    void Vider() { *this = TxVehiculeDePiece(); }
+};
+
+// One planned-work item of a sales document.
+struct TxTravailDePiece {
+    int32_t Id = 0;
+    int32_t IdVehicule = 0;
+    int32_t IdTravail = 0;
+    bool Rappel = false;
+    QString Libelle;
+    int32_t Urgence = 0;
+    DateHeure AvantLe;
+    int32_t AvantKm = 0;
+    QString Note;
+};
+
+// Workshop data of a repair order.
+struct TxReparation {
+    QString EtatAtelier = QStringLiteral("NON_DEBUTE");
+    DateHeure EntreeLe;
+    DateHeure HeureRestitution = DateHeure(-1); // time of day; negative = none
+    bool Accord = false;
+    DateHeure AccordLe;
+    QString AccordMode;
+
+    void Vider() { *this = TxReparation(); }
+    bool AvecHeureRestitution() const { return HeureRestitution.Jours() >= 0; }
+};
+
+} // namespace zov
