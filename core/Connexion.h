@@ -98,6 +98,77 @@ public:
     static bool EstDossierEnRetard(const std::exception& e, QString& objet);
     static bool ErreurBasePrevue(const std::exception& e);
 
+    // --- Configuration files. None needs an open database; reading and
+    // writing a setting never raise (a setting that cannot be read gives its
+    // default, one that cannot be written is not kept).
+
+    // "ZovRivura.ini" beside the program when it is there, else in the
+    // common folder when it is there, else the (missing) one beside the program.
+    static QString CheminConfig();
+    // Zov/ZovRivura under $PUBLIC, or under /var/lib when it is blank.
+    static QString DossierConfigCommune();
+    // The per-user twin (under $APPDATA, else $XDG_CONFIG_HOME, else
+    // ~/.config) when the configuration lies in the common folder; else the
+    // configuration itself.
+    static QString CheminReglagesPerso();
+    // "Base", "Donnees", "Assistant" and names beginning with "Dossier".
+    static bool SectionCommune(const QString& section);
+    static QString FichierDuReglage(const QString& section);
+    static QString LireReglageDans(const QString& fichier, const QString& repli, const QString& section,
+                                   const QString& cle, const QString& defaut);
+    // Clear secrets ("MotDePasse" of "Base", "Cle" of "Assistant") are never
+    // written: a non-empty value for them is not kept.
+    static void EcrireReglageDans(const QString& fichier, const QString& section, const QString& cle,
+                                  const QString& valeur);
+    static QString LireReglage(const QString& section, const QString& cle, const QString& defaut = {});
+    static void EcrireReglage(const QString& section, const QString& cle, const QString& valeur);
+    static bool LireDrapeauPoste(const QString& cle, bool defaut);
+    // Section "Base"; the protected password first, the clear one when it
+    // gives nothing. A complete configuration refreshes its saved copy.
+    static TxParamsConnexion LireParams(const QString& fichierIni);
+    // Raises EZov when the file cannot be written or the password cannot be
+    // protected on this machine (nothing is written then).
+    static void EcrireParams(const QString& fichierIni, const TxParamsConnexion& params);
+    // Replaces a clear password of "Base" by its protected form, every other
+    // line kept; false when the file is missing or the protection fails.
+    static bool ProtegerConfig(const QString& fichierIni);
+    static QString CheminSauvegarde();
+    static bool SauvegardeExiste();
+    static bool RestaurerSauvegarde();
+    static void Sauvegarder(const QString& fichierIni);
+    static QString LireLangue(const QString& fichierIni);
+    static void EcrireLangue(const QString& fichierIni, const QString& code);
+    // The program's own folder. Test seam: DefinirDossierProgramme makes it
+    // another folder; empty restores the program's.
+    static QString DossierProgramme();
+    static void DefinirDossierProgramme(const QString& dossier);
+
+    // --- Dossiers on disk: the data root of section "Donnees", the marker
+    // "dossier.ini" of each dossier folder, the model "Modele.FDB".
+
+    static bool EstMachineHote();
+    static QString RacineServeur();
+    static QString RacineVue();
+    static QString DossierMiseAJour();
+    static bool LireMarqueur(const QString& repertoire, QString& nom, QString& base);
+    static bool LireMarqueurExemple(const QString& repertoire, QString& nom, QString& base, bool& exemple);
+    // exemple below 0 leaves the sample flag as it is.
+    static void EcrireMarqueur(const QString& repertoire, const QString& nom, const QString& base, int exemple);
+    static bool LireMarqueurArchive(const QString& repertoire, QString& origine, DateHeure& quand);
+    static void EcrireMarqueurArchive(const QString& repertoire, const QString& origine, DateHeure quand);
+    // The open database of the process-wide connection is an archive
+    // (answer kept per database path).
+    static bool EstArchiveOuverte();
+    static void NommerSociete(const QString& chemin, const QString& code, const QString& nom);
+    // Raises EZov; a failed creation leaves no folder behind.
+    static TxDossier CreerDossier(const QString& code, const QString& nom);
+    // Moves the dossier's folder into "_Supprimes"; nothing is deleted.
+    static void SupprimerDossier(const QString& code);
+    static QVector<TxDossier> Dossiers();
+    static TxParamsConnexion ParamsDossier(const QString& chemin);
+    static QString DernierDossier();
+    static void MemoriserDossier(const QString& chemin);
+
 private:
     friend class TxRequete;
     std::unique_ptr<fb::Attachement> FAtt;

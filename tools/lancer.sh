@@ -3,6 +3,8 @@
 # pour l'instant, la vérification de la connexion à sa base.
 #   tools/lancer.sh
 #   ZOV_DONNEES=/chemin ZOV_BUILD=/chemin tools/lancer.sh
+# Sans configuration, il en écrit une qui désigne la base DEMO, là où le
+# programme la cherche : dans ${PUBLIC:-/var/lib}/Zov/ZovRivura.
 set -euo pipefail
 
 racine=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")/.." && pwd)
@@ -37,11 +39,44 @@ if [[ ! -x $programme ]]; then
     exit 1
 fi
 
-code=0
-"$programme" verifier-connexion "$base" || code=$?
-if ((code == 0)); then
-    printf 'Connexion à la base %s : réussie.\n' "$base"
+# La configuration que lit le programme : celle posée à côté de lui, sinon
+# celle du dossier commun (sous $PUBLIC, ou /var/lib quand il est vide).
+# Quand il n'y en a aucune, celle du dossier commun naît ici, une seule fois :
+# une configuration existante n'est jamais touchée.
+public=${PUBLIC:-}
+public=${public#"${public%%[![:space:]]*}"}
+public=${public%"${public##*[![:space:]]}"}
+[[ -n $public ]] || public=/var/lib
+while [[ $public == */ ]]; do public=${public%/}; done
+commun=$public/Zov/ZovRivura
+if [[ -f $construction/bin/ZovRivura.ini ]]; then
+    config=$construction/bin/ZovRivura.ini
+elif [[ -f $commun/ZovRivura.ini ]]; then
+    config=$commun/ZovRivura.ini
 else
-    printf 'Connexion à la base %s : échec (code %d).\n' "$base" "$code" >&2
+    if [[ $base == *[$'\n\r']* ]]; then
+        printf 'lancer : le chemin %s ne peut pas figurer dans une configuration.\n' "$base" >&2
+        exit 1
+    fi
+    config=$commun/ZovRivura.ini
+    mkdir -p -- "$commun"
+    provisoire=$config.$$.tmp
+    trap 'rm -f -- "$provisoire"' EXIT
+    # UTF-8 avec marque d'ordre des octets, comme le programme écrit ses fichiers.
+    printf '\xEF\xBB\xBF[Base]\n; Utilisateur vide : la base s'"'"'ouvre avec le moteur embarqué.\nServeur=\nUtilisateur=\nChemin=%s\n' \
+        "$base" >"$provisoire"
+    chmod 0644 -- "$provisoire"
+    mv -n -- "$provisoire" "$config"
+    trap - EXIT
+    rm -f -- "$provisoire"
+    printf 'lancer : configuration %s écrite pour la base %s.\n' "$config" "$base"
+fi
+
+code=0
+"$programme" verifier-connexion || code=$?
+if ((code == 0)); then
+    printf 'Connexion à la base de la configuration %s : réussie.\n' "$config"
+else
+    printf 'Connexion à la base de la configuration %s : échec (code %d).\n' "$config" "$code" >&2
 fi
 exit "$code"

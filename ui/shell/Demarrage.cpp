@@ -1,5 +1,7 @@
 #include "ui/shell/Demarrage.h"
 #include "core/Connexion.h"
+#include "core/Format.h"
+#include "core/Langue.h"
 
 #include <cstdio>
 
@@ -15,13 +17,11 @@ QString ModeLigneDeCommande(const QStringList& arguments)
 
 namespace {
 
-// Opens the database without any dialog and asks it for 1.
-int VerifierConnexion(const QStringList& arguments)
+// Opens the database of the configuration without any dialog and asks it for 1.
+int VerifierConnexion()
 {
-    TxParamsConnexion p;
-    p.Chemin = arguments.value(2);
     try {
-        Connexion().Ouvrir(p);
+        Connexion().Ouvrir(TxConnexion::LireParams(TxConnexion::CheminConfig()));
         const int r = Connexion().ScalaireEntier(QStringLiteral("SELECT 1 FROM RDB$DATABASE"), {}, 0);
         Connexion().Fermer();
         return r == 1 ? 0 : 1;
@@ -31,13 +31,29 @@ int VerifierConnexion(const QStringList& arguments)
     }
 }
 
+// Replaces a clear password of the configuration by its protected form.
+int ProtegerConfiguration()
+{
+    const QString config = TxConnexion::CheminConfig();
+    if (TxConnexion::ProtegerConfig(config))
+        return 0;
+    std::fprintf(stderr, "%s\n",
+                 Format(Traduire("La configuration %s n'a pas pu être protégée (fichier absent, illisible, ou clé de la machine inutilisable)."),
+                        {config})
+                     .toUtf8()
+                     .constData());
+    return 1;
+}
+
 } // namespace
 
 int ExecuterModeLigneDeCommande(const QStringList& arguments)
 {
     const QString mode = ModeLigneDeCommande(arguments);
     if (mode == QLatin1String("verifier-connexion"))
-        return VerifierConnexion(arguments);
+        return VerifierConnexion();
+    if (mode == QLatin1String("proteger-config"))
+        return ProtegerConfiguration();
     return -1;
 }
 

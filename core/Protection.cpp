@@ -1,0 +1,238 @@
+#include "core/Protection.h"
+#include "core/Connexion.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+namespace zov {
+
+namespace {
+
+constexpr int TailleCle = 32;
+constexpr int TailleNonce = 12;
+constexpr int TailleEtiquette = 16;
+constexpr qint64 TailleReglageMax = 4096;
+
+// Every workstation of every site used this entropy before it became a
+// setting: values protected with it stay readable.
+const char* const EntropieParDefaut = "Tarvel Quonsine ~ clef sur banc ~ Mirobel Huxam W871";
+
+struct Effaceur {
+    QByteArray& Octets;
+    ~Effaceur()
+    {
+        if (!Octets.isEmpty())
+            OPENSSL_cleanse(Octets.data(), size_t(Octets.size()));
+    }
+};
+
+struct LibererContexte {
+    void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
+};
+using Contexte = std::unique_ptr<EVP_CIPHER_CTX, LibererContexte>;
+
+// The key, when the file is a plain file of exactly 32 bytes that neither
+// other accounts nor the group can change, and that only the owner (and a
+// group chosen by an administrator) can read.
+QByteArray LireCle(const QByteArray& chemin)
+{
+    const int fd = ::open(chemin.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    QByteArray cle;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == TailleCle && (st.st_mode & 0027) == 0) {
+        cle.resize(TailleCle);
+        qsizetype lus = 0;
+        while (lus < TailleCle) {
+            const ssize_t n = ::read(fd, cle.data() + lus, size_t(TailleCle - lus));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            lus += n;
+        }
+        if (lus != TailleCle) {
+            OPENSSL_cleanse(cle.data(), size_t(cle.size()));
+            cle.clear();
+        }
+    }
+    ::close(fd);
+    return cle;
+}
+
+// Draws the key once per machine. A new file is written aside and linked
+// under its name, so two programs starting together agree on one key and an
+// existing key is never replaced.
+QByteArray CleMachine(bool creer)
+{
+    const QString chemin = CheminCleMachine();
+    const QByteArray nom = QFile::encodeName(chemin);
+    QByteArray cle = LireCle(nom);
+    if (!cle.isEmpty() || !creer)
+        return cle;
+    struct stat st {};
+    if (::lstat(nom.constData(), &st) == 0 || errno != ENOENT)
+        return {}; // a key file is there but unusable: never overwrite it
+    const QString dossier = QFileInfo(chemin).absolutePath();
+    if (!QDir().mkpath(dossier))
+        return {};
+    // A folder given to a group by an administrator (set-group-ID) shares
+    // the key with that group.
+    struct stat sd {};
+    const bool groupe = ::stat(QFile::encodeName(dossier).constData(), &sd) == 0 && (sd.st_mode & S_ISGID);
+    QByteArray provisoire = nom + ".XXXXXX";
+    const int fd = ::mkstemp(provisoire.data());
+    if (fd < 0)
+        return {};
+    unsigned char octets[TailleCle];
+    bool ok = RAND_bytes(octets, TailleCle) == 1 && ::fchmod(fd, groupe ? 0640 : 0600) == 0;
+    qsizetype ecrits = 0;
+    while (ok && ecrits < TailleCle) {
+        const ssize_t n = ::write(fd, octets + ecrits, size_t(TailleCle - ecrits));
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        if (ok)
+            ecrits += n;
+    }
+    OPENSSL_cleanse(octets, sizeof octets);
+    ok = ok && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (ok)
+        (void)::link(provisoire.constData(), nom.constData()); // EEXIST: another program was first
+    ::unlink(provisoire.constData());
+    return LireCle(nom);
+}
+
+bool Entropie(QByteArray& octets)
+{
+    QString texte;
+    if (!LireReglageSecret(QStringLiteral("Entropie"), QStringLiteral("FichierEntropie"),
+                           QString::fromLatin1(EntropieParDefaut), texte))
+        return false;
+    octets = texte.toUtf8();
+    return true;
+}
+
+} // namespace
+
+QString CheminCleMachine() { return TxConnexion::DossierConfigCommune() + QStringLiteral("/cle-machine"); }
+
+bool LireReglageSecret(const QString& cle, const QString& cleFichier, const QString& defaut, QString& valeur)
+{
+    valeur.clear();
+    const QString section = QStringLiteral("Donnees");
+    const QString fichier = Rogner(TxConnexion::LireReglage(section, cleFichier, QString()));
+    if (!fichier.isEmpty()) {
+        QFile f(fichier);
+        if (!f.open(QIODevice::ReadOnly) || f.size() > TailleReglageMax)
+            return false;
+        QByteArray octets = f.read(TailleReglageMax);
+        while (octets.endsWith('\n') || octets.endsWith('\r'))
+            octets.chop(1);
+        if (octets.startsWith("\xEF\xBB\xBF"))
+            octets.remove(0, 3);
+        valeur = QString::fromUtf8(octets);
+        OPENSSL_cleanse(octets.data(), size_t(octets.size()));
+        return !valeur.isEmpty();
+    }
+    valeur = TxConnexion::LireReglage(section, cle, QString());
+    if (valeur.isEmpty())
+        valeur = defaut;
+    return true;
+}
+
+QString ProtegerTexte(const QString& texte)
+{
+    if (texte.isEmpty())
+        return {};
+    try {
+        QByteArray aad;
+        if (!Entropie(aad))
+            return {};
+        QByteArray cle = CleMachine(true);
+        Effaceur ec{cle};
+        if (cle.size() != TailleCle)
+            return {};
+        QByteArray clair = texte.toUtf8();
+        Effaceur eclair{clair};
+        QByteArray sortie(TailleNonce + clair.size() + TailleEtiquette, '\0');
+        auto* s = reinterpret_cast<unsigned char*>(sortie.data());
+        if (RAND_bytes(s, TailleNonce) != 1)
+            return {};
+        Contexte c(EVP_CIPHER_CTX_new());
+        int n = 0;
+        int fin = 0;
+        if (!c ||
+            EVP_EncryptInit_ex2(c.get(), EVP_aes_256_gcm(), reinterpret_cast<const unsigned char*>(cle.constData()), s,
+                                nullptr) != 1 ||
+            EVP_EncryptUpdate(c.get(), nullptr, &n, reinterpret_cast<const unsigned char*>(aad.constData()),
+                              int(aad.size())) != 1 ||
+            EVP_EncryptUpdate(c.get(), s + TailleNonce, &n, reinterpret_cast<const unsigned char*>(clair.constData()),
+                              int(clair.size())) != 1 ||
+            EVP_EncryptFinal_ex(c.get(), s + TailleNonce + n, &fin) != 1 || n + fin != clair.size() ||
+            EVP_CIPHER_CTX_ctrl(c.get(), EVP_CTRL_GCM_GET_TAG, TailleEtiquette, s + TailleNonce + clair.size()) != 1)
+            return {};
+        return QString::fromLatin1(sortie.toBase64());
+    } catch (...) {
+        return {};
+    }
+}
+
+QString DeprotegerTexte(const QString& texte)
+{
+    const QString t = Rogner(texte);
+    if (t.isEmpty())
+        return {};
+    try {
+        const auto decode = QByteArray::fromBase64Encoding(t.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        if (!decode || decode.decoded.size() < TailleNonce + TailleEtiquette)
+            return {};
+        const QByteArray& blob = decode.decoded;
+        QByteArray aad;
+        if (!Entropie(aad))
+            return {};
+        QByteArray cle = CleMachine(false);
+        Effaceur ec{cle};
+        if (cle.size() != TailleCle)
+            return {};
+        const auto* b = reinterpret_cast<const unsigned char*>(blob.constData());
+        const int taille = int(blob.size()) - TailleNonce - TailleEtiquette;
+        QByteArray clair(taille, '\0');
+        Effaceur eclair{clair};
+        auto* s = reinterpret_cast<unsigned char*>(clair.data());
+        unsigned char etiquette[TailleEtiquette];
+        memcpy(etiquette, b + TailleNonce + taille, TailleEtiquette);
+        Contexte c(EVP_CIPHER_CTX_new());
+        int n = 0;
+        int fin = 0;
+        if (!c ||
+            EVP_DecryptInit_ex2(c.get(), EVP_aes_256_gcm(), reinterpret_cast<const unsigned char*>(cle.constData()), b,
+                                nullptr) != 1 ||
+            EVP_DecryptUpdate(c.get(), nullptr, &n, reinterpret_cast<const unsigned char*>(aad.constData()),
+                              int(aad.size())) != 1 ||
+            EVP_DecryptUpdate(c.get(), s, &n, b + TailleNonce, taille) != 1 ||
+            EVP_CIPHER_CTX_ctrl(c.get(), EVP_CTRL_GCM_SET_TAG, TailleEtiquette, etiquette) != 1 ||
+            EVP_DecryptFinal_ex(c.get(), s + n, &fin) != 1)
+            return {};
+        return QString::fromUtf8(clair.constData(), n + fin);
+    } catch (...) {
+        return {};
+    }
+}
+
+} // namespace zov

@@ -1,0 +1,28 @@
+#pragma once
+// Secrets kept in this machine's configuration (the database password, the
+// assistant's key): AES-256-GCM under a machine key of 32 random bytes kept
+// in the common configuration folder, the entropy setting as associated
+// data. Only a machine holding the same key file, with the same entropy,
+// reads them back. Neither function raises.
+#include <QString>
+
+namespace zov {
+
+// The Base64 text of nonce, ciphertext and tag; empty for an empty text or
+// when the protection fails (no usable machine key).
+QString ProtegerTexte(const QString& texte);
+// The secret; empty for a blank text, bad Base64, or a value this machine
+// cannot unprotect (another key, another entropy, altered).
+QString DeprotegerTexte(const QString& texte);
+
+// The machine key file: "cle-machine" in the common configuration folder.
+QString CheminCleMachine();
+
+// A program-wide secret setting of section "Donnees": the file named by
+// cleFichier when that key is set (its text without the final line break),
+// else the value of cle when it is not empty, else the default. False, with
+// an empty value, when the named file cannot be read or is empty: a site
+// that set its own secret must never silently fall back to the default.
+bool LireReglageSecret(const QString& cle, const QString& cleFichier, const QString& defaut, QString& valeur);
+
+} // namespace zov
