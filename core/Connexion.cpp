@@ -3,6 +3,7 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Protection.h"
+#include "core/Session.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -118,6 +119,17 @@ void TxConnexion::Liberer()
     Singleton().reset();
     ArchiveMemorisee() = {};
 }
+
+namespace {
+
+// The session asks whether the open database is an archive through its hook,
+// so that it does not depend on this unit.
+const bool CrochetArchiveInstalle = [] {
+    SurArchiveOuverte() = [] { return TxConnexion::EstArchiveOuverte(); };
+    return true;
+}();
+
+} // namespace
 
 void TxConnexion::DefinirCrochetFermeture(std::function<void()> crochet) { CrochetFermeture() = std::move(crochet); }
 

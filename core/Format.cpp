@@ -1,10 +1,8 @@
 #include "core/Format.h"
+#include "core/FormatNombre.h"
 #include "platform/rtl/Monnaie.h"
 
-#include <QLocale>
-#include <QRegularExpression>
 
-#include <cmath>
 
 namespace zov {
 
@@ -15,19 +13,6 @@ double EnDouble(const QVariant& v)
     if (v.metaType().id() == qMetaTypeId<Monnaie>())
         return v.value<Monnaie>().VersDouble();
     return v.toDouble();
-}
-
-QString Groupe(const QString& chiffres)
-{
-    // Thousands grouped with the French no-break space.
-    QString r;
-    const qsizetype n = chiffres.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            r += QChar(0x00A0);
-        r += chiffres[i];
-    }
-    return r;
 }
 
 } // namespace
@@ -116,16 +101,13 @@ QString Format(const QString& modele, const QVariantList& valeurs)
             break;
         case u'f':
         case u'n': {
-            const double x = EnDouble(val);
-            t = QString::number(std::fabs(x), 'f', precision < 0 ? 2 : precision);
-            if (type == u'n') {
-                const qsizetype p = t.indexOf(u'.');
-                t = Groupe(p < 0 ? t : t.left(p)) + (p < 0 ? QString() : u',' + t.mid(p + 1));
-            } else {
-                t.replace(u'.', u',');
-            }
-            if (x < 0 && t.contains(QRegularExpression(QStringLiteral("[1-9]"))))
-                t.prepend(u'-');
+            // The program's number format: decimal comma, and for %n digits
+            // grouped by three with a no-break space.
+            const int places = precision < 0 ? 2 : precision;
+            t = val.metaType().id() == qMetaTypeId<Monnaie>() ? FormaterDecimales(val.value<Monnaie>(), places)
+                                                              : FormaterDecimales(EnDouble(val), places);
+            if (type == u'f')
+                t.remove(QChar(SeparateurMilliers));
             break;
         }
         case u'e':

@@ -1554,6 +1554,7 @@ struct Evenements::Interne {
     Rappel Rappel_;
     QByteArray Tampon;   // the event parameter block as last queued
     QByteArray Resultat; // as last delivered
+    QHash<QByteArray, quint32> Comptes; // last count seen per name
     std::mutex Verrou;
     std::condition_variable Signal;
     bool Livre = false;
@@ -1601,37 +1602,38 @@ private:
     std::atomic<int> FCompte{1};
 };
 
-QByteArray BlocEvenements(const QStringList& noms)
+// The event parameter block: version 1, then per name its length, the
+// name and the count last seen (little-endian 32 bits).
+QByteArray BlocEvenements(const QStringList& noms, const QHash<QByteArray, quint32>& comptes)
 {
     QByteArray b;
     b.append(char(1)); // EPB_version1
     for (const QString& n : noms) {
         const QByteArray o = n.toUtf8();
-        if (o.isEmpty() || o.size() > 255)
-            throw EPilote(QStringLiteral("Nom d'événement invalide : %1").arg(n));
         b.append(char(o.size()));
         b.append(o);
-        b.append(4, char(0));
+        const quint32 c = comptes.value(o, 0);
+        b.append(reinterpret_cast<const char*>(&c), 4);
     }
     return b;
 }
 
-quint32 Compte(const QByteArray& bloc, int index)
+// The counts of a delivered block, by name (the engine may hand names back
+// trimmed, so offsets of the queued block cannot be trusted).
+QHash<QByteArray, quint32> LireComptes(const QByteArray& bloc)
 {
+    QHash<QByteArray, quint32> r;
     int p = 1;
-    for (int k = 0; p < bloc.size(); ++k) {
+    while (p < bloc.size()) {
         const int n = quint8(bloc[p]);
-        p += 1 + n;
-        if (p + 4 > bloc.size())
-            return 0;
-        if (k == index) {
-            quint32 c;
-            std::memcpy(&c, bloc.constData() + p, 4);
-            return c;
-        }
-        p += 4;
+        if (p + 1 + n + 4 > bloc.size())
+            break;
+        quint32 c;
+        std::memcpy(&c, bloc.constData() + p + 1 + n, 4);
+        r.insert(bloc.mid(p + 1, n).trimmed(), c);
+        p += 1 + n + 4;
     }
-    return 0;
+    return r;
 }
 
 } // namespace
@@ -1658,14 +1660,19 @@ void Evenements::Interne::Boucle()
             return;
         Livre = false;
         QStringList declenches;
-        for (int k = 0; k < Noms.size(); ++k) {
-            if (Compte(Resultat, k) != Compte(Tampon, k) && !Premier)
-                declenches << Noms[k];
+        const QHash<QByteArray, quint32> recus = LireComptes(Resultat);
+        for (const QString& nom : Noms) {
+            const QByteArray o = nom.toUtf8();
+            auto it = recus.constFind(o);
+            if (it == recus.constEnd())
+                continue;
+            if (!Premier && it.value() != Comptes.value(o, 0))
+                declenches << nom;
+            Comptes[o] = it.value();
         }
         Premier = false;
         // The counts just delivered become the baseline of the next wait.
-        if (Resultat.size() == Tampon.size())
-            Tampon = Resultat;
+        Tampon = BlocEvenements(Noms, Comptes);
         // Outside the lock: the client may deliver from inside queEvents.
         l.unlock();
         try {
@@ -1715,13 +1722,22 @@ void Evenements::Interne::Arreter()
     }
 }
 
-Evenements::Evenements(Attachement& att, const QStringList& noms, Rappel rappel) : FNoms(noms)
+Evenements::Evenements(Attachement& att, const QStringList& noms, Rappel rappel)
 {
     auto i = std::make_shared<Interne>();
     i->Etat = att.Etat();
-    i->Noms = noms;
+    // Blank or repeated names would never match what the engine hands back.
+    for (const QString& n : noms) {
+        const QString t = n.trimmed();
+        if (t.isEmpty() || i->Noms.contains(t))
+            continue;
+        if (t.toUtf8().size() > 255)
+            throw EPilote(QStringLiteral("Nom d'événement invalide : %1").arg(t));
+        i->Noms << t;
+    }
+    FNoms = i->Noms;
     i->Rappel_ = std::move(rappel);
-    i->Tampon = BlocEvenements(noms);
+    i->Tampon = BlocEvenements(i->Noms, {});
     i->Appel = new RappelEvenement(i);
     i->Queue();
     i->Fil = std::thread([i] { i->Boucle(); });

@@ -335,11 +335,14 @@ TEST_P(CoucheFirebird, EvenementsRearmesPuisAnnules)
     std::mutex m;
     std::condition_variable cv;
     QStringList recus;
-    Evenements ev(*FAtt, {QStringLiteral("ZOV_A"), QStringLiteral("ZOV_B")}, [&](const QStringList& n) {
+    // Padded and repeated names are registered once, trimmed.
+    Evenements ev(*FAtt, {QStringLiteral(" ZOV_A "), QStringLiteral("ZOV_B"), QStringLiteral("ZOV_B"), QString()},
+                  [&](const QStringList& n) {
         std::lock_guard l(m);
         recus << n;
         cv.notify_all();
     });
+    EXPECT_EQ(ev.Noms(), (QStringList{"ZOV_A", "ZOV_B"}));
     auto autre = Attacher();
     auto poster = [&](const char* nom) {
         autre->ExecuterImmediat(QStringLiteral("EXECUTE BLOCK AS BEGIN POST_EVENT '%1'; END").arg(QLatin1String(nom)));
@@ -354,6 +357,7 @@ TEST_P(CoucheFirebird, EvenementsRearmesPuisAnnules)
     ASSERT_TRUE(attendre(1));
     poster("ZOV_B");
     ASSERT_TRUE(attendre(2));
+    QThread::msleep(300); // nothing more comes on its own
     {
         std::lock_guard l(m);
         EXPECT_EQ(recus, (QStringList{"ZOV_A", "ZOV_B"}));

@@ -1,0 +1,11 @@
+#include "core/OptionsAffichage.h"
+
+namespace zov {
+
+TxOptionsAffichage& Affichage()
+{
+    static TxOptionsAffichage a;
+    return a;
+}
+
+} // namespace zov

@@ -1,0 +1,126 @@
+#include "core/TacheFond.h"
+#include "core/Langue.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QSet>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+namespace zov {
+
+namespace {
+
+// Main thread only: the live tokens and the last token given.
+QSet<int32_t>& Jetons()
+{
+    static QSet<int32_t> s;
+    return s;
+}
+int32_t gDernierJeton = 0;
+
+std::atomic<int> gEnCours{0};
+
+// Published by a task's thread while its work runs.
+thread_local TxConnexion* tConnexion = nullptr;
+thread_local const std::function<void(int32_t, int32_t, const QString&)>* tEtape = nullptr;
+
+// Runs f on the main thread, later, without waiting for it.
+template <typename F>
+void VersFilPrincipal(F&& f)
+{
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, std::forward<F>(f), Qt::QueuedConnection);
+}
+
+} // namespace
+
+int32_t TxTacheFond::Lancer(std::function<void()> travail, std::function<void(const QString&)> fini, TxEtapeFond etape)
+{
+    const int32_t jeton = ++gDernierJeton;
+    Jetons().insert(jeton);
+    auto* t = new TxTacheFond;
+    t->FJeton = jeton;
+    t->FParams = Connexion().Params();
+    t->FTravail = std::move(travail);
+    t->FFini = std::move(fini);
+    t->FEtape = std::move(etape);
+    ++gEnCours;
+    try {
+        std::thread([t] {
+            t->Execute();
+            delete t;
+            --gEnCours;
+        }).detach();
+    } catch (...) {
+        --gEnCours;
+        delete t;
+        Jetons().remove(jeton);
+        throw;
+    }
+    return jeton;
+}
+
+void TxTacheFond::Execute()
+{
+    const int32_t jeton = FJeton;
+    auto fini = std::make_shared<std::function<void(const QString&)>>(std::move(FFini));
+    auto etape = std::make_shared<TxEtapeFond>(std::move(FEtape));
+    QString erreur;
+    auto connexion = std::make_unique<TxConnexion>();
+    const std::function<void(int32_t, int32_t, const QString&)> transmettre =
+        [jeton, etape](int32_t a, int32_t b, const QString& texte) {
+            VersFilPrincipal([jeton, etape, a, b, texte] {
+                if (Vivante(jeton))
+                    (*etape)(a, b, texte);
+            });
+        };
+    try {
+        connexion->Ouvrir(FParams);
+        tConnexion = connexion.get();
+        if (*etape)
+            tEtape = &transmettre;
+        FTravail();
+    } catch (const std::exception& e) {
+        erreur = MessageDe(e);
+    } catch (...) {
+        erreur = Traduire("Erreur inattendue dans une tâche de fond.");
+    }
+    tConnexion = nullptr;
+    tEtape = nullptr;
+    try {
+        connexion->Fermer();
+    } catch (...) {
+    }
+    connexion.reset();
+    FTravail = nullptr; // what the work holds goes with the thread
+    VersFilPrincipal([jeton, fini, etape, erreur] {
+        if (!Vivante(jeton))
+            return;
+        Jetons().remove(jeton);
+        if (*fini)
+            (*fini)(erreur);
+    });
+}
+
+void TxTacheFond::Abandonner(int32_t jeton)
+{
+    if (jeton > 0)
+        Jetons().remove(jeton);
+}
+
+bool TxTacheFond::Vivante(int32_t jeton) { return jeton > 0 && Jetons().contains(jeton); }
+
+void TxTacheFond::Etape(int32_t a, int32_t b, const QString& texte)
+{
+    if (tEtape)
+        (*tEtape)(a, b, texte);
+}
+
+int TxTacheFond::EnCours() { return gEnCours.load(); }
+
+TxConnexion& ConnexionCourante() { return tConnexion ? *tConnexion : Connexion(); }
+
+} // namespace zov

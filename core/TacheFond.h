@@ -1,0 +1,60 @@
+#pragma once
+// Background tasks: long reads (home indicators, statistics) run on a worker
+// thread with their own attachment to the dossier's database, and hand their
+// end back to the main thread through its event queue. The caller keeps the
+// token Lancer returns and may abandon it at any time; the end of an
+// abandoned task is then silently dropped.
+#include "core/Connexion.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+namespace zov {
+
+// Two values and a text that a work reports while it runs; called on the
+// main thread.
+using TxEtapeFond = std::function<void(int32_t, int32_t, const QString&)>;
+
+class TxTacheFond {
+public:
+    // Main thread only. Starts the work on a new thread with its own
+    // connection (the process-wide connection's parameters as they are now);
+    // fini, when given, runs on the main thread with an empty text on success
+    // or the error's message, untranslated. Tokens are 1, 2, 3... in a run.
+    static int32_t Lancer(std::function<void()> travail, std::function<void(const QString&)> fini = {},
+                          TxEtapeFond etape = {});
+    // Main thread only. Forgets the token: the thread runs to its end and
+    // closes its attachment, but neither its steps nor its end are delivered.
+    static void Abandonner(int32_t jeton);
+    static bool Vivante(int32_t jeton);
+
+    // From inside a work: queues a step to the task's step procedure while
+    // its token is live; does nothing without a step procedure or outside a
+    // task.
+    static void Etape(int32_t a, int32_t b, const QString& texte);
+
+    // Threads of tasks that have not ended yet, abandoned ones included
+    // (their attachments are still open).
+    static int EnCours();
+
+    TxTacheFond(const TxTacheFond&) = delete;
+    TxTacheFond& operator=(const TxTacheFond&) = delete;
+
+private:
+    TxTacheFond() = default;
+    void Execute();
+
+    int32_t FJeton = 0;
+    TxParamsConnexion FParams;
+    std::function<void()> FTravail;
+    std::function<void(const QString&)> FFini;
+    TxEtapeFond FEtape;
+};
+
+// The calling thread's connection: the task's own inside a background task,
+// the process-wide Connexion() elsewhere.
+TxConnexion& ConnexionCourante();
+
+} // namespace zov

@@ -1,0 +1,178 @@
+#include "core/TacheFond.h"
+#include "tests/support/BaseDeTest.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+
+using namespace zov;
+
+namespace {
+
+// Spins the main thread's queue until the condition holds or the time is up.
+bool Attendre(const std::function<bool()>& condition, int ms = 15000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!condition()) {
+        if (t.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+// Every task has ended and what its thread queued has been handed out.
+void Purger()
+{
+    ASSERT_TRUE(Attendre([] { return TxTacheFond::EnCours() == 0; }));
+    QCoreApplication::processEvents();
+}
+
+struct Fin {
+    bool Recue = false;
+    QString Erreur;
+    bool SurFilPrincipal = false;
+};
+
+std::function<void(const QString&)> Noter(std::shared_ptr<Fin> f)
+{
+    return [f](const QString& e) {
+        f->Recue = true;
+        f->Erreur = e;
+        f->SurFilPrincipal = QThread::currentThread() == QCoreApplication::instance()->thread();
+    };
+}
+
+class TachesFond : public zov::test::TestBase {
+protected:
+    void TearDown() override
+    {
+        Purger();
+        TestBase::TearDown();
+    }
+};
+
+TEST_P(TachesFond, DeuxTachesJetonsSuivantsEtAttachementsPropres)
+{
+    EXPECT_EQ(&ConnexionCourante(), &Connexion());
+    const qint64 principal = Connexion().IdConnexion();
+    auto id1 = std::make_shared<std::atomic<qint64>>(0);
+    auto id2 = std::make_shared<std::atomic<qint64>>(0);
+    auto propre = std::make_shared<std::atomic<int>>(0);
+    auto travail = [propre](std::shared_ptr<std::atomic<qint64>> id) {
+        return [propre, id] {
+            if (&ConnexionCourante() != &Connexion())
+                ++*propre;
+            *id = ConnexionCourante().IdConnexion();
+        };
+    };
+    auto f1 = std::make_shared<Fin>();
+    auto f2 = std::make_shared<Fin>();
+    const int32_t j1 = TxTacheFond::Lancer(travail(id1), Noter(f1));
+    const int32_t j2 = TxTacheFond::Lancer(travail(id2), Noter(f2));
+    EXPECT_EQ(j2, j1 + 1);
+    EXPECT_GT(j1, 0);
+    EXPECT_TRUE(TxTacheFond::Vivante(j1));
+    ASSERT_TRUE(Attendre([&] { return f1->Recue && f2->Recue; }));
+    EXPECT_EQ(f1->Erreur, QString());
+    EXPECT_EQ(f2->Erreur, QString());
+    EXPECT_TRUE(f1->SurFilPrincipal);
+    EXPECT_EQ(propre->load(), 2);
+    EXPECT_NE(id1->load(), 0);
+    EXPECT_NE(id1->load(), id2->load());
+    EXPECT_NE(id1->load(), principal);
+    EXPECT_NE(id2->load(), principal);
+    EXPECT_FALSE(TxTacheFond::Vivante(j1));
+    EXPECT_FALSE(TxTacheFond::Vivante(j2));
+}
+
+TEST_P(TachesFond, TacheAbandonneeNeRendRien)
+{
+    auto liberer = std::make_shared<std::atomic<bool>>(false);
+    auto fin = std::make_shared<Fin>();
+    auto etapes = std::make_shared<int>(0);
+    const int32_t j = TxTacheFond::Lancer(
+        [liberer] {
+            TxTacheFond::Etape(1, 2, QStringLiteral("avant"));
+            while (!*liberer)
+                QThread::msleep(1);
+            TxTacheFond::Etape(2, 2, QStringLiteral("après"));
+        },
+        Noter(fin), [etapes](int32_t, int32_t, const QString&) { ++*etapes; });
+    for (int32_t autre : {0, -1, j + 1000})
+        TxTacheFond::Abandonner(autre);
+    EXPECT_TRUE(TxTacheFond::Vivante(j));
+    TxTacheFond::Abandonner(j);
+    EXPECT_FALSE(TxTacheFond::Vivante(j));
+    *liberer = true;
+    Purger();
+    EXPECT_FALSE(fin->Recue);
+    EXPECT_EQ(*etapes, 0);
+}
+
+TEST_P(TachesFond, EtapesPuisFinSurLeFilPrincipal)
+{
+    auto vu = std::make_shared<QStringList>();
+    auto fin = std::make_shared<Fin>();
+    TxTacheFond::Lancer(
+        [] {
+            TxTacheFond::Etape(1, 3, QStringLiteral("un"));
+            TxTacheFond::Etape(3, 3, QStringLiteral("trois"));
+        },
+        [vu, fin](const QString& e) {
+            *vu << QStringLiteral("fin");
+            Noter(fin)(e);
+        },
+        [vu](int32_t a, int32_t b, const QString& t) {
+            if (QThread::currentThread() == QCoreApplication::instance()->thread())
+                *vu << QStringLiteral("%1/%2 %3").arg(a).arg(b).arg(t);
+        });
+    ASSERT_TRUE(Attendre([&] { return fin->Recue; }));
+    EXPECT_EQ(*vu, QStringList({QStringLiteral("1/3 un"), QStringLiteral("3/3 trois"), QStringLiteral("fin")}));
+}
+
+TEST_P(TachesFond, ErreurDuTravailTransmiseTelleQuelle)
+{
+    auto ferme = std::make_shared<Fin>();
+    auto fin = std::make_shared<Fin>();
+    auto id = std::make_shared<std::atomic<qint64>>(0);
+    TxTacheFond::Lancer(
+        [id] {
+            *id = ConnexionCourante().IdConnexion();
+            throw EZov(QStringLiteral("X"));
+        },
+        Noter(fin));
+    ASSERT_TRUE(Attendre([&] { return fin->Recue; }));
+    EXPECT_EQ(fin->Erreur, QStringLiteral("X"));
+    Purger();
+    // The failed task's attachment is gone all the same (a fresh
+    // transaction sees the monitoring tables as they are now).
+    Connexion().DansTransaction([] {});
+    EXPECT_EQ(Connexion().ScalaireEntier(
+                  QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?"), {id->load()}, -1),
+              0);
+}
+
+ZOV_INSTANCIER_MODES(TachesFond);
+
+TEST(TachesFondSansBase, AttachementImpossibleLeTravailNeTournePas)
+{
+    TxParamsConnexion p;
+    p.Chemin = QStringLiteral("/nexiste/pas/du/tout.fdb");
+    EXPECT_ANY_THROW(Connexion().Ouvrir(p)); // the parameters are kept
+    auto tourne = std::make_shared<std::atomic<bool>>(false);
+    auto fin = std::make_shared<Fin>();
+    TxTacheFond::Lancer([tourne] { *tourne = true; }, Noter(fin));
+    ASSERT_TRUE(Attendre([&] { return fin->Recue; }));
+    EXPECT_FALSE(tourne->load());
+    EXPECT_FALSE(fin->Erreur.isEmpty());
+    Purger();
+    Connexion().Fermer();
+}
+
+} // namespace
