@@ -1,0 +1,18 @@
+-- Catégories de vente (et d'achat) : assujettissement à la TVA, code de TVA
+-- appliqué, zone des pays servis. SYSTEME vrai : catégorie posée par le
+-- logiciel, que l'utilisateur ne supprime pas (NULL se lit faux).
+
+UPDATE OR INSERT INTO CATALOGUE_AUDIT (NOM_TABLE, MODE_SUIVI, COLONNE_CLE, EXPR_LIBELLE, TABLE_PARENT, COLONNE_PARENT)
+  VALUES ('CATEGORIES_VENTE', 'AUDIT', NULL, '{L}.CODE', NULL, NULL)
+  MATCHING (NOM_TABLE);
+
+CREATE TABLE CATEGORIES_VENTE (
+  CODE           VARCHAR(20) NOT NULL,
+  LIBELLE        VARCHAR(100),
+  SOUMIS_TVA     BOOLEAN DEFAULT TRUE NOT NULL,
+  CODE_TVA       VARCHAR(10),
+  ZONE           VARCHAR(10),
+  SYSTEME        BOOLEAN DEFAULT FALSE,
+  VERSION_LIGNE  INTEGER DEFAULT 0 NOT NULL,
+  CONSTRAINT PK_CATEGORIES_VENTE PRIMARY KEY (CODE)
+);

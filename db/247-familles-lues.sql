@@ -1,0 +1,21 @@
+-- Familles des clients, des fournisseurs et des articles : ici les seules
+-- colonnes des listes de choix ; les familles ajoutent les leurs plus loin
+-- dans la liste.
+
+CREATE TABLE FAMILLES_CLIENT (
+  CODE     VARCHAR(20) NOT NULL,
+  LIBELLE  VARCHAR(100),
+  CONSTRAINT PK_FAMILLES_CLIENT PRIMARY KEY (CODE)
+);
+
+CREATE TABLE FAMILLES_FOURNISSEUR (
+  CODE     VARCHAR(20) NOT NULL,
+  LIBELLE  VARCHAR(100),
+  CONSTRAINT PK_FAMILLES_FOURNISSEUR PRIMARY KEY (CODE)
+);
+
+CREATE TABLE FAMILLES_ARTICLE (
+  CODE     VARCHAR(20) NOT NULL,
+  LIBELLE  VARCHAR(100),
+  CONSTRAINT PK_FAMILLES_ARTICLE PRIMARY KEY (CODE)
+);

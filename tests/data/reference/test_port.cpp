@@ -1,0 +1,113 @@
+#include "data/reference/Port.h"
+
+#include <gtest/gtest.h>
+
+using namespace zov;
+
+namespace {
+
+QVector<TxLignePort> Bornes(std::initializer_list<double> bornes)
+{
+    QVector<TxLignePort> r;
+    for (double b : bornes) {
+        TxLignePort l;
+        l.Borne = b;
+        r.push_back(l);
+    }
+    return r;
+}
+
+QVector<TxLignePort> Codes(std::initializer_list<const char*> codes)
+{
+    QVector<TxLignePort> r;
+    for (const char* c : codes) {
+        TxLignePort l;
+        l.CodePostal = QString::fromLatin1(c);
+        r.push_back(l);
+    }
+    return r;
+}
+
+QStringList CodesDe(const QVector<TxLignePort>& l)
+{
+    QStringList r;
+    for (const auto& x : l)
+        r << x.CodePostal;
+    return r;
+}
+
+TEST(Port, TriDesCodesPostaux)
+{
+    auto l = Codes({"75001", "1000", "2A004", "01000"});
+    QVector<int> perm;
+    TrierLignesPort(l, cpCodePostal, perm);
+    EXPECT_EQ(CodesDe(l), (QStringList{"01000", "1000", "75001", "2A004"}));
+    EXPECT_EQ(perm, (QVector<int>{3, 1, 0, 2}));
+    // Others by text ignoring case, then by the text itself.
+    auto m = Codes({"b1", "B1", "a9", " 20 ", "99999999999999999999"});
+    TrierLignesPort(m, cpCodePostal);
+    EXPECT_EQ(CodesDe(m), (QStringList{" 20 ", "99999999999999999999", "a9", "B1", "b1"}));
+}
+
+TEST(Port, TriStableDesBornes)
+{
+    auto l = Bornes({10, 5, 20});
+    QVector<int> perm;
+    TrierLignesPort(l, cpPoids, perm);
+    EXPECT_EQ(perm, (QVector<int>{1, 0, 2}));
+    EXPECT_EQ(l[0].Borne, 5);
+    EXPECT_EQ(l[2].Borne, 20);
+    auto egales = Bornes({7, 3, 7, 3 + 1e-13});
+    egales[0].Montant = Monnaie(1);
+    egales[2].Montant = Monnaie(2);
+    TrierLignesPort(egales, cpColis, perm);
+    EXPECT_EQ(perm, (QVector<int>{1, 3, 0, 2})); // equal keys keep their order
+    EXPECT_EQ(egales[2].Montant, Monnaie(1));
+    auto une = Bornes({4});
+    TrierLignesPort(une, cpMontant, perm);
+    EXPECT_EQ(perm, (QVector<int>{0}));
+}
+
+TEST(Port, DoublonsPlafondEtBornes)
+{
+    const auto l = Bornes({5, 10, 10});
+    EXPECT_FALSE(LigneEnDouble(cpPoids, l, 0));
+    EXPECT_FALSE(LigneEnDouble(cpPoids, l, 1));
+    EXPECT_TRUE(LigneEnDouble(cpPoids, l, 2));
+    EXPECT_FALSE(LigneEnDouble(cpPoids, l, 3));
+    EXPECT_TRUE(DefautsGrille(cpPoids, l).Contient(dpDoublon));
+    EXPECT_TRUE(LigneEnDouble(cpCodePostal, Codes({"2a004", " 2A004 "}), 1));
+
+    EXPECT_EQ(DefautsGrille(cpPoids, Bornes({5, 50})), (TxDefautsPort{dpPlafondManquant}));
+    EXPECT_EQ(DefautsGrille(cpPoids, Bornes({5, 9999999})), TxDefautsPort());
+    EXPECT_EQ(DefautsGrille(cpMontant, Bornes({999999})), TxDefautsPort());
+    EXPECT_EQ(DefautsGrille(cpCodePostal, Codes({"75001"})), TxDefautsPort());
+    EXPECT_EQ(DefautsGrille(cpCodePostal, {}), (TxDefautsPort{dpVide}));
+    EXPECT_EQ(DefautsGrille(cpPoids, {}), (TxDefautsPort{dpVide}));
+
+    const auto b = Bornes({5, 10, 20});
+    EXPECT_EQ(BornePrecedente(b, 2), 10);
+    EXPECT_EQ(BornePrecedente(b, 0), 0);
+    EXPECT_EQ(BornePrecedente(Bornes({20, 5, 10}), 0), 10);
+    EXPECT_EQ(BornePrecedente(b, 3), 0);
+    EXPECT_EQ(BornePrecedente(b, -1), 0);
+
+    EXPECT_TRUE(LignesRenseignees(cpColis, b));
+    EXPECT_FALSE(LignesRenseignees(cpColis, Bornes({3, 0})));
+    EXPECT_FALSE(LignesRenseignees(cpCodePostal, Codes({"75001", "  "})));
+}
+
+TEST(Port, CodesEtLibelles)
+{
+    EXPECT_EQ(CalculPortDeCode(QStringLiteral(" poids ")), cpPoids);
+    EXPECT_EQ(CalculPortDeCode(QStringLiteral("code_postal")), cpCodePostal);
+    EXPECT_EQ(CalculPortDeCode(QString()), cpMontant);
+    EXPECT_EQ(CalculPortDeCode(QStringLiteral("POIDS_NET")), cpMontant);
+    for (TxCalculPort k : {cpMontant, cpColis, cpPoids, cpCodePostal})
+        EXPECT_EQ(CalculPortDeCode(CodesCalculPort(k)), k);
+    EXPECT_EQ(LibelleCalculPort(cpMontant), QStringLiteral("Montant facturé"));
+    EXPECT_FALSE(AvecTypeTarif(cpMontant));
+    EXPECT_TRUE(AvecGrilleComplementaire(cpColis));
+}
+
+} // namespace
