@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "bench/Mesure.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -156,36 +158,21 @@ void BrutLignes(benchmark::State& s)
     }
 }
 
-// Keeps the mean time of each run by name.
-class Releve : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> Temps;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& r : runs)
-            if (r.run_type == Run::RT_Iteration)
-                Temps[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dossier;
-    CheminBase = dossier.path() + QStringLiteral("/BENCH.FDB");
-    if (!QFile::copy(QStringLiteral(ZOV_MODELE_BENCH), CheminBase)) {
-        std::fprintf(stderr, "Base modèle introuvable : %s (construisez la cible modele)\n", ZOV_MODELE_BENCH);
+    CheminBase = zov::mesure::CopierModele(dossier);
+    if (CheminBase.isEmpty())
         return 1;
-    }
     benchmark::RegisterBenchmark("scalaires/couche", CoucheScalaires)->Unit(benchmark::kMillisecond)->Iterations(5);
     benchmark::RegisterBenchmark("scalaires/brut", BrutScalaires)->Unit(benchmark::kMillisecond)->Iterations(5);
     benchmark::RegisterBenchmark("lignes/couche", CoucheLignes)->Unit(benchmark::kMillisecond)->Iterations(5);
     benchmark::RegisterBenchmark("lignes/brut", BrutLignes)->Unit(benchmark::kMillisecond)->Iterations(5);
     benchmark::Initialize(&argc, argv);
-    Releve releve;
+    zov::mesure::Releve releve;
     benchmark::RunSpecifiedBenchmarks(&releve);
     for (const char* cas : {"scalaires", "lignes"}) {
         const double couche = releve.Temps[std::string(cas) + "/couche/iterations:5"];

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "bench/Mesure.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -41,30 +43,15 @@ void MiseAJourDirecte(benchmark::State& s)
     benchmark::DoNotOptimize(lignes);
 }
 
-class Releve : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> Temps;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& r : runs)
-            if (r.run_type == Run::RT_Iteration)
-                Temps[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dossier;
-    const QString chemin = dossier.path() + QStringLiteral("/BENCH.FDB");
-    if (!QFile::copy(QStringLiteral(ZOV_MODELE_BENCH), chemin)) {
-        std::fprintf(stderr, "Base modèle introuvable : %s (construisez la cible modele)\n", ZOV_MODELE_BENCH);
+    const QString chemin = zov::mesure::CopierModele(dossier);
+    if (chemin.isEmpty())
         return 1;
-    }
-    QFile::setPermissions(chemin, QFile::ReadOwner | QFile::WriteOwner);
     zov::TxParamsConnexion p;
     p.Chemin = chemin;
     zov::Connexion().Ouvrir(p);
@@ -75,7 +62,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("numeros/NumeroSuivant", Numerotation)->Unit(benchmark::kMillisecond)->Iterations(2);
     benchmark::RegisterBenchmark("numeros/direct", MiseAJourDirecte)->Unit(benchmark::kMillisecond)->Iterations(2);
     benchmark::Initialize(&argc, argv);
-    Releve releve;
+    zov::mesure::Releve releve;
     benchmark::RunSpecifiedBenchmarks(&releve);
     const double numeros = releve.Temps["numeros/NumeroSuivant/iterations:2"];
     const double direct = releve.Temps["numeros/direct/iterations:2"];

@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 
+#include "bench/Mesure.h"
+
 #include <benchmark/benchmark.h>
 
 #include <openssl/evp.h>
@@ -38,19 +40,6 @@ void OpenSsl(benchmark::State& s)
     }
 }
 
-// Keeps the mean time of each run by name.
-class Releve : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> Temps;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& r : runs)
-            if (r.run_type == Run::RT_Iteration)
-                Temps[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -59,7 +48,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("pbkdf2/openssl", OpenSsl)->Unit(benchmark::kMillisecond)->Iterations(20);
     benchmark::RegisterBenchmark("pbkdf2/programme", Programme)->Unit(benchmark::kMillisecond)->Iterations(20);
     benchmark::Initialize(&argc, argv);
-    Releve releve;
+    zov::mesure::Releve releve;
     benchmark::RunSpecifiedBenchmarks(&releve);
     const double programme = releve.Temps["pbkdf2/programme/iterations:20"];
     const double openssl = releve.Temps["pbkdf2/openssl/iterations:20"];

@@ -209,31 +209,34 @@ bool TxConnexion::EnTransaction() const { return FTra && FTra->EstActive(); }
 
 std::unique_ptr<TxRequete> TxConnexion::Requete(const QString& sql) { return std::make_unique<TxRequete>(*this, sql); }
 
-int TxConnexion::ScalaireEntier(const QString& sql, const QVariantList& params, int defaut)
+namespace {
+
+// First column of the first row, or the default for no row or NULL.
+template <class T, class Lire>
+T Scalaire(TxConnexion& c, const QString& sql, const QVariantList& params, T defaut, Lire lire)
 {
-    TxRequete q(*this, sql);
+    TxRequete q(c, sql);
     q.LierPositions(params);
     if (!q.Ouvrir() || q.Champ(0).EstNull())
         return defaut;
-    return q.Champ(0).Entier();
+    return lire(q.Champ(0));
+}
+
+} // namespace
+
+int TxConnexion::ScalaireEntier(const QString& sql, const QVariantList& params, int defaut)
+{
+    return Scalaire(*this, sql, params, defaut, [](const fb::Champ& c) { return c.Entier(); });
 }
 
 QString TxConnexion::ScalaireChaine(const QString& sql, const QVariantList& params, const QString& defaut)
 {
-    TxRequete q(*this, sql);
-    q.LierPositions(params);
-    if (!q.Ouvrir() || q.Champ(0).EstNull())
-        return defaut;
-    return q.Champ(0).Texte();
+    return Scalaire(*this, sql, params, defaut, [](const fb::Champ& c) { return c.Texte(); });
 }
 
 Monnaie TxConnexion::ScalaireDevise(const QString& sql, const QVariantList& params, Monnaie defaut)
 {
-    TxRequete q(*this, sql);
-    q.LierPositions(params);
-    if (!q.Ouvrir() || q.Champ(0).EstNull())
-        return defaut;
-    return q.Champ(0).Devise();
+    return Scalaire(*this, sql, params, defaut, [](const fb::Champ& c) { return c.Devise(); });
 }
 
 int TxConnexion::Executer(const QString& sql, const QVariantList& params)

@@ -1,0 +1,42 @@
+#pragma once
+// What every measuring program shares: the times of its runs by name, and a
+// copy of the model database to work on.
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace zov::mesure {
+
+// Keeps the mean time of each run by name, printing as the console does.
+class Releve : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> Temps;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const auto& r : runs)
+            if (r.run_type == Run::RT_Iteration)
+                Temps[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+// A writable copy of the model in the folder; empty (and said) when the
+// model was not built.
+inline QString CopierModele(const QTemporaryDir& dossier)
+{
+    const QString chemin = dossier.path() + QStringLiteral("/BENCH.FDB");
+    if (!QFile::copy(QStringLiteral(ZOV_MODELE_BENCH), chemin)) {
+        std::fprintf(stderr, "Base modèle introuvable : %s (construisez la cible modele)\n", ZOV_MODELE_BENCH);
+        return {};
+    }
+    QFile::setPermissions(chemin, QFile::ReadOwner | QFile::WriteOwner);
+    return chemin;
+}
+
+} // namespace zov::mesure
