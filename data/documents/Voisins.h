@@ -3,6 +3,7 @@
 // field values of a line, typed instalments, the vehicles and planned work of
 // a sales document and the workshop data of a repair order. Only their fields
 // and clearing live here; the units that read and write them hold the rest.
+#include "core/Zones.h" // TxValeurZone
 #include "platform/rtl/DateHeure.h"
 #include "platform/rtl/Monnaie.h"
 
@@ -12,12 +13,6 @@
 #include <cstdint>
 
 namespace zov {
-
-// One value of a user-defined extra field.
-struct TxValeurZone {
-    QString Nom; // field name, upper case
-    QVariant Valeur;
-};
 
 // An instalment typed by the user.
 struct TxEcheanceSaisie {

@@ -1,0 +1,69 @@
+#include "core/Exemple.h"
+#include "core/Langue.h"
+#include "tests/support/BaseDeTest.h"
+
+using namespace zov;
+
+namespace {
+
+class Exemple : public zov::test::TestBaseEmbarquee {
+protected:
+    void Clients(int n, const char* type = "CLIENT")
+    {
+        Connexion().DansTransaction([&] {
+            for (int i = 0; i < n; ++i)
+                Connexion().Executer(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES (?, ?)"),
+                                     {QStringLiteral("T%1").arg(FSuivant++), QString::fromLatin1(type)});
+        });
+    }
+    // The flag is read once per opening of the dossier.
+    void MarquerEtRouvrir(const char* valeur)
+    {
+        Connexion().DansTransaction([&] {
+            Connexion().Executer(QStringLiteral("INSERT INTO SOCIETES (CODE, EXEMPLE) VALUES ('EX', %1)").arg(QLatin1String(valeur)));
+        });
+        Connexion().Fermer();
+        Connexion().Ouvrir(FBase->Params());
+    }
+    static QString Refus(const char* condition, const QVariantList& p = {})
+    {
+        try {
+            TxExemple::ExigerPlafond(QStringLiteral("TIERS"), QString::fromLatin1(condition), Traduire(QStringLiteral("tiers de ce type")), p);
+        } catch (const EZov& e) {
+            return e.Message();
+        }
+        return QString();
+    }
+    int FSuivant = 0;
+};
+
+TEST_F(Exemple, TrenteTiersDUnTypeAuPlus)
+{
+    MarquerEtRouvrir("TRUE");
+    ASSERT_TRUE(TxExemple::EstExemple());
+    Clients(29);
+    Clients(35, "FOURNISSEUR");
+    EXPECT_EQ(Refus("TYPE_TIERS = 'CLIENT'"), QString());
+    Clients(1);
+    EXPECT_EQ(Refus("TYPE_TIERS = 'CLIENT'"),
+              u"Dossier d'exemple : 30 tiers de ce type au plus. Créez votre propre dossier pour aller plus loin.");
+    EXPECT_EQ(Refus("TYPE_TIERS = ?", {QStringLiteral("CLIENT")}), Refus("TYPE_TIERS = 'CLIENT'"));
+    EXPECT_EQ(Refus("TYPE_TIERS = ?", {QStringLiteral("TRANSPORTEUR")}), QString());
+    EXPECT_FALSE(Refus("1 = 1").isEmpty());
+    // The table name is never more than a name.
+    EXPECT_THROW(TxExemple::ExigerPlafond(QStringLiteral("TIERS; DELETE FROM TIERS"), QStringLiteral("1 = 1"), QStringLiteral("x")), EZov);
+    EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM TIERS"), {}, 0), 65);
+}
+
+TEST_F(Exemple, UnDossierOrdinaireNeCompteRien)
+{
+    MarquerEtRouvrir("NULL");
+    Clients(31);
+    EXPECT_FALSE(TxExemple::EstExemple());
+    EXPECT_EQ(Refus("TYPE_TIERS = 'CLIENT'"), QString());
+    EXPECT_NO_THROW(TxExemple::ExigerPlafond(QStringLiteral("nul part; --"), QStringLiteral("x"), QStringLiteral("x")));
+    Connexion().Fermer();
+    EXPECT_FALSE(TxExemple::EstExemple());
+}
+
+} // namespace
