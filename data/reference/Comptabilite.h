@@ -1,0 +1,151 @@
+#pragma once
+// Accounting options of the dossier (dossier preferences whose keys begin
+// "COMPTA."), the accounts of customers and suppliers derived from their
+// codes, and the length rules every account of the dossier obeys. The same
+// class carries the entry-label templates (LibellesEcritures.cpp) and the
+// bulk upkeep of accounts (RevueComptes.cpp). No state between calls.
+#include "data/reference/LibellesEcritures.h"
+#include "data/reference/RevueComptes.h"
+
+#include <QString>
+#include <QVector>
+
+#include <cstdint>
+
+namespace zov {
+
+struct TxOptionsComptables {
+    QString ModeTiers = QStringLiteral("FICHE"); // or "AUXILIAIRE"
+    QString CollectifClients = QStringLiteral("411000");
+    QString CollectifFournisseurs = QStringLiteral("401000");
+    QString RacineClients = QStringLiteral("411");
+    QString RacineFournisseurs = QStringLiteral("401");
+    int32_t Longueur = 11; // 6 to 20
+    bool JustifieDroite = false;
+    bool AcomptesParTiers = true;
+    QString RacineAcompteClients = QStringLiteral("4191");
+    QString RacineAcompteFournisseurs = QStringLiteral("4091");
+    QString CollectifAcompteClients = QStringLiteral("419100");
+    QString CollectifAcompteFournisseurs = QStringLiteral("409100");
+    QString JournalVentes = QStringLiteral("VE");
+    QString JournalAchats = QStringLiteral("AC");
+    QString Cheques = QStringLiteral("DEUX_TEMPS"); // or "PAR_REMISE"
+    QString CompteCheques = QStringLiteral("5112");
+    QString EcartDebit = QStringLiteral("658000");
+    QString EcartCredit = QStringLiteral("758000");
+    QString EscompteAccorde = QStringLiteral("665000");
+    QString EscompteObtenu = QStringLiteral("765000");
+    bool TransfererFournisseurs = true;
+    QString PortVentes = QStringLiteral("708500");
+    QString FraisVentes = QStringLiteral("708800");
+    QString PortAchats = QStringLiteral("624100");
+    QString FraisAchats = QStringLiteral("608000");
+    QString IngredientsVentes = QStringLiteral("707900");
+    QString FormatFichiers = QStringLiteral("FEC"); // or "ECR"
+    bool LongueurImposee = false;
+    QString DossierEcr;
+    QString DossierFec;
+
+    bool Auxiliaire() const;
+    bool Ecr() const;
+    QString DossierDuFormat() const;
+};
+
+class TxComptabilite {
+public:
+    TxComptabilite() = delete;
+
+    static constexpr int32_t LongueurMin = 6;
+    static constexpr int32_t LongueurMax = 20;
+    // No account of the system holds more characters.
+    static constexpr int32_t LongueurCompteMax = 20;
+
+    // --- Options
+
+    static TxOptionsComptables OptionsParDefaut();
+    static TxOptionsComptables Lire();
+    // Checks, then writes every key in one transaction (joining the
+    // caller's). Raises EZov before writing anything.
+    static void Ecrire(const TxOptionsComptables& options);
+    static void EcrireDossier(const QString& dossier, bool ecr);
+
+    // --- Length rules
+
+    // The imposed length, 0 when none.
+    static int32_t LongueurImposee();
+    // The input limit of account fields: the imposed length, else 20.
+    static int32_t LongueurMaxi();
+    // Trimmed, and completed with "0" on the right when shorter.
+    static QString CompleterCompte(const QString& compte, int32_t longueur);
+    // Trimmed and completed; raises EZov naming the label when longer.
+    static QString ImposerLongueur(int32_t longueur, const QString& compte, const QString& libelle);
+    static QString ControlerLongueurCompte(const QString& compte, const QString& libelle);
+
+    // --- Accounts of customers and suppliers
+
+    static QString CompteTiers(const QString& code, bool fournisseur, const TxOptionsComptables& o);
+    static QString CompteAcompteTiers(const QString& code, bool fournisseur, const TxOptionsComptables& o);
+    // issue: 0 proposed, 1 no usable code, 2 longer than the imposed length.
+    static QString ProposerCompteImpose(const QString& code, bool fournisseur, bool acompte,
+                                        const TxOptionsComptables& o, int32_t& issue);
+    // Empty accounts of a record being created.
+    static void ProposerComptesTiers(const QString& code, bool fournisseur, QString& compte, QString& acompte);
+    // Empty accounts of an existing record: a proposal that would be too
+    // long leaves the account empty.
+    static void CompleterComptesTiers(const QString& code, bool fournisseur, QString& compte, QString& acompte);
+
+    // --- Routines shared by the options, the labels and the upkeep
+
+    // Long dossier values (up to 1000 characters) read and written
+    // directly in PARAMETRES, without the preference cache.
+    static QString LireValeurLongue(const QString& cle);
+    // An empty value deletes the key.
+    static void EcrireValeurLongue(const QString& cle, const QString& valeur);
+    static bool LireOuiNon(const QString& texte, bool defaut);
+    static QString OuiNon(bool valeur);
+    // Upper-cased, accents dropped, only A-Z and 0-9 kept.
+    static QString NettoyerCode(const QString& code);
+    static QString CompteDepuisCode(const QString& racine, const QString& code, int32_t longueur, bool droite);
+
+    // --- Entry labels (LibellesEcritures.cpp)
+
+    static constexpr int32_t LongueurLibelleMax = 200;
+
+    static TxLibellesEcritures LibellesParDefaut();
+    static TxLibellesEcritures LireLibelles();
+    // Raises EZov for a template over 200 characters, before writing.
+    static void EcrireLibelles(const TxLibellesEcritures& libelles);
+    static TxGroupeEcritures GroupeDe(TxSorteEcriture sorte);
+    static QVector<TxSorteEcriture> SortesDuGroupe(TxGroupeEcritures groupe);
+    static QVector<TxSorteLigne> LignesDuGroupe(TxGroupeEcritures groupe);
+    static QVector<TxChampLibelle> ChampsLibelle();
+    // "[name]" for each name of the template that is no field.
+    static QStringList ChampsInconnus(const QString& modele);
+    static QString CleLibelle(TxSorteEcriture sorte);
+    static QString CleAjout(TxGroupeEcritures groupe, TxSorteLigne ligne);
+
+    // --- Bulk upkeep (RevueComptes.cpp)
+
+    // More records than this are journalled as one summary row.
+    static constexpr int32_t SeuilLotAudit = 50;
+
+    static QVector<TxFicheSansCompte> LireFichesSansCompte(bool acomptes);
+    // The records that receive at least one account, proposals filled in.
+    static QVector<TxFicheSansCompte> PreparerComptesVides(const TxOptionsComptables& o, TxRattrapageComptes& r);
+    static TxRattrapageComptes CompleterComptesVides();
+    // Once per dossier, never on the model database: false when it did not run.
+    static bool RattraperComptesUneFois(TxRattrapageComptes& r);
+    static bool LireRattrapage(TxRattrapageComptes& r);
+    static void CompterComptesVides(int32_t& clients, int32_t& fournisseurs);
+    static void CompterComptesPartages(int32_t& valeurs, int32_t& fiches);
+    static bool RegleComptesChangee(const TxOptionsComptables& a, const TxOptionsComptables& b);
+    static QVector<TxRevueCompte> RevueComptes(const TxOptionsComptables& o);
+    // Saves the options and the ticked, changed lines in one transaction.
+    static int32_t Appliquer(const TxOptionsComptables& o, const QVector<TxRevueCompte>& lignes);
+    static QVector<TxCompteHorsLongueur> ComptesHorsLongueur(int32_t longueur);
+    // Writes the ticked rows whose proposal changed, in one transaction;
+    // a row outside the places ComptesHorsLongueur lists is refused.
+    static int32_t MettreALongueur(int32_t longueur, const QVector<TxCompteHorsLongueur>& lignes);
+};
+
+} // namespace zov
