@@ -1,6 +1,9 @@
 #pragma once
 // What every measuring program shares: the times of its runs by name, and a
 // copy of the model database to work on.
+#include "core/Connexion.h"
+#include "platform/fb/Firebird.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QFile>
@@ -37,6 +40,27 @@ inline QString CopierModele(const QTemporaryDir& dossier)
     }
     QFile::setPermissions(chemin, QFile::ReadOwner | QFile::WriteOwner);
     return chemin;
+}
+
+// The process-wide connection opened on a copy of the model in the folder;
+// false when the model was not built.
+inline bool OuvrirCopieModele(const QTemporaryDir& dossier)
+{
+    const QString chemin = CopierModele(dossier);
+    if (chemin.isEmpty())
+        return false;
+    TxParamsConnexion p;
+    p.Chemin = chemin;
+    Connexion().Ouvrir(p);
+    return true;
+}
+
+// The connection closed and the engine stopped, as the program ends.
+inline void FermerConnexion()
+{
+    Connexion().Fermer();
+    TxConnexion::Liberer();
+    fb::Arreter();
 }
 
 } // namespace zov::mesure

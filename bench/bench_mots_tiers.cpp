@@ -102,12 +102,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dossier;
-    const QString chemin = zov::mesure::CopierModele(dossier);
-    if (chemin.isEmpty())
+    if (!zov::mesure::OuvrirCopieModele(dossier))
         return 1;
-    zov::TxParamsConnexion p;
-    p.Chemin = chemin;
-    zov::Connexion().Ouvrir(p);
     QElapsedTimer montre;
     montre.start();
     Generer();
@@ -126,8 +122,6 @@ int main(int argc, char** argv)
         std::printf("Recherche par mots : %.3f ms ; CONTAINING : %.3f ms ; rapport %.1f (objectif : 10 au moins)\n", mots, scan,
                     scan / mots);
     benchmark::Shutdown();
-    zov::Connexion().Fermer();
-    zov::TxConnexion::Liberer();
-    zov::fb::Arreter();
+    zov::mesure::FermerConnexion();
     return 0;
 }

@@ -49,12 +49,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dossier;
-    const QString chemin = zov::mesure::CopierModele(dossier);
-    if (chemin.isEmpty())
+    if (!zov::mesure::OuvrirCopieModele(dossier))
         return 1;
-    zov::TxParamsConnexion p;
-    p.Chemin = chemin;
-    zov::Connexion().Ouvrir(p);
     // Both series exist before measuring: the direct update needs its row.
     for (const char* code : {"FACCLI", "AVOCLI"})
         zov::Connexion().DansTransaction([&] { zov::TxCompteurs::NumeroSuivant(QString::fromLatin1(code)); });
@@ -69,8 +65,6 @@ int main(int argc, char** argv)
     if (direct > 0)
         std::printf("Surcoût de NumeroSuivant sur une mise à jour directe : %.2f (objectif : 2 au plus)\n", numeros / direct);
     benchmark::Shutdown();
-    zov::Connexion().Fermer();
-    zov::TxConnexion::Liberer();
-    zov::fb::Arreter();
+    zov::mesure::FermerConnexion();
     return 0;
 }

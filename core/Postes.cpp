@@ -20,33 +20,36 @@ const char* const SqlHote =
 // The program's own, user attachments.
 const char* const SqlDuProgramme = "A.MON$SYSTEM_FLAG = 0 AND A.MON$REMOTE_PROCESS CONTAINING 'ZovRivura'";
 
-// Whether POSTES_SESSIONS exists, and the opening of the connection it was
-// asked on.
-struct MemoTable {
-    const TxConnexion* Connexion = nullptr;
-    int Generation = -1;
-    QString Base;
-    bool Existe = false;
-};
+} // namespace
 
-MemoTable& LeMemo()
+// ---------------------------------------------------------------------------
+
+bool TxTablePresente::Dans(TxConnexion& c)
 {
-    static MemoTable m;
-    return m;
+    if (!c.EstOuverte())
+        return false;
+    const QString base = c.Params().ChaineBase();
+    if (FConnexion != &c || FGeneration != c.Generation() || FBase != base) {
+        const bool existe = c.ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"),
+                                             {QString::fromLatin1(FTable)}, 0)
+            > 0;
+        FConnexion = &c;
+        FGeneration = c.Generation();
+        FBase = base;
+        FExiste = existe;
+    }
+    return FExiste;
 }
 
-TxConnexion& Choisir(TxConnexion* c) { return c ? *c : Connexion(); }
+TxConnexion& ConnexionChoisie(TxConnexion* c) { return c ? *c : Connexion(); }
 
-// The first n code points.
-QString Couper(const QString& s, int n)
+QString CouperCaracteres(const QString& s, int n)
 {
     const QList<uint> u = s.toUcs4();
     if (u.size() <= n)
         return s;
     return QString::fromUcs4(reinterpret_cast<const char32_t*>(u.constData()), n);
 }
-
-} // namespace
 
 // ---------------------------------------------------------------------------
 
@@ -130,20 +133,13 @@ QString TxFenetreOuverte::Quand() const { return MomentCourt(Depuis); }
 
 bool SessionsDisponibles(TxConnexion& c)
 {
-    if (!c.EstOuverte())
-        return false;
-    MemoTable& m = LeMemo();
-    const QString base = c.Params().ChaineBase();
-    if (m.Connexion != &c || m.Generation != c.Generation() || m.Base != base) {
-        const bool existe = c.ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'POSTES_SESSIONS'"), {}, 0) > 0;
-        m = MemoTable{&c, c.Generation(), base, existe};
-    }
-    return m.Existe;
+    static TxTablePresente table("POSTES_SESSIONS");
+    return table.Dans(c);
 }
 
 void EnregistrerSession(const QString& utilisateur, const QString& poste, TxConnexion* connexion)
 {
-    TxConnexion& c = Choisir(connexion);
+    TxConnexion& c = ConnexionChoisie(connexion);
     if (!SessionsDisponibles(c))
         return;
     TxTxCourte t(c, false);
@@ -158,7 +154,8 @@ void EnregistrerSession(const QString& utilisateur, const QString& poste, TxConn
     }
     fb::Instruction& q = t.Q(QStringLiteral("UPDATE OR INSERT INTO POSTES_SESSIONS (CONNEXION, POSTE, UTILISATEUR, VERSION, DEPUIS) "
                                             "VALUES (CURRENT_CONNECTION, ?, ?, ?, CURRENT_TIMESTAMP) MATCHING (CONNEXION)"));
-    q.LierPositions({Couper(Rogner(poste), 60), Couper(Rogner(utilisateur), 120), Couper(QString::fromLatin1(VersionProgramme), 20)});
+    q.LierPositions({CouperCaracteres(Rogner(poste), 60), CouperCaracteres(Rogner(utilisateur), 120),
+                     CouperCaracteres(QString::fromLatin1(VersionProgramme), 20)});
     q.Executer();
     t.Valider();
 }
@@ -166,7 +163,7 @@ void EnregistrerSession(const QString& utilisateur, const QString& poste, TxConn
 QVector<TxPosteSession> SessionsPostes(TxConnexion* connexion)
 {
     QVector<TxPosteSession> r;
-    TxConnexion& c = Choisir(connexion);
+    TxConnexion& c = ConnexionChoisie(connexion);
     if (!SessionsDisponibles(c))
         return r;
     TxTxCourte t(c, true);
@@ -214,7 +211,7 @@ QString AttenteMiseANiveau(const QString& version, TxConnexion* connexion)
 void MarquerMiseANiveau(bool enCours, TxConnexion* connexion)
 {
     try {
-        TxConnexion& c = Choisir(connexion);
+        TxConnexion& c = ConnexionChoisie(connexion);
         if (!c.EstOuverte())
             return;
         TxTxCourte t(c, true);
@@ -230,7 +227,7 @@ QVector<TxFenetreOuverte> FenetresOuvertes(TxConnexion* connexion)
 {
     QVector<TxFenetreOuverte> r;
     try {
-        TxConnexion& c = Choisir(connexion);
+        TxConnexion& c = ConnexionChoisie(connexion);
         if (!c.EstOuverte())
             return r;
         const bool avecSessions = SessionsDisponibles(c);

@@ -42,6 +42,27 @@ private:
     bool FLectureSeule;
 };
 
+// Whether the database of a connection has a table, asked once per opening
+// of the connection (false while it is closed). One per table, kept for the
+// life of the process.
+class TxTablePresente {
+public:
+    explicit TxTablePresente(const char* table) : FTable(table) {}
+    bool Dans(TxConnexion& connexion);
+
+private:
+    const char* FTable;
+    const TxConnexion* FConnexion = nullptr;
+    int FGeneration = -1;
+    QString FBase;
+    bool FExiste = false;
+};
+
+// The given connection, else the process-wide one.
+TxConnexion& ConnexionChoisie(TxConnexion* connexion);
+// The first n characters (code points) of s.
+QString CouperCaracteres(const QString& s, int n);
+
 // A session row of a live attachment.
 struct TxPosteSession {
     qint64 Connexion = 0;

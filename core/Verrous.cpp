@@ -8,30 +8,7 @@ namespace zov {
 
 namespace {
 
-struct MemoTable {
-    const TxConnexion* Connexion = nullptr;
-    int Generation = -1;
-    QString Base;
-    bool Existe = false;
-};
-
-MemoTable& LeMemo()
-{
-    static MemoTable m;
-    return m;
-}
-
-TxConnexion& Choisir(TxConnexion* c) { return c ? *c : Connexion(); }
-
 qsizetype Longueur(const QString& s) { return s.toUcs4().size(); }
-
-QString Couper(const QString& s, int n)
-{
-    const QList<uint> u = s.toUcs4();
-    if (u.size() <= n)
-        return s;
-    return QString::fromUcs4(reinterpret_cast<const char32_t*>(u.constData()), n);
-}
 
 // The keys as they are stored; a key no row can hold is a fault of the caller.
 void Cles(const QString& ecran, const QString& cle, QString& e, QString& k)
@@ -56,11 +33,11 @@ Identite Moi(TxConnexion& c)
     const TxSession& s = Session();
     if (s.EstOuverte()) {
         i.Id = s.Utilisateur().Id;
-        i.Nom = Couper(Rogner(s.Utilisateur().Nom), 120);
+        i.Nom = CouperCaracteres(Rogner(s.Utilisateur().Nom), 120);
     }
     if (i.Nom.isEmpty())
         i.Nom = Traduire(QStringLiteral("un utilisateur"));
-    i.Poste = Couper(Rogner(s.Poste()), 60);
+    i.Poste = CouperCaracteres(Rogner(s.Poste()), 60);
     if (i.Poste.isEmpty())
         i.Poste = Traduire(QStringLiteral("un poste"));
     i.Connexion = c.IdConnexion();
@@ -110,6 +87,19 @@ bool Vivant(TxConnexion& c, qint64 idAttachement)
     }
 }
 
+// Runs sql on the caller's own row of the lock, if it still has it; the
+// parameters are the screen key, the record key and the attachment.
+void SurMaLigne(const QString& ecran, const QString& cle, TxConnexion* connexion, const QString& sql)
+{
+    TxConnexion& c = ConnexionChoisie(connexion);
+    if (!TxVerrous::Disponible(c))
+        return;
+    QString e, k;
+    Cles(ecran, cle, e, k);
+    const qint64 id = c.IdConnexion();
+    c.DansTransaction([&] { c.Executer(sql, {e, k, id}); });
+}
+
 } // namespace
 
 QString TxVerrouInfo::Libelle() const
@@ -119,21 +109,14 @@ QString TxVerrouInfo::Libelle() const
 
 bool TxVerrous::Disponible(TxConnexion& c)
 {
-    if (!c.EstOuverte())
-        return false;
-    MemoTable& m = LeMemo();
-    const QString base = c.Params().ChaineBase();
-    if (m.Connexion != &c || m.Generation != c.Generation() || m.Base != base) {
-        const bool existe = c.ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'VERROUS'"), {}, 0) > 0;
-        m = MemoTable{&c, c.Generation(), base, existe};
-    }
-    return m.Existe;
+    static TxTablePresente table("VERROUS");
+    return table.Dans(c);
 }
 
 bool TxVerrous::Prendre(const QString& ecran, const QString& cle, TxVerrouInfo& info, TxConnexion* connexion)
 {
     info.Vider();
-    TxConnexion& c = Choisir(connexion);
+    TxConnexion& c = ConnexionChoisie(connexion);
     if (!Disponible(c))
         return true;
     QString e, k;
@@ -182,7 +165,7 @@ bool TxVerrous::Prendre(const QString& ecran, const QString& cle, TxVerrouInfo& 
 
 void TxVerrous::Forcer(const QString& ecran, const QString& cle, TxConnexion* connexion)
 {
-    TxConnexion& c = Choisir(connexion);
+    TxConnexion& c = ConnexionChoisie(connexion);
     if (!Disponible(c))
         return;
     QString e, k;
@@ -197,33 +180,18 @@ void TxVerrous::Forcer(const QString& ecran, const QString& cle, TxConnexion* co
 
 void TxVerrous::Battre(const QString& ecran, const QString& cle, TxConnexion* connexion)
 {
-    TxConnexion& c = Choisir(connexion);
-    if (!Disponible(c))
-        return;
-    QString e, k;
-    Cles(ecran, cle, e, k);
-    const qint64 id = c.IdConnexion();
-    c.DansTransaction([&] {
-        c.Executer(QStringLiteral("UPDATE VERROUS SET VU_LE = CURRENT_TIMESTAMP WHERE ECRAN = ? AND CLE = ? AND CONNEXION = ?"), {e, k, id});
-    });
+    SurMaLigne(ecran, cle, connexion,
+               QStringLiteral("UPDATE VERROUS SET VU_LE = CURRENT_TIMESTAMP WHERE ECRAN = ? AND CLE = ? AND CONNEXION = ?"));
 }
 
 void TxVerrous::Relacher(const QString& ecran, const QString& cle, TxConnexion* connexion)
 {
-    TxConnexion& c = Choisir(connexion);
-    if (!Disponible(c))
-        return;
-    QString e, k;
-    Cles(ecran, cle, e, k);
-    const qint64 id = c.IdConnexion();
-    c.DansTransaction([&] {
-        c.Executer(QStringLiteral("DELETE FROM VERROUS WHERE ECRAN = ? AND CLE = ? AND CONNEXION = ?"), {e, k, id});
-    });
+    SurMaLigne(ecran, cle, connexion, QStringLiteral("DELETE FROM VERROUS WHERE ECRAN = ? AND CLE = ? AND CONNEXION = ?"));
 }
 
 void TxVerrous::RelacherTous(TxConnexion* connexion)
 {
-    TxConnexion& c = Choisir(connexion);
+    TxConnexion& c = ConnexionChoisie(connexion);
     if (!Disponible(c))
         return;
     const qint64 id = c.IdConnexion();
@@ -233,7 +201,7 @@ void TxVerrous::RelacherTous(TxConnexion* connexion)
 bool TxVerrous::TenuAilleurs(const QString& ecran, const QString& cle, TxVerrouInfo& info, TxConnexion* connexion)
 {
     info.Vider();
-    TxConnexion& c = Choisir(connexion);
+    TxConnexion& c = ConnexionChoisie(connexion);
     if (!Disponible(c))
         return false;
     QString e, k;

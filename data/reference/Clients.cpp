@@ -3,7 +3,7 @@
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
-#include "data/reference/Comptabilite.h"
+#include "data/reference/ValeursSql.h"
 
 namespace zov {
 
@@ -12,8 +12,6 @@ namespace {
 const QString NatureClient = QStringLiteral("CLIENT");
 
 QString Texte(const fb::Champ& c) { return Rogner(c.Texte()); }
-
-QVariant IdOuNull(int32_t id) { return id > 0 ? QVariant(id) : QVariant(); }
 
 } // namespace
 
@@ -25,156 +23,22 @@ void TxExtClient::Vider()
 
 void TxFicheClient::Vider()
 {
-    *this = TxFicheClient();
-    Statut = QStringLiteral("ENTREPRISE");
-    Nature = NatureClient;
-    TypeIdentifiant = 1;
-    AssujettiTva = true;
-    Actif = true;
-    Devise = QStringLiteral("EUR");
-}
-
-int TxFicheClient::IndexFacturationPrincipale() const
-{
-    for (int i = 0; i < Adresses.size(); ++i)
-        if (Adresses[i].FacturationPrincipale)
-            return i;
-    return -1;
-}
-
-int TxFicheClient::IndexLivraisonPrincipale() const
-{
-    for (int i = 0; i < Adresses.size(); ++i)
-        if (Adresses[i].LivraisonPrincipale)
-            return i;
-    return -1;
-}
-
-QString TxFicheClient::NomAffichable() const
-{
-    const int i = IndexFacturationPrincipale();
-    if (i >= 0 && !Rogner(Adresses[i].Nom).isEmpty())
-        return Rogner(Adresses[i].Nom);
-    if (!Adresses.isEmpty() && !Rogner(Adresses[0].Nom).isEmpty())
-        return Rogner(Adresses[0].Nom);
-    return Code;
+    TxFicheTiers::Vider();
+    TxExtClient::Vider();
 }
 
 TxFicheClient TxClients::Assembler(const TxFicheTiers& t, const TxExtClient& e)
 {
     TxFicheClient c;
-    c.Vider();
-    c.Id = t.Id;
-    c.Code = t.Code;
-    c.Statut = t.Statut;
-    c.Nature = e.Nature;
-    c.TypeIdentifiant = t.TypeIdentifiant;
-    c.Identifiant = t.Identifiant;
-    c.CodeApe = t.CodeApe;
-    c.AssujettiTva = t.AssujettiTva;
-    c.NumeroTva = t.NumeroTva;
-    c.Devise = t.Devise;
-    c.Note = t.Note;
-    c.Actif = t.Actif;
-    c.Etat = t.Etat;
-    c.CompteBloque = t.CompteBloque;
-    c.CreeLe = t.CreeLe;
-    c.ModifieLe = t.ModifieLe;
-    c.VersionLigne = t.VersionLigne;
-    c.Famille = e.Famille;
-    c.TypeTarif = e.TypeTarif;
-    c.CategorieVente = e.CategorieVente;
-    c.ModeReglement = e.ModeReglement;
-    c.SecteurGeo = e.SecteurGeo;
-    c.IdDepotDefaut = e.IdDepotDefaut;
-    c.IdRepresentant = e.IdRepresentant;
-    c.IdTransporteur = e.IdTransporteur;
-    c.IdClasseurDefaut = e.IdClasseurDefaut;
-    c.Remise = e.Remise;
-    c.Escompte = e.Escompte;
-    c.RemisePied = e.RemisePied;
-    c.EscomptePied = e.EscomptePied;
-    c.FraisFacturation = e.FraisFacturation;
-    c.MontantPort = e.MontantPort;
-    c.SeuilFrancoPort = e.SeuilFrancoPort;
-    c.EncoursAutorise = e.EncoursAutorise;
-    c.EncoursDepasse = e.EncoursDepasse;
-    c.CompteComptable = e.CompteComptable;
-    c.CompteAcompte = e.CompteAcompte;
-    c.IdTiersPayeur = e.IdTiersPayeur;
-    c.TypeTiersPayeur = e.TypeTiersPayeur;
-    c.UneFactureParBl = e.UneFactureParBl;
-    c.UneFactureParCde = e.UneFactureParCde;
-    c.ExclureRelances = e.ExclureRelances;
-    c.ExclureMailing = e.ExclureMailing;
-    c.Iban = t.Iban;
-    c.Bic = t.Bic;
-    c.TitulaireCompte = t.TitulaireCompte;
-    c.MandatSepa = t.MandatSepa;
-    c.DateMandat = t.DateMandat;
-    c.MandatPonctuel = t.MandatPonctuel;
-    c.MandatDernier = t.MandatDernier;
-    c.Adresses = t.Adresses;
-    c.Contacts = t.Contacts;
+    static_cast<TxFicheTiers&>(c) = t;
+    static_cast<TxExtClient&>(c) = e;
     return c;
 }
 
 void TxClients::Separer(const TxFicheClient& c, TxFicheTiers& t, TxExtClient& e)
 {
-    t.Vider();
-    e.Vider();
-    t.Id = c.Id;
-    t.Code = c.Code;
-    t.Statut = c.Statut;
-    e.Nature = c.Nature;
-    t.TypeIdentifiant = c.TypeIdentifiant;
-    t.Identifiant = c.Identifiant;
-    t.CodeApe = c.CodeApe;
-    t.AssujettiTva = c.AssujettiTva;
-    t.NumeroTva = c.NumeroTva;
-    t.Devise = c.Devise;
-    t.Note = c.Note;
-    t.Actif = c.Actif;
-    t.Etat = c.Etat;
-    t.CompteBloque = c.CompteBloque;
-    t.CreeLe = c.CreeLe;
-    t.ModifieLe = c.ModifieLe;
-    t.VersionLigne = c.VersionLigne;
-    e.Famille = c.Famille;
-    e.TypeTarif = c.TypeTarif;
-    e.CategorieVente = c.CategorieVente;
-    e.ModeReglement = c.ModeReglement;
-    e.SecteurGeo = c.SecteurGeo;
-    e.IdDepotDefaut = c.IdDepotDefaut;
-    e.IdRepresentant = c.IdRepresentant;
-    e.IdTransporteur = c.IdTransporteur;
-    e.IdClasseurDefaut = c.IdClasseurDefaut;
-    e.Remise = c.Remise;
-    e.Escompte = c.Escompte;
-    e.RemisePied = c.RemisePied;
-    e.EscomptePied = c.EscomptePied;
-    e.FraisFacturation = c.FraisFacturation;
-    e.MontantPort = c.MontantPort;
-    e.SeuilFrancoPort = c.SeuilFrancoPort;
-    e.EncoursAutorise = c.EncoursAutorise;
-    e.EncoursDepasse = c.EncoursDepasse;
-    e.CompteComptable = c.CompteComptable;
-    e.CompteAcompte = c.CompteAcompte;
-    e.IdTiersPayeur = c.IdTiersPayeur;
-    e.TypeTiersPayeur = c.TypeTiersPayeur;
-    e.UneFactureParBl = c.UneFactureParBl;
-    e.UneFactureParCde = c.UneFactureParCde;
-    e.ExclureRelances = c.ExclureRelances;
-    e.ExclureMailing = c.ExclureMailing;
-    t.Iban = c.Iban;
-    t.Bic = c.Bic;
-    t.TitulaireCompte = c.TitulaireCompte;
-    t.MandatSepa = c.MandatSepa;
-    t.DateMandat = c.DateMandat;
-    t.MandatPonctuel = c.MandatPonctuel;
-    t.MandatDernier = c.MandatDernier;
-    t.Adresses = c.Adresses;
-    t.Contacts = c.Contacts;
+    t = c;
+    e = c;
 }
 
 void TxClients::Lire(int32_t idTiers, TxFicheTiers& tiers, TxExtClient& ext)
@@ -231,18 +95,9 @@ TxFicheClient TxClients::Lire(int32_t idTiers)
 
 TxFicheClient TxClients::Nouveau()
 {
-    TxFicheClient c;
-    c.Vider();
-    c.Code = ProchainCode();
-    TxAdresseTiers a;
-    a.Vider();
-    a.Ordre = 1;
-    a.FacturationPrincipale = true;
-    a.LivraisonPrincipale = true;
-    a.Nouvelle = true;
-    a.Pays = TxTiers::PaysSociete();
-    c.Adresses << a;
-    return c;
+    TxExtClient e;
+    e.Vider();
+    return Assembler(TxTiers::Nouveau(TxTiers::TypeClient, QStringLiteral("CLI")), e);
 }
 
 TxFicheClient TxClients::Copier(int32_t idTiers)
@@ -265,16 +120,7 @@ int32_t TxClients::Enregistrer(TxFicheTiers& tiers, const TxExtClient& ext)
     // Accounts first, outside the transaction: a refused length writes nothing.
     QString compte = ext.CompteComptable;
     QString acompte = ext.CompteAcompte;
-    if (Rogner(compte).isEmpty() || Rogner(acompte).isEmpty()) {
-        if (tiers.Id > 0)
-            TxComptabilite::CompleterComptesTiers(tiers.Code, false, compte, acompte);
-        else
-            TxComptabilite::ProposerComptesTiers(tiers.Code, false, compte, acompte);
-    }
-    compte = TxComptabilite::ControlerLongueurCompte(compte, Traduire("Le compte"));
-    acompte = TxComptabilite::ControlerLongueurCompte(acompte, Traduire("Le compte d'acompte"));
-    ExigerLongueur(compte, TxComptabilite::LongueurCompteMax, Traduire("Le compte"));
-    ExigerLongueur(acompte, TxComptabilite::LongueurCompteMax, Traduire("Le compte d'acompte"));
+    PreparerComptesTiers(tiers, false, compte, acompte);
     ExigerLongueur(Rogner(ext.Nature), 20, Traduire("Nature"));
     ExigerLongueur(Rogner(ext.Famille), 20, Traduire("Famille"));
     ExigerLongueur(Rogner(ext.TypeTarif), 20, Traduire("Type de tarif"));
@@ -284,10 +130,7 @@ int32_t TxClients::Enregistrer(TxFicheTiers& tiers, const TxExtClient& ext)
     ExigerLongueur(Rogner(ext.EncoursDepasse), 10, Traduire("Encours dépassé"));
     ExigerLongueur(Rogner(ext.TypeTiersPayeur), 20, Traduire("Type de payeur"));
 
-    TxFicheTiers copie = tiers;
-    int32_t id = 0;
-    Connexion().DansTransaction([&] {
-        id = TxTiers::Enregistrer(copie, TxTiers::TypeClient);
+    return TxTiers::EnregistrerEnTransaction(tiers, TxTiers::TypeClient, [&](int32_t id) {
         const QString nature = Rogner(ext.Nature);
         Connexion().Executer(QStringLiteral("UPDATE TIERS SET NATURE = ? WHERE ID_TIERS = ?"),
                              {nature.isEmpty() ? NatureClient : nature, id});
@@ -335,8 +178,6 @@ int32_t TxClients::Enregistrer(TxFicheTiers& tiers, const TxExtClient& ext)
         ParamTexteOuNull(*q, QStringLiteral("DEPASSE"), ext.EncoursDepasse);
         q->Executer();
     });
-    tiers = copie;
-    return id;
 }
 
 int32_t TxClients::Enregistrer(TxFicheClient& client)

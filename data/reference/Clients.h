@@ -39,65 +39,9 @@ struct TxExtClient {
     void Vider();
 };
 
-struct TxFicheClient {
-    int32_t Id = 0;
-    QString Code;
-    QString Statut;
-    QString Nature;
-    int32_t TypeIdentifiant = 0;
-    QString Identifiant;
-    QString CodeApe;
-    bool AssujettiTva = false;
-    QString NumeroTva;
-    QString Devise;
-    QString Note;
-    bool Actif = false;
-    QString Etat;
-    bool CompteBloque = false;
-    DateHeure CreeLe;
-    DateHeure ModifieLe;
-    int32_t VersionLigne = 0;
-    QString Famille;
-    QString TypeTarif;
-    QString CategorieVente;
-    QString ModeReglement;
-    QString SecteurGeo;
-    int32_t IdDepotDefaut = 0;
-    int32_t IdRepresentant = 0;
-    int32_t IdTransporteur = 0;
-    int32_t IdClasseurDefaut = 0;
-    double Remise = 0;
-    double Escompte = 0;
-    double RemisePied = 0;
-    double EscomptePied = 0;
-    Monnaie FraisFacturation;
-    Monnaie MontantPort;
-    Monnaie SeuilFrancoPort;
-    Monnaie EncoursAutorise;
-    QString EncoursDepasse;
-    QString CompteComptable;
-    QString CompteAcompte;
-    int32_t IdTiersPayeur = 0;
-    QString TypeTiersPayeur;
-    bool UneFactureParBl = false;
-    bool UneFactureParCde = false;
-    bool ExclureRelances = false;
-    bool ExclureMailing = false;
-    QString Iban;
-    QString Bic;
-    QString TitulaireCompte;
-    QString MandatSepa;
-    DateHeure DateMandat;
-    bool MandatPonctuel = false;
-    DateHeure MandatDernier;
-    QVector<TxAdresseTiers> Adresses;
-    QVector<TxContactTiers> Contacts;
-
+// The party record and the customer's extension as one flat record.
+struct TxFicheClient : TxFicheTiers, TxExtClient {
     void Vider();
-    bool EstNouvelle() const { return Id <= 0; }
-    int IndexFacturationPrincipale() const;
-    int IndexLivraisonPrincipale() const;
-    QString NomAffichable() const;
 };
 
 class TxClients {

@@ -5,6 +5,7 @@
 #include "core/Langue.h"
 #include "data/reference/Comptabilite.h"
 #include "data/reference/ListesChoix.h"
+#include "data/reference/ValeursSql.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -12,14 +13,6 @@
 namespace zov {
 
 namespace {
-
-QVariant TexteOuNull(const QString& s)
-{
-    const QString t = Rogner(s);
-    return t.isEmpty() ? QVariant() : QVariant(t);
-}
-
-bool Egaux(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // A parent chain is not walked further than this.
 constexpr int PasMax = 100;
@@ -81,11 +74,11 @@ bool Cycle(const TxTableFamille& t, const QString& code, const QString& parent, 
     QString p = Rogner(parent);
     if (c.isEmpty() || p.isEmpty())
         return false;
-    if (Egaux(p, c))
+    if (EgauxSansCasse(p, c))
         return true;
     auto q = Connexion().Requete(QString::fromLatin1(verrouiller ? t.ParentVerrouille : t.Parent));
     for (int i = 0; i < PasMax; ++i) {
-        if (Egaux(p, c))
+        if (EgauxSansCasse(p, c))
             return true;
         q->LierPositions({p});
         p = q->Ouvrir() ? Rogner(q->Champ(0).Texte()) : QString();
@@ -114,7 +107,7 @@ QVector<TxCodeLibelle> ParentsFamille(const TxTableFamille& t, const QString& co
     // The same walk as Cycle, over the rows read once.
     const auto cycle = [&](QString p) {
         for (int i = 0; i < PasMax && !p.isEmpty(); ++i) {
-            if (Egaux(p, edite))
+            if (EgauxSansCasse(p, edite))
                 return true;
             p = parents.value(p);
         }
@@ -122,7 +115,7 @@ QVector<TxCodeLibelle> ParentsFamille(const TxTableFamille& t, const QString& co
     };
     QVector<TxCodeLibelle> r;
     for (const Ligne& l : lignes) {
-        if (!edite.isEmpty() && (Egaux(l.Code, edite) || cycle(l.Code)))
+        if (!edite.isEmpty() && (EgauxSansCasse(l.Code, edite) || cycle(l.Code)))
             continue;
         TxCodeLibelle e;
         e.Code = l.Code;
@@ -149,16 +142,18 @@ void SupprimerFamille(const TxTableFamille& t, const QString& code)
 }
 
 // Checks the parent, writes the row (update when existant, else insert;
-// the key bound last), checks the chain again under lock, and returns the
-// stored code.
-QString EnregistrerFamille(const TxTableFamille& t, const QString& code, const QString& parent, bool existant,
-                    const char* maj, const char* ajout, QVariantList valeurs)
+// the key bound last), checks the chain again under lock, and gives the
+// record the stored code.
+template <class F>
+QString EnregistrerFamille(const TxTableFamille& t, F& famille, const char* maj, const char* ajout, QVariantList valeurs)
 {
+    const QString code = famille.Code;
+    const QString parent = famille.CodeParent;
     if (Cycle(t, code, parent, false))
         throw EZov(MessageCycle());
     QString r;
     Connexion().DansTransaction([&] {
-        auto q = Connexion().Requete(QString::fromLatin1(existant ? maj : ajout));
+        auto q = Connexion().Requete(QString::fromLatin1(famille.Existant ? maj : ajout));
         valeurs.push_back(Rogner(code));
         q->LierPositions(valeurs);
         q->Executer();
@@ -170,7 +165,35 @@ QString EnregistrerFamille(const TxTableFamille& t, const QString& code, const Q
             throw EZov(MessageCycle());
     });
     TxReferences::Vider(QString::fromLatin1(t.CleListe));
+    famille.Code = r;
+    famille.Existant = true;
     return r;
+}
+
+template <class F>
+F NouvelleFamille()
+{
+    F f;
+    f.Vider();
+    return f;
+}
+
+// The family's row: sql reads CODE, LIBELLE and CODE_PARENT first, then
+// what suite takes from column 3 on. An unknown code gives a new record.
+template <class F, class Suite>
+F LireFamille(const char* sql, const QString& code, Suite suite)
+{
+    F f = NouvelleFamille<F>();
+    auto q = Connexion().Requete(QString::fromLatin1(sql));
+    q->Lier(0, Rogner(code));
+    if (!q->Ouvrir())
+        return f;
+    f.Code = Rogner(q->Champ(0).Texte());
+    f.Libelle = Rogner(q->Champ(1).Texte());
+    f.CodeParent = Rogner(q->Champ(2).Texte());
+    suite(*q, f);
+    f.Existant = true;
+    return f;
 }
 
 } // namespace
@@ -179,35 +202,23 @@ bool TxCompteFamille::EstVide() const { return Rogner(CompteVente).isEmpty() && 
 
 // --- Customer families
 
-TxFamilleClient TxFamillesClient::Nouveau()
-{
-    TxFamilleClient f;
-    f.Vider();
-    return f;
-}
+TxFamilleClient TxFamillesClient::Nouveau() { return NouvelleFamille<TxFamilleClient>(); }
 
 TxFamilleClient TxFamillesClient::Lire(const QString& code)
 {
-    TxFamilleClient f = Nouveau();
-    auto q = Connexion().Requete(QStringLiteral(
+    return LireFamille<TxFamilleClient>(
         "SELECT CODE, LIBELLE, CODE_PARENT, TYPE_TARIF, CATEGORIE_VENTE, MODE_REGLEMENT, FRAIS_FACTURATION, "
-        "SECTEUR_GEO, ID_REPRESENTANT, UNE_FACTURE_PAR_BL, UNE_FACTURE_PAR_CDE FROM FAMILLES_CLIENT WHERE CODE = ?"));
-    q->Lier(0, Rogner(code));
-    if (!q->Ouvrir())
-        return f;
-    f.Code = Rogner(q->Champ(0).Texte());
-    f.Libelle = Rogner(q->Champ(1).Texte());
-    f.CodeParent = Rogner(q->Champ(2).Texte());
-    f.TypeTarif = Rogner(q->Champ(3).Texte());
-    f.CategorieVente = Rogner(q->Champ(4).Texte());
-    f.ModeReglement = Rogner(q->Champ(5).Texte());
-    f.FraisFacturation = q->Champ(6).Devise();
-    f.SecteurGeo = Rogner(q->Champ(7).Texte());
-    f.IdRepresentant = q->Champ(8).Entier(0);
-    f.UneFactureParBl = q->Champ(9).Booleen(false);
-    f.UneFactureParCde = q->Champ(10).Booleen(false);
-    f.Existant = true;
-    return f;
+        "SECTEUR_GEO, ID_REPRESENTANT, UNE_FACTURE_PAR_BL, UNE_FACTURE_PAR_CDE FROM FAMILLES_CLIENT WHERE CODE = ?",
+        code, [](TxRequete& q, TxFamilleClient& f) {
+            f.TypeTarif = Rogner(q.Champ(3).Texte());
+            f.CategorieVente = Rogner(q.Champ(4).Texte());
+            f.ModeReglement = Rogner(q.Champ(5).Texte());
+            f.FraisFacturation = q.Champ(6).Devise();
+            f.SecteurGeo = Rogner(q.Champ(7).Texte());
+            f.IdRepresentant = q.Champ(8).Entier(0);
+            f.UneFactureParBl = q.Champ(9).Booleen(false);
+            f.UneFactureParCde = q.Champ(10).Booleen(false);
+        });
 }
 
 bool TxFamillesClient::Existe(const QString& code) { return ExisteFamille(TableClient, code); }
@@ -219,8 +230,8 @@ QVector<TxCodeLibelle> TxFamillesClient::Parents(const QString& code) { return P
 QString TxFamillesClient::Enregistrer(TxFamilleClient& famille)
 {
     const TxFamilleClient& f = famille;
-    const QString code = EnregistrerFamille(
-        TableClient, f.Code, f.CodeParent, f.Existant,
+    return EnregistrerFamille(
+        TableClient, famille,
         "UPDATE FAMILLES_CLIENT SET LIBELLE = ?, CODE_PARENT = ?, TYPE_TARIF = ?, CATEGORIE_VENTE = ?, "
         "MODE_REGLEMENT = ?, FRAIS_FACTURATION = ?, SECTEUR_GEO = ?, ID_REPRESENTANT = ?, UNE_FACTURE_PAR_BL = ?, "
         "UNE_FACTURE_PAR_CDE = ? WHERE CODE = ? RETURNING CODE",
@@ -229,10 +240,7 @@ QString TxFamillesClient::Enregistrer(TxFamilleClient& famille)
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING CODE",
         {Rogner(f.Libelle), TexteOuNull(f.CodeParent), TexteOuNull(f.TypeTarif), TexteOuNull(f.CategorieVente),
          TexteOuNull(f.ModeReglement), QVariant::fromValue(f.FraisFacturation), TexteOuNull(f.SecteurGeo),
-         f.IdRepresentant > 0 ? QVariant(f.IdRepresentant) : QVariant(), f.UneFactureParBl, f.UneFactureParCde});
-    famille.Code = code;
-    famille.Existant = true;
-    return code;
+         IdOuNull(f.IdRepresentant), f.UneFactureParBl, f.UneFactureParCde});
 }
 
 void TxFamillesClient::Supprimer(const QString& code) { SupprimerFamille(TableClient, code); }
@@ -267,36 +275,24 @@ QVector<TxClientDeFamille> TxFamillesClient::Clients(const QString& code, int32_
 
 // --- Article families
 
-TxFamilleArticle TxFamillesArticle::Nouveau()
-{
-    TxFamilleArticle f;
-    f.Vider();
-    return f;
-}
+TxFamilleArticle TxFamillesArticle::Nouveau() { return NouvelleFamille<TxFamilleArticle>(); }
 
 TxFamilleArticle TxFamillesArticle::Lire(const QString& code)
 {
-    TxFamilleArticle f = Nouveau();
-    auto q = Connexion().Requete(QStringLiteral(
+    return LireFamille<TxFamilleArticle>(
         "SELECT CODE, LIBELLE, CODE_PARENT, NIVEAU, COEFFICIENT, VALORISATION, UNITE_VENTE, UNITE_STOCKAGE, "
-        "EQUIV_STOCKAGE_VENTE, GESTION_STOCK, COEFF_FACTURATION, MODIFIE_LE FROM FAMILLES_ARTICLE WHERE CODE = ?"));
-    q->Lier(0, Rogner(code));
-    if (!q->Ouvrir())
-        return f;
-    f.Code = Rogner(q->Champ(0).Texte());
-    f.Libelle = Rogner(q->Champ(1).Texte());
-    f.CodeParent = Rogner(q->Champ(2).Texte());
-    f.Niveau = q->Champ(3).Entier(1);
-    f.Coefficient = q->Champ(4).Double(0);
-    f.Valorisation = Rogner(q->Champ(5).Texte());
-    f.UniteVente = Rogner(q->Champ(6).Texte());
-    f.UniteStockage = Rogner(q->Champ(7).Texte());
-    f.EquivStockageVente = q->Champ(8).Double(0);
-    f.GestionStock = q->Champ(9).Booleen(true);
-    f.CoeffFacturation = q->Champ(10).Double(1.0);
-    f.ModifieLe = q->Champ(11).Date();
-    f.Existant = true;
-    return f;
+        "EQUIV_STOCKAGE_VENTE, GESTION_STOCK, COEFF_FACTURATION, MODIFIE_LE FROM FAMILLES_ARTICLE WHERE CODE = ?",
+        code, [](TxRequete& q, TxFamilleArticle& f) {
+            f.Niveau = q.Champ(3).Entier(1);
+            f.Coefficient = q.Champ(4).Double(0);
+            f.Valorisation = Rogner(q.Champ(5).Texte());
+            f.UniteVente = Rogner(q.Champ(6).Texte());
+            f.UniteStockage = Rogner(q.Champ(7).Texte());
+            f.EquivStockageVente = q.Champ(8).Double(0);
+            f.GestionStock = q.Champ(9).Booleen(true);
+            f.CoeffFacturation = q.Champ(10).Double(1.0);
+            f.ModifieLe = q.Champ(11).Date();
+        });
 }
 
 bool TxFamillesArticle::Existe(const QString& code) { return ExisteFamille(TableArticle, code); }
@@ -308,8 +304,8 @@ QVector<TxCodeLibelle> TxFamillesArticle::Parents(const QString& code) { return 
 QString TxFamillesArticle::Enregistrer(TxFamilleArticle& famille)
 {
     const TxFamilleArticle& f = famille;
-    const QString code = EnregistrerFamille(
-        TableArticle, f.Code, f.CodeParent, f.Existant,
+    return EnregistrerFamille(
+        TableArticle, famille,
         "UPDATE FAMILLES_ARTICLE SET LIBELLE = ?, CODE_PARENT = ?, NIVEAU = ?, COEFFICIENT = ?, VALORISATION = ?, "
         "UNITE_VENTE = ?, UNITE_STOCKAGE = ?, EQUIV_STOCKAGE_VENTE = ?, GESTION_STOCK = ?, COEFF_FACTURATION = ?, "
         "MODIFIE_LE = CURRENT_TIMESTAMP WHERE CODE = ? RETURNING CODE",
@@ -319,9 +315,6 @@ QString TxFamillesArticle::Enregistrer(TxFamilleArticle& famille)
         {Rogner(f.Libelle), TexteOuNull(f.CodeParent), f.Niveau <= 0 ? 1 : f.Niveau, f.Coefficient,
          TexteOuNull(f.Valorisation), TexteOuNull(f.UniteVente), TexteOuNull(f.UniteStockage), f.EquivStockageVente,
          f.GestionStock, f.CoeffFacturation == 0 ? 1.0 : f.CoeffFacturation});
-    famille.Code = code;
-    famille.Existant = true;
-    return code;
 }
 
 void TxFamillesArticle::Supprimer(const QString& code) { SupprimerFamille(TableArticle, code); }
@@ -402,26 +395,12 @@ bool TxFamillesArticle::ComptesHerites(const QString& code, const QString& codeT
 
 // --- Supplier families
 
-TxFamilleFournisseur TxFamillesFournisseur::Nouveau()
-{
-    TxFamilleFournisseur f;
-    f.Vider();
-    return f;
-}
+TxFamilleFournisseur TxFamillesFournisseur::Nouveau() { return NouvelleFamille<TxFamilleFournisseur>(); }
 
 TxFamilleFournisseur TxFamillesFournisseur::Lire(const QString& code)
 {
-    TxFamilleFournisseur f = Nouveau();
-    auto q = Connexion().Requete(
-        QStringLiteral("SELECT CODE, LIBELLE, CODE_PARENT FROM FAMILLES_FOURNISSEUR WHERE CODE = ?"));
-    q->Lier(0, Rogner(code));
-    if (!q->Ouvrir())
-        return f;
-    f.Code = Rogner(q->Champ(0).Texte());
-    f.Libelle = Rogner(q->Champ(1).Texte());
-    f.CodeParent = Rogner(q->Champ(2).Texte());
-    f.Existant = true;
-    return f;
+    return LireFamille<TxFamilleFournisseur>("SELECT CODE, LIBELLE, CODE_PARENT FROM FAMILLES_FOURNISSEUR WHERE CODE = ?",
+                                             code, [](TxRequete&, TxFamilleFournisseur&) {});
 }
 
 bool TxFamillesFournisseur::Existe(const QString& code) { return ExisteFamille(TableFournisseur, code); }
@@ -432,15 +411,11 @@ QVector<TxCodeLibelle> TxFamillesFournisseur::Parents(const QString& code) { ret
 
 QString TxFamillesFournisseur::Enregistrer(TxFamilleFournisseur& famille)
 {
-    const TxFamilleFournisseur& f = famille;
-    const QString code = EnregistrerFamille(
-        TableFournisseur, f.Code, f.CodeParent, f.Existant,
+    return EnregistrerFamille(
+        TableFournisseur, famille,
         "UPDATE FAMILLES_FOURNISSEUR SET LIBELLE = ?, CODE_PARENT = ? WHERE CODE = ? RETURNING CODE",
         "INSERT INTO FAMILLES_FOURNISSEUR (LIBELLE, CODE_PARENT, CODE) VALUES (?, ?, ?) RETURNING CODE",
-        {Rogner(f.Libelle), TexteOuNull(f.CodeParent)});
-    famille.Code = code;
-    famille.Existant = true;
-    return code;
+        {Rogner(famille.Libelle), TexteOuNull(famille.CodeParent)});
 }
 
 void TxFamillesFournisseur::Supprimer(const QString& code) { SupprimerFamille(TableFournisseur, code); }

@@ -2,7 +2,7 @@
 
 #include "core/Connexion.h"
 #include "core/Langue.h"
-#include "data/reference/Comptabilite.h"
+#include "data/reference/ValeursSql.h"
 
 namespace zov {
 
@@ -83,25 +83,13 @@ int32_t TxFournisseurs::Enregistrer(TxFicheTiers& tiers, const TxExtFournisseur&
 {
     QString compte = ext.CompteComptable;
     QString acompte = ext.CompteAcompte;
-    if (Rogner(compte).isEmpty() || Rogner(acompte).isEmpty()) {
-        if (tiers.Id > 0)
-            TxComptabilite::CompleterComptesTiers(tiers.Code, true, compte, acompte);
-        else
-            TxComptabilite::ProposerComptesTiers(tiers.Code, true, compte, acompte);
-    }
-    compte = TxComptabilite::ControlerLongueurCompte(compte, Traduire("Le compte"));
-    acompte = TxComptabilite::ControlerLongueurCompte(acompte, Traduire("Le compte d'acompte"));
-    ExigerLongueur(compte, TxComptabilite::LongueurCompteMax, Traduire("Le compte"));
-    ExigerLongueur(acompte, TxComptabilite::LongueurCompteMax, Traduire("Le compte d'acompte"));
+    PreparerComptesTiers(tiers, true, compte, acompte);
     ExigerLongueur(Rogner(ext.Famille), 20, Traduire("Famille"));
     ExigerLongueur(Rogner(ext.CategorieAchat), 20, Traduire("Catégorie d'achat"));
     ExigerLongueur(Rogner(ext.ModeReglement), 20, Traduire("Mode de règlement"));
     ExigerLongueur(Rogner(ext.ReferenceChezLui), 40, Traduire("Référence chez le fournisseur"));
 
-    TxFicheTiers copie = tiers;
-    int32_t id = 0;
-    Connexion().DansTransaction([&] {
-        id = TxTiers::Enregistrer(copie, TxTiers::TypeFournisseur);
+    return TxTiers::EnregistrerEnTransaction(tiers, TxTiers::TypeFournisseur, [&](int32_t id) {
         auto q = Connexion().Requete(QStringLiteral(
             "UPDATE OR INSERT INTO TIERS_FOURNISSEUR (ID_TIERS, FAMILLE, CATEGORIE_ACHAT, MODE_REGLEMENT, "
             "REFERENCE_CHEZ_LUI, COMPTE_COMPTABLE, COMPTE_ACOMPTE, MONTANT_PORT, SEUIL_FRANCO_PORT, MONTANT_MINI_CDE, "
@@ -124,11 +112,9 @@ int32_t TxFournisseurs::Enregistrer(TxFicheTiers& tiers, const TxExtFournisseur&
         q->Lier(QStringLiteral("DELAI"), ext.DelaiLivraison);
         q->Lier(QStringLiteral("REMISE"), ext.RemiseNegociee);
         q->Lier(QStringLiteral("ESCOMPTE"), ext.EscompteNegocie);
-        q->Lier(QStringLiteral("DEPOT"), ext.IdDepotDefaut > 0 ? QVariant(ext.IdDepotDefaut) : QVariant());
+        q->Lier(QStringLiteral("DEPOT"), IdOuNull(ext.IdDepotDefaut));
         q->Executer();
     });
-    tiers = copie;
-    return id;
 }
 
 void TxFournisseurs::Supprimer(int32_t idTiers) { TxTiers::Supprimer(idTiers); }

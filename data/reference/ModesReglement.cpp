@@ -3,6 +3,7 @@
 #include "core/Format.h"
 #include "core/FormatNombre.h"
 #include "core/Langue.h"
+#include "data/reference/ValeursSql.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,12 +24,6 @@ QString TexteTerme(int32_t nbJours, bool finDeMois, int32_t jourPaiement)
 }
 
 QVariant JourOuNull(int32_t jour) { return jour > 0 ? QVariant(jour) : QVariant(); }
-
-QVariant OuNull(const QString& s)
-{
-    const QString t = Rogner(s);
-    return t.isEmpty() ? QVariant() : QVariant(t);
-}
 
 // Checks and normalises a copy: one line of 100 % with the header term
 // below two lines, lines renumbered, header term from line 1.
@@ -162,7 +157,7 @@ QString TxModesReglement::Enregistrer(TxModeReglement& mode)
     const QString code = Rogner(n.Code);
     Connexion().DansTransaction([&] {
         const QVariantList valeurs = {Rogner(n.Libelle), n.NbJours, n.FinDeMois, JourOuNull(n.JourPaiement), n.Actif,
-                                      OuNull(n.MoyenNorme)};
+                                      TexteOuNull(n.MoyenNorme)};
         std::unique_ptr<TxRequete> q;
         if (n.Existant) {
             q = Connexion().Requete(QStringLiteral(

@@ -30,11 +30,7 @@ int32_t TxRepresentants::NbUtilisations(int32_t idTiers)
 
 int32_t TxRepresentants::Enregistrer(TxFicheTiers& tiers)
 {
-    TxFicheTiers copie = tiers;
-    int32_t id = 0;
-    Connexion().DansTransaction([&] { id = TxTiers::Enregistrer(copie, TxTiers::TypeRepresentant); });
-    tiers = copie;
-    return id;
+    return TxTiers::EnregistrerEnTransaction(tiers, TxTiers::TypeRepresentant);
 }
 
 void TxRepresentants::Supprimer(int32_t idTiers)

@@ -7,6 +7,7 @@
 #include "core/Preferences.h"
 #include "data/reference/Comptabilite.h"
 #include "data/reference/ComptesOptions.h"
+#include "data/reference/ValeursSql.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -15,14 +16,6 @@
 namespace zov {
 
 namespace {
-
-QVariant TexteOuNull(const QString& s)
-{
-    const QString t = Rogner(s);
-    return t.isEmpty() ? QVariant() : QVariant(t);
-}
-
-bool Egaux(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // The name shown for a third party: its principal billing address.
 const char* const NomFacturation =
@@ -67,7 +60,7 @@ bool EstLeModele(const QString& chemin)
     const qsizetype p = std::max(nom.lastIndexOf(u'/'), nom.lastIndexOf(u'\\'));
     if (p >= 0)
         nom = nom.mid(p + 1);
-    return Egaux(nom, QStringLiteral("Modele.FDB"));
+    return EgauxSansCasse(nom, QStringLiteral("Modele.FDB"));
 }
 
 // Accounts written back by a bulk operation come from screens: beyond the
@@ -195,7 +188,7 @@ const char* const LibellesValeurs[] = {
 
 } // namespace
 
-bool TxRevueCompte::Change() const { return !Egaux(CompteActuel, ComptePropose) || !Egaux(AcompteActuel, AcomptePropose); }
+bool TxRevueCompte::Change() const { return !EgauxSansCasse(CompteActuel, ComptePropose) || !EgauxSansCasse(AcompteActuel, AcomptePropose); }
 
 // --- Completion of the empty accounts
 
@@ -366,11 +359,11 @@ void TxComptabilite::CompterComptesPartages(int32_t& valeurs, int32_t& fiches)
 
 bool TxComptabilite::RegleComptesChangee(const TxOptionsComptables& a, const TxOptionsComptables& b)
 {
-    return !Egaux(a.ModeTiers, b.ModeTiers) || !Egaux(Rogner(a.RacineClients), Rogner(b.RacineClients))
-        || !Egaux(Rogner(a.RacineFournisseurs), Rogner(b.RacineFournisseurs)) || a.Longueur != b.Longueur
+    return !EgauxSansCasse(a.ModeTiers, b.ModeTiers) || !EgauxSansCasse(Rogner(a.RacineClients), Rogner(b.RacineClients))
+        || !EgauxSansCasse(Rogner(a.RacineFournisseurs), Rogner(b.RacineFournisseurs)) || a.Longueur != b.Longueur
         || a.JustifieDroite != b.JustifieDroite || a.AcomptesParTiers != b.AcomptesParTiers
-        || !Egaux(Rogner(a.RacineAcompteClients), Rogner(b.RacineAcompteClients))
-        || !Egaux(Rogner(a.RacineAcompteFournisseurs), Rogner(b.RacineAcompteFournisseurs));
+        || !EgauxSansCasse(Rogner(a.RacineAcompteClients), Rogner(b.RacineAcompteClients))
+        || !EgauxSansCasse(Rogner(a.RacineAcompteFournisseurs), Rogner(b.RacineAcompteFournisseurs));
 }
 
 QVector<TxRevueCompte> TxComptabilite::RevueComptes(const TxOptionsComptables& o)
@@ -408,7 +401,7 @@ int32_t TxComptabilite::Appliquer(const TxOptionsComptables& o, const QVector<Tx
                 continue;
             const auto ajuster = [&](const QString& propose, const QString& actuel, const char* format) {
                 QString c = Rogner(propose);
-                if (!Egaux(c, Rogner(actuel))) {
+                if (!EgauxSansCasse(c, Rogner(actuel))) {
                     const QString libelle = Format(Traduire(QString::fromUtf8(format)), {l.Code});
                     c = ImposerLongueur(longueur, c, libelle);
                     ExigerCompteLisible(c, libelle);
@@ -548,7 +541,7 @@ int32_t TxComptabilite::MettreALongueur(int32_t longueur, const QVector<TxCompte
                 continue;
             const QString propose = Rogner(l.ComptePropose);
             const QString actuel = Rogner(l.CompteActuel);
-            if (Egaux(propose, actuel))
+            if (EgauxSansCasse(propose, actuel))
                 continue;
             const QString libelle = l.Ou + QStringLiteral(" :");
             const QString compte = ImposerLongueur(longueur, propose, libelle);

@@ -4,6 +4,7 @@
 #include "core/FormatNombre.h"
 #include "core/Langue.h"
 #include "data/reference/Mentions.h"
+#include "data/reference/ValeursSql.h"
 
 #include <QLocale>
 
@@ -17,8 +18,6 @@ const QString Colonnes = QStringLiteral(
     "MOYEN_PAIEMENT, ADRESSE_FE, ADRESSE_FE_SCHEMA, REGIME_TVA, OPTION_DEBITS, CATEGORIE_ENTREPRISE");
 
 QVariant OuNull(const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); }
-
-QVariant DateOuNull(DateHeure d) { return d.EstVide() ? QVariant() : QVariant(d.VersDate()); }
 
 QString Majuscules(const QString& s) { return QLocale().toUpper(s); }
 

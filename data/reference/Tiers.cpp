@@ -4,6 +4,8 @@
 #include "core/Exemple.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "data/reference/Comptabilite.h"
+#include "data/reference/ValeursSql.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -43,10 +45,6 @@ constexpr int LgTitulaire = 120;
 constexpr int LgMandat = 35;
 
 QString Texte(const fb::Champ& c) { return Rogner(c.Texte()); }
-
-QVariant IdOuNull(int32_t id) { return id > 0 ? QVariant(id) : QVariant(); }
-
-QVariant DateOuNull(DateHeure d) { return d.EstVide() ? QVariant() : QVariant(d.VersDate()); }
 
 QString Destination(const QString& d) { return QLocale().toUpper(Rogner(d)); }
 
@@ -119,8 +117,7 @@ void SupprimerAutres(const QString& table, const QString& cle, int32_t idTiers, 
 
 void ParamTexteOuNull(TxRequete& requete, const QString& nom, const QString& texte)
 {
-    const QString t = Rogner(texte);
-    requete.Lier(nom, t.isEmpty() ? QVariant() : QVariant(t));
+    requete.Lier(nom, TexteOuNull(texte));
 }
 
 void ExigerLongueur(const QString& texte, int longueurMax, const QString& champ)
@@ -128,6 +125,20 @@ void ExigerLongueur(const QString& texte, int longueurMax, const QString& champ)
     if (texte.size() > longueurMax)
         throw EZov(Format(Traduire("%s : %d caractères au plus, %d saisis. Raccourcissez-le avant d'enregistrer."),
                           {champ, longueurMax, int(texte.size())}));
+}
+
+void PreparerComptesTiers(const TxFicheTiers& tiers, bool fournisseur, QString& compte, QString& acompte)
+{
+    if (Rogner(compte).isEmpty() || Rogner(acompte).isEmpty()) {
+        if (tiers.Id > 0)
+            TxComptabilite::CompleterComptesTiers(tiers.Code, fournisseur, compte, acompte);
+        else
+            TxComptabilite::ProposerComptesTiers(tiers.Code, fournisseur, compte, acompte);
+    }
+    compte = TxComptabilite::ControlerLongueurCompte(compte, Traduire("Le compte"));
+    acompte = TxComptabilite::ControlerLongueurCompte(acompte, Traduire("Le compte d'acompte"));
+    ExigerLongueur(compte, TxComptabilite::LongueurCompteMax, Traduire("Le compte"));
+    ExigerLongueur(acompte, TxComptabilite::LongueurCompteMax, Traduire("Le compte d'acompte"));
 }
 
 // ---------------------------------------------------------------------------
@@ -527,6 +538,20 @@ int32_t TxTiers::Enregistrer(TxFicheTiers& fiche, const QString& typeTiers)
     }
 
     fiche.Id = id;
+    return id;
+}
+
+int32_t TxTiers::EnregistrerEnTransaction(TxFicheTiers& fiche, const QString& typeTiers,
+                                          const std::function<void(int32_t)>& extension)
+{
+    TxFicheTiers copie = fiche;
+    int32_t id = 0;
+    Connexion().DansTransaction([&] {
+        id = Enregistrer(copie, typeTiers);
+        if (extension)
+            extension(id);
+    });
+    fiche = copie;
     return id;
 }
 

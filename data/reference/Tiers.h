@@ -9,6 +9,7 @@
 #include <QVector>
 
 #include <cstdint>
+#include <functional>
 
 namespace zov {
 
@@ -111,6 +112,11 @@ public:
     // Writes the party and its child rows in the caller's transaction (it
     // opens none) and returns its id; new addresses and contacts get theirs.
     static int32_t Enregistrer(TxFicheTiers& fiche, const QString& typeTiers);
+    // The same in a transaction of its own (nested in the caller's, if any),
+    // with what extension then writes for the party's id; the record
+    // receives the saved copy only when that transaction ends without error.
+    static int32_t EnregistrerEnTransaction(TxFicheTiers& fiche, const QString& typeTiers,
+                                            const std::function<void(int32_t)>& extension = {});
     static void Supprimer(int32_t idTiers);
     static QVector<TxCodeLibelle> Destinations();
     static QString LibelleDestination(const QString& code);
@@ -122,5 +128,11 @@ void ParamTexteOuNull(TxRequete& requete, const QString& nom, const QString& tex
 // Texts that exceed their stored width are refused before anything is
 // written, with a message naming the field.
 void ExigerLongueur(const QString& texte, int longueurMax, const QString& champ);
+
+// The general and down-payment accounts of a customer or supplier as they
+// are written: when one is blank, the accounting options propose them (for
+// a stored party, only where the proposal fits); then both are fitted to
+// the dossier's length. A refused length raises EZov.
+void PreparerComptesTiers(const TxFicheTiers& tiers, bool fournisseur, QString& compte, QString& acompte);
 
 } // namespace zov

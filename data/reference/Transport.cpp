@@ -2,18 +2,9 @@
 
 #include "core/Connexion.h"
 #include "core/Langue.h"
+#include "data/reference/ValeursSql.h"
 
 namespace zov {
-
-namespace {
-
-QVariant TexteOuNull(const QString& t)
-{
-    const QString r = Rogner(t);
-    return r.isEmpty() ? QVariant() : QVariant(r);
-}
-
-} // namespace
 
 void TxGrilleTransport::Vider()
 {

@@ -33,18 +33,13 @@ int32_t TxTransporteurs::NbUtilisations(int32_t idTiers)
 int32_t TxTransporteurs::Enregistrer(TxFicheTiers& tiers, const TxExtTransporteur& ext)
 {
     ExigerLongueur(Rogner(ext.CodeGrille), 20, Traduire("Grille tarifaire"));
-    TxFicheTiers copie = tiers;
-    int32_t id = 0;
-    Connexion().DansTransaction([&] {
-        id = TxTiers::Enregistrer(copie, TxTiers::TypeTransporteur);
+    return TxTiers::EnregistrerEnTransaction(tiers, TxTiers::TypeTransporteur, [&](int32_t id) {
         auto q = Connexion().Requete(QStringLiteral(
             "UPDATE OR INSERT INTO TIERS_TRANSPORTEUR (ID_TIERS, CODE_GRILLE) VALUES (:ID, :GRILLE) MATCHING (ID_TIERS)"));
         q->Lier(QStringLiteral("ID"), id);
         ParamTexteOuNull(*q, QStringLiteral("GRILLE"), ext.CodeGrille);
         q->Executer();
     });
-    tiers = copie;
-    return id;
 }
 
 void TxTransporteurs::Supprimer(int32_t idTiers)

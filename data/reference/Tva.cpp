@@ -7,20 +7,9 @@
 #include "data/reference/Comptabilite.h"
 #include "data/reference/ListesChoix.h"
 #include "data/reference/Societe.h"
+#include "data/reference/ValeursSql.h"
 
 namespace zov {
-
-namespace {
-
-QVariant TexteOuNull(const QString& s)
-{
-    const QString t = Rogner(s);
-    return t.isEmpty() ? QVariant() : QVariant(t);
-}
-
-bool Egaux(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-
-} // namespace
 
 // --- Records
 
@@ -35,7 +24,7 @@ void TxTva::Vider()
 TxComptesTva TxTva::ComptesDe(const QString& typeArticle) const
 {
     for (const TxComptesTva& c : Comptes)
-        if (Egaux(c.TypeArticle, typeArticle))
+        if (EgauxSansCasse(c.TypeArticle, typeArticle))
             return c;
     return {typeArticle, {}, {}};
 }
@@ -44,7 +33,7 @@ void TxTva::DefinirComptes(const QString& typeArticle, const QString& vente, con
 {
     const TxComptesTva entree{typeArticle, Rogner(vente), Rogner(achat)};
     for (qsizetype i = 0; i < Comptes.size(); ++i)
-        if (Egaux(Comptes[i].TypeArticle, typeArticle)) {
+        if (EgauxSansCasse(Comptes[i].TypeArticle, typeArticle)) {
             if (entree.EstVide())
                 Comptes.removeAt(i);
             else
@@ -70,7 +59,7 @@ void TxTva::CompleterComptes()
         const TxComptesTva propose = TxTvas::ComptesProposes(type, Code);
         const TxComptesTva nu = TxTvas::ComptesProposes(type, QString());
         const auto choisir = [](const QString& a, const QString& p, const QString& n) {
-            return Rogner(a).isEmpty() || Egaux(Rogner(a), n) ? p : a;
+            return Rogner(a).isEmpty() || EgauxSansCasse(Rogner(a), n) ? p : a;
         };
         DefinirComptes(type, choisir(actuel.CompteVente, propose.CompteVente, nu.CompteVente),
                        choisir(actuel.CompteAchat, propose.CompteAchat, nu.CompteAchat));
@@ -264,7 +253,7 @@ QString TxTvas::ExonerationProposee(const QString& categorie)
 bool TxTvas::SocieteEnFranchise()
 {
     const TxRenseignements s = TxSocieteDal::Lire();
-    return s.Existant() && Egaux(Rogner(s.RegimeTva), QStringLiteral("FRANCHISE"));
+    return s.Existant() && EgauxSansCasse(Rogner(s.RegimeTva), QStringLiteral("FRANCHISE"));
 }
 
 QString TxTvas::CompteDepuisRacine(const QString& racine, const QString& codeTva)

@@ -3,6 +3,7 @@
 #include "tests/core/ComptesDeTest.h"
 #include "tests/core/SignatureDeTest.h"
 #include "tests/support/BaseDeTest.h"
+#include "tests/support/Outils.h"
 
 using namespace zov;
 using namespace zov::test;
@@ -26,15 +27,7 @@ protected:
         q->Ouvrir();
         return q->Champ(0).Date().VersDate();
     }
-    QString MessageDe_(const std::function<void()>& f)
-    {
-        try {
-            f();
-        } catch (const EZov& e) {
-            return e.Message();
-        }
-        return QStringLiteral("<rien>");
-    }
+    QString MessageDe_(const std::function<void()>& f) { return zov::test::Refus(f); }
     SupportDeTest FSupport;
     QVector<TxClePublique> FCles;
     int32_t FChef = 0;

@@ -1,6 +1,7 @@
 #include "core/Connexion.h"
 #include "tests/core/ConfigDeTest.h"
 #include "tests/support/BaseDeTest.h"
+#include "tests/support/Outils.h"
 
 #include <QDirIterator>
 #include <QSysInfo>
@@ -11,15 +12,7 @@ using zov::test::ConfigDeTest;
 
 namespace {
 
-QString ErreurDe(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const EZov& e) {
-        return e.Message();
-    }
-    return QStringLiteral("<aucune erreur>");
-}
+QString ErreurDe(const std::function<void()>& f) { return zov::test::Refus(f, QStringLiteral("<aucune erreur>")); }
 
 // A data root with the model database and a configuration that names it.
 class Dossiers : public ::testing::Test {

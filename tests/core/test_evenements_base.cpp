@@ -1,26 +1,15 @@
 #include "core/Evenements.h"
+#include "tests/support/Attente.h"
 #include "tests/support/BaseDeTest.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QThread>
 
 using namespace zov;
 
 namespace {
 
-bool Attendre(const std::function<bool()>& condition, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!condition()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(2);
-    }
-    return true;
-}
+using zov::test::Attendre;
 
 void Patienter(int ms)
 {

@@ -4,6 +4,7 @@
 #include "core/Utilisateurs.h"
 #include "tests/core/ComptesDeTest.h"
 #include "tests/support/BaseDeTest.h"
+#include "tests/support/Outils.h"
 
 #include <QLocale>
 
@@ -27,15 +28,7 @@ protected:
         QLocale::setDefault(QLocale::c());
         TestBaseEmbarquee::TearDown();
     }
-    QString MessageDe_(const std::function<void()>& f)
-    {
-        try {
-            f();
-        } catch (const EZov& e) {
-            return e.Message();
-        }
-        return QStringLiteral("<rien>");
-    }
+    QString MessageDe_(const std::function<void()>& f) { return zov::test::Refus(f); }
     int NbJournal() { return Entier(QStringLiteral("SELECT COUNT(*) FROM JOURNAL_AUDIT")); }
     QString DernierDetail(const QString& table)
     {

@@ -2,11 +2,10 @@
 #include "core/Verrous.h"
 #include "core/Versions.h"
 #include "tests/core/PosteDeTest.h"
+#include "tests/support/Attente.h"
 #include "tests/support/BaseDeTest.h"
 
 #include <QDate>
-#include <QElapsedTimer>
-#include <QThread>
 
 using namespace zov;
 
@@ -32,17 +31,8 @@ int NbLignesSessions(TxConnexion& c)
     return n;
 }
 
-bool Attendre(const std::function<bool()>& condition, int ms = 15000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!condition()) {
-        if (t.elapsed() > ms)
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
+// Each check reads the database: one every 50 ms is enough.
+bool Attendre(const std::function<bool()>& condition) { return zov::test::Attendre(condition, 15000, 50); }
 
 class Postes : public zov::test::TestBase {};
 

@@ -3,6 +3,7 @@
 #include "core/Preferences.h"
 #include "tests/core/ComptesDeTest.h"
 #include "tests/support/BaseDeTest.h"
+#include "tests/support/Outils.h"
 
 #include <QLocale>
 
@@ -27,15 +28,7 @@ protected:
             autre->Executer(QStringLiteral("UPDATE OR INSERT INTO PARAMETRES (CLE, VALEUR) VALUES (?, ?) MATCHING (CLE)"), {cle, valeur});
         });
     }
-    QString MessageDe_(const std::function<void()>& f)
-    {
-        try {
-            f();
-        } catch (const EZov& e) {
-            return e.Message();
-        }
-        return QStringLiteral("<rien>");
-    }
+    QString MessageDe_(const std::function<void()>& f) { return zov::test::Refus(f); }
 };
 
 TEST_F(Preferences, CleNormaliseeValeurRognee)

@@ -1,8 +1,8 @@
 #include "core/TacheFond.h"
+#include "tests/support/Attente.h"
 #include "tests/support/BaseDeTest.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QThread>
 
 #include <atomic>
@@ -12,19 +12,7 @@ using namespace zov;
 
 namespace {
 
-// Spins the main thread's queue until the condition holds or the time is up.
-bool Attendre(const std::function<bool()>& condition, int ms = 15000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!condition()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(2);
-    }
-    return true;
-}
+using zov::test::Attendre;
 
 // Every task has ended and what its thread queued has been handed out.
 void Purger()

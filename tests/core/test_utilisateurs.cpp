@@ -4,6 +4,7 @@
 #include "core/Utilisateurs.h"
 #include "tests/core/ComptesDeTest.h"
 #include "tests/support/BaseDeTest.h"
+#include "tests/support/Outils.h"
 
 #include <QThread>
 
@@ -31,15 +32,7 @@ protected:
         OuvrirSessionDe(id);
         return id;
     }
-    QString MessageDe_(const std::function<void()>& f)
-    {
-        try {
-            f();
-        } catch (const EZov& e) {
-            return e.Message();
-        }
-        return QStringLiteral("<rien>");
-    }
+    QString MessageDe_(const std::function<void()>& f) { return zov::test::Refus(f); }
 };
 
 TEST_F(Comptes, PremierAdministrateurADefinir)

@@ -1,10 +1,8 @@
 #include "core/Session.h"
 #include "core/Verrous.h"
 #include "tests/core/PosteDeTest.h"
+#include "tests/support/Attente.h"
 #include "tests/support/BaseDeTest.h"
-
-#include <QElapsedTimer>
-#include <QThread>
 
 using namespace zov;
 
@@ -55,17 +53,8 @@ void Vieillir(int minutes, TxConnexion& c = Connexion())
     });
 }
 
-bool Attendre(const std::function<bool()>& condition, int ms = 15000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!condition()) {
-        if (t.elapsed() > ms)
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
+// Each check reads the database: one every 50 ms is enough.
+bool Attendre(const std::function<bool()>& condition) { return zov::test::Attendre(condition, 15000, 50); }
 
 class Verrous : public zov::test::TestBase {
 protected:

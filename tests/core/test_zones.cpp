@@ -1,6 +1,7 @@
 #include "core/Zones.h"
 #include "tests/core/PosteDeTest.h"
 #include "tests/support/BaseDeTest.h"
+#include "tests/support/Outils.h"
 
 using namespace zov;
 
@@ -76,15 +77,7 @@ void Executer(const QString& sql, const QVariantList& p = {})
     Connexion().DansTransaction([&] { Connexion().Executer(sql, p); });
 }
 
-QString MessageDe(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const EZov& e) {
-        return e.Message();
-    }
-    return QStringLiteral("(aucune erreur)");
-}
+QString MessageDe(const std::function<void()>& f) { return zov::test::Refus(f, QStringLiteral("(aucune erreur)")); }
 
 // Definition rows written straight into the table, as another program or a
 // hand edit would leave them.
@@ -151,10 +144,12 @@ TEST_P(Zones, ChaqueGenreADomaineEtBornes)
         EXPECT_EQ(c.Type, k.TypeSql) << k.Nom;
         EXPECT_EQ(c.Caracteres, k.Caracteres) << k.Nom;
         EXPECT_EQ(c.Echelle, k.Echelle) << k.Nom;
-        if (QLatin1String(k.Type) == QLatin1String("TEXTE"))
+        if (QLatin1String(k.Type) == QLatin1String("TEXTE")) {
             EXPECT_EQ(z.Longueur, k.Caracteres) << k.Nom;
-        if (QLatin1String(k.Type) == QLatin1String("NOMBRE"))
+        }
+        if (QLatin1String(k.Type) == QLatin1String("NOMBRE")) {
             EXPECT_EQ(z.Decimales, 6);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "core/Types.h"
 #include "data/catalogue/Article.h"
+#include "tests/support/Outils.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +8,7 @@ using namespace zov;
 
 namespace {
 
-Monnaie M(const char* texte)
-{
-    Monnaie m;
-    EXPECT_TRUE(Monnaie::Lire(QString::fromLatin1(texte), m)) << texte;
-    return m;
-}
+using zov::test::M;
 
 TxPrixArticle Chaine()
 {

@@ -1,5 +1,6 @@
 #include "core/Types.h"
 #include "data/catalogue/Ingredients.h"
+#include "tests/support/Outils.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +11,7 @@ using namespace zov;
 
 namespace {
 
-Monnaie M(const char* texte)
-{
-    Monnaie m;
-    EXPECT_TRUE(Monnaie::Lire(QString::fromLatin1(texte), m)) << texte;
-    return m;
-}
+using zov::test::M;
 
 const QVector<TxPalierAbattement> Paliers = {{0, 0}, {5, 10}, {10, 20}};
 

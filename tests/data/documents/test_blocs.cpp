@@ -1,4 +1,5 @@
 #include "data/documents/Ventes.h"
+#include "tests/support/Outils.h"
 
 #include <gtest/gtest.h>
 
@@ -6,12 +7,7 @@ using namespace zov;
 
 namespace {
 
-Monnaie M(const char* texte)
-{
-    Monnaie m;
-    EXPECT_TRUE(Monnaie::Lire(QString::fromLatin1(texte), m)) << texte;
-    return m;
-}
+using zov::test::M;
 
 TxLigneVente L(const char* type, const char* reference = "X")
 {

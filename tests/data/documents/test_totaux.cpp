@@ -1,5 +1,6 @@
 #include "core/Types.h"
 #include "data/documents/Ventes.h"
+#include "tests/support/Outils.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +10,7 @@ using namespace zov;
 
 namespace {
 
-Monnaie M(const char* texte)
-{
-    Monnaie m;
-    EXPECT_TRUE(Monnaie::Lire(QString::fromLatin1(texte), m)) << texte;
-    return m;
-}
+using zov::test::M;
 
 QString CodeDuTaux(double taux)
 {

@@ -1,11 +1,31 @@
 #pragma once
-// Small helpers of the reference-data tests: rows written behind the
-// holders' back, single values read back, and the message a call refuses with.
+// Small helpers of the reference-data tests: pick lists read afresh, rows
+// written behind the holders' back, single values read back, and the
+// message a call or the database refuses with.
 #include "core/Connexion.h"
+#include "data/reference/ListesChoix.h"
+#include "tests/support/Outils.h"
 
 #include <functional>
 
 namespace zov::test {
+
+// A fixture whose pick lists are read afresh: the cache is emptied when
+// each test starts and when it ends.
+template <class Base>
+class ListesFraiches : public Base {
+protected:
+    void SetUp() override
+    {
+        Base::SetUp();
+        TxReferences::Vider();
+    }
+    void TearDown() override
+    {
+        TxReferences::Vider();
+        Base::TearDown();
+    }
+};
 
 // Committed at once, as a screen of this workstation would.
 inline void Ecrire(const QString& sql, const QVariantList& params = {})
@@ -18,17 +38,6 @@ inline int Compte(const QString& sql, const QVariantList& params = {}) { return 
 inline QString Valeur(const QString& sql, const QVariantList& params = {})
 {
     return Connexion().ScalaireChaine(sql, params, QStringLiteral("<aucune ligne>"));
-}
-
-// The message of the EZov the call raises; "<rien>" when it raises none.
-inline QString Refus(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const EZov& e) {
-        return e.Message();
-    }
-    return QStringLiteral("<rien>");
 }
 
 // The translated message of a database refusal; "<rien>" when none.

@@ -12,18 +12,8 @@ namespace {
 
 const QString Cycle = QStringLiteral("Cette famille serait son propre parent, directement ou par la chaine de ses parents.");
 
-class Familles : public TestBaseEmbarquee {
+class Familles : public ListesFraiches<TestBaseEmbarquee> {
 protected:
-    void SetUp() override
-    {
-        TestBaseEmbarquee::SetUp();
-        TxReferences::Vider();
-    }
-    void TearDown() override
-    {
-        TxReferences::Vider();
-        TestBaseEmbarquee::TearDown();
-    }
     static QString Article(const char* code, const char* parent)
     {
         TxFamilleArticle f = TxFamillesArticle::Nouveau();

@@ -15,18 +15,8 @@ QString Codes(const TxListeChoix& l)
     return c.join(u',');
 }
 
-class ListesChoix : public TestBase {
+class ListesChoix : public ListesFraiches<TestBase> {
 protected:
-    void SetUp() override
-    {
-        TestBase::SetUp();
-        TxReferences::Vider();
-    }
-    void TearDown() override
-    {
-        TxReferences::Vider();
-        TestBase::TearDown();
-    }
     void Rouvrir()
     {
         Connexion().Fermer();

@@ -1,6 +1,7 @@
 #include "core/Connexion.h"
 #include "data/reference/Periodicites.h"
 #include "tests/support/BaseDeTest.h"
+#include "tests/support/Outils.h"
 
 using namespace zov;
 using namespace zov::test;
@@ -135,15 +136,7 @@ TEST(Periodicites, LibellesAutomatiques)
 
 class PeriodicitesBase : public TestBaseEmbarquee {
 protected:
-    static QString Message(const std::function<void()>& f)
-    {
-        try {
-            f();
-        } catch (const EZov& e) {
-            return e.Message();
-        }
-        return QStringLiteral("<rien>");
-    }
+    static QString Message(const std::function<void()>& f) { return zov::test::Refus(f); }
     int CompterAilleurs(const QString& sql)
     {
         auto autre = AutrePoste();

@@ -10,18 +10,8 @@ using namespace zov::test;
 
 namespace {
 
-class Tva : public TestBaseEmbarquee {
+class Tva : public ListesFraiches<TestBaseEmbarquee> {
 protected:
-    void SetUp() override
-    {
-        TestBaseEmbarquee::SetUp();
-        TxReferences::Vider();
-    }
-    void TearDown() override
-    {
-        TxReferences::Vider();
-        TestBaseEmbarquee::TearDown();
-    }
     static void Type(const char* code, const char* comportement, bool herite, bool actif = true, int ordre = 0)
     {
         Ecrire(QStringLiteral("INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, ORDRE, ACTIF, HERITE_COMPTES, COMPORTEMENT) "

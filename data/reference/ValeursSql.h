@@ -1,0 +1,24 @@
+#pragma once
+// Small helpers the reference records share around their statements.
+#include "platform/rtl/DateHeure.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+
+namespace zov {
+
+// The trimmed text, or NULL when that is empty: a blank code names no row.
+QVariant TexteOuNull(const QString& texte);
+
+// The id, or NULL for none (0 or less).
+QVariant IdOuNull(int32_t id);
+
+// The date, or NULL when it is not set.
+QVariant DateOuNull(DateHeure d);
+
+// Codes and accounts compare without regard to case.
+bool EgauxSansCasse(const QString& a, const QString& b);
+
+} // namespace zov
