@@ -52,11 +52,11 @@ class IxListe {
 public:
     virtual ~IxListe() = default;
 
-    virtual QString Table() const = 0; // empty for a query
-    virtual QStringList Champs() const = 0;
-    virtual int32_t Nombre() const = 0;
-    virtual bool Fin() const = 0;   // on no row
-    virtual bool Debut() const = 0; // the same test
+    virtual QString Table() = 0; // empty for a query
+    virtual QStringList Champs() = 0;
+    virtual int32_t Nombre() = 0;
+    virtual bool Fin() = 0;   // on no row
+    virtual bool Debut() = 0; // the same test
     virtual void Premier() = 0;
     virtual void Dernier() = 0;
     virtual void Suivant() = 0;   // from the last row to none; then no effect
@@ -66,9 +66,9 @@ public:
     virtual void Lit(const TxValeurs& cles) = 0;
     virtual void LitSupEgal(const TxValeurs& cles) = 0;
     // On no row: empty text, or the absent value for a number or boolean.
-    virtual TxValeur Valeur(const QString& champ) const = 0;
-    virtual bool ChampExiste(const QString& champ) const = 0;
-    virtual int32_t Signet() const = 0;            // -1 on no row
+    virtual TxValeur Valeur(const QString& champ) = 0;
+    virtual bool ChampExiste(const QString& champ) = 0;
+    virtual int32_t Signet() = 0;            // -1 on no row
     virtual void AllerAuSignet(int32_t signet) = 0; // outside the rows: none, past the end
 
     virtual IxListeOctets* EnListeOctets() { return nullptr; }
@@ -82,19 +82,19 @@ class IxListeOctets {
 public:
     virtual ~IxListeOctets() = default;
     // Raw bytes of a field on the current row; empty when missing or null.
-    virtual QByteArray Octets(const QString& champ) const = 0;
+    virtual QByteArray Octets(const QString& champ) = 0;
 };
 
 class IxListeSortes {
 public:
     virtual ~IxListeSortes() = default;
-    virtual TxSorteChamp SorteChamp(const QString& champ) const = 0; // scInconnue when missing
+    virtual TxSorteChamp SorteChamp(const QString& champ) = 0; // scInconnue when missing
 };
 
 class IxListeRequete {
 public:
     virtual ~IxListeRequete() = default;
-    virtual QString Requete() const = 0; // the SQL text as sent
+    virtual QString Requete() = 0; // the SQL text as sent
 };
 
 class IxSourceDictionnaire;

@@ -142,18 +142,14 @@ void TxDecoupeur::Nombre()
     }
     QString litteral = Extrait(debut, I - debut);
     // Digits of other scripts count as digits here but do not convert.
-    char ascii[64];
-    const qsizetype n = litteral.size();
-    bool lisible = n < qsizetype(sizeof ascii);
-    for (qsizetype k = 0; lisible && k < n; ++k) {
-        const char16_t c = litteral[k].unicode();
-        lisible = c == u'.' || (c >= u'0' && c <= u'9');
-        ascii[k] = char(c);
-    }
+    bool lisible = true;
+    for (QChar c : litteral)
+        lisible = lisible && (c == u'.' || (c >= u'0' && c <= u'9'));
     double v = 0;
     if (lisible) {
-        const auto [fin, erreur] = std::from_chars(ascii, ascii + n, v);
-        lisible = erreur == std::errc() && fin == ascii + n;
+        const QByteArray ascii = litteral.toLatin1();
+        const auto [fin, erreur] = std::from_chars(ascii.constData(), ascii.constData() + ascii.size(), v);
+        lisible = erreur == std::errc() && fin == ascii.constData() + ascii.size();
     }
     if (!lisible)
         Erreur(QStringLiteral("nombre illisible : ") + litteral);

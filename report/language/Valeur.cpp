@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QStringList>
+#include <QStringView>
 
 #include <algorithm>
 #include <charconv>
@@ -18,6 +19,17 @@ namespace {
 const QString MarqueAbsente = QStringLiteral(u"\u0001Absente\u0002");
 const QDate Origine(1899, 12, 30);
 constexpr qint64 MsParJour = 86400000;
+
+// The ends of a text without its characters up to U+0020.
+QStringView Rogner(const QString& texte)
+{
+    qsizetype debut = 0, fin = texte.size();
+    while (debut < fin && texte[debut].unicode() <= u' ')
+        ++debut;
+    while (fin > debut && texte[fin - 1].unicode() <= u' ')
+        --fin;
+    return QStringView(texte).mid(debut, fin - debut);
+}
 
 } // namespace
 
@@ -121,16 +133,9 @@ bool LireDecimal(const QString& texte, double& r)
 
 double TexteEnNombre(const QString& texte)
 {
-    qsizetype debut = 0, fin = texte.size();
-    while (debut < fin && texte[debut].unicode() <= u' ')
-        ++debut;
-    while (fin > debut && texte[fin - 1].unicode() <= u' ')
-        --fin;
     // Inner spaces are thousands separators; the comma is the decimal point.
     QString t;
-    t.reserve(fin - debut);
-    for (qsizetype i = debut; i < fin; ++i) {
-        const QChar c = texte[i];
+    for (QChar c : Rogner(texte)) {
         if (c != u' ')
             t += c == u',' ? QChar(u'.') : c;
     }
@@ -246,7 +251,7 @@ QString AvecLigne(const QString& message, int32_t ligne)
 {
     if (ligne <= 0)
         return message;
-    return QStringLiteral("Ligne %1 : %2").arg(ligne).arg(message);
+    return QStringLiteral("Ligne %1 : ").arg(ligne) + message;
 }
 
 } // namespace
@@ -306,7 +311,7 @@ DateHeure Composer(const QDate& d, int heure, int minute, int seconde)
 bool TexteEnDate(const QString& texte, DateHeure& date)
 {
     date = DateHeure();
-    const QStringList pieces = texte.trimmed().split(u' ', Qt::SkipEmptyParts);
+    const QStringList pieces = Rogner(texte).toString().split(u' ', Qt::SkipEmptyParts);
     if (pieces.isEmpty())
         return false;
     const QString& jour = pieces[0];

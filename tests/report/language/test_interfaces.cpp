@@ -12,26 +12,26 @@ namespace {
 class TxListeNombres : public IxListe, public IxListeOctets {
 public:
     explicit TxListeNombres(QVector<double> v) : FValeurs(std::move(v)) {}
-    QString Table() const override { return QStringLiteral("NOMBRES"); }
-    QStringList Champs() const override { return {QStringLiteral("N")}; }
-    int32_t Nombre() const override { return int32_t(FValeurs.size()); }
-    bool Fin() const override { return FPos < 0 || FPos >= FValeurs.size(); }
-    bool Debut() const override { return Fin(); }
+    QString Table() override { return QStringLiteral("NOMBRES"); }
+    QStringList Champs() override { return {QStringLiteral("N")}; }
+    int32_t Nombre() override { return int32_t(FValeurs.size()); }
+    bool Fin() override { return FPos < 0 || FPos >= FValeurs.size(); }
+    bool Debut() override { return Fin(); }
     void Premier() override { FPos = FValeurs.isEmpty() ? -1 : 0; }
     void Dernier() override { FPos = int32_t(FValeurs.size()) - 1; }
     void Suivant() override { FPos = std::min<int32_t>(FPos + 1, int32_t(FValeurs.size())); }
     void Precedent() override { FPos = std::max(FPos - 1, -1); }
     void Lit(const TxValeurs&) override {}
     void LitSupEgal(const TxValeurs&) override {}
-    TxValeur Valeur(const QString&) const override
+    TxValeur Valeur(const QString&) override
     {
         return Fin() ? TxValeur::Absente() : TxValeur::DeNombre(FValeurs[FPos]);
     }
-    bool ChampExiste(const QString& c) const override { return MemeTexteSansAccents(c, QStringLiteral("N")); }
-    int32_t Signet() const override { return Fin() ? -1 : FPos; }
+    bool ChampExiste(const QString& c) override { return MemeTexteSansAccents(c, QStringLiteral("N")); }
+    int32_t Signet() override { return Fin() ? -1 : FPos; }
     void AllerAuSignet(int32_t s) override { FPos = s < 0 || s >= FValeurs.size() ? int32_t(FValeurs.size()) : s; }
     IxListeOctets* EnListeOctets() override { return this; }
-    QByteArray Octets(const QString&) const override { return Fin() ? QByteArray() : QByteArray("\xFF\xD8", 2); }
+    QByteArray Octets(const QString&) override { return Fin() ? QByteArray() : QByteArray("\xFF\xD8", 2); }
 
 private:
     QVector<double> FValeurs;
@@ -42,20 +42,20 @@ private:
 class TxListeEnveloppe : public IxListe {
 public:
     explicit TxListeEnveloppe(PxListe l) : F(std::move(l)) {}
-    QString Table() const override { return F->Table(); }
-    QStringList Champs() const override { return F->Champs(); }
-    int32_t Nombre() const override { return F->Nombre(); }
-    bool Fin() const override { return F->Fin(); }
-    bool Debut() const override { return F->Debut(); }
+    QString Table() override { return F->Table(); }
+    QStringList Champs() override { return F->Champs(); }
+    int32_t Nombre() override { return F->Nombre(); }
+    bool Fin() override { return F->Fin(); }
+    bool Debut() override { return F->Debut(); }
     void Premier() override { F->Premier(); }
     void Dernier() override { F->Dernier(); }
     void Suivant() override { F->Suivant(); }
     void Precedent() override { F->Precedent(); }
     void Lit(const TxValeurs& c) override { F->Lit(c); }
     void LitSupEgal(const TxValeurs& c) override { F->LitSupEgal(c); }
-    TxValeur Valeur(const QString& c) const override { return F->Valeur(c); }
-    bool ChampExiste(const QString& c) const override { return F->ChampExiste(c); }
-    int32_t Signet() const override { return F->Signet(); }
+    TxValeur Valeur(const QString& c) override { return F->Valeur(c); }
+    bool ChampExiste(const QString& c) override { return F->ChampExiste(c); }
+    int32_t Signet() override { return F->Signet(); }
     void AllerAuSignet(int32_t s) override { F->AllerAuSignet(s); }
     IxListeOctets* EnListeOctets() override { return F->EnListeOctets(); }
     IxListeSortes* EnListeSortes() override { return F->EnListeSortes(); }

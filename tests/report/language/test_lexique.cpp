@@ -64,6 +64,9 @@ TEST(Lexique, SortesEtNombres)
     EXPECT_DOUBLE_EQ(j[2].Nombre, 12.5);
     EXPECT_EQ(j[3].Texte, QStringLiteral("t"));
     EXPECT_DOUBLE_EQ(j[0].Nombre, 0);
+    // A long literal still reads.
+    const QString long70 = QStringLiteral("1") + QString(69, u'0');
+    EXPECT_DOUBLE_EQ(DecouperEnJetons(long70)[0].Nombre, 1e69);
 }
 
 TEST(Lexique, Erreurs)
