@@ -22,7 +22,7 @@ void TxJournalExecution::Modifier(int32_t indice, const TxEvenement& e)
     FEvenements[indice].Numero = numero;
 }
 
-const TxEvenement& TxJournalExecution::Evenements(int32_t indice) const
+TxEvenement TxJournalExecution::Evenements(int32_t indice) const
 {
     if (indice < 0 || indice >= FEvenements.size())
         throw std::out_of_range("TxJournalExecution: indice hors limites");
@@ -118,9 +118,9 @@ int32_t EvenementSous(const TxDocumentRendu* document, int32_t page, double x, d
     if (!document)
         return -1;
     constexpr double Jeu = 0.001;
-    const TxJournalExecution& j = document->Journal();
-    for (int32_t i = j.Nombre() - 1; i >= 0; --i) {
-        const TxEvenement& e = j.Evenements(i);
+    const QVector<TxEvenement> journal = document->Journal().EnTableau(); // shared, not copied
+    for (int32_t i = int32_t(journal.size()) - 1; i >= 0; --i) {
+        const TxEvenement& e = journal[i];
         if (e.Sorte == sePose && e.Page == page && e.Hauteur > Jeu && x >= e.X - Jeu && x <= e.X + e.Largeur + Jeu
             && y >= e.Y - Jeu && y < e.Y + e.Hauteur - Jeu)
             return i;

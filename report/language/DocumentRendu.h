@@ -84,7 +84,7 @@ public:
     int32_t Ajouter(const TxEvenement& e);
     // Replaces the event at that index, keeping its number.
     void Modifier(int32_t indice, const TxEvenement& e);
-    const TxEvenement& Evenements(int32_t indice) const; // std::out_of_range outside
+    TxEvenement Evenements(int32_t indice) const; // a copy; std::out_of_range outside
     int32_t Nombre() const { return int32_t(FEvenements.size()); }
     QVector<TxEvenement> EnTableau() const { return FEvenements; }
     void Vider() { FEvenements.clear(); }

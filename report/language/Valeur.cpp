@@ -279,7 +279,26 @@ QString SansAccents(const QString& texte)
     return r.toLower();
 }
 
-bool MemeTexteSansAccents(const QString& a, const QString& b) { return SansAccents(a) == SansAccents(b); }
+namespace {
+
+bool EstAscii(const QString& t)
+{
+    for (QChar c : t)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool MemeTexteSansAccents(const QString& a, const QString& b)
+{
+    // Keywords and most names are plain ASCII: folding them is only a
+    // case-blind comparison, without building two texts.
+    if (EstAscii(a) && EstAscii(b))
+        return a.compare(b, Qt::CaseInsensitive) == 0;
+    return SansAccents(a) == SansAccents(b);
+}
 
 // ---------------------------------------------------------------- dates
 

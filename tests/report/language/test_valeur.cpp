@@ -78,6 +78,10 @@ TEST(Valeur, SansAccents)
     EXPECT_EQ(SansAccents(QStringLiteral("Année")), QStringLiteral("annee"));
     EXPECT_TRUE(MemeTexteSansAccents(QStringLiteral("ÉTÉ"), QStringLiteral("ete")));
     EXPECT_TRUE(MemeTexteSansAccents(QStringLiteral("Arrêter"), QStringLiteral("ARRETER")));
+    EXPECT_TRUE(MemeTexteSansAccents(QStringLiteral("Remise_2"), QStringLiteral("rEMISE_2")));
+    EXPECT_FALSE(MemeTexteSansAccents(QStringLiteral("rem"), QStringLiteral("ram")));
+    EXPECT_FALSE(MemeTexteSansAccents(QStringLiteral("a@"), QStringLiteral("A`"))); // not letters
+    EXPECT_FALSE(MemeTexteSansAccents(QStringLiteral("rem"), QStringLiteral("rems")));
     // Capitals outside the table keep their accent or ligature.
     EXPECT_EQ(SansAccents(QStringLiteral("ŸŒ")), QStringLiteral("ÿœ"));
     EXPECT_FALSE(MemeTexteSansAccents(QStringLiteral("Œuvre"), QStringLiteral("oeuvre")));
