@@ -87,6 +87,20 @@ void Classement(benchmark::State& s)
     }
 }
 
+// Both runs are single-threaded: their CPU time is what they cost, and it
+// stays steady when other programs share the machine.
+class ReleveCpu : public zov::mesure::Releve {
+public:
+    std::map<std::string, double> TempsCpu;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const auto& r : runs)
+            if (r.run_type == Run::RT_Iteration)
+                TempsCpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
+        Releve::ReportRuns(runs);
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -97,11 +111,11 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("lexique/decoupage", Decoupage)->Unit(benchmark::kMicrosecond)->Iterations(200);
     benchmark::RegisterBenchmark("lexique/classement", Classement)->Unit(benchmark::kMicrosecond)->Iterations(200);
     benchmark::Initialize(&argc, argv);
-    zov::mesure::Releve releve;
+    ReleveCpu releve;
     benchmark::RunSpecifiedBenchmarks(&releve);
-    const double decoupage = releve.Temps["lexique/decoupage/iterations:200"];
-    const double classement = releve.Temps["lexique/classement/iterations:200"];
+    const double decoupage = releve.TempsCpu["lexique/decoupage/iterations:200"];
+    const double classement = releve.TempsCpu["lexique/classement/iterations:200"];
     if (classement > 0)
-        std::printf("Découpage / classement : %.1f (objectif <= 10)\n", decoupage / classement);
+        std::printf("Découpage / classement (temps processeur) : %.1f (objectif <= 10)\n", decoupage / classement);
     return 0;
 }
