@@ -1116,9 +1116,18 @@ void TZov_Bouton::focusOutEvent(QFocusEvent* e)
 
 void TZov_Bouton::changeEvent(QEvent* e)
 {
-    if (e->type() == QEvent::EnabledChange || e->type() == QEvent::ScreenChangeInternal)
+    if (e->type() == QEvent::EnabledChange)
         update();
     QWidget::changeEvent(e);
+}
+
+// Moved to a monitor of another DPI: painted again at the new size (Qt sends
+// this event to every widget of the window).
+bool TZov_Bouton::event(QEvent* e)
+{
+    if (e->type() == QEvent::ScreenChangeInternal)
+        update();
+    return QWidget::event(e);
 }
 
 // ===== Labels ===============================================================
@@ -1215,6 +1224,13 @@ void TZov_Etiquette::paintEvent(QPaintEvent*)
     EcrireTexte(p, texte, rect(), format);
 }
 
+bool TZov_Etiquette::event(QEvent* e)
+{
+    if (e->type() == QEvent::ScreenChangeInternal)
+        update();
+    return QWidget::event(e);
+}
+
 void TZov_Etiquette::mouseReleaseEvent(QMouseEvent* e)
 {
     if (OnClick && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
@@ -1254,6 +1270,13 @@ void TZov_Filet::paintEvent(QPaintEvent*)
         TracerLigne(p, width() / 2, 0, width() / 2, height(), c);
     else
         TracerLigne(p, 0, height() / 2, width(), height() / 2, c);
+}
+
+bool TZov_Filet::event(QEvent* e)
+{
+    if (e->type() == QEvent::ScreenChangeInternal)
+        update();
+    return QWidget::event(e);
 }
 
 // ===== Cards ================================================================

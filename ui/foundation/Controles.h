@@ -299,6 +299,7 @@ protected:
     void focusInEvent(QFocusEvent*) override;
     void focusOutEvent(QFocusEvent*) override;
     void changeEvent(QEvent*) override;
+    bool event(QEvent* e) override;
 
 private:
     TxGenreBouton FGenre = TxGenreBouton::gbSecondaire;
@@ -334,6 +335,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
+    bool event(QEvent* e) override;
 
 private:
     QString FTexte;
@@ -354,6 +356,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    bool event(QEvent* e) override;
 
 private:
     TColor FCouleur = clNone;

@@ -122,8 +122,9 @@ int Terminer(int code)
     return code;
 }
 
-// The theme of this user, before any window exists; a broken configuration
-// keeps the default.
+} // namespace
+
+// Read before any window exists; a broken configuration keeps the default.
 int ThemeDuPoste()
 {
     try {
@@ -132,8 +133,6 @@ int ThemeDuPoste()
         return 0;
     }
 }
-
-} // namespace
 
 int Demarrer(int argc, char** argv)
 {

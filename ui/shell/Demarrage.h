@@ -35,6 +35,9 @@ private:
     QPointer<TxVue> FVue;
 };
 
+// The theme id of this user's "Poste"/"Theme" setting (default "CLASSIQUE").
+int ThemeDuPoste();
+
 // The whole program: a command-line mode under a core application, else the
 // windows under TxApplication; the exit code.
 int Demarrer(int argc, char** argv);

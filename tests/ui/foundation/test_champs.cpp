@@ -72,6 +72,21 @@ TEST(Champs, PlaceDeLEditeur)
     }
 }
 
+TEST(Champs, ChangementDEcranReplaceLEditeur)
+{
+    TxEtatUi etat;
+    TxFenetreEssai fenetre;
+    auto* champ = new TZov_Champ(fenetre.Vue());
+    fenetre.Vue()->show();
+    champ->show();
+    EXPECT_EQ(champ->Edit()->x(), 11);
+    ForcerPixelsParPouce(144); // the window now lies on a 150 % monitor
+    QEvent ecran(QEvent::ScreenChangeInternal);
+    QCoreApplication::sendEvent(champ, &ecran);
+    EXPECT_EQ(champ->Edit()->x(), 17);
+    EXPECT_EQ(champ->RectBoite().top(), 32);
+}
+
 TEST(Champs, BoiteCompacte)
 {
     TxEtatUi etat;

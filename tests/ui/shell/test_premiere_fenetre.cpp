@@ -115,6 +115,16 @@ TEST(Programme, ModesEnLigneDeCommandeSansEcran)
     EXPECT_FALSE(ConfigDeTest::LireTexte(config.ConfigCommune()).contains(QLatin1String("clair")));
 }
 
+TEST(Programme, ThemeDuPoste)
+{
+    ConfigDeTest config;
+    EXPECT_EQ(ThemeDuPoste(), 0); // no configuration: Classique
+    ConfigDeTest::EcrireTexte(config.ConfigCommune(), QStringLiteral("[Base]\nChemin=/d/a.fdb\n[Poste]\nTheme= vampire\n"));
+    EXPECT_EQ(ThemeDuPoste(), 5);
+    ConfigDeTest::EcrireTexte(config.ConfigCommune(), QStringLiteral("[Base]\nChemin=/d/a.fdb\n[Poste]\nTheme=Inconnu\n"));
+    EXPECT_EQ(ThemeDuPoste(), 1);
+}
+
 TEST(Programme, ModeReconnu)
 {
     EXPECT_TRUE(EstModeLigneDeCommande({QStringLiteral("ZovRivura"), QStringLiteral("/Verifier-Connexion")}));
