@@ -78,6 +78,25 @@ TEST(Boutons, DiscretInactifSansFond)
     EXPECT_TRUE(Proche(Pixel(Capture(b), 8, b->height() / 2), Melanger(Couleurs().Fond, Couleurs().Surface, 0.35f), 1));
 }
 
+TEST(Boutons, DrapeauEtGlyphe)
+{
+    TxEtatUi etat;
+    TxFenetreEssai fenetre;
+    auto* b = new TZov_Bouton(fenetre.Vue());
+    b->SetLibelle(QStringLiteral("Français"));
+    b->SetDrapeauFrance(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->show();
+    const int milieu = b->height() / 2;
+    const QImage drapeau = Capture(b);
+    EXPECT_TRUE(Proche(Pixel(drapeau, 12, milieu), Hex(0x0055A4), 0));
+    EXPECT_TRUE(Proche(Pixel(drapeau, 19, milieu), Hex(0xFFFFFF), 0));
+    EXPECT_TRUE(Proche(Pixel(drapeau, 27, milieu), Hex(0xEF4135), 0));
+    // With a glyph too, only the glyph is drawn.
+    b->SetGlyphe(0xE74E);
+    EXPECT_FALSE(Proche(Pixel(Capture(b), 12, milieu), Hex(0x0055A4), 40));
+}
+
 TEST(Boutons, EspaceFermeLeDialogueAvecSonResultat)
 {
     TxEtatUi etat;
