@@ -15,6 +15,8 @@ paquets=(
     libhunspell-dev hunspell-fr mdbtools-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth
+    fonts-liberation2 fonts-crosextra-carlito fonts-urw-base35 fonts-material-design-icons-iconfont
+    fonts-dejavu-core fontconfig
 )
 
 # Une seule interrogation de dpkg : rien à faire (et pas d'apt) quand tout est là.

@@ -2,6 +2,14 @@
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "platform/fb/Firebird.h"
+#include "ui/foundation/Controles.h"
+#include "ui/shell/Registre.h"
+#include "ui/shell/VueAConstruire.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QVBoxLayout>
 
 #include <cstdio>
 
@@ -55,6 +63,96 @@ int ExecuterModeLigneDeCommande(const QStringList& arguments)
     if (mode == QLatin1String("proteger-config"))
         return ProtegerConfiguration();
     return -1;
+}
+
+QStringList ArgumentsDe(int argc, char** argv)
+{
+    QStringList r;
+    for (int i = 0; i < argc; ++i)
+        r << QString::fromLocal8Bit(argv[i]);
+    return r;
+}
+
+bool EstModeLigneDeCommande(const QStringList& arguments)
+{
+    const QString mode = ModeLigneDeCommande(arguments);
+    return mode == QLatin1String("verifier-connexion") || mode == QLatin1String("proteger-config");
+}
+
+TxPremiereFenetre::TxPremiereFenetre(QWidget* parent) : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("Zov Rorade"));
+    auto* disposition = new QVBoxLayout(this);
+    disposition->setContentsMargins(0, 0, 0, 0);
+    resize(Echelle(1024, PixelsParPouce(this)), Echelle(680, PixelsParPouce(this)));
+}
+
+TxVue* TxPremiereFenetre::OuvrirVue(const QString& cle)
+{
+    delete FVue;
+    const TxClasseVue classe = TxRegistreVues::Classe(cle);
+    TxVue* vue = classe ? classe(this) : nullptr;
+    if (!vue)
+        vue = new TxVueAConstruire(this);
+    // Until the navigation tree names the screens, the key is the title.
+    vue->SetCle(cle);
+    vue->SetTitre(cle);
+    layout()->addWidget(vue);
+    FVue = vue;
+    vue->Activer();
+    return vue;
+}
+
+void TxPremiereFenetre::closeEvent(QCloseEvent* e)
+{
+    if (FVue && !FVue->PeutFermer()) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+    QCoreApplication::quit();
+}
+
+namespace {
+
+int Terminer(int code)
+{
+    TxConnexion::Liberer();
+    fb::Arreter();
+    return code;
+}
+
+} // namespace
+
+// Read before any window exists; a broken configuration keeps the default.
+int ThemeDuPoste()
+{
+    try {
+        return ThemeDeCle(TxConnexion::LireReglage(QStringLiteral("Poste"), QStringLiteral("Theme"), CleTheme(0)));
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+int Demarrer(int argc, char** argv)
+{
+    if (EstModeLigneDeCommande(ArgumentsDe(argc, argv))) {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("ZovRivura"));
+        return Terminer(ExecuterModeLigneDeCommande(app.arguments()));
+    }
+    DesactiverMiseAEchelleQt();
+    TxApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("ZovRivura"));
+    AppliquerTheme(ThemeDuPoste());
+    AppliquerStyle();
+    {
+        TxPremiereFenetre fenetre;
+        fenetre.OuvrirVue(QStringLiteral("ACCUEIL"));
+        fenetre.show();
+        app.exec();
+    }
+    return Terminer(0); // every interactive run ends with 0
 }
 
 } // namespace zov

@@ -1,0 +1,66 @@
+#include "tests/ui/foundation/support/FenetreEssai.h"
+
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <cstdlib>
+
+namespace zov::test {
+
+TxFenetreEssai::TxFenetreEssai(int largeur, int hauteur)
+{
+    auto* disposition = new QVBoxLayout(this);
+    disposition->setContentsMargins(0, 0, 0, 0);
+    resize(largeur, hauteur);
+}
+
+TxVue* TxFenetreEssai::Montrer(TxVue* vue)
+{
+    if (FVue && FVue != vue)
+        delete FVue;
+    FVue = vue;
+    vue->setParent(this);
+    layout()->addWidget(vue);
+    show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(this));
+    return vue;
+}
+
+TxVue* TxFenetreEssai::Vue()
+{
+    if (!FVue)
+        Montrer(new TxVue(this));
+    return FVue;
+}
+
+TxEtatUi::TxEtatUi()
+{
+    DefinirPolicesInstallees(std::nullopt);
+    ForcerPixelsParPouce(0);
+    AppliquerTheme(0);
+    AppliquerStyle();
+}
+
+TxEtatUi::~TxEtatUi()
+{
+    DefinirPolicesInstallees(std::nullopt);
+    ForcerPixelsParPouce(0);
+    AppliquerTheme(0);
+    AppliquerStyle();
+}
+
+QImage Capture(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_ARGB32); }
+
+TColor Pixel(const QImage& image, int x, int y) { return DeQColor(image.pixelColor(x, y)); }
+
+::testing::AssertionResult Proche(TColor vu, TColor attendu, int tolerance)
+{
+    auto ecart = [](int a, int b) { return std::abs(a - b); };
+    if (ecart(Rouge(vu), Rouge(attendu)) <= tolerance && ecart(Vert(vu), Vert(attendu)) <= tolerance &&
+        ecart(Bleu(vu), Bleu(attendu)) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << VersQColor(vu).name().toStdString() << " au lieu de "
+                                         << VersQColor(attendu).name().toStdString();
+}
+
+} // namespace zov::test

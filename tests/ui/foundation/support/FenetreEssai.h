@@ -1,0 +1,41 @@
+#pragma once
+// Helpers of the user-interface tests: a host window that shows a view, the
+// state every test starts from, and pixel probes.
+#include "ui/foundation/Controles.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace zov::test {
+
+// A top-level window that shows one view filling it.
+class TxFenetreEssai : public QWidget {
+public:
+    explicit TxFenetreEssai(int largeur = 800, int hauteur = 500);
+    // Takes the view, shows the window and waits until it is exposed.
+    TxVue* Montrer(TxVue* vue);
+    // A bare view for controls made by the test.
+    TxVue* Vue();
+
+private:
+    QPointer<TxVue> FVue;
+};
+
+// Classique at the screen's DPI with the installed fonts while the test
+// runs, and again afterwards.
+class TxEtatUi {
+public:
+    TxEtatUi();
+    ~TxEtatUi();
+};
+
+// The control painted as on screen.
+QImage Capture(QWidget* w);
+TColor Pixel(const QImage& image, int x, int y);
+// Each channel within tolerance of the colour.
+::testing::AssertionResult Proche(TColor vu, TColor attendu, int tolerance = 2);
+
+} // namespace zov::test

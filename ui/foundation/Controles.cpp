@@ -1,0 +1,1461 @@
+#include "ui/foundation/Controles.h"
+#include "core/Connexion.h"
+#include "core/Langue.h"
+#include "ui/foundation/Dessin.h"
+
+#include <QAbstractScrollArea>
+#include <QAction>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QEnterEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyleFactory>
+#include <QStyleOptionMenuItem>
+#include <QTimer>
+#include <QValidator>
+
+#include <cmath>
+#include <cstdio>
+
+namespace zov {
+
+// ===== Application ==========================================================
+
+namespace {
+
+TxGestionnaireExceptions& Gestionnaire()
+{
+    static TxGestionnaireExceptions g;
+    return g;
+}
+
+void GestionnaireParDefaut(const std::exception&, const QString& message)
+{
+    QMessageBox::critical(nullptr, QStringLiteral("ZovRivura"), message);
+}
+
+// A French message for any exception; never throws.
+QString MessageException(const std::exception& e)
+{
+    try {
+        return TxConnexion::TraduireErreurOuMessage(e);
+    } catch (...) {
+        return QString::fromLocal8Bit(e.what());
+    }
+}
+
+} // namespace
+
+void DesactiverMiseAEchelleQt() { qputenv("QT_ENABLE_HIGHDPI_SCALING", "0"); }
+
+TxApplication::TxApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setQuitOnLastWindowClosed(false);
+}
+
+bool TxApplication::notify(QObject* receveur, QEvent* evenement)
+{
+    try {
+        return QApplication::notify(receveur, evenement);
+    } catch (const std::exception& e) {
+        SignalerException(e);
+    } catch (...) {
+        SignalerException(Exception(Traduire("Erreur inattendue.")));
+    }
+    return false;
+}
+
+void TxApplication::DefinirGestionnaire(TxGestionnaireExceptions gestionnaire) { Gestionnaire() = std::move(gestionnaire); }
+
+void TxApplication::SignalerException(const std::exception& e)
+{
+    const QString message = MessageException(e);
+    try {
+        if (Gestionnaire())
+            Gestionnaire()(e, message);
+        else
+            GestionnaireParDefaut(e, message);
+    } catch (const std::exception& autre) {
+        // The handler itself failed: the report goes to the standard error.
+        std::fprintf(stderr, "%s\n%s\n", message.toUtf8().constData(), autre.what());
+    } catch (...) {
+        std::fprintf(stderr, "%s\n", message.toUtf8().constData());
+    }
+}
+
+// ===== Style ================================================================
+
+QPalette PaletteTheme()
+{
+    const TxCouleursTheme& c = Couleurs();
+    QPalette p;
+    auto role = [&p](QPalette::ColorRole r, TColor v) { p.setColor(r, VersQColor(v)); };
+    role(QPalette::Window, c.Fond);
+    role(QPalette::WindowText, c.Texte);
+    role(QPalette::Base, c.Surface);
+    role(QPalette::AlternateBase, c.SurfaceSurvol);
+    role(QPalette::Text, c.Texte);
+    role(QPalette::Button, c.Surface);
+    role(QPalette::ButtonText, c.Texte);
+    role(QPalette::BrightText, c.TexteSurAccent);
+    role(QPalette::Highlight, c.Accent);
+    role(QPalette::HighlightedText, c.TexteSurAccent);
+    role(QPalette::PlaceholderText, c.TexteFaible);
+    role(QPalette::ToolTipBase, c.Surface);
+    role(QPalette::ToolTipText, c.Texte);
+    role(QPalette::Light, c.SurfaceSurvol);
+    role(QPalette::Midlight, c.Bordure);
+    role(QPalette::Mid, c.BordureForte);
+    role(QPalette::Dark, c.BordureForte);
+    role(QPalette::Shadow, c.Ombre);
+    role(QPalette::Link, c.Accent);
+    for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, r, VersQColor(c.TexteFaible));
+    p.setColor(QPalette::Disabled, QPalette::Base, VersQColor(c.SurfaceSurvol));
+    return p;
+}
+
+TxStyleZov::TxStyleZov() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+void TxStyleZov::polish(QPalette& palette) { palette = PaletteTheme(); }
+
+int TxStyleZov::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* retour) const
+{
+    if (hint == SH_LineEdit_PasswordCharacter)
+        return 0x25CF;
+    if (hint == SH_Menu_Scrollable)
+        return 0;
+    return QProxyStyle::styleHint(hint, option, widget, retour);
+}
+
+int TxStyleZov::pixelMetric(PixelMetric metrique, const QStyleOption* option, const QWidget* widget) const
+{
+    switch (metrique) {
+    case PM_MenuPanelWidth: return 1;
+    case PM_MenuHMargin:
+    case PM_MenuVMargin: return Echelle(2, PixelsParPouce(widget));
+    default: return QProxyStyle::pixelMetric(metrique, option, widget);
+    }
+}
+
+namespace {
+
+// Label and shortcut text of a menu caption: split at its first tab.
+void DecouperLibelle(const QString& texte, QString& libelle, QString& raccourci)
+{
+    const int tab = int(texte.indexOf(u'\t'));
+    libelle = tab < 0 ? texte : texte.left(tab);
+    raccourci = tab < 0 ? QString() : texte.mid(tab + 1);
+}
+
+QString SansMarqueur(QString t)
+{
+    t.replace(QLatin1String("&&"), QString(QChar(1)));
+    t.remove(u'&');
+    t.replace(QChar(1), u'&');
+    return t;
+}
+
+} // namespace
+
+QSize TxStyleZov::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& taille,
+                                   const QWidget* widget) const
+{
+    if (type == CT_MenuItem) {
+        if (const auto* m = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+            const int dpi = PixelsParPouce(widget);
+            if (m->menuItemType == QStyleOptionMenuItem::Separator)
+                return QSize(Echelle(40, dpi), Echelle(9, dpi));
+            QString libelle, raccourci;
+            DecouperLibelle(m->text, libelle, raccourci);
+            const QFontMetrics fm(PolicePour(Polices().Nom, Polices().Taille, false, dpi));
+            int w = Echelle(62, dpi) + fm.horizontalAdvance(SansMarqueur(libelle));
+            if (!raccourci.isEmpty())
+                w += Echelle(24, dpi) + fm.horizontalAdvance(raccourci);
+            return QSize(w, Echelle(26, dpi));
+        }
+    }
+    return QProxyStyle::sizeFromContents(type, option, taille, widget);
+}
+
+void TxStyleZov::drawControl(ControlElement element, const QStyleOption* option, QPainter* p, const QWidget* widget) const
+{
+    if (element == CE_MenuEmptyArea) {
+        RemplirRect(*p, option->rect, Couleurs().Surface);
+        return;
+    }
+    if (element != CE_MenuItem) {
+        QProxyStyle::drawControl(element, option, p, widget);
+        return;
+    }
+    const auto* m = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (!m) {
+        QProxyStyle::drawControl(element, option, p, widget);
+        return;
+    }
+    const TxCouleursTheme& c = Couleurs();
+    const int dpi = PixelsParPouce(widget);
+    const QRect r = m->rect;
+    const bool actif = m->state & State_Enabled;
+    const bool choisi = (m->state & State_Selected) && actif;
+    RemplirRect(*p, r, choisi ? c.SurfaceEnfoncee : c.Surface);
+    if (m->menuItemType == QStyleOptionMenuItem::Separator) {
+        const int milieu = r.top() + r.height() / 2;
+        TracerLigne(*p, r.left() + Echelle(10, dpi), milieu, r.left() + r.width() - Echelle(10, dpi), milieu, c.Bordure);
+        return;
+    }
+    const TColor texte = actif ? c.Texte : c.TexteFaible;
+    if (m->checkType != QStyleOptionMenuItem::NotCheckable && m->checked)
+        DessinerGlyphe(*p, 0xE73E, QRect(r.left() + Echelle(8, dpi), r.top(), Echelle(22, dpi), r.height()),
+                       Echelle(13, dpi), c.Accent);
+    QString libelle, raccourci;
+    DecouperLibelle(m->text, libelle, raccourci);
+    const QRect zone(r.left() + Echelle(34, dpi), r.top(), r.width() - Echelle(34, dpi) - Echelle(24, dpi), r.height());
+    PreparerPolice(*p, Polices().Nom, Polices().Taille, false, texte, dpi);
+    EcrireTexte(*p, libelle, zone, Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule | ftRaccourci);
+    if (!raccourci.isEmpty()) {
+        p->setPen(VersQColor(c.TexteFaible));
+        EcrireTexte(*p, raccourci, zone, Qt::AlignRight | Qt::AlignVCenter | ftLigneSeule);
+    }
+    if (m->menuItemType == QStyleOptionMenuItem::SubMenu) {
+        const int a = Echelle(16, dpi);
+        DessinerGlyphe(*p, 0xE76C, QRect(r.left() + r.width() - a - Echelle(4, dpi), r.top(), a, r.height()),
+                       Echelle(12, dpi), texte);
+    }
+}
+
+void TxStyleZov::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* p, const QWidget* widget) const
+{
+    if (element == PE_PanelMenu) {
+        RemplirRect(*p, option->rect, Couleurs().Surface);
+        return;
+    }
+    if (element == PE_FrameMenu) {
+        p->save();
+        p->setPen(VersQColor(Couleurs().Bordure));
+        p->drawRect(option->rect.adjusted(0, 0, -1, -1));
+        p->restore();
+        return;
+    }
+    QProxyStyle::drawPrimitive(element, option, p, widget);
+}
+
+void AppliquerStyle()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    if (!dynamic_cast<TxStyleZov*>(QApplication::style()))
+        QApplication::setStyle(new TxStyleZov);
+    QApplication::setPalette(PaletteTheme());
+}
+
+// ===== Base view ============================================================
+
+TxVue::TxVue(QWidget* parent) : QWidget(parent)
+{
+    setAutoFillBackground(false);
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
+    resize(800, 500);
+    TeinterEnfants(this);
+}
+
+int TxVue::Echelle(int valeur) const { return zov::Echelle(valeur, PixelsParPouce(this)); }
+
+void TxVue::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    RemplirRect(p, rect(), Couleurs().Fond);
+}
+
+void TxVue::Surveiller(QObject* objet)
+{
+    if (!objet->isWidgetType())
+        return;
+    objet->installEventFilter(this);
+    for (QObject* enfant : objet->children())
+        Surveiller(enfant);
+}
+
+bool TxVue::event(QEvent* e)
+{
+    if (e->type() == QEvent::ChildAdded)
+        Surveiller(static_cast<QChildEvent*>(e)->child());
+    else if (e->type() == QEvent::ScreenChangeInternal)
+        update();
+    return QWidget::event(e);
+}
+
+bool TxVue::eventFilter(QObject* objet, QEvent* e)
+{
+    if (e->type() == QEvent::ChildAdded) {
+        Surveiller(static_cast<QChildEvent*>(e)->child());
+    } else if (e->type() == QEvent::MouseButtonPress && OnActivite) {
+        // A press that a child ignores travels up its parents: once per press.
+        const auto* souris = static_cast<QMouseEvent*>(e);
+        const qint64 instant = qint64(souris->timestamp());
+        const bool bouton = souris->button() == Qt::LeftButton || souris->button() == Qt::RightButton ||
+                            souris->button() == Qt::MiddleButton;
+        if (bouton && !(e == FDernierClic && instant == FDernierInstant)) {
+            FDernierClic = e;
+            FDernierInstant = instant;
+            OnActivite(this);
+        }
+    }
+    return QWidget::eventFilter(objet, e);
+}
+
+namespace {
+
+void Teinter(QWidget* w, TColor c)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, VersQColor(c));
+    pal.setColor(QPalette::Base, VersQColor(c));
+    w->setPalette(pal);
+}
+
+bool EstPanneau(QWidget* w)
+{
+    return (qobject_cast<QFrame*>(w) && !qobject_cast<QAbstractScrollArea*>(w)) ||
+           (w->autoFillBackground() && !qobject_cast<TZov_ChampBase*>(w));
+}
+
+} // namespace
+
+void TeinterEnfants(QWidget* parent)
+{
+    if (!parent)
+        return;
+    for (QObject* o : parent->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w->isWindow())
+            continue;
+        if (qobject_cast<QScrollArea*>(w))
+            Teinter(w, Couleurs().Fond);
+        else if (qobject_cast<QListView*>(w))
+            Teinter(w, Couleurs().Surface);
+        else if (qobject_cast<TxVue*>(w) || EstPanneau(w))
+            Teinter(w, Couleurs().Fond);
+        TeinterEnfants(w);
+    }
+}
+
+void MajThemeEnfants(QWidget* parent)
+{
+    if (!parent)
+        return;
+    for (QObject* o : parent->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w->isWindow())
+            continue;
+        if (auto* champ = qobject_cast<TZov_ChampBase*>(w))
+            champ->MajTheme();
+        else if (qobject_cast<QScrollArea*>(w))
+            Teinter(w, Couleurs().Fond);
+        else if (qobject_cast<QListView*>(w))
+            Teinter(w, Couleurs().Surface);
+        else if (auto* vue = qobject_cast<TxVue*>(w)) {
+            Teinter(w, Couleurs().Fond);
+            vue->MajTheme();
+        } else if (EstPanneau(w))
+            Teinter(w, Couleurs().Fond);
+        w->update();
+        MajThemeEnfants(w);
+    }
+}
+
+void MajThemeFenetres()
+{
+    AppliquerStyle();
+    for (QWidget* fenetre : QApplication::topLevelWidgets()) {
+        Teinter(fenetre, Couleurs().Fond);
+        if (auto* vue = qobject_cast<TxVue*>(fenetre))
+            vue->MajTheme();
+        MajThemeEnfants(fenetre);
+        fenetre->update();
+    }
+}
+
+// ===== Menus ================================================================
+
+void TxMenuTheme::Appliquer(QMenu* menu)
+{
+    if (!menu)
+        return;
+    if (FCouleur != Couleurs().Surface) {
+        FCouleur = Couleurs().Surface;
+        ++FGeneration;
+    }
+    QPalette pal = PaletteTheme();
+    pal.setColor(QPalette::Window, VersQColor(FCouleur));
+    pal.setColor(QPalette::Base, VersQColor(FCouleur));
+    std::function<void(QMenu*)> teinter = [&](QMenu* m) {
+        m->setPalette(pal);
+        for (QAction* a : m->actions())
+            if (a->menu())
+                teinter(a->menu());
+    };
+    teinter(menu);
+}
+
+TxMenuTheme& MenuTheme()
+{
+    static TxMenuTheme menu;
+    return menu;
+}
+
+void AppliquerThemeMenu(QMenu* menu) { MenuTheme().Appliquer(menu); }
+
+void OuvrirMenu(QMenu* menu, int x, int y)
+{
+    if (!menu)
+        return;
+    AppliquerThemeMenu(menu);
+    menu->popup(QPoint(x, y));
+}
+
+int RepartirMenuEnColonnes(QMenu* menu, int maxLignes)
+{
+    if (!menu)
+        return 0;
+    const QList<QAction*> actions = menu->actions();
+    int visibles = 0;
+    for (const QAction* a : actions)
+        visibles += a->isVisible() ? 1 : 0;
+    const int max = std::max(maxLignes, 4);
+    const int colonnes = std::max(1, (visibles + max - 1) / max);
+    const int lignes = std::max(1, (visibles + colonnes - 1) / colonnes);
+    int rang = 0;
+    for (QAction* a : actions) {
+        a->setProperty("ZovNouvelleColonne", false);
+        if (!a->isVisible())
+            continue;
+        if (colonnes > 1 && rang > 0 && rang % lignes == 0)
+            a->setProperty("ZovNouvelleColonne", true);
+        ++rang;
+    }
+    return colonnes;
+}
+
+bool DebutColonne(const QAction* action) { return action && action->property("ZovNouvelleColonne").toBool(); }
+
+int LignesMenuMax(int hauteurTravail, int dpi)
+{
+    const int ligne = std::max(1, Echelle(26, dpi));
+    return std::clamp((hauteurTravail - Echelle(80, dpi)) / ligne, 6, 16);
+}
+
+int LignesMenuMax(const QWidget* controle)
+{
+    const QScreen* ecran = controle ? controle->screen() : QGuiApplication::primaryScreen();
+    const int hauteur = ecran ? ecran->availableGeometry().height() : 0;
+    return LignesMenuMax(hauteur, PixelsParPouce(controle));
+}
+
+QString ChiffresEnZeros(const QString& texte)
+{
+    QString r = texte;
+    for (QChar& c : r)
+        if (c >= u'1' && c <= u'9')
+            c = u'0';
+    return r;
+}
+
+namespace {
+QPointer<QWidget>& FenetrePrincipale()
+{
+    static QPointer<QWidget> f;
+    return f;
+}
+} // namespace
+
+void DefinirFenetrePrincipale(QWidget* fenetre) { FenetrePrincipale() = fenetre; }
+
+void AttacherFenetre(QWidget* fenetre)
+{
+    QWidget* principale = FenetrePrincipale();
+    if (!fenetre || !principale || principale == fenetre)
+        return;
+    // A child window of the main window stays above it and follows it.
+    fenetre->setParent(principale, fenetre->windowFlags() | Qt::Window);
+}
+
+QString CodeAffiche(const TxCodeLibelle& element) { return element.Affichage.isEmpty() ? element.Code : element.Affichage; }
+
+// ===== Input box ============================================================
+
+int HauteurPolice(const QFont& police, int max)
+{
+    const int h = QFontMetrics(police).height();
+    return h > 0 && h < max ? h : max;
+}
+
+void RevenirAuDebut(QLineEdit* edit)
+{
+    if (!edit)
+        return;
+    edit->deselect();
+    edit->setCursorPosition(0);
+}
+
+TColor CouleurFondParent(const QWidget* controle, TColor sansParent)
+{
+    const QWidget* parent = controle ? controle->parentWidget() : nullptr;
+    if (!parent)
+        return sansParent;
+    if (qobject_cast<const TxVue*>(parent))
+        return Couleurs().Fond;
+    if (qobject_cast<const TZov_Carte*>(parent))
+        return Couleurs().Surface;
+    return DeQColor(parent->palette().color(parent->backgroundRole()));
+}
+
+TZov_ChampBase::TZov_ChampBase(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
+    const int ppp = Ppp();
+    resize(Echelle(260, ppp), HauteurStandard(ppp));
+}
+
+int TZov_ChampBase::HauteurStandard(int ppp) { return Echelle(Mesures().HauteurChamp + 38, ppp); }
+
+void TZov_ChampBase::SetTitre(const QString& v)
+{
+    if (v == FTitre)
+        return;
+    FTitre = v;
+    update();
+}
+
+void TZov_ChampBase::MajMessageBulle()
+{
+    const QString bulle = FMessageDetail.isEmpty() ? FMessage : FMessageDetail;
+    setToolTip(bulle);
+}
+
+void TZov_ChampBase::SetMessage(const QString& v)
+{
+    if (v == FMessage)
+        return;
+    FMessage = v;
+    MajMessageBulle();
+    update();
+}
+
+void TZov_ChampBase::SetMessageDetail(const QString& v)
+{
+    if (v == FMessageDetail)
+        return;
+    FMessageDetail = v;
+    MajMessageBulle();
+}
+
+void TZov_ChampBase::SetCompact(bool v)
+{
+    if (v == FCompact)
+        return;
+    FCompact = v;
+    PlacerEditeur();
+    update();
+}
+
+void TZov_ChampBase::SetEnErreur(bool v)
+{
+    if (v == FEnErreur)
+        return;
+    FEnErreur = v;
+    update();
+}
+
+void TZov_ChampBase::SetObligatoire(bool v)
+{
+    if (v == FObligatoire)
+        return;
+    FObligatoire = v;
+    update();
+}
+
+void TZov_ChampBase::SetLectureSeule(bool v)
+{
+    if (v == FLectureSeule)
+        return;
+    FLectureSeule = v;
+    setFocusPolicy(v ? Qt::NoFocus : Qt::StrongFocus);
+    AppliquerLectureSeule();
+    PlacerEditeur();
+    update();
+}
+
+void TZov_ChampBase::SetGlyphe(int v)
+{
+    if (v == FGlyphe)
+        return;
+    FGlyphe = v;
+    PlacerEditeur();
+    update();
+}
+
+void TZov_ChampBase::Refuser(const QString& message)
+{
+    FMessage = message;
+    FEnErreur = true;
+    update();
+}
+
+void TZov_ChampBase::Signaler(const QString& message)
+{
+    if (!FSignale)
+        FMessageAvant = FMessage;
+    FSignale = true;
+    FEnErreur = false;
+    FMessage = message;
+    update();
+}
+
+void TZov_ChampBase::Accepter()
+{
+    if (!FEnErreur && FMessage.isEmpty())
+        return;
+    FEnErreur = false;
+    FMessage.clear();
+    FSignale = false;
+    update();
+}
+
+void TZov_ChampBase::MajTheme()
+{
+    PlacerEditeur();
+    update();
+}
+
+bool TZov_ChampBase::SaisieCorrecte()
+{
+    if (FObligatoire && EstVide()) {
+        Refuser(Traduire(QStringLiteral("Ce champ est obligatoire")));
+        return false;
+    }
+    return true;
+}
+
+int TZov_ChampBase::HauteurBoite() const
+{
+    if (FCompact)
+        return std::max(HauteurInterne(), E(16));
+    return E(Mesures().HauteurChamp);
+}
+
+int TZov_ChampBase::MargeDroite() const { return E(11); }
+
+QRect TZov_ChampBase::RectBoite() const { return QRect(0, FCompact ? 0 : E(21), LargeurInterne(), HauteurBoite()); }
+
+TColor TZov_ChampBase::CouleurBoite() const
+{
+    return !isEnabled() || FLectureSeule ? Couleurs().SurfaceSurvol : Couleurs().Surface;
+}
+
+int TZov_ChampBase::MargeGauche() const { return E(11) + (FGlyphe > 0 ? E(22) : 0); }
+
+void TZov_ChampBase::SetAFocus(bool v)
+{
+    if (v == FAFocus)
+        return;
+    FAFocus = v;
+    update();
+}
+
+void TZov_ChampBase::NotifierChange()
+{
+    if (FSignale) {
+        FSignale = false;
+        FMessage = FMessageAvant;
+        update();
+    }
+    if (FEnErreur) {
+        FEnErreur = false;
+        FMessage.clear();
+        update();
+    }
+    if (OnChange)
+        OnChange(this);
+}
+
+void TZov_ChampBase::NotifierValider()
+{
+    if (OnValider)
+        OnValider(this);
+}
+
+void TZov_ChampBase::PasserAuSuivant()
+{
+    QWidget* actif = QApplication::focusWidget();
+    if (actif && (actif == this || isAncestorOf(actif)))
+        focusNextPrevChild(true);
+}
+
+void TZov_ChampBase::paintEvent(QPaintEvent*)
+{
+    const TxCouleursTheme& c = Couleurs();
+    const int ppp = Ppp();
+    const int w = LargeurInterne();
+    QPainter p(this);
+    RemplirRect(p, rect(), CouleurFondParent(this, c.Surface));
+    if (!FTitre.isEmpty()) {
+        PreparerPolice(p, Polices().Nom, Polices().TaillePetite, true, c.TexteFaible, ppp);
+        EcrireTexte(p, FTitre, QRect(0, 0, w, E(17)), Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule | ftEllipse);
+        if (FObligatoire) {
+            const int x = std::min(LargeurTexte(p, FTitre), w - E(12));
+            RemplirArrondi(p, QRect(x + E(4), E(6), E(9) - E(4), E(11) - E(6)), E(3), c.Danger);
+        }
+    }
+    const QRect boite = RectBoite();
+    const int r = E(Mesures().RayonPetit + 2);
+    RemplirArrondi(p, boite, r, CouleurBoite());
+    if (FEnErreur)
+        TracerArrondi(p, boite, r, c.Danger, 1.4f);
+    else if (FAFocus)
+        TracerArrondi(p, boite, r, c.Accent, 1.6f);
+    else
+        TracerArrondi(p, boite, r, c.BordureForte, 1.0f);
+    if (FGlyphe > 0)
+        DessinerGlyphe(p, FGlyphe, QRect(boite.left() + E(8), boite.top(), E(28) - E(8), boite.height()), E(14),
+                       FAFocus ? c.Accent : c.TexteFaible);
+    DessinerInterieur(p, boite);
+    if (!FMessage.isEmpty()) {
+        const int bas = boite.top() + boite.height();
+        PreparerPolice(p, Polices().Nom, Polices().TaillePetite, false, FEnErreur ? c.Danger : c.TexteFaible, ppp);
+        EcrireTexte(p, FMessage, QRect(E(2), bas + E(2), w - E(2), E(17) - E(2)),
+                    Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule | ftEllipse);
+    }
+}
+
+void TZov_ChampBase::resizeEvent(QResizeEvent*) { PlacerEditeur(); }
+
+void TZov_ChampBase::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::EnabledChange) {
+        PlacerEditeur();
+        update();
+    }
+    QWidget::changeEvent(e);
+}
+
+bool TZov_ChampBase::event(QEvent* e)
+{
+    if (e->type() == QEvent::ScreenChangeInternal) {
+        PlacerEditeur();
+        update();
+    }
+    return QWidget::event(e);
+}
+
+// ----- Text field -----------------------------------------------------------
+
+namespace {
+
+// Upper-cases what is typed, as a character-case setting would.
+class TxValidateurMajuscules : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& texte, int&) const override
+    {
+        texte = QLocale().toUpper(texte);
+        return Acceptable;
+    }
+};
+
+} // namespace
+
+TZov_Champ::TZov_Champ(QWidget* parent) : TZov_ChampBase(parent)
+{
+    FEdit = new QLineEdit(this);
+    FEdit->setFrame(false);
+    FEdit->installEventFilter(this);
+    connect(FEdit, &QLineEdit::textChanged, this, [this] { NotifierChange(); });
+    setFocusProxy(FEdit);
+    setFocusPolicy(Qt::StrongFocus);
+    PlacerEditeur();
+}
+
+void TZov_Champ::Configurer(const QString& titre, const QString& indication, int glyphe, bool motDePasse)
+{
+    SetTitre(titre);
+    SetIndication(indication);
+    SetGlyphe(glyphe);
+    SetMotDePasse(motDePasse);
+}
+
+QString TZov_Champ::Texte() const { return FEdit->text(); }
+void TZov_Champ::SetTexte(const QString& v) { FEdit->setText(v); }
+
+void TZov_Champ::SetIndication(const QString& v)
+{
+    if (v == FIndication)
+        return;
+    FIndication = v;
+    FEdit->setPlaceholderText(v);
+}
+
+void TZov_Champ::SetMotDePasse(bool v)
+{
+    if (v == FMotDePasse)
+        return;
+    FMotDePasse = v;
+    FEdit->setEchoMode(v ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+int TZov_Champ::LongueurMax() const { return FEdit->maxLength() == 32767 ? 0 : FEdit->maxLength(); }
+void TZov_Champ::SetLongueurMax(int v) { FEdit->setMaxLength(v > 0 ? v : 32767); }
+
+void TZov_Champ::SetMajuscules(bool v)
+{
+    if (v == FMajuscules)
+        return;
+    FMajuscules = v;
+    delete FEdit->validator();
+    FEdit->setValidator(v ? new TxValidateurMajuscules(FEdit) : nullptr);
+    if (v)
+        FEdit->setText(QLocale().toUpper(FEdit->text()));
+}
+
+void TZov_Champ::Focaliser()
+{
+    if (window()->isVisible() && FEdit->isEnabled() && FEdit->focusPolicy() != Qt::NoFocus)
+        FEdit->setFocus(Qt::OtherFocusReason);
+}
+
+bool TZov_Champ::EstVide() const { return FEdit->text().trimmed().isEmpty(); }
+
+void TZov_Champ::PlacerEditeur()
+{
+    if (!FEdit)
+        return;
+    const QRect boite = RectBoite();
+    QFont f = PolicePour(Polices().Nom, Polices().Taille, false, Ppp());
+    FEdit->setFont(f);
+    QPalette pal = FEdit->palette();
+    pal.setColor(QPalette::Base, VersQColor(CouleurBoite()));
+    pal.setColor(QPalette::Window, VersQColor(CouleurBoite()));
+    pal.setColor(QPalette::Text, VersQColor(Couleurs().Texte));
+    pal.setColor(QPalette::PlaceholderText, VersQColor(Couleurs().TexteFaible));
+    pal.setColor(QPalette::Highlight, VersQColor(Couleurs().Accent));
+    pal.setColor(QPalette::HighlightedText, VersQColor(Couleurs().TexteSurAccent));
+    FEdit->setPalette(pal);
+    const int h = HauteurPolice(f, E(20));
+    const int gauche = boite.left() + MargeGauche();
+    const int haut = boite.top() + (boite.height() - h) / 2;
+    const int largeur = std::max(0, boite.width() - MargeGauche() - MargeDroite());
+    FEdit->setGeometry(gauche, haut, largeur, h);
+}
+
+void TZov_Champ::AppliquerLectureSeule() { FEdit->setReadOnly(LectureSeule()); }
+
+bool TZov_Champ::eventFilter(QObject* objet, QEvent* e)
+{
+    if (objet == FEdit) {
+        switch (e->type()) {
+        case QEvent::FocusIn: SetAFocus(true); break;
+        case QEvent::FocusOut:
+            SetAFocus(false);
+            RevenirAuDebut(FEdit);
+            break;
+        case QEvent::KeyPress: {
+            const int touche = static_cast<QKeyEvent*>(e)->key();
+            if (touche == Qt::Key_Return || touche == Qt::Key_Enter) {
+                NotifierValider();
+                PasserAuSuivant();
+                return true;
+            }
+            break;
+        }
+        default: break;
+        }
+    }
+    return TZov_ChampBase::eventFilter(objet, e);
+}
+
+// ===== Buttons ==============================================================
+
+TZov_Bouton::TZov_Bouton(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
+    setAttribute(Qt::WA_Hover, true);
+    setFocusPolicy(Qt::StrongFocus);
+    const int ppp = PixelsParPouce(this);
+    resize(Echelle(120, ppp), Echelle(Mesures().HauteurBouton, ppp));
+}
+
+void TZov_Bouton::SetGenre(TxGenreBouton v)
+{
+    if (v == FGenre)
+        return;
+    FGenre = v;
+    update();
+}
+
+void TZov_Bouton::SetLibelle(const QString& v)
+{
+    if (v == FLibelle)
+        return;
+    FLibelle = v;
+    update();
+}
+
+void TZov_Bouton::SetGlyphe(int v)
+{
+    if (v == FGlyphe)
+        return;
+    FGlyphe = v;
+    update();
+}
+
+void TZov_Bouton::SetDrapeauFrance(bool v)
+{
+    if (v == FDrapeau)
+        return;
+    FDrapeau = v;
+    update();
+}
+
+void TZov_Bouton::SetAvecMenu(bool v)
+{
+    if (v == FAvecMenu)
+        return;
+    FAvecMenu = v;
+    update();
+}
+
+int TZov_Bouton::LargeurSouhaitee() const
+{
+    const int ppp = PixelsParPouce(this);
+    const QFontMetrics fm(PolicePour(Polices().Nom, Polices().Taille, false, ppp));
+    int w = fm.horizontalAdvance(FLibelle) + Echelle(32, ppp);
+    if (FGlyphe > 0 || FDrapeau)
+        w += Echelle(22, ppp);
+    if (FAvecMenu)
+        w += Echelle(16, ppp);
+    return std::max(w, Echelle(84, ppp));
+}
+
+void TZov_Bouton::Cliquer()
+{
+    if (OnClick)
+        OnClick(this);
+    emit clicked();
+    if (FModalResult != 0) {
+        auto* dialogue = qobject_cast<QDialog*>(window());
+        if (dialogue && dialogue->isModal() && dialogue->isVisible())
+            dialogue->done(FModalResult);
+    }
+}
+
+namespace {
+
+struct TxTeintesBouton {
+    TColor Fond = clNone, Texte = clNone, Bord = clNone;
+};
+
+TxTeintesBouton Teintes(TxGenreBouton genre, bool survol, bool presse, bool actif)
+{
+    const TxCouleursTheme& c = Couleurs();
+    TxTeintesBouton t;
+    auto choisir = [&](TColor repos, TColor dessus, TColor enfonce) { return presse ? enfonce : survol ? dessus : repos; };
+    auto melange = [&](TColor teinte, float a, float b, float d) {
+        return Melanger(c.Surface, teinte, presse ? d : survol ? b : a);
+    };
+    switch (genre) {
+    case TxGenreBouton::gbPrimaire:
+        t = {choisir(c.Accent, c.AccentSurvol, c.AccentEnfonce), c.TexteSurAccent, clNone};
+        break;
+    case TxGenreBouton::gbSecondaire:
+        t = {choisir(c.Surface, c.SurfaceSurvol, c.SurfaceEnfoncee), c.Texte, c.BordureForte};
+        break;
+    case TxGenreBouton::gbDiscret:
+        t = {choisir(clNone, c.AccentPale, c.SurfaceEnfoncee), c.Accent, clNone};
+        break;
+    case TxGenreBouton::gbDanger:
+        t = {choisir(c.Danger, Eclaircir(c.Danger, 0.1f), Assombrir(c.Danger, 0.18f)), c.TexteSurAccent, clNone};
+        break;
+    case TxGenreBouton::gbAlerte: t = {melange(c.Alerte, 0.14f, 0.22f, 0.30f), c.Alerte, c.Alerte}; break;
+    case TxGenreBouton::gbTeinte: t = {melange(c.Accent, 0.16f, 0.24f, 0.32f), c.Accent, c.Accent}; break;
+    }
+    if (!actif) {
+        if (t.Fond != clNone)
+            t.Fond = Melanger(c.Fond, t.Fond, 0.35f);
+        t.Texte = c.TexteFaible;
+        if (t.Bord != clNone)
+            t.Bord = c.Bordure;
+    }
+    return t;
+}
+
+void DessinerDrapeau(QPainter& p, const QRect& r)
+{
+    const int tiers = r.width() / 3;
+    RemplirRect(p, r, Hex(0xFFFFFF));
+    RemplirRect(p, QRect(r.left(), r.top(), tiers, r.height()), Hex(0x0055A4));
+    RemplirRect(p, QRect(r.left() + r.width() - tiers, r.top(), tiers, r.height()), Hex(0xEF4135));
+}
+
+} // namespace
+
+void TZov_Bouton::paintEvent(QPaintEvent*)
+{
+    const TxCouleursTheme& c = Couleurs();
+    const int ppp = PixelsParPouce(this);
+    auto e = [ppp](int v) { return Echelle(v, ppp); };
+    QPainter p(this);
+    const QRect client = rect();
+    RemplirRect(p, client, CouleurFondParent(this, c.Fond));
+    const int r = e(Mesures().RayonPetit + 2);
+    const bool actif = isEnabled();
+    const TxTeintesBouton t = Teintes(FGenre, actif && FSurvol, actif && FPresse, actif);
+    if (t.Fond != clNone)
+        RemplirArrondi(p, client, r, t.Fond);
+    if (t.Bord != clNone)
+        TracerArrondi(p, client, r, t.Bord, 1.0f);
+    if (FAFocus) {
+        const bool surAccent = FGenre == TxGenreBouton::gbPrimaire || FGenre == TxGenreBouton::gbDanger;
+        TracerArrondi(p, client.adjusted(e(3), e(3), -e(3), -e(3)), r - e(2), surAccent ? c.TexteSurAccent : c.Accent, 1.4f, 190);
+    }
+    if (FGlyphe > 0 && FLibelle.isEmpty()) {
+        DessinerGlyphe(p, FGlyphe, client, e(14), t.Texte);
+        return;
+    }
+    QRect contenu = client;
+    const bool devant = FGlyphe > 0 || FDrapeau;
+    if (FGlyphe > 0) {
+        DessinerGlyphe(p, FGlyphe, QRect(client.left() + e(10), client.top(), e(30) - e(10), client.height()), e(14), t.Texte);
+        contenu.setLeft(contenu.left() + e(30));
+    } else if (FDrapeau) {
+        const int hd = e(13);
+        DessinerDrapeau(p, QRect(client.left() + e(10), (client.top() + client.top() + client.height() - hd) / 2, e(19), hd));
+        contenu.setLeft(contenu.left() + e(30));
+    }
+    if (FAvecMenu) {
+        DessinerGlyphe(p, 0xE70D, QRect(client.right() + 1 - e(22), client.top(), e(16), client.height()), e(9), t.Texte);
+        contenu.setRight(contenu.right() - e(16));
+    }
+    if (devant)
+        contenu.setRight(contenu.right() - e(10));
+    PreparerPolice(p, Polices().Nom, Polices().Taille, false, t.Texte, ppp);
+    EcrireTexte(p, FLibelle, contenu,
+                (devant ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter | ftLigneSeule | ftEllipse);
+}
+
+void TZov_Bouton::enterEvent(QEnterEvent*)
+{
+    if (!FSurvol) {
+        FSurvol = true;
+        update();
+    }
+}
+
+void TZov_Bouton::leaveEvent(QEvent*)
+{
+    if (FSurvol || FPresse) {
+        FSurvol = false;
+        FPresse = false;
+        update();
+    }
+}
+
+void TZov_Bouton::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(e);
+        return;
+    }
+    if (focusPolicy() != Qt::NoFocus)
+        setFocus(Qt::MouseFocusReason);
+    FPresse = true;
+    update();
+}
+
+void TZov_Bouton::mouseReleaseEvent(QMouseEvent* e)
+{
+    const bool etaitPresse = FPresse;
+    if (FPresse) {
+        FPresse = false;
+        update();
+    }
+    if (e->button() == Qt::LeftButton && etaitPresse && rect().contains(e->position().toPoint()))
+        Cliquer();
+}
+
+void TZov_Bouton::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        e->accept();
+        Cliquer();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void TZov_Bouton::focusInEvent(QFocusEvent* e)
+{
+    FAFocus = true;
+    update();
+    QWidget::focusInEvent(e);
+}
+
+void TZov_Bouton::focusOutEvent(QFocusEvent* e)
+{
+    FAFocus = false;
+    update();
+    QWidget::focusOutEvent(e);
+}
+
+void TZov_Bouton::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::EnabledChange)
+        update();
+    QWidget::changeEvent(e);
+}
+
+// Moved to a monitor of another DPI: painted again at the new size (Qt sends
+// this event to every widget of the window).
+bool TZov_Bouton::event(QEvent* e)
+{
+    if (e->type() == QEvent::ScreenChangeInternal)
+        update();
+    return QWidget::event(e);
+}
+
+// ===== Labels ===============================================================
+
+TZov_Etiquette::TZov_Etiquette(QWidget* parent) : QWidget(parent)
+{
+    const int ppp = PixelsParPouce(this);
+    resize(Echelle(120, ppp), Echelle(18, ppp));
+}
+
+void TZov_Etiquette::SetTexte(const QString& v)
+{
+    if (v == FTexte)
+        return;
+    FTexte = v;
+    update();
+}
+
+void TZov_Etiquette::SetRole(TxRoleTexte v)
+{
+    if (v == FRole)
+        return;
+    FRole = v;
+    update();
+}
+
+void TZov_Etiquette::SetCouleur(TColor v)
+{
+    if (v == FCouleur)
+        return;
+    FCouleur = v;
+    update();
+}
+
+void TZov_Etiquette::SetAlignement(Qt::Alignment v)
+{
+    if (v == FAlignement)
+        return;
+    FAlignement = v;
+    update();
+}
+
+void TZov_Etiquette::SetMultiligne(bool v)
+{
+    if (v == FMultiligne)
+        return;
+    FMultiligne = v;
+    update();
+}
+
+QFont TZov_Etiquette::PoliceRole() const
+{
+    const TxPolices& po = Polices();
+    const int ppp = PixelsParPouce(this);
+    switch (FRole) {
+    case TxRoleTexte::rtTitre: return PolicePour(po.NomTitre, po.TailleTitre, true, ppp);
+    case TxRoleTexte::rtGrandTitre: return PolicePour(po.NomTitre, po.TailleGrandTitre, true, ppp);
+    case TxRoleTexte::rtSurtitre: return PolicePour(po.Nom, po.TaillePetite, true, ppp);
+    default: return PolicePour(po.Nom, po.Taille, false, ppp);
+    }
+}
+
+int TZov_Etiquette::LargeurPour(const QString& texte) const
+{
+    const int ppp = PixelsParPouce(this);
+    const int w = QFontMetrics(PoliceRole()).horizontalAdvance(texte);
+    return MulDiv(w, 96, ppp) + 6;
+}
+
+void TZov_Etiquette::AjusterHauteur()
+{
+    const int largeur = std::max(1, width());
+    const QRect r = QFontMetrics(PoliceRole()).boundingRect(QRect(0, 0, largeur, 100000), Qt::TextWordWrap, FTexte);
+    resize(width(), r.height() + Echelle(2, PixelsParPouce(this)));
+}
+
+void TZov_Etiquette::paintEvent(QPaintEvent*)
+{
+    const TxCouleursTheme& c = Couleurs();
+    const bool faible = FRole == TxRoleTexte::rtFaible || FRole == TxRoleTexte::rtSurtitre;
+    const TColor couleur = FCouleur != clNone ? FCouleur : faible ? c.TexteFaible : c.Texte;
+    QPainter p(this);
+    QFont f = PoliceRole();
+    QString texte = FTexte;
+    if (FRole == TxRoleTexte::rtSurtitre) {
+        texte = QLocale().toUpper(texte);
+        f.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+    }
+    p.setFont(f);
+    p.setPen(VersQColor(couleur));
+    const int horizontal = int(FAlignement & Qt::AlignHorizontal_Mask);
+    const int format = FMultiligne ? (horizontal | Qt::AlignTop | ftCoupureMots)
+                                   : (horizontal | Qt::AlignVCenter | ftLigneSeule | ftEllipse);
+    EcrireTexte(p, texte, rect(), format);
+}
+
+bool TZov_Etiquette::event(QEvent* e)
+{
+    if (e->type() == QEvent::ScreenChangeInternal)
+        update();
+    return QWidget::event(e);
+}
+
+void TZov_Etiquette::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (OnClick && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        OnClick(this);
+    QWidget::mouseReleaseEvent(e);
+}
+
+// ===== Rules ================================================================
+
+TZov_Filet::TZov_Filet(QWidget* parent) : QWidget(parent)
+{
+    const int ppp = PixelsParPouce(this);
+    resize(Echelle(200, ppp), Echelle(9, ppp));
+}
+
+void TZov_Filet::SetCouleur(TColor v)
+{
+    if (v == FCouleur)
+        return;
+    FCouleur = v;
+    update();
+}
+
+void TZov_Filet::SetVertical(bool v)
+{
+    if (v == FVertical)
+        return;
+    FVertical = v;
+    update();
+}
+
+void TZov_Filet::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const TColor c = FCouleur != clNone ? FCouleur : Couleurs().Bordure;
+    if (FVertical)
+        TracerLigne(p, width() / 2, 0, width() / 2, height(), c);
+    else
+        TracerLigne(p, 0, height() / 2, width(), height() / 2, c);
+}
+
+bool TZov_Filet::event(QEvent* e)
+{
+    if (e->type() == QEvent::ScreenChangeInternal)
+        update();
+    return QWidget::event(e);
+}
+
+// ===== Cards ================================================================
+
+TZov_Carte::TZov_Carte(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
+    resize(E(280), E(140));
+    Realigner();
+}
+
+int TZov_Carte::HauteurEnTete() const
+{
+    if (FTitre.isEmpty())
+        return 0;
+    return FSousTitre.isEmpty() ? E(44) : E(44) + E(14);
+}
+
+int TZov_Carte::EnTeteDansContenu() const { return FEnTeteRecouvert ? std::max(0, HauteurEnTete() - E(6)) : 0; }
+int TZov_Carte::LigneTitreDansContenu() const { return FEnTeteRecouvert && !FTitre.isEmpty() ? E(34) - E(6) : 0; }
+
+QRect TZov_Carte::RectEnfants() const
+{
+    const int m = FAvecOmbre ? E(4) : 0;
+    const int pad = m + E(Mesures().MargeCarte);
+    const int entete = HauteurEnTete();
+    const int haut = FEnTeteRecouvert && entete > 0 ? m + E(6) : m + entete;
+    return QRect(QPoint(pad, haut), QPoint(width() - pad - 1, height() - pad - 1));
+}
+
+void TZov_Carte::Realigner()
+{
+    const QRect r = RectEnfants();
+    setContentsMargins(r.left(), r.top(), width() - 1 - r.right(), height() - 1 - r.bottom());
+}
+
+void TZov_Carte::SetTitre(const QString& v)
+{
+    if (v == FTitre)
+        return;
+    FTitre = v;
+    Realigner();
+    update();
+    if (FEnTeteRecouvert)
+        for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            w->update();
+}
+
+void TZov_Carte::SetSousTitre(const QString& v)
+{
+    if (v == FSousTitre)
+        return;
+    FSousTitre = v;
+    Realigner();
+    update();
+    if (FEnTeteRecouvert)
+        for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            w->update();
+}
+
+void TZov_Carte::SetAvecOmbre(bool v)
+{
+    if (v == FAvecOmbre)
+        return;
+    FAvecOmbre = v;
+    Realigner();
+    update();
+}
+
+void TZov_Carte::SetEnTeteRecouvert(bool v)
+{
+    if (v == FEnTeteRecouvert)
+        return;
+    FEnTeteRecouvert = v;
+    Realigner();
+    update();
+}
+
+void TZov_Carte::SetRetraitEnTete(int v)
+{
+    v = std::max(0, v);
+    if (v == FRetraitEnTete)
+        return;
+    FRetraitEnTete = v;
+    update();
+}
+
+void TZov_Carte::SetSousTitreExterne(bool v)
+{
+    if (v == FSousTitreExterne)
+        return;
+    FSousTitreExterne = v;
+    update();
+}
+
+void TZov_Carte::SetAttente(bool v)
+{
+    if (v == FAttente)
+        return;
+    FAttente = v;
+    if (v) {
+        if (!FTimerAttente) {
+            FTimerAttente = new QTimer(this);
+            FTimerAttente->setInterval(40);
+            connect(FTimerAttente, &QTimer::timeout, this, [this] { Tourner(); });
+        }
+        FAngle = 90;
+        FTimerAttente->start();
+    } else if (FTimerAttente) {
+        FTimerAttente->stop();
+    }
+    update();
+}
+
+QRect TZov_Carte::RectSpinner() const
+{
+    const int m = FAvecOmbre ? E(4) : 0;
+    const QRect carte = rect().adjusted(m, m, -m, -m);
+    const int cote = E(13);
+    const QFontMetrics fm(PolicePour(Polices().NomTitre, Polices().Taille + 1, true, PixelsParPouce(this)));
+    const int debut = carte.left() + E(Mesures().MargeCarte);
+    const int finTitre = carte.right() + 1 - E(Mesures().MargeCarte) - FRetraitEnTete;
+    const int x = std::min(debut + std::min(fm.horizontalAdvance(FTitre), finTitre - debut) + E(10), finTitre - cote);
+    return QRect(x, carte.top() + E(14) + E(3), cote, cote);
+}
+
+void TZov_Carte::Tourner()
+{
+    if (!FAttente)
+        return;
+    FAngle = (FAngle + 336) % 360;
+    update(RectSpinner().adjusted(-E(3), -E(3), E(3), E(3)));
+}
+
+void TZov_Carte::paintEvent(QPaintEvent*)
+{
+    const TxCouleursTheme& c = Couleurs();
+    const TxMesuresTheme& me = Mesures();
+    const int ppp = PixelsParPouce(this);
+    QPainter p(this);
+    RemplirRect(p, rect(), c.Fond);
+    const int m = FAvecOmbre ? E(4) : 0;
+    const QRect carte = rect().adjusted(m, m, -m, -m);
+    const int rayon = E(me.RayonMoyen);
+    if (FAvecOmbre)
+        Ombre(p, carte, rayon, m, 22);
+    RemplirArrondi(p, carte, rayon, c.Surface);
+    TracerArrondi(p, carte, rayon, c.Bordure, 1.0f);
+    if (FTitre.isEmpty())
+        return;
+    const int gauche = carte.left() + E(me.MargeCarte);
+    const QRect titre(gauche, carte.top() + E(14), carte.right() + 1 - E(me.MargeCarte) - FRetraitEnTete - gauche, E(34) - E(14));
+    PreparerPolice(p, Polices().NomTitre, Polices().Taille + 1, true, c.Texte, ppp);
+    EcrireTexte(p, FTitre, titre, Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule | ftEllipse);
+    if (FAttente) {
+        const QRectF s = RectSpinner();
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(VersQColor(c.Accent), std::max(1, E(2))));
+        // Qt counts arcs in 1/16 degree, counter-clockwise as the Windows arc.
+        p.drawArc(s, FAngle * 16, 270 * 16);
+        p.restore();
+    }
+    if (!FSousTitre.isEmpty() && !FSousTitreExterne) {
+        PreparerPolice(p, Polices().Nom, Polices().TaillePetite, false, c.TexteFaible, ppp);
+        EcrireTexte(p, FSousTitre, titre.translated(0, E(17)), Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule | ftEllipse);
+    }
+}
+
+void TZov_Carte::resizeEvent(QResizeEvent*) { Realigner(); }
+
+bool TZov_Carte::event(QEvent* e)
+{
+    if (e->type() == QEvent::ScreenChangeInternal) {
+        Realigner();
+        update();
+    }
+    return QWidget::event(e);
+}
+
+} // namespace zov

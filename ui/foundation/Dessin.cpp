@@ -1,0 +1,290 @@
+#include "ui/foundation/Dessin.h"
+#include "ui/foundation/Icones.h"
+#include "ui/foundation/Marque.h"
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zov {
+
+namespace {
+
+// Pixel centres on whole coordinates, as the shapes are defined.
+class TxDemiPixel {
+public:
+    explicit TxDemiPixel(QPainter& p) : FP(p)
+    {
+        FP.save();
+        FP.setRenderHint(QPainter::Antialiasing, true);
+        FP.translate(0.5, 0.5);
+    }
+    ~TxDemiPixel() { FP.restore(); }
+
+private:
+    QPainter& FP;
+};
+
+QColor Argb(TColor c, uint8_t alpha) { return VersQColor(c, alpha); }
+
+QPainterPath CheminArrondi(const QRect& r, int rayon)
+{
+    QPainterPath chemin;
+    AjouterRectangleArrondi(chemin, r, rayon);
+    return chemin;
+}
+
+} // namespace
+
+TColor Melanger(TColor c1, TColor c2, float fraction)
+{
+    const float f = std::clamp(fraction, 0.0f, 1.0f);
+    auto canal = [f](int a, int b) { return uint8_t(std::clamp(int(std::nearbyint(a + (b - a) * f)), 0, 255)); };
+    return Rgb(canal(Rouge(c1), Rouge(c2)), canal(Vert(c1), Vert(c2)), canal(Bleu(c1), Bleu(c2)));
+}
+
+TColor Eclaircir(TColor c, float fraction) { return Melanger(c, Hex(0xFFFFFF), fraction); }
+TColor Assombrir(TColor c, float fraction) { return Melanger(c, Hex(0x000000), fraction); }
+
+uint32_t VersArgb(TColor c, uint8_t alpha)
+{
+    return (uint32_t(alpha) << 24) | (uint32_t(Rouge(c)) << 16) | (uint32_t(Vert(c)) << 8) | Bleu(c);
+}
+
+void AjouterRectangleArrondi(QPainterPath& chemin, const QRect& r, int rayon)
+{
+    const int d = 2 * rayon;
+    const int l = r.left(), t = r.top(), w = r.width(), h = r.height();
+    const int droite = l + w, bas = t + h;
+    if (rayon <= 0 || w < d || h < d) {
+        chemin.addRect(QRectF(l, t, w - 1, h - 1));
+        return;
+    }
+    // Angles turn the other way than GDI+'s: the y axis points down in both,
+    // Qt counts them counter-clockwise on screen.
+    chemin.arcMoveTo(QRectF(l, t, d, d), 180);
+    chemin.arcTo(QRectF(l, t, d, d), 180, -90);
+    chemin.arcTo(QRectF(droite - d - 1, t, d, d), 90, -90);
+    chemin.arcTo(QRectF(droite - d - 1, bas - d - 1, d, d), 0, -90);
+    chemin.arcTo(QRectF(l, bas - d - 1, d, d), 270, -90);
+    chemin.closeSubpath();
+}
+
+void RemplirRect(QPainter& p, const QRect& r, TColor c) { p.fillRect(r, VersQColor(c)); }
+
+void RemplirArrondi(QPainter& p, const QRect& r, int rayon, TColor c, uint8_t alpha)
+{
+    if (r.isEmpty())
+        return;
+    if (rayon <= 0 && alpha == 255) {
+        RemplirRect(p, r, c);
+        return;
+    }
+    TxDemiPixel demi(p);
+    p.fillPath(CheminArrondi(r, rayon), Argb(c, alpha));
+}
+
+void TracerArrondi(QPainter& p, const QRect& r, int rayon, TColor c, float epaisseur, uint8_t alpha)
+{
+    if (r.isEmpty())
+        return;
+    TxDemiPixel demi(p);
+    p.strokePath(CheminArrondi(r, rayon), QPen(Argb(c, alpha), epaisseur));
+}
+
+void DegradeVertical(QPainter& p, const QRect& r, TColor haut, TColor bas)
+{
+    if (r.isEmpty())
+        return;
+    QLinearGradient g(0, r.top() - 1, 0, r.top() + r.height() + 1);
+    g.setColorAt(0, VersQColor(haut));
+    g.setColorAt(1, VersQColor(bas));
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.fillRect(r, g);
+    p.restore();
+}
+
+void DegradeArrondi(QPainter& p, const QRect& r, int rayon, TColor c1, TColor c2, uint8_t alpha1, uint8_t alpha2,
+                    bool horizontal)
+{
+    if (r.isEmpty())
+        return;
+    QLinearGradient g = horizontal ? QLinearGradient(r.left() - 1, 0, r.left() + r.width() + 1, 0)
+                                   : QLinearGradient(0, r.top() - 1, 0, r.top() + r.height() + 1);
+    g.setColorAt(0, Argb(c1, alpha1));
+    g.setColorAt(1, Argb(c2, alpha2));
+    TxDemiPixel demi(p);
+    p.fillPath(CheminArrondi(r, rayon), g);
+}
+
+void Halo(QPainter& p, const QRect& r, const QPoint& centre, int rayonX, int rayonY, TColor c, uint8_t alpha)
+{
+    if (rayonX <= 0 || rayonY <= 0 || r.isEmpty())
+        return;
+    p.save();
+    p.setClipRect(r, Qt::IntersectClip);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.translate(centre);
+    p.scale(rayonX, rayonY);
+    QRadialGradient g(QPointF(0, 0), 1.0);
+    g.setColorAt(0, Argb(c, alpha));
+    g.setColorAt(1, Argb(c, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawEllipse(QPointF(0, 0), 1.0, 1.0);
+    p.restore();
+}
+
+void TracerLigne(QPainter& p, int x1, int y1, int x2, int y2, TColor c)
+{
+    if (x1 == x2 && y1 == y2)
+        return;
+    // Step back one pixel along the major axis so the end point stays bare.
+    const int dx = x2 - x1, dy = y2 - y1;
+    if (std::abs(dx) >= std::abs(dy))
+        x2 -= dx > 0 ? 1 : -1;
+    else
+        y2 -= dy > 0 ? 1 : -1;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(VersQColor(c), 0));
+    p.drawLine(x1, y1, x2, y2);
+    p.restore();
+}
+
+void Ombre(QPainter& p, const QRect& r, int rayon, int taille, uint8_t opacite)
+{
+    if (taille <= 0)
+        return;
+    const uint8_t alpha = uint8_t(std::max(1, opacite / taille));
+    for (int k = taille; k >= 1; --k) {
+        const int descente = k == 1 ? 1 : k / 2;
+        RemplirArrondi(p, r.adjusted(-k, -k, k, k).translated(0, descente), rayon + k, Couleurs().Ombre, alpha);
+    }
+}
+
+QFont PolicePour(const QString& face, int points, bool gras, int dpi)
+{
+    QFont f(face);
+    f.setPixelSize(std::max(1, MulDiv(points, dpi, 72)));
+    f.setBold(gras);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+void PreparerPolice(QPainter& p, const QString& face, int points, bool gras, TColor couleur, int dpi)
+{
+    p.setFont(PolicePour(face, points, gras, dpi));
+    p.setPen(VersQColor(couleur));
+}
+
+void EcrireTexte(QPainter& p, const QString& texte, const QRect& r, int format)
+{
+    if (texte.isEmpty())
+        return;
+    int drapeaux = format & int(Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask);
+    QString t = texte;
+    if (format & ftCoupureMots)
+        drapeaux |= Qt::TextWordWrap;
+    else
+        drapeaux |= Qt::TextSingleLine;
+    if (format & ftRaccourci)
+        drapeaux |= Qt::TextShowMnemonic;
+    if ((format & ftEllipse) && !(format & ftCoupureMots)) {
+        t = p.fontMetrics().elidedText(t, Qt::ElideRight, std::max(0, r.width()),
+                                       (format & ftRaccourci) ? int(Qt::TextShowMnemonic) : 0);
+    }
+    p.save();
+    p.setBrush(Qt::NoBrush);
+    p.drawText(r, drapeaux, t);
+    p.restore();
+}
+
+int LargeurTexte(QPainter& p, const QString& texte) { return p.fontMetrics().horizontalAdvance(texte); }
+int HauteurLigne(QPainter& p) { return p.fontMetrics().height(); }
+
+void DessinerGlyphe(QPainter& p, int code, const QRect& r, int hauteur, TColor c)
+{
+    if (code <= 0)
+        return;
+    const char32_t glyphe = GlypheIcone(code);
+    p.save();
+    QFont f(Polices().NomIcones);
+    f.setPixelSize(std::max(1, hauteur));
+    f.setBold(false);
+    f.setItalic(false);
+    p.setFont(f);
+    p.setPen(VersQColor(c));
+    p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, QString::fromUcs4(&glyphe, 1));
+    p.restore();
+}
+
+QString PoliceMarque()
+{
+    static const QString face = PoliceDisponible(QStringLiteral("Century Gothic")) ? QStringLiteral("Century Gothic")
+                                                                                   : Polices().NomTitre;
+    return face;
+}
+
+int DessinerMarque(QPainter& p, const QString& texte, const QRect& r, bool dessiner)
+{
+    static const QString CMarque = QStringLiteral("Zov");
+    if (!texte.startsWith(CMarque.at(0))) {
+        const int w = LargeurTexte(p, texte);
+        if (dessiner)
+            EcrireTexte(p, texte, QRect(r.left(), r.top(), w, r.height()), Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule);
+        return w;
+    }
+    const bool motMarque = texte.startsWith(CMarque);
+    const QString reste = motMarque ? texte.mid(CMarque.size()).trimmed() : texte.mid(1);
+    p.save();
+    const QFont police = p.font();
+    const TColor texteCouleur = DeQColor(p.pen().color());
+    const TColor secondaire = Melanger(texteCouleur, Hex(0xA6A6A6), 0.55f);
+    const int h = police.pixelSize() > 0 ? police.pixelSize() : QFontInfo(police).pixelSize();
+    const int y = BaseMarque(r.top(), r.height(), h);
+    const TColor rouge = Hex(0xFF0000);
+    double w = 0;
+    QString suite;
+    if (motMarque) {
+        w = dessiner ? DessinerLogo(p, true, reste, r.left(), y, h, rouge, texteCouleur, secondaire)
+                     : LargeurMotMarque(reste, h);
+        if (!reste.isEmpty() && !EstMotMarque(reste)) {
+            w += 0.3 * h;
+            QFont f(PoliceMarque());
+            f.setPixelSize(h);
+            p.setFont(f);
+            p.setPen(VersQColor(secondaire));
+            suite = reste;
+        }
+    } else {
+        w = dessiner ? DessinerSigle(p, r.left(), y, h, rouge) : 0.806541 * h;
+        QFont f = police;
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(VersQColor(texteCouleur));
+        suite = reste;
+    }
+    int x = r.left() + int(std::lround(w));
+    if (!suite.isEmpty()) {
+        if (dessiner)
+            p.drawText(QPoint(x, y), suite);
+        x += LargeurTexte(p, suite);
+    }
+    p.restore();
+    return x - r.left();
+}
+
+void DessinerMarqueDans(QPainter& p, const QString& texte, const QRect& r) { DessinerMarque(p, texte, r, true); }
+int LargeurMarque(QPainter& p, const QString& texte) { return DessinerMarque(p, texte, QRect(), false); }
+
+void ArrondirCoinsFenetre(QWidget*, bool) {}
+
+} // namespace zov

@@ -1,0 +1,64 @@
+#pragma once
+// Drawing primitives of the themed controls. They keep no state; lengths are
+// already device pixels (callers scale them). Rectangles are QRect with
+// Qt's width and height; anti-aliased shapes place pixel centres on whole
+// coordinates, so a 1 px outline of a rectangle lies on its edge pixels.
+#include "ui/foundation/Theme.h"
+
+#include <QFont>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+class QPainter;
+class QPainterPath;
+class QWidget;
+
+namespace zov {
+
+TColor Melanger(TColor c1, TColor c2, float fraction);
+TColor Eclaircir(TColor c, float fraction);
+TColor Assombrir(TColor c, float fraction);
+uint32_t VersArgb(TColor c, uint8_t alpha);
+
+void AjouterRectangleArrondi(QPainterPath& chemin, const QRect& r, int rayon);
+void RemplirRect(QPainter& p, const QRect& r, TColor c);
+void RemplirArrondi(QPainter& p, const QRect& r, int rayon, TColor c, uint8_t alpha = 255);
+void TracerArrondi(QPainter& p, const QRect& r, int rayon, TColor c, float epaisseur = 1, uint8_t alpha = 255);
+void DegradeVertical(QPainter& p, const QRect& r, TColor haut, TColor bas);
+void DegradeArrondi(QPainter& p, const QRect& r, int rayon, TColor c1, TColor c2, uint8_t alpha1, uint8_t alpha2,
+                    bool horizontal);
+void Halo(QPainter& p, const QRect& r, const QPoint& centre, int rayonX, int rayonY, TColor c, uint8_t alpha);
+// A 1 px line; as the Windows one, the end point itself is not painted.
+void TracerLigne(QPainter& p, int x1, int y1, int x2, int y2, TColor c);
+void Ombre(QPainter& p, const QRect& r, int rayon, int taille, uint8_t opacite);
+
+// A face at a size in points for a DPI: pixel size = MulDiv(points, dpi, 72)
+// (a character height); the face goes through Qt's substitutions.
+QFont PolicePour(const QString& face, int points, bool gras, int dpi);
+void PreparerPolice(QPainter& p, const QString& face, int points, bool gras, TColor couleur, int dpi);
+
+// Text flags of EcrireTexte, besides Qt's alignment flags.
+enum TxFormatTexte : int {
+    ftLigneSeule = 0x100000,
+    ftCoupureMots = 0x200000,
+    ftEllipse = 0x400000,
+    ftRaccourci = 0x800000, // "&" underlines the next letter
+};
+void EcrireTexte(QPainter& p, const QString& texte, const QRect& r, int format);
+int LargeurTexte(QPainter& p, const QString& texte);
+int HauteurLigne(QPainter& p);
+
+// The icon of a code point, centred in r, hauteur pixels high; nothing for a
+// code of 0 or less.
+void DessinerGlyphe(QPainter& p, int code, const QRect& r, int hauteur, TColor c);
+
+QString PoliceMarque();
+int DessinerMarque(QPainter& p, const QString& texte, const QRect& r, bool dessiner);
+void DessinerMarqueDans(QPainter& p, const QString& texte, const QRect& r);
+int LargeurMarque(QPainter& p, const QString& texte);
+
+// The window manager of the Linux desktop decides window corners.
+void ArrondirCoinsFenetre(QWidget* fenetre, bool arrondi);
+
+} // namespace zov

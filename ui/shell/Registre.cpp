@@ -1,0 +1,44 @@
+#include "ui/shell/Registre.h"
+
+#include <QHash>
+#include <QLocale>
+
+namespace zov {
+
+namespace {
+
+QHash<QString, TxClasseVue>& Classes()
+{
+    static QHash<QString, TxClasseVue> classes;
+    return classes;
+}
+
+QString CleRegistre(const QString& cle) { return QLocale().toUpper(cle); }
+
+} // namespace
+
+void TxRegistreVues::Enregistrer(const QString& cle, TxClasseVue classe) { Classes().insert(CleRegistre(cle), std::move(classe)); }
+
+TxClasseVue TxRegistreVues::Classe(const QString& cle) { return Classes().value(CleRegistre(cle)); }
+
+bool TxRegistreVues::EstInscrite(const QString& cle)
+{
+    const auto it = Classes().constFind(CleRegistre(cle));
+    return it != Classes().constEnd() && bool(*it);
+}
+
+QString TypeEditionDeCle(const QString& cle)
+{
+    const QString c = cle.trimmed();
+    if (c.compare(QLatin1String("TIERS.CLIENTS"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("CLIENTS");
+    return QLocale().toUpper(c).replace(u'.', u'_');
+}
+
+TxDernierEnregistrement& DernierEnregistrement()
+{
+    static TxDernierEnregistrement dernier;
+    return dernier;
+}
+
+} // namespace zov
