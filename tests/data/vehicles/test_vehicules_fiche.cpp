@@ -91,7 +91,11 @@ TEST(FicheVehicule, TextesDesGaranties)
     EXPECT_EQ(v.NaturesEnCours(jour, 0), QStringLiteral("constructeur, extension"));
     EXPECT_EQ(v.ResumeGarantie(jour, 0), QStringLiteral("Sous garantie (constructeur, extension)"));
     EXPECT_EQ(v.NaturesEnCours(jour, 120000), QStringLiteral("constructeur, extension"));
-    EXPECT_EQ(v.NaturesEnCours(jour, 120001).isEmpty(), false);
+
+    TxVehicule seule = TxVehicules::Nouveau();
+    seule.Garanties = {Garantie("CONSTRUCTEUR", J(2027, 3, 31), 100000)};
+    EXPECT_EQ(seule.TexteGarantie(jour, 10),
+              QStringLiteral("Garantie constructeur jusqu'au 31/03/2027 ou 100") + Nbsp + QStringLiteral("000 km"));
 
     TxAtelierVehicule a;
     a.CodePeinture = QStringLiteral("NV676");

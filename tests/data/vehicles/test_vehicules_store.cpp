@@ -52,6 +52,9 @@ TEST_F(StoreVehicules, CleDuLogicielSuitCelleDeLaBase)
         Ecrire(QStringLiteral("INSERT INTO VEHICULES (IMMATRICULATION) VALUES (?)"), {s});
         EXPECT_EQ(CleImmatriculation(s), Valeur(QStringLiteral("SELECT IMMAT_CLE FROM VEHICULES"))) << s.toStdString();
     }
+    // Where Qt's own casing would differ, the key is the database's.
+    EXPECT_NE(QStringLiteral("STRASSE1"), CleImmatriculation(QStringLiteral("straße 1")));
+    EXPECT_EQ(QStringLiteral("straße 1").toUpper().remove(u' '), QStringLiteral("STRASSE1"));
 }
 
 TEST_F(StoreVehicules, Normalisations)
@@ -201,6 +204,11 @@ TEST_F(StoreVehicules, EnfantsSynchronisesLigneALigne)
     EXPECT_EQ(v.Garanties[0].Libelle, QStringLiteral("Programme"));
     EXPECT_EQ(v.Garanties[0].Id, g.Id > 0 ? g.Id : v.Garanties[0].Id);
 
+    Ecrire(QStringLiteral("INSERT INTO TRAVAUX_A_PREVOIR (ID_VEHICULE, DATE_CONSTAT, LIBELLE) VALUES (?, CURRENT_DATE, 'x')"),
+           {id});
+    Ecrire(QStringLiteral("INSERT INTO VEHICULES_HISTORIQUE (ID_VEHICULE, JUSQU_AU) VALUES (?, CURRENT_DATE)"), {id});
+    Ecrire(QStringLiteral("INSERT INTO VEHICULES_PIECES_JOINTES (ID_VEHICULE, NOM_FICHIER) VALUES (?, 'a.pdf')"), {id});
+    TxVehicules::NoterRelance(id, QStringLiteral("COURRIEL"), QString(), {});
     TxVehicules::Supprimer(id);
     for (const char* t : {"CONTROLES_TECHNIQUES", "TRAVAUX_A_PREVOIR", "VEHICULES_GARANTIES", "VEHICULES_HISTORIQUE",
                           "VEHICULES_PIECES_JOINTES", "RELANCES_CONTROLE"})
