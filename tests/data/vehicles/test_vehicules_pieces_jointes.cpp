@@ -12,7 +12,7 @@ using namespace zov::test;
 
 namespace {
 
-class PiecesJointes : public TestVehicules {
+class PiecesJointes : public TestBase {
 protected:
     QString Fichier(const QString& nom, const QByteArray& contenu)
     {
@@ -25,7 +25,7 @@ protected:
     QTemporaryDir FDossier;
 };
 
-TEST_F(PiecesJointes, DepuisUnFichier)
+TEST_P(PiecesJointes, DepuisUnFichier)
 {
     EXPECT_EQ(Refus([&] { TxVehicules::PieceJointeDeFichier(FDossier.filePath(QStringLiteral("absent.pdf")), {}); }),
               QStringLiteral("Le fichier absent.pdf est introuvable."));
@@ -58,7 +58,7 @@ TEST_F(PiecesJointes, DepuisUnFichier)
     EXPECT_TRUE(m.startsWith(QStringLiteral("L'image faux.jpg ne se lit pas"))) << m.toStdString();
 }
 
-TEST_F(PiecesJointes, EnregistrementAvecLeVehicule)
+TEST_P(PiecesJointes, EnregistrementAvecLeVehicule)
 {
     TxVehicule v = Vehicule(QStringLiteral("AB-123-CD"));
     TxPieceJointeVehicule a = TxVehicules::PieceJointeDeFichier(Fichier(QStringLiteral("a.pdf"), "AAA"), QStringLiteral("AUTRE"));
@@ -93,5 +93,7 @@ TEST_F(PiecesJointes, EnregistrementAvecLeVehicule)
     TxVehicules::Enregistrer(v);
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM VEHICULES_PIECES_JOINTES")), 1);
 }
+
+ZOV_INSTANCIER_MODES(PiecesJointes);
 
 } // namespace

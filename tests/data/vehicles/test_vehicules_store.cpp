@@ -9,7 +9,7 @@ using namespace zov::test;
 
 namespace {
 
-class StoreVehicules : public TestVehicules {};
+class StoreVehicules : public TestBase {};
 
 int Version(const char* table, const char* cle, int32_t id)
 {
@@ -17,7 +17,7 @@ int Version(const char* table, const char* cle, int32_t id)
                   {id});
 }
 
-TEST_F(StoreVehicules, ImmatriculationAfficheeEtCleEnBase)
+TEST_P(StoreVehicules, ImmatriculationAfficheeEtCleEnBase)
 {
     const char* saisies[] = {" ab 123 cd ", "AB.123.CD", "AB-123-CD"};
     for (const char* s : saisies) {
@@ -42,7 +42,7 @@ TEST_F(StoreVehicules, ImmatriculationAfficheeEtCleEnBase)
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM VEHICULES WHERE IMMAT_CLE IS NULL")), 1);
 }
 
-TEST_F(StoreVehicules, CleDuLogicielSuitCelleDeLaBase)
+TEST_P(StoreVehicules, CleDuLogicielSuitCelleDeLaBase)
 {
     const QStringList saisies = {QStringLiteral("é-123-çà"), QStringLiteral("straße 1"), QStringLiteral("ÿ.ǆ.ñ"),
                                  QStringLiteral("ﬁ 12"),      QStringLiteral("ōü-ø"),    QStringLiteral("\tab 1\t"),
@@ -57,7 +57,7 @@ TEST_F(StoreVehicules, CleDuLogicielSuitCelleDeLaBase)
     EXPECT_EQ(QStringLiteral("straße 1").toUpper().remove(u' '), QStringLiteral("STRASSE1"));
 }
 
-TEST_F(StoreVehicules, Normalisations)
+TEST_P(StoreVehicules, Normalisations)
 {
     const int32_t client = Client(QStringLiteral("C1"), QStringLiteral("Martin"));
     TxVehicule v = Vehicule(QStringLiteral("ab123cd"), client);
@@ -114,7 +114,7 @@ TEST_F(StoreVehicules, Normalisations)
     EXPECT_EQ(v.RegimeCt, QStringLiteral("AUTO"));
 }
 
-TEST_F(StoreVehicules, RefusAvantToutEcriture)
+TEST_P(StoreVehicules, RefusAvantToutEcriture)
 {
     const int32_t renault = TxMarquesVehicule::Trouver(QStringLiteral("Renault"), true);
     const int32_t peugeot = TxMarquesVehicule::Trouver(QStringLiteral("Peugeot"), true);
@@ -177,7 +177,7 @@ TEST_F(StoreVehicules, RefusAvantToutEcriture)
     EXPECT_EQ(sansMarque.IdModele, 0) << "a model without make is cleared";
 }
 
-TEST_F(StoreVehicules, EnfantsSynchronisesLigneALigne)
+TEST_P(StoreVehicules, EnfantsSynchronisesLigneALigne)
 {
     TxVehicule v = Vehicule(QStringLiteral("AB-123-CD"));
     v.Genre = QStringLiteral("VP");
@@ -215,7 +215,7 @@ TEST_F(StoreVehicules, EnfantsSynchronisesLigneALigne)
         EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))), 0) << t;
 }
 
-TEST_F(StoreVehicules, AuDelaDeLaListeInLesPerimesPartentUnParUn)
+TEST_P(StoreVehicules, AuDelaDeLaListeInLesPerimesPartentUnParUn)
 {
     const int32_t id = Stocker(QStringLiteral("AB-123-CD"));
     Connexion().DansTransaction([&] {
@@ -235,7 +235,7 @@ TEST_F(StoreVehicules, AuDelaDeLaListeInLesPerimesPartentUnParUn)
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM CONTROLES_TECHNIQUES WHERE ID_CONTROLE = ?"), {retire}), 0);
 }
 
-TEST_F(StoreVehicules, Historique)
+TEST_P(StoreVehicules, Historique)
 {
     const int32_t dupont = Client(QStringLiteral("C1"), QStringLiteral("Dupont"));
     const int32_t durand = Client(QStringLiteral("C2"), QStringLiteral("Durand"));
@@ -266,7 +266,7 @@ TEST_F(StoreVehicules, Historique)
     EXPECT_EQ(sans.Historique[0].Immatriculation, QStringLiteral("EF-456-GH"));
 }
 
-TEST_F(StoreVehicules, ConflitDeVersion)
+TEST_P(StoreVehicules, ConflitDeVersion)
 {
     TxVehicule v = Vehicule(QStringLiteral("AB-123-CD"));
     TxVehicules::Enregistrer(v);
@@ -286,7 +286,7 @@ TEST_F(StoreVehicules, ConflitDeVersion)
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM CONTROLES_TECHNIQUES")), 0);
 }
 
-TEST_F(StoreVehicules, PlafondDuDossierDExemple)
+TEST_P(StoreVehicules, PlafondDuDossierDExemple)
 {
     Ecrire(QStringLiteral("INSERT INTO SOCIETES (CODE, EXEMPLE) VALUES ('EX', TRUE)"));
     Connexion().DansTransaction([&] {
@@ -306,7 +306,7 @@ TEST_F(StoreVehicules, PlafondDuDossierDExemple)
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM VEHICULES_GARANTIES")), 0);
 }
 
-TEST_F(StoreVehicules, SuppressionRefuseeQuandUnDocumentLePorte)
+TEST_P(StoreVehicules, SuppressionRefuseeQuandUnDocumentLePorte)
 {
     const int32_t id = Stocker(QStringLiteral("AB-123-CD"));
     Ecrire(QStringLiteral("INSERT INTO PIECES_VENTE_VEHICULES (ID_VEHICULE) VALUES (?)"), {id});
@@ -317,5 +317,7 @@ TEST_F(StoreVehicules, SuppressionRefuseeQuandUnDocumentLePorte)
     EXPECT_EQ(Refus([&] { TxVehicules::Lire(id + 100); }),
               QStringLiteral("Véhicule %1 introuvable.").arg(id + 100));
 }
+
+ZOV_INSTANCIER_MODES(StoreVehicules);
 
 } // namespace
