@@ -9,7 +9,7 @@
 #include "core/Preferences.h"
 #include "core/Types.h"
 #include "data/reference/Societe.h"
-#include "data/reference/ValeursSql.h"
+#include "core/ValeursSql.h"
 
 #include <QFile>
 #include <QFileInfo>
