@@ -130,15 +130,19 @@ int main(int argc, char** argv)
             zov::TxStocks::Mouvementer(Appel(i));
     });
     std::printf("%d mouvements écrits en %.1f s\n", NbHistorique, double(montre.elapsed()) / 1000);
+    // Both reads start warm: the first reader after the commit tidies the row.
+    for (int i = 0; i < 500; ++i) {
+        Physique = zov::TxStocks::PhysiqueDepot(IdArticle, IdDepot);
+    }
     benchmark::ClearRegisteredBenchmarks();
-    benchmark::RegisterBenchmark("stock/physique_depot", ParPhysiqueDepot)->Unit(benchmark::kMicrosecond)->Iterations(2000);
-    benchmark::RegisterBenchmark("stock/ligne_stock", ParLigneDeStock)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+    benchmark::RegisterBenchmark("stock/physique_depot", ParPhysiqueDepot)->Unit(benchmark::kMicrosecond)->Iterations(5000);
+    benchmark::RegisterBenchmark("stock/ligne_stock", ParLigneDeStock)->Unit(benchmark::kMicrosecond)->Iterations(5000);
     benchmark::RunSpecifiedBenchmarks(&releve);
 
     const double procedure = releve.Temps["stock/procedure/iterations:3"];
     const double insertion = releve.Temps["stock/insertion/iterations:3"];
-    const double physique = releve.Temps["stock/physique_depot/iterations:2000"];
-    const double ligne = releve.Temps["stock/ligne_stock/iterations:2000"];
+    const double physique = releve.Temps["stock/physique_depot/iterations:5000"];
+    const double ligne = releve.Temps["stock/ligne_stock/iterations:5000"];
     if (insertion > 0)
         std::printf("%d mouvements : procédure %.1f ms, insertions simples %.1f ms ; rapport %.2f (objectif : 4 au plus)\n",
                     NbParTour, procedure, insertion, procedure / insertion);
