@@ -1,0 +1,368 @@
+#pragma once
+// The tree the parser builds from a script or a zone formula and the
+// interpreter walks on every run. Nodes own what they point to; each node
+// carries its kind so walks switch on it instead of testing classes.
+#include "report/language/Valeur.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace zov::report {
+
+enum TxOperateur : uint8_t {
+    opPlus, opMoins, opFois, opDivise, opPourcent, opPuissance, opConcat,
+    opEgal, opDifferent, opInferieur, opSuperieur, opInferieurEgal, opSuperieurEgal,
+    opComme, opEt, opOu, opNon, opNegation
+};
+
+enum TxSorteNoeud : uint8_t {
+    // expressions
+    snConstante, snNom, snChamp, snUnaire, snBinaire, snAppel, snSi,
+    // statements
+    snAffectation, snAffectationIndicee, snExpression, snAffiche, snGlobal, snDeclaration,
+    snPageDef, snDirective, snForm, snListe, snFiltre, snInstrSi, snPourChaque, snPourIndice,
+    snFaire, snArreter, snImprimer, snLecture, snEjectePage, snSelon, snModifBloc,
+    snSelectImprimante, snVoir, snExecute
+};
+
+enum TxTypeDeclare : uint8_t { tdAucun, tdNombre, tdTexte, tdTable, tdRefChamp, tdDate };
+enum TxSorteListe : uint8_t { slTable, slRequete, slCourante, slLiee };
+enum TxSorteLecture : uint8_t { leLit, leSupEgal, lePremier, leDernier, leSuivant, lePrecedent };
+enum TxSorteDemande : uint8_t { sdTexte, sdMulti, sdDate };
+
+// One question of a Form.
+struct TxDemande {
+    QString Libelle;
+    QString Variable;
+    TxSorteDemande Sorte = sdTexte;
+    int32_t Longueur = 0; // 0: free length
+    QString Choix;        // choices of a MULTI question
+    QString Recherche;    // search or view (@Vue) that picks the value
+    bool Plusieurs = false;
+};
+
+// A block named in Imprimer; reserved when written in parentheses.
+struct TxBlocDemande {
+    QString Nom;
+    bool Reserve = false;
+};
+
+struct TxListeDeclaree {
+    QString Variable;
+    QString Table; // only for a constant table name
+    TxSorteListe Sorte = slTable;
+};
+
+struct TxTableauDeclare {
+    QString Nom;
+    int32_t BorneBasse = 0;
+    int32_t BorneHaute = 0;
+    bool EstGlobal = false;
+    int32_t Ligne = 0;
+};
+
+class TxNoeud {
+public:
+    virtual ~TxNoeud() = default;
+    TxNoeud(const TxNoeud&) = delete;
+    TxNoeud& operator=(const TxNoeud&) = delete;
+
+    TxSorteNoeud Sorte() const { return FSorte; }
+    int32_t Ligne() const { return FLigne; } // 1-based line of the node's first token
+
+protected:
+    TxNoeud(TxSorteNoeud sorte, int32_t ligne) : FSorte(sorte), FLigne(ligne) {}
+
+private:
+    TxSorteNoeud FSorte;
+    int32_t FLigne;
+};
+
+class TxExpr : public TxNoeud {
+protected:
+    using TxNoeud::TxNoeud;
+};
+
+class TxInstr : public TxNoeud {
+protected:
+    using TxNoeud::TxNoeud;
+};
+
+using PxExpr = std::unique_ptr<TxExpr>;
+using PxInstr = std::unique_ptr<TxInstr>;
+using TxListeExpr = std::vector<PxExpr>;
+using TxListeInstr = std::vector<PxInstr>;
+
+// ---------------------------------------------------------------- expressions
+
+class TxExprConstante : public TxExpr {
+public:
+    explicit TxExprConstante(int32_t ligne) : TxExpr(snConstante, ligne) {}
+    TxValeur Valeur;
+};
+
+class TxExprNom : public TxExpr {
+public:
+    explicit TxExprNom(int32_t ligne) : TxExpr(snNom, ligne) {}
+    QString Nom;
+    bool Crochets = false; // written [like this]
+};
+
+// prefix.field, prefix.[field], or prefix.+expression (computed field name).
+class TxExprChamp : public TxExpr {
+public:
+    explicit TxExprChamp(int32_t ligne) : TxExpr(snChamp, ligne) {}
+    QString Prefixe;
+    QString Champ;
+    PxExpr ChampCalcule;
+};
+
+class TxExprUnaire : public TxExpr {
+public:
+    explicit TxExprUnaire(int32_t ligne) : TxExpr(snUnaire, ligne) {}
+    TxOperateur Operateur = opNon;
+    PxExpr Operande;
+};
+
+class TxExprBinaire : public TxExpr {
+public:
+    explicit TxExprBinaire(int32_t ligne) : TxExpr(snBinaire, ligne) {}
+    TxOperateur Operateur = opPlus;
+    PxExpr Gauche;
+    PxExpr Droite;
+};
+
+// A function call or an array element, name(i).
+class TxExprAppel : public TxExpr {
+public:
+    explicit TxExprAppel(int32_t ligne) : TxExpr(snAppel, ligne) {}
+    QString Nom;
+    TxListeExpr Arguments;
+    bool Parentheses = false; // an argument list was written, maybe empty
+};
+
+class TxExprSi : public TxExpr {
+public:
+    explicit TxExprSi(int32_t ligne) : TxExpr(snSi, ligne) {}
+    PxExpr Condition;
+    PxExpr SiVrai;
+    PxExpr SiFaux;
+};
+
+// ---------------------------------------------------------------- statements
+
+class TxInstrAffectation : public TxInstr {
+public:
+    explicit TxInstrAffectation(int32_t ligne) : TxInstr(snAffectation, ligne) {}
+    std::unique_ptr<TxExprNom> Cible;
+    PxExpr Valeur;
+
+protected:
+    TxInstrAffectation(TxSorteNoeud sorte, int32_t ligne) : TxInstr(sorte, ligne) {}
+};
+
+class TxInstrAffectationIndicee : public TxInstrAffectation {
+public:
+    explicit TxInstrAffectationIndicee(int32_t ligne) : TxInstrAffectation(snAffectationIndicee, ligne) {}
+    PxExpr Indice;
+};
+
+// An expression used as a statement; the parser's Affiche node derives from
+// it with its own kind and is handled the same way.
+class TxInstrExpression : public TxInstr {
+public:
+    explicit TxInstrExpression(int32_t ligne) : TxInstr(snExpression, ligne) {}
+    PxExpr Expr;
+
+protected:
+    TxInstrExpression(TxSorteNoeud sorte, int32_t ligne) : TxInstr(sorte, ligne) {}
+};
+
+class TxInstrGlobal : public TxInstr {
+public:
+    explicit TxInstrGlobal(int32_t ligne) : TxInstr(snGlobal, ligne) {}
+    QStringList Noms;
+};
+
+class TxInstrDeclaration : public TxInstr {
+public:
+    explicit TxInstrDeclaration(int32_t ligne) : TxInstr(snDeclaration, ligne) {}
+    QStringList Noms;
+    TxTypeDeclare TypeDeclare = tdAucun;
+    bool EstGlobal = false;
+    bool EstTableau = false; // bounds were written
+    int32_t BorneBasse = 0;
+    int32_t BorneHaute = 0;
+};
+
+class TxInstrPageDef : public TxInstr {
+public:
+    explicit TxInstrPageDef(int32_t ligne) : TxInstr(snPageDef, ligne) {}
+    QStringList Hauts;
+    QStringList Bas;
+};
+
+class TxInstrDirective : public TxInstr {
+public:
+    explicit TxInstrDirective(int32_t ligne) : TxInstr(snDirective, ligne) {}
+    QString Nom;
+};
+
+class TxInstrForm : public TxInstr {
+public:
+    explicit TxInstrForm(int32_t ligne) : TxInstr(snForm, ligne) {}
+    QString Titre;
+    QVector<TxDemande> Demandes;
+};
+
+// name = Liste ...: Source is empty for the current list, Base when no
+// database path was written.
+class TxInstrListe : public TxInstr {
+public:
+    explicit TxInstrListe(int32_t ligne) : TxInstr(snListe, ligne) {}
+    QString Variable;
+    TxSorteListe Sorte = slTable;
+    PxExpr Source;
+    QString Index;
+    QString De;
+    TxListeExpr Valeurs;
+    bool EstListeParam = false;
+    PxExpr Base;
+};
+
+// list.Filtre = condition [, values]; an empty condition text removes the filter.
+class TxInstrFiltre : public TxInstr {
+public:
+    explicit TxInstrFiltre(int32_t ligne) : TxInstr(snFiltre, ligne) {}
+    QString Variable;
+    bool Crochets = false;
+    PxExpr Condition;
+    TxListeExpr Valeurs;
+};
+
+class TxInstrSi : public TxInstr {
+public:
+    explicit TxInstrSi(int32_t ligne) : TxInstr(snInstrSi, ligne) {}
+    PxExpr Condition;
+    TxListeInstr Alors;
+    TxListeInstr Sinon;
+};
+
+// Pour Chaque list ... Boucler. The counted loop derives from it: test for
+// it (snPourIndice) before the list loop.
+class TxInstrPourChaque : public TxInstr {
+public:
+    explicit TxInstrPourChaque(int32_t ligne) : TxInstr(snPourChaque, ligne) {}
+    QString Liste;
+    TxListeInstr Corps;
+
+protected:
+    TxInstrPourChaque(TxSorteNoeud sorte, int32_t ligne) : TxInstr(sorte, ligne) {}
+};
+
+class TxInstrPourIndice : public TxInstrPourChaque {
+public:
+    explicit TxInstrPourIndice(int32_t ligne) : TxInstrPourChaque(snPourIndice, ligne) {}
+    QString Variable;
+    PxExpr Debut;
+    PxExpr Fin;
+};
+
+class TxInstrFaire : public TxInstr {
+public:
+    explicit TxInstrFaire(int32_t ligne) : TxInstr(snFaire, ligne) {}
+    TxListeInstr Corps;
+};
+
+class TxInstrArreter : public TxInstr {
+public:
+    explicit TxInstrArreter(int32_t ligne) : TxInstr(snArreter, ligne) {}
+};
+
+// Imprimer blocks, or a pair: start blocks ... end blocks (then Blocs is empty).
+class TxInstrImprimer : public TxInstr {
+public:
+    explicit TxInstrImprimer(int32_t ligne) : TxInstr(snImprimer, ligne) {}
+    QVector<TxBlocDemande> Blocs;
+    QVector<TxBlocDemande> Debuts;
+    QStringList Fins;
+    bool EstPaire = false;
+};
+
+class TxInstrLecture : public TxInstr {
+public:
+    explicit TxInstrLecture(int32_t ligne) : TxInstr(snLecture, ligne) {}
+    TxSorteLecture Sorte = lePremier;
+    QString Liste;
+    TxListeExpr Cles; // keys of Lit and LitSupEgal
+};
+
+class TxInstrEjectePage : public TxInstr {
+public:
+    explicit TxInstrEjectePage(int32_t ligne) : TxInstr(snEjectePage, ligne) {}
+};
+
+// One "si :" case of a Selon; carries no line of its own.
+struct TxCasSelon {
+    TxListeExpr Valeurs;
+    TxListeInstr Corps;
+};
+
+class TxInstrSelon : public TxInstr {
+public:
+    explicit TxInstrSelon(int32_t ligne) : TxInstr(snSelon, ligne) {}
+    PxExpr Sujet;
+    std::vector<std::unique_ptr<TxCasSelon>> Cas;
+    TxListeInstr Sinon;
+};
+
+class TxInstrModifBloc : public TxInstr {
+public:
+    explicit TxInstrModifBloc(int32_t ligne) : TxInstr(snModifBloc, ligne) {}
+    PxExpr Bloc;
+    PxExpr Attributs;
+};
+
+class TxInstrSelectImprimante : public TxInstr {
+public:
+    explicit TxInstrSelectImprimante(int32_t ligne) : TxInstr(snSelectImprimante, ligne) {}
+    PxExpr Nom;
+};
+
+class TxInstrVoir : public TxInstr {
+public:
+    explicit TxInstrVoir(int32_t ligne) : TxInstr(snVoir, ligne) {}
+    PxExpr Expr;
+};
+
+// Execute query [dans path]; an empty path text means the current database.
+class TxInstrExecute : public TxInstr {
+public:
+    explicit TxInstrExecute(int32_t ligne) : TxInstr(snExecute, ligne) {}
+    PxExpr Requete;
+    PxExpr Base;
+};
+
+// A parsed script or formula; its holder frees the whole tree with it.
+struct TxScript {
+    TxListeInstr Instructions;
+    QStringList Globales;      // in order of appearance, repeats kept
+    QStringList Demandes;      // each variable once
+    QStringList Avertissements;
+    QVector<TxListeDeclaree> ListesDeclarees;
+    QVector<TxTableauDeclare> Tableaux;
+};
+
+inline bool EstExpression(TxSorteNoeud s) { return s <= snSi; }
+// Affiche is an expression statement too.
+inline bool EstInstrExpression(TxSorteNoeud s) { return s == snExpression || s == snAffiche; }
+// The counted loop is also a list loop.
+inline bool EstPourChaque(TxSorteNoeud s) { return s == snPourChaque || s == snPourIndice; }
+inline bool EstAffectation(TxSorteNoeud s) { return s == snAffectation || s == snAffectationIndicee; }
+
+} // namespace zov::report

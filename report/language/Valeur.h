@@ -1,0 +1,88 @@
+#pragma once
+// The one value the report language handles, the engine's exception, and the
+// text helpers every report unit shares: name folding, dates in their French
+// forms, image recognition and short quotes for messages.
+//
+// The report engine lives in zov::report: the core already has names such as
+// TxZone and TxAlignement for other things.
+#include "platform/rtl/DateHeure.h"
+#include "platform/rtl/Exception.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+namespace zov::report {
+
+class IxListe;
+
+enum TxSorteValeur : uint8_t { svVide, svNombre, svTexte, svListe, svDate };
+
+// Copied by value: the text is implicitly shared and the list is shared, so
+// a copy costs a few reference counts. Booleans are the numbers -1 and 0.
+struct TxValeur {
+    TxSorteValeur Sorte = svVide;
+    double Nombre = 0;
+    QString Texte;
+    std::shared_ptr<IxListe> Liste;
+    DateHeure Date;
+
+    static TxValeur Vide() { return {}; }
+    static TxValeur DeNombre(double nombre);
+    static TxValeur DeTexte(const QString& texte);
+    static TxValeur DeBooleen(bool b) { return DeNombre(b ? -1 : 0); }
+    static TxValeur DeListe(std::shared_ptr<IxListe> liste);
+    static TxValeur DeDate(DateHeure date);
+    // A missing number: computes as 0, prints as empty text.
+    static TxValeur Absente();
+
+    bool EstVide() const;
+    bool EstAbsente() const;
+
+    // Never fail: what cannot be read gives 0, empty text or false.
+    double EnNombre() const;
+    QString EnTexte() const;
+    bool EnBooleen() const;
+};
+
+// The report engine's error. A known script line leads the message.
+class ExReport : public Exception {
+public:
+    explicit ExReport(const QString& message, int32_t ligne = 0);
+    int32_t Ligne() const noexcept { return FLigne; }
+
+private:
+    int32_t FLigne;
+};
+
+// A source that refuses to run an Execute statement; the run notes it and
+// goes on.
+class ExExecuteNonExecute : public ExReport {
+public:
+    using ExReport::ExReport;
+};
+
+// The lookup key of every name of the engine: accented Latin letters made
+// plain, then lower-cased. Letters outside the table keep their accent.
+QString SansAccents(const QString& texte);
+bool MemeTexteSansAccents(const QString& a, const QString& b);
+
+// "d/m/y" (a year of one or two digits is 1980-2079) or "yyyy-mm-dd",
+// optionally followed by "hh:mm[:ss]". False, and a zero date, otherwise.
+bool TexteEnDate(const QString& texte, DateHeure& date);
+// "dd/mm/yyyy", with " hh:mm:ss" when the value holds a time.
+QString DateEnTexte(DateHeure date);
+
+// The number as the language prints it: up to 15 significant digits, a
+// decimal comma, exponent form beyond 15 integer digits or below 0,00001.
+QString NombreEnTexte(double nombre);
+
+// "jpg", "png", "bmp", "svg", or empty text when the bytes are no image.
+QString SorteImage(const QByteArray& octets);
+
+// A text quoted in a message: at most 80 characters, "..." when cut.
+QString Abreger(const QString& texte);
+
+} // namespace zov::report
