@@ -3,6 +3,7 @@
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/ValeursSql.h"
 
 #include <QLocale>
 
@@ -11,12 +12,6 @@ namespace zov {
 namespace {
 
 QString CodeNorme(const QString& code) { return QLocale().toUpper(Rogner(code)); }
-
-QVariant TexteOuNul(const QString& texte)
-{
-    const QString t = Rogner(texte);
-    return t.isEmpty() ? QVariant() : QVariant(t);
-}
 
 } // namespace
 
@@ -70,13 +65,13 @@ int32_t TxDepots::Enregistrer(TxDepot& depot)
     const QString code = CodeNorme(depot.Code);
     const QVariantList valeurs = {code,
                                   Rogner(depot.Libelle),
-                                  TexteOuNul(depot.Adresse),
-                                  TexteOuNul(depot.CodePostal),
-                                  TexteOuNul(depot.Ville),
-                                  TexteOuNul(depot.Pays),
-                                  TexteOuNul(depot.Telephone),
-                                  TexteOuNul(depot.Fax),
-                                  TexteOuNul(depot.Responsable),
+                                  TexteOuNull(depot.Adresse),
+                                  TexteOuNull(depot.CodePostal),
+                                  TexteOuNull(depot.Ville),
+                                  TexteOuNull(depot.Pays),
+                                  TexteOuNull(depot.Telephone),
+                                  TexteOuNull(depot.Fax),
+                                  TexteOuNull(depot.Responsable),
                                   depot.Actif};
     int32_t id = 0;
     bool principal = false;
@@ -189,7 +184,7 @@ int32_t TxEmplacements::Enregistrer(TxEmplacement& emplacement)
     if (emplacement.IdDepot <= 0)
         throw EZov(Traduire("Un emplacement appartient à un dépôt."));
     const QString code = CodeNorme(emplacement.Code);
-    const QVariantList valeurs = {emplacement.IdDepot, code, TexteOuNul(emplacement.Libelle), emplacement.Actif};
+    const QVariantList valeurs = {emplacement.IdDepot, code, TexteOuNull(emplacement.Libelle), emplacement.Actif};
     int32_t id = 0;
     Connexion().DansTransaction([&] {
         std::unique_ptr<TxRequete> q;

@@ -3,6 +3,7 @@
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/ValeursSql.h"
 
 #include <QLocale>
 
@@ -11,12 +12,6 @@ namespace zov {
 namespace {
 
 QString CodeNorme(const QString& code) { return QLocale().toUpper(Rogner(code)); }
-
-QVariant TexteOuNul(const QString& texte)
-{
-    const QString t = Rogner(texte);
-    return t.isEmpty() ? QVariant() : QVariant(t);
-}
 
 // Tables whose rows name a range line as line 1 or 2.
 const char* const TablesLignes[] = {"PIECES_VENTE_LIGNES", "PIECES_ACHAT_LIGNES", "ARTICLES_TARIFS",
@@ -159,11 +154,11 @@ int32_t TxGammes::Enregistrer(TxGamme& gamme)
         if (g.Id > 0) {
             q = Connexion().Requete(QStringLiteral(
                 "UPDATE GAMMES SET CODE = ?, NOM = ?, CODE_BARRE = ?, ORDRE = ? WHERE ID_GAMME = ? RETURNING ID_GAMME"));
-            q->LierPositions({g.Code, g.Nom, TexteOuNul(g.CodeBarre), g.Ordre, g.Id});
+            q->LierPositions({g.Code, g.Nom, TexteOuNull(g.CodeBarre), g.Ordre, g.Id});
         } else {
             q = Connexion().Requete(QStringLiteral(
                 "INSERT INTO GAMMES (CODE, NOM, CODE_BARRE, ORDRE) VALUES (?, ?, ?, ?) RETURNING ID_GAMME"));
-            q->LierPositions({g.Code, g.Nom, TexteOuNul(g.CodeBarre), g.Ordre});
+            q->LierPositions({g.Code, g.Nom, TexteOuNull(g.CodeBarre), g.Ordre});
         }
         // Counted: an update that matched nothing still returns a row here.
         if (q->Executer() != 1)
@@ -179,12 +174,12 @@ int32_t TxGammes::Enregistrer(TxGamme& gamme)
                 ql = Connexion().Requete(QStringLiteral(
                     "UPDATE GAMMES_LIGNES SET CODE = ?, NOM = ?, CODE_BARRE = ?, ORDRE = ? "
                     "WHERE ID_LIGNE_GAMME = ? AND ID_GAMME = ? RETURNING ID_LIGNE_GAMME"));
-                ql->LierPositions({l.Code, l.Nom, TexteOuNul(l.CodeBarre), position, l.Id, g.Id});
+                ql->LierPositions({l.Code, l.Nom, TexteOuNull(l.CodeBarre), position, l.Id, g.Id});
             } else {
                 ql = Connexion().Requete(QStringLiteral(
                     "INSERT INTO GAMMES_LIGNES (ID_GAMME, CODE, NOM, CODE_BARRE, ORDRE) VALUES (?, ?, ?, ?, ?) "
                     "RETURNING ID_LIGNE_GAMME"));
-                ql->LierPositions({g.Id, l.Code, l.Nom, TexteOuNul(l.CodeBarre), position});
+                ql->LierPositions({g.Id, l.Code, l.Nom, TexteOuNull(l.CodeBarre), position});
             }
             if (ql->Executer() == 1)
                 l.Id = ql->Champ(0).Entier();
@@ -289,7 +284,7 @@ void TxCombinaisonsArticle::Enregistrer(int32_t idArticle, const QVector<TxCombi
                 continue;
             Connexion().Executer(QStringLiteral("INSERT INTO ARTICLES_GAMMES_COMBINAISONS (ID_ARTICLE, ID_LIGNE_GAMME_1, "
                                                 "ID_LIGNE_GAMME_2, CODE_BARRE) VALUES (?, ?, ?, ?)"),
-                                 {idArticle, c.Id1, c.Id2 > 0 ? QVariant(c.Id2) : QVariant(), code});
+                                 {idArticle, c.Id1, IdOuNull(c.Id2), code});
         }
     });
 }

@@ -1,6 +1,7 @@
 #include "data/catalogue/Stocks.h"
 
 #include "core/Connexion.h"
+#include "core/ValeursSql.h"
 #include "data/catalogue/Gammes.h"
 
 #include <algorithm>
@@ -8,8 +9,6 @@
 namespace zov {
 
 namespace {
-
-QVariant Id32OuNull(int32_t id) { return id > 0 ? QVariant(id) : QVariant(); }
 
 QVariant Id64OuNull(int64_t id) { return id > 0 ? QVariant(qlonglong(id)) : QVariant(); }
 
@@ -43,8 +42,8 @@ QVariantList TxStocks::Parametres(const TxAppelMouvement& a)
     return {
         a.IdArticle,
         a.IdDepot,
-        Id32OuNull(a.IdLigneGamme1),
-        Id32OuNull(a.IdLigneGamme2),
+        IdOuNull(a.IdLigneGamme1),
+        IdOuNull(a.IdLigneGamme2),
         a.TypeMvt,
         QVariant::fromValue(qint16(a.Sens)),
         a.Motif,

@@ -2,6 +2,7 @@
 // Small helpers of the stock tests: articles and depots written behind the
 // holders' back, a movement call ready to fill, single values read back.
 #include "core/Connexion.h"
+#include "core/ErreursBase.h"
 #include "data/catalogue/Stocks.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/support/Outils.h"
@@ -67,7 +68,8 @@ inline TxResultatMouvement Mouvementer(const TxAppelMouvement& a)
     return r;
 }
 
-// The text of the database error the call raises; "<rien>" when none.
+// The custom exception the database raises for the call, "<autre>" for any
+// other database error, "<rien>" when none.
 inline QString ErreurBase(const std::function<void()>& f)
 {
     try {
@@ -75,9 +77,26 @@ inline QString ErreurBase(const std::function<void()>& f)
     } catch (const EZov&) {
         throw;
     } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
+        if (!EstErreurBase(e))
+            throw;
+        const QString nom = NomExceptionBase(e);
+        return nom.isEmpty() ? QStringLiteral("<autre>") : nom;
     }
     return QStringLiteral("<rien>");
+}
+
+// The foreign key that refuses the call; empty when none does.
+inline QString CleEtrangere(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const std::exception& e) {
+        QString contrainte;
+        if (EstCleEtrangere(e, &contrainte))
+            return contrainte;
+        throw;
+    }
+    return {};
 }
 
 } // namespace zov::test

@@ -69,7 +69,7 @@ TEST(MouvementStock, SourceSansIdNeLitRien)
 TEST_F(Stocks, StockNegatifRefuseParDefaut)
 {
     EXPECT_DOUBLE_EQ(Mouvementer(Appel(FArticle, FDepot, 1, 3)).StockApres, 3);
-    EXPECT_TRUE(ErreurBase([&] { Mouvementer(Appel(FArticle, FDepot, -1, 5)); }).contains(QLatin1String("E_STOCK_NEGATIF")));
+    EXPECT_EQ(ErreurBase([&] { Mouvementer(Appel(FArticle, FDepot, -1, 5)); }), QStringLiteral("E_STOCK_NEGATIF"));
     EXPECT_EQ(NbMouvements(), 1);
     EXPECT_DOUBLE_EQ(Physique(), 3);
 
@@ -92,7 +92,7 @@ TEST_F(Stocks, LotsEtSeries)
     ASSERT_GT(lot, 0);
     TxAppelMouvement s = Appel(FArticle, FDepot, -1, 5);
     s.IdLot = lot;
-    EXPECT_TRUE(ErreurBase([&] { Mouvementer(s); }).contains(QLatin1String("E_STOCK_LOT_INSUFFISANT")));
+    EXPECT_EQ(ErreurBase([&] { Mouvementer(s); }), QStringLiteral("E_STOCK_LOT_INSUFFISANT"));
     s.Quantite = 4;
     EXPECT_EQ(Mouvementer(s).CoutUnitaire, M("2.5"));
     EXPECT_TRUE(TxStocks::LotsDuDepot(FArticle, FDepot).isEmpty());
@@ -112,7 +112,7 @@ TEST_F(Stocks, LotsEtSeries)
     EXPECT_TRUE(TxStocks::Series(FArticle, false).isEmpty());
     EXPECT_TRUE(TxStocks::Series(FArticle, true).at(0).Sorti);
     // The same serial cannot go out twice.
-    EXPECT_TRUE(ErreurBase([&] { Mouvementer(ss); }).contains(QLatin1String("E_MOUVEMENT_SERIE")));
+    EXPECT_EQ(ErreurBase([&] { Mouvementer(ss); }), QStringLiteral("E_MOUVEMENT_SERIE"));
     Ecrire(QStringLiteral("EXECUTE PROCEDURE SP_ETAT_MOUVEMENT(?, 'ANNULE', ?)"), {qlonglong(sortie.IdMouvement), QStringLiteral("x")});
     EXPECT_EQ(TxStocks::SeriesDuDepot(FArticle, FDepot).size(), 1);
 }
@@ -202,7 +202,7 @@ TEST_F(Stocks, AppelsRefuses)
     for (const auto& c : cas) {
         TxAppelMouvement a = Appel(FArticle, FDepot, 1, 2);
         c.Changer(a);
-        EXPECT_TRUE(ErreurBase([&] { Mouvementer(a); }).contains(QLatin1String(c.Exception))) << c.Exception;
+        EXPECT_EQ(ErreurBase([&] { Mouvementer(a); }), QLatin1String(c.Exception));
     }
     EXPECT_EQ(NbMouvements(), 0);
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM STOCK")), 0);
@@ -211,10 +211,19 @@ TEST_F(Stocks, AppelsRefuses)
 TEST_F(Stocks, ClesEtrangeresProtegentLHistorique)
 {
     const TxResultatMouvement r = Mouvementer(Appel(FArticle, FDepot, 1, 2));
-    for (const char* sql : {"DELETE FROM DEPOTS WHERE ID_DEPOT = ?", "DELETE FROM ARTICLES WHERE ID_ARTICLE = ?",
-                            "DELETE FROM MOTIFS_MOUVEMENT WHERE CODE = 'ENTREE' AND ? > 0"}) {
-        const int32_t id = QString::fromLatin1(sql).contains(QLatin1String("DEPOTS")) ? FDepot : FArticle;
-        EXPECT_NE(ErreurBase([&] { Ecrire(QString::fromLatin1(sql), {id}); }), QStringLiteral("<rien>")) << sql;
+    const struct {
+        const char* Sql;
+        int32_t Id;
+        const char* Cle;
+    } cas[] = {
+        {"DELETE FROM DEPOTS WHERE ID_DEPOT = ?", FDepot, "FK_STOCK_DEPOT"},
+        {"DELETE FROM ARTICLES WHERE ID_ARTICLE = ?", FArticle, "FK_STOCK_ARTICLE"},
+        {"DELETE FROM MOTIFS_MOUVEMENT WHERE CODE = 'ENTREE' AND ? > 0", 1, "FK_MOUVEMENTS_STOCK_MOTIF"},
+    };
+    for (const auto& c : cas) {
+        const QString cle = CleEtrangere([&] { Ecrire(QString::fromLatin1(c.Sql), {c.Id}); });
+        // The stock row or the movement refuses first, whichever the engine checks.
+        EXPECT_TRUE(cle == QLatin1String(c.Cle) || cle.startsWith(QLatin1String("FK_MOUVEMENTS_STOCK"))) << c.Sql << " " << qPrintable(cle);
     }
     EXPECT_EQ(NbMouvements(), 1);
     EXPECT_GT(r.IdMouvement, 0);
@@ -292,9 +301,13 @@ TEST_F(Stocks, NiveauxParDepot)
     TxStocks::EnregistrerSeuils(FArticle, neuf, true, 1, 0);
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM STOCK WHERE ID_DEPOT = ? AND STOCK_MINIMUM = 1"), {neuf}), 1);
     // An unbound unique key keeps one row per article, depot and combination.
-    EXPECT_NE(ErreurBase([&] { Ecrire(QStringLiteral("INSERT INTO STOCK (ID_ARTICLE, ID_DEPOT, ID_LIGNE_GAMME_1) VALUES (?, ?, NULL)"),
-                                      {FArticle, neuf}); }),
-              QStringLiteral("<rien>"));
+    QString cle;
+    try {
+        Ecrire(QStringLiteral("INSERT INTO STOCK (ID_ARTICLE, ID_DEPOT, ID_LIGNE_GAMME_1) VALUES (?, ?, NULL)"), {FArticle, neuf});
+    } catch (const std::exception& e) {
+        EXPECT_TRUE(EstCleUnique(e, &cle));
+    }
+    EXPECT_EQ(cle, QStringLiteral("UX_STOCK_COMBINAISON"));
 }
 
 TEST_F(Stocks, SituationEtEmplacements)
@@ -326,7 +339,7 @@ TEST_F(Stocks, DeuxPostesPourLesCinqDerniers)
 {
     Mouvementer(Appel(FArticle, FDepot, 1, 5));
     auto autre = AutrePoste();
-    QString echec;
+    bool conflit = false;
     Connexion().DansTransaction([&] {
         TxStocks::Mouvementer(Appel(FArticle, FDepot, -1, 5));
         try {
@@ -337,21 +350,22 @@ TEST_F(Stocks, DeuxPostesPourLesCinqDerniers)
                 q->Ouvrir();
             });
         } catch (const std::exception& e) {
-            echec = QString::fromUtf8(e.what());
+            conflit = EstConflitVerrou(e);
         }
     });
-    EXPECT_FALSE(echec.isEmpty());
+    EXPECT_TRUE(conflit);
     EXPECT_DOUBLE_EQ(Physique(), 0);
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM MOUVEMENTS_STOCK WHERE SENS = -1")), 1);
     // Once the first has committed, the second finds nothing left.
-    EXPECT_TRUE(ErreurBase([&] {
-                    autre->DansTransaction([&] {
-                        auto q = autre->Requete(QStringLiteral("EXECUTE PROCEDURE SP_MOUVEMENT_STOCK(?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                                               "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-                        q->LierPositions(TxStocks::Parametres(Appel(FArticle, FDepot, -1, 5)));
-                        q->Ouvrir();
-                    });
-                }).contains(QLatin1String("E_STOCK_NEGATIF")));
+    const QString second = ErreurBase([&] {
+        autre->DansTransaction([&] {
+            auto q = autre->Requete(QStringLiteral("EXECUTE PROCEDURE SP_MOUVEMENT_STOCK(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                                   "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            q->LierPositions(TxStocks::Parametres(Appel(FArticle, FDepot, -1, 5)));
+            q->Ouvrir();
+        });
+    });
+    EXPECT_EQ(second, QStringLiteral("E_STOCK_NEGATIF"));
 }
 
 } // namespace
