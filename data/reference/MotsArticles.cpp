@@ -1,6 +1,7 @@
 #include "data/reference/MotsArticles.h"
 
 #include "core/Connexion.h"
+#include "core/LitteralSql.h"
 
 #include <QRegularExpression>
 
@@ -54,7 +55,49 @@ QStringList TxMotsArticles::Mots(const QString& texte)
     return mots;
 }
 
-QString TxMotsArticles::SqlParMots(const QString& tableMots, const QString& sql, const QString& alias, const QString& cle)
+QString TxMotsArticles::ConditionMots(const QStringList& mots)
+{
+    if (mots.isEmpty())
+        return {};
+    QString c = QStringLiteral("M.MOT STARTING WITH ") + LitteralSql(mots.first());
+    for (qsizetype i = 1; i < mots.size(); ++i)
+        c += QStringLiteral(" AND EXISTS (SELECT 1 FROM ARTICLES_MOTS M%1 WHERE M%1.ID_ARTICLE = M.ID_ARTICLE "
+                            "AND M%1.MOT STARTING WITH %2)")
+                 .arg(i)
+                 .arg(LitteralSql(mots[i]));
+    return c;
+}
+
+QString TxMotsArticles::ConditionRecherche(const QStringList& mots, const QString& texte)
+{
+    QString c = ConditionMots(mots);
+    const QString t = Rogner(texte);
+    if (!t.isEmpty()) {
+        QString majuscules = t;
+        for (QChar& ch : majuscules)
+            if (ch >= u'a' && ch <= u'z')
+                ch = QChar(ch.unicode() - u'a' + u'A');
+        const QString exact = QStringLiteral("M.MOT = ") + LitteralSql(majuscules);
+        c = c.isEmpty() ? exact : exact + QStringLiteral(" OR (") + c + u')';
+    }
+    if (c.isEmpty())
+        return {};
+    return QStringLiteral("(SELECT DISTINCT M.ID_ARTICLE FROM ARTICLES_MOTS M WHERE ") + c + u')';
+}
+
+QString TxMotsArticles::SelectionIds(const QStringList& mots)
+{
+    if (mots.isEmpty())
+        return {};
+    return QStringLiteral("SELECT M.ID_ARTICLE FROM ARTICLES_MOTS M WHERE ") + ConditionMots(mots);
+}
+
+QString TxMotsArticles::RequeteRecherche(const QString& texte, const QString& sql, const QString& alias)
+{
+    return JoindreRecherche(ConditionRecherche(Mots(texte), QString()), sql, alias, QStringLiteral("ID_ARTICLE"));
+}
+
+QString TxMotsArticles::JoindreRecherche(const QString& tableMots, const QString& sql, const QString& alias, const QString& cle)
 {
     const QString ids = Rogner(tableMots);
     const QString a = Rogner(alias);
