@@ -123,6 +123,49 @@ void LireExceptionTarif(const TxRequete& q, TxExceptionTarif& e)
 const QString TablePaliersLigne = QStringLiteral("ARTICLES_TARIFS_PALIERS");
 const QString TablePaliersException = QStringLiteral("TARIFS_EXCEPTIONS_PALIERS");
 
+// Pricing runs for every document line: its lookups are prepared once per
+// connection and prepared again when the connection is reopened. Only the
+// statements are kept; every call reads the data afresh.
+enum RangRequete { rqArticle, rqException, rqLigne, rqNombre };
+
+class TxRequetePreparee {
+public:
+    TxRequetePreparee(RangRequete rang, const QString& sql)
+    {
+        struct Cache {
+            TxConnexion* Connexion = nullptr;
+            int Generation = -1;
+            std::unique_ptr<TxRequete> Requetes[rqNombre];
+        };
+        // Never freed: at exit it may outlive the engine.
+        static Cache* cache = new Cache;
+        TxConnexion& c = Connexion();
+        if (cache->Connexion != &c || cache->Generation != c.Generation()) {
+            for (auto& q : cache->Requetes)
+                q.reset();
+            cache->Connexion = &c;
+            cache->Generation = c.Generation();
+        }
+        if (!cache->Requetes[rang])
+            cache->Requetes[rang] = c.Requete(sql);
+        FRequete = cache->Requetes[rang].get();
+    }
+    ~TxRequetePreparee()
+    {
+        try {
+            FRequete->Fermer();
+        } catch (...) {
+        }
+    }
+    TxRequetePreparee(const TxRequetePreparee&) = delete;
+    TxRequetePreparee& operator=(const TxRequetePreparee&) = delete;
+    TxRequete* operator->() const { return FRequete; }
+    TxRequete& operator*() const { return *FRequete; }
+
+private:
+    TxRequete* FRequete = nullptr;
+};
+
 } // namespace
 
 // --- Records
@@ -753,29 +796,40 @@ TxResultatTarif TxTarifs::Resoudre(const TxDemandeTarif& demande)
         return r;
     const DateHeure date = demande.Date.Jours() > 0 ? demande.Date.SansHeure() : DateHeure::Aujourdhui();
 
-    Monnaie baseHt, baseTtc;
+    // The article, its cost basis and whether the price type includes tax, in one read.
+    const QString typeTarif = Rogner(demande.TypeTarif);
+    Monnaie baseHt, baseTtc, cout;
     QString famille;
     double taux = 0;
+    bool ttc = false;
     {
-        auto q = Connexion().Requete(QStringLiteral(
-            "SELECT A.PRIX_BASE_HT, A.PRIX_BASE_TTC, A.FAMILLE, COALESCE(V.TAUX, 0) FROM ARTICLES A "
-            "LEFT JOIN TVA V ON V.CODE = A.CODE_TVA WHERE A.ID_ARTICLE = :ID"));
+        TxRequetePreparee q(rqArticle, QStringLiteral(
+            "SELECT A.PRIX_BASE_HT, A.PRIX_BASE_TTC, A.FAMILLE, COALESCE(V.TAUX, 0), COALESCE(A.PAMP, 0), "
+            "COALESCE(A.DERNIER_PRIX_ACHAT, 0), COALESCE(A.FRAIS, 0), A.VALORISATION, COALESCE(A.PRIX_REVIENT_REF, 0), "
+            "(SELECT CASE WHEN COALESCE(T.TTC, FALSE) THEN 1 ELSE 0 END FROM TYPES_TARIF T WHERE T.CODE = :TT) "
+            "FROM ARTICLES A LEFT JOIN TVA V ON V.CODE = A.CODE_TVA WHERE A.ID_ARTICLE = :ID"));
         q->Lier(QStringLiteral("ID"), demande.IdArticle);
+        q->Lier(QStringLiteral("TT"), typeTarif);
         if (!q->Ouvrir())
             throw EZov(Traduire(QStringLiteral("Cet article n'existe plus.")));
         baseHt = q->Champ(0).Devise();
         baseTtc = q->Champ(1).Devise();
         famille = Rogner(q->Champ(2).Texte());
         taux = q->Champ(3).Double();
+        TxPrixArticle p;
+        p.Pamp = q->Champ(4).Devise();
+        p.DernierPrixAchat = q->Champ(5).Devise();
+        p.Frais = q->Champ(6).Devise();
+        p.Valorisation = Rogner(q->Champ(7).Texte());
+        p.PrixRevientRef = q->Champ(8).Devise();
+        cout = CoutDeBase(p);
+        ttc = !typeTarif.isEmpty() && q->Champ(9).Entier(0) == 1;
     }
-    const Monnaie cout = CoutDeBaseArticle(demande.IdArticle);
-    const QString typeTarif = Rogner(demande.TypeTarif);
-    const bool ttc = TypeTarifTtc(typeTarif);
 
     TxReglesTarif regles;
     bool trouve = false;
     {
-        auto q = Connexion().Requete(QStringLiteral(
+        TxRequetePreparee q(rqException, QStringLiteral(
             "SELECT FIRST 1 %1 FROM TARIFS_EXCEPTIONS E WHERE E.ACTIF "
             "AND ((E.ID_ARTICLE = :A) OR (E.FAMILLE_ARTICLE IS NOT NULL AND E.FAMILLE_ARTICLE = :FA)) "
             "AND ((E.DATE_DEBUT IS NULL) OR (E.DATE_DEBUT <= :D)) AND ((E.DATE_FIN IS NULL) OR (E.DATE_FIN >= :D2)) "
@@ -814,7 +868,7 @@ TxResultatTarif TxTarifs::Resoudre(const TxDemandeTarif& demande)
         }
     }
     if (!trouve && !typeTarif.isEmpty()) {
-        auto q = Connexion().Requete(QStringLiteral(
+        TxRequetePreparee q(rqLigne, QStringLiteral(
             "SELECT FIRST 1 %1, (SELECT T.LIBELLE FROM TYPES_TARIF T WHERE T.CODE = ARTICLES_TARIFS.TYPE_TARIF) "
             "AS TYPE_LIBELLE FROM ARTICLES_TARIFS WHERE ID_ARTICLE = :A AND TYPE_TARIF = :TT "
             "AND ((ID_LIGNE_GAMME_1 IS NULL) OR (ID_LIGNE_GAMME_1 = :G1)) "
