@@ -14,6 +14,9 @@ namespace zov {
 
 class TxConnexion;
 
+// One field of the current row, as data units read it.
+using TxChamp = fb::Champ;
+
 // A query bound to a connection and to its current transaction. The caller
 // sets parameters by position or by name, then opens it and walks its rows
 // or executes it and reads the affected-row count.
@@ -38,9 +41,9 @@ public:
     qint64 Executer();
     qint64 LignesAffectees() const;
 
-    fb::Champ Champ(const QString& nom) const;
-    fb::Champ Champ(int index) const;
-    fb::Champ operator[](const QString& nom) const { return Champ(nom); }
+    TxChamp Champ(const QString& nom) const;
+    TxChamp Champ(int index) const;
+    TxChamp operator[](const QString& nom) const { return Champ(nom); }
     bool AChamp(const QString& nom) const;
     int NbChamps() const;
     QString NomChamp(int i) const;

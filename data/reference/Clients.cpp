@@ -3,7 +3,7 @@
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
-#include "data/reference/ValeursSql.h"
+#include "core/ValeursSql.h"
 
 namespace zov {
 

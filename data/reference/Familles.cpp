@@ -5,7 +5,7 @@
 #include "core/Langue.h"
 #include "data/reference/Comptabilite.h"
 #include "data/reference/ListesChoix.h"
-#include "data/reference/ValeursSql.h"
+#include "core/ValeursSql.h"
 
 #include <QHash>
 #include <QRegularExpression>

@@ -2,7 +2,7 @@
 
 #include "core/Connexion.h"
 #include "core/Langue.h"
-#include "data/reference/ValeursSql.h"
+#include "core/ValeursSql.h"
 
 namespace zov {
 

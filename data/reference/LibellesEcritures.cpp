@@ -9,13 +9,13 @@ namespace zov {
 
 namespace {
 
-struct TxChamp {
+struct ChampDeModele {
     const char* Nom; // UTF-8, never translated
     QString TxValeursLibelle::* Valeur;
     const char* Aide; // UTF-8
 };
 
-const TxChamp Champs[] = {
+const ChampDeModele Champs[] = {
     {"Numéro", &TxValeursLibelle::Numero, "le numéro du document, du règlement ou de la remise"},
     {"Date", &TxValeursLibelle::DateEcriture, "la date de l'écriture"},
     {"Code tiers", &TxValeursLibelle::CodeTiers, "le code du client ou du fournisseur"},
@@ -47,10 +47,10 @@ QString NormaliserChamp(const QString& nom)
     return r;
 }
 
-const TxChamp* ChampDeNom(const QString& nom)
+const ChampDeModele* ChampDeNom(const QString& nom)
 {
     const QString n = NormaliserChamp(nom);
-    for (const TxChamp& c : Champs)
+    for (const ChampDeModele& c : Champs)
         if (NormaliserChamp(QString::fromUtf8(c.Nom)) == n)
             return &c;
     return nullptr;
@@ -98,7 +98,7 @@ QString RemplirModele(const QString& modele, const TxValeursLibelle& v)
         if (c == u'[') {
             const qsizetype j = modele.indexOf(u']', i + 1);
             if (j >= 0) {
-                if (const TxChamp* champ = ChampDeNom(modele.mid(i + 1, j - i - 1))) {
+                if (const ChampDeModele* champ = ChampDeNom(modele.mid(i + 1, j - i - 1))) {
                     r += v.*champ->Valeur;
                     i = j + 1;
                     continue;
@@ -162,7 +162,7 @@ QVector<TxSorteLigne> TxComptabilite::LignesDuGroupe(TxGroupeEcritures groupe)
 QVector<TxChampLibelle> TxComptabilite::ChampsLibelle()
 {
     QVector<TxChampLibelle> r;
-    for (const TxChamp& c : Champs)
+    for (const ChampDeModele& c : Champs)
         r.push_back({u'[' + QString::fromUtf8(c.Nom) + u']', Traduire(QString::fromUtf8(c.Aide))});
     return r;
 }

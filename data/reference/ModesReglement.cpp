@@ -3,7 +3,7 @@
 #include "core/Format.h"
 #include "core/FormatNombre.h"
 #include "core/Langue.h"
-#include "data/reference/ValeursSql.h"
+#include "core/ValeursSql.h"
 
 #include <algorithm>
 #include <cmath>

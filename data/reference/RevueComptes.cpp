@@ -7,7 +7,7 @@
 #include "core/Preferences.h"
 #include "data/reference/Comptabilite.h"
 #include "data/reference/ComptesOptions.h"
-#include "data/reference/ValeursSql.h"
+#include "core/ValeursSql.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -4,7 +4,7 @@
 #include "core/FormatNombre.h"
 #include "core/Langue.h"
 #include "data/reference/Mentions.h"
-#include "data/reference/ValeursSql.h"
+#include "core/ValeursSql.h"
 
 #include <QLocale>
 

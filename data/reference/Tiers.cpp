@@ -5,7 +5,7 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "data/reference/Comptabilite.h"
-#include "data/reference/ValeursSql.h"
+#include "core/ValeursSql.h"
 
 #include <QLocale>
 #include <QRegularExpression>

@@ -7,7 +7,7 @@
 #include "data/reference/Comptabilite.h"
 #include "data/reference/ListesChoix.h"
 #include "data/reference/Societe.h"
-#include "data/reference/ValeursSql.h"
+#include "core/ValeursSql.h"
 
 namespace zov {
 

@@ -1,4 +1,4 @@
-#include "data/reference/ValeursSql.h"
+#include "core/ValeursSql.h"
 
 #include "core/Types.h"
 

@@ -1,0 +1,117 @@
+#include "core/ErreursBase.h"
+
+#include "platform/fb/Firebird.h"
+
+#include <ibase.h>
+
+#include <initializer_list>
+
+namespace zov {
+
+namespace {
+
+const fb::EBase* Base(const std::exception& e) { return dynamic_cast<const fb::EBase*>(&e); }
+
+bool ACode(const fb::EBase& b, std::initializer_list<qint64> codes)
+{
+    for (qint64 c : b.Codes())
+        for (qint64 voulu : codes)
+            if (c == voulu)
+                return true;
+    return false;
+}
+
+// The first text argument that follows `code` in the status vector: the
+// constraint of a key or check violation, the name of a custom exception.
+QString TexteApres(const fb::EBase& b, qint64 code)
+{
+    const auto& s = b.Statut();
+    for (int i = 0; i < s.size(); ++i) {
+        if (s[i].Type != isc_arg_gds || s[i].Nombre != code)
+            continue;
+        for (int j = i + 1; j < s.size(); ++j)
+            if (s[j].Type == isc_arg_string || s[j].Type == isc_arg_cstring)
+                return s[j].Texte;
+        return {};
+    }
+    return {};
+}
+
+bool Contrainte(const std::exception& e, std::initializer_list<qint64> codes, QString* contrainte)
+{
+    const fb::EBase* b = Base(e);
+    if (!b)
+        return false;
+    for (qint64 c : codes) {
+        if (!ACode(*b, {c}))
+            continue;
+        if (contrainte)
+            *contrainte = TexteApres(*b, c);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool EstErreurBase(const std::exception& e) { return Base(e) != nullptr; }
+
+bool EstConflitVerrou(const std::exception& e)
+{
+    const fb::EBase* b = Base(e);
+    return b && ACode(*b, {isc_lock_conflict, isc_update_conflict, isc_lock_timeout, isc_deadlock});
+}
+
+// Transactions never wait, so the engine reports a row held by another one as
+// "deadlock" followed by the conflict: both predicates answer true for it.
+bool EstInterblocage(const std::exception& e)
+{
+    const fb::EBase* b = Base(e);
+    return b && ACode(*b, {isc_deadlock});
+}
+
+bool EstObjetUtilise(const std::exception& e)
+{
+    const fb::EBase* b = Base(e);
+    return b && ACode(*b, {isc_obj_in_use});
+}
+
+bool EstCleUnique(const std::exception& e, QString* contrainte)
+{
+    return Contrainte(e, {isc_unique_key_violation, isc_no_dup}, contrainte);
+}
+
+bool EstCleEtrangere(const std::exception& e, QString* contrainte)
+{
+    return Contrainte(e, {isc_foreign_key}, contrainte);
+}
+
+bool EstContrainteCheck(const std::exception& e, QString* contrainte)
+{
+    return Contrainte(e, {isc_check_constraint}, contrainte);
+}
+
+QString NomExceptionBase(const std::exception& e)
+{
+    const fb::EBase* b = Base(e);
+    if (!b)
+        return {};
+    // A custom exception reads: isc_except, its number, then isc_random with its name.
+    const auto& s = b->Statut();
+    for (int i = 0; i < s.size(); ++i) {
+        if (s[i].Type != isc_arg_gds || (s[i].Nombre != isc_except && s[i].Nombre != isc_except2))
+            continue;
+        for (int j = i + 1; j < s.size(); ++j)
+            if (s[j].Type == isc_arg_string || s[j].Type == isc_arg_cstring)
+                return s[j].Texte.trimmed();
+    }
+    return {};
+}
+
+bool EstExceptionBase(const std::exception& e, const QString& nom)
+{
+    const QString n = NomExceptionBase(e);
+    return !n.isEmpty() && n.compare(nom.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace zov

@@ -1,0 +1,31 @@
+#pragma once
+// Engine errors told apart by their codes, never by the engine's English text:
+// data units recognise a lock conflict or a broken key through these alone.
+#include <QString>
+
+#include <exception>
+
+namespace zov {
+
+// Raised by the database engine (not by the client library or the program).
+bool EstErreurBase(const std::exception& e);
+
+// Another transaction holds the row: lock conflict, update conflict, lock time-out.
+bool EstConflitVerrou(const std::exception& e);
+bool EstInterblocage(const std::exception& e);
+// The object is used by another attachment (DDL against a table in use).
+bool EstObjetUtilise(const std::exception& e);
+
+// A primary or unique key refused the row; `contrainte` receives its name.
+bool EstCleUnique(const std::exception& e, QString* contrainte = nullptr);
+// A foreign key refused the insert, update or delete; `contrainte` receives its name.
+bool EstCleEtrangere(const std::exception& e, QString* contrainte = nullptr);
+// A CHECK constraint refused the row; `contrainte` receives its name.
+bool EstContrainteCheck(const std::exception& e, QString* contrainte = nullptr);
+
+// A custom exception raised by PSQL ("E_STOCK_NEGATIF"), compared without case.
+bool EstExceptionBase(const std::exception& e, const QString& nom);
+// The name of the custom exception the engine raised, empty for any other error.
+QString NomExceptionBase(const std::exception& e);
+
+} // namespace zov
