@@ -4,7 +4,7 @@
 #include "core/Exemple.h"
 #include "core/Format.h"
 #include "core/Langue.h"
-#include "data/reference/ValeursSql.h"
+#include "core/ValeursSql.h"
 #include "data/catalogue/Article.h"
 #include "data/reference/Comptabilite.h"
 #include "data/reference/Familles.h"
@@ -128,9 +128,10 @@ void FusionnerCompte(int32_t idArticle, const QString& codeTva, const QString& v
     q->Executer();
 }
 
-// The table exists with the article and the two range-line columns (the
-// stock tables may be absent from the dossier). Answers kept per attachment.
-bool TableAvecGammes(const QString& table)
+// The table has the article column, and with gammes the two range-line
+// columns (the stock tables may be absent from the dossier). Answers kept
+// per attachment.
+bool TableDesArticles(const QString& table, bool gammes)
 {
     static qint64 connexion = -1;
     static QHash<QString, bool> reponses;
@@ -139,14 +140,17 @@ bool TableAvecGammes(const QString& table)
         connexion = id;
         reponses.clear();
     }
-    auto it = reponses.constFind(table);
+    const QString cle = table + (gammes ? QStringLiteral("+G") : QString());
+    auto it = reponses.constFind(cle);
     if (it != reponses.constEnd())
         return *it;
-    const bool r = Connexion().ScalaireEntier(
-                       QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ? "
-                                      "AND RDB$FIELD_NAME IN ('ID_ARTICLE', 'ID_LIGNE_GAMME_1', 'ID_LIGNE_GAMME_2')"),
-                       {table}, 0) == 3;
-    reponses.insert(table, r);
+    const bool r =
+        Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ? "
+                                                  "AND RDB$FIELD_NAME IN ('ID_ARTICLE', ?, ?)"),
+                                   {table, gammes ? QStringLiteral("ID_LIGNE_GAMME_1") : QStringLiteral("ID_ARTICLE"),
+                                    gammes ? QStringLiteral("ID_LIGNE_GAMME_2") : QStringLiteral("ID_ARTICLE")},
+                                   0) == (gammes ? 3 : 1);
+    reponses.insert(cle, r);
     return r;
 }
 
@@ -154,7 +158,7 @@ void InverserGammes(int32_t id)
 {
     for (const char* table : {"PIECES_VENTE_LIGNES", "MOUVEMENTS_STOCK", "STOCK", "INVENTAIRES_LIGNES"}) {
         const QString t = QString::fromLatin1(table);
-        if (!TableAvecGammes(t))
+        if (!TableDesArticles(t, true))
             continue;
         Connexion().Executer(QStringLiteral("UPDATE %1 SET ID_LIGNE_GAMME_1 = ID_LIGNE_GAMME_2, "
                                             "ID_LIGNE_GAMME_2 = ID_LIGNE_GAMME_1 WHERE ID_ARTICLE = ? "
@@ -727,7 +731,7 @@ bool TxArticles::EstReference(int32_t id)
     QString sql = QStringLiteral(
         "SELECT CASE WHEN EXISTS (SELECT 1 FROM PIECES_VENTE_LIGNES WHERE ID_ARTICLE = :A) "
         "OR EXISTS (SELECT 1 FROM PIECES_ACHAT_LIGNES WHERE ID_ARTICLE = :A)");
-    if (TableAvecGammes(QStringLiteral("MOUVEMENTS_STOCK")))
+    if (TableDesArticles(QStringLiteral("MOUVEMENTS_STOCK"), false))
         sql += QStringLiteral(" OR EXISTS (SELECT 1 FROM MOUVEMENTS_STOCK WHERE ID_ARTICLE = :A)");
     sql += QStringLiteral(" THEN 1 ELSE 0 END FROM RDB$DATABASE");
     auto q = Connexion().Requete(sql);

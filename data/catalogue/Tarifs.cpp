@@ -1,18 +1,14 @@
 #include "data/catalogue/Tarifs.h"
 
 #include "core/Connexion.h"
-#if __has_include("core/ErreursBase.h")
 #include "core/ErreursBase.h"
-#else
-namespace zov { inline bool EstCleUnique(const std::exception&) { return false; } }
-#endif
 #include "core/Format.h"
 #include "core/FormatNombre.h"
 #include "core/Langue.h"
 #include "core/Preferences.h"
+#include "core/ValeursSql.h"
 #include "data/reference/Arrondi.h"
 #include "data/reference/TablesReference.h"
-#include "data/reference/ValeursSql.h"
 
 #include <algorithm>
 #include <cmath>

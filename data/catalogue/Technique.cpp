@@ -4,8 +4,8 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/LitteralSql.h"
+#include "core/ValeursSql.h"
 #include "data/catalogue/Rorade.h"
-#include "data/reference/ValeursSql.h"
 
 #include <QLocale>
 #include <QRegularExpression>

@@ -247,3 +247,50 @@ TEST_F(Articles, ComptesDeFamilleEtPublicationDuCode)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ArticleFiche, ComptesEtListesNormees)
+{
+    TxArticle a;
+    a.Vider();
+    a.DefinirCompte(QStringLiteral("N20"), QStringLiteral(" 706 "), QStringLiteral("606"), QStringLiteral("706"),
+                    QStringLiteral("606"));
+    EXPECT_TRUE(a.Comptes[0].Propose);
+    a.Comptes[0].LibelleTva = QStringLiteral("Normale");
+    a.DefinirCompte(QStringLiteral("n20"), QStringLiteral("707"), QString(), QString(), QString());
+    ASSERT_EQ(a.Comptes.size(), 1);
+    EXPECT_EQ(a.Comptes[0].CompteVente, QStringLiteral("707"));
+    EXPECT_TRUE(a.Comptes[0].LibelleTva.isEmpty());
+    EXPECT_FALSE(a.Comptes[0].Propose);
+    EXPECT_EQ(a.CompteDe(QStringLiteral("R10")).CodeTva, QStringLiteral("R10"));
+    EXPECT_TRUE(a.CompteDe(QStringLiteral("R10")).CompteVente.isEmpty());
+
+    QVector<TxFournisseurArticle> f(3);
+    f[1].Actif = f[2].Actif = true;
+    TxArticles::UnSeulPrincipal(f, -1);
+    EXPECT_EQ((QVector<bool>{f[0].Principal, f[1].Principal, f[2].Principal}), (QVector<bool>{false, true, false}));
+    QVector<TxConditionnementArticle> c(2);
+    TxArticles::UnSeulConditionnementParDefaut(c, 5);
+    EXPECT_EQ((QVector<bool>{c[0].ParDefaut, c[1].ParDefaut}), (QVector<bool>{true, false}));
+}
+
+TEST_F(Articles, TypesEtNouvelArticle)
+{
+    EXPECT_EQ(TxArticles::Comportement(QStringLiteral("prestation")), QStringLiteral("SERVICE"));
+    EXPECT_EQ(TxArticles::Comportement(QStringLiteral("NOMENCLATURE")), QString());
+    EXPECT_TRUE(TxArticles::TypeCompose(QStringLiteral("COMPOSE")));
+    const TxArticle p = TxArticles::Nouveau(QStringLiteral("POIDS"));
+    EXPECT_EQ(p.FacturationPoids, QStringLiteral("POIDS_NET"));
+    EXPECT_TRUE(p.GestionStock);
+    EXPECT_EQ(p.CodeTva, QStringLiteral("N20"));
+    EXPECT_FALSE(TxArticles::Nouveau(QStringLiteral("PRESTATION")).GestionStock);
+    EXPECT_TRUE(TxArticles::EstActif(12345));
+    EXPECT_TRUE(TxArticles::ComposeImpose(12345));
+    const int32_t id = Article("A1");
+    EXPECT_FALSE(TxArticles::CodeExiste(QStringLiteral(" A1 "), id));
+    EXPECT_TRUE(TxArticles::CodeExiste(QStringLiteral("A1"), 0));
+    EXPECT_EQ(Refus([] { TxArticles::Lire(999); }), QStringLiteral("Aucun article d'identifiant 999."));
+}
+
+} // namespace

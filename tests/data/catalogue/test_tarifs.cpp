@@ -319,3 +319,79 @@ TEST_F(ListeExceptions, FragmentTraduitAvecDeuxPoints)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ReglesTarif, PrixSelonLeMode)
+{
+    struct Cas {
+        const char* Mode;
+        bool Fixe;
+        double Quantite;
+        const char* Prix;
+        double Remise;
+        double Borne;
+    };
+    const QVector<TxPalierTarif> paliers = {{10, M("1.5")}, {130, M("20")}};
+    const Cas cas[] = {
+        {"COEF_QTE", false, 4, "15", 0, 10},      // cost 10 x the tier's 1.5
+        {"REMISE_MT", true, 3, "40", 20, 130},    // 3 x 40 = 120, under the second bound
+        {"REMISE_QTE", true, 200, "40", 20, 130}, // above every bound: the last tier
+        {"REMISE", true, 1, "40", 7.5, 0},
+        {"INCONNU", true, 1, "40", 0, 0},
+    };
+    for (const Cas& c : cas) {
+        TxReglesTarif r;
+        r.Vider();
+        r.Mode = QString::fromLatin1(c.Mode);
+        r.PrixFixe = c.Fixe;
+        r.Prix = Monnaie(40);
+        r.Coefficient = 2;
+        r.Remise = 7.5;
+        r.Paliers = paliers;
+        double remise = -1, borne = -1;
+        EXPECT_EQ(r.PrixPourQuantite(c.Quantite, Monnaie(10), remise, borne), M(c.Prix)) << c.Mode;
+        EXPECT_EQ(remise, c.Remise) << c.Mode;
+        EXPECT_EQ(borne, c.Borne) << c.Mode;
+    }
+    TxReglesTarif r;
+    r.Vider();
+    r.Mode = QStringLiteral("COEF_QTE");
+    double remise = 0, borne = 0;
+    // Exact halves of a ten-thousandth go to the even one.
+    r.Coefficient = 0.03125;
+    EXPECT_EQ(r.PrixPourQuantite(1, Monnaie(1), remise, borne), M("0.0312"));
+    r.Coefficient = 0.09375;
+    EXPECT_EQ(r.PrixPourQuantite(1, Monnaie(1), remise, borne), M("0.0938"));
+}
+
+TEST_F(Tarifs, CombinaisonsEtExceptionsDeLaFamille)
+{
+    Ecrire(QStringLiteral("INSERT INTO GAMMES (CODE) VALUES ('TAILLE')"));
+    Ecrire(QStringLiteral("INSERT INTO GAMMES (CODE) VALUES ('COULEUR')"));
+    const int32_t g1 = Compte(QStringLiteral("SELECT ID_GAMME FROM GAMMES WHERE CODE = 'TAILLE'"));
+    const int32_t g2 = Compte(QStringLiteral("SELECT ID_GAMME FROM GAMMES WHERE CODE = 'COULEUR'"));
+    for (const char* t : {"S", "M", "L"})
+        Ecrire(QStringLiteral("INSERT INTO GAMMES_LIGNES (ID_GAMME, CODE, NOM) VALUES (?, ?, ?)"),
+               {g1, QString::fromLatin1(t), QStringLiteral("Taille ") + QString::fromLatin1(t)});
+    for (const char* c : {"R", "V"})
+        Ecrire(QStringLiteral("INSERT INTO GAMMES_LIGNES (ID_GAMME, CODE) VALUES (?, ?)"), {g2, QString::fromLatin1(c)});
+    Ecrire(QStringLiteral("UPDATE ARTICLES SET ID_GAMME_1 = ?, ID_GAMME_2 = ? WHERE ID_ARTICLE = ?"), {g1, g2, FArticle});
+    const QVector<TxCombinaisonGamme> c = TxTarifs::CombinaisonsGamme(FArticle);
+    ASSERT_EQ(c.size(), 6);
+    EXPECT_EQ(c[1].Libelle, QStringLiteral("Taille L / V"));
+    EXPECT_EQ(TxTarifs::LibelleGammes(c[1].Id1, c[1].Id2), QStringLiteral("Taille L / "));
+
+    const int32_t famille = Exception("TOUS", Monnaie(5), 0, "PNEUS");
+    const int32_t propre = Exception("TOUS", Monnaie(6), FArticle);
+    const QVector<TxExceptionTarif> l = TxTarifs::ExceptionsArticle(FArticle, true);
+    ASSERT_EQ(l.size(), 2);
+    EXPECT_EQ(l[0].Id, propre);
+    EXPECT_EQ(l[1].Id, famille);
+    EXPECT_EQ(TxTarifs::ExceptionsArticle(FArticle, false).size(), 1);
+    const TxDemandeTarif d = TxTarifs::DemandePourClient(FClient, FArticle, 0, DateHeure());
+    EXPECT_EQ(d.Quantite, 1);
+    EXPECT_EQ(d.Date, DateHeure::Aujourdhui());
+}
+
+} // namespace
