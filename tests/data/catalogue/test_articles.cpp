@@ -44,6 +44,11 @@ TEST_F(Articles, NouvelArticleRecoitUnCompteParCodeActif)
     EXPECT_EQ(Compte(id, "N20", "COMPTE_ACHAT"), n20.CompteAchat);
     EXPECT_EQ(Compte(id, "R10", "COMPTE_VENTE"), r10.CompteVente);
     EXPECT_EQ(Compte(id, "VIEUX", "COMPTE_VENTE"), QStringLiteral("<aucune ligne>"));
+    // The satellites' audit rows name the article as their parent.
+    EXPECT_EQ(zov::test::Compte(QStringLiteral("SELECT COUNT(*) FROM JOURNAL_AUDIT WHERE TABLE_CIBLE = 'ARTICLES_COMPTA' "
+                                               "AND TABLE_PARENT = 'ARTICLES' AND ID_PARENT = ?"),
+                                {id}),
+              2);
     // No type, no proposal: the row is there with NULL accounts.
     TxArticle sansType = TxArticles::Nouveau(QString());
     sansType.Code = QStringLiteral("B1");
