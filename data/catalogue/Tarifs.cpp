@@ -62,6 +62,14 @@ Monnaie AppliquerArrondi(const QString& code, Monnaie prix)
     return p.Existant ? Arrondir(prix, p.Pas, ModeArrondiDeCode(p.Mode)) : prix;
 }
 
+// A code longer than its column is refused before anything is written.
+void ExigerLongueur(const QString& texte, const char* champ)
+{
+    if (Rogner(texte).size() > 20)
+        throw EZov(Format(Traduire(QStringLiteral("%s : le texte dépasse %d caractères.")),
+                          {Traduire(QString::fromUtf8(champ)), 20}));
+}
+
 void LierRegles(TxRequete& q, const TxReglesTarif& r)
 {
     const QString mode = Rogner(r.Mode).toUpper();
@@ -330,6 +338,8 @@ int32_t TxTarifs::Enregistrer(TxLigneTarif& ligne)
         throw EZov(Traduire(QStringLiteral("La ligne de tarif n'a pas de type de tarif.")));
     if (l.IdLigneGamme2 > 0 && l.IdLigneGamme1 <= 0)
         throw EZov(Traduire(QStringLiteral("La seconde gamme suppose la première.")));
+    ExigerLongueur(type, "Type de tarif");
+    ExigerLongueur(l.Regles.Arrondi, "Arrondi");
     const QString doublon = Traduire(QStringLiteral("Cet article a déjà un tarif de ce type pour cette gamme."));
     if (Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM ARTICLES_TARIFS WHERE ID_ARTICLE = ? AND TYPE_TARIF = ? "
                                                   "AND COALESCE(ID_LIGNE_GAMME_1, 0) = ? AND COALESCE(ID_LIGNE_GAMME_2, 0) = ? "
@@ -452,6 +462,10 @@ int32_t TxTarifs::EnregistrerException(TxExceptionTarif& exception)
         throw EZov(Traduire(QStringLiteral("La date de fin précède la date de début.")));
     if (x.IdLigneGamme2 > 0 && x.IdLigneGamme1 <= 0)
         throw EZov(Traduire(QStringLiteral("La seconde gamme suppose la première.")));
+    ExigerLongueur(x.FamilleArticle, "Famille d'articles");
+    ExigerLongueur(x.FamilleClient, "Famille de clients");
+    ExigerLongueur(x.TypeTarif, "Type de tarif");
+    ExigerLongueur(x.Regles.Arrondi, "Arrondi");
 
     int32_t nouveau = 0;
     Connexion().DansTransaction([&] {

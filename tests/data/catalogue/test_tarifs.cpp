@@ -128,6 +128,9 @@ TEST_F(Tarifs, ExceptionsControleesAvantToutEcrit)
     e.FamilleArticle.clear();
     e.Portee = QStringLiteral("tarif");
     EXPECT_EQ(Refus([&] { TxTarifs::EnregistrerException(e); }), QStringLiteral("L'exception ne dit pas pour qui elle vaut."));
+    e.TypeTarif = QString(21, u'P');
+    EXPECT_EQ(Refus([&] { TxTarifs::EnregistrerException(e); }),
+              QStringLiteral("Type de tarif : le texte dépasse 20 caractères."));
     e.TypeTarif = QStringLiteral("PRO");
     TxTarifs::EnregistrerException(e);
     EXPECT_EQ(e.Portee, QStringLiteral("TARIF"));
