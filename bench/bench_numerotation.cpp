@@ -92,7 +92,7 @@ int main(int argc, char** argv)
     if (rapports.size() == size_t(NbTours)) {
         std::sort(rapports.begin(), rapports.end());
         std::printf("Surcoût de NumeroSuivant sur la même numérotation écrite à la main (médiane de %d tours) : %.2f "
-                    "(objectif : 1,3 au plus)\n",
+                    "(objectif : 1 au plus)\n",
                     NbTours, rapports[rapports.size() / 2]);
     } else {
         std::fprintf(stderr, "Mesure de la numérotation incomplète.\n");

@@ -12,10 +12,13 @@ racine=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")/.." && pwd)
 construction=${ZOV_MESURES:-$racine/build-mesures}
 taches=${ZOV_TACHES:-$(nproc)}
 
+mkdir -p "$construction"
+journal=$construction/construction.log
 if [[ ! -f "$construction/build.ninja" ]]; then
-    cmake -S "$racine" -B "$construction" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOV_TESTS=OFF -DZOV_BENCH=ON >/dev/null
+    cmake -S "$racine" -B "$construction" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOV_TESTS=OFF -DZOV_BENCH=ON >"$journal" 2>&1 ||
+        { cat "$journal" >&2; exit 1; }
 fi
-ninja -C "$construction" -j "$taches" >/dev/null
+ninja -C "$construction" -j "$taches" >"$journal" 2>&1 || { cat "$journal" >&2; exit 1; }
 
 journaux=$construction/mesures
 mkdir -p "$journaux"
@@ -32,7 +35,8 @@ for programme in "$construction"/bench/bench_*; do
     nom=$(basename -- "$programme")
     programmes=$((programmes + 1))
     sortie=$journaux/$nom.txt
-    if ! "$programme" >"$sortie" 2>&1; then
+    # Sans les couleurs de la console de Google Benchmark.
+    if ! "$programme" 2>&1 | sed -E 's/\x1b\[[0-9;]*m//g' >"$sortie"; then
         echo "ÉCHEC    $nom : le programme a échoué (voir $sortie)"
         manques=$((manques + 1))
         continue
