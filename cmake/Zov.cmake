@@ -31,15 +31,37 @@ function(zov_tests nom)
   set_target_properties(${nom} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${nom} PRIVATE -Wl,--whole-archive ${nom}_cas -Wl,--no-whole-archive)
   target_link_libraries(${nom} PRIVATE ${nom}_cas)
-  set(env "ZOV_MODELE=${ZOV_MODELE_TESTS}" "ZOV_RACINE=${PROJECT_SOURCE_DIR}")
+  zov_decouvrir_cas(${nom} "${nom}"
+    "ZOV_MODELE=${ZOV_MODELE_TESTS}" "ZOV_RACINE=${PROJECT_SOURCE_DIR}" "ZOV_PROGRAMME=${ZOV_SORTIE}/ZovRivura")
+endfunction()
+
+# The cases of a runner for CTest, the server ones apart with the label
+# "serveur". gtest_discover_tests passes every item of a property's list as an
+# argument of its own, so two labels or two variables never reach CTest
+# through it: the discovered cases are named in ${nom}_LOCAUX and
+# ${nom}_SERVEUR, and a script CTest reads after them sets their labels and
+# environment.
+function(zov_decouvrir_cas nom etiquettes)
+  set(env ${ARGN})
   gtest_discover_tests(${nom}
     TEST_PREFIX "${nom}."
     TEST_FILTER "-*Serveur*"
+    TEST_LIST ${nom}_LOCAUX
     DISCOVERY_TIMEOUT 60
-    PROPERTIES FIXTURES_REQUIRED modele ENVIRONMENT "${env}" LABELS "${nom}")
+    PROPERTIES FIXTURES_REQUIRED modele)
   gtest_discover_tests(${nom}
     TEST_PREFIX "${nom}."
     TEST_FILTER "*Serveur*"
+    TEST_LIST ${nom}_SERVEUR
     DISCOVERY_TIMEOUT 60
-    PROPERTIES FIXTURES_REQUIRED modele ENVIRONMENT "${env}" LABELS "${nom};serveur")
+    PROPERTIES FIXTURES_REQUIRED modele)
+  set(proprietes ${CMAKE_CURRENT_BINARY_DIR}/${nom}_proprietes.cmake)
+  file(WRITE ${proprietes}
+    "if(${nom}_LOCAUX)\n"
+    "  set_tests_properties(\${${nom}_LOCAUX} PROPERTIES ENVIRONMENT [==[${env}]==] LABELS [==[${etiquettes}]==])\n"
+    "endif()\n"
+    "if(${nom}_SERVEUR)\n"
+    "  set_tests_properties(\${${nom}_SERVEUR} PROPERTIES ENVIRONMENT [==[${env}]==] LABELS [==[${etiquettes};serveur]==])\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${proprietes})
 endfunction()

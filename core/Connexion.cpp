@@ -51,6 +51,14 @@ ReponseArchive& ArchiveMemorisee()
     return r;
 }
 
+// Overwrites a clear password that no other copy shares, then drops it.
+void EffacerMotDePasse(QString& motDePasse)
+{
+    if (motDePasse.isDetached() && !motDePasse.isEmpty())
+        explicit_bzero(motDePasse.data(), size_t(motDePasse.size()) * sizeof(QChar));
+    motDePasse.clear();
+}
+
 QString CheminProgramme()
 {
     if (QCoreApplication::instance())
@@ -152,9 +160,15 @@ void TxConnexion::Ouvrir(const TxParamsConnexion& params)
     }
     FNiveauTx = 0;
     FIdConnexion = 0;
-    const fb::ParametresAttachement a = VersParametresAttachement(params);
+    fb::ParametresAttachement a = VersParametresAttachement(params);
     FAtt = fb::Attachement::Attacher(a);
     FTra = std::make_unique<fb::Transaction>(*FAtt);
+    // Once attached the clear password is kept only where it is read again:
+    // the process-wide connection's parameters, from which background tasks
+    // attach.
+    EffacerMotDePasse(a.MotDePasse);
+    if (Singleton().get() != this)
+        EffacerMotDePasse(FParams.MotDePasse);
 }
 
 void TxConnexion::Fermer()
@@ -442,6 +456,10 @@ bool TxConnexion::EstDossierEnRetard(const std::exception& e, QString& objet)
 QString TxConnexion::TraduireErreur(const std::exception& e)
 {
     if (const auto* b = dynamic_cast<const fb::EBase*>(&e)) {
+        // isc_read_only_database: a database set read-only, or whose file
+        // the server may not write.
+        if (b->Codes().contains(335544765))
+            return Traduire("La base de ce dossier est en lecture seule : aucune modification ne peut y être enregistrée.");
         switch (b->Genre()) {
         case fb::ekNoDataFound:
             return QStringLiteral("Enregistrement introuvable : il a pu etre supprime par un autre poste.");
@@ -566,19 +584,26 @@ bool NonVide(const QString& chemin)
 
 // Copies through a temporary file renamed over the target, which keeps the
 // source's permissions (a copy of a configuration is as private as it is).
+// A source not read whole, or a write that fails when flushed (full disk),
+// leaves the target as it was.
 bool CopierSur(const QString& source, const QString& cible)
 {
     QFile s(source);
     if (!s.open(QIODevice::ReadOnly))
         return false;
+    const qint64 taille = s.size();
     const QByteArray octets = s.readAll();
-    if (s.error() != QFileDevice::NoError)
+    if (s.error() != QFileDevice::NoError || octets.size() != taille || octets.isEmpty())
         return false;
     QSaveFile c(cible);
     if (!c.open(QIODevice::WriteOnly))
         return false;
     c.setPermissions(s.permissions());
-    return c.write(octets) == octets.size() && c.commit();
+    if (c.write(octets) != octets.size() || !c.flush() || c.error() != QFileDevice::NoError) {
+        c.cancelWriting();
+        return false;
+    }
+    return c.commit();
 }
 
 // The key and value of an INI line outside comments, as the reader sees it.
@@ -778,6 +803,7 @@ bool TxConnexion::LireDrapeauPoste(const QString& cle, bool defaut)
 TxParamsConnexion TxConnexion::LireParams(const QString& fichierIni)
 {
     TxParamsConnexion p;
+    QString probleme;
     if (!TxFichierIni::Existe(fichierIni))
         return p;
     try {
@@ -790,13 +816,20 @@ TxParamsConnexion TxConnexion::LireParams(const QString& fichierIni)
             p.Port = 3050;
         p.Chemin = ini.Lire(base, QStringLiteral("Chemin"));
         p.Utilisateur = ini.Lire(base, QStringLiteral("Utilisateur"));
-        p.MotDePasse = DeprotegerTexte(ini.Lire(base, QStringLiteral("MotDePasseChiffre")));
+        const QString chiffre = ini.Lire(base, QStringLiteral("MotDePasseChiffre"));
+        p.MotDePasse = DeprotegerTexte(chiffre);
         if (p.MotDePasse.isEmpty())
             p.MotDePasse = ini.Lire(base, QStringLiteral("MotDePasse"));
         p.ClientLib = ini.Lire(base, QStringLiteral("ClientLib"));
+        // A protected password that an unusable key file hides would reach
+        // the server as no password: say which file is at fault instead.
+        if (!chiffre.isEmpty() && p.MotDePasse.isEmpty())
+            probleme = ProblemeCleMachine();
     } catch (...) {
         return TxParamsConnexion();
     }
+    if (!probleme.isEmpty())
+        throw EZov(probleme);
     if (p.EstRenseigne())
         Sauvegarder(fichierIni);
     return p;
@@ -807,6 +840,8 @@ void TxConnexion::EcrireParams(const QString& fichierIni, const TxParamsConnexio
     QString protege;
     if (!params.MotDePasse.isEmpty()) {
         protege = ProtegerTexte(params.MotDePasse);
+        if (protege.isEmpty() && !ProblemeCleMachine().isEmpty())
+            throw EZov(ProblemeCleMachine());
         if (protege.isEmpty())
             throw EZov(Traduire("Le mot de passe de la base n'a pas pu être protégé sur ce poste : la configuration n'est pas enregistrée."));
     }
@@ -879,6 +914,7 @@ namespace {
 const QLatin1String Donnees("Donnees");
 const QLatin1String SectionMarqueur("Dossier");
 const QLatin1String NomCorbeille("_Supprimes");
+constexpr int LongueurMaxCodeDossier = 20;
 
 // A root seen by a Windows server keeps its backslashes; any other takes "/".
 QChar Separateur(const QString& racine)
@@ -1103,19 +1139,32 @@ bool TxConnexion::LireMarqueurExemple(const QString& repertoire, QString& nom, Q
     return !base.isEmpty();
 }
 
+namespace {
+
+// The marker's write that raises, for the creation of a dossier.
+void EcrireMarqueurOuLever(const QString& repertoire, const QString& nom, const QString& base, int exemple)
+{
+    const QString b = Rogner(base);
+    if (Rogner(repertoire).isEmpty() || b.isEmpty() || !NomDeBaseSur(b) || !QFileInfo(Rogner(repertoire)).isDir())
+        throw EZov(Format(Traduire("Le répertoire %s ne peut pas recevoir de marqueur de dossier."), {repertoire}));
+    const QString marqueur = CheminMarqueur(repertoire);
+    TxFichierIni ini(marqueur);
+    ini.Ecrire(SectionMarqueur, QStringLiteral("Nom"), Rogner(nom));
+    ini.Ecrire(SectionMarqueur, QStringLiteral("Base"), b);
+    if (exemple >= 0)
+        ini.EcrireBooleen(SectionMarqueur, QStringLiteral("Exemple"), exemple > 0);
+    ini.Enregistrer(marqueur);
+}
+
+} // namespace
+
 void TxConnexion::EcrireMarqueur(const QString& repertoire, const QString& nom, const QString& base, int exemple)
 {
     const QString b = Rogner(base);
     if (Rogner(repertoire).isEmpty() || b.isEmpty() || !NomDeBaseSur(b) || !QFileInfo(Rogner(repertoire)).isDir())
         return;
     try {
-        const QString marqueur = CheminMarqueur(repertoire);
-        TxFichierIni ini(marqueur);
-        ini.Ecrire(SectionMarqueur, QStringLiteral("Nom"), Rogner(nom));
-        ini.Ecrire(SectionMarqueur, QStringLiteral("Base"), b);
-        if (exemple >= 0)
-            ini.EcrireBooleen(SectionMarqueur, QStringLiteral("Exemple"), exemple > 0);
-        ini.Enregistrer(marqueur);
+        EcrireMarqueurOuLever(repertoire, nom, b, exemple);
     } catch (...) {
     }
 }
@@ -1196,6 +1245,7 @@ void TxConnexion::NommerSociete(const QString& chemin, const QString& code, cons
             p.Port = 3050;
         TxConnexion c;
         c.Ouvrir(p);
+        EffacerMotDePasse(p.MotDePasse);
         c.DansTransaction([&] {
             const QVariantList valeurs{Rogner(code), Rogner(nom)};
             // A model without a company row gets one: the name typed at
@@ -1215,6 +1265,12 @@ TxDossier TxConnexion::CreerDossier(const QString& code, const QString& nom)
         throw EZov(Traduire("Le code du dossier est obligatoire."));
     if (!CodeDossierValide(c))
         throw EZov(Traduire("Le code ne peut porter que des lettres, des chiffres, le tiret et le souligne."));
+    // The company code the dossier names is as long as that.
+    if (c.size() > LongueurMaxCodeDossier)
+        throw EZov(Format(Traduire("Le code du dossier tient en %d caractères au plus."), {LongueurMaxCodeDossier}));
+    // A dossier under the trash folder's name would never be listed.
+    if (c.compare(NomCorbeille, Qt::CaseInsensitive) == 0)
+        throw EZov(Format(Traduire("Le code %s est réservé aux dossiers supprimés."), {QString(NomCorbeille)}));
     const QString vue = RacineVue();
     if (vue.isEmpty())
         throw EZov(Traduire("Aucune racine de données n'est configurée : renseignez la section [Donnees] du fichier de configuration."));
@@ -1242,13 +1298,20 @@ TxDossier TxConnexion::CreerDossier(const QString& code, const QString& nom)
     d.Code = c;
     d.Nom = Rogner(nom).isEmpty() ? c : Rogner(nom);
     d.Repertoire = repertoire;
-    const TxParamsConnexion p = LireParams(CheminConfig());
-    d.Serveur = p.Serveur;
-    d.Port = p.Port;
-    const QString serveur = RacineServeur();
-    d.Chemin = serveur + c + Separateur(serveur) + fichier;
-    NommerSociete(d.Chemin, c, d.Nom);
-    EcrireMarqueur(repertoire, d.Nom, fichier, -1);
+    // Without its marker the folder is not a dossier: nothing half made stays.
+    try {
+        TxParamsConnexion p = LireParams(CheminConfig());
+        EffacerMotDePasse(p.MotDePasse);
+        d.Serveur = p.Serveur;
+        d.Port = p.Port;
+        const QString serveur = RacineServeur();
+        d.Chemin = serveur + c + Separateur(serveur) + fichier;
+        NommerSociete(d.Chemin, c, d.Nom);
+        EcrireMarqueurOuLever(repertoire, d.Nom, fichier, -1);
+    } catch (const std::exception& e) {
+        QDir(repertoire).removeRecursively();
+        throw EZov(Format(Traduire("Le dossier %s n'a pas pu être créé : %s"), {c, MessageDe(e)}));
+    }
     return d;
 }
 
@@ -1282,7 +1345,8 @@ void TxConnexion::SupprimerDossier(const QString& code)
 QVector<TxDossier> TxConnexion::Dossiers()
 {
     QVector<TxDossier> liste;
-    const TxParamsConnexion p = LireParams(CheminConfig());
+    TxParamsConnexion p = LireParams(CheminConfig());
+    EffacerMotDePasse(p.MotDePasse);
 
     const QString vue = RacineVue();
     const QString serveur = RacineServeur();

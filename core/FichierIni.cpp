@@ -45,15 +45,25 @@ bool EstCle(const QString& ligne, QString* cle = nullptr, QString* valeur = null
 
 bool Meme(const QString& a, const QString& b) { return Rogner(a).compare(Rogner(b), Qt::CaseInsensitive) == 0; }
 
+// Line by line: one stray byte of another encoding costs its own line, not
+// the accents of the whole file.
 QString Decoder(QByteArray octets)
 {
     if (octets.startsWith("\xEF\xBB\xBF"))
         octets.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString texte = utf8.decode(octets);
-    if (!utf8.hasError())
-        return texte;
-    return QString::fromLatin1(octets);
+    QString texte;
+    texte.reserve(octets.size());
+    qsizetype debut = 0;
+    while (debut < octets.size()) {
+        qsizetype fin = octets.indexOf('\n', debut);
+        fin = fin < 0 ? octets.size() : fin + 1;
+        const QByteArrayView ligne(octets.constData() + debut, fin - debut);
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString l = utf8.decode(ligne);
+        texte += utf8.hasError() ? QString::fromLatin1(ligne) : l;
+        debut = fin;
+    }
+    return texte;
 }
 
 bool NomEcrivable(const QString& nom, bool section)
@@ -167,6 +177,9 @@ void TxFichierIni::Ecrire(const QString& section, const QString& cle, const QStr
 {
     if (!NomEcrivable(section, true) || !NomEcrivable(cle, false))
         throw EZov(Format(Traduire("Le réglage [%s] %s ne peut pas être écrit : son nom est invalide."), {section, cle}));
+    if (valeur.size() > LongueurValeurMax)
+        throw EZov(Format(Traduire("Le réglage [%s] %s ne peut pas être écrit : sa valeur dépasse %d caractères."),
+                          {section, cle, LongueurValeurMax}));
     QString v = valeur;
     v.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
     const Position p = Trouver(section, cle);
@@ -214,8 +227,20 @@ void TxFichierIni::Enregistrer(const QString& chemin) const
         octets += l.toUtf8();
         octets += FFinLigne.toLatin1();
     }
+    if (octets.size() > TailleMax)
+        throw EZov(Format(Traduire("Le fichier %s n'est pas écrit : il serait trop gros pour un fichier de réglages."), {chemin}));
+    // The write is checked before the commit: a write that fails when the
+    // buffer is flushed (full disk) must not rename a short file over the
+    // good one.
     QSaveFile f(chemin);
-    if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size() || !f.commit())
+    if (!f.open(QIODevice::WriteOnly))
+        throw EZov(Format(Traduire("Le fichier %s n'a pas pu être écrit : %s"), {chemin, f.errorString()}));
+    if (f.write(octets) != octets.size() || !f.flush() || f.error() != QFileDevice::NoError) {
+        const QString erreur = f.errorString();
+        f.cancelWriting();
+        throw EZov(Format(Traduire("Le fichier %s n'a pas pu être écrit : %s"), {chemin, erreur}));
+    }
+    if (!f.commit())
         throw EZov(Format(Traduire("Le fichier %s n'a pas pu être écrit : %s"), {chemin, f.errorString()}));
 }
 

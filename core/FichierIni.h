@@ -13,9 +13,13 @@ class TxFichierIni {
 public:
     TxFichierIni() = default;
     // Loads a file; a missing file loads as empty. Raises EZov when the file
-    // exists but cannot be read. A text that is not UTF-8 is read as Latin-1,
+    // exists but cannot be read. A line that is not UTF-8 is read as Latin-1,
     // so an older file keeps its accents instead of failing.
     explicit TxFichierIni(const QString& chemin);
+
+    // Longest value written; the file as a whole is held to the size the
+    // reader accepts.
+    static constexpr int LongueurValeurMax = 8192;
 
     static bool Existe(const QString& chemin);
 
@@ -26,7 +30,8 @@ public:
     QStringList Cles(const QString& section) const;
 
     // Line breaks in a value become blanks: a value never adds a line. A
-    // section or key name that could not be read back is refused (EZov).
+    // section or key name that could not be read back, or a value longer
+    // than LongueurValeurMax, is refused (EZov).
     void Ecrire(const QString& section, const QString& cle, const QString& valeur);
     void EcrireBooleen(const QString& section, const QString& cle, bool valeur);
     void Effacer(const QString& section, const QString& cle);
@@ -37,7 +42,8 @@ public:
 
     // Writes the whole text through a temporary file renamed over the
     // target, so a failed write never leaves half a file; the folder is
-    // created when missing. Raises EZov on failure.
+    // created when missing. Raises EZov on failure (the file then stays as
+    // it was), and for a text larger than the reader accepts.
     void Enregistrer(const QString& chemin) const;
 
 private:

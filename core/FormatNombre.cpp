@@ -64,10 +64,10 @@ QString Composer(bool negatif, QByteArray entier, QByteArray fraction, int decim
 
 QString FormaterDecimales(double valeur, int decimales)
 {
-    if (std::isnan(valeur))
-        return QStringLiteral("NAN");
-    if (std::isinf(valeur))
-        return valeur < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    // No amount or quantity is infinite: an engine's "NAN" must not reach a
+    // document.
+    if (!std::isfinite(valeur))
+        return {};
     // 15 significant digits, "d.dddddddddddddde+xx", whatever the C locale.
     char tampon[64];
     const auto res = std::to_chars(tampon, tampon + sizeof tampon, std::fabs(valeur), std::chars_format::scientific, 14);

@@ -16,7 +16,8 @@ inline constexpr char16_t SeparateurMilliers = u'\u00A0';
 // grouped, rounded half away from zero at the last decimal shown. A double
 // is first read to 15 significant digits, so 1.005 shows as 1,01 and not
 // as its binary neighbour 1,00499...; an amount is taken exactly. A value
-// that rounds to zero shows without a minus sign.
+// that rounds to zero shows without a minus sign; a value that is not
+// finite shows as nothing.
 QString FormaterDecimales(double valeur, int decimales);
 QString FormaterDecimales(Monnaie valeur, int decimales);
 

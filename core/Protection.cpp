@@ -1,5 +1,7 @@
 #include "core/Protection.h"
 #include "core/Connexion.h"
+#include "core/Format.h"
+#include "core/Langue.h"
 
 #include <QDir>
 #include <QFile>
@@ -131,6 +133,35 @@ bool Entropie(QByteArray& octets)
 } // namespace
 
 QString CheminCleMachine() { return TxConnexion::DossierConfigCommune() + QStringLiteral("/cle-machine"); }
+
+QString ProblemeCleMachine()
+{
+    const QString chemin = CheminCleMachine();
+    const QByteArray nom = QFile::encodeName(chemin);
+    struct stat st {};
+    if (::lstat(nom.constData(), &st) != 0 && errno == ENOENT)
+        return {};
+    QString raison;
+    const int fd = ::open(nom.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        raison = errno == ELOOP ? Traduire("c'est un lien symbolique") : QString::fromLocal8Bit(strerror(errno));
+    } else {
+        if (::fstat(fd, &st) != 0)
+            raison = QString::fromLocal8Bit(strerror(errno));
+        else if (!S_ISREG(st.st_mode))
+            raison = Traduire("ce n'est pas un fichier ordinaire");
+        else if (st.st_size != TailleCle)
+            raison = Format(Traduire("il fait %d octets au lieu de %d"), {qlonglong(st.st_size), TailleCle});
+        else if ((st.st_mode & 0027) != 0)
+            raison = Format(Traduire("ses droits (%s) le laissent lire ou modifier par d'autres comptes : il doit être en 600 ou 640"),
+                            {QString::number(st.st_mode & 07777, 8)});
+        ::close(fd);
+    }
+    if (raison.isEmpty())
+        return {};
+    return Format(Traduire("La clé de la machine %s est inutilisable : %s. Les secrets protégés de la configuration ne peuvent pas être lus."),
+                  {chemin, raison});
+}
 
 bool LireReglageSecret(const QString& cle, const QString& cleFichier, const QString& defaut, QString& valeur)
 {

@@ -17,6 +17,10 @@ QString DeprotegerTexte(const QString& texte);
 
 // The machine key file: "cle-machine" in the common configuration folder.
 QString CheminCleMachine();
+// Why the machine key file is there but unusable (not a plain file, not 32
+// bytes, readable or writable by other accounts), naming the file; empty
+// when it is usable or absent.
+QString ProblemeCleMachine();
 
 // A program-wide secret setting of section "Donnees": the file named by
 // cleFichier when that key is set (its text without the final line break),

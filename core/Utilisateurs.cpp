@@ -213,6 +213,40 @@ QDate ControlerReponse(const TxDemandeDeblocage& d, const QString& reponse, cons
     }
 }
 
+// The account that passed the last login of this process, in that
+// database: before the session opens, the login's must-change step may
+// change it, and nothing else.
+struct CompteAuthentifie {
+    int32_t Id = 0;
+    QString Base;
+};
+
+CompteAuthentifie& DernierAuthentifie()
+{
+    static CompteAuthentifie c;
+    return c;
+}
+
+// PoserNom and ChangerMotDePasse serve the holder of the account only: the
+// session's own account, or, with no session, the account that has just
+// signed in while its password (or, for the name, its name) is still to be
+// set.
+void ExigerTitulaire(int32_t id, bool nom)
+{
+    if (Session().EstOuverte()) {
+        if (id != Session().Utilisateur().Id)
+            throw EZovDroitRefuse(Traduire(QStringLiteral(
+                "Seul le titulaire d'un compte change ici son mot de passe ou son nom : un administrateur passe par la fiche du compte.")));
+        return;
+    }
+    const CompteAuthentifie& d = DernierAuthentifie();
+    const bool titulaire = id > 0 && d.Id == id && d.Base == Connexion().Params().ChaineBase() &&
+        (TxUtilisateurs::DoitChangerMotDePasse(id) || (nom && TxUtilisateurs::NomADefinir(TxUtilisateurs::Lire(id).Nom)));
+    if (!titulaire)
+        throw EZovDroitRefuse(Traduire(QStringLiteral(
+            "Sans session ouverte, seul le compte qui vient de se connecter et doit changer son mot de passe peut être modifié.")));
+}
+
 } // namespace
 
 QString SqlContexteAuteur()
@@ -371,6 +405,7 @@ bool TxUtilisateurs::NomADefinir(const QString& nom)
 
 TxUtilisateur TxUtilisateurs::Authentifier(const QString& code, const QString& motDePasse)
 {
+    DernierAuthentifie() = {};
     const QString c = Rogner(code);
     Compte compte;
     if (!LireCompte(c, compte)) {
@@ -396,6 +431,7 @@ TxUtilisateur TxUtilisateurs::Authentifier(const QString& code, const QString& m
         });
         if (!pris)
             RefusSelonEtat(c);
+        DernierAuthentifie() = {compte.Id, Connexion().Params().ChaineBase()};
         TxUtilisateur u;
         u.Id = compte.Id;
         u.Code = compte.Code;
@@ -547,6 +583,7 @@ void TxUtilisateurs::Modifier(TxFicheUtilisateur& fiche, const QStringList& cles
 
 void TxUtilisateurs::PoserNom(int32_t id, const QString& nom)
 {
+    ExigerTitulaire(id, true);
     const QString n = Rogner(nom);
     if (n.isEmpty())
         throw EZov(Traduire(QStringLiteral("Le nom est obligatoire.")));
@@ -559,6 +596,7 @@ void TxUtilisateurs::PoserNom(int32_t id, const QString& nom)
 
 void TxUtilisateurs::ChangerMotDePasse(int32_t id, const QString& motDePasse)
 {
+    ExigerTitulaire(id, false);
     ExigerLongueurMdp(motDePasse, LongueurMinMdpCompte(id));
     QString cle, sel;
     int iterations = 0;

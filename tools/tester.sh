@@ -26,6 +26,14 @@ serveur_lance=1
 eval "$variables"
 unset variables
 
+# Les cas « serveur » se choisissent par leur étiquette : si elle n'en choisit aucun
+# alors que le serveur tourne, ils ne tourneraient jamais sans que personne le voie.
+cas_serveur=$(ctest --test-dir "$construction" -N -L serveur | grep -c '^ *Test *#[0-9]*: .*Serveur' || true)
+if ((cas_serveur == 0)); then
+    echo "tester.sh : l'étiquette « serveur » ne choisit aucun cas alors que le serveur Firebird est démarré." >&2
+    exit 1
+fi
+
 code=0
 ctest --test-dir "$construction" --output-on-failure -j "$(nproc)" --timeout 300 "$@" || code=$?
 exit "$code"

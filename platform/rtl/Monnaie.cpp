@@ -185,6 +185,8 @@ QString Monnaie::Texte() const
 
 Monnaie Monnaie::operator+(Monnaie b) const { return DepuisUnites(Verifier(__int128(FUnites) + b.FUnites)); }
 
+Monnaie Monnaie::operator-() const { return DepuisUnites(Verifier(-__int128(FUnites))); }
+
 Monnaie Monnaie::operator-(Monnaie b) const { return DepuisUnites(Verifier(__int128(FUnites) - b.FUnites)); }
 
 Monnaie Monnaie::operator*(Monnaie b) const

@@ -40,7 +40,7 @@ public:
     QString Texte() const;
     bool EstNul() const { return FUnites == 0; }
 
-    constexpr Monnaie operator-() const { return DepuisUnites(-FUnites); }
+    Monnaie operator-() const; // raises on overflow, as the other operations
     Monnaie operator+(Monnaie b) const;
     Monnaie operator-(Monnaie b) const;
     Monnaie& operator+=(Monnaie b) { return *this = *this + b; }

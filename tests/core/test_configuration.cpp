@@ -1,6 +1,9 @@
 #include "core/Connexion.h"
+#include "core/FichierIni.h"
 #include "core/Protection.h"
 #include "tests/core/ConfigDeTest.h"
+#include "tests/core/DisquePleinDeTest.h"
+#include "tests/support/Outils.h"
 
 #include <gtest/gtest.h>
 
@@ -323,6 +326,118 @@ TEST_F(Configuration, AucunSecretNeParaitDansLesMessages)
     }
     EXPECT_EQ(p.MotDePasse, QStringLiteral("Secret-123"));
     EXPECT_FALSE(ConfigDeTest::LireTexte(f).contains(QLatin1String("Secret-123")));
+}
+
+TEST_F(Configuration, DisquePleinNeVideNiLaConfigurationNiSaCopie)
+{
+    test::DisquePlein disque(FConfig.Libre() + QStringLiteral("/plein"), 64);
+    if (!disque.Monte())
+        GTEST_SKIP() << disque.Raison().toStdString();
+    FConfig.ChangerPublic(disque.Point());
+    const QString f = Commune();
+    ConfigDeTest::EcrireTexte(f, QStringLiteral("[Base]\nChemin=/d/ancienne.fdb\n"));
+    TxConnexion::Sauvegarder(f);
+    ConfigDeTest::EcrireTexte(f, QStringLiteral("[Base]\nChemin=/d/bonne.fdb\nServeur=srv\n; un commentaire plus long que la copie\n"));
+    const QByteArray config = ConfigDeTest::Lire(f);
+    const QByteArray copie = ConfigDeTest::Lire(TxConnexion::CheminSauvegarde());
+    ASSERT_FALSE(copie.isEmpty());
+    disque.Remplir();
+
+    TxParamsConnexion p;
+    p.Chemin = QStringLiteral("/d/nouvelle.fdb");
+    EXPECT_TRUE(test::Refus([&] { TxConnexion::EcrireParams(f, p); }).startsWith(QStringLiteral("Le fichier %1 n'a pas pu être écrit").arg(f)));
+    EXPECT_EQ(ConfigDeTest::Lire(f), config);
+    // Reading at start-up refreshes the copy: a failed refresh keeps the old one.
+    EXPECT_EQ(TxConnexion::LireParams(f).Chemin, QStringLiteral("/d/bonne.fdb"));
+    EXPECT_EQ(ConfigDeTest::Lire(TxConnexion::CheminSauvegarde()), copie);
+    EXPECT_TRUE(TxConnexion::SauvegardeExiste());
+    // A restore that cannot be written leaves the configuration alone.
+    EXPECT_FALSE(TxConnexion::RestaurerSauvegarde());
+    EXPECT_EQ(ConfigDeTest::Lire(f), config);
+    // A setting is not saved, and nothing is lost.
+    TxConnexion::EcrireReglageDans(f, QStringLiteral("Poste"), QStringLiteral("Theme"), QStringLiteral("Sombre"));
+    EXPECT_EQ(ConfigDeTest::Lire(f), config);
+    QDir dossier(QFileInfo(f).absolutePath());
+    EXPECT_EQ(dossier.entryList(QDir::Files | QDir::Hidden).size(), 2) << dossier.entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString();
+}
+
+TEST_F(Configuration, UnOctetEtrangerNAbimeQueSaLigne)
+{
+    const QString f = FConfig.ConfigProgramme();
+    ConfigDeTest::Ecrire(f, QByteArray("\xEF\xBB\xBF[Poste]\nTheme=R\xC3\xA9glage d'\xC3\xA9t\xC3\xA9\nJeuxVus=caf\xE9\n[Base]\nChemin=/srv/\xC3\xA9t\xC3\xA9.fdb\n"));
+    EXPECT_EQ(TxConnexion::LireReglage(QStringLiteral("Poste"), QStringLiteral("Theme")), QStringLiteral("Réglage d'été"));
+    EXPECT_EQ(TxConnexion::LireReglage(QStringLiteral("Poste"), QStringLiteral("JeuxVus")), QStringLiteral("café"));
+    EXPECT_EQ(TxConnexion::LireParams(f).Chemin, QStringLiteral("/srv/été.fdb"));
+    // Written back, the whole file is UTF-8 and keeps every accent.
+    TxConnexion::EcrireReglage(QStringLiteral("Poste"), QStringLiteral("Langue"), QStringLiteral("fr"));
+    EXPECT_TRUE(ConfigDeTest::LireTexte(f).contains(QStringLiteral("Theme=Réglage d'été\nJeuxVus=café\nLangue=fr\n")));
+}
+
+TEST_F(Configuration, CeQueLeLecteurRefuseNeSEcritPas)
+{
+    const QString f = FConfig.ConfigProgramme();
+    ConfigDeTest::EcrireTexte(f, QStringLiteral("[Base]\nChemin=/d/a.fdb\n"));
+    const QByteArray avant = ConfigDeTest::Lire(f);
+    TxParamsConnexion p;
+    p.Chemin = QString(TxFichierIni::LongueurValeurMax + 1, u'a');
+    EXPECT_EQ(test::Refus([&] { TxConnexion::EcrireParams(f, p); }),
+              QStringLiteral("Le réglage [Base] Chemin ne peut pas être écrit : sa valeur dépasse 8192 caractères."));
+    EXPECT_EQ(ConfigDeTest::Lire(f), avant);
+    TxConnexion::EcrireReglage(QStringLiteral("Poste"), QStringLiteral("JeuxVus"), QString(100000, u'x'));
+    EXPECT_EQ(ConfigDeTest::Lire(f), avant);
+    EXPECT_EQ(TxConnexion::LireParams(f).Chemin, QStringLiteral("/d/a.fdb"));
+
+    // Many values each within the limit: the file the reader would refuse is not written.
+    TxFichierIni ini(f);
+    const QString valeur(TxFichierIni::LongueurValeurMax, u'v');
+    for (int i = 0; i < 16 * 1024 * 1024 / TxFichierIni::LongueurValeurMax + 1; ++i)
+        ini.Ecrire(QStringLiteral("Feuilles"), QStringLiteral("K%1").arg(i), valeur);
+    EXPECT_EQ(test::Refus([&] { ini.Enregistrer(f); }),
+              QStringLiteral("Le fichier %1 n'est pas écrit : il serait trop gros pour un fichier de réglages.").arg(f));
+    EXPECT_EQ(ConfigDeTest::Lire(f), avant);
+    p.Chemin = QString(TxFichierIni::LongueurValeurMax, u'a');
+    TxConnexion::EcrireParams(f, p);
+    EXPECT_EQ(TxConnexion::LireParams(f).Chemin, p.Chemin);
+}
+
+TEST_F(Configuration, UneCleDeMachineInutilisableEstNommee)
+{
+    const QString f = FConfig.ConfigProgramme();
+    TxParamsConnexion p;
+    p.Chemin = QStringLiteral("/d/a.fdb");
+    p.Utilisateur = QStringLiteral("ZOV");
+    p.MotDePasse = QStringLiteral("Secret-123");
+    TxConnexion::EcrireParams(f, p);
+    const QString cle = CheminCleMachine();
+    const QByteArray octets = ConfigDeTest::Lire(cle);
+    ASSERT_EQ(octets.size(), 32);
+    const QString debut = QStringLiteral("La clé de la machine %1 est inutilisable : ").arg(cle);
+    const struct {
+        const char* Cas;
+        std::function<void()> Abimer;
+        QString Raison;
+    } cas[] = {
+        {"droits", [&] { QFile::setPermissions(cle, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther); },
+         QStringLiteral("ses droits (604) le laissent lire ou modifier par d'autres comptes : il doit être en 600 ou 640")},
+        {"taille", [&] { ConfigDeTest::Ecrire(cle, octets + "x"); }, QStringLiteral("il fait 33 octets au lieu de 32")},
+        {"répertoire", [&] { QFile::remove(cle); QDir().mkpath(cle); }, QStringLiteral("ce n'est pas un fichier ordinaire")},
+        {"lien", [&] { QFile::remove(cle); QFile::link(f, cle); }, QStringLiteral("c'est un lien symbolique")},
+    };
+    for (const auto& c : cas) {
+        c.Abimer();
+        const QString m = test::Refus([&] { TxConnexion::LireParams(f); });
+        EXPECT_EQ(m, debut + c.Raison + QStringLiteral(". Les secrets protégés de la configuration ne peuvent pas être lus."))
+            << c.Cas;
+        EXPECT_FALSE(m.contains(QLatin1String("Secret-123")));
+        EXPECT_EQ(test::Refus([&] { TxConnexion::EcrireParams(f, p); }), m) << c.Cas;
+        // Put back as it was: readable again.
+        QDir(cle).removeRecursively();
+        QFile::remove(cle);
+        ConfigDeTest::Ecrire(cle, octets);
+        QFile::setPermissions(cle, QFile::ReadOwner | QFile::WriteOwner);
+        EXPECT_EQ(TxConnexion::LireParams(f).MotDePasse, QStringLiteral("Secret-123")) << c.Cas;
+    }
+    EXPECT_TRUE(ProblemeCleMachine().isEmpty());
 }
 
 } // namespace

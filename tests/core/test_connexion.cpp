@@ -261,4 +261,22 @@ TEST(ConnexionServeur, MauvaisMotDePasseSignaleSansLeMontrer)
     EXPECT_FALSE(c.EstOuverte());
 }
 
+TEST(ConnexionSansBase, LeMotDePasseClairNeResteQueLaOuIlEstRelu)
+{
+    BaseDeTest base;
+    TxParamsConnexion p = base.Params();
+    p.MotDePasse = QStringLiteral("Secret-") + QString::number(1234); // a buffer of its own
+    // A connection of its own never attaches again from its parameters.
+    TxConnexion c;
+    c.Ouvrir(p);
+    EXPECT_TRUE(c.Params().MotDePasse.isEmpty());
+    EXPECT_EQ(c.ScalaireEntier(QStringLiteral("SELECT 1 FROM RDB$DATABASE"), {}, 0), 1);
+    c.Fermer();
+    // Background tasks attach from the process-wide connection's parameters.
+    Connexion().Ouvrir(p);
+    EXPECT_EQ(Connexion().Params().MotDePasse, QStringLiteral("Secret-1234"));
+    Connexion().Fermer();
+    EXPECT_EQ(p.MotDePasse, QStringLiteral("Secret-1234")); // the caller's copy is its own
+}
+
 } // namespace

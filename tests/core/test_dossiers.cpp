@@ -1,5 +1,6 @@
 #include "core/Connexion.h"
 #include "tests/core/ConfigDeTest.h"
+#include "tests/core/DisquePleinDeTest.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/support/Outils.h"
 
@@ -323,6 +324,50 @@ TEST_F(Dossiers, DernierDossierParUtilisateur)
     TxConnexion::MemoriserDossier(QStringLiteral("/srv/A/A.FDB"));
     EXPECT_EQ(TxConnexion::DernierDossier(), QStringLiteral("/srv/A/A.FDB"));
     EXPECT_FALSE(ConfigDeTest::LireTexte(FConfig.ConfigCommune()).contains(QLatin1String("DernierDossier")));
+}
+
+TEST_F(Dossiers, LaCorbeilleEtLesCodesTropLongsSontRefuses)
+{
+    PoserModele();
+    const QString corbeille = QStringLiteral("Le code _Supprimes est réservé aux dossiers supprimés.");
+    const QString long_ = QStringLiteral("Le code du dossier tient en 20 caractères au plus.");
+    const struct {
+        QString Code;
+        QString Message;
+    } cas[] = {
+        {QStringLiteral("_Supprimes"), corbeille},
+        {QStringLiteral(" _SUPPRIMES "), corbeille},
+        {QStringLiteral("_supprimes"), corbeille},
+        {QString(21, u'A'), long_},
+        {QString(251, u'b'), long_},
+        {QString(252, u'c'), long_},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(ErreurDe([&] { TxConnexion::CreerDossier(c.Code, QStringLiteral("Nom")); }), c.Message) << c.Code.toStdString();
+    EXPECT_EQ(Contenu(FRacine), QStringList{QStringLiteral("/Modele.FDB")});
+    const TxDossier d = TxConnexion::CreerDossier(QString(20, u'Z'), QString());
+    EXPECT_TRUE(QFileInfo(d.Repertoire + QStringLiteral("/dossier.ini")).isFile());
+}
+
+TEST_F(Dossiers, UnMarqueurQuiNePeutPasSEcrireDefaitLeDossier)
+{
+    // The model lies outside a disk just large enough for its copy: the
+    // marker is what no longer fits.
+    const QString modele = FConfig.Libre() + QStringLiteral("/Modele.FDB");
+    ASSERT_TRUE(QFile::copy(test::BaseDeTest::Modele(), modele));
+    const qint64 pages = (QFileInfo(modele).size() + 4095) / 4096;
+    test::DisquePlein disque(FConfig.Libre() + QStringLiteral("/plein"), pages * 4);
+    if (!disque.Monte())
+        GTEST_SKIP() << disque.Raison().toStdString();
+    FRacine = disque.Point();
+    Configurer(QString());
+    ASSERT_TRUE(QFile::link(modele, FRacine + QStringLiteral("/Modele.FDB")));
+    const QString m = ErreurDe([] { TxConnexion::CreerDossier(QStringLiteral("PLEIN"), QStringLiteral("Plein")); });
+    EXPECT_TRUE(m.startsWith(QStringLiteral("Le dossier PLEIN n'a pas pu être créé : Le fichier %1/PLEIN/dossier.ini n'a pas pu être écrit")
+                                 .arg(FRacine)))
+        << m.toStdString();
+    EXPECT_EQ(Contenu(FRacine), QStringList{QStringLiteral("/Modele.FDB")});
+    EXPECT_TRUE(TxConnexion::Dossiers().isEmpty());
 }
 
 } // namespace

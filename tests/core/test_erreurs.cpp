@@ -1,6 +1,7 @@
 #include "core/Connexion.h"
 #include "tests/support/BaseDeTest.h"
 
+#include <QProcess>
 #include <ibase.h>
 
 using namespace zov;
@@ -135,6 +136,28 @@ TEST(TraductionMessages, RegleDesLignes)
     EXPECT_FALSE(TxConnexion::EstDossierEnRetard(simple, objet));
     EXPECT_EQ(TxConnexion::TraduireErreur(fb::EPilote(QStringLiteral("vendor library not loaded"))).left(12),
               QStringLiteral("Bibliotheque"));
+}
+
+TEST(TraductionBaseEnLectureSeule, UneEcritureRefuseeEstDiteEnFrancais)
+{
+    // A dossier's database set read-only, as the engine's own tool does.
+    zov::test::BaseDeTest base;
+    QProcess gfix;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ISC_USER"), QStringLiteral("SYSDBA"));
+    gfix.setProcessEnvironment(env);
+    gfix.start(QStringLiteral("gfix"), {QStringLiteral("-mode"), QStringLiteral("read_only"), base.Chemin()});
+    if (!gfix.waitForFinished(60000) || gfix.exitStatus() != QProcess::NormalExit || gfix.exitCode() != 0)
+        GTEST_SKIP() << "gfix ne met pas la base en lecture seule : " << gfix.readAllStandardError().toStdString();
+    TxConnexion c;
+    EXPECT_EQ(Traduction([&] {
+                  c.Ouvrir(base.Params());
+                  c.Executer(QStringLiteral("INSERT INTO PARAMETRES (CLE, VALEUR) VALUES ('LECTURE_SEULE', 'x')"));
+              }),
+              QStringLiteral("La base de ce dossier est en lecture seule : aucune modification ne peut y être enregistrée."));
+    c.Fermer();
+    EXPECT_EQ(TxConnexion::TraduireErreur(Erreur(QStringLiteral("attempted update on read-only database"), isc_read_only_database)),
+              QStringLiteral("La base de ce dossier est en lecture seule : aucune modification ne peut y être enregistrée."));
 }
 
 } // namespace

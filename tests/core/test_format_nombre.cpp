@@ -65,4 +65,12 @@ TEST(FormatNombre, MontantsExacts)
             << c.Unites;
 }
 
+TEST(FormatNombre, ValeurNonFinieNAfficheRien)
+{
+    for (double v : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                     -std::numeric_limits<double>::infinity()})
+        for (int d : {0, 2})
+            EXPECT_EQ(FormaterDecimales(v, d), QString()) << v;
+}
+
 } // namespace

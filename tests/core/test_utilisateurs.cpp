@@ -342,6 +342,8 @@ TEST_F(Comptes, MotsDePasseEtLongueurMinimale)
     EXPECT_TRUE(TxUtilisateurs::DoitChangerMotDePasse(paul));
     EXPECT_FALSE(TxUtilisateurs::Lire(paul).Verrouille);
     EXPECT_EQ(TxUtilisateurs::Authentifier(QStringLiteral("PAUL"), QStringLiteral("Provisoire-1")).Id, paul);
+    // A session whose account has gone.
+    OuvrirSessionDe(4711);
     EXPECT_EQ(MessageDe_([&] { TxUtilisateurs::ChangerMotDePasse(4711, QStringLiteral("Abcdefghijk")); }),
               QStringLiteral("Ce compte n'existe plus."));
 }
@@ -383,6 +385,7 @@ TEST_F(Comptes, JournalDesModificationsDeCompte)
     EXPECT_EQ(q->Champ(2).Texte(), QStringLiteral("PAUL Nom PAUL"));
     q.reset();
     // The holder's own change is signed by the account and this workstation.
+    OuvrirSessionDe(paul);
     TxUtilisateurs::ChangerMotDePasse(paul, QStringLiteral("Nouveau-2026"));
     EXPECT_EQ(Texte(QStringLiteral("SELECT POSTE FROM JOURNAL_AUDIT WHERE DETAIL = 'Mot de passe change par son titulaire' "
                                    "AND ID_UTILISATEUR = ?"),
@@ -413,6 +416,53 @@ TEST_F(Comptes, ListesEtSociete)
     EXPECT_EQ(s[0].Code, QStringLiteral("GC"));
     EXPECT_EQ(s[0].RaisonSociale, QStringLiteral("Garage du Centre"));
     EXPECT_FALSE(s[0].Exemple);
+}
+
+TEST_F(Comptes, SeulLeTitulaireChangeSonMotDePasseEtSonNom)
+{
+    const int32_t chef = CompteDeTest(QStringLiteral("CHEF"), QStringLiteral("Chef-de-garage-1"), true);
+    const int32_t paul = CompteDeTest(QStringLiteral("PAUL"), QStringLiteral("Vidange-2026"), false);
+    const QString autrui = QStringLiteral(
+        "Seul le titulaire d'un compte change ici son mot de passe ou son nom : un administrateur passe par la fiche du compte.");
+    const QString sansSession = QStringLiteral(
+        "Sans session ouverte, seul le compte qui vient de se connecter et doit changer son mot de passe peut être modifié.");
+    const auto refus = [&](const std::function<void()>& f) { return zov::test::Refus<EZovDroitRefuse>(f); };
+
+    // A session changes its own account only, administrator or not.
+    OuvrirSessionDe(paul);
+    EXPECT_EQ(refus([&] { TxUtilisateurs::ChangerMotDePasse(chef, QStringLiteral("Pris-par-paul-1")); }), autrui);
+    EXPECT_EQ(refus([&] { TxUtilisateurs::PoserNom(chef, QStringLiteral("Paul")); }), autrui);
+    TxUtilisateurs::PoserNom(paul, QStringLiteral("Paul Martin"));
+    OuvrirSessionDe(chef);
+    EXPECT_EQ(refus([&] { TxUtilisateurs::ChangerMotDePasse(paul, QStringLiteral("Pris-par-chef-1")); }), autrui);
+    Session().Fermer();
+    EXPECT_EQ(TxUtilisateurs::Authentifier(QStringLiteral("CHEF"), QStringLiteral("Chef-de-garage-1")).Id, chef);
+    EXPECT_EQ(TxUtilisateurs::Authentifier(QStringLiteral("PAUL"), QStringLiteral("Vidange-2026")).Id, paul);
+    EXPECT_EQ(TxUtilisateurs::Lire(chef).Nom, QStringLiteral("Nom CHEF"));
+
+    // No session: only the account that has just signed in, while it must
+    // change its password.
+    EXPECT_EQ(refus([&] { TxUtilisateurs::ChangerMotDePasse(paul, QStringLiteral("Sans-session-1")); }), sansSession);
+    Connexion().DansTransaction([&] {
+        Connexion().Executer(QStringLiteral("UPDATE UTILISATEURS SET MDP_CHANGE_LE = TIMESTAMP '1900-01-01 00:00:00' "
+                                            "WHERE ID_UTILISATEUR = ?"),
+                             {paul});
+    });
+    EXPECT_EQ(TxUtilisateurs::Authentifier(QStringLiteral("CHEF"), QStringLiteral("Chef-de-garage-1")).Id, chef);
+    EXPECT_EQ(refus([&] { TxUtilisateurs::ChangerMotDePasse(paul, QStringLiteral("Sans-session-1")); }), sansSession);
+    EXPECT_EQ(TxUtilisateurs::Authentifier(QStringLiteral("PAUL"), QStringLiteral("Vidange-2026")).Id, paul);
+    EXPECT_EQ(refus([&] { TxUtilisateurs::ChangerMotDePasse(chef, QStringLiteral("Pris-sans-session-1")); }), sansSession);
+    EXPECT_EQ(refus([&] { TxUtilisateurs::PoserNom(chef, QStringLiteral("Paul")); }), sansSession);
+    // A failed login in between ends the step.
+    EXPECT_THROW(TxUtilisateurs::Authentifier(QStringLiteral("CHEF"), QStringLiteral("faux")), EZov);
+    EXPECT_EQ(refus([&] { TxUtilisateurs::ChangerMotDePasse(paul, QStringLiteral("Sans-session-1")); }), sansSession);
+    EXPECT_EQ(TxUtilisateurs::Authentifier(QStringLiteral("PAUL"), QStringLiteral("Vidange-2026")).Id, paul);
+    TxUtilisateurs::ChangerMotDePasse(paul, QStringLiteral("Sans-session-1"));
+    // Changed: the step is over.
+    EXPECT_EQ(refus([&] { TxUtilisateurs::ChangerMotDePasse(paul, QStringLiteral("Encore-une-fois-1")); }), sansSession);
+    EXPECT_EQ(refus([&] { TxUtilisateurs::PoserNom(paul, QStringLiteral("Paul")); }), sansSession);
+    EXPECT_EQ(TxUtilisateurs::Authentifier(QStringLiteral("CHEF"), QStringLiteral("Chef-de-garage-1")).Id, chef);
+    EXPECT_EQ(TxUtilisateurs::Lire(paul).Nom, QStringLiteral("Paul Martin"));
 }
 
 } // namespace

@@ -66,8 +66,9 @@ void VerifierVentilation(const TxPieceVente& p, std::initializer_list<std::tuple
     }
 }
 
-// Acceptance document: two rates, a discount line, a sub-total, carriage
-// without a VAT code, footer and cash discounts, a deposit rate.
+// A sale piece that uses every rule at once: two rates, a discount line, a
+// sub-total, carriage without a VAT code, footer and cash discounts, a
+// deposit rate.
 TxPieceVente PieceComplete()
 {
     TxPieceVente p = Facture({Article(2, "45.00", 20), Article(1, "12.50", 5.5), DeType("REMISE", 10),

@@ -76,6 +76,16 @@ TEST(Monnaie, DebordementSignale)
     const Monnaie max = Monnaie::DepuisUnites(std::numeric_limits<int64_t>::max());
     EXPECT_THROW(max + Monnaie::DepuisUnites(1), zov::Exception);
     EXPECT_THROW(Monnaie::DepuisEntier(std::numeric_limits<int64_t>::max() / 1000), zov::Exception);
+    // The smallest amount has no opposite: the same refusal as a subtraction.
+    const Monnaie min = Monnaie::DepuisUnites(std::numeric_limits<int64_t>::min());
+    try {
+        (void)-min;
+        ADD_FAILURE() << "aucun dépassement signalé";
+    } catch (const zov::Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Dépassement de capacité d'un montant."));
+    }
+    EXPECT_EQ((-max).Unites(), -std::numeric_limits<int64_t>::max());
+    EXPECT_EQ((-(min + Monnaie::DepuisUnites(1))).Unites(), std::numeric_limits<int64_t>::max());
 }
 
 } // namespace

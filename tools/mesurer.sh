@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Construit en Release (dans son propre dossier) et lance chaque programme de
+# bench/ ; affiche une ligne par chiffre avec son objectif, et finit en erreur
+# quand un chiffre manque son objectif ou qu'un programme échoue.
+#   tools/mesurer.sh
+#   ZOV_MESURES=/chemin ZOV_TACHES=3 tools/mesurer.sh
+# Le format des lignes que les programmes impriment est décrit dans
+# docs/developpement.md (« Mesures »). Non lancé par .ci/run.
+set -euo pipefail
+
+racine=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")/.." && pwd)
+construction=${ZOV_MESURES:-$racine/build-mesures}
+taches=${ZOV_TACHES:-$(nproc)}
+
+mkdir -p "$construction"
+journal=$construction/construction.log
+if [[ ! -f "$construction/build.ninja" ]]; then
+    cmake -S "$racine" -B "$construction" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOV_TESTS=OFF -DZOV_BENCH=ON >"$journal" 2>&1 ||
+        { cat "$journal" >&2; exit 1; }
+fi
+ninja -C "$construction" -j "$taches" >"$journal" 2>&1 || { cat "$journal" >&2; exit 1; }
+
+journaux=$construction/mesures
+mkdir -p "$journaux"
+
+# "<libellé> : ... <valeur> (objectif : <borne> au plus|au moins)" ; la
+# valeur est le dernier nombre avant la parenthèse, la virgule décimale admise.
+motif='^(.*[[:space:]])(x?)(-?[0-9]+([.,][0-9]+)?)[^0-9(]*\(objectif : ([0-9]+([.,][0-9]+)?) (au plus|au moins)\)[[:space:]]*$'
+
+manques=0
+chiffres=0
+programmes=0
+for programme in "$construction"/bench/bench_*; do
+    [[ -f "$programme" && -x "$programme" ]] || continue
+    nom=$(basename -- "$programme")
+    programmes=$((programmes + 1))
+    sortie=$journaux/$nom.txt
+    # Sans les couleurs de la console de Google Benchmark.
+    if ! "$programme" 2>&1 | sed -E 's/\x1b\[[0-9;]*m//g' >"$sortie"; then
+        echo "ÉCHEC    $nom : le programme a échoué (voir $sortie)"
+        manques=$((manques + 1))
+        continue
+    fi
+    trouve=0
+    while IFS= read -r ligne; do
+        [[ "$ligne" == *"(objectif :"* ]] || continue
+        trouve=1
+        chiffres=$((chiffres + 1))
+        if [[ "$ligne" =~ $motif ]]; then
+            valeur=${BASH_REMATCH[3]//,/.}
+            borne=${BASH_REMATCH[5]//,/.}
+            sens=${BASH_REMATCH[7]}
+            if awk -v v="$valeur" -v b="$borne" -v s="$sens" 'BEGIN { exit !((s == "au plus") ? (v <= b) : (v >= b)) }'; then
+                echo "atteint  $nom : $ligne"
+            else
+                echo "MANQUÉ   $nom : $ligne"
+                manques=$((manques + 1))
+            fi
+        else
+            echo "à juger  $nom : $ligne"
+        fi
+    done <"$sortie"
+    if ((trouve == 0)); then
+        echo "ÉCHEC    $nom : aucun chiffre avec son objectif (voir $sortie)"
+        manques=$((manques + 1))
+    fi
+done
+
+if ((programmes == 0)); then
+    echo "Aucun programme de mesure dans $construction/bench." >&2
+    exit 1
+fi
+echo "$chiffres chiffres de $programmes programmes ; $manques manqués ou en échec. Sorties complètes : $journaux"
+((manques == 0))
