@@ -21,7 +21,9 @@
 namespace {
 
 constexpr int NbLignes = 100000;
-const QString Base = QStringLiteral("SELECT ID_JOURNAL, LIBELLE_CIBLE, ID_CIBLE, HORODATAGE FROM JOURNAL_AUDIT WHERE ACTION = 'MESURE'");
+// No WHERE: the poorly selective index on ACTION would be ANDed into every
+// page lookup and measure that index, not the list.
+const QString Base = QStringLiteral("SELECT ID_JOURNAL, LIBELLE_CIBLE, ID_CIBLE, HORODATAGE FROM JOURNAL_AUDIT");
 
 void Generer()
 {

@@ -1,12 +1,14 @@
 #include "ui/lists/Filtre.h"
 
 #include "core/Langue.h"
+#include "platform/rtl/DateHeure.h"
 
 #include <QDateTime>
 #include <QStringList>
 #include <QTime>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <optional>
 
@@ -22,21 +24,63 @@ QDate& AujourdhuiImpose()
     return jour;
 }
 
-std::optional<QLocale>& LocaleImposee()
+struct EtatLocale {
+    std::optional<QLocale> Imposee;
+    int Generation = 0;
+};
+
+EtatLocale& Locales()
 {
-    static std::optional<QLocale> locale;
-    return locale;
+    static EtatLocale e;
+    return e;
 }
 
-QLocale LocaleFiltre() { return LocaleImposee() ? *LocaleImposee() : QLocale(); }
+// The imposed locale, else the default one (read once per change of it).
+const QLocale& LocaleFiltre()
+{
+    static QLocale parDefaut;
+    const EtatLocale& e = Locales();
+    if (e.Imposee)
+        return *e.Imposee;
+    const QLocale l;
+    if (!(l == parDefaut))
+        parDefaut = l;
+    return parDefaut;
+}
 
-QDate Aujourdhui() { return AujourdhuiImpose().isValid() ? AujourdhuiImpose() : QDate::currentDate(); }
+// Languages whose casing differs from the Unicode default.
+bool CasseParticuliere(const QLocale& l)
+{
+    const auto langue = l.language();
+    return langue == QLocale::Turkish || langue == QLocale::Azerbaijani || langue == QLocale::Lithuanian;
+}
+
+// The clock's date is read again at most once a second: reading it goes
+// through the time-zone files each time.
+QDate Aujourdhui()
+{
+    if (AujourdhuiImpose().isValid())
+        return AujourdhuiImpose();
+    static QDate jour;
+    static std::chrono::steady_clock::time_point lu;
+    const auto maintenant = std::chrono::steady_clock::now();
+    if (!jour.isValid() || maintenant - lu >= std::chrono::seconds(1)) {
+        jour = QDate::currentDate();
+        lu = maintenant;
+    }
+    return jour;
+}
 
 // Dates past the last day the database can hold are not filters.
 const QDate DernierJour(9999, 12, 31);
 const QDate PremierJour(1, 1, 1);
 
-QVariant ValeurDate(const QDate& d) { return QDateTime(d, QTime(0, 0)); }
+// Midnight of the day, bound as a timestamp; a DateHeure needs no time zone.
+QVariant ValeurDate(const QDate& d)
+{
+    static const qint64 origine = QDate(1899, 12, 30).toJulianDay();
+    return QVariant::fromValue(DateHeure(double(d.toJulianDay() - origine)));
+}
 
 TxFiltreTraduit NonReconnu() { return {}; }
 
@@ -144,6 +188,7 @@ const std::array<const char16_t*, 12> MoisAnglais = {u"january", u"february", u"
 // The normalised forms, built once per locale and interface language.
 struct Tables {
     QString Cle;
+    QLocale Locale;
     std::array<QStringList, 8> Mots;
     std::array<std::array<QString, 4>, 12> Mois; // French, English, locale long, locale short
 };
@@ -151,10 +196,15 @@ struct Tables {
 Tables& TablesCourantes()
 {
     static Tables t;
-    const QLocale l = LocaleFiltre();
-    const QString cle = l.name() + u'|' + Traduire(QString::fromUtf16(Mots[0].Francais));
-    if (t.Cle != cle || t.Mois[0][0].isEmpty()) {
+    static int generation = -1;
+    static const QString premier = QString::fromUtf16(Mots[0].Francais);
+    const QLocale& l = LocaleFiltre();
+    // Rebuilt when the locale or the interface language changes.
+    const QString cle = Traduire(premier);
+    if (generation != Locales().Generation || t.Cle != cle || !(t.Locale == l)) {
+        generation = Locales().Generation;
         t.Cle = cle;
+        t.Locale = l;
         for (size_t i = 0; i < Mots.size(); ++i) {
             const QString fr = QString::fromUtf16(Mots[i].Francais);
             const QString en = QString::fromUtf16(Mots[i].Anglais);
@@ -222,7 +272,7 @@ TxFiltreTraduit FiltreNombre(const QString& col, const QString& texte)
     QString signe = QStringLiteral("=");
     QString reste = t;
     for (const char* s : {">=", "<=", "<>", ">", "<", "="}) {
-        const QString sg = QString::fromLatin1(s);
+        const QLatin1String sg(s);
         if (t.startsWith(sg)) {
             signe = sg;
             reste = t.mid(sg.size());
@@ -265,9 +315,10 @@ TxFiltreTraduit FiltreDate(const QString& col, const QString& texte)
 
     // A comparison sign before a date.
     for (const char* s : {">=", "<=", "<>", ">", "<"}) {
-        const QString sg = QString::fromLatin1(s);
-        if (!t.startsWith(sg))
+        const QLatin1String l1(s);
+        if (!t.startsWith(l1))
             continue;
+        const QString sg = l1;
         QDate d;
         if (!LireDate(t.mid(sg.size()), d))
             break;
@@ -373,7 +424,11 @@ TxFiltreTraduit FiltreDate(const QString& col, const QString& texte)
 
 void DefinirAujourdhuiFiltre(const QDate& jour) { AujourdhuiImpose() = jour; }
 
-void DefinirLocaleFiltre(const QLocale& locale) { LocaleImposee() = locale; }
+void DefinirLocaleFiltre(const QLocale& locale)
+{
+    Locales().Imposee = locale;
+    ++Locales().Generation;
+}
 
 QString EchapperMotif(const QString& texte)
 {
@@ -409,7 +464,8 @@ QString NormaliserMot(const QString& mot)
 {
     static const QString accents = QStringLiteral("àâäéèêëîïôöùûüç");
     static const QString lettres = QStringLiteral("aaaeeeeiioouuuc");
-    QString r = LocaleFiltre().toLower(mot.trimmed());
+    const QLocale& l = LocaleFiltre();
+    QString r = CasseParticuliere(l) ? l.toLower(mot.trimmed()) : mot.trimmed().toLower();
     for (QChar& c : r) {
         const qsizetype i = accents.indexOf(c);
         if (i >= 0)

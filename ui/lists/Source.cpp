@@ -153,6 +153,7 @@ TxSourceListe::~TxSourceListe()
     if (AvantLiberation)
         AvantLiberation(*this);
     FermerLecture();
+    FermerPages();
 }
 
 TxColonneListe* TxSourceListe::AjouterColonne(std::unique_ptr<TxColonneListe> colonne)
@@ -572,6 +573,20 @@ void TxSourceListe::FermerLecture()
         FClesNum.resize(FNbCles);
 }
 
+void TxSourceListe::FermerPages()
+{
+    FPageRequete.reset();
+    if (FPagesTx) {
+        try {
+            if (FPagesTx->EstActive())
+                FPagesTx->Valider();
+        } catch (...) {
+        }
+        FPagesTx.reset();
+    }
+    FPagesConnexion = nullptr;
+}
+
 bool TxSourceListe::LireSuite(int millisecondes)
 {
     if (!FLecture)
@@ -616,6 +631,7 @@ void TxSourceListe::SignalerPlafond(const QString& message)
 void TxSourceListe::Vider()
 {
     FermerLecture();
+    FermerPages();
     FErreurLecture.clear();
     FPlafondDepasse = false;
     FCache.clear();
@@ -670,26 +686,39 @@ void TxSourceListe::ChargerPage(int page)
         valeurs << (FCleTexte ? QVariant(FCles[i]) : QVariant(FClesNum[i]));
     try {
         TxConnexion& c = ConnexionCourante();
-        std::unique_ptr<fb::Transaction> tx;
-        std::unique_ptr<TxRequete> q;
-        if (!c.DansUneTransaction()) {
-            tx = c.TransactionLecture();
-            q = std::make_unique<TxRequete>(c, *tx, sql);
+        auto lire = [&](TxRequete& q) {
+            q.LierPositions(valeurs);
+            for (bool ligne = q.Ouvrir(); ligne; ligne = q.Suivant()) {
+                QStringList v;
+                v.reserve(colonnes.size());
+                for (int k = 0; k < colonnes.size(); ++k)
+                    v << FormaterValeurListe(q.Champ(k + 1), colonnes[k]->TypeColonne);
+                FCache.insert(q.Champ(0).Texte().trimmed(), v);
+            }
+            q.Fermer();
+        };
+        if (c.DansUneTransaction()) {
+            TxRequete q(c, sql); // the caller's own rows too
+            lire(q);
         } else {
-            q = std::make_unique<TxRequete>(c, sql);
+            if (FPagesConnexion != &c || FPagesGeneration != c.Generation() || !FPagesTx || !FPagesTx->EstActive())
+                FermerPages();
+            if (!FPagesTx) {
+                FPagesTx = c.TransactionLecture();
+                FPagesConnexion = &c;
+                FPagesGeneration = c.Generation();
+            }
+            if (valeurs.size() == TaillePageListe) {
+                if (!FPageRequete || FPageRequete->Sql() != sql)
+                    FPageRequete = std::make_unique<TxRequete>(c, *FPagesTx, sql);
+                lire(*FPageRequete);
+            } else {
+                TxRequete q(c, *FPagesTx, sql);
+                lire(q);
+            }
         }
-        q->LierPositions(valeurs);
-        for (bool ligne = q->Ouvrir(); ligne; ligne = q->Suivant()) {
-            QStringList v;
-            v.reserve(colonnes.size());
-            for (int k = 0; k < colonnes.size(); ++k)
-                v << FormaterValeurListe(q->Champ(k + 1), colonnes[k]->TypeColonne);
-            FCache.insert(q->Champ(0).Texte().trimmed(), v);
-        }
-        q.reset();
-        if (tx)
-            tx->Annuler();
     } catch (const std::exception& e) {
+        FermerPages();
         if (EstErreurProgramme(e))
             throw;
         LeverEnFrancais(e);

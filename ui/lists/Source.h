@@ -168,6 +168,7 @@ private:
     void FermerLecture();
     void SignalerPlafond(const QString& message);
     void ChargerPage(int page);
+    void FermerPages();
 
     QString FSqlBase;
     QString FSqlCles;
@@ -190,6 +191,12 @@ private:
     QStringList FColonnesUniques;
     std::unique_ptr<TxRequete> FLecture;
     std::unique_ptr<fb::Transaction> FLectureTx;
+    // The page query of full pages, prepared once, in a read-only
+    // transaction of its own (read committed: each page sees the latest data).
+    TxConnexion* FPagesConnexion = nullptr;
+    int FPagesGeneration = 0;
+    std::unique_ptr<fb::Transaction> FPagesTx;
+    std::unique_ptr<TxRequete> FPageRequete;
     QString FErreurLecture;
     bool FPlafondDepasse = false;
 };

@@ -2,6 +2,7 @@
 #include "ui/lists/Source.h"
 
 #include "core/Connexion.h"
+#include "platform/rtl/DateHeure.h"
 #include "tests/support/BaseDeTest.h"
 
 #include <QDateTime>
@@ -14,7 +15,7 @@ using namespace zov::test;
 
 namespace {
 
-QVariant J(int a, int m, int j) { return QDateTime(QDate(a, m, j), QTime(0, 0)); }
+QVariant J(int a, int m, int j) { return QVariant::fromValue(DateHeure::Depuis(a, m, j)); }
 
 // Thursday 15 October 2026, French month names.
 class AvecAujourdhui {

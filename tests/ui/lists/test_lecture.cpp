@@ -183,6 +183,28 @@ TEST_F(Lecture, LigneSupprimeeGardeSaPlace)
     EXPECT_EQ(s->NbLignes(), 10);
 }
 
+TEST_F(Lecture, PageRelueVoitLesChangementsValides)
+{
+    Remplir(250);
+    auto s = Source();
+    s->Recharger();
+    EXPECT_EQ(s->Valeur(10, 0), QStringLiteral("Abc11"));
+    EXPECT_EQ(s->Valeur(210, 0), QStringLiteral("Abc211"));
+    Connexion().DansTransaction([] {
+        Connexion().Executer(QStringLiteral("UPDATE JOURNAL_AUDIT SET LIBELLE_CIBLE = 'neuf' WHERE ID_JOURNAL IN (11, 211)"));
+    });
+    EXPECT_EQ(s->Valeur(10, 0), QStringLiteral("Abc11")); // the page is kept until invalidated
+    s->InvaliderDonnees();
+    EXPECT_EQ(s->Valeur(10, 0), QStringLiteral("neuf"));
+    EXPECT_EQ(s->Valeur(210, 0), QStringLiteral("neuf"));
+    // After the connection was opened again, pages are read on the new one.
+    const TxParamsConnexion p = Connexion().Params();
+    Connexion().Fermer();
+    Connexion().Ouvrir(p);
+    s->InvaliderDonnees();
+    EXPECT_EQ(s->Valeur(11, 0), QStringLiteral("Abc12"));
+}
+
 TEST_F(Lecture, SansColonneAucunePage)
 {
     Remplir(3);
