@@ -331,3 +331,29 @@ TEST_F(Lecture, TypeColonneDuChamp)
 }
 
 } // namespace
+
+namespace {
+
+// The partial read and its read-only transactions, embedded and through the server.
+class LectureModes : public TestBase {};
+
+TEST_P(LectureModes, PartielleEtConditionLibre)
+{
+    Connexion().DansTransaction([] {
+        Connexion().Executer(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 2500) DO BEGIN "
+                                            "INSERT INTO JOURNAL_AUDIT (ID_JOURNAL, ACTION, ID_CIBLE, LIBELLE_CIBLE) "
+                                            "VALUES (:I, 'TEST', :I, 'Abc' || :I); I = I + 1; END END"));
+    });
+    TxSourceListe s(Base, QStringLiteral("ID_JOURNAL"));
+    s.AjouterColonne(QStringLiteral("LIBELLE_CIBLE"), QStringLiteral("Libellé"), tcTexte, 100);
+    s.DefinirRequete(QStringLiteral("MOD(ID_CIBLE, 2) = 0"));
+    s.Recharger(1000);
+    EXPECT_EQ(s.NbLignesLues(), 1000);
+    EXPECT_EQ(s.Valeur(999, 0), QStringLiteral("Abc2000"));
+    EXPECT_EQ(s.NbLignes(), 1250);
+    EXPECT_EQ(s.Valeur(1249, 0), QStringLiteral("Abc2500"));
+}
+
+ZOV_INSTANCIER_MODES(LectureModes);
+
+} // namespace
