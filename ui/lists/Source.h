@@ -119,7 +119,7 @@ public:
     const QStringList& Regroupement() const { return FRegroupement; }
     bool EstRegroupee(const QString& colonne) const;
 
-    // --- SQL pieces
+    // --- SQL parts
     QString Criteres(QVariantList& valeurs) const;
     QString ClauseWhere(QVariantList& valeurs) const;
     QString ClauseOrderBy() const;
