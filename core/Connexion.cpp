@@ -287,15 +287,24 @@ void TxConnexion::DansTransaction(const std::function<void()>& action)
         FTra->Valider(); // a failed commit leaves no transaction behind
 }
 
+std::unique_ptr<fb::Transaction> TxConnexion::TransactionLecture()
+{
+    auto t = std::make_unique<fb::Transaction>(Attachement());
+    t->DemarrerLecture();
+    return t;
+}
+
 // ---------------------------------------------------------------------------
 
 TxRequete::TxRequete(TxConnexion& c, const QString& sql) : FConnexion(c), FSql(sql) {}
+
+TxRequete::TxRequete(TxConnexion& c, fb::Transaction& t, const QString& sql) : FConnexion(c), FSql(sql), FPropre(&t) {}
 
 TxRequete::~TxRequete() = default;
 
 void TxRequete::Assurer()
 {
-    fb::Transaction& t = FConnexion.Transaction();
+    fb::Transaction& t = FPropre ? *FPropre : FConnexion.Transaction();
     if (FInstr && FTransaction != &t)
         FInstr.reset(); // the connection was reopened since: prepare again
     if (!FInstr) {

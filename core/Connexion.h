@@ -23,6 +23,9 @@ using TxChamp = fb::Champ;
 class TxRequete {
 public:
     TxRequete(TxConnexion& c, const QString& sql);
+    // Runs in t (a read-only transaction of TransactionLecture) instead of
+    // the connection's own transaction.
+    TxRequete(TxConnexion& c, fb::Transaction& t, const QString& sql);
     ~TxRequete();
 
     const QString& Sql() const { return FSql; }
@@ -55,6 +58,7 @@ private:
     QString FSql;
     std::unique_ptr<fb::Instruction> FInstr;
     fb::Transaction* FTransaction = nullptr;
+    fb::Transaction* FPropre = nullptr;
     QVector<std::pair<int, QVariant>> FPositions;
     QVector<std::pair<QString, QVariant>> FNoms;
     bool FEof = true;
@@ -84,6 +88,9 @@ public:
     int Executer(const QString& sql, const QVariantList& params = {});
 
     void DansTransaction(const std::function<void()>& action);
+    // A started read-only read-committed transaction of its own on this
+    // attachment, for reads that must write nothing; the caller ends it.
+    std::unique_ptr<fb::Transaction> TransactionLecture();
     bool EnTransaction() const;
     bool DansUneTransaction() const { return FNiveauTx > 0; }
     int NiveauTransaction() const { return FNiveauTx; }

@@ -88,3 +88,43 @@ QString LitteralSql(const QVariant& valeur)
 }
 
 } // namespace zov
+
+namespace zov {
+
+QString InsererValeurs(const QString& sql, const QVariantList& valeurs)
+{
+    QString r;
+    r.reserve(sql.size() + 16 * valeurs.size());
+    qsizetype suivante = 0;
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c == u'\'' || c == u'"') {
+            qsizetype fin = sql.indexOf(c, i + 1);
+            fin = fin < 0 ? n : fin + 1;
+            r += QStringView(sql).mid(i, fin - i);
+            i = fin;
+        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            qsizetype fin = i + 2;
+            while (fin < n && sql[fin] != u'\r' && sql[fin] != u'\n')
+                ++fin;
+            r += QStringView(sql).mid(i, fin - i);
+            i = fin;
+        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            qsizetype fin = sql.indexOf(QStringLiteral("*/"), i + 2);
+            fin = fin < 0 ? n : fin + 2;
+            r += QStringView(sql).mid(i, fin - i);
+            i = fin;
+        } else if (c == u'?' && suivante < valeurs.size()) {
+            r += LitteralSql(valeurs[suivante++]);
+            ++i;
+        } else {
+            r += c;
+            ++i;
+        }
+    }
+    return r;
+}
+
+} // namespace zov

@@ -3,6 +3,7 @@
 // base query of a list is wrapped as a derived table).
 #include <QString>
 #include <QVariant>
+#include <QVariantList>
 
 namespace zov {
 
@@ -14,5 +15,10 @@ enum TxTypeColonne { tcTexte, tcEntier, tcDecimal, tcMontant, tcDate, tcDateHeur
 // or, with a time of day, TIMESTAMP 'yyyy-mm-dd hh:mm:ss'; TRUE or FALSE;
 // anything else as its text quoted, inner quotes doubled. Never raises.
 QString LitteralSql(const QVariant& valeur);
+
+// The SQL text with each "?" marker replaced, in order, by the literal of
+// the next value; markers inside quotes ('...' or "...") and comments stay,
+// and so do markers beyond the last value. Never raises.
+QString InsererValeurs(const QString& sql, const QVariantList& valeurs);
 
 } // namespace zov

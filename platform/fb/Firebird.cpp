@@ -1856,3 +1856,82 @@ ResultatScript ExecuterScript(Attachement& att, const QVector<CommandeScript>& c
 }
 
 } // namespace zov::fb
+
+// ---------------------------------------------------------------------------
+// Read-only transactions and column descriptions
+
+namespace zov::fb {
+
+void Transaction::DemarrerLecture()
+{
+    if (EstActive())
+        throw EPilote(QStringLiteral("Une transaction est déjà en cours."));
+    Oublier();
+    static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
+                                        isc_tpb_rec_version, isc_tpb_nowait};
+    Statut st(FEtat->Maitre);
+    FTra = ZOV_FB(st, FEtat->Att->startTransaction(&st, sizeof tpb, tpb));
+}
+
+namespace {
+
+// Bytes per character of the engine's character sets (RDB$CHARACTER_SETS);
+// those not listed take one byte.
+int OctetsParCaractere(unsigned jeu)
+{
+    switch (jeu) {
+    case 3: return 3;  // UNICODE_FSS
+    case 4: return 4;  // UTF8
+    case 5:            // SJIS_0208
+    case 6:            // EUCJ_0208
+    case 44:           // KSC_5601
+    case 56:           // GB_2312
+    case 57:           // BIG_5
+    case 67:           // GBK
+    case 68: return 2; // CP943C
+    case 69: return 4; // GB18030
+    default: return 1;
+    }
+}
+
+} // namespace
+
+TypeChamp Champ::Type() const
+{
+    FInstr->Verifier(FIndex);
+    const auto* c = FInstr->FColonnes[FIndex];
+    switch (c->Type) {
+    case SQL_TEXT:
+    case SQL_VARYING: return tyTexte;
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64: return c->Echelle == 0 ? tyEntier : tyDecimal;
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: return tyReel;
+    case SQL_BOOLEAN: return tyBooleen;
+    case SQL_TYPE_DATE: return tyDate;
+    case SQL_TYPE_TIME: return tyHeure;
+    case SQL_TIMESTAMP: return tyHorodatage;
+    case SQL_BLOB: return tyBlob;
+    default: return tyAutre;
+    }
+}
+
+int Champ::Echelle() const
+{
+    FInstr->Verifier(FIndex);
+    const auto* c = FInstr->FColonnes[FIndex];
+    return Type() == tyDecimal ? -c->Echelle : 0;
+}
+
+int Champ::LongueurCaracteres() const
+{
+    FInstr->Verifier(FIndex);
+    const auto* c = FInstr->FColonnes[FIndex];
+    if (c->Type != SQL_TEXT && c->Type != SQL_VARYING)
+        return 0;
+    return int(c->Longueur) / OctetsParCaractere(c->Jeu);
+}
+
+} // namespace zov::fb

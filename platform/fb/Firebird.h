@@ -97,6 +97,8 @@ public:
     Transaction& operator=(const Transaction&) = delete;
 
     void Demarrer();   // raises EPilote when already active
+    // The same, read-only: whatever runs in it can write nothing.
+    void DemarrerLecture();
     void Valider();    // commit; afterwards the transaction is inactive, even on error
     void Annuler();    // rollback; afterwards inactive, even on error
     bool EstActive() const;
@@ -148,6 +150,9 @@ private:
     ParametresAttachement FParams;
 };
 
+// The kind of a result column, as a list needs it.
+enum TypeChamp { tyTexte, tyEntier, tyDecimal, tyReel, tyBooleen, tyDate, tyHeure, tyHorodatage, tyBlob, tyAutre };
+
 // A value of the current row.
 class Champ {
 public:
@@ -163,6 +168,13 @@ public:
     DateHeure Date() const; // 0 when NULL
     QVariant Valeur() const; // NULL gives an invalid QVariant
     QString Nom() const;
+    // The column's description, without a current row: its kind (a scaled
+    // integer is tyDecimal), its decimals (0 but for tyDecimal) and, for a
+    // text, its length in characters (bytes over the bytes per character of
+    // its character set; 0 for other kinds).
+    TypeChamp Type() const;
+    int Echelle() const;
+    int LongueurCaracteres() const;
 
 private:
     const Instruction* FInstr;

@@ -67,3 +67,24 @@ TEST_F(LitteralSqlTest, Valeurs)
 }
 
 } // namespace
+
+TEST(InsererValeurs, MarqueursHorsTextesEtCommentaires)
+{
+    struct Cas {
+        const char* Sql;
+        QVariantList Valeurs;
+        const char* Attendu;
+    };
+    const Cas cas[] = {
+        {"SELECT '?' -- ?\n, ? FROM T WHERE A = ?", {5, QStringLiteral("l'a")},
+         "SELECT '?' -- ?\n, 5 FROM T WHERE A = 'l''a'"},
+        {"SELECT \"?\" /* ? */ FROM T WHERE A = ? AND B = ?", {true}, "SELECT \"?\" /* ? */ FROM T WHERE A = TRUE AND B = ?"},
+        {"WHERE A = 'it''s ?' AND B = ?", {1.5}, "WHERE A = 'it''s ?' AND B = 1.5"},
+        {"WHERE A = ? -- ?", {QVariant()}, "WHERE A = NULL -- ?"},
+        {"WHERE A = '?", {1}, "WHERE A = '?"},
+        {"WHERE A = ? /* ?", {1, 2}, "WHERE A = 1 /* ?"},
+        {"? ?", {}, "? ?"},
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(InsererValeurs(QString::fromUtf8(c.Sql), c.Valeurs), QString::fromUtf8(c.Attendu)) << c.Sql;
+}

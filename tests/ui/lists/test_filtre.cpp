@@ -1,0 +1,180 @@
+#include "ui/lists/Filtre.h"
+#include "ui/lists/Source.h"
+
+#include "core/Connexion.h"
+#include "platform/rtl/DateHeure.h"
+#include "tests/support/BaseDeTest.h"
+
+#include <QDateTime>
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace zov;
+using namespace zov::test;
+
+namespace {
+
+QVariant J(int a, int m, int j) { return QVariant::fromValue(DateHeure::Depuis(a, m, j)); }
+
+// Thursday 15 October 2026, French month names.
+class AvecAujourdhui {
+public:
+    AvecAujourdhui()
+    {
+        DefinirAujourdhuiFiltre(QDate(2026, 10, 15));
+        DefinirLocaleFiltre(QLocale(QLocale::French, QLocale::France));
+    }
+    ~AvecAujourdhui()
+    {
+        DefinirAujourdhuiFiltre(QDate());
+        DefinirLocaleFiltre(QLocale());
+    }
+};
+
+struct Cas {
+    const char* Colonne;
+    TxTypeColonne Type;
+    const char* Texte;
+    bool Reconnu;
+    const char* Sql;
+    QVariantList Valeurs;
+    std::set<int> Lignes; // rows of the real table it keeps (all of them when not recognised)
+};
+
+const std::set<int> Toutes = {1, 2, 3, 4, 5, 6, 7, 8};
+
+const QString CommeDur = QStringLiteral("NOM LIKE CAST(? AS VARCHAR(255)) ESCAPE '\\'");
+
+std::vector<Cas> LesCas()
+{
+    return {
+        {"NOM", tcTexte, "dur", true, "NOM STARTING WITH CAST(? AS VARCHAR(255))", {QStringLiteral("dur")}, {1}},
+        {"NOM", tcTexte, "du?", true, "NOM LIKE CAST(? AS VARCHAR(255)) ESCAPE '\\'", {QStringLiteral("du_%")}, {1, 2, 6}},
+        {"NOM", tcTexte, "<>*dur", true, "(NOM IS NULL OR NOM NOT LIKE CAST(? AS VARCHAR(255)) ESCAPE '\\')",
+         {QStringLiteral("%dur%")}, {2, 4, 6, 7, 8}},
+        {"NOM", tcTexte, "!dur", true, "(NOM IS NULL OR NOM NOT LIKE CAST(? AS VARCHAR(255)) ESCAPE '\\')",
+         {QStringLiteral("dur%")}, {2, 3, 4, 5, 6, 7, 8}},
+        // A typed underscore matches itself only.
+        {"NOM", tcTexte, "*_x", true, "NOM LIKE CAST(? AS VARCHAR(255)) ESCAPE '\\'", {QStringLiteral("%\\_x%")}, {6}},
+        {"NOM", tcTexte, "=zed", true, "NOM = CAST(? AS VARCHAR(255))", {QStringLiteral("zed")}, {7}},
+        {"NOM", tcTexte, " Vide ", true, "(NOM IS NULL OR NOM = '')", {}, {4}},
+        {"NOM", tcTexte, "!VIDE", true, "NOM IS NOT NULL", {}, {1, 2, 3, 5, 6, 7, 8}},
+        {"M", tcDecimal, "12,5", true, "M = ?", {12.5}, {1, 4}},
+        {"M", tcDecimal, "12.5", true, "M = ?", {12.5}, {1, 4}},
+        {"M", tcDecimal, "=12,5", true, "M = ?", {12.5}, {1, 4}},
+        {"M", tcDecimal, ">=7", true, "M >= ?", {7.0}, {1, 3, 4, 5}},
+        {"M", tcDecimal, "3..7", true, "M BETWEEN ? AND ?", {3.0, 7.0}, {2, 5, 8}},
+        {"M", tcDecimal, "7..3", true, "M BETWEEN ? AND ?", {7.0, 3.0}, {}},
+        {"M", tcDecimal, "vide", true, "(M IS NULL)", {}, {}},
+        {"M", tcDecimal, "1 000", false, "", {}, Toutes},
+        {"M", tcDecimal, "abc", false, "", {}, Toutes},
+        {"D", tcDate, ">15/10/2026", true, "D >= ?", {J(2026, 10, 16)}, {2}},
+        {"D", tcDate, "<=31/07/2026", true, "D < ?", {J(2026, 8, 1)}, {3, 5, 7, 8}},
+        {"D", tcDate, "<>15/10/2026", true, "NOT (D >= ? AND D < ?)", {J(2026, 10, 15), J(2026, 10, 16)}, {2, 3, 4, 5, 6, 7, 8}},
+        {"D", tcDate, "15/10", true, "(D >= ? AND D < ?)", {J(2026, 10, 15), J(2026, 10, 16)}, {1}},
+        {"D", tcDate, "cette semaine", true, "(D >= ? AND D < ?)", {J(2026, 10, 12), J(2026, 10, 19)}, {1, 2, 6}},
+        {"D", tcDate, "Aujourd\u2019hui", true, "(D >= ? AND D < ?)", {J(2026, 10, 15), J(2026, 10, 16)}, {1}},
+        {"D", tcDate, "last month", true, "(D >= ? AND D < ?)", {J(2026, 9, 1), J(2026, 10, 1)}, {}},
+        {"D", tcDate, "3 mois", true, "D >= ?", {J(2026, 8, 1)}, {1, 2, 4, 6}},
+        {"D", tcDate, "2 ans", true, "D >= ?", {J(2024, 11, 1)}, Toutes},
+        {"D", tcDate, "0 jours", false, "", {}, Toutes},
+        {"D", tcDate, "10/26", true, "(D >= ? AND D < ?)", {J(2026, 10, 1), J(2026, 11, 1)}, {1, 2, 6}},
+        {"D", tcDate, "Octobre 26", true, "(D >= ? AND D < ?)", {J(2026, 10, 1), J(2026, 11, 1)}, {1, 2, 6}},
+        {"D", tcDate, "jui", true, "(D >= ? AND D < ?)", {J(2026, 6, 1), J(2026, 7, 1)}, {3}},
+        {"D", tcDate, "août", true, "(D >= ? AND D < ?)", {J(2026, 8, 1), J(2026, 9, 1)}, {4}},
+        {"D", tcDate, "2025", true, "(D >= ? AND D < ?)", {J(2025, 1, 1), J(2026, 1, 1)}, {8}},
+        {"D", tcDate, "01/10/2026..31/10/2026", true, "(D >= ? AND D < ?)", {J(2026, 10, 1), J(2026, 11, 1)}, {1, 2, 6}},
+        {"D", tcDate, "31/10/2026..01/10/2026", false, "", {}, Toutes},
+        {"D", tcDate, "31/02", false, "", {}, Toutes},
+        {"D", tcDate, "1899", false, "", {}, Toutes},
+        {"D", tcDate, "<>vide", false, "", {}, Toutes},
+        // Periods past the last day a date can hold are no filter.
+        {"D", tcDate, "9999", false, "", {}, Toutes},
+        {"D", tcDate, "12/9999", false, "", {}, Toutes},
+        {"D", tcDate, ">31/12/9999", false, "", {}, Toutes},
+        {"D", tcDate, "*/10/*", true, "(EXTRACT(MONTH FROM D) = ?)", {10}, {1, 2, 6, 8}},
+        {"D", tcDate, "15/10/*", true, "(EXTRACT(DAY FROM D) = ? AND EXTRACT(MONTH FROM D) = ?)", {15, 10}, {1}},
+        {"ACTIF", tcBooleen, "OUI", true, "ACTIF = ?", {true}, {1, 2, 3, 4, 5, 6, 7}},
+        {"ACTIF", tcBooleen, "x", true, "ACTIF = ?", {false}, {8}},
+    };
+}
+
+TEST(Filtre, Traductions)
+{
+    AvecAujourdhui jour;
+    for (const Cas& c : LesCas()) {
+        const TxFiltreTraduit f = TraduireFiltre(QString::fromLatin1(c.Colonne), QString::fromUtf8(c.Texte), c.Type);
+        EXPECT_EQ(f.Reconnu, c.Reconnu) << c.Texte;
+        if (!f.Reconnu || !c.Reconnu)
+            continue;
+        EXPECT_EQ(f.Sql, QString::fromLatin1(c.Sql)) << c.Texte;
+        EXPECT_EQ(f.Valeurs, c.Valeurs) << c.Texte;
+    }
+}
+
+TEST(Filtre, MotsEtMois)
+{
+    AvecAujourdhui jour;
+    EXPECT_EQ(NormaliserMot(QStringLiteral(" Août. ")), QStringLiteral("aout"));
+    EXPECT_EQ(NumeroMois(QStringLiteral("sept.")), 9);
+    EXPECT_EQ(NumeroMois(QStringLiteral("ju")), 0);
+    EXPECT_EQ(NumeroMois(QStringLiteral("juil")), 7);
+    EXPECT_EQ(EchapperMotif(QStringLiteral("a\\b%c_d*e?")), QStringLiteral("a\\\\b\\%c\\_d%e_"));
+    double v = 0;
+    EXPECT_TRUE(LireNombreFiltre(QStringLiteral(" -1,25 "), v));
+    EXPECT_EQ(v, -1.25);
+    EXPECT_FALSE(LireNombreFiltre(QStringLiteral("1.000,5"), v));
+    EXPECT_FALSE(LireNombreFiltre(QStringLiteral("inf"), v));
+    EXPECT_EQ(AideFiltre(tcBooleen), QStringLiteral("oui ou non"));
+    EXPECT_EQ(AideFiltre(tcTexte).count(QStringLiteral("\r\n")), 5);
+}
+
+// Each filter on a real table keeps the rows it says.
+class FiltreSurTable : public TestBaseEmbarquee {
+protected:
+    void SetUp() override
+    {
+        TestBaseEmbarquee::SetUp();
+        struct Ligne {
+            const char* Nom;
+            double M;
+            const char* D;
+            bool Actif;
+        };
+        const Ligne lignes[] = {{"durelot", 12.5, "2026-10-15", true}, {"dupont", 3, "2026-10-16", true},
+                                {"adurant", 1000, "2026-06-10", true}, {nullptr, 12.5, "2026-08-01", true},
+                                {"mardur", 7, "2026-07-31", true},     {"du_x", 0.5, "2026-10-12", true},
+                                {"zed", 2, "2026-02-28", true},        {"oct", 4, "2025-10-01", false}};
+        Connexion().DansTransaction([&] {
+            int n = 0;
+            for (const Ligne& l : lignes) {
+                ++n;
+                const QString code = QStringLiteral("T%1").arg(n);
+                Connexion().Executer(QStringLiteral("INSERT INTO DEVISES (CODE, LIBELLE, ACTIF) VALUES (?, ?, ?)"),
+                                     {code, l.Nom ? QVariant(QString::fromLatin1(l.Nom)) : QVariant(), l.Actif});
+                Connexion().Executer(QStringLiteral("INSERT INTO DEVISES_COURS (ID_COURS, CODE, DATE_COURS, VALEUR_EURO) "
+                                                    "VALUES (?, ?, ?, ?)"),
+                                     {n, code, QDate::fromString(QString::fromLatin1(l.D), Qt::ISODate), l.M});
+            }
+        });
+    }
+};
+
+TEST_F(FiltreSurTable, ChaqueFiltreGardeSesLignes)
+{
+    AvecAujourdhui jour;
+    for (const Cas& c : LesCas()) {
+        TxSourceListe s(QStringLiteral("SELECT C.ID_COURS, D.LIBELLE AS NOM, C.VALEUR_EURO AS M, C.DATE_COURS AS D, D.ACTIF "
+                                       "FROM DEVISES_COURS C JOIN DEVISES D ON D.CODE = C.CODE"),
+                        QStringLiteral("ID_COURS"));
+        s.AjouterColonne(QString::fromLatin1(c.Colonne), QStringLiteral("Colonne"), c.Type, 100)->Filtre = QString::fromUtf8(c.Texte);
+        s.Recharger();
+        std::set<int> lues;
+        for (int i = 0; i < s.NbLignes(); ++i)
+            lues.insert(s.Cle(i).toInt());
+        EXPECT_EQ(lues, c.Lignes) << c.Texte;
+    }
+}
+
+} // namespace

@@ -1,0 +1,38 @@
+#pragma once
+// The filter language of list columns: what the user types in a column's
+// filter cell becomes one SQL condition with "?" markers and its values.
+// Text that fits no form of the column's kind is not recognised and filters
+// nothing; it never raises.
+#include "core/LitteralSql.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QString>
+#include <QVariantList>
+
+namespace zov {
+
+struct TxFiltreTraduit {
+    QString Sql; // the column's name where the forms say %s
+    QVariantList Valeurs;
+    bool Reconnu = false;
+};
+
+TxFiltreTraduit TraduireFiltre(const QString& colonne, const QString& texte, TxTypeColonne type);
+// The help lines of a column kind, joined by CR LF.
+QString AideFiltre(TxTypeColonne type);
+
+// Test seams: the day taken as today (an invalid date restores the clock's)
+// and the locale whose month names and casing dates understand (the
+// default locale when never set).
+void DefinirAujourdhuiFiltre(const QDate& jour);
+void DefinirLocaleFiltre(const QLocale& locale);
+
+// Internal steps, public for their tests.
+QString EchapperMotif(const QString& texte);
+// A number written with "," or "." as decimal separator; false otherwise.
+bool LireNombreFiltre(const QString& texte, double& valeur);
+QString NormaliserMot(const QString& mot);
+int NumeroMois(const QString& mot);
+
+} // namespace zov

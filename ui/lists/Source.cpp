@@ -1,0 +1,797 @@
+#include "ui/lists/Source.h"
+
+#include "core/FormatNombre.h"
+#include "core/Langue.h"
+#include "core/TacheFond.h"
+#include "data/reference/FormatMonnaie.h"
+#include "ui/lists/Filtre.h"
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+
+namespace zov {
+
+int32_t PlafondLignesListe = 2000000;
+
+namespace {
+
+// Firebird 3 takes at most 1,500 values in one IN list.
+constexpr int MaxValeursIn = 1500;
+
+bool MemeNom(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+bool Contient(const QStringList& l, const QString& nom)
+{
+    return std::any_of(l.begin(), l.end(), [&](const QString& n) { return MemeNom(n, nom); });
+}
+
+// Trimmed, empty ones and repeats (any case) dropped.
+QStringList NomsNettoyes(const QStringList& noms)
+{
+    QStringList r;
+    for (const QString& n : noms) {
+        const QString t = n.trimmed();
+        if (!t.isEmpty() && !Contient(r, t))
+            r << t;
+    }
+    return r;
+}
+
+bool MemesNoms(const QStringList& a, const QStringList& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i)
+        if (!MemeNom(a[i], b[i]))
+            return false;
+    return true;
+}
+
+QString Marqueurs(int n)
+{
+    QString r;
+    r.reserve(n * 3);
+    for (int i = 0; i < n; ++i)
+        r += i ? QStringLiteral(", ?") : QStringLiteral("?");
+    return r;
+}
+
+// Database errors reach the caller as French messages.
+[[noreturn]] void LeverEnFrancais(const std::exception& e)
+{
+    throw EZov(TxConnexion::TraduireErreurOuMessage(e));
+}
+
+bool EstErreurProgramme(const std::exception& e) { return dynamic_cast<const EZov*>(&e) != nullptr; }
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Free-standing helpers
+
+QString TxSelectionListe::Requete() const { return InsererValeurs(Sql + OrdreSql, Valeurs); }
+
+QString TxSelectionListe::Condition() const
+{
+    if (Criteres.isEmpty())
+        return QStringLiteral("1 = 1");
+    return InsererValeurs(Criteres, Valeurs);
+}
+
+TxTypeColonne TypeColonneDuChamp(const fb::Champ& champ, int32_t& largeur)
+{
+    switch (champ.Type()) {
+    case fb::tyEntier: largeur = 90; return tcEntier;
+    case fb::tyBooleen: largeur = 70; return tcBooleen;
+    case fb::tyReel: largeur = 100; return tcDecimal;
+    case fb::tyDecimal: largeur = 110; return champ.Echelle() == 2 ? tcMontant : tcDecimal;
+    case fb::tyDate: largeur = 90; return tcDate;
+    case fb::tyHeure:
+    case fb::tyHorodatage: largeur = 130; return tcDateHeure;
+    default: break;
+    }
+    largeur = std::clamp(8 * champ.LongueurCaracteres(), 80, 300);
+    return tcTexte;
+}
+
+bool DecrireColonnes(const QString& sql, QVector<TxColonneDecrite>& colonnes, QString& message)
+{
+    colonnes.clear();
+    message.clear();
+    try {
+        TxConnexion& c = ConnexionCourante();
+        // Any text may come here: it runs where it can write nothing.
+        std::unique_ptr<fb::Transaction> t = c.TransactionLecture();
+        {
+            TxRequete q(c, *t, sql);
+            fb::Instruction& i = q.Instruction();
+            for (int k = 0; k < i.NbChamps(); ++k) {
+                TxColonneDecrite d;
+                d.Nom = i.NomChamp(k);
+                d.TypeColonne = TypeColonneDuChamp(i[k], d.Largeur);
+                d.EstEntier = d.TypeColonne == tcEntier;
+                colonnes << d;
+            }
+        }
+        t->Annuler();
+    } catch (const std::exception& e) {
+        colonnes.clear();
+        message = TxConnexion::TraduireErreurOuMessage(e);
+        return false;
+    }
+    if (colonnes.isEmpty()) {
+        message = QStringLiteral("La requête ne renvoie aucune colonne.");
+        return false;
+    }
+    return true;
+}
+
+QString FormaterValeurListe(const fb::Champ& champ, TxTypeColonne type)
+{
+    if (champ.EstNull())
+        return {};
+    switch (type) {
+    case tcDecimal: return FormaterNombre(champ.Double(), 2);
+    case tcMontant: return FormaterMontantSymbole(champ.Devise());
+    case tcDate: return champ.Date().VersDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case tcDateHeure: return champ.Date().VersDateHeure().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    case tcBooleen: return champ.Booleen() ? Traduire(QStringLiteral("Oui")) : Traduire(QStringLiteral("Non"));
+    case tcTexte:
+    case tcEntier: break;
+    }
+    return champ.Texte();
+}
+
+// ---------------------------------------------------------------------------
+// Construction and columns
+
+TxSourceListe::TxSourceListe(const QString& sqlBase, const QString& champCle) : FSqlBase(sqlBase), FChampCle(champCle) {}
+
+TxSourceListe::~TxSourceListe()
+{
+    if (AvantLiberation)
+        AvantLiberation(*this);
+    FermerLecture();
+    FermerPages();
+}
+
+TxColonneListe* TxSourceListe::AjouterColonne(std::unique_ptr<TxColonneListe> colonne)
+{
+    FColonnes.push_back(std::move(colonne));
+    return FColonnes.back().get();
+}
+
+TxColonneListe* TxSourceListe::AjouterColonne(const QString& nom, const QString& titre, TxTypeColonne type, int32_t largeur)
+{
+    return AjouterColonne(std::make_unique<TxColonneListe>(nom, titre, type, largeur));
+}
+
+TxColonneListe* TxSourceListe::Colonne(const QString& nom) const
+{
+    const int i = IndexColonne(nom);
+    return i < 0 ? nullptr : FColonnes[size_t(i)].get();
+}
+
+int TxSourceListe::IndexColonne(const QString& nom) const
+{
+    for (size_t i = 0; i < FColonnes.size(); ++i)
+        if (MemeNom(FColonnes[i]->Nom, nom))
+            return int(i);
+    return -1;
+}
+
+void TxSourceListe::DeplacerColonne(int de, int vers)
+{
+    const int n = int(FColonnes.size());
+    if (de < 0 || de >= n || vers < 0 || vers >= n || de == vers)
+        return;
+    auto c = std::move(FColonnes[size_t(de)]);
+    FColonnes.erase(FColonnes.begin() + de);
+    FColonnes.insert(FColonnes.begin() + vers, std::move(c));
+}
+
+QVector<TxColonneListe*> TxSourceListe::ColonnesVisibles() const
+{
+    QVector<TxColonneListe*> r;
+    for (const auto& c : FColonnes)
+        if (c->Visible)
+            r << c.get();
+    return r;
+}
+
+int TxSourceListe::NbColonnesVisibles() const { return int(ColonnesVisibles().size()); }
+
+TxColonneListe* TxSourceListe::ColonneVisible(int index) const
+{
+    const auto v = ColonnesVisibles();
+    return index >= 0 && index < v.size() ? v[index] : nullptr;
+}
+
+void TxSourceListe::DefinirColonnesUniques(const QStringList& noms) { FColonnesUniques = NomsNettoyes(noms); }
+
+void TxSourceListe::DefinirColonnesLegeres(const QStringList& noms) { FColonnesLegeres = NomsNettoyes(noms); }
+
+void TxSourceListe::DefinirColonnesLues(const QStringList& noms)
+{
+    const QStringList n = NomsNettoyes(noms);
+    if (MemesNoms(n, FColonnesLues))
+        return;
+    FColonnesLues = n;
+    FCache.clear();
+    FPagesChargees.clear();
+}
+
+QVector<TxColonneListe*> TxSourceListe::ColonnesChargees() const
+{
+    QVector<TxColonneListe*> r = ColonnesVisibles();
+    for (const QString& nom : FColonnesLues) {
+        for (const auto& c : FColonnes) {
+            if (!c->Visible && MemeNom(c->Nom, nom)) {
+                r << c.get();
+                break;
+            }
+        }
+    }
+    return r;
+}
+
+int TxSourceListe::IndexColonneChargee(const QString& nom) const
+{
+    const auto c = ColonnesChargees();
+    for (int i = 0; i < c.size(); ++i)
+        if (MemeNom(c[i]->Nom, nom))
+            return i;
+    return -1;
+}
+
+// ---------------------------------------------------------------------------
+// Sorts and grouping
+
+void TxSourceListe::BasculerTri(const QString& colonne, bool ajouter)
+{
+    if (!ajouter) {
+        if (FTris.size() == 1 && MemeNom(FTris[0].Colonne, colonne)) {
+            FTris[0].Sens = FTris[0].Sens == stCroissant ? stDecroissant : stCroissant;
+            return;
+        }
+        FTris = {TxTriListe{colonne, stCroissant}};
+        return;
+    }
+    for (int i = 0; i < FTris.size(); ++i) {
+        if (MemeNom(FTris[i].Colonne, colonne)) {
+            if (FTris[i].Sens == stCroissant)
+                FTris[i].Sens = stDecroissant;
+            else
+                FTris.removeAt(i);
+            return;
+        }
+    }
+    FTris << TxTriListe{colonne, stCroissant};
+}
+
+bool TxSourceListe::SensTri(const QString& colonne, TxSensTri& sens, int& rang) const
+{
+    for (int i = 0; i < FTris.size(); ++i) {
+        if (MemeNom(FTris[i].Colonne, colonne)) {
+            sens = FTris[i].Sens;
+            rang = i + 1;
+            return true;
+        }
+    }
+    sens = stCroissant;
+    rang = 0;
+    return false;
+}
+
+void TxSourceListe::DefinirRegroupement(const QStringList& colonnes)
+{
+    FRegroupement = NomsNettoyes(colonnes);
+    FGroupesCharges = false;
+    ++FGeneration;
+}
+
+bool TxSourceListe::EstRegroupee(const QString& colonne) const { return Contient(FRegroupement, colonne); }
+
+// ---------------------------------------------------------------------------
+// SQL
+
+QString TxSourceListe::NomSql(const QString& nom) const
+{
+    if (const TxColonneListe* c = Colonne(nom.trimmed()))
+        return c->Nom;
+    if (MemeNom(nom.trimmed(), FChampCle))
+        return FChampCle;
+    return {};
+}
+
+QStringList TxSourceListe::SousRequetesMots() const
+{
+    QStringList r;
+    for (const auto& c : FColonnes) {
+        const QString filtre = c->Filtre.trimmed();
+        if (filtre.isEmpty() || !c->MotsDuFiltre || !filtre.startsWith(u'*'))
+            continue;
+        const QString mot = filtre.mid(1).trimmed();
+        if (mot.isEmpty() || mot.contains(u'*') || mot.contains(u'?'))
+            continue;
+        QString sous;
+        try {
+            sous = c->MotsDuFiltre(mot).trimmed();
+        } catch (const std::exception&) {
+            sous.clear(); // a failing word index counts as none
+        }
+        if (!sous.isEmpty())
+            r << sous;
+    }
+    return r;
+}
+
+QString TxSourceListe::Criteres(QVariantList& valeurs) const
+{
+    valeurs.clear();
+    QStringList termes;
+    for (const auto& c : FColonnes) {
+        const QString filtre = c->Filtre.trimmed();
+        if (filtre.isEmpty())
+            continue;
+        const TxFiltreTraduit f = TraduireFiltre(c->Nom, filtre, c->TypeColonne);
+        if (!f.Reconnu)
+            continue;
+        termes << f.Sql;
+        valeurs << f.Valeurs;
+        if (!c->MotsDuFiltre || !filtre.startsWith(u'*'))
+            continue;
+        const QString mot = filtre.mid(1).trimmed();
+        if (mot.isEmpty() || mot.contains(u'*') || mot.contains(u'?'))
+            continue;
+        QString sous;
+        try {
+            sous = c->MotsDuFiltre(mot).trimmed();
+        } catch (const std::exception&) {
+            sous.clear();
+        }
+        if (!sous.isEmpty())
+            termes << QStringLiteral("%1 IN (%2)").arg(FChampCle, sous);
+    }
+    const QString requete = FRequete.trimmed();
+    if (!requete.isEmpty())
+        termes << u'(' + requete + u')';
+    return termes.join(QStringLiteral(" AND "));
+}
+
+QString TxSourceListe::ClauseWhere(QVariantList& valeurs) const
+{
+    const QString c = Criteres(valeurs);
+    return c.isEmpty() ? QString() : QStringLiteral(" WHERE ") + c;
+}
+
+QString TxSourceListe::ClauseOrderBy() const
+{
+    QStringList elements;
+    QStringList deja;
+    for (const QString& g : FRegroupement) {
+        const QString nom = NomSql(g);
+        if (nom.isEmpty() || Contient(deja, nom))
+            continue; // only the source's own names reach SQL
+        TxSensTri sens;
+        int rang;
+        const bool desc = SensTri(nom, sens, rang) && sens == stDecroissant;
+        elements << (desc ? nom + QStringLiteral(" DESC") : nom);
+        deja << nom;
+    }
+    bool unique = false;
+    for (const TxTriListe& t : FTris) {
+        const QString nom = NomSql(t.Colonne);
+        if (nom.isEmpty())
+            continue;
+        if (MemeNom(nom, FChampCle) || Contient(FColonnesUniques, nom))
+            unique = true;
+        if (Contient(deja, nom))
+            continue;
+        elements << (t.Sens == stDecroissant ? nom + QStringLiteral(" DESC") : nom);
+        deja << nom;
+    }
+    if (!unique && !Contient(deja, FChampCle))
+        elements << FChampCle;
+    return QStringLiteral(" ORDER BY ") + elements.join(QStringLiteral(", "));
+}
+
+bool TxSourceListe::EstLegere(const QString& nom) const { return Contient(FColonnesLegeres, nom); }
+
+QString TxSourceListe::SqlDeLecture() const
+{
+    if (FSqlCles.trimmed().isEmpty() || !FRequete.trimmed().isEmpty())
+        return FSqlBase;
+    for (const auto& c : FColonnes)
+        if (!c->Filtre.trimmed().isEmpty() && !EstLegere(c->Nom))
+            return FSqlBase;
+    for (const TxTriListe& t : FTris)
+        if (!EstLegere(t.Colonne))
+            return FSqlBase;
+    for (const QString& g : FRegroupement)
+        if (!EstLegere(g))
+            return FSqlBase;
+    return FSqlCles;
+}
+
+QString TxSourceListe::ClauseFrom(const QString& requete) const
+{
+    const QStringList sous = SousRequetesMots();
+    const QString base = QStringLiteral("(%1) X").arg(requete);
+    if (sous.isEmpty())
+        return base;
+    auto derivee = [&](int k) {
+        return QStringLiteral("(SELECT DISTINCT C FROM (%1) AS K0 (C)) AS K%2 (K_CLE%2)").arg(sous[k - 1]).arg(k);
+    };
+    QString r = derivee(1) + QStringLiteral(" JOIN ") + base + QStringLiteral(" ON X.%1 = K1.K_CLE1").arg(FChampCle);
+    for (int k = 2; k <= sous.size(); ++k)
+        r += QStringLiteral(" JOIN %1 ON K%2.K_CLE%2 = X.%3").arg(derivee(k)).arg(k).arg(FChampCle);
+    return r;
+}
+
+QString TxSourceListe::RequeteCles(QVariantList& valeurs) const
+{
+    const QString where = ClauseWhere(valeurs);
+    return QStringLiteral("SELECT %1 FROM %2%3%4").arg(FChampCle, ClauseFrom(SqlDeLecture()), where, ClauseOrderBy());
+}
+
+TxSelectionListe TxSourceListe::Selection(const QStringList& cles) const
+{
+    TxSelectionListe s;
+    s.OrdreSql = ClauseOrderBy();
+    if (cles.isEmpty()) {
+        s.Criteres = Criteres(s.Valeurs);
+    } else {
+        QStringList listes;
+        for (int debut = 0; debut < cles.size(); debut += MaxValeursIn) {
+            const int n = std::min<int>(MaxValeursIn, int(cles.size()) - debut);
+            listes << QStringLiteral("%1 IN (%2)").arg(FChampCle, Marqueurs(n));
+            for (int i = debut; i < debut + n; ++i) {
+                bool ok = false;
+                const qint64 v = FCleTexte ? 0 : cles[i].trimmed().toLongLong(&ok);
+                s.Valeurs << (ok ? QVariant(v) : QVariant(cles[i]));
+            }
+        }
+        s.Criteres = listes.size() == 1 ? listes[0] : u'(' + listes.join(QStringLiteral(" OR ")) + u')';
+    }
+    s.Sql = s.Criteres.isEmpty() ? QStringLiteral("SELECT * FROM (%1) X").arg(FSqlBase)
+                                 : QStringLiteral("SELECT * FROM (%1) X WHERE %2").arg(FSqlBase, s.Criteres);
+    return s;
+}
+
+bool TxSourceListe::EssayerRequete(const QString& texte, int& nbLignes, QString& message) const
+{
+    nbLignes = 0;
+    message.clear();
+    const QString t = texte.trimmed();
+    if (t.isEmpty())
+        return true;
+    if (t.contains(u';') || t.contains(QStringLiteral("--")) || t.contains(QStringLiteral("/*"))) {
+        message = QStringLiteral("Une condition ne contient ni point-virgule ni commentaire.");
+        return false;
+    }
+    try {
+        TxConnexion& c = ConnexionCourante();
+        std::unique_ptr<fb::Transaction> tx = c.TransactionLecture();
+        {
+            TxRequete q(c, *tx, QStringLiteral("SELECT COUNT(*) FROM (%1) X WHERE (%2)").arg(FSqlBase, t));
+            if (q.Ouvrir())
+                nbLignes = q.Champ(0).Entier();
+        }
+        tx->Annuler();
+    } catch (const std::exception& e) {
+        nbLignes = 0;
+        message = TxConnexion::TraduireErreurOuMessage(e);
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Reading
+
+void TxSourceListe::Recharger(int premieres)
+{
+    Vider();
+    QVariantList valeurs;
+    const QString sql = RequeteCles(valeurs);
+    TxConnexion& c = ConnexionCourante();
+    const bool dansAppelant = c.DansUneTransaction();
+    const bool partielle = premieres > 0 && FRegroupement.isEmpty() && !dansAppelant;
+    try {
+        // Outside a caller's transaction, and whenever a free condition is
+        // there, the read runs where nothing can be written.
+        if (!dansAppelant || !FRequete.trimmed().isEmpty()) {
+            FLectureTx = c.TransactionLecture();
+            FLecture = std::make_unique<TxRequete>(c, *FLectureTx, sql);
+        } else {
+            FLecture = std::make_unique<TxRequete>(c, sql);
+        }
+        FLecture->LierPositions(valeurs);
+        FLecture->Ouvrir();
+        FCleTexte = FLecture->Champ(0).Type() != fb::tyEntier;
+        if (FCleTexte)
+            FCles.reserve(1024);
+        else
+            FClesNum.reserve(1024);
+        LireCles(partielle ? premieres : 0, 0);
+    } catch (const EZovPlafond&) {
+        Vider();
+        throw;
+    } catch (const std::exception& e) {
+        Vider();
+        if (EstErreurProgramme(e))
+            throw;
+        LeverEnFrancais(e);
+    }
+    FCharge = true;
+    FGroupesCharges = false;
+    ++FGeneration;
+}
+
+void TxSourceListe::LireCles(int limite, int budgetMs)
+{
+    QElapsedTimer chrono;
+    chrono.start();
+    while (FLecture && !FLecture->Eof() && (limite <= 0 || FNbCles < limite)) {
+        if (FNbCles >= PlafondLignesListe) {
+            const int32_t plafond = PlafondLignesListe;
+            Vider();
+            throw EZovPlafond(Traduire(QStringLiteral("Cette liste dépasse %1 lignes : filtrez-la (une période, un client, "
+                                                           "un article) avant de l'ouvrir."))
+                                  .arg(FormaterDecimales(double(plafond), 0)));
+        }
+        const fb::Champ champ = FLecture->Champ(0);
+        if (FCleTexte)
+            FCles.push_back(champ.Texte().trimmed());
+        else
+            FClesNum.push_back(champ.Entier64());
+        ++FNbCles;
+        FLecture->Suivant();
+        if (budgetMs > 0 && FNbCles % 256 == 0 && chrono.elapsed() >= budgetMs)
+            break;
+    }
+    if (FLecture && FLecture->Eof())
+        FermerLecture();
+}
+
+void TxSourceListe::FermerLecture()
+{
+    FLecture.reset();
+    if (FLectureTx) {
+        try {
+            if (FLectureTx->EstActive())
+                FLectureTx->Valider();
+        } catch (...) {
+        }
+        FLectureTx.reset();
+    }
+    if (FCleTexte)
+        FCles.resize(FNbCles);
+    else
+        FClesNum.resize(FNbCles);
+}
+
+void TxSourceListe::FermerPages()
+{
+    FPageRequete.reset();
+    if (FPagesTx) {
+        try {
+            if (FPagesTx->EstActive())
+                FPagesTx->Valider();
+        } catch (...) {
+        }
+        FPagesTx.reset();
+    }
+    FPagesConnexion = nullptr;
+}
+
+bool TxSourceListe::LireSuite(int millisecondes)
+{
+    if (!FLecture)
+        return false;
+    if (FNbCles % TaillePageListe != 0)
+        FPagesChargees.remove(FNbCles / TaillePageListe); // its new rows are about to arrive
+    try {
+        LireCles(0, millisecondes);
+    } catch (const EZovPlafond& e) {
+        SignalerPlafond(e.Message());
+        return false;
+    } catch (const std::exception& e) {
+        if (EstErreurProgramme(e))
+            throw;
+        Recharger(0); // the kept cursor failed: read everything again
+    }
+    return FLecture != nullptr;
+}
+
+void TxSourceListe::TerminerLecture()
+{
+    while (LireSuite(0)) {
+    }
+}
+
+int TxSourceListe::NbLignes()
+{
+    TerminerLecture();
+    return FNbCles;
+}
+
+void TxSourceListe::SignalerPlafond(const QString& message)
+{
+    Vider();
+    FErreurLecture = message;
+    FPlafondDepasse = true;
+    FCharge = true;
+    FGroupesCharges = false;
+    ++FGeneration;
+}
+
+void TxSourceListe::Vider()
+{
+    FermerLecture();
+    FermerPages();
+    FErreurLecture.clear();
+    FPlafondDepasse = false;
+    FCache.clear();
+    FPagesChargees.clear();
+    FCles = {};
+    FClesNum = {};
+    FNbCles = 0;
+    FCharge = false;
+    FGroupesCharges = false;
+    ++FGeneration;
+}
+
+void TxSourceListe::InvaliderDonnees()
+{
+    FCache.clear();
+    FPagesChargees.clear();
+    FGroupesCharges = false;
+}
+
+// ---------------------------------------------------------------------------
+// Rows
+
+QString TxSourceListe::Cle(int ligne)
+{
+    if (ligne < 0)
+        return {};
+    if (ligne >= FNbCles && LectureEnCours())
+        TerminerLecture();
+    if (ligne >= FNbCles)
+        return {};
+    return FCleTexte ? FCles[ligne] : QString::number(FClesNum[ligne]);
+}
+
+void TxSourceListe::ChargerPage(int page)
+{
+    if (FPagesChargees.contains(page))
+        return;
+    const int premiere = page * TaillePageListe;
+    const int derniere = std::min(premiere + TaillePageListe - 1, FNbCles - 1);
+    if (derniere < premiere)
+        return;
+    const QVector<TxColonneListe*> colonnes = ColonnesChargees();
+    if (colonnes.isEmpty())
+        return;
+    QStringList noms;
+    for (const TxColonneListe* c : colonnes)
+        noms << c->Nom;
+    const QString sql = QStringLiteral("SELECT %1, %2 FROM (%3) X WHERE %1 IN (%4)")
+                            .arg(FChampCle, noms.join(QStringLiteral(", ")), FSqlBase, Marqueurs(derniere - premiere + 1));
+    QVariantList valeurs;
+    for (int i = premiere; i <= derniere; ++i)
+        valeurs << (FCleTexte ? QVariant(FCles[i]) : QVariant(FClesNum[i]));
+    try {
+        TxConnexion& c = ConnexionCourante();
+        auto lire = [&](TxRequete& q) {
+            q.LierPositions(valeurs);
+            for (bool ligne = q.Ouvrir(); ligne; ligne = q.Suivant()) {
+                QStringList v;
+                v.reserve(colonnes.size());
+                for (int k = 0; k < colonnes.size(); ++k)
+                    v << FormaterValeurListe(q.Champ(k + 1), colonnes[k]->TypeColonne);
+                FCache.insert(q.Champ(0).Texte().trimmed(), v);
+            }
+            q.Fermer();
+        };
+        if (c.DansUneTransaction()) {
+            TxRequete q(c, sql); // the caller's own rows too
+            lire(q);
+        } else {
+            if (FPagesConnexion != &c || FPagesGeneration != c.Generation() || !FPagesTx || !FPagesTx->EstActive())
+                FermerPages();
+            if (!FPagesTx) {
+                FPagesTx = c.TransactionLecture();
+                FPagesConnexion = &c;
+                FPagesGeneration = c.Generation();
+            }
+            if (valeurs.size() == TaillePageListe) {
+                if (!FPageRequete || FPageRequete->Sql() != sql)
+                    FPageRequete = std::make_unique<TxRequete>(c, *FPagesTx, sql);
+                lire(*FPageRequete);
+            } else {
+                TxRequete q(c, *FPagesTx, sql);
+                lire(q);
+            }
+        }
+    } catch (const std::exception& e) {
+        FermerPages();
+        if (EstErreurProgramme(e))
+            throw;
+        LeverEnFrancais(e);
+    }
+    FPagesChargees.insert(page);
+}
+
+QString TxSourceListe::Valeur(int ligne, int colonneChargee)
+{
+    if (ligne < 0 || ligne >= FNbCles || colonneChargee < 0)
+        return {};
+    ChargerPage(ligne / TaillePageListe);
+    const auto it = FCache.constFind(FCleTexte ? FCles[ligne] : QString::number(FClesNum[ligne]));
+    if (it == FCache.constEnd() || colonneChargee >= it->size())
+        return {};
+    return it->at(colonneChargee);
+}
+
+QString TxSourceListe::Valeur(int ligne, const QString& colonne) { return Valeur(ligne, IndexColonneChargee(colonne)); }
+
+int TxSourceListe::IndexDeCleLue(const QString& cle, int depuis) const
+{
+    if (cle.isEmpty())
+        return -1;
+    depuis = std::max(depuis, 0);
+    if (FCleTexte) {
+        for (int i = depuis; i < FNbCles; ++i)
+            if (MemeNom(FCles[i], cle))
+                return i;
+        return -1;
+    }
+    bool ok = false;
+    const qint64 v = cle.trimmed().toLongLong(&ok);
+    if (!ok)
+        return -1;
+    for (int i = depuis; i < FNbCles; ++i)
+        if (FClesNum[i] == v)
+            return i;
+    return -1;
+}
+
+int TxSourceListe::IndexDeCle(const QString& cle)
+{
+    const int i = IndexDeCleLue(cle, 0);
+    if (i >= 0 || cle.isEmpty() || !LectureEnCours())
+        return i;
+    const int n = FNbCles;
+    TerminerLecture();
+    return IndexDeCleLue(cle, n);
+}
+
+int TxSourceListe::NbClesDupliquees()
+{
+    TerminerLecture();
+    if (FNbCles < 2)
+        return 0;
+    int n = 0;
+    if (FCleTexte) {
+        // Folded before sorting, so that keys equal but for case sit together.
+        QVector<QString> c;
+        c.reserve(FNbCles);
+        for (const QString& k : FCles)
+            c << k.toCaseFolded();
+        std::sort(c.begin(), c.end());
+        for (int i = 1; i < c.size(); ++i)
+            n += c[i] == c[i - 1];
+    } else {
+        QVector<qint64> c = FClesNum;
+        std::sort(c.begin(), c.end());
+        for (int i = 1; i < c.size(); ++i)
+            n += c[i] == c[i - 1];
+    }
+    return n;
+}
+
+} // namespace zov

@@ -1,0 +1,204 @@
+#pragma once
+// The data side of every list: one base SELECT and its key field, the
+// columns, sorts, column filters, a free SQL condition and the grouping. The
+// keys of the matching rows are read first, in the list's order (all at
+// once, or the first ones at once and the rest later); the display values
+// come by pages of 200 rows read by their keys. The source never holds the
+// whole result set.
+#include "core/ColonneListe.h"
+#include "core/Connexion.h"
+#include "core/LitteralSql.h"
+#include "core/Types.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVector>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace zov {
+
+enum TxSensTri { stCroissant, stDecroissant };
+
+struct TxTriListe {
+    QString Colonne;
+    TxSensTri Sens = stCroissant;
+};
+
+// A selection of the list handed to printing and export.
+struct TxSelectionListe {
+    QString Sql;      // "SELECT * FROM (base) X" with its WHERE part
+    QString Criteres; // the condition alone, with "?" markers
+    QString OrdreSql; // " ORDER BY ..."
+    QVariantList Valeurs;
+
+    // Sql then OrdreSql, the values written in.
+    QString Requete() const;
+    // The condition with its values written in; "1 = 1" without one.
+    QString Condition() const;
+};
+
+// One result column of an arbitrary SELECT.
+struct TxColonneDecrite {
+    QString Nom;
+    TxTypeColonne TypeColonne = tcTexte;
+    int32_t Largeur = 0;
+    bool EstEntier = false;
+};
+
+// The list holds more rows than PlafondLignesListe.
+class EZovPlafond : public EZov {
+public:
+    using EZov::EZov;
+};
+
+// The most keys a source may hold (tests lower it).
+extern int32_t PlafondLignesListe;
+
+inline constexpr int TaillePageListe = 200;
+
+// The kind and default width of a result column.
+TxTypeColonne TypeColonneDuChamp(const fb::Champ& champ, int32_t& largeur);
+// The columns of a SELECT, read in a read-only transaction on the current
+// connection; false with the engine's message (or "no column") on failure.
+bool DecrireColonnes(const QString& sql, QVector<TxColonneDecrite>& colonnes, QString& message);
+// The display text of a value for a column kind.
+QString FormaterValeurListe(const fb::Champ& champ, TxTypeColonne type);
+
+class TxSourceListe {
+public:
+    TxSourceListe(const QString& sqlBase, const QString& champCle);
+    ~TxSourceListe();
+    TxSourceListe(const TxSourceListe&) = delete;
+    TxSourceListe& operator=(const TxSourceListe&) = delete;
+
+    const QString& SqlBase() const { return FSqlBase; }
+    void DefinirSqlBase(const QString& sql) { FSqlBase = sql; }
+    // A lighter SELECT with the same key and only the light columns.
+    const QString& SqlCles() const { return FSqlCles; }
+    void DefinirSqlCles(const QString& sql) { FSqlCles = sql; }
+    const QString& ChampCle() const { return FChampCle; }
+    // The free SQL condition over the base query's columns.
+    const QString& Requete() const { return FRequete; }
+    void DefinirRequete(const QString& requete) { FRequete = requete; }
+    // Called first thing in the destructor.
+    std::function<void(TxSourceListe&)> AvantLiberation;
+
+    // --- Columns (owned by the source, in display order)
+    const std::vector<std::unique_ptr<TxColonneListe>>& Colonnes() const { return FColonnes; }
+    TxColonneListe* AjouterColonne(std::unique_ptr<TxColonneListe> colonne);
+    TxColonneListe* AjouterColonne(const QString& nom, const QString& titre, TxTypeColonne type, int32_t largeur);
+    TxColonneListe* Colonne(const QString& nom) const;
+    int IndexColonne(const QString& nom) const;
+    void DeplacerColonne(int de, int vers);
+    QVector<TxColonneListe*> ColonnesVisibles() const;
+    int NbColonnesVisibles() const;
+    TxColonneListe* ColonneVisible(int index) const;
+    void DefinirColonnesUniques(const QStringList& noms);
+    void DefinirColonnesLegeres(const QStringList& noms);
+    // Hidden columns whose values come with every page too; a change clears
+    // the value cache.
+    void DefinirColonnesLues(const QStringList& noms);
+    QVector<TxColonneListe*> ColonnesChargees() const;
+    int IndexColonneChargee(const QString& nom) const;
+
+    // --- Sorts and grouping
+    void DefinirTri(const QVector<TxTriListe>& tris) { FTris = tris; }
+    const QVector<TxTriListe>& Tris() const { return FTris; }
+    // The header click; with ajouter, cycles ascending, descending, unsorted.
+    void BasculerTri(const QString& colonne, bool ajouter);
+    int NbTris() const { return int(FTris.size()); }
+    bool SensTri(const QString& colonne, TxSensTri& sens, int& rang) const;
+    void DefinirRegroupement(const QStringList& colonnes);
+    const QStringList& Regroupement() const { return FRegroupement; }
+    bool EstRegroupee(const QString& colonne) const;
+
+    // --- SQL parts
+    QString Criteres(QVariantList& valeurs) const;
+    QString ClauseWhere(QVariantList& valeurs) const;
+    QString ClauseOrderBy() const;
+    // The key query and its values.
+    QString RequeteCles(QVariantList& valeurs) const;
+    TxSelectionListe Selection(const QStringList& cles) const;
+    // Checks a candidate free condition (count of the base query's rows
+    // that meet it) without changing the source; never raises for the database.
+    bool EssayerRequete(const QString& texte, int& nbLignes, QString& message) const;
+
+    // --- Reading
+    void Recharger(int premieres = 0);
+    // Synchronous until lists are read in the background.
+    void RechargerEnFond(int premieres = 0) { Recharger(premieres); }
+    bool LireSuite(int millisecondes);
+    void TerminerLecture();
+    bool LectureEnCours() const { return FLecture != nullptr; }
+    bool LectureEnFond() const { return false; }
+    int NbLignesLues() const { return FNbCles; }
+    int NbLignes();
+    void Vider();
+    void InvaliderDonnees();
+    bool Charge() const { return FCharge; }
+    int Generation() const { return FGeneration; }
+    const QString& ErreurLecture() const { return FErreurLecture; }
+    bool PlafondDepasse() const { return FPlafondDepasse; }
+    bool CleTexte() const { return FCleTexte; }
+
+    // --- Rows
+    QString Cle(int ligne);
+    QString Valeur(int ligne, int colonneChargee);
+    QString Valeur(int ligne, const QString& colonne);
+    int IndexDeCleLue(const QString& cle, int depuis = 0) const;
+    int IndexDeCle(const QString& cle);
+    int NbClesDupliquees();
+
+private:
+    QString SqlDeLecture() const;
+    QString ClauseFrom(const QString& requete) const;
+    QStringList SousRequetesMots() const;
+    bool EstLegere(const QString& nom) const;
+    // The name to write in SQL for a sort or grouping name: a column's own
+    // name, the key field, or empty for anything else.
+    QString NomSql(const QString& nom) const;
+    void LireCles(int limite, int budgetMs);
+    void FermerLecture();
+    void SignalerPlafond(const QString& message);
+    void ChargerPage(int page);
+    void FermerPages();
+
+    QString FSqlBase;
+    QString FSqlCles;
+    QStringList FColonnesLegeres;
+    QString FChampCle;
+    QString FRequete;
+    std::vector<std::unique_ptr<TxColonneListe>> FColonnes;
+    QVector<TxTriListe> FTris;
+    QVector<QString> FCles;
+    QVector<qint64> FClesNum;
+    int FNbCles = 0;
+    bool FCleTexte = true;
+    QHash<QString, QStringList> FCache;
+    QSet<int> FPagesChargees;
+    bool FCharge = false;
+    QStringList FRegroupement;
+    bool FGroupesCharges = false;
+    int FGeneration = 0;
+    QStringList FColonnesLues;
+    QStringList FColonnesUniques;
+    std::unique_ptr<TxRequete> FLecture;
+    std::unique_ptr<fb::Transaction> FLectureTx;
+    // The page query of full pages, prepared once, in a read-only
+    // transaction of its own (read committed: each page sees the latest data).
+    TxConnexion* FPagesConnexion = nullptr;
+    int FPagesGeneration = 0;
+    std::unique_ptr<fb::Transaction> FPagesTx;
+    std::unique_ptr<TxRequete> FPageRequete;
+    QString FErreurLecture;
+    bool FPlafondDepasse = false;
+};
+
+} // namespace zov
