@@ -4,6 +4,7 @@
 #include "core/Langue.h"
 #include "core/Protection.h"
 #include "core/Session.h"
+#include "core/TacheFond.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -133,7 +134,13 @@ const bool CrochetArchiveInstalle = [] {
 
 void TxConnexion::DefinirCrochetFermeture(std::function<void()> crochet) { CrochetFermeture() = std::move(crochet); }
 
-TxConnexion& Connexion() { return TxConnexion::Instance(); }
+TxConnexion& Connexion()
+{
+    ZOV_EXIGER_HORS_TACHE("Connexion()");
+    return TxConnexion::Instance();
+}
+
+void ArreterClientBase() { fb::Arreter(); }
 
 void TxConnexion::Ouvrir(const TxParamsConnexion& params)
 {

@@ -6,6 +6,7 @@
 // Firebird's monitoring tables. An attachment is the program's when its
 // remote process path contains "ZovRivura"; an instance is a host and a
 // process id, since one program holds several attachments.
+#include "core/CacheConnexion.h"
 #include "core/Connexion.h"
 
 #include <QVector>
@@ -51,11 +52,12 @@ public:
     bool Dans(TxConnexion& connexion);
 
 private:
+    struct Lu {
+        bool Vu = false;
+        bool Existe = false;
+    };
     const char* FTable;
-    const TxConnexion* FConnexion = nullptr;
-    int FGeneration = -1;
-    QString FBase;
-    bool FExiste = false;
+    TxCacheConnexion<Lu> FLu;
 };
 
 // The given connection, else the process-wide one.

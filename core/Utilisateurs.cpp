@@ -1,5 +1,6 @@
 #include "core/Utilisateurs.h"
 #include "core/Connexion.h"
+#include "core/ErreursBase.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/MotDePasse.h"
@@ -64,8 +65,8 @@ void AvecReprise(const std::function<void()>& travail)
         try {
             Connexion().DansTransaction(travail);
             return;
-        } catch (const fb::EBase& e) {
-            if (e.Genre() != fb::ekRecordLocked || Connexion().DansUneTransaction() || essai >= 150)
+        } catch (const std::exception& e) {
+            if (!EstConflitVerrou(e) || Connexion().DansUneTransaction() || essai >= 150)
                 throw;
         }
         QThread::msleep(20);
@@ -483,9 +484,10 @@ int32_t TxUtilisateurs::Creer(const QString& code, const QString& nom, const QSt
                 id = q.Eof() ? 0 : q.Champ(0).Entier();
             });
             return id;
-        } catch (const fb::EBase& e) {
+        } catch (const std::exception& e) {
             // The key generator handed out an id already taken: run again.
-            const bool cleDejaPrise = e.Genre() == fb::ekUKViolated && e.Message().contains(QLatin1String("PK_UTILISATEURS"));
+            QString contrainte;
+            const bool cleDejaPrise = EstCleUnique(e, &contrainte) && contrainte.compare(QLatin1String("PK_UTILISATEURS"), Qt::CaseInsensitive) == 0;
             if (!cleDejaPrise || essai >= nbComptes + 1)
                 throw;
         }

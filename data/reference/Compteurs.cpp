@@ -1,10 +1,10 @@
 #include "data/reference/Compteurs.h"
 
 #include "core/Connexion.h"
+#include "core/ErreursBase.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Preferences.h"
-#include "platform/fb/Firebird.h"
 
 #include <QDate>
 
@@ -446,23 +446,24 @@ QString TxCompteurs::MessageSerieChangee(const QString& prefixe)
 
 QString TxCompteurs::TraduireErreur(const std::exception& e)
 {
-    const QString m = MessageDe(e).toUpper();
-    if (m.contains(QLatin1String("CK_COMPTEURS_CONTINUE")))
-        return ControlerLongueur(true, LongueurContinueMin - 1);
-    if (m.contains(QLatin1String("CK_COMPTEURS_LG")))
-        return Format(Traduire("La longueur va de %d à %d chiffres."), {LongueurMin, LongueurMax});
-    if (m.contains(QLatin1String("CK_COMPTEURS_PREFIXE")))
-        return Format(Traduire("Le préfixe tient en %d caractères au plus."), {PrefixeMax});
-    if (m.contains(QLatin1String("CK_COMPTEURS_SERIES_VAL")) || m.contains(QLatin1String("CK_COMPTEURS_VAL")))
-        return Traduire("Un numéro n'est jamais négatif.");
-    if (m.contains(QLatin1String("E_COMPTEUR_RECUL")))
+    QString contrainte;
+    if (EstContrainteCheck(e, &contrainte)) {
+        const QString k = contrainte.toUpper();
+        if (k == QLatin1String("CK_COMPTEURS_CONTINUE"))
+            return ControlerLongueur(true, LongueurContinueMin - 1);
+        if (k == QLatin1String("CK_COMPTEURS_LG"))
+            return Format(Traduire("La longueur va de %d à %d chiffres."), {LongueurMin, LongueurMax});
+        if (k == QLatin1String("CK_COMPTEURS_PREFIXE"))
+            return Format(Traduire("Le préfixe tient en %d caractères au plus."), {PrefixeMax});
+        if (k == QLatin1String("CK_COMPTEURS_SERIES_VAL") || k == QLatin1String("CK_COMPTEURS_VAL"))
+            return Traduire("Un numéro n'est jamais négatif.");
+    }
+    if (EstExceptionBase(e, QStringLiteral("E_COMPTEUR_RECUL")))
         return Traduire("Une série ne redescend jamais : la valeur demandée est sous le dernier numéro attribué, le "
                         "numéro suivant serait un doublon.");
-    if (m.contains(QLatin1String("E_COMPTEUR_INCONNU")))
+    if (EstExceptionBase(e, QStringLiteral("E_COMPTEUR_INCONNU")))
         return Traduire("Ce compteur n'existe pas dans ce dossier.");
-    const auto* base = dynamic_cast<const fb::EBase*>(&e);
-    if ((base && base->Genre() == fb::ekRecordLocked) || m.contains(QLatin1String("LOCK CONFLICT"))
-        || m.contains(QLatin1String("DEADLOCK")) || m.contains(QLatin1String("UPDATE CONFLICTS")))
+    if (EstConflitVerrou(e))
         return Traduire("Un autre poste est en train de numéroter avec ce compteur : rien n'a été changé. Réessayez dans "
                         "un instant.");
     return TxConnexion::TraduireErreurOuMessage(e);

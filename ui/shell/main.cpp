@@ -12,6 +12,6 @@ int main(int argc, char** argv)
     if (code < 0)
         code = 0; // no window yet: nothing more to run
     zov::TxConnexion::Liberer();
-    zov::fb::Arreter();
+    zov::ArreterClientBase();
     return code;
 }
