@@ -52,7 +52,7 @@ QString CouperCaracteres(const QString& s, int n)
 
 TxTxCourte::TxTxCourte(TxConnexion& connexion, bool lectureSeule) : FLectureSeule(lectureSeule)
 {
-    FTx = std::make_unique<fb::Transaction>(connexion.Attachement());
+    FTx = std::make_unique<fb::Transaction>(connexion.Attachement(), lectureSeule);
     FTx->Demarrer();
 }
 

@@ -22,8 +22,8 @@ namespace zov {
 // snapshot for the whole life of a transaction).
 class TxTxCourte {
 public:
-    // Started at once. The layer's transactions are all read committed
-    // read-write: lectureSeule only records what the caller means to do.
+    // Started at once, read committed; read only when lectureSeule (the
+    // monitoring reads), read-write otherwise.
     TxTxCourte(TxConnexion& connexion, bool lectureSeule);
     // Commits when still active; a failed commit is rolled back and every
     // error swallowed. What ran before a failed statement is kept.

@@ -92,6 +92,9 @@ void Arreter();
 class Transaction {
 public:
     explicit Transaction(Attachement& att);
+    // Read only (the rest as above): for the monitoring tables and other
+    // reads that must never write.
+    Transaction(Attachement& att, bool lectureSeule);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -104,6 +107,7 @@ public:
     int Generation() const { return FGeneration; } // changes at every end
     Firebird::ITransaction* Interface() const { return FTra; }
     Attachement& Att() const { return *FAtt; }
+    bool LectureSeule() const { return FLectureSeule; }
 
 private:
     friend class Attachement;
@@ -113,6 +117,7 @@ private:
     std::shared_ptr<EtatAttachement> FEtat; // outlives the Attachement object if need be
     Firebird::ITransaction* FTra = nullptr;
     int FGeneration = 0;
+    bool FLectureSeule = false;
 };
 
 class Attachement {
