@@ -217,6 +217,7 @@ private:
     friend class Champ;
     struct Colonne;
     struct Marqueur;
+    struct Etapes; // describe, bind and run: the steps of Executer
     void Preparer();
     void ConstruireEntree();
     void LireBlob(const unsigned char* id, QByteArray& sortie) const;
