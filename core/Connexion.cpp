@@ -4,6 +4,7 @@
 #include "core/Langue.h"
 #include "core/Protection.h"
 #include "core/Session.h"
+#include "core/TacheFond.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -141,7 +142,13 @@ const bool CrochetArchiveInstalle = [] {
 
 void TxConnexion::DefinirCrochetFermeture(std::function<void()> crochet) { CrochetFermeture() = std::move(crochet); }
 
-TxConnexion& Connexion() { return TxConnexion::Instance(); }
+TxConnexion& Connexion()
+{
+    ZOV_EXIGER_HORS_TACHE("Connexion()");
+    return TxConnexion::Instance();
+}
+
+void ArreterClientBase() { fb::Arreter(); }
 
 void TxConnexion::Ouvrir(const TxParamsConnexion& params)
 {
@@ -289,8 +296,8 @@ void TxConnexion::DansTransaction(const std::function<void()>& action)
 
 std::unique_ptr<fb::Transaction> TxConnexion::TransactionLecture()
 {
-    auto t = std::make_unique<fb::Transaction>(Attachement());
-    t->DemarrerLecture();
+    auto t = std::make_unique<fb::Transaction>(Attachement(), true);
+    t->Demarrer();
     return t;
 }
 

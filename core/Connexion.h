@@ -190,6 +190,8 @@ private:
 };
 
 TxConnexion& Connexion();
+// Stops the database client (and the embedded engine): the program's last call.
+void ArreterClientBase();
 
 // Trimmed; empty or "localhost" (any case) becomes "127.0.0.1".
 QString NormaliserServeur(const QString& serveur);

@@ -1,7 +1,9 @@
 #include "core/Exemple.h"
+#include "core/CacheConnexion.h"
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/TacheFond.h"
 
 #include <QRegularExpression>
 
@@ -9,17 +11,16 @@ namespace zov {
 
 namespace {
 
-// The answer and the opening of the connection it was read on.
+// The answer for one opening of a connection.
 struct Memo {
-    int Generation = 0;
-    QString Base;
+    bool Lu = false;
     bool Exemple = false;
 };
 
-Memo& LeMemo()
+TxCacheConnexion<Memo>& Memos()
 {
-    static Memo m;
-    return m;
+    static TxCacheConnexion<Memo> c;
+    return c;
 }
 
 bool NomDeTable(const QString& t)
@@ -32,17 +33,15 @@ bool NomDeTable(const QString& t)
 
 bool TxExemple::EstExemple()
 {
-    TxConnexion& c = Connexion();
+    TxConnexion& c = ConnexionCourante();
     if (!c.EstOuverte())
         return false;
-    Memo& m = LeMemo();
-    const QString base = c.Params().ChaineBase();
-    if (m.Generation != c.Generation() || m.Base != base) {
-        m.Exemple = c.ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM SOCIETES WHERE COALESCE(EXEMPLE, FALSE)"), {}, 0) > 0;
-        m.Generation = c.Generation();
-        m.Base = base;
+    const auto m = Memos().De(c);
+    if (!m->Lu) {
+        m->Exemple = c.ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM SOCIETES WHERE COALESCE(EXEMPLE, FALSE)"), {}, 0) > 0;
+        m->Lu = true;
     }
-    return m.Exemple;
+    return m->Exemple;
 }
 
 void TxExemple::ExigerPlafond(const QString& table, const QString& condition, const QString& libelle,

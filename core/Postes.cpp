@@ -28,17 +28,14 @@ bool TxTablePresente::Dans(TxConnexion& c)
 {
     if (!c.EstOuverte())
         return false;
-    const QString base = c.Params().ChaineBase();
-    if (FConnexion != &c || FGeneration != c.Generation() || FBase != base) {
-        const bool existe = c.ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"),
-                                             {QString::fromLatin1(FTable)}, 0)
+    const auto lu = FLu.De(c);
+    if (!lu->Vu) {
+        lu->Existe = c.ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"),
+                                      {QString::fromLatin1(FTable)}, 0)
             > 0;
-        FConnexion = &c;
-        FGeneration = c.Generation();
-        FBase = base;
-        FExiste = existe;
+        lu->Vu = true;
     }
-    return FExiste;
+    return lu->Existe;
 }
 
 TxConnexion& ConnexionChoisie(TxConnexion* c) { return c ? *c : Connexion(); }
@@ -55,7 +52,7 @@ QString CouperCaracteres(const QString& s, int n)
 
 TxTxCourte::TxTxCourte(TxConnexion& connexion, bool lectureSeule) : FLectureSeule(lectureSeule)
 {
-    FTx = std::make_unique<fb::Transaction>(connexion.Attachement());
+    FTx = std::make_unique<fb::Transaction>(connexion.Attachement(), lectureSeule);
     FTx->Demarrer();
 }
 

@@ -6,6 +6,7 @@
 // Firebird's monitoring tables. An attachment is the program's when its
 // remote process path contains "ZovRivura"; an instance is a host and a
 // process id, since one program holds several attachments.
+#include "core/CacheConnexion.h"
 #include "core/Connexion.h"
 
 #include <QVector>
@@ -21,8 +22,8 @@ namespace zov {
 // snapshot for the whole life of a transaction).
 class TxTxCourte {
 public:
-    // Started at once. The layer's transactions are all read committed
-    // read-write: lectureSeule only records what the caller means to do.
+    // Started at once, read committed; read only when lectureSeule (the
+    // monitoring reads), read-write otherwise.
     TxTxCourte(TxConnexion& connexion, bool lectureSeule);
     // Commits when still active; a failed commit is rolled back and every
     // error swallowed. What ran before a failed statement is kept.
@@ -51,11 +52,12 @@ public:
     bool Dans(TxConnexion& connexion);
 
 private:
+    struct Lu {
+        bool Vu = false;
+        bool Existe = false;
+    };
     const char* FTable;
-    const TxConnexion* FConnexion = nullptr;
-    int FGeneration = -1;
-    QString FBase;
-    bool FExiste = false;
+    TxCacheConnexion<Lu> FLu;
 };
 
 // The given connection, else the process-wide one.

@@ -1,9 +1,11 @@
 #include "core/Preferences.h"
+#include "core/CacheConnexion.h"
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/OptionsAffichage.h"
 #include "core/Session.h"
+#include "core/TacheFond.h"
 
 #include <QHash>
 #include <QLocale>
@@ -18,18 +20,20 @@ namespace {
 
 struct Cache {
     QHash<QString, QString> Valeurs;
-    int Generation = 0;
 };
 
-std::unique_ptr<Cache>& LeCache()
+TxCacheConnexion<Cache>& Caches()
 {
-    static std::unique_ptr<Cache> c;
+    static TxCacheConnexion<Cache> c;
     return c;
 }
 
+// A written key is read again everywhere: other connections drop their values.
 void Oublier(const QString& cle)
 {
-    if (auto& c = LeCache())
+    TxConnexion& cx = ConnexionCourante();
+    Caches().Vider(&cx);
+    if (const auto c = Caches().Derniere(cx))
         c->Valeurs.remove(cle);
 }
 
@@ -74,22 +78,15 @@ QString TxPreferences::NormaliserCle(const QString& cle) { return QLocale().toUp
 QString TxPreferences::Lire(const QString& cle, const QString& defaut)
 {
     const QString k = NormaliserCle(cle);
-    auto& c = LeCache();
-    if (!c) {
-        c = std::make_unique<Cache>();
-        c->Generation = Connexion().Generation();
-    }
-    if (c->Generation != Connexion().Generation()) {
-        c->Valeurs.clear();
-        c->Generation = Connexion().Generation();
-    }
+    TxConnexion& cx = ConnexionCourante();
+    const auto c = Caches().De(cx);
     QString valeur;
     auto it = c->Valeurs.constFind(k);
     if (it != c->Valeurs.constEnd()) {
         valeur = it.value();
     } else {
         if (CleLisible(k))
-            valeur = Rogner(Connexion().ScalaireChaine(
+            valeur = Rogner(cx.ScalaireChaine(
                 QStringLiteral("SELECT LEFT(VALEUR, 40) FROM PARAMETRES WHERE CLE = ?"), {k}, QString()));
         c->Valeurs.insert(k, valeur);
     }

@@ -1,4 +1,5 @@
 #include "core/TacheFond.h"
+#include "core/CacheConnexion.h"
 #include "core/Langue.h"
 
 #include <QCoreApplication>
@@ -90,6 +91,7 @@ void TxTacheFond::Execute()
     }
     tConnexion = nullptr;
     tEtape = nullptr;
+    TxCacheConnexionBase::OublierConnexion(connexion.get());
     try {
         connexion->Fermer();
     } catch (...) {
@@ -121,6 +123,16 @@ void TxTacheFond::Etape(int32_t a, int32_t b, const QString& texte)
 
 int TxTacheFond::EnCours() { return gEnCours.load(); }
 
-TxConnexion& ConnexionCourante() { return tConnexion ? *tConnexion : Connexion(); }
+TxConnexion& ConnexionCourante() { return tConnexion ? *tConnexion : TxConnexion::Instance(); }
+
+bool DansTacheFond() { return tConnexion != nullptr; }
+
+void ExigerHorsTache(const char* appel)
+{
+    if (tConnexion)
+        qFatal("%s appelée depuis une tâche de fond : la connexion du programme est celle du fil principal, "
+               "une tâche passe par ConnexionCourante().",
+               appel);
+}
 
 } // namespace zov

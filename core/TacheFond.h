@@ -57,4 +57,23 @@ private:
 // the process-wide Connexion() elsewhere.
 TxConnexion& ConnexionCourante();
 
+// True on a task's thread while its work runs.
+bool DansTacheFond();
+
+// The thread rule: the process-wide connection belongs to the main thread;
+// a task's work reaches the database through ConnexionCourante(). Checked
+// where ZOV_REGLE_THREADS is defined (debug and test builds): a call from a
+// task's work stops the program with the name of the call.
+void ExigerHorsTache(const char* appel);
+
+} // namespace zov
+
+#if defined(ZOV_REGLE_THREADS)
+#define ZOV_EXIGER_HORS_TACHE(appel) ::zov::ExigerHorsTache(appel)
+#else
+#define ZOV_EXIGER_HORS_TACHE(appel) ((void)0)
+#endif
+
+namespace zov {
+
 } // namespace zov

@@ -1,5 +1,7 @@
 #include "core/Utilisateurs.h"
+#include "core/ValeursSql.h"
 #include "core/Connexion.h"
+#include "core/ErreursBase.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/MotDePasse.h"
@@ -50,12 +52,6 @@ void ExigerLongueurMdp(const QString& motDePasse, int minimum)
                           {TxUtilisateurs::LongueurMaxMdp}));
 }
 
-QVariant TexteOuNull(const QString& s)
-{
-    const QString t = Rogner(s);
-    return t.isEmpty() ? QVariant() : QVariant(t);
-}
-
 // A write of the login: the row may be held for an instant by another
 // attempt on the same account, which then is waited for rather than lost.
 void AvecReprise(const std::function<void()>& travail)
@@ -64,8 +60,8 @@ void AvecReprise(const std::function<void()>& travail)
         try {
             Connexion().DansTransaction(travail);
             return;
-        } catch (const fb::EBase& e) {
-            if (e.Genre() != fb::ekRecordLocked || Connexion().DansUneTransaction() || essai >= 150)
+        } catch (const std::exception& e) {
+            if (!EstConflitVerrou(e) || Connexion().DansUneTransaction() || essai >= 150)
                 throw;
         }
         QThread::msleep(20);
@@ -519,9 +515,10 @@ int32_t TxUtilisateurs::Creer(const QString& code, const QString& nom, const QSt
                 id = q.Eof() ? 0 : q.Champ(0).Entier();
             });
             return id;
-        } catch (const fb::EBase& e) {
+        } catch (const std::exception& e) {
             // The key generator handed out an id already taken: run again.
-            const bool cleDejaPrise = e.Genre() == fb::ekUKViolated && e.Message().contains(QLatin1String("PK_UTILISATEURS"));
+            QString contrainte;
+            const bool cleDejaPrise = EstCleUnique(e, &contrainte) && contrainte.compare(QLatin1String("PK_UTILISATEURS"), Qt::CaseInsensitive) == 0;
             if (!cleDejaPrise || essai >= nbComptes + 1)
                 throw;
         }

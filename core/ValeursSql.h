@@ -1,5 +1,5 @@
 #pragma once
-// Small helpers the reference records share around their statements.
+// The NULL binders and small helpers that data units share around their statements.
 #include "platform/rtl/DateHeure.h"
 
 #include <QString>
@@ -9,6 +9,8 @@
 
 namespace zov {
 
+class TxRequete;
+
 // The trimmed text, or NULL when that is empty: a blank code names no row.
 QVariant TexteOuNull(const QString& texte);
 
@@ -17,6 +19,9 @@ QVariant IdOuNull(int32_t id);
 
 // The date, or NULL when it is not set.
 QVariant DateOuNull(DateHeure d);
+
+// The named parameter gets TexteOuNull(texte).
+void ParamTexteOuNull(TxRequete& requete, const QString& nom, const QString& texte);
 
 // Codes and accounts compare without regard to case.
 bool EgauxSansCasse(const QString& a, const QString& b);

@@ -1,14 +1,18 @@
 #include "core/Zones.h"
+#include "core/CacheConnexion.h"
+#include "core/ErreursBase.h"
 #include "core/Format.h"
 #include "core/FormatNombre.h"
 #include "core/Langue.h"
 #include "core/Postes.h"
+#include "core/TacheFond.h"
 
 #include <QDate>
 #include <QLocale>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include <unistd.h>
@@ -288,33 +292,21 @@ QString PremiereMajuscule(const QString& t)
 // ---------------------------------------------------------------------------
 // Process-wide state
 
-struct Memo {
-    const TxConnexion* Connexion = nullptr;
-    int Generation = -1;
-    QString Base;
-    bool Valide = false;
-};
-
-bool MemeOuverture(const Memo& m, const TxConnexion& c)
-{
-    return m.Valide && m.Connexion == &c && m.Generation == c.Generation() && m.Base == c.Params().ChaineBase();
-}
-
-Memo Ouverture(const TxConnexion& c) { return Memo{&c, c.Generation(), c.Params().ChaineBase(), true}; }
-
+// Per connection: whether the table is there and the definitions read.
 struct EtatZones {
-    Memo TableLue;
+    bool TableVue = false;
     bool Table = false;
-    Memo CacheLu;
+    bool CacheVu = false;
     QVector<TxZone> Cache;
-    int32_t Generation = 0;
 };
 
-EtatZones& Etat()
+TxCacheConnexion<EtatZones>& Etats()
 {
-    static EtatZones e;
-    return e;
+    static TxCacheConnexion<EtatZones> c;
+    return c;
 }
+
+std::atomic<int32_t> gGenerationZones{0};
 
 // ---------------------------------------------------------------------------
 // Rows
@@ -381,18 +373,7 @@ QString Conflit()
 // Another attachment is in the way: its work on the same rows or the same
 // structure conflicts with ours. A refusal of the statement itself (a
 // scale that cannot change, a name already taken) is not one.
-bool GeneParAilleurs(const std::exception& e)
-{
-    if (const auto* b = dynamic_cast<const fb::EBase*>(&e)) {
-        static const qint64 codes[] = {335544453 /* obj_in_use */, 335544345 /* lock_conflict */, 335544336 /* deadlock */,
-                                       335544451 /* update_conflict */, 335544510 /* lock_timeout */};
-        for (qint64 c : b->Codes())
-            if (std::find(std::begin(codes), std::end(codes), c) != std::end(codes))
-                return true;
-    }
-    const QString m = MessageDe(e).toLower();
-    return m.contains(QLatin1String("in use")) || m.contains(QLatin1String("lock conflict"));
-}
+bool GeneParAilleurs(const std::exception& e) { return EstObjetUtilise(e) || EstConflitVerrou(e); }
 
 [[noreturn]] void AutresPostesDoiventFermer(const std::exception& e)
 {
@@ -517,7 +498,7 @@ void Raccourcir(const TxZone& s, int32_t n)
 
 // ---------------------------------------------------------------------------
 
-int32_t GenerationZones() { return Etat().Generation; }
+int32_t GenerationZones() { return gGenerationZones.load(); }
 
 void TxZone::Vider()
 {
@@ -604,15 +585,15 @@ int32_t TxZone::LargeurColonne() const
 
 bool TxZones::Disponible(TxConnexion* connexion)
 {
-    TxConnexion& c = connexion ? *connexion : Connexion();
+    TxConnexion& c = connexion ? *connexion : ConnexionCourante();
     if (!c.EstOuverte())
         return false;
-    EtatZones& e = Etat();
-    if (!MemeOuverture(e.TableLue, c)) {
-        e.Table = c.ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'ZONES_SUPPLEMENTAIRES'"), {}, 0) > 0;
-        e.TableLue = Ouverture(c);
+    const auto e = Etats().De(c);
+    if (!e->TableVue) {
+        e->Table = c.ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'ZONES_SUPPLEMENTAIRES'"), {}, 0) > 0;
+        e->TableVue = true;
     }
-    return e.Table;
+    return e->Table;
 }
 
 QVector<TxEmplacementZone> TxZones::Emplacements()
@@ -663,10 +644,10 @@ QVector<TxZone> TxZones::Toutes()
 {
     if (!Disponible())
         return {};
-    TxConnexion& c = Connexion();
-    EtatZones& e = Etat();
-    if (MemeOuverture(e.CacheLu, c))
-        return e.Cache;
+    TxConnexion& c = ConnexionCourante();
+    const auto e = Etats().De(c);
+    if (e->CacheVu)
+        return e->Cache;
     QVector<TxZone> l;
     auto q = c.Requete(QStringLiteral("SELECT %1 FROM ZONES_SUPPLEMENTAIRES ORDER BY ORDRE, NOM").arg(QLatin1String(ColonnesDefinition)));
     for (bool ok = q->Ouvrir(); ok; ok = q->Suivant()) {
@@ -674,17 +655,22 @@ QVector<TxZone> TxZones::Toutes()
         if (DefautDefinition(z).isEmpty())
             l.push_back(z);
     }
-    e.Cache = l;
-    e.CacheLu = Ouverture(c);
+    e->Cache = l;
+    e->CacheVu = true;
     return l;
 }
 
 void TxZones::Invalider()
 {
-    EtatZones& e = Etat();
-    e.CacheLu = Memo();
-    e.Cache.clear();
-    ++e.Generation;
+    // Other connections read their definitions again; this one keeps knowing
+    // whether the table is there.
+    TxConnexion& c = ConnexionCourante();
+    Etats().Vider(&c);
+    if (const auto e = Etats().Derniere(c)) {
+        e->CacheVu = false;
+        e->Cache.clear();
+    }
+    ++gGenerationZones;
 }
 
 QVector<TxZone> TxZones::PourEmplacement(const QString& code, const QString& typePiece)

@@ -1,10 +1,11 @@
 #include "data/reference/Compteurs.h"
 
 #include "core/Connexion.h"
+#include "core/ErreursBase.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Preferences.h"
-#include "platform/fb/Firebird.h"
+#include "core/ValeursSql.h"
 
 #include <QDate>
 
@@ -17,13 +18,9 @@ namespace {
 // The session user, read back from the attachment's context (0 when unset).
 const QString SqlUtilisateur = QStringLiteral("CAST(RDB$GET_CONTEXT('USER_SESSION', 'ZOV_UTILISATEUR') AS INTEGER)");
 
-const QString MotifAnneeSuivante = QStringLiteral("Année suivante");
-const QString CleRappel = QStringLiteral("COMPTEURS.ANNEE.RAPPEL");
-const QString CleAvis = QStringLiteral("COMPTEURS.ANNEE.AVIS");
 
 QString CodeNormalise(const QString& code) { return Rogner(code).toUpper(); }
 
-QString CleDecision(const QString& code) { return QStringLiteral("COMPTEURS.ANNEE.C.") + Rogner(code); }
 
 QVariant Entier64(qint64 v) { return QVariant::fromValue<qlonglong>(v); }
 
@@ -112,87 +109,6 @@ qint64 ExecuterChangementSerie(const QString& code, const QString& prefixe, cons
     return q->Champ(0).Entier64(0);
 }
 
-bool SansCasse(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-
-// --- Year roll-over helpers
-
-DateHeure& AujourdhuiImpose()
-{
-    static DateHeure d;
-    return d;
-}
-
-DateHeure DateOuAujourdhui(DateHeure d) { return d.Jours() > 0 ? d : TxCompteurs::Aujourdhui(); }
-
-QString EnAaaammjj(DateHeure d) { return d.VersDate().toString(QStringLiteral("yyyyMMdd")); }
-
-// "yyyymmdd": exactly 8 characters, three numbers forming a valid date.
-DateHeure DepuisAaaammjj(const QString& t)
-{
-    if (t.size() != 8)
-        return {};
-    bool okA = false, okM = false, okJ = false;
-    const int a = t.left(4).toInt(&okA);
-    const int m = t.mid(4, 2).toInt(&okM);
-    const int j = t.mid(6, 2).toInt(&okJ);
-    if (!okA || !okM || !okJ)
-        return {};
-    const QDate d(a, m, j);
-    return d.isValid() ? DateHeure::Depuis(d) : DateHeure();
-}
-
-// Read straight from the table, without the preference cache: another
-// workstation's decision must be seen at once.
-QString PreferenceDirecte(const QString& cle)
-{
-    return Rogner(Connexion().ScalaireChaine(
-        QStringLiteral("SELECT SUBSTRING(VALEUR FROM 1 FOR 40) FROM PARAMETRES WHERE CLE = ?"),
-        {TxPreferences::NormaliserCle(cle)}, QString()));
-}
-
-int32_t UtilisateurSession()
-{
-    const QString t = Connexion().ScalaireChaine(
-        QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', 'ZOV_UTILISATEUR') FROM RDB$DATABASE"), {}, QString());
-    bool ok = false;
-    const int id = Rogner(t).toInt(&ok);
-    return ok ? id : 0;
-}
-
-QString NomUtilisateur(int32_t id)
-{
-    if (id <= 0)
-        return {};
-    auto q = Connexion().Requete(QStringLiteral("SELECT NOM, CODE FROM UTILISATEURS WHERE ID_UTILISATEUR = ?"));
-    q->Lier(0, id);
-    if (!q->Ouvrir())
-        return {};
-    const QString nom = Rogner(q->Champ(0).Texte());
-    return nom.isEmpty() ? Rogner(q->Champ(1).Texte()) : nom;
-}
-
-QString PrefixeDeLAnneeSuivante(const QString& radical, int32_t annee, int32_t chiffres)
-{
-    if (chiffres == 2)
-        return radical + QStringLiteral("%1").arg((annee + 1) % 100, 2, 10, QLatin1Char('0'));
-    return radical + QString::number(annee + 1);
-}
-
-bool JourOuvre(const QDate& d)
-{
-    if (d.dayOfWeek() >= 6)
-        return false;
-    if (d.month() == 12 && d.day() == 25)
-        return false;
-    return !(d.month() == 1 && d.day() == 1);
-}
-
-QDate VersOuvre(QDate d, int sens)
-{
-    while (!JourOuvre(d))
-        d = d.addDays(sens);
-    return d;
-}
 
 } // namespace
 
@@ -202,7 +118,7 @@ bool TxCompteur::EstDevis() const { return Code.compare(QLatin1String("DEVCLI"),
 
 QString TxCompteur::DernierNumero() const { return Valeur > 0 ? TxCompteurs::LibelleNumero(Valeur) : QString(); }
 
-bool TxLigneJournalCompteur::EstChangementDeSerie() const { return !SansCasse(AncienPrefixe, NouveauPrefixe); }
+bool TxLigneJournalCompteur::EstChangementDeSerie() const { return !EgauxSansCasse(AncienPrefixe, NouveauPrefixe); }
 
 QString TxEnregistrementCompteur::PrefixeVise() const
 {
@@ -297,7 +213,7 @@ QVector<TxSerieCompteur> TxCompteurs::Series(const QString& code)
             s.Valeur = q->Champ(1).Entier64(0);
             s.PremierLe = q->Champ(2).Date();
             s.DernierLe = q->Champ(3).Date();
-            s.Courante = SansCasse(s.Prefixe, c.Prefixe);
+            s.Courante = EgauxSansCasse(s.Prefixe, c.Prefixe);
             s.Enregistree = true;
             if (s.Valeur > 0)
                 s.Dernier = LibelleNumero(s.Valeur);
@@ -312,7 +228,7 @@ QVector<TxSerieCompteur> TxCompteurs::Series(const QString& code)
         r.prepend(s);
     }
     auto connu = [&](const QString& p) {
-        return std::any_of(r.cbegin(), r.cend(), [&](const TxSerieCompteur& s) { return SansCasse(s.Prefixe, p); });
+        return std::any_of(r.cbegin(), r.cend(), [&](const TxSerieCompteur& s) { return EgauxSansCasse(s.Prefixe, p); });
     };
     {
         auto q = Connexion().Requete(QStringLiteral(
@@ -321,7 +237,7 @@ QVector<TxSerieCompteur> TxCompteurs::Series(const QString& code)
         q->Lier(QStringLiteral("C"), c.Code);
         for (q->Ouvrir(); !q->Eof(); q->Suivant()) {
             const QString p = Rogner(q->Champ(0).Texte());
-            if (SansCasse(p, c.Prefixe) || connu(p))
+            if (EgauxSansCasse(p, c.Prefixe) || connu(p))
                 continue;
             TxSerieCompteur s;
             s.Prefixe = p;
@@ -446,23 +362,24 @@ QString TxCompteurs::MessageSerieChangee(const QString& prefixe)
 
 QString TxCompteurs::TraduireErreur(const std::exception& e)
 {
-    const QString m = MessageDe(e).toUpper();
-    if (m.contains(QLatin1String("CK_COMPTEURS_CONTINUE")))
-        return ControlerLongueur(true, LongueurContinueMin - 1);
-    if (m.contains(QLatin1String("CK_COMPTEURS_LG")))
-        return Format(Traduire("La longueur va de %d à %d chiffres."), {LongueurMin, LongueurMax});
-    if (m.contains(QLatin1String("CK_COMPTEURS_PREFIXE")))
-        return Format(Traduire("Le préfixe tient en %d caractères au plus."), {PrefixeMax});
-    if (m.contains(QLatin1String("CK_COMPTEURS_SERIES_VAL")) || m.contains(QLatin1String("CK_COMPTEURS_VAL")))
-        return Traduire("Un numéro n'est jamais négatif.");
-    if (m.contains(QLatin1String("E_COMPTEUR_RECUL")))
+    QString contrainte;
+    if (EstContrainteCheck(e, &contrainte)) {
+        const QString k = contrainte.toUpper();
+        if (k == QLatin1String("CK_COMPTEURS_CONTINUE"))
+            return ControlerLongueur(true, LongueurContinueMin - 1);
+        if (k == QLatin1String("CK_COMPTEURS_LG"))
+            return Format(Traduire("La longueur va de %d à %d chiffres."), {LongueurMin, LongueurMax});
+        if (k == QLatin1String("CK_COMPTEURS_PREFIXE"))
+            return Format(Traduire("Le préfixe tient en %d caractères au plus."), {PrefixeMax});
+        if (k == QLatin1String("CK_COMPTEURS_SERIES_VAL") || k == QLatin1String("CK_COMPTEURS_VAL"))
+            return Traduire("Un numéro n'est jamais négatif.");
+    }
+    if (EstExceptionBase(e, QStringLiteral("E_COMPTEUR_RECUL")))
         return Traduire("Une série ne redescend jamais : la valeur demandée est sous le dernier numéro attribué, le "
                         "numéro suivant serait un doublon.");
-    if (m.contains(QLatin1String("E_COMPTEUR_INCONNU")))
+    if (EstExceptionBase(e, QStringLiteral("E_COMPTEUR_INCONNU")))
         return Traduire("Ce compteur n'existe pas dans ce dossier.");
-    const auto* base = dynamic_cast<const fb::EBase*>(&e);
-    if ((base && base->Genre() == fb::ekRecordLocked) || m.contains(QLatin1String("LOCK CONFLICT"))
-        || m.contains(QLatin1String("DEADLOCK")) || m.contains(QLatin1String("UPDATE CONFLICTS")))
+    if (EstConflitVerrou(e))
         return Traduire("Un autre poste est en train de numéroter avec ce compteur : rien n'a été changé. Réessayez dans "
                         "un instant.");
     return TxConnexion::TraduireErreurOuMessage(e);
@@ -474,7 +391,7 @@ void TxCompteurs::Enregistrer(const TxEnregistrementCompteur& edition)
 {
     const TxCompteur c = Lire(edition.Code);
     const QString charge = Rogner(edition.PrefixeCharge);
-    if (!SansCasse(c.Prefixe, charge))
+    if (!EgauxSansCasse(c.Prefixe, charge))
         throw EZovConflitMaj(MessageSerieChangee(c.Prefixe));
 
     // A field left as loaded never overwrites a change made elsewhere.
@@ -497,7 +414,7 @@ void TxCompteurs::Enregistrer(const TxEnregistrementCompteur& edition)
         erreur = ControlerPrefixe(edition.Serie.Prefixe, nouveauPrefixe);
         if (!erreur.isEmpty())
             throw EZov(erreur);
-        if (SansCasse(nouveauPrefixe, c.Prefixe))
+        if (EgauxSansCasse(nouveauPrefixe, c.Prefixe))
             throw EZov(Format(Traduire("C'est déjà %s : rien à changer."), {LibelleSerie(nouveauPrefixe)}));
         erreur = ControlerMotif(edition.Serie.Motif);
         if (!erreur.isEmpty())
@@ -521,7 +438,7 @@ void TxCompteurs::Enregistrer(const TxEnregistrementCompteur& edition)
 
     EnTransactionDeCompteur([&] {
         const QString verrouille = PrefixeVerrouille(c.Code);
-        if (!SansCasse(verrouille, charge))
+        if (!EgauxSansCasse(verrouille, charge))
             throw EZovConflitMaj(MessageSerieChangee(verrouille));
         if (definition) {
             const int n = Connexion().Executer(
@@ -550,7 +467,7 @@ qint64 TxCompteurs::ChangerSerie(const QString& code, const QString& prefixe, co
     QString erreur = ControlerPrefixe(prefixe, normalise);
     if (!erreur.isEmpty())
         throw EZov(erreur);
-    if (SansCasse(normalise, c.Prefixe))
+    if (EgauxSansCasse(normalise, c.Prefixe))
         throw EZov(Format(Traduire("C'est déjà %s : rien à changer."), {LibelleSerie(normalise)}));
     erreur = ControlerMotif(motif);
     if (!erreur.isEmpty())
@@ -563,7 +480,7 @@ qint64 TxCompteurs::ChangerSerie(const QString& code, const QString& prefixe, co
 void TxCompteurs::Caler(const QString& code, const QString& prefixeAttendu, qint64 valeur, const QString& motif)
 {
     const TxCompteur c = Lire(code);
-    if (!SansCasse(c.Prefixe, Rogner(prefixeAttendu)))
+    if (!EgauxSansCasse(c.Prefixe, Rogner(prefixeAttendu)))
         throw EZov(Format(Traduire("La série a changé depuis l'ouverture de la boîte - c'est maintenant %s : rien n'est calé."),
                           {LibelleSerie(c.Prefixe)}));
     QString erreur = ControlerMotif(motif);
@@ -572,7 +489,7 @@ void TxCompteurs::Caler(const QString& code, const QString& prefixeAttendu, qint
     if (!erreur.isEmpty())
         throw EZov(erreur);
     EnTransactionDeCompteur([&] {
-        if (!SansCasse(PrefixeVerrouille(c.Code), c.Prefixe))
+        if (!EgauxSansCasse(PrefixeVerrouille(c.Code), c.Prefixe))
             throw EZov(Traduire("La série a changé pendant le calage : rien n'est calé. Rouvrez la fiche pour voir où elle en est."));
         const QString e = ControlerValeur(c.Prefixe, ValeurVerrouillee(c.Code, c.Prefixe), valeur);
         if (!e.isEmpty())
@@ -580,299 +497,5 @@ void TxCompteurs::Caler(const QString& code, const QString& prefixeAttendu, qint
         ExecuterCalage(c.Code, c.Prefixe, valeur, Rogner(motif));
     });
 }
-
-// ---------------------------------------------------------------------------
-// Year roll-over
-
-DateHeure TxCompteurs::Aujourdhui()
-{
-    const DateHeure d = AujourdhuiImpose();
-    return d.Jours() > 0 ? d.SansHeure() : DateHeure::Aujourdhui();
-}
-
-void TxCompteurs::DefinirAujourdhui(DateHeure date) { AujourdhuiImpose() = date; }
-
-bool TxCompteurs::AnneeDuPrefixe(const QString& prefixe, QString& radical, int32_t& annee, int32_t& chiffres)
-{
-    const QString p = Rogner(prefixe);
-    qsizetype n = 0;
-    while (n < p.size() && ChiffreAscii(p[p.size() - 1 - n]))
-        ++n;
-    radical.clear();
-    annee = 0;
-    chiffres = 0;
-    if (n != 2 && n != 4)
-        return false;
-    radical = p.left(p.size() - n);
-    annee = p.right(n).toInt();
-    chiffres = int32_t(n);
-    return true;
-}
-
-bool TxCompteurs::PrefixeAnneeSuivante(const QString& prefixe, DateHeure date, QString& propose, bool& aVerifier,
-                                       bool& echue)
-{
-    propose.clear();
-    aVerifier = false;
-    echue = false;
-    QString radical;
-    int32_t annee = 0, chiffres = 0;
-    if (!AnneeDuPrefixe(prefixe, radical, annee, chiffres))
-        return false;
-    const QDate d = DateOuAujourdhui(date).VersDate();
-    const int y = d.year();
-    const bool decembre = d.month() == 12;
-    bool proposee = false;
-    if (chiffres == 2) {
-        if ((y - 1) % 100 == annee)
-            echue = proposee = true;
-        else
-            proposee = decembre && y % 100 == annee;
-    } else {
-        if (y == annee + 1)
-            echue = proposee = true;
-        else
-            proposee = decembre && y == annee;
-    }
-    if (!proposee)
-        return false;
-    propose = PrefixeDeLAnneeSuivante(radical, annee, chiffres);
-    aVerifier = !radical.isEmpty();
-    return true;
-}
-
-QVector<TxAnneeSuivante> TxCompteurs::AnneeSuivante(DateHeure date)
-{
-    QVector<TxAnneeSuivante> r;
-    for (const TxCompteur& c : Lister()) {
-        TxAnneeSuivante a;
-        if (!PrefixeAnneeSuivante(c.Prefixe, date, a.PrefixePropose, a.AVerifier, a.Echue))
-            continue;
-        a.Code = c.Code;
-        a.Libelle = c.Libelle;
-        a.Categorie = c.Categorie;
-        a.Longueur = c.Longueur;
-        a.PrefixeActuel = c.Prefixe;
-        a.ValeurActuelle = c.Valeur;
-        a.ValeurProposee = ValeurSerie(c.Code, a.PrefixePropose, a.SerieExistante);
-        a.ProchainPropose = FormaterNumero(a.PrefixePropose, c.Longueur, a.ValeurProposee + 1);
-        const TxDecisionAnnee d = LireAnneePrevue(c.Code, c.Prefixe);
-        a.Prevu = d.Prevu;
-        a.PrevuPar = d.PrevuPar;
-        a.PrevuLe = d.PrevuLe;
-        a.Ecarte = d.Ecarte;
-        r.push_back(a);
-    }
-    return r;
-}
-
-QVector<TxAnneeSuivante> TxCompteurs::AnneeSuivanteAProposer(DateHeure date)
-{
-    QVector<TxAnneeSuivante> r;
-    for (const TxAnneeSuivante& a : AnneeSuivante(date))
-        if (!a.Prevu && !a.Ecarte)
-            r.push_back(a);
-    return r;
-}
-
-QVector<TxAnneeSuivante> TxCompteurs::AnneeSuivanteAConfirmer(DateHeure date)
-{
-    QVector<TxAnneeSuivante> r;
-    for (const TxAnneeSuivante& a : AnneeSuivante(date))
-        if (a.Prevu && a.Echue)
-            r.push_back(a);
-    return r;
-}
-
-QVector<TxResultatAnneeSuivante> TxCompteurs::AppliquerAnneeSuivante(const QVector<TxAnneeSuivante>& lignes)
-{
-    QVector<TxResultatAnneeSuivante> r;
-    for (const TxAnneeSuivante& a : lignes) {
-        TxResultatAnneeSuivante res;
-        res.Code = a.Code;
-        res.Libelle = a.Libelle;
-        res.PrefixeAvant = a.PrefixeActuel;
-        res.PrefixeApres = a.PrefixePropose;
-        try {
-            const TxCompteur c = Lire(a.Code);
-            if (!SansCasse(c.Prefixe, a.PrefixeActuel)) {
-                res.Message = Format(Traduire("Sa série a changé depuis la proposition - c'est maintenant %s : rien n'est fait."),
-                                     {LibelleSerie(c.Prefixe)});
-            } else {
-                ChangerSerie(a.Code, a.PrefixePropose, MotifAnneeSuivante);
-                res.ProchainApres = Lire(a.Code).Prochain;
-                res.Reussi = true;
-            }
-        } catch (const std::exception& e) {
-            res.Reussi = false;
-            res.Message = MessageDe(e);
-        }
-        r.push_back(res);
-    }
-    return r;
-}
-
-TxSituationAnnee TxCompteurs::SituationAnnee(const QString& code, DateHeure datePiece)
-{
-    TxSituationAnnee s;
-    if (datePiece.Jours() <= 0 || !Existe(code))
-        return s;
-    const TxCompteur c = Lire(code);
-    QString radical;
-    int32_t annee = 0, chiffres = 0;
-    if (!AnneeDuPrefixe(c.Prefixe, radical, annee, chiffres))
-        return s;
-    const TxDecisionAnnee d = LireAnneePrevue(c.Code, c.Prefixe);
-    if (d.Ecarte)
-        return s;
-    // Letters before the digits: followed only once the user planned it.
-    if (!radical.isEmpty() && !d.Prevu)
-        return s;
-    s.AnneePiece = datePiece.Annee();
-    if (chiffres == 4) {
-        s.AnneeCompteur = annee;
-    } else {
-        s.AnneeCompteur = s.AnneePiece / 100 * 100 + annee;
-        if (s.AnneeCompteur - s.AnneePiece > 50)
-            s.AnneeCompteur -= 100;
-        else if (s.AnneePiece - s.AnneeCompteur > 50)
-            s.AnneeCompteur += 100;
-    }
-    s.Code = c.Code;
-    s.Libelle = c.Libelle;
-    s.PrefixeActuel = c.Prefixe;
-    s.ProchainActuel = c.Prochain;
-    s.Prevu = d.Prevu;
-    s.PrevuPar = d.PrevuPar;
-    s.PrevuLe = d.PrevuLe;
-    if (s.AnneePiece == s.AnneeCompteur + 1) {
-        s.Ecart = eaCompteurEnRetard;
-        s.PrefixePropose = PrefixeDeLAnneeSuivante(radical, annee, chiffres);
-        s.ProchainPropose = FormaterNumero(s.PrefixePropose, c.Longueur, ValeurSerie(c.Code, s.PrefixePropose) + 1);
-    } else if (s.AnneeCompteur == s.AnneePiece + 1) {
-        s.Ecart = eaCompteurEnAvance;
-    }
-    return s;
-}
-
-QString TxCompteurs::PasserAnnee(const TxSituationAnnee& situation, bool confirmation)
-{
-    const TxCompteur c = Lire(situation.Code);
-    if (!SansCasse(c.Prefixe, situation.PrefixeActuel))
-        throw EZov(MessageSerieChangee(c.Prefixe));
-    // Journal texts are kept as written, untranslated.
-    QString motif = MotifAnneeSuivante;
-    if (confirmation) {
-        const QString le = situation.PrevuLe.VersDate().toString(QStringLiteral("dd/MM/yyyy"));
-        motif = situation.PrevuPar.isEmpty()
-            ? Format(QStringLiteral("%s, prévue le %s"), {MotifAnneeSuivante, le})
-            : Format(QStringLiteral("%s, prévue par %s le %s"), {MotifAnneeSuivante, situation.PrevuPar, le});
-        motif = motif.left(MotifMax);
-    }
-    ChangerSerie(c.Code, situation.PrefixePropose, motif);
-    if (confirmation)
-        TxPreferences::Ecrire(CleAvis, Format(QStringLiteral("%d;%s"), {UtilisateurSession(), EnAaaammjj(Aujourdhui())}));
-    return Lire(c.Code).Prochain;
-}
-
-TxDecisionAnnee TxCompteurs::LireAnneePrevue(const QString& code, const QString& prefixeActuel)
-{
-    TxDecisionAnnee d;
-    const QStringList champs = PreferenceDirecte(CleDecision(code)).split(u';');
-    const QString premier = Rogner(champs.value(0));
-    if (SansCasse(premier, QStringLiteral("OUI"))) {
-        d.Prevu = true;
-        if (champs.size() > 1)
-            d.PrevuPar = NomUtilisateur(Rogner(champs[1]).toInt());
-        if (champs.size() > 2)
-            d.PrevuLe = DepuisAaaammjj(Rogner(champs[2]));
-    } else if (SansCasse(premier, QStringLiteral("NON"))) {
-        d.Ecarte = champs.size() > 1 && SansCasse(Rogner(champs[1]), Rogner(prefixeActuel));
-    }
-    return d;
-}
-
-void TxCompteurs::MarquerAnneePrevue(const QString& code)
-{
-    const QString cle = CleDecision(code);
-    if (PreferenceDirecte(cle).startsWith(QLatin1String("OUI"), Qt::CaseInsensitive))
-        return;
-    TxPreferences::Ecrire(cle, Format(QStringLiteral("OUI;%d;%s"), {UtilisateurSession(), EnAaaammjj(Aujourdhui())}));
-}
-
-void TxCompteurs::EcarterAnnee(const QString& code, const QString& prefixeActuel)
-{
-    TxPreferences::Ecrire(CleDecision(code), QStringLiteral("NON;") + Rogner(prefixeActuel));
-}
-
-QVector<TxChoixRappel> TxCompteurs::ChoixRappel(DateHeure date)
-{
-    const QDate b = DateOuAujourdhui(date).VersDate();
-    QDate cinq = b;
-    for (int n = 0; n < 5;) {
-        cinq = cinq.addDays(1);
-        if (JourOuvre(cinq))
-            ++n;
-    }
-    const int saison = b.month() < 7 ? b.year() - 1 : b.year();
-    const struct {
-        const char* Code;
-        QString Libelle;
-        QDate Date;
-    } choix[] = {
-        {"5J", Traduire("Dans 5 jours ouvrés"), cinq},
-        {"MIDEC", Traduire("Mi-décembre"), VersOuvre(QDate(saison, 12, 15), 1)},
-        {"FINDEC", Traduire("Fin décembre"), VersOuvre(QDate(saison, 12, 30), -1)},
-        {"JANV", Traduire("À la reprise de janvier"), VersOuvre(QDate(saison + 1, 1, 2), 1)},
-        {"MIJANV", Traduire("Mi-janvier"), VersOuvre(QDate(saison + 1, 1, 15), 1)},
-    };
-    QVector<TxChoixRappel> r;
-    for (const auto& c : choix) {
-        if (c.Date <= b)
-            continue;
-        if (std::any_of(r.cbegin(), r.cend(), [&](const TxChoixRappel& x) { return x.Date.VersDate() == c.Date; }))
-            continue;
-        r.push_back({QString::fromLatin1(c.Code), c.Libelle, DateHeure::Depuis(c.Date)});
-    }
-    return r;
-}
-
-DateHeure TxCompteurs::DateRappel() { return DepuisAaaammjj(PreferenceDirecte(CleRappel)); }
-
-void TxCompteurs::FixerRappel(DateHeure date)
-{
-    if (date.Jours() <= 0)
-        TxPreferences::Supprimer(CleRappel);
-    else
-        TxPreferences::Ecrire(CleRappel, EnAaaammjj(date));
-}
-
-bool TxCompteurs::LireAvisAnnee(TxAvisAnnee& avis)
-{
-    avis = TxAvisAnnee();
-    const QString valeur = PreferenceDirecte(CleAvis);
-    if (valeur.isEmpty())
-        return false;
-    const QStringList champs = valeur.split(u';');
-    const DateHeure date = DepuisAaaammjj(Rogner(champs.value(1)));
-    if (date.Jours() <= 0)
-        return false;
-    avis.Utilisateur = NomUtilisateur(Rogner(champs.value(0)).toInt());
-    avis.Date = date;
-    QStringList lignes;
-    auto q = Connexion().Requete(QStringLiteral(
-        "SELECT C.LIBELLE, J.ANCIEN_PREFIXE, J.NOUVEAU_PREFIXE FROM COMPTEURS_JOURNAL J "
-        "JOIN COMPTEURS C ON C.CODE = J.CODE WHERE CAST(J.HORODATAGE AS DATE) = :D "
-        "AND J.MOTIF STARTING WITH :M AND J.MOTIF <> :M ORDER BY J.ID_JOURNAL"));
-    q->Lier(QStringLiteral("D"), date.VersDate());
-    q->Lier(QStringLiteral("M"), MotifAnneeSuivante);
-    for (q->Ouvrir(); !q->Eof(); q->Suivant())
-        lignes << Format(QStringLiteral("  %s : %s → %s"), {Rogner(q->Champ(0).Texte()), Rogner(q->Champ(1).Texte()),
-                                                           Rogner(q->Champ(2).Texte())});
-    avis.Lignes = lignes.join(QStringLiteral("\r\n"));
-    return true;
-}
-
-void TxCompteurs::EffacerAvisAnnee() { TxPreferences::Supprimer(CleAvis); }
 
 } // namespace zov

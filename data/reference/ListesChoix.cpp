@@ -1,7 +1,9 @@
 #include "data/reference/ListesChoix.h"
+#include "core/CacheConnexion.h"
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/TacheFond.h"
 #include "data/reference/ModesReglement.h"
 
 #include <QHash>
@@ -13,31 +15,18 @@ namespace {
 
 struct Cache {
     QHash<QString, TxListeChoix> Listes;
-    int Generation = 0;
-    bool GenerationVue = false;
 };
 
-Cache& LeCache()
+TxCacheConnexion<Cache>& Caches()
 {
-    static Cache c;
+    static TxCacheConnexion<Cache> c;
     return c;
 }
 
-// Another opening of the connection may be another dossier: what was read
-// before is dropped. While the connection is closed the lists already read
-// stay available.
-void Actualiser()
-{
-    Cache& c = LeCache();
-    if (!Connexion().EstOuverte())
-        return;
-    const int g = Connexion().Generation();
-    if (!c.GenerationVue || c.Generation != g) {
-        c.Listes.clear();
-        c.Generation = g;
-        c.GenerationVue = true;
-    }
-}
+// The lists of the calling thread's connection. Another opening of it may be
+// another dossier: what was read before is dropped. While it is closed the
+// lists already read stay available.
+std::shared_ptr<Cache> LeCache(TxConnexion& cx) { return cx.EstOuverte() ? Caches().De(cx) : Caches().Derniere(cx); }
 
 TxListeChoix Simple(const char* cle, const char* sql)
 {
@@ -67,15 +56,17 @@ bool MemeCodeAscii(const QString& a, const QString& b)
 
 TxListeChoix TxReferences::Charger(const QString& cle, const QString& sql, const QVariantList& parametres)
 {
-    Actualiser();
-    Cache& c = LeCache();
-    auto it = c.Listes.constFind(cle);
-    if (it != c.Listes.constEnd())
-        return it.value();
-    if (!Connexion().EstOuverte())
+    TxConnexion& cx = ConnexionCourante();
+    const auto c = LeCache(cx);
+    if (c) {
+        auto it = c->Listes.constFind(cle);
+        if (it != c->Listes.constEnd())
+            return it.value();
+    }
+    if (!cx.EstOuverte())
         return {};
     TxListeChoix l;
-    auto q = Connexion().Requete(sql);
+    auto q = cx.Requete(sql);
     q->LierPositions(parametres);
     for (q->Ouvrir(); !q->Eof(); q->Suivant()) {
         TxCodeLibelle e;
@@ -84,7 +75,7 @@ TxListeChoix TxReferences::Charger(const QString& cle, const QString& sql, const
         e.Donnee = q->NbChamps() >= 3 ? q->Champ(2).Entier(0) : 0;
         l << e;
     }
-    c.Listes.insert(cle, l);
+    c->Listes.insert(cle, l);
     return l;
 }
 
@@ -134,15 +125,17 @@ TxListeChoix TxReferences::CategoriesVente()
 TxListeChoix TxReferences::TauxTva()
 {
     const QString cle = QStringLiteral("tva");
-    Actualiser();
-    Cache& c = LeCache();
-    auto it = c.Listes.constFind(cle);
-    if (it != c.Listes.constEnd())
-        return it.value();
-    if (!Connexion().EstOuverte())
+    TxConnexion& cx = ConnexionCourante();
+    const auto c = LeCache(cx);
+    if (c) {
+        auto it = c->Listes.constFind(cle);
+        if (it != c->Listes.constEnd())
+            return it.value();
+    }
+    if (!cx.EstOuverte())
         return {};
     TxListeChoix l;
-    auto q = Connexion().Requete(QStringLiteral("SELECT CODE, LIBELLE, TAUX FROM TVA WHERE ACTIF = TRUE ORDER BY CODE"));
+    auto q = cx.Requete(QStringLiteral("SELECT CODE, LIBELLE, TAUX FROM TVA WHERE ACTIF = TRUE ORDER BY CODE"));
     for (q->Ouvrir(); !q->Eof(); q->Suivant()) {
         TxCodeLibelle e;
         e.Code = Rogner(q->Champ(0).Texte());
@@ -150,7 +143,7 @@ TxListeChoix TxReferences::TauxTva()
         e.Affichage = NombreCourt(q->Champ(2).Double(0)) + QStringLiteral(" %");
         l << e;
     }
-    c.Listes.insert(cle, l);
+    c->Listes.insert(cle, l);
     return l;
 }
 
@@ -296,9 +289,16 @@ QString TxReferences::LibelleIdentifiant(int32_t schema)
     return Traduire(QStringLiteral("Identifiant"));
 }
 
-void TxReferences::Vider() { LeCache().Listes.clear(); }
+void TxReferences::Vider() { Caches().Vider(); }
 
-void TxReferences::Vider(const QString& cle) { LeCache().Listes.remove(cle); }
+void TxReferences::Vider(const QString& cle)
+{
+    // Other connections read all their lists again.
+    TxConnexion& cx = ConnexionCourante();
+    Caches().Vider(&cx);
+    if (const auto c = Caches().Derniere(cx))
+        c->Listes.remove(cle);
+}
 
 void TxReferences::ViderPeriodicites() { Vider(QStringLiteral("periodicites")); }
 

@@ -23,7 +23,6 @@ QString TexteTerme(int32_t nbJours, bool finDeMois, int32_t jourPaiement)
     return t;
 }
 
-QVariant JourOuNull(int32_t jour) { return jour > 0 ? QVariant(jour) : QVariant(); }
 
 // Checks and normalises a copy: one line of 100 % with the header term
 // below two lines, lines renumbered, header term from line 1.
@@ -156,7 +155,7 @@ QString TxModesReglement::Enregistrer(TxModeReglement& mode)
     TxModeReglement n = Normaliser(mode);
     const QString code = Rogner(n.Code);
     Connexion().DansTransaction([&] {
-        const QVariantList valeurs = {Rogner(n.Libelle), n.NbJours, n.FinDeMois, JourOuNull(n.JourPaiement), n.Actif,
+        const QVariantList valeurs = {Rogner(n.Libelle), n.NbJours, n.FinDeMois, IdOuNull(n.JourPaiement), n.Actif,
                                       TexteOuNull(n.MoyenNorme)};
         std::unique_ptr<TxRequete> q;
         if (n.Existant) {
@@ -180,7 +179,7 @@ QString TxModesReglement::Enregistrer(TxModeReglement& mode)
             "INSERT INTO MODES_REGLEMENT_LIGNES (MODE_REGLEMENT, ORDRE, POURCENTAGE, NB_JOURS, FIN_DE_MOIS, JOUR_PAIEMENT) "
             "VALUES (?, ?, ?, ?, ?, ?)"));
         for (const TxLigneMode& l : n.Lignes) {
-            ins->LierPositions({code, l.Ordre, l.Pourcentage, l.NbJours, l.FinDeMois, JourOuNull(l.JourPaiement)});
+            ins->LierPositions({code, l.Ordre, l.Pourcentage, l.NbJours, l.FinDeMois, IdOuNull(l.JourPaiement)});
             ins->Executer();
         }
     });

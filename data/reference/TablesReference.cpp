@@ -1,6 +1,7 @@
 #include "data/reference/TablesReference.h"
 #include "core/Connexion.h"
 #include "core/Langue.h"
+#include "core/ValeursSql.h"
 
 #include <QLocale>
 
@@ -9,12 +10,6 @@
 namespace zov {
 
 namespace {
-
-QVariant OuNull(const QString& s)
-{
-    const QString t = Rogner(s);
-    return t.isEmpty() ? QVariant() : QVariant(t);
-}
 
 QString Colonne(const TxRequete& q, const char* nom) { return q.Champ(QString::fromLatin1(nom)).Texte(); }
 
@@ -230,7 +225,7 @@ int32_t TxTypesTarif::NbUtilisations(const QString& code) { return CompterUsages
 QString TxTypesTarif::Enregistrer(TxTypeTarif& f)
 {
     f.Code = EnregistrerParCode("TYPES_TARIF", ColonnesTypeTarif, f.Code,
-                                {Rogner(f.Libelle), f.Ordre, f.Actif, f.Ttc, OuNull(f.Devise), OuNull(f.Arrondi)}, f.Existant,
+                                {Rogner(f.Libelle), f.Ordre, f.Actif, f.Ttc, TexteOuNull(f.Devise), TexteOuNull(f.Arrondi)}, f.Existant,
                                 Traduire(QStringLiteral("Le type de tarif n'a pas pu être enregistré.")));
     f.Existant = true;
     return f.Code;
@@ -266,7 +261,7 @@ int32_t TxCategoriesVente::NbUtilisations(const QString& code)
 QString TxCategoriesVente::Enregistrer(TxCategorieVente& f)
 {
     f.Code = EnregistrerParCode("CATEGORIES_VENTE", ColonnesCategorie, f.Code,
-                                {Rogner(f.Libelle), f.SoumisTva, OuNull(f.CodeTva), OuNull(f.Zone)}, f.Existant,
+                                {Rogner(f.Libelle), f.SoumisTva, TexteOuNull(f.CodeTva), TexteOuNull(f.Zone)}, f.Existant,
                                 Traduire(QStringLiteral("La catégorie n'a pas pu être enregistrée.")));
     f.Existant = true;
     return f.Code;
@@ -337,7 +332,7 @@ QString TxListePays::Enregistrer(TxPays& f)
 {
     const bool facture = Rogner(f.CircuitFe).compare(QLatin1String("FACTURE"), Qt::CaseInsensitive) == 0;
     f.Code = EnregistrerParCode("PAYS", ColonnesPays, f.Code,
-                                {Rogner(f.Nom), Rogner(f.Zone), OuNull(f.PrefixeTva), f.Actif,
+                                {Rogner(f.Nom), Rogner(f.Zone), TexteOuNull(f.PrefixeTva), f.Actif,
                                  facture ? QStringLiteral("FACTURE") : QStringLiteral("EREPORTING")},
                                 f.Existant, Traduire(QStringLiteral("Le pays n'a pas pu être enregistré.")));
     f.Existant = true;
@@ -381,7 +376,7 @@ QString TxUnitesMesure::Enregistrer(TxUniteMesure& f)
     if (Rogner(f.CodeNorme).isEmpty() && !f.Existant)
         f.CodeNorme = QStringLiteral("C62");
     f.Code = EnregistrerParCode("UNITES_MESURE", ColonnesUnite, f.Code,
-                                {Rogner(f.Libelle), f.Decimales, OuNull(Majuscules(Rogner(f.CodeNorme)))}, f.Existant,
+                                {Rogner(f.Libelle), f.Decimales, TexteOuNull(Majuscules(Rogner(f.CodeNorme)))}, f.Existant,
                                 Traduire(QStringLiteral("L'unité de mesure n'a pas pu être enregistrée.")));
     f.Existant = true;
     return f.Code;

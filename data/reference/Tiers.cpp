@@ -115,11 +115,6 @@ void SupprimerAutres(const QString& table, const QString& cle, int32_t idTiers, 
 
 } // namespace
 
-void ParamTexteOuNull(TxRequete& requete, const QString& nom, const QString& texte)
-{
-    requete.Lier(nom, TexteOuNull(texte));
-}
-
 void ExigerLongueur(const QString& texte, int longueurMax, const QString& champ)
 {
     if (texte.size() > longueurMax)

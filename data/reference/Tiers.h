@@ -4,6 +4,7 @@
 // contacts and bank row. The kind-specific units add their extension row and
 // call these operations inside their own transaction.
 #include "core/Types.h"
+#include "core/ValeursSql.h"
 
 #include <QString>
 #include <QVector>
@@ -122,8 +123,6 @@ public:
     static QString LibelleDestination(const QString& code);
 };
 
-// The named parameter gets the trimmed text, or NULL when that is empty.
-void ParamTexteOuNull(TxRequete& requete, const QString& nom, const QString& texte);
 
 // Texts that exceed their stored width are refused before anything is
 // written, with a message naming the field.

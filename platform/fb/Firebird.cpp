@@ -18,6 +18,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 using namespace Firebird;
 
@@ -83,6 +84,43 @@ const Bibliotheque* BibliothequeDe(IMaster* m)
 
 } // namespace
 
+namespace {
+
+// One reference to an interface of the client, released when the holder
+// goes unless handed on (Lacher) or ended by Terminer.
+template <class I>
+class Tenu {
+public:
+    Tenu() = default;
+    explicit Tenu(I* p) : FP(p) {}
+    ~Tenu()
+    {
+        if (FP)
+            FP->release();
+    }
+    Tenu(const Tenu&) = delete;
+    Tenu& operator=(const Tenu&) = delete;
+    Tenu(Tenu&& o) noexcept : FP(std::exchange(o.FP, nullptr)) {}
+    Tenu& operator=(Tenu&& o) noexcept
+    {
+        if (this != &o) {
+            if (FP)
+                FP->release();
+            FP = std::exchange(o.FP, nullptr);
+        }
+        return *this;
+    }
+    I* operator->() const { return FP; }
+    I* get() const { return FP; }
+    explicit operator bool() const { return FP != nullptr; }
+    I* Lacher() { return std::exchange(FP, nullptr); }
+
+private:
+    I* FP = nullptr;
+};
+
+} // namespace
+
 IMaster* Maitre(const QString& bibliotheque) { return Charger(bibliotheque).Maitre; }
 
 void Arreter()
@@ -90,9 +128,10 @@ void Arreter()
     QMutexLocker l(&VerrouBibliotheques);
     for (auto& [k, v] : Bibliotheques()) {
         CheckStatusWrapper st(v.Maitre->getStatus());
-        IProvider* p = v.Maitre->getDispatcher();
-        p->shutdown(&st, 0, fb_shutrsn_app_stopped);
-        p->release();
+        {
+            Tenu<IProvider> p(v.Maitre->getDispatcher());
+            p->shutdown(&st, 0, fb_shutrsn_app_stopped);
+        }
         st.dispose();
     }
 }
@@ -231,6 +270,17 @@ private:
     CheckStatusWrapper FStatus;
 };
 
+// Ends the interface through its own closing call (close, free, detach,
+// cancel), which releases it when it succeeds; when it fails the holder
+// still releases it, and the status keeps the error for the caller.
+template <class I, class F>
+void Terminer(Tenu<I>& t, Statut& st, F&& fin)
+{
+    fin(t.get());
+    if (!st.Echec())
+        t.Lacher();
+}
+
 #define ZOV_FB(st, appel) \
     ([&]() { auto r_ = (appel); (st).Verifier(); return r_; }())
 #define ZOV_FB_VOID(st, appel) \
@@ -308,11 +358,13 @@ std::unique_ptr<Attachement> Ouvrir(const ParametresAttachement& p, bool creatio
     const QByteArray dpb = Dpb(m, p, creation, taillePage);
     const QByteArray base = p.Base.toUtf8();
     Statut st(m);
-    IProvider* prov = m->getDispatcher();
-    IAttachment* att = creation
-        ? prov->createDatabase(&st, base.constData(), unsigned(dpb.size()), reinterpret_cast<const unsigned char*>(dpb.constData()))
-        : prov->attachDatabase(&st, base.constData(), unsigned(dpb.size()), reinterpret_cast<const unsigned char*>(dpb.constData()));
-    prov->release();
+    IAttachment* att = nullptr;
+    {
+        Tenu<IProvider> prov(m->getDispatcher());
+        att = creation
+            ? prov->createDatabase(&st, base.constData(), unsigned(dpb.size()), reinterpret_cast<const unsigned char*>(dpb.constData()))
+            : prov->attachDatabase(&st, base.constData(), unsigned(dpb.size()), reinterpret_cast<const unsigned char*>(dpb.constData()));
+    }
     st.Verifier();
     etat->Att = att;
     return a;
@@ -453,6 +505,8 @@ QVariant Attachement::LireContexte(Transaction& t, const QString& espace, const 
 
 Transaction::Transaction(Attachement& att) : FAtt(&att), FEtat(att.FEtat) { FEtat->Transactions.push_back(this); }
 
+Transaction::Transaction(Attachement& att, bool lectureSeule) : Transaction(att) { FLectureSeule = lectureSeule; }
+
 Transaction::~Transaction()
 {
     if (FTra) {
@@ -474,8 +528,11 @@ void Transaction::Demarrer()
     Oublier();
     static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
                                         isc_tpb_rec_version, isc_tpb_nowait};
+    static const unsigned char tpbLecture[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
+                                               isc_tpb_rec_version, isc_tpb_nowait};
     Statut st(FEtat->Maitre);
-    FTra = ZOV_FB(st, FEtat->Att->startTransaction(&st, sizeof tpb, tpb));
+    FTra = FLectureSeule ? ZOV_FB(st, FEtat->Att->startTransaction(&st, sizeof tpbLecture, tpbLecture))
+                         : ZOV_FB(st, FEtat->Att->startTransaction(&st, sizeof tpb, tpb));
 }
 
 void Transaction::Oublier()
@@ -726,18 +783,15 @@ void Instruction::Preparer()
     FStmt = ZOV_FB(st, att->prepare(&st, FTra->Interface(), unsigned(s.size()), s.constData(), SQL_DIALECT_V6,
                                     IStatement::PREPARE_PREFETCH_METADATA));
     FType = ZOV_FB(st, FStmt->getType(&st));
-    IMessageMetadata* entree = ZOV_FB(st, FStmt->getInputMetadata(&st));
+    const Tenu<IMessageMetadata> entree(ZOV_FB(st, FStmt->getInputMetadata(&st)));
     const unsigned nbEntree = ZOV_FB(st, entree->getCount(&st));
-    if (int(nbEntree) != FMarqueurs.size()) {
-        entree->release();
+    if (int(nbEntree) != FMarqueurs.size())
         throw EPilote(QStringLiteral("Nombre de paramètres inattendu dans : %1").arg(FSql));
-    }
     for (unsigned k = 0; k < nbEntree; ++k) {
         FMarqueurs[int(k)]->TypeDecrit = ZOV_FB(st, entree->getType(&st, k));
         FMarqueurs[int(k)]->SousTypeDecrit = ZOV_FB(st, entree->getSubType(&st, k));
         FMarqueurs[int(k)]->LongueurDecrite = ZOV_FB(st, entree->getLength(&st, k));
     }
-    entree->release();
     FMetaSortie = ZOV_FB(st, FStmt->getOutputMetadata(&st));
     const unsigned nb = ZOV_FB(st, FMetaSortie->getCount(&st));
     for (unsigned k = 0; k < nb; ++k) {
@@ -839,194 +893,192 @@ DateHeure DepuisIsc(ISC_DATE d, ISC_TIME t)
 
 } // namespace
 
+// The three steps of Executer: the input message's layout for the values
+// bound, the values written into it, and the run.
+struct Instruction::Etapes {
+    // Each value is described with its own type; the engine converts it to
+    // the parameter's, as for a literal. None without parameters.
+    static Tenu<IMessageMetadata> Decrire(Instruction& i, Statut& st)
+    {
+        if (i.FMarqueurs.isEmpty())
+            return {};
+        Tenu<IMetadataBuilder> b;
+        {
+            const Tenu<IMessageMetadata> decrit(ZOV_FB(st, i.FStmt->getInputMetadata(&st)));
+            b = Tenu<IMetadataBuilder>(ZOV_FB(st, decrit->getBuilder(&st)));
+        }
+        for (int k = 0; k < i.FMarqueurs.size(); ++k) {
+            const QVariant& v = i.FValeurs[k];
+            const Marqueur* m = i.FMarqueurs[k];
+            const unsigned uk = unsigned(k);
+            if (EstNullVariant(v))
+                continue;
+            const int id = v.metaType().id();
+            const bool versBlob = m->TypeDecrit == SQL_BLOB;
+            if (id == QMetaType::Bool) {
+                b->setType(&st, uk, SQL_BOOLEAN);
+                b->setLength(&st, uk, 1);
+                b->setScale(&st, uk, 0);
+            } else if (id == QMetaType::Int || id == QMetaType::Short || id == QMetaType::UShort
+                       || id == QMetaType::Char || id == QMetaType::SChar || id == QMetaType::UChar) {
+                b->setType(&st, uk, SQL_LONG);
+                b->setLength(&st, uk, 4);
+                b->setScale(&st, uk, 0);
+            } else if (id == QMetaType::UInt || id == QMetaType::LongLong || id == QMetaType::ULongLong
+                       || id == QMetaType::Long || id == QMetaType::ULong) {
+                b->setType(&st, uk, SQL_INT64);
+                b->setLength(&st, uk, 8);
+                b->setScale(&st, uk, 0);
+            } else if (id == QMetaType::Double || id == QMetaType::Float) {
+                b->setType(&st, uk, SQL_DOUBLE);
+                b->setLength(&st, uk, 8);
+                b->setScale(&st, uk, 0);
+            } else if (id == qMetaTypeId<Monnaie>()) {
+                b->setType(&st, uk, SQL_INT64);
+                b->setLength(&st, uk, 8);
+                b->setScale(&st, uk, -4);
+            } else if (id == QMetaType::QDate) {
+                b->setType(&st, uk, SQL_TYPE_DATE);
+                b->setLength(&st, uk, 4);
+                b->setScale(&st, uk, 0);
+            } else if (id == QMetaType::QDateTime || id == qMetaTypeId<DateHeure>()) {
+                b->setType(&st, uk, SQL_TIMESTAMP);
+                b->setLength(&st, uk, 8);
+                b->setScale(&st, uk, 0);
+            } else if (id == QMetaType::QTime) {
+                b->setType(&st, uk, SQL_TYPE_TIME);
+                b->setLength(&st, uk, 4);
+                b->setScale(&st, uk, 0);
+            } else if (versBlob) {
+                b->setType(&st, uk, SQL_BLOB);
+                b->setSubType(&st, uk, id == QMetaType::QByteArray ? 0 : 1);
+                b->setLength(&st, uk, 8);
+                b->setScale(&st, uk, 0);
+            } else {
+                const qsizetype octets = id == QMetaType::QByteArray ? v.toByteArray().size()
+                                                                     : v.toString().toUtf8().size();
+                if (octets > 32765)
+                    throw EPilote(QStringLiteral("Texte trop long pour un paramètre (%1 octets).").arg(octets));
+                // Rounded up so that repeated runs keep one layout.
+                unsigned longueur = std::max<unsigned>(unsigned(octets), EstTexte(m->TypeDecrit) ? m->LongueurDecrite : 0);
+                longueur = std::min<unsigned>(32765, std::max<unsigned>(1, longueur));
+                b->setType(&st, uk, SQL_VARYING);
+                b->setLength(&st, uk, longueur);
+                b->setCharSet(&st, uk, id == QMetaType::QByteArray ? 1 : 4);
+                b->setScale(&st, uk, 0);
+            }
+            st.Verifier();
+        }
+        return Tenu<IMessageMetadata>(ZOV_FB(st, b->getMetadata(&st)));
+    }
+
+    static QByteArray Lier(Instruction& i, Statut& st, IMessageMetadata* meta)
+    {
+        QByteArray entree;
+        if (!meta)
+            return entree;
+        entree.fill(0, int(ZOV_FB(st, meta->getMessageLength(&st))));
+        auto* base = reinterpret_cast<unsigned char*>(entree.data());
+        for (int k = 0; k < i.FMarqueurs.size(); ++k) {
+            const unsigned uk = unsigned(k);
+            const QVariant& v = i.FValeurs[k];
+            auto* nul = reinterpret_cast<short*>(base + ZOV_FB(st, meta->getNullOffset(&st, uk)));
+            unsigned char* p = base + ZOV_FB(st, meta->getOffset(&st, uk));
+            if (EstNullVariant(v)) {
+                *nul = -1;
+                continue;
+            }
+            *nul = 0;
+            const unsigned type = ZOV_FB(st, meta->getType(&st, uk));
+            switch (type) {
+            case SQL_BOOLEAN: *p = v.toBool() ? 1 : 0; break;
+            case SQL_LONG: {
+                const qint32 x = v.toInt();
+                std::memcpy(p, &x, 4);
+                break;
+            }
+            case SQL_INT64: {
+                const qint64 x = v.metaType().id() == qMetaTypeId<Monnaie>() ? v.value<Monnaie>().Unites()
+                    : v.metaType().id() == QMetaType::ULongLong
+                        ? (v.toULongLong() > quint64(std::numeric_limits<qint64>::max())
+                               ? throw EPilote(QStringLiteral("Entier trop grand pour la base."))
+                               : qint64(v.toULongLong()))
+                        : v.toLongLong();
+                std::memcpy(p, &x, 8);
+                break;
+            }
+            case SQL_DOUBLE: {
+                const double x = v.toDouble();
+                std::memcpy(p, &x, 8);
+                break;
+            }
+            case SQL_TYPE_DATE: {
+                const ISC_DATE d = ISC_DATE(DateHeure::Depuis(v.toDate()).Jours() + DecalageJours);
+                std::memcpy(p, &d, 4);
+                break;
+            }
+            case SQL_TYPE_TIME: {
+                const ISC_TIME t = ISC_TIME(qint64(v.toTime().msecsSinceStartOfDay()) * 10);
+                std::memcpy(p, &t, 4);
+                break;
+            }
+            case SQL_TIMESTAMP: {
+                const DateHeure dh = v.metaType().id() == qMetaTypeId<DateHeure>() ? v.value<DateHeure>()
+                                                                                    : DateHeure::Depuis(v.toDateTime());
+                ISC_TIMESTAMP ts;
+                VersIsc(dh.Jours(), ts.timestamp_date, ts.timestamp_time);
+                std::memcpy(p, &ts, 8);
+                break;
+            }
+            case SQL_BLOB: {
+                const QByteArray d = v.metaType().id() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
+                i.EcrireBlob(d, p);
+                break;
+            }
+            case SQL_VARYING: {
+                const QByteArray d = v.metaType().id() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
+                const unsigned short n = static_cast<unsigned short>(d.size());
+                std::memcpy(p, &n, 2);
+                std::memcpy(p + 2, d.constData(), n);
+                break;
+            }
+            default:
+                break;
+            }
+        }
+        return entree;
+    }
+
+    static void Lancer(Instruction& i, Statut& st, IMessageMetadata* meta, const QByteArray& entree)
+    {
+        const auto* in = entree.isEmpty() ? nullptr : reinterpret_cast<const unsigned char*>(entree.constData());
+        if (i.EstSelection()) {
+            i.FCurseur = ZOV_FB(st, i.FStmt->openCursor(&st, i.FTra->Interface(), meta, const_cast<unsigned char*>(in),
+                                                        i.FMetaSortie, 0));
+            i.FGenCurseur = i.FTra->Generation();
+            i.FAffectees = 0;
+            i.FLigneUnique = false;
+        } else {
+            const bool sortie = !i.FColonnes.isEmpty();
+            ZOV_FB(st, i.FStmt->execute(&st, i.FTra->Interface(), meta, const_cast<unsigned char*>(in),
+                                        sortie ? i.FMetaSortie : nullptr, sortie ? i.FTampon.data() : nullptr));
+            i.FAffectees = qint64(ZOV_FB(st, i.FStmt->getAffectedRecords(&st)));
+            // An UPDATE ... RETURNING that matched nothing still hands back a
+            // row of NULLs: no row came back when nothing was affected.
+            i.FLigneUnique = sortie && (!i.FRenvoieLigneSiAffectee || i.FAffectees > 0);
+            i.FUniqueLue = false;
+        }
+    }
+};
+
 void Instruction::Executer()
 {
     Fermer();
     FTra->Assurer();
     Statut st(FEtat->Maitre);
-    IMessageMetadata* meta = nullptr;
-    QByteArray entree;
-    if (!FMarqueurs.isEmpty()) {
-        IMessageMetadata* decrit = ZOV_FB(st, FStmt->getInputMetadata(&st));
-        IMetadataBuilder* b = nullptr;
-        try {
-            b = ZOV_FB(st, decrit->getBuilder(&st));
-            decrit->release();
-            decrit = nullptr;
-            // Each value is described with its own type; the engine converts
-            // it to the parameter's, as for a literal.
-            for (int k = 0; k < FMarqueurs.size(); ++k) {
-                const QVariant& v = FValeurs[k];
-                const Marqueur* m = FMarqueurs[k];
-                const unsigned uk = unsigned(k);
-                if (EstNullVariant(v))
-                    continue;
-                const int id = v.metaType().id();
-                const bool versBlob = m->TypeDecrit == SQL_BLOB;
-                if (id == QMetaType::Bool) {
-                    b->setType(&st, uk, SQL_BOOLEAN);
-                    b->setLength(&st, uk, 1);
-                    b->setScale(&st, uk, 0);
-                } else if (id == QMetaType::Int || id == QMetaType::Short || id == QMetaType::UShort
-                           || id == QMetaType::Char || id == QMetaType::SChar || id == QMetaType::UChar) {
-                    b->setType(&st, uk, SQL_LONG);
-                    b->setLength(&st, uk, 4);
-                    b->setScale(&st, uk, 0);
-                } else if (id == QMetaType::UInt || id == QMetaType::LongLong || id == QMetaType::ULongLong
-                           || id == QMetaType::Long || id == QMetaType::ULong) {
-                    b->setType(&st, uk, SQL_INT64);
-                    b->setLength(&st, uk, 8);
-                    b->setScale(&st, uk, 0);
-                } else if (id == QMetaType::Double || id == QMetaType::Float) {
-                    b->setType(&st, uk, SQL_DOUBLE);
-                    b->setLength(&st, uk, 8);
-                    b->setScale(&st, uk, 0);
-                } else if (id == qMetaTypeId<Monnaie>()) {
-                    b->setType(&st, uk, SQL_INT64);
-                    b->setLength(&st, uk, 8);
-                    b->setScale(&st, uk, -4);
-                } else if (id == QMetaType::QDate) {
-                    b->setType(&st, uk, SQL_TYPE_DATE);
-                    b->setLength(&st, uk, 4);
-                    b->setScale(&st, uk, 0);
-                } else if (id == QMetaType::QDateTime || id == qMetaTypeId<DateHeure>()) {
-                    b->setType(&st, uk, SQL_TIMESTAMP);
-                    b->setLength(&st, uk, 8);
-                    b->setScale(&st, uk, 0);
-                } else if (id == QMetaType::QTime) {
-                    b->setType(&st, uk, SQL_TYPE_TIME);
-                    b->setLength(&st, uk, 4);
-                    b->setScale(&st, uk, 0);
-                } else if (versBlob) {
-                    b->setType(&st, uk, SQL_BLOB);
-                    b->setSubType(&st, uk, id == QMetaType::QByteArray ? 0 : 1);
-                    b->setLength(&st, uk, 8);
-                    b->setScale(&st, uk, 0);
-                } else {
-                    const qsizetype octets = id == QMetaType::QByteArray ? v.toByteArray().size()
-                                                                         : v.toString().toUtf8().size();
-                    if (octets > 32765)
-                        throw EPilote(QStringLiteral("Texte trop long pour un paramètre (%1 octets).").arg(octets));
-                    // Rounded up so that repeated runs keep one layout.
-                    unsigned longueur = std::max<unsigned>(unsigned(octets), EstTexte(m->TypeDecrit) ? m->LongueurDecrite : 0);
-                    longueur = std::min<unsigned>(32765, std::max<unsigned>(1, longueur));
-                    b->setType(&st, uk, SQL_VARYING);
-                    b->setLength(&st, uk, longueur);
-                    b->setCharSet(&st, uk, id == QMetaType::QByteArray ? 1 : 4);
-                    b->setScale(&st, uk, 0);
-                }
-                st.Verifier();
-            }
-            meta = ZOV_FB(st, b->getMetadata(&st));
-            b->release();
-            b = nullptr;
-        } catch (...) {
-            if (decrit)
-                decrit->release();
-            if (b)
-                b->release();
-            throw;
-        }
-        try {
-            entree.fill(0, int(ZOV_FB(st, meta->getMessageLength(&st))));
-            auto* base = reinterpret_cast<unsigned char*>(entree.data());
-            for (int k = 0; k < FMarqueurs.size(); ++k) {
-                const unsigned uk = unsigned(k);
-                const QVariant& v = FValeurs[k];
-                auto* nul = reinterpret_cast<short*>(base + ZOV_FB(st, meta->getNullOffset(&st, uk)));
-                unsigned char* p = base + ZOV_FB(st, meta->getOffset(&st, uk));
-                if (EstNullVariant(v)) {
-                    *nul = -1;
-                    continue;
-                }
-                *nul = 0;
-                const unsigned type = ZOV_FB(st, meta->getType(&st, uk));
-                switch (type) {
-                case SQL_BOOLEAN: *p = v.toBool() ? 1 : 0; break;
-                case SQL_LONG: {
-                    const qint32 x = v.toInt();
-                    std::memcpy(p, &x, 4);
-                    break;
-                }
-                case SQL_INT64: {
-                    const qint64 x = v.metaType().id() == qMetaTypeId<Monnaie>() ? v.value<Monnaie>().Unites()
-                        : v.metaType().id() == QMetaType::ULongLong
-                            ? (v.toULongLong() > quint64(std::numeric_limits<qint64>::max())
-                                   ? throw EPilote(QStringLiteral("Entier trop grand pour la base."))
-                                   : qint64(v.toULongLong()))
-                            : v.toLongLong();
-                    std::memcpy(p, &x, 8);
-                    break;
-                }
-                case SQL_DOUBLE: {
-                    const double x = v.toDouble();
-                    std::memcpy(p, &x, 8);
-                    break;
-                }
-                case SQL_TYPE_DATE: {
-                    const ISC_DATE d = ISC_DATE(DateHeure::Depuis(v.toDate()).Jours() + DecalageJours);
-                    std::memcpy(p, &d, 4);
-                    break;
-                }
-                case SQL_TYPE_TIME: {
-                    const ISC_TIME t = ISC_TIME(qint64(v.toTime().msecsSinceStartOfDay()) * 10);
-                    std::memcpy(p, &t, 4);
-                    break;
-                }
-                case SQL_TIMESTAMP: {
-                    const DateHeure dh = v.metaType().id() == qMetaTypeId<DateHeure>() ? v.value<DateHeure>()
-                                                                                        : DateHeure::Depuis(v.toDateTime());
-                    ISC_TIMESTAMP ts;
-                    VersIsc(dh.Jours(), ts.timestamp_date, ts.timestamp_time);
-                    std::memcpy(p, &ts, 8);
-                    break;
-                }
-                case SQL_BLOB: {
-                    const QByteArray d = v.metaType().id() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
-                    EcrireBlob(d, p);
-                    break;
-                }
-                case SQL_VARYING: {
-                    const QByteArray d = v.metaType().id() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
-                    const unsigned short n = static_cast<unsigned short>(d.size());
-                    std::memcpy(p, &n, 2);
-                    std::memcpy(p + 2, d.constData(), n);
-                    break;
-                }
-                default:
-                    break;
-                }
-            }
-        } catch (...) {
-            meta->release();
-            throw;
-        }
-    }
-    const auto* in = entree.isEmpty() ? nullptr : reinterpret_cast<const unsigned char*>(entree.constData());
-    try {
-        if (EstSelection()) {
-            FCurseur = ZOV_FB(st, FStmt->openCursor(&st, FTra->Interface(), meta, const_cast<unsigned char*>(in),
-                                                    FMetaSortie, 0));
-            FGenCurseur = FTra->Generation();
-            FAffectees = 0;
-            FLigneUnique = false;
-        } else {
-            const bool sortie = !FColonnes.isEmpty();
-            ZOV_FB(st, FStmt->execute(&st, FTra->Interface(), meta, const_cast<unsigned char*>(in),
-                                      sortie ? FMetaSortie : nullptr, sortie ? FTampon.data() : nullptr));
-            FAffectees = qint64(ZOV_FB(st, FStmt->getAffectedRecords(&st)));
-            // An UPDATE ... RETURNING that matched nothing still hands back a
-            // row of NULLs: no row came back when nothing was affected.
-            FLigneUnique = sortie && (!FRenvoieLigneSiAffectee || FAffectees > 0);
-            FUniqueLue = false;
-        }
-    } catch (...) {
-        if (meta)
-            meta->release();
-        throw;
-    }
-    if (meta)
-        meta->release();
+    const Tenu<IMessageMetadata> meta = Etapes::Decrire(*this, st);
+    const QByteArray entree = Etapes::Lier(*this, st, meta.get());
+    Etapes::Lancer(*this, st, meta.get(), entree);
     FLigne = false;
 }
 
@@ -1063,15 +1115,10 @@ void Instruction::Fermer()
 {
     if (!FCurseur)
         return;
-    IResultSet* c = FCurseur;
-    FCurseur = nullptr;
+    Tenu<IResultSet> c(std::exchange(FCurseur, nullptr));
     if (FEtat->Att && FTra->Generation() == FGenCurseur && FTra->Interface()) {
         Statut st(FEtat->Maitre);
-        c->close(&st);
-        if (st.Echec())
-            c->release();
-    } else {
-        c->release();
+        Terminer(c, st, [&](IResultSet* r) { r->close(&st); });
     }
 }
 
@@ -1118,46 +1165,36 @@ void Instruction::LireBlob(const unsigned char* id, QByteArray& sortie) const
     Statut st(FEtat->Maitre);
     ISC_QUAD q;
     std::memcpy(&q, id, sizeof q);
-    IBlob* blob = ZOV_FB(st, FTra->Att().Interface()->openBlob(&st, FTra->Interface(), &q, 0, nullptr));
+    Tenu<IBlob> blob(ZOV_FB(st, FTra->Att().Interface()->openBlob(&st, FTra->Interface(), &q, 0, nullptr)));
     char tampon[32768];
     for (;;) {
         unsigned lu = 0;
         const int r = blob->getSegment(&st, sizeof tampon, tampon, &lu);
-        if (st.Echec()) {
-            blob->release();
-            st.Verifier();
-        }
+        st.Verifier();
         if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT)
             sortie.append(tampon, int(lu));
         else
             break;
     }
-    blob->close(&st);
-    if (st.Echec())
-        blob->release();
+    Terminer(blob, st, [&](IBlob* b) { b->close(&st); });
 }
 
 void Instruction::EcrireBlob(const QByteArray& donnees, unsigned char* id)
 {
     Statut st(FEtat->Maitre);
     ISC_QUAD q;
-    IBlob* blob = ZOV_FB(st, FTra->Att().Interface()->createBlob(&st, FTra->Interface(), &q, 0, nullptr));
+    Tenu<IBlob> blob(ZOV_FB(st, FTra->Att().Interface()->createBlob(&st, FTra->Interface(), &q, 0, nullptr)));
     for (qsizetype k = 0; k < donnees.size(); k += 32768) {
         const unsigned n = unsigned(std::min<qsizetype>(32768, donnees.size() - k));
         blob->putSegment(&st, n, donnees.constData() + k);
         if (st.Echec()) {
             Statut st2(FEtat->Maitre);
-            blob->cancel(&st2);
-            if (st2.Echec())
-                blob->release();
+            Terminer(blob, st2, [&](IBlob* b) { b->cancel(&st2); });
             st.Verifier();
         }
     }
-    blob->close(&st);
-    if (st.Echec()) {
-        blob->release();
-        st.Verifier();
-    }
+    Terminer(blob, st, [&](IBlob* b) { b->close(&st); });
+    st.Verifier();
     std::memcpy(id, &q, sizeof q);
 }
 
@@ -1858,20 +1895,9 @@ ResultatScript ExecuterScript(Attachement& att, const QVector<CommandeScript>& c
 } // namespace zov::fb
 
 // ---------------------------------------------------------------------------
-// Read-only transactions and column descriptions
+// Column descriptions
 
 namespace zov::fb {
-
-void Transaction::DemarrerLecture()
-{
-    if (EstActive())
-        throw EPilote(QStringLiteral("Une transaction est déjà en cours."));
-    Oublier();
-    static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
-                                        isc_tpb_rec_version, isc_tpb_nowait};
-    Statut st(FEtat->Maitre);
-    FTra = ZOV_FB(st, FEtat->Att->startTransaction(&st, sizeof tpb, tpb));
-}
 
 namespace {
 

@@ -92,13 +92,14 @@ void Arreter();
 class Transaction {
 public:
     explicit Transaction(Attachement& att);
+    // Read only (the rest as above): for the monitoring tables and other
+    // reads that must never write.
+    Transaction(Attachement& att, bool lectureSeule);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
     void Demarrer();   // raises EPilote when already active
-    // The same, read-only: whatever runs in it can write nothing.
-    void DemarrerLecture();
     void Valider();    // commit; afterwards the transaction is inactive, even on error
     void Annuler();    // rollback; afterwards inactive, even on error
     bool EstActive() const;
@@ -106,6 +107,7 @@ public:
     int Generation() const { return FGeneration; } // changes at every end
     Firebird::ITransaction* Interface() const { return FTra; }
     Attachement& Att() const { return *FAtt; }
+    bool LectureSeule() const { return FLectureSeule; }
 
 private:
     friend class Attachement;
@@ -115,6 +117,7 @@ private:
     std::shared_ptr<EtatAttachement> FEtat; // outlives the Attachement object if need be
     Firebird::ITransaction* FTra = nullptr;
     int FGeneration = 0;
+    bool FLectureSeule = false;
 };
 
 class Attachement {
@@ -224,6 +227,7 @@ private:
     friend class Champ;
     struct Colonne;
     struct Marqueur;
+    struct Etapes; // describe, bind and run: the steps of Executer
     void Preparer();
     void ConstruireEntree();
     void LireBlob(const unsigned char* id, QByteArray& sortie) const;

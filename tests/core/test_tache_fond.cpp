@@ -54,7 +54,7 @@ TEST_P(TachesFond, DeuxTachesJetonsSuivantsEtAttachementsPropres)
     auto propre = std::make_shared<std::atomic<int>>(0);
     auto travail = [propre](std::shared_ptr<std::atomic<qint64>> id) {
         return [propre, id] {
-            if (&ConnexionCourante() != &Connexion())
+            if (&ConnexionCourante() != &TxConnexion::Instance())
                 ++*propre;
             *id = ConnexionCourante().IdConnexion();
         };

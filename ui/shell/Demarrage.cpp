@@ -2,7 +2,6 @@
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
-#include "platform/fb/Firebird.h"
 #include "ui/foundation/Controles.h"
 #include "ui/shell/Registre.h"
 #include "ui/shell/VueAConstruire.h"
@@ -118,7 +117,7 @@ namespace {
 int Terminer(int code)
 {
     TxConnexion::Liberer();
-    fb::Arreter();
+    ArreterClientBase();
     return code;
 }
 

@@ -27,9 +27,9 @@ protected:
 
 TEST_F(LectureSeule, LitMaisNEcritRien)
 {
-    Transaction t(*FAtt);
-    t.DemarrerLecture();
-    EXPECT_THROW(t.DemarrerLecture(), EPilote);
+    Transaction t(*FAtt, true);
+    t.Demarrer();
+    EXPECT_THROW(t.Demarrer(), EPilote);
     {
         Instruction lire(t, QStringLiteral("SELECT COUNT(*) FROM RDB$DATABASE"));
         lire.Executer();
@@ -50,8 +50,8 @@ TEST_F(LectureSeule, LitMaisNEcritRien)
 
 TEST_F(LectureSeule, DescriptionDesChamps)
 {
-    Transaction t(*FAtt);
-    t.DemarrerLecture();
+    Transaction t(*FAtt, true);
+    t.Demarrer();
     Instruction i(t, QStringLiteral("SELECT CAST(NULL AS VARCHAR(7)), CAST(NULL AS CHAR(3) CHARACTER SET OCTETS), "
                                     "CAST(NULL AS NUMERIC(15,3)), CAST(NULL AS SMALLINT), CAST(NULL AS TIME), "
                                     "CAST(NULL AS BLOB SUB_TYPE TEXT), CAST(NULL AS FLOAT) FROM RDB$DATABASE"));
