@@ -1,7 +1,8 @@
 #include "core/Protection.h"
-#include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/Reglages.h"
+#include "core/Types.h"
 
 #include <QDir>
 #include <QFile>
@@ -132,7 +133,7 @@ bool Entropie(QByteArray& octets)
 
 } // namespace
 
-QString CheminCleMachine() { return TxConnexion::DossierConfigCommune() + QStringLiteral("/cle-machine"); }
+QString CheminCleMachine() { return reglages::DossierCommun() + QStringLiteral("/cle-machine"); }
 
 QString ProblemeCleMachine()
 {
@@ -167,7 +168,7 @@ bool LireReglageSecret(const QString& cle, const QString& cleFichier, const QStr
 {
     valeur.clear();
     const QString section = QStringLiteral("Donnees");
-    const QString fichier = Rogner(TxConnexion::LireReglage(section, cleFichier, QString()));
+    const QString fichier = Rogner(reglages::Lire(section, cleFichier, QString()));
     if (!fichier.isEmpty()) {
         QFile f(fichier);
         if (!f.open(QIODevice::ReadOnly) || f.size() > TailleReglageMax)
@@ -181,7 +182,7 @@ bool LireReglageSecret(const QString& cle, const QString& cleFichier, const QStr
         OPENSSL_cleanse(octets.data(), size_t(octets.size()));
         return !valeur.isEmpty();
     }
-    valeur = TxConnexion::LireReglage(section, cle, QString());
+    valeur = reglages::Lire(section, cle, QString());
     if (valeur.isEmpty())
         valeur = defaut;
     return true;

@@ -1,0 +1,494 @@
+#include "core/Connexion.h"
+#include "core/ConnexionInterne.h"
+#include "core/FichierIni.h"
+#include "core/Format.h"
+#include "core/Langue.h"
+#include "platform/rtl/Fichiers.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QSysInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+
+namespace zov {
+
+using namespace connexion_interne;
+
+namespace {
+
+const QLatin1String Donnees("Donnees");
+const QLatin1String SectionMarqueur("Dossier");
+const QLatin1String NomCorbeille("_Supprimes");
+constexpr int LongueurMaxCodeDossier = 20;
+
+// A root seen by a Windows server keeps its backslashes; any other takes "/".
+QChar Separateur(const QString& racine)
+{
+    if (racine.endsWith(u'/') || racine.endsWith(u'\\'))
+        return racine.back();
+    return racine.contains(u'\\') && !racine.contains(u'/') ? QChar(u'\\') : QChar(u'/');
+}
+
+QString AvecSeparateur(const QString& racine)
+{
+    if (racine.isEmpty() || racine.endsWith(u'/') || racine.endsWith(u'\\'))
+        return racine;
+    return racine + Separateur(racine);
+}
+
+qsizetype DernierSeparateur(const QString& chemin)
+{
+    return std::max(chemin.lastIndexOf(u'/'), chemin.lastIndexOf(u'\\'));
+}
+
+QString PartieDossier(const QString& chemin)
+{
+    const qsizetype i = DernierSeparateur(chemin);
+    return i < 0 ? QString() : chemin.left(i);
+}
+
+QString PartieNom(const QString& chemin) { return chemin.mid(DernierSeparateur(chemin) + 1); }
+
+QString CheminMarqueur(const QString& repertoire) { return AvecSeparateur(Rogner(repertoire)) + QStringLiteral("dossier.ini"); }
+
+// A marker names a file inside its own folder, never a path elsewhere.
+bool NomDeBaseSur(const QString& base)
+{
+    if (base.isEmpty() || base == QLatin1String(".") || base == QLatin1String(".."))
+        return false;
+    for (QChar c : base)
+        if (c == u'/' || c == u'\\' || c.unicode() < 0x20)
+            return false;
+    return true;
+}
+
+bool CodeDossierValide(const QString& code)
+{
+    for (QChar c : code) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'-' || u == u'_'))
+            return false;
+    }
+    return true;
+}
+
+
+bool Chiffres(const QString& s, int& valeur)
+{
+    if (s.isEmpty())
+        return false;
+    for (QChar c : s)
+        if (c < u'0' || c > u'9')
+            return false;
+    valeur = s.toInt();
+    return true;
+}
+
+// The model is copied only while no attachment holds it.
+bool CopierModele(const QString& modele, const QString& cible, QString& erreur)
+{
+    bool occupe = false;
+    if (CopierSousVerrou(modele, cible, erreur, occupe))
+        return true;
+    if (occupe)
+        erreur = Traduire("la base modèle est ouverte par une connexion ; fermez-la avant de créer un dossier");
+    return false;
+}
+
+void AjouterDossier(QVector<TxDossier>& liste, const TxDossier& d)
+{
+    const QString chemin = Rogner(d.Chemin);
+    if (chemin.isEmpty())
+        return;
+    for (TxDossier& e : liste) {
+        if (Rogner(e.Chemin).compare(chemin, Qt::CaseInsensitive) != 0)
+            continue;
+        if (d.ParDefaut)
+            e.ParDefaut = true;
+        if (d.Exemple)
+            e.Exemple = true;
+        if (d.Archive) {
+            e.Archive = true;
+            e.Origine = d.Origine;
+            e.ArchiveLe = d.ArchiveLe;
+        }
+        return;
+    }
+    liste.push_back(d);
+}
+
+} // namespace
+
+bool TxConnexion::EstMachineHote()
+{
+    const QString machine = Rogner(LireReglage(Donnees, QStringLiteral("Machine")));
+    if (machine.isEmpty())
+        return true;
+    const QString nom = QSysInfo::machineHostName().section(u'.', 0, 0);
+    if (nom.isEmpty())
+        return false;
+    // Windows names are cut to 15 characters: either form designates us.
+    return machine.compare(nom, Qt::CaseInsensitive) == 0 || machine.compare(nom.left(15), Qt::CaseInsensitive) == 0;
+}
+
+QString TxConnexion::RacineServeur() { return AvecSeparateur(Rogner(LireReglage(Donnees, QStringLiteral("Local")))); }
+
+QString TxConnexion::RacineVue()
+{
+    const QString unc = Rogner(LireReglage(Donnees, QStringLiteral("UNC")));
+    if (!unc.isEmpty() && !EstMachineHote())
+        return AvecSeparateur(unc);
+    return RacineServeur();
+}
+
+QString TxConnexion::DossierMiseAJour()
+{
+    QString racine = RacineVue();
+    if (racine.isEmpty())
+        racine = AvecSeparateur(QFileInfo(CheminConfig()).absolutePath());
+    return racine + QStringLiteral("MiseAJour") + Separateur(racine);
+}
+
+bool TxConnexion::LireMarqueur(const QString& repertoire, QString& nom, QString& base)
+{
+    bool exemple = false;
+    return LireMarqueurExemple(repertoire, nom, base, exemple);
+}
+
+bool TxConnexion::LireMarqueurExemple(const QString& repertoire, QString& nom, QString& base, bool& exemple)
+{
+    nom.clear();
+    base.clear();
+    exemple = false;
+    if (Rogner(repertoire).isEmpty())
+        return false;
+    const QString marqueur = CheminMarqueur(repertoire);
+    if (!TxFichierIni::Existe(marqueur))
+        return false;
+    try {
+        const TxFichierIni ini(marqueur);
+        nom = ini.Lire(SectionMarqueur, QStringLiteral("Nom"));
+        base = ini.Lire(SectionMarqueur, QStringLiteral("Base"));
+        exemple = ini.LireBooleen(SectionMarqueur, QStringLiteral("Exemple"), false);
+    } catch (...) {
+        nom.clear();
+        base.clear();
+        exemple = false;
+        return false;
+    }
+    if (!NomDeBaseSur(base))
+        base.clear();
+    return !base.isEmpty();
+}
+
+namespace {
+
+// The marker's write that raises, for the creation of a dossier.
+void EcrireMarqueurOuLever(const QString& repertoire, const QString& nom, const QString& base, int exemple)
+{
+    const QString b = Rogner(base);
+    if (Rogner(repertoire).isEmpty() || b.isEmpty() || !NomDeBaseSur(b) || !QFileInfo(Rogner(repertoire)).isDir())
+        throw EZov(Format(Traduire("Le répertoire %s ne peut pas recevoir de marqueur de dossier."), {repertoire}));
+    const QString marqueur = CheminMarqueur(repertoire);
+    TxFichierIni ini(marqueur);
+    ini.Ecrire(SectionMarqueur, QStringLiteral("Nom"), Rogner(nom));
+    ini.Ecrire(SectionMarqueur, QStringLiteral("Base"), b);
+    if (exemple >= 0)
+        ini.EcrireBooleen(SectionMarqueur, QStringLiteral("Exemple"), exemple > 0);
+    ini.Enregistrer(marqueur);
+}
+
+} // namespace
+
+void TxConnexion::EcrireMarqueur(const QString& repertoire, const QString& nom, const QString& base, int exemple)
+{
+    const QString b = Rogner(base);
+    if (Rogner(repertoire).isEmpty() || b.isEmpty() || !NomDeBaseSur(b) || !QFileInfo(Rogner(repertoire)).isDir())
+        return;
+    try {
+        EcrireMarqueurOuLever(repertoire, nom, b, exemple);
+    } catch (...) {
+    }
+}
+
+bool TxConnexion::LireMarqueurArchive(const QString& repertoire, QString& origine, DateHeure& quand)
+{
+    origine.clear();
+    quand = DateHeure();
+    if (Rogner(repertoire).isEmpty())
+        return false;
+    const QString marqueur = CheminMarqueur(repertoire);
+    if (!TxFichierIni::Existe(marqueur))
+        return false;
+    try {
+        const TxFichierIni ini(marqueur);
+        const bool archive = ini.LireBooleen(SectionMarqueur, QStringLiteral("Archive"), false);
+        origine = ini.Lire(SectionMarqueur, QStringLiteral("Origine"));
+        const QString le = ini.Lire(SectionMarqueur, QStringLiteral("ArchiveLe"));
+        int a = 0, mo = 0, j = 0, h = 0, mi = 0, s = 0;
+        if (le.size() >= 19 && Chiffres(le.mid(0, 4), a) && Chiffres(le.mid(5, 2), mo) && Chiffres(le.mid(8, 2), j) &&
+            Chiffres(le.mid(11, 2), h) && Chiffres(le.mid(14, 2), mi) && Chiffres(le.mid(17, 2), s) &&
+            QDate::isValid(a, mo, j) && QTime::isValid(h, mi, s))
+            quand = DateHeure::Depuis(a, mo, j, h, mi, s);
+        return archive;
+    } catch (...) {
+        origine.clear();
+        quand = DateHeure();
+        return false;
+    }
+}
+
+void TxConnexion::EcrireMarqueurArchive(const QString& repertoire, const QString& origine, DateHeure quand)
+{
+    if (!Rogner(repertoire).isEmpty() && QFileInfo(Rogner(repertoire)).isDir()) {
+        try {
+            const QString marqueur = CheminMarqueur(repertoire);
+            TxFichierIni ini(marqueur);
+            ini.EcrireBooleen(SectionMarqueur, QStringLiteral("Archive"), true);
+            ini.Ecrire(SectionMarqueur, QStringLiteral("Origine"), Rogner(origine));
+            ini.Ecrire(SectionMarqueur, QStringLiteral("ArchiveLe"),
+                       quand.EstVide() ? QString() : quand.VersDateHeure().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+            ini.Enregistrer(marqueur);
+        } catch (...) {
+        }
+    }
+    ArchiveMemorisee() = {};
+}
+
+bool TxConnexion::EstArchiveOuverte()
+{
+    TxConnexion& c = Connexion();
+    if (!c.EstOuverte() || Rogner(c.Params().Chemin).isEmpty())
+        return false;
+    const QString chemin = c.Params().Chemin;
+    ReponseArchive& r = ArchiveMemorisee();
+    if (chemin.compare(r.Chemin, Qt::CaseInsensitive) != 0) {
+        r.Chemin = chemin;
+        r.Archive = false;
+        try {
+            for (const TxDossier& d : Dossiers())
+                if (d.Chemin.compare(chemin, Qt::CaseInsensitive) == 0)
+                    r.Archive = d.Archive;
+        } catch (...) {
+            r.Archive = false;
+        }
+    }
+    return r.Archive;
+}
+
+void TxConnexion::NommerSociete(const QString& chemin, const QString& code, const QString& nom)
+{
+    if (Rogner(chemin).isEmpty() || Rogner(nom).isEmpty())
+        return;
+    try {
+        TxParamsConnexion p = LireParams(CheminConfig());
+        p.Chemin = chemin;
+        if (p.Port <= 0)
+            p.Port = 3050;
+        TxConnexion c;
+        c.Ouvrir(p);
+        EffacerMotDePasse(p.MotDePasse);
+        c.DansTransaction([&] {
+            const QVariantList valeurs{Rogner(code), Rogner(nom)};
+            // A model without a company row gets one: the name typed at
+            // creation is not lost.
+            if (c.Executer(QStringLiteral("UPDATE SOCIETES SET CODE = ?, RAISON_SOCIALE = ?"), valeurs) == 0)
+                c.Executer(QStringLiteral("INSERT INTO SOCIETES (CODE, RAISON_SOCIALE) VALUES (?, ?)"), valeurs);
+        });
+        c.Fermer();
+    } catch (...) {
+    }
+}
+
+TxDossier TxConnexion::CreerDossier(const QString& code, const QString& nom)
+{
+    const QString c = Rogner(code);
+    if (c.isEmpty())
+        throw EZov(Traduire("Le code du dossier est obligatoire."));
+    if (!CodeDossierValide(c))
+        throw EZov(Traduire("Le code ne peut porter que des lettres, des chiffres, le tiret et le souligne."));
+    // The company code the dossier names is as long as that.
+    if (c.size() > LongueurMaxCodeDossier)
+        throw EZov(Format(Traduire("Le code du dossier tient en %d caractères au plus."), {LongueurMaxCodeDossier}));
+    // A dossier under the trash folder's name would never be listed.
+    if (c.compare(NomCorbeille, Qt::CaseInsensitive) == 0)
+        throw EZov(Format(Traduire("Le code %s est réservé aux dossiers supprimés."), {QString(NomCorbeille)}));
+    const QString vue = RacineVue();
+    if (vue.isEmpty())
+        throw EZov(Traduire("Aucune racine de données n'est configurée : renseignez la section [Donnees] du fichier de configuration."));
+    const QString repertoire = vue + c;
+    if (QFileInfo::exists(repertoire) || QFileInfo(repertoire).isSymLink())
+        throw EZov(Format(Traduire("Le dossier %s existe déjà."), {c}));
+    const QString modele = vue + QStringLiteral("Modele.FDB");
+    if (!QFileInfo(modele).isFile())
+        throw EZov(Format(Traduire("La base modèle %s est introuvable dans %s : un dossier ne peut pas être créé sans elle. "
+                                   "Elle se construit par tools/construire-modele.sh."),
+                          {QStringLiteral("Modele.FDB"), vue}));
+    if (::mkdir(QFile::encodeName(repertoire).constData(), 0777) != 0) {
+        if (errno == EEXIST)
+            throw EZov(Format(Traduire("Le dossier %s existe déjà."), {c}));
+        throw EZov(Format(Traduire("Le répertoire %s n'a pas pu être créé : %s"), {repertoire, MessageSysteme(errno)}));
+    }
+    const QChar sep = Separateur(vue);
+    const QString fichier = c + QStringLiteral(".FDB");
+    QString erreur;
+    if (!CopierModele(modele, repertoire + sep + fichier, erreur)) {
+        QDir(repertoire).removeRecursively();
+        throw EZov(Format(Traduire("La base du dossier n'a pas pu être ecrite : %s"), {erreur}));
+    }
+    TxDossier d;
+    d.Code = c;
+    d.Nom = Rogner(nom).isEmpty() ? c : Rogner(nom);
+    d.Repertoire = repertoire;
+    // Without its marker the folder is not a dossier: nothing half made stays.
+    try {
+        TxParamsConnexion p = LireParams(CheminConfig());
+        EffacerMotDePasse(p.MotDePasse);
+        d.Serveur = p.Serveur;
+        d.Port = p.Port;
+        const QString serveur = RacineServeur();
+        d.Chemin = serveur + c + Separateur(serveur) + fichier;
+        NommerSociete(d.Chemin, c, d.Nom);
+        EcrireMarqueurOuLever(repertoire, d.Nom, fichier, -1);
+    } catch (const std::exception& e) {
+        QDir(repertoire).removeRecursively();
+        throw EZov(Format(Traduire("Le dossier %s n'a pas pu être créé : %s"), {c, MessageDe(e)}));
+    }
+    return d;
+}
+
+void TxConnexion::SupprimerDossier(const QString& code)
+{
+    const QString c = Rogner(code);
+    if (c.isEmpty())
+        return;
+    if (!CodeDossierValide(c))
+        throw EZov(Traduire("Le code ne peut porter que des lettres, des chiffres, le tiret et le souligne."));
+    const QString vue = RacineVue();
+    if (vue.isEmpty() || c.compare(NomCorbeille, Qt::CaseInsensitive) == 0)
+        return;
+    // Only a real dossier folder right under the root moves.
+    const QString repertoire = vue + c;
+    const QFileInfo info(repertoire);
+    QString nom, base;
+    if (!info.exists() || !info.isDir() || info.isSymLink() || !LireMarqueur(repertoire, nom, base))
+        return;
+    const QChar sep = Separateur(vue);
+    const QString corbeille = vue + NomCorbeille;
+    if (::mkdir(QFile::encodeName(corbeille).constData(), 0777) != 0 && (errno != EEXIST || !QFileInfo(corbeille).isDir()))
+        throw EZov(Format(Traduire("Le répertoire %s n'a pas pu être créé : %s"),
+                          {corbeille, MessageSysteme(errno == EEXIST ? ENOTDIR : errno)}));
+    const QString cible =
+        corbeille + sep + c + u'_' + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    if (!DeplacerSansRemplacer(repertoire, cible))
+        throw EZov(Format(Traduire("Le dossier n'a pas pu être déplacé vers %s : %s"), {cible, MessageSysteme(errno)}));
+}
+
+QVector<TxDossier> TxConnexion::Dossiers()
+{
+    QVector<TxDossier> liste;
+    TxParamsConnexion p = LireParams(CheminConfig());
+    EffacerMotDePasse(p.MotDePasse);
+
+    const QString vue = RacineVue();
+    const QString serveur = RacineServeur();
+    if (!vue.isEmpty() && !serveur.isEmpty()) {
+        const QStringList sous =
+            QDir(vue).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+        for (const QString& s : sous) {
+            if (s.compare(NomCorbeille, Qt::CaseInsensitive) == 0)
+                continue;
+            TxDossier d;
+            QString base;
+            if (!LireMarqueurExemple(vue + s, d.Nom, base, d.Exemple))
+                continue;
+            d.Archive = LireMarqueurArchive(vue + s, d.Origine, d.ArchiveLe);
+            d.Code = s;
+            d.Repertoire = vue + s;
+            d.Serveur = p.Serveur;
+            d.Port = p.Port;
+            d.Chemin = serveur + s + Separateur(serveur) + base;
+            AjouterDossier(liste, d);
+        }
+    }
+
+    if (!Rogner(p.Chemin).isEmpty()) {
+        TxDossier d;
+        d.Repertoire = PartieDossier(p.Chemin);
+        QString base;
+        if (!LireMarqueurExemple(d.Repertoire, d.Nom, base, d.Exemple)) {
+            d.Nom.clear();
+            d.Exemple = false;
+        }
+        d.Archive = LireMarqueurArchive(d.Repertoire, d.Origine, d.ArchiveLe);
+        d.Code = PartieNom(d.Repertoire);
+        d.Serveur = p.Serveur;
+        d.Port = p.Port;
+        d.Chemin = p.Chemin;
+        d.ParDefaut = true;
+        AjouterDossier(liste, d);
+    }
+
+    try {
+        const QString config = CheminConfig();
+        if (TxFichierIni::Existe(config)) {
+            const TxFichierIni ini(config);
+            const QLatin1String section("Dossiers");
+            for (const QString& cle : ini.Cles(section)) {
+                const QStringList champs = ini.Lire(section, cle).split(u'|');
+                if (champs.size() < 4)
+                    continue;
+                TxDossier d;
+                d.Code = Rogner(champs[0]);
+                d.Serveur = Rogner(champs[1]);
+                bool ok = false;
+                d.Port = Rogner(champs[2]).toInt(&ok);
+                if (!ok)
+                    d.Port = 3050;
+                d.Chemin = Rogner(champs[3]);
+                d.Repertoire = PartieDossier(d.Chemin);
+                AjouterDossier(liste, d);
+            }
+        }
+    } catch (...) {
+    }
+
+    for (TxDossier& d : liste) {
+        if (!Rogner(d.Code).isEmpty())
+            continue;
+        const QString fichier = PartieNom(Rogner(d.Chemin));
+        const qsizetype point = fichier.lastIndexOf(u'.');
+        d.Code = point > 0 ? fichier.left(point) : fichier;
+    }
+    return liste;
+}
+
+TxParamsConnexion TxConnexion::ParamsDossier(const QString& chemin)
+{
+    TxParamsConnexion p = LireParams(CheminConfig());
+    const QString c = Rogner(chemin);
+    for (const TxDossier& d : Dossiers()) {
+        if (d.Chemin.compare(c, Qt::CaseInsensitive) == 0) {
+            p.Serveur = d.Serveur;
+            p.Port = d.Port;
+            p.Chemin = d.Chemin;
+            break;
+        }
+    }
+    return p;
+}
+
+QString TxConnexion::DernierDossier() { return LireReglage(QStringLiteral("Poste"), QStringLiteral("DernierDossier")); }
+
+void TxConnexion::MemoriserDossier(const QString& chemin)
+{
+    EcrireReglage(QStringLiteral("Poste"), QStringLiteral("DernierDossier"), chemin);
+}
+
+} // namespace zov

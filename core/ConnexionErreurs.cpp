@@ -1,0 +1,126 @@
+#include "core/Connexion.h"
+#include "core/Format.h"
+#include "core/Langue.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cstring>
+
+#include <sys/stat.h>
+
+namespace zov {
+
+namespace {
+
+QStringList LignesMessage(const QString& m)
+{
+    QStringList l;
+    for (const QString& x : m.split(QRegularExpression(QStringLiteral("[\r\n]")), Qt::SkipEmptyParts))
+        l << x;
+    return l;
+}
+
+// Trimmed, every leading "-" removed, trimmed again.
+QString Nettoyer(const QString& ligne)
+{
+    QString t = ligne.trimmed();
+    qsizetype i = 0;
+    while (i < t.size() && t[i] == u'-')
+        ++i;
+    return t.mid(i).trimmed();
+}
+
+} // namespace
+
+bool TxConnexion::EstDossierEnRetard(const std::exception& e, QString& objet)
+{
+    objet.clear();
+    const auto* b = dynamic_cast<const fb::EBase*>(&e);
+    if (!b)
+        return false;
+    static const char* const prefixes[] = {"Column unknown", "Table unknown", "Procedure unknown", "Generator unknown",
+                                           "Function unknown"};
+    const QStringList lignes = LignesMessage(b->Message());
+    for (int i = 0; i < lignes.size(); ++i) {
+        const QString l = lignes[i].trimmed();
+        for (const char* p : prefixes) {
+            if (l.startsWith(QLatin1String(p))) {
+                objet = l.mid(qsizetype(strlen(p))).trimmed();
+                if (objet.isEmpty() && i + 1 < lignes.size())
+                    objet = lignes[i + 1].trimmed();
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+QString TxConnexion::TraduireErreur(const std::exception& e)
+{
+    if (const auto* b = dynamic_cast<const fb::EBase*>(&e)) {
+        // isc_read_only_database: a database set read-only, or whose file
+        // the server may not write.
+        if (b->Codes().contains(335544765))
+            return Traduire("La base de ce dossier est en lecture seule : aucune modification ne peut y être enregistrée.");
+        switch (b->Genre()) {
+        case fb::ekNoDataFound:
+            return QStringLiteral("Enregistrement introuvable : il a pu etre supprime par un autre poste.");
+        case fb::ekRecordLocked:
+            return QStringLiteral("Fiche en cours de modification sur un autre poste. Reessayez dans un instant.");
+        case fb::ekUKViolated:
+            return QStringLiteral("Cette valeur existe deja. Le code doit etre unique.");
+        case fb::ekFKViolated:
+            return QStringLiteral("Enregistrement referme par d autres donnees : supprimez d abord les elements qui s y rattachent.");
+        case fb::ekObjNotExists:
+            return QStringLiteral("Objet absent de la base. Le script de mise a jour du schema n a peut-etre pas ete applique.");
+        case fb::ekServerGone:
+            return QStringLiteral("La connexion au serveur Firebird a ete perdue. Aucune donnee n a ete enregistree.");
+        case fb::ekAutre:
+            break;
+        }
+        QString objet;
+        if (EstDossierEnRetard(e, objet))
+            return Format(Traduire("Ce dossier n'est pas au niveau de cette version de Zov Rorade : sa base n'a pas encore %s. "
+                                   "Mettez-le à jour (outil mettre-a-jour-dossier), puis réessayez."),
+                          {objet});
+        const QString& m = b->Message();
+        if (m.contains(QLatin1String("E_CONFLIT_MAJ")))
+            return QStringLiteral("Fiche modifiee par un autre poste. Rechargez-la avant d enregistrer.");
+        if (m.contains(QLatin1String("E_COMPTEUR_INCONNU")))
+            return QStringLiteral("Aucun compteur n est parametre pour ce type de document. Voir Paramètres, Compteurs et numérotation.");
+        const QStringList lignes = LignesMessage(m);
+        for (int i = 0; i + 1 < lignes.size(); ++i)
+            if (Nettoyer(lignes[i]).startsWith(QLatin1String("E_")))
+                return Nettoyer(lignes[i + 1]);
+        return {};
+    }
+    if (const auto* p = dynamic_cast<const fb::EPilote*>(&e)) {
+        const QString& m = p->Message();
+        if (m.contains(QLatin1String("fbclient")) || m.contains(QLatin1String("vendor library")))
+            return QStringLiteral("Bibliotheque cliente Firebird introuvable ou de mauvaise architecture. Une application 64 bits exige un fbclient.dll 64 bits.");
+    }
+    return {};
+}
+
+QString TxConnexion::TraduireErreurOuMessage(const std::exception& e)
+{
+    const QString t = TraduireErreur(e);
+    return t.isEmpty() ? MessageDe(e) : t;
+}
+
+bool TxConnexion::ErreurBasePrevue(const std::exception& e)
+{
+    const auto* b = dynamic_cast<const fb::EBase*>(&e);
+    if (!b)
+        return false;
+    if (b->Genre() == fb::ekNoDataFound || b->Genre() == fb::ekRecordLocked)
+        return true;
+    for (const QString& l : LignesMessage(b->Message()))
+        if (Nettoyer(l).startsWith(QLatin1String("E_")))
+            return true;
+    return false;
+}
+
+} // namespace zov

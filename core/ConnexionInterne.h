@@ -1,0 +1,21 @@
+#pragma once
+// What the units of TxConnexion share among themselves (connection,
+// configuration, dossiers); nothing outside them includes this.
+#include <QString>
+
+namespace zov::connexion_interne {
+
+// The answer of EstArchiveOuverte and the database path it was computed for.
+struct ReponseArchive {
+    QString Chemin;
+    bool Archive = false;
+};
+
+ReponseArchive& ArchiveMemorisee();
+
+// Overwrites a clear password that no other copy shares, then drops it.
+void EffacerMotDePasse(QString& motDePasse);
+
+QString CheminProgramme();
+
+} // namespace zov::connexion_interne
