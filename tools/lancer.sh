@@ -78,5 +78,11 @@ if ((code == 0)); then
     printf 'Connexion à la base de la configuration %s : réussie.\n' "$config"
 else
     printf 'Connexion à la base de la configuration %s : échec (code %d).\n' "$config" "$code" >&2
+    exit "$code"
 fi
-exit "$code"
+# Avec un écran, le programme ouvre ensuite sa fenêtre.
+if [[ -n ${DISPLAY:-}${WAYLAND_DISPLAY:-} ]]; then
+    exec "$programme"
+fi
+printf 'lancer : pas d'\''écran (DISPLAY vide) : la fenêtre du programme ne s'\''ouvre pas.\n' >&2
+exit 0
