@@ -280,6 +280,16 @@ void EcrirePaliers(const QString& table, const QString& colonne, int32_t id, con
     }
 }
 
+// Tiers are kept only while the mode has a grid; any other mode clears them.
+void SynchroniserPaliers(const QString& table, const QString& colonne, int32_t id, TxReglesTarif r)
+{
+    r.Mode = Rogner(r.Mode).toUpper();
+    if (r.AGrille())
+        EcrirePaliers(table, colonne, id, r.Paliers);
+    else
+        Connexion().Executer(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, colonne), {id});
+}
+
 void LireRegles(const TxRequete& q, TxReglesTarif& r)
 {
     r.Vider();
@@ -382,12 +392,7 @@ int32_t TxTarifs::Enregistrer(TxLigneTarif& ligne)
             throw EZov(Traduire(QStringLiteral("Cette ligne de tarif a été modifiée par un autre poste depuis son ouverture. "
                                                "Rechargez-la avant d'enregistrer.")));
         q.reset();
-        TxReglesTarif r = l.Regles;
-        r.Mode = Rogner(r.Mode).toUpper();
-        if (r.AGrille())
-            EcrirePaliers(TablePaliersLigne, QStringLiteral("ID_TARIF"), nouveau, r.Paliers);
-        else
-            Connexion().Executer(QStringLiteral("DELETE FROM ARTICLES_TARIFS_PALIERS WHERE ID_TARIF = ?"), {nouveau});
+        SynchroniserPaliers(TablePaliersLigne, QStringLiteral("ID_TARIF"), nouveau, l.Regles);
     });
     ligne = l;
     ligne.Id = nouveau;
@@ -505,12 +510,7 @@ int32_t TxTarifs::EnregistrerException(TxExceptionTarif& exception)
             throw EZov(Traduire(QStringLiteral("Cette exception tarifaire a été modifiée par un autre poste depuis son "
                                                "ouverture. Rechargez-la avant d'enregistrer.")));
         q.reset();
-        TxReglesTarif r = x.Regles;
-        r.Mode = Rogner(r.Mode).toUpper();
-        if (r.AGrille())
-            EcrirePaliers(TablePaliersException, QStringLiteral("ID_EXCEPTION"), nouveau, r.Paliers);
-        else
-            Connexion().Executer(QStringLiteral("DELETE FROM TARIFS_EXCEPTIONS_PALIERS WHERE ID_EXCEPTION = ?"), {nouveau});
+        SynchroniserPaliers(TablePaliersException, QStringLiteral("ID_EXCEPTION"), nouveau, x.Regles);
     });
     exception = x;
     exception.Id = nouveau;
