@@ -4,7 +4,8 @@
 // structure statements this unit generates, and described by one row of
 // ZONES_SUPPLEMENTAIRES. The definitions are cached per opening of the
 // connection; GenerationZones moves at each change so that lists rebuild
-// their columns. Values are read, checked, normalised and written here too:
+// their columns. Values are read, checked, normalised and written here too
+// (ZonesValeurs.cpp):
 // other units never name a "ZS_" column themselves.
 //
 // Every table and column name that goes into generated SQL is checked
