@@ -27,6 +27,19 @@
 
 namespace zov {
 
+namespace {
+
+// A property setter's one rule: store and repaint only on a real change.
+template <typename T, typename U> bool Changer(T& champ, const U& v)
+{
+    if (champ == v)
+        return false;
+    champ = v;
+    return true;
+}
+
+} // namespace
+
 // ===== Application ==========================================================
 
 namespace {
@@ -529,10 +542,8 @@ int TZov_ChampBase::HauteurStandard(int ppp) { return Echelle(Mesures().HauteurC
 
 void TZov_ChampBase::SetTitre(const QString& v)
 {
-    if (v == FTitre)
-        return;
-    FTitre = v;
-    update();
+    if (Changer(FTitre, v))
+        update();
 }
 
 void TZov_ChampBase::MajMessageBulle()
@@ -569,18 +580,14 @@ void TZov_ChampBase::SetCompact(bool v)
 
 void TZov_ChampBase::SetEnErreur(bool v)
 {
-    if (v == FEnErreur)
-        return;
-    FEnErreur = v;
-    update();
+    if (Changer(FEnErreur, v))
+        update();
 }
 
 void TZov_ChampBase::SetObligatoire(bool v)
 {
-    if (v == FObligatoire)
-        return;
-    FObligatoire = v;
-    update();
+    if (Changer(FObligatoire, v))
+        update();
 }
 
 void TZov_ChampBase::SetLectureSeule(bool v)
@@ -665,10 +672,8 @@ int TZov_ChampBase::MargeGauche() const { return E(11) + (FGlyphe > 0 ? E(22) : 
 
 void TZov_ChampBase::SetAFocus(bool v)
 {
-    if (v == FAFocus)
-        return;
-    FAFocus = v;
-    update();
+    if (Changer(FAFocus, v))
+        update();
 }
 
 void TZov_ChampBase::NotifierChange()
@@ -894,42 +899,32 @@ TZov_Bouton::TZov_Bouton(QWidget* parent) : QWidget(parent)
 
 void TZov_Bouton::SetGenre(TxGenreBouton v)
 {
-    if (v == FGenre)
-        return;
-    FGenre = v;
-    update();
+    if (Changer(FGenre, v))
+        update();
 }
 
 void TZov_Bouton::SetLibelle(const QString& v)
 {
-    if (v == FLibelle)
-        return;
-    FLibelle = v;
-    update();
+    if (Changer(FLibelle, v))
+        update();
 }
 
 void TZov_Bouton::SetGlyphe(int v)
 {
-    if (v == FGlyphe)
-        return;
-    FGlyphe = v;
-    update();
+    if (Changer(FGlyphe, v))
+        update();
 }
 
 void TZov_Bouton::SetDrapeauFrance(bool v)
 {
-    if (v == FDrapeau)
-        return;
-    FDrapeau = v;
-    update();
+    if (Changer(FDrapeau, v))
+        update();
 }
 
 void TZov_Bouton::SetAvecMenu(bool v)
 {
-    if (v == FAvecMenu)
-        return;
-    FAvecMenu = v;
-    update();
+    if (Changer(FAvecMenu, v))
+        update();
 }
 
 int TZov_Bouton::LargeurSouhaitee() const
@@ -1140,42 +1135,32 @@ TZov_Etiquette::TZov_Etiquette(QWidget* parent) : QWidget(parent)
 
 void TZov_Etiquette::SetTexte(const QString& v)
 {
-    if (v == FTexte)
-        return;
-    FTexte = v;
-    update();
+    if (Changer(FTexte, v))
+        update();
 }
 
 void TZov_Etiquette::SetRole(TxRoleTexte v)
 {
-    if (v == FRole)
-        return;
-    FRole = v;
-    update();
+    if (Changer(FRole, v))
+        update();
 }
 
 void TZov_Etiquette::SetCouleur(TColor v)
 {
-    if (v == FCouleur)
-        return;
-    FCouleur = v;
-    update();
+    if (Changer(FCouleur, v))
+        update();
 }
 
 void TZov_Etiquette::SetAlignement(Qt::Alignment v)
 {
-    if (v == FAlignement)
-        return;
-    FAlignement = v;
-    update();
+    if (Changer(FAlignement, v))
+        update();
 }
 
 void TZov_Etiquette::SetMultiligne(bool v)
 {
-    if (v == FMultiligne)
-        return;
-    FMultiligne = v;
-    update();
+    if (Changer(FMultiligne, v))
+        update();
 }
 
 QFont TZov_Etiquette::PoliceRole() const
@@ -1248,18 +1233,14 @@ TZov_Filet::TZov_Filet(QWidget* parent) : QWidget(parent)
 
 void TZov_Filet::SetCouleur(TColor v)
 {
-    if (v == FCouleur)
-        return;
-    FCouleur = v;
-    update();
+    if (Changer(FCouleur, v))
+        update();
 }
 
 void TZov_Filet::SetVertical(bool v)
 {
-    if (v == FVertical)
-        return;
-    FVertical = v;
-    update();
+    if (Changer(FVertical, v))
+        update();
 }
 
 void TZov_Filet::paintEvent(QPaintEvent*)
@@ -1366,10 +1347,8 @@ void TZov_Carte::SetRetraitEnTete(int v)
 
 void TZov_Carte::SetSousTitreExterne(bool v)
 {
-    if (v == FSousTitreExterne)
-        return;
-    FSousTitreExterne = v;
-    update();
+    if (Changer(FSousTitreExterne, v))
+        update();
 }
 
 void TZov_Carte::SetAttente(bool v)
