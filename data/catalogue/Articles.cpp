@@ -128,42 +128,13 @@ void FusionnerCompte(int32_t idArticle, const QString& codeTva, const QString& v
     q->Executer();
 }
 
-// The table has the article column, and with gammes the two range-line
-// columns (the stock tables may be absent from the dossier). Answers kept
-// per attachment.
-bool TableDesArticles(const QString& table, bool gammes)
-{
-    static qint64 connexion = -1;
-    static QHash<QString, bool> reponses;
-    const qint64 id = Connexion().IdConnexion();
-    if (id != connexion) {
-        connexion = id;
-        reponses.clear();
-    }
-    const QString cle = table + (gammes ? QStringLiteral("+G") : QString());
-    auto it = reponses.constFind(cle);
-    if (it != reponses.constEnd())
-        return *it;
-    const bool r =
-        Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ? "
-                                                  "AND RDB$FIELD_NAME IN ('ID_ARTICLE', ?, ?)"),
-                                   {table, gammes ? QStringLiteral("ID_LIGNE_GAMME_1") : QStringLiteral("ID_ARTICLE"),
-                                    gammes ? QStringLiteral("ID_LIGNE_GAMME_2") : QStringLiteral("ID_ARTICLE")},
-                                   0) == (gammes ? 3 : 1);
-    reponses.insert(cle, r);
-    return r;
-}
-
 void InverserGammes(int32_t id)
 {
     for (const char* table : {"PIECES_VENTE_LIGNES", "MOUVEMENTS_STOCK", "STOCK", "INVENTAIRES_LIGNES"}) {
-        const QString t = QString::fromLatin1(table);
-        if (!TableDesArticles(t, true))
-            continue;
         Connexion().Executer(QStringLiteral("UPDATE %1 SET ID_LIGNE_GAMME_1 = ID_LIGNE_GAMME_2, "
                                             "ID_LIGNE_GAMME_2 = ID_LIGNE_GAMME_1 WHERE ID_ARTICLE = ? "
                                             "AND ID_LIGNE_GAMME_1 IS NOT NULL AND ID_LIGNE_GAMME_2 IS NOT NULL")
-                                 .arg(t),
+                                 .arg(QLatin1String(table)),
                              {id});
     }
 }
@@ -728,13 +699,10 @@ int32_t TxArticles::NbNomenclatures(int32_t id)
 
 bool TxArticles::EstReference(int32_t id)
 {
-    QString sql = QStringLiteral(
+    auto q = Connexion().Requete(QStringLiteral(
         "SELECT CASE WHEN EXISTS (SELECT 1 FROM PIECES_VENTE_LIGNES WHERE ID_ARTICLE = :A) "
-        "OR EXISTS (SELECT 1 FROM PIECES_ACHAT_LIGNES WHERE ID_ARTICLE = :A)");
-    if (TableDesArticles(QStringLiteral("MOUVEMENTS_STOCK"), false))
-        sql += QStringLiteral(" OR EXISTS (SELECT 1 FROM MOUVEMENTS_STOCK WHERE ID_ARTICLE = :A)");
-    sql += QStringLiteral(" THEN 1 ELSE 0 END FROM RDB$DATABASE");
-    auto q = Connexion().Requete(sql);
+        "OR EXISTS (SELECT 1 FROM PIECES_ACHAT_LIGNES WHERE ID_ARTICLE = :A) "
+        "OR EXISTS (SELECT 1 FROM MOUVEMENTS_STOCK WHERE ID_ARTICLE = :A) THEN 1 ELSE 0 END FROM RDB$DATABASE"));
     q->Lier(QStringLiteral("A"), id);
     return q->Ouvrir() && q->Champ(0).Entier() == 1;
 }

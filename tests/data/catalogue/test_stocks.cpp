@@ -1,3 +1,4 @@
+#include "data/catalogue/Articles.h"
 #include "data/catalogue/Depots.h"
 #include "data/catalogue/Stocks.h"
 #include "tests/data/catalogue/StockDeTest.h"
@@ -64,6 +65,14 @@ TEST(MouvementStock, SourceSansIdNeLitRien)
     EXPECT_FALSE(TxStocks::SourceDuMouvement(-4, type, id));
     EXPECT_TRUE(type.isEmpty());
     EXPECT_EQ(id, 0);
+}
+
+// An article that only a stock movement names is still in use.
+TEST_F(Stocks, UnMouvementFaitDeLArticleUneReference)
+{
+    EXPECT_FALSE(TxArticles::EstReference(FArticle));
+    Mouvementer(Appel(FArticle, FDepot, 1, 3));
+    EXPECT_TRUE(TxArticles::EstReference(FArticle));
 }
 
 TEST_F(Stocks, StockNegatifRefuseParDefaut)
