@@ -116,6 +116,6 @@ int main(int argc, char** argv)
     const double decoupage = releve.TempsCpu["lexique/decoupage/iterations:200"];
     const double classement = releve.TempsCpu["lexique/classement/iterations:200"];
     if (classement > 0)
-        std::printf("Découpage / classement (temps processeur) : %.1f (objectif <= 10)\n", decoupage / classement);
+        std::printf("Découpage / classement (temps processeur) : %.1f (objectif : 10 au plus)\n", decoupage / classement);
     return 0;
 }
