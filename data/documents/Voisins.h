@@ -14,10 +14,13 @@
 
 namespace zov {
 
-// An instalment typed by the user.
+// A due date typed on a document, with the sign of its net amount to pay
+// (data/payments/EcheancesSaisies.h stores and adjusts them).
 struct TxEcheanceSaisie {
     DateHeure DateEcheance;
     Monnaie Montant;
+
+    static TxEcheanceSaisie De(DateHeure date, Monnaie montant) { return {date, montant}; }
 };
 
 // One vehicle of a sales document.
