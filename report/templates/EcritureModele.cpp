@@ -51,25 +51,86 @@ QString Nom(const QString& t) { return Simple(t) ? t : Cite(t); }
 
 QString Couleur(int32_t c) { return QStringLiteral("%1").arg(uint32_t(c) & 0xFFFFFFu, 6, 16, QLatin1Char('0')).toUpper(); }
 
-QString PartieChamp(const QString& t, bool crochets) { return crochets || !Simple(t) ? u'[' + t + u']' : t; }
-
-QString Reference(const TxZone& z, bool crochets)
+// Whether the reader takes the text as one word, as it stands.
+bool UnMot(const QString& w)
 {
-    if (z.Prefixe.isEmpty())
-        return PartieChamp(z.Champ, z.Crochets || crochets);
-    return PartieChamp(z.Prefixe, false) + u'.' + PartieChamp(z.Champ, z.Crochets || crochets);
+    if (w.isEmpty() || w[0] == u'"')
+        return false;
+    for (qsizetype i = 0; i < w.size();) {
+        const QChar c = w[i];
+        if (c.isSpace() || c == u';' || c == u'\r' || c == u'\n')
+            return false;
+        if (c == u'[') {
+            const qsizetype fin = w.indexOf(u']', i + 1);
+            if (fin < 0 || w.mid(i, fin - i).contains(u'\r') || w.mid(i, fin - i).contains(u'\n'))
+                return false;
+            i = fin + 1;
+        } else {
+            ++i;
+        }
+    }
+    return true;
 }
 
-// The reader refuses an unquoted operand ending like a picture file: such a
-// field reference gets its brackets.
-QString ReferenceImage(const TxZone& z)
+// The list and field the reader finds in a reference word; false when it
+// refuses the word.
+bool Decomposer(const QString& t, QString& liste, QString& champ)
 {
-    const QString r = Reference(z, false);
-    static const char* const Extensions[] = {".png", ".jpg", ".jpeg", ".bmp"};
-    for (const char* e : Extensions)
-        if (r.endsWith(QLatin1String(e), Qt::CaseInsensitive))
-            return Reference(z, true);
-    return r;
+    QString partie;
+    if (t.startsWith(u'[')) {
+        const qsizetype fin = t.indexOf(u']');
+        if (fin == t.size() - 1) {
+            liste.clear();
+            champ = t.mid(1, t.size() - 2);
+            return true;
+        }
+        liste = t.mid(1, fin - 1);
+        if (t.mid(fin + 1, 1) != QStringLiteral("."))
+            return false;
+        partie = t.mid(fin + 2);
+    } else {
+        const qsizetype point = t.indexOf(u'.');
+        if (point < 0) {
+            liste.clear();
+            champ = t;
+            return true;
+        }
+        liste = t.left(point);
+        partie = t.mid(point + 1);
+    }
+    if (liste.isEmpty() || partie.isEmpty())
+        return false;
+    champ = partie.size() >= 2 && partie.startsWith(u'[') && partie.endsWith(u']') ? partie.mid(1, partie.size() - 2) : partie;
+    return true;
+}
+
+// The canonical form first; when the reader would not give the same list
+// and field back from it (a "]" inside brackets, a picture-like ending on an
+// image zone), the other bracketings in a fixed order.
+QString Reference(const TxZone& z)
+{
+    const bool image = z.Sorte == szImage;
+    const auto forme = [&](bool crochetsListe, bool crochetsChamp) {
+        const QString champ = crochetsChamp ? u'[' + z.Champ + u']' : z.Champ;
+        if (z.Prefixe.isEmpty())
+            return champ;
+        return (crochetsListe ? u'[' + z.Prefixe + u']' : z.Prefixe) + u'.' + champ;
+    };
+    const bool listeC = !Simple(z.Prefixe), champC = z.Crochets || !Simple(z.Champ);
+    const QString canonique = forme(listeC, champC);
+    const auto relue = [&](const QString& w) {
+        static const char* const Extensions[] = {".png", ".jpg", ".jpeg", ".bmp"};
+        if (image)
+            for (const char* e : Extensions)
+                if (w.endsWith(QLatin1String(e), Qt::CaseInsensitive))
+                    return false;
+        QString liste, champ;
+        return UnMot(w) && Decomposer(w, liste, champ) && liste == z.Prefixe && champ == z.Champ;
+    };
+    for (const QString& w : {canonique, forme(listeC, !champC), forme(!listeC, champC), forme(!listeC, !champC)})
+        if (relue(w))
+            return w;
+    return canonique;
 }
 
 QString Page(const TxModele& m)
@@ -105,6 +166,16 @@ bool MemePolice(const QString& a, const QString& b)
     return true;
 }
 
+// A body and its terminator. A body that ends with a CR followed by a lone
+// LF would read back as one CR LF, losing the CR: there the terminator is
+// CR LF, and the CR stays the body's own.
+QString Corps(const QString& corps, const QString& fin)
+{
+    if (corps.endsWith(u'\r') && fin == QStringLiteral("\n"))
+        return corps + QStringLiteral("\r\n");
+    return corps + fin;
+}
+
 const char* const Sortes[] = {"texte", "champ", "formule", "ligne", "cadre", "image", "codebarre"};
 
 QString LigneZone(const TxModele& m, const TxZone& z)
@@ -125,10 +196,10 @@ QString LigneZone(const TxModele& m, const TxZone& z)
         break;
     case szChamp:
     case szCodeBarre:
-        t += u' ' + Reference(z, false);
+        t += u' ' + Reference(z);
         break;
     case szImage:
-        t += u' ' + (z.ImageDeChamp() ? ReferenceImage(z) : Cite(z.Fichier));
+        t += u' ' + (z.ImageDeChamp() ? Reference(z) : Cite(z.Fichier));
         break;
     default:
         break;
@@ -246,7 +317,7 @@ QString TexteModele(const TxModele& m)
         for (const auto& z : b->Zones) {
             ligne(LigneZone(m, *z));
             if (z->Sorte == szFormule) {
-                ligne(z->Formule);
+                t += Corps(z->Formule, fin);
                 ligne(QStringLiteral("  fin"));
             }
         }
@@ -255,7 +326,7 @@ QString TexteModele(const TxModele& m)
 
     ligne(QString());
     ligne(QStringLiteral("script"));
-    ligne(m.Script);
+    t += Corps(m.Script, fin);
     ligne(QStringLiteral("fin"));
     return t;
 }

@@ -110,7 +110,7 @@ std::unique_ptr<TxModele> Complet()
     f.Formule = QStringLiteral("Si a alors\n  b\r\nFinSi\n");
     f.Statistique = stCumul;
     TxZone& v = Zone(a, szFormule, 1, 2, 3, 4);
-    v.Formule = QString();
+    v.Formule = QStringLiteral("fin de ligne\r");
     TxZone& i = Zone(a, szImage, 1, 2, 3, 4);
     i.Prefixe = QStringLiteral("DefSte");
     i.Champ = QStringLiteral("png");
@@ -155,7 +155,11 @@ TEST(EcritureModele, AllerRetour)
 {
     auto crlf = Facture();
     crlf->Script = Fixture("complet.script").replace(u'\n', QStringLiteral("\r\n"));
-    for (TxModele* m : {Facture().release(), crlf.release(), Complet().release()}) {
+    // Bodies ending with a CR under LF terminators keep their CR.
+    auto cr = Facture();
+    cr->Script = QStringLiteral("x\r");
+    Zone(*cr->Blocs[0], szFormule, 0, 0, 1, 1).Formule = QStringLiteral("\r");
+    for (TxModele* m : {Facture().release(), crlf.release(), Complet().release(), cr.release()}) {
         std::unique_ptr<TxModele> garde(m);
         const QString texte = TexteModele(*m);
         const auto relu = LireModeleTexte(texte);
@@ -233,7 +237,7 @@ TEST(EcritureModele, Ecrire)
         [](TxModele& m) { m.Blocs[0]->Zones[0]->Texte = QStringLiteral("a\rb"); },
         [](TxModele& m) { m.Blocs[1]->Nom = m.Blocs[0]->Nom; },
         [](TxModele& m) { m.Blocs[0]->Hauteur = std::nan(""); },
-        [](TxModele& m) { m.Script = QStringLiteral("x\r"); },
+        [](TxModele& m) { m.EnTete = QStringList{QStringLiteral("; a\nb")}; },
         [](TxModele& m) { m.Libelle = QString(QChar(0xD800)); },
     };
     for (const auto& changer : changements)
