@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <charconv>
 #include <cmath>
@@ -15,16 +16,24 @@ namespace zov::report {
 
 namespace {
 
+// A line of the text, as a view into it, and the terminator that ended it.
 struct TxLigneBrute {
-    QString Texte;
+    QStringView Texte;
     QString Terminaison; // CR LF, CR, LF, or empty for a last line without one
 };
 
 enum TxSorteJetonModele : uint8_t { sjMot, sjChaine };
 
+// Tokens are views into their line; only a quoted text with doubled quotes
+// gets a text of its own.
 struct TxJetonModele {
     TxSorteJetonModele Sorte = sjMot;
-    QString Texte; // a quoted text without its quotes, doubled quotes made single
+    QStringView Vue;
+    QString Propre;
+    bool EstPropre = false;
+
+    QStringView V() const { return EstPropre ? QStringView(Propre) : Vue; }
+    QString Texte() const { return EstPropre ? Propre : Vue.toString(); }
 };
 
 using TxJetons = std::vector<TxJetonModele>;
@@ -40,7 +49,7 @@ constexpr unsigned KTous = KStyle | KLigne | KCadre | KImage;
 bool EstBlanc(QChar c) { return c.isSpace(); }
 
 // The characters up to the space, at both ends.
-QString RognerControles(const QString& t)
+QStringView RognerControles(QStringView t)
 {
     qsizetype debut = 0, fin = t.size();
     while (debut < fin && t[debut].unicode() <= u' ')
@@ -49,6 +58,20 @@ QString RognerControles(const QString& t)
         --fin;
     return t.mid(debut, fin - debut);
 }
+
+// MemeTexteSansAccents against a plain keyword, without building a text
+// when the word is plain too.
+bool Egal(QStringView v, const QString& mot)
+{
+    for (QChar c : v)
+        if (c.unicode() >= 0x80)
+            return MemeTexteSansAccents(v.toString(), mot);
+    return v.compare(mot, Qt::CaseInsensitive) == 0;
+}
+
+const QString CrLf = QStringLiteral("\r\n");
+const QString Cr = QStringLiteral("\r");
+const QString Lf = QStringLiteral("\n");
 
 class TxLecteurModele {
 public:
@@ -70,32 +93,37 @@ private:
     QString LireCorps(const QString& messageNonFerme);
 
     QString FNom;
+    QString FTexte;
     std::vector<TxLigneBrute> FLignes;
+    QSet<QString> FNomsBlocs; // folded, as TxModele::Bloc compares them
     qsizetype FCourante = 0;
     std::unique_ptr<TxModele> FModele;
     std::vector<TxZone*> FSansPolice;
     std::vector<TxZone*> FSansTaille;
 };
 
-TxLecteurModele::TxLecteurModele(const QString& nom, const QString& texte) : FNom(nom)
+TxLecteurModele::TxLecteurModele(const QString& nom, const QString& texte) : FNom(nom), FTexte(texte)
 {
+    const QStringView t(FTexte);
     qsizetype i = 0, debut = 0;
-    const qsizetype n = texte.size();
-    if (n > 0 && texte[0] == QChar(0xFEFF))
+    const qsizetype n = t.size();
+    if (n > 0 && t[0] == QChar(0xFEFF))
         i = debut = 1;
+    FLignes.reserve(size_t(n / 32 + 1));
     while (i < n) {
-        const QChar c = texte[i];
+        const QChar c = t[i];
         if (c != u'\r' && c != u'\n') {
             ++i;
             continue;
         }
         const qsizetype fin = i;
-        i += (c == u'\r' && i + 1 < n && texte[i + 1] == u'\n') ? 2 : 1;
-        FLignes.push_back({texte.mid(debut, fin - debut), texte.mid(fin, i - fin)});
+        const bool crlf = c == u'\r' && i + 1 < n && t[i + 1] == u'\n';
+        i += crlf ? 2 : 1;
+        FLignes.push_back({t.mid(debut, fin - debut), crlf ? CrLf : c == u'\r' ? Cr : Lf});
         debut = i;
     }
     if (debut < n)
-        FLignes.push_back({texte.mid(debut), QString()});
+        FLignes.push_back({t.mid(debut), QString()});
 }
 
 void TxLecteurModele::Erreur(const QString& message) const
@@ -106,7 +134,7 @@ void TxLecteurModele::Erreur(const QString& message) const
 TxJetons TxLecteurModele::Jetons(qsizetype indice) const
 {
     TxJetons jetons;
-    const QString& t = FLignes[indice].Texte;
+    const QStringView t = FLignes[size_t(indice)].Texte;
     const qsizetype n = t.size();
     qsizetype i = 0;
     while (i < n) {
@@ -120,20 +148,23 @@ TxJetons TxLecteurModele::Jetons(qsizetype indice) const
         TxJetonModele j;
         if (c == u'"') {
             j.Sorte = sjChaine;
-            for (++i;; ++i) {
+            const qsizetype debut = ++i;
+            for (;; ++i) {
                 if (i >= n)
                     Erreur(QStringLiteral("Chaîne non fermée"));
-                if (t[i] == u'"') {
-                    if (i + 1 < n && t[i + 1] == u'"') {
-                        j.Texte += u'"';
-                        ++i;
-                        continue;
-                    }
+                if (t[i] != u'"')
+                    continue;
+                if (i + 1 < n && t[i + 1] == u'"') {
+                    j.EstPropre = true;
                     ++i;
-                    break;
+                    continue;
                 }
-                j.Texte += t[i];
+                break;
             }
+            j.Vue = t.mid(debut, i - debut);
+            if (j.EstPropre)
+                j.Propre = j.Vue.toString().replace(QStringLiteral("\"\""), QStringLiteral("\""));
+            ++i;
         } else {
             const qsizetype debut = i;
             while (i < n && !EstBlanc(t[i]) && t[i] != u';') {
@@ -146,7 +177,7 @@ TxJetons TxLecteurModele::Jetons(qsizetype indice) const
                     ++i;
                 }
             }
-            j.Texte = t.mid(debut, i - debut);
+            j.Vue = t.mid(debut, i - debut);
         }
         jetons.push_back(std::move(j));
     }
@@ -155,20 +186,20 @@ TxJetons TxLecteurModele::Jetons(qsizetype indice) const
 
 bool TxLecteurModele::EstMot(const TxJetonModele& j, const QString& mot)
 {
-    return j.Sorte == sjMot && MemeTexteSansAccents(j.Texte, mot);
+    return j.Sorte == sjMot && Egal(j.Vue, mot);
 }
 
 // Sign, digits, one "." or ",", optional exponent; never hex, inf or nan,
 // and never the machine's regional settings.
 double TxLecteurModele::Mesure(const TxJetonModele& j, const QString& quoi) const
 {
-    const auto refus = [&] { Erreur(QStringLiteral("Mesure attendue pour %1, trouvé \"%2\"").arg(quoi, j.Texte)); };
+    const auto refus = [&] { Erreur(QStringLiteral("Mesure attendue pour %1, trouvé \"%2\"").arg(quoi, j.Texte())); };
     if (j.Sorte != sjMot)
         refus();
     std::string a;
-    a.reserve(size_t(j.Texte.size()));
+    a.reserve(size_t(j.V().size()));
     qsizetype i = 0;
-    const QString& t = j.Texte;
+    const QStringView t = j.V();
     const qsizetype n = t.size();
     const auto chiffres = [&] {
         const qsizetype debut = i;
@@ -208,16 +239,16 @@ double TxLecteurModele::Mesure(const TxJetonModele& j, const QString& quoi) cons
 
 int32_t TxLecteurModele::Couleur(const TxJetonModele& j, const QString& quoi) const
 {
-    bool ok = j.Sorte == sjMot && j.Texte.size() == 6;
+    bool ok = j.Sorte == sjMot && j.Vue.size() == 6;
     int32_t v = 0;
     for (qsizetype i = 0; ok && i < 6; ++i) {
-        const char16_t c = j.Texte[i].unicode();
+        const char16_t c = j.Vue[i].unicode();
         const int d = (c >= u'0' && c <= u'9') ? c - u'0' : (c >= u'a' && c <= u'f') ? c - u'a' + 10 : (c >= u'A' && c <= u'F') ? c - u'A' + 10 : -1;
         ok = d >= 0;
         v = v * 16 + d;
     }
     if (!ok)
-        Erreur(QStringLiteral("Couleur RRGGBB attendue pour %1, trouvé \"%2\"").arg(quoi, j.Texte));
+        Erreur(QStringLiteral("Couleur RRGGBB attendue pour %1, trouvé \"%2\"").arg(quoi, j.Texte()));
     return v;
 }
 
@@ -240,7 +271,7 @@ std::unique_ptr<TxModele> TxLecteurModele::Lire()
             script = true;
             FModele->Script = LireCorps(QStringLiteral("Section jamais fermée par \"fin\""));
         } else {
-            Erreur(QStringLiteral("Mot-clé inconnu hors section : \"%1\" (modele, bloc, script attendus)").arg(j[0].Texte));
+            Erreur(QStringLiteral("Mot-clé inconnu hors section : \"%1\" (modele, bloc, script attendus)").arg(j[0].Texte()));
         }
     }
     // A modele section may follow the blocks: the final defaults apply.
@@ -254,12 +285,12 @@ std::unique_ptr<TxModele> TxLecteurModele::Lire()
 void TxLecteurModele::LireEnTete()
 {
     for (const TxLigneBrute& l : FLignes) {
-        const QString t = l.Texte.trimmed();
+        const QStringView t = l.Texte.trimmed();
         if (t.isEmpty())
             continue;
         if (!t.startsWith(u';'))
             break;
-        FModele->EnTete << l.Texte;
+        FModele->EnTete << l.Texte.toString();
     }
 }
 
@@ -278,7 +309,7 @@ void TxLecteurModele::LireSectionModele()
         if (EstMot(mot, QStringLiteral("type"))) {
             if (n != 2)
                 Erreur(QStringLiteral("type attend un nom"));
-            m.TypeEdition = j[1].Texte;
+            m.TypeEdition = j[1].Texte();
         } else if (EstMot(mot, QStringLiteral("numero"))) {
             if (n != 2 || j[1].Sorte == sjChaine)
                 Erreur(QStringLiteral("numero attend un entier"));
@@ -289,7 +320,7 @@ void TxLecteurModele::LireSectionModele()
         } else if (EstMot(mot, QStringLiteral("libelle"))) {
             if (n != 2)
                 Erreur(QStringLiteral("libelle attend un texte"));
-            m.Libelle = j[1].Texte;
+            m.Libelle = j[1].Texte();
         } else if (EstMot(mot, QStringLiteral("page"))) {
             if (n >= 2 && EstMot(j[1], QStringLiteral("largeur"))) {
                 if (n != 5 || !EstMot(j[3], QStringLiteral("hauteur")))
@@ -310,13 +341,13 @@ void TxLecteurModele::LireSectionModele()
             else if (EstMot(j[1], QStringLiteral("Letter")))
                 l = 215.9, h = 279.4;
             else
-                Erreur(QStringLiteral("Format de page inconnu \"%1\"").arg(j[1].Texte));
+                Erreur(QStringLiteral("Format de page inconnu \"%1\"").arg(j[1].Texte()));
             if (n == 3) {
                 if (EstMot(j[2], QStringLiteral("paysage"))) {
                     if (h > l)
                         std::swap(l, h);
                 } else if (!EstMot(j[2], QStringLiteral("portrait"))) {
-                    Erreur(QStringLiteral("Orientation inconnue \"%1\" (portrait ou paysage)").arg(j[2].Texte));
+                    Erreur(QStringLiteral("Orientation inconnue \"%1\" (portrait ou paysage)").arg(j[2].Texte()));
                 }
             }
             m.LargeurPage = l;
@@ -337,13 +368,13 @@ void TxLecteurModele::LireSectionModele()
                 Erreur(QStringLiteral("police attend un nom et une taille"));
             if (n == 3)
                 m.TailleParDefaut = Mesure(j[2], QStringLiteral("taille"));
-            m.PoliceParDefaut = j[1].Texte;
+            m.PoliceParDefaut = j[1].Texte();
         } else if (EstMot(mot, QStringLiteral("verrouille"))) {
             if (n != 1)
                 Erreur(QStringLiteral("verrouille ne prend pas de valeur : le mot seul verrouille le modèle"));
             m.Verrouille = true;
         } else {
-            Erreur(QStringLiteral("Mot-clé inconnu dans la section modele : \"%1\"").arg(mot.Texte));
+            Erreur(QStringLiteral("Mot-clé inconnu dans la section modele : \"%1\"").arg(mot.Texte()));
         }
     }
     FCourante = ouverture;
@@ -354,8 +385,9 @@ void TxLecteurModele::LireBloc(const TxJetons& ouverture)
 {
     if (ouverture.size() != 2)
         Erreur(QStringLiteral("bloc attend un nom (entre guillemets s'il contient un espace)"));
-    const QString nom = ouverture[1].Texte;
-    if (FModele->Bloc(nom))
+    const QString nom = ouverture[1].Texte();
+    const QString cle = SansAccents(nom);
+    if (FNomsBlocs.contains(cle))
         Erreur(QStringLiteral("Bloc \"%1\" déjà défini").arg(nom));
     auto bloc = std::make_unique<TxBloc>();
     bloc->Nom = nom;
@@ -393,7 +425,7 @@ void TxLecteurModele::LireBloc(const TxJetons& ouverture)
                         connu = true;
                     }
                 if (!connu)
-                    Erreur(QStringLiteral("Attribut inconnu \"%1\" (C, SAV, SAP, B, V)").arg(j[k].Texte));
+                    Erreur(QStringLiteral("Attribut inconnu \"%1\" (C, SAV, SAP, B, V)").arg(j[k].Texte()));
             }
             bloc->Attributs = a;
             continue;
@@ -401,7 +433,7 @@ void TxLecteurModele::LireBloc(const TxJetons& ouverture)
         // The zone kind is compared by its text, quoted or not.
         bool zone = false;
         for (const auto& s : Sortes)
-            if (MemeTexteSansAccents(j[0].Texte, s.Mot)) {
+            if (Egal(j[0].V(), s.Mot)) {
                 LireZone(*bloc, j, s.Sorte);
                 zone = true;
                 break;
@@ -409,10 +441,11 @@ void TxLecteurModele::LireBloc(const TxJetons& ouverture)
         if (zone)
             continue;
         if (EstMot(j[0], QStringLiteral("fin")) && j.size() == 1) {
+            FNomsBlocs.insert(cle);
             FModele->Blocs.push_back(std::move(bloc));
             return;
         }
-        Erreur(QStringLiteral("Mot-clé inconnu dans un bloc : \"%1\"").arg(j[0].Texte));
+        Erreur(QStringLiteral("Mot-clé inconnu dans un bloc : \"%1\"").arg(j[0].Texte()));
     }
     FCourante = debut;
     Erreur(QStringLiteral("Bloc \"%1\" jamais fermé par \"fin\"").arg(nom));
@@ -421,7 +454,7 @@ void TxLecteurModele::LireBloc(const TxJetons& ouverture)
 void TxLecteurModele::LireZone(TxBloc& bloc, const TxJetons& j, TxSorteZone sorte)
 {
     if (j.size() < 5)
-        Erreur(QStringLiteral("%1 attend quatre mesures").arg(j[0].Texte));
+        Erreur(QStringLiteral("%1 attend quatre mesures").arg(j[0].Texte()));
     auto zone = std::make_unique<TxZone>();
     TxZone& z = *zone;
     z.Sorte = sorte;
@@ -444,13 +477,13 @@ void TxLecteurModele::LireZone(TxBloc& bloc, const TxJetons& j, TxSorteZone sort
     case szTexte:
         if (j.size() < 6 || j[5].Sorte != sjChaine)
             Erreur(QStringLiteral("texte attend une chaîne entre guillemets après les mesures"));
-        z.Texte = j[5].Texte;
+        z.Texte = j[5].Texte();
         options = 6;
         break;
     case szChamp:
     case szCodeBarre:
         if (j.size() < 6)
-            Erreur(QStringLiteral("%1 attend une référence de champ après les mesures").arg(j[0].Texte));
+            Erreur(QStringLiteral("%1 attend une référence de champ après les mesures").arg(j[0].Texte()));
         LireReference(z, j[5]);
         options = 6;
         break;
@@ -458,14 +491,14 @@ void TxLecteurModele::LireZone(TxBloc& bloc, const TxJetons& j, TxSorteZone sort
         if (j.size() < 6)
             Erreur(QStringLiteral("image attend un nom de fichier entre guillemets ou une référence de champ après les mesures"));
         if (j[5].Sorte == sjChaine) {
-            z.Fichier = j[5].Texte;
+            z.Fichier = j[5].Texte();
         } else {
             static const char* const Extensions[] = {".png", ".jpg", ".jpeg", ".bmp"};
             for (const char* e : Extensions)
-                if (j[5].Texte.endsWith(QLatin1String(e), Qt::CaseInsensitive))
+                if (j[5].Vue.endsWith(QLatin1String(e), Qt::CaseInsensitive))
                     Erreur(QStringLiteral("image : un nom de fichier s'écrit entre guillemets (\"%1\") ; sans guillemets, c'est une "
                                           "référence de champ (DefSte.Logo)")
-                               .arg(j[5].Texte));
+                               .arg(j[5].Texte()));
             LireReference(z, j[5]);
         }
         options = 6;
@@ -479,25 +512,23 @@ void TxLecteurModele::LireZone(TxBloc& bloc, const TxJetons& j, TxSorteZone sort
         const auto accepte = [&](unsigned sortes) { return o.Sorte == sjMot && (sortes & Bit(sorte)); };
         const auto valeur = [&]() -> const TxJetonModele& {
             if (k + 1 >= j.size())
-                Erreur(QStringLiteral("%1 attend une valeur").arg(o.Texte));
+                Erreur(QStringLiteral("%1 attend une valeur").arg(o.Texte()));
             return j[++k];
         };
-        const auto est = [&](const char* mot, unsigned sortes) {
-            return accepte(sortes) && MemeTexteSansAccents(o.Texte, QLatin1String(mot));
-        };
-        if (est("police", KStyle)) {
-            z.Style.Police = valeur().Texte;
+        const auto est = [&](const QString& mot, unsigned sortes) { return accepte(sortes) && Egal(o.Vue, mot); };
+        if (est(QStringLiteral("police"), KStyle)) {
+            z.Style.Police = valeur().Texte();
             sansPolice = false;
-        } else if (est("taille", KStyle)) {
+        } else if (est(QStringLiteral("taille"), KStyle)) {
             z.Style.Taille = Mesure(valeur(), QStringLiteral("taille"));
             sansTaille = false;
-        } else if (est("gras", KStyle)) {
+        } else if (est(QStringLiteral("gras"), KStyle)) {
             z.Style.Gras = true;
-        } else if (est("italique", KStyle)) {
+        } else if (est(QStringLiteral("italique"), KStyle)) {
             z.Style.Italique = true;
-        } else if (est("souligne", KStyle)) {
+        } else if (est(QStringLiteral("souligne"), KStyle)) {
             z.Style.Souligne = true;
-        } else if (est("aligne", KStyle)) {
+        } else if (est(QStringLiteral("aligne"), KStyle)) {
             const TxJetonModele& v = valeur();
             if (EstMot(v, QStringLiteral("gauche")))
                 z.Style.Aligne = alGauche;
@@ -506,8 +537,8 @@ void TxLecteurModele::LireZone(TxBloc& bloc, const TxJetons& j, TxSorteZone sort
             else if (EstMot(v, QStringLiteral("droite")))
                 z.Style.Aligne = alDroite;
             else
-                Erreur(QStringLiteral("Alignement inconnu \"%1\" (gauche, centre, droite)").arg(v.Texte));
-        } else if (est("vertical", KStyle)) {
+                Erreur(QStringLiteral("Alignement inconnu \"%1\" (gauche, centre, droite)").arg(v.Texte()));
+        } else if (est(QStringLiteral("vertical"), KStyle)) {
             const TxJetonModele& v = valeur();
             if (EstMot(v, QStringLiteral("haut")))
                 z.Style.AligneV = avHaut;
@@ -516,14 +547,14 @@ void TxLecteurModele::LireZone(TxBloc& bloc, const TxJetons& j, TxSorteZone sort
             else if (EstMot(v, QStringLiteral("bas")))
                 z.Style.AligneV = avBas;
             else
-                Erreur(QStringLiteral("Alignement vertical inconnu \"%1\" (haut, milieu, bas)").arg(v.Texte));
-        } else if (est("encre", KStyle | KLigne | KCadre)) {
+                Erreur(QStringLiteral("Alignement vertical inconnu \"%1\" (haut, milieu, bas)").arg(v.Texte()));
+        } else if (est(QStringLiteral("encre"), KStyle | KLigne | KCadre)) {
             z.Style.Encre = Couleur(valeur(), QStringLiteral("encre"));
-        } else if (est("fond", KStyle | KCadre)) {
+        } else if (est(QStringLiteral("fond"), KStyle | KCadre)) {
             z.Style.Fond = Couleur(valeur(), QStringLiteral("fond"));
-        } else if (est("format", KDonnee)) {
-            z.Format = valeur().Texte;
-        } else if (est("stat", KDonnee)) {
+        } else if (est(QStringLiteral("format"), KDonnee)) {
+            z.Format = valeur().Texte();
+        } else if (est(QStringLiteral("stat"), KDonnee)) {
             static const struct {
                 QString Mot;
                 TxStatistique Stat;
@@ -538,22 +569,22 @@ void TxLecteurModele::LireZone(TxBloc& bloc, const TxJetons& j, TxSorteZone sort
                     connue = true;
                 }
             if (!connue)
-                Erreur(QStringLiteral("Statistique inconnue \"%1\"").arg(v.Texte));
-        } else if (est("deborde", KDonnee)) {
+                Erreur(QStringLiteral("Statistique inconnue \"%1\"").arg(v.Texte()));
+        } else if (est(QStringLiteral("deborde"), KDonnee)) {
             z.Deborde = true;
-        } else if (est("basdebloc", KDonnee)) {
+        } else if (est(QStringLiteral("basdebloc"), KDonnee)) {
             z.BasDeBloc = true;
-        } else if (est("replie", KTexte | KDonnee)) {
+        } else if (est(QStringLiteral("replie"), KTexte | KDonnee)) {
             z.Replie = true;
-        } else if (est("epaisseur", KLigne | KCadre)) {
+        } else if (est(QStringLiteral("epaisseur"), KLigne | KCadre)) {
             z.Epaisseur = Mesure(valeur(), QStringLiteral("epaisseur"));
-        } else if (est("arrondi", KCadre)) {
+        } else if (est(QStringLiteral("arrondi"), KCadre)) {
             z.Arrondi = Mesure(valeur(), QStringLiteral("arrondi"));
-        } else if (est("type", KCode)) {
-            z.TypeCodeBarre = valeur().Texte;
-        } else if (est("double", KLigne | KCadre)) {
+        } else if (est(QStringLiteral("type"), KCode)) {
+            z.TypeCodeBarre = valeur().Texte();
+        } else if (est(QStringLiteral("double"), KLigne | KCadre)) {
             z.DoubleTrait = true;
-        } else if (est("orientation", KCode)) {
+        } else if (est(QStringLiteral("orientation"), KCode)) {
             const TxJetonModele& v = valeur();
             if (EstMot(v, QStringLiteral("normal")))
                 z.OrientationCodeBarre.clear();
@@ -564,16 +595,16 @@ void TxLecteurModele::LireZone(TxBloc& bloc, const TxJetons& j, TxSorteZone sort
             else if (EstMot(v, QStringLiteral("inverse")))
                 z.OrientationCodeBarre = QStringLiteral("Inverse");
             else
-                Erreur(QStringLiteral("Orientation inconnue \"%1\" (normal, gauche, droite, inverse)").arg(v.Texte));
-        } else if (est("texteinclus", KCode)) {
+                Erreur(QStringLiteral("Orientation inconnue \"%1\" (normal, gauche, droite, inverse)").arg(v.Texte()));
+        } else if (est(QStringLiteral("texteinclus"), KCode)) {
             z.TexteInclus = true;
-        } else if (est("lien", KTous)) {
+        } else if (est(QStringLiteral("lien"), KTous)) {
             const TxJetonModele& v = valeur();
             const double l = Mesure(v, QStringLiteral("lien"));
             if (l < 1 || l != std::trunc(l) || l > std::numeric_limits<int32_t>::max())
-                Erreur(QStringLiteral("lien attend un entier positif (1, 2, ...), pas \"%1\"").arg(v.Texte));
+                Erreur(QStringLiteral("lien attend un entier positif (1, 2, ...), pas \"%1\"").arg(v.Texte()));
             z.Lien = int32_t(l);
-        } else if (est("ouvert", KCadre)) {
+        } else if (est(QStringLiteral("ouvert"), KCadre)) {
             const TxJetonModele& v = valeur();
             const auto bord = [&](const TxJetonModele& t) {
                 if (EstMot(t, QStringLiteral("haut")))
@@ -585,11 +616,11 @@ void TxLecteurModele::LireZone(TxBloc& bloc, const TxJetons& j, TxSorteZone sort
                 return true;
             };
             if (!bord(v))
-                Erreur(QStringLiteral("ouvert attend haut, bas ou haut bas, pas \"%1\"").arg(v.Texte));
+                Erreur(QStringLiteral("ouvert attend haut, bas ou haut bas, pas \"%1\"").arg(v.Texte()));
             while (k + 1 < j.size() && bord(j[k + 1]))
                 ++k;
         } else {
-            Erreur(QStringLiteral("Option inconnue \"%1\"").arg(o.Texte));
+            Erreur(QStringLiteral("Option inconnue \"%1\"").arg(o.Texte()));
         }
     }
     if (sorte == szFormule)
@@ -603,7 +634,7 @@ void TxLecteurModele::LireZone(TxBloc& bloc, const TxJetons& j, TxSorteZone sort
 
 void TxLecteurModele::LireReference(TxZone& z, const TxJetonModele& j) const
 {
-    const QString& t = j.Texte;
+    const QString t = j.Texte();
     if (j.Sorte != sjMot || t.isEmpty())
         Erreur(QStringLiteral("Référence de champ attendue (Liste.Champ ou [Nom en clair])"));
     const auto malFormee = [&] { Erreur(QStringLiteral("Référence de champ mal formée \"%1\"").arg(t)); };
@@ -651,10 +682,10 @@ QString TxLecteurModele::LireCorps(const QString& messageNonFerme)
     QString corps;
     for (++FCourante; FCourante < qsizetype(FLignes.size()); ++FCourante) {
         const TxLigneBrute& l = FLignes[FCourante];
-        if (MemeTexteSansAccents(RognerControles(l.Texte), QStringLiteral("fin")))
+        if (Egal(RognerControles(l.Texte), QStringLiteral("fin")))
             return corps;
         if (FCourante > ouverture + 1)
-            corps += FLignes[FCourante - 1].Terminaison;
+            corps += FLignes[size_t(FCourante - 1)].Terminaison;
         corps += l.Texte;
     }
     FCourante = ouverture;
