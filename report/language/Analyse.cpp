@@ -89,6 +89,24 @@ void TxAnalyseur::Avancer()
         ++FPos;
 }
 
+// EstMot, with the plainness of each word found once: most words and every
+// keyword are plain ASCII, where folding is a case-blind comparison.
+bool TxAnalyseur::EstMotA(const QString& mot, qsizetype n) const
+{
+    const qsizetype i = std::min(FPos + n, FJetons.size() - 1);
+    const TxJeton& j = FJetons[i];
+    if (j.Sorte != jtMot)
+        return false;
+    if (!FAscii[size_t(i)])
+        return EstMot(j, mot);
+    // The keywords' accented letters fold to one plain letter each.
+    if (j.Texte.size() != mot.size())
+        return false;
+    if (j.Texte.compare(mot, Qt::CaseInsensitive) == 0)
+        return true;
+    return std::any_of(mot.cbegin(), mot.cend(), [](QChar c) { return c.unicode() >= 0x80; }) && EstMot(j, mot);
+}
+
 bool TxAnalyseur::EstSigneA(const QString& signe, qsizetype n) const
 {
     const TxJeton& j = JetonA(n);
@@ -165,6 +183,11 @@ bool TxAnalyseur::EstFinDeBloc() const
 std::unique_ptr<TxScript> TxAnalyseur::Analyser(const QString& texte, bool formule)
 {
     FJetons = DecouperEnJetons(texte);
+    FAscii.assign(size_t(FJetons.size()), false);
+    for (qsizetype i = 0; i < FJetons.size(); ++i) {
+        const QString& t = FJetons[i].Texte;
+        FAscii[size_t(i)] = std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    }
     FPos = 0;
     FFormule = formule;
     FGlobales.clear();

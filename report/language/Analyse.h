@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace zov::report {
 
@@ -41,7 +42,7 @@ private:
     const TxJeton& Courant() const { return FJetons[FPos]; }
     const TxJeton& JetonA(qsizetype n) const;
     void Avancer();
-    bool EstMotA(const QString& mot, qsizetype n = 0) const { return EstMot(JetonA(n), mot); }
+    bool EstMotA(const QString& mot, qsizetype n = 0) const;
     bool EstSigneA(const QString& signe, qsizetype n = 0) const;
     bool EstSorteA(TxSorteJeton sorte, qsizetype n = 0) const { return JetonA(n).Sorte == sorte; }
     bool EstNomA(qsizetype n = 0) const { return EstSorteA(jtMot, n) || EstSorteA(jtCrochet, n); }
@@ -105,6 +106,7 @@ private:
     void Profondeur(int32_t profondeur, int32_t ligne);
 
     QVector<TxJeton> FJetons;
+    std::vector<bool> FAscii; // per token: a plain word, compared without folding
     qsizetype FPos = 0;
     QStringList FGlobales;
     QVector<TxListeDeclaree> FListes;

@@ -134,6 +134,7 @@ void TxLecteurModele::Erreur(const QString& message) const
 TxJetons TxLecteurModele::Jetons(qsizetype indice) const
 {
     TxJetons jetons;
+    jetons.reserve(16); // a zone line rarely holds more: one allocation per line
     const QStringView t = FLignes[size_t(indice)].Texte;
     const qsizetype n = t.size();
     qsizetype i = 0;

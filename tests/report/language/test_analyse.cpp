@@ -434,3 +434,24 @@ TEST(Analyse, TexteVide)
 }
 
 } // namespace
+
+namespace {
+
+// Keywords ignore case and accents, plain or accented words alike.
+TEST(Analyse, MotsClesSansAccents)
+{
+    const auto s = AnalyserScript(U("FAIRE\n  arreter : ARRÊTER\nboucler\nlitprecedent L : LitPrécédent(L)\nSI a ALORS\n  x = 1\nfinsi\n"
+                                    "l = liste \"T\" CLASSEE PAR \"I\""));
+    ASSERT_EQ(s->Instructions.size(), 5u);
+    const auto* faire = static_cast<const TxInstrFaire*>(s->Instructions[0].get());
+    ASSERT_EQ(faire->Sorte(), snFaire);
+    ASSERT_EQ(faire->Corps.size(), 2u);
+    EXPECT_EQ(faire->Corps[0]->Sorte(), snArreter);
+    EXPECT_EQ(faire->Corps[1]->Sorte(), snArreter);
+    EXPECT_EQ(static_cast<const TxInstrLecture*>(s->Instructions[1].get())->Sorte, lePrecedent);
+    EXPECT_EQ(static_cast<const TxInstrLecture*>(s->Instructions[2].get())->Sorte, lePrecedent);
+    EXPECT_EQ(s->Instructions[3]->Sorte(), snInstrSi);
+    EXPECT_EQ(static_cast<const TxInstrListe*>(s->Instructions[4].get())->Index, QStringLiteral("I"));
+}
+
+} // namespace
