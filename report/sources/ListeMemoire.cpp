@@ -1,0 +1,197 @@
+#include "report/sources/ListeMemoire.h"
+
+#include <algorithm>
+
+namespace zov::report {
+
+TxListeMemoire::TxListeMemoire(PxTableMemoire table, QVector<int32_t> lignes, const QStringList& segments)
+    : FTable(std::move(table)), FLignes(std::move(lignes)), FSegments(segments)
+{
+    for (const QString& s : FSegments) {
+        const int32_t k = FTable->IndiceChamp(s);
+        if (k < 0)
+            throw ExReport(QStringLiteral("Champ %1 inconnu dans %2").arg(s, FTable->Nom()));
+        FColonnes << k;
+    }
+    FPosition = FLignes.isEmpty() ? -1 : 0;
+}
+
+std::shared_ptr<TxListeMemoire> TxListeMemoire::CreerVide(const QString& table)
+{
+    auto l = std::make_shared<TxListeMemoire>(std::make_shared<TxTableMemoire>(table, QStringList()),
+                                              QVector<int32_t>(), QStringList());
+    l->FVide = true;
+    return l;
+}
+
+void TxListeMemoire::Trier(const QVector<bool>& descendants)
+{
+    if (FColonnes.isEmpty())
+        return;
+    const QVector<TxValeurs>& lignes = FTable->Lignes();
+    const auto avant = [&](int32_t a, int32_t b) {
+        for (qsizetype s = 0; s < FColonnes.size(); ++s) {
+            int32_t c = ComparerValeurs(lignes[a][FColonnes[s]], lignes[b][FColonnes[s]]);
+            if (c != 0) {
+                if (s < descendants.size() && descendants[s])
+                    c = -c;
+                return c < 0;
+            }
+        }
+        return a < b;
+    };
+    std::sort(FLignes.begin(), FLignes.end(), avant);
+    FPosition = FLignes.isEmpty() ? -1 : 0;
+}
+
+QString TxListeMemoire::Table() { return FTable->Nom(); }
+QStringList TxListeMemoire::Champs() { return FTable->Champs(); }
+int32_t TxListeMemoire::Nombre() { return int32_t(FLignes.size()); }
+bool TxListeMemoire::Fin() { return HorsLignes(); }
+bool TxListeMemoire::Debut() { return HorsLignes(); }
+void TxListeMemoire::Premier() { FPosition = FLignes.isEmpty() ? -1 : 0; }
+void TxListeMemoire::Dernier() { FPosition = Nombre() - 1; }
+
+void TxListeMemoire::Suivant()
+{
+    if (FPosition < Nombre())
+        ++FPosition;
+}
+
+void TxListeMemoire::Precedent()
+{
+    if (FPosition >= 0)
+        --FPosition;
+}
+
+int32_t TxListeMemoire::Signet() { return HorsLignes() ? -1 : FPosition; }
+
+void TxListeMemoire::AllerAuSignet(int32_t signet) { FPosition = signet >= 0 && signet < Nombre() ? signet : Nombre(); }
+
+void TxListeMemoire::VerifierCles(const char* operation, const TxValeurs& cles) const
+{
+    const QString op = QLatin1String(operation);
+    if (FColonnes.isEmpty())
+        throw ExReport(QStringLiteral("%1 impossible : la liste %2 n'a pas d'index").arg(op, FTable->Nom()));
+    if (cles.isEmpty())
+        throw ExReport(QStringLiteral("%1 sur %2 : aucune clé").arg(op, FTable->Nom()));
+    if (cles.size() > FColonnes.size())
+        throw ExReport(QStringLiteral("%1 sur %2 : %3 clés pour un index de %4 segment(s)")
+                           .arg(op, FTable->Nom())
+                           .arg(cles.size())
+                           .arg(FColonnes.size()));
+}
+
+int32_t TxListeMemoire::ComparerLigne(int32_t ligne, const TxValeurs& cles) const
+{
+    const TxValeurs& valeurs = FTable->Lignes()[ligne];
+    for (qsizetype i = 0; i < cles.size(); ++i)
+        if (const int32_t c = ComparerValeurs(valeurs[FColonnes[i]], cles[i]))
+            return c;
+    return 0;
+}
+
+void TxListeMemoire::Lit(const TxValeurs& cles)
+{
+    VerifierCles("Lit", cles);
+    for (qsizetype i = 0; i < FLignes.size(); ++i) {
+        if (ComparerLigne(FLignes[i], cles) == 0) {
+            FPosition = int32_t(i);
+            return;
+        }
+    }
+    FPosition = Nombre();
+}
+
+void TxListeMemoire::LitSupEgal(const TxValeurs& cles)
+{
+    VerifierCles("LitSupEgal", cles);
+    for (qsizetype i = 0; i < FLignes.size(); ++i) {
+        if (ComparerLigne(FLignes[i], cles) >= 0) {
+            FPosition = int32_t(i);
+            return;
+        }
+    }
+    FPosition = Nombre();
+}
+
+TxValeur TxListeMemoire::Valeur(const QString& champ)
+{
+    const int32_t k = FTable->IndiceChamp(champ);
+    if (k < 0) {
+        if (FVide)
+            return TxValeur::DeTexte(QString());
+        throw ExReport(QStringLiteral("Champ %1 inconnu dans %2").arg(champ, FTable->Nom()));
+    }
+    if (HorsLignes())
+        return TxValeur::DeTexte(QString());
+    return FTable->Lignes()[FLignes[FPosition]][k];
+}
+
+bool TxListeMemoire::ChampExiste(const QString& champ) { return FTable->IndiceChamp(champ) >= 0; }
+
+QByteArray TxListeMemoire::Octets(const QString& champ)
+{
+    const int32_t k = FTable->IndiceChamp(champ);
+    if (k < 0 || HorsLignes())
+        return {};
+    return OctetsDeValeur(FTable->Lignes()[FLignes[FPosition]][k], FTable->Dossier);
+}
+
+TxSorteChamp TxListeMemoire::SorteChamp(const QString& champ) { return FTable->SorteColonne(FTable->IndiceChamp(champ)); }
+
+// ---------------------------------------------------------------- roots
+
+namespace {
+
+bool EstBlanc(const QString& t)
+{
+    for (QChar c : t)
+        if (c.unicode() > u' ')
+            return false;
+    return true;
+}
+
+} // namespace
+
+TxRacineMemoire::TxRacineMemoire(const QString& nom, const QStringList& champs, const TxValeurs& valeurs,
+                                 const QString& dossierFichiers)
+    : FNom(nom), FChamps(champs), FDossier(dossierFichiers)
+{
+    if (EstBlanc(nom))
+        throw ExReport(QStringLiteral("Une racine de l'application doit avoir un nom"));
+    if (champs.isEmpty())
+        throw ExReport(QStringLiteral("Racine %1 sans champ").arg(nom));
+    for (const QString& c : champs)
+        if (EstBlanc(c))
+            throw ExReport(QStringLiteral("Racine %1 : nom de champ vide").arg(nom));
+    FValeurs = TxValeurs(champs.size(), TxValeur::DeTexte(QString()));
+    for (qsizetype i = 0; i < FValeurs.size() && i < valeurs.size(); ++i)
+        FValeurs[i] = valeurs[i];
+}
+
+int32_t TxRacineMemoire::Indice(const QString& champ) const
+{
+    for (qsizetype i = 0; i < FChamps.size(); ++i)
+        if (MemeTexteSansAccents(FChamps[i], champ))
+            return int32_t(i);
+    return -1;
+}
+
+TxValeur TxRacineMemoire::Valeur(const QString& champ)
+{
+    const int32_t k = Indice(champ);
+    if (k < 0)
+        throw ExReport(QStringLiteral("Champ %1 inconnu dans la racine %2").arg(champ, FNom));
+    return FValeurs[k];
+}
+
+bool TxRacineMemoire::ChampExiste(const QString& champ) { return Indice(champ) >= 0; }
+
+QByteArray TxRacineMemoire::Octets(const QString& champ)
+{
+    const int32_t k = Indice(champ);
+    return k < 0 ? QByteArray() : OctetsDeValeur(FValeurs[k], FDossier);
+}
+
+} // namespace zov::report
