@@ -132,9 +132,10 @@ bool EstFormatDate(const QString& f)
     if (f.contains(u'#') || f.contains(u'0') || f.contains(u'{'))
         return false;
     bool lettre = false;
-    for (QChar c : f.toLower()) {
-        if (c >= u'a' && c <= u'z') {
-            if (!QStringView(u"dhmnsy").contains(c))
+    for (QChar c : f) {
+        const char16_t u = c.unicode() >= u'A' && c.unicode() <= u'Z' ? char16_t(c.unicode() + 32) : c.unicode();
+        if (u >= u'a' && u <= u'z') {
+            if (!QStringView(u"dhmnsy").contains(QChar(u)))
                 return false;
             lettre = true;
         }
@@ -427,27 +428,60 @@ const QHash<QString, QString>& FormatsNommes()
     return f;
 }
 
-QString AppliquerMotifNombre(double x, const QString& motif, bool moins)
+// What a number pattern asks for, read once per pattern: zones format
+// thousands of values with the same one.
+struct TxMotif {
+    qsizetype Premier = -1, Dernier = -1;
+    bool Groupes = false;
+    qsizetype MinEntiers = 0, MinDec = 0;
+    int MaxDec = 0;
+};
+
+TxMotif LireMotif(const QString& motif)
 {
-    qsizetype premier = -1, dernier = -1;
+    TxMotif m;
     for (qsizetype i = 0; i < motif.size(); ++i) {
         if (motif[i] == u'#' || motif[i] == u'0') {
-            if (premier < 0)
-                premier = i;
-            dernier = i;
+            if (m.Premier < 0)
+                m.Premier = i;
+            m.Dernier = i;
         }
     }
-    if (premier < 0)
-        return motif;
-    const QStringView vue(motif);
-    const QStringView coeur = vue.mid(premier, dernier - premier + 1);
+    if (m.Premier < 0)
+        return m;
+    const QStringView coeur = QStringView(motif).mid(m.Premier, m.Dernier - m.Premier + 1);
     const qsizetype point = coeur.indexOf(u'.');
     const QStringView entiers = point < 0 ? coeur : coeur.left(point);
     const QStringView decimales = point < 0 ? QStringView() : coeur.mid(point + 1);
-    const bool groupes = entiers.contains(u',') || entiers.contains(u' ');
-    const qsizetype minEntiers = entiers.count(u'0');
-    const qsizetype minDec = decimales.count(u'0');
-    const int maxDec = int(minDec + decimales.count(u'#'));
+    m.Groupes = entiers.contains(u',') || entiers.contains(u' ');
+    m.MinEntiers = entiers.count(u'0');
+    m.MinDec = decimales.count(u'0');
+    m.MaxDec = int(m.MinDec + decimales.count(u'#'));
+    return m;
+}
+
+const TxMotif& Motif(const QString& motif)
+{
+    thread_local QString dernier;
+    thread_local TxMotif lu;
+    thread_local bool pret = false;
+    if (!pret || dernier != motif) {
+        lu = LireMotif(motif);
+        dernier = motif;
+        pret = true;
+    }
+    return lu;
+}
+
+QString AppliquerMotifNombre(double x, const QString& motif, bool moins)
+{
+    const TxMotif& lu = Motif(motif);
+    if (lu.Premier < 0)
+        return motif;
+    const qsizetype premier = lu.Premier, dernier = lu.Dernier, minEntiers = lu.MinEntiers, minDec = lu.MinDec;
+    const bool groupes = lu.Groupes;
+    const int maxDec = lu.MaxDec;
+    const QStringView vue(motif);
 
     const QString fixe = QString::number(ArrondiDecimal(x, maxDec), 'f', maxDec);
     const qsizetype p = fixe.indexOf(u'.');

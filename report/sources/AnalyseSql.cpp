@@ -299,8 +299,11 @@ bool CorrespondDe(QStringView t, QStringView m)
     return j == k;
 }
 
+enum TxOperateurCondition : uint8_t { ocEgal, ocDifferent, ocLike, ocIn };
+
 struct TxCondition {
     const TxConditionSql* Source;
+    TxOperateurCondition Operateur = ocEgal;
     int32_t Colonne = -2; // -2: not looked up yet
     QVector<bool> DatesTexte; // per value: a text that reads as a date
     QVector<double> Dates;
@@ -318,7 +321,7 @@ int32_t Comparer(const TxValeur& ligne, const TxValeur& valeur, bool dateTexte, 
             return x < date ? -1 : 1;
         }
     }
-    return ComparerValeurs(ligne, valeur);
+    return ComparerValeursVite(ligne, valeur);
 }
 
 } // namespace
@@ -331,6 +334,10 @@ QVector<int32_t> LignesRetenues(const TxRequeteSql& requete, const TxTableMemoir
     for (const TxConditionSql& c : requete.Conditions) {
         TxCondition e;
         e.Source = &c;
+        e.Operateur = c.Operateur == u"IN"     ? ocIn
+                      : c.Operateur == u"LIKE" ? ocLike
+                      : c.Operateur == u"<>"   ? ocDifferent
+                                               : ocEgal;
         for (const TxValeur& v : c.Valeurs) {
             DateHeure d;
             const bool date = v.Sorte == svTexte && TexteEnDate(v.Texte, d);
@@ -349,19 +356,18 @@ QVector<int32_t> LignesRetenues(const TxRequeteSql& requete, const TxTableMemoir
             if (c.Colonne < 0)
                 throw ExReport(QStringLiteral("Champ %1 inconnu dans %2").arg(c.Source->Champ, table.Nom()));
             const TxValeur& v = lignes[l][c.Colonne];
-            const QString& op = c.Source->Operateur;
             const TxValeurs& valeurs = c.Source->Valeurs;
             bool vrai = false;
-            if (op == u"IN") {
+            if (c.Operateur == ocIn) {
                 for (qsizetype k = 0; k < valeurs.size() && !vrai; ++k)
                     vrai = valeurs[k].Sorte != svVide && Comparer(v, valeurs[k], c.DatesTexte[k], c.Dates[k]) == 0;
             } else if (valeurs[0].Sorte == svVide) {
                 vrai = false;
-            } else if (op == u"LIKE") {
+            } else if (c.Operateur == ocLike) {
                 vrai = CorrespondDe(v.EnTexte(), valeurs[0].EnTexte());
             } else {
                 const bool egal = Comparer(v, valeurs[0], c.DatesTexte[0], c.Dates[0]) == 0;
-                vrai = op == u"=" ? egal : !egal;
+                vrai = c.Operateur == ocEgal ? egal : !egal;
             }
             if (!vrai) {
                 retenue = false;

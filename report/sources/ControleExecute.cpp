@@ -3,6 +3,7 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Session.h"
+#include "core/Types.h"
 #include "report/sources/NomsSql.h"
 
 #include <QLocale>
@@ -89,7 +90,7 @@ void DecouperInstruction(const QString& sql, QStringList& jetons, bool& plusieur
 QString NomNormalise(const QString& jeton)
 {
     if (jeton.size() >= 2 && jeton.startsWith(u'"'))
-        return QLocale().toUpper(SansGuillemets(jeton).trimmed());
+        return QLocale().toUpper(Rogner(SansGuillemets(jeton)));
     if (EstIdentifiant(jeton))
         return QLocale().toUpper(jeton);
     return {};

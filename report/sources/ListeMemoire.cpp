@@ -1,6 +1,8 @@
 #include "report/sources/ListeMemoire.h"
 
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 namespace zov::report {
 
@@ -28,19 +30,32 @@ void TxListeMemoire::Trier(const QVector<bool>& descendants)
 {
     if (FColonnes.isEmpty())
         return;
+    // The compared values are looked up once: the sort then reads them
+    // through one pointer each.
     const QVector<TxValeurs>& lignes = FTable->Lignes();
-    const auto avant = [&](int32_t a, int32_t b) {
-        for (qsizetype s = 0; s < FColonnes.size(); ++s) {
-            int32_t c = ComparerValeurs(lignes[a][FColonnes[s]], lignes[b][FColonnes[s]]);
-            if (c != 0) {
-                if (s < descendants.size() && descendants[s])
-                    c = -c;
-                return c < 0;
-            }
-        }
-        return a < b;
-    };
-    std::sort(FLignes.begin(), FLignes.end(), avant);
+    const qsizetype n = FLignes.size(), m = FColonnes.size();
+    std::vector<const TxValeur*> valeurs(static_cast<size_t>(n * m));
+    for (qsizetype i = 0; i < n; ++i)
+        for (qsizetype s = 0; s < m; ++s)
+            valeurs[size_t(i * m + s)] = &lignes[FLignes[i]][FColonnes[s]];
+    std::vector<bool> sens(static_cast<size_t>(m), false);
+    for (qsizetype s = 0; s < m && s < descendants.size(); ++s)
+        sens[size_t(s)] = descendants[s];
+    const int32_t* rangs = FLignes.constData();
+    std::vector<int32_t> ordre(static_cast<size_t>(n));
+    std::iota(ordre.begin(), ordre.end(), 0);
+    std::sort(ordre.begin(), ordre.end(), [&](int32_t x, int32_t y) {
+        const TxValeur* const* a = &valeurs[size_t(x * m)];
+        const TxValeur* const* b = &valeurs[size_t(y * m)];
+        for (qsizetype s = 0; s < m; ++s)
+            if (const int32_t c = ComparerValeursVite(*a[s], *b[s]))
+                return sens[size_t(s)] ? c > 0 : c < 0;
+        return rangs[x] < rangs[y];
+    });
+    QVector<int32_t> triees(n);
+    for (qsizetype i = 0; i < n; ++i)
+        triees[i] = rangs[ordre[size_t(i)]];
+    FLignes = std::move(triees);
     FPosition = FLignes.isEmpty() ? -1 : 0;
 }
 
@@ -86,7 +101,7 @@ int32_t TxListeMemoire::ComparerLigne(int32_t ligne, const TxValeurs& cles) cons
 {
     const TxValeurs& valeurs = FTable->Lignes()[ligne];
     for (qsizetype i = 0; i < cles.size(); ++i)
-        if (const int32_t c = ComparerValeurs(valeurs[FColonnes[i]], cles[i]))
+        if (const int32_t c = ComparerValeursVite(valeurs[FColonnes[i]], cles[i]))
             return c;
     return 0;
 }

@@ -1,21 +1,13 @@
 #include "report/sources/NomsSql.h"
 
+#include "core/Types.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace zov::report {
 
 namespace {
-
-QString Rogner(const QString& t)
-{
-    qsizetype debut = 0, fin = t.size();
-    while (debut < fin && t[debut].unicode() <= u' ')
-        ++debut;
-    while (fin > debut && t[fin - 1].unicode() <= u' ')
-        --fin;
-    return t.mid(debut, fin - debut);
-}
 
 bool EstLettreAscii(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 

@@ -2,22 +2,9 @@
 
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/Types.h"
 
 namespace zov::report {
-
-namespace {
-
-QString Rogner(const QString& t)
-{
-    qsizetype debut = 0, fin = t.size();
-    while (debut < fin && t[debut].unicode() <= u' ')
-        ++debut;
-    while (fin > debut && t[fin - 1].unicode() <= u' ')
-        --fin;
-    return t.mid(debut, fin - debut);
-}
-
-} // namespace
 
 TxRacineFigee::TxRacineFigee(const QString& nom, const QStringList& noms, const TxValeurs& valeurs,
                              const QVector<TxSorteChamp>& sortes)

@@ -1,5 +1,7 @@
 #include "report/sources/SourceMemoire.h"
 
+#include "core/Types.h"
+
 #include "report/language/ParametresSql.h"
 #include "report/sources/AnalyseSql.h"
 
@@ -9,16 +11,6 @@
 namespace zov::report {
 
 namespace {
-
-QString Rogner(const QString& t)
-{
-    qsizetype debut = 0, fin = t.size();
-    while (debut < fin && t[debut].unicode() <= u' ')
-        ++debut;
-    while (fin > debut && t[fin - 1].unicode() <= u' ')
-        --fin;
-    return t.mid(debut, fin - debut);
-}
 
 QString ListeValeurs(const TxValeurs& valeurs)
 {

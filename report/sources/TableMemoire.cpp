@@ -1,5 +1,7 @@
 #include "report/sources/TableMemoire.h"
 
+#include "core/Types.h"
+
 #include <QCollator>
 #include <QDir>
 #include <QFile>
@@ -12,16 +14,6 @@
 namespace zov::report {
 
 namespace {
-
-QString Rogner(const QString& t)
-{
-    qsizetype debut = 0, fin = t.size();
-    while (debut < fin && t[debut].unicode() <= u' ')
-        ++debut;
-    while (fin > debut && t[fin - 1].unicode() <= u' ')
-        --fin;
-    return t.mid(debut, fin - debut);
-}
 
 // One collator per thread, built again when the default locale changes.
 const QCollator& Collation()

@@ -52,6 +52,13 @@ private:
 // Negative, 0 or positive: dates by day count, numbers exactly, texts by the
 // collation of the user's locale, case ignored, accents significant.
 int32_t ComparerValeurs(const TxValeur& a, const TxValeur& b);
+// The same, with two numbers compared in place (sorts and conditions).
+inline int32_t ComparerValeursVite(const TxValeur& a, const TxValeur& b)
+{
+    if (a.Sorte == svNombre && b.Sorte == svNombre)
+        return a.Nombre < b.Nombre ? -1 : a.Nombre > b.Nombre ? 1 : 0;
+    return ComparerValeurs(a, b);
+}
 // A date, or a text that reads as one.
 bool ValeurEnDate(const TxValeur& valeur, DateHeure& date);
 // "dd/mm/yy" or "dd/mm/yyyy" in shape.
