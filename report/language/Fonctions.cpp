@@ -6,7 +6,9 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace zov::report {
 
@@ -483,29 +485,36 @@ QString AppliquerMotifNombre(double x, const QString& motif, bool moins)
     const int maxDec = lu.MaxDec;
     const QStringView vue(motif);
 
-    const QString fixe = QString::number(ArrondiDecimal(x, maxDec), 'f', maxDec);
-    const qsizetype p = fixe.indexOf(u'.');
-    QString i = p < 0 ? fixe : fixe.left(p);
-    QString d = p < 0 ? QString() : fixe.mid(p + 1);
-    while (d.size() > minDec && d.endsWith(u'0'))
-        d.chop(1);
-    if (i == u"0" && minEntiers == 0)
-        i.clear();
-    while (i.size() < minEntiers)
-        i.prepend(u'0');
-    if (groupes)
-        for (qsizetype k = i.size() - 3; k > 0; k -= 3)
-            i.insert(k, u' ');
+    // The digits in fixed notation, written without allocating.
+    const double arrondi = ArrondiDecimal(x, maxDec);
+    char tampon[512];
+    const auto [finChiffres, erreur] =
+        std::to_chars(tampon, tampon + sizeof tampon, arrondi, std::chars_format::fixed, maxDec);
+    if (erreur != std::errc())
+        return QString::number(arrondi, 'f', maxDec);
+    const char* point = std::find(tampon, finChiffres, '.');
+    std::string_view entier(tampon, size_t(point - tampon));
+    std::string_view dec = point == finChiffres ? std::string_view() : std::string_view(point + 1, size_t(finChiffres - point - 1));
+    while (qsizetype(dec.size()) > minDec && dec.back() == '0')
+        dec.remove_suffix(1);
+    if (entier == "0" && minEntiers == 0)
+        entier = {};
+    const qsizetype zeros = std::max<qsizetype>(0, minEntiers - qsizetype(entier.size()));
+    const qsizetype chiffres = zeros + qsizetype(entier.size());
 
     QString r;
-    r.reserve(motif.size() + i.size() + d.size() + 2);
+    r.reserve(motif.size() + chiffres + chiffres / 3 + qsizetype(dec.size()) + 2);
     if (moins)
         r += u'-';
     r += vue.left(premier);
-    r += i;
-    if (!d.isEmpty()) {
+    for (qsizetype k = 0; k < chiffres; ++k) {
+        if (groupes && k > 0 && (chiffres - k) % 3 == 0)
+            r += u' ';
+        r += QLatin1Char(k < zeros ? '0' : entier[size_t(k - zeros)]);
+    }
+    if (!dec.empty()) {
         r += u',';
-        r += d;
+        r += QLatin1String(dec.data(), qsizetype(dec.size()));
     }
     r += vue.mid(dernier + 1);
     return r;
@@ -649,7 +658,17 @@ const TxIntegree* Chercher(const QString& nom)
             h.insert(QLatin1String(f.Nom), &f);
         return h;
     }();
-    return parNom.value(SansAccents(nom), nullptr);
+    // A script calls the same built-in in a loop: the last name is kept.
+    thread_local QString dernierNom;
+    thread_local const TxIntegree* dernier = nullptr;
+    if (dernier && nom == dernierNom)
+        return dernier;
+    const TxIntegree* f = parNom.value(SansAccents(nom), nullptr);
+    if (f) {
+        dernierNom = nom;
+        dernier = f;
+    }
+    return f;
 }
 
 } // namespace
@@ -663,7 +682,9 @@ double ArrondiDecimal(double x, int32_t n)
     if (!std::isfinite(x))
         return x;
     n = std::clamp(n, -300, 300);
-    const double p = std::pow(10.0, n);
+    static const double Puissances[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const double p = n >= 0 && n <= 22 ? Puissances[n] : std::pow(10.0, n);
     const double a = std::fabs(x) * p;
     if (a >= 1e17)
         return x;
