@@ -1,5 +1,6 @@
 #include "ui/lists/LectureFond.h"
 
+#include "core/CacheConnexion.h"
 #include "core/Connexion.h"
 
 #include <QElapsedTimer>
@@ -111,6 +112,17 @@ private:
     void Lire(const TxParamsConnexion& params, const QString& sql, const QVariantList& valeurs, bool uneLigne)
     {
         TxConnexion c;
+        struct Fermeture {
+            TxConnexion& C;
+            ~Fermeture()
+            {
+                TxCacheConnexionBase::OublierConnexion(&C);
+                try {
+                    C.Fermer();
+                } catch (...) {
+                }
+            }
+        } fermeture{c};
         c.Ouvrir(params);
         // The attachment is published for Abandonner, and withdrawn under
         // the monitor before the connection closes: a cancellation never
