@@ -173,3 +173,48 @@ TEST_F(Sections, RattachementsEnregistresEtRelus)
     Connexion().DansTransaction([&] { EnregistrerSections(piece, p, stockes); });
     EXPECT_EQ(compte(), 3);
 }
+
+TEST_F(Sections, TitreEnTeteEtRenommage)
+{
+    TxPieceVente p = Piece("FACCLI");
+    p.Lignes.prepend(TxLigneVente()); // blank, outside sections
+    p.Vehicules = {Vehicule("AA-111-AA")};
+    TxLigneVente titre;
+    ASSERT_TRUE(p.TitreSectionEnTete(titre));
+    EXPECT_EQ(titre.TypeLigne, QStringLiteral("TITRE"));
+    EXPECT_EQ(titre.SectionVehicule, QStringLiteral("PAA111AA"));
+    p.RangerSections();
+    EXPECT_FALSE(p.TitreSectionEnTete(titre));
+    EXPECT_TRUE(titre.SectionVehicule.isEmpty());
+    RenommerSection(p.Lignes, QStringLiteral("PAA111AA"), QStringLiteral("V7"));
+    EXPECT_EQ(Plan(p), "T:V7@1 VIDANGE@2 FILTRE@3");
+    TxPieceVente achat = Piece("FACFOU");
+    achat.Vehicules = p.Vehicules;
+    EXPECT_FALSE(achat.TitreSectionEnTete(titre));
+    EXPECT_EQ(achat.RangerSections(), 0);
+}
+
+TEST_F(Sections, CopieParOrdreDesLignesEtDesVehicules)
+{
+    const auto document = [&](int nbLignes) {
+        const qint64 id = Inserer(QStringLiteral("INSERT INTO PIECES_VENTE (TYPE_PIECE) VALUES ('DEVCLI') RETURNING ID_PIECE"));
+        for (int o = 1; o <= nbLignes; ++o)
+            Inserer(QStringLiteral("INSERT INTO PIECES_VENTE_LIGNES (ID_PIECE, ORDRE) VALUES (?, ?) RETURNING ID_LIGNE"), {id, o});
+        Inserer(QStringLiteral("INSERT INTO PIECES_VENTE_VEHICULES (ID_PIECE, ORDRE) VALUES (?, 1) RETURNING ID_PIECE_VEHICULE"),
+                {id});
+        return id;
+    };
+    const qint64 source = document(2);
+    const qint64 cible = document(1);
+    Ecrire(QStringLiteral("INSERT INTO PIECES_VENTE_LIGNES_VEHICULES (ID_LIGNE, ID_PIECE_VEHICULE, TITRE_SECTION) "
+                          "SELECT L.ID_LIGNE, V.ID_PIECE_VEHICULE, L.ORDRE = 1 FROM PIECES_VENTE_LIGNES L "
+                          "JOIN PIECES_VENTE_VEHICULES V ON V.ID_PIECE = L.ID_PIECE WHERE L.ID_PIECE = ?"),
+           {source});
+    Connexion().DansTransaction([&] { CopierSections(source, cible); });
+    Connexion().DansTransaction([&] { CopierSections(source, cible); }); // kept, not doubled
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE_LIGNES_VEHICULES X JOIN PIECES_VENTE_LIGNES L "
+                                    "ON L.ID_LIGNE = X.ID_LIGNE JOIN PIECES_VENTE_VEHICULES V ON V.ID_PIECE_VEHICULE = "
+                                    "X.ID_PIECE_VEHICULE AND V.ID_PIECE = L.ID_PIECE WHERE L.ID_PIECE = ? AND X.TITRE_SECTION"),
+                     {cible}),
+              1);
+}
