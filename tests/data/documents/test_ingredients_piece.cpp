@@ -198,12 +198,15 @@ TEST_F(IngredientsPiece, StockageDesDrapeauxEtDeLaLigne)
     p.Lignes[2].Ingredient = false;
     for (TxLigneVente& l : p.Lignes)
         l.Id = Inserer(QStringLiteral("INSERT INTO PIECES_VENTE_LIGNES (ID_PIECE) VALUES (?) RETURNING ID_LIGNE"), {piece});
+    // A row left with its flag down is raised for a flagged line.
+    Ecrire(QStringLiteral("INSERT INTO PIECES_VENTE_LIGNES_RIVURA (ID_LIGNE, INGREDIENT) VALUES (?, FALSE)"), {p.Lignes[0].Id});
     p.Ingredients.Rang = 3;
     p.Ingredients.Montant = M("50");
     p.Ingredients.MontantCalcule = M("60");
     p.Ingredients.Empreinte = QStringLiteral("V1=2|-");
     Connexion().DansTransaction([&] { EnregistrerIngredientsPiece(piece, p); });
     EXPECT_EQ(Compte(QStringLiteral("SELECT RANG FROM PIECES_VENTE_INGREDIENTS WHERE ID_PIECE = ?"), {piece}), 2);
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE_LIGNES_RIVURA WHERE INGREDIENT")), 1);
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE_LIGNES_RIVURA")), 1);
 
     TxPieceVente relue = p;
