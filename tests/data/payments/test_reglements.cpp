@@ -2,6 +2,7 @@
 // gap-free deletion, validation and the chain, cancellation, history
 // settling and write-off, and the customer's outstanding against his limit.
 #include "core/Connexion.h"
+#include "core/ErreursBase.h"
 #include "core/FormatNombre.h"
 #include "core/Preferences.h"
 #include "data/payments/Banques.h"
@@ -141,6 +142,16 @@ TEST_F(Reglements, LApportDuReglementBorneSesAffectations)
                        {QVariant::fromValue<qlonglong>(b)}),
               1);
     EXPECT_EQ(Regle(b), M("40"));
+    // The schema holds the rule too: a second row for the pair is refused.
+    try {
+        Ecrire(QStringLiteral("INSERT INTO REGLEMENTS_CLIENTS_AFFECTATIONS (ID_REGLEMENT, ID_ECHEANCE, MONTANT) VALUES (?, ?, 1)"),
+               {QVariant::fromValue<qlonglong>(id), QVariant::fromValue<qlonglong>(b)});
+        ADD_FAILURE() << "deux affectations du même règlement sur une échéance";
+    } catch (const std::exception& e) {
+        QString contrainte;
+        EXPECT_TRUE(EstCleUnique(e, &contrainte));
+        EXPECT_EQ(contrainte, u"UQ_REG_CLI_AFF");
+    }
     EXPECT_EQ(TxReglements::Lire(id).Affecte, M("100"));
     EXPECT_TRUE(TxReglements::Credit(FClient).EstNul());
     TxReglements::Desaffecter(id, a);
@@ -254,6 +265,51 @@ TEST_F(Reglements, LaSuppressionNeLaissePasDeTrou)
     TxReglementsFournisseurs::Supprimer(p.Id);
     EXPECT_FALSE(TxReglementsFournisseurs::Lire(p.Id).Existant);
     EXPECT_EQ(Compteur("REGFOU"), 1);
+}
+
+TEST_F(Reglements, UnProvisoireSeModifieUnRemisOuUnValideNon)
+{
+    const qint64 a = Facture(FClient, "100");
+    const qint64 b = Facture(FClient, "50");
+    const qint64 id = Encaisser("100", {TxPose::De(a, M("100"))});
+    TxReglement r = TxReglements::Lire(id);
+    r.Montant = M("50");
+    r.Reference = QStringLiteral("CHQ 123");
+    TxReglements::Modifier(r, {TxPose::De(b, M("50"))});
+    EXPECT_EQ(r.Montant, M("50"));
+    EXPECT_EQ(r.Numero, u"RC-000001");
+    EXPECT_EQ(r.Affecte, M("50"));
+    // The former allocations no longer count.
+    EXPECT_TRUE(Regle(a).EstNul());
+    EXPECT_EQ(Regle(b), M("50"));
+
+    Ecrire(QStringLiteral("INSERT INTO REMISES_BANQUE (NUMERO) VALUES ('RQ-000007')"));
+    Ecrire(QStringLiteral("UPDATE REGLEMENTS_CLIENTS SET ID_REMISE = (SELECT MAX(ID_REMISE) FROM REMISES_BANQUE) WHERE ID_REGLEMENT = ?"),
+           {QVariant::fromValue<qlonglong>(id)});
+    r = TxReglements::Lire(id);
+    EXPECT_TRUE(r.EstRemis());
+    const QString remis = Refus([&] { TxReglements::Supprimer(id, {}); });
+    EXPECT_TRUE(remis.startsWith(u"Le règlement RC-000001 est dans la remise de chèques RQ-000007 : il ne se modifie plus"))
+        << remis.toStdString();
+    EXPECT_EQ(Refus([&] { TxReglements::Modifier(r, {}); }), remis);
+    EXPECT_EQ(Refus([&] { TxReglements::Desaffecter(id, b); }), remis);
+
+    // Validated with its deposit: the document's version rises by exactly one.
+    const qint64 piece = PieceDe(b);
+    const qint64 version = Valeur64(QStringLiteral("SELECT VERSION_LIGNE FROM PIECES_VENTE WHERE ID_PIECE = ?"),
+                                    {QVariant::fromValue<qlonglong>(piece)});
+    EXPECT_EQ(TxReglements::Valider({id}, QStringLiteral("REMISE")), 1);
+    EXPECT_EQ(Valeur64(QStringLiteral("SELECT VERSION_LIGNE FROM PIECES_VENTE WHERE ID_PIECE = ?"),
+                       {QVariant::fromValue<qlonglong>(piece)}),
+              version + 1);
+    r = TxReglements::Lire(id);
+    EXPECT_EQ(Refus([&] { TxReglements::Modifier(r, {}); }),
+              u"Le règlement RC-000001 est validé : il ne se modifie plus, il s'annule puis se ressaisit.");
+    EXPECT_TRUE(TxReglements::MotifBlocage(r).contains(u"est remis en banque : il ne se supprime plus"));
+    EXPECT_EQ(Refus([&] { TxReglements::Desaffecter(id, b); }),
+              u"Le règlement RC-000001 est validé : il ne retire pas ce qu'il a posé, il s'annule.");
+    TxReglement nouveau;
+    EXPECT_EQ(Refus([&] { TxReglements::Modifier(nouveau, {}); }), u"Ce règlement n'est pas encore enregistré.");
 }
 
 TEST_F(Reglements, LaValidationVaUneFoisEtMarqueLesFactures)
