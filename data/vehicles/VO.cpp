@@ -5,6 +5,7 @@
 #include "core/ErreursBase.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/LitteralSql.h"
 #include "core/Preferences.h"
 #include "core/Types.h"
 #include "core/ValeursSql.h"
@@ -33,12 +34,7 @@ QVariant Montant(Monnaie m) { return QVariant::fromValue(m); }
 QVariant Coupe(const QString& t, int longueur) { return TexteOuNull(Rogner(t).left(longueur)); }
 
 // Quoted for SQL text: inner quotes doubled.
-QString Quoter(const QString& t)
-{
-    QString r = t;
-    r.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + r + u'\'';
-}
+QString Quoter(const QString& t) { return LitteralSql(QVariant(t)); }
 
 QString CaseLibelle(const QString& code, const QString& libelle)
 {

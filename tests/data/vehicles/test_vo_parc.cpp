@@ -1,3 +1,4 @@
+#include "core/Preferences.h"
 #include "data/vehicles/VO.h"
 #include "tests/data/vehicles/ParcDeTest.h"
 
@@ -340,6 +341,53 @@ TEST_F(ParcVO, DossierAncien)
     TxParcVO::Sortir(id);
     EXPECT_EQ(TxParcVO::Lire(id).Id, 0);
     EXPECT_TRUE(TxParcVO::DerniereEtiquetteEnergie(v.Id).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ParcVO, ConsultationsDesEcrans)
+{
+    TxPreferences::Ecrire(QStringLiteral("VOVN.COMPTE_VN"), QStringLiteral("707200"));
+    const TxVehiculeParc neuf = TxParcVO::Nouveau(QStringLiteral("VN"));
+    EXPECT_EQ(neuf.CompteVente, QStringLiteral("707200"));
+    EXPECT_EQ(neuf.TypeTva, QStringLiteral("TVA"));
+    EXPECT_TRUE(neuf.FactureAchat);
+    EXPECT_EQ(neuf.TauxTvaVente, 20);
+    EXPECT_EQ(TxParcVO::Nouveau(QStringLiteral("xx")).TypeTva, QStringLiteral("MARGE"));
+    QString nom, adresse;
+    bool fournisseur = true;
+    EXPECT_FALSE(TxParcVO::IdentiteTiers(0, nom, adresse, fournisseur));
+    EXPECT_FALSE(fournisseur);
+    EXPECT_FALSE(TxParcVO::IdentiteTiers(999999, nom, adresse, fournisseur));
+    EXPECT_TRUE(TxParcVO::LibellesReglement().isEmpty() || !TxParcVO::LibellesReglement().contains(QString()));
+    EXPECT_TRUE(TxParcVO::DerniereEtiquetteEnergie(0).isEmpty());
+    EXPECT_EQ(TxParcVO::Lire(0).Id, 0);
+    EXPECT_EQ(TxParcVO::LireEnStock(0).Id, 0);
+
+    // Every stay of a vehicle, the latest first; its sales account kept.
+    const int32_t premier = EnParc(QStringLiteral("AA-111-AA"));
+    const int32_t vehicule = TxParcVO::Lire(premier).IdVehicule;
+    TxParcVO::Sortir(premier);
+    const int32_t second = TxParcVO::Basculer(vehicule, QStringLiteral("VO"));
+    QVector<int32_t> sejours;
+    for (const TxVehiculeParc& s : TxParcVO::HistoriqueVehicule(vehicule))
+        sejours << s.Id;
+    EXPECT_EQ(sejours, (QVector<int32_t>{second, premier}));
+    TxVehicule v = TxVehicules::Lire(vehicule);
+    TxVehiculeParc r = TxParcVO::Lire(second);
+    r.CompteVente = QStringLiteral(" 707150 ");
+    TxParcVO::Enregistrer(v, r);
+    EXPECT_EQ(r.CompteVente, QStringLiteral("707150"));
+    EXPECT_EQ(Refus([&] {
+                  TxVehiculeParc sorti = TxParcVO::Lire(premier);
+                  TxParcVO::Enregistrer(v, sorti);
+              }),
+              QStringLiteral("Ce véhicule est sorti du parc VO/VN : sa fiche du parc ne se modifie plus."));
+    TxVehiculeParc disparu = r;
+    disparu.Id = 999999;
+    EXPECT_EQ(Refus([&] { TxParcVO::Enregistrer(v, disparu); }), QStringLiteral("Ce véhicule n'est plus dans le parc VO/VN."));
 }
 
 } // namespace
