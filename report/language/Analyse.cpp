@@ -1,0 +1,1530 @@
+// A hand-written recursive-descent parser over the token array. Each
+// statement form and each precedence level is one short function; the
+// statement dispatch is one table, in a fixed order, because the same word
+// can start several forms (Var = 2 is an assignment, Var x a declaration).
+//
+// Nodes are appended to their list before they are filled: the script owns
+// every node from the moment it exists, so an error anywhere frees the
+// whole partial tree by itself.
+#include "report/language/Analyse.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace zov::report {
+
+namespace {
+
+const QString Alors = QStringLiteral("alors");
+const QString Sinon = QStringLiteral("Sinon");
+
+QString N(qsizetype n) { return QString::number(n); }
+
+// The ends of a text without its characters up to U+0020.
+QString RognerBlancs(const QString& t)
+{
+    qsizetype debut = 0, fin = t.size();
+    while (debut < fin && t[debut].unicode() <= u' ')
+        ++debut;
+    while (fin > debut && t[fin - 1].unicode() <= u' ')
+        --fin;
+    return t.mid(debut, fin - debut);
+}
+
+bool EstConstanteTexte(const TxExpr* e)
+{
+    return e && e->Sorte() == snConstante && static_cast<const TxExprConstante*>(e)->Valeur.Sorte == svTexte;
+}
+
+template <class T>
+T* Ajouter(TxListeInstr& liste, int32_t ligne)
+{
+    auto noeud = std::make_unique<T>(ligne);
+    T* p = noeud.get();
+    liste.push_back(std::move(noeud));
+    return p;
+}
+
+} // namespace
+
+// Counts one level of the parser's recursion (and, for a statement body,
+// one level of nesting) for as long as it lives.
+class TxAnalyseur::TxGarde {
+public:
+    TxGarde(TxAnalyseur& a, bool corps = false) : A(a), FCorps(corps)
+    {
+        if (++A.FImbrication > ProfondeurMaximale || (corps && ++A.FNiveau > ProfondeurMaximale))
+            A.Erreur(QStringLiteral("imbrication trop profonde : plus de %1 niveaux de parenthèses, d'opérateurs ou de structures")
+                         .arg(ProfondeurMaximale));
+    }
+    ~TxGarde()
+    {
+        --A.FImbrication;
+        if (FCorps)
+            --A.FNiveau;
+    }
+    TxGarde(const TxGarde&) = delete;
+    TxGarde& operator=(const TxGarde&) = delete;
+
+private:
+    TxAnalyseur& A;
+    bool FCorps;
+};
+
+// ---------------------------------------------------------------- tokens
+
+const TxJeton& TxAnalyseur::JetonA(qsizetype n) const
+{
+    const qsizetype i = FPos + n;
+    return i < FJetons.size() ? FJetons[i] : FJetons.back();
+}
+
+void TxAnalyseur::Avancer()
+{
+    if (FPos + 1 < FJetons.size())
+        ++FPos;
+}
+
+// EstMot, with the plainness of each word found once: most words and every
+// keyword are plain ASCII, where folding is a case-blind comparison.
+bool TxAnalyseur::EstMotA(const QString& mot, qsizetype n) const
+{
+    const qsizetype i = std::min(FPos + n, FJetons.size() - 1);
+    const TxJeton& j = FJetons[i];
+    if (j.Sorte != jtMot)
+        return false;
+    if (!FAscii[size_t(i)])
+        return EstMot(j, mot);
+    // The keywords' accented letters fold to one plain letter each.
+    if (j.Texte.size() != mot.size())
+        return false;
+    if (j.Texte.compare(mot, Qt::CaseInsensitive) == 0)
+        return true;
+    return std::any_of(mot.cbegin(), mot.cend(), [](QChar c) { return c.unicode() >= 0x80; }) && EstMot(j, mot);
+}
+
+bool TxAnalyseur::EstSigneA(const QString& signe, qsizetype n) const
+{
+    const TxJeton& j = JetonA(n);
+    return j.Sorte == jtOperateur && j.Texte == signe;
+}
+
+bool TxAnalyseur::FinInstruction() const
+{
+    const TxSorteJeton s = Courant().Sorte;
+    return s == jtSeparateur || s == jtFinLigne || s == jtFin;
+}
+
+bool TxAnalyseur::DebutExpression(const TxJeton& j)
+{
+    switch (j.Sorte) {
+    case jtMot:
+        return !EstMot(j, Alors) && !EstMot(j, Sinon) && !EstMot(j, QStringLiteral("et")) && !EstMot(j, QStringLiteral("ou"));
+    case jtNombre:
+    case jtChaine:
+    case jtCrochet:
+    case jtParOuvre:
+        return true;
+    case jtOperateur:
+        return j.Texte == u'-' || j.Texte == u'+';
+    default:
+        return false;
+    }
+}
+
+void TxAnalyseur::Erreur(const QString& message, int32_t ligne) const
+{
+    throw ExReport(message, ligne >= 1 ? ligne : Courant().Ligne);
+}
+
+void TxAnalyseur::Attendre(const QString& mot)
+{
+    if (!EstMotA(mot))
+        Erreur(QStringLiteral("%1 attendu, trouvé : %2").arg(mot, Trouve()));
+    Avancer();
+}
+
+void TxAnalyseur::AttendreParFerme()
+{
+    if (!EstSorteA(jtParFerme))
+        Erreur(QStringLiteral("parenthèse fermante attendue, trouvé : ") + Trouve());
+    Avancer();
+}
+
+void TxAnalyseur::AttendreVirgule(const QString& contexte)
+{
+    if (!EstSorteA(jtVirgule))
+        Erreur(contexte + QStringLiteral(" : virgule attendue, trouvé : ") + Trouve());
+    Avancer();
+}
+
+QString TxAnalyseur::LireNom(const QString& quoi)
+{
+    if (!EstNomA())
+        Erreur(quoi + QStringLiteral(" attendu, trouvé : ") + Trouve());
+    QString nom = Courant().Texte;
+    Avancer();
+    return nom;
+}
+
+bool TxAnalyseur::EstFinDeBloc() const
+{
+    return EstMotA(QStringLiteral("FinSi")) || EstMotA(Sinon) || EstMotA(QStringLiteral("Boucler"))
+        || (EstMotA(QStringLiteral("si")) && EstSorteA(jtSeparateur, 1)) || EstMotA(QStringLiteral("FinSelon"))
+        || (EstMotA(QStringLiteral("Fin")) && EstMotA(QStringLiteral("Selon"), 1));
+}
+
+// ---------------------------------------------------------------- the parse
+
+std::unique_ptr<TxScript> TxAnalyseur::Analyser(const QString& texte, bool formule)
+{
+    FJetons = DecouperEnJetons(texte);
+    FAscii.assign(size_t(FJetons.size()), false);
+    for (qsizetype i = 0; i < FJetons.size(); ++i) {
+        const QString& t = FJetons[i].Texte;
+        FAscii[size_t(i)] = std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    }
+    FPos = 0;
+    FFormule = formule;
+    FGlobales.clear();
+    FListes.clear();
+    FDemandes.clear();
+    FAvertissements.clear();
+    FTableaux.clear();
+    FImbrication = 0;
+    FNiveau = 1;
+    FProf = 0;
+
+    auto script = std::make_unique<TxScript>();
+    AnalyserInstructions(script->Instructions);
+    if (!EstSorteA(jtFin)) {
+        // The list stopped on a closing word with nothing open.
+        if (EstMotA(QStringLiteral("FinSi")))
+            Erreur(QStringLiteral("FinSi sans Si ouvert"));
+        if (EstMotA(Sinon))
+            Erreur(QStringLiteral("Sinon sans Si ouvert"));
+        if (EstMotA(QStringLiteral("Boucler")))
+            Erreur(QStringLiteral("Boucler sans boucle ouverte"));
+        if (EstMotA(QStringLiteral("si")) && EstSorteA(jtSeparateur, 1))
+            Erreur(QStringLiteral("si : sans Selon ouvert"));
+        if (EstMotA(QStringLiteral("FinSelon")) || (EstMotA(QStringLiteral("Fin")) && EstMotA(QStringLiteral("Selon"), 1)))
+            Erreur(QStringLiteral("Fin Selon sans Selon ouvert"));
+        Erreur(QStringLiteral("instruction inattendue : ") + Trouve());
+    }
+    script->Globales = FGlobales;
+    script->ListesDeclarees = FListes;
+    script->Demandes = FDemandes;
+    script->Avertissements = FAvertissements;
+    script->Tableaux = FTableaux;
+    return script;
+}
+
+void TxAnalyseur::AnalyserInstructions(TxListeInstr& liste)
+{
+    for (;;) {
+        while (EstSorteA(jtSeparateur) || EstSorteA(jtFinLigne))
+            Avancer();
+        if (EstSorteA(jtFin) || EstFinDeBloc())
+            return;
+        AnalyserInstruction(liste);
+        if (!FinInstruction())
+            Erreur(QStringLiteral("fin d'instruction attendue, trouvé : ") + Trouve());
+    }
+}
+
+// The dispatch table: the first row that applies decides.
+void TxAnalyseur::AnalyserInstruction(TxListeInstr& liste)
+{
+    const auto finA = [this](qsizetype n) {
+        const TxSorteJeton s = JetonA(n).Sorte;
+        return s == jtSeparateur || s == jtFinLigne || s == jtFin;
+    };
+
+    // 1. list.Filtre = condition
+    if (EstNomA() && EstSorteA(jtPoint, 1) && EstMotA(QStringLiteral("Filtre"), 2) && EstSigneA(QStringLiteral("="), 3)) {
+        if (EstListeDeclaree(Courant().Texte))
+            return AnalyserFiltre(liste);
+        if (!FFormule)
+            ErreurFiltre();
+    }
+    // 2. Keywords are plain words, never bracketed names.
+    if (EstSorteA(jtMot)) {
+        // 3. array(index) = value
+        if (EstSorteA(jtParOuvre, 1) && EstTableauDeclare(Courant().Texte) && EstAffectationIndicee())
+            return AnalyserAffectationIndicee(liste);
+        // 4, 5. Var
+        if (EstMotA(QStringLiteral("Var")) && EstNomA(1))
+            return AnalyserDeclaration(liste, false, Courant().Ligne);
+        if (EstMotA(QStringLiteral("Var")) && EstSorteA(jtSeparateur, 1))
+            Erreur(QStringLiteral("nom de variable attendu après Var, trouvé : \":\""));
+        // 6, 7. closing words of a Selon with none open
+        if (EstMotA(QStringLiteral("si")) && EstSorteA(jtSeparateur, 1))
+            Erreur(QStringLiteral("si : sans Selon ouvert"));
+        if (EstMotA(QStringLiteral("FinSelon")) || (EstMotA(QStringLiteral("Fin")) && EstMotA(QStringLiteral("Selon"), 1)))
+            Erreur(QStringLiteral("Fin Selon sans Selon ouvert"));
+        // 8. control structures
+        if (EstMotA(QStringLiteral("Si")))
+            return AnalyserSi(liste);
+        if (EstMotA(QStringLiteral("Selon")))
+            return AnalyserSelon(liste);
+        if (EstMotA(QStringLiteral("Pour")))
+            return AnalyserPour(liste);
+        if (EstMotA(QStringLiteral("Faire")))
+            return AnalyserFaire(liste);
+        // 8b-14
+        if (EstMotA(QStringLiteral("Imprimer")))
+            return AnalyserImprimer(liste);
+        if (EstMotA(QStringLiteral("Global")))
+            return AnalyserGlobal(liste);
+        if (EstMotA(QStringLiteral("PageDef")))
+            return AnalyserPageDef(liste);
+        static const struct {
+            QString Mot;
+            TxSorteLecture Sorte;
+            bool Cles;
+        } Lectures[] = {
+            {QStringLiteral("Lit"), leLit, true},
+            {QStringLiteral("LitSupEgal"), leSupEgal, true},
+            {QStringLiteral("LitPremier"), lePremier, false},
+            {QStringLiteral("LitDernier"), leDernier, false},
+            {QStringLiteral("LitSuivant"), leSuivant, false},
+            {QStringLiteral("LitPrécédent"), lePrecedent, false},
+        };
+        for (const auto& l : Lectures)
+            if (EstMotA(l.Mot))
+                return AnalyserLecture(liste, l.Sorte, l.Cles);
+        if (EstMotA(QStringLiteral("Arrêter"))) {
+            Ajouter<TxInstrArreter>(liste, Courant().Ligne);
+            return Avancer();
+        }
+        if (EstMotA(QStringLiteral("EjectePage"))) {
+            Ajouter<TxInstrEjectePage>(liste, Courant().Ligne);
+            return Avancer();
+        }
+        if (EstMotA(QStringLiteral("ModifBloc")))
+            return AnalyserModifBloc(liste);
+        // 15-18: words that start a statement only in these forms
+        if (EstMotA(QStringLiteral("Form")) && !EstSigneA(QStringLiteral("="), 1))
+            return AnalyserForm(liste);
+        if (EstMotA(QStringLiteral("demander")) && EstSorteA(jtChaine, 1))
+            Erreur(QStringLiteral("demander hors d'un Form ... Finform"));
+        if (EstMotA(QStringLiteral("FinForm")) && finA(1))
+            Erreur(QStringLiteral("FinForm sans Form ouvert"));
+        if (EstMotA(QStringLiteral("Fin")) && EstMotA(QStringLiteral("Form"), 1) && finA(2))
+            Erreur(QStringLiteral("Fin Form sans Form ouvert"));
+        if (EstMotA(QStringLiteral("NoCopyRight")) && finA(1)) {
+            Ajouter<TxInstrDirective>(liste, Courant().Ligne)->Nom = QStringLiteral("NoCopyRight");
+            return Avancer();
+        }
+        // 19
+        if (EstMotA(QStringLiteral("SelectImprimante"))) {
+            auto* i = Ajouter<TxInstrSelectImprimante>(liste, Courant().Ligne);
+            Avancer();
+            i->Nom = AnalyserExpression();
+            return;
+        }
+        if (EstMotA(QStringLiteral("Voir"))) {
+            auto* i = Ajouter<TxInstrVoir>(liste, Courant().Ligne);
+            Avancer();
+            i->Expr = AnalyserExpression();
+            return;
+        }
+        if (EstMotA(QStringLiteral("Execute"))) {
+            auto* i = Ajouter<TxInstrExecute>(liste, Courant().Ligne);
+            Avancer();
+            i->Requete = AnalyserExpression();
+            if (EstMotA(QStringLiteral("dans"))) {
+                Avancer();
+                if (FinInstruction())
+                    Erreur(QStringLiteral("Execute dans : le chemin de la base est attendu (une chaîne vide \"\" désigne la base courante)"));
+                i->Base = AnalyserExpression();
+                if (EstMotA(QStringLiteral("dans")))
+                    Erreur(QStringLiteral("Execute : dans se place en fin, une seule fois"));
+            }
+            return;
+        }
+        // 20
+        if (EstMotA(QStringLiteral("Affiche")) && DebutExpression(JetonA(1))) {
+            auto* i = Ajouter<TxInstrAffiche>(liste, Courant().Ligne);
+            Avancer();
+            i->Expr = AnalyserExpression();
+            return;
+        }
+        // 21: only reached when one statement is parsed on its own (one-line Si)
+        if (EstMotA(QStringLiteral("FinSi")))
+            Erreur(QStringLiteral("FinSi sans Si ouvert"));
+        if (EstMotA(Sinon))
+            Erreur(QStringLiteral("Sinon sans Si ouvert"));
+        if (EstMotA(QStringLiteral("Boucler")))
+            Erreur(QStringLiteral("Boucler sans boucle ouverte"));
+    }
+    // 22
+    if (EstNomA() && EstSigneA(QStringLiteral("="), 1))
+        return AnalyserAffectation(liste);
+    // 23
+    if (!DebutExpression(Courant()))
+        Erreur(QStringLiteral("instruction attendue, trouvé : ") + Trouve());
+    // 24
+    auto* i = Ajouter<TxInstrExpression>(liste, Courant().Ligne);
+    i->Expr = AnalyserExpression();
+}
+
+// ---------------------------------------------------------------- output statements
+
+void TxAnalyseur::AnalyserImprimer(TxListeInstr& liste)
+{
+    const int32_t ligne = Courant().Ligne;
+    auto* i = Ajouter<TxInstrImprimer>(liste, ligne);
+    Avancer();
+    if (EstNomA()) {
+        i->Blocs.append(TxBlocDemande{Courant().Texte, false});
+        return Avancer();
+    }
+    if (!EstSorteA(jtChaine))
+        Erreur(QStringLiteral("Imprimer attend un nom de bloc, trouvé : ") + Trouve());
+    const QString texte = Courant().Texte;
+    Avancer();
+    const qsizetype points = texte.indexOf(QStringLiteral("..."));
+    if (points < 0) {
+        i->Blocs = BlocsDemandes(texte, ligne, true);
+        if (i->Blocs.isEmpty())
+            Erreur(QStringLiteral("Imprimer : nom de bloc vide"), ligne);
+        return;
+    }
+    i->EstPaire = true;
+    i->Debuts = BlocsDemandes(texte.left(points), ligne, true);
+    i->Fins = NomsDesBlocs(BlocsDemandes(texte.mid(points + 3), ligne, false));
+    if (i->Debuts.isEmpty() && i->Fins.isEmpty())
+        Erreur(QStringLiteral("Imprimer \"...\" : aucun bloc nommé"), ligne);
+}
+
+void TxAnalyseur::AnalyserPageDef(TxListeInstr& liste)
+{
+    const int32_t ligne = Courant().Ligne;
+    auto* p = Ajouter<TxInstrPageDef>(liste, ligne);
+    Avancer();
+    if (!EstSorteA(jtChaine))
+        Erreur(QStringLiteral("PageDef attend une chaîne \"Haut...Bas\""));
+    const QString texte = Courant().Texte;
+    Avancer();
+    const qsizetype points = texte.indexOf(QStringLiteral("..."));
+    if (points < 0) {
+        p->Hauts = NomsDesBlocs(BlocsDemandes(texte, ligne, false));
+        return;
+    }
+    p->Hauts = NomsDesBlocs(BlocsDemandes(texte.left(points), ligne, false));
+    p->Bas = NomsDesBlocs(BlocsDemandes(texte.mid(points + 3), ligne, false));
+}
+
+void TxAnalyseur::AnalyserModifBloc(TxListeInstr& liste)
+{
+    const QString message = QStringLiteral("ModifBloc attend un bloc et des attributs séparés par une virgule");
+    auto* m = Ajouter<TxInstrModifBloc>(liste, Courant().Ligne);
+    Avancer();
+    const bool parenthese = EstSorteA(jtParOuvre);
+    if (parenthese)
+        Avancer();
+    if (FinInstruction())
+        Erreur(message);
+    m->Bloc = AnalyserExpression();
+    if (!EstSorteA(jtVirgule))
+        Erreur(message);
+    Avancer();
+    m->Attributs = AnalyserExpression();
+    if (parenthese)
+        AttendreParFerme();
+}
+
+QVector<TxBlocDemande> TxAnalyseur::BlocsDemandes(const QString& texte, int32_t ligne, bool parentheses) const
+{
+    QVector<TxBlocDemande> blocs;
+    const QString t = RognerBlancs(texte);
+    if (t.isEmpty())
+        return blocs;
+    for (const QString& brut : t.split(u',')) {
+        QString morceau = RognerBlancs(brut);
+        TxBlocDemande b;
+        if (morceau.size() >= 2 && morceau.startsWith(u'(') && morceau.endsWith(u')')) {
+            if (!parentheses)
+                Erreur(QStringLiteral("bloc entre parenthèses inattendu : ") + morceau, ligne);
+            b.Reserve = true;
+            morceau = RognerBlancs(morceau.mid(1, morceau.size() - 2));
+        }
+        if (morceau.isEmpty())
+            Erreur(QStringLiteral("nom de bloc vide dans \"") + texte + u'"', ligne);
+        b.Nom = morceau;
+        blocs.append(b);
+    }
+    return blocs;
+}
+
+QStringList TxAnalyseur::NomsDesBlocs(const QVector<TxBlocDemande>& blocs)
+{
+    QStringList noms;
+    for (const TxBlocDemande& b : blocs)
+        noms << b.Nom;
+    return noms;
+}
+
+// ---------------------------------------------------------------- declarations
+
+void TxAnalyseur::AnalyserDeclaration(TxListeInstr& liste, bool global, int32_t ligne)
+{
+    auto* d = Ajouter<TxInstrDeclaration>(liste, ligne);
+    d->EstGlobal = global;
+    Avancer();
+    const QString quoi = QStringLiteral("nom de variable après Var");
+    d->Noms << LireNom(quoi);
+    while (EstSorteA(jtVirgule)) {
+        Avancer();
+        d->Noms << LireNom(quoi);
+    }
+    if (EstSorteA(jtSeparateur)) {
+        // The colon that types a declaration is the statement separator token.
+        Avancer();
+        if (!EstSorteA(jtMot))
+            Erreur(QStringLiteral("type attendu après \":\" (Nombre, Texte, Table, RefChamp ou Date), trouvé : ") + Trouve());
+        static const struct {
+            QString Mot;
+            TxTypeDeclare Type;
+        } Types[] = {{QStringLiteral("Nombre"), tdNombre}, {QStringLiteral("Texte"), tdTexte}, {QStringLiteral("Table"), tdTable},
+                     {QStringLiteral("RefChamp"), tdRefChamp}, {QStringLiteral("Date"), tdDate}};
+        bool connu = false;
+        for (const auto& t : Types)
+            if (EstMotA(t.Mot)) {
+                d->TypeDeclare = t.Type;
+                connu = true;
+            }
+        if (!connu)
+            Erreur(QStringLiteral("type inconnu : ") + Courant().Texte + QStringLiteral(" (Nombre, Texte, Table, RefChamp ou Date attendu)"));
+        Avancer();
+        if (EstSorteA(jtParOuvre)) {
+            Avancer();
+            if (EstSorteA(jtParFerme))
+                Erreur(QStringLiteral("bornes du tableau attendues : (a..b)"));
+            d->BorneBasse = LireBorne(QStringLiteral("basse"));
+            if (!EstSorteA(jtPoint) || !EstSorteA(jtPoint, 1))
+                Erreur(QStringLiteral("\"..\" attendu entre les bornes du tableau, trouvé : ") + Trouve());
+            Avancer();
+            Avancer();
+            d->BorneHaute = LireBorne(QStringLiteral("haute"));
+            AttendreParFerme();
+            if (d->BorneHaute < d->BorneBasse)
+                Erreur(QStringLiteral("bornes inversées : (%1..%2), la première doit être la plus petite")
+                           .arg(N(d->BorneBasse), N(d->BorneHaute)),
+                       ligne);
+            d->EstTableau = true;
+        }
+    }
+    for (const QString& nom : d->Noms) {
+        if (global)
+            FGlobales << nom;
+        if (d->EstTableau)
+            FTableaux.append(TxTableauDeclare{nom, d->BorneBasse, d->BorneHaute, global, ligne});
+    }
+}
+
+int32_t TxAnalyseur::LireBorne(const QString& laquelle)
+{
+    const int32_t ligne = Courant().Ligne;
+    const QString message = QStringLiteral("borne %1 d'un tableau : une expression constante est attendue, trouvé : %2");
+    if (EstNomA())
+        Erreur(message.arg(laquelle, Trouve()));
+    PxExpr e = AnalyserSomme();
+    double v = 0;
+    if (!EvaluerConstante(e.get(), v))
+        Erreur(message.arg(laquelle, TexteExpression(e.get())), ligne);
+    if (v != std::trunc(v))
+        Erreur(QStringLiteral("borne %1 d'un tableau : %2 n'est pas un entier").arg(laquelle, QLocale::system().toString(v, 'g', 15)), ligne);
+    // A bound beyond 32 bits has no integer to become.
+    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+        Erreur(QStringLiteral("borne %1 d'un tableau : %2 dépasse les entiers admis (-2147483648 à 2147483647)")
+                   .arg(laquelle, QLocale::system().toString(v, 'g', 15)),
+               ligne);
+    return int32_t(v);
+}
+
+void TxAnalyseur::AnalyserGlobal(TxListeInstr& liste)
+{
+    if (EstMotA(QStringLiteral("Var"), 1) && EstNomA(2)) {
+        const int32_t ligne = Courant().Ligne;
+        Avancer();
+        return AnalyserDeclaration(liste, true, ligne);
+    }
+    if (EstMotA(QStringLiteral("Var"), 1) && EstSorteA(jtSeparateur, 2))
+        Erreur(QStringLiteral("nom de variable attendu après Global Var, trouvé : \":\""));
+    auto* g = Ajouter<TxInstrGlobal>(liste, Courant().Ligne);
+    Avancer();
+    const QString quoi = QStringLiteral("nom de variable globale");
+    g->Noms << LireNom(quoi);
+    while (EstSorteA(jtVirgule)) {
+        Avancer();
+        g->Noms << LireNom(quoi);
+    }
+    FGlobales << g->Noms;
+}
+
+void TxAnalyseur::AnalyserAffectation(TxListeInstr& liste)
+{
+    const QString nom = Courant().Texte;
+    const int32_t ligne = Courant().Ligne;
+    const bool crochets = EstSorteA(jtCrochet);
+    Avancer();
+    Avancer();
+    if (EstMotA(QStringLiteral("Liste")))
+        return AnalyserListe(liste, nom, ligne, true);
+    if (EstMotA(QStringLiteral("ListeParam")) && DebutExpression(JetonA(1)))
+        return AnalyserListe(liste, nom, ligne, true);
+    if (EstSorteA(jtChaine) && (EstMotA(QStringLiteral("classée"), 1) || EstMotA(QStringLiteral("de"), 1)))
+        return AnalyserListe(liste, nom, ligne, false);
+    if (EstSorteA(jtChaine) && EstMotA(QStringLiteral("dans"), 1))
+        Erreur(QStringLiteral("%1 = \"%2\" dans ... : une liste sur une autre base s'écrit %1 = Liste \"%2\" dans chemin")
+                   .arg(nom, Courant().Texte));
+    auto* a = Ajouter<TxInstrAffectation>(liste, ligne);
+    a->Cible = std::make_unique<TxExprNom>(ligne);
+    a->Cible->Nom = nom;
+    a->Cible->Crochets = crochets;
+    if (FinInstruction())
+        Erreur(QStringLiteral("valeur attendue après ="));
+    a->Valeur = AnalyserExpression();
+}
+
+void TxAnalyseur::AnalyserAffectationIndicee(TxListeInstr& liste)
+{
+    const QString nom = Courant().Texte;
+    const int32_t ligne = Courant().Ligne;
+    auto noeud = std::make_unique<TxInstrAffectationIndicee>(ligne);
+    auto* a = noeud.get();
+    liste.push_back(std::move(noeud));
+    a->Cible = std::make_unique<TxExprNom>(ligne);
+    a->Cible->Nom = nom;
+    Avancer();
+    Avancer();
+    if (EstSorteA(jtParFerme))
+        Erreur(QStringLiteral("le tableau %1 attend un indice : %1(i) = valeur").arg(nom));
+    a->Indice = AnalyserExpression();
+    if (EstSorteA(jtVirgule))
+        Erreur(QStringLiteral("le tableau %1 prend un seul indice : %1(i) = valeur").arg(nom));
+    AttendreParFerme();
+    Avancer(); // the "=" seen by EstAffectationIndicee
+    if (FinInstruction())
+        Erreur(QStringLiteral("valeur attendue après ="));
+    a->Valeur = AnalyserExpression();
+}
+
+bool TxAnalyseur::EstAffectationIndicee() const
+{
+    int profondeur = 0;
+    for (qsizetype n = 1;; ++n) {
+        const TxJeton& j = JetonA(n);
+        if (j.Sorte == jtSeparateur || j.Sorte == jtFinLigne || j.Sorte == jtFin)
+            return false;
+        if (j.Sorte == jtParOuvre)
+            ++profondeur;
+        else if (j.Sorte == jtParFerme && --profondeur == 0)
+            return EstSigneA(QStringLiteral("="), n + 1);
+    }
+}
+
+bool TxAnalyseur::EstListeDeclaree(const QString& nom) const
+{
+    return std::any_of(FListes.cbegin(), FListes.cend(), [&](const TxListeDeclaree& l) { return MemeTexteSansAccents(l.Variable, nom); });
+}
+
+bool TxAnalyseur::EstTableauDeclare(const QString& nom) const
+{
+    return std::any_of(FTableaux.cbegin(), FTableaux.cend(), [&](const TxTableauDeclare& t) { return MemeTexteSansAccents(t.Nom, nom); });
+}
+
+// ---------------------------------------------------------------- lists and filters
+
+void TxAnalyseur::AnalyserListe(TxListeInstr& liste, const QString& nom, int32_t ligne, bool motCle)
+{
+    auto* l = Ajouter<TxInstrListe>(liste, ligne);
+    l->Variable = nom;
+    if (motCle) {
+        l->EstListeParam = EstMotA(QStringLiteral("ListeParam"));
+        Avancer();
+    }
+    const auto lireClassePar = [this, l] {
+        if (!EstMotA(QStringLiteral("classée")))
+            return;
+        Avancer();
+        Attendre(QStringLiteral("par"));
+        if (!EstSorteA(jtChaine))
+            Erreur(QStringLiteral("classée par attend un nom d'index entre guillemets"));
+        l->Index = Courant().Texte;
+        Avancer();
+    };
+    const auto seule = [this] {
+        const TxJeton& j = JetonA(1);
+        return j.Sorte == jtVirgule || j.Sorte == jtSeparateur || j.Sorte == jtFinLigne || j.Sorte == jtFin
+            || EstMot(j, QStringLiteral("classée")) || EstMot(j, QStringLiteral("de")) || EstMot(j, QStringLiteral("dans"));
+    };
+    QString table;
+    if (motCle && !l->EstListeParam && EstMotA(QStringLiteral("courante"))) {
+        Avancer();
+        l->Sorte = slCourante;
+        lireClassePar();
+        if (EstMotA(QStringLiteral("dans")))
+            Erreur(QStringLiteral("Liste %1 : dans ne va pas avec la liste courante, qui est celle de l'écran appelant ; "
+                                  "sur une autre base, écrire Liste \"Table\" dans chemin")
+                       .arg(nom));
+    } else if (!EstSorteA(jtChaine) || !seule()) {
+        // A computed query.
+        l->Sorte = slRequete;
+        l->Source = AnalyserExpression();
+        LireValeursListe(*l, nom, ligne);
+    } else {
+        const QString texte = Courant().Texte;
+        l->Source = Constante(TxValeur::DeTexte(texte), Courant().Ligne);
+        Avancer();
+        l->Sorte = RognerBlancs(texte).startsWith(QStringLiteral("select"), Qt::CaseInsensitive) ? slRequete : slTable;
+        if (EstMotA(QStringLiteral("de"))) {
+            Avancer();
+            l->Sorte = slLiee;
+            l->De = LireNom(QStringLiteral("nom de la liste maître"));
+            if (EstSorteA(jtVirgule))
+                Erreur(QStringLiteral("Liste \"%1\" de %2 : des valeurs ne vont qu'avec une requête Select à paramètres ?").arg(texte, l->De), ligne);
+            if (EstMotA(QStringLiteral("dans")))
+                Erreur(QStringLiteral("Liste \"%1\" de %2 : dans ne va pas avec une liste liée, qui suit sa liste maître dans la base "
+                                      "de celle-ci ; déclarer la liste maître dans l'autre base")
+                           .arg(texte, l->De),
+                       ligne);
+        } else {
+            LireValeursListe(*l, nom, ligne);
+        }
+        if (l->Sorte == slTable || l->Sorte == slLiee)
+            table = texte;
+    }
+    FListes.append(TxListeDeclaree{nom, table, l->Sorte});
+}
+
+// Values, then sort, then database: the order is fixed.
+void TxAnalyseur::LireValeursListe(TxInstrListe& l, const QString& nom, int32_t ligne)
+{
+    while (EstSorteA(jtVirgule)) {
+        Avancer();
+        if (FinInstruction())
+            Erreur(QStringLiteral("valeur attendue après la virgule"));
+        l.Valeurs.push_back(AnalyserExpression());
+    }
+    if (EstMotA(QStringLiteral("classée"))) {
+        Avancer();
+        Attendre(QStringLiteral("par"));
+        if (!EstSorteA(jtChaine))
+            Erreur(QStringLiteral("classée par attend un nom d'index entre guillemets"));
+        l.Index = Courant().Texte;
+        Avancer();
+    }
+    if (EstMotA(QStringLiteral("dans"))) {
+        Avancer();
+        if (FinInstruction())
+            Erreur(QStringLiteral("Liste %1 dans : le chemin de la base est attendu (une chaîne vide \"\" désigne la base courante)").arg(nom));
+        l.Base = AnalyserExpression();
+        if (EstSorteA(jtVirgule) || EstMotA(QStringLiteral("classée")) || EstMotA(QStringLiteral("dans")))
+            Erreur(QStringLiteral("Liste %1 : dans se place en fin de déclaration, après les valeurs des ? et classée par, et une seule fois").arg(nom));
+    }
+    if (l.Sorte == slTable && !l.Valeurs.empty())
+        Erreur(QStringLiteral("Liste \"%1\" : des valeurs ne vont qu'avec une requête Select à paramètres ?")
+                   .arg(static_cast<const TxExprConstante*>(l.Source.get())->Valeur.Texte),
+               ligne);
+    if (l.Sorte == slRequete && EstConstanteTexte(l.Source.get())) {
+        const int32_t n = NombreParametres(static_cast<const TxExprConstante*>(l.Source.get())->Valeur.Texte);
+        if (n != qsizetype(l.Valeurs.size()))
+            Erreur(QStringLiteral("la requête de %1 a %2 paramètre(s) ? pour %3 valeur(s)").arg(nom, N(n), N(qsizetype(l.Valeurs.size()))),
+                   ligne);
+    }
+}
+
+void TxAnalyseur::AnalyserFiltre(TxListeInstr& liste)
+{
+    const QString nom = Courant().Texte;
+    const int32_t ligne = Courant().Ligne;
+    auto* f = Ajouter<TxInstrFiltre>(liste, ligne);
+    f->Variable = nom;
+    f->Crochets = EstSorteA(jtCrochet);
+    for (int k = 0; k < 4; ++k)
+        Avancer();
+    if (FinInstruction())
+        Erreur(QStringLiteral("%1.Filtre = : une condition est attendue (une chaîne vide \"\" retire le filtre)").arg(nom));
+    f->Condition = AnalyserExpression();
+    while (EstSorteA(jtVirgule)) {
+        Avancer();
+        if (FinInstruction())
+            Erreur(QStringLiteral("valeur attendue après la virgule"));
+        f->Valeurs.push_back(AnalyserExpression());
+    }
+    if (EstConstanteTexte(f->Condition.get())) {
+        const int32_t n = NombreParametres(static_cast<const TxExprConstante*>(f->Condition.get())->Valeur.Texte);
+        if (n != qsizetype(f->Valeurs.size()))
+            Erreur(QStringLiteral("le filtre de %1 a %2 paramètre(s) ? pour %3 valeur(s)").arg(nom, N(n), N(qsizetype(f->Valeurs.size()))),
+                   ligne);
+    }
+}
+
+// Users often filter the table where they meant the list declared on it:
+// the message names that list.
+void TxAnalyseur::ErreurFiltre() const
+{
+    const QString nom = Courant().Texte;
+    QString indice;
+    for (auto it = FListes.crbegin(); it != FListes.crend(); ++it)
+        if (!it->Table.isEmpty() && MemeTexteSansAccents(it->Table, nom)) {
+            indice = QStringLiteral(" ; la liste %1 est déclarée sur la table %2 : écrire %1.Filtre").arg(it->Variable, it->Table);
+            break;
+        }
+    Erreur(QStringLiteral("%1.Filtre : %1 n'est pas une liste déclarée plus haut par Liste ou ListeParam ; "
+                          "un filtre ne se pose que sur une liste du script")
+               .arg(nom)
+           + indice);
+}
+
+void TxAnalyseur::AnalyserLecture(TxListeInstr& liste, TxSorteLecture sorte, bool cles)
+{
+    const int32_t ligne = Courant().Ligne;
+    auto* l = Ajouter<TxInstrLecture>(liste, ligne);
+    l->Sorte = sorte;
+    Avancer();
+    const bool parenthese = EstSorteA(jtParOuvre);
+    if (parenthese)
+        Avancer();
+    l->Liste = LireNom(QStringLiteral("nom de liste"));
+    while (EstSorteA(jtVirgule)) {
+        Avancer();
+        l->Cles.push_back(AnalyserExpression());
+    }
+    if (parenthese)
+        AttendreParFerme();
+    if (!cles && !l->Cles.empty())
+        Erreur(QStringLiteral("cette lecture ne prend pas de clé"), ligne);
+}
+
+// ---------------------------------------------------------------- input forms
+
+void TxAnalyseur::AnalyserForm(TxListeInstr& liste)
+{
+    const int32_t ligne = Courant().Ligne;
+    auto* f = Ajouter<TxInstrForm>(liste, ligne);
+    Avancer();
+    if (EstSorteA(jtChaine)) {
+        f->Titre = Courant().Texte;
+        Avancer();
+    }
+    if (!FinInstruction())
+        Erreur(QStringLiteral("fin d'instruction attendue après Form, trouvé : ") + Trouve());
+    for (;;) {
+        while (EstSorteA(jtSeparateur) || EstSorteA(jtFinLigne))
+            Avancer();
+        if (EstSorteA(jtFin))
+            Erreur(QStringLiteral("FinForm attendu pour le Form de la ligne %1").arg(ligne), ligne);
+        if (EstMotA(QStringLiteral("FinForm")) || (EstMotA(QStringLiteral("Fin")) && EstMotA(QStringLiteral("Form"), 1)))
+            break;
+        if (!EstMotA(QStringLiteral("demander")))
+            Erreur(QStringLiteral("demander ou FinForm attendu, trouvé : ") + Trouve());
+        const TxDemande d = AnalyserDemande();
+        f->Demandes.append(d);
+        if (std::none_of(FDemandes.cbegin(), FDemandes.cend(), [&](const QString& v) { return MemeTexteSansAccents(v, d.Variable); }))
+            FDemandes << d.Variable;
+        if (!FinInstruction())
+            Erreur(QStringLiteral("fin d'instruction attendue, trouvé : ") + Trouve());
+    }
+    if (EstMotA(QStringLiteral("Fin")))
+        Avancer();
+    Avancer();
+}
+
+bool TxAnalyseur::LirePlusieurs()
+{
+    if (!EstSorteA(jtVirgule) || !EstMotA(QStringLiteral("PLUSIEURS"), 1))
+        return false;
+    Avancer();
+    Avancer();
+    return true;
+}
+
+TxDemande TxAnalyseur::AnalyserDemande()
+{
+    TxDemande d;
+    Avancer();
+    if (!EstSorteA(jtChaine))
+        Erreur(QStringLiteral("demander attend un libellé entre guillemets, trouvé : ") + Trouve());
+    d.Libelle = Courant().Texte;
+    Avancer();
+    AttendreVirgule(QStringLiteral("demander"));
+    d.Variable = LireNom(QStringLiteral("nom de variable"));
+    AttendreVirgule(QStringLiteral("demander"));
+    if (EstSigneA(QStringLiteral("@"))) {
+        Avancer();
+        d.Sorte = sdTexte;
+        d.Recherche = LireNom(QStringLiteral("nom de vue après @"));
+        d.Plusieurs = LirePlusieurs();
+        return d;
+    }
+    if (!EstSorteA(jtMot))
+        Erreur(QStringLiteral("demander attend un type (Text, TEXTE, TXT, MULTI, DATE ou @Vue), trouvé : ") + Trouve());
+    const QString type = Courant().Texte;
+    Avancer();
+    if (MemeTexteSansAccents(type, QStringLiteral("Text")) || MemeTexteSansAccents(type, QStringLiteral("TEXTE"))
+        || MemeTexteSansAccents(type, QStringLiteral("TXT"))) {
+        d.Sorte = sdTexte;
+        if (LirePlusieurs()) {
+            d.Plusieurs = true;
+        } else if (EstSorteA(jtVirgule)) {
+            Avancer();
+            if (!EstSorteA(jtNombre))
+                Erreur(QStringLiteral("demander : longueur attendue, trouvé : ") + Trouve());
+            const double n = Courant().Nombre;
+            d.Longueur = n < std::numeric_limits<int32_t>::max() ? int32_t(n) : std::numeric_limits<int32_t>::max();
+            Avancer();
+            if (LirePlusieurs()) {
+                d.Plusieurs = true;
+            } else if (EstSorteA(jtVirgule)) {
+                Avancer();
+                d.Recherche = LireNom(QStringLiteral("nom de recherche"));
+                d.Plusieurs = LirePlusieurs();
+            }
+        }
+    } else if (MemeTexteSansAccents(type, QStringLiteral("MULTI"))) {
+        d.Sorte = sdMulti;
+        AttendreVirgule(QStringLiteral("demander MULTI"));
+        if (!EstSorteA(jtChaine))
+            Erreur(QStringLiteral("demander MULTI attend la chaîne des choix, trouvé : ") + Trouve());
+        d.Choix = Courant().Texte;
+        Avancer();
+    } else if (MemeTexteSansAccents(type, QStringLiteral("DATE"))) {
+        d.Sorte = sdDate;
+    } else {
+        Erreur(QStringLiteral("type de demande inconnu : ") + type + QStringLiteral(" (Text, TEXTE, TXT, MULTI, DATE ou @Vue attendu)"));
+    }
+    if (EstSorteA(jtVirgule) && EstMotA(QStringLiteral("PLUSIEURS"), 1))
+        Erreur(QStringLiteral("PLUSIEURS n'est admis qu'après un texte ou une vue (@Vue), pas après ") + type);
+    return d;
+}
+
+// ---------------------------------------------------------------- control structures
+
+void TxAnalyseur::AnalyserCorps(TxListeInstr& corps)
+{
+    TxGarde garde(*this, true);
+    AnalyserInstructions(corps);
+}
+
+void TxAnalyseur::AnalyserSi(TxListeInstr& liste)
+{
+    const int32_t ligne = Courant().Ligne;
+    auto* si = Ajouter<TxInstrSi>(liste, ligne);
+    const size_t indice = liste.size() - 1;
+    Avancer();
+    si->Condition = AnalyserExpression();
+    Attendre(Alors);
+
+    if (EstSorteA(jtFinLigne)) {
+        Avancer();
+        {
+            // Restored on any exit: Selon reads it to explain a Sinon.
+            struct TxRestaurer {
+                int32_t& Champ;
+                int32_t Avant;
+                ~TxRestaurer() { Champ = Avant; }
+            } restaurer{FLigneSiOuvert, FLigneSiOuvert};
+            FLigneSiOuvert = ligne;
+            AnalyserCorps(si->Alors);
+        }
+        // A Sinon followed by a colon belongs to an enclosing Selon.
+        if (EstMotA(Sinon) && !EstSorteA(jtSeparateur, 1)) {
+            Avancer();
+            AnalyserCorps(si->Sinon);
+        }
+        if (EstSorteA(jtFin))
+            Erreur(QStringLiteral("FinSi attendu pour le Si de la ligne %1").arg(ligne), ligne);
+        if (!EstMotA(QStringLiteral("FinSi")))
+            Erreur(QStringLiteral("FinSi attendu pour le Si de la ligne %1, trouvé : %2").arg(N(ligne), Trouve()));
+        return Avancer();
+    }
+
+    // One line, one statement per branch.
+    const auto uneInstruction = [this, ligne](TxListeInstr& branche) {
+        {
+            TxGarde garde(*this, true);
+            AnalyserInstruction(branche);
+        }
+        if (EstSorteA(jtSeparateur) && Courant().Ligne == ligne)
+            Erreur(QStringLiteral("« : » après l'instruction d'un Si sur une ligne, qui n'en garde qu'une : "
+                                  "écrivez Si … alors, puis les instructions, puis FinSi"));
+    };
+    if (FinInstruction())
+        Erreur(QStringLiteral("instruction attendue après alors"));
+    uneInstruction(si->Alors);
+    if (EstMotA(Sinon)) {
+        Avancer();
+        if (FinInstruction())
+            Erreur(QStringLiteral("instruction attendue après Sinon"));
+        uneInstruction(si->Sinon);
+    }
+    ReplierSi(liste, indice);
+}
+
+// Si c alors a Sinon b with two expression statements is a value: it
+// becomes one expression statement, so a formula written that way has one.
+void TxAnalyseur::ReplierSi(TxListeInstr& liste, size_t indice)
+{
+    auto* si = static_cast<TxInstrSi*>(liste[indice].get());
+    if (si->Alors.size() != 1 || si->Sinon.size() != 1 || !EstInstrExpression(si->Alors[0]->Sorte())
+        || !EstInstrExpression(si->Sinon[0]->Sorte()))
+        return;
+    auto e = std::make_unique<TxExprSi>(si->Ligne());
+    e->Condition = std::move(si->Condition);
+    e->SiVrai = std::move(static_cast<TxInstrExpression*>(si->Alors[0].get())->Expr);
+    e->SiFaux = std::move(static_cast<TxInstrExpression*>(si->Sinon[0].get())->Expr);
+    auto instr = std::make_unique<TxInstrExpression>(si->Ligne());
+    instr->Expr = std::move(e);
+    liste[indice] = std::move(instr);
+}
+
+void TxAnalyseur::AnalyserSelon(TxListeInstr& liste)
+{
+    const int32_t ligne = Courant().Ligne;
+    const QString ouvert = N(ligne);
+    auto* selon = Ajouter<TxInstrSelon>(liste, ligne);
+    Avancer();
+    if (FinInstruction())
+        Erreur(QStringLiteral("Selon attend une expression"));
+    selon->Sujet = AnalyserExpression();
+    if (!FinInstruction())
+        Erreur(QStringLiteral("fin d'instruction attendue après le sujet du Selon, trouvé : ") + Trouve());
+    TxGarde garde(*this, true); // the cases are one level down
+    bool defaut = false;
+    for (;;) {
+        while (EstSorteA(jtSeparateur) || EstSorteA(jtFinLigne))
+            Avancer();
+        if (EstSorteA(jtFin))
+            Erreur(QStringLiteral("Fin Selon attendu pour le Selon de la ligne %1").arg(ligne), ligne);
+        if (EstMotA(QStringLiteral("FinSelon")) || (EstMotA(QStringLiteral("Fin")) && EstMotA(QStringLiteral("Selon"), 1)))
+            break;
+        if (EstMotA(QStringLiteral("si")) && EstSorteA(jtSeparateur, 1)) {
+            Avancer();
+            Avancer();
+            if (defaut)
+                Erreur(QStringLiteral("si : après Sinon : dans le Selon de la ligne ") + ouvert);
+            selon->Cas.push_back(std::make_unique<TxCasSelon>());
+            TxCasSelon& cas = *selon->Cas.back();
+            if (FinInstruction())
+                Erreur(QStringLiteral("si : attend au moins une valeur"));
+            cas.Valeurs.push_back(AnalyserExpression());
+            while (EstSorteA(jtVirgule)) {
+                Avancer();
+                cas.Valeurs.push_back(AnalyserExpression());
+            }
+            if (!FinInstruction())
+                Erreur(QStringLiteral("fin d'instruction attendue après les valeurs du si :, trouvé : ") + Trouve());
+            AnalyserCorps(cas.Corps);
+            continue;
+        }
+        if (EstMotA(Sinon) && EstSorteA(jtSeparateur, 1)) {
+            Avancer();
+            Avancer();
+            if (defaut)
+                Erreur(QStringLiteral("un seul Sinon : par Selon (Selon de la ligne %1)").arg(ligne));
+            defaut = true;
+            AnalyserCorps(selon->Sinon);
+            continue;
+        }
+        if (EstMotA(Sinon)) {
+            if (FLigneSiOuvert > 0)
+                Erreur(QStringLiteral("Fin Selon attendu pour le Selon de la ligne %1 (le Sinon sans deux-points est celui du Si de la "
+                                      "ligne %2 ; dans un Selon, la branche par défaut s'écrit Sinon :), trouvé : %3")
+                           .arg(ouvert, N(FLigneSiOuvert), Trouve()));
+            if (EstMotA(QStringLiteral("Si"), 1))
+                Erreur(QStringLiteral("dans un Selon, la branche par défaut s'écrit Sinon : (le Sinon sans deux-points est celui d'un Si) ; "
+                                      "écrire Sinon : Si ... Alors (Selon de la ligne %1)")
+                           .arg(ligne));
+            Erreur(QStringLiteral("dans un Selon, la branche par défaut s'écrit Sinon : (le Sinon sans deux-points est celui d'un Si) "
+                                  "(Selon de la ligne %1)")
+                       .arg(ligne));
+        }
+        if (selon->Cas.empty() && !defaut)
+            Erreur(QStringLiteral("si : attendu, trouvé : ") + Trouve());
+        Erreur(QStringLiteral("Fin Selon attendu pour le Selon de la ligne %1, trouvé : %2").arg(ouvert, Trouve()));
+    }
+    if (EstMotA(QStringLiteral("Fin")))
+        Avancer();
+    Avancer();
+}
+
+void TxAnalyseur::AnalyserPour(TxListeInstr& liste)
+{
+    const int32_t ligne = Courant().Ligne;
+    Avancer();
+    Attendre(QStringLiteral("Chaque"));
+    const QString nom = LireNom(QStringLiteral("nom de liste"));
+    TxListeInstr* corps = nullptr;
+    if (EstMotA(QStringLiteral("Entre"))) {
+        auto* p = Ajouter<TxInstrPourIndice>(liste, ligne);
+        p->Variable = nom;
+        corps = &p->Corps;
+        Avancer();
+        if (FinInstruction() || EstMotA(QStringLiteral("et")))
+            Erreur(QStringLiteral("Pour Chaque %1 Entre : borne de début attendue, trouvé : %2").arg(nom, Trouve()));
+        // Read below the et level, so that et separates the two bounds.
+        p->Debut = AnalyserComparaison();
+        if (!EstMotA(QStringLiteral("et")))
+            Erreur(QStringLiteral("Pour Chaque %1 Entre : et attendu entre les deux bornes, trouvé : %2").arg(nom, Trouve()));
+        Avancer();
+        if (FinInstruction())
+            Erreur(QStringLiteral("Pour Chaque %1 Entre : borne de fin attendue après et").arg(nom));
+        p->Fin = AnalyserExpression();
+        if (!FinInstruction())
+            Erreur(QStringLiteral("fin d'instruction attendue après les bornes du Pour Chaque, trouvé : ") + Trouve());
+    } else {
+        auto* p = Ajouter<TxInstrPourChaque>(liste, ligne);
+        p->Liste = nom;
+        corps = &p->Corps;
+    }
+    AnalyserCorps(*corps);
+    if (EstSorteA(jtFin))
+        Erreur(QStringLiteral("Boucler attendu pour le Pour Chaque de la ligne %1").arg(ligne), ligne);
+    if (!EstMotA(QStringLiteral("Boucler")))
+        Erreur(QStringLiteral("Boucler attendu pour le Pour Chaque de la ligne %1, trouvé : %2").arg(N(ligne), Trouve()));
+    Avancer();
+}
+
+void TxAnalyseur::AnalyserFaire(TxListeInstr& liste)
+{
+    const int32_t ligne = Courant().Ligne;
+    auto* f = Ajouter<TxInstrFaire>(liste, ligne);
+    Avancer();
+    AnalyserCorps(f->Corps);
+    if (EstSorteA(jtFin))
+        Erreur(QStringLiteral("Boucler attendu pour le Faire de la ligne %1").arg(ligne), ligne);
+    if (!EstMotA(QStringLiteral("Boucler")))
+        Erreur(QStringLiteral("Boucler attendu pour le Faire de la ligne %1, trouvé : %2").arg(N(ligne), Trouve()));
+    Avancer();
+}
+
+// ---------------------------------------------------------------- expressions
+//
+// Every function below leaves in FProf the depth of the tree it returns, so
+// a left-grouped chain, which grows deeper without recursing, is bounded too.
+
+void TxAnalyseur::Profondeur(int32_t profondeur, int32_t ligne)
+{
+    if (FNiveau + profondeur > ProfondeurMaximale)
+        Erreur(QStringLiteral("expression trop profonde : plus de %1 niveaux d'opérateurs").arg(ProfondeurMaximale), ligne);
+    FProf = profondeur;
+}
+
+PxExpr TxAnalyseur::Constante(const TxValeur& valeur, int32_t ligne)
+{
+    auto c = std::make_unique<TxExprConstante>(ligne);
+    c->Valeur = valeur;
+    FProf = 1;
+    return c;
+}
+
+PxExpr TxAnalyseur::Binaire(TxOperateur op, int32_t ligne, PxExpr gauche, int32_t profGauche, PxExpr droite)
+{
+    Profondeur(std::max(profGauche, FProf) + 1, ligne);
+    auto b = std::make_unique<TxExprBinaire>(ligne);
+    b->Operateur = op;
+    b->Gauche = std::move(gauche);
+    b->Droite = std::move(droite);
+    return b;
+}
+
+namespace {
+
+struct TxSigne {
+    QString Texte;
+    bool Mot; // a keyword, not a sign
+    TxOperateur Operateur;
+};
+
+// Levels 1, 2 and 4 to 7, loosest first; level 3 is the prefix non.
+const QVector<TxSigne> Signes[8] = {
+    {},
+    {{QStringLiteral("ou"), true, opOu}},
+    {{QStringLiteral("et"), true, opEt}},
+    {},
+    {{QStringLiteral("="), false, opEgal}, {QStringLiteral("<>"), false, opDifferent}, {QStringLiteral("<"), false, opInferieur},
+     {QStringLiteral(">"), false, opSuperieur}, {QStringLiteral("<="), false, opInferieurEgal},
+     {QStringLiteral(">="), false, opSuperieurEgal}, {QStringLiteral("Comme"), true, opComme}},
+    {{QStringLiteral("&"), false, opConcat}},
+    {{QStringLiteral("+"), false, opPlus}, {QStringLiteral("-"), false, opMoins}},
+    {{QStringLiteral("*"), false, opFois}, {QStringLiteral("/"), false, opDivise}, {QStringLiteral("%"), false, opPourcent}},
+};
+
+} // namespace
+
+PxExpr TxAnalyseur::AnalyserExpression()
+{
+    TxGarde garde(*this);
+    return AnalyserNiveau(1);
+}
+
+PxExpr TxAnalyseur::AnalyserComparaison() { return AnalyserNiveau(4); }
+PxExpr TxAnalyseur::AnalyserSomme() { return AnalyserNiveau(6); }
+
+// A left-to-right level: comparisons chain too, a = b = c compares the
+// result of a = b with c.
+PxExpr TxAnalyseur::AnalyserNiveau(int niveau)
+{
+    const auto suivant = [this, niveau] {
+        return niveau == 2 ? AnalyserNon() : niveau == 7 ? AnalyserPuissance() : AnalyserNiveau(niveau + 1);
+    };
+    PxExpr gauche = suivant();
+    for (;;) {
+        const TxSigne* trouve = nullptr;
+        for (const TxSigne& s : Signes[niveau])
+            if (s.Mot ? EstMotA(s.Texte) : EstSigneA(s.Texte)) {
+                trouve = &s;
+                break;
+            }
+        if (!trouve)
+            return gauche;
+        const int32_t ligne = Courant().Ligne;
+        const int32_t profGauche = FProf;
+        Avancer();
+        PxExpr droite = suivant();
+        gauche = Binaire(trouve->Operateur, ligne, std::move(gauche), profGauche, std::move(droite));
+    }
+}
+
+// Level 3: a non not followed by an expression is an ordinary name.
+PxExpr TxAnalyseur::AnalyserNon()
+{
+    if (!EstMotA(QStringLiteral("non")) || !DebutExpression(JetonA(1)))
+        return AnalyserComparaison();
+    TxGarde garde(*this);
+    const int32_t ligne = Courant().Ligne;
+    Avancer();
+    auto u = std::make_unique<TxExprUnaire>(ligne);
+    u->Operateur = opNon;
+    u->Operande = AnalyserNon();
+    Profondeur(FProf + 1, ligne);
+    return u;
+}
+
+// Level 8: right to left, its left operand read at level 9.
+PxExpr TxAnalyseur::AnalyserPuissance()
+{
+    PxExpr gauche = AnalyserSigne();
+    if (!EstSigneA(QStringLiteral("^")))
+        return gauche;
+    TxGarde garde(*this);
+    const int32_t ligne = Courant().Ligne;
+    const int32_t profGauche = FProf;
+    Avancer();
+    PxExpr droite = AnalyserPuissance();
+    return Binaire(opPuissance, ligne, std::move(gauche), profGauche, std::move(droite));
+}
+
+// Level 9: -5 is one constant; -x a negation; +x is x.
+PxExpr TxAnalyseur::AnalyserSigne()
+{
+    const bool moins = EstSigneA(QStringLiteral("-"));
+    if (!moins && !EstSigneA(QStringLiteral("+")))
+        return AnalyserPrimaire();
+    TxGarde garde(*this);
+    const int32_t ligne = Courant().Ligne;
+    Avancer();
+    PxExpr operande = AnalyserSigne();
+    if (!moins)
+        return operande;
+    if (operande->Sorte() == snConstante) {
+        auto* c = static_cast<TxExprConstante*>(operande.get());
+        if (c->Valeur.Sorte == svNombre) {
+            c->Valeur.Nombre = -c->Valeur.Nombre;
+            return operande;
+        }
+    }
+    auto u = std::make_unique<TxExprUnaire>(ligne);
+    u->Operateur = opNegation;
+    u->Operande = std::move(operande);
+    Profondeur(FProf + 1, ligne);
+    return u;
+}
+
+PxExpr TxAnalyseur::AnalyserPrimaire()
+{
+    const TxJeton& j = Courant();
+    const int32_t ligne = j.Ligne;
+    switch (j.Sorte) {
+    case jtNombre: {
+        const double n = j.Nombre;
+        Avancer();
+        return Constante(TxValeur::DeNombre(n), ligne);
+    }
+    case jtChaine: {
+        const QString t = j.Texte;
+        Avancer();
+        return Constante(TxValeur::DeTexte(t), ligne);
+    }
+    case jtParOuvre: {
+        Avancer();
+        PxExpr e = AnalyserExpression();
+        const int32_t prof = FProf;
+        if (!EstSorteA(jtParFerme) && (EstMotA(Alors) || EstMotA(Sinon)))
+            FAvertissements << QStringLiteral("ligne %1 : parenthèse fermée implicitement devant %2")
+                                   .arg(N(ligne), EstMotA(Alors) ? QStringLiteral("Alors") : QStringLiteral("Sinon"));
+        else
+            AttendreParFerme();
+        FProf = prof;
+        return e;
+    }
+    case jtMot:
+    case jtCrochet:
+        break;
+    default:
+        Erreur(QStringLiteral("expression attendue, trouvé : ") + Trouve());
+    }
+
+    const QString nom = j.Texte;
+    const bool mot = j.Sorte == jtMot;
+    // 1. inline condition
+    if (mot && EstMotA(QStringLiteral("Si"))) {
+        TxGarde garde(*this);
+        auto si = std::make_unique<TxExprSi>(ligne);
+        Avancer();
+        si->Condition = AnalyserExpression();
+        int32_t prof = FProf;
+        Attendre(Alors);
+        si->SiVrai = AnalyserExpression();
+        prof = std::max(prof, FProf);
+        Attendre(QStringLiteral("sinon"));
+        si->SiFaux = AnalyserExpression();
+        Profondeur(std::max(prof, FProf) + 1, ligne);
+        return si;
+    }
+    // 2. a field of a list
+    if (EstSorteA(jtPoint, 1)) {
+        auto champ = std::make_unique<TxExprChamp>(ligne);
+        champ->Prefixe = nom;
+        if (EstSigneA(QStringLiteral("+"), 2)) {
+            Avancer();
+            Avancer();
+            Avancer();
+            if (!DebutExpression(Courant()) || EstSigneA(QStringLiteral("-")) || EstSigneA(QStringLiteral("+")))
+                Erreur(QStringLiteral("expression attendue après \"") + nom + QStringLiteral(".+\""), ligne);
+            TxGarde garde(*this);
+            champ->ChampCalcule = AnalyserPrimaire();
+            Profondeur(FProf + 1, ligne);
+            return champ;
+        }
+        if (EstNomA(2)) {
+            champ->Champ = JetonA(2).Texte;
+            Avancer();
+            Avancer();
+            Avancer();
+            FProf = 1;
+            return champ;
+        }
+        Erreur(QStringLiteral("nom de champ attendu après \"") + nom + QStringLiteral(".\""), ligne);
+    }
+    // 3. a bracketed name is only ever a name
+    if (!mot) {
+        auto n = std::make_unique<TxExprNom>(ligne);
+        n->Nom = nom;
+        n->Crochets = true;
+        Avancer();
+        FProf = 1;
+        return n;
+    }
+    // 4. a call, or an array element
+    if (EstSorteA(jtParOuvre, 1)) {
+        Avancer();
+        PxExpr appel = AnalyserAppel(nom, ligne, true);
+        if (EstTableauDeclare(nom) && static_cast<TxExprAppel*>(appel.get())->Arguments.size() != 1)
+            Erreur(QStringLiteral("le tableau %1 prend un seul indice : %1(i)").arg(nom), ligne);
+        return appel;
+    }
+    // 5. functions called without parentheses
+    if (nom.startsWith(u'_') || MemeTexteSansAccents(nom, QStringLiteral("Maintenant"))
+        || MemeTexteSansAccents(nom, QStringLiteral("Aujourdhui")) || MemeTexteSansAccents(nom, QStringLiteral("Heure"))) {
+        Avancer();
+        return AnalyserAppel(nom, ligne, false);
+    }
+    // 6. a name; the interpreter decides what it is
+    auto n = std::make_unique<TxExprNom>(ligne);
+    n->Nom = nom;
+    Avancer();
+    FProf = 1;
+    return n;
+}
+
+PxExpr TxAnalyseur::AnalyserAppel(const QString& nom, int32_t ligne, bool parentheses)
+{
+    auto appel = std::make_unique<TxExprAppel>(ligne);
+    appel->Nom = nom;
+    appel->Parentheses = parentheses;
+    int32_t prof = 0;
+    if (parentheses) {
+        Avancer();
+        if (!EstSorteA(jtParFerme)) {
+            appel->Arguments.push_back(AnalyserExpression());
+            prof = FProf;
+            while (EstSorteA(jtVirgule)) {
+                Avancer();
+                appel->Arguments.push_back(AnalyserExpression());
+                prof = std::max(prof, FProf);
+            }
+        }
+        AttendreParFerme();
+    }
+    Profondeur(prof + 1, ligne);
+    return appel;
+}
+
+// ---------------------------------------------------------------- entry points
+
+std::unique_ptr<TxScript> AnalyserScript(const QString& texte)
+{
+    TxAnalyseur a;
+    return a.Analyser(texte, false);
+}
+
+std::unique_ptr<TxScript> AnalyserFormule(const QString& texte)
+{
+    TxAnalyseur a;
+    return a.Analyser(texte, true);
+}
+
+// ---------------------------------------------------------------- folding and text form
+
+bool EvaluerConstante(const TxExpr* e, double& valeur)
+{
+    if (!e)
+        return false;
+    switch (e->Sorte()) {
+    case snConstante: {
+        const auto* c = static_cast<const TxExprConstante*>(e);
+        if (c->Valeur.Sorte != svNombre)
+            return false;
+        valeur = c->Valeur.Nombre;
+        return true;
+    }
+    case snUnaire: {
+        const auto* u = static_cast<const TxExprUnaire*>(e);
+        if (u->Operateur != opNegation || !EvaluerConstante(u->Operande.get(), valeur))
+            return false;
+        valeur = -valeur;
+        return true;
+    }
+    case snBinaire: {
+        const auto* b = static_cast<const TxExprBinaire*>(e);
+        double g = 0, d = 0;
+        if (!EvaluerConstante(b->Gauche.get(), g) || !EvaluerConstante(b->Droite.get(), d))
+            return false;
+        switch (b->Operateur) {
+        case opPlus:
+            valeur = g + d;
+            return true;
+        case opMoins:
+            valeur = g - d;
+            return true;
+        case opFois:
+            valeur = g * d;
+            return true;
+        case opDivise:
+            if (d == 0)
+                return false;
+            valeur = g / d;
+            return true;
+        case opPourcent:
+            if (d == 0)
+                return false;
+            valeur = g - d * std::trunc(g / d);
+            return true;
+        case opPuissance:
+            valeur = std::pow(g, d);
+            return true;
+        default:
+            return false;
+        }
+    }
+    default:
+        return false;
+    }
+}
+
+QString TexteOperateur(TxOperateur op)
+{
+    switch (op) {
+    case opPlus: return QStringLiteral("+");
+    case opMoins:
+    case opNegation: return QStringLiteral("-");
+    case opFois: return QStringLiteral("*");
+    case opDivise: return QStringLiteral("/");
+    case opPourcent: return QStringLiteral("%");
+    case opPuissance: return QStringLiteral("^");
+    case opConcat: return QStringLiteral("&");
+    case opEgal: return QStringLiteral("=");
+    case opDifferent: return QStringLiteral("<>");
+    case opInferieur: return QStringLiteral("<");
+    case opSuperieur: return QStringLiteral(">");
+    case opInferieurEgal: return QStringLiteral("<=");
+    case opSuperieurEgal: return QStringLiteral(">=");
+    case opComme: return QStringLiteral("Comme");
+    case opEt: return QStringLiteral("et");
+    case opOu: return QStringLiteral("ou");
+    case opNon: return QStringLiteral("non");
+    }
+    return QStringLiteral("?");
+}
+
+QString TexteExpression(const TxExpr* e)
+{
+    if (!e)
+        return QStringLiteral("<nil>");
+    switch (e->Sorte()) {
+    case snConstante: {
+        const TxValeur& v = static_cast<const TxExprConstante*>(e)->Valeur;
+        if (v.Sorte == svNombre)
+            return QString::number(v.Nombre, 'g', 15);
+        if (v.Sorte == svTexte)
+            return u'"' + v.Texte + u'"';
+        return QStringLiteral("<vide>");
+    }
+    case snNom: {
+        const auto* n = static_cast<const TxExprNom*>(e);
+        return n->Crochets ? u'[' + n->Nom + u']' : n->Nom;
+    }
+    case snChamp: {
+        const auto* c = static_cast<const TxExprChamp*>(e);
+        if (c->ChampCalcule)
+            return c->Prefixe + QStringLiteral(".+") + TexteExpression(c->ChampCalcule.get());
+        return c->Prefixe + u'.' + c->Champ;
+    }
+    case snUnaire: {
+        const auto* u = static_cast<const TxExprUnaire*>(e);
+        return u'(' + TexteOperateur(u->Operateur) + u' ' + TexteExpression(u->Operande.get()) + u')';
+    }
+    case snBinaire: {
+        const auto* b = static_cast<const TxExprBinaire*>(e);
+        return u'(' + TexteExpression(b->Gauche.get()) + u' ' + TexteOperateur(b->Operateur) + u' '
+            + TexteExpression(b->Droite.get()) + u')';
+    }
+    case snAppel: {
+        const auto* a = static_cast<const TxExprAppel*>(e);
+        if (!a->Parentheses)
+            return a->Nom;
+        QStringList args;
+        for (const auto& x : a->Arguments)
+            args << TexteExpression(x.get());
+        return a->Nom + u'(' + args.join(QStringLiteral(", ")) + u')';
+    }
+    case snSi: {
+        const auto* s = static_cast<const TxExprSi*>(e);
+        return QStringLiteral("(Si ") + TexteExpression(s->Condition.get()) + QStringLiteral(" alors ")
+            + TexteExpression(s->SiVrai.get()) + QStringLiteral(" sinon ") + TexteExpression(s->SiFaux.get()) + u')';
+    }
+    default:
+        return QStringLiteral("<TxExpr>");
+    }
+}
+
+} // namespace zov::report

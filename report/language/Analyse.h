@@ -1,0 +1,134 @@
+#pragma once
+// The parser of the report script language: a script or a zone formula
+// becomes a syntax tree, or an ExReport naming the line of its first fault.
+#include "report/language/Arbre.h"
+#include "report/language/Lexique.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace zov::report {
+
+// "Affiche expression": handled everywhere as an expression statement.
+class TxInstrAffiche : public TxInstrExpression {
+public:
+    explicit TxInstrAffiche(int32_t ligne) : TxInstrExpression(snAffiche, ligne) {}
+};
+
+// No tree is deeper than this: the walks and frees of the interpreter and
+// of the tree itself recurse, and a script must not be able to overflow
+// their stack.
+inline constexpr int32_t ProfondeurMaximale = 256;
+
+// Each call starts from empty tables; the trees do not refer to the parser.
+class TxAnalyseur {
+public:
+    TxAnalyseur() = default;
+    TxAnalyseur(const TxAnalyseur&) = delete;
+    TxAnalyseur& operator=(const TxAnalyseur&) = delete;
+
+    // A formula cannot see the template's lists: a filter there is an
+    // ordinary comparison.
+    std::unique_ptr<TxScript> Analyser(const QString& texte, bool formule);
+
+private:
+    class TxGarde;
+    friend class TxGarde;
+
+    // tokens
+    const TxJeton& Courant() const { return FJetons[FPos]; }
+    const TxJeton& JetonA(qsizetype n) const;
+    void Avancer();
+    bool EstMotA(const QString& mot, qsizetype n = 0) const;
+    bool EstSigneA(const QString& signe, qsizetype n = 0) const;
+    bool EstSorteA(TxSorteJeton sorte, qsizetype n = 0) const { return JetonA(n).Sorte == sorte; }
+    bool EstNomA(qsizetype n = 0) const { return EstSorteA(jtMot, n) || EstSorteA(jtCrochet, n); }
+    bool FinInstruction() const;
+    static bool DebutExpression(const TxJeton& j);
+    [[noreturn]] void Erreur(const QString& message, int32_t ligne = 0) const;
+    void Attendre(const QString& mot);
+    void AttendreParFerme();
+    void AttendreVirgule(const QString& contexte);
+    QString LireNom(const QString& quoi);
+    QString Trouve() const { return DecrireJeton(Courant()); }
+    bool EstFinDeBloc() const;
+
+    // statements
+    void AnalyserInstructions(TxListeInstr& liste);
+    void AnalyserInstruction(TxListeInstr& liste);
+    void AnalyserImprimer(TxListeInstr& liste);
+    void AnalyserPageDef(TxListeInstr& liste);
+    void AnalyserModifBloc(TxListeInstr& liste);
+    QVector<TxBlocDemande> BlocsDemandes(const QString& texte, int32_t ligne, bool parentheses) const;
+    static QStringList NomsDesBlocs(const QVector<TxBlocDemande>& blocs);
+
+    // declarations, lists, reads, forms
+    void AnalyserDeclaration(TxListeInstr& liste, bool global, int32_t ligne);
+    void AnalyserGlobal(TxListeInstr& liste);
+    void AnalyserAffectation(TxListeInstr& liste);
+    void AnalyserAffectationIndicee(TxListeInstr& liste);
+    void AnalyserListe(TxListeInstr& liste, const QString& nom, int32_t ligne, bool motCle);
+    void LireValeursListe(TxInstrListe& instr, const QString& nom, int32_t ligne);
+    void AnalyserFiltre(TxListeInstr& liste);
+    [[noreturn]] void ErreurFiltre() const;
+    void AnalyserLecture(TxListeInstr& liste, TxSorteLecture sorte, bool cles);
+    void AnalyserForm(TxListeInstr& liste);
+    TxDemande AnalyserDemande();
+    bool LirePlusieurs();
+    bool EstListeDeclaree(const QString& nom) const;
+    bool EstTableauDeclare(const QString& nom) const;
+    bool EstAffectationIndicee() const;
+    int32_t LireBorne(const QString& laquelle);
+
+    // control structures
+    void AnalyserSi(TxListeInstr& liste);
+    void AnalyserSelon(TxListeInstr& liste);
+    void AnalyserPour(TxListeInstr& liste);
+    void AnalyserFaire(TxListeInstr& liste);
+    void AnalyserCorps(TxListeInstr& corps);
+    static void ReplierSi(TxListeInstr& liste, size_t indice);
+
+    // expressions
+    PxExpr AnalyserExpression();  // the ou level
+    PxExpr AnalyserComparaison(); // below et: the start bound of Pour Chaque ... Entre
+    PxExpr AnalyserSomme();       // the + and - level: array bounds
+    PxExpr AnalyserNiveau(int niveau);
+    PxExpr AnalyserNon();
+    PxExpr AnalyserPuissance();
+    PxExpr AnalyserSigne();
+    PxExpr AnalyserPrimaire();
+    PxExpr AnalyserAppel(const QString& nom, int32_t ligne, bool parentheses);
+    PxExpr Constante(const TxValeur& valeur, int32_t ligne);
+    PxExpr Binaire(TxOperateur op, int32_t ligne, PxExpr gauche, int32_t profGauche, PxExpr droite);
+    void Profondeur(int32_t profondeur, int32_t ligne);
+
+    QVector<TxJeton> FJetons;
+    std::vector<bool> FAscii; // per token: a plain word, compared without folding
+    qsizetype FPos = 0;
+    QStringList FGlobales;
+    QVector<TxListeDeclaree> FListes;
+    QStringList FDemandes;
+    QStringList FAvertissements;
+    QVector<TxTableauDeclare> FTableaux;
+    bool FFormule = false;
+    int32_t FLigneSiOuvert = 0;
+    // Depth guards: FImbrication counts the parser's own recursion, FNiveau
+    // the statement nesting, FProf the depth of the expression just read.
+    int32_t FImbrication = 0;
+    int32_t FNiveau = 0;
+    int32_t FProf = 0;
+};
+
+std::unique_ptr<TxScript> AnalyserScript(const QString& texte);
+std::unique_ptr<TxScript> AnalyserFormule(const QString& texte);
+
+// True, with the number, when the tree is a constant numeric expression.
+bool EvaluerConstante(const TxExpr* expr, double& valeur);
+// The text form of a tree, for messages.
+QString TexteExpression(const TxExpr* expr);
+QString TexteOperateur(TxOperateur op);
+
+} // namespace zov::report

@@ -1,0 +1,35 @@
+#pragma once
+// The check of a template's Execute statement before anything runs it: one
+// statement, a data statement on a work table X_ (any other table needs the
+// right to modify the report settings; the program's protected tables and
+// the system tables never), or the definition of a work table or index X_.
+// A pure function of the text.
+#include <QString>
+#include <QStringList>
+
+namespace zov::report {
+
+struct TxAnalyseExecute {
+    QString Verbe;      // "INSERT INTO", "UPDATE"... empty when none recognised
+    QString Cible;      // the table, or the index for CREATE and DROP INDEX
+    QString TableIndex; // the table after ON of CREATE INDEX
+    bool EstDefinition = false;
+    QStringList Noms;   // every distinct name, keywords included, in order
+    QString Refus;      // empty when accepted
+};
+
+// droitModeles: the session may modify the report settings (see
+// DroitEcritureEditions); without it data statements write only X_ tables.
+// Never raises: a refusal is in Refus.
+TxAnalyseExecute AnalyserExecute(const QString& sql, bool droitModeles = false);
+
+// The session's right to modify the report settings ("ADMIN.EDITIONS").
+bool DroitEcritureEditions();
+
+// The tokens of the text: strings give "'", quoted names stay whole.
+// plusieurs: a token follows a ";". nonFerme: the last quote is not closed.
+void DecouperInstruction(const QString& sql, QStringList& jetons, bool& plusieurs, bool& nonFerme);
+// The name a token stands for, upper-cased; empty when it is no name.
+QString NomNormalise(const QString& jeton);
+
+} // namespace zov::report

@@ -1,0 +1,20 @@
+#pragma once
+// The reader of ".modele" template files: header values, blocks of zones,
+// the raw script text and the comment lines that head the file.
+#include "report/language/ModeleEdition.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace zov::report {
+
+// The model of the text, or an ExReport naming the line of the first fault
+// (followed by " (nom)" when a name is given); nothing partial survives.
+std::unique_ptr<TxModele> LireModeleTexte(const QString& texte, const QString& nom = QString());
+
+// The file read as UTF-8 (a leading byte-order mark skipped); its name,
+// extension included, goes into the messages.
+std::unique_ptr<TxModele> LireModele(const QString& fichier);
+
+} // namespace zov::report
