@@ -6,6 +6,7 @@
 #include "core/Langue.h"
 #include "core/Preferences.h"
 #include "core/Types.h"
+#include "data/documents/TvaPiece.h"
 #include "data/reference/Tva.h"
 
 #include <algorithm>
@@ -197,6 +198,8 @@ TxLigneVente TxVentesVO::LignePourVendre(int32_t idParc)
     l.CompteVente = Rogner(s.CompteVente);
     if (l.CompteVente.isEmpty())
         l.CompteVente = TxParcVO::CompteVenteParDefaut(s.Genre);
+    if (l.CompteVente.isEmpty())
+        l.CompteVente = TxPiecesVente::CompteDeLigne(l, l.CodeTva, false);
     l.LienModule = TxLienVO::Vente(s.Id);
     return l;
 }
@@ -233,6 +236,8 @@ TxLigneVente TxVentesVO::LignePourReprendre(const TxReprise& reprise)
     }
     l.OriginePrix = QStringLiteral("MANUEL");
     l.CompteVente = LirePreference(QStringLiteral("VOVN.COMPTE_REPRISE"));
+    if (l.CompteVente.isEmpty())
+        l.CompteVente = TxPiecesVente::CompteDeLigne(l, l.CodeTva, false);
     l.LienModule = TxLienVO::Reprise(v.Id, reprise.TypeTva);
     return l;
 }

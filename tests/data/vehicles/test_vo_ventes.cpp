@@ -55,9 +55,12 @@ TEST_F(VentesVO, LigneDeVenteDuParc)
     EXPECT_EQ(l.LienModule, QStringLiteral("VENTE:%1").arg(marge));
     EXPECT_TRUE(l.Libelle.endsWith(QStringLiteral("Régime particulier - Biens d'occasion")));
 
-    // With VAT: the stock record's rate, else the default one, and its code.
+    // With VAT: the stock record's rate, else the default one, and its code;
+    // without a setting, the account the dossier gives to that code.
+    Ecrire(QStringLiteral("INSERT INTO TVA_COMPTES (CODE_TVA, TYPE_ARTICLE, COMPTE_VENTE) VALUES ('R10', 'UNITE', '706010')"));
     const int32_t tva = AVendre(QStringLiteral("BB-222-BB"), Neuf("12500", 10));
     l = TxVentesVO::LignePourVendre(tva);
+    EXPECT_EQ(l.CompteVente, QStringLiteral("706010"));
     EXPECT_EQ(l.PrixUnitaireHt, M("12500"));
     EXPECT_EQ(l.TauxTva, 10);
     EXPECT_EQ(l.CodeTva, QStringLiteral("R10"));
