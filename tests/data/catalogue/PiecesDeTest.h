@@ -3,6 +3,7 @@
 // depots (D1 principal), articles saved through the store, suppliers, stock
 // brought in by movements, and the movements a document recorded.
 #include "core/ErreursBase.h"
+#include "data/catalogue/Gammes.h"
 #include "data/catalogue/PiecesStock.h"
 #include "data/catalogue/Stocks.h"
 #include "tests/data/catalogue/CatalogueDeTest.h"
@@ -31,6 +32,27 @@ protected:
     {
         const int32_t id = Article(code);
         Ecrire(QStringLiteral("UPDATE ARTICLES SET VALORISATION = 'LOT' WHERE ID_ARTICLE = ?"), {id});
+        return id;
+    }
+    // A ranged article: sizes 35 and 36 by the colour Bleu.
+    static int32_t ArticleAGammes(const char* code)
+    {
+        const auto gamme = [](const char* g, std::initializer_list<const char*> noms) {
+            TxGamme x = TxGammes::Nouvelle();
+            x.Code = QString::fromLatin1(g);
+            for (const char* n : noms) {
+                TxLigneGamme l;
+                l.Code = QString::fromUtf8(n).toUpper();
+                l.Nom = QString::fromUtf8(n);
+                x.Lignes.push_back(l);
+            }
+            return TxGammes::Enregistrer(x);
+        };
+        const int32_t tailles = gamme("TAILLE", {"35", "36"});
+        const int32_t couleurs = gamme("COULEUR", {"Bleu"});
+        const int32_t id = Article(code);
+        Ecrire(QStringLiteral("UPDATE ARTICLES SET TYPE_ARTICLE = 'GAMME', ID_GAMME_1 = ?, ID_GAMME_2 = ? WHERE ID_ARTICLE = ?"),
+               {tailles, couleurs, id});
         return id;
     }
     static int32_t Fournisseur(const char* code, const char* nom, bool actif = true)

@@ -115,6 +115,49 @@ TEST_F(Inventaires, NumeroLignesEtArticleEnCours)
     EXPECT_EQ(Refus([&] { TxInventaires::Lire(id); }), QStringLiteral("Inventaire %1 introuvable.").arg(id));
 }
 
+TEST_F(Inventaires, RefusAvantToutEcrit)
+{
+    TxInventaire sans = TxInventaires::Nouveau();
+    sans.IdDepot = 0;
+    EXPECT_EQ(Refus([&] { TxInventaires::Enregistrer(sans); }), QStringLiteral("Choisissez le dépôt."));
+    const int64_t id = Inventaire(D1);
+    EXPECT_EQ(Refus([&] { TxInventaires::PasserEnComptage(id); }), QStringLiteral("Ajoutez au moins un article avant de compter."));
+    const int32_t mo = Article("MO", "PRESTATION");
+    EXPECT_EQ(Refus([&] { TxInventaires::AjouterArticle(id, mo); }),
+              QStringLiteral("MO ne gère pas de stock : prestation, composé, ou nomenclature sans fabrication préalable."));
+    EXPECT_EQ(Refus([&] { TxInventaires::AjouterArticle(4242, mo); }), QStringLiteral("Inventaire 4242 introuvable."));
+    const int32_t a = Article("A");
+    TxInventaires::AjouterArticle(id, a);
+    TxInventaires::Valider(id);
+    EXPECT_EQ(TxInventaires::Etat(id), QStringLiteral("VALIDE"));
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM MOUVEMENTS_STOCK")), 0);
+    const QString fige = QStringLiteral("Cet inventaire n'est plus en cours : il ne se modifie plus.");
+    EXPECT_EQ(Refus([&] { TxInventaires::RetirerLigne(LigneDe(id, a)); }), fige);
+    EXPECT_EQ(Refus([&] { TxInventaires::AjouterTout(id); }), fige);
+    TxInventaire lu = TxInventaires::Lire(id);
+    lu.Description = QStringLiteral("trop tard");
+    EXPECT_EQ(Refus([&] { TxInventaires::Enregistrer(lu); }), fige);
+    EXPECT_EQ(Refus([&] { TxInventaires::Compter(LigneDe(id, a), 1); }),
+              QStringLiteral("Le comptage se saisit sur un inventaire passé au comptage."));
+}
+
+TEST_F(Inventaires, GammesUneLigneParCombinaison)
+{
+    const int32_t g = ArticleAGammes("BOTTE");
+    const QVector<TxCombinaisonArticle> c = TxCombinaisonsArticle::Lire(g);
+    ASSERT_EQ(c.size(), 2);
+    Entrer(g, D1, 4, {}, {}, c[1].Id1, c[1].Id2);
+    const int64_t id = Inventaire(D1);
+    EXPECT_EQ(TxInventaires::AjouterArticle(id, g), 2);
+    EXPECT_EQ(TxInventaires::AjouterArticle(id, g), 0);
+    const TxInventaire lu = TxInventaires::Lire(id);
+    ASSERT_EQ(lu.Lignes.size(), 2);
+    EXPECT_EQ(lu.Lignes[1].LibelleGamme, QStringLiteral("36 / Bleu"));
+    EXPECT_EQ(lu.Lignes[1].LibelleArticle, QStringLiteral("Article BOTTE - 36 / Bleu"));
+    EXPECT_DOUBLE_EQ(lu.Lignes[1].StockAffiche, 4);
+    EXPECT_EQ(lu.TableauComptage().Lignes[1][4].toString(), QStringLiteral("36 / Bleu"));
+}
+
 TEST_F(Inventaires, Comptage)
 {
     const int32_t serie = Article("SN", "SERIALISE");
