@@ -559,13 +559,20 @@ void Annuler(int64_t id, const QString& motif)
 
 void Supprimer(int64_t id)
 {
-    if (!Ouvert(EtatExistant(id)))
-        throw EZov(Traduire(QStringLiteral(
+    const auto refus = [] {
+        return EZov(Traduire(QStringLiteral(
             "Un inventaire validé ou annulé ne se supprime pas : il fait partie de l'histoire du stock. Un inventaire "
             "valide s'annule depuis sa fiche.")));
+    };
+    if (!Ouvert(EtatExistant(id)))
+        throw refus();
     Connexion().DansTransaction([&] {
-        Connexion().Executer(QStringLiteral("DELETE FROM INVENTAIRES WHERE ID_INVENTAIRE = ? AND ETAT IN ('PREPARATION', 'COMPTAGE')"),
-                             {qlonglong(id)});
+        // Validated meanwhile on another workstation: it stays.
+        if (Connexion().Executer(
+                QStringLiteral("DELETE FROM INVENTAIRES WHERE ID_INVENTAIRE = ? AND ETAT IN ('PREPARATION', 'COMPTAGE')"),
+                {qlonglong(id)})
+            == 0)
+            throw refus();
     });
 }
 
