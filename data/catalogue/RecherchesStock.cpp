@@ -35,7 +35,7 @@ QVector<TxCodeLibelle> Propositions(TxRequete& q)
 
 QVector<TxCodeLibelle> ProposerArticles(const QString& texte, int32_t nombre)
 {
-    const QString t = Rogner(texte).toUpper();
+    const QString t = Rogner(texte).toUpper().left(250);
     if (t.isEmpty())
         return {};
     const QString limite = QString::number(Limite(nombre));
@@ -59,7 +59,7 @@ QVector<TxCodeLibelle> ProposerArticles(const QString& texte, int32_t nombre)
 QVector<TxCodeLibelle> ProposerFournisseurs(const QString& texte, int32_t nombre)
 {
     QVector<TxCodeLibelle> r;
-    const QString t = Rogner(texte).toUpper();
+    const QString t = Rogner(texte).toUpper().left(250);
     if (t.isEmpty())
         return r;
     // The text is bound: a typed "%" or "_" matches itself.
