@@ -17,6 +17,7 @@ paquets=(
     xvfb xauth
     fonts-liberation2 fonts-crosextra-carlito fonts-urw-base35 fonts-material-design-icons-iconfont
     fonts-dejavu-core fontconfig
+    python3-openpyxl
 )
 
 # Une seule interrogation de dpkg : rien à faire (et pas d'apt) quand tout est là.

@@ -162,9 +162,24 @@ struct TxLigneVente {
     void PoserDimension(TxQuelleDimension laquelle, double valeur);
     // Sets the quantity; a dimensioned line solves one dimension from it.
     void PoserQuantite(double valeur);
+
+    // VAT and account (TvaPiece.cpp). After a change of VAT code: the account
+    // follows the new code unless the user typed one of their own.
+    void ActualiserCompte(const QString& codeTvaPrecedent, bool achat);
+    void CopierTva(TxLigneVente& cible) const;
+
+    // Pricing (TarifPiece.cpp): an article line of its own price, not typed
+    // by hand.
+    bool TarifApplicable() const;
 };
 
 struct TxPieceVente;
+
+// Where the title of a vehicle's section stood, so that it comes back there.
+struct TxPlaceSection {
+    QString Cle;
+    int32_t Ordre = 0;
+};
 
 // What the totals take from the units that read the dossier: the rate of a
 // VAT code (0 for a code that does not exist), the document's default VAT
@@ -299,6 +314,31 @@ struct TxPieceVente {
     // Recomputes every line amount and the document's totals in place.
     // Raises EZov when an amount gets beyond what the computation can hold.
     void CalculerTotaux();
+
+    // Pricing by the tariff (TarifPiece.cpp); true when the tariff priced it.
+    bool AppliquerTarif(TxLigneVente& ligne, const QString& familleClient) const;
+
+    // Vehicle sections (Sections.cpp).
+    bool SectionsActives() const;
+    QString SectionDeLaLigne(int32_t index) const;
+    bool SectionsADefaire() const;
+    // 0: nothing changed; 1: title labels refreshed; 2: lines rebuilt.
+    int32_t RangerSections(const QVector<TxPlaceSection>& places = {});
+    bool TitreSectionEnTete(TxLigneVente& ligne) const;
+    void ChargerSections();
+
+    // Paint ingredients (IngredientsPiece.cpp).
+    int32_t PlaceIngredients() const;
+    int32_t PlaceIngredientsPrevue() const;
+    void HeuresPeintureParVehicule(QStringList& cles, QVector<double>& heures) const;
+    void CalculerIngredients(const QStringList& cles, const QVector<double>& heures, const QString& empreinte);
+    void AppliquerPlafondsIngredients(const QString& empreinte);
+    void PoserIngredientsEnPied();
+    void RecalculerIngredients();
+    void ForcerRecalculIngredients();
+    void ViderIngredients();
+    void ReprendreIngredients(const QVector<TxPieceVente>& sources);
+    bool AppliquerTarifPeinture(int32_t index, TxLigneVente& ligne) const;
 };
 
 // Class operations of the document service.

@@ -3,7 +3,8 @@
 // field values of a line, typed instalments, the vehicles and planned work of
 // a sales document and the workshop data of a repair order. Only their fields
 // and clearing live here; the units that read and write them hold the rest.
-#include "core/Zones.h" // TxValeurZone
+#include "core/Reparation.h" // TxReparation
+#include "core/Zones.h"      // TxValeurZone
 #include "platform/rtl/DateHeure.h"
 #include "platform/rtl/Monnaie.h"
 
@@ -14,10 +15,13 @@
 
 namespace zov {
 
-// An instalment typed by the user.
+// A due date typed on a document, with the sign of its net amount to pay
+// (data/payments/EcheancesSaisies.h stores and adjusts them).
 struct TxEcheanceSaisie {
     DateHeure DateEcheance;
     Monnaie Montant;
+
+    static TxEcheanceSaisie De(DateHeure date, Monnaie montant) { return {date, montant}; }
 };
 
 // One vehicle of a sales document.
@@ -45,19 +49,6 @@ struct TxTravailDePiece {
     DateHeure AvantLe;
     int32_t AvantKm = 0;
     QString Note;
-};
-
-// Workshop data of a repair order.
-struct TxReparation {
-    QString EtatAtelier = QStringLiteral("NON_DEBUTE");
-    DateHeure EntreeLe;
-    DateHeure HeureRestitution = DateHeure(-1); // time of day; negative = none
-    bool Accord = false;
-    DateHeure AccordLe;
-    QString AccordMode;
-
-    void Vider() { *this = TxReparation(); }
-    bool AvecHeureRestitution() const { return HeureRestitution.Jours() >= 0; }
 };
 
 } // namespace zov

@@ -1,0 +1,282 @@
+#include "data/documents/TvaPiece.h"
+
+#include "core/Connexion.h"
+#include "core/ValeursSql.h"
+#include "data/documents/IngredientsPiece.h"
+#include "data/reference/Familles.h"
+#include "data/reference/ListesChoix.h"
+#include "data/reference/Tva.h"
+
+namespace zov {
+
+namespace TxPiecesVente {
+
+bool TvaDeCategorie(const QString& categorie, bool& soumis, QString& codeTva, double& taux)
+{
+    soumis = true;
+    codeTva.clear();
+    taux = 0;
+    const QString c = Rogner(categorie);
+    if (c.isEmpty())
+        return false;
+    auto q = Connexion().Requete(QStringLiteral(
+        "SELECT C.SOUMIS_TVA, TRIM(C.CODE_TVA), T.TAUX FROM CATEGORIES_VENTE C "
+        "LEFT JOIN TVA T ON T.CODE = TRIM(C.CODE_TVA) WHERE C.CODE = ?"));
+    q->Lier(0, c);
+    if (!q->Ouvrir())
+        return false;
+    // NULL counts as subject to VAT.
+    soumis = q->Champ(0).EstNull() || q->Champ(0).Booleen(true);
+    codeTva = Rogner(q->Champ(1).Texte());
+    taux = q->Champ(2).Double(0);
+    return true;
+}
+
+bool CategorieExoneree(const QString& categorie, QString& codeTva)
+{
+    bool soumis = true;
+    double taux = 0;
+    QString code;
+    codeTva.clear();
+    if (!TvaDeCategorie(categorie, soumis, code, taux) || soumis)
+        return false;
+    codeTva = code;
+    return true;
+}
+
+QStringList CodesTvaExoneres()
+{
+    QStringList r;
+    auto q = Connexion().Requete(QStringLiteral(
+        "SELECT DISTINCT TRIM(CODE_TVA) FROM CATEGORIES_VENTE WHERE SOUMIS_TVA IS FALSE "
+        "AND TRIM(COALESCE(CODE_TVA, '')) <> ''"));
+    for (bool l = q->Ouvrir(); l; l = q->Suivant()) {
+        const QString c = Rogner(q->Champ(0).Texte());
+        if (!c.isEmpty() && !r.contains(c))
+            r << c;
+    }
+    return r;
+}
+
+QVector<TxCodeLibelle> TauxTvaProposes(const QString& categorie)
+{
+    const QVector<TxCodeLibelle> tous = TxReferences::TauxTva();
+    bool soumis = true;
+    QString code;
+    double taux = 0;
+    const bool trouvee = TvaDeCategorie(categorie, soumis, code, taux);
+    QVector<TxCodeLibelle> r;
+    if (trouvee && !soumis) {
+        for (const TxCodeLibelle& e : tous)
+            if (EgauxSansCasse(e.Code, code)) {
+                r.append(e);
+                break;
+            }
+        return r;
+    }
+    const QStringList exoneres = CodesTvaExoneres();
+    for (const TxCodeLibelle& e : tous) {
+        bool exclu = false;
+        for (const QString& x : exoneres)
+            if (EgauxSansCasse(e.Code, x) && !EgauxSansCasse(e.Code, code))
+                exclu = true;
+        if (!exclu)
+            r.append(e);
+    }
+    return r;
+}
+
+bool TvaArticle(int32_t idArticle, QString& codeTva, double& taux)
+{
+    codeTva.clear();
+    taux = 0;
+    if (idArticle <= 0)
+        return false;
+    auto q = Connexion().Requete(QStringLiteral(
+        "SELECT TRIM(A.CODE_TVA), T.TAUX FROM ARTICLES A LEFT JOIN TVA T ON T.CODE = TRIM(A.CODE_TVA) "
+        "WHERE A.ID_ARTICLE = ?"));
+    q->Lier(0, idArticle);
+    if (!q->Ouvrir())
+        return false;
+    codeTva = Rogner(q->Champ(0).Texte());
+    taux = codeTva.isEmpty() ? 0.0 : q->Champ(1).Double(0);
+    return !codeTva.isEmpty();
+}
+
+bool TvaNormale(QString& codeTva, double& taux)
+{
+    codeTva.clear();
+    taux = 0;
+    auto q = Connexion().Requete(QStringLiteral(
+        "SELECT FIRST 1 TRIM(CODE), TAUX FROM TVA WHERE ACTIF IS TRUE AND TAUX > 0 ORDER BY TAUX DESC, CODE"));
+    if (!q->Ouvrir())
+        return false;
+    codeTva = Rogner(q->Champ(0).Texte());
+    taux = q->Champ(1).Double(0);
+    return !codeTva.isEmpty();
+}
+
+double TauxDuCode(const QString& codeTva)
+{
+    const QString c = Rogner(codeTva);
+    if (c.isEmpty())
+        return 0;
+    auto q = Connexion().Requete(QStringLiteral("SELECT TAUX FROM TVA WHERE CODE = ?"));
+    q->Lier(0, c);
+    return q->Ouvrir() ? q->Champ(0).Double(0) : 0.0;
+}
+
+QString CategorieDuDocument(const TxPieceVente& piece)
+{
+    return piece.EstAchat() ? piece.CategorieAchat : piece.CategorieVente;
+}
+
+QString CodeTvaParDefaut(const TxPieceVente& piece)
+{
+    bool soumis = true;
+    QString code;
+    double taux = 0;
+    // The category's code, subject to VAT or not.
+    if (TvaDeCategorie(CategorieDuDocument(piece), soumis, code, taux) && !code.isEmpty())
+        return code;
+    if (TvaNormale(code, taux))
+        return code;
+    return {};
+}
+
+void CompleterTvaFrais(TxPieceVente& piece)
+{
+    QString* codes[] = {&piece.PortCodeTva, &piece.FraisCodeTva, &piece.Libres[0].CodeTva, &piece.Libres[1].CodeTva};
+    double* taux[] = {&piece.PortTauxTva, &piece.FraisTauxTva, &piece.Libres[0].TauxTva, &piece.Libres[1].TauxTva};
+    bool defautLu = false;
+    QString defaut;
+    for (QString* c : codes)
+        if (Rogner(*c).isEmpty()) {
+            if (!defautLu) {
+                defaut = CodeTvaParDefaut(piece);
+                defautLu = true;
+            }
+            *c = defaut;
+        }
+    // One read per distinct code.
+    QStringList lus;
+    QVector<double> valeurs;
+    for (int i = 0; i < 4; ++i) {
+        const QString c = Rogner(*codes[i]);
+        const qsizetype k = lus.indexOf(c);
+        if (k >= 0) {
+            *taux[i] = valeurs[k];
+            continue;
+        }
+        const double t = TauxDuCode(c);
+        lus << c;
+        valeurs << t;
+        *taux[i] = t;
+    }
+}
+
+void PoserTvaLigne(const TxPieceVente& piece, TxLigneVente& ligne)
+{
+    if (piece.EstCession()) {
+        ligne.CodeTva.clear();
+        ligne.TauxTva = 0;
+        return;
+    }
+    bool soumis = true;
+    QString code;
+    double taux = 0;
+    const bool trouvee = TvaDeCategorie(CategorieDuDocument(piece), soumis, code, taux);
+    if (trouvee && !soumis) {
+        ligne.CodeTva = code;
+        ligne.TauxTva = taux;
+        return;
+    }
+    if (trouvee && Rogner(ligne.CodeTva).isEmpty() && !code.isEmpty()) {
+        ligne.CodeTva = code;
+        ligne.TauxTva = taux;
+        return;
+    }
+    if (Rogner(ligne.CodeTva).isEmpty() && TvaNormale(code, taux)) {
+        ligne.CodeTva = code;
+        ligne.TauxTva = taux;
+    }
+}
+
+namespace {
+
+QString CompteChaine(const TxLigneVente& ligne, const QString& codeTva, bool achat)
+{
+    const QString code = Rogner(codeTva);
+    if (code.isEmpty())
+        return {};
+    if (ligne.IdArticle > 0) {
+        auto q = Connexion().Requete(QStringLiteral(
+            "SELECT A.FAMILLE, (SELECT FIRST 1 %1 FROM ARTICLES_COMPTA C WHERE C.ID_ARTICLE = A.ID_ARTICLE "
+            "AND C.CODE_TVA = ?) FROM ARTICLES A WHERE A.ID_ARTICLE = ?")
+                                         .arg(achat ? QLatin1String("C.COMPTE_ACHAT") : QLatin1String("C.COMPTE_VENTE")));
+        q->LierPositions({code, ligne.IdArticle});
+        if (q->Ouvrir()) {
+            const QString famille = Rogner(q->Champ(0).Texte());
+            const QString compte = Rogner(q->Champ(1).Texte());
+            q->Fermer();
+            if (!compte.isEmpty())
+                return compte;
+            QString vente;
+            QString acht;
+            if (!famille.isEmpty() && TxFamillesArticle::ComptesHerites(famille, code, vente, acht)) {
+                const QString c = Rogner(achat ? acht : vente);
+                if (!c.isEmpty())
+                    return c;
+            }
+        }
+    }
+    QString type = Rogner(ligne.TypeArticle);
+    if (type.isEmpty())
+        type = QStringLiteral("UNITE");
+    const TxComptesTva c = TxTvas::ComptesDe(code, type);
+    return Rogner(achat ? c.CompteAchat : c.CompteVente);
+}
+
+} // namespace
+
+QString CompteDeLigne(const TxLigneVente& ligne, const QString& codeTva, bool achat)
+{
+    return CompteChaine(ligne, codeTva, achat);
+}
+
+QString CompteAchatDeLigne(const TxLigneVente& ligne, const QString& codeTva)
+{
+    return CompteChaine(ligne, codeTva, true);
+}
+
+void InstallerAppuisTotaux()
+{
+    TxAppuisTotaux a;
+    a.TauxDuCode = [](const QString& code) { return TauxDuCode(code); };
+    a.CodeTvaParDefaut = [](const TxPieceVente& p) { return CodeTvaParDefaut(p); };
+    a.RecalculerIngredients = [](TxPieceVente& p) { p.RecalculerIngredients(); };
+    DefinirAppuisTotaux(a);
+}
+
+} // namespace TxPiecesVente
+
+void TxLigneVente::ActualiserCompte(const QString& codeTvaPrecedent, bool achat)
+{
+    if (!CompteVente.isEmpty()) {
+        if (Rogner(codeTvaPrecedent).isEmpty())
+            return;
+        // An account other than the one the previous code gave was typed.
+        if (!EgauxSansCasse(Rogner(CompteVente), TxPiecesVente::CompteDeLigne(*this, codeTvaPrecedent, achat)))
+            return;
+    }
+    CompteVente = TxPiecesVente::CompteDeLigne(*this, CodeTva, achat);
+}
+
+void TxLigneVente::CopierTva(TxLigneVente& cible) const
+{
+    cible.CodeTva = CodeTva;
+    cible.TauxTva = TauxTva;
+    cible.CompteVente = CompteVente;
+}
+
+} // namespace zov

@@ -1,0 +1,40 @@
+#pragma once
+// VAT codes and accounts of document lines and charges: a category not
+// subject to VAT imposes its code on every line; otherwise a line keeps its
+// article's code, then takes the category's, then the highest active rate.
+// Charges take the document's default code. A line's account comes from the
+// article for that code, else its family, else the code's defaults for the
+// article type.
+#include "core/Types.h"
+#include "data/documents/Ventes.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace zov::TxPiecesVente {
+
+// False (subject, no code, rate 0) for a blank or unknown category.
+bool TvaDeCategorie(const QString& categorie, bool& soumis, QString& codeTva, double& taux);
+bool CategorieExoneree(const QString& categorie, QString& codeTva);
+// The codes of the categories not subject to VAT.
+QStringList CodesTvaExoneres();
+QVector<TxCodeLibelle> TauxTvaProposes(const QString& categorie);
+bool TvaArticle(int32_t idArticle, QString& codeTva, double& taux);
+// The active code of the highest positive rate, the lower code first.
+bool TvaNormale(QString& codeTva, double& taux);
+// 0 for a blank or unknown code.
+double TauxDuCode(const QString& codeTva);
+QString CategorieDuDocument(const TxPieceVente& piece);
+QString CodeTvaParDefaut(const TxPieceVente& piece);
+// Blank charge codes take the default; every charge rate follows its code.
+void CompleterTvaFrais(TxPieceVente& piece);
+void PoserTvaLigne(const TxPieceVente& piece, TxLigneVente& ligne);
+QString CompteDeLigne(const TxLigneVente& ligne, const QString& codeTva, bool achat);
+QString CompteAchatDeLigne(const TxLigneVente& ligne, const QString& codeTva);
+
+// Puts the dossier's VAT codes and paint ingredients behind the totals; the
+// program calls it once at start.
+void InstallerAppuisTotaux();
+
+} // namespace zov::TxPiecesVente

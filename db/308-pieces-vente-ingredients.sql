@@ -1,0 +1,32 @@
+-- Ingrédients peinture des documents de vente.
+-- PIECES_VENTE_LIGNES_RIVURA : une ligne par ligne d'article marquée
+--   ingrédient ; elle part avec sa ligne.
+-- PIECES_VENTE_INGREDIENTS : une ligne par document qui porte des
+--   ingrédients : la ligne libre du pied qui les porte (RANG 1 ou 2, 0 :
+--   aucune), les plafonds propres du document, les montants calculé et
+--   facturé, l'empreinte du dernier calcul et le détail par véhicule (texte
+--   coupé à 4000 caractères). Elle part avec son document.
+
+CREATE TABLE PIECES_VENTE_LIGNES_RIVURA (
+  ID_LIGNE    BIGINT NOT NULL,
+  INGREDIENT  BOOLEAN DEFAULT FALSE NOT NULL,
+  CONSTRAINT PK_PIECES_VENTE_LIGNES_RIVURA PRIMARY KEY (ID_LIGNE),
+  CONSTRAINT FK_PV_LIGNES_RIVURA_LIGNE FOREIGN KEY (ID_LIGNE)
+    REFERENCES PIECES_VENTE_LIGNES (ID_LIGNE) ON DELETE CASCADE
+);
+
+CREATE TABLE PIECES_VENTE_INGREDIENTS (
+  ID_PIECE          BIGINT NOT NULL,
+  RANG              SMALLINT DEFAULT 0 NOT NULL,
+  PLAFONDS_PROPRES  BOOLEAN DEFAULT FALSE NOT NULL,
+  PLAFOND_MIN       NUMERIC(18,4) DEFAULT 0 NOT NULL,
+  PLAFOND_MAX       NUMERIC(18,4) DEFAULT 0 NOT NULL,
+  MONTANT_CALCULE   NUMERIC(18,4) DEFAULT 0 NOT NULL,
+  MONTANT           NUMERIC(18,4) DEFAULT 0 NOT NULL,
+  EMPREINTE         VARCHAR(500),
+  DETAIL            VARCHAR(4000),
+  CONSTRAINT PK_PIECES_VENTE_INGREDIENTS PRIMARY KEY (ID_PIECE),
+  CONSTRAINT FK_PV_INGREDIENTS_PIECE FOREIGN KEY (ID_PIECE)
+    REFERENCES PIECES_VENTE (ID_PIECE) ON DELETE CASCADE,
+  CONSTRAINT CK_PV_INGREDIENTS_RANG CHECK (RANG BETWEEN 0 AND 2)
+);

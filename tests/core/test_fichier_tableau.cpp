@@ -1,0 +1,266 @@
+#include "core/FichierTableau.h"
+#include "platform/rtl/Zip.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace zov;
+
+namespace {
+
+using Grille = std::vector<std::vector<std::string>>;
+
+// The grid as padded rows.
+Grille Lu(const TxTableauFichier& t)
+{
+    Grille g;
+    for (int l = 0; l < t.NbLignes(); ++l) {
+        std::vector<std::string> ligne;
+        for (int c = 0; c < t.NbColonnes; ++c)
+            ligne.push_back(t.Cellule(l, c).toStdString());
+        g.push_back(ligne);
+    }
+    return g;
+}
+
+void Ecrire(const QString& chemin, const QByteArray& octets)
+{
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(octets);
+}
+
+QByteArray Feuille(const QByteArray& donnees)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><worksheet "
+           "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><cols><col min=\"1\" max=\"2\" "
+           "width=\"9\"/></cols><sheetData>"
+        + donnees + "</sheetData></worksheet>";
+}
+
+void Classeur(const QString& chemin, const std::map<QString, QByteArray>& entrees)
+{
+    TxZipEcriture z(chemin);
+    for (const auto& [nom, octets] : entrees)
+        z.Ajouter(nom, octets);
+    z.Fermer();
+}
+
+QString RefusDe(const QString& chemin)
+{
+    try {
+        LireFichierTableau(chemin);
+    } catch (const EFichierTableau& e) {
+        return e.Message();
+    }
+    return QStringLiteral("<rien>");
+}
+
+} // namespace
+
+TEST(FichierTableauTexte, EncodagesSeparateursEtDecoupage)
+{
+    struct Cas {
+        const char* Nom;
+        QByteArray Octets;
+        char Separateur;
+        Grille Attendu;
+    };
+    const Grille accents = {{"Référence", "Qté"}, {"Écrou", "3"}};
+    const Cas cas[] = {
+        {"utf8", "R\xC3\xA9" "f\xC3\xA9rence;Qt\xC3\xA9\r\n\xC3\x89" "crou;3\r\n", ';', accents},
+        {"windows-1252", "R\xE9" "f\xE9rence;Qt\xE9\r\n\xC9" "crou;3\r\n", ';', accents},
+        {"bom utf8", "\xEF\xBB\xBFR\xC3\xA9" "f\xC3\xA9rence;Qt\xC3\xA9\n\xC3\x89" "crou;3", ';', accents},
+        {"utf16le", QByteArray("\xFF\xFEq\0;\0\xAC\x20\n\0", 10), ';', {{"q", "€"}}},
+        {"1252 euro", "a;\x80\n", ';', {{"a", "€"}}},
+        {"virgule et point-virgule", "a,b;c\n", ';', {{"a,b", "c"}}},
+        {"tabulations", "a\tb\tc\n", '\t', {{"a", "b", "c"}}},
+        {"virgules", "a,b,c;d\r\n", ',', {{"a", "b", "c;d"}}},
+        {"première ligne sans séparateur", "titre\nx,y\n", ',', {{"titre", ""}, {"x", "y"}}},
+        {"point-virgule entre guillemets", "\"a;b\",c,d\n", ',', {{"a;b", "c", "d"}}},
+        {"ligne vide au milieu", "a;b\n\nc", ';', {{"a", "b"}, {"", ""}, {"c", ""}}},
+        {"guillemets doublés", "\"x\"\"y\";z\r\n", ';', {{"x\"y", "z"}}},
+        {"guillemet au milieu", "a\"b;c\n", ';', {{"a\"b", "c"}}},
+        {"texte après le guillemet", "\"a\"b;c", ';', {{"ab", "c"}}},
+        {"guillemets jamais fermés", "\"x;\ny", ';', {{"x;\ny"}}},
+        {"CR seul", "a;b\rc;d", ';', {{"a", "b"}, {"c", "d"}}},
+        {"fin par séparateur", "a;\n", ';', {{"a", ""}}},
+        {"vide", "", ';', {}},
+    };
+    QTemporaryDir dossier;
+    for (const Cas& c : cas) {
+        const QString chemin = dossier.filePath("f.csv");
+        Ecrire(chemin, c.Octets);
+        const TxTableauFichier t = LireFichierTableau(chemin);
+        EXPECT_EQ(Lu(t), c.Attendu) << c.Nom;
+        EXPECT_EQ(t.Separateur, QChar(c.Separateur)) << c.Nom;
+        EXPECT_EQ(t.Format, "csv") << c.Nom;
+    }
+}
+
+TEST(FichierTableauTexte, LignesVidesEtBornes)
+{
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath("f.TXT");
+    Ecrire(chemin, "a;b\n \t; \n\nc");
+    const TxTableauFichier t = LireFichierTableau(chemin);
+    EXPECT_EQ(t.NbLignes(), 4);
+    EXPECT_EQ(t.NbColonnes, 2);
+    EXPECT_FALSE(t.LigneVide(0));
+    EXPECT_TRUE(t.LigneVide(1));
+    EXPECT_TRUE(t.LigneVide(2));
+    EXPECT_FALSE(t.LigneVide(3));
+    EXPECT_TRUE(t.LigneVide(4));
+    EXPECT_TRUE(t.LigneVide(-1));
+    EXPECT_EQ(t.Cellule(3, 1), "");
+    EXPECT_EQ(t.Cellule(-1, 0), "");
+    EXPECT_EQ(t.Cellule(0, 2), "");
+    EXPECT_EQ(RefusDe(dossier.filePath("absent.csv")), "Le fichier " + dossier.filePath("absent.csv") + " n'existe pas.");
+}
+
+TEST(FichierTableauClasseur, Cellules)
+{
+    struct Cas {
+        const char* Nom;
+        std::map<QString, QByteArray> Entrees;
+        Grille Attendu;
+    };
+    const QByteArray partages =
+        "<sst><si><t>un</t></si><si><r><t>deux </t></r><r><rPr><b/></rPr><t xml:space=\"preserve\">mots</t></r></si>"
+        "<si><t/></si><si><t>&lt;&amp;&#233;&#x20AC;&bogus;</t></si></sst>";
+    const Cas cas[] = {
+        {"sheet10 avant sheet2",
+         {{"xl/worksheets/sheet2.xml", Feuille("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>deux</t></is></c></row>")},
+          {"xl/worksheets/Sheet10.xml", Feuille("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>dix</t></is></c></row>")}},
+         {{"dix"}}},
+        {"sheet1 d'abord",
+         {{"xl/worksheets/sheet1.xml", Feuille("<c r=\"A1\"><v>1</v></c>")},
+          {"xl/worksheets/sheet0.xml", Feuille("<c r=\"A1\"><v>0</v></c>")}},
+         {{"1"}}},
+        {"B3 seule",
+         {{"xl/worksheets/sheet1.xml", Feuille("<row r=\"3\"><c r=\"B3\" s=\"0\"><v>45678</v></c></row>")}},
+         {{"", ""}, {"", ""}, {"", "45678"}}},
+        {"partagées, en ligne, formule, entités",
+         {{"xl/worksheets/sheet1.xml",
+           Feuille("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
+                   "<c r=\"C1\" t=\"s\"><v>3</v></c><c r=\"D1\" t=\"s\"><v>9</v></c><c r=\"E1\" t=\"s\"><v>1x</v></c></row>"
+                   "<row r=\"2\"><c r=\"a2\" t=\"inlineStr\"><is><r><t>x</t></r><r><t>y</t></r></is></c>"
+                   "<c r=\"B2\"><f>A1*2</f><v>2.5</v></c><c r=\"C2\" t=\"str\"><v>a&amp;b</v></c>"
+                   "<c r=\"D2\"/><c t=\"s\"><v>0</v></c><c r=\"2E\"><v>9</v></c><cols/></row>")},
+          {"xl/sharedStrings.xml", partages}},
+         {{"un", "deux mots", "<&é€&bogus;"}, {"xy", "2.5", "a&b"}}},
+        {"colonne IW ignorée, IV gardée, douze lettres ignorées",
+         {{"xl/worksheets/sheet1.xml",
+           Feuille("<c r=\"IW1\"><v>w</v></c><c r=\"ABCDEFGHIJKL1\"><v>l</v></c><c r=\"C1\"><v>c</v></c>")}},
+         {{"", "", "c"}}},
+    };
+    QTemporaryDir dossier;
+    for (const Cas& c : cas) {
+        const QString chemin = dossier.filePath("c.xlsx");
+        Classeur(chemin, c.Entrees);
+        const TxTableauFichier t = LireFichierTableau(chemin);
+        EXPECT_EQ(Lu(t), c.Attendu) << c.Nom;
+        EXPECT_EQ(t.Format, "xlsx");
+        EXPECT_TRUE(t.Separateur.isNull());
+    }
+    Classeur(dossier.filePath("iv.XLSX"), {{"xl/worksheets/sheet1.xml", Feuille("<c r=\"IV1\"><v>v</v></c>")}});
+    const TxTableauFichier iv = LireFichierTableau(dossier.filePath("iv.XLSX"));
+    EXPECT_EQ(iv.NbColonnes, 256);
+    EXPECT_EQ(iv.Cellule(0, 255), "v");
+}
+
+TEST(FichierTableauClasseur, Refus)
+{
+    QTemporaryDir dossier;
+    const auto refus = [&](const char* nom, const std::map<QString, QByteArray>& entrees) {
+        Classeur(dossier.filePath(nom), entrees);
+        return RefusDe(dossier.filePath(nom));
+    };
+    const QString plus = "Plus de 500000 lignes : ce n'est pas un fichier de comptage.";
+    EXPECT_EQ(refus("a.xlsx", {{"xl/worksheets/sheet1.xml", Feuille("<c r=\"A500001\"/>")}}), plus);
+    EXPECT_EQ(refus("b.xlsx", {{"xl/worksheets/sheet1.xml", Feuille("<c r=\"A99999999999999999999\"><v>1</v></c>")}}),
+              plus);
+    EXPECT_EQ(refus("c.xlsx", {{"xl/workbook.xml", "<workbook/>"}}), "c.xlsx n'a pas de feuille.");
+    Ecrire(dossier.filePath("d.xlsx"), "pas un zip, rien qu'un texte assez long pour être lu");
+    EXPECT_EQ(RefusDe(dossier.filePath("d.xlsx")), "d.xlsx n'est pas un classeur Excel (.xlsx) : ce n'est pas une archive zip");
+    Ecrire(dossier.filePath("e.xls"), "x");
+    EXPECT_EQ(RefusDe(dossier.filePath("e.xls")),
+              "Le format .xls (ancien Excel) n'est pas lu : enregistrez le fichier en .xlsx ou en CSV.");
+    EXPECT_EQ(RefusDe(dossier.filePath("f.xlsx")), "Le fichier " + dossier.filePath("f.xlsx") + " n'existe pas.");
+
+    const qint64 plafond = PlafondDecompresseTableau;
+    PlafondDecompresseTableau = 1000;
+    EXPECT_EQ(refus("g.xlsx", {{"xl/worksheets/sheet1.xml", Feuille(QByteArray(5000, ' '))}}),
+              "Le classeur g.xlsx est trop volumineux une fois décompressé : il n'est pas lu.");
+    PlafondDecompresseTableau = plafond;
+}
+
+TEST(FichierTableauClasseur, EntreesHostilesLuesSansExcesNiQuadratique)
+{
+    QTemporaryDir dossier;
+    const int n = 100000;
+    const QByteArray imbrique = Feuille(QByteArray("<row>").repeated(n) + "<c r=\"B2\"><v>2</v></c>"
+                                        + QByteArray("</row>").repeated(n) + QByteArray("<c r=\"A1\">").repeated(n)
+                                        + "<v>1</v></c>" + QByteArray("<c r=\"A3\"><is>").repeated(n));
+    Classeur(dossier.filePath("n.xlsx"), {{"xl/worksheets/sheet1.xml", imbrique}});
+    QElapsedTimer chrono;
+    chrono.start();
+    const TxTableauFichier t = LireFichierTableau(dossier.filePath("n.xlsx"));
+    EXPECT_LT(chrono.elapsed(), 2000);
+    EXPECT_EQ(Lu(t), Grille({{"1", ""}, {"", "2"}}));
+
+    // One cell at IV500000: every row but the last holds no cell at all.
+    Classeur(dossier.filePath("loin.xlsx"), {{"xl/worksheets/sheet1.xml", Feuille("<c r=\"IV500000\"><v>x</v></c>")}});
+    const TxTableauFichier loin = LireFichierTableau(dossier.filePath("loin.xlsx"));
+    EXPECT_EQ(loin.NbLignes(), 500000);
+    EXPECT_EQ(loin.NbColonnes, 256);
+    EXPECT_EQ(loin.Cellule(499999, 255), "x");
+    EXPECT_EQ(loin.Cellule(0, 255), "");
+    EXPECT_TRUE(loin.Lignes[0].isEmpty());
+    EXPECT_TRUE(loin.LigneVide(12));
+}
+
+TEST(FichierTableau, LettresDesColonnes)
+{
+    const std::pair<int, const char*> cas[] = {{0, "A"}, {25, "Z"}, {26, "AA"}, {701, "ZZ"}, {702, "AAA"}, {-1, ""}};
+    for (const auto& [colonne, lettres] : cas)
+        EXPECT_EQ(TxTableauFichier::LettreColonne(colonne), lettres) << colonne;
+}
+
+TEST(FichierTableau, EssayerNombre)
+{
+    struct Cas {
+        const char* Texte;
+        bool Ok;
+        double Valeur;
+    };
+    const Cas cas[] = {
+        {"1 234,50", true, 1234.5},     {"1.234,50", true, 1234.5}, {"1,234.50", true, 1234.5},
+        {"12'500", true, 12500},        {"1,234,567", false, 0},    {"", false, 0},
+        {"   ", false, 0},              {"-3,5", true, -3.5},       {"1\u00A0234", true, 1234},
+        {"1\u202F234,5", true, 1234.5}, {"2e3", true, 2000},        {"12abc", false, 0},
+        {"inf", false, 0},              {"1.2.3", false, 0},        {"+7", true, 7},
+    };
+    for (const Cas& c : cas) {
+        double v = -1;
+        EXPECT_EQ(EssayerNombre(QString::fromUtf8(c.Texte), v), c.Ok) << c.Texte;
+        EXPECT_DOUBLE_EQ(v, c.Valeur) << c.Texte;
+    }
+}
+
+TEST(FichierTableau, ColonneSelonEntetes)
+{
+    const QStringList entetes = {"Référence", "Qté  comptée", "\u00A0Désignation"};
+    EXPECT_EQ(ColonneSelonEntetes(entetes, {"qte"}), 1);
+    EXPECT_EQ(ColonneSelonEntetes(entetes, {"reference", "ref"}), 0);
+    EXPECT_EQ(ColonneSelonEntetes(entetes, {"", "zzz", "QTÉ COMPTÉE"}), 1);
+    EXPECT_EQ(ColonneSelonEntetes(entetes, {"designation"}), 2);
+    EXPECT_EQ(ColonneSelonEntetes(entetes, {"prix"}), -1);
+}

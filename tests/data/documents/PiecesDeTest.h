@@ -1,0 +1,65 @@
+#pragma once
+// A dossier for the document tests: the real totals seam, VAT codes laid by
+// each test, a customer and articles written through their stores.
+#include "core/Connexion.h"
+#include "core/Preferences.h"
+#include "data/catalogue/Articles.h"
+#include "data/documents/TvaPiece.h"
+#include "tests/data/reference/ReferencesDeTest.h"
+#include "tests/support/BaseDeTest.h"
+
+namespace zov::test {
+
+class DossierPieces : public ListesFraiches<TestBaseEmbarquee> {
+protected:
+    void SetUp() override
+    {
+        ListesFraiches<TestBaseEmbarquee>::SetUp();
+        for (const char* t : {"UNITE", "PRESTATION", "COMPOSE", "TEXTE"})
+            Ecrire(QStringLiteral("INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES (?, ?, ?)"),
+                   {QString::fromLatin1(t), QString::fromLatin1(t), QString::fromLatin1(t)});
+        Ecrire(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('DUPONT', 'CLIENT')"));
+        FClient = Compte(QStringLiteral("SELECT ID_TIERS FROM TIERS WHERE CODE = 'DUPONT'"));
+        TxPiecesVente::InstallerAppuisTotaux();
+    }
+    void TearDown() override
+    {
+        TxPiecesVente::DefinirAppuisTotaux({});
+        ListesFraiches<TestBaseEmbarquee>::TearDown();
+    }
+
+    static void Tva(const char* code, double taux, bool actif = true)
+    {
+        Ecrire(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES (?, ?, ?, ?)"),
+               {QString::fromLatin1(code), QString::fromLatin1(code), taux, actif});
+    }
+    static void Categorie(const char* code, bool soumis, const char* codeTva)
+    {
+        Ecrire(QStringLiteral("INSERT INTO CATEGORIES_VENTE (CODE, LIBELLE, SOUMIS_TVA, CODE_TVA) VALUES (?, ?, ?, ?)"),
+               {QString::fromLatin1(code), QString::fromLatin1(code), soumis,
+                *codeTva ? QVariant(QString::fromLatin1(codeTva)) : QVariant()});
+    }
+    static int32_t Article(const char* code, const char* type = "UNITE", const char* famille = "")
+    {
+        TxArticle a = TxArticles::Nouveau(QString::fromLatin1(type));
+        a.Code = QString::fromLatin1(code);
+        a.Libelle = QStringLiteral("Article ") + a.Code;
+        a.Famille = QString::fromLatin1(famille);
+        return TxArticles::Enregistrer(a);
+    }
+    static qint64 Inserer(const QString& sql, const QVariantList& params = {})
+    {
+        qint64 id = 0;
+        Connexion().DansTransaction([&] {
+            auto q = Connexion().Requete(sql);
+            q->LierPositions(params);
+            if (q->Ouvrir())
+                id = q->Champ(0).Entier64();
+        });
+        return id;
+    }
+
+    int32_t FClient = 0;
+};
+
+} // namespace zov::test

@@ -1,0 +1,155 @@
+#include "data/documents/TvaPiece.h"
+#include "tests/data/documents/PiecesDeTest.h"
+
+using namespace zov;
+using namespace zov::test;
+namespace P = zov::TxPiecesVente;
+
+namespace {
+
+class TvaPiece : public DossierPieces {};
+
+TxLigneVente LigneTva(const char* code, double taux)
+{
+    TxLigneVente l;
+    l.Reference = QStringLiteral("A");
+    l.CodeTva = QString::fromLatin1(code);
+    l.TauxTva = taux;
+    return l;
+}
+
+QStringList Codes(const QVector<TxCodeLibelle>& l)
+{
+    QStringList r;
+    for (const auto& e : l)
+        r << e.Code;
+    return r;
+}
+
+} // namespace
+
+TEST_F(TvaPiece, CategorieExonereeImposeSonCode)
+{
+    Tva("T20", 20);
+    Tva("T55", 5.5);
+    Tva("EXO", 0);
+    Categorie("EXPORT", false, "EXO");
+    Categorie("FRANCE", true, "");
+    Categorie("EXOSOUMIS", true, "EXO");
+    TxPieceVente p;
+    p.Vider();
+    p.TypePiece = QStringLiteral("FACCLI");
+    p.CategorieVente = QStringLiteral("EXPORT");
+    TxLigneVente l = LigneTva("T20", 20);
+    P::PoserTvaLigne(p, l);
+    EXPECT_EQ(l.CodeTva, QStringLiteral("EXO"));
+    EXPECT_DOUBLE_EQ(l.TauxTva, 0);
+    EXPECT_EQ(Codes(P::TauxTvaProposes(QStringLiteral("EXPORT"))), QStringList{QStringLiteral("EXO")});
+    EXPECT_EQ(P::CodeTvaParDefaut(p), QStringLiteral("EXO"));
+    // Subject to VAT: the exempt code is not offered, unless it is the
+    // category's own.
+    EXPECT_FALSE(Codes(P::TauxTvaProposes(QStringLiteral("FRANCE"))).contains(QStringLiteral("EXO")));
+    EXPECT_TRUE(Codes(P::TauxTvaProposes(QStringLiteral("FRANCE"))).contains(QStringLiteral("T55")));
+    EXPECT_TRUE(Codes(P::TauxTvaProposes(QStringLiteral("EXOSOUMIS"))).contains(QStringLiteral("EXO")));
+    // A subject category keeps the article's code.
+    p.CategorieVente = QStringLiteral("FRANCE");
+    TxLigneVente k = LigneTva("T55", 5.5);
+    P::PoserTvaLigne(p, k);
+    EXPECT_EQ(k.CodeTva, QStringLiteral("T55"));
+    // An internal transfer bears none.
+    p.TypePiece = QStringLiteral("CESINT");
+    P::PoserTvaLigne(p, k);
+    EXPECT_TRUE(k.CodeTva.isEmpty());
+}
+
+TEST_F(TvaPiece, RepliSurLeTauxLePlusHautCodeLePlusPetit)
+{
+    Tva("N20", 20);
+    Tva("B20", 20);
+    Tva("T55", 5.5);
+    Tva("Z30", 30, false);
+    QString code;
+    double taux = 0;
+    ASSERT_TRUE(P::TvaNormale(code, taux));
+    EXPECT_EQ(code, QStringLiteral("B20"));
+    EXPECT_DOUBLE_EQ(taux, 20);
+    TxPieceVente p;
+    p.Vider();
+    TxLigneVente l = LigneTva("", 0);
+    P::PoserTvaLigne(p, l);
+    EXPECT_EQ(l.CodeTva, QStringLiteral("B20"));
+}
+
+TEST_F(TvaPiece, LeCompteSuitLeCodeSaufSaisi)
+{
+    Tva("T20", 20);
+    Tva("T55", 5.5);
+    const int32_t article = Article("HUILE");
+    Ecrire(QStringLiteral("DELETE FROM ARTICLES_COMPTA WHERE ID_ARTICLE = ?"), {article});
+    Ecrire(QStringLiteral("INSERT INTO ARTICLES_COMPTA (ID_ARTICLE, CODE_TVA, COMPTE_VENTE) VALUES (?, 'T20', '706HUILE')"),
+           {article});
+    Ecrire(QStringLiteral("DELETE FROM TVA_COMPTES"));
+    Ecrire(QStringLiteral("INSERT INTO TVA_COMPTES (CODE_TVA, TYPE_ARTICLE, COMPTE_VENTE) VALUES ('T55', 'UNITE', '70755')"));
+    TxLigneVente l = LigneTva("T20", 20);
+    l.IdArticle = article;
+    l.TypeArticle = QStringLiteral("UNITE");
+    l.ActualiserCompte(QString(), false);
+    EXPECT_EQ(l.CompteVente, QStringLiteral("706HUILE"));
+    l.CodeTva = QStringLiteral("T55");
+    l.ActualiserCompte(QStringLiteral("T20"), false);
+    EXPECT_EQ(l.CompteVente, QStringLiteral("70755"));
+
+    TxLigneVente saisie = LigneTva("T55", 5.5);
+    saisie.IdArticle = article;
+    saisie.TypeArticle = QStringLiteral("UNITE");
+    saisie.CompteVente = QStringLiteral("7999");
+    saisie.ActualiserCompte(QStringLiteral("T20"), false);
+    EXPECT_EQ(saisie.CompteVente, QStringLiteral("7999"));
+
+    TxLigneVente sansCode = LigneTva("", 0);
+    sansCode.ActualiserCompte(QStringLiteral("T20"), false);
+    EXPECT_TRUE(sansCode.CompteVente.isEmpty());
+}
+
+TEST_F(TvaPiece, TotauxSurLesCodesDuDossier)
+{
+    Tva("T20", 20);
+    Tva("T55", 5.5);
+    const auto article = [](double quantite, const char* prix, const char* code, double taux) {
+        TxLigneVente l = LigneTva(code, taux);
+        l.Quantite = quantite;
+        l.PrixUnitaireHt = M(prix);
+        return l;
+    };
+    TxLigneVente remise;
+    remise.TypeLigne = QStringLiteral("REMISE");
+    remise.Remise = 10;
+    TxLigneVente sousTotal;
+    sousTotal.TypeLigne = QStringLiteral("SOUS_TOTAL");
+    TxPieceVente p;
+    p.Vider();
+    p.TypePiece = QStringLiteral("FACCLI");
+    p.Lignes = {article(2, "45.00", "T20", 20), article(1, "12.50", "T55", 5.5), remise, sousTotal,
+                article(3, "7.3333", "T20", 20)};
+    p.PortHt = M("15.00");
+    p.RemisePied = 5;
+    p.EscomptePied = 2;
+    p.AcompteTaux = 30;
+    p.CalculerTotaux();
+    EXPECT_EQ(p.PortCodeTva, QStringLiteral("T20"));
+    EXPECT_DOUBLE_EQ(p.PortTauxTva, 20);
+    EXPECT_EQ(p.TotalTva, M("22.76"));
+    EXPECT_EQ(p.TotalTtc, M("144.13"));
+    EXPECT_EQ(p.NetAPayer, M("100.89"));
+
+    // A purchase document takes its purchase category's code.
+    Categorie("ACHATS", true, "T55");
+    TxPieceVente a;
+    a.Vider();
+    a.TypePiece = QStringLiteral("FACFOU");
+    a.CategorieAchat = QStringLiteral("ACHATS");
+    a.PortHt = M("10.00");
+    P::CompleterTvaFrais(a);
+    EXPECT_EQ(a.PortCodeTva, QStringLiteral("T55"));
+    EXPECT_DOUBLE_EQ(a.PortTauxTva, 5.5);
+}
