@@ -10,6 +10,7 @@
 #include "data/catalogue/Stocks.h"
 #include "data/reference/Compteurs.h"
 
+#include <QHash>
 #include <QLocale>
 
 namespace zov {
@@ -184,10 +185,12 @@ TxCompteurLignes::TxCompteurLignes()
 
 TxCompteurLignes::~TxCompteurLignes() = default;
 
-void TxCompteurLignes::Compter(int64_t idInventaire, int64_t idLigne, int32_t idArticle, double constate)
+void TxCompteurLignes::Compter(int64_t idInventaire, int64_t idLigne, int32_t idArticle, double constate, bool seule)
 {
     FLigne->LierPositions({constate, qlonglong(idLigne)});
     FLigne->Executer();
+    if (seule)
+        return;
     FArticle->Lier(QStringLiteral("I"), qlonglong(idInventaire));
     FArticle->Lier(QStringLiteral("A"), idArticle);
     FArticle->Executer();
@@ -206,7 +209,7 @@ TxInventaire Nouveau()
     return r;
 }
 
-TxInventaire Lire(int64_t id)
+TxInventaire Lire(int64_t id, bool avecPrix)
 {
     TxInventaire r;
     {
@@ -230,44 +233,53 @@ TxInventaire Lire(int64_t id)
         "SELECT L.ID_LIGNE, L.ID_ARTICLE, A.CODE, A.LIBELLE, A.UNITE_STOCKAGE, A.TYPE_ARTICLE, A.VALORISATION, A.FAMILLE, "
         "A.DERNIER_PRIX_ACHAT, L.ID_LOT, LO.NUMERO_LOT, L.ID_SERIE, S.NUMERO_SERIE, L.ID_LIGNE_GAMME_1, L.ID_LIGNE_GAMME_2, "
         "G1.NOM AS NOM_1, G2.NOM AS NOM_2, L.STOCK_AFFICHE, L.STOCK_CONSTATE, L.DATE_COMPTAGE, L.ID_MOUVEMENT_GENERE, "
-        "COALESCE((SELECT MG.PAMP_APRES FROM MOUVEMENTS_STOCK MG WHERE MG.ID_MOUVEMENT = L.ID_MOUVEMENT_GENERE), "
-        "  (SELECT FIRST 1 M.PAMP_APRES FROM MOUVEMENTS_STOCK M WHERE M.ID_ARTICLE = L.ID_ARTICLE AND M.ETAT = 'VALIDE' "
-        "   AND M.DATE_MVT <= COALESCE(L.DATE_COMPTAGE, CURRENT_TIMESTAMP) ORDER BY M.DATE_MVT DESC, M.ID_MOUVEMENT DESC), "
-        "  A.PAMP, 0) AS PAMP_LIGNE "
+        "%1 AS PAMP_LIGNE "
         "FROM INVENTAIRES_LIGNES L JOIN ARTICLES A ON A.ID_ARTICLE = L.ID_ARTICLE "
         "LEFT JOIN ARTICLES_LOTS LO ON LO.ID_LOT = L.ID_LOT LEFT JOIN ARTICLES_SERIES S ON S.ID_SERIE = L.ID_SERIE "
         "LEFT JOIN GAMMES_LIGNES G1 ON G1.ID_LIGNE_GAMME = L.ID_LIGNE_GAMME_1 "
         "LEFT JOIN GAMMES_LIGNES G2 ON G2.ID_LIGNE_GAMME = L.ID_LIGNE_GAMME_2 "
         "WHERE L.ID_INVENTAIRE = ? "
-        "ORDER BY A.CODE, LO.DATE_PEREMPTION, LO.NUMERO_LOT, S.NUMERO_SERIE, G1.ORDRE, G2.ORDRE, L.ID_LIGNE"));
+        "ORDER BY A.CODE, LO.DATE_PEREMPTION, LO.NUMERO_LOT, S.NUMERO_SERIE, G1.ORDRE, G2.ORDRE, L.ID_LIGNE")
+            .arg(avecPrix ? QLatin1String(
+                                "COALESCE((SELECT MG.PAMP_APRES FROM MOUVEMENTS_STOCK MG WHERE MG.ID_MOUVEMENT = L.ID_MOUVEMENT_GENERE), "
+                                "(SELECT FIRST 1 M.PAMP_APRES FROM MOUVEMENTS_STOCK M WHERE M.ID_ARTICLE = L.ID_ARTICLE "
+                                "AND M.ETAT = 'VALIDE' AND M.DATE_MVT <= COALESCE(L.DATE_COMPTAGE, CURRENT_TIMESTAMP) "
+                                "ORDER BY M.DATE_MVT DESC, M.ID_MOUVEMENT DESC), A.PAMP, 0)")
+                          : QLatin1String("0")));
     q->Lier(0, qlonglong(id));
-    for (q->Ouvrir(); !q->Eof(); q->Suivant()) {
+    q->Ouvrir();
+    // Names resolved once: a whole catalogue's lines are read here.
+    QHash<QString, int> colonnes;
+    for (int k = 0; k < q->NbChamps(); ++k)
+        colonnes.insert(q->NomChamp(k), k);
+    const auto c = [&](const char* nom) { return colonnes.value(QLatin1String(nom), -1); };
+    for (; !q->Eof(); q->Suivant()) {
         TxLigneInventaire l;
-        l.Id = q->Champ("ID_LIGNE").Entier64();
-        l.IdArticle = q->Champ("ID_ARTICLE").Entier();
-        l.CodeArticle = Rogner(q->Champ("CODE").Texte());
-        l.LibelleArticle = Rogner(q->Champ("LIBELLE").Texte());
-        l.UniteStockage = Rogner(q->Champ("UNITE_STOCKAGE").Texte());
-        l.TypeArticle = Rogner(q->Champ("TYPE_ARTICLE").Texte());
-        l.Valorisation = Rogner(q->Champ("VALORISATION").Texte());
-        l.Famille = Rogner(q->Champ("FAMILLE").Texte());
-        l.DernierPrixAchat = q->Champ("DERNIER_PRIX_ACHAT").Double();
-        l.IdLot = q->Champ("ID_LOT").Entier64();
-        l.NumeroLot = Rogner(q->Champ("NUMERO_LOT").Texte());
-        l.IdSerie = q->Champ("ID_SERIE").Entier64();
-        l.NumeroSerie = Rogner(q->Champ("NUMERO_SERIE").Texte());
-        l.IdLigneGamme1 = q->Champ("ID_LIGNE_GAMME_1").Entier();
-        l.IdLigneGamme2 = q->Champ("ID_LIGNE_GAMME_2").Entier();
-        l.StockAffiche = q->Champ("STOCK_AFFICHE").Double();
-        l.Compte = !q->Champ("STOCK_CONSTATE").EstNull();
-        l.Constate = q->Champ("STOCK_CONSTATE").Double();
-        l.DateComptage = q->Champ("DATE_COMPTAGE").Date();
-        l.IdMouvementGenere = q->Champ("ID_MOUVEMENT_GENERE").Entier64();
-        l.Pamp = q->Champ("PAMP_LIGNE").Double();
+        l.Id = q->Champ(c("ID_LIGNE")).Entier64();
+        l.IdArticle = q->Champ(c("ID_ARTICLE")).Entier();
+        l.CodeArticle = Rogner(q->Champ(c("CODE")).Texte());
+        l.LibelleArticle = Rogner(q->Champ(c("LIBELLE")).Texte());
+        l.UniteStockage = Rogner(q->Champ(c("UNITE_STOCKAGE")).Texte());
+        l.TypeArticle = Rogner(q->Champ(c("TYPE_ARTICLE")).Texte());
+        l.Valorisation = Rogner(q->Champ(c("VALORISATION")).Texte());
+        l.Famille = Rogner(q->Champ(c("FAMILLE")).Texte());
+        l.DernierPrixAchat = q->Champ(c("DERNIER_PRIX_ACHAT")).Double();
+        l.IdLot = q->Champ(c("ID_LOT")).Entier64();
+        l.NumeroLot = Rogner(q->Champ(c("NUMERO_LOT")).Texte());
+        l.IdSerie = q->Champ(c("ID_SERIE")).Entier64();
+        l.NumeroSerie = Rogner(q->Champ(c("NUMERO_SERIE")).Texte());
+        l.IdLigneGamme1 = q->Champ(c("ID_LIGNE_GAMME_1")).Entier();
+        l.IdLigneGamme2 = q->Champ(c("ID_LIGNE_GAMME_2")).Entier();
+        l.StockAffiche = q->Champ(c("STOCK_AFFICHE")).Double();
+        l.Compte = !q->Champ(c("STOCK_CONSTATE")).EstNull();
+        l.Constate = q->Champ(c("STOCK_CONSTATE")).Double();
+        l.DateComptage = q->Champ(c("DATE_COMPTAGE")).Date();
+        l.IdMouvementGenere = q->Champ(c("ID_MOUVEMENT_GENERE")).Entier64();
+        l.Pamp = q->Champ(c("PAMP_LIGNE")).Double();
         if (l.IdLigneGamme1 > 0) {
-            l.LibelleGamme = Rogner(q->Champ("NOM_1").Texte());
+            l.LibelleGamme = Rogner(q->Champ(c("NOM_1")).Texte());
             if (l.IdLigneGamme2 > 0)
-                l.LibelleGamme += QStringLiteral(" / ") + Rogner(q->Champ("NOM_2").Texte());
+                l.LibelleGamme += QStringLiteral(" / ") + Rogner(q->Champ(c("NOM_2")).Texte());
             l.LibelleArticle += QStringLiteral(" - ") + l.LibelleGamme;
         }
         r.Lignes.push_back(l);

@@ -95,7 +95,9 @@ class TxCompteurLignes {
 public:
     TxCompteurLignes();
     ~TxCompteurLignes();
-    void Compter(int64_t idInventaire, int64_t idLigne, int32_t idArticle, double constate);
+    // `seule`: the article has no other line in the stock-taking, so the
+    // line's own count date is the article's.
+    void Compter(int64_t idInventaire, int64_t idLigne, int32_t idArticle, double constate, bool seule = false);
 
 private:
     std::unique_ptr<TxRequete> FLigne;
@@ -105,7 +107,8 @@ private:
 namespace TxInventaires {
 
 TxInventaire Nouveau();
-TxInventaire Lire(int64_t id);
+// Without prices, the lines' Pamp stay 0 (a cheaper read for matching).
+TxInventaire Lire(int64_t id, bool avecPrix = true);
 int64_t Enregistrer(TxInventaire& inventaire);
 // Empty when the stock-taking does not exist.
 QString Etat(int64_t id);
