@@ -248,4 +248,19 @@ TEST_F(VehiculesDocuments, CopieFusionEtLecturesDeLaFiche)
     EXPECT_EQ(Refus([&] { VehiculeDePiece(999999); }), QStringLiteral("Véhicule 999999 introuvable."));
 }
 
+TEST_F(VehiculesDocuments, ListeGardeeAuDelaDeLaLimiteDuMoteur)
+{
+    const qint64 doc = Document(J(2025, 3, 1));
+    Ecrire(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 1600) DO BEGIN "
+                          "INSERT INTO PIECES_VENTE_VEHICULES (ID_PIECE, ORDRE, IMMATRICULATION) VALUES (%1, :I + 1, "
+                          "'P-' || :I); I = I + 1; END END")
+               .arg(doc));
+    QVector<TxVehiculeDePiece> v = VehiculesDuDocument(doc);
+    ASSERT_EQ(v.size(), 1600);
+    v.resize(1501); // more kept ids than an IN list takes
+    Connexion().DansTransaction([&] { EnregistrerVehiculesDocument(doc, v); });
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE_VEHICULES WHERE ID_PIECE = ?"), {doc}), 1501);
+    EXPECT_EQ(VehiculesDuDocument(doc).last().Id, v.last().Id);
+}
+
 } // namespace
