@@ -2,6 +2,8 @@
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "data/documents/TvaPiece.h"
+#include "data/vehicles/VO.h"
 #include "ui/foundation/Controles.h"
 #include "ui/shell/Registre.h"
 #include "ui/shell/VueAConstruire.h"
@@ -145,6 +147,9 @@ int Demarrer(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("ZovRivura"));
     AppliquerTheme(ThemeDuPoste());
     AppliquerStyle();
+    // Explicit, not static: the libraries' own tests rely on empty defaults.
+    TxPiecesVente::InstallerAppuisTotaux();
+    InstallerFiltreParcVO();
     {
         TxPremiereFenetre fenetre;
         fenetre.OuvrirVue(QStringLiteral("ACCUEIL"));
