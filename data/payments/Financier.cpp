@@ -458,6 +458,14 @@ QVector<TxEcheance> TxEcheancier::DuDocument(qint64 idPiece)
     return EcheancesDeRequete(SqlEcheances + QStringLiteral("WHERE E.ID_PIECE = ? ORDER BY E.NUMERO"), {idPiece});
 }
 
+QVector<TxEcheance> TxEcheancier::DuReglement(qint64 idReglement)
+{
+    return EcheancesDeRequete(SqlEcheances
+                                  + QStringLiteral("JOIN REGLEMENTS_CLIENTS_AFFECTATIONS F ON F.ID_ECHEANCE = E.ID_ECHEANCE "
+                                                   "WHERE F.ID_REGLEMENT = ? ORDER BY E.DATE_ECHEANCE, E.ID_ECHEANCE"),
+                              {idReglement});
+}
+
 QVector<TxEcheance> TxEcheancier::Ouvertes(int32_t idTiers)
 {
     QVector<TxEcheance> r = EcheancesDeRequete(

@@ -167,6 +167,8 @@ public:
 
     static TxEcheance Lire(qint64 id);
     static QVector<TxEcheance> DuDocument(qint64 idPiece);
+    // The instalments a payment is allocated to, by due date then id.
+    static QVector<TxEcheance> DuReglement(qint64 idReglement);
     // Owed by the customer, or payable by him as the payer of others'
     // documents; by due date then id.
     static QVector<TxEcheance> Ouvertes(int32_t idTiers);

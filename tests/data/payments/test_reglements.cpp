@@ -153,6 +153,13 @@ TEST_F(Reglements, LApportDuReglementBorneSesAffectations)
         EXPECT_EQ(contrainte, u"UQ_REG_CLI_AFF");
     }
     EXPECT_EQ(TxReglements::Lire(id).Affecte, M("100"));
+    {
+        const QVector<TxEcheance> payees = TxEcheancier::DuReglement(id);
+        ASSERT_EQ(payees.size(), 2);
+        EXPECT_EQ(payees[0].Id, a);
+        EXPECT_EQ(payees[1].Id, b);
+        EXPECT_TRUE(TxEcheancier::DuReglement(id + 1000).isEmpty());
+    }
     EXPECT_TRUE(TxReglements::Credit(FClient).EstNul());
     TxReglements::Desaffecter(id, a);
     EXPECT_TRUE(Regle(a).EstNul());
