@@ -1,7 +1,9 @@
 #include "data/documents/NouvellePiece.h"
 #include "data/documents/OriginesPiece.h"
 #include "data/documents/SuiviPiece.h"
+#include "core/Session.h"
 #include "tests/data/documents/PiecesDeTest.h"
+#include "tests/support/Outils.h"
 
 #include <QDateTime>
 
@@ -87,4 +89,66 @@ TEST_F(SuiviPiece, LibelleEtBlocage)
     EXPECT_TRUE(P::SuiviBloqueTransfert(QStringLiteral(" VIEUX ")));
     EXPECT_FALSE(P::SuiviBloqueTransfert(QStringLiteral("ATTENTE")));
     EXPECT_FALSE(P::SuiviBloqueTransfert(QStringLiteral("")));
+}
+
+namespace {
+
+class Proprietaire : public DossierPieces {
+protected:
+    void SetUp() override
+    {
+        DossierPieces::SetUp();
+        FA = int32_t(Inserer(QStringLiteral("INSERT INTO UTILISATEURS (CODE, NOM) VALUES ('A', 'A') RETURNING ID_UTILISATEUR")));
+        FB = int32_t(Inserer(QStringLiteral("INSERT INTO UTILISATEURS (CODE, NOM) VALUES ('B', 'B') RETURNING ID_UTILISATEUR")));
+    }
+    void TearDown() override
+    {
+        Session().Fermer();
+        DossierPieces::TearDown();
+    }
+    void Signer(int32_t id, const TxDictionnaireDroits& droits = {})
+    {
+        TxUtilisateur u;
+        u.Id = id;
+        u.Code = QStringLiteral("U");
+        Session().Ouvrir(u);
+        Session().DefinirDroits(droits);
+    }
+    qint64 Piece(const char* type, const char* numero, const QVariant& proprietaire)
+    {
+        return Inserer(QStringLiteral("INSERT INTO PIECES_VENTE (TYPE_PIECE, NUMERO, ID_UTILISATEUR) VALUES (?, ?, ?) "
+                                      "RETURNING ID_PIECE"),
+                       {QString::fromLatin1(type), QString::fromLatin1(numero), proprietaire});
+    }
+    int32_t FA = 0;
+    int32_t FB = 0;
+};
+
+} // namespace
+
+TEST_F(Proprietaire, AutreUtilisateurSansDroitDeToutGerer)
+{
+    const qint64 devis = Piece("DEVCLI", "D000001", FA);
+    const qint64 ordre = Piece("ORCLI", "OR000045", FA);
+    const qint64 orphelin = Piece("DEVCLI", "D000002", QVariant());
+    // No session: everything passes.
+    P::ExigerProprietaire(devis);
+    Signer(FB);
+    EXPECT_EQ(Refus<EZovDroitRefuse>([&] { P::ExigerProprietaire(devis); }),
+              QStringLiteral("Ce devis est celui de A : le modifier ou le supprimer demande le droit de gérer tous les "
+                             "devis."));
+    EXPECT_EQ(Refus<EZovDroitRefuse>([&] { P::ExigerProprietaire(ordre); }),
+              P::LibelleType(QStringLiteral("ORCLI"))
+                  + QStringLiteral(" OR000045 est celui de A : le modifier ou le supprimer demande le droit de gérer "
+                                   "tous les documents de ce type."));
+    EXPECT_TRUE(P::LibelleType(QStringLiteral("ORCLI")).startsWith(QStringLiteral("Ordre de réparation")));
+    P::ExigerProprietaire(orphelin);
+    P::ExigerProprietaire(0);
+    P::ExigerProprietaire(999999); // not stored: left to the caller
+    EXPECT_FALSE(P::UtilisateurPeutAgir(FA, QStringLiteral("DEVCLI")));
+    EXPECT_TRUE(P::UtilisateurPeutAgir(FB, QStringLiteral("DEVCLI")));
+    Signer(FB, {{P::CleDroits(QStringLiteral("DEVCLI")), TxDroits{dTous}}});
+    P::ExigerProprietaire(devis);
+    Signer(FA);
+    P::ExigerProprietaire(ordre);
 }
