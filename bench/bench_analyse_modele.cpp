@@ -92,6 +92,9 @@ QString Ecrire(const QTemporaryDir& dossier, int lignes)
 
 void LireEtAnalyser(benchmark::State& s, const QString& chemin)
 {
+    // One untimed pass, on both sides: with few iterations, the first one
+    // would otherwise carry the heap's growth and the cold file cache.
+    LireModele(chemin);
     for (auto _ : s) {
         auto m = LireModele(chemin);
         auto script = AnalyserScript(m->Script);
@@ -107,6 +110,11 @@ void LireEtAnalyser(benchmark::State& s, const QString& chemin)
 
 void LireOctets(benchmark::State& s, const QString& chemin)
 {
+    {
+        QFile f(chemin);
+        f.open(QIODevice::ReadOnly);
+        benchmark::DoNotOptimize(QString::fromUtf8(f.readAll()));
+    }
     for (auto _ : s) {
         QFile f(chemin);
         f.open(QIODevice::ReadOnly);

@@ -18,6 +18,8 @@ paquets=(
     fonts-liberation2 fonts-crosextra-carlito fonts-urw-base35 fonts-material-design-icons-iconfont
     fonts-dejavu-core fontconfig
     python3-openpyxl
+    # Module UDR de la chaîne des règlements : firebird/UdrCppEngine.h lit boost/preprocessor.
+    libboost-dev
 )
 
 # Une seule interrogation de dpkg : rien à faire (et pas d'apt) quand tout est là.
@@ -63,4 +65,36 @@ fi
 if [[ ! -f $construction/build.ninja ]]; then
     cmake -S "$racine" -B "$construction" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
+
+# Le module UDR (FN_SHA256 des empreintes de la chaîne des règlements) est
+# chargé par le moteur Firebird lui-même, serveur comme embarqué : il se
+# construit seul d'abord et s'installe dans le dossier plugins/udr de
+# Firebird avant la base modèle, dont le schéma le déclare. Une copie
+# identique reste en place ; une autre version remplace l'ancienne par un
+# renommage, si bien qu'un serveur qui a déjà chargé l'ancienne la garde
+# jusqu'à son redémarrage sans jamais lire un fichier à moitié écrit.
+ninja -C "$construction" -j "$(nproc)" zov_udr
+module_udr=$construction/udr/libzov_udr.so
+plugins_fb=
+for moteur in /usr/lib/*/firebird/3.0/plugins/libudr_engine.so /usr/lib/firebird/3.0/plugins/libudr_engine.so; do
+    if [[ -f $moteur ]]; then
+        plugins_fb=$(dirname -- "$moteur")
+        break
+    fi
+done
+if [[ -z $plugins_fb ]]; then
+    printf 'preparer : moteur UDR de Firebird introuvable (plugins/libudr_engine.so) : le module %s ne peut pas être installé.\n' "$module_udr" >&2
+    exit 1
+fi
+if ! cmp -s -- "$module_udr" "$plugins_fb/udr/libzov_udr.so"; then
+    if ((EUID != 0)); then
+        printf 'preparer : le module %s doit être installé dans %s/udr ; relancez en root.\n' "$module_udr" "$plugins_fb" >&2
+        exit 1
+    fi
+    install -d -m 0755 -- "$plugins_fb/udr"
+    install -m 0644 -- "$module_udr" "$plugins_fb/udr/.libzov_udr.so.$$"
+    mv -f -- "$plugins_fb/udr/.libzov_udr.so.$$" "$plugins_fb/udr/libzov_udr.so"
+    printf 'preparer : module UDR installé dans %s/udr\n' "$plugins_fb" >&2
+fi
+
 ninja -C "$construction" -j "$(nproc)"

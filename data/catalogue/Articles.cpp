@@ -6,6 +6,7 @@
 #include "core/Langue.h"
 #include "core/ValeursSql.h"
 #include "data/catalogue/Article.h"
+#include "data/catalogue/RepriseStock.h"
 #include "data/reference/Comptabilite.h"
 #include "data/reference/Familles.h"
 #include "data/reference/Tva.h"
@@ -667,9 +668,14 @@ int32_t TxArticles::Enregistrer(TxArticle& article)
         EcrireConditionnements(lid, copie.Conditionnements);
         if (inverse)
             InverserGammes(lid);
-        if (reactive && xRepriseAZero)
-            xRepriseAZero(lid, Format(Traduire(QStringLiteral("Réactivation du stock de %s : reprise à zéro")),
-                                      {Rogner(copie.Code)}));
+        if (reactive) {
+            const QString texte =
+                Format(Traduire(QStringLiteral("Réactivation du stock de %s : reprise à zéro")), {Rogner(copie.Code)});
+            if (xRepriseAZero)
+                xRepriseAZero(lid, texte);
+            else
+                TxInventaires::RepriseAZero(lid, texte);
+        }
     });
 
     if (article.Existant)

@@ -148,7 +148,8 @@ public:
 
     // Restart of an article's stock at zero when its stock management is
     // switched back on (article id, description; the number of stock-takings
-    // validated). Empty until the stock-taking unit installs it.
+    // validated). Empty, the stock-taking's own reset runs; a test may put
+    // another in its place.
     static std::function<int32_t(int32_t, const QString&)> xRepriseAZero;
 
     // --- Record rules

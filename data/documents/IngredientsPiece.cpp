@@ -497,20 +497,29 @@ void EnregistrerIngredientsPiece(qint64 idPiece, const TxPieceVente& piece)
         return;
     TxConnexion& c = Connexion();
     QSet<qint64> lus;
+    QSet<qint64> eteints; // rows whose flag is down
     {
         auto q = c.Requete(QStringLiteral(
-            "SELECT G.ID_LIGNE FROM PIECES_VENTE_LIGNES_RIVURA G JOIN PIECES_VENTE_LIGNES L ON L.ID_LIGNE = G.ID_LIGNE "
-            "WHERE L.ID_PIECE = :P"));
+            "SELECT G.ID_LIGNE, G.INGREDIENT FROM PIECES_VENTE_LIGNES_RIVURA G JOIN PIECES_VENTE_LIGNES L "
+            "ON L.ID_LIGNE = G.ID_LIGNE WHERE L.ID_PIECE = :P"));
         q->Lier(QStringLiteral("P"), idPiece);
-        for (bool l = q->Ouvrir(); l; l = q->Suivant())
+        for (bool l = q->Ouvrir(); l; l = q->Suivant()) {
             lus.insert(q->Champ(0).Entier64());
+            if (!q->Champ(1).Booleen(false))
+                eteints.insert(q->Champ(0).Entier64());
+        }
     }
     std::unique_ptr<TxRequete> ajout;
     for (const TxLigneVente& l : piece.Lignes) {
         if (l.Id <= 0 || !l.Ingredient || !l.EstArticle())
             continue;
-        if (lus.remove(l.Id))
+        if (lus.remove(l.Id)) {
+            // A stored row always says true for a flagged line.
+            if (eteints.contains(l.Id))
+                c.Executer(QStringLiteral("UPDATE PIECES_VENTE_LIGNES_RIVURA SET INGREDIENT = TRUE WHERE ID_LIGNE = ?"),
+                           {l.Id});
             continue;
+        }
         if (!ajout)
             ajout = c.Requete(QStringLiteral("INSERT INTO PIECES_VENTE_LIGNES_RIVURA (ID_LIGNE, INGREDIENT) VALUES (?, TRUE)"));
         ajout->Lier(0, l.Id);

@@ -446,6 +446,10 @@ void CompleterTvaFrais(TxPieceVente& p)
         return;
     bool defautLu = false;
     QString defaut;
+    // Each distinct code is looked up once per computation.
+    QString lus[4];
+    double valeurs[4] = {};
+    int nbLus = 0;
     const auto completer = [&](QString& code, double& taux) {
         if (code.trimmed().isEmpty()) {
             if (!defautLu) {
@@ -455,7 +459,18 @@ void CompleterTvaFrais(TxPieceVente& p)
             code = defaut;
         }
         const QString c = code.trimmed();
-        taux = c.isEmpty() ? 0.0 : a.TauxDuCode(c);
+        if (c.isEmpty()) {
+            taux = 0.0;
+            return;
+        }
+        for (int i = 0; i < nbLus; ++i)
+            if (lus[i] == c) {
+                taux = valeurs[i];
+                return;
+            }
+        taux = a.TauxDuCode(c);
+        lus[nbLus] = c;
+        valeurs[nbLus++] = taux;
     };
     completer(p.PortCodeTva, p.PortTauxTva);
     completer(p.FraisCodeTva, p.FraisTauxTva);

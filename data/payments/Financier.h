@@ -180,6 +180,14 @@ public:
     static Monnaie Du(int32_t idTiers);
     static Monnaie ResteDuDocument(qint64 idPiece);
     static Monnaie RegleDuDocument(qint64 idPiece);
+
+    // The customer's outstanding apart from a document (0: none): open
+    // instalments, what is delivered or ordered and not yet transferred,
+    // less his credit.
+    static Monnaie Encours(int32_t idTiers, qint64 idPieceExclue);
+    // The answer asked before saving a document that raises the outstanding
+    // by `montant`; never a refusal, the caller acts on Action.
+    static TxControleEncours ControlerEncours(int32_t idTiers, qint64 idPiece, Monnaie montant);
 };
 
 // Shared with the supplier side (data/payments/FinancierFournisseurs.h).

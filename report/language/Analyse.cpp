@@ -93,7 +93,11 @@ void TxAnalyseur::Avancer()
 // keyword are plain ASCII, where folding is a case-blind comparison.
 bool TxAnalyseur::EstMotA(const QString& mot, qsizetype n) const
 {
-    const qsizetype i = std::min(FPos + n, FJetons.size() - 1);
+    return EstMotIndice(mot, std::min(FPos + n, FJetons.size() - 1));
+}
+
+bool TxAnalyseur::EstMotIndice(const QString& mot, qsizetype i) const
+{
     const TxJeton& j = FJetons[i];
     if (j.Sorte != jtMot)
         return false;
@@ -188,6 +192,7 @@ std::unique_ptr<TxScript> TxAnalyseur::Analyser(const QString& texte, bool formu
         const QString& t = FJetons[i].Texte;
         FAscii[size_t(i)] = std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c.unicode() < 0x80; });
     }
+    ClasserSignes();
     FPos = 0;
     FFormule = formule;
     FGlobales.clear();
@@ -1158,7 +1163,29 @@ const QVector<TxSigne> Signes[8] = {
     {{QStringLiteral("*"), false, opFois}, {QStringLiteral("/"), false, opDivise}, {QStringLiteral("%"), false, opPourcent}},
 };
 
+constexpr uint8_t SansSigne = 0xFF;
+
 } // namespace
+
+// Each operand climbs all seven levels: the operator of each token is found
+// once, not once per level and per operand.
+void TxAnalyseur::ClasserSignes()
+{
+    FSignes.assign(size_t(FJetons.size()), SansSigne);
+    for (qsizetype i = 0; i < FJetons.size(); ++i) {
+        const TxJeton& j = FJetons[i];
+        if (j.Sorte != jtMot && j.Sorte != jtOperateur)
+            continue;
+        for (uint8_t niveau = 1; niveau < 8 && FSignes[size_t(i)] == SansSigne; ++niveau)
+            for (qsizetype k = 0; k < Signes[niveau].size(); ++k) {
+                const TxSigne& s = Signes[niveau][k];
+                if (s.Mot ? EstMotIndice(s.Texte, i) : (j.Sorte == jtOperateur && j.Texte == s.Texte)) {
+                    FSignes[size_t(i)] = uint8_t(niveau << 4 | k);
+                    break;
+                }
+            }
+    }
+}
 
 PxExpr TxAnalyseur::AnalyserExpression()
 {
@@ -1178,14 +1205,10 @@ PxExpr TxAnalyseur::AnalyserNiveau(int niveau)
     };
     PxExpr gauche = suivant();
     for (;;) {
-        const TxSigne* trouve = nullptr;
-        for (const TxSigne& s : Signes[niveau])
-            if (s.Mot ? EstMotA(s.Texte) : EstSigneA(s.Texte)) {
-                trouve = &s;
-                break;
-            }
-        if (!trouve)
+        const uint8_t signe = FSignes[size_t(std::min(FPos, FJetons.size() - 1))];
+        if (signe == SansSigne || signe >> 4 != niveau)
             return gauche;
+        const TxSigne* trouve = &Signes[niveau][signe & 15];
         const int32_t ligne = Courant().Ligne;
         const int32_t profGauche = FProf;
         Avancer();

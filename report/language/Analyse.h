@@ -43,6 +43,8 @@ private:
     const TxJeton& JetonA(qsizetype n) const;
     void Avancer();
     bool EstMotA(const QString& mot, qsizetype n = 0) const;
+    bool EstMotIndice(const QString& mot, qsizetype i) const;
+    void ClasserSignes();
     bool EstSigneA(const QString& signe, qsizetype n = 0) const;
     bool EstSorteA(TxSorteJeton sorte, qsizetype n = 0) const { return JetonA(n).Sorte == sorte; }
     bool EstNomA(qsizetype n = 0) const { return EstSorteA(jtMot, n) || EstSorteA(jtCrochet, n); }
@@ -107,6 +109,7 @@ private:
 
     QVector<TxJeton> FJetons;
     std::vector<bool> FAscii; // per token: a plain word, compared without folding
+    std::vector<uint8_t> FSignes; // per token: its operator level and rank, or SansSigne
     qsizetype FPos = 0;
     QStringList FGlobales;
     QVector<TxListeDeclaree> FListes;

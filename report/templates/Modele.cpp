@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -16,10 +17,10 @@ namespace zov::report {
 
 namespace {
 
-// A line of the text, as a view into it, and the terminator that ended it.
+// A line of the text, as a view into it, without its terminator: a body is
+// the stretch of the text between two lines, terminators included.
 struct TxLigneBrute {
     QStringView Texte;
-    QString Terminaison; // CR LF, CR, LF, or empty for a last line without one
 };
 
 enum TxSorteJetonModele : uint8_t { sjMot, sjChaine };
@@ -66,12 +67,11 @@ bool Egal(QStringView v, const QString& mot)
     for (QChar c : v)
         if (c.unicode() >= 0x80)
             return MemeTexteSansAccents(v.toString(), mot);
+    // Plain letters fold one to one: plain texts of other lengths differ.
+    if (v.size() != mot.size() && std::all_of(mot.cbegin(), mot.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+        return false;
     return v.compare(mot, Qt::CaseInsensitive) == 0;
 }
-
-const QString CrLf = QStringLiteral("\r\n");
-const QString Cr = QStringLiteral("\r");
-const QString Lf = QStringLiteral("\n");
 
 class TxLecteurModele {
 public:
@@ -80,7 +80,7 @@ public:
 
 private:
     [[noreturn]] void Erreur(const QString& message) const;
-    TxJetons Jetons(qsizetype ligne) const;
+    void Jetons(qsizetype ligne, TxJetons& jetons) const;
     static bool EstMot(const TxJetonModele& j, const QString& mot);
     double Mesure(const TxJetonModele& j, const QString& quoi) const;
     int32_t Couleur(const TxJetonModele& j, const QString& quoi) const;
@@ -119,11 +119,11 @@ TxLecteurModele::TxLecteurModele(const QString& nom, const QString& texte) : FNo
         const qsizetype fin = i;
         const bool crlf = c == u'\r' && i + 1 < n && t[i + 1] == u'\n';
         i += crlf ? 2 : 1;
-        FLignes.push_back({t.mid(debut, fin - debut), crlf ? CrLf : c == u'\r' ? Cr : Lf});
+        FLignes.push_back({t.mid(debut, fin - debut)});
         debut = i;
     }
     if (debut < n)
-        FLignes.push_back({t.mid(debut), QString()});
+        FLignes.push_back({t.mid(debut)});
 }
 
 void TxLecteurModele::Erreur(const QString& message) const
@@ -131,10 +131,10 @@ void TxLecteurModele::Erreur(const QString& message) const
     throw ExReport(FNom.isEmpty() ? message : message + QStringLiteral(" (") + FNom + u')', int32_t(FCourante + 1));
 }
 
-TxJetons TxLecteurModele::Jetons(qsizetype indice) const
+// Into the caller's array, which keeps its room from one line to the next.
+void TxLecteurModele::Jetons(qsizetype indice, TxJetons& jetons) const
 {
-    TxJetons jetons;
-    jetons.reserve(16); // a zone line rarely holds more: one allocation per line
+    jetons.clear();
     const QStringView t = FLignes[size_t(indice)].Texte;
     const qsizetype n = t.size();
     qsizetype i = 0;
@@ -182,7 +182,6 @@ TxJetons TxLecteurModele::Jetons(qsizetype indice) const
         }
         jetons.push_back(std::move(j));
     }
-    return jetons;
 }
 
 bool TxLecteurModele::EstMot(const TxJetonModele& j, const QString& mot)
@@ -258,8 +257,9 @@ std::unique_ptr<TxModele> TxLecteurModele::Lire()
     FModele = std::make_unique<TxModele>();
     LireEnTete();
     bool script = false;
+    TxJetons j;
     for (FCourante = 0; FCourante < qsizetype(FLignes.size()); ++FCourante) {
-        const TxJetons j = Jetons(FCourante);
+        Jetons(FCourante, j);
         if (j.empty())
             continue;
         if (EstMot(j[0], QStringLiteral("modele"))) {
@@ -299,8 +299,9 @@ void TxLecteurModele::LireSectionModele()
 {
     TxModele& m = *FModele;
     const qsizetype ouverture = FCourante;
+    TxJetons j;
     for (++FCourante; FCourante < qsizetype(FLignes.size()); ++FCourante) {
-        const TxJetons j = Jetons(FCourante);
+        Jetons(FCourante, j);
         if (j.empty())
             continue;
         const size_t n = j.size();
@@ -401,8 +402,9 @@ void TxLecteurModele::LireBloc(const TxJetons& ouverture)
         {QStringLiteral("ligne"), szLigne}, {QStringLiteral("cadre"), szCadre}, {QStringLiteral("image"), szImage},
         {QStringLiteral("codebarre"), szCodeBarre},
     };
+    TxJetons j;
     for (++FCourante; FCourante < qsizetype(FLignes.size()); ++FCourante) {
-        const TxJetons j = Jetons(FCourante);
+        Jetons(FCourante, j);
         if (j.empty())
             continue;
         if (EstMot(j[0], QStringLiteral("hauteur"))) {
@@ -635,28 +637,29 @@ void TxLecteurModele::LireZone(TxBloc& bloc, const TxJetons& j, TxSorteZone sort
 
 void TxLecteurModele::LireReference(TxZone& z, const TxJetonModele& j) const
 {
-    const QString t = j.Texte();
+    // Views into the line: only the two parts kept are copied.
+    const QStringView t = j.V();
     if (j.Sorte != sjMot || t.isEmpty())
         Erreur(QStringLiteral("Référence de champ attendue (Liste.Champ ou [Nom en clair])"));
     const auto malFormee = [&] { Erreur(QStringLiteral("Référence de champ mal formée \"%1\"").arg(t)); };
-    QString liste, champ;
+    QStringView liste, champ;
     if (t.startsWith(u'[')) {
         const qsizetype fin = t.indexOf(u']');
         if (fin == t.size() - 1) {
             z.Prefixe.clear();
-            z.Champ = t.mid(1, t.size() - 2);
+            z.Champ = t.mid(1, t.size() - 2).toString();
             z.Crochets = true;
             return;
         }
         liste = t.mid(1, fin - 1);
-        if (t.mid(fin + 1, 1) != QStringLiteral("."))
+        if (t.mid(fin + 1, 1) != u".")
             malFormee();
         champ = t.mid(fin + 2);
     } else {
         const qsizetype point = t.indexOf(u'.');
         if (point < 0) {
             z.Prefixe.clear();
-            z.Champ = t;
+            z.Champ = t.toString();
             z.Crochets = false;
             return;
         }
@@ -665,12 +668,12 @@ void TxLecteurModele::LireReference(TxZone& z, const TxJetonModele& j) const
     }
     if (liste.isEmpty() || champ.isEmpty())
         malFormee();
-    z.Prefixe = liste;
+    z.Prefixe = liste.toString();
     if (champ.size() >= 2 && champ.startsWith(u'[') && champ.endsWith(u']')) {
-        z.Champ = champ.mid(1, champ.size() - 2);
+        z.Champ = champ.mid(1, champ.size() - 2).toString();
         z.Crochets = true;
     } else {
-        z.Champ = champ;
+        z.Champ = champ.toString();
         z.Crochets = false;
     }
 }
@@ -680,14 +683,16 @@ void TxLecteurModele::LireReference(TxZone& z, const TxJetonModele& j) const
 QString TxLecteurModele::LireCorps(const QString& messageNonFerme)
 {
     const qsizetype ouverture = FCourante;
-    QString corps;
     for (++FCourante; FCourante < qsizetype(FLignes.size()); ++FCourante) {
-        const TxLigneBrute& l = FLignes[FCourante];
-        if (Egal(RognerControles(l.Texte), QStringLiteral("fin")))
-            return corps;
-        if (FCourante > ouverture + 1)
-            corps += FLignes[size_t(FCourante - 1)].Terminaison;
-        corps += l.Texte;
+        const TxLigneBrute& l = FLignes[size_t(FCourante)];
+        if (!Egal(RognerControles(l.Texte), QStringLiteral("fin")))
+            continue;
+        if (FCourante == ouverture + 1)
+            return QString();
+        // One copy of the stretch, in place of one append per line.
+        const QStringView premiere = FLignes[size_t(ouverture + 1)].Texte, derniere = FLignes[size_t(FCourante - 1)].Texte;
+        const QStringView corps(premiere.data(), derniere.data() + derniere.size());
+        return corps.isEmpty() ? QString() : corps.toString();
     }
     FCourante = ouverture;
     Erreur(messageNonFerme);

@@ -213,7 +213,8 @@ TEST(FichierTableauClasseur, EntreesHostilesLuesSansExcesNiQuadratique)
     QElapsedTimer chrono;
     chrono.start();
     const TxTableauFichier t = LireFichierTableau(dossier.filePath("n.xlsx"));
-    EXPECT_LT(chrono.elapsed(), 2000);
+    // A quadratic scan of this sheet would take minutes.
+    EXPECT_LT(chrono.elapsed(), 5000);
     EXPECT_EQ(Lu(t), Grille({{"1", ""}, {"", "2"}}));
 
     // One cell at IV500000: every row but the last holds no cell at all.

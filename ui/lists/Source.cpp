@@ -5,8 +5,11 @@
 #include "core/TacheFond.h"
 #include "data/reference/FormatMonnaie.h"
 #include "ui/lists/Filtre.h"
+#include "ui/lists/LectureFond.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QThread>
 
 #include <algorithm>
 
@@ -64,6 +67,28 @@ QString Marqueurs(int n)
 }
 
 bool EstErreurProgramme(const std::exception& e) { return dynamic_cast<const EZov*>(&e) != nullptr; }
+
+// Background readers are started from the main thread only.
+bool EstFilPrincipal()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread() && !DansTacheFond();
+}
+
+QString MessagePlafond(int32_t plafond)
+{
+    return Traduire(QStringLiteral("Cette liste dépasse %1 lignes : filtrez-la (une période, un client, "
+                                   "un article) avant de l'ouvrir."))
+        .arg(FormaterDecimales(double(plafond), 0));
+}
+
+void Abandonner(std::shared_ptr<IxLectureFond>& lecteur)
+{
+    if (lecteur) {
+        lecteur->Abandonner();
+        lecteur.reset();
+    }
+}
 
 } // namespace
 
@@ -152,6 +177,8 @@ TxSourceListe::~TxSourceListe()
 {
     if (AvantLiberation)
         AvantLiberation(*this);
+    AbandonnerFond();
+    AbandonnerTotaux();
     FermerLecture();
     FermerPages();
 }
@@ -538,9 +565,7 @@ void TxSourceListe::LireCles(int limite, int budgetMs)
         if (FNbCles >= PlafondLignesListe) {
             const int32_t plafond = PlafondLignesListe;
             Vider();
-            throw EZovPlafond(Traduire(QStringLiteral("Cette liste dépasse %1 lignes : filtrez-la (une période, un client, "
-                                                           "un article) avant de l'ouvrir."))
-                                  .arg(FormaterDecimales(double(plafond), 0)));
+            throw EZovPlafond(MessagePlafond(plafond));
         }
         const fb::Champ champ = FLecture->Champ(0);
         if (FCleTexte)
@@ -558,6 +583,8 @@ void TxSourceListe::LireCles(int limite, int budgetMs)
 
 void TxSourceListe::FermerLecture()
 {
+    if (FLecture)
+        AbandonnerTotaux(); // asked for while the keys were still coming
     FLecture.reset();
     if (FLectureTx) {
         try {
@@ -589,6 +616,8 @@ void TxSourceListe::FermerPages()
 
 bool TxSourceListe::LireSuite(int millisecondes)
 {
+    if (FFond)
+        return PrendreClesFond();
     if (!FLecture)
         return false;
     if (FNbCles % TaillePageListe != 0)
@@ -609,6 +638,8 @@ bool TxSourceListe::LireSuite(int millisecondes)
 void TxSourceListe::TerminerLecture()
 {
     while (LireSuite(0)) {
+        if (FFond)
+            FFond->Attendre(20);
     }
 }
 
@@ -630,6 +661,8 @@ void TxSourceListe::SignalerPlafond(const QString& message)
 
 void TxSourceListe::Vider()
 {
+    AbandonnerFond();
+    AbandonnerTotaux();
     FermerLecture();
     FermerPages();
     FErreurLecture.clear();
@@ -641,6 +674,8 @@ void TxSourceListe::Vider()
     FNbCles = 0;
     FCharge = false;
     FGroupesCharges = false;
+    FGroupes.clear();
+    OublierTotaux();
     ++FGeneration;
 }
 
@@ -649,6 +684,363 @@ void TxSourceListe::InvaliderDonnees()
     FCache.clear();
     FPagesChargees.clear();
     FGroupesCharges = false;
+    FGroupes.clear();
+    AbandonnerTotaux();
+    OublierTotaux();
+}
+
+// ---------------------------------------------------------------------------
+// Background reading
+
+void TxSourceListe::RechargerEnFond(int premieres)
+{
+    TxConnexion& c = ConnexionCourante();
+    if (!LectureFondActive || premieres <= 0 || !EstFilPrincipal() || !FRegroupement.isEmpty()
+        || c.DansUneTransaction()) {
+        try {
+            Recharger(premieres);
+        } catch (const EZovPlafond& e) {
+            SignalerPlafond(e.Message());
+        }
+        return;
+    }
+    Vider();
+    QVariantList valeurs;
+    const QString sql = RequeteCles(valeurs);
+    FFond = TxLectureFond::Lancer(c.Params(), sql, valeurs, false);
+    FCharge = true;
+    FGroupesCharges = false;
+    ++FGeneration;
+}
+
+void TxSourceListe::AbandonnerFond() { Abandonner(FFond); }
+
+bool TxSourceListe::PrendreClesFond()
+{
+    QVector<qint64> num;
+    QVector<QString> texte;
+    bool cleTexte = false, fini = false;
+    QString erreur;
+    const int n = FFond->PrendreCles(num, texte, cleTexte, fini, erreur);
+    if (!erreur.isEmpty()) {
+        Vider();
+        FErreurLecture = erreur;
+        FCharge = true;
+        return false;
+    }
+    if (n > 0) {
+        if (qint64(FNbCles) + n > PlafondLignesListe) {
+            SignalerPlafond(MessagePlafond(PlafondLignesListe));
+            return false;
+        }
+        if (FNbCles % TaillePageListe != 0)
+            FPagesChargees.remove(FNbCles / TaillePageListe); // its new rows arrive now
+        FCleTexte = cleTexte;
+        if (cleTexte)
+            FCles.append(std::move(texte));
+        else
+            FClesNum.append(std::move(num));
+        FNbCles += n;
+    }
+    if (fini) {
+        FCleTexte = cleTexte;
+        FFond.reset();
+        if (FCleTexte)
+            FCles.resize(FNbCles);
+        else
+            FClesNum.resize(FNbCles);
+    }
+    return FFond != nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Totals
+
+QVector<TxColonneListe*> TxSourceListe::ColonnesTotalisables() const
+{
+    QVector<TxColonneListe*> r;
+    for (const auto& c : FColonnes)
+        if (c->Visible && c->Totalisable)
+            r << c.get();
+    return r;
+}
+
+QString TxSourceListe::SqlDeLecturePour(const QVector<TxColonneListe*>& colonnes) const
+{
+    const QString sql = SqlDeLecture();
+    if (FSqlCles.trimmed().isEmpty() || sql != FSqlCles)
+        return sql;
+    for (const TxColonneListe* c : colonnes)
+        if (!EstLegere(c->Nom))
+            return FSqlBase;
+    return sql;
+}
+
+QString TxSourceListe::RequeteTotaux(QVariantList& valeurs) const
+{
+    const QVector<TxColonneListe*> colonnes = ColonnesTotalisables();
+    QStringList sommes;
+    for (const TxColonneListe* c : colonnes)
+        sommes << QStringLiteral("SUM(%1)").arg(c->Nom);
+    const QString where = ClauseWhere(valeurs);
+    return QStringLiteral("SELECT %1 FROM %2%3")
+        .arg(sommes.join(QStringLiteral(", ")), ClauseFrom(SqlDeLecturePour(colonnes)), where);
+}
+
+void TxSourceListe::OublierTotaux()
+{
+    FTotaux.clear();
+    FTotauxCalcules = false;
+}
+
+void TxSourceListe::AbandonnerTotaux()
+{
+    Abandonner(FTotauxFond);
+    FNomsTotauxFond.clear();
+}
+
+void TxSourceListe::DemanderTotaux()
+{
+    if (FTotauxCalcules || FTotauxFond)
+        return;
+    TxConnexion& c = ConnexionCourante();
+    if (LectureFondActive && EstFilPrincipal() && !c.DansUneTransaction()) {
+        const QVector<TxColonneListe*> colonnes = ColonnesTotalisables();
+        if (colonnes.isEmpty()) {
+            FTotaux.clear();
+            FTotauxCalcules = true;
+            return;
+        }
+        FNomsTotauxFond.clear();
+        for (const TxColonneListe* col : colonnes)
+            FNomsTotauxFond << col->Nom;
+        QVariantList valeurs;
+        const QString sql = RequeteTotaux(valeurs);
+        FTotauxFond = TxLectureFond::Lancer(c.Params(), sql, valeurs, true);
+        return;
+    }
+    LireTotaux();
+}
+
+void TxSourceListe::LireTotaux()
+{
+    // Computed even when the query fails: empty until the next invalidation.
+    FTotaux.clear();
+    FTotauxCalcules = true;
+    const QVector<TxColonneListe*> colonnes = ColonnesTotalisables();
+    if (colonnes.isEmpty())
+        return;
+    QVariantList valeurs;
+    const QString sql = RequeteTotaux(valeurs);
+    try {
+        TxConnexion& c = ConnexionCourante();
+        auto lire = [&](TxRequete& q) {
+            q.LierPositions(valeurs);
+            if (q.Ouvrir()) {
+                for (int j = 0; j < colonnes.size(); ++j)
+                    if (!q.Champ(j).EstNull())
+                        FTotaux.insert(colonnes[j]->Nom.toUpper(), q.Champ(j).Double());
+            }
+            q.Fermer();
+        };
+        if (c.DansUneTransaction() && FRequete.trimmed().isEmpty()) {
+            TxRequete q(c, sql);
+            lire(q);
+        } else {
+            std::unique_ptr<fb::Transaction> tx = c.TransactionLecture();
+            {
+                TxRequete q(c, *tx, sql);
+                lire(q);
+            }
+            tx->Valider();
+        }
+    } catch (const std::exception& e) {
+        FTotaux.clear();
+        if (EstErreurProgramme(e))
+            throw;
+        LeverEnFrancais(e);
+    }
+}
+
+bool TxSourceListe::PrendreTotaux()
+{
+    if (!FTotauxFond)
+        return false;
+    QVariantList valeurs;
+    QString erreur;
+    if (!FTotauxFond->PrendreLigne(valeurs, erreur))
+        return false;
+    FTotauxFond.reset();
+    FTotaux.clear();
+    if (erreur.isEmpty()) {
+        for (int i = 0; i < FNomsTotauxFond.size() && i < valeurs.size(); ++i)
+            if (valeurs[i].isValid() && !valeurs[i].isNull())
+                FTotaux.insert(FNomsTotauxFond[i].toUpper(), valeurs[i].toDouble());
+    }
+    FNomsTotauxFond.clear();
+    FTotauxCalcules = true;
+    return true;
+}
+
+double TxSourceListe::Total(const QString& colonne)
+{
+    if (!FTotauxCalcules)
+        LireTotaux();
+    return FTotaux.value(colonne.toUpper(), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Groups and distinct values
+
+int TxSourceListe::NbGroupes()
+{
+    if (!FGroupesCharges)
+        ChargerGroupes();
+    return int(FGroupes.size());
+}
+
+TxGroupeListe TxSourceListe::Groupe(int index)
+{
+    if (!FGroupesCharges)
+        ChargerGroupes();
+    return index >= 0 && index < FGroupes.size() ? FGroupes[index] : TxGroupeListe();
+}
+
+void TxSourceListe::ChargerGroupes()
+{
+    FGroupes.clear();
+    if (!FCharge)
+        return;
+    TerminerLecture();
+    FGroupesCharges = true;
+    ++FGeneration;
+    const int n = int(FRegroupement.size());
+    if (n == 0 || FNbCles == 0)
+        return;
+    QVector<TxColonneListe*> groupes;
+    QStringList noms, ordre;
+    for (const QString& nom : FRegroupement) {
+        TxColonneListe* c = Colonne(nom);
+        if (!c)
+            return;
+        groupes << c;
+        noms << c->Nom;
+        TxSensTri sens;
+        int rang;
+        ordre << (SensTri(c->Nom, sens, rang) && sens == stDecroissant ? c->Nom + QStringLiteral(" DESC") : c->Nom);
+    }
+    const QVector<TxColonneListe*> totalises = ColonnesTotalisables();
+    QStringList champs = noms;
+    champs << QStringLiteral("COUNT(*)");
+    for (const TxColonneListe* c : totalises)
+        champs << QStringLiteral("SUM(%1)").arg(c->Nom);
+    QVariantList valeurs;
+    const QString where = ClauseWhere(valeurs);
+    const QString sql = QStringLiteral("SELECT %1 FROM %2%3 GROUP BY %4 ORDER BY %5")
+                            .arg(champs.join(QStringLiteral(", ")), ClauseFrom(SqlDeLecturePour(totalises)), where,
+                                 noms.join(QStringLiteral(", ")), ordre.join(QStringLiteral(", ")));
+    QVector<TxGroupeListe> r;
+    r.reserve(64);
+    qint64 t = 0;
+    try {
+        TxConnexion& c = ConnexionCourante();
+        auto lire = [&](TxRequete& q) {
+            q.LierPositions(valeurs);
+            QStringList precedents;
+            QVector<int> ouverts(n, -1);
+            for (bool ligne = q.Ouvrir(); ligne; ligne = q.Suivant()) {
+                QStringList textes;
+                for (int m = 0; m < n; ++m)
+                    textes << (q.Champ(m).EstNull() ? QString() : q.Champ(m).Texte());
+                const qint64 nb = q.Champ(n).Entier64();
+                int k = 0;
+                if (!precedents.isEmpty()) {
+                    k = n;
+                    for (int m = 0; m < n; ++m) {
+                        if (textes[m] != precedents[m]) {
+                            k = m;
+                            break;
+                        }
+                    }
+                }
+                for (int m = k; m < n; ++m) {
+                    TxGroupeListe g;
+                    g.Niveau = m;
+                    const fb::Champ champ = q.Champ(m);
+                    g.Valeur = champ.EstNull() || Rogner(textes[m]).isEmpty()
+                        ? Traduire(QStringLiteral("(vide)"))
+                        : FormaterValeurListe(champ, groupes[m]->TypeColonne);
+                    g.Chemin = textes.mid(0, m + 1).join(SeparateurCheminGroupe);
+                    g.Debut = int32_t(t);
+                    g.Fin = int32_t(t - 1);
+                    g.Totaux = QVector<double>(totalises.size(), 0.0);
+                    r << g;
+                    ouverts[m] = int(r.size()) - 1;
+                }
+                for (int m = 0; m < n; ++m) {
+                    TxGroupeListe& g = r[ouverts[m]];
+                    g.Nb += int32_t(nb);
+                    g.Fin += int32_t(nb);
+                    for (int j = 0; j < totalises.size(); ++j)
+                        if (!q.Champ(n + 1 + j).EstNull())
+                            g.Totaux[j] += q.Champ(n + 1 + j).Double();
+                }
+                t += nb;
+                precedents = textes;
+            }
+            q.Fermer();
+        };
+        if (c.DansUneTransaction() && FRequete.trimmed().isEmpty()) {
+            TxRequete q(c, sql);
+            lire(q);
+        } else {
+            std::unique_ptr<fb::Transaction> tx = c.TransactionLecture();
+            {
+                TxRequete q(c, *tx, sql);
+                lire(q);
+            }
+            tx->Valider();
+        }
+    } catch (const std::exception& e) {
+        if (EstErreurProgramme(e))
+            throw;
+        LeverEnFrancais(e);
+    }
+    // Rows and groups must match: the data changed between the two reads,
+    // or the keys repeat rows.
+    if (t != FNbCles)
+        return;
+    r.squeeze();
+    FGroupes = std::move(r);
+}
+
+QStringList TxSourceListe::ValeursDistinctes(const QString& colonne, int max)
+{
+    const TxColonneListe* col = nullptr;
+    for (const auto& c : FColonnes)
+        if (MemeNom(c->Nom, colonne))
+            col = c.get();
+    if (!col || FSqlBase.trimmed().isEmpty())
+        return {};
+    QStringList r;
+    try {
+        TxConnexion& c = ConnexionCourante();
+        std::unique_ptr<fb::Transaction> tx = c.TransactionLecture();
+        {
+            TxRequete q(c, *tx,
+                        QStringLiteral("SELECT FIRST %1 DISTINCT %2 AS V FROM (%3) X ORDER BY 1")
+                            .arg(QString::number(std::max(max, 0)), col->Nom, FSqlBase));
+            for (bool ligne = q.Ouvrir(); ligne; ligne = q.Suivant()) {
+                const QString t = FormaterValeurListe(q.Champ(0), col->TypeColonne);
+                if (!Rogner(t).isEmpty())
+                    r << t;
+            }
+        }
+        tx->Valider();
+    } catch (const std::exception&) {
+        return {};
+    }
+    return r;
 }
 
 // ---------------------------------------------------------------------------

@@ -44,6 +44,22 @@ struct TxSelectionListe {
     QString Condition() const;
 };
 
+// One group of a grouped list: the run of rows that share the values of
+// the grouping columns down to its level.
+struct TxGroupeListe {
+    int32_t Niveau = 0;  // 0 for the outermost grouping column
+    QString Valeur;      // as displayed; "(vide)" for NULL or blank
+    QString Chemin;      // the raw texts of levels 0 to Niveau joined by U+0001
+    int32_t Debut = 0;   // first row of the list, from 0
+    int32_t Fin = 0;     // last row, inclusive
+    int32_t Nb = 0;
+    QVector<double> Totaux; // one sum per column of ColonnesTotalisables
+};
+
+inline constexpr QChar SeparateurCheminGroupe = u'\u0001';
+
+class IxLectureFond;
+
 // One result column of an arbitrary SELECT.
 struct TxColonneDecrite {
     QString Nom;
@@ -132,12 +148,15 @@ public:
 
     // --- Reading
     void Recharger(int premieres = 0);
-    // Synchronous until lists are read in the background.
-    void RechargerEnFond(int premieres = 0) { Recharger(premieres); }
+    // Every key on a background reader when LectureFondActive, premieres
+    // above 0, on the main thread, not grouped and outside a transaction;
+    // otherwise Recharger (the row ceiling then shows instead of raising).
+    void RechargerEnFond(int premieres = 0);
+    // Takes the keys read since the last call; true while more may come.
     bool LireSuite(int millisecondes);
     void TerminerLecture();
-    bool LectureEnCours() const { return FLecture != nullptr; }
-    bool LectureEnFond() const { return false; }
+    bool LectureEnCours() const { return FLecture != nullptr || FFond != nullptr; }
+    bool LectureEnFond() const { return FFond != nullptr; }
     int NbLignesLues() const { return FNbCles; }
     int NbLignes();
     void Vider();
@@ -147,6 +166,24 @@ public:
     const QString& ErreurLecture() const { return FErreurLecture; }
     bool PlafondDepasse() const { return FPlafondDepasse; }
     bool CleTexte() const { return FCleTexte; }
+
+    // --- Totals, groups and distinct values
+    // The visible totalled columns, in list order.
+    QVector<TxColonneListe*> ColonnesTotalisables() const;
+    // On a background reader when it may, else at once.
+    void DemanderTotaux();
+    bool TotauxPrets() const { return FTotauxCalcules; }
+    bool TotauxEnCours() const { return FTotauxFond != nullptr; }
+    // True once the background totals arrived (and are taken).
+    bool PrendreTotaux();
+    // Computes the totals first when needed; 0 without a total.
+    double Total(const QString& colonne);
+    int NbGroupes();
+    // An empty group out of range.
+    TxGroupeListe Groupe(int index);
+    // At most max distinct display values of a column over the whole base
+    // query, in the database's order; never raises.
+    QStringList ValeursDistinctes(const QString& colonne, int max);
 
     // --- Rows
     QString Cle(int ligne);
@@ -164,6 +201,14 @@ private:
     // The name to write in SQL for a sort or grouping name: a column's own
     // name, the key field, or empty for anything else.
     QString NomSql(const QString& nom) const;
+    QString SqlDeLecturePour(const QVector<TxColonneListe*>& colonnes) const;
+    QString RequeteTotaux(QVariantList& valeurs) const;
+    void LireTotaux();
+    void OublierTotaux();
+    void AbandonnerTotaux();
+    void AbandonnerFond();
+    bool PrendreClesFond();
+    void ChargerGroupes();
     void LireCles(int limite, int budgetMs);
     void FermerLecture();
     void SignalerPlafond(const QString& message);
@@ -199,6 +244,12 @@ private:
     std::unique_ptr<TxRequete> FPageRequete;
     QString FErreurLecture;
     bool FPlafondDepasse = false;
+    std::shared_ptr<IxLectureFond> FFond;
+    QHash<QString, double> FTotaux; // by upper-cased column name
+    bool FTotauxCalcules = false;
+    std::shared_ptr<IxLectureFond> FTotauxFond;
+    QStringList FNomsTotauxFond;
+    QVector<TxGroupeListe> FGroupes;
 };
 
 } // namespace zov

@@ -1,0 +1,157 @@
+// Cost of the dossier behind a 50-line document: CalculerTotaux with the
+// dossier's VAT codes and paint ingredients (fingerprint unchanged) against
+// the same computation on rates held in memory; then AppliquerTarif on the
+// 50 lines against 50 one-row selects of an article.
+#include "core/Connexion.h"
+#include "data/documents/TarifPiece.h"
+#include "data/documents/TvaPiece.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QTemporaryDir>
+
+#include "bench/Mesure.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int NbLignes = 50;
+constexpr int NbCalculs = 200;
+
+int32_t PremierArticle = 0;
+int32_t Client = 0;
+
+void Executer(const QString& sql, const QVariantList& params = {})
+{
+    zov::Connexion().DansTransaction([&] { zov::Connexion().Executer(sql, params); });
+}
+
+void Preparer()
+{
+    Executer(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX) VALUES ('T20', 'Normale', 20)"));
+    Executer(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX) VALUES ('T55', 'Réduite', 5.5)"));
+    Executer(QStringLiteral("INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES ('UNITE', 'Unité', 'UNITE')"));
+    Executer(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('DUPONT', 'CLIENT')"));
+    Executer(QStringLiteral("INSERT INTO PARAMETRES (CLE, VALEUR) VALUES ('PEINTURE.INGREDIENT_BASE', '20')"));
+    Client = zov::Connexion().ScalaireEntier(QStringLiteral("SELECT ID_TIERS FROM TIERS WHERE CODE = 'DUPONT'"), {}, 0);
+    zov::Connexion().DansTransaction([&] {
+        zov::Connexion().Executer(
+            QStringLiteral("EXECUTE BLOCK (N INTEGER = ?) AS DECLARE I INTEGER = 0; BEGIN WHILE (I < N) DO BEGIN "
+                           "INSERT INTO ARTICLES (CODE, LIBELLE, TYPE_ARTICLE, CODE_TVA, PRIX_BASE_HT, PRIX_BASE_TTC) "
+                           "VALUES ('A' || :I, 'Article ' || :I, 'UNITE', 'T20', 12.5, 15); I = I + 1; END END"),
+            {NbLignes});
+    });
+    PremierArticle = zov::Connexion().ScalaireEntier(QStringLiteral("SELECT MIN(ID_ARTICLE) FROM ARTICLES"), {}, 0);
+}
+
+zov::TxPieceVente Document()
+{
+    zov::TxPieceVente p;
+    p.Vider();
+    p.TypePiece = QStringLiteral("ORCLI");
+    p.IdTiers = Client;
+    zov::TxVehiculeDePiece v;
+    v.Immatriculation = QStringLiteral("AA-111-AA");
+    p.Vehicules = {v};
+    for (int i = 0; i < NbLignes; ++i) {
+        zov::TxLigneVente l;
+        l.Ordre = i + 1;
+        l.IdArticle = PremierArticle + i;
+        l.Reference = QStringLiteral("A%1").arg(i);
+        l.TypeArticle = QStringLiteral("UNITE");
+        l.OriginePrix = QStringLiteral("BASE");
+        l.Quantite = 1 + i % 3;
+        l.PrixUnitaireHt = zov::Monnaie(10 + i);
+        l.CodeTva = i % 4 ? QStringLiteral("T20") : QStringLiteral("T55");
+        l.TauxTva = i % 4 ? 20 : 5.5;
+        l.Ingredient = i % 10 == 0;
+        p.Lignes.append(l);
+    }
+    p.PortHt = zov::Monnaie(15);
+    return p;
+}
+
+void Calculer(benchmark::State& s, bool dossier)
+{
+    if (dossier) {
+        zov::TxPiecesVente::InstallerAppuisTotaux();
+    } else {
+        const QHash<QString, double> taux = {{QStringLiteral("T20"), 20}, {QStringLiteral("T55"), 5.5}};
+        zov::TxAppuisTotaux a;
+        a.TauxDuCode = [taux](const QString& code) { return taux.value(code, 0.0); };
+        a.CodeTvaParDefaut = [](const zov::TxPieceVente&) { return QStringLiteral("T20"); };
+        zov::TxPiecesVente::DefinirAppuisTotaux(a);
+    }
+    zov::TxPieceVente p = Document();
+    p.CalculerTotaux(); // the ingredients' fingerprint is set once
+    zov::Monnaie total;
+    for (auto _ : s)
+        for (int k = 0; k < NbCalculs; ++k) {
+            p.CalculerTotaux();
+            total += p.TotalTtc;
+        }
+    benchmark::DoNotOptimize(total);
+    zov::TxPiecesVente::DefinirAppuisTotaux({});
+}
+
+void CalculerDossier(benchmark::State& s) { Calculer(s, true); }
+void CalculerMemoire(benchmark::State& s) { Calculer(s, false); }
+
+void AppliquerTarif(benchmark::State& s)
+{
+    zov::TxPieceVente p = Document();
+    const QString famille = zov::TxPiecesVente::FamilleClient(Client);
+    int n = 0;
+    for (auto _ : s)
+        for (zov::TxLigneVente& l : p.Lignes)
+            n += p.AppliquerTarif(l, famille) ? 1 : 0;
+    benchmark::DoNotOptimize(n);
+}
+
+void SelectArticle(benchmark::State& s)
+{
+    qsizetype taille = 0;
+    for (auto _ : s)
+        for (int k = 0; k < NbLignes; ++k)
+            taille += zov::Connexion()
+                          .ScalaireChaine(QStringLiteral("SELECT LIBELLE FROM ARTICLES WHERE ID_ARTICLE = ?"),
+                                          {PremierArticle + k}, QString())
+                          .size();
+    benchmark::DoNotOptimize(taille);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dossier;
+    if (!zov::mesure::OuvrirCopieModele(dossier))
+        return 1;
+    Preparer();
+
+    benchmark::RegisterBenchmark("pieces/totaux_dossier", CalculerDossier)->Unit(benchmark::kMillisecond)->Iterations(5);
+    benchmark::RegisterBenchmark("pieces/totaux_memoire", CalculerMemoire)->Unit(benchmark::kMillisecond)->Iterations(5);
+    benchmark::RegisterBenchmark("pieces/AppliquerTarif_50", AppliquerTarif)->Unit(benchmark::kMillisecond)->Iterations(20);
+    benchmark::RegisterBenchmark("pieces/select_article_50", SelectArticle)->Unit(benchmark::kMillisecond)->Iterations(20);
+    benchmark::Initialize(&argc, argv);
+    zov::mesure::Releve releve;
+    benchmark::RunSpecifiedBenchmarks(&releve);
+
+    const double dossierTotaux = releve.Temps["pieces/totaux_dossier/iterations:5"];
+    const double memoire = releve.Temps["pieces/totaux_memoire/iterations:5"];
+    const double tarif = releve.Temps["pieces/AppliquerTarif_50/iterations:20"];
+    const double select = releve.Temps["pieces/select_article_50/iterations:20"];
+    if (memoire > 0)
+        std::printf("CalculerTotaux sur les codes du dossier contre les taux en mémoire : %.2f (objectif : 2 au plus)\n",
+                    dossierTotaux / memoire);
+    if (select > 0)
+        std::printf("AppliquerTarif sur 50 lignes contre 50 lectures d'article : %.2f (objectif : 10 au plus)\n",
+                    tarif / select);
+    benchmark::Shutdown();
+    zov::mesure::FermerConnexion();
+    return 0;
+}

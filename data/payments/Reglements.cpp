@@ -1,0 +1,328 @@
+#include "data/payments/Reglements.h"
+#include "core/Connexion.h"
+#include "core/Format.h"
+#include "core/Langue.h"
+#include "core/LitteralSql.h"
+#include "core/ValeursSql.h"
+#include "data/payments/EtapesReglements.h"
+#include "data/payments/MoyensPaiement.h"
+
+namespace zov {
+
+using namespace financier;
+
+namespace {
+
+const QString SqlReglements = QStringLiteral(
+    "SELECT R.ID_REGLEMENT, R.NUMERO, R.NATURE, R.ID_TIERS, R.DATE_REGLEMENT, R.MONTANT, R.MODE_REGLEMENT, R.MOYEN_NORME, "
+    "R.MOYEN, R.REFERENCE, R.ID_BANQUE, R.ID_ANNULE, R.MOTIF, R.ID_PIECE, R.NOTE, R.CREE_LE, R.VALIDE_LE, "
+    "R.GESTE_VALIDATION, R.SUPPRIME_LE, R.EMPREINTE, R.ORDRE_CHAINE, R.ID_REMISE, "
+    "(SELECT COUNT(*) FROM REGLEMENTS_CLIENTS X WHERE X.ID_ANNULE = R.ID_REGLEMENT) AS NB_ANNULE, "
+    "(SELECT COALESCE(SUM(A.MONTANT), 0) FROM REGLEMENTS_CLIENTS_AFFECTATIONS A WHERE A.ID_REGLEMENT = R.ID_REGLEMENT) AS AFFECTE "
+    "FROM REGLEMENTS_CLIENTS R ");
+
+QVariant Id64(qint64 id) { return QVariant::fromValue<qlonglong>(id); }
+
+QString NormeParDefaut(const QString& modeReglement)
+{
+    QString norme;
+    if (!Rogner(modeReglement).isEmpty())
+        norme = Rogner(Connexion().ScalaireChaine(QStringLiteral("SELECT MOYEN_NORME FROM MODES_REGLEMENT WHERE CODE = ?"),
+                                                  {Rogner(modeReglement)}, {}));
+    if (norme.isEmpty())
+        norme = Rogner(Connexion().ScalaireChaine(QStringLiteral("SELECT FIRST 1 MOYEN_PAIEMENT FROM SOCIETES ORDER BY ID_SOCIETE"),
+                                                  {}, {}));
+    return norme;
+}
+
+} // namespace
+
+TxReglement TxReglements::Nouveau(int32_t idTiers)
+{
+    TxReglement r;
+    r.Nature = QStringLiteral("ENCAISSEMENT");
+    r.IdTiers = idTiers;
+    r.DateReglement = DateHeure::Aujourdhui();
+    if (idTiers > 0)
+        r.ModeReglement = Rogner(Connexion().ScalaireChaine(
+            QStringLiteral("SELECT MODE_REGLEMENT FROM TIERS_CLIENT WHERE ID_TIERS = ?"), {idTiers}, {}));
+    r.IdBanque = Connexion().ScalaireEntier(
+        QStringLiteral("SELECT FIRST 1 ID_BANQUE FROM BANQUES WHERE ACTIF ORDER BY PAR_DEFAUT DESC, ID_BANQUE"), {}, 0);
+    return r;
+}
+
+void TxReglements::CompleterMoyen(TxReglement& r)
+{
+    r.Moyen = TxMoyensPaiement::MoyenPourNorme(NormeParDefaut(r.ModeReglement));
+    const int32_t banque = TxMoyensPaiement::Banque(r.Moyen);
+    if (banque > 0
+        && Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM BANQUES WHERE ID_BANQUE = ? AND ACTIF"), {banque}, 0) > 0)
+        r.IdBanque = banque;
+}
+
+TxReglement TxReglements::Lire(qint64 id)
+{
+    auto q = Connexion().Requete(SqlReglements + QStringLiteral("WHERE R.ID_REGLEMENT = ?"));
+    q->Lier(0, Id64(id));
+    if (!q->Ouvrir())
+        return TxReglement();
+    return ReglementDeRequete(*q);
+}
+
+QVector<TxReglement> TxReglements::DuTiers(int32_t idTiers)
+{
+    QVector<TxReglement> r;
+    auto q = Connexion().Requete(SqlReglements + QStringLiteral("WHERE R.ID_TIERS = ? ORDER BY R.DATE_REGLEMENT, R.ID_REGLEMENT"));
+    q->Lier(0, idTiers);
+    for (bool l = q->Ouvrir(); l; l = q->Suivant())
+        r.append(ReglementDeRequete(*q));
+    return r;
+}
+
+QVector<TxAffectation> TxReglements::LireAffectations(const QString& sql, qint64 valeur)
+{
+    QVector<TxAffectation> r;
+    auto q = Connexion().Requete(sql);
+    q->Lier(0, Id64(valeur));
+    for (bool l = q->Ouvrir(); l; l = q->Suivant())
+        r.append({q->Champ("ID_AFFECTATION").Entier64(), q->Champ("ID_REGLEMENT").Entier64(), q->Champ("ID_ECHEANCE").Entier64(),
+                  q->Champ("MONTANT").Devise()});
+    return r;
+}
+
+QVector<TxAffectation> TxReglements::AffectationsDuReglement(qint64 id)
+{
+    return LireAffectations(QStringLiteral("SELECT ID_AFFECTATION, ID_REGLEMENT, ID_ECHEANCE, MONTANT FROM "
+                                           "REGLEMENTS_CLIENTS_AFFECTATIONS WHERE ID_REGLEMENT = ? ORDER BY ID_AFFECTATION"),
+                            id);
+}
+
+QVector<TxAffectation> TxReglements::AffectationsDeLEcheance(qint64 idEcheance)
+{
+    return LireAffectations(QStringLiteral("SELECT ID_AFFECTATION, ID_REGLEMENT, ID_ECHEANCE, MONTANT FROM "
+                                           "REGLEMENTS_CLIENTS_AFFECTATIONS WHERE ID_ECHEANCE = ? ORDER BY ID_AFFECTATION"),
+                            idEcheance);
+}
+
+void TxReglements::ControlerSaisieReglement(TxReglement& r)
+{
+    r.Nature = Rogner(r.Nature).toUpper();
+    if (r.Nature.isEmpty())
+        r.Nature = QStringLiteral("ENCAISSEMENT");
+    if (r.Nature != u"ENCAISSEMENT" && r.Nature != u"REMBOURSEMENT" && r.Nature != u"REPRISE")
+        throw EZov(Traduire(QStringLiteral("Seuls un encaissement, un remboursement ou une reprise s'enregistrent ainsi.")));
+    if (r.IdTiers <= 0)
+        throw EZov(Traduire(QStringLiteral("Le règlement n'a pas de tiers.")));
+    if (r.DateReglement.EstVide())
+        throw EZov(Traduire(QStringLiteral("Le règlement n'a pas de date.")));
+    r.DateReglement = Jour(r.DateReglement);
+    if (r.Nature == u"ENCAISSEMENT" && r.Montant <= Monnaie())
+        throw EZov(Traduire(QStringLiteral("Un encaissement est un montant positif.")));
+    if (r.Nature == u"REMBOURSEMENT" && r.Montant >= Monnaie())
+        throw EZov(Traduire(QStringLiteral("Un remboursement est un montant négatif : ce que l'on rend.")));
+    if (r.Nature == u"REPRISE" && r.Montant.EstNul())
+        throw EZov(Traduire(QStringLiteral("Une reprise porte un montant.")));
+    r.IdAnnule = 0;
+    r.Motif.clear();
+    ExigerLongueursReglement(r);
+}
+
+void TxReglements::ControlerReglement(TxReglement& r, const QVector<TxPose>& poses)
+{
+    if (Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE ID_TIERS = ?"), {r.IdTiers}, 0) == 0)
+        throw EZov(Traduire(QStringLiteral("Ce tiers n'existe plus.")));
+    const Monnaie s = ControlerPoses(r.IdTiers, poses);
+    ControlerApport(r.Montant, Monnaie(), s);
+    if (r.Nature == u"REPRISE") {
+        if (s != r.Montant)
+            throw EZov(Traduire(QStringLiteral("Une reprise solde exactement ce qu'elle pose : elle ne laisse pas de crédit.")));
+        r.IdBanque = 0;
+        r.MoyenNorme.clear();
+        r.Moyen.clear();
+        return;
+    }
+    r.ModeReglement = Rogner(r.ModeReglement);
+    if (!r.ModeReglement.isEmpty()
+        && Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM MODES_REGLEMENT WHERE CODE = ?"), {r.ModeReglement}, 0) == 0)
+        throw EZov(Format(Traduire(QStringLiteral("Aucun mode de règlement %s.")), {r.ModeReglement}));
+    r.Moyen = Rogner(r.Moyen);
+    if (!r.Moyen.isEmpty()) {
+        r.MoyenNorme = TxMoyensPaiement::NormeDe(r.Moyen);
+        if (r.MoyenNorme.isEmpty())
+            throw EZov(Format(Traduire(QStringLiteral("Aucun moyen de paiement %s.")), {r.Moyen}));
+    } else {
+        r.MoyenNorme = NormeParDefaut(r.ModeReglement);
+        r.Moyen = TxMoyensPaiement::MoyenPourNorme(r.MoyenNorme);
+    }
+    if (r.IdBanque > 0
+        && Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM BANQUES WHERE ID_BANQUE = ?"), {r.IdBanque}, 0) == 0)
+        throw EZov(Traduire(QStringLiteral("Cette banque n'existe plus.")));
+}
+
+qint64 TxReglements::Enregistrer(TxReglement& r, const QVector<TxPose>& poses)
+{
+    if (r.Existant)
+        throw EZov(Traduire(QStringLiteral("Ce règlement est déjà enregistré : il se modifie.")));
+    TxReglement n = r;
+    ControlerSaisieReglement(n);
+    Monnaie somme;
+    Connexion().DansTransaction([&] {
+        ControlerReglement(n, poses);
+        InsererReglement(n);
+        EcrirePoses(n.Id, poses, false);
+    });
+    for (const TxPose& p : poses)
+        somme += p.Montant;
+    n.Affecte = somme;
+    r = n;
+    return r.Id;
+}
+
+void TxReglements::Modifier(TxReglement& r, const QVector<TxPose>& poses)
+{
+    if (!r.Existant || r.Id <= 0)
+        throw EZov(Traduire(QStringLiteral("Ce règlement n'est pas encore enregistré.")));
+    TxReglement n = r;
+    ControlerSaisieReglement(n);
+    Connexion().DansTransaction([&] {
+        const TxReglement stocke = Lire(n.Id);
+        if (!stocke.Existant)
+            throw EZov(Traduire(QStringLiteral("Ce règlement n'existe plus.")));
+        if (stocke.EstValide())
+            throw EZov(Format(Traduire(QStringLiteral("Le règlement %s est validé : il ne se modifie plus, il s'annule puis se ressaisit.")),
+                              {stocke.Numero}));
+        if (stocke.EstRemis())
+            throw EZov(MotifBlocage(stocke));
+        if (stocke.Nature != u"ENCAISSEMENT" && stocke.Nature != u"REMBOURSEMENT" && stocke.Nature != u"REPRISE")
+            throw EZov(Traduire(QStringLiteral("Une compensation ou un écart ne se modifient pas : ils se suppriment et se refont.")));
+        Connexion().Executer(QStringLiteral("DELETE FROM REGLEMENTS_CLIENTS_AFFECTATIONS WHERE ID_REGLEMENT = ?"), {Id64(n.Id)});
+        ControlerReglement(n, poses);
+        auto q = Connexion().Requete(QStringLiteral(
+            "UPDATE REGLEMENTS_CLIENTS SET NATURE = :NAT, ID_TIERS = :T, DATE_REGLEMENT = :D, MONTANT = :M, MODE_REGLEMENT = :MODE, "
+            "MOYEN_NORME = :MOYEN, MOYEN = :MP, REFERENCE = :REF, ID_BANQUE = :B, ID_ANNULE = :ANN, MOTIF = :MOTIF, ID_PIECE = :P, "
+            "NOTE = :NOTE WHERE ID_REGLEMENT = :ID AND VALIDE_LE IS NULL"));
+        LierParametresReglement(*q, n);
+        q->Lier(QStringLiteral("ID"), Id64(n.Id));
+        if (q->Executer() != 1)
+            throw EZov(Traduire(QStringLiteral("Ce règlement a été validé par un autre poste : il ne se modifie plus.")));
+        q.reset();
+        EcrirePoses(n.Id, poses, false);
+    });
+    r = Lire(n.Id);
+}
+
+void TxReglements::DecomposerNumero(const QString& numero, QString& prefixe, qint64& valeur)
+{
+    const QString n = Rogner(numero);
+    const qsizetype tiret = n.lastIndexOf(u'-');
+    const QString chiffres = tiret < 0 ? n : n.mid(tiret + 1);
+    prefixe = tiret < 0 ? QString() : n.left(tiret);
+    bool ok = false;
+    valeur = chiffres.toLongLong(&ok);
+    if (!ok)
+        valeur = -1;
+}
+
+bool TxReglements::Supprimer(qint64 id, const QString& motif)
+{
+    bool retire = false;
+    Connexion().DansTransaction([&] {
+        const TxReglement r = Lire(id);
+        if (!r.Existant)
+            throw EZov(Traduire(QStringLiteral("Ce règlement n'existe plus.")));
+        if (r.EstValide() || r.EstRemis())
+            throw EZov(MotifBlocage(r));
+        Connexion().Executer(QStringLiteral("DELETE FROM REGLEMENTS_CLIENTS_AFFECTATIONS WHERE ID_REGLEMENT = ?"), {Id64(id)});
+        QString prefixe;
+        qint64 valeur = -1;
+        DecomposerNumero(r.Numero, prefixe, valeur);
+        if (valeur > 0
+            && Connexion().Executer(QStringLiteral("UPDATE COMPTEURS_SERIES SET VALEUR = VALEUR - 1, DERNIER_LE = CURRENT_TIMESTAMP "
+                                                   "WHERE CODE = ? AND PREFIXE = ? AND VALEUR = ?"),
+                                    {QStringLiteral("REGCLI"), prefixe, Id64(valeur)})
+                   == 1) {
+            Connexion().Executer(QStringLiteral("DELETE FROM REGLEMENTS_CLIENTS WHERE ID_REGLEMENT = ?"), {Id64(id)});
+            retire = true;
+        } else {
+            // Kept at zero and validated: its number leaves no gap.
+            Connexion().Executer(QStringLiteral("UPDATE REGLEMENTS_CLIENTS SET MONTANT = 0, SUPPRIME_LE = CURRENT_TIMESTAMP, "
+                                                "VALIDE_LE = CURRENT_TIMESTAMP, MOTIF = ?, GESTE_VALIDATION = 'SUPPRESSION' "
+                                                "WHERE ID_REGLEMENT = ? AND VALIDE_LE IS NULL"),
+                                 {TexteOuNull(motif), Id64(id)});
+        }
+        const QString code = Rogner(Connexion().ScalaireChaine(QStringLiteral("SELECT CODE FROM TIERS WHERE ID_TIERS = ?"), {r.IdTiers}, {}));
+        QString detail = Format(Traduire(QStringLiteral("Règlement %s du %s, tiers %s, %s : ")),
+                                {r.Numero, r.DateReglement.VersDate().toString(QStringLiteral("dd/MM/yyyy")), code,
+                                 MontantEnTexte(r.Montant)});
+        detail += retire ? Traduire(QStringLiteral("supprimé, dernier de sa série, le compteur a reculé"))
+                         : Traduire(QStringLiteral("gardé à zéro (pas le dernier de sa série)"));
+        if (!Rogner(motif).isEmpty())
+            detail += u'\n' + Traduire(QStringLiteral("Motif : ")) + Rogner(motif);
+        Connexion().Executer(
+            QStringLiteral("INSERT INTO JOURNAL_AUDIT (ID_UTILISATEUR, POSTE, CLE_FONCTION, ACTION, TABLE_CIBLE, ID_CIBLE, DETAIL) "
+                           "VALUES (CAST(RDB$GET_CONTEXT('USER_SESSION', 'ZOV_UTILISATEUR') AS INTEGER), "
+                           "COALESCE(RDB$GET_CONTEXT('USER_SESSION', 'ZOV_POSTE'), 'SCRIPT'), "
+                           "RDB$GET_CONTEXT('USER_SESSION', 'ZOV_FONCTION'), 'SUPPR', 'REGLEMENTS_CLIENTS', ?, ?)"),
+            {Id64(id), detail});
+    });
+    return retire;
+}
+
+QString TxReglements::LibelleGeste(const QString& geste)
+{
+    const char* const gestes[][2] = {{"REMISE", "remis en banque"},
+                                     {"PRELEVEMENT", "prélevé"},
+                                     {"COMPTABILITE", "transféré en comptabilité"},
+                                     {"PLATEFORME", "déclaré à la plateforme"},
+                                     {"CLOTURE", "clos avec son année"},
+                                     {"REPRISE", "repris de l'ancien logiciel"}};
+    for (const auto& g : gestes)
+        if (geste == QLatin1String(g[0]))
+            return Traduire(QString::fromUtf8(g[1]));
+    return Traduire(QStringLiteral("validé"));
+}
+
+QString TxReglements::MotifBlocage(const TxReglement& r)
+{
+    if (r.EstRemis()) {
+        const QString remise = Rogner(Connexion().ScalaireChaine(QStringLiteral("SELECT NUMERO FROM REMISES_BANQUE WHERE ID_REMISE = ?"),
+                                                                 {Id64(r.IdRemise)}, {}));
+        return Format(Traduire(QStringLiteral(
+                          "Le règlement %s est dans la remise de chèques %s : il ne se modifie plus et ne se supprime plus. "
+                          "Supprimez d'abord la remise (Financier ▸ Remises de chèques), tant qu'elle n'est ni en comptabilité "
+                          "ni déclarée à la plateforme.")),
+                      {r.Numero, remise});
+    }
+    if (!r.EstValide())
+        return {};
+    if (!r.SupprimeLe.EstVide())
+        return Format(Traduire(QStringLiteral("Le règlement %s est déjà supprimé : il reste à zéro pour que les numéros ne fassent pas de trou.")),
+                      {r.Numero});
+    if (r.Annule || r.Nature == u"ANNULATION")
+        return Format(Traduire(QStringLiteral("Le règlement %s est annulé : il ne se supprime plus.")), {r.Numero});
+    return Format(Traduire(QStringLiteral("Le règlement %s est %s : il ne se supprime plus. Pour corriger : un avoir du document, "
+                                          "puis une nouvelle facture, à pointer avec l'avoir.")),
+                  {r.Numero, LibelleGeste(r.GesteValidation)});
+}
+
+Monnaie TxReglements::Credit(int32_t idTiers)
+{
+    return Connexion().ScalaireDevise(
+        QStringLiteral("SELECT COALESCE(SUM(R.MONTANT), 0) - COALESCE((SELECT SUM(A.MONTANT) FROM REGLEMENTS_CLIENTS_AFFECTATIONS A "
+                       "JOIN REGLEMENTS_CLIENTS R2 ON R2.ID_REGLEMENT = A.ID_REGLEMENT WHERE R2.ID_TIERS = ?), 0) "
+                       "FROM REGLEMENTS_CLIENTS R WHERE R.ID_TIERS = ?"),
+        {idTiers, idTiers}, Monnaie());
+}
+
+QString TxReglements::ExpressionEtat()
+{
+    return QStringLiteral("CASE WHEN R.SUPPRIME_LE IS NOT NULL THEN ") + LitteralSql(Traduire(QStringLiteral("Supprimé")))
+           + QStringLiteral(" WHEN EXISTS (SELECT 1 FROM REGLEMENTS_CLIENTS X WHERE X.ID_ANNULE = R.ID_REGLEMENT) THEN ")
+           + LitteralSql(Traduire(QStringLiteral("Annulé")))
+           + QStringLiteral(" WHEN R.VALIDE_LE IS NULL AND R.ID_REMISE IS NOT NULL THEN ")
+           + LitteralSql(Traduire(QStringLiteral("Remis en banque"))) + QStringLiteral(" WHEN R.VALIDE_LE IS NULL THEN ")
+           + LitteralSql(Traduire(QStringLiteral("Provisoire"))) + QStringLiteral(" ELSE ")
+           + LitteralSql(Traduire(QStringLiteral("Validé"))) + QStringLiteral(" END");
+}
+
+} // namespace zov

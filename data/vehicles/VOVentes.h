@@ -1,0 +1,103 @@
+#pragma once
+// Selling the vehicles of the new and used vehicle stock through ordinary
+// sales documents: the link text that ties a document line to a stock
+// vehicle or to a trade-in, the line that sells a stock vehicle, the line
+// that takes a vehicle in part exchange, and the search of the vehicles for
+// sale. Nothing here writes to the database.
+#include "data/documents/Ventes.h"
+#include "data/vehicles/VO.h"
+#include "data/vehicles/Vehicules.h"
+#include "platform/rtl/Monnaie.h"
+
+#include <QString>
+#include <QVector>
+
+#include <cstdint>
+
+namespace zov {
+
+// What one document line means to the vehicle trade.
+struct TxLienVO {
+    QString Role;        // "VENTE", "REPRISE" or empty
+    int32_t IdParc = 0;  // stock vehicle sold by a VENTE line
+    int32_t IdVehicule = 0; // vehicle taken in trade by a REPRISE line
+    QString TypeTva;     // "TVA" or "MARGE" for a REPRISE line
+
+    // Never fails: an unreadable text gives an empty Role.
+    static TxLienVO De(const QString& texte);
+    static QString Vente(int32_t idParc);
+    static QString Reprise(int32_t idVehicule, const QString& typeTva);
+    bool EstVente() const { return Role == QLatin1String("VENTE"); }
+    bool EstReprise() const { return Role == QLatin1String("REPRISE"); }
+};
+
+// A stock vehicle offered for sale.
+struct TxVehiculeAVendre {
+    int32_t IdParc = 0;
+    int32_t IdVehicule = 0;
+    QString Immatriculation;
+    QString Vin;
+    QString Designation;
+    QString Statut;
+    Monnaie PrixVenteTTC;
+
+    QString Reference() const;
+};
+
+// A trade-in asked for on a prepared sale.
+struct TxReprise {
+    int32_t IdVehicule = 0; // 0: none
+    Monnaie ValeurTTC;
+    QString TypeTva;        // "TVA", anything else the margin scheme
+};
+
+// A vehicle a credit note can give back.
+struct TxRetourVO {
+    QString Role;
+    int32_t IdParc = 0;
+    QString Reference;
+    QString Designation;
+};
+
+// A wanted link with its line.
+struct TxVoulu {
+    TxLienVO Lien;
+    TxLigneVente Ligne;
+};
+
+class TxVentesVO {
+public:
+    TxVentesVO() = delete;
+
+    // The dossier has the link tables of the trade (asked once per
+    // attachment); false on any failure.
+    static bool Disponible();
+    static bool EstPieceVO(const TxPieceVente& piece);
+    static bool PieceVendable(const TxPieceVente& piece);
+
+    static QString ReferenceVehicule(const TxVehicule& vehicule);
+    static QString DesignationVehicule(const TxVehicule& vehicule);
+    static QString LibelleVente(const TxVehicule& vehicule, bool surLaMarge);
+    static QString CodeTvaDuTaux(double taux);
+
+    static TxLigneVente LignePourVendre(int32_t idParc);
+    static TxLigneVente LignePourReprendre(const TxReprise& reprise);
+    static bool LigneDeVente(const TxPieceVente& piece, TxLigneVente& ligne);
+    // A deposit asked on a margin-scheme vehicle carries no VAT.
+    static void TvaAcompte(const TxPieceVente& piece, QString& codeTva, double& tauxTva);
+
+    static QString LirePreference(const QString& cle);
+    static void EcrirePreference(const QString& cle, const QString& valeur);
+
+    // Stock vehicles for sale (PREPARATION, VENTE, RESERVE).
+    static QVector<TxVehiculeAVendre> Chercher(const QString& texte, int32_t maximum);
+    // 0 when none or several match.
+    static int32_t TrouverParReference(const QString& texte);
+    static QString SqlAVendre();
+
+    // The template variant to print an order with; 0 when none is forced.
+    static int32_t ModeleCommande(bool modeVehicules);
+    static int32_t NumeroModele(const QString& valeur);
+};
+
+} // namespace zov

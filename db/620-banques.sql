@@ -1,0 +1,35 @@
+-- Banques et caisses de l'atelier : la table existe depuis
+-- 265-comptes-lus.sql avec le code, le libellé et le compte que lit la mise
+-- à longueur des comptes ; elle reçoit ici ses autres colonnes, chacune
+-- seulement quand elle manque.
+--   IBAN, BIC, ICS : sans blancs, en majuscules ; NULL quand vides.
+--   CAISSE         : une caisse plutôt qu'un compte en banque.
+--   PAR_DEFAUT     : la banque proposée d'abord (une seule après chaque
+--                    enregistrement).
+-- Un code ne désigne qu'une banque : UX_BANQUES_CODE garde l'unicité que le
+-- logiciel contrôle avant d'écrire, même entre deux postes.
+
+UPDATE OR INSERT INTO CATALOGUE_AUDIT (NOM_TABLE, MODE_SUIVI, COLONNE_CLE, EXPR_LIBELLE, TABLE_PARENT, COLONNE_PARENT)
+  VALUES ('BANQUES', 'AUDIT', 'ID_BANQUE', '{L}.CODE', NULL, NULL)
+  MATCHING (NOM_TABLE);
+
+SET TERM ^ ;
+
+EXECUTE BLOCK
+AS
+BEGIN
+  EXECUTE PROCEDURE SP_SCHEMA_AJOUTER_COLONNE('BANQUES', 'LIBELLE', 'VARCHAR(100)');
+  EXECUTE PROCEDURE SP_SCHEMA_AJOUTER_COLONNE('BANQUES', 'IBAN', 'VARCHAR(34)');
+  EXECUTE PROCEDURE SP_SCHEMA_AJOUTER_COLONNE('BANQUES', 'BIC', 'VARCHAR(11)');
+  EXECUTE PROCEDURE SP_SCHEMA_AJOUTER_COLONNE('BANQUES', 'JOURNAL', 'VARCHAR(10)');
+  EXECUTE PROCEDURE SP_SCHEMA_AJOUTER_COLONNE('BANQUES', 'CAISSE', 'BOOLEAN DEFAULT FALSE NOT NULL');
+  EXECUTE PROCEDURE SP_SCHEMA_AJOUTER_COLONNE('BANQUES', 'PAR_DEFAUT', 'BOOLEAN DEFAULT FALSE NOT NULL');
+  EXECUTE PROCEDURE SP_SCHEMA_AJOUTER_COLONNE('BANQUES', 'ACTIF', 'BOOLEAN DEFAULT TRUE NOT NULL');
+  EXECUTE PROCEDURE SP_SCHEMA_AJOUTER_COLONNE('BANQUES', 'ICS', 'VARCHAR(35)');
+  EXECUTE PROCEDURE SP_SCHEMA_AJOUTER_COLONNE('BANQUES', 'VERSION_LIGNE', 'INTEGER DEFAULT 0 NOT NULL');
+END^
+
+SET TERM ; ^
+
+EXECUTE PROCEDURE SP_SCHEMA_EXECUTER_SI_ABSENT('INDEX', 'UX_BANQUES_CODE',
+  'CREATE UNIQUE INDEX UX_BANQUES_CODE ON BANQUES (CODE)');

@@ -1,0 +1,24 @@
+-- Moyens de paiement du dossier (espèces, carte, chèque, virement...), chacun
+-- rattaché à un code de la liste UNTDID 4461 (NORME) et, au besoin, à la
+-- banque qui le reçoit. Une banque supprimée détache ses moyens (ID_BANQUE
+-- mis à NULL) : aucune clé ne pointe dans le vide.
+
+UPDATE OR INSERT INTO CATALOGUE_AUDIT (NOM_TABLE, MODE_SUIVI, COLONNE_CLE, EXPR_LIBELLE, TABLE_PARENT, COLONNE_PARENT)
+  VALUES ('MOYENS_PAIEMENT', 'AUDIT', NULL, '{L}.CODE', NULL, NULL)
+  MATCHING (NOM_TABLE);
+
+CREATE TABLE MOYENS_PAIEMENT (
+  CODE           VARCHAR(20) NOT NULL,
+  LIBELLE        VARCHAR(100) NOT NULL,
+  NORME          VARCHAR(3) DEFAULT '1' NOT NULL,
+  ID_BANQUE      INTEGER,
+  ORDRE          INTEGER DEFAULT 0 NOT NULL,
+  ACTIF          BOOLEAN DEFAULT TRUE NOT NULL,
+  VERSION_LIGNE  INTEGER DEFAULT 0 NOT NULL,
+  CONSTRAINT PK_MOYENS_PAIEMENT PRIMARY KEY (CODE),
+  CONSTRAINT FK_MOYENS_PAIEMENT_BANQUE FOREIGN KEY (ID_BANQUE) REFERENCES BANQUES (ID_BANQUE)
+    ON DELETE SET NULL
+);
+
+-- Le choix d'un moyen pour une norme lit les moyens actifs de ses normes.
+CREATE INDEX IX_MOYENS_PAIEMENT_NORME ON MOYENS_PAIEMENT (NORME, ORDRE);

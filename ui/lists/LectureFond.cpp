@@ -1,0 +1,270 @@
+#include "ui/lists/LectureFond.h"
+
+#include "core/CacheConnexion.h"
+#include "core/Connexion.h"
+
+#include <QElapsedTimer>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace zov {
+
+bool LectureFondActive = false;
+std::atomic<int32_t> NbLecturesFond{0};
+
+namespace {
+
+// Automatically reset event.
+class Signal {
+public:
+    void Poser()
+    {
+        {
+            std::lock_guard<std::mutex> v(FMutex);
+            FPose = true;
+        }
+        FCondition.notify_all();
+    }
+    void Attendre(int millisecondes)
+    {
+        std::unique_lock<std::mutex> v(FMutex);
+        FCondition.wait_for(v, std::chrono::milliseconds(std::max(millisecondes, 0)), [&] { return FPose; });
+        FPose = false;
+    }
+
+private:
+    std::mutex FMutex;
+    std::condition_variable FCondition;
+    bool FPose = false;
+};
+
+class Lecteur final : public IxLectureFond {
+public:
+    void Abandonner() override
+    {
+        {
+            std::lock_guard<std::mutex> m(FMoniteur);
+            FAbandon.store(true);
+            if (FAttachement) {
+                try {
+                    FAttachement->AnnulerOperation();
+                } catch (...) {
+                }
+            }
+        }
+        FSignal.Poser();
+    }
+
+    int PrendreCles(QVector<qint64>& num, QVector<QString>& texte, bool& cleTexte, bool& fini, QString& erreur) override
+    {
+        std::lock_guard<std::mutex> m(FMoniteur);
+        const int n = FNb;
+        cleTexte = FCleTexte;
+        if (n > 0) {
+            if (FCleTexte)
+                texte = FTexte.mid(0, n);
+            else
+                num = FNum.mid(0, n);
+        } else {
+            texte.clear();
+            num.clear();
+        }
+        FNb = 0;
+        fini = FFini;
+        erreur = FErreur;
+        return n;
+    }
+
+    bool PrendreLigne(QVariantList& valeurs, QString& erreur) override
+    {
+        std::lock_guard<std::mutex> m(FMoniteur);
+        erreur = FErreur;
+        valeurs = FLigneLa ? FLigne : QVariantList();
+        return FFini;
+    }
+
+    void Attendre(int millisecondes) override { FSignal.Attendre(millisecondes); }
+
+    void Executer(const TxParamsConnexion& params, const QString& sql, const QVariantList& valeurs, bool uneLigne)
+    {
+        try {
+            Lire(params, sql, valeurs, uneLigne);
+        } catch (const std::exception& e) {
+            std::lock_guard<std::mutex> m(FMoniteur);
+            if (!FAbandon.load())
+                FErreur = MessageDe(e);
+        } catch (...) {
+            std::lock_guard<std::mutex> m(FMoniteur);
+            if (!FAbandon.load())
+                FErreur = QStringLiteral("Erreur inattendue dans une lecture de fond.");
+        }
+        {
+            std::lock_guard<std::mutex> m(FMoniteur);
+            FFini = true;
+        }
+        FSignal.Poser();
+    }
+
+private:
+    void Lire(const TxParamsConnexion& params, const QString& sql, const QVariantList& valeurs, bool uneLigne)
+    {
+        TxConnexion c;
+        struct Fermeture {
+            TxConnexion& C;
+            ~Fermeture()
+            {
+                TxCacheConnexionBase::OublierConnexion(&C);
+                try {
+                    C.Fermer();
+                } catch (...) {
+                }
+            }
+        } fermeture{c};
+        c.Ouvrir(params);
+        // The attachment is published for Abandonner, and withdrawn under
+        // the monitor before the connection closes: a cancellation never
+        // reaches a closed attachment.
+        struct Retrait {
+            Lecteur& L;
+            ~Retrait()
+            {
+                std::lock_guard<std::mutex> m(L.FMoniteur);
+                L.FAttachement = nullptr;
+            }
+        };
+        {
+            std::lock_guard<std::mutex> m(FMoniteur);
+            if (FAbandon.load())
+                return;
+            FAttachement = &c.Attachement();
+        }
+        Retrait retrait{*this};
+        // A shared list condition never writes: read-only transaction.
+        std::unique_ptr<fb::Transaction> tx = c.TransactionLecture();
+        {
+            TxRequete q(c, *tx, sql);
+            q.LierPositions(valeurs);
+            if (uneLigne)
+                LireLigne(q);
+            else
+                LireCles(q);
+        }
+        tx->Valider();
+    }
+
+    void LireLigne(TxRequete& q)
+    {
+        const bool ligne = q.Ouvrir();
+        QVariantList v;
+        for (int i = 0; i < q.NbChamps(); ++i)
+            v << (ligne ? q.Champ(i).Valeur() : QVariant());
+        std::lock_guard<std::mutex> m(FMoniteur);
+        FLigne = v;
+        FLigneLa = true;
+    }
+
+    void LireCles(TxRequete& q)
+    {
+        bool ligne = q.Ouvrir();
+        const bool texte = q.Champ(0).Type() != fb::tyEntier;
+        {
+            std::lock_guard<std::mutex> m(FMoniteur);
+            FCleTexte = texte;
+        }
+        QVector<qint64> num;
+        QVector<QString> textes;
+        (texte ? void(textes.reserve(5000)) : void(num.reserve(5000)));
+        int limite = 1000, nb = 0;
+        QElapsedTimer chrono;
+        chrono.start();
+        while (ligne && !FAbandon.load()) {
+            const TxChamp champ = q.Champ(0);
+            if (texte)
+                textes << champ.Texte().trimmed();
+            else
+                num << champ.Entier64();
+            ++nb;
+            ligne = q.Suivant();
+            if (nb >= limite || (nb % 256 == 0 && chrono.elapsed() >= 50)) {
+                Ajouter(texte, num, textes);
+                nb = 0;
+                limite = 5000;
+                chrono.restart();
+            }
+        }
+        if (!FAbandon.load())
+            Ajouter(texte, num, textes);
+    }
+
+    void Ajouter(bool texte, QVector<qint64>& num, QVector<QString>& textes)
+    {
+        const int n = int(texte ? textes.size() : num.size());
+        if (n == 0)
+            return;
+        {
+            std::lock_guard<std::mutex> m(FMoniteur);
+            FCleTexte = texte;
+            if (texte) {
+                if (FTexte.size() < FNb + n)
+                    FTexte.resize(std::max<qsizetype>(FTexte.size() * 2, FNb + n));
+                std::move(textes.begin(), textes.end(), FTexte.begin() + FNb);
+            } else {
+                if (FNum.size() < FNb + n)
+                    FNum.resize(std::max<qsizetype>(FNum.size() * 2, FNb + n));
+                std::copy(num.begin(), num.end(), FNum.begin() + FNb);
+            }
+            FNb += n;
+        }
+        textes.clear();
+        num.clear();
+        FSignal.Poser();
+    }
+
+    Signal FSignal;
+    std::mutex FMoniteur;
+    QVector<qint64> FNum;
+    QVector<QString> FTexte;
+    int FNb = 0;
+    bool FCleTexte = false;
+    QVariantList FLigne;
+    bool FLigneLa = false;
+    bool FFini = false;
+    QString FErreur;
+    // Set once under the monitor; the worker also reads it between rows.
+    std::atomic<bool> FAbandon{false};
+    fb::Attachement* FAttachement = nullptr;
+};
+
+} // namespace
+
+std::shared_ptr<IxLectureFond> TxLectureFond::Lancer(const TxParamsConnexion& params, const QString& sql,
+                                                     const QVariantList& valeurs, bool uneLigne)
+{
+    auto lecteur = std::make_shared<Lecteur>();
+    ++NbLecturesFond;
+    try {
+        std::thread([lecteur, params, sql, valeurs, uneLigne]() mutable {
+            lecteur->Executer(params, sql, valeurs, uneLigne);
+            lecteur.reset();
+            --NbLecturesFond;
+        }).detach();
+    } catch (...) {
+        --NbLecturesFond;
+        throw;
+    }
+    return lecteur;
+}
+
+bool AttendreLecturesFond(int delaiMs)
+{
+    QElapsedTimer chrono;
+    chrono.start();
+    while (NbLecturesFond.load() > 0 && chrono.elapsed() < delaiMs)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return NbLecturesFond.load() <= 0;
+}
+
+} // namespace zov
