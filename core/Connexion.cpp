@@ -249,6 +249,16 @@ Monnaie TxConnexion::ScalaireDevise(const QString& sql, const QVariantList& para
     return Scalaire(*this, sql, params, defaut, [](const fb::Champ& c) { return c.Devise(); });
 }
 
+double TxConnexion::ScalaireReel(const QString& sql, const QVariantList& params, double defaut)
+{
+    return Scalaire(*this, sql, params, defaut, [](const fb::Champ& c) { return c.Double(); });
+}
+
+qint64 TxConnexion::ScalaireInt64(const QString& sql, const QVariantList& params, qint64 defaut)
+{
+    return Scalaire(*this, sql, params, defaut, [](const fb::Champ& c) { return c.Entier64(); });
+}
+
 int TxConnexion::Executer(const QString& sql, const QVariantList& params)
 {
     TxRequete q(*this, sql);

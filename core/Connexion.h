@@ -85,6 +85,8 @@ public:
     int ScalaireEntier(const QString& sql, const QVariantList& params, int defaut);
     QString ScalaireChaine(const QString& sql, const QVariantList& params, const QString& defaut);
     Monnaie ScalaireDevise(const QString& sql, const QVariantList& params, Monnaie defaut);
+    double ScalaireReel(const QString& sql, const QVariantList& params, double defaut = 0);
+    qint64 ScalaireInt64(const QString& sql, const QVariantList& params, qint64 defaut = 0);
     int Executer(const QString& sql, const QVariantList& params = {});
 
     void DansTransaction(const std::function<void()>& action);
