@@ -3,6 +3,7 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "data/documents/TvaPiece.h"
+#include "data/payments/AppuisPaiements.h"
 #include "data/vehicles/VO.h"
 #include "ui/foundation/Controles.h"
 #include "ui/shell/Registre.h"
@@ -150,6 +151,7 @@ int Demarrer(int argc, char** argv)
     // Explicit, not static: the libraries' own tests rely on empty defaults.
     TxPiecesVente::InstallerAppuisTotaux();
     InstallerFiltreParcVO();
+    InstallerAppuisPaiements();
     {
         TxPremiereFenetre fenetre;
         fenetre.OuvrirVue(QStringLiteral("ACCUEIL"));
