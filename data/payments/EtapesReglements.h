@@ -44,6 +44,11 @@ void MarquerPieceValidee(qint64 idEcheance);
 // The texts typed on a payment fit their columns; a French refusal else.
 void ExigerLongueursReglement(const TxReglement& r);
 qint64 ScalaireEntier64(const QString& sql, const QVariantList& valeurs, qint64 defaut);
+// The payment means norm of a payment mode, else the company's.
+QString NormeParDefaut(const QString& modeReglement);
+// Checks of a payment once its allocations are known to sum to `posees`:
+// the amount holds them, a take-over settles exactly, mode, means and bank exist.
+void ControlerSuiteReglement(TxReglement& r, Monnaie posees);
 
 } // namespace financier
 

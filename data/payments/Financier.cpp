@@ -530,6 +530,35 @@ void TxEcheancier::Reporter(qint64 id, DateHeure nouvelleDate)
     });
 }
 
+qint64 financier::DetacherPart(bool achat, const TxEcheance& e, Monnaie montant, DateHeure date)
+{
+    const QString table = achat ? QStringLiteral("PIECES_ACHAT_ECHEANCES") : QStringLiteral("PIECES_VENTE_ECHEANCES");
+    const Monnaie part = PartFraction(montant, e.Montant);
+    const Monnaie reste = e.Reste();
+    const Monnaie absPart = part < Monnaie() ? -part : part;
+    const Monnaie absReste = reste < Monnaie() ? -reste : reste;
+    if (part.EstNul() || !(absPart < absReste))
+        throw EZov(Format(Traduire("La part à détacher doit être non nulle et moindre que le reste de l'échéance (%s)."),
+                          {MontantEnTexte(reste)}));
+    Connexion().Executer(QStringLiteral("UPDATE %1 SET MONTANT = MONTANT - ? WHERE ID_ECHEANCE = ?").arg(table),
+                         {QVariant::fromValue(part), e.Id});
+    // One aggregate row: the INSERT ... SELECT stays a singleton for RETURNING.
+    auto q = Connexion().Requete(QStringLiteral(
+        "INSERT INTO %1 (ID_PIECE, NUMERO, ID_TIERS, DATE_ECHEANCE, MONTANT, REGLE, "
+        "MODE_REGLEMENT, NOTE) "
+        "SELECT CAST(? AS BIGINT), COALESCE(MAX(E.NUMERO), 0) + 1, CAST(? AS INTEGER), CAST(? AS DATE), "
+        "CAST(? AS NUMERIC(18,4)), 0, CAST(? AS VARCHAR(20)), CAST(? AS VARCHAR(1000)) "
+        "FROM %1 E WHERE E.ID_PIECE = ? RETURNING ID_ECHEANCE")
+                                     .arg(table));
+    q->LierPositions({e.IdPiece, e.IdTiers, DateSql(date), QVariant::fromValue(part), TexteOuNull(e.ModeReglement),
+                      Format(Traduire("Fractionnée de l'échéance %d"), {e.Numero}), e.IdPiece});
+    q->Executer();
+    const qint64 nouvelle = q->Champ(0).Entier64();
+    q->Fermer();
+    MemoriserEcheancesSaisies(achat, e.IdPiece);
+    return nouvelle;
+}
+
 qint64 TxEcheancier::Fractionner(qint64 id, Monnaie montant, DateHeure date)
 {
     if (date.EstVide())
@@ -539,28 +568,7 @@ qint64 TxEcheancier::Fractionner(qint64 id, Monnaie montant, DateHeure date)
         const TxEcheance e = Lire(id);
         if (e.Id == 0)
             throw EZov(Traduire("Cette échéance n'existe plus."));
-        const Monnaie part = PartFraction(montant, e.Montant);
-        const Monnaie reste = e.Reste();
-        const Monnaie absPart = part < Monnaie() ? -part : part;
-        const Monnaie absReste = reste < Monnaie() ? -reste : reste;
-        if (part.EstNul() || !(absPart < absReste))
-            throw EZov(Format(Traduire("La part à détacher doit être non nulle et moindre que le reste de l'échéance (%s)."),
-                              {MontantEnTexte(reste)}));
-        Connexion().Executer(QStringLiteral("UPDATE PIECES_VENTE_ECHEANCES SET MONTANT = MONTANT - ? WHERE ID_ECHEANCE = ?"),
-                             {QVariant::fromValue(part), id});
-        // One aggregate row: the INSERT ... SELECT stays a singleton for RETURNING.
-        auto q = Connexion().Requete(QStringLiteral(
-            "INSERT INTO PIECES_VENTE_ECHEANCES (ID_PIECE, NUMERO, ID_TIERS, DATE_ECHEANCE, MONTANT, REGLE, "
-            "MODE_REGLEMENT, NOTE) "
-            "SELECT CAST(? AS BIGINT), COALESCE(MAX(E.NUMERO), 0) + 1, CAST(? AS INTEGER), CAST(? AS DATE), "
-            "CAST(? AS NUMERIC(18,4)), 0, CAST(? AS VARCHAR(20)), CAST(? AS VARCHAR(1000)) "
-            "FROM PIECES_VENTE_ECHEANCES E WHERE E.ID_PIECE = ? RETURNING ID_ECHEANCE"));
-        q->LierPositions({e.IdPiece, e.IdTiers, DateSql(date), QVariant::fromValue(part), TexteOuNull(e.ModeReglement),
-                          Format(Traduire("Fractionnée de l'échéance %d"), {e.Numero}), e.IdPiece});
-        q->Executer();
-        nouvelle = q->Champ(0).Entier64();
-        q->Fermer();
-        MemoriserEcheancesSaisies(false, e.IdPiece);
+        nouvelle = financier::DetacherPart(false, e, montant, date);
     });
     return nouvelle;
 }

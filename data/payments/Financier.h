@@ -197,6 +197,10 @@ namespace financier {
 
 // The part of a split: |montant| to the even cent, with the sign of `signeDe`.
 Monnaie PartFraction(Monnaie montant, Monnaie signeDe);
+// Inside the caller's transaction: detaches `montant` from the read
+// instalment `e` into a new one due at `date`, of the purchase side when
+// `achat`; the new instalment's id.
+qint64 DetacherPart(bool achat, const TxEcheance& e, Monnaie montant, DateHeure date);
 // Days of a date (its time dropped).
 DateHeure Jour(DateHeure d);
 QVariant DateSql(DateHeure d);

@@ -254,28 +254,7 @@ qint64 TxEcheancierFournisseurs::Fractionner(qint64 id, Monnaie montant, DateHeu
         const TxEcheance e = Lire(id);
         if (e.Id == 0)
             throw EZov(Traduire("Cette échéance n'existe plus."));
-        const Monnaie part = PartFraction(montant, e.Montant);
-        const Monnaie reste = e.Reste();
-        const Monnaie absPart = part < Monnaie() ? -part : part;
-        const Monnaie absReste = reste < Monnaie() ? -reste : reste;
-        if (part.EstNul() || !(absPart < absReste))
-            throw EZov(Format(Traduire("La part à détacher doit être non nulle et moindre que le reste de l'échéance (%s)."),
-                              {MontantEnTexte(reste)}));
-        Connexion().Executer(QStringLiteral("UPDATE PIECES_ACHAT_ECHEANCES SET MONTANT = MONTANT - ? WHERE ID_ECHEANCE = ?"),
-                             {QVariant::fromValue(part), id});
-        // One aggregate row: the INSERT ... SELECT stays a singleton for RETURNING.
-        auto q = Connexion().Requete(QStringLiteral(
-            "INSERT INTO PIECES_ACHAT_ECHEANCES (ID_PIECE, NUMERO, ID_TIERS, DATE_ECHEANCE, MONTANT, REGLE, "
-            "MODE_REGLEMENT, NOTE) "
-            "SELECT CAST(? AS BIGINT), COALESCE(MAX(E.NUMERO), 0) + 1, CAST(? AS INTEGER), CAST(? AS DATE), "
-            "CAST(? AS NUMERIC(18,4)), 0, CAST(? AS VARCHAR(20)), CAST(? AS VARCHAR(1000)) "
-            "FROM PIECES_ACHAT_ECHEANCES E WHERE E.ID_PIECE = ? RETURNING ID_ECHEANCE"));
-        q->LierPositions({e.IdPiece, e.IdTiers, DateSql(date), QVariant::fromValue(part), TexteOuNull(e.ModeReglement),
-                          Format(Traduire("Fractionnée de l'échéance %d"), {e.Numero}), e.IdPiece});
-        q->Executer();
-        nouvelle = q->Champ(0).Entier64();
-        q->Fermer();
-        MemoriserEcheancesSaisies(true, e.IdPiece);
+        nouvelle = financier::DetacherPart(true, e, montant, date);
     });
     return nouvelle;
 }

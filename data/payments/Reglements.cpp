@@ -23,18 +23,6 @@ const QString SqlReglements = QStringLiteral(
 
 QVariant Id64(qint64 id) { return QVariant::fromValue<qlonglong>(id); }
 
-QString NormeParDefaut(const QString& modeReglement)
-{
-    QString norme;
-    if (!Rogner(modeReglement).isEmpty())
-        norme = Rogner(Connexion().ScalaireChaine(QStringLiteral("SELECT MOYEN_NORME FROM MODES_REGLEMENT WHERE CODE = ?"),
-                                                  {Rogner(modeReglement)}, {}));
-    if (norme.isEmpty())
-        norme = Rogner(Connexion().ScalaireChaine(QStringLiteral("SELECT FIRST 1 MOYEN_PAIEMENT FROM SOCIETES ORDER BY ID_SOCIETE"),
-                                                  {}, {}));
-    return norme;
-}
-
 } // namespace
 
 TxReglement TxReglements::Nouveau(int32_t idTiers)
@@ -132,31 +120,7 @@ void TxReglements::ControlerReglement(TxReglement& r, const QVector<TxPose>& pos
     if (Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE ID_TIERS = ?"), {r.IdTiers}, 0) == 0)
         throw EZov(Traduire(QStringLiteral("Ce tiers n'existe plus.")));
     const Monnaie s = ControlerPoses(r.IdTiers, poses);
-    ControlerApport(r.Montant, Monnaie(), s);
-    if (r.Nature == u"REPRISE") {
-        if (s != r.Montant)
-            throw EZov(Traduire(QStringLiteral("Une reprise solde exactement ce qu'elle pose : elle ne laisse pas de crédit.")));
-        r.IdBanque = 0;
-        r.MoyenNorme.clear();
-        r.Moyen.clear();
-        return;
-    }
-    r.ModeReglement = Rogner(r.ModeReglement);
-    if (!r.ModeReglement.isEmpty()
-        && Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM MODES_REGLEMENT WHERE CODE = ?"), {r.ModeReglement}, 0) == 0)
-        throw EZov(Format(Traduire(QStringLiteral("Aucun mode de règlement %s.")), {r.ModeReglement}));
-    r.Moyen = Rogner(r.Moyen);
-    if (!r.Moyen.isEmpty()) {
-        r.MoyenNorme = TxMoyensPaiement::NormeDe(r.Moyen);
-        if (r.MoyenNorme.isEmpty())
-            throw EZov(Format(Traduire(QStringLiteral("Aucun moyen de paiement %s.")), {r.Moyen}));
-    } else {
-        r.MoyenNorme = NormeParDefaut(r.ModeReglement);
-        r.Moyen = TxMoyensPaiement::MoyenPourNorme(r.MoyenNorme);
-    }
-    if (r.IdBanque > 0
-        && Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM BANQUES WHERE ID_BANQUE = ?"), {r.IdBanque}, 0) == 0)
-        throw EZov(Traduire(QStringLiteral("Cette banque n'existe plus.")));
+    ControlerSuiteReglement(r, s);
 }
 
 qint64 TxReglements::Enregistrer(TxReglement& r, const QVector<TxPose>& poses)

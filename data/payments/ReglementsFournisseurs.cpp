@@ -36,18 +36,6 @@ TxReglement Exiger(qint64 id)
     return r;
 }
 
-QString NormeParDefaut(const QString& modeReglement)
-{
-    QString norme;
-    if (!Rogner(modeReglement).isEmpty())
-        norme = Rogner(Connexion().ScalaireChaine(QStringLiteral("SELECT MOYEN_NORME FROM MODES_REGLEMENT WHERE CODE = ?"),
-                                                  {Rogner(modeReglement)}, {}));
-    if (norme.isEmpty())
-        norme = Rogner(Connexion().ScalaireChaine(QStringLiteral("SELECT FIRST 1 MOYEN_PAIEMENT FROM SOCIETES ORDER BY ID_SOCIETE"),
-                                                  {}, {}));
-    return norme;
-}
-
 } // namespace
 
 namespace financier {
@@ -151,31 +139,7 @@ void ControlerReglementFournisseur(TxReglement& r, const QVector<TxPose>& poses)
     if (Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE ID_TIERS = ?"), {r.IdTiers}, 0) == 0)
         throw EZov(Traduire(QStringLiteral("Ce tiers n'existe plus.")));
     const Monnaie s = ControlerPosesFournisseur(r.IdTiers, poses);
-    ControlerApport(r.Montant, Monnaie(), s);
-    if (r.Nature == u"REPRISE") {
-        if (s != r.Montant)
-            throw EZov(Traduire(QStringLiteral("Une reprise solde exactement ce qu'elle pose : elle ne laisse pas de crédit.")));
-        r.IdBanque = 0;
-        r.MoyenNorme.clear();
-        r.Moyen.clear();
-        return;
-    }
-    r.ModeReglement = Rogner(r.ModeReglement);
-    if (!r.ModeReglement.isEmpty()
-        && Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM MODES_REGLEMENT WHERE CODE = ?"), {r.ModeReglement}, 0) == 0)
-        throw EZov(Format(Traduire(QStringLiteral("Aucun mode de règlement %s.")), {r.ModeReglement}));
-    r.Moyen = Rogner(r.Moyen);
-    if (!r.Moyen.isEmpty()) {
-        r.MoyenNorme = TxMoyensPaiement::NormeDe(r.Moyen);
-        if (r.MoyenNorme.isEmpty())
-            throw EZov(Format(Traduire(QStringLiteral("Aucun moyen de paiement %s.")), {r.Moyen}));
-    } else {
-        r.MoyenNorme = NormeParDefaut(r.ModeReglement);
-        r.Moyen = TxMoyensPaiement::MoyenPourNorme(r.MoyenNorme);
-    }
-    if (r.IdBanque > 0
-        && Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM BANQUES WHERE ID_BANQUE = ?"), {r.IdBanque}, 0) == 0)
-        throw EZov(Traduire(QStringLiteral("Cette banque n'existe plus.")));
+    ControlerSuiteReglement(r, s);
 }
 
 } // namespace financier
