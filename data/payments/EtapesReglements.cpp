@@ -233,6 +233,23 @@ void ControlerSuiteReglement(TxReglement& r, Monnaie s)
         throw EZov(Traduire(QStringLiteral("Cette banque n'existe plus.")));
 }
 
+TxReglement ReglementAnnulant(const TxReglement& r, DateHeure date, const QString& motif)
+{
+    TxReglement a;
+    a.Nature = QStringLiteral("ANNULATION");
+    a.IdTiers = r.IdTiers;
+    a.ModeReglement = r.ModeReglement;
+    a.MoyenNorme = r.MoyenNorme;
+    a.Moyen = r.Moyen;
+    a.IdBanque = r.IdBanque;
+    a.IdPiece = r.IdPiece;
+    a.DateReglement = date.EstVide() ? DateHeure::Aujourdhui() : Jour(date);
+    a.Montant = -r.Montant;
+    a.IdAnnule = r.Id;
+    a.Motif = Rogner(motif);
+    return a;
+}
+
 } // namespace financier
 
 } // namespace zov

@@ -49,6 +49,9 @@ QString NormeParDefaut(const QString& modeReglement);
 // Checks of a payment once its allocations are known to sum to `posees`:
 // the amount holds them, a take-over settles exactly, mode, means and bank exist.
 void ControlerSuiteReglement(TxReglement& r, Monnaie posees);
+// The payment that cancels `r`: its opposite amount on the same means, dated
+// `date` (today when empty).
+TxReglement ReglementAnnulant(const TxReglement& r, DateHeure date, const QString& motif);
 
 } // namespace financier
 

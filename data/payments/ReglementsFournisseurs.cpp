@@ -334,18 +334,7 @@ qint64 TxReglementsFournisseurs::Annuler(qint64 idReglement, const QString& moti
                                                       "supprime.")),
                               {r.Numero}));
         Connexion().Executer(QStringLiteral("DELETE FROM REGLEMENTS_FOU_AFFECTATIONS WHERE ID_REGLEMENT = ?"), {Id64(r.Id)});
-        TxReglement a;
-        a.Nature = QStringLiteral("ANNULATION");
-        a.IdTiers = r.IdTiers;
-        a.ModeReglement = r.ModeReglement;
-        a.MoyenNorme = r.MoyenNorme;
-        a.Moyen = r.Moyen;
-        a.IdBanque = r.IdBanque;
-        a.IdPiece = r.IdPiece;
-        a.DateReglement = date.EstVide() ? DateHeure::Aujourdhui() : Jour(date);
-        a.Montant = -r.Montant;
-        a.IdAnnule = r.Id;
-        a.Motif = Rogner(motif);
+        TxReglement a = ReglementAnnulant(r, date, motif);
         id = InsererReglementFournisseur(a);
         FigerReglementFournisseur(id, QStringLiteral("ANNULATION"));
     });
