@@ -1,4 +1,5 @@
 #include "data/vehicles/Vehicules.h"
+#include "data/vehicles/LignesPerimees.h"
 
 #include "core/Connexion.h"
 #include "core/Exemple.h"
@@ -24,9 +25,6 @@ namespace zov {
 TxFiltreParc FiltreParcClient;
 
 namespace {
-
-// Firebird 3 takes at most 1,500 values in an IN list.
-constexpr int MaxListeIn = 1500;
 
 const QString SqlNomTiers = QStringLiteral("COALESCE(A.NOM, T.CODE)");
 const QString JointureTiers = QStringLiteral(
@@ -77,48 +75,6 @@ QString NomTiers(int32_t id)
 
 QString Jj(DateHeure d) { return d.VersDate().toString(QStringLiteral("dd/MM/yyyy")); }
 
-// The ids above 0 of a list, as "0,id,id...".
-template <class T>
-QString ListeIds(const QVector<T>& lignes)
-{
-    QString r = QStringLiteral("0");
-    for (const T& l : lignes)
-        if (l.Id > 0)
-            r += u',' + QString::number(l.Id);
-    return r;
-}
-
-template <class T>
-QSet<int32_t> Ids(const QVector<T>& lignes)
-{
-    QSet<int32_t> r;
-    for (const T& l : lignes)
-        if (l.Id > 0)
-            r.insert(l.Id);
-    return r;
-}
-
-// Deletes the stored child rows the record no longer holds. Past the
-// engine's IN-list limit, the stale rows go one by one by key.
-template <class T>
-void SupprimerPerimes(const QString& table, const QString& cle, int32_t idVehicule, const QVector<T>& gardees,
-                      const QVector<T>& stockees)
-{
-    const QSet<int32_t> ids = Ids(gardees);
-    if (ids.size() <= MaxListeIn) {
-        Connexion().Executer(QStringLiteral("DELETE FROM %1 WHERE ID_VEHICULE = ? AND %2 NOT IN (").arg(table, cle)
-                                 + ListeIds(gardees) + u')',
-                             {idVehicule});
-        return;
-    }
-    auto q = Connexion().Requete(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND ID_VEHICULE = ?").arg(table, cle));
-    for (const T& s : stockees)
-        if (!ids.contains(s.Id)) {
-            q->LierPositions({s.Id, idVehicule});
-            q->Executer();
-        }
-}
-
 // Synchronises one child table: stale rows deleted, changed rows updated,
 // new rows inserted; unchanged rows are not written.
 template <class T>
@@ -126,7 +82,7 @@ void Synchroniser(const QString& table, const QString& cle, int32_t idVehicule, 
                   const QVector<T>& stockees, const QString& sqlInsert, const QString& sqlUpdate,
                   const std::function<void(TxRequete&, const T&)>& lier)
 {
-    SupprimerPerimes(table, cle, idVehicule, lignes, stockees);
+    SupprimerPerimes(table, cle, QStringLiteral("ID_VEHICULE"), idVehicule, lignes, stockees);
     QHash<int32_t, int> parId;
     for (int i = 0; i < stockees.size(); ++i)
         parId.insert(stockees[i].Id, i);
@@ -458,7 +414,7 @@ Prepare Preparer(const TxVehicule& source)
 void EcrireHistorique(int32_t id, const Prepare& p)
 {
     const QVector<TxEtatAnterieur>& lignes = p.V.Historique;
-    SupprimerPerimes(QStringLiteral("VEHICULES_HISTORIQUE"), QStringLiteral("ID_HISTORIQUE"), id, lignes,
+    SupprimerPerimes(QStringLiteral("VEHICULES_HISTORIQUE"), QStringLiteral("ID_HISTORIQUE"), QStringLiteral("ID_VEHICULE"), id, lignes,
                      TxVehicules::HistoriqueDuVehicule(id));
     QVector<TxEtatAnterieur> nouvelles;
     for (const TxEtatAnterieur& h : lignes)
@@ -1269,7 +1225,7 @@ void TxVehicules::EnregistrerPiecesJointes(int32_t idVehicule, const QVector<TxP
 {
     if (lues) {
         const QVector<TxPieceJointeVehicule> avant = PiecesJointesDuVehicule(idVehicule);
-        SupprimerPerimes(QStringLiteral("VEHICULES_PIECES_JOINTES"), QStringLiteral("ID_PIECE_JOINTE"), idVehicule,
+        SupprimerPerimes(QStringLiteral("VEHICULES_PIECES_JOINTES"), QStringLiteral("ID_PIECE_JOINTE"), QStringLiteral("ID_VEHICULE"), idVehicule,
                          pieces, avant);
         QHash<int32_t, QString> stockees;
         for (const TxPieceJointeVehicule& s : PiecesJointesDuVehicule(idVehicule))

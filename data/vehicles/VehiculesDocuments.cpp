@@ -1,4 +1,5 @@
 #include "data/vehicles/VehiculesDocuments.h"
+#include "data/vehicles/LignesPerimees.h"
 
 #include "core/Connexion.h"
 #include "core/Format.h"
@@ -19,7 +20,6 @@ namespace zov {
 namespace {
 
 // Firebird 3 takes at most 1,500 values in an IN list.
-constexpr int MaxListeIn = 1500;
 
 QString Texte(const TxRequete& q, const QString& col) { return Rogner(q.Champ(col).Texte()); }
 DateHeure Jour(DateHeure d) { return DateHeure(std::floor(d.Jours())); }
@@ -65,39 +65,6 @@ bool Doublon(const TxVehiculeDePiece& v, const TxVehiculeDePiece& autre)
         return true;
     const QString cle = CleImmatriculation(v.Immatriculation);
     return !cle.isEmpty() && CleImmatriculation(autre.Immatriculation) == cle;
-}
-
-template <class T>
-QSet<int32_t> Ids(const QVector<T>& lignes)
-{
-    QSet<int32_t> r;
-    for (const T& l : lignes)
-        if (l.Id > 0)
-            r.insert(l.Id);
-    return r;
-}
-
-// Deletes the document's rows whose key the kept lines do not hold. Past the
-// engine's IN-list limit, the stale rows go one by one.
-template <class T>
-void SupprimerPerimes(const QString& table, const QString& cle, qint64 idPiece, const QVector<T>& gardees,
-                      const QVector<T>& stockees)
-{
-    const QSet<int32_t> ids = Ids(gardees);
-    if (ids.size() <= MaxListeIn) {
-        QString liste = QStringLiteral("0");
-        for (int32_t id : ids)
-            liste += u',' + QString::number(id);
-        Connexion().Executer(
-            QStringLiteral("DELETE FROM %1 WHERE ID_PIECE = ? AND %2 NOT IN (%3)").arg(table, cle, liste), {idPiece});
-        return;
-    }
-    auto q = Connexion().Requete(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND ID_PIECE = ?").arg(table, cle));
-    for (const T& s : stockees)
-        if (!ids.contains(s.Id)) {
-            q->LierPositions({s.Id, idPiece});
-            q->Executer();
-        }
 }
 
 QVariantList ColonnesVehicule(const TxVehiculeDePiece& v)
@@ -302,7 +269,7 @@ void EnregistrerVehiculesDocument(qint64 idPiece, const QVector<TxVehiculeDePiec
     const QVector<TxVehiculeDePiece> stockes = VehiculesDuDocument(idPiece);
     if (stockes.isEmpty() && vehicules.isEmpty())
         return;
-    SupprimerPerimes(QStringLiteral("PIECES_VENTE_VEHICULES"), QStringLiteral("ID_PIECE_VEHICULE"), idPiece, vehicules,
+    SupprimerPerimes(QStringLiteral("PIECES_VENTE_VEHICULES"), QStringLiteral("ID_PIECE_VEHICULE"), QStringLiteral("ID_PIECE"), QVariant::fromValue<qlonglong>(idPiece), vehicules,
                      stockes);
     QHash<int32_t, TxVehiculeDePiece> parCle;
     for (const TxVehiculeDePiece& s : stockes)
@@ -508,7 +475,7 @@ void EnregistrerTravauxDocument(qint64 idPiece, DateHeure datePiece, QVector<TxT
 
     // Removed lines; a noted work goes with its line while still to do and
     // no other document recalls it.
-    const QSet<int32_t> courantes = Ids(lignes);
+    const QSet<int32_t> courantes = IdsDesLignes(lignes);
     QHash<int32_t, TxTravailDePiece> parCle;
     for (const TxTravailDePiece& s : stockees) {
         if (courantes.contains(s.Id)) {
