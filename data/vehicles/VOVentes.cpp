@@ -3,13 +3,17 @@
 #include "core/CacheConnexion.h"
 #include "core/Connexion.h"
 #include "core/Format.h"
+#include "core/FormatNombre.h"
 #include "core/Langue.h"
 #include "core/Preferences.h"
 #include "core/Types.h"
+#include "data/documents/ChargementPiece.h"
+#include "data/documents/NouvellePiece.h"
 #include "data/documents/TvaPiece.h"
 #include "data/reference/Tva.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zov {
 
@@ -27,6 +31,30 @@ const QString SourceAVendre = QStringLiteral(
     " FROM VOVN_VEHICULES P JOIN VEHICULES V ON V.ID_VEHICULE = P.ID_VEHICULE"
     " LEFT JOIN MARQUES_VEHICULE M ON M.ID_MARQUE = V.ID_MARQUE"
     " LEFT JOIN MODELES_VEHICULE MO ON MO.ID_MODELE = V.ID_MODELE WHERE");
+
+// "0.##" in the program's number format.
+QString TauxLisible(double taux)
+{
+    QString t = FormaterDecimales(taux, 2);
+    if (t.contains(SeparateurDecimal)) {
+        while (t.endsWith(u'0'))
+            t.chop(1);
+        if (t.endsWith(SeparateurDecimal))
+            t.chop(1);
+    }
+    return t;
+}
+
+// A new sale document of the kind for the buyer, in the vehicle-trade mode.
+TxPieceVente PieceDeVente(int32_t idAcheteur, const QString& typePiece, DateHeure date)
+{
+    TxPieceVente p = TxPiecesVente::NouvellePourClient(idAcheteur, typePiece);
+    if (!date.EstVide())
+        p.DatePiece = date.SansHeure();
+    p.ModeModule = QStringLiteral("VOVN");
+    p.Vehicules.clear();
+    return p;
+}
 
 int32_t Entier(const QString& t)
 {
@@ -363,6 +391,80 @@ int32_t TxVentesVO::NumeroModele(const QString& valeur)
     bool ok = false;
     const int32_t n = t.toInt(&ok);
     return ok && n >= 0 ? n : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Prepared sales
+
+TxPieceVente TxVentesVO::FactureDeVente(int32_t idParc, int32_t idAcheteur, DateHeure date, Monnaie prixTtc,
+                                        const TxReprise& reprise)
+{
+    if (idAcheteur <= 0)
+        throw EZov(Traduire("Choisissez l'acheteur."));
+    TxLigneVente vente = LignePourVendre(idParc);
+    if (!prixTtc.EstNul()) {
+        if (TxParcVO::Lire(idParc).SurLaMarge())
+            vente.PrixUnitaireHt = prixTtc;
+        else
+            vente.PrixUnitaireHt = ArrondirAuCentime(prixTtc.VersDouble() / (1.0 + vente.TauxTva / 100.0));
+    }
+    if (vente.PrixUnitaireHt <= Monnaie())
+        throw EZov(Traduire("Indiquez le prix de vente."));
+    TxPieceVente p = PieceDeVente(idAcheteur, QStringLiteral("FACCLI"), date);
+    vente.Ordre = 1;
+    p.Lignes = {vente};
+    if (reprise.IdVehicule > 0) {
+        TxLigneVente r = LignePourReprendre(reprise);
+        r.Ordre = 2;
+        p.Lignes << r;
+    }
+    p.CalculerTotaux();
+    return p;
+}
+
+TxPieceVente TxVentesVO::CommandeDeVente(int32_t idParc, int32_t idAcheteur, DateHeure date, Monnaie prixTtc,
+                                         const TxReprise& reprise, DateHeure livraisonPrevue, Monnaie acompte)
+{
+    const QString reservation = TxParcVO::TexteVehicule(idParc, idAcheteur);
+    if (!reservation.isEmpty())
+        throw EZov(reservation);
+    const TxPieceVente facture = FactureDeVente(idParc, idAcheteur, date, prixTtc, reprise);
+    if (acompte < Monnaie())
+        throw EZov(Traduire("L'acompte demandé ne peut pas être négatif."));
+    TxPieceVente p = PieceDeVente(idAcheteur, QStringLiteral("CDECLI"), date);
+    p.Lignes = facture.Lignes;
+    if (!livraisonPrevue.EstVide())
+        p.DateLivraison = livraisonPrevue.SansHeure();
+    if (!acompte.EstNul()) {
+        p.AcompteTaux = 0;
+        p.Acompte = ArrondirAuCentime(acompte.VersDouble());
+    }
+    p.CalculerTotaux();
+    if (!acompte.EstNul() && p.TotalTtc < p.Acompte)
+        throw EZov(Traduire("L'acompte demandé dépasse le total du bon de commande."));
+    return p;
+}
+
+QString TxVentesVO::AvertissementAcompte(const TxPieceVente& acompte)
+{
+    if (!acompte.EstAcompte() || acompte.EstAchat() || acompte.IdPieceOrigine <= 0 || !Disponible())
+        return {};
+    const TxPieceVente origine = TxPiecesVente::Charger(acompte.IdPieceOrigine);
+    if (!origine.Existant || !EstPieceVO(origine))
+        return {};
+    for (const TxLigneVente& l : acompte.Lignes) {
+        if (!l.EstArticle() || !l.Compte())
+            continue;
+        const QString w = Rogner(l.CodeTva).compare(QLatin1String("MARGE"), Qt::CaseInsensitive) == 0
+                || std::abs(l.TauxTva) < 0.00005
+            ? Traduire("Cette facture d'acompte part sans TVA (véhicule à la TVA sur la marge).")
+            : Format(Traduire("Cette facture d'acompte part avec %s %% de TVA."), {TauxLisible(l.TauxTva)});
+        return w + QStringLiteral("\r\n")
+            + Traduire("Une fois validée ou déposée, elle ne se corrige plus que par un avoir d'acompte.")
+            + QStringLiteral("\r\n")
+            + Traduire("Un chèque gardé jusqu'à la vente n'a pas besoin de facture d'acompte : il se saisit sur la facture.");
+    }
+    return {};
 }
 
 } // namespace zov

@@ -95,6 +95,20 @@ public:
     static int32_t TrouverParReference(const QString& texte);
     static QString SqlAVendre();
 
+    // Unsaved sale documents of one stock vehicle, with an optional
+    // trade-in: the sale line first, the trade-in line second. A price or
+    // date of 0 is not given (the asking price, today); a price includes VAT.
+    // Refusals raise EZov; nothing is written.
+    static TxPieceVente FactureDeVente(int32_t idParc, int32_t idAcheteur, DateHeure date, Monnaie prixTtc,
+                                       const TxReprise& reprise);
+    // The same as an order; a reservation for someone else is refused
+    // first, a deposit above the order's total last.
+    static TxPieceVente CommandeDeVente(int32_t idParc, int32_t idAcheteur, DateHeure date, Monnaie prixTtc,
+                                        const TxReprise& reprise, DateHeure livraisonPrevue, Monnaie acompte);
+    // What to tell before numbering a deposit invoice drawn from a vehicle
+    // sale; empty otherwise.
+    static QString AvertissementAcompte(const TxPieceVente& acompte);
+
     // The template variant to print an order with; 0 when none is forced.
     static int32_t ModeleCommande(bool modeVehicules);
     static int32_t NumeroModele(const QString& valeur);
