@@ -6,8 +6,23 @@
 // undoing of the reversible part of it.
 #include "data/documents/Ventes.h"
 
+#include <functional>
+
 namespace zov {
+
+// The instalment rows of a document belong to the payments data, which
+// installs their writing here when the program starts; until then a
+// document's instalment rows are left as they are.
+struct TxAppuisEffets {
+    // Rebuilds the rows of an invoice, credit note or deposit document.
+    std::function<void(bool achat, qint64 idPiece)> PoserEcheances;
+    // Removes them; refuses while a payment is allocated to one.
+    std::function<void(bool achat, qint64 idPiece)> SupprimerEcheances;
+};
+
 namespace TxPiecesVente {
+
+void DefinirAppuisEffets(const TxAppuisEffets& appuis);
 
 void AppliquerEffets(const TxPieceVente& piece, qint64 idPiece);
 // `piece` is the document as stored before the change. Freezing, purchase
