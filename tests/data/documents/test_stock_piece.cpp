@@ -190,6 +190,15 @@ TEST_F(StockPiece, SansGestionNiPrestationRienNeBouge)
     QVector<TxMouvementLigne> m;
     P::LignesDeMouvement(m, p, p.Lignes, false);
     EXPECT_TRUE(m.isEmpty());
+    QString type = QStringLiteral("x"), valorisation = QStringLiteral("x");
+    bool gestion = true, prealable = true;
+    P::LireStockArticle(libre, type, gestion, prealable, valorisation);
+    EXPECT_EQ(type, u"UNITE");
+    EXPECT_FALSE(gestion);
+    EXPECT_EQ(valorisation, u"PAMP");
+    P::LireStockArticle(libre + 1000, type, gestion, prealable, valorisation);
+    EXPECT_TRUE(type.isEmpty() && valorisation.isEmpty());
+    EXPECT_FALSE(gestion || prealable);
     // Nor are they booked.
     Dans([&] { P::MouvementerStock(p, bl); });
     EXPECT_EQ(NbMouvements(bl), 0);
