@@ -1,6 +1,7 @@
 #include "data/payments/AppuisPaiements.h"
 #include "data/documents/EcheancesPiece.h"
 #include "data/documents/EncoursPiece.h"
+#include "data/documents/EnregistrementPiece.h"
 #include "data/payments/EcheancesSaisies.h"
 #include "data/payments/Financier.h"
 #include "data/payments/FinancierFournisseurs.h"
@@ -41,12 +42,17 @@ void InstallerAppuisPaiements()
         r.Message = c.Message;
         return r;
     });
+    TxAppuisEnregistrementEcheances e;
+    e.AjusterEcheancesSaisies = &AjusterEcheancesSaisies;
+    e.EcrireEcheancesSaisies = &EnregistrerEcheancesSaisies;
+    TxPiecesVente::DefinirAppuisEnregistrementEcheances(e);
 }
 
 void RetirerAppuisPaiements()
 {
     TxPiecesVente::DefinirAppuisEcheances({});
     TxPiecesVente::DefinirControleEncours({});
+    TxPiecesVente::DefinirAppuisEnregistrementEcheances({});
 }
 
 } // namespace zov

@@ -9,7 +9,9 @@
 #include "core/Preferences.h"
 #include "core/Types.h"
 #include "core/ValeursSql.h"
+#include "data/documents/EnregistrementPiece.h"
 #include "data/reference/Compteurs.h"
+#include "data/vehicles/VehiculesDocuments.h"
 
 #include <QLocale>
 
@@ -327,7 +329,20 @@ QString ConditionHorsParcClient(const QString& alias)
     return QStringLiteral("COALESCE(") + alias + QStringLiteral(".HORS_PARC_CLIENT, FALSE) = FALSE");
 }
 
-void InstallerFiltreParcVO() { FiltreParcClient = ConditionHorsParcClient; }
+void InstallerFiltreParcVO()
+{
+    FiltreParcClient = ConditionHorsParcClient;
+    // The document save writes a sales document's vehicles, readings and
+    // planned work through these.
+    TxAppuisEnregistrementVehicules a;
+    a.ControlerVehicules = &ControlerVehiculesDocument;
+    a.ControlerTravaux = &ControlerTravauxDocument;
+    a.EcrireVehicules = &EnregistrerVehiculesDocument;
+    a.ReleverCompteurs = &ReporterReleves;
+    a.VehiculesDuDocument = &VehiculesDuDocument;
+    a.EcrireTravaux = &EnregistrerTravauxDocument;
+    TxPiecesVente::DefinirAppuisEnregistrementVehicules(a);
+}
 
 // ---------------------------------------------------------------------------
 // Probes

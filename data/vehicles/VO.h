@@ -151,6 +151,8 @@ qint64 PlusHautNumeroPolice(const QString& prefixe);
 // column, else empty.
 QString ConditionHorsParcClient(const QString& alias);
 // Called once at start-up: the vehicle lists then leave the stock out.
+// It also installs the writes of a document's vehicles, readings and
+// planned work that the document save calls.
 void InstallerFiltreParcVO();
 
 class TxParcVO {
