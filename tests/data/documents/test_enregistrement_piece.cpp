@@ -3,6 +3,7 @@
 #include "data/documents/EnregistrementPiece.h"
 #include "data/documents/NouvellePiece.h"
 #include "core/ErreursBase.h"
+#include "data/catalogue/Stocks.h"
 #include "data/payments/AppuisPaiements.h"
 #include "data/vehicles/VO.h"
 #include "tests/core/PosteDeTest.h"
@@ -331,6 +332,122 @@ TEST_F(EnregistrementPiece, VehiculesEtEcheancesSaisiesPassentParLeursAppuis)
     sans.EcheancesSaisies = p.EcheancesSaisies;
     EXPECT_TRUE(Refus([&] { P::EnregistrerBrouillon(sans); }).startsWith(u"Les échéances saisies de ce document"));
     EXPECT_EQ(NbPieces(), 1);
+}
+
+// Stock articles in a depot of their own, moved by the real save.
+class EnregistrementStock : public EnregistrementPiece {
+protected:
+    void SetUp() override
+    {
+        EnregistrementPiece::SetUp();
+        FDepot = int32_t(Inserer(QStringLiteral("INSERT INTO DEPOTS (CODE, LIBELLE, ACTIF) VALUES ('D1', 'Magasin', TRUE) "
+                                                "RETURNING ID_DEPOT")));
+        FArticle = int32_t(Inserer(QStringLiteral("INSERT INTO ARTICLES (CODE, LIBELLE, TYPE_ARTICLE, GESTION_STOCK, "
+                                                  "VALORISATION) VALUES ('ART1', 'Filtre', 'UNITE', TRUE, 'PAMP') "
+                                                  "RETURNING ID_ARTICLE")));
+    }
+    void Entrer(double quantite)
+    {
+        TxAppelMouvement a;
+        a.IdArticle = FArticle;
+        a.IdDepot = FDepot;
+        a.Sens = 1;
+        a.TypeMvt = QStringLiteral("ENTREE");
+        a.Motif = QStringLiteral("ENTREE");
+        a.DateMvt = DateHeure::Depuis(2026, 12, 1, 9);
+        a.Quantite = quantite;
+        Connexion().DansTransaction([&] { TxStocks::Mouvementer(a); });
+    }
+    TxPieceVente Piece(const char* type, double quantite, const TxLigneVente* origine = nullptr)
+    {
+        TxPieceVente p = PieceLibre(type, FClient, 0);
+        p.IdDepot = FDepot;
+        TxLigneVente l;
+        l.IdArticle = FArticle;
+        l.Reference = QStringLiteral("ART1");
+        l.Libelle = QStringLiteral("Filtre");
+        l.Quantite = quantite;
+        l.PrixUnitaireHt = M("8.00");
+        if (origine) {
+            l.IdLigneOrigine = origine->Id;
+            l.IdPieceOrigine = Connexion().ScalaireInt64(
+                QStringLiteral("SELECT ID_PIECE FROM PIECES_VENTE_LIGNES WHERE ID_LIGNE = ?"), {origine->Id});
+            p.IdPieceOrigine = l.IdPieceOrigine;
+        }
+        p.Lignes << l;
+        return p;
+    }
+    static int NbMouvements(qint64 idPiece)
+    {
+        return Compte(QStringLiteral("SELECT COUNT(*) FROM MOUVEMENTS_STOCK WHERE ID_DOC_SOURCE = ? AND ETAT = 'VALIDE'"),
+                      {idPiece});
+    }
+    double Reliquat() const
+    {
+        return Connexion().ScalaireReel(QStringLiteral("SELECT SUM(RELIQUAT_CLIENT) FROM STOCK WHERE ID_ARTICLE = ?"),
+                                        {FArticle}, -1);
+    }
+    int32_t FDepot = 0;
+    int32_t FArticle = 0;
+};
+
+TEST_F(EnregistrementStock, StockRefuseApresLeNumeroRendLeNumero)
+{
+    Entrer(2);
+    TxPieceVente bl = Piece("BLCLI", 3);
+    const QString m = Refus([&] { P::EnregistrerValide(bl); });
+    EXPECT_TRUE(m.startsWith(u"ART1 : 3 à sortir du dépôt D1, qui n'en a que 2. Le dossier n'autorise pas le stock négatif"))
+        << m.toStdString();
+    EXPECT_EQ(NbPieces(), 0);
+    EXPECT_EQ(NbLignes(), 0);
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM MOUVEMENTS_STOCK")), 1);
+    EXPECT_EQ(ValeurCompteur("BLCLI"), 0);
+    EXPECT_FALSE(bl.Existant);
+
+    Entrer(5);
+    const qint64 id = P::EnregistrerValide(bl);
+    EXPECT_EQ(Sequence(bl.Numero), 1);
+    EXPECT_EQ(NbMouvements(id), 1);
+}
+
+TEST_F(EnregistrementStock, CommandeLivraisonPuisFacture)
+{
+    Entrer(20);
+    TxPieceVente commande = Piece("CDECLI", 10);
+    const qint64 idCommande = P::EnregistrerValide(commande);
+    EXPECT_DOUBLE_EQ(Reliquat(), 10);
+
+    TxPieceVente bl = Piece("BLCLI", 4, &commande.Lignes[0]);
+    const qint64 idBl = P::EnregistrerValide(bl);
+    auto q = Connexion().Requete(QStringLiteral(
+        "SELECT SENS, QUANTITE, UNITE_SAISIE, MOTIF, MAJ_RELIQUAT FROM MOUVEMENTS_STOCK WHERE ID_DOC_SOURCE = ?"));
+    q->Lier(0, idBl);
+    ASSERT_TRUE(q->Ouvrir());
+    EXPECT_EQ(q->Champ(0).Entier(), -1);
+    EXPECT_DOUBLE_EQ(q->Champ(1).Double(), 4);
+    EXPECT_EQ(Rogner(q->Champ(2).Texte()), u"VENTE");
+    EXPECT_EQ(Rogner(q->Champ(3).Texte()), u"LIVRAISON");
+    EXPECT_TRUE(q->Champ(4).Booleen(false));
+    EXPECT_FALSE(q->Suivant());
+    q.reset();
+    EXPECT_DOUBLE_EQ(Reliquat(), 6);
+    EXPECT_EQ(Valeur(QStringLiteral("SELECT ETAT FROM PIECES_VENTE WHERE ID_PIECE = ?"), {idCommande}), u"TRANSFORME");
+    EXPECT_DOUBLE_EQ(Connexion().ScalaireReel(QStringLiteral("SELECT QUANTITE_TRANSFORMEE FROM PIECES_VENTE_LIGNES "
+                                                             "WHERE ID_LIGNE = ?"),
+                                              {commande.Lignes[0].Id}),
+                     4);
+
+    TxPieceVente facture = Piece("FACCLI", 4, &bl.Lignes[0]);
+    const qint64 idFacture = P::EnregistrerValide(facture);
+    EXPECT_EQ(NbMouvements(idFacture), 0);
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE WHERE ID_PIECE = ? AND VALIDEE_LE IS NOT NULL "
+                                    "AND ID_VALIDEE_PAR IS NULL"),
+                     {idBl}),
+              1);
+    TxPieceVente directe = Piece("FACCLI", 1);
+    const qint64 idDirecte = P::EnregistrerValide(directe);
+    EXPECT_EQ(Valeur(QStringLiteral("SELECT MOTIF FROM MOUVEMENTS_STOCK WHERE ID_DOC_SOURCE = ?"), {idDirecte}),
+              u"FACTURE_DIRECTE");
 }
 
 // Against the server: the other workstation is a process of its own.
