@@ -362,7 +362,7 @@ TxIssue Ecrire(TxPieceVente& p, bool valider)
         }
     }
 
-    QVariant numero = p.EstBrouillon() ? QVariant() : QVariant(p.Numero);
+    QVariant numero = p.EstBrouillon() || Rogner(p.Numero).isEmpty() ? QVariant() : QVariant(Rogner(p.Numero));
     QVariant valideLe = p.EstBrouillon() ? QVariant() : HorodatageOuNull(p.ValideLe);
     if (p.EstBrouillon())
         etat = QStringLiteral("BROUILLON");
