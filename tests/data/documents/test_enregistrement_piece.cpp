@@ -5,6 +5,7 @@
 #include "core/ErreursBase.h"
 #include "data/catalogue/Stocks.h"
 #include "data/payments/AppuisPaiements.h"
+#include "data/reference/ModesReglement.h"
 #include "data/vehicles/VO.h"
 #include "tests/core/PosteDeTest.h"
 #include "tests/data/documents/PiecesDeTest.h"
@@ -178,6 +179,20 @@ TEST_F(EnregistrementPiece, ValidationNumeroteEtRendLeRecord)
     EXPECT_EQ(p.Numero, numero);
     EXPECT_EQ(p.Etat, u"VALIDE");
     EXPECT_EQ(Refus([&] { P::EnregistrerValide(p); }), u"Ce document est déjà validé : il a son numéro.");
+}
+
+TEST_F(EnregistrementPiece, FactureSansEcheancePrendCelleDeSesConditions)
+{
+    TxModeReglement m = TxModesReglement::Nouveau();
+    m.Code = QStringLiteral("M30");
+    m.Libelle = m.Code;
+    m.NbJours = 30;
+    TxModesReglement::Enregistrer(m);
+    TxPieceVente p = PieceLibre("FACCLI", FClient);
+    p.ModeReglement = QStringLiteral("M30");
+    const qint64 id = P::EnregistrerValide(p);
+    EXPECT_EQ(p.DateEcheance, DateHeure::Depuis(2027, 1, 14));
+    EXPECT_EQ(Valeur(QStringLiteral("SELECT DATE_ECHEANCE FROM PIECES_VENTE WHERE ID_PIECE = ?"), {id}), u"2027-01-14");
 }
 
 TEST_F(EnregistrementPiece, CrochetQuiRefuseDefaitTout)
