@@ -195,6 +195,22 @@ TEST_F(EnregistrementPiece, FactureSansEcheancePrendCelleDeSesConditions)
     EXPECT_EQ(Valeur(QStringLiteral("SELECT DATE_ECHEANCE FROM PIECES_VENTE WHERE ID_PIECE = ?"), {id}), u"2027-01-14");
 }
 
+TEST_F(EnregistrementPiece, ControlesAvantToutEcrit)
+{
+    TxPieceVente inconnu = PieceLibre("FACCLI", 0);
+    inconnu.TypePiece = QStringLiteral("XXXCLI");
+    inconnu.DatePiece = DateHeure();
+    EXPECT_EQ(Refus([&] { P::EnregistrerBrouillon(inconnu); }), u"Type de document de vente inconnu.");
+
+    TxPieceVente p = PieceLibre("BLCLI", FClient);
+    p.Lignes[0].Quantite = 0;
+    EXPECT_GT(P::EnregistrerBrouillon(p), 0);
+    EXPECT_EQ(Refus([&] { P::EnregistrerValide(p); }), u"REF1 : saisissez la quantité.");
+    EXPECT_EQ(ValeurCompteur("BLCLI"), 0);
+    EXPECT_EQ(Valeur(QStringLiteral("SELECT ETAT FROM PIECES_VENTE WHERE ID_PIECE = ?"), {p.Id}), u"BROUILLON");
+    EXPECT_EQ(NbPieces(), 1);
+}
+
 TEST_F(EnregistrementPiece, CrochetQuiRefuseDefaitTout)
 {
     TxPieceVente premiere = PieceLibre("FACCLI", FClient);
@@ -463,6 +479,52 @@ TEST_F(EnregistrementStock, CommandeLivraisonPuisFacture)
     const qint64 idDirecte = P::EnregistrerValide(directe);
     EXPECT_EQ(Valeur(QStringLiteral("SELECT MOTIF FROM MOUVEMENTS_STOCK WHERE ID_DOC_SOURCE = ?"), {idDirecte}),
               u"FACTURE_DIRECTE");
+}
+
+TEST_F(EnregistrementStock, BonProvisoireEnregistreDeNouveauRefaitSesMouvements)
+{
+    Entrer(20);
+    TxPieceVente bl = Piece("BLCLI", 3);
+    TxLigneVente seconde = bl.Lignes[0];
+    seconde.Quantite = 2;
+    bl.Lignes << seconde;
+    const qint64 id = P::EnregistrerValide(bl);
+    ASSERT_EQ(NbMouvements(id), 2);
+
+    bl.Lignes[0].Quantite = 5;
+    bl.Lignes.removeLast();
+    P::EnregistrerBrouillon(bl);
+    EXPECT_EQ(bl.Etat, u"VALIDE");
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM MOUVEMENTS_STOCK WHERE ID_DOC_SOURCE = ? AND ETAT = 'ANNULE' "
+                                    "AND MOTIF_ANNULATION = ?"),
+                     {id, QStringLiteral("Bon de livraison ") + bl.Numero + QStringLiteral(" modifié")}),
+              2);
+    ASSERT_EQ(NbMouvements(id), 1);
+    EXPECT_DOUBLE_EQ(Connexion().ScalaireReel(QStringLiteral("SELECT QUANTITE FROM MOUVEMENTS_STOCK WHERE ID_DOC_SOURCE = ? "
+                                                             "AND ETAT = 'VALIDE'"),
+                                              {id}),
+                     5);
+    EXPECT_DOUBLE_EQ(Connexion().ScalaireReel(QStringLiteral("SELECT SUM(STOCK_PHYSIQUE) FROM STOCK WHERE ID_ARTICLE = ?"),
+                                              {FArticle}),
+                     15);
+}
+
+TEST_F(EnregistrementStock, CommandeValideeEnregistreeDeNouveauDeplaceSesReliquats)
+{
+    TxPieceVente commande = Piece("CDECLI", 10);
+    TxLigneVente seconde = commande.Lignes[0];
+    seconde.Quantite = 4;
+    commande.Lignes << seconde;
+    P::EnregistrerValide(commande);
+    EXPECT_DOUBLE_EQ(Reliquat(), 14);
+    int effets = 0;
+    xModuleEffets = [&](qint64, const TxPieceVente&) { ++effets; };
+
+    commande.Lignes[0].Quantite = 6;
+    commande.Lignes.removeLast();
+    P::EnregistrerBrouillon(commande);
+    EXPECT_DOUBLE_EQ(Reliquat(), 6);
+    EXPECT_EQ(effets, 1);
 }
 
 // Against the server: the other workstation is a process of its own.
