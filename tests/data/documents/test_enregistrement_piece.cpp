@@ -3,6 +3,7 @@
 #include "data/documents/EnregistrementPiece.h"
 #include "data/documents/NouvellePiece.h"
 #include "core/ErreursBase.h"
+#include "core/Preferences.h"
 #include "data/catalogue/Stocks.h"
 #include "data/payments/AppuisPaiements.h"
 #include "data/reference/ModesReglement.h"
@@ -525,6 +526,45 @@ TEST_F(EnregistrementStock, CommandeValideeEnregistreeDeNouveauDeplaceSesReliqua
     P::EnregistrerBrouillon(commande);
     EXPECT_DOUBLE_EQ(Reliquat(), 6);
     EXPECT_EQ(effets, 1);
+}
+
+TEST_F(EnregistrementStock, AchatsEnCartonsEtPrixAchatALaReception)
+{
+    Ecrire(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('FOURN', 'FOURNISSEUR')"));
+    const int32_t fournisseur = Compte(QStringLiteral("SELECT ID_TIERS FROM TIERS WHERE CODE = 'FOURN'"));
+    Ecrire(QStringLiteral("INSERT INTO TIERS_FOURNISSEUR (ID_TIERS) VALUES (?)"), {fournisseur});
+    Ecrire(QStringLiteral("INSERT INTO ARTICLES_FOURNISSEURS (ID_ARTICLE, ID_TIERS, EQUIV_STOCKAGE_ACHAT) VALUES (?, ?, 12)"),
+           {FArticle, fournisseur});
+    TxPreferences::Ecrire(QStringLiteral("ACHATS.MAJ_PRIX_ACHAT"), QStringLiteral("RECEPTION"));
+    auto achat = [&](const char* type, double quantite, const char* prix) {
+        TxPieceVente p = Piece(type, quantite);
+        p.IdTiers = fournisseur;
+        p.Lignes[0].PrixUnitaireHt = M(prix);
+        p.Lignes[0].Remise = 10;
+        return p;
+    };
+
+    TxPieceVente facture = achat("FACFOU", 2, "30.00");
+    const qint64 id = P::EnregistrerValide(facture);
+    EXPECT_GE(id, 1000000000000LL);
+    EXPECT_GE(facture.Lignes[0].Id, 1000000000000LL);
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM PIECES_ACHAT WHERE ID_PIECE = ? AND ETAT = 'VALIDE'"), {id}), 1);
+    auto q = Connexion().Requete(QStringLiteral(
+        "SELECT SENS, QUANTITE, UNITE_SAISIE, VALORISATION, MOTIF FROM MOUVEMENTS_STOCK WHERE ID_DOC_SOURCE = ?"));
+    q->Lier(0, id);
+    ASSERT_TRUE(q->Ouvrir());
+    EXPECT_EQ(q->Champ(QStringLiteral("SENS")).Entier(), 1);
+    EXPECT_DOUBLE_EQ(q->Champ(QStringLiteral("QUANTITE")).Double(), 24);
+    EXPECT_EQ(Rogner(q->Champ(QStringLiteral("UNITE_SAISIE")).Texte()), u"STOCK");
+    EXPECT_EQ(q->Champ(QStringLiteral("VALORISATION")).Devise(), M("2.2500"));
+    EXPECT_EQ(Rogner(q->Champ(QStringLiteral("MOTIF")).Texte()), u"RECEPTION");
+    q.reset();
+
+    TxPieceVente bon = achat("BRFOU", 10, "5.00");
+    P::EnregistrerValide(bon);
+    EXPECT_EQ(Valeur(QStringLiteral("SELECT PRIX_ACHAT FROM ARTICLES_FOURNISSEURS WHERE ID_ARTICLE = ? AND ID_TIERS = ?"),
+                     {FArticle, fournisseur}),
+              u"4.5000");
 }
 
 // Against the server: the other workstation is a process of its own.
