@@ -1,4 +1,5 @@
 #include "data/payments/AppuisPaiements.h"
+#include "data/documents/ChargementPiece.h"
 #include "data/documents/EcheancesPiece.h"
 #include "data/documents/EncoursPiece.h"
 #include "data/documents/EnregistrementPiece.h"
@@ -46,6 +47,7 @@ void InstallerAppuisPaiements()
     e.AjusterEcheancesSaisies = &AjusterEcheancesSaisies;
     e.EcrireEcheancesSaisies = &EnregistrerEcheancesSaisies;
     TxPiecesVente::DefinirAppuisEnregistrementEcheances(e);
+    TxPiecesVente::DefinirLectureEcheancesSaisies(&LireEcheancesSaisies);
 }
 
 void RetirerAppuisPaiements()
@@ -53,6 +55,7 @@ void RetirerAppuisPaiements()
     TxPiecesVente::DefinirAppuisEcheances({});
     TxPiecesVente::DefinirControleEncours({});
     TxPiecesVente::DefinirAppuisEnregistrementEcheances({});
+    TxPiecesVente::DefinirLectureEcheancesSaisies({});
 }
 
 } // namespace zov
