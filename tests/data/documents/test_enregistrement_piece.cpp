@@ -567,6 +567,34 @@ TEST_F(EnregistrementStock, AchatsEnCartonsEtPrixAchatALaReception)
               u"4.5000");
 }
 
+TEST_F(EnregistrementStock, AnnulationParLeSuiviRendCeQuiAEtePris)
+{
+    Entrer(20);
+    TxPieceVente commande = Piece("CDECLI", 10);
+    const qint64 idCommande = P::EnregistrerValide(commande);
+    TxPieceVente bl = Piece("BLCLI", 4, &commande.Lignes[0]);
+    const qint64 idBl = P::EnregistrerValide(bl);
+    ASSERT_EQ(Valeur(QStringLiteral("SELECT ETAT FROM PIECES_VENTE WHERE ID_PIECE = ?"), {idCommande}), u"TRANSFORME");
+
+    bl.Suivi = QStringLiteral("ANNULE");
+    P::EnregistrerBrouillon(bl);
+    EXPECT_EQ(Valeur(QStringLiteral("SELECT ETAT FROM PIECES_VENTE WHERE ID_PIECE = ?"), {idCommande}), u"VALIDE");
+    EXPECT_DOUBLE_EQ(Connexion().ScalaireReel(QStringLiteral("SELECT QUANTITE_TRANSFORMEE FROM PIECES_VENTE_LIGNES "
+                                                             "WHERE ID_LIGNE = ?"),
+                                              {commande.Lignes[0].Id}),
+                     0);
+    EXPECT_EQ(NbMouvements(idBl), 0);
+    EXPECT_DOUBLE_EQ(Reliquat(), 10);
+
+    // A validated invoice does not cancel; a cancelled document stays so.
+    TxPieceVente facture = Piece("FACCLI", 1);
+    P::EnregistrerValide(facture);
+    facture.Suivi = QStringLiteral("ANNULE");
+    EXPECT_TRUE(Refus([&] { P::EnregistrerBrouillon(facture); }).endsWith(u"(D33)."));
+    bl.Suivi = QStringLiteral("ATTENTE");
+    EXPECT_FALSE(Refus([&] { P::EnregistrerBrouillon(bl); }) == u"<rien>");
+}
+
 // Against the server: the other workstation is a process of its own.
 class EnregistrementAutreProcessus : public TestBase {
 protected:
