@@ -821,12 +821,6 @@ int32_t RemiserBloc(TxPieceVente& piece, int32_t debut, int32_t fin, double remi
 // ---------------------------------------------------------------------------
 // Parameters
 
-void ParamTexteOuNull(TxRequete& requete, const QString& nom, const QString& texte)
-{
-    const QString t = texte.trimmed();
-    requete.Lier(nom, t.isEmpty() ? QVariant() : QVariant(t));
-}
-
 void ParamEntierOuNull(TxRequete& requete, const QString& nom, int32_t valeur)
 {
     requete.Lier(nom, valeur <= 0 ? QVariant() : QVariant(valeur));

@@ -5,6 +5,7 @@
 // record with a purchase kind, stored in the purchase tables.
 #include "data/catalogue/Article.h"
 #include "data/catalogue/Ingredients.h"
+#include "core/ValeursSql.h"
 #include "data/documents/Voisins.h"
 #include "platform/rtl/DateHeure.h"
 #include "platform/rtl/Monnaie.h"
@@ -384,7 +385,7 @@ bool LigneRemisable(const TxLigneVente& ligne);
 int32_t RemiserBloc(TxPieceVente& piece, int32_t debut, int32_t fin, double remise);
 
 // Record values into named query parameters, NULL for "none".
-void ParamTexteOuNull(TxRequete& requete, const QString& nom, const QString& texte);
+using zov::ParamTexteOuNull; // trimmed, NULL when empty
 void ParamEntierOuNull(TxRequete& requete, const QString& nom, int32_t valeur);
 void ParamIdOuNull(TxRequete& requete, const QString& nom, qint64 valeur);
 void ParamDateOuNull(TxRequete& requete, const QString& nom, DateHeure date);

@@ -1,5 +1,6 @@
 #include "data/payments/AppuisPaiements.h"
 #include "data/documents/ChargementPiece.h"
+#include "data/documents/EffetsPiece.h"
 #include "data/documents/EcheancesPiece.h"
 #include "data/documents/EncoursPiece.h"
 #include "data/documents/EnregistrementPiece.h"
@@ -48,10 +49,19 @@ void InstallerAppuisPaiements()
     e.EcrireEcheancesSaisies = &EnregistrerEcheancesSaisies;
     TxPiecesVente::DefinirAppuisEnregistrementEcheances(e);
     TxPiecesVente::DefinirLectureEcheancesSaisies(&LireEcheancesSaisies);
+    TxAppuisEffets f;
+    f.PoserEcheances = [](bool achat, qint64 id) {
+        achat ? TxEcheancierFournisseurs::Generer(id) : TxEcheancier::Generer(id);
+    };
+    f.SupprimerEcheances = [](bool achat, qint64 id) {
+        achat ? TxEcheancierFournisseurs::SupprimerDuDocument(id) : TxEcheancier::SupprimerDuDocument(id);
+    };
+    TxPiecesVente::DefinirAppuisEffets(f);
 }
 
 void RetirerAppuisPaiements()
 {
+    TxPiecesVente::DefinirAppuisEffets({});
     TxPiecesVente::DefinirAppuisEcheances({});
     TxPiecesVente::DefinirControleEncours({});
     TxPiecesVente::DefinirAppuisEnregistrementEcheances({});

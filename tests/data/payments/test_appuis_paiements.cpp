@@ -1,5 +1,7 @@
 // The documents' credit check answered by the payments data once installed.
 #include "data/documents/EncoursPiece.h"
+#include "data/documents/EnregistrementPiece.h"
+#include "data/documents/NouvellePiece.h"
 #include "data/payments/AppuisPaiements.h"
 #include "tests/data/payments/PaiementsDeTest.h"
 
@@ -53,6 +55,40 @@ TEST_F(AppuisPaiements, LeControleDeLEncoursEstCeluiDesReglements)
     EXPECT_FALSE(P::ControlerEncours(Facture("400")).Depasse());
     RetirerAppuisPaiements();
     EXPECT_EQ(P::ControlerEncours(Facture("1000")).Action, u"RIEN");
+}
+
+// A validated invoice writes its instalment rows only through the payments
+// data; cancelling it removes them.
+TEST_F(AppuisPaiements, LaValidationEcritLesEcheancesDuDocument)
+{
+    Terme(QStringLiteral("T3070"), {{30, 30, false, 0}, {70, 60, false, 0}});
+    const int32_t client = Tiers(QStringLiteral("C2"));
+    auto facture = [&] {
+        TxPieceVente p = P::Nouvelle(QStringLiteral("FACCLI"));
+        p.IdTiers = client;
+        p.DatePiece = J(2026, 12, 1);
+        p.ModeReglement = QStringLiteral("T3070");
+        TxLigneVente l;
+        l.Reference = QStringLiteral("MO");
+        l.Libelle = QStringLiteral("Main-d'oeuvre");
+        l.Quantite = 1;
+        l.PrixUnitaireHt = M("100.00");
+        p.Lignes = {l};
+        return p;
+    };
+    const QString nb = QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE_ECHEANCES WHERE ID_PIECE = ?");
+    const QString somme = QStringLiteral("SELECT SUM(MONTANT) - MAX(P.NET_A_PAYER) FROM PIECES_VENTE_ECHEANCES E "
+                                         "JOIN PIECES_VENTE P ON P.ID_PIECE = E.ID_PIECE WHERE E.ID_PIECE = ?");
+
+    TxPieceVente sans = facture();
+    const qint64 idSans = P::EnregistrerValide(sans);
+    EXPECT_EQ(Connexion().ScalaireEntier(nb, {idSans}, -1), 0); // nothing installed: no rows
+
+    InstallerAppuisPaiements();
+    TxPieceVente p = facture();
+    const qint64 id = P::EnregistrerValide(p);
+    EXPECT_EQ(Connexion().ScalaireEntier(nb, {id}, -1), 2);
+    EXPECT_EQ(Connexion().ScalaireEntier(somme, {id}, -1), 0);
 }
 
 } // namespace
