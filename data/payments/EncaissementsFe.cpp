@@ -558,8 +558,12 @@ bool TxEncaissementsFe::Declarer(const TxDeclarationEncaissement& declaration, Q
     case TxIssueEnvoi::Refuse:
         throw EZov(message);
     case TxIssueEnvoi::Attente:
-    case TxIssueEnvoi::Ailleurs:
         break;
+    case TxIssueEnvoi::Ailleurs:
+        if (avis)
+            *avis = Format(Traduire(QStringLiteral("L'encaissement du règlement %s sur %s part en ce moment depuis un autre poste.")),
+                           {d.NumeroReglement, d.NumeroPiece});
+        return false;
     }
     if (avis)
         *avis = Format(Traduire(QStringLiteral("L'encaissement du règlement %s sur %s n'a pas pu partir vers la plateforme (%s) : il est gardé "

@@ -7,6 +7,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zov {
@@ -80,7 +81,11 @@ QHash<int32_t, QString> TxTvaEncaissements::NaturesDuDocument(qint64 idPiece)
                    {Id64(idPiece)});
 }
 
-QVector<TxPartTaux> TxTvaEncaissements::PartsDeTaux(qint64 idPiece, const QHash<int32_t, QString>& natures)
+namespace {
+
+// The shares of a document; `deduites` gives the deposit invoices each
+// document deducts (read here when null).
+QVector<TxPartTaux> Parts(qint64 idPiece, const QHash<int32_t, QString>& natures, const QMultiHash<qint64, qint64>* deduites)
 {
     QVector<TxPartTaux> r;
     const TxPieceVente piece = ChargerProvisoire(idPiece);
@@ -90,7 +95,10 @@ QVector<TxPartTaux> TxTvaEncaissements::PartsDeTaux(qint64 idPiece, const QHash<
 
     // The deposit invoices this one deducts come off, rate by rate.
     QVector<qint64> acomptes;
-    {
+    if (deduites) {
+        acomptes = deduites->values(idPiece);
+        std::sort(acomptes.begin(), acomptes.end());
+    } else {
         auto q = Connexion().Requete(QStringLiteral("SELECT ID_PIECE FROM PIECES_VENTE WHERE ID_DEDUITE_PAR = ? ORDER BY ID_PIECE"));
         q->LierPositions({Id64(idPiece)});
         for (bool ok = q->Ouvrir(); ok; ok = q->Suivant())
@@ -129,6 +137,13 @@ QVector<TxPartTaux> TxTvaEncaissements::PartsDeTaux(qint64 idPiece, const QHash<
     return r;
 }
 
+} // namespace
+
+QVector<TxPartTaux> TxTvaEncaissements::PartsDeTaux(qint64 idPiece, const QHash<int32_t, QString>& natures)
+{
+    return Parts(idPiece, natures, nullptr);
+}
+
 int TxTvaEncaissements::Calculer()
 {
     const QHash<int32_t, QString> natures =
@@ -136,6 +151,13 @@ int TxTvaEncaissements::Calculer()
     int n = 0;
     Connexion().DansTransaction([&] {
         Connexion().Executer(QStringLiteral("DELETE FROM TVA_ENCAISSEMENTS"));
+        // Which deposit invoices each document deducts, read once.
+        QMultiHash<qint64, qint64> deduites;
+        {
+            auto d = Connexion().Requete(QStringLiteral("SELECT ID_DEDUITE_PAR, ID_PIECE FROM PIECES_VENTE WHERE ID_DEDUITE_PAR IS NOT NULL"));
+            for (bool ok = d->Ouvrir(); ok; ok = d->Suivant())
+                deduites.insert(d->Champ(0).Entier64(), d->Champ(1).Entier64());
+        }
         auto q = Connexion().Requete(QStringLiteral(
             "SELECT AF.ID_REGLEMENT, R.NUMERO AS NUMERO_REGLEMENT, R.DATE_REGLEMENT, R.NATURE, R.ID_TIERS, T.CODE AS CODE_CLIENT, "
             "%1 AS NOM_CLIENT, E.ID_PIECE, P.TYPE_PIECE, P.NUMERO AS NUMERO_PIECE, AF.MONTANT "
@@ -155,7 +177,7 @@ int TxTvaEncaissements::Calculer()
             const qint64 idPiece = q->Champ("ID_PIECE").Entier64();
             auto it = parts.find(idPiece);
             if (it == parts.end())
-                it = parts.insert(idPiece, PartsDeTaux(idPiece, natures));
+                it = parts.insert(idPiece, Parts(idPiece, natures, &deduites));
             if (it->isEmpty())
                 continue;
             const Monnaie pose = q->Champ("MONTANT").Devise();
