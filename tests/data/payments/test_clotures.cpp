@@ -290,6 +290,23 @@ TEST_P(Clotures, DeuxPostesQuiCloturentLaMemeAnneeNeLaCloturentQuUneFois)
     EXPECT_TRUE(TxClotures::Verifier().Intacte());
 }
 
+TEST_P(Clotures, DeuxPostesQuiEcriventLaMemeArchiveNEnGardentQuUne)
+{
+    Reglement("10", J(2023, 3, 15));
+    const qint64 annee = TxClotures::CloturerAnnee(2023, J(2025, 1, 10));
+    auto autre = AutrePoste();
+    int n = -1;
+    autre->DansTransaction([&] {
+        autre->Executer(QStringLiteral("INSERT INTO ARCHIVES_REGLEMENTS (ID_CLOTURE, ANNEE, NB, TOTAL, NOM_FICHIER, FICHIER, EMPREINTE) "
+                                       "VALUES (?, 2023, 1, 10, 'Reglements-clients-2023.csv', 'ailleurs', 'x')"),
+                        {Id64(annee)});
+        n = TxClotures::Rattraper(J(2025, 1, 10));
+    });
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM ARCHIVES_REGLEMENTS")), 1);
+    EXPECT_EQ(TexteLu(QStringLiteral("SELECT FICHIER FROM ARCHIVES_REGLEMENTS")), u"ailleurs");
+}
+
 ZOV_INSTANCIER_MODES(Clotures);
 
 // The other workstation in a process of its own, on the test server.
