@@ -2,6 +2,7 @@
 
 #include "core/Connexion.h"
 #include "core/Types.h"
+#include "data/documents/ChargementPiece.h"
 #include "data/documents/TarifPiece.h"
 #include "data/documents/Ventes.h"
 
@@ -42,34 +43,6 @@ QHash<int32_t, QString> Natures(const QString& sql, const QVariantList& v)
     return r;
 }
 
-TxPieceVente ChargerProvisoire(qint64 id)
-{
-    TxPieceVente p;
-    auto q = Connexion().Requete(QStringLiteral("SELECT TOTAL_HT_LIGNES, TOTAL_REMISE_PIED, TOTAL_ESCOMPTE, TOTAL_HT_NET FROM PIECES_VENTE WHERE ID_PIECE = ?"));
-    q->LierPositions({Id64(id)});
-    if (!q->Ouvrir())
-        return p;
-    p.Existant = true;
-    p.TotalHtLignes = q->Champ(0).Devise();
-    p.TotalRemisePied = q->Champ(1).Devise();
-    p.TotalEscompte = q->Champ(2).Devise();
-    p.TotalHtNet = q->Champ(3).Devise();
-    auto l = Connexion().Requete(QStringLiteral("SELECT L.TYPE_LIGNE, L.ID_ARTICLE, L.LIBELLE, L.MONTANT_HT, L.TAUX_TVA, L.NON_COMPRIS, A.TYPE_ARTICLE FROM PIECES_VENTE_LIGNES L LEFT JOIN ARTICLES A ON A.ID_ARTICLE = L.ID_ARTICLE WHERE L.ID_PIECE = ? ORDER BY L.ORDRE"));
-    l->LierPositions({Id64(id)});
-    for (bool ok = l->Ouvrir(); ok; ok = l->Suivant()) {
-        TxLigneVente x;
-        x.TypeLigne = l->Champ(0).Texte();
-        x.IdArticle = l->Champ(1).Entier();
-        x.Libelle = l->Champ(2).Texte();
-        x.MontantHt = l->Champ(3).Devise();
-        x.TauxTva = l->Champ(4).Double();
-        x.NonCompris = l->Champ(5).Booleen();
-        x.TypeArticle = l->Champ(6).Texte();
-        p.Lignes.push_back(x);
-    }
-    return p;
-}
-
 } // namespace
 
 Monnaie TxTvaEncaissements::Centimes(Monnaie montant) { return TxPiecesVente::ArrondiPair(montant, 2); }
@@ -88,7 +61,7 @@ namespace {
 QVector<TxPartTaux> Parts(qint64 idPiece, const QHash<int32_t, QString>& natures, const QMultiHash<qint64, qint64>* deduites)
 {
     QVector<TxPartTaux> r;
-    const TxPieceVente piece = ChargerProvisoire(idPiece);
+    const TxPieceVente piece = TxPiecesVente::Charger(idPiece);
     if (!piece.Existant)
         return r;
     QVector<TxVentilationTva> v = TxPiecesVente::VentilationTva(piece);
@@ -105,7 +78,7 @@ QVector<TxPartTaux> Parts(qint64 idPiece, const QHash<int32_t, QString>& natures
             acomptes.push_back(q->Champ(0).Entier64());
     }
     for (qint64 id : acomptes) {
-        const TxPieceVente acompte = ChargerProvisoire(id);
+        const TxPieceVente acompte = TxPiecesVente::Charger(id);
         if (!acompte.Existant)
             continue;
         for (const TxVentilationTva& a : TxPiecesVente::VentilationTva(acompte))
