@@ -1,0 +1,205 @@
+#include "data/payments/Clotures.h"
+
+#include "core/Connexion.h"
+#include "core/ErreursBase.h"
+#include "core/Format.h"
+#include "core/Langue.h"
+#include "core/Types.h"
+#include "core/ValeursSql.h"
+#include "data/payments/ArchivesReglements.h"
+#include "data/payments/Reglements.h"
+
+#include <QVector>
+
+namespace zov {
+
+namespace {
+
+DateHeure Jour(DateHeure d) { return d.EstVide() ? DateHeure::Aujourdhui() : d.SansHeure(); }
+
+QDate PremierDuMois(QDate d) { return QDate(d.year(), d.month(), 1); }
+QDate DernierDuMois(QDate d) { return PremierDuMois(d).addMonths(1).addDays(-1); }
+
+DateHeure PlusAncienReglement()
+{
+    auto q = Connexion().Requete(QStringLiteral("SELECT MIN(DATE_REGLEMENT) FROM REGLEMENTS_CLIENTS"));
+    return q->Ouvrir() ? q->Champ(0).Date().SansHeure() : DateHeure();
+}
+
+bool AnneeClose(int32_t annee)
+{
+    return Connexion().ScalaireEntier(
+               QStringLiteral("SELECT COUNT(*) FROM CLOTURES_REGLEMENTS WHERE NATURE = 'ANNEE' AND DU = ?"),
+               {QDate(annee, 1, 1)}, 0)
+           > 0;
+}
+
+qint64 Inserer(const QString& nature, QDate du, QDate au)
+{
+    auto q = Connexion().Requete(QStringLiteral(
+        "INSERT INTO CLOTURES_REGLEMENTS (NATURE, DU, AU, NB, TOTAL, CUMUL) VALUES (?, ?, ?, 0, 0, 0) RETURNING ID_CLOTURE"));
+    q->LierPositions({nature, du, au});
+    q->Executer();
+    return q->Champ(0).Entier64();
+}
+
+// Another workstation closing the same period, or validating payments, at
+// the same moment: the year is left to it.
+bool EstCourseClotures(const std::exception& e)
+{
+    return EstConflitVerrou(e) || EstInterblocage(e) || EstCleUnique(e);
+}
+
+// The refusals of the schema are French already.
+[[noreturn]] void Relancer(const std::exception& e)
+{
+    for (const char* nom : {"E_CLOTURE_PERIODE", "E_CHAINE_MODULE", "E_REGLEMENT_MOIS_CLOS"})
+        if (EstExceptionBase(e, QString::fromLatin1(nom)))
+            throw EZov(TxConnexion::TraduireErreur(e));
+    throw;
+}
+
+} // namespace
+
+int32_t TxClotures::DerniereAnneeACloturer(DateHeure date)
+{
+    const QDate d = Jour(date).VersDate();
+    return d < QDate(d.year(), 2, 1) ? d.year() - 2 : d.year() - 1;
+}
+
+DateHeure TxClotures::DernierMoisClos()
+{
+    auto q = Connexion().Requete(QStringLiteral("SELECT MAX(AU) FROM CLOTURES_REGLEMENTS WHERE NATURE = 'MOIS'"));
+    return q->Ouvrir() ? q->Champ(0).Date().SansHeure() : DateHeure();
+}
+
+bool TxClotures::ProchainMois(DateHeure& du, DateHeure& au, DateHeure date)
+{
+    du = DateHeure();
+    au = DateHeure();
+    const DateHeure jour = Jour(date);
+    const DateHeure dernier = DernierMoisClos();
+    QDate debut;
+    if (!dernier.EstVide()) {
+        debut = dernier.VersDate().addDays(1);
+    } else {
+        const DateHeure ancien = PlusAncienReglement();
+        if (ancien.EstVide())
+            return false;
+        debut = PremierDuMois(ancien.VersDate());
+    }
+    du = DateHeure::Depuis(debut);
+    au = DateHeure::Depuis(DernierDuMois(debut));
+    return jour > au;
+}
+
+qint64 TxClotures::CloturerMois(DateHeure date)
+{
+    const QDate du = PremierDuMois(date.VersDate());
+    const QDate au = DernierDuMois(du);
+    qint64 id = 0;
+    Connexion().DansTransaction([&] {
+        QVector<qint64> ouverts;
+        auto q = Connexion().Requete(QStringLiteral(
+            "SELECT ID_REGLEMENT FROM REGLEMENTS_CLIENTS WHERE DATE_REGLEMENT BETWEEN ? AND ? AND VALIDE_LE IS NULL "
+            "ORDER BY ID_REGLEMENT"));
+        q->LierPositions({du, au});
+        for (bool ok = q->Ouvrir(); ok; ok = q->Suivant())
+            ouverts.push_back(q->Champ(0).Entier64());
+        q->Fermer();
+        if (!ouverts.isEmpty())
+            TxReglements::Valider(ouverts, QStringLiteral("CLOTURE"));
+        id = Inserer(QStringLiteral("MOIS"), du, au);
+    });
+    return id;
+}
+
+qint64 TxClotures::CloturerAnnee(int32_t annee, DateHeure date)
+{
+    const DateHeure jour = Jour(date);
+    const QDate fin(annee, 12, 31);
+    if (jour.VersDate() <= fin)
+        throw EZov(Format(Traduire(QStringLiteral("L'année %d n'est pas finie : elle se clôture à partir du 1er janvier suivant.")),
+                          {annee}));
+    if (AnneeClose(annee))
+        throw EZov(Format(Traduire(QStringLiteral("L'année %d est déjà close.")), {annee}));
+    qint64 id = 0;
+    try {
+        Connexion().DansTransaction([&] {
+            // The head of the payment chain is held first: two workstations
+            // closing at once meet here, before either writes anything.
+            auto tete = Connexion().Requete(QStringLiteral("SELECT UN FROM REGLEMENTS_CLIENTS_CHAINE WHERE UN = 1 FOR UPDATE WITH LOCK"));
+            tete->Ouvrir();
+            tete->Fermer();
+            DateHeure du;
+            DateHeure au;
+            while (ProchainMois(du, au, jour) && au.VersDate() <= fin)
+                CloturerMois(du);
+            id = Inserer(QStringLiteral("ANNEE"), QDate(annee, 1, 1), fin);
+        });
+    } catch (const EZov&) {
+        throw;
+    } catch (const std::exception& e) {
+        if (EstCourseClotures(e))
+            return 0;
+        Relancer(e);
+    }
+    return id;
+}
+
+int TxClotures::Rattraper(DateHeure date)
+{
+    const DateHeure jour = Jour(date);
+    int n = 0;
+    const DateHeure ancien = PlusAncienReglement();
+    if (!ancien.EstVide()) {
+        const int32_t derniere = DerniereAnneeACloturer(jour);
+        for (int32_t annee = ancien.VersDate().year(); annee <= derniere; ++annee) {
+            if (AnneeClose(annee))
+                continue;
+            // 0: another workstation is closing; the later years are left to it too.
+            if (CloturerAnnee(annee, jour) == 0)
+                break;
+            ++n;
+        }
+    }
+    QVector<qint64> sansArchive;
+    auto q = Connexion().Requete(QStringLiteral(
+        "SELECT C.ID_CLOTURE FROM CLOTURES_REGLEMENTS C WHERE C.NATURE = 'ANNEE' "
+        "AND NOT EXISTS (SELECT 1 FROM ARCHIVES_REGLEMENTS A WHERE A.ID_CLOTURE = C.ID_CLOTURE) ORDER BY C.DU"));
+    for (bool ok = q->Ouvrir(); ok; ok = q->Suivant())
+        sansArchive.push_back(q->Champ(0).Entier64());
+    q->Fermer();
+    for (qint64 id : sansArchive) {
+        try {
+            TxArchivesReglements::Ecrire(id);
+        } catch (const EZov&) {
+            throw;
+        } catch (const std::exception& e) {
+            // Written by another workstation at the same moment.
+            if (!EstCourseClotures(e))
+                throw;
+        }
+    }
+    return n;
+}
+
+TxVerificationClotures TxClotures::Verifier()
+{
+    TxVerificationClotures v;
+    auto q = Connexion().Requete(QStringLiteral("SELECT R_NB, R_ID_ROMPU, R_RAISON FROM SP_VERIFIER_CLOTURES"));
+    try {
+        if (q->Ouvrir()) {
+            v.Nb = q->Champ(0).Entier();
+            v.IdRompu = q->Champ(1).Entier64();
+            v.Raison = Rogner(q->Champ(2).Texte());
+        }
+    } catch (const EZov&) {
+        throw;
+    } catch (const std::exception& e) {
+        Relancer(e);
+    }
+    return v;
+}
+
+} // namespace zov

@@ -1,0 +1,49 @@
+#pragma once
+// Monthly and yearly closures of the customer payments
+// (CLOTURES_REGLEMENTS): closing a month freezes its open payments, a year
+// is closed once all its months are; the database counts, totals and chains
+// each closure to the previous one, and checks the whole chain on demand.
+// The start-up catch-up closes every year that is due and writes the
+// missing yearly archives (ArchivesReglements.h).
+#include "platform/rtl/DateHeure.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace zov {
+
+struct TxVerificationClotures {
+    int32_t Nb = 0;
+    qint64 IdRompu = 0; // first closure that no longer holds, 0 when intact
+    QString Raison;
+
+    bool Intacte() const { return IdRompu == 0; }
+};
+
+class TxClotures {
+public:
+    TxClotures() = delete;
+
+    // Closes every year due at `date` (today when 0), each in its own
+    // transaction, then writes the missing archives; the number of years
+    // this run closed.
+    static int Rattraper(DateHeure date = {});
+    // Closes the remaining months of the year and the year itself in one
+    // transaction; the id of the year's row, or 0 when another workstation
+    // closed it at the same moment (nothing is then kept here). `date`
+    // stands for today (0: today).
+    static qint64 CloturerAnnee(int32_t annee, DateHeure date = {});
+    // Closes the calendar month of `date` (joins the caller's transaction).
+    static qint64 CloturerMois(DateHeure date);
+    // The next month to close; true when it is over at `date` (0: today).
+    static bool ProchainMois(DateHeure& du, DateHeure& au, DateHeure date = {});
+    // The end of the latest closed month, 0 when none.
+    static DateHeure DernierMoisClos();
+    // The latest year the catch-up closes at `date`: a year closes from
+    // 1 February of the next one.
+    static int32_t DerniereAnneeACloturer(DateHeure date);
+    static TxVerificationClotures Verifier();
+};
+
+} // namespace zov

@@ -1,0 +1,93 @@
+#include "platform/net/ClientHttp.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <mutex>
+
+namespace zov::net {
+
+namespace {
+
+void InitialiserCurl()
+{
+    static std::once_flag fait;
+    std::call_once(fait, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+size_t Recevoir(char* donnees, size_t taille, size_t nb, void* cible)
+{
+    static_cast<QByteArray*>(cible)->append(donnees, qsizetype(taille * nb));
+    return taille * nb;
+}
+
+struct TxLibererCurl {
+    void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+struct TxLibererListe {
+    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+
+} // namespace
+
+TxReponseHttp Envoyer(const TxRequeteHttp& requete)
+{
+    const QString url = requete.Url.trimmed();
+    if (!url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
+        && !url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+        throw ExReseau(QStringLiteral("Adresse refusée : seules les adresses http et https sont permises (%1).").arg(url));
+    InitialiserCurl();
+    std::unique_ptr<CURL, TxLibererCurl> c(curl_easy_init());
+    if (!c)
+        throw ExReseau(QStringLiteral("Le client HTTP ne s'initialise pas."));
+    const QByteArray adresse = url.toUtf8();
+    TxReponseHttp r;
+    char erreur[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(c.get(), CURLOPT_URL, adresse.constData());
+    curl_easy_setopt(c.get(), CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c.get(), CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(c.get(), CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c.get(), CURLOPT_TIMEOUT_MS, long(requete.DelaiMs));
+    curl_easy_setopt(c.get(), CURLOPT_CONNECTTIMEOUT_MS, long(requete.DelaiConnexionMs));
+    curl_easy_setopt(c.get(), CURLOPT_ERRORBUFFER, erreur);
+    curl_easy_setopt(c.get(), CURLOPT_WRITEFUNCTION, &Recevoir);
+    curl_easy_setopt(c.get(), CURLOPT_WRITEDATA, &r.Corps);
+    const QByteArray methode = requete.Methode.toUpper();
+    if (methode == "POST" || methode == "PUT" || methode == "PATCH" || !requete.Corps.isEmpty()) {
+        curl_easy_setopt(c.get(), CURLOPT_POSTFIELDS, requete.Corps.constData());
+        curl_easy_setopt(c.get(), CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(requete.Corps.size()));
+    }
+    if (methode != "GET" && methode != "POST")
+        curl_easy_setopt(c.get(), CURLOPT_CUSTOMREQUEST, methode.constData());
+    std::unique_ptr<curl_slist, TxLibererListe> entetes;
+    // Without it, curl waits for "100 Continue" before larger bodies.
+    curl_slist* l = curl_slist_append(nullptr, "Expect:");
+    for (const auto& [nom, valeur] : requete.EnTetes) {
+        if (nom.contains('\r') || nom.contains('\n') || valeur.contains('\r') || valeur.contains('\n'))
+            throw ExReseau(QStringLiteral("En-tête HTTP refusé : il porte un saut de ligne."));
+        const QByteArray ligne = nom + ": " + valeur;
+        l = curl_slist_append(l, ligne.constData());
+    }
+    entetes.reset(l);
+    curl_easy_setopt(c.get(), CURLOPT_HTTPHEADER, entetes.get());
+
+    const CURLcode code = curl_easy_perform(c.get());
+    if (code != CURLE_OK) {
+        const QString detail = erreur[0] ? QString::fromUtf8(erreur) : QString::fromUtf8(curl_easy_strerror(code));
+        throw ExReseau(QStringLiteral("%1 ne répond pas : %2").arg(url.section(u'/', 0, 2), detail.trimmed()));
+    }
+    long statut = 0;
+    curl_easy_getinfo(c.get(), CURLINFO_RESPONSE_CODE, &statut);
+    r.Statut = int(statut);
+    char* type = nullptr;
+    if (curl_easy_getinfo(c.get(), CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
+        r.TypeContenu = QByteArray(type);
+    return r;
+}
+
+QString EncoderSegment(const QString& texte)
+{
+    return QString::fromLatin1(texte.toUtf8().toPercentEncoding());
+}
+
+} // namespace zov::net

@@ -1,0 +1,43 @@
+#pragma once
+// A small blocking HTTP client on libcurl: one request, its answer. A
+// transport failure (no connection, time-out, broken answer) raises
+// ExReseau; any HTTP status comes back in the answer.
+#include "platform/rtl/Exception.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace zov::net {
+
+// The peer could not be reached or did not answer in time.
+class ExReseau : public Exception {
+public:
+    using Exception::Exception;
+};
+
+struct TxRequeteHttp {
+    QByteArray Methode = "GET";
+    QString Url;
+    QList<QPair<QByteArray, QByteArray>> EnTetes;
+    QByteArray Corps;
+    int DelaiMs = 30000;      // whole exchange
+    int DelaiConnexionMs = 10000;
+};
+
+struct TxReponseHttp {
+    int Statut = 0;
+    QByteArray TypeContenu;
+    QByteArray Corps;
+
+    bool Reussie() const { return Statut >= 200 && Statut < 300; }
+};
+
+// Only http and https addresses are followed; redirections are not.
+TxReponseHttp Envoyer(const TxRequeteHttp& requete);
+
+// "%XX" for every byte outside the unreserved set, for a path segment.
+QString EncoderSegment(const QString& texte);
+
+} // namespace zov::net
