@@ -1,6 +1,9 @@
 #include "core/Preferences.h"
 #include "core/Types.h"
 #include "data/documents/CrochetsModules.h"
+#include "data/documents/EnregistrementPiece.h"
+#include "data/documents/SoldePiece.h"
+#include "data/payments/AppuisPaiements.h"
 #include "data/documents/NouvellePiece.h"
 #include "data/documents/TransformationPiece.h"
 #include "tests/data/documents/PiecesEcritesDeTest.h"
@@ -327,4 +330,42 @@ TEST_F(TransformationPiece, CommandeFournisseurLivreeApresLeDelai)
     Poser(cdf, "DATE_LIVRAISON = '2026-05-02'");
     EXPECT_EQ(P::Transformer(cdf, QStringLiteral("BRFOU")).DateLivraison, DateHeure::Aujourdhui());
     EXPECT_EQ(P::Transformer(cdf, QStringLiteral("FACFOU")).DateLivraison, DateHeure::Depuis(2026, 5, 2));
+}
+
+// Saved, the draft credits its source: the first validated partial taking
+// already makes the order transferred; the rest then goes without the
+// charges, and once settled nothing is left.
+TEST_F(TransformationPiece, PriseValideePuisSolde)
+{
+    InstallerAppuisPaiements();
+    TxPieceVente cde = P::Nouvelle(QStringLiteral("CDECLI"));
+    cde.IdTiers = FClient;
+    cde.PortHt = M("12");
+    TxLigneVente l;
+    l.Reference = QStringLiteral("LIBRE");
+    l.Libelle = QStringLiteral("Pose");
+    l.Quantite = 10;
+    l.PrixUnitaireHt = M("10.00");
+    cde.Lignes << l;
+    const qint64 id = P::EnregistrerValide(cde);
+    const qint64 ligne = cde.Lignes[0].Id;
+
+    TxPieceVente f = P::Transformer(id, QStringLiteral("FACCLI"), {Choix(ligne, 4)});
+    EXPECT_EQ(f.PortHt, M("12"));
+    P::EnregistrerValide(f);
+    EXPECT_EQ(Etat(id), u"TRANSFORME");
+    EXPECT_DOUBLE_EQ(Transformee(ligne), 4);
+
+    const TxPieceVente reste = P::Transformer(id, QStringLiteral("FACCLI"));
+    ASSERT_EQ(reste.Lignes.size(), 1);
+    EXPECT_DOUBLE_EQ(reste.Lignes[0].Quantite, 6);
+    EXPECT_EQ(reste.PortHt, Monnaie());
+
+    P::SolderLignes(id, {ligne});
+    EXPECT_EQ(Etat(id), u"TRANSFORME");
+    EXPECT_EQ(Refus([&] { P::Transformer(id, QStringLiteral("FACCLI")); }),
+              QStringLiteral("Commande %1 : plus rien à transformer.").arg(cde.NumeroAffiche()));
+    P::DesolderLignes(id, {ligne});
+    EXPECT_EQ(Etat(id), u"TRANSFORME"); // the invoice still takes it
+    RetirerAppuisPaiements();
 }
