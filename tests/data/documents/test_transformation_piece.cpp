@@ -130,6 +130,9 @@ TEST_F(TransformationPiece, SecondeFactureSansPortNiFraisMaisAvecRemiseDePied)
     Ecrire(QStringLiteral("INSERT INTO PIECES_VENTE_LIGNES (ID_PIECE, ORDRE, TYPE_LIGNE, LIBELLE) VALUES (?, ?, 'TEXTE', 'Note')"),
            {cde, ++FOrdre});
 
+    Ecrire(QStringLiteral("INSERT INTO PIECES_VENTE_INGREDIENTS (ID_PIECE, RANG, PLAFONDS_PROPRES, PLAFOND_MIN, PLAFOND_MAX, "
+                          "MONTANT_CALCULE, MONTANT) VALUES (?, 0, TRUE, 5, 80, 0, 0)"),
+           {cde});
     const TxPieceVente premiere = P::Transformer(cde, QStringLiteral("FACCLI"), {Choix(l1.Id, 4)});
     EXPECT_EQ(premiere.PortHt, M("15"));
     EXPECT_EQ(premiere.FraisHt, M("5"));
@@ -148,6 +151,10 @@ TEST_F(TransformationPiece, SecondeFactureSansPortNiFraisMaisAvecRemiseDePied)
     EXPECT_EQ(seconde.Libres[0].Montant, Monnaie());
     EXPECT_DOUBLE_EQ(seconde.RemisePied, 5);
     EXPECT_DOUBLE_EQ(seconde.EscomptePied, 2);
+    // The paint ceilings stay the document's own.
+    EXPECT_TRUE(seconde.Ingredients.PlafondsPropres);
+    EXPECT_EQ(seconde.Ingredients.PlafondMin, M("5"));
+    EXPECT_EQ(seconde.Ingredients.PlafondMax, M("80"));
 }
 
 TEST_F(TransformationPiece, RefusAvantTouteConstruction)
