@@ -1,7 +1,10 @@
 #include "data/documents/ATransferer.h"
 
 #include "core/Connexion.h"
+#include "core/Format.h"
+#include "core/Langue.h"
 #include "core/Types.h"
+#include "data/documents/OriginesPiece.h"
 #include "data/documents/Ventes.h"
 
 #include <QLocale>
@@ -21,6 +24,12 @@ QString NumeroAvecIndice(const QString& numero, int indice)
 }
 
 DateHeure JourDe(const TxChamp& c) { return c.Date().SansHeure(); }
+
+bool EstTypeAcompte(const QString& type)
+{
+    const QString t = Rogner(type).toUpper();
+    return t == QLatin1String("ACOCLI") || t == QLatin1String("AVACLI");
+}
 
 } // namespace
 
@@ -99,6 +108,33 @@ QVector<TxPieceATransferer> PiecesATransferer(const QString& typePiece, DateHeur
             continue;
         }
         r << p;
+    }
+    return r;
+}
+
+QVector<TxBrouillonIssu> BrouillonsIssus(qint64 idOrigine, const QString& typeCible)
+{
+    QVector<TxBrouillonIssu> r;
+    if (idOrigine <= 0)
+        return r;
+    auto q = Connexion().Requete(
+        QStringLiteral("SELECT P.ID_PIECE, P.TYPE_PIECE, P.DATE_PIECE, "
+                       "(SELECT COUNT(*) FROM %2 L WHERE L.ID_PIECE = P.ID_PIECE) AS NB "
+                       "FROM %1 P WHERE P.ETAT = 'BROUILLON' AND %3 ORDER BY P.ID_PIECE")
+            .arg(TableDeId(idOrigine), TableLignesDeId(idOrigine), ConditionIssuesDe(idOrigine, QStringLiteral("P"))));
+    const bool cibleAcompte = EstTypeAcompte(typeCible);
+    for (bool ok = q->Ouvrir(); ok && !q->Eof(); q->Suivant()) {
+        TxBrouillonIssu b;
+        b.IdPiece = q->Champ(QStringLiteral("ID_PIECE")).Entier64();
+        b.TypePiece = Rogner(q->Champ(QStringLiteral("TYPE_PIECE")).Texte());
+        if (EstTypeAcompte(b.TypePiece) != cibleAcompte)
+            continue;
+        b.DatePiece = JourDe(q->Champ(QStringLiteral("DATE_PIECE")));
+        b.NbLignes = q->Champ(QStringLiteral("NB")).Entier();
+        b.Libelle = Format(Traduire(QStringLiteral("%s brouillon du %s, %d ligne(s)")),
+                           {LibelleType(b.TypePiece), b.DatePiece.VersDate().toString(QStringLiteral("dd/MM/yyyy")),
+                            b.NbLignes});
+        r << b;
     }
     return r;
 }

@@ -58,6 +58,10 @@ namespace TxPiecesVente {
 QVector<TxPieceATransferer> PiecesATransferer(const QString& typePiece, DateHeure du, DateHeure au,
                                               const QString& codeClient, bool sansTransferes,
                                               const QString& periodicite);
+// The drafts issued from a source that block a transfer to `typeCible`: a
+// deposit draft blocks only another deposit transfer, any other draft any
+// other transfer.
+QVector<TxBrouillonIssu> BrouillonsIssus(qint64 idOrigine, const QString& typeCible);
 QVector<TxLigneRecue> LignesRecues(int32_t idFournisseur, DateHeure du, DateHeure au);
 
 } // namespace TxPiecesVente

@@ -132,3 +132,31 @@ TEST_F(ATransferer, LignesRecuesOuvertes)
     EXPECT_EQ(l[1].Libelle, QStringLiteral("Pneu"));
     EXPECT_EQ(l[1].PrixUnitaireHt, M("12.50"));
 }
+
+TEST_F(ATransferer, BrouillonsIssusParFamilleDeCible)
+{
+    const qint64 cde = Piece("CDECLI", "CC0007", "VALIDE", FClient);
+    const qint64 ligneCde = Ligne(cde, 4, 0);
+    const qint64 bl = Piece("BLCLI", "", "BROUILLON", FClient, QDate(2025, 3, 14));
+    Ecrire(QStringLiteral("UPDATE PIECES_VENTE SET ID_PIECE_ORIGINE = ? WHERE ID_PIECE = ?"), {cde, bl});
+    Ligne(bl, 4, 0);
+    Ligne(bl, 1, 0, false, "TEXTE");
+    const qint64 aco = Piece("ACOCLI", "", "BROUILLON", FClient, QDate(2025, 3, 15));
+    Ecrire(QStringLiteral("UPDATE PIECES_VENTE_LIGNES SET ID_PIECE_ORIGINE = ?, ID_LIGNE_ORIGINE = ? WHERE ID_LIGNE = ?"),
+           {cde, ligneCde, Ligne(aco, 1, 0)});
+    const qint64 valide = Piece("BLCLI", "BL000050", "VALIDE", FClient);
+    Ecrire(QStringLiteral("UPDATE PIECES_VENTE SET ID_PIECE_ORIGINE = ? WHERE ID_PIECE = ?"), {cde, valide});
+
+    for (const char* cible : {"BLCLI", "FACCLI"}) {
+        const auto l = P::BrouillonsIssus(cde, QString::fromLatin1(cible));
+        ASSERT_EQ(l.size(), 1) << cible;
+        EXPECT_EQ(l[0].IdPiece, bl);
+        EXPECT_EQ(l[0].NbLignes, 2);
+        EXPECT_EQ(l[0].Libelle, P::LibelleType(QStringLiteral("BLCLI")) + QStringLiteral(" brouillon du 14/03/2025, 2 ligne(s)"));
+    }
+    const auto acomptes = P::BrouillonsIssus(cde, QStringLiteral("ACOCLI"));
+    ASSERT_EQ(acomptes.size(), 1);
+    EXPECT_EQ(acomptes[0].IdPiece, aco);
+    EXPECT_EQ(acomptes[0].TypePiece, QStringLiteral("ACOCLI"));
+    EXPECT_TRUE(P::BrouillonsIssus(valide, QStringLiteral("FACCLI")).isEmpty());
+}
