@@ -3,6 +3,13 @@
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "data/documents/ChargementPiece.h"
+#include "data/documents/StockPiece.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <QLocale>
 
 namespace zov::TxPiecesVente {
 
@@ -11,6 +18,53 @@ namespace {
 const char* const kSqlPrincipal =
     "SELECT ID_ART_FOURN, ID_TIERS FROM ARTICLES_FOURNISSEURS WHERE ID_ARTICLE = ? AND PRINCIPAL = TRUE "
     "ORDER BY ID_ART_FOURN ROWS 1";
+
+// Trimmed and upper-cased; blank is the company; anything else is refused.
+QString ModeNormalise(const QString& mode)
+{
+    QString m = QLocale().toUpper(Rogner(mode));
+    if (m.isEmpty())
+        m = QStringLiteral("SOCIETE");
+    if (m != QLatin1String("SOCIETE") && m != QLatin1String("CLIENT") && m != QLatin1String("FOURNISSEUR"))
+        throw EZov(Traduire(QStringLiteral("Le mode de livraison est la société, un client ou le fournisseur.")));
+    return m;
+}
+
+struct TxTiersLu {
+    QString Code;
+    QString Nom;
+};
+
+TxTiersLu LireFournisseur(int32_t id)
+{
+    auto q = Connexion().Requete(QStringLiteral(
+        "SELECT T.CODE, A.NOM FROM TIERS T LEFT JOIN TIERS_ADRESSES A ON A.ID_TIERS = T.ID_TIERS "
+        "AND A.FACTURATION_PRINCIPALE IS TRUE WHERE T.ID_TIERS = ? ORDER BY A.ID_ADRESSE ROWS 1"));
+    q->Lier(0, id);
+    TxTiersLu t;
+    if (q->Ouvrir()) {
+        t.Code = Rogner(q->Champ(0).Texte());
+        t.Nom = Rogner(q->Champ(1).Texte());
+    }
+    if (t.Nom.isEmpty())
+        t.Nom = t.Code;
+    return t;
+}
+
+// Checked before anything is proposed; a cancelled order gives nothing.
+TxPieceVente CommandeClient(qint64 id)
+{
+    TxPieceVente c = Charger(id);
+    if (!c.Existant)
+        throw EZov(Traduire(QStringLiteral("Une des commandes n'existe plus.")));
+    if (c.EstAchat() || !c.EstCommande())
+        throw EZov(Format(Traduire(QStringLiteral("%s %s n'est pas une commande client.")),
+                          {LibelleType(c.TypePiece), c.NumeroAffiche()}));
+    if (c.EstBrouillon())
+        throw EZov(Format(Traduire(QStringLiteral("%s en brouillon : enregistrez-la d'abord, elle aura son numéro.")),
+                          {LibelleType(c.TypePiece)}));
+    return c;
+}
 
 } // namespace
 
@@ -31,6 +85,87 @@ int32_t FournisseurPrincipal(int32_t idArticle)
     auto q = Connexion().Requete(QString::fromLatin1(kSqlPrincipal));
     q->Lier(0, idArticle);
     return q->Ouvrir() ? q->Champ(1).Entier() : 0;
+}
+
+QVector<TxPropositionAchat> ProposerAchatsCommandes(const QVector<qint64>& idsCommandes, const QString& mode,
+                                                    QVector<TxCodeLibelle>& sansFournisseur)
+{
+    QVector<TxPropositionAchat> r;
+    sansFournisseur.clear();
+    if (idsCommandes.isEmpty())
+        return r;
+    const QString m = ModeNormalise(mode);
+    // Every order is checked before the first proposal.
+    QVector<TxPieceVente> commandes;
+    for (qint64 id : idsCommandes)
+        commandes << CommandeClient(id);
+
+    QHash<int32_t, TxTiersLu> fournisseurs;
+    QHash<QString, double> manques; // shortfall per article/depot/variant, shared by the run
+    for (const TxPieceVente& c : commandes) {
+        if (Rogner(c.Suivi).compare(QLatin1String("ANNULE"), Qt::CaseInsensitive) == 0)
+            continue;
+        for (const TxLigneVente& l : c.Lignes) {
+            if (!l.EstArticle() || l.IdArticle <= 0 || l.EstVide() || l.NonCompris || l.OrdreParent >= 1)
+                continue;
+            const double reste = l.Reste();
+            if (reste <= 0.00005)
+                continue;
+            TxPropositionAchat p;
+            p.IdArticle = l.IdArticle;
+            p.Reference = l.Reference;
+            p.Libelle = l.Libelle;
+            p.Unite = l.Unite;
+            p.IdCommande = c.Id;
+            p.NumeroCommande = c.NumeroAffiche();
+            p.IdLigne = l.Id;
+            p.IdTiersClient = c.IdTiers;
+            p.IdLigneGamme1 = l.IdLigneGamme1;
+            p.IdLigneGamme2 = l.IdLigneGamme2;
+            p.IdDepot = DepotDeLigne(c, l);
+            p.Commande = reste;
+            p.IdFournisseur = FournisseurPrincipal(l.IdArticle);
+            if (p.IdFournisseur > 0) {
+                if (!fournisseurs.contains(p.IdFournisseur))
+                    fournisseurs.insert(p.IdFournisseur, LireFournisseur(p.IdFournisseur));
+                p.CodeFournisseur = fournisseurs[p.IdFournisseur].Code;
+                p.NomFournisseur = fournisseurs[p.IdFournisseur].Nom;
+            } else {
+                bool deja = false;
+                for (const auto& s : sansFournisseur)
+                    deja = deja || s.Donnee == l.IdArticle;
+                if (!deja) {
+                    TxCodeLibelle s;
+                    s.Code = l.Reference;
+                    s.Libelle = l.Libelle;
+                    s.Donnee = l.IdArticle;
+                    sansFournisseur << s;
+                }
+            }
+            const double disponible = Connexion().ScalaireReel(
+                QStringLiteral("SELECT SUM(STOCK_PHYSIQUE + RELIQUAT_FOURNISSEUR - RELIQUAT_CLIENT) FROM STOCK "
+                               "WHERE ID_ARTICLE = ? AND ID_DEPOT = ? AND COALESCE(ID_LIGNE_GAMME_1, 0) = ? "
+                               "AND COALESCE(ID_LIGNE_GAMME_2, 0) = ?"),
+                {p.IdArticle, p.IdDepot, p.IdLigneGamme1, p.IdLigneGamme2}, 0);
+            const double ratio = RatioStockageVente(p.IdArticle);
+            p.Stock = disponible / ratio + reste;
+            if (m == QLatin1String("CLIENT")) {
+                p.Propose = reste;
+            } else {
+                const QString cle = QStringLiteral("%1/%2/%3/%4")
+                                        .arg(p.IdArticle)
+                                        .arg(p.IdDepot)
+                                        .arg(p.IdLigneGamme1)
+                                        .arg(p.IdLigneGamme2);
+                if (!manques.contains(cle))
+                    manques.insert(cle, std::max(0.0, -disponible) / ratio);
+                p.Propose = std::min(reste, manques[cle]);
+                manques[cle] -= p.Propose;
+            }
+            r << p;
+        }
+    }
+    return r;
 }
 
 QString SqlReappro(int32_t mode, int32_t idDepot, int32_t idFournisseur)

@@ -44,6 +44,21 @@ protected:
                {article, depot, physique, attendu, aLivrer, minimum});
     }
 
+    qint64 Commande(const char* numero, const char* etat = "VALIDE", const char* type = "CDECLI")
+    {
+        return Inserer(QStringLiteral("INSERT INTO PIECES_VENTE (TYPE_PIECE, NUMERO, ETAT, ID_TIERS, DATE_PIECE, ID_DEPOT, "
+                                      "LIVR_NOM, LIVR_VILLE) VALUES (?, ?, ?, ?, '2025-03-10', ?, 'Atelier Dupont', 'Lyon') "
+                                      "RETURNING ID_PIECE"),
+                       {QString::fromLatin1(type), QString::fromLatin1(numero), QString::fromLatin1(etat), FClient, FDepot});
+    }
+    static qint64 LigneArticle(qint64 piece, int32_t article, double quantite, int32_t ordre = 1, const char* reference = "PNEU")
+    {
+        return Inserer(QStringLiteral("INSERT INTO PIECES_VENTE_LIGNES (ID_PIECE, ORDRE, TYPE_LIGNE, ID_ARTICLE, REFERENCE, "
+                                      "LIBELLE, QUANTITE, UNITE) VALUES (?, ?, 'ARTICLE', ?, ?, 'Pneu été', ?, 'U') "
+                                      "RETURNING ID_LIGNE"),
+                       {piece, ordre, article, QString::fromLatin1(reference), quantite});
+    }
+
     int32_t FDepot = 0;
     int32_t FAutreDepot = 0;
     int32_t FFournisseur = 0;
@@ -124,4 +139,80 @@ TEST_F(CommandesFournisseurs, ReapproParModeDepotEtFournisseur)
     EXPECT_TRUE(P::PropositionsReappro(1, 0, FFournisseur + 1000).isEmpty());
     EXPECT_EQ(P::PropositionsReappro(1, 0, FFournisseur).size(), 2);
     EXPECT_TRUE(P::SqlReappro(1, 7, 9).endsWith(QStringLiteral(" AND S.ID_DEPOT = 7 AND AF.ID_TIERS = 9")));
+}
+
+TEST_F(CommandesFournisseurs, ManqueParArticleDepotEtVariante)
+{
+    Source(FArticle, FFournisseur, true);
+    const qint64 c7 = Commande("CC0007");
+    const qint64 l7 = LigneArticle(c7, FArticle, 3);
+    const qint64 c9 = Commande("CC0009");
+    LigneArticle(c9, FArticle, 3);
+    Stock(FArticle, FDepot, 4);
+
+    struct Cas {
+        const char* mode;
+        double physique;
+        double premier, second;
+    };
+    const Cas cas[] = {{"SOCIETE", 4, 0, 0}, {"", -2, 2, 0}, {"client", -2, 3, 3}, {"fournisseur", -2, 2, 0}};
+    for (const auto& c : cas) {
+        Ecrire(QStringLiteral("UPDATE STOCK SET STOCK_PHYSIQUE = ?"), {c.physique});
+        QVector<TxCodeLibelle> sans;
+        const auto l = P::ProposerAchatsCommandes({c7, c9}, QString::fromLatin1(c.mode), sans);
+        ASSERT_EQ(l.size(), 2) << c.mode;
+        EXPECT_DOUBLE_EQ(l[0].Propose, c.premier) << c.mode;
+        EXPECT_DOUBLE_EQ(l[1].Propose, c.second) << c.mode;
+        EXPECT_DOUBLE_EQ(l[0].Stock, c.physique + 3) << c.mode;
+        EXPECT_TRUE(sans.isEmpty());
+    }
+    QVector<TxCodeLibelle> sans;
+    const auto l = P::ProposerAchatsCommandes({c7}, {}, sans);
+    ASSERT_EQ(l.size(), 1);
+    EXPECT_EQ(l[0].IdCommande, c7);
+    EXPECT_EQ(l[0].NumeroCommande, QStringLiteral("CC0007"));
+    EXPECT_EQ(l[0].IdLigne, l7);
+    EXPECT_EQ(l[0].IdTiersClient, FClient);
+    EXPECT_EQ(l[0].IdDepot, FDepot);
+    EXPECT_DOUBLE_EQ(l[0].Commande, 3);
+    EXPECT_EQ(l[0].CodeFournisseur, QStringLiteral("PNEUSUD"));
+    EXPECT_EQ(l[0].NomFournisseur, QStringLiteral("Pneus du Sud"));
+}
+
+TEST_F(CommandesFournisseurs, SansFournisseurListeUneFois)
+{
+    const int32_t orphelin = Article("ORPHELIN");
+    const qint64 c = Commande("CC0010");
+    LigneArticle(c, orphelin, 2, 1, "ORPHELIN");
+    LigneArticle(c, orphelin, 1, 2, "ORPHELIN");
+    const qint64 livree = LigneArticle(c, FArticle, 5, 3);
+    Ecrire(QStringLiteral("UPDATE PIECES_VENTE_LIGNES SET QUANTITE_TRANSFORMEE = 5 WHERE ID_LIGNE = ?"), {livree});
+    QVector<TxCodeLibelle> sans;
+    const auto l = P::ProposerAchatsCommandes({c}, QStringLiteral("SOCIETE"), sans);
+    ASSERT_EQ(l.size(), 2); // the delivered line gives nothing
+    EXPECT_EQ(l[0].IdFournisseur, 0);
+    ASSERT_EQ(sans.size(), 1);
+    EXPECT_EQ(sans[0].Code, QStringLiteral("ORPHELIN"));
+    EXPECT_EQ(sans[0].Donnee, orphelin);
+
+    Ecrire(QStringLiteral("UPDATE PIECES_VENTE SET SUIVI = 'annule' WHERE ID_PIECE = ?"), {c});
+    EXPECT_TRUE(P::ProposerAchatsCommandes({c}, QStringLiteral("SOCIETE"), sans).isEmpty());
+}
+
+TEST_F(CommandesFournisseurs, RefusAvantTouteProposition)
+{
+    const qint64 bonne = Commande("CC0011");
+    LigneArticle(bonne, FArticle, 1);
+    const qint64 brouillon = Commande("", "BROUILLON");
+    const qint64 bl = Commande("BL000045", "VALIDE", "BLCLI");
+    QVector<TxCodeLibelle> sans;
+    EXPECT_EQ(Refus<EZov>([&] { P::ProposerAchatsCommandes({bonne}, QStringLiteral("poste"), sans); }),
+              QStringLiteral("Le mode de livraison est la société, un client ou le fournisseur."));
+    EXPECT_EQ(Refus<EZov>([&] { P::ProposerAchatsCommandes({bonne, brouillon}, {}, sans); }),
+              QStringLiteral("Commande en brouillon : enregistrez-la d'abord, elle aura son numéro."));
+    EXPECT_EQ(Refus<EZov>([&] { P::ProposerAchatsCommandes({bl}, {}, sans); }),
+              P::LibelleType(QStringLiteral("BLCLI")) + QStringLiteral(" BL000045 n'est pas une commande client."));
+    EXPECT_EQ(Refus<EZov>([&] { P::ProposerAchatsCommandes({bonne, bl + 1000}, {}, sans); }),
+              QStringLiteral("Une des commandes n'existe plus."));
+    EXPECT_TRUE(P::ProposerAchatsCommandes({}, QStringLiteral("poste"), sans).isEmpty());
 }
