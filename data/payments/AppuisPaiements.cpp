@@ -1,6 +1,7 @@
 #include "data/payments/AppuisPaiements.h"
 #include "data/documents/AcomptesPiece.h"
 #include "data/documents/EffetsPiece.h"
+#include "data/documents/ChargementPiece.h"
 #include "data/documents/EcheancesPiece.h"
 #include "data/documents/EncoursPiece.h"
 #include "data/documents/EnregistrementPiece.h"
@@ -156,6 +157,7 @@ void InstallerAppuisPaiements()
     e.AjusterEcheancesSaisies = &AjusterEcheancesSaisies;
     e.EcrireEcheancesSaisies = &EnregistrerEcheancesSaisies;
     TxPiecesVente::DefinirAppuisEnregistrementEcheances(e);
+    TxPiecesVente::DefinirLectureEcheancesSaisies(&LireEcheancesSaisies);
 }
 
 void RetirerAppuisPaiements()
@@ -165,6 +167,7 @@ void RetirerAppuisPaiements()
     TxPiecesVente::DefinirAppuisEcheances({});
     TxPiecesVente::DefinirControleEncours({});
     TxPiecesVente::DefinirAppuisEnregistrementEcheances({});
+    TxPiecesVente::DefinirLectureEcheancesSaisies({});
 }
 
 } // namespace zov

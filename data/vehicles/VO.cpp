@@ -10,6 +10,7 @@
 #include "core/Types.h"
 #include "core/ValeursSql.h"
 #include "data/documents/EnregistrementPiece.h"
+#include "data/documents/ChargementPiece.h"
 #include "data/reference/Compteurs.h"
 #include "data/vehicles/VehiculesDocuments.h"
 
@@ -342,6 +343,7 @@ void InstallerFiltreParcVO()
     a.VehiculesDuDocument = &VehiculesDuDocument;
     a.EcrireTravaux = &EnregistrerTravauxDocument;
     TxPiecesVente::DefinirAppuisEnregistrementVehicules(a);
+    TxPiecesVente::DefinirLecturesVehicules({&VehiculesDuDocument, &TravauxDuDocument});
 }
 
 // ---------------------------------------------------------------------------
