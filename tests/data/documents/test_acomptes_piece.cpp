@@ -23,6 +23,7 @@ TxPieceVente Acompte(int32_t idTiers, const char* prix, const char* codeTva = ""
     l.Libelle = QStringLiteral("Acompte");
     l.PrixUnitaireHt = M(prix);
     l.CodeTva = QString::fromLatin1(codeTva);
+    l.TauxTva = *codeTva ? 20 : 0;
     p.Lignes << l;
     p.CalculerTotaux();
     return p;

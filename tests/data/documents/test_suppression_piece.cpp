@@ -36,9 +36,10 @@ protected:
     // The deletion's own line of the journal; empty when there is none.
     static QString Journal(qint64 id)
     {
-        return Valeur(QStringLiteral("SELECT FIRST 1 CAST(DETAIL AS VARCHAR(2000)) FROM JOURNAL_AUDIT WHERE ACTION = 'SUPPR' AND "
-                                     "ID_CIBLE = ? AND DETAIL CONTAINING ' TTC : ' ORDER BY ID_JOURNAL DESC"),
-                      {id});
+        return Connexion().ScalaireChaine(QStringLiteral("SELECT FIRST 1 CAST(DETAIL AS VARCHAR(2000)) FROM JOURNAL_AUDIT WHERE "
+                                                         "ACTION = 'SUPPR' AND ID_CIBLE = ? AND DETAIL CONTAINING ' TTC : ' "
+                                                         "ORDER BY ID_JOURNAL DESC"),
+                                          {id}, {});
     }
     static int Existe(qint64 id)
     {
@@ -71,7 +72,7 @@ TEST_F(SuppressionPiece, BrouillonDisparaitSansJournal)
     EXPECT_TRUE(r.Disparue);
     EXPECT_FALSE(r.Trou);
     EXPECT_EQ(Existe(id), 0);
-    EXPECT_TRUE(Journal(id).isEmpty());
+    EXPECT_TRUE(Journal(id).isEmpty()) << Journal(id).toStdString();
     EXPECT_EQ(Refus([&] { P::SupprimerProvisoire(id, Options()); }), u"Ce document n'existe plus.");
 }
 
