@@ -1,5 +1,6 @@
 #include "core/Session.h"
 #include "data/documents/ChargementPiece.h"
+#include "data/documents/CrochetsModules.h"
 #include "data/documents/NouvellePiece.h"
 #include "data/documents/RetouchesPiece.h"
 #include "tests/data/documents/PiecesDeTest.h"
@@ -226,8 +227,16 @@ TEST_F(RetouchesPiece, NouvelleVersionDUnDevis)
     Ligne(v3, 1, "A", QStringLiteral("QUANTITE"), {1});
 
     EXPECT_EQ(Refus([&] { P::NouvelleVersion(v2); }), u"Seule la dernière version d'un devis prend une version suivante.");
+    QVector<std::pair<qint64, qint64>> copies;
+    P::DefinirAppuisCopieVehicules({[&](qint64 a, qint64 b) { copies.push_back({a, b}); },
+                                    [&](qint64 a, qint64 b) { copies.push_back({a, b}); }});
+    xModuleNouvelleVersion = [&](qint64 a, qint64 b) { copies.push_back({a, b}); };
     const qint64 v4 = P::NouvelleVersion(v3);
+    P::DefinirAppuisCopieVehicules({});
+    xModuleNouvelleVersion = nullptr;
     ASSERT_GT(v4, v3);
+    // Vehicles, planned work and the vehicle-trade data follow a sales quote.
+    EXPECT_EQ(copies, (QVector<std::pair<qint64, qint64>>(3, {v3, v4})));
     const TxPieceVente n = P::Charger(v4);
     EXPECT_EQ(n.Indice, 4);
     EXPECT_EQ(n.NumeroAffiche(), u"DE-5.04");

@@ -166,6 +166,45 @@ TEST_F(SuppressionPiece, AnnulerLesOriginesQuePersonneNePrend)
     EXPECT_TRUE(Journal(fa).endsWith(u" ; origines annulées : DE-1, DE-2")) << Journal(fa).toStdString();
 }
 
+TEST_F(SuppressionPiece, BrouillonPeriodiqueRendSaPeriode)
+{
+    const qint64 devis = Entete("DEVCLI", "DE-9");
+    Ecrire(QStringLiteral("UPDATE PIECES_VENTE SET PERIODICITE = 'MOIS', PERIODE_PROCHAINE = '2026-04-01', "
+                          "PERIODE_DERNIERE = '2026-03-01' WHERE ID_PIECE = ?"),
+           {devis});
+    const auto facture = [&](const char* du, const char* etat, const char* suivi) {
+        return Inserer(QStringLiteral("INSERT INTO PIECES_VENTE (TYPE_PIECE, ETAT, SUIVI, ID_TIERS, ID_PIECE_ORIGINE, PERIODE_DU) "
+                                      "VALUES ('FACCLI', ?, ?, ?, ?, ?) RETURNING ID_PIECE"),
+                       {QString::fromLatin1(etat), suivi ? QVariant(QString::fromLatin1(suivi)) : QVariant(), FClient, devis,
+                        QString::fromLatin1(du)});
+    };
+    facture("2026-01-01", "VALIDE", nullptr);
+    facture("2026-02-01", "VALIDE", "ANNULE");
+    const qint64 mars = facture("2026-03-01", "BROUILLON", nullptr);
+    TxOptionsSuppression o = Options();
+    o.RemettreEcheance = true;
+    EXPECT_TRUE(P::SupprimerProvisoire(mars, o).Disparue);
+    EXPECT_EQ(Colonne(devis, "PERIODE_PROCHAINE"), u"2026-03-01");
+    EXPECT_EQ(Colonne(devis, "PERIODE_DERNIERE"), u"2026-01-01");
+}
+
+TEST_F(SuppressionPiece, AchatDefaitSonRapprochement)
+{
+    const qint64 ff = Provisoire("FACFOU", "FF-4");
+    Serie("FACFOU", "FF", 4);
+    Ecrire(QStringLiteral("INSERT INTO FACTURES_RECUES (ID_PIECE, ECART, MOTIF_ECART) VALUES (?, 1.5, 'port')"), {ff});
+    const TxResultatSuppression r = P::SupprimerProvisoire(ff, Options(soLaisser));
+    EXPECT_TRUE(r.Disparue);
+    EXPECT_EQ(ValeurSerie("FACFOU", "FF"), 3);
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM FACTURES_RECUES WHERE ID_PIECE IS NULL AND ECART IS NULL AND "
+                                    "MOTIF_ECART IS NULL")),
+              1);
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM JOURNAL_AUDIT WHERE TABLE_CIBLE = 'PIECES_ACHAT' AND ID_CIBLE = ? AND "
+                                    "DETAIL CONTAINING 'supprimée, dernière de sa série'"),
+                     {ff}),
+              1);
+}
+
 TEST_F(SuppressionPiece, DerniereDeSerieSansTiret)
 {
     const qint64 bl = Entete("BLCLI", "42");
