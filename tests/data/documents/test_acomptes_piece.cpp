@@ -79,6 +79,25 @@ TEST_F(AcomptesPiece, PaiementPlusGrandQueLaFacture)
     EXPECT_EQ(dispo[0].NonAffecte, M("50"));
 }
 
+TEST_F(AcomptesPiece, AcompteFournisseurPayeParLesReglementsFournisseurs)
+{
+    Ecrire(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('FOURN', 'FOURNISSEUR')"));
+    const int32_t fournisseur = Compte(QStringLiteral("SELECT ID_TIERS FROM TIERS WHERE CODE = 'FOURN'"));
+    Ecrire(QStringLiteral("INSERT INTO TIERS_FOURNISSEUR (ID_TIERS) VALUES (?)"), {fournisseur});
+    TxPieceVente p = Acompte(fournisseur, "80");
+    p.TypePiece = QStringLiteral("ACOFOU");
+    TxPaiementAcompte r;
+    r.Montant = M("80");
+    const qint64 id = P::ValiderAcompte(p, r);
+    EXPECT_TRUE(P::EstIdAchat(id));
+    EXPECT_EQ(NbReglements(), 0);
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_FOURNISSEURS WHERE ID_TIERS = ? AND MONTANT = 80"), {fournisseur}),
+              1);
+    const QVector<TxReglementPiece> affectes = P::ReglementsAffectes(id);
+    ASSERT_EQ(affectes.size(), 1);
+    EXPECT_EQ(affectes[0].Nature, u"DECAISSEMENT");
+}
+
 TEST_F(AcomptesPiece, ReglementExistantNeRecoitQueLesAffectations)
 {
     TxPieceVente p = Acompte(FClient, "40.00");
@@ -107,6 +126,21 @@ TEST_F(AcomptesPiece, MontantNulNeStockeRien)
     EXPECT_EQ(Compte(QStringLiteral("SELECT COALESCE(SUM(VALEUR), 0) FROM COMPTEURS_SERIES WHERE CODE = 'ACOCLI'")), avant);
     EXPECT_EQ(p.Id, garde.Id);
     EXPECT_TRUE(p.EstBrouillon());
+}
+
+TEST_F(AcomptesPiece, PaiementRefuseDefaitLaFactureEtSonNumero)
+{
+    TxPieceVente p = Acompte(FClient, "100");
+    TxPaiementAcompte r;
+    r.Montant = M("100");
+    r.ModeReglement = QStringLiteral(" ZZZ ");
+    EXPECT_EQ(Refus([&] { P::ValiderAcompte(p, r); }), u"Aucun mode de règlement ZZZ.");
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE")), 0);
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE_ECHEANCES")), 0);
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COALESCE(SUM(VALEUR), 0) FROM COMPTEURS_SERIES WHERE CODE = 'ACOCLI'")), 0);
+    EXPECT_EQ(NbReglements(), 0);
+    EXPECT_TRUE(p.EstBrouillon());
+    EXPECT_FALSE(p.Existant);
 }
 
 TEST_F(AcomptesPiece, RefusAvantToutTravail)
