@@ -7,6 +7,10 @@
 #include "core/Session.h"
 #include "core/Types.h"
 #include "data/catalogue/Article.h"
+#include "data/documents/ChargementPiece.h"
+#include "data/documents/CrochetsModules.h"
+#include "data/documents/EffetsPiece.h"
+#include "data/documents/OriginesPiece.h"
 
 #include <cmath>
 
@@ -84,6 +88,13 @@ void ControlerEnTete(const TxPieceVente& piece)
 {
     const QString genre = LibelleType(piece.TypePiece);
     if (!piece.Modifiable()) {
+        if (piece.EstValidee() && (piece.EstLivraison() || piece.EstRetour())) {
+            const QString issus = DocumentsIssus(piece.Id);
+            if (!issus.isEmpty())
+                Refuser("%s %s ne se modifie plus : un autre document l'a pris (%s). Supprimer ce document tant qu'il "
+                        "est provisoire le rend de nouveau modifiable.",
+                        {genre, piece.NumeroAffiche(), issus});
+        }
         if (piece.EstValidee())
             Refuser("%s %s est validée depuis le %s : elle ne se modifie plus. Une facture ou un avoir se corrigent par "
                     "un avoir ; un bon s'annule et se refait.",
@@ -177,8 +188,34 @@ void Controler(const TxPieceVente& piece, bool valider)
 
 void ControlerSuivi(qint64 idPiece, const QString& nouveauSuivi)
 {
-    (void)idPiece;
-    (void)nouveauSuivi;
+    const TxPieceVente stockee = Charger(idPiece);
+    if (!stockee.Existant || stockee.EstDevis() || stockee.EstBrouillon())
+        return;
+    const QString genre = LibelleType(stockee.TypePiece);
+    const QString numero = stockee.NumeroAffiche();
+    const bool annuler = Est(nouveauSuivi, "ANNULE");
+    if (Est(stockee.Suivi, "ANNULE")) {
+        if (!annuler)
+            Refuser("%s %s est annulée : elle ne revient pas, elle se refait.", {genre, numero});
+        return;
+    }
+    if (!annuler)
+        return;
+    if (stockee.EstFacture() || stockee.EstAvoir() || stockee.EstAcompte() || stockee.EstAvoirAcompte())
+        Refuser("%s %s ne s'annule pas : une facture ou un avoir se corrige par un avoir (D33).", {genre, numero});
+    const int vivants = Connexion().ScalaireEntier(
+        QStringLiteral("SELECT COUNT(*) FROM ") + TableDeId(idPiece) + QStringLiteral(" D WHERE ")
+            + ConditionIssuesDe(idPiece, QStringLiteral("D"))
+            + QStringLiteral(" AND D.ETAT <> 'BROUILLON' AND UPPER(TRIM(COALESCE(D.SUIVI, ''))) <> 'ANNULE'"),
+        {}, 0);
+    if (vivants > 0)
+        Refuser("%s %s a donné d'autres documents : annulez-les d'abord.", {genre, numero});
+
+    AnnulerEffets(stockee, idPiece, Format(Traduire(QStringLiteral("%s %s annulé")), {genre, numero}), true, true);
+    if (!stockee.EstAchat() && xModuleAnnulation)
+        xModuleAnnulation(idPiece, stockee);
+    for (const TxOrigineDe& o : Origines(idPiece))
+        LibererBon(o.IdPiece, idPiece);
 }
 
 } // namespace zov::TxPiecesVente

@@ -117,8 +117,9 @@ void AppliquerEffets(const TxPieceVente& piece, qint64 idPiece)
                                      {QVariant::fromValue(echeance.SansHeure()), idPiece});
             });
     }
+    // The rows may carry their first date back to the header.
     if (AEcheances(piece) && Appuis().PoserEcheances)
-        Appuis().PoserEcheances(piece.EstAchat(), idPiece);
+        SansVersion([&] { Appuis().PoserEcheances(piece.EstAchat(), idPiece); });
     if (!piece.EstAchat() && xModuleEffets)
         xModuleEffets(idPiece, piece);
 }

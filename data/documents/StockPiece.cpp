@@ -11,7 +11,9 @@
 #include "data/catalogue/Article.h"
 #include "data/catalogue/Depots.h"
 
-#include <QTime>
+#include <QHash>
+
+#include <memory>
 
 #include <cmath>
 
@@ -156,43 +158,76 @@ int32_t DepotDeLigne(const TxPieceVente& piece, const TxLigneVente& ligne)
     return TxDepots::Principal();
 }
 
+namespace {
+
+const QString SqlStockArticle = QStringLiteral(
+    "SELECT TYPE_ARTICLE, COALESCE(GESTION_STOCK, FALSE), COALESCE(FABRICATION_PREALABLE, FALSE), VALORISATION "
+    "FROM ARTICLES WHERE ID_ARTICLE = ?");
+
+struct TxStockArticle {
+    QString Type;
+    bool Gestion = false;
+    bool Prealable = false;
+    QString Valorisation;
+};
+
+TxStockArticle LireAvec(TxRequete& q, int32_t idArticle)
+{
+    TxStockArticle a;
+    if (idArticle <= 0)
+        return a;
+    q.Lier(0, idArticle);
+    if (q.Ouvrir()) {
+        a.Type = Rogner(q.Champ(0).Texte());
+        a.Gestion = q.Champ(1).Booleen();
+        a.Prealable = q.Champ(2).Booleen();
+        a.Valorisation = Rogner(q.Champ(3).Texte());
+    }
+    q.Fermer();
+    return a;
+}
+
+} // namespace
+
 void LireStockArticle(int32_t idArticle, QString& type, bool& gestionStock, bool& fabricationPrealable,
                       QString& valorisation)
 {
-    type.clear();
-    gestionStock = false;
-    fabricationPrealable = false;
-    valorisation.clear();
-    if (idArticle <= 0)
-        return;
-    auto q = Connexion().Requete(QStringLiteral(
-        "SELECT TYPE_ARTICLE, COALESCE(GESTION_STOCK, FALSE), COALESCE(FABRICATION_PREALABLE, FALSE), VALORISATION "
-        "FROM ARTICLES WHERE ID_ARTICLE = ?"));
-    q->Lier(0, idArticle);
-    if (!q->Ouvrir())
-        return;
-    type = Rogner(q->Champ(0).Texte());
-    gestionStock = q->Champ(1).Booleen();
-    fabricationPrealable = q->Champ(2).Booleen();
-    valorisation = Rogner(q->Champ(3).Texte());
+    TxStockArticle a;
+    if (idArticle > 0) {
+        auto q = Connexion().Requete(SqlStockArticle);
+        a = LireAvec(*q, idArticle);
+    }
+    type = a.Type;
+    gestionStock = a.Gestion;
+    fabricationPrealable = a.Prealable;
+    valorisation = a.Valorisation;
 }
 
 void LignesDeMouvement(QVector<TxMouvementLigne>& mouvements, const TxPieceVente& piece,
                        const QVector<TxLigneVente>& lignes, bool reste)
 {
     mouvements.clear();
+    // One statement for the whole document, each article read once.
+    std::unique_ptr<TxRequete> lecture;
+    QHash<int32_t, TxStockArticle> lus;
+    const auto article = [&](int32_t id) {
+        const auto i = lus.constFind(id);
+        if (i != lus.constEnd())
+            return *i;
+        if (!lecture)
+            lecture = Connexion().Requete(SqlStockArticle);
+        return *lus.insert(id, LireAvec(*lecture, id));
+    };
     for (const TxLigneVente& l : lignes) {
         if (l.IdArticle < 1 || l.NonCompris || l.EstVide() || !l.EstArticle())
             continue;
         const double quantite = reste ? l.Reste() : l.Quantite;
-        QString type, valorisation;
-        bool gestion = false, prealable = false;
-        LireStockArticle(l.IdArticle, type, gestion, prealable, valorisation);
-        if (!Mouvemente(type, gestion))
+        const TxStockArticle a = article(l.IdArticle);
+        if (!Mouvemente(a.Type, a.Gestion))
             continue;
-        if (!Est(type, "NOMENCLATURE") || prealable) {
+        if (!Est(a.Type, "NOMENCLATURE") || a.Prealable) {
             if (quantite > Tolerance)
-                mouvements << Mouvement(piece, l, l, quantite, type, valorisation);
+                mouvements << Mouvement(piece, l, l, quantite, a.Type, a.Valorisation);
             continue;
         }
         // A kit assembled at sale moves its components; they follow it in the
@@ -208,14 +243,12 @@ void LignesDeMouvement(QVector<TxMouvementLigne>& mouvements, const TxPieceVente
         if (liste.isEmpty() && &lignes != &piece.Lignes)
             liste = composants(piece.Lignes);
         for (const TxLigneVente* c : liste) {
-            QString typeC, valorisationC;
-            bool gestionC = false, prealableC = false;
-            LireStockArticle(c->IdArticle, typeC, gestionC, prealableC, valorisationC);
-            if (!Mouvemente(typeC, gestionC))
+            const TxStockArticle ac = article(c->IdArticle);
+            if (!Mouvemente(ac.Type, ac.Gestion))
                 continue;
             const double q = reste && l.Quantite > 0 ? c->Quantite * l.Reste() / l.Quantite : c->Quantite;
             if (q > Tolerance)
-                mouvements << Mouvement(piece, *c, l, q, typeC, valorisationC);
+                mouvements << Mouvement(piece, *c, l, q, ac.Type, ac.Valorisation);
         }
     }
 }

@@ -9,8 +9,8 @@
 #include "core/Preferences.h"
 #include "core/Types.h"
 #include "core/ValeursSql.h"
-#include "data/documents/EnregistrementPiece.h"
 #include "data/documents/ChargementPiece.h"
+#include "data/documents/EnregistrementPiece.h"
 #include "data/reference/Compteurs.h"
 #include "data/vehicles/VehiculesDocuments.h"
 

@@ -1,6 +1,9 @@
 #include "core/Connexion.h"
 #include "core/Session.h"
+#include "data/documents/ChargementPiece.h"
 #include "data/documents/ControlesPiece.h"
+#include "data/documents/CrochetsModules.h"
+#include "data/documents/EffetsPiece.h"
 #include "tests/data/documents/PiecesEcritesDeTest.h"
 #include "tests/support/Outils.h"
 
@@ -283,6 +286,102 @@ TEST_F(ControlesPiece, CessionDUnVehiculeDuGarage)
     EXPECT_EQ(Controle(p, true), QString());
     p.Vehicules << v;
     EXPECT_EQ(Controle(p, true), u"Une cession interne porte un véhicule du garage, et un seul : choisissez-le.");
+}
+
+} // namespace
+
+namespace {
+
+class ChangementDeSuivi : public ControlesPiece {
+protected:
+    void TearDown() override
+    {
+        xModuleAnnulation = nullptr;
+        ControlesPiece::TearDown();
+    }
+    static QString Suivre(qint64 id, const char* suivi)
+    {
+        return Refus([&] { Connexion().DansTransaction([&] { P::ControlerSuivi(id, QString::fromLatin1(suivi)); }); }, QString());
+    }
+    // What the save writes once the follow-up passed.
+    static void Annulee(qint64 id) { Ecrire(QStringLiteral("UPDATE PIECES_VENTE SET SUIVI = 'ANNULE' WHERE ID_PIECE = ?"), {id}); }
+};
+
+TEST_F(ChangementDeSuivi, AnnulerUnBonRendSaCommande)
+{
+    const int32_t art = ArticleStock("ART1");
+    Entrer(art, 20);
+    const qint64 cde = Entete("CDECLI", "C1");
+    const TxLigneVente lc = Ligne(cde, art, 10);
+    Dans([&] { P::AppliquerEffets(Piece("CDECLI", cde, {lc}), cde); });
+    const qint64 bl = Entete("BLCLI", "BL1");
+    Dans([&] { P::AppliquerEffets(Piece("BLCLI", bl, {Ligne(bl, art, 4, &lc)}), bl); });
+    EXPECT_EQ(Etat(cde), u"TRANSFORME");
+    EXPECT_DOUBLE_EQ(Reliquat("RELIQUAT_CLIENT", art), 6);
+
+    EXPECT_EQ(Suivre(cde, "ANNULE"), u"Commande C1 a donné d'autres documents : annulez-les d'abord.");
+    int defaits = 0;
+    xModuleAnnulation = [&](qint64 id, const TxPieceVente& p) {
+        EXPECT_EQ(id, bl);
+        EXPECT_EQ(p.Numero, u"BL1");
+        ++defaits;
+    };
+    EXPECT_EQ(Suivre(bl, "annule"), QString());
+    EXPECT_EQ(defaits, 1);
+    xModuleAnnulation = nullptr;
+    EXPECT_DOUBLE_EQ(Transformee(lc.Id), 0);
+    EXPECT_EQ(Etat(cde), u"VALIDE");
+    EXPECT_DOUBLE_EQ(Physique(art), 20);
+    EXPECT_DOUBLE_EQ(Reliquat("RELIQUAT_CLIENT", art), 10);
+    EXPECT_EQ(Valeur(QStringLiteral("SELECT MOTIF_ANNULATION FROM MOUVEMENTS_STOCK WHERE ID_DOC_SOURCE = ?"), {bl}),
+              u"Bon de livraison BL1 annulé");
+    Annulee(bl);
+
+    // Once the note is cancelled, the order cancels and gives back its reservation.
+    EXPECT_EQ(Suivre(cde, "ANNULE"), QString());
+    EXPECT_DOUBLE_EQ(Reliquat("RELIQUAT_CLIENT", art), 0);
+    Annulee(cde);
+    EXPECT_EQ(Suivre(bl, "ATTENTE"), u"Bon de livraison BL1 est annulée : elle ne revient pas, elle se refait.");
+    EXPECT_EQ(Suivre(bl, "ANNULE"), QString());
+}
+
+TEST_F(ChangementDeSuivi, FacturesEtBrouillons)
+{
+    const qint64 fac = Entete("FACCLI", "F1");
+    EXPECT_EQ(Suivre(fac, "ANNULE"),
+              u"Facture F1 ne s'annule pas : une facture ou un avoir se corrige par un avoir (D33).");
+    EXPECT_EQ(Suivre(fac, "RELANCE"), QString());
+    const qint64 brouillon = Entete("FACCLI", "", "BROUILLON");
+    Annulee(brouillon);
+    EXPECT_EQ(Suivre(brouillon, "ATTENTE"), QString());
+    const qint64 devis = Entete("DEVCLI", "D1");
+    Annulee(devis);
+    EXPECT_EQ(Suivre(devis, "ATTENTE"), QString());
+    EXPECT_EQ(Suivre(0, "ANNULE"), QString());
+}
+
+TEST_F(ChangementDeSuivi, BonPrisNeSeModifiePlusEtSeLibere)
+{
+    const int32_t art = ArticleStock("ART1");
+    Entrer(art, 10);
+    const qint64 bl = Entete("BLCLI", "BL1");
+    const TxLigneVente lb = Ligne(bl, art, 3);
+    Dans([&] { P::AppliquerEffets(Piece("BLCLI", bl, {lb}), bl); });
+    const qint64 retour = Entete("BRCLI", "R1");
+    Dans([&] { P::AppliquerEffets(Piece("BRCLI", retour, {Ligne(retour, art, 1, &lb)}), retour); });
+    EXPECT_NE(Colonne(bl, "VALIDEE_LE"), QString());
+    EXPECT_DOUBLE_EQ(Physique(art), 8);
+
+    const TxPieceVente stocke = P::Charger(bl);
+    EXPECT_EQ(Controle(stocke, false),
+              u"Bon de livraison BL1 ne se modifie plus : un autre document l'a pris (Bon de retour R1). Supprimer ce "
+              u"document tant qu'il est provisoire le rend de nouveau modifiable.");
+
+    // Cancelling the return gives the stock back and frees the note.
+    EXPECT_EQ(Suivre(retour, "ANNULE"), QString());
+    EXPECT_EQ(Colonne(bl, "VALIDEE_LE"), QString());
+    EXPECT_EQ(Etat(bl), u"VALIDE");
+    EXPECT_DOUBLE_EQ(Physique(art), 7);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "data/documents/EnregistrementPiece.h"
 #include "data/documents/NouvellePiece.h"
 #include "core/ErreursBase.h"
+#include "core/Preferences.h"
 #include "data/catalogue/Stocks.h"
 #include "data/payments/AppuisPaiements.h"
 #include "data/reference/ModesReglement.h"
@@ -193,6 +194,22 @@ TEST_F(EnregistrementPiece, FactureSansEcheancePrendCelleDeSesConditions)
     const qint64 id = P::EnregistrerValide(p);
     EXPECT_EQ(p.DateEcheance, DateHeure::Depuis(2027, 1, 14));
     EXPECT_EQ(Valeur(QStringLiteral("SELECT DATE_ECHEANCE FROM PIECES_VENTE WHERE ID_PIECE = ?"), {id}), u"2027-01-14");
+}
+
+TEST_F(EnregistrementPiece, ControlesAvantToutEcrit)
+{
+    TxPieceVente inconnu = PieceLibre("FACCLI", 0);
+    inconnu.TypePiece = QStringLiteral("XXXCLI");
+    inconnu.DatePiece = DateHeure();
+    EXPECT_EQ(Refus([&] { P::EnregistrerBrouillon(inconnu); }), u"Type de document de vente inconnu.");
+
+    TxPieceVente p = PieceLibre("BLCLI", FClient);
+    p.Lignes[0].Quantite = 0;
+    EXPECT_GT(P::EnregistrerBrouillon(p), 0);
+    EXPECT_EQ(Refus([&] { P::EnregistrerValide(p); }), u"REF1 : saisissez la quantité.");
+    EXPECT_EQ(ValeurCompteur("BLCLI"), 0);
+    EXPECT_EQ(Valeur(QStringLiteral("SELECT ETAT FROM PIECES_VENTE WHERE ID_PIECE = ?"), {p.Id}), u"BROUILLON");
+    EXPECT_EQ(NbPieces(), 1);
 }
 
 TEST_F(EnregistrementPiece, CrochetQuiRefuseDefaitTout)
@@ -463,6 +480,119 @@ TEST_F(EnregistrementStock, CommandeLivraisonPuisFacture)
     const qint64 idDirecte = P::EnregistrerValide(directe);
     EXPECT_EQ(Valeur(QStringLiteral("SELECT MOTIF FROM MOUVEMENTS_STOCK WHERE ID_DOC_SOURCE = ?"), {idDirecte}),
               u"FACTURE_DIRECTE");
+}
+
+TEST_F(EnregistrementStock, BonProvisoireEnregistreDeNouveauRefaitSesMouvements)
+{
+    Entrer(20);
+    TxPieceVente bl = Piece("BLCLI", 3);
+    TxLigneVente seconde = bl.Lignes[0];
+    seconde.Quantite = 2;
+    bl.Lignes << seconde;
+    const qint64 id = P::EnregistrerValide(bl);
+    ASSERT_EQ(NbMouvements(id), 2);
+
+    bl.Lignes[0].Quantite = 5;
+    bl.Lignes.removeLast();
+    P::EnregistrerBrouillon(bl);
+    EXPECT_EQ(bl.Etat, u"VALIDE");
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM MOUVEMENTS_STOCK WHERE ID_DOC_SOURCE = ? AND ETAT = 'ANNULE' "
+                                    "AND MOTIF_ANNULATION = ?"),
+                     {id, QStringLiteral("Bon de livraison ") + bl.Numero + QStringLiteral(" modifié")}),
+              2);
+    ASSERT_EQ(NbMouvements(id), 1);
+    EXPECT_DOUBLE_EQ(Connexion().ScalaireReel(QStringLiteral("SELECT QUANTITE FROM MOUVEMENTS_STOCK WHERE ID_DOC_SOURCE = ? "
+                                                             "AND ETAT = 'VALIDE'"),
+                                              {id}),
+                     5);
+    EXPECT_DOUBLE_EQ(Connexion().ScalaireReel(QStringLiteral("SELECT SUM(STOCK_PHYSIQUE) FROM STOCK WHERE ID_ARTICLE = ?"),
+                                              {FArticle}),
+                     15);
+}
+
+TEST_F(EnregistrementStock, CommandeValideeEnregistreeDeNouveauDeplaceSesReliquats)
+{
+    TxPieceVente commande = Piece("CDECLI", 10);
+    TxLigneVente seconde = commande.Lignes[0];
+    seconde.Quantite = 4;
+    commande.Lignes << seconde;
+    P::EnregistrerValide(commande);
+    EXPECT_DOUBLE_EQ(Reliquat(), 14);
+    int effets = 0;
+    xModuleEffets = [&](qint64, const TxPieceVente&) { ++effets; };
+
+    commande.Lignes[0].Quantite = 6;
+    commande.Lignes.removeLast();
+    P::EnregistrerBrouillon(commande);
+    EXPECT_DOUBLE_EQ(Reliquat(), 6);
+    EXPECT_EQ(effets, 1);
+}
+
+TEST_F(EnregistrementStock, AchatsEnCartonsEtPrixAchatALaReception)
+{
+    Ecrire(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('FOURN', 'FOURNISSEUR')"));
+    const int32_t fournisseur = Compte(QStringLiteral("SELECT ID_TIERS FROM TIERS WHERE CODE = 'FOURN'"));
+    Ecrire(QStringLiteral("INSERT INTO TIERS_FOURNISSEUR (ID_TIERS) VALUES (?)"), {fournisseur});
+    Ecrire(QStringLiteral("INSERT INTO ARTICLES_FOURNISSEURS (ID_ARTICLE, ID_TIERS, EQUIV_STOCKAGE_ACHAT) VALUES (?, ?, 12)"),
+           {FArticle, fournisseur});
+    TxPreferences::Ecrire(QStringLiteral("ACHATS.MAJ_PRIX_ACHAT"), QStringLiteral("RECEPTION"));
+    auto achat = [&](const char* type, double quantite, const char* prix) {
+        TxPieceVente p = Piece(type, quantite);
+        p.IdTiers = fournisseur;
+        p.Lignes[0].PrixUnitaireHt = M(prix);
+        p.Lignes[0].Remise = 10;
+        return p;
+    };
+
+    TxPieceVente facture = achat("FACFOU", 2, "30.00");
+    const qint64 id = P::EnregistrerValide(facture);
+    EXPECT_GE(id, 1000000000000LL);
+    EXPECT_GE(facture.Lignes[0].Id, 1000000000000LL);
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM PIECES_ACHAT WHERE ID_PIECE = ? AND ETAT = 'VALIDE'"), {id}), 1);
+    auto q = Connexion().Requete(QStringLiteral(
+        "SELECT SENS, QUANTITE, UNITE_SAISIE, VALORISATION, MOTIF FROM MOUVEMENTS_STOCK WHERE ID_DOC_SOURCE = ?"));
+    q->Lier(0, id);
+    ASSERT_TRUE(q->Ouvrir());
+    EXPECT_EQ(q->Champ(QStringLiteral("SENS")).Entier(), 1);
+    EXPECT_DOUBLE_EQ(q->Champ(QStringLiteral("QUANTITE")).Double(), 24);
+    EXPECT_EQ(Rogner(q->Champ(QStringLiteral("UNITE_SAISIE")).Texte()), u"STOCK");
+    EXPECT_EQ(q->Champ(QStringLiteral("VALORISATION")).Devise(), M("2.2500"));
+    EXPECT_EQ(Rogner(q->Champ(QStringLiteral("MOTIF")).Texte()), u"RECEPTION");
+    q.reset();
+
+    TxPieceVente bon = achat("BRFOU", 10, "5.00");
+    P::EnregistrerValide(bon);
+    EXPECT_EQ(Valeur(QStringLiteral("SELECT PRIX_ACHAT FROM ARTICLES_FOURNISSEURS WHERE ID_ARTICLE = ? AND ID_TIERS = ?"),
+                     {FArticle, fournisseur}),
+              u"4.5000");
+}
+
+TEST_F(EnregistrementStock, AnnulationParLeSuiviRendCeQuiAEtePris)
+{
+    Entrer(20);
+    TxPieceVente commande = Piece("CDECLI", 10);
+    const qint64 idCommande = P::EnregistrerValide(commande);
+    TxPieceVente bl = Piece("BLCLI", 4, &commande.Lignes[0]);
+    const qint64 idBl = P::EnregistrerValide(bl);
+    ASSERT_EQ(Valeur(QStringLiteral("SELECT ETAT FROM PIECES_VENTE WHERE ID_PIECE = ?"), {idCommande}), u"TRANSFORME");
+
+    bl.Suivi = QStringLiteral("ANNULE");
+    P::EnregistrerBrouillon(bl);
+    EXPECT_EQ(Valeur(QStringLiteral("SELECT ETAT FROM PIECES_VENTE WHERE ID_PIECE = ?"), {idCommande}), u"VALIDE");
+    EXPECT_DOUBLE_EQ(Connexion().ScalaireReel(QStringLiteral("SELECT QUANTITE_TRANSFORMEE FROM PIECES_VENTE_LIGNES "
+                                                             "WHERE ID_LIGNE = ?"),
+                                              {commande.Lignes[0].Id}),
+                     0);
+    EXPECT_EQ(NbMouvements(idBl), 0);
+    EXPECT_DOUBLE_EQ(Reliquat(), 10);
+
+    // A validated invoice does not cancel; a cancelled document stays so.
+    TxPieceVente facture = Piece("FACCLI", 1);
+    P::EnregistrerValide(facture);
+    facture.Suivi = QStringLiteral("ANNULE");
+    EXPECT_TRUE(Refus([&] { P::EnregistrerBrouillon(facture); }).endsWith(u"(D33)."));
+    bl.Suivi = QStringLiteral("ATTENTE");
+    EXPECT_FALSE(Refus([&] { P::EnregistrerBrouillon(bl); }) == u"<rien>");
 }
 
 // Against the server: the other workstation is a process of its own.

@@ -190,6 +190,15 @@ TEST_F(StockPiece, SansGestionNiPrestationRienNeBouge)
     QVector<TxMouvementLigne> m;
     P::LignesDeMouvement(m, p, p.Lignes, false);
     EXPECT_TRUE(m.isEmpty());
+    QString type = QStringLiteral("x"), valorisation = QStringLiteral("x");
+    bool gestion = true, prealable = true;
+    P::LireStockArticle(libre, type, gestion, prealable, valorisation);
+    EXPECT_EQ(type, u"UNITE");
+    EXPECT_FALSE(gestion);
+    EXPECT_EQ(valorisation, u"PAMP");
+    P::LireStockArticle(libre + 1000, type, gestion, prealable, valorisation);
+    EXPECT_TRUE(type.isEmpty() && valorisation.isEmpty());
+    EXPECT_FALSE(gestion || prealable);
     // Nor are they booked.
     Dans([&] { P::MouvementerStock(p, bl); });
     EXPECT_EQ(NbMouvements(bl), 0);
@@ -294,6 +303,55 @@ TEST_F(StockPiece, DepotDeLaLigneDuDocumentOuPrincipal)
     EXPECT_EQ(P::DepotDeLigne(p, l), 9);
     p.IdDepot = 0;
     EXPECT_EQ(P::DepotDeLigne(p, l), autre);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StockPiece, SensEtMotifParGenre)
+{
+    const int32_t art = ArticleStock("ART1");
+    Entrer(art, 100);
+    const struct {
+        const char* Type;
+        int Sens; // 0: no movement
+        const char* Motif;
+    } cas[] = {
+        {"BRFOU", 1, "RECEPTION"},   {"FACFOU", 1, "RECEPTION"},    {"RMFOU", -1, "RENVOI_FOURNISSEUR"},
+        {"AVOFOU", -1, "RENVOI_FOURNISSEUR"}, {"BLCLI", -1, "LIVRAISON"}, {"FACCLI", -1, "FACTURE_DIRECTE"},
+        {"BRCLI", 1, "RETOUR_CLIENT"}, {"AVOCLI", 1, "AVOIR"},       {"CESINT", -1, "CESSION_INTERNE"},
+        {"CDECLI", 0, ""},           {"DEVCLI", 0, ""},             {"ACOCLI", 0, ""},
+    };
+    int numero = 0;
+    for (const auto& c : cas) {
+        const qint64 id = Entete(c.Type, QByteArray::number(++numero).constData());
+        Dans([&] { P::MouvementerStock(Piece(c.Type, id, {Ligne(id, art, 1)}), id); });
+        if (c.Sens == 0) {
+            EXPECT_EQ(NbMouvements(id), 0) << c.Type;
+            continue;
+        }
+        EXPECT_EQ(Valeur(QStringLiteral("SELECT SENS || ' ' || MOTIF || ' ' || TYPE_DOC_SOURCE FROM MOUVEMENTS_STOCK "
+                                        "WHERE ID_DOC_SOURCE = ?"),
+                         {id}),
+                  QString::number(c.Sens) + u' ' + QString::fromLatin1(c.Motif) + u' ' + QString::fromLatin1(c.Type));
+    }
+}
+
+TEST_F(StockPiece, AvoirDUnRetourNeBougePasDeNouveau)
+{
+    const int32_t art = ArticleStock("ART1");
+    const qint64 br = Entete("BRCLI", "R1");
+    const TxLigneVente lr = Ligne(br, art, 2);
+    const qint64 av = Entete("AVOCLI", "AV1");
+    Dans([&] { P::MouvementerStock(Piece("AVOCLI", av, {Ligne(av, art, 2, &lr)}), av); });
+    EXPECT_EQ(NbMouvements(av), 0);
+    // Nor does a purchase credit note made from a supplier return.
+    const qint64 rm = Entete("RMFOU", "RM1");
+    const TxLigneVente lm = Ligne(rm, art, 1);
+    const qint64 af = Entete("AVOFOU", "AF1");
+    Dans([&] { P::MouvementerStock(Piece("AVOFOU", af, {Ligne(af, art, 1, &lm)}), af); });
+    EXPECT_EQ(NbMouvements(af), 0);
 }
 
 } // namespace
