@@ -160,22 +160,22 @@ void Retoucher(TxPieceVente& piece)
         if (!emise) {
             const TxAdressePiece& f = piece.Facturation;
             const TxAdressePiece& l = piece.Livraison;
-            ParamTexteOuNull(*q, QStringLiteral("FCIV"), f.Civilite);
-            ParamTexteOuNull(*q, QStringLiteral("FNOM"), f.Nom);
-            ParamTexteOuNull(*q, QStringLiteral("FADR"), f.Adresse);
-            ParamTexteOuNull(*q, QStringLiteral("FCP"), f.CodePostal);
-            ParamTexteOuNull(*q, QStringLiteral("FVIL"), f.Ville);
-            ParamTexteOuNull(*q, QStringLiteral("FPAYS"), f.Pays);
-            ParamTexteOuNull(*q, QStringLiteral("LCIV"), l.Civilite);
-            ParamTexteOuNull(*q, QStringLiteral("LNOM"), l.Nom);
-            ParamTexteOuNull(*q, QStringLiteral("LADR"), l.Adresse);
-            ParamTexteOuNull(*q, QStringLiteral("LCP"), l.CodePostal);
-            ParamTexteOuNull(*q, QStringLiteral("LVIL"), l.Ville);
-            ParamTexteOuNull(*q, QStringLiteral("LPAYS"), l.Pays);
+            TxPiecesVente::ParamTexteOuNull(*q, QStringLiteral("FCIV"), f.Civilite);
+            TxPiecesVente::ParamTexteOuNull(*q, QStringLiteral("FNOM"), f.Nom);
+            TxPiecesVente::ParamTexteOuNull(*q, QStringLiteral("FADR"), f.Adresse);
+            TxPiecesVente::ParamTexteOuNull(*q, QStringLiteral("FCP"), f.CodePostal);
+            TxPiecesVente::ParamTexteOuNull(*q, QStringLiteral("FVIL"), f.Ville);
+            TxPiecesVente::ParamTexteOuNull(*q, QStringLiteral("FPAYS"), f.Pays);
+            TxPiecesVente::ParamTexteOuNull(*q, QStringLiteral("LCIV"), l.Civilite);
+            TxPiecesVente::ParamTexteOuNull(*q, QStringLiteral("LNOM"), l.Nom);
+            TxPiecesVente::ParamTexteOuNull(*q, QStringLiteral("LADR"), l.Adresse);
+            TxPiecesVente::ParamTexteOuNull(*q, QStringLiteral("LCP"), l.CodePostal);
+            TxPiecesVente::ParamTexteOuNull(*q, QStringLiteral("LVIL"), l.Ville);
+            TxPiecesVente::ParamTexteOuNull(*q, QStringLiteral("LPAYS"), l.Pays);
             ParamEntierOuNull(*q, QStringLiteral("FCTC"), f.IdContact);
-            ParamTexteOuNull(*q, QStringLiteral("FCTN"), f.Contact);
+            TxPiecesVente::ParamTexteOuNull(*q, QStringLiteral("FCTN"), f.Contact);
             ParamEntierOuNull(*q, QStringLiteral("LCTC"), l.IdContact);
-            ParamTexteOuNull(*q, QStringLiteral("LCTN"), l.Contact);
+            TxPiecesVente::ParamTexteOuNull(*q, QStringLiteral("LCTN"), l.Contact);
         }
         q->Lier(QStringLiteral("NOTE"), piece.Note);
         ParamEntierOuNull(*q, QStringLiteral("REPR"), piece.IdRepresentant);
