@@ -1,5 +1,6 @@
 #include "data/payments/Relances.h"
 #include "core/Connexion.h"
+#include "core/ErreursBase.h"
 #include "core/Format.h"
 #include "core/FormatNombre.h"
 #include "core/Langue.h"
@@ -259,11 +260,19 @@ void TxRelances::MarquerEnvoyee(qint64 id, const QString& moyen, const QString& 
         const QString ecart = Verifier(id);
         if (!ecart.isEmpty())
             throw EZov(ecart + u' ' + Traduire(QStringLiteral("Préparez de nouveau les relances.")));
-        if (Connexion().Executer(QStringLiteral("UPDATE RELANCES_CLIENTS SET ETAT = 'ENVOYEE', ENVOYEE_LE = CURRENT_TIMESTAMP, MOYEN = ?, "
-                                                "DESTINATAIRE = ?, OBJET = ?, PDF = ? WHERE ID_RELANCE = ? AND ETAT = 'PREPAREE'"),
-                                 {moyen, TexteOuNull(Rogner(destinataire).left(LgDestinataire)), TexteOuNull(Rogner(objet).left(LgObjet)),
-                                  pdf.isEmpty() ? QVariant() : QVariant(pdf), Id64(id)})
-            != 1)
+        int n = 0;
+        try {
+            n = Connexion().Executer(QStringLiteral("UPDATE RELANCES_CLIENTS SET ETAT = 'ENVOYEE', ENVOYEE_LE = CURRENT_TIMESTAMP, "
+                                                    "MOYEN = ?, DESTINATAIRE = ?, OBJET = ?, PDF = ? "
+                                                    "WHERE ID_RELANCE = ? AND ETAT = 'PREPAREE'"),
+                                     {moyen, TexteOuNull(Rogner(destinataire).left(LgDestinataire)),
+                                      TexteOuNull(Rogner(objet).left(LgObjet)), pdf.isEmpty() ? QVariant() : QVariant(pdf), Id64(id)});
+        } catch (const std::exception& e) {
+            // Another workstation holds the letter (sending or deleting it).
+            if (!EstConflitVerrou(e))
+                throw;
+        }
+        if (n != 1)
             throw EZov(Traduire(QStringLiteral("Cette relance a été envoyée ou supprimée par un autre poste.")));
         for (const TxLigneRelance& g : r.Lignes)
             if (g.Declenche)
