@@ -22,11 +22,13 @@ qint64 Valeur(const QString& sql, const QVariantList& v = {})
     return q->Ouvrir() ? q->Champ(0).Entier64() : -1;
 }
 
-class Remises : public TestBaseEmbarquee {
+class Remises : public TestBase {
 protected:
     void SetUp() override
     {
-        TestBaseEmbarquee::SetUp();
+        TestBase::SetUp();
+        if (IsSkipped())
+            return;
         FClient = Tiers(QStringLiteral("C1"));
         Ecrire(QStringLiteral("INSERT INTO TIERS_ADRESSES (ID_TIERS, NOM, FACTURATION_PRINCIPALE) VALUES (?, ' Garage Martin ', TRUE)"),
                {FClient});
@@ -114,7 +116,7 @@ protected:
     int FNumero = 0;
 };
 
-TEST_F(Remises, SeulsLesChequesPositifsLibresEtNonAnnulesAttendent)
+TEST_P(Remises, SeulsLesChequesPositifsLibresEtNonAnnulesAttendent)
 {
     const qint64 tard = Cheque(De("30", J(2025, 3, 5)));
     const qint64 tot = Cheque(De("20", J(2025, 3, 2)));
@@ -142,7 +144,7 @@ TEST_F(Remises, SeulsLesChequesPositifsLibresEtNonAnnulesAttendent)
     EXPECT_TRUE(cheques[2].Valide);
 }
 
-TEST_F(Remises, UneRemiseNumeroteSansRienValiderEtDonneSaBanqueAuxChequesOuverts)
+TEST_P(Remises, UneRemiseNumeroteSansRienValiderEtDonneSaBanqueAuxChequesOuverts)
 {
     const qint64 ouvert = Cheque(De("120.50", J(2025, 3, 3)));
     const qint64 valideSansBanque = Cheque(Valide(De("79.50")));
@@ -195,7 +197,7 @@ TEST_F(Remises, UneRemiseNumeroteSansRienValiderEtDonneSaBanqueAuxChequesOuverts
     EXPECT_EQ(Refus([&] { TxRemises::Lire(424242); }), u"Cette remise n'existe plus.");
 }
 
-TEST_F(Remises, LaDerniereDeSaSeriePartLesAutresRestentAZero)
+TEST_P(Remises, LaDerniereDeSaSeriePartLesAutresRestentAZero)
 {
     struct Cas {
         qint64 SerieAvant;
@@ -239,7 +241,7 @@ TEST_F(Remises, LaDerniereDeSaSeriePartLesAutresRestentAZero)
     }
 }
 
-TEST_F(Remises, UneRemiseDontUnChequeEstFigeResteEtDitPourquoi)
+TEST_P(Remises, UneRemiseDontUnChequeEstFigeResteEtDitPourquoi)
 {
     const QString impaye = QStringLiteral(" Un chèque impayé s'annule (Financier ▸ Règlements clients).");
     struct Cas {
@@ -275,7 +277,12 @@ TEST_F(Remises, UneRemiseDontUnChequeEstFigeResteEtDitPourquoi)
     EXPECT_EQ(Refus([&] { TxRemises::Supprimer(424242); }), u"Cette remise n'existe plus.");
 }
 
-TEST_F(Remises, UnChequeNEntreQueDansUneRemise)
+INSTANTIATE_TEST_SUITE_P(Embarque, Remises, ::testing::Values(ModeBase::Embarque), NomDuMode);
+
+// Two workstations, embedded and on the server.
+class RemisesDeuxPostes : public Remises {};
+
+TEST_P(RemisesDeuxPostes, UnChequeNEntreQueDansUneRemise)
 {
     const qint64 a = Cheque("40");
     const qint64 b = Cheque("60");
@@ -311,5 +318,7 @@ TEST_F(Remises, UnChequeNEntreQueDansUneRemise)
     EXPECT_EQ(TxRemises::Lire(id).Numero, u"RQ-000001");
     autre->Fermer();
 }
+
+ZOV_INSTANCIER_MODES(RemisesDeuxPostes);
 
 } // namespace
