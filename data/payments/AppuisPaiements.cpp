@@ -1,4 +1,5 @@
 #include "data/payments/AppuisPaiements.h"
+#include "data/documents/ChargementPiece.h"
 #include "data/documents/EcheancesPiece.h"
 #include "data/documents/EncoursPiece.h"
 #include "data/payments/EcheancesSaisies.h"
@@ -41,12 +42,14 @@ void InstallerAppuisPaiements()
         r.Message = c.Message;
         return r;
     });
+    TxPiecesVente::DefinirLectureEcheancesSaisies(&LireEcheancesSaisies);
 }
 
 void RetirerAppuisPaiements()
 {
     TxPiecesVente::DefinirAppuisEcheances({});
     TxPiecesVente::DefinirControleEncours({});
+    TxPiecesVente::DefinirLectureEcheancesSaisies({});
 }
 
 } // namespace zov

@@ -9,7 +9,9 @@
 #include "core/Preferences.h"
 #include "core/Types.h"
 #include "core/ValeursSql.h"
+#include "data/documents/ChargementPiece.h"
 #include "data/reference/Compteurs.h"
+#include "data/vehicles/VehiculesDocuments.h"
 
 #include <QLocale>
 
@@ -327,7 +329,11 @@ QString ConditionHorsParcClient(const QString& alias)
     return QStringLiteral("COALESCE(") + alias + QStringLiteral(".HORS_PARC_CLIENT, FALSE) = FALSE");
 }
 
-void InstallerFiltreParcVO() { FiltreParcClient = ConditionHorsParcClient; }
+void InstallerFiltreParcVO()
+{
+    FiltreParcClient = ConditionHorsParcClient;
+    TxPiecesVente::DefinirLecturesVehicules({&VehiculesDuDocument, &TravauxDuDocument});
+}
 
 // ---------------------------------------------------------------------------
 // Probes

@@ -150,7 +150,8 @@ qint64 PlusHautNumeroPolice(const QString& prefixe);
 // "COALESCE(alias.HORS_PARC_CLIENT, FALSE) = FALSE" when the dossier has the
 // column, else empty.
 QString ConditionHorsParcClient(const QString& alias);
-// Called once at start-up: the vehicle lists then leave the stock out.
+// Called once at start-up: the vehicle lists then leave the stock out, and
+// loaded sales documents read their vehicles and planned work.
 void InstallerFiltreParcVO();
 
 class TxParcVO {

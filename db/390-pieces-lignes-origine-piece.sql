@@ -1,0 +1,7 @@
+-- Les documents issus d'un autre par leurs lignes : une ligne nomme le
+-- document dont elle vient (ID_PIECE_ORIGINE) ; ces lectures passent par un
+-- index de chaque côté plutôt que par toutes les lignes.
+EXECUTE PROCEDURE SP_SCHEMA_EXECUTER_SI_ABSENT('INDEX', 'IX_PV_LIGNES_PIECE_ORIGINE',
+  'CREATE INDEX IX_PV_LIGNES_PIECE_ORIGINE ON PIECES_VENTE_LIGNES (ID_PIECE_ORIGINE)');
+EXECUTE PROCEDURE SP_SCHEMA_EXECUTER_SI_ABSENT('INDEX', 'IX_PA_LIGNES_PIECE_ORIGINE',
+  'CREATE INDEX IX_PA_LIGNES_PIECE_ORIGINE ON PIECES_ACHAT_LIGNES (ID_PIECE_ORIGINE)');
