@@ -5,6 +5,7 @@
 #include "core/FormatNombre.h"
 #include "core/Langue.h"
 #include "core/ValeursSql.h"
+#include "data/documents/NouvellePiece.h"
 #include "data/documents/Ventes.h"
 #include "data/payments/Financier.h"
 #include "data/payments/NiveauxRelance.h"
@@ -314,6 +315,23 @@ bool TxRelances::EstProfessionnel(int32_t idTiers)
 {
     const QString statut = Rogner(Connexion().ScalaireChaine(QStringLiteral("SELECT STATUT FROM TIERS WHERE ID_TIERS = ?"), {idTiers}, {}));
     return statut.compare(QLatin1String("PARTICULIER"), Qt::CaseInsensitive) != 0;
+}
+
+QString TxRelances::CourrielClient(int32_t idTiers)
+{
+    if (idTiers <= 0)
+        return {};
+    const TxPieceVente piece = TxPiecesVente::NouvellePourClient(idTiers, QStringLiteral("FACCLI"));
+    QString courriel;
+    if (piece.Facturation.IdContact > 0)
+        courriel = Rogner(Connexion().ScalaireChaine(QStringLiteral("SELECT EMAIL FROM TIERS_CONTACTS WHERE ID_CONTACT = ?"),
+                                                     {piece.Facturation.IdContact}, {}));
+    if (courriel.isEmpty())
+        courriel = Rogner(Connexion().ScalaireChaine(
+            QStringLiteral("SELECT FIRST 1 EMAIL FROM TIERS_CONTACTS WHERE ID_TIERS = ? AND ACTIF AND EMAIL IS NOT NULL "
+                           "AND TRIM(EMAIL) <> '' ORDER BY ID_CONTACT"),
+            {idTiers}, {}));
+    return courriel;
 }
 
 QVector<TxIndemniteProposee> TxRelances::IndemnitesProposees(int32_t idTiers, DateHeure date)

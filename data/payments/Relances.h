@@ -88,6 +88,10 @@ public:
     static QByteArray Pdf(qint64 id);
     static QString LibelleMoyen(const QString& moyen);
     static bool EstProfessionnel(int32_t idTiers);
+    // The address a new invoice of the customer would be e-mailed to: its
+    // billing contact's, else the customer's first active contact with one;
+    // empty for an id of 0 or less. Nothing is saved.
+    static QString CourrielClient(int32_t idTiers);
 
     // Recovery indemnity. A date of 0 means today.
     static QVector<TxIndemniteProposee> IndemnitesProposees(int32_t idTiers, DateHeure date);

@@ -369,6 +369,28 @@ TEST_F(Relances, LIndemniteNEstProposeeQuAuxFacturesEchuesDUnProfessionnel)
     EXPECT_TRUE(TxRelances::EstProfessionnel(FClient));
 }
 
+TEST_F(Relances, LeCourrielDuClientEstCeluiDeSonContactDeFacturation)
+{
+    EXPECT_EQ(TxRelances::CourrielClient(0), QString());
+    Ecrire(QStringLiteral("INSERT INTO TIERS_ADRESSES (ID_TIERS, NOM, FACTURATION_PRINCIPALE) VALUES (?, 'Garage Martin', TRUE)"),
+           {FClient});
+    EXPECT_EQ(TxRelances::CourrielClient(FClient), QString());
+    auto contact = [&](const char* nom, const char* destination, const char* courriel, bool actif) {
+        Ecrire(QStringLiteral("INSERT INTO TIERS_CONTACTS (ID_TIERS, NOM, DESTINATION, EMAIL, ACTIF) VALUES (?, ?, ?, ?, ?)"),
+               {FClient, QString::fromLatin1(nom), destination ? QVariant(QString::fromLatin1(destination)) : QVariant(),
+                courriel ? QVariant(QString::fromLatin1(courriel)) : QVariant(), actif});
+    };
+    contact("Ancien", nullptr, "ancien@exemple.fr", false);
+    contact("Atelier", "LIVRAISON", "  atelier@exemple.fr ", true);
+    EXPECT_EQ(TxRelances::CourrielClient(FClient), u"atelier@exemple.fr");
+    contact("Compta", "FACTURATION", "compta@exemple.fr", true);
+    EXPECT_EQ(TxRelances::CourrielClient(FClient), u"compta@exemple.fr");
+    Ecrire(QStringLiteral("UPDATE TIERS_CONTACTS SET EMAIL = NULL WHERE NOM = 'Compta'"));
+    EXPECT_EQ(TxRelances::CourrielClient(FClient), u"atelier@exemple.fr");
+    EXPECT_NE(Refus([] { TxRelances::CourrielClient(424242); }), u"<rien>");
+    EXPECT_EQ(Valeur(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE")), 0);
+}
+
 TEST_F(Relances, LeCodeHorsChampEstHCSinonLePremierDeCategorieO)
 {
     const QString aucun = QStringLiteral("Aucun code de TVA hors champ (catégorie O, taux nul) n'est actif : "
