@@ -375,4 +375,49 @@ QString TxRelances::CodeTvaHorsChamp()
     return code;
 }
 
+TxPieceVente TxRelances::FactureIndemnite(int32_t idTiers, const QVector<qint64>& idsPieces)
+{
+    if (idsPieces.isEmpty())
+        throw EZov(Traduire(QStringLiteral("Choisissez au moins une facture.")));
+    if (!EstProfessionnel(idTiers))
+        throw EZov(Traduire(QStringLiteral("L'indemnité de recouvrement ne se facture qu'entre professionnels : ce client est un particulier.")));
+    const QVector<TxIndemniteProposee> proposees = IndemnitesProposees(idTiers, {});
+    const QString code = CodeTvaHorsChamp();
+    TxPieceVente f = TxPiecesVente::NouvellePourClient(idTiers, QStringLiteral("FACCLI"));
+    f.DatePiece = TxPiecesVente::MaintenantPieces().SansHeure();
+    f.Objet = Traduire(QStringLiteral("Indemnité forfaitaire pour frais de recouvrement"));
+    f.RemisePied = 0;
+    f.RemisePiedMontant = Monnaie();
+    f.EscomptePied = 0;
+    f.PortHt = Monnaie();
+    f.FraisHt = Monnaie();
+    f.Acompte = Monnaie();
+    f.AcompteTaux = 0;
+    for (TxLigneLibre& l : f.Libres)
+        l = TxLigneLibre();
+    f.Lignes.clear();
+    QVector<qint64> pris;
+    for (qint64 id : idsPieces) {
+        const auto it = std::find_if(proposees.cbegin(), proposees.cend(), [&](const TxIndemniteProposee& p) { return p.IdPiece == id; });
+        // Twice in the list would charge one invoice twice.
+        if (it == proposees.cend() || pris.contains(id))
+            throw EZov(Format(Traduire(QStringLiteral("La facture %d n'est pas échue, est en litige, ou a déjà porté son indemnité.")),
+                              {Id64(id)}));
+        pris.append(id);
+        TxLigneVente l;
+        l.Ordre = int32_t(pris.size());
+        l.TypeLigne = QStringLiteral("ARTICLE");
+        l.Reference = QStringLiteral("INDEMNITE-RECOUVREMENT");
+        l.Libelle = Format(Traduire(QStringLiteral("Indemnité forfaitaire pour frais de recouvrement, facture %s du %s")),
+                           {it->NumeroPiece, it->DatePiece.VersDate().toString(QStringLiteral("dd/MM/yyyy"))});
+        l.Quantite = 1;
+        l.PrixUnitaireHt = Monnaie::DepuisEntier(40);
+        l.CodeTva = code;
+        l.TauxTva = 0;
+        f.Lignes.append(l);
+    }
+    f.CalculerTotaux();
+    return f;
+}
+
 } // namespace zov

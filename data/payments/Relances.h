@@ -6,6 +6,7 @@
 // sent, which moves each triggering instalment to its new level. Between
 // professionals, the fixed recovery indemnity of invoices paid late is
 // proposed and charged once per invoice on one validated invoice.
+#include "data/documents/Ventes.h"
 #include "platform/rtl/DateHeure.h"
 #include "platform/rtl/Monnaie.h"
 
@@ -96,6 +97,10 @@ public:
     // Recovery indemnity. A date of 0 means today.
     static QVector<TxIndemniteProposee> IndemnitesProposees(int32_t idTiers, DateHeure date);
     static QString CodeTvaHorsChamp();
+    // The indemnity invoice of the chosen invoices, built in memory (not
+    // saved): one line of 40.00 out of the scope of VAT per invoice, in the
+    // given order. Refuses an invoice that cannot bear it.
+    static TxPieceVente FactureIndemnite(int32_t idTiers, const QVector<qint64>& idsPieces);
 };
 
 } // namespace zov

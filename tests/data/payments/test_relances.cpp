@@ -391,6 +391,40 @@ TEST_F(Relances, LeCourrielDuClientEstCeluiDeSonContactDeFacturation)
     EXPECT_EQ(Valeur(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE")), 0);
 }
 
+TEST_F(Relances, LaFactureDIndemniteAUneLigneDe40HorsChampParFacture)
+{
+    Ecrire(QStringLiteral("INSERT INTO TIERS_ADRESSES (ID_TIERS, NOM, FACTURATION_PRINCIPALE) VALUES (?, 'Garage Martin', TRUE)"),
+           {FClient});
+    Ecrire(QStringLiteral("DELETE FROM TVA WHERE CODE = 'HC'"));
+    Ecrire(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF, CATEGORIE_NORME) VALUES ('HC', 'Hors champ', 0, TRUE, 'O')"));
+    const qint64 a = PieceDe(Facture(J(2025, 3, 1)));
+    const qint64 b = PieceDe(Facture(J(2025, 2, 1)));
+    const qint64 avenir = PieceDe(Facture(DateHeure::Aujourdhui() + 10));
+    const QString refus = QStringLiteral("La facture %1 n'est pas échue, est en litige, ou a déjà porté son indemnité.");
+    EXPECT_EQ(Refus([&] { TxRelances::FactureIndemnite(FClient, {}); }), u"Choisissez au moins une facture.");
+    EXPECT_EQ(Refus([&] { TxRelances::FactureIndemnite(FClient, {a, avenir}); }), refus.arg(avenir));
+    EXPECT_EQ(Refus([&] { TxRelances::FactureIndemnite(FClient, {a, a}); }), refus.arg(a));
+
+    const TxPieceVente f = TxRelances::FactureIndemnite(FClient, {a, b});
+    EXPECT_EQ(f.TypePiece, u"FACCLI");
+    EXPECT_EQ(f.Objet, u"Indemnité forfaitaire pour frais de recouvrement");
+    ASSERT_EQ(f.Lignes.size(), 2);
+    EXPECT_EQ(f.Lignes[0].Libelle, u"Indemnité forfaitaire pour frais de recouvrement, facture FA-0001 du 30/01/2025");
+    EXPECT_EQ(f.Lignes[1].Ordre, 2);
+    for (const TxLigneVente& l : f.Lignes) {
+        EXPECT_EQ(l.Reference, u"INDEMNITE-RECOUVREMENT");
+        EXPECT_EQ(l.CodeTva, u"HC");
+        EXPECT_EQ(l.TauxTva, 0);
+        EXPECT_EQ(l.PrixUnitaireHt, M("40"));
+    }
+    EXPECT_EQ(f.NetAPayer, M("80"));
+    EXPECT_EQ(Valeur(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE WHERE TYPE_PIECE = 'FACCLI'")), 3);
+
+    Ecrire(QStringLiteral("UPDATE TIERS SET STATUT = 'PARTICULIER' WHERE ID_TIERS = ?"), {FClient});
+    EXPECT_EQ(Refus([&] { TxRelances::FactureIndemnite(FClient, {a}); }),
+              u"L'indemnité de recouvrement ne se facture qu'entre professionnels : ce client est un particulier.");
+}
+
 TEST_F(Relances, LeCodeHorsChampEstHCSinonLePremierDeCategorieO)
 {
     const QString aucun = QStringLiteral("Aucun code de TVA hors champ (catégorie O, taux nul) n'est actif : "
