@@ -2,7 +2,6 @@
 #include "data/documents/AcomptesPiece.h"
 #include "data/documents/EffetsPiece.h"
 #include "data/documents/ChargementPiece.h"
-#include "data/documents/EffetsPiece.h"
 #include "data/documents/EcheancesPiece.h"
 #include "data/documents/EncoursPiece.h"
 #include "data/documents/EnregistrementPiece.h"
