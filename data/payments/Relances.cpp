@@ -5,6 +5,7 @@
 #include "core/FormatNombre.h"
 #include "core/Langue.h"
 #include "core/ValeursSql.h"
+#include "data/documents/EnregistrementPiece.h"
 #include "data/documents/NouvellePiece.h"
 #include "data/documents/Ventes.h"
 #include "data/payments/Financier.h"
@@ -418,6 +419,22 @@ TxPieceVente TxRelances::FactureIndemnite(int32_t idTiers, const QVector<qint64>
     }
     f.CalculerTotaux();
     return f;
+}
+
+qint64 TxRelances::FacturerIndemnite(int32_t idTiers, const QVector<qint64>& idsPieces)
+{
+    TxPieceVente facture = FactureIndemnite(idTiers, idsPieces);
+    qint64 id = 0;
+    Connexion().DansTransaction([&] {
+        id = TxPiecesVente::EnregistrerValide(facture);
+        auto q = Connexion().Requete(
+            QStringLiteral("UPDATE PIECES_VENTE_ECHEANCES SET ID_PIECE_INDEMNITE = ? WHERE ID_PIECE = ?"));
+        for (const qint64 idPiece : idsPieces) {
+            q->LierPositions({id, idPiece});
+            q->Executer();
+        }
+    });
+    return id;
 }
 
 } // namespace zov

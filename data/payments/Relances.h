@@ -101,6 +101,9 @@ public:
     // saved): one line of 40.00 out of the scope of VAT per invoice, in the
     // given order. Refuses an invoice that cannot bear it.
     static TxPieceVente FactureIndemnite(int32_t idTiers, const QVector<qint64>& idsPieces);
+    // Saves that invoice validated and points every due date of the chosen
+    // invoices to it, in one transaction; the new invoice's id.
+    static qint64 FacturerIndemnite(int32_t idTiers, const QVector<qint64>& idsPieces);
 };
 
 } // namespace zov

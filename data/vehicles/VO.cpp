@@ -11,6 +11,7 @@
 #include "core/ValeursSql.h"
 #include "data/documents/ChargementPiece.h"
 #include "data/documents/EnregistrementPiece.h"
+#include "data/documents/RetouchesPiece.h"
 #include "data/reference/Compteurs.h"
 #include "data/vehicles/VehiculesDocuments.h"
 
@@ -344,6 +345,8 @@ void InstallerFiltreParcVO()
     a.EcrireTravaux = &EnregistrerTravauxDocument;
     TxPiecesVente::DefinirAppuisEnregistrementVehicules(a);
     TxPiecesVente::DefinirLecturesVehicules({&VehiculesDuDocument, &TravauxDuDocument});
+    // A new version of a quote takes its vehicles and planned work along.
+    TxPiecesVente::DefinirAppuisCopieVehicules({&CopierVehiculesDocument, &CopierTravauxDocument});
 }
 
 // ---------------------------------------------------------------------------

@@ -420,6 +420,19 @@ TEST_F(Relances, LaFactureDIndemniteAUneLigneDe40HorsChampParFacture)
     EXPECT_EQ(f.NetAPayer, M("80"));
     EXPECT_EQ(Valeur(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE WHERE TYPE_PIECE = 'FACCLI'")), 3);
 
+    const qint64 id = TxRelances::FacturerIndemnite(FClient, {a, b});
+    EXPECT_EQ(Valeur(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE WHERE ID_PIECE = ? AND ETAT = 'VALIDE' "
+                                    "AND NUMERO IS NOT NULL AND NET_A_PAYER = 80"),
+                     {Id64(id)}),
+              1);
+    EXPECT_EQ(Valeur(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE_ECHEANCES WHERE ID_PIECE IN (?, ?) "
+                                    "AND ID_PIECE_INDEMNITE IS DISTINCT FROM ?"),
+                     {Id64(a), Id64(b), Id64(id)}),
+              0);
+    for (const TxIndemniteProposee& p : TxRelances::IndemnitesProposees(FClient, {}))
+        EXPECT_TRUE(p.IdPiece != a && p.IdPiece != b);
+    EXPECT_EQ(Refus([&] { TxRelances::FacturerIndemnite(FClient, {a}); }), refus.arg(a));
+
     Ecrire(QStringLiteral("UPDATE TIERS SET STATUT = 'PARTICULIER' WHERE ID_TIERS = ?"), {FClient});
     EXPECT_EQ(Refus([&] { TxRelances::FactureIndemnite(FClient, {a}); }),
               u"L'indemnité de recouvrement ne se facture qu'entre professionnels : ce client est un particulier.");
