@@ -2,6 +2,7 @@
 #include "data/documents/ChargementPiece.h"
 #include "data/documents/EcheancesPiece.h"
 #include "data/documents/EncoursPiece.h"
+#include "data/documents/EnregistrementPiece.h"
 #include "data/payments/EcheancesSaisies.h"
 #include "data/payments/Financier.h"
 #include "data/payments/FinancierFournisseurs.h"
@@ -42,6 +43,10 @@ void InstallerAppuisPaiements()
         r.Message = c.Message;
         return r;
     });
+    TxAppuisEnregistrementEcheances e;
+    e.AjusterEcheancesSaisies = &AjusterEcheancesSaisies;
+    e.EcrireEcheancesSaisies = &EnregistrerEcheancesSaisies;
+    TxPiecesVente::DefinirAppuisEnregistrementEcheances(e);
     TxPiecesVente::DefinirLectureEcheancesSaisies(&LireEcheancesSaisies);
 }
 
@@ -49,6 +54,7 @@ void RetirerAppuisPaiements()
 {
     TxPiecesVente::DefinirAppuisEcheances({});
     TxPiecesVente::DefinirControleEncours({});
+    TxPiecesVente::DefinirAppuisEnregistrementEcheances({});
     TxPiecesVente::DefinirLectureEcheancesSaisies({});
 }
 

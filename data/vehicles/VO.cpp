@@ -10,6 +10,7 @@
 #include "core/Types.h"
 #include "core/ValeursSql.h"
 #include "data/documents/ChargementPiece.h"
+#include "data/documents/EnregistrementPiece.h"
 #include "data/reference/Compteurs.h"
 #include "data/vehicles/VehiculesDocuments.h"
 
@@ -332,6 +333,16 @@ QString ConditionHorsParcClient(const QString& alias)
 void InstallerFiltreParcVO()
 {
     FiltreParcClient = ConditionHorsParcClient;
+    // The document save writes a sales document's vehicles, readings and
+    // planned work through these.
+    TxAppuisEnregistrementVehicules a;
+    a.ControlerVehicules = &ControlerVehiculesDocument;
+    a.ControlerTravaux = &ControlerTravauxDocument;
+    a.EcrireVehicules = &EnregistrerVehiculesDocument;
+    a.ReleverCompteurs = &ReporterReleves;
+    a.VehiculesDuDocument = &VehiculesDuDocument;
+    a.EcrireTravaux = &EnregistrerTravauxDocument;
+    TxPiecesVente::DefinirAppuisEnregistrementVehicules(a);
     TxPiecesVente::DefinirLecturesVehicules({&VehiculesDuDocument, &TravauxDuDocument});
 }
 

@@ -152,6 +152,8 @@ qint64 PlusHautNumeroPolice(const QString& prefixe);
 QString ConditionHorsParcClient(const QString& alias);
 // Called once at start-up: the vehicle lists then leave the stock out, and
 // loaded sales documents read their vehicles and planned work.
+// It also installs the writes of a document's vehicles, readings and
+// planned work that the document save calls.
 void InstallerFiltreParcVO();
 
 class TxParcVO {
