@@ -162,22 +162,22 @@ QVariant HorodatageOuNull(DateHeure d) { return d.EstVide() ? QVariant() : QVari
 
 void LierAdresse(TxRequete& q, const QString& p, const TxAdressePiece& a)
 {
-    ParamTexteOuNull(q, p + QStringLiteral("CIV"), a.Civilite);
-    ParamTexteOuNull(q, p + QStringLiteral("NOM"), a.Nom);
-    ParamTexteOuNull(q, p + QStringLiteral("ADR"), a.Adresse);
-    ParamTexteOuNull(q, p + QStringLiteral("CP"), a.CodePostal);
-    ParamTexteOuNull(q, p + QStringLiteral("VIL"), a.Ville);
-    ParamTexteOuNull(q, p + QStringLiteral("PAYS"), a.Pays);
+    TxPiecesVente::ParamTexteOuNull(q, p + QStringLiteral("CIV"), a.Civilite);
+    TxPiecesVente::ParamTexteOuNull(q, p + QStringLiteral("NOM"), a.Nom);
+    TxPiecesVente::ParamTexteOuNull(q, p + QStringLiteral("ADR"), a.Adresse);
+    TxPiecesVente::ParamTexteOuNull(q, p + QStringLiteral("CP"), a.CodePostal);
+    TxPiecesVente::ParamTexteOuNull(q, p + QStringLiteral("VIL"), a.Ville);
+    TxPiecesVente::ParamTexteOuNull(q, p + QStringLiteral("PAYS"), a.Pays);
     ParamIdOuNull(q, p + QStringLiteral("CTC"), a.IdContact);
-    ParamTexteOuNull(q, p + QStringLiteral("CTN"), a.Contact);
+    TxPiecesVente::ParamTexteOuNull(q, p + QStringLiteral("CTN"), a.Contact);
 }
 
 void LierLibre(TxRequete& q, const QString& p, const TxLigneLibre& l)
 {
-    ParamTexteOuNull(q, p + QStringLiteral("LIB"), l.Libelle);
+    TxPiecesVente::ParamTexteOuNull(q, p + QStringLiteral("LIB"), l.Libelle);
     q.Lier(p + QStringLiteral("TAUX"), l.Taux);
     q.Lier(p + QStringLiteral("MT"), Montant(l.Montant));
-    ParamTexteOuNull(q, p + QStringLiteral("TVA"), l.CodeTva);
+    TxPiecesVente::ParamTexteOuNull(q, p + QStringLiteral("TVA"), l.CodeTva);
 }
 
 // Number, state and validation time are the save's own, not the record's.
@@ -189,14 +189,14 @@ void LierEntete(TxRequete& q, const TxPieceVente& p, const QVariant& numero, con
     ParamDateOuNull(q, QStringLiteral("DV"), p.DateValidite);
     ParamEntierOuNull(q, QStringLiteral("TIERS"), p.IdTiers);
     q.Lier(QStringLiteral("ETAT"), etat);
-    ParamTexteOuNull(q, QStringLiteral("REFC"), p.ReferenceClient);
-    ParamTexteOuNull(q, QStringLiteral("OBJ"), p.Objet);
+    TxPiecesVente::ParamTexteOuNull(q, QStringLiteral("REFC"), p.ReferenceClient);
+    TxPiecesVente::ParamTexteOuNull(q, QStringLiteral("OBJ"), p.Objet);
     LierAdresse(q, QStringLiteral("F"), p.Facturation);
     LierAdresse(q, QStringLiteral("L"), p.Livraison);
-    ParamTexteOuNull(q, QStringLiteral("CAT"), p.CategorieVente);
-    ParamTexteOuNull(q, QStringLiteral("TARIF"), p.TypeTarif);
-    ParamTexteOuNull(q, QStringLiteral("REGL"), p.ModeReglement);
-    ParamTexteOuNull(q, QStringLiteral("DEV"), p.Devise);
+    TxPiecesVente::ParamTexteOuNull(q, QStringLiteral("CAT"), p.CategorieVente);
+    TxPiecesVente::ParamTexteOuNull(q, QStringLiteral("TARIF"), p.TypeTarif);
+    TxPiecesVente::ParamTexteOuNull(q, QStringLiteral("REGL"), p.ModeReglement);
+    TxPiecesVente::ParamTexteOuNull(q, QStringLiteral("DEV"), p.Devise);
     ParamEntierOuNull(q, QStringLiteral("REPR"), p.IdRepresentant);
     ParamEntierOuNull(q, QStringLiteral("TRANSP"), p.IdTransporteur);
     ParamEntierOuNull(q, QStringLiteral("CLAS"), p.IdClasseur);
@@ -211,8 +211,8 @@ void LierEntete(TxRequete& q, const TxPieceVente& p, const QVariant& numero, con
     q.Lier(QStringLiteral("ACPTT"), p.AcompteTaux);
     LierLibre(q, QStringLiteral("L1"), p.Libres[0]);
     LierLibre(q, QStringLiteral("L2"), p.Libres[1]);
-    ParamTexteOuNull(q, QStringLiteral("PORTTVA"), p.PortCodeTva);
-    ParamTexteOuNull(q, QStringLiteral("FRAISTVA"), p.FraisCodeTva);
+    TxPiecesVente::ParamTexteOuNull(q, QStringLiteral("PORTTVA"), p.PortCodeTva);
+    TxPiecesVente::ParamTexteOuNull(q, QStringLiteral("FRAISTVA"), p.FraisCodeTva);
     q.Lier(QStringLiteral("TBRUT"), Montant(p.TotalBrutHt));
     q.Lier(QStringLiteral("THTL"), Montant(p.TotalHtLignes));
     q.Lier(QStringLiteral("TREMP"), Montant(p.TotalRemisePied));
@@ -223,27 +223,27 @@ void LierEntete(TxRequete& q, const TxPieceVente& p, const QVariant& numero, con
     q.Lier(QStringLiteral("NET"), Montant(p.NetAPayer));
     q.Lier(QStringLiteral("NOTE"), p.Note);
     q.Lier(QStringLiteral("VLE"), valideLe);
-    ParamTexteOuNull(q, QStringLiteral("SUIVI"), p.Suivi);
+    TxPiecesVente::ParamTexteOuNull(q, QStringLiteral("SUIVI"), p.Suivi);
     q.Lier(QStringLiteral("SUIVILE"), HorodatageOuNull(p.SuiviLe));
-    ParamTexteOuNull(q, QStringLiteral("SUIVINOTE"), p.SuiviNote);
+    TxPiecesVente::ParamTexteOuNull(q, QStringLiteral("SUIVINOTE"), p.SuiviNote);
     ParamDateOuNull(q, QStringLiteral("DLIV"), p.DateLivraison);
     ParamDateOuNull(q, QStringLiteral("DECH"), p.DateEcheance);
-    ParamTexteOuNull(q, QStringLiteral("NATAV"), p.NatureAvoir);
+    TxPiecesVente::ParamTexteOuNull(q, QStringLiteral("NATAV"), p.NatureAvoir);
     q.Lier(QStringLiteral("ACF"), Montant(p.AcomptesFactures));
-    ParamTexteOuNull(q, QStringLiteral("PERIO"), p.Periodicite);
+    TxPiecesVente::ParamTexteOuNull(q, QStringLiteral("PERIO"), p.Periodicite);
     ParamDateOuNull(q, QStringLiteral("PPRO"), p.PeriodeProchaine);
     ParamDateOuNull(q, QStringLiteral("PFIN"), p.PeriodeFin);
-    ParamTexteOuNull(q, QStringLiteral("PCIB"), p.PeriodeCible);
+    TxPiecesVente::ParamTexteOuNull(q, QStringLiteral("PCIB"), p.PeriodeCible);
     ParamDateOuNull(q, QStringLiteral("PDER"), p.PeriodeDerniere);
     ParamDateOuNull(q, QStringLiteral("PDU"), p.PeriodeDu);
     ParamDateOuNull(q, QStringLiteral("PAU"), p.PeriodeAu);
     ParamEntierOuNull(q, QStringLiteral("COLIS"), p.NbColis);
-    ParamTexteOuNull(q, QStringLiteral("CATA"), p.CategorieAchat);
-    ParamTexteOuNull(q, QStringLiteral("REFF"), p.ReferenceFournisseur);
+    TxPiecesVente::ParamTexteOuNull(q, QStringLiteral("CATA"), p.CategorieAchat);
+    TxPiecesVente::ParamTexteOuNull(q, QStringLiteral("REFF"), p.ReferenceFournisseur);
     ParamDateOuNull(q, QStringLiteral("DDF"), p.DateDocumentFournisseur);
     q.Lier(QStringLiteral("TVAF"), p.TvaForcee);
     q.Lier(QStringLiteral("TTVAF"), Montant(p.TotalTvaForce));
-    ParamTexteOuNull(q, QStringLiteral("MLIV"), p.ModeLivraison);
+    TxPiecesVente::ParamTexteOuNull(q, QStringLiteral("MLIV"), p.ModeLivraison);
 }
 
 // What the transaction gives back to the record.

@@ -1,0 +1,30 @@
+#pragma once
+// The vehicle trade on sales documents: the document's mode and its lines'
+// links kept in VOVN_PIECES and VOVN_PIECES_LIGNES, read when a document is
+// loaded, written when it is saved and copied to a new version; and the
+// installation of the document store's module hooks.
+#include "data/documents/Ventes.h"
+
+namespace zov {
+
+namespace TxPiecesVO {
+
+// Sets the document's ModeModule and its lines' LienModule from the stored
+// rows; purchase documents and dossiers without the tables are left alone.
+void ChargerLiens(TxPieceVente& piece);
+// Inside the caller's transaction: writes the mode and the links that
+// changed; a link to a vanished vehicle is dropped, never refused.
+void EnregistrerLiens(qint64 idPiece, const TxPieceVente& piece);
+// Inside the caller's transaction: mode and links of the old version onto
+// the lines of the new one with the same order number, never overwriting.
+void CopierLiens(qint64 idAncienne, qint64 idNouvelle);
+
+} // namespace TxPiecesVO
+
+// Sets the seven module hooks of the document store at once; the program's
+// start-up calls it explicitly, so the store's own defaults stay empty.
+void InstallerCrochetsVO();
+// Clears the seven hooks.
+void RetirerCrochetsVO();
+
+} // namespace zov
