@@ -1,12 +1,16 @@
 #include "data/vehicles/VOPieces.h"
 
 #include "core/Connexion.h"
+#include "core/Format.h"
+#include "core/Langue.h"
 #include "core/Types.h"
 #include "core/ValeursSql.h"
 #include "data/documents/CrochetsModules.h"
+#include "data/vehicles/VO.h"
 #include "data/vehicles/VOVentes.h"
 
 #include <QHash>
+#include <QLocale>
 
 namespace zov {
 
@@ -36,6 +40,19 @@ QHash<qint64, QString> LiensStockes(qint64 idPiece)
             liens.insert(id, TxLienVO::Reprise(q->Champ(3).Entier(), Rogner(q->Champ(4).Texte())));
     }
     return liens;
+}
+
+// Digits in groups of three separated by a plain blank: 1 234 567.
+QString EnMilliers(int32_t n)
+{
+    const QString chiffres = QString::number(n);
+    QString r;
+    for (int i = 0; i < chiffres.size(); ++i) {
+        if (i > 0 && (chiffres.size() - i) % 3 == 0)
+            r += u' ';
+        r += chiffres[i];
+    }
+    return r;
 }
 
 bool Existe(const QString& sql, int32_t id) { return Connexion().ScalaireEntier(sql, {id}, 0) > 0; }
@@ -123,6 +140,94 @@ void TxPiecesVO::CopierLiens(qint64 idAncienne, qint64 idNouvelle)
                {idNouvelle, idAncienne});
 }
 
+QString TxPiecesVO::LibelleEnergie(const QString& code)
+{
+    static const struct {
+        const char* code;
+        const char* libelle;
+    } energies[] = {{"ES", "Essence"},
+                    {"GO", "Gazole"},
+                    {"EL", "Électricité"},
+                    {"EH", "Essence et électricité, hybride"},
+                    {"EE", "Essence et électricité, hybride rechargeable"},
+                    {"GH", "Gazole et électricité, hybride"},
+                    {"GL", "Gazole et électricité, hybride rechargeable"},
+                    {"FE", "Superéthanol E85"},
+                    {"GP", "GPL"},
+                    {"EG", "Essence et GPL"},
+                    {"GN", "Gaz naturel"},
+                    {"EN", "Essence et gaz naturel"},
+                    {"H2", "Hydrogène"}};
+    const QString c = Rogner(code);
+    const QString cle = QLocale().toUpper(c);
+    for (const auto& e : energies)
+        if (cle == QLatin1String(e.code))
+            return Traduire(QString::fromUtf8(e.libelle));
+    return c;
+}
+
+void TxPiecesVO::DescriptionVehicule(const TxVehicule& v, QString& gauche, QString& droite)
+{
+    QStringList items;
+    const auto ajouter = [&](const char* libelle, const QString& valeur) {
+        const QString t = Rogner(valeur);
+        if (!t.isEmpty())
+            items << QStringLiteral("\u2022 ") + Traduire(QString::fromUtf8(libelle)) + QStringLiteral(" : ") + t;
+    };
+    ajouter("Immatriculation", v.Immatriculation);
+    ajouter("Marque", v.Marque);
+    ajouter("Modèle", Rogner(v.Modele) + u' ' + Rogner(v.VersionModele));
+    ajouter("N° de série", v.Vin);
+    if (!v.DateMec.EstVide())
+        ajouter("1re mise en circulation", v.DateMec.VersDate().toString(QStringLiteral("dd/MM/yyyy")));
+    if (v.Kilometrage > 0)
+        ajouter("Kilométrage", Format(Traduire(QStringLiteral("%s km")), {EnMilliers(v.Kilometrage)}));
+    ajouter("Carburant", LibelleEnergie(v.Energie));
+    ajouter("Couleur", v.Couleur);
+    QString critair = Rogner(v.Critair).toUpper();
+    if (critair == QLatin1String("NC"))
+        critair = Traduire(QStringLiteral("Non classé"));
+    ajouter("Crit'Air", critair);
+    const int gaucheN = (items.size() + 1) / 2;
+    gauche = items.mid(0, gaucheN).join(QStringLiteral("\r\n"));
+    droite = items.mid(gaucheN).join(QStringLiteral("\r\n"));
+}
+
+void TxPiecesVO::DescriptionLigne(const TxPieceVente& piece, const TxLigneVente& ligne, QString& gauche,
+                                  QString& droite, QString& etiquetteEnergie)
+{
+    gauche.clear();
+    droite.clear();
+    etiquetteEnergie.clear();
+    if (piece.EstAchat() || !ligne.EstArticle() || !TxVentesVO::EstPieceVO(piece))
+        return;
+    const TxLienVO lien = TxLienVO::De(ligne.LienModule);
+    if (lien.Role.isEmpty())
+        return;
+    TxVehicule v;
+    try {
+        if (lien.EstVente()) {
+            const TxVehiculeParc s = TxParcVO::Lire(lien.IdParc);
+            if (s.Id <= 0)
+                return;
+            v = TxVehicules::Lire(s.IdVehicule);
+            if (TxParcVO::AvecReservations())
+                etiquetteEnergie = Rogner(s.EtiquetteEnergie).toUpper();
+        } else {
+            v = TxVehicules::Lire(lien.IdVehicule);
+        }
+    } catch (const std::exception&) {
+        // A print run never fails on a vehicle that cannot be read.
+        etiquetteEnergie.clear();
+        return;
+    }
+    if (v.Id <= 0) {
+        etiquetteEnergie.clear();
+        return;
+    }
+    DescriptionVehicule(v, gauche, droite);
+}
+
 void InstallerCrochetsVO()
 {
     xModuleApresChargement = &TxPiecesVO::ChargerLiens;
@@ -131,12 +236,7 @@ void InstallerCrochetsVO()
     xModuleAnnulation = [](qint64, const TxPieceVente&) {};
     xModuleNouvelleVersion = &TxPiecesVO::CopierLiens;
     xModuleTvaAcompte = &TxVentesVO::TvaAcompte;
-    xModuleLigneEdition = [](const TxPieceVente&, const TxLigneVente&, QString& gauche, QString& droite,
-                             QString& etiquette) {
-        gauche.clear();
-        droite.clear();
-        etiquette.clear();
-    };
+    xModuleLigneEdition = &TxPiecesVO::DescriptionLigne;
 }
 
 void RetirerCrochetsVO()

@@ -4,6 +4,7 @@
 // loaded, written when it is saved and copied to a new version; and the
 // installation of the document store's module hooks.
 #include "data/documents/Ventes.h"
+#include "data/vehicles/Vehicules.h"
 
 namespace zov {
 
@@ -18,6 +19,17 @@ void EnregistrerLiens(qint64 idPiece, const TxPieceVente& piece);
 // Inside the caller's transaction: mode and links of the old version onto
 // the lines of the new one with the same order number, never overwriting.
 void CopierLiens(qint64 idAncienne, qint64 idNouvelle);
+
+// The printed description of a sale or trade-in line of a vehicle-trade
+// document, in two columns, and the energy label of a sold stock vehicle;
+// three empty texts for any other line and when the vehicle cannot be read.
+void DescriptionLigne(const TxPieceVente& piece, const TxLigneVente& ligne, QString& gauche, QString& droite,
+                      QString& etiquetteEnergie);
+// The bullet items of a vehicle, the first half (one more when odd) on the
+// left, joined by CR LF.
+void DescriptionVehicule(const TxVehicule& vehicule, QString& gauche, QString& droite);
+// The label of a fuel code; an unknown code comes back trimmed, as typed.
+QString LibelleEnergie(const QString& code);
 
 } // namespace TxPiecesVO
 
