@@ -12,6 +12,9 @@
 #include <QHash>
 #include <QLocale>
 
+#include <algorithm>
+#include <cmath>
+
 namespace zov {
 
 namespace {
@@ -140,6 +143,118 @@ void TxPiecesVO::CopierLiens(qint64 idAncienne, qint64 idNouvelle)
                {idNouvelle, idAncienne});
 }
 
+QString TxPiecesVO::NumeroPiece(qint64 idPiece, const TxPieceVente& piece)
+{
+    QString n = Rogner(Connexion().ScalaireChaine(QStringLiteral("SELECT NUMERO FROM PIECES_VENTE WHERE ID_PIECE = ?"),
+                                                  {idPiece}, QString()));
+    if (n.isEmpty())
+        n = Rogner(piece.Numero);
+    return n.left(30);
+}
+
+void TxPiecesVO::AppliquerPiece(qint64 idPiece, const TxPieceVente& piece) { AppliquerEffets(idPiece, piece, false); }
+
+void TxPiecesVO::DefairePiece(qint64 idPiece, const TxPieceVente& piece) { AppliquerEffets(idPiece, piece, true); }
+
+void TxPiecesVO::AppliquerEffets(qint64 idPiece, const TxPieceVente& piece, bool annulation)
+{
+    if (idPiece <= 0 || piece.EstAchat() || !TxVentesVO::Disponible())
+        return;
+    if (piece.EstCommande())
+        AppliquerCommande(idPiece, piece, annulation);
+}
+
+void TxPiecesVO::AppliquerCommande(qint64 idPiece, const TxPieceVente& piece, bool annulation)
+{
+    if (!TxParcVO::AvecReservations())
+        return;
+    QVector<TxVoulu> voulus;
+    if (!annulation && TxVentesVO::EstPieceVO(piece)
+        && Rogner(piece.Suivi).compare(QLatin1String("ANNULE"), Qt::CaseInsensitive) != 0) {
+        for (const TxLigneVente& l : piece.Lignes) {
+            const TxLienVO lien = TxLienVO::De(l.LienModule);
+            if (!lien.EstVente() || !l.Compte() || l.Solde)
+                continue;
+            for (const TxVoulu& v : voulus)
+                if (v.Lien.IdParc == lien.IdParc)
+                    throw EZov(Format(Traduire("%s est deux fois sur ce document : une ligne par véhicule."),
+                                      {Rogner(l.Reference)}));
+            voulus << TxVoulu{lien, l};
+        }
+    }
+    QVector<int32_t> reserves;
+    auto q = Connexion().Requete(QStringLiteral("SELECT ID_VOVN FROM VOVN_VEHICULES WHERE ID_PIECE_COMMANDE = ?"));
+    q->LierPositions({idPiece});
+    for (bool l = q->Ouvrir(); l; l = q->Suivant())
+        reserves << q->Champ(0).Entier();
+    if (voulus.isEmpty() && reserves.isEmpty())
+        return;
+    for (const int32_t id : reserves) {
+        if (std::none_of(voulus.cbegin(), voulus.cend(), [&](const TxVoulu& v) { return v.Lien.IdParc == id; }))
+            LibererReservation(id, idPiece);
+    }
+    if (voulus.isEmpty())
+        return;
+    const QString numero = NumeroPiece(idPiece, piece);
+    for (const TxVoulu& v : voulus)
+        Reserver(idPiece, piece, v.Ligne, v.Lien.IdParc, numero);
+}
+
+void TxPiecesVO::Reserver(qint64 idPiece, const TxPieceVente& piece, const TxLigneVente& ligne, int32_t idParc,
+                          const QString& numero)
+{
+    const QString r = Rogner(ligne.Reference);
+    TxVehiculeParc s = TxParcVO::Lire(idParc);
+    if (s.Id <= 0)
+        throw EZov(Format(Traduire("La ligne « %s » commande un véhicule qui n'est plus dans le parc VO/VN."), {r}));
+    const bool meme = s.IdPieceCommande == idPiece;
+    if (meme && s.Statut == QLatin1String("VENDU"))
+        return;
+    if (s.Statut == QLatin1String("VENDU"))
+        throw EZov(Format(Traduire("%s est déjà vendu, par la facture %s."), {r, s.NumeroVente}));
+    if (s.Ferme())
+        throw EZov(Format(Traduire("%s est sorti du parc VO/VN : il ne se vend plus."), {r}));
+    if (s.Statut == QLatin1String("DETRUIT"))
+        throw EZov(Format(Traduire("%s est détruit : il ne se vend plus."), {r}));
+    if (std::abs(ligne.Quantite - 1) > 0.00005)
+        throw EZov(Format(Traduire("%s : un véhicule se vend à l'unité, une ligne par véhicule."), {r}));
+    if (piece.IdTiers <= 0)
+        throw EZov(Traduire("Choisissez l'acheteur."));
+    if (!meme) {
+        const QString refus = TxParcVO::RefusReservation(s, piece.IdTiers, r);
+        if (!refus.isEmpty())
+            throw EZov(refus);
+        s.StatutAvantReservation = s.Reserve() ? QStringLiteral("VENTE") : s.Statut;
+    }
+    s.Statut = QStringLiteral("RESERVE");
+    s.IdReserve = piece.IdTiers;
+    QString nom, adresse;
+    bool fournisseur = false;
+    s.ReservePour = TxParcVO::IdentiteTiers(piece.IdTiers, nom, adresse, fournisseur) ? nom.left(80) : QString();
+    s.DateReservation = piece.DatePiece.SansHeure();
+    s.IdPieceCommande = idPiece;
+    s.NumeroCommande = numero;
+    s.LivraisonPrevue = piece.DateLivraison.SansHeure();
+    TxParcVO::Ecrire(s, TxParcVO::Cessions(s));
+}
+
+void TxPiecesVO::LibererReservation(int32_t idParc, qint64 idPiece)
+{
+    TxVehiculeParc s = TxParcVO::Lire(idParc);
+    if (s.Id <= 0 || s.IdPieceCommande != idPiece || !s.Reserve())
+        return;
+    const QString avant = Rogner(s.StatutAvantReservation);
+    s.Statut = avant.isEmpty() || avant == QLatin1String("RESERVE") ? QStringLiteral("VENTE") : avant;
+    s.IdReserve = 0;
+    s.ReservePour.clear();
+    s.DateReservation = DateHeure();
+    s.IdPieceCommande = 0;
+    s.NumeroCommande.clear();
+    s.LivraisonPrevue = DateHeure();
+    s.StatutAvantReservation.clear();
+    TxParcVO::Ecrire(s, TxParcVO::Cessions(s));
+}
+
 QString TxPiecesVO::LibelleEnergie(const QString& code)
 {
     static const struct {
@@ -232,8 +347,8 @@ void InstallerCrochetsVO()
 {
     xModuleApresChargement = &TxPiecesVO::ChargerLiens;
     xModuleEnregistrement = &TxPiecesVO::EnregistrerLiens;
-    xModuleEffets = [](qint64, const TxPieceVente&) {};
-    xModuleAnnulation = [](qint64, const TxPieceVente&) {};
+    xModuleEffets = &TxPiecesVO::AppliquerPiece;
+    xModuleAnnulation = &TxPiecesVO::DefairePiece;
     xModuleNouvelleVersion = &TxPiecesVO::CopierLiens;
     xModuleTvaAcompte = &TxVentesVO::TvaAcompte;
     xModuleLigneEdition = &TxPiecesVO::DescriptionLigne;

@@ -20,6 +20,20 @@ void EnregistrerLiens(qint64 idPiece, const TxPieceVente& piece);
 // the lines of the new one with the same order number, never overwriting.
 void CopierLiens(qint64 idAncienne, qint64 idNouvelle);
 
+// The effects of a document on the stock, inside the caller's transaction:
+// an order reserves the stock vehicles its open lines sell and releases the
+// ones it no longer sells. Runs again at each save; refusals are EZov.
+void AppliquerPiece(qint64 idPiece, const TxPieceVente& piece);
+// The same with cancellation: all the document holds is released.
+void DefairePiece(qint64 idPiece, const TxPieceVente& piece);
+void AppliquerEffets(qint64 idPiece, const TxPieceVente& piece, bool annulation);
+void AppliquerCommande(qint64 idPiece, const TxPieceVente& piece, bool annulation);
+void Reserver(qint64 idPiece, const TxPieceVente& piece, const TxLigneVente& ligne, int32_t idParc,
+              const QString& numero);
+void LibererReservation(int32_t idParc, qint64 idPiece);
+// The number just given by the save, else the document's; 30 characters.
+QString NumeroPiece(qint64 idPiece, const TxPieceVente& piece);
+
 // The printed description of a sale or trade-in line of a vehicle-trade
 // document, in two columns, and the energy label of a sold stock vehicle;
 // three empty texts for any other line and when the vehicle cannot be read.
