@@ -5,6 +5,7 @@
 #include "data/documents/TvaPiece.h"
 #include "data/payments/AppuisPaiements.h"
 #include "data/vehicles/VO.h"
+#include "data/vehicles/VOPieces.h"
 #include "ui/foundation/Controles.h"
 #include "ui/shell/Registre.h"
 #include "ui/shell/VueAConstruire.h"
@@ -152,6 +153,7 @@ int Demarrer(int argc, char** argv)
     TxPiecesVente::InstallerAppuisTotaux();
     InstallerFiltreParcVO();
     InstallerAppuisPaiements();
+    InstallerCrochetsVO();
     {
         TxPremiereFenetre fenetre;
         fenetre.OuvrirVue(QStringLiteral("ACCUEIL"));

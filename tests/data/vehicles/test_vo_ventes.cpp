@@ -170,8 +170,8 @@ TEST_F(VentesVO, ReglagesEtDisponibilite)
     EXPECT_EQ(TxVentesVO::LirePreference(QStringLiteral("VOVN.MODELE_COMMANDE_VOVN")), QStringLiteral("2"));
     EXPECT_EQ(TxVentesVO::ModeleCommande(true), 2);
     EXPECT_EQ(TxVentesVO::ModeleCommande(false), 0);
-    // The link tables of the document trade are not in this dossier.
-    EXPECT_FALSE(TxVentesVO::Disponible());
+    // The dossier carries the link tables of the document trade.
+    EXPECT_TRUE(TxVentesVO::Disponible());
     EXPECT_EQ(TxVentesVO::CodeTvaDuTaux(20), QStringLiteral("N20"));
     EXPECT_EQ(TxVentesVO::CodeTvaDuTaux(7), QStringLiteral("N20"));
 }
