@@ -10,7 +10,7 @@ using namespace zov::test;
 
 namespace {
 
-class PiecesVO : public TestVehicules {
+class VentesPrepareesVO : public TestVehicules {
 protected:
     void SetUp() override
     {
@@ -48,7 +48,7 @@ protected:
     int32_t FAutre = 0;
 };
 
-TEST_F(PiecesVO, FactureDeVente)
+TEST_F(VentesPrepareesVO, FactureDeVente)
 {
     const int32_t marge = Marge(QStringLiteral("AA-111-AA"));
     const int32_t tva = AvecTva(QStringLiteral("BB-222-BB"));
@@ -97,7 +97,7 @@ TEST_F(PiecesVO, FactureDeVente)
               QStringLiteral("AA-111-AA est déjà vendu."));
 }
 
-TEST_F(PiecesVO, ReprisePrendLaDeuxiemeLigne)
+TEST_F(VentesPrepareesVO, ReprisePrendLaDeuxiemeLigne)
 {
     const int32_t marge = Marge(QStringLiteral("AA-111-AA"));
     TxReprise reprise;
@@ -115,7 +115,7 @@ TEST_F(PiecesVO, ReprisePrendLaDeuxiemeLigne)
               QStringLiteral("Indiquez la valeur de la reprise."));
 }
 
-TEST_F(PiecesVO, CommandeDeVente)
+TEST_F(VentesPrepareesVO, CommandeDeVente)
 {
     const int32_t marge = Marge(QStringLiteral("AA-111-AA"));
     TxReprise reprise;
@@ -145,7 +145,7 @@ TEST_F(PiecesVO, CommandeDeVente)
               QStringLiteral("L'acompte demandé ne peut pas être négatif."));
 }
 
-TEST_F(PiecesVO, ReservationRefuseeAvantTout)
+TEST_F(VentesPrepareesVO, ReservationRefuseeAvantTout)
 {
     const int32_t marge = Marge(QStringLiteral("AA-111-AA"));
     Ecrire(QStringLiteral("UPDATE VOVN_VEHICULES SET STATUT = 'RESERVE', ID_TIERS_RESERVE = ?, RESERVE_POUR = 'Martin' "
@@ -183,11 +183,9 @@ TxLigneVente LigneAcompte(const char* type, const char* code, double taux, const
     return l;
 }
 
-TEST_F(PiecesVO, AvertissementAcompte)
+TEST_F(VentesPrepareesVO, AvertissementAcompte)
 {
-    // The dossier has the trade's link tables; the load hook of the trade
-    // marks the vehicle sale.
-    Ecrire(QStringLiteral("CREATE TABLE VOVN_PIECES_LIGNES (ID_LIGNE BIGINT)"));
+    // The load hook of the trade marks the vehicle sale.
     const qint64 vo = PieceStockee("CDECLI", FAcheteur);
     const qint64 atelier = PieceStockee("CDECLI", FAcheteur);
     xModuleApresChargement = [vo](TxPieceVente& p) {
@@ -236,8 +234,10 @@ TEST_F(PiecesVO, AvertissementAcompte)
     EXPECT_TRUE(TxVentesVO::AvertissementAcompte(autre).isEmpty());
 }
 
-TEST_F(PiecesVO, AvertissementAcompteSansTablesDuNegoce)
+TEST_F(VentesPrepareesVO, AvertissementAcompteSansTablesDuNegoce)
 {
+    // An older dossier, before the trade's link tables.
+    Ecrire(QStringLiteral("DROP TABLE VOVN_PIECES_LIGNES"));
     const qint64 vo = PieceStockee("CDECLI", FAcheteur);
     xModuleApresChargement = [](TxPieceVente& p) { p.ModeModule = QStringLiteral("VOVN"); };
     TxPieceVente a = TxPiecesVente::Nouvelle(QStringLiteral("ACOCLI"));
