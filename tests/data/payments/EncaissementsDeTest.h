@@ -6,8 +6,6 @@
 
 namespace zov::test {
 
-inline QVariant Id64(qint64 id) { return QVariant::fromValue<qlonglong>(id); }
-
 // An article of that nature ("SERVICE", "BIEN", empty) and article type.
 inline int32_t Article(const QString& nature, const QString& type = QStringLiteral("ARTICLE"))
 {

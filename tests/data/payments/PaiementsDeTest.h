@@ -108,6 +108,17 @@ inline void Ecrire(const QString& sql, const QVariantList& v = {})
     Connexion().DansTransaction([&] { Connexion().Executer(sql, v); });
 }
 
+// A 64-bit id as a query parameter.
+inline QVariant Id64(qint64 id) { return QVariant::fromValue<qlonglong>(id); }
+
+// The first column of the first row as an integer, -1 for no row.
+inline qint64 Valeur(const QString& sql, const QVariantList& v = {})
+{
+    auto q = Connexion().Requete(sql);
+    q->LierPositions(v);
+    return q->Ouvrir() ? q->Champ(0).Entier64() : -1;
+}
+
 inline QString Jj(DateHeure d) { return d.VersDate().toString(QStringLiteral("dd/MM/yyyy")); }
 
 } // namespace zov::test

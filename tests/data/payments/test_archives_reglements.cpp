@@ -14,8 +14,6 @@ using namespace zov::test;
 
 namespace {
 
-QVariant Id64(qint64 id) { return QVariant::fromValue<qlonglong>(id); }
-
 class ArchivesReglements : public TestBaseEmbarquee {
 protected:
     void SetUp() override

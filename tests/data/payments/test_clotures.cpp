@@ -16,8 +16,6 @@ using namespace zov::test;
 
 namespace {
 
-QVariant Id64(qint64 id) { return QVariant::fromValue<qlonglong>(id); }
-
 class Clotures : public TestBase {
 protected:
     void SetUp() override

@@ -14,15 +14,6 @@ using namespace zov::test;
 
 namespace {
 
-QVariant Id64(qint64 id) { return QVariant::fromValue<qlonglong>(id); }
-
-qint64 Valeur(const QString& sql, const QVariantList& v = {})
-{
-    auto q = Connexion().Requete(sql);
-    q->LierPositions(v);
-    return q->Ouvrir() ? q->Champ(0).Entier64() : -1;
-}
-
 class Relances : public TestBaseEmbarquee {
 protected:
     void SetUp() override
