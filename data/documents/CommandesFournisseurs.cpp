@@ -4,6 +4,9 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "data/documents/ChargementPiece.h"
+#include "data/documents/EnregistrementPiece.h"
+#include "data/documents/LignesArticles.h"
+#include "data/documents/NouvellePiece.h"
 #include "data/documents/StockPiece.h"
 
 #include <QHash>
@@ -64,6 +67,47 @@ TxPieceVente CommandeClient(qint64 id)
         throw EZov(Format(Traduire(QStringLiteral("%s en brouillon : enregistrez-la d'abord, elle aura son numéro.")),
                           {LibelleType(c.TypePiece)}));
     return c;
+}
+
+// One draft supplier order per supplier, kept in the order first met.
+struct TxCommandeFournisseur {
+    int32_t IdFournisseur = 0;
+    TxPieceVente Piece;
+    int32_t IdClient = 0; // first customer met
+    bool PlusieursClients = false;
+};
+
+int IndexFournisseur(QVector<TxCommandeFournisseur>& commandes, int32_t idFournisseur, const QString& mode,
+                     const QString& objet)
+{
+    for (int i = 0; i < commandes.size(); ++i)
+        if (commandes[i].IdFournisseur == idFournisseur)
+            return i;
+    TxCommandeFournisseur c;
+    c.IdFournisseur = idFournisseur;
+    c.Piece = NouvellePourFournisseur(idFournisseur, QStringLiteral("CDEFOU"));
+    c.Piece.ModeLivraison = mode;
+    c.Piece.Objet = objet;
+    commandes << c;
+    return int(commandes.size()) - 1;
+}
+
+// Proposals in sales units for orders, in storage units for stock rows: the
+// same conversion to purchase units serves both.
+TxLigneVente LigneAchat(const TxPieceVente& commande, const TxPropositionAchat& p, const QString& mode)
+{
+    TxLigneVente l;
+    RemplirLigneAchat(l, p.IdArticle, p.IdFournisseur, p.IdLigneGamme1, p.IdLigneGamme2);
+    l.Ordre = int32_t(commande.Lignes.size()) + 1;
+    l.Quantite = p.Propose * RatioStockageVente(p.IdArticle) / RatioStockageAchat(p.IdArticle, p.IdFournisseur);
+    l.IdDepot = p.IdDepot;
+    l.Destination = mode;
+    return l;
+}
+
+bool AProposer(const TxPropositionAchat& p)
+{
+    return p.IdFournisseur > 0 && p.Propose > 0.00005 && p.IdArticle > 0;
 }
 
 } // namespace
@@ -168,6 +212,59 @@ QVector<TxPropositionAchat> ProposerAchatsCommandes(const QVector<qint64>& idsCo
     return r;
 }
 
+QVector<qint64> CreerCommandesFournisseurs(const QVector<TxPropositionAchat>& propositions, const QString& mode)
+{
+    const QString m = ModeNormalise(mode);
+    QHash<qint64, TxPieceVente> commandesClients;
+    QVector<TxCommandeFournisseur> commandes;
+    for (const TxPropositionAchat& p : propositions) {
+        if (!AProposer(p))
+            continue;
+        if (!commandesClients.contains(p.IdCommande)) {
+            TxPieceVente c = Charger(p.IdCommande);
+            if (!c.Existant)
+                throw EZov(Traduire(QStringLiteral("Une des commandes n'existe plus.")));
+            commandesClients.insert(p.IdCommande, c);
+        }
+        const TxPieceVente& client = commandesClients[p.IdCommande];
+        TxCommandeFournisseur& cf =
+            commandes[IndexFournisseur(commandes, p.IdFournisseur, m, Traduire(QStringLiteral("Commandes clients")))];
+        TxLigneVente l = LigneAchat(cf.Piece, p, m);
+        if (m == QLatin1String("CLIENT"))
+            l.IdTiersDestination = p.IdTiersClient;
+        l.IdPieceVenteOrigine = p.IdCommande;
+        l.IdLigneVenteOrigine = p.IdLigne;
+        cf.Piece.Lignes << l;
+
+        const QString numero = client.NumeroAffiche();
+        if (!numero.isEmpty() && !cf.Piece.Objet.split(QLatin1Char(' ')).contains(numero))
+            cf.Piece.Objet += QLatin1Char(' ') + numero;
+        if (cf.IdClient == 0) {
+            cf.IdClient = p.IdTiersClient;
+            cf.Piece.Livraison = client.Livraison;
+        } else if (p.IdTiersClient != cf.IdClient) {
+            cf.PlusieursClients = true;
+        }
+    }
+
+    QVector<qint64> ids;
+    for (TxCommandeFournisseur& cf : commandes) {
+        if (m != QLatin1String("CLIENT") || cf.PlusieursClients)
+            cf.Piece.Livraison.Vider();
+        if (m == QLatin1String("FOURNISSEUR"))
+            cf.Piece.Livraison = cf.Piece.Facturation;
+        cf.Piece.CalculerTotaux();
+        ids << EnregistrerBrouillon(cf.Piece);
+    }
+    return ids;
+}
+
+QVector<qint64> CommanderPourCommandes(const QVector<qint64>& idsCommandes, const QString& mode,
+                                       QVector<TxCodeLibelle>& sansFournisseur)
+{
+    return CreerCommandesFournisseurs(ProposerAchatsCommandes(idsCommandes, mode, sansFournisseur), mode);
+}
+
 QString SqlReappro(int32_t mode, int32_t idDepot, int32_t idFournisseur)
 {
     const QString mini = QStringLiteral("COALESCE(S.STOCK_MINIMUM, A.STOCK_MINIMUM)");
@@ -253,6 +350,26 @@ QVector<TxPropositionAchat> PropositionsReappro(int32_t mode, int32_t idDepot, i
             r << p;
     }
     return r;
+}
+
+QVector<qint64> CreerCommandesReappro(const QVector<TxPropositionAchat>& propositions)
+{
+    const QString m = QStringLiteral("SOCIETE");
+    QVector<TxCommandeFournisseur> commandes;
+    for (const TxPropositionAchat& p : propositions) {
+        if (!AProposer(p))
+            continue;
+        TxCommandeFournisseur& cf =
+            commandes[IndexFournisseur(commandes, p.IdFournisseur, m, Traduire(QStringLiteral("Réapprovisionnement")))];
+        cf.Piece.Lignes << LigneAchat(cf.Piece, p, m);
+    }
+    QVector<qint64> ids;
+    for (TxCommandeFournisseur& cf : commandes) {
+        cf.Piece.Livraison.Vider();
+        cf.Piece.CalculerTotaux();
+        ids << EnregistrerBrouillon(cf.Piece);
+    }
+    return ids;
 }
 
 } // namespace zov::TxPiecesVente

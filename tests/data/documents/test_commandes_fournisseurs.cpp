@@ -1,4 +1,5 @@
 #include "data/documents/CommandesFournisseurs.h"
+#include "data/documents/ChargementPiece.h"
 #include "core/Langue.h"
 #include "tests/data/documents/PiecesDeTest.h"
 #include "tests/support/Outils.h"
@@ -28,6 +29,7 @@ protected:
                                            {QString::fromLatin1(code)}));
         Ecrire(QStringLiteral("INSERT INTO TIERS_ADRESSES (ID_TIERS, NOM, FACTURATION_PRINCIPALE) VALUES (?, ?, TRUE)"),
                {id, QString::fromUtf8(nom)});
+        Ecrire(QStringLiteral("INSERT INTO TIERS_FOURNISSEUR (ID_TIERS) VALUES (?)"), {id});
         return id;
     }
     static void Source(int32_t article, int32_t fournisseur, bool principal, double miniCommande = 0)
@@ -215,4 +217,156 @@ TEST_F(CommandesFournisseurs, RefusAvantTouteProposition)
     EXPECT_EQ(Refus<EZov>([&] { P::ProposerAchatsCommandes({bonne, bl + 1000}, {}, sans); }),
               QStringLiteral("Une des commandes n'existe plus."));
     EXPECT_TRUE(P::ProposerAchatsCommandes({}, QStringLiteral("poste"), sans).isEmpty());
+}
+
+TEST_F(CommandesFournisseurs, LigneEnUnitesAchat)
+{
+    // sold by the box of 12, bought by the pallet of 120
+    Source(FArticle, FFournisseur, true);
+    Ecrire(QStringLiteral("UPDATE ARTICLES SET EQUIV_STOCKAGE_VENTE = 12 WHERE ID_ARTICLE = ?"), {FArticle});
+    Ecrire(QStringLiteral("UPDATE ARTICLES_FOURNISSEURS SET EQUIV_STOCKAGE_ACHAT = 120"));
+    const qint64 c7 = Commande("CC0007");
+    const qint64 l7 = LigneArticle(c7, FArticle, 8);
+
+    TxPropositionAchat p;
+    p.IdArticle = FArticle;
+    p.IdFournisseur = FFournisseur;
+    p.IdCommande = c7;
+    p.IdLigne = l7;
+    p.IdTiersClient = FClient;
+    p.IdDepot = FAutreDepot;
+    p.Propose = 5;
+    TxPropositionAchat sansFournisseur = p;
+    sansFournisseur.IdFournisseur = 0;
+    TxPropositionAchat rien = p;
+    rien.Propose = 0;
+
+    const auto ids = P::CreerCommandesFournisseurs({sansFournisseur, p, rien}, QStringLiteral("societe"));
+    ASSERT_EQ(ids.size(), 1);
+    const TxPieceVente f = P::Charger(ids[0]);
+    EXPECT_EQ(f.TypePiece, QStringLiteral("CDEFOU"));
+    EXPECT_TRUE(f.EstBrouillon());
+    EXPECT_EQ(f.IdTiers, FFournisseur);
+    EXPECT_EQ(f.ModeLivraison, QStringLiteral("SOCIETE"));
+    ASSERT_EQ(f.Lignes.size(), 1);
+    EXPECT_DOUBLE_EQ(f.Lignes[0].Quantite, 0.5);
+    EXPECT_EQ(f.Lignes[0].IdArticle, FArticle);
+    EXPECT_EQ(f.Lignes[0].IdDepot, FAutreDepot);
+    EXPECT_EQ(f.Lignes[0].Destination, QStringLiteral("SOCIETE"));
+    EXPECT_EQ(f.Lignes[0].IdTiersDestination, 0);
+    EXPECT_EQ(f.Lignes[0].IdPieceVenteOrigine, c7);
+    EXPECT_EQ(f.Lignes[0].IdLigneVenteOrigine, l7);
+
+    EXPECT_TRUE(P::CreerCommandesFournisseurs({sansFournisseur, rien}, {}).isEmpty());
+}
+
+TEST_F(CommandesFournisseurs, ObjetEtAdresseDuClientUnique)
+{
+    Source(FArticle, FFournisseur, true);
+    const qint64 c7 = Commande("CC0007");
+    LigneArticle(c7, FArticle, 2, 1);
+    LigneArticle(c7, FArticle, 1, 2);
+    const qint64 c9 = Commande("CC0009");
+    LigneArticle(c9, FArticle, 4);
+
+    QVector<TxCodeLibelle> sans;
+    const auto ids = P::CommanderPourCommandes({c7, c9}, QStringLiteral(" client "), sans);
+    ASSERT_EQ(ids.size(), 1);
+    const TxPieceVente f = P::Charger(ids[0]);
+    EXPECT_EQ(f.Objet, QStringLiteral("Commandes clients CC0007 CC0009"));
+    EXPECT_EQ(f.ModeLivraison, QStringLiteral("CLIENT"));
+    EXPECT_EQ(f.Livraison.Nom, QStringLiteral("Atelier Dupont"));
+    EXPECT_EQ(f.Livraison.Ville, QStringLiteral("Lyon"));
+    ASSERT_EQ(f.Lignes.size(), 3);
+    QVector<double> quantites;
+    for (const auto& l : f.Lignes) {
+        quantites << l.Quantite;
+        EXPECT_EQ(l.IdTiersDestination, FClient);
+        EXPECT_EQ(l.Destination, QStringLiteral("CLIENT"));
+    }
+    EXPECT_EQ(quantites, (QVector<double>{2, 1, 4}));
+    EXPECT_EQ(f.Lignes[2].IdPieceVenteOrigine, c9);
+}
+
+TEST_F(CommandesFournisseurs, AdresseDeLivraisonSelonLeMode)
+{
+    Source(FArticle, FFournisseur, true);
+    const int32_t autreClient =
+        int32_t(Inserer(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('MARTIN', 'CLIENT') RETURNING ID_TIERS")));
+    const qint64 c7 = Commande("CC0007");
+    LigneArticle(c7, FArticle, 2);
+    const qint64 c9 = Commande("CC0009");
+    LigneArticle(c9, FArticle, 3);
+    Ecrire(QStringLiteral("UPDATE PIECES_VENTE SET ID_TIERS = ? WHERE ID_PIECE = ?"), {autreClient, c9});
+    Stock(FArticle, FDepot, -10);
+
+    struct Cas {
+        const char* mode;
+        const char* livraison; // expected delivery name
+    };
+    const Cas cas[] = {{"SOCIETE", ""}, {"CLIENT", ""}, {"fournisseur", "Pneus du Sud"}};
+    for (const auto& c : cas) {
+        QVector<TxCodeLibelle> sans;
+        const auto ids = P::CommanderPourCommandes({c7, c9}, QString::fromLatin1(c.mode), sans);
+        ASSERT_EQ(ids.size(), 1) << c.mode;
+        const TxPieceVente f = P::Charger(ids[0]);
+        EXPECT_EQ(f.Livraison.Nom, QString::fromUtf8(c.livraison)) << c.mode;
+        ASSERT_EQ(f.Lignes.size(), 2) << c.mode;
+        if (QByteArray(c.mode) == "CLIENT") {
+            EXPECT_EQ(f.Lignes[0].IdTiersDestination, FClient);
+            EXPECT_EQ(f.Lignes[1].IdTiersDestination, autreClient);
+        }
+    }
+}
+
+TEST_F(CommandesFournisseurs, RefusAvantToutEnregistrement)
+{
+    Source(FArticle, FFournisseur, true);
+    const qint64 c7 = Commande("CC0007");
+    TxPropositionAchat p;
+    p.IdArticle = FArticle;
+    p.IdFournisseur = FFournisseur;
+    p.IdCommande = c7;
+    p.Propose = 1;
+    TxPropositionAchat perdue = p;
+    perdue.IdCommande = c7 + 1000;
+    const int avant = Compte(QStringLiteral("SELECT COUNT(*) FROM PIECES_ACHAT"));
+    EXPECT_EQ(Refus<EZov>([&] { P::CreerCommandesFournisseurs({p}, QStringLiteral("poste")); }),
+              QStringLiteral("Le mode de livraison est la société, un client ou le fournisseur."));
+    EXPECT_EQ(Refus<EZov>([&] { P::CreerCommandesFournisseurs({p, perdue}, {}); }),
+              QStringLiteral("Une des commandes n'existe plus."));
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM PIECES_ACHAT")), avant);
+}
+
+TEST_F(CommandesFournisseurs, CommandesDeReappro)
+{
+    Ecrire(QStringLiteral("UPDATE ARTICLES SET STOCK_MINIMUM = 10 WHERE ID_ARTICLE = ?"), {FArticle});
+    Source(FArticle, FFournisseur, true);
+    Stock(FArticle, FDepot, 5, 1, 2); // theoretical 4
+    const int32_t autre = Fournisseur("PNEUNORD", "Pneus du Nord");
+    const int32_t chambre = Article("CHAMBRE");
+    Ecrire(QStringLiteral("UPDATE ARTICLES SET GESTION_STOCK = TRUE, STOCK_MINIMUM = 3 WHERE ID_ARTICLE = ?"), {chambre});
+    Source(chambre, autre, true);
+    Stock(chambre, FAutreDepot, 1);
+
+    const auto ids = P::CreerCommandesReappro(P::PropositionsReappro(2, 0, 0));
+    ASSERT_EQ(ids.size(), 2);
+    struct Attendu {
+        int32_t fournisseur;
+        int32_t depot;
+        double quantite;
+    };
+    const Attendu attendus[] = {{autre, FAutreDepot, 2}, {FFournisseur, FDepot, 6}}; // PNEUNORD sorts first
+    for (int i = 0; i < 2; ++i) {
+        const TxPieceVente f = P::Charger(ids[i]);
+        EXPECT_EQ(f.IdTiers, attendus[i].fournisseur);
+        EXPECT_EQ(f.Objet, Traduire(QStringLiteral("Réapprovisionnement")));
+        EXPECT_EQ(f.ModeLivraison, QStringLiteral("SOCIETE"));
+        EXPECT_TRUE(f.Livraison.Nom.isEmpty());
+        ASSERT_EQ(f.Lignes.size(), 1);
+        EXPECT_DOUBLE_EQ(f.Lignes[0].Quantite, attendus[i].quantite);
+        EXPECT_EQ(f.Lignes[0].IdDepot, attendus[i].depot);
+        EXPECT_EQ(f.Lignes[0].Destination, QStringLiteral("SOCIETE"));
+        EXPECT_EQ(f.Lignes[0].IdPieceVenteOrigine, 0);
+    }
 }
