@@ -204,32 +204,7 @@ void CompleterContact(TxAdressePiece& adresse, int idTiers, const QString& desti
 
 QVector<TxAdresseTiers> AdressesDuTiers(int idTiers)
 {
-    QVector<TxAdresseTiers> r;
-    if (idTiers <= 0)
-        return r;
-    auto q = Connexion().Requete(QStringLiteral(
-        "SELECT ID_ADRESSE, ORDRE, CIVILITE, NOM, ADRESSE, CODE_POSTAL, VILLE, PAYS, FACTURATION_PRINCIPALE, "
-        "LIVRAISON_PRINCIPALE, ID_CONTACT_DEFAUT, SIRET_ETABLISSEMENT FROM TIERS_ADRESSES WHERE ID_TIERS = ? "
-        "ORDER BY ORDRE, ID_ADRESSE"));
-    q->Lier(0, idTiers);
-    for (q->Ouvrir(); !q->Eof(); q->Suivant()) {
-        TxAdresseTiers a;
-        a.Vider();
-        a.Id = q->Champ("ID_ADRESSE").Entier();
-        a.Ordre = q->Champ("ORDRE").Entier();
-        a.Civilite = Rogne(q->Champ("CIVILITE"));
-        a.Nom = Rogne(q->Champ("NOM"));
-        a.Adresse = q->Champ("ADRESSE").Texte(); // street lines kept as typed
-        a.CodePostal = Rogne(q->Champ("CODE_POSTAL"));
-        a.Ville = Rogne(q->Champ("VILLE"));
-        a.Pays = Rogne(q->Champ("PAYS"));
-        a.FacturationPrincipale = q->Champ("FACTURATION_PRINCIPALE").Booleen(false);
-        a.LivraisonPrincipale = q->Champ("LIVRAISON_PRINCIPALE").Booleen(false);
-        a.IdContactDefaut = q->Champ("ID_CONTACT_DEFAUT").Entier(0);
-        a.SiretEtablissement = Rogne(q->Champ("SIRET_ETABLISSEMENT"));
-        r << a;
-    }
-    return r;
+    return idTiers > 0 ? TxTiers::Adresses(idTiers) : QVector<TxAdresseTiers>();
 }
 
 QVector<TxContactTiers> ContactsDuTiers(int idTiers, const QString& destination)

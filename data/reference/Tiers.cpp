@@ -188,6 +188,41 @@ QString TxFicheTiers::NomAffichable() const
 
 // ---------------------------------------------------------------------------
 
+// Every address of a third party, in their order; texts trimmed except the
+// street lines.
+QVector<TxAdresseTiers> TxTiers::Adresses(int32_t idTiers)
+{
+    QVector<TxAdresseTiers> r;
+    auto a = Connexion().Requete(QStringLiteral(
+        "SELECT ID_ADRESSE, ORDRE, CIVILITE, NOM, ADRESSE, CODE_POSTAL, VILLE, PAYS, FACTURATION_PRINCIPALE, "
+        "LIVRAISON_PRINCIPALE, ID_CONTACT_DEFAUT, SIRET_ETABLISSEMENT, ADRESSE_FE, ADRESSE_FE_SCHEMA, CODE_SERVICE "
+        "FROM TIERS_ADRESSES WHERE ID_TIERS = ? ORDER BY ORDRE, ID_ADRESSE"));
+    a->Lier(0, idTiers);
+    for (a->Ouvrir(); !a->Eof(); a->Suivant()) {
+        TxAdresseTiers x;
+        x.Vider();
+        x.Id = a->Champ(0).Entier();
+        x.Ordre = a->Champ(1).Entier();
+        x.Civilite = Texte(a->Champ(2));
+        x.Nom = Texte(a->Champ(3));
+        x.Adresse = a->Champ(4).Texte();
+        x.CodePostal = Texte(a->Champ(5));
+        x.Ville = Texte(a->Champ(6));
+        x.Pays = Texte(a->Champ(7));
+        x.FacturationPrincipale = a->Champ(8).Booleen(false);
+        x.LivraisonPrincipale = a->Champ(9).Booleen(false);
+        x.IdContactDefaut = a->Champ(10).Entier();
+        x.SiretEtablissement = Texte(a->Champ(11));
+        x.AdresseFe = Texte(a->Champ(12));
+        const QString schema = Texte(a->Champ(13));
+        if (!schema.isEmpty())
+            x.AdresseFeSchema = schema;
+        x.CodeService = Texte(a->Champ(14));
+        r << x;
+    }
+    return r;
+}
+
 void TxTiers::Lire(int32_t idTiers, const QString& typeTiers, TxFicheTiers& fiche)
 {
     fiche.Vider();
@@ -224,33 +259,7 @@ void TxTiers::Lire(int32_t idTiers, const QString& typeTiers, TxFicheTiers& fich
     fiche.MandatPonctuel = q->Champ(21).Booleen(false);
     fiche.MandatDernier = q->Champ(22).Date();
 
-    auto a = Connexion().Requete(QStringLiteral(
-        "SELECT ID_ADRESSE, ORDRE, CIVILITE, NOM, ADRESSE, CODE_POSTAL, VILLE, PAYS, FACTURATION_PRINCIPALE, "
-        "LIVRAISON_PRINCIPALE, ID_CONTACT_DEFAUT, SIRET_ETABLISSEMENT, ADRESSE_FE, ADRESSE_FE_SCHEMA, CODE_SERVICE "
-        "FROM TIERS_ADRESSES WHERE ID_TIERS = ? ORDER BY ORDRE, ID_ADRESSE"));
-    a->Lier(0, fiche.Id);
-    for (a->Ouvrir(); !a->Eof(); a->Suivant()) {
-        TxAdresseTiers x;
-        x.Vider();
-        x.Id = a->Champ(0).Entier();
-        x.Ordre = a->Champ(1).Entier();
-        x.Civilite = Texte(a->Champ(2));
-        x.Nom = Texte(a->Champ(3));
-        x.Adresse = a->Champ(4).Texte();
-        x.CodePostal = Texte(a->Champ(5));
-        x.Ville = Texte(a->Champ(6));
-        x.Pays = Texte(a->Champ(7));
-        x.FacturationPrincipale = a->Champ(8).Booleen(false);
-        x.LivraisonPrincipale = a->Champ(9).Booleen(false);
-        x.IdContactDefaut = a->Champ(10).Entier();
-        x.SiretEtablissement = Texte(a->Champ(11));
-        x.AdresseFe = Texte(a->Champ(12));
-        const QString schema = Texte(a->Champ(13));
-        if (!schema.isEmpty())
-            x.AdresseFeSchema = schema;
-        x.CodeService = Texte(a->Champ(14));
-        fiche.Adresses << x;
-    }
+    fiche.Adresses = Adresses(fiche.Id);
 
     auto c = Connexion().Requete(QStringLiteral(
         "SELECT ID_CONTACT, CIVILITE, NOM, FONCTION, DESTINATION, TELEPHONE, PORTABLE, TELECOPIE, EMAIL, "

@@ -101,6 +101,7 @@ public:
     // Raises EZov "Aucun tiers de type %s d'identifiant %d." when no party of
     // that type has the id.
     static void Lire(int32_t idTiers, const QString& typeTiers, TxFicheTiers& fiche);
+    static QVector<TxAdresseTiers> Adresses(int32_t idTiers);
     // One address, principal for billing and delivery, in the company's country.
     static TxFicheTiers Nouveau(const QString& typeTiers, const QString& prefixe);
     // An unsaved copy of a record just read: no ids, no mandate reference.
