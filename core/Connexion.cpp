@@ -293,6 +293,33 @@ void TxConnexion::DansTransaction(const std::function<void()>& action)
         FTra->Valider(); // a failed commit leaves no transaction behind
 }
 
+void TxConnexion::DansPointDeReprise(const std::function<void()>& action)
+{
+    if (!action)
+        return;
+    if (FNiveauTx == 0) {
+        DansTransaction(action);
+        return;
+    }
+    // Named by depth: a nested unit never replaces its caller's savepoint.
+    const QString nom = QStringLiteral("ZOV_REPRISE_%1").arg(FNiveauTx);
+    Executer(QStringLiteral("SAVEPOINT ") + nom);
+    ++FNiveauTx;
+    try {
+        action();
+    } catch (...) {
+        --FNiveauTx;
+        try {
+            Executer(QStringLiteral("ROLLBACK TO SAVEPOINT ") + nom);
+            Executer(QStringLiteral("RELEASE SAVEPOINT ") + nom);
+        } catch (...) {
+        }
+        throw;
+    }
+    --FNiveauTx;
+    Executer(QStringLiteral("RELEASE SAVEPOINT ") + nom);
+}
+
 std::unique_ptr<fb::Transaction> TxConnexion::TransactionLecture()
 {
     auto t = std::make_unique<fb::Transaction>(Attachement(), true);

@@ -90,6 +90,10 @@ public:
     int Executer(const QString& sql, const QVariantList& params = {});
 
     void DansTransaction(const std::function<void()>& action);
+    // One unit of a batch: its own transaction when none is open, else a
+    // savepoint inside the caller's, so that a failure it raises leaves
+    // nothing of it even when the caller catches it and goes on.
+    void DansPointDeReprise(const std::function<void()>& action);
     // A started read-only read-committed transaction of its own on this
     // attachment, for reads that must write nothing; the caller ends it.
     std::unique_ptr<fb::Transaction> TransactionLecture();

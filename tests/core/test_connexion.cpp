@@ -57,6 +57,35 @@ TEST_P(Connexions, ExceptionNonRattrapeeAnnuleTout)
     EXPECT_EQ(NbCles(QStringLiteral("T.%")), 0);
 }
 
+TEST_P(Connexions, PointDeRepriseAnnuleSeulementSonUnite)
+{
+    Connexion().DansTransaction([&] {
+        Poser(QStringLiteral("T.A"));
+        try {
+            Connexion().DansPointDeReprise([&] {
+                Poser(QStringLiteral("T.B"));
+                // A nested unit's savepoint must not replace its caller's.
+                Connexion().DansPointDeReprise([&] { Poser(QStringLiteral("T.B2")); });
+                throw EZov(QStringLiteral("refus"));
+            });
+        } catch (const EZov&) {
+        }
+        EXPECT_EQ(Connexion().NiveauTransaction(), 1);
+        EXPECT_EQ(NbCles(QStringLiteral("T.B%")), 0);
+        Connexion().DansPointDeReprise([&] { Poser(QStringLiteral("T.C")); });
+    });
+    auto autre = AutrePoste();
+    EXPECT_EQ(autre->ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM PARAMETRES WHERE CLE LIKE 'T.%'"), {}, -1), 2);
+    // Without a caller's transaction it is a transaction of its own.
+    EXPECT_THROW(Connexion().DansPointDeReprise([&] {
+        Poser(QStringLiteral("T.D"));
+        throw EZov(QStringLiteral("refus"));
+    }),
+                 EZov);
+    EXPECT_FALSE(Connexion().EnTransaction());
+    EXPECT_EQ(NbCles(QStringLiteral("T.D")), 0);
+}
+
 TEST_P(Connexions, LectureImpliciteAdopteeEtValidee)
 {
     // A read leaves an implicit transaction; the next save adopts it.
