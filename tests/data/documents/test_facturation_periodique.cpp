@@ -301,32 +301,39 @@ TEST_F(PeriodiqueBase, PiecesProduitesDuClientPlafonneesA500)
 
 TEST_F(PeriodiqueBase, AutrePosteTientLeDevis)
 {
-    const qint64 tenu = Devis(J(2025, 1, 15));
-    const qint64 libre = Devis(J(2025, 1, 15));
-    auto autre = AutrePoste();
-    // The other workstation holds the quote's row in an open transaction.
-    autre->Executer(QStringLiteral("UPDATE PIECES_VENTE SET OBJET = OBJET WHERE ID_PIECE = ?"), {tenu});
+    for (const bool dansAppelant : {false, true}) {
+        SCOPED_TRACE(dansAppelant ? "transaction de l'appelant" : "seul");
+        const qint64 tenu = Devis(J(2025, 1, 15));
+        const qint64 libre = Devis(J(2025, 1, 15));
+        auto autre = AutrePoste();
+        // The other workstation holds the quote's row in an open transaction.
+        autre->Executer(QStringLiteral("UPDATE PIECES_VENTE SET OBJET = OBJET WHERE ID_PIECE = ?"), {tenu});
 
-    QVector<std::pair<int, int>> etapes;
-    const auto r = Facturer({tenu, libre}, J(2025, 1, 31), false, {}, &etapes);
-    ASSERT_EQ(r.size(), 2);
-    EXPECT_TRUE(r[0].Erreur.contains(u"autre poste")) << r[0].Erreur.toStdString();
-    EXPECT_EQ(r[0].IdPiece, 0);
-    EXPECT_EQ(r[0].NumeroDevis, P::Charger(tenu).NumeroAffiche());
-    EXPECT_EQ(r[1].Erreur, QString());
-    EXPECT_GT(r[1].IdPiece, 0);
-    EXPECT_EQ(etapes.back(), std::pair(2, 2));
-    EXPECT_EQ(NbIssus(tenu), 0);
-    EXPECT_EQ(P::Charger(tenu).PeriodeProchaine, J(2025, 1, 15));
-    autre->Fermer();
+        QVector<std::pair<int, int>> etapes;
+        QVector<TxResultatPeriodique> r;
+        if (dansAppelant)
+            Connexion().DansTransaction([&] { r = Facturer({tenu, libre}, J(2025, 1, 31), false, {}, &etapes); });
+        else
+            r = Facturer({tenu, libre}, J(2025, 1, 31), false, {}, &etapes);
+        ASSERT_EQ(r.size(), 2);
+        EXPECT_TRUE(r[0].Erreur.contains(u"autre poste")) << r[0].Erreur.toStdString();
+        EXPECT_EQ(r[0].IdPiece, 0);
+        EXPECT_EQ(r[0].NumeroDevis, P::Charger(tenu).NumeroAffiche());
+        EXPECT_EQ(r[1].Erreur, QString());
+        EXPECT_GT(r[1].IdPiece, 0);
+        EXPECT_EQ(etapes.back(), std::pair(2, 2));
+        EXPECT_EQ(NbIssus(tenu), 0);
+        EXPECT_EQ(P::Charger(tenu).PeriodeProchaine, J(2025, 1, 15));
+        autre->Fermer();
 
-    // A later run bills the period once.
-    const auto encore = Facturer({tenu, libre}, J(2025, 1, 31));
-    EXPECT_EQ(encore[0].Erreur, QString());
-    EXPECT_EQ(encore[1].Erreur, u"Prochaine échéance le 17/02/2025 : après la date demandée.");
-    EXPECT_EQ(Facturer({tenu}, J(2025, 1, 31))[0].Erreur, u"Prochaine échéance le 17/02/2025 : après la date demandée.");
-    EXPECT_EQ(NbIssus(tenu), 1);
-    EXPECT_EQ(NbIssus(libre), 1);
+        // A later run bills the period once.
+        const auto encore = Facturer({tenu, libre}, J(2025, 1, 31));
+        EXPECT_EQ(encore[0].Erreur, QString());
+        EXPECT_EQ(encore[1].Erreur, u"Prochaine échéance le 17/02/2025 : après la date demandée.");
+        EXPECT_EQ(Facturer({tenu}, J(2025, 1, 31))[0].Erreur, u"Prochaine échéance le 17/02/2025 : après la date demandée.");
+        EXPECT_EQ(NbIssus(tenu), 1);
+        EXPECT_EQ(NbIssus(libre), 1);
+    }
 }
 
 // A failure at the end of the save, once the document is written, numbered
