@@ -140,43 +140,27 @@ QString DifferencesConditions(const TxPieceVente& a, const TxPieceVente& b)
     return d.join(QStringLiteral(", "));
 }
 
-bool MemeVehicule(const TxVehiculeDePiece& a, const TxVehiculeDePiece& b)
-{
-    if (a.IdVehicule > 0 && a.IdVehicule == b.IdVehicule)
-        return true;
-    if (Rogner(a.Immatriculation).isEmpty() || Rogner(b.Immatriculation).isEmpty())
-        return false;
-    // The registration key alone, whatever the file ids.
-    TxVehiculeDePiece ca = a;
-    TxVehiculeDePiece cb = b;
-    ca.IdVehicule = 0;
-    cb.IdVehicule = 0;
-    return CleVehicule(ca) == CleVehicule(cb);
-}
+TxAppuisFusionTransfert AppuisFusion;
 
-void AjouterVehiculesSansDoublon(QVector<TxVehiculeDePiece>& cible, const QVector<TxVehiculeDePiece>& source)
+void AjouterVehicules(QVector<TxVehiculeDePiece>& cible, const QVector<TxVehiculeDePiece>& source)
 {
-    for (const TxVehiculeDePiece& v : source) {
-        const bool present = std::any_of(cible.begin(), cible.end(),
-                                         [&](const TxVehiculeDePiece& c) { return MemeVehicule(v, c); });
-        if (!present) {
-            TxVehiculeDePiece n = v;
-            n.Id = 0;
-            cible << n;
-        }
+    if (AppuisFusion.FusionnerVehicules) {
+        AppuisFusion.FusionnerVehicules(cible, source);
+        return;
+    }
+    // Without the vehicle file each member's vehicles come along as they are.
+    for (TxVehiculeDePiece v : source) {
+        v.Id = 0;
+        cible << v;
     }
 }
 
-void AjouterTravauxSansDoublon(QVector<TxTravailDePiece>& cible, const QVector<TxTravailDePiece>& source)
+void AjouterTravaux(QVector<TxTravailDePiece>& cible, const QVector<TxTravailDePiece>& source)
 {
-    for (const TxTravailDePiece& t : source) {
-        const bool present = std::any_of(cible.begin(), cible.end(), [&](const TxTravailDePiece& c) {
-            return (t.IdTravail > 0 && c.IdTravail == t.IdTravail)
-                || (c.IdVehicule == t.IdVehicule && c.Libelle.compare(t.Libelle, Qt::CaseInsensitive) == 0);
-        });
-        if (!present)
-            cible << t;
-    }
+    if (AppuisFusion.FusionnerTravaux)
+        AppuisFusion.FusionnerTravaux(cible, source);
+    else
+        cible << source;
 }
 
 QString ObjetDuGroupe(const QVector<const TxPrepareTransfert*>& membres)
@@ -217,8 +201,8 @@ TxPieceVente AssemblerGroupe(const QVector<const TxPrepareTransfert*>& membres)
     t.Vehicules.clear();
     t.Travaux.clear();
     for (const TxPrepareTransfert* m : membres) {
-        AjouterVehiculesSansDoublon(t.Vehicules, m->Piece.Vehicules);
-        AjouterTravauxSansDoublon(t.Travaux, m->Piece.Travaux);
+        AjouterVehicules(t.Vehicules, m->Piece.Vehicules);
+        AjouterTravaux(t.Travaux, m->Piece.Travaux);
     }
     t.Objet = ObjetDuGroupe(membres);
 
@@ -347,6 +331,8 @@ void DeduireRenvois(QVector<TxRenvoiASolder>& renvois, TxPieceVente& cible)
 }
 
 } // namespace
+
+void DefinirAppuisFusionTransfert(const TxAppuisFusionTransfert& appuis) { AppuisFusion = appuis; }
 
 QString CleConditions(const TxPieceVente& p)
 {

@@ -58,7 +58,18 @@ struct TxRenvoiASolder {
     QVector<qint64> Lignes;
 };
 
+// What the vehicle file brings to a grouped target: every member's vehicles
+// and planned work without duplicates. Set at start-up with the vehicle file.
+struct TxAppuisFusionTransfert {
+    std::function<void(QVector<TxVehiculeDePiece>& cible, const QVector<TxVehiculeDePiece>& source)>
+        FusionnerVehicules;
+    std::function<void(QVector<TxTravailDePiece>& cible, const QVector<TxTravailDePiece>& source)> FusionnerTravaux;
+};
+
 namespace TxPiecesVente {
+
+void DefinirAppuisFusionTransfert(const TxAppuisFusionTransfert& appuis);
+
 
 // The dry run shown before the user confirms; writes nothing.
 QVector<TxResultatTransfert> PreparerTransferts(const QVector<TxDemandeTransfert>& demandes, const QString& cible,

@@ -12,6 +12,7 @@
 #include "data/documents/ChargementPiece.h"
 #include "data/documents/EnregistrementPiece.h"
 #include "data/documents/RetouchesPiece.h"
+#include "data/documents/TransfertLot.h"
 #include "data/reference/Compteurs.h"
 #include "data/vehicles/VehiculesDocuments.h"
 
@@ -347,6 +348,8 @@ void InstallerFiltreParcVO()
     TxPiecesVente::DefinirLecturesVehicules({&VehiculesDuDocument, &TravauxDuDocument});
     // A new version of a quote takes its vehicles and planned work along.
     TxPiecesVente::DefinirAppuisCopieVehicules({&CopierVehiculesDocument, &CopierTravauxDocument});
+    // A grouped batch target carries each member's vehicles and work once.
+    TxPiecesVente::DefinirAppuisFusionTransfert({&FusionnerVehicules, &FusionnerTravaux});
 }
 
 // ---------------------------------------------------------------------------

@@ -56,6 +56,7 @@ protected:
         P::DefinirAppuisEnregistrementVehicules({});
         P::DefinirLecturesVehicules({});
         P::DefinirAppuisCopieVehicules({});
+        P::DefinirAppuisFusionTransfert({});
         RetirerAppuisPaiements();
         PiecesEcrites::TearDown();
     }
