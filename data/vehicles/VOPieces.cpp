@@ -58,6 +58,11 @@ QString EnMilliers(int32_t n)
     return r;
 }
 
+// First n characters, trimmed; NULL when nothing is left.
+QVariant Coupe(const QString& t, int n) { return TexteOuNull(Rogner(t.left(n))); }
+QVariant Id64OuNull(qint64 id) { return id > 0 ? QVariant(id) : QVariant(); }
+QVariant EntierOuNull(int32_t n) { return n > 0 ? QVariant(n) : QVariant(); }
+
 bool Existe(const QString& sql, int32_t id) { return Connexion().ScalaireEntier(sql, {id}, 0) > 0; }
 
 } // namespace
@@ -150,6 +155,29 @@ QString TxPiecesVO::NumeroPiece(qint64 idPiece, const TxPieceVente& piece)
     if (n.isEmpty())
         n = Rogner(piece.Numero);
     return n.left(30);
+}
+
+void TxPiecesVO::EcrireVente(const TxVehiculeParc& s)
+{
+    auto q = Connexion().Requete(QStringLiteral(
+        "UPDATE VOVN_VEHICULES SET ID_TIERS_ACHETEUR = :IDA, ACHETEUR = :ACH, ACHETEUR_ADRESSE = :ADR,"
+        " DATE_VENTE = :DV, KM_VENTE = :KM, ID_PIECE_VENTE = :PV, NUMERO_VENTE = :NV,"
+        " STATUT_AVANT_VENTE = :SAV, PRIX_DEMANDE_HT = :PDHT, PRIX_DEMANDE_TTC = :PDTTC,"
+        " ID_PIECE_REPRISE = :PR, NUMERO_REPRISE = :NR WHERE ID_VOVN = :ID"));
+    q->Lier(QStringLiteral("IDA"), IdOuNull(s.IdAcheteur));
+    q->Lier(QStringLiteral("ACH"), Coupe(s.Acheteur, 80));
+    q->Lier(QStringLiteral("ADR"), Coupe(s.AcheteurAdresse, 250));
+    q->Lier(QStringLiteral("DV"), s.DateVente.Jours() > 0 ? DateOuNull(s.DateVente.SansHeure()) : QVariant());
+    q->Lier(QStringLiteral("KM"), EntierOuNull(s.KmVente));
+    q->Lier(QStringLiteral("PV"), Id64OuNull(s.IdPieceVente));
+    q->Lier(QStringLiteral("NV"), Coupe(s.NumeroVente, 30));
+    q->Lier(QStringLiteral("SAV"), TexteOuNull(s.StatutAvantVente));
+    q->Lier(QStringLiteral("PDHT"), QVariant::fromValue(s.PrixDemandeHT));
+    q->Lier(QStringLiteral("PDTTC"), QVariant::fromValue(s.PrixDemandeTTC));
+    q->Lier(QStringLiteral("PR"), Id64OuNull(s.IdPieceReprise));
+    q->Lier(QStringLiteral("NR"), Coupe(s.NumeroReprise, 30));
+    q->Lier(QStringLiteral("ID"), s.Id);
+    q->Executer();
 }
 
 void TxPiecesVO::AppliquerPiece(qint64 idPiece, const TxPieceVente& piece) { AppliquerEffets(idPiece, piece, false); }

@@ -4,6 +4,7 @@
 // loaded, written when it is saved and copied to a new version; and the
 // installation of the document store's module hooks.
 #include "data/documents/Ventes.h"
+#include "data/vehicles/VO.h"
 #include "data/vehicles/Vehicules.h"
 
 namespace zov {
@@ -31,6 +32,10 @@ void AppliquerCommande(qint64 idPiece, const TxPieceVente& piece, bool annulatio
 void Reserver(qint64 idPiece, const TxPieceVente& piece, const TxLigneVente& ligne, int32_t idParc,
               const QString& numero);
 void LibererReservation(int32_t idParc, qint64 idPiece);
+// Writes the sale and trade-in columns of a stock record, by its id and
+// without row-version test: the versioned write that must precede it in the
+// same transaction has just tested and raised the version.
+void EcrireVente(const TxVehiculeParc& s);
 // The number just given by the save, else the document's; 30 characters.
 QString NumeroPiece(qint64 idPiece, const TxPieceVente& piece);
 
