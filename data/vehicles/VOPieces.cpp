@@ -237,7 +237,8 @@ void TxPiecesVO::AppliquerEffets(qint64 idPiece, const TxPieceVente& piece, bool
         AppliquerCommande(idPiece, piece, annulation);
         return;
     }
-    if (!piece.EstFacture())
+    // A dossier whose stock predates the sale columns holds no sale.
+    if (!piece.EstFacture() || !TxParcVO::AvecVentes())
         return;
     const bool vo = TxVentesVO::EstPieceVO(piece);
     if (!annulation && vo)
@@ -553,7 +554,7 @@ void TxPiecesVO::Reserver(qint64 idPiece, const TxPieceVente& piece, const TxLig
     s.IdPieceCommande = idPiece;
     s.NumeroCommande = numero;
     s.LivraisonPrevue = piece.DateLivraison.SansHeure();
-    TxParcVO::Ecrire(s, TxParcVO::Cessions(s));
+    EcrireParc(s);
 }
 
 void TxPiecesVO::LibererReservation(int32_t idParc, qint64 idPiece)
@@ -570,7 +571,7 @@ void TxPiecesVO::LibererReservation(int32_t idParc, qint64 idPiece)
     s.NumeroCommande.clear();
     s.LivraisonPrevue = DateHeure();
     s.StatutAvantReservation.clear();
-    TxParcVO::Ecrire(s, TxParcVO::Cessions(s));
+    EcrireParc(s);
 }
 
 QString TxPiecesVO::LibelleEnergie(const QString& code)

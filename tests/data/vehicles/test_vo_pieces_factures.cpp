@@ -1,5 +1,6 @@
 #include "data/documents/ChargementPiece.h"
 #include "data/documents/EnregistrementPiece.h"
+#include "data/documents/NouvellePiece.h"
 #include "data/documents/SuppressionPiece.h"
 #include "data/documents/TransformationPiece.h"
 #include "data/vehicles/VOPieces.h"
@@ -426,6 +427,24 @@ TEST_F(VOFactures, ChangementDUnAutrePostePendantLEnregistrement)
     EXPECT_EQ(s.Statut, u"VENTE");
     EXPECT_EQ(s.PrixVenteTTC, M("16000"));
     EXPECT_TRUE(s.NumeroPolice.isEmpty());
+}
+
+// A stock older than the sale columns: invoices save as without the trade.
+TEST_F(VOFactures, ParcSansColonnesDeVente)
+{
+    SchemaAncienDuParc();
+    TxPieceVente p = P::Nouvelle(QStringLiteral("FACCLI"));
+    p.IdTiers = FAcheteur;
+    TxLigneVente l;
+    l.Reference = QStringLiteral("REF");
+    l.Libelle = QStringLiteral("Article");
+    l.Quantite = 1;
+    l.PrixUnitaireHt = M("10");
+    p.Lignes << l;
+    p.CalculerTotaux();
+    const qint64 id = P::EnregistrerValide(p);
+    EXPECT_GT(id, 0);
+    EXPECT_TRUE(P::Charger(id).ModeModule.isEmpty());
 }
 
 } // namespace
