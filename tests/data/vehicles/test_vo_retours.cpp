@@ -1,4 +1,8 @@
+#include "data/documents/ChargementPiece.h"
+#include "data/documents/EnregistrementPiece.h"
 #include "data/documents/NouvellePiece.h"
+#include "data/documents/TransformationPiece.h"
+#include "data/vehicles/VOPieces.h"
 #include "data/vehicles/VORetours.h"
 #include "data/vehicles/VOVentes.h"
 #include "tests/data/documents/PiecesDeTest.h"
@@ -283,6 +287,69 @@ TEST_F(VORetours, LigneVenueDUneAutreFacture)
         Ecrire(QStringLiteral("UPDATE VOVN_VEHICULES SET STATUT = ? WHERE ID_VOVN = ?"), {QString::fromLatin1(statut), repris});
         EXPECT_TRUE(TxPiecesVO::RetoursPossibles(avoir).isEmpty()) << statut;
     }
+}
+
+// Through the real saves: an invoice sells one vehicle and takes one in
+// trade, its credit note gives both back.
+class VORetoursFacture : public VORetours {
+protected:
+    void SetUp() override
+    {
+        VORetours::SetUp();
+        InstallerCrochetsVO();
+    }
+    void TearDown() override
+    {
+        RetirerCrochetsVO();
+        VORetours::TearDown();
+    }
+};
+
+TEST_F(VORetoursFacture, AvoirRendVenteEtReprise)
+{
+    TxVehiculeParc r = ParcOccasion(M("8000"), M("15000"));
+    r.Statut = QStringLiteral("VENTE");
+    const int32_t vendu = EnParc(QStringLiteral("AA-111-AA"), r);
+    TxReprise reprise;
+    reprise.IdVehicule = Stocker(QStringLiteral("DD-444-DD"), FAcheteur);
+    reprise.ValeurTTC = M("3000");
+    TxPieceVente facture = TxVentesVO::FactureDeVente(vendu, FAcheteur, {}, M("14000"), reprise);
+    const qint64 idFacture = P::EnregistrerValide(facture);
+    ASSERT_EQ(TxParcVO::Lire(vendu).Statut, QStringLiteral("VENDU"));
+    const int32_t repris =
+        Compte(QStringLiteral("SELECT ID_VOVN FROM VOVN_VEHICULES WHERE ID_PIECE_REPRISE = ?"), {idFacture});
+    ASSERT_GT(repris, 0);
+    const QString police = Colonne("NUMERO_POLICE", repris);
+    ASSERT_NE(police, QStringLiteral("<nul>"));
+
+    // The credit note alone leaves the stock as it is.
+    TxPieceVente avoir = P::Transformer(idFacture, QStringLiteral("AVOCLI"));
+    const qint64 idAvoir = P::EnregistrerValide(avoir);
+    EXPECT_EQ(TxParcVO::Lire(vendu).Statut, QStringLiteral("VENDU"));
+    const QVector<TxRetourVO> retours = TxPiecesVO::RetoursPossibles(P::Charger(idAvoir));
+    ASSERT_EQ(retours.size(), 2);
+    EXPECT_EQ(retours[0].Role, QStringLiteral("VENTE"));
+    EXPECT_EQ(retours[0].IdParc, vendu);
+    EXPECT_EQ(retours[0].Reference, QStringLiteral("AA-111-AA"));
+    EXPECT_EQ(retours[1].Role, QStringLiteral("REPRISE"));
+    EXPECT_EQ(retours[1].IdParc, repris);
+    EXPECT_EQ(retours[1].Reference, QStringLiteral("DD-444-DD"));
+
+    TxPiecesVO::Remettre(vendu);
+    TxPiecesVO::Rendre(repris);
+    EXPECT_TRUE(TxPiecesVO::RetoursPossibles(P::Charger(idAvoir)).isEmpty());
+    // For sale again at its asking price; the trade-in stays in the police
+    // book, cancelled today, and is the customer's again.
+    const TxVehiculeParc s = TxParcVO::Lire(vendu);
+    EXPECT_EQ(s.Statut, QStringLiteral("VENTE"));
+    EXPECT_EQ(s.PrixVenteTTC, M("15000"));
+    EXPECT_EQ(s.IdAcheteur, 0);
+    EXPECT_EQ(TxVehicules::Lire(s.IdVehicule).IdClient, 0);
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM VOVN_VEHICULES WHERE ID_VOVN = ? AND STATUT = 'ANNULE' "
+                                    "AND DATE_SORTIE = CURRENT_DATE AND NUMERO_POLICE = ?"),
+                     {repris, police}),
+              1);
+    EXPECT_EQ(TxVehicules::Lire(reprise.IdVehicule).IdClient, FAcheteur);
 }
 
 } // namespace
