@@ -1,6 +1,7 @@
 // What the vehicle-trade hooks cost a document outside the trade: saving a
-// 20-line draft and loading it back, with the hooks installed and without
-// them, in the same run.
+// 20-line draft order, or validating a 20-line invoice (where the stock
+// effects look for what the invoice holds), and loading it back, with the
+// hooks installed and without them, in the same run.
 #include "core/Connexion.h"
 #include "data/documents/ChargementPiece.h"
 #include "data/documents/EnregistrementPiece.h"
@@ -20,6 +21,7 @@
 namespace {
 
 constexpr int NbLignes = 20;
+constexpr int NbTours = 3;
 int32_t Client = 0;
 
 void Preparer()
@@ -32,9 +34,9 @@ void Preparer()
     });
 }
 
-zov::TxPieceVente Commande()
+zov::TxPieceVente Piece(const QString& type)
 {
-    zov::TxPieceVente p = zov::TxPiecesVente::Nouvelle(QStringLiteral("CDECLI"));
+    zov::TxPieceVente p = zov::TxPiecesVente::Nouvelle(type);
     p.IdTiers = Client;
     for (int i = 0; i < NbLignes; ++i) {
         zov::TxLigneVente l;
@@ -47,7 +49,7 @@ zov::TxPieceVente Commande()
     return p;
 }
 
-void EnregistrerEtCharger(benchmark::State& s, bool crochets)
+void EnregistrerEtCharger(benchmark::State& s, bool crochets, bool facture)
 {
     if (crochets)
         zov::InstallerCrochetsVO();
@@ -55,9 +57,10 @@ void EnregistrerEtCharger(benchmark::State& s, bool crochets)
         zov::RetirerCrochetsVO();
     for (auto _ : s) {
         s.PauseTiming();
-        zov::TxPieceVente p = Commande();
+        zov::TxPieceVente p = Piece(facture ? QStringLiteral("FACCLI") : QStringLiteral("CDECLI"));
         s.ResumeTiming();
-        const qint64 id = zov::TxPiecesVente::EnregistrerBrouillon(p);
+        const qint64 id =
+            facture ? zov::TxPiecesVente::EnregistrerValide(p) : zov::TxPiecesVente::EnregistrerBrouillon(p);
         benchmark::DoNotOptimize(zov::TxPiecesVente::Charger(id));
     }
     zov::RetirerCrochetsVO();
@@ -74,27 +77,35 @@ int main(int argc, char** argv)
     zov::TxPiecesVente::InstallerAppuisTotaux();
     Preparer();
     // Alternated runs so that a drift of the machine weighs on both sides.
-    for (int tour = 1; tour <= 2; ++tour) {
-        benchmark::RegisterBenchmark(("crochets/sans/" + std::to_string(tour)).c_str(), EnregistrerEtCharger, false)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(100);
-        benchmark::RegisterBenchmark(("crochets/avec/" + std::to_string(tour)).c_str(), EnregistrerEtCharger, true)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(100);
-    }
+    const char* genres[] = {"brouillon", "facture"};
+    for (const char* genre : genres)
+        for (int tour = 1; tour <= NbTours; ++tour) {
+            const bool facture = genre == genres[1];
+            for (const bool crochets : {false, true})
+                benchmark::RegisterBenchmark(("crochets/" + std::string(genre) + (crochets ? "/avec/" : "/sans/")
+                                              + std::to_string(tour))
+                                                 .c_str(),
+                                             EnregistrerEtCharger, crochets, facture)
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(100);
+        }
     benchmark::Initialize(&argc, argv);
     zov::mesure::Releve releve;
     benchmark::RunSpecifiedBenchmarks(&releve);
-    double sans = 0;
-    double avec = 0;
-    for (int tour = 1; tour <= 2; ++tour) {
-        sans += releve.Temps["crochets/sans/" + std::to_string(tour) + "/iterations:100"];
-        avec += releve.Temps["crochets/avec/" + std::to_string(tour) + "/iterations:100"];
+    for (const char* genre : genres) {
+        double sans = 0;
+        double avec = 0;
+        for (int tour = 1; tour <= NbTours; ++tour) {
+            const std::string suffixe = "/" + std::to_string(tour) + "/iterations:100";
+            sans += releve.Temps["crochets/" + std::string(genre) + "/sans" + suffixe];
+            avec += releve.Temps["crochets/" + std::string(genre) + "/avec" + suffixe];
+        }
+        if (sans > 0)
+            std::printf("%s de %d lignes hors commerce de véhicules, enregistré puis relu : sans crochets %.3f ms, "
+                        "avec crochets %.3f ms ; rapport %.3f (objectif : 1.05 au plus)\n",
+                        genre == genres[0] ? "Brouillon de commande" : "Facture validée", NbLignes, sans / NbTours,
+                        avec / NbTours, avec / sans);
     }
-    if (sans > 0)
-        std::printf("Brouillon de %d lignes hors commerce de véhicules, enregistré puis relu : sans crochets %.3f ms, "
-                    "avec crochets %.3f ms ; rapport %.3f (objectif : 1.05 au plus)\n",
-                    NbLignes, sans / 2, avec / 2, avec / sans);
     benchmark::Shutdown();
     zov::mesure::FermerConnexion();
     return 0;

@@ -1,12 +1,15 @@
 #include "data/vehicles/VOPieces.h"
 
 #include "core/Connexion.h"
+#include "core/ErreursBase.h"
 #include "core/Format.h"
+#include "core/FormatNombre.h"
 #include "core/Langue.h"
 #include "core/Types.h"
 #include "core/ValeursSql.h"
 #include "data/documents/CrochetsModules.h"
 #include "data/vehicles/VO.h"
+#include "data/vehicles/VORetours.h"
 #include "data/vehicles/VOVentes.h"
 
 #include <QHash>
@@ -56,6 +59,53 @@ QString EnMilliers(int32_t n)
         r += chiffres[i];
     }
     return r;
+}
+
+// First n characters, trimmed; NULL when nothing is left.
+QVariant Coupe(const QString& t, int n) { return TexteOuNull(Rogner(t.left(n))); }
+QVariant Id64OuNull(qint64 id) { return id > 0 ? QVariant(id) : QVariant(); }
+QVariant EntierOuNull(int32_t n) { return n > 0 ? QVariant(n) : QVariant(); }
+
+bool EgalSansCasse(const QString& a, const char* b) { return Rogner(a).compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
+
+// "0.##" in the program's number format.
+QString TauxLisible(double taux)
+{
+    QString t = FormaterDecimales(taux, 2);
+    if (t.contains(SeparateurDecimal)) {
+        while (t.endsWith(u'0'))
+            t.chop(1);
+        if (t.endsWith(SeparateurDecimal))
+            t.chop(1);
+    }
+    return t;
+}
+
+// The vehicle of the file, or an empty record (Id 0) when it is gone.
+TxVehicule VehiculeOuVide(int32_t id)
+{
+    if (id <= 0 || Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM VEHICULES WHERE ID_VEHICULE = ?"),
+                                              {id}, 0) == 0) {
+        TxVehicule v;
+        v.Vider();
+        return v;
+    }
+    return TxVehicules::Lire(id);
+}
+
+// The versioned write of the stock store. A pending change of another
+// workstation on the same row is the same conflict as a committed one, and
+// gets the same message.
+void EcrireParc(TxVehiculeParc& s)
+{
+    try {
+        TxParcVO::Ecrire(s, TxParcVO::Cessions(s));
+    } catch (const std::exception& e) {
+        if (EstConflitVerrou(e))
+            throw EZov(Traduire("Ce véhicule du parc a été modifié par un autre poste depuis son ouverture. "
+                                "Rechargez-le avant d'enregistrer."));
+        throw;
+    }
 }
 
 bool Existe(const QString& sql, int32_t id) { return Connexion().ScalaireEntier(sql, {id}, 0) > 0; }
@@ -152,6 +202,29 @@ QString TxPiecesVO::NumeroPiece(qint64 idPiece, const TxPieceVente& piece)
     return n.left(30);
 }
 
+void TxPiecesVO::EcrireVente(const TxVehiculeParc& s)
+{
+    auto q = Connexion().Requete(QStringLiteral(
+        "UPDATE VOVN_VEHICULES SET ID_TIERS_ACHETEUR = :IDA, ACHETEUR = :ACH, ACHETEUR_ADRESSE = :ADR,"
+        " DATE_VENTE = :DV, KM_VENTE = :KM, ID_PIECE_VENTE = :PV, NUMERO_VENTE = :NV,"
+        " STATUT_AVANT_VENTE = :SAV, PRIX_DEMANDE_HT = :PDHT, PRIX_DEMANDE_TTC = :PDTTC,"
+        " ID_PIECE_REPRISE = :PR, NUMERO_REPRISE = :NR WHERE ID_VOVN = :ID"));
+    q->Lier(QStringLiteral("IDA"), IdOuNull(s.IdAcheteur));
+    q->Lier(QStringLiteral("ACH"), Coupe(s.Acheteur, 80));
+    q->Lier(QStringLiteral("ADR"), Coupe(s.AcheteurAdresse, 250));
+    q->Lier(QStringLiteral("DV"), s.DateVente.Jours() > 0 ? DateOuNull(s.DateVente.SansHeure()) : QVariant());
+    q->Lier(QStringLiteral("KM"), EntierOuNull(s.KmVente));
+    q->Lier(QStringLiteral("PV"), Id64OuNull(s.IdPieceVente));
+    q->Lier(QStringLiteral("NV"), Coupe(s.NumeroVente, 30));
+    q->Lier(QStringLiteral("SAV"), TexteOuNull(s.StatutAvantVente));
+    q->Lier(QStringLiteral("PDHT"), QVariant::fromValue(s.PrixDemandeHT));
+    q->Lier(QStringLiteral("PDTTC"), QVariant::fromValue(s.PrixDemandeTTC));
+    q->Lier(QStringLiteral("PR"), Id64OuNull(s.IdPieceReprise));
+    q->Lier(QStringLiteral("NR"), Coupe(s.NumeroReprise, 30));
+    q->Lier(QStringLiteral("ID"), s.Id);
+    q->Executer();
+}
+
 void TxPiecesVO::AppliquerPiece(qint64 idPiece, const TxPieceVente& piece) { AppliquerEffets(idPiece, piece, false); }
 
 void TxPiecesVO::DefairePiece(qint64 idPiece, const TxPieceVente& piece) { AppliquerEffets(idPiece, piece, true); }
@@ -160,8 +233,254 @@ void TxPiecesVO::AppliquerEffets(qint64 idPiece, const TxPieceVente& piece, bool
 {
     if (idPiece <= 0 || piece.EstAchat() || !TxVentesVO::Disponible())
         return;
-    if (piece.EstCommande())
+    if (piece.EstCommande()) {
         AppliquerCommande(idPiece, piece, annulation);
+        return;
+    }
+    // A dossier whose stock predates the sale columns holds no sale.
+    if (!piece.EstFacture() || !TxParcVO::AvecVentes())
+        return;
+    const bool vo = TxVentesVO::EstPieceVO(piece);
+    if (!annulation && vo)
+        ControlerAcomptes(idPiece, piece);
+    QVector<TxVoulu> voulus;
+    if (!annulation && vo) {
+        for (const TxLigneVente& l : piece.Lignes) {
+            const TxLienVO lien = TxLienVO::De(l.LienModule);
+            if (lien.Role.isEmpty() || !l.Compte())
+                continue;
+            for (const TxVoulu& v : voulus)
+                if (v.Lien.Role == lien.Role && v.Lien.IdParc == lien.IdParc && v.Lien.IdVehicule == lien.IdVehicule)
+                    throw EZov(Format(Traduire("%s est deux fois sur ce document : une ligne par véhicule."),
+                                      {Rogner(l.Reference)}));
+            voulus << TxVoulu{lien, l};
+        }
+    }
+    struct Tenu {
+        int32_t IdParc;
+        int32_t IdVehicule;
+    };
+    QVector<Tenu> vendus, repris;
+    {
+        auto q = Connexion().Requete(QStringLiteral("SELECT ID_VOVN, ID_VEHICULE, ID_PIECE_VENTE, ID_PIECE_REPRISE "
+                                                    "FROM VOVN_VEHICULES WHERE ID_PIECE_VENTE = :P OR ID_PIECE_REPRISE = :P"));
+        q->Lier(QStringLiteral("P"), idPiece);
+        for (bool l = q->Ouvrir(); l; l = q->Suivant()) {
+            const Tenu t{q->Champ(0).Entier(), q->Champ(1).Entier()};
+            if (q->Champ(2).Entier64() == idPiece)
+                vendus << t;
+            if (q->Champ(3).Entier64() == idPiece)
+                repris << t;
+        }
+    }
+    if (voulus.isEmpty() && vendus.isEmpty() && repris.isEmpty())
+        return;
+    for (const Tenu& t : vendus)
+        if (std::none_of(voulus.cbegin(), voulus.cend(),
+                         [&](const TxVoulu& v) { return v.Lien.EstVente() && v.Lien.IdParc == t.IdParc; }))
+            DefaireVente(t.IdParc);
+    for (const Tenu& t : repris)
+        if (std::none_of(voulus.cbegin(), voulus.cend(),
+                         [&](const TxVoulu& v) { return v.Lien.EstReprise() && v.Lien.IdVehicule == t.IdVehicule; }))
+            DefaireReprise(t.IdParc);
+    if (voulus.isEmpty())
+        return;
+    const QString numero = NumeroPiece(idPiece, piece);
+    for (const TxVoulu& v : voulus) {
+        if (v.Lien.EstVente())
+            AppliquerVente(idPiece, piece, v.Ligne, v.Lien.IdParc, numero);
+        else if (v.Lien.EstReprise())
+            AppliquerReprise(idPiece, piece, v.Ligne, v.Lien, numero);
+    }
+}
+
+void TxPiecesVO::ControlerAcomptes(qint64 idPiece, const TxPieceVente& piece)
+{
+    TxLigneVente vente;
+    if (piece.AcomptesFactures.EstNul() || !TxVentesVO::LigneDeVente(piece, vente))
+        return;
+    const bool marge = EgalSansCasse(vente.CodeTva, "MARGE");
+    const QString r = Rogner(vente.Reference);
+    TxConnexion& c = Connexion();
+    qint64 origine = piece.IdPieceOrigine;
+    for (int tour = 0; tour < 4 && origine > 0; ++tour) {
+        auto q = c.Requete(QStringLiteral(
+            "SELECT A.NUMERO, (SELECT FIRST 1 L.CODE_TVA FROM PIECES_VENTE_LIGNES L WHERE L.ID_PIECE = A.ID_PIECE"
+            " AND L.TYPE_LIGNE = 'ARTICLE' ORDER BY L.ORDRE) AS CODE_TVA,"
+            " (SELECT FIRST 1 L.TAUX_TVA FROM PIECES_VENTE_LIGNES L WHERE L.ID_PIECE = A.ID_PIECE"
+            " AND L.TYPE_LIGNE = 'ARTICLE' ORDER BY L.ORDRE) AS TAUX_TVA"
+            " FROM PIECES_VENTE A WHERE A.TYPE_PIECE = 'ACOCLI' AND A.ID_PIECE_ORIGINE = :O"
+            " AND (A.ETAT = 'VALIDE' OR A.ID_DEDUITE_PAR = :F)"
+            " AND UPPER(TRIM(COALESCE(A.SUIVI, ''))) <> 'ANNULE' ORDER BY A.ID_PIECE"));
+        q->Lier(QStringLiteral("O"), origine);
+        q->Lier(QStringLiteral("F"), idPiece);
+        for (bool l = q->Ouvrir(); l; l = q->Suivant()) {
+            const QString numero = Rogner(q->Champ(0).Texte());
+            const double taux = q->Champ(2).Double();
+            const bool sansTva = EgalSansCasse(q->Champ(1).Texte(), "MARGE") || std::abs(taux) < 0.00005;
+            if (marge && !sansTva)
+                throw EZov(Format(Traduire("La facture d'acompte %s est partie avec %s %% de TVA, et %s se vend à la "
+                                           "TVA sur la marge, sans TVA. Faites d'abord l'avoir de cette facture "
+                                           "d'acompte, refaites-la, puis numérotez la facture."),
+                                  {numero, TauxLisible(taux), r}));
+            if (!marge && sansTva)
+                throw EZov(Format(Traduire("La facture d'acompte %s est partie sans TVA, et %s se vend avec %s %% de "
+                                           "TVA. Faites d'abord l'avoir de cette facture d'acompte, refaites-la, puis "
+                                           "numérotez la facture."),
+                                  {numero, r, TauxLisible(vente.TauxTva)}));
+        }
+        q.reset();
+        origine = c.ScalaireInt64(QStringLiteral("SELECT ID_PIECE_ORIGINE FROM PIECES_VENTE WHERE ID_PIECE = ?"),
+                                  {origine}, 0);
+    }
+}
+
+void TxPiecesVO::AppliquerVente(qint64 idPiece, const TxPieceVente& piece, const TxLigneVente& ligne, int32_t idParc,
+                                const QString& numero)
+{
+    const QString r = Rogner(ligne.Reference);
+    TxVehiculeParc s = TxParcVO::Lire(idParc);
+    if (s.Id <= 0)
+        throw EZov(Format(Traduire("La ligne « %s » vend un véhicule qui n'est plus dans le parc VO/VN."), {r}));
+    const bool meme = s.Statut == QLatin1String("VENDU") && s.IdPieceVente == idPiece;
+    if (!meme && s.Statut == QLatin1String("VENDU"))
+        throw EZov(Format(Traduire("%s est déjà vendu, par la facture %s."), {r, s.NumeroVente}));
+    if (!meme && s.Ferme())
+        throw EZov(Format(Traduire("%s est sorti du parc VO/VN : il ne se vend plus."), {r}));
+    if (!meme && TxParcVO::AvecReservations()) {
+        const QString refus = TxParcVO::RefusReservation(s, piece.IdTiers, r);
+        if (!refus.isEmpty())
+            throw EZov(refus);
+    }
+    if (s.Statut == QLatin1String("DETRUIT"))
+        throw EZov(Format(Traduire("%s est détruit : il ne se vend plus."), {r}));
+    if (std::abs(ligne.Quantite - 1) > 0.00005)
+        throw EZov(Format(Traduire("%s : un véhicule se vend à l'unité, une ligne par véhicule."), {r}));
+    if (s.SurLaMarge() && std::abs(ligne.TauxTva) > 0.00005)
+        throw EZov(Format(Traduire("%s est à la TVA sur la marge : sa ligne ne porte pas de TVA."), {r}));
+    if (ligne.MontantTtc < Monnaie())
+        throw EZov(Format(Traduire("%s : le prix de vente ne peut pas être négatif."), {r}));
+    if (piece.IdTiers <= 0)
+        throw EZov(Traduire("Choisissez l'acheteur."));
+    TxVehicule v = VehiculeOuVide(s.IdVehicule);
+    if (v.Id <= 0)
+        throw EZov(Format(Traduire("%s n'est plus au fichier."), {r}));
+    if (!meme) {
+        s.StatutAvantVente = s.Statut;
+        s.PrixDemandeHT = s.PrixVenteHT;
+        s.PrixDemandeTTC = s.PrixVenteTTC;
+        s.KmVente = v.Kilometrage;
+    }
+    s.Statut = QStringLiteral("VENDU");
+    s.DateSortie = piece.DatePiece.SansHeure();
+    s.DateVente = piece.DatePiece.SansHeure();
+    if (s.SurLaMarge()) {
+        s.PrixVenteTTC = ligne.MontantTtc;
+        s.PrixVenteHT = ligne.MontantTtc;
+    } else {
+        s.PrixVenteHT = ligne.MontantHt;
+        s.TauxTvaVente = ligne.TauxTva;
+        s.PrixVenteTTC = ligne.MontantTtc;
+    }
+    s.IdAcheteur = piece.IdTiers;
+    QString nom, adresse;
+    bool fournisseur = false;
+    if (TxParcVO::IdentiteTiers(piece.IdTiers, nom, adresse, fournisseur)) {
+        s.Acheteur = nom;
+        s.AcheteurAdresse = adresse;
+    }
+    s.IdPieceVente = idPiece;
+    s.NumeroVente = numero;
+    TxParcVO::NumeroterPolice(s);
+    EcrireParc(s);
+    EcrireVente(s);
+    v = VehiculeOuVide(s.IdVehicule);
+    if (v.Id > 0 && v.IdClient != piece.IdTiers) {
+        v.IdClient = piece.IdTiers;
+        TxVehicules::Enregistrer(v);
+    }
+}
+
+void TxPiecesVO::AppliquerReprise(qint64 idPiece, const TxPieceVente& piece, const TxLigneVente& ligne,
+                                  const TxLienVO& lien, const QString& numero)
+{
+    const QString r = Rogner(ligne.Reference);
+    TxVehicule v = VehiculeOuVide(lien.IdVehicule);
+    if (v.Id <= 0)
+        throw EZov(Format(Traduire("La ligne « %s » reprend un véhicule qui n'est plus au fichier."), {r}));
+    if (std::abs(ligne.Quantite + 1) > 0.00005)
+        throw EZov(Format(Traduire("%s : une reprise se fait à l'unité, une ligne par véhicule."), {r}));
+    const Monnaie ht = -ligne.MontantHt;
+    const Monnaie ttc = -ligne.MontantTtc;
+    if (ttc <= Monnaie())
+        throw EZov(Format(Traduire("%s : la valeur d'une reprise vient en moins sur la facture."), {r}));
+    if (piece.IdTiers <= 0)
+        throw EZov(Traduire("Choisissez l'acheteur."));
+    auto q = Connexion().Requete(QStringLiteral("SELECT FIRST 1 ID_VOVN FROM VOVN_VEHICULES WHERE ID_PIECE_REPRISE = ? "
+                                                "AND ID_VEHICULE = ? ORDER BY ID_VOVN"));
+    q->LierPositions({idPiece, v.Id});
+    const int32_t existant = q->Ouvrir() ? q->Champ(0).Entier() : 0;
+    q.reset();
+    TxVehiculeParc s;
+    if (existant <= 0) {
+        if (TxParcVO::LireEnStock(v.Id).Id > 0)
+            throw EZov(Format(Traduire("%s est déjà dans le parc VO/VN."), {r}));
+        if (v.IdClient > 0 && v.IdClient != piece.IdTiers)
+            throw EZov(Format(Traduire("%s n'est pas un véhicule de ce client : il ne se reprend pas sur sa facture."),
+                              {r}));
+        if (v.IdClient > 0) {
+            v.IdClient = 0;
+            TxVehicules::Enregistrer(v);
+        }
+        s = TxParcVO::Nouveau(QStringLiteral("VO"));
+        s.IdVehicule = v.Id;
+        s.EtiquetteEnergie = TxParcVO::DerniereEtiquetteEnergie(v.Id);
+        s.Statut = QStringLiteral("PREPARATION");
+        s.Origine = QStringLiteral("REPRISE");
+        s.FactureAchat = false;
+        s.DateEntree = piece.DatePiece.SansHeure();
+        s.KmAchat = v.Kilometrage;
+        s.IdVendeur = piece.IdTiers;
+        QString nom, adresse;
+        bool fournisseur = false;
+        if (TxParcVO::IdentiteTiers(piece.IdTiers, nom, adresse, fournisseur)) {
+            s.Vendeur = nom.left(80);
+            s.VendeurAdresse = adresse;
+        }
+    } else {
+        s = TxParcVO::Lire(existant);
+        if (s.Bloque())
+            return;
+    }
+    s.DateAchat = piece.DatePiece.SansHeure();
+    if (EgalSansCasse(lien.TypeTva, "TVA")) {
+        s.TypeTva = QStringLiteral("TVA");
+        s.PrixAchatHT = ht;
+        s.TauxTvaAchat = ligne.TauxTva;
+        s.PrixAchatTTC = ttc;
+        s.TauxTvaMarge = 0;
+        if (s.TauxTvaVente <= 0)
+            s.TauxTvaVente = TauxTvaParDefautVO();
+    } else {
+        s.TypeTva = QStringLiteral("MARGE");
+        s.PrixAchatTTC = ttc;
+        s.PrixAchatHT = ttc;
+        s.TauxTvaAchat = 0;
+        if (s.TauxTvaMarge <= 0)
+            s.TauxTvaMarge = TauxTvaParDefautVO();
+    }
+    s.IdPieceReprise = idPiece;
+    s.NumeroReprise = numero;
+    TxParcVO::NumeroterPolice(s);
+    EcrireParc(s);
+    EcrireVente(s);
+    v = VehiculeOuVide(s.IdVehicule);
+    if (v.Id > 0) {
+        v.DateAchat = s.DateAchat;
+        v.PrixAchat = s.Chiffres(Monnaie()).BaseRevient;
+        v.AcheteA = Rogner(s.Vendeur).left(80);
+        TxVehicules::Enregistrer(v);
+    }
 }
 
 void TxPiecesVO::AppliquerCommande(qint64 idPiece, const TxPieceVente& piece, bool annulation)
@@ -235,7 +554,7 @@ void TxPiecesVO::Reserver(qint64 idPiece, const TxPieceVente& piece, const TxLig
     s.IdPieceCommande = idPiece;
     s.NumeroCommande = numero;
     s.LivraisonPrevue = piece.DateLivraison.SansHeure();
-    TxParcVO::Ecrire(s, TxParcVO::Cessions(s));
+    EcrireParc(s);
 }
 
 void TxPiecesVO::LibererReservation(int32_t idParc, qint64 idPiece)
@@ -252,7 +571,7 @@ void TxPiecesVO::LibererReservation(int32_t idParc, qint64 idPiece)
     s.NumeroCommande.clear();
     s.LivraisonPrevue = DateHeure();
     s.StatutAvantReservation.clear();
-    TxParcVO::Ecrire(s, TxParcVO::Cessions(s));
+    EcrireParc(s);
 }
 
 QString TxPiecesVO::LibelleEnergie(const QString& code)

@@ -4,6 +4,8 @@
 // loaded, written when it is saved and copied to a new version; and the
 // installation of the document store's module hooks.
 #include "data/documents/Ventes.h"
+#include "data/vehicles/VO.h"
+#include "data/vehicles/VOVentes.h"
 #include "data/vehicles/Vehicules.h"
 
 namespace zov {
@@ -22,7 +24,10 @@ void CopierLiens(qint64 idAncienne, qint64 idNouvelle);
 
 // The effects of a document on the stock, inside the caller's transaction:
 // an order reserves the stock vehicles its open lines sell and releases the
-// ones it no longer sells. Runs again at each save; refusals are EZov.
+// ones it no longer sells; an invoice sells its stock vehicles, takes its
+// trade-ins into the stock and undoes what it no longer holds. What the
+// document holds is read back from the stock each time, so this runs again
+// at each save; refusals are EZov.
 void AppliquerPiece(qint64 idPiece, const TxPieceVente& piece);
 // The same with cancellation: all the document holds is released.
 void DefairePiece(qint64 idPiece, const TxPieceVente& piece);
@@ -31,6 +36,17 @@ void AppliquerCommande(qint64 idPiece, const TxPieceVente& piece, bool annulatio
 void Reserver(qint64 idPiece, const TxPieceVente& piece, const TxLigneVente& ligne, int32_t idParc,
               const QString& numero);
 void LibererReservation(int32_t idParc, qint64 idPiece);
+// Refuses an invoice whose deducted deposits went with another VAT regime
+// than its vehicle sale (margin scheme or not).
+void ControlerAcomptes(qint64 idPiece, const TxPieceVente& piece);
+void AppliquerVente(qint64 idPiece, const TxPieceVente& piece, const TxLigneVente& ligne, int32_t idParc,
+                    const QString& numero);
+void AppliquerReprise(qint64 idPiece, const TxPieceVente& piece, const TxLigneVente& ligne, const TxLienVO& lien,
+                      const QString& numero);
+// Writes the sale and trade-in columns of a stock record, by its id and
+// without row-version test: the versioned write that must precede it in the
+// same transaction has just tested and raised the version.
+void EcrireVente(const TxVehiculeParc& s);
 // The number just given by the save, else the document's; 30 characters.
 QString NumeroPiece(qint64 idPiece, const TxPieceVente& piece);
 
