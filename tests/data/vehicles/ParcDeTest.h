@@ -64,6 +64,8 @@ inline void SchemaAncienDuParc()
     });
     Connexion().DansTransaction([] {
         Connexion().Executer(QStringLiteral("ALTER TABLE VOVN_VEHICULES DROP CONSTRAINT UQ_VOVN_VEHICULES_POLICE"));
+        for (const char* i : {"IX_VOVN_VEHICULES_PIECE_VENTE", "IX_VOVN_VEHICULES_PIECE_REPRISE", "IX_VOVN_VEHICULES_PIECE_CDE"})
+            Connexion().Executer(QStringLiteral("DROP INDEX %1").arg(QLatin1String(i)));
     });
     Connexion().DansTransaction([] {
         for (const char* c :
