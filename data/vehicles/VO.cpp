@@ -695,10 +695,22 @@ void TxParcVO::Ecrire(TxVehiculeParc& r, Monnaie cessions)
     }
     for (const auto& [nom, valeur] : colonnes)
         q->Lier(nom, valeur);
+    const auto conflit = [] {
+        return EZov(Traduire("Ce véhicule du parc a été modifié par un autre poste depuis son ouverture. "
+                             "Rechargez-le avant d'enregistrer."));
+    };
+    int n = 0;
+    try {
+        n = q->Executer();
+    } catch (const std::exception& e) {
+        // A change another workstation has not committed yet is the same conflict.
+        if (EstConflitVerrou(e))
+            throw conflit();
+        throw;
+    }
     // Counted, not read: an update that matches nothing still returns a row of NULLs.
-    if (q->Executer() != 1)
-        throw EZov(Traduire("Ce véhicule du parc a été modifié par un autre poste depuis son ouverture. "
-                            "Rechargez-le avant d'enregistrer."));
+    if (n != 1)
+        throw conflit();
     r.Id = q->Champ(0).Entier();
     q.reset();
     if (AvecVentes()) {

@@ -1,7 +1,6 @@
 #include "data/vehicles/VOPieces.h"
 
 #include "core/Connexion.h"
-#include "core/ErreursBase.h"
 #include "core/Format.h"
 #include "core/FormatNombre.h"
 #include "core/Langue.h"
@@ -93,20 +92,9 @@ TxVehicule VehiculeOuVide(int32_t id)
     return TxVehicules::Lire(id);
 }
 
-// The versioned write of the stock store. A pending change of another
-// workstation on the same row is the same conflict as a committed one, and
-// gets the same message.
-void EcrireParc(TxVehiculeParc& s)
-{
-    try {
-        TxParcVO::Ecrire(s, TxParcVO::Cessions(s));
-    } catch (const std::exception& e) {
-        if (EstConflitVerrou(e))
-            throw EZov(Traduire("Ce véhicule du parc a été modifié par un autre poste depuis son ouverture. "
-                                "Rechargez-le avant d'enregistrer."));
-        throw;
-    }
-}
+// The versioned write of the stock store, refused when another workstation
+// changed the row.
+void EcrireParc(TxVehiculeParc& s) { TxParcVO::Ecrire(s, TxParcVO::Cessions(s)); }
 
 bool Existe(const QString& sql, int32_t id) { return Connexion().ScalaireEntier(sql, {id}, 0) > 0; }
 
