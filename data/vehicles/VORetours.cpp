@@ -129,13 +129,17 @@ QVector<TxRetourVO> TxPiecesVO::RetoursPossibles(const TxPieceVente& avoir)
         if (lien.Role.isEmpty() || !l.Compte())
             continue;
         TxVehiculeParc s;
+        // A line drawn from another document names its own invoice.
+        const qint64 source = l.IdPieceOrigine > 0 ? l.IdPieceOrigine : avoir.IdPieceOrigine;
         if (lien.EstVente()) {
             s = TxParcVO::Lire(lien.IdParc);
             if (s.Id <= 0 || s.Statut != Vendu)
                 continue;
+            // Put back once and sold again by another invoice: that sale is
+            // not this credit note's to undo.
+            if (source > 0 && s.IdPieceVente > 0 && s.IdPieceVente != source)
+                continue;
         } else {
-            // A line drawn from another document names its own invoice.
-            const qint64 source = l.IdPieceOrigine > 0 ? l.IdPieceOrigine : avoir.IdPieceOrigine;
             s = TxParcVO::Lire(ParcRepris(source, lien.IdVehicule));
             if (s.Id <= 0 || s.Bloque())
                 continue;

@@ -268,6 +268,11 @@ TEST_F(VORetours, AvoirListeCeQuIlPeutRendre)
     EXPECT_EQ(TxPiecesVO::RetoursPossibles(Avoir({TxLienVO::Reprise(Vehicule(repris), QStringLiteral("MARGE"))}, 77)).size(),
               0);
 
+    // Sold again since by another invoice: not this credit note's sale.
+    Ecrire(QStringLiteral("UPDATE VOVN_VEHICULES SET ID_PIECE_VENTE = 78 WHERE ID_VOVN = ?"), {vendu});
+    EXPECT_EQ(TxPiecesVO::RetoursPossibles(avoir).size(), 1);
+    Ecrire(QStringLiteral("UPDATE VOVN_VEHICULES SET ID_PIECE_VENTE = ? WHERE ID_VOVN = ?"), {Facture, vendu});
+
     // Once both are handled, it lists neither.
     TxPiecesVO::Remettre(vendu);
     TxPiecesVO::Rendre(repris);
