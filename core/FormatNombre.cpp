@@ -99,4 +99,14 @@ QString FormaterDecimales(Monnaie valeur, int decimales)
     return Composer(u < 0, entier, fraction, decimales);
 }
 
+QString FormaterAuPlus(double valeur, int decimales)
+{
+    QString t = QString::number(valeur, 'f', decimales);
+    while (t.contains(u'.') && (t.endsWith(u'0') || t.endsWith(u'.')))
+        t.chop(1);
+    if (t == QLatin1String("-0"))
+        t = QStringLiteral("0");
+    return t.replace(u'.', SeparateurDecimal);
+}
+
 } // namespace zov

@@ -20,5 +20,8 @@ inline constexpr char16_t SeparateurMilliers = u'\u00A0';
 // finite shows as nothing.
 QString FormaterDecimales(double valeur, int decimales);
 QString FormaterDecimales(Monnaie valeur, int decimales);
+// "0.##", "0.####": at most `decimales` decimals, trailing zeros dropped, the
+// decimal comma, no grouping; -0 shows as 0.
+QString FormaterAuPlus(double valeur, int decimales);
 
 } // namespace zov

@@ -23,17 +23,6 @@ bool Est(const QString& texte, const char* code) { return Rogner(texte).compare(
 
 QVariant Id64OuNull(int64_t id) { return id > 0 ? QVariant(qlonglong(id)) : QVariant(); }
 
-// "0.####": at most four decimals, no trailing zeros, the program's separator.
-QString Quatre(double v)
-{
-    QString t = QString::number(v, 'f', 4);
-    while (t.contains(u'.') && (t.endsWith(u'0') || t.endsWith(u'.')))
-        t.chop(1);
-    if (t == QLatin1String("-0"))
-        t = QStringLiteral("0");
-    return t.replace(u'.', SeparateurDecimal);
-}
-
 QString CodeDepot(int32_t id)
 {
     if (id <= 0)
@@ -315,7 +304,7 @@ void Controler(const TxPieceStock& p)
         if ((l.SuiviLot() || l.Serialise()) && std::fabs(l.QuantiteVentilee() - l.Quantite) > Tolerance)
             throw EZov(Format(Traduire(QStringLiteral(
                                   "%s : les lots ou les numéros de série ne couvrent pas la quantité (%s sur %s).")),
-                              {l.CodeArticle, Quatre(l.QuantiteVentilee()), Quatre(l.Quantite)}));
+                              {l.CodeArticle, FormaterAuPlus(l.QuantiteVentilee(), 4), FormaterAuPlus(l.Quantite, 4)}));
     }
 }
 

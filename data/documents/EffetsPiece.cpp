@@ -30,17 +30,6 @@ bool Est(const QString& texte, const char* code)
     return Rogner(texte).compare(QLatin1String(code), Qt::CaseInsensitive) == 0;
 }
 
-// "0.####" in the program's number format.
-QString Quatre(double v)
-{
-    QString t = QString::number(v, 'f', 4);
-    while (t.contains(u'.') && (t.endsWith(u'0') || t.endsWith(u'.')))
-        t.chop(1);
-    if (t == QLatin1String("-0"))
-        t = QStringLiteral("0");
-    return t.replace(u'.', SeparateurDecimal);
-}
-
 // Not cancelled: the follow-up of a row, NULL counting as none.
 const QString NonAnnule = QStringLiteral("UPPER(TRIM(COALESCE(%1SUIVI, ''))) <> 'ANNULE'");
 
@@ -193,7 +182,7 @@ void AppliquerOrigines(const TxPieceVente& piece, qint64 idPiece, int32_t sens)
             if (demande > reste + Tolerance && !libre)
                 throw EZov(Format(
                     Traduire(QStringLiteral("%s : il ne reste que %s à prendre sur le document d'origine (%s demandés).")),
-                    {LibelleLigne(l), Quatre(std::max(reste, 0.0)), Quatre(demande)}));
+                    {LibelleLigne(l), FormaterAuPlus(std::max(reste, 0.0), 4), FormaterAuPlus(demande, 4)}));
         }
         ajouter->LierPositions({sens * demande, l.IdLigneOrigine});
         ajouter->Executer();

@@ -2,6 +2,7 @@
 
 #include "core/Connexion.h"
 #include "core/Format.h"
+#include "core/FormatNombre.h"
 #include "core/Langue.h"
 #include "core/Types.h"
 #include "data/documents/ATransferer.h"
@@ -24,17 +25,6 @@ constexpr double Tolerance = 0.00005;
 constexpr int LongueurObjet = 120;
 
 QString T(const char* texte) { return Traduire(QString::fromUtf8(texte)); }
-
-// "0.####" in the program's number format.
-QString Quatre(double v)
-{
-    QString t = QString::number(v, 'f', 4);
-    while (t.contains(u'.') && (t.endsWith(u'0') || t.endsWith(u'.')))
-        t.chop(1);
-    if (t == QLatin1String("-0"))
-        t = QStringLiteral("0");
-    return t.replace(u'.', u',');
-}
 
 QString Jour(DateHeure d) { return d.VersDate().toString(QStringLiteral("dd/MM/yyyy")); }
 
@@ -337,8 +327,8 @@ void DefinirAppuisFusionTransfert(const TxAppuisFusionTransfert& appuis) { Appui
 QString CleConditions(const TxPieceVente& p)
 {
     return Format(QStringLiteral("%d|%s|%s|%s|%s|%s|%s|%d|%d|%d|%s|%s|%s|%s"),
-                  {p.IdTiers, p.TypeTarif, p.CategorieVente, p.Devise, p.ModeReglement, Quatre(p.RemisePied),
-                   Quatre(p.EscomptePied), p.IdTiersPayeur, p.IdDepot, p.IdRepresentant, p.Livraison.Nom,
+                  {p.IdTiers, p.TypeTarif, p.CategorieVente, p.Devise, p.ModeReglement, FormaterAuPlus(p.RemisePied, 4),
+                   FormaterAuPlus(p.EscomptePied, 4), p.IdTiersPayeur, p.IdDepot, p.IdRepresentant, p.Livraison.Nom,
                    p.Livraison.Adresse, p.Livraison.CodePostal, p.Livraison.Ville});
 }
 

@@ -1,6 +1,7 @@
 #include "data/documents/TransformationPiece.h"
 
 #include "core/Format.h"
+#include "core/FormatNombre.h"
 #include "core/Langue.h"
 #include "core/Preferences.h"
 #include "core/Types.h"
@@ -24,17 +25,6 @@ constexpr double Tolerance = 0.00005;
 {
     const QString t = Traduire(QString::fromUtf8(texte));
     throw EZov(valeurs.isEmpty() ? t : Format(t, valeurs));
-}
-
-// "0.####" in the program's number format.
-QString Quatre(double v)
-{
-    QString t = QString::number(v, 'f', 4);
-    while (t.contains(u'.') && (t.endsWith(u'0') || t.endsWith(u'.')))
-        t.chop(1);
-    if (t == QLatin1String("-0"))
-        t = QStringLiteral("0");
-    return t.replace(u'.', u',');
 }
 
 QString Jour(DateHeure d) { return d.VersDateHeure().date().toString(QStringLiteral("dd/MM/yyyy")); }
@@ -102,7 +92,7 @@ void LignesOrdinaires(TxPieceVente& t, const TxPieceVente& s, const QString& cib
                 continue;
             }
             if (quantite > l.Reste() + Tolerance && !DepassementPermis(s, cible))
-                Refuser("%s : il ne reste que %s à prendre.", {LibelleLigne(l), Quatre(l.Reste())});
+                Refuser("%s : il ne reste que %s à prendre.", {LibelleLigne(l), FormaterAuPlus(l.Reste(), 4)});
             ratio = l.Quantite > 0 ? quantite / l.Quantite : 1.0;
             parent = int(t.Lignes.size());
             TxLigneVente c = Copie(l, s.Id, l.Id);

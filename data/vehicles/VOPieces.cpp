@@ -67,19 +67,6 @@ QVariant EntierOuNull(int32_t n) { return n > 0 ? QVariant(n) : QVariant(); }
 
 bool EgalSansCasse(const QString& a, const char* b) { return Rogner(a).compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 
-// "0.##" in the program's number format.
-QString TauxLisible(double taux)
-{
-    QString t = FormaterDecimales(taux, 2);
-    if (t.contains(SeparateurDecimal)) {
-        while (t.endsWith(u'0'))
-            t.chop(1);
-        if (t.endsWith(SeparateurDecimal))
-            t.chop(1);
-    }
-    return t;
-}
-
 // The vehicle of the file, or an empty record (Id 0) when it is gone.
 TxVehicule VehiculeOuVide(int32_t id)
 {
@@ -310,12 +297,12 @@ void TxPiecesVO::ControlerAcomptes(qint64 idPiece, const TxPieceVente& piece)
                 throw EZov(Format(Traduire("La facture d'acompte %s est partie avec %s %% de TVA, et %s se vend à la "
                                            "TVA sur la marge, sans TVA. Faites d'abord l'avoir de cette facture "
                                            "d'acompte, refaites-la, puis numérotez la facture."),
-                                  {numero, TauxLisible(taux), r}));
+                                  {numero, FormaterAuPlus(taux, 2), r}));
             if (!marge && sansTva)
                 throw EZov(Format(Traduire("La facture d'acompte %s est partie sans TVA, et %s se vend avec %s %% de "
                                            "TVA. Faites d'abord l'avoir de cette facture d'acompte, refaites-la, puis "
                                            "numérotez la facture."),
-                                  {numero, r, TauxLisible(vente.TauxTva)}));
+                                  {numero, r, FormaterAuPlus(vente.TauxTva, 2)}));
         }
         q.reset();
         origine = c.ScalaireInt64(QStringLiteral("SELECT ID_PIECE_ORIGINE FROM PIECES_VENTE WHERE ID_PIECE = ?"),

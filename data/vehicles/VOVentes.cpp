@@ -32,19 +32,6 @@ const QString SourceAVendre = QStringLiteral(
     " LEFT JOIN MARQUES_VEHICULE M ON M.ID_MARQUE = V.ID_MARQUE"
     " LEFT JOIN MODELES_VEHICULE MO ON MO.ID_MODELE = V.ID_MODELE WHERE");
 
-// "0.##" in the program's number format.
-QString TauxLisible(double taux)
-{
-    QString t = FormaterDecimales(taux, 2);
-    if (t.contains(SeparateurDecimal)) {
-        while (t.endsWith(u'0'))
-            t.chop(1);
-        if (t.endsWith(SeparateurDecimal))
-            t.chop(1);
-    }
-    return t;
-}
-
 // A new sale document of the kind for the buyer, in the vehicle-trade mode.
 TxPieceVente PieceDeVente(int32_t idAcheteur, const QString& typePiece, DateHeure date)
 {
@@ -458,7 +445,7 @@ QString TxVentesVO::AvertissementAcompte(const TxPieceVente& acompte)
         const QString w = Rogner(l.CodeTva).compare(QLatin1String("MARGE"), Qt::CaseInsensitive) == 0
                 || std::abs(l.TauxTva) < 0.00005
             ? Traduire("Cette facture d'acompte part sans TVA (véhicule à la TVA sur la marge).")
-            : Format(Traduire("Cette facture d'acompte part avec %s %% de TVA."), {TauxLisible(l.TauxTva)});
+            : Format(Traduire("Cette facture d'acompte part avec %s %% de TVA."), {FormaterAuPlus(l.TauxTva, 2)});
         return w + QStringLiteral("\r\n")
             + Traduire("Une fois validée ou déposée, elle ne se corrige plus que par un avoir d'acompte.")
             + QStringLiteral("\r\n")

@@ -65,6 +65,18 @@ TEST(FormatNombre, MontantsExacts)
             << c.Unites;
 }
 
+TEST(FormatNombre, AuPlusSansZerosInutiles)
+{
+    const struct {
+        double valeur;
+        int decimales;
+        const char* attendu;
+    } cas[] = {{20, 2, "20"},         {5.5, 2, "5,5"},    {2.1, 2, "2,1"},   {0.125, 4, "0,125"},
+               {12.50004, 4, "12,5"}, {-0.00001, 4, "0"}, {1500, 4, "1500"}, {-2.25, 4, "-2,25"}};
+    for (const auto& c : cas)
+        EXPECT_EQ(FormaterAuPlus(c.valeur, c.decimales), QString::fromUtf8(c.attendu)) << c.valeur;
+}
+
 TEST(FormatNombre, ValeurNonFinieNAfficheRien)
 {
     for (double v : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
