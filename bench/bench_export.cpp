@@ -4,8 +4,8 @@
 #include "core/Connexion.h"
 #include "platform/fb/Firebird.h"
 #include "platform/rtl/Zip.h"
-#include "ui/lists/Export.h"
-#include "ui/lists/Source.h"
+#include "data/lists/Export.h"
+#include "data/lists/Source.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -4,8 +4,8 @@
 // call (a date word against a plain text filter).
 #include "core/Connexion.h"
 #include "platform/fb/Firebird.h"
-#include "ui/lists/Filtre.h"
-#include "ui/lists/Source.h"
+#include "data/lists/Filtre.h"
+#include "data/lists/Source.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

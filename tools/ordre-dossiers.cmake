@@ -6,8 +6,8 @@ if(NOT RACINE)
   message(FATAL_ERROR "RACINE manquante : cmake -DRACINE=<sources> -P ordre-dossiers.cmake")
 endif()
 
-set(racines platform core data ui report maintenance)
-set(racines_doubles platform data ui report)
+set(racines platform core data ui report maintenance einvoice assistant screens games migration)
+set(racines_doubles platform data ui report screens)
 
 # The table: one row per folder (or "dossier/*" for the others under it).
 file(STRINGS ${RACINE}/docs/developpement.md lignes ENCODING UTF-8)
@@ -35,15 +35,24 @@ if(NOT motifs)
   message(FATAL_ERROR "Table « Ordre des dossiers » introuvable dans docs/developpement.md")
 endif()
 
-# The folder of a path of the tree: two levels under platform, data, ui and
-# report, one elsewhere; empty outside the sources.
+# The folder of a path of the tree: two levels under platform, data, ui,
+# report and screens (three for the widget-free half screens/NN-name/data),
+# one elsewhere; empty outside the sources.
 function(dossier_de chemin sortie)
   string(REPLACE "\\" "/" chemin "${chemin}")
   string(REPLACE "/" ";" parts "${chemin}")
   list(LENGTH parts n)
   list(GET parts 0 haut)
   set(r "")
-  if(haut IN_LIST racines_doubles AND n GREATER 2)
+  if(haut STREQUAL "screens" AND n GREATER 3)
+    list(GET parts 1 deux)
+    list(GET parts 2 trois)
+    if(trois STREQUAL "data")
+      set(r "${haut}/${deux}/data")
+    else()
+      set(r "${haut}/${deux}")
+    endif()
+  elseif(haut IN_LIST racines_doubles AND n GREATER 2)
     list(GET parts 1 deux)
     set(r "${haut}/${deux}")
   elseif(haut IN_LIST racines AND NOT haut IN_LIST racines_doubles AND n GREATER 1)
@@ -109,7 +118,16 @@ foreach(f IN LISTS fichiers)
   endif()
   string(MAKE_C_IDENTIFIER "${ligne}" cle)
   set(permis ${permis_${cle}})
+  # Folders with windows: ui/*, the screens but their data half, the
+  # migration program's window and the login-panel games.
   correspond("ui/*" "${src}" dans_ui)
+  correspond("screens/*" "${src}" dans_ecrans)
+  if(dans_ecrans AND NOT src MATCHES "/data$")
+    set(dans_ui TRUE)
+  endif()
+  if(src STREQUAL "migration" OR src STREQUAL "games")
+    set(dans_ui TRUE)
+  endif()
   file(STRINGS ${RACINE}/${f} inclusions ENCODING UTF-8 REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
   foreach(i IN LISTS inclusions)
     if(i MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
@@ -129,19 +147,20 @@ foreach(f IN LISTS fichiers)
         list(APPEND fautes "${f} : inclut \"${cible_fichier}\" (${src} ne peut pas inclure ${dst})")
       endif()
     elseif(NOT dans_ui AND i MATCHES "#[ \t]*include[ \t]*<((${widgets})([/.][^>]*)?)>")
-      list(APPEND fautes "${f} : inclut <${CMAKE_MATCH_1}> (Qt Widgets est réservé à ui/*)")
+      list(APPEND fautes "${f} : inclut <${CMAKE_MATCH_1}> (Qt Widgets est réservé aux dossiers à fenêtres)")
     endif()
   endforeach()
 endforeach()
 
-# Only ui/* libraries link Qt Widgets.
+# Only the libraries with windows link Qt Widgets.
 file(GLOB_RECURSE listes RELATIVE ${RACINE} ${RACINE}/platform/CMakeLists.txt ${RACINE}/platform/*/CMakeLists.txt
      ${RACINE}/core/CMakeLists.txt ${RACINE}/data/*/CMakeLists.txt ${RACINE}/report/*/CMakeLists.txt
-     ${RACINE}/maintenance/CMakeLists.txt)
+     ${RACINE}/maintenance/CMakeLists.txt ${RACINE}/einvoice/CMakeLists.txt ${RACINE}/assistant/CMakeLists.txt
+     ${RACINE}/screens/*/data/CMakeLists.txt)
 foreach(f IN LISTS listes)
   file(STRINGS ${RACINE}/${f} qt REGEX "Widgets")
   if(qt)
-    list(APPEND fautes "${f} : lie Qt Widgets (réservé à ui/*)")
+    list(APPEND fautes "${f} : lie Qt Widgets (réservé aux dossiers à fenêtres)")
   endif()
 endforeach()
 

@@ -1,5 +1,5 @@
 #include "ui/foundation/Theme.h"
-#include "ui/foundation/Polices.h"
+#include "platform/rtl/Polices.h"
 
 #include <QFont>
 #include <QFontDatabase>

@@ -7,8 +7,8 @@
 #include "data/vehicles/VO.h"
 #include "data/vehicles/VOPieces.h"
 #include "ui/foundation/Controles.h"
-#include "ui/shell/Registre.h"
-#include "ui/shell/VueAConstruire.h"
+#include "ui/foundation/Registre.h"
+#include "ui/foundation/VueAConstruire.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "ui/foundation/Controles.h"
-#include "ui/foundation/Polices.h"
+#include "platform/rtl/Polices.h"
 #include "ui/foundation/Theme.h"
 
 #include <QFontDatabase>

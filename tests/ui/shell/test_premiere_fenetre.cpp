@@ -3,8 +3,8 @@
 #include "tests/support/BaseDeTest.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "ui/shell/Demarrage.h"
-#include "ui/shell/Registre.h"
-#include "ui/shell/VueAConstruire.h"
+#include "ui/foundation/Registre.h"
+#include "ui/foundation/VueAConstruire.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "ui/lists/Source.h"
+#include "data/lists/Source.h"
 
 #include "core/Connexion.h"
 #include "tests/support/BaseDeTest.h"

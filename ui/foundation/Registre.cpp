@@ -1,4 +1,4 @@
-#include "ui/shell/Registre.h"
+#include "ui/foundation/Registre.h"
 
 #include <QHash>
 #include <QLocale>

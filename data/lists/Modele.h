@@ -3,7 +3,7 @@
 // column filters and SQL condition, display options and colour rules. It is
 // taken from a list source and put back onto one, and kept as a compact
 // ASCII JSON text.
-#include "ui/lists/Source.h"
+#include "data/lists/Source.h"
 
 #include <QString>
 #include <QVector>

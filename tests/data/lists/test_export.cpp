@@ -1,4 +1,4 @@
-#include "ui/lists/Export.h"
+#include "data/lists/Export.h"
 
 #include "core/Connexion.h"
 #include "core/FichierTableau.h"
@@ -6,7 +6,7 @@
 #include "platform/rtl/Zip.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/support/Outils.h"
-#include "ui/lists/Source.h"
+#include "data/lists/Source.h"
 
 #include <QFile>
 #include <QJsonDocument>

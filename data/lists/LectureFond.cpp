@@ -1,4 +1,4 @@
-#include "ui/lists/LectureFond.h"
+#include "data/lists/LectureFond.h"
 
 #include "core/CacheConnexion.h"
 #include "core/Connexion.h"

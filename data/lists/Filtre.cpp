@@ -1,4 +1,4 @@
-#include "ui/lists/Filtre.h"
+#include "data/lists/Filtre.h"
 
 #include "core/Langue.h"
 #include "platform/rtl/DateHeure.h"

@@ -1,5 +1,5 @@
-#include "ui/shell/Registre.h"
-#include "ui/shell/VueAConstruire.h"
+#include "ui/foundation/Registre.h"
+#include "ui/foundation/VueAConstruire.h"
 
 #include <gtest/gtest.h>
 

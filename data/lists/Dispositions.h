@@ -4,7 +4,7 @@
 // user, a user's named layouts, and the layouts shared by the dossier, one of
 // which may be imposed. Rights are the callers' (DroitCommunes).
 #include "core/Types.h"
-#include "ui/lists/Modele.h"
+#include "data/lists/Modele.h"
 
 #include <QString>
 #include <QVector>

@@ -1,5 +1,5 @@
-#include "ui/lists/LectureFond.h"
-#include "ui/lists/Source.h"
+#include "data/lists/LectureFond.h"
+#include "data/lists/Source.h"
 
 #include "core/Connexion.h"
 #include "tests/support/Attente.h"

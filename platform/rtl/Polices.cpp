@@ -1,4 +1,4 @@
-#include "ui/foundation/Polices.h"
+#include "platform/rtl/Polices.h"
 
 namespace zov {
 

@@ -2,7 +2,7 @@
 // back by the spreadsheet reader, proposes the mapping the count import needs.
 #include "core/FichierTableau.h"
 #include "data/catalogue/ComptageInventaire.h"
-#include "ui/lists/Export.h"
+#include "data/lists/Export.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "ui/lists/Modele.h"
+#include "data/lists/Modele.h"
 
 #include "data/reference/FormatMonnaie.h"
 #include "platform/rtl/Exception.h"

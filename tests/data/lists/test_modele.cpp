@@ -1,4 +1,4 @@
-#include "ui/lists/Modele.h"
+#include "data/lists/Modele.h"
 
 #include "core/Connexion.h"
 #include "tests/support/BaseDeTest.h"

@@ -1,4 +1,4 @@
-#include "ui/lists/Dispositions.h"
+#include "data/lists/Dispositions.h"
 
 #include "core/Connexion.h"
 #include "core/Session.h"

@@ -1,5 +1,5 @@
-#include "ui/lists/Filtre.h"
-#include "ui/lists/Source.h"
+#include "data/lists/Filtre.h"
+#include "data/lists/Source.h"
 
 #include "core/Connexion.h"
 #include "platform/rtl/DateHeure.h"

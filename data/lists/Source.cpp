@@ -1,11 +1,11 @@
-#include "ui/lists/Source.h"
+#include "data/lists/Source.h"
 
 #include "core/FormatNombre.h"
 #include "core/Langue.h"
 #include "core/TacheFond.h"
 #include "data/reference/FormatMonnaie.h"
-#include "ui/lists/Filtre.h"
-#include "ui/lists/LectureFond.h"
+#include "data/lists/Filtre.h"
+#include "data/lists/LectureFond.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

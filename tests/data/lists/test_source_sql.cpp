@@ -1,4 +1,4 @@
-#include "ui/lists/Source.h"
+#include "data/lists/Source.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/shell/VueAConstruire.h"
+#include "ui/foundation/VueAConstruire.h"
 #include "core/Langue.h"
 
 #include <QEvent>

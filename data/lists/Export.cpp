@@ -1,4 +1,4 @@
-#include "ui/lists/Export.h"
+#include "data/lists/Export.h"
 
 #include "core/Connexion.h"
 #include "core/FormatNombre.h"
@@ -8,7 +8,7 @@
 #include "platform/rtl/DateHeure.h"
 #include "platform/rtl/Monnaie.h"
 #include "platform/rtl/Zip.h"
-#include "ui/lists/Source.h"
+#include "data/lists/Source.h"
 
 #include <QFile>
 #include <QFileInfo>
