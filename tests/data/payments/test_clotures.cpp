@@ -7,6 +7,7 @@
 #include "core/ErreursBase.h"
 #include "data/payments/ArchivesReglements.h"
 #include "data/payments/Clotures.h"
+#include "data/payments/Reglements.h"
 #include "tests/core/PosteDeTest.h"
 #include "tests/data/payments/ReglementsDeTest.h"
 
@@ -487,6 +488,60 @@ TEST_P(Clotures, UneClotureDIdentifiantZeroNeFaitPasDireLesCloturesIntactes)
     EXPECT_FALSE(v.Intacte());
     EXPECT_EQ(v.IdRompu, 0);
     EXPECT_FALSE(v.Raison.isEmpty());
+}
+
+// The anchor of the payment chain moves only as a purge sets it: forward,
+// past payments already removed from a closed and archived year, onto the
+// fingerprint the first payment left chains on. The checks then start from
+// it, and the closures of the purged year are no longer recounted.
+TEST_P(Clotures, LAncreDeLaChaineNeSePoseQueCommeUnePurge)
+{
+    Reglement("10", J(2023, 3, 15));
+    Reglement("20", J(2023, 5, 10));
+    const qint64 suivant = Reglement("30", J(2024, 2, 1));
+    ASSERT_EQ(TxClotures::Rattraper(J(2025, 1, 10)), 1);
+    TxReglements::Valider({suivant}, QStringLiteral("VALIDATION"));
+    const QString empreinte2 = TexteLu(QStringLiteral("SELECT EMPREINTE FROM REGLEMENTS_CLIENTS WHERE ORDRE_CHAINE = 2"));
+    const qint64 id2 = Compte(QStringLiteral("SELECT ID_REGLEMENT FROM REGLEMENTS_CLIENTS WHERE ORDRE_CHAINE = 2"));
+    const QString ancre = QStringLiteral(
+        "UPDATE REGLEMENTS_CLIENTS_CHAINE SET ANCRE_ORDRE = ?, ANCRE_ID = ?, ANCRE_NUMERO = ?, ANCRE_EMPREINTE = ?, "
+        "ANCRE_AU = MAXVALUE(COALESCE(ANCRE_AU, CAST(? AS DATE)), CAST(? AS DATE)), ANCRE_CUMUL = ANCRE_CUMUL + ? WHERE UN = 1");
+    const auto poser = [&](qint64 ordre, const QString& empreinte, QDate au) {
+        try {
+            Ecrire(ancre, {Id64(ordre), Id64(id2), QStringLiteral("RC-000002"), empreinte, au, au, QVariant::fromValue(M("30"))});
+        } catch (const std::exception& e) {
+            return EstExceptionBase(e, QStringLiteral("E_CHAINE_TETE")) ? QStringLiteral("refus") : MessageDe(e);
+        }
+        return QString();
+    };
+    // The payments are still there.
+    EXPECT_EQ(poser(2, empreinte2, QDate(2023, 12, 31)), u"refus");
+
+    // What the purge removes: the first two, of the archived year (its door
+    // through the guards is its own).
+    for (const char* t : {"TR_REG_CLI_VALIDE_FIGE", "TR_REG_CLI_MOIS_CLOS"})
+        Ecrire(QStringLiteral("ALTER TRIGGER %1 INACTIVE").arg(QString::fromLatin1(t)));
+    Ecrire(QStringLiteral("DELETE FROM REGLEMENTS_CLIENTS WHERE ORDRE_CHAINE <= 2"));
+    for (const char* t : {"TR_REG_CLI_VALIDE_FIGE", "TR_REG_CLI_MOIS_CLOS"})
+        Ecrire(QStringLiteral("ALTER TRIGGER %1 ACTIVE").arg(QString::fromLatin1(t)));
+    EXPECT_EQ(poser(2, QString(64, u'f'), QDate(2023, 12, 31)), u"refus");   // not what the next chains on
+    EXPECT_EQ(poser(2, empreinte2, QDate(2024, 12, 31)), u"refus");          // beyond the archived years
+    EXPECT_EQ(poser(3, empreinte2, QDate(2023, 12, 31)), u"refus");          // over a payment that stays
+    EXPECT_EQ(poser(2, empreinte2, QDate(2023, 12, 31)), u"");
+    EXPECT_EQ(poser(1, empreinte2, QDate(2023, 12, 31)), u"refus");          // never back
+
+    TxVerificationReglements chaine = TxReglements::VerifierChaine();
+    EXPECT_TRUE(chaine.Intacte()) << chaine.Motif.toStdString();
+    EXPECT_EQ(chaine.Nb, 1);
+    TxVerificationClotures v = TxClotures::Verifier();
+    EXPECT_TRUE(v.Intacte()) << v.Raison.toStdString();
+    // The next year's cumulative total still counts what the purge removed.
+    EXPECT_EQ(TxClotures::Rattraper(J(2025, 2, 1)), 1);
+    EXPECT_EQ(Connexion().ScalaireDevise(QStringLiteral("SELECT CUMUL FROM CLOTURES_REGLEMENTS WHERE NATURE = 'ANNEE' AND DU = ?"),
+                                         {QDate(2024, 1, 1)}, {}),
+              M("60"));
+    v = TxClotures::Verifier();
+    EXPECT_TRUE(v.Intacte()) << v.Raison.toStdString();
 }
 
 ZOV_INSTANCIER_MODES(Clotures);
