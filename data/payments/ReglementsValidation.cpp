@@ -140,29 +140,31 @@ qint64 TxReglements::CompenserPoses(int32_t idTiers, const QVector<TxPose>& pose
                           {MontantEnTexte(somme)}));
     const DateHeure jour = date.EstVide() ? DateHeure::Aujourdhui() : Jour(date);
     qint64 id = 0;
-    DansGardesReglements([&] { Connexion().DansTransaction([&] {
-        ControlerPoses(idTiers, poses);
-        QString avoirs;
-        QString factures;
-        const auto ajouter = [](QString& liste, const QString& libelle) {
-            if (liste.contains(libelle))
-                return;
-            if (!liste.isEmpty())
-                liste += QStringLiteral(", ");
-            liste += libelle;
-        };
-        for (const TxPose& p : poses) {
-            const QString libelle = LibellePiece(TxEcheancier::Lire(p.IdEcheance).IdPiece);
-            ajouter(p.Montant < Monnaie() ? avoirs : factures, libelle);
-        }
-        TxReglement c;
-        c.Nature = QStringLiteral("COMPENSATION");
-        c.IdTiers = idTiers;
-        c.DateReglement = jour;
-        c.Motif = Format(Traduire(QStringLiteral("%s posé sur %s")), {avoirs, factures}).left(250);
-        id = InsererReglement(c);
-        EcrirePoses(id, poses, false);
-    }); });
+    DansGardesReglements([&] {
+        Connexion().DansTransaction([&] {
+            ControlerPoses(idTiers, poses);
+            QString avoirs;
+            QString factures;
+            const auto ajouter = [](QString& liste, const QString& libelle) {
+                if (liste.contains(libelle))
+                    return;
+                if (!liste.isEmpty())
+                    liste += QStringLiteral(", ");
+                liste += libelle;
+            };
+            for (const TxPose& p : poses) {
+                const QString libelle = LibellePiece(TxEcheancier::Lire(p.IdEcheance).IdPiece);
+                ajouter(p.Montant < Monnaie() ? avoirs : factures, libelle);
+            }
+            TxReglement c;
+            c.Nature = QStringLiteral("COMPENSATION");
+            c.IdTiers = idTiers;
+            c.DateReglement = jour;
+            c.Motif = Format(Traduire(QStringLiteral("%s posé sur %s")), {avoirs, factures}).left(250);
+            id = InsererReglement(c);
+            EcrirePoses(id, poses, false);
+        });
+    });
     return id;
 }
 
@@ -180,25 +182,27 @@ Monnaie TxReglements::SeuilEcart()
 qint64 TxReglements::SolderEnEcart(qint64 idEcheance)
 {
     qint64 id = 0;
-    DansGardesReglements([&] { Connexion().DansTransaction([&] {
-        const TxEcheance e = TxEcheancier::Lire(idEcheance);
-        if (e.Id <= 0)
-            throw EZov(Traduire(QStringLiteral("Cette échéance n'existe plus.")));
-        if (e.Soldee())
-            throw EZov(Traduire(QStringLiteral("Cette échéance est déjà soldée.")));
-        const Monnaie seuil = SeuilEcart();
-        if (AbsMontant(e.Reste()) > seuil)
-            throw EZov(Format(Traduire(QStringLiteral("Le reste (%s) dépasse l'écart de règlement admis par le dossier (%s).")),
-                              {MontantEnTexte(e.Reste()), MontantEnTexte(seuil)}));
-        TxReglement r;
-        r.Nature = QStringLiteral("ECART");
-        r.IdTiers = e.IdTiers;
-        r.DateReglement = DateHeure::Aujourdhui();
-        r.Montant = e.Reste();
-        r.Motif = Format(Traduire(QStringLiteral("Écart de règlement sur %s")), {LibellePiece(e.IdPiece)}).left(250);
-        id = InsererReglement(r);
-        EcrirePoses(id, {TxPose::De(e.Id, e.Reste())}, false);
-    }); });
+    DansGardesReglements([&] {
+        Connexion().DansTransaction([&] {
+            const TxEcheance e = TxEcheancier::Lire(idEcheance);
+            if (e.Id <= 0)
+                throw EZov(Traduire(QStringLiteral("Cette échéance n'existe plus.")));
+            if (e.Soldee())
+                throw EZov(Traduire(QStringLiteral("Cette échéance est déjà soldée.")));
+            const Monnaie seuil = SeuilEcart();
+            if (AbsMontant(e.Reste()) > seuil)
+                throw EZov(Format(Traduire(QStringLiteral("Le reste (%s) dépasse l'écart de règlement admis par le dossier (%s).")),
+                                  {MontantEnTexte(e.Reste()), MontantEnTexte(seuil)}));
+            TxReglement r;
+            r.Nature = QStringLiteral("ECART");
+            r.IdTiers = e.IdTiers;
+            r.DateReglement = DateHeure::Aujourdhui();
+            r.Montant = e.Reste();
+            r.Motif = Format(Traduire(QStringLiteral("Écart de règlement sur %s")), {LibellePiece(e.IdPiece)}).left(250);
+            id = InsererReglement(r);
+            EcrirePoses(id, {TxPose::De(e.Id, e.Reste())}, false);
+        });
+    });
     return id;
 }
 
