@@ -122,8 +122,26 @@ bool CopierFichier(const QString& source, const QString& cible, QString& erreur)
         return false;
     }
     bool ok = true;
-    std::vector<char> tampon(1 << 20);
+    // In the kernel when the file systems allow it, else through a buffer.
+    bool parTampon = false;
     for (;;) {
+        const ssize_t n = ::copy_file_range(de, nullptr, vers, nullptr, size_t(1) << 30, 0);
+        if (n > 0)
+            continue;
+        if (n == 0)
+            break;
+        if (errno == EINTR)
+            continue;
+        if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP) {
+            parTampon = true;
+            break;
+        }
+        erreur = MessageSysteme(errno);
+        ok = false;
+        break;
+    }
+    std::vector<char> tampon(parTampon ? (1 << 20) : 0);
+    while (ok && parTampon) {
         const ssize_t lus = ::read(de, tampon.data(), tampon.size());
         if (lus < 0) {
             if (errno == EINTR)
@@ -145,8 +163,6 @@ bool CopierFichier(const QString& source, const QString& cible, QString& erreur)
             }
             ecrits += n;
         }
-        if (!ok)
-            break;
     }
     if (::close(vers) != 0 && ok) {
         erreur = MessageSysteme(errno);
@@ -176,6 +192,8 @@ TxLecteur::TxLecteur(TxSource& source, QString base, QString tableControlee, std
     : FSource(source), FBase(std::move(base)), FTable(std::move(tableControlee)), FCurseur(std::move(curseur))
 {
     const QVector<TxColonneAccess>& colonnes = FCurseur->Colonnes();
+    for (const TxColonneAccess& c : colonnes)
+        FCategories << c.Categorie;
     for (int i = 0; i < colonnes.size(); ++i)
         FParNom.insert(xMajuscules(colonnes[i].Nom), i); // the later of two namesakes wins
     for (int i = 0; i < colonnes.size(); ++i)
@@ -218,10 +236,18 @@ void TxLecteur::Fermer()
 
 int TxLecteur::Indice(const QString& nom) const
 {
+    const QChar* adresse = nom.constData();
+    for (const TxRapide& r : FRapides)
+        if (r.Adresse == adresse && r.Taille == nom.size())
+            return r.Indice;
     auto it = FParOrthographe.constFind(nom);
-    if (it != FParOrthographe.constEnd())
-        return *it;
-    return FParNom.value(xMajuscules(nom), -1);
+    const int i = it != FParOrthographe.constEnd() ? *it : FParNom.value(xMajuscules(nom), -1);
+    if (!nom.isEmpty()) {
+        FGardes[FProchain] = nom;
+        FRapides[FProchain] = {FGardes[FProchain].constData(), nom.size(), i};
+        FProchain = (FProchain + 1) % NbRapides;
+    }
+    return i;
 }
 
 const TxCelluleAccess* TxLecteur::Cellule(const QString& nom, TxCategorieAccess& categorie) const
@@ -234,7 +260,7 @@ const TxCelluleAccess* TxLecteur::Cellule(const QString& nom, TxCategorieAccess&
     const TxCelluleAccess& c = FCurseur->Cellule(i);
     if (c.Nul)
         return nullptr;
-    categorie = FCurseur->Colonnes()[i].Categorie;
+    categorie = FCategories[i];
     return &c;
 }
 

@@ -67,8 +67,21 @@ private:
     std::unique_ptr<IxCurseurAccess> FCurseur;
     bool FFin = true;
     int64_t FNb = 0;
+    QVector<TxCategorieAccess> FCategories;
     QHash<QString, int> FParNom;      // upper-cased name to column
     QHash<QString, int> FParOrthographe; // names as spelled, to the same winner
+    // Names the step asked for, by the address of their characters: a step
+    // reads the same literals row after row. Each name is kept alive here,
+    // so an address found in the table always holds that very text.
+    static constexpr int NbRapides = 24;
+    struct TxRapide {
+        const QChar* Adresse = nullptr;
+        qsizetype Taille = 0;
+        int Indice = -1;
+    };
+    mutable TxRapide FRapides[NbRapides];
+    mutable QString FGardes[NbRapides];
+    mutable int FProchain = 0;
 };
 
 class TxSource {

@@ -99,25 +99,30 @@ private:
     int FReste;
 };
 
+// Rows held in memory, given in an order, their cells picked through a map.
 class TxCurseurRangs : public IxCurseurAccess {
 public:
-    TxCurseurRangs(QVector<TxColonneAccess> colonnes, QVector<QVector<TxCelluleAccess>> lignes)
-        : FColonnes(std::move(colonnes)), FLignes(std::move(lignes))
+    TxCurseurRangs(QVector<TxColonneAccess> colonnes, QVector<QVector<TxCelluleAccess>> lignes, QVector<int> ordre, QVector<int> cellules)
+        : FColonnes(std::move(colonnes)), FLignes(std::move(lignes)), FOrdre(std::move(ordre)), FCellules(std::move(cellules))
     {
     }
     const QVector<TxColonneAccess>& Colonnes() const override { return FColonnes; }
     bool Suivant() override
     {
-        if (FRang < FLignes.size())
+        if (FRang < FOrdre.size())
             ++FRang;
-        return FRang < FLignes.size();
+        FLigne = FRang < FOrdre.size() ? &FLignes[FOrdre[FRang]] : nullptr;
+        return FLigne != nullptr;
     }
-    const TxCelluleAccess& Cellule(int i) const override { return FLignes[FRang][i]; }
+    const TxCelluleAccess& Cellule(int i) const override { return (*FLigne)[FCellules[i]]; }
 
 private:
     QVector<TxColonneAccess> FColonnes;
     QVector<QVector<TxCelluleAccess>> FLignes;
+    QVector<int> FOrdre;
+    QVector<int> FCellules;
     qsizetype FRang = -1;
+    const QVector<TxCelluleAccess>* FLigne = nullptr;
 };
 
 QString ExpressionJet(const TxRequeteAccess::TxElement& e)
@@ -304,8 +309,11 @@ std::unique_ptr<IxCurseurAccess> TxRequeteAccess::Executer(IxBaseAccess& base) c
         };
 
     std::unique_ptr<IxCurseurAccess> lecture = base.Parcourir(FTable);
-    if (!groupe && tri.isEmpty())
+    if (!groupe && tri.isEmpty()) {
+        if (FElements.isEmpty() && tests.isEmpty() && FPremieres <= 0)
+            return lecture; // the table as it is
         return std::make_unique<TxCurseurFiltre>(std::move(lecture), colonnes, origines, garder, FPremieres);
+    }
 
     // Read what the result needs: its columns, then its keys.
     TxLignes lignes;
@@ -345,24 +353,49 @@ std::unique_ptr<IxCurseurAccess> TxRequeteAccess::Executer(IxBaseAccess& base) c
             lignes.Cles << TxCle::De(lecture->Cellule(i), source[i].Categorie);
     }
     lecture.reset();
-    auto rangLu = [&](int i) { return int(lues.indexOf(i)); };
+    QVector<int> versLu(source.size(), -1); // source column to its place in a row read
+    for (int k = 0; k < lues.size(); ++k)
+        versLu[lues[k]] = k;
+    auto rangLu = [&](int i) { return versLu[i]; };
 
     QVector<int> ordre; // rows (or first rows of groups) in result order
     QVector<QVector<TxCelluleAccess>> resultat;
     if (!groupe) {
-        ordre.resize(lignes.Cellules.size());
-        std::iota(ordre.begin(), ordre.end(), 0);
-        std::stable_sort(ordre.begin(), ordre.end(), [&](int a, int b) { return comparerTri(a, b) < 0; });
-        couper(ordre, [](int r) { return r; });
-        resultat.reserve(ordre.size());
-        for (int r : ordre) {
-            QVector<TxCelluleAccess> l;
-            l.reserve(origines.size());
-            for (int i : origines)
-                l << lignes.Cellules[r][rangLu(i)];
-            resultat << std::move(l);
+        // The first two keys travel with their row: comparisons read them
+        // in place, without a look into the table of keys.
+        constexpr int EnLigne = 2;
+        const int enLigne = std::min(lignes.NbCles, EnLigne);
+        struct TxEntree {
+            int Ligne;
+            TxCle Cles[EnLigne];
+        };
+        std::vector<TxEntree> entrees(size_t(lignes.Cellules.size()));
+        for (int r = 0; r < lignes.Cellules.size(); ++r) {
+            entrees[size_t(r)].Ligne = r;
+            for (int k = 0; k < enLigne; ++k)
+                entrees[size_t(r)].Cles[k] = std::move(lignes.Cles[r * lignes.NbCles + k]);
         }
-        return std::make_unique<TxCurseurRangs>(colonnes, std::move(resultat));
+        auto comparer = [&](const TxEntree& a, const TxEntree& b) {
+            for (int k = 0; k < enLigne; ++k)
+                if (const int c = Comparer(a.Cles[k], b.Cles[k]))
+                    return c;
+            return lignes.Comparer(a.Ligne, b.Ligne, enLigne, lignes.NbCles);
+        };
+        std::stable_sort(entrees.begin(), entrees.end(), [&](const TxEntree& a, const TxEntree& b) { return comparer(a, b) < 0; });
+        if (FPremieres > 0 && entrees.size() > size_t(FPremieres)) {
+            size_t n = size_t(FPremieres);
+            while (n < entrees.size() && comparer(entrees[n - 1], entrees[n]) == 0)
+                ++n; // the engine keeps the rows tied with the last one
+            entrees.resize(n);
+        }
+        ordre.resize(qsizetype(entrees.size()));
+        for (size_t k = 0; k < entrees.size(); ++k)
+            ordre[qsizetype(k)] = entrees[k].Ligne;
+        entrees.clear();
+        QVector<int> cellules;
+        for (int i : origines)
+            cellules << rangLu(i);
+        return std::make_unique<TxCurseurRangs>(colonnes, std::move(lignes.Cellules), std::move(ordre), std::move(cellules));
     }
 
     // Groups: one per distinct key (texts ignoring case), in key order; the
@@ -430,7 +463,10 @@ std::unique_ptr<IxCurseurAccess> TxRequeteAccess::Executer(IxBaseAccess& base) c
         }
         resultat << std::move(l);
     }
-    return std::make_unique<TxCurseurRangs>(colonnes, std::move(resultat));
+    QVector<int> rangs(resultat.size()), cellules(colonnes.size());
+    std::iota(rangs.begin(), rangs.end(), 0);
+    std::iota(cellules.begin(), cellules.end(), 0);
+    return std::make_unique<TxCurseurRangs>(colonnes, std::move(resultat), std::move(rangs), std::move(cellules));
 }
 
 } // namespace zov
