@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -141,7 +142,10 @@ public:
                 std::memcpy(&c.Nombre, p, 8);
                 break;
             case MDB_NUMERIC:
-                c.Nombre = Numerique(p, col->col_scale);
+                // A scale is never above its precision: libmdb 1.0 reads the
+                // two bytes the other way round from the format's notes, and
+                // the smaller one is the scale either way.
+                c.Nombre = Numerique(p, std::min(col->col_scale, col->col_prec));
                 break;
             case MDB_TEXT:
             case MDB_MEMO:

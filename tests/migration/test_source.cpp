@@ -1,5 +1,6 @@
 #include "migration/Source.h"
 #include "platform/mdb/BaseMemoire.h"
+#include "tests/platform/mdb/EcritureJet4.h"
 #include "tests/support/Outils.h"
 
 #include <QDir>
@@ -424,6 +425,51 @@ TEST(SourceReprise, ColonnesConstantesEtScalaire)
     EXPECT_EQ(a.Source.Scalaire(base, TxRequeteAccess(QStringLiteral("Vide")).Min(QStringLiteral("X"))), QVariant(0));
     EXPECT_EQ(a.Source.Scalaire(base, TxRequeteAccess(QStringLiteral("Tarif")).Compter()), QVariant(qlonglong(3)));
     EXPECT_EQ(a.Source.Scalaire(base, TxRequeteAccess(QStringLiteral("Tarif")).Max(QStringLiteral("Pays"))), QVariant(QStringLiteral("France")));
+}
+
+} // namespace
+
+namespace {
+
+// The whole reading on a real Jet 4 file, through libmdb.
+TEST(SourceReprise, BaseAccessReelle)
+{
+    using namespace zov::test;
+    QTemporaryDir racine;
+    const QString gestion = racine.path() + QStringLiteral("/Velcor"), travail = racine.path() + QStringLiteral("/travail");
+    TxTableJet client;
+    client.Nom = QStringLiteral("Client");
+    client.Colonnes = {{QStringLiteral("Code"), tjTexte}, {QStringLiteral("Nom"), tjTexte}, {QStringLiteral("Pays"), tjTexte},
+                       {QStringLiteral("Solde"), tjMonnaie}, {QStringLiteral("Cree"), tjDate}, {QStringLiteral("Note"), tjMemo}};
+    for (int i = 0; i < 1499; ++i)
+        client.Lignes << QVariantList{QStringLiteral("c%1").arg(1498 - i, 4, 10, QLatin1Char('0')), QStringLiteral(" Client %1 ").arg(i),
+                                      QStringLiteral("FR"), qlonglong(i) * 10050, 45731.5, QStringLiteral("a\nb")};
+    client.Compte = 1500;
+    Ecrire(gestion + QStringLiteral("/GestMra.mdb"), EcrireJet4({client}));
+
+    TxRapport rapport;
+    TxSource source(rapport);
+    source.Designer(gestion, {}, travail);
+    source.Copier();
+    ASSERT_EQ(source.Tables().size(), 1);
+    EXPECT_EQ(source.Lignes(QStringLiteral("GestMra.mdb"), QStringLiteral("client")), 1500);
+    EXPECT_TRUE(source.AColonne(QStringLiteral("GestMra.mdb"), QStringLiteral("Client"), QStringLiteral("solde")));
+    EXPECT_EQ(source.ColonnesConstantes(QStringLiteral("GestMra.mdb"), QStringLiteral("Client")),
+              (QMap<QString, QString>{{QStringLiteral("PAYS"), QStringLiteral("FR")}, {QStringLiteral("CREE"), QStringLiteral("15/03/2025 12:00:00")}}));
+
+    auto l = source.Lire(QStringLiteral("GestMra.mdb"), TxRequeteAccess(QStringLiteral("Client")).Trier({QStringLiteral("Code")}),
+                         QStringLiteral("Client"));
+    EXPECT_EQ(l->S(QStringLiteral("Code")), QStringLiteral("c0000"));
+    EXPECT_EQ(l->S(QStringLiteral("Nom")), QStringLiteral("Client 1498"));
+    EXPECT_EQ(l->C(QStringLiteral("Solde")), Monnaie::DepuisUnites(1498LL * 10050));
+    EXPECT_EQ(l->T(QStringLiteral("Note")), QStringLiteral("a\r\nb"));
+    EXPECT_EQ(l->Lisible(QStringLiteral("Cree")), QStringLiteral("15/03/2025 12:00"));
+    while (!l->Fin())
+        l->Suivant();
+    EXPECT_EQ(Refus<EBloquant>([&] { l->Fermer(); }),
+              QStringLiteral("La table Client de GestMra.mdb a 1 500 lignes, la lecture en a parcouru 1 499 : lecture incomplete."));
+    EXPECT_EQ(Refus<EAccess>([&] { source.Lire(QStringLiteral("GestMra.mdb"), TxRequeteAccess(QStringLiteral("Client")).Trier({QStringLiteral("Note")})); }),
+              QStringLiteral("Tri ou regroupement impossible sur la colonne longue « Note »."));
 }
 
 } // namespace
