@@ -12,7 +12,7 @@ paquets=(
     qt6-base-dev qt6-svg-dev
     firebird3.0-server firebird-dev firebird3.0-utils
     libssl-dev openssl libcurl4-openssl-dev zlib1g-dev libzip-dev libjpeg62-turbo-dev
-    libhunspell-dev hunspell-fr mdbtools-dev
+    libhunspell-dev hunspell-fr mdbtools-dev mdbtools
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth
     fonts-liberation2 fonts-crosextra-carlito fonts-urw-base35 fonts-material-design-icons-iconfont
@@ -45,6 +45,11 @@ if ((${#a_installer[@]} > 0)); then
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -q
     apt-get install -y -q --no-install-recommends "${a_installer[@]}"
+fi
+
+# Les lectures des bases Access se vérifient aussi sous une locale française.
+if ! locale -a 2>/dev/null | grep -qix 'fr_FR.utf8' && ((EUID == 0)); then
+    localedef -i fr_FR -f UTF-8 fr_FR.UTF-8 || printf 'preparer : locale fr_FR.UTF-8 non créée.\n' >&2
 fi
 
 # CMake se reconfigure seul quand un CMakeLists ou la liste des fichiers change :
