@@ -1,6 +1,7 @@
 #include "core/FichierTableau.h"
 
 #include "core/Types.h"
+#include "platform/rtl/PagesCode.h"
 #include "platform/rtl/Zip.h"
 
 #include <QFile>
@@ -97,22 +98,6 @@ bool Utf8Valide(const QByteArray& b)
     return true;
 }
 
-QString DepuisWindows1252(const QByteArray& b)
-{
-    // 0x80 to 0x9F; the five unassigned bytes keep their C1 code.
-    static constexpr char16_t Haut[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-    QString s(b.size(), Qt::Uninitialized);
-    char16_t* d = reinterpret_cast<char16_t*>(s.data());
-    for (qsizetype i = 0; i < b.size(); ++i) {
-        const auto c = static_cast<unsigned char>(b[i]);
-        d[i] = (c >= 0x80 && c < 0xA0) ? Haut[c - 0x80] : char16_t(c);
-    }
-    return s;
-}
-
 QString DecoderTexte(const QByteArray& b)
 {
     if (b.size() > 2 && b.startsWith("\xEF\xBB\xBF"))
@@ -123,7 +108,7 @@ QString DecoderTexte(const QByteArray& b)
         return QStringDecoder(QStringConverter::Utf16BE).decode(QByteArrayView(b).sliced(2));
     if (Utf8Valide(b))
         return QString::fromUtf8(b);
-    return DepuisWindows1252(b);
+    return DepuisPageCode(b, pcWindows1252);
 }
 
 QChar DevinerSeparateur(const QString& texte)
