@@ -95,9 +95,10 @@ QString TxLignesTableau::Cellule(qsizetype ligne, qsizetype colonne) const
 {
     if (ligne < 0 || ligne >= FNbLignes || colonne < 0)
         return {};
-    auto c = Premiere(ligne);
-    for (; c != FCases.cend() && c->Ligne == ligne && c->Colonne < colonne; ++c) {
-    }
+    const auto c = std::lower_bound(FCases.cbegin(), FCases.cend(), std::pair(ligne, colonne),
+                                    [](const Case& a, const std::pair<qsizetype, qsizetype>& b) {
+                                        return a.Ligne != b.first ? a.Ligne < b.first : a.Colonne < b.second;
+                                    });
     return c != FCases.cend() && c->Ligne == ligne && c->Colonne == colonne ? Texte(*c) : QString();
 }
 
@@ -301,6 +302,9 @@ public:
 private:
     void FermerCellule()
     {
+        // Beyond column IV, as in a workbook, a cell is not kept.
+        if (FColonne >= MaxColonnesFichierTableau)
+            FCellule.truncate(0);
         if (!FCellule.isEmpty()) {
             VerifierPlace(FT.Lignes, FCellule.size());
             FT.Lignes.Poser(FLigne, FColonne, FT.Lignes.Garder(FCellule), FCellule.size());
@@ -314,7 +318,7 @@ private:
         if (FLigne >= MaxLignesFichierTableau)
             TropDeLignes();
         FermerCellule();
-        FT.NbColonnes = std::max(FT.NbColonnes, FColonne);
+        FT.NbColonnes = std::max(FT.NbColonnes, std::min(FColonne, MaxColonnesFichierTableau));
         FT.Lignes.Etendre(qsizetype(FLigne) + 1);
         ++FLigne;
         FColonne = 0;
@@ -677,7 +681,7 @@ TxTableauFichier LireClasseur(const QString& chemin)
             continue;
         if (ligne > MaxLignesFichierTableau)
             TropDeLignes();
-        if (vide || colonne >= 256)
+        if (vide || colonne >= MaxColonnesFichierTableau)
             continue;
         if (!Attribut(s, p, gt, "t", type))
             type.clear();

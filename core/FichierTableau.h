@@ -23,6 +23,8 @@ public:
 // The most rows a file may have (a workbook cell or a text line beyond
 // fails the read).
 inline constexpr int MaxLignesFichierTableau = 500000;
+// Cells from column IW on (index 256) are ignored, in both kinds of file.
+inline constexpr int32_t MaxColonnesFichierTableau = 256;
 // The most non-empty cells, and characters of text, a grid may hold: with
 // the row cap they bound what any file costs in memory (about 16 bytes a
 // cell and 2 a character).

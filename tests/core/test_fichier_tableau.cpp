@@ -224,6 +224,15 @@ TEST(FichierTableauTexte, LignesVidesEtBornes)
     EXPECT_EQ(t.Cellule(0, 2), "");
     EXPECT_EQ(RefusDe(dossier.filePath("absent.csv")), "Le fichier " + dossier.filePath("absent.csv") + " n'existe pas.");
 
+    // Beyond column IV a text file keeps no cell, as a workbook.
+    Ecrire(dossier.filePath("large.csv"), QByteArray("x;").repeated(299) + "y\nz");
+    const TxTableauFichier large = LireFichierTableau(dossier.filePath("large.csv"));
+    EXPECT_EQ(large.NbColonnes, 256);
+    EXPECT_EQ(large.Cellule(0, 255), "x");
+    EXPECT_EQ(large.Cellule(0, 256), "");
+    EXPECT_EQ(large.Cellule(1, 0), "z");
+    EXPECT_EQ(large.Lignes.NbCellules(), 257);
+
     // The row cap of workbooks holds for text files too.
     Ecrire(dossier.filePath("lignes.csv"), QByteArray("x\n").repeated(500001));
     EXPECT_EQ(RefusDe(dossier.filePath("lignes.csv")), "Plus de 500000 lignes : ce n'est pas un fichier de comptage.");
