@@ -24,6 +24,7 @@ namespace {
 
 constexpr int NbLignes = 50;
 constexpr int NbCalculs = 200;
+constexpr int NbTours = 11;
 
 int32_t PremierArticle = 0;
 int32_t Client = 0;
@@ -127,8 +128,8 @@ void SelectArticle(benchmark::State& s)
     benchmark::DoNotOptimize(taille);
 }
 
-// Keeps, beside the last time of each run, the best one of its rounds: a
-// loaded machine only ever adds time.
+// Keeps, beside the last time of each run, the best of its rounds: a loaded
+// machine only ever adds time.
 class Meilleurs : public zov::mesure::Releve {
 public:
     std::map<std::string, double> Meilleur;
@@ -156,14 +157,11 @@ int main(int argc, char** argv)
         return 1;
     Preparer();
 
-    benchmark::RegisterBenchmark("pieces/totaux_dossier", CalculerDossier)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(5)
-        ->Repetitions(9);
-    benchmark::RegisterBenchmark("pieces/totaux_memoire", CalculerMemoire)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(5)
-        ->Repetitions(9);
+    // Rounds of the two in turn: both meet the same load.
+    for (int tour = 0; tour < NbTours; ++tour) {
+        benchmark::RegisterBenchmark("pieces/totaux_dossier", CalculerDossier)->Unit(benchmark::kMillisecond)->Iterations(5);
+        benchmark::RegisterBenchmark("pieces/totaux_memoire", CalculerMemoire)->Unit(benchmark::kMillisecond)->Iterations(5);
+    }
     benchmark::RegisterBenchmark("pieces/AppliquerTarif_50", AppliquerTarif)->Unit(benchmark::kMillisecond)->Iterations(20);
     benchmark::RegisterBenchmark("pieces/select_article_50", SelectArticle)->Unit(benchmark::kMillisecond)->Iterations(20);
     benchmark::Initialize(&argc, argv);
