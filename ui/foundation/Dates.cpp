@@ -487,6 +487,9 @@ bool TZov_Date::EditToucheBas(QKeyEvent* e)
             return false;
         const QDate base = d.EstVide() ? JourCourant() : d.VersDate();
         SetValeur(DateHeure::Depuis(base.addDays(sens)));
+        // The box shows the new day even when the value already held it.
+        if (FEdit->text() != FormaterDateCourte(FValeur.VersDate()))
+            Afficher();
         return true;
     }
     case Qt::Key_F4:

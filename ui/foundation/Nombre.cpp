@@ -257,8 +257,11 @@ bool TZov_Nombre::EditCaractere(QKeyEvent* e)
     if ((c >= u'0' && c <= u'9') || QStringLiteral("()*+-/").contains(c))
         return false;
     const QString texte = FEdit->text();
-    if (c == u'=')
-        return !(FEdit->cursorPosition() == 0 && !texte.contains(u'='));
+    if (c == u'=') {
+        // The caret of a selection stands at its start.
+        const int position = FEdit->hasSelectedText() ? FEdit->selectionStart() : FEdit->cursorPosition();
+        return !(position == 0 && !texte.contains(u'='));
+    }
     if (c == u',' || c == u'.') {
         const bool accepte = EstExpression(texte) || (FDecimales > 0 && !texte.contains(QChar(SeparateurDecimal)));
         if (accepte)

@@ -83,7 +83,6 @@ void TxPopup::Ouvrir(QWidget* ancre, const QRect& zoneAncre, int largeur, int ha
     FOuvertDepuis.start();
     setGeometry(p.x(), p.y(), largeur, hauteur);
     show();
-    raise();
     update();
     Filtrer(true);
 }

@@ -49,6 +49,19 @@ TxEtatUi::~TxEtatUi()
     AppliquerStyle();
 }
 
+void Taper(QWidget* w, const QString& texte)
+{
+    for (QChar c : texte) {
+        const char16_t u = c.unicode();
+        if (u < 128) {
+            QTest::keyClick(w, char(u));
+            continue;
+        }
+        QTest::sendKeyEvent(QTest::Press, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
 QImage Capture(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_ARGB32); }
 
 TColor Pixel(const QImage& image, int x, int y) { return DeQColor(image.pixelColor(x, y)); }
