@@ -533,6 +533,8 @@ TZov_Liste::TZov_Liste(QWidget* parent) : QListWidget(parent)
     FBarre = new TZov_Barre(this);
     FBarre->hide();
     FBarre->OnChange = [this](QObject*) {
+        // Items are laid out lazily; the scroll range must be there first.
+        executeDelayedItemsLayout();
         verticalScrollBar()->setValue(FBarre->Position());
         MajBarre();
     };
@@ -600,6 +602,7 @@ void TZov_Liste::wheelEvent(QWheelEvent* e)
         QListWidget::wheelEvent(e);
         return;
     }
+    executeDelayedItemsLayout();
     int pas = QApplication::wheelScrollLines();
     if (pas <= 0)
         pas = 3;
