@@ -69,7 +69,8 @@ QPoint TxPopup::PositionPour(int largeur, int hauteur) const
 
 void TxPopup::Ouvrir(QWidget* ancre, const QRect& zoneAncre, int largeur, int hauteur)
 {
-    if (FOuvert || !ancre || !ancre->window())
+    // An anchor that is not on screen (its window hidden) places nothing.
+    if (FOuvert || !ancre || !ancre->window() || !ancre->isVisible())
         return;
     // Only one popup at a time: the one open loses its "capture".
     if (TxPopup* autre = Derniere(); autre && autre != this && autre->Ouvert())

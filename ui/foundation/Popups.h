@@ -49,7 +49,7 @@ public:
 
     // Shown under the anchor rectangle (in the anchor's coordinates), or
     // above it when it would leave the work area; nothing when already open
-    // or without an anchor. A popup open elsewhere closes first.
+    // or without an anchor on screen. A popup open elsewhere closes first.
     void Ouvrir(QWidget* ancre, const QRect& zoneAncre, int largeur, int hauteur);
     void Redimensionner(int largeur, int hauteur);
     void Fermer(bool valide);

@@ -530,6 +530,12 @@ TZov_Liste::TZov_Liste(QWidget* parent) : QListWidget(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setFont(PolicePour(Polices().Nom, Polices().Taille, false, PixelsParPouce(this)));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, VersQColor(Couleurs().Surface));
+    pal.setColor(QPalette::Window, VersQColor(Couleurs().Surface));
+    pal.setColor(QPalette::Text, VersQColor(Couleurs().Texte));
+    setPalette(pal);
     FBarre = new TZov_Barre(this);
     FBarre->hide();
     FBarre->OnChange = [this](QObject*) {
