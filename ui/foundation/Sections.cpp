@@ -531,10 +531,11 @@ TZov_Liste::TZov_Liste(QWidget* parent) : QListWidget(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setFont(PolicePour(Polices().Nom, Polices().Taille, false, PixelsParPouce(this)));
+    // The background as a theme change gives it (MajThemeEnfants); the text
+    // colours follow the application's palette.
     QPalette pal = palette();
     pal.setColor(QPalette::Base, VersQColor(Couleurs().Surface));
     pal.setColor(QPalette::Window, VersQColor(Couleurs().Surface));
-    pal.setColor(QPalette::Text, VersQColor(Couleurs().Texte));
     setPalette(pal);
     FBarre = new TZov_Barre(this);
     FBarre->hide();
@@ -586,6 +587,14 @@ void TZov_Liste::changeEvent(QEvent* e)
     QListWidget::changeEvent(e);
     if (e->type() == QEvent::FontChange)
         MajBarre();
+}
+
+bool TZov_Liste::event(QEvent* e)
+{
+    // On a monitor of another DPI: the font and the bar at the new size.
+    if (e->type() == QEvent::ScreenChangeInternal)
+        setFont(PolicePour(Polices().Nom, Polices().Taille, false, PixelsParPouce(this)));
+    return QListWidget::event(e);
 }
 
 bool TZov_Liste::viewportEvent(QEvent* e)

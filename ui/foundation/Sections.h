@@ -157,6 +157,7 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
     bool viewportEvent(QEvent* e) override;
     void changeEvent(QEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
     int HauteurElement() const;

@@ -2,6 +2,8 @@
 #include "ui/foundation/Popups.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QTest>
 
@@ -206,6 +208,17 @@ TEST_F(Ouverture, UneSeuleOuverteEtDestruction)
     EXPECT_FALSE(TxPopup::UneOuverte());
 }
 
+TEST_F(Ouverture, AncreCacheeNOuvrePas)
+{
+    // A field written by the program in a window not yet shown.
+    FAncre->hide();
+    Ouvrir();
+    EXPECT_FALSE(FListe->Ouvert());
+    EXPECT_FALSE(TxPopup::UneOuverte());
+    FListe->Fermer(true);
+    EXPECT_EQ(FFermetures, 0);
+}
+
 TEST_F(Ouverture, UnMenuLaFerme)
 {
     Ouvrir();
@@ -215,6 +228,30 @@ TEST_F(Ouverture, UnMenuLaFerme)
     EXPECT_FALSE(FListe->Ouvert());
     EXPECT_FALSE(FValideAuFerme);
     menu.close();
+    // So does a modal window, not a plain one.
+    Ouvrir();
+    QWidget simple;
+    simple.show();
+    EXPECT_TRUE(FListe->Ouvert());
+    QDialog boite(FFenetre.Vue());
+    boite.setModal(true);
+    boite.show();
+    EXPECT_FALSE(FListe->Ouvert());
+    EXPECT_EQ(FFermetures, 2);
+}
+
+TEST_F(Ouverture, GlisserDuChampSurUneLigne)
+{
+    Ouvrir();
+    // Pressed on the field, released over the second row: the field holds
+    // the mouse, the list takes the release.
+    const QPoint ligne = FListe->mapToGlobal(QPoint(20, 4 + 26 + 5));
+    QMouseEvent relache(QEvent::MouseButtonRelease, FAncre->mapFromGlobal(ligne), ligne, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(FAncre, &relache);
+    EXPECT_FALSE(FListe->Ouvert());
+    EXPECT_TRUE(FValideAuFerme);
+    EXPECT_EQ(FListe->ElementPointe(), 1);
 }
 
 TEST(ListePopup, MoletteParCrans)

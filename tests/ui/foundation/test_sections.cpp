@@ -213,3 +213,19 @@ TEST(Barre, SuitUnEditeurDeTexte)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Liste, SuitLeTheme)
+{
+    TxEtatUi etat;
+    TxFenetreEssai fenetre;
+    auto* l = new TZov_Liste(fenetre.Vue());
+    l->show();
+    ChoisirTheme(2);
+    MajThemeFenetres();
+    EXPECT_EQ(DeQColor(l->palette().color(QPalette::Base)), Couleurs().Surface);
+    EXPECT_EQ(DeQColor(l->palette().color(QPalette::Text)), Couleurs().Texte);
+}
+
+} // namespace
