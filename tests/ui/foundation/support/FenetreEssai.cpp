@@ -23,6 +23,10 @@ TxVue* TxFenetreEssai::Montrer(TxVue* vue)
     layout()->addWidget(vue);
     show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(this));
+    // Focus goes only to an active window (a real X server gives none by
+    // itself).
+    activateWindow();
+    QTest::qWaitForWindowActive(this);
     return vue;
 }
 
