@@ -12,7 +12,7 @@ paquets=(
     qt6-base-dev qt6-svg-dev
     firebird3.0-server firebird-dev firebird3.0-utils
     libssl-dev openssl libcurl4-openssl-dev zlib1g-dev libzip-dev libjpeg62-turbo-dev
-    libhunspell-dev hunspell-fr mdbtools-dev mdbtools
+    libhunspell-dev hunspell-fr mdbtools-dev mdbtools locales
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth
     fonts-liberation2 fonts-crosextra-carlito fonts-urw-base35 fonts-material-design-icons-iconfont
