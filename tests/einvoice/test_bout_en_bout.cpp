@@ -109,6 +109,10 @@ TEST_F(BoutEnBout, SeptDocumentsPassentLesValidateurs)
     EXPECT_FALSE(b.RemisesCharges[1].EstCharge);
     EXPECT_EQ(b.RemisesCharges[1].Motif, u"Remise");
     EXPECT_EQ(b.RemisesCharges[1].CodeMotif, u"95");
+    // The carriage code goes out in UBL; the CII schema has no room for it.
+    EXPECT_TRUE(EcrireUBL(b).contains("<cbc:AllowanceChargeReasonCode>FC</cbc:AllowanceChargeReasonCode>"));
+    EXPECT_FALSE(EcrireCII(b).contains("<ram:ReasonCode>FC</ram:ReasonCode>"));
+    EXPECT_TRUE(EcrireCII(b).contains("<ram:ReasonCode>95</ram:ReasonCode>"));
     EXPECT_EQ(b.Lignes[0].Unite, u"H87");
     EXPECT_EQ(b.CadreFacturation, u"B1");
     EXPECT_FALSE(b.DateEcheance.EstVide());
