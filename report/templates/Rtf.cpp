@@ -321,7 +321,10 @@ private:
             const int h = I + 3 < N ? ValeurHexa(T[I + 2]) : -1;
             const int l = I + 3 < N ? ValeurHexa(T[I + 3]) : -1;
             if (h >= 0 && l >= 0) {
-                Ajouter(QString(CarWindows1252(h * 16 + l)));
+                // A control character is dropped as in plain text: a CR would
+                // split a line of markup, a U+0003 start a run.
+                if (h * 16 + l >= 0x20)
+                    Ajouter(QString(CarWindows1252(h * 16 + l)));
                 I += 4;
             } else
                 I += 2;

@@ -7,10 +7,8 @@ namespace zov::test {
 
 class TxMesureEssai : public report::IxMesure {
 public:
-    int Appels = 0;
     double LargeurTexte(const QString& texte, const report::TxStyle& style) override
     {
-        ++Appels;
         return double(texte.size()) * style.Taille / 10 * (style.Gras ? 2 : 1);
     }
     double HauteurLigne(const report::TxStyle& style) override { return style.Taille / 2; }

@@ -145,6 +145,7 @@ TEST(Rtf, ConversionPourUneZone)
         {R"({\rtf1 \emdash\endash\bullet\lquote\rquote\ldblquote\rdblquote})", 10, QStringLiteral(u"\u2014\u2013\u2022\u2018\u2019\u201C\u201D")},
         {R"({\rtf1 a\bin3 xyzb\'zz\'4)", 10, "abzz4"},
         {"pas du rtf", 10, "pas du rtf"},
+        {R"({\rtf1 \b a\'0d\'03b})", 10, M + "G" + F + "ab"},
     };
     for (const auto& c : cas)
         EXPECT_EQ(RtfEnTexteRiche(QString::fromUtf8(c.Rtf), c.Taille), c.Attendu) << c.Rtf;
