@@ -20,6 +20,7 @@ paquets=(
     python3-openpyxl
     # Factures électroniques : schémas (xmllint), règles EN 16931 (Saxon-HE), libxml2 de la mesure.
     libxml2-utils libsaxonhe-java default-jre-headless libxml2-dev
+    python3-openpyxl python3-fonttools
     # Module UDR de la chaîne des règlements : firebird/UdrCppEngine.h lit boost/preprocessor.
     libboost-dev
 )
