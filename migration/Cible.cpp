@@ -123,6 +123,10 @@ void TxCible::Ouvrir(const QString& ini, const QString& base)
                              QStringLiteral(" n'existe pas (ClientLib de la section [Base])."));
         throw EMigration(QStringLiteral("Le client Firebird est introuvable : reinstallez Zov Rorade (composant client de Firebird)."));
     }
+    // A named library is loaded by the path that was checked, never looked
+    // up again along the system's search path.
+    if (!Rogner(p.ClientLib).isEmpty())
+        p.ClientLib = client;
     p.Chemin = chemin;
     FChemin = chemin;
     FClient = client;

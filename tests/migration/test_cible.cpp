@@ -81,6 +81,26 @@ TEST(CibleReprise, RefusAvantLaConnexion)
     EXPECT_FALSE(Connexion().EstOuverte());
 }
 
+// A dossier of the configuration brings its own server, when its path is
+// the target's to the letter.
+TEST(CibleReprise, ServeurDuDossierDeLaConfiguration)
+{
+    Reprise r;
+    TxRapport rapport;
+    const QString refus = QStringLiteral("Le serveur hote.invalide demande un compte Firebird : renseignez l'utilisateur et son mot de "
+                                         "passe dans la configuration.");
+    for (const QString& nomme : {r.Base->Chemin().toLower(), r.Base->Chemin()}) {
+        ConfigDeTest::EcrireTexte(r.Ini, QStringLiteral("[Base]\nServeur=hote.invalide\nChemin=/ailleurs/AUTRE.FDB\n"
+                                                        "[Dossiers]\nD1=D1||0|%1\n")
+                                             .arg(nomme));
+        TxCible c(rapport);
+        const QString m = Refus<EZov>([&] { c.Ouvrir(r.Ini, r.Base->Chemin()); });
+        EXPECT_EQ(m, nomme == r.Base->Chemin() ? QStringLiteral("<rien>") : refus) << nomme.toStdString();
+        EXPECT_EQ(Connexion().EstOuverte(), nomme == r.Base->Chemin());
+        c.Fermer();
+    }
+}
+
 TEST(CibleReprise, RefusDuDossierQuiNestPasNeuf)
 {
     Reprise r;
