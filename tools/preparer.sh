@@ -8,16 +8,18 @@ racine=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")/.." && pwd)
 construction=${ZOV_BUILD:-$racine/build}
 
 paquets=(
-    build-essential cmake ninja-build ccache pkg-config git
+    build-essential cmake ninja-build ccache pkg-config git procps iproute2
     qt6-base-dev qt6-svg-dev
     firebird3.0-server firebird-dev firebird3.0-utils
     libssl-dev openssl libcurl4-openssl-dev zlib1g-dev libzip-dev libjpeg62-turbo-dev
-    libhunspell-dev hunspell-fr mdbtools-dev mdbtools
+    libhunspell-dev hunspell-fr mdbtools-dev mdbtools locales
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth
     fonts-liberation2 fonts-crosextra-carlito fonts-urw-base35 fonts-material-design-icons-iconfont
     fonts-dejavu-core fontconfig
     python3-openpyxl
+    # Factures électroniques : schémas (xmllint), règles EN 16931 (Saxon-HE), libxml2 de la mesure.
+    libxml2-utils libsaxonhe-java default-jre-headless libxml2-dev
     # Module UDR de la chaîne des règlements : firebird/UdrCppEngine.h lit boost/preprocessor.
     libboost-dev
 )
