@@ -172,7 +172,7 @@ TEST(CibleReprise, QuelquUnDAutreEstConnecte)
 }
 
 // Against the server, the other workstation a program of its own.
-TEST(CibleReprise, QuelquUnDAutreEstConnecteServeur)
+TEST(CibleRepriseServeur, QuelquUnDAutreEstConnecte)
 {
     if (!ServeurDisponible())
         GTEST_SKIP() << "aucun serveur Firebird de test (ZOV_FB_SERVEUR)";
