@@ -87,8 +87,7 @@ int LigneDeCommande(const QStringList& arguments, QIODevice* sortie, const TxDer
         return 1;
     }
     if (options.Demonstration && options.Appliquer) {
-        ecrire(QStringLiteral("--demonstration ne se combine pas avec --appliquer : la démonstration est un essai, jamais une reprise "
-                              "définitive."));
+        ecrire(MessageDemonstrationAppliquer());
         return 1;
     }
 

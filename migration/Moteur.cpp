@@ -22,9 +22,6 @@ namespace zov {
 
 namespace {
 
-const QString MessageDemonstration = QStringLiteral(
-    "--demonstration ne se combine pas avec --appliquer : la démonstration est un essai, jamais une reprise définitive.");
-
 QByteArray ScriptLivre()
 {
     QFile f(QStringLiteral(":/migration/comptes-articles.sql"));
@@ -116,6 +113,11 @@ QString Duree(qint64 secondes)
 
 std::function<QByteArray()> xScriptComptesArticles = ScriptLivre;
 
+QString MessageDemonstrationAppliquer()
+{
+    return QStringLiteral("--demonstration ne se combine pas avec --appliquer : la démonstration est un essai, jamais une reprise définitive.");
+}
+
 const QStringList& TablesControlees()
 {
     static const QStringList tables = {
@@ -205,7 +207,7 @@ bool xReprendre(const TxOptions& options, TxRapport& rapport, QString& fichier, 
     try {
         try {
             if (options.Appliquer && options.Demonstration)
-                throw EMigration(MessageDemonstration);
+                throw EMigration(MessageDemonstrationAppliquer());
             if (options.Appliquer) {
                 QStringList manquantes;
                 for (const TxEtape& e : deroulement.Etapes)

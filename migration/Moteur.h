@@ -49,6 +49,9 @@ struct TxDeroulement {
     TxSource::TxFabriqueBase FabriqueBase;
 };
 
+// The refusal of a demonstration asked as a real run.
+QString MessageDemonstrationAppliquer();
+
 // The tables a run fills: counted before, proved after a trial, journalled
 // after a real run.
 const QStringList& TablesControlees();

@@ -8,7 +8,11 @@
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <stdexcept>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace zov;
 using namespace zov::test;
@@ -171,6 +175,51 @@ TEST(LigneDeCommandeReprise, LeProgramme)
     EXPECT_TRUE(fichiers[0].startsWith(QStringLiteral("rapport_essai_")));
     EXPECT_TRUE(fichiers[1].startsWith(QStringLiteral("resume_essai_")));
     EXPECT_EQ(l.last(), QStringLiteral("Journal : ") + travail + u'/' + fichiers[0]);
+}
+
+// The program with an output whose reader is gone before it starts: every
+// write fails (EPIPE), and the run goes on to its end all the same.
+TEST(LigneDeCommandeReprise, LeProgrammeSansLecteur)
+{
+    QTemporaryDir racine;
+    const QString travail = racine.path() + QStringLiteral("/travail");
+    const QByteArray programme = QByteArrayLiteral(ZOV_PROGRAMME_MIGRATION);
+    const QList<QByteArray> arguments = {programme, "--gestion", QFile::encodeName(racine.path() + QStringLiteral("/absent")), "--base",
+                                         QFile::encodeName(racine.path() + QStringLiteral("/D1.FDB")), "--travail", QFile::encodeName(travail)};
+    std::vector<char*> argv;
+    for (const QByteArray& a : arguments)
+        argv.push_back(const_cast<char*>(a.constData()));
+    argv.push_back(nullptr);
+    // Everything the child needs is made before the fork: it only calls
+    // what is safe between fork and exec.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PUBLIC"), racine.path());
+    QList<QByteArray> variables;
+    for (const QString& v : env.toStringList())
+        variables << v.toLocal8Bit();
+    std::vector<char*> envp;
+    for (const QByteArray& v : variables)
+        envp.push_back(const_cast<char*>(v.constData()));
+    envp.push_back(nullptr);
+    int tube[2];
+    ASSERT_EQ(::pipe(tube), 0);
+    ::close(tube[0]);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // The default action, whatever this runner does with the signal.
+        std::signal(SIGPIPE, SIG_DFL);
+        ::dup2(tube[1], 1);
+        ::close(tube[1]);
+        ::execve(programme.constData(), argv.data(), envp.data());
+        ::_exit(127);
+    }
+    ::close(tube[1]);
+    int etat = 0;
+    ASSERT_EQ(::waitpid(pid, &etat, 0), pid);
+    ASSERT_TRUE(WIFEXITED(etat)) << "signal " << (WIFSIGNALED(etat) ? WTERMSIG(etat) : 0);
+    EXPECT_EQ(WEXITSTATUS(etat), 2);
+    EXPECT_EQ(QDir(travail).entryList(QDir::Files).size(), 2);
 }
 
 // The shipped steps, a real Access file and a new dossier, end to end.
