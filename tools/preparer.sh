@@ -17,10 +17,9 @@ paquets=(
     xvfb xauth
     fonts-liberation2 fonts-crosextra-carlito fonts-urw-base35 fonts-material-design-icons-iconfont
     fonts-dejavu-core fontconfig
-    python3-openpyxl
+    python3-openpyxl python3-fonttools
     # Factures électroniques : schémas (xmllint), règles EN 16931 (Saxon-HE), libxml2 de la mesure.
     libxml2-utils libsaxonhe-java default-jre-headless libxml2-dev
-    python3-openpyxl python3-fonttools
     # Module UDR de la chaîne des règlements : firebird/UdrCppEngine.h lit boost/preprocessor.
     libboost-dev
 )
