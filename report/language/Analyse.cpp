@@ -40,6 +40,172 @@ bool EstConstanteTexte(const TxExpr* e)
     return e && e->Sorte() == snConstante && static_cast<const TxExprConstante*>(e)->Valeur.Sorte == svTexte;
 }
 
+// The lookup keys of the names, folded once for every run of the tree.
+void ClesExpression(TxExpr* e);
+
+void ClesExpressions(TxListeExpr& liste)
+{
+    for (auto& e : liste)
+        ClesExpression(e.get());
+}
+
+void ClesExpression(TxExpr* e)
+{
+    if (!e)
+        return;
+    switch (e->Sorte()) {
+    case snNom: {
+        auto* n = static_cast<TxExprNom*>(e);
+        n->Cle = CleNom(n->Nom);
+        break;
+    }
+    case snChamp: {
+        auto* c = static_cast<TxExprChamp*>(e);
+        c->ClePrefixe = CleNom(c->Prefixe);
+        ClesExpression(c->ChampCalcule.get());
+        break;
+    }
+    case snUnaire:
+        ClesExpression(static_cast<TxExprUnaire*>(e)->Operande.get());
+        break;
+    case snBinaire: {
+        auto* b = static_cast<TxExprBinaire*>(e);
+        ClesExpression(b->Gauche.get());
+        ClesExpression(b->Droite.get());
+        break;
+    }
+    case snAppel: {
+        auto* a = static_cast<TxExprAppel*>(e);
+        a->Cle = CleNom(a->Nom);
+        ClesExpressions(a->Arguments);
+        break;
+    }
+    case snSi: {
+        auto* si = static_cast<TxExprSi*>(e);
+        ClesExpression(si->Condition.get());
+        ClesExpression(si->SiVrai.get());
+        ClesExpression(si->SiFaux.get());
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+QStringList ClesDe(const QStringList& noms)
+{
+    QStringList r;
+    r.reserve(noms.size());
+    for (const QString& n : noms)
+        r << CleNom(n);
+    return r;
+}
+
+void ClesInstructions(TxListeInstr& liste)
+{
+    for (auto& i : liste) {
+        switch (i->Sorte()) {
+        case snAffectationIndicee:
+            ClesExpression(static_cast<TxInstrAffectationIndicee*>(i.get())->Indice.get());
+            [[fallthrough]];
+        case snAffectation: {
+            auto* a = static_cast<TxInstrAffectation*>(i.get());
+            ClesExpression(a->Cible.get());
+            ClesExpression(a->Valeur.get());
+            break;
+        }
+        case snExpression:
+        case snAffiche:
+            ClesExpression(static_cast<TxInstrExpression*>(i.get())->Expr.get());
+            break;
+        case snGlobal: {
+            auto* g = static_cast<TxInstrGlobal*>(i.get());
+            g->Cles = ClesDe(g->Noms);
+            break;
+        }
+        case snDeclaration: {
+            auto* d = static_cast<TxInstrDeclaration*>(i.get());
+            d->Cles = ClesDe(d->Noms);
+            break;
+        }
+        case snListe: {
+            auto* l = static_cast<TxInstrListe*>(i.get());
+            l->Cle = CleNom(l->Variable);
+            ClesExpression(l->Source.get());
+            ClesExpressions(l->Valeurs);
+            ClesExpression(l->Base.get());
+            break;
+        }
+        case snFiltre: {
+            auto* f = static_cast<TxInstrFiltre*>(i.get());
+            f->Cle = CleNom(f->Variable);
+            ClesExpression(f->Condition.get());
+            ClesExpressions(f->Valeurs);
+            break;
+        }
+        case snInstrSi: {
+            auto* si = static_cast<TxInstrSi*>(i.get());
+            ClesExpression(si->Condition.get());
+            ClesInstructions(si->Alors);
+            ClesInstructions(si->Sinon);
+            break;
+        }
+        case snPourIndice: {
+            auto* p = static_cast<TxInstrPourIndice*>(i.get());
+            p->CleVariable = CleNom(p->Variable);
+            ClesExpression(p->Debut.get());
+            ClesExpression(p->Fin.get());
+            [[fallthrough]];
+        }
+        case snPourChaque: {
+            auto* p = static_cast<TxInstrPourChaque*>(i.get());
+            p->Cle = CleNom(p->Liste);
+            ClesInstructions(p->Corps);
+            break;
+        }
+        case snFaire:
+            ClesInstructions(static_cast<TxInstrFaire*>(i.get())->Corps);
+            break;
+        case snLecture: {
+            auto* l = static_cast<TxInstrLecture*>(i.get());
+            l->Cle = CleNom(l->Liste);
+            ClesExpressions(l->Cles);
+            break;
+        }
+        case snSelon: {
+            auto* s = static_cast<TxInstrSelon*>(i.get());
+            ClesExpression(s->Sujet.get());
+            for (auto& c : s->Cas) {
+                ClesExpressions(c->Valeurs);
+                ClesInstructions(c->Corps);
+            }
+            ClesInstructions(s->Sinon);
+            break;
+        }
+        case snModifBloc: {
+            auto* m = static_cast<TxInstrModifBloc*>(i.get());
+            ClesExpression(m->Bloc.get());
+            ClesExpression(m->Attributs.get());
+            break;
+        }
+        case snSelectImprimante:
+            ClesExpression(static_cast<TxInstrSelectImprimante*>(i.get())->Nom.get());
+            break;
+        case snVoir:
+            ClesExpression(static_cast<TxInstrVoir*>(i.get())->Expr.get());
+            break;
+        case snExecute: {
+            auto* x = static_cast<TxInstrExecute*>(i.get());
+            ClesExpression(x->Requete.get());
+            ClesExpression(x->Base.get());
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
 template <class T>
 T* Ajouter(TxListeInstr& liste, int32_t ligne)
 {
@@ -220,6 +386,7 @@ std::unique_ptr<TxScript> TxAnalyseur::Analyser(const QString& texte, bool formu
             Erreur(QStringLiteral("Fin Selon sans Selon ouvert"));
         Erreur(QStringLiteral("instruction inattendue : ") + Trouve());
     }
+    ClesInstructions(script->Instructions);
     script->Globales = FGlobales;
     script->ListesDeclarees = FListes;
     script->Demandes = FDemandes;

@@ -2,6 +2,11 @@
 // The tree the parser builds from a script or a zone formula and the
 // interpreter walks on every run. Nodes own what they point to; each node
 // carries its kind so walks switch on it instead of testing classes.
+//
+// The fields named Cle hold the lookup key of the name beside them (CleNom),
+// filled once by the parser so that a run never folds a name again; a tree
+// built by hand may leave them null, and the interpreter then folds the name
+// itself.
 #include "report/language/Valeur.h"
 
 #include <QString>
@@ -111,6 +116,7 @@ public:
     explicit TxExprNom(int32_t ligne) : TxExpr(snNom, ligne) {}
     QString Nom;
     bool Crochets = false; // written [like this]
+    QString Cle;
 };
 
 // prefix.field, prefix.[field], or prefix.+expression (computed field name).
@@ -120,6 +126,7 @@ public:
     QString Prefixe;
     QString Champ;
     PxExpr ChampCalcule;
+    QString ClePrefixe;
 };
 
 class TxExprUnaire : public TxExpr {
@@ -144,6 +151,7 @@ public:
     QString Nom;
     TxListeExpr Arguments;
     bool Parentheses = false; // an argument list was written, maybe empty
+    QString Cle;
 };
 
 class TxExprSi : public TxExpr {
@@ -187,12 +195,14 @@ class TxInstrGlobal : public TxInstr {
 public:
     explicit TxInstrGlobal(int32_t ligne) : TxInstr(snGlobal, ligne) {}
     QStringList Noms;
+    QStringList Cles;
 };
 
 class TxInstrDeclaration : public TxInstr {
 public:
     explicit TxInstrDeclaration(int32_t ligne) : TxInstr(snDeclaration, ligne) {}
     QStringList Noms;
+    QStringList Cles;
     TxTypeDeclare TypeDeclare = tdAucun;
     bool EstGlobal = false;
     bool EstTableau = false; // bounds were written
@@ -233,6 +243,7 @@ public:
     TxListeExpr Valeurs;
     bool EstListeParam = false;
     PxExpr Base;
+    QString Cle;
 };
 
 // list.Filtre = condition [, values]; an empty condition text removes the filter.
@@ -243,6 +254,7 @@ public:
     bool Crochets = false;
     PxExpr Condition;
     TxListeExpr Valeurs;
+    QString Cle;
 };
 
 class TxInstrSi : public TxInstr {
@@ -260,6 +272,7 @@ public:
     explicit TxInstrPourChaque(int32_t ligne) : TxInstr(snPourChaque, ligne) {}
     QString Liste;
     TxListeInstr Corps;
+    QString Cle;
 
 protected:
     TxInstrPourChaque(TxSorteNoeud sorte, int32_t ligne) : TxInstr(sorte, ligne) {}
@@ -271,6 +284,7 @@ public:
     QString Variable;
     PxExpr Debut;
     PxExpr Fin;
+    QString CleVariable;
 };
 
 class TxInstrFaire : public TxInstr {
@@ -300,6 +314,7 @@ public:
     TxSorteLecture Sorte = lePremier;
     QString Liste;
     TxListeExpr Cles; // keys of Lit and LitSupEgal
+    QString Cle;
 };
 
 class TxInstrEjectePage : public TxInstr {

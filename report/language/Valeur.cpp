@@ -279,6 +279,17 @@ QString SansAccents(const QString& texte)
     return r.toLower();
 }
 
+QString RognerTexte(const QString& texte)
+{
+    const QStringView v = Rogner(texte);
+    return v.size() == texte.size() ? texte : v.toString();
+}
+
+QString CleNom(const QString& nom)
+{
+    return SansAccents(RognerTexte(nom));
+}
+
 namespace {
 
 bool EstAscii(const QString& t)

@@ -68,6 +68,11 @@ public:
 // plain, then lower-cased. Letters outside the table keep their accent.
 QString SansAccents(const QString& texte);
 bool MemeTexteSansAccents(const QString& a, const QString& b);
+// The key a script name is stored and looked up under: the name without its
+// blanks and control characters at both ends, then folded by SansAccents.
+QString CleNom(const QString& nom);
+// The text without its characters up to U+0020 at both ends.
+QString RognerTexte(const QString& texte);
 
 // "d/m/y" (a year of one or two digits is 1980-2079) or "yyyy-mm-dd",
 // optionally followed by "hh:mm[:ss]". False, and a zero date, otherwise.
