@@ -184,20 +184,6 @@ void Calculer(benchmark::State& s)
     }
 }
 
-// Single-threaded runs: their CPU time is what they cost, steady when other
-// programs share the machine.
-class ReleveCpu : public zov::mesure::Releve {
-public:
-    std::map<std::string, double> TempsCpu;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& r : runs)
-            if (r.run_type == Run::RT_Iteration)
-                TempsCpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
-        Releve::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -223,7 +209,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("constantes/arbres", Plier)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::RegisterBenchmark("constantes/cpp", Calculer)->Unit(benchmark::kMillisecond)->Iterations(10);
     benchmark::Initialize(&argc, argv);
-    ReleveCpu releve;
+    zov::mesure::ReleveCpu releve;
     benchmark::RunSpecifiedBenchmarks(&releve);
     const double analyse = releve.TempsCpu["modele/analyse_5000/iterations:20"];
     const double octets = releve.TempsCpu["modele/octets_5000/iterations:200"];

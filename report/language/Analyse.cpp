@@ -8,6 +8,7 @@
 // whole partial tree by itself.
 #include "report/language/Analyse.h"
 
+#include <QHash>
 #include <QLocale>
 
 #include <algorithm>
@@ -40,51 +41,70 @@ bool EstConstanteTexte(const TxExpr* e)
     return e && e->Sorte() == snConstante && static_cast<const TxExprConstante*>(e)->Valeur.Sorte == svTexte;
 }
 
-// The lookup keys of the names, folded once for every run of the tree.
-void ClesExpression(TxExpr* e);
+// The lookup keys of the names, folded once for every run of the tree; one
+// text per key, so that the run compares keys by their address.
+class TxPoseCles {
+public:
+    void Instructions(TxListeInstr& liste);
 
-void ClesExpressions(TxListeExpr& liste)
+private:
+    TxCle Cle(const QString& nom)
+    {
+        const QString k = CleNom(nom);
+        auto it = FCles.constFind(k);
+        if (it == FCles.cend())
+            it = FCles.insert(k, TxCle(k));
+        return *it;
+    }
+    QList<TxCle> ClesDe(const QStringList& noms);
+    void Expressions(TxListeExpr& liste);
+    void Expression(TxExpr* e);
+
+    QHash<QString, TxCle> FCles;
+};
+
+void TxPoseCles::Expressions(TxListeExpr& liste)
 {
     for (auto& e : liste)
-        ClesExpression(e.get());
+        Expression(e.get());
 }
 
-void ClesExpression(TxExpr* e)
+void TxPoseCles::Expression(TxExpr* e)
 {
     if (!e)
         return;
     switch (e->Sorte()) {
     case snNom: {
         auto* n = static_cast<TxExprNom*>(e);
-        n->Cle = CleNom(n->Nom);
+        n->Cle = Cle(n->Nom);
         break;
     }
     case snChamp: {
         auto* c = static_cast<TxExprChamp*>(e);
-        c->ClePrefixe = CleNom(c->Prefixe);
-        ClesExpression(c->ChampCalcule.get());
+        c->ClePrefixe = Cle(c->Prefixe);
+        Expression(c->ChampCalcule.get());
         break;
     }
     case snUnaire:
-        ClesExpression(static_cast<TxExprUnaire*>(e)->Operande.get());
+        Expression(static_cast<TxExprUnaire*>(e)->Operande.get());
         break;
     case snBinaire: {
         auto* b = static_cast<TxExprBinaire*>(e);
-        ClesExpression(b->Gauche.get());
-        ClesExpression(b->Droite.get());
+        Expression(b->Gauche.get());
+        Expression(b->Droite.get());
         break;
     }
     case snAppel: {
         auto* a = static_cast<TxExprAppel*>(e);
-        a->Cle = CleNom(a->Nom);
-        ClesExpressions(a->Arguments);
+        a->Cle = Cle(a->Nom);
+        Expressions(a->Arguments);
         break;
     }
     case snSi: {
         auto* si = static_cast<TxExprSi*>(e);
-        ClesExpression(si->Condition.get());
-        ClesExpression(si->SiVrai.get());
-        ClesExpression(si->SiFaux.get());
+        Expression(si->Condition.get());
+        Expression(si->SiVrai.get());
+        Expression(si->SiFaux.get());
         break;
     }
     default:
@@ -92,31 +112,31 @@ void ClesExpression(TxExpr* e)
     }
 }
 
-QStringList ClesDe(const QStringList& noms)
+QList<TxCle> TxPoseCles::ClesDe(const QStringList& noms)
 {
-    QStringList r;
+    QList<TxCle> r;
     r.reserve(noms.size());
     for (const QString& n : noms)
-        r << CleNom(n);
+        r << Cle(n);
     return r;
 }
 
-void ClesInstructions(TxListeInstr& liste)
+void TxPoseCles::Instructions(TxListeInstr& liste)
 {
     for (auto& i : liste) {
         switch (i->Sorte()) {
         case snAffectationIndicee:
-            ClesExpression(static_cast<TxInstrAffectationIndicee*>(i.get())->Indice.get());
+            Expression(static_cast<TxInstrAffectationIndicee*>(i.get())->Indice.get());
             [[fallthrough]];
         case snAffectation: {
             auto* a = static_cast<TxInstrAffectation*>(i.get());
-            ClesExpression(a->Cible.get());
-            ClesExpression(a->Valeur.get());
+            Expression(a->Cible.get());
+            Expression(a->Valeur.get());
             break;
         }
         case snExpression:
         case snAffiche:
-            ClesExpression(static_cast<TxInstrExpression*>(i.get())->Expr.get());
+            Expression(static_cast<TxInstrExpression*>(i.get())->Expr.get());
             break;
         case snGlobal: {
             auto* g = static_cast<TxInstrGlobal*>(i.get());
@@ -130,74 +150,74 @@ void ClesInstructions(TxListeInstr& liste)
         }
         case snListe: {
             auto* l = static_cast<TxInstrListe*>(i.get());
-            l->Cle = CleNom(l->Variable);
-            ClesExpression(l->Source.get());
-            ClesExpressions(l->Valeurs);
-            ClesExpression(l->Base.get());
+            l->Cle = Cle(l->Variable);
+            Expression(l->Source.get());
+            Expressions(l->Valeurs);
+            Expression(l->Base.get());
             break;
         }
         case snFiltre: {
             auto* f = static_cast<TxInstrFiltre*>(i.get());
-            f->Cle = CleNom(f->Variable);
-            ClesExpression(f->Condition.get());
-            ClesExpressions(f->Valeurs);
+            f->Cle = Cle(f->Variable);
+            Expression(f->Condition.get());
+            Expressions(f->Valeurs);
             break;
         }
         case snInstrSi: {
             auto* si = static_cast<TxInstrSi*>(i.get());
-            ClesExpression(si->Condition.get());
-            ClesInstructions(si->Alors);
-            ClesInstructions(si->Sinon);
+            Expression(si->Condition.get());
+            Instructions(si->Alors);
+            Instructions(si->Sinon);
             break;
         }
         case snPourIndice: {
             auto* p = static_cast<TxInstrPourIndice*>(i.get());
-            p->CleVariable = CleNom(p->Variable);
-            ClesExpression(p->Debut.get());
-            ClesExpression(p->Fin.get());
+            p->CleVariable = Cle(p->Variable);
+            Expression(p->Debut.get());
+            Expression(p->Fin.get());
             [[fallthrough]];
         }
         case snPourChaque: {
             auto* p = static_cast<TxInstrPourChaque*>(i.get());
-            p->Cle = CleNom(p->Liste);
-            ClesInstructions(p->Corps);
+            p->Cle = Cle(p->Liste);
+            Instructions(p->Corps);
             break;
         }
         case snFaire:
-            ClesInstructions(static_cast<TxInstrFaire*>(i.get())->Corps);
+            Instructions(static_cast<TxInstrFaire*>(i.get())->Corps);
             break;
         case snLecture: {
             auto* l = static_cast<TxInstrLecture*>(i.get());
-            l->Cle = CleNom(l->Liste);
-            ClesExpressions(l->Cles);
+            l->Cle = Cle(l->Liste);
+            Expressions(l->Cles);
             break;
         }
         case snSelon: {
             auto* s = static_cast<TxInstrSelon*>(i.get());
-            ClesExpression(s->Sujet.get());
+            Expression(s->Sujet.get());
             for (auto& c : s->Cas) {
-                ClesExpressions(c->Valeurs);
-                ClesInstructions(c->Corps);
+                Expressions(c->Valeurs);
+                Instructions(c->Corps);
             }
-            ClesInstructions(s->Sinon);
+            Instructions(s->Sinon);
             break;
         }
         case snModifBloc: {
             auto* m = static_cast<TxInstrModifBloc*>(i.get());
-            ClesExpression(m->Bloc.get());
-            ClesExpression(m->Attributs.get());
+            Expression(m->Bloc.get());
+            Expression(m->Attributs.get());
             break;
         }
         case snSelectImprimante:
-            ClesExpression(static_cast<TxInstrSelectImprimante*>(i.get())->Nom.get());
+            Expression(static_cast<TxInstrSelectImprimante*>(i.get())->Nom.get());
             break;
         case snVoir:
-            ClesExpression(static_cast<TxInstrVoir*>(i.get())->Expr.get());
+            Expression(static_cast<TxInstrVoir*>(i.get())->Expr.get());
             break;
         case snExecute: {
             auto* x = static_cast<TxInstrExecute*>(i.get());
-            ClesExpression(x->Requete.get());
-            ClesExpression(x->Base.get());
+            Expression(x->Requete.get());
+            Expression(x->Base.get());
             break;
         }
         default:
@@ -386,7 +406,7 @@ std::unique_ptr<TxScript> TxAnalyseur::Analyser(const QString& texte, bool formu
             Erreur(QStringLiteral("Fin Selon sans Selon ouvert"));
         Erreur(QStringLiteral("instruction inattendue : ") + Trouve());
     }
-    ClesInstructions(script->Instructions);
+    TxPoseCles().Instructions(script->Instructions);
     script->Globales = FGlobales;
     script->ListesDeclarees = FListes;
     script->Demandes = FDemandes;

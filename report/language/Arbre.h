@@ -116,7 +116,7 @@ public:
     explicit TxExprNom(int32_t ligne) : TxExpr(snNom, ligne) {}
     QString Nom;
     bool Crochets = false; // written [like this]
-    QString Cle;
+    TxCle Cle;
 };
 
 // prefix.field, prefix.[field], or prefix.+expression (computed field name).
@@ -126,7 +126,7 @@ public:
     QString Prefixe;
     QString Champ;
     PxExpr ChampCalcule;
-    QString ClePrefixe;
+    TxCle ClePrefixe;
 };
 
 class TxExprUnaire : public TxExpr {
@@ -151,7 +151,7 @@ public:
     QString Nom;
     TxListeExpr Arguments;
     bool Parentheses = false; // an argument list was written, maybe empty
-    QString Cle;
+    TxCle Cle;
 };
 
 class TxExprSi : public TxExpr {
@@ -195,14 +195,14 @@ class TxInstrGlobal : public TxInstr {
 public:
     explicit TxInstrGlobal(int32_t ligne) : TxInstr(snGlobal, ligne) {}
     QStringList Noms;
-    QStringList Cles;
+    QList<TxCle> Cles;
 };
 
 class TxInstrDeclaration : public TxInstr {
 public:
     explicit TxInstrDeclaration(int32_t ligne) : TxInstr(snDeclaration, ligne) {}
     QStringList Noms;
-    QStringList Cles;
+    QList<TxCle> Cles;
     TxTypeDeclare TypeDeclare = tdAucun;
     bool EstGlobal = false;
     bool EstTableau = false; // bounds were written
@@ -243,7 +243,7 @@ public:
     TxListeExpr Valeurs;
     bool EstListeParam = false;
     PxExpr Base;
-    QString Cle;
+    TxCle Cle;
 };
 
 // list.Filtre = condition [, values]; an empty condition text removes the filter.
@@ -254,7 +254,7 @@ public:
     bool Crochets = false;
     PxExpr Condition;
     TxListeExpr Valeurs;
-    QString Cle;
+    TxCle Cle;
 };
 
 class TxInstrSi : public TxInstr {
@@ -272,7 +272,7 @@ public:
     explicit TxInstrPourChaque(int32_t ligne) : TxInstr(snPourChaque, ligne) {}
     QString Liste;
     TxListeInstr Corps;
-    QString Cle;
+    TxCle Cle;
 
 protected:
     TxInstrPourChaque(TxSorteNoeud sorte, int32_t ligne) : TxInstr(sorte, ligne) {}
@@ -284,7 +284,7 @@ public:
     QString Variable;
     PxExpr Debut;
     PxExpr Fin;
-    QString CleVariable;
+    TxCle CleVariable;
 };
 
 class TxInstrFaire : public TxInstr {
@@ -314,7 +314,7 @@ public:
     TxSorteLecture Sorte = lePremier;
     QString Liste;
     TxListeExpr Cles; // keys of Lit and LitSupEgal
-    QString Cle;
+    TxCle Cle;
 };
 
 class TxInstrEjectePage : public TxInstr {

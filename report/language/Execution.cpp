@@ -161,15 +161,15 @@ TxExecution::~TxExecution()
         FJournalDoc->ReleveGlobales = nullptr;
 }
 
-TxValeur TxExecution::Variable(const QString& nom) { return ValeurNom(nom, CleNom(nom)); }
+TxValeur TxExecution::Variable(const QString& nom) { return ValeurNom(nom, CleDeNom(nom)); }
 
-PxListe TxExecution::Liste(const QString& nom) const { return FListes.value(CleNom(nom)); }
+PxListe TxExecution::Liste(const QString& nom) const { return FListes.value(CleDeNom(nom)); }
 
-TxTableau* TxExecution::Tableau(const QString& nom) const { return TrouverTableau(CleNom(nom)); }
+TxTableau* TxExecution::Tableau(const QString& nom) const { return TrouverTableau(CleDeNom(nom)); }
 
 // ---------------------------------------------------------------- names
 
-TxValeur TxExecution::ValeurNom(const QString& nom, const QString& k)
+TxValeur TxExecution::ValeurNom(const QString& nom, const TxCle& k)
 {
     auto v = FVariables->constFind(k);
     if (v != FVariables->cend()) {
@@ -197,8 +197,9 @@ TxValeur TxExecution::ValeurNom(const QString& nom, const QString& k)
     TxFonctionExterne f;
     if (TrouverFonction(k, f))
         return f(TxValeurs());
-    if (k == QLatin1String("aujourdhui") || k == QLatin1String("maintenant") || k == QLatin1String("heure"))
-        return AppelerFonctionIntegree(k, TxValeurs(), 0);
+    const QString& t = k.Texte();
+    if (t == QLatin1String("aujourdhui") || t == QLatin1String("maintenant") || t == QLatin1String("heure"))
+        return AppelerFonctionIntegree(t, TxValeurs(), 0);
     if (ChampDeRacine(RognerTexte(nom), r))
         return r;
     AvertirNomJamaisAffecte(nom, k);
@@ -206,14 +207,14 @@ TxValeur TxExecution::ValeurNom(const QString& nom, const QString& k)
     return TxValeur::Vide();
 }
 
-TxValeur TxExecution::ValeurNomCrochets(const QString& nom, const QString& k, bool& donnee)
+TxValeur TxExecution::ValeurNomCrochets(const QString& nom, const TxCle& k, bool& donnee)
 {
     donnee = true;
     const qsizetype point = nom.indexOf(u'.', 1);
     if (point > 0 && point < nom.size() - 1) {
         const QString liste = RognerTexte(nom.left(nom.indexOf(u'.')));
         const QString champ = RognerTexte(nom.mid(nom.indexOf(u'.') + 1));
-        const QString cleListe = CleNom(liste);
+        const TxCle cleListe = CleDeNom(liste);
         if (ListeNommee(liste, cleListe))
             return ValeurChamp(liste, cleListe, champ, 0);
     }
@@ -272,7 +273,7 @@ bool TxExecution::ChampDeRacine(const QString& nom, TxValeur& valeur)
 
 // ---------------------------------------------------------------- lists
 
-bool TxExecution::ListeLitTable(const QString& cle, const QString& table) const
+bool TxExecution::ListeLitTable(const TxCle& cle, const QString& table) const
 {
     const auto it = FTablesRequete.constFind(cle);
     if (it == FTablesRequete.cend())
@@ -283,7 +284,7 @@ bool TxExecution::ListeLitTable(const QString& cle, const QString& table) const
     return false;
 }
 
-PxListe TxExecution::ListeNommee(const QString& nom, const QString& cle)
+PxListe TxExecution::ListeNommee(const QString& nom, const TxCle& cle)
 {
     if (const PxListe l = FListes.value(cle))
         return l;
@@ -293,7 +294,7 @@ PxListe TxExecution::ListeNommee(const QString& nom, const QString& cle)
             const TxListeDeclaree& d = declarees[i];
             if (d.Table.isEmpty() || !MemeTexteSansAccents(d.Table, nom))
                 continue;
-            if (const PxListe l = FListes.value(CleNom(d.Variable)))
+            if (const PxListe l = FListes.value(CleDeNom(d.Variable)))
                 return l;
         }
     }
@@ -307,7 +308,7 @@ PxListe TxExecution::ListeNommee(const QString& nom, const QString& cle)
     return nullptr;
 }
 
-PxListe TxExecution::ListeOuverte(const QString& nom, const QString& cle, int32_t ligne) const
+PxListe TxExecution::ListeOuverte(const QString& nom, const TxCle& cle, int32_t ligne) const
 {
     PxListe l = FListes.value(cle);
     if (!l)
@@ -315,9 +316,16 @@ PxListe TxExecution::ListeOuverte(const QString& nom, const QString& cle, int32_
     return l;
 }
 
-TxValeur TxExecution::ValeurChamp(const QString& liste, const QString& cleListe, const QString& champ, int32_t ligne)
+TxValeur TxExecution::ValeurChamp(const QString& liste, const TxCle& cleListe, const QString& champ, int32_t ligne)
 {
-    const PxListe l = ListeNommee(liste, cleListe);
+    // Most fields are read from an open list: no reference is taken on it.
+    PxListe tenue;
+    IxListe* l = nullptr;
+    const auto ouverte = FListes.constFind(cleListe);
+    if (ouverte != FListes.cend() && *ouverte)
+        l = ouverte->get();
+    else
+        l = (tenue = ListeNommee(liste, cleListe)).get();
     if (!l)
         throw ExReport(QStringLiteral("Liste ou table inconnue : %1 (pour %1.%2)").arg(liste, champ), ligne);
     if (l->ChampExiste(champ)) {
@@ -352,7 +360,7 @@ TxValeur TxExecution::ValeurChamp(const QString& liste, const QString& cleListe,
     return TxValeur::Vide();
 }
 
-TxSorteChamp TxExecution::SorteDuChamp(const PxListe& liste, const QString& champ)
+TxSorteChamp TxExecution::SorteDuChamp(IxListe* liste, const QString& champ)
 {
     if (!liste)
         return scInconnue;
@@ -381,16 +389,17 @@ TxSorteChamp TxExecution::SorteDuChamp(const PxListe& liste, const QString& cham
 
 // ---------------------------------------------------------------- assignment
 
-void TxExecution::AffecterNom(const QString& k, const TxValeur& valeur)
+void TxExecution::AffecterNom(const TxCle& k, const TxValeur& valeur, bool effacerMarque)
 {
     const auto g = FGlobales.find(k);
     if (g != FGlobales.end()) {
-        FVidesGlobaux.remove(k);
+        if (effacerMarque)
+            FVidesGlobaux.remove(k);
         NoterBaseDeValeur(valeur);
         *g = valeur;
         return;
     }
-    if (!FDansFormule)
+    if (!FDansFormule && effacerMarque)
         FVidesLocaux.remove(k);
     if (valeur.Sorte == svListe) {
         TxOrigineListe o;
@@ -434,7 +443,7 @@ void TxExecution::NoterJamaisAffecte(const QString& nom, bool crochets)
                           : n + QStringLiteral(" n'a jamais reçu de valeur");
 }
 
-void TxExecution::VerifierVideLu(const QString& nom, const QString& cle, const TxValeur& valeur, bool global,
+void TxExecution::VerifierVideLu(const QString& nom, const TxCle& cle, const TxValeur& valeur, bool global,
                                  bool crochets)
 {
     if (global) {
@@ -450,19 +459,30 @@ void TxExecution::VerifierVideLu(const QString& nom, const QString& cle, const T
         NoterJamaisAffecte(nom, crochets);
 }
 
-void TxExecution::MarquerVideParErreur(const QString& nom, const QString& cle, int32_t ligne, const QString& cause)
+bool TxExecution::MemeMarque(const TxCle& cle, const QString& cause) const
+{
+    const auto& marques = FGlobales.contains(cle) ? FVidesGlobaux : FVidesLocaux;
+    const auto it = marques.constFind(cle);
+    // The cause is most often a copy of the mark itself.
+    return it != marques.cend() && it->size() == cause.size() && (it->constData() == cause.constData() || *it == cause);
+}
+
+void TxExecution::MarquerVideParErreur(const QString& nom, const TxCle& cle, int32_t ligne, const QString& cause)
 {
     if (FDansFormule)
         return;
-    const QString texte =
-        QStringLiteral("%1 (ligne %2) vient d'un vide par erreur, %3").arg(RognerTexte(nom)).arg(ligne).arg(cause);
-    if (FGlobales.contains(cle))
-        FVidesGlobaux.insert(cle, texte);
-    else if (FVariables->contains(cle))
-        FVidesLocaux.insert(cle, texte);
+    QHash<TxCle, QString>* marques =
+        FGlobales.contains(cle) ? &FVidesGlobaux : FVariables->contains(cle) ? &FVidesLocaux : nullptr;
+    if (!marques)
+        return;
+    // A cause that holds this very mark already is cut there: names that
+    // feed each other in a loop never make the text grow.
+    const QString marque = QStringLiteral("%1 (ligne %2) vient d'un vide par erreur, ").arg(RognerTexte(nom)).arg(ligne);
+    const qsizetype deja = cause.indexOf(marque);
+    marques->insert(cle, deja >= 0 ? cause.mid(deja) : marque + cause);
 }
 
-void TxExecution::AvertirNomJamaisAffecte(const QString& nom, const QString& cle)
+void TxExecution::AvertirNomJamaisAffecte(const QString& nom, const TxCle& cle)
 {
     if (FDansCondition <= 0 || FNomsAvertis.contains(cle))
         return;
@@ -476,19 +496,23 @@ void TxExecution::AvertirNomJamaisAffecte(const QString& nom, const QString& cle
 
 TxValeur TxExecution::EvaluerAvecCauseVide(const TxExpr* e, QString& cause)
 {
-    const QString avant = std::exchange(FCauseVide, QString());
     const int32_t n = FVidesParErreur;
+    if (FCauseVide.isEmpty()) {
+        // Nothing to put back: the cause recorded now stays the run's first.
+        TxValeur v = Evaluer(e);
+        if (FVidesParErreur != n)
+            cause = FCauseVide;
+        return v;
+    }
+    QString avant = std::exchange(FCauseVide, QString());
     struct TxRemise {
-        TxExecution& X;
-        const QString& Avant;
-        ~TxRemise()
-        {
-            if (!Avant.isEmpty())
-                X.FCauseVide = Avant;
-        }
-    } remise{*this, avant};
+        QString& Cause;
+        QString& Avant;
+        ~TxRemise() { Cause = std::move(Avant); }
+    } remise{FCauseVide, avant};
     TxValeur v = Evaluer(e);
-    cause = FVidesParErreur != n ? FCauseVide : QString();
+    if (FVidesParErreur != n)
+        cause = std::move(FCauseVide);
     return v;
 }
 
@@ -510,8 +534,8 @@ TxValeur TxExecution::Evaluer(const TxExpr* e)
     case snNom: {
         const auto* n = static_cast<const TxExprNom*>(e);
         FLigneCourante = e->Ligne();
-        QString tampon;
-        const QString& k = CleDe(n->Cle, n->Nom, tampon);
+        TxCle tampon;
+        const TxCle& k = CleDe(n->Cle, n->Nom, tampon);
         if (n->Crochets) {
             bool donnee = false;
             return ValeurNomCrochets(n->Nom, k, donnee);
@@ -520,8 +544,8 @@ TxValeur TxExecution::Evaluer(const TxExpr* e)
     }
     case snChamp: {
         const auto* c = static_cast<const TxExprChamp*>(e);
-        QString tampon;
-        const QString& k = CleDe(c->ClePrefixe, c->Prefixe, tampon);
+        TxCle tampon;
+        const TxCle& k = CleDe(c->ClePrefixe, c->Prefixe, tampon);
         if (c->ChampCalcule)
             return ValeurChamp(c->Prefixe, k, RognerTexte(Evaluer(c->ChampCalcule.get()).EnTexte()), e->Ligne());
         return ValeurChamp(c->Prefixe, k, c->Champ, e->Ligne());
@@ -582,21 +606,36 @@ double TxExecution::Arithmetique(TxOperateur op, double x, double y, int32_t lig
 // arithmetic below it: they are numbers anyway.
 double TxExecution::EvaluerNombre(const TxExpr* e)
 {
-    if (e) {
-        if (e->Sorte() == snConstante) {
-            const TxValeur& v = static_cast<const TxExprConstante*>(e)->Valeur;
-            return v.Sorte == svNombre ? v.Nombre : v.EnNombre();
+    if (!e)
+        return 0;
+    switch (e->Sorte()) {
+    case snConstante: {
+        const TxValeur& v = static_cast<const TxExprConstante*>(e)->Valeur;
+        return v.Sorte == svNombre ? v.Nombre : v.EnNombre();
+    }
+    case snBinaire: {
+        const auto* b = static_cast<const TxExprBinaire*>(e);
+        if (!EstArithmetique(b->Operateur))
+            break;
+        const double x = EvaluerNombre(b->Gauche.get());
+        const double y = EvaluerNombre(b->Droite.get());
+        switch (b->Operateur) {
+        case opPlus:
+            return x + y;
+        case opMoins:
+            return x - y;
+        case opFois:
+            return x * y;
+        default:
+            return Arithmetique(b->Operateur, x, y, e->Ligne());
         }
-        if (e->Sorte() == snBinaire) {
-            const auto* b = static_cast<const TxExprBinaire*>(e);
-            if (EstArithmetique(b->Operateur)) {
-                const double x = EvaluerNombre(b->Gauche.get());
-                const double y = EvaluerNombre(b->Droite.get());
-                return Arithmetique(b->Operateur, x, y, e->Ligne());
-            }
-        }
-        if (e->Sorte() == snUnaire && static_cast<const TxExprUnaire*>(e)->Operateur == opNegation)
+    }
+    case snUnaire:
+        if (static_cast<const TxExprUnaire*>(e)->Operateur == opNegation)
             return -EvaluerNombre(static_cast<const TxExprUnaire*>(e)->Operande.get());
+        break;
+    default:
+        break;
     }
     return Evaluer(e).EnNombre();
 }

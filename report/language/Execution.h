@@ -74,8 +74,8 @@ private:
     void Noter(const QString& nom);
 
     QStringList FNoms;
-    QSet<QString> FVus;
-    QSet<QString> FExclus; // declared arrays: their reads look like calls
+    QSet<TxCle> FVus;
+    QSet<TxCle> FExclus; // declared arrays: their reads look like calls
 };
 
 // Equality of the language: never raises. Numbers within a relative 1e-12,
@@ -93,11 +93,11 @@ QString PremiereLigne(const QString& texte);
 
 // The key of a node's name: the one the parser folded, else folded here
 // into tampon.
-inline const QString& CleDe(const QString& cle, const QString& nom, QString& tampon)
+inline const TxCle& CleDe(const TxCle& cle, const QString& nom, TxCle& tampon)
 {
-    if (!cle.isNull())
+    if (!cle.EstNulle())
         return cle;
-    tampon = CleNom(nom);
+    tampon = CleDeNom(nom);
     return tampon;
 }
 
@@ -137,7 +137,7 @@ public:
 
     // One open list as an end evaluator captured it.
     struct TxSignetListe {
-        QString Cle;
+        TxCle Cle;
         PxListe Liste;
         int32_t Signet = -1;
         bool Origine = false;
@@ -200,33 +200,36 @@ public:
     const QString& CauseVide() const { return FCauseVide; }
 
 private:
-    using TxVariables = QHash<QString, TxValeur>;
-    using TxTableaux = QHash<QString, PxTableau>;
+    using TxVariables = QHash<TxCle, TxValeur>;
+    using TxTableaux = QHash<TxCle, PxTableau>;
     struct TxListeDeBase {
         PxListe Liste; // held, so that its address names no other list
         TxOrigineListe Origine;
     };
 
     // ---- names and expressions (Execution.cpp)
-    TxValeur ValeurNom(const QString& nom, const QString& cle);
-    TxValeur ValeurNomCrochets(const QString& nom, const QString& cle, bool& donnee);
+    TxValeur ValeurNom(const QString& nom, const TxCle& cle);
+    TxValeur ValeurNomCrochets(const QString& nom, const TxCle& cle, bool& donnee);
     bool ChampDeRacine(const QString& nom, TxValeur& valeur);
-    PxListe ListeNommee(const QString& nom, const QString& cle);
-    PxListe ListeNommee(const QString& nom) { return ListeNommee(nom, CleNom(nom)); }
-    bool ListeLitTable(const QString& cle, const QString& table) const;
-    PxListe ListeOuverte(const QString& nom, const QString& cle, int32_t ligne) const;
-    TxValeur ValeurChamp(const QString& liste, const QString& cleListe, const QString& champ, int32_t ligne);
+    PxListe ListeNommee(const QString& nom, const TxCle& cle);
+    PxListe ListeNommee(const QString& nom) { return ListeNommee(nom, CleDeNom(nom)); }
+    bool ListeLitTable(const TxCle& cle, const QString& table) const;
+    PxListe ListeOuverte(const QString& nom, const TxCle& cle, int32_t ligne) const;
+    TxValeur ValeurChamp(const QString& liste, const TxCle& cleListe, const QString& champ, int32_t ligne);
     TxValeur ValeurChamp(const QString& liste, const QString& champ, int32_t ligne)
     {
-        return ValeurChamp(liste, CleNom(liste), champ, ligne);
+        return ValeurChamp(liste, CleDeNom(liste), champ, ligne);
     }
-    TxSorteChamp SorteDuChamp(const PxListe& liste, const QString& champ);
-    void AffecterNom(const QString& cle, const TxValeur& valeur);
+    TxSorteChamp SorteDuChamp(IxListe* liste, const QString& champ);
+    // effacerMarque false keeps the name's mark of an empty by error.
+    void AffecterNom(const TxCle& cle, const TxValeur& valeur, bool effacerMarque = true);
     void NoterVideParErreur(const QString& cause);
     void NoterJamaisAffecte(const QString& nom, bool crochets);
-    void VerifierVideLu(const QString& nom, const QString& cle, const TxValeur& valeur, bool global, bool crochets);
-    void MarquerVideParErreur(const QString& nom, const QString& cle, int32_t ligne, const QString& cause);
-    void AvertirNomJamaisAffecte(const QString& nom, const QString& cle);
+    void VerifierVideLu(const QString& nom, const TxCle& cle, const TxValeur& valeur, bool global, bool crochets);
+    void MarquerVideParErreur(const QString& nom, const TxCle& cle, int32_t ligne, const QString& cause);
+    // The name's mark of an empty by error is that cause.
+    bool MemeMarque(const TxCle& cle, const QString& cause) const;
+    void AvertirNomJamaisAffecte(const QString& nom, const TxCle& cle);
     TxValeur EvaluerAvecCauseVide(const TxExpr* e, QString& cause);
     bool EvaluerCondition(const TxExpr* e);
     TxValeur EvaluerBinaire(const TxExprBinaire* b);
@@ -234,16 +237,16 @@ private:
     double Arithmetique(TxOperateur op, double x, double y, int32_t ligne) const;
 
     // ---- calls, engine functions, arrays (ExecutionAppels.cpp)
-    bool TrouverFonction(const QString& cle, TxFonctionExterne& fonction) const;
-    bool EstFonction(const QString& nom, const QString& cle) const;
-    bool VariableMoteur(const QString& cle, TxValeur& valeur) const;
+    bool TrouverFonction(const TxCle& cle, TxFonctionExterne& fonction) const;
+    bool EstFonction(const QString& nom, const TxCle& cle) const;
+    bool VariableMoteur(const TxCle& cle, TxValeur& valeur) const;
     TxValeur EvaluerAppel(const TxExprAppel* appel);
     TxValeurs EvaluerArguments(const TxListeExpr& arguments);
     TxValeur EvaluerChangement(const TxExprAppel* appel);
     bool EspaceSuffisantPour(const QString& blocs);
-    TxTableau* TrouverTableau(const QString& cle) const;
+    TxTableau* TrouverTableau(const TxCle& cle) const;
     int32_t IndiceTableau(const TxTableau& tableau, const QString& nom, const TxValeur& indice, int32_t ligne) const;
-    void AffecterElement(const QString& nom, const QString& cle, const TxExpr* indice, const TxExpr* valeur,
+    void AffecterElement(const QString& nom, const TxCle& cle, const TxExpr* indice, const TxExpr* valeur,
                          int32_t ligne);
 
     // ---- journals and the stop (ExecutionJournal.cpp)
@@ -283,7 +286,11 @@ private:
     PxListe OuvrirRequeteAvecValeurs(const PxSource& source, const QString& nom, const QString& sql,
                                      const TxValeurs& valeurs, int32_t ligne);
     PxSource SourceDansBase(const TxExpr* chemin, const QString& prefixe, int32_t ligne, QString& cheminLu);
-    bool OrigineDeListe(const PxListe& liste, TxOrigineListe& origine) const;
+    bool OrigineDeListe(const IxListe* liste, TxOrigineListe& origine) const;
+    bool OrigineDeListe(const PxListe& liste, TxOrigineListe& origine) const
+    {
+        return OrigineDeListe(liste.get(), origine);
+    }
     void NoterBaseDeValeur(const TxValeur& valeur);
 
     // ---- zones, formulas, statistics (ExecutionZones.cpp)
@@ -307,23 +314,23 @@ private:
     TxVariables FVariablesScript;
     TxVariables FGlobales;
     TxVariables FEdition;
-    QHash<QString, PxListe> FListes;
-    QStringList FOrdreListes;
-    QHash<QString, QStringList> FTablesRequete;
-    QHash<QString, TxOrigineListe> FOrigines;
-    QHash<QString, TxOrigineListe> FBasesAlias;
+    QHash<TxCle, PxListe> FListes;
+    QList<TxCle> FOrdreListes;
+    QHash<TxCle, QStringList> FTablesRequete;
+    QHash<TxCle, TxOrigineListe> FOrigines;
+    QHash<TxCle, TxOrigineListe> FBasesAlias;
     QHash<const IxListe*, TxListeDeBase> FBasesListes;
     int32_t FVidesParErreur = 0;
     QString FCauseVide;
-    QHash<QString, QString> FVidesLocaux;
-    QHash<QString, QString> FVidesGlobaux;
+    QHash<TxCle, QString> FVidesLocaux;
+    QHash<TxCle, QString> FVidesGlobaux;
     QHash<QString, QVector<TxChampDecrit>> FChampsDecrits;
     QVector<PxListe> FParcours;
     QVector<int32_t> FLignesParcours;
-    QHash<QString, TxFonctionExterne> FFonctions;
+    QHash<TxCle, TxFonctionExterne> FFonctions;
     QHash<const TxExprAppel*, TxValeur> FChangements;
     QHash<QString, TxAccumulateur> FStatistiques;
-    QSet<QString> FNomsAvertis;
+    QSet<TxCle> FNomsAvertis;
     TxTableaux* FTableaux;
     TxTableaux FTableauxScript;
     TxTableaux FTableauxGlobaux;
@@ -344,7 +351,7 @@ private:
     TxJournalExecution* FJournalDoc = nullptr;
     bool FSansGlobalesAuJournal = false;
     QStringList FNomsGlobales;
-    QStringList FClesGlobales;
+    QList<TxCle> FClesGlobales;
     QVector<TxGlobaleNotee> FDernierReleve;
     QString FFormuleCourante;
 
@@ -354,7 +361,7 @@ private:
     // Formula zones evaluated one inside another (a formula that prints).
     int32_t FZonesImbriquees = 0;
     // The template's block keys, read once per run.
-    QSet<QString> FClesBlocs;
+    QSet<TxCle> FClesBlocs;
     bool FClesBlocsLues = false;
     // A stop asked from another thread, checked between statements.
     std::atomic<bool> FArretDemande{false};

@@ -13,13 +13,13 @@ namespace zov::report {
 
 namespace {
 
-const QString CleEspaceSuffisant = QStringLiteral("espacesuffisant");
-const QString CleEspaceSuffisantSouligne = QStringLiteral("_espacesuffisant");
-const QString CleEspacePied = QStringLiteral("_espacepiedinsuffisant");
-const QString CleFinLignes = QStringLiteral("_finlignes");
-const QString CleChangement = QStringLiteral("changement");
+const TxCle CleEspaceSuffisant(QStringLiteral("espacesuffisant"));
+const TxCle CleEspaceSuffisantSouligne(QStringLiteral("_espacesuffisant"));
+const TxCle CleEspacePied(QStringLiteral("_espacepiedinsuffisant"));
+const TxCle CleFinLignes(QStringLiteral("_finlignes"));
+const TxCle CleChangement(QStringLiteral("changement"));
 
-bool EstCleMoteur(const QString& k)
+bool EstCleMoteur(const TxCle& k)
 {
     return k == CleEspaceSuffisant || k == CleEspaceSuffisantSouligne || k == CleEspacePied || k == CleFinLignes
         || k == CleChangement;
@@ -30,7 +30,7 @@ constexpr qint64 ElementsMaximum = 1000000;
 
 } // namespace
 
-bool EstFonctionConnue(const QString& nom) { return EstCleMoteur(CleNom(nom)) || EstFonctionIntegree(nom); }
+bool EstFonctionConnue(const QString& nom) { return EstCleMoteur(CleDeNom(nom)) || EstFonctionIntegree(nom); }
 
 // ---------------------------------------------------------------- arrays
 
@@ -53,7 +53,7 @@ PxTableau TxExecution::NouveauTableau(int32_t basse, int32_t haute, const QStrin
     return std::make_shared<TxTableau>(basse, haute);
 }
 
-TxTableau* TxExecution::TrouverTableau(const QString& cle) const
+TxTableau* TxExecution::TrouverTableau(const TxCle& cle) const
 {
     if (!FTableaux->isEmpty()) {
         const auto it = FTableaux->constFind(cle);
@@ -87,7 +87,7 @@ int32_t TxExecution::IndiceTableau(const TxTableau& t, const QString& nom, const
     return int32_t(x - t.BorneBasse);
 }
 
-void TxExecution::AffecterElement(const QString& nom, const QString& cle, const TxExpr* indice,
+void TxExecution::AffecterElement(const QString& nom, const TxCle& cle, const TxExpr* indice,
                                   const TxExpr* valeur, int32_t ligne)
 {
     TxTableau* t = TrouverTableau(cle);
@@ -106,33 +106,34 @@ void TxExecution::AffecterElement(const QString& nom, const QString& cle, const 
 
 void TxExecution::EnregistrerFonction(const QString& nom, TxFonctionExterne fonction)
 {
-    const QString k = CleNom(nom);
+    const TxCle k = CleDeNom(nom);
     if (EstCleMoteur(k))
         throw ExReport(QStringLiteral("La fonction %1 est celle du moteur, elle ne peut pas être enregistrée").arg(nom));
-    if (EstFonctionIntegree(k))
+    if (EstFonctionIntegree(k.Texte()))
         throw ExReport(QStringLiteral("La fonction %1 est celle du langage, elle ne peut pas être enregistrée").arg(nom));
     FFonctions.insert(k, std::move(fonction));
 }
 
 void TxExecution::DefinirVariableEdition(const QString& nom, const TxValeur& valeur)
 {
-    FEdition.insert(CleNom(nom), valeur);
+    FEdition.insert(CleDeNom(nom), valeur);
 }
 
-bool TxExecution::TrouverFonction(const QString& k, TxFonctionExterne& fonction) const
+bool TxExecution::TrouverFonction(const TxCle& k, TxFonctionExterne& fonction) const
 {
     if (FFonctions.isEmpty())
         return false;
     auto it = FFonctions.constFind(k);
     if (it == FFonctions.cend())
-        it = k.startsWith(u'_') ? FFonctions.constFind(k.mid(1)) : FFonctions.constFind(u'_' + k);
+        it = k.Texte().startsWith(u'_') ? FFonctions.constFind(TxCle(k.Texte().mid(1)))
+                                        : FFonctions.constFind(TxCle(u'_' + k.Texte()));
     if (it == FFonctions.cend())
         return false;
     fonction = *it;
     return true;
 }
 
-bool TxExecution::EstFonction(const QString& nom, const QString& k) const
+bool TxExecution::EstFonction(const QString& nom, const TxCle& k) const
 {
     TxFonctionExterne f;
     return EstCleMoteur(k) || TrouverFonction(k, f) || EstFonctionIntegree(nom) || TrouverTableau(k);
@@ -140,8 +141,9 @@ bool TxExecution::EstFonction(const QString& nom, const QString& k) const
 
 // ---------------------------------------------------------------- engine values
 
-bool TxExecution::VariableMoteur(const QString& k, TxValeur& valeur) const
+bool TxExecution::VariableMoteur(const TxCle& cle, TxValeur& valeur) const
 {
+    const QString& k = cle.Texte();
     if (k == QLatin1String("page")) {
         valeur = TxValeur::DeNombre(FPage ? FPage->Page() : 0);
     } else if (k == QLatin1String("nbpages")) {
@@ -175,8 +177,8 @@ TxValeurs TxExecution::EvaluerArguments(const TxListeExpr& arguments)
 
 TxValeur TxExecution::EvaluerAppel(const TxExprAppel* appel)
 {
-    QString tampon;
-    const QString& k = CleDe(appel->Cle, appel->Nom, tampon);
+    TxCle tampon;
+    const TxCle& k = CleDe(appel->Cle, appel->Nom, tampon);
     const int32_t ligne = appel->Ligne();
     if (const TxTableau* t = TrouverTableau(k)) {
         if (!appel->Parentheses || appel->Arguments.size() != 1)
@@ -206,9 +208,9 @@ TxValeur TxExecution::EvaluerAppel(const TxExprAppel* appel)
             FPage->FermerPaires();
         return TxValeur::Vide();
     }
-    if (EstFonctionIntegree(k))
+    if (EstFonctionIntegree(k.Texte()))
         return AppelerFonctionIntegree(appel->Nom, EvaluerArguments(appel->Arguments), ligne);
-    if (appel->Parentheses || k.startsWith(u'_'))
+    if (appel->Parentheses || k.Texte().startsWith(u'_'))
         return TxValeur::Vide();
     return ValeurNom(appel->Nom, k);
 }
@@ -249,14 +251,14 @@ bool TxExecution::EspaceSuffisantPour(const QString& blocs)
 TxReleveAppels::TxReleveAppels(const TxScript& script)
 {
     for (const TxTableauDeclare& t : script.Tableaux)
-        FExclus.insert(CleNom(t.Nom));
+        FExclus.insert(CleDeNom(t.Nom));
 }
 
 void TxReleveAppels::Noter(const QString& nom)
 {
     if (EstFonctionConnue(nom))
         return;
-    const QString k = CleNom(nom);
+    const TxCle k = CleDeNom(nom);
     if (FExclus.contains(k) || FVus.contains(k))
         return;
     FVus.insert(k);

@@ -84,18 +84,18 @@ void TxExecution::Executer()
     FClesBlocsLues = false;
 
     for (const TxTableauDeclare& t : script.Tableaux) {
-        const QString k = CleNom(t.Nom);
+        const TxCle k = CleDeNom(t.Nom);
         if (t.EstGlobal && !FTableauxGlobaux.contains(k))
             FTableauxGlobaux.insert(k, NouveauTableau(t.BorneBasse, t.BorneHaute, t.Nom, t.Ligne));
     }
     FGlobales.clear();
     for (const QString& nom : script.Globales) {
-        const QString k = CleNom(nom);
+        const TxCle k = CleDeNom(nom);
         if (!FGlobales.contains(k) && !FTableauxGlobaux.contains(k))
             FGlobales.insert(k, TxValeur::Vide());
     }
     for (const QString& nom : script.Demandes) {
-        const QString k = CleNom(nom);
+        const TxCle k = CleDeNom(nom);
         if (!FGlobales.contains(k))
             FGlobales.insert(k, TxValeur::Vide());
     }
@@ -176,22 +176,28 @@ void TxExecution::ExecuterInstruction(const TxInstr* instruction)
     switch (instruction->Sorte()) {
     case snAffectationIndicee: {
         const auto* a = static_cast<const TxInstrAffectationIndicee*>(instruction);
-        QString tampon;
+        TxCle tampon;
         AffecterElement(a->Cible->Nom, CleDe(a->Cible->Cle, a->Cible->Nom, tampon), a->Indice.get(),
                         a->Valeur.get(), ligne);
         break;
     }
     case snAffectation: {
         const auto* a = static_cast<const TxInstrAffectation*>(instruction);
-        QString tampon;
-        const QString& k = CleDe(a->Cible->Cle, a->Cible->Nom, tampon);
+        TxCle tampon;
+        const TxCle& k = CleDe(a->Cible->Cle, a->Cible->Nom, tampon);
         if (TrouverTableau(k))
             throw ExReport(QStringLiteral("%1 est un tableau : il s'affecte par élément, %1(i) = valeur").arg(a->Cible->Nom),
                            ligne);
         QString cause;
         const TxValeur v = EvaluerAvecCauseVide(a->Valeur.get(), cause);
-        AffecterNom(k, v);
-        if (!cause.isEmpty())
+        if (cause.isEmpty()) {
+            AffecterNom(k, v);
+            break;
+        }
+        // A running total that read its own mark keeps it as it is.
+        const bool memeMarque = !FDansFormule && v.Sorte != svListe && MemeMarque(k, cause);
+        AffecterNom(k, v, !memeMarque);
+        if (!memeMarque)
             MarquerVideParErreur(a->Cible->Nom, k, ligne, cause);
         break;
     }
@@ -206,7 +212,7 @@ void TxExecution::ExecuterInstruction(const TxInstr* instruction)
     case snGlobal: {
         const auto* g = static_cast<const TxInstrGlobal*>(instruction);
         for (qsizetype n = 0; n < g->Noms.size(); ++n) {
-            const QString k = n < g->Cles.size() ? g->Cles[n] : CleNom(g->Noms[n]);
+            const TxCle k = n < g->Cles.size() ? g->Cles[n] : CleDeNom(g->Noms[n]);
             if (!FGlobales.contains(k))
                 FGlobales.insert(k, TxValeur::Vide());
         }
@@ -288,7 +294,7 @@ void TxExecution::ExecuterInstruction(const TxInstr* instruction)
                            + QLatin1String(NomInstruction(instruction->Sorte())),
                        ligne);
     }
-    if (!garde)
+    if (!garde && (FDernierResultat.Sorte != svVide || FDernierResultat.Liste))
         FDernierResultat = TxValeur::Vide();
 }
 
@@ -304,7 +310,7 @@ bool TxExecution::EstAffectationElement(const TxExpr* e) const
     const auto* a = static_cast<const TxExprAppel*>(b->Gauche.get());
     if (!a->Parentheses || a->Arguments.size() != 1)
         return false;
-    QString tampon;
+    TxCle tampon;
     return TrouverTableau(CleDe(a->Cle, a->Nom, tampon)) != nullptr;
 }
 
@@ -337,7 +343,7 @@ void TxExecution::ExecuterExpression(const TxInstrExpression* instruction)
     if (EstAffectationElement(e)) {
         const auto* b = static_cast<const TxExprBinaire*>(e);
         const auto* a = static_cast<const TxExprAppel*>(b->Gauche.get());
-        QString tampon;
+        TxCle tampon;
         AffecterElement(a->Nom, CleDe(a->Cle, a->Nom, tampon), a->Arguments[0].get(), b->Droite.get(),
                         instruction->Ligne());
         FDernierResultat = TxValeur::Vide();
@@ -345,7 +351,7 @@ void TxExecution::ExecuterExpression(const TxInstrExpression* instruction)
     }
     if (e->Sorte() == snAppel && !passe) {
         const auto* a = static_cast<const TxExprAppel*>(e);
-        QString tampon;
+        TxCle tampon;
         if (!EstFonction(a->Nom, CleDe(a->Cle, a->Nom, tampon)))
             throw ExReport(QStringLiteral("fonction inconnue : %1").arg(a->Nom), instruction->Ligne());
     }
@@ -357,7 +363,7 @@ void TxExecution::ExecuterExpression(const TxInstrExpression* instruction)
 void TxExecution::ExecuterDeclaration(const TxInstrDeclaration* d)
 {
     for (qsizetype n = 0; n < d->Noms.size(); ++n) {
-        const QString k = n < d->Cles.size() ? d->Cles[n] : CleNom(d->Noms[n]);
+        const TxCle k = n < d->Cles.size() ? d->Cles[n] : CleDeNom(d->Noms[n]);
         if (d->EstTableau) {
             TxTableaux& tableaux = d->EstGlobal ? FTableauxGlobaux : *FTableaux;
             if (!tableaux.contains(k))
@@ -400,8 +406,8 @@ double TxExecution::Borne(const TxInstrPourIndice* pour, const TxExpr* e, const 
 
 void TxExecution::ExecuterPourIndice(const TxInstrPourIndice* pour)
 {
-    QString tampon;
-    const QString& k = CleDe(pour->CleVariable, pour->Variable, tampon);
+    TxCle tampon;
+    const TxCle& k = CleDe(pour->CleVariable, pour->Variable, tampon);
     AffecterNom(k, TxValeur::DeNombre(Borne(pour, pour->Debut.get(), QStringLiteral("de début"))));
     const double fin = Borne(pour, pour->Fin.get(), QStringLiteral("de fin"));
     for (;;) {
@@ -418,7 +424,7 @@ void TxExecution::ExecuterPourIndice(const TxInstrPourIndice* pour)
 
 void TxExecution::ExecuterPourChaque(const TxInstrPourChaque* pour)
 {
-    QString tampon;
+    TxCle tampon;
     const PxListe l = ListeOuverte(pour->Liste, CleDe(pour->Cle, pour->Liste, tampon), pour->Ligne());
     l->Premier();
     FParcours.append(l);
@@ -457,10 +463,10 @@ bool TxExecution::BlocExiste(const QString& nom)
     if (!FClesBlocsLues) {
         FClesBlocs.clear();
         for (const auto& b : FModele->Blocs)
-            FClesBlocs.insert(SansAccents(b->Nom));
+            FClesBlocs.insert(TxCle(SansAccents(b->Nom)));
         FClesBlocsLues = true;
     }
-    return FClesBlocs.contains(SansAccents(nom));
+    return FClesBlocs.contains(TxCle(SansAccents(nom)));
 }
 
 void TxExecution::ExecuterImprimer(const TxInstrImprimer* imprimer)
@@ -480,7 +486,7 @@ void TxExecution::ExecuterImprimer(const TxInstrImprimer* imprimer)
             fins << f;
             continue;
         }
-        const QString cle = QStringLiteral("fin:%1:%2").arg(ligne).arg(CleNom(f));
+        const TxCle cle(QStringLiteral("fin:%1:%2").arg(ligne).arg(CleNom(f)));
         if (!FNomsAvertis.contains(cle)) {
             FNomsAvertis.insert(cle);
             Avertir(QStringLiteral("ligne %1 : le bloc de fin %2 n'existe pas, %3 imprimé seul")
@@ -513,7 +519,7 @@ void TxExecution::ExecuterImprimer(const TxInstrImprimer* imprimer)
 
 void TxExecution::ExecuterLecture(const TxInstrLecture* lecture)
 {
-    QString tampon;
+    TxCle tampon;
     const PxListe l = ListeOuverte(lecture->Liste, CleDe(lecture->Cle, lecture->Liste, tampon), lecture->Ligne());
     switch (lecture->Sorte) {
     case leLit:
@@ -559,7 +565,7 @@ void TxExecution::ExecuterForm(const TxInstrForm* form)
         return;
     TxValeurs valeurs;
     for (const TxDemande& d : form->Demandes)
-        valeurs.append(ValeurNom(d.Variable, CleNom(d.Variable)));
+        valeurs.append(ValeurNom(d.Variable, CleDeNom(d.Variable)));
     if (!FRappelFormulaire(form->Titre, form->Demandes, valeurs)) {
         Journaliser(QStringLiteral("Formulaire annulé par l'utilisateur"), ceJournal);
         FArretVoulu = true;
@@ -571,7 +577,7 @@ void TxExecution::ExecuterForm(const TxInstrForm* form)
                            .arg(form->Demandes.size()),
                        form->Ligne());
     for (qsizetype i = 0; i < valeurs.size(); ++i)
-        AffecterNom(CleNom(form->Demandes[i].Variable), valeurs[i]);
+        AffecterNom(CleDeNom(form->Demandes[i].Variable), valeurs[i]);
 }
 
 } // namespace zov::report

@@ -118,11 +118,11 @@ void TxExecution::PreparerJournal()
     if (FSansGlobalesAuJournal || !FModele || !FModele->ScriptAnalyse)
         return;
     const TxScript& s = *FModele->ScriptAnalyse;
-    QSet<QString> pris;
+    QSet<TxCle> pris;
     for (const QStringList* noms : {&s.Globales, &s.Demandes}) {
         for (const QString& nom : *noms) {
-            const QString k = CleNom(nom);
-            if (k.isEmpty() || pris.contains(k) || FTableauxGlobaux.contains(k))
+            const TxCle k = CleDeNom(nom);
+            if (k.Texte().isEmpty() || pris.contains(k) || FTableauxGlobaux.contains(k))
                 continue;
             pris.insert(k);
             FNomsGlobales << RognerTexte(nom);
@@ -138,7 +138,7 @@ QVector<TxGlobaleNotee> TxExecution::ReleverGlobales()
     QVector<TxGlobaleNotee> r;
     r.reserve(FNomsGlobales.size());
     for (qsizetype i = 0; i < FNomsGlobales.size(); ++i) {
-        const QString& k = FClesGlobales[i];
+        const TxCle& k = FClesGlobales[i];
         TxGlobaleNotee g{FNomsGlobales[i], QString()};
         const auto v = FGlobales.constFind(k);
         if (v != FGlobales.cend()) {

@@ -106,13 +106,14 @@ PxSource TxExecution::SourceDansBase(const TxExpr* chemin, const QString& prefix
     return autre;
 }
 
-bool TxExecution::OrigineDeListe(const PxListe& liste, TxOrigineListe& origine) const
+bool TxExecution::OrigineDeListe(const IxListe* liste, TxOrigineListe& origine) const
 {
     origine = TxOrigineListe();
     if (!liste)
         return false;
-    for (const QString& k : FOrdreListes) {
-        if (FListes.value(k) != liste)
+    for (const TxCle& k : FOrdreListes) {
+        const auto l = FListes.constFind(k);
+        if (l == FListes.cend() || l->get() != liste)
             continue;
         auto o = FOrigines.constFind(k);
         if (o == FOrigines.cend()) {
@@ -125,7 +126,7 @@ bool TxExecution::OrigineDeListe(const PxListe& liste, TxOrigineListe& origine) 
             return true;
         }
     }
-    const auto b = FBasesListes.constFind(liste.get());
+    const auto b = FBasesListes.constFind(liste);
     if (b != FBasesListes.cend() && b->Origine.Source) {
         origine = b->Origine;
         return true;
@@ -222,7 +223,7 @@ void TxExecution::ExecuterListe(const TxInstrListe* instruction)
                 throw ExReport(QStringLiteral("Liste %1 : aucune liste courante n'a été fournie").arg(variable), ligne);
             break;
         case slLiee: {
-            const QString cleDe = CleNom(instruction->De);
+            const TxCle cleDe = CleDeNom(instruction->De);
             const PxListe maitre = ListeOuverte(instruction->De, cleDe, ligne);
             // A master of another database has its linked rows there too.
             const TxOrigineListe* m = nullptr;
@@ -256,8 +257,8 @@ void TxExecution::ExecuterListe(const TxInstrListe* instruction)
     l->Premier();
     JournaliserRequete(DecrireOrigine(variable, o), l);
 
-    QString tampon;
-    const QString& k = CleDe(instruction->Cle, variable, tampon);
+    TxCle tampon;
+    const TxCle& k = CleDe(instruction->Cle, variable, tampon);
     if (requete)
         FTablesRequete.insert(k, tables);
     else
@@ -281,8 +282,8 @@ void TxExecution::ExecuterFiltre(const TxInstrFiltre* instruction)
 {
     const int32_t ligne = instruction->Ligne();
     const QString& nom = instruction->Variable;
-    QString tampon;
-    const QString& k = CleDe(instruction->Cle, nom, tampon);
+    TxCle tampon;
+    const TxCle& k = CleDe(instruction->Cle, nom, tampon);
     const auto trouvee = FOrigines.constFind(k);
     if (!FListes.value(k) || trouvee == FOrigines.cend())
         throw ExReport(QStringLiteral("%1.Filtre : %1 n'est pas une liste ouverte par Liste ou ListeParam").arg(nom), ligne);

@@ -48,7 +48,7 @@ QString TxExecution::EvaluerZone(const TxZone& zone)
         if (!zone.Prefixe.isEmpty())
             return ValeurChamp(zone.Prefixe, zone.Champ, 0).EnTexte();
         bool donnee = false;
-        return ValeurNomCrochets(zone.Champ, CleNom(zone.Champ), donnee).EnTexte();
+        return ValeurNomCrochets(zone.Champ, CleDeNom(zone.Champ), donnee).EnTexte();
     }
     case szLigne:
     case szCadre:
@@ -67,7 +67,7 @@ QString TxExecution::TexteChamp(const TxZone& zone)
         if (!zone.Prefixe.isEmpty())
             v = ValeurChamp(zone.Prefixe, zone.Champ, 0);
         else
-            v = ValeurNomCrochets(zone.Champ, CleNom(zone.Champ), donnee);
+            v = ValeurNomCrochets(zone.Champ, CleDeNom(zone.Champ), donnee);
         Accumuler(zone.Prefixe, zone.Champ, v);
     }
     if (!zone.Format.isEmpty())
@@ -160,12 +160,12 @@ QString TxExecution::TexteDeReference(const QString& reference)
         QString b = RognerTexte(reference.mid(premier + 1));
         if (b.size() > 1 && b.startsWith(u'[') && b.endsWith(u']'))
             b = RognerTexte(b.mid(1, b.size() - 2));
-        const QString cle = CleNom(a);
+        const TxCle cle = CleDeNom(a);
         if (ListeNommee(a, cle))
             return FormaterParDefaut(ValeurChamp(a, cle, b, 0));
     }
     bool donnee = false;
-    return ValeurNomCrochets(reference, CleNom(reference), donnee).EnTexte();
+    return ValeurNomCrochets(reference, CleDeNom(reference), donnee).EnTexte();
 }
 
 QString TxExecution::FormaterParDefaut(const TxValeur& valeur)
@@ -301,7 +301,7 @@ QString TxExecution::ValeurImage(const TxZone& zone)
 TxEvaluationZone TxExecution::EvaluateurDeFin()
 {
     QVector<TxSignetListe> signets;
-    for (const QString& k : FOrdreListes) {
+    for (const TxCle& k : FOrdreListes) {
         const PxListe l = FListes.value(k);
         if (!l)
             continue;

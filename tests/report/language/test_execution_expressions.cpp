@@ -153,6 +153,20 @@ TEST(ExecutionExpressions, AvertissementDansUneFormule)
               QStringList{U("2 : formule « x = jamais », ligne 2 : nom jamais affecté lu dans une condition : jamais")});
 }
 
+TEST(ExecutionExpressions, VideParErreurQuiSePropage)
+{
+    TxEssai e;
+    const QString boucle = U("Global T\nPour Chaque i Entre 1 et 50\n  T = T + i\n  x = y + 1\n  y = x\nBoucler\n");
+    // A running total and two names fed by each other keep one mark each,
+    // however long the loop.
+    EXPECT_EQ(Refus<ExReport>([&] { e.Executer(boucle + U("Execute \"delete from X_T\" dans T")); }),
+              U("Ligne 7 : Execute dans T : le chemin « 1275 » vient d'un vide par erreur, T (ligne 3) vient d'un vide "
+                "par erreur, T n'a jamais reçu de valeur"));
+    EXPECT_EQ(Refus<ExReport>([&] { e.Executer(boucle + U("Execute \"delete from X_T\" dans y")); }),
+              U("Ligne 7 : Execute dans y : le chemin « 50 » vient d'un vide par erreur, y (ligne 5) vient d'un vide par "
+                "erreur, x (ligne 4) vient d'un vide par erreur, y n'a jamais reçu de valeur"));
+}
+
 TEST(ExecutionAppels, EnregistrementsRefuses)
 {
     const struct {
