@@ -97,12 +97,14 @@ void LireEtAnalyser(benchmark::State& s, const QString& chemin)
     LireModele(chemin);
     for (auto _ : s) {
         auto m = LireModele(chemin);
-        auto script = AnalyserScript(m->Script);
+        // One parser for the script and every formula, as the run does.
+        TxAnalyseur analyseur;
+        auto script = analyseur.Analyser(m->Script, false);
         benchmark::DoNotOptimize(script);
         for (const auto& b : m->Blocs)
             for (const auto& z : b->Zones)
                 if (z->Sorte == szFormule) {
-                    auto f = AnalyserFormule(z->Formule);
+                    auto f = analyseur.Analyser(z->Formule, true);
                     benchmark::DoNotOptimize(f);
                 }
     }

@@ -45,22 +45,29 @@ bool EstConstanteTexte(const TxExpr* e)
 // text per key, so that the run compares keys by their address.
 class TxPoseCles {
 public:
+    TxPoseCles(QHash<QString, TxCle>& cles, QHash<QString, TxCle>& ecrits) : FCles(cles), FEcrits(ecrits) {}
     void Instructions(TxListeInstr& liste);
 
 private:
     TxCle Cle(const QString& nom)
     {
+        // A script writes its names the same way again and again.
+        const auto ecrit = FEcrits.constFind(nom);
+        if (ecrit != FEcrits.cend())
+            return *ecrit;
         const QString k = CleNom(nom);
         auto it = FCles.constFind(k);
         if (it == FCles.cend())
             it = FCles.insert(k, TxCle(k));
+        FEcrits.insert(nom, *it);
         return *it;
     }
     QList<TxCle> ClesDe(const QStringList& noms);
     void Expressions(TxListeExpr& liste);
     void Expression(TxExpr* e);
 
-    QHash<QString, TxCle> FCles;
+    QHash<QString, TxCle>& FCles;   // by key
+    QHash<QString, TxCle>& FEcrits; // by name as written
 };
 
 void TxPoseCles::Expressions(TxListeExpr& liste)
@@ -372,7 +379,7 @@ bool TxAnalyseur::EstFinDeBloc() const
 
 std::unique_ptr<TxScript> TxAnalyseur::Analyser(const QString& texte, bool formule)
 {
-    FJetons = DecouperEnJetons(texte);
+    FLexique.Decouper(texte, FJetons);
     FAscii.assign(size_t(FJetons.size()), false);
     for (qsizetype i = 0; i < FJetons.size(); ++i) {
         const QString& t = FJetons[i].Texte;
@@ -406,7 +413,12 @@ std::unique_ptr<TxScript> TxAnalyseur::Analyser(const QString& texte, bool formu
             Erreur(QStringLiteral("Fin Selon sans Selon ouvert"));
         Erreur(QStringLiteral("instruction inattendue : ") + Trouve());
     }
-    TxPoseCles().Instructions(script->Instructions);
+    // Kept from one text to the next, within bounds.
+    if (FCles.size() > 20000) {
+        FCles.clear();
+        FEcrits.clear();
+    }
+    TxPoseCles(FCles, FEcrits).Instructions(script->Instructions);
     script->Globales = FGlobales;
     script->ListesDeclarees = FListes;
     script->Demandes = FDemandes;
@@ -1355,22 +1367,41 @@ constexpr uint8_t SansSigne = 0xFF;
 } // namespace
 
 // Each operand climbs all seven levels: the operator of each token is found
-// once, not once per level and per operand.
+// once, not once per level and per operand. Signs are told by their text,
+// words by the three that are operators.
 void TxAnalyseur::ClasserSignes()
 {
+    const auto rang = [](int niveau, int k) { return uint8_t(niveau << 4 | k); };
     FSignes.assign(size_t(FJetons.size()), SansSigne);
     for (qsizetype i = 0; i < FJetons.size(); ++i) {
         const TxJeton& j = FJetons[i];
-        if (j.Sorte != jtMot && j.Sorte != jtOperateur)
-            continue;
-        for (uint8_t niveau = 1; niveau < 8 && FSignes[size_t(i)] == SansSigne; ++niveau)
-            for (qsizetype k = 0; k < Signes[niveau].size(); ++k) {
-                const TxSigne& s = Signes[niveau][k];
-                if (s.Mot ? EstMotIndice(s.Texte, i) : (j.Sorte == jtOperateur && j.Texte == s.Texte)) {
-                    FSignes[size_t(i)] = uint8_t(niveau << 4 | k);
-                    break;
-                }
+        uint8_t& signe = FSignes[size_t(i)];
+        if (j.Sorte == jtOperateur) {
+            const QString& t = j.Texte;
+            const char16_t a = t.isEmpty() ? 0 : t[0].unicode();
+            const char16_t b = t.size() > 1 ? t[1].unicode() : 0;
+            if (t.size() > 2)
+                continue;
+            switch (a) {
+            case u'=': signe = b ? SansSigne : rang(4, 0); break;
+            case u'<': signe = b == u'>' ? rang(4, 1) : b == u'=' ? rang(4, 4) : b ? SansSigne : rang(4, 2); break;
+            case u'>': signe = b == u'=' ? rang(4, 5) : b ? SansSigne : rang(4, 3); break;
+            case u'&': signe = b ? SansSigne : rang(5, 0); break;
+            case u'+': signe = b ? SansSigne : rang(6, 0); break;
+            case u'-': signe = b ? SansSigne : rang(6, 1); break;
+            case u'*': signe = b ? SansSigne : rang(7, 0); break;
+            case u'/': signe = b ? SansSigne : rang(7, 1); break;
+            case u'%': signe = b ? SansSigne : rang(7, 2); break;
+            default: break;
             }
+        } else if (j.Sorte == jtMot) {
+            if (EstMotIndice(Signes[1][0].Texte, i))
+                signe = rang(1, 0);
+            else if (EstMotIndice(Signes[2][0].Texte, i))
+                signe = rang(2, 0);
+            else if (EstMotIndice(Signes[4][6].Texte, i))
+                signe = rang(4, 6);
+        }
     }
 }
 
