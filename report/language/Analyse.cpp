@@ -47,8 +47,7 @@ class TxPoseCles {
 public:
     TxPoseCles(QHash<QString, TxCle>& cles, QHash<QString, TxCle>& ecrits) : FCles(cles), FEcrits(ecrits) {}
     void Instructions(TxListeInstr& liste);
-
-private:
+    QList<TxCle> ClesDe(const QStringList& noms);
     TxCle Cle(const QString& nom)
     {
         // A script writes its names the same way again and again.
@@ -62,7 +61,8 @@ private:
         FEcrits.insert(nom, *it);
         return *it;
     }
-    QList<TxCle> ClesDe(const QStringList& noms);
+
+private:
     void Expressions(TxListeExpr& liste);
     void Expression(TxExpr* e);
 
@@ -418,12 +418,19 @@ std::unique_ptr<TxScript> TxAnalyseur::Analyser(const QString& texte, bool formu
         FCles.clear();
         FEcrits.clear();
     }
-    TxPoseCles(FCles, FEcrits).Instructions(script->Instructions);
+    TxPoseCles cles(FCles, FEcrits);
+    cles.Instructions(script->Instructions);
     script->Globales = FGlobales;
+    script->ClesGlobales = cles.ClesDe(FGlobales);
     script->ListesDeclarees = FListes;
+    for (TxListeDeclaree& l : script->ListesDeclarees)
+        l.Cle = cles.Cle(l.Variable);
     script->Demandes = FDemandes;
+    script->ClesDemandes = cles.ClesDe(FDemandes);
     script->Avertissements = FAvertissements;
     script->Tableaux = FTableaux;
+    for (TxTableauDeclare& t : script->Tableaux)
+        t.Cle = cles.Cle(t.Nom);
     return script;
 }
 

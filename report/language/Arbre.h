@@ -61,6 +61,7 @@ struct TxListeDeclaree {
     QString Variable;
     QString Table; // only for a constant table name
     TxSorteListe Sorte = slTable;
+    TxCle Cle; // of Variable
 };
 
 struct TxTableauDeclare {
@@ -69,6 +70,7 @@ struct TxTableauDeclare {
     int32_t BorneHaute = 0;
     bool EstGlobal = false;
     int32_t Ligne = 0;
+    TxCle Cle; // of Nom
 };
 
 class TxNoeud {
@@ -368,6 +370,8 @@ struct TxScript {
     TxListeInstr Instructions;
     QStringList Globales;      // in order of appearance, repeats kept
     QStringList Demandes;      // each variable once
+    QList<TxCle> ClesGlobales; // their keys, one for one
+    QList<TxCle> ClesDemandes;
     QStringList Avertissements;
     QVector<TxListeDeclaree> ListesDeclarees;
     QVector<TxTableauDeclare> Tableaux;

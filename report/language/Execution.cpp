@@ -294,7 +294,7 @@ PxListe TxExecution::ListeNommee(const QString& nom, const TxCle& cle)
             const TxListeDeclaree& d = declarees[i];
             if (d.Table.isEmpty() || !MemeTexteSansAccents(d.Table, nom))
                 continue;
-            if (const PxListe l = FListes.value(CleDeNom(d.Variable)))
+            if (const PxListe l = FListes.value(d.Cle.EstNulle() ? CleDeNom(d.Variable) : d.Cle))
                 return l;
         }
     }

@@ -83,19 +83,23 @@ void TxExecution::Executer()
     FTableauxGlobaux.clear();
     FClesBlocsLues = false;
 
+    // The parser's keys, so that the script's names find them by address.
+    const auto cle = [](const QList<TxCle>& cles, qsizetype i, const QString& nom) {
+        return i < cles.size() ? cles[i] : CleDeNom(nom);
+    };
     for (const TxTableauDeclare& t : script.Tableaux) {
-        const TxCle k = CleDeNom(t.Nom);
+        const TxCle k = t.Cle.EstNulle() ? CleDeNom(t.Nom) : t.Cle;
         if (t.EstGlobal && !FTableauxGlobaux.contains(k))
             FTableauxGlobaux.insert(k, NouveauTableau(t.BorneBasse, t.BorneHaute, t.Nom, t.Ligne));
     }
     FGlobales.clear();
-    for (const QString& nom : script.Globales) {
-        const TxCle k = CleDeNom(nom);
+    for (qsizetype i = 0; i < script.Globales.size(); ++i) {
+        const TxCle k = cle(script.ClesGlobales, i, script.Globales[i]);
         if (!FGlobales.contains(k) && !FTableauxGlobaux.contains(k))
             FGlobales.insert(k, TxValeur::Vide());
     }
-    for (const QString& nom : script.Demandes) {
-        const TxCle k = CleDeNom(nom);
+    for (qsizetype i = 0; i < script.Demandes.size(); ++i) {
+        const TxCle k = cle(script.ClesDemandes, i, script.Demandes[i]);
         if (!FGlobales.contains(k))
             FGlobales.insert(k, TxValeur::Vide());
     }

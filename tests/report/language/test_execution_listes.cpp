@@ -190,6 +190,8 @@ TEST(ExecutionListes, Execute)
     sans.Script(U("Execute \"delete from X_T\""));
     TxExecution x(&sans.Modele, nullptr, nullptr);
     EXPECT_EQ(Refus<ExReport>([&] { x.Executer(); }), U("Ligne 1 : Execute : aucune source"));
+    sans.Script(U("L = Liste \"T\""));
+    EXPECT_EQ(Refus<ExReport>([&] { x.Executer(); }), U("Ligne 1 : Liste L : aucune source"));
 }
 
 } // namespace
