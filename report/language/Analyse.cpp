@@ -735,7 +735,7 @@ void TxAnalyseur::AnalyserDeclaration(TxListeInstr& liste, bool global, int32_t 
         if (global)
             FGlobales << nom;
         if (d->EstTableau)
-            FTableaux.append(TxTableauDeclare{nom, d->BorneBasse, d->BorneHaute, global, ligne});
+            FTableaux.append(TxTableauDeclare{nom, d->BorneBasse, d->BorneHaute, global, ligne, TxCle()});
     }
 }
 
@@ -912,7 +912,7 @@ void TxAnalyseur::AnalyserListe(TxListeInstr& liste, const QString& nom, int32_t
         if (l->Sorte == slTable || l->Sorte == slLiee)
             table = texte;
     }
-    FListes.append(TxListeDeclaree{nom, table, l->Sorte});
+    FListes.append(TxListeDeclaree{nom, table, l->Sorte, TxCle()});
 }
 
 // Values, then sort, then database: the order is fixed.
