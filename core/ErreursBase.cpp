@@ -135,7 +135,10 @@ bool EstTexteTropLong(const std::exception& e, int* limite)
 bool EstNombreHorsLimites(const std::exception& e)
 {
     const fb::EBase* b = Base(e);
-    return b && ACode(*b, {isc_numeric_out_of_range}) && !ACode(*b, {isc_string_truncation});
+    return b
+        && ACode(*b, {isc_numeric_out_of_range, isc_exception_integer_overflow, isc_exception_float_overflow,
+                      isc_exception_float_underflow})
+        && !ACode(*b, {isc_string_truncation});
 }
 
 bool EstDateHorsLimites(const std::exception& e)
