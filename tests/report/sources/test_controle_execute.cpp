@@ -4,6 +4,7 @@
 #include "tests/support/BaseDeTest.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace zov;
@@ -264,24 +265,36 @@ TEST_F(ExecuteSurBase, LeMoteurRefuseDeLireUneProcedureDeNumerotation)
 
 TEST_F(ExecuteSurBase, AucuneProcedureSelectionnableNEcrit)
 {
-    // What a SELECT can call writes nothing: no selectable procedure of the
-    // dossier holds a write, a routine call or a generator.
+    // What a SELECT can call writes nothing: no selectable procedure nor
+    // stored function of the dossier holds a write, a call of a procedure,
+    // the session's context or a generator; a dynamic statement only reads.
+    const QRegularExpression lectureDynamique(U("EXECUTE\\s+STATEMENT\\s*\\(?\\s*'\\s*SELECT\\s"),
+                                              QRegularExpression::CaseInsensitiveOption);
     int nb = 0;
-    auto q = Connexion().Requete(U("SELECT TRIM(RDB$PROCEDURE_NAME), RDB$PROCEDURE_SOURCE FROM RDB$PROCEDURES "
-                                   "WHERE RDB$PROCEDURE_TYPE = 1 AND COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
+    auto q = Connexion().Requete(
+        U("SELECT TRIM(RDB$PROCEDURE_NAME), RDB$PROCEDURE_SOURCE FROM RDB$PROCEDURES "
+          "WHERE RDB$PROCEDURE_TYPE = 1 AND COALESCE(RDB$SYSTEM_FLAG, 0) = 0 UNION ALL "
+          "SELECT TRIM(RDB$FUNCTION_NAME), RDB$FUNCTION_SOURCE FROM RDB$FUNCTIONS "
+          "WHERE RDB$FUNCTION_SOURCE IS NOT NULL AND COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
     for (q->Ouvrir(); !q->Eof(); q->Suivant()) {
         ++nb;
+        const QString nom = q->Champ(0).Texte();
+        const QString source = q->Champ(1).Texte();
         QStringList jetons;
         bool plusieurs = false, nonFerme = false;
-        DecouperInstruction(q->Champ(1).Texte(), jetons, plusieurs, nonFerme);
+        DecouperInstruction(source, jetons, plusieurs, nonFerme);
+        qsizetype executions = 0;
         for (const QString& j : jetons) {
             const QString m = j.toUpper();
-            EXPECT_FALSE(m == u"INSERT" || m == u"UPDATE" || m == u"DELETE" || m == u"MERGE" || m == u"EXECUTE"
-                         || m == u"RDB$SET_CONTEXT" || m == u"GEN_ID" || m == u"NEXT" || m == u"POST_EVENT")
-                << q->Champ(0).Texte().toStdString() << " : " << m.toStdString();
+            if (m == u"EXECUTE")
+                ++executions;
+            EXPECT_FALSE(m == u"INSERT" || m == u"UPDATE" || m == u"DELETE" || m == u"MERGE" || m == u"RDB$SET_CONTEXT"
+                         || m == u"GEN_ID" || m == u"NEXT" || m == u"POST_EVENT")
+                << nom.toStdString() << " : " << m.toStdString();
         }
+        EXPECT_EQ(executions, source.count(lectureDynamique)) << nom.toStdString();
     }
-    EXPECT_GT(nb, 0); // the verifications of the payment chain and closures
+    EXPECT_GT(nb, 2); // the verifications of the payment chain and closures, the helpers they call
 }
 
 } // namespace
