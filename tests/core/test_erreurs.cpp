@@ -137,6 +137,9 @@ TEST_F(TraductionErreurs, SaisiesHorsLimitesEtLectureSeule)
     Connexion().DansTransaction([] {
         Connexion().Executer(QStringLiteral("CREATE TABLE X_ESSAI (T VARCHAR(255), N NUMERIC(18, 4), I INTEGER, D DATE)"));
     });
+    Connexion().Attachement().ExecuterImmediat(QStringLiteral(
+        "CREATE PROCEDURE SP_X_ECRIT RETURNS (N INTEGER) AS BEGIN "
+        "INSERT INTO X_ESSAI (I) VALUES (2); N = 1; SUSPEND; END"));
     const auto compter = [](const char* condition, const QVariant& v) {
         return [condition, v] {
             Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM X_ESSAI WHERE ") + QLatin1String(condition),
@@ -166,6 +169,8 @@ TEST_F(TraductionErreurs, SaisiesHorsLimitesEtLectureSeule)
         {"année 10000 en texte", compter("D > CAST(? AS DATE)", QStringLiteral("10000-01-01")), Illisible},
         {"date qui sort des années", compter("DATEADD(9000 YEAR TO D) > ?", QDate(2000, 1, 1)), DateHorsLimites},
         {"écriture dans une lecture", lire("INSERT INTO X_ESSAI (I) VALUES (1) RETURNING I"), LectureSeule},
+        {"condition libre qui écrit", lire("SELECT COUNT(*) FROM X_ESSAI WHERE (SELECT N FROM SP_X_ECRIT) = 1"),
+         LectureSeule},
     };
     Connexion().DansTransaction([] {
         Connexion().Executer(QStringLiteral("INSERT INTO X_ESSAI (T, N, I, D) VALUES ('a', 1, 1000, DATE '2026-01-01')"));
