@@ -116,18 +116,25 @@ QString RefusEcrituresCachees(const QStringList& jetons, const QStringList& noms
     const auto jeton = [&](qsizetype k) { return k >= 0 && k < n ? jetons[k] : QString(); };
 
     // The table references of each parenthesis level: after FROM, JOIN or
-    // USING until the next clause.
+    // USING until the next clause; never in the arguments of the engine's
+    // functions that take a FROM (EXTRACT(YEAR FROM ...), TRIM(... FROM ...)).
     QVector<bool> dansFrom{false};
+    QVector<bool> argumentsMoteur{false};
     for (qsizetype i = 0; i < n; ++i) {
         const QString& m = mots[i];
         const QString& j = jetons[i];
         if (j == u"(") {
             dansFrom << false;
+            const QString avant = jeton(i - 1).startsWith(u'"') ? QString() : mot(i - 1);
+            argumentsMoteur << (avant == u"EXTRACT" || avant == u"SUBSTRING" || avant == u"TRIM"
+                                || avant == u"POSITION" || avant == u"OVERLAY");
             continue;
         }
         if (j == u")") {
-            if (dansFrom.size() > 1)
+            if (dansFrom.size() > 1) {
                 dansFrom.removeLast();
+                argumentsMoteur.removeLast();
+            }
             continue;
         }
         if (m == u"RDB$SET_CONTEXT")
@@ -145,7 +152,7 @@ QString RefusEcrituresCachees(const QStringList& jetons, const QStringList& noms
             return Message("Execute refusé : une colonne ou un index calculé (COMPUTED BY) évalue son expression à "
                            "chaque lecture ; une édition n'en définit aucun (décision 207)");
         if (AmorceTable(m) && !j.startsWith(u'"')) {
-            dansFrom.last() = true;
+            dansFrom.last() = !argumentsMoteur.last();
         } else if (!m.isEmpty() && !j.startsWith(u'"')
                    && (m == u"WHERE" || m == u"GROUP" || m == u"HAVING" || m == u"ORDER" || m == u"UNION"
                        || m == u"ON" || m == u"SELECT" || m == u"SET" || m == u"VALUES" || m == u"RETURNING"

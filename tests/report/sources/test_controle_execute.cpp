@@ -136,6 +136,8 @@ QVector<TxCasCache> CasCaches()
         {"UPDATE X_T SET A = FN_PREF('SOCIETE.NOM')", Fonction.arg(U("FN_PREF"))},
         {"UPDATE X_T SET A = (SELECT FIRST 1 UPPER(FN_MOTS_NORMER(A)) FROM X_U)", Fonction.arg(U("FN_MOTS_NORMER"))},
         {"UPDATE X_T SET A = OUTILS.NUMERO(1)", Paquet.arg(U("OUTILS.NUMERO"))},
+        {"UPDATE X_T SET A = EXTRACT(YEAR FROM FN_DATE(B))", Fonction.arg(U("FN_DATE"))},
+        {"UPDATE X_T SET A = (SELECT TRIM(BOTH ' ' FROM FN_PREF(A)) FROM X_U)", Fonction.arg(U("FN_PREF"))},
         {"ALTER TABLE X_T ADD CONSTRAINT X_C CHECK (FN_PREF(A) IS NULL)", Fonction.arg(U("FN_PREF"))},
         {"CREATE TABLE X_V (A VARCHAR(30), B COMPUTED BY ((SELECT R_NUMERO FROM SP_NUM_SUIVANT('FACCLI'))))", Calcul},
         {"ALTER TABLE X_T ADD C GENERATED ALWAYS AS (A || 'x')", Calcul},
@@ -152,7 +154,7 @@ QVector<TxCasCache> CasCaches()
 TEST(ControleExecute, EcrituresCacheesRefusees)
 {
     for (const TxCasCache& c : CasCaches())
-        EXPECT_EQ(AnalyserExecute(U(c.Sql), true).Refus, c.Refus) << c.Sql;
+        EXPECT_EQ(AnalyserExecute(U(c.Sql), true).Refus.toStdString(), c.Refus.toStdString()) << c.Sql;
     // A procedure without arguments is a call only the dossier's list tells.
     const QString sansArgument = U("INSERT INTO X_T (A) SELECT R_NB FROM SP_VERIFIER_CLOTURES");
     EXPECT_EQ(AnalyserExecute(sansArgument, true).Refus, QString());
@@ -179,7 +181,7 @@ TEST(ControleExecute, LesFonctionsDuMoteurPassent)
              "CREATE INDEX X_I ON X_T (A, B)",
              "ALTER TABLE X_T ALTER COLUMN B TYPE VARCHAR(40)",
          })
-        EXPECT_EQ(AnalyserExecute(U(sql), true).Refus, QString()) << sql;
+        EXPECT_EQ(AnalyserExecute(U(sql), true).Refus.toStdString(), "") << sql;
 }
 
 // On a real dossier: a statement passes only through the check, and none
@@ -241,7 +243,7 @@ TEST_F(ExecuteSurBase, RienNeNumeroteNiNeChangeLaSession)
     ASSERT_TRUE(avant.contains(U("FACCLI:FA:1"))) << avant.toStdString();
     for (const TxCasCache& c : CasCaches()) {
         const TxAnalyseExecute r = AnalyserExecute(U(c.Sql), true, routines);
-        EXPECT_EQ(r.Refus, c.Refus) << c.Sql;
+        EXPECT_EQ(r.Refus.toStdString(), c.Refus.toStdString()) << c.Sql;
         if (!r.Refus.isEmpty())
             continue;
         try {
