@@ -1,7 +1,9 @@
 // Cost of the dossier behind a 50-line document: CalculerTotaux with the
 // dossier's VAT codes and paint ingredients (fingerprint unchanged) against
-// the same computation on rates held in memory; then AppliquerTarif on the
-// 50 lines against 50 one-row selects of an article.
+// the same computation on rates held in memory, each the best of several
+// rounds (the editor recomputes on every keystroke: the dossier's rates come
+// from the connection's copy); then AppliquerTarif on the 50 lines against
+// 50 one-row selects of an article.
 #include "core/Connexion.h"
 #include "data/documents/TarifPiece.h"
 #include "data/documents/TvaPiece.h"
@@ -15,11 +17,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <map>
+#include <string>
 
 namespace {
 
 constexpr int NbLignes = 50;
 constexpr int NbCalculs = 200;
+constexpr int NbTours = 11;
 
 int32_t PremierArticle = 0;
 int32_t Client = 0;
@@ -123,6 +128,25 @@ void SelectArticle(benchmark::State& s)
     benchmark::DoNotOptimize(taille);
 }
 
+// Keeps, beside the last time of each run, the best of its rounds: a loaded
+// machine only ever adds time.
+class Meilleurs : public zov::mesure::Releve {
+public:
+    std::map<std::string, double> Meilleur;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const auto& r : runs) {
+            if (r.run_type != Run::RT_Iteration)
+                continue;
+            const double t = r.GetAdjustedRealTime();
+            auto it = Meilleur.find(r.run_name.function_name);
+            if (it == Meilleur.end() || t < it->second)
+                Meilleur[r.run_name.function_name] = t;
+        }
+        Releve::ReportRuns(runs);
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -133,16 +157,19 @@ int main(int argc, char** argv)
         return 1;
     Preparer();
 
-    benchmark::RegisterBenchmark("pieces/totaux_dossier", CalculerDossier)->Unit(benchmark::kMillisecond)->Iterations(5);
-    benchmark::RegisterBenchmark("pieces/totaux_memoire", CalculerMemoire)->Unit(benchmark::kMillisecond)->Iterations(5);
+    // Rounds of the two in turn: both meet the same load.
+    for (int tour = 0; tour < NbTours; ++tour) {
+        benchmark::RegisterBenchmark("pieces/totaux_dossier", CalculerDossier)->Unit(benchmark::kMillisecond)->Iterations(5);
+        benchmark::RegisterBenchmark("pieces/totaux_memoire", CalculerMemoire)->Unit(benchmark::kMillisecond)->Iterations(5);
+    }
     benchmark::RegisterBenchmark("pieces/AppliquerTarif_50", AppliquerTarif)->Unit(benchmark::kMillisecond)->Iterations(20);
     benchmark::RegisterBenchmark("pieces/select_article_50", SelectArticle)->Unit(benchmark::kMillisecond)->Iterations(20);
     benchmark::Initialize(&argc, argv);
-    zov::mesure::Releve releve;
+    Meilleurs releve;
     benchmark::RunSpecifiedBenchmarks(&releve);
 
-    const double dossierTotaux = releve.Temps["pieces/totaux_dossier/iterations:5"];
-    const double memoire = releve.Temps["pieces/totaux_memoire/iterations:5"];
+    const double dossierTotaux = releve.Meilleur["pieces/totaux_dossier"];
+    const double memoire = releve.Meilleur["pieces/totaux_memoire"];
     const double tarif = releve.Temps["pieces/AppliquerTarif_50/iterations:20"];
     const double select = releve.Temps["pieces/select_article_50/iterations:20"];
     if (memoire > 0)

@@ -35,33 +35,20 @@ function(zov_tests nom)
     "ZOV_MODELE=${ZOV_MODELE_TESTS}" "ZOV_RACINE=${PROJECT_SOURCE_DIR}" "ZOV_PROGRAMME=${ZOV_SORTIE}/ZovRivura")
 endfunction()
 
-# The cases of a runner for CTest, the server ones apart with the label
-# "serveur". gtest_discover_tests passes every item of a property's list as an
-# argument of its own, so two labels or two variables never reach CTest
-# through it: the discovered cases are named in ${nom}_LOCAUX and
-# ${nom}_SERVEUR, and a script CTest reads after them sets their labels and
-# environment.
+# The cases of a runner for CTest: one CTest case per test suite, listed after
+# each build of the runner by cmake/DecouvrirSuites.cmake (labels: the given
+# ones, plus "serveur" for the suites that need the test server).
 function(zov_decouvrir_cas nom etiquettes)
   set(env ${ARGN})
-  gtest_discover_tests(${nom}
-    TEST_PREFIX "${nom}."
-    TEST_FILTER "-*Serveur*"
-    TEST_LIST ${nom}_LOCAUX
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES FIXTURES_REQUIRED modele)
-  gtest_discover_tests(${nom}
-    TEST_PREFIX "${nom}."
-    TEST_FILTER "*Serveur*"
-    TEST_LIST ${nom}_SERVEUR
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES FIXTURES_REQUIRED modele)
-  set(proprietes ${CMAKE_CURRENT_BINARY_DIR}/${nom}_proprietes.cmake)
-  file(WRITE ${proprietes}
-    "if(${nom}_LOCAUX)\n"
-    "  set_tests_properties(\${${nom}_LOCAUX} PROPERTIES ENVIRONMENT [==[${env}]==] LABELS [==[${etiquettes}]==])\n"
-    "endif()\n"
-    "if(${nom}_SERVEUR)\n"
-    "  set_tests_properties(\${${nom}_SERVEUR} PROPERTIES ENVIRONMENT [==[${env}]==] LABELS [==[${etiquettes};serveur]==])\n"
-    "endif()\n")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${proprietes})
+  set(fichier ${CMAKE_CURRENT_BINARY_DIR}/${nom}_suites.cmake)
+  if(NOT EXISTS ${fichier})
+    file(WRITE ${fichier} "add_test(${nom}_NON_CONSTRUIT ${nom}_NON_CONSTRUIT)\n")
+  endif()
+  add_custom_command(TARGET ${nom} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:${nom}> -DNOM=${nom} -DSORTIE=${fichier}
+            "-DETIQUETTES=${etiquettes}" "-DENV=${env}" -DDOSSIER=${CMAKE_CURRENT_BINARY_DIR}
+            -P ${PROJECT_SOURCE_DIR}/cmake/DecouvrirSuites.cmake
+    BYPRODUCTS ${fichier}
+    VERBATIM)
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${fichier})
 endfunction()

@@ -20,8 +20,10 @@ Registre& LeRegistre()
 
 } // namespace
 
-TxCacheConnexionBase::TxCacheConnexionBase()
+TxCacheConnexionBase::TxCacheConnexionBase(const QStringList& tables)
 {
+    for (const QString& t : tables)
+        FTables << Rogner(t).toUpper();
     Registre& r = LeRegistre();
     std::lock_guard<std::mutex> verrou(r.Verrou);
     r.Caches.push_back(this);
@@ -40,6 +42,20 @@ void TxCacheConnexionBase::OublierConnexion(const TxConnexion* c)
     std::lock_guard<std::mutex> verrou(r.Verrou);
     for (TxCacheConnexionBase* k : r.Caches)
         k->Oublier(c);
+}
+
+bool TxCacheConnexionBase::Lit(const QString& table) const { return FTables.contains(table); }
+
+void TxCacheConnexionBase::TableModifiee(const QString& table)
+{
+    const QString t = Rogner(table).toUpper();
+    if (t.isEmpty())
+        return;
+    Registre& r = LeRegistre();
+    std::lock_guard<std::mutex> verrou(r.Verrou);
+    for (TxCacheConnexionBase* k : r.Caches)
+        if (k->Lit(t))
+            k->OublierTout();
 }
 
 } // namespace zov

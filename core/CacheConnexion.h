@@ -6,7 +6,14 @@
 // and never races with it. A copy is dropped when its connection opens again
 // (another dossier, or the same one reopened) and when its task ends. Only
 // the thread that uses a connection touches that connection's copy.
+//
+// A cache built with the tables it reads also loses every copy, on every
+// connection, when one of them is said changed (TableModifiee): the listener
+// of the database events calls it with each table name delivered, and the
+// units that write such a table call it once they wrote it.
 #include "core/Connexion.h"
+
+#include <QStringList>
 
 #include <memory>
 #include <mutex>
@@ -18,20 +25,30 @@ class TxCacheConnexionBase {
 public:
     // Drops every cache's copy for c: the connection is about to go.
     static void OublierConnexion(const TxConnexion* c);
+    // Drops every copy of the caches that read this table (name as the
+    // database events give it, case and blanks aside).
+    static void TableModifiee(const QString& table);
 
     TxCacheConnexionBase(const TxCacheConnexionBase&) = delete;
     TxCacheConnexionBase& operator=(const TxCacheConnexionBase&) = delete;
 
 protected:
-    TxCacheConnexionBase();
+    explicit TxCacheConnexionBase(const QStringList& tables = {});
     virtual ~TxCacheConnexionBase();
     virtual void Oublier(const TxConnexion* c) = 0;
+    virtual void OublierTout() = 0;
+
+private:
+    bool Lit(const QString& table) const;
+    QStringList FTables; // trimmed, upper-case
 };
 
 template <class T>
 class TxCacheConnexion : public TxCacheConnexionBase {
 public:
     TxCacheConnexion() = default;
+    // A cache of what these tables hold.
+    explicit TxCacheConnexion(const QStringList& tables) : TxCacheConnexionBase(tables) {}
     ~TxCacheConnexion() override = default;
 
     // c's copy for its current opening: a fresh T the first time and after
@@ -83,6 +100,7 @@ private:
         std::lock_guard<std::mutex> verrou(FVerrou);
         std::erase_if(FCopies, [c](const Copie& k) { return k.Connexion == c; });
     }
+    void OublierTout() override { Vider(); }
 
     std::mutex FVerrou;
     std::vector<Copie> FCopies;

@@ -1,6 +1,7 @@
 #include "core/FichierTableau.h"
 
 #include "core/Types.h"
+#include "platform/rtl/PagesCode.h"
 #include "platform/rtl/Zip.h"
 
 #include <QFile>
@@ -21,26 +22,103 @@ qint64 PlafondDecompresseTableau = qint64(256) << 20;
 // ---------------------------------------------------------------------------
 // The grid
 
-QString TxTableauFichier::Cellule(int ligne, int colonne) const
+qsizetype TxLignesTableau::Garder(QStringView texte)
 {
-    if (ligne < 0 || ligne >= Lignes.size() || colonne < 0)
-        return {};
-    const QStringList& l = Lignes[ligne];
-    return colonne < l.size() ? l[colonne] : QString();
+    const qsizetype debut = FTextes.size();
+    FTextes.append(texte);
+    return debut;
 }
 
-bool TxTableauFichier::LigneVide(int ligne) const
+void TxLignesTableau::Poser(int32_t ligne, int32_t colonne, qsizetype debut, qsizetype taille)
 {
-    if (ligne < 0 || ligne >= Lignes.size())
+    if (!FCases.isEmpty()) {
+        const Case& d = FCases.constLast();
+        if (ligne < d.Ligne || (ligne == d.Ligne && colonne <= d.Colonne))
+            FEnOrdre = false;
+    }
+    FCases.push_back({ligne, colonne, int32_t(debut), int32_t(taille)});
+    Etendre(qsizetype(ligne) + 1);
+}
+
+void TxLignesTableau::Reserver(qsizetype caracteres) { FTextes.reserve(caracteres); }
+
+void TxLignesTableau::Etendre(qsizetype nbLignes) { FNbLignes = std::max(FNbLignes, nbLignes); }
+
+void TxLignesTableau::Ranger()
+{
+    if (!FEnOrdre) {
+        const auto avant = [](const Case& a, const Case& b) {
+            return a.Ligne != b.Ligne ? a.Ligne < b.Ligne : a.Colonne < b.Colonne;
+        };
+        std::stable_sort(FCases.begin(), FCases.end(), avant);
+        // Of the cells set at one place, the last one set stays.
+        qsizetype n = 0;
+        for (qsizetype i = 0; i < FCases.size(); ++i) {
+            if (i + 1 < FCases.size() && !avant(FCases[i], FCases[i + 1]))
+                continue;
+            FCases[n++] = FCases[i];
+        }
+        FCases.resize(n);
+        FEnOrdre = true;
+    }
+    // Not FCases.squeeze(): it copies the cells into a new block, twice their
+    // room for a moment; the text shrinks in place.
+    FTextes.squeeze();
+}
+
+void TxLignesTableau::push_back(const QStringList& cellules)
+{
+    const auto ligne = int32_t(FNbLignes);
+    for (qsizetype k = 0; k < cellules.size(); ++k) {
+        if (!cellules[k].isEmpty())
+            Poser(ligne, int32_t(k), Garder(cellules[k]), cellules[k].size());
+    }
+    Etendre(qsizetype(ligne) + 1);
+}
+
+QVector<TxLignesTableau::Case>::const_iterator TxLignesTableau::Premiere(qsizetype ligne) const
+{
+    return std::lower_bound(FCases.cbegin(), FCases.cend(), ligne,
+                            [](const Case& c, qsizetype l) { return c.Ligne < l; });
+}
+
+QStringList TxLignesTableau::operator[](qsizetype ligne) const
+{
+    QStringList r;
+    for (auto c = Premiere(ligne); c != FCases.cend() && c->Ligne == ligne; ++c) {
+        r.resize(qsizetype(c->Colonne) + 1);
+        r[c->Colonne] = Texte(*c);
+    }
+    return r;
+}
+
+QString TxLignesTableau::Cellule(qsizetype ligne, qsizetype colonne) const
+{
+    if (ligne < 0 || ligne >= FNbLignes || colonne < 0)
+        return {};
+    const auto c = std::lower_bound(FCases.cbegin(), FCases.cend(), std::pair(ligne, colonne),
+                                    [](const Case& a, const std::pair<qsizetype, qsizetype>& b) {
+                                        return a.Ligne != b.first ? a.Ligne < b.first : a.Colonne < b.second;
+                                    });
+    return c != FCases.cend() && c->Ligne == ligne && c->Colonne == colonne ? Texte(*c) : QString();
+}
+
+bool TxLignesTableau::LigneVide(qsizetype ligne) const
+{
+    if (ligne < 0 || ligne >= FNbLignes)
         return true;
-    for (const QString& cellule : Lignes[ligne]) {
-        for (const QChar c : cellule) {
-            if (c.unicode() > u' ' && !c.isSpace() && c.category() != QChar::Other_Control)
+    for (auto c = Premiere(ligne); c != FCases.cend() && c->Ligne == ligne; ++c) {
+        for (const QChar ch : QStringView(FTextes).sliced(c->Debut, c->Taille)) {
+            if (ch.unicode() > u' ' && !ch.isSpace() && ch.category() != QChar::Other_Control)
                 return false;
         }
     }
     return true;
 }
+
+QString TxTableauFichier::Cellule(int ligne, int colonne) const { return Lignes.Cellule(ligne, colonne); }
+
+bool TxTableauFichier::LigneVide(int ligne) const { return Lignes.LigneVide(ligne); }
 
 QString TxTableauFichier::LettreColonne(int colonne)
 {
@@ -57,21 +135,34 @@ namespace {
     throw EFichierTableau(QStringLiteral("Le fichier %1 n'existe pas.").arg(chemin));
 }
 
-void Terminer(TxTableauFichier& t, qsizetype nbLignes)
+[[noreturn]] void TropDeLignes()
 {
-    t.Lignes.resize(nbLignes);
-    t.Lignes.squeeze();
-    t.NbColonnes = 0;
-    for (const QStringList& l : std::as_const(t.Lignes))
-        t.NbColonnes = std::max<int32_t>(t.NbColonnes, int32_t(l.size()));
+    throw EFichierTableau(
+        QStringLiteral("Plus de %1 lignes : ce n'est pas un fichier de comptage.").arg(MaxLignesFichierTableau));
+}
+
+[[noreturn]] void TropDeCellules()
+{
+    throw EFichierTableau(
+        QStringLiteral("Plus de %1 cellules remplies : le fichier n'est pas lu.").arg(MaxCellulesFichierTableau));
+}
+
+// The caps of a grid, checked before a cell is kept.
+void VerifierPlace(const TxLignesTableau& l, qsizetype caracteres)
+{
+    if (l.NbCellules() >= MaxCellulesFichierTableau)
+        TropDeCellules();
+    if (l.NbCaracteres() + caracteres > MaxCaracteresFichierTableau)
+        throw EFichierTableau(
+            QStringLiteral("Plus de %1 caractères de texte : le fichier n'est pas lu.").arg(MaxCaracteresFichierTableau));
 }
 
 // ---------------------------------------------------------------------------
 // Text files
 
-bool Utf8Valide(const QByteArray& b)
+bool Utf8Valide(QByteArrayView b)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(b.constData());
+    const auto* p = reinterpret_cast<const unsigned char*>(b.data());
     const qsizetype n = b.size();
     for (qsizetype i = 0; i < n;) {
         const unsigned char c = p[i];
@@ -97,121 +188,214 @@ bool Utf8Valide(const QByteArray& b)
     return true;
 }
 
-QString DepuisWindows1252(const QByteArray& b)
+// Line by line, as the configuration reads: one stray byte of another
+// encoding costs its own line, not the accents of the whole file.
+QString DecoderLigne(QByteArrayView ligne)
 {
-    // 0x80 to 0x9F; the five unassigned bytes keep their C1 code.
-    static constexpr char16_t Haut[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-    QString s(b.size(), Qt::Uninitialized);
-    char16_t* d = reinterpret_cast<char16_t*>(s.data());
-    for (qsizetype i = 0; i < b.size(); ++i) {
-        const auto c = static_cast<unsigned char>(b[i]);
-        d[i] = (c >= 0x80 && c < 0xA0) ? Haut[c - 0x80] : char16_t(c);
-    }
-    return s;
+    return Utf8Valide(ligne) ? QString::fromUtf8(ligne) : DepuisPageCode(ligne, pcWindows1252);
 }
 
-QString DecoderTexte(const QByteArray& b)
+// The separator a line shows, or none when it holds no candidate.
+QChar SeparateurDeLaLigne(QStringView ligne)
 {
-    if (b.size() > 2 && b.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(b.constData() + 3, b.size() - 3);
-    if (b.size() > 1 && b.startsWith("\xFF\xFE"))
-        return QStringDecoder(QStringConverter::Utf16LE).decode(QByteArrayView(b).sliced(2));
-    if (b.size() > 1 && b.startsWith("\xFE\xFF"))
-        return QStringDecoder(QStringConverter::Utf16BE).decode(QByteArrayView(b).sliced(2));
-    if (Utf8Valide(b))
-        return QString::fromUtf8(b);
-    return DepuisWindows1252(b);
-}
-
-QChar DevinerSeparateur(const QString& texte)
-{
-    for (const QStringView morceau : QStringView(texte).tokenize(u'\n')) {
-        if (!morceau.contains(u';') && !morceau.contains(u'\t') && !morceau.contains(u','))
-            continue;
-        int pv = 0, tab = 0, virgule = 0;
-        bool guillemets = false;
-        for (const QChar c : morceau) {
-            if (c == u'"')
-                guillemets = !guillemets;
-            else if (!guillemets && c == u';')
-                ++pv;
-            else if (!guillemets && c == u'\t')
-                ++tab;
-            else if (!guillemets && c == u',')
-                ++virgule;
-        }
-        if (tab > pv && tab > virgule)
-            return u'\t';
-        if (virgule > pv && virgule > tab)
-            return u',';
-        return u';';
+    if (!ligne.contains(u';') && !ligne.contains(u'\t') && !ligne.contains(u','))
+        return {};
+    int pv = 0, tab = 0, virgule = 0;
+    bool guillemets = false;
+    for (const QChar c : ligne) {
+        if (c == u'"')
+            guillemets = !guillemets;
+        else if (!guillemets && c == u';')
+            ++pv;
+        else if (!guillemets && c == u'\t')
+            ++tab;
+        else if (!guillemets && c == u',')
+            ++virgule;
     }
+    if (tab > pv && tab > virgule)
+        return u'\t';
+    if (virgule > pv && virgule > tab)
+        return u',';
     return u';';
 }
 
+// Cuts text into rows and cells as it comes, line after line: the state
+// (quotes, a CR just seen) carries over from one line to the next, and the
+// separator is guessed from the first line that holds a candidate (the
+// lines before it hold none, so they cut the same whatever it is).
+class Decoupeur {
+public:
+    explicit Decoupeur(TxTableauFichier& t) : FT(t) { FT.Separateur = u';'; }
+
+    // A piece of text ending with its LF, or the file's last one.
+    void Ligne(QStringView ligne)
+    {
+        if (!FSeparateurConnu) {
+            const QChar sep = SeparateurDeLaLigne(ligne);
+            if (!sep.isNull()) {
+                FT.Separateur = sep;
+                FSeparateurConnu = true;
+            }
+        }
+        const QChar sep = FT.Separateur;
+        for (const QChar c : ligne) {
+            if (FGuillemets) {
+                if (!FGuillemetVu) {
+                    if (c == u'"')
+                        FGuillemetVu = true;
+                    else
+                        FCellule += c;
+                    continue;
+                }
+                FGuillemetVu = false;
+                if (c == u'"') { // doubled
+                    FCellule += c;
+                    continue;
+                }
+                FGuillemets = false; // the quote before closed them
+            }
+            if (FApresCR) {
+                FApresCR = false;
+                if (c == u'\n')
+                    continue;
+            }
+            if (c == u'"' && FCellule.isEmpty()) {
+                FGuillemets = true;
+                FCommencee = true;
+            } else if (c == sep) {
+                FermerCellule();
+                FCommencee = true;
+            } else if (c == u'\r') {
+                FermerLigne();
+                FApresCR = true;
+            } else if (c == u'\n') {
+                FermerLigne();
+            } else {
+                FCellule += c;
+                FCommencee = true;
+            }
+        }
+    }
+
+    void Finir()
+    {
+        if (FCommencee || !FCellule.isEmpty() || FColonne > 0)
+            FermerLigne();
+        FT.Lignes.Ranger();
+    }
+
+private:
+    void FermerCellule()
+    {
+        // Beyond column IV, as in a workbook, a cell is not kept.
+        if (FColonne >= MaxColonnesFichierTableau)
+            FCellule.truncate(0);
+        if (!FCellule.isEmpty()) {
+            VerifierPlace(FT.Lignes, FCellule.size());
+            FT.Lignes.Poser(FLigne, FColonne, FT.Lignes.Garder(FCellule), FCellule.size());
+            FCellule.truncate(0); // keeps its room for the next cell
+        }
+        ++FColonne;
+    }
+
+    void FermerLigne()
+    {
+        if (FLigne >= MaxLignesFichierTableau)
+            TropDeLignes();
+        FermerCellule();
+        FT.NbColonnes = std::max(FT.NbColonnes, std::min(FColonne, MaxColonnesFichierTableau));
+        FT.Lignes.Etendre(qsizetype(FLigne) + 1);
+        ++FLigne;
+        FColonne = 0;
+        FCommencee = false;
+    }
+
+    TxTableauFichier& FT;
+    QString FCellule;
+    int32_t FLigne = 0;
+    int32_t FColonne = 0; // cells closed in the row
+    bool FGuillemets = false, FGuillemetVu = false, FApresCR = false, FCommencee = false;
+    bool FSeparateurConnu = false;
+};
+
+// Read by blocks under the byte cap and cut into lines, so the file is
+// never whole in memory (a UTF-16 file, which does not cut on bytes, is
+// decoded whole).
 TxTableauFichier LireTexte(const QString& chemin)
 {
     QFile f(chemin);
     if (!f.exists())
         Absent(chemin);
+    const QString nom = QFileInfo(chemin).fileName();
+    auto tropGros = [&] {
+        throw EFichierTableau(QStringLiteral("Le fichier %1 dépasse %2 Mo : il n'est pas lu.")
+                                  .arg(nom)
+                                  .arg(MaxOctetsFichierTexte >> 20));
+    };
+    const qint64 taille = QFileInfo(chemin).size();
+    if (taille > MaxOctetsFichierTexte)
+        tropGros();
     if (!f.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("Le fichier %1 ne s'ouvre pas : %2.").arg(chemin, f.errorString()));
-    const QString texte = DecoderTexte(f.readAll());
-    f.close();
 
     TxTableauFichier t;
     t.Format = QStringLiteral("csv");
-    t.Separateur = DevinerSeparateur(texte);
-    const QChar sep = t.Separateur;
-    qsizetype nb = 0;
-    t.Lignes.resize(16);
-    QStringList ligne;
-    QString cellule;
-    bool dansGuillemets = false, commencee = false;
-    auto fermerLigne = [&] {
-        ligne << cellule;
-        cellule.clear();
-        if (nb == t.Lignes.size())
-            t.Lignes.resize(nb * 2);
-        t.Lignes[nb++] = std::move(ligne);
-        ligne = QStringList();
-        commencee = false;
-    };
-    const qsizetype n = texte.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = texte[i];
-        if (dansGuillemets) {
-            if (c != u'"')
-                cellule += c;
-            else if (i + 1 < n && texte[i + 1] == u'"') {
-                cellule += c;
-                ++i;
-            } else
-                dansGuillemets = false;
-        } else if (c == u'"' && cellule.isEmpty()) {
-            dansGuillemets = true;
-            commencee = true;
-        } else if (c == sep) {
-            ligne << cellule;
-            cellule.clear();
-            commencee = true;
-        } else if (c == u'\r') {
-            fermerLigne();
-            if (i + 1 < n && texte[i + 1] == u'\n')
-                ++i;
-        } else if (c == u'\n') {
-            fermerLigne();
+    Decoupeur d(t);
+    enum { eInconnu, eOctets, eUtf16Le, eUtf16Be } encodage = eInconnu;
+    QByteArray tampon;
+    qsizetype debut = 0, cherche = 0; // the pending line, and where its LF is looked for
+    qint64 lus = 0;
+    for (bool fin = false; !fin;) {
+        const QByteArray bloc = f.read(1 << 20);
+        if (bloc.isEmpty()) {
+            if (f.error() != QFileDevice::NoError)
+                throw Exception(QStringLiteral("Le fichier %1 ne se lit pas : %2.").arg(chemin, f.errorString()));
+            fin = true;
         } else {
-            cellule += c;
-            commencee = true;
+            lus += bloc.size();
+            if (lus > MaxOctetsFichierTexte) // a file that grew, or no plain file
+                tropGros();
+            if (encodage == eOctets) {
+                tampon.remove(0, debut);
+                cherche -= debut;
+                debut = 0;
+            }
+            tampon += bloc;
+        }
+        if (encodage == eInconnu) {
+            if (tampon.size() < 3 && !fin)
+                continue;
+            if (tampon.startsWith("\xFF\xFE"))
+                encodage = eUtf16Le;
+            else if (tampon.startsWith("\xFE\xFF"))
+                encodage = eUtf16Be;
+            else {
+                encodage = eOctets;
+                if (tampon.startsWith("\xEF\xBB\xBF"))
+                    debut = cherche = 3;
+                t.Lignes.Reserver(std::min<qint64>(taille, MaxCaracteresFichierTableau));
+            }
+        }
+        if (encodage != eOctets)
+            continue;
+        for (qsizetype lf; (lf = tampon.indexOf('\n', cherche)) >= 0; debut = cherche = lf + 1)
+            d.Ligne(DecoderLigne(QByteArrayView(tampon).sliced(debut, lf + 1 - debut)));
+        cherche = tampon.size();
+        if (fin && debut < tampon.size())
+            d.Ligne(DecoderLigne(QByteArrayView(tampon).sliced(debut)));
+    }
+    if (encodage == eUtf16Le || encodage == eUtf16Be) {
+        const QString texte = QStringDecoder(encodage == eUtf16Le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE)
+                                  .decode(QByteArrayView(tampon).sliced(2));
+        tampon = QByteArray();
+        for (qsizetype i = 0; i < texte.size();) {
+            const qsizetype lf = texte.indexOf(u'\n', i);
+            const qsizetype j = lf < 0 ? texte.size() : lf + 1;
+            d.Ligne(QStringView(texte).sliced(i, j - i));
+            i = j;
         }
     }
-    if (commencee || !cellule.isEmpty() || !ligne.isEmpty())
-        fermerLigne();
-    Terminer(t, nb);
+    d.Finir();
     return t;
 }
 
@@ -425,10 +609,15 @@ TxTableauFichier LireClasseur(const QString& chemin)
         if (entree.isEmpty())
             throw EFichierTableau(QStringLiteral("%1 n'a pas de feuille.").arg(nom));
     }
-    QByteArray s;
-    LireEntree(*zip, entree, nom, s);
+    TxTableauFichier t;
+    t.Format = QStringLiteral("xlsx");
 
-    QStringList partages;
+    // The shared strings go into the grid's text once each, before the
+    // sheet is inflated: a cell that names one only points at it.
+    struct Partage {
+        qsizetype Debut, Taille;
+    };
+    QVector<Partage> partages;
     const QString entreePartages = QStringLiteral("xl/sharedStrings.xml");
     if (zip->Contient(entreePartages)) {
         QByteArray p;
@@ -441,15 +630,18 @@ TxTableauFichier LireClasseur(const QString& chemin)
             const qsizetype f = Trouver(p, "</si>", d + 4, n);
             if (f == Npos)
                 break;
-            partages << TextesT(p, d + 4, f);
+            const QString texte = TextesT(p, d + 4, f);
+            if (partages.size() >= MaxCellulesFichierTableau) // more than the cells could name
+                TropDeCellules();
+            VerifierPlace(t.Lignes, texte.size());
+            partages.push_back({t.Lignes.Garder(texte), texte.size()});
             pos = f + 5;
         }
     }
+    QByteArray s;
+    LireEntree(*zip, entree, nom, s);
     zip.reset();
 
-    TxTableauFichier t;
-    t.Format = QStringLiteral("xlsx");
-    qsizetype nb = 0; // rows up to the highest that received a cell
     const qsizetype n = s.size();
     QByteArray r, type;
     for (qsizetype pos = 0;;) {
@@ -473,13 +665,13 @@ TxTableauFichier LireClasseur(const QString& chemin)
         if (!Attribut(s, p, gt, "r", r) || !LireReference(r, colonne, ligne))
             continue;
         if (ligne > MaxLignesFichierTableau)
-            throw EFichierTableau(
-                QStringLiteral("Plus de %1 lignes : ce n'est pas un fichier de comptage.").arg(MaxLignesFichierTableau));
-        if (vide || colonne >= 256)
+            TropDeLignes();
+        if (vide || colonne >= MaxColonnesFichierTableau)
             continue;
         if (!Attribut(s, p, gt, "t", type))
             type.clear();
         QString valeur;
+        const Partage* partage = nullptr;
         if (type == "inlineStr")
             valeur = TextesT(s, debutValeur, finValeur);
         else {
@@ -492,23 +684,25 @@ TxTableauFichier LireClasseur(const QString& chemin)
                         && std::all_of(index.begin(), index.end(), [](char c) { return c >= '0' && c <= '9'; });
                     const qint64 k = ok ? index.toLongLong(&ok) : -1;
                     if (ok && k >= 0 && k < partages.size())
-                        valeur = partages[k];
+                        partage = &partages[k];
                 } else
                     valeur = Texte(s, v + 3, fv);
             }
         }
-        if (valeur.isEmpty())
-            continue;
-        const qsizetype i = ligne - 1;
-        if (i >= t.Lignes.size())
-            t.Lignes.resize(std::max<qsizetype>(i + 1, std::max<qsizetype>(16, t.Lignes.size() * 2)));
-        QStringList& cellules = t.Lignes[i];
-        if (colonne >= cellules.size())
-            cellules.resize(colonne + 1);
-        cellules[colonne] = valeur;
-        nb = std::max(nb, i + 1);
+        if (partage) {
+            if (partage->Taille == 0)
+                continue;
+            VerifierPlace(t.Lignes, 0);
+            t.Lignes.Poser(ligne - 1, colonne, partage->Debut, partage->Taille);
+        } else {
+            if (valeur.isEmpty())
+                continue;
+            VerifierPlace(t.Lignes, valeur.size());
+            t.Lignes.Poser(ligne - 1, colonne, t.Lignes.Garder(valeur), valeur.size());
+        }
+        t.NbColonnes = std::max<int32_t>(t.NbColonnes, colonne + 1);
     }
-    Terminer(t, nb);
+    t.Lignes.Ranger();
     return t;
 }
 

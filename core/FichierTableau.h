@@ -8,6 +8,7 @@
 #include <QChar>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QVector>
 
 #include <cstdint>
@@ -19,15 +20,71 @@ public:
     using Exception::Exception;
 };
 
-// The most rows a workbook may have (a cell beyond fails the read).
+// The most rows a file may have (a workbook cell or a text line beyond
+// fails the read).
 inline constexpr int MaxLignesFichierTableau = 500000;
+// Cells from column IW on (index 256) are ignored, in both kinds of file.
+inline constexpr int32_t MaxColonnesFichierTableau = 256;
+// The most non-empty cells, and characters of text, a grid may hold: with
+// the row cap they bound what any file costs in memory (about 16 bytes a
+// cell and 2 a character).
+inline constexpr int MaxCellulesFichierTableau = 6000000;
+inline constexpr int MaxCaracteresFichierTableau = 64 << 20;
+// The largest text file read, checked before reading it.
+inline constexpr qint64 MaxOctetsFichierTexte = qint64(64) << 20;
 // The most bytes one entry of a workbook may inflate to (tests lower it).
 extern qint64 PlafondDecompresseTableau;
 
+// The rows of a grid, kept sparse: only the cells that hold a text, their
+// texts end to end in one buffer, so a cell far to the right or a run of
+// empty cells costs nothing.
+class TxLignesTableau {
+public:
+    qsizetype size() const { return FNbLignes; }
+    bool isEmpty() const { return FNbLignes == 0; }
+    // Appends a row (its empty cells are not kept).
+    void push_back(const QStringList& cellules);
+    // A row up to its last non-empty cell.
+    QStringList operator[](qsizetype ligne) const;
+
+    // Empty outside the grid.
+    QString Cellule(qsizetype ligne, qsizetype colonne) const;
+    // Outside the grid, or every cell blank.
+    bool LigneVide(qsizetype ligne) const;
+    qsizetype NbCellules() const { return FCases.size(); }
+    qsizetype NbCaracteres() const { return FTextes.size(); }
+
+    // For the readers. Garder stores a text and returns where it begins;
+    // Poser sets a cell to a stored text (the last one set at a place
+    // wins), in any order, the grid growing to its row; Ranger puts the
+    // cells in order once they are all set.
+    qsizetype Garder(QStringView texte);
+    void Poser(int32_t ligne, int32_t colonne, qsizetype debut, qsizetype taille);
+    void Etendre(qsizetype nbLignes);
+    void Ranger();
+    // Room for this many characters of text, taken once.
+    void Reserver(qsizetype caracteres);
+
+private:
+    struct Case {
+        int32_t Ligne;
+        int32_t Colonne;
+        int32_t Debut;
+        int32_t Taille;
+    };
+    QVector<Case>::const_iterator Premiere(qsizetype ligne) const;
+    QString Texte(const Case& c) const { return FTextes.mid(c.Debut, c.Taille); }
+
+    QString FTextes;
+    QVector<Case> FCases; // by row, then column, once put in order
+    qsizetype FNbLignes = 0;
+    bool FEnOrdre = true;
+};
+
 struct TxTableauFichier {
-    // A row holds its cells up to its last one only: Cellule and NbColonnes
-    // read the grid as if every row were padded to NbColonnes.
-    QVector<QStringList> Lignes;
+    // Cellule and NbColonnes read the grid as if every row were padded to
+    // NbColonnes.
+    TxLignesTableau Lignes;
     int32_t NbColonnes = 0;
     QString Format;   // "csv" or "xlsx"
     QChar Separateur; // ';', ',' or TAB; null for a workbook

@@ -8,16 +8,18 @@ racine=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")/.." && pwd)
 construction=${ZOV_BUILD:-$racine/build}
 
 paquets=(
-    build-essential cmake ninja-build ccache pkg-config git
+    build-essential cmake ninja-build ccache pkg-config git procps iproute2
     qt6-base-dev qt6-svg-dev
     firebird3.0-server firebird-dev firebird3.0-utils
     libssl-dev openssl libcurl4-openssl-dev zlib1g-dev libzip-dev libjpeg62-turbo-dev
-    libhunspell-dev hunspell-fr mdbtools-dev
+    libhunspell-dev hunspell-fr mdbtools-dev mdbtools locales
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth
     fonts-liberation2 fonts-crosextra-carlito fonts-urw-base35 fonts-material-design-icons-iconfont
     fonts-dejavu-core fontconfig
     python3-openpyxl
+    # Factures électroniques : schémas (xmllint), règles EN 16931 (Saxon-HE), libxml2 de la mesure.
+    libxml2-utils libsaxonhe-java default-jre-headless libxml2-dev
     # Module UDR de la chaîne des règlements : firebird/UdrCppEngine.h lit boost/preprocessor.
     libboost-dev
 )
@@ -45,6 +47,11 @@ if ((${#a_installer[@]} > 0)); then
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -q
     apt-get install -y -q --no-install-recommends "${a_installer[@]}"
+fi
+
+# Les lectures des bases Access se vérifient aussi sous une locale française.
+if ! locale -a 2>/dev/null | grep -qix 'fr_FR.utf8' && ((EUID == 0)); then
+    localedef -i fr_FR -f UTF-8 fr_FR.UTF-8 || printf 'preparer : locale fr_FR.UTF-8 non créée.\n' >&2
 fi
 
 # CMake se reconfigure seul quand un CMakeLists ou la liste des fichiers change :

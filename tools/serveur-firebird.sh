@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
-# Serveur Firebird 3 privé pour les tests « serveur », sur 127.0.0.1:3050.
+# Serveur Firebird 3 privé pour les tests « serveur », sur 127.0.0.1 et un port libre.
 #
 #   eval "$(tools/serveur-firebird.sh demarrer)"   # exporte les variables ZOV_FB_*
-#   tools/serveur-firebird.sh arreter
+#   tools/serveur-firebird.sh arreter              # arrête celui de $ZOV_FB_RACINE
+#
+# Chaque démarrage a sa propre racine Firebird (copie de la configuration et de la
+# base de sécurité, dossier de verrous, journal) dans un dossier temporaire : les
+# fichiers du système (/etc/firebird, /var/lib/firebird/3.0/system/security3.fdb,
+# /tmp/firebird) ne sont jamais modifiés, un serveur Firebird du poste continue de
+# tourner à côté, et deux lancements des tests sur une même machine ne se gênent pas.
 #
 # Le mot de passe SYSDBA est tiré à chaque démarrage et ne sort que sur la sortie
 # standard, sous forme de lignes « export » à évaluer : il n'est écrit dans aucun
@@ -10,24 +16,11 @@
 set -euo pipefail
 
 readonly HOTE=127.0.0.1
-readonly PORT=3050
 readonly UTILISATEUR_FB=SYSDBA
 readonly COMPTE=firebird
-readonly FBGUARD=/usr/sbin/fbguard
 readonly SERVEUR=/usr/sbin/firebird
-readonly SECURITE=/var/lib/firebird/3.0/system/security3.fdb
-readonly VERROUS=/tmp/firebird
-readonly JOURNAL_FB=/var/log/firebird/firebird3.0.log
-readonly EXECUTION_FB=/run/firebird3.0   # verrou « une seule instance » du gardien
-
-# Tout l'état de ce script : ce qu'il a lancé et les bases des tests.
-ETAT=/tmp/zov-fb-$(id -u)
-readonly ETAT
-readonly EXECUTION=$ETAT/execution   # écrit par le gardien (compte firebird)
-readonly PIDFILE=$EXECUTION/fbguard.pid
-readonly PROCESSUS=$ETAT/processus   # « pid début » du gardien puis du serveur
-readonly BASES=$ETAT/bases           # ZOV_FB_DOSSIER
-readonly JOURNAL=$ETAT/fbguard.log
+readonly SECURITE_SYSTEME=/var/lib/firebird/3.0/system/security3.fdb
+readonly CONFIG_SYSTEME=/etc/firebird/3.0
 
 erreur() {
     printf 'serveur-firebird : %s\n' "$*" >&2
@@ -50,15 +43,6 @@ debut_processus() {
     printf '%s\n' "${champs[19]}"
 }
 
-parent_processus() {
-    local stat
-    { stat=$(<"/proc/$1/stat"); } 2>/dev/null || return 1
-    stat=${stat##*) }
-    local -a champs
-    read -r -a champs <<<"$stat"
-    printf '%s\n' "${champs[1]}"
-}
-
 # Vrai si PID vit encore, est bien le même processus (DEBUT) et exécute PROGRAMME.
 processus_est() {
     local pid=$1 debut=$2 programme=$3 actuel exe
@@ -69,112 +53,76 @@ processus_est() {
     [[ ${exe% (deleted)} == "$programme" ]]
 }
 
-# Le gardien lancé par ce script : celui dont la ligne de commande porte notre
-# fichier pid (utile quand le serveur n'a pas encore écrit ce fichier).
-gardien_par_commande() {
-    local fichier pid
-    local -a cmd
-    for fichier in /proc/[0-9]*/cmdline; do
-        { mapfile -d "" -t cmd <"$fichier"; } 2>/dev/null || continue
-        ((${#cmd[@]} == 5)) || continue
-        [[ ${cmd[0]} == "$FBGUARD" && ${cmd[1]} == -daemon && ${cmd[2]} == -forever &&
-            ${cmd[3]} == -pidfile && ${cmd[4]} == "$PIDFILE" ]] || continue
-        pid=${fichier#/proc/}
-        pid=${pid%/cmdline}
-        if processus_est "$pid" "" "$FBGUARD"; then
-            printf '%s\n' "$pid"
-            return 0
-        fi
+# Le serveur de cette racine : le processus firebird dont l'environnement porte
+# FIREBIRD=<racine> (on ne touche jamais à un autre serveur du poste).
+serveur_de_racine() {
+    local racine=$1 pid v
+    local -a env
+    for pid in $(pgrep -x -u "$COMPTE" firebird || true); do
+        processus_est "$pid" "" "$SERVEUR" || continue
+        { mapfile -d "" -t env <"/proc/$pid/environ"; } 2>/dev/null || continue
+        for v in "${env[@]}"; do
+            if [[ $v == "FIREBIRD=$racine" ]]; then
+                printf '%s\n' "$pid"
+                return 0
+            fi
+        done
     done
     return 1
 }
 
-# Le gardien écrit le pid du serveur sans fin de ligne.
-lire_pid() {
-    local contenu=""
-    { contenu=$(<"$PIDFILE"); } 2>/dev/null || true
-    contenu=${contenu//[[:space:]]/}
-    printf '%s\n' "$contenu"
+port_repond() {
+    timeout 2 bash -c "exec 3<>/dev/tcp/$HOTE/$1" 2>/dev/null
 }
 
-port_repond() {
-    timeout 2 bash -c "exec 3<>/dev/tcp/$HOTE/$PORT" 2>/dev/null
+# Un port que personne n'écoute, tiré au hasard (le serveur peut encore le perdre
+# entre ce choix et son ouverture : demarrer en tire alors un autre).
+port_libre() {
+    local essais=50 port
+    while ((essais > 0)); do
+        port=$((20000 + (RANDOM * 32768 + RANDOM) % 40000))
+        if [[ -z $(ss -Hltn "sport = :$port" 2>/dev/null) ]] && ! port_repond "$port"; then
+            printf '%s\n' "$port"
+            return 0
+        fi
+        essais=$((essais - 1))
+    done
+    return 1
 }
 
 # Attend jusqu'à N dixièmes de seconde que PID (DEBUT) ait disparu.
 attendre_fin() {
-    local pid=$1 debut=$2 programme=$3 dixiemes=$4
+    local pid=$1 debut=$2 dixiemes=$3
     while ((dixiemes > 0)); do
-        processus_est "$pid" "$debut" "$programme" || return 0
+        processus_est "$pid" "$debut" "$SERVEUR" || return 0
         sleep 0.1
         dixiemes=$((dixiemes - 1))
     done
-    ! processus_est "$pid" "$debut" "$programme"
+    ! processus_est "$pid" "$debut" "$SERVEUR"
 }
 
-# Arrête un processus identifié : TERM, puis KILL s'il traîne.
-terminer() {
-    local pid=$1 debut=$2 programme=$3 nom=$4 delai=$5
-    processus_est "$pid" "$debut" "$programme" || return 0
-    kill -TERM "$pid" 2>/dev/null || true
-    if ! attendre_fin "$pid" "$debut" "$programme" "$delai"; then
-        erreur "le $nom (pid $pid) ne s'arrête pas : arrêt forcé."
-        kill -KILL "$pid" 2>/dev/null || true
-        attendre_fin "$pid" "$debut" "$programme" 50 || {
-            erreur "le $nom (pid $pid) est toujours là."
-            return 1
-        }
+# Arrête le serveur d'une racine (TERM, puis KILL s'il traîne) et efface la racine.
+arreter_racine() {
+    local racine=$1 pid="" debut=""
+    if [[ -f $racine/processus ]]; then
+        read -r pid debut <"$racine/processus" || true
     fi
-}
-
-# Arrête ce que ce script a lancé (gardien d'abord, sinon il relance le serveur)
-# et efface son état. Ne touche à aucun autre processus Firebird.
-arreter_lances() {
-    local gardien="" debut_gardien="" serveur="" debut_serveur="" pid debut statut=0
-
-    if [[ -f $PROCESSUS ]]; then
-        { read -r gardien debut_gardien && read -r serveur debut_serveur; } <"$PROCESSUS" || true
-        processus_est "$gardien" "$debut_gardien" "$FBGUARD" || { gardien=""; debut_gardien=""; }
+    processus_est "$pid" "$debut" "$SERVEUR" || { pid=""; debut=""; }
+    if [[ -z $pid ]] && pid=$(serveur_de_racine "$racine"); then
+        debut=$(debut_processus "$pid") || pid=""
     fi
-    if [[ -z $gardien ]] && gardien=$(gardien_par_commande); then
-        debut_gardien=$(debut_processus "$gardien") || gardien=""
-    fi
-
-    # Le serveur du moment (le gardien a pu le relancer) : celui du fichier pid,
-    # tant que c'est bien un enfant de notre gardien ou celui noté au démarrage.
-    if [[ -f $PIDFILE ]]; then
-        pid=$(lire_pid)
-        if processus_est "$pid" "" "$SERVEUR"; then
-            debut=$(debut_processus "$pid") || debut=""
-            if [[ -n $gardien && $(parent_processus "$pid") == "$gardien" ]] ||
-                [[ $pid == "$serveur" && $debut == "$debut_serveur" ]]; then
-                serveur=$pid
-                debut_serveur=$debut
-            fi
+    if [[ -n $pid ]]; then
+        kill -TERM "$pid" 2>/dev/null || true
+        if ! attendre_fin "$pid" "$debut" 100; then
+            erreur "le serveur (pid $pid) ne s'arrête pas : arrêt forcé."
+            kill -KILL "$pid" 2>/dev/null || true
+            attendre_fin "$pid" "$debut" 50 || {
+                erreur "le serveur (pid $pid) est toujours là ; racine conservée dans $racine."
+                return 1
+            }
         fi
     fi
-    processus_est "$serveur" "$debut_serveur" "$SERVEUR" || { serveur=""; debut_serveur=""; }
-
-    if [[ -n $gardien ]]; then
-        terminer "$gardien" "$debut_gardien" "$FBGUARD" gardien 100 || statut=1
-    fi
-    if [[ -n $serveur ]]; then
-        terminer "$serveur" "$debut_serveur" "$SERVEUR" serveur 50 || statut=1
-    fi
-    if ((statut == 0)); then
-        rm -rf -- "$ETAT"
-    fi
-    return "$statut"
-}
-
-montrer_journaux() {
-    if [[ -s $JOURNAL ]]; then
-        sed 's/^/  /' "$JOURNAL" >&2
-    fi
-    if [[ -r $JOURNAL_FB ]]; then
-        printf '  dernières lignes de %s :\n' "$JOURNAL_FB" >&2
-        tail -n 15 "$JOURNAL_FB" | sed 's/^/  /' >&2
-    fi
+    rm -rf -- "$racine"
 }
 
 verifier_prerequis() {
@@ -183,155 +131,186 @@ verifier_prerequis() {
         exit 1
     fi
     local programme
-    for programme in "$FBGUARD" "$SERVEUR" isql-fb fbsvcmgr openssl runuser timeout; do
+    for programme in "$SERVEUR" isql-fb fbsvcmgr openssl runuser timeout setsid ss pgrep; do
         if ! command -v "$programme" >/dev/null; then
             erreur "« $programme » est introuvable : lancez d'abord tools/preparer.sh."
             exit 1
         fi
     done
-    if ! id "$COMPTE" >/dev/null 2>&1 || [[ ! -f $SECURITE ]]; then
-        erreur "Firebird 3 n'est pas installé correctement (compte « $COMPTE » ou $SECURITE absent) : lancez tools/preparer.sh."
+    if ! id "$COMPTE" >/dev/null 2>&1 || [[ ! -f $SECURITE_SYSTEME || ! -f $CONFIG_SYSTEME/firebird.conf ]]; then
+        erreur "Firebird 3 n'est pas installé correctement (compte « $COMPTE », $SECURITE_SYSTEME ou $CONFIG_SYSTEME absent) : lancez tools/preparer.sh."
         exit 1
     fi
 }
 
-# Dossier d'état laissé par un démarrage précédent : refusé s'il tourne encore,
-# effacé s'il ne reste que ses fichiers.
-reprendre_etat() {
-    [[ -e $ETAT || -L $ETAT ]] || return 0
-    if [[ -L $ETAT || ! -d $ETAT || ! -O $ETAT ]]; then
-        erreur "$ETAT existe mais n'est pas un dossier à moi : je ne m'en sers pas."
-        exit 1
-    fi
-    local gardien="" debut=""
-    if [[ -f $PROCESSUS ]]; then
-        read -r gardien debut <"$PROCESSUS" || true
-    fi
-    if processus_est "$gardien" "$debut" "$FBGUARD" || gardien_par_commande >/dev/null; then
-        erreur "un serveur lancé par ce script tourne déjà ; arrêtez-le d'abord : tools/serveur-firebird.sh arreter"
-        exit 1
-    fi
-    arreter_lances || {
-        erreur "impossible de nettoyer l'état laissé dans $ETAT."
-        exit 1
+# Le fichier des messages du moteur, cherché à côté de sa bibliothèque.
+fichier_messages() {
+    local f
+    for f in /usr/lib/*/firebird/3.0/firebird.msg /usr/lib/firebird/3.0/firebird.msg /usr/share/firebird/3.0/firebird.msg; do
+        if [[ -f $f ]]; then
+            printf '%s\n' "$f"
+            return 0
+        fi
+    done
+    return 1
+}
+
+# La racine privée : configuration du système recopiée, puis notre port, notre
+# base de sécurité et rien d'autre.
+preparer_racine() {
+    local racine=$1 port=$2 messages
+    messages=$(fichier_messages) || {
+        erreur "firebird.msg introuvable : lancez tools/preparer.sh."
+        return 1
     }
+    install -d -o "$COMPTE" -g "$COMPTE" -m 0750 -- "$racine/verrous"
+    # Le serveur tourne pour le compte firebird : les bases et leur dossier doivent
+    # lui être accessibles en écriture (setgid : les fichiers créés restent du groupe).
+    install -d -o "$COMPTE" -g "$COMPTE" -m 2770 -- "$racine/bases"
+    local f
+    for f in plugins.conf fbintl.conf; do
+        if [[ -f $CONFIG_SYSTEME/$f ]]; then
+            install -o "$COMPTE" -g "$COMPTE" -m 0640 -- "$CONFIG_SYSTEME/$f" "$racine/$f"
+        fi
+    done
+    install -o "$COMPTE" -g "$COMPTE" -m 0644 -- "$messages" "$racine/firebird.msg"
+    install -o "$COMPTE" -g "$COMPTE" -m 0600 -- "$SECURITE_SYSTEME" "$racine/security3.fdb"
+    (
+        umask 027
+        {
+            grep -v -E '^[[:space:]]*(RemoteBindAddress|RemoteServicePort|SecurityDatabase)[[:space:]]*=' \
+                "$CONFIG_SYSTEME/firebird.conf" || true
+            printf 'RemoteBindAddress = %s\nRemoteServicePort = %s\nSecurityDatabase = %s\n' \
+                "$HOTE" "$port" "$racine/security3.fdb"
+        } >"$racine/firebird.conf"
+        printf 'security.db = %s\n{\n\tRemoteAccess = false\n\tDefaultDbCachePages = 50\n}\n' \
+            "$racine/security3.fdb" >"$racine/databases.conf"
+    )
+    chown "$COMPTE:$COMPTE" -- "$racine/firebird.conf" "$racine/databases.conf"
+}
+
+# Le moteur embarqué de la racine, pour le compte firebird : tout ce qu'il lit et
+# écrit est sous la racine.
+moteur_de_racine() {
+    local racine=$1
+    shift
+    runuser -u "$COMPTE" -- env -u ISC_USER -u ISC_PASSWORD \
+        FIREBIRD="$racine" FIREBIRD_LOCK="$racine/verrous" "$@"
 }
 
 # Le mot de passe passe par un fichier d'un dossier privé, lu sur l'entrée standard
 # de isql-fb (rien sur une ligne de commande), effacé aussitôt.
 poser_mot_de_passe() {
-    local mot_de_passe=$1 prive sortie statut=0
-    prive=$(mktemp -d)
-    # shellcheck disable=SC2064 # le dossier est connu maintenant
-    trap "rm -rf -- '$prive'" EXIT
-    chmod 0700 "$prive"
+    local racine=$1 mot_de_passe=$2 sortie statut=0
+    local prive=$racine/mdp
+    install -d -o root -g root -m 0700 -- "$prive"
     (
         umask 077
         printf "ALTER USER %s PASSWORD '%s';\nCOMMIT;\n" "$UTILISATEUR_FB" "$mot_de_passe" >"$prive/mot-de-passe.sql"
     )
-    # Moteur embarqué, pour le compte firebird : les fichiers de verrou qu'il crée
-    # restent utilisables par le serveur.
-    sortie=$(env -u ISC_USER -u ISC_PASSWORD runuser -u "$COMPTE" -- \
-        isql-fb -q -b -user "$UTILISATEUR_FB" "$SECURITE" <"$prive/mot-de-passe.sql" 2>&1) || statut=$?
+    sortie=$(moteur_de_racine "$racine" isql-fb -q -b -user "$UTILISATEUR_FB" "$racine/security3.fdb" \
+        <"$prive/mot-de-passe.sql" 2>&1) || statut=$?
     rm -rf -- "$prive"
-    trap - EXIT
     if ((statut != 0)); then
-        erreur "le mot de passe SYSDBA n'a pas pu être posé dans $SECURITE :"
+        erreur "le mot de passe SYSDBA n'a pas pu être posé dans la copie privée de la base de sécurité :"
         printf '%s\n' "${sortie//"$mot_de_passe"/********}" >&2
         return 1
     fi
 }
 
-demarrer() {
-    verifier_prerequis
-    reprendre_etat
-    if port_repond; then
-        erreur "le port $PORT de $HOTE est déjà pris par un serveur que ce script n'a pas lancé (le service firebird3.0 du système, peut-être) ; arrêtez-le ou libérez le port."
-        exit 1
-    fi
-
-    mkdir -m 0755 -- "$ETAT"
-    install -d -o "$COMPTE" -g "$COMPTE" -m 0750 -- "$EXECUTION"
-    # Le serveur tourne pour le compte firebird : les bases et leur dossier doivent
-    # lui être accessibles en écriture (setgid : les fichiers créés restent du groupe).
-    install -d -o "$COMPTE" -g "$COMPTE" -m 2770 -- "$BASES"
-    # Ce que systemd ou le script d'init de Debian préparent d'habitude. Un gardien
-    # lancé un jour en root laisse son verrou et le journal à root : le nôtre ne
-    # pourrait plus les ouvrir (« Could not open .../fb_guard for write »).
-    local dossier
-    for dossier in "$VERROUS" "$EXECUTION_FB"; do
-        if [[ ! -d $dossier ]]; then
-            install -d -o "$COMPTE" -g "$COMPTE" -m 0770 -- "$dossier"
-        fi
-    done
-    local fichier
-    for fichier in "$EXECUTION_FB/fb_guard" "$JOURNAL_FB"; do
-        if [[ -f $fichier && ! -L $fichier ]] && [[ $(stat -c %U "$fichier") != "$COMPTE" ]]; then
-            chown "$COMPTE:$COMPTE" -- "$fichier"
-            chmod 0660 -- "$fichier"
-        fi
-    done
-
-    local mot_de_passe
-    mot_de_passe=$(openssl rand -hex 12)
-    if ! poser_mot_de_passe "$mot_de_passe"; then
-        rm -rf -- "$ETAT"
-        exit 1
-    fi
-
-    trap 'arreter_lances || true' EXIT
-    # Sorties détachées de la nôtre : l'appelant lit notre sortie jusqu'au bout
-    # et attendrait sinon la fin du gardien.
-    if ! runuser -u "$COMPTE" -- "$FBGUARD" -daemon -forever -pidfile "$PIDFILE" \
-        </dev/null >/dev/null 2>>"$JOURNAL"; then
-        erreur "le gardien $FBGUARD n'a pas démarré."
-        montrer_journaux
-        exit 1
-    fi
-
-    local dixiemes=200 gardien="" serveur="" pret=0
+# Lance le serveur de la racine et attend qu'il écoute ; 1 s'il ne répond pas.
+lancer_serveur() {
+    local racine=$1 port=$2 dixiemes=200 pid=""
+    setsid runuser -u "$COMPTE" -- env FIREBIRD="$racine" FIREBIRD_LOCK="$racine/verrous" "$SERVEUR" \
+        </dev/null >>"$racine/serveur.log" 2>&1 &
     while ((dixiemes > 0)); do
-        if [[ -z $gardien ]]; then
-            gardien=$(gardien_par_commande) || gardien=""
+        if [[ -z $pid ]]; then
+            pid=$(serveur_de_racine "$racine") || pid=""
         fi
-        if [[ -n $gardien && -s $PIDFILE ]]; then
-            serveur=$(lire_pid)
-            if processus_est "$serveur" "" "$SERVEUR" &&
-                [[ $(parent_processus "$serveur") == "$gardien" ]] && port_repond; then
-                pret=1
-                break
+        if [[ -n $pid ]]; then
+            if ! processus_est "$pid" "" "$SERVEUR"; then
+                return 1
+            fi
+            if port_repond "$port"; then
+                printf '%s %s\n' "$pid" "$(debut_processus "$pid")" >"$racine/processus"
+                return 0
             fi
         fi
         sleep 0.1
         dixiemes=$((dixiemes - 1))
     done
+    return 1
+}
+
+montrer_journaux() {
+    local racine=$1 f
+    for f in "$racine/serveur.log" "$racine/firebird.log"; do
+        if [[ -s $f ]]; then
+            printf '  %s :\n' "$f" >&2
+            tail -n 15 "$f" | sed 's/^/  /' >&2
+        fi
+    done
+}
+
+demarrer() {
+    verifier_prerequis
+    local racine
+    racine=$(mktemp -d /tmp/zov-fb-XXXXXXXX)
+    chmod 0755 -- "$racine"
+    # shellcheck disable=SC2064 # la racine est connue maintenant
+    trap "arreter_racine '$racine' || true" EXIT
+
+    local essais=5 port="" pret=0 mot_de_passe
+    mot_de_passe=$(openssl rand -hex 12)
+    while ((essais > 0)); do
+        port=$(port_libre) || {
+            erreur "aucun port libre trouvé sur $HOTE."
+            exit 1
+        }
+        if [[ ! -f $racine/security3.fdb ]]; then
+            preparer_racine "$racine" "$port" || exit 1
+            poser_mot_de_passe "$racine" "$mot_de_passe" || exit 1
+        else
+            sed -i "s/^RemoteServicePort = .*/RemoteServicePort = $port/" "$racine/firebird.conf"
+        fi
+        if lancer_serveur "$racine" "$port"; then
+            pret=1
+            break
+        fi
+        # Port pris entre le choix et l'ouverture, le plus souvent : un autre.
+        local perdu
+        if perdu=$(serveur_de_racine "$racine"); then
+            kill -KILL "$perdu" 2>/dev/null || true
+        fi
+        essais=$((essais - 1))
+    done
     if ((!pret)); then
-        erreur "le serveur Firebird ne répond pas sur $HOTE:$PORT après 20 s."
-        montrer_journaux
+        erreur "le serveur Firebird ne répond pas sur $HOTE:$port."
+        montrer_journaux "$racine"
         exit 1
     fi
-    printf '%s %s\n%s %s\n' "$gardien" "$(debut_processus "$gardien")" \
-        "$serveur" "$(debut_processus "$serveur")" >"$PROCESSUS"
 
     # Le port répond : reste à savoir si le compte et le mot de passe sont acceptés.
-    local essais=20
+    local attente=20
     until ISC_USER=$UTILISATEUR_FB ISC_PASSWORD=$mot_de_passe \
-        fbsvcmgr "$HOTE/$PORT:service_mgr" info_server_version >/dev/null 2>&1; do
-        essais=$((essais - 1))
-        if ((essais == 0)); then
+        fbsvcmgr "$HOTE/$port:service_mgr" info_server_version >/dev/null 2>&1; do
+        attente=$((attente - 1))
+        if ((attente == 0)); then
             erreur "le serveur répond mais refuse la connexion de $UTILISATEUR_FB."
+            montrer_journaux "$racine"
             exit 1
         fi
         sleep 0.25
     done
     trap - EXIT
 
-    info "serveur Firebird démarré sur $HOTE:$PORT (gardien $gardien, serveur $serveur), bases des tests dans $BASES."
+    info "serveur Firebird démarré sur $HOTE:$port, racine privée $racine."
     printf 'export ZOV_FB_SERVEUR=%q\n' "$HOTE"
-    printf 'export ZOV_FB_PORT=%q\n' "$PORT"
+    printf 'export ZOV_FB_PORT=%q\n' "$port"
     printf 'export ZOV_FB_UTILISATEUR=%q\n' "$UTILISATEUR_FB"
     printf 'export ZOV_FB_MOT_DE_PASSE=%q\n' "$mot_de_passe"
-    printf 'export ZOV_FB_DOSSIER=%q\n' "$BASES"
+    printf 'export ZOV_FB_DOSSIER=%q\n' "$racine/bases"
+    printf 'export ZOV_FB_RACINE=%q\n' "$racine"
 }
 
 arreter() {
@@ -339,30 +318,36 @@ arreter() {
         erreur "à lancer en root."
         exit 1
     fi
-    if [[ ! -e $ETAT ]]; then
-        info "aucun serveur lancé par ce script."
+    local racine=${1:-${ZOV_FB_RACINE:-}}
+    if [[ -z $racine ]]; then
+        erreur "quel serveur ? ZOV_FB_RACINE n'est pas posée (usage : $0 arreter [racine])."
+        exit 2
+    fi
+    # Seules les racines que demarrer crée sont acceptées.
+    if [[ ! $racine =~ ^/tmp/zov-fb-[A-Za-z0-9]{8}$ ]]; then
+        erreur "$racine n'est pas une racine de ce script : je n'y touche pas."
+        exit 1
+    fi
+    if [[ ! -e $racine ]]; then
+        info "aucun serveur dans $racine."
         return 0
     fi
-    if [[ -L $ETAT || ! -d $ETAT || ! -O $ETAT ]]; then
-        erreur "$ETAT existe mais n'est pas un dossier à moi : je n'y touche pas."
+    if [[ -L $racine || ! -d $racine || ! -O $racine ]]; then
+        erreur "$racine existe mais n'est pas un dossier à moi : je n'y touche pas."
         exit 1
     fi
-    if ! arreter_lances; then
-        erreur "arrêt incomplet ; état conservé dans $ETAT."
+    if ! arreter_racine "$racine"; then
+        erreur "arrêt incomplet."
         exit 1
     fi
-    if port_repond; then
-        info "arrêté ; le port $PORT répond encore, mais pas pour un serveur de ce script."
-    else
-        info "serveur Firebird arrêté."
-    fi
+    info "serveur Firebird arrêté."
 }
 
 case "${1:-}" in
 demarrer) demarrer ;;
-arreter) arreter ;;
+arreter) arreter "${2:-}" ;;
 *)
-    erreur "usage : $0 demarrer|arreter"
+    erreur "usage : $0 demarrer | arreter [racine]"
     exit 2
     ;;
 esac

@@ -11,11 +11,19 @@ export ZOV_BUILD=$construction
 
 "$racine/tools/preparer.sh"
 
+# Les tests ne touchent à aucun fichier Firebird du système : la base de sécurité
+# du poste (et le mot de passe de son administrateur) doit ressortir identique.
+securite_systeme=/var/lib/firebird/3.0/system/security3.fdb
+empreinte_securite() {
+    sha256sum -- "$securite_systeme" 2>/dev/null | cut -d' ' -f1
+}
+empreinte_avant=$(empreinte_securite)
+
 serveur_lance=0
 # shellcheck disable=SC2317 # appelée par le trap
 arreter_serveur() {
     if ((serveur_lance)); then
-        "$racine/tools/serveur-firebird.sh" arreter || true
+        "$racine/tools/serveur-firebird.sh" arreter "${ZOV_FB_RACINE:-}" || true
     fi
 }
 trap arreter_serveur EXIT
@@ -36,4 +44,11 @@ fi
 
 code=0
 ctest --test-dir "$construction" --output-on-failure -j "$(nproc)" --timeout 300 "$@" || code=$?
+
+arreter_serveur
+serveur_lance=0
+if [[ $(empreinte_securite) != "$empreinte_avant" ]]; then
+    echo "tester.sh : la base de sécurité du système ($securite_systeme) a changé pendant les tests." >&2
+    code=1
+fi
 exit "$code"

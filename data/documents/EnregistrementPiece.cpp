@@ -492,7 +492,12 @@ qint64 EnregistrerInterne(TxPieceVente& piece, bool valider)
     Preparer(p, valider);
 
     TxIssue r;
-    Connexion().DansTransaction([&] { r = Ecrire(p, valider); });
+    Connexion().DansTransaction([&] {
+        // The totals again, on the rates this transaction reads: those above
+        // may come from a copy another workstation has since made stale.
+        p.CalculerTotaux();
+        r = Ecrire(p, valider);
+    });
 
     p.Id = r.Id;
     p.VersionLigne = r.Version;

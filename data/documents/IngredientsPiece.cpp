@@ -243,11 +243,15 @@ void TxPieceVente::HeuresPeintureParVehicule(QStringList& cles, QVector<double>&
 {
     cles.clear();
     heures.clear();
+    // Worked out once: the totals refresh the ingredients on every keystroke.
+    QStringList sections;
     for (int32_t i = 0; i < Lignes.size(); ++i) {
         const TxLigneVente& l = Lignes[i];
         if (!l.Ingredient || !l.EstArticle() || l.NonCompris || l.Quantite == 0)
             continue;
-        const QString cle = SectionDeLaLigne(i);
+        if (sections.isEmpty())
+            sections = SectionsDesLignes();
+        const QString& cle = sections[i];
         qsizetype k = cles.indexOf(cle);
         if (k < 0) {
             cles << cle;

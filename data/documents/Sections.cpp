@@ -157,15 +157,33 @@ QString TxPieceVente::SectionDeLaLigne(int32_t index) const
 {
     if (Vehicules.isEmpty() || index < 0 || index >= Lignes.size())
         return {};
-    if (SectionsActives()) {
-        for (int32_t i = index; i >= 0; --i)
-            if (EstTitreSection(Lignes[i]))
-                return Lignes[i].SectionVehicule;
-        for (int32_t i = index + 1; i < Lignes.size(); ++i)
-            if (EstTitreSection(Lignes[i]))
-                return Lignes[i].SectionVehicule;
+    return SectionsDesLignes()[index];
+}
+
+QStringList TxPieceVente::SectionsDesLignes() const
+{
+    QStringList r;
+    if (Vehicules.isEmpty()) {
+        r.resize(Lignes.size());
+        return r;
     }
-    return CleVehicule(Vehicules[0]);
+    // The title above a line, else the first one below, else the first vehicle.
+    const bool actives = SectionsActives();
+    QString titre;
+    if (actives)
+        for (const TxLigneVente& l : Lignes)
+            if (EstTitreSection(l)) {
+                titre = l.SectionVehicule;
+                break;
+            }
+    const QString premier = CleVehicule(Vehicules[0]);
+    r.reserve(Lignes.size());
+    for (const TxLigneVente& l : Lignes) {
+        if (actives && EstTitreSection(l))
+            titre = l.SectionVehicule;
+        r << (titre.isEmpty() ? premier : titre);
+    }
+    return r;
 }
 
 bool TxPieceVente::SectionsADefaire() const

@@ -19,16 +19,15 @@ bool TvaDeCategorie(const QString& categorie, bool& soumis, QString& codeTva, do
     const QString c = Rogner(categorie);
     if (c.isEmpty())
         return false;
-    auto q = Connexion().Requete(QStringLiteral(
-        "SELECT C.SOUMIS_TVA, TRIM(C.CODE_TVA), T.TAUX FROM CATEGORIES_VENTE C "
-        "LEFT JOIN TVA T ON T.CODE = TRIM(C.CODE_TVA) WHERE C.CODE = ?"));
+    auto q = Connexion().Requete(QStringLiteral("SELECT SOUMIS_TVA, TRIM(CODE_TVA) FROM CATEGORIES_VENTE WHERE CODE = ?"));
     q->Lier(0, c);
     if (!q->Ouvrir())
         return false;
     // NULL counts as subject to VAT.
     soumis = q->Champ(0).EstNull() || q->Champ(0).Booleen(true);
     codeTva = Rogner(q->Champ(1).Texte());
-    taux = q->Champ(2).Double(0);
+    q->Fermer();
+    taux = TauxDuCode(codeTva);
     return true;
 }
 
@@ -92,39 +91,21 @@ bool TvaArticle(int32_t idArticle, QString& codeTva, double& taux)
     taux = 0;
     if (idArticle <= 0)
         return false;
-    auto q = Connexion().Requete(QStringLiteral(
-        "SELECT TRIM(A.CODE_TVA), T.TAUX FROM ARTICLES A LEFT JOIN TVA T ON T.CODE = TRIM(A.CODE_TVA) "
-        "WHERE A.ID_ARTICLE = ?"));
+    auto q = Connexion().Requete(QStringLiteral("SELECT TRIM(CODE_TVA) FROM ARTICLES WHERE ID_ARTICLE = ?"));
     q->Lier(0, idArticle);
     if (!q->Ouvrir())
         return false;
     codeTva = Rogner(q->Champ(0).Texte());
-    taux = codeTva.isEmpty() ? 0.0 : q->Champ(1).Double(0);
+    q->Fermer();
+    taux = TauxDuCode(codeTva);
     return !codeTva.isEmpty();
 }
 
-bool TvaNormale(QString& codeTva, double& taux)
-{
-    codeTva.clear();
-    taux = 0;
-    auto q = Connexion().Requete(QStringLiteral(
-        "SELECT FIRST 1 TRIM(CODE), TAUX FROM TVA WHERE ACTIF IS TRUE AND TAUX > 0 ORDER BY TAUX DESC, CODE"));
-    if (!q->Ouvrir())
-        return false;
-    codeTva = Rogner(q->Champ(0).Texte());
-    taux = q->Champ(1).Double(0);
-    return !codeTva.isEmpty();
-}
+// Rates come from the connection's copy of the VAT table (the editor
+// recomputes on every keystroke), and from the table inside a transaction.
+bool TvaNormale(QString& codeTva, double& taux) { return TxTvas::TauxNormal(codeTva, taux); }
 
-double TauxDuCode(const QString& codeTva)
-{
-    const QString c = Rogner(codeTva);
-    if (c.isEmpty())
-        return 0;
-    auto q = Connexion().Requete(QStringLiteral("SELECT TAUX FROM TVA WHERE CODE = ?"));
-    q->Lier(0, c);
-    return q->Ouvrir() ? q->Champ(0).Double(0) : 0.0;
-}
+double TauxDuCode(const QString& codeTva) { return TxTvas::Taux(codeTva); }
 
 QString CategorieDuDocument(const TxPieceVente& piece)
 {

@@ -322,6 +322,8 @@ struct TxPieceVente {
     // Vehicle sections (Sections.cpp).
     bool SectionsActives() const;
     QString SectionDeLaLigne(int32_t index) const;
+    // SectionDeLaLigne of every line, in one pass.
+    QStringList SectionsDesLignes() const;
     bool SectionsADefaire() const;
     // 0: nothing changed; 1: title labels refreshed; 2: lines rebuilt.
     int32_t RangerSections(const QVector<TxPlaceSection>& places = {});

@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -135,15 +136,19 @@ QString TexteValeurTableau(const QVariant& v, TxTypeColonne type)
 }
 
 // ---------------------------------------------------------------------------
-// CSV and JSON: a buffered file written as lines come.
+// CSV and JSON: a buffered file written as lines come, beside the target,
+// and put in its place only once complete: an export that fails (a full
+// disk, a database error) leaves any file already there as it was, and no
+// part-written one.
 
 class Fichier {
 public:
-    explicit Fichier(const QString& chemin) : FFichier(chemin)
+    explicit Fichier(const QString& chemin) : FFichier(chemin), FChemin(chemin)
     {
-        if (!FFichier.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw Exception(Traduire(QStringLiteral("Le fichier %1 ne s'écrit pas : %2."))
-                                .arg(chemin, FFichier.errorString()));
+        if (!FFichier.open(QIODevice::WriteOnly))
+            throw Exception(Traduire(QStringLiteral("Le fichier %1 ne peut pas être créé : son dossier n'existe pas, "
+                                                    "n'accepte pas l'écriture, ou le fichier est en lecture seule."))
+                                .arg(chemin));
         FTampon.reserve(1 << 17);
         FTampon += "\xEF\xBB\xBF";
     }
@@ -152,30 +157,37 @@ public:
     {
         if (FTampon.size() < (1 << 16) && !toujours)
             return;
-        if (FFichier.write(FTampon) != FTampon.size())
-            throw Exception(Traduire(QStringLiteral("Le fichier %1 ne s'écrit pas : %2."))
-                                .arg(FFichier.fileName(), FFichier.errorString()));
+        if (FFichier.write(FTampon) != FTampon.size() || FFichier.error() != QFileDevice::NoError)
+            Echec();
         FTampon.clear();
     }
     void Fermer()
     {
         Vider(true);
-        if (!FFichier.flush())
-            throw Exception(Traduire(QStringLiteral("Le fichier %1 ne s'écrit pas : %2."))
-                                .arg(FFichier.fileName(), FFichier.errorString()));
-        FFichier.close();
+        if (!FFichier.flush() || FFichier.error() != QFileDevice::NoError || !FFichier.commit())
+            Echec();
     }
-    ~Fichier()
-    {
-        // What was written stays when an error stopped the export.
-        if (FFichier.isOpen()) {
-            FFichier.write(FTampon);
-            FFichier.close();
-        }
-    }
+    // Without Fermer, QSaveFile drops what it wrote.
 
 private:
-    QFile FFichier;
+    [[noreturn]] void Echec()
+    {
+        const QFileDevice::FileError erreur = FFichier.error();
+        FFichier.cancelWriting();
+        QString raison;
+        switch (erreur) {
+        case QFileDevice::ResourceError: raison = Traduire(QStringLiteral("le disque est plein")); break;
+        case QFileDevice::RenameError:
+            raison = Traduire(QStringLiteral("le fichier déjà présent ne peut pas être remplacé (ouvert dans un autre programme ?)"));
+            break;
+        default: raison = Traduire(QStringLiteral("l'écriture sur le disque a échoué")); break;
+        }
+        throw Exception(Traduire(QStringLiteral("Le fichier %1 n'a pas pu être écrit : %2 ; aucun fichier n'a été remplacé."))
+                            .arg(FChemin, raison));
+    }
+
+    QSaveFile FFichier;
+    QString FChemin;
     QByteArray FTampon;
 };
 

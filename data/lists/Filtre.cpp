@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTime>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -257,6 +258,17 @@ TxFiltreTraduit FiltreTexte(const QString& col, const QString& texte)
     return Reconnu(QStringLiteral("%1 STARTING WITH CAST(? AS VARCHAR(255))").arg(col), {t});
 }
 
+// A number travels as the program's widest exact number, NUMERIC(18,4):
+// the engine then never converts it to the column's own type (a SMALLINT
+// or a NUMERIC(9,2) would overflow on a big one), every numeric column
+// keeps its index, and integer columns compare exactly ("=1,5" keeps no
+// row). A number past that range is brought back to its edge, beyond any
+// value a column of the dossier holds, so it compares as it would have.
+const double BorneNombre = 922337203685477.0;
+const QString MarqueurNombre = QStringLiteral("CAST(? AS NUMERIC(18,4))");
+
+QVariant ValeurNombre(double v) { return std::clamp(v, -BorneNombre, BorneNombre); }
+
 TxFiltreTraduit FiltreNombre(const QString& col, const QString& texte)
 {
     const QString t = texte.trimmed();
@@ -267,7 +279,7 @@ TxFiltreTraduit FiltreNombre(const QString& col, const QString& texte)
         double a, b;
         if (p.size() != 2 || !LireNombreFiltre(p[0], a) || !LireNombreFiltre(p[1], b))
             return NonReconnu();
-        return Reconnu(QStringLiteral("%1 BETWEEN ? AND ?").arg(col), {a, b});
+        return Reconnu(QStringLiteral("%1 BETWEEN %2 AND %2").arg(col, MarqueurNombre), {ValeurNombre(a), ValeurNombre(b)});
     }
     QString signe = QStringLiteral("=");
     QString reste = t;
@@ -282,7 +294,7 @@ TxFiltreTraduit FiltreNombre(const QString& col, const QString& texte)
     double v;
     if (!LireNombreFiltre(reste, v))
         return NonReconnu();
-    return Reconnu(QStringLiteral("%1 %2 ?").arg(col, signe), {v});
+    return Reconnu(QStringLiteral("%1 %2 %3").arg(col, signe, MarqueurNombre), {ValeurNombre(v)});
 }
 
 TxFiltreTraduit FiltreDate(const QString& col, const QString& texte)
@@ -411,6 +423,10 @@ TxFiltreTraduit FiltreDate(const QString& col, const QString& texte)
                 v = 0;
             if (k == 2)
                 v = Annee(v);
+            // EXTRACT gives a SMALLINT: a part no date can have matches
+            // nothing, as an unreadable one, without reaching the engine.
+            if (v > (k == 0 ? 31 : k == 1 ? 12 : 9999))
+                v = 0;
             termes << QStringLiteral("EXTRACT(%1 FROM %2) = ?").arg(QLatin1String(parties[k]), col);
             valeurs << v;
         }

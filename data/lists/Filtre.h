@@ -18,6 +18,10 @@ struct TxFiltreTraduit {
     bool Reconnu = false;
 };
 
+// Texts travel as VARCHAR(255): a longer value (counted in characters, as
+// the engine counts) is refused by the list before it is bound.
+inline constexpr int LongueurMaxTexteFiltre = 255;
+
 TxFiltreTraduit TraduireFiltre(const QString& colonne, const QString& texte, TxTypeColonne type);
 // The help lines of a column kind, joined by CR LF.
 QString AideFiltre(TxTypeColonne type);

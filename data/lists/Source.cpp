@@ -66,6 +66,16 @@ QString Marqueurs(int n)
     throw EZov(TxConnexion::TraduireErreurOuMessage(e));
 }
 
+// Characters as the engine counts them: a surrogate pair is one.
+qsizetype NbCaracteres(const QString& s)
+{
+    qsizetype n = s.size();
+    for (const QChar c : s)
+        if (c.isLowSurrogate())
+            --n;
+    return n;
+}
+
 bool EstErreurProgramme(const std::exception& e) { return dynamic_cast<const EZov*>(&e) != nullptr; }
 
 // Background readers are started from the main thread only.
@@ -365,6 +375,12 @@ QString TxSourceListe::Criteres(QVariantList& valeurs) const
         const TxFiltreTraduit f = TraduireFiltre(c->Nom, filtre, c->TypeColonne);
         if (!f.Reconnu)
             continue;
+        for (const QVariant& v : f.Valeurs) {
+            if (v.typeId() == QMetaType::QString && NbCaracteres(v.toString()) > LongueurMaxTexteFiltre)
+                throw EZov(Traduire(QStringLiteral("Le filtre de la colonne « %1 » est trop long : %2 caractères au plus."))
+                               .arg(c->Titre.isEmpty() ? c->Nom : c->Titre)
+                               .arg(LongueurMaxTexteFiltre));
+        }
         termes << f.Sql;
         valeurs << f.Valeurs;
         if (!c->MotsDuFiltre || !filtre.startsWith(u'*'))

@@ -1,15 +1,67 @@
 #include "data/reference/Tva.h"
 
+#include "core/CacheConnexion.h"
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Preferences.h"
+#include "core/TacheFond.h"
 #include "data/reference/Comptabilite.h"
 #include "data/reference/ListesChoix.h"
 #include "data/reference/Societe.h"
 #include "core/ValeursSql.h"
 
+#include <QHash>
+
 namespace zov {
+
+namespace {
+
+const QString TableTva = QStringLiteral("TVA");
+
+// The rates of the VAT table as one connection last read them.
+struct CopieTaux {
+    bool Lue = false;
+    QHash<QString, double> Taux; // by trimmed code
+    QString CodeNormal;
+    double TauxNormal = 0;
+};
+
+TxCacheConnexion<CopieTaux>& CopiesTaux()
+{
+    static TxCacheConnexion<CopieTaux> c(QStringList{TableTva});
+    return c;
+}
+
+// The caller's copy, read when new; none inside a transaction or without an
+// open connection, where the table itself is read.
+std::shared_ptr<const CopieTaux> CopieTauxCourante()
+{
+    TxConnexion& cx = ConnexionCourante();
+    if (!cx.EstOuverte() || cx.DansUneTransaction())
+        return nullptr;
+    const std::shared_ptr<CopieTaux> c = CopiesTaux().De(cx);
+    if (c->Lue)
+        return c;
+    CopieTaux lue;
+    // In the order the highest-rate lookup reads them: its answer is the
+    // first active row of positive rate.
+    auto q = cx.Requete(QStringLiteral("SELECT TRIM(CODE), TAUX, ACTIF FROM TVA ORDER BY TAUX DESC, CODE"));
+    for (bool ok = q->Ouvrir(); ok; ok = q->Suivant()) {
+        const QString code = Rogner(q->Champ(0).Texte());
+        const double taux = q->Champ(1).Double(0);
+        lue.Taux.insert(code, taux);
+        if (lue.CodeNormal.isEmpty() && q->Champ(2).Booleen(false) && taux > 0) {
+            lue.CodeNormal = code;
+            lue.TauxNormal = taux;
+        }
+    }
+    lue.Lue = true;
+    *c = std::move(lue);
+    return c;
+}
+
+} // namespace
 
 // --- Records
 
@@ -174,6 +226,7 @@ QString TxTvas::Enregistrer(TxTva& tva)
     });
     // The pick list of codes shows labels and rates.
     TxReferences::Vider(QStringLiteral("tva"));
+    TxCacheConnexionBase::TableModifiee(TableTva);
     tva.Code = code;
     tva.Existant = true;
     return code;
@@ -190,6 +243,35 @@ void TxTvas::Supprimer(const QString& code)
         Connexion().Executer(QStringLiteral("DELETE FROM TVA WHERE CODE = ?"), {c});
     });
     TxReferences::Vider(QStringLiteral("tva"));
+    TxCacheConnexionBase::TableModifiee(TableTva);
+}
+
+double TxTvas::Taux(const QString& code)
+{
+    const QString c = Rogner(code);
+    if (c.isEmpty())
+        return 0;
+    if (const auto copie = CopieTauxCourante())
+        return copie->Taux.value(c, 0.0);
+    return ConnexionCourante().ScalaireReel(QStringLiteral("SELECT TAUX FROM TVA WHERE CODE = ?"), {c}, 0.0);
+}
+
+bool TxTvas::TauxNormal(QString& code, double& taux)
+{
+    code.clear();
+    taux = 0;
+    if (const auto copie = CopieTauxCourante()) {
+        code = copie->CodeNormal;
+        taux = copie->TauxNormal;
+        return !code.isEmpty();
+    }
+    auto q = ConnexionCourante().Requete(QStringLiteral(
+        "SELECT FIRST 1 TRIM(CODE), TAUX FROM TVA WHERE ACTIF IS TRUE AND TAUX > 0 ORDER BY TAUX DESC, CODE"));
+    if (!q->Ouvrir())
+        return false;
+    code = Rogner(q->Champ(0).Texte());
+    taux = q->Champ(1).Double(0);
+    return !code.isEmpty();
 }
 
 QString TxTvas::CodeParDefaut()

@@ -63,6 +63,16 @@ public:
     // Refuses a code laid by the software.
     static void Supprimer(const QString& code);
     static QString CodeParDefaut();
+    // The rate of a code (0 for a blank or unknown one), and the active code
+    // of the highest positive rate, the lower code first (false, an empty
+    // code and 0 when there is none). Outside a transaction they answer from
+    // the copy of the table that the caller's connection keeps, read whole
+    // once and dropped by TxCacheConnexionBase::TableModifiee("TVA") (the
+    // table's database event, or a write through this holder); inside one
+    // they read the table, so what a save writes carries the rates of its
+    // transaction.
+    static double Taux(const QString& code);
+    static bool TauxNormal(QString& code, double& taux);
     static QVector<TxCodeLibelle> CodesExoneration();
     // 0: no reason for the category; 1: imposed (code set); 2: chosen.
     static int32_t ExonerationDeCategorie(const QString& categorie, QString& code);

@@ -2,6 +2,10 @@
 // database file, then every script of db/mise-a-niveau.txt in order, each
 // command in its own transaction marked as an upgrade, then a check that
 // every guarded step now reads as applied.
+//
+// With --tests, copies a built model for the test suites instead, with its
+// forced writes off: the tests' copies never need to survive a power cut,
+// and a synchronous write per page is most of a database case's time.
 #include "platform/fb/Firebird.h"
 
 #include <QCoreApplication>
@@ -66,12 +70,49 @@ QVector<Etape> LireListe(const QString& dossier)
 
 } // namespace
 
+// Forced writes of a closed database file, on or off.
+void PoserEcrituresForcees(const QString& chemin, bool forcees)
+{
+    fb::ParametresAttachement p;
+    p.Base = chemin;
+    p.Embarque = true;
+    p.EcrituresForcees = forcees ? 1 : 0;
+    auto att = fb::Attachement::Attacher(p);
+    att->Detacher();
+}
+
+int CopierPourLesTests(const QString& modele, const QString& sortie)
+{
+    const QString provisoire = sortie + QStringLiteral(".%1.tmp").arg(getpid());
+    QDir().mkpath(QFileInfo(sortie).absolutePath());
+    QFile::remove(provisoire);
+    int code = 0;
+    try {
+        if (!QFile::copy(modele, provisoire))
+            throw fb::EPilote(QStringLiteral("Copie impossible de %1 vers %2").arg(modele, provisoire));
+        QFile::setPermissions(provisoire, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
+        PoserEcrituresForcees(provisoire, false);
+        QFile::remove(sortie);
+        if (!QFile::rename(provisoire, sortie))
+            throw fb::EPilote(QStringLiteral("Impossible d'écrire %1").arg(sortie));
+    } catch (const Exception& x) {
+        Erreur(x.Message());
+        QFile::remove(provisoire);
+        code = 1;
+    }
+    fb::Arreter();
+    return code;
+}
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
+    if (args.size() == 4 && args[1] == QLatin1String("--tests"))
+        return CopierPourLesTests(QFileInfo(args[2]).absoluteFilePath(), QFileInfo(args[3]).absoluteFilePath());
     if (args.size() != 3) {
-        Erreur(QStringLiteral("Usage : zov-construire-modele <dossier db> <fichier Modele.FDB>"));
+        Erreur(QStringLiteral("Usage : zov-construire-modele <dossier db> <fichier Modele.FDB>\n"
+                              "        zov-construire-modele --tests <Modele.FDB construit> <copie des tests>"));
         return 2;
     }
     const QString dossier = QDir(args[1]).absolutePath();
@@ -86,6 +127,9 @@ int main(int argc, char** argv)
         fb::ParametresAttachement p;
         p.Base = provisoire;
         p.Embarque = true;
+        // Built without a synchronous write per page; the finished model gets
+        // its forced writes back before it is renamed into place.
+        p.EcrituresForcees = 0;
         auto att = fb::Attachement::Creer(p);
         int niveau = 0;
         for (const Etape& e : etapes) {
@@ -139,6 +183,7 @@ int main(int argc, char** argv)
         t.Valider();
         att->Detacher();
         att.reset();
+        PoserEcrituresForcees(provisoire, true);
         QFile::remove(sortie);
         if (!QFile::rename(provisoire, sortie))
             throw fb::EPilote(QStringLiteral("Impossible d'écrire %1").arg(sortie));

@@ -335,6 +335,8 @@ QByteArray Dpb(IMaster* m, const ParametresAttachement& p, bool creation, int ta
             chaine(isc_dpb_process_name, p.NomProcessus);
         if (p.IdProcessus > 0)
             ZOV_FB_VOID(st, b->insertInt(&st, isc_dpb_process_id, int(p.IdProcessus)));
+        if (p.EcrituresForcees >= 0)
+            ZOV_FB_VOID(st, b->insertInt(&st, isc_dpb_force_write, p.EcrituresForcees ? 1 : 0));
         if (creation) {
             ZOV_FB_VOID(st, b->insertInt(&st, isc_dpb_page_size, taillePage));
             chaine(isc_dpb_set_db_charset, QStringLiteral("UTF8"));

@@ -79,6 +79,8 @@ struct ParametresAttachement {
     QString Bibliotheque;    // client library; empty = the system's libfbclient
     QString NomProcessus;    // shown by the monitoring tables (remote attachments)
     qint64 IdProcessus = 0;
+    // Changes the file's forced-writes flag on attaching (-1: left as it is).
+    int EcrituresForcees = -1;
 };
 
 // The loaded client library.

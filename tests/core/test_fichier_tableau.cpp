@@ -3,10 +3,20 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -63,6 +73,94 @@ QString RefusDe(const QString& chemin)
     return QStringLiteral("<rien>");
 }
 
+// A field of /proc/self/status, in kibibytes.
+long EtatKo(const char* nom)
+{
+    std::ifstream f("/proc/self/status");
+    const size_t n = std::strlen(nom);
+    for (std::string l; std::getline(f, l);)
+        if (l.compare(0, n, nom) == 0)
+            return std::atol(l.c_str() + n);
+    return -1;
+}
+
+struct Mesure {
+    long CroissanceMo = -1; // peak resident memory of the work, above what was there
+    std::string Resultat;   // what the work said, or its exception
+};
+
+// Runs the work in a child process whose address space may grow by
+// `plafondMo` at most (so a runaway read fails there quickly instead of
+// taking the machine's memory), and measures its peak resident memory.
+Mesure MesurerDansUnEnfant(const std::function<std::string()>& travail, long plafondMo = 1024)
+{
+    malloc_trim(0);
+    int tube[2];
+    if (pipe(tube) != 0)
+        return {};
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(tube[0]);
+        const rlimit limite{rlim_t(EtatKo("VmSize:") + plafondMo * 1024) * 1024, RLIM_INFINITY};
+        setrlimit(RLIMIT_AS, &limite);
+        if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) { // the peak starts from here
+            std::fputs("5", f);
+            std::fclose(f);
+        }
+        const long avant = EtatKo("VmRSS:");
+        std::string r;
+        try {
+            r = travail();
+        } catch (const std::exception& e) {
+            r = MessageDe(e).toStdString();
+        }
+        const std::string sortie = std::to_string((EtatKo("VmHWM:") - avant) / 1024) + "\n" + r;
+        if (write(tube[1], sortie.data(), sortie.size()) < 0)
+            _exit(2);
+        _exit(0);
+    }
+    close(tube[1]);
+    std::string sortie;
+    char tampon[4096];
+    for (ssize_t n; (n = read(tube[0], tampon, sizeof tampon)) > 0;)
+        sortie.append(tampon, size_t(n));
+    close(tube[0]);
+    int etat = 0;
+    waitpid(pid, &etat, 0);
+    Mesure m;
+    const size_t saut = sortie.find('\n');
+    if (!WIFEXITED(etat) || WEXITSTATUS(etat) != 0 || saut == std::string::npos) {
+        m.Resultat = "l'enfant s'est arrêté (" + std::to_string(etat) + ")";
+        return m;
+    }
+    m.CroissanceMo = std::atol(sortie.substr(0, saut).c_str());
+    m.Resultat = sortie.substr(saut + 1);
+    return m;
+}
+
+// A file written block by block, never whole in memory.
+void EcrireRepete(const QString& chemin, const QByteArray& debut, const std::function<QByteArray(int)>& ligne, int nb)
+{
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QByteArray bloc = debut;
+    for (int i = 0; i < nb; ++i) {
+        bloc += ligne(i);
+        if (bloc.size() > (1 << 20)) {
+            ASSERT_EQ(f.write(bloc), bloc.size());
+            bloc.clear();
+        }
+    }
+    ASSERT_EQ(f.write(bloc), bloc.size());
+}
+
+std::string Resume(const TxTableauFichier& t, int ligne, int colonne)
+{
+    return std::to_string(t.NbLignes()) + " x " + std::to_string(t.NbColonnes) + " : "
+        + t.Cellule(ligne, colonne).toStdString();
+}
+
 } // namespace
 
 TEST(FichierTableauTexte, EncodagesSeparateursEtDecoupage)
@@ -77,6 +175,8 @@ TEST(FichierTableauTexte, EncodagesSeparateursEtDecoupage)
     const Cas cas[] = {
         {"utf8", "R\xC3\xA9" "f\xC3\xA9rence;Qt\xC3\xA9\r\n\xC3\x89" "crou;3\r\n", ';', accents},
         {"windows-1252", "R\xE9" "f\xE9rence;Qt\xE9\r\n\xC9" "crou;3\r\n", ';', accents},
+        {"un octet isolé ne coûte que sa ligne", "R\xC3\xA9" "f\xC3\xA9rence;Qt\xC3\xA9\r\n\xC9" "crou;3\r\n", ';', accents},
+        {"cellule sur deux lignes", "\"a\r\nb\";c\r\nd;e", ';', {{"a\r\nb", "c"}, {"d", "e"}}},
         {"bom utf8", "\xEF\xBB\xBFR\xC3\xA9" "f\xC3\xA9rence;Qt\xC3\xA9\n\xC3\x89" "crou;3", ';', accents},
         {"utf16le", QByteArray("\xFF\xFEq\0;\0\xAC\x20\n\0", 10), ';', {{"q", "€"}}},
         {"1252 euro", "a;\x80\n", ';', {{"a", "€"}}},
@@ -123,6 +223,21 @@ TEST(FichierTableauTexte, LignesVidesEtBornes)
     EXPECT_EQ(t.Cellule(-1, 0), "");
     EXPECT_EQ(t.Cellule(0, 2), "");
     EXPECT_EQ(RefusDe(dossier.filePath("absent.csv")), "Le fichier " + dossier.filePath("absent.csv") + " n'existe pas.");
+
+    // Beyond column IV a text file keeps no cell, as a workbook.
+    Ecrire(dossier.filePath("large.csv"), QByteArray("x;").repeated(299) + "y\nz");
+    const TxTableauFichier large = LireFichierTableau(dossier.filePath("large.csv"));
+    EXPECT_EQ(large.NbColonnes, 256);
+    EXPECT_EQ(large.Cellule(0, 255), "x");
+    EXPECT_EQ(large.Cellule(0, 256), "");
+    EXPECT_EQ(large.Cellule(1, 0), "z");
+    EXPECT_EQ(large.Lignes.NbCellules(), 257);
+
+    // The row cap of workbooks holds for text files too.
+    Ecrire(dossier.filePath("lignes.csv"), QByteArray("x\n").repeated(500001));
+    EXPECT_EQ(RefusDe(dossier.filePath("lignes.csv")), "Plus de 500000 lignes : ce n'est pas un fichier de comptage.");
+    Ecrire(dossier.filePath("lignes.csv"), QByteArray("x\n").repeated(500000));
+    EXPECT_EQ(LireFichierTableau(dossier.filePath("lignes.csv")).NbLignes(), 500000);
 }
 
 TEST(FichierTableauClasseur, Cellules)
@@ -156,6 +271,10 @@ TEST(FichierTableauClasseur, Cellules)
                    "<c r=\"D2\"/><c t=\"s\"><v>0</v></c><c r=\"2E\"><v>9</v></c><cols/></row>")},
           {"xl/sharedStrings.xml", partages}},
          {{"un", "deux mots", "<&é€&bogus;"}, {"xy", "2.5", "a&b"}}},
+        {"désordre, la dernière valeur posée reste",
+         {{"xl/worksheets/sheet1.xml",
+           Feuille("<c r=\"B2\"><v>1</v></c><c r=\"A1\"><v>a</v></c><c r=\"B2\"><v>2</v></c><c r=\"A2\"><v>b</v></c>")}},
+         {{"a", ""}, {"b", "2"}}},
         {"colonne IW ignorée, IV gardée, douze lettres ignorées",
          {{"xl/worksheets/sheet1.xml",
            Feuille("<c r=\"IW1\"><v>w</v></c><c r=\"ABCDEFGHIJKL1\"><v>l</v></c><c r=\"C1\"><v>c</v></c>")}},
@@ -264,4 +383,82 @@ TEST(FichierTableau, ColonneSelonEntetes)
     EXPECT_EQ(ColonneSelonEntetes(entetes, {"", "zzz", "QTÉ COMPTÉE"}), 1);
     EXPECT_EQ(ColonneSelonEntetes(entetes, {"designation"}), 2);
     EXPECT_EQ(ColonneSelonEntetes(entetes, {"prix"}), -1);
+}
+
+// Hostile and large files cost a bounded memory: a workbook of 500,000 rows
+// each holding one cell in column IV, a CSV far above the size cap, and the
+// largest text file the caps let through.
+TEST(FichierTableauMemoire, FichiersVolumineuxSousTroisCentsMo)
+{
+    QTemporaryDir dossier;
+    const QString classeur = dossier.filePath("iv.xlsx");
+    {
+        QByteArray donnees;
+        donnees.reserve(500000 * 48);
+        for (int i = 1; i <= 500000; ++i) {
+            const QByteArray n = QByteArray::number(i);
+            donnees += "<row r=\"" + n + "\"><c r=\"IV" + n + "\"><v>1</v></c></row>";
+        }
+        Classeur(classeur, {{"xl/worksheets/sheet1.xml", Feuille(donnees)}});
+    }
+    EXPECT_LT(QFileInfo(classeur).size(), 3 << 20);
+
+    const QString enorme = dossier.filePath("enorme.csv");
+    {
+        QByteArray bloc;
+        for (int i = 0; bloc.size() < (1 << 20); ++i)
+            bloc += "A" + QByteArray::number(i) + ";1;2;3;4;5;6;7;8\r\n";
+        EcrireRepete(enorme, "Référence;Qté\r\n", [&](int) { return bloc; }, 178);
+    }
+    EXPECT_GT(QFileInfo(enorme).size(), qint64(177) << 20);
+
+    const QString cellules = dossier.filePath("cellules.csv");
+    EcrireRepete(cellules, "", [](int) { return QByteArray("a;").repeated(59) + "a\n"; }, 101000);
+
+    // Twelve cells of eight characters on each of 500,000 rows.
+    const QString plein = dossier.filePath("plein.csv");
+    EcrireRepete(plein, "", [](int i) { return QByteArray("ABCDEFG;").repeated(11) + QByteArray::number(i % 10) + "BCDEFGH\r\n"; },
+                 500000);
+    ASSERT_LT(QFileInfo(plein).size(), qint64(64) << 20);
+
+    struct Cas {
+        const char* Nom;
+        QString Chemin;
+        std::function<std::string(const TxTableauFichier&)> Resume;
+        std::string Attendu;
+    };
+    const Cas cas[] = {
+        {"colonne IV sur 500 000 lignes", classeur, [](const TxTableauFichier& t) { return Resume(t, 499999, 255); },
+         "500000 x 256 : 1"},
+        {"CSV de 177 Mo", enorme, [](const TxTableauFichier& t) { return Resume(t, 0, 0); },
+         "Le fichier enorme.csv dépasse 64 Mo : il n'est pas lu."},
+        {"CSV de six millions de cellules d'un caractère", cellules, [](const TxTableauFichier& t) { return Resume(t, 0, 0); },
+         "Plus de 6000000 cellules remplies : le fichier n'est pas lu."},
+        {"CSV aux plafonds", plein, [](const TxTableauFichier& t) { return Resume(t, 499999, 11); },
+         "500000 x 12 : 9BCDEFGH"},
+    };
+    for (const Cas& c : cas) {
+        const Mesure m = MesurerDansUnEnfant([&] { return c.Resume(LireFichierTableau(c.Chemin)); });
+        EXPECT_EQ(m.Resultat, c.Attendu) << c.Nom;
+        EXPECT_GE(m.CroissanceMo, 0) << c.Nom;
+        EXPECT_LT(m.CroissanceMo, 300) << c.Nom;
+        std::printf("%s : %ld Mo\n", c.Nom, m.CroissanceMo);
+    }
+}
+
+TEST(FichierTableau, GrilleConstruiteALaMain)
+{
+    TxTableauFichier t;
+    t.Lignes.push_back({"a", "", "c"});
+    t.Lignes.push_back({});
+    t.Lignes.push_back({"", " \t"});
+    t.NbColonnes = 3;
+    EXPECT_EQ(t.NbLignes(), 3);
+    EXPECT_EQ(Lu(t), Grille({{"a", "", "c"}, {"", "", ""}, {"", " \t", ""}}));
+    EXPECT_EQ(t.Lignes[0], QStringList({"a", "", "c"}));
+    EXPECT_TRUE(t.Lignes[1].isEmpty());
+    EXPECT_FALSE(t.LigneVide(0));
+    EXPECT_TRUE(t.LigneVide(1));
+    EXPECT_TRUE(t.LigneVide(2));
+    EXPECT_EQ(t.Lignes.NbCellules(), 3);
 }

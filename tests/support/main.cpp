@@ -1,4 +1,5 @@
 #include "platform/fb/Firebird.h"
+#include "tests/support/Sortie.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -9,5 +10,5 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     const int r = RUN_ALL_TESTS();
     zov::fb::Arreter();
-    return r;
+    return zov::test::CodeDeSortie(r);
 }

@@ -155,6 +155,11 @@ int TxStyleZov::pixelMetric(PixelMetric metrique, const QStyleOption* option, co
     case PM_MenuPanelWidth: return 1;
     case PM_MenuHMargin:
     case PM_MenuVMargin: return Echelle(2, PixelsParPouce(widget));
+    case PM_TextCursorWidth:
+        // A box that only shows a choice has no caret.
+        if (widget && widget->property("ZovCurseurCache").toBool())
+            return 0;
+        return QProxyStyle::pixelMetric(metrique, option, widget);
     default: return QProxyStyle::pixelMetric(metrique, option, widget);
     }
 }
@@ -838,27 +843,29 @@ void TZov_Champ::Focaliser()
 
 bool TZov_Champ::EstVide() const { return FEdit->text().trimmed().isEmpty(); }
 
-void TZov_Champ::PlacerEditeur()
+void TZov_ChampBase::PlacerLigne(QLineEdit* edit, TColor couleurTexte)
 {
-    if (!FEdit)
+    if (!edit)
         return;
     const QRect boite = RectBoite();
     QFont f = PolicePour(Polices().Nom, Polices().Taille, false, Ppp());
-    FEdit->setFont(f);
-    QPalette pal = FEdit->palette();
+    edit->setFont(f);
+    QPalette pal = edit->palette();
     pal.setColor(QPalette::Base, VersQColor(CouleurBoite()));
     pal.setColor(QPalette::Window, VersQColor(CouleurBoite()));
-    pal.setColor(QPalette::Text, VersQColor(Couleurs().Texte));
+    pal.setColor(QPalette::Text, VersQColor(couleurTexte != clNone ? couleurTexte : Couleurs().Texte));
     pal.setColor(QPalette::PlaceholderText, VersQColor(Couleurs().TexteFaible));
     pal.setColor(QPalette::Highlight, VersQColor(Couleurs().Accent));
     pal.setColor(QPalette::HighlightedText, VersQColor(Couleurs().TexteSurAccent));
-    FEdit->setPalette(pal);
+    edit->setPalette(pal);
     const int h = HauteurPolice(f, E(20));
     const int gauche = boite.left() + MargeGauche();
     const int haut = boite.top() + (boite.height() - h) / 2;
     const int largeur = std::max(0, boite.width() - MargeGauche() - MargeDroite());
-    FEdit->setGeometry(gauche, haut, largeur, h);
+    edit->setGeometry(gauche, haut, largeur, h);
 }
+
+void TZov_Champ::PlacerEditeur() { PlacerLigne(FEdit); }
 
 void TZov_Champ::AppliquerLectureSeule() { FEdit->setReadOnly(LectureSeule()); }
 

@@ -206,6 +206,10 @@ protected:
     virtual int MargeDroite() const;
 
     void SetAFocus(bool v);
+    // An inner editor placed as the text field's: the theme font and
+    // colours (the text colour when given), centred in the box between the
+    // margins.
+    void PlacerLigne(QLineEdit* edit, TColor couleurTexte = clNone);
     void NotifierChange();
     void NotifierValider();
     void PasserAuSuivant();

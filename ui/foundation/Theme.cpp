@@ -66,6 +66,7 @@ struct TxEtatTheme {
     TxPolices Polices;
     uint8_t Theme = 1;
     int DpiForce = 0;
+    QRect ZoneForcee;
     std::optional<QStringList> Installees;
 };
 
@@ -175,6 +176,30 @@ int PixelsParPouce(const QWidget* controle)
 }
 
 void ForcerPixelsParPouce(int dpi) { Etat().DpiForce = dpi > 0 ? dpi : 0; }
+
+QRect ZoneDeTravail(const QPoint& point)
+{
+    if (!Etat().ZoneForcee.isEmpty())
+        return Etat().ZoneForcee;
+    const QScreen* ecran = QGuiApplication::screenAt(point);
+    if (!ecran) {
+        // Outside every monitor: the one whose edge lies nearest.
+        qint64 meilleur = -1;
+        for (const QScreen* s : QGuiApplication::screens()) {
+            const QRect g = s->geometry();
+            const qint64 dx = point.x() < g.left() ? g.left() - point.x() : point.x() > g.right() ? point.x() - g.right() : 0;
+            const qint64 dy = point.y() < g.top() ? g.top() - point.y() : point.y() > g.bottom() ? point.y() - g.bottom() : 0;
+            const qint64 d = dx * dx + dy * dy;
+            if (meilleur < 0 || d < meilleur) {
+                meilleur = d;
+                ecran = s;
+            }
+        }
+    }
+    return ecran ? ecran->availableGeometry() : QRect();
+}
+
+void ForcerZoneDeTravail(const QRect& zone) { Etat().ZoneForcee = zone; }
 
 int MulDiv(int a, int b, int c)
 {

@@ -9,6 +9,8 @@
 #include "core/OptionsAffichage.h"
 
 #include <QColor>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -81,6 +83,14 @@ int PixelsParPouce(const QWidget* controle = nullptr);
 // Test seam: every PixelsParPouce gives dpi; 0 gives back the screens'.
 void ForcerPixelsParPouce(int dpi);
 int Echelle(int valeur, int dpi);
+
+// The work area (screen less the task bars) of the monitor nearest to a
+// point in screen coordinates; popups, window placement and the login
+// windows are kept inside it.
+QRect ZoneDeTravail(const QPoint& point);
+// Test seam: every ZoneDeTravail gives that rectangle; an empty one gives
+// back the screens'.
+void ForcerZoneDeTravail(const QRect& zone);
 int MulDiv(int a, int b, int c);
 
 bool LigneColoree(int index);

@@ -1,5 +1,10 @@
 #include "data/documents/TvaPiece.h"
+#include "core/CacheConnexion.h"
+#include "core/Evenements.h"
+#include "data/documents/EnregistrementPiece.h"
+#include "data/documents/NouvellePiece.h"
 #include "tests/data/documents/PiecesDeTest.h"
+#include "tests/support/Attente.h"
 
 using namespace zov;
 using namespace zov::test;
@@ -16,6 +21,20 @@ TxLigneVente LigneTva(const char* code, double taux)
     l.CodeTva = QString::fromLatin1(code);
     l.TauxTva = taux;
     return l;
+}
+
+// An invoice of one line at 20 % and 10.00 of carriage under T20.
+TxPieceVente FactureAvecPort(int32_t client)
+{
+    TxPieceVente p = P::Nouvelle(QStringLiteral("FACCLI"));
+    p.IdTiers = client;
+    TxLigneVente l = LigneTva("T20", 20);
+    l.Quantite = 1;
+    l.PrixUnitaireHt = M("100.00");
+    p.Lignes = {l};
+    p.PortHt = M("10.00");
+    p.PortCodeTva = QStringLiteral("T20");
+    return p;
 }
 
 QStringList Codes(const QVector<TxCodeLibelle>& l)
@@ -152,4 +171,62 @@ TEST_F(TvaPiece, TotauxSurLesCodesDuDossier)
     P::CompleterTvaFrais(a);
     EXPECT_EQ(a.PortCodeTva, QStringLiteral("T55"));
     EXPECT_DOUBLE_EQ(a.PortTauxTva, 5.5);
+}
+
+// The totals read the rates once per connection; the table's database event
+// makes them read again.
+TEST_F(TvaPiece, LEvenementDeLaTableTvaFaitRelireLesTaux)
+{
+    Tva("T20", 20);
+    TxPieceVente p = FactureAvecPort(FClient);
+    p.CalculerTotaux();
+    ASSERT_EQ(p.TotalTva, M("22.00"));
+
+    auto autre = AutrePoste();
+    const auto changer = [&](const char* taux) {
+        autre->DansTransaction([&] {
+            autre->Executer(QStringLiteral("UPDATE TVA SET TAUX = ? WHERE CODE = 'T20'"), {QString::fromLatin1(taux)});
+        });
+    };
+    changer("21");
+    p.CalculerTotaux();
+    EXPECT_DOUBLE_EQ(p.PortTauxTva, 20); // no read on a recomputation
+
+    // The listener of the database events drops what the table's event names.
+    QStringList recus;
+    Evenements().Ecouter({QStringLiteral("TVA")}, [&](const QString& table) {
+        recus << table;
+        TxCacheConnexionBase::TableModifiee(table);
+    });
+    // The listening may settle a moment after it starts.
+    for (int i = 0; i < 5 && recus.isEmpty(); ++i) {
+        changer("22");
+        Attendre([&] { return !recus.isEmpty(); }, 2000);
+    }
+    Evenements().Arreter();
+    ASSERT_FALSE(recus.isEmpty());
+    p.CalculerTotaux();
+    EXPECT_DOUBLE_EQ(p.PortTauxTva, 22);
+    EXPECT_EQ(p.TotalTva, M("22.20"));
+}
+
+// A save computes its totals again inside its transaction: a rate changed
+// elsewhere after this workstation read it is the one the document carries.
+TEST_F(TvaPiece, UnDocumentValidePorteLeTauxCourant)
+{
+    Tva("T20", 20);
+    TxPieceVente p = FactureAvecPort(FClient);
+    p.CalculerTotaux();
+    auto autre = AutrePoste();
+    autre->DansTransaction([&] { autre->Executer(QStringLiteral("UPDATE TVA SET TAUX = 21 WHERE CODE = 'T20'")); });
+    p.CalculerTotaux();
+    ASSERT_DOUBLE_EQ(p.PortTauxTva, 20);
+
+    const qint64 id = P::EnregistrerValide(p);
+    EXPECT_DOUBLE_EQ(p.PortTauxTva, 21);
+    EXPECT_EQ(p.TotalTva, M("22.10"));
+    EXPECT_EQ(Valeur(QStringLiteral("SELECT TOTAL_TVA || ' ' || TOTAL_TTC FROM PIECES_VENTE WHERE ID_PIECE = ? "
+                                    "AND ETAT = 'VALIDE'"),
+                     {id}),
+              QStringLiteral("22.1000 132.1000"));
 }

@@ -4,10 +4,12 @@
 #include "core/FichierTableau.h"
 #include "platform/rtl/DateHeure.h"
 #include "platform/rtl/Zip.h"
+#include "tests/core/DisquePleinDeTest.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/support/Outils.h"
 #include "data/lists/Source.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QProcess>
@@ -216,6 +218,61 @@ TEST_F(Export, PlafondDuClasseur)
     EXPECT_EQ(TxExportListe::Exporter(*s, FDossier.filePath("gros.csv"), feCsv), 1048576);
 }
 
+// A full disk: every format refuses in French and the file already there
+// stays as it was, with no part-written file beside it.
+TEST_F(Export, DisquePleinGardeLeFichierPrecedent)
+{
+    test::DisquePlein disque(FDossier.filePath("plein"), 256);
+    if (!disque.Monte())
+        GTEST_SKIP() << disque.Raison().toStdString();
+    auto s = Source();
+    const QVector<TxColonneExport> colonnes = {TxExportListe::ColonneExport("Article", tcTexte, 100)};
+    QVector<QVariantList> lignes;
+    for (int i = 0; i < 20000; ++i)
+        lignes.push_back({QStringLiteral("Article %1").arg(i)});
+    struct Cas {
+        const char* Nom;
+        std::function<void(const QString&)> Exporter;
+        bool Classeur;
+    };
+    const Cas cas[] = {
+        {"liste.csv", [&](const QString& f) { TxExportListe::Exporter(*s, f, feCsv); }, false},
+        {"liste.json", [&](const QString& f) { TxExportListe::Exporter(*s, f, feJson); }, false},
+        {"liste.xlsx", [&](const QString& f) { TxExportListe::Exporter(*s, f, feXlsx); }, true},
+        {"tableau.csv", [&](const QString& f) { TxExportListe::EcrireTableau(f, feCsv, colonnes, lignes); }, false},
+        {"tableau.xlsx", [&](const QString& f) { TxExportListe::EcrireTableau(f, feXlsx, colonnes, lignes); }, true},
+    };
+    QStringList fichiers = {"remplissage", "remplissage2"};
+    for (const Cas& c : cas) {
+        const QString f = disque.Point() + u'/' + QString::fromLatin1(c.Nom);
+        QFile ancien(f);
+        ASSERT_TRUE(ancien.open(QIODevice::WriteOnly));
+        ancien.write("ancien export\r\n");
+        ancien.close();
+        fichiers << QString::fromLatin1(c.Nom);
+    }
+    disque.Remplir();
+    for (const Cas& c : cas) {
+        const QString f = disque.Point() + u'/' + QString::fromLatin1(c.Nom);
+        const std::string refus = RefusBase([&] { c.Exporter(f); }).toStdString();
+        if (c.Classeur)
+            EXPECT_EQ(refus.rfind(("L'archive " + f + " ne s'écrit pas (fermeture) : ").toStdString(), 0), 0u) << refus;
+        else
+            EXPECT_EQ(refus, ("Le fichier " + f + " n'a pas pu être écrit : le disque est plein ; aucun fichier n'a été remplacé.")
+                                 .toStdString())
+                << c.Nom;
+        EXPECT_EQ(Contenu(f), "ancien export\r\n") << c.Nom;
+    }
+    fichiers.sort();
+    EXPECT_EQ(QDir(disque.Point()).entryList(QDir::Files | QDir::Hidden, QDir::Name), fichiers);
+
+    // A folder that does not exist: nothing is created.
+    const QString ailleurs = FDossier.filePath("absent/liste.csv");
+    EXPECT_EQ(RefusBase([&] { TxExportListe::Exporter(*s, ailleurs, feCsv); }),
+              "Le fichier " + ailleurs + " ne peut pas être créé : son dossier n'existe pas, n'accepte pas l'écriture, "
+              "ou le fichier est en lecture seule.");
+}
+
 TEST(ExportTableau, CsvEtRefus)
 {
     QTemporaryDir dossier;
@@ -240,8 +297,12 @@ TEST(ExportTableau, CsvEtRefus)
     EXPECT_EQ(RefusBase([&] { TxExportListe::EcrireTableau(f, feJson, colonnes, lignes); }),
               "Un tableau ne s'écrit pas en JSON ici : CSV ou classeur Excel.");
     EXPECT_EQ(RefusBase([&] { TxExportListe::EcrireTableau(f, feCsv, {}, lignes); }), "Aucune colonne : rien à écrire.");
+    const QByteArray ecrit = Contenu(f);
     EXPECT_EQ(RefusBase([&] { TxExportListe::EcrireTableau(f, feCsv, colonnes, {{"a", 1, "pas une date"}}); }),
               "« pas une date » n'est pas une date.");
+    // A table that fails part-way replaces nothing and leaves no other file.
+    EXPECT_EQ(Contenu(f), ecrit);
+    EXPECT_EQ(QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"t.csv"}));
 }
 
 TEST(ExportTableau, Classeur)

@@ -60,12 +60,12 @@ std::vector<Cas> LesCas()
         {"NOM", tcTexte, "=zed", true, "NOM = CAST(? AS VARCHAR(255))", {QStringLiteral("zed")}, {7}},
         {"NOM", tcTexte, " Vide ", true, "(NOM IS NULL OR NOM = '')", {}, {4}},
         {"NOM", tcTexte, "!VIDE", true, "NOM IS NOT NULL", {}, {1, 2, 3, 5, 6, 7, 8}},
-        {"M", tcDecimal, "12,5", true, "M = ?", {12.5}, {1, 4}},
-        {"M", tcDecimal, "12.5", true, "M = ?", {12.5}, {1, 4}},
-        {"M", tcDecimal, "=12,5", true, "M = ?", {12.5}, {1, 4}},
-        {"M", tcDecimal, ">=7", true, "M >= ?", {7.0}, {1, 3, 4, 5}},
-        {"M", tcDecimal, "3..7", true, "M BETWEEN ? AND ?", {3.0, 7.0}, {2, 5, 8}},
-        {"M", tcDecimal, "7..3", true, "M BETWEEN ? AND ?", {7.0, 3.0}, {}},
+        {"M", tcDecimal, "12,5", true, "M = CAST(? AS NUMERIC(18,4))", {12.5}, {1, 4}},
+        {"M", tcDecimal, "12.5", true, "M = CAST(? AS NUMERIC(18,4))", {12.5}, {1, 4}},
+        {"M", tcDecimal, "=12,5", true, "M = CAST(? AS NUMERIC(18,4))", {12.5}, {1, 4}},
+        {"M", tcDecimal, ">=7", true, "M >= CAST(? AS NUMERIC(18,4))", {7.0}, {1, 3, 4, 5}},
+        {"M", tcDecimal, "3..7", true, "M BETWEEN CAST(? AS NUMERIC(18,4)) AND CAST(? AS NUMERIC(18,4))", {3.0, 7.0}, {2, 5, 8}},
+        {"M", tcDecimal, "7..3", true, "M BETWEEN CAST(? AS NUMERIC(18,4)) AND CAST(? AS NUMERIC(18,4))", {7.0, 3.0}, {}},
         {"M", tcDecimal, "vide", true, "(M IS NULL)", {}, {}},
         {"M", tcDecimal, "1 000", false, "", {}, Toutes},
         {"M", tcDecimal, "abc", false, "", {}, Toutes},
@@ -175,6 +175,89 @@ TEST_F(FiltreSurTable, ChaqueFiltreGardeSesLignes)
             lues.insert(s.Cle(i).toInt());
         EXPECT_EQ(lues, c.Lignes) << c.Texte;
     }
+}
+
+} // namespace
+
+namespace {
+
+// Numbers and years no column can hold, and texts longer than the filter's
+// parameter, never reach the engine: out-of-range numbers compare as they
+// would if the column could hold them, impossible date parts match nothing,
+// and a text past 255 characters is refused in French.
+class FiltreAuxBornes : public TestBaseEmbarquee {
+protected:
+    static QString Base()
+    {
+        QStringList lignes;
+        for (int i = 1; i <= 3; ++i)
+            lignes << QStringLiteral("SELECT %1 AS ID, CAST(%1 AS SMALLINT) AS S, CAST(%1 AS INTEGER) AS I, "
+                                     "CAST(%1 AS BIGINT) AS G, CAST(%1 * 10.5 AS NUMERIC(9,2)) AS N9, "
+                                     "CAST(%1 * 10.5 AS NUMERIC(18,4)) AS M, CAST(%1 * 2.5 AS DOUBLE PRECISION) AS R, "
+                                     "CAST(DATEADD(%1 YEAR TO DATE '2025-10-15') AS DATE) AS J, "
+                                     "CAST('abc%1' AS VARCHAR(600)) AS T FROM RDB$DATABASE")
+                          .arg(i);
+        return lignes.join(QStringLiteral(" UNION ALL "));
+    }
+    // The keys the filter keeps, or the refusal.
+    static std::string Lignes(const char* colonne, TxTypeColonne type, const QString& filtre)
+    {
+        TxSourceListe s(Base(), QStringLiteral("ID"));
+        s.AjouterColonne(QString::fromLatin1(colonne), QStringLiteral("Colonne %1").arg(QLatin1String(colonne)), type, 100)
+            ->Filtre = filtre;
+        try {
+            s.Recharger();
+        } catch (const std::exception& e) {
+            return MessageDe(e).toStdString();
+        }
+        std::string r;
+        for (int i = 0; i < s.NbLignes(); ++i)
+            r += (r.empty() ? "" : " ") + s.Cle(i).toStdString();
+        return r;
+    }
+};
+
+TEST_F(FiltreAuxBornes, RienNAtteintLeMoteurHorsDeSesBornes)
+{
+    struct Cas {
+        const char* Colonne;
+        TxTypeColonne Type;
+        QString Filtre;
+        std::string Attendu;
+    };
+    const QString longueMaxi = QString(255, u'é');
+    const Cas cas[] = {
+        {"S", tcEntier, "99999999999", ""},
+        {"S", tcEntier, "<40000", "1 2 3"},
+        {"S", tcEntier, ">-40000", "1 2 3"},
+        {"S", tcEntier, "1..99999999999", "1 2 3"},
+        {"I", tcEntier, ">=99999999999", ""},
+        {"I", tcEntier, "<>99999999999", "1 2 3"},
+        {"G", tcEntier, "<99999999999999999999999", "1 2 3"},
+        {"G", tcEntier, "=2", "2"},
+        {"G", tcEntier, "=1,5", ""},
+        {"N9", tcMontant, "99999999999", ""},
+        {"N9", tcMontant, "<=99999999999", "1 2 3"},
+        {"N9", tcMontant, "21", "2"},
+        {"M", tcDecimal, ">99999999999999999999", ""},
+        {"M", tcDecimal, "-99999999999999999999..31,5", "1 2 3"},
+        {"M", tcDecimal, "10,5", "1"},
+        {"R", tcDecimal, "<=-99999999999999999999", ""},
+        {"R", tcDecimal, "7,5", "3"},
+        {"J", tcDate, "*/*/99999", ""},
+        {"J", tcDate, "99999/*/*", ""},
+        {"J", tcDate, "*/40000/*", ""},
+        {"J", tcDate, "*/*/2027", "2"},
+        {"J", tcDate, "15/*/*", "1 2 3"},
+        {"T", tcTexte, "=" + longueMaxi, ""},
+        {"T", tcTexte, "*" + longueMaxi.left(253), ""},
+        {"T", tcTexte, "abc2", "2"},
+        {"T", tcTexte, "=" + QString(256, u'x'), "Le filtre de la colonne « Colonne T » est trop long : 255 caractères au plus."},
+        {"T", tcTexte, QString(300, u'x'), "Le filtre de la colonne « Colonne T » est trop long : 255 caractères au plus."},
+        {"T", tcTexte, "*" + longueMaxi, "Le filtre de la colonne « Colonne T » est trop long : 255 caractères au plus."},
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(Lignes(c.Colonne, c.Type, c.Filtre), c.Attendu) << c.Colonne << " " << c.Filtre.left(40).toStdString();
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "core/CacheConnexion.h"
 #include "core/Connexion.h"
 #include "core/Preferences.h"
 #include "data/reference/ListesChoix.h"
@@ -210,6 +211,50 @@ TEST_F(Tva, SuppressionDesCodes)
     EXPECT_TRUE(TxTvas::Existe(QStringLiteral("MARGE")));
     TxTvas::Supprimer(QStringLiteral(" 20 "));
     EXPECT_FALSE(TxTvas::Existe(QStringLiteral("20")));
+}
+
+// The rates the totals ask for on every keystroke: read once per connection,
+// read again once the table has changed.
+TEST_F(Tva, TauxLusUneFoisParConnexion)
+{
+    TxTva t20 = Nouveau("T20", 20);
+    TxTvas::Enregistrer(t20);
+    TxTva t55 = Nouveau("T55", 5.5);
+    TxTvas::Enregistrer(t55);
+    EXPECT_DOUBLE_EQ(TxTvas::Taux(QStringLiteral(" T20 ")), 20);
+    EXPECT_DOUBLE_EQ(TxTvas::Taux(QStringLiteral("ZZ")), 0);
+    EXPECT_DOUBLE_EQ(TxTvas::Taux(QStringLiteral(" ")), 0);
+    QString code;
+    double taux = 0;
+    ASSERT_TRUE(TxTvas::TauxNormal(code, taux));
+    EXPECT_EQ(code + u' ' + QString::number(taux), QStringLiteral("T20 20"));
+
+    // Another workstation changes a rate: this one keeps what it read...
+    auto autre = AutrePoste();
+    autre->DansTransaction([&] { autre->Executer(QStringLiteral("UPDATE TVA SET TAUX = 21 WHERE CODE = 'T20'")); });
+    EXPECT_DOUBLE_EQ(TxTvas::Taux(QStringLiteral("T20")), 20);
+    // ...but a transaction reads the table.
+    double dedans = 0;
+    Connexion().DansTransaction([&] {
+        dedans = TxTvas::Taux(QStringLiteral("T20"));
+        TxTvas::TauxNormal(code, taux);
+    });
+    EXPECT_DOUBLE_EQ(dedans, 21);
+    EXPECT_DOUBLE_EQ(taux, 21);
+    // The table said changed, the next answer reads it.
+    TxCacheConnexionBase::TableModifiee(QStringLiteral("TVA"));
+    EXPECT_DOUBLE_EQ(TxTvas::Taux(QStringLiteral("T20")), 21);
+
+    // A write of this workstation through the holder is seen at once.
+    t55.Taux = 30;
+    TxTvas::Enregistrer(t55);
+    EXPECT_DOUBLE_EQ(TxTvas::Taux(QStringLiteral("T55")), 30);
+    ASSERT_TRUE(TxTvas::TauxNormal(code, taux));
+    EXPECT_EQ(code, QStringLiteral("T55"));
+    TxTvas::Supprimer(QStringLiteral("T55"));
+    EXPECT_DOUBLE_EQ(TxTvas::Taux(QStringLiteral("T55")), 0);
+    ASSERT_TRUE(TxTvas::TauxNormal(code, taux));
+    EXPECT_EQ(code, QStringLiteral("T20"));
 }
 
 } // namespace

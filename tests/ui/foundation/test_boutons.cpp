@@ -177,15 +177,17 @@ TEST(Etiquettes, LargeurEtHauteur)
     EXPECT_GT(e.height(), 3 * QFontMetrics(e.PoliceRole()).height()); // a word per line
 }
 
-TEST(Galerie, DouzePlanches)
+TEST(Galerie, DouzePlanchesParFeuille)
 {
     TxEtatUi etat;
     QTemporaryDir dossier;
     const QStringList ecrits = EcrireGalerie(dossier.path());
-    ASSERT_EQ(ecrits.size(), 12);
+    ASSERT_EQ(ecrits.size(), 12 * NomsPlanches().size());
+    EXPECT_TRUE(NomsPlanches().contains(QStringLiteral("controles")));
     for (const QString& f : ecrits)
         EXPECT_FALSE(QImage(f).isNull()) << f.toStdString();
-    EXPECT_TRUE(QFileInfo::exists(dossier.filePath(QStringLiteral("galerie-vampire-144.png"))));
+    EXPECT_TRUE(FichiersManquants(dossier.path()).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(dossier.filePath(QStringLiteral("base-vampire-144.png"))));
     EXPECT_EQ(ThemeCourant(), 0);
 }
 

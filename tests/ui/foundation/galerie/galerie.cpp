@@ -1,20 +1,40 @@
-// galerie [folder]: PNG sheets of every themed control in every state.
+// galerie [folder]: PNG sheets of every themed control in every state, then
+// checked against the list of sheets (exit code 1 when one is missing).
+// galerie --vivant <sheet>: that sheet as a live window.
 #include "tests/ui/foundation/support/Galerie.h"
 #include "ui/foundation/Controles.h"
 
+#include <QWidget>
+
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    const bool vivant = argc > 2 && std::strcmp(argv[1], "--vivant") == 0;
+    if (!vivant && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     zov::DesactiverMiseAEchelleQt();
     zov::TxApplication app(argc, argv);
     zov::AppliquerTheme(0);
     zov::AppliquerStyle();
+    if (vivant) {
+        std::unique_ptr<QWidget> fenetre(zov::test::PlancheVivante(QString::fromLocal8Bit(argv[2])));
+        if (!fenetre) {
+            std::fprintf(stderr, "Planche inconnue : %s (planches : %s)\n", argv[2],
+                         zov::test::NomsPlanches().join(QStringLiteral(", ")).toUtf8().constData());
+            return 1;
+        }
+        app.setQuitOnLastWindowClosed(true);
+        fenetre->show();
+        return app.exec();
+    }
     const QString dossier = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("galerie");
-    const QStringList ecrits = zov::test::EcrireGalerie(dossier);
-    for (const QString& f : ecrits)
+    for (const QString& f : zov::test::EcrireGalerie(dossier))
         std::printf("%s\n", f.toUtf8().constData());
-    return ecrits.size() == 12 ? 0 : 1;
+    const QStringList manquants = zov::test::FichiersManquants(dossier);
+    for (const QString& f : manquants)
+        std::fprintf(stderr, "Planche manquante : %s\n", f.toUtf8().constData());
+    return manquants.isEmpty() ? 0 : 1;
 }

@@ -23,6 +23,10 @@ TxVue* TxFenetreEssai::Montrer(TxVue* vue)
     layout()->addWidget(vue);
     show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(this));
+    // Focus goes only to an active window (a real X server gives none by
+    // itself).
+    activateWindow();
+    QTest::qWaitForWindowActive(this);
     return vue;
 }
 
@@ -47,6 +51,19 @@ TxEtatUi::~TxEtatUi()
     ForcerPixelsParPouce(0);
     AppliquerTheme(0);
     AppliquerStyle();
+}
+
+void Taper(QWidget* w, const QString& texte)
+{
+    for (QChar c : texte) {
+        const char16_t u = c.unicode();
+        if (u < 128) {
+            QTest::keyClick(w, char(u));
+            continue;
+        }
+        QTest::sendKeyEvent(QTest::Press, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
 }
 
 QImage Capture(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_ARGB32); }

@@ -32,6 +32,10 @@ public:
     ~TxEtatUi();
 };
 
+// Types the text key by key as a keyboard would, accented letters included
+// (QTest::keyClicks knows ASCII only).
+void Taper(QWidget* w, const QString& texte);
+
 // The control painted as on screen.
 QImage Capture(QWidget* w);
 TColor Pixel(const QImage& image, int x, int y);

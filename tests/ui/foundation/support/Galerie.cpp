@@ -1,20 +1,69 @@
 #include "tests/ui/foundation/support/Galerie.h"
+#include "tests/ui/foundation/support/FenetreEssai.h"
+#include "ui/foundation/Arbre.h"
 #include "ui/foundation/Controles.h"
+#include "ui/foundation/Dates.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/Icones.h"
+#include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/Nombre.h"
+#include "ui/foundation/PetitsControles.h"
+#include "ui/foundation/Sections.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEnterEvent>
 #include <QFocusEvent>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <memory>
 
 namespace zov::test {
 
 namespace {
+
+// A window painted over the sheet: an open popup or a menu, with the
+// control it belongs to painted again in its state of that moment.
+struct TxSurimpression {
+    std::function<QWidget*()> Ouvrir; // the window to paint
+    QWidget* Ancre = nullptr;
+    QPoint Position; // in the view; ignored for a window placed on screen
+    bool Placee = true;
+    std::function<void()> Fermer;
+    // A state given once the sheet shows, before it is painted.
+    bool Etat = false;
+};
+
+using TxConstruction = std::function<void(TxVue* vue, QVector<TxSurimpression>* surimpressions)>;
+
+struct TxPlanche {
+    QString Nom;
+    QSize Taille; // at 96 dpi
+    TxConstruction Construire;
+};
+
+void Envoyer(QWidget* w, QEvent&& e) { QCoreApplication::sendEvent(w, &e); }
+
+void Survoler(QWidget* w, QPoint p = QPoint(2, 2))
+{
+    Envoyer(w, QEnterEvent(p, p, p));
+    Envoyer(w, QMouseEvent(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier));
+}
+
+void Presser(QWidget* w, QPoint p = QPoint(2, 2))
+{
+    Envoyer(w, QMouseEvent(QEvent::MouseButtonPress, p, w->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+}
+
+void Focaliser(QWidget* w) { Envoyer(w, QFocusEvent(QEvent::FocusIn, Qt::OtherFocusReason)); }
 
 // Brand marks and a row of icons, painted directly.
 class TxPlancheMarques : public QWidget {
@@ -40,39 +89,26 @@ protected:
     }
 };
 
-void Envoyer(QWidget* w, QEvent&& e) { QCoreApplication::sendEvent(w, &e); }
+// ----- Sheet "base": buttons, fields, labels, rules, cards, marks, menu -----
 
-void Survoler(QWidget* w) { Envoyer(w, QEnterEvent(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2))); }
-
-void Presser(QWidget* w)
-{
-    Envoyer(w, QMouseEvent(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
-                           Qt::NoModifier));
-}
-
-void Focaliser(QWidget* w) { Envoyer(w, QFocusEvent(QEvent::FocusIn, Qt::OtherFocusReason)); }
-
-// Builds the sheet of the current theme and DPI.
-QImage Planche()
+void PlancheBase(TxVue* vue, QVector<TxSurimpression>* surimpressions)
 {
     const int ppp = PixelsParPouce(nullptr);
     auto e = [ppp](int v) { return Echelle(v, ppp); };
-    TxVue vue;
-    vue.resize(e(1180), e(900));
+    const bool fige = surimpressions != nullptr;
     int y = e(12);
-    // Buttons: one row per kind, one column per state.
     const TxGenreBouton genres[] = {TxGenreBouton::gbPrimaire, TxGenreBouton::gbSecondaire, TxGenreBouton::gbDiscret,
                                     TxGenreBouton::gbDanger,   TxGenreBouton::gbAlerte,     TxGenreBouton::gbTeinte};
     for (TxGenreBouton g : genres) {
         for (int etat = 0; etat < 7; ++etat) {
-            auto* b = new TZov_Bouton(&vue);
+            auto* b = new TZov_Bouton(vue);
             b->SetGenre(g);
             b->SetLibelle(QStringLiteral("Valider"));
             b->move(e(12) + etat * e(130), y);
             switch (etat) {
-            case 1: Survoler(b); break;
-            case 2: Presser(b); break;
-            case 3: Focaliser(b); break;
+            case 1: if (fige) Survoler(b); break;
+            case 2: if (fige) Presser(b); break;
+            case 3: if (fige) Focaliser(b); break;
             case 4: b->setEnabled(false); break;
             case 5: b->SetGlyphe(0xE74E); b->SetAvecMenu(true); break;
             case 6: b->SetDrapeauFrance(true); b->SetLibelle(QStringLiteral("Français")); break;
@@ -81,15 +117,14 @@ QImage Planche()
         }
         y += e(42);
     }
-    // Fields.
     const int yChamps = y;
     for (int etat = 0; etat < 8; ++etat) {
-        auto* c = new TZov_Champ(&vue);
+        auto* c = new TZov_Champ(vue);
         c->Configurer(QStringLiteral("Nom du client"), QStringLiteral("Saisir un nom"), etat == 1 ? 0xE721 : 0, etat == 6);
         c->move(e(12) + (etat % 4) * e(280), yChamps + (etat / 4) * e(80));
         switch (etat) {
         case 0: c->SetMessage(QStringLiteral("Aide de saisie")); break;
-        case 2: Focaliser(c->Edit()); c->SetTexte(QStringLiteral("Garage du Centre")); break;
+        case 2: if (fige) Focaliser(c->Edit()); c->SetTexte(QStringLiteral("Garage du Centre")); break;
         case 3: c->SetObligatoire(true); c->SaisieCorrecte(); break;
         case 4: c->SetTexte(QStringLiteral("Lecture seule")); c->SetLectureSeule(true); break;
         case 5: c->Signaler(QStringLiteral("Un avis")); c->setEnabled(false); break;
@@ -99,27 +134,25 @@ QImage Planche()
         }
     }
     y = yChamps + e(170);
-    // Labels and rules.
     const TxRoleTexte roles[] = {TxRoleTexte::rtCorps, TxRoleTexte::rtFaible, TxRoleTexte::rtTitre,
                                  TxRoleTexte::rtGrandTitre, TxRoleTexte::rtSurtitre};
     int x = e(12);
     for (TxRoleTexte r : roles) {
-        auto* l = new TZov_Etiquette(&vue);
+        auto* l = new TZov_Etiquette(vue);
         l->SetRole(r);
         l->SetTexte(QStringLiteral("Éléments"));
         l->setGeometry(x, y, e(200), e(30));
         x += e(210);
     }
     y += e(36);
-    auto* filet = new TZov_Filet(&vue);
+    auto* filet = new TZov_Filet(vue);
     filet->setGeometry(e(12), y, e(500), e(9));
-    auto* vertical = new TZov_Filet(&vue);
+    auto* vertical = new TZov_Filet(vue);
     vertical->SetVertical(true);
     vertical->setGeometry(e(520), y - e(30), e(9), e(40));
     y += e(16);
-    // Cards.
     for (int etat = 0; etat < 4; ++etat) {
-        auto* carte = new TZov_Carte(&vue);
+        auto* carte = new TZov_Carte(vue);
         carte->move(e(12) + etat * e(290), y);
         carte->SetAvecOmbre(etat != 1);
         if (etat >= 2)
@@ -130,49 +163,415 @@ QImage Planche()
         }
     }
     y += e(150);
-    auto* marques = new TxPlancheMarques(&vue);
+    auto* marques = new TxPlancheMarques(vue);
     marques->setGeometry(e(12), y, e(1150), e(80));
     y += e(90);
+    if (!surimpressions)
+        return;
     // A themed menu, painted beside the controls.
-    QMenu menu;
-    menu.addAction(QStringLiteral("&Ouvrir\tCtrl+O"));
-    QAction* coche = menu.addAction(QStringLiteral("Afficher la grille"));
+    auto* menu = new QMenu(vue);
+    menu->addAction(QStringLiteral("&Ouvrir\tCtrl+O"));
+    QAction* coche = menu->addAction(QStringLiteral("Afficher la grille"));
     coche->setCheckable(true);
     coche->setChecked(true);
-    menu.addSeparator();
-    menu.addAction(QStringLiteral("Supprimer"))->setEnabled(false);
-    menu.addMenu(QStringLiteral("Exporter"))->addAction(QStringLiteral("PDF"));
-    AppliquerThemeMenu(&menu);
-    menu.ensurePolished();
-    menu.adjustSize();
-    QImage image(vue.size(), QImage::Format_ARGB32);
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Supprimer"))->setEnabled(false);
+    menu->addMenu(QStringLiteral("Exporter"))->addAction(QStringLiteral("PDF"));
+    TxSurimpression s;
+    s.Ouvrir = [menu] {
+        AppliquerThemeMenu(menu);
+        menu->ensurePolished();
+        menu->adjustSize();
+        return menu;
+    };
+    s.Position = QPoint(e(12), y);
+    s.Placee = false;
+    surimpressions->append(s);
+}
+
+// ----- Sheet "controles" ----------------------------------------------------
+
+QVector<TxCodeLibelle> Reglements()
+{
+    return {{QString(CodeSeparateur), QStringLiteral("Courants"), 0, {}},
+            {QStringLiteral("01"), QStringLiteral("Espèces"), 1, {}},
+            {QStringLiteral("02"), QStringLiteral("Chèque"), 2, {}},
+            {QStringLiteral("CB"), QStringLiteral("Carte bancaire"), 3, {}},
+            {QString(CodeSeparateur), QStringLiteral("Banque"), 0, {}},
+            {QStringLiteral("VIR"), QStringLiteral("Virement"), 4, {}},
+            {QStringLiteral("PRL"), QStringLiteral("Prélèvement SEPA"), 5, {}}};
+}
+
+TZov_ListeDeroulante* Liste(TxVue* vue, const QString& titre, int x, int y)
+{
+    auto* l = new TZov_ListeDeroulante(vue);
+    l->SetTitre(titre);
+    l->Definir(Reglements());
+    l->move(x, y);
+    return l;
+}
+
+void PlancheControles(TxVue* vue, QVector<TxSurimpression>* surimpressions)
+{
+    const int ppp = PixelsParPouce(nullptr);
+    auto e = [ppp](int v) { return Echelle(v, ppp); };
+    const bool fige = surimpressions != nullptr;
+    const int colonne = e(290);
+    int y = e(12);
+    // Drop-down lists.
+    for (int etat = 0; etat < 8; ++etat) {
+        const QStringList titres = {"Règlement", "Survol du bouton", "Saisie", "Lecture seule",
+                                    "Désactivée", "Hors de la liste", "Avec gestion", "Propositions"};
+        auto* l = Liste(vue, titres[etat], e(12) + (etat % 4) * colonne, y + (etat / 4) * e(80));
+        l->SetValeur(QStringLiteral("02"));
+        switch (etat) {
+        case 0: l->SetMessage(QStringLiteral("Mode de règlement du client")); break;
+        case 1: if (fige) Survoler(l, l->RectBouton().center()); break;
+        case 2: if (fige) Focaliser(l->Edit()); break;
+        case 3: l->SetLectureSeule(true); break;
+        case 4: l->setEnabled(false); break;
+        case 5: l->SetValeur(QString()); l->Edit()->setText(QStringLiteral("Bon d'achat")); l->SaisieCorrecte(); break;
+        case 6:
+            l->SetOnGerer([](QObject*) {});
+            if (fige) Survoler(l, l->RectGerer().center());
+            break;
+        case 7:
+            l->SetOnRechercher([](QObject*) {});
+            l->SetOnProposer([](QObject*, const QString&) { return QVector<TxCodeLibelle>(); });
+            l->SetValeur(QString());
+            l->SetIndication(QStringLiteral("Code ou nom du client"));
+            break;
+        default: break;
+        }
+    }
+    y += e(170);
+    // Number fields.
+    for (int etat = 0; etat < 8; ++etat) {
+        const QStringList titres = {"Quantité", "Montant", "Kilométrage", "Saisie",
+                                    "Calcul refusé", "Borné de 0 à 100", "Ramené", "Lecture seule"};
+        auto* n = new TZov_Nombre(vue);
+        n->SetTitre(titres[etat]);
+        n->move(e(12) + (etat % 4) * colonne, y + (etat / 4) * e(80));
+        switch (etat) {
+        case 1: n->SetEstMontant(true); n->SetValeur(12480.5); break;
+        case 2: n->SetDecimales(0); n->SetUnite(QStringLiteral("km")); n->SetValeur(128400); break;
+        case 3: n->SetValeur(36); if (fige) Focaliser(n->Edit()); n->Edit()->setText(QStringLiteral("=12*3")); break;
+        case 4: n->Edit()->setText(QStringLiteral("(2+")); n->SaisieCorrecte(); break;
+        case 5: n->SetMaximum(100); n->SetValeur(150); n->SaisieCorrecte(); break;
+        case 6: n->SetValeur(12345678); n->SaisieCorrecte(); break;
+        case 7: n->SetValeur(3.5); n->SetLectureSeule(true); break;
+        default: break;
+        }
+    }
+    y += e(170);
+    // Date fields.
+    for (int etat = 0; etat < 4; ++etat) {
+        const QStringList titres = {"Mise en circulation", "Survol du bouton", "Date refusée", "Désactivée"};
+        auto* d = new TZov_Date(vue);
+        d->SetTitre(titres[etat]);
+        d->move(e(12) + etat * colonne, y);
+        d->SetValeur(DateHeure::Depuis(2026, 3, 14));
+        switch (etat) {
+        case 1: if (fige) Survoler(d, d->RectBouton().center()); break;
+        case 2: d->Edit()->setText(QStringLiteral("31/02/2026")); d->SaisieCorrecte(); break;
+        case 3: d->setEnabled(false); break;
+        default: break;
+        }
+    }
+    y += e(84);
+    // Check boxes, links and gauges.
+    for (int etat = 0; etat < 8; ++etat) {
+        const QStringList libelles = {"Actif", "Actif", "Survolée", "Survolée", "Focus", "Désactivée", "À droite", "Au choix"};
+        auto* c = new TZov_Case(vue);
+        c->SetLibelle(libelles[etat]);
+        c->move(e(12) + (etat % 4) * colonne, y + (etat / 4) * e(28));
+        c->SetCoche(etat % 2 == 1 || etat == 6);
+        if (fige && (etat == 2 || etat == 3))
+            Survoler(c);
+        if (fige && etat == 4)
+            Focaliser(c);
+        if (etat == 5)
+            c->setEnabled(false);
+        if (etat == 6)
+            c->SetCocheADroite(true);
+    }
+    y += e(64);
+    for (int etat = 0; etat < 2; ++etat) {
+        auto* lien = new TZov_Lien(vue);
+        lien->SetTexte(etat ? QStringLiteral("Lien survolé") : QStringLiteral("Voir la fiche du client"));
+        lien->AjusterLargeur();
+        lien->move(e(12) + etat * colonne, y);
+        if (fige && etat)
+            Survoler(lien);
+    }
+    for (int etat = 0; etat < 3; ++etat) {
+        auto* j = new TZov_Jauge(vue);
+        j->move(e(12) + (etat + 2) * e(220) - e(10), y - e(3));
+        if (etat == 0)
+            j->Avancer(0, 0);
+        else if (etat == 1)
+            j->Avancer(1234, 5000);
+        else {
+            j->Avancer(7, 4);
+            j->SetTexte(QStringLiteral("Envoi terminé"));
+        }
+    }
+    y += e(34);
+    // Indicator cards.
+    const TxTonKpi tons[] = {TxTonKpi::tkNeutre, TxTonKpi::tkPositif, TxTonKpi::tkAlerte, TxTonKpi::tkNegatif};
+    const char* const valeurs[] = {"12 480 €", "+8,4 %", "17", "-2 310 €"};
+    const char* const libelles[] = {"Chiffre d'affaires", "Marge", "Devis en attente", "Impayés"};
+    for (int i = 0; i < 4; ++i) {
+        auto* k = new TZov_CarteKpi(vue);
+        k->Definir(QString::fromUtf8(libelles[i]), QString::fromUtf8(valeurs[i]), QStringLiteral("Ce mois-ci"),
+                   i == 0 ? 0xE9D9 : i == 1 ? 0xEC4A : i == 2 ? 0xE8A5 : 0xE7BA, tons[i]);
+        k->SetCleCible(QStringLiteral("VENTES.FACTURES"));
+        k->move(e(12) + i * colonne, y);
+        if (fige && i == 1)
+            Survoler(k);
+    }
+    y += e(112);
+    // Section tabs, a narrow compressed strip, bars, a list box, a heading list.
+    auto* sections = new TZov_Sections(vue);
+    sections->setGeometry(e(12), y, e(560), e(120));
+    const char* const rubriques[] = {"Général", "Adresses", "Comptabilité", "Notes"};
+    for (int i = 0; i < 4; ++i) {
+        auto* page = new TZov_Etiquette;
+        page->SetTexte(QStringLiteral("Page « %1 »").arg(QString::fromUtf8(rubriques[i])));
+        page->SetAlignement(Qt::AlignCenter);
+        sections->Ajouter(QStringLiteral("S%1").arg(i), QString::fromUtf8(rubriques[i]), page, i == 1 ? 0xE80F : 0);
+    }
+    sections->SetIndexActif(1);
+    if (fige)
+        Survoler(sections, QPoint(e(300), e(15)));
+    auto* etroite = new TZov_Sections(vue);
+    etroite->setGeometry(e(12), y + e(126), e(260), e(36));
+    for (int i = 0; i < 4; ++i)
+        etroite->Ajouter(QStringLiteral("E%1").arg(i), QString::fromUtf8(rubriques[i]) + QStringLiteral(" du dossier"), nullptr,
+                         0xE70F);
+    int xb = e(590);
+    for (int etat = 0; etat < 3; ++etat) {
+        auto* b = new TZov_Barre(vue);
+        b->setGeometry(xb + etat * e(24), y, TZov_Barre::Epaisseur(ppp), e(160));
+        b->Regler(100, 20, etat * 30);
+        if (fige && etat == 1)
+            Survoler(b);
+        if (fige && etat == 2) {
+            // A drag needs the bar on screen: pressed once the sheet shows.
+            TxSurimpression presse;
+            presse.Etat = true;
+            presse.Ouvrir = [b]() -> QWidget* {
+                Presser(b, b->RectPouce().center());
+                return nullptr;
+            };
+            surimpressions->append(presse);
+        }
+    }
+    auto* horizontale = new TZov_Barre(vue);
+    horizontale->SetOrientation(TxOrientationBarre::obHorizontale);
+    horizontale->setGeometry(e(590), y + e(166), e(160), TZov_Barre::Epaisseur(ppp));
+    horizontale->Regler(50, 10, 20);
+    auto* liste = new TZov_Liste(vue);
+    liste->setGeometry(e(680), y, e(200), e(180));
+    for (int i = 1; i <= 40; ++i)
+        liste->addItem(QStringLiteral("Article n° %1").arg(i));
+    liste->setCurrentRow(2);
+    auto* arbre = new TxArbreThemes(vue);
+    arbre->setGeometry(e(900), y, e(260), e(190));
+    arbre->Definir({{true, QStringLiteral("G"), QStringLiteral("Général"), 0xE713},
+                    {false, QStringLiteral("AFF"), QStringLiteral("Affichage"), 0},
+                    {false, QStringLiteral("IMP"), QStringLiteral("Impression"), 0},
+                    {true, QStringLiteral("C"), QStringLiteral("Comptabilité"), 0xE825},
+                    {false, QStringLiteral("EXP"), QStringLiteral("Exports et transferts comptables du dossier"), 0},
+                    {false, QStringLiteral("BAN"), QStringLiteral("Banques"), 0}});
+    arbre->SetIndex(2);
+    if (fige)
+        Survoler(arbre, QPoint(e(20), e(6) + 4 * e(30) + e(10)));
+    y += e(200);
+    // Open popups: the pick list, the calendar and the proposals.
+    auto* ouverte = Liste(vue, QStringLiteral("Liste ouverte"), e(12), y);
+    auto* date = new TZov_Date(vue);
+    date->SetTitre(QStringLiteral("Calendrier ouvert"));
+    date->move(e(12) + colonne, y);
+    date->SetValeur(DateHeure::Depuis(2026, 3, 14));
+    date->SetMinimum(DateHeure::Depuis(2026, 3, 10));
+    auto* propositions = Liste(vue, QStringLiteral("Propositions ouvertes"), e(12) + 2 * colonne, y);
+    propositions->SetOnRechercher([](QObject*) {});
+    propositions->SetOnProposer([](QObject*, const QString&) {
+        return QVector<TxCodeLibelle>{{QStringLiteral("CLI0042"), QStringLiteral("Garage du Centre"), 42, {}},
+                                      {QStringLiteral("CLI0107"), QStringLiteral("Centre auto Martin"), 107, {}},
+                                      {QStringLiteral("CLI0311"), QStringLiteral("Carrosserie du centre-ville"), 311, {}}};
+    });
+    propositions->SetValeur(QString());
+    if (!surimpressions)
+        return;
+    TxSurimpression liste1;
+    liste1.Ancre = ouverte;
+    liste1.Ouvrir = [ouverte]() -> QWidget* {
+        ouverte->Focaliser();
+        Taper(ouverte->Edit(), QStringLiteral("e"));
+        return ouverte->Liste();
+    };
+    liste1.Fermer = [ouverte] { ouverte->Enrouler(); };
+    TxSurimpression calendrier;
+    calendrier.Ancre = date;
+    calendrier.Ouvrir = [date]() -> QWidget* {
+        date->Focaliser();
+        date->Derouler();
+        Survoler(date->Calendrier(), date->Calendrier()->RectJour(QDate(2026, 3, 20)).center());
+        return date->Calendrier();
+    };
+    calendrier.Fermer = [date] { date->Enrouler(); };
+    TxSurimpression props;
+    props.Ancre = propositions;
+    props.Ouvrir = [propositions]() -> QWidget* {
+        propositions->Focaliser();
+        Taper(propositions->Edit(), QStringLiteral("cent"));
+        return propositions->Liste();
+    };
+    props.Fermer = [propositions] { propositions->Enrouler(); };
+    *surimpressions << liste1 << calendrier << props;
+}
+
+const QVector<TxPlanche>& Planches()
+{
+    static const QVector<TxPlanche> planches = {
+        {QStringLiteral("base"), QSize(1180, 900), PlancheBase},
+        {QStringLiteral("controles"), QSize(1180, 1380), PlancheControles},
+    };
+    return planches;
+}
+
+QString NomFichier(const QString& planche, int theme, int dpi)
+{
+    return QStringLiteral("%1-%2-%3.png").arg(planche, CleTheme(theme).toLower()).arg(dpi);
+}
+
+// The sheet of the current theme and DPI, shown off screen so that the
+// popups open as they do for a person.
+QImage Rendre(const TxPlanche& planche)
+{
+    const int ppp = PixelsParPouce(nullptr);
+    QWidget fenetre;
+    auto* disposition = new QVBoxLayout(&fenetre);
+    disposition->setContentsMargins(0, 0, 0, 0);
+    auto* vue = new TxVue(&fenetre);
+    disposition->addWidget(vue);
+    fenetre.resize(Echelle(planche.Taille.width(), ppp), Echelle(planche.Taille.height(), ppp));
+    fenetre.move(0, 0);
+    // Built before the window shows: the states given by events (hover,
+    // press) reach controls that are not hidden on their own.
+    QVector<TxSurimpression> surimpressions;
+    planche.Construire(vue, &surimpressions);
+    fenetre.show();
+    QTest::qWaitForWindowExposed(&fenetre);
+    // The field that took the focus at the showing is left in its rest state.
+    if (QWidget* focus = QApplication::focusWidget())
+        focus->clearFocus();
+    for (const TxSurimpression& s : surimpressions)
+        if (s.Etat)
+            s.Ouvrir();
+    QCoreApplication::processEvents();
+    QImage image(vue->size(), QImage::Format_ARGB32);
     image.fill(Qt::transparent);
-    vue.render(&image);
+    vue->render(&image);
     QPainter p(&image);
-    menu.render(&p, QPoint(e(12), y));
+    const QPoint origine = vue->mapToGlobal(QPoint(0, 0));
+    for (const TxSurimpression& s : surimpressions) {
+        if (s.Etat)
+            continue;
+        QWidget* w = s.Ouvrir();
+        QCoreApplication::processEvents();
+        if (s.Ancre)
+            s.Ancre->render(&p, s.Ancre->mapTo(vue, QPoint(0, 0)));
+        if (w)
+            w->render(&p, s.Placee ? w->pos() - origine : s.Position);
+        if (s.Fermer)
+            s.Fermer();
+    }
     return image;
 }
 
+struct TxForcages {
+    int Theme = ThemeCourant();
+    TxForcages() { ForcerZoneDeTravail(QRect(-10000, -10000, 40000, 40000)); }
+    ~TxForcages()
+    {
+        ForcerPixelsParPouce(0);
+        ForcerZoneDeTravail(QRect());
+        DefinirJourCourant(QDate());
+        ChoisirTheme(Theme);
+        AppliquerStyle();
+    }
+};
+
 } // namespace
+
+QStringList NomsPlanches()
+{
+    QStringList r;
+    for (const TxPlanche& p : Planches())
+        r << p.Nom;
+    return r;
+}
+
+QStringList FichiersAttendus()
+{
+    QStringList r;
+    for (const TxPlanche& p : Planches())
+        for (int dpi : {96, 144})
+            for (int id = 0; id < 6; ++id)
+                r << NomFichier(p.Nom, id, dpi);
+    return r;
+}
 
 QStringList EcrireGalerie(const QString& dossier)
 {
     QDir().mkpath(dossier);
-    const int theme = ThemeCourant();
+    TxForcages forcages;
+    // The same day on every sheet, whatever the day of the run.
+    DefinirJourCourant(QDate(2026, 3, 14));
     QStringList ecrits;
-    for (int dpi : {96, 144}) {
-        ForcerPixelsParPouce(dpi);
-        for (int id = 0; id < 6; ++id) {
-            ChoisirTheme(id);
-            const QString chemin =
-                QDir(dossier).filePath(QStringLiteral("galerie-%1-%2.png").arg(CleTheme(id).toLower()).arg(dpi));
-            if (Planche().save(chemin, "PNG"))
-                ecrits << chemin;
+    for (const TxPlanche& planche : Planches())
+        for (int dpi : {96, 144}) {
+            ForcerPixelsParPouce(dpi);
+            for (int id = 0; id < 6; ++id) {
+                ChoisirTheme(id);
+                AppliquerStyle();
+                const QString chemin = QDir(dossier).filePath(NomFichier(planche.Nom, id, dpi));
+                if (Rendre(planche).save(chemin, "PNG"))
+                    ecrits << chemin;
+            }
         }
-    }
-    ForcerPixelsParPouce(0);
-    ChoisirTheme(theme);
     return ecrits;
+}
+
+QStringList FichiersManquants(const QString& dossier)
+{
+    QStringList manquants;
+    for (const QString& f : FichiersAttendus())
+        if (QImage(QDir(dossier).filePath(f), "PNG").isNull())
+            manquants << f;
+    return manquants;
+}
+
+QWidget* PlancheVivante(const QString& nom)
+{
+    for (const TxPlanche& planche : Planches()) {
+        if (planche.Nom.compare(nom, Qt::CaseInsensitive) != 0)
+            continue;
+        auto* fenetre = new QWidget;
+        fenetre->setWindowTitle(QStringLiteral("Galerie : %1").arg(planche.Nom));
+        auto* disposition = new QVBoxLayout(fenetre);
+        disposition->setContentsMargins(0, 0, 0, 0);
+        auto* vue = new TxVue(fenetre);
+        disposition->addWidget(vue);
+        const int ppp = PixelsParPouce(nullptr);
+        fenetre->resize(Echelle(planche.Taille.width(), ppp), Echelle(planche.Taille.height(), ppp));
+        planche.Construire(vue, nullptr);
+        return fenetre;
+    }
+    return nullptr;
 }
 
 } // namespace zov::test

@@ -1,6 +1,7 @@
 // The runner of the user-interface tests: one TxApplication for the whole
 // run, on the offscreen platform, Qt's scaling off as in the program.
 #include "platform/fb/Firebird.h"
+#include "tests/support/Sortie.h"
 #include "ui/foundation/Controles.h"
 
 #include <gtest/gtest.h>
@@ -21,5 +22,5 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     const int r = RUN_ALL_TESTS();
     zov::fb::Arreter();
-    return r;
+    return zov::test::CodeDeSortie(r);
 }

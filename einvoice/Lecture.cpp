@@ -1,0 +1,558 @@
+#include "einvoice/Lecture.h"
+
+#include "core/Types.h"
+#include "einvoice/Decimales.h"
+
+#include <QDate>
+#include <QSet>
+
+#include <algorithm>
+
+namespace zov {
+
+namespace {
+
+using Noeud = TxNoeudXml;
+
+const QString EspaceCii = QStringLiteral("urn:un:unece:uncefact:data:standard:CrossIndustryInvoice:100");
+const QString EspaceFacture = QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:Invoice-2");
+const QString EspaceAvoir = QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:CreditNote-2");
+
+// ---------------------------------------------------------------------------
+// Conversions
+
+double LireNombreXml(const QString& t)
+{
+    double v = 0;
+    if (!t.isEmpty() && !LireDecimal(t, v))
+        throw EXmlLecture(QStringLiteral("nombre illisible : ") + t);
+    return v;
+}
+
+Monnaie LireMontantXml(const QString& t)
+{
+    Monnaie m;
+    if (!t.isEmpty() && !LireDecimal(t, m))
+        throw EXmlLecture(QStringLiteral("montant illisible : ") + t);
+    return m;
+}
+
+bool LireBooleenXml(const QString& t) { return t.compare(u"true", Qt::CaseInsensitive) == 0 || t == u"1"; }
+
+bool Entier(QStringView s, int& v)
+{
+    bool negatif = false;
+    if (!s.isEmpty() && (s[0] == u'-' || s[0] == u'+')) {
+        negatif = s[0] == u'-';
+        s = s.sliced(1);
+    }
+    if (s.isEmpty())
+        return false;
+    v = 0;
+    for (const QChar c : s) {
+        if (c < u'0' || c > u'9')
+            return false;
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    if (negatif)
+        v = -v;
+    return true;
+}
+
+DateHeure Date(int annee, int mois, int jour, const QString& texte)
+{
+    const QDate d(annee, mois, jour);
+    if (annee < 1 || annee > 9999 || !d.isValid())
+        throw Exception(QStringLiteral("Date impossible dans la facture : %1").arg(texte));
+    return DateHeure::Depuis(d);
+}
+
+DateHeure LireDateCii(Noeud* e)
+{
+    Noeud* d = e ? e->Enfant(u"DateTimeString") : nullptr;
+    if (!d)
+        return {};
+    const QString format = d->Attribut(u"format");
+    const QString t = Rogner(d->Texte);
+    int a, m, j = 1;
+    if (format.isEmpty() || format == u"102") {
+        if (t.size() != 8 || !Entier(QStringView(t).sliced(0, 4), a) || !Entier(QStringView(t).sliced(4, 2), m)
+            || !Entier(QStringView(t).sliced(6, 2), j))
+            return {};
+    } else if (format == u"610") {
+        if (t.size() != 6 || !Entier(QStringView(t).sliced(0, 4), a) || !Entier(QStringView(t).sliced(4, 2), m))
+            return {};
+    } else {
+        return {};
+    }
+    return Date(a, m, j, t);
+}
+
+DateHeure LireDateIso(const QString& t)
+{
+    int a, m, j;
+    if (t.size() < 10 || !Entier(QStringView(t).sliced(0, 4), a) || !Entier(QStringView(t).sliced(5, 2), m)
+        || !Entier(QStringView(t).sliced(8, 2), j))
+        return {};
+    return Date(a, m, j, t);
+}
+
+QString CodeDateTvaDeCii(const QString& code)
+{
+    if (code == u"5")
+        return QStringLiteral("3");
+    if (code == u"29")
+        return QStringLiteral("35");
+    if (code == u"72")
+        return QStringLiteral("432");
+    return code;
+}
+
+void LireIdentifiant(Noeud* n, TxFeIdentifiant& id)
+{
+    if (!n)
+        return;
+    id.Valeur = Rogner(n->Texte);
+    id.Schema = n->Attribut(u"schemeID");
+}
+
+// ---------------------------------------------------------------------------
+// CII
+
+void LireAdresseCii(Noeud* a, TxFeAdresse& r)
+{
+    if (!a)
+        return;
+    r.CodePostal = a->Valeur({u"PostcodeCode"});
+    r.Ligne1 = a->Valeur({u"LineOne"});
+    r.Ligne2 = a->Valeur({u"LineTwo"});
+    r.Ligne3 = a->Valeur({u"LineThree"});
+    r.Ville = a->Valeur({u"CityName"});
+    r.Pays = a->Valeur({u"CountryID"});
+    r.Subdivision = a->Valeur({u"CountrySubDivisionName"});
+}
+
+void LirePartieCii(Noeud* p, TxFePartie& r)
+{
+    if (!p)
+        return;
+    for (const auto& e : p->Enfants()) {
+        if ((e->Nom == u"ID" || e->Nom == u"GlobalID") && r.Identifiant.EstVide()) {
+            e->Lu = true;
+            LireIdentifiant(e.get(), r.Identifiant);
+        }
+    }
+    r.Nom = p->Valeur({u"Name"});
+    r.InfosJuridiques = p->Valeur({u"Description"});
+    if (Noeud* o = p->Enfant(u"SpecifiedLegalOrganization")) {
+        LireIdentifiant(o->Enfant(u"ID"), r.IdentifiantLegal);
+        r.NomCommercial = o->Valeur({u"TradingBusinessName"});
+    }
+    if (Noeud* c = p->Enfant(u"DefinedTradeContact")) {
+        r.Contact.Nom = c->Valeur({u"PersonName"});
+        r.Contact.Telephone = c->Valeur({u"TelephoneUniversalCommunication", u"CompleteNumber"});
+        r.Contact.Courriel = c->Valeur({u"EmailURIUniversalCommunication", u"URIID"});
+    }
+    LireAdresseCii(p->Enfant(u"PostalTradeAddress"), r.Adresse);
+    LireIdentifiant(p->Chemin({u"URIUniversalCommunication", u"URIID"}), r.AdresseElectronique);
+    for (const auto& e : p->Enfants()) {
+        if (e->Nom != u"SpecifiedTaxRegistration")
+            continue;
+        Noeud* id = e->Enfant(u"ID");
+        if (id && id->Attribut(u"schemeID") == u"VA") {
+            e->Lu = true;
+            r.NumeroTva = Rogner(id->Texte);
+        } else if (id) {
+            id->Lu = false; // the whole registration is reported
+        }
+    }
+}
+
+TxFeRemiseCharge LireRemiseChargeCii(Noeud* n)
+{
+    TxFeRemiseCharge rc;
+    rc.EstCharge = LireBooleenXml(n->Valeur({u"ChargeIndicator", u"Indicator"}));
+    rc.Pourcentage = LireNombreXml(n->Valeur({u"CalculationPercent"}));
+    rc.Base = LireMontantXml(n->Valeur({u"BasisAmount"}));
+    rc.Montant = LireMontantXml(n->Valeur({u"ActualAmount"}));
+    rc.CodeMotif = n->Valeur({u"ReasonCode"});
+    rc.Motif = n->Valeur({u"Reason"});
+    if (Noeud* t = n->Enfant(u"CategoryTradeTax")) {
+        t->Valeur({u"TypeCode"});
+        rc.Categorie = t->Valeur({u"CategoryCode"});
+        rc.TauxTva = LireNombreXml(t->Valeur({u"RateApplicablePercent"}));
+    }
+    return rc;
+}
+
+TxFeLigne LireLigneCii(Noeud* n)
+{
+    TxFeLigne l;
+    l.Numero = n->Valeur({u"AssociatedDocumentLineDocument", u"LineID"});
+    l.Note = n->Valeur({u"AssociatedDocumentLineDocument", u"IncludedNote", u"Content"});
+    l.ReferenceVendeur = n->Valeur({u"SpecifiedTradeProduct", u"SellerAssignedID"});
+    l.Designation = n->Valeur({u"SpecifiedTradeProduct", u"Name"});
+    l.Description = n->Valeur({u"SpecifiedTradeProduct", u"Description"});
+    if (Noeud* a = n->Enfant(u"SpecifiedLineTradeAgreement")) {
+        if (Noeud* b = a->Enfant(u"GrossPriceProductTradePrice")) {
+            l.PrixBrut = LireNombreXml(b->Valeur({u"ChargeAmount"}));
+            b->Valeur({u"BasisQuantity"});
+            if (Noeud* r = b->Enfant(u"AppliedTradeAllowanceCharge")) {
+                r->Valeur({u"ChargeIndicator", u"Indicator"});
+                l.RemisePrix = LireNombreXml(r->Valeur({u"ActualAmount"}));
+            }
+        }
+        if (Noeud* p = a->Enfant(u"NetPriceProductTradePrice")) {
+            l.PrixNet = LireNombreXml(p->Valeur({u"ChargeAmount"}));
+            l.QuantiteBase = LireNombreXml(p->Valeur({u"BasisQuantity"}));
+        }
+    }
+    if (Noeud* q = n->Chemin({u"SpecifiedLineTradeDelivery", u"BilledQuantity"})) {
+        l.Quantite = LireNombreXml(Rogner(q->Texte));
+        l.Unite = q->Attribut(u"unitCode");
+    }
+    if (Noeud* s = n->Enfant(u"SpecifiedLineTradeSettlement")) {
+        if (Noeud* t = s->Enfant(u"ApplicableTradeTax")) {
+            t->Valeur({u"TypeCode"});
+            l.Categorie = t->Valeur({u"CategoryCode"});
+            l.TauxTva = LireNombreXml(t->Valeur({u"RateApplicablePercent"}));
+        }
+        for (Noeud* rc : s->EnfantsNommes(u"SpecifiedTradeAllowanceCharge"))
+            l.RemisesCharges << LireRemiseChargeCii(rc);
+        l.MontantNet = LireMontantXml(s->Valeur({u"SpecifiedTradeSettlementLineMonetarySummation", u"LineTotalAmount"}));
+    }
+    return l;
+}
+
+void LireReglementCii(Noeud* s, TxFacture& f)
+{
+    f.ReferencePaiement = s->Valeur({u"PaymentReference"});
+    f.Devise = s->Valeur({u"InvoiceCurrencyCode"});
+    if (Noeud* m = s->Enfant(u"SpecifiedTradeSettlementPaymentMeans")) {
+        f.MoyenPaiement = m->Valeur({u"TypeCode"});
+        f.Iban = m->Valeur({u"PayeePartyCreditorFinancialAccount", u"IBANID"});
+        f.Bic = m->Valeur({u"PayeeSpecifiedCreditorFinancialInstitution", u"BICID"});
+    }
+    for (Noeud* t : s->EnfantsNommes(u"ApplicableTradeTax")) {
+        TxFeTva v;
+        v.Montant = LireMontantXml(t->Valeur({u"CalculatedAmount"}));
+        t->Valeur({u"TypeCode"});
+        v.MotifExoneration = t->Valeur({u"ExemptionReason"});
+        v.Base = LireMontantXml(t->Valeur({u"BasisAmount"}));
+        v.Categorie = t->Valeur({u"CategoryCode"});
+        v.CodeExoneration = t->Valeur({u"ExemptionReasonCode"});
+        const QString code = t->Valeur({u"DueDateTypeCode"});
+        if (!code.isEmpty())
+            f.CodeDateTva = CodeDateTvaDeCii(code);
+        v.Taux = LireNombreXml(t->Valeur({u"RateApplicablePercent"}));
+        f.Tva << v;
+    }
+    f.PeriodeDebut = LireDateCii(s->Chemin({u"BillingSpecifiedPeriod", u"StartDateTime"}));
+    f.PeriodeFin = LireDateCii(s->Chemin({u"BillingSpecifiedPeriod", u"EndDateTime"}));
+    for (Noeud* rc : s->EnfantsNommes(u"SpecifiedTradeAllowanceCharge"))
+        f.RemisesCharges << LireRemiseChargeCii(rc);
+    if (Noeud* c = s->Enfant(u"SpecifiedTradePaymentTerms")) {
+        f.ConditionsPaiement = c->Valeur({u"Description"});
+        f.DateEcheance = LireDateCii(c->Enfant(u"DueDateDateTime"));
+    }
+    if (Noeud* t = s->Enfant(u"SpecifiedTradeSettlementHeaderMonetarySummation")) {
+        f.TotalLignes = LireMontantXml(t->Valeur({u"LineTotalAmount"}));
+        f.TotalCharges = LireMontantXml(t->Valeur({u"ChargeTotalAmount"}));
+        f.TotalRemises = LireMontantXml(t->Valeur({u"AllowanceTotalAmount"}));
+        f.TotalHt = LireMontantXml(t->Valeur({u"TaxBasisTotalAmount"}));
+        for (const auto& e : t->Enfants()) {
+            if (e->Nom != u"TaxTotalAmount")
+                continue;
+            const QString devise = e->Attribut(u"currencyID");
+            if (devise.isEmpty() || devise == f.Devise) {
+                e->Lu = true;
+                f.TotalTva = LireMontantXml(Rogner(e->Texte));
+                break;
+            }
+        }
+        f.Arrondi = LireMontantXml(t->Valeur({u"RoundingAmount"}));
+        f.TotalTtc = LireMontantXml(t->Valeur({u"GrandTotalAmount"}));
+        f.DejaPaye = LireMontantXml(t->Valeur({u"TotalPrepaidAmount"}));
+        f.NetAPayer = LireMontantXml(t->Valeur({u"DuePayableAmount"}));
+    }
+    for (Noeud* r : s->EnfantsNommes(u"InvoiceReferencedDocument"))
+        f.FacturesAnterieures << TxFeFactureAnterieure{r->Valeur({u"IssuerAssignedID"}), LireDateCii(r->Enfant(u"FormattedIssueDateTime"))};
+}
+
+void LireCii(Noeud* racine, TxFacture& f)
+{
+    f.CadreFacturation =
+        racine->Valeur({u"ExchangedDocumentContext", u"BusinessProcessSpecifiedDocumentContextParameter", u"ID"});
+    f.Profil = racine->Valeur({u"ExchangedDocumentContext", u"GuidelineSpecifiedDocumentContextParameter", u"ID"});
+    f.Numero = racine->Valeur({u"ExchangedDocument", u"ID"});
+    f.TypeCode = racine->Valeur({u"ExchangedDocument", u"TypeCode"});
+    f.DateEmission = LireDateCii(racine->Chemin({u"ExchangedDocument", u"IssueDateTime"}));
+    if (Noeud* d = racine->Enfant(u"ExchangedDocument"))
+        for (Noeud* n : d->EnfantsNommes(u"IncludedNote"))
+            f.AjouterNote(n->Valeur({u"Content"}), n->Valeur({u"SubjectCode"}));
+    Noeud* t = racine->Enfant(u"SupplyChainTradeTransaction");
+    if (!t)
+        throw EXmlLecture(QStringLiteral("CII sans SupplyChainTradeTransaction"));
+    for (Noeud* l : t->EnfantsNommes(u"IncludedSupplyChainTradeLineItem"))
+        f.Lignes << LireLigneCii(l);
+    if (Noeud* a = t->Enfant(u"ApplicableHeaderTradeAgreement")) {
+        f.ReferenceAcheteur = a->Valeur({u"BuyerReference"});
+        LirePartieCii(a->Enfant(u"SellerTradeParty"), f.Vendeur);
+        LirePartieCii(a->Enfant(u"BuyerTradeParty"), f.Acheteur);
+        f.ReferenceCommande = a->Valeur({u"BuyerOrderReferencedDocument", u"IssuerAssignedID"});
+        f.ReferenceContrat = a->Valeur({u"ContractReferencedDocument", u"IssuerAssignedID"});
+    }
+    if (Noeud* l = t->Enfant(u"ApplicableHeaderTradeDelivery")) {
+        f.LivraisonNom = l->Valeur({u"ShipToTradeParty", u"Name"});
+        LireAdresseCii(l->Chemin({u"ShipToTradeParty", u"PostalTradeAddress"}), f.LivraisonAdresse);
+        f.DateLivraison = LireDateCii(l->Chemin({u"ActualDeliverySupplyChainEvent", u"OccurrenceDateTime"}));
+        f.ReferenceExpedition = l->Valeur({u"DespatchAdviceReferencedDocument", u"IssuerAssignedID"});
+    }
+    Noeud* s = t->Enfant(u"ApplicableHeaderTradeSettlement");
+    if (!s)
+        throw EXmlLecture(QStringLiteral("CII sans ApplicableHeaderTradeSettlement"));
+    LireReglementCii(s, f);
+}
+
+// ---------------------------------------------------------------------------
+// UBL
+
+void LireAdresseUbl(Noeud* a, TxFeAdresse& r)
+{
+    if (!a)
+        return;
+    r.Ligne1 = a->Valeur({u"StreetName"});
+    r.Ligne2 = a->Valeur({u"AdditionalStreetName"});
+    r.Ville = a->Valeur({u"CityName"});
+    r.CodePostal = a->Valeur({u"PostalZone"});
+    r.Subdivision = a->Valeur({u"CountrySubentity"});
+    r.Ligne3 = a->Valeur({u"AddressLine", u"Line"});
+    r.Pays = a->Valeur({u"Country", u"IdentificationCode"});
+}
+
+void LirePartieUbl(Noeud* p, TxFePartie& r)
+{
+    if (!p)
+        return;
+    LireIdentifiant(p->Enfant(u"EndpointID"), r.AdresseElectronique);
+    for (const auto& e : p->Enfants()) {
+        if (e->Nom == u"PartyIdentification" && r.Identifiant.EstVide()) {
+            e->Lu = true;
+            LireIdentifiant(e->Enfant(u"ID"), r.Identifiant);
+        }
+    }
+    r.NomCommercial = p->Valeur({u"PartyName", u"Name"});
+    LireAdresseUbl(p->Enfant(u"PostalAddress"), r.Adresse);
+    for (const auto& e : p->Enfants()) {
+        if (e->Nom == u"PartyTaxScheme" && e->Valeur({u"TaxScheme", u"ID"}).compare(u"VAT", Qt::CaseInsensitive) == 0) {
+            e->Lu = true;
+            r.NumeroTva = e->Valeur({u"CompanyID"});
+        }
+    }
+    if (Noeud* j = p->Enfant(u"PartyLegalEntity")) {
+        r.Nom = j->Valeur({u"RegistrationName"});
+        LireIdentifiant(j->Enfant(u"CompanyID"), r.IdentifiantLegal);
+        r.InfosJuridiques = j->Valeur({u"CompanyLegalForm"});
+    }
+    if (Noeud* c = p->Enfant(u"Contact")) {
+        r.Contact.Nom = c->Valeur({u"Name"});
+        r.Contact.Telephone = c->Valeur({u"Telephone"});
+        r.Contact.Courriel = c->Valeur({u"ElectronicMail"});
+    }
+}
+
+TxFeRemiseCharge LireRemiseChargeUbl(Noeud* n)
+{
+    TxFeRemiseCharge rc;
+    rc.EstCharge = LireBooleenXml(n->Valeur({u"ChargeIndicator"}));
+    rc.CodeMotif = n->Valeur({u"AllowanceChargeReasonCode"});
+    rc.Motif = n->Valeur({u"AllowanceChargeReason"});
+    rc.Pourcentage = LireNombreXml(n->Valeur({u"MultiplierFactorNumeric"}));
+    rc.Montant = LireMontantXml(n->Valeur({u"Amount"}));
+    rc.Base = LireMontantXml(n->Valeur({u"BaseAmount"}));
+    if (Noeud* t = n->Enfant(u"TaxCategory")) {
+        rc.Categorie = t->Valeur({u"ID"});
+        rc.TauxTva = LireNombreXml(t->Valeur({u"Percent"}));
+        t->Valeur({u"TaxScheme", u"ID"});
+    }
+    return rc;
+}
+
+TxFeLigne LireLigneUbl(Noeud* n)
+{
+    TxFeLigne l;
+    l.Numero = n->Valeur({u"ID"});
+    l.Note = n->Valeur({u"Note"});
+    Noeud* q = n->Enfant(u"InvoicedQuantity");
+    if (!q)
+        q = n->Enfant(u"CreditedQuantity");
+    if (q) {
+        l.Quantite = LireNombreXml(Rogner(q->Texte));
+        l.Unite = q->Attribut(u"unitCode");
+    }
+    l.MontantNet = LireMontantXml(n->Valeur({u"LineExtensionAmount"}));
+    for (Noeud* rc : n->EnfantsNommes(u"AllowanceCharge"))
+        l.RemisesCharges << LireRemiseChargeUbl(rc);
+    if (Noeud* i = n->Enfant(u"Item")) {
+        l.Description = i->Valeur({u"Description"});
+        l.Designation = i->Valeur({u"Name"});
+        l.ReferenceVendeur = i->Valeur({u"SellersItemIdentification", u"ID"});
+        if (Noeud* t = i->Enfant(u"ClassifiedTaxCategory")) {
+            l.Categorie = t->Valeur({u"ID"});
+            l.TauxTva = LireNombreXml(t->Valeur({u"Percent"}));
+            t->Valeur({u"TaxScheme", u"ID"});
+        }
+    }
+    if (Noeud* p = n->Enfant(u"Price")) {
+        l.PrixNet = LireNombreXml(p->Valeur({u"PriceAmount"}));
+        l.QuantiteBase = LireNombreXml(p->Valeur({u"BaseQuantity"}));
+        if (Noeud* r = p->Enfant(u"AllowanceCharge")) {
+            r->Valeur({u"ChargeIndicator"});
+            l.RemisePrix = LireNombreXml(r->Valeur({u"Amount"}));
+            l.PrixBrut = LireNombreXml(r->Valeur({u"BaseAmount"}));
+        }
+    }
+    return l;
+}
+
+// "#AAI#text" is the text with its subject AAI.
+void AjouterNoteUbl(const QString& note, TxFacture& f)
+{
+    const qsizetype diese = note.size() > 2 && note.startsWith(u'#') ? note.indexOf(u'#', 2) : -1;
+    if (diese < 0)
+        f.AjouterNote(note, QString());
+    else
+        f.AjouterNote(note.mid(diese + 1), note.mid(1, diese - 1));
+}
+
+void LireUbl(Noeud* racine, bool avoir, TxFacture& f)
+{
+    f.Profil = racine->Valeur({u"CustomizationID"});
+    f.CadreFacturation = racine->Valeur({u"ProfileID"});
+    f.Numero = racine->Valeur({u"ID"});
+    f.DateEmission = LireDateIso(racine->Valeur({u"IssueDate"}));
+    f.DateEcheance = LireDateIso(racine->Valeur({u"DueDate"}));
+    f.TypeCode = racine->Valeur({avoir ? u"CreditNoteTypeCode" : u"InvoiceTypeCode"});
+    for (Noeud* n : racine->EnfantsNommes(u"Note"))
+        AjouterNoteUbl(Rogner(n->Texte), f);
+    f.Devise = racine->Valeur({u"DocumentCurrencyCode"});
+    f.ReferenceAcheteur = racine->Valeur({u"BuyerReference"});
+    if (Noeud* p = racine->Enfant(u"InvoicePeriod")) {
+        f.PeriodeDebut = LireDateIso(p->Valeur({u"StartDate"}));
+        f.PeriodeFin = LireDateIso(p->Valeur({u"EndDate"}));
+        f.CodeDateTva = p->Valeur({u"DescriptionCode"});
+    }
+    f.ReferenceCommande = racine->Valeur({u"OrderReference", u"ID"});
+    for (Noeud* b : racine->EnfantsNommes(u"BillingReference"))
+        f.FacturesAnterieures << TxFeFactureAnterieure{b->Valeur({u"InvoiceDocumentReference", u"ID"}),
+                                                       LireDateIso(b->Valeur({u"InvoiceDocumentReference", u"IssueDate"}))};
+    f.ReferenceExpedition = racine->Valeur({u"DespatchDocumentReference", u"ID"});
+    f.ReferenceContrat = racine->Valeur({u"ContractDocumentReference", u"ID"});
+    LirePartieUbl(racine->Chemin({u"AccountingSupplierParty", u"Party"}), f.Vendeur);
+    LirePartieUbl(racine->Chemin({u"AccountingCustomerParty", u"Party"}), f.Acheteur);
+    if (Noeud* l = racine->Enfant(u"Delivery")) {
+        f.DateLivraison = LireDateIso(l->Valeur({u"ActualDeliveryDate"}));
+        LireAdresseUbl(l->Chemin({u"DeliveryLocation", u"Address"}), f.LivraisonAdresse);
+        f.LivraisonNom = l->Valeur({u"DeliveryParty", u"PartyName", u"Name"});
+    }
+    if (Noeud* m = racine->Enfant(u"PaymentMeans")) {
+        f.MoyenPaiement = m->Valeur({u"PaymentMeansCode"});
+        const QString echeance = m->Valeur({u"PaymentDueDate"});
+        if (!echeance.isEmpty())
+            f.DateEcheance = LireDateIso(echeance);
+        // The code a credit note gets when it has a due date and no means.
+        if (avoir && f.MoyenPaiement == u"1")
+            f.MoyenPaiement.clear();
+        f.ReferencePaiement = m->Valeur({u"PaymentID"});
+        f.Iban = m->Valeur({u"PayeeFinancialAccount", u"ID"});
+        f.Bic = m->Valeur({u"PayeeFinancialAccount", u"FinancialInstitutionBranch", u"ID"});
+    }
+    f.ConditionsPaiement = racine->Valeur({u"PaymentTerms", u"Note"});
+    for (Noeud* rc : racine->EnfantsNommes(u"AllowanceCharge"))
+        f.RemisesCharges << LireRemiseChargeUbl(rc);
+    for (const auto& e : racine->Enfants()) {
+        if (e->Nom != u"TaxTotal")
+            continue;
+        const bool ventilee = std::any_of(e->Enfants().begin(), e->Enfants().end(),
+                                          [](const auto& s) { return s->Nom == u"TaxSubtotal"; });
+        if (!ventilee)
+            continue;
+        e->Lu = true;
+        f.TotalTva = LireMontantXml(e->Valeur({u"TaxAmount"}));
+        for (Noeud* s : e->EnfantsNommes(u"TaxSubtotal")) {
+            TxFeTva v;
+            v.Base = LireMontantXml(s->Valeur({u"TaxableAmount"}));
+            v.Montant = LireMontantXml(s->Valeur({u"TaxAmount"}));
+            if (Noeud* c = s->Enfant(u"TaxCategory")) {
+                v.Categorie = c->Valeur({u"ID"});
+                v.Taux = LireNombreXml(c->Valeur({u"Percent"}));
+                v.CodeExoneration = c->Valeur({u"TaxExemptionReasonCode"});
+                v.MotifExoneration = c->Valeur({u"TaxExemptionReason"});
+                c->Valeur({u"TaxScheme", u"ID"});
+            }
+            f.Tva << v;
+        }
+        break;
+    }
+    if (Noeud* t = racine->Enfant(u"LegalMonetaryTotal")) {
+        f.TotalLignes = LireMontantXml(t->Valeur({u"LineExtensionAmount"}));
+        f.TotalHt = LireMontantXml(t->Valeur({u"TaxExclusiveAmount"}));
+        f.TotalTtc = LireMontantXml(t->Valeur({u"TaxInclusiveAmount"}));
+        f.TotalRemises = LireMontantXml(t->Valeur({u"AllowanceTotalAmount"}));
+        f.TotalCharges = LireMontantXml(t->Valeur({u"ChargeTotalAmount"}));
+        f.DejaPaye = LireMontantXml(t->Valeur({u"PrepaidAmount"}));
+        f.Arrondi = LireMontantXml(t->Valeur({u"PayableRoundingAmount"}));
+        f.NetAPayer = LireMontantXml(t->Valeur({u"PayableAmount"}));
+    }
+    for (const auto& e : racine->Enfants()) {
+        if (e->Nom == u"InvoiceLine" || e->Nom == u"CreditNoteLine") {
+            e->Lu = true;
+            f.Lignes << LireLigneUbl(e.get());
+        }
+    }
+}
+
+} // namespace
+
+uint8_t LireFactureElectronique(const QByteArray& octets, TxFacture& facture)
+{
+    TxFacture f;
+    f.Vider();
+    f.Profil.clear();
+    f.TypeCode.clear();
+    f.Devise.clear();
+    facture = f;
+    const std::unique_ptr<TxNoeudXml> racine = LireXml(octets);
+    racine->Lu = true;
+    uint8_t syntaxe;
+    const QString& espace = racine->EspaceNoms;
+    if (racine->Nom == u"CrossIndustryInvoice" && (espace.isEmpty() || espace == EspaceCii)) {
+        LireCii(racine.get(), f);
+        syntaxe = SyntaxeCii;
+    } else if (racine->Nom == u"Invoice" && espace == EspaceFacture) {
+        LireUbl(racine.get(), false, f);
+        syntaxe = SyntaxeUbl;
+    } else if (racine->Nom == u"CreditNote" && espace == EspaceAvoir) {
+        LireUbl(racine.get(), true, f);
+        syntaxe = SyntaxeUbl;
+    } else {
+        QString m = QStringLiteral("ce XML n'est pas une facture CII ni UBL : ") + racine->Nom;
+        if (!espace.isEmpty())
+            m += QStringLiteral(" (") + espace + u')';
+        throw EXmlLecture(m);
+    }
+    // NoterManque's rule, through a set: a hostile file may leave many
+    // thousands of elements unread.
+    QSet<QString> notes(f.Manques.cbegin(), f.Manques.cend());
+    for (const QString& n : racine->NonLus()) {
+        QString m = QStringLiteral("non lu : ") + n;
+        if (!notes.contains(m)) {
+            notes.insert(m);
+            f.Manques << std::move(m);
+        }
+    }
+    facture = std::move(f);
+    return syntaxe;
+}
+
+} // namespace zov

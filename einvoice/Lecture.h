@@ -1,0 +1,25 @@
+#pragma once
+// A received electronic invoice (CII, UBL 2.1 Invoice or CreditNote) read
+// into the EN 16931 model. Values are taken as the file holds them: nothing
+// is recomputed or checked here, and every element not taken over is noted
+// in Manques as "non lu : " and its path.
+#include "einvoice/LectureXml.h"
+#include "einvoice/Modele.h"
+
+#include <QByteArray>
+
+#include <cstdint>
+
+namespace zov {
+
+inline constexpr uint8_t SyntaxeCii = 1;
+inline constexpr uint8_t SyntaxeUbl = 2;
+inline constexpr uint8_t SyntaxeFacturX = 3;
+
+// The syntax read. Raises EXmlLecture for a document that does not read or
+// is not an invoice, and a plain Exception for an impossible date, an
+// unknown encoding or a character reference outside Unicode; the invoice is
+// then left empty.
+uint8_t LireFactureElectronique(const QByteArray& octets, TxFacture& facture);
+
+} // namespace zov

@@ -1,0 +1,277 @@
+#include "platform/mdb/BaseMdb.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <mdbtools.h>
+
+namespace zov {
+
+void PreparerLibMdb()
+{
+    std::setlocale(LC_NUMERIC, "C");
+    ::setenv("MDB_JET3_CHARSET", "CP1252", 1);
+}
+
+namespace {
+
+TxCategorieAccess CategorieDe(int type)
+{
+    switch (type) {
+    case MDB_BOOL:
+        return caBooleen;
+    case MDB_BYTE:
+    case MDB_INT:
+    case MDB_LONGINT:
+        return caEntier;
+    case MDB_MONEY:
+    case MDB_FLOAT:
+    case MDB_DOUBLE:
+    case MDB_NUMERIC:
+        return caDecimal;
+    case MDB_DATETIME:
+        return caDate;
+    case MDB_TEXT:
+        return caTexte;
+    case MDB_MEMO:
+        return caMemo;
+    case MDB_BINARY:
+    case MDB_REPID:
+        return caBinaire;
+    default:
+        return caObjet;
+    }
+}
+
+QString Nom(const char* s) { return QString::fromUtf8(s); }
+
+int64_t Entier64(const unsigned char* p)
+{
+    uint64_t v = 0;
+    for (int i = 7; i >= 0; --i)
+        v = (v << 8) | p[i];
+    return int64_t(v);
+}
+
+uint32_t Entier32(const unsigned char* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+
+// Scaled decimal: a sign byte (0x80 negative), then a 128-bit magnitude as
+// four little-endian 32-bit words, the most significant first.
+double Numerique(const unsigned char* p, int echelle)
+{
+    unsigned __int128 m = 0;
+    for (int mot = 0; mot < 4; ++mot)
+        m = (m << 32) | Entier32(p + 1 + 4 * mot);
+    long double v = static_cast<long double>(m);
+    for (int i = 0; i < echelle; ++i)
+        v /= 10;
+    return double((p[0] & 0x80) ? -v : v);
+}
+
+class TxCurseurMdb : public IxCurseurAccess {
+public:
+    TxCurseurMdb(MdbHandle* mdb, MdbTableDef* t, QVector<TxColonneAccess> colonnes)
+        : FMdb(mdb), FTable(t), FColonnes(std::move(colonnes)), FCellules(FColonnes.size())
+    {
+        FTampons.resize(t->num_cols);
+        for (unsigned i = 0; i < t->num_cols; ++i) {
+            auto* col = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, i));
+            // Texts come converted by libmdb (UCS-2 or CP1252 to UTF-8);
+            // numbers are read raw from cur_value_start.
+            if (col->col_type == MDB_TEXT || col->col_type == MDB_MEMO || col->col_type == MDB_REPID) {
+                FTampons[i].reset(new char[TxBaseMdb::TailleLiaison]);
+                FTampons[i][0] = '\0';
+                mdb_bind_column(t, int(i) + 1, FTampons[i].get(), nullptr);
+            }
+        }
+        mdb_rewind_table(t);
+    }
+    ~TxCurseurMdb() override { mdb_free_tabledef(FTable); }
+
+    const QVector<TxColonneAccess>& Colonnes() const override { return FColonnes; }
+
+    bool Suivant() override
+    {
+        if (FFini || !mdb_fetch_row(FTable)) {
+            FFini = true;
+            return false;
+        }
+        const unsigned char* page = FMdb->pg_buf;
+        for (unsigned i = 0; i < FTable->num_cols; ++i) {
+            auto* col = static_cast<MdbColumn*>(g_ptr_array_index(FTable->columns, i));
+            TxCelluleAccess& c = FCellules[int(i)];
+            if (col->col_type == MDB_BOOL) {
+                // The value lives in the null mask: "null" there means false.
+                c.Nul = false;
+                c.Nombre = col->cur_value_len ? 0 : -1;
+                continue;
+            }
+            const int lg = col->cur_value_len;
+            c.Nul = lg == 0;
+            c.Nombre = 0;
+            c.Texte.clear();
+            if (c.Nul)
+                continue;
+            const unsigned char* p = page + col->cur_value_start;
+            switch (col->col_type) {
+            case MDB_BYTE:
+                c.Nombre = p[0];
+                break;
+            case MDB_INT:
+                c.Nombre = int16_t(uint16_t(p[0] | p[1] << 8));
+                break;
+            case MDB_LONGINT:
+                c.Nombre = int32_t(Entier32(p));
+                break;
+            case MDB_MONEY:
+                c.Nombre = double(Entier64(p)) / 10000.0;
+                break;
+            case MDB_FLOAT: {
+                float f;
+                std::memcpy(&f, p, 4);
+                c.Nombre = f;
+                break;
+            }
+            case MDB_DOUBLE:
+            case MDB_DATETIME:
+                std::memcpy(&c.Nombre, p, 8);
+                break;
+            case MDB_NUMERIC:
+                // A scale is never above its precision: libmdb 1.0 reads the
+                // two bytes the other way round from the format's notes, and
+                // the smaller one is the scale either way.
+                c.Nombre = Numerique(p, std::min(col->col_scale, col->col_prec));
+                break;
+            case MDB_TEXT:
+            case MDB_MEMO:
+            case MDB_REPID: {
+                const char* t = FTampons[i].get();
+                const size_t taille = TxBaseMdb::TailleLiaison;
+                const size_t n = ::strnlen(t, taille);
+                if (n + 8 >= taille)
+                    throw EAccess(QStringLiteral("Un texte de la colonne %1 de la table %2 dépasse %3 octets : il ne se lit pas en entier.")
+                                      .arg(Nom(col->name), Nom(FTable->name), QString::number(taille - 8)));
+                c.Texte = QString::fromUtf8(t, qsizetype(n));
+                break;
+            }
+            default:
+                break; // objects and binaries: present, not read
+            }
+        }
+        return true;
+    }
+
+    const TxCelluleAccess& Cellule(int i) const override { return FCellules[i]; }
+
+private:
+    MdbHandle* FMdb;
+    MdbTableDef* FTable;
+    QVector<TxColonneAccess> FColonnes;
+    QVector<TxCelluleAccess> FCellules;
+    std::vector<std::unique_ptr<char[]>> FTampons; // one per text column
+    bool FFini = false;
+};
+
+} // namespace
+
+struct TxBaseMdb::Prive {
+    QString Chemin;
+    MdbHandle* Mdb = nullptr;
+    QVector<MdbCatalogEntry*> Entrees; // user tables, owned by the handle
+
+    MdbCatalogEntry* Entree(const QString& table) const
+    {
+        for (MdbCatalogEntry* e : Entrees)
+            if (Nom(e->object_name).compare(table, Qt::CaseInsensitive) == 0)
+                return e;
+        throw EAccess(MessageTableAbsente(table));
+    }
+
+    // The definition with its columns; the caller frees it.
+    MdbTableDef* Definition(const QString& table) const
+    {
+        MdbCatalogEntry* e = Entree(table);
+        MdbTableDef* t = mdb_read_table(e);
+        if (!t)
+            throw EAccess(QStringLiteral("La définition de la table %1 ne se lit pas.").arg(table));
+        if (!mdb_read_columns(t)) {
+            mdb_free_tabledef(t);
+            throw EAccess(QStringLiteral("Les colonnes de la table %1 ne se lisent pas.").arg(table));
+        }
+        return t;
+    }
+
+    static QVector<TxColonneAccess> ColonnesDe(MdbTableDef* t)
+    {
+        QVector<TxColonneAccess> r;
+        for (unsigned i = 0; i < t->num_cols; ++i) {
+            auto* col = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, i));
+            r.append({Nom(col->name), CategorieDe(col->col_type)});
+        }
+        return r;
+    }
+};
+
+TxBaseMdb::TxBaseMdb(const QString& chemin) : F(std::make_unique<Prive>())
+{
+    static const bool prepare = (PreparerLibMdb(), true);
+    (void)prepare;
+    F->Chemin = chemin;
+    F->Mdb = mdb_open(QFile::encodeName(chemin).constData(), MDB_NOFLAGS);
+    if (!F->Mdb)
+        throw EAccess(QStringLiteral("Le fichier %1 ne s'ouvre pas comme une base Access.").arg(chemin));
+    mdb_set_bind_size(F->Mdb, TailleLiaison);
+    if (!mdb_read_catalog(F->Mdb, MDB_TABLE)) {
+        mdb_close(F->Mdb);
+        F->Mdb = nullptr;
+        throw EAccess(QStringLiteral("Le catalogue de la base %1 ne se lit pas.").arg(chemin));
+    }
+    for (unsigned i = 0; i < F->Mdb->num_catalog; ++i) {
+        auto* e = static_cast<MdbCatalogEntry*>(g_ptr_array_index(F->Mdb->catalog, i));
+        if (mdb_is_user_table(e))
+            F->Entrees.append(e);
+    }
+}
+
+TxBaseMdb::~TxBaseMdb()
+{
+    if (F->Mdb)
+        mdb_close(F->Mdb);
+}
+
+QStringList TxBaseMdb::Tables()
+{
+    QStringList r;
+    for (MdbCatalogEntry* e : F->Entrees)
+        r << Nom(e->object_name);
+    return r;
+}
+
+QVector<TxColonneAccess> TxBaseMdb::Colonnes(const QString& table)
+{
+    MdbTableDef* t = F->Definition(table);
+    QVector<TxColonneAccess> r = Prive::ColonnesDe(t);
+    mdb_free_tabledef(t);
+    return r;
+}
+
+int64_t TxBaseMdb::Lignes(const QString& table)
+{
+    MdbTableDef* t = F->Definition(table);
+    const int64_t n = t->num_rows;
+    mdb_free_tabledef(t);
+    return n;
+}
+
+std::unique_ptr<IxCurseurAccess> TxBaseMdb::Parcourir(const QString& table)
+{
+    MdbTableDef* t = F->Definition(table);
+    return std::make_unique<TxCurseurMdb>(F->Mdb, t, Prive::ColonnesDe(t));
+}
+
+} // namespace zov

@@ -1,0 +1,144 @@
+#include "platform/mdb/BaseMdb.h"
+#include "platform/rtl/DateHeure.h"
+#include "tests/platform/mdb/EcritureJet4.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+using namespace zov;
+using namespace zov::test;
+
+namespace {
+
+void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+QString Ecrire(const QTemporaryDir& d, const QVector<TxTableJet>& tables)
+{
+    const QString chemin = d.path() + QStringLiteral("/GestMra.mdb");
+    QFile f(chemin);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(EcrireJet4(tables));
+    return chemin;
+}
+
+TxTableJet Valeurs()
+{
+    TxTableJet t;
+    t.Nom = QStringLiteral("Valeurs");
+    t.Colonnes = {{QStringLiteral("Texte"), tjTexte},   {QStringLiteral("Memo"), tjMemo},       {QStringLiteral("Octet"), tjOctet},
+                  {QStringLiteral("Entier"), tjEntier}, {QStringLiteral("Long"), tjEntierLong}, {QStringLiteral("Monnaie"), tjMonnaie},
+                  {QStringLiteral("Simple"), tjSimple}, {QStringLiteral("Double"), tjDouble},   {QStringLiteral("Date"), tjDate},
+                  {QStringLiteral("Oui"), tjBooleen},   {QStringLiteral("Num"), tjNumerique, 2}};
+    t.Lignes << QVariantList{QStringLiteral("Dupont é"), QStringLiteral("note\r\nligne 2"), 200, -1234, 123456789, qlonglong(12345678),
+                             1.5, 2.25, 45731.5, true, qlonglong(-12345)};
+    t.Lignes << QVariantList{QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), false};
+    return t;
+}
+
+// The user's locale is French while libmdb reads.
+struct LocaleFrancaise {
+    std::string Ancienne = std::setlocale(LC_ALL, nullptr);
+    bool Posee = std::setlocale(LC_ALL, "fr_FR.UTF-8") != nullptr;
+    ~LocaleFrancaise() { std::setlocale(LC_ALL, Ancienne.c_str()); }
+};
+
+TEST(BaseMdb, ValeursBrutesSousUneLocaleFrancaise)
+{
+    LocaleFrancaise fr;
+    QTemporaryDir d;
+    TxTableJet client;
+    client.Nom = QStringLiteral("Client");
+    client.Colonnes = {{QStringLiteral("Code"), tjTexte}};
+    const QString chemin = Ecrire(d, {Valeurs(), client});
+    TxBaseMdb base(chemin);
+    EXPECT_EQ(base.Tables(), QStringList({QStringLiteral("Valeurs"), QStringLiteral("Client")}));
+    EXPECT_EQ(base.Lignes(QStringLiteral("valeurs")), 2);
+    const QVector<TxColonneAccess> cols = base.Colonnes(QStringLiteral("Valeurs"));
+    const TxCategorieAccess attendues[] = {caTexte, caMemo, caEntier, caEntier, caEntier, caDecimal, caDecimal, caDecimal, caDate, caBooleen, caDecimal};
+    ASSERT_EQ(cols.size(), 11);
+    for (int i = 0; i < 11; ++i)
+        EXPECT_EQ(cols[i].Categorie, attendues[i]) << i;
+
+    auto c = base.Parcourir(QStringLiteral("Valeurs"));
+    ASSERT_TRUE(c->Suivant());
+    EXPECT_EQ(c->Cellule(0).Texte, QStringLiteral("Dupont é"));
+    EXPECT_EQ(c->Cellule(1).Texte, QStringLiteral("note\r\nligne 2"));
+    EXPECT_EQ(c->Cellule(2).Nombre, 200);
+    EXPECT_EQ(c->Cellule(3).Nombre, -1234);
+    EXPECT_EQ(c->Cellule(4).Nombre, 123456789);
+    EXPECT_EQ(c->Cellule(5).Nombre, 1234.5678);
+    EXPECT_EQ(c->Cellule(6).Nombre, 1.5);
+    EXPECT_EQ(c->Cellule(7).Nombre, 2.25);
+    EXPECT_EQ(c->Cellule(8).Nombre, 45731.5);
+    EXPECT_EQ(DateHeure(c->Cellule(8).Nombre).VersDateHeure().toString(QStringLiteral("dd/MM/yyyy hh:mm")), QStringLiteral("15/03/2025 12:00"));
+    EXPECT_EQ(c->Cellule(9).Nombre, -1);
+    EXPECT_EQ(c->Cellule(10).Nombre, -123.45);
+    ASSERT_TRUE(c->Suivant());
+    for (int i = 0; i < 9; ++i)
+        EXPECT_TRUE(c->Cellule(i).Nul) << i;
+    EXPECT_FALSE(c->Cellule(9).Nul);
+    EXPECT_EQ(c->Cellule(9).Nombre, 0);
+    EXPECT_FALSE(c->Suivant());
+    EXPECT_FALSE(c->Suivant());
+    EXPECT_THROW(base.Colonnes(QStringLiteral("Absente")), EAccess);
+    if (!fr.Posee)
+        GTEST_SKIP() << "locale fr_FR.UTF-8 absente (localedef -i fr_FR -f UTF-8 fr_FR.UTF-8) : lu sous la locale du système";
+}
+
+QString Sortie(const QString& programme, const QStringList& arguments)
+{
+    QProcess p;
+    p.start(programme, arguments);
+    if (!p.waitForFinished(20000) || p.exitCode() != 0)
+        return QStringLiteral("<échec de %1>").arg(programme);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// mdbtools' own programs read the same file the same way.
+TEST(BaseMdb, LuDeMemeParMdbtools)
+{
+    QTemporaryDir d;
+    TxTableJet grande;
+    grande.Nom = QStringLiteral("Client");
+    grande.Colonnes = {{QStringLiteral("Code"), tjTexte}, {QStringLiteral("Nom"), tjTexte}, {QStringLiteral("Solde"), tjMonnaie}};
+    for (int i = 0; i < 1499; ++i)
+        grande.Lignes << QVariantList{QStringLiteral("C%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("Client n° %1").arg(i), qlonglong(i) * 1250};
+    grande.Compte = 1500; // a definition that promises one row more than the pages hold
+    const QString chemin = Ecrire(d, {Valeurs(), grande});
+
+    TxBaseMdb base(chemin);
+    EXPECT_EQ(base.Lignes(QStringLiteral("Client")), 1500);
+    QStringList lus;
+    for (auto c = base.Parcourir(QStringLiteral("Client")); c->Suivant();)
+        lus << QStringLiteral("%1,%2,%3").arg(c->Cellule(0).Texte, c->Cellule(1).Texte, QString::number(c->Cellule(2).Nombre, 'f', 4));
+    EXPECT_EQ(lus.size(), 1499);
+
+    EXPECT_EQ(Sortie(QStringLiteral("mdb-count"), {chemin, QStringLiteral("Client")}).trimmed(), QStringLiteral("1500"));
+    EXPECT_EQ(Sortie(QStringLiteral("mdb-tables"), {QStringLiteral("-1"), chemin}).split(u'\n', Qt::SkipEmptyParts),
+              QStringList({QStringLiteral("Valeurs"), QStringLiteral("Client")}));
+    QStringList exportes = Sortie(QStringLiteral("mdb-export"), {QStringLiteral("-H"), QStringLiteral("-Q"), chemin, QStringLiteral("Client")})
+                               .split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(exportes, lus);
+
+    const QString valeurs = Sortie(QStringLiteral("mdb-export"), {QStringLiteral("-H"), QStringLiteral("-Q"), QStringLiteral("-T"),
+                                                                  QStringLiteral("%d/%m/%Y %H:%M"), chemin, QStringLiteral("Valeurs")});
+    EXPECT_EQ(valeurs, QStringLiteral("Dupont é,note\r\nligne 2,200,-1234,123456789,1234.5678,1.5,2.25,15/03/2025 12:00,1,-123.45\n"
+                                      ",,,,,,,,,0,\n"));
+}
+
+TEST(BaseMdb, FichierQuiNestPasUneBase)
+{
+    QTemporaryDir d;
+    QFile f(d.path() + QStringLiteral("/faux.mdb"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(8192, 'x'));
+    f.close();
+    EXPECT_THROW(TxBaseMdb(f.fileName()), EAccess);
+    EXPECT_THROW(TxBaseMdb(d.path() + QStringLiteral("/absent.mdb")), EAccess);
+}
+
+} // namespace

@@ -1,0 +1,308 @@
+#include "tests/ui/foundation/support/FenetreEssai.h"
+#include "ui/foundation/ListeDeroulante.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace zov;
+using namespace zov::test;
+
+namespace {
+
+// A drop-down with the payment means, and a second field to leave it for.
+class ListeDeroulante : public ::testing::Test {
+protected:
+    TxEtatUi FEtat;
+    TxFenetreEssai FFenetre{700, 500};
+    TZov_ListeDeroulante* FListe = nullptr;
+    TZov_Champ* FAutre = nullptr;
+    QStringList FEvenements;
+
+    void SetUp() override
+    {
+        ForcerZoneDeTravail(QRect(0, 0, 4000, 4000));
+        FListe = new TZov_ListeDeroulante(FFenetre.Vue());
+        FListe->move(20, 20);
+        FListe->Ajouter(QStringLiteral("01"), QStringLiteral("Espèces"), 1);
+        FListe->Ajouter(QStringLiteral("02"), QStringLiteral("Chèque"), 2);
+        FListe->Ajouter(QStringLiteral("CB"), QStringLiteral("CB"), 3);
+        FListe->OnChange = [this](QObject*) { FEvenements << QStringLiteral("change"); };
+        FListe->OnSelection = [this](QObject*) { FEvenements << QStringLiteral("selection"); };
+        FAutre = new TZov_Champ(FFenetre.Vue());
+        FAutre->move(20, 120);
+        FListe->show();
+        FAutre->show();
+    }
+    void TearDown() override { ForcerZoneDeTravail(QRect()); }
+
+    QString Boite() const { return FListe->Edit()->text(); }
+    void Entrer()
+    {
+        FListe->Edit()->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(FListe->Edit()->hasFocus());
+    }
+    void Sortir() { FAutre->Edit()->setFocus(Qt::OtherFocusReason); }
+};
+
+TEST_F(ListeDeroulante, TexteDeLaBoite)
+{
+    FListe->SetValeur(QStringLiteral("01"));
+    EXPECT_EQ(Boite(), QStringLiteral("01 - Espèces"));
+    FListe->SetSaisieParCode(true);
+    EXPECT_EQ(Boite(), QStringLiteral("01"));
+    FListe->SetSaisieParCode(false);
+    FListe->SetValeur(QStringLiteral("cb"));
+    EXPECT_EQ(Boite(), QStringLiteral("CB"));
+    EXPECT_EQ(FListe->Valeur(), QStringLiteral("CB"));
+    EXPECT_EQ(FListe->TexteElement(9), QString());
+    EXPECT_EQ(FListe->Element(-1).Code, QString());
+    EXPECT_TRUE(FEvenements.isEmpty());
+}
+
+TEST_F(ListeDeroulante, ValeurEcriteParLeProgramme)
+{
+    FListe->SetValeur(QStringLiteral(" 02 "));
+    EXPECT_EQ(FListe->IndexElement(), 1);
+    EXPECT_EQ(FListe->Libelle(), QStringLiteral("Chèque"));
+    FListe->SetValeur(QStringLiteral("99"));
+    EXPECT_EQ(FListe->Valeur(), QString());
+    EXPECT_EQ(Boite(), QString());
+    FListe->SetModifiable(true);
+    FListe->SetValeur(QStringLiteral("99"));
+    EXPECT_EQ(FListe->Valeur(), QStringLiteral("99"));
+    FListe->SetModifiable(false);
+
+    EXPECT_TRUE(FListe->ChoisirDonnee(2));
+    EXPECT_EQ(FListe->Valeur(), QStringLiteral("02"));
+    EXPECT_TRUE(FListe->ChoisirDonnee(0));
+    EXPECT_EQ(FListe->IndexElement(), -1);
+    FListe->SetValeur(QStringLiteral("01"));
+    EXPECT_FALSE(FListe->ChoisirDonnee(7));
+    EXPECT_EQ(FListe->IndexElement(), -1);
+
+    // New items still holding the code keep the choice.
+    FListe->SetValeur(QStringLiteral("02"));
+    FListe->Definir({{QStringLiteral("02"), QStringLiteral("Chèque bancaire"), 2, {}}});
+    EXPECT_EQ(FListe->IndexElement(), 0);
+    EXPECT_EQ(Boite(), QStringLiteral("02 - Chèque bancaire"));
+    EXPECT_TRUE(FEvenements.isEmpty()) << FEvenements.join(u',').toStdString();
+
+    EXPECT_TRUE(FListe->ChoisirCode(QStringLiteral("02")));
+    EXPECT_TRUE(FEvenements.isEmpty()) << "already chosen";
+    FListe->Ajouter(QStringLiteral("VIR"), QStringLiteral("Virement"));
+    EXPECT_TRUE(FListe->ChoisirCode(QStringLiteral("vir")));
+    EXPECT_EQ(FEvenements, (QStringList{"change", "selection"}));
+    EXPECT_FALSE(FListe->ChoisirCode(QStringLiteral("XX")));
+}
+
+TEST_F(ListeDeroulante, FrappeFiltreEtSortie)
+{
+    FListe->SetValeur(QStringLiteral("01"));
+    Entrer();
+    Taper(FListe->Edit(), QStringLiteral("chè"));
+    ASSERT_TRUE(FListe->EstDeroule());
+    const TxPopupListe* l = FListe->Liste();
+    ASSERT_EQ(l->NbLignes(), 2); // "(aucun)" and Chèque
+    EXPECT_EQ(l->ElementDeLigne(1), 1);
+    EXPECT_EQ(FListe->ElementPointe(), 1);
+    EXPECT_EQ(FEvenements, (QStringList{"change", "change", "change"}));
+    // Leaving with the typed text goes back to the previous choice.
+    Sortir();
+    EXPECT_FALSE(FListe->EstDeroule());
+    EXPECT_EQ(FListe->Valeur(), QStringLiteral("01"));
+    EXPECT_EQ(Boite(), QStringLiteral("01 - Espèces"));
+    // Accents must match on leaving.
+    Entrer();
+    FListe->Edit()->selectAll();
+    Taper(FListe->Edit(), QStringLiteral("cheque"));
+    Sortir();
+    EXPECT_EQ(FListe->Valeur(), QStringLiteral("01"));
+    // A label typed whole is chosen on leaving, without event.
+    Entrer();
+    FListe->Edit()->selectAll();
+    FEvenements.clear();
+    Taper(FListe->Edit(), QStringLiteral("Chèque"));
+    FEvenements.clear();
+    Sortir();
+    EXPECT_EQ(FListe->Valeur(), QStringLiteral("02"));
+    EXPECT_TRUE(FEvenements.isEmpty());
+}
+
+TEST_F(ListeDeroulante, EntreeValideLaLignePointee)
+{
+    Entrer();
+    Taper(FListe->Edit(), QStringLiteral("ch"));
+    QTest::keyClick(FListe->Edit(), Qt::Key_Return);
+    EXPECT_FALSE(FListe->EstDeroule());
+    EXPECT_EQ(FListe->Valeur(), QStringLiteral("02"));
+    EXPECT_EQ(FEvenements.mid(2), (QStringList{"change", "selection"}));
+    // "(aucun)" validated clears the choice: OnChange, then OnSelection.
+    FEvenements.clear();
+    QTest::keyClick(FListe->Edit(), Qt::Key_F4);
+    ASSERT_TRUE(FListe->EstDeroule());
+    EXPECT_EQ(FListe->ElementPointe(), 1);
+    QTest::keyClick(FListe->Edit(), Qt::Key_Up);
+    EXPECT_EQ(FListe->ElementPointe(), 0);
+    QTest::keyClick(FListe->Edit(), Qt::Key_Up);
+    EXPECT_EQ(FListe->ElementPointe(), -1);
+    QTest::keyClick(FListe->Edit(), Qt::Key_Return);
+    EXPECT_EQ(FListe->IndexElement(), -1);
+    EXPECT_EQ(FEvenements, (QStringList{"change", "selection"}));
+    // The row already chosen only rewrites the box.
+    FListe->SetValeur(QStringLiteral("CB"));
+    FEvenements.clear();
+    QTest::keyClick(FListe->Edit(), Qt::Key_Down);
+    QTest::keyClick(FListe->Edit(), Qt::Key_Return);
+    EXPECT_EQ(FListe->Valeur(), QStringLiteral("CB"));
+    EXPECT_TRUE(FEvenements.isEmpty());
+    // Escape closes without a choice.
+    QTest::keyClick(FListe->Edit(), Qt::Key_Down);
+    QTest::keyClick(FListe->Edit(), Qt::Key_Down);
+    QTest::keyClick(FListe->Edit(), Qt::Key_Escape);
+    EXPECT_FALSE(FListe->EstDeroule());
+    EXPECT_EQ(FListe->Valeur(), QStringLiteral("CB"));
+}
+
+TEST_F(ListeDeroulante, ToucheAvantPuisValider)
+{
+    QList<int> vues;
+    int valide = 0;
+    FListe->OnValider = [&](QObject*) { ++valide; };
+    FListe->OnToucheAvant = [&](QObject*, int& touche, Qt::KeyboardModifiers) {
+        vues << touche;
+        if (touche == Qt::Key_Tab)
+            touche = 0;
+    };
+    Entrer();
+    QTest::keyClick(FListe->Edit(), Qt::Key_Tab);
+    EXPECT_TRUE(FListe->Edit()->hasFocus()) << "the screen swallowed Tab";
+    QTest::keyClick(FListe->Edit(), Qt::Key_Return);
+    EXPECT_EQ(vues, (QList<int>{Qt::Key_Tab, Qt::Key_Return}));
+    EXPECT_EQ(valide, 1);
+    EXPECT_FALSE(FListe->Edit()->hasFocus()) << "Enter passes to the next field";
+}
+
+TEST_F(ListeDeroulante, ClicOuvreEtFerme)
+{
+    QTest::mouseClick(FListe, Qt::LeftButton, Qt::NoModifier, FListe->RectBouton().center());
+    ASSERT_TRUE(FListe->EstDeroule());
+    EXPECT_TRUE(FListe->Edit()->hasFocus());
+    // A click in a box that only shows a choice opens as a button does.
+    FListe->Enrouler();
+    QTest::mouseClick(FListe->Edit(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_TRUE(FListe->EstDeroule());
+    FListe->Enrouler();
+}
+
+TEST_F(ListeDeroulante, ModeRecherche)
+{
+    int recherches = 0;
+    FListe->SetOnRechercher([&](QObject*) { ++recherches; });
+    FListe->SetValeur(QStringLiteral("02"));
+    EXPECT_TRUE(FListe->Edit()->isReadOnly());
+    Entrer();
+    QTest::keyClick(FListe->Edit(), Qt::Key_Down);
+    EXPECT_EQ(recherches, 1);
+    QTest::keyClick(FListe->Edit(), Qt::Key_Delete);
+    EXPECT_EQ(FListe->Valeur(), QString());
+    EXPECT_EQ(FEvenements, (QStringList{"change", "selection"}));
+    QTest::keyClick(FListe->Edit(), Qt::Key_Delete);
+    EXPECT_EQ(FEvenements.size(), 2);
+}
+
+TEST_F(ListeDeroulante, ModePropositions)
+{
+    QStringList demandes;
+    QList<TxCodeLibelle> choisies;
+    FListe->SetOnRechercher([](QObject*) {});
+    FListe->SetOnProposer([&](QObject*, const QString& t) {
+        demandes << t;
+        if (t.startsWith(u'x'))
+            throw std::runtime_error("panne");
+        return QVector<TxCodeLibelle>{{QStringLiteral("V1"), QStringLiteral("Virement SEPA"), 11, {}},
+                                      {QStringLiteral("V2"), QStringLiteral("Virement"), 12, {}}};
+    });
+    bool remplir = true;
+    FListe->OnProposition = [&](QObject*, const TxCodeLibelle& e) {
+        choisies << e;
+        if (remplir) {
+            FListe->Ajouter(e.Code, e.Libelle, e.Donnee);
+            FListe->ChoisirDonnee(e.Donnee);
+        }
+    };
+    EXPECT_TRUE(FListe->Tapable());
+    FListe->SetValeur(QStringLiteral("01"));
+    Entrer();
+    Taper(FListe->Edit(), QStringLiteral("vir"));
+    EXPECT_EQ(demandes, (QStringList{"v", "vi", "vir"}));
+    ASSERT_TRUE(FListe->EstDeroule());
+    QTest::keyClick(FListe->Edit(), Qt::Key_Down);
+    QTest::keyClick(FListe->Edit(), Qt::Key_Return);
+    EXPECT_TRUE(choisies.isEmpty()) << "handed over after the key";
+    QTest::qWait(1);
+    ASSERT_EQ(choisies.size(), 1);
+    EXPECT_EQ(choisies[0].Code, QStringLiteral("V2"));
+    EXPECT_EQ(FListe->Valeur(), QStringLiteral("V2"));
+
+    // A handler that sets no value leaves the previous choice.
+    remplir = false;
+    FListe->Edit()->selectAll();
+    Taper(FListe->Edit(), QStringLiteral("v"));
+    QTest::keyClick(FListe->Edit(), Qt::Key_Return);
+    QTest::qWait(1);
+    EXPECT_EQ(FListe->Valeur(), QStringLiteral("V2"));
+    EXPECT_EQ(Boite(), QStringLiteral("V2 - Virement"));
+
+    // A failing search: no proposal, the list closes.
+    FListe->Edit()->selectAll();
+    Taper(FListe->Edit(), QStringLiteral("x"));
+    EXPECT_FALSE(FListe->EstDeroule());
+    EXPECT_TRUE(FListe->Propositions().isEmpty());
+}
+
+TEST_F(ListeDeroulante, SaisieCorrecte)
+{
+    FListe->SetObligatoire(true);
+    EXPECT_FALSE(FListe->SaisieCorrecte());
+    EXPECT_EQ(FListe->Message(), QStringLiteral("Ce champ est obligatoire"));
+    FListe->SetObligatoire(false);
+    Entrer();
+    Taper(FListe->Edit(), QStringLiteral("zz"));
+    EXPECT_FALSE(FListe->SaisieCorrecte());
+    EXPECT_EQ(FListe->Message(), QStringLiteral("Valeur absente de la liste"));
+    FListe->SetModifiable(true);
+    EXPECT_TRUE(FListe->SaisieCorrecte());
+    EXPECT_EQ(FListe->Valeur(), QStringLiteral("zz"));
+    EXPECT_EQ(FListe->TexteRecherche(), QStringLiteral("zz"));
+}
+
+TEST_F(ListeDeroulante, BoutonsPeints)
+{
+    FListe->SetOnGerer([](QObject*) {});
+    const QImage image = Capture(FListe);
+    const QRect gerer = FListe->RectGerer();
+    const QRect bouton = FListe->RectBouton();
+    EXPECT_EQ(bouton.width(), 29);
+    EXPECT_EQ(gerer.left() + gerer.width(), bouton.left());
+    // The editor ends before the manage button.
+    EXPECT_LE(FListe->Edit()->geometry().right(), gerer.left());
+    // Some pixel of each glyph near the faint text colour (anti-aliased
+    // strokes of 12 px glyphs).
+    auto glyphe = [&](const QRect& r) {
+        int meilleur = 255 * 3;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const TColor c = Pixel(image, x, y);
+                const TColor t = Couleurs().TexteFaible;
+                meilleur = std::min(meilleur, std::abs(Rouge(c) - Rouge(t)) + std::abs(Vert(c) - Vert(t)) + std::abs(Bleu(c) - Bleu(t)));
+            }
+        return meilleur;
+    };
+    EXPECT_LT(glyphe(bouton), 70);
+    EXPECT_LT(glyphe(gerer), 70);
+    EXPECT_GT(glyphe(QRect(gerer.left() - 40, gerer.top() + 4, 10, 10)), 300) << "no glyph over the editor";
+}
+
+} // namespace
