@@ -97,6 +97,8 @@ bool Utf8Valide(const QByteArray& b)
     return true;
 }
 
+} // namespace
+
 QString DepuisWindows1252(const QByteArray& b)
 {
     // 0x80 to 0x9F; the five unassigned bytes keep their C1 code.
@@ -112,6 +114,8 @@ QString DepuisWindows1252(const QByteArray& b)
     }
     return s;
 }
+
+namespace {
 
 QString DecoderTexte(const QByteArray& b)
 {

@@ -41,6 +41,9 @@ struct TxTableauFichier {
     static QString LettreColonne(int colonne);
 };
 
+// Bytes read as Windows-1252 (the five unassigned bytes keep their C1 code).
+QString DepuisWindows1252(const QByteArray& b);
+
 // By extension: ".xlsx" a workbook, ".xls" refused, anything else text.
 TxTableauFichier LireFichierTableau(const QString& chemin);
 

@@ -78,6 +78,8 @@ bool TxApplication::notify(QObject* receveur, QEvent* evenement)
 {
     try {
         return QApplication::notify(receveur, evenement);
+    } catch (const EAbandon&) {
+        // The user cancelled: nothing to show.
     } catch (const std::exception& e) {
         SignalerException(e);
     } catch (...) {
@@ -90,6 +92,8 @@ void TxApplication::DefinirGestionnaire(TxGestionnaireExceptions gestionnaire) {
 
 void TxApplication::SignalerException(const std::exception& e)
 {
+    if (dynamic_cast<const EAbandon*>(&e))
+        return;
     const QString message = MessageException(e);
     try {
         if (Gestionnaire())
