@@ -18,6 +18,8 @@ paquets=(
     fonts-liberation2 fonts-crosextra-carlito fonts-urw-base35 fonts-material-design-icons-iconfont
     fonts-dejavu-core fontconfig
     python3-openpyxl
+    # Lecteur RTF extérieur des essais de core/Rtf.
+    unrtf
     # Module UDR de la chaîne des règlements : firebird/UdrCppEngine.h lit boost/preprocessor.
     libboost-dev
 )
