@@ -243,7 +243,7 @@ void TZov_TexteRiche::AppliquerLectureSeule()
 {
     FRich->setReadOnly(LectureSeule());
     if (LectureSeule())
-        DesactiverOrthographe(FRich);
+        Pendant(FEnMaj, [this] { DesactiverOrthographe(FRich); });
     else
         Pendant(FEnMaj, [this] { ActiverOrthographe(FRich); });
     update();
@@ -380,6 +380,11 @@ void TZov_TexteRiche::MajOutils()
 void TZov_TexteRiche::Changement()
 {
     MajBarreRiche();
+    // The squiggles being redrawn change no text and no format.
+    const int revision = FRich->document()->revision();
+    if (revision == FRevision)
+        return;
+    FRevision = revision;
     if (!FEnMaj)
         NotifierChange();
 }

@@ -103,6 +103,7 @@ private:
     int FSurvol = -1;
     std::array<bool, NbOutilsTexte> FEnfonce{};
     bool FEnMaj = false;
+    int FRevision = -1;
     QMenu *FMenuPolice = nullptr, *FMenuTaille = nullptr, *FMenuCouleur = nullptr, *FMenuEdition = nullptr;
 };
 
