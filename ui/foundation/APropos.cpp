@@ -18,6 +18,7 @@
 #include <QSysInfo>
 #include <QUrl>
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <memory>
@@ -209,6 +210,8 @@ void TxFenetreAPropos::Disposer()
         l->setPalette(lp);
         l->setWordWrap(lignes > 1);
         l->setTextFormat(Qt::PlainText);
+        // On the same top line as the links beside it.
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         l->setGeometry(S(x), S(y), S(largeur), S(qRound(points * 1.7 * lignes + 4)));
         return l;
     };
@@ -432,6 +435,20 @@ void TxFenetreInformations::keyPressEvent(QKeyEvent* e)
     QDialog::keyPressEvent(e);
 }
 
+namespace {
+
+// The account the program runs under: $USER, else the system's own name.
+QString Compte()
+{
+    QString nom = qEnvironmentVariable("USER");
+    if (nom.isEmpty())
+        if (const passwd* p = getpwuid(geteuid()))
+            nom = QString::fromLocal8Bit(p->pw_name);
+    return nom;
+}
+
+} // namespace
+
 QStringList InformationsSysteme()
 {
     const QString architecture = QSysInfo::currentCpuArchitecture();
@@ -446,7 +463,7 @@ QStringList InformationsSysteme()
         Format(Traduire(QStringLiteral("Langue de l'interface : %s (%s)")), {TxLangue::NomLangue(), TxLangue::CodeLangue()}),
         Format(Traduire(QStringLiteral("Exécutable : %s")), {QCoreApplication::applicationFilePath()}),
         Format(Traduire(QStringLiteral("Compte : %s, administrateur : %s")),
-               {qEnvironmentVariable("USER"), geteuid() == 0 ? QStringLiteral("True") : QStringLiteral("False")}),
+               {Compte(), geteuid() == 0 ? QStringLiteral("True") : QStringLiteral("False")}),
     };
 }
 
