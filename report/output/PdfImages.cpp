@@ -153,6 +153,10 @@ bool PngBrut(const QByteArray& octets, TxImageLue& image)
 
     const qint64 rangee = (largeur * canaux * profondeur + 7) / 8;
     const qint64 pas = std::max<qint64>(1, canaux * profondeur / 8);
+    // Deflate shrinks 1032 to 1 at best: data that cannot hold the rows is
+    // refused before the pixels are allocated.
+    if ((rangee + 1) * hauteur > 1032 * qint64(donnees.size()) + 1024)
+        return false;
     // Row after row, never more than the picture needs: a small file that
     // inflates without end is read no further.
     z_stream z{};

@@ -1,6 +1,7 @@
 #include "tests/report/output/OutilsPdf.h"
 
 #include "report/output/Mesure.h"
+#include "report/output/Pdf.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -178,6 +179,34 @@ int VerifierQpdf(const QByteArray& pdf, QString* sortie)
     if (sortie)
         *sortie = QString::fromUtf8(r.Sortie + r.Erreur);
     return r.Code;
+}
+
+namespace {
+
+QByteArray Verifie(const QByteArray& pdf)
+{
+    if (OutilPresent(QStringLiteral("qpdf"))) {
+        QString sortie;
+        EXPECT_EQ(VerifierQpdf(pdf, &sortie), 0) << sortie.toStdString();
+    }
+    return pdf;
+}
+
+} // namespace
+
+QByteArray PdfVerifie(const TxDocumentRendu* document, const QString& dossierImages)
+{
+    return Verifie(PdfEnOctets(document, dossierImages));
+}
+
+QByteArray PdfAVerifie(const TxDocumentRendu* document, const TxOptionsPdfA& options, const QString& dossierImages)
+{
+    return Verifie(PdfAEnOctets(document, dossierImages, options));
+}
+
+QString Contenu(const QByteArray& pdf, int page)
+{
+    return QString::fromLatin1(DonneesFlux(Objets(pdf).value(2 * page + 8)));
 }
 
 QJsonObject ObjetsQpdf(const QByteArray& pdf)

@@ -4,6 +4,7 @@
 // checkers (qpdf, poppler-utils, xmllint) run on the bytes. A test that
 // needs a checker is skipped only when the checker is absent.
 #include "report/language/DocumentRendu.h"
+#include "report/output/PdfA.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -52,6 +53,14 @@ QByteArray DonneesFlux(const QByteArray& objet);
 
 // A file of the temporary folder holding these bytes; its path.
 QString Poser(const QTemporaryDir& dossier, const QString& nom, const QByteArray& octets);
+
+// The writer's bytes, which qpdf --check accepts with exit code 0 exactly
+// (3 would mean it repaired something) when qpdf is installed.
+QByteArray PdfVerifie(const report::TxDocumentRendu* document, const QString& dossierImages = {});
+QByteArray PdfAVerifie(const report::TxDocumentRendu* document, const report::TxOptionsPdfA& options,
+                       const QString& dossierImages = {});
+// The content stream of a page (from 0) of a file of the writer.
+QString Contenu(const QByteArray& pdf, int page = 0);
 
 // qpdf --check's exit code on the bytes, its output in sortie.
 int VerifierQpdf(const QByteArray& pdf, QString* sortie = nullptr);
