@@ -18,6 +18,8 @@ paquets=(
     fonts-liberation2 fonts-crosextra-carlito fonts-urw-base35 fonts-material-design-icons-iconfont
     fonts-dejavu-core fontconfig
     python3-openpyxl python3-fonttools
+    # Éditions en PDF : profil sRGB pris dans le programme, vérificateurs des tests (qpdf, poppler).
+    icc-profiles-free qpdf poppler-utils
     # Module UDR de la chaîne des règlements : firebird/UdrCppEngine.h lit boost/preprocessor.
     libboost-dev
 )
