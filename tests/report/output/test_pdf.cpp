@@ -42,8 +42,9 @@ TEST(Pdf, StructureDUnePageSimple)
     const QList<QByteArray> lignes = table.split('\n');
     ASSERT_EQ(lignes.size(), 2 + 9 + 1);
     EXPECT_EQ(lignes[1], "0 9");
-    for (int i = 2; i < 11; ++i)
+    for (int i = 2; i < 11; ++i) {
         EXPECT_EQ(lignes[i].size() + 1, 20) << lignes[i].constData();
+    }
     EXPECT_EQ(lignes[2], "0000000000 65535 f ");
     EXPECT_FALSE(pdf.contains("/Info"));
     EXPECT_FALSE(pdf.contains("/ID"));
@@ -61,10 +62,11 @@ TEST(Pdf, PagesEtPremierePoliceIncorporee)
     EXPECT_TRUE(objets[13].startsWith("<< /Type /Font /Subtype /Type0 /BaseFont /ZOVAAA+DejaVuSans "));
     EXPECT_EQ(objets.size(), 12 + 5);
     // Every page lists the fonts of the document; its size is the document's.
-    for (int page : {7, 9, 11})
+    for (int page : {7, 9, 11}) {
         EXPECT_TRUE(objets[page].contains("/MediaBox [0 0 283.465 141.732] /Resources << /Font << /F1 3 0 R /F2 4 0 "
                                           "R /F3 5 0 R /F4 6 0 R /R1 13 0 R >> >>"))
             << objets[page].constData();
+    }
 }
 
 TEST(Pdf, Nombres)
@@ -77,8 +79,9 @@ TEST(Pdf, Nombres)
         {0.0005, "0.001"},   {-0.0005, "-0.001"}, {1234567.8, "1234567.8"}, {841.8897637795, "841.89"},
         {0.1 + 0.2, "0.3"},  {std::numeric_limits<double>::quiet_NaN(), "0"}, {1e17, "100000000000000000"},
     };
-    for (const auto& c : cas)
+    for (const auto& c : cas) {
         EXPECT_EQ(TexteNombre(c.Valeur), QLatin1String(c.Texte)) << c.Valeur;
+    }
 
     EXPECT_EQ(OperateurCouleur(0xFF8000, true), "1 0.502 0 rg");
     EXPECT_EQ(OperateurCouleur(0, false), "0 0 0 RG");

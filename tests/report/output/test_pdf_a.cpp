@@ -101,9 +101,10 @@ TEST_F(PdfA, ExempleFacturX)
     EXPECT_EQ(o.size(), 15);
     EXPECT_EQ(o[1], "<< /Type /Catalog /Pages 2 0 R /Metadata 3 0 R /OutputIntents [6 0 R] /Names << /EmbeddedFiles "
                     "<< /Names [(factur-x.xml) 14 0 R] >> >> /AF [14 0 R] >>\n");
-    for (int n = 9; n <= 13; ++n)
+    for (int n = 9; n <= 13; ++n) {
         EXPECT_TRUE(o[n].contains("/Type /Font") || o[n].contains("/Type /FontDescriptor") || o[n].contains("stream"))
             << n;
+    }
     EXPECT_TRUE(o[9].startsWith("<< /Type /Font /Subtype /Type0 /BaseFont /ZOVAAA+LiberationSans "));
     EXPECT_EQ(o[14], "<< /Type /Filespec /F (factur-x.xml) /UF " + ChaineHexa("factur-x.xml").toLatin1() + " /Desc "
                          + ChaineHexa("Factur-X").toLatin1()
@@ -226,8 +227,9 @@ TEST_F(PdfA, SansInformationsFacultatives)
     auto d = Facture();
     const QByteArray pdf = PdfAVerifie(d.get(), Options());
     const QByteArray xmp = DonneesFlux(Objets(pdf)[3]);
-    for (const char* absent : {"dc:title", "dc:creator", "dc:description", "xmp:CreatorTool"})
+    for (const char* absent : {"dc:title", "dc:creator", "dc:description", "xmp:CreatorTool"}) {
         EXPECT_FALSE(xmp.contains(absent)) << absent;
+    }
     EXPECT_TRUE(xmp.contains("<dc:format>application/pdf</dc:format>\n</rdf:Description>"));
     EXPECT_TRUE(xmp.contains("</rdf:Description>\n</rdf:RDF>"));
 }
@@ -253,29 +255,34 @@ TEST_F(PdfA, ListeDeControle)
             const QJsonObject o = it.value().toObject();
             const QJsonObject dico =
                 o.contains("stream") ? o["stream"].toObject()["dict"].toObject() : o["value"].toObject();
-            for (const char* interdit : {"/Encrypt", "/JavaScript", "/JS", "/SMask", "/AA", "/OpenAction"})
+            for (const char* interdit : {"/Encrypt", "/JavaScript", "/JS", "/SMask", "/AA", "/OpenAction"}) {
                 EXPECT_FALSE(Cles(dico).contains(QLatin1String(interdit))) << it.key().toStdString() << " " << interdit;
+            }
             const QString sorte = dico["/Subtype"].toString();
             if (sorte == "/CIDFontType2") {
                 ++polices;
                 EXPECT_EQ(dico["/CIDToGIDMap"].toString(), "/Identity");
             }
-            if (dico["/Type"].toString() == "/FontDescriptor")
+            if (dico["/Type"].toString() == "/FontDescriptor") {
                 EXPECT_TRUE(dico.contains("/FontFile2"));
+            }
             if (dico["/Type"].toString() == "/Filespec") {
                 EXPECT_EQ(dico["/AFRelationship"].toString(), "/Data");
                 EXPECT_TRUE(dico.contains("/UF"));
             }
-            if (dico["/Type"].toString() == "/EmbeddedFile")
+            if (dico["/Type"].toString() == "/EmbeddedFile") {
                 EXPECT_TRUE(dico["/Params"].toObject().contains("/ModDate"));
-            if (sorte == "/Link")
+            }
+            if (sorte == "/Link") {
                 EXPECT_EQ(dico["/F"].toInt(), 4);
+            }
         }
         EXPECT_EQ(polices, 1);
     }
-    if (OutilPresent("pdffonts"))
+    if (OutilPresent("pdffonts")) {
         for (const QString& ligne : Poppler("pdffonts", {}, pdf).split(u'\n', Qt::SkipEmptyParts).mid(2))
             EXPECT_TRUE(ligne.simplified().contains("yes yes yes")) << ligne.toStdString();
+    }
 }
 
 TEST_F(PdfA, FichiersJoints)
@@ -293,8 +300,9 @@ TEST_F(PdfA, FichiersJoints)
     EXPECT_TRUE(o[12].startsWith("<< /Type /EmbeddedFile /Subtype /application#2Foctet-stream "));
     EXPECT_TRUE(o[13].startsWith("<< /Type /Filespec /F (_.txt) /UF <FEFF00E9002E007400780074> /AFRelationship "
                                  "/Unspecified "));
-    if (OutilPresent("pdfdetach"))
+    if (OutilPresent("pdfdetach")) {
         EXPECT_EQ(Poppler("pdfdetach", {"-list"}, pdf), QStringLiteral(u"3 embedded files\n1: A.pdf\n2: b.xml\n3: é.txt\n"));
+    }
 }
 
 TEST_F(PdfA, FichiersJointsPrepares)

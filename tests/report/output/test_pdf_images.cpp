@@ -153,8 +153,9 @@ TEST(PdfImages, LecturePng)
         {"GIF", QByteArray("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 14), "illisible"},
         {"trois octets", QByteArray("\x89PN", 3), "illisible"},
     };
-    for (const auto& c : cas)
+    for (const auto& c : cas) {
         EXPECT_EQ(Lu(c.Octets), QString::fromLatin1(c.Lu)) << c.Nom;
+    }
 
     // Far more data than the rows: the reading stops where the picture ends.
     QByteArray rangees = QByteArray::fromHex("00010203");
@@ -176,7 +177,7 @@ TEST(PdfImages, FiltresPngCommeQt)
     ASSERT_TRUE(LirePng(png, image));
     const QImage qt = QImage::fromData(png, "PNG");
     ASSERT_FALSE(qt.isNull());
-    for (int y = 0; y < 5; ++y)
+    for (int y = 0; y < 5; ++y) {
         for (int x = 0; x < 7; ++x) {
             const qsizetype i = (y * 7 + x) * 3;
             const QRgb p = qt.pixel(x, y);
@@ -184,6 +185,7 @@ TEST(PdfImages, FiltresPngCommeQt)
                       p | 0xFF000000)
                 << x << "," << y;
         }
+    }
 }
 
 TEST(PdfImages, LectureBmp)
@@ -209,8 +211,9 @@ TEST(PdfImages, LectureBmp)
         {"palette manquante", Bmp(1, 1, 8, 0, QByteArray::fromHex("00000000"), {}, 200), "illisible"},
         {"trop de pixels", Bmp(30000, 30000, 1, 0, QByteArray(64, '\0')), "illisible"},
     };
-    for (const auto& c : cas)
+    for (const auto& c : cas) {
         EXPECT_EQ(Lu(c.Octets), QString::fromLatin1(c.Lu)) << c.Nom;
+    }
 }
 
 TEST(PdfImages, LectureJpeg)

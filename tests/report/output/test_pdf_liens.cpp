@@ -50,8 +50,9 @@ TEST(PdfLiens, Detection)
         {"http://a.fr/\"b\" http://c.fr/<d>", "http://a.fr/ -> http://a.fr/ | http://c.fr/ -> http://c.fr/"},
         {"www.a.fr;www.b.fr", "www.a.fr;www.b.fr -> http://www.a.fr;www.b.fr"},
     };
-    for (const auto& c : cas)
+    for (const auto& c : cas) {
         EXPECT_EQ(Trouvees(QString::fromUtf8(c.Texte)), QString::fromUtf8(c.Adresses)) << c.Texte;
+    }
     EXPECT_EQ(EncoderUri(QStringLiteral(u"a€\U0001F600b")), "a%E2%82%AC%F0%9F%98%80b");
 }
 

@@ -83,8 +83,9 @@ TEST(PdfPage, Textes)
          "BT /F1 10 Tf 0 0 0 rg 0 1 -1 0 36.346 785.197 Tm (Total) Tj ET\n0 0 0 RG 0.5 w 37.346 785.197 m 37.346 "
          "807.427 l S\n"},
     };
-    for (const auto& c : cas)
+    for (const auto& c : cas) {
         EXPECT_EQ(ContenuDe(c.Primitive, c.Pages), QString::fromLatin1(c.Contenu)) << c.Contenu;
+    }
 
     // The upper half of the code page goes into the string as its byte.
     auto d = Document(1);
@@ -121,8 +122,9 @@ TEST_F(PdfPageSimulee, GrasEtItaliqueSimules)
          "q BT /R1 10 Tf 0 0 0 rg 0 0 0 RG 0.32 w 1 j 2 Tr 0.32 Tc 0 1 -1 0.213 36.346 785.197 Tm <" + a
              + "> Tj ET\nQ\n"},
     };
-    for (const auto& c : cas)
+    for (const auto& c : cas) {
         EXPECT_EQ(ContenuDe(c.Primitive), c.Contenu) << c.Contenu.toStdString();
+    }
 }
 
 TEST(PdfPage, VraieVarianteSansSimulation)
@@ -154,8 +156,9 @@ TEST(PdfPage, TraitsEtCadres)
          "0 0 0 RG 0.85 w 28.346 756.85 m 28.346 779.528 l 28.346 782.659 30.885 785.197 34.016 785.197 c 107.717 "
          "785.197 l 110.848 785.197 113.386 782.659 113.386 779.528 c 113.386 756.85 l S\n"},
     };
-    for (const auto& c : cas)
+    for (const auto& c : cas) {
         EXPECT_EQ(ContenuDe(c.Primitive), QString::fromLatin1(c.Contenu)) << c.Contenu;
+    }
 
     // A radius above half the height is half the height: 14.173 points.
     const QString arrondi = ContenuDe(Cadre(10, 20, 30, 10, 0, -1, 100));
@@ -188,8 +191,9 @@ TEST(PdfPage, ImagesEtDessins)
         {Image(10, 10, 10, 10, "absent.svg"), ""},
         {Image(10, 10, 10, 10, ""), ""},
     };
-    for (const auto& c : cas)
+    for (const auto& c : cas) {
         EXPECT_EQ(ContenuDe(c.Primitive, 1, dossier.path()), QString::fromLatin1(c.Contenu)) << c.Contenu;
+    }
 
     // A drawing of the document's store, read once for every primitive.
     auto d = Document(2);
@@ -198,9 +202,10 @@ TEST(PdfPage, ImagesEtDessins)
     for (const auto& page : d->Pages)
         page->Primitives << Image(10, 10, 10, 10, {}, cle) << Image(10, 10, 10, 10, {}, "image2");
     const QByteArray pdf = PdfVerifie(d.get());
-    for (int page : {0, 1})
+    for (int page : {0, 1}) {
         EXPECT_EQ(Contenu(pdf, page), "q 1 0 0 rg 28.346 813.543 m 56.693 813.543 l 56.693 785.197 l 28.346 785.197 "
                                       "l h f Q\n");
+    }
 }
 
 TEST(PdfPage, PixelsDeLaPage)

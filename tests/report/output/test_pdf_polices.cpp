@@ -41,8 +41,9 @@ TEST(PdfPolices, PrefixesEtCodePoints)
         int32_t Rang;
         const char* Prefixe;
     } cas[] = {{0, "ZOVAAA"}, {1, "ZOVAAB"}, {27, "ZOVABB"}, {676, "ZOVBAA"}, {17575, "ZOVZZZ"}};
-    for (const auto& c : cas)
+    for (const auto& c : cas) {
         EXPECT_EQ(PrefixeSousEnsemble(c.Rang), QLatin1String(c.Prefixe)) << c.Rang;
+    }
 
     const QString t = QStringLiteral(u"a\U0001F600") + QChar(0xD800) + u'b';
     QVector<uint32_t> points;
@@ -62,11 +63,13 @@ TEST(PdfPolices, ArialEnPdfSimpleNIncorporeRien)
     const QByteArray pdf = PdfVerifie(d.get());
     EXPECT_EQ(Objets(pdf).size(), 8);
     EXPECT_FALSE(Contenu(pdf).contains("/R1"));
-    if (OutilPresent("pdffonts"))
+    if (OutilPresent("pdffonts")) {
         for (const QString& ligne : PolicesListees(pdf))
             EXPECT_TRUE(ligne.contains("Type 1 WinAnsi no no no")) << ligne.toStdString();
-    if (OutilPresent("pdftotext"))
+    }
+    if (OutilPresent("pdftotext")) {
         EXPECT_TRUE(TexteExtrait(pdf).contains(Facture));
+    }
 }
 
 TEST(PdfPolices, PdfAIncorporeArial)
@@ -90,8 +93,9 @@ TEST(PdfPolices, PdfAIncorporeArial)
         EXPECT_EQ(polices[0], "ZOVAAA+LiberationSans CID TrueType Identity-H yes yes yes 9 0");
         EXPECT_EQ(polices[1], "ZOVAAB+LiberationSans-Bold CID TrueType Identity-H yes yes yes 14 0");
     }
-    if (OutilPresent("pdftotext"))
+    if (OutilPresent("pdftotext")) {
         EXPECT_TRUE(TexteExtrait(pdf).contains(Facture));
+    }
 }
 
 TEST(PdfPolices, UnFichierPourDeuxStyles)
@@ -237,8 +241,9 @@ TEST_F(PdfPolicesPdfA, CaracteresRemplaces)
         {"AZ", sans, false, "<00010000>"},
         {"AZ\t", point, true, "<000100030003>"},
     };
-    for (const auto& c : cas)
+    for (const auto& c : cas) {
         EXPECT_EQ(Ecrire(c.Texte, c.Style, c.PdfA), QString::fromUtf8(c.Resultat)) << c.Texte.toStdString();
+    }
 
     auto d = Document(1);
     d->Pages[0]->Primitives << Texte(10, 20, "A", point);
