@@ -22,6 +22,8 @@ paquets=(
     libxml2-utils libsaxonhe-java default-jre-headless libxml2-dev
     # Lecteur RTF extérieur des essais de core/Rtf.
     unrtf
+    # Éditions en PDF : profil sRGB pris dans le programme, vérificateurs des tests (qpdf, poppler).
+    icc-profiles-free qpdf poppler-utils
     # Module UDR de la chaîne des règlements : firebird/UdrCppEngine.h lit boost/preprocessor.
     libboost-dev
 )
