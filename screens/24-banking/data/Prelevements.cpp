@@ -1,6 +1,5 @@
 #include "screens/24-banking/data/Prelevements.h"
 #include "core/Connexion.h"
-#include "core/ErreursBase.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/ValeursSql.h"
@@ -17,9 +16,9 @@ namespace zov {
 
 namespace {
 
-QVariant Id64(qint64 id) { return QVariant::fromValue<qlonglong>(id); }
-
-QString TexteDe(const TxRequete& q, const char* colonne) { return Rogner(q.Champ(QString::fromLatin1(colonne)).Texte()); }
+using sepa::Id64;
+using sepa::Refuser;
+using sepa::TexteDe;
 
 // An instalment as the batch needs it: the listed fields and the mandate
 // memory of its customer, read by the same statement.
@@ -91,11 +90,6 @@ bool ChangeDeBanque(const TxDebit& d)
     return d.IbanAvant.mid(4, 5) != d.Iban.mid(4, 5);
 }
 
-[[noreturn]] void Refuser(const char* texte, std::initializer_list<QVariant> valeurs = {})
-{
-    throw EZov(Format(Traduire(QString::fromUtf8(texte)), valeurs));
-}
-
 // Inside the batch's transaction: each instalment is held for the rest of
 // it and must still owe what the list said. An instalment another
 // workstation is settling right now fails at once, so that none is ever
@@ -106,19 +100,10 @@ void TenirEcheances(const QVector<TxDebit>& debits)
                                                 "WHERE ID_ECHEANCE = ? WITH LOCK"));
     for (const TxDebit& d : debits) {
         for (const TxEcheanceAPrelever& e : d.Echeances) {
-            bool trouvee = false;
-            bool pareille = false;
-            try {
-                q->Lier(0, Id64(e.IdEcheance));
-                trouvee = q->Ouvrir();
-                pareille = trouvee && q->Champ("MONTANT").Devise() - q->Champ("REGLE").Devise() == e.Reste
-                           && !q->Champ("LITIGE").Booleen(false);
-                q->Fermer();
-            } catch (const std::exception& ex) {
-                if (EstConflitVerrou(ex) || EstInterblocage(ex))
-                    throw EZov(TxConnexion::TraduireErreur(ex));
-                throw;
-            }
+            const bool pareille = sepa::TenirEcheance(*q, e.IdEcheance)
+                                  && q->Champ("MONTANT").Devise() - q->Champ("REGLE").Devise() == e.Reste
+                                  && !q->Champ("LITIGE").Booleen(false);
+            q->Fermer();
             if (!pareille)
                 Refuser("L'échéance %d n'est plus à prélever : réglée, en litige ou d'un autre mode.", {e.IdEcheance});
         }
@@ -232,8 +217,7 @@ qint64 TxPrelevements::Creer(DateHeure datePrelevement, int32_t idBanque, const 
         TenirEcheances(debits);
         TxLotPrelevement lot;
         lot.Numero = TxCompteurs::NumeroSuivant(QStringLiteral("PRLV"));
-        lot.IdMessage = IdentifiantSepa(QStringLiteral("ZOV-") + lot.Numero + u'-'
-                                        + MaintenantSepa().VersDateHeure().toString(QStringLiteral("yyyyMMddHHmmss")));
+        lot.IdMessage = IdentifiantSepa(QStringLiteral("ZOV-") + lot.Numero + u'-' + sepa::Horodatage());
         lot.DatePrelevement = date;
         lot.IdBanque = idBanque;
         lot.Schema = sch;
@@ -275,8 +259,7 @@ qint64 TxPrelevements::Creer(DateHeure datePrelevement, int32_t idBanque, const 
         lien.reset();
         TxReglements::Valider(reglements, QStringLiteral("PRELEVEMENT"));
         const QString fichier = EcrirePain008(lot, creancier, ibanBanque, bicBanque, ics, debits);
-        Connexion().Executer(QStringLiteral("UPDATE LOTS_PRELEVEMENT SET NB = ?, MONTANT = ?, FICHIER = ? WHERE ID_LOT = ?"),
-                             {int(debits.size()), QVariant::fromValue(total), fichier, Id64(idLot)});
+        sepa::FinirLot(QStringLiteral("LOTS_PRELEVEMENT"), int(debits.size()), total, fichier, idLot);
         auto memoire = Connexion().Requete(QStringLiteral("UPDATE TIERS_BANQUE SET MANDAT_RUM_PRELEVE = ?, MANDAT_IBAN_PRELEVE = ?, "
                                                           "MANDAT_BIC_PRELEVE = ?, MANDAT_DERNIER = ? WHERE ID_TIERS = ?"));
         for (const TxDebit& d : debits) {
@@ -297,50 +280,18 @@ TxLotPrelevement TxPrelevements::LireLot(qint64 idLot)
     TxLotPrelevement lot;
     if (!q->Ouvrir())
         return lot;
-    lot.Id = q->Champ("ID_LOT").Entier64();
-    lot.Numero = TexteDe(*q, "NUMERO");
+    sepa::LireLotCommun(*q, lot);
     lot.DatePrelevement = q->Champ("DATE_PRELEVEMENT").Date().SansHeure();
-    lot.IdBanque = q->Champ("ID_BANQUE").Entier();
-    lot.LibelleBanque = TexteDe(*q, "LIBELLE");
     lot.Schema = TexteDe(*q, "SCHEMA_SEPA");
-    lot.Nb = q->Champ("NB").Entier();
-    lot.Montant = q->Champ("MONTANT").Devise();
-    lot.IdMessage = TexteDe(*q, "ID_MESSAGE");
     lot.Note = q->Champ("NOTE").Texte();
-    lot.CreeLe = q->Champ("CREE_LE").Date();
-    lot.Existant = true;
     return lot;
 }
 
-QString TxPrelevements::Fichier(qint64 idLot)
-{
-    auto q = Connexion().Requete(QStringLiteral("SELECT FICHIER FROM LOTS_PRELEVEMENT WHERE ID_LOT = ?"));
-    q->Lier(0, Id64(idLot));
-    return q->Ouvrir() ? QString::fromUtf8(q->Champ(0).Octets()) : QString();
-}
+QString TxPrelevements::Fichier(qint64 idLot) { return sepa::FichierDuLot(QStringLiteral("LOTS_PRELEVEMENT"), idLot); }
 
 QVector<TxPrelevementFait> TxPrelevements::PrelevementsDuLot(qint64 idLot)
 {
-    QVector<TxPrelevementFait> r;
-    auto q = Connexion().Requete(QStringLiteral(
-        "SELECT R.ID_REGLEMENT, R.NUMERO, R.ID_TIERS, R.MONTANT, R.REFERENCE, "
-        "(SELECT FIRST 1 A.NOM FROM TIERS_ADRESSES A WHERE A.ID_TIERS = R.ID_TIERS AND A.FACTURATION_PRINCIPALE IS TRUE "
-        "ORDER BY A.ID_ADRESSE) AS NOM_TIERS, "
-        "(SELECT COUNT(*) FROM REGLEMENTS_CLIENTS X WHERE X.ID_ANNULE = R.ID_REGLEMENT AND X.SUPPRIME_LE IS NULL) AS NB_ANNULE "
-        "FROM REGLEMENTS_CLIENTS R WHERE R.ID_PRELEVEMENT = ? AND R.SUPPRIME_LE IS NULL ORDER BY R.REFERENCE"));
-    q->Lier(0, Id64(idLot));
-    for (bool l = q->Ouvrir(); l; l = q->Suivant()) {
-        TxPrelevementFait p;
-        p.IdReglement = q->Champ("ID_REGLEMENT").Entier64();
-        p.Numero = TexteDe(*q, "NUMERO");
-        p.IdTiers = q->Champ("ID_TIERS").Entier();
-        p.NomTiers = TexteDe(*q, "NOM_TIERS");
-        p.Montant = q->Champ("MONTANT").Devise();
-        p.Reference = TexteDe(*q, "REFERENCE");
-        p.Annule = q->Champ("NB_ANNULE").Entier() > 0;
-        r.append(p);
-    }
-    return r;
+    return sepa::ReglementsDuLot(QStringLiteral("REGLEMENTS_CLIENTS"), QStringLiteral("ID_PRELEVEMENT"), true, idLot);
 }
 
 QVector<TxCodeRejet> TxPrelevements::CodesRejet()

@@ -7,6 +7,7 @@
 // The same unit holds the account checks (IBAN, BIC, creditor identifier)
 // and the SEPA text rules that the credit-transfer side shares.
 #include "platform/rtl/DateHeure.h"
+#include "screens/24-banking/data/LotsSepa.h"
 #include "platform/rtl/Monnaie.h"
 
 #include <QString>
@@ -77,15 +78,8 @@ struct TxDebit {
     bool Amende() const;
 };
 
-struct TxPrelevementFait {
-    qint64 IdReglement = 0;
-    QString Numero;
-    int32_t IdTiers = 0;
-    QString NomTiers;
-    Monnaie Montant;
-    QString Reference;
-    bool Annule = false;
-};
+// One customer payment of a batch.
+using TxPrelevementFait = TxReglementDeLot;
 
 struct TxCodeRejet {
     QString Code;

@@ -1,6 +1,5 @@
 #include "screens/24-banking/data/Virements.h"
 #include "core/Connexion.h"
-#include "core/ErreursBase.h"
 #include "core/Format.h"
 #include "core/FormatNombre.h"
 #include "core/Langue.h"
@@ -18,14 +17,9 @@ namespace zov {
 
 namespace {
 
-QVariant Id64(qint64 id) { return QVariant::fromValue<qlonglong>(id); }
-
-QString TexteDe(const TxRequete& q, const char* colonne) { return Rogner(q.Champ(QString::fromLatin1(colonne)).Texte()); }
-
-[[noreturn]] void Refuser(const char* texte, std::initializer_list<QVariant> valeurs = {})
-{
-    throw EZov(Format(Traduire(QString::fromUtf8(texte)), valeurs));
-}
+using sepa::Id64;
+using sepa::Refuser;
+using sepa::TexteDe;
 
 const QString SqlAVirer = QStringLiteral(
     "SELECT E.ID_ECHEANCE, E.ID_PIECE, P.NUMERO AS NUMERO_PIECE, P.REFERENCE_FOURNISSEUR, P.TYPE_PIECE, E.ID_TIERS, "
@@ -43,23 +37,6 @@ const QString SqlAVirer = QStringLiteral(
     "NULLIF(TRIM((SELECT FIRST 1 S.MOYEN_PAIEMENT FROM SOCIETES S ORDER BY S.ID_SOCIETE)), ''), '58') "
     "IN ('30', '31', '42', '58') "
     "ORDER BY E.DATE_ECHEANCE, E.ID_ECHEANCE");
-
-// Inside the batch's transaction: the instalment is held for the rest of
-// it, so that another workstation's batch on it fails at once instead of
-// paying it twice.
-bool TenirEcheance(TxRequete& q, qint64 idEcheance)
-{
-    try {
-        q.Lier(0, Id64(idEcheance));
-        const bool trouvee = q.Ouvrir();
-        q.Fermer();
-        return trouvee;
-    } catch (const std::exception& e) {
-        if (EstConflitVerrou(e) || EstInterblocage(e))
-            throw EZov(TxConnexion::TraduireErreur(e));
-        throw;
-    }
-}
 
 } // namespace
 
@@ -145,7 +122,9 @@ qint64 TxVirements::Creer(DateHeure dateExecution, int32_t idBanque, const QVect
         QVector<QStringList> references;
         QHash<int32_t, int> indices;
         for (const TxChoixVirement& c : choix) {
-            if (!TenirEcheance(*tenue, c.IdEcheance))
+            const bool existe = sepa::TenirEcheance(*tenue, c.IdEcheance);
+            tenue->Fermer();
+            if (!existe)
                 Refuser("Cette échéance n'existe plus.");
             const TxEcheance e = TxEcheancierFournisseurs::Lire(c.IdEcheance);
             if (e.Id <= 0)
@@ -195,8 +174,7 @@ qint64 TxVirements::Creer(DateHeure dateExecution, int32_t idBanque, const QVect
 
         TxLotVirement lot;
         lot.Numero = TxCompteurs::NumeroSuivant(QStringLiteral("VIRFOU"));
-        lot.IdMessage = IdentifiantVirement(QStringLiteral("ZOV-") + lot.Numero + u'-'
-                                            + MaintenantSepa().VersDateHeure().toString(QStringLiteral("yyyyMMddHHmmss")));
+        lot.IdMessage = IdentifiantVirement(QStringLiteral("ZOV-") + lot.Numero + u'-' + sepa::Horodatage());
         lot.DateExecution = date;
         lot.IdBanque = idBanque;
         {
@@ -229,9 +207,8 @@ qint64 TxVirements::Creer(DateHeure dateExecution, int32_t idBanque, const QVect
         }
         lien.reset();
         TxReglementsFournisseurs::Figer(reglements, QStringLiteral("VIREMENT"));
-        Connexion().Executer(QStringLiteral("UPDATE LOTS_VIREMENT SET NB = ?, MONTANT = ?, FICHIER = ? WHERE ID_LOT = ?"),
-                             {int(groupes.size()), QVariant::fromValue(total),
-                              EcrirePain001(lot, debiteur, ibanBanque, bicBanque, groupes), Id64(idLot)});
+        sepa::FinirLot(QStringLiteral("LOTS_VIREMENT"), int(groupes.size()), total,
+                       EcrirePain001(lot, debiteur, ibanBanque, bicBanque, groupes), idLot);
     });
     return idLot;
 }
@@ -246,49 +223,17 @@ TxLotVirement TxVirements::LireLot(qint64 idLot)
     TxLotVirement lot;
     if (!q->Ouvrir())
         return lot;
-    lot.Id = q->Champ("ID_LOT").Entier64();
-    lot.Numero = TexteDe(*q, "NUMERO");
+    sepa::LireLotCommun(*q, lot);
     lot.DateExecution = q->Champ("DATE_EXECUTION").Date().SansHeure();
-    lot.IdBanque = q->Champ("ID_BANQUE").Entier();
-    lot.LibelleBanque = TexteDe(*q, "LIBELLE");
-    lot.Nb = q->Champ("NB").Entier();
-    lot.Montant = q->Champ("MONTANT").Devise();
-    lot.IdMessage = TexteDe(*q, "ID_MESSAGE");
     lot.Note = q->Champ("NOTE").EstNull() ? QString() : QString::fromUtf8(q->Champ("NOTE").Octets());
-    lot.CreeLe = q->Champ("CREE_LE").Date();
-    lot.Existant = true;
     return lot;
 }
 
-QString TxVirements::Fichier(qint64 idLot)
-{
-    auto q = Connexion().Requete(QStringLiteral("SELECT FICHIER FROM LOTS_VIREMENT WHERE ID_LOT = ?"));
-    q->Lier(0, Id64(idLot));
-    return q->Ouvrir() ? QString::fromUtf8(q->Champ(0).Octets()) : QString();
-}
+QString TxVirements::Fichier(qint64 idLot) { return sepa::FichierDuLot(QStringLiteral("LOTS_VIREMENT"), idLot); }
 
 QVector<TxVirementFait> TxVirements::VirementsDuLot(qint64 idLot)
 {
-    QVector<TxVirementFait> r;
-    auto q = Connexion().Requete(QStringLiteral(
-        "SELECT R.ID_REGLEMENT, R.NUMERO, R.ID_TIERS, R.MONTANT, R.REFERENCE, "
-        "(SELECT FIRST 1 A.NOM FROM TIERS_ADRESSES A WHERE A.ID_TIERS = R.ID_TIERS AND A.FACTURATION_PRINCIPALE IS TRUE "
-        "ORDER BY A.ID_ADRESSE) AS NOM_TIERS, "
-        "(SELECT COUNT(*) FROM REGLEMENTS_FOURNISSEURS X WHERE X.ID_ANNULE = R.ID_REGLEMENT) AS NB_ANNULE "
-        "FROM REGLEMENTS_FOURNISSEURS R WHERE R.ID_VIREMENT = ? ORDER BY R.REFERENCE"));
-    q->Lier(0, Id64(idLot));
-    for (bool l = q->Ouvrir(); l; l = q->Suivant()) {
-        TxVirementFait v;
-        v.IdReglement = q->Champ("ID_REGLEMENT").Entier64();
-        v.Numero = TexteDe(*q, "NUMERO");
-        v.IdTiers = q->Champ("ID_TIERS").Entier();
-        v.NomTiers = TexteDe(*q, "NOM_TIERS");
-        v.Montant = q->Champ("MONTANT").Devise();
-        v.Reference = TexteDe(*q, "REFERENCE");
-        v.Annule = q->Champ("NB_ANNULE").Entier() > 0;
-        r.append(v);
-    }
-    return r;
+    return sepa::ReglementsDuLot(QStringLiteral("REGLEMENTS_FOURNISSEURS"), QStringLiteral("ID_VIREMENT"), false, idLot);
 }
 
 qint64 TxVirements::Retourner(qint64 idReglement, const QString& motif, DateHeure date)

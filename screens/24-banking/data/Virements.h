@@ -8,6 +8,7 @@
 #include "data/payments/Financier.h" // TxPose
 #include "platform/rtl/DateHeure.h"
 #include "platform/rtl/Monnaie.h"
+#include "screens/24-banking/data/LotsSepa.h"
 
 #include <QString>
 #include <QVector>
@@ -67,15 +68,8 @@ struct TxGroupeVirement {
     QVector<TxPose> Poses;
 };
 
-struct TxVirementFait {
-    qint64 IdReglement = 0;
-    QString Numero;
-    int32_t IdTiers = 0;
-    QString NomTiers;
-    Monnaie Montant;
-    QString Reference;
-    bool Annule = false;
-};
+// One supplier payment of a batch.
+using TxVirementFait = TxReglementDeLot;
 
 // Blanks and hyphens removed, trimmed, upper-cased.
 QString NormaliserCompte(const QString& texte);

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -126,17 +125,6 @@ qint64 TestSepa::ValeurCompteur(const char* code)
 // --- The files
 
 std::unique_ptr<TxNoeudXml> Xml(const QString& texte) { return LireXml(texte.toUtf8()); }
-
-QList<TxNoeudXml*> Descendants(TxNoeudXml* noeud, QStringView nom)
-{
-    QList<TxNoeudXml*> r;
-    for (const auto& e : noeud->Enfants()) {
-        if (e->Nom == nom)
-            r << e.get();
-        r << Descendants(e.get(), nom);
-    }
-    return r;
-}
 
 QStringList Enfants(TxNoeudXml* noeud)
 {
@@ -288,24 +276,12 @@ int Xmllint(const QStringList& arguments, QString& sortie)
 {
     const QString programme = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
     EXPECT_FALSE(programme.isEmpty()) << "xmllint introuvable (paquet libxml2-utils : tools/preparer.sh)";
-    if (programme.isEmpty())
-        return -1;
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(programme, arguments);
-    if (!p.waitForStarted(10000) || !p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-        sortie = QStringLiteral("xmllint ne répond pas");
-        return -1;
-    }
-    sortie = QString::fromUtf8(p.readAll());
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return programme.isEmpty() ? -1 : Lancer(programme, arguments, sortie);
 }
 
 QString SchemaPain001()
 {
-    return qEnvironmentVariable("ZOV_RACINE") + QStringLiteral("/tests/normes/sepa/EPC132-08_2023_V1.0_pain.001.001.09.xsd");
+    return Normes() + QStringLiteral("/sepa/EPC132-08_2023_V1.0_pain.001.001.09.xsd");
 }
 
 } // namespace zov::test

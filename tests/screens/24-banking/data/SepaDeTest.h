@@ -6,6 +6,7 @@
 // (parsed back, xmllint from outside).
 #include "einvoice/LectureXml.h"
 #include "screens/24-banking/data/Prelevements.h"
+#include "tests/einvoice/Factures.h" // Descendants, Lancer, Normes
 #include "tests/data/payments/PaiementsDeTest.h"
 
 #include <memory>
@@ -64,7 +65,6 @@ protected:
 // --- The files
 
 std::unique_ptr<TxNoeudXml> Xml(const QString& texte);
-QList<TxNoeudXml*> Descendants(TxNoeudXml* noeud, QStringView nom);
 // The names of the children, in order.
 QStringList Enfants(TxNoeudXml* noeud);
 // Every check of the direct-debit message that needs no schema: it reads

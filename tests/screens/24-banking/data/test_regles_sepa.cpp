@@ -184,7 +184,7 @@ TEST_F(Horloge, DatesProposees)
 // The copy under tests/normes is the one its note describes.
 TEST(NormesSepa, EmpreintesConformes)
 {
-    const QString dossier = qEnvironmentVariable("ZOV_RACINE") + QStringLiteral("/tests/normes/sepa");
+    const QString dossier = Normes() + QStringLiteral("/sepa");
     QFile note(dossier + QStringLiteral("/ORIGINE.md"));
     ASSERT_TRUE(note.open(QIODevice::ReadOnly)) << dossier.toStdString();
     const QString texte = QString::fromUtf8(note.readAll());
