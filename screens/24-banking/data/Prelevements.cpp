@@ -29,6 +29,8 @@ struct TxLigneAPrelever {
     QString BicAvant;
 };
 
+// Ordered by due date, billing name (column 7: a sub-select, named by its
+// place), document number and instalment number.
 const QString SqlAPrelever = QStringLiteral(
     "SELECT E.ID_ECHEANCE, E.ID_PIECE, P.NUMERO AS NUMERO_PIECE, P.TYPE_PIECE, E.ID_TIERS, T.CODE AS CODE_TIERS, "
     "(SELECT FIRST 1 A.NOM FROM TIERS_ADRESSES A WHERE A.ID_TIERS = E.ID_TIERS AND A.FACTURATION_PRINCIPALE IS TRUE "
