@@ -81,8 +81,9 @@ bool NomEcrivable(const QString& nom, bool section)
 
 std::recursive_mutex& TxFichierIni::VerrouModifications()
 {
-    static std::recursive_mutex v;
-    return v;
+    // Never destroyed: a background thread may still write at exit.
+    static auto* v = new std::recursive_mutex;
+    return *v;
 }
 
 TxFichierIni::TxFichierIni(const QString& chemin)

@@ -48,14 +48,14 @@ public:
     // The answer to the next requests whose path (query included) begins
     // with debut; it wins over Repondre, the latest given first.
     void RepondreA(const QByteArray& debut, int statut, const QByteArray& corps);
-    // Holds each answer back this long (a slow peer).
+    // Holds each answer back this long (a slow peer); Arreter cuts it short.
     void Retarder(int ms) { FRetardMs = ms; }
     QVector<TxRequeteRecue> Requetes() const;
     int NbRequetes() const;
 
 private:
     void Boucle(int ecoute, int arret);
-    void Servir(int client);
+    void Servir(int client, int arret);
 
     int FPort = 0;
     int FEcoute = -1;
@@ -148,14 +148,14 @@ inline void TxPairHttp::Boucle(int ecoute, int arret)
         if (p[0].revents & POLLIN) {
             const int client = ::accept(ecoute, nullptr, nullptr);
             if (client >= 0) {
-                Servir(client);
+                Servir(client, arret);
                 ::close(client);
             }
         }
     }
 }
 
-inline void TxPairHttp::Servir(int client)
+inline void TxPairHttp::Servir(int client, int arret)
 {
     QByteArray brut;
     char tampon[4096];
@@ -201,8 +201,11 @@ inline void TxPairHttp::Servir(int client)
                 break;
             }
     }
-    if (FRetardMs > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(FRetardMs.load()));
+    if (FRetardMs > 0) {
+        pollfd p{arret, POLLIN, 0};
+        if (::poll(&p, 1, FRetardMs.load()) > 0)
+            return; // stopped meanwhile: no answer
+    }
     const QByteArray reponse = "HTTP/1.1 " + QByteArray::number(statut) + " X\r\nContent-Type: application/json\r\nContent-Length: "
                                + QByteArray::number(corps.size()) + "\r\nConnection: close\r\n\r\n" + corps;
     // The client may have given up meanwhile: no SIGPIPE for the runner.

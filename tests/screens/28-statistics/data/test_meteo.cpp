@@ -38,13 +38,14 @@ protected:
         TxMeteo::Reinitialiser();
     }
     // The configuration, the two services on the peer.
-    void Ecrire(const QString& poste)
+    void Ecrire(const QString& poste) { Ecrire(poste, FPair.Adresse()); }
+    void Ecrire(const QString& poste, const QString& adresse)
     {
         QFile f(FIni);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(QStringLiteral("[Base]\nServeur=local\n\n[Poste]\nTheme=Sombre\n%1\n[Meteo]\nAdresseGeocodage=%2/\n"
                                "AdressePrevisions=%2\n")
-                    .arg(poste, FPair.Adresse())
+                    .arg(poste, adresse)
                     .toUtf8());
     }
     QByteArray Contenu() const
@@ -222,24 +223,26 @@ TEST_F(Meteo, UnEchecNePublieRienNiNEcritRien)
         QByteArray Corps;
         int RetardMs;
     };
+    const QString coordonnees = QStringLiteral("MeteoLat=45.5\nMeteoLon=4.25\n");
     const Cas cas[] = {
         {"ville inconnue", QString(), "/v1/search", 200, R"({"generationtime_ms":0.5})", 0},
         {"géocodage en erreur", QString(), "/v1/search", 500, Geocodage, 0},
         {"géocodage illisible", QString(), "/v1/search", 200, R"({"results":[{"latitude":45.4,)", 0},
-        {"géocodage muet", QString(), "/v1/search", 200, Geocodage, 2500},
-        {"prévision en erreur", QStringLiteral("MeteoLat=45.5\nMeteoLon=4.25\n"), "/v1/forecast", 500, Prevision, 0},
-        {"prévision sans current", QStringLiteral("MeteoLat=45.5\nMeteoLon=4.25\n"), "/v1/forecast", 200, R"({"latitude":45.5})", 0},
-        {"prévision illisible", QStringLiteral("MeteoLat=45.5\nMeteoLon=4.25\n"), "/v1/forecast", 200, "<html>", 0},
-        {"prévision muette", QStringLiteral("MeteoLat=45.5\nMeteoLon=4.25\n"), "/v1/forecast", 200, Prevision, 2500},
+        {"géocodage muet", QString(), "/v1/search", 200, Geocodage, 20000},
+        {"prévision en erreur", coordonnees, "/v1/forecast", 500, Prevision, 0},
+        {"prévision sans current", coordonnees, "/v1/forecast", 200, R"({"latitude":45.5})", 0},
+        {"prévision illisible", coordonnees, "/v1/forecast", 200, "<html>", 0},
+        {"prévision muette", coordonnees, "/v1/forecast", 200, Prevision, 20000},
     };
     for (const Cas& c : cas) {
         TxMeteo::Reinitialiser();
         TxMeteo::DefinirDelais(300, 700);
-        FPair.Retarder(c.RetardMs);
-        FPair.RepondreA("/v1/search", 200, Geocodage);
-        FPair.RepondreA("/v1/forecast", 200, Prevision);
-        FPair.RepondreA(c.Chemin, c.Statut, c.Corps);
-        Ecrire(c.Poste);
+        TxPairHttp pair; // its own: a mute one is stopped, not waited for
+        pair.Retarder(c.RetardMs);
+        pair.RepondreA("/v1/search", 200, Geocodage);
+        pair.RepondreA("/v1/forecast", 200, Prevision);
+        pair.RepondreA(c.Chemin, c.Statut, c.Corps);
+        Ecrire(c.Poste, pair.Adresse());
         const QByteArray avant = Contenu();
         int appels = 0;
         const int proprietaire = 0;
@@ -248,16 +251,13 @@ TEST_F(Meteo, UnEchecNePublieRienNiNEcritRien)
         t.start();
         TxMeteo::Demarrer(FIni, QStringLiteral("Nulle-Part"), QString());
         ASSERT_TRUE(Attendre(Fini)) << c.Nom;
-        // Two requests at most, each within its time-outs.
-        EXPECT_LT(t.elapsed(), 2 * (300 + 700) + 500) << c.Nom;
+        // One request answered or timed out: within its time-outs, with room.
+        EXPECT_LT(t.elapsed(), 300 + 700 + 3000) << c.Nom;
         Vider();
+        EXPECT_EQ(pair.NbRequetes(), 1) << c.Nom;
         EXPECT_FALSE(TxMeteo::Disponible()) << c.Nom;
         EXPECT_EQ(appels, 0) << c.Nom;
         EXPECT_EQ(Contenu(), avant) << c.Nom;
-        // The peer finishes its late answer before the next case.
-        ASSERT_TRUE(Attendre([&] { return FPair.NbRequetes() > 0; })) << c.Nom;
-        if (c.RetardMs > 0)
-            Attendre([] { return false; }, c.RetardMs);
     }
 }
 

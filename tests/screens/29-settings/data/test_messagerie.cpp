@@ -112,6 +112,13 @@ TEST_F(Messagerie, CeQuiSEnregistre)
               QStringLiteral("La messagerie n'est pas enregistrée : le serveur dépasse 253 caractères."));
     EXPECT_EQ(Colonne(QStringLiteral("SELECT SERVEUR FROM MESSAGERIE")), QStringLiteral("smtp.garage.fr"));
 
+    // A database refusal comes through as it is, nothing written.
+    TxReglagesMessagerie v;
+    v.Serveur = QStringLiteral("smtp.perso.fr");
+    EXPECT_ANY_THROW(TxMessagerie::EnregistrerUtilisateur(id + 1000, v));
+    EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM MESSAGERIE_UTILISATEURS"), {}, -1), 1);
+    EXPECT_FALSE(Connexion().DansUneTransaction());
+
     // The account's row goes with the account.
     Connexion().DansTransaction([&] { Connexion().Executer(QStringLiteral("DELETE FROM UTILISATEURS WHERE ID_UTILISATEUR = ?"), {id}); });
     EXPECT_EQ(Connexion().ScalaireEntier(ligne, {id}, -1), 0);
