@@ -3,7 +3,7 @@
 // rendered document written one short line per event:
 //   "2:Corps Imprimer"        a pose on page 2 (", 3/3" for occurrence 3 of 3)
 //   "2| SautPagePleine Corps"  the end of page 2, its cause and block
-//   "! texte"                  a warning
+//   "! texte"                  a warning ("# texte" for the other messages)
 #include "report/language/DocumentRendu.h"
 #include "report/language/ModeleEdition.h"
 #include "report/templates/MiseEnPage.h"
@@ -39,7 +39,7 @@ inline QStringList Journal(const report::TxDocumentRendu& d)
                      + (e.Bloc.isEmpty() ? QString() : QLatin1Char(' ') + e.Bloc);
             break;
         case report::seMessage:
-            r << QStringLiteral("! ") + e.Texte;
+            r << (e.Cause == report::ceAvertissement ? QStringLiteral("! ") : QStringLiteral("# ")) + e.Texte;
             break;
         }
     }

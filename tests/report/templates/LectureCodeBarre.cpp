@@ -43,6 +43,57 @@ QImage PeindreRectangles(const QVector<report::TxPrimitive>& primitives, double 
     return image;
 }
 
+QImage PeindrePage(const report::TxPageRendue& page, double largeur, double hauteur, double pixelsParMm)
+{
+    using namespace report;
+    QImage image(int(largeur * pixelsParMm), int(hauteur * pixelsParMm), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter peintre(&image);
+    peintre.setRenderHint(QPainter::Antialiasing);
+    peintre.scale(pixelsParMm, pixelsParMm);
+    auto couleur = [](int32_t c) { return QColor::fromRgb(QRgb(0xFF000000u | uint32_t(c))); };
+    for (const TxPrimitive& p : page.Primitives) {
+        QPen crayon(p.Style.Encre == SansCouleur ? QColor(Qt::transparent) : couleur(p.Style.Encre),
+                    std::max(p.Epaisseur, 0.1));
+        switch (p.Sorte) {
+        case spRectangle: {
+            const QRectF r(p.X, p.Y, p.Largeur, p.Hauteur);
+            if (p.Style.Fond != SansCouleur)
+                peintre.fillRect(r, couleur(p.Style.Fond));
+            if (p.Style.Encre == SansCouleur)
+                break;
+            peintre.setPen(crayon);
+            if (!p.Ouvert.Contient(bcHaut))
+                peintre.drawLine(r.topLeft(), r.topRight());
+            if (!p.Ouvert.Contient(bcBas))
+                peintre.drawLine(r.bottomLeft(), r.bottomRight());
+            peintre.drawLine(r.topLeft(), r.bottomLeft());
+            peintre.drawLine(r.topRight(), r.bottomRight());
+            break;
+        }
+        case spTrait:
+            peintre.setPen(crayon);
+            peintre.drawLine(QPointF(p.X, p.Y), QPointF(p.X2, p.Y2));
+            break;
+        case spImage:
+            peintre.setPen(QPen(Qt::darkGray, 0.2));
+            peintre.drawRect(QRectF(p.X, p.Y, p.Largeur, p.Hauteur));
+            peintre.drawLine(QPointF(p.X, p.Y), QPointF(p.X + p.Largeur, p.Y + p.Hauteur));
+            break;
+        case spTexte: {
+            const double h = p.Style.Taille * 0.35277777777777775;
+            peintre.save();
+            peintre.translate(p.X, p.Y);
+            peintre.rotate(-p.Rotation);
+            peintre.fillRect(QRectF(0, h * 0.15, p.Largeur, h * 0.7), QColor(150, 150, 150));
+            peintre.restore();
+            break;
+        }
+        }
+    }
+    return image;
+}
+
 QString LireCodeBarre(const QImage& image, const QStringList& options)
 {
     QTemporaryDir dossier;

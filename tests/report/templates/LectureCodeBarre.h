@@ -24,4 +24,9 @@ QImage PeindreRectangles(const QVector<report::TxPrimitive>& primitives, double 
 // and the image kept in $ZOV_IMAGES_ILLISIBLES when that is set.
 QString LireCodeBarre(const QImage& image, const QStringList& options = {});
 
+// A whole page for a person to look at: rectangles, lines and images as
+// drawn, each text as a grey box of its measured width on the zone's line
+// (the tests run without a font system). White page, `pixelsParMm` per mm.
+QImage PeindrePage(const report::TxPageRendue& page, double largeur, double hauteur, double pixelsParMm);
+
 } // namespace zov::test
