@@ -61,6 +61,46 @@ private:
 
 } // namespace
 
+class TxMiseEnPage::TxMesureRetenue : public IxMesure {
+public:
+    explicit TxMesureRetenue(IxMesure& mesure) : FMesure(mesure) {}
+
+    double LargeurTexte(const QString& texte, const TxStyle& style) override
+    {
+        for (const TxLargeur& l : FLargeurs)
+            if (l.Taille == style.Taille && l.Gras == style.Gras && l.Italique == style.Italique
+                && l.Souligne == style.Souligne && l.Texte.size() == texte.size() && l.Texte == texte
+                && l.Police == style.Police)
+                return l.Largeur;
+        TxLargeur& l = FLargeurs[FSuivante];
+        FSuivante = (FSuivante + 1) % CNombre;
+        l.Largeur = FMesure.LargeurTexte(texte, style);
+        l.Texte = texte;
+        l.Police = style.Police;
+        l.Taille = style.Taille;
+        l.Gras = style.Gras;
+        l.Italique = style.Italique;
+        l.Souligne = style.Souligne;
+        return l.Largeur;
+    }
+
+    double HauteurLigne(const TxStyle& style) override { return FMesure.HauteurLigne(style); }
+
+private:
+    struct TxLargeur {
+        QString Texte;
+        QString Police;
+        double Taille = -1;
+        bool Gras = false, Italique = false, Souligne = false;
+        double Largeur = 0;
+    };
+    static constexpr int CNombre = 8;
+
+    IxMesure& FMesure;
+    TxLargeur FLargeurs[CNombre];
+    int FSuivante = 0;
+};
+
 // ---------------------------------------------------------------- life
 
 TxMiseEnPage::TxMiseEnPage(const TxModele* modele, PxMesure mesure) : FModele(modele), FMesure(std::move(mesure))
@@ -69,6 +109,7 @@ TxMiseEnPage::TxMiseEnPage(const TxModele* modele, PxMesure mesure) : FModele(mo
         throw ExReport(QStringLiteral("Mise en page : aucun modèle"));
     if (!FMesure)
         throw ExReport(QStringLiteral("Mise en page : aucune mesure de texte"));
+    FRetenue = std::make_unique<TxMesureRetenue>(*FMesure);
     FDocument = std::make_unique<TxDocumentRendu>();
     FDocument->LargeurPage = FModele->LargeurPage;
     FDocument->HauteurPage = FModele->HauteurPage;
@@ -89,8 +130,16 @@ TxMiseEnPage::~TxMiseEnPage() = default;
 
 const TxBloc* TxMiseEnPage::BlocDuModele(const QString& nom) const
 {
-    const auto i = FIndexBlocs.constFind(SansAccents(nom));
-    return i == FIndexBlocs.constEnd() ? nullptr : FModele->Blocs[size_t(*i)].get();
+    // A script names its blocks the same way again and again: each spelling
+    // is folded once.
+    auto vu = FNomsVus.constFind(nom);
+    if (vu == FNomsVus.constEnd()) {
+        const auto i = FIndexBlocs.constFind(SansAccents(nom));
+        if (i == FIndexBlocs.constEnd())
+            return nullptr;
+        vu = FNomsVus.insert(nom, *i);
+    }
+    return FModele->Blocs[size_t(*vu)].get();
 }
 
 const TxBloc* TxMiseEnPage::BlocNomme(const QString& nom) const
@@ -260,7 +309,7 @@ bool TxMiseEnPage::EspaceSuffisant(const QStringList& noms, const TxEvaluationZo
     double somme = 0;
     for (const QString& nom : noms) {
         const TxBloc* b = BlocNomme(nom);
-        somme += b->Hauteur * NombreOccurrences(*b, eval, *FMesure);
+        somme += b->Hauteur * NombreOccurrences(*b, eval, *FRetenue);
     }
     return somme <= EspaceRestant() + CMarge;
 }
@@ -306,7 +355,7 @@ void TxMiseEnPage::ImprimerSelonAttributs(const TxBloc* bloc, TxAttributsBloc at
     if (attributs.Contient(abSautAvant))
         TerminerPage(true, ceSautAvant, bloc);
     int32_t n = 1;
-    const TxLignes lignes = LignesDesZones(*bloc, eval, *FMesure, FDocument.get(), n);
+    const TxLignes lignes = LignesDesZones(*bloc, eval, *FRetenue, FDocument.get(), n);
     const bool elastique = attributs.Contient(abBasDePage);
     for (int32_t i = 0; i < n; ++i)
         PoserAvecSaut(bloc, attributs, lignes, i, n, elastique);
@@ -337,7 +386,7 @@ void TxMiseEnPage::PoserOccurrences(const TxBloc* bloc, TxAttributsBloc attribut
                                     bool elastique)
 {
     int32_t n = 1;
-    const TxLignes lignes = LignesDesZones(*bloc, eval, *FMesure, FDocument.get(), n);
+    const TxLignes lignes = LignesDesZones(*bloc, eval, *FRetenue, FDocument.get(), n);
     for (int32_t i = 0; i < n; ++i)
         PoserOccurrence(bloc, attributs, lignes, i, n, elastique);
 }
@@ -349,7 +398,7 @@ void TxMiseEnPage::PoserOccurrence(const TxBloc* bloc, TxAttributsBloc attributs
         CommencerPage();
     const int32_t premiere = int32_t(FPage->Primitives.size());
     TxAvertissements avertissements;
-    PoserZones(*FPage, *FMesure, *bloc, attributs, lignes, i, n, FModele->MargeGauche, FModele->MargeHaut + FY,
+    PoserZones(*FPage, *FRetenue, *bloc, attributs, lignes, i, n, FModele->MargeGauche, FModele->MargeHaut + FY,
                avertissements);
     const int32_t nombre = int32_t(FPage->Primitives.size()) - premiere;
     const int32_t evenement = NoterPose(bloc, i, n, premiere, nombre);
@@ -380,8 +429,11 @@ void TxMiseEnPage::ImprimerGroupe(const QVector<TxBlocDemande>& blocs, const TxE
 
 void TxMiseEnPage::CommencerPage()
 {
+    // A page usually holds about as much as the one before.
+    const qsizetype avant = FDocument->Pages.empty() ? 0 : FDocument->Pages.back()->Primitives.size();
     FDocument->Pages.push_back(std::make_unique<TxPageRendue>(FDocument->NbPages() + 1));
     FPage = FDocument->Pages.back().get();
+    FPage->Primitives.reserve(avant);
     FY = 0;
     FEntamee = false;
     FPoses.clear();

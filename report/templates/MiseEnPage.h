@@ -105,6 +105,7 @@ private:
     };
     using TxBlocs = QVector<const TxBloc*>;
     using TxLignes = QVector<QStringList>;
+    class TxMesureRetenue;
 
     // ---- blocks and attributes
     const TxBloc* BlocNomme(const QString& nom) const;
@@ -155,12 +156,16 @@ private:
 
     const TxModele* FModele;
     PxMesure FMesure;
+    // The measurer with the last widths kept: a line is measured when it is
+    // fitted to its zone, then again when it is placed.
+    std::unique_ptr<TxMesureRetenue> FRetenue;
     std::unique_ptr<TxDocumentRendu> FDocument;
     TxPageRendue* FPage = nullptr;
     double FY = 0;
     bool FEntamee = false;
     QVector<TxBlocPose> FPoses;
     QHash<QString, int32_t> FIndexBlocs; // folded name -> first position
+    mutable QHash<QString, int32_t> FNomsVus; // names as the script writes them -> position
     QHash<const TxBloc*, int32_t> FPositions;
     QVector<TxEtatBloc> FEtats; // by position
     TxBlocs FHautsDef, FBasDef, FHautsPage, FBasPage;

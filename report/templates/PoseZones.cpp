@@ -93,7 +93,7 @@ public:
             p.X = Depart(z, w);
             p.Y = FY + z.Y + y;
             p.Largeur = w;
-            FPrimitives.append(p);
+            FPrimitives.append(std::move(p));
             AvertirPolice(z.Style);
             return;
         }
