@@ -1,5 +1,6 @@
 #include "report/templates/MiseEnPage.h"
 
+#include "report/language/Execution.h"
 #include "report/language/Valeur.h"
 #include "report/templates/AjustementZones.h"
 #include "report/templates/PoseZones.h"
@@ -30,34 +31,6 @@ TxAttributsBloc Moins(TxAttributsBloc a, TxAttributsBloc b)
             a.Retirer(x);
     return a;
 }
-
-// Gives a field a value for a scope; the old one comes back on every way out.
-template <class T>
-class TxGarde {
-public:
-    TxGarde(T& cible, T valeur) : FCible(cible), FAncienne(std::exchange(cible, std::move(valeur))) {}
-    ~TxGarde() { FCible = std::move(FAncienne); }
-    TxGarde(const TxGarde&) = delete;
-    TxGarde& operator=(const TxGarde&) = delete;
-
-private:
-    T& FCible;
-    T FAncienne;
-};
-
-// Keeps a field's value and puts it back on every way out.
-template <class T>
-class TxSauve {
-public:
-    explicit TxSauve(T& cible) : FCible(cible), FAncienne(cible) {}
-    ~TxSauve() { FCible = std::move(FAncienne); }
-    TxSauve(const TxSauve&) = delete;
-    TxSauve& operator=(const TxSauve&) = delete;
-
-private:
-    T& FCible;
-    T FAncienne;
-};
 
 } // namespace
 
@@ -343,8 +316,8 @@ void TxMiseEnPage::ImprimerNomme(const QString& nom, const TxEvaluationZone& eva
     const int32_t hors = PaireHorsCorps(b);
     if (hors >= 0)
         FermerPairesDepuis(hors, cePoseFinHorsCorps);
-    TxGarde<TxCauseEvenement> c(FCause, cause);
-    TxGarde<int32_t> l(FLigneAttente, 0);
+    TxRestaure<TxCauseEvenement> c(FCause, cause);
+    TxRestaure<int32_t> l(FLigneAttente, 0);
     ImprimerSelonAttributs(b, a, eval);
 }
 
@@ -441,8 +414,8 @@ void TxMiseEnPage::CommencerPage()
     FBasPage = FBasDef;
     FLignePageDefPage = FLignePageDef;
 
-    TxSauve<TxCauseEvenement> c(FCause);
-    TxSauve<int32_t> l(FLigneAttente);
+    TxRestaure<TxCauseEvenement> c(FCause, FCause);
+    TxRestaure<int32_t> l(FLigneAttente, FLigneAttente);
     FCause = cePoseHautPage;
     FLigneAttente = FLignePageDefPage;
     for (const TxBloc* b : FHautsPage) {
@@ -474,9 +447,9 @@ void TxMiseEnPage::TerminerPage(bool enchainer, TxCauseEvenement cause, const Tx
     if (!FPage || FEnEjection)
         return;
     {
-        TxGarde<bool> ejection(FEnEjection, true);
-        TxSauve<TxCauseEvenement> c(FCause);
-        TxSauve<int32_t> l(FLigneAttente);
+        TxRestaure<bool> ejection(FEnEjection, true);
+        TxRestaure<TxCauseEvenement> c(FCause, FCause);
+        TxRestaure<int32_t> l(FLigneAttente, FLigneAttente);
         if (enchainer) {
             // One pair is carried: its closing blocks end this page, its heads
             // start the next.
@@ -653,7 +626,7 @@ bool TxMiseEnPage::MemesDebuts(const TxPaire& paire, const QVector<TxDebutPaire>
 void TxMiseEnPage::ImprimerFins(const TxPaire& paire)
 {
     const TxEvaluationZone& eval = paire.EvalFin ? paire.EvalFin : paire.Eval;
-    TxSauve<int32_t> l(FLigneAttente);
+    TxRestaure<int32_t> l(FLigneAttente, FLigneAttente);
     for (const TxBloc* f : paire.Fins) {
         FLigneAttente = paire.LigneAttente;
         ImprimerBloc(f, eval);
@@ -672,7 +645,7 @@ void TxMiseEnPage::FermerPairesDepuis(qsizetype a, TxCauseEvenement cause)
     for (qsizetype i = FPaires.size() - 1; i >= a; --i)
         if (FPaires[i].Reposer)
             FPaires.removeAt(i);
-    TxGarde<TxCauseEvenement> c(FCause, cause);
+    TxRestaure<TxCauseEvenement> c(FCause, cause);
     while (FPaires.size() > a)
         FermerPaire(FPaires.size() - 1);
 }
@@ -739,8 +712,8 @@ void TxMiseEnPage::ImprimerPaires(const QVector<TxBlocDemande>& debuts, const QS
     if (FPage && FEntamee && somme > EspaceRestant() + CMarge)
         TerminerPage(true, ceSautPagePleine, tetes.isEmpty() ? nullptr : tetes[0].Bloc);
     {
-        TxGarde<TxCauseEvenement> c(FCause, cePoseDebutPaire);
-        TxGarde<int32_t> l(FLigneAttente, 0);
+        TxRestaure<TxCauseEvenement> c(FCause, cePoseDebutPaire);
+        TxRestaure<int32_t> l(FLigneAttente, 0);
         for (qsizetype i = 0; i < tetes.size(); ++i)
             if (!tetes[i].Reserve)
                 ImprimerSelonAttributs(tetes[i].Bloc, attributs[i], eval);

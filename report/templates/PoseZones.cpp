@@ -35,15 +35,11 @@ public:
     {
         if (z.Style.Fond == SansCouleur)
             return;
-        TxPrimitive p;
-        p.Sorte = spRectangle;
-        p.X = FX + z.X;
-        p.Y = FY + z.Y;
-        p.Largeur = z.Largeur;
-        p.Hauteur = z.Hauteur;
-        p.Style = z.Style;
+        TxPrimitive p = SurLaZone(z, spRectangle);
         p.Style.Encre = SansCouleur;
-        FPrimitives.append(p);
+        p.Epaisseur = 0;
+        p.Arrondi = 0;
+        FPrimitives.append(std::move(p));
     }
 
     double HauteurDeLigne(const TxZone& z, const QString& ligne, double h)
@@ -197,10 +193,11 @@ public:
         FPrimitives.append(p);
     }
 
-    void Cadre(const TxZone& z)
+    // A primitive over the zone's rectangle, in its style.
+    TxPrimitive SurLaZone(const TxZone& z, TxSortePrimitive sorte) const
     {
         TxPrimitive p;
-        p.Sorte = spRectangle;
+        p.Sorte = sorte;
         p.X = FX + z.X;
         p.Y = FY + z.Y;
         p.Largeur = z.Largeur;
@@ -208,6 +205,12 @@ public:
         p.Style = z.Style;
         p.Epaisseur = z.Epaisseur;
         p.Arrondi = z.Arrondi;
+        return p;
+    }
+
+    void Cadre(const TxZone& z)
+    {
+        TxPrimitive p = SurLaZone(z, spRectangle);
         p.Ouvert = z.Ouvert;
         FPrimitives.append(p);
         TxPrimitive interieur;
@@ -217,8 +220,7 @@ public:
 
     void Image(const TxZone& z, const QStringList& lignes)
     {
-        TxPrimitive p;
-        p.Sorte = spImage;
+        TxPrimitive p = SurLaZone(z, spImage);
         if (z.ImageDeChamp()) {
             if (lignes.isEmpty() || lignes[0].isEmpty())
                 return;
@@ -228,14 +230,7 @@ public:
         } else {
             return;
         }
-        p.X = FX + z.X;
-        p.Y = FY + z.Y;
-        p.Largeur = z.Largeur;
-        p.Hauteur = z.Hauteur;
-        p.Style = z.Style;
-        p.Epaisseur = z.Epaisseur;
-        p.Arrondi = z.Arrondi;
-        FPrimitives.append(p);
+        FPrimitives.append(std::move(p));
     }
 
 private:
