@@ -40,7 +40,7 @@ public:
 class TxMiseEnPage final : public IxMiseEnPage {
 public:
     // Refuses (ExReport) a missing template or measurer. The template is not
-    // owned and must outlive the engine.
+    // owned: it outlives the engine and keeps its blocks during the run.
     TxMiseEnPage(const TxModele* modele, PxMesure mesure);
     ~TxMiseEnPage() override;
     TxMiseEnPage(const TxMiseEnPage&) = delete;
