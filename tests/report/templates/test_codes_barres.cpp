@@ -110,8 +110,9 @@ TEST(CodesBarres, ValeursCompleteesOuRefusees)
         EXPECT_EQ(r.Valide, *c.Donnees != 0) << c.Type << " " << c.Valeur;
         EXPECT_EQ(r.Donnees.toStdString(), c.Donnees) << c.Type << " " << c.Valeur;
         EXPECT_EQ(r.Erreur.toStdString(), c.Erreur) << c.Type << " " << c.Valeur;
-        if (!r.Valide)
+        if (!r.Valide) {
             EXPECT_TRUE(r.Modules.isEmpty() && r.Barres.isEmpty() && r.Textes.isEmpty());
+        }
     }
     EXPECT_EQ(CodeBarreParNom("ITF-14", "1540014128876").Porteur, 5);
     for (const char* type : {"EAN-13", "Code 39", "Code 128", "ITF"}) {

@@ -124,8 +124,9 @@ TEST(DessinCodeBarre, MessageDErreur)
             EXPECT_LE(t.Largeur, c.Largeur + 0.01);
         }
         EXPECT_EQ(lignes, c.Lignes) << c.Largeur << " x " << c.Hauteur << " : " << lignes.join('|').toStdString();
-        if (p.size() > 1)
+        if (p.size() > 1) {
             EXPECT_NEAR(p[1].Y - p[0].Y, c.Taille / 2, 1e-9);
+        }
     }
     EXPECT_TRUE(DessinerCodeBarre(refus, 0, 0, 30, 6, TxStyle(), QString(), true, nullptr).isEmpty());
     EXPECT_TRUE(DessinerCodeBarre(CodeBarreParNom("EAN-13", " "), 0, 0, 30, 6, TxStyle(), QString(), true, &m).isEmpty());

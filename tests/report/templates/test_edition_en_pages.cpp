@@ -107,13 +107,16 @@ TEST(EditionEnPages, FactureSurDeuxPages)
     EXPECT_TRUE(p2.contains("820")) << "the sum of the amounts";
 
     // The closing block right under the last line; the amounts flush right.
-    for (const TxEvenement& ev : d.Journal().EnTableau())
-        if (ev.Bloc == QLatin1String("FinTableau") && ev.Page == 1)
+    for (const TxEvenement& ev : d.Journal().EnTableau()) {
+        if (ev.Bloc == QLatin1String("FinTableau") && ev.Page == 1) {
             EXPECT_DOUBLE_EQ(ev.Y, 10 + 20 + 8 + 38 * 6);
-    TxMesure mesure;
-    for (const TxPrimitive& p : d.Pages[1]->Primitives)
-        if (p.Texte == QLatin1String("820"))
+        }
+    }
+    for (const TxPrimitive& p : d.Pages[1]->Primitives) {
+        if (p.Texte == QLatin1String("820")) {
             EXPECT_NEAR(p.X + p.Largeur, 10 + 170, 1e-9);
+        }
+    }
     bool barres = false;
     for (const TxPrimitive& p : d.Pages[0]->Primitives)
         barres = barres || (p.Sorte == spRectangle && p.Style.Fond == CouleurNoire && p.X > 10 + 172);
