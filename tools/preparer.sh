@@ -22,6 +22,8 @@ paquets=(
     python3-aiosmtpd
     # Factures électroniques : schémas (xmllint), règles EN 16931 (Saxon-HE), libxml2 de la mesure.
     libxml2-utils libsaxonhe-java default-jre-headless libxml2-dev
+    # Codes-barres des éditions relus par un vrai lecteur.
+    zbar-tools
     # Lecteur RTF extérieur des essais de core/Rtf.
     unrtf
     # Éditions en PDF : profil sRGB pris dans le programme, vérificateurs des tests (qpdf, poppler).

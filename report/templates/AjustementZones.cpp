@@ -78,6 +78,15 @@ QString EvaluerZone(const TxZone& zone, const TxEvaluationZone& eval)
 
 QStringList LignesTexte(const QString& texte)
 {
+    // Most values are one line: no copy then.
+    bool fin = false;
+    for (QChar c : texte)
+        if (c == u'\r' || c == u'\n') {
+            fin = true;
+            break;
+        }
+    if (!fin)
+        return QStringList{texte};
     QString t = texte;
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
