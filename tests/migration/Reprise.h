@@ -178,6 +178,14 @@ struct EtapesReprise {
         Connexion().DansTransaction([&] { etape(*Contexte); });
     }
     bool DansJournal(const QString& ligne) const { return Rapport.Journal().contains(ligne); }
+    // What the steps made of an old table of the management base.
+    QString Statut(const QString& table) const
+    {
+        for (const TxTableSource& t : Source->Tables())
+            if (t.Table == table)
+                return t.Statut;
+        return QStringLiteral("<absente>");
+    }
 };
 
 } // namespace zov::test
