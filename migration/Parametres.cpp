@@ -108,8 +108,8 @@ void ReprendreComptabilite(TxContexte& contexte)
     TxSource& s = contexte.Source;
     const QString table = QStringLiteral("defste");
     if (s.ATable(s.Gestion(), table)) {
-        std::unique_ptr<TxLecteur> l =
-            s.Lire(s.Gestion(), TxRequeteAccess(table).Colonnes({QStringLiteral("JalVentes"), QStringLiteral("JalAchat")}));
+        // Every column: an old table without one of the two reads it as empty.
+        std::unique_ptr<TxLecteur> l = s.Lire(s.Gestion(), TxRequeteAccess(table));
         if (!l->Fin()) {
             const QString ventes = l->S(QStringLiteral("JalVentes")), achats = l->S(QStringLiteral("JalAchat"));
             if (!ventes.isEmpty())

@@ -126,7 +126,8 @@ void ReprendreClients(TxContexte& c)
     QHash<QString, QString> familles;
     const QString tableFamilles = QStringLiteral("Famille Client");
     if (s.ATable(gestion, tableFamilles)) {
-        std::unique_ptr<TxLecteur> f = s.Lire(gestion, TxRequeteAccess(tableFamilles).Colonnes({QStringLiteral("Code"), QStringLiteral("Nom")}));
+        // Every column: one the table lacks reads as empty.
+        std::unique_ptr<TxLecteur> f = s.Lire(gestion, TxRequeteAccess(tableFamilles));
         for (; !f->Fin(); f->Suivant())
             familles.insert(xMajuscules(f->S(QStringLiteral("Code"))), f->S(QStringLiteral("Nom")));
         f->Fermer();
