@@ -96,6 +96,16 @@ bool UnRempli(const TxLecteur& l, std::initializer_list<const char*> colonnes)
     return false;
 }
 
+// The texts cut to the dossier's widths.
+void Remplir(TxAdresseTiers& a, const QString& nom, const QString& lignes, const QString& cp, const QString& ville, const QString& pays)
+{
+    a.Nom = xTronquer(nom, 120);
+    a.Adresse = xTronquer(lignes, LargeurAdresse);
+    a.CodePostal = xTronquer(cp, 10);
+    a.Ville = xTronquer(ville, 60);
+    a.Pays = pays;
+}
+
 TxAdresseTiers& PremiereAdresse(TxFicheTiers& t)
 {
     if (t.Adresses.isEmpty()) {
@@ -184,12 +194,9 @@ void ReprendreClients(TxContexte& c)
         TxAdresseTiers& facturation = PremiereAdresse(f);
         const QString adresseFacturation = Lignes(*l, QStringLiteral("FacAdr"), QStringLiteral("FacAdr1"));
         const QString cpFacturation = l->S(QStringLiteral("FacCp")), villeFacturation = l->S(QStringLiteral("FacVille"));
-        facturation.Nom = xTronquer(nom.isEmpty() ? ancien : nom, 120);
+        Remplir(facturation, nom.isEmpty() ? ancien : nom, adresseFacturation, cpFacturation, villeFacturation,
+                Pays(c, *l, QStringLiteral("FacPays"), restantes));
         facturation.Civilite = civilite;
-        facturation.Adresse = xTronquer(adresseFacturation, LargeurAdresse);
-        facturation.CodePostal = xTronquer(cpFacturation, 10);
-        facturation.Ville = xTronquer(villeFacturation, 60);
-        facturation.Pays = Pays(c, *l, QStringLiteral("FacPays"), restantes);
         facturation.FacturationPrincipale = true;
         facturation.LivraisonPrincipale = true;
         f.CategorieVente = categorie(facturation.Pays);
@@ -202,11 +209,7 @@ void ReprendreClients(TxContexte& c)
             a.Vider();
             a.Nouvelle = true;
             a.Ordre = 2;
-            a.Nom = facturation.Nom;
-            a.Adresse = xTronquer(adresseLivraison, LargeurAdresse);
-            a.CodePostal = xTronquer(cpLivraison, 10);
-            a.Ville = xTronquer(villeLivraison, 60);
-            a.Pays = Pays(c, *l, QStringLiteral("LivPays"), restantes);
+            Remplir(a, facturation.Nom, adresseLivraison, cpLivraison, villeLivraison, Pays(c, *l, QStringLiteral("LivPays"), restantes));
             a.LivraisonPrincipale = true;
             a.FacturationPrincipale = false;
             facturation.LivraisonPrincipale = false;
@@ -273,11 +276,8 @@ void ReprendreFournisseurs(TxContexte& c)
 
         TxAdresseTiers& a = PremiereAdresse(t);
         const QString nom = l->S(QStringLiteral("Nom"));
-        a.Nom = xTronquer(nom.isEmpty() ? ancien : nom, 120);
-        a.Adresse = xTronquer(Lignes(*l, QStringLiteral("Adresse"), QStringLiteral("Adresse1")), LargeurAdresse);
-        a.CodePostal = xTronquer(l->S(QStringLiteral("CodePostal")), 10);
-        a.Ville = xTronquer(l->S(QStringLiteral("Ville")), 60);
-        a.Pays = Pays(c, *l, QStringLiteral("Pays"), restantes);
+        Remplir(a, nom.isEmpty() ? ancien : nom, Lignes(*l, QStringLiteral("Adresse"), QStringLiteral("Adresse1")),
+                l->S(QStringLiteral("CodePostal")), l->S(QStringLiteral("Ville")), Pays(c, *l, QStringLiteral("Pays"), restantes));
         a.FacturationPrincipale = true;
         a.LivraisonPrincipale = true;
 
