@@ -122,11 +122,27 @@ void TxInsertion::Poser()
 
 // ---------------------------------------------------------------- Notes
 
+namespace {
+
+char16_t Majuscule(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c; }
+
+// Called for every column of every row: no text is made.
+bool EgauxSansCasse(const QString& a, const QString& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (Majuscule(a[i].unicode()) != Majuscule(b[i].unicode()))
+            return false;
+    return true;
+}
+
+} // namespace
+
 bool DansListe(const QString& s, const QStringList& liste)
 {
-    const QString m = xMajuscules(s);
     for (const QString& e : liste)
-        if (e.size() == s.size() && xMajuscules(e) == m)
+        if (EgauxSansCasse(s, e))
             return true;
     return false;
 }
@@ -143,7 +159,7 @@ QString ColonnesRestantes(const TxLecteur& lecteur, const QStringList& utilisees
             continue;
         QString libelle = colonne;
         for (const auto& [nom, l] : libelles)
-            if (DansListe(colonne, {nom}))
+            if (EgauxSansCasse(colonne, nom))
                 libelle = l;
         r += QStringLiteral("\r\n") + libelle + QStringLiteral(" : ") + texte;
     }

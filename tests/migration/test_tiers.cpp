@@ -179,6 +179,7 @@ TEST(TiersReprise, ClientsParLeMagasinDesClients)
     EXPECT_EQ(c2.Adresses.value(0).Nom, QStringLiteral("Famille Dupont"));
     EXPECT_EQ(c2.Adresses.value(0).Civilite, QString());
     EXPECT_EQ(c2.Adresses.value(0).Pays, QStringLiteral("FR"));
+    EXPECT_EQ(c2.CategorieVente, QStringLiteral("CVFR"));
     EXPECT_EQ(c2.Statut, QStringLiteral("PARTICULIER"));
     EXPECT_TRUE(c2.ExclureRelances);
     EXPECT_TRUE(c2.Contacts.isEmpty());
