@@ -28,6 +28,7 @@ namespace {
 
 constexpr int NbClients = 10000;
 constexpr int NbLignes = 20000;
+constexpr int NbToursClients = 2;
 constexpr int NbToursInsertion = 5;
 
 struct Annuler {};
@@ -208,8 +209,12 @@ int main(int argc, char** argv)
     banc.Source.Designer(gestion, {}, dossier.path() + QStringLiteral("/travail"));
     banc.Source.Copier();
 
-    benchmark::RegisterBenchmark("clients/etape", Etape, &banc)->Unit(benchmark::kMillisecond)->Iterations(1);
-    benchmark::RegisterBenchmark("clients/magasin", Magasin)->Unit(benchmark::kMillisecond)->Iterations(1);
+    // Alternated rounds, the best of each: the first round also grows the
+    // database file, which the later ones find done.
+    for (int tour = 1; tour <= NbToursClients; ++tour) {
+        benchmark::RegisterBenchmark(("clients/magasin/" + std::to_string(tour)).c_str(), Magasin)->Unit(benchmark::kMillisecond)->Iterations(1);
+        benchmark::RegisterBenchmark(("clients/etape/" + std::to_string(tour)).c_str(), Etape, &banc)->Unit(benchmark::kMillisecond)->Iterations(1);
+    }
     for (int tour = 1; tour <= NbToursInsertion; ++tour) {
         benchmark::RegisterBenchmark(("insertion/lots/" + std::to_string(tour)).c_str(), ParLots)->Unit(benchmark::kMillisecond)->Iterations(1);
         benchmark::RegisterBenchmark(("insertion/ligne/" + std::to_string(tour)).c_str(), LigneALigne)
@@ -220,20 +225,21 @@ int main(int argc, char** argv)
     zov::mesure::Releve releve;
     benchmark::RunSpecifiedBenchmarks(&releve);
 
-    const double etape = releve.Temps["clients/etape/iterations:1"], magasin = releve.Temps["clients/magasin/iterations:1"];
-    double lots = 0, ligne = 0;
-    for (int tour = 1; tour <= NbToursInsertion; ++tour) {
-        const double l = releve.Temps["insertion/lots/" + std::to_string(tour) + "/iterations:1"];
-        const double u = releve.Temps["insertion/ligne/" + std::to_string(tour) + "/iterations:1"];
-        if (l > 0 && (lots == 0 || l < lots))
-            lots = l;
-        if (u > 0 && (ligne == 0 || u < ligne))
-            ligne = u;
-    }
+    const auto meilleur = [&](const std::string& nom, int tours) {
+        double m = 0;
+        for (int tour = 1; tour <= tours; ++tour) {
+            const double t = releve.Temps[nom + "/" + std::to_string(tour) + "/iterations:1"];
+            if (t > 0 && (m == 0 || t < m))
+                m = t;
+        }
+        return m;
+    };
+    const double etape = meilleur("clients/etape", NbToursClients), magasin = meilleur("clients/magasin", NbToursClients);
+    const double lots = meilleur("insertion/lots", NbToursInsertion), ligne = meilleur("insertion/ligne", NbToursInsertion);
     if (magasin > 0)
         std::printf("Étape des clients sur %d clients en mémoire / les mêmes fiches enregistrées par le magasin des clients, en une "
-                    "transaction : %.0f ms / %.0f ms ; rapport %.3f (objectif : 1.3 au plus)\n",
-                    NbClients, etape, magasin, etape / magasin);
+                    "transaction (meilleur de %d tours) : %.0f ms / %.0f ms ; rapport %.3f (objectif : 1.3 au plus)\n",
+                    NbClients, NbToursClients, etape, magasin, etape / magasin);
     if (ligne > 0)
         std::printf("%d lignes par le constructeur d'insertions / une instruction préparée exécutée par ligne (meilleur de %d tours) : "
                     "%.0f ms / %.0f ms ; rapport %.3f (objectif : 1.1 au plus)\n",

@@ -299,7 +299,7 @@ QString NormaliserCivilite(const QString& s)
 
 } // namespace
 
-bool CodeCivilite(TxContexte& contexte, const QString& ancienne, QString& code)
+bool CodeCivilite(TxContexte& contexte, const QString& ancienne, QString& code, QSet<QString>* connus)
 {
     code.clear();
     const QString texte = NormaliserCivilite(ancienne);
@@ -310,6 +310,10 @@ bool CodeCivilite(TxContexte& contexte, const QString& ancienne, QString& code)
         code = Chercher(texte, std::begin(Secondes), std::end(Secondes));
     if (code.isEmpty())
         return false;
+    if (connus && connus->contains(code))
+        return true;
+    if (connus)
+        connus->insert(code); // there once this call ends, or the run ends with its error
     if (xScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM CIVILITES WHERE CODE = ?"), {code}) > 0)
         return true;
     QString libelle = code;

@@ -95,7 +95,9 @@ QString xMinuscules(const QString& s);
 QString CodePays(TxContexte& contexte, const QString& ancien);
 // True when the civility is empty or recognised (code then set, and made in
 // the dossier when it lacks it); false keeps the old text for the name.
-bool CodeCivilite(TxContexte& contexte, const QString& ancienne, QString& code);
+// A caller of many rows passes the codes known to be in the dossier, which
+// it keeps from one call to the next: they are not looked up again.
+bool CodeCivilite(TxContexte& contexte, const QString& ancienne, QString& code, QSet<QString>* connus = nullptr);
 // "PARTICULIER", "ADMINISTRATION" or "ENTREPRISE".
 QString StatutClient(const QString& famille, const QString& civilite);
 

@@ -142,7 +142,8 @@ void ReprendreClients(TxContexte& c)
             familles.insert(xMajuscules(f->S(QStringLiteral("Code"))), f->S(QStringLiteral("Nom")));
         f->Fermer();
     }
-    // Categories and countries stay as they are during the step.
+    // Civilities, categories and countries only grow during the step.
+    QSet<QString> civilites;
     QHash<QString, QString> categories;
     const auto categorie = [&](const QString& pays) {
         const QString p = pays.isEmpty() ? QStringLiteral("FR") : pays;
@@ -164,7 +165,7 @@ void ReprendreClients(TxContexte& c)
         QString nom = l->S(QStringLiteral("Nom"));
         QString civilite;
         const QString ancienneCivilite = l->S(QStringLiteral("Civilite"));
-        if (!CodeCivilite(c, ancienneCivilite, civilite)) {
+        if (!CodeCivilite(c, ancienneCivilite, civilite, &civilites)) {
             nom = Rogner(ancienneCivilite + u' ' + nom);
             civilite.clear();
             c.Nb.Ajouter(QStringLiteral("civilites remises devant le nom"));

@@ -173,6 +173,16 @@ TEST(RoutinesFiches, CivilitesStatutsPaysEtTextes)
               QStringLiteral("Monsieur et Madame"));
     EXPECT_EQ(std::count(rapport.Journal().begin(), rapport.Journal().end(), QStringLiteral("  civilite DR « Docteur » creee")), 1);
     EXPECT_TRUE(rapport.Journal().contains(QStringLiteral("  civilite M « M » creee")));
+    // The codes a caller knows are in the dossier are not looked up again.
+    QSet<QString> connus;
+    Connexion().DansTransaction([&] {
+        QString code;
+        EXPECT_TRUE(CodeCivilite(c, QStringLiteral("Ent."), code, &connus));
+        EXPECT_TRUE(CodeCivilite(c, QStringLiteral("Entreprise"), code, &connus));
+        EXPECT_EQ(code, QStringLiteral("ENT"));
+    });
+    EXPECT_EQ(connus, QSet<QString>{QStringLiteral("ENT")});
+    EXPECT_EQ(std::count(rapport.Journal().begin(), rapport.Journal().end(), QStringLiteral("  civilite ENT « Entreprise » creee")), 1);
 
     const struct {
         const char* Famille;
