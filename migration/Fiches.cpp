@@ -3,6 +3,7 @@
 #include "core/Connexion.h"
 #include "core/Types.h"
 #include "migration/Cible.h"
+#include "platform/fb/Firebird.h"
 
 #include <limits>
 
@@ -108,13 +109,16 @@ void TxInsertion::Poser()
                 Valeurs[k] = QVariant();
         }
     } vider{FValeurs, n * nb};
+    // Prepared again first when the connection's transaction changed since:
+    // the values then go to the statement that runs.
+    fb::Instruction& instruction = FQ->Instruction();
     for (int r = 0; r < n; ++r) {
         const QVariant* ligne = FValeurs.constData() + r * nb;
         for (int i = 0; i < nb; ++i) {
             if (FNoms[i].isEmpty())
-                FQ->Lier(i, ligne[i]);
+                instruction.Lier(i, ligne[i]);
             else
-                FQ->Lier(FNoms[i], ligne[i]);
+                instruction.Lier(FNoms[i], ligne[i]);
         }
         FQ->Executer();
     }
