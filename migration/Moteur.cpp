@@ -5,6 +5,8 @@
 #include "core/Types.h"
 #include "data/reference/Comptabilite.h"
 #include "migration/Cible.h"
+#include "migration/Parametres.h"
+#include "migration/Tiers.h"
 
 #include <QDir>
 #include <QFile>
@@ -153,9 +155,9 @@ QVector<TxEtape> EtapesLivrees()
     return {
         {QStringLiteral("Marque de lot du journal"), [](TxContexte&) { MarquerLotAudit(); }},
         {QStringLiteral("Purge de la démonstration du modèle"), [](TxContexte& c) { TxCible(c.Rapport).PurgerDemonstration(); }},
-        {QStringLiteral("Paramètres du dossier"), {}},
-        {QStringLiteral("Clients"), {}},
-        {QStringLiteral("Fournisseurs"), {}},
+        {QStringLiteral("Paramètres du dossier"), ReprendreParametres},
+        {QStringLiteral("Clients"), ReprendreClients},
+        {QStringLiteral("Fournisseurs"), ReprendreFournisseurs},
         {QStringLiteral("Marques, modèles et véhicules"), {}},
         {QStringLiteral("Pièces et main-d'œuvre"), {}},
         {QStringLiteral("Forfaits"), {}},

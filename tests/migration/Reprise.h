@@ -2,8 +2,10 @@
 // A migration's surroundings for the tests: a machine of its own whose
 // settings file names the target, an old management folder whose databases
 // read as bases built in memory, a work folder, a new dossier copied from
-// the model, and a clock that always says 15/03/2025 14:03:27.
+// the model (or created as a user creates one), and a clock that always
+// says 15/03/2025 14:03:27.
 #include "core/Connexion.h"
+#include "core/Journal.h"
 #include "migration/Moteur.h"
 #include "platform/mdb/BaseMemoire.h"
 #include "tests/core/ConfigDeTest.h"
@@ -27,10 +29,12 @@ struct Reprise {
     QString Travail = Racine.path() + QStringLiteral("/travail");
     std::unique_ptr<BaseDeTest> Base;
     QString Ini;
+    QString Cible; // the target's database
     QHash<QString, TxBaseMemoire> Bases; // by file name
     TxDeroulement Deroulement;
 
-    explicit Reprise(ModeBase mode = ModeBase::Embarque) : Base(std::make_unique<BaseDeTest>(mode)), Ini(Config.ConfigProgramme())
+    explicit Reprise(ModeBase mode = ModeBase::Embarque)
+        : Base(std::make_unique<BaseDeTest>(mode)), Ini(Config.ConfigProgramme()), Cible(Base->Chemin())
     {
         QDir().mkpath(Gestion);
         ConfigDeTest::Ecrire(Gestion + QStringLiteral("/GestMra.mdb"), "base de gestion");
@@ -54,13 +58,19 @@ struct Reprise {
         o.Gestion = Gestion;
         o.Travail = Travail;
         o.Ini = Ini;
-        o.Base = Base->Chemin();
+        o.Base = Cible;
         o.Appliquer = appliquer;
         return o;
     }
 
+    TxParamsConnexion Params() const
+    {
+        TxParamsConnexion p = Base->Params();
+        p.Chemin = Cible;
+        return p;
+    }
     // The process-wide connection on the target, to prepare it or to look.
-    void Ouvrir() { Connexion().Ouvrir(Base->Params()); }
+    void Ouvrir() { Connexion().Ouvrir(Params()); }
     void Fermer()
     {
         if (Connexion().EstOuverte())
@@ -70,20 +80,112 @@ struct Reprise {
     {
         return Connexion().ScalaireInt64(sql, params, 0);
     }
+    void Ecrire(const QString& sql, const QVariantList& params = {})
+    {
+        Connexion().DansTransaction([&] { Connexion().Executer(sql, params); });
+    }
 
-    // The step of the given title replaced; the shipped ones without a
-    // routine made empty, so that a real run is allowed.
+    // The target becomes a dossier created as a user creates one, in a data
+    // root of this machine holding the model: its company row is named.
+    void CreerDossier(const QString& nom)
+    {
+        const QString racine = Racine.path() + QStringLiteral("/donnees");
+        QDir().mkpath(racine);
+        QFile::copy(BaseDeTest::Modele(), racine + QStringLiteral("/Modele.FDB"));
+        TxConnexion::EcrireReglageDans(Ini, QStringLiteral("Donnees"), QStringLiteral("Local"), racine);
+        Cible = TxConnexion::CreerDossier(QStringLiteral("REPRIS"), nom).Chemin;
+    }
+
+    // What the shipped first step needs: the old VAT codes, which every
+    // management database has, and the zero-rate code of the dossier.
+    void PreparerParametres()
+    {
+        Bases[QStringLiteral("GestMra.mdb")]
+            .AjouterTable(QStringLiteral("Tva"), {{QStringLiteral("Code"), caTexte}, {QStringLiteral("Taux"), caDecimal}})
+            .Ajouter({QStringLiteral("N"), 20.0});
+        Ouvrir();
+        // Laid as the schema's own rows are: in a batch, journalled by none.
+        Connexion().DansTransaction([] {
+            MarquerLotAudit();
+            Connexion().Executer(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('EXO', 'Exonéré', 0, TRUE)"));
+        });
+        Fermer();
+    }
+
+    // The shipped steps without a routine made empty, so that a real run is allowed.
+    void Completer()
+    {
+        for (TxEtape& e : Deroulement.Etapes)
+            if (!e.Routine)
+                e.Routine = [](TxContexte&) {};
+    }
+    // The step of the given title replaced, then the others completed.
     void Remplacer(const QString& titre, std::function<void(TxContexte&)> routine)
     {
-        for (TxEtape& e : Deroulement.Etapes) {
+        for (TxEtape& e : Deroulement.Etapes)
             if (e.Titre == titre)
                 e.Routine = routine;
-            else if (!e.Routine)
-                e.Routine = [](TxContexte&) {};
-        }
+        Completer();
     }
 
     QString Journal() const { return Travail + QStringLiteral("/rapport_%1_20250315_140327.txt"); }
+};
+
+// Steps run one by one on a dossier created as a user creates one: the old
+// bases are filled first, then Ouvrir copies them and opens the target, and
+// each step runs in a transaction of its own (committed unless it fails).
+struct EtapesReprise {
+    Reprise R;
+    TxRapport Rapport;
+    std::unique_ptr<TxSource> Source;
+    std::unique_ptr<TxContexte> Contexte;
+
+    explicit EtapesReprise(const QString& societe = QStringLiteral("Garage repris"))
+    {
+        R.CreerDossier(societe);
+        R.Ouvrir();
+    }
+    ~EtapesReprise()
+    {
+        Contexte.reset();
+        Source.reset();
+    }
+
+    TxBaseMemoire& Gestion() { return R.Bases[QStringLiteral("GestMra.mdb")]; }
+    TxTableMemoire& Table(const QString& nom, const QVector<TxColonneAccess>& colonnes) { return Gestion().AjouterTable(nom, colonnes); }
+    void Ecrire(const QString& sql, const QVariantList& params = {}) { R.Ecrire(sql, params); }
+    int64_t Compter(const QString& sql, const QVariantList& params = {}) { return R.Compter(sql, params); }
+    QString Texte(const QString& sql, const QVariantList& params = {})
+    {
+        return Connexion().ScalaireChaine(sql, params, QStringLiteral("<aucune ligne>"));
+    }
+
+    // The old bases as they are now, copied and listed; a new context.
+    TxContexte& Ouvrir()
+    {
+        Contexte.reset();
+        Source = std::make_unique<TxSource>(Rapport);
+        Source->FabriqueBase = R.Deroulement.FabriqueBase;
+        Source->Designer(R.Gestion, {}, R.Travail);
+        Source->Copier();
+        Contexte = std::make_unique<TxContexte>(Rapport, *Source);
+        return *Contexte;
+    }
+    void Lancer(const std::function<void(TxContexte&)>& etape)
+    {
+        if (!Contexte)
+            Ouvrir();
+        Connexion().DansTransaction([&] { etape(*Contexte); });
+    }
+    bool DansJournal(const QString& ligne) const { return Rapport.Journal().contains(ligne); }
+    // What the steps made of an old table of the management base.
+    QString Statut(const QString& table) const
+    {
+        for (const TxTableSource& t : Source->Tables())
+            if (t.Table == table)
+                return t.Statut;
+        return QStringLiteral("<absente>");
+    }
 };
 
 } // namespace zov::test

@@ -108,6 +108,7 @@ TEST(LigneDeCommandeReprise, RefusAvantToutTravail)
 TEST(LigneDeCommandeReprise, EssaiSurLaSortie)
 {
     Reprise r;
+    r.PreparerParametres();
     Sortie s;
     const QStringList arguments = {QStringLiteral("--gestion"), r.Gestion, QStringLiteral("--base"), r.Base->Chemin(),
                                    QStringLiteral("--travail"), r.Travail, QStringLiteral("--ini"), r.Ini};
@@ -117,7 +118,8 @@ TEST(LigneDeCommandeReprise, EssaiSurLaSortie)
     ASSERT_GT(vide, 0);
     EXPECT_EQ(l.mid(0, vide), QStringList({QStringLiteral("  .. Copie des bases de l'ancien logiciel"), QStringLiteral("  .. Relevé des tables"),
                                            QStringLiteral("  .. Contrôle du dossier Zov Rorade"),
-                                           QStringLiteral("  .. Purge de la démonstration du modèle"), QStringLiteral("  .. Comptes des articles"),
+                                           QStringLiteral("  .. Purge de la démonstration du modèle"), QStringLiteral("  .. Paramètres du dossier"),
+                                           QStringLiteral("  .. Clients"), QStringLiteral("  .. Comptes des articles"),
                                            QStringLiteral("  .. Comptes à neuf caractères")}));
     EXPECT_EQ(l.value(vide + 1), QStringLiteral("Zov Rorade Migration - reprise de l'ancien logiciel Velcor - ESSAI (rien ne sera gardé)"));
     EXPECT_EQ(l.last(), QStringLiteral("Journal : ") + r.Journal().arg(QStringLiteral("essai")));
@@ -230,14 +232,21 @@ TEST(LigneDeCommandeReprise, LeProgrammeEssaieUnDossierNeuf)
     client.Nom = QStringLiteral("Client");
     client.Colonnes = {{QStringLiteral("Code"), tjTexte}, {QStringLiteral("Nom"), tjTexte}};
     client.Lignes << QVariantList{QStringLiteral("C001"), QStringLiteral("Martin")};
-    ConfigDeTest::Ecrire(r.Gestion + QStringLiteral("/GestMra.mdb"), EcrireJet4({client}));
+    TxTableJet tva;
+    tva.Nom = QStringLiteral("Tva");
+    tva.Colonnes = {{QStringLiteral("Code"), tjTexte}, {QStringLiteral("Taux"), tjDouble}};
+    tva.Lignes << QVariantList{QStringLiteral("N"), 20.0};
+    ConfigDeTest::Ecrire(r.Gestion + QStringLiteral("/GestMra.mdb"), EcrireJet4({client, tva}));
+    r.Ouvrir();
+    r.Ecrire(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('EXO', 'Exonéré', 0, TRUE)"));
+    r.Fermer();
     Programme p(r.Config.Public());
     EXPECT_EQ(p.Lancer({QStringLiteral("--gestion"), r.Gestion, QStringLiteral("--base"), r.Base->Chemin(), QStringLiteral("--travail"),
                         r.Travail, QStringLiteral("--ini"), r.Ini}),
               0);
     const QStringList l = p.Lignes();
     EXPECT_EQ(l.value(l.size() - 4), QStringLiteral("Essai terminé : tout a été annulé, le dossier est resté vide.")) << l.join(u'\n').toStdString();
-    EXPECT_TRUE(l.contains(QStringLiteral("  GestMra.mdb    Client                        non reprise : pas de place dans Zov Rorade")));
+    EXPECT_TRUE(l.contains(QStringLiteral("  Clients : 1 repris sur 1"))) << l.join(u'\n').toStdString();
 }
 
 } // namespace

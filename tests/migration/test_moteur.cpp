@@ -74,6 +74,7 @@ QHash<QString, int64_t> Comptes(Reprise& r)
 TEST(MoteurReprise, EssaiAnnuleEtProuve)
 {
     Reprise r;
+    r.PreparerParametres();
     EtapeClients clients;
     r.Remplacer(QStringLiteral("Clients"), clients.Routine());
     const QHash<QString, int64_t> avant = Comptes(r);
@@ -109,6 +110,7 @@ TEST(MoteurReprise, EssaiAnnuleEtProuve)
 TEST(MoteurReprise, RepriseAppliqueeEtMarquee)
 {
     Reprise r;
+    r.PreparerParametres();
     EtapeClients clients;
     r.Remplacer(QStringLiteral("Clients"), clients.Routine());
     TxRapport rapport;
@@ -150,6 +152,7 @@ TEST(MoteurReprise, RepriseAppliqueeEtMarquee)
 TEST(MoteurReprise, UneFicheRefuseeBloqueLEssaiMaisPasLaDemonstration)
 {
     Reprise r;
+    r.PreparerParametres();
     EtapeClients clients;
     clients.Refuse = QStringLiteral("C002");
     r.Remplacer(QStringLiteral("Clients"), clients.Routine());
@@ -202,6 +205,7 @@ TEST(MoteurReprise, DossierRefuseRienNEstGarde)
 TEST(MoteurReprise, EchecsDesEtapes)
 {
     Reprise r;
+    r.PreparerParametres();
     struct Cas {
         std::function<void(TxContexte&)> Routine;
         QString Bloquant;
@@ -245,10 +249,9 @@ TEST(MoteurReprise, RepriseDefinitiveRefuseeSansToutesLesEtapes)
     QString fichier;
     EXPECT_FALSE(xReprendre(r.Options(true), rapport, fichier, r.Deroulement));
     EXPECT_EQ(rapport.Resume().value(2),
-              QStringLiteral("  BLOQUANT  EMigration : La reprise définitive attend des étapes que cet outil n'a pas encore (Paramètres du "
-                             "dossier, Clients, Fournisseurs, Marques, modèles et véhicules, Pièces et main-d'œuvre, Forfaits, Devis, ordres "
-                             "de réparation, bons de livraison, factures et avoirs, Stock, Financier : règlements et reste dû, Contrôles) : "
-                             "seul l'essai est permis."));
+              QStringLiteral("  BLOQUANT  EMigration : La reprise définitive attend des étapes que cet outil n'a pas encore (Marques, modèles "
+                             "et véhicules, Pièces et main-d'œuvre, Forfaits, Devis, ordres de réparation, bons de livraison, factures et "
+                             "avoirs, Stock, Financier : règlements et reste dû, Contrôles) : seul l'essai est permis."));
     EXPECT_FALSE(QFileInfo::exists(r.Travail + QStringLiteral("/copie")));
 
     TxOptions deux = r.Options(true);
@@ -264,6 +267,7 @@ TEST(MoteurReprise, RepriseDefinitiveRefuseeSansToutesLesEtapes)
 TEST(MoteurReprise, OptionsDansLeContexte)
 {
     Reprise r;
+    r.PreparerParametres();
     struct Cas {
         DateHeure Date, Epurer;
         DateHeure DateAttendue, EpurerAttendu;
