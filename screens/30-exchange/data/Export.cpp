@@ -12,6 +12,8 @@
 
 namespace zov {
 
+int32_t MaxLignesExportClasseur = MaxLignesClasseur;
+
 namespace {
 
 TxJeuExport Jeu(const char* cle, const char* libelle, const QString& sql, bool avecPeriode, const char* fichier,
@@ -192,6 +194,12 @@ QString ExporterJeu(const TxJeuExport& jeu, TxFormatExport format, const QString
             colonnes << TxExportListe::ColonneExport(titre, TypeColonneChamp(q.Champ(i)), 120);
         }
         for (; ligne; ligne = q.Suivant()) {
+            // A workbook past its last row would not open: refused before
+            // anything is written.
+            if (format == feXlsx && lignes.size() >= MaxLignesExportClasseur)
+                throw EZov(Format(Traduire(QStringLiteral("« %s » compte plus de %d lignes : un classeur Excel n'en tient "
+                                                          "pas davantage. Exportez ce jeu en CSV.")),
+                                  {jeu.Libelle, MaxLignesExportClasseur}));
             QVariantList valeurs;
             valeurs.reserve(n);
             for (int i = 0; i < n; ++i)

@@ -21,6 +21,10 @@ struct TxJeuExport {
     QString Emplacement;  // extra fields titled by their label; empty none
 };
 
+// The most data rows a set writes to a workbook (a sheet's rows less the
+// heading); beyond, the export is refused. Tests lower it.
+extern int32_t MaxLignesExportClasseur;
+
 // The twelve sets, built afresh: titles in the current language, extra
 // columns as the dossier has them now.
 QVector<TxJeuExport> JeuxExport();

@@ -76,6 +76,31 @@ TEST_F(ExportGlobal, CatalogueEtRefus)
     }
 }
 
+TEST_F(ExportGlobal, GenresDesColonnes)
+{
+    TxJeuExport j;
+    j.Libelle = QStringLiteral("Genres");
+    j.Fichier = QStringLiteral("genres");
+    j.Sql = QStringLiteral("SELECT CAST(12.345 AS NUMERIC(9,3)) AS DECIMAL3, CAST(9000000000 AS BIGINT) AS GRAND, "
+                           "TIME '08:30:05' AS HEURE, TRUE AS VRAI, DATE '2025-03-01' AS JOUR, "
+                           "TIMESTAMP '2025-03-01 10:00:00' AS MOMENT, CAST(2.5 AS DOUBLE PRECISION) AS REEL, "
+                           "CAST(NULL AS VARCHAR(5)) AS RIEN FROM RDB$DATABASE");
+    auto q = Connexion().Requete(j.Sql);
+    ASSERT_TRUE(q->Ouvrir());
+    QVector<TxTypeColonne> genres;
+    for (int i = 0; i < q->NbChamps(); ++i)
+        genres << TypeColonneChamp(q->Champ(i));
+    q.reset();
+    EXPECT_EQ(genres, QVector<TxTypeColonne>({tcDecimal, tcEntier, tcTexte, tcBooleen, tcDate, tcDateHeure, tcDecimal, tcTexte}));
+    int n = 0;
+    const QString f = ExporterJeu(j, feXlsx, Sortie(), {}, {}, n);
+    EXPECT_EQ(Python(QStringLiteral("import sys, openpyxl\nf = openpyxl.load_workbook(sys.argv[1]).active\n"
+                                    "print([x.value for x in f[2]])"),
+                     {f}),
+              "[12.345, 9000000000, '08:30:05', 'Oui', datetime.datetime(2025, 3, 1, 0, 0), "
+              "datetime.datetime(2025, 3, 1, 10, 0), 2.5, None]\n");
+}
+
 TEST_F(ExportGlobal, VentesDeLaPeriodeLuesParOpenpyxl)
 {
     Ecrire(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('C1', 'CLIENT')"));
@@ -115,6 +140,17 @@ print(f.max_row)
     EXPECT_EQ(l[2], "False");
     EXPECT_EQ(l[3], "120.5 2025-03-15 00:00:00 S-42 FACCLI");
     EXPECT_EQ(l[4], "3");
+
+    // Past a workbook's last row the set goes to CSV only, nothing written.
+    MaxLignesExportClasseur = 1;
+    QFile::remove(f);
+    EXPECT_EQ(Refus([&] { ExporterJeu(Jeu("PIECES_VENTE"), feXlsx, Sortie(), DateHeure::Depuis(2025, 3, 1),
+                                      DateHeure::Depuis(2025, 3, 31), n); }),
+              "« Documents de vente de la période » compte plus de 1 lignes : un classeur Excel n'en tient pas "
+              "davantage. Exportez ce jeu en CSV.");
+    MaxLignesExportClasseur = MaxLignesClasseur;
+    EXPECT_FALSE(QFile::exists(f));
+    EXPECT_EQ(n, 0);
 
     // One day, the same date twice in the name.
     const QString j = ExporterJeu(Jeu("PIECES_VENTE"), feCsv, Sortie(), DateHeure::Depuis(2025, 3, 31),
