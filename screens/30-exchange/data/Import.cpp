@@ -10,25 +10,11 @@
 
 #include <QStringView>
 
-#include <initializer_list>
-
 namespace zov {
 
 namespace {
 
-struct TxLigneCatalogue {
-    const char* Cle;
-    const char* Libelle; // UTF-8 French source
-    bool Obligatoire;
-    const char* Synonymes;
-};
-
-void Ajouter(TxChampsImport& r, std::initializer_list<TxLigneCatalogue> lignes)
-{
-    for (const TxLigneCatalogue& l : lignes)
-        r << TxImport::Champ(QString::fromLatin1(l.Cle), Traduire(QString::fromUtf8(l.Libelle)), l.Obligatoire,
-                             QString::fromUtf8(l.Synonymes));
-}
+void Ajouter(TxChampsImport& r, std::initializer_list<TxLigneCatalogue> lignes) { r << TxImport::ChampsDe(lignes); }
 
 // Shared by customers and suppliers; only NOM is mandatory.
 void AjouterTiers(TxChampsImport& r)
@@ -246,6 +232,15 @@ void TxCorrespondanceImport::Dimensionner(int nb)
 // --- Catalogues
 
 namespace TxImport {
+
+TxChampsImport ChampsDe(std::initializer_list<TxLigneCatalogue> lignes)
+{
+    TxChampsImport r;
+    for (const TxLigneCatalogue& l : lignes)
+        r << Champ(QString::fromLatin1(l.Cle), Traduire(QString::fromUtf8(l.Libelle)), l.Obligatoire,
+                   QString::fromUtf8(l.Synonymes));
+    return r;
+}
 
 TxChampImport Champ(const QString& cle, const QString& libelle, bool obligatoire, const QString& synonymes)
 {

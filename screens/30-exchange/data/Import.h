@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include <cstdint>
+#include <initializer_list>
 
 namespace zov {
 
@@ -46,8 +47,18 @@ struct TxCorrespondanceImport {
     void Dimensionner(int nb);
 };
 
+// A catalogue row as the sources write it; the label is the French source
+// (UTF-8), translated when the catalogue is built.
+struct TxLigneCatalogue {
+    const char* Cle;
+    const char* Libelle;
+    bool Obligatoire;
+    const char* Synonymes;
+};
+
 namespace TxImport {
 
+TxChampsImport ChampsDe(std::initializer_list<TxLigneCatalogue> lignes);
 TxChampImport Champ(const QString& cle, const QString& libelle, bool obligatoire, const QString& synonymes);
 // Built afresh at each call, labels translated then.
 TxChampsImport Champs(TxQuoiImport quoi);

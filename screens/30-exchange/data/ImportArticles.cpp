@@ -12,19 +12,13 @@
 #include "data/catalogue/Rorade.h"
 #include "data/reference/Familles.h"
 
-#include <QLocale>
 
 namespace zov {
 
+using TxImport::Majuscules;
+using TxImport::Poser;
+
 namespace {
-
-QString Majuscules(const QString& texte) { return QLocale().toUpper(texte); }
-
-void Poser(QString& cible, const QString& valeur)
-{
-    if (!valeur.isEmpty())
-        cible = valeur;
-}
 
 // One of the words, upper-cased, or EZov with the message.
 QString MotParmi(const QString& valeur, const QStringList& mots, const char* message)

@@ -11,7 +11,6 @@
 #include "data/reference/TablesReference.h"
 #include "data/vehicles/Ateliers.h"
 
-#include <QLocale>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -19,23 +18,10 @@
 
 namespace zov {
 
+using TxImport::Majuscules;
+using TxImport::Poser;
+
 namespace {
-
-struct TxLigneCatalogue {
-    const char* Cle;
-    const char* Libelle;
-    bool Obligatoire;
-    const char* Synonymes;
-};
-
-TxChampsImport Lignes(std::initializer_list<TxLigneCatalogue> lignes)
-{
-    TxChampsImport r;
-    for (const TxLigneCatalogue& l : lignes)
-        r << TxImport::Champ(QString::fromLatin1(l.Cle), Traduire(QString::fromUtf8(l.Libelle)), l.Obligatoire,
-                             QString::fromUtf8(l.Synonymes));
-    return r;
-}
 
 bool EstUn(const QString& plie, std::initializer_list<const char*> mots)
 {
@@ -69,19 +55,19 @@ namespace TxImportRivura {
 
 TxChampImport ChampNature()
 {
-    return Lignes({{"NATURE", "Nature (pièce, pneu, fluide, divers…)", false,
+    return TxImport::ChampsDe({{"NATURE", "Nature (pièce, pneu, fluide, divers…)", false,
                     "nature;nature garage;nature de l article;sorte"}})
         .first();
 }
 
 TxChampImport ChampAtelier()
 {
-    return Lignes({{"ATELIER", "Atelier (code)", false, "atelier;code atelier;atelier code"}}).first();
+    return TxImport::ChampsDe({{"ATELIER", "Atelier (code)", false, "atelier;code atelier;atelier code"}}).first();
 }
 
 TxChampsImport ChampsTechniques()
 {
-    return Lignes({
+    return TxImport::ChampsDe({
         {"PNEU_DIMENSION", "Pneu : dimension (205/55 R16)", false,
          "dimension;dimension pneu;dimension du pneu;dimensions;taille pneu;dim"},
         {"PNEU_CHARGE", "Pneu : indice de charge", false, "indice de charge;charge;indice charge;ic"},
@@ -131,7 +117,7 @@ QStringList ClesTechniques()
 
 TxChampsImport ChampsMainOeuvre()
 {
-    return Lignes({
+    return TxImport::ChampsDe({
         {"CODE", "Code", true, "code;reference;ref;code article;article;code mo;code main d oeuvre;id"},
         {"LIBELLE", "Libellé", true, "libelle;designation;nom;description;intitule;name"},
         {"FAMILLE", "Famille (code)", false, "famille;family;categorie;groupe"},
@@ -227,10 +213,6 @@ void ImporterTechnique(int32_t idArticle, const QStringList& valeurs)
     const bool pneu = nature == QLatin1String("PNEU");
     const bool forfait = nature == QLatin1String("FORFAIT");
     TxTechniqueArticle t = LireTechnique(idArticle);
-    const auto poser = [](QString& cible, const QString& valeur) {
-        if (!valeur.isEmpty())
-            cible = valeur;
-    };
     const QString &dimension = v[0], &charge = v[1], &vitesse = v[2], &saison = v[3], &marque = v[4],
                   &profil = v[5], &energie = v[6], &mouille = v[7], &bruit = v[8];
     if (!dimension.isEmpty() && pneu) {
@@ -243,8 +225,8 @@ void ImporterTechnique(int32_t idArticle, const QStringList& valeurs)
         t.PneuSerie = serie;
         t.PneuDiametre = diametre;
     }
-    poser(t.PneuCharge, charge);
-    poser(t.PneuVitesse, vitesse);
+    Poser(t.PneuCharge, charge);
+    Poser(t.PneuVitesse, vitesse);
     if (!saison.isEmpty()) {
         const QString code = Saison(TxImport::Normaliser(saison));
         if (!code.isEmpty())
@@ -253,26 +235,26 @@ void ImporterTechnique(int32_t idArticle, const QStringList& valeurs)
             throw EZov(Format(Traduire(QStringLiteral("%s : « %s » n'est ni été, ni hiver, ni toutes saisons")),
                               {Traduire(QStringLiteral("Saison")), saison}));
     }
-    poser(t.PneuMarque, marque);
+    Poser(t.PneuMarque, marque);
     if (marque.isEmpty() && pneu)
-        poser(t.PneuMarque, v[14]);
-    poser(t.PneuProfil, profil);
-    poser(t.PneuEnergie, QLocale().toUpper(energie));
-    poser(t.PneuMouille, QLocale().toUpper(mouille));
+        Poser(t.PneuMarque, v[14]);
+    Poser(t.PneuProfil, profil);
+    Poser(t.PneuEnergie, Majuscules(energie));
+    Poser(t.PneuMouille, Majuscules(mouille));
     if (!bruit.isEmpty())
         t.PneuBruitDb = EntierPositif(bruit, Traduire(QStringLiteral("Bruit (dB)")));
-    poser(t.FluideViscosite, v[9]);
-    poser(t.FluideAcea, v[10]);
-    poser(t.FluideApi, v[11]);
-    poser(t.FluideHomologations, v[12]);
-    poser(t.PieceRefOrigine, v[13]);
-    poser(t.PieceEquipementier, v[14]);
-    poser(t.PieceRefEquipementier, v[15]);
-    poser(t.PieceRemplaceePar, v[16]);
+    Poser(t.FluideViscosite, v[9]);
+    Poser(t.FluideAcea, v[10]);
+    Poser(t.FluideApi, v[11]);
+    Poser(t.FluideHomologations, v[12]);
+    Poser(t.PieceRefOrigine, v[13]);
+    Poser(t.PieceEquipementier, v[14]);
+    Poser(t.PieceRefEquipementier, v[15]);
+    Poser(t.PieceRemplaceePar, v[16]);
     if (!v[17].isEmpty())
         t.PieceReemploi = TxImport::OuiNon(v[17], t.PieceReemploi);
-    poser(t.ForfaitMarques, v[18]);
-    poser(t.ForfaitModeles, v[19]);
+    Poser(t.ForfaitMarques, v[18]);
+    Poser(t.ForfaitModeles, v[19]);
     if (!v[20].isEmpty() && forfait) {
         DateHeure d;
         if (!LireDate(v[20], d))

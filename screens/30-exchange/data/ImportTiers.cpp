@@ -11,13 +11,14 @@
 #include "data/reference/Familles.h"
 #include "data/reference/Fournisseurs.h"
 
-#include <QLocale>
+#include <functional>
 
 namespace zov {
 
-namespace {
+using TxImport::Majuscules;
+using TxImport::Poser;
 
-QString Majuscules(const QString& texte) { return QLocale().toUpper(texte); }
+namespace {
 
 QString SansBlancs(const QString& texte)
 {
@@ -36,6 +37,29 @@ int32_t IdTiers(const char* type, const QString& code)
                                       {code}, 0);
 }
 
+// The party of the line's code, 0 for none; -1 when it is on file and
+// updating is off, counted as ignored (nothing else of the line is read).
+int32_t Existant(const char* type, const QString& code, const TxCorrespondanceImport& corr, TxBilanImport& bilan)
+{
+    const int32_t id = code.isEmpty() ? 0 : IdTiers(type, code);
+    if (id > 0 && !corr.MettreAJour) {
+        ++bilan.NbIgnorees;
+        return -1;
+    }
+    return id;
+}
+
+TxAdresseTiers AdressePrincipale()
+{
+    TxAdresseTiers a;
+    a.Vider();
+    a.Ordre = 1;
+    a.FacturationPrincipale = true;
+    a.LivraisonPrincipale = true;
+    a.Nouvelle = true;
+    return a;
+}
+
 // A new customer as TxClients::Nouveau makes it, under the line's code: a
 // line that names its code never pays the scan for the next free one.
 TxFicheClient NouveauClient(const QString& code)
@@ -45,14 +69,8 @@ TxFicheClient NouveauClient(const QString& code)
     TxFicheClient c;
     c.Vider();
     c.Code = code;
-    TxAdresseTiers a;
-    a.Vider();
-    a.Ordre = 1;
-    a.FacturationPrincipale = true;
-    a.LivraisonPrincipale = true;
-    a.Nouvelle = true;
-    a.Pays = TxTiers::PaysSociete();
-    c.Adresses << a;
+    c.Adresses << AdressePrincipale();
+    c.Adresses[0].Pays = TxTiers::PaysSociete();
     return c;
 }
 
@@ -68,10 +86,21 @@ void ExigerNom(const TxFicheTiers& tiers)
         throw EZov(Traduire(QStringLiteral("le nom manque")));
 }
 
-void EcrireZones(const char* emplacement, int32_t id, const QVector<TxZone>& zones, const QVariantList& valeurs)
+// The end of a line: the name checked, the extra fields read, the party
+// saved by the store, its extra fields written, the line counted.
+bool Enregistrer(TxQuoiImport quoi, const TxChampsImport& champs, const TxTableauFichier& tableau, int ligne,
+                 const TxCorrespondanceImport& corr, const TxFicheTiers& tiers, bool existant, TxBilanImport& bilan,
+                 const std::function<int32_t()>& enregistrer)
 {
+    ExigerNom(tiers);
+    QVector<TxZone> zones;
+    QVariantList valeurs;
+    TxImport::ValeursZones(quoi, champs, tableau, ligne, corr, zones, valeurs);
+    const int32_t id = enregistrer();
     if (!zones.isEmpty())
-        TxZones::Ecrire(QLatin1String(emplacement), id, zones, valeurs);
+        TxZones::Ecrire(TxImport::EmplacementZones(quoi), id, zones, valeurs);
+    ++(existant ? bilan.NbMisesAJour : bilan.NbCreees);
+    return true;
 }
 
 } // namespace
@@ -82,25 +111,14 @@ void RemplirTiers(TxFicheTiers& tiers, const TxChampsImport& champs, const TxTab
                   const TxCorrespondanceImport& corr)
 {
     const TxLigneImport v(tableau, ligne, corr, champs);
-    if (tiers.Adresses.isEmpty()) {
-        TxAdresseTiers a;
-        a.Vider();
-        a.Ordre = 1;
-        a.FacturationPrincipale = true;
-        a.LivraisonPrincipale = true;
-        a.Nouvelle = true;
-        tiers.Adresses << a;
-    }
+    if (tiers.Adresses.isEmpty())
+        tiers.Adresses << AdressePrincipale();
     TxAdresseTiers& a = tiers.Adresses[AdresseFacturation(tiers)];
-    const auto poser = [](QString& cible, const QString& valeur) {
-        if (!valeur.isEmpty())
-            cible = valeur;
-    };
-    poser(a.Nom, v("NOM"));
-    poser(a.Adresse, v("ADRESSE"));
-    poser(a.CodePostal, v("CODE_POSTAL"));
-    poser(a.Ville, v("VILLE"));
-    poser(a.Pays, Majuscules(v("PAYS")));
+    Poser(a.Nom, v("NOM"));
+    Poser(a.Adresse, v("ADRESSE"));
+    Poser(a.CodePostal, v("CODE_POSTAL"));
+    Poser(a.Ville, v("VILLE"));
+    Poser(a.Pays, Majuscules(v("PAYS")));
 
     const QString siret = v("SIRET");
     if (!siret.isEmpty()) {
@@ -113,7 +131,7 @@ void RemplirTiers(TxFicheTiers& tiers, const TxChampsImport& champs, const TxTab
         tiers.NumeroTva = tva;
         tiers.AssujettiTva = true;
     }
-    poser(tiers.Note, v("NOTE"));
+    Poser(tiers.Note, v("NOTE"));
     const QString statut = Majuscules(v("STATUT"));
     if (!statut.isEmpty()) {
         if (statut != QLatin1String("PARTICULIER") && statut != QLatin1String("ENTREPRISE")
@@ -122,9 +140,9 @@ void RemplirTiers(TxFicheTiers& tiers, const TxChampsImport& champs, const TxTab
                               {statut}));
         tiers.Statut = statut;
     }
-    poser(tiers.CodeApe, v("CODE_APE"));
-    poser(tiers.Iban, Majuscules(SansBlancs(v("IBAN"))));
-    poser(tiers.Bic, Majuscules(SansBlancs(v("BIC"))));
+    Poser(tiers.CodeApe, v("CODE_APE"));
+    Poser(tiers.Iban, Majuscules(SansBlancs(v("IBAN"))));
+    Poser(tiers.Bic, Majuscules(SansBlancs(v("BIC"))));
     tiers.Actif = v.OuiNon("ACTIF", tiers.Actif);
 
     const QString telephone = v("TELEPHONE"), portable = v("PORTABLE"), email = v("EMAIL");
@@ -149,9 +167,9 @@ void RemplirTiers(TxFicheTiers& tiers, const TxChampsImport& champs, const TxTab
         return;
     }
     TxContactTiers& k = tiers.Contacts[0];
-    poser(k.Telephone, telephone);
-    poser(k.Portable, portable);
-    poser(k.Email, email);
+    Poser(k.Telephone, telephone);
+    Poser(k.Portable, portable);
+    Poser(k.Email, email);
 }
 
 bool ImporterClient(const TxTableauFichier& tableau, int ligne, const TxCorrespondanceImport& corr, TxBilanImport& bilan)
@@ -159,11 +177,9 @@ bool ImporterClient(const TxTableauFichier& tableau, int ligne, const TxCorrespo
     const TxChampsImport champs = Champs(qiClients);
     const TxLigneImport v(tableau, ligne, corr, champs);
     const QString code = v("CODE");
-    const int32_t id = code.isEmpty() ? 0 : IdTiers("CLIENT", code);
-    if (id > 0 && !corr.MettreAJour) {
-        ++bilan.NbIgnorees;
+    const int32_t id = Existant("CLIENT", code, corr, bilan);
+    if (id < 0)
         return false;
-    }
     const TxFicheClient fiche = id > 0 ? TxClients::Lire(id) : NouveauClient(code);
     TxFicheTiers tiers;
     TxExtClient ext;
@@ -176,11 +192,7 @@ bool ImporterClient(const TxTableauFichier& tableau, int ligne, const TxCorrespo
             throw EZov(Format(Traduire(QStringLiteral("famille de clients « %s » inconnue")), {famille}));
         ext.Famille = famille;
     }
-    const auto poser = [](QString& cible, const QString& valeur) {
-        if (!valeur.isEmpty())
-            cible = valeur;
-    };
-    poser(ext.ModeReglement, v("MODE_REGLEMENT"));
+    Poser(ext.ModeReglement, v("MODE_REGLEMENT"));
     ext.Remise = v.Nombre("REMISE", ext.Remise);
     const QString nature = Majuscules(v("NATURE"));
     if (!nature.isEmpty()) {
@@ -188,9 +200,9 @@ bool ImporterClient(const TxTableauFichier& tableau, int ligne, const TxCorrespo
             throw EZov(Format(Traduire(QStringLiteral("nature « %s » inconnue (CLIENT ou PROSPECT)")), {nature}));
         ext.Nature = nature;
     }
-    poser(ext.TypeTarif, v("TYPE_TARIF"));
-    poser(ext.CategorieVente, v("CATEGORIE_VENTE"));
-    poser(ext.SecteurGeo, v("SECTEUR_GEO"));
+    Poser(ext.TypeTarif, v("TYPE_TARIF"));
+    Poser(ext.CategorieVente, v("CATEGORIE_VENTE"));
+    Poser(ext.SecteurGeo, v("SECTEUR_GEO"));
     const QString representant = v("REPRESENTANT");
     if (!representant.isEmpty()) {
         const int32_t r = IdTiers("REPRESENTANT", representant);
@@ -199,23 +211,16 @@ bool ImporterClient(const TxTableauFichier& tableau, int ligne, const TxCorrespo
         ext.IdRepresentant = r;
     }
     ext.Escompte = v.Nombre("ESCOMPTE", ext.Escompte);
-    poser(ext.CompteComptable, v("COMPTE_COMPTABLE"));
-    poser(ext.CompteAcompte, v("COMPTE_ACOMPTE"));
+    Poser(ext.CompteComptable, v("COMPTE_COMPTABLE"));
+    Poser(ext.CompteAcompte, v("COMPTE_ACOMPTE"));
     ext.EncoursAutorise = v.Montant("ENCOURS_AUTORISE", ext.EncoursAutorise);
     ext.FraisFacturation = v.Montant("FRAIS_FACTURATION", ext.FraisFacturation);
     ext.MontantPort = v.Montant("MONTANT_PORT", ext.MontantPort);
     ext.SeuilFrancoPort = v.Montant("SEUIL_FRANCO", ext.SeuilFrancoPort);
     ext.ExclureRelances = v.OuiNon("EXCLURE_RELANCES", ext.ExclureRelances);
     ext.ExclureMailing = v.OuiNon("EXCLURE_MAILING", ext.ExclureMailing);
-    ExigerNom(tiers);
-
-    QVector<TxZone> zones;
-    QVariantList valeurs;
-    ValeursZones(qiClients, champs, tableau, ligne, corr, zones, valeurs);
-    const int32_t enregistre = TxClients::Enregistrer(tiers, ext);
-    EcrireZones("CLIENT", enregistre, zones, valeurs);
-    ++(id > 0 ? bilan.NbMisesAJour : bilan.NbCreees);
-    return true;
+    return Enregistrer(qiClients, champs, tableau, ligne, corr, tiers, id > 0, bilan,
+                       [&] { return TxClients::Enregistrer(tiers, ext); });
 }
 
 bool ImporterFournisseur(const TxTableauFichier& tableau, int ligne, const TxCorrespondanceImport& corr,
@@ -224,11 +229,9 @@ bool ImporterFournisseur(const TxTableauFichier& tableau, int ligne, const TxCor
     const TxChampsImport champs = Champs(qiFournisseurs);
     const TxLigneImport v(tableau, ligne, corr, champs);
     const QString code = v("CODE");
-    const int32_t id = code.isEmpty() ? 0 : IdTiers("FOURNISSEUR", code);
-    if (id > 0 && !corr.MettreAJour) {
-        ++bilan.NbIgnorees;
+    const int32_t id = Existant("FOURNISSEUR", code, corr, bilan);
+    if (id < 0)
         return false;
-    }
     TxFicheTiers tiers;
     TxExtFournisseur ext;
     if (id > 0)
@@ -239,17 +242,12 @@ bool ImporterFournisseur(const TxTableauFichier& tableau, int ligne, const TxCor
             tiers.Code = code;
     }
     RemplirTiers(tiers, champs, tableau, ligne, corr);
-
-    const auto poser = [](QString& cible, const QString& valeur) {
-        if (!valeur.isEmpty())
-            cible = valeur;
-    };
-    poser(ext.Famille, v("FAMILLE"));
-    poser(ext.ModeReglement, v("MODE_REGLEMENT"));
-    poser(ext.CategorieAchat, v("CATEGORIE_ACHAT"));
-    poser(ext.CompteComptable, v("COMPTE_COMPTABLE"));
-    poser(ext.CompteAcompte, v("COMPTE_ACOMPTE"));
-    poser(ext.ReferenceChezLui, v("REFERENCE_CHEZ_LUI"));
+    Poser(ext.Famille, v("FAMILLE"));
+    Poser(ext.ModeReglement, v("MODE_REGLEMENT"));
+    Poser(ext.CategorieAchat, v("CATEGORIE_ACHAT"));
+    Poser(ext.CompteComptable, v("COMPTE_COMPTABLE"));
+    Poser(ext.CompteAcompte, v("COMPTE_ACOMPTE"));
+    Poser(ext.ReferenceChezLui, v("REFERENCE_CHEZ_LUI"));
     ext.MontantPort = v.Montant("MONTANT_PORT", ext.MontantPort);
     ext.SeuilFrancoPort = v.Montant("SEUIL_FRANCO", ext.SeuilFrancoPort);
     ext.MontantMiniCde = v.Montant("MONTANT_MINI_CDE", ext.MontantMiniCde);
@@ -258,15 +256,8 @@ bool ImporterFournisseur(const TxTableauFichier& tableau, int ligne, const TxCor
     ext.DelaiLivraison = v.Jours("DELAI_LIVRAISON", ext.DelaiLivraison);
     ext.RemiseNegociee = v.Nombre("REMISE_NEGOCIEE", ext.RemiseNegociee);
     ext.EscompteNegocie = v.Nombre("ESCOMPTE_NEGOCIE", ext.EscompteNegocie);
-    ExigerNom(tiers);
-
-    QVector<TxZone> zones;
-    QVariantList valeurs;
-    ValeursZones(qiFournisseurs, champs, tableau, ligne, corr, zones, valeurs);
-    const int32_t enregistre = TxFournisseurs::Enregistrer(tiers, ext);
-    EcrireZones("FOURNISSEUR", enregistre, zones, valeurs);
-    ++(id > 0 ? bilan.NbMisesAJour : bilan.NbCreees);
-    return true;
+    return Enregistrer(qiFournisseurs, champs, tableau, ligne, corr, tiers, id > 0, bilan,
+                       [&] { return TxFournisseurs::Enregistrer(tiers, ext); });
 }
 
 } // namespace TxImport

@@ -4,6 +4,7 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -68,6 +69,14 @@ bool VersUnites(double valeur, int64_t& unites)
 } // namespace
 
 namespace TxImport {
+
+void Poser(QString& cible, const QString& valeur)
+{
+    if (!valeur.isEmpty())
+        cible = valeur;
+}
+
+QString Majuscules(const QString& texte) { return QLocale().toUpper(texte); }
 
 QString ValeurChamp(const TxTableauFichier& tableau, int ligne, const TxCorrespondanceImport& corr,
                     const TxChampsImport& champs, const QString& cle)

@@ -14,6 +14,11 @@ namespace zov {
 
 namespace TxImport {
 
+// A given value replaces the target; an empty one leaves it.
+void Poser(QString& cible, const QString& valeur);
+// Upper case by the user's locale, as the codes and words of a line are read.
+QString Majuscules(const QString& texte);
+
 // Trimmed; '' when nothing is given.
 QString ValeurChamp(const TxTableauFichier& tableau, int ligne, const TxCorrespondanceImport& corr,
                     const TxChampsImport& champs, const QString& cle);

@@ -9,23 +9,16 @@
 #include "core/Langue.h"
 #include "data/vehicles/Vehicules.h"
 
-#include <QLocale>
 
 #include <algorithm>
 #include <initializer_list>
 
 namespace zov {
 
+using TxImport::Majuscules;
+using TxImport::Poser;
+
 namespace {
-
-struct TxLigneCatalogue {
-    const char* Cle;
-    const char* Libelle;
-    bool Obligatoire;
-    const char* Synonymes;
-};
-
-QString Majuscules(const QString& texte) { return QLocale().toUpper(texte); }
 
 DateHeure Date(const QString& valeur, const char* libelle)
 {
@@ -57,7 +50,7 @@ namespace TxImportRivura {
 
 TxChampsImport ChampsVehicule()
 {
-    static const TxLigneCatalogue lignes[] = {
+    return TxImport::ChampsDe({
         {"IMMATRICULATION", "Immatriculation", true,
          "immatriculation;immat;plaque;numero d immatriculation;n immatriculation;registration"},
         {"CLIENT", "Client (code)", false,
@@ -90,12 +83,7 @@ TxChampsImport ChampsVehicule()
          "date du dernier controle technique;dernier controle technique;dernier ct;date ct;controle technique;ct"},
         {"ACTIF", "Actif (oui/non)", false, "actif;active;en service"},
         {"NOTE", "Note", false, "note;notes;commentaire;commentaires;observations;remarque"},
-    };
-    TxChampsImport r;
-    for (const TxLigneCatalogue& l : lignes)
-        r << TxImport::Champ(QString::fromLatin1(l.Cle), Traduire(QString::fromUtf8(l.Libelle)), l.Obligatoire,
-                             QString::fromUtf8(l.Synonymes));
-    return r;
+    });
 }
 
 QString NomTitulaire(int32_t idClient)
@@ -199,13 +187,9 @@ bool ImporterVehicule(const TxTableauFichier& tableau, int ligne, const TxCorres
     else if (releve)
         w.DateReleve = DateHeure::Aujourdhui();
 
-    const auto poser = [](QString& cible, const QString& valeur) {
-        if (!valeur.isEmpty())
-            cible = valeur;
-    };
-    poser(w.NumeroParc, v("NUMERO_PARC"));
-    poser(w.Couleur, v("COULEUR"));
-    poser(w.CodeCouleur, v("CODE_COULEUR"));
+    Poser(w.NumeroParc, v("NUMERO_PARC"));
+    Poser(w.Couleur, v("COULEUR"));
+    Poser(w.CodeCouleur, v("CODE_COULEUR"));
     if (const QString p = v("PEINTURE"); !p.isEmpty()) {
         const int32_t tarif = TxTarifsPeinture::IdParCode(p);
         if (tarif <= 0)
@@ -220,9 +204,9 @@ bool ImporterVehicule(const TxTableauFichier& tableau, int ligne, const TxCorres
         w.PuissanceKw = std::max(0.0, NombreOuDefaut(p, w.PuissanceKw));
     if (const QString p = v("PLACES"); !p.isEmpty())
         w.PlacesAssises = Entier(p, "Places assises");
-    poser(w.TypeVariante, v("TYPE_VARIANTE"));
-    poser(w.Cnit, v("CNIT"));
-    poser(w.Note, v("NOTE"));
+    Poser(w.TypeVariante, v("TYPE_VARIANTE"));
+    Poser(w.Cnit, v("CNIT"));
+    Poser(w.Note, v("NOTE"));
     w.Actif = v.OuiNon("ACTIF", w.Actif);
     if (const QString ct = v("DERNIER_CT"); !ct.isEmpty()) {
         const DateHeure jour = Date(ct, "Date du dernier contrôle technique");
