@@ -59,16 +59,30 @@ QVector<zov::TxFicheClient> Fiches(const zov::TxTableauFichier& t)
     return r;
 }
 
-// Each run on a fresh copy of the model, prepared outside the timing.
+// Each run on a fresh copy of the model, prepared outside the timing, with
+// its forced writes off: both sides commit once a line, and the disk's
+// flushes would hide what the code costs.
 std::unique_ptr<QTemporaryDir> gBase;
+
+void Ouvrir()
+{
+    if (zov::Connexion().EstOuverte())
+        zov::Connexion().Fermer();
+    gBase = std::make_unique<QTemporaryDir>();
+    zov::fb::ParametresAttachement p;
+    p.Base = zov::mesure::CopierModele(*gBase);
+    p.Embarque = true;
+    p.EcrituresForcees = 0;
+    zov::fb::Attachement::Attacher(p)->Detacher();
+    zov::TxParamsConnexion c;
+    c.Chemin = p.Base;
+    zov::Connexion().Ouvrir(c);
+}
 
 void Renouveler(benchmark::State& s)
 {
     s.PauseTiming();
-    if (zov::Connexion().EstOuverte())
-        zov::Connexion().Fermer();
-    gBase = std::make_unique<QTemporaryDir>();
-    zov::mesure::OuvrirCopieModele(*gBase);
+    Ouvrir();
     s.ResumeTiming();
 }
 
@@ -107,20 +121,21 @@ int main(int argc, char** argv)
         if (zov::mesure::CopierModele(essai).isEmpty())
             return 1;
     }
-    gBase = std::make_unique<QTemporaryDir>();
-    if (!zov::mesure::OuvrirCopieModele(*gBase))
-        return 1;
+    Ouvrir();
 
     benchmark::RegisterBenchmark("import/clients", ParImport)->Arg(NbPetit)->Arg(NbGrand)->Unit(benchmark::kMillisecond)->Iterations(2);
     benchmark::RegisterBenchmark("import/enregistrements", ParEnregistrement)->Arg(NbGrand)->Unit(benchmark::kMillisecond)->Iterations(2);
     benchmark::Initialize(&argc, argv);
-    zov::mesure::Releve releve;
+    // The CPU time of the one thread that runs both the program and the
+    // embedded engine's requests: steady while other programs share the
+    // machine.
+    zov::mesure::ReleveCpu releve;
     benchmark::RunSpecifiedBenchmarks(&releve);
-    const double petit = releve.Temps["import/clients/1000/iterations:2"];
-    const double grand = releve.Temps["import/clients/10000/iterations:2"];
-    const double base = releve.Temps["import/enregistrements/10000/iterations:2"];
+    const double petit = releve.TempsCpu["import/clients/1000/iterations:2"];
+    const double grand = releve.TempsCpu["import/clients/10000/iterations:2"];
+    const double base = releve.TempsCpu["import/enregistrements/10000/iterations:2"];
     if (base > 0)
-        std::printf("Import de %d clients : %.0f ms, %d enregistrements des mêmes fiches %.0f ms ; rapport %.2f "
+        std::printf("Import de %d clients : %.0f ms (processeur), %d enregistrements des mêmes fiches %.0f ms ; rapport %.2f "
                     "(objectif : 1.5 au plus)\n",
                     NbGrand, grand, NbGrand, base, grand / base);
     if (petit > 0)
