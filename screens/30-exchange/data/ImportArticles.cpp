@@ -12,7 +12,6 @@
 #include "data/catalogue/Rorade.h"
 #include "data/reference/Familles.h"
 
-
 namespace zov {
 
 using TxImport::Majuscules;

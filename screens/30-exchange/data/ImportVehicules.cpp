@@ -9,9 +9,7 @@
 #include "core/Langue.h"
 #include "data/vehicles/Vehicules.h"
 
-
 #include <algorithm>
-#include <initializer_list>
 
 namespace zov {
 
