@@ -1,0 +1,170 @@
+#include "screens/30-exchange/data/ImportBilan.h"
+
+#include "screens/30-exchange/data/ImportArticles.h"
+#include "screens/30-exchange/data/ImportTiers.h"
+#include "screens/30-exchange/data/ImportVehicules.h"
+
+#include "core/Connexion.h"
+#include "core/Format.h"
+#include "core/Langue.h"
+#include "data/reference/ListesChoix.h"
+
+namespace zov {
+
+namespace {
+
+// Thrown out of the analysis so that everything it wrote is undone.
+struct TxFinAnalyse {};
+
+bool ImporterLigne(TxQuoiImport quoi, const TxTableauFichier& tableau, int ligne, const TxCorrespondanceImport& corr,
+                   TxBilanImport& bilan)
+{
+    switch (quoi) {
+    case qiClients: return TxImport::ImporterClient(tableau, ligne, corr, bilan);
+    case qiFournisseurs: return TxImport::ImporterFournisseur(tableau, ligne, corr, bilan);
+    case qiVehicules: return TxImportRivura::ImporterVehicule(tableau, ligne, corr, bilan);
+    default: return TxImport::ImporterArticle(quoi, tableau, ligne, corr, bilan);
+    }
+}
+
+} // namespace
+
+void TxBilanImport::Signaler(const QString& texte)
+{
+    if (Details.size() < MaxTextes)
+        Details << texte;
+    else
+        ++NbDetailsOmis;
+}
+
+void TxBilanImport::NoterChangementClient(const QString& texte)
+{
+    ++NbClientsChanges;
+    if (ClientsChanges.size() < MaxTextes)
+        ClientsChanges << texte;
+}
+
+QString TxBilanImport::Resume() const
+{
+    QStringList pieces;
+    pieces << Format(Traduire(PreImport ? QStringLiteral("%d ligne(s) lues : %d à créer, %d à mettre à jour, "
+                                                         "%d ignorée(s) (déjà là), %d rejetée(s).")
+                                        : QStringLiteral("%d ligne(s) lues : %d créée(s), %d mise(s) à jour, "
+                                                         "%d ignorée(s) (déjà là), %d rejetée(s).")),
+                     {NbLues, NbCreees, NbMisesAJour, NbIgnorees, NbRejetees});
+    const struct {
+        int32_t Nombre;
+        const char* Analyse;
+        const char* Import;
+    } suites[] = {
+        {NbFamillesCreees, "%d famille(s) d'articles à créer.", "%d famille(s) d'articles créée(s)."},
+        {NbMarquesCreees, "%d marque(s) à créer.", "%d marque(s) créée(s)."},
+        {NbModelesCreees, "%d modèle(s) à créer.", "%d modèle(s) créé(s)."},
+        {NbAteliersCrees, "%d atelier(s) à créer.", "%d atelier(s) créé(s)."},
+    };
+    for (const auto& s : suites)
+        if (s.Nombre > 0)
+            pieces << Format(Traduire(QString::fromUtf8(PreImport ? s.Analyse : s.Import)), {s.Nombre});
+    return pieces.join(u' ');
+}
+
+QString TxBilanImport::TexteClientsChanges() const
+{
+    if (NbClientsChanges <= 0)
+        return {};
+    const QString phrase = PreImport ? TraduirePluriel(QStringLiteral("%d véhicule va changer de client"),
+                                                       QStringLiteral("%d véhicules vont changer de client"), NbClientsChanges)
+                                     : TraduirePluriel(QStringLiteral("%d véhicule a changé de client"),
+                                                       QStringLiteral("%d véhicules ont changé de client"), NbClientsChanges);
+    return Format(phrase, {NbClientsChanges}) + QStringLiteral(" : ")
+        + Traduire(QStringLiteral("l'ancien titulaire est gardé dans l'historique du véhicule."));
+}
+
+QString TxBilanImport::TexteDetails() const
+{
+    QStringList pieces;
+    for (const QString& t : ClientsChanges)
+        if (!t.isEmpty())
+            pieces << t;
+    if (ClientsChanges.size() < NbClientsChanges)
+        pieces << Format(Traduire(QStringLiteral("… et %d autre(s) véhicule(s) qui changent de client.")),
+                         {NbClientsChanges - int32_t(ClientsChanges.size())});
+    for (const QString& t : Details)
+        if (!t.isEmpty())
+            pieces << t;
+    if (NbDetailsOmis > 0)
+        pieces << Format(Traduire(QStringLiteral("… et %d autre(s) ligne(s) signalée(s).")), {NbDetailsOmis});
+    return pieces.join(QStringLiteral("\r\n"));
+}
+
+QString TxBilanImport::Texte() const
+{
+    QString t = Resume();
+    if (NbClientsChanges > 0)
+        t += QStringLiteral("\r\n") + TexteClientsChanges();
+    const QString d = TexteDetails();
+    if (!d.isEmpty())
+        t += QStringLiteral("\r\n") + d;
+    return t;
+}
+
+namespace TxImport {
+
+TxBilanImport Importer(TxQuoiImport quoi, const TxTableauFichier& tableau, const TxCorrespondanceImport& corr,
+                       bool preImport)
+{
+    const TxChampsImport champs = Champs(quoi);
+    if (corr.Colonnes.size() != champs.size())
+        throw EZov(Traduire(QStringLiteral("La correspondance des colonnes ne correspond pas à ce jeu.")));
+    for (const TxChampImport& c : champs)
+        if (c.Obligatoire && !corr.Renseigne(champs, c.Cle))
+            throw EZov(Format(Traduire(QStringLiteral("Dites quelle colonne du fichier porte « %s ».")), {c.Libelle}));
+
+    TxBilanImport bilan;
+    bilan.PreImport = preImport;
+    if (!preImport) {
+        Parcourir(quoi, tableau, corr, bilan);
+        return bilan;
+    }
+    TxConnexion& c = Connexion();
+    try {
+        // Lines are savepoints of this one transaction; the whole of it is
+        // undone, and a caller's own transaction loses only what it wrote.
+        c.DansTransaction([&] {
+            c.DansPointDeReprise([&] {
+                Parcourir(quoi, tableau, corr, bilan);
+                throw TxFinAnalyse();
+            });
+        });
+    } catch (const TxFinAnalyse&) {
+        TxReferences::Vider();
+    } catch (...) {
+        TxReferences::Vider();
+        throw;
+    }
+    return bilan;
+}
+
+void Parcourir(TxQuoiImport quoi, const TxTableauFichier& tableau, const TxCorrespondanceImport& corr,
+               TxBilanImport& bilan)
+{
+    TxConnexion& c = Connexion();
+    const QString modele = Traduire(QStringLiteral("Ligne %d : %s"));
+    for (int ligne = corr.PremiereLigneEnTete ? 1 : 0; ligne < tableau.NbLignes(); ++ligne) {
+        if (tableau.LigneVide(ligne))
+            continue;
+        ++bilan.NbLues;
+        TxBilanImport copie = bilan;
+        try {
+            c.DansPointDeReprise([&] { ImporterLigne(quoi, tableau, ligne, corr, copie); });
+            bilan = std::move(copie);
+        } catch (const std::exception& e) {
+            ++bilan.NbRejetees;
+            bilan.Signaler(Format(modele, {ligne + 1, TxConnexion::TraduireErreurOuMessage(e)}));
+        }
+    }
+}
+
+} // namespace TxImport
+
+} // namespace zov

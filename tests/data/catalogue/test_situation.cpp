@@ -1,0 +1,81 @@
+#include "data/catalogue/Situation.h"
+
+#include "tests/data/reference/ReferencesDeTest.h"
+#include "tests/support/BaseDeTest.h"
+
+using namespace zov;
+using namespace zov::test;
+
+namespace {
+
+class SituationStock : public TestBaseEmbarquee {
+protected:
+    static int32_t Inserer(const QString& sql, const QVariantList& valeurs)
+    {
+        int32_t id = 0;
+        Connexion().DansTransaction([&] {
+            auto q = Connexion().Requete(sql);
+            q->LierPositions(valeurs);
+            q->Executer();
+            id = q->Champ(0).Entier();
+        });
+        return id;
+    }
+    static int32_t Article(const char* code, bool gere, double mini, const char* valorisation, double pamp, double pa)
+    {
+        return Inserer(QStringLiteral("INSERT INTO ARTICLES (CODE, LIBELLE, GESTION_STOCK, STOCK_MINIMUM, VALORISATION, "
+                                      "PAMP, DERNIER_PRIX_ACHAT) VALUES (?, ?, ?, ?, ?, ?, ?) RETURNING ID_ARTICLE"),
+                       {QString::fromLatin1(code), QStringLiteral("Article ") + QLatin1String(code), gere, mini,
+                        QString::fromLatin1(valorisation), pamp, pa});
+    }
+};
+
+TEST_F(SituationStock, AujourdhuiAlertesEtValeurs)
+{
+    const int32_t d1 = Inserer(QStringLiteral("INSERT INTO DEPOTS (CODE, LIBELLE) VALUES ('D1', 'Atelier') RETURNING ID_DEPOT"), {});
+    const int32_t d2 = Inserer(QStringLiteral("INSERT INTO DEPOTS (CODE, LIBELLE) VALUES ('D2', 'Réserve') RETURNING ID_DEPOT"), {});
+    const int32_t a1 = Article("A1", true, 0, "PAMP", 1, 1);
+    const int32_t a2 = Article("A2", true, 5, "PAMP", 2.5, 9);
+    const int32_t a3 = Article("A3", true, 1, "DERPA", 9, 1.234);
+    const int32_t a4 = Article("A4", false, 0, "PAMP", 1, 1);
+    const QString stock = QStringLiteral("INSERT INTO STOCK (ID_ARTICLE, ID_DEPOT, STOCK_PHYSIQUE, STOCK_MINIMUM, STOCK_MAXIMUM, "
+                                         "RESERVE_CLIENT) VALUES (?, ?, ?, ?, ?, ?)");
+    Ecrire(stock, {a1, d1, -2, 10, QVariant(), 0});         // negative, also under its minimum
+    Ecrire(stock, {a2, d1, 6, QVariant(), QVariant(), 2});  // available 4 under the article's 5
+    Ecrire(stock, {a2, d2, 6, 0, QVariant(), 0});           // a threshold of 0 never alerts
+    Ecrire(stock, {a3, d2, 20, QVariant(), 10, 0});         // above the depot's maximum
+    Ecrire(stock, {a4, d1, -5, QVariant(), QVariant(), 0}); // stock not managed: not listed
+
+    // Only a valid movement of the same article, depot and range lines dates the row.
+    Ecrire(QStringLiteral("INSERT INTO MOTIFS_MOUVEMENT (CODE) VALUES ('ESSAI')"));
+    const QString mouvement = QStringLiteral("INSERT INTO MOUVEMENTS_STOCK (ID_ARTICLE, ID_DEPOT, TYPE_MVT, SENS, MOTIF, "
+                                             "DATE_MVT, QUANTITE, ETAT) VALUES (?, ?, 'ENTREE', 1, 'ESSAI', ?, 1, ?)");
+    Ecrire(mouvement, {a3, d2, QStringLiteral("2025-03-31 23:59:59"), QStringLiteral("VALIDE")});
+    Ecrire(mouvement, {a3, d2, QStringLiteral("2025-04-02 08:00:00"), QStringLiteral("ANNULE")});
+    Ecrire(mouvement, {a3, d1, QStringLiteral("2025-04-03 08:00:00"), QStringLiteral("VALIDE")});
+
+    const QString sql = SqlSituationStock(QStringLiteral("Négatif"), QStringLiteral("Sous l'minimum"),
+                                          QStringLiteral("Au-dessus"));
+    EXPECT_TRUE(sql.endsWith(" WHERE A.GESTION_STOCK"));
+    auto q = Connexion().Requete(sql + QStringLiteral(" ORDER BY A.CODE, D.CODE"));
+    QStringList lignes;
+    bool sansGamme = true;
+    QString dernier;
+    for (bool l = q->Ouvrir(); l; l = q->Suivant()) {
+        sansGamme = sansGamme && q->Champ("GAMME").EstNull();
+        dernier += q->Champ("DERNIER_MVT").Date().VersDateHeure().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + u'|';
+        lignes << QStringLiteral("%1 %2 %3 %4 %5 %6 [%7]")
+                      .arg(q->Champ("ARTICLE").Texte(), q->Champ("DEPOT").Texte())
+                      .arg(q->Champ("PHYSIQUE").Double())
+                      .arg(q->Champ("DISPONIBLE").Double())
+                      .arg(q->Champ("VALEUR").Devise().Texte())
+                      .arg(q->Champ("MINI").EstNull() ? QStringLiteral("-") : QString::number(q->Champ("MINI").Double()))
+                      .arg(q->Champ("ALERTE").Texte());
+    }
+    EXPECT_EQ(lignes, QStringList({"A1 D1 -2 -2 -2 10 [Négatif]", "A2 D1 6 4 15 5 [Sous l'minimum]", "A2 D2 6 6 15 0 []",
+                                   "A3 D2 20 20 24.68 1 [Au-dessus]"}));
+    EXPECT_TRUE(sansGamme);
+    EXPECT_EQ(dernier, "|||2025-03-31 23:59:59|");
+}
+
+} // namespace

@@ -1,0 +1,166 @@
+#include "screens/30-exchange/data/ImportBilan.h"
+
+#include "core/Zones.h"
+#include "tests/screens/30-exchange/data/ImportDeTest.h"
+
+using namespace zov;
+using namespace zov::test;
+
+namespace {
+
+const QStringList Entetes = {"Code", "Nom", "Statut", "Code postal", "Ville", "Téléphone", "Représentant", "Actif"};
+
+class ParcoursImport : public TestImport {
+protected:
+    TxTableauFichier Clients(const TxLignes& lignes) { return Fichier(Entetes, lignes); }
+    TxCorrespondanceImport Devinee(const TxTableauFichier& t) { return TxImport::Deviner(qiClients, t); }
+
+    // The rows of the third-party tables and of the journal, one number.
+    static QString Comptes()
+    {
+        QStringList r;
+        for (const char* t : {"TIERS", "TIERS_ADRESSES", "TIERS_CONTACTS", "TIERS_CLIENT", "TIERS_BANQUE", "TIERS_MOTS",
+                              "TIERS_ENTREPRISE", "JOURNAL_AUDIT"})
+            r << QString::number(Compte(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))));
+        return r.join(u'/');
+    }
+};
+
+TEST_F(ParcoursImport, CorrespondanceRefuseeAvantToutRien)
+{
+    const TxTableauFichier t = Clients({});
+    EXPECT_EQ(Bilan(qiClients, t, Devinee(t), true),
+              "0 ligne(s) lues : 0 à créer, 0 à mettre à jour, 0 ignorée(s) (déjà là), 0 rejetée(s).");
+    EXPECT_EQ(Refus([&] { TxImport::Importer(qiClients, t, TxImport::Deviner(qiFournisseurs, t), false); }),
+              "La correspondance des colonnes ne correspond pas à ce jeu.");
+    EXPECT_EQ(Refus([&] { TxImport::Importer(qiClients, t, Corr(qiClients, {{"CODE", 0}}), false); }),
+              "Dites quelle colonne du fichier porte « Nom ou raison sociale ».");
+    // A fixed value names it as well as a column does.
+    TxCorrespondanceImport f = Corr(qiClients, {{"CODE", 0}});
+    Fixer(f, qiClients, "NOM", QStringLiteral("Sans nom"));
+    EXPECT_EQ(TxImport::Importer(qiClients, t, f, false).NbLues, 0);
+}
+
+TEST_F(ParcoursImport, LignesVidesSauteesNumerosDeLaFeuille)
+{
+    const TxTableauFichier t = Clients({{"C1", "Un"}, {}, {"", "  "}, {"C2", "Deux", "Société"}, {"C3", "Trois"}});
+    const TxBilanImport b = TxImport::Importer(qiClients, t, Devinee(t), false);
+    EXPECT_EQ(b.Texte(), "3 ligne(s) lues : 2 créée(s), 0 mise(s) à jour, 0 ignorée(s) (déjà là), 1 rejetée(s).\r\n"
+                         "Ligne 5 : statut « SOCIÉTÉ » inconnu (PARTICULIER, ENTREPRISE ou ADMINISTRATION)");
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE CODE IN ('C1', 'C3')")), 2);
+
+    // Without a header line the first line is data, and named line 1.
+    TxCorrespondanceImport c = Devinee(t);
+    c.PremiereLigneEnTete = false;
+    const TxBilanImport s = TxImport::Importer(qiClients, t, c, true);
+    EXPECT_EQ(s.NbLues, 4);
+    EXPECT_EQ(s.NbIgnorees, 2);
+    ASSERT_EQ(s.Details.size(), 2);
+    EXPECT_EQ(s.Details[0], "Ligne 1 : statut « STATUT » inconnu (PARTICULIER, ENTREPRISE ou ADMINISTRATION)");
+}
+
+TEST_F(ParcoursImport, QuaranteDetailsAuPlus)
+{
+    TxLignes lignes;
+    for (int i = 0; i < 41; ++i)
+        lignes << QStringList{QStringLiteral("K%1").arg(i), QStringLiteral("Client %1").arg(i), QStringLiteral("X")};
+    const TxBilanImport b = TxImport::Importer(qiClients, Clients(lignes), Devinee(Clients(lignes)), false);
+    EXPECT_EQ(b.NbRejetees, 41);
+    EXPECT_EQ(b.Details.size(), 40);
+    EXPECT_EQ(b.NbDetailsOmis, 1);
+    const QStringList texte = b.Texte().split(QStringLiteral("\r\n"));
+    ASSERT_EQ(texte.size(), 42);
+    EXPECT_EQ(texte[1], "Ligne 2 : statut « X » inconnu (PARTICULIER, ENTREPRISE ou ADMINISTRATION)");
+    EXPECT_EQ(texte.back(), "… et 1 autre(s) ligne(s) signalée(s).");
+}
+
+TEST_F(ParcoursImport, DixMilleClients)
+{
+    TxLignes lignes;
+    for (int i = 1; i <= 10000; ++i)
+        lignes << QStringList{QStringLiteral("C%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("Client %1").arg(i), "",
+                              QStringLiteral("%1").arg(10000 + i), "Lyon", "", i == 2502 ? "R99" : ""};
+    const TxTableauFichier t = Clients(lignes);
+    const TxCorrespondanceImport c = Devinee(t);
+    const TxBilanImport b = TxImport::Importer(qiClients, t, c, false);
+    EXPECT_EQ(b.Texte(), "10000 ligne(s) lues : 9999 créée(s), 0 mise(s) à jour, 0 ignorée(s) (déjà là), 1 rejetée(s).\r\n"
+                         "Ligne 2503 : représentant « R99 » inconnu");
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE TYPE_TIERS = 'CLIENT'")), 9999);
+    EXPECT_EQ(Valeur(QStringLiteral("SELECT A.CODE_POSTAL || ' ' || A.VILLE FROM TIERS T JOIN TIERS_ADRESSES A "
+                                    "ON A.ID_TIERS = T.ID_TIERS WHERE T.CODE = 'C07777'")),
+              "17777 Lyon");
+
+    EXPECT_EQ(TxImport::Importer(qiClients, t, c, false).Resume(),
+              "10000 ligne(s) lues : 0 créée(s), 0 mise(s) à jour, 9999 ignorée(s) (déjà là), 1 rejetée(s).");
+
+    // The analysis on a fresh copy writes nothing, journal included.
+    FermerBase();
+    OuvrirBase(ModeBase::Embarque);
+    const QString avant = Comptes();
+    const TxBilanImport a = TxImport::Importer(qiClients, t, c, true);
+    EXPECT_EQ(a.Resume(), "10000 ligne(s) lues : 9999 à créer, 0 à mettre à jour, 0 ignorée(s) (déjà là), 1 rejetée(s).");
+    EXPECT_EQ(Comptes(), avant);
+    EXPECT_FALSE(Connexion().DansUneTransaction());
+}
+
+TEST_F(ParcoursImport, AnalyseCommeLImport)
+{
+    Ecrire(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('R1', 'REPRESENTANT')"));
+    const TxTableauFichier t = Clients({{"D1", "Premier", "", "", "", "", "R1"}, {"D1", "Encore"}, {"D2", "Autre"}});
+    TxCorrespondanceImport c = Devinee(t);
+    EXPECT_EQ(Bilan(qiClients, t, c, true),
+              "3 ligne(s) lues : 2 à créer, 0 à mettre à jour, 1 ignorée(s) (déjà là), 0 rejetée(s).");
+    c.MettreAJour = true;
+    EXPECT_EQ(Bilan(qiClients, t, c, true),
+              "3 ligne(s) lues : 2 à créer, 1 à mettre à jour, 0 ignorée(s) (déjà là), 0 rejetée(s).");
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE TYPE_TIERS = 'CLIENT'")), 0);
+
+    // Inside a caller's transaction, the analysis undoes only its own writes.
+    Connexion().DansTransaction([&] {
+        Connexion().Executer(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('R2', 'REPRESENTANT')"));
+        EXPECT_EQ(TxImport::Importer(qiClients, t, c, true).NbCreees, 2);
+        EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM TIERS")), 2);
+    });
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE TYPE_TIERS = 'REPRESENTANT'")), 2);
+}
+
+TEST_F(ParcoursImport, LigneTenueAilleursOuZoneRefuseeNeLaisseRien)
+{
+    TxZone z = TxZones::Nouvelle(QStringLiteral("CLIENT"));
+    z.Nom = QStringLiteral("FLOTTE");
+    z.Libelle = QStringLiteral("Flotte");
+    TxZones::Creer(z);
+    // A refusal that only the write of the extra field meets, after the
+    // customer itself was saved.
+    Ecrire(QStringLiteral("CREATE EXCEPTION E_TEST_FLOTTE 'flotte refusée'"));
+    Ecrire(QStringLiteral("CREATE TRIGGER TR_TEST_FLOTTE FOR TIERS BEFORE UPDATE AS BEGIN "
+                          "IF (NEW.ZS_FLOTTE = 'PANNE') THEN EXCEPTION E_TEST_FLOTTE; END"));
+    const QStringList entetes = {"Code", "Nom", "Flotte"};
+    TxTableauFichier t = Fichier(entetes, {{"F1", "Un", "BLEUE"}, {"F2", "Deux", "PANNE"}, {"F3", "Trois"}});
+    TxCorrespondanceImport c = TxImport::Deviner(qiClients, t);
+    ASSERT_EQ(c.Colonne(TxImport::Champs(qiClients), QStringLiteral("ZS_FLOTTE")), 2);
+    const TxBilanImport b = TxImport::Importer(qiClients, t, c, false);
+    EXPECT_EQ(b.NbCreees, 2);
+    ASSERT_EQ(b.Details.size(), 1);
+    EXPECT_TRUE(b.Details[0].startsWith("Ligne 3 : ")) << b.Details[0].toStdString();
+    EXPECT_TRUE(b.Details[0].contains("flotte refusée")) << b.Details[0].toStdString();
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE CODE = 'F2'")), 0);
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM TIERS_ADRESSES WHERE NOM = 'Deux'")), 0);
+    EXPECT_EQ(Valeur(QStringLiteral("SELECT ZS_FLOTTE FROM TIERS WHERE CODE = 'F1'")), "BLEUE");
+
+    // A customer held by another workstation: that line alone is refused.
+    auto autre = AutrePoste();
+    autre->Executer(QStringLiteral("UPDATE TIERS SET NOTE = 'tenu' WHERE CODE = 'F1'"));
+    t = Fichier(entetes, {{"F1", "Un bis"}, {"F4", "Quatre"}});
+    c.MettreAJour = true;
+    const TxBilanImport d = TxImport::Importer(qiClients, t, c, false);
+    EXPECT_EQ(d.Texte(), "2 ligne(s) lues : 1 créée(s), 0 mise(s) à jour, 0 ignorée(s) (déjà là), 1 rejetée(s).\r\n"
+                         "Ligne 2 : Fiche en cours de modification sur un autre poste. Reessayez dans un instant.");
+    autre->Transaction().Annuler();
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE CODE = 'F4'")), 1);
+    EXPECT_EQ(Valeur(QStringLiteral("SELECT A.NOM FROM TIERS T JOIN TIERS_ADRESSES A ON A.ID_TIERS = T.ID_TIERS "
+                                    "WHERE T.CODE = 'F1'")),
+              "Un");
+}
+
+} // namespace
