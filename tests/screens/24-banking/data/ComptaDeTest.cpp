@@ -12,9 +12,12 @@
 
 namespace zov::test {
 
-void TestCompta::SetUp()
+template <class Base>
+void TestComptaDe<Base>::SetUp()
 {
-    TestBaseEmbarquee::SetUp();
+    Base::SetUp();
+    if (this->IsSkipped())
+        return;
     TxPiecesVente::InstallerAppuisTotaux();
     DefinirHorlogeTransfert([] { return J(2025, 2, 10); });
     Tva("T20", 20, "445710", "445660");
@@ -24,28 +27,32 @@ void TestCompta::SetUp()
     FBanque = Banque(QStringLiteral("BQ"), QStringLiteral("512000"), QStringLiteral("BQ"), true);
 }
 
-void TestCompta::TearDown()
+template <class Base>
+void TestComptaDe<Base>::TearDown()
 {
     DefinirHorlogeTransfert({});
     TxPiecesVente::DefinirAppuisTotaux({});
-    TestBaseEmbarquee::TearDown();
+    Base::TearDown();
 }
 
-void TestCompta::Options(const std::function<void(TxOptionsComptables&)>& changer)
+template <class Base>
+void TestComptaDe<Base>::Options(const std::function<void(TxOptionsComptables&)>& changer)
 {
     TxOptionsComptables o = TxComptabilite::Lire();
     changer(o);
     TxComptabilite::Ecrire(o);
 }
 
-void TestCompta::Libelles(const std::function<void(TxLibellesEcritures&)>& changer)
+template <class Base>
+void TestComptaDe<Base>::Libelles(const std::function<void(TxLibellesEcritures&)>& changer)
 {
     TxLibellesEcritures l = TxComptabilite::LireLibelles();
     changer(l);
     TxComptabilite::EcrireLibelles(l);
 }
 
-void TestCompta::Tva(const char* code, double taux, const char* collectee, const char* deductible)
+template <class Base>
+void TestComptaDe<Base>::Tva(const char* code, double taux, const char* collectee, const char* deductible)
 {
     Ecrire(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF, COMPTE_TVA_COLLECTEE, COMPTE_TVA_DEDUCTIBLE) "
                           "VALUES (?, ?, ?, TRUE, ?, ?)"),
@@ -53,7 +60,8 @@ void TestCompta::Tva(const char* code, double taux, const char* collectee, const
             *deductible ? QVariant(QString::fromLatin1(deductible)) : QVariant()});
 }
 
-int32_t TestCompta::Banque(const QString& code, const QString& compte, const QString& journal, bool parDefaut)
+template <class Base>
+int32_t TestComptaDe<Base>::Banque(const QString& code, const QString& compte, const QString& journal, bool parDefaut)
 {
     int32_t id = 0;
     Connexion().DansTransaction([&] {
@@ -67,7 +75,8 @@ int32_t TestCompta::Banque(const QString& code, const QString& compte, const QSt
     return id;
 }
 
-int32_t TestCompta::Client(const QString& code, const QString& nom, const QString& compte, const QString& acompte)
+template <class Base>
+int32_t TestComptaDe<Base>::Client(const QString& code, const QString& nom, const QString& compte, const QString& acompte)
 {
     const int32_t id = Tiers(code);
     Ecrire(QStringLiteral("UPDATE TIERS_CLIENT SET COMPTE_COMPTABLE = ?, COMPTE_ACOMPTE = ? WHERE ID_TIERS = ?"),
@@ -76,7 +85,8 @@ int32_t TestCompta::Client(const QString& code, const QString& nom, const QStrin
     return id;
 }
 
-int32_t TestCompta::Fournisseur(const QString& code, const QString& nom, const QString& compte)
+template <class Base>
+int32_t TestComptaDe<Base>::Fournisseur(const QString& code, const QString& nom, const QString& compte)
 {
     const int32_t id = Tiers(code, QStringLiteral("FOURNISSEUR"));
     Ecrire(QStringLiteral("INSERT INTO TIERS_FOURNISSEUR (ID_TIERS, COMPTE_COMPTABLE) VALUES (?, ?)"),
@@ -85,7 +95,8 @@ int32_t TestCompta::Fournisseur(const QString& code, const QString& nom, const Q
     return id;
 }
 
-qint64 TestCompta::Document(const TxPieceTest& d)
+template <class Base>
+qint64 TestComptaDe<Base>::Document(const TxPieceTest& d)
 {
     const bool achat = TxPiecesVente::EstTypeAchat(d.Type);
     const int32_t tiers = d.IdTiers > 0 ? d.IdTiers : (achat ? FFournisseur : FClient);
@@ -113,14 +124,16 @@ qint64 TestCompta::Document(const TxPieceTest& d)
     return TxPiecesVente::EnregistrerValide(p);
 }
 
-QString TestCompta::Numero(qint64 idPiece)
+template <class Base>
+QString TestComptaDe<Base>::Numero(qint64 idPiece)
 {
     return Connexion().ScalaireChaine(QStringLiteral("SELECT NUMERO FROM ") + TxPiecesVente::TableDeId(idPiece)
                                           + QStringLiteral(" WHERE ID_PIECE = ?"),
                                       {QVariant::fromValue<qlonglong>(idPiece)}, QString());
 }
 
-qint64 TestCompta::Reglement(const char* montant, const QString& moyen, int32_t idBanque, DateHeure date, const QString& nature,
+template <class Base>
+qint64 TestComptaDe<Base>::Reglement(const char* montant, const QString& moyen, int32_t idBanque, DateHeure date, const QString& nature,
                              qint64 idAnnule, int32_t idTiers)
 {
     static int numero = 0;
@@ -140,7 +153,8 @@ qint64 TestCompta::Reglement(const char* montant, const QString& moyen, int32_t 
     return id;
 }
 
-qint64 TestCompta::ReglementFournisseur(const char* montant, int32_t idBanque, DateHeure date)
+template <class Base>
+qint64 TestComptaDe<Base>::ReglementFournisseur(const char* montant, int32_t idBanque, DateHeure date)
 {
     static int numero = 0;
     qint64 id = 0;
@@ -156,10 +170,14 @@ qint64 TestCompta::ReglementFournisseur(const char* montant, int32_t idBanque, D
     return id;
 }
 
-TxPreparationTransfert TestCompta::Preparer(DateHeure du, DateHeure au, bool reprise)
+template <class Base>
+TxPreparationTransfert TestComptaDe<Base>::Preparer(DateHeure du, DateHeure au, bool reprise)
 {
     return TxTransfertsCompta::Preparer(du, au, reprise);
 }
+
+template class TestComptaDe<TestBaseEmbarquee>;
+template class TestComptaDe<TestBase>;
 
 // --- Reading results
 

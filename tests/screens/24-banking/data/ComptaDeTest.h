@@ -43,7 +43,9 @@ struct TxPieceTest {
     std::function<void(TxPieceVente&)> Retouche;
 };
 
-class TestCompta : public TestBaseEmbarquee {
+// Embedded only (TestBaseEmbarquee), or in both modes (TestBase).
+template <class Base>
+class TestComptaDe : public Base {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -71,6 +73,9 @@ protected:
     int32_t FFournisseur = 0;
     int32_t FBanque = 0;
 };
+
+using TestCompta = TestComptaDe<TestBaseEmbarquee>;
+using TestComptaModes = TestComptaDe<TestBase>;
 
 // --- Reading results
 
