@@ -12,6 +12,7 @@
 #include <QMap>
 
 #include <cmath>
+#include <typeinfo>
 
 namespace zov {
 
@@ -73,8 +74,19 @@ void TxPreparateur::PreparerPieces(bool achats)
     }
     for (qint64 id : ids) {
         const TxPieceVente p = TxPiecesVente::Charger(id);
-        if (p.Existant)
+        if (!p.Existant)
+            continue;
+        // A document whose amounts cannot be computed is a message like
+        // any other; only database errors go up.
+        try {
             EcrirePiece(p);
+        } catch (const EZov& e) {
+            Signaler(Message("%s : %s", {p.NumeroAffiche(), e.Message()}));
+        } catch (const Exception& e) {
+            if (typeid(e) != typeid(Exception))
+                throw;
+            Signaler(Message("%s : %s", {p.NumeroAffiche(), e.Message()}));
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include "screens/24-banking/data/FichiersTransfert.h"
 
 #include <cmath>
+#include <limits>
 
 namespace zov {
 
@@ -19,8 +20,19 @@ std::function<DateHeure()>& Horloge()
     return h;
 }
 
-// Half to even: q is a / b with its remainder r (b > 0).
-int64_t ArrondiPair(__int128 a, __int128 b)
+// A whole number of cents as an amount; beyond what an amount holds, the
+// error of an overflowing amount.
+template <class T>
+Monnaie Centimes(T centimes)
+{
+    constexpr int64_t borne = std::numeric_limits<int64_t>::max() / 100;
+    if (!(centimes <= T(borne) && centimes >= T(-borne)))
+        throw Exception(QStringLiteral("Dépassement de capacité d'un montant."));
+    return Monnaie::DepuisUnites(int64_t(centimes) * 100);
+}
+
+// a / b, a half going to the even integer.
+__int128 ArrondiPair(__int128 a, __int128 b)
 {
     const bool negatif = (a < 0) != (b < 0);
     if (a < 0)
@@ -31,7 +43,7 @@ int64_t ArrondiPair(__int128 a, __int128 b)
     const __int128 r = a % b;
     if (2 * r > b || (2 * r == b && (q % 2) != 0))
         ++q;
-    return int64_t(negatif ? -q : q);
+    return negatif ? -q : q;
 }
 
 // At most 5 letters A to Z (either case) or digits: the journal's ECR file
@@ -85,8 +97,7 @@ DateHeure AujourdhuiTransfert() { return (Horloge() ? Horloge()() : DateHeure::A
 
 Monnaie MontantAuCentime(double x)
 {
-    if (!std::isfinite(x))
-        return {};
+    // Not a number or infinite: Centimes refuses it like any amount out of range.
     const double c = x * 100.0;
     const double bas = std::floor(c);
     // A product of decimal values that should be a half lands next to it
@@ -97,7 +108,7 @@ Monnaie MontantAuCentime(double x)
         r = std::fmod(bas, 2.0) == 0 ? bas : bas + 1;
     else
         r = std::round(c);
-    return Monnaie::DepuisUnites(int64_t(r) * 100);
+    return Centimes(r);
 }
 
 Monnaie PartAuCentime(Monnaie a, Monnaie b, Monnaie c)
@@ -105,8 +116,7 @@ Monnaie PartAuCentime(Monnaie a, Monnaie b, Monnaie c)
     if (c.EstNul())
         return {};
     // Units of 1/10000: a x b / c in cents is a.u x b.u / (c.u x 100).
-    const int64_t centimes = ArrondiPair(__int128(a.Unites()) * b.Unites(), __int128(c.Unites()) * 100);
-    return Monnaie::DepuisUnites(centimes * 100);
+    return Centimes(ArrondiPair(__int128(a.Unites()) * b.Unites(), __int128(c.Unites()) * 100));
 }
 
 QString TexteTaux(double taux) { return FormaterAuPlus(taux, 2); }

@@ -141,8 +141,10 @@ void DefinirHorlogeTransfert(std::function<DateHeure()> aujourdhui);
 DateHeure AujourdhuiTransfert();
 
 // x x 100 to the nearest integer, an exact half to the even one, / 100.
+// Beyond what an amount holds (infinite or not a number included): Exception.
 Monnaie MontantAuCentime(double x);
-// a x b / c brought to the cent the same way, computed exactly; 0 when c is 0.
+// a x b / c brought to the cent the same way, computed exactly; 0 when c is 0;
+// the same Exception out of range.
 Monnaie PartAuCentime(Monnaie a, Monnaie b, Monnaie c);
 // "0.##" with the decimal comma: 20, 5,5, 2,1.
 QString TexteTaux(double taux);

@@ -165,6 +165,24 @@ TEST_F(EcrituresPieces, DeviseAuCoursDuJour)
     EXPECT_FALSE(p.PeutPartir());
 }
 
+// A rate that takes the amounts out of range is a message on that document;
+// the others of the period are prepared all the same.
+TEST_F(EcrituresPieces, MontantHorsDePortee)
+{
+    Ecrire(QStringLiteral("INSERT INTO DEVISES (CODE, LIBELLE) VALUES ('USD', 'Dollar')"));
+    Ecrire(QStringLiteral("INSERT INTO DEVISES_COURS (CODE, DATE_COURS, VALEUR_EURO) VALUES ('USD', '2025-01-01', 1e16)"));
+    TxPieceTest d;
+    d.Devise = QStringLiteral("USD");
+    const qint64 horsPortee = Document(d);
+    d.Devise.clear();
+    const qint64 ordinaire = Document(d);
+    TxPreparationTransfert p;
+    ASSERT_NO_THROW(p = Preparer());
+    EXPECT_EQ(p.Erreurs, QStringList{Numero(horsPortee) + QStringLiteral(" : Dépassement de capacité d'un montant.")});
+    EXPECT_FALSE(p.PeutPartir());
+    EXPECT_EQ(Sens(Ecriture(p, Numero(ordinaire))), (QStringList{"D 120.00 411DUPONT", "C 100.00 706000", "C 20.00 445710"}));
+}
+
 TEST_F(EcrituresPieces, AchatSurUnCompteDeVenteDeLArticle)
 {
     Ecrire(QStringLiteral("INSERT INTO TVA_COMPTES (CODE_TVA, TYPE_ARTICLE, COMPTE_VENTE, COMPTE_ACHAT) VALUES ('T20', 'UNITE', '707', "

@@ -3,6 +3,8 @@
 #include "screens/24-banking/data/TransfertsCompta.h"
 #include "tests/screens/24-banking/data/ComptaDeTest.h"
 
+#include <cmath>
+
 using namespace zov;
 using namespace zov::test;
 
@@ -27,6 +29,11 @@ TEST(TransfertComptaRegles, ArrondisAuCentimePair)
     EXPECT_EQ(PartAuCentime(M("-3"), M("1"), M("8")), M("-0.38"));
     EXPECT_EQ(PartAuCentime(M("10"), M("60"), M("100")), M("6"));
     EXPECT_EQ(PartAuCentime(M("10"), M("60"), Monnaie()), Monnaie());
+    // Beyond what an amount holds: the error, never a wrapped value.
+    EXPECT_THROW(MontantAuCentime(1e18), Exception);
+    EXPECT_THROW(MontantAuCentime(-1e18), Exception);
+    EXPECT_THROW(MontantAuCentime(std::nan("")), Exception);
+    EXPECT_THROW(PartAuCentime(M("900000000000000"), M("900000000000000"), M("0.01")), Exception);
     EXPECT_EQ(TexteTaux(20), u"20");
     EXPECT_EQ(TexteTaux(5.5), u"5,5");
     EXPECT_EQ(TexteTaux(2.1), u"2,1");
