@@ -18,6 +18,8 @@ paquets=(
     fonts-liberation2 fonts-crosextra-carlito fonts-urw-base35 fonts-material-design-icons-iconfont
     fonts-dejavu-core fontconfig
     python3-openpyxl
+    # iconv relit de l'extérieur les fichiers du transfert comptable.
+    libc-bin
     # Factures électroniques : schémas (xmllint), règles EN 16931 (Saxon-HE), libxml2 de la mesure.
     libxml2-utils libsaxonhe-java default-jre-headless libxml2-dev
     # Module UDR de la chaîne des règlements : firebird/UdrCppEngine.h lit boost/preprocessor.
