@@ -4,6 +4,9 @@
 #include "tests/core/PosteDeTest.h"
 #include "tests/screens/24-banking/data/ComptaDeTest.h"
 
+#include "platform/fb/Firebird.h"
+
+#include <QFile>
 #include <QFileInfo>
 
 #include <stdexcept>
@@ -211,6 +214,28 @@ TEST_F(TransfertsCompta, FichiersEcr)
     EXPECT_EQ(f[0].Contenu.mid(8, 9), "411100000");
     EXPECT_EQ(f[0].Contenu.mid(982, 60).trimmed(), QFileInfo(FBase->Chemin()).completeBaseName().toUpper().toLatin1());
     EXPECT_EQ(f[0].Contenu.mid(1102, 30).trimmed(), QByteArray::number(vente));
+}
+
+// A dossier of before: its elements under a plain index, with a repeat. The
+// upgrade keeps the first row of each element and makes the key unique.
+TEST_F(TransfertsCompta, MiseANiveauDesElementsRepetes)
+{
+    Connexion().DansTransaction([] { Connexion().Executer(QStringLiteral("DROP INDEX IX_TRANSFERTS_COMPTA_ELEM_NAT")); });
+    Connexion().DansTransaction([] {
+        Connexion().Executer(QStringLiteral("CREATE INDEX IX_TRANSFERTS_COMPTA_ELEM_NAT ON TRANSFERTS_COMPTA_ELEMENTS (NATURE, ID_ELEMENT)"));
+    });
+    for (const char* valeurs : {"'VENTE', 7, 'PREMIER'", "'VENTE', 7, 'SECOND'", "'REMISE', 7, 'SEUL'"})
+        Ecrire(QStringLiteral("INSERT INTO TRANSFERTS_COMPTA_ELEMENTS (NATURE, ID_ELEMENT, JOURNAL) VALUES (%1)").arg(QLatin1String(valeurs)));
+
+    QFile f(qEnvironmentVariable("ZOV_RACINE") + QStringLiteral("/db/2403-transferts-compta.sql"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    fb::ExecuterScript(Connexion().Attachement(), fb::DecouperScript(QString::fromUtf8(f.readAll())));
+
+    EXPECT_EQ(Texte(QStringLiteral("SELECT LIST(TRIM(JOURNAL), ',') FROM (SELECT JOURNAL FROM TRANSFERTS_COMPTA_ELEMENTS ORDER BY JOURNAL)")),
+              u"PREMIER,SEUL");
+    EXPECT_EQ(Nb(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IX_TRANSFERTS_COMPTA_ELEM_NAT' "
+                                "AND RDB$UNIQUE_FLAG = 1")),
+              1);
 }
 
 // Two workstations record the same period: the second one fails while the
