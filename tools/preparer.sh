@@ -20,6 +20,8 @@ paquets=(
     python3-openpyxl python3-fonttools
     # Serveur SMTP d'essai des tests de la messagerie (tests/support/pair_smtp.py).
     python3-aiosmtpd
+    # iconv relit de l'extérieur les fichiers du transfert comptable.
+    libc-bin
     # Factures électroniques : schémas (xmllint), règles EN 16931 (Saxon-HE), libxml2 de la mesure.
     libxml2-utils libsaxonhe-java default-jre-headless libxml2-dev
     # Codes-barres des éditions relus par un vrai lecteur.

@@ -25,7 +25,50 @@ char16_t Latin9(unsigned char c)
     }
 }
 
+// The byte of a character, or -1.
+int Octet(char32_t c, TxPageCode page)
+{
+    if (page == pcIso88591)
+        return c < 0x100 ? int(c) : -1;
+    if (page == pcWindows1252) {
+        if (c < 0x80 || (c >= 0xA0 && c < 0x100))
+            return int(c);
+        for (int i = 0; i < 32; ++i)
+            if (Haut1252[i] == c)
+                return 0x80 + i;
+        return -1;
+    }
+    switch (c) {
+    case 0x20AC: return 0xA4;
+    case 0x0160: return 0xA6;
+    case 0x0161: return 0xA8;
+    case 0x017D: return 0xB4;
+    case 0x017E: return 0xB8;
+    case 0x0152: return 0xBC;
+    case 0x0153: return 0xBD;
+    case 0x0178: return 0xBE;
+    case 0xA4: case 0xA6: case 0xA8: case 0xB4: case 0xB8: case 0xBC: case 0xBD: case 0xBE: return -1;
+    default: return c < 0x100 ? int(c) : -1;
+    }
+}
+
 } // namespace
+
+QByteArray VersPageCode(QStringView texte, TxPageCode page)
+{
+    QByteArray r;
+    r.reserve(texte.size());
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        char32_t c = texte[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < texte.size() && texte[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(texte[i], texte[i + 1]);
+            ++i;
+        }
+        const int o = Octet(c, page);
+        r += o < 0 ? '?' : char(o);
+    }
+    return r;
+}
 
 QString DepuisPageCode(QByteArrayView octets, TxPageCode page)
 {

@@ -1,0 +1,63 @@
+#pragma once
+// The files of an accounting transfer, one per journal, built wholly in
+// memory: the tab-separated file with the 18 columns of the French FEC
+// layout (ISO-8859-15, CR LF), and the fixed-width ECR file that the
+// accounting software reads from its own folder (records of 1282 characters
+// and CR LF, Windows-1252); a character the code page cannot hold is
+// written "?". Then the placing of a set of files into a folder: ECR files
+// grow, the accountant's files take a new name; nothing is overwritten.
+#include "platform/rtl/DateHeure.h"
+#include "platform/rtl/Monnaie.h"
+#include "screens/24-banking/data/TransfertCompta.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+
+namespace zov {
+
+// --- FEC columns
+
+QByteArray EcrireFichierFec(const QVector<TxEcriture>& ecritures, DateHeure dateValidation);
+// "Zov_VE_20250101-20250131.txt".
+QString NomFichierFec(const QString& journal, DateHeure du, DateHeure au);
+// Two decimals, comma, no grouping, no sign: "1234,50", "0,00".
+QString MontantFec(Monnaie montant);
+// "yyyymmdd"; empty for no date.
+QString DateFec(DateHeure date);
+// TAB, CR and LF as blanks, characters up to the blank trimmed at both ends.
+QString NettoyerFec(const QString& texte);
+
+// --- ECR
+
+QByteArray EcrireFichierEcr(const QVector<TxEcriture>& ecritures, const QString& nomDossier);
+// "ECRVE.DAT": the code upper-cased, only 0-9 and A-Z kept.
+QString NomFichierEcr(const QString& journal);
+// Trimmed, upper case; digits only and shorter than 9: zeros up to 9.
+QString CompteEcr(const QString& compte);
+// At most 8 characters: separators dropped, leading zeros of the final
+// number dropped, then the last 8 kept.
+QString PieceEcr(const QString& numero);
+// TAB, CR and LF as blanks, cut or filled with blanks to the width; one
+// character per byte of the file.
+QString ZoneEcr(const QString& texte, int largeur);
+// 20 blanks for 0, else "00000000000001234.50".
+QString MontantEcr(Monnaie montant);
+// The database file name of the current connection without folder and
+// extension, upper-cased; empty without connection.
+QString NomDossierBase();
+
+// --- Placing
+
+// The extension ".DAT" and the first three characters "ECR", either case.
+bool EstFichierEcr(const QString& nomFichier);
+// Writes every file into the folder, in order; the number written. A name
+// that is not a plain file name refuses the whole set before anything is
+// written (EZov). An existing ECR file gets the content at its end, under a
+// write lock; another existing name takes "-2", "-3"... before its
+// extension, created exclusively. A failed or short write takes the file
+// back to what it was and raises EZov with the system's message; the files
+// written before stay.
+int EcrireFichiersTransfert(const QVector<TxFichierTransfert>& fichiers, const QString& dossier);
+
+} // namespace zov

@@ -1,0 +1,225 @@
+#include "screens/24-banking/data/TransfertsCompta.h"
+
+#include "core/ErreursBase.h"
+#include "core/Format.h"
+#include "core/Langue.h"
+#include "core/Types.h"
+#include "data/documents/FigeagePiece.h"
+#include "data/payments/Reglements.h"
+#include "data/payments/ReglementsFournisseurs.h"
+#include "screens/24-banking/data/FichiersTransfert.h"
+
+#include <QDate>
+
+namespace zov {
+
+namespace {
+
+QVariant Id64(qint64 id) { return QVariant::fromValue<qlonglong>(id); }
+
+[[noreturn]] void Refuser(const char* texte, const QVariantList& valeurs = {})
+{
+    const QString t = Traduire(QString::fromUtf8(texte));
+    throw EZov(valeurs.isEmpty() ? t : Format(t, valeurs));
+}
+
+const QString SqlHistorique = QStringLiteral(
+    " T.ID_TRANSFERT, T.DATE_DU, T.DATE_AU, T.JOURNAUX, T.NB_ECRITURES, T.TOTAL_DEBIT, T.CREE_LE, COALESCE(U.NOM, U.CODE, ''), "
+    "COALESCE(T.POSTE, ''), T.REPRISE FROM TRANSFERTS_COMPTA T LEFT JOIN UTILISATEURS U ON U.ID_UTILISATEUR = T.ID_UTILISATEUR ");
+
+int NbDejaParti(const TxElementTransfert& el)
+{
+    return Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM TRANSFERTS_COMPTA_ELEMENTS WHERE NATURE = ? AND ID_ELEMENT = ?"),
+                                      {el.Nature, Id64(el.Id)}, 0);
+}
+
+} // namespace
+
+TxPreparationTransfert TxTransfertsCompta::Preparer(DateHeure du, DateHeure au, bool reprendre)
+{
+    if (du.SansHeure() > au.SansHeure())
+        Refuser("La fin de la période précède son début.");
+    TxPreparationTransfert r;
+    {
+        TxPreparateur p(du, au, reprendre);
+        r = p.Executer();
+    }
+    r.NbDejaParties = 0;
+    if (reprendre)
+        for (const TxEcriture& e : r.Ecritures)
+            for (const TxElementTransfert& el : e.Elements)
+                if (NbDejaParti(el) > 0) {
+                    ++r.NbDejaParties;
+                    break;
+                }
+    return r;
+}
+
+qint64 TxTransfertsCompta::Transferer(const TxPreparationTransfert& preparation, const QStringList& journaux)
+{
+    const TxPreparationTransfert p = preparation;
+    if (!p.PeutPartir()) {
+        if (p.Erreurs.isEmpty())
+            Refuser("Rien à transférer sur cette période.");
+        throw EZov(Traduire(QStringLiteral("Le transfert ne part pas :")) + QStringLiteral("\r\n- ")
+                   + p.Erreurs.mid(0, 12).join(QStringLiteral("\r\n- ")));
+    }
+    QStringList codes;
+    for (const TxJournalTransfert& j : p.Journaux)
+        if (journaux.contains(j.Code, Qt::CaseInsensitive))
+            codes << j.Code;
+    QVector<const TxEcriture*> aEnvoyer;
+    for (const TxEcriture& e : p.Ecritures)
+        if (codes.contains(e.Journal))
+            aEnvoyer << &e;
+    if (aEnvoyer.isEmpty())
+        Refuser("Cochez au moins un journal qui a des écritures.");
+
+    const bool ecr = TxComptabilite::Lire().Ecr();
+    const QString dossier = ecr ? NomDossierBase() : QString();
+    const DateHeure aujourdhui = AujourdhuiTransfert();
+    qint64 id = 0;
+    Connexion().DansTransaction([&] {
+        {
+            auto q = Connexion().Requete(QStringLiteral(
+                "INSERT INTO TRANSFERTS_COMPTA (DATE_DU, DATE_AU, JOURNAUX, REPRISE) VALUES (:DU, :AU, :J, :R) RETURNING ID_TRANSFERT"));
+            q->Lier(QStringLiteral("DU"), p.Du.VersDate());
+            q->Lier(QStringLiteral("AU"), p.Au.VersDate());
+            q->Lier(QStringLiteral("J"), codes.join(QStringLiteral(", ")).left(250));
+            q->Lier(QStringLiteral("R"), p.Reprise);
+            q->Ouvrir();
+            id = q->Champ(0).Entier64();
+        }
+
+        int32_t nbTotal = 0;
+        Monnaie debitTotal;
+        for (const QString& code : codes) {
+            QVector<TxEcriture> ecritures;
+            Monnaie debit;
+            for (const TxEcriture* e : aEnvoyer)
+                if (e->Journal == code) {
+                    ecritures << *e;
+                    debit += e->TotalDebit();
+                }
+            if (ecritures.isEmpty())
+                continue;
+            const QByteArray contenu = ecr ? EcrireFichierEcr(ecritures, dossier) : EcrireFichierFec(ecritures, aujourdhui);
+            const QString nom = ecr ? NomFichierEcr(code) : NomFichierFec(code, p.Du, p.Au);
+            auto q = Connexion().Requete(QStringLiteral("INSERT INTO TRANSFERTS_COMPTA_FICHIERS (ID_TRANSFERT, JOURNAL, LIBELLE, NOM_FICHIER, "
+                                                        "FICHIER, NB_ECRITURES, TOTAL_DEBIT) VALUES (:T, :J, :L, :N, :F, :NB, :TD)"));
+            q->Lier(QStringLiteral("T"), Id64(id));
+            q->Lier(QStringLiteral("J"), code.left(20));
+            q->Lier(QStringLiteral("L"), ecritures.last().JournalLib.left(60));
+            q->Lier(QStringLiteral("N"), nom);
+            q->Lier(QStringLiteral("F"), contenu);
+            q->Lier(QStringLiteral("NB"), int(ecritures.size()));
+            q->Lier(QStringLiteral("TD"), QVariant::fromValue(debit));
+            q->Executer();
+            nbTotal += int32_t(ecritures.size());
+            debitTotal += debit;
+        }
+
+        QVector<qint64> clients;
+        QVector<qint64> fournisseurs;
+        auto inserer = Connexion().Requete(
+            QStringLiteral("INSERT INTO TRANSFERTS_COMPTA_ELEMENTS (NATURE, ID_ELEMENT, ID_TRANSFERT, JOURNAL) VALUES (?, ?, ?, ?)"));
+        for (const TxEcriture* e : aEnvoyer)
+            for (const TxElementTransfert& el : e->Elements) {
+                if (NbDejaParti(el) > 0) {
+                    if (p.Reprise)
+                        continue;
+                    Refuser("%s vient de partir en comptabilité par un autre transfert : relancez la préparation.", {e->Numero});
+                }
+                // The unique key on (NATURE, ID_ELEMENT) holds the element
+                // against a transfer of another workstation not yet committed.
+                try {
+                    inserer->LierPositions({el.Nature, Id64(el.Id), Id64(id), e->Journal.left(20)});
+                    inserer->Executer();
+                } catch (const EZov&) {
+                    throw;
+                } catch (const std::exception& x) {
+                    if (EstCleUnique(x) || EstConflitVerrou(x))
+                        Refuser("%s vient de partir en comptabilité par un autre transfert : relancez la préparation.", {e->Numero});
+                    throw;
+                }
+                if (!el.AValider)
+                    continue;
+                if (el.Nature == u"VENTE" || el.Nature == u"ACHAT")
+                    TxPiecesVente::Figer(el.Id);
+                else if (el.Nature == u"REG_CLIENT")
+                    clients << el.Id;
+                else if (el.Nature == u"REG_FOU")
+                    fournisseurs << el.Id;
+            }
+        if (!clients.isEmpty())
+            TxReglements::Valider(clients, QStringLiteral("COMPTABILITE"));
+        if (!fournisseurs.isEmpty())
+            TxReglementsFournisseurs::Figer(fournisseurs, QStringLiteral("COMPTABILITE"));
+
+        Connexion().Executer(QStringLiteral("UPDATE TRANSFERTS_COMPTA SET NB_ECRITURES = ?, TOTAL_DEBIT = ? WHERE ID_TRANSFERT = ?"),
+                             {nbTotal, QVariant::fromValue(debitTotal), Id64(id)});
+    });
+    return id;
+}
+
+TxTransfertFait LireTransfertFait(const TxRequete& q)
+{
+    TxTransfertFait t;
+    t.Id = q.Champ(0).Entier64();
+    t.Du = q.Champ(1).Date().SansHeure();
+    t.Au = q.Champ(2).Date().SansHeure();
+    t.Journaux = Rogner(q.Champ(3).Texte());
+    t.NbEcritures = q.Champ(4).Entier();
+    t.TotalDebit = q.Champ(5).Devise();
+    t.CreeLe = q.Champ(6).Date();
+    t.Utilisateur = Rogner(q.Champ(7).Texte());
+    t.Poste = Rogner(q.Champ(8).Texte());
+    t.Reprise = q.Champ(9).Booleen();
+    return t;
+}
+
+QVector<TxTransfertFait> TxTransfertsCompta::Historique()
+{
+    QVector<TxTransfertFait> r;
+    auto q = Connexion().Requete(QStringLiteral("SELECT") + SqlHistorique + QStringLiteral("ORDER BY T.ID_TRANSFERT DESC"));
+    for (bool ok = q->Ouvrir(); ok && !q->Eof(); q->Suivant())
+        r << LireTransfertFait(*q);
+    return r;
+}
+
+TxTransfertFait TxTransfertsCompta::DernierTransfert()
+{
+    auto q = Connexion().Requete(QStringLiteral("SELECT FIRST 1") + SqlHistorique
+                                 + QStringLiteral("WHERE NOT T.REPRISE ORDER BY T.ID_TRANSFERT DESC"));
+    return q->Ouvrir() ? LireTransfertFait(*q) : TxTransfertFait();
+}
+
+DateHeure TxTransfertsCompta::DebutPropose()
+{
+    const TxTransfertFait t = DernierTransfert();
+    if (t.Id > 0)
+        return t.Au + 1;
+    const QDate d = AujourdhuiTransfert().VersDate();
+    return DateHeure::Depuis(d.year(), d.month(), 1);
+}
+
+QVector<TxFichierTransfert> TxTransfertsCompta::Fichiers(qint64 idTransfert)
+{
+    QVector<TxFichierTransfert> r;
+    auto q = Connexion().Requete(QStringLiteral("SELECT JOURNAL, COALESCE(LIBELLE, ''), NOM_FICHIER, FICHIER, NB_ECRITURES, TOTAL_DEBIT "
+                                                "FROM TRANSFERTS_COMPTA_FICHIERS WHERE ID_TRANSFERT = :T ORDER BY ID_FICHIER"));
+    q->Lier(QStringLiteral("T"), Id64(idTransfert));
+    for (bool ok = q->Ouvrir(); ok && !q->Eof(); q->Suivant()) {
+        TxFichierTransfert f;
+        f.Journal = Rogner(q->Champ(0).Texte());
+        f.Libelle = Rogner(q->Champ(1).Texte());
+        f.NomFichier = Rogner(q->Champ(2).Texte());
+        f.Contenu = q->Champ(3).Octets();
+        f.NbEcritures = q->Champ(4).Entier();
+        f.TotalDebit = q->Champ(5).Devise();
+        r << f;
+    }
+    return r;
+}
+
+} // namespace zov
