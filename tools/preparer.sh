@@ -18,10 +18,16 @@ paquets=(
     fonts-liberation2 fonts-crosextra-carlito fonts-urw-base35 fonts-material-design-icons-iconfont
     fonts-dejavu-core fontconfig
     python3-openpyxl python3-fonttools
+    # Serveur SMTP d'essai des tests de la messagerie (tests/support/pair_smtp.py).
+    python3-aiosmtpd
     # Factures électroniques : schémas (xmllint), règles EN 16931 (Saxon-HE), libxml2 de la mesure.
     libxml2-utils libsaxonhe-java default-jre-headless libxml2-dev
     # Codes-barres des éditions relus par un vrai lecteur.
     zbar-tools
+    # Lecteur RTF extérieur des essais de core/Rtf.
+    unrtf
+    # Éditions en PDF : profil sRGB pris dans le programme, vérificateurs des tests (qpdf, poppler).
+    icc-profiles-free qpdf poppler-utils
     # Module UDR de la chaîne des règlements : firebird/UdrCppEngine.h lit boost/preprocessor.
     libboost-dev
 )
