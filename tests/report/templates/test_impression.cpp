@@ -73,12 +73,6 @@ TEST(Impression, FactureCompleteEnPdf)
     joint.TypeMime = QStringLiteral("text/xml");
     options.Joints << joint;
     EXPECT_EQ(zov::test::VerifierQpdf(PdfAEnOctets(doc.get(), {}, options)), 0);
-
-    const QString galerie = qEnvironmentVariable("ZOV_GALERIE_EDITIONS");
-    if (!galerie.isEmpty() && zov::test::OutilPresent(QStringLiteral("pdftoppm"))) {
-        QDir().mkpath(galerie);
-        zov::test::Rendu(pdf, 100).save(QDir(galerie).filePath(QStringLiteral("facture-complete-1.png")));
-    }
 }
 
 TEST(Impression, DestinationRefuseeAvantLeScript)
