@@ -25,6 +25,7 @@ QStringList EcrireEditions(const QString& dossier)
 {
     using namespace report;
     QStringList ecrits;
+    QDir().mkpath(dossier);
     try {
         TxSourceMemoire source;
         RemplirFacture(source, 48);

@@ -34,7 +34,9 @@ int main(int argc, char** argv)
         return app.exec();
     }
     const QString dossier = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("galerie");
-    for (const QString& f : zov::test::EcrireGalerie(dossier) + zov::test::EcrireEditions(dossier))
+    QStringList ecrits = zov::test::EcrireGalerie(dossier);
+    ecrits += zov::test::EcrireEditions(dossier);
+    for (const QString& f : ecrits)
         std::printf("%s\n", f.toUtf8().constData());
     QStringList manquants = zov::test::FichiersManquants(dossier);
     for (const QString& f : zov::test::EditionsAttendues())
