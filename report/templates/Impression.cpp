@@ -356,8 +356,13 @@ void PreparerModele(TxModele* modele)
             try {
                 z->FormuleAnalysee = analyseur.Analyser(z->Formule, true);
             } catch (const ExReport& e) {
+                // Not half prepared: the next run parses again and says the same.
+                modele->ScriptAnalyse.reset();
                 throw ExReport(QStringLiteral("Bloc %1, formule « %2 » : %3")
                                    .arg(b->Nom, PremiereLigne(z->Formule), e.Message()));
+            } catch (...) {
+                modele->ScriptAnalyse.reset();
+                throw;
             }
         }
 }

@@ -116,6 +116,7 @@ TEST(Destinations, CourrielEnvoyeOuAbandonne)
     QFile f(fichier);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.read(5) == "%PDF-");
+    EXPECT_EQ(QFileInfo(fichier).permissions() & 0x0077, QFileDevice::Permissions()) << "owner only";
     EXPECT_EQ(S(journal.last()), S(QStringLiteral("Essai : 1 page(s) envoyée(s) par e-mail (%1)").arg(fichier)));
 
     TxDocumentRendu vide;

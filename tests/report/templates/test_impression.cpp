@@ -267,4 +267,8 @@ TEST(Impression, RefusDuModeleEtDesFormules)
     auto formule = LireModeleTexte(QStringLiteral("bloc Corps\n  formule 0 0 10 5\n\n  1 +* 2\n  fin\nfin\n"));
     const QString refus = Refus<ExReport>([&] { PreparerModele(formule.get()); });
     EXPECT_TRUE(refus.startsWith(QStringLiteral("Bloc Corps, formule « 1 +* 2 » : "))) << S(refus);
+    // Not left half prepared: a run says the same again.
+    EXPECT_FALSE(formule->ScriptAnalyse);
+    EXPECT_EQ(Refus<ExReport>([&] { RendreModele(formule.get(), ContexteEdition(source.Source(), nullptr, {}, {}, {}), rdApercu); }),
+              refus);
 }
