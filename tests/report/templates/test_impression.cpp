@@ -151,6 +151,19 @@ TEST(Impression, FonctionsEtVariablesEnregistrees)
     EXPECT_EQ(vu, 2);
     EXPECT_TRUE(impression.Variable(QStringLiteral("x")).EstVide()) << "between runs";
 
+    // Registered during the run, callable from the rest of it.
+    impression.RappelVoir = [&](const QString& texte) {
+        if (texte == QLatin1String("avant"))
+            impression.EnregistrerFonction(QStringLiteral("Tard"), [](const TxValeurs&) { return TxValeur::DeNombre(7); });
+        else
+            vu = impression.Variable(QStringLiteral("y")).EnNombre();
+        return true;
+    };
+    modele->Script = QStringLiteral("Voir \"avant\"\ny = Tard()\nVoir \"après\"");
+    modele->ScriptAnalyse.reset();
+    impression.Imprimer(rdApercu);
+    EXPECT_EQ(vu, 7);
+
     EXPECT_EQ(S(Refus<ExReport>([&] { impression.EnregistrerFonction(QStringLiteral(" "), nullptr); })),
               "Une fonction enregistrée doit avoir un nom");
     EXPECT_EQ(S(Refus<ExReport>([&] { impression.DefinirVariable(QString(), QStringLiteral("a")); })),
