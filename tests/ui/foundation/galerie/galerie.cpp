@@ -1,9 +1,12 @@
 // galerie [folder]: PNG sheets of every themed control in every state, then
 // checked against the list of sheets (exit code 1 when one is missing).
 // galerie --vivant <sheet>: that sheet as a live window.
+#include "tests/ui/foundation/galerie/Editions.h"
 #include "tests/ui/foundation/support/Galerie.h"
 #include "ui/foundation/Controles.h"
 
+#include <QDir>
+#include <QImage>
 #include <QWidget>
 
 #include <cstdio>
@@ -31,9 +34,14 @@ int main(int argc, char** argv)
         return app.exec();
     }
     const QString dossier = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("galerie");
-    for (const QString& f : zov::test::EcrireGalerie(dossier))
+    QStringList ecrits = zov::test::EcrireGalerie(dossier);
+    ecrits += zov::test::EcrireEditions(dossier);
+    for (const QString& f : ecrits)
         std::printf("%s\n", f.toUtf8().constData());
-    const QStringList manquants = zov::test::FichiersManquants(dossier);
+    QStringList manquants = zov::test::FichiersManquants(dossier);
+    for (const QString& f : zov::test::EditionsAttendues())
+        if (QImage(QDir(dossier).filePath(f), "PNG").isNull())
+            manquants << f;
     for (const QString& f : manquants)
         std::fprintf(stderr, "Planche manquante : %s\n", f.toUtf8().constData());
     return manquants.isEmpty() ? 0 : 1;

@@ -1,0 +1,308 @@
+#include "report/templates/EditionGroupee.h"
+
+#include <stdexcept>
+
+namespace zov::report {
+
+TxDocumentDuGroupe DocumentDuGroupe(const TxContexteEdition& contexte, const QString& code) { return {contexte, code}; }
+
+QString PremiereMajuscule(const QString& texte)
+{
+    if (texte.isEmpty() || texte[0] < u'a' || texte[0] > u'z')
+        return texte;
+    QString r = texte;
+    r[0] = QChar(r[0].unicode() - u'a' + u'A');
+    return r;
+}
+
+TxEditionGroupee::TxEditionGroupee(TxModele* modele, QStringList* journal) : FModele(modele), FJournal(journal)
+{
+    if (!modele)
+        throw ExReport(QStringLiteral("Aucun modèle à imprimer"));
+}
+
+TxEditionGroupee::~TxEditionGroupee() = default;
+
+void TxEditionGroupee::AjouterDocument(const TxContexteEdition& contexte, const QString& code)
+{
+    FDocuments.append(DocumentDuGroupe(contexte, code));
+}
+
+void TxEditionGroupee::AjouterDocument(const TxDocumentDuGroupe& document) { FDocuments.append(document); }
+
+TxDocumentDuGroupe TxEditionGroupee::Documents(int32_t indice) const
+{
+    if (indice < 0 || indice >= FDocuments.size())
+        throw std::out_of_range("TxEditionGroupee::Documents");
+    return FDocuments[indice];
+}
+
+QString TxEditionGroupee::LibelleDocument(int32_t i) const
+{
+    QString r = QStringLiteral("document %1 sur %2").arg(i).arg(FDocuments.size());
+    const QString code = i >= 1 && i <= FDocuments.size() ? FDocuments[i - 1].Code.trimmed() : QString();
+    if (!code.isEmpty())
+        r += QStringLiteral(" (") + code + u')';
+    return r;
+}
+
+void TxEditionGroupee::NoterArret(TxDocumentRendu& combine, const QString& texte)
+{
+    if (!combine.Journal().Actif)
+        return;
+    TxEvenement e;
+    e.Sorte = seMessage;
+    e.Cause = ceJournal;
+    e.Page = combine.NbPages();
+    e.Texte = texte;
+    combine.Journal().Ajouter(e);
+}
+
+void TxEditionGroupee::AjouterRendu(TxDocumentRendu& combine, const TxDocumentRendu* rendu, int32_t i)
+{
+    const int32_t d = combine.NbPages();
+    const int32_t e = rendu ? rendu->NbPages() : 0;
+    FPlaces.append({i, FDocuments[i - 1].Code, e > 0 ? d + 1 : 0, e});
+    TxJournalExecution& journal = combine.Journal();
+    if (journal.Actif) {
+        TxEvenement note;
+        note.Sorte = seMessage;
+        note.Cause = ceJournal;
+        note.Page = d + 1;
+        const QString libelle = PremiereMajuscule(LibelleDocument(i));
+        if (e == 0)
+            note.Texte = libelle + QStringLiteral(" : aucune page");
+        else if (e == 1)
+            note.Texte = libelle + QStringLiteral(" : page %1").arg(d + 1);
+        else
+            note.Texte = libelle + QStringLiteral(" : pages %1 à %2").arg(d + 1).arg(d + e);
+        journal.Ajouter(note);
+    }
+    if (!rendu)
+        return;
+    combine.LargeurPage = rendu->LargeurPage;
+    combine.HauteurPage = rendu->HauteurPage;
+    QHash<QString, QString> cles; // the rendering's key -> the combined one
+    for (qsizetype k = 0; k < qsizetype(rendu->Pages.size()); ++k) {
+        auto page = std::make_unique<TxPageRendue>(d + int32_t(k) + 1);
+        page->Primitives = rendu->Pages[size_t(k)]->Primitives;
+        for (TxPrimitive& p : page->Primitives) {
+            if (p.Sorte != spImage || !rendu->ContientImage(p.Cle))
+                continue;
+            auto c = cles.constFind(p.Cle);
+            if (c == cles.cend())
+                c = cles.insert(p.Cle, combine.AjouterImage(rendu->Image(p.Cle)));
+            p.Cle = *c;
+        }
+        combine.Pages.push_back(std::move(page));
+    }
+    if (journal.Actif)
+        for (TxEvenement ev : rendu->Journal().EnTableau()) {
+            if (ev.Page > 0)
+                ev.Page += d;
+            journal.Ajouter(ev);
+        }
+}
+
+void TxEditionGroupee::GarderDocumentInterrompu(std::unique_ptr<TxDocumentRendu>& combine,
+                                                const TxDocumentRendu* partiel, int32_t i, QString& message,
+                                                int32_t ligneErreur)
+{
+    FDocumentInterrompu.reset();
+    if (!combine)
+        return;
+    int32_t ligne = ligneErreur;
+    const QString prefixe = QStringLiteral("Ligne %1 : ").arg(ligne);
+    QString texte;
+    if (ligne > 0 && message.startsWith(prefixe)) {
+        texte = LibelleDocument(i) + QStringLiteral(" : ") + message.mid(prefixe.size());
+        message = prefixe + texte;
+    } else {
+        texte = PremiereMajuscule(LibelleDocument(i)) + QStringLiteral(" : ") + message;
+        message = texte;
+    }
+    if (combine->NbPages() == 0 && combine->Journal().Nombre() == 0 && !partiel)
+        return;
+    try {
+        if (ligne <= 0 && partiel)
+            ligne = partiel->LigneInterruption;
+        AjouterRendu(*combine, partiel, i);
+        TxJournalExecution& journal = combine->Journal();
+        if (journal.Actif) {
+            const int32_t n = journal.Nombre();
+            TxEvenement dernier;
+            if (n > 0)
+                dernier = journal.Evenements(n - 1);
+            if (partiel && n > 0 && dernier.Sorte == seMessage && dernier.Cause == ceErreur) {
+                dernier.Texte = texte;
+                journal.Modifier(n - 1, dernier);
+            } else {
+                TxEvenement e;
+                e.Sorte = seMessage;
+                e.Cause = ceErreur;
+                e.Page = combine->NbPages();
+                e.Ligne = ligne;
+                e.Texte = texte;
+                journal.Ajouter(e);
+            }
+        }
+        combine->Interrompu = true;
+        combine->MessageInterruption = message;
+        combine->LigneInterruption = ligne;
+        FDocumentInterrompu = std::move(combine);
+    } catch (...) {
+        FDocumentInterrompu.reset();
+    }
+}
+
+std::unique_ptr<TxDocumentRendu> TxEditionGroupee::Executer()
+{
+    if (!FModele->ScriptAnalyse)
+        PreparerModele(FModele);
+    auto combine = std::make_unique<TxDocumentRendu>();
+    combine->Journal().Actif = !SansJournal;
+    const int32_t nombre = NbDocuments();
+    for (int32_t i = 1; i <= nombre; ++i) {
+        if (LimitePages > 0 && combine->NbPages() >= LimitePages) {
+            combine->Tronque = true;
+            break;
+        }
+        std::unique_ptr<TxImpression> impression;
+        std::unique_ptr<TxDocumentRendu> rendu;
+        struct TxFinCourante {
+            TxImpression*& Courante;
+            ~TxFinCourante() { Courante = nullptr; }
+        } fin{FImpressionCourante};
+        try {
+            impression = TxImpression::Depuis(FModele, FDocuments[i - 1].Contexte);
+            FImpressionCourante = impression.get();
+            impression->LimitePages = LimitePages > 0 ? LimitePages - combine->NbPages() : 0;
+            impression->FPagesAvant = combine->NbPages();
+            impression->SansExecute = SansExecute;
+            impression->SansJournal = SansJournal;
+            impression->SansGlobalesAuJournal = SansGlobalesAuJournal;
+            if (RappelPage) {
+                const int32_t avant = combine->NbPages();
+                TxDocumentRendu* c = combine.get();
+                impression->RappelPage = [this, c, avant](TxDocumentRendu&, int32_t page) {
+                    return RappelPage(*c, page + avant);
+                };
+            }
+            rendu = impression->Executer();
+        } catch (const std::exception& e) {
+            FImpressionCourante = nullptr;
+            const std::unique_ptr<TxDocumentRendu> partiel =
+                impression ? impression->PrendreDocumentInterrompu() : nullptr;
+            QString message = MessageErreur(&e);
+            const int32_t ligne = LigneErreur(&e);
+            GarderDocumentInterrompu(combine, partiel.get(), i, message, ligne);
+            if (ligne > 0 && message.startsWith(QStringLiteral("Ligne %1 : ").arg(ligne)))
+                throw ExReport(message.mid(QStringLiteral("Ligne %1 : ").arg(ligne).size()), ligne);
+            throw ExReport(message);
+        }
+        AjouterRendu(*combine, rendu.get(), i);
+        if (impression->ArreteeParUtilisateur()) {
+            FArreteeParUtilisateur = true;
+            NoterArret(*combine, QStringLiteral("Édition groupée arrêtée par l'utilisateur au %1").arg(LibelleDocument(i)));
+            break;
+        }
+        if (rendu->Tronque) {
+            combine->Tronque = true;
+            break;
+        }
+        if (RappelPage && combine->NbPages() > 0 && !RappelPage(*combine, combine->NbPages())) {
+            FArreteeParUtilisateur = true;
+            NoterArret(*combine,
+                       QStringLiteral("Édition groupée arrêtée par l'utilisateur après le %1").arg(LibelleDocument(i)));
+            break;
+        }
+    }
+    if (combine->Tronque && combine->Journal().Actif)
+        NoterArret(*combine,
+                   QStringLiteral("Édition groupée arrêtée après %1 page(s) : limite de pages atteinte").arg(LimitePages));
+    return combine;
+}
+
+std::unique_ptr<TxDocumentRendu> TxEditionGroupee::Imprimer(const TxDestination& destination)
+{
+    FDocumentInterrompu.reset();
+    FPlaces.clear();
+    FArreteeParUtilisateur = false;
+    const TxContexteEdition* premier = FDocuments.isEmpty() ? nullptr : &FDocuments.first().Contexte;
+    if (destination.Sortie != rdCourriel || premier)
+        VerifierDestination(destination, premier ? premier->RappelCourriel : TxRappelCourriel());
+    FNbPages = 0;
+    std::unique_ptr<TxDocumentRendu> combine;
+    try {
+        combine = Executer();
+    } catch (const std::exception& e) {
+        if (FJournal)
+            FJournal->append(QStringLiteral("Erreur : ") + MessageErreur(&e));
+        throw;
+    }
+    FNbPages = combine->NbPages();
+    const QString& libelle = FModele->Libelle;
+    const int32_t documents = NbDocuments();
+    const auto noter = [this](const QString& ligne) {
+        if (FJournal)
+            FJournal->append(ligne);
+    };
+    if (destination.Sortie == rdApercu) {
+        if (combine->Tronque)
+            noter(QStringLiteral("%1 : édition groupée de %2 document(s), %3 page(s) pour l'aperçu, mise en page "
+                                 "tronquée à %4")
+                      .arg(libelle)
+                      .arg(documents)
+                      .arg(FNbPages)
+                      .arg(LimitePages));
+        else
+            noter(QStringLiteral("%1 : édition groupée de %2 document(s), %3 page(s) pour l'aperçu")
+                      .arg(libelle)
+                      .arg(documents)
+                      .arg(FNbPages));
+        return combine;
+    }
+    if (FNbPages == 0) {
+        noter(QStringLiteral("%1 : édition groupée de %2 document(s), aucune page, %3")
+                  .arg(libelle)
+                  .arg(documents)
+                  .arg(RienProduit(destination.Sortie)));
+        return combine;
+    }
+    const QString dossierImages = premier ? DossierImagesContexte(*premier) : QString();
+    const TxLivraison l =
+        Livrer(*combine, destination, libelle, dossierImages, premier ? premier->RappelCourriel : TxRappelCourriel());
+    switch (destination.Sortie) {
+    case rdPdf:
+        noter(QStringLiteral("%1 : édition groupée de %2 document(s), %3 page(s), PDF écrit dans %4")
+                  .arg(libelle)
+                  .arg(documents)
+                  .arg(FNbPages)
+                  .arg(destination.Fichier));
+        break;
+    case rdImprimante:
+        noter(QStringLiteral("%1 : édition groupée de %2 document(s), %3 page(s) envoyée(s) à l'imprimante %4, %5 "
+                             "exemplaire(s)")
+                  .arg(libelle)
+                  .arg(documents)
+                  .arg(FNbPages)
+                  .arg(LibelleImprimante(destination.Imprimante))
+                  .arg(destination.Exemplaires > 0 ? destination.Exemplaires : 1));
+        break;
+    case rdCourriel:
+        if (l.Envoye)
+            noter(QStringLiteral("%1 : édition groupée de %2 document(s), %3 page(s) envoyée(s) par e-mail (%4)")
+                      .arg(libelle)
+                      .arg(documents)
+                      .arg(FNbPages)
+                      .arg(l.FichierPdf));
+        else
+            noter(QStringLiteral("%1 : édition groupée, envoi par e-mail abandonné par l'utilisateur").arg(libelle));
+        break;
+    case rdApercu:
+        break;
+    }
+    return combine;
+}
+
+} // namespace zov::report

@@ -1,0 +1,13 @@
+#pragma once
+// Pages of report runs for the gallery: the complete invoice template run
+// end to end to a PDF, its first page drawn by pdftoppm at 100 dpi.
+#include <QString>
+#include <QStringList>
+
+namespace zov::test {
+
+QStringList EditionsAttendues();
+// The files written; a run that fails says why on the error output.
+QStringList EcrireEditions(const QString& dossier);
+
+} // namespace zov::test
