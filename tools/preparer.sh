@@ -20,6 +20,8 @@ paquets=(
     python3-openpyxl python3-fonttools
     # Factures électroniques : schémas (xmllint), règles EN 16931 (Saxon-HE), libxml2 de la mesure.
     libxml2-utils libsaxonhe-java default-jre-headless libxml2-dev
+    # Éditions en PDF : profil sRGB pris dans le programme, vérificateurs des tests (qpdf, poppler).
+    icc-profiles-free qpdf poppler-utils
     # Module UDR de la chaîne des règlements : firebird/UdrCppEngine.h lit boost/preprocessor.
     libboost-dev
 )
