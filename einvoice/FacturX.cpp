@@ -37,9 +37,7 @@ bool Inflater(QByteArrayView donnees, QByteArray& sortie)
     qsizetype reste = donnees.size();
     int r = Z_OK;
     while (r != Z_STREAM_END) {
-        if (z.avail_in == 0) {
-            if (reste == 0)
-                return false; // cut short
+        if (z.avail_in == 0 && reste > 0) {
             const auto n = uInt(std::min<qsizetype>(reste, std::numeric_limits<uInt>::max()));
             z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(entree));
             z.avail_in = n;
@@ -54,6 +52,7 @@ bool Inflater(QByteArrayView donnees, QByteArray& sortie)
         z.avail_out = uInt(Bloc);
         r = inflate(&z, Z_NO_FLUSH);
         sortie.resize(avant + (Bloc - qsizetype(z.avail_out)));
+        // Z_BUF_ERROR: no input left and no progress, the stream is cut short.
         if (r != Z_OK && r != Z_STREAM_END)
             return false;
         if (sortie.size() > PlafondFluxFacturX)
