@@ -6,6 +6,7 @@
 #include "core/FormatNombre.h"
 #include "core/Langue.h"
 #include "core/ValeursSql.h"
+#include "data/documents/NouvellePiece.h"
 #include "einvoice/Decimales.h"
 #include "einvoice/FacturX.h"
 #include "einvoice/Lecture.h"
@@ -145,7 +146,7 @@ TxFactureRecue Nouvelle(int32_t idFournisseur)
     TxFactureRecue f;
     f.IdTiers = idFournisseur;
     f.Origine = Papier;
-    f.DateDocument = DateHeure::Aujourdhui();
+    f.DateDocument = TxPiecesVente::MaintenantPieces().SansHeure();
     if (idFournisseur > 0) {
         auto q = Connexion().Requete(QStringLiteral("SELECT T.CODE, ") + SqlNomTiers
                                      + QStringLiteral(" AS NOM FROM TIERS T WHERE T.ID_TIERS = ?"));
@@ -362,6 +363,7 @@ qint64 Enregistrer(TxFactureRecue& f)
                                     v.Reference,
                                     f.DateDocument.SansHeure().VersDate(),
                                     v.DateEcheance,
+                                    v.Devise,
                                     QVariant::fromValue(f.TotalHt),
                                     QVariant::fromValue(f.TotalTva),
                                     QVariant::fromValue(f.TotalTtc),
@@ -376,7 +378,7 @@ qint64 Enregistrer(TxFactureRecue& f)
             p << Id64(id);
             const int n = Connexion().Executer(
                 QStringLiteral("UPDATE FACTURES_RECUES SET ID_TIERS = ?, ORIGINE = ?, FORMAT = ?, REFERENCE = ?, "
-                               "DATE_DOCUMENT = ?, DATE_ECHEANCE = ?, TOTAL_HT = ?, TOTAL_TVA = ?, TOTAL_TTC = ?, "
+                               "DATE_DOCUMENT = ?, DATE_ECHEANCE = ?, DEVISE = ?, TOTAL_HT = ?, TOTAL_TVA = ?, TOTAL_TTC = ?, "
                                "NOM_FICHIER = ?, EMPREINTE = ?, NOTE = ?%1 WHERE ID_FACTURE_RECUE = ? AND ID_PIECE IS NULL")
                     .arg(f.FichierChange ? QStringLiteral(", FICHIER = ?") : QString()),
                 p);
@@ -393,8 +395,8 @@ qint64 Enregistrer(TxFactureRecue& f)
                 p << v.Fichier;
             auto q = Connexion().Requete(
                 QStringLiteral("INSERT INTO FACTURES_RECUES (ID_TIERS, ORIGINE, FORMAT, REFERENCE, DATE_DOCUMENT, "
-                               "DATE_ECHEANCE, TOTAL_HT, TOTAL_TVA, TOTAL_TTC, NOM_FICHIER, EMPREINTE, NOTE%1) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?%2) RETURNING ID_FACTURE_RECUE")
+                               "DATE_ECHEANCE, DEVISE, TOTAL_HT, TOTAL_TVA, TOTAL_TTC, NOM_FICHIER, EMPREINTE, NOTE%1) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?%2) RETURNING ID_FACTURE_RECUE")
                     .arg(fichier, f.FichierChange ? QStringLiteral(", ?") : QString()));
             q->LierPositions(p);
             try {
