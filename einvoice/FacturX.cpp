@@ -112,6 +112,13 @@ QByteArray XmlJointAuPdf(const QByteArray& pdf)
     const qsizetype taille = tout.size();
     QByteArray repli;
     qsizetype position = 0;
+    // The "obj" keywords are met going forward, once each: the nearest one
+    // before a stream is the last met. A dictionary never reaches back into
+    // the data of the stream before it: a file of many streams without
+    // objects is read once, not once per stream.
+    qsizetype dernierObj = -1;
+    qsizetype finDonnees = 0;
+    qsizetype prochainObj = tout.indexOf(QByteArrayView("obj"));
     for (;;) {
         const qsizetype s = tout.indexOf(QByteArrayView("stream"), position);
         if (s < 0)
@@ -123,8 +130,11 @@ QByteArray XmlJointAuPdf(const QByteArray& pdf)
             continue;
         }
         // The nearest "obj" that ends before the keyword opens the dictionary.
-        const qsizetype o = s >= 3 ? tout.first(s).lastIndexOf(QByteArrayView("obj")) : -1;
-        const qsizetype debutDico = o >= 0 ? o + 3 : std::min<qsizetype>(2, s);
+        while (prochainObj >= 0 && prochainObj + 3 <= s) {
+            dernierObj = prochainObj;
+            prochainObj = tout.indexOf(QByteArrayView("obj"), prochainObj + 3);
+        }
+        const qsizetype debutDico = std::max(dernierObj >= 0 ? dernierObj + 3 : std::min<qsizetype>(2, s), finDonnees);
         const QByteArrayView dico = tout.sliced(debutDico, s - debutDico);
 
         qsizetype debut = apres;
@@ -146,6 +156,7 @@ QByteArray XmlJointAuPdf(const QByteArray& pdf)
             fin = debut + longueur;
         }
         position = fin;
+        finDonnees = fin;
 
         if (Contient(dico, "/ObjStm") || Contient(dico, "/Image") || Contient(dico, "/XRef"))
             continue;

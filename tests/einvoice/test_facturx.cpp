@@ -127,11 +127,29 @@ TEST(FacturXLecture, XmlJointSelonSesFlux)
         {"pas une facture", PdfDe({Embarque(5, "<html><body>Bonjour</body></html>")}), {}},
         {"sans endstream", QByteArray("%PDF-1.7\n5 0 obj\n<< /Length 3 0 R >>\nstream\n") + Cii, {}},
         {"blanc avant %PDF-", " " + PdfDe({Embarque(5, Cii)}), {}},
+        {"sans obj : le dictionnaire depuis le troisième octet",
+         "%PDF-1.7\n<< /Type /EmbeddedFile /Length " + QByteArray::number(Cii.size()) + " >>\nstream\n" + Cii + "\nendstream\n", Cii},
+        {"flux sans obj après une image : son dictionnaire commence après l'image",
+         PdfDe({"5 0 obj\n<< /Subtype /Image /Length 3 >>\nstream\nabc\nendstream\n<< /Length 9 0 R >>\nstream\n" + Cii
+                + "\nendstream\nendobj\n"}),
+         Cii},
         {"UBL", PdfDe({Embarque(5, "<Invoice xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\"/>")}),
          "<Invoice xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\"/>"},
     };
     for (const Cas& c : cas)
         EXPECT_EQ(XmlJointAuPdf(c.Pdf), c.Attendu) << c.Nom;
+}
+
+// Streams by the hundred thousand without any object: each dictionary is
+// found without scanning the file back, and the invoice after them still is.
+TEST(FacturXLecture, FluxSansObjetsParMilliers)
+{
+    QByteArray pdf = "%PDF-1.7\n";
+    for (int i = 0; i < 200000; ++i)
+        pdf += "stream\nx\nendstream\n";
+    EXPECT_TRUE(XmlJointAuPdf(pdf).isEmpty());
+    pdf += Embarque(5, Cii);
+    EXPECT_EQ(XmlJointAuPdf(pdf), Cii);
 }
 
 // A 1 MiB stream that inflates to 1 GiB, an invoice at its head, stops at
