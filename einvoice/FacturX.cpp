@@ -118,7 +118,7 @@ QByteArray XmlJointAuPdf(const QByteArray& pdf)
     // objects is read once, not once per stream.
     qsizetype dernierObj = -1;
     qsizetype finDonnees = 0;
-    qsizetype prochainObj = tout.indexOf(QByteArrayView("obj"));
+    qsizetype objCherche = 0; // "obj" sought up to here
     for (;;) {
         const qsizetype s = tout.indexOf(QByteArrayView("stream"), position);
         if (s < 0)
@@ -130,10 +130,10 @@ QByteArray XmlJointAuPdf(const QByteArray& pdf)
             continue;
         }
         // The nearest "obj" that ends before the keyword opens the dictionary.
-        while (prochainObj >= 0 && prochainObj + 3 <= s) {
-            dernierObj = prochainObj;
-            prochainObj = tout.indexOf(QByteArrayView("obj"), prochainObj + 3);
-        }
+        const QByteArrayView avant = tout.first(s);
+        for (qsizetype k = avant.indexOf(QByteArrayView("obj"), objCherche); k >= 0; k = avant.indexOf(QByteArrayView("obj"), k + 3))
+            dernierObj = k;
+        objCherche = std::max<qsizetype>(objCherche, s - 2);
         const qsizetype debutDico = std::max(dernierObj >= 0 ? dernierObj + 3 : std::min<qsizetype>(2, s), finDonnees);
         const QByteArrayView dico = tout.sliced(debutDico, s - debutDico);
 
@@ -157,6 +157,8 @@ QByteArray XmlJointAuPdf(const QByteArray& pdf)
         }
         position = fin;
         finDonnees = fin;
+        // The data are never a dictionary: the search for "obj" skips them.
+        objCherche = std::max<qsizetype>(objCherche, fin - 2);
 
         if (Contient(dico, "/ObjStm") || Contient(dico, "/Image") || Contient(dico, "/XRef"))
             continue;
