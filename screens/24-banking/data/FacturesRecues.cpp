@@ -376,12 +376,20 @@ qint64 Enregistrer(TxFactureRecue& f)
             if (f.FichierChange)
                 p << v.Fichier;
             p << Id64(id);
-            const int n = Connexion().Executer(
-                QStringLiteral("UPDATE FACTURES_RECUES SET ID_TIERS = ?, ORIGINE = ?, FORMAT = ?, REFERENCE = ?, "
-                               "DATE_DOCUMENT = ?, DATE_ECHEANCE = ?, DEVISE = ?, TOTAL_HT = ?, TOTAL_TVA = ?, TOTAL_TTC = ?, "
-                               "NOM_FICHIER = ?, EMPREINTE = ?, NOTE = ?%1 WHERE ID_FACTURE_RECUE = ? AND ID_PIECE IS NULL")
-                    .arg(f.FichierChange ? QStringLiteral(", FICHIER = ?") : QString()),
-                p);
+            int n = 0;
+            try {
+                n = Connexion().Executer(
+                    QStringLiteral("UPDATE FACTURES_RECUES SET ID_TIERS = ?, ORIGINE = ?, FORMAT = ?, REFERENCE = ?, "
+                                   "DATE_DOCUMENT = ?, DATE_ECHEANCE = ?, DEVISE = ?, TOTAL_HT = ?, TOTAL_TVA = ?, TOTAL_TTC = ?, "
+                                   "NOM_FICHIER = ?, EMPREINTE = ?, NOTE = ?%1 WHERE ID_FACTURE_RECUE = ? AND ID_PIECE IS NULL")
+                        .arg(f.FichierChange ? QStringLiteral(", FICHIER = ?") : QString()),
+                    p);
+            } catch (const std::exception& e) {
+                // A corrected reference that another invoice of the supplier has.
+                if (EstCleUnique(e))
+                    RefuserDoublon(v.Reference);
+                throw;
+            }
             if (n == 0)
                 Refuser("Cette facture reçue a fait sa facture fournisseur : elle ne se corrige plus.");
         } else {

@@ -187,6 +187,13 @@ TEST_P(FacturesRecues, EnregistrementsEtRelectures)
     TxFactureRecue doublon = Papier(QStringLiteral("FA123"));
     EXPECT_EQ(Refus([&] { R::Enregistrer(doublon); }), u"La facture FA123 de ce fournisseur est déjà enregistrée.");
     EXPECT_EQ(doublon.Id, 0);
+    // Nor may a correction take the reference of another invoice of the supplier.
+    TxFactureRecue deuxieme = Papier(QStringLiteral("FA124"));
+    R::Enregistrer(deuxieme);
+    deuxieme.Reference = QStringLiteral(" FA123 ");
+    EXPECT_EQ(Refus([&] { R::Enregistrer(deuxieme); }), u"La facture FA123 de ce fournisseur est déjà enregistrée.");
+    EXPECT_EQ(R::Lire(deuxieme.Id).Reference, u"FA124");
+    R::Supprimer(deuxieme.Id);
     // Another supplier may have it.
     const int32_t autre = Fournisseur(QStringLiteral("AUTRE"), QStringLiteral("Autre"), {}, {});
     TxFactureRecue ailleurs = R::Nouvelle(autre);
