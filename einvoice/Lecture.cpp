@@ -2,6 +2,7 @@
 
 #include "core/Types.h"
 #include "einvoice/Decimales.h"
+#include "einvoice/FacturX.h"
 
 #include <QDate>
 #include <QSet>
@@ -522,7 +523,12 @@ uint8_t LireFactureElectronique(const QByteArray& octets, TxFacture& facture)
     f.TypeCode.clear();
     f.Devise.clear();
     facture = f;
-    const std::unique_ptr<TxNoeudXml> racine = LireXml(octets);
+    // A Factur-X file is read through the invoice XML it carries.
+    const bool pdf = EstPdf(octets);
+    const QByteArray xml = pdf ? XmlJointAuPdf(octets) : octets;
+    if (pdf && xml.isEmpty())
+        throw EXmlLecture(QStringLiteral("PDF sans facture XML jointe : ce n'est pas un Factur-X"));
+    const std::unique_ptr<TxNoeudXml> racine = LireXml(xml);
     racine->Lu = true;
     uint8_t syntaxe;
     const QString& espace = racine->EspaceNoms;
@@ -552,7 +558,7 @@ uint8_t LireFactureElectronique(const QByteArray& octets, TxFacture& facture)
         }
     }
     facture = std::move(f);
-    return syntaxe;
+    return pdf ? SyntaxeFacturX : syntaxe;
 }
 
 } // namespace zov

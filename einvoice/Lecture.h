@@ -1,8 +1,8 @@
 #pragma once
-// A received electronic invoice (CII, UBL 2.1 Invoice or CreditNote) read
-// into the EN 16931 model. Values are taken as the file holds them: nothing
-// is recomputed or checked here, and every element not taken over is noted
-// in Manques as "non lu : " and its path.
+// A received electronic invoice (CII, UBL 2.1 Invoice or CreditNote, or the
+// XML a Factur-X PDF carries) read into the EN 16931 model. Values are taken
+// as the file holds them: nothing is recomputed or checked here, and every
+// element not taken over is noted in Manques as "non lu : " and its path.
 #include "einvoice/LectureXml.h"
 #include "einvoice/Modele.h"
 

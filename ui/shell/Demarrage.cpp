@@ -6,6 +6,7 @@
 #include "data/payments/AppuisPaiements.h"
 #include "data/vehicles/VO.h"
 #include "data/vehicles/VOPieces.h"
+#include "einvoice/FacturXPdf.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/VueAConstruire.h"
@@ -154,6 +155,7 @@ int Demarrer(int argc, char** argv)
     InstallerFiltreParcVO();
     InstallerAppuisPaiements();
     InstallerCrochetsVO();
+    InstallerAssembleurFacturX();
     {
         TxPremiereFenetre fenetre;
         fenetre.OuvrirVue(QStringLiteral("ACCUEIL"));

@@ -1,0 +1,290 @@
+#include "einvoice/FacturX.h"
+
+#include <QCryptographicHash>
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <limits>
+
+namespace zov {
+
+qint64 PlafondFluxFacturX = qint64(64) * 1024 * 1024;
+
+namespace {
+
+bool Contient(QByteArrayView texte, QByteArrayView motif) { return texte.indexOf(motif) >= 0; }
+
+bool EstBlanc(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+bool EstChiffre(char c) { return c >= '0' && c <= '9'; }
+
+// A zlib stream inflated whole; false when it does not inflate, or gives
+// more than the cap (counted as it comes out, so a small hostile stream is
+// never expanded beyond it).
+bool Inflater(QByteArrayView donnees, QByteArray& sortie)
+{
+    sortie.clear();
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return false;
+    struct TxFin {
+        z_stream* Z;
+        ~TxFin() { inflateEnd(Z); }
+    } fin{&z};
+    constexpr qsizetype Bloc = 64 * 1024;
+    const char* entree = donnees.data();
+    qsizetype reste = donnees.size();
+    int r = Z_OK;
+    while (r != Z_STREAM_END) {
+        if (z.avail_in == 0 && reste > 0) {
+            const auto n = uInt(std::min<qsizetype>(reste, std::numeric_limits<uInt>::max()));
+            z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(entree));
+            z.avail_in = n;
+            entree += n;
+            reste -= n;
+        }
+        const qsizetype avant = sortie.size();
+        if (sortie.capacity() < avant + Bloc)
+            sortie.reserve(std::max(avant + Bloc, std::min(2 * sortie.capacity(), qsizetype(PlafondFluxFacturX) + Bloc)));
+        sortie.resize(avant + Bloc);
+        z.next_out = reinterpret_cast<Bytef*>(sortie.data() + avant);
+        z.avail_out = uInt(Bloc);
+        r = inflate(&z, Z_NO_FLUSH);
+        sortie.resize(avant + (Bloc - qsizetype(z.avail_out)));
+        // Z_BUF_ERROR: no input left and no progress, the stream is cut short.
+        if (r != Z_OK && r != Z_STREAM_END)
+            return false;
+        if (sortie.size() > PlafondFluxFacturX)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool EstPdf(QByteArrayView octets) { return octets.size() >= 5 && octets.first(5) == QByteArrayView("%PDF-"); }
+
+bool RessembleFactureXml(QByteArrayView octets)
+{
+    if (!Contient(octets, "<"))
+        return false;
+    return Contient(octets, "CrossIndustryInvoice")
+        || Contient(octets, "urn:oasis:names:specification:ubl:schema:xsd:Invoice-2")
+        || Contient(octets, "urn:oasis:names:specification:ubl:schema:xsd:CreditNote-2");
+}
+
+int32_t LongueurDeclaree(QByteArrayView d)
+{
+    qsizetype i = d.indexOf(QByteArrayView("/Length"));
+    if (i < 0)
+        return -1;
+    i += 7;
+    while (i < d.size() && EstBlanc(d[i]))
+        ++i;
+    const qsizetype debut = i;
+    qint64 n = 0;
+    bool deborde = false;
+    while (i < d.size() && EstChiffre(d[i])) {
+        n = n * 10 + (d[i] - '0');
+        if (n > std::numeric_limits<int32_t>::max()) {
+            deborde = true;
+            n = 0;
+        }
+        ++i;
+    }
+    if (i == debut)
+        return -1;
+    // "12 0 R": an object number, its generation and R.
+    QByteArrayView suite = d.sliced(i, std::min<qsizetype>(10, d.size() - i));
+    while (!suite.isEmpty() && EstBlanc(suite.front()))
+        suite = suite.sliced(1);
+    if (!suite.isEmpty() && EstChiffre(suite.front()))
+        return -1;
+    return deborde ? -1 : int32_t(n);
+}
+
+QByteArray XmlJointAuPdf(const QByteArray& pdf)
+{
+    if (!EstPdf(pdf))
+        return {};
+    const QByteArrayView tout(pdf);
+    const qsizetype taille = tout.size();
+    QByteArray repli;
+    qsizetype position = 0;
+    // The "obj" keywords are met going forward, once each: the nearest one
+    // before a stream is the last met. A dictionary never reaches back into
+    // the data of the stream before it: a file of many streams without
+    // objects is read once, not once per stream.
+    qsizetype dernierObj = -1;
+    qsizetype finDonnees = 0;
+    qsizetype objCherche = 0; // "obj" sought up to here
+    for (;;) {
+        const qsizetype s = tout.indexOf(QByteArrayView("stream"), position);
+        if (s < 0)
+            return repli;
+        const qsizetype apres = s + 6;
+        if ((s >= 3 && tout.sliced(s - 3, 3) == QByteArrayView("end")) || apres >= taille
+            || (tout[apres] != '\r' && tout[apres] != '\n')) {
+            position = apres;
+            continue;
+        }
+        // The nearest "obj" that ends before the keyword opens the dictionary.
+        const QByteArrayView avant = tout.first(s);
+        for (qsizetype k = avant.indexOf(QByteArrayView("obj"), objCherche); k >= 0; k = avant.indexOf(QByteArrayView("obj"), k + 3))
+            dernierObj = k;
+        objCherche = std::max<qsizetype>(objCherche, s - 2);
+        const qsizetype debutDico = std::max(dernierObj >= 0 ? dernierObj + 3 : std::min<qsizetype>(2, s), finDonnees);
+        const QByteArrayView dico = tout.sliced(debutDico, s - debutDico);
+
+        qsizetype debut = apres;
+        if (debut < taille && tout[debut] == '\r')
+            ++debut;
+        if (debut < taille && tout[debut] == '\n')
+            ++debut;
+        const int32_t longueur = LongueurDeclaree(dico);
+        qsizetype fin;
+        if (longueur < 0 || qint64(debut) + longueur > qint64(taille)) {
+            fin = tout.indexOf(QByteArrayView("endstream"), debut);
+            if (fin < 0)
+                return repli;
+            if (fin > debut && tout[fin - 1] == '\n')
+                --fin;
+            if (fin > debut && tout[fin - 1] == '\r')
+                --fin;
+        } else {
+            fin = debut + longueur;
+        }
+        position = fin;
+        finDonnees = fin;
+        // The data are never a dictionary: the search for "obj" skips them.
+        objCherche = std::max<qsizetype>(objCherche, fin - 2);
+
+        if (Contient(dico, "/ObjStm") || Contient(dico, "/Image") || Contient(dico, "/XRef"))
+            continue;
+        const QByteArrayView donnees = tout.sliced(debut, fin - debut);
+        QByteArray contenu;
+        if (Contient(dico, "/FlateDecode")) {
+            if (Contient(dico, "/DecodeParms") || !Inflater(donnees, contenu))
+                continue;
+        } else if (Contient(dico, "/Filter")) {
+            continue;
+        } else {
+            contenu = donnees.toByteArray();
+        }
+        if (!RessembleFactureXml(contenu))
+            continue;
+        if (Contient(dico, "/EmbeddedFile"))
+            return contenu;
+        if (repli.isEmpty())
+            repli = std::move(contenu);
+    }
+}
+
+QStringList ControlerFacturX(const QByteArray& pdf, const QByteArray& xml, const QString& profil)
+{
+    if (!EstPdf(pdf))
+        return {QStringLiteral("Le fichier n'est pas un PDF.")};
+    // The texts sought are ASCII but for the profile, taken a byte a character.
+    const auto octets = [](const QString& t) { return t.toLatin1(); };
+    QStringList m;
+    if (!pdf.startsWith("%PDF-1.7"))
+        m << QStringLiteral("Le PDF n'est pas en version 1.7, celle du PDF/A-3.");
+    if (!pdf.contains("<pdfaid:part>3</pdfaid:part>"))
+        m << QStringLiteral("Le PDF ne se dit pas PDF/A-3 dans ses métadonnées.");
+    const QByteArray joint = XmlJointAuPdf(pdf);
+    if (joint.isEmpty())
+        m << QStringLiteral("Le PDF ne porte pas de facture XML.");
+    else if (joint != xml)
+        m << QStringLiteral("Le XML joint au PDF n'est pas, octet pour octet, la facture contrôlée.");
+    if (!pdf.contains(octets(QStringLiteral("/F (") + NomFichierFacturX + u')')))
+        m << QStringLiteral("Le XML n'est pas joint sous le nom %1.").arg(NomFichierFacturX);
+    const QString relation = RelationFacturX(profil);
+    if (!pdf.contains(octets(QStringLiteral("/AFRelationship /") + relation)))
+        m << QStringLiteral("Le XML n'est pas joint avec la relation %1.").arg(relation);
+    if (!pdf.contains(octets(QStringLiteral("xmlns:fx=\"") + EspaceFacturX + u'"'))
+        || !pdf.contains(octets(QStringLiteral("<fx:DocumentFileName>") + NomFichierFacturX + QStringLiteral("</fx:DocumentFileName>"))))
+        m << QStringLiteral("Les métadonnées du PDF ne disent pas Factur-X.");
+    if (!pdf.contains(octets(QStringLiteral("<fx:ConformanceLevel>") + profil + QStringLiteral("</fx:ConformanceLevel>"))))
+        m << QStringLiteral("Les métadonnées du PDF ne disent pas le niveau %1 du XML.").arg(profil);
+    if (!pdf.contains("<pdfaSchema:prefix>fx</pdfaSchema:prefix>"))
+        m << QStringLiteral("Le schéma d'extension de Factur-X manque aux métadonnées du PDF.");
+    return m;
+}
+
+QString ProfilFacturX(const QString& identifiant)
+{
+    qsizetype debut = 0, fin = identifiant.size();
+    while (debut < fin && identifiant[debut].unicode() <= 32)
+        ++debut;
+    while (fin > debut && identifiant[fin - 1].unicode() <= 32)
+        --fin;
+    const QString t = identifiant.mid(debut, fin - debut).toLower();
+    if (t.isEmpty())
+        return {};
+    if (t.contains(u"extended"))
+        return QStringLiteral("EXTENDED");
+    if (t.contains(u"1p0:minimum"))
+        return QStringLiteral("MINIMUM");
+    if (t.contains(u"1p0:basicwl"))
+        return QStringLiteral("BASIC WL");
+    if (t.contains(u"1p0:basic"))
+        return QStringLiteral("BASIC");
+    if (t == u"urn:cen.eu:en16931:2017")
+        return QStringLiteral("EN 16931");
+    return {};
+}
+
+QString RelationFacturX(const QString& profil)
+{
+    if (profil.compare(u"MINIMUM", Qt::CaseInsensitive) == 0 || profil.compare(u"BASIC WL", Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Data");
+    return QStringLiteral("Alternative");
+}
+
+QString XmpFacturX(const QString& profil)
+{
+    struct TxPropriete {
+        const char* Nom;
+        const char* Description;
+    };
+    static const TxPropriete Proprietes[] = {
+        {"DocumentFileName", "name of the embedded XML invoice file"},
+        {"DocumentType", "INVOICE"},
+        {"Version", "The actual version of the Factur-X XML schema"},
+        {"ConformanceLevel", "The conformance level of the embedded Factur-X data"},
+    };
+    QStringList l;
+    l << QStringLiteral("<rdf:Description rdf:about=\"\" xmlns:fx=\"") + EspaceFacturX + QStringLiteral("\">")
+      << QStringLiteral("<fx:DocumentType>INVOICE</fx:DocumentType>")
+      << QStringLiteral("<fx:DocumentFileName>") + NomFichierFacturX + QStringLiteral("</fx:DocumentFileName>")
+      << QStringLiteral("<fx:Version>1.0</fx:Version>")
+      << QStringLiteral("<fx:ConformanceLevel>") + profil + QStringLiteral("</fx:ConformanceLevel>")
+      << QStringLiteral("</rdf:Description>")
+      << QStringLiteral("<rdf:Description rdf:about=\"\" xmlns:pdfaExtension=\"http://www.aiim.org/pdfa/ns/extension/\"")
+      << QStringLiteral("  xmlns:pdfaSchema=\"http://www.aiim.org/pdfa/ns/schema#\" "
+                        "xmlns:pdfaProperty=\"http://www.aiim.org/pdfa/ns/property#\">")
+      << QStringLiteral("<pdfaExtension:schemas><rdf:Bag><rdf:li rdf:parseType=\"Resource\">")
+      << QStringLiteral("<pdfaSchema:schema>Factur-X PDFA Extension Schema</pdfaSchema:schema>")
+      << QStringLiteral("<pdfaSchema:namespaceURI>") + EspaceFacturX + QStringLiteral("</pdfaSchema:namespaceURI>")
+      << QStringLiteral("<pdfaSchema:prefix>fx</pdfaSchema:prefix>")
+      << QStringLiteral("<pdfaSchema:property><rdf:Seq>");
+    for (const TxPropriete& p : Proprietes)
+        l << QStringLiteral("<rdf:li rdf:parseType=\"Resource\"><pdfaProperty:name>%1</pdfaProperty:name>")
+                 .arg(QLatin1String(p.Nom))
+          << QStringLiteral("<pdfaProperty:valueType>Text</pdfaProperty:valueType>"
+                            "<pdfaProperty:category>external</pdfaProperty:category>")
+          << QStringLiteral("<pdfaProperty:description>%1</pdfaProperty:description></rdf:li>")
+                 .arg(QLatin1String(p.Description));
+    l << QStringLiteral("</rdf:Seq></pdfaSchema:property>")
+      << QStringLiteral("</rdf:li></rdf:Bag></pdfaExtension:schemas>")
+      << QStringLiteral("</rdf:Description>");
+    return l.join(u'\n');
+}
+
+QString EmpreinteOctets(const QByteArray& octets)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(octets, QCryptographicHash::Sha256).toHex());
+}
+
+} // namespace zov
