@@ -1,0 +1,62 @@
+#pragma once
+// The command palette: a layer over the whole main window (a still image
+// of it under a translucent veil) with a centred card holding a search box
+// and up to nine screens found by the navigation search, or the shortcut
+// screens while the box is empty. Enter or a click opens the highlighted
+// screen; Escape or a click outside the card closes it.
+//
+// Qt forms: the still image is window()->grab(), taken before the palette
+// shows; the search box is a frameless QLineEdit whose keys pass through an
+// event filter; the palette follows its parent's size while it shows (Qt
+// has no anchors).
+#include "ui/foundation/Controles.h"
+#include "ui/shell/Navigation.h"
+
+#include <QPixmap>
+#include <QVector>
+
+class QLineEdit;
+
+namespace zov {
+
+class TxPaletteCommandes : public QWidget {
+    Q_OBJECT
+public:
+    explicit TxPaletteCommandes(QWidget* parent = nullptr);
+    ~TxPaletteCommandes() override;
+
+    void Afficher();
+    void Masquer();
+
+    QLineEdit* Edit() const { return FEdit; }
+    const QVector<TxResultatRecherche>& Resultats() const { return FResultats; }
+    int IndexSurligne() const { return FIndex; }
+    bool AUneImage() const { return !FFond.isNull(); }
+    // The card for the current size and results.
+    QRect Carte() const;
+    int HauteurLigne() const;
+
+    // Fired with the chosen node once the palette is hidden.
+    TxEvtNoeud OnChoix;
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+
+private:
+    int E(int v) const;
+    void Disposer();
+    void Filtrer();
+    void Choisir();
+    int LigneSous(const QPoint& p) const;
+
+    QLineEdit* FEdit = nullptr;
+    QPixmap FFond;
+    QVector<TxResultatRecherche> FResultats;
+    int FIndex = 0;
+};
+
+} // namespace zov
