@@ -370,9 +370,15 @@ void TxEnTete::paintEvent(QPaintEvent*)
     PreparerPolice(p, Polices().Nom, Polices().Taille, false, c.Texte, ppp);
     EcrireTexte(p, FNomUtilisateur, ligne, Qt::AlignRight | Qt::AlignVCenter | ftLigneSeule | ftEllipse);
     QString seconde = QLocale(QLocale::French).toString(QDateTime::currentDateTime(), QStringLiteral("ddd d MMM  ·  HH:mm"));
-    if (!FInfoSociete.isEmpty())
-        seconde = FInfoSociete + QStringLiteral("  ·  ") + seconde;
     PreparerPolice(p, Polices().Nom, Polices().TaillePetite, false, c.TexteFaible, ppp);
+    if (!FInfoSociete.isEmpty()) {
+        // Too long for the zone, the company gives way first: the clock stays whole.
+        const QString suite = QStringLiteral("  ·  ") + seconde;
+        const QString societe =
+            p.fontMetrics().elidedText(FInfoSociete, Qt::ElideRight, std::max(0, ligne.width() - LargeurTexte(p, suite)));
+        if (!societe.isEmpty() && societe != QStringLiteral("…"))
+            seconde = societe + suite;
+    }
     EcrireTexte(p, seconde, ligne.translated(0, E(15)), Qt::AlignRight | Qt::AlignVCenter | ftLigneSeule | ftEllipse);
 
     if (!FZoneMeteo.isEmpty())
