@@ -4,6 +4,7 @@
 #include "core/MenuTraitements.h"
 #include "core/Session.h"
 #include "core/Types.h"
+#include "platform/rtl/Processus.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Registre.h"
 
@@ -110,7 +111,7 @@ void ExecuterTraitement(const TxNoeudNav* noeud, QWidget* proprietaire)
         PreparerProgramme(noeud->Cible, noeud->Arguments, programme, argv);
         if (programme.isEmpty())
             return;
-        if (!QProcess::startDetached(programme, argv))
+        if (!LancerDetache(programme, argv))
             AfficherErreur(Format(Traduire(QStringLiteral("Le programme « %s » n'a pas pu être lancé.")), {programme}));
         return;
     }

@@ -5,8 +5,9 @@
 // arguments are split into an argument list, then each element is
 // substituted, so a %BASE% holding a blank stays one argument.
 //
-// Qt forms: a program starts with QProcess::startDetached(program, argv);
-// web addresses and documents go through one opener, QDesktopServices.
+// A program starts detached with its argument list (LancerDetache: it keeps
+// none of the embedded engine's open files); web addresses and documents go
+// through one opener, QDesktopServices.
 #include "ui/shell/Navigation.h"
 
 #include <QString>

@@ -2,6 +2,7 @@
 #include "core/MenuTraitements.h"
 #include "core/Session.h"
 #include "platform/fb/Firebird.h"
+#include "platform/rtl/Fichiers.h"
 #include "tests/support/Attente.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
@@ -22,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include <signal.h>
 
 using namespace zov;
 using namespace zov::test;
@@ -268,6 +271,38 @@ TEST_F(Traitements, LesArgumentsRestentDesElements)
     PreparerProgramme(QStringLiteral(" %REPERTOIRE%/outil "), QStringLiteral("-f %BASE% \"a b\" ; rm -rf x"), programme, argv);
     EXPECT_EQ(programme, QStringLiteral("/outil"));
     EXPECT_EQ(argv, (QStringList{"-f", FChemin, "a b", ";", "rm", "-rf", "x"}));
+}
+
+// A program still running does not keep the dossier locked once this
+// program closed it: it inherited none of the embedded engine's files.
+TEST_F(Traitements, UnProgrammeLanceNeGardePasLaBase)
+{
+    const QString script = FTemp.path() + QStringLiteral("/attendre.sh");
+    const QString pid = FTemp.path() + QStringLiteral("/pid.txt");
+    {
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\necho $$ > \"$1.tmp\"\nmv \"$1.tmp\" \"$1\"\nexec sleep 30\n");
+    }
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const auto n = Noeud(QStringLiteral("PROGRAMME"), script, QStringLiteral("\"%1\"").arg(pid));
+    TxBoites boites;
+    ExecuterTraitement(n.get(), nullptr);
+    ASSERT_TRUE(Attendre([&] { return QFile::exists(pid); }));
+    QFile f(pid);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const qint64 processus = f.readAll().trimmed().toLongLong();
+    ASSERT_GT(processus, 0);
+
+    FSession.reset();
+    Connexion().Fermer();
+    QString erreur;
+    bool occupe = true;
+    const bool copie = CopierSousVerrou(FChemin, FTemp.path() + QStringLiteral("/copie.FDB"), erreur, occupe);
+    ::kill(pid_t(processus), SIGTERM);
+    EXPECT_TRUE(copie) << erreur.toStdString();
+    EXPECT_FALSE(occupe);
+    EXPECT_TRUE(boites.Textes.isEmpty());
 }
 
 } // namespace
