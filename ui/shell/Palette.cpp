@@ -6,9 +6,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QImage>
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 
 namespace zov {
 
@@ -67,8 +70,16 @@ void TxPaletteCommandes::Filtrer()
     const QString texte = Rogner(FEdit->text());
     FResultats = texte.isEmpty() ? Navigation().Suggestions(CSuggestions) : Navigation().Rechercher(texte, CResultats);
     FIndex = 0;
+    const QRect avant = ZoneCarte();
     Disposer();
-    update();
+    // Only the card changes: the still image around it stays as painted.
+    update(avant | ZoneCarte());
+}
+
+QRect TxPaletteCommandes::ZoneCarte() const
+{
+    // The card with its shadow: 7 rings, the lowest ones shifted down.
+    return Carte().adjusted(-7, -7, 7, 7 + 7 / 2);
 }
 
 void TxPaletteCommandes::Afficher()
@@ -84,7 +95,7 @@ void TxPaletteCommandes::Afficher()
     FIndex = 0;
     if (QWidget* p = parentWidget())
         setGeometry(p->rect());
-    FFond = window()->grab();
+    FFond = ImageVoilee();
     show();
     raise();
     Disposer();
@@ -94,10 +105,72 @@ void TxPaletteCommandes::Afficher()
         FEdit->setFocus(Qt::OtherFocusReason);
 }
 
+QPixmap TxPaletteCommandes::ImageVoilee() const
+{
+    // The window under the palette, veil included: a keystroke then repaints
+    // one image and one card, never the blend of the whole area.
+    const QRect zone(mapTo(window(), QPoint(0, 0)), size());
+    QPixmap image = window()->grab(zone);
+    if (image.isNull())
+        return image;
+    QPainter p(&image);
+    p.fillRect(QRect(QPoint(0, 0), image.deviceIndependentSize().toSize()), VersQColor(Couleurs().Ombre, 130));
+    return image;
+}
+
+void TxPaletteCommandes::PeindreFond(QPainter& p, const QRect& zone) const
+{
+    const TxCouleursTheme& c = Couleurs();
+    // The image carries its veil; what it does not cover (the window grew
+    // meanwhile) gets the plain background under the same veil.
+    const QSize couvert = FFond.isNull() ? QSize() : FFond.deviceIndependentSize().toSize();
+    if (!QRect(QPoint(0, 0), couvert).contains(zone)) {
+        RemplirRect(p, zone, c.Fond);
+        p.fillRect(zone, VersQColor(c.Ombre, 130));
+    }
+    const QRect part = zone & QRect(QPoint(0, 0), couvert);
+    if (!part.isEmpty()) {
+        const qreal r = FFond.devicePixelRatio();
+        p.drawPixmap(part.topLeft(), FFond, QRect(part.topLeft() * r, part.size() * r));
+    }
+}
+
+const QPixmap& TxPaletteCommandes::Cadre()
+{
+    // The card's area as it stands before its rows: image, veil, shadow,
+    // card, search icon and rule. Kept per card height, so that a keystroke
+    // repaints one image and the rows.
+    const TxCouleursTheme& c = Couleurs();
+    const QRect zone = ZoneCarte();
+    const std::array<TColor, 6> teintes{c.Fond, c.Ombre, c.Surface, c.BordureForte, c.Bordure, c.TexteFaible};
+    for (const TxCadre& k : FCadres)
+        if (k.Zone == zone && k.Teintes == teintes)
+            return k.Image;
+    if (FCadres.size() >= 12)
+        FCadres.clear();
+
+    QPixmap image(zone.size());
+    QPainter p(&image);
+    p.translate(-zone.topLeft());
+    PeindreFond(p, zone);
+    const QRect carte = Carte();
+    const int rayon = E(Mesures().RayonGrand);
+    Ombre(p, carte, rayon, 7, 46);
+    RemplirArrondi(p, carte, rayon, c.Surface);
+    TracerArrondi(p, carte, rayon, c.BordureForte, 1);
+    DessinerGlyphe(p, 0xE721, Zone(carte.left() + E(16), carte.top() + E(14), carte.left() + E(44), carte.top() + E(44)), E(16),
+                   c.TexteFaible);
+    TracerLigne(p, carte.left() + 1, carte.top() + E(56), Droite(carte) - 1, carte.top() + E(56), c.Bordure);
+    p.end();
+    FCadres.append({zone, teintes, image});
+    return FCadres.last().Image;
+}
+
 void TxPaletteCommandes::Masquer()
 {
     hide();
     FFond = QPixmap();
+    FCadres.clear();
     if (QWidget* p = parentWidget(); p && p->focusPolicy() != Qt::NoFocus && p->isEnabled())
         p->setFocus(Qt::OtherFocusReason);
 }
@@ -132,13 +205,13 @@ bool TxPaletteCommandes::eventFilter(QObject* objet, QEvent* e)
     case Qt::Key_Up:
         if (n > 0) {
             FIndex = (FIndex - 1 + n) % n;
-            update();
+            update(ZoneCarte());
         }
         return true;
     case Qt::Key_Down:
         if (n > 0) {
             FIndex = (FIndex + 1) % n;
-            update();
+            update(ZoneCarte());
         }
         return true;
     default:
@@ -181,28 +254,21 @@ void TxPaletteCommandes::mouseMoveEvent(QMouseEvent* e)
     if (ligne < 0 || ligne == FIndex)
         return;
     FIndex = ligne;
-    update();
+    update(ZoneCarte());
 }
 
-void TxPaletteCommandes::paintEvent(QPaintEvent*)
+void TxPaletteCommandes::paintEvent(QPaintEvent* e)
 {
     QPainter p(this);
     const TxCouleursTheme& c = Couleurs();
     const int ppp = PixelsParPouce(this);
-    if (!FFond.isNull())
-        p.drawPixmap(-mapTo(window(), QPoint(0, 0)), FFond);
-    else
-        RemplirRect(p, rect(), c.Fond);
-    p.fillRect(rect(), VersQColor(c.Ombre, 130));
-
+    // The still image around the card, then the card's area at once.
+    const QRect zone = ZoneCarte();
+    for (const QRect& r : e->region() - QRegion(zone))
+        PeindreFond(p, r);
+    if (e->region().intersects(zone))
+        p.drawPixmap(zone.topLeft(), Cadre());
     const QRect carte = Carte();
-    const int rayon = E(Mesures().RayonGrand);
-    Ombre(p, carte, rayon, 7, 46);
-    RemplirArrondi(p, carte, rayon, c.Surface);
-    TracerArrondi(p, carte, rayon, c.BordureForte, 1);
-    DessinerGlyphe(p, 0xE721, Zone(carte.left() + E(16), carte.top() + E(14), carte.left() + E(44), carte.top() + E(44)), E(16),
-                   c.TexteFaible);
-    TracerLigne(p, carte.left() + 1, carte.top() + E(56), Droite(carte) - 1, carte.top() + E(56), c.Bordure);
 
     if (FResultats.isEmpty()) {
         PreparerPolice(p, Polices().Nom, Polices().Taille, false, c.TexteFaible, ppp);
@@ -211,6 +277,9 @@ void TxPaletteCommandes::paintEvent(QPaintEvent*)
         return;
     }
     constexpr int format = Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule | ftEllipse;
+    const QFont titre = PolicePour(Polices().Nom, Polices().Taille, false, ppp);
+    const QFont titreGras = PolicePour(Polices().Nom, Polices().Taille, true, ppp);
+    const QFont petite = PolicePour(Polices().Nom, Polices().TaillePetite, false, ppp);
     const int h = HauteurLigne();
     for (int i = 0; i < int(FResultats.size()); ++i) {
         const TxNoeudNav* n = FResultats[i].Noeud;
@@ -220,9 +289,11 @@ void TxPaletteCommandes::paintEvent(QPaintEvent*)
         if (surligne)
             RemplirArrondi(p, ligne, E(Mesures().RayonPetit + 1), c.AccentPale);
         const int gauche = ligne.left() + E(14), droite = Droite(ligne) - E(80);
-        PreparerPolice(p, Polices().Nom, Polices().Taille, surligne, c.Texte, ppp);
+        p.setFont(surligne ? titreGras : titre);
+        p.setPen(VersQColor(c.Texte));
         EcrireTexte(p, n->Texte(), Zone(gauche, ligne.top() + E(5), droite, ligne.top() + E(22)), format);
-        PreparerPolice(p, Polices().Nom, Polices().TaillePetite, false, c.TexteFaible, ppp);
+        p.setFont(petite);
+        p.setPen(VersQColor(c.TexteFaible));
         EcrireTexte(p, n->Rubrique(), Zone(gauche, ligne.top() + E(21), droite, Bas(ligne) - E(4)), format);
         if (!n->Raccourci.isEmpty()) {
             const QRect badge = Zone(Droite(ligne) - E(72), ligne.top() + E(11), Droite(ligne) - E(14), Bas(ligne) - E(11));

@@ -5,8 +5,10 @@
 // screens while the box is empty. Enter or a click opens the highlighted
 // screen; Escape or a click outside the card closes it.
 //
-// Qt forms: the still image is window()->grab(), taken before the palette
-// shows; the search box is a frameless QLineEdit whose keys pass through an
+// Qt forms: the still image is window()->grab() of the palette's area,
+// taken before the palette shows, with the veil laid on it once; the
+// card's area before its rows (shadow, card, icon, rule) is drawn once per
+// card height; the search box is a frameless QLineEdit whose keys pass through an
 // event filter; the palette follows its parent's size while it shows (Qt
 // has no anchors).
 #include "ui/foundation/Controles.h"
@@ -15,7 +17,10 @@
 #include <QPixmap>
 #include <QVector>
 
+#include <array>
+
 class QLineEdit;
+class QPainter;
 
 namespace zov {
 
@@ -52,9 +57,19 @@ private:
     void Filtrer();
     void Choisir();
     int LigneSous(const QPoint& p) const;
+    QPixmap ImageVoilee() const;
+    QRect ZoneCarte() const;
+    void PeindreFond(QPainter& p, const QRect& zone) const;
+    const QPixmap& Cadre();
 
     QLineEdit* FEdit = nullptr;
-    QPixmap FFond;
+    QPixmap FFond; // veil included
+    struct TxCadre {
+        QRect Zone;
+        std::array<TColor, 6> Teintes;
+        QPixmap Image;
+    };
+    QVector<TxCadre> FCadres;
     QVector<TxResultatRecherche> FResultats;
     int FIndex = 0;
 };
