@@ -263,9 +263,9 @@ std::function<void()> PlancheNavigation(TxVue* vue, bool vivant)
         TxCadre c = Cadre(vue, QRect(0, 0, e(1500), e(900)));
         auto* palette = new TxPaletteCommandes(c.Fond);
         OngletsTypes(c.Onglets);
-        c.Onglets->OnChangement(c.Onglets);
         c.Tete->SetAnnonce(QStringLiteral("Version 1.4 disponible"));
         Relier(c, palette);
+        c.Onglets->OnChangement(c.Onglets);
         return [c] { c.Rail->Reveler(QStringLiteral("VENTES.DEVIS")); };
     }
 
