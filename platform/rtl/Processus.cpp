@@ -111,11 +111,15 @@ bool LancerDetache(const QString& programme, const QStringList& arguments, QStri
         }
         if (petit > 0)
             ::_exit(0);
-        // Signals this process ignores or blocks stay so across exec: reset.
+        // Signals this process ignores or blocks would stay so across exec.
+        struct sigaction defaut {};
+        defaut.sa_handler = SIG_DFL;
+        for (int sig = 1; sig < NSIG; ++sig)
+            if (sig != SIGKILL && sig != SIGSTOP)
+                ::sigaction(sig, &defaut, nullptr);
         sigset_t aucun;
         ::sigemptyset(&aucun);
         ::sigprocmask(SIG_SETMASK, &aucun, nullptr);
-        ::signal(SIGPIPE, SIG_DFL);
         const int retour = GarderSeul(tube[1]);
         ::execve(fichier.constData(), argv.data(), environ);
         const int e = errno;
