@@ -67,10 +67,10 @@ void TxPaletteCommandes::Disposer()
 
 void TxPaletteCommandes::Filtrer()
 {
+    const QRect avant = ZoneCarte();
     const QString texte = Rogner(FEdit->text());
     FResultats = texte.isEmpty() ? Navigation().Suggestions(CSuggestions) : Navigation().Rechercher(texte, CResultats);
     FIndex = 0;
-    const QRect avant = ZoneCarte();
     Disposer();
     // Only the card changes: the still image around it stays as painted.
     update(avant | ZoneCarte());

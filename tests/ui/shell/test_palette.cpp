@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -72,6 +73,42 @@ TEST_F(Palette, SansCorrespondanceLaCarteDit)
     Touche(Qt::Key_Up);
     Touche(Qt::Key_Down);
     EXPECT_EQ(FPalette->IndexSurligne(), 0);
+}
+
+// A keystroke repaints the card's area only: what the taller card covered
+// before gets the veiled image back on screen, the rest stays as it was.
+TEST_F(Palette, UneFrappeRepeintLaPlaceDeLaCarte)
+{
+    FFenetre->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(FFenetre.get()));
+    FPalette->Afficher();
+    const auto ecran = [this] {
+        QCoreApplication::processEvents();
+        return FFenetre->screen()->grabWindow(FFenetre->winId()).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    const QRect grande = FPalette->Carte();
+    const QPoint dessous(grande.left() + 300, Bas(grande) - 20);
+    const QPoint voile(5, Bas(grande) - 20);
+    const QPoint origine = FPalette->mapTo(FFenetre.get(), QPoint(0, 0));
+    QImage image = ecran();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(Proche(Pixel(image, origine.x() + dessous.x(), origine.y() + dessous.y()), Couleurs().Surface, 2));
+    const TColor fond = Pixel(image, origine.x() + voile.x(), origine.y() + voile.y());
+
+    Taper(FPalette->Edit(), QStringLiteral("zzqx"));
+    ASSERT_LT(Bas(FPalette->Carte()), dessous.y());
+    image = ecran();
+    EXPECT_TRUE(Proche(Pixel(image, origine.x() + dessous.x(), origine.y() + dessous.y()), fond, 2));
+    EXPECT_TRUE(Proche(Pixel(image, origine.x() + voile.x(), origine.y() + voile.y()), fond, 0));
+
+    // Back to the suggestions: the rows are painted again, the second one
+    // highlighted after Down.
+    FPalette->Edit()->clear();
+    Touche(Qt::Key_Down);
+    image = ecran();
+    const QRect carte = FPalette->Carte();
+    EXPECT_TRUE(Proche(Pixel(image, origine.x() + carte.left() + 300, origine.y() + carte.top() + 64 + 42 + 30), Couleurs().AccentPale, 2));
+    EXPECT_TRUE(Proche(Pixel(image, origine.x() + carte.left() + 300, origine.y() + carte.top() + 64 + 30), Couleurs().Surface, 2));
 }
 
 TEST_F(Palette, HautSurLaPremiereLigneVaALaDerniere)
