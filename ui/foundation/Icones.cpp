@@ -98,6 +98,7 @@ constexpr TxIcone CIcones[] = {
     {0xEDA2, 0xE1DB}, // storage (drive)
     {0xEDE1, 0xE2C6}, // file_upload (export)
     {0xEE94, 0xE24D}, // insert_drive_file (unnamed)
+    {0xF3B1, 0xE9BA}, // logout
 };
 
 } // namespace

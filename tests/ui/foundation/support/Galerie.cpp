@@ -26,6 +26,7 @@
 #include <QPainter>
 #include <QSemaphore>
 #include <QThread>
+#include <QTimer>
 #include <QTest>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -731,9 +732,9 @@ void PlancheDialogues(TxVue* vue, QVector<TxSurimpression>* surimpressions)
     (new TxImage(vue, informations.grab().toImage()))->move(e(596), yLigne + e(20));
 }
 
-const QVector<TxPlanche>& Planches()
+QVector<TxPlanche>& Planches()
 {
-    static const QVector<TxPlanche> planches = {
+    static QVector<TxPlanche> planches = {
         {QStringLiteral("base"), QSize(1180, 900), PlancheBase},
         {QStringLiteral("controles"), QSize(1180, 1380), PlancheControles},
         {QStringLiteral("dialogues"), QSize(1180, 2000), PlancheDialogues},
@@ -805,6 +806,24 @@ struct TxForcages {
 };
 
 } // namespace
+
+bool InscrirePlanche(const QString& nom, QSize taille, TxConstructionPlanche construire)
+{
+    Planches().append({nom, taille, [construire](TxVue* vue, QVector<TxSurimpression>* surimpressions) {
+                           const std::function<void()> apres = construire(vue, surimpressions == nullptr);
+                           if (!apres)
+                               return;
+                           if (surimpressions)
+                               surimpressions->append({[apres]() -> QWidget* {
+                                                           apres();
+                                                           return nullptr;
+                                                       },
+                                                       nullptr, QPoint(), true, {}, true});
+                           else
+                               QTimer::singleShot(0, vue, apres);
+                       }});
+    return true;
+}
 
 QStringList NomsPlanches()
 {

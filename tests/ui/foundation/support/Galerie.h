@@ -1,12 +1,26 @@
 #pragma once
 // Sheets of every themed control in every state, one PNG per sheet, theme
 // and DPI, for a person to look at; or one sheet as a live window.
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
+namespace zov {
+class TxVue;
+}
+
 namespace zov::test {
+
+// A sheet of a later folder: it builds its controls in the view (live: for
+// a person, on a scratch dossier) and may give a step to run once the
+// window shows, before it is painted.
+using TxConstructionPlanche = std::function<std::function<void()>(TxVue* vue, bool vivant)>;
+// Appends the sheet to the list; called by the sheet's own file before main.
+bool InscrirePlanche(const QString& nom, QSize taille, TxConstructionPlanche construire);
 
 // The sheets in order ("base", "controles"...); later screens add theirs.
 QStringList NomsPlanches();

@@ -1,0 +1,160 @@
+#include "tests/ui/foundation/support/FenetreEssai.h"
+#include "ui/shell/Onglets.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace zov;
+using namespace zov::test;
+
+namespace {
+
+class Onglets : public ::testing::Test {
+protected:
+    TxEtatUi FEtat;
+    TxFenetreEssai FFenetre{1000, 200};
+    TxOnglets* FBande = nullptr;
+    int FChangements = 0;
+
+    void SetUp() override
+    {
+        FBande = new TxOnglets(FFenetre.Vue());
+        FBande->setGeometry(0, 0, 1000, FBande->height());
+        FBande->show();
+        FBande->OnChangement = [this](QObject*) { ++FChangements; };
+    }
+    void Ajouter(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            FBande->Ajouter(QStringLiteral("CLE.%1").arg(i), QStringLiteral("Onglet %1").arg(i), nullptr, true, 0xE7BF, false);
+    }
+    QPoint Centre(int i) const { return FBande->Onglet(i)->Zone.center(); }
+};
+
+TEST_F(Onglets, UnApercuDoitPouvoirSeFermer)
+{
+    const int a = FBande->Ajouter(QStringLiteral("ACCUEIL"), QStringLiteral("Accueil"), nullptr, false, 0, true);
+    const int b = FBande->Ajouter(QStringLiteral("VENTES.DEVIS"), QStringLiteral("Devis"), nullptr, true, 0, true);
+    EXPECT_FALSE(FBande->Onglet(a)->Apercu);
+    EXPECT_TRUE(FBande->Onglet(b)->Apercu);
+    EXPECT_EQ(FBande->IndexApercu(), b);
+    EXPECT_EQ(FBande->IndexActif(), -1);
+    EXPECT_EQ(FChangements, 0);
+    EXPECT_TRUE(FBande->Onglet(a)->ZoneFermer.isEmpty());
+    // A tab that may not close ignores the middle button.
+    QTest::mouseClick(FBande, Qt::MiddleButton, {}, Centre(a));
+    EXPECT_EQ(FBande->Nombre(), 2);
+}
+
+TEST_F(Onglets, FermerUnOngletChoisitLeSuivant)
+{
+    const struct {
+        int Actif, Ferme, ActifApres;
+    } cas[] = {{1, 1, 1}, {2, 2, 1}, {2, 0, 1}};
+    for (const auto& c : cas) {
+        while (FBande->Nombre())
+            FBande->Retirer(0);
+        Ajouter(3);
+        FBande->Activer(c.Actif);
+        const QString suivant = c.Ferme == c.Actif ? (c.Ferme + 1 < 3 ? FBande->Onglet(c.Ferme + 1)->Cle : FBande->Onglet(1)->Cle)
+                                                   : FBande->Actif()->Cle;
+        FChangements = 0;
+        FBande->DemanderFermeture(c.Ferme);
+        EXPECT_EQ(FBande->IndexActif(), c.ActifApres);
+        EXPECT_EQ(FBande->Actif()->Cle, suivant);
+        EXPECT_EQ(FChangements, 1);
+    }
+}
+
+TEST_F(Onglets, UnRefusGardeLOnglet)
+{
+    Ajouter(2);
+    FBande->Activer(1);
+    FChangements = 0;
+    int demandes = 0;
+    FBande->OnFermeture = [&](QObject*, int index, bool& permettre) {
+        ++demandes;
+        EXPECT_EQ(index, 1);
+        permettre = false;
+    };
+    QTest::mouseClick(FBande, Qt::LeftButton, {}, FBande->Onglet(1)->ZoneFermer.center());
+    EXPECT_EQ(demandes, 1);
+    EXPECT_EQ(FBande->Nombre(), 2);
+    EXPECT_EQ(FChangements, 0);
+}
+
+TEST_F(Onglets, SuivantFaitLeTour)
+{
+    Ajouter(1);
+    FBande->Activer(0);
+    FChangements = 0;
+    FBande->Suivant(1);
+    EXPECT_EQ(FChangements, 0);
+    Ajouter(2);
+    FBande->Activer(2);
+    FBande->Suivant(1);
+    EXPECT_EQ(FBande->IndexActif(), 0);
+    FBande->Suivant(-1);
+    EXPECT_EQ(FBande->IndexActif(), 2);
+}
+
+TEST_F(Onglets, LeCinquiemeMontreLeBoutonDeListe)
+{
+    int listes = 0;
+    FBande->OnListe = [&](QObject*) { ++listes; };
+    Ajouter(4);
+    EXPECT_TRUE(FBande->ZoneListe().isEmpty());
+    Ajouter(1);
+    ASSERT_FALSE(FBande->ZoneListe().isEmpty());
+    // 1000 - 8 - 34 over five tabs: the 210 maximum holds.
+    EXPECT_EQ(FBande->Onglet(0)->Zone.width(), 191);
+    QTest::mouseClick(FBande, Qt::LeftButton, {}, FBande->ZoneListe().center());
+    EXPECT_EQ(listes, 1);
+    QTest::mouseClick(FBande, Qt::RightButton, {}, FBande->ZoneListe().center());
+    EXPECT_EQ(listes, 1);
+    Ajouter(10);
+    EXPECT_EQ(FBande->Onglet(0)->Zone.width(), 132);
+    while (FBande->Nombre() > 1)
+        FBande->Retirer(0);
+    EXPECT_EQ(FBande->Onglet(0)->Zone.width(), 210);
+}
+
+TEST_F(Onglets, UnDoubleClicEpingleLApercu)
+{
+    FBande->Ajouter(QStringLiteral("A"), QStringLiteral("A"), nullptr, true, 0, false);
+    const int b = FBande->Ajouter(QStringLiteral("B"), QStringLiteral("B"), nullptr, true, 0, true);
+    FBande->Activer(0);
+    QTest::mouseDClick(FBande, Qt::LeftButton, {}, Centre(b));
+    EXPECT_FALSE(FBande->Onglet(b)->Apercu);
+    EXPECT_EQ(FBande->IndexActif(), b);
+    EXPECT_EQ(FBande->IndexApercu(), -1);
+}
+
+TEST_F(Onglets, LaCroixEtLeMilieuFerment)
+{
+    Ajouter(3);
+    FBande->Activer(0);
+    QTest::mouseClick(FBande, Qt::MiddleButton, {}, Centre(2));
+    EXPECT_EQ(FBande->Nombre(), 2);
+    QTest::mouseClick(FBande, Qt::LeftButton, {}, FBande->Onglet(1)->ZoneFermer.center());
+    EXPECT_EQ(FBande->Nombre(), 1);
+    QTest::mouseClick(FBande, Qt::RightButton, {}, Centre(0));
+    EXPECT_EQ(FBande->Nombre(), 1);
+    EXPECT_EQ(FBande->IndexDe(QStringLiteral("cle.0")), 0);
+    EXPECT_EQ(FBande->IndexDe(QStringLiteral("CLE.9")), -1);
+}
+
+TEST_F(Onglets, LOngletActifRejointLaVue)
+{
+    Ajouter(2);
+    FBande->Activer(1);
+    const QImage image = Capture(FBande);
+    const QRect z = FBande->Onglet(1)->Zone;
+    const int h = FBande->height();
+    EXPECT_TRUE(Proche(Pixel(image, z.left() + 5, h - 1), Couleurs().Surface, 0));
+    EXPECT_TRUE(Proche(Pixel(image, z.left() - 1, h - 1), Couleurs().Bordure, 0));
+    EXPECT_TRUE(Proche(Pixel(image, z.center().x(), z.top() + 1), Couleurs().Accent, 8));
+}
+
+} // namespace

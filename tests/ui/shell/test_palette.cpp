@@ -1,0 +1,190 @@
+#include "tests/ui/foundation/support/FenetreEssai.h"
+#include "tests/ui/shell/SessionDeTest.h"
+#include "ui/shell/Bandeaux.h"
+#include "ui/shell/Palette.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace zov;
+using namespace zov::test;
+
+namespace {
+
+class Palette : public ::testing::Test {
+protected:
+    TxEtatUi FEtat;
+    TxSessionEssai FSession;
+    std::unique_ptr<TxFenetreEssai> FFenetre;
+    TxPaletteCommandes* FPalette = nullptr;
+    QVector<TxNoeudNav*> FChoix;
+    bool FVisibleAuChoix = true;
+
+    void SetUp() override
+    {
+        FFenetre = std::make_unique<TxFenetreEssai>(1000, 700);
+        TxVue* vue = FFenetre->Vue();
+        vue->setFocusPolicy(Qt::StrongFocus);
+        FPalette = new TxPaletteCommandes(vue);
+        FPalette->OnChoix = [this](QObject*, TxNoeudNav* n) {
+            FChoix << n;
+            FVisibleAuChoix = FPalette->isVisible();
+        };
+    }
+    void Touche(Qt::Key k) { QTest::keyClick(FPalette->Edit(), k); }
+};
+
+TEST_F(Palette, BoiteVideHuitSuggestionsLaPremiereSurlignee)
+{
+    FPalette->Afficher();
+    EXPECT_TRUE(FPalette->isVisible());
+    EXPECT_TRUE(FPalette->AUneImage());
+    EXPECT_EQ(FPalette->geometry(), FFenetre->Vue()->rect());
+    ASSERT_EQ(FPalette->Resultats().size(), 8);
+    EXPECT_EQ(FPalette->IndexSurligne(), 0);
+    EXPECT_EQ(FPalette->Carte().height(), 58 + 6 + 8 * 42 + 6);
+    EXPECT_EQ(FPalette->Carte().width(), 620);
+    EXPECT_EQ(FPalette->Carte().top(), 700 / 6);
+    EXPECT_EQ(FPalette->Edit()->placeholderText(), QStringLiteral("Nom d'un écran, d'un document, d'un traitement..."));
+    EXPECT_TRUE(FPalette->Edit()->hasFocus());
+    // The highlighted first row under the veil.
+    const QImage image = Capture(FPalette);
+    const QRect carte = FPalette->Carte();
+    EXPECT_TRUE(Proche(Pixel(image, carte.left() + 300, carte.top() + 64 + 30), Couleurs().AccentPale, 2));
+    EXPECT_TRUE(Proche(Pixel(image, carte.left() + 300, carte.top() + 64 + 42 + 30), Couleurs().Surface, 2));
+    EXPECT_FALSE(Proche(Pixel(image, 5, 5), Couleurs().Fond, 10));
+}
+
+TEST_F(Palette, SansCorrespondanceLaCarteDit)
+{
+    FPalette->Afficher();
+    Taper(FPalette->Edit(), QStringLiteral("zzqx"));
+    EXPECT_TRUE(FPalette->Resultats().isEmpty());
+    EXPECT_EQ(FPalette->Carte().height(), 104);
+    Touche(Qt::Key_Return);
+    EXPECT_TRUE(FPalette->isVisible());
+    EXPECT_TRUE(FChoix.isEmpty());
+    Touche(Qt::Key_Up);
+    Touche(Qt::Key_Down);
+    EXPECT_EQ(FPalette->IndexSurligne(), 0);
+}
+
+// A keystroke repaints the card's area only: what the taller card covered
+// before gets the veiled image back on screen, the rest stays as it was.
+TEST_F(Palette, UneFrappeRepeintLaPlaceDeLaCarte)
+{
+    FFenetre->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(FFenetre.get()));
+    FPalette->Afficher();
+    const auto ecran = [this] {
+        QCoreApplication::processEvents();
+        return FFenetre->screen()->grabWindow(FFenetre->winId()).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    const QRect grande = FPalette->Carte();
+    const QPoint dessous(grande.left() + 300, Bas(grande) - 20);
+    const QPoint voile(5, Bas(grande) - 20);
+    const QPoint origine = FPalette->mapTo(FFenetre.get(), QPoint(0, 0));
+    QImage image = ecran();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(Proche(Pixel(image, origine.x() + dessous.x(), origine.y() + dessous.y()), Couleurs().Surface, 2));
+    const TColor fond = Pixel(image, origine.x() + voile.x(), origine.y() + voile.y());
+
+    Taper(FPalette->Edit(), QStringLiteral("zzqx"));
+    ASSERT_LT(Bas(FPalette->Carte()), dessous.y());
+    image = ecran();
+    EXPECT_TRUE(Proche(Pixel(image, origine.x() + dessous.x(), origine.y() + dessous.y()), fond, 2));
+    EXPECT_TRUE(Proche(Pixel(image, origine.x() + voile.x(), origine.y() + voile.y()), fond, 0));
+
+    // Back to the suggestions: the rows are painted again, the second one
+    // highlighted after Down.
+    FPalette->Edit()->clear();
+    Touche(Qt::Key_Down);
+    image = ecran();
+    const QRect carte = FPalette->Carte();
+    EXPECT_TRUE(Proche(Pixel(image, origine.x() + carte.left() + 300, origine.y() + carte.top() + 64 + 42 + 30), Couleurs().AccentPale, 2));
+    EXPECT_TRUE(Proche(Pixel(image, origine.x() + carte.left() + 300, origine.y() + carte.top() + 64 + 30), Couleurs().Surface, 2));
+}
+
+TEST_F(Palette, HautSurLaPremiereLigneVaALaDerniere)
+{
+    FPalette->Afficher();
+    Touche(Qt::Key_Up);
+    EXPECT_EQ(FPalette->IndexSurligne(), 7);
+    Touche(Qt::Key_Down);
+    EXPECT_EQ(FPalette->IndexSurligne(), 0);
+    Touche(Qt::Key_Down);
+    Touche(Qt::Key_Down);
+    EXPECT_EQ(FPalette->IndexSurligne(), 2);
+    // Each keystroke starts the highlight over.
+    Taper(FPalette->Edit(), QStringLiteral("f"));
+    EXPECT_EQ(FPalette->IndexSurligne(), 0);
+    Touche(Qt::Key_Down);
+    Taper(FPalette->Edit(), QStringLiteral("a"));
+    EXPECT_EQ(FPalette->IndexSurligne(), 0);
+    EXPECT_EQ(FPalette->Resultats().size(), 9);
+}
+
+TEST_F(Palette, EntreeChoisitApresSEtreCachee)
+{
+    FPalette->Afficher();
+    Taper(FPalette->Edit(), QStringLiteral("fact"));
+    Touche(Qt::Key_Down);
+    const TxNoeudNav* attendu = FPalette->Resultats()[1].Noeud;
+    Touche(Qt::Key_Enter);
+    ASSERT_EQ(FChoix.size(), 1);
+    EXPECT_EQ(FChoix[0], attendu);
+    EXPECT_FALSE(FVisibleAuChoix);
+    EXPECT_FALSE(FPalette->AUneImage());
+    EXPECT_TRUE(FFenetre->Vue()->hasFocus());
+}
+
+TEST_F(Palette, LaSourisChoisitOuFerme)
+{
+    FPalette->Afficher();
+    const QRect carte = FPalette->Carte();
+    // The header band between the box and the first row chooses nothing.
+    QTest::mouseClick(FPalette, Qt::LeftButton, {}, QPoint(carte.center().x(), carte.top() + 60));
+    EXPECT_TRUE(FPalette->isVisible());
+    QTest::mouseMove(FPalette, QPoint(carte.center().x(), carte.top() + 64 + 2 * 42 + 10));
+    EXPECT_EQ(FPalette->IndexSurligne(), 2);
+    QTest::mouseClick(FPalette, Qt::LeftButton, {}, QPoint(carte.center().x(), carte.top() + 64 + 3 * 42 + 10));
+    ASSERT_EQ(FChoix.size(), 1);
+    EXPECT_EQ(FChoix[0]->Cle, QStringLiteral("VENTES.DEVIS"));
+    EXPECT_FALSE(FPalette->isVisible());
+    FPalette->Afficher();
+    QTest::mouseClick(FPalette, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(FPalette->isVisible());
+    EXPECT_EQ(FChoix.size(), 1);
+    FPalette->Afficher();
+    Touche(Qt::Key_Escape);
+    EXPECT_FALSE(FPalette->isVisible());
+    EXPECT_EQ(FChoix.size(), 1);
+}
+
+TEST_F(Palette, A144PointsLesLignesOnt63Pixels)
+{
+    ForcerPixelsParPouce(144);
+    FFenetre->resize(1400, 900);
+    QApplication::processEvents();
+    FPalette->Afficher();
+    EXPECT_EQ(FPalette->HauteurLigne(), 63);
+    EXPECT_EQ(FPalette->Carte().width(), 930);
+    EXPECT_EQ(FPalette->Carte().height(), 87 + 9 + 8 * 63 + 9);
+}
+
+TEST_F(Palette, FenetreEtroite)
+{
+    FFenetre->resize(100, 400);
+    QApplication::processEvents();
+    FPalette->Afficher();
+    EXPECT_EQ(FPalette->Carte().width(), 40);
+    EXPECT_EQ(FPalette->Edit()->width(), 0);
+}
+
+} // namespace

@@ -1,0 +1,408 @@
+#include "ui/shell/EnTete.h"
+#include "core/Format.h"
+#include "core/Langue.h"
+#include "ui/foundation/Dessin.h"
+#include "ui/shell/Bandeaux.h"
+#include "screens/28-statistics/data/Meteo.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zov {
+
+namespace {
+
+const QString CMarque = QStringLiteral("Zov Rorade");
+
+constexpr int FormatLigne = Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule | ftEllipse;
+
+int Largeur(const QString& texte, const QFont& f) { return QFontMetrics(f).horizontalAdvance(texte); }
+
+bool EstSombre(TColor c) { return (299 * Rouge(c) + 587 * Vert(c) + 114 * Bleu(c)) / 1000 < 128; }
+
+} // namespace
+
+TxEnTete::TxEnTete(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFixedHeight(E(Mesures().HauteurEnTete));
+    FMinuteur = new QTimer(this);
+    FMinuteur->setInterval(30000);
+    connect(FMinuteur, &QTimer::timeout, this, [this] { TicMinuteur(); });
+    FMinuteur->start();
+    TxMeteo::DefinirSurMeteo(this, [this] { MeteoPubliee(); });
+}
+
+TxEnTete::~TxEnTete() { TxMeteo::RetirerSurMeteo(this); }
+
+int TxEnTete::E(int v) const { return Echelle(v, PixelsParPouce(this)); }
+
+void TxEnTete::Definir(const QString& rubrique, const QString& titre)
+{
+    FRubrique = rubrique;
+    FTitre = titre;
+    update();
+}
+
+#define ZOV_ECRIRE(nom, champ)                                                                                         \
+    void TxEnTete::Set##nom(const QString& v)                                                                          \
+    {                                                                                                                   \
+        if (v == champ)                                                                                                 \
+            return;                                                                                                     \
+        champ = v;                                                                                                      \
+        update();                                                                                                       \
+    }
+ZOV_ECRIRE(Rubrique, FRubrique)
+ZOV_ECRIRE(Titre, FTitre)
+ZOV_ECRIRE(NomUtilisateur, FNomUtilisateur)
+ZOV_ECRIRE(Initiales, FInitiales)
+ZOV_ECRIRE(InfoSociete, FInfoSociete)
+ZOV_ECRIRE(Demande, FDemande)
+#undef ZOV_ECRIRE
+
+void TxEnTete::SetAnnonce(const QString& v)
+{
+    if (v == FAnnonce)
+        return;
+    FAnnonce = v;
+    FSurvolAnnonce = false;
+    Disposer();
+    update();
+}
+
+void TxEnTete::MeteoPubliee()
+{
+    Disposer();
+    update();
+}
+
+void TxEnTete::TicMinuteur()
+{
+    TxMeteo::Rafraichir();
+    update();
+}
+
+void TxEnTete::Disposer()
+{
+    const int w = width(), h = height();
+    const int ppp = PixelsParPouce(this);
+    const auto centre = [h](int droite, int largeur, int hauteur) {
+        const int haut = (h - hauteur) / 2;
+        return Zone(droite - largeur, haut, droite, haut + hauteur);
+    };
+    FZoneUtilisateur = centre(w - E(12), E(210), E(34));
+    FZoneMeteo = TxMeteo::Disponible() ? centre(FZoneUtilisateur.left() - E(10), E(78), E(32)) : QRect();
+    FZoneTheme = centre((FZoneMeteo.isEmpty() ? FZoneUtilisateur.left() : FZoneMeteo.left()) - E(10), E(32), E(32));
+    if (FAnnonce.isEmpty()) {
+        FZoneAnnonce = QRect();
+    } else {
+        const int t = Largeur(FAnnonce, PolicePour(Polices().Nom, Polices().TaillePetite, true, ppp));
+        FZoneAnnonce = centre(FZoneTheme.left() - E(12), t + E(26) + E(18), E(26));
+    }
+    const int x = FZoneAnnonce.isEmpty() ? FZoneTheme.left() : FZoneAnnonce.left();
+    FRechercheMontree = Affichage().RechercheBandeau;
+    const int largeur = FRechercheMontree ? std::min(E(300), std::max(E(170), x - E(320))) : 0;
+    FZoneRecherche = centre(x - E(16), largeur, E(30));
+}
+
+void TxEnTete::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    Disposer();
+}
+
+int TxEnTete::CentreFenetre() const
+{
+    const QWidget* fenetre = window();
+    if (!fenetre || fenetre == this)
+        return width() / 2;
+    return fenetre->width() / 2 - mapTo(fenetre, QPoint(0, 0)).x();
+}
+
+QRect TxEnTete::ZoneMarque()
+{
+    if (FDemande.isEmpty())
+        return {};
+    const int ppp = PixelsParPouce(this);
+    int a = 0;
+    if (!FRubrique.isEmpty())
+        a = Largeur(QLocale().toUpper(FRubrique), PolicePour(Polices().Nom, Polices().TaillePetite, true, ppp))
+            + E(1) * int(FRubrique.size());
+    const int bloc = std::max(Largeur(FTitre, PolicePour(Polices().NomTitre, Polices().TailleTitre + 1, true, ppp)), a);
+    const int pilule = E(10) + E(18) + E(4) + Largeur(FDemande, PolicePour(Polices().Nom, Polices().Taille, true, ppp)) + E(14);
+    QImage mesure(1, 1, QImage::Format_ARGB32);
+    QPainter p(&mesure);
+    p.setFont(PolicePour(PoliceMarque(), Polices().TailleTitre, true, ppp));
+    const int l = LargeurMarque(p, CMarque) + E(12) + pilule;
+    const int lo = E(20) + bloc + E(24);
+    const int hi = FZoneRecherche.left() - E(24);
+    if (hi - lo < l)
+        return {};
+    const int debut = std::clamp(CentreFenetre() - l / 2, lo, hi - l);
+    return Zone(debut, 0, debut + l, height() - 1);
+}
+
+// ----- Pointer -----------------------------------------------------------------
+
+void TxEnTete::mousePressEvent(QMouseEvent* e)
+{
+    QWidget::mousePressEvent(e);
+    const QPoint p = e->position().toPoint();
+    if (FZoneTheme.contains(p) && OnTheme) {
+        if (e->button() == Qt::LeftButton)
+            OnTheme(this, 1);
+        else if (e->button() == Qt::RightButton)
+            OnTheme(this, -1);
+        return;
+    }
+    if (e->button() != Qt::LeftButton)
+        return;
+    const auto lever = [this](const TxSurNotification& evt) {
+        if (evt)
+            evt(this);
+    };
+    if (FRechercheMontree && FZoneRecherche.contains(p))
+        lever(OnRecherche);
+    else if (FZoneUtilisateur.contains(p))
+        lever(OnUtilisateur);
+    else if (!FZoneAnnonce.isEmpty() && FZoneAnnonce.contains(p))
+        lever(OnAnnonce);
+    else if (!FZoneDemande.isEmpty() && FZoneDemande.contains(p))
+        lever(OnDemande);
+}
+
+void TxEnTete::mouseMoveEvent(QMouseEvent* e)
+{
+    const QPoint p = e->position().toPoint();
+    const bool recherche = FRechercheMontree && FZoneRecherche.contains(p);
+    const bool utilisateur = FZoneUtilisateur.contains(p);
+    const bool theme = FZoneTheme.contains(p);
+    const bool annonce = !FZoneAnnonce.isEmpty() && FZoneAnnonce.contains(p);
+    const bool demande = !FZoneDemande.isEmpty() && FZoneDemande.contains(p);
+    if (recherche == FSurvolRecherche && utilisateur == FSurvolUtilisateur && theme == FSurvolTheme
+        && annonce == FSurvolAnnonce && demande == FSurvolDemande)
+        return;
+    FSurvolRecherche = recherche;
+    FSurvolUtilisateur = utilisateur;
+    FSurvolTheme = theme;
+    FSurvolAnnonce = annonce;
+    FSurvolDemande = demande;
+    setCursor(recherche || utilisateur || theme || annonce || demande ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    if (theme)
+        setToolTip(Format(Traduire(QStringLiteral("Thème : %s. Clic : le suivant, clic droit : le précédent.")),
+                          {Traduire(NomTheme(ThemeCourant()))}));
+    else if (annonce)
+        setToolTip(Traduire(QStringLiteral("Une version plus récente de Zov Rorade est disponible. Clic : en savoir plus.")));
+    else if (demande)
+        setToolTip(Traduire(QStringLiteral("Poser une question au support, proposer une idée ou signaler un problème.")));
+    else
+        setToolTip(QString());
+    update();
+}
+
+void TxEnTete::leaveEvent(QEvent* e)
+{
+    if (FSurvolRecherche || FSurvolUtilisateur || FSurvolTheme || FSurvolAnnonce || FSurvolDemande) {
+        FSurvolRecherche = FSurvolUtilisateur = FSurvolTheme = FSurvolAnnonce = FSurvolDemande = false;
+        setCursor(Qt::ArrowCursor);
+        update();
+    }
+    QWidget::leaveEvent(e);
+}
+
+// ----- Painting ------------------------------------------------------------------
+
+void TxEnTete::PeindreMeteo(QPainter& p) const
+{
+    const TxTempsQuIlFait temps = TxMeteo::Temps();
+    if (temps == tqInconnu)
+        return;
+    const TxCouleursTheme& c = Couleurs();
+    const QRect m = FZoneMeteo;
+    const QRect s(m.left(), m.top(), m.height(), m.height());
+    const int cx = (s.left() + Droite(s)) / 2, cy = (s.top() + Bas(s)) / 2;
+    const int r = s.height() / 2 - E(4);
+    const TColor nuage = Melanger(c.Surface, c.TexteFaible, 0.55f);
+    const TColor soleil = c.Alerte;
+    const TColor goutte = c.Accent;
+    const auto disque = [&p](int x, int y, int k, TColor couleur) { RemplirArrondi(p, Zone(x - k, y - k, x + k, y + k), k, couleur); };
+    const auto nuageEn = [&](int x, int y, int t) {
+        disque(x - t / 3, y, t / 4, nuage);
+        disque(x + t / 4, y, t / 3, nuage);
+        RemplirArrondi(p, Zone(x - t / 2, y - t / 6, x + t / 2, y + t / 4), t / 6, nuage);
+    };
+    const auto pluie = [&] {
+        nuageEn(cx, cy - E(3), r + E(2));
+        for (int i = 0; i <= 2; ++i)
+            TracerLigne(p, cx - E(5) + i * E(5), cy + E(5), cx - E(7) + i * E(5), cy + E(10), goutte);
+    };
+    switch (temps) {
+    case tqSoleil:
+        for (int i = 0; i <= 7; ++i) {
+            const double a = i * M_PI / 4;
+            TracerLigne(p, cx + Arrondir((r - E(1)) * std::cos(a)), cy + Arrondir((r - E(1)) * std::sin(a)),
+                        cx + Arrondir((r + E(3)) * std::cos(a)), cy + Arrondir((r + E(3)) * std::sin(a)), soleil);
+        }
+        disque(cx, cy, r - E(3), soleil);
+        break;
+    case tqPeuNuageux:
+        disque(cx - E(3), cy - E(3), r - E(3), soleil);
+        nuageEn(cx + E(2), cy + E(3), r + E(3));
+        break;
+    case tqNuageux:
+        nuageEn(cx, cy, r + E(4));
+        break;
+    case tqBrouillard:
+        nuageEn(cx, cy - E(3), r + E(2));
+        for (int i = 0; i <= 2; ++i)
+            TracerLigne(p, s.left() + E(3) + i * E(1), cy + E(5) + i * E(3), Droite(s) - E(3) - i * E(1), cy + E(5) + i * E(3), nuage);
+        break;
+    case tqPluie:
+        pluie();
+        break;
+    case tqAverse:
+        disque(cx - E(4), cy - E(5), r - E(5), soleil);
+        pluie();
+        break;
+    case tqNeige:
+        nuageEn(cx, cy - E(3), r + E(2));
+        for (int i = 0; i <= 2; ++i)
+            disque(cx - E(5) + i * E(5), cy + E(8), E(2), goutte);
+        break;
+    case tqOrage: {
+        nuageEn(cx, cy - E(3), r + E(2));
+        p.save();
+        p.setPen(QPen(VersQColor(soleil), E(2)));
+        const QPoint eclair[] = {{cx + E(2), cy + E(4)}, {cx - E(3), cy + E(9)}, {cx + E(1), cy + E(9)}, {cx - E(2), cy + E(13)}};
+        p.drawPolyline(eclair, 4);
+        p.restore();
+        break;
+    }
+    case tqInconnu:
+        return;
+    }
+    PreparerPolice(p, Polices().Nom, Polices().Taille, true, c.Texte, PixelsParPouce(this));
+    EcrireTexte(p, Format(QStringLiteral("%d°"), {Arrondir(TxMeteo::Temperature())}), Zone(Droite(s) + E(2), m.top(), Droite(m), Bas(m)),
+                Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule);
+}
+
+void TxEnTete::paintEvent(QPaintEvent*)
+{
+    if (Affichage().RechercheBandeau != FRechercheMontree)
+        Disposer();
+    QPainter p(this);
+    const TxCouleursTheme& c = Couleurs();
+    const int w = width(), h = height();
+    const int ppp = PixelsParPouce(this);
+    RemplirRect(p, rect(), c.Surface);
+    TracerLigne(p, 0, h - 1, w, h - 1, c.Bordure);
+
+    // Heading and title.
+    const int r = FZoneRecherche.left() - E(16);
+    QFont titre = PolicePour(Polices().NomTitre, Polices().TailleTitre + 1, true, ppp);
+    if (!FRubrique.isEmpty()) {
+        QFont f = PolicePour(Polices().Nom, Polices().TaillePetite, true, ppp);
+        f.setLetterSpacing(QFont::AbsoluteSpacing, E(1));
+        p.setFont(f);
+        p.setPen(VersQColor(c.TexteFaible));
+        EcrireTexte(p, QLocale().toUpper(FRubrique), Zone(E(20), E(9), r, E(23)), FormatLigne);
+        p.setFont(titre);
+        p.setPen(VersQColor(c.Texte));
+        EcrireTexte(p, FTitre, Zone(E(20), E(23), r, E(46)), FormatLigne);
+    } else {
+        p.setFont(titre);
+        p.setPen(VersQColor(c.Texte));
+        EcrireTexte(p, FTitre, Zone(E(20), 0, r, h), FormatLigne);
+    }
+
+    // Wordmark and request pill.
+    FZoneDemande = ZoneMarque();
+    if (!FZoneDemande.isEmpty()) {
+        PreparerPolice(p, PoliceMarque(), Polices().TailleTitre, true, EstSombre(c.Surface) ? c.Texte : Rgb(0x00, 0x20, 0x60), ppp);
+        DessinerMarqueDans(p, CMarque, FZoneDemande);
+        const QFont police = PolicePour(Polices().Nom, Polices().Taille, true, ppp);
+        const int largeur = E(10) + E(18) + E(4) + Largeur(FDemande, police) + E(14);
+        const int haut = (h - E(28)) / 2;
+        const QRect pilule = Zone(Droite(FZoneDemande) - largeur, haut, Droite(FZoneDemande), haut + E(28));
+        RemplirArrondi(p, pilule, pilule.height() / 2, FSurvolDemande ? c.AccentPale : c.Accent);
+        const TColor contenu = FSurvolDemande ? c.Accent : c.TexteSurAccent;
+        DessinerGlyphe(p, 0xE8BD, Zone(pilule.left() + E(10), pilule.top(), pilule.left() + E(10) + E(18), Bas(pilule)), E(14), contenu);
+        p.setFont(police);
+        p.setPen(VersQColor(contenu));
+        EcrireTexte(p, FDemande, Zone(pilule.left() + E(10) + E(18) + E(4), pilule.top(), Droite(pilule) - E(10), Bas(pilule)),
+                    Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule);
+    }
+
+    // Search box.
+    if (FRechercheMontree && !FZoneRecherche.isEmpty()) {
+        const QRect b = FZoneRecherche;
+        const int rayon = E(Mesures().RayonPetit + 2);
+        RemplirArrondi(p, b, rayon, FSurvolRecherche ? c.Surface : c.Fond);
+        TracerArrondi(p, b, rayon, FSurvolRecherche ? c.Accent : c.Bordure, 1);
+        DessinerGlyphe(p, 0xE721, Zone(b.left() + E(6), b.top(), b.left() + E(28), Bas(b)), E(13), c.TexteFaible);
+        PreparerPolice(p, Polices().Nom, Polices().Taille, false, c.TexteFaible, ppp);
+        EcrireTexte(p, QStringLiteral("Rechercher une fonction"), Zone(b.left() + E(30), b.top(), Droite(b) - E(52), Bas(b)), FormatLigne);
+        const QRect badge = Zone(Droite(b) - E(48), b.top() + E(6), Droite(b) - E(7), Bas(b) - E(6));
+        RemplirArrondi(p, badge, E(3), c.Bordure);
+        PreparerPolice(p, Polices().Nom, Polices().TaillePetite, false, c.TexteFaible, ppp);
+        EcrireTexte(p, QStringLiteral("Ctrl+K"), badge, Qt::AlignCenter | ftLigneSeule);
+    }
+
+    // User zone.
+    const QRect u = FZoneUtilisateur;
+    if (FSurvolUtilisateur)
+        RemplirArrondi(p, u, E(Mesures().RayonPetit + 2), c.Fond);
+    const int d = E(30);
+    const int hautAvatar = u.top() + (u.height() - d) / 2;
+    const QRect avatar = Zone(Droite(u) - E(4) - d, hautAvatar, Droite(u) - E(4), hautAvatar + d);
+    RemplirArrondi(p, avatar, d / 2, c.Accent);
+    PreparerPolice(p, Polices().Nom, Polices().TaillePetite, true, c.TexteSurAccent, ppp);
+    EcrireTexte(p, FInitiales, avatar, Qt::AlignCenter | ftLigneSeule);
+    const QRect ligne = Zone(u.left() + E(8), u.top() + E(1), avatar.left() - E(8), u.top() + E(16));
+    PreparerPolice(p, Polices().Nom, Polices().Taille, false, c.Texte, ppp);
+    EcrireTexte(p, FNomUtilisateur, ligne, Qt::AlignRight | Qt::AlignVCenter | ftLigneSeule | ftEllipse);
+    QString seconde = QLocale(QLocale::French).toString(QDateTime::currentDateTime(), QStringLiteral("ddd d MMM  ·  HH:mm"));
+    PreparerPolice(p, Polices().Nom, Polices().TaillePetite, false, c.TexteFaible, ppp);
+    if (!FInfoSociete.isEmpty()) {
+        // Too long for the zone, the company gives way first: the clock stays whole.
+        const QString suite = QStringLiteral("  ·  ") + seconde;
+        const QString societe =
+            p.fontMetrics().elidedText(FInfoSociete, Qt::ElideRight, std::max(0, ligne.width() - LargeurTexte(p, suite)));
+        if (!societe.isEmpty() && societe != QStringLiteral("…"))
+            seconde = societe + suite;
+    }
+    EcrireTexte(p, seconde, ligne.translated(0, E(15)), Qt::AlignRight | Qt::AlignVCenter | ftLigneSeule | ftEllipse);
+
+    if (!FZoneMeteo.isEmpty())
+        PeindreMeteo(p);
+
+    // Theme button.
+    const QRect t = FZoneTheme;
+    if (FSurvolTheme) {
+        RemplirArrondi(p, t, E(Mesures().RayonPetit + 2), c.AccentPale);
+        DessinerGlyphe(p, 0xE790, t, E(16), c.Accent);
+    } else {
+        TracerArrondi(p, t, E(Mesures().RayonPetit + 2), c.Bordure, 1);
+        DessinerGlyphe(p, 0xE790, t, E(16), c.TexteFaible);
+    }
+
+    // Announcement pill.
+    if (!FZoneAnnonce.isEmpty()) {
+        const QRect a = FZoneAnnonce;
+        RemplirArrondi(p, a, a.height() / 2, FSurvolAnnonce ? c.AccentPale : c.Accent);
+        const TColor contenu = FSurvolAnnonce ? c.Accent : c.TexteSurAccent;
+        DessinerGlyphe(p, 0xE7ED, Zone(a.left() + E(8), a.top(), a.left() + E(8) + E(18), Bas(a)), E(14), contenu);
+        PreparerPolice(p, Polices().Nom, Polices().TaillePetite, true, contenu, ppp);
+        EcrireTexte(p, FAnnonce, Zone(a.left() + E(8) + E(18), a.top(), Droite(a), Bas(a)), Qt::AlignCenter | ftLigneSeule);
+    }
+}
+
+} // namespace zov

@@ -1,0 +1,87 @@
+#pragma once
+// The header bar of the work area, drawn by the program: heading and title
+// of the active screen, the wordmark with its request pill centred on the
+// window, the search box that opens the command palette, the announcement
+// pill, the theme button, the weather and the user zone. It keeps the
+// texts the main window gives it and raises events for clicks.
+//
+// Qt forms: hints are tool tips (setToolTip); the extra pixel between the
+// characters of the heading is QFont::setLetterSpacing; the clock and the
+// weather refresh run on a QTimer.
+#include "ui/foundation/Controles.h"
+
+#include <QRect>
+
+class QTimer;
+
+namespace zov {
+
+// +1 for the next theme, -1 for the previous one.
+using TxEvtTheme = std::function<void(QObject* sender, int sens)>;
+
+class TxEnTete : public QWidget {
+    Q_OBJECT
+public:
+    explicit TxEnTete(QWidget* parent = nullptr);
+    ~TxEnTete() override;
+
+    // Both texts, repainted even when unchanged.
+    void Definir(const QString& rubrique, const QString& titre);
+    const QString& Rubrique() const { return FRubrique; }
+    void SetRubrique(const QString& v);
+    const QString& Titre() const { return FTitre; }
+    void SetTitre(const QString& v);
+    const QString& NomUtilisateur() const { return FNomUtilisateur; }
+    void SetNomUtilisateur(const QString& v);
+    const QString& Initiales() const { return FInitiales; }
+    void SetInitiales(const QString& v);
+    const QString& InfoSociete() const { return FInfoSociete; }
+    void SetInfoSociete(const QString& v);
+    const QString& Demande() const { return FDemande; }
+    void SetDemande(const QString& v);
+    const QString& Annonce() const { return FAnnonce; }
+    void SetAnnonce(const QString& v);
+
+    // The wordmark and request pill, computed from the texts of the moment.
+    QRect ZoneMarque();
+    QRect ZoneRecherche() const { return FZoneRecherche; }
+    bool RechercheMontree() const { return FRechercheMontree; }
+    QRect ZoneUtilisateur() const { return FZoneUtilisateur; }
+    QRect ZoneMeteo() const { return FZoneMeteo; }
+    QRect ZoneTheme() const { return FZoneTheme; }
+    QRect ZoneAnnonce() const { return FZoneAnnonce; }
+    // The zone of the last paint.
+    QRect ZoneDemande() const { return FZoneDemande; }
+    QTimer* Minuteur() const { return FMinuteur; }
+
+    TxSurNotification OnRecherche, OnUtilisateur, OnAnnonce, OnDemande;
+    TxEvtTheme OnTheme;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+
+private:
+    int E(int v) const;
+    void Disposer();
+    void MeteoPubliee();
+    void TicMinuteur();
+    void PeindreMeteo(QPainter& p) const;
+    int CentreFenetre() const;
+
+    QString FRubrique, FTitre, FNomUtilisateur, FInitiales, FInfoSociete, FDemande;
+    QRect FZoneDemande;
+    bool FSurvolDemande = false;
+    QRect FZoneRecherche;
+    bool FRechercheMontree = false;
+    QRect FZoneUtilisateur, FZoneMeteo, FZoneTheme, FZoneAnnonce;
+    QString FAnnonce;
+    bool FSurvolAnnonce = false;
+    QTimer* FMinuteur = nullptr;
+    bool FSurvolRecherche = false, FSurvolUtilisateur = false, FSurvolTheme = false;
+};
+
+} // namespace zov

@@ -1,0 +1,302 @@
+#include "ui/shell/Onglets.h"
+#include "ui/foundation/Dessin.h"
+#include "ui/shell/Bandeaux.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace zov {
+
+TxOnglets::TxOnglets(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFixedHeight(E(Mesures().HauteurOnglets));
+}
+
+TxOnglets::~TxOnglets() = default;
+
+int TxOnglets::E(int v) const { return Echelle(v, PixelsParPouce(this)); }
+
+TxOnglet* TxOnglets::Onglet(int index) const { return Valide(index) ? FListe[size_t(index)].get() : nullptr; }
+
+TxOnglet* TxOnglets::Actif() const { return Onglet(FActif); }
+
+int TxOnglets::Ajouter(const QString& cle, const QString& titre, QObject* vue, bool fermable, int glyphe, bool apercu)
+{
+    auto o = std::make_unique<TxOnglet>();
+    o->Cle = cle;
+    o->Titre = titre;
+    o->Vue = vue;
+    o->Fermable = fermable;
+    o->Glyphe = glyphe;
+    // Only a tab that may close can be reused.
+    o->Apercu = fermable && apercu;
+    FListe.push_back(std::move(o));
+    Disposer();
+    update();
+    return Nombre() - 1;
+}
+
+void TxOnglets::Remplacer(int index, const QString& cle, const QString& titre, QObject* vue, int glyphe)
+{
+    TxOnglet* o = Onglet(index);
+    if (!o)
+        return;
+    o->Cle = cle;
+    o->Titre = titre;
+    o->Vue = vue;
+    o->Glyphe = glyphe;
+    Disposer();
+    update();
+}
+
+int TxOnglets::IndexApercu() const
+{
+    for (int i = 0; i < Nombre(); ++i)
+        if (FListe[size_t(i)]->Apercu)
+            return i;
+    return -1;
+}
+
+void TxOnglets::Epingler(int index)
+{
+    TxOnglet* o = Onglet(index);
+    if (!o || !o->Apercu)
+        return;
+    o->Apercu = false;
+    update();
+}
+
+int TxOnglets::IndexDe(const QString& cle) const
+{
+    for (int i = 0; i < Nombre(); ++i)
+        if (FListe[size_t(i)]->Cle.compare(cle, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void TxOnglets::Activer(int index)
+{
+    if (!Valide(index))
+        return;
+    FActif = index;
+    update();
+    if (OnChangement)
+        OnChangement(this);
+}
+
+void TxOnglets::Renommer(int index, const QString& titre)
+{
+    TxOnglet* o = Onglet(index);
+    if (!o || o->Titre == titre)
+        return;
+    o->Titre = titre;
+    Disposer();
+    update();
+}
+
+void TxOnglets::Retirer(int index)
+{
+    if (!Valide(index))
+        return;
+    FListe.erase(FListe.begin() + index);
+    if (FListe.empty())
+        FActif = -1;
+    else if (FActif >= Nombre())
+        FActif = Nombre() - 1;
+    else if (index < FActif)
+        --FActif;
+    FSurvol = -1;
+    FSurvolFermer = false;
+    Disposer();
+    update();
+    if (OnChangement)
+        OnChangement(this);
+}
+
+void TxOnglets::DemanderFermeture(int index)
+{
+    TxOnglet* o = Onglet(index);
+    if (!o || !o->Fermable)
+        return;
+    bool permettre = true;
+    if (OnFermeture)
+        OnFermeture(this, index, permettre);
+    if (permettre)
+        Retirer(index);
+}
+
+void TxOnglets::Suivant(int pas)
+{
+    const int n = Nombre();
+    if (n < 2)
+        return;
+    Activer(((n + FActif + pas) % n + n) % n);
+}
+
+void TxOnglets::Disposer()
+{
+    FZoneListe = QRect();
+    const int n = Nombre();
+    if (n == 0)
+        return;
+    const int w = width(), h = height();
+    if (n >= 5 && OnListe)
+        FZoneListe = Zone(w - E(34), E(8), w - E(6), h - E(4));
+    const int place = w - E(8) - (FZoneListe.isEmpty() ? 0 : E(34));
+    const int largeur = std::min(E(210), std::max(E(132), place / n));
+    int x = E(4);
+    for (const auto& o : FListe) {
+        o->Zone = Zone(x, E(4), x + largeur, h);
+        o->ZoneFermer = o->Fermable ? Zone(Droite(o->Zone) - E(26), o->Zone.top() + E(6), Droite(o->Zone) - E(8), Bas(o->Zone) - E(8))
+                                    : QRect();
+        x += largeur + E(2);
+    }
+}
+
+void TxOnglets::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    Disposer();
+}
+
+int TxOnglets::OngletSous(const QPoint& p, bool& surCroix) const
+{
+    surCroix = false;
+    for (int i = 0; i < Nombre(); ++i) {
+        const TxOnglet& o = *FListe[size_t(i)];
+        if (o.Zone.contains(p)) {
+            surCroix = o.Fermable && o.ZoneFermer.contains(p);
+            return i;
+        }
+    }
+    return -1;
+}
+
+void TxOnglets::Presser(QMouseEvent* e, bool double_)
+{
+    const QPoint p = e->position().toPoint();
+    if (!FZoneListe.isEmpty() && FZoneListe.contains(p)) {
+        if (e->button() == Qt::LeftButton && OnListe)
+            OnListe(this);
+        return;
+    }
+    bool surCroix = false;
+    const int i = OngletSous(p, surCroix);
+    if (i < 0)
+        return;
+    if (e->button() == Qt::MiddleButton) {
+        DemanderFermeture(i);
+        return;
+    }
+    if (e->button() != Qt::LeftButton)
+        return;
+    if (surCroix) {
+        DemanderFermeture(i);
+        return;
+    }
+    if (double_)
+        Epingler(i);
+    Activer(i);
+}
+
+void TxOnglets::mousePressEvent(QMouseEvent* e)
+{
+    QWidget::mousePressEvent(e);
+    Presser(e, false);
+}
+
+void TxOnglets::mouseDoubleClickEvent(QMouseEvent* e) { Presser(e, true); }
+
+void TxOnglets::mouseMoveEvent(QMouseEvent* e)
+{
+    const QPoint p = e->position().toPoint();
+    const bool liste = !FZoneListe.isEmpty() && FZoneListe.contains(p);
+    bool surCroix = false;
+    const int i = OngletSous(p, surCroix);
+    if (liste == FSurvolListe && i == FSurvol && surCroix == FSurvolFermer)
+        return;
+    FSurvolListe = liste;
+    FSurvol = i;
+    FSurvolFermer = surCroix;
+    update();
+}
+
+void TxOnglets::leaveEvent(QEvent* e)
+{
+    if (FSurvol >= 0 || FSurvolFermer || FSurvolListe) {
+        FSurvol = -1;
+        FSurvolFermer = false;
+        FSurvolListe = false;
+        update();
+    }
+    QWidget::leaveEvent(e);
+}
+
+void TxOnglets::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const TxCouleursTheme& c = Couleurs();
+    const int w = width(), h = height();
+    const int ppp = PixelsParPouce(this);
+    const int r = E(Mesures().RayonPetit + 2);
+    RemplirRect(p, rect(), c.Fond);
+    for (int i = 0; i < Nombre(); ++i) {
+        const TxOnglet& o = *FListe[size_t(i)];
+        const QRect z = o.Zone;
+        const bool actif = i == FActif;
+        const bool survol = i == FSurvol;
+        TColor texte;
+        if (actif) {
+            RemplirArrondi(p, z, r, c.Surface);
+            RemplirRect(p, Zone(z.left(), Bas(z) - r, Droite(z), Bas(z)), c.Surface);
+            RemplirArrondi(p, Zone(z.left() + E(10), z.top(), Droite(z) - E(10), z.top() + E(3)), E(2), c.Accent);
+            texte = c.Texte;
+        } else {
+            if (survol)
+                RemplirArrondi(p, z, r, Melanger(c.Fond, c.Surface, 0.55f));
+            texte = c.TexteFaible;
+        }
+        int gauche = z.left() + E(12);
+        if (o.Glyphe >= 1) {
+            DessinerGlyphe(p, o.Glyphe, Zone(z.left() + E(10), z.top(), z.left() + E(28), Bas(z)), E(13),
+                           actif ? c.Accent : c.TexteFaible);
+            gauche = z.left() + E(32);
+        }
+        const int droite = o.Fermable ? o.ZoneFermer.left() - E(4) : Droite(z) - E(12);
+        QFont f = PolicePour(Polices().Nom, Polices().Taille, actif, ppp);
+        f.setItalic(o.Apercu);
+        p.setFont(f);
+        p.setPen(VersQColor(texte));
+        EcrireTexte(p, o.Titre, Zone(gauche, z.top(), droite, Bas(z)), Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule | ftEllipse);
+        if (o.Fermable && (actif || survol)) {
+            if (survol && FSurvolFermer) {
+                RemplirArrondi(p, o.ZoneFermer, E(3), Melanger(c.Surface, c.Danger, 0.16f));
+                DessinerGlyphe(p, 0xE8BB, o.ZoneFermer, E(9), c.Danger);
+            } else {
+                DessinerGlyphe(p, 0xE8BB, o.ZoneFermer, E(9), c.TexteFaible);
+            }
+        }
+    }
+    if (!FZoneListe.isEmpty()) {
+        const QRect l = FZoneListe;
+        if (FSurvolListe)
+            RemplirArrondi(p, l, E(Mesures().RayonPetit), c.Surface);
+        const TColor couleur = FSurvolListe ? c.Accent : c.TexteFaible;
+        DessinerGlyphe(p, 0xE70D, Zone(l.left(), l.top(), Droite(l), l.top() + l.height() / 2 + E(2)), E(11), couleur);
+        PreparerPolice(p, Polices().Nom, Polices().TaillePetite, true, couleur, ppp);
+        EcrireTexte(p, QString::number(Nombre()), Zone(l.left(), l.top() + l.height() / 2 - E(1), Droite(l), Bas(l)),
+                    Qt::AlignCenter | ftLigneSeule);
+    }
+    if (const TxOnglet* a = Actif()) {
+        TracerLigne(p, 0, h - 1, a->Zone.left(), h - 1, c.Bordure);
+        TracerLigne(p, Droite(a->Zone), h - 1, w, h - 1, c.Bordure);
+    } else {
+        TracerLigne(p, 0, h - 1, w, h - 1, c.Bordure);
+    }
+}
+
+} // namespace zov

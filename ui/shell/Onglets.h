@@ -1,0 +1,85 @@
+#pragma once
+// The tab strip under the header bar: one tab per view of the work area,
+// drawn by the program. It lays the tabs out, shows a list button from five
+// tabs on, lets the user activate, close (cross or middle button) and pin a
+// preview tab (double click), and raises events; it never creates, shows
+// or frees a view.
+#include "ui/foundation/Controles.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+
+#include <memory>
+#include <vector>
+
+namespace zov {
+
+class TxOnglet {
+public:
+    QString Cle;
+    QString Titre;
+    QPointer<QObject> Vue; // not owned
+    bool Fermable = true;
+    int Glyphe = 0; // 0 or less: none
+    bool Apercu = false; // preview tab, reused by the next screen opened
+    QRect Zone;
+    QRect ZoneFermer; // empty when not Fermable
+};
+
+// A tab about to close: permettre false keeps it.
+using TxEvtFermeture = std::function<void(QObject* sender, int index, bool& permettre)>;
+
+class TxOnglets : public QWidget {
+    Q_OBJECT
+public:
+    explicit TxOnglets(QWidget* parent = nullptr);
+    ~TxOnglets() override;
+
+    int Nombre() const { return int(FListe.size()); }
+    TxOnglet* Onglet(int index) const;
+    int IndexActif() const { return FActif; }
+
+    // The new index; the active tab does not change.
+    int Ajouter(const QString& cle, const QString& titre, QObject* vue, bool fermable, int glyphe, bool apercu);
+    void Remplacer(int index, const QString& cle, const QString& titre, QObject* vue, int glyphe);
+    int IndexApercu() const;
+    void Epingler(int index);
+    int IndexDe(const QString& cle) const;
+    TxOnglet* Actif() const;
+    void Activer(int index);
+    void Renommer(int index, const QString& titre);
+    void Retirer(int index);
+    void DemanderFermeture(int index);
+    void Suivant(int pas);
+
+    QRect ZoneListe() const { return FZoneListe; }
+
+    TxSurNotification OnChangement;
+    TxEvtFermeture OnFermeture;
+    TxSurNotification OnListe;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+
+private:
+    int E(int v) const;
+    bool Valide(int index) const { return index >= 0 && index < Nombre(); }
+    void Disposer();
+    int OngletSous(const QPoint& p, bool& surCroix) const;
+    void Presser(QMouseEvent* e, bool double_);
+
+    std::vector<std::unique_ptr<TxOnglet>> FListe;
+    int FActif = -1;
+    int FSurvol = -1;
+    bool FSurvolFermer = false;
+    QRect FZoneListe;
+    bool FSurvolListe = false;
+};
+
+} // namespace zov
