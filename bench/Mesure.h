@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -61,6 +62,24 @@ inline void FermerConnexion()
     Connexion().Fermer();
     TxConnexion::Liberer();
     fb::Arreter();
+}
+
+// Each run of the benchmark does its work in a transaction that is rolled
+// back outside the timing, so that every run starts from the same tables.
+inline void DansUnTourAnnule(benchmark::State& s, const std::function<void()>& travail)
+{
+    struct Annuler {};
+    for (auto _ : s) {
+        try {
+            Connexion().DansTransaction([&] {
+                travail();
+                s.PauseTiming();
+                throw Annuler();
+            });
+        } catch (const Annuler&) {
+        }
+        s.ResumeTiming();
+    }
 }
 
 } // namespace zov::mesure

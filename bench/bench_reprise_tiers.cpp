@@ -31,8 +31,6 @@ constexpr int NbLignes = 20000;
 constexpr int NbToursClients = 2;
 constexpr int NbToursInsertion = 5;
 
-struct Annuler {};
-
 const char* const Civilites[] = {"M.", "Mme", "SARL", "", "M. et Mme"};
 const char* const Codes[] = {"M", "MME", "SARL", "", "MMME"};
 
@@ -97,20 +95,7 @@ struct Banc {
     zov::TxSource Source{Rapport};
 };
 
-void DansUnTourAnnule(benchmark::State& s, const std::function<void()>& travail)
-{
-    for (auto _ : s) {
-        try {
-            zov::Connexion().DansTransaction([&] {
-                travail();
-                s.PauseTiming();
-                throw Annuler();
-            });
-        } catch (const Annuler&) {
-        }
-        s.ResumeTiming();
-    }
-}
+using zov::mesure::DansUnTourAnnule;
 
 void Etape(benchmark::State& s, Banc* banc)
 {

@@ -10,17 +10,9 @@ namespace zov {
 
 namespace {
 
-QStringList Noms(std::initializer_list<const char*> noms)
-{
-    QStringList l;
-    for (const char* n : noms)
-        l << QString::fromLatin1(n);
-    return l;
-}
-
 const QStringList& PiecesUtilisees()
 {
-    static const QStringList l = Noms({"Code", "Nom", "NomSuite", "Atelier", "FamillePiece", "UniteMesure", "CodeTva", "PrixAchat", "CoeffPV",
+    static const QStringList l = NomsColonnes({"Code", "Nom", "NomSuite", "Atelier", "FamillePiece", "UniteMesure", "CodeTva", "PrixAchat", "CoeffPV",
                                        "GestionStock", "Memo", "PAMP", "CodeBarre", "Sommeil", "StockMaxi", "StockMini", "DateCreation",
                                        "DateModification", "PxVenteHT"});
     return l;
@@ -44,7 +36,7 @@ const QVector<QPair<QString, QString>>& PiecesLibelles()
 const QStringList& PiecesIgnorees()
 {
     static const QStringList l =
-        Noms({"StockPhysique", "ReliquatCdeFour", "ReliquatCdeClient", "ReliquatORClient", "DateDerCde", "DateDerReception", "NumDerCde",
+        NomsColonnes({"StockPhysique", "ReliquatCdeFour", "ReliquatCdeClient", "ReliquatORClient", "DateDerCde", "DateDerReception", "NumDerCde",
               "CumulPA", "CumulPV", "QteAcheteExercice", "QteVenduExercice", "QteVenduExercice Cpt", "CumulPV Cpt", "DateMajDerPa", "DerPa",
               "DatePrixVente", "Documents"});
     return l;
@@ -52,7 +44,7 @@ const QStringList& PiecesIgnorees()
 
 const QStringList& MainOeuvreUtilisees()
 {
-    static const QStringList l = Noms({"Code", "Nom", "DesignationSuite", "CodeTva", "Atelier", "Gestion Ingredient", "Memo", "DateCreation",
+    static const QStringList l = NomsColonnes({"Code", "Nom", "DesignationSuite", "CodeTva", "Atelier", "Gestion Ingredient", "Memo", "DateCreation",
                                        "DateModification", "PrixHT"});
     return l;
 }
@@ -71,7 +63,7 @@ const QVector<QPair<QString, QString>>& MainOeuvreLibelles()
 
 const QStringList& MainOeuvreIgnorees()
 {
-    static const QStringList l = Noms({"Marge Exercice", "CA Exercice", "Qte Facturee", "Qte Reelle", "TotalTempsPasse", "TotalTempsFacture",
+    static const QStringList l = NomsColonnes({"Marge Exercice", "CA Exercice", "Qte Facturee", "Qte Reelle", "TotalTempsPasse", "TotalTempsFacture",
                                        "Documents", "GestionMultiSalarie"});
     return l;
 }

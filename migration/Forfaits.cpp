@@ -8,23 +8,15 @@ namespace zov {
 
 namespace {
 
-QStringList Noms(std::initializer_list<const char*> noms)
-{
-    QStringList l;
-    for (const char* n : noms)
-        l << QString::fromLatin1(n);
-    return l;
-}
-
 const QStringList& Utilisees()
 {
-    static const QStringList l = Noms({"Code", "Nom", "CodeTva", "TotalHT", "Memo", "DateCreation", "DateModification", "Atelier", "Sommeil"});
+    static const QStringList l = NomsColonnes({"Code", "Nom", "CodeTva", "TotalHT", "Memo", "DateCreation", "DateModification", "Atelier", "Sommeil"});
     return l;
 }
 
 const QStringList& Ignorees()
 {
-    static const QStringList l = Noms({"TotalTVA", "TotalTTC", "Documents"});
+    static const QStringList l = NomsColonnes({"TotalTVA", "TotalTTC", "Documents"});
     return l;
 }
 

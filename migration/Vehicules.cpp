@@ -16,17 +16,9 @@ const QString Crlf = QStringLiteral("\r\n");
 // The dossier's column of a planned work's label.
 constexpr int LargeurTravail = 200;
 
-QStringList Noms(std::initializer_list<const char*> noms)
-{
-    QStringList l;
-    for (const char* n : noms)
-        l << QString::fromUtf8(n);
-    return l;
-}
-
 const QStringList& Utilisees()
 {
-    static const QStringList l = Noms(
+    static const QStringList l = NomsColonnes(
         {"Code Interne", "Code Client", "Code Modele", "Immatriculation", "Genre", "N°Serie", "Categorie", "N°Chassis", "Kilometrage",
          "Heures Compteur", "Place Assise", "PuissanceFisc", "Date MEC", "Anc Immatriculation", "Commentaire", "Carrosserie", "Couleur",
          "Code Peinture/Option", "A Faire1", "A Faire2", "Memo", "Carburant", "Type", "PoidsTC", "PoidsVide", "PoidsTR", "DateCarteGrise",
@@ -54,20 +46,20 @@ const QVector<QPair<QString, QString>>& Libelles()
 
 const QStringList& Ignorees()
 {
-    static const QStringList l = Noms({"Nom Client", "Documents"});
+    static const QStringList l = NomsColonnes({"Nom Client", "Documents"});
     return l;
 }
 
 const QStringList& Energies()
 {
-    static const QStringList l = Noms({"ES", "GO", "EL", "EH", "EE", "GP", "GN", "GL", "FE", "FG", "FL", "EN", "EP", "EM", "EQ", "ER", "ET",
+    static const QStringList l = NomsColonnes({"ES", "GO", "EL", "EH", "EE", "GP", "GN", "GL", "FE", "FG", "FL", "EN", "EP", "EM", "EQ", "ER", "ET",
                                        "GA", "GE", "GF", "GG", "GH", "GM", "GQ", "GZ", "H2", "HE", "HH", "HN", "NE", "NH", "PE", "PH", "PL"});
     return l;
 }
 
 const QStringList& Genres()
 {
-    static const QStringList l = Noms({"VP", "CTTE", "CAM", "VASP", "MTL", "MTT1", "MTT2", "MTTE", "MOTO", "CL", "CYCL", "QM", "TRA", "TRR",
+    static const QStringList l = NomsColonnes({"VP", "CTTE", "CAM", "VASP", "MTL", "MTT1", "MTT2", "MTTE", "MOTO", "CL", "CYCL", "QM", "TRA", "TRR",
                                        "SREM", "REM", "SRSP", "RESP", "TCP", "TM", "VTSU", "QLEM", "QLEMV", "TQM"});
     return l;
 }

@@ -387,3 +387,25 @@ TEST(ForfaitsReprise, SansForfaitRienNEstDit)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ArticlesReprise, LAvancementToutesLesCinqCentsPieces)
+{
+    Catalogue t;
+    for (int i = 0; i < 1200; ++i)
+        t.Piece(Piece(QStringLiteral("Q%1").arg(i, 4, 10, QLatin1Char('0')).toLatin1().constData()));
+    uint32_t tic = 0;
+    QStringList details;
+    t.Rapport.Horloge = [&] { return tic += 1000; };
+    t.Rapport.Progression = [&](const QString& etape, const QString& detail) {
+        if (etape == QStringLiteral("Pièces et main-d'œuvre") && !detail.isEmpty())
+            details << detail;
+    };
+    t.Lancer();
+    EXPECT_EQ(details, QStringList({QStringLiteral("0 pièces"), QStringLiteral("500 pièces"), QStringLiteral("1 000 pièces")}));
+    EXPECT_EQ(t.Compter(QStringLiteral("SELECT COUNT(*) FROM ARTICLES_RIVURA R JOIN ARTICLES A ON A.ID_ARTICLE = R.ID_ARTICLE WHERE A.CODE STARTING WITH 'Q'")),
+              1200);
+}
+
+} // namespace
