@@ -208,6 +208,7 @@ TEST(VehiculesReprise, ChampsDeLaCarte)
                  {QStringLiteral("Code Modele"), n == 2 ? QStringLiteral("INCONNU") : QString()},
                  {QStringLiteral("KmGarantis"), n == 1 ? 100000 : 0},
                  {QStringLiteral("A Faire1"), n == 1 ? QStringLiteral("Vidange\nà prévoir") : QString()},
+                 {QStringLiteral("A Faire2"), n == 2 ? QString(250, u't') : QString()},
                  {QStringLiteral("CNIT"), QString(35, u'C')},
                  {QStringLiteral("CarrosserieCE"), QString(12, u'E')},
                  {QStringLiteral("N°Moteur"), QStringLiteral("M%1").arg(n)}});
@@ -236,11 +237,15 @@ TEST(VehiculesReprise, ChampsDeLaCarte)
     EXPECT_EQ(k2.Categorie, QString());
     EXPECT_EQ(k2.IdTarifPeinture, 0);
     EXPECT_EQ(k2.CodeCouleur, QStringLiteral("ZZ9"));
-    EXPECT_TRUE(k2.Garanties.isEmpty() && k2.Travaux.isEmpty());
-    EXPECT_EQ(k2.Note, QStringLiteral("Repris de l'ancien logiciel :\r\nNuméro de moteur : M2\r\nCatégorie : B\r\nModèle : INCONNU"));
+    EXPECT_TRUE(k2.Garanties.isEmpty());
+    // Longer than the dossier's label: cut there, whole in the note.
+    ASSERT_EQ(k2.Travaux.size(), 1);
+    EXPECT_EQ(k2.Travaux[0].Libelle, QString(200, u't'));
+    EXPECT_EQ(k2.Note, QStringLiteral("Repris de l'ancien logiciel :\r\nNuméro de moteur : M2\r\nTravail à prévoir : ") + QString(250, u't') +
+                           QStringLiteral("\r\nCatégorie : B\r\nModèle : INCONNU"));
     EXPECT_EQ(t.Contexte->Nb.Valeur(QStringLiteral("vehicules avec leur code peinture")), 1);
     EXPECT_EQ(t.Contexte->Nb.Valeur(QStringLiteral("garanties")), 1);
-    EXPECT_EQ(t.Contexte->Nb.Valeur(QStringLiteral("travaux a prevoir")), 1);
+    EXPECT_EQ(t.Contexte->Nb.Valeur(QStringLiteral("travaux a prevoir")), 2);
 }
 
 } // namespace
