@@ -28,6 +28,18 @@ public:
                 Temps[r.benchmark_name()] = r.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
+    // The best time of the single-iteration rounds "nom/1" to "nom/tours",
+    // 0 when none ran.
+    double Meilleur(const std::string& nom, int tours)
+    {
+        double m = 0;
+        for (int tour = 1; tour <= tours; ++tour) {
+            const double t = Temps[nom + "/" + std::to_string(tour) + "/iterations:1"];
+            if (t > 0 && (m == 0 || t < m))
+                m = t;
+        }
+        return m;
+    }
 };
 
 // A writable copy of the model in the folder; empty (and said) when the

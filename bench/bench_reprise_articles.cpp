@@ -284,18 +284,9 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("essai/reprise/1", Reprise, &essai)->Unit(benchmark::kMillisecond)->Iterations(1);
     benchmark::RunSpecifiedBenchmarks(&releve);
 
-    const auto meilleur = [&](const std::string& nom, int tours) {
-        double m = 0;
-        for (int tour = 1; tour <= tours; ++tour) {
-            const double t = releve.Temps[nom + "/" + std::to_string(tour) + "/iterations:1"];
-            if (t > 0 && (m == 0 || t < m))
-                m = t;
-        }
-        return m;
-    };
-    const double etape = meilleur("pieces/etape", NbToursPieces), magasin = meilleur("pieces/magasin", NbToursPieces),
-                 instructions = meilleur("pieces/instructions", NbToursPieces);
-    const double reprise = meilleur("essai/reprise", 1), magasins = meilleur("essai/magasins", 1);
+    const double etape = releve.Meilleur("pieces/etape", NbToursPieces), magasin = releve.Meilleur("pieces/magasin", NbToursPieces),
+                 instructions = releve.Meilleur("pieces/instructions", NbToursPieces);
+    const double reprise = releve.Meilleur("essai/reprise", 1), magasins = releve.Meilleur("essai/magasins", 1);
     if (magasin > 0)
         std::printf("Étape des pièces sur %d pièces en mémoire / les mêmes articles enregistrés par le magasin des articles, en une transaction "
                     "(meilleur de %d tours) : %.0f ms / %.0f ms ; rapport %.3f (objectif : 1.0 au plus)\n",
