@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -26,6 +27,18 @@ public:
             if (r.run_type == Run::RT_Iteration)
                 Temps[r.benchmark_name()] = r.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
+    }
+    // The best time of the single-iteration rounds "nom/1" to "nom/tours",
+    // 0 when none ran.
+    double Meilleur(const std::string& nom, int tours)
+    {
+        double m = 0;
+        for (int tour = 1; tour <= tours; ++tour) {
+            const double t = Temps[nom + "/" + std::to_string(tour) + "/iterations:1"];
+            if (t > 0 && (m == 0 || t < m))
+                m = t;
+        }
+        return m;
     }
 };
 
@@ -75,6 +88,24 @@ inline void FermerConnexion()
     Connexion().Fermer();
     TxConnexion::Liberer();
     fb::Arreter();
+}
+
+// Each run of the benchmark does its work in a transaction that is rolled
+// back outside the timing, so that every run starts from the same tables.
+inline void DansUnTourAnnule(benchmark::State& s, const std::function<void()>& travail)
+{
+    struct Annuler {};
+    for (auto _ : s) {
+        try {
+            Connexion().DansTransaction([&] {
+                travail();
+                s.PauseTiming();
+                throw Annuler();
+            });
+        } catch (const Annuler&) {
+        }
+        s.ResumeTiming();
+    }
 }
 
 } // namespace zov::mesure

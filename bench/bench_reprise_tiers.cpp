@@ -31,8 +31,6 @@ constexpr int NbLignes = 20000;
 constexpr int NbToursClients = 2;
 constexpr int NbToursInsertion = 5;
 
-struct Annuler {};
-
 const char* const Civilites[] = {"M.", "Mme", "SARL", "", "M. et Mme"};
 const char* const Codes[] = {"M", "MME", "SARL", "", "MMME"};
 
@@ -97,20 +95,7 @@ struct Banc {
     zov::TxSource Source{Rapport};
 };
 
-void DansUnTourAnnule(benchmark::State& s, const std::function<void()>& travail)
-{
-    for (auto _ : s) {
-        try {
-            zov::Connexion().DansTransaction([&] {
-                travail();
-                s.PauseTiming();
-                throw Annuler();
-            });
-        } catch (const Annuler&) {
-        }
-        s.ResumeTiming();
-    }
-}
+using zov::mesure::DansUnTourAnnule;
 
 void Etape(benchmark::State& s, Banc* banc)
 {
@@ -225,17 +210,8 @@ int main(int argc, char** argv)
     zov::mesure::Releve releve;
     benchmark::RunSpecifiedBenchmarks(&releve);
 
-    const auto meilleur = [&](const std::string& nom, int tours) {
-        double m = 0;
-        for (int tour = 1; tour <= tours; ++tour) {
-            const double t = releve.Temps[nom + "/" + std::to_string(tour) + "/iterations:1"];
-            if (t > 0 && (m == 0 || t < m))
-                m = t;
-        }
-        return m;
-    };
-    const double etape = meilleur("clients/etape", NbToursClients), magasin = meilleur("clients/magasin", NbToursClients);
-    const double lots = meilleur("insertion/lots", NbToursInsertion), ligne = meilleur("insertion/ligne", NbToursInsertion);
+    const double etape = releve.Meilleur("clients/etape", NbToursClients), magasin = releve.Meilleur("clients/magasin", NbToursClients);
+    const double lots = releve.Meilleur("insertion/lots", NbToursInsertion), ligne = releve.Meilleur("insertion/ligne", NbToursInsertion);
     if (magasin > 0)
         std::printf("Étape des clients sur %d clients en mémoire / les mêmes fiches enregistrées par le magasin des clients, en une "
                     "transaction (meilleur de %d tours) : %.0f ms / %.0f ms ; rapport %.3f (objectif : 1.3 au plus)\n",

@@ -18,7 +18,8 @@ QString xSurUneLigne(const QString& s)
 }
 
 TxContexte::TxContexte(TxRapport& rapport, TxSource& source, DateHeure aujourdhui)
-    : Rapport(rapport), Source(source), DateReprise(aujourdhui.SansHeure()), EpurerJusquau(CoupureParDefaut(aujourdhui))
+    : Rapport(rapport), Source(source), DateReprise(aujourdhui.SansHeure()), Maintenant(aujourdhui),
+      EpurerJusquau(CoupureParDefaut(aujourdhui))
 {
 }
 

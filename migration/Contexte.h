@@ -48,6 +48,9 @@ public:
     bool Appliquer = false;
     bool Demonstration = false;
     DateHeure DateReprise;
+    // The run's clock when it started: the day planned work is noted, the
+    // creation time of an article the old product left undated.
+    DateHeure Maintenant;
     DateHeure EpurerJusquau; // 0: none
     QSet<QString> SansStock;
     QStringList SansStockOrdre; // the same codes, in the order given

@@ -143,6 +143,14 @@ bool EgauxSansCasse(const QString& a, const QString& b)
 
 } // namespace
 
+QStringList NomsColonnes(std::initializer_list<const char*> noms)
+{
+    QStringList l;
+    for (const char* n : noms)
+        l << QString::fromUtf8(n);
+    return l;
+}
+
 bool DansListe(const QString& s, const QStringList& liste)
 {
     for (const QString& e : liste)

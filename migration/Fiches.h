@@ -75,6 +75,8 @@ private:
     int FN = 0;
 };
 
+// Names of old columns, as the source spells them (UTF-8).
+QStringList NomsColonnes(std::initializer_list<const char*> noms);
 // S equal to one of the list, ignoring the case of a to z.
 bool DansListe(const QString& s, const QStringList& liste);
 

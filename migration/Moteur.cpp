@@ -4,9 +4,12 @@
 #include "core/Journal.h"
 #include "core/Types.h"
 #include "data/reference/Comptabilite.h"
+#include "migration/Articles.h"
 #include "migration/Cible.h"
+#include "migration/Forfaits.h"
 #include "migration/Parametres.h"
 #include "migration/Tiers.h"
+#include "migration/Vehicules.h"
 
 #include <QDir>
 #include <QFile>
@@ -158,9 +161,9 @@ QVector<TxEtape> EtapesLivrees()
         {QStringLiteral("Paramètres du dossier"), ReprendreParametres},
         {QStringLiteral("Clients"), ReprendreClients},
         {QStringLiteral("Fournisseurs"), ReprendreFournisseurs},
-        {QStringLiteral("Marques, modèles et véhicules"), {}},
-        {QStringLiteral("Pièces et main-d'œuvre"), {}},
-        {QStringLiteral("Forfaits"), {}},
+        {QStringLiteral("Marques, modèles et véhicules"), ReprendreVehicules},
+        {QStringLiteral("Pièces et main-d'œuvre"), ReprendreArticles},
+        {QStringLiteral("Forfaits"), ReprendreForfaits},
         {QStringLiteral("Devis, ordres de réparation, bons de livraison, factures et avoirs"), {}},
         {QStringLiteral("Stock"), {}},
         {QStringLiteral("Financier : règlements et reste dû"), {}},
@@ -230,6 +233,7 @@ bool xReprendre(const TxOptions& options, TxRapport& rapport, QString& fichier, 
             cible.DeclarerSession();
 
             contexte = std::make_unique<TxContexte>(rapport, source, DateHeure::Depuis(debut.date()));
+            contexte->Maintenant = DateHeure::Depuis(debut);
             AppliquerOptions(options, *contexte);
             if (!contexte->SansStock.isEmpty())
                 rapport.Dire(QStringLiteral("  Pièces sans gestion de stock : %s"), {contexte->SansStockOrdre.join(QStringLiteral(", "))});

@@ -15,18 +15,10 @@ const QString Crlf = QStringLiteral("\r\n");
 // The dossier's column of the street lines.
 constexpr int LargeurAdresse = 500;
 
-QStringList Noms(std::initializer_list<const char*> noms)
-{
-    QStringList l;
-    for (const char* n : noms)
-        l << QString::fromLatin1(n);
-    return l;
-}
-
 const QStringList& ClientsUtilisees()
 {
     static const QStringList l =
-        Noms({"Code",     "Nom",       "Civilite",      "Famille",     "ModeReg",       "FacAdr",      "FacAdr1", "FacCp",
+        NomsColonnes({"Code",     "Nom",       "Civilite",      "Famille",     "ModeReg",       "FacAdr",      "FacAdr1", "FacCp",
               "FacVille", "FacTel",    "FacFax",        "FacCorres",   "LivAdr",        "LivAdr1",     "LivCp",   "LivVille",
               "LivTel",   "LivFax",    "LivCorres",     "Compte",      "Remise",        "Memo",        "FacPays", "LivPays",
               "FacPortable", "FacEMail", "FacAdInternet", "LivPortable", "LivEMail", "LivAdInternet", "DateCreation"});
@@ -35,7 +27,7 @@ const QStringList& ClientsUtilisees()
 
 const QStringList& ClientsIgnorees()
 {
-    static const QStringList l = Noms({"Ca", "Solde", "NbFact", "DateDerniereFacture", "NDerniereFacture", "Solde Cpt", "Ca Cpt",
+    static const QStringList l = NomsColonnes({"Ca", "Solde", "NbFact", "DateDerniereFacture", "NDerniereFacture", "Solde Cpt", "Ca Cpt",
                                        "Caisse_CA_Ht", "Caisse_CA_HtRemise", "Caisse_CA_TTC", "DateModification", "CodeVehiPrinc",
                                        "TypeTarif", "ExclureRelance", "CompteBloque", "Monnaie", "Documents"});
     return l;
@@ -43,14 +35,14 @@ const QStringList& ClientsIgnorees()
 
 const QStringList& FournisseursUtilisees()
 {
-    static const QStringList l = Noms({"Code", "Nom", "Adresse", "Adresse1", "CodePostal", "Ville", "Telephone", "Fax", "Correspondant",
+    static const QStringList l = NomsColonnes({"Code", "Nom", "Adresse", "Adresse1", "CodePostal", "Ville", "Telephone", "Fax", "Correspondant",
                                        "Compte", "Reglement", "Memo", "Pays", "Portable", "EMail", "AdInternet"});
     return l;
 }
 
 const QStringList& FournisseursIgnorees()
 {
-    static const QStringList l = Noms({"CA", "DateD", "DateDCde", "Solde", "DateCreation", "DateModification", "Monnaie"});
+    static const QStringList l = NomsColonnes({"CA", "DateD", "DateDCde", "Solde", "DateCreation", "DateModification", "Monnaie"});
     return l;
 }
 

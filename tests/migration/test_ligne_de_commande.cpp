@@ -119,7 +119,8 @@ TEST(LigneDeCommandeReprise, EssaiSurLaSortie)
     EXPECT_EQ(l.mid(0, vide), QStringList({QStringLiteral("  .. Copie des bases de l'ancien logiciel"), QStringLiteral("  .. Relevé des tables"),
                                            QStringLiteral("  .. Contrôle du dossier Zov Rorade"),
                                            QStringLiteral("  .. Purge de la démonstration du modèle"), QStringLiteral("  .. Paramètres du dossier"),
-                                           QStringLiteral("  .. Clients"), QStringLiteral("  .. Comptes des articles"),
+                                           QStringLiteral("  .. Clients"), QStringLiteral("  .. Marques, modèles et véhicules"),
+                                           QStringLiteral("  .. Pièces et main-d'œuvre"), QStringLiteral("  .. Comptes des articles"),
                                            QStringLiteral("  .. Comptes à neuf caractères")}));
     EXPECT_EQ(l.value(vide + 1), QStringLiteral("Zov Rorade Migration - reprise de l'ancien logiciel Velcor - ESSAI (rien ne sera gardé)"));
     EXPECT_EQ(l.last(), QStringLiteral("Journal : ") + r.Journal().arg(QStringLiteral("essai")));

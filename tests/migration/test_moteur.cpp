@@ -249,9 +249,9 @@ TEST(MoteurReprise, RepriseDefinitiveRefuseeSansToutesLesEtapes)
     QString fichier;
     EXPECT_FALSE(xReprendre(r.Options(true), rapport, fichier, r.Deroulement));
     EXPECT_EQ(rapport.Resume().value(2),
-              QStringLiteral("  BLOQUANT  EMigration : La reprise définitive attend des étapes que cet outil n'a pas encore (Marques, modèles "
-                             "et véhicules, Pièces et main-d'œuvre, Forfaits, Devis, ordres de réparation, bons de livraison, factures et "
-                             "avoirs, Stock, Financier : règlements et reste dû, Contrôles) : seul l'essai est permis."));
+              QStringLiteral("  BLOQUANT  EMigration : La reprise définitive attend des étapes que cet outil n'a pas encore (Devis, ordres "
+                             "de réparation, bons de livraison, factures et avoirs, Stock, Financier : règlements et reste dû, Contrôles) : "
+                             "seul l'essai est permis."));
     EXPECT_FALSE(QFileInfo::exists(r.Travail + QStringLiteral("/copie")));
 
     TxOptions deux = r.Options(true);
