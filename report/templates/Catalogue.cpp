@@ -234,8 +234,9 @@ QByteArray LireOctets(const QString& fichier)
 
 void RemplacerOctets(const QString& fichier, const QByteArray& octets)
 {
+    // Unbuffered: a buffered flush can take a short write for success.
     QSaveFile f(CheminSurDisque(fichier));
-    if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size() || !f.commit())
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(octets) != octets.size() || !f.commit())
         throw ExReport(QStringLiteral("Écriture impossible de %1 : %2").arg(QDir::toNativeSeparators(fichier), f.errorString()));
 }
 
@@ -509,9 +510,9 @@ bool EcrireSiAbsent(const QString& fichier, const QByteArray& octets)
     const QString temporaire = dossier + QStringLiteral("/~zov-") + QUuid::createUuid().toString() + QStringLiteral(".tmp");
     {
         QFile f(temporaire);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
             throw ExReport(QStringLiteral("Écriture impossible de %1 : %2").arg(QDir::toNativeSeparators(fichier), f.errorString()));
-        if (f.write(octets) != octets.size() || !f.flush()) {
+        if (f.write(octets) != octets.size()) {
             const QString erreur = f.errorString();
             f.close();
             QFile::remove(temporaire);
