@@ -10,6 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+// Failures show the texts, not their code units.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace zov::test {
 
 inline QString U(const char* t) { return QString::fromUtf8(t); }
