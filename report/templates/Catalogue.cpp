@@ -68,7 +68,7 @@ private:
     {
         FTampon.remove(0, FPos);
         FPos = 0;
-        const QByteArray morceau = FFichier.read(16384);
+        const QByteArray morceau = FFichier.read(4096);
         if (morceau.isEmpty())
             FFin = true;
         FTampon += morceau;
