@@ -88,9 +88,18 @@ private:
     bool FPremiere = true;
 };
 
+// A line break in a value would end the header line and let the rest read as
+// lines of their own: it is written as a space.
+QString SurUneLigne(const QString& texte)
+{
+    QString r = texte;
+    r.replace(u'\r', u' ').replace(u'\n', u' ');
+    return r;
+}
+
 QString ValeurType(const QString& type)
 {
-    const QString t = RognerTexte(type);
+    const QString t = SurUneLigne(RognerTexte(type));
     bool nu = !t.isEmpty();
     for (QChar c : t)
         if (!c.isLetter() && !c.isDigit() && c != u'_')
@@ -104,7 +113,7 @@ QString ValeurType(const QString& type)
 
 QString Entre(const QString& texte)
 {
-    QString r = texte;
+    QString r = SurUneLigne(texte);
     r.replace(u'"', QStringLiteral("\"\""));
     return u'"' + r + u'"';
 }

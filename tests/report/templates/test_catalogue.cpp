@@ -119,7 +119,11 @@ TEST(Catalogue, ReecrireEnteteNeChangeQueLesTroisLignes)
         EXPECT_EQ(Refus<ExReport>([&] { ReecrireEntete(f, "A", 1, "L"); }), U(r.message));
         EXPECT_EQ(d.Lire("x.modele"), QByteArray(r.texte));
     }
-    const QString f = d.Chemin("x.modele");
+    const QString f = d.EcrireOctets("x.modele", "modele\nfin\n");
+    // A line break cannot slip another header line in.
+    ReecrireEntete(f, "A\nB", 1, "L\r\n  numero 7");
+    EXPECT_EQ(d.Lire("x.modele"), "modele\n  type      \"A B\"\n  numero    1\n  libelle   \"L    numero 7\"\nfin\n");
+    EXPECT_EQ(FicheModele(f).Numero, 1);
     EXPECT_EQ(Refus<ExReport>([&] { ReecrireEntete(f, " ", 1, "L"); }), U("Le type d'édition manque"));
     EXPECT_EQ(Refus<ExReport>([&] { ReecrireEntete(d.Chemin("y.modele"), "A", 1, "L"); }),
               U("Modèle introuvable : ") + d.Chemin("y.modele"));
