@@ -185,7 +185,8 @@ TEST(Parametrages, SupprimerEtImporter)
     SupprimerParametrage(origine, Quand(10, 0, 0));
     EXPECT_EQ(d.Noms("Origine/FACTURE"), QStringList());
 
-    const QString source = d.Ecrire("../importe.modele", "DEVIS", 7, "  Devis importé ");
+    const TxDossierModeles ailleurs;
+    const QString source = ailleurs.Ecrire("importe.modele", "DEVIS", 7, "  Devis importé ");
     d.Parametrage("FACTURE", 1, "Un");
     const QString r = ImporterParametrage(source, d.D, " FACTURE ");
     EXPECT_EQ(r, d.Chemin(U("FACTURE/2 Devis importé.modele")));
@@ -193,5 +194,4 @@ TEST(Parametrages, SupprimerEtImporter)
     EXPECT_TRUE(VersionsModele(r).isEmpty());
     EXPECT_EQ(d.Noms("FACTURE/Versions"), QStringList{"2 Standard"});
     EXPECT_EQ(Refus<ExReport>([&] { ImporterParametrage(source, d.D, " "); }), U("Importer : le type d'édition manque"));
-    QFile::remove(source);
 }
