@@ -89,7 +89,7 @@ bool CopierSur(const QString& source, const QString& cible)
     if (s.error() != QFileDevice::NoError || octets.size() != taille || octets.isEmpty())
         return false;
     QSaveFile c(cible);
-    if (!c.open(QIODevice::WriteOnly))
+    if (!c.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     c.setPermissions(s.permissions());
     if (c.write(octets) != octets.size() || !c.flush() || c.error() != QFileDevice::NoError) {

@@ -240,7 +240,7 @@ void TxFichierIni::Enregistrer(const QString& chemin) const
     // buffer is flushed (full disk) must not rename a short file over the
     // good one.
     QSaveFile f(chemin);
-    if (!f.open(QIODevice::WriteOnly))
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw EZov(Format(Traduire("Le fichier %s n'a pas pu être écrit : %s"), {chemin, f.errorString()}));
     if (f.write(octets) != octets.size() || !f.flush() || f.error() != QFileDevice::NoError) {
         const QString erreur = f.errorString();

@@ -108,7 +108,7 @@ void EcrireLignes(const QString& fichier, const QStringList& lignes)
     if (!QDir().mkpath(dossier))
         throw EMigration(QStringLiteral("Le dossier du journal %1 ne se crée pas.").arg(dossier));
     QSaveFile f(fichier);
-    if (!f.open(QIODevice::WriteOnly))
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw EMigration(QStringLiteral("Le journal %1 ne s'écrit pas : %2").arg(fichier, f.errorString()));
     QByteArray octets("\xEF\xBB\xBF");
     for (const QString& l : lignes) {

@@ -145,7 +145,7 @@ class Fichier {
 public:
     explicit Fichier(const QString& chemin) : FFichier(chemin), FChemin(chemin)
     {
-        if (!FFichier.open(QIODevice::WriteOnly))
+        if (!FFichier.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             throw Exception(Traduire(QStringLiteral("Le fichier %1 ne peut pas être créé : son dossier n'existe pas, "
                                                     "n'accepte pas l'écriture, ou le fichier est en lecture seule."))
                                 .arg(chemin));

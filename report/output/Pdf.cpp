@@ -339,7 +339,7 @@ void EcrirePdf(const TxDocumentRendu* document, const QString& fichier, const QS
 {
     const QByteArray octets = PdfEnOctets(document, dossierImages);
     QSaveFile f(fichier);
-    if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size() || !f.commit())
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(octets) != octets.size() || !f.commit())
         throw ExReport(QStringLiteral("PDF : le fichier « %1 » ne peut pas être écrit (%2)").arg(fichier, f.errorString()));
 }
 

@@ -351,7 +351,7 @@ void EcrireModele(const TxModele& modele, const QString& fichier)
     if (QString::fromUtf8(octets) != texte)
         throw ExReport(refus + QStringLiteral("un de ses textes contient un caractère qui ne s'écrit pas en UTF-8"));
     QSaveFile f(fichier);
-    if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size() || !f.commit())
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(octets) != octets.size() || !f.commit())
         throw ExReport(QStringLiteral("Impossible d'enregistrer le modèle %1 : %2").arg(fichier, f.errorString()));
 }
 

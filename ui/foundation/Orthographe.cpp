@@ -295,7 +295,7 @@ void AjouterAuDictionnaire(const QString& mot)
     const QString chemin = FichierMotsPerso();
     QDir().mkpath(QFileInfo(chemin).path());
     QSaveFile f(chemin);
-    if (f.open(QIODevice::WriteOnly)) {
+    if (f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         f.write(mots.join(u'\n').toUtf8() + '\n');
         f.commit();
     }

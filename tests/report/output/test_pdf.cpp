@@ -11,7 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <limits>
+
+#include <sys/resource.h>
 
 using namespace zov::report;
 using namespace zov::test;
@@ -134,4 +137,32 @@ TEST(Pdf, FichierRemplaceSansEtatIntermediaire)
     EXPECT_TRUE(Refus<ExReport>([&] { EcrirePdf(d.get(), ailleurs, {}); })
                     .startsWith(QStringLiteral("PDF : le fichier « %1 » ne peut pas être écrit").arg(ailleurs)));
     EXPECT_FALSE(QFile::exists(ailleurs));
+}
+
+// A disk that takes only part of the file (a size limit stands for it): the
+// write is refused and the previous file stays whole.
+TEST(Pdf, EcritureCourteRefusee)
+{
+    QTemporaryDir dossier;
+    const QString fichier = Poser(dossier, "facture.pdf", "ancien");
+    auto d = Document(3);
+    for (int i = 0; i < 3; ++i)
+        d->Pages[i]->Primitives << Texte(10, 20, "Total");
+    ASSERT_GT(PdfEnOctets(d.get(), {}).size(), 1000);
+
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit ancienne{};
+    getrlimit(RLIMIT_FSIZE, &ancienne);
+    rlimit petite = ancienne;
+    petite.rlim_cur = 500;
+    setrlimit(RLIMIT_FSIZE, &petite);
+    const QString refus = Refus<ExReport>([&] { EcrirePdf(d.get(), fichier, {}); });
+    setrlimit(RLIMIT_FSIZE, &ancienne);
+
+    EXPECT_TRUE(refus.startsWith(QStringLiteral("PDF : le fichier « %1 » ne peut pas être écrit").arg(fichier)))
+        << refus.toStdString();
+    QFile f(fichier);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "ancien");
+    EXPECT_EQ(QDir(dossier.path()).entryList(QDir::Files), QStringList{"facture.pdf"});
 }
