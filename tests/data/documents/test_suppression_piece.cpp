@@ -192,7 +192,10 @@ TEST_F(SuppressionPiece, AchatDefaitSonRapprochement)
 {
     const qint64 ff = Provisoire("FACFOU", "FF-4");
     Serie("FACFOU", "FF", 4);
-    Ecrire(QStringLiteral("INSERT INTO FACTURES_RECUES (ID_PIECE, ECART, MOTIF_ECART) VALUES (?, 1.5, 'port')"), {ff});
+    Ecrire(QStringLiteral("INSERT INTO FACTURES_RECUES (ID_PIECE, ECART, MOTIF_ECART, ID_TIERS, ORIGINE, REFERENCE, DATE_DOCUMENT) "
+                          "SELECT ID_PIECE, 1.5, 'port', ID_TIERS, 'PAPIER', 'FF-4', CURRENT_DATE FROM PIECES_ACHAT "
+                          "WHERE ID_PIECE = ?"),
+           {ff});
     const TxResultatSuppression r = P::SupprimerProvisoire(ff, Options(soLaisser));
     EXPECT_TRUE(r.Disparue);
     EXPECT_EQ(ValeurSerie("FACFOU", "FF"), 3);
