@@ -6,6 +6,8 @@
 #include "data/payments/AppuisPaiements.h"
 #include "data/vehicles/VO.h"
 #include "data/vehicles/VOPieces.h"
+#include "maintenance/MiseAJour.h"
+#include "maintenance/MiseANiveau.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/VueAConstruire.h"
@@ -154,12 +156,18 @@ int Demarrer(int argc, char** argv)
     InstallerFiltreParcVO();
     InstallerAppuisPaiements();
     InstallerCrochetsVO();
+    // The message dialogs ask it whether a missing object is the dossier's delay.
+    InstallerErreurDeRetardPrevue();
+    // Before the login: one check of the update announcement in the
+    // background, which serves the whole session.
+    TxMiseAJour::Demarrer(TxConnexion::LireReglage(QStringLiteral("MiseAJour"), QStringLiteral("Adresse")));
     {
         TxPremiereFenetre fenetre;
         fenetre.OuvrirVue(QStringLiteral("ACCUEIL"));
         fenetre.show();
         app.exec();
     }
+    RetirerErreurDeRetardPrevue();
     return Terminer(0); // every interactive run ends with 0
 }
 
