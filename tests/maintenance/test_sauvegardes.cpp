@@ -114,6 +114,34 @@ TEST(InfosSauvegarde, SansRacineLeDossierDeLaBase)
     EXPECT_TRUE(TxSauvegardes::PreparerService(QStringLiteral("localhost"), 0).Hote.isEmpty());
 }
 
+TEST(InfosSauvegarde, ServeurAbsentEtDossierSansBase)
+{
+    RacineDeTest racine;
+    const TxDossier d = racine.Creer(QStringLiteral("RIVURA"), QStringLiteral("Garage"));
+    // A named account on a port where nobody listens.
+    ConfigDeTest::EcrireTexte(racine.Config().ConfigCommune(),
+                              QStringLiteral("[Base]\nServeur=127.0.0.1\nPort=1\nUtilisateur=ZOV\nMotDePasse=x\n[Donnees]\nLocal=%1\n")
+                                  .arg(racine.Racine()));
+    TxDossier distant = d;
+    distant.Serveur = QStringLiteral("127.0.0.1");
+    distant.Port = 1;
+    const QString s = Refus([&] { TxSauvegardes::Sauvegarder(distant); });
+    EXPECT_TRUE(s.startsWith(QStringLiteral("La sauvegarde de RIVURA a échoué : "))) << s.toStdString();
+    const QString fbk = racine.Racine() + QStringLiteral("_Sauvegardes/RIVURA_20260101_000000.fbk");
+    ConfigDeTest::Ecrire(fbk, "x");
+    const QString r = Refus([&] { TxSauvegardes::Restaurer(fbk, QStringLiteral("COPIE"), QString()); });
+    EXPECT_TRUE(r.startsWith(QStringLiteral("La restauration dans COPIE a échoué : "))) << r.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(racine.Racine() + QStringLiteral("COPIE")));
+    TxDossier sansBase = d;
+    sansBase.Chemin = QStringLiteral("  ");
+    EXPECT_EQ(Refus([&] { TxSauvegardes::Sauvegarder(sansBase); }), u"Ce dossier n'a pas de base : rien à sauvegarder.");
+    // Without [Donnees], a restore has nowhere to go.
+    ConfigDeTest::EcrireTexte(racine.Config().ConfigCommune(), QStringLiteral("[Base]\nChemin=%1\n").arg(d.Chemin));
+    EXPECT_EQ(Refus([&] { TxSauvegardes::Restaurer(fbk, QStringLiteral("COPIE"), QString()); }),
+              u"Restaurer crée un nouveau dossier, et il faut une racine pour l'accueillir : renseignez la section [Donnees] du "
+              u"fichier de configuration.");
+}
+
 class Sauvegardes : public ::testing::TestWithParam<ModeBase> {
 protected:
     void SetUp() override
