@@ -29,6 +29,20 @@ public:
     }
 };
 
+// The same, keeping the CPU time of each run as well: single-threaded runs
+// cost their CPU time, steady when other programs share the machine.
+class ReleveCpu : public Releve {
+public:
+    std::map<std::string, double> TempsCpu;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const auto& r : runs)
+            if (r.run_type == Run::RT_Iteration)
+                TempsCpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
+        Releve::ReportRuns(runs);
+    }
+};
+
 // A writable copy of the model in the folder; empty (and said) when the
 // model was not built.
 inline QString CopierModele(const QTemporaryDir& dossier)

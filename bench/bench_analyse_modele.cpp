@@ -97,12 +97,14 @@ void LireEtAnalyser(benchmark::State& s, const QString& chemin)
     LireModele(chemin);
     for (auto _ : s) {
         auto m = LireModele(chemin);
-        auto script = AnalyserScript(m->Script);
+        // One parser for the script and every formula, as the run does.
+        TxAnalyseur analyseur;
+        auto script = analyseur.Analyser(m->Script, false);
         benchmark::DoNotOptimize(script);
         for (const auto& b : m->Blocs)
             for (const auto& z : b->Zones)
                 if (z->Sorte == szFormule) {
-                    auto f = AnalyserFormule(z->Formule);
+                    auto f = analyseur.Analyser(z->Formule, true);
                     benchmark::DoNotOptimize(f);
                 }
     }
@@ -184,20 +186,6 @@ void Calculer(benchmark::State& s)
     }
 }
 
-// Single-threaded runs: their CPU time is what they cost, steady when other
-// programs share the machine.
-class ReleveCpu : public zov::mesure::Releve {
-public:
-    std::map<std::string, double> TempsCpu;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& r : runs)
-            if (r.run_type == Run::RT_Iteration)
-                TempsCpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
-        Releve::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -223,7 +211,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("constantes/arbres", Plier)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::RegisterBenchmark("constantes/cpp", Calculer)->Unit(benchmark::kMillisecond)->Iterations(10);
     benchmark::Initialize(&argc, argv);
-    ReleveCpu releve;
+    zov::mesure::ReleveCpu releve;
     benchmark::RunSpecifiedBenchmarks(&releve);
     const double analyse = releve.TempsCpu["modele/analyse_5000/iterations:20"];
     const double octets = releve.TempsCpu["modele/octets_5000/iterations:200"];

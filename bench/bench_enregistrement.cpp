@@ -91,7 +91,7 @@ void InstructionsPreparees(benchmark::State& s)
         zov::Connexion().DansTransaction([&] {
             auto& c = zov::Connexion();
             const QString numero =
-                c.ScalaireChaine(QStringLiteral("SELECT R_NUMERO FROM SP_NUM_SUIVANT(?)"), {QStringLiteral("FACCLI")}, {});
+                c.ScalaireChaine(QStringLiteral("EXECUTE PROCEDURE SP_NUM_SUIVANT(?)"), {QStringLiteral("FACCLI")}, {});
             auto e = c.Requete(QStringLiteral(
                 "INSERT INTO PIECES_VENTE (TYPE_PIECE, NUMERO, INDICE, DATE_PIECE, ID_TIERS, ETAT, SUIVI, SUIVI_LE, "
                 "TOTAL_BRUT_HT, TOTAL_HT_LIGNES, TOTAL_HT_NET, TOTAL_TTC, NET_A_PAYER, VALIDE_LE) "

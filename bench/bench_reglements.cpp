@@ -76,7 +76,7 @@ void ALaMain(benchmark::State& s)
         for (int i = 0; i < NbReglements; ++i)
             zov::Connexion().DansTransaction([&] {
                 const QString numero =
-                    zov::Connexion().ScalaireChaine(QStringLiteral("SELECT R_NUMERO FROM SP_NUM_SUIVANT('REGCLI')"), {}, {});
+                    zov::Connexion().ScalaireChaine(QStringLiteral("EXECUTE PROCEDURE SP_NUM_SUIVANT('REGCLI')"), {}, {});
                 auto q = zov::Connexion().Requete(QStringLiteral(
                     "INSERT INTO REGLEMENTS_CLIENTS (NUMERO, NATURE, ID_TIERS, DATE_REGLEMENT, MONTANT) "
                     "VALUES (?, 'ENCAISSEMENT', ?, CURRENT_DATE, ?) RETURNING ID_REGLEMENT"));

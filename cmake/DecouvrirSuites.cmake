@@ -5,12 +5,16 @@
 # start once more, which was most of the suite's time.
 #
 #   cmake -DEXE=<runner> -DNOM=<runner name> -DSORTIE=<file> -DETIQUETTES=<a;b>
-#         -DENV=<VAR=v;...> -DDOSSIER=<working dir> -P DecouvrirSuites.cmake
+#         -DENV=<VAR=v;...> -DFIXTURES=<a;b> -DDOSSIER=<working dir> -P DecouvrirSuites.cmake
 #
 # Suites whose name holds "Serveur" also get the label "serveur". The runner
 # ends with code 77 when every case it ran was skipped (no server), which
 # CTest reports as skipped.
 cmake_minimum_required(VERSION 3.25)
+
+if(NOT FIXTURES)
+  set(FIXTURES modele)
+endif()
 
 foreach(v EXE NOM SORTIE)
   if(NOT ${v})
@@ -60,9 +64,10 @@ foreach(l IN LISTS lignes)
     crochet("${etiquettes}" etiq)
     crochet("${ENV}" env)
     crochet("${DOSSIER}" dossier)
+    crochet("${FIXTURES}" fixtures)
     string(APPEND contenu
       "add_test(${nom_cas} ${exe} ${filtre})\n"
-      "set_tests_properties(${nom_cas} PROPERTIES FIXTURES_REQUIRED modele SKIP_RETURN_CODE 77"
+      "set_tests_properties(${nom_cas} PROPERTIES FIXTURES_REQUIRED ${fixtures} SKIP_RETURN_CODE 77"
       " LABELS ${etiq} ENVIRONMENT ${env} WORKING_DIRECTORY ${dossier})\n")
   endif()
 endforeach()

@@ -18,9 +18,10 @@ endfunction()
 # A test folder: its .cpp files make one static library of tests, linked into one
 # runner whose cases CTest discovers one by one (so ctest -j spreads them).
 # Cases whose name holds "Serveur" need the Firebird server the test command
-# starts: they get the label "serveur".
+# starts: they get the label "serveur". FIXTURES names the CTest fixtures the
+# runner needs besides the model, ENV more VAR=value settings of its cases.
 function(zov_tests nom)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS;FIXTURES;ENV" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -31,14 +32,20 @@ function(zov_tests nom)
   set_target_properties(${nom} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${nom} PRIVATE -Wl,--whole-archive ${nom}_cas -Wl,--no-whole-archive)
   target_link_libraries(${nom} PRIVATE ${nom}_cas)
+  set(ZOV_FIXTURES_CAS modele ${ARG_FIXTURES})
   zov_decouvrir_cas(${nom} "${nom}"
-    "ZOV_MODELE=${ZOV_MODELE_TESTS}" "ZOV_RACINE=${PROJECT_SOURCE_DIR}" "ZOV_PROGRAMME=${ZOV_SORTIE}/ZovRivura")
+    "ZOV_MODELE=${ZOV_MODELE_TESTS}" "ZOV_RACINE=${PROJECT_SOURCE_DIR}" "ZOV_PROGRAMME=${ZOV_SORTIE}/ZovRivura"
+    ${ARG_ENV})
 endfunction()
 
 # The cases of a runner for CTest: one CTest case per test suite, listed after
 # each build of the runner by cmake/DecouvrirSuites.cmake (labels: the given
-# ones, plus "serveur" for the suites that need the test server).
+# ones, plus "serveur" for the suites that need the test server). The cases
+# require the fixtures of ZOV_FIXTURES_CAS (the model when it is not set).
 function(zov_decouvrir_cas nom etiquettes)
+  if(NOT ZOV_FIXTURES_CAS)
+    set(ZOV_FIXTURES_CAS modele)
+  endif()
   set(env ${ARGN})
   set(fichier ${CMAKE_CURRENT_BINARY_DIR}/${nom}_suites.cmake)
   if(NOT EXISTS ${fichier})
@@ -46,7 +53,8 @@ function(zov_decouvrir_cas nom etiquettes)
   endif()
   add_custom_command(TARGET ${nom} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:${nom}> -DNOM=${nom} -DSORTIE=${fichier}
-            "-DETIQUETTES=${etiquettes}" "-DENV=${env}" -DDOSSIER=${CMAKE_CURRENT_BINARY_DIR}
+            "-DETIQUETTES=${etiquettes}" "-DENV=${env}" "-DFIXTURES=${ZOV_FIXTURES_CAS}"
+            -DDOSSIER=${CMAKE_CURRENT_BINARY_DIR}
             -P ${PROJECT_SOURCE_DIR}/cmake/DecouvrirSuites.cmake
     BYPRODUCTS ${fichier}
     VERBATIM)

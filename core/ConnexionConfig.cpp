@@ -114,6 +114,7 @@ bool CleValeur(const QString& ligne, QString& cle, QString& valeur)
 // One pass of ProtegerConfig over one file.
 bool ProtegerFichier(const QString& chemin)
 {
+    std::lock_guard<std::recursive_mutex> verrou(TxFichierIni::VerrouModifications());
     try {
         TxFichierIni ini(chemin);
         const QStringList& lignes = ini.Lignes();
@@ -258,9 +259,7 @@ void TxConnexion::EcrireReglageDans(const QString& fichier, const QString& secti
     if (fichier.isEmpty() || (EstSecretClair(section, cle) && !valeur.isEmpty()))
         return;
     try {
-        TxFichierIni ini(fichier);
-        ini.Ecrire(section, cle, valeur);
-        ini.Enregistrer(fichier);
+        TxFichierIni::Modifier(fichier, [&](TxFichierIni& ini) { ini.Ecrire(section, cle, valeur); });
     } catch (...) {
     }
 }
@@ -338,16 +337,16 @@ void TxConnexion::EcrireParams(const QString& fichierIni, const TxParamsConnexio
         if (protege.isEmpty())
             throw EZov(Traduire("Le mot de passe de la base n'a pas pu être protégé sur ce poste : la configuration n'est pas enregistrée."));
     }
-    TxFichierIni ini(fichierIni);
-    const QLatin1String base("Base");
-    ini.Ecrire(base, QStringLiteral("Serveur"), params.Serveur);
-    ini.Ecrire(base, QStringLiteral("Port"), QString::number(params.Port));
-    ini.Ecrire(base, QStringLiteral("Chemin"), params.Chemin);
-    ini.Ecrire(base, QStringLiteral("Utilisateur"), params.Utilisateur);
-    ini.Ecrire(base, QStringLiteral("ClientLib"), params.ClientLib);
-    ini.Ecrire(base, QStringLiteral("MotDePasseChiffre"), protege);
-    ini.Effacer(base, QStringLiteral("MotDePasse"));
-    ini.Enregistrer(fichierIni);
+    TxFichierIni::Modifier(fichierIni, [&](TxFichierIni& ini) {
+        const QLatin1String base("Base");
+        ini.Ecrire(base, QStringLiteral("Serveur"), params.Serveur);
+        ini.Ecrire(base, QStringLiteral("Port"), QString::number(params.Port));
+        ini.Ecrire(base, QStringLiteral("Chemin"), params.Chemin);
+        ini.Ecrire(base, QStringLiteral("Utilisateur"), params.Utilisateur);
+        ini.Ecrire(base, QStringLiteral("ClientLib"), params.ClientLib);
+        ini.Ecrire(base, QStringLiteral("MotDePasseChiffre"), protege);
+        ini.Effacer(base, QStringLiteral("MotDePasse"));
+    });
 }
 
 bool TxConnexion::ProtegerConfig(const QString& fichierIni)

@@ -196,12 +196,12 @@ void EcrireMarqueurOuLever(const QString& repertoire, const QString& nom, const 
     if (Rogner(repertoire).isEmpty() || b.isEmpty() || !NomDeBaseSur(b) || !QFileInfo(Rogner(repertoire)).isDir())
         throw EZov(Format(Traduire("Le répertoire %s ne peut pas recevoir de marqueur de dossier."), {repertoire}));
     const QString marqueur = CheminMarqueur(repertoire);
-    TxFichierIni ini(marqueur);
-    ini.Ecrire(SectionMarqueur, QStringLiteral("Nom"), Rogner(nom));
-    ini.Ecrire(SectionMarqueur, QStringLiteral("Base"), b);
-    if (exemple >= 0)
-        ini.EcrireBooleen(SectionMarqueur, QStringLiteral("Exemple"), exemple > 0);
-    ini.Enregistrer(marqueur);
+    TxFichierIni::Modifier(marqueur, [&](TxFichierIni& ini) {
+        ini.Ecrire(SectionMarqueur, QStringLiteral("Nom"), Rogner(nom));
+        ini.Ecrire(SectionMarqueur, QStringLiteral("Base"), b);
+        if (exemple >= 0)
+            ini.EcrireBooleen(SectionMarqueur, QStringLiteral("Exemple"), exemple > 0);
+    });
 }
 
 } // namespace
@@ -249,12 +249,12 @@ void TxConnexion::EcrireMarqueurArchive(const QString& repertoire, const QString
     if (!Rogner(repertoire).isEmpty() && QFileInfo(Rogner(repertoire)).isDir()) {
         try {
             const QString marqueur = CheminMarqueur(repertoire);
-            TxFichierIni ini(marqueur);
-            ini.EcrireBooleen(SectionMarqueur, QStringLiteral("Archive"), true);
-            ini.Ecrire(SectionMarqueur, QStringLiteral("Origine"), Rogner(origine));
-            ini.Ecrire(SectionMarqueur, QStringLiteral("ArchiveLe"),
-                       quand.EstVide() ? QString() : quand.VersDateHeure().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-            ini.Enregistrer(marqueur);
+            TxFichierIni::Modifier(marqueur, [&](TxFichierIni& ini) {
+                ini.EcrireBooleen(SectionMarqueur, QStringLiteral("Archive"), true);
+                ini.Ecrire(SectionMarqueur, QStringLiteral("Origine"), Rogner(origine));
+                ini.Ecrire(SectionMarqueur, QStringLiteral("ArchiveLe"),
+                           quand.EstVide() ? QString() : quand.VersDateHeure().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+            });
         } catch (...) {
         }
     }

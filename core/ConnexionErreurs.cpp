@@ -1,4 +1,5 @@
 #include "core/Connexion.h"
+#include "core/ErreursBase.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 
@@ -80,6 +81,32 @@ QString TxConnexion::TraduireErreur(const std::exception& e)
         case fb::ekAutre:
             break;
         }
+        // The engine's English for what a user typed or what the server's
+        // disk refused, told apart by the error codes.
+        if (EstDisquePlein(e))
+            return Traduire("Le disque qui porte la base de ce dossier est plein : rien n'a été enregistré. Libérez de "
+                            "la place sur ce disque (ou faites-le faire sur le serveur), puis réessayez.");
+        if (EstErreurFichierBase(e))
+            return Traduire("La base de ce dossier ne peut plus être lue ou écrite sur son disque : rien n'a été "
+                            "enregistré. Vérifiez le disque et les droits sur le fichier de la base, puis réessayez.");
+        if (EstEcritureEnLectureSeule(e))
+            return Traduire("Cette lecture ne peut rien modifier dans la base : la condition ou la requête demande une "
+                            "écriture (une procédure qui enregistre, par exemple). Retirez-la, puis réessayez.");
+        int limite = 0;
+        if (EstTexteTropLong(e, &limite))
+            return limite > 0 ? Format(Traduire("Un texte est trop long pour la base : %d caractères au plus ici. "
+                                                "Raccourcissez la saisie, puis réessayez."),
+                                       {limite})
+                              : Traduire("Un texte est trop long pour la base. Raccourcissez la saisie, puis réessayez.");
+        if (EstNombreHorsLimites(e))
+            return Traduire("Un nombre est trop grand (ou trop petit) pour la base. Corrigez la valeur saisie, puis "
+                            "réessayez.");
+        if (EstDateHorsLimites(e))
+            return Traduire("Une date sort des années que la base connaît (de l'an 1 à l'an 9999). Corrigez la date "
+                            "saisie, puis réessayez.");
+        if (EstConversionImpossible(e))
+            return Traduire("Une valeur saisie ne se lit pas comme le nombre ou la date attendu. Corrigez-la, puis "
+                            "réessayez.");
         QString objet;
         if (EstDossierEnRetard(e, objet))
             return Format(Traduire("Ce dossier n'est pas au niveau de cette version de Zov Rorade : sa base n'a pas encore %s. "

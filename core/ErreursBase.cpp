@@ -4,6 +4,7 @@
 
 #include <ibase.h>
 
+#include <cerrno>
 #include <initializer_list>
 
 namespace zov {
@@ -89,6 +90,73 @@ bool EstCleEtrangere(const std::exception& e, QString* contrainte)
 bool EstContrainteCheck(const std::exception& e, QString* contrainte)
 {
     return Contrainte(e, {isc_check_constraint}, contrainte);
+}
+
+bool EstDisquePlein(const std::exception& e)
+{
+    const fb::EBase* b = Base(e);
+    if (!b || !ACode(*b, {isc_io_error}))
+        return false;
+    // The system's own error follows the engine's: ENOSPC from a Unix
+    // server, ERROR_DISK_FULL or ERROR_HANDLE_DISK_FULL from a Windows one.
+    constexpr qint64 ErreurDisquePleinWindows = 112, ErreurDisquePleinPoignee = 39;
+    for (const fb::ArgumentStatut& a : b->Statut())
+        if ((a.Type == isc_arg_unix && a.Nombre == ENOSPC)
+            || (a.Type == isc_arg_win32 && (a.Nombre == ErreurDisquePleinWindows || a.Nombre == ErreurDisquePleinPoignee)))
+            return true;
+    return false;
+}
+
+bool EstErreurFichierBase(const std::exception& e)
+{
+    const fb::EBase* b = Base(e);
+    return b && ACode(*b, {isc_io_error});
+}
+
+bool EstTexteTropLong(const std::exception& e, int* limite)
+{
+    if (limite)
+        *limite = 0;
+    const fb::EBase* b = Base(e);
+    if (!b || !ACode(*b, {isc_string_truncation}))
+        return false;
+    // "expected length N, actual M": the two numbers after its code.
+    const auto& s = b->Statut();
+    for (int i = 0; i < s.size(); ++i) {
+        if (s[i].Type != isc_arg_gds || s[i].Nombre != isc_trunc_limits)
+            continue;
+        if (limite && i + 1 < s.size() && s[i + 1].Type == isc_arg_number)
+            *limite = int(s[i + 1].Nombre);
+        break;
+    }
+    return true;
+}
+
+bool EstNombreHorsLimites(const std::exception& e)
+{
+    const fb::EBase* b = Base(e);
+    return b
+        && ACode(*b, {isc_numeric_out_of_range, isc_exception_integer_overflow, isc_exception_float_overflow,
+                      isc_exception_float_underflow})
+        && !ACode(*b, {isc_string_truncation});
+}
+
+bool EstDateHorsLimites(const std::exception& e)
+{
+    const fb::EBase* b = Base(e);
+    return b && ACode(*b, {isc_date_range_exceeded, isc_datetime_range_exceeded});
+}
+
+bool EstConversionImpossible(const std::exception& e)
+{
+    const fb::EBase* b = Base(e);
+    return b && ACode(*b, {isc_convert_error});
+}
+
+bool EstEcritureEnLectureSeule(const std::exception& e)
+{
+    const fb::EBase* b = Base(e);
+    return b && ACode(*b, {isc_read_only_trans});
 }
 
 QString NomExceptionBase(const std::exception& e)

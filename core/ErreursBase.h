@@ -23,6 +23,23 @@ bool EstCleEtrangere(const std::exception& e, QString* contrainte = nullptr);
 // A CHECK constraint refused the row; `contrainte` receives its name.
 bool EstContrainteCheck(const std::exception& e, QString* contrainte = nullptr);
 
+// The disk that holds the database is full: the engine could not write its file.
+bool EstDisquePlein(const std::exception& e);
+// Any other read or write failure of the database file on the server.
+bool EstErreurFichierBase(const std::exception& e);
+// A text longer than its column or parameter; `limite` receives the length
+// the engine allowed when it tells it, else 0.
+bool EstTexteTropLong(const std::exception& e, int* limite = nullptr);
+// A number beyond what its column or parameter holds.
+bool EstNombreHorsLimites(const std::exception& e);
+// A date or a timestamp outside the engine's years (1 to 9999).
+bool EstDateHorsLimites(const std::exception& e);
+// A text that does not read as the number or date it stands for.
+bool EstConversionImpossible(const std::exception& e);
+// A write asked of a read-only transaction (a condition that calls a
+// procedure which writes, for one).
+bool EstEcritureEnLectureSeule(const std::exception& e);
+
 // A custom exception raised by PSQL ("E_STOCK_NEGATIF"), compared without case.
 bool EstExceptionBase(const std::exception& e, const QString& nom);
 // The name of the custom exception the engine raised, empty for any other error.

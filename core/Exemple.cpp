@@ -59,4 +59,10 @@ void TxExemple::ExigerPlafond(const QString& table, const QString& condition, co
                           {Plafond, libelle}));
 }
 
+void TxExemple::InterdireSiExemple(const QString& message)
+{
+    if (EstExemple())
+        throw EZov(message);
+}
+
 } // namespace zov

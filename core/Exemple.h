@@ -25,6 +25,10 @@ public:
     // text: values go in as "?" parameters.
     static void ExigerPlafond(const QString& table, const QString& condition, const QString& libelle,
                               const QVariantList& parametres = {});
+
+    // In a sample dossier, raises EZov with the message as it is given (the
+    // caller has translated it); does nothing elsewhere.
+    static void InterdireSiExemple(const QString& message);
 };
 
 } // namespace zov

@@ -79,6 +79,13 @@ bool NomEcrivable(const QString& nom, bool section)
 
 } // namespace
 
+std::recursive_mutex& TxFichierIni::VerrouModifications()
+{
+    // Never destroyed: a background thread may still write at exit.
+    static auto* v = new std::recursive_mutex;
+    return *v;
+}
+
 TxFichierIni::TxFichierIni(const QString& chemin)
 {
     QFile f(chemin);
@@ -242,6 +249,14 @@ void TxFichierIni::Enregistrer(const QString& chemin) const
     }
     if (!f.commit())
         throw EZov(Format(Traduire("Le fichier %s n'a pas pu être écrit : %s"), {chemin, f.errorString()}));
+}
+
+void TxFichierIni::Modifier(const QString& chemin, const std::function<void(TxFichierIni&)>& changement)
+{
+    std::lock_guard<std::recursive_mutex> verrou(VerrouModifications());
+    TxFichierIni ini(chemin);
+    changement(ini);
+    ini.Enregistrer(chemin);
 }
 
 } // namespace zov

@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <mutex>
+
 namespace zov {
 
 class TxFichierIni {
@@ -45,6 +48,14 @@ public:
     // created when missing. Raises EZov on failure (the file then stays as
     // it was), and for a text larger than the reader accepts.
     void Enregistrer(const QString& chemin) const;
+
+    // Reads the file, applies the change and writes it back under one
+    // process-wide lock that every such update of a settings file takes, so
+    // that two threads never lose each other's keys. Raises EZov as the
+    // reading and Enregistrer do (the file then stays as it was).
+    static void Modifier(const QString& chemin, const std::function<void(TxFichierIni&)>& changement);
+    // That lock, for an update that decides itself whether to write.
+    static std::recursive_mutex& VerrouModifications();
 
 private:
     struct Position {

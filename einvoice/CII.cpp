@@ -7,6 +7,19 @@ namespace zov {
 
 namespace {
 
+// The CII D16B schema takes only the codes of its own list (1 to 104 and
+// "ZZZ"): a charge code of UNTDID 7161 ("FC") is refused there, so it is left
+// out and the reason text alone carries the charge. UBL writes every code.
+bool CodeMotifCii(const QString& code)
+{
+    const QString c = Rogner(code);
+    if (c == u"ZZZ")
+        return true;
+    bool ok = false;
+    const int n = c.toInt(&ok);
+    return ok && n >= 1 && n <= 104 && QString::number(n) == c;
+}
+
 class TxEcrivainCii {
 public:
     explicit TxEcrivainCii(const TxFacture& f) : F(f) {}
@@ -121,7 +134,8 @@ void TxEcrivainCii::RemiseCharge(const TxFeRemiseCharge& rc, bool document)
     if (!rc.Base.EstNul())
         X.Element(QStringLiteral("ram:BasisAmount"), MontantXml(rc.Base));
     X.Element(QStringLiteral("ram:ActualAmount"), MontantXml(rc.Montant));
-    X.Element(QStringLiteral("ram:ReasonCode"), rc.CodeMotif);
+    if (CodeMotifCii(rc.CodeMotif))
+        X.Element(QStringLiteral("ram:ReasonCode"), rc.CodeMotif);
     X.Element(QStringLiteral("ram:Reason"), rc.Motif);
     if (document) {
         X.Ouvrir(QStringLiteral("ram:CategoryTradeTax"));

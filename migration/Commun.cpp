@@ -100,7 +100,9 @@ void TxRapport::Avancer(const QString& detail, bool forcer)
     Progression(FEtape, detail);
 }
 
-void TxRapport::Enregistrer(const QString& fichier) const
+namespace {
+
+void EcrireLignes(const QString& fichier, const QStringList& lignes)
 {
     const QString dossier = QFileInfo(fichier).absolutePath();
     if (!QDir().mkpath(dossier))
@@ -109,13 +111,19 @@ void TxRapport::Enregistrer(const QString& fichier) const
     if (!f.open(QIODevice::WriteOnly))
         throw EMigration(QStringLiteral("Le journal %1 ne s'écrit pas : %2").arg(fichier, f.errorString()));
     QByteArray octets("\xEF\xBB\xBF");
-    for (const QString& l : FJournal) {
+    for (const QString& l : lignes) {
         octets += l.toUtf8();
         octets += "\r\n";
     }
     if (f.write(octets) != octets.size() || !f.commit())
         throw EMigration(QStringLiteral("Le journal %1 ne s'écrit pas : %2").arg(fichier, f.errorString()));
 }
+
+} // namespace
+
+void TxRapport::Enregistrer(const QString& fichier) const { EcrireLignes(fichier, FJournal); }
+
+void TxRapport::EnregistrerResume(const QString& fichier) const { EcrireLignes(fichier, FResume); }
 
 void TxCompteurs::Ajouter(const QString& cle, int64_t n)
 {

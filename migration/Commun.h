@@ -52,6 +52,8 @@ public:
     void Noter(const QString& s);
     void Noter(const QString& format, std::initializer_list<QString> arguments) { Noter(xFormat(format, arguments)); }
     void Avertir(const QString& s);
+    // Summary only: the engine's list of the old tables left behind.
+    void Resumer(const QString& s) { FResume << s; }
     void Bloquer(const QString& s);
     void Titre(const QString& s);
     void Etape(const QString& etape);
@@ -61,6 +63,8 @@ public:
     // missing folders are made, an existing file replaced. EMigration when
     // it cannot be written.
     void Enregistrer(const QString& fichier) const;
+    // The summary, written the same way.
+    void EnregistrerResume(const QString& fichier) const;
 
     const QStringList& Resume() const { return FResume; }
     const QStringList& Journal() const { return FJournal; }

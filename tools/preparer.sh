@@ -17,9 +17,15 @@ paquets=(
     xvfb xauth
     fonts-liberation2 fonts-crosextra-carlito fonts-urw-base35 fonts-material-design-icons-iconfont
     fonts-dejavu-core fontconfig
-    python3-openpyxl
+    python3-openpyxl python3-fonttools
+    # Serveur SMTP d'essai des tests de la messagerie (tests/support/pair_smtp.py).
+    python3-aiosmtpd
     # Factures électroniques : schémas (xmllint), règles EN 16931 (Saxon-HE), libxml2 de la mesure.
     libxml2-utils libsaxonhe-java default-jre-headless libxml2-dev
+    # Lecteur RTF extérieur des essais de core/Rtf.
+    unrtf
+    # Éditions en PDF : profil sRGB pris dans le programme, vérificateurs des tests (qpdf, poppler).
+    icc-profiles-free qpdf poppler-utils
     # Module UDR de la chaîne des règlements : firebird/UdrCppEngine.h lit boost/preprocessor.
     libboost-dev
 )

@@ -370,8 +370,6 @@ TxIssue Ecrire(TxPieceVente& p, bool valider)
     if (valider) {
         if (p.Existant && !p.EstBrouillon())
             throw EZov(Traduire(QStringLiteral("Ce document est déjà validé : il a son numéro.")));
-        numeroPris = TxCompteurs::NumeroSuivant(p.TypePiece);
-        numero = numeroPris;
         etat = QStringLiteral("VALIDE");
         valideLe = QVariant::fromValue(maintenant);
     }
@@ -389,6 +387,15 @@ TxIssue Ecrire(TxPieceVente& p, bool valider)
             q->Lier(QStringLiteral("VER"), p.VersionLigne);
         } else {
             ParamIdOuNull(*q, QStringLiteral("ORIG"), p.IdPieceOrigine);
+        }
+        // The number last, just before the header that carries it: the
+        // series row stays held from here to the commit, and another
+        // workstation numbering the same series waits for it. Every check,
+        // read and preparation comes before; what follows needs the row.
+        if (valider) {
+            q->Instruction();
+            numeroPris = TxCompteurs::NumeroSuivant(p.TypePiece);
+            q->Lier(QStringLiteral("N"), numeroPris);
         }
         // An unmatched UPDATE ... RETURNING still gives a row of NULLs: the
         // affected-row count tells.

@@ -50,10 +50,21 @@ bool EstCourseClotures(const std::exception& e)
     return EstConflitVerrou(e) || EstInterblocage(e) || EstCleUnique(e);
 }
 
+// Every payment token: no payment that changes what a closure counts is
+// written elsewhere from here to the commit, and none is being written
+// now (a lock conflict else).
+void TenirJetons()
+{
+    auto q = Connexion().Requete(QStringLiteral("SELECT JETON FROM CLOTURES_REGLEMENTS_JETONS WITH LOCK"));
+    for (bool ok = q->Ouvrir(); ok; ok = q->Suivant()) {
+    }
+    q->Fermer();
+}
+
 // The refusals of the schema are French already.
 [[noreturn]] void Relancer(const std::exception& e)
 {
-    for (const char* nom : {"E_CLOTURE_PERIODE", "E_CHAINE_MODULE", "E_REGLEMENT_MOIS_CLOS"})
+    for (const char* nom : {"E_CLOTURE_PERIODE", "E_CHAINE_MODULE", "E_REGLEMENT_MOIS_CLOS", "E_CLOTURE_TETE", "E_ARCHIVE_CLOTURE"})
         if (EstExceptionBase(e, QString::fromLatin1(nom)))
             throw EZov(TxConnexion::TraduireErreur(e));
     throw;
@@ -97,20 +108,35 @@ qint64 TxClotures::CloturerMois(DateHeure date)
 {
     const QDate du = PremierDuMois(date.VersDate());
     const QDate au = DernierDuMois(du);
+    const bool seule = !Connexion().DansUneTransaction();
     qint64 id = 0;
-    Connexion().DansTransaction([&] {
-        QVector<qint64> ouverts;
-        auto q = Connexion().Requete(QStringLiteral(
-            "SELECT ID_REGLEMENT FROM REGLEMENTS_CLIENTS WHERE DATE_REGLEMENT BETWEEN ? AND ? AND VALIDE_LE IS NULL "
-            "ORDER BY ID_REGLEMENT"));
-        q->LierPositions({du, au});
-        for (bool ok = q->Ouvrir(); ok; ok = q->Suivant())
-            ouverts.push_back(q->Champ(0).Entier64());
-        q->Fermer();
-        if (!ouverts.isEmpty())
-            TxReglements::Valider(ouverts, QStringLiteral("CLOTURE"));
-        id = Inserer(QStringLiteral("MOIS"), du, au);
-    });
+    try {
+        Connexion().DansTransaction([&] {
+            TenirJetons();
+            QVector<qint64> ouverts;
+            auto q = Connexion().Requete(QStringLiteral(
+                "SELECT ID_REGLEMENT FROM REGLEMENTS_CLIENTS WHERE DATE_REGLEMENT BETWEEN ? AND ? AND VALIDE_LE IS NULL "
+                "ORDER BY ID_REGLEMENT"));
+            q->LierPositions({du, au});
+            for (bool ok = q->Ouvrir(); ok; ok = q->Suivant())
+                ouverts.push_back(q->Champ(0).Entier64());
+            q->Fermer();
+            if (!ouverts.isEmpty())
+                TxReglements::Valider(ouverts, QStringLiteral("CLOTURE"));
+            id = Inserer(QStringLiteral("MOIS"), du, au);
+        });
+    } catch (const EZov&) {
+        throw;
+    } catch (const std::exception& e) {
+        // Inside a year's transaction the year decides; alone, the month is
+        // left to the workstation that closes it or writes a payment at the
+        // same moment, as a year is.
+        if (!seule)
+            throw;
+        if (EstCourseClotures(e))
+            return 0;
+        Relancer(e);
+    }
     return id;
 }
 
@@ -131,6 +157,7 @@ qint64 TxClotures::CloturerAnnee(int32_t annee, DateHeure date)
             auto tete = Connexion().Requete(QStringLiteral("SELECT UN FROM REGLEMENTS_CLIENTS_CHAINE WHERE UN = 1 FOR UPDATE WITH LOCK"));
             tete->Ouvrir();
             tete->Fermer();
+            TenirJetons();
             DateHeure du;
             DateHeure au;
             while (ProchainMois(du, au, jour) && au.VersDate() <= fin)
@@ -187,12 +214,13 @@ int TxClotures::Rattraper(DateHeure date)
 TxVerificationClotures TxClotures::Verifier()
 {
     TxVerificationClotures v;
-    auto q = Connexion().Requete(QStringLiteral("SELECT R_NB, R_ID_ROMPU, R_RAISON FROM SP_VERIFIER_CLOTURES"));
+    auto q = Connexion().Requete(QStringLiteral("SELECT R_NB, R_ID_ROMPU, R_RAISON, R_ROMPUE FROM SP_VERIFIER_CLOTURES"));
     try {
         if (q->Ouvrir()) {
             v.Nb = q->Champ(0).Entier();
             v.IdRompu = q->Champ(1).Entier64();
             v.Raison = Rogner(q->Champ(2).Texte());
+            v.Rompue = q->Champ(3).Booleen(true);
         }
     } catch (const EZov&) {
         throw;

@@ -17,8 +17,10 @@ struct TxVerificationClotures {
     int32_t Nb = 0;
     qint64 IdRompu = 0; // first closure that no longer holds, 0 when intact
     QString Raison;
+    // The verdict of its own: a closure of id 0 may be the one that breaks.
+    bool Rompue = false;
 
-    bool Intacte() const { return IdRompu == 0; }
+    bool Intacte() const { return !Rompue; }
 };
 
 class TxClotures {
@@ -35,6 +37,8 @@ public:
     // stands for today (0: today).
     static qint64 CloturerAnnee(int32_t annee, DateHeure date = {});
     // Closes the calendar month of `date` (joins the caller's transaction).
+    // Alone, 0 when another workstation closes or writes a payment at the
+    // same moment (nothing is then kept here).
     static qint64 CloturerMois(DateHeure date);
     // The next month to close; true when it is over at `date` (0: today).
     static bool ProchainMois(DateHeure& du, DateHeure& au, DateHeure date = {});

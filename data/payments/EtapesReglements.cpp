@@ -1,5 +1,6 @@
 #include "data/payments/EtapesReglements.h"
 #include "core/Connexion.h"
+#include "core/ErreursBase.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/ValeursSql.h"
@@ -231,6 +232,22 @@ void ControlerSuiteReglement(TxReglement& r, Monnaie s)
     if (r.IdBanque > 0
         && Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM BANQUES WHERE ID_BANQUE = ?"), {r.IdBanque}, 0) == 0)
         throw EZov(Traduire(QStringLiteral("Cette banque n'existe plus.")));
+}
+
+void DansGardesReglements(const std::function<void()>& f)
+{
+    static const char* const gardes[] = {"E_CHAINE_OCCUPEE", "E_CHAINE_MODULE", "E_CHAINE_ABSENTE", "E_CHAINE_TETE",
+                                         "E_REGLEMENT_VALIDE", "E_REGLEMENT_MOIS_CLOS", "E_REGLEMENT_CLOTURE_EN_COURS"};
+    try {
+        f();
+    } catch (const EZov&) {
+        throw;
+    } catch (const std::exception& e) {
+        for (const char* g : gardes)
+            if (EstExceptionBase(e, QString::fromLatin1(g)))
+                throw EZov(TxConnexion::TraduireErreur(e));
+        throw;
+    }
 }
 
 TxReglement ReglementAnnulant(const TxReglement& r, DateHeure date, const QString& motif)

@@ -53,6 +53,11 @@ void ControlerSuiteReglement(TxReglement& r, Monnaie posees);
 // `date` (today when empty).
 TxReglement ReglementAnnulant(const TxReglement& r, DateHeure date, const QString& motif);
 
+// Runs `f`; the refusals of the payment triggers (chain, closed month,
+// closure in progress, frozen validation) are French already and come out
+// as the user's message.
+void DansGardesReglements(const std::function<void()>& f);
+
 } // namespace financier
 
 } // namespace zov

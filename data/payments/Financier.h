@@ -113,8 +113,10 @@ struct TxVerificationReglements {
     qint64 IdRompu = 0;
     QString NumeroRompu;
     QString Motif;
+    // The verdict of its own: a payment of id 0 may be the one that breaks.
+    bool Rompue = false;
 
-    bool Intacte() const { return IdRompu == 0; }
+    bool Intacte() const { return !Rompue; }
 };
 
 // What a customer instalment has lived, kept across a regeneration.

@@ -1,5 +1,6 @@
 #include "data/payments/Reglements.h"
 #include "core/Connexion.h"
+#include "core/ErreursBase.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/LitteralSql.h"
@@ -130,10 +131,12 @@ qint64 TxReglements::Enregistrer(TxReglement& r, const QVector<TxPose>& poses)
     TxReglement n = r;
     ControlerSaisieReglement(n);
     Monnaie somme;
-    Connexion().DansTransaction([&] {
-        ControlerReglement(n, poses);
-        InsererReglement(n);
-        EcrirePoses(n.Id, poses, false);
+    DansGardesReglements([&] {
+        Connexion().DansTransaction([&] {
+            ControlerReglement(n, poses);
+            InsererReglement(n);
+            EcrirePoses(n.Id, poses, false);
+        });
     });
     for (const TxPose& p : poses)
         somme += p.Montant;
@@ -148,29 +151,47 @@ void TxReglements::Modifier(TxReglement& r, const QVector<TxPose>& poses)
         throw EZov(Traduire(QStringLiteral("Ce règlement n'est pas encore enregistré.")));
     TxReglement n = r;
     ControlerSaisieReglement(n);
-    Connexion().DansTransaction([&] {
-        const TxReglement stocke = Lire(n.Id);
-        if (!stocke.Existant)
-            throw EZov(Traduire(QStringLiteral("Ce règlement n'existe plus.")));
-        if (stocke.EstValide())
-            throw EZov(Format(Traduire(QStringLiteral("Le règlement %s est validé : il ne se modifie plus, il s'annule puis se ressaisit.")),
-                              {stocke.Numero}));
-        if (stocke.EstRemis())
-            throw EZov(MotifBlocage(stocke));
-        if (stocke.Nature != u"ENCAISSEMENT" && stocke.Nature != u"REMBOURSEMENT" && stocke.Nature != u"REPRISE")
-            throw EZov(Traduire(QStringLiteral("Une compensation ou un écart ne se modifient pas : ils se suppriment et se refont.")));
-        Connexion().Executer(QStringLiteral("DELETE FROM REGLEMENTS_CLIENTS_AFFECTATIONS WHERE ID_REGLEMENT = ?"), {Id64(n.Id)});
-        ControlerReglement(n, poses);
-        auto q = Connexion().Requete(QStringLiteral(
-            "UPDATE REGLEMENTS_CLIENTS SET NATURE = :NAT, ID_TIERS = :T, DATE_REGLEMENT = :D, MONTANT = :M, MODE_REGLEMENT = :MODE, "
-            "MOYEN_NORME = :MOYEN, MOYEN = :MP, REFERENCE = :REF, ID_BANQUE = :B, ID_ANNULE = :ANN, MOTIF = :MOTIF, ID_PIECE = :P, "
-            "NOTE = :NOTE WHERE ID_REGLEMENT = :ID AND VALIDE_LE IS NULL"));
-        LierParametresReglement(*q, n);
-        q->Lier(QStringLiteral("ID"), Id64(n.Id));
-        if (q->Executer() != 1)
-            throw EZov(Traduire(QStringLiteral("Ce règlement a été validé par un autre poste : il ne se modifie plus.")));
-        q.reset();
-        EcrirePoses(n.Id, poses, false);
+    DansGardesReglements([&] {
+        Connexion().DansTransaction([&] {
+            const TxReglement stocke = Lire(n.Id);
+            if (!stocke.Existant)
+                throw EZov(Traduire(QStringLiteral("Ce règlement n'existe plus.")));
+            if (stocke.EstValide())
+                throw EZov(Format(Traduire(QStringLiteral("Le règlement %s est validé : il ne se modifie plus, il s'annule puis se ressaisit.")),
+                                  {stocke.Numero}));
+            if (stocke.EstRemis())
+                throw EZov(MotifBlocage(stocke));
+            if (stocke.Nature != u"ENCAISSEMENT" && stocke.Nature != u"REMBOURSEMENT" && stocke.Nature != u"REPRISE")
+                throw EZov(Traduire(QStringLiteral("Une compensation ou un écart ne se modifient pas : ils se suppriment et se refont.")));
+            Connexion().Executer(QStringLiteral("DELETE FROM REGLEMENTS_CLIENTS_AFFECTATIONS WHERE ID_REGLEMENT = ?"), {Id64(n.Id)});
+            ControlerReglement(n, poses);
+            // Only a payment still open and out of any deposit: one validated or
+            // deposited by another workstation since it was read stays as it is.
+            auto q = Connexion().Requete(QStringLiteral(
+                "UPDATE REGLEMENTS_CLIENTS SET NATURE = :NAT, ID_TIERS = :T, DATE_REGLEMENT = :D, MONTANT = :M, MODE_REGLEMENT = :MODE, "
+                "MOYEN_NORME = :MOYEN, MOYEN = :MP, REFERENCE = :REF, ID_BANQUE = :B, ID_ANNULE = :ANN, MOTIF = :MOTIF, ID_PIECE = :P, "
+                "NOTE = :NOTE WHERE ID_REGLEMENT = :ID AND VALIDE_LE IS NULL AND ID_REMISE IS NULL"));
+            LierParametresReglement(*q, n);
+            q->Lier(QStringLiteral("ID"), Id64(n.Id));
+            int touches = 0;
+            try {
+                touches = q->Executer();
+            } catch (const std::exception& e) {
+                if (!EstConflitVerrou(e))
+                    throw;
+                throw EZov(Format(Traduire(QStringLiteral("Le règlement %s est en cours de remise ou de validation sur un autre poste : "
+                                                          "il n'a pas été modifié. Réessayez dans un instant.")),
+                                  {stocke.Numero}));
+            }
+            q.reset();
+            if (touches != 1) {
+                const TxReglement maintenant = Lire(n.Id);
+                if (maintenant.EstRemis() && !maintenant.EstValide())
+                    throw EZov(MotifBlocage(maintenant));
+                throw EZov(Traduire(QStringLiteral("Ce règlement a été validé par un autre poste : il ne se modifie plus.")));
+            }
+            EcrirePoses(n.Id, poses, false);
+        });
     });
     r = Lire(n.Id);
 }
@@ -190,44 +211,55 @@ void TxReglements::DecomposerNumero(const QString& numero, QString& prefixe, qin
 bool TxReglements::Supprimer(qint64 id, const QString& motif)
 {
     bool retire = false;
-    Connexion().DansTransaction([&] {
-        const TxReglement r = Lire(id);
-        if (!r.Existant)
-            throw EZov(Traduire(QStringLiteral("Ce règlement n'existe plus.")));
-        if (r.EstValide() || r.EstRemis())
-            throw EZov(MotifBlocage(r));
-        Connexion().Executer(QStringLiteral("DELETE FROM REGLEMENTS_CLIENTS_AFFECTATIONS WHERE ID_REGLEMENT = ?"), {Id64(id)});
-        QString prefixe;
-        qint64 valeur = -1;
-        DecomposerNumero(r.Numero, prefixe, valeur);
-        if (valeur > 0
-            && Connexion().Executer(QStringLiteral("UPDATE COMPTEURS_SERIES SET VALEUR = VALEUR - 1, DERNIER_LE = CURRENT_TIMESTAMP "
-                                                   "WHERE CODE = ? AND PREFIXE = ? AND VALEUR = ?"),
-                                    {QStringLiteral("REGCLI"), prefixe, Id64(valeur)})
-                   == 1) {
-            Connexion().Executer(QStringLiteral("DELETE FROM REGLEMENTS_CLIENTS WHERE ID_REGLEMENT = ?"), {Id64(id)});
-            retire = true;
-        } else {
-            // Kept at zero and validated: its number leaves no gap.
-            Connexion().Executer(QStringLiteral("UPDATE REGLEMENTS_CLIENTS SET MONTANT = 0, SUPPRIME_LE = CURRENT_TIMESTAMP, "
-                                                "VALIDE_LE = CURRENT_TIMESTAMP, MOTIF = ?, GESTE_VALIDATION = 'SUPPRESSION' "
-                                                "WHERE ID_REGLEMENT = ? AND VALIDE_LE IS NULL"),
-                                 {TexteOuNull(motif), Id64(id)});
-        }
-        const QString code = Rogner(Connexion().ScalaireChaine(QStringLiteral("SELECT CODE FROM TIERS WHERE ID_TIERS = ?"), {r.IdTiers}, {}));
-        QString detail = Format(Traduire(QStringLiteral("Règlement %s du %s, tiers %s, %s : ")),
-                                {r.Numero, r.DateReglement.VersDate().toString(QStringLiteral("dd/MM/yyyy")), code,
-                                 MontantEnTexte(r.Montant)});
-        detail += retire ? Traduire(QStringLiteral("supprimé, dernier de sa série, le compteur a reculé"))
-                         : Traduire(QStringLiteral("gardé à zéro (pas le dernier de sa série)"));
-        if (!Rogner(motif).isEmpty())
-            detail += u'\n' + Traduire(QStringLiteral("Motif : ")) + Rogner(motif);
-        Connexion().Executer(
-            QStringLiteral("INSERT INTO JOURNAL_AUDIT (ID_UTILISATEUR, POSTE, CLE_FONCTION, ACTION, TABLE_CIBLE, ID_CIBLE, DETAIL) "
-                           "VALUES (CAST(RDB$GET_CONTEXT('USER_SESSION', 'ZOV_UTILISATEUR') AS INTEGER), "
-                           "COALESCE(RDB$GET_CONTEXT('USER_SESSION', 'ZOV_POSTE'), 'SCRIPT'), "
-                           "RDB$GET_CONTEXT('USER_SESSION', 'ZOV_FONCTION'), 'SUPPR', 'REGLEMENTS_CLIENTS', ?, ?)"),
-            {Id64(id), detail});
+    DansGardesReglements([&] {
+        Connexion().DansTransaction([&] {
+            const TxReglement r = Lire(id);
+            if (!r.Existant)
+                throw EZov(Traduire(QStringLiteral("Ce règlement n'existe plus.")));
+            if (r.EstValide() || r.EstRemis())
+                throw EZov(MotifBlocage(r));
+            Connexion().Executer(QStringLiteral("DELETE FROM REGLEMENTS_CLIENTS_AFFECTATIONS WHERE ID_REGLEMENT = ?"), {Id64(id)});
+            QString prefixe;
+            qint64 valeur = -1;
+            DecomposerNumero(r.Numero, prefixe, valeur);
+            if (valeur > 0
+                && Connexion().Executer(QStringLiteral("UPDATE COMPTEURS_SERIES SET VALEUR = VALEUR - 1, DERNIER_LE = CURRENT_TIMESTAMP "
+                                                       "WHERE CODE = ? AND PREFIXE = ? AND VALEUR = ?"),
+                                        {QStringLiteral("REGCLI"), prefixe, Id64(valeur)})
+                       == 1) {
+                // Validated or deposited elsewhere since it was read: the step
+                // back is undone with the rest.
+                if (Connexion().Executer(QStringLiteral("DELETE FROM REGLEMENTS_CLIENTS WHERE ID_REGLEMENT = ? AND VALIDE_LE IS NULL "
+                                                        "AND ID_REMISE IS NULL"),
+                                         {Id64(id)})
+                    != 1) {
+                    const TxReglement maintenant = Lire(id);
+                    const QString motifBlocage = maintenant.Existant ? MotifBlocage(maintenant) : QString();
+                    throw EZov(!motifBlocage.isEmpty() ? motifBlocage : Traduire(QStringLiteral("Ce règlement n'existe plus.")));
+                }
+                retire = true;
+            } else {
+                // Kept at zero and validated: its number leaves no gap.
+                Connexion().Executer(QStringLiteral("UPDATE REGLEMENTS_CLIENTS SET MONTANT = 0, SUPPRIME_LE = CURRENT_TIMESTAMP, "
+                                                    "VALIDE_LE = CURRENT_TIMESTAMP, MOTIF = ?, GESTE_VALIDATION = 'SUPPRESSION' "
+                                                    "WHERE ID_REGLEMENT = ? AND VALIDE_LE IS NULL AND ID_REMISE IS NULL"),
+                                     {TexteOuNull(motif), Id64(id)});
+            }
+            const QString code = Rogner(Connexion().ScalaireChaine(QStringLiteral("SELECT CODE FROM TIERS WHERE ID_TIERS = ?"), {r.IdTiers}, {}));
+            QString detail = Format(Traduire(QStringLiteral("Règlement %s du %s, tiers %s, %s : ")),
+                                    {r.Numero, r.DateReglement.VersDate().toString(QStringLiteral("dd/MM/yyyy")), code,
+                                     MontantEnTexte(r.Montant)});
+            detail += retire ? Traduire(QStringLiteral("supprimé, dernier de sa série, le compteur a reculé"))
+                             : Traduire(QStringLiteral("gardé à zéro (pas le dernier de sa série)"));
+            if (!Rogner(motif).isEmpty())
+                detail += u'\n' + Traduire(QStringLiteral("Motif : ")) + Rogner(motif);
+            Connexion().Executer(
+                QStringLiteral("INSERT INTO JOURNAL_AUDIT (ID_UTILISATEUR, POSTE, CLE_FONCTION, ACTION, TABLE_CIBLE, ID_CIBLE, DETAIL) "
+                               "VALUES (CAST(RDB$GET_CONTEXT('USER_SESSION', 'ZOV_UTILISATEUR') AS INTEGER), "
+                               "COALESCE(RDB$GET_CONTEXT('USER_SESSION', 'ZOV_POSTE'), 'SCRIPT'), "
+                               "RDB$GET_CONTEXT('USER_SESSION', 'ZOV_FONCTION'), 'SUPPR', 'REGLEMENTS_CLIENTS', ?, ?)"),
+                {Id64(id), detail});
+        });
     });
     return retire;
 }

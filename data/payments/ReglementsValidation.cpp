@@ -33,23 +33,6 @@ const QString SqlOuvertes = QStringLiteral(
     "JOIN TIERS T ON T.ID_TIERS = E.ID_TIERS "
     "WHERE E.MONTANT <> E.REGLE");
 
-// The refusals of the chain of validated payments come from its trigger:
-// French already, handed on as the user's message.
-template <class F>
-void DansChaine(F&& f)
-{
-    try {
-        f();
-    } catch (const EZov&) {
-        throw;
-    } catch (const std::exception& e) {
-        if (EstExceptionBase(e, QStringLiteral("E_CHAINE_OCCUPEE")) || EstExceptionBase(e, QStringLiteral("E_CHAINE_MODULE"))
-            || EstExceptionBase(e, QStringLiteral("E_CHAINE_ABSENTE")))
-            throw EZov(TxConnexion::TraduireErreur(e));
-        throw;
-    }
-}
-
 TxReglement Exiger(qint64 id)
 {
     TxReglement r = TxReglements::Lire(id);
@@ -68,7 +51,7 @@ int TxReglements::Valider(const QVector<qint64>& ids, const QString& geste)
     if (!gestes.contains(geste))
         throw EZov(Format(Traduire(QStringLiteral("Geste de validation inconnu : %s.")), {geste}));
     int n = 0;
-    DansChaine([&] {
+    DansGardesReglements([&] {
         Connexion().DansTransaction([&] {
             for (qint64 id : ids) {
                 if (Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS WHERE ID_REGLEMENT = ?"),
@@ -86,7 +69,7 @@ int TxReglements::Valider(const QVector<qint64>& ids, const QString& geste)
 qint64 TxReglements::Annuler(qint64 idReglement, const QString& motif, DateHeure date)
 {
     qint64 id = 0;
-    DansChaine([&] {
+    DansGardesReglements([&] {
         Connexion().DansTransaction([&] {
             const TxReglement r = Exiger(idReglement);
             if (r.Nature == u"ANNULATION")
@@ -108,7 +91,7 @@ void TxReglements::Affecter(qint64 idReglement, const QVector<TxPose>& poses)
 {
     if (poses.isEmpty())
         return;
-    DansChaine([&] {
+    DansGardesReglements([&] {
         Connexion().DansTransaction([&] {
             const TxReglement r = Exiger(idReglement);
             if (r.Nature != u"ENCAISSEMENT" && r.Nature != u"REMBOURSEMENT")
@@ -157,28 +140,30 @@ qint64 TxReglements::CompenserPoses(int32_t idTiers, const QVector<TxPose>& pose
                           {MontantEnTexte(somme)}));
     const DateHeure jour = date.EstVide() ? DateHeure::Aujourdhui() : Jour(date);
     qint64 id = 0;
-    Connexion().DansTransaction([&] {
-        ControlerPoses(idTiers, poses);
-        QString avoirs;
-        QString factures;
-        const auto ajouter = [](QString& liste, const QString& libelle) {
-            if (liste.contains(libelle))
-                return;
-            if (!liste.isEmpty())
-                liste += QStringLiteral(", ");
-            liste += libelle;
-        };
-        for (const TxPose& p : poses) {
-            const QString libelle = LibellePiece(TxEcheancier::Lire(p.IdEcheance).IdPiece);
-            ajouter(p.Montant < Monnaie() ? avoirs : factures, libelle);
-        }
-        TxReglement c;
-        c.Nature = QStringLiteral("COMPENSATION");
-        c.IdTiers = idTiers;
-        c.DateReglement = jour;
-        c.Motif = Format(Traduire(QStringLiteral("%s posé sur %s")), {avoirs, factures}).left(250);
-        id = InsererReglement(c);
-        EcrirePoses(id, poses, false);
+    DansGardesReglements([&] {
+        Connexion().DansTransaction([&] {
+            ControlerPoses(idTiers, poses);
+            QString avoirs;
+            QString factures;
+            const auto ajouter = [](QString& liste, const QString& libelle) {
+                if (liste.contains(libelle))
+                    return;
+                if (!liste.isEmpty())
+                    liste += QStringLiteral(", ");
+                liste += libelle;
+            };
+            for (const TxPose& p : poses) {
+                const QString libelle = LibellePiece(TxEcheancier::Lire(p.IdEcheance).IdPiece);
+                ajouter(p.Montant < Monnaie() ? avoirs : factures, libelle);
+            }
+            TxReglement c;
+            c.Nature = QStringLiteral("COMPENSATION");
+            c.IdTiers = idTiers;
+            c.DateReglement = jour;
+            c.Motif = Format(Traduire(QStringLiteral("%s posé sur %s")), {avoirs, factures}).left(250);
+            id = InsererReglement(c);
+            EcrirePoses(id, poses, false);
+        });
     });
     return id;
 }
@@ -197,24 +182,26 @@ Monnaie TxReglements::SeuilEcart()
 qint64 TxReglements::SolderEnEcart(qint64 idEcheance)
 {
     qint64 id = 0;
-    Connexion().DansTransaction([&] {
-        const TxEcheance e = TxEcheancier::Lire(idEcheance);
-        if (e.Id <= 0)
-            throw EZov(Traduire(QStringLiteral("Cette échéance n'existe plus.")));
-        if (e.Soldee())
-            throw EZov(Traduire(QStringLiteral("Cette échéance est déjà soldée.")));
-        const Monnaie seuil = SeuilEcart();
-        if (AbsMontant(e.Reste()) > seuil)
-            throw EZov(Format(Traduire(QStringLiteral("Le reste (%s) dépasse l'écart de règlement admis par le dossier (%s).")),
-                              {MontantEnTexte(e.Reste()), MontantEnTexte(seuil)}));
-        TxReglement r;
-        r.Nature = QStringLiteral("ECART");
-        r.IdTiers = e.IdTiers;
-        r.DateReglement = DateHeure::Aujourdhui();
-        r.Montant = e.Reste();
-        r.Motif = Format(Traduire(QStringLiteral("Écart de règlement sur %s")), {LibellePiece(e.IdPiece)}).left(250);
-        id = InsererReglement(r);
-        EcrirePoses(id, {TxPose::De(e.Id, e.Reste())}, false);
+    DansGardesReglements([&] {
+        Connexion().DansTransaction([&] {
+            const TxEcheance e = TxEcheancier::Lire(idEcheance);
+            if (e.Id <= 0)
+                throw EZov(Traduire(QStringLiteral("Cette échéance n'existe plus.")));
+            if (e.Soldee())
+                throw EZov(Traduire(QStringLiteral("Cette échéance est déjà soldée.")));
+            const Monnaie seuil = SeuilEcart();
+            if (AbsMontant(e.Reste()) > seuil)
+                throw EZov(Format(Traduire(QStringLiteral("Le reste (%s) dépasse l'écart de règlement admis par le dossier (%s).")),
+                                  {MontantEnTexte(e.Reste()), MontantEnTexte(seuil)}));
+            TxReglement r;
+            r.Nature = QStringLiteral("ECART");
+            r.IdTiers = e.IdTiers;
+            r.DateReglement = DateHeure::Aujourdhui();
+            r.Montant = e.Reste();
+            r.Motif = Format(Traduire(QStringLiteral("Écart de règlement sur %s")), {LibellePiece(e.IdPiece)}).left(250);
+            id = InsererReglement(r);
+            EcrirePoses(id, {TxPose::De(e.Id, e.Reste())}, false);
+        });
     });
     return id;
 }
@@ -227,7 +214,7 @@ int TxReglements::SolderHistorique(const QVector<qint64>& idsEcheances, const st
     struct Nettoyage {
         ~Nettoyage() { ProgressionReglements = nullptr; }
     } nettoyage;
-    DansChaine([&] {
+    DansGardesReglements([&] {
         Connexion().DansTransaction([&] {
             if (dire)
                 dire(Traduire(QStringLiteral("Lecture des échéances…")));
@@ -293,15 +280,16 @@ int TxReglements::SolderHistorique(const QVector<qint64>& idsEcheances, const st
 TxVerificationReglements TxReglements::VerifierChaine()
 {
     TxVerificationReglements v;
-    DansChaine([&] {
+    DansGardesReglements([&] {
         auto q = Connexion().Requete(
-            QStringLiteral("SELECT R_NB, R_ID_ROMPU, R_NUMERO_ROMPU, R_MOTIF FROM SP_VERIFIER_REGLEMENTS_CLIENTS"));
+            QStringLiteral("SELECT R_NB, R_ID_ROMPU, R_NUMERO_ROMPU, R_MOTIF, R_ROMPUE FROM SP_VERIFIER_REGLEMENTS_CLIENTS"));
         if (!q->Ouvrir())
             return;
         v.Nb = q->Champ("R_NB").Entier64();
         v.IdRompu = q->Champ("R_ID_ROMPU").Entier64();
         v.NumeroRompu = Rogner(q->Champ("R_NUMERO_ROMPU").Texte());
         v.Motif = Rogner(q->Champ("R_MOTIF").Texte());
+        v.Rompue = q->Champ("R_ROMPUE").Booleen(true);
     });
     return v;
 }

@@ -25,6 +25,11 @@ const QString SqlCheques = QStringLiteral(
 
 QVariant Id64(qint64 id) { return QVariant::fromValue<qlonglong>(id); }
 
+// A cheque waiting for a deposit (payment aliased R).
+const QString ConditionEnAttente = QStringLiteral(
+    "R.NATURE = 'ENCAISSEMENT' AND R.MOYEN_NORME = '20' AND R.ID_REMISE IS NULL AND R.SUPPRIME_LE IS NULL "
+    "AND R.MONTANT > 0 AND NOT EXISTS (SELECT 1 FROM REGLEMENTS_CLIENTS X WHERE X.ID_ANNULE = R.ID_REGLEMENT)");
+
 QString Jj(DateHeure d) { return d.VersDate().toString(QStringLiteral("dd/MM/yyyy")); }
 
 QVector<TxChequeRemise> LireCheques(const QString& condition, const QVariantList& valeurs)
@@ -49,6 +54,30 @@ QVector<TxChequeRemise> LireCheques(const QString& condition, const QVariantList
     return r;
 }
 
+// A cheque still waiting, locked by this transaction (WITH LOCK) before it
+// is counted; false when it no longer waits or another workstation holds it.
+bool TenirCheque(qint64 id, TxChequeRemise& c)
+{
+    try {
+        auto q = Connexion().Requete(QStringLiteral(
+            "SELECT R.NUMERO, R.MONTANT, R.ID_BANQUE, R.VALIDE_LE FROM REGLEMENTS_CLIENTS R WHERE R.ID_REGLEMENT = ? AND ")
+                                     + ConditionEnAttente + QStringLiteral(" WITH LOCK"));
+        q->Lier(0, Id64(id));
+        if (!q->Ouvrir())
+            return false;
+        c.IdReglement = id;
+        c.Numero = financier::TexteRogne(*q, QStringLiteral("NUMERO"));
+        c.Montant = q->Champ("MONTANT").Devise();
+        c.IdBanque = q->Champ("ID_BANQUE").Entier();
+        c.Valide = !q->Champ("VALIDE_LE").EstNull();
+        return true;
+    } catch (const std::exception& e) {
+        if (EstConflitVerrou(e))
+            return false;
+        throw;
+    }
+}
+
 QString RefusCheque(qint64 id)
 {
     return Format(Traduire(QStringLiteral("Le règlement %d n'est pas un chèque à remettre : remis, supprimé ou annulé.")), {Id64(id)});
@@ -58,10 +87,7 @@ QString RefusCheque(qint64 id)
 
 QVector<TxChequeRemise> TxRemises::ChequesARemettre()
 {
-    return LireCheques(QStringLiteral("WHERE R.NATURE = 'ENCAISSEMENT' AND R.MOYEN_NORME = '20' AND R.ID_REMISE IS NULL "
-                                      "AND R.SUPPRIME_LE IS NULL AND R.MONTANT > 0 "
-                                      "AND NOT EXISTS (SELECT 1 FROM REGLEMENTS_CLIENTS X WHERE X.ID_ANNULE = R.ID_REGLEMENT)"),
-                       {});
+    return LireCheques(QStringLiteral("WHERE ") + ConditionEnAttente, {});
 }
 
 QVector<TxChequeRemise> TxRemises::ChequesDeRemise(qint64 idRemise)
@@ -102,19 +128,23 @@ qint64 TxRemises::Creer(DateHeure date, int32_t idBanque, const QVector<qint64>&
     const QString texteNote = Rogner(note).left(LgNote);
     qint64 id = 0;
     Connexion().DansTransaction([&] {
-        const QVector<TxChequeRemise> enAttente = ChequesARemettre();
         QVector<TxChequeRemise> gardes;
         Monnaie total;
         for (qint64 idReglement : idsReglements) {
-            const auto it = std::find_if(enAttente.cbegin(), enAttente.cend(),
-                                         [&](const TxChequeRemise& c) { return c.IdReglement == idReglement; });
-            if (it == enAttente.cend())
+            // Held before it counts: no workstation changes its amount, deposits
+            // it or validates it until this deposit is written.
+            const auto deja = std::find_if(gardes.cbegin(), gardes.cend(),
+                                           [&](const TxChequeRemise& c) { return c.IdReglement == idReglement; });
+            if (deja != gardes.cend())
                 throw EZov(RefusCheque(idReglement));
-            if (it->Valide && it->IdBanque > 0 && it->IdBanque != idBanque)
+            TxChequeRemise c;
+            if (!TenirCheque(idReglement, c))
+                throw EZov(RefusCheque(idReglement));
+            if (c.Valide && c.IdBanque > 0 && c.IdBanque != idBanque)
                 throw EZov(Format(Traduire(QStringLiteral("Le chèque %s est validé sur une autre banque : il ne se remet pas à celle-ci.")),
-                                  {it->Numero}));
-            gardes.append(*it);
-            total += it->Montant;
+                                  {c.Numero}));
+            gardes.append(c);
+            total += c.Montant;
         }
         const QString numero = TxCompteurs::NumeroSuivant(QStringLiteral("REMCHQ"));
         auto q = Connexion().Requete(QStringLiteral(
@@ -125,8 +155,7 @@ qint64 TxRemises::Creer(DateHeure date, int32_t idBanque, const QVector<qint64>&
         id = q->Champ(0).Entier64();
         q.reset();
         for (const TxChequeRemise& c : gardes) {
-            // The cheque may have been deposited by another workstation since
-            // it was read: only a row still waiting takes the deposit.
+            // Held since it was counted; the condition stays as a last guard.
             int n = 0;
             try {
                 n = Connexion().Executer(

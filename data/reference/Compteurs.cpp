@@ -8,12 +8,21 @@
 #include "core/ValeursSql.h"
 
 #include <QDate>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
 
 namespace zov {
 
 namespace {
+
+// How long NumeroSuivant asks again for a series another save holds: longer
+// than one save of a long document, short enough for a user who waits.
+constexpr int AttenteNumerotationDefaut = 4000;
+std::atomic<int> AttenteNumerotationMs{AttenteNumerotationDefaut};
 
 // The session user, read back from the attachment's context (0 when unset).
 const QString SqlUtilisateur = QStringLiteral("CAST(RDB$GET_CONTEXT('USER_SESSION', 'ZOV_UTILISATEUR') AS INTEGER)");
@@ -102,7 +111,7 @@ void ExecuterCalage(const QString& code, const QString& prefixe, qint64 valeur, 
 
 qint64 ExecuterChangementSerie(const QString& code, const QString& prefixe, const QString& motif)
 {
-    auto q = Connexion().Requete(QStringLiteral("SELECT R_VALEUR FROM SP_NUM_SERIE(?, ?, %1, ?)").arg(SqlUtilisateur));
+    auto q = Connexion().Requete(QStringLiteral("EXECUTE PROCEDURE SP_NUM_SERIE(?, ?, %1, ?)").arg(SqlUtilisateur));
     q->LierPositions({code, prefixe, motif});
     if (!q->Ouvrir())
         return 0;
@@ -135,12 +144,40 @@ QString TxCompteurs::NumeroSuivant(const QString& code)
     if (!Connexion().DansUneTransaction())
         throw EZov(Traduire(
             "NumeroSuivant doit etre appele dans la transaction qui enregistre le document, afin que la sequence reste continue."));
-    const QString numero =
-        Connexion().ScalaireChaine(QStringLiteral("SELECT R_NUMERO FROM SP_NUM_SUIVANT(?)"), {code}, QString());
+    // Transactions never wait for a lock: the series row held by another
+    // save fails at once, so ask again until that save ends. A failed
+    // statement leaves the transaction as it was. Short pauses, a little
+    // random, so that the one waiting gets the row before the holder's next
+    // save takes it again.
+    QElapsedTimer attente;
+    attente.start();
+    int pause = 2;
+    QString numero;
+    for (;;) {
+        try {
+            numero = Connexion().ScalaireChaine(QStringLiteral("EXECUTE PROCEDURE SP_NUM_SUIVANT(?)"), {code}, QString());
+            break;
+        } catch (const std::exception& e) {
+            if (!EstConflitVerrou(e))
+                throw;
+            const qint64 reste = AttenteNumerotationMs - attente.elapsed();
+            if (reste <= 0)
+                throw EZov(MessageSerieOccupee());
+            QThread::msleep(ulong(std::min<qint64>(reste, pause + QRandomGenerator::global()->bounded(pause + 1))));
+            pause = std::min(pause * 2, 16);
+        }
+    }
     if (Rogner(numero).isEmpty())
         throw EZov(Format(QStringLiteral("Numerotation indisponible pour le type de document %s."), {code}));
     return numero;
 }
+
+QString TxCompteurs::MessageSerieOccupee()
+{
+    return Traduire("Un autre poste numérote un document de cette série : réessayez.");
+}
+
+void TxCompteurs::DefinirAttenteNumerotation(int ms) { AttenteNumerotationMs = ms < 0 ? AttenteNumerotationDefaut : ms; }
 
 QString TxCompteurs::FormaterNumero(const QString& prefixe, int32_t longueur, qint64 valeur)
 {

@@ -165,7 +165,14 @@ public:
 
     // The next number of the counter's current series. Only inside
     // TxConnexion::DansTransaction: the saving transaction owns the number.
+    // While another workstation holds the series (its save not yet
+    // committed), asks again for a short while, then refuses with
+    // MessageSerieOccupee.
     static QString NumeroSuivant(const QString& code);
+    static QString MessageSerieOccupee();
+    // Test seam: how long NumeroSuivant waits for a held series (ms); a
+    // negative value restores the default.
+    static void DefinirAttenteNumerotation(int ms);
 
     static QString FormaterNumero(const QString& prefixe, int32_t longueur, qint64 valeur);
     // The SQL twin of FormaterNumero for value + 1, over three SQL expressions.

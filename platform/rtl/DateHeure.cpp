@@ -6,7 +6,9 @@ namespace zov {
 
 namespace {
 
-const QDate Origine(1899, 12, 30);
+// 30/12/1899 as a constant: a DateHeure built by another file's static
+// initializer must not see it unconstructed.
+constexpr QDate Origine = QDate::fromJulianDay(2415019);
 constexpr double MsParJour = 86400000.0;
 
 } // namespace

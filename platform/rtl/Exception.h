@@ -20,6 +20,13 @@ private:
     QByteArray FUtf8;
 };
 
+// A silent abort: the user cancelled, the work stops and nothing is shown.
+// Handlers of the interface ignore it.
+class EAbandon : public Exception {
+public:
+    EAbandon() : Exception(QString()) {}
+};
+
 // Safe access to the message of any exception a handler caught.
 QString MessageDe(const std::exception& e);
 

@@ -7,33 +7,46 @@ namespace {
 struct TxSubstitut {
     const char* Face;
     const char* Famille;
+    bool Jumelle; // same advance widths: printed text lays out alike
 };
 
 // Metric-compatible families first; the icon fonts map to Material Icons,
 // whose glyphs are found through the icon table.
 constexpr TxSubstitut CSubstituts[] = {
-    {"Segoe UI", "Liberation Sans"},
-    {"Tahoma", "Liberation Sans"},
-    {"Arial", "Liberation Sans"},
-    {"Cascadia Mono", "Liberation Mono"},
-    {"Consolas", "Liberation Mono"},
-    {"Courier New", "Liberation Mono"},
-    {"Times New Roman", "Liberation Serif"},
-    {"Calibri", "Carlito"},
-    {"Century Gothic", "URW Gothic"},
-    {"Segoe Fluent Icons", "Material Icons"},
-    {"Segoe MDL2 Assets", "Material Icons"},
+    {"Segoe UI", "Liberation Sans", false},
+    {"Tahoma", "Liberation Sans", false},
+    {"Arial", "Liberation Sans", true},
+    {"Cascadia Mono", "Liberation Mono", false},
+    {"Consolas", "Liberation Mono", false},
+    {"Courier New", "Liberation Mono", true},
+    {"Times New Roman", "Liberation Serif", true},
+    {"Calibri", "Carlito", true},
+    {"Century Gothic", "URW Gothic", false},
+    {"Segoe Fluent Icons", "Material Icons", false},
+    {"Segoe MDL2 Assets", "Material Icons", false},
 };
+
+const TxSubstitut* Substitut(const QString& face)
+{
+    const QString f = face.trimmed();
+    for (const auto& s : CSubstituts)
+        if (f.compare(QLatin1String(s.Face), Qt::CaseInsensitive) == 0)
+            return &s;
+    return nullptr;
+}
 
 } // namespace
 
 QString SubstitutPolice(const QString& face)
 {
-    const QString f = face.trimmed();
-    for (const auto& s : CSubstituts)
-        if (f.compare(QLatin1String(s.Face), Qt::CaseInsensitive) == 0)
-            return QString::fromLatin1(s.Famille);
-    return {};
+    const TxSubstitut* s = Substitut(face);
+    return s ? QString::fromLatin1(s->Famille) : QString();
+}
+
+QString JumelleMetrique(const QString& face)
+{
+    const TxSubstitut* s = Substitut(face);
+    return s && s->Jumelle ? QString::fromLatin1(s->Famille) : QString();
 }
 
 QStringList FacesSubstituees()
@@ -41,6 +54,15 @@ QStringList FacesSubstituees()
     QStringList faces;
     for (const auto& s : CSubstituts)
         faces << QString::fromLatin1(s.Face);
+    return faces;
+}
+
+QStringList FacesJumelles()
+{
+    QStringList faces;
+    for (const auto& s : CSubstituts)
+        if (s.Jumelle)
+            faces << QString::fromLatin1(s.Face);
     return faces;
 }
 

@@ -13,5 +13,11 @@ namespace zov {
 QString SubstitutPolice(const QString& face);
 // Every face of the table with a stand-in.
 QStringList FacesSubstituees();
+// The stand-in of a face when it is a metric twin (the same advance widths:
+// Liberation Sans for Arial, Carlito for Calibri...), which may then take the
+// face's place in measured and embedded text; empty otherwise.
+QString JumelleMetrique(const QString& face);
+// Every face of the table whose stand-in is a metric twin.
+QStringList FacesJumelles();
 
 } // namespace zov

@@ -8,6 +8,7 @@
 // whole partial tree by itself.
 #include "report/language/Analyse.h"
 
+#include <QHash>
 #include <QLocale>
 
 #include <algorithm>
@@ -38,6 +39,198 @@ QString RognerBlancs(const QString& t)
 bool EstConstanteTexte(const TxExpr* e)
 {
     return e && e->Sorte() == snConstante && static_cast<const TxExprConstante*>(e)->Valeur.Sorte == svTexte;
+}
+
+// The lookup keys of the names, folded once for every run of the tree; one
+// text per key, so that the run compares keys by their address.
+class TxPoseCles {
+public:
+    TxPoseCles(QHash<QString, TxCle>& cles, QHash<QString, TxCle>& ecrits) : FCles(cles), FEcrits(ecrits) {}
+    void Instructions(TxListeInstr& liste);
+    QList<TxCle> ClesDe(const QStringList& noms);
+    TxCle Cle(const QString& nom)
+    {
+        // A script writes its names the same way again and again.
+        const auto ecrit = FEcrits.constFind(nom);
+        if (ecrit != FEcrits.cend())
+            return *ecrit;
+        const QString k = CleNom(nom);
+        auto it = FCles.constFind(k);
+        if (it == FCles.cend())
+            it = FCles.insert(k, TxCle(k));
+        FEcrits.insert(nom, *it);
+        return *it;
+    }
+
+private:
+    void Expressions(TxListeExpr& liste);
+    void Expression(TxExpr* e);
+
+    QHash<QString, TxCle>& FCles;   // by key
+    QHash<QString, TxCle>& FEcrits; // by name as written
+};
+
+void TxPoseCles::Expressions(TxListeExpr& liste)
+{
+    for (auto& e : liste)
+        Expression(e.get());
+}
+
+void TxPoseCles::Expression(TxExpr* e)
+{
+    if (!e)
+        return;
+    switch (e->Sorte()) {
+    case snNom: {
+        auto* n = static_cast<TxExprNom*>(e);
+        n->Cle = Cle(n->Nom);
+        break;
+    }
+    case snChamp: {
+        auto* c = static_cast<TxExprChamp*>(e);
+        c->ClePrefixe = Cle(c->Prefixe);
+        Expression(c->ChampCalcule.get());
+        break;
+    }
+    case snUnaire:
+        Expression(static_cast<TxExprUnaire*>(e)->Operande.get());
+        break;
+    case snBinaire: {
+        auto* b = static_cast<TxExprBinaire*>(e);
+        Expression(b->Gauche.get());
+        Expression(b->Droite.get());
+        break;
+    }
+    case snAppel: {
+        auto* a = static_cast<TxExprAppel*>(e);
+        a->Cle = Cle(a->Nom);
+        Expressions(a->Arguments);
+        break;
+    }
+    case snSi: {
+        auto* si = static_cast<TxExprSi*>(e);
+        Expression(si->Condition.get());
+        Expression(si->SiVrai.get());
+        Expression(si->SiFaux.get());
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+QList<TxCle> TxPoseCles::ClesDe(const QStringList& noms)
+{
+    QList<TxCle> r;
+    r.reserve(noms.size());
+    for (const QString& n : noms)
+        r << Cle(n);
+    return r;
+}
+
+void TxPoseCles::Instructions(TxListeInstr& liste)
+{
+    for (auto& i : liste) {
+        switch (i->Sorte()) {
+        case snAffectationIndicee:
+            Expression(static_cast<TxInstrAffectationIndicee*>(i.get())->Indice.get());
+            [[fallthrough]];
+        case snAffectation: {
+            auto* a = static_cast<TxInstrAffectation*>(i.get());
+            Expression(a->Cible.get());
+            Expression(a->Valeur.get());
+            break;
+        }
+        case snExpression:
+        case snAffiche:
+            Expression(static_cast<TxInstrExpression*>(i.get())->Expr.get());
+            break;
+        case snGlobal: {
+            auto* g = static_cast<TxInstrGlobal*>(i.get());
+            g->Cles = ClesDe(g->Noms);
+            break;
+        }
+        case snDeclaration: {
+            auto* d = static_cast<TxInstrDeclaration*>(i.get());
+            d->Cles = ClesDe(d->Noms);
+            break;
+        }
+        case snListe: {
+            auto* l = static_cast<TxInstrListe*>(i.get());
+            l->Cle = Cle(l->Variable);
+            Expression(l->Source.get());
+            Expressions(l->Valeurs);
+            Expression(l->Base.get());
+            break;
+        }
+        case snFiltre: {
+            auto* f = static_cast<TxInstrFiltre*>(i.get());
+            f->Cle = Cle(f->Variable);
+            Expression(f->Condition.get());
+            Expressions(f->Valeurs);
+            break;
+        }
+        case snInstrSi: {
+            auto* si = static_cast<TxInstrSi*>(i.get());
+            Expression(si->Condition.get());
+            Instructions(si->Alors);
+            Instructions(si->Sinon);
+            break;
+        }
+        case snPourIndice: {
+            auto* p = static_cast<TxInstrPourIndice*>(i.get());
+            p->CleVariable = Cle(p->Variable);
+            Expression(p->Debut.get());
+            Expression(p->Fin.get());
+            [[fallthrough]];
+        }
+        case snPourChaque: {
+            auto* p = static_cast<TxInstrPourChaque*>(i.get());
+            p->Cle = Cle(p->Liste);
+            Instructions(p->Corps);
+            break;
+        }
+        case snFaire:
+            Instructions(static_cast<TxInstrFaire*>(i.get())->Corps);
+            break;
+        case snLecture: {
+            auto* l = static_cast<TxInstrLecture*>(i.get());
+            l->Cle = Cle(l->Liste);
+            Expressions(l->Cles);
+            break;
+        }
+        case snSelon: {
+            auto* s = static_cast<TxInstrSelon*>(i.get());
+            Expression(s->Sujet.get());
+            for (auto& c : s->Cas) {
+                Expressions(c->Valeurs);
+                Instructions(c->Corps);
+            }
+            Instructions(s->Sinon);
+            break;
+        }
+        case snModifBloc: {
+            auto* m = static_cast<TxInstrModifBloc*>(i.get());
+            Expression(m->Bloc.get());
+            Expression(m->Attributs.get());
+            break;
+        }
+        case snSelectImprimante:
+            Expression(static_cast<TxInstrSelectImprimante*>(i.get())->Nom.get());
+            break;
+        case snVoir:
+            Expression(static_cast<TxInstrVoir*>(i.get())->Expr.get());
+            break;
+        case snExecute: {
+            auto* x = static_cast<TxInstrExecute*>(i.get());
+            Expression(x->Requete.get());
+            Expression(x->Base.get());
+            break;
+        }
+        default:
+            break;
+        }
+    }
 }
 
 template <class T>
@@ -186,7 +379,7 @@ bool TxAnalyseur::EstFinDeBloc() const
 
 std::unique_ptr<TxScript> TxAnalyseur::Analyser(const QString& texte, bool formule)
 {
-    FJetons = DecouperEnJetons(texte);
+    FLexique.Decouper(texte, FJetons);
     FAscii.assign(size_t(FJetons.size()), false);
     for (qsizetype i = 0; i < FJetons.size(); ++i) {
         const QString& t = FJetons[i].Texte;
@@ -220,11 +413,24 @@ std::unique_ptr<TxScript> TxAnalyseur::Analyser(const QString& texte, bool formu
             Erreur(QStringLiteral("Fin Selon sans Selon ouvert"));
         Erreur(QStringLiteral("instruction inattendue : ") + Trouve());
     }
+    // Kept from one text to the next, within bounds.
+    if (FCles.size() > 20000) {
+        FCles.clear();
+        FEcrits.clear();
+    }
+    TxPoseCles cles(FCles, FEcrits);
+    cles.Instructions(script->Instructions);
     script->Globales = FGlobales;
+    script->ClesGlobales = cles.ClesDe(FGlobales);
     script->ListesDeclarees = FListes;
+    for (TxListeDeclaree& l : script->ListesDeclarees)
+        l.Cle = cles.Cle(l.Variable);
     script->Demandes = FDemandes;
+    script->ClesDemandes = cles.ClesDe(FDemandes);
     script->Avertissements = FAvertissements;
     script->Tableaux = FTableaux;
+    for (TxTableauDeclare& t : script->Tableaux)
+        t.Cle = cles.Cle(t.Nom);
     return script;
 }
 
@@ -529,7 +735,7 @@ void TxAnalyseur::AnalyserDeclaration(TxListeInstr& liste, bool global, int32_t 
         if (global)
             FGlobales << nom;
         if (d->EstTableau)
-            FTableaux.append(TxTableauDeclare{nom, d->BorneBasse, d->BorneHaute, global, ligne});
+            FTableaux.append(TxTableauDeclare{nom, d->BorneBasse, d->BorneHaute, global, ligne, TxCle()});
     }
 }
 
@@ -706,7 +912,7 @@ void TxAnalyseur::AnalyserListe(TxListeInstr& liste, const QString& nom, int32_t
         if (l->Sorte == slTable || l->Sorte == slLiee)
             table = texte;
     }
-    FListes.append(TxListeDeclaree{nom, table, l->Sorte});
+    FListes.append(TxListeDeclaree{nom, table, l->Sorte, TxCle()});
 }
 
 // Values, then sort, then database: the order is fixed.
@@ -1168,22 +1374,41 @@ constexpr uint8_t SansSigne = 0xFF;
 } // namespace
 
 // Each operand climbs all seven levels: the operator of each token is found
-// once, not once per level and per operand.
+// once, not once per level and per operand. Signs are told by their text,
+// words by the three that are operators.
 void TxAnalyseur::ClasserSignes()
 {
+    const auto rang = [](int niveau, int k) { return uint8_t(niveau << 4 | k); };
     FSignes.assign(size_t(FJetons.size()), SansSigne);
     for (qsizetype i = 0; i < FJetons.size(); ++i) {
         const TxJeton& j = FJetons[i];
-        if (j.Sorte != jtMot && j.Sorte != jtOperateur)
-            continue;
-        for (uint8_t niveau = 1; niveau < 8 && FSignes[size_t(i)] == SansSigne; ++niveau)
-            for (qsizetype k = 0; k < Signes[niveau].size(); ++k) {
-                const TxSigne& s = Signes[niveau][k];
-                if (s.Mot ? EstMotIndice(s.Texte, i) : (j.Sorte == jtOperateur && j.Texte == s.Texte)) {
-                    FSignes[size_t(i)] = uint8_t(niveau << 4 | k);
-                    break;
-                }
+        uint8_t& signe = FSignes[size_t(i)];
+        if (j.Sorte == jtOperateur) {
+            const QString& t = j.Texte;
+            const char16_t a = t.isEmpty() ? 0 : t[0].unicode();
+            const char16_t b = t.size() > 1 ? t[1].unicode() : 0;
+            if (t.size() > 2)
+                continue;
+            switch (a) {
+            case u'=': signe = b ? SansSigne : rang(4, 0); break;
+            case u'<': signe = b == u'>' ? rang(4, 1) : b == u'=' ? rang(4, 4) : b ? SansSigne : rang(4, 2); break;
+            case u'>': signe = b == u'=' ? rang(4, 5) : b ? SansSigne : rang(4, 3); break;
+            case u'&': signe = b ? SansSigne : rang(5, 0); break;
+            case u'+': signe = b ? SansSigne : rang(6, 0); break;
+            case u'-': signe = b ? SansSigne : rang(6, 1); break;
+            case u'*': signe = b ? SansSigne : rang(7, 0); break;
+            case u'/': signe = b ? SansSigne : rang(7, 1); break;
+            case u'%': signe = b ? SansSigne : rang(7, 2); break;
+            default: break;
             }
+        } else if (j.Sorte == jtMot) {
+            if (EstMotIndice(Signes[1][0].Texte, i))
+                signe = rang(1, 0);
+            else if (EstMotIndice(Signes[2][0].Texte, i))
+                signe = rang(2, 0);
+            else if (EstMotIndice(Signes[4][6].Texte, i))
+                signe = rang(4, 6);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "report/language/Arbre.h"
 #include "report/language/Lexique.h"
 
+#include <QHash>
 #include <QString>
 
 #include <cstdint>
@@ -24,6 +25,8 @@ public:
 inline constexpr int32_t ProfondeurMaximale = 256;
 
 // Each call starts from empty tables; the trees do not refer to the parser.
+// One parser reused for a template's script and formulas shares the texts
+// of the words they repeat and the room of its tables.
 class TxAnalyseur {
 public:
     TxAnalyseur() = default;
@@ -107,6 +110,9 @@ private:
     PxExpr Binaire(TxOperateur op, int32_t ligne, PxExpr gauche, int32_t profGauche, PxExpr droite);
     void Profondeur(int32_t profondeur, int32_t ligne);
 
+    TxLexique FLexique;
+    QHash<QString, TxCle> FCles;   // the keys of the names, by key
+    QHash<QString, TxCle> FEcrits; // and by name as written
     QVector<TxJeton> FJetons;
     std::vector<bool> FAscii; // per token: a plain word, compared without folding
     std::vector<uint8_t> FSignes; // per token: its operator level and rank, or SansSigne

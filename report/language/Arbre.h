@@ -2,6 +2,11 @@
 // The tree the parser builds from a script or a zone formula and the
 // interpreter walks on every run. Nodes own what they point to; each node
 // carries its kind so walks switch on it instead of testing classes.
+//
+// The fields named Cle hold the lookup key of the name beside them (CleNom),
+// filled once by the parser so that a run never folds a name again; a tree
+// built by hand may leave them null, and the interpreter then folds the name
+// itself.
 #include "report/language/Valeur.h"
 
 #include <QString>
@@ -56,6 +61,7 @@ struct TxListeDeclaree {
     QString Variable;
     QString Table; // only for a constant table name
     TxSorteListe Sorte = slTable;
+    TxCle Cle; // of Variable
 };
 
 struct TxTableauDeclare {
@@ -64,6 +70,7 @@ struct TxTableauDeclare {
     int32_t BorneHaute = 0;
     bool EstGlobal = false;
     int32_t Ligne = 0;
+    TxCle Cle; // of Nom
 };
 
 class TxNoeud {
@@ -111,6 +118,7 @@ public:
     explicit TxExprNom(int32_t ligne) : TxExpr(snNom, ligne) {}
     QString Nom;
     bool Crochets = false; // written [like this]
+    TxCle Cle;
 };
 
 // prefix.field, prefix.[field], or prefix.+expression (computed field name).
@@ -120,6 +128,7 @@ public:
     QString Prefixe;
     QString Champ;
     PxExpr ChampCalcule;
+    TxCle ClePrefixe;
 };
 
 class TxExprUnaire : public TxExpr {
@@ -144,6 +153,7 @@ public:
     QString Nom;
     TxListeExpr Arguments;
     bool Parentheses = false; // an argument list was written, maybe empty
+    TxCle Cle;
 };
 
 class TxExprSi : public TxExpr {
@@ -187,12 +197,14 @@ class TxInstrGlobal : public TxInstr {
 public:
     explicit TxInstrGlobal(int32_t ligne) : TxInstr(snGlobal, ligne) {}
     QStringList Noms;
+    QList<TxCle> Cles;
 };
 
 class TxInstrDeclaration : public TxInstr {
 public:
     explicit TxInstrDeclaration(int32_t ligne) : TxInstr(snDeclaration, ligne) {}
     QStringList Noms;
+    QList<TxCle> Cles;
     TxTypeDeclare TypeDeclare = tdAucun;
     bool EstGlobal = false;
     bool EstTableau = false; // bounds were written
@@ -233,6 +245,7 @@ public:
     TxListeExpr Valeurs;
     bool EstListeParam = false;
     PxExpr Base;
+    TxCle Cle;
 };
 
 // list.Filtre = condition [, values]; an empty condition text removes the filter.
@@ -243,6 +256,7 @@ public:
     bool Crochets = false;
     PxExpr Condition;
     TxListeExpr Valeurs;
+    TxCle Cle;
 };
 
 class TxInstrSi : public TxInstr {
@@ -260,6 +274,7 @@ public:
     explicit TxInstrPourChaque(int32_t ligne) : TxInstr(snPourChaque, ligne) {}
     QString Liste;
     TxListeInstr Corps;
+    TxCle Cle;
 
 protected:
     TxInstrPourChaque(TxSorteNoeud sorte, int32_t ligne) : TxInstr(sorte, ligne) {}
@@ -271,6 +286,7 @@ public:
     QString Variable;
     PxExpr Debut;
     PxExpr Fin;
+    TxCle CleVariable;
 };
 
 class TxInstrFaire : public TxInstr {
@@ -300,6 +316,7 @@ public:
     TxSorteLecture Sorte = lePremier;
     QString Liste;
     TxListeExpr Cles; // keys of Lit and LitSupEgal
+    TxCle Cle;
 };
 
 class TxInstrEjectePage : public TxInstr {
@@ -353,6 +370,8 @@ struct TxScript {
     TxListeInstr Instructions;
     QStringList Globales;      // in order of appearance, repeats kept
     QStringList Demandes;      // each variable once
+    QList<TxCle> ClesGlobales; // their keys, one for one
+    QList<TxCle> ClesDemandes;
     QStringList Avertissements;
     QVector<TxListeDeclaree> ListesDeclarees;
     QVector<TxTableauDeclare> Tableaux;

@@ -677,6 +677,8 @@ const TxIntegree* Chercher(const QString& nom)
 
 void DefinirHorloge(std::function<DateHeure()> horloge) { Horloge() = std::move(horloge); }
 
+DateHeure LireHorloge() { return Maintenant(); }
+
 double ArrondiDecimal(double x, int32_t n)
 {
     if (!std::isfinite(x))

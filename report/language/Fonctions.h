@@ -38,5 +38,7 @@ QString MontantEnLettres(double x, int32_t ligne = 0);
 // Test seam: the clock of "aujourdhui", "maintenant" and "heure"; an empty
 // function gives back the system clock.
 void DefinirHorloge(std::function<DateHeure()> horloge);
+// The moment that clock shows now.
+DateHeure LireHorloge();
 
 } // namespace zov::report

@@ -18,12 +18,14 @@ bool FinDeLigne(QChar c) { return c == u'\r' || c == u'\n'; }
 // the statement has started.
 class TxDecoupeur {
 public:
-    explicit TxDecoupeur(const QString& texte) : T(texte), N(texte.size())
+    TxDecoupeur(const QString& texte, QVector<TxJeton>& jetons, QHash<QStringView, QString>& textes)
+        : T(texte), N(texte.size()), FJetons(jetons), FTextes(textes)
     {
+        FJetons.clear();
         FJetons.reserve(N / 4 + 2);
     }
 
-    QVector<TxJeton> Decouper();
+    void Decouper();
 
 private:
     QChar At(qsizetype i) const { return i < N ? T[i] : QChar(); }
@@ -44,10 +46,10 @@ private:
     int32_t FLigne = 1;
     bool FLigneEntamee = false;
     bool FDebutInstruction = true;
-    QVector<TxJeton> FJetons;
+    QVector<TxJeton>& FJetons;
     // Scripts repeat their words and strings: each distinct text is made once
-    // and shared by its tokens.
-    QHash<QStringView, QString> FTextes;
+    // and shared by its tokens. A key views the text it maps to.
+    QHash<QStringView, QString>& FTextes;
 };
 
 // Shared texts: appending them costs no allocation.
@@ -69,8 +71,10 @@ QString TxDecoupeur::Extrait(qsizetype debut, qsizetype n)
 {
     const QStringView vue(T.constData() + debut, n);
     auto it = FTextes.constFind(vue);
-    if (it == FTextes.cend())
-        it = FTextes.insert(vue, vue.toString());
+    if (it == FTextes.cend()) {
+        const QString texte = vue.toString();
+        it = FTextes.insert(QStringView(texte), texte);
+    }
     return it.value();
 }
 
@@ -195,7 +199,7 @@ bool EstOperateur(QChar c)
     }
 }
 
-QVector<TxJeton> TxDecoupeur::Decouper()
+void TxDecoupeur::Decouper()
 {
     while (I < N) {
         const QChar c = T[I];
@@ -243,12 +247,25 @@ QVector<TxJeton> TxDecoupeur::Decouper()
     else if (FLigne > 1)
         --FLigne;
     Ajouter(jtFin, TexteVide);
-    return std::move(FJetons);
 }
 
 } // namespace
 
-QVector<TxJeton> DecouperEnJetons(const QString& texte) { return TxDecoupeur(texte).Decouper(); }
+QVector<TxJeton> DecouperEnJetons(const QString& texte)
+{
+    QVector<TxJeton> jetons;
+    QHash<QStringView, QString> textes;
+    TxDecoupeur(texte, jetons, textes).Decouper();
+    return jetons;
+}
+
+void TxLexique::Decouper(const QString& texte, QVector<TxJeton>& jetons)
+{
+    // Bounded: a designer that keeps one parser open parses many texts.
+    if (FTextes.size() > 20000)
+        FTextes.clear();
+    TxDecoupeur(texte, jetons, FTextes).Decouper();
+}
 
 bool EstMot(const TxJeton& jeton, const QString& mot)
 {

@@ -3,7 +3,9 @@
 // colouring, and the scanner of "?" marks in SQL texts.
 #include "report/language/Valeur.h"
 
+#include <QHash>
 #include <QString>
+#include <QStringView>
 #include <QVector>
 
 #include <cstdint>
@@ -25,6 +27,17 @@ struct TxJeton {
 // Always ends with one jtFin. Raises ExReport, with the line, at the first
 // lexical error; nothing partial is returned.
 QVector<TxJeton> DecouperEnJetons(const QString& texte);
+
+// The same, for texts cut one after another: the texts of the words and
+// strings they repeat are made once and shared, and the token array keeps
+// its room. On an error the array holds the tokens read so far.
+class TxLexique {
+public:
+    void Decouper(const QString& texte, QVector<TxJeton>& jetons);
+
+private:
+    QHash<QStringView, QString> FTextes; // each key views its own text
+};
 
 // A word equal to the keyword, case and accents ignored; never a bracketed name.
 bool EstMot(const TxJeton& jeton, const QString& mot);

@@ -260,11 +260,60 @@ ExReport::ExReport(const QString& message, int32_t ligne) : Exception(AvecLigne(
 
 // ---------------------------------------------------------------- names
 
+namespace {
+
+const char16_t Accents[] = u"àâäáãåçéèêëíìîïñóòôöõúùûüýÿÀÂÄÁÃÅÇÉÈÊËÍÌÎÏÑÓÒÔÖÕÚÙÛÜÝ";
+const char16_t Plaines[] = u"aaaaaaceeeeiiiinooooouuuuyyAAAAAACEEEEIIIINOOOOOUUUUY";
+static_assert(sizeof Accents == sizeof Plaines);
+
+// Each Latin-1 character folded: its plain letter, then its lower case.
+// Latin-1 has one lower case letter per capital, so folding keeps lengths.
+struct TxPliage {
+    char16_t Pli[256];
+    TxPliage()
+    {
+        for (int c = 0; c < 256; ++c) {
+            char16_t u = char16_t(c);
+            for (size_t k = 0; k + 1 < std::size(Accents); ++k)
+                if (u == Accents[k])
+                    u = Plaines[k];
+            Pli[c] = QChar(u).toLower().unicode();
+        }
+    }
+};
+
+const TxPliage& Pliage()
+{
+    static const TxPliage p;
+    return p;
+}
+
+} // namespace
+
 QString SansAccents(const QString& texte)
 {
-    static const char16_t Accents[] = u"àâäáãåçéèêëíìîïñóòôöõúùûüýÿÀÂÄÁÃÅÇÉÈÊËÍÌÎÏÑÓÒÔÖÕÚÙÛÜÝ";
-    static const char16_t Plaines[] = u"aaaaaaceeeeiiiinooooouuuuyyAAAAAACEEEEIIIINOOOOOUUUUY";
-    static_assert(sizeof Accents == sizeof Plaines);
+    // Most names are plain ASCII, many already in lower case: no copy then.
+    bool majuscule = false;
+    bool latin1 = true;
+    for (QChar c : texte) {
+        const char16_t u = c.unicode();
+        if (u >= 0x100) {
+            latin1 = false;
+            break;
+        }
+        if ((u >= u'A' && u <= u'Z') || u >= 0x80)
+            majuscule = true;
+    }
+    if (latin1) {
+        if (!majuscule)
+            return texte;
+        const TxPliage& p = Pliage();
+        QString r(texte.size(), Qt::Uninitialized);
+        QChar* d = r.data();
+        for (QChar c : texte)
+            *d++ = QChar(p.Pli[c.unicode()]);
+        return r;
+    }
     QString r = texte;
     for (QChar& c : r) {
         if (c.unicode() < 0xC0)
@@ -277,6 +326,17 @@ QString SansAccents(const QString& texte)
         }
     }
     return r.toLower();
+}
+
+QString RognerTexte(const QString& texte)
+{
+    const QStringView v = Rogner(texte);
+    return v.size() == texte.size() ? texte : v.toString();
+}
+
+QString CleNom(const QString& nom)
+{
+    return SansAccents(RognerTexte(nom));
 }
 
 namespace {
@@ -297,6 +357,22 @@ bool MemeTexteSansAccents(const QString& a, const QString& b)
     // case-blind comparison, without building two texts.
     if (EstAscii(a) && EstAscii(b))
         return a.compare(b, Qt::CaseInsensitive) == 0;
+    // Latin-1 folds one character to one: compared in place.
+    const auto latin1 = [](const QString& t) {
+        for (QChar c : t)
+            if (c.unicode() >= 0x100)
+                return false;
+        return true;
+    };
+    if (latin1(a) && latin1(b)) {
+        if (a.size() != b.size())
+            return false;
+        const TxPliage& p = Pliage();
+        for (qsizetype i = 0; i < a.size(); ++i)
+            if (p.Pli[a[i].unicode()] != p.Pli[b[i].unicode()])
+                return false;
+        return true;
+    }
     return SansAccents(a) == SansAccents(b);
 }
 

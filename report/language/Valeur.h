@@ -9,10 +9,13 @@
 #include "platform/rtl/Exception.h"
 
 #include <QByteArray>
+#include <QHashFunctions>
 #include <QString>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <utility>
 
 namespace zov::report {
 
@@ -68,6 +71,39 @@ public:
 // plain, then lower-cased. Letters outside the table keep their accent.
 QString SansAccents(const QString& texte);
 bool MemeTexteSansAccents(const QString& a, const QString& b);
+// The key a script name is stored and looked up under: the name without its
+// blanks and control characters at both ends, then folded by SansAccents.
+QString CleNom(const QString& nom);
+// The text without its characters up to U+0020 at both ends.
+QString RognerTexte(const QString& texte);
+
+// A name's key with its hash, made once: the dictionaries of a run look a
+// name up by it without hashing its text again.
+class TxCle {
+public:
+    TxCle() = default;
+    explicit TxCle(QString texte) : FTexte(std::move(texte)), FHache(qHash(FTexte, 0)) {}
+    const QString& Texte() const { return FTexte; }
+    bool EstNulle() const { return FTexte.isNull(); }
+    size_t Hache() const { return FHache; }
+    // Keys copied from one another share their text: no need to compare it.
+    bool operator==(const TxCle& b) const
+    {
+        if (FHache != b.FHache || FTexte.size() != b.FTexte.size())
+            return false;
+        const QChar* x = FTexte.constData();
+        const QChar* y = b.FTexte.constData();
+        return x == y || std::memcmp(x, y, size_t(FTexte.size()) * sizeof(QChar)) == 0;
+    }
+    bool operator!=(const TxCle& b) const { return !(*this == b); }
+
+private:
+    QString FTexte;
+    size_t FHache = 0;
+};
+
+inline size_t qHash(const TxCle& cle, size_t seed = 0) noexcept { return cle.Hache() ^ seed; }
+inline TxCle CleDeNom(const QString& nom) { return TxCle(CleNom(nom)); }
 
 // "d/m/y" (a year of one or two digits is 1980-2079) or "yyyy-mm-dd",
 // optionally followed by "hh:mm[:ss]". False, and a zero date, otherwise.

@@ -7,6 +7,7 @@
 #include "report/sources/NomsSql.h"
 
 #include <QLocale>
+#include <QSet>
 
 namespace zov::report {
 
@@ -28,6 +29,174 @@ const char* const TablesProtegees[] = {
     "TYPES_TARIF", "TARIFS",        "UTILISATEURS",       "DROITS",            "JOURNAL_AUDIT", "COMPTEURS",
     "COMPTEURS_SERIES", "COMPTEURS_VALEURS", "COMPTEURS_JOURNAL", "TVA",       "TVA_COMPTES",
 };
+
+// ASCII capitals only: a locale's casing must not turn a keyword into
+// another word (the Turkish dotted I).
+QString MajusculesAscii(const QString& s)
+{
+    QString r = s;
+    for (QChar& c : r)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - (u'a' - u'A'));
+    return r;
+}
+
+// Unquoted words that may stand before "(" without calling a routine: the
+// engine's own functions, the data types that take a length, and the
+// keywords a parenthesis follows.
+const QSet<QString>& MotsAvantParenthese()
+{
+    static const QSet<QString> mots = [] {
+        QSet<QString> m;
+        for (const char* w : {
+                 // built-in functions of Firebird 3
+                 "ABS", "ACOS", "ASIN", "ATAN", "ATAN2", "ASCII_CHAR", "ASCII_VAL", "AVG", "BIN_AND", "BIN_NOT",
+                 "BIN_OR", "BIN_SHL", "BIN_SHR", "BIN_XOR", "BIT_LENGTH", "CAST", "CEIL", "CEILING", "CHAR_LENGTH",
+                 "CHARACTER_LENGTH", "CHAR_TO_UUID", "COALESCE", "CORR", "COS", "COSH", "COT", "COUNT", "COVAR_POP",
+                 "COVAR_SAMP", "CURRENT_TIME", "CURRENT_TIMESTAMP", "DATEADD", "DATEDIFF", "DECODE", "DENSE_RANK",
+                 "EXP", "EXTRACT", "FIRST_VALUE", "FLOOR", "GEN_UUID", "HASH", "IIF", "LAG", "LAST_VALUE", "LEAD",
+                 "LEFT", "LIST", "LN", "LOCALTIME", "LOCALTIMESTAMP", "LOG", "LOG10", "LOWER", "LPAD", "MAX",
+                 "MAXVALUE", "MIN", "MINVALUE", "MOD", "NTH_VALUE", "NULLIF", "OCTET_LENGTH", "OVERLAY", "PI",
+                 "POSITION", "POWER", "RAND", "RANK", "RDB$GET_CONTEXT", "RDB$ROLE_IN_USE", "REGR_AVGX", "REGR_AVGY",
+                 "REGR_COUNT", "REGR_INTERCEPT", "REGR_R2", "REGR_SLOPE", "REGR_SXX", "REGR_SXY", "REGR_SYY",
+                 "REPLACE", "REVERSE", "RIGHT", "ROUND", "ROW_NUMBER", "RPAD", "SIGN", "SIN", "SINH", "SQRT",
+                 "STDDEV_POP", "STDDEV_SAMP", "SUBSTRING", "SUM", "TAN", "TANH", "TRIM", "TRUNC", "UPPER",
+                 "UUID_TO_CHAR", "VAR_POP", "VAR_SAMP",
+                 // types with a length or a precision
+                 "BLOB", "CHAR", "CHARACTER", "DECIMAL", "FLOAT", "NCHAR", "NUMERIC", "VARCHAR", "VARYING",
+                 // keywords
+                 "ALL", "AND", "ANY", "AS", "BETWEEN", "BY", "CASE", "CHECK", "CONTAINING", "DISTINCT", "ELSE",
+                 "ESCAPE", "EXISTS", "FIRST", "FOR", "FROM", "HAVING", "IN", "INDEX", "INSERT", "JOIN", "KEY",
+                 "LIKE", "MATCHING", "MERGE", "NOT", "ON", "OR", "OVER", "PLAN", "RETURNING", "ROWS", "SELECT",
+                 "SIMILAR", "SINGULAR", "SKIP", "SOME", "SORT", "STARTING", "THEN", "TO", "UNION", "UNIQUE",
+                 "USING", "VALUES", "WHEN", "WHERE", "WITH"})
+            m.insert(QLatin1String(w));
+        return m;
+    }();
+    return mots;
+}
+
+// Where a table reference may follow: a routine named there is a procedure.
+bool AmorceTable(const QString& mot)
+{
+    return mot == u"FROM" || mot == u"JOIN" || mot == u"USING";
+}
+
+QString SorteRoutine(QChar sorte)
+{
+    if (sorte == u'P')
+        return Traduire(QStringLiteral("la procédure stockée"));
+    if (sorte == u'F')
+        return Traduire(QStringLiteral("la fonction stockée"));
+    return Traduire(QStringLiteral("le paquet"));
+}
+
+QString MessageRoutine(QChar sorte, const QString& nom)
+{
+    return Message("Execute refusé : l'instruction appelle %s %s ; une routine écrit où elle veut, une édition n'en "
+                   "appelle aucune (décision 207)",
+                   {SorteRoutine(sorte), nom});
+}
+
+// What writes out of sight of the form check, whatever the form: a stored
+// routine, a context variable of the session, a generator, a computed
+// column. `sansParenthese`: the positions whose "(" opens a column list (the
+// target, the indexed table). Empty when none.
+QString RefusEcrituresCachees(const QStringList& jetons, const QStringList& noms, const QSet<qsizetype>& sansParenthese,
+                              const TxRoutinesBase& routines)
+{
+    const qsizetype n = jetons.size();
+    QStringList mots; // ASCII capitals, quotes removed; empty for no name
+    mots.reserve(n);
+    for (qsizetype i = 0; i < n; ++i)
+        mots << (noms[i].isEmpty() ? QString()
+                                   : MajusculesAscii(jetons[i].startsWith(u'"') ? Rogner(SansGuillemets(jetons[i]))
+                                                                                : jetons[i]));
+    const auto mot = [&](qsizetype k) { return k >= 0 && k < n ? mots[k] : QString(); };
+    const auto jeton = [&](qsizetype k) { return k >= 0 && k < n ? jetons[k] : QString(); };
+
+    // The table references of each parenthesis level: after FROM, JOIN or
+    // USING until the next clause; never in the arguments of the engine's
+    // functions that take a FROM (EXTRACT(YEAR FROM ...), TRIM(... FROM ...)).
+    QVector<bool> dansFrom{false};
+    QVector<bool> argumentsMoteur{false};
+    for (qsizetype i = 0; i < n; ++i) {
+        const QString& m = mots[i];
+        const QString& j = jetons[i];
+        if (j == u"(") {
+            dansFrom << false;
+            const QString avant = jeton(i - 1).startsWith(u'"') ? QString() : mot(i - 1);
+            argumentsMoteur << (avant == u"EXTRACT" || avant == u"SUBSTRING" || avant == u"TRIM"
+                                || avant == u"POSITION" || avant == u"OVERLAY");
+            continue;
+        }
+        if (j == u")") {
+            if (dansFrom.size() > 1) {
+                dansFrom.removeLast();
+                argumentsMoteur.removeLast();
+            }
+            continue;
+        }
+        if (m == u"RDB$SET_CONTEXT")
+            return Message("Execute refusé : l'instruction appelle RDB$SET_CONTEXT ; une édition ne change pas les "
+                           "variables de la session, que chaque écriture de la base enregistre (décision 207)");
+        if (m == u"GEN_ID" || (m == u"NEXT" && mot(i + 1) == u"VALUE" && mot(i + 2) == u"FOR")) {
+            const bool genId = m == u"GEN_ID";
+            const QString generateur = genId ? (jeton(i + 1) == u"(" ? noms.value(i + 2) : QString()) : noms.value(i + 3);
+            return Message("Execute refusé : l'instruction avance le générateur %s (%s) ; une édition ne consomme "
+                           "aucune valeur de séquence (décision 207)",
+                           {generateur.isEmpty() ? QStringLiteral("?") : generateur,
+                            genId ? QStringLiteral("GEN_ID") : QStringLiteral("NEXT VALUE FOR")});
+        }
+        if (m == u"COMPUTED" || (m == u"GENERATED" && mot(i + 1) == u"ALWAYS"))
+            return Message("Execute refusé : une colonne ou un index calculé (COMPUTED BY) évalue son expression à "
+                           "chaque lecture ; une édition n'en définit aucun (décision 207)");
+        if (AmorceTable(m) && !j.startsWith(u'"')) {
+            dansFrom.last() = !argumentsMoteur.last();
+        } else if (!m.isEmpty() && !j.startsWith(u'"')
+                   && (m == u"WHERE" || m == u"GROUP" || m == u"HAVING" || m == u"ORDER" || m == u"UNION"
+                       || m == u"ON" || m == u"SELECT" || m == u"SET" || m == u"VALUES" || m == u"RETURNING"
+                       || m == u"WHEN" || m == u"PLAN" || m == u"ROWS")) {
+            dansFrom.last() = false;
+        }
+        if (m.isEmpty())
+            continue;
+
+        // A routine the dossier holds, wherever it is named.
+        const auto r = routines.constFind(noms[i]);
+        if (r != routines.constEnd())
+            return MessageRoutine(r.value(), noms[i]);
+
+        if (jeton(i + 1) != u"(")
+            continue;
+        const bool guillemets = j.startsWith(u'"');
+        if (!guillemets && MotsAvantParenthese().contains(m))
+            continue;
+        if (sansParenthese.contains(i) || mot(i - 1) == u"REFERENCES")
+            continue;
+        // The column names of a derived table: ") D (A, B)", ") AS D (A, B)".
+        if (jeton(i - 1) == u")" || (mot(i - 1) == u"AS" && jeton(i - 2) == u")"))
+            continue;
+        // A common table expression: "C (A, B) AS (SELECT ...)".
+        {
+            qsizetype k = i + 1, prof = 0;
+            for (; k < n; ++k) {
+                if (jetons[k] == u"(")
+                    ++prof;
+                else if (jetons[k] == u")" && --prof == 0)
+                    break;
+            }
+            if (k < n && mot(k + 1) == u"AS" && jeton(k + 2) == u"(")
+                continue;
+        }
+        // PKG.ROUTINE (...): a packaged routine.
+        if (jeton(i - 1) == u"." && !noms.value(i - 1 - 1).isEmpty())
+            return MessageRoutine(u'K', noms[i - 2] + u'.' + noms[i]);
+        const bool procedure = dansFrom.last() && (AmorceTable(mot(i - 1)) || jeton(i - 1) == u",");
+        return MessageRoutine(procedure ? u'P' : u'F', noms[i]);
+    }
+    return {};
+}
 
 } // namespace
 
@@ -98,7 +267,7 @@ QString NomNormalise(const QString& jeton)
 
 bool DroitEcritureEditions() { return Session().A(QStringLiteral("ADMIN.EDITIONS"), dModifier); }
 
-TxAnalyseExecute AnalyserExecute(const QString& sql, bool droitModeles)
+TxAnalyseExecute AnalyserExecute(const QString& sql, bool droitModeles, const TxRoutinesBase& routines)
 {
     TxAnalyseExecute r;
     QStringList jetons;
@@ -123,7 +292,9 @@ TxAnalyseExecute AnalyserExecute(const QString& sql, bool droitModeles)
     const QString tete =
         jetons.size() >= 2 && EstIdentifiant(jetons[0]) && EstIdentifiant(jetons[1]) ? jetons[0] + u' ' + jetons[1]
                                                                                       : jetons[0];
+    QSet<qsizetype> listesColonnes; // the target and the indexed table: "(" opens their columns
     const auto cible = [&](qsizetype p) {
+        listesColonnes.insert(p);
         if (p >= jetons.size()) {
             r.Refus = Message("Execute refusé : le nom de la table manque après %s", {r.Verbe});
             return false;
@@ -180,6 +351,7 @@ TxAnalyseExecute AnalyserExecute(const QString& sql, bool droitModeles)
         }
         if (ok) {
             r.TableIndex = T(p + 3);
+            listesColonnes.insert(p + 3);
             if (r.TableIndex.isEmpty()) {
                 r.Refus = Message("Execute refusé : Create Index %s : le nom de la table manque après ON", {r.Cible});
                 return r;
@@ -218,6 +390,9 @@ TxAnalyseExecute AnalyserExecute(const QString& sql, bool droitModeles)
                 return r;
             }
         }
+        r.Refus = RefusEcrituresCachees(jetons, noms, listesColonnes, routines);
+        if (!r.Refus.isEmpty())
+            return r;
         // A print right must not be enough to change the business data.
         if (!travail && !droitModeles)
             r.Refus = Message("Execute refusé : %s %s : une édition n'écrit que dans ses tables de travail X_ "
@@ -231,10 +406,13 @@ TxAnalyseExecute AnalyserExecute(const QString& sql, bool droitModeles)
             {r.Verbe, c, QStringLiteral("X_")});
         return r;
     }
-    if (r.Verbe == u"CREATE INDEX" && !r.TableIndex.startsWith(QLatin1String("X_")))
+    if (r.Verbe == u"CREATE INDEX" && !r.TableIndex.startsWith(QLatin1String("X_"))) {
         r.Refus = Message(
             "Execute refusé : Create Index sur %s : un index ne se crée que sur une table %s (décision 207)",
             {r.TableIndex, QStringLiteral("X_")});
+        return r;
+    }
+    r.Refus = RefusEcrituresCachees(jetons, noms, listesColonnes, routines);
     return r;
 }
 

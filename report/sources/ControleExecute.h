@@ -3,7 +3,12 @@
 // statement, a data statement on a work table X_ (any other table needs the
 // right to modify the report settings; the program's protected tables and
 // the system tables never), or the definition of a work table or index X_.
-// A pure function of the text.
+// Whatever its form, the statement calls no stored routine, sets no context
+// variable, advances no generator and defines no computed column: each of
+// these writes where the check cannot see. A pure function of the text (and
+// of the dossier's routine names when the caller gives them).
+#include <QChar>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -18,10 +23,16 @@ struct TxAnalyseExecute {
     QString Refus;      // empty when accepted
 };
 
+// The stored routines of a dossier, by upper-cased name: 'P' procedure,
+// 'F' function, 'K' package.
+using TxRoutinesBase = QHash<QString, QChar>;
+
 // droitModeles: the session may modify the report settings (see
 // DroitEcritureEditions); without it data statements write only X_ tables.
+// routines: the dossier's routines; a statement naming one is refused even
+// where the text alone cannot tell a call (a procedure without arguments).
 // Never raises: a refusal is in Refus.
-TxAnalyseExecute AnalyserExecute(const QString& sql, bool droitModeles = false);
+TxAnalyseExecute AnalyserExecute(const QString& sql, bool droitModeles = false, const TxRoutinesBase& routines = {});
 
 // The session's right to modify the report settings ("ADMIN.EDITIONS").
 bool DroitEcritureEditions();

@@ -64,12 +64,13 @@ QStringView RognerControles(QStringView t)
 // when the word is plain too.
 bool Egal(QStringView v, const QString& mot)
 {
+    // A letter folds to one letter: a word of another length is never a
+    // plain keyword, accented or not. Most words are told apart here.
+    if (v.size() != mot.size() && std::all_of(mot.cbegin(), mot.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+        return false;
     for (QChar c : v)
         if (c.unicode() >= 0x80)
             return MemeTexteSansAccents(v.toString(), mot);
-    // Plain letters fold one to one: plain texts of other lengths differ.
-    if (v.size() != mot.size() && std::all_of(mot.cbegin(), mot.cend(), [](QChar c) { return c.unicode() < 0x80; }))
-        return false;
     return v.compare(mot, Qt::CaseInsensitive) == 0;
 }
 

@@ -29,12 +29,23 @@ public:
     // The answer line, "OK ..." or "ERREUR ..."; empty when the helper is gone.
     QString Commande(const QString& ligne)
     {
+        Envoyer(ligne);
+        return Reponse(20000);
+    }
+    // A long command in two halves, so that the test works meanwhile: the
+    // command now, its answer line later (empty after `delaiMs` of silence
+    // or when the helper is gone).
+    void Envoyer(const QString& ligne)
+    {
         if (FProcessus.state() != QProcess::Running)
-            return {};
+            return;
         FProcessus.write((ligne + u'\n').toUtf8());
         FProcessus.waitForBytesWritten(5000);
+    }
+    QString Reponse(int delaiMs)
+    {
         while (!FProcessus.canReadLine())
-            if (!FProcessus.waitForReadyRead(20000))
+            if (FProcessus.state() != QProcess::Running || !FProcessus.waitForReadyRead(delaiMs))
                 return {};
         return QString::fromUtf8(FProcessus.readLine()).trimmed();
     }

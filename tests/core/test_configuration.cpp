@@ -9,6 +9,8 @@
 
 #include <sys/stat.h>
 
+#include <thread>
+
 using namespace zov;
 using zov::test::ConfigDeTest;
 
@@ -97,6 +99,29 @@ TEST_F(Configuration, EcrireGardeLesAutresLignesEtNAjouteJamaisDeLigne)
     EXPECT_EQ(apres, "\xEF\xBB\xBF; réglages du poste\r\n[Poste]\r\ntheme=Sombre\r\nligne sans egal\r\n"
                      "JeuxVus=a [Base] Chemin=/etc/passwd\r\n\r\n[Autre]\r\nX=1\r\n");
     EXPECT_EQ(TxConnexion::LireReglage(QStringLiteral("Base"), QStringLiteral("Chemin"), QStringLiteral("-")), QStringLiteral("-"));
+}
+
+TEST_F(Configuration, DeuxFilsQuiEcriventLeMemeFichierNePerdentAucuneCle)
+{
+    // Each write reads the file, changes one key and renames a new file over
+    // it: without the common lock, one thread's rename drops the other's keys.
+    const QString fichier = FConfig.ConfigProgramme();
+    constexpr int n = 60;
+    const auto ecrire = [&](const QString& prefixe, bool parLaConnexion) {
+        for (int i = 0; i < n; ++i) {
+            if (parLaConnexion)
+                TxConnexion::EcrireReglageDans(fichier, QStringLiteral("Poste"), prefixe + QString::number(i), QStringLiteral("1"));
+            else
+                TxFichierIni::Modifier(fichier, [&](TxFichierIni& ini) {
+                    ini.Ecrire(QStringLiteral("Poste"), prefixe + QString::number(i), QStringLiteral("2"));
+                });
+        }
+    };
+    std::thread autre(ecrire, QStringLiteral("Fil"), false);
+    ecrire(QStringLiteral("Principal"), true);
+    autre.join();
+    const TxFichierIni ini(fichier);
+    EXPECT_EQ(ini.Cles(QStringLiteral("Poste")).size(), 2 * n);
 }
 
 TEST_F(Configuration, FichiersAbimesDonnentLeurValeurParDefautSansRienPerdre)

@@ -1,8 +1,15 @@
 #include "core/Connexion.h"
+#include "core/ErreursBase.h"
+#include "tests/core/DisquePleinDeTest.h"
 #include "tests/support/BaseDeTest.h"
 
+#include <QDate>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <ibase.h>
+
+#include <cerrno>
 
 using namespace zov;
 
@@ -100,6 +107,114 @@ TEST_F(TraductionErreurs, ExceptionDuSchemaDonneSonTexte)
               QStringLiteral("Aucun compteur n est parametre pour ce type de document. Voir Paramètres, Compteurs et numérotation."));
 }
 
+// What the engine raises for a user's input, a read-only read and a full
+// disk, each from the real engine and each in French.
+QString TraductionOuBrut(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const std::exception& e) {
+        const QString t = TxConnexion::TraduireErreur(e);
+        return t.isEmpty() ? QStringLiteral("<brut> ") + MessageDe(e) : t;
+    }
+    return QStringLiteral("<aucune erreur>");
+}
+
+const QString TexteTropLong = QStringLiteral(
+    "Un texte est trop long pour la base : %1 caractères au plus ici. Raccourcissez la saisie, puis réessayez.");
+const QString NombreHorsLimites = QStringLiteral(
+    "Un nombre est trop grand (ou trop petit) pour la base. Corrigez la valeur saisie, puis réessayez.");
+const QString DateHorsLimites = QStringLiteral(
+    "Une date sort des années que la base connaît (de l'an 1 à l'an 9999). Corrigez la date saisie, puis réessayez.");
+const QString Illisible = QStringLiteral(
+    "Une valeur saisie ne se lit pas comme le nombre ou la date attendu. Corrigez-la, puis réessayez.");
+const QString LectureSeule = QStringLiteral(
+    "Cette lecture ne peut rien modifier dans la base : la condition ou la requête demande une écriture (une "
+    "procédure qui enregistre, par exemple). Retirez-la, puis réessayez.");
+
+TEST_F(TraductionErreurs, SaisiesHorsLimitesEtLectureSeule)
+{
+    Connexion().DansTransaction([] {
+        Connexion().Executer(QStringLiteral("CREATE TABLE X_ESSAI (T VARCHAR(255), N NUMERIC(18, 4), I INTEGER, D DATE)"));
+    });
+    Connexion().Attachement().ExecuterImmediat(QStringLiteral(
+        "CREATE PROCEDURE SP_X_ECRIT RETURNS (N INTEGER) AS BEGIN "
+        "INSERT INTO X_ESSAI (I) VALUES (2); N = 1; SUSPEND; END"));
+    const auto compter = [](const char* condition, const QVariant& v) {
+        return [condition, v] {
+            Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM X_ESSAI WHERE ") + QLatin1String(condition),
+                                       {v}, 0);
+        };
+    };
+    const auto lire = [](const char* sql) {
+        return [sql] {
+            auto t = Connexion().TransactionLecture();
+            TxRequete q(Connexion(), *t, QString::fromUtf8(sql));
+            q.Ouvrir();
+        };
+    };
+    const struct {
+        const char* Cas;
+        std::function<void()> Action;
+        QString Attendu;
+    } cas[] = {
+        {"filtre de 300 caractères", compter("T = ?", QString(300, u'x')), TexteTropLong.arg(255)},
+        {"filtre sur une partie", compter("T LIKE ?", QString(300, u'x') + u'%'), TexteTropLong.arg(255)},
+        {"texte écrit trop long",
+         [] { Connexion().Executer(QStringLiteral("INSERT INTO X_ESSAI (T) VALUES (?)"), {QString(256, u'é')}); },
+         TexteTropLong.arg(255)},
+        {"entier hors limites", compter("I = ?", QVariant::fromValue<qlonglong>(99999999999LL)), NombreHorsLimites},
+        {"montant hors limites", compter("N > ?", 1e30), NombreHorsLimites},
+        {"calcul qui déborde", compter("I * 2147483647 * 2147483647 * 4 > ?", 0), NombreHorsLimites},
+        {"année 10000 en texte", compter("D > CAST(? AS DATE)", QStringLiteral("10000-01-01")), Illisible},
+        {"date qui sort des années", compter("DATEADD(9000 YEAR TO D) > ?", QDate(2000, 1, 1)), DateHorsLimites},
+        {"écriture dans une lecture", lire("INSERT INTO X_ESSAI (I) VALUES (1) RETURNING I"), LectureSeule},
+        {"condition libre qui écrit", lire("SELECT COUNT(*) FROM X_ESSAI WHERE (SELECT N FROM SP_X_ECRIT) = 1"),
+         LectureSeule},
+    };
+    Connexion().DansTransaction([] {
+        Connexion().Executer(QStringLiteral("INSERT INTO X_ESSAI (T, N, I, D) VALUES ('a', 1, 1000, DATE '2026-01-01')"));
+    });
+    for (const auto& c : cas)
+        EXPECT_EQ(TraductionOuBrut(c.Action).toStdString(), c.Attendu.toStdString()) << c.Cas;
+}
+
+TEST(TraductionDisquePlein, UnEnregistrementSurUnDisquePleinEstDitEnFrancais)
+{
+    // The dossier's database alone on a disk that it fills: the engine
+    // cannot grow its file while a save writes.
+    QTemporaryDir dossier;
+    const qint64 ko = (QFileInfo(zov::test::BaseDeTest::Modele()).size() + 1023) / 1024 + 512;
+    zov::test::DisquePlein disque(dossier.path() + QStringLiteral("/plein"), ko);
+    if (!disque.Monte())
+        GTEST_SKIP() << disque.Raison().toStdString();
+    const QString chemin = disque.Point() + QStringLiteral("/PLEIN.FDB");
+    ASSERT_TRUE(QFile::copy(zov::test::BaseDeTest::Modele(), chemin));
+    TxParamsConnexion p;
+    p.Chemin = chemin;
+    TxConnexion c;
+    c.Ouvrir(p);
+    c.DansTransaction([&] { c.Executer(QStringLiteral("CREATE TABLE X_PLEIN (T VARCHAR(8000))")); });
+    disque.Remplir();
+    QString t;
+    try {
+        c.DansTransaction([&] {
+            for (int i = 0; i < 5000; ++i)
+                c.Executer(QStringLiteral("INSERT INTO X_PLEIN (T) VALUES (?)"), {QString(8000, QChar(u'a' + i % 26))});
+        });
+    } catch (const std::exception& e) {
+        t = TxConnexion::TraduireErreur(e);
+        EXPECT_TRUE(EstDisquePlein(e)) << MessageDe(e).toStdString();
+    }
+    EXPECT_EQ(t.toStdString(),
+              "Le disque qui porte la base de ce dossier est plein : rien n'a été enregistré. Libérez de la place sur ce "
+              "disque (ou faites-le faire sur le serveur), puis réessayez.");
+    try {
+        c.Fermer();
+    } catch (const std::exception&) {
+    }
+}
+
 // Engine errors built by hand for the message rules alone.
 fb::EBase Erreur(const QString& message, qint64 code = isc_except)
 {
@@ -136,6 +251,28 @@ TEST(TraductionMessages, RegleDesLignes)
     EXPECT_FALSE(TxConnexion::EstDossierEnRetard(simple, objet));
     EXPECT_EQ(TxConnexion::TraduireErreur(fb::EPilote(QStringLiteral("vendor library not loaded"))).left(12),
               QStringLiteral("Bibliotheque"));
+}
+
+TEST(TraductionMessages, ErreurDeFichierSelonLeSystemeDuServeur)
+{
+    const auto io = [](int type, qint64 systeme) {
+        QVector<fb::ArgumentStatut> s(3);
+        s[0].Type = isc_arg_gds;
+        s[0].Nombre = isc_io_error;
+        s[1].Type = isc_arg_gds;
+        s[1].Nombre = isc_io_write_err;
+        s[2].Type = type;
+        s[2].Nombre = systeme;
+        return fb::EBase(QStringLiteral("I/O error during \"write\" operation"), s, QStringLiteral("HY000"));
+    };
+    const QString plein = QStringLiteral("Le disque qui porte la base de ce dossier est plein : rien n'a été enregistré. "
+                                         "Libérez de la place sur ce disque (ou faites-le faire sur le serveur), puis "
+                                         "réessayez.");
+    EXPECT_EQ(TxConnexion::TraduireErreur(io(isc_arg_win32, 112)), plein); // ERROR_DISK_FULL
+    EXPECT_EQ(TxConnexion::TraduireErreur(io(isc_arg_unix, ENOSPC)), plein);
+    EXPECT_EQ(TxConnexion::TraduireErreur(io(isc_arg_unix, EACCES)),
+              QStringLiteral("La base de ce dossier ne peut plus être lue ou écrite sur son disque : rien n'a été "
+                             "enregistré. Vérifiez le disque et les droits sur le fichier de la base, puis réessayez."));
 }
 
 TEST(TraductionBaseEnLectureSeule, UneEcritureRefuseeEstDiteEnFrancais)

@@ -62,8 +62,23 @@ TEST_F(Exemple, UnDossierOrdinaireNeCompteRien)
     EXPECT_FALSE(TxExemple::EstExemple());
     EXPECT_EQ(Refus("TYPE_TIERS = 'CLIENT'"), QString());
     EXPECT_NO_THROW(TxExemple::ExigerPlafond(QStringLiteral("nul part; --"), QStringLiteral("x"), QStringLiteral("x")));
+    EXPECT_NO_THROW(TxExemple::InterdireSiExemple(QStringLiteral("refus")));
     Connexion().Fermer();
     EXPECT_FALSE(TxExemple::EstExemple());
+    EXPECT_NO_THROW(TxExemple::InterdireSiExemple(QStringLiteral("refus")));
+}
+
+TEST_F(Exemple, UnDossierDExempleRefuseCeQuOnLuiInterdit)
+{
+    MarquerEtRouvrir("TRUE");
+    // The message goes out as the caller gave it, not translated again.
+    const QString message = QStringLiteral("Dossier d'exemple : aucun courriel ne part.");
+    try {
+        TxExemple::InterdireSiExemple(message);
+        ADD_FAILURE() << "pas de refus";
+    } catch (const EZov& e) {
+        EXPECT_EQ(e.Message(), message);
+    }
 }
 
 } // namespace

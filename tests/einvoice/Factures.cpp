@@ -1,7 +1,11 @@
 #include "tests/einvoice/Factures.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -447,5 +451,67 @@ int Lancer(const QString& programme, const QStringList& arguments, QString& sort
     }
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
+
+namespace {
+
+const char* const SaxonJar = "/usr/share/java/Saxon-HE.jar";
+
+QString Outil(const char* nom)
+{
+    const QString chemin = QStandardPaths::findExecutable(QString::fromLatin1(nom));
+    EXPECT_FALSE(chemin.isEmpty()) << nom << " introuvable (paquet Debian manquant : tools/preparer.sh)";
+    return chemin;
+}
+
+} // namespace
+
+void ValiderSchema(const QString& xsd, const QStringList& fichiers)
+{
+    ASSERT_TRUE(QFileInfo::exists(xsd)) << xsd.toStdString();
+    ASSERT_FALSE(fichiers.isEmpty());
+    const QString xmllint = Outil("xmllint");
+    ASSERT_FALSE(xmllint.isEmpty());
+    QString sortie;
+    EXPECT_EQ(Lancer(xmllint, QStringList({QStringLiteral("--noout"), QStringLiteral("--schema"), xsd}) + fichiers, sortie), 0)
+        << sortie.toStdString();
+}
+
+void ValiderRegles(const QString& xslt, const QString& dossier, int attendus, const QString& temoin, const QString& regleTemoin)
+{
+    ASSERT_TRUE(QFileInfo::exists(xslt)) << xslt.toStdString();
+    ASSERT_TRUE(QFileInfo::exists(QString::fromLatin1(SaxonJar))) << SaxonJar << " introuvable (libsaxonhe-java)";
+    const QString java = Outil("java");
+    ASSERT_FALSE(java.isEmpty());
+    QTemporaryDir rapports;
+    QString sortie;
+    // A short-lived JVM: the first JIT tier and the serial collector start fastest.
+    ASSERT_EQ(Lancer(java,
+                                {QStringLiteral("-XX:TieredStopAtLevel=1"), QStringLiteral("-XX:+UseSerialGC"), QStringLiteral("-Xshare:auto"),
+                                 QStringLiteral("-jar"), QString::fromLatin1(SaxonJar), QStringLiteral("-s:") + dossier,
+                                 QStringLiteral("-xsl:") + xslt, QStringLiteral("-o:") + rapports.path()},
+                                sortie),
+              0)
+        << sortie.toStdString();
+    const QStringList noms = QDir(rapports.path()).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(noms.size(), attendus + (temoin.isEmpty() ? 0 : 1));
+    ASSERT_TRUE(temoin.isEmpty() || noms.contains(temoin));
+    for (const QString& nom : noms) {
+        SCOPED_TRACE(nom.toStdString());
+        const auto svrl = LireXml(LireFichier(QDir(rapports.path()).filePath(nom)));
+        ASSERT_EQ(svrl->Nom, u"schematron-output");
+        EXPECT_FALSE(Descendants(svrl.get(), u"fired-rule").isEmpty());
+        QStringList fatals;
+        for (TxNoeudXml* echec : Descendants(svrl.get(), u"failed-assert"))
+            if (echec->Attribut(u"flag") == u"fatal")
+                fatals << echec->Attribut(u"id") + u' ' + echec->Attribut(u"location") + u'\n' + echec->Valeur({u"text"});
+        if (nom == temoin)
+            EXPECT_TRUE(fatals.size() == 1 && fatals[0].startsWith(regleTemoin + u' ')) << fatals.join(u'\n').toStdString();
+        else
+            EXPECT_EQ(fatals, QStringList());
+    }
+}
+
+QString En16931() { return Normes() + QStringLiteral("/en16931"); }
+
 
 } // namespace zov::test

@@ -33,4 +33,15 @@ QList<TxNoeudXml*> Descendants(TxNoeudXml* noeud, QStringView nom);
 // Runs a program; its exit code, with standard output and error joined.
 int Lancer(const QString& programme, const QStringList& arguments, QString& sortie, int delaiMs = 120000);
 
+// The EN 16931 artefacts copied under tests/normes.
+QString En16931();
+// The official validators; a missing tool or file fails the calling test.
+// xmllint against the schema, every file in one run.
+void ValiderSchema(const QString& xsd, const QStringList& fichiers);
+// One Saxon run of the business rules over a folder of `attendus` files:
+// no report holds a fatal assert, except the witness file when one is named,
+// whose only fatal assert is the rule `regleTemoin`.
+void ValiderRegles(const QString& xslt, const QString& dossier, int attendus, const QString& temoin = {},
+                   const QString& regleTemoin = {});
+
 } // namespace zov::test

@@ -21,7 +21,6 @@ using namespace zov;
 
 namespace {
 
-const char* const SaxonJar = "/usr/share/java/Saxon-HE.jar";
 const QString Temoin = QStringLiteral("temoin-faux.xml");
 
 struct Ecrits {
@@ -64,86 +63,30 @@ const Ecrits& Fichiers()
     return e;
 }
 
-QString Outil(const char* nom)
-{
-    const QString chemin = QStandardPaths::findExecutable(QString::fromLatin1(nom));
-    EXPECT_FALSE(chemin.isEmpty()) << nom << " introuvable (paquet Debian manquant : tools/preparer.sh)";
-    return chemin;
-}
-
-void Schema(const QString& xsd, const QStringList& fichiers)
-{
-    ASSERT_TRUE(QFileInfo::exists(xsd)) << xsd.toStdString();
-    ASSERT_FALSE(fichiers.isEmpty());
-    const QString xmllint = Outil("xmllint");
-    ASSERT_FALSE(xmllint.isEmpty());
-    QString sortie;
-    EXPECT_EQ(zov::test::Lancer(xmllint, QStringList({QStringLiteral("--noout"), QStringLiteral("--schema"), xsd}) + fichiers, sortie), 0)
-        << sortie.toStdString();
-}
-
-// One run of Saxon over the whole folder; the fatal asserts of every report.
-void Regles(const QString& xslt, const QString& dossier, int attendus)
-{
-    ASSERT_TRUE(QFileInfo::exists(xslt)) << xslt.toStdString();
-    ASSERT_TRUE(QFileInfo::exists(QString::fromLatin1(SaxonJar))) << SaxonJar << " introuvable (libsaxonhe-java)";
-    const QString java = Outil("java");
-    ASSERT_FALSE(java.isEmpty());
-    QTemporaryDir rapports;
-    QString sortie;
-    // A short-lived JVM: the first JIT tier and the serial collector start fastest.
-    ASSERT_EQ(zov::test::Lancer(java,
-                                {QStringLiteral("-XX:TieredStopAtLevel=1"), QStringLiteral("-XX:+UseSerialGC"), QStringLiteral("-Xshare:auto"),
-                                 QStringLiteral("-jar"), QString::fromLatin1(SaxonJar), QStringLiteral("-s:") + dossier,
-                                 QStringLiteral("-xsl:") + xslt, QStringLiteral("-o:") + rapports.path()},
-                                sortie),
-              0)
-        << sortie.toStdString();
-    const QStringList noms = QDir(rapports.path()).entryList(QDir::Files, QDir::Name);
-    ASSERT_EQ(noms.size(), attendus + 1);
-    ASSERT_TRUE(noms.contains(Temoin));
-    for (const QString& nom : noms) {
-        SCOPED_TRACE(nom.toStdString());
-        const auto svrl = LireXml(zov::test::LireFichier(QDir(rapports.path()).filePath(nom)));
-        ASSERT_EQ(svrl->Nom, u"schematron-output");
-        EXPECT_FALSE(zov::test::Descendants(svrl.get(), u"fired-rule").isEmpty());
-        QStringList fatals;
-        for (TxNoeudXml* echec : zov::test::Descendants(svrl.get(), u"failed-assert"))
-            if (echec->Attribut(u"flag") == u"fatal")
-                fatals << echec->Attribut(u"id") + u' ' + echec->Attribut(u"location") + u'\n' + echec->Valeur({u"text"});
-        if (nom == Temoin)
-            EXPECT_TRUE(fatals.size() == 1 && fatals[0].startsWith(u"BR-CO-16 ")) << fatals.join(u'\n').toStdString();
-        else
-            EXPECT_EQ(fatals, QStringList());
-    }
-}
-
-QString En16931() { return zov::test::Normes() + QStringLiteral("/en16931"); }
-
 } // namespace
 
 TEST(Validation, SchemaCii)
 {
-    Schema(En16931() + QStringLiteral("/cii/schema/D16B/uncefact/data/standard/CrossIndustryInvoice_100pD16B.xsd"), Fichiers().Cii);
+    zov::test::ValiderSchema(zov::test::En16931() + QStringLiteral("/cii/schema/D16B/uncefact/data/standard/CrossIndustryInvoice_100pD16B.xsd"), Fichiers().Cii);
 }
 
 TEST(Validation, SchemaUbl)
 {
     const QString xsd = zov::test::Normes() + QStringLiteral("/ubl-2.1/xsd/maindoc/");
-    Schema(xsd + QStringLiteral("UBL-Invoice-2.1.xsd"), Fichiers().UblFactures);
-    Schema(xsd + QStringLiteral("UBL-CreditNote-2.1.xsd"), Fichiers().UblAvoirs);
+    zov::test::ValiderSchema(xsd + QStringLiteral("UBL-Invoice-2.1.xsd"), Fichiers().UblFactures);
+    zov::test::ValiderSchema(xsd + QStringLiteral("UBL-CreditNote-2.1.xsd"), Fichiers().UblAvoirs);
 }
 
 TEST(Validation, ReglesCii)
 {
-    Regles(En16931() + QStringLiteral("/cii/xslt/EN16931-CII-validation.xslt"), Fichiers().Dossier.filePath(QStringLiteral("cii")),
-           int(Fichiers().Cii.size()));
+    zov::test::ValiderRegles(zov::test::En16931() + QStringLiteral("/cii/xslt/EN16931-CII-validation.xslt"), Fichiers().Dossier.filePath(QStringLiteral("cii")),
+           int(Fichiers().Cii.size()), Temoin, QStringLiteral("BR-CO-16"));
 }
 
 TEST(Validation, ReglesUbl)
 {
-    Regles(En16931() + QStringLiteral("/ubl/xslt/EN16931-UBL-validation.xslt"), Fichiers().Dossier.filePath(QStringLiteral("ubl")),
-           int(Fichiers().UblFactures.size() + Fichiers().UblAvoirs.size()));
+    zov::test::ValiderRegles(zov::test::En16931() + QStringLiteral("/ubl/xslt/EN16931-UBL-validation.xslt"), Fichiers().Dossier.filePath(QStringLiteral("ubl")),
+           int(Fichiers().UblFactures.size() + Fichiers().UblAvoirs.size()), Temoin, QStringLiteral("BR-CO-16"));
 }
 
 // The copies under tests/normes are those their notes describe.

@@ -9,12 +9,22 @@
 //   valider <n>                   commits what garder left open
 //   contexte <n> <nom> <valeur>   USER_SESSION variable; "-" removes it
 //   fermer <n>                    detaches
+//   valider-pieces <type> <id client> <nombre> <lignes> <chemin>
+//                                 validates <nombre> documents of free lines
+//                                 through the program's own save, on the
+//                                 process-wide connection to <chemin>
+//                                 -> OK <validés> <refusés> <ms> [<premier refus>]
 //   quitter
 // The password comes from the environment, never from the command line.
 #include "core/Connexion.h"
+#include "data/documents/EnregistrementPiece.h"
+#include "data/documents/NouvellePiece.h"
+#include "data/documents/TvaPiece.h"
+#include "data/payments/AppuisPaiements.h"
 #include "platform/fb/Firebird.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 
 #include <cstdio>
@@ -41,6 +51,51 @@ QString SurUneLigne(const QString& m)
     return r;
 }
 
+TxParamsConnexion ParamsServeur(const QString& chemin)
+{
+    TxParamsConnexion p;
+    p.Chemin = chemin;
+    p.Serveur = Env("ZOV_FB_SERVEUR");
+    p.Port = Env("ZOV_FB_PORT").toInt();
+    p.Utilisateur = Env("ZOV_FB_UTILISATEUR").isEmpty() ? QStringLiteral("SYSDBA") : Env("ZOV_FB_UTILISATEUR");
+    p.MotDePasse = Env("ZOV_FB_MOT_DE_PASSE");
+    return p;
+}
+
+// A workstation saving one validated document after another, as a user
+// would, each refusal counted and the save not retried.
+QString ValiderPieces(const QString& type, int idClient, int nombre, int lignes, const QString& chemin)
+{
+    if (!Connexion().EstOuverte() || Connexion().Params().Chemin != chemin)
+        Connexion().Ouvrir(ParamsServeur(chemin));
+    TxPiecesVente::InstallerAppuisTotaux();
+    InstallerAppuisPaiements();
+    int valides = 0, refus = 0;
+    QString premierRefus;
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < nombre; ++i) {
+        TxPieceVente p = TxPiecesVente::Nouvelle(type);
+        p.IdTiers = idClient;
+        for (int k = 1; k <= lignes; ++k) {
+            TxLigneVente l;
+            l.Reference = QStringLiteral("REF%1").arg(k);
+            l.Libelle = QStringLiteral("Ligne %1").arg(k);
+            l.Quantite = k;
+            l.PrixUnitaireHt = Monnaie::DepuisEntier(10);
+            p.Lignes << l;
+        }
+        try {
+            TxPiecesVente::EnregistrerValide(p);
+            ++valides;
+        } catch (const std::exception& e) {
+            if (refus++ == 0)
+                premierRefus = SurUneLigne(TxConnexion::TraduireErreurOuMessage(e));
+        }
+    }
+    return QStringLiteral("OK %1 %2 %3 %4").arg(valides).arg(refus).arg(t.elapsed()).arg(premierRefus).trimmed();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -56,6 +111,12 @@ int main(int argc, char** argv)
             if (commande == QLatin1String("quitter")) {
                 Repondre(QStringLiteral("OK"));
                 break;
+            }
+            if (commande == QLatin1String("valider-pieces")) {
+                Repondre(ValiderPieces(ligne.section(u' ', 1, 1), ligne.section(u' ', 2, 2).toInt(),
+                                       ligne.section(u' ', 3, 3).toInt(), ligne.section(u' ', 4, 4).toInt(),
+                                       ligne.section(u' ', 5)));
+                continue;
             }
             if (commande == QLatin1String("ouvrir")) {
                 TxParamsConnexion p;
@@ -109,6 +170,8 @@ int main(int argc, char** argv)
         }
     }
     postes.clear();
+    if (Connexion().EstOuverte())
+        Connexion().Fermer();
     fb::Arreter();
     return 0;
 }

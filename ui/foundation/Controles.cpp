@@ -78,6 +78,8 @@ bool TxApplication::notify(QObject* receveur, QEvent* evenement)
 {
     try {
         return QApplication::notify(receveur, evenement);
+    } catch (const EAbandon&) {
+        // The user cancelled: nothing to show.
     } catch (const std::exception& e) {
         SignalerException(e);
     } catch (...) {
@@ -90,6 +92,8 @@ void TxApplication::DefinirGestionnaire(TxGestionnaireExceptions gestionnaire) {
 
 void TxApplication::SignalerException(const std::exception& e)
 {
+    if (dynamic_cast<const EAbandon*>(&e))
+        return;
     const QString message = MessageException(e);
     try {
         if (Gestionnaire())
@@ -194,7 +198,8 @@ QSize TxStyleZov::sizeFromContents(ContentsType type, const QStyleOption* option
                 return QSize(Echelle(40, dpi), Echelle(9, dpi));
             QString libelle, raccourci;
             DecouperLibelle(m->text, libelle, raccourci);
-            const QFontMetrics fm(PolicePour(Polices().Nom, Polices().Taille, false, dpi));
+            // A bold item (spelling suggestions) is measured bold.
+            const QFontMetrics fm(PolicePour(Polices().Nom, Polices().Taille, m->font.bold(), dpi));
             int w = Echelle(62, dpi) + fm.horizontalAdvance(SansMarqueur(libelle));
             if (!raccourci.isEmpty())
                 w += Echelle(24, dpi) + fm.horizontalAdvance(raccourci);
@@ -237,7 +242,7 @@ void TxStyleZov::drawControl(ControlElement element, const QStyleOption* option,
     QString libelle, raccourci;
     DecouperLibelle(m->text, libelle, raccourci);
     const QRect zone(r.left() + Echelle(34, dpi), r.top(), r.width() - Echelle(34, dpi) - Echelle(24, dpi), r.height());
-    PreparerPolice(*p, Polices().Nom, Polices().Taille, false, texte, dpi);
+    PreparerPolice(*p, Polices().Nom, Polices().Taille, m->font.bold(), texte, dpi);
     EcrireTexte(*p, libelle, zone, Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule | ftRaccourci);
     if (!raccourci.isEmpty()) {
         p->setPen(VersQColor(c.TexteFaible));

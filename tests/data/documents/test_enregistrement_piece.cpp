@@ -2,10 +2,10 @@
 #include "data/documents/EncoursPiece.h"
 #include "data/documents/EnregistrementPiece.h"
 #include "data/documents/NouvellePiece.h"
-#include "core/ErreursBase.h"
 #include "core/Preferences.h"
 #include "data/catalogue/Stocks.h"
 #include "data/payments/AppuisPaiements.h"
+#include "data/reference/Compteurs.h"
 #include "data/reference/ModesReglement.h"
 #include "data/vehicles/VO.h"
 #include "tests/core/PosteDeTest.h"
@@ -251,7 +251,7 @@ TEST_F(EnregistrementPiece, EnregistrementJointLaTransactionDeLAppelant)
     EXPECT_EQ(NbPieces(), 0);
 }
 
-TEST_F(EnregistrementPiece, CompteurTenuAilleursEchoueAussitot)
+TEST_F(EnregistrementPiece, CompteurTenuAilleursAttendPuisRefuseEnFrancais)
 {
     TxPieceVente premiere = PieceLibre("FACCLI", FClient);
     P::EnregistrerValide(premiere);
@@ -259,16 +259,14 @@ TEST_F(EnregistrementPiece, CompteurTenuAilleursEchoueAussitot)
     // The other workstation holds the series row in an open transaction.
     autre->Executer(QStringLiteral("UPDATE COMPTEURS_SERIES SET VALEUR = VALEUR WHERE CODE = 'FACCLI'"));
 
+    TxCompteurs::DefinirAttenteNumerotation(200);
     TxPieceVente p = PieceLibre("FACCLI", FClient);
     QElapsedTimer t;
     t.start();
-    bool conflit = false;
-    try {
-        P::EnregistrerValide(p);
-    } catch (const std::exception& e) {
-        conflit = EstConflitVerrou(e);
-    }
-    EXPECT_TRUE(conflit);
+    EXPECT_EQ(Refus([&] { P::EnregistrerValide(p); }),
+              QStringLiteral("Un autre poste numérote un document de cette série : réessayez."));
+    TxCompteurs::DefinirAttenteNumerotation(-1);
+    EXPECT_GE(t.elapsed(), 200);
     EXPECT_LT(t.elapsed(), 5000);
     EXPECT_EQ(NbPieces(), 1);
     EXPECT_EQ(p.Id, 0);

@@ -95,6 +95,24 @@ inline qint64 Piece(const TxEnTete& e)
     return id;
 }
 
+// One instalment of `montant` due by `tiers` on the document (the purchase
+// table for a purchase kind); its id.
+inline qint64 EcheanceUnique(qint64 piece, const QString& type, int32_t tiers, const char* montant)
+{
+    qint64 id = 0;
+    Connexion().DansTransaction([&] {
+        auto q = Connexion().Requete(QStringLiteral(
+            "INSERT INTO %1 (ID_PIECE, NUMERO, ID_TIERS, DATE_ECHEANCE, MONTANT) VALUES (?, 1, ?, DATE '2025-02-15', ?) "
+            "RETURNING ID_ECHEANCE")
+                                         .arg(type.endsWith(QLatin1String("FOU")) ? QStringLiteral("PIECES_ACHAT_ECHEANCES")
+                                                                                  : QStringLiteral("PIECES_VENTE_ECHEANCES")));
+        q->LierPositions({QVariant::fromValue<qlonglong>(piece), tiers, QVariant::fromValue(M(montant))});
+        q->Executer();
+        id = q->Champ(0).Entier64();
+    });
+    return id;
+}
+
 inline DateHeure JourLu(const QString& sql, const QVariantList& v)
 {
     auto q = Connexion().Requete(sql);

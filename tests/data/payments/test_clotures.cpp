@@ -1,11 +1,13 @@
 // Closures of the customer payments: the catch-up year by year, the months
 // and their payments frozen, the refusals, the schema that keeps closures
-// and archives for good, the integrity check against tampering, and two
-// workstations closing one year at once.
+// and archives for good, the integrity check against tampering (the head of
+// the closures included), two workstations closing one year at once, and a
+// payment written while another workstation closes.
 #include "core/Connexion.h"
 #include "core/ErreursBase.h"
 #include "data/payments/ArchivesReglements.h"
 #include "data/payments/Clotures.h"
+#include "data/payments/Reglements.h"
 #include "tests/core/PosteDeTest.h"
 #include "tests/data/payments/ReglementsDeTest.h"
 
@@ -51,6 +53,35 @@ protected:
     {
         for (const char* t : {"TR_CLOTURES_REGLEMENTS_FIGEES", "TR_REG_CLI_MOIS_CLOS", "TR_ARCHIVES_REGLEMENTS_FIGEES"})
             Ecrire(QStringLiteral("ALTER TRIGGER %1 INACTIVE").arg(QString::fromLatin1(t)));
+    }
+    static void SansFigees()
+    {
+        for (const char* t : {"TR_CLOTURES_REGLEMENTS_FIGEES", "TR_ARCHIVES_REGLEMENTS_FIGEES"})
+            Ecrire(QStringLiteral("ALTER TRIGGER %1 INACTIVE").arg(QString::fromLatin1(t)));
+    }
+    void Rouvrir()
+    {
+        FermerBase();
+        OuvrirBase(Mode());
+        FClient = Tiers(QStringLiteral("C1"));
+    }
+    // A payment written by another workstation, in its transaction.
+    static void ReglementAilleurs(TxConnexion& c, DateHeure date, const char* montant = "7")
+    {
+        static int numero = 0;
+        c.Executer(QStringLiteral("INSERT INTO REGLEMENTS_CLIENTS (NUMERO, NATURE, ID_TIERS, DATE_REGLEMENT, MONTANT) "
+                                  "VALUES (?, 'ENCAISSEMENT', (SELECT MIN(ID_TIERS) FROM TIERS), ?, ?)"),
+                   {QStringLiteral("RC-A%1").arg(++numero), date.VersDate(), QVariant::fromValue(M(montant))});
+    }
+    // The refusal of a payment written, and committed, by another workstation.
+    static QString RefusAilleurs(TxConnexion& c, DateHeure date)
+    {
+        try {
+            c.DansTransaction([&] { ReglementAilleurs(c, date); });
+        } catch (const std::exception& e) {
+            return TxConnexion::TraduireErreurOuMessage(e);
+        }
+        return {};
     }
 
     int32_t FClient = 0;
@@ -305,6 +336,214 @@ TEST_P(Clotures, DeuxPostesQuiEcriventLaMemeArchiveNEnGardentQuUne)
     EXPECT_EQ(TexteLu(QStringLiteral("SELECT FICHIER FROM ARCHIVES_REGLEMENTS")), u"ailleurs");
 }
 
+// A closure and a payment of its period, written at the same moment on two
+// workstations: the later of the two gives way. The payment first: the
+// closure leaves the period open, and closes it with the payment once that
+// is committed. The closure first: the payment is refused, to be written
+// again once the closure is over (into a later month).
+TEST_P(Clotures, UnReglementEcritPendantUneClotureNeSeGlissePasDansSaPeriode)
+{
+    const QString enCours = QStringLiteral("Une clôture des règlements est en cours sur un autre poste : ce règlement n'a pas "
+                                           "été enregistré. Réessayez une fois la clôture finie.");
+    const QString moisClos = QStringLiteral("Ce règlement est daté d'un mois clos : il ne s'ajoute, ne se modifie ni ne se "
+                                            "supprime plus.");
+    for (const bool annee : {false, true}) {
+        SCOPED_TRACE(annee ? "année" : "mois");
+        const auto cloturer = [&] {
+            return annee ? TxClotures::CloturerAnnee(2023, J(2025, 1, 10)) : TxClotures::CloturerMois(J(2023, 3, 1));
+        };
+        const auto periode = [&] {
+            return Compte(QStringLiteral("SELECT NB FROM CLOTURES_REGLEMENTS WHERE NATURE = ? AND DU = ?"),
+                          {annee ? QStringLiteral("ANNEE") : QStringLiteral("MOIS"), QDate(2023, annee ? 1 : 3, 1)});
+        };
+
+        Rouvrir();
+        Reglement("10", J(2023, 3, 15));
+        auto autre = AutrePoste();
+        ReglementAilleurs(*autre, J(2023, 3, 20));
+        EXPECT_EQ(cloturer(), 0);
+        EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM CLOTURES_REGLEMENTS")), 0);
+        autre->Transaction().Valider();
+        EXPECT_GT(cloturer(), 0);
+        EXPECT_EQ(periode(), 2);
+        TxVerificationClotures v = TxClotures::Verifier();
+        EXPECT_TRUE(v.Intacte()) << v.Raison.toStdString();
+        autre->Fermer();
+
+        Rouvrir();
+        Reglement("10", J(2023, 3, 15));
+        autre = AutrePoste();
+        QString refus;
+        QString plusTard;
+        Connexion().DansTransaction([&] {
+            EXPECT_GT(cloturer(), 0);
+            refus = RefusAilleurs(*autre, J(2023, 3, 20));
+            plusTard = RefusAilleurs(*autre, J(2024, 2, 1));
+        });
+        EXPECT_EQ(refus, enCours);
+        EXPECT_EQ(plusTard, enCours);
+        EXPECT_EQ(periode(), 1);
+        EXPECT_EQ(RefusAilleurs(*autre, J(2023, 3, 20)), moisClos);
+        EXPECT_EQ(RefusAilleurs(*autre, J(2024, 2, 1)), u"");
+        v = TxClotures::Verifier();
+        EXPECT_TRUE(v.Intacte()) << v.Raison.toStdString();
+        autre->Fermer();
+    }
+}
+
+// A month that another workstation is closing at the same moment is left to
+// it, as a year is: no engine message about a unique key.
+TEST_P(Clotures, UnMoisQueDeuxPostesCloturentNeSeClotQuUneFois)
+{
+    Reglement("10", J(2023, 3, 15));
+    auto autre = AutrePoste();
+    autre->Executer(QStringLiteral("INSERT INTO CLOTURES_REGLEMENTS (NATURE, DU, AU) VALUES ('MOIS', '2023-03-01', '2023-03-31')"));
+    qint64 id = -1;
+    EXPECT_NO_THROW(id = TxClotures::CloturerMois(J(2023, 3, 1)));
+    EXPECT_EQ(id, 0);
+    autre->Transaction().Valider();
+    EXPECT_EQ(NbClotures("MOIS"), 1);
+    EXPECT_GT(TxClotures::CloturerMois(J(2023, 4, 1)), 0);
+    EXPECT_TRUE(TxClotures::Verifier().Intacte());
+    autre->Fermer();
+}
+
+// The head of the closures keeps the count and the last fingerprint of the
+// closures and of the archives: removing the last ones, even with the frozen
+// triggers off, is reported, and their months stay closed.
+TEST_P(Clotures, LaDerniereClotureOuArchiveSupprimeeSeVoitEtSonMoisResteClos)
+{
+    struct Cas {
+        const char* Quoi;
+        std::function<void()> Alterer;
+    };
+    const auto supprimer = [](const char* sql) { Ecrire(QString::fromLatin1(sql)); };
+    const Cas cas[] = {
+        {"dernière clôture et son archive",
+         [&] {
+             supprimer("DELETE FROM ARCHIVES_REGLEMENTS");
+             supprimer("DELETE FROM CLOTURES_REGLEMENTS WHERE NATURE = 'ANNEE'");
+         }},
+        {"l'année et son décembre",
+         [&] {
+             supprimer("DELETE FROM ARCHIVES_REGLEMENTS");
+             supprimer("DELETE FROM CLOTURES_REGLEMENTS WHERE NATURE = 'ANNEE' OR DU = '2023-12-01'");
+         }},
+        {"l'archive seule", [&] { supprimer("DELETE FROM ARCHIVES_REGLEMENTS"); }},
+        {"l'archive réécrite avec son empreinte",
+         [&] {
+             QString t = TexteLu(QStringLiteral("SELECT FICHIER FROM ARCHIVES_REGLEMENTS"));
+             t.replace(QStringLiteral(";20,00;"), QStringLiteral(";2,00;"));
+             Ecrire(QStringLiteral("UPDATE ARCHIVES_REGLEMENTS SET FICHIER = ?, EMPREINTE = ?"),
+                    {t, TxArchivesReglements::Empreinte(t)});
+             EXPECT_TRUE(TxArchivesReglements::Verifier().Intactes());
+         }},
+    };
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(k.Quoi);
+        Rouvrir();
+        Reglement("10", J(2023, 3, 15));
+        Reglement("20", J(2023, 12, 15), QStringLiteral("VALIDATION"));
+        ASSERT_EQ(TxClotures::Rattraper(J(2025, 1, 10)), 1);
+        const qint64 annee = Compte(QStringLiteral("SELECT ID_CLOTURE FROM CLOTURES_REGLEMENTS WHERE NATURE = 'ANNEE'"));
+        ASSERT_TRUE(TxClotures::Verifier().Intacte());
+        SansFigees();
+        k.Alterer();
+        const TxVerificationClotures v = TxClotures::Verifier();
+        EXPECT_FALSE(v.Intacte());
+        EXPECT_EQ(v.IdRompu, annee) << v.Raison.toStdString();
+        EXPECT_FALSE(v.Raison.isEmpty());
+        try {
+            Reglement("5", J(2023, 12, 20));
+            ADD_FAILURE() << "règlement accepté dans un mois clos";
+        } catch (const std::exception& e) {
+            EXPECT_TRUE(EstExceptionBase(e, QStringLiteral("E_REGLEMENT_MOIS_CLOS"))) << MessageDe(e).toStdString();
+        }
+    }
+}
+
+// A closure of id 0 is refused; one written before the check existed, once
+// broken, is reported: the verdict is not its id.
+TEST_P(Clotures, UneClotureDIdentifiantZeroNeFaitPasDireLesCloturesIntactes)
+{
+    Reglement("10", J(2023, 3, 15));
+    const QString inserer = QStringLiteral("INSERT INTO CLOTURES_REGLEMENTS (ID_CLOTURE, NATURE, DU, AU) "
+                                           "VALUES (?, 'MOIS', '2023-03-01', '2023-03-31')");
+    for (qint64 id : {0, -3}) {
+        try {
+            Ecrire(inserer, {Id64(id)});
+            ADD_FAILURE() << id;
+        } catch (const std::exception& e) {
+            EXPECT_TRUE(MessageDe(e).contains(u"CK_CLOTURES_ID")) << MessageDe(e).toStdString();
+        }
+    }
+    EXPECT_EQ(NbClotures("MOIS"), 0);
+
+    Ecrire(QStringLiteral("ALTER TABLE CLOTURES_REGLEMENTS DROP CONSTRAINT CK_CLOTURES_ID"));
+    Ecrire(inserer, {Id64(0)});
+    EXPECT_TRUE(TxClotures::Verifier().Intacte());
+    SansGardes();
+    Ecrire(QStringLiteral("UPDATE CLOTURES_REGLEMENTS SET TOTAL = 99 WHERE ID_CLOTURE = 0"));
+    const TxVerificationClotures v = TxClotures::Verifier();
+    EXPECT_FALSE(v.Intacte());
+    EXPECT_EQ(v.IdRompu, 0);
+    EXPECT_FALSE(v.Raison.isEmpty());
+}
+
+// The anchor of the payment chain moves only as a purge sets it: forward,
+// past payments already removed from a closed and archived year, onto the
+// fingerprint the first payment left chains on. The checks then start from
+// it, and the closures of the purged year are no longer recounted.
+TEST_P(Clotures, LAncreDeLaChaineNeSePoseQueCommeUnePurge)
+{
+    Reglement("10", J(2023, 3, 15));
+    Reglement("20", J(2023, 5, 10));
+    const qint64 suivant = Reglement("30", J(2024, 2, 1));
+    ASSERT_EQ(TxClotures::Rattraper(J(2025, 1, 10)), 1);
+    TxReglements::Valider({suivant}, QStringLiteral("VALIDATION"));
+    const QString empreinte2 = TexteLu(QStringLiteral("SELECT EMPREINTE FROM REGLEMENTS_CLIENTS WHERE ORDRE_CHAINE = 2"));
+    const qint64 id2 = Compte(QStringLiteral("SELECT ID_REGLEMENT FROM REGLEMENTS_CLIENTS WHERE ORDRE_CHAINE = 2"));
+    const QString ancre = QStringLiteral(
+        "UPDATE REGLEMENTS_CLIENTS_CHAINE SET ANCRE_ORDRE = ?, ANCRE_ID = ?, ANCRE_NUMERO = ?, ANCRE_EMPREINTE = ?, "
+        "ANCRE_AU = MAXVALUE(COALESCE(ANCRE_AU, CAST(? AS DATE)), CAST(? AS DATE)), ANCRE_CUMUL = ANCRE_CUMUL + ? WHERE UN = 1");
+    const auto poser = [&](qint64 ordre, const QString& empreinte, QDate au) {
+        try {
+            Ecrire(ancre, {Id64(ordre), Id64(id2), QStringLiteral("RC-000002"), empreinte, au, au, QVariant::fromValue(M("30"))});
+        } catch (const std::exception& e) {
+            return EstExceptionBase(e, QStringLiteral("E_CHAINE_TETE")) ? QStringLiteral("refus") : MessageDe(e);
+        }
+        return QString();
+    };
+    // The payments are still there.
+    EXPECT_EQ(poser(2, empreinte2, QDate(2023, 12, 31)), u"refus");
+
+    // What the purge removes: the first two, of the archived year (its door
+    // through the guards is its own).
+    for (const char* t : {"TR_REG_CLI_VALIDE_FIGE", "TR_REG_CLI_MOIS_CLOS"})
+        Ecrire(QStringLiteral("ALTER TRIGGER %1 INACTIVE").arg(QString::fromLatin1(t)));
+    Ecrire(QStringLiteral("DELETE FROM REGLEMENTS_CLIENTS WHERE ORDRE_CHAINE <= 2"));
+    for (const char* t : {"TR_REG_CLI_VALIDE_FIGE", "TR_REG_CLI_MOIS_CLOS"})
+        Ecrire(QStringLiteral("ALTER TRIGGER %1 ACTIVE").arg(QString::fromLatin1(t)));
+    EXPECT_EQ(poser(2, QString(64, u'f'), QDate(2023, 12, 31)), u"refus");   // not what the next chains on
+    EXPECT_EQ(poser(2, empreinte2, QDate(2024, 12, 31)), u"refus");          // beyond the archived years
+    EXPECT_EQ(poser(3, empreinte2, QDate(2023, 12, 31)), u"refus");          // over a payment that stays
+    EXPECT_EQ(poser(2, empreinte2, QDate(2023, 12, 31)), u"");
+    EXPECT_EQ(poser(1, empreinte2, QDate(2023, 12, 31)), u"refus");          // never back
+
+    TxVerificationReglements chaine = TxReglements::VerifierChaine();
+    EXPECT_TRUE(chaine.Intacte()) << chaine.Motif.toStdString();
+    EXPECT_EQ(chaine.Nb, 1);
+    TxVerificationClotures v = TxClotures::Verifier();
+    EXPECT_TRUE(v.Intacte()) << v.Raison.toStdString();
+    // The next year's cumulative total still counts what the purge removed.
+    EXPECT_EQ(TxClotures::Rattraper(J(2025, 2, 1)), 1);
+    EXPECT_EQ(Connexion().ScalaireDevise(QStringLiteral("SELECT CUMUL FROM CLOTURES_REGLEMENTS WHERE NATURE = 'ANNEE' AND DU = ?"),
+                                         {QDate(2024, 1, 1)}, {}),
+              M("60"));
+    v = TxClotures::Verifier();
+    EXPECT_TRUE(v.Intacte()) << v.Raison.toStdString();
+}
+
 ZOV_INSTANCIER_MODES(Clotures);
 
 // The other workstation in a process of its own, on the test server.
@@ -325,6 +564,59 @@ TEST_P(CloturesDeuxPostes, UnAutreProcessusQuiClotureLAnneeLaGardePourLui)
     EXPECT_EQ(TxClotures::Rattraper(J(2025, 1, 10)), 1);
     EXPECT_EQ(NbClotures("MOIS"), 10);
     EXPECT_TRUE(TxClotures::Verifier().Intacte());
+}
+
+// The same meeting of a closure and a payment, the payment written by
+// another process: months and years.
+TEST_P(CloturesDeuxPostes, UnReglementDUnAutreProcessusPendantUneClotureAttendOuLaRetarde)
+{
+    const auto inserer = [](const char* jour) {
+        return QStringLiteral("INSERT INTO REGLEMENTS_CLIENTS (NUMERO, NATURE, ID_TIERS, DATE_REGLEMENT, MONTANT) VALUES "
+                              "('RC-P%1', 'ENCAISSEMENT', (SELECT MIN(ID_TIERS) FROM TIERS), '%1', 7)")
+            .arg(QString::fromLatin1(jour));
+    };
+    for (const bool annee : {false, true}) {
+        SCOPED_TRACE(annee ? "année" : "mois");
+        const auto cloturer = [&] {
+            return annee ? TxClotures::CloturerAnnee(2023, J(2025, 1, 10)) : TxClotures::CloturerMois(J(2023, 3, 1));
+        };
+        Rouvrir();
+        Reglement("10", J(2023, 3, 15));
+        {
+            PosteDeTest poste(FBase->Chemin());
+            ASSERT_TRUE(poste.Demarre());
+            const int n = poste.Ouvrir();
+            // The payment first: the closure waits for it.
+            EXPECT_EQ(poste.Garder(n, inserer("2023-03-20")), u"OK 1");
+            EXPECT_EQ(cloturer(), 0);
+            EXPECT_EQ(poste.Valider(n), u"OK");
+            EXPECT_GT(cloturer(), 0);
+            EXPECT_EQ(Compte(QStringLiteral("SELECT MAX(NB) FROM CLOTURES_REGLEMENTS")), 2);
+        }
+
+        // The closure first: the payment is refused, whatever its month.
+        Rouvrir();
+        Reglement("10", J(2023, 3, 15));
+        PosteDeTest poste(FBase->Chemin());
+        ASSERT_TRUE(poste.Demarre());
+        const int m = poste.Ouvrir();
+        QString refus;
+        QString plusTard;
+        Connexion().DansTransaction([&] {
+            EXPECT_GT(cloturer(), 0);
+            refus = poste.Sql(m, inserer("2023-03-20"));
+            plusTard = poste.Sql(m, inserer("2024-02-01"));
+        });
+        for (const QString& r : {refus, plusTard}) {
+            EXPECT_TRUE(r.startsWith(u"ERREUR")) << r.toStdString();
+            EXPECT_TRUE(r.contains(u"Une clôture des règlements est en cours sur un autre poste")) << r.toStdString();
+        }
+        EXPECT_TRUE(poste.Sql(m, inserer("2023-03-21")).contains(u"mois clos"));
+        EXPECT_EQ(poste.Sql(m, inserer("2024-02-01")), u"OK 1");
+        EXPECT_EQ(Compte(QStringLiteral("SELECT MAX(NB) FROM CLOTURES_REGLEMENTS")), 1);
+        const TxVerificationClotures v = TxClotures::Verifier();
+        EXPECT_TRUE(v.Intacte()) << v.Raison.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Serveur, CloturesDeuxPostes, ::testing::Values(ModeBase::Serveur), NomDuMode);

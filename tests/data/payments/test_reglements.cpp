@@ -34,19 +34,7 @@ protected:
         e.Net = montant;
         e.IdTiers = tiers;
         e.IdPayeur = payeur;
-        const qint64 piece = Piece(e);
-        qint64 id = 0;
-        Connexion().DansTransaction([&] {
-            auto q = Connexion().Requete(QStringLiteral(
-                "INSERT INTO %1 (ID_PIECE, NUMERO, ID_TIERS, DATE_ECHEANCE, MONTANT) VALUES (?, 1, ?, DATE '2025-02-15', ?) "
-                "RETURNING ID_ECHEANCE")
-                                             .arg(type.endsWith(QLatin1String("FOU")) ? QStringLiteral("PIECES_ACHAT_ECHEANCES")
-                                                                                      : QStringLiteral("PIECES_VENTE_ECHEANCES")));
-            q->LierPositions({QVariant::fromValue<qlonglong>(piece), payeur > 0 ? payeur : tiers, QVariant::fromValue(M(montant))});
-            q->Executer();
-            id = q->Champ(0).Entier64();
-        });
-        return id;
+        return EcheanceUnique(Piece(e), type, payeur > 0 ? payeur : tiers, montant);
     }
     qint64 PieceDe(qint64 echeance) { return TxEcheancier::Lire(echeance).IdPiece; }
 

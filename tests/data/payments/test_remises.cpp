@@ -1,8 +1,10 @@
 // Cheque deposits: the cheques waiting, numbered deposits and the bank they
 // give, refusals that leave nothing, deletion that steps the counter back or
-// keeps the deposit at zero, and a cheque two deposits want at once.
+// keeps the deposit at zero, a cheque two deposits want at once, and a
+// cheque changed elsewhere while it is deposited.
 #include "core/Connexion.h"
 #include "core/ErreursBase.h"
+#include "data/payments/EtapesReglements.h"
 #include "data/payments/Financier.h"
 #include "data/payments/Reglements.h"
 #include "data/payments/Remises.h"
@@ -96,6 +98,13 @@ protected:
     }
     static qint64 Serie() { return Valeur(QStringLiteral("SELECT VALEUR FROM COMPTEURS_SERIES WHERE CODE = 'REMCHQ' AND PREFIXE = 'RQ'")); }
     static qint64 NbRemises() { return Valeur(QStringLiteral("SELECT COUNT(*) FROM REMISES_BANQUE")); }
+    // Deposits whose count or total is not that of their cheques.
+    static qint64 Ecarts()
+    {
+        return Valeur(QStringLiteral(
+            "SELECT COUNT(*) FROM REMISES_BANQUE R WHERE R.NB <> (SELECT COUNT(*) FROM REGLEMENTS_CLIENTS C WHERE C.ID_REMISE = R.ID_REMISE) "
+            "OR R.MONTANT <> (SELECT COALESCE(SUM(C.MONTANT), 0) FROM REGLEMENTS_CLIENTS C WHERE C.ID_REMISE = R.ID_REMISE)"));
+    }
     static qint64 RemiseDe(qint64 reglement)
     {
         return Valeur(QStringLiteral("SELECT COALESCE(ID_REMISE, 0) FROM REGLEMENTS_CLIENTS WHERE ID_REGLEMENT = ?"), {Id64(reglement)});
@@ -302,11 +311,64 @@ TEST_P(RemisesDeuxPostes, UnChequeNEntreQueDansUneRemise)
     EXPECT_EQ(Refus([&] { TxRemises::Creer(J(2025, 4, 2), FBanque, {b}, {}); }), refusB);
     const qint64 id = TxRemises::Creer(J(2025, 4, 2), FBanque, {a}, {});
     // Each deposit's count and total are those of its cheques.
-    const qint64 ecarts = Valeur(QStringLiteral(
-        "SELECT COUNT(*) FROM REMISES_BANQUE R WHERE R.NB <> (SELECT COUNT(*) FROM REGLEMENTS_CLIENTS C WHERE C.ID_REMISE = R.ID_REMISE) "
-        "OR R.MONTANT <> (SELECT COALESCE(SUM(C.MONTANT), 0) FROM REGLEMENTS_CLIENTS C WHERE C.ID_REMISE = R.ID_REMISE)"));
-    EXPECT_EQ(ecarts, 0);
+    EXPECT_EQ(Ecarts(), 0);
     EXPECT_EQ(TxRemises::Lire(id).Numero, u"RQ-000001");
+    autre->Fermer();
+}
+
+// Another workstation changes the amount of a ticked cheque, and commits,
+// while the deposit is being written (between its reading of the cheques and
+// its marking of them): the deposit holds its cheques from the moment it
+// counts them, so the change meets the lock and the total stays right.
+TEST_P(RemisesDeuxPostes, UnMontantChangeAilleursPendantLaRemiseNeFaussePasSonTotal)
+{
+    const qint64 a = Cheque("40");
+    const qint64 b = Cheque("60");
+    // The other workstation's change, made and committed by the deposit's own
+    // insert through an autonomous transaction; it gives way when it meets a lock.
+    Ecrire(QStringLiteral("CREATE TRIGGER TR_ESSAI_AILLEURS FOR REMISES_BANQUE ACTIVE BEFORE INSERT POSITION 0 AS "
+                          "BEGIN IN AUTONOMOUS TRANSACTION DO BEGIN "
+                          "UPDATE REGLEMENTS_CLIENTS SET MONTANT = MONTANT + 5 WHERE ID_REGLEMENT = %1; "
+                          "WHEN ANY DO BEGIN END END END")
+               .arg(a));
+    const qint64 id = TxRemises::Creer(J(2025, 4, 2), FBanque, {a, b}, {});
+    EXPECT_EQ(Ecarts(), 0);
+    EXPECT_EQ(TxRemises::Lire(id).Montant, M("100"));
+    EXPECT_EQ(TxReglements::Lire(a).Montant, M("40"));
+}
+
+// A provisional cheque that another workstation deposits, and commits, while
+// it is being changed here (after its state was read): the change is refused
+// and the deposit keeps the amount it counted.
+TEST_P(RemisesDeuxPostes, UnChequeRemisAilleursPendantSaModificationNeChangePlus)
+{
+    TxEnTete e;
+    e.IdTiers = FClient;
+    const qint64 echeance = EcheanceUnique(Piece(e), e.Type, FClient, "100");
+    const qint64 c = Cheque("40");
+    TxReglement r = TxReglements::Lire(c);
+    r.Montant = M("45");
+    auto autre = AutrePoste();
+    bool remise = false;
+    financier::ProgressionReglements = [&] {
+        if (remise)
+            return;
+        remise = true;
+        autre->DansTransaction([&] {
+            autre->Executer(QStringLiteral("INSERT INTO REMISES_BANQUE (NUMERO, DATE_REMISE, ID_BANQUE, NB, MONTANT) "
+                                           "VALUES ('RQ-AUTRE', CURRENT_DATE, ?, 1, 40)"),
+                            {FBanque});
+            autre->Executer(QStringLiteral("UPDATE REGLEMENTS_CLIENTS SET ID_REMISE = (SELECT MAX(ID_REMISE) FROM REMISES_BANQUE) "
+                                           "WHERE ID_REGLEMENT = ? AND ID_REMISE IS NULL"),
+                            {Id64(c)});
+        });
+    };
+    const QString refus = Refus([&] { TxReglements::Modifier(r, {TxPose::De(echeance, M("45"))}); });
+    financier::ProgressionReglements = nullptr;
+    EXPECT_TRUE(remise);
+    EXPECT_TRUE(refus.contains(u"est dans la remise de chèques RQ-AUTRE")) << refus.toStdString();
+    EXPECT_EQ(TxReglements::Lire(c).Montant, M("40"));
+    EXPECT_EQ(Ecarts(), 0);
     autre->Fermer();
 }
 

@@ -309,7 +309,7 @@ TEST_F(AnneeCompteurs, PassageDePlusieursCompteurs)
     // The second one changed elsewhere since the proposal.
     auto autre = AutrePoste();
     autre->DansTransaction([&] {
-        autre->ScalaireEntier(QStringLiteral("SELECT R_VALEUR FROM SP_NUM_SERIE(?, 'XX', NULL, 'ailleurs')"), {lignes[1].Code}, 0);
+        autre->ScalaireEntier(QStringLiteral("EXECUTE PROCEDURE SP_NUM_SERIE(?, 'XX', NULL, 'ailleurs')"), {lignes[1].Code}, 0);
     });
     const auto res = TxCompteurs::AppliquerAnneeSuivante(lignes);
     ASSERT_EQ(res.size(), 3);

@@ -3,7 +3,11 @@
 #include "platform/fb/Firebird.h"
 #include "tests/support/BaseDeTest.h"
 
+#include <QElapsedTimer>
+
 #include <atomic>
+#include <chrono>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -14,7 +18,13 @@ namespace {
 
 const QString Refus = QStringLiteral(
     "NumeroSuivant doit etre appele dans la transaction qui enregistre le document, afin que la sequence reste continue.");
-const QString SqlSuivant = QStringLiteral("SELECT R_NUMERO FROM SP_NUM_SUIVANT(?)");
+const QString SqlSuivant = QStringLiteral("EXECUTE PROCEDURE SP_NUM_SUIVANT(?)");
+
+// NumeroSuivant's wait for a held series, shortened for one test.
+struct AttenteNumerotation {
+    explicit AttenteNumerotation(int ms) { TxCompteurs::DefinirAttenteNumerotation(ms); }
+    ~AttenteNumerotation() { TxCompteurs::DefinirAttenteNumerotation(-1); }
+};
 
 class Compteurs : public TestBaseEmbarquee {
 protected:
@@ -48,7 +58,7 @@ protected:
     {
         auto autre = AutrePoste();
         autre->DansTransaction([&] {
-            autre->ScalaireEntier(QStringLiteral("SELECT R_VALEUR FROM SP_NUM_SERIE(?, ?, NULL, 'ailleurs')"), {code, prefixe}, 0);
+            autre->ScalaireEntier(QStringLiteral("EXECUTE PROCEDURE SP_NUM_SERIE(?, ?, NULL, 'ailleurs')"), {code, prefixe}, 0);
         });
     }
 };
@@ -82,10 +92,12 @@ TEST_F(Compteurs, UneSauvegardeAnnuleeRendSonNumero)
 }
 
 // Two workstations numbering one series with overlapping transactions: the
-// second is refused at once while the first holds the series (no-wait
-// transactions), its save is rolled back and done again.
+// second cannot number while the first holds the series (no-wait
+// transactions: at once for a bare statement, after its short wait for
+// NumeroSuivant); its save is rolled back and done again.
 TEST_F(Compteurs, DeuxPostesEntrelacesSansDoublonNiTrou)
 {
+    const AttenteNumerotation courte(20);
     auto autre = AutrePoste();
     std::vector<QString> numeros;
     QString messageConflit;
@@ -109,7 +121,7 @@ TEST_F(Compteurs, DeuxPostesEntrelacesSansDoublonNiTrou)
         } else {
             autre->DansTransaction([&] {
                 numeros.push_back(autre->ScalaireChaine(SqlSuivant, {QStringLiteral("FACCLI")}, QString()));
-                EXPECT_THROW(Prendre(QStringLiteral("FACCLI")), fb::EBase);
+                EXPECT_EQ(MessageDe_([] { Prendre(QStringLiteral("FACCLI")); }), TxCompteurs::MessageSerieOccupee());
             });
             numeros.push_back(Prendre(QStringLiteral("FACCLI")));
         }
@@ -118,6 +130,39 @@ TEST_F(Compteurs, DeuxPostesEntrelacesSansDoublonNiTrou)
         EXPECT_EQ(numeros[i], TxCompteurs::FormaterNumero(QStringLiteral("FA"), 6, qint64(i) + 1));
     EXPECT_EQ(messageConflit, QStringLiteral("Un autre poste est en train de numéroter avec ce compteur : rien n'a été "
                                              "changé. Réessayez dans un instant."));
+}
+
+// A series held by another save is waited for, not refused at once: the
+// number comes once that save commits, and a wait that runs out says so in
+// French, the number given back.
+TEST_F(Compteurs, UneSerieTenueAilleursSAttendPuisSeNumerote)
+{
+    EXPECT_EQ(Prendre(QStringLiteral("FACCLI")), QStringLiteral("FA-000001"));
+    auto autre = AutrePoste();
+    const auto tenirPuisValider = [&](int ms) {
+        EXPECT_EQ(autre->ScalaireChaine(SqlSuivant, {QStringLiteral("FACCLI")}, QString()), QStringLiteral("FA-000002"));
+        return std::thread([&autre, ms] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            autre->DansTransaction([] {});
+        });
+    };
+    QElapsedTimer t;
+    t.start();
+    std::thread fin = tenirPuisValider(300);
+    EXPECT_EQ(Prendre(QStringLiteral("FACCLI")), QStringLiteral("FA-000003"));
+    fin.join();
+    EXPECT_GE(t.elapsed(), 250);
+
+    // Held longer than the wait: refused, nothing taken.
+    std::optional<AttenteNumerotation> courte(std::in_place, 150);
+    EXPECT_EQ(autre->ScalaireChaine(SqlSuivant, {QStringLiteral("FACCLI")}, QString()), QStringLiteral("FA-000004"));
+    t.restart();
+    EXPECT_EQ(MessageDe_([] { Prendre(QStringLiteral("FACCLI")); }),
+              QStringLiteral("Un autre poste numérote un document de cette série : réessayez."));
+    EXPECT_GE(t.elapsed(), 150);
+    courte.reset();
+    autre->DansTransaction([] {});
+    EXPECT_EQ(Prendre(QStringLiteral("FACCLI")), QStringLiteral("FA-000005"));
 }
 
 // Many saves at once from two workstations, each retrying a refused save.
@@ -424,7 +469,7 @@ TEST_F(Compteurs, ChangerSerieRefus)
     auto autre = AutrePoste();
     try {
         autre->DansTransaction([&] {
-            autre->ScalaireEntier(QStringLiteral("SELECT R_VALEUR FROM SP_NUM_SERIE('FACCLI', 'FÉ', NULL, 'x')"), {}, 0);
+            autre->ScalaireEntier(QStringLiteral("EXECUTE PROCEDURE SP_NUM_SERIE('FACCLI', 'FÉ', NULL, 'x')"), {}, 0);
         });
         ADD_FAILURE() << "préfixe accentué accepté par la base";
     } catch (const fb::EBase& e) {

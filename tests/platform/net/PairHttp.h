@@ -1,9 +1,12 @@
 #pragma once
 // An HTTP peer on 127.0.0.1 for the tests: a thread that accepts one
 // request per connection, records it and answers with the status and body
-// it was given (header only: every test folder that needs a peer takes it). Arreter closes the port (the peer is down); Demarrer opens
-// it again on the same port.
+// it was given, for every path or for the paths that begin with a given
+// text (header only: every test folder that needs a peer takes it).
+// Arreter closes the port (the peer is down); Demarrer opens it again on the
+// same port.
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QVector>
 
@@ -42,14 +45,17 @@ public:
 
     // The answer to every next request.
     void Repondre(int statut, const QByteArray& corps = "{}");
-    // Holds each answer back this long (a slow peer).
+    // The answer to the next requests whose path (query included) begins
+    // with debut; it wins over Repondre, the latest given first.
+    void RepondreA(const QByteArray& debut, int statut, const QByteArray& corps);
+    // Holds each answer back this long (a slow peer); Arreter cuts it short.
     void Retarder(int ms) { FRetardMs = ms; }
     QVector<TxRequeteRecue> Requetes() const;
     int NbRequetes() const;
 
 private:
     void Boucle(int ecoute, int arret);
-    void Servir(int client);
+    void Servir(int client, int arret);
 
     int FPort = 0;
     int FEcoute = -1;
@@ -59,6 +65,12 @@ private:
     QVector<TxRequeteRecue> FRequetes;
     int FStatut = 200;
     QByteArray FCorps = "{}";
+    struct Reponse {
+        QByteArray Debut;
+        int Statut;
+        QByteArray Corps;
+    };
+    QList<Reponse> FParChemin;
     std::atomic<int> FRetardMs{0};
 };
 
@@ -107,6 +119,12 @@ inline void TxPairHttp::Repondre(int statut, const QByteArray& corps)
     FCorps = corps;
 }
 
+inline void TxPairHttp::RepondreA(const QByteArray& debut, int statut, const QByteArray& corps)
+{
+    std::lock_guard<std::mutex> v(FVerrou);
+    FParChemin.prepend({debut, statut, corps});
+}
+
 inline QVector<TxRequeteRecue> TxPairHttp::Requetes() const
 {
     std::lock_guard<std::mutex> v(FVerrou);
@@ -130,14 +148,14 @@ inline void TxPairHttp::Boucle(int ecoute, int arret)
         if (p[0].revents & POLLIN) {
             const int client = ::accept(ecoute, nullptr, nullptr);
             if (client >= 0) {
-                Servir(client);
+                Servir(client, arret);
                 ::close(client);
             }
         }
     }
 }
 
-inline void TxPairHttp::Servir(int client)
+inline void TxPairHttp::Servir(int client, int arret)
 {
     QByteArray brut;
     char tampon[4096];
@@ -176,12 +194,22 @@ inline void TxPairHttp::Servir(int client)
         FRequetes.push_back(r);
         statut = FStatut;
         corps = FCorps;
+        for (const Reponse& p : FParChemin)
+            if (r.Chemin.startsWith(p.Debut)) {
+                statut = p.Statut;
+                corps = p.Corps;
+                break;
+            }
     }
-    if (FRetardMs > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(FRetardMs.load()));
+    if (FRetardMs > 0) {
+        pollfd p{arret, POLLIN, 0};
+        if (::poll(&p, 1, FRetardMs.load()) > 0)
+            return; // stopped meanwhile: no answer
+    }
     const QByteArray reponse = "HTTP/1.1 " + QByteArray::number(statut) + " X\r\nContent-Type: application/json\r\nContent-Length: "
                                + QByteArray::number(corps.size()) + "\r\nConnection: close\r\n\r\n" + corps;
-    (void)!::write(client, reponse.constData(), size_t(reponse.size()));
+    // The client may have given up meanwhile: no SIGPIPE for the runner.
+    (void)!::send(client, reponse.constData(), size_t(reponse.size()), MSG_NOSIGNAL);
 }
 
 } // namespace zov::test

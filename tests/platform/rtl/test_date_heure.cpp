@@ -4,6 +4,17 @@
 
 using zov::DateHeure;
 
+namespace {
+// Built by this file's static initializer, which may run before the one of
+// the library's own file.
+const DateHeure Noel = DateHeure::Depuis(QDate(2025, 12, 25));
+} // namespace
+
+TEST(DateHeure, JusteAvantLeProgramme)
+{
+    EXPECT_EQ(Noel.Jours(), 46016);
+}
+
 TEST(DateHeure, OrigineEtConversions)
 {
     EXPECT_EQ(DateHeure::Depuis(QDate(1899, 12, 30)).Jours(), 0);

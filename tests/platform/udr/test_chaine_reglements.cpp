@@ -1,13 +1,17 @@
 // The SHA-256 of the engine's UDR module and the chain of validated customer
 // payments that the database keeps with it, at the SQL level: whatever
-// statement validates a payment chains it, and the check finds what an SQL
-// change or deletion broke.
+// statement validates a payment chains it, the guards refuse what would
+// rewrite the chain, and the check finds what an SQL change, or a deletion
+// made with the guards switched off, broke.
 #include "core/Connexion.h"
 #include "core/ErreursBase.h"
 #include "tests/core/PosteDeTest.h"
 #include "tests/support/BaseDeTest.h"
+#include "tests/support/Outils.h"
 
 #include <QCryptographicHash>
+
+#include <functional>
 
 #include <openssl/evp.h>
 
@@ -28,7 +32,23 @@ struct Verification {
     qint64 IdRompu = -1;
     QString NumeroRompu;
     QString Motif;
+    bool Rompue = true;
 };
+
+// The refusal a statement meets, by the name of the schema's exception; empty
+// when it went through.
+QString RefusSql(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const std::exception& e) {
+        for (const char* nom : {"E_REGLEMENT_VALIDE", "E_CHAINE_TETE", "E_CHAINE_OCCUPEE"})
+            if (EstExceptionBase(e, QString::fromLatin1(nom)))
+                return QString::fromLatin1(nom);
+        return MessageDe(e);
+    }
+    return {};
+}
 
 class ChaineReglements : public zov::test::TestBase {
 protected:
@@ -82,15 +102,28 @@ protected:
         Verification v;
         Connexion().DansTransaction([&] {
             auto q = Connexion().Requete(
-                QStringLiteral("SELECT R_NB, R_ID_ROMPU, R_NUMERO_ROMPU, R_MOTIF FROM SP_VERIFIER_REGLEMENTS_CLIENTS"));
+                QStringLiteral("SELECT R_NB, R_ID_ROMPU, R_NUMERO_ROMPU, R_MOTIF, R_ROMPUE FROM SP_VERIFIER_REGLEMENTS_CLIENTS"));
             if (q->Ouvrir()) {
                 v.Nb = q->Champ("R_NB").Entier64();
                 v.IdRompu = q->Champ("R_ID_ROMPU").Entier64();
                 v.NumeroRompu = q->Champ("R_NUMERO_ROMPU").Texte().trimmed();
                 v.Motif = q->Champ("R_MOTIF").Texte();
+                v.Rompue = q->Champ("R_ROMPUE").Booleen(true);
             }
         });
         return v;
+    }
+    // A guard of the schema switched off in this copy, as a tamperer would.
+    static void SansGarde(const char* declencheur)
+    {
+        Executer(QStringLiteral("ALTER TRIGGER %1 INACTIVE").arg(QString::fromLatin1(declencheur)));
+    }
+    void Rouvrir()
+    {
+        FermerBase();
+        OuvrirBase(Mode());
+        Executer(QStringLiteral("INSERT INTO TIERS (TYPE_TIERS, CODE) VALUES ('CLIENT', 'C1')"));
+        FTiers = Connexion().ScalaireEntier(QStringLiteral("SELECT MAX(ID_TIERS) FROM TIERS"), {}, 0);
     }
     // Five validated payments in this order; their ids.
     QVector<qint64> CinqValides()
@@ -174,25 +207,29 @@ TEST_P(ChaineReglements, LaVerificationTrouveCeQueLeSqlARompu)
 {
     struct Cas {
         const char* Nom;
-        const char* Sql; // ? = the id of the third payment
-        int Rompu;       // index of the payment reported, -1: none
+        const char* Sql;   // ? = the id of the third payment
+        int Rompu;         // index of the payment reported, -1: none
+        bool Refuse;       // refused by TR_REG_CLI_VALIDE_FIGE, made with it off
     };
     const Cas cas[] = {
-        {"montant changé", "UPDATE REGLEMENTS_CLIENTS SET MONTANT = 1000 WHERE ID_REGLEMENT = ?", 2},
-        {"date changée", "UPDATE REGLEMENTS_CLIENTS SET DATE_REGLEMENT = DATE '2025-01-01' WHERE ID_REGLEMENT = ?", 2},
-        {"validation effacée", "UPDATE REGLEMENTS_CLIENTS SET VALIDE_LE = NULL WHERE ID_REGLEMENT = ?", 2},
+        {"montant changé", "UPDATE REGLEMENTS_CLIENTS SET MONTANT = 1000 WHERE ID_REGLEMENT = ?", 2, false},
+        {"date changée", "UPDATE REGLEMENTS_CLIENTS SET DATE_REGLEMENT = DATE '2025-01-01' WHERE ID_REGLEMENT = ?", 2, false},
+        {"validation effacée", "UPDATE REGLEMENTS_CLIENTS SET VALIDE_LE = NULL WHERE ID_REGLEMENT = ?", 2, true},
         // The one after the gap is reported.
-        {"supprimé au milieu", "DELETE FROM REGLEMENTS_CLIENTS WHERE ID_REGLEMENT = ?", 3},
+        {"supprimé au milieu", "DELETE FROM REGLEMENTS_CLIENTS WHERE ID_REGLEMENT = ?", 3, true},
     };
     for (const Cas& k : cas) {
         SCOPED_TRACE(k.Nom);
-        FermerBase();
-        OuvrirBase(Mode());
-        Executer(QStringLiteral("INSERT INTO TIERS (TYPE_TIERS, CODE) VALUES ('CLIENT', 'C1')"));
-        FTiers = Connexion().ScalaireEntier(QStringLiteral("SELECT MAX(ID_TIERS) FROM TIERS"), {}, 0);
+        Rouvrir();
         const QVector<qint64> ids = CinqValides();
+        if (k.Refuse) {
+            EXPECT_EQ(RefusSql([&] { Executer(QString::fromLatin1(k.Sql), {ids[2]}); }), u"E_REGLEMENT_VALIDE");
+            EXPECT_FALSE(Verifier().Rompue);
+            SansGarde("TR_REG_CLI_VALIDE_FIGE");
+        }
         Executer(QString::fromLatin1(k.Sql), {ids[2]});
         const Verification v = Verifier();
+        EXPECT_TRUE(v.Rompue);
         EXPECT_EQ(v.IdRompu, ids[k.Rompu]) << v.Motif.toStdString();
         EXPECT_EQ(v.NumeroRompu, QStringLiteral("RC-%1").arg(k.Rompu + 1, 6, 10, QChar(u'0')));
         EXPECT_FALSE(v.Motif.isEmpty());
@@ -202,11 +239,105 @@ TEST_P(ChaineReglements, LaVerificationTrouveCeQueLeSqlARompu)
 TEST_P(ChaineReglements, LaSuppressionDuDernierNommeLeReglementDisparu)
 {
     const QVector<qint64> ids = CinqValides();
-    Executer(QStringLiteral("DELETE FROM REGLEMENTS_CLIENTS WHERE ID_REGLEMENT = ?"), {ids.back()});
+    const QString supprimer = QStringLiteral("DELETE FROM REGLEMENTS_CLIENTS WHERE ID_REGLEMENT = ?");
+    EXPECT_EQ(RefusSql([&] { Executer(supprimer, {ids.back()}); }), u"E_REGLEMENT_VALIDE");
+    SansGarde("TR_REG_CLI_VALIDE_FIGE");
+    Executer(supprimer, {ids.back()});
     const Verification v = Verifier();
+    EXPECT_TRUE(v.Rompue);
     EXPECT_EQ(v.IdRompu, ids.back());
     EXPECT_EQ(v.NumeroRompu, u"RC-000005");
     EXPECT_TRUE(v.Motif.contains(u"supprimé")) << v.Motif.toStdString();
+}
+
+// The two forgeries of the chain by plain SQL: the head set back one rank,
+// then the later payment validated again with another amount; a payment
+// deleted and hidden the same way. With every guard on, each step that would
+// rewrite the chain is refused; with either guard switched off, what goes
+// through is still reported.
+TEST_P(ChaineReglements, LesFalsificationsDeLaChaineSontRefuseesOuSignalees)
+{
+    const auto teteSur = [](int rang) {
+        return QStringLiteral("UPDATE REGLEMENTS_CLIENTS_CHAINE C SET TETE_ORDRE = %1, "
+                              "TETE_ID = (SELECT ID_REGLEMENT FROM REGLEMENTS_CLIENTS WHERE ORDRE_CHAINE = %1), "
+                              "TETE_NUMERO = (SELECT NUMERO FROM REGLEMENTS_CLIENTS WHERE ORDRE_CHAINE = %1), "
+                              "TETE_EMPREINTE = (SELECT EMPREINTE FROM REGLEMENTS_CLIENTS WHERE ORDRE_CHAINE = %1) WHERE UN = 1")
+            .arg(rang);
+    };
+    const QString devalider = QStringLiteral("UPDATE REGLEMENTS_CLIENTS SET VALIDE_LE = NULL, GESTE_VALIDATION = NULL "
+                                             "WHERE ID_REGLEMENT = ?");
+    const QString revalider = QStringLiteral("UPDATE REGLEMENTS_CLIENTS SET VALIDE_LE = CURRENT_TIMESTAMP, "
+                                             "GESTE_VALIDATION = 'VALIDATION' WHERE ID_REGLEMENT = ?");
+    for (const char* coupee : {"", "TR_REG_CLI_VALIDE_FIGE", "TR_REG_CLI_CHAINE_GARDE"}) {
+        SCOPED_TRACE(coupee);
+        // 100.00 become 9.99 on the last payment.
+        Rouvrir();
+        QVector<qint64> ids = CinqValides();
+        if (*coupee)
+            SansGarde(coupee);
+        QStringList refus;
+        refus << RefusSql([&] { Executer(teteSur(4)); });
+        refus << RefusSql([&] { Executer(devalider, {ids[4]}); });
+        refus << RefusSql([&] { Executer(QStringLiteral("UPDATE REGLEMENTS_CLIENTS SET MONTANT = 9.99 WHERE ID_REGLEMENT = ?"), {ids[4]}); });
+        refus << RefusSql([&] { Executer(revalider, {ids[4]}); });
+        if (!*coupee)
+            EXPECT_EQ(refus, (QStringList{QStringLiteral("E_CHAINE_TETE"), QStringLiteral("E_REGLEMENT_VALIDE"), QString(),
+                                          QStringLiteral("E_REGLEMENT_VALIDE")}));
+        Verification v = Verifier();
+        EXPECT_NE(Connexion().ScalaireDevise(QStringLiteral("SELECT MONTANT FROM REGLEMENTS_CLIENTS WHERE ID_REGLEMENT = ?"),
+                                             {ids[4]}, {}),
+                  test::M("100"));
+        EXPECT_TRUE(v.Rompue) << "montant changé sans trace";
+        EXPECT_EQ(v.IdRompu, ids[4]) << v.Motif.toStdString();
+
+        // The third payment deleted, the head set back on the second, the
+        // later ones validated again on top of it.
+        Rouvrir();
+        ids = CinqValides();
+        if (*coupee)
+            SansGarde(coupee);
+        refus.clear();
+        refus << RefusSql([&] { Executer(QStringLiteral("DELETE FROM REGLEMENTS_CLIENTS WHERE ID_REGLEMENT = ?"), {ids[2]}); });
+        refus << RefusSql([&] { Executer(teteSur(2)); });
+        for (int i : {3, 4})
+            refus << RefusSql([&] { Executer(devalider, {ids[i]}); });
+        for (int i : {3, 4})
+            RefusSql([&] { Executer(revalider + QStringLiteral(" AND VALIDE_LE IS NULL"), {ids[i]}); });
+        if (!*coupee)
+            EXPECT_EQ(refus, (QStringList{QStringLiteral("E_REGLEMENT_VALIDE"), QStringLiteral("E_CHAINE_TETE"),
+                                          QStringLiteral("E_REGLEMENT_VALIDE"), QStringLiteral("E_REGLEMENT_VALIDE")}));
+        v = Verifier();
+        if (!*coupee)
+            EXPECT_FALSE(v.Rompue) << v.Motif.toStdString();
+        else
+            EXPECT_TRUE(v.Rompue) << "suppression ou tête reculée sans trace";
+        if (Entier64(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS")) != 5)
+            EXPECT_TRUE(v.Rompue) << "règlement supprimé sans trace";
+    }
+}
+
+// A payment of id 0 is refused; one written before the check existed, once
+// broken, is reported: the verdict is not its id.
+TEST_P(ChaineReglements, UnReglementDIdentifiantZeroNeFaitPasDireLaChaineIntacte)
+{
+    const QString inserer = QStringLiteral("INSERT INTO REGLEMENTS_CLIENTS (ID_REGLEMENT, NUMERO, NATURE, ID_TIERS, DATE_REGLEMENT, "
+                                           "MONTANT, VALIDE_LE, GESTE_VALIDATION) VALUES (?, 'RC-0', 'ENCAISSEMENT', ?, "
+                                           "DATE '2026-03-02', 100, CURRENT_TIMESTAMP, 'VALIDATION')");
+    for (qint64 id : {0, -5}) {
+        const QString m = RefusSql([&] { Executer(inserer, {id, FTiers}); });
+        EXPECT_TRUE(m.contains(u"CK_REG_CLI_ID")) << m.toStdString();
+    }
+    EXPECT_EQ(Entier64(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS")), 0);
+
+    Executer(QStringLiteral("ALTER TABLE REGLEMENTS_CLIENTS DROP CONSTRAINT CK_REG_CLI_ID"));
+    Executer(inserer, {0, FTiers});
+    CinqValides();
+    EXPECT_FALSE(Verifier().Rompue);
+    Executer(QStringLiteral("UPDATE REGLEMENTS_CLIENTS SET MONTANT = 9.99 WHERE ID_REGLEMENT = 0"));
+    const Verification v = Verifier();
+    EXPECT_TRUE(v.Rompue);
+    EXPECT_EQ(v.IdRompu, 0);
+    EXPECT_EQ(v.NumeroRompu, u"RC-0");
 }
 
 TEST_P(ChaineReglements, SansLeModuleLaValidationEstRefuseeEnFrancais)

@@ -437,6 +437,29 @@ TEST(Analyse, TexteVide)
 
 namespace {
 
+// One parser for a script and its formulas gives the trees fresh ones give,
+// and keys shared by the names of one text.
+TEST(Analyse, AnalyseurReutilise)
+{
+    TxAnalyseur a;
+    for (const char* f : {"Total + Prix * (1 - Remise / 100)", "Si Lignes.Quantite > 0 alors Total sinon \"\"",
+                          "Client.Nom & \" \" & [Nom complet]", "Arrondi(Total, 2)"}) {
+        std::unique_ptr<TxScript> s;
+        {
+            const QString texte = U(f);
+            s = a.Analyser(texte, true);
+        }
+        EXPECT_EQ(TexteExpression(Expression(*s)), Arbre(U(f))) << f;
+    }
+    const auto s = a.Analyser(U("Total = total + TOTAL"), false);
+    const auto* aff = static_cast<const TxInstrAffectation*>(s->Instructions[0].get());
+    const auto* somme = static_cast<const TxExprBinaire*>(aff->Valeur.get());
+    const auto* droite = static_cast<const TxExprNom*>(somme->Droite.get());
+    EXPECT_EQ(aff->Cible->Cle, droite->Cle);
+    EXPECT_EQ(aff->Cible->Cle.Texte(), U("total"));
+    EXPECT_EQ(aff->Cible->Cle.Texte().constData(), droite->Cle.Texte().constData());
+}
+
 // Keywords ignore case and accents, plain or accented words alike.
 TEST(Analyse, MotsClesSansAccents)
 {

@@ -1,10 +1,14 @@
 #include "report/language/Types.h"
 
+#include "tests/report/language/MiseEnPageNotee.h"
+
 #include "tests/support/Outils.h"
 
 #include <gtest/gtest.h>
 
 using namespace zov::report;
+using zov::report::test::TxMesureFixe;
+using zov::report::test::TxMiseEnPageNotee;
 
 namespace {
 
@@ -65,84 +69,6 @@ private:
     PxListe F;
 };
 
-// Every character 2 mm wide, lines 4 mm high.
-class TxMesureFixe : public IxMesure {
-public:
-    double LargeurTexte(const QString& t, const TxStyle&) override { return 2.0 * t.size(); }
-    double HauteurLigne(const TxStyle&) override { return 4; }
-};
-
-// Places each block as one text primitive per zone, one after the other,
-// and notes what it was asked.
-class TxMiseEnPageNotee : public IxMiseEnPage {
-public:
-    TxMiseEnPageNotee(const TxModele& m, PxMesure mesure) : FModele(m), FMesure(std::move(mesure)) {}
-    QStringList Appels;
-
-    void PageDef(const QString& h, const QString& b) override { Appels << QStringLiteral("PageDef ") + h + u' ' + b; }
-    void Imprimer(const QString& nom, const TxEvaluationZone& eval) override
-    {
-        const TxBloc* b = FModele.Bloc(nom);
-        if (!b)
-            throw ExReport(QStringLiteral("Bloc inconnu : \"%1\"").arg(nom));
-        if (FDocument.Pages.empty())
-            FDocument.Pages.push_back(std::make_unique<TxPageRendue>(1));
-        for (const auto& z : b->Zones) {
-            TxPrimitive p;
-            p.Texte = eval ? eval(*z) : z->Texte;
-            p.Largeur = FMesure->LargeurTexte(p.Texte, z->Style);
-            p.Y = FY + z->Y;
-            FDocument.Pages.back()->Primitives.append(p);
-        }
-        TxEvenement e;
-        e.Page = 1;
-        e.Bloc = b->Nom;
-        e.Y = FY;
-        e.Largeur = FModele.LargeurUtile();
-        e.Hauteur = b->Hauteur;
-        FDocument.Journal().Ajouter(e);
-        FY += b->Hauteur;
-        Appels << QStringLiteral("Imprimer ") + nom;
-    }
-    void ImprimerGroupe(const QVector<TxBlocDemande>& blocs, const TxEvaluationZone& eval) override
-    {
-        for (const auto& b : blocs)
-            Imprimer(b.Nom, eval);
-    }
-    void ImprimerPaire(const QString& d, const QString& f, const TxEvaluationZone& eval) override
-    {
-        ImprimerPaires({{d, false}}, {f}, eval, eval, false);
-    }
-    void ImprimerPaires(const QVector<TxBlocDemande>& debuts, const QStringList& fins, const TxEvaluationZone& eval,
-                        const TxEvaluationZone& evalFin, bool) override
-    {
-        ImprimerGroupe(debuts, eval);
-        for (const QString& f : fins)
-            FPaires.append({f, evalFin});
-    }
-    void FermerPaires() override
-    {
-        while (!FPaires.isEmpty()) {
-            const auto p = FPaires.takeLast();
-            Imprimer(p.first, p.second);
-        }
-    }
-    void PageDefs(const QStringList&, const QStringList&) override {}
-    void EjectePage() override {}
-    void ModifBloc(const QString&, const QString&) override {}
-    bool EspaceSuffisant(const QStringList&, const TxEvaluationZone&) override { return true; }
-    int32_t Page() override { return FDocument.NbPages(); }
-    void Terminer() override { FermerPaires(); }
-    TxDocumentRendu* Document() override { return &FDocument; }
-
-private:
-    const TxModele& FModele;
-    PxMesure FMesure;
-    TxDocumentRendu FDocument;
-    double FY = 10;
-    QVector<QPair<QString, TxEvaluationZone>> FPaires;
-};
-
 TEST(Interfaces, UneEnveloppeRepondCommeLaListe)
 {
     auto liste = std::make_shared<TxListeNombres>(QVector<double>{1.5, 2});
@@ -184,7 +110,8 @@ TEST(Interfaces, LaMiseEnPageDemandeLeTexteDesZones)
     page->ImprimerPaire(QStringLiteral("entête"), QStringLiteral("PIED"), eval);
     page->Terminer();
     EXPECT_EQ(static_cast<TxMiseEnPageNotee&>(*page).Appels,
-              QStringList({QStringLiteral("Imprimer entête"), QStringLiteral("Imprimer PIED")}));
+              QStringList({QStringLiteral("ImprimerPaires entête...PIED"), QStringLiteral("Terminer")}));
+    EXPECT_EQ(static_cast<TxMiseEnPageNotee&>(*page).Textes, QStringList({QStringLiteral("N1"), QStringLiteral("N2")}));
     const TxDocumentRendu* d = page->Document();
     ASSERT_EQ(d->NbPages(), 1);
     ASSERT_EQ(d->Pages[0]->Primitives.size(), 2);

@@ -109,6 +109,27 @@ TEST(Lexique, EstMotEtDescription)
     EXPECT_EQ(DecrireJeton(j[4]), QStringLiteral("fin du script"));
 }
 
+// One tokenizer for many texts answers as a fresh one, and its shared
+// texts outlive the texts they were read from.
+TEST(Lexique, DecoupeurReutilise)
+{
+    TxLexique lexique;
+    QVector<TxJeton> jetons;
+    for (const char* t : {"Total = Total + Prix * 2 : Voir \"fin\"", "Si Prix > 2 alors Total = 0", "Prix"}) {
+        {
+            const QString texte = QString::fromUtf8(t);
+            lexique.Decouper(texte, jetons);
+        }
+        const QVector<TxJeton> frais = DecouperEnJetons(QString::fromUtf8(t));
+        ASSERT_EQ(jetons.size(), frais.size()) << t;
+        for (qsizetype i = 0; i < jetons.size(); ++i) {
+            EXPECT_EQ(jetons[i].Sorte, frais[i].Sorte) << t;
+            EXPECT_EQ(jetons[i].Texte, frais[i].Texte) << t;
+            EXPECT_EQ(jetons[i].Ligne, frais[i].Ligne) << t;
+        }
+    }
+}
+
 TEST(Lexique, PositionsParametres)
 {
     const struct {

@@ -85,6 +85,23 @@ TEST(Valeur, SansAccents)
     // Capitals outside the table keep their accent or ligature.
     EXPECT_EQ(SansAccents(QStringLiteral("ŸŒ")), QStringLiteral("ÿœ"));
     EXPECT_FALSE(MemeTexteSansAccents(QStringLiteral("Œuvre"), QStringLiteral("oeuvre")));
+    // Compared in place or through folded copies, the answer is one.
+    const struct {
+        const char16_t* A;
+        const char16_t* B;
+        bool Meme;
+        const char16_t* Cle; // of A
+    } cas[] = {
+        {u"ÆSOP", u"æsop", true, u"æsop"},   {u"Çà", u"ca", true, u"ca"},         {u"Straße", u"STRASSE", false, u"straße"},
+        {u"Þorn", u"þORN", true, u"þorn"},   {u"naïve", u"NAIVE", true, u"naive"}, {u"Œuvre", u"œUVRE", true, u"œuvre"},
+        {u"ÿ", u"Y", true, u"y"},            {u"prix", u"prix", true, u"prix"},     {u"×", u"x", false, u"×"},
+    };
+    for (const auto& c : cas) {
+        const QString a = QString::fromUtf16(c.A), b = QString::fromUtf16(c.B);
+        EXPECT_EQ(MemeTexteSansAccents(a, b), c.Meme) << a.toStdString();
+        EXPECT_EQ(SansAccents(a) == SansAccents(b), c.Meme) << a.toStdString();
+        EXPECT_EQ(SansAccents(a), QString::fromUtf16(c.Cle)) << a.toStdString();
+    }
 }
 
 TEST(Valeur, TexteEnDate)

@@ -1,14 +1,18 @@
 #include "tests/ui/foundation/support/Galerie.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
+#include "ui/foundation/APropos.h"
 #include "ui/foundation/Arbre.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dates.h"
+#include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/Memo.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Sections.h"
+#include "ui/foundation/TexteRiche.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -20,11 +24,15 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSemaphore>
+#include <QThread>
 #include <QTest>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 namespace zov::test {
 
@@ -433,11 +441,302 @@ void PlancheControles(TxVue* vue, QVector<TxSurimpression>* surimpressions)
     *surimpressions << liste1 << calendrier << props;
 }
 
+
+// ----- Sheet "dialogues" ----------------------------------------------------
+
+// A window captured as a picture, painted on the sheet.
+class TxImage : public QWidget {
+public:
+    TxImage(QWidget* parent, const QImage& image) : QWidget(parent), FImage(image) { resize(image.size()); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.drawImage(0, 0, FImage);
+    }
+
+private:
+    QImage FImage;
+};
+
+TxDonneesAPropos DonneesAPropos()
+{
+    TxDonneesAPropos d;
+    d.Logiciel = QStringLiteral("Zov Rivura");
+    d.Produit = QStringLiteral("Rivura");
+    d.VersionAffichee = QStringLiteral("1.3");
+    d.VersionComplete = QStringLiteral("1.3.2");
+    d.DateVersion = DateHeure::Depuis(2026, 3, 14);
+    d.FormeJuridique = QStringLiteral("SAS");
+    d.Commune = QStringLiteral("Lyon");
+    d.Site = QStringLiteral("www.zov.example");
+    d.AdresseSite = QStringLiteral("https://www.zov.example");
+    d.Support = QStringLiteral("support@zov.example");
+    d.AdresseNouveautes = QStringLiteral("https://www.zov.example/nouveautes");
+    d.AvecRapport = true;
+    d.AdresseCgv = QStringLiteral("https://www.zov.example/cgv");
+    d.AdresseMentions = QStringLiteral("https://www.zov.example/mentions");
+    d.Composants = {{QStringLiteral("Qt"), QStringLiteral("Interface"), QStringLiteral("LGPL 3"), QStringLiteral("https://www.qt.io")},
+                    {QStringLiteral("Firebird"), QStringLiteral("Base de données"), QStringLiteral("IDPL"), QString()},
+                    {QStringLiteral("hunspell"), QStringLiteral("Orthographe"), QStringLiteral("MPL 1.1"), QString()}};
+    d.InformationsSysteme = {QStringLiteral("Serveur : localhost (Firebird 3.0)")};
+    return d;
+}
+
+const QString CNote = QStringLiteral("Vidange faite le 14/03. Le moteurr chauffe un peu,\nprévoir le remplacemant du thermostat.");
+const QString CDesignation = QStringLiteral(
+    "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Segoe UI;}}{\\colortbl ;\\red192\\green32\\blue32;}"
+    "\\pard\\ql\\plain\\f0 Pneu \\plain\\f0\\b neige\\plain\\f0  205/55 R16 \\plain\\f0\\i\\cf1 Michelin\\par"
+    "\\pard{\\*\\pn\\pnlvlblt}\\plain\\f0 Montage et \\plain\\f0\\ul équilibrage\\plain\\f0  compris\\par"
+    "\\pard{\\*\\pn\\pnlvlblt}\\plain\\f0 Valve neuve\\par\\pard\\qc\\plain\\f0 Garantie 2 ans\\par}");
+
+// Every box of the program opened through the modal hook: each one is
+// captured as it shows, then closed.
+QVector<QPair<QString, QImage>> CapturerBoites()
+{
+    QVector<QPair<QString, QImage>> r;
+    QString nom;
+    std::function<void(QDialog*)> avant;
+    SurMontrerModal = [&](QDialog* d) {
+        d->show();
+        QTest::qWaitForWindowExposed(d);
+        if (avant)
+            avant(d);
+        QCoreApplication::processEvents();
+        r.append({nom, d->grab().toImage()});
+        return int(mrOk);
+    };
+    auto boite = [&](const QString& n, const std::function<void()>& f) {
+        nom = n;
+        avant = nullptr;
+        f();
+    };
+    boite(QStringLiteral("Informer"), [] { Informer(QStringLiteral("Les prix de 42 articles ont été mis à jour.")); });
+    boite(QStringLiteral("Confirmer (danger)"), [] {
+        Confirmer(QStringLiteral("Supprimer définitivement la facture FA-2026-0117 ? Cette action ne peut pas être annulée."), {},
+                  TxGenreBouton::gbDanger);
+    });
+    boite(QStringLiteral("DemanderEnregistrer"),
+          [] { DemanderEnregistrer(QStringLiteral("La fiche du client a été modifiée. Enregistrer les modifications ?")); });
+    boite(QStringLiteral("AfficherErreur avec le support"), [] {
+        const TxConfigIncidents avant = TxConfigIncidents();
+        ConfigurerIncidents({QStringLiteral("ZovRivura"), QStringLiteral("1.3.2"), false});
+        try {
+            throw std::runtime_error("index hors limites");
+        } catch (const std::exception&) {
+            AfficherErreur(QStringLiteral("Une erreur inattendue est survenue pendant l'impression du document."));
+        }
+        ConfigurerIncidents(avant);
+    });
+    boite(QStringLiteral("Alerter"), [] { Alerter(QStringLiteral("Le stock de cet article passe sous son minimum.")); });
+    boite(QStringLiteral("ChoisirParmi"), [] {
+        ChoisirParmi(QStringLiteral("Ce devis a déjà été transformé. Que voulez-vous faire ?"),
+                     {QStringLiteral("Ouvrir la facture"), QStringLiteral("Dupliquer"), QStringLiteral("Annuler")},
+                     TxGenreDialogue::gdQuestion);
+    });
+    boite(QStringLiteral("SaisirTexte"), [] {
+        QString t = QStringLiteral("Vue des impayés");
+        SaisirTexte(QStringLiteral("Enregistrer la vue"), QStringLiteral("Nom de la vue"), t);
+    });
+    boite(QStringLiteral("AfficherDetails"), [] {
+        QStringList l;
+        for (int i = 1; i <= 24; ++i)
+            l << QStringLiteral("Étape %1 : table %2 mise à niveau").arg(i).arg(QStringLiteral("T%1").arg(i * 7));
+        AfficherDetails(QStringLiteral("Mise à niveau"), QStringLiteral("Le dossier a été mis à niveau. Voici le journal :"),
+                        l.join(u'\n'));
+    });
+    // The progress window, caught in the middle of its job.
+    {
+        nom = QStringLiteral("ExecuterAvecSuivi");
+        QSemaphore feu, etape;
+        qint64 horloge = 1000000;
+        HorlogeSuivi = [&] { return horloge; };
+        auto precedent = SurMontrerModal;
+        SurMontrerModal = [&](QDialog* d) {
+            d->show();
+            QTest::qWaitForWindowExposed(d);
+            etape.acquire();
+            for (int i = 0; i < 20; ++i)
+                QCoreApplication::processEvents();
+            horloge += 75000;
+            if (auto* s = d->findChild<TxSuiviTravail*>())
+                s->Tic();
+            QCoreApplication::processEvents();
+            r.append({nom, d->grab().toImage()});
+            feu.release();
+            return d->exec();
+        };
+        QString journal, erreur;
+        ExecuterAvecSuivi(QStringLiteral("Mise à niveau du dossier"),
+                          QStringLiteral("Le dossier GARAGE-DUPRE est mis à niveau. Une sauvegarde a été faite avant."),
+                          [&](const TxDireAvancement& ligne, const TxDireAvancement& e) {
+                              ligne(QStringLiteral("Sauvegarde faite"));
+                              e(QStringLiteral("Script 420 : index des articles"));
+                              etape.release();
+                              feu.acquire();
+                          },
+                          nullptr, journal, erreur);
+        HorlogeSuivi = nullptr;
+        SurMontrerModal = precedent;
+    }
+    SurMontrerModal = nullptr;
+    return r;
+}
+
+void PlancheDialogues(TxVue* vue, QVector<TxSurimpression>* surimpressions)
+{
+    const int ppp = PixelsParPouce(nullptr);
+    auto e = [ppp](int v) { return Echelle(v, ppp); };
+    auto titre = [&](const QString& t, int x, int y) {
+        auto* l = new TZov_Etiquette(vue);
+        l->SetRole(TxRoleTexte::rtSurtitre);
+        l->SetTexte(t);
+        l->setGeometry(x, y, e(560), e(18));
+    };
+    // The note with its squiggles and the rich-text field, live on both sheets.
+    auto* note = new TZov_Memo(vue);
+    note->SetTitre(QStringLiteral("Note (orthographe)"));
+    note->SetOrthographe(true);
+    note->SetIndication(QStringLiteral("Note interne"));
+    note->setGeometry(e(12), e(30), e(440), TZov_Memo::HauteurPour(4, ppp));
+    note->SetTexte(CNote);
+    auto* vide = new TZov_Memo(vue);
+    vide->SetTitre(QStringLiteral("Note vide"));
+    vide->SetIndication(QStringLiteral("Aucune note pour ce véhicule"));
+    vide->setGeometry(e(12), e(30) + TZov_Memo::HauteurPour(4, ppp) + e(8), e(440), TZov_Memo::HauteurPour(2, ppp));
+    auto* lecture = new TZov_Memo(vue);
+    lecture->SetTitre(QStringLiteral("Note en lecture seule, longue"));
+    lecture->setGeometry(e(12), vide->geometry().bottom() + e(8), e(440), TZov_Memo::HauteurPour(3, ppp));
+    QStringList lignes;
+    for (int i = 1; i <= 12; ++i)
+        lignes << QStringLiteral("Intervention %1 : contrôle et remplacement des pièces d'usure").arg(i);
+    lecture->SetLignes(lignes);
+    lecture->SetLectureSeule(true);
+    auto* riche = new TZov_TexteRiche(vue);
+    riche->SetTitre(QStringLiteral("Désignation mise en forme"));
+    riche->setGeometry(e(720), e(30), e(448), riche->height());
+    riche->SetRtf(CDesignation);
+    auto* richeLecture = new TZov_TexteRiche(vue);
+    richeLecture->SetTitre(QStringLiteral("Désignation en lecture seule"));
+    richeLecture->setGeometry(e(720), e(30) + riche->height() + e(8), e(448), TZov_TexteRiche::HauteurPour(3, ppp));
+    richeLecture->SetRtf(CDesignation);
+    richeLecture->SetLectureSeule(true);
+    int y = e(30) + riche->height() + e(8) + TZov_TexteRiche::HauteurPour(3, ppp) + e(16);
+    y = std::max(y, lecture->geometry().bottom() + e(16));
+    if (!surimpressions) {
+        // Live: each box opens for real.
+        const QVector<QPair<QString, std::function<void()>>> boutons = {
+            {QStringLiteral("Informer"), [] { Informer(QStringLiteral("Les prix de 42 articles ont été mis à jour.")); }},
+            {QStringLiteral("Confirmer"), [] { Confirmer(QStringLiteral("Supprimer la facture ?"), {}, TxGenreBouton::gbDanger); }},
+            {QStringLiteral("Enregistrer ?"), [] { DemanderEnregistrer(QStringLiteral("Enregistrer les modifications ?")); }},
+            {QStringLiteral("Choisir"), [] {
+                 ChoisirParmi(QStringLiteral("Que voulez-vous faire ?"),
+                              {QStringLiteral("Ouvrir"), QStringLiteral("Dupliquer"), QStringLiteral("Annuler")},
+                              TxGenreDialogue::gdQuestion);
+             }},
+            {QStringLiteral("Saisir"), [] {
+                 QString t;
+                 SaisirTexte(QStringLiteral("Enregistrer la vue"), QStringLiteral("Nom de la vue"), t);
+             }},
+            {QStringLiteral("Détails"), [] {
+                 AfficherDetails(QStringLiteral("Journal"), QStringLiteral("Voici le journal :"), QStringLiteral("ligne 1\nligne 2"));
+             }},
+            {QStringLiteral("Suivi"), [] {
+                 QString j, er;
+                 ExecuterAvecSuivi(QStringLiteral("Travail"), QStringLiteral("Un travail de cinq secondes."),
+                                   [](const TxDireAvancement& l, const TxDireAvancement&) {
+                                       for (int i = 1; i <= 5; ++i) {
+                                           l(QStringLiteral("Étape %1").arg(i));
+                                           QThread::sleep(1);
+                                       }
+                                   },
+                                   nullptr, j, er);
+                 AfficherDetails(QStringLiteral("Journal"), QStringLiteral("Le travail est fini."), j);
+             }},
+            {QStringLiteral("À propos"), [vue] { MontrerAPropos(vue->window(), DonneesAPropos(), CouleursAProposDuTheme()); }},
+        };
+        int x = e(12);
+        for (const auto& b : boutons) {
+            auto* w = new TZov_Bouton(vue);
+            w->SetLibelle(b.first);
+            w->setGeometry(x, y, e(130), e(34));
+            const auto f = b.second;
+            w->OnClick = [f](QObject*) { f(); };
+            x += e(140);
+        }
+        return;
+    }
+    // The memo's context menu on its misspelt word.
+    const int rang = int(note->Memo()->toPlainText().indexOf(QStringLiteral("moteurr")));
+    TxSurimpression menu;
+    menu.Ouvrir = [note, rang]() -> QWidget* {
+        QMenu* m = note->MenuNoteAuRang(rang + 2);
+        AppliquerThemeMenu(m);
+        m->ensurePolished();
+        m->adjustSize();
+        return m;
+    };
+    menu.Position = QPoint(e(470), e(30));
+    menu.Placee = false;
+    surimpressions->append(menu);
+    // A hovered tool and a bold selection in the rich field.
+    TxSurimpression outil;
+    outil.Etat = true;
+    outil.Ouvrir = [riche]() -> QWidget* {
+        QTextCursor c(riche->Rich()->document());
+        c.setPosition(6);
+        riche->Rich()->setTextCursor(c);
+        Survoler(riche, riche->RectOutil(TxOutilTexte::otCouleur).center());
+        return nullptr;
+    };
+    surimpressions->append(outil);
+    // The boxes, captured, in two columns.
+    int colonne = 0, yLigne = y, hLigne = 0;
+    for (const auto& [nom, image] : CapturerBoites()) {
+        const int largeur = image.width();
+        if (colonne == 1 && e(596) + largeur > e(1180)) {
+            colonne = 0;
+            yLigne += hLigne + e(30);
+            hLigne = 0;
+        }
+        const int x = colonne == 0 ? e(12) : e(596);
+        titre(nom, x, yLigne);
+        (new TxImage(vue, image))->move(x, yLigne + e(20));
+        hLigne = std::max(hLigne, image.height());
+        colonne = 1 - colonne;
+        if (colonne == 0) {
+            yLigne += hLigne + e(30);
+            hLigne = 0;
+        }
+    }
+    if (colonne == 1) {
+        yLigne += hLigne + e(30);
+        hLigne = 0;
+    }
+    // The about window and its system information.
+    std::unique_ptr<TxFenetreAPropos> apropos(CreerFenetreAPropos(nullptr, DonneesAPropos(), CouleursAProposDuTheme()));
+    apropos->show();
+    QTest::qWaitForWindowExposed(apropos.get());
+    titre(QStringLiteral("À propos"), e(12), yLigne);
+    (new TxImage(vue, apropos->grab().toImage()))->move(e(12), yLigne + e(20));
+    QStringList infos = InformationsSysteme();
+    infos[3] = QStringLiteral("Exécutable : /opt/zov/ZovRivura");
+    infos += DonneesAPropos().InformationsSysteme;
+    TxFenetreInformations informations(apropos.get(), infos, apropos->Couleurs());
+    informations.show();
+    QTest::qWaitForWindowExposed(&informations);
+    informations.Copier();
+    titre(QStringLiteral("Informations système"), e(596), yLigne);
+    (new TxImage(vue, informations.grab().toImage()))->move(e(596), yLigne + e(20));
+}
+
 const QVector<TxPlanche>& Planches()
 {
     static const QVector<TxPlanche> planches = {
         {QStringLiteral("base"), QSize(1180, 900), PlancheBase},
         {QStringLiteral("controles"), QSize(1180, 1380), PlancheControles},
+        {QStringLiteral("dialogues"), QSize(1180, 2000), PlancheDialogues},
     };
     return planches;
 }

@@ -1,0 +1,306 @@
+#include "einvoice/Contexte.h"
+
+#include "core/Connexion.h"
+#include "data/reference/Mentions.h"
+#include "data/reference/Societe.h"
+#include "einvoice/Chaine.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace zov {
+
+void TxFeContexte::NoterManque(const QString& texte)
+{
+    if (!Manques.contains(texte))
+        Manques << texte;
+}
+
+namespace TxFactureElectronique {
+
+namespace {
+
+bool Egal(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
+
+QString Trim(const TxChamp& c) { return Rogner(c.Texte()); }
+
+void Societe(const TxRenseignements& s, TxFeContexte& c)
+{
+    TxFePartie& v = c.Vendeur;
+    v.Nom = s.RaisonSociale;
+    if (!Rogner(s.Siret).isEmpty()) {
+        v.IdentifiantLegal = {SirenDe(s.Siret), QStringLiteral("0002")};
+        const QString chiffres = GarderChiffres(s.Siret);
+        if (chiffres.size() == 14)
+            v.Identifiant = {chiffres, QStringLiteral("0009")};
+    }
+    if (v.IdentifiantLegal.EstVide())
+        c.NoterManque(QStringLiteral("SIREN de la société (BT-30)"));
+    v.NumeroTva = s.TvaIntracom;
+    if (Rogner(s.TvaIntracom).isEmpty())
+        c.NoterManque(QStringLiteral("numéro de TVA de la société (BT-31)"));
+    v.Adresse.PoserLignes(s.Adresse1 + u'\n' + s.Adresse2);
+    v.Adresse.CodePostal = s.CodePostal;
+    v.Adresse.Ville = s.Ville;
+    v.Adresse.Pays = Rogner(Connexion().ScalaireChaine(QStringLiteral("SELECT FIRST 1 CODE FROM PAYS WHERE CODE = ?"),
+                                                       {Rogner(s.Pays)}, QString()));
+    if (v.Adresse.Pays.isEmpty()) {
+        v.Adresse.Pays = QStringLiteral("FR");
+        c.NoterManque(QStringLiteral("pays de la société introuvable dans PAYS : FR par défaut"));
+    }
+    v.Contact.Telephone = s.Telephone;
+    v.Contact.Courriel = s.Email;
+    v.InfosJuridiques = s.MentionFormeCapital();
+    const QString registre = s.MentionRegistre();
+    if (!registre.isEmpty()) {
+        if (!v.InfosJuridiques.isEmpty())
+            v.InfosJuridiques += QStringLiteral(" - ");
+        v.InfosJuridiques += registre;
+    }
+    if (Rogner(s.FormeJuridique).isEmpty())
+        c.NoterManque(QStringLiteral("forme juridique et capital de la société (BT-33)"));
+    v.AdresseElectronique = {s.AdresseFe, s.AdresseFeSchema};
+    if (Rogner(s.AdresseFe).isEmpty())
+        c.NoterManque(QStringLiteral("adresse électronique de la société dans l'annuaire (BT-34)"));
+    c.MoyenPaiement = s.MoyenPaiement;
+    c.Iban = s.Iban;
+    c.Bic = s.Bic;
+    c.OptionDebits = s.OptionDebits;
+    c.RegimeTva = s.RegimeTva;
+}
+
+void Client(const TxPieceVente& piece, TxFeContexte& c)
+{
+    auto q = Connexion().Requete(
+        QStringLiteral("SELECT STATUT, TYPE_IDENTIFIANT, IDENTIFIANT, ASSUJETTI_TVA, NUMERO_TVA FROM TIERS WHERE ID_TIERS = :ID"));
+    q->Lier(QStringLiteral("ID"), piece.IdTiers);
+    if (!q->Ouvrir())
+        return;
+    c.ClientStatut = Trim(q->Champ(0));
+    c.ClientTypeIdentifiant = q->Champ(1).Entier();
+    c.ClientIdentifiant = Trim(q->Champ(2));
+    c.ClientAssujetti = q->Champ(3).Booleen();
+    c.ClientNumeroTva = Trim(q->Champ(4));
+}
+
+void AdresseClient(const TxPieceVente& piece, TxFeContexte& c)
+{
+    if (Egal(c.ClientStatut, "PARTICULIER"))
+        return;
+    {
+        auto q = Connexion().Requete(QStringLiteral(
+            "SELECT FIRST 1 ADRESSE, SCHEMA, ACTIVE FROM TIERS_ADRESSES_FE WHERE ID_TIERS = :ID AND PAR_DEFAUT"));
+        q->Lier(QStringLiteral("ID"), piece.IdTiers);
+        if (q->Ouvrir()) {
+            c.ClientAdresseElectronique = {Trim(q->Champ(0)), Trim(q->Champ(1))};
+            c.ClientAdresseInactive = !q->Champ(2).EstNull() && !q->Champ(2).Booleen();
+        }
+    }
+    if (c.ClientAdresseElectronique.EstVide()) {
+        auto q = Connexion().Requete(QStringLiteral("SELECT FIRST 1 ADRESSE_FE, ADRESSE_FE_SCHEMA FROM TIERS_ADRESSES "
+                                                    "WHERE ID_TIERS = :ID AND FACTURATION_PRINCIPALE"));
+        q->Lier(QStringLiteral("ID"), piece.IdTiers);
+        if (q->Ouvrir())
+            c.ClientAdresseElectronique = {Trim(q->Champ(0)), Trim(q->Champ(1))};
+    }
+    if (c.ClientAdresseElectronique.Schema.isEmpty())
+        c.ClientAdresseElectronique.Schema = QStringLiteral("0225");
+}
+
+void Reglement(const TxPieceVente& piece, TxFeContexte& c)
+{
+    const QString code = Rogner(piece.ModeReglement);
+    if (!code.isEmpty()) {
+        auto q = Connexion().Requete(QStringLiteral(
+            "SELECT LIBELLE, NB_JOURS, FIN_DE_MOIS, JOUR_PAIEMENT, MOYEN_NORME FROM MODES_REGLEMENT WHERE CODE = :C"));
+        q->Lier(QStringLiteral("C"), code);
+        if (q->Ouvrir()) {
+            c.LibelleReglement = Trim(q->Champ(0));
+            c.DateEcheance = DateEcheanceDe(piece.DatePiece, q->Champ(1).Entier(), q->Champ(2).Booleen(), q->Champ(3).Entier());
+            const QString norme = Trim(q->Champ(4));
+            if (!norme.isEmpty())
+                c.MoyenPaiement = norme;
+        }
+    }
+    if ((c.MoyenPaiement == u"30" || c.MoyenPaiement == u"58") && c.Iban.isEmpty()) {
+        c.MoyenPaiement.clear();
+        c.NoterManque(QStringLiteral("IBAN de la société, pour le virement (BT-84)"));
+    }
+}
+
+void Tables(TxFeContexte& c)
+{
+    {
+        auto q = Connexion().Requete(
+            QStringLiteral("SELECT CODE, LIBELLE, CATEGORIE_NORME, CODE_EXONERATION, MOTIF_EXONERATION FROM TVA"));
+        for (bool ok = q->Ouvrir(); ok && !q->Eof(); ok = q->Suivant()) {
+            TxFeCodeTva t{Trim(q->Champ(0)), Trim(q->Champ(1)), Trim(q->Champ(2)), Trim(q->Champ(3)), Trim(q->Champ(4))};
+            TxCodeLibelle l;
+            l.Code = t.Code;
+            l.Libelle = t.Libelle;
+            c.LibellesTva << l;
+            c.Tvas << t;
+        }
+    }
+    auto q = Connexion().Requete(QStringLiteral("SELECT CODE, CODE_NORME FROM UNITES_MESURE WHERE CODE_NORME IS NOT NULL"));
+    for (bool ok = q->Ouvrir(); ok && !q->Eof(); ok = q->Suivant()) {
+        TxCodeLibelle u;
+        u.Code = Trim(q->Champ(0));
+        u.Libelle = Trim(q->Champ(1));
+        c.Unites << u;
+    }
+}
+
+void Mentions(const TxRenseignements& societe, TxFeContexte& c)
+{
+    for (const TxMention& m : TxMentions::Lister()) {
+        if (!m.Inclure)
+            continue;
+        TxFeMentionContexte e{TxMentions::TexteMention(m, societe), m.CodeNote, m.Quand};
+        if (!e.Texte.isEmpty())
+            c.Mentions << e;
+    }
+}
+
+QString NatureArticle(const QVector<TxCodeLibelle>& natures, int32_t idArticle)
+{
+    if (idArticle <= 0)
+        return {};
+    for (const TxCodeLibelle& n : natures)
+        if (n.Donnee == idArticle)
+            return n.Code;
+    return {};
+}
+
+// At most this many ids in one IN list.
+constexpr qsizetype TailleLot = 500;
+
+} // namespace
+
+TxFeContexte Contexte(const TxPieceVente& piece)
+{
+    TxFeContexte c;
+    const TxRenseignements societe = TxSocieteDal::Lire();
+    Societe(societe, c);
+    Client(piece, c);
+    if (piece.Id > 0)
+        c.Reprise = Rogner(Connexion().ScalaireChaine(QStringLiteral("SELECT COALESCE(REPRISE, '') FROM PIECES_VENTE WHERE ID_PIECE = ?"),
+                                                      {piece.Id}, QString()));
+    c.ZoneFacturation = Connexion().ScalaireChaine(QStringLiteral("SELECT ZONE FROM PAYS WHERE CODE = ?"), {piece.Facturation.Pays}, QString());
+    c.CircuitFe = Rogner(Connexion().ScalaireChaine(QStringLiteral("SELECT COALESCE(CIRCUIT_FE, '') FROM PAYS WHERE CODE = ?"),
+                                                    {piece.Facturation.Pays}, QString()));
+    c.BacASable = Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM FE_PLATEFORME WHERE ID = 1 AND CODE <> 'MANUEL' "
+                                                            "AND ENVIRONNEMENT = 'BAC_A_SABLE'"),
+                                             {}, 0)
+        > 0;
+    AdresseClient(piece, c);
+    Reglement(piece, c);
+    Tables(c);
+    c.Natures = NaturesArticles(piece);
+    PoserCitations(piece, c);
+    Mentions(societe, c);
+    return c;
+}
+
+QVector<TxCodeLibelle> NaturesArticles(const TxPieceVente& piece)
+{
+    // The distinct articles in the order of the lines, read in one query per
+    // batch rather than one per article: the same list in the same order.
+    QVector<int32_t> articles;
+    QSet<int32_t> vus;
+    for (const TxLigneVente& l : piece.Lignes)
+        if (l.IdArticle > 0 && !vus.contains(l.IdArticle)) {
+            vus.insert(l.IdArticle);
+            articles << l.IdArticle;
+        }
+    QHash<int32_t, QString> lues;
+    for (qsizetype debut = 0; debut < articles.size(); debut += TailleLot) {
+        QStringList ids;
+        for (qsizetype i = debut; i < qMin(debut + TailleLot, articles.size()); ++i)
+            ids << QString::number(articles[i]);
+        auto q = Connexion().Requete(QStringLiteral("SELECT ID_ARTICLE, NATURE FROM ARTICLES WHERE ID_ARTICLE IN (")
+                                     + ids.join(u',') + QStringLiteral(") AND NATURE IS NOT NULL"));
+        for (bool ok = q->Ouvrir(); ok && !q->Eof(); ok = q->Suivant())
+            lues.insert(q->Champ(0).Entier(), Rogner(q->Champ(1).Texte()));
+    }
+    QVector<TxCodeLibelle> r;
+    for (int32_t id : std::as_const(articles)) {
+        const auto it = lues.constFind(id);
+        if (it == lues.constEnd())
+            continue;
+        TxCodeLibelle n;
+        n.Code = *it;
+        n.Donnee = id;
+        r << n;
+    }
+    return r;
+}
+
+DateHeure DateEcheanceDe(DateHeure date, int jours, bool finDeMois, int jourPaiement)
+{
+    QDate d = date.SansHeure().VersDate();
+    if (!d.isValid())
+        return {};
+    d = d.addDays(jours);
+    if (finDeMois)
+        d = QDate(d.year(), d.month(), d.daysInMonth());
+    if (jourPaiement >= 1 && jourPaiement <= 31) {
+        if (jourPaiement < d.day())
+            d = QDate(d.year(), d.month(), 1).addMonths(1);
+        d = QDate(d.year(), d.month(), qMin(jourPaiement, d.daysInMonth()));
+    }
+    return DateHeure::Depuis(d);
+}
+
+bool NatureLigne(const TxPieceVente& piece, const QVector<TxCodeLibelle>& natures, qsizetype index, bool& service,
+                 bool& bien)
+{
+    service = false;
+    bien = false;
+    if (index < 0 || index >= piece.Lignes.size())
+        return false;
+    const TxLigneVente& l = piece.Lignes[index];
+    const QString nature = NatureArticle(natures, l.IdArticle);
+    if (nature == u"SERVICE") {
+        service = true;
+    } else if (nature == u"BIEN") {
+        bien = true;
+    } else if (l.TypeArticle == u"NOMENCLATURE") {
+        for (const TxLigneVente& c : piece.Lignes) {
+            if (!c.EstComposant() || c.OrdreParent != l.Ordre)
+                continue;
+            const QString n = NatureArticle(natures, c.IdArticle);
+            if (n == u"SERVICE" || (n.isEmpty() && c.TypeArticle == u"PRESTATION"))
+                service = true;
+            else
+                bien = true;
+        }
+        if (!service && !bien)
+            bien = true;
+    } else if (l.TypeArticle == u"COMPOSE") {
+        // A kit takes no part.
+    } else if (l.TypeArticle == u"PRESTATION") {
+        service = true;
+    } else {
+        bien = true;
+    }
+    return service || bien;
+}
+
+void NaturesPiece(const TxPieceVente& piece, const QVector<TxCodeLibelle>& natures, bool& biens, bool& services)
+{
+    biens = false;
+    services = false;
+    for (qsizetype i = 0; i < piece.Lignes.size(); ++i) {
+        const TxLigneVente& l = piece.Lignes[i];
+        if (!l.Compte() || !l.EstArticle() || l.MontantHt.EstNul())
+            continue;
+        bool s = false, b = false;
+        NatureLigne(piece, natures, i, s, b);
+        services = services || s;
+        biens = biens || b;
+    }
+}
+
+} // namespace TxFactureElectronique
+} // namespace zov

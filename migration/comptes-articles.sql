@@ -1,0 +1,111 @@
+-- Comptes des articles : chaque article qui ne se comporte pas comme une
+-- ligne de texte reçoit, pour chaque code de TVA actif, un couple de comptes
+-- de vente et d'achat. Un couple absent vient de la famille de l'article (en
+-- remontant aux familles parentes tant qu'aucun côté n'est trouvé, douze
+-- familles au plus), sinon des comptes du code de TVA pour le type de
+-- l'article ; chaque côté encore vide prend la racine du type suivie du code
+-- de TVA. Un couple à moitié vide reçoit la racine du côté qui manque ; un
+-- couple complet ne change jamais, si bien que le script repasse sans effet.
+-- Un type sans ligne dans TYPES_ARTICLE, ou sans comportement, se comporte
+-- comme son propre code.
+SET TERM ^ ;
+
+EXECUTE BLOCK
+AS
+  DECLARE VARIABLE ID_ARTICLE INTEGER;
+  DECLARE VARIABLE TYPE_ARTICLE VARCHAR(20);
+  DECLARE VARIABLE FAMILLE VARCHAR(20);
+  DECLARE VARIABLE COMPORTEMENT VARCHAR(20);
+  DECLARE VARIABLE RACINE_VENTE VARCHAR(4);
+  DECLARE VARIABLE RACINE_ACHAT VARCHAR(4);
+  DECLARE VARIABLE CODE_TVA VARCHAR(10);
+  DECLARE VARIABLE SUFFIXE VARCHAR(7);
+  DECLARE VARIABLE PRESENT SMALLINT;
+  DECLARE VARIABLE VENTE VARCHAR(20);
+  DECLARE VARIABLE ACHAT VARCHAR(20);
+  DECLARE VARIABLE F VARCHAR(20);
+  DECLARE VARIABLE NB_FAMILLES INTEGER;
+BEGIN
+  FOR SELECT A.ID_ARTICLE, UPPER(TRIM(COALESCE(A.TYPE_ARTICLE, ''))), NULLIF(TRIM(A.FAMILLE), '')
+      FROM ARTICLES A
+      INTO :ID_ARTICLE, :TYPE_ARTICLE, :FAMILLE
+  DO
+  BEGIN
+    COMPORTEMENT = NULL;
+    SELECT FIRST 1 UPPER(TRIM(T.COMPORTEMENT)) FROM TYPES_ARTICLE T
+      WHERE UPPER(T.CODE) = :TYPE_ARTICLE
+      INTO :COMPORTEMENT;
+    IF (COALESCE(COMPORTEMENT, '') = '') THEN
+      COMPORTEMENT = TYPE_ARTICLE;
+
+    IF (COMPORTEMENT IS DISTINCT FROM 'TEXTE') THEN
+    BEGIN
+      RACINE_VENTE = CASE
+        WHEN TYPE_ARTICLE = 'GAMME' THEN '7071'
+        WHEN TYPE_ARTICLE = 'POIDS' THEN '7072'
+        WHEN TYPE_ARTICLE = 'SURFACE' THEN '7073'
+        WHEN TYPE_ARTICLE = 'VOLUME' THEN '7074'
+        WHEN TYPE_ARTICLE = 'SERIALISE' THEN '7075'
+        WHEN COMPORTEMENT = 'PRESTATION' THEN '7060'
+        WHEN COMPORTEMENT = 'POIDS' THEN '7072'
+        WHEN COMPORTEMENT = 'SURFACE' THEN '7073'
+        WHEN COMPORTEMENT = 'VOLUME' THEN '7074'
+        WHEN COMPORTEMENT = 'SERIALISE' THEN '7075'
+        ELSE '7070'
+      END;
+      RACINE_ACHAT = CASE WHEN COMPORTEMENT = 'PRESTATION' THEN '6040' ELSE '6070' END;
+
+      FOR SELECT V.CODE FROM TVA V WHERE V.ACTIF ORDER BY V.CODE INTO :CODE_TVA
+      DO
+      BEGIN
+        -- Le code sans tiret ni blanc, en majuscules, sur sept caractères.
+        SUFFIXE = RIGHT('0000000' || UPPER(REPLACE(REPLACE(TRIM(CODE_TVA), '-', ''), ' ', '')), 7);
+        PRESENT = 0;
+        VENTE = NULL;
+        ACHAT = NULL;
+        SELECT FIRST 1 1, NULLIF(TRIM(C.COMPTE_VENTE), ''), NULLIF(TRIM(C.COMPTE_ACHAT), '')
+          FROM ARTICLES_COMPTA C
+          WHERE C.ID_ARTICLE = :ID_ARTICLE AND C.CODE_TVA = :CODE_TVA
+          INTO :PRESENT, :VENTE, :ACHAT;
+
+        IF (PRESENT = 0) THEN
+        BEGIN
+          F = FAMILLE;
+          NB_FAMILLES = 0;
+          WHILE (F IS NOT NULL AND NB_FAMILLES < 12 AND VENTE IS NULL AND ACHAT IS NULL) DO
+          BEGIN
+            SELECT FIRST 1 NULLIF(TRIM(FC.COMPTE_VENTE), ''), NULLIF(TRIM(FC.COMPTE_ACHAT), '')
+              FROM FAMILLES_COMPTA FC
+              WHERE FC.CODE_FAMILLE = :F AND FC.CODE_TVA = :CODE_TVA
+              INTO :VENTE, :ACHAT;
+            NB_FAMILLES = NB_FAMILLES + 1;
+            IF (VENTE IS NULL AND ACHAT IS NULL) THEN
+              F = NULLIF(TRIM((SELECT FA.CODE_PARENT FROM FAMILLES_ARTICLE FA WHERE FA.CODE = :F)), '');
+          END
+
+          IF (VENTE IS NULL AND ACHAT IS NULL) THEN
+            SELECT FIRST 1 NULLIF(TRIM(TC.COMPTE_VENTE), ''), NULLIF(TRIM(TC.COMPTE_ACHAT), '')
+              FROM TVA_COMPTES TC
+              WHERE TC.CODE_TVA = :CODE_TVA AND UPPER(TRIM(TC.TYPE_ARTICLE)) = :TYPE_ARTICLE
+              INTO :VENTE, :ACHAT;
+
+          INSERT INTO ARTICLES_COMPTA (ID_ARTICLE, CODE_TVA, COMPTE_VENTE, COMPTE_ACHAT)
+            VALUES (:ID_ARTICLE, :CODE_TVA,
+                    COALESCE(:VENTE, :RACINE_VENTE || :SUFFIXE),
+                    COALESCE(:ACHAT, :RACINE_ACHAT || :SUFFIXE));
+        END
+        ELSE IF (VENTE IS NULL OR ACHAT IS NULL) THEN
+          UPDATE ARTICLES_COMPTA C SET
+            C.COMPTE_VENTE = CASE WHEN NULLIF(TRIM(C.COMPTE_VENTE), '') IS NULL
+                                  THEN :RACINE_VENTE || :SUFFIXE ELSE C.COMPTE_VENTE END,
+            C.COMPTE_ACHAT = CASE WHEN NULLIF(TRIM(C.COMPTE_ACHAT), '') IS NULL
+                                  THEN :RACINE_ACHAT || :SUFFIXE ELSE C.COMPTE_ACHAT END
+          WHERE C.ID_ARTICLE = :ID_ARTICLE AND C.CODE_TVA = :CODE_TVA;
+      END
+    END
+  END
+END^
+
+SET TERM ; ^
+
+COMMIT;

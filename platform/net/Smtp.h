@@ -1,0 +1,63 @@
+#pragma once
+// One e-mail sent over SMTP through libcurl: TLS from the first byte
+// ("smtps://") or no encryption at all ("smtp://", never STARTTLS), a login
+// only when one is given, a MIME message of a UTF-8 text and one part per
+// attached file. The header names the sender, To and Cc; the blind copies
+// only reach the envelope. Nothing typed can add a header line or a
+// recipient: addresses, subject and names holding a control character are
+// refused before any connection.
+#include "platform/net/ClientHttp.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace zov::net {
+
+// The exchange with the server failed (connection, TLS, refusal, time-out):
+// the message is the server's reply when it refused, else libcurl's text.
+// Never carries the password.
+class ExSmtp : public ExReseau {
+public:
+    using ExReseau::ExReseau;
+};
+
+struct TxEnvoiSmtp {
+    QString Serveur;          // host name or address
+    int Port = 0;             // 0: 465 with TLS, 25 without
+    bool Tls = true;          // implicit TLS; false: clear text
+    QString Identifiant;      // empty: no authentication
+    QString MotDePasse;
+    int DelaiS = 30;          // connection time-out, and the longest silence
+    QString Expediteur;       // address of the envelope and of From
+    QString NomExpediteur;    // display name of From, may be empty
+    QStringList Destinataires; // To
+    QStringList Copie;        // Cc
+    QStringList CopieCachee;  // envelope only
+    QString Objet;
+    QString Texte;
+    QStringList PiecesJointes; // full paths
+};
+
+// Raises ExReseau for what is refused before connecting (a server name, an
+// address, a subject or a name that cannot go into a header, an unreadable
+// file) and ExSmtp for a failed exchange.
+void EnvoyerCourriel(const TxEnvoiSmtp& envoi);
+
+// Tests only: the certificate authority (PEM file) that the TLS peer of the
+// tests was signed with is trusted in place of the system's. Verification of
+// the server's certificate and name stays on; empty goes back to the system's.
+void DefinirAutoriteEssai(const QString& cheminPem);
+
+// An address that can go between "<" and ">" of the envelope and into a
+// header as it is: no character below U+0021, no U+007F, no "<", ">", ",",
+// ";", one "@" with text on both sides.
+bool AdresseTransmissible(const QString& adresse);
+
+// Subject and display names: no character of the C0 and C1 control sets.
+bool SansCaractereDeControle(const QString& texte);
+
+// An RFC 2047 header value: the text as it is when it is printable ASCII
+// without "=?", else UTF-8 encoded words (base64) folded between words.
+QByteArray EncoderEnTete(const QString& texte);
+
+} // namespace zov::net

@@ -1,0 +1,243 @@
+#include "core/Connexion.h"
+#include "migration/LigneDeCommande.h"
+#include "tests/migration/Reprise.h"
+#include "tests/platform/mdb/EcritureJet4.h"
+
+#include <QBuffer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <stdexcept>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace zov;
+using namespace zov::test;
+
+namespace {
+
+QStringList Lignes(const QByteArray& sortie)
+{
+    QStringList l = QString::fromUtf8(sortie).split(u'\n');
+    if (!l.isEmpty() && l.last().isEmpty())
+        l.removeLast();
+    return l;
+}
+
+struct Sortie {
+    QBuffer Tampon;
+    Sortie() { Tampon.open(QIODevice::WriteOnly); }
+    QStringList Lignes() const { return ::Lignes(Tampon.data()); }
+};
+
+TEST(LigneDeCommandeReprise, LectureDesOptions)
+{
+    TxOptions o;
+    QString erreur;
+    ASSERT_TRUE(LireOptions({QStringLiteral("--GESTION"), QStringLiteral("/v"), QStringLiteral("--Base"), QStringLiteral("b.fdb"),
+                             QStringLiteral("--travail"), QStringLiteral("--appliquer"), QStringLiteral("--gestion"), QStringLiteral("/autre"),
+                             QStringLiteral("--sans-stock"), QStringLiteral("eq,dv"), QStringLiteral("--financier")},
+                            o, erreur));
+    EXPECT_EQ(o.Gestion, QStringLiteral("/v")); // the first occurrence counts
+    EXPECT_EQ(o.Base, QStringLiteral("b.fdb"));
+    EXPECT_EQ(o.Travail, QStringLiteral("--appliquer"));
+    EXPECT_TRUE(o.Appliquer);
+    EXPECT_FALSE(o.Demonstration);
+    EXPECT_EQ(o.SansStock, QStringLiteral("eq,dv"));
+    EXPECT_EQ(o.Financier, QString()); // given last, it has no value
+    EXPECT_EQ(o.Ini, TxConnexion::CheminConfig());
+    EXPECT_EQ(o.DateReprise, DateHeure());
+    EXPECT_EQ(o.EpurerJusquau, DateHeure());
+
+    struct Cas {
+        QStringList Arguments;
+        DateHeure Date, Epurer;
+        QString Erreur;
+    };
+    const QVector<Cas> cas = {
+        {{QStringLiteral("--epurer"), QStringLiteral("NON")}, {}, DateHeure(-1), {}},
+        {{QStringLiteral("--epurer"), QString()}, {}, DateHeure(), {}},
+        {{QStringLiteral("--date"), QStringLiteral("15/03/2025"), QStringLiteral("--epurer"), QStringLiteral("31/12/2022")},
+         DateHeure::Depuis(2025, 3, 15), DateHeure::Depuis(2022, 12, 31), {}},
+        {{QStringLiteral("--date"), QStringLiteral("31/02/2025")}, {}, {},
+         QStringLiteral("La date donnée à --date n'est pas une date jj/mm/aaaa : 31/02/2025")},
+        {{QStringLiteral("--epurer"), QStringLiteral("2025-03-15")}, {}, {},
+         QStringLiteral("La date donnée à --epurer n'est pas une date jj/mm/aaaa : 2025-03-15")},
+    };
+    for (const Cas& c : cas) {
+        erreur.clear();
+        EXPECT_EQ(LireOptions(c.Arguments, o, erreur), c.Erreur.isEmpty()) << c.Arguments.join(u' ').toStdString();
+        EXPECT_EQ(erreur, c.Erreur);
+        if (c.Erreur.isEmpty()) {
+            EXPECT_EQ(o.DateReprise, c.Date);
+            EXPECT_EQ(o.EpurerJusquau, c.Epurer);
+        }
+    }
+}
+
+TEST(LigneDeCommandeReprise, RefusAvantToutTravail)
+{
+    Reprise r;
+    const QStringList requis = {QStringLiteral("--gestion"), r.Gestion, QStringLiteral("--travail"), r.Travail, QStringLiteral("--ini"), r.Ini};
+    struct Cas {
+        QStringList Arguments;
+        QString Ligne;
+    };
+    const QVector<Cas> cas = {
+        {requis + QStringList{QStringLiteral("--base")}, UsageMigration()},
+        {requis + QStringList{QStringLiteral("--base"), QStringLiteral(" ")}, UsageMigration()},
+        {requis + QStringList{QStringLiteral("--base"), r.Base->Chemin(), QStringLiteral("--date"), QStringLiteral("31/02/2025")},
+         QStringLiteral("La date donnée à --date n'est pas une date jj/mm/aaaa : 31/02/2025")},
+        {requis + QStringList{QStringLiteral("--base"), r.Base->Chemin(), QStringLiteral("--demonstration"), QStringLiteral("--appliquer")},
+         QStringLiteral("--demonstration ne se combine pas avec --appliquer : la démonstration est un essai, jamais une reprise définitive.")},
+    };
+    for (const Cas& c : cas) {
+        Sortie s;
+        EXPECT_EQ(LigneDeCommande(c.Arguments, &s.Tampon, r.Deroulement), 1);
+        EXPECT_EQ(s.Lignes(), QStringList{c.Ligne});
+        EXPECT_FALSE(QFileInfo::exists(r.Travail)); // nothing copied, nothing written
+    }
+    EXPECT_EQ(UsageMigration(), QStringLiteral("Usage : ZovRivuraMigration --gestion <dossier> [--financier <dossier>] --base <base.fdb> "
+                                               "--travail <dossier> [--ini <ZovRivura.ini>] [--appliquer] [--sans-stock EQ,DV] "
+                                               "[--date jj/mm/aaaa] [--epurer jj/mm/aaaa|non]"));
+}
+
+TEST(LigneDeCommandeReprise, EssaiSurLaSortie)
+{
+    Reprise r;
+    Sortie s;
+    const QStringList arguments = {QStringLiteral("--gestion"), r.Gestion, QStringLiteral("--base"), r.Base->Chemin(),
+                                   QStringLiteral("--travail"), r.Travail, QStringLiteral("--ini"), r.Ini};
+    EXPECT_EQ(LigneDeCommande(arguments, &s.Tampon, r.Deroulement), 0);
+    const QStringList l = s.Lignes();
+    const qsizetype vide = l.indexOf(QString());
+    ASSERT_GT(vide, 0);
+    EXPECT_EQ(l.mid(0, vide), QStringList({QStringLiteral("  .. Copie des bases de l'ancien logiciel"), QStringLiteral("  .. Relevé des tables"),
+                                           QStringLiteral("  .. Contrôle du dossier Zov Rorade"),
+                                           QStringLiteral("  .. Purge de la démonstration du modèle"), QStringLiteral("  .. Comptes des articles"),
+                                           QStringLiteral("  .. Comptes à neuf caractères")}));
+    EXPECT_EQ(l.value(vide + 1), QStringLiteral("Zov Rorade Migration - reprise de l'ancien logiciel Velcor - ESSAI (rien ne sera gardé)"));
+    EXPECT_EQ(l.last(), QStringLiteral("Journal : ") + r.Journal().arg(QStringLiteral("essai")));
+    EXPECT_EQ(l.value(l.size() - 2), QString());
+    EXPECT_EQ(l.value(l.size() - 4), QStringLiteral("Essai terminé : tout a été annulé, le dossier est resté vide."));
+
+    // A failure outside the program's family: one line and exit code 2.
+    r.Remplacer(QStringLiteral("Clients"), [](TxContexte&) { throw std::runtime_error("imprevu"); });
+    Sortie echec;
+    EXPECT_EQ(LigneDeCommande(arguments, &echec.Tampon, r.Deroulement), 2);
+    EXPECT_EQ(echec.Lignes().last(), QStringLiteral("La reprise s'est arrêtée sur une erreur imprévue : imprevu"));
+}
+
+// The program as a script runs it, without a display.
+struct Programme {
+    QProcess P;
+    explicit Programme(const QString& publicDir)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("PUBLIC"), publicDir);
+        P.setProcessEnvironment(env);
+        P.setProgram(QStringLiteral(ZOV_PROGRAMME_MIGRATION));
+    }
+    int Lancer(const QStringList& arguments)
+    {
+        P.setArguments(arguments);
+        P.start();
+        if (!P.waitForFinished(120000))
+            return -1;
+        return P.exitStatus() == QProcess::NormalExit ? P.exitCode() : -2;
+    }
+    QStringList Lignes() { return ::Lignes(P.readAllStandardOutput()); }
+};
+
+TEST(LigneDeCommandeReprise, LeProgramme)
+{
+    QTemporaryDir racine;
+    Programme sansArgument(racine.path());
+    EXPECT_EQ(sansArgument.Lancer({}), 1);
+    EXPECT_EQ(sansArgument.Lignes(), QStringList{UsageMigration()});
+
+    const QString travail = racine.path() + QStringLiteral("/travail");
+    Programme absent(racine.path());
+    EXPECT_EQ(absent.Lancer({QStringLiteral("--gestion"), racine.path() + QStringLiteral("/absent"), QStringLiteral("--base"),
+                             racine.path() + QStringLiteral("/D1/D1.FDB"), QStringLiteral("--travail"), travail}),
+              2);
+    const QStringList l = absent.Lignes();
+    EXPECT_TRUE(l.contains(QStringLiteral("  BLOQUANT  EMigration : Le dossier de gestion est introuvable : ") + racine.path() +
+                           QStringLiteral("/absent")))
+        << l.join(u'\n').toStdString();
+    const QStringList fichiers = QDir(travail).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(fichiers.size(), 2) << fichiers.join(u' ').toStdString();
+    EXPECT_TRUE(fichiers[0].startsWith(QStringLiteral("rapport_essai_")));
+    EXPECT_TRUE(fichiers[1].startsWith(QStringLiteral("resume_essai_")));
+    EXPECT_EQ(l.last(), QStringLiteral("Journal : ") + travail + u'/' + fichiers[0]);
+}
+
+// The program with an output whose reader is gone before it starts: every
+// write fails (EPIPE), and the run goes on to its end all the same.
+TEST(LigneDeCommandeReprise, LeProgrammeSansLecteur)
+{
+    QTemporaryDir racine;
+    const QString travail = racine.path() + QStringLiteral("/travail");
+    const QByteArray programme = QByteArrayLiteral(ZOV_PROGRAMME_MIGRATION);
+    const QList<QByteArray> arguments = {programme, "--gestion", QFile::encodeName(racine.path() + QStringLiteral("/absent")), "--base",
+                                         QFile::encodeName(racine.path() + QStringLiteral("/D1.FDB")), "--travail", QFile::encodeName(travail)};
+    std::vector<char*> argv;
+    for (const QByteArray& a : arguments)
+        argv.push_back(const_cast<char*>(a.constData()));
+    argv.push_back(nullptr);
+    // Everything the child needs is made before the fork: it only calls
+    // what is safe between fork and exec.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PUBLIC"), racine.path());
+    QList<QByteArray> variables;
+    for (const QString& v : env.toStringList())
+        variables << v.toLocal8Bit();
+    std::vector<char*> envp;
+    for (const QByteArray& v : variables)
+        envp.push_back(const_cast<char*>(v.constData()));
+    envp.push_back(nullptr);
+    int tube[2];
+    ASSERT_EQ(::pipe(tube), 0);
+    ::close(tube[0]);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // The default action, whatever this runner does with the signal.
+        std::signal(SIGPIPE, SIG_DFL);
+        ::dup2(tube[1], 1);
+        ::close(tube[1]);
+        ::execve(programme.constData(), argv.data(), envp.data());
+        ::_exit(127);
+    }
+    ::close(tube[1]);
+    int etat = 0;
+    ASSERT_EQ(::waitpid(pid, &etat, 0), pid);
+    ASSERT_TRUE(WIFEXITED(etat)) << "signal " << (WIFSIGNALED(etat) ? WTERMSIG(etat) : 0);
+    EXPECT_EQ(WEXITSTATUS(etat), 2);
+    EXPECT_EQ(QDir(travail).entryList(QDir::Files).size(), 2);
+}
+
+// The shipped steps, a real Access file and a new dossier, end to end.
+TEST(LigneDeCommandeReprise, LeProgrammeEssaieUnDossierNeuf)
+{
+    Reprise r;
+    TxTableJet client;
+    client.Nom = QStringLiteral("Client");
+    client.Colonnes = {{QStringLiteral("Code"), tjTexte}, {QStringLiteral("Nom"), tjTexte}};
+    client.Lignes << QVariantList{QStringLiteral("C001"), QStringLiteral("Martin")};
+    ConfigDeTest::Ecrire(r.Gestion + QStringLiteral("/GestMra.mdb"), EcrireJet4({client}));
+    Programme p(r.Config.Public());
+    EXPECT_EQ(p.Lancer({QStringLiteral("--gestion"), r.Gestion, QStringLiteral("--base"), r.Base->Chemin(), QStringLiteral("--travail"),
+                        r.Travail, QStringLiteral("--ini"), r.Ini}),
+              0);
+    const QStringList l = p.Lignes();
+    EXPECT_EQ(l.value(l.size() - 4), QStringLiteral("Essai terminé : tout a été annulé, le dossier est resté vide.")) << l.join(u'\n').toStdString();
+    EXPECT_TRUE(l.contains(QStringLiteral("  GestMra.mdb    Client                        non reprise : pas de place dans Zov Rorade")));
+}
+
+} // namespace

@@ -1,0 +1,157 @@
+// The SMTP client against the python3-aiosmtpd peer: what a header carries
+// once encoded, what is refused before connecting, and that the server's
+// certificate is always checked.
+#include "platform/net/Smtp.h"
+#include "tests/platform/net/PairSmtp.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace zov;
+using namespace zov::net;
+using namespace zov::test;
+
+namespace {
+
+// What a reader makes of encoded words: the base64 of each, joined.
+QString Decoder(const QByteArray& valeur)
+{
+    static const QRegularExpression mot(QStringLiteral("^=\\?UTF-8\\?B\\?([A-Za-z0-9+/=]*)\\?=$"));
+    QByteArray octets;
+    for (const QByteArray& ligne : valeur.split('\n')) {
+        const QRegularExpressionMatch m = mot.match(QString::fromLatin1(ligne.trimmed()));
+        if (!m.hasMatch())
+            return QStringLiteral("<illisible : %1>").arg(QString::fromLatin1(ligne));
+        octets += QByteArray::fromBase64(m.captured(1).toLatin1());
+    }
+    return QString::fromUtf8(octets);
+}
+
+TEST(Smtp, UnEnTeteEncodeSeRelitEtNePasseJamaisLaLigne)
+{
+    EXPECT_EQ(EncoderEnTete(QStringLiteral("Facture 12")), "Facture 12");
+    const struct {
+        QString Texte;
+    } cas[] = {
+        {QStringLiteral("Facture n° 12 — été")},
+        {QStringLiteral("=?UTF-8?B?x?= pris pour un mot encodé")},
+        {QString(120, u'é') + QStringLiteral("😀") + QString(40, u'x')},
+    };
+    for (const auto& c : cas) {
+        const QByteArray e = EncoderEnTete(c.Texte);
+        EXPECT_EQ(Decoder(e), c.Texte);
+        // Each encoded word fits 75 characters; a line ends only to fold.
+        for (const QByteArray& ligne : e.split('\n')) {
+            EXPECT_LE(ligne.trimmed().size(), 75);
+            EXPECT_FALSE(ligne.trimmed().contains('\r'));
+        }
+        EXPECT_EQ(e.count('\n'), e.count("\r\n "));
+    }
+}
+
+TEST(Smtp, AdressesTransmissibles)
+{
+    const struct {
+        const char* Adresse;
+        bool Attendu;
+    } cas[] = {
+        {"a@b.fr", true},         {"é@exemple.fr", true},   {"a b@c.fr", false},
+        {"a@b.fr\r\nBcc: x@y.fr", false}, {"a@b.fr\x7f", false}, {"<a@b.fr>", false},
+        {"a@b.fr,c@d.fr", false}, {"a@@b.fr", false},       {"@b.fr", false},
+        {"a@", false},            {"", false},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(AdresseTransmissible(QString::fromUtf8(c.Adresse)), c.Attendu) << c.Adresse;
+}
+
+class SmtpPair : public ::testing::Test {
+protected:
+    void SetUp() override { DefinirAutoriteEssai(TxPairSmtp::FichierAutorite()); }
+    void TearDown() override { DefinirAutoriteEssai(QString()); }
+
+    TxEnvoiSmtp Envoi(int port, bool tls) const
+    {
+        TxEnvoiSmtp e;
+        e.Serveur = QStringLiteral("127.0.0.1");
+        e.Port = port;
+        e.Tls = tls;
+        e.DelaiS = 5;
+        e.Expediteur = QStringLiteral("atelier@garage.fr");
+        e.Destinataires = {QStringLiteral("client@exemple.fr")};
+        e.Objet = QStringLiteral("Essai");
+        e.Texte = QStringLiteral("Bonjour");
+        return e;
+    }
+    QTemporaryDir FDossier;
+};
+
+TEST_F(SmtpPair, UnNomDeFichierAccentueEtUnLongObjetArriventEntiers)
+{
+    TxPairSmtp pair;
+    const QString chemin = FDossier.path() + QStringLiteral("/Relevé d'été \"2024\".bin");
+    QByteArray octets;
+    for (int i = 0; i < 5000; ++i)
+        octets += char(i * 7);
+    {
+        QFile f(chemin);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(octets);
+    }
+    TxEnvoiSmtp e = Envoi(pair.PortTls(), true);
+    e.NomExpediteur = QStringLiteral("Garage \\ du \"Pont\"");
+    e.Objet = QString(30, u'é') + QStringLiteral(" relevé ") + QString(60, u'a');
+    e.Texte = QStringLiteral("Ligne 1\n.\nLigne 3 — fin\n");
+    e.PiecesJointes = {chemin};
+    EnvoyerCourriel(e);
+    const QVector<QJsonObject> m = pair.Messages();
+    ASSERT_EQ(m.size(), 1);
+    EXPECT_EQ(m[0][QStringLiteral("objet")].toString(), e.Objet);
+    EXPECT_EQ(m[0][QStringLiteral("de")].toArray().at(0)[QStringLiteral("nom")].toString(), e.NomExpediteur);
+    // A lone dot line is the end of the data unless it is escaped.
+    EXPECT_EQ(m[0][QStringLiteral("corps")].toString().replace(QLatin1String("\r\n"), QLatin1String("\n")), e.Texte);
+    const QJsonArray pieces = m[0][QStringLiteral("pieces")].toArray();
+    ASSERT_EQ(pieces.size(), 1);
+    EXPECT_EQ(pieces.at(0)[QStringLiteral("nom")].toString(), QStringLiteral("Relevé d'été \"2024\".bin"));
+    EXPECT_EQ(QByteArray::fromBase64(pieces.at(0)[QStringLiteral("octets")].toString().toLatin1()), octets);
+    EXPECT_EQ(pieces.at(0)[QStringLiteral("type")].toString(), QStringLiteral("application/octet-stream"));
+}
+
+TEST_F(SmtpPair, LeCertificatDuServeurEstToujoursVerifie)
+{
+    TxPairSmtp pair;
+    DefinirAutoriteEssai(QString()); // the system's authorities do not know the peer's
+    try {
+        EnvoyerCourriel(Envoi(pair.PortTls(), true));
+        ADD_FAILURE() << "envoyé sans vérifier le certificat";
+    } catch (const ExSmtp& x) {
+        EXPECT_TRUE(x.Message().contains(QLatin1String("certificate"), Qt::CaseInsensitive)) << x.Message().toStdString();
+    }
+    EXPECT_TRUE(pair.Messages().isEmpty());
+}
+
+TEST_F(SmtpPair, CeQuiPourraitAjouterUneLigneEstRefuseAvantTouteConnexion)
+{
+    TxPairSmtp pair;
+    const QString ligne = QStringLiteral("\r\nBcc: x@y.fr");
+    QVector<TxEnvoiSmtp> cas(5, Envoi(pair.PortClair(), false));
+    cas[0].Objet += ligne;
+    cas[1].NomExpediteur = QStringLiteral("Garage") + ligne;
+    cas[2].Destinataires[0] += ligne;
+    cas[3].Expediteur += ligne;
+    cas[4].Serveur = QStringLiteral("127.0.0.1/chemin?x=1");
+    for (const TxEnvoiSmtp& e : cas) {
+        EXPECT_THROW(EnvoyerCourriel(e), ExReseau);
+        try {
+            EnvoyerCourriel(e);
+        } catch (const ExSmtp&) {
+            ADD_FAILURE() << "refusé par le serveur, pas avant";
+        } catch (const ExReseau&) {
+        }
+    }
+    EXPECT_EQ(pair.NbConnexions(), 0);
+}
+
+} // namespace

@@ -1,0 +1,659 @@
+#include "ui/foundation/Dialogues.h"
+#include "core/FichierTableau.h"
+#include "core/Format.h"
+#include "core/Langue.h"
+#include "core/Session.h"
+#include "data/reference/Annuaire.h"
+#include "ui/foundation/Dessin.h"
+#include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/Memo.h"
+#include "ui/foundation/Popups.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTextEdit>
+#include <QThread>
+#include <QTimer>
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+namespace zov {
+
+// ===== Incident reporting ===========================================================
+
+namespace {
+
+TxConfigIncidents& ConfigIncidents()
+{
+    static TxConfigIncidents c;
+    return c;
+}
+
+// The class name of an exception without its namespace ("EZov").
+QString NomClasse(const std::exception& e)
+{
+    const char* brut = typeid(e).name();
+    int etat = 0;
+    char* lisible = abi::__cxa_demangle(brut, nullptr, nullptr, &etat);
+    QString nom = QString::fromLatin1(etat == 0 && lisible ? lisible : brut);
+    std::free(lisible);
+    const qsizetype deux = nom.lastIndexOf(QLatin1String("::"));
+    return deux >= 0 ? nom.mid(deux + 2) : nom;
+}
+
+} // namespace
+
+void ConfigurerIncidents(const TxConfigIncidents& config) { ConfigIncidents() = config; }
+
+bool IncidentsConfigures() { return !ConfigIncidents().Produit.trimmed().isEmpty(); }
+
+void IncidentDeException(TxIncident& incident, const std::exception& e)
+{
+    incident = TxIncident();
+    incident.Genre = TxGenreIncident::giException;
+    incident.Classe = NomClasse(e);
+    incident.Message = MessageDe(e);
+}
+
+void SignalerIncident(QWidget*, const TxIncident& incident)
+{
+    if (SurSignalerIncident)
+        SurSignalerIncident(incident);
+}
+
+bool EstAttendue(const std::exception& e)
+{
+    if (dynamic_cast<const EAbandon*>(&e) || dynamic_cast<const EZov*>(&e) || dynamic_cast<const EFichierTableau*>(&e) ||
+        dynamic_cast<const ExAnnuaire*>(&e))
+        return true;
+    return SurExceptionAttendue ? SurExceptionAttendue(e) : false;
+}
+
+// ===== Dialog kit ========================================================================
+
+TxFenetreDialogue::TxFenetreDialogue(QWidget* parent) : QDialog(parent) {}
+
+TxFenetreDialogue::~TxFenetreDialogue()
+{
+    if (FFiltre)
+        qApp->removeEventFilter(this);
+}
+
+void TxFenetreDialogue::done(int resultat)
+{
+    if (OnPeutFermer && !OnPeutFermer())
+        return;
+    QDialog::done(resultat);
+}
+
+void TxFenetreDialogue::showEvent(QShowEvent* e)
+{
+    if (!FFiltre) {
+        qApp->installEventFilter(this);
+        FFiltre = true;
+    }
+    QDialog::showEvent(e);
+    if (OnMontre)
+        OnMontre();
+}
+
+void TxFenetreDialogue::hideEvent(QHideEvent* e)
+{
+    if (FFiltre) {
+        qApp->removeEventFilter(this);
+        FFiltre = false;
+    }
+    QDialog::hideEvent(e);
+}
+
+bool TxFenetreDialogue::eventFilter(QObject* objet, QEvent* e)
+{
+    // Keys of this dialog's controls come here first, as a key preview.
+    if (e->type() == QEvent::KeyPress && objet->isWidgetType() && static_cast<QWidget*>(objet)->window() == this) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        int touche = k->key();
+        if (touche == Qt::Key_Return || touche == Qt::Key_Enter || touche == Qt::Key_Escape) {
+            TxTouchesDialogue::Touche(this, touche, k->modifiers() & ~Qt::KeypadModifier);
+            if (touche == 0)
+                return true;
+        }
+    }
+    return QDialog::eventFilter(objet, e);
+}
+
+void TxFenetreDialogue::keyPressEvent(QKeyEvent* e)
+{
+    // No default button and no closing of its own: TxTouchesDialogue decides.
+    if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        e->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void TxFenetreDialogue::closeEvent(QCloseEvent* e)
+{
+    if (OnPeutFermer && !OnPeutFermer()) {
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
+}
+
+void TxTouchesDialogue::Touche(QWidget* sender, int& touche, Qt::KeyboardModifiers shift)
+{
+    auto* fenetre = qobject_cast<TxFenetreDialogue*>(sender);
+    if (!fenetre || shift != Qt::NoModifier || QApplication::mouseButtons() != Qt::NoButton)
+        return;
+    const bool entree = touche == Qt::Key_Return || touche == Qt::Key_Enter;
+    if (!entree && touche != Qt::Key_Escape)
+        return;
+    if (TxPopup::UneOuverte())
+        return;
+    QWidget* actif = QApplication::focusWidget();
+    if (actif && actif->window() != fenetre)
+        actif = nullptr;
+    for (QWidget* w = actif; w; w = w->parentWidget()) {
+        if (auto* liste = qobject_cast<TZov_ListeDeroulante*>(w); liste && liste->EstDeroule())
+            return;
+        if (auto* veut = dynamic_cast<IxVeutTouche*>(w); veut && veut->VeutTouche(touche))
+            return;
+        if (w == fenetre)
+            break;
+    }
+    if (!entree) {
+        touche = 0;
+        fenetre->done(mrCancel);
+        return;
+    }
+    if (qobject_cast<QTextEdit*>(actif) || qobject_cast<QPlainTextEdit*>(actif))
+        return;
+    touche = 0;
+    if (fenetre->Tag() != 0)
+        fenetre->done(fenetre->Tag());
+}
+
+TxPastilleDialogue::TxPastilleDialogue(QWidget* parent) : QWidget(parent) {}
+
+void TxPastilleDialogue::SetGenre(TxGenreDialogue v)
+{
+    if (v == FGenre)
+        return;
+    FGenre = v;
+    update();
+}
+
+TColor TxPastilleDialogue::CouleurGenre(TxGenreDialogue g)
+{
+    switch (g) {
+    case TxGenreDialogue::gdAlerte: return Couleurs().Alerte;
+    case TxGenreDialogue::gdErreur: return Couleurs().Danger;
+    default: return Couleurs().Accent;
+    }
+}
+
+int TxPastilleDialogue::GlypheGenre(TxGenreDialogue g)
+{
+    switch (g) {
+    case TxGenreDialogue::gdQuestion:
+    case TxGenreDialogue::gdAlerte: return 0xE7BA;
+    case TxGenreDialogue::gdErreur: return 0xE8BB;
+    default: return 0xE8A5;
+    }
+}
+
+void TxPastilleDialogue::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    if (parentWidget())
+        RemplirRect(p, rect(), DeQColor(parentWidget()->palette().color(parentWidget()->backgroundRole())));
+    const TColor c = CouleurGenre(FGenre);
+    const int w = width();
+    const QRect carre(0, 0, w, w);
+    RemplirArrondi(p, carre, w / 2, Melanger(Couleurs().Surface, c, 0.14f));
+    DessinerGlyphe(p, GlypheGenre(FGenre), carre, MulDiv(w, 5, 11), c);
+}
+
+namespace {
+
+QFont Police96() { return PolicePour(Polices().Nom, Polices().Taille, false, 96); }
+
+QWidget* FenetreHote()
+{
+    if (QWidget* modale = QApplication::activeModalWidget())
+        return modale;
+    return QApplication::activeWindow();
+}
+
+} // namespace
+
+TxFenetreDialogue* CreerFenetreDialogue(const QString& titre, int largeur, int hauteur)
+{
+    // Centred on the window that asks (the main one, or the dialog that
+    // opens another); nobody else owns it.
+    auto* f = new TxFenetreDialogue(FenetreHote());
+    f->setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    f->setWindowTitle(titre);
+    f->setModal(true);
+    const int ppp = PixelsParPouce(nullptr);
+    f->setFixedSize(Echelle(largeur, ppp), Echelle(hauteur, ppp));
+    QPalette pal = PaletteTheme();
+    pal.setColor(QPalette::Window, VersQColor(Couleurs().Fond));
+    pal.setColor(QPalette::WindowText, VersQColor(Couleurs().Texte));
+    f->setPalette(pal);
+    f->setAutoFillBackground(true);
+    f->setFont(PolicePour(Polices().Nom, Polices().Taille, false, ppp));
+    f->SetTag(0);
+    return f;
+}
+
+TZov_Etiquette* AjouterEtiquette(QWidget* parent, const QString& texte, int x, int y, int largeur, TxRoleTexte role)
+{
+    auto* l = new TZov_Etiquette(parent);
+    l->SetRole(role);
+    l->SetMultiligne(true);
+    l->SetTexte(texte);
+    const int ppp = PixelsParPouce(parent);
+    l->setGeometry(Echelle(x, ppp), Echelle(y, ppp), Echelle(largeur, ppp), Echelle(20, ppp));
+    l->AjusterHauteur();
+    return l;
+}
+
+TZov_Bouton* AjouterBouton(QWidget* parent, const QString& libelle, int x, int y, int largeur, TxGenreBouton genre)
+{
+    auto* b = new TZov_Bouton(parent);
+    b->SetLibelle(libelle);
+    b->SetGenre(genre);
+    const int ppp = PixelsParPouce(parent);
+    b->setGeometry(Echelle(x, ppp), Echelle(y, ppp), Echelle(largeur, ppp), Echelle(Mesures().HauteurBouton, ppp));
+    return b;
+}
+
+int LargeurLibelle(const QString& texte) { return QFontMetrics(Police96()).horizontalAdvance(texte); }
+
+int HauteurTexte(const QString& texte, int largeur)
+{
+    const QFontMetrics fm(Police96());
+    return fm.boundingRect(QRect(0, 0, std::max(1, largeur), 1 << 20), Qt::TextWordWrap, texte)
+        .height();
+}
+
+int MontrerModal(QDialog* fenetre)
+{
+    if (TxPopup* p = TxPopup::PopupOuverte(); p && p->Ouvert())
+        p->Fermer(false);
+    if (SurMontrerModal)
+        return SurMontrerModal(fenetre);
+    return fenetre->exec();
+}
+
+// ===== Message boxes =======================================================================
+
+QString TitreParDefaut(TxGenreDialogue genre)
+{
+    switch (genre) {
+    case TxGenreDialogue::gdQuestion: return Traduire(QStringLiteral("Confirmation"));
+    case TxGenreDialogue::gdAlerte: return Traduire(QStringLiteral("Attention"));
+    case TxGenreDialogue::gdErreur: return Traduire(QStringLiteral("Erreur"));
+    default: return Traduire(QStringLiteral("Information"));
+    }
+}
+
+namespace {
+
+// The exception being handled by the caller, when it is one to offer for
+// reporting.
+bool ExceptionASignaler(TxIncident& incident)
+{
+    const std::exception_ptr courante = std::current_exception();
+    if (!courante || !IncidentsConfigures())
+        return false;
+    try {
+        std::rethrow_exception(courante);
+    } catch (const std::exception& e) {
+        if (EstAttendue(e))
+            return false;
+        IncidentDeException(incident, e);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// The badge and the message of a box.
+void Entete(QWidget* f, TxGenreDialogue genre, const QString& message, int largeurTexte)
+{
+    auto* pastille = new TxPastilleDialogue(f);
+    pastille->SetGenre(genre);
+    const int ppp = PixelsParPouce(f);
+    pastille->setGeometry(Echelle(24, ppp), Echelle(22, ppp), Echelle(44, ppp), Echelle(44, ppp));
+    AjouterEtiquette(f, message, 76, 24, largeurTexte, TxRoleTexte::rtCorps);
+}
+
+} // namespace
+
+int Dialogue(const QString& message, const QString& titre, TxGenreDialogue genre, TxBoutonsDialogue boutons,
+             TxGenreBouton genrePremier)
+{
+    TxIncident incident;
+    const bool support = boutons == TxBoutonsDialogue::bdOk &&
+                         (genre == TxGenreDialogue::gdAlerte || genre == TxGenreDialogue::gdErreur) &&
+                         ExceptionASignaler(incident);
+    if (support)
+        incident.Contexte.Annexe = QStringLiteral("Message affiche : ") + message;
+    const int h = std::max(HauteurTexte(message, 340), 40);
+    std::unique_ptr<TxFenetreDialogue> f(CreerFenetreDialogue(titre.isEmpty() ? TitreParDefaut(genre) : titre, 440,
+                                                              h + Mesures().HauteurBouton + 68));
+    Entete(f.get(), genre, message, 340);
+    int bord = 420;
+    const int y = h + 48;
+    auto bouton = [&](const QString& libelle, int largeur, TxGenreBouton g, int resultat) {
+        TZov_Bouton* b = AjouterBouton(f.get(), libelle, bord - largeur, y, largeur, g);
+        b->SetModalResult(resultat);
+        bord -= largeur + 10;
+    };
+    switch (boutons) {
+    case TxBoutonsDialogue::bdOk:
+        bouton(Traduire(QStringLiteral("OK")), 110, TxGenreBouton::gbPrimaire, mrOk);
+        if (support)
+            bouton(Traduire(QStringLiteral("Signaler au support")), 170, TxGenreBouton::gbSecondaire, mrRetry);
+        f->SetTag(mrOk);
+        break;
+    case TxBoutonsDialogue::bdOuiNon:
+        bouton(Traduire(QStringLiteral("Oui")), 120, genrePremier, mrYes);
+        bouton(Traduire(QStringLiteral("Non")), 110, TxGenreBouton::gbSecondaire, mrNo);
+        f->SetTag(mrYes);
+        break;
+    case TxBoutonsDialogue::bdEnregistrer:
+        bouton(Traduire(QStringLiteral("Enregistrer")), 120, genrePremier, mrYes);
+        bouton(Traduire(QStringLiteral("Ne pas enregistrer")), 140, TxGenreBouton::gbSecondaire, mrNo);
+        bouton(Traduire(QStringLiteral("Annuler")), 100, TxGenreBouton::gbSecondaire, mrCancel);
+        f->SetTag(mrYes);
+        break;
+    }
+    int r = MontrerModal(f.get());
+    f.reset();
+    if (r == 0)
+        r = mrCancel;
+    if (support && r == mrRetry) {
+        r = mrOk;
+        SignalerIncident(FenetreHote(), incident);
+    }
+    return r;
+}
+
+int Informer(const QString& message, const QString& titre)
+{
+    return Dialogue(message, titre, TxGenreDialogue::gdInfo, TxBoutonsDialogue::bdOk, TxGenreBouton::gbPrimaire);
+}
+
+int Alerter(const QString& message, const QString& titre)
+{
+    return Dialogue(message, titre, TxGenreDialogue::gdAlerte, TxBoutonsDialogue::bdOk, TxGenreBouton::gbPrimaire);
+}
+
+int AfficherErreur(const QString& message, const QString& titre)
+{
+    return Dialogue(message, titre, TxGenreDialogue::gdErreur, TxBoutonsDialogue::bdOk, TxGenreBouton::gbPrimaire);
+}
+
+bool Confirmer(const QString& message, const QString& titre, TxGenreBouton genreOui)
+{
+    return Dialogue(message, titre, TxGenreDialogue::gdQuestion, TxBoutonsDialogue::bdOuiNon, genreOui) == mrYes;
+}
+
+int DemanderEnregistrer(const QString& message, const QString& titre)
+{
+    return Dialogue(message, titre, TxGenreDialogue::gdQuestion, TxBoutonsDialogue::bdEnregistrer,
+                    TxGenreBouton::gbPrimaire);
+}
+
+int ChoisirParmi(const QString& message, const QStringList& boutons, TxGenreDialogue genre, const QString& titre)
+{
+    if (boutons.isEmpty())
+        return -1;
+    QVector<int> largeurs;
+    int somme = 0;
+    for (const QString& b : boutons) {
+        largeurs << std::max(LargeurLibelle(b) + 44, 110);
+        somme += largeurs.back() + 10;
+    }
+    const int w = std::max(somme + 30, 560);
+    const int h = std::max(HauteurTexte(message, w - 100), 40);
+    std::unique_ptr<TxFenetreDialogue> f(
+        CreerFenetreDialogue(titre.isEmpty() ? TitreParDefaut(genre) : titre, w, h + Mesures().HauteurBouton + 68));
+    Entete(f.get(), genre, message, w - 100);
+    int bord = w - 20;
+    for (int i = 0; i < boutons.size(); ++i) {
+        TZov_Bouton* b = AjouterBouton(f.get(), boutons[i], bord - largeurs[i], h + 48, largeurs[i],
+                                       i == 0 ? TxGenreBouton::gbPrimaire : TxGenreBouton::gbSecondaire);
+        b->SetModalResult(100 + i);
+        bord -= largeurs[i] + 10;
+    }
+    f->SetTag(100);
+    const int r = MontrerModal(f.get());
+    return r >= 100 && r < 100 + boutons.size() ? r - 100 : -1;
+}
+
+bool SaisirTexte(const QString& titre, const QString& libelle, QString& texte, int longueurMax, bool motDePasse)
+{
+    std::unique_ptr<TxFenetreDialogue> f(CreerFenetreDialogue(titre, 420, 150));
+    auto* champ = new TZov_Champ(f.get());
+    const int ppp = PixelsParPouce(f.get());
+    champ->setGeometry(Echelle(20, ppp), Echelle(16, ppp), Echelle(380, ppp), TZov_ChampBase::HauteurStandard(ppp));
+    champ->SetTitre(libelle);
+    if (longueurMax > 0)
+        champ->SetLongueurMax(longueurMax);
+    champ->SetMotDePasse(motDePasse);
+    champ->SetTexte(texte);
+    AjouterBouton(f.get(), Traduire(QStringLiteral("Annuler")), 180, 100, 110, TxGenreBouton::gbSecondaire)
+        ->SetModalResult(mrCancel);
+    AjouterBouton(f.get(), Traduire(QStringLiteral("Valider")), 300, 100, 100, TxGenreBouton::gbPrimaire)->SetModalResult(mrOk);
+    f->SetTag(mrOk);
+    champ->Edit()->selectAll();
+    champ->Edit()->setFocus(Qt::OtherFocusReason);
+    if (MontrerModal(f.get()) != mrOk)
+        return false;
+    texte = champ->Texte().trimmed();
+    return true;
+}
+
+void AfficherDetails(const QString& titre, const QString& message, const QString& details)
+{
+    const int h = std::max(HauteurTexte(message, 500), 40);
+    std::unique_ptr<TxFenetreDialogue> f(CreerFenetreDialogue(titre, 600, h + Mesures().HauteurBouton + 320));
+    Entete(f.get(), TxGenreDialogue::gdInfo, message, 500);
+    auto* memo = new TZov_Memo(f.get());
+    const int ppp = PixelsParPouce(f.get());
+    memo->setGeometry(Echelle(24, ppp), Echelle(h + 40, ppp), Echelle(552, ppp), Echelle(240, ppp));
+    memo->SetAvecDefilement(true);
+    memo->SetTexte(details);
+    memo->SetLectureSeule(true);
+    AjouterBouton(f.get(), Traduire(QStringLiteral("OK")), 470, h + 300, 110, TxGenreBouton::gbPrimaire)->SetModalResult(mrOk);
+    f->SetTag(mrOk);
+    MontrerModal(f.get());
+}
+
+// ===== Search and rights ==================================================================
+
+QString NormaliserRecherche(const QString& texte)
+{
+    static const QString accents = QStringLiteral("àáâäãåçèéêëìíîïñòóôöõùúûüýÿÀÁÂÄÃÅÇÈÉÊËÌÍÎÏÑÒÓÔÖÕÙÚÛÜÝ");
+    static const QString simples = QStringLiteral("aaaaaaceeeeiiiinooooouuuuyyAAAAAACEEEEIIIINOOOOOUUUUY");
+    QString r;
+    r.reserve(texte.size());
+    for (QChar c : texte) {
+        if (c == u' ' || c == u'\u00A0' || c == u'\u202F')
+            continue;
+        const qsizetype i = c.unicode() >= 0xC0 ? accents.indexOf(c) : -1;
+        r += i >= 0 ? simples[i] : c;
+    }
+    return QLocale().toLower(r);
+}
+
+bool ContientTexte(const QString& texte, const QString& recherche)
+{
+    if (recherche.trimmed().isEmpty())
+        return true;
+    return NormaliserRecherche(texte).contains(NormaliserRecherche(recherche));
+}
+
+bool Autorise(const QString& cle, TxDroit droit)
+{
+    return !Session().EstOuverte() || cle.isEmpty() || Session().A(cle, droit);
+}
+
+bool ExigerDroit(const QString& cle, TxDroit droit)
+{
+    if (!Session().EstOuverte() || cle.isEmpty())
+        return true;
+    try {
+        Session().Exiger(cle, droit);
+    } catch (const EZovDroitRefuse& e) {
+        AfficherErreur(e.Message());
+        return false;
+    }
+    return true;
+}
+
+// ===== Progress of background work ==========================================================
+
+namespace {
+
+qint64 Maintenant() { return HorlogeSuivi ? HorlogeSuivi() : QDateTime::currentMSecsSinceEpoch(); }
+
+// The override cursor set for the run, taken off however the run ends.
+struct TxCurseurOccupe {
+    TxCurseurOccupe() { QApplication::setOverrideCursor(Qt::BusyCursor); }
+    ~TxCurseurOccupe() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+QString TxSuiviTravail::TexteDuree(qint64 s)
+{
+    if (s < 60)
+        return Format(Traduire(QStringLiteral("En cours depuis %d s")), {s});
+    return Format(Traduire(QStringLiteral("En cours depuis %d min %.2d s")), {s / 60, s % 60});
+}
+
+void TxSuiviTravail::Tic()
+{
+    if (!EtiDuree)
+        return;
+    const qint64 s = std::max<qint64>(0, (Maintenant() - Debut) / 1000);
+    EtiDuree->SetTexte(TexteDuree(s));
+}
+
+void TxSuiviTravail::Etape(const QString& ligne)
+{
+    if (!Fini && EtiEtape)
+        EtiEtape->SetTexte(ligne);
+}
+
+void TxSuiviTravail::Ligne(const QString& ligne)
+{
+    Journal += ligne + QStringLiteral("\r\n");
+    Etape(ligne);
+}
+
+void TxSuiviTravail::Terminer(bool reussi, const QString& erreur)
+{
+    Fini = true;
+    Reussi = reussi;
+    Erreur = erreur;
+    if (auto* f = qobject_cast<QDialog*>(parent()))
+        f->done(mrOk);
+}
+
+void TxSuiviTravail::Demarrer()
+{
+    if (Debut != 0)
+        return;
+    Debut = std::max<qint64>(1, Maintenant());
+    Tic();
+    const TxTravailSuivi travail = Travail;
+    const TxTraducteurErreur traduire = TraduireErreur;
+    QPointer<TxSuiviTravail> moi(this);
+    // Calls from the worker queue to this object on the main thread, in
+    // their order, and never wait.
+    auto ligne = [moi](const QString& s) {
+        QMetaObject::invokeMethod(moi, [moi, s] { if (moi) moi->Ligne(s); }, Qt::QueuedConnection);
+    };
+    auto etape = [moi](const QString& s) {
+        QMetaObject::invokeMethod(moi, [moi, s] { if (moi) moi->Etape(s); }, Qt::QueuedConnection);
+    };
+    Fil = QThread::create([=] {
+        bool reussi = true;
+        QString erreur;
+        try {
+            if (travail)
+                travail(ligne, etape);
+        } catch (const std::exception& e) {
+            reussi = false;
+            try {
+                erreur = traduire ? traduire(e) : MessageDe(e);
+            } catch (...) {
+                erreur = MessageDe(e);
+            }
+        } catch (...) {
+            reussi = false;
+            erreur = zov::Traduire(QStringLiteral("Erreur inattendue."));
+        }
+        QMetaObject::invokeMethod(moi, [moi, reussi, erreur] { if (moi) moi->Terminer(reussi, erreur); },
+                                  Qt::QueuedConnection);
+    });
+    Fil->setParent(this);
+    Fil->start();
+}
+
+bool ExecuterAvecSuivi(const QString& titre, const QString& texte, const TxTravailSuivi& travail,
+                       const TxTraducteurErreur& traduire, QString& journal, QString& erreur)
+{
+    journal.clear();
+    erreur.clear();
+    std::unique_ptr<TxFenetreDialogue> f(CreerFenetreDialogue(titre, 520, 200));
+    // No close box: the window ends with the job.
+    f->setWindowFlags((f->windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) &
+                      ~(Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint));
+    TxCurseurOccupe curseur;
+    auto* suivi = new TxSuiviTravail(f.get());
+    suivi->Travail = travail;
+    suivi->TraduireErreur = traduire;
+    TZov_Etiquette* intro = AjouterEtiquette(f.get(), texte, 20, 16, 480, TxRoleTexte::rtCorps);
+    const int ppp = PixelsParPouce(f.get());
+    const int y = intro->height() * 96 / ppp + 32;
+    suivi->EtiEtape = AjouterEtiquette(f.get(), Traduire(QStringLiteral("Préparation…")), 20, y, 480, TxRoleTexte::rtTitre);
+    suivi->EtiDuree = AjouterEtiquette(f.get(), QString(), 20, y + 52, 480, TxRoleTexte::rtFaible);
+    f->setFixedHeight(Echelle(y + 84, PixelsParPouce(nullptr)));
+    auto* minuterie = new QTimer(f.get());
+    minuterie->setInterval(1000);
+    QObject::connect(minuterie, &QTimer::timeout, suivi, [suivi] { suivi->Tic(); });
+    f->OnPeutFermer = [suivi] { return suivi->PeutFermer(); };
+    f->OnMontre = [suivi, minuterie] {
+        suivi->Demarrer();
+        minuterie->start();
+    };
+    MontrerModal(f.get());
+    // A window closed by a hook before the job ended: the job still runs to
+    // its end before anything it reads goes.
+    if (suivi->Fil) {
+        suivi->Fil->wait();
+        QCoreApplication::sendPostedEvents(suivi);
+    }
+    journal = suivi->Journal;
+    erreur = suivi->Erreur;
+    return suivi->Reussi;
+}
+
+} // namespace zov

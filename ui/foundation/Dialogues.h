@@ -1,0 +1,215 @@
+#pragma once
+// Message, question and small input windows, built in code in the look of
+// the control set; the kit other units build their own dialogs with; the
+// progress window of background work; search folding and the rights checks
+// of the interface. Lengths are at 96 dpi, scaled to the screen for windows
+// and to the parent for controls.
+//
+// Qt forms:
+// - Every dialog is a TxFenetreDialogue, a QDialog without default buttons;
+//   TxTouchesDialogue sees its keys before the focused control (an
+//   application event filter while the dialog shows, as a key preview):
+//   Escape gives mrCancel, Enter the dialog's Tag, unless an open popup, an
+//   open drop-down list, a control answering IxVeutTouche, or (Enter) a text
+//   editor keeps the key.
+// - Open popups are closed before a dialog shows; a dialog is shown through
+//   SurMontrerModal when assigned, else exec().
+// - "An exception being handled" is std::current_exception() in the
+//   caller's handler; expected kinds are told by type.
+// - ExecuterAvecSuivi runs the job on a QThread whose callbacks queue to the
+//   window (Qt::QueuedConnection); the cursor is Qt::BusyCursor meanwhile;
+//   the clock can be replaced by tests.
+#include "core/Types.h"
+#include "ui/foundation/Controles.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QStringList>
+
+#include <exception>
+#include <functional>
+
+class QTimer;
+
+namespace zov {
+
+class TZov_Etiquette;
+
+enum class TxGenreDialogue { gdInfo, gdQuestion, gdAlerte, gdErreur };
+enum class TxBoutonsDialogue { bdOk, bdOuiNon, bdEnregistrer };
+
+// Modal results, as the screens name them.
+inline constexpr int mrNone = 0, mrOk = 1, mrCancel = 2, mrRetry = 4, mrYes = 6, mrNo = 7;
+
+// A control that wants Enter or Escape for itself while it (or a child) has
+// the focus: a dialog then leaves the key to it.
+class IxVeutTouche {
+public:
+    virtual ~IxVeutTouche() = default;
+    virtual bool VeutTouche(int touche) const = 0;
+};
+
+// ----- Incident reporting (placeholder of the support unit) --------------------------
+
+enum class TxGenreIncident { giException, giManuel, giQuestion, giEvolution };
+
+struct TxContexteIncident {
+    QString Ecran, Dossier, Utilisateur, Serveur, Annexe;
+};
+
+struct TxIncident {
+    TxGenreIncident Genre = TxGenreIncident::giManuel;
+    QString Classe, Message;
+    QStringList Pile;
+    TxContexteIncident Contexte;
+};
+
+struct TxConfigIncidents {
+    QString Produit, Version;
+    bool AvecNomDuPoste = false;
+};
+
+// Incident reporting is configured once the product is named.
+void ConfigurerIncidents(const TxConfigIncidents& config);
+bool IncidentsConfigures();
+// A new incident of kind giException: the exception's class and message.
+void IncidentDeException(TxIncident& incident, const std::exception& e);
+// Hands the incident to SurSignalerIncident (the incident window comes with
+// the support unit).
+void SignalerIncident(QWidget* proprietaire, const TxIncident& incident);
+
+// Process-wide hooks, empty by default.
+inline std::function<int(QDialog*)> SurMontrerModal;
+inline std::function<void(const TxIncident&)> SurSignalerIncident;
+inline std::function<bool(const std::exception&)> SurExceptionAttendue;
+
+// An exception the program raises on purpose (a silent abort, a message of
+// the program, a refused file...): never offered for reporting.
+bool EstAttendue(const std::exception& e);
+
+// ----- Dialog kit ----------------------------------------------------------------
+
+class TxFenetreDialogue : public QDialog {
+    Q_OBJECT
+public:
+    explicit TxFenetreDialogue(QWidget* parent = nullptr);
+    ~TxFenetreDialogue() override;
+
+    // The result Enter gives (0: Enter leaves the dialog open).
+    int Tag() const { return FTag; }
+    void SetTag(int v) { FTag = v; }
+    // Asked before every closing; false keeps the dialog open.
+    std::function<bool()> OnPeutFermer;
+    // At every showing.
+    std::function<void()> OnMontre;
+
+    void done(int resultat) override;
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+
+private:
+    int FTag = 0;
+    bool FFiltre = false;
+};
+
+class TxTouchesDialogue {
+public:
+    TxTouchesDialogue() = delete;
+    // The dialog's handling of a key; touche becomes 0 when it took it.
+    static void Touche(QWidget* sender, int& touche, Qt::KeyboardModifiers shift);
+};
+
+// The round badge of a message box.
+class TxPastilleDialogue : public QWidget {
+    Q_OBJECT
+public:
+    explicit TxPastilleDialogue(QWidget* parent = nullptr);
+    TxGenreDialogue Genre() const { return FGenre; }
+    void SetGenre(TxGenreDialogue v);
+    static TColor CouleurGenre(TxGenreDialogue g);
+    static int GlypheGenre(TxGenreDialogue g);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    TxGenreDialogue FGenre = TxGenreDialogue::gdInfo;
+};
+
+// A dialog with no owner (the caller frees it), centred on the active
+// window, in the theme's background and font.
+TxFenetreDialogue* CreerFenetreDialogue(const QString& titre, int largeur, int hauteur);
+TZov_Etiquette* AjouterEtiquette(QWidget* parent, const QString& texte, int x, int y, int largeur, TxRoleTexte role);
+TZov_Bouton* AjouterBouton(QWidget* parent, const QString& libelle, int x, int y, int largeur, TxGenreBouton genre);
+// Width of the text in the theme font at 96 dpi.
+int LargeurLibelle(const QString& texte);
+// Height of the text wrapped at that width, in the theme font at 96 dpi.
+int HauteurTexte(const QString& texte, int largeur);
+// The open popups closed, then SurMontrerModal or exec(): the raw result.
+int MontrerModal(QDialog* fenetre);
+
+// ----- Message boxes -------------------------------------------------------------
+
+QString TitreParDefaut(TxGenreDialogue genre);
+int Dialogue(const QString& message, const QString& titre, TxGenreDialogue genre, TxBoutonsDialogue boutons,
+             TxGenreBouton genrePremier);
+int Informer(const QString& message, const QString& titre = {});
+int Alerter(const QString& message, const QString& titre = {});
+int AfficherErreur(const QString& message, const QString& titre = {});
+bool Confirmer(const QString& message, const QString& titre = {}, TxGenreBouton genreOui = TxGenreBouton::gbPrimaire);
+int DemanderEnregistrer(const QString& message, const QString& titre = {});
+int ChoisirParmi(const QString& message, const QStringList& boutons, TxGenreDialogue genre, const QString& titre = {});
+bool SaisirTexte(const QString& titre, const QString& libelle, QString& texte, int longueurMax = 0,
+                 bool motDePasse = false);
+void AfficherDetails(const QString& titre, const QString& message, const QString& details);
+
+// ----- Search and rights -----------------------------------------------------------
+
+QString NormaliserRecherche(const QString& texte);
+bool ContientTexte(const QString& texte, const QString& recherche);
+bool Autorise(const QString& cle, TxDroit droit);
+bool ExigerDroit(const QString& cle, TxDroit droit);
+
+// ----- Progress of background work ---------------------------------------------------
+
+using TxDireAvancement = std::function<void(const QString&)>;
+// The job: its first callback adds a log line, the second shows a step.
+using TxTravailSuivi = std::function<void(const TxDireAvancement& ligne, const TxDireAvancement& etape)>;
+using TxTraducteurErreur = std::function<QString(const std::exception&)>;
+
+// Milliseconds of the clock the progress window reads (tests replace it).
+inline std::function<qint64()> HorlogeSuivi;
+
+class TxSuiviTravail : public QObject {
+    Q_OBJECT
+public:
+    explicit TxSuiviTravail(QObject* parent) : QObject(parent) {}
+
+    TZov_Etiquette* EtiEtape = nullptr;
+    TZov_Etiquette* EtiDuree = nullptr;
+    qint64 Debut = 0; // ms of HorlogeSuivi; 0 until started
+    bool Fini = false;
+    bool Reussi = false;
+    QString Journal, Erreur;
+    TxTravailSuivi Travail;
+    TxTraducteurErreur TraduireErreur; // may be empty
+    QThread* Fil = nullptr;
+
+    void Demarrer();
+    void Tic();
+    bool PeutFermer() const { return Fini; }
+    void Etape(const QString& ligne);
+    void Ligne(const QString& ligne);
+    void Terminer(bool reussi, const QString& erreur);
+    static QString TexteDuree(qint64 secondes);
+};
+
+bool ExecuterAvecSuivi(const QString& titre, const QString& texte, const TxTravailSuivi& travail,
+                       const TxTraducteurErreur& traduire, QString& journal, QString& erreur);
+
+} // namespace zov
