@@ -48,4 +48,30 @@ bool xMettreANiveauSuivi(QString& journal, QString& erreur)
     return ok;
 }
 
+bool ProposerMiseANiveau(bool administrateur, const QString& objetManquant, QString& erreur)
+{
+    erreur.clear();
+    if (!administrateur || TxConnexion::EstArchiveOuverte() || !TxMiseANiveau::ScriptsPresents())
+        return false;
+    QVector<TxEtapeMiseANiveau> manquantes;
+    try {
+        manquantes = TxMiseANiveau::EtapesManquantes();
+    } catch (const std::exception&) {
+        // Unreadable guards: the question names the missing object alone.
+    }
+    if (manquantes.isEmpty() && objetManquant.trimmed().isEmpty())
+        return false;
+    if (!Confirmer(TxMiseANiveau::QuestionMiseANiveau(manquantes, objetManquant.trimmed())))
+        return false;
+    QString journal;
+    if (xMettreANiveauSuivi(journal, erreur)) {
+        AfficherDetails(Traduire(QStringLiteral("Mise à niveau du dossier")), TxMiseANiveau::ResumeJournal(journal),
+                        journal.trimmed());
+        return true;
+    }
+    const QString lignes = journal.trimmed();
+    AfficherErreur(lignes.isEmpty() ? erreur : lignes + QStringLiteral("\r\n") + erreur);
+    return false;
+}
+
 } // namespace zov

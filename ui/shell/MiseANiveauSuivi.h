@@ -13,4 +13,12 @@ namespace zov {
 // connection stays the main thread's, whose timers the modal loop serves.
 bool xMettreANiveauSuivi(QString& journal, QString& erreur);
 
+// The offer of the login (the object the dossier lacks named) and of the
+// main window's start (none): only for an administrator, on a dossier that
+// is no archive, the scripts beside the program, and steps missing (or an
+// object named). The question; on yes the upgrade above, then its summary
+// box, or the error box with the journal. True when the dossier was
+// upgraded; erreur receives the translated error of a failed upgrade.
+bool ProposerMiseANiveau(bool administrateur, const QString& objetManquant, QString& erreur);
+
 } // namespace zov
