@@ -20,6 +20,9 @@
 
 #include <cstdio>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using namespace zov;
 
 namespace {
@@ -32,6 +35,14 @@ int gNumero = 0;
 bool Lancer(const QString& programme, const QStringList& arguments)
 {
     QProcess p;
+    // gbak must not hold what this process has open (the engine's lock files).
+    p.setChildProcessModifier([] {
+        for (int fd = 3; fd < 4096; ++fd) {
+            const int d = ::fcntl(fd, F_GETFD);
+            if (d >= 0 && !(d & FD_CLOEXEC))
+                ::close(fd);
+        }
+    });
     p.start(programme, arguments);
     if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         std::fprintf(stderr, "%s a échoué : %s\n", programme.toUtf8().constData(), p.readAllStandardError().constData());

@@ -4,6 +4,7 @@
 #include "maintenance/MiseANiveau.h"
 #include "maintenance/Sauvegardes.h"
 #include "tests/maintenance/DossierAncien.h"
+#include "tests/maintenance/Lancement.h"
 #include "tests/maintenance/RacineDeTest.h"
 
 #include <QDir>
@@ -82,6 +83,7 @@ TEST(ProgrammeMiseANiveau, LesDossiersDeLaRacine)
     const QString programme =
         QFileInfo(QString::fromLocal8Bit(qgetenv("ZOV_PROGRAMME"))).absolutePath() + QStringLiteral("/zov-mettre-a-niveau");
     QProcess p;
+    SansDescripteursHerites(p);
     p.setProgram(programme);
     p.setArguments({QStringLiteral("--maintenant=2026-03-15T14:30:12")});
     p.start();

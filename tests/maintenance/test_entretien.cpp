@@ -3,6 +3,7 @@
 #include "maintenance/Entretien.h"
 #include "maintenance/MiseANiveau.h"
 #include "maintenance/Villes.h"
+#include "tests/maintenance/Lancement.h"
 #include "tests/maintenance/RacineDeTest.h"
 #include "tests/support/Outils.h"
 
@@ -71,6 +72,7 @@ TEST_P(Entretien, DescriptionDeLaBase)
     if (GetParam() == ModeBase::Embarque) {
         Connexion().Fermer();
         QProcess g;
+        SansDescripteursHerites(g);
         g.start(QStringLiteral("gfix"), {QStringLiteral("-h"), QStringLiteral("0"), FDossier.Chemin, QStringLiteral("-user"),
                                           QStringLiteral("SYSDBA")});
         ASSERT_TRUE(g.waitForFinished(60000));

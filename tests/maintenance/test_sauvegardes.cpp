@@ -2,6 +2,7 @@
 // embedded engine and by the test server; archives on top of them.
 #include "maintenance/ArchivesDossier.h"
 #include "maintenance/Sauvegardes.h"
+#include "tests/maintenance/Lancement.h"
 #include "tests/maintenance/RacineDeTest.h"
 #include "tests/support/Outils.h"
 
@@ -202,6 +203,7 @@ TEST_P(Sauvegardes, SauvegardeEtRestaurationDansUnNouveauDossier)
     // The file is a backup that gbak itself restores.
     const QString parGbak = FRacine->Config().Libre() + QStringLiteral("/par-gbak.fdb");
     QProcess g;
+    SansDescripteursHerites(g);
     g.start(QStringLiteral("gbak"), {QStringLiteral("-c"), fichier, parGbak, QStringLiteral("-user"), QStringLiteral("SYSDBA")});
     ASSERT_TRUE(g.waitForFinished(120000));
     ASSERT_EQ(g.exitCode(), 0) << g.readAllStandardError().toStdString();
