@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -32,7 +33,9 @@ QString gBase;
 TxDossier gDossier;
 int gNumero = 0;
 
-bool Lancer(const QString& programme, const QStringList& arguments)
+// cible: the file the program writes. gbak 3.0.11 with -se service_mgr now
+// and then dies on a signal as it ends, its file written: that run counts.
+bool Lancer(const QString& programme, const QStringList& arguments, const QString& cible = {})
 {
     QProcess p;
     // gbak must not hold what this process has open (the engine's lock files).
@@ -44,7 +47,13 @@ bool Lancer(const QString& programme, const QStringList& arguments)
         }
     });
     p.start(programme, arguments);
-    if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+    const bool fini = p.waitForFinished(600000);
+    if (fini && p.exitStatus() == QProcess::CrashExit && !cible.isEmpty() && QFileInfo(cible).size() > 0) {
+        std::fprintf(stderr, "%s s'est arrêté sur un signal, %s écrit\n", programme.toUtf8().constData(),
+                     cible.toUtf8().constData());
+        return true;
+    }
+    if (!fini || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         std::fprintf(stderr, "%s a échoué : %s\n", programme.toUtf8().constData(), p.readAllStandardError().constData());
         return false;
     }
@@ -69,9 +78,9 @@ void ParGbak(benchmark::State& s)
         const QString fbk = gRacine + QStringLiteral("gbak.fbk");
         const QString cible = gRacine + QStringLiteral("gbak.fdb");
         if (!Lancer(QStringLiteral("gbak"), {QStringLiteral("-b"), QStringLiteral("-se"), QStringLiteral("service_mgr"), gBase, fbk,
-                                              QStringLiteral("-user"), QStringLiteral("SYSDBA")}) ||
+                                              QStringLiteral("-user"), QStringLiteral("SYSDBA")}, fbk) ||
             !Lancer(QStringLiteral("gbak"), {QStringLiteral("-c"), QStringLiteral("-se"), QStringLiteral("service_mgr"), fbk, cible,
-                                              QStringLiteral("-user"), QStringLiteral("SYSDBA")})) {
+                                              QStringLiteral("-user"), QStringLiteral("SYSDBA")}, cible)) {
             s.SkipWithError("gbak");
             return;
         }

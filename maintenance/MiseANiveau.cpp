@@ -54,6 +54,13 @@ QVector<TxEcritureTable> LireEcritures(fb::Attachement& att)
 {
     QVector<TxEcritureTable> r;
     try {
+        // Most scripts only change the schema: no monitoring snapshot for them.
+        if (!att.AEcritDesTablesUtilisateur())
+            return r;
+    } catch (...) {
+        // The engine's counters unread: the monitoring tables tell.
+    }
+    try {
         fb::Transaction t(att, true);
         t.Demarrer();
         // Firebird 3 shortens a trigger's name past 31 bytes: the audit trigger

@@ -100,6 +100,29 @@ TEST_P(Services, BalayageEtValidation)
         EXPECT_FALSE(s.contains(QStringLiteral("error"), Qt::CaseInsensitive)) << s.toStdString();
 }
 
+// The engine's counters of one attachment: schema changes write only the
+// system tables; a row inserted, updated or deleted in a user table counts.
+TEST_P(Services, EcrituresDesTablesUtilisateur)
+{
+    const struct {
+        const char* Sql;
+        bool Ecrit;
+    } cas[] = {
+        {"EXECUTE BLOCK AS DECLARE N INTEGER; BEGIN SELECT COUNT(*) FROM PARAMETRES INTO :N; END", false},
+        {"CREATE TABLE ESSAI_COMPTEURS (N INTEGER)", false},
+        {"INSERT INTO PARAMETRES (CLE, VALEUR) VALUES ('TEST.COMPTEUR', 'x')", true},
+        {"UPDATE PARAMETRES SET VALEUR = 'y' WHERE CLE = 'SCHEMA.VERSION'", true},
+        {"DELETE FROM PARAMETRES WHERE CLE = 'SCHEMA.VERSION'", true},
+        {"UPDATE PARAMETRES SET VALEUR = 'z' WHERE CLE = 'AUCUNE.CLE'", false},
+    };
+    for (const auto& c : cas) {
+        auto att = Attacher(FBase->Chemin());
+        EXPECT_FALSE(att->AEcritDesTablesUtilisateur());
+        att->ExecuterImmediat(QString::fromUtf8(c.Sql));
+        EXPECT_EQ(att->AEcritDesTablesUtilisateur(), c.Ecrit) << c.Sql;
+    }
+}
+
 ZOV_INSTANCIER_MODES(Services);
 
 } // namespace
