@@ -9,6 +9,7 @@
 #include "core/TacheFond.h"
 #include "core/Versions.h"
 #include "maintenance/Sauvegardes.h"
+#include "platform/fb/Compteurs.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,7 +56,7 @@ QVector<TxEcritureTable> LireEcritures(fb::Attachement& att)
     QVector<TxEcritureTable> r;
     try {
         // Most scripts only change the schema: no monitoring snapshot for them.
-        if (!att.AEcritDesTablesUtilisateur())
+        if (!fb::EcritDesTablesUtilisateur(att))
             return r;
     } catch (...) {
         // The engine's counters unread: the monitoring tables tell.

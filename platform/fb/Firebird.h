@@ -145,11 +145,6 @@ public:
     void PoserContexte(Transaction& t, const QString& espace, const QString& nom, const QVariant& valeur);
     QVariant LireContexte(Transaction& t, const QString& espace, const QString& nom);
 
-    // Whether this attachment inserted, updated or deleted a row of a user
-    // table (the engine's own counters, without a monitoring snapshot).
-    // Raises EPilote when the engine's answer cannot be read.
-    bool AEcritDesTablesUtilisateur() const;
-
     std::shared_ptr<EtatAttachement> Etat() const { return FEtat; }
 
 private:

@@ -1,3 +1,4 @@
+#include "platform/fb/Compteurs.h"
 #include "platform/fb/Services.h"
 #include "tests/support/BaseDeTest.h"
 
@@ -117,9 +118,9 @@ TEST_P(Services, EcrituresDesTablesUtilisateur)
     };
     for (const auto& c : cas) {
         auto att = Attacher(FBase->Chemin());
-        EXPECT_FALSE(att->AEcritDesTablesUtilisateur());
+        EXPECT_FALSE(EcritDesTablesUtilisateur(*att));
         att->ExecuterImmediat(QString::fromUtf8(c.Sql));
-        EXPECT_EQ(att->AEcritDesTablesUtilisateur(), c.Ecrit) << c.Sql;
+        EXPECT_EQ(EcritDesTablesUtilisateur(*att), c.Ecrit) << c.Sql;
     }
 }
 
