@@ -13,6 +13,7 @@
 #include "ui/shell/MiseANiveauSuivi.h"
 
 #include <QDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -42,7 +43,13 @@ protected:
                 for (TZov_Memo* m : d->findChildren<TZov_Memo*>())
                     textes << m->Texte();
                 FBoites << d->windowTitle() + QStringLiteral(" | ") + textes.join(QStringLiteral(" | "));
-                return d->findChildren<TZov_Bouton*>().size() == 2 ? FReponse : mrOk;
+                // The user's click on the answer (OK for the other boxes).
+                const QString voulu = FReponse == mrYes ? QStringLiteral("Oui") : QStringLiteral("Non");
+                d->show();
+                for (TZov_Bouton* b : d->findChildren<TZov_Bouton*>())
+                    if (b->Libelle() == voulu || b->Libelle() == u"OK")
+                        QTest::mouseClick(b, Qt::LeftButton);
+                return d->result();
             }
             FTitre = d->windowTitle();
             // What the main window's timers do meanwhile: read through the program's connection.
