@@ -22,10 +22,10 @@ const Action Actions[] = {
 };
 
 // Journalling never stops the work: a failure to set a variable is dropped.
-void Poser(const char* espace, const char* nom, const QVariant& valeur)
+void Poser(const char* espace, const char* nom, const QVariant& valeur, TxConnexion* connexion = nullptr)
 {
     try {
-        TxConnexion& c = Connexion();
+        TxConnexion& c = connexion ? *connexion : Connexion();
         c.Attachement().PoserContexte(c.Transaction(), QString::fromLatin1(espace), QString::fromLatin1(nom), valeur);
     } catch (...) {
     }
@@ -93,16 +93,16 @@ QString TxEvenementJournal::Resume() const
     return parts.join(QStringLiteral(" ; "));
 }
 
-void PoserContexteSession(int32_t idUtilisateur, const QString& poste)
+void PoserContexteSession(int32_t idUtilisateur, const QString& poste, TxConnexion* connexion)
 {
     if (idUtilisateur <= 0) {
-        Poser("USER_SESSION", "ZOV_UTILISATEUR", QVariant());
-        Poser("USER_SESSION", "ZOV_POSTE", QVariant());
-        Poser("USER_SESSION", "ZOV_FONCTION", QVariant());
+        Poser("USER_SESSION", "ZOV_UTILISATEUR", QVariant(), connexion);
+        Poser("USER_SESSION", "ZOV_POSTE", QVariant(), connexion);
+        Poser("USER_SESSION", "ZOV_FONCTION", QVariant(), connexion);
         return;
     }
-    Poser("USER_SESSION", "ZOV_UTILISATEUR", QString::number(idUtilisateur));
-    Poser("USER_SESSION", "ZOV_POSTE", poste.trimmed().left(60));
+    Poser("USER_SESSION", "ZOV_UTILISATEUR", QString::number(idUtilisateur), connexion);
+    Poser("USER_SESSION", "ZOV_POSTE", poste.trimmed().left(60), connexion);
 }
 
 void PoserFonctionJournal(const QString& cleEcran)
@@ -113,9 +113,9 @@ void PoserFonctionJournal(const QString& cleEcran)
 
 void MarquerLotAudit() { Poser("USER_TRANSACTION", "ZOV_AUDIT_LOT", QStringLiteral("1")); }
 
-void JournaliserLot(const QString& table, const QString& detail, int32_t nbLignes)
+void JournaliserLot(const QString& table, const QString& detail, int32_t nbLignes, TxConnexion* connexion)
 {
-    Connexion().Executer(
+    (connexion ? *connexion : Connexion()).Executer(
         QStringLiteral(
             "INSERT INTO JOURNAL_AUDIT (ID_UTILISATEUR, POSTE, CLE_FONCTION, ACTION, TABLE_CIBLE, DETAIL) VALUES ("
             "CAST(RDB$GET_CONTEXT('USER_SESSION', 'ZOV_UTILISATEUR') AS INTEGER), "

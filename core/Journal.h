@@ -10,6 +10,8 @@
 
 namespace zov {
 
+class TxConnexion;
+
 struct TxEvenementJournal {
     qint64 Id = 0;
     DateHeure Quand;
@@ -28,10 +30,12 @@ struct TxEvenementJournal {
     QString Resume() const;
 };
 
-void PoserContexteSession(int32_t idUtilisateur, const QString& poste);
+// On the given connection, the process-wide one when none is given.
+void PoserContexteSession(int32_t idUtilisateur, const QString& poste, TxConnexion* connexion = nullptr);
 void PoserFonctionJournal(const QString& cleEcran);
 void MarquerLotAudit();
-void JournaliserLot(const QString& table, const QString& detail, int32_t nbLignes);
+// On the given connection, the process-wide one when none is given.
+void JournaliserLot(const QString& table, const QString& detail, int32_t nbLignes, TxConnexion* connexion = nullptr);
 
 QVector<TxEvenementJournal> HistoriqueFiche(const QString& table, qint64 id);
 bool LireEvenementJournal(qint64 id, TxEvenementJournal& evenement);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Prépare tout puis lance ZovRivura sur le dossier de démonstration :
-# pour l'instant, la vérification de la connexion à sa base.
+# Prépare tout, met les dossiers au niveau des scripts, puis lance ZovRivura
+# sur le dossier de démonstration : pour l'instant, la vérification de la
+# connexion à sa base.
 #   tools/lancer.sh
 #   ZOV_DONNEES=/chemin ZOV_BUILD=/chemin tools/lancer.sh
 # Sans configuration, il en écrit une qui désigne la base DEMO, là où le
@@ -70,6 +71,19 @@ else
     trap - EXIT
     rm -f -- "$provisoire"
     printf 'lancer : configuration %s écrite pour la base %s.\n' "$config" "$base"
+fi
+
+# Les dossiers de ce poste passent au niveau des scripts de db/, chacun après
+# sa sauvegarde ; un dossier qu'un programme plus récent a mis à niveau est
+# nommé et laissé tel quel.
+mise_a_niveau=$construction/bin/zov-mettre-a-niveau
+if [[ ! -x $mise_a_niveau ]]; then
+    printf 'lancer : le programme %s est introuvable après la construction.\n' "$mise_a_niveau" >&2
+    exit 1
+fi
+if ! "$mise_a_niveau"; then
+    printf 'lancer : la mise à niveau des dossiers a échoué (voir ci-dessus).\n' >&2
+    exit 1
 fi
 
 code=0

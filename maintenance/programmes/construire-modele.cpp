@@ -6,13 +6,14 @@
 // With --tests, copies a built model for the test suites instead, with its
 // forced writes off: the tests' copies never need to survive a power cut,
 // and a synchronous write per page is most of a database case's time.
+#include "core/Versions.h"
+#include "maintenance/MiseANiveau.h"
 #include "platform/fb/Firebird.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTextStream>
 
 #include <cstdio>
 #include <unistd.h>
@@ -21,52 +22,7 @@ using namespace zov;
 
 namespace {
 
-struct Etape {
-    QString Script;
-    QString Garde;
-    QString Attendu;
-    int Niveau = 0;
-};
-
 void Erreur(const QString& m) { std::fprintf(stderr, "%s\n", m.toUtf8().constData()); }
-
-QString LireUtf8(const QString& chemin)
-{
-    QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly))
-        throw fb::EPilote(QStringLiteral("Lecture impossible : %1").arg(chemin));
-    QByteArray d = f.readAll();
-    if (d.startsWith("\xEF\xBB\xBF"))
-        d.remove(0, 3);
-    return QString::fromUtf8(d);
-}
-
-QVector<Etape> LireListe(const QString& dossier)
-{
-    QVector<Etape> etapes;
-    const QString texte = LireUtf8(dossier + QStringLiteral("/mise-a-niveau.txt"));
-    for (QString ligne : texte.split(u'\n')) {
-        ligne = ligne.trimmed();
-        if (ligne.isEmpty() || ligne.startsWith(u'#'))
-            continue;
-        const QStringList champs = ligne.split(u'|');
-        Etape e;
-        e.Script = champs.value(0).trimmed();
-        if (e.Script.startsWith(QLatin1String("db/")))
-            e.Script.remove(0, 3);
-        if (e.Script.isEmpty())
-            continue;
-        e.Garde = champs.value(1).trimmed();
-        e.Attendu = champs.value(2).trimmed();
-        const QString nom = QFileInfo(e.Script).fileName();
-        int n = 0;
-        while (n < nom.size() && nom[n].isDigit())
-            ++n;
-        e.Niveau = nom.left(n).toInt();
-        etapes << e;
-    }
-    return etapes;
-}
 
 } // namespace
 
@@ -123,7 +79,7 @@ int main(int argc, char** argv)
     QFile::remove(provisoire);
     int code = 0;
     try {
-        const QVector<Etape> etapes = LireListe(dossier);
+        const QVector<TxEtapeMiseANiveau> etapes = LireListeEtapes(LireFichierUtf8(dossier + QStringLiteral("/mise-a-niveau.txt")));
         fb::ParametresAttachement p;
         p.Base = provisoire;
         p.Embarque = true;
@@ -131,54 +87,36 @@ int main(int argc, char** argv)
         // its forced writes back before it is renamed into place.
         p.EcrituresForcees = 0;
         auto att = fb::Attachement::Creer(p);
-        int niveau = 0;
-        for (const Etape& e : etapes) {
-            const QString chemin = dossier + u'/' + e.Script;
-            if (!QFileInfo::exists(chemin))
-                throw fb::EPilote(QStringLiteral("Le script %1 manque à côté du logiciel.").arg(e.Script));
-            const auto commandes = fb::DecouperScript(LireUtf8(chemin));
-            for (const auto& c : commandes) {
-                try {
-                    fb::ExecuterScript(*att, {c}, [&](fb::Transaction& t) {
-                        att->PoserContexte(t, QStringLiteral("USER_TRANSACTION"), QStringLiteral("ZOV_AUDIT_LOT"),
-                                           QStringLiteral("MISE_A_NIVEAU"));
-                    });
-                } catch (const Exception& x) {
-                    throw fb::EPilote(QStringLiteral("Le script %1 a échoué (ligne %2) : %3")
-                                          .arg(e.Script, QString::number(c.Ligne), x.Message()));
-                }
+        for (const TxEtapeMiseANiveau& e : etapes) {
+            const QString texte = LireScript(dossier, e.Fichier());
+            int ligne = 0;
+            try {
+                ExecuterCommandesScript(*att, texte, &ligne);
+            } catch (const Exception& x) {
+                throw fb::EPilote(QStringLiteral("Le script %1 a échoué (ligne %2) : %3")
+                                      .arg(e.Fichier(), QString::number(ligne), x.Message()));
             }
-            if (!e.Garde.isEmpty())
-                niveau = std::max(niveau, e.Niveau);
         }
         // Every guarded step must now read as applied, or its guard is wrong.
         fb::Transaction t(*att);
-        for (const Etape& e : etapes) {
-            if (e.Garde.isEmpty())
+        for (const TxEtapeMiseANiveau& e : etapes) {
+            if (e.Rejouable())
                 continue;
             fb::Instruction i(t, e.Garde);
             i.Executer();
             const qint64 v = i.Suivante() && !i[0].EstNull() ? i[0].Entier64() : -1;
             i.Fermer();
-            bool ok = false;
-            if (e.Attendu == QLatin1String(">0"))
-                ok = v > 0;
-            else {
-                bool nombre = false;
-                const qint64 attendu = e.Attendu.toLongLong(&nombre);
-                ok = nombre && v == attendu;
-            }
-            if (!ok)
+            if (!GardeSatisfaite(v, e.Attendu))
                 throw fb::EPilote(QStringLiteral("La garde de %1 ne reconnaît pas l'étape appliquée (%2 au lieu de %3).")
-                                      .arg(e.Script, QString::number(v), e.Attendu));
+                                      .arg(e.Fichier(), QString::number(v), e.Attendu));
         }
         // A dossier made from the model starts at the level of the scripts.
         att->PoserContexte(t, QStringLiteral("USER_TRANSACTION"), QStringLiteral("ZOV_AUDIT_LOT"),
                            QStringLiteral("MISE_A_NIVEAU"));
         fb::Instruction niv(t, QStringLiteral("UPDATE OR INSERT INTO PARAMETRES (CLE, VALEUR) VALUES (?, ?) MATCHING (CLE)"));
-        niv.LierPositions({QStringLiteral("SCHEMA.NIVEAU"), QString::number(niveau)});
+        niv.LierPositions({QStringLiteral("SCHEMA.NIVEAU"), QString::number(NiveauDesEtapes(etapes))});
         niv.Executer();
-        niv.LierPositions({QStringLiteral("SCHEMA.VERSION"), QStringLiteral(ZOV_VERSION)});
+        niv.LierPositions({QStringLiteral("SCHEMA.VERSION"), QString::fromLatin1(VersionProgramme)});
         niv.Executer();
         t.Valider();
         att->Detacher();

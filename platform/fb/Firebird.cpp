@@ -1,4 +1,5 @@
 #include "platform/fb/Firebird.h"
+#include "platform/fb/Interne.h"
 
 #include <ibase.h>
 #include <firebird/Interface.h>
@@ -23,6 +24,8 @@
 using namespace Firebird;
 
 namespace zov::fb {
+
+using namespace interne;
 
 // ---------------------------------------------------------------------------
 // Client library
@@ -84,42 +87,6 @@ const Bibliotheque* BibliothequeDe(IMaster* m)
 
 } // namespace
 
-namespace {
-
-// One reference to an interface of the client, released when the holder
-// goes unless handed on (Lacher) or ended by Terminer.
-template <class I>
-class Tenu {
-public:
-    Tenu() = default;
-    explicit Tenu(I* p) : FP(p) {}
-    ~Tenu()
-    {
-        if (FP)
-            FP->release();
-    }
-    Tenu(const Tenu&) = delete;
-    Tenu& operator=(const Tenu&) = delete;
-    Tenu(Tenu&& o) noexcept : FP(std::exchange(o.FP, nullptr)) {}
-    Tenu& operator=(Tenu&& o) noexcept
-    {
-        if (this != &o) {
-            if (FP)
-                FP->release();
-            FP = std::exchange(o.FP, nullptr);
-        }
-        return *this;
-    }
-    I* operator->() const { return FP; }
-    I* get() const { return FP; }
-    explicit operator bool() const { return FP != nullptr; }
-    I* Lacher() { return std::exchange(FP, nullptr); }
-
-private:
-    I* FP = nullptr;
-};
-
-} // namespace
 
 IMaster* Maitre(const QString& bibliotheque) { return Charger(bibliotheque).Maitre; }
 
@@ -196,9 +163,9 @@ qint64 EBase::Gdscode() const
 
 QStringList EBase::Lignes() const { return Message().split(QStringLiteral("\r\n")); }
 
-namespace {
+namespace interne {
 
-[[noreturn]] void Lever(IMaster* maitre, IStatus* status)
+void Lever(IMaster* maitre, IStatus* status)
 {
     const intptr_t* v = status->getErrors();
     QVector<ArgumentStatut> args;
@@ -249,44 +216,7 @@ namespace {
     throw EBase(lignes.join(QStringLiteral("\r\n")), std::move(args), sqlState);
 }
 
-// A status wrapper that raises EBase after a failed call.
-class Statut {
-public:
-    explicit Statut(IMaster* m) : FMaitre(m), FStatus(m->getStatus()) {}
-    ~Statut() { FStatus.dispose(); }
-    Statut(const Statut&) = delete;
-    Statut& operator=(const Statut&) = delete;
-    CheckStatusWrapper* operator&() { return &FStatus; }
-    bool Echec() const { return FStatus.getState() & IStatus::STATE_ERRORS; }
-    void Verifier()
-    {
-        if (Echec())
-            Lever(FMaitre, &FStatus);
-    }
-    void Effacer() { FStatus.init(); }
-
-private:
-    IMaster* FMaitre;
-    CheckStatusWrapper FStatus;
-};
-
-// Ends the interface through its own closing call (close, free, detach,
-// cancel), which releases it when it succeeds; when it fails the holder
-// still releases it, and the status keeps the error for the caller.
-template <class I, class F>
-void Terminer(Tenu<I>& t, Statut& st, F&& fin)
-{
-    fin(t.get());
-    if (!st.Echec())
-        t.Lacher();
-}
-
-#define ZOV_FB(st, appel) \
-    ([&]() { auto r_ = (appel); (st).Verifier(); return r_; }())
-#define ZOV_FB_VOID(st, appel) \
-    do { appel; (st).Verifier(); } while (0)
-
-} // namespace
+} // namespace interne
 
 // ---------------------------------------------------------------------------
 // Attachment state shared with its transactions, statements and events

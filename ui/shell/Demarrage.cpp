@@ -7,6 +7,8 @@
 #include "data/vehicles/VO.h"
 #include "data/vehicles/VOPieces.h"
 #include "einvoice/FacturXPdf.h"
+#include "maintenance/MiseAJour.h"
+#include "maintenance/MiseANiveau.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/VueAConstruire.h"
@@ -156,12 +158,18 @@ int Demarrer(int argc, char** argv)
     InstallerAppuisPaiements();
     InstallerCrochetsVO();
     InstallerAssembleurFacturX();
+    // The message dialogs ask it whether a missing object is the dossier's delay.
+    InstallerErreurDeRetardPrevue();
+    // Before the login: one check of the update announcement in the
+    // background, which serves the whole session.
+    TxMiseAJour::Demarrer(TxConnexion::LireReglage(QStringLiteral("MiseAJour"), QStringLiteral("Adresse")));
     {
         TxPremiereFenetre fenetre;
         fenetre.OuvrirVue(QStringLiteral("ACCUEIL"));
         fenetre.show();
         app.exec();
     }
+    RetirerErreurDeRetardPrevue();
     return Terminer(0); // every interactive run ends with 0
 }
 

@@ -1,0 +1,29 @@
+#pragma once
+// Upkeep of the open dossier's database: a sweep and an online validation
+// done by the server through its services manager, the selectivity of every
+// user index recomputed, and the description the maintenance screen shows.
+// The account is the open connection's, never the signed-in user.
+#include "core/Types.h"
+#include "platform/fb/Services.h"
+
+#include <QVector>
+
+namespace zov {
+
+class TxEntretien {
+public:
+    TxEntretien() = delete;
+
+    // The services manager of the dossier's server with the connection's
+    // account; in this process for a blank account on this machine.
+    static fb::ParametresService PreparerService(const TxDossier& dossier);
+    static void Balayer(const TxDossier& dossier);
+    // The server's report, its non-blank lines trimmed; empty when it said nothing.
+    static QString Verifier(const TxDossier& dossier);
+    // The number of user indices whose statistics were recomputed.
+    static int32_t Statistiques();
+    // Label (Code) and value (Libelle) lines.
+    static QVector<TxCodeLibelle> Informations(const TxDossier& dossier);
+};
+
+} // namespace zov

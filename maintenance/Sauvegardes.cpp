@@ -1,0 +1,321 @@
+#include "maintenance/Sauvegardes.h"
+#include "core/Connexion.h"
+#include "core/Format.h"
+#include "core/Langue.h"
+#include "platform/rtl/Fichiers.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <algorithm>
+#include <cerrno>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zov {
+
+namespace {
+
+const QLatin1String NomRepertoire("_Sauvegardes");
+
+// A root the server sees as Windows keeps its backslashes; any other takes "/".
+QChar Separateur(const QString& racine)
+{
+    if (racine.endsWith(u'/') || racine.endsWith(u'\\'))
+        return racine.back();
+    return racine.contains(u'\\') && !racine.contains(u'/') ? QChar(u'\\') : QChar(u'/');
+}
+
+QString AvecSeparateur(const QString& r)
+{
+    if (r.isEmpty() || r.endsWith(u'/') || r.endsWith(u'\\'))
+        return r;
+    return r + Separateur(r);
+}
+
+// The folder of the configured database, as its path is written.
+QString DossierDeLaBase()
+{
+    TxParamsConnexion p = TxConnexion::LireParams(TxConnexion::CheminConfig());
+    p.MotDePasse.clear();
+    const QString c = Rogner(p.Chemin);
+    const qsizetype i = std::max(c.lastIndexOf(u'/'), c.lastIndexOf(u'\\'));
+    return i < 0 ? QString() : c.left(i + 1);
+}
+
+QString SousRepertoire(const QString& racine)
+{
+    const QString r = racine.isEmpty() ? DossierDeLaBase() : racine;
+    if (r.isEmpty())
+        return {};
+    return r + NomRepertoire + Separateur(r);
+}
+
+bool Chiffres(const QString& s, int& v)
+{
+    if (s.isEmpty())
+        return false;
+    for (QChar c : s)
+        if (c < u'0' || c > u'9')
+            return false;
+    v = s.toInt();
+    return true;
+}
+
+bool CodeRestaurable(const QString& code)
+{
+    for (QChar c : code) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'-' || u == u'_'))
+            return false;
+    }
+    return true;
+}
+
+QString SansSeparateurFinal(QString c)
+{
+    while (c.size() > 1 && (c.endsWith(u'/') || c.endsWith(u'\\')))
+        c.chop(1);
+    return c;
+}
+
+} // namespace
+
+std::function<QDateTime()>& HorlogeSauvegardes()
+{
+    static std::function<QDateTime()> h;
+    return h;
+}
+
+QDateTime MaintenantSauvegardes()
+{
+    const auto& h = HorlogeSauvegardes();
+    return h ? h() : QDateTime::currentDateTime();
+}
+
+bool CreerRepertoirePartage(const QString& repertoire, QString& erreur)
+{
+    const QString r = SansSeparateurFinal(repertoire);
+    if (QFileInfo(r).isDir())
+        return true;
+    const QString parent = QFileInfo(r).absolutePath();
+    if (!QFileInfo(parent).isDir() && !CreerRepertoirePartage(parent, erreur))
+        return false;
+    const QByteArray nom = QFile::encodeName(r);
+    if (::mkdir(nom.constData(), 0777) != 0 && errno != EEXIST) {
+        erreur = MessageSysteme(errno);
+        return false;
+    }
+    // The server runs under its own account: it reaches the folder through
+    // the group of the data root, which new files keep (setgid).
+    struct stat s {};
+    if (::stat(QFile::encodeName(parent).constData(), &s) == 0)
+        (void)::chown(nom.constData(), uid_t(-1), s.st_gid);
+    struct stat moi {};
+    if (::stat(nom.constData(), &moi) == 0)
+        (void)::chmod(nom.constData(), (moi.st_mode & 07777) | S_IRWXG | S_ISGID);
+    return true;
+}
+
+QString TxSauvegardeInfo::TailleLisible() const
+{
+    const auto decimal = [](double v) { return QString::number(v, 'f', 1).replace(u'.', u','); };
+    if (Taille < 1048576)
+        return QString::number(qRound64(double(Taille) / 1024.0)) + QStringLiteral(" Ko");
+    if (Taille < 1073741824)
+        return decimal(double(Taille) / 1048576.0) + QStringLiteral(" Mo");
+    return decimal(double(Taille) / 1073741824.0) + QStringLiteral(" Go");
+}
+
+QString TxSauvegardes::Repertoire() { return SousRepertoire(TxConnexion::RacineVue()); }
+
+QString TxSauvegardes::RepertoireServeur() { return SousRepertoire(TxConnexion::RacineServeur()); }
+
+QString TxSauvegardes::CheminServeur(const QString& cheminPoste)
+{
+    const QString vue = TxConnexion::RacineVue();
+    const QString serveur = TxConnexion::RacineServeur();
+    // Linux paths are compared exactly.
+    if (!vue.isEmpty() && !serveur.isEmpty() && cheminPoste.startsWith(vue))
+        return serveur + cheminPoste.mid(vue.size());
+    return cheminPoste;
+}
+
+QString TxSauvegardes::NomFichier(const QString& code, const QDateTime& quand)
+{
+    return QLocale().toUpper(Rogner(code)) + u'_' + quand.toString(QStringLiteral("yyyyMMdd")) + u'_' +
+           quand.toString(QStringLiteral("HHmmss")) + QStringLiteral(".fbk");
+}
+
+void TxSauvegardes::CompteService(QString& utilisateur, QString& motDePasse)
+{
+    const TxParamsConnexion p = TxConnexion::LireParams(TxConnexion::CheminConfig());
+    utilisateur = Rogner(p.Utilisateur);
+    motDePasse = p.MotDePasse;
+}
+
+fb::ParametresService TxSauvegardes::PreparerService(const QString& serveur, int32_t port)
+{
+    fb::ParametresService s;
+    CompteService(s.Utilisateur, s.MotDePasse);
+    const QString hote = NormaliserServeur(serveur);
+    if (s.Utilisateur.isEmpty()) {
+        // No account: only this machine's database, through the engine in this process.
+        if (hote == QLatin1String("127.0.0.1"))
+            return s;
+        throw EZov(Traduire(QStringLiteral("La sauvegarde passe par le service Firebird, qui exige un compte nomme : renseignez "
+                                           "Utilisateur et MotDePasse dans la section [Base] du fichier de configuration.")));
+    }
+    s.Hote = hote;
+    s.Port = port > 0 ? port : 3050;
+    s.Bibliotheque = Rogner(TxConnexion::LireParams(TxConnexion::CheminConfig()).ClientLib);
+    return s;
+}
+
+QString TxSauvegardes::Sauvegarder(const TxDossier& dossier, const TxProgresSauvegarde& progres)
+{
+    if (Rogner(dossier.Chemin).isEmpty())
+        throw EZov(Traduire(QStringLiteral("Ce dossier n'a pas de base : rien à sauvegarder.")));
+    const QString repertoire = Repertoire();
+    QString erreur;
+    if (repertoire.isEmpty() || !CreerRepertoirePartage(repertoire, erreur))
+        throw EZov(Format(Traduire(QStringLiteral("Le répertoire des sauvegardes %s n'a pas pu être créé : %s")),
+                          {repertoire, erreur}));
+    const QString nom = NomFichier(dossier.Code, MaintenantSauvegardes());
+    const fb::ParametresService service = PreparerService(dossier.Serveur, dossier.Port);
+    try {
+        fb::SauvegarderBase(service, Rogner(dossier.Chemin), RepertoireServeur() + nom, progres);
+    } catch (const std::exception& e) {
+        throw EZov(Format(Traduire(QStringLiteral("La sauvegarde de %s a échoué : %s")),
+                          {dossier.Code, TxConnexion::TraduireErreurOuMessage(e)}));
+    }
+    const QString fichier = repertoire + nom;
+    if (!QFileInfo::exists(fichier))
+        throw EZov(Format(Traduire(QStringLiteral("Le serveur a écrit %s, mais ce poste ne le voit pas sous %s : verifiez les "
+                                                  "chemins Local et UNC de la section [Donnees].")),
+                          {nom, repertoire}));
+    return fichier;
+}
+
+TxSauvegardeInfo TxSauvegardes::Info(const QString& chemin)
+{
+    TxSauvegardeInfo i;
+    const QFileInfo f(chemin);
+    i.Fichier = chemin;
+    i.NomFichier = f.fileName();
+    i.Taille = f.exists() ? f.size() : -1;
+    i.Horodate = f.exists() ? DateHeure::Depuis(f.lastModified()) : DateHeure();
+    const QString b = f.completeBaseName();
+    i.CodeDossier = b;
+    const qsizetype l = b.size();
+    if (l > 16 && b[l - 16] == u'_' && b[l - 7] == u'_') {
+        int a = 0, mo = 0, j = 0, h = 0, mi = 0, s = 0;
+        const QString d = b.mid(l - 15, 8);
+        const QString t = b.mid(l - 6, 6);
+        if (Chiffres(d.mid(0, 4), a) && Chiffres(d.mid(4, 2), mo) && Chiffres(d.mid(6, 2), j) && Chiffres(t.mid(0, 2), h) &&
+            Chiffres(t.mid(2, 2), mi) && Chiffres(t.mid(4, 2), s) && QDate::isValid(a, mo, j) && QTime::isValid(h, mi, s)) {
+            i.Horodate = DateHeure::Depuis(a, mo, j, h, mi, s);
+            i.CodeDossier = b.left(l - 16);
+        }
+    }
+    return i;
+}
+
+QVector<TxSauvegardeInfo> TxSauvegardes::Lister()
+{
+    QVector<TxSauvegardeInfo> r;
+    const QString repertoire = Repertoire();
+    if (repertoire.isEmpty() || !QFileInfo(repertoire).isDir())
+        return r;
+    for (const QFileInfo& f : QDir(repertoire).entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::Hidden))
+        if (f.suffix().compare(QLatin1String("fbk"), Qt::CaseInsensitive) == 0)
+            r << Info(repertoire + f.fileName());
+    std::stable_sort(r.begin(), r.end(),
+                     [](const TxSauvegardeInfo& a, const TxSauvegardeInfo& b) { return a.Horodate > b.Horodate; });
+    return r;
+}
+
+bool TxSauvegardes::DerniereSauvegarde(const QString& code, DateHeure& quand)
+{
+    quand = DateHeure();
+    for (const TxSauvegardeInfo& i : Lister()) {
+        if (i.CodeDossier.compare(code, Qt::CaseInsensitive) == 0) {
+            quand = i.Horodate;
+            return true;
+        }
+    }
+    return false;
+}
+
+TxDossier TxSauvegardes::Restaurer(const QString& fichier, const QString& code, const QString& nom,
+                                   const TxProgresSauvegarde& progres)
+{
+    if (!QFileInfo(fichier).isFile())
+        throw EZov(Format(Traduire(QStringLiteral("La sauvegarde %s est introuvable.")), {fichier}));
+    const QString c = Rogner(code);
+    if (c.isEmpty())
+        throw EZov(Traduire(QStringLiteral("Le code du nouveau dossier est obligatoire.")));
+    if (!CodeRestaurable(c))
+        throw EZov(Traduire(QStringLiteral("Le code ne peut porter que des lettres, des chiffres, le tiret et le souligne.")));
+    const QString vue = TxConnexion::RacineVue();
+    const QString serveur = TxConnexion::RacineServeur();
+    if (vue.isEmpty() || serveur.isEmpty())
+        throw EZov(Traduire(QStringLiteral("Restaurer crée un nouveau dossier, et il faut une racine pour l'accueillir : renseignez "
+                                           "la section [Donnees] du fichier de configuration.")));
+    const QString repertoire = vue + c;
+    if (QFileInfo::exists(repertoire) || QFileInfo(repertoire).isSymLink())
+        throw EZov(Format(Traduire(QStringLiteral("Le dossier %s existe déjà : une restauration ne remplace jamais un dossier "
+                                                  "existant. Choisissez un autre code.")),
+                          {c}));
+    QString erreur;
+    if (!CreerRepertoirePartage(repertoire, erreur))
+        throw EZov(Format(Traduire(QStringLiteral("Le répertoire %s n'a pas pu être créé : %s")), {repertoire, erreur}));
+    const QString base = c + QStringLiteral(".FDB");
+    TxParamsConnexion p = TxConnexion::LireParams(TxConnexion::CheminConfig());
+    p.MotDePasse.clear();
+    const QString chemin = serveur + c + Separateur(serveur) + base;
+    try {
+        const fb::ParametresService service = PreparerService(p.Serveur, p.Port);
+        fb::RestaurerBase(service, CheminServeur(fichier), chemin, progres);
+    } catch (const std::exception& e) {
+        QDir(repertoire).removeRecursively();
+        throw EZov(Format(Traduire(QStringLiteral("La restauration dans %s a échoué : %s")),
+                          {c, TxConnexion::TraduireErreurOuMessage(e)}));
+    }
+    TxDossier d;
+    d.Code = c;
+    d.Nom = Rogner(nom).isEmpty() ? c : Rogner(nom);
+    TxConnexion::EcrireMarqueur(repertoire, d.Nom, base, -1);
+    d.Repertoire = AvecSeparateur(repertoire);
+    d.Serveur = p.Serveur;
+    d.Port = p.Port;
+    d.Chemin = chemin;
+    return d;
+}
+
+void TxSauvegardes::Supprimer(const QString& chemin)
+{
+    const QString horsRepertoire =
+        Traduire(QStringLiteral("Ce fichier n'est pas dans le répertoire des sauvegardes : on n'y touche pas."));
+    const QFileInfo f(chemin);
+    const QString repertoire = QFileInfo(SansSeparateurFinal(Repertoire())).canonicalFilePath();
+    // Links resolved: a link never leads outside the folder, and is never
+    // itself what goes.
+    const QString dossierFichier = QFileInfo(f.absolutePath()).canonicalFilePath();
+    if (repertoire.isEmpty() || f.isSymLink() || dossierFichier != repertoire)
+        throw EZov(horsRepertoire);
+    if (f.suffix().compare(QLatin1String("fbk"), Qt::CaseInsensitive) != 0)
+        throw EZov(Traduire(QStringLiteral("Seul un fichier de sauvegarde (.fbk) se supprime ici.")));
+    const QString cible = dossierFichier + u'/' + f.fileName();
+    if (!QFileInfo::exists(cible))
+        return;
+    if (!QFileInfo(cible).isFile())
+        throw EZov(Traduire(QStringLiteral("Seul un fichier de sauvegarde (.fbk) se supprime ici.")));
+    if (::unlink(QFile::encodeName(cible).constData()) != 0)
+        throw EZov(Format(Traduire(QStringLiteral("La sauvegarde %s n'a pas pu être supprimée : %s")),
+                          {f.fileName(), MessageSysteme(errno)}));
+}
+
+} // namespace zov

@@ -1,0 +1,70 @@
+#pragma once
+// Backups of a dossier made by the Firebird server itself into
+// "_Sauvegardes" of the data root, and their restore into a NEW dossier:
+// nothing is ever replaced. The engine is reached through its services
+// manager: in this process for a blank account on this machine, over TCP
+// with the configuration's [Base] account otherwise.
+#include "core/Types.h"
+#include "platform/fb/Services.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVector>
+
+#include <functional>
+
+namespace zov {
+
+struct TxSauvegardeInfo {
+    QString Fichier;      // as this workstation sees it
+    QString NomFichier;
+    QString CodeDossier;
+    DateHeure Horodate;
+    qint64 Taille = -1;   // -1 when unreadable
+
+    // "1024 Ko", "1,0 Mo", "1,0 Go".
+    QString TailleLisible() const;
+};
+
+// A progress line of the service, as the server wrote it.
+using TxProgresSauvegarde = std::function<void(const QString&)>;
+
+// The clock of backups and archives; the local time when empty (the upgrade
+// program and tests set their own).
+std::function<QDateTime()>& HorlogeSauvegardes();
+QDateTime MaintenantSauvegardes();
+
+class TxSauvegardes {
+public:
+    TxSauvegardes() = delete;
+
+    // "_Sauvegardes/" under the root as this workstation sees it, else under
+    // the folder of the configured database.
+    static QString Repertoire();
+    // The same as the server sees it.
+    static QString RepertoireServeur();
+    static QString CheminServeur(const QString& cheminPoste);
+    // CODE_yyyymmdd_hhnnss.fbk
+    static QString NomFichier(const QString& code, const QDateTime& quand);
+    // [Base]'s user (trimmed) and password.
+    static void CompteService(QString& utilisateur, QString& motDePasse);
+    // The services manager that reaches the server of a dossier with the
+    // [Base] account; EZov naming the account for a blank one elsewhere.
+    static fb::ParametresService PreparerService(const QString& serveur, int32_t port);
+    // The backup file's path as this workstation sees it.
+    static QString Sauvegarder(const TxDossier& dossier, const TxProgresSauvegarde& progres = {});
+    static TxSauvegardeInfo Info(const QString& chemin);
+    // Most recent first.
+    static QVector<TxSauvegardeInfo> Lister();
+    static bool DerniereSauvegarde(const QString& code, DateHeure& quand);
+    static TxDossier Restaurer(const QString& fichier, const QString& code, const QString& nom,
+                               const TxProgresSauvegarde& progres = {});
+    // Only a .fbk file right in the backup folder, never through a link.
+    static void Supprimer(const QString& chemin);
+};
+
+// A folder the server writes into: created with its parents, writable by
+// the group of the folder above it (the server's account is in it).
+bool CreerRepertoirePartage(const QString& repertoire, QString& erreur);
+
+} // namespace zov

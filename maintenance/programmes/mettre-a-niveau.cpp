@@ -1,0 +1,110 @@
+// Brings dossiers to the level of the scripts beside the program, each
+// after a backup:
+//   zov-mettre-a-niveau [--maintenant=AAAA-MM-JJTHH:MM:SS] [code...]
+// Without a code, every dossier this workstation knows (archives aside:
+// they stay as they were made); with codes, those dossiers. A dossier
+// upgraded by a newer program is named and left alone. Exit code 1 when
+// any dossier failed or was left alone, 2 for a wrong command line.
+#include "core/Connexion.h"
+#include "core/Format.h"
+#include "core/Langue.h"
+#include "maintenance/MiseANiveau.h"
+#include "maintenance/Sauvegardes.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+
+#include <cstdio>
+
+using namespace zov;
+
+namespace {
+
+void Ecrire(FILE* f, const QString& t) { std::fprintf(f, "%s\n", t.toUtf8().constData()); }
+
+bool MettreANiveauDossier(const TxDossier& d)
+{
+    bool ok = true;
+    try {
+        Connexion().Ouvrir(TxConnexion::ParamsDossier(d.Chemin));
+        QString message;
+        if (TxMiseANiveau::DossierPlusRecent(message)) {
+            Ecrire(stderr, Format(QStringLiteral("%s : %s"), {d.Code, message}));
+            ok = false;
+        } else {
+            const int32_t n = TxMiseANiveau::MettreANiveau(
+                true, [&](const QString& l) { Ecrire(stdout, Format(QStringLiteral("%s : %s"), {d.Code, l})); });
+            Ecrire(stdout, Format(Traduire(QStringLiteral("%s : mis à niveau (%d étape(s) manquante(s) au départ).")), {d.Code, n}));
+        }
+    } catch (const std::exception& e) {
+        Ecrire(stderr, Format(Traduire(QStringLiteral("%s : la mise à niveau a échoué : %s")),
+                              {d.Code, TxConnexion::TraduireErreurOuMessage(e)}));
+        ok = false;
+    }
+    try {
+        Connexion().Fermer();
+    } catch (...) {
+    }
+    return ok;
+}
+
+int Executer(const QStringList& arguments)
+{
+    QStringList codes;
+    for (const QString& a : arguments) {
+        if (a.startsWith(QLatin1String("--maintenant="))) {
+            const QDateTime quand = QDateTime::fromString(a.mid(13), Qt::ISODate);
+            if (!quand.isValid()) {
+                Ecrire(stderr, Format(Traduire(QStringLiteral("Instant illisible : %s (attendu AAAA-MM-JJTHH:MM:SS).")), {a.mid(13)}));
+                return 2;
+            }
+            HorlogeSauvegardes() = [quand] { return quand; };
+        } else if (a.startsWith(QLatin1String("-"))) {
+            Ecrire(stderr, Traduire(QStringLiteral("Usage : zov-mettre-a-niveau [--maintenant=AAAA-MM-JJTHH:MM:SS] [code...]")));
+            return 2;
+        } else {
+            codes << a;
+        }
+    }
+    QVector<TxDossier> dossiers;
+    try {
+        dossiers = TxConnexion::Dossiers();
+    } catch (const std::exception& e) {
+        Ecrire(stderr, TxConnexion::TraduireErreurOuMessage(e));
+        return 1;
+    }
+    bool ok = true;
+    if (codes.isEmpty()) {
+        for (const TxDossier& d : dossiers)
+            if (!d.Archive)
+                ok = MettreANiveauDossier(d) && ok;
+        return ok ? 0 : 1;
+    }
+    for (const QString& code : codes) {
+        const TxDossier* trouve = nullptr;
+        for (const TxDossier& d : dossiers)
+            if (d.Code.compare(Rogner(code), Qt::CaseInsensitive) == 0) {
+                trouve = &d;
+                break;
+            }
+        if (!trouve) {
+            Ecrire(stderr, Format(Traduire(QStringLiteral("%s : ce dossier est inconnu de ce poste.")), {code}));
+            ok = false;
+            continue;
+        }
+        ok = MettreANiveauDossier(*trouve) && ok;
+    }
+    return ok ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("ZovRivura"));
+    const int code = Executer(app.arguments().mid(1));
+    TxConnexion::Liberer();
+    ArreterClientBase();
+    return code;
+}

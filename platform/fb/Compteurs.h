@@ -1,0 +1,13 @@
+#pragma once
+// What one attachment wrote, read from the engine's own counters
+// (isc_info_insert_count, _update_count, _delete_count) rather than from a
+// monitoring snapshot, which costs far more.
+#include "platform/fb/Firebird.h"
+
+namespace zov::fb {
+
+// Whether the attachment inserted, updated or deleted a row of a user table
+// since it attached. Raises EPilote when the engine's answer cannot be read.
+bool EcritDesTablesUtilisateur(const Attachement& att);
+
+} // namespace zov::fb

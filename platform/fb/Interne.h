@@ -1,0 +1,89 @@
+#pragma once
+// What the units of the client layer share: holders of the client's
+// interfaces, the status wrapper that raises EBase, the error conversion.
+// Not for use outside platform/fb.
+#include "platform/fb/Firebird.h"
+
+#include <firebird/Interface.h>
+
+#include <utility>
+
+namespace zov::fb::interne {
+
+using namespace Firebird;
+
+// Raises EBase with the status's error lines (the client's leading "-" removed).
+[[noreturn]] void Lever(IMaster* maitre, IStatus* status);
+
+// One reference to an interface of the client, released when the holder
+// goes unless handed on (Lacher) or ended by Terminer.
+template <class I>
+class Tenu {
+public:
+    Tenu() = default;
+    explicit Tenu(I* p) : FP(p) {}
+    ~Tenu()
+    {
+        if (FP)
+            FP->release();
+    }
+    Tenu(const Tenu&) = delete;
+    Tenu& operator=(const Tenu&) = delete;
+    Tenu(Tenu&& o) noexcept : FP(std::exchange(o.FP, nullptr)) {}
+    Tenu& operator=(Tenu&& o) noexcept
+    {
+        if (this != &o) {
+            if (FP)
+                FP->release();
+            FP = std::exchange(o.FP, nullptr);
+        }
+        return *this;
+    }
+    I* operator->() const { return FP; }
+    I* get() const { return FP; }
+    explicit operator bool() const { return FP != nullptr; }
+    I* Lacher() { return std::exchange(FP, nullptr); }
+
+private:
+    I* FP = nullptr;
+};
+
+
+// A status wrapper that raises EBase after a failed call.
+class Statut {
+public:
+    explicit Statut(IMaster* m) : FMaitre(m), FStatus(m->getStatus()) {}
+    ~Statut() { FStatus.dispose(); }
+    Statut(const Statut&) = delete;
+    Statut& operator=(const Statut&) = delete;
+    CheckStatusWrapper* operator&() { return &FStatus; }
+    bool Echec() const { return FStatus.getState() & IStatus::STATE_ERRORS; }
+    void Verifier()
+    {
+        if (Echec())
+            Lever(FMaitre, &FStatus);
+    }
+    void Effacer() { FStatus.init(); }
+
+private:
+    IMaster* FMaitre;
+    CheckStatusWrapper FStatus;
+};
+
+// Ends the interface through its own closing call (close, free, detach,
+// cancel), which releases it when it succeeds; when it fails the holder
+// still releases it, and the status keeps the error for the caller.
+template <class I, class F>
+void Terminer(Tenu<I>& t, Statut& st, F&& fin)
+{
+    fin(t.get());
+    if (!st.Echec())
+        t.Lacher();
+}
+
+#define ZOV_FB(st, appel) \
+    ([&]() { auto r_ = (appel); (st).Verifier(); return r_; }())
+#define ZOV_FB_VOID(st, appel) \
+    do { appel; (st).Verifier(); } while (0)
+
+} // namespace zov::fb::interne

@@ -1,0 +1,193 @@
+#include "platform/fb/Services.h"
+#include "platform/fb/Interne.h"
+
+#include <ibase.h>
+
+#include <vector>
+
+namespace zov::fb {
+
+using namespace interne;
+
+namespace {
+
+// A parameter block built by the client's own builder.
+class Bloc {
+public:
+    Bloc(IMaster* m, unsigned genre) : FMaitre(m)
+    {
+        Statut st(m);
+        FB = ZOV_FB(st, m->getUtilInterface()->getXpbBuilder(&st, genre, nullptr, 0));
+    }
+    ~Bloc() { FB->dispose(); }
+    Bloc(const Bloc&) = delete;
+    Bloc& operator=(const Bloc&) = delete;
+
+    Bloc& Marque(unsigned char tag)
+    {
+        Statut st(FMaitre);
+        ZOV_FB_VOID(st, FB->insertTag(&st, tag));
+        return *this;
+    }
+    Bloc& Texte(unsigned char tag, const QString& v)
+    {
+        const QByteArray o = v.toUtf8();
+        Statut st(FMaitre);
+        ZOV_FB_VOID(st, FB->insertBytes(&st, tag, o.constData(), unsigned(o.size())));
+        return *this;
+    }
+    Bloc& Entier(unsigned char tag, int v)
+    {
+        Statut st(FMaitre);
+        ZOV_FB_VOID(st, FB->insertInt(&st, tag, v));
+        return *this;
+    }
+    QByteArray Octets()
+    {
+        Statut st(FMaitre);
+        const unsigned n = ZOV_FB(st, FB->getBufferLength(&st));
+        const unsigned char* d = ZOV_FB(st, FB->getBuffer(&st));
+        return QByteArray(reinterpret_cast<const char*>(d), int(n));
+    }
+
+private:
+    IMaster* FMaitre;
+    IXpbBuilder* FB = nullptr;
+};
+
+const unsigned char* Octets(const QByteArray& b) { return reinterpret_cast<const unsigned char*>(b.constData()); }
+
+class Service {
+public:
+    explicit Service(const ParametresService& p) : FMaitre(Maitre(p.Bibliotheque))
+    {
+        Bloc spb(FMaitre, IXpbBuilder::SPB_ATTACH);
+        spb.Marque(isc_spb_utf8_filename);
+        QString nom = QStringLiteral("service_mgr");
+        if (p.Hote.trimmed().isEmpty()) {
+            // Only the engine inside this process: never a server.
+            spb.Texte(isc_spb_config, QStringLiteral("Providers=Engine12"));
+            spb.Texte(isc_spb_user_name, p.Utilisateur.trimmed().isEmpty() ? QStringLiteral("SYSDBA") : p.Utilisateur);
+        } else {
+            spb.Texte(isc_spb_user_name, p.Utilisateur);
+            spb.Texte(isc_spb_password, p.MotDePasse);
+            nom = p.Hote.trimmed() + (p.Port > 0 ? u'/' + QString::number(p.Port) : QString()) + u':' + nom;
+        }
+        const QByteArray b = spb.Octets();
+        const QByteArray n = nom.toUtf8();
+        Statut st(FMaitre);
+        {
+            Tenu<IProvider> prov(FMaitre->getDispatcher());
+            FSvc = prov->attachServiceManager(&st, n.constData(), unsigned(b.size()), Octets(b));
+        }
+        st.Verifier();
+    }
+
+    ~Service()
+    {
+        if (!FSvc)
+            return;
+        Statut st(FMaitre);
+        FSvc->detach(&st);
+        if (st.Echec())
+            FSvc->release();
+    }
+    Service(const Service&) = delete;
+    Service& operator=(const Service&) = delete;
+
+    IMaster* Maitre_() const { return FMaitre; }
+
+    // Starts the action, then reads its output a line at a time until the
+    // empty line that ends it. The service's own error comes back with the
+    // query that meets the end.
+    void Executer(const QByteArray& demarrage, const LigneService& ligne)
+    {
+        {
+            Statut st(FMaitre);
+            ZOV_FB_VOID(st, FSvc->start(&st, unsigned(demarrage.size()), Octets(demarrage)));
+        }
+        const unsigned char demande[] = {isc_info_svc_line};
+        // The engine counts the buffer in 16 bits.
+        std::vector<unsigned char> tampon(32000);
+        for (;;) {
+            Statut st(FMaitre);
+            ZOV_FB_VOID(st, FSvc->query(&st, 0, nullptr, sizeof demande, demande, unsigned(tampon.size()), tampon.data()));
+            const unsigned char* p = tampon.data();
+            const unsigned char* fin = p + tampon.size();
+            bool termine = false;
+            bool encore = false;
+            while (p < fin && *p != isc_info_end) {
+                const unsigned char item = *p++;
+                if (item == isc_info_svc_line) {
+                    if (fin - p < 2)
+                        throw EPilote(QStringLiteral("Réponse du service Firebird tronquée."));
+                    const unsigned n = unsigned(p[0]) | (unsigned(p[1]) << 8);
+                    p += 2;
+                    if (unsigned(fin - p) < n)
+                        throw EPilote(QStringLiteral("Réponse du service Firebird tronquée."));
+                    if (n == 0) {
+                        termine = true;
+                    } else if (ligne) {
+                        ligne(QString::fromUtf8(reinterpret_cast<const char*>(p), qsizetype(n)));
+                    }
+                    p += n;
+                } else if (item == isc_info_truncated || item == isc_info_data_not_ready) {
+                    encore = true;
+                } else {
+                    throw EPilote(QStringLiteral("Réponse inattendue du service Firebird (élément %1).").arg(item));
+                }
+            }
+            if (termine && !encore)
+                return;
+        }
+    }
+
+private:
+    IMaster* FMaitre;
+    IService* FSvc = nullptr;
+};
+
+} // namespace
+
+void SauvegarderBase(const ParametresService& p, const QString& base, const QString& fichier, const LigneService& lignes)
+{
+    Service s(p);
+    Bloc spb(s.Maitre_(), IXpbBuilder::SPB_START);
+    spb.Marque(isc_action_svc_backup).Texte(isc_spb_dbname, base).Texte(isc_spb_bkp_file, fichier);
+    if (lignes)
+        spb.Marque(isc_spb_verbose);
+    s.Executer(spb.Octets(), lignes);
+}
+
+void RestaurerBase(const ParametresService& p, const QString& fichier, const QString& base, const LigneService& lignes)
+{
+    Service s(p);
+    Bloc spb(s.Maitre_(), IXpbBuilder::SPB_START);
+    spb.Marque(isc_action_svc_restore)
+        .Texte(isc_spb_bkp_file, fichier)
+        .Texte(isc_spb_dbname, base)
+        .Entier(isc_spb_options, isc_spb_res_create);
+    if (lignes)
+        spb.Marque(isc_spb_verbose);
+    s.Executer(spb.Octets(), lignes);
+}
+
+void BalayerBase(const ParametresService& p, const QString& base)
+{
+    Service s(p);
+    Bloc spb(s.Maitre_(), IXpbBuilder::SPB_START);
+    spb.Marque(isc_action_svc_repair).Texte(isc_spb_dbname, base).Entier(isc_spb_options, isc_spb_rpr_sweep_db);
+    s.Executer(spb.Octets(), {});
+}
+
+QStringList ValiderBase(const ParametresService& p, const QString& base, int delaiVerrouSecondes)
+{
+    QStringList r;
+    Service s(p);
+    Bloc spb(s.Maitre_(), IXpbBuilder::SPB_START);
+    spb.Marque(isc_action_svc_validate).Texte(isc_spb_dbname, base).Entier(isc_spb_val_lock_timeout, delaiVerrouSecondes);
+    s.Executer(spb.Octets(), [&](const QString& l) { r << l; });
+    return r;
+}
+
+} // namespace zov::fb

@@ -1,0 +1,41 @@
+#pragma once
+// The Firebird services manager: backup, restore, sweep and online
+// validation done by the engine itself, never by a child gbak. Each call
+// attaches to the manager, starts one action, reads its output to the end
+// (isc_info_svc_line) and detaches.
+#include "platform/fb/Firebird.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace zov::fb {
+
+struct ParametresService {
+    // Empty: the engine inside this process (its own service manager, no
+    // server, no password check); else the server reached over TCP.
+    QString Hote;
+    int Port = 0;            // with a host; 0 = the default 3050
+    QString Utilisateur;     // embedded: SYSDBA when empty
+    QString MotDePasse;      // never logged
+    QString Bibliotheque;    // client library; empty = the system's
+};
+
+// One line of a service's output, as the engine wrote it.
+using LigneService = std::function<void(const QString&)>;
+
+// Backs the database up into one .fbk file (both paths as the engine sees
+// them). Verbose only when lignes is given. Raises EBase on the engine's
+// refusal or on the service's own error.
+void SauvegarderBase(const ParametresService& p, const QString& base, const QString& fichier,
+                     const LigneService& lignes = {});
+// Restores a .fbk into a new database file; never replaces one.
+void RestaurerBase(const ParametresService& p, const QString& fichier, const QString& base,
+                   const LigneService& lignes = {});
+// Sweep of the database (repair action with the sweep option only).
+void BalayerBase(const ParametresService& p, const QString& base);
+// Online validation: every output line, in order (blank ones included).
+QStringList ValiderBase(const ParametresService& p, const QString& base, int delaiVerrouSecondes);
+
+} // namespace zov::fb

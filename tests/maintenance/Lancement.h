@@ -1,0 +1,23 @@
+#pragma once
+// Programs the tests start (gbak, gfix, zov-mettre-a-niveau) must not keep
+// what this process holds open: a copy of the embedded engine's database or
+// lock file held in the child keeps that file's lock after the test closes it.
+#include <QProcess>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace zov::test {
+
+inline void SansDescripteursHerites(QProcess& p)
+{
+    p.setChildProcessModifier([] {
+        for (int fd = 3; fd < 4096; ++fd) {
+            const int d = ::fcntl(fd, F_GETFD);
+            if (d >= 0 && !(d & FD_CLOEXEC))
+                ::close(fd);
+        }
+    });
+}
+
+} // namespace zov::test

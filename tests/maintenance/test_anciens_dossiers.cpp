@@ -1,0 +1,122 @@
+// Dossiers left by older programs, brought to the level of the real list
+// of db/: by the upgrade itself and by the upgrade program.
+#include "core/Versions.h"
+#include "maintenance/MiseANiveau.h"
+#include "maintenance/Sauvegardes.h"
+#include "tests/maintenance/DossierAncien.h"
+#include "tests/maintenance/Lancement.h"
+#include "tests/maintenance/RacineDeTest.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+using namespace zov;
+using namespace zov::test;
+
+namespace {
+
+QStringList Lignes(const QString& chemin)
+{
+    fb::ParametresAttachement p;
+    p.Base = chemin;
+    p.Embarque = true;
+    auto att = fb::Attachement::Attacher(p);
+    return LignesRemplies(*att);
+}
+
+QString CheminDe(const RacineDeTest& r, const QString& code) { return r.Racine() + code + u'/' + code + QStringLiteral(".FDB"); }
+
+void Ancien(RacineDeTest& r, const QString& code, const QString& coupure)
+{
+    QDir().mkpath(r.Racine() + code);
+    ConstruireAncien(CheminDe(r, code), coupure);
+    TxConnexion::EcrireMarqueur(r.Racine() + code, code, code + QStringLiteral(".FDB"), -1);
+}
+
+class Anciens : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Anciens, MisANiveauSansRienPerdre)
+{
+    RacineDeTest racine;
+    TxConnexion::DefinirDossierProgramme(QString::fromLocal8Bit(qgetenv("ZOV_RACINE")));
+    const QString chemin = CheminDe(racine, QStringLiteral("ANCIEN"));
+    QDir().mkpath(racine.Racine() + QStringLiteral("ANCIEN"));
+    const int gardees = ConstruireAncien(chemin, QString::fromLatin1(GetParam()));
+    TxConnexion::EcrireMarqueur(racine.Racine() + QStringLiteral("ANCIEN"), QStringLiteral("Garage ancien"),
+                                QStringLiteral("ANCIEN.FDB"), -1);
+    const QStringList avant = Lignes(chemin);
+    ASSERT_FALSE(avant.isEmpty());
+
+    Connexion().Ouvrir(TxConnexion::ParamsDossier(chemin));
+    QStringList journal;
+    const int32_t manquantes = TxMiseANiveau::MettreANiveau(true, [&](const QString& l) { journal << l; });
+    EXPECT_EQ(manquantes, NombreEtapesGardees() - gardees) << journal.join(u'\n').toStdString();
+    EXPECT_TRUE(TxMiseANiveau::EtapesManquantes().isEmpty());
+    EXPECT_EQ(TxMiseANiveau::NiveauDossier(), TxMiseANiveau::NiveauScripts());
+    EXPECT_EQ(TxMiseANiveau::VersionDossier(), QString::fromLatin1(VersionProgramme));
+    const QVector<TxSauvegardeInfo> sauvegardes = TxSauvegardes::Lister();
+    ASSERT_EQ(sauvegardes.size(), 1);
+    EXPECT_EQ(sauvegardes[0].CodeDossier, u"ANCIEN");
+    EXPECT_EQ(TxMiseANiveau::MettreANiveau(false), 0);
+    Connexion().Fermer();
+    EXPECT_EQ(Lignes(chemin), avant);
+}
+
+// After the core, after the documents, after the payments.
+INSTANTIATE_TEST_SUITE_P(Coupures, Anciens,
+                         ::testing::Values("111-zones-supplementaires.sql", "311-fn-pref.sql", "682-relances.sql"));
+
+TEST(ProgrammeMiseANiveau, LesDossiersDeLaRacine)
+{
+    RacineDeTest racine;
+    Ancien(racine, QStringLiteral("ANCIEN1"), QStringLiteral("111-zones-supplementaires.sql"));
+    Ancien(racine, QStringLiteral("ANCIEN2"), QStringLiteral("580-vovn-pieces.sql"));
+    const TxDossier recent = racine.Creer(QStringLiteral("RECENT"), QStringLiteral("Plus récent"));
+    {
+        fb::ParametresAttachement p;
+        p.Base = recent.Chemin;
+        p.Embarque = true;
+        auto att = fb::Attachement::Attacher(p);
+        Executer(*att, QStringLiteral("UPDATE PARAMETRES SET VALEUR = '999999' WHERE CLE = 'SCHEMA.NIVEAU'"));
+    }
+    const QString programme =
+        QFileInfo(QString::fromLocal8Bit(qgetenv("ZOV_PROGRAMME"))).absolutePath() + QStringLiteral("/zov-mettre-a-niveau");
+    QProcess p;
+    SansDescripteursHerites(p);
+    p.setProgram(programme);
+    p.setArguments({QStringLiteral("--maintenant=2026-03-15T14:30:12")});
+    p.start();
+    ASSERT_TRUE(p.waitForFinished(300000));
+    const QString sortie = QString::fromUtf8(p.readAllStandardOutput());
+    const QString erreurs = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), 1) << sortie.toStdString() << erreurs.toStdString();
+    EXPECT_TRUE(sortie.contains(QStringLiteral("ANCIEN1 : mis à niveau"))) << sortie.toStdString();
+    EXPECT_TRUE(sortie.contains(QStringLiteral("ANCIEN2 : mis à niveau"))) << sortie.toStdString();
+    EXPECT_TRUE(erreurs.contains(QStringLiteral("RECENT : Ce dossier a été mis à niveau par Zov Rorade 1.3.2 (niveau 999999)")))
+        << erreurs.toStdString();
+    EXPECT_FALSE(erreurs.contains(QStringLiteral("ANCIEN"))) << erreurs.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(racine.Racine() + QStringLiteral("_Sauvegardes/ANCIEN1_20260315_143012.fbk")));
+    EXPECT_TRUE(QFileInfo::exists(racine.Racine() + QStringLiteral("_Sauvegardes/ANCIEN2_20260315_143012.fbk")));
+    EXPECT_FALSE(QFileInfo::exists(racine.Racine() + QStringLiteral("_Sauvegardes/RECENT_20260315_143012.fbk")));
+
+    for (const char* code : {"ANCIEN1", "ANCIEN2"}) {
+        Connexion().Ouvrir(TxConnexion::ParamsDossier(CheminDe(racine, QString::fromLatin1(code))));
+        TxConnexion::DefinirDossierProgramme(QString::fromLocal8Bit(qgetenv("ZOV_RACINE")));
+        EXPECT_TRUE(TxMiseANiveau::EtapesManquantes().isEmpty()) << code;
+        EXPECT_EQ(TxMiseANiveau::NiveauDossier(), TxMiseANiveau::NiveauScripts()) << code;
+        Connexion().Fermer();
+    }
+
+    // Named: only those, and an unknown code is a failure too.
+    p.setArguments({QStringLiteral("ancien1"), QStringLiteral("INCONNU")});
+    p.start();
+    ASSERT_TRUE(p.waitForFinished(300000));
+    EXPECT_EQ(p.exitCode(), 1);
+    const QString sortie2 = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(sortie2.contains(QStringLiteral("ANCIEN1 : mis à niveau (0 étape(s)"))) << sortie2.toStdString();
+    EXPECT_FALSE(sortie2.contains(QStringLiteral("ANCIEN2"))) << sortie2.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("INCONNU : ce dossier est inconnu de ce poste.")));
+}
+
+} // namespace

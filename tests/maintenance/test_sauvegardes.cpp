@@ -1,0 +1,292 @@
+// Backups into "_Sauvegardes" and restores into new dossiers, by the
+// embedded engine and by the test server; archives on top of them.
+#include "maintenance/ArchivesDossier.h"
+#include "maintenance/Sauvegardes.h"
+#include "tests/maintenance/Lancement.h"
+#include "tests/maintenance/RacineDeTest.h"
+#include "tests/support/Outils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+using namespace zov;
+using namespace zov::test;
+
+namespace {
+
+QDateTime Le(int a, int m, int j, int h = 0, int mi = 0, int s = 0) { return QDateTime(QDate(a, m, j), QTime(h, mi, s)); }
+
+struct Horloge {
+    explicit Horloge(const QDateTime& q) { HorlogeSauvegardes() = [q] { return q; }; }
+    ~Horloge() { HorlogeSauvegardes() = nullptr; }
+};
+
+TEST(InfosSauvegarde, NomsTaillesEtDates)
+{
+    EXPECT_EQ(TxSauvegardes::NomFichier(QStringLiteral(" rivura "), Le(2026, 3, 15, 14, 30, 12)), u"RIVURA_20260315_143012.fbk");
+
+    RacineDeTest racine;
+    const QString d = racine.Racine();
+    const auto ecrire = [&](const QString& nom, qsizetype octets) {
+        ConfigDeTest::Ecrire(d + nom, QByteArray(octets, 'x'));
+        return d + nom;
+    };
+    const TxSauvegardeInfo i = TxSauvegardes::Info(ecrire(QStringLiteral("RIVURA_20260315_143012.fbk"), 10));
+    EXPECT_EQ(i.CodeDossier, u"RIVURA");
+    EXPECT_EQ(i.NomFichier, u"RIVURA_20260315_143012.fbk");
+    EXPECT_EQ(i.Horodate, DateHeure::Depuis(2026, 3, 15, 14, 30, 12));
+    EXPECT_EQ(i.Taille, 10);
+    for (const char* nom : {"20260315_143012.fbk", "RIVURA_20261345_143012.fbk", "RIVURA_20260315_146012.fbk"}) {
+        const TxSauvegardeInfo j = TxSauvegardes::Info(ecrire(QString::fromLatin1(nom), 1));
+        EXPECT_EQ(j.CodeDossier, QFileInfo(QString::fromLatin1(nom)).completeBaseName()) << nom;
+        EXPECT_EQ(j.Horodate, DateHeure::Depuis(QFileInfo(d + QString::fromLatin1(nom)).lastModified())) << nom;
+    }
+    EXPECT_EQ(TxSauvegardes::Info(d + QStringLiteral("absent.fbk")).Taille, -1);
+
+    struct Cas {
+        qint64 Octets;
+        const char* Texte;
+    };
+    for (const Cas& c : {Cas{1048575, "1024 Ko"}, Cas{1048576, "1,0 Mo"}, Cas{1073741824, "1,0 Go"}, Cas{1536, "2 Ko"}}) {
+        TxSauvegardeInfo t;
+        t.Taille = c.Octets;
+        EXPECT_EQ(t.TailleLisible(), QString::fromLatin1(c.Texte)) << c.Octets;
+    }
+}
+
+TEST(InfosSauvegarde, ListeEtSuppressionDansLeSeulRepertoire)
+{
+    RacineDeTest racine;
+    const QString rep = racine.Racine() + QStringLiteral("_Sauvegardes/");
+    EXPECT_EQ(TxSauvegardes::Repertoire(), rep);
+    EXPECT_EQ(TxSauvegardes::RepertoireServeur(), rep);
+    EXPECT_TRUE(TxSauvegardes::Lister().isEmpty());
+    for (const char* nom : {"RIVURA_20260101_080000.fbk", "rivura_20260315_143012.FBK", "AUTRE_20260401_090000.fbk", "RIVURA.FDB"})
+        ConfigDeTest::Ecrire(rep + QString::fromLatin1(nom), "x");
+    QDir().mkpath(rep + QStringLiteral("sous"));
+    ConfigDeTest::Ecrire(rep + QStringLiteral("sous/X_20270101_000000.fbk"), "x");
+    const QVector<TxSauvegardeInfo> l = TxSauvegardes::Lister();
+    ASSERT_EQ(l.size(), 3);
+    EXPECT_EQ(l[0].CodeDossier, u"AUTRE");
+    EXPECT_EQ(l[1].CodeDossier, u"rivura");
+    DateHeure quand;
+    EXPECT_TRUE(TxSauvegardes::DerniereSauvegarde(QStringLiteral("RIVURA"), quand));
+    EXPECT_EQ(quand, DateHeure::Depuis(2026, 3, 15, 14, 30, 12));
+    EXPECT_FALSE(TxSauvegardes::DerniereSauvegarde(QStringLiteral("NUL"), quand));
+
+    const QString dehors = QStringLiteral("Ce fichier n'est pas dans le répertoire des sauvegardes : on n'y touche pas.");
+    const QString pasFbk = QStringLiteral("Seul un fichier de sauvegarde (.fbk) se supprime ici.");
+    ConfigDeTest::Ecrire(racine.Config().Libre() + QStringLiteral("/x.fbk"), "x");
+    EXPECT_EQ(Refus([&] { TxSauvegardes::Supprimer(racine.Config().Libre() + QStringLiteral("/x.fbk")); }), dehors);
+    EXPECT_EQ(Refus([&] { TxSauvegardes::Supprimer(rep + QStringLiteral("RIVURA.FDB")); }), pasFbk);
+    EXPECT_EQ(Refus([&] { TxSauvegardes::Supprimer(rep + QStringLiteral("sous/X_20270101_000000.fbk")); }), dehors);
+    EXPECT_EQ(Refus([&] { TxSauvegardes::Supprimer(rep + QStringLiteral("../_Sauvegardes/sous/../../x.fbk")); }), dehors);
+    // Through a link: neither the link nor what it names goes.
+    ASSERT_TRUE(QFile::link(rep + QStringLiteral("RIVURA.FDB"), rep + QStringLiteral("LIEN_20260101_000000.fbk")));
+    EXPECT_EQ(Refus([&] { TxSauvegardes::Supprimer(rep + QStringLiteral("LIEN_20260101_000000.fbk")); }), dehors);
+    ASSERT_TRUE(QFile::link(rep, racine.Racine() + QStringLiteral("lien-rep")));
+    EXPECT_NO_THROW(TxSauvegardes::Supprimer(racine.Racine() + QStringLiteral("lien-rep/AUTRE_20260401_090000.fbk")));
+    EXPECT_TRUE(QFileInfo::exists(rep + QStringLiteral("RIVURA.FDB")));
+    EXPECT_FALSE(QFileInfo::exists(rep + QStringLiteral("AUTRE_20260401_090000.fbk")));
+    EXPECT_NO_THROW(TxSauvegardes::Supprimer(rep + QStringLiteral("rivura_20260315_143012.FBK")));
+    EXPECT_FALSE(QFileInfo::exists(rep + QStringLiteral("rivura_20260315_143012.FBK")));
+    EXPECT_NO_THROW(TxSauvegardes::Supprimer(rep + QStringLiteral("DEJA_PARTI_20260101_000000.fbk")));
+}
+
+TEST(InfosSauvegarde, SansRacineLeDossierDeLaBase)
+{
+    RacineDeTest racine;
+    ConfigDeTest::EcrireTexte(racine.Config().ConfigCommune(), QStringLiteral("[Base]\nChemin=/srv/Data/RIVURA/RIVURA.FDB\n"));
+    EXPECT_EQ(TxSauvegardes::Repertoire(), u"/srv/Data/RIVURA/_Sauvegardes/");
+    EXPECT_EQ(TxSauvegardes::RepertoireServeur(), u"/srv/Data/RIVURA/_Sauvegardes/");
+    EXPECT_EQ(TxSauvegardes::CheminServeur(QStringLiteral("/srv/Data/x.fbk")), u"/srv/Data/x.fbk");
+    ConfigDeTest::EcrireTexte(racine.Config().ConfigCommune(),
+                              QStringLiteral("[Donnees]\nLocal=D:\\Zov\\\nUNC=/mnt/zov\nMachine=serveur-ailleurs\n"));
+    EXPECT_EQ(TxSauvegardes::Repertoire(), u"/mnt/zov/_Sauvegardes/");
+    EXPECT_EQ(TxSauvegardes::RepertoireServeur(), u"D:\\Zov\\_Sauvegardes\\");
+    EXPECT_EQ(TxSauvegardes::CheminServeur(QStringLiteral("/mnt/zov/_Sauvegardes/A.fbk")), u"D:\\Zov\\_Sauvegardes/A.fbk");
+    EXPECT_EQ(TxSauvegardes::CheminServeur(QStringLiteral("/MNT/zov/A.fbk")), u"/MNT/zov/A.fbk");
+    // A blank account reaches no other machine.
+    EXPECT_EQ(Refus([] { TxSauvegardes::PreparerService(QStringLiteral("serveur-ailleurs"), 0); }),
+              u"La sauvegarde passe par le service Firebird, qui exige un compte nomme : renseignez Utilisateur et MotDePasse "
+              u"dans la section [Base] du fichier de configuration.");
+    EXPECT_TRUE(TxSauvegardes::PreparerService(QStringLiteral("localhost"), 0).Hote.isEmpty());
+}
+
+TEST(InfosSauvegarde, ServeurAbsentEtDossierSansBase)
+{
+    RacineDeTest racine;
+    const TxDossier d = racine.Creer(QStringLiteral("RIVURA"), QStringLiteral("Garage"));
+    // A named account on a port where nobody listens.
+    ConfigDeTest::EcrireTexte(racine.Config().ConfigCommune(),
+                              QStringLiteral("[Base]\nServeur=127.0.0.1\nPort=1\nUtilisateur=ZOV\nMotDePasse=x\n[Donnees]\nLocal=%1\n")
+                                  .arg(racine.Racine()));
+    TxDossier distant = d;
+    distant.Serveur = QStringLiteral("127.0.0.1");
+    distant.Port = 1;
+    const QString s = Refus([&] { TxSauvegardes::Sauvegarder(distant); });
+    EXPECT_TRUE(s.startsWith(QStringLiteral("La sauvegarde de RIVURA a échoué : "))) << s.toStdString();
+    const QString fbk = racine.Racine() + QStringLiteral("_Sauvegardes/RIVURA_20260101_000000.fbk");
+    ConfigDeTest::Ecrire(fbk, "x");
+    const QString r = Refus([&] { TxSauvegardes::Restaurer(fbk, QStringLiteral("COPIE"), QString()); });
+    EXPECT_TRUE(r.startsWith(QStringLiteral("La restauration dans COPIE a échoué : "))) << r.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(racine.Racine() + QStringLiteral("COPIE")));
+    TxDossier sansBase = d;
+    sansBase.Chemin = QStringLiteral("  ");
+    EXPECT_EQ(Refus([&] { TxSauvegardes::Sauvegarder(sansBase); }), u"Ce dossier n'a pas de base : rien à sauvegarder.");
+    // Without [Donnees], a restore has nowhere to go.
+    ConfigDeTest::EcrireTexte(racine.Config().ConfigCommune(), QStringLiteral("[Base]\nChemin=%1\n").arg(d.Chemin));
+    EXPECT_EQ(Refus([&] { TxSauvegardes::Restaurer(fbk, QStringLiteral("COPIE"), QString()); }),
+              u"Restaurer crée un nouveau dossier, et il faut une racine pour l'accueillir : renseignez la section [Donnees] du "
+              u"fichier de configuration.");
+}
+
+class Sauvegardes : public ::testing::TestWithParam<ModeBase> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == ModeBase::Serveur && !ServeurDisponible())
+            GTEST_SKIP() << "aucun serveur Firebird de test (ZOV_FB_SERVEUR)";
+        FRacine = std::make_unique<RacineDeTest>(GetParam());
+        FDossier = FRacine->Creer(QStringLiteral("rivura"), QStringLiteral("Garage Rivura"));
+        Connexion().Ouvrir(FRacine->Params(FDossier.Chemin));
+        Connexion().DansTransaction([] {
+            Connexion().Executer(QStringLiteral("INSERT INTO PARAMETRES (CLE, VALEUR) VALUES ('ESSAI.SAUVEGARDE', 'gardee')"));
+        });
+    }
+    void TearDown() override
+    {
+        if (FRacine)
+            Connexion().Fermer();
+    }
+    static QString ValeurDans(const QString& chemin)
+    {
+        TxConnexion c;
+        c.Ouvrir(TxConnexion::ParamsDossier(chemin));
+        return c.ScalaireChaine(QStringLiteral("SELECT VALEUR FROM PARAMETRES WHERE CLE = 'ESSAI.SAUVEGARDE'"), {}, QStringLiteral("<absente>"));
+    }
+
+    std::unique_ptr<RacineDeTest> FRacine;
+    TxDossier FDossier;
+};
+
+TEST_P(Sauvegardes, SauvegardeEtRestaurationDansUnNouveauDossier)
+{
+    QString fichier;
+    {
+        Horloge h(Le(2026, 3, 15, 14, 30, 12));
+        QStringList lignes;
+        fichier = TxSauvegardes::Sauvegarder(FDossier, [&](const QString& l) { lignes << l; });
+        EXPECT_FALSE(lignes.isEmpty());
+    }
+    EXPECT_EQ(fichier, FRacine->Racine() + QStringLiteral("_Sauvegardes/RIVURA_20260315_143012.fbk"));
+    EXPECT_GT(QFileInfo(fichier).size(), 0);
+
+    const TxDossier copie = TxSauvegardes::Restaurer(fichier, QStringLiteral(" COPIE "), QString());
+    EXPECT_EQ(copie.Code, u"COPIE");
+    EXPECT_EQ(copie.Nom, u"COPIE");
+    EXPECT_EQ(copie.Repertoire, FRacine->Racine() + QStringLiteral("COPIE/"));
+    EXPECT_EQ(copie.Chemin, FRacine->Racine() + QStringLiteral("COPIE/COPIE.FDB"));
+    EXPECT_FALSE(copie.ParDefaut);
+    QString nom, base;
+    ASSERT_TRUE(TxConnexion::LireMarqueur(copie.Repertoire, nom, base));
+    EXPECT_EQ(nom, u"COPIE");
+    EXPECT_EQ(base, u"COPIE.FDB");
+    EXPECT_EQ(ValeurDans(copie.Chemin), u"gardee");
+    bool liste = false;
+    for (const TxDossier& d : TxConnexion::Dossiers())
+        liste = liste || d.Code == u"COPIE";
+    EXPECT_TRUE(liste);
+
+    // The file is a backup that gbak itself restores.
+    const QString parGbak = FRacine->Config().Libre() + QStringLiteral("/par-gbak.fdb");
+    QProcess g;
+    SansDescripteursHerites(g);
+    g.start(QStringLiteral("gbak"), {QStringLiteral("-c"), fichier, parGbak, QStringLiteral("-user"), QStringLiteral("SYSDBA")});
+    ASSERT_TRUE(g.waitForFinished(120000));
+    ASSERT_EQ(g.exitCode(), 0) << g.readAllStandardError().toStdString();
+    {
+        TxConnexion c;
+        TxParamsConnexion p;
+        p.Chemin = parGbak;
+        c.Ouvrir(p);
+        EXPECT_EQ(c.ScalaireChaine(QStringLiteral("SELECT VALEUR FROM PARAMETRES WHERE CLE = 'ESSAI.SAUVEGARDE'"), {}, QString()),
+                  u"gardee");
+    }
+
+    // Nothing is created for a refused code, nor replaced.
+    const QString lettres = QStringLiteral("Le code ne peut porter que des lettres, des chiffres, le tiret et le souligne.");
+    EXPECT_EQ(Refus([&] { TxSauvegardes::Restaurer(fichier, QStringLiteral("A/B"), QString()); }), lettres);
+    EXPECT_EQ(Refus([&] { TxSauvegardes::Restaurer(fichier, QStringLiteral("É1"), QString()); }), lettres);
+    EXPECT_EQ(Refus([&] { TxSauvegardes::Restaurer(fichier, QStringLiteral("A B"), QString()); }), lettres);
+    EXPECT_EQ(Refus([&] { TxSauvegardes::Restaurer(fichier, QStringLiteral("  "), QString()); }),
+              u"Le code du nouveau dossier est obligatoire.");
+    EXPECT_EQ(Refus([&] { TxSauvegardes::Restaurer(fichier, QStringLiteral("COPIE"), QStringLiteral("Autre")); }),
+              u"Le dossier COPIE existe déjà : une restauration ne remplace jamais un dossier existant. Choisissez un autre code.");
+    EXPECT_EQ(Refus([&] { TxSauvegardes::Restaurer(fichier + QStringLiteral(".absent"), QStringLiteral("X"), QString()); }),
+              QStringLiteral("La sauvegarde %1.absent est introuvable.").arg(fichier));
+    EXPECT_FALSE(QFileInfo::exists(FRacine->Racine() + QStringLiteral("A")));
+    EXPECT_FALSE(QFileInfo::exists(FRacine->Racine() + QStringLiteral("É1")));
+
+    // A damaged backup leaves no folder.
+    const QString abime = FRacine->Racine() + QStringLiteral("_Sauvegardes/ABIME_20260101_000000.fbk");
+    ConfigDeTest::Ecrire(abime, QByteArray(8192, '\x5a'));
+    const QString refus = Refus([&] { TxSauvegardes::Restaurer(abime, QStringLiteral("ABIME"), QStringLiteral("Abîmé")); });
+    EXPECT_TRUE(refus.startsWith(QStringLiteral("La restauration dans ABIME a échoué : "))) << refus.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(FRacine->Racine() + QStringLiteral("ABIME")));
+}
+
+TEST_P(Sauvegardes, ArchivesDuDossier)
+{
+    Horloge h(Le(2025, 3, 5, 10, 0, 0));
+    TxDossier origine = FDossier;
+    origine.Code = QStringLiteral("RIVURA1");
+    EXPECT_EQ(TxArchivesDossier::CodeLibre(origine.Code, Le(2025, 3, 5)), u"RIVURA1_A20250305");
+    QStringList progres;
+    const TxDossier a1 = TxArchivesDossier::Archiver(origine, QStringLiteral("   "), [&](const QString& l) { progres << l; });
+    EXPECT_EQ(a1.Code, u"RIVURA1_A20250305");
+    EXPECT_EQ(a1.Nom, u"Garage Rivura - archive du 05/03/2025");
+    EXPECT_TRUE(a1.Archive);
+    EXPECT_EQ(a1.Origine, u"RIVURA1");
+    ASSERT_EQ(progres.size(), 4);
+    EXPECT_EQ(progres[0], u"Sauvegarde du dossier RIVURA1…");
+    EXPECT_EQ(progres[2], u"Restauration dans le dossier d'archive RIVURA1_A20250305…");
+    EXPECT_EQ(progres[3], u"Archive prête : RIVURA1_A20250305 (Garage Rivura - archive du 05/03/2025). Elle s'ouvre depuis l'écran "
+                          u"de connexion, en lecture seule.");
+    EXPECT_EQ(TxArchivesDossier::CodeLibre(origine.Code, Le(2025, 3, 5)), u"RIVURA1_A20250305_2");
+    QDir().mkpath(FRacine->Racine() + QStringLiteral("RIVURA1_A20250305_2"));
+    EXPECT_EQ(TxArchivesDossier::CodeLibre(QStringLiteral(" RIVURA1 "), Le(2025, 3, 5)), u"RIVURA1_A20250305_3");
+
+    const QVector<TxDossier> liste = TxArchivesDossier::Lister(QStringLiteral("rivura1"));
+    ASSERT_EQ(liste.size(), 1);
+    EXPECT_EQ(liste[0].Code, u"RIVURA1_A20250305");
+    EXPECT_EQ(liste[0].ArchiveLe, DateHeure::Depuis(2025, 3, 5, 10, 0, 0));
+    EXPECT_TRUE(TxArchivesDossier::Lister(QStringLiteral("AUTRE")).isEmpty());
+    EXPECT_EQ(TxArchivesDossier::Lister(QString()).size(), 1);
+    EXPECT_EQ(ValeurDans(a1.Chemin), u"gardee");
+
+    TxDossier sansCode = origine;
+    sansCode.Code = QStringLiteral(" ");
+    EXPECT_EQ(Refus([&] { TxArchivesDossier::Archiver(sansCode, QString()); }),
+              u"Le dossier ouvert n'est pas un dossier de la racine des données : il ne peut pas être archivé.");
+}
+
+ZOV_INSTANCIER_MODES(Sauvegardes);
+
+TEST(Archives, LibelleEtAnciennete)
+{
+    RacineDeTest racine;
+    TxDossier a;
+    EXPECT_FALSE(TxArchivesDossier::Recente(a));
+    Horloge h(Le(2035, 1, 1, 12, 0, 0));
+    a.ArchiveLe = DateHeure::Depuis(QDateTime(QDate(2035, 1, 1), QTime(12, 0)).addDays(-3652));
+    EXPECT_TRUE(TxArchivesDossier::Recente(a));
+    a.ArchiveLe = DateHeure::Depuis(QDateTime(QDate(2035, 1, 1), QTime(12, 0)).addDays(-3653));
+    EXPECT_FALSE(TxArchivesDossier::Recente(a));
+    ConfigDeTest::EcrireTexte(racine.Config().ConfigCommune(), QStringLiteral("[Base]\nChemin=\n"));
+    EXPECT_EQ(TxArchivesDossier::CodeLibre(QStringLiteral("X"), Le(2025, 3, 5)), u"X_A20250305");
+}
+
+} // namespace
