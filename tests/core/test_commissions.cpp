@@ -121,10 +121,13 @@ TEST(Commissions, LigneDUneVente)
     EXPECT_EQ(b.LigneDeVente(Vente(1, 9, {QStringLiteral("HIVER"), QStringLiteral("AUTO")})), 1);
     EXPECT_EQ(b.LigneDeVente(Vente(1, 8, {}, DateHeure::Depuis(2025, 3, 31))), 3);
     EXPECT_EQ(b.LigneDeVente(Vente(1, 8, {}, DateHeure::Depuis(2025, 4, 1))), -1);
-    // The April sale falls to the general line.
+    // The April sale falls to the general line; the other lines from 0 are
+    // reached at a value of 0.
     const TxResultatCommission r = CalculerCommission(b, {Vente(100, 8, {}, DateHeure::Depuis(2025, 4, 1))});
-    ASSERT_EQ(r.Parts.size(), 1);
-    EXPECT_EQ(r.Parts[0].Ligne, 4);
+    ASSERT_EQ(r.Parts.size(), 5);
+    EXPECT_EQ(r.Parts[4].Ligne, 4);
+    EXPECT_DOUBLE_EQ(r.Parts[4].Valeur, 100);
+    EXPECT_DOUBLE_EQ(r.Parts[3].Valeur, 0);
     EXPECT_EQ(r.Total, Monnaie(1));
 }
 
