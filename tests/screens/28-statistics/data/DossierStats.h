@@ -39,7 +39,7 @@ inline int32_t Article(const QString& code, const QString& famille = {}, const Q
                            {code, QStringLiteral("Article %1").arg(code), famille.isEmpty() ? QVariant() : QVariant(famille), type}));
 }
 
-struct TxPieceStat {
+struct TxPieceEssai {
     QString Type = QStringLiteral("FACCLI");
     QString Etat = QStringLiteral("VALIDE");
     QDate Date;
@@ -55,7 +55,7 @@ struct TxPieceStat {
     QString Numero;
 };
 
-inline qint64 Piece(const TxPieceStat& p)
+inline qint64 Piece(const TxPieceEssai& p)
 {
     static int n = 0;
     const QString numero = p.Numero.isEmpty() ? QStringLiteral("%1%2").arg(p.Type.left(2)).arg(++n, 5, 10, QChar(u'0')) : p.Numero;
@@ -70,7 +70,7 @@ inline qint64 Piece(const TxPieceStat& p)
          p.Validite.isValid() ? QVariant(p.Validite) : QVariant(), p.Livraison.isValid() ? QVariant(p.Livraison) : QVariant()});
 }
 
-struct TxLigneStat {
+struct TxLigneEssai {
     int32_t Article = 0;
     double Quantite = 1;
     double PrixUnitaire = 0;
@@ -82,7 +82,7 @@ struct TxLigneStat {
     int OrdreParent = 0;
 };
 
-inline qint64 Ligne(qint64 piece, const TxLigneStat& l)
+inline qint64 Ligne(qint64 piece, const TxLigneEssai& l)
 {
     static int ordre = 0;
     return Inserer(QStringLiteral("INSERT INTO PIECES_VENTE_LIGNES (ID_PIECE, ORDRE, ORDRE_PARENT, TYPE_LIGNE, ID_ARTICLE, QUANTITE, "
