@@ -6,6 +6,7 @@
 
 #include <QDate>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zov {
@@ -100,8 +101,11 @@ TxIndicateurs xChargerIndicateurs(const TxPeriode& periode)
         return r;
     r.Disponible = true;
     TxLectureStats l;
-    xPreparerMois(periode, r.CaParMois, r.MoisLibelles);
-    {
+    const int nbMois = xPreparerMois(periode, r.CaParMois, r.MoisLibelles);
+    // Up to three years, the month series is a set of sums of the one pass
+    // below (no sort); beyond, a grouped read of its own.
+    const bool moisEnColonnes = nbMois <= 36;
+    if (!moisEnColonnes) {
         auto q = l.Requete(QStringLiteral("SELECT EXTRACT(YEAR FROM DATE_PIECE) AS AN, EXTRACT(MONTH FROM DATE_PIECE) AS MOIS, "
                                           "       COALESCE(SUM(") +
                            SqlSigneCa + QStringLiteral("), 0) AS CA   FROM PIECES_VENTE  WHERE TYPE_PIECE IN ") + SqlTypesCa +
@@ -114,39 +118,72 @@ TxIndicateurs xChargerIndicateurs(const TxPeriode& periode)
                 r.CaParMois[i] = q->Champ(2).Devise();
         }
     }
+    // The current state in three reads, each one pass over its documents:
+    // the months, quotes and orders; the repair orders; the overdue invoices.
     {
+        // Inside the turnover's states, the signed amount is NULL for the
+        // quotes and orders; each sum tests its dates first.
+        const QString signe = QStringLiteral("CASE TYPE_PIECE WHEN 'FACCLI' THEN TOTAL_HT_NET WHEN 'ACOCLI' THEN TOTAL_HT_NET "
+                                             "WHEN 'AVOCLI' THEN -TOTAL_HT_NET WHEN 'AVACLI' THEN -TOTAL_HT_NET END");
+        QString mois;
+        if (moisEnColonnes)
+            for (int i = 0; i < nbMois; ++i) {
+                const QDate debut = std::max(periode.Mois(i).VersDate(), periode.Du.VersDate());
+                const QDate fin = std::min(periode.Mois(i).VersDate().addMonths(1).addDays(-1), periode.Au.VersDate());
+                mois += QStringLiteral(", COALESCE(SUM(CASE WHEN DATE_PIECE BETWEEN DATE '%1' AND DATE '%2' THEN ")
+                            .arg(debut.toString(Qt::ISODate), fin.toString(Qt::ISODate)) +
+                        signe + QStringLiteral(" END), 0) AS M%1").arg(i);
+            }
         const QDate auj = AujourdhuiPeriode().VersDate();
         const QDate m1(auj.year(), auj.month(), 1);
-        auto q = l.Requete(QStringLiteral("SELECT COALESCE(SUM(CASE WHEN DATE_PIECE >= :M1 THEN ") + SqlSigneCa +
-                           QStringLiteral(" ELSE 0 END), 0) AS CA1,        COALESCE(SUM(CASE WHEN DATE_PIECE < :M1B THEN ") +
-                           SqlSigneCa + QStringLiteral(" ELSE 0 END), 0) AS CA0   FROM PIECES_VENTE  WHERE TYPE_PIECE IN ") +
-                           SqlTypesCa + QStringLiteral(" AND ETAT IN ") + SqlEtatsCa +
-                           QStringLiteral("   AND DATE_PIECE >= :M0 AND DATE_PIECE < :M2"));
+        const QString devis = QStringLiteral("(TYPE_PIECE = 'DEVCLI' AND ETAT = 'VALIDE' AND COALESCE(SUIVI, 'ATTENTE') = 'ATTENTE')");
+        const QString commandes = QStringLiteral("(TYPE_PIECE = 'CDECLI' AND ETAT = 'VALIDE')");
+        auto q = l.Requete(
+            QStringLiteral("SELECT COALESCE(SUM(CASE WHEN DATE_PIECE >= :M1 AND DATE_PIECE < :M2 THEN ") + signe +
+            QStringLiteral(" END), 0) AS CA1, COALESCE(SUM(CASE WHEN DATE_PIECE >= :M0 AND DATE_PIECE < :M1B THEN ") + signe +
+            QStringLiteral(" END), 0) AS CA0, COUNT(CASE WHEN ") + devis +
+            QStringLiteral(" THEN 1 END) AS NB_DEVIS, COALESCE(SUM(CASE WHEN ") + devis +
+            QStringLiteral(" THEN TOTAL_HT_NET END), 0) AS MT_DEVIS, COUNT(CASE WHEN ") + commandes +
+            QStringLiteral(" THEN 1 END) AS NB_CDE, COALESCE(SUM(CASE WHEN ") + commandes +
+            QStringLiteral(" THEN TOTAL_HT_NET END), 0) AS MT_CDE") + mois +
+            QStringLiteral(" FROM PIECES_VENTE WHERE TYPE_PIECE IN ('FACCLI', 'ACOCLI', 'AVOCLI', 'AVACLI', 'DEVCLI', 'CDECLI') AND ETAT IN ") +
+            SqlEtatsCa);
         q->Lier(QStringLiteral("M1"), m1);
         q->Lier(QStringLiteral("M1B"), m1);
         q->Lier(QStringLiteral("M0"), m1.addMonths(-1));
         q->Lier(QStringLiteral("M2"), m1.addMonths(1));
         if (q->Ouvrir()) {
-            r.CaMois = q->Champ(0).Devise();
-            r.CaMoisPrecedent = q->Champ(1).Devise();
+            r.CaMois = q->Champ(QStringLiteral("CA1")).Devise();
+            r.CaMoisPrecedent = q->Champ(QStringLiteral("CA0")).Devise();
+            r.DevisEnCours = q->Champ(QStringLiteral("NB_DEVIS")).Entier();
+            r.MontantDevis = q->Champ(QStringLiteral("MT_DEVIS")).Devise();
+            r.CommandesALivrer = q->Champ(QStringLiteral("NB_CDE")).Entier();
+            r.MontantCommandes = q->Champ(QStringLiteral("MT_CDE")).Devise();
+            if (moisEnColonnes)
+                for (int i = 0; i < nbMois; ++i)
+                    r.CaParMois[i] = q->Champ(QStringLiteral("M%1").arg(i)).Devise();
         }
     }
-    const QString devis = QStringLiteral(" FROM PIECES_VENTE  WHERE TYPE_PIECE = 'DEVCLI' AND ETAT = 'VALIDE'    AND "
-                                         "COALESCE(SUIVI, 'ATTENTE') = 'ATTENTE'");
-    r.DevisEnCours = l.Entier(QStringLiteral("SELECT COUNT(*)") + devis);
-    r.MontantDevis = l.Devise(QStringLiteral("SELECT COALESCE(SUM(TOTAL_HT_NET), 0)") + devis);
-    const QString commandes = QStringLiteral(" FROM PIECES_VENTE  WHERE TYPE_PIECE = 'CDECLI' AND ETAT = 'VALIDE'");
-    r.CommandesALivrer = l.Entier(QStringLiteral("SELECT COUNT(*)") + commandes);
-    r.MontantCommandes = l.Devise(QStringLiteral("SELECT COALESCE(SUM(TOTAL_HT_NET), 0)") + commandes);
-    const QString ors = QStringLiteral(" FROM PIECES_VENTE P LEFT JOIN PIECES_VENTE_OR ORX ON ORX.ID_PIECE = P.ID_PIECE WHERE "
-                                       "P.TYPE_PIECE = 'ORCLI' AND P.ETAT = 'VALIDE'");
-    r.OrEnCours = l.Entier(QStringLiteral("SELECT COUNT(*)") + ors);
-    r.MontantOr = l.Devise(QStringLiteral("SELECT COALESCE(SUM(P.TOTAL_HT_NET), 0)") + ors);
-    r.OrEnAttente = l.Entier(QStringLiteral("SELECT COUNT(*)") + ors + QStringLiteral(" AND ORX.ETAT_ATELIER = 'EN_ATTENTE'"));
-    r.OrTermines = l.Entier(QStringLiteral("SELECT COUNT(*)") + ors + QStringLiteral(" AND ORX.ETAT_ATELIER = 'TERMINE'"));
-    r.FacturesEchues = l.Entier(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE") + SqlJointureEchues + QStringLiteral("WHERE ") + SqlCondEchues);
-    r.MontantEchu = l.Devise(QStringLiteral("SELECT COALESCE(SUM(EC.MONTANT_ECHU), 0) FROM PIECES_VENTE") + SqlJointureEchues +
-                             QStringLiteral("WHERE ") + SqlCondEchues);
+    {
+        auto q = l.Requete(QStringLiteral(
+            "SELECT COUNT(*), COALESCE(SUM(P.TOTAL_HT_NET), 0), COUNT(CASE WHEN ORX.ETAT_ATELIER = 'EN_ATTENTE' THEN 1 END), "
+            "COUNT(CASE WHEN ORX.ETAT_ATELIER = 'TERMINE' THEN 1 END) FROM PIECES_VENTE P LEFT JOIN PIECES_VENTE_OR ORX ON "
+            "ORX.ID_PIECE = P.ID_PIECE WHERE P.TYPE_PIECE = 'ORCLI' AND P.ETAT = 'VALIDE'"));
+        if (q->Ouvrir()) {
+            r.OrEnCours = q->Champ(0).Entier();
+            r.MontantOr = q->Champ(1).Devise();
+            r.OrEnAttente = q->Champ(2).Entier();
+            r.OrTermines = q->Champ(3).Entier();
+        }
+    }
+    {
+        auto q = l.Requete(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(EC.MONTANT_ECHU), 0) FROM PIECES_VENTE") + SqlJointureEchues +
+                           QStringLiteral("WHERE ") + SqlCondEchues);
+        if (q->Ouvrir()) {
+            r.FacturesEchues = q->Champ(0).Entier();
+            r.MontantEchu = q->Champ(1).Devise();
+        }
+    }
     return r;
 }
 

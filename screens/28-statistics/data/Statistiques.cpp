@@ -14,7 +14,9 @@ namespace zov {
 
 namespace {
 
-QString Iso(DateHeure d) { return d.VersDate().toString(QStringLiteral("yyyy-MM-dd")); }
+// A typed literal: compared with a date column, a quoted text would be
+// converted again on every row.
+QString Iso(DateHeure d) { return QStringLiteral("DATE '") + d.VersDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("'"); }
 QString Texte(const QString& t) { return LitteralSql(t.trimmed()); }
 
 // To two decimals, ties to even.
@@ -147,15 +149,13 @@ QString TxStatistiques::Sql(const TxDemandeStat& d, TxAxeStat x, DateHeure p1Du,
     const QString types = TypesPieces(d);
 
     // The dates: the period, or the period and P-1.
-    const QString c = QStringLiteral("P.DATE_PIECE BETWEEN '") + Iso(d.Periode.Du) + QStringLiteral("' AND '") + Iso(d.Periode.Au) +
-                      QStringLiteral("'");
+    const QString c = QStringLiteral("P.DATE_PIECE BETWEEN ") + Iso(d.Periode.Du) + QStringLiteral(" AND ") + Iso(d.Periode.Au);
     const bool avecP1 = colonnesP1 || (x == asMois && !p1Du.EstVide());
     auto dates = [&](const QString& alias) {
-        QString s = alias + QStringLiteral(".DATE_PIECE BETWEEN '") + Iso(d.Periode.Du) + QStringLiteral("' AND '") + Iso(d.Periode.Au) +
-                    QStringLiteral("'");
+        QString s = alias + QStringLiteral(".DATE_PIECE BETWEEN ") + Iso(d.Periode.Du) + QStringLiteral(" AND ") + Iso(d.Periode.Au);
         if (avecP1)
-            s = QStringLiteral("(") + s + QStringLiteral(" OR ") + alias + QStringLiteral(".DATE_PIECE BETWEEN '") + Iso(p1Du) +
-                QStringLiteral("' AND '") + Iso(p1Au) + QStringLiteral("')");
+            s = QStringLiteral("(") + s + QStringLiteral(" OR ") + alias + QStringLiteral(".DATE_PIECE BETWEEN ") + Iso(p1Du) +
+                QStringLiteral(" AND ") + Iso(p1Au) + QStringLiteral(")");
         return s;
     };
     // The documents a derived table reads: same kinds, states and dates.
