@@ -170,6 +170,10 @@ TEST_F(CommissionsDossier, CalculDUnePeriode)
     // Another user's run leaves user 7's rows; a reversed period changes nothing.
     EXPECT_EQ(TxCommissions::Calculer(8, DateHeure::Depuis(2025, 4, 1), DateHeure::Depuis(2025, 4, 30)), 1);
     EXPECT_EQ(Nb(QStringLiteral("SELECT COUNT(*) FROM COMMISSIONS_CALCUL WHERE ID_UTILISATEUR = 7")), 2);
+    // Another workstation sees both results, committed.
+    auto autre = AutrePoste();
+    EXPECT_EQ(autre->ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM COMMISSIONS_CALCUL WHERE ID_UTILISATEUR IN (7, 8)"), {}, -1), 4);
+    autre.reset();
     EXPECT_EQ(Refus([] { TxCommissions::Calculer(7, DateHeure::Depuis(2025, 4, 2), DateHeure::Depuis(2025, 4, 1)); }),
               u"La fin de la période précède son début.");
     EXPECT_EQ(Nb(QStringLiteral("SELECT COUNT(*) FROM COMMISSIONS_CALCUL WHERE ID_UTILISATEUR = 7")), 2);

@@ -156,6 +156,22 @@ TEST_F(Statistiques, RepartitionProvisoiresEtComposes)
             EXPECT_EQ(TxStatistiques::Composes(), u"*");
         }
     }
+
+    // A composed request by workshop reads the workshop of the composed line.
+    const int32_t atelier = int32_t(Inserer(QStringLiteral("INSERT INTO ATELIERS (CODE, LIBELLE) VALUES ('MEC', 'Mécanique') RETURNING ID_ATELIER")));
+    Inserer(QStringLiteral("INSERT INTO ARTICLES_RIVURA (ID_ARTICLE, ID_ATELIER, NATURE_RIVURA) VALUES (?, ?, 'MO') RETURNING ID_ARTICLE"),
+            {k, atelier});
+    TxDemandeStat ca;
+    ca.Periode = TxPeriode::Par(cpMois);
+    ca.Axe = asAtelier;
+    ca.IdCompose = k;
+    const TxResultatStat ra = TxStatistiques::Calculer(ca);
+    ASSERT_EQ(ra.Lignes.size(), 1);
+    EXPECT_EQ(ra.Lignes[0].Cle, QString::number(atelier));
+    EXPECT_EQ(ra.Lignes[0].Libelle, u"Mécanique");
+    EXPECT_EQ(ra.Lignes[0].Ca, M("100"));
+    ca.Axe = asNature;
+    EXPECT_EQ(TxStatistiques::Calculer(ca).Lignes.value(0).Code, u"MO");
 }
 
 TEST(StatistiquesPeriodes, PeriodeP1EtAxes)
