@@ -5,6 +5,7 @@
 #include "screens/28-statistics/data/ATraiter.h"
 #include "screens/28-statistics/data/Accueil.h"
 #include "screens/28-statistics/data/DetailsAccueil.h"
+#include "data/lists/Source.h"
 #include "tests/screens/28-statistics/data/DossierStats.h"
 #include "tests/support/Attente.h"
 
@@ -113,6 +114,18 @@ TEST_F(Accueil, IndicateursDeLaPeriode)
 TEST_F(Accueil, ListeATraiter)
 {
     const QString sql = xSqlATraiter();
+    // Read by a list source keyed by CLE, as the home screen does.
+    {
+        TxSourceListe source(sql, QStringLiteral("CLE"));
+        source.AjouterColonne(QStringLiteral("RANG"), QStringLiteral("Rang"), tcEntier, 40);
+        source.AjouterColonne(QStringLiteral("DETAIL"), QStringLiteral("Détail"), tcTexte, 200);
+        source.Recharger();
+        ASSERT_EQ(source.NbLignes(), 4);
+        QHash<QString, QString> parSource;
+        for (int i = 0; i < source.NbLignes(); ++i)
+            parSource.insert(source.Cle(i), source.Valeur(i, QStringLiteral("DETAIL")));
+        EXPECT_EQ(parSource.value(QString::number(F.D1)), u"valable encore 3 j");
+    }
     const QHash<QString, QString> rang = Colonne(sql, QStringLiteral("RANG"));
     const QHash<QString, QString> detail = Colonne(sql, QStringLiteral("DETAIL"));
     const QHash<QString, QString> montant = Colonne(sql, QStringLiteral("MONTANT"));
