@@ -1,0 +1,79 @@
+// Cost of the home figures over 50,000 documents (100,000 lines): all the
+// indicators against one count of the documents, and the five best articles
+// against one grouped SELECT of the line amounts written by hand. Best of a
+// few runs each; the figures are the ratios.
+#include "core/Connexion.h"
+#include "screens/28-statistics/data/Accueil.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include "bench/DonneesVentes.h"
+#include "bench/Mesure.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int NbPieces = 50000;
+constexpr int NbTours = 5;
+
+double Meilleur(const std::function<void()>& f)
+{
+    double meilleur = -1;
+    for (int t = 0; t < NbTours; ++t) {
+        QElapsedTimer chrono;
+        chrono.start();
+        f();
+        const double s = double(chrono.nsecsElapsed()) / 1e9;
+        meilleur = meilleur < 0 ? s : std::min(meilleur, s);
+    }
+    return meilleur;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dossier;
+    if (!zov::mesure::OuvrirCopieModele(dossier))
+        return 1;
+    zov::mesure::PreparerVentes(NbPieces);
+    const zov::TxPeriode p = zov::TxPeriode::DouzeMois();
+    zov::TxIndicateurs r;
+    const double indicateurs = Meilleur([&] { r = zov::xChargerIndicateurs(p); });
+    int nb = 0;
+    const double comptage = Meilleur([&] { nb = zov::Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE"), {}, 0); });
+    QVector<zov::TxPart> parts;
+    const double articles = Meilleur([&] { parts = zov::xCaParArticle(p); });
+    int groupes = 0;
+    const double main = Meilleur([&] {
+        groupes = 0;
+        auto q = zov::Connexion().Requete(QStringLiteral(
+            "SELECT L.ID_ARTICLE, SUM(L.MONTANT_HT) FROM PIECES_VENTE_LIGNES L JOIN PIECES_VENTE P ON P.ID_PIECE = L.ID_PIECE "
+            "WHERE P.TYPE_PIECE IN ('FACCLI', 'AVOCLI') AND P.DATE_PIECE BETWEEN ? AND ? GROUP BY 1"));
+        q->LierPositions({p.Du.VersDate(), p.Au.VersDate()});
+        for (bool ok = q->Ouvrir(); ok && !q->Eof(); ok = q->Suivant())
+            ++groupes;
+    });
+    std::printf("  indicateurs : %.3f s ; comptage de %d documents : %.3f s ; cinq meilleurs articles : %.3f s ; "
+                "regroupement à la main (%d articles) : %.3f s\n",
+                indicateurs, nb, comptage, articles, groupes, main);
+    int code = 0;
+    if (r.Disponible && nb == NbPieces && parts.size() == 6 && comptage > 0 && main > 0) {
+        std::printf("Accueil : indicateurs sur %d documents rapportés à un comptage des documents : %.2f (objectif : 10 au plus)\n",
+                    NbPieces, indicateurs / comptage);
+        std::printf("Accueil : cinq meilleurs articles sur %d lignes rapportés à un regroupement écrit à la main : %.2f "
+                    "(objectif : 2.5 au plus)\n",
+                    2 * NbPieces, articles / main);
+    } else {
+        std::fprintf(stderr, "Mesure de l'accueil incomplète.\n");
+        code = 1;
+    }
+    zov::mesure::FermerConnexion();
+    return code;
+}

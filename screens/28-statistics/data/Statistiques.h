@@ -1,0 +1,110 @@
+#pragma once
+// Sales and purchase statistics: for a period, document kinds and filters,
+// validated documents grouped by one axis, with per group the documents, the
+// quantity, the amount excluding tax, the margin and, on request, the same
+// for the comparison period "P-1"; a month series and totals. Reads through
+// the calling thread's connection, in a read-only transaction; writes
+// nothing.
+#include "screens/28-statistics/data/Periode.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <cstdint>
+
+namespace zov {
+
+enum TxAxeStat {
+    asArticle, asFamilleArticle, asTiers, asRepresentant, asClasseur, asCategorie, asPays, asDepartement, asMois, asCompose,
+    asPiece, asAtelier, asNature
+};
+
+enum TxPieceStat { psFactures, psAvoirs, psCommandes, psLivraisons, psDevis };
+using TxPiecesStat = QVector<TxPieceStat>;
+
+struct TxDemandeStat {
+    bool Achat = false;
+    TxPiecesStat Pieces{psFactures, psAvoirs};
+    bool AvecProvisoires = false;
+    TxPeriode Periode = TxPeriode::DouzeMois();
+    bool ComparerP1 = true;
+    bool QuantiteSeule = false;
+    TxAxeStat Axe = asArticle;
+    int32_t IdTiers = 0;
+    int32_t IdArticle = 0;
+    int32_t IdRepresentant = 0;
+    QString Famille;
+    int32_t IdClasseur = 0;
+    int32_t IdCompose = 0;
+    int32_t IdAtelier = 0;
+    QString Nature;
+
+    void Vider() { *this = TxDemandeStat(); }
+    bool A(TxPieceStat p) const { return Pieces.contains(p); }
+};
+
+struct TxLigneStat {
+    QString Cle;
+    QString Code;
+    QString Libelle;
+    double Quantite = 0;
+    Monnaie Ca;
+    Monnaie Marge;
+    Monnaie CaP1;
+    double QuantiteP1 = 0;
+    double Pieces = 0;
+    double PiecesP1 = 0;
+    DateHeure DatePiece;
+    QString TypePiece;
+
+    // Percent against P-1; unknown (0) when CaP1 is 0.
+    double Evolution(bool& connue) const;
+    double EvolutionQuantite(bool& connue) const;
+};
+
+struct TxResultatStat {
+    QVector<TxLigneStat> Lignes;
+    double TotalQuantite = 0;
+    double TotalQuantiteP1 = 0;
+    double TotalPieces = 0;
+    double TotalPiecesP1 = 0;
+    Monnaie TotalCa;
+    Monnaie TotalMarge;
+    Monnaie TotalCaP1;
+    QStringList MoisLibelles;
+    QVector<Monnaie> CaMois;
+    QVector<Monnaie> CaMoisP1;
+    QVector<double> QteMois;
+    QVector<double> QteMoisP1;
+    QVector<double> PiecesMois;
+    QVector<double> PiecesMoisP1;
+    DateHeure P1Du;
+    DateHeure P1Au;
+    bool SurLignes = false;
+    bool SurComposes = false;
+
+    void Vider() { *this = TxResultatStat(); }
+};
+
+class TxStatistiques {
+public:
+    TxStatistiques() = delete;
+
+    static TxResultatStat Calculer(const TxDemandeStat& demande);
+    static void Classer(TxResultatStat& resultat, TxAxeStat axe, bool quantite);
+    static QVector<TxAxeStat> Axes(bool achat);
+    static bool SurComposes(const TxDemandeStat& demande);
+    static bool SurLignes(const TxDemandeStat& demande, TxAxeStat axe);
+    // The period of the same length just before.
+    static void PeriodeP1(const TxPeriode& periode, DateHeure& du, DateHeure& au);
+    // "('FACCLI', 'ACOCLI', ...)", "('-')" for none; credit notes only when asked.
+    static QString TypesPieces(const TxDemandeStat& demande, bool avoirsSeuls = false);
+    // The composed articles' ids joined by ", ", "*" beyond 1000, empty for none.
+    static QString Composes();
+    // The query of one axis.
+    static QString Sql(const TxDemandeStat& demande, TxAxeStat axe, DateHeure p1Du, DateHeure p1Au, bool colonnesP1,
+                       const QString& composes);
+};
+
+} // namespace zov

@@ -1,0 +1,220 @@
+// Home figures, to-do list and drill-downs on fixture F, also from a
+// background task on its own connection.
+#include "core/Connexion.h"
+#include "core/TacheFond.h"
+#include "screens/28-statistics/data/ATraiter.h"
+#include "screens/28-statistics/data/Accueil.h"
+#include "screens/28-statistics/data/DetailsAccueil.h"
+#include "data/lists/Source.h"
+#include "tests/screens/28-statistics/data/DossierStats.h"
+#include "tests/support/Attente.h"
+
+using namespace zov;
+using namespace zov::test;
+
+namespace {
+
+class Accueil : public TestBaseEmbarquee {
+protected:
+    void SetUp() override
+    {
+        TestBaseEmbarquee::SetUp();
+        F.Construire();
+    }
+    void TearDown() override
+    {
+        DefinirHorlogePeriode({});
+        TestBaseEmbarquee::TearDown();
+    }
+    // Rows of a list statement as the list source wraps it: key -> column.
+    static QHash<QString, QString> Colonne(const QString& sql, const QString& colonne, const QString& tri = QStringLiteral("CLE"))
+    {
+        QHash<QString, QString> r;
+        auto q = Connexion().Requete(QStringLiteral("SELECT CLE, %1 FROM (%2) ORDER BY %3").arg(colonne, sql, tri));
+        for (bool ok = q->Ouvrir(); ok && !q->Eof(); ok = q->Suivant())
+            r.insert(q->Champ(0).Texte().trimmed(), q->Champ(1).Texte().trimmed());
+        return r;
+    }
+    QString Cle(const char* lettre, qint64 id) const { return QString::fromLatin1(lettre) + QString::number(id); }
+    TxDossierF F;
+};
+
+void Parts(const QVector<TxPart>& parts, const QVector<std::pair<int32_t, const char*>>& attendu)
+{
+    ASSERT_EQ(parts.size(), attendu.size());
+    for (int i = 0; i < parts.size(); ++i) {
+        EXPECT_EQ(parts[i].Id, attendu[i].first) << i;
+        EXPECT_EQ(parts[i].Montant, M(attendu[i].second)) << i;
+    }
+}
+
+} // namespace
+
+TEST_F(Accueil, IndicateursDeLaPeriode)
+{
+    const TxIndicateurs r = xChargerIndicateurs(F.P());
+    EXPECT_TRUE(r.Disponible);
+    EXPECT_EQ(r.CaMois, M("1000"));
+    EXPECT_EQ(r.CaMoisPrecedent, M("500"));
+    EXPECT_DOUBLE_EQ(r.EvolutionCa(), 100);
+    EXPECT_EQ(r.CaParMois, QVector<Monnaie>({M("500"), M("1000")}));
+    EXPECT_EQ(r.CaMaxMois(), M("1000"));
+    EXPECT_EQ(r.DevisEnCours, 1);
+    EXPECT_EQ(r.MontantDevis, M("250"));
+    EXPECT_EQ(r.CommandesALivrer, 1);
+    EXPECT_EQ(r.MontantCommandes, M("700"));
+    EXPECT_EQ(r.OrEnCours, 1);
+    EXPECT_EQ(r.MontantOr, M("300"));
+    EXPECT_EQ(r.OrEnAttente, 1);
+    EXPECT_EQ(r.OrTermines, 0);
+    EXPECT_EQ(r.FacturesEchues, 1);
+    EXPECT_EQ(r.MontantEchu, M("600"));
+
+    Parts(xCaParClient(F.P()), {{F.C001, "800"}, {F.C002, "700"}});
+    const QVector<TxPart> clients = xCaParClient(F.P());
+    EXPECT_EQ(clients[0].Affiche(), u"C001  Garage Martin");
+    const QVector<TxPart> articles = xCaParArticle(F.P());
+    Parts(articles, {{F.X, "530"}, {F.Y, "270"}, {0, "700"}});
+    EXPECT_EQ(articles[2].Libelle, u"Autres");
+    EXPECT_EQ(articles[0].Code, u"X");
+    int32_t acceptes = -1, attente = -1, refuses = -1;
+    xCompterDevis(F.P(), acceptes, attente, refuses);
+    EXPECT_EQ(acceptes, 1);
+    EXPECT_EQ(attente, 1);
+    EXPECT_EQ(refuses, 1);
+
+    // The same figures from a background task on its own connection.
+    TxIndicateurs fond;
+    QVector<TxPart> fondArticles;
+    bool fini = false;
+    TxTacheFond::Lancer(
+        [&] {
+            fond = xChargerIndicateurs(F.P());
+            fondArticles = xCaParArticle(F.P());
+        },
+        [&](const QString& erreur) {
+            EXPECT_EQ(erreur, QString());
+            fini = true;
+        });
+    ASSERT_TRUE(Attendre([&] { return fini; }));
+    EXPECT_EQ(fond.CaMois, r.CaMois);
+    EXPECT_EQ(fond.MontantEchu, r.MontantEchu);
+    EXPECT_EQ(fondArticles.size(), 3);
+
+    // A closed connection: nothing read, the period kept.
+    FermerBase();
+    const TxIndicateurs ferme = xChargerIndicateurs(F.P());
+    EXPECT_FALSE(ferme.Disponible);
+    EXPECT_EQ(ferme.Periode.Du, F.P().Du);
+    EXPECT_TRUE(ferme.CaParMois.isEmpty());
+    EXPECT_TRUE(xCaParClient(F.P()).isEmpty());
+    EXPECT_EQ(xDetailTiers(F.C001, F.P()).Total, Monnaie());
+}
+
+TEST_F(Accueil, ListeATraiter)
+{
+    const QString sql = xSqlATraiter();
+    // Read by a list source keyed by CLE, as the home screen does.
+    {
+        TxSourceListe source(sql, QStringLiteral("CLE"));
+        source.AjouterColonne(QStringLiteral("RANG"), QStringLiteral("Rang"), tcEntier, 40);
+        source.AjouterColonne(QStringLiteral("DETAIL"), QStringLiteral("Détail"), tcTexte, 200);
+        source.Recharger();
+        ASSERT_EQ(source.NbLignes(), 4);
+        QHash<QString, QString> parSource;
+        for (int i = 0; i < source.NbLignes(); ++i)
+            parSource.insert(source.Cle(i), source.Valeur(i, QStringLiteral("DETAIL")));
+        EXPECT_EQ(parSource.value(QString::number(F.D1)), u"valable encore 3 j");
+    }
+    const QHash<QString, QString> rang = Colonne(sql, QStringLiteral("RANG"));
+    const QHash<QString, QString> detail = Colonne(sql, QStringLiteral("DETAIL"));
+    const QHash<QString, QString> montant = Colonne(sql, QStringLiteral("MONTANT"));
+    EXPECT_EQ(rang.size(), 4);
+    const QString fa1 = QString::number(F.FA1);
+    EXPECT_EQ(rang.value(fa1), u"1");
+    EXPECT_EQ(montant.value(fa1).left(3), u"600");
+    EXPECT_EQ(detail.value(fa1), u"échue depuis 40 j");
+    EXPECT_EQ(detail.value(QString::number(F.D1)), u"valable encore 3 j");
+    EXPECT_EQ(detail.value(QString::number(F.Cde)), u"sans date de livraison");
+    EXPECT_EQ(detail.value(QString::number(F.Or)), u"En attente, à rendre dans 2 j");
+    EXPECT_FALSE(rang.contains(QString::number(F.D2)));
+    EXPECT_FALSE(rang.contains(QString::number(F.D3)));
+    EXPECT_TRUE(sql.contains(QLatin1String("PIECES_ACHAT")));
+
+    // A dossier without purchase documents still gets its list.
+    // Its foreign keys go first, each in its own statement.
+    QStringList cles;
+    {
+        auto q = Connexion().Requete(QStringLiteral(
+            "SELECT R.RDB$RELATION_NAME, R.RDB$CONSTRAINT_NAME FROM RDB$RELATION_CONSTRAINTS R "
+            "JOIN RDB$REF_CONSTRAINTS F ON F.RDB$CONSTRAINT_NAME = R.RDB$CONSTRAINT_NAME "
+            "JOIN RDB$RELATION_CONSTRAINTS U ON U.RDB$CONSTRAINT_NAME = F.RDB$CONST_NAME_UQ "
+            "WHERE U.RDB$RELATION_NAME = 'PIECES_ACHAT'"));
+        for (bool ok = q->Ouvrir(); ok && !q->Eof(); ok = q->Suivant())
+            cles << QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(q->Champ(0).Texte().trimmed(), q->Champ(1).Texte().trimmed());
+    }
+    Connexion().DansTransaction([] {});
+    for (const QString& c : cles)
+        Connexion().DansTransaction([&] { Connexion().Executer(c); });
+    Connexion().DansTransaction([] { Connexion().Executer(QStringLiteral("DROP TABLE PIECES_ACHAT")); });
+    const QString sansAchats = xSqlATraiter();
+    EXPECT_FALSE(sansAchats.contains(QLatin1String("PIECES_ACHAT")));
+    EXPECT_EQ(Colonne(sansAchats, QStringLiteral("RANG")).size(), 4);
+}
+
+TEST_F(Accueil, Details)
+{
+    const TxDetailTiers c = xDetailTiers(F.C001, F.P());
+    EXPECT_EQ(c.Id, F.C001);
+    EXPECT_EQ(c.Nom, u"Garage Martin");
+    EXPECT_EQ(c.Total, M("800"));
+    EXPECT_EQ(c.NbPieces, 2);
+    EXPECT_EQ(c.CaParMois, QVector<Monnaie>({M("0"), M("800")}));
+    Parts(c.Repartition, {{F.X, "530"}, {F.Y, "270"}});
+
+    const TxDetailTiers x = xDetailArticle(F.X, F.P());
+    EXPECT_EQ(x.Total, M("530"));
+    EXPECT_EQ(x.NbPieces, 2);
+    Parts(x.Repartition, {{F.C001, "530"}});
+    EXPECT_EQ(x.Repartition[0].Libelle, u"Garage Martin");
+    const TxDetailTiers autres = xDetailAutresArticles({F.X, F.Y}, F.P());
+    EXPECT_EQ(autres.Nom, u"Autres articles");
+    EXPECT_EQ(autres.Total, Monnaie());
+    EXPECT_EQ(xDetailTiers(0, F.P()).Id, 0);
+
+    const TxDetailRetards r = xDetailRetards();
+    EXPECT_EQ(r.NbFactures, 1);
+    EXPECT_EQ(r.Total, M("600"));
+    EXPECT_EQ(r.ParTranche[1], M("600"));
+    EXPECT_EQ(r.NbParTranche[1], 1);
+    Parts(r.ParClient, {{F.C001, "600"}});
+    EXPECT_EQ(r.ParClient[0].Code, u"C001");
+
+    const TxDetailDevis d = xDetailDevis(F.P());
+    EXPECT_EQ(d.NbDevis, 3);
+    EXPECT_EQ(d.Total, M("800"));
+    EXPECT_EQ(d.Acceptes, 1);
+    EXPECT_EQ(d.EnAttente, 1);
+    EXPECT_EQ(d.Refuses, 1);
+
+    // The lists behind them.
+    EXPECT_EQ(Colonne(xSqlDevis(F.P(), QStringLiteral(" accepte ")), QStringLiteral("PIECE")).keys(), QStringList({Cle("D", F.D3)}));
+    EXPECT_EQ(Colonne(xSqlDevis(F.P(), {}), QStringLiteral("PIECE")).size(), 3);
+    EXPECT_TRUE(Colonne(xSqlRetards(2, {}), QStringLiteral("PIECE")).isEmpty());
+    const QHash<QString, QString> retards = Colonne(xSqlRetards(-1, {}), QStringLiteral("TRANCHE"));
+    EXPECT_EQ(retards.keys(), QStringList({QString::number(F.FA1)}));
+    EXPECT_EQ(retards.value(QString::number(F.FA1)), u"31 à 60 jours");
+    Connexion().DansTransaction([&] { Connexion().Executer(QStringLiteral("UPDATE PIECES_VENTE SET INDICE = 3 WHERE ID_PIECE = ?"), {F.Or}); });
+    const QHash<QString, QString> pieces = Colonne(xSqlPiecesTiers(F.C001, F.P(), {}), QStringLiteral("PIECE"));
+    EXPECT_EQ(pieces.value(Cle("O", F.Or)), u"OR1.03");
+    EXPECT_EQ(pieces.value(Cle("A", F.AV1)), u"AV1");
+    EXPECT_EQ(pieces.size(), 5); // FA1, AV1, D1, D2 and OR1
+    const QHash<QString, QString> lignes = Colonne(xSqlLignesArticle(F.X, F.P(), {}), QStringLiteral("TIERS"));
+    EXPECT_EQ(lignes.size(), 2);
+
+    const QVector<TxPart> parts{{12, {}, {}, {}}, {5, {}, {}, {}}, {0, {}, {}, {}}};
+    EXPECT_EQ(xFiltrePart(QStringLiteral("L.ID_ARTICLE"), parts, 2), u" AND L.ID_ARTICLE NOT IN (12, 5)");
+    EXPECT_EQ(xFiltrePart(QStringLiteral("L.ID_ARTICLE"), parts, 0), u" AND L.ID_ARTICLE = 12");
+    EXPECT_EQ(xFiltrePart(QStringLiteral("L.ID_ARTICLE"), parts, 3), QString());
+    EXPECT_EQ(xFiltrePart(QStringLiteral("L.ID_ARTICLE"), {{0, {}, {}, {}}}, 0), u" AND L.ID_ARTICLE NOT IN (0)");
+}

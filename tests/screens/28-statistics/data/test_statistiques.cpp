@@ -1,0 +1,207 @@
+// Statistics on fixture F by customer, article and representative, the
+// comparison period, provisional invoices and composed articles.
+#include "core/Connexion.h"
+#include "screens/28-statistics/data/Statistiques.h"
+#include "tests/screens/28-statistics/data/DossierStats.h"
+
+using namespace zov;
+using namespace zov::test;
+
+namespace {
+
+DateHeure J(int a, int m, int j) { return DateHeure::Depuis(a, m, j); }
+
+class Statistiques : public TestBaseEmbarquee {
+protected:
+    void TearDown() override
+    {
+        DefinirHorlogePeriode({});
+        TestBaseEmbarquee::TearDown();
+    }
+    TxDemandeStat Demande(TxAxeStat axe) const
+    {
+        TxDemandeStat d;
+        d.Periode = F.P();
+        d.Axe = axe;
+        return d;
+    }
+    static const TxLigneStat* Groupe(const TxResultatStat& r, const QString& cle)
+    {
+        for (const TxLigneStat& l : r.Lignes)
+            if (l.Cle == cle)
+                return &l;
+        return nullptr;
+    }
+    static const TxLigneStat& Groupe(const TxResultatStat& r, int32_t id)
+    {
+        const TxLigneStat* l = Groupe(r, QString::number(id));
+        EXPECT_NE(l, nullptr) << id;
+        static const TxLigneStat vide;
+        return l ? *l : vide;
+    }
+    TxDossierF F;
+};
+
+} // namespace
+
+TEST_F(Statistiques, ParClientArticleEtRepresentant)
+{
+    F.Construire();
+    const TxResultatStat clients = TxStatistiques::Calculer(Demande(asTiers));
+    ASSERT_EQ(clients.Lignes.size(), 2);
+    EXPECT_EQ(clients.Lignes[0].Code, u"C001");
+    EXPECT_EQ(clients.Lignes[0].Libelle, u"Garage Martin");
+    EXPECT_EQ(clients.Lignes[0].Ca, M("800"));
+    EXPECT_EQ(clients.Lignes[0].Marge, M("450"));
+    EXPECT_DOUBLE_EQ(clients.Lignes[0].Pieces, 2);
+    EXPECT_EQ(clients.Lignes[1].Ca, M("700"));
+    EXPECT_EQ(clients.Lignes[1].Marge, M("700"));
+    EXPECT_DOUBLE_EQ(clients.Lignes[1].Pieces, 2);
+    EXPECT_EQ(clients.TotalCa, M("1500"));
+    EXPECT_FALSE(clients.SurLignes);
+    // Month series on whole documents; P-1 is the two months before.
+    EXPECT_EQ(clients.CaMois, QVector<Monnaie>({M("500"), M("1000")}));
+    EXPECT_EQ(clients.P1Du, DateHeure::Depuis(F.M0.addMonths(-2)));
+    bool connue = true;
+    EXPECT_DOUBLE_EQ(clients.Lignes[0].Evolution(connue), 0);
+    EXPECT_FALSE(connue);
+
+    const TxResultatStat articles = TxStatistiques::Calculer(Demande(asArticle));
+    EXPECT_TRUE(articles.SurLignes);
+    const TxLigneStat& x = Groupe(articles, F.X);
+    EXPECT_EQ(x.Ca, M("530"));
+    EXPECT_DOUBLE_EQ(x.Quantite, 1);
+    EXPECT_EQ(x.Marge, M("330"));
+    EXPECT_EQ(x.Code, u"X");
+    const TxLigneStat& y = Groupe(articles, F.Y);
+    EXPECT_EQ(y.Ca, M("270"));
+    EXPECT_EQ(y.Marge, M("120"));
+    const TxLigneStat* sans = Groupe(articles, QStringLiteral("0"));
+    ASSERT_NE(sans, nullptr);
+    EXPECT_EQ(sans->Ca, M("500"));
+    EXPECT_EQ(articles.Lignes[0].Cle, QString::number(F.X)); // ranked by amount
+
+    const TxResultatStat reps = TxStatistiques::Calculer(Demande(asRepresentant));
+    EXPECT_EQ(Groupe(reps, F.R1).Ca, M("530"));
+    EXPECT_EQ(Groupe(reps, F.R2).Ca, M("270"));
+    EXPECT_DOUBLE_EQ(Groupe(reps, F.R1).Pieces, 2);
+    EXPECT_EQ(Groupe(reps, 0).Ca, M("700")); // documents without representative
+    TxDemandeStat r1 = Demande(asTiers);
+    r1.IdRepresentant = F.R1;
+    EXPECT_EQ(TxStatistiques::Calculer(r1).TotalCa, M("530"));
+
+    const TxResultatStat mois = TxStatistiques::Calculer(Demande(asMois));
+    ASSERT_EQ(mois.Lignes.size(), 2);
+    EXPECT_EQ(mois.Lignes[1].Ca, M("1000"));
+    EXPECT_EQ(mois.Lignes[1].Code, F.M1.toString(QStringLiteral("yyyy-MM")));
+    const TxResultatStat pieces = TxStatistiques::Calculer(Demande(asPiece));
+    EXPECT_EQ(pieces.Lignes.size(), 4);
+    TxDemandeStat aucune = Demande(asTiers);
+    aucune.Pieces.clear();
+    EXPECT_TRUE(TxStatistiques::Calculer(aucune).Lignes.isEmpty());
+}
+
+TEST_F(Statistiques, RepartitionProvisoiresEtComposes)
+{
+    DefinirHorlogePeriode(J(2025, 3, 20));
+    const int32_t c = Tiers(QStringLiteral("C1"), QStringLiteral("Client"));
+    const int32_t r1 = Tiers(QStringLiteral("R1"), QStringLiteral("Un"), QStringLiteral("REPRESENTANT"));
+    const int32_t r2 = Tiers(QStringLiteral("R2"), QStringLiteral("Deux"), QStringLiteral("REPRESENTANT"));
+    const int32_t a = Article(QStringLiteral("A"));
+    const int32_t b = Article(QStringLiteral("B"));
+    const int32_t k = Article(QStringLiteral("K"), {}, QStringLiteral("COMPOSE"));
+    const QDate jour(2025, 3, 10);
+    const qint64 fa = Piece({.Date = jour, .Tiers = c, .Net = 900, .Lignes = 1000});
+    Ligne(fa, {.Article = a, .Quantite = 1, .Montant = 750, .Representant = r1});
+    Ligne(fa, {.Article = b, .Quantite = 1, .Montant = 250, .Representant = r2});
+    const qint64 prov = Piece({.Date = jour, .Tiers = c, .Net = 50, .Validee = false});
+    Ligne(prov, {.Article = a, .Quantite = 1, .Montant = 50});
+    const qint64 fk = Piece({.Date = jour, .Tiers = c, .Net = 100});
+    Ligne(fk, {.Article = k, .Quantite = 1, .Montant = 0, .Ordre = 1});
+    Ligne(fk, {.Article = a, .Quantite = 2, .Montant = 60, .Cout = 10, .Ordre = 2, .OrdreParent = 1});
+    Ligne(fk, {.Article = b, .Quantite = 1, .Montant = 40, .Cout = 10, .Ordre = 3, .OrdreParent = 1});
+
+    TxDemandeStat d;
+    d.Periode = TxPeriode::Par(cpMois);
+    d.Axe = asRepresentant;
+    const TxResultatStat reps = TxStatistiques::Calculer(d);
+    EXPECT_EQ(Groupe(reps, r1).Ca, M("675"));
+    EXPECT_EQ(Groupe(reps, r2).Ca, M("225"));
+    EXPECT_EQ(reps.TotalCa, M("1000")); // the provisional invoice stays out
+    d.AvecProvisoires = true;
+    EXPECT_EQ(TxStatistiques::Calculer(d).TotalCa, M("1050"));
+
+    // A composed article is valued by its components.
+    for (int n = 0; n < 2; ++n) {
+        TxDemandeStat ck;
+        ck.Periode = TxPeriode::Par(cpMois);
+        ck.Axe = asArticle;
+        ck.IdArticle = k;
+        const TxResultatStat rk = TxStatistiques::Calculer(ck);
+        EXPECT_TRUE(rk.SurComposes) << n;
+        ASSERT_EQ(rk.Lignes.size(), 1) << n;
+        EXPECT_EQ(rk.Lignes[0].Cle, QString::number(k));
+        EXPECT_EQ(rk.Lignes[0].Ca, M("100")) << n;
+        EXPECT_EQ(rk.Lignes[0].Marge, M("70")) << n;
+        ck.IdArticle = 0;
+        const TxResultatStat lignes = TxStatistiques::Calculer(ck);
+        EXPECT_EQ(Groupe(lignes, QString::number(k)), nullptr) << n; // its components count instead
+        EXPECT_EQ(Groupe(lignes, a).Ca, M("735")) << n;              // 675 + 60
+        if (n == 0) {
+            Connexion().DansTransaction([] {
+                Connexion().Executer(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 1000) DO BEGIN "
+                                                    "INSERT INTO ARTICLES (CODE, TYPE_ARTICLE) VALUES ('K' || :I, 'COMPOSE'); "
+                                                    "I = I + 1; END END"));
+            });
+            EXPECT_EQ(TxStatistiques::Composes(), u"*");
+        }
+    }
+
+    // A composed request by workshop reads the workshop of the composed line.
+    const int32_t atelier = int32_t(Inserer(QStringLiteral("INSERT INTO ATELIERS (CODE, LIBELLE) VALUES ('MEC', 'Mécanique') RETURNING ID_ATELIER")));
+    Inserer(QStringLiteral("INSERT INTO ARTICLES_RIVURA (ID_ARTICLE, ID_ATELIER, NATURE_RIVURA) VALUES (?, ?, 'MO') RETURNING ID_ARTICLE"),
+            {k, atelier});
+    TxDemandeStat ca;
+    ca.Periode = TxPeriode::Par(cpMois);
+    ca.Axe = asAtelier;
+    ca.IdCompose = k;
+    const TxResultatStat ra = TxStatistiques::Calculer(ca);
+    ASSERT_EQ(ra.Lignes.size(), 1);
+    EXPECT_EQ(ra.Lignes[0].Cle, QString::number(atelier));
+    EXPECT_EQ(ra.Lignes[0].Libelle, u"Mécanique");
+    EXPECT_EQ(ra.Lignes[0].Ca, M("100"));
+    ca.Axe = asNature;
+    EXPECT_EQ(TxStatistiques::Calculer(ca).Lignes.value(0).Code, u"MO");
+}
+
+TEST(StatistiquesPeriodes, PeriodeP1EtAxes)
+{
+    struct Cas {
+        DateHeure Du, Au, P1Du, P1Au;
+    };
+    const Cas cas[] = {{J(2025, 4, 1), J(2025, 6, 30), J(2025, 1, 1), J(2025, 3, 31)},
+                       {J(2025, 2, 1), J(2025, 2, 28), J(2025, 1, 1), J(2025, 1, 31)},
+                       {J(2025, 3, 5), J(2025, 3, 14), J(2025, 2, 23), J(2025, 3, 4)},
+                       {J(2024, 3, 10), J(2024, 3, 19), J(2024, 2, 29), J(2024, 3, 9)},
+                       {J(2025, 6, 1), J(2025, 6, 30), J(2025, 5, 1), J(2025, 5, 31)}};
+    for (const Cas& k : cas) {
+        DateHeure du, au;
+        TxStatistiques::PeriodeP1(TxPeriode::Par(cpLibre, k.Du, k.Au), du, au);
+        EXPECT_EQ(du, k.P1Du) << k.Du.VersDate().toString().toStdString();
+        EXPECT_EQ(au, k.P1Au) << k.Du.VersDate().toString().toStdString();
+    }
+    TxLigneStat l;
+    l.Ca = Monnaie(150);
+    l.CaP1 = Monnaie(-100);
+    bool connue = false;
+    EXPECT_DOUBLE_EQ(l.Evolution(connue), 250);
+    EXPECT_TRUE(connue);
+    EXPECT_EQ(TxStatistiques::Axes(false).size(), 12);
+    EXPECT_EQ(TxStatistiques::Axes(true).size(), 7);
+    TxDemandeStat d;
+    d.Pieces = {psCommandes, psDevis};
+    EXPECT_EQ(TxStatistiques::TypesPieces(d), u"('CDECLI', 'ORCLI', 'DEVCLI')");
+    EXPECT_EQ(TxStatistiques::TypesPieces(d, true), u"('AVOCLI', 'AVACLI')");
+    d.Pieces.clear();
+    EXPECT_EQ(TxStatistiques::TypesPieces(d), u"('-')");
+}
