@@ -234,9 +234,9 @@ void TxPoseCles::Instructions(TxListeInstr& liste)
 }
 
 template <class T>
-T* Ajouter(TxListeInstr& liste, int32_t ligne)
+T* Ajouter(TxArene& arene, TxListeInstr& liste, int32_t ligne)
 {
-    auto noeud = std::make_unique<T>(ligne);
+    auto noeud = std::unique_ptr<T>(new (arene) T(ligne));
     T* p = noeud.get();
     liste.push_back(std::move(noeud));
     return p;
@@ -270,31 +270,41 @@ private:
 
 // ---------------------------------------------------------------- tokens
 
-const TxJeton& TxAnalyseur::JetonA(qsizetype n) const
+const TxJetonVue& TxAnalyseur::JetonA(qsizetype n) const
 {
-    const qsizetype i = FPos + n;
+    const size_t i = size_t(FPos + n);
     return i < FJetons.size() ? FJetons[i] : FJetons.back();
 }
 
 void TxAnalyseur::Avancer()
 {
-    if (FPos + 1 < FJetons.size())
+    if (size_t(FPos) + 1 < FJetons.size())
         ++FPos;
+}
+
+QString TxAnalyseur::Texte(const TxJetonVue& j)
+{
+    auto it = FTextes.constFind(j.Texte);
+    if (it == FTextes.cend()) {
+        const QString t = j.Texte.toString();
+        it = FTextes.insert(QStringView(t), t);
+    }
+    return it.value();
 }
 
 // EstMot, with the plainness of each word found once: most words and every
 // keyword are plain ASCII, where folding is a case-blind comparison.
 bool TxAnalyseur::EstMotA(const QString& mot, qsizetype n) const
 {
-    return EstMotIndice(mot, std::min(FPos + n, FJetons.size() - 1));
+    return EstMotIndice(mot, std::min(FPos + n, qsizetype(FJetons.size()) - 1));
 }
 
 bool TxAnalyseur::EstMotIndice(const QString& mot, qsizetype i) const
 {
-    const TxJeton& j = FJetons[i];
+    const TxJetonVue& j = FJetons[size_t(i)];
     if (j.Sorte != jtMot)
         return false;
-    if (!FAscii[size_t(i)])
+    if (!j.Ascii)
         return EstMot(j, mot);
     // The keywords' accented letters fold to one plain letter each.
     if (j.Texte.size() != mot.size())
@@ -306,7 +316,7 @@ bool TxAnalyseur::EstMotIndice(const QString& mot, qsizetype i) const
 
 bool TxAnalyseur::EstSigneA(const QString& signe, qsizetype n) const
 {
-    const TxJeton& j = JetonA(n);
+    const TxJetonVue& j = JetonA(n);
     return j.Sorte == jtOperateur && j.Texte == signe;
 }
 
@@ -316,7 +326,7 @@ bool TxAnalyseur::FinInstruction() const
     return s == jtSeparateur || s == jtFinLigne || s == jtFin;
 }
 
-bool TxAnalyseur::DebutExpression(const TxJeton& j)
+bool TxAnalyseur::DebutExpression(const TxJetonVue& j)
 {
     switch (j.Sorte) {
     case jtMot:
@@ -327,7 +337,7 @@ bool TxAnalyseur::DebutExpression(const TxJeton& j)
     case jtParOuvre:
         return true;
     case jtOperateur:
-        return j.Texte == u'-' || j.Texte == u'+';
+        return j.Texte == u"-" || j.Texte == u"+";
     default:
         return false;
     }
@@ -363,7 +373,7 @@ QString TxAnalyseur::LireNom(const QString& quoi)
 {
     if (!EstNomA())
         Erreur(quoi + QStringLiteral(" attendu, trouvé : ") + Trouve());
-    QString nom = Courant().Texte;
+    QString nom = TexteCourant();
     Avancer();
     return nom;
 }
@@ -379,12 +389,12 @@ bool TxAnalyseur::EstFinDeBloc() const
 
 std::unique_ptr<TxScript> TxAnalyseur::Analyser(const QString& texte, bool formule)
 {
-    FLexique.Decouper(texte, FJetons);
-    FAscii.assign(size_t(FJetons.size()), false);
-    for (qsizetype i = 0; i < FJetons.size(); ++i) {
-        const QString& t = FJetons[i].Texte;
-        FAscii[size_t(i)] = std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c.unicode() < 0x80; });
-    }
+    // The tokens view the text: a copy of it lives as long as they do.
+    FTexte = texte;
+    // Bounded: a designer that keeps one parser open parses many texts.
+    if (FTextes.size() > 20000)
+        FTextes.clear();
+    DecouperEnVues(FTexte, FJetons);
     ClasserSignes();
     FPos = 0;
     FFormule = formule;
@@ -398,6 +408,9 @@ std::unique_ptr<TxScript> TxAnalyseur::Analyser(const QString& texte, bool formu
     FProf = 0;
 
     auto script = std::make_unique<TxScript>();
+    // Nodes average well under this per token.
+    script->Arene = std::make_unique<TxArene>(FJetons.size() * 40);
+    FArene = script->Arene.get();
     AnalyserInstructions(script->Instructions);
     if (!EstSorteA(jtFin)) {
         // The list stopped on a closing word with nothing open.
@@ -509,11 +522,11 @@ void TxAnalyseur::AnalyserInstruction(TxListeInstr& liste)
             if (EstMotA(l.Mot))
                 return AnalyserLecture(liste, l.Sorte, l.Cles);
         if (EstMotA(QStringLiteral("Arrêter"))) {
-            Ajouter<TxInstrArreter>(liste, Courant().Ligne);
+            Ajouter<TxInstrArreter>(*FArene, liste, Courant().Ligne);
             return Avancer();
         }
         if (EstMotA(QStringLiteral("EjectePage"))) {
-            Ajouter<TxInstrEjectePage>(liste, Courant().Ligne);
+            Ajouter<TxInstrEjectePage>(*FArene, liste, Courant().Ligne);
             return Avancer();
         }
         if (EstMotA(QStringLiteral("ModifBloc")))
@@ -528,24 +541,24 @@ void TxAnalyseur::AnalyserInstruction(TxListeInstr& liste)
         if (EstMotA(QStringLiteral("Fin")) && EstMotA(QStringLiteral("Form"), 1) && finA(2))
             Erreur(QStringLiteral("Fin Form sans Form ouvert"));
         if (EstMotA(QStringLiteral("NoCopyRight")) && finA(1)) {
-            Ajouter<TxInstrDirective>(liste, Courant().Ligne)->Nom = QStringLiteral("NoCopyRight");
+            Ajouter<TxInstrDirective>(*FArene, liste, Courant().Ligne)->Nom = QStringLiteral("NoCopyRight");
             return Avancer();
         }
         // 19
         if (EstMotA(QStringLiteral("SelectImprimante"))) {
-            auto* i = Ajouter<TxInstrSelectImprimante>(liste, Courant().Ligne);
+            auto* i = Ajouter<TxInstrSelectImprimante>(*FArene, liste, Courant().Ligne);
             Avancer();
             i->Nom = AnalyserExpression();
             return;
         }
         if (EstMotA(QStringLiteral("Voir"))) {
-            auto* i = Ajouter<TxInstrVoir>(liste, Courant().Ligne);
+            auto* i = Ajouter<TxInstrVoir>(*FArene, liste, Courant().Ligne);
             Avancer();
             i->Expr = AnalyserExpression();
             return;
         }
         if (EstMotA(QStringLiteral("Execute"))) {
-            auto* i = Ajouter<TxInstrExecute>(liste, Courant().Ligne);
+            auto* i = Ajouter<TxInstrExecute>(*FArene, liste, Courant().Ligne);
             Avancer();
             i->Requete = AnalyserExpression();
             if (EstMotA(QStringLiteral("dans"))) {
@@ -560,7 +573,7 @@ void TxAnalyseur::AnalyserInstruction(TxListeInstr& liste)
         }
         // 20
         if (EstMotA(QStringLiteral("Affiche")) && DebutExpression(JetonA(1))) {
-            auto* i = Ajouter<TxInstrAffiche>(liste, Courant().Ligne);
+            auto* i = Ajouter<TxInstrAffiche>(*FArene, liste, Courant().Ligne);
             Avancer();
             i->Expr = AnalyserExpression();
             return;
@@ -580,7 +593,7 @@ void TxAnalyseur::AnalyserInstruction(TxListeInstr& liste)
     if (!DebutExpression(Courant()))
         Erreur(QStringLiteral("instruction attendue, trouvé : ") + Trouve());
     // 24
-    auto* i = Ajouter<TxInstrExpression>(liste, Courant().Ligne);
+    auto* i = Ajouter<TxInstrExpression>(*FArene, liste, Courant().Ligne);
     i->Expr = AnalyserExpression();
 }
 
@@ -589,15 +602,15 @@ void TxAnalyseur::AnalyserInstruction(TxListeInstr& liste)
 void TxAnalyseur::AnalyserImprimer(TxListeInstr& liste)
 {
     const int32_t ligne = Courant().Ligne;
-    auto* i = Ajouter<TxInstrImprimer>(liste, ligne);
+    auto* i = Ajouter<TxInstrImprimer>(*FArene, liste, ligne);
     Avancer();
     if (EstNomA()) {
-        i->Blocs.append(TxBlocDemande{Courant().Texte, false});
+        i->Blocs.append(TxBlocDemande{TexteCourant(), false});
         return Avancer();
     }
     if (!EstSorteA(jtChaine))
         Erreur(QStringLiteral("Imprimer attend un nom de bloc, trouvé : ") + Trouve());
-    const QString texte = Courant().Texte;
+    const QString texte = TexteCourant();
     Avancer();
     const qsizetype points = texte.indexOf(QStringLiteral("..."));
     if (points < 0) {
@@ -616,11 +629,11 @@ void TxAnalyseur::AnalyserImprimer(TxListeInstr& liste)
 void TxAnalyseur::AnalyserPageDef(TxListeInstr& liste)
 {
     const int32_t ligne = Courant().Ligne;
-    auto* p = Ajouter<TxInstrPageDef>(liste, ligne);
+    auto* p = Ajouter<TxInstrPageDef>(*FArene, liste, ligne);
     Avancer();
     if (!EstSorteA(jtChaine))
         Erreur(QStringLiteral("PageDef attend une chaîne \"Haut...Bas\""));
-    const QString texte = Courant().Texte;
+    const QString texte = TexteCourant();
     Avancer();
     const qsizetype points = texte.indexOf(QStringLiteral("..."));
     if (points < 0) {
@@ -634,7 +647,7 @@ void TxAnalyseur::AnalyserPageDef(TxListeInstr& liste)
 void TxAnalyseur::AnalyserModifBloc(TxListeInstr& liste)
 {
     const QString message = QStringLiteral("ModifBloc attend un bloc et des attributs séparés par une virgule");
-    auto* m = Ajouter<TxInstrModifBloc>(liste, Courant().Ligne);
+    auto* m = Ajouter<TxInstrModifBloc>(*FArene, liste, Courant().Ligne);
     Avancer();
     const bool parenthese = EstSorteA(jtParOuvre);
     if (parenthese)
@@ -685,7 +698,7 @@ QStringList TxAnalyseur::NomsDesBlocs(const QVector<TxBlocDemande>& blocs)
 
 void TxAnalyseur::AnalyserDeclaration(TxListeInstr& liste, bool global, int32_t ligne)
 {
-    auto* d = Ajouter<TxInstrDeclaration>(liste, ligne);
+    auto* d = Ajouter<TxInstrDeclaration>(*FArene, liste, ligne);
     d->EstGlobal = global;
     Avancer();
     const QString quoi = QStringLiteral("nom de variable après Var");
@@ -711,7 +724,7 @@ void TxAnalyseur::AnalyserDeclaration(TxListeInstr& liste, bool global, int32_t 
                 connu = true;
             }
         if (!connu)
-            Erreur(QStringLiteral("type inconnu : ") + Courant().Texte + QStringLiteral(" (Nombre, Texte, Table, RefChamp ou Date attendu)"));
+            Erreur(QStringLiteral("type inconnu : ") + TexteCourant() + QStringLiteral(" (Nombre, Texte, Table, RefChamp ou Date attendu)"));
         Avancer();
         if (EstSorteA(jtParOuvre)) {
             Avancer();
@@ -768,7 +781,7 @@ void TxAnalyseur::AnalyserGlobal(TxListeInstr& liste)
     }
     if (EstMotA(QStringLiteral("Var"), 1) && EstSorteA(jtSeparateur, 2))
         Erreur(QStringLiteral("nom de variable attendu après Global Var, trouvé : \":\""));
-    auto* g = Ajouter<TxInstrGlobal>(liste, Courant().Ligne);
+    auto* g = Ajouter<TxInstrGlobal>(*FArene, liste, Courant().Ligne);
     Avancer();
     const QString quoi = QStringLiteral("nom de variable globale");
     g->Noms << LireNom(quoi);
@@ -781,7 +794,7 @@ void TxAnalyseur::AnalyserGlobal(TxListeInstr& liste)
 
 void TxAnalyseur::AnalyserAffectation(TxListeInstr& liste)
 {
-    const QString nom = Courant().Texte;
+    const QString nom = TexteCourant();
     const int32_t ligne = Courant().Ligne;
     const bool crochets = EstSorteA(jtCrochet);
     Avancer();
@@ -794,9 +807,9 @@ void TxAnalyseur::AnalyserAffectation(TxListeInstr& liste)
         return AnalyserListe(liste, nom, ligne, false);
     if (EstSorteA(jtChaine) && EstMotA(QStringLiteral("dans"), 1))
         Erreur(QStringLiteral("%1 = \"%2\" dans ... : une liste sur une autre base s'écrit %1 = Liste \"%2\" dans chemin")
-                   .arg(nom, Courant().Texte));
-    auto* a = Ajouter<TxInstrAffectation>(liste, ligne);
-    a->Cible = std::make_unique<TxExprNom>(ligne);
+                   .arg(nom, TexteCourant()));
+    auto* a = Ajouter<TxInstrAffectation>(*FArene, liste, ligne);
+    a->Cible = Nouveau<TxExprNom>(ligne);
     a->Cible->Nom = nom;
     a->Cible->Crochets = crochets;
     if (FinInstruction())
@@ -806,12 +819,12 @@ void TxAnalyseur::AnalyserAffectation(TxListeInstr& liste)
 
 void TxAnalyseur::AnalyserAffectationIndicee(TxListeInstr& liste)
 {
-    const QString nom = Courant().Texte;
+    const QString nom = TexteCourant();
     const int32_t ligne = Courant().Ligne;
-    auto noeud = std::make_unique<TxInstrAffectationIndicee>(ligne);
+    auto noeud = Nouveau<TxInstrAffectationIndicee>(ligne);
     auto* a = noeud.get();
     liste.push_back(std::move(noeud));
-    a->Cible = std::make_unique<TxExprNom>(ligne);
+    a->Cible = Nouveau<TxExprNom>(ligne);
     a->Cible->Nom = nom;
     Avancer();
     Avancer();
@@ -831,7 +844,7 @@ bool TxAnalyseur::EstAffectationIndicee() const
 {
     int profondeur = 0;
     for (qsizetype n = 1;; ++n) {
-        const TxJeton& j = JetonA(n);
+        const TxJetonVue& j = JetonA(n);
         if (j.Sorte == jtSeparateur || j.Sorte == jtFinLigne || j.Sorte == jtFin)
             return false;
         if (j.Sorte == jtParOuvre)
@@ -841,12 +854,12 @@ bool TxAnalyseur::EstAffectationIndicee() const
     }
 }
 
-bool TxAnalyseur::EstListeDeclaree(const QString& nom) const
+bool TxAnalyseur::EstListeDeclaree(QStringView nom) const
 {
     return std::any_of(FListes.cbegin(), FListes.cend(), [&](const TxListeDeclaree& l) { return MemeTexteSansAccents(l.Variable, nom); });
 }
 
-bool TxAnalyseur::EstTableauDeclare(const QString& nom) const
+bool TxAnalyseur::EstTableauDeclare(QStringView nom) const
 {
     return std::any_of(FTableaux.cbegin(), FTableaux.cend(), [&](const TxTableauDeclare& t) { return MemeTexteSansAccents(t.Nom, nom); });
 }
@@ -855,7 +868,7 @@ bool TxAnalyseur::EstTableauDeclare(const QString& nom) const
 
 void TxAnalyseur::AnalyserListe(TxListeInstr& liste, const QString& nom, int32_t ligne, bool motCle)
 {
-    auto* l = Ajouter<TxInstrListe>(liste, ligne);
+    auto* l = Ajouter<TxInstrListe>(*FArene, liste, ligne);
     l->Variable = nom;
     if (motCle) {
         l->EstListeParam = EstMotA(QStringLiteral("ListeParam"));
@@ -868,11 +881,11 @@ void TxAnalyseur::AnalyserListe(TxListeInstr& liste, const QString& nom, int32_t
         Attendre(QStringLiteral("par"));
         if (!EstSorteA(jtChaine))
             Erreur(QStringLiteral("classée par attend un nom d'index entre guillemets"));
-        l->Index = Courant().Texte;
+        l->Index = TexteCourant();
         Avancer();
     };
     const auto seule = [this] {
-        const TxJeton& j = JetonA(1);
+        const TxJetonVue& j = JetonA(1);
         return j.Sorte == jtVirgule || j.Sorte == jtSeparateur || j.Sorte == jtFinLigne || j.Sorte == jtFin
             || EstMot(j, QStringLiteral("classée")) || EstMot(j, QStringLiteral("de")) || EstMot(j, QStringLiteral("dans"));
     };
@@ -891,7 +904,7 @@ void TxAnalyseur::AnalyserListe(TxListeInstr& liste, const QString& nom, int32_t
         l->Source = AnalyserExpression();
         LireValeursListe(*l, nom, ligne);
     } else {
-        const QString texte = Courant().Texte;
+        const QString texte = TexteCourant();
         l->Source = Constante(TxValeur::DeTexte(texte), Courant().Ligne);
         Avancer();
         l->Sorte = RognerBlancs(texte).startsWith(QStringLiteral("select"), Qt::CaseInsensitive) ? slRequete : slTable;
@@ -929,7 +942,7 @@ void TxAnalyseur::LireValeursListe(TxInstrListe& l, const QString& nom, int32_t 
         Attendre(QStringLiteral("par"));
         if (!EstSorteA(jtChaine))
             Erreur(QStringLiteral("classée par attend un nom d'index entre guillemets"));
-        l.Index = Courant().Texte;
+        l.Index = TexteCourant();
         Avancer();
     }
     if (EstMotA(QStringLiteral("dans"))) {
@@ -954,9 +967,9 @@ void TxAnalyseur::LireValeursListe(TxInstrListe& l, const QString& nom, int32_t 
 
 void TxAnalyseur::AnalyserFiltre(TxListeInstr& liste)
 {
-    const QString nom = Courant().Texte;
+    const QString nom = TexteCourant();
     const int32_t ligne = Courant().Ligne;
-    auto* f = Ajouter<TxInstrFiltre>(liste, ligne);
+    auto* f = Ajouter<TxInstrFiltre>(*FArene, liste, ligne);
     f->Variable = nom;
     f->Crochets = EstSorteA(jtCrochet);
     for (int k = 0; k < 4; ++k)
@@ -982,7 +995,7 @@ void TxAnalyseur::AnalyserFiltre(TxListeInstr& liste)
 // the message names that list.
 void TxAnalyseur::ErreurFiltre() const
 {
-    const QString nom = Courant().Texte;
+    const QString nom = Courant().Texte.toString();
     QString indice;
     for (auto it = FListes.crbegin(); it != FListes.crend(); ++it)
         if (!it->Table.isEmpty() && MemeTexteSansAccents(it->Table, nom)) {
@@ -998,7 +1011,7 @@ void TxAnalyseur::ErreurFiltre() const
 void TxAnalyseur::AnalyserLecture(TxListeInstr& liste, TxSorteLecture sorte, bool cles)
 {
     const int32_t ligne = Courant().Ligne;
-    auto* l = Ajouter<TxInstrLecture>(liste, ligne);
+    auto* l = Ajouter<TxInstrLecture>(*FArene, liste, ligne);
     l->Sorte = sorte;
     Avancer();
     const bool parenthese = EstSorteA(jtParOuvre);
@@ -1020,10 +1033,10 @@ void TxAnalyseur::AnalyserLecture(TxListeInstr& liste, TxSorteLecture sorte, boo
 void TxAnalyseur::AnalyserForm(TxListeInstr& liste)
 {
     const int32_t ligne = Courant().Ligne;
-    auto* f = Ajouter<TxInstrForm>(liste, ligne);
+    auto* f = Ajouter<TxInstrForm>(*FArene, liste, ligne);
     Avancer();
     if (EstSorteA(jtChaine)) {
-        f->Titre = Courant().Texte;
+        f->Titre = TexteCourant();
         Avancer();
     }
     if (!FinInstruction())
@@ -1064,7 +1077,7 @@ TxDemande TxAnalyseur::AnalyserDemande()
     Avancer();
     if (!EstSorteA(jtChaine))
         Erreur(QStringLiteral("demander attend un libellé entre guillemets, trouvé : ") + Trouve());
-    d.Libelle = Courant().Texte;
+    d.Libelle = TexteCourant();
     Avancer();
     AttendreVirgule(QStringLiteral("demander"));
     d.Variable = LireNom(QStringLiteral("nom de variable"));
@@ -1078,7 +1091,7 @@ TxDemande TxAnalyseur::AnalyserDemande()
     }
     if (!EstSorteA(jtMot))
         Erreur(QStringLiteral("demander attend un type (Text, TEXTE, TXT, MULTI, DATE ou @Vue), trouvé : ") + Trouve());
-    const QString type = Courant().Texte;
+    const QString type = TexteCourant();
     Avancer();
     if (MemeTexteSansAccents(type, QStringLiteral("Text")) || MemeTexteSansAccents(type, QStringLiteral("TEXTE"))
         || MemeTexteSansAccents(type, QStringLiteral("TXT"))) {
@@ -1105,7 +1118,7 @@ TxDemande TxAnalyseur::AnalyserDemande()
         AttendreVirgule(QStringLiteral("demander MULTI"));
         if (!EstSorteA(jtChaine))
             Erreur(QStringLiteral("demander MULTI attend la chaîne des choix, trouvé : ") + Trouve());
-        d.Choix = Courant().Texte;
+        d.Choix = TexteCourant();
         Avancer();
     } else if (MemeTexteSansAccents(type, QStringLiteral("DATE"))) {
         d.Sorte = sdDate;
@@ -1128,7 +1141,7 @@ void TxAnalyseur::AnalyserCorps(TxListeInstr& corps)
 void TxAnalyseur::AnalyserSi(TxListeInstr& liste)
 {
     const int32_t ligne = Courant().Ligne;
-    auto* si = Ajouter<TxInstrSi>(liste, ligne);
+    auto* si = Ajouter<TxInstrSi>(*FArene, liste, ligne);
     const size_t indice = liste.size() - 1;
     Avancer();
     si->Condition = AnalyserExpression();
@@ -1188,11 +1201,11 @@ void TxAnalyseur::ReplierSi(TxListeInstr& liste, size_t indice)
     if (si->Alors.size() != 1 || si->Sinon.size() != 1 || !EstInstrExpression(si->Alors[0]->Sorte())
         || !EstInstrExpression(si->Sinon[0]->Sorte()))
         return;
-    auto e = std::make_unique<TxExprSi>(si->Ligne());
+    auto e = Nouveau<TxExprSi>(si->Ligne());
     e->Condition = std::move(si->Condition);
     e->SiVrai = std::move(static_cast<TxInstrExpression*>(si->Alors[0].get())->Expr);
     e->SiFaux = std::move(static_cast<TxInstrExpression*>(si->Sinon[0].get())->Expr);
-    auto instr = std::make_unique<TxInstrExpression>(si->Ligne());
+    auto instr = Nouveau<TxInstrExpression>(si->Ligne());
     instr->Expr = std::move(e);
     liste[indice] = std::move(instr);
 }
@@ -1201,7 +1214,7 @@ void TxAnalyseur::AnalyserSelon(TxListeInstr& liste)
 {
     const int32_t ligne = Courant().Ligne;
     const QString ouvert = N(ligne);
-    auto* selon = Ajouter<TxInstrSelon>(liste, ligne);
+    auto* selon = Ajouter<TxInstrSelon>(*FArene, liste, ligne);
     Avancer();
     if (FinInstruction())
         Erreur(QStringLiteral("Selon attend une expression"));
@@ -1275,7 +1288,7 @@ void TxAnalyseur::AnalyserPour(TxListeInstr& liste)
     const QString nom = LireNom(QStringLiteral("nom de liste"));
     TxListeInstr* corps = nullptr;
     if (EstMotA(QStringLiteral("Entre"))) {
-        auto* p = Ajouter<TxInstrPourIndice>(liste, ligne);
+        auto* p = Ajouter<TxInstrPourIndice>(*FArene, liste, ligne);
         p->Variable = nom;
         corps = &p->Corps;
         Avancer();
@@ -1292,7 +1305,7 @@ void TxAnalyseur::AnalyserPour(TxListeInstr& liste)
         if (!FinInstruction())
             Erreur(QStringLiteral("fin d'instruction attendue après les bornes du Pour Chaque, trouvé : ") + Trouve());
     } else {
-        auto* p = Ajouter<TxInstrPourChaque>(liste, ligne);
+        auto* p = Ajouter<TxInstrPourChaque>(*FArene, liste, ligne);
         p->Liste = nom;
         corps = &p->Corps;
     }
@@ -1307,7 +1320,7 @@ void TxAnalyseur::AnalyserPour(TxListeInstr& liste)
 void TxAnalyseur::AnalyserFaire(TxListeInstr& liste)
 {
     const int32_t ligne = Courant().Ligne;
-    auto* f = Ajouter<TxInstrFaire>(liste, ligne);
+    auto* f = Ajouter<TxInstrFaire>(*FArene, liste, ligne);
     Avancer();
     AnalyserCorps(f->Corps);
     if (EstSorteA(jtFin))
@@ -1331,7 +1344,7 @@ void TxAnalyseur::Profondeur(int32_t profondeur, int32_t ligne)
 
 PxExpr TxAnalyseur::Constante(const TxValeur& valeur, int32_t ligne)
 {
-    auto c = std::make_unique<TxExprConstante>(ligne);
+    auto c = Nouveau<TxExprConstante>(ligne);
     c->Valeur = valeur;
     FProf = 1;
     return c;
@@ -1340,7 +1353,7 @@ PxExpr TxAnalyseur::Constante(const TxValeur& valeur, int32_t ligne)
 PxExpr TxAnalyseur::Binaire(TxOperateur op, int32_t ligne, PxExpr gauche, int32_t profGauche, PxExpr droite)
 {
     Profondeur(std::max(profGauche, FProf) + 1, ligne);
-    auto b = std::make_unique<TxExprBinaire>(ligne);
+    auto b = Nouveau<TxExprBinaire>(ligne);
     b->Operateur = op;
     b->Gauche = std::move(gauche);
     b->Droite = std::move(droite);
@@ -1380,11 +1393,11 @@ void TxAnalyseur::ClasserSignes()
 {
     const auto rang = [](int niveau, int k) { return uint8_t(niveau << 4 | k); };
     FSignes.assign(size_t(FJetons.size()), SansSigne);
-    for (qsizetype i = 0; i < FJetons.size(); ++i) {
-        const TxJeton& j = FJetons[i];
+    for (qsizetype i = 0; i < qsizetype(FJetons.size()); ++i) {
+        const TxJetonVue& j = FJetons[size_t(i)];
         uint8_t& signe = FSignes[size_t(i)];
         if (j.Sorte == jtOperateur) {
-            const QString& t = j.Texte;
+            const QStringView t = j.Texte;
             const char16_t a = t.isEmpty() ? 0 : t[0].unicode();
             const char16_t b = t.size() > 1 ? t[1].unicode() : 0;
             if (t.size() > 2)
@@ -1430,7 +1443,7 @@ PxExpr TxAnalyseur::AnalyserNiveau(int niveau)
     };
     PxExpr gauche = suivant();
     for (;;) {
-        const uint8_t signe = FSignes[size_t(std::min(FPos, FJetons.size() - 1))];
+        const uint8_t signe = FSignes[size_t(std::min(FPos, qsizetype(FJetons.size()) - 1))];
         if (signe == SansSigne || signe >> 4 != niveau)
             return gauche;
         const TxSigne* trouve = &Signes[niveau][signe & 15];
@@ -1450,7 +1463,7 @@ PxExpr TxAnalyseur::AnalyserNon()
     TxGarde garde(*this);
     const int32_t ligne = Courant().Ligne;
     Avancer();
-    auto u = std::make_unique<TxExprUnaire>(ligne);
+    auto u = Nouveau<TxExprUnaire>(ligne);
     u->Operateur = opNon;
     u->Operande = AnalyserNon();
     Profondeur(FProf + 1, ligne);
@@ -1490,7 +1503,7 @@ PxExpr TxAnalyseur::AnalyserSigne()
             return operande;
         }
     }
-    auto u = std::make_unique<TxExprUnaire>(ligne);
+    auto u = Nouveau<TxExprUnaire>(ligne);
     u->Operateur = opNegation;
     u->Operande = std::move(operande);
     Profondeur(FProf + 1, ligne);
@@ -1499,7 +1512,7 @@ PxExpr TxAnalyseur::AnalyserSigne()
 
 PxExpr TxAnalyseur::AnalyserPrimaire()
 {
-    const TxJeton& j = Courant();
+    const TxJetonVue& j = Courant();
     const int32_t ligne = j.Ligne;
     switch (j.Sorte) {
     case jtNombre: {
@@ -1508,7 +1521,7 @@ PxExpr TxAnalyseur::AnalyserPrimaire()
         return Constante(TxValeur::DeNombre(n), ligne);
     }
     case jtChaine: {
-        const QString t = j.Texte;
+        const QString t = Texte(j);
         Avancer();
         return Constante(TxValeur::DeTexte(t), ligne);
     }
@@ -1531,12 +1544,12 @@ PxExpr TxAnalyseur::AnalyserPrimaire()
         Erreur(QStringLiteral("expression attendue, trouvé : ") + Trouve());
     }
 
-    const QString nom = j.Texte;
+    const QString nom = Texte(j);
     const bool mot = j.Sorte == jtMot;
     // 1. inline condition
     if (mot && EstMotA(QStringLiteral("Si"))) {
         TxGarde garde(*this);
-        auto si = std::make_unique<TxExprSi>(ligne);
+        auto si = Nouveau<TxExprSi>(ligne);
         Avancer();
         si->Condition = AnalyserExpression();
         int32_t prof = FProf;
@@ -1550,7 +1563,7 @@ PxExpr TxAnalyseur::AnalyserPrimaire()
     }
     // 2. a field of a list
     if (EstSorteA(jtPoint, 1)) {
-        auto champ = std::make_unique<TxExprChamp>(ligne);
+        auto champ = Nouveau<TxExprChamp>(ligne);
         champ->Prefixe = nom;
         if (EstSigneA(QStringLiteral("+"), 2)) {
             Avancer();
@@ -1564,7 +1577,7 @@ PxExpr TxAnalyseur::AnalyserPrimaire()
             return champ;
         }
         if (EstNomA(2)) {
-            champ->Champ = JetonA(2).Texte;
+            champ->Champ = Texte(JetonA(2));
             Avancer();
             Avancer();
             Avancer();
@@ -1575,7 +1588,7 @@ PxExpr TxAnalyseur::AnalyserPrimaire()
     }
     // 3. a bracketed name is only ever a name
     if (!mot) {
-        auto n = std::make_unique<TxExprNom>(ligne);
+        auto n = Nouveau<TxExprNom>(ligne);
         n->Nom = nom;
         n->Crochets = true;
         Avancer();
@@ -1597,7 +1610,7 @@ PxExpr TxAnalyseur::AnalyserPrimaire()
         return AnalyserAppel(nom, ligne, false);
     }
     // 6. a name; the interpreter decides what it is
-    auto n = std::make_unique<TxExprNom>(ligne);
+    auto n = Nouveau<TxExprNom>(ligne);
     n->Nom = nom;
     Avancer();
     FProf = 1;
@@ -1606,7 +1619,7 @@ PxExpr TxAnalyseur::AnalyserPrimaire()
 
 PxExpr TxAnalyseur::AnalyserAppel(const QString& nom, int32_t ligne, bool parentheses)
 {
-    auto appel = std::make_unique<TxExprAppel>(ligne);
+    auto appel = Nouveau<TxExprAppel>(ligne);
     appel->Nom = nom;
     appel->Parentheses = parentheses;
     int32_t prof = 0;

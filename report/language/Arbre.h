@@ -3,6 +3,12 @@
 // interpreter walks on every run. Nodes own what they point to; each node
 // carries its kind so walks switch on it instead of testing classes.
 //
+// A parsed tree's nodes live in an arena that its TxScript owns: they are
+// carved one after another and given back all at once with the script, so
+// a node the parser made never outlives its script (nothing moves subtrees
+// from one script to another). Nodes made by hand come from the heap; both
+// are freed by delete, which tells them apart.
+//
 // The fields named Cle hold the lookup key of the name beside them (CleNom),
 // filled once by the parser so that a run never folds a name again; a tree
 // built by hand may leave them null, and the interpreter then folds the name
@@ -13,11 +19,46 @@
 #include <QStringList>
 #include <QVector>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace zov::report {
+
+// Blocks of memory handed out in order and freed together; what is given
+// back before is only freed with the arena.
+class TxArene {
+public:
+    // Room for about that many bytes before a second block is needed.
+    explicit TxArene(size_t prevu = 0) : FProchain(prevu < 512 ? 512 : prevu) {}
+    ~TxArene();
+    TxArene(const TxArene&) = delete;
+    TxArene& operator=(const TxArene&) = delete;
+
+    // Aligned for any node.
+    void* Allouer(size_t taille)
+    {
+        taille = (taille + Alignement - 1) & ~(Alignement - 1);
+        if (size_t(FFin - FPos) < taille)
+            NouveauBloc(taille);
+        void* p = FPos;
+        FPos += taille;
+        return p;
+    }
+
+    static constexpr size_t Alignement = alignof(std::max_align_t);
+
+private:
+    struct TxBlocArene;
+    void NouveauBloc(size_t taille);
+
+    TxBlocArene* FBlocs = nullptr;
+    char* FPos = nullptr;
+    char* FFin = nullptr;
+    size_t FProchain;
+};
 
 enum TxOperateur : uint8_t {
     opPlus, opMoins, opFois, opDivise, opPourcent, opPuissance, opConcat,
@@ -78,6 +119,12 @@ public:
     virtual ~TxNoeud() = default;
     TxNoeud(const TxNoeud&) = delete;
     TxNoeud& operator=(const TxNoeud&) = delete;
+
+    // A header before each node says where it comes from.
+    static void* operator new(size_t taille);
+    static void* operator new(size_t taille, TxArene& arene);
+    static void operator delete(void* p) noexcept;
+    static void operator delete(void* p, TxArene&) noexcept { operator delete(p); }
 
     TxSorteNoeud Sorte() const { return FSorte; }
     int32_t Ligne() const { return FLigne; } // 1-based line of the node's first token
@@ -367,6 +414,8 @@ public:
 
 // A parsed script or formula; its holder frees the whole tree with it.
 struct TxScript {
+    // First, so that it goes last: the parser's nodes live in it.
+    std::unique_ptr<TxArene> Arene;
     TxListeInstr Instructions;
     QStringList Globales;      // in order of appearance, repeats kept
     QStringList Demandes;      // each variable once
