@@ -299,20 +299,39 @@ bool TxAnalyseur::EstMotA(const QString& mot, qsizetype n) const
     return EstMotIndice(mot, std::min(FPos + n, qsizetype(FJetons.size()) - 1));
 }
 
-bool TxAnalyseur::EstMotIndice(const QString& mot, qsizetype i) const
+namespace {
+
+// EstMot, with the plainness of the word known from the tokenizer.
+bool MotEgal(const TxJetonVue& j, const QString& mot)
 {
-    const TxJetonVue& j = FJetons[size_t(i)];
     if (j.Sorte != jtMot)
         return false;
     if (!j.Ascii)
         return EstMot(j, mot);
     // The keywords' accented letters fold to one plain letter each.
-    if (j.Texte.size() != mot.size())
+    const qsizetype n = mot.size();
+    if (j.Texte.size() != n)
         return false;
-    if (j.Texte.compare(mot, Qt::CaseInsensitive) == 0)
+    // Case-blind over ASCII, in place: most tries fail on the first letter.
+    const QChar* a = j.Texte.data();
+    const QChar* b = mot.constData();
+    qsizetype k = 0;
+    for (; k < n; ++k) {
+        const char16_t x = a[k].unicode(), y = b[k].unicode();
+        if (x == y)
+            continue;
+        const char16_t bas = x | 0x20;
+        if (bas != (y | 0x20) || bas < u'a' || bas > u'z' || y >= 0x80)
+            break;
+    }
+    if (k == n)
         return true;
     return std::any_of(mot.cbegin(), mot.cend(), [](QChar c) { return c.unicode() >= 0x80; }) && EstMot(j, mot);
 }
+
+} // namespace
+
+bool TxAnalyseur::EstMotIndice(const QString& mot, qsizetype i) const { return MotEgal(FJetons[size_t(i)], mot); }
 
 bool TxAnalyseur::EstSigneA(const QString& signe, qsizetype n) const
 {
@@ -330,7 +349,7 @@ bool TxAnalyseur::DebutExpression(const TxJetonVue& j)
 {
     switch (j.Sorte) {
     case jtMot:
-        return !EstMot(j, Alors) && !EstMot(j, Sinon) && !EstMot(j, QStringLiteral("et")) && !EstMot(j, QStringLiteral("ou"));
+        return !MotEgal(j, Alors) && !MotEgal(j, Sinon) && !MotEgal(j, QStringLiteral("et")) && !MotEgal(j, QStringLiteral("ou"));
     case jtNombre:
     case jtChaine:
     case jtCrochet:
@@ -887,7 +906,7 @@ void TxAnalyseur::AnalyserListe(TxListeInstr& liste, const QString& nom, int32_t
     const auto seule = [this] {
         const TxJetonVue& j = JetonA(1);
         return j.Sorte == jtVirgule || j.Sorte == jtSeparateur || j.Sorte == jtFinLigne || j.Sorte == jtFin
-            || EstMot(j, QStringLiteral("classée")) || EstMot(j, QStringLiteral("de")) || EstMot(j, QStringLiteral("dans"));
+            || MotEgal(j, QStringLiteral("classée")) || MotEgal(j, QStringLiteral("de")) || MotEgal(j, QStringLiteral("dans"));
     };
     QString table;
     if (motCle && !l->EstListeParam && EstMotA(QStringLiteral("courante"))) {
@@ -1604,8 +1623,8 @@ PxExpr TxAnalyseur::AnalyserPrimaire()
         return appel;
     }
     // 5. functions called without parentheses
-    if (nom.startsWith(u'_') || MemeTexteSansAccents(nom, QStringLiteral("Maintenant"))
-        || MemeTexteSansAccents(nom, QStringLiteral("Aujourdhui")) || MemeTexteSansAccents(nom, QStringLiteral("Heure"))) {
+    if (nom.startsWith(u'_') || MotEgal(j, QStringLiteral("Maintenant")) || MotEgal(j, QStringLiteral("Aujourdhui"))
+        || MotEgal(j, QStringLiteral("Heure"))) {
         Avancer();
         return AnalyserAppel(nom, ligne, false);
     }

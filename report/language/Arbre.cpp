@@ -1,5 +1,6 @@
 #include "report/language/Arbre.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace zov::report {
@@ -40,8 +41,9 @@ void TxArene::NouveauBloc(size_t taille)
     FBlocs = bloc;
     FPos = reinterpret_cast<char*>(bloc) + tete;
     FFin = FPos + utile;
-    // A tree larger than foreseen: the next block grows with it.
-    FProchain = utile * 2;
+    // A tree larger than foreseen: the next block grows with it, up to the cap.
+    if (FProchain < BlocMaximal)
+        FProchain = std::min(FProchain * 2, BlocMaximal);
 }
 
 void* TxNoeud::operator new(size_t taille)

@@ -32,7 +32,7 @@ namespace zov::report {
 class TxArene {
 public:
     // Room for about that many bytes before a second block is needed.
-    explicit TxArene(size_t prevu = 0) : FProchain(prevu < 512 ? 512 : prevu) {}
+    explicit TxArene(size_t prevu = 0) : FProchain(prevu < 512 ? 512 : prevu > BlocMaximal ? BlocMaximal : prevu) {}
     ~TxArene();
     TxArene(const TxArene&) = delete;
     TxArene& operator=(const TxArene&) = delete;
@@ -49,6 +49,9 @@ public:
     }
 
     static constexpr size_t Alignement = alignof(std::max_align_t);
+    // Blocks stay below the size the C library maps page by page: a block
+    // given back is reused by the next tree instead of faulting its pages in.
+    static constexpr size_t BlocMaximal = 64 * 1024;
 
 private:
     struct TxBlocArene;
