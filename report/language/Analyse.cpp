@@ -83,12 +83,14 @@ void TxPoseCles::Expression(TxExpr* e)
     switch (e->Sorte()) {
     case snNom: {
         auto* n = static_cast<TxExprNom*>(e);
-        n->Cle = Cle(n->Nom);
+        if (n->Cle.EstNulle())
+            n->Cle = Cle(n->Nom);
         break;
     }
     case snChamp: {
         auto* c = static_cast<TxExprChamp*>(e);
-        c->ClePrefixe = Cle(c->Prefixe);
+        if (c->ClePrefixe.EstNulle())
+            c->ClePrefixe = Cle(c->Prefixe);
         Expression(c->ChampCalcule.get());
         break;
     }
@@ -103,7 +105,8 @@ void TxPoseCles::Expression(TxExpr* e)
     }
     case snAppel: {
         auto* a = static_cast<TxExprAppel*>(e);
-        a->Cle = Cle(a->Nom);
+        if (a->Cle.EstNulle())
+            a->Cle = Cle(a->Nom);
         Expressions(a->Arguments);
         break;
     }
@@ -122,6 +125,8 @@ void TxPoseCles::Expression(TxExpr* e)
 QList<TxCle> TxPoseCles::ClesDe(const QStringList& noms)
 {
     QList<TxCle> r;
+    if (noms.isEmpty())
+        return r; // reserving even nothing would allocate
     r.reserve(noms.size());
     for (const QString& n : noms)
         r << Cle(n);
@@ -270,12 +275,6 @@ private:
 
 // ---------------------------------------------------------------- tokens
 
-const TxJetonVue& TxAnalyseur::JetonA(qsizetype n) const
-{
-    const size_t i = size_t(FPos + n);
-    return i < FJetons.size() ? FJetons[i] : FJetons.back();
-}
-
 void TxAnalyseur::Avancer()
 {
     if (size_t(FPos) + 1 < FJetons.size())
@@ -287,9 +286,22 @@ QString TxAnalyseur::Texte(const TxJetonVue& j)
     auto it = FTextes.constFind(j.Texte);
     if (it == FTextes.cend()) {
         const QString t = j.Texte.toString();
-        it = FTextes.insert(QStringView(t), t);
+        it = FTextes.insert(QStringView(t), TxTexte{t, TxCle()});
     }
-    return it.value();
+    return it->Texte;
+}
+
+QString TxAnalyseur::Nom(const TxJetonVue& j, TxCle& cle)
+{
+    auto it = FTextes.find(j.Texte);
+    if (it == FTextes.end()) {
+        const QString t = j.Texte.toString();
+        it = FTextes.insert(QStringView(t), TxTexte{t, TxCle()});
+    }
+    if (it->Cle.EstNulle())
+        it->Cle = TxPoseCles(FCles, FEcrits).Cle(it->Texte);
+    cle = it->Cle;
+    return it->Texte;
 }
 
 // EstMot, with the plainness of each word found once: most words and every
@@ -336,7 +348,9 @@ bool TxAnalyseur::EstMotIndice(const QString& mot, qsizetype i) const { return M
 bool TxAnalyseur::EstSigneA(const QString& signe, qsizetype n) const
 {
     const TxJetonVue& j = JetonA(n);
-    return j.Sorte == jtOperateur && j.Texte == signe;
+    // Signs are one or two characters: compared in place.
+    return j.Sorte == jtOperateur && j.Texte.size() == signe.size()
+        && std::equal(j.Texte.begin(), j.Texte.end(), signe.cbegin());
 }
 
 bool TxAnalyseur::FinInstruction() const
@@ -427,9 +441,10 @@ std::unique_ptr<TxScript> TxAnalyseur::Analyser(const QString& texte, bool formu
     FProf = 0;
 
     auto script = std::make_unique<TxScript>();
-    // Nodes average well under this per token.
-    script->Arene = std::make_unique<TxArene>(FJetons.size() * 40);
-    FArene = script->Arene.get();
+    // A field node with its two names and key takes some 150 bytes: one
+    // block holds the tree of a formula.
+    script->Arene.Prevoir(FJetons.size() * 96);
+    FArene = &script->Arene;
     AnalyserInstructions(script->Instructions);
     if (!EstSorteA(jtFin)) {
         // The list stopped on a closing word with nothing open.
@@ -454,15 +469,19 @@ std::unique_ptr<TxScript> TxAnalyseur::Analyser(const QString& texte, bool formu
     cles.Instructions(script->Instructions);
     script->Globales = FGlobales;
     script->ClesGlobales = cles.ClesDe(FGlobales);
+    // Walked only when filled: a shared empty list would be given room of
+    // its own by a writing walk, once per formula.
     script->ListesDeclarees = FListes;
-    for (TxListeDeclaree& l : script->ListesDeclarees)
-        l.Cle = cles.Cle(l.Variable);
+    if (!FListes.isEmpty())
+        for (TxListeDeclaree& l : script->ListesDeclarees)
+            l.Cle = cles.Cle(l.Variable);
     script->Demandes = FDemandes;
     script->ClesDemandes = cles.ClesDe(FDemandes);
     script->Avertissements = FAvertissements;
     script->Tableaux = FTableaux;
-    for (TxTableauDeclare& t : script->Tableaux)
-        t.Cle = cles.Cle(t.Nom);
+    if (!FTableaux.isEmpty())
+        for (TxTableauDeclare& t : script->Tableaux)
+            t.Cle = cles.Cle(t.Nom);
     return script;
 }
 
@@ -1433,7 +1452,8 @@ void TxAnalyseur::ClasserSignes()
             case u'%': signe = b ? SansSigne : rang(7, 2); break;
             default: break;
             }
-        } else if (j.Sorte == jtMot) {
+        } else if (j.Sorte == jtMot && (j.Texte.size() == 2 || j.Texte.size() == 5 || !j.Ascii)) {
+            // ou, et, Comme: no other length can be one of them.
             if (EstMotIndice(Signes[1][0].Texte, i))
                 signe = rang(1, 0);
             else if (EstMotIndice(Signes[2][0].Texte, i))
@@ -1563,7 +1583,8 @@ PxExpr TxAnalyseur::AnalyserPrimaire()
         Erreur(QStringLiteral("expression attendue, trouvé : ") + Trouve());
     }
 
-    const QString nom = Texte(j);
+    TxCle cle;
+    const QString nom = Nom(j, cle);
     const bool mot = j.Sorte == jtMot;
     // 1. inline condition
     if (mot && EstMotA(QStringLiteral("Si"))) {
@@ -1584,6 +1605,7 @@ PxExpr TxAnalyseur::AnalyserPrimaire()
     if (EstSorteA(jtPoint, 1)) {
         auto champ = Nouveau<TxExprChamp>(ligne);
         champ->Prefixe = nom;
+        champ->ClePrefixe = cle;
         if (EstSigneA(QStringLiteral("+"), 2)) {
             Avancer();
             Avancer();
@@ -1609,6 +1631,7 @@ PxExpr TxAnalyseur::AnalyserPrimaire()
     if (!mot) {
         auto n = Nouveau<TxExprNom>(ligne);
         n->Nom = nom;
+        n->Cle = cle;
         n->Crochets = true;
         Avancer();
         FProf = 1;
@@ -1618,6 +1641,7 @@ PxExpr TxAnalyseur::AnalyserPrimaire()
     if (EstSorteA(jtParOuvre, 1)) {
         Avancer();
         PxExpr appel = AnalyserAppel(nom, ligne, true);
+        static_cast<TxExprAppel*>(appel.get())->Cle = cle;
         if (EstTableauDeclare(nom) && static_cast<TxExprAppel*>(appel.get())->Arguments.size() != 1)
             Erreur(QStringLiteral("le tableau %1 prend un seul indice : %1(i)").arg(nom), ligne);
         return appel;
@@ -1626,11 +1650,14 @@ PxExpr TxAnalyseur::AnalyserPrimaire()
     if (nom.startsWith(u'_') || MotEgal(j, QStringLiteral("Maintenant")) || MotEgal(j, QStringLiteral("Aujourdhui"))
         || MotEgal(j, QStringLiteral("Heure"))) {
         Avancer();
-        return AnalyserAppel(nom, ligne, false);
+        PxExpr appel = AnalyserAppel(nom, ligne, false);
+        static_cast<TxExprAppel*>(appel.get())->Cle = cle;
+        return appel;
     }
     // 6. a name; the interpreter decides what it is
     auto n = Nouveau<TxExprNom>(ligne);
     n->Nom = nom;
+    n->Cle = cle;
     Avancer();
     FProf = 1;
     return n;

@@ -43,10 +43,16 @@ private:
 
     // tokens
     const TxJetonVue& Courant() const { return FJetons[size_t(FPos)]; }
-    const TxJetonVue& JetonA(qsizetype n) const;
+    const TxJetonVue& JetonA(qsizetype n) const
+    {
+        const size_t i = size_t(FPos + n);
+        return i < FJetons.size() ? FJetons[i] : FJetons.back();
+    }
     // The text of a token that a tree keeps: one per distinct text, shared.
     QString Texte(const TxJetonVue& j);
     QString TexteCourant() { return Texte(Courant()); }
+    // The same for a name, with its lookup key, folded once per text.
+    QString Nom(const TxJetonVue& j, TxCle& cle);
     void Avancer();
     bool EstMotA(const QString& mot, qsizetype n = 0) const;
     bool EstMotIndice(const QString& mot, qsizetype i) const;
@@ -122,7 +128,11 @@ private:
 
     QString FTexte; // the text being parsed, which the tokens view
     std::vector<TxJetonVue> FJetons;
-    QHash<QStringView, QString> FTextes; // each key views its own text
+    struct TxTexte {
+        QString Texte;
+        TxCle Cle; // once the text has been read as a name
+    };
+    QHash<QStringView, TxTexte> FTextes; // each key views its own text
     QHash<QString, TxCle> FCles;   // the keys of the names, by key
     QHash<QString, TxCle> FEcrits; // and by name as written
     TxArene* FArene = nullptr;     // the arena of the script being built

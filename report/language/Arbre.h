@@ -32,7 +32,7 @@ namespace zov::report {
 class TxArene {
 public:
     // Room for about that many bytes before a second block is needed.
-    explicit TxArene(size_t prevu = 0) : FProchain(prevu < 512 ? 512 : prevu > BlocMaximal ? BlocMaximal : prevu) {}
+    explicit TxArene(size_t prevu = 0) { Prevoir(prevu); }
     ~TxArene();
     TxArene(const TxArene&) = delete;
     TxArene& operator=(const TxArene&) = delete;
@@ -48,6 +48,9 @@ public:
         return p;
     }
 
+    // The size of the next block, before one is needed.
+    void Prevoir(size_t prevu) { FProchain = prevu < 512 ? 512 : prevu > BlocMaximal ? BlocMaximal : prevu; }
+
     static constexpr size_t Alignement = alignof(std::max_align_t);
     // Blocks stay below the size the C library maps page by page: a block
     // given back is reused by the next tree instead of faulting its pages in.
@@ -60,7 +63,7 @@ private:
     TxBlocArene* FBlocs = nullptr;
     char* FPos = nullptr;
     char* FFin = nullptr;
-    size_t FProchain;
+    size_t FProchain = 512;
 };
 
 enum TxOperateur : uint8_t {
@@ -418,7 +421,7 @@ public:
 // A parsed script or formula; its holder frees the whole tree with it.
 struct TxScript {
     // First, so that it goes last: the parser's nodes live in it.
-    std::unique_ptr<TxArene> Arene;
+    TxArene Arene;
     TxListeInstr Instructions;
     QStringList Globales;      // in order of appearance, repeats kept
     QStringList Demandes;      // each variable once

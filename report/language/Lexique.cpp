@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QStringView>
 
+#include <array>
 #include <charconv>
 #include <utility>
 
@@ -11,11 +12,19 @@ namespace zov::report {
 namespace {
 
 bool DebutDeMot(QChar c) { return c.isLetter() || c == u'_'; }
+// Letters, digits and "_" of ASCII, by code.
+constexpr auto LettresAscii = [] {
+    std::array<bool, 128> t{};
+    for (int c = 0; c < 128; ++c)
+        t[size_t(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    return t;
+}();
+
 bool DansMot(QChar c)
 {
     const char16_t u = c.unicode();
     if (u < 0x80)
-        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_';
+        return LettresAscii[u];
     return c.isLetter() || c.isDigit();
 }
 bool FinDeLigne(QChar c) { return c == u'\r' || c == u'\n'; }
@@ -48,7 +57,7 @@ public:
 
 private:
     QChar At(qsizetype i) const { return i < N ? T[i] : QChar(); }
-    void Ajouter(TxSorteJeton sorte, QStringView texte, bool ascii = true, double nombre = 0)
+    Q_ALWAYS_INLINE void Ajouter(TxSorteJeton sorte, QStringView texte, bool ascii = true, double nombre = 0)
     {
         FJetons.push_back(TxJetonVue{sorte, ascii, FLigne, texte, nombre});
         FLigneEntamee = true;
@@ -195,11 +204,21 @@ void TxDecoupeur::Operateur()
     } else if (c == u'>' && At(I) == u'=') {
         k = SigneSuperieurEgal;
     } else {
-        static const char16_t Simples[] = u"%&*+-/<=>@^";
-        const char16_t s = c == u'\u00D7' ? u'*' : c.unicode();
-        for (int i = 0; Simples[i]; ++i)
-            if (Simples[i] == s)
-                k = i;
+        // In the order of Signes; × is the multiplication sign.
+        switch (c.unicode()) {
+        case u'%': k = 0; break;
+        case u'&': k = 1; break;
+        case u'*': case u'\u00D7': k = 2; break;
+        case u'+': k = 3; break;
+        case u'-': k = 4; break;
+        case u'/': k = 5; break;
+        case u'<': k = 6; break;
+        case u'=': k = 7; break;
+        case u'>': k = 8; break;
+        case u'@': k = 9; break;
+        case u'^': k = 10; break;
+        default: break;
+        }
     }
     if (k >= SigneDifferent)
         ++I;
@@ -221,6 +240,11 @@ void TxDecoupeur::Decouper()
 {
     while (I < N) {
         const QChar c = T[I];
+        // Blanks first: scripts are indented and spaced.
+        if (c == u' ' || c == u'\t') {
+            ++I;
+            continue;
+        }
         if (FinDeLigne(c)) {
             if (FLigneEntamee)
                 Ajouter(jtFinLigne, TexteVide);
