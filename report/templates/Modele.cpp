@@ -70,9 +70,12 @@ public:
         }
     }
 
-    TxMot Chercher(const char16_t* plie, size_t n) const
+    TxMot Chercher(const char16_t* plie, size_t n) const { return Chercher(plie, n, Hacher(plie, n)); }
+
+    // With the hash already computed by Hacher's steps.
+    TxMot Chercher(const char16_t* plie, size_t n, size_t hache) const
     {
-        for (size_t i = Hacher(plie, n);; i = (i + 1) & (Taille - 1)) {
+        for (size_t i = hache;; i = (i + 1) & (Taille - 1)) {
             const int8_t m = FCases[i];
             if (m == mInconnu)
                 return mInconnu;
@@ -82,14 +85,18 @@ public:
         }
     }
 
+    static constexpr uint32_t DebutHache = 2166136261u;
+    static uint32_t Etape(uint32_t h, char16_t c) { return (h ^ c) * 16777619u; }
+    static size_t Fin(uint32_t h) { return (h ^ (h >> 13)) & (Taille - 1); }
+
 private:
     static constexpr size_t Taille = 256;
     static size_t Hacher(const char16_t* t, size_t n)
     {
-        uint32_t h = 2166136261u;
+        uint32_t h = DebutHache;
         for (size_t i = 0; i < n; ++i)
-            h = (h ^ t[i]) * 16777619u;
-        return (h ^ (h >> 13)) & (Taille - 1);
+            h = Etape(h, t[i]);
+        return Fin(h);
     }
     int8_t FCases[Taille];
 };
@@ -102,6 +109,8 @@ TxMot MotDe(QStringView v)
         return mInconnu;
     char16_t plie[MotLePlusLong];
     qsizetype n = 0;
+    // Folded and hashed in one pass.
+    uint32_t h = TxTableMots::DebutHache;
     for (QChar c : v) {
         char16_t u = c.unicode();
         if (u >= 0x80) {
@@ -116,8 +125,9 @@ TxMot MotDe(QStringView v)
         if (u >= u'A' && u <= u'Z')
             u += u'a' - u'A';
         plie[n++] = u;
+        h = TxTableMots::Etape(h, u);
     }
-    return Table.Chercher(plie, size_t(n));
+    return Table.Chercher(plie, size_t(n), TxTableMots::Fin(h));
 }
 
 // Tokens are views: into their line, or, for a quoted text with doubled
@@ -181,7 +191,24 @@ constexpr std::array<unsigned, NombreDeMots> SortesDesOptions = [] {
     return a;
 }();
 
-bool EstBlanc(QChar c) { return c.isSpace(); }
+
+// What ends or opens a token, for the ASCII characters; the others are
+// told apart by QChar::isSpace.
+enum TxClasse : uint8_t { clMot, clBlanc, clCommentaire, clCrochet, clGuillemet };
+constexpr auto Classes = [] {
+    std::array<TxClasse, 128> t{};
+    for (int c = 0; c < 128; ++c)
+        t[size_t(c)] = c == ' ' || (c >= 9 && c <= 13) ? clBlanc : c == ';' ? clCommentaire : c == '[' ? clCrochet : c == '"' ? clGuillemet : clMot;
+    return t;
+}();
+
+TxClasse ClasseDe(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return Classes[u];
+    return c.isSpace() ? clBlanc : clMot;
+}
 
 // The characters up to the space, at both ends.
 QStringView RognerControles(QStringView t)
@@ -300,13 +327,14 @@ void TxLecteurModele::Jetons(qsizetype indice, TxJetons& jetons) const
     qsizetype i = 0;
     while (i < n) {
         const QChar c = t[i];
-        if (EstBlanc(c)) {
+        const TxClasse classe = ClasseDe(c);
+        if (classe == clBlanc) {
             ++i;
             continue;
         }
-        if (c == u';')
+        if (classe == clCommentaire)
             break;
-        if (c == u'"') {
+        if (classe == clGuillemet) {
             const qsizetype debut = ++i;
             bool double_ = false;
             for (;; ++i) {
@@ -326,14 +354,17 @@ void TxLecteurModele::Jetons(qsizetype indice, TxJetons& jetons) const
             ++i;
         } else {
             const qsizetype debut = i;
-            while (i < n && !EstBlanc(t[i]) && t[i] != u';') {
-                if (t[i] == u'[') {
+            for (; i < n;) {
+                const TxClasse k = ClasseDe(t[i]);
+                if (k == clMot || k == clGuillemet) {
+                    ++i;
+                } else if (k == clCrochet) {
                     const qsizetype fin = t.indexOf(u']', i + 1);
                     if (fin < 0)
                         Erreur(QStringLiteral("Crochet non fermé"));
                     i = fin + 1;
                 } else {
-                    ++i;
+                    break;
                 }
             }
             jetons.Ajouter(sjMot, t.mid(debut, i - debut));
