@@ -1473,23 +1473,25 @@ PxExpr TxAnalyseur::AnalyserExpression()
 PxExpr TxAnalyseur::AnalyserComparaison() { return AnalyserNiveau(4); }
 PxExpr TxAnalyseur::AnalyserSomme() { return AnalyserNiveau(6); }
 
-// A left-to-right level: comparisons chain too, a = b = c compares the
-// result of a = b with c.
+// The left-to-right levels from this one to 7, by precedence climbing: an
+// operand is read once for all the levels, not once per level. Each level
+// groups to the left; comparisons chain too, a = b = c compares the result
+// of a = b with c. Levels 1 and 2 take the prefix non as operand, which
+// holds the levels from 4 on.
 PxExpr TxAnalyseur::AnalyserNiveau(int niveau)
 {
-    const auto suivant = [this, niveau] {
-        return niveau == 2 ? AnalyserNon() : niveau == 7 ? AnalyserPuissance() : AnalyserNiveau(niveau + 1);
-    };
-    PxExpr gauche = suivant();
+    PxExpr gauche = niveau <= 3 ? AnalyserNon() : AnalyserPuissance();
     for (;;) {
         const uint8_t signe = FSignes[size_t(std::min(FPos, qsizetype(FJetons.size()) - 1))];
-        if (signe == SansSigne || signe >> 4 != niveau)
+        const int n = signe >> 4;
+        if (signe == SansSigne || n < niveau || n > 7)
             return gauche;
-        const TxSigne* trouve = &Signes[niveau][signe & 15];
+        const TxSigne* trouve = &Signes[n][signe & 15];
         const int32_t ligne = Courant().Ligne;
         const int32_t profGauche = FProf;
         Avancer();
-        PxExpr droite = suivant();
+        // The right operand holds only the tighter levels.
+        PxExpr droite = AnalyserNiveau(n + 1);
         gauche = Binaire(trouve->Operateur, ligne, std::move(gauche), profGauche, std::move(droite));
     }
 }
