@@ -341,6 +341,39 @@ bool MotEgal(const TxJetonVue& j, const QString& mot)
     return std::any_of(mot.cbegin(), mot.cend(), [](QChar c) { return c.unicode() >= 0x80; }) && EstMot(j, mot);
 }
 
+// The words tried at the start of a statement, folded as names are: a
+// word outside them opens an assignment or an expression.
+bool OuvreInstruction(const TxJetonVue& j)
+{
+    static const QStringList Mots = [] {
+        QStringList m;
+        for (const char* mot : {"Affiche", "Arrêter", "Boucler", "EjectePage", "Execute", "Faire", "Fin", "FinForm", "FinSelon",
+                                "FinSi", "Form", "Global", "Imprimer", "Lit", "LitDernier", "LitPremier", "LitPrécédent",
+                                "LitSuivant", "LitSupEgal", "ModifBloc", "NoCopyRight", "PageDef", "Pour", "SelectImprimante",
+                                "Selon", "Si", "Sinon", "Var", "Voir", "demander"})
+            m << SansAccents(QString::fromUtf8(mot));
+        return m;
+    }();
+    static const QHash<QStringView, bool> Table = [] {
+        QHash<QStringView, bool> t;
+        for (const QString& m : Mots)
+            t.insert(QStringView(m), true);
+        return t;
+    }();
+    constexpr qsizetype LePlusLong = 16;
+    // Only plain words are folded here; the others take the long way.
+    if (!j.Ascii)
+        return true;
+    if (j.Texte.size() > LePlusLong)
+        return false;
+    char16_t plie[LePlusLong];
+    for (qsizetype k = 0; k < j.Texte.size(); ++k) {
+        const char16_t u = j.Texte[k].unicode();
+        plie[k] = u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u;
+    }
+    return Table.contains(QStringView(plie, j.Texte.size()));
+}
+
 } // namespace
 
 bool TxAnalyseur::EstMotIndice(const QString& mot, qsizetype i) const { return MotEgal(FJetons[size_t(i)], mot); }
@@ -413,6 +446,8 @@ QString TxAnalyseur::LireNom(const QString& quoi)
 
 bool TxAnalyseur::EstFinDeBloc() const
 {
+    if (Courant().Sorte != jtMot || !OuvreInstruction(Courant()))
+        return false;
     return EstMotA(QStringLiteral("FinSi")) || EstMotA(Sinon) || EstMotA(QStringLiteral("Boucler"))
         || (EstMotA(QStringLiteral("si")) && EstSorteA(jtSeparateur, 1)) || EstMotA(QStringLiteral("FinSelon"))
         || (EstMotA(QStringLiteral("Fin")) && EstMotA(QStringLiteral("Selon"), 1));
@@ -518,111 +553,115 @@ void TxAnalyseur::AnalyserInstruction(TxListeInstr& liste)
         // 3. array(index) = value
         if (EstSorteA(jtParOuvre, 1) && EstTableauDeclare(Courant().Texte) && EstAffectationIndicee())
             return AnalyserAffectationIndicee(liste);
-        // 4, 5. Var
-        if (EstMotA(QStringLiteral("Var")) && EstNomA(1))
-            return AnalyserDeclaration(liste, false, Courant().Ligne);
-        if (EstMotA(QStringLiteral("Var")) && EstSorteA(jtSeparateur, 1))
-            Erreur(QStringLiteral("nom de variable attendu après Var, trouvé : \":\""));
-        // 6, 7. closing words of a Selon with none open
-        if (EstMotA(QStringLiteral("si")) && EstSorteA(jtSeparateur, 1))
-            Erreur(QStringLiteral("si : sans Selon ouvert"));
-        if (EstMotA(QStringLiteral("FinSelon")) || (EstMotA(QStringLiteral("Fin")) && EstMotA(QStringLiteral("Selon"), 1)))
-            Erreur(QStringLiteral("Fin Selon sans Selon ouvert"));
-        // 8. control structures
-        if (EstMotA(QStringLiteral("Si")))
-            return AnalyserSi(liste);
-        if (EstMotA(QStringLiteral("Selon")))
-            return AnalyserSelon(liste);
-        if (EstMotA(QStringLiteral("Pour")))
-            return AnalyserPour(liste);
-        if (EstMotA(QStringLiteral("Faire")))
-            return AnalyserFaire(liste);
-        // 8b-14
-        if (EstMotA(QStringLiteral("Imprimer")))
-            return AnalyserImprimer(liste);
-        if (EstMotA(QStringLiteral("Global")))
-            return AnalyserGlobal(liste);
-        if (EstMotA(QStringLiteral("PageDef")))
-            return AnalyserPageDef(liste);
-        static const struct {
-            QString Mot;
-            TxSorteLecture Sorte;
-            bool Cles;
-        } Lectures[] = {
-            {QStringLiteral("Lit"), leLit, true},
-            {QStringLiteral("LitSupEgal"), leSupEgal, true},
-            {QStringLiteral("LitPremier"), lePremier, false},
-            {QStringLiteral("LitDernier"), leDernier, false},
-            {QStringLiteral("LitSuivant"), leSuivant, false},
-            {QStringLiteral("LitPrécédent"), lePrecedent, false},
-        };
-        for (const auto& l : Lectures)
-            if (EstMotA(l.Mot))
-                return AnalyserLecture(liste, l.Sorte, l.Cles);
-        if (EstMotA(QStringLiteral("Arrêter"))) {
-            Ajouter<TxInstrArreter>(*FArene, liste, Courant().Ligne);
-            return Avancer();
-        }
-        if (EstMotA(QStringLiteral("EjectePage"))) {
-            Ajouter<TxInstrEjectePage>(*FArene, liste, Courant().Ligne);
-            return Avancer();
-        }
-        if (EstMotA(QStringLiteral("ModifBloc")))
-            return AnalyserModifBloc(liste);
-        // 15-18: words that start a statement only in these forms
-        if (EstMotA(QStringLiteral("Form")) && !EstSigneA(QStringLiteral("="), 1))
-            return AnalyserForm(liste);
-        if (EstMotA(QStringLiteral("demander")) && EstSorteA(jtChaine, 1))
-            Erreur(QStringLiteral("demander hors d'un Form ... Finform"));
-        if (EstMotA(QStringLiteral("FinForm")) && finA(1))
-            Erreur(QStringLiteral("FinForm sans Form ouvert"));
-        if (EstMotA(QStringLiteral("Fin")) && EstMotA(QStringLiteral("Form"), 1) && finA(2))
-            Erreur(QStringLiteral("Fin Form sans Form ouvert"));
-        if (EstMotA(QStringLiteral("NoCopyRight")) && finA(1)) {
-            Ajouter<TxInstrDirective>(*FArene, liste, Courant().Ligne)->Nom = QStringLiteral("NoCopyRight");
-            return Avancer();
-        }
-        // 19
-        if (EstMotA(QStringLiteral("SelectImprimante"))) {
-            auto* i = Ajouter<TxInstrSelectImprimante>(*FArene, liste, Courant().Ligne);
-            Avancer();
-            i->Nom = AnalyserExpression();
-            return;
-        }
-        if (EstMotA(QStringLiteral("Voir"))) {
-            auto* i = Ajouter<TxInstrVoir>(*FArene, liste, Courant().Ligne);
-            Avancer();
-            i->Expr = AnalyserExpression();
-            return;
-        }
-        if (EstMotA(QStringLiteral("Execute"))) {
-            auto* i = Ajouter<TxInstrExecute>(*FArene, liste, Courant().Ligne);
-            Avancer();
-            i->Requete = AnalyserExpression();
-            if (EstMotA(QStringLiteral("dans"))) {
-                Avancer();
-                if (FinInstruction())
-                    Erreur(QStringLiteral("Execute dans : le chemin de la base est attendu (une chaîne vide \"\" désigne la base courante)"));
-                i->Base = AnalyserExpression();
-                if (EstMotA(QStringLiteral("dans")))
-                    Erreur(QStringLiteral("Execute : dans se place en fin, une seule fois"));
+        // The chain below only ever applies to these words: any other
+        // word, as most statements of formulas and scripts start, skips it.
+        if (OuvreInstruction(Courant())) {
+            // 4, 5. Var
+            if (EstMotA(QStringLiteral("Var")) && EstNomA(1))
+                return AnalyserDeclaration(liste, false, Courant().Ligne);
+            if (EstMotA(QStringLiteral("Var")) && EstSorteA(jtSeparateur, 1))
+                Erreur(QStringLiteral("nom de variable attendu après Var, trouvé : \":\""));
+            // 6, 7. closing words of a Selon with none open
+            if (EstMotA(QStringLiteral("si")) && EstSorteA(jtSeparateur, 1))
+                Erreur(QStringLiteral("si : sans Selon ouvert"));
+            if (EstMotA(QStringLiteral("FinSelon")) || (EstMotA(QStringLiteral("Fin")) && EstMotA(QStringLiteral("Selon"), 1)))
+                Erreur(QStringLiteral("Fin Selon sans Selon ouvert"));
+            // 8. control structures
+            if (EstMotA(QStringLiteral("Si")))
+                return AnalyserSi(liste);
+            if (EstMotA(QStringLiteral("Selon")))
+                return AnalyserSelon(liste);
+            if (EstMotA(QStringLiteral("Pour")))
+                return AnalyserPour(liste);
+            if (EstMotA(QStringLiteral("Faire")))
+                return AnalyserFaire(liste);
+            // 8b-14
+            if (EstMotA(QStringLiteral("Imprimer")))
+                return AnalyserImprimer(liste);
+            if (EstMotA(QStringLiteral("Global")))
+                return AnalyserGlobal(liste);
+            if (EstMotA(QStringLiteral("PageDef")))
+                return AnalyserPageDef(liste);
+            static const struct {
+                QString Mot;
+                TxSorteLecture Sorte;
+                bool Cles;
+            } Lectures[] = {
+                {QStringLiteral("Lit"), leLit, true},
+                {QStringLiteral("LitSupEgal"), leSupEgal, true},
+                {QStringLiteral("LitPremier"), lePremier, false},
+                {QStringLiteral("LitDernier"), leDernier, false},
+                {QStringLiteral("LitSuivant"), leSuivant, false},
+                {QStringLiteral("LitPrécédent"), lePrecedent, false},
+            };
+            for (const auto& l : Lectures)
+                if (EstMotA(l.Mot))
+                    return AnalyserLecture(liste, l.Sorte, l.Cles);
+            if (EstMotA(QStringLiteral("Arrêter"))) {
+                Ajouter<TxInstrArreter>(*FArene, liste, Courant().Ligne);
+                return Avancer();
             }
-            return;
+            if (EstMotA(QStringLiteral("EjectePage"))) {
+                Ajouter<TxInstrEjectePage>(*FArene, liste, Courant().Ligne);
+                return Avancer();
+            }
+            if (EstMotA(QStringLiteral("ModifBloc")))
+                return AnalyserModifBloc(liste);
+            // 15-18: words that start a statement only in these forms
+            if (EstMotA(QStringLiteral("Form")) && !EstSigneA(QStringLiteral("="), 1))
+                return AnalyserForm(liste);
+            if (EstMotA(QStringLiteral("demander")) && EstSorteA(jtChaine, 1))
+                Erreur(QStringLiteral("demander hors d'un Form ... Finform"));
+            if (EstMotA(QStringLiteral("FinForm")) && finA(1))
+                Erreur(QStringLiteral("FinForm sans Form ouvert"));
+            if (EstMotA(QStringLiteral("Fin")) && EstMotA(QStringLiteral("Form"), 1) && finA(2))
+                Erreur(QStringLiteral("Fin Form sans Form ouvert"));
+            if (EstMotA(QStringLiteral("NoCopyRight")) && finA(1)) {
+                Ajouter<TxInstrDirective>(*FArene, liste, Courant().Ligne)->Nom = QStringLiteral("NoCopyRight");
+                return Avancer();
+            }
+            // 19
+            if (EstMotA(QStringLiteral("SelectImprimante"))) {
+                auto* i = Ajouter<TxInstrSelectImprimante>(*FArene, liste, Courant().Ligne);
+                Avancer();
+                i->Nom = AnalyserExpression();
+                return;
+            }
+            if (EstMotA(QStringLiteral("Voir"))) {
+                auto* i = Ajouter<TxInstrVoir>(*FArene, liste, Courant().Ligne);
+                Avancer();
+                i->Expr = AnalyserExpression();
+                return;
+            }
+            if (EstMotA(QStringLiteral("Execute"))) {
+                auto* i = Ajouter<TxInstrExecute>(*FArene, liste, Courant().Ligne);
+                Avancer();
+                i->Requete = AnalyserExpression();
+                if (EstMotA(QStringLiteral("dans"))) {
+                    Avancer();
+                    if (FinInstruction())
+                        Erreur(QStringLiteral("Execute dans : le chemin de la base est attendu (une chaîne vide \"\" désigne la base courante)"));
+                    i->Base = AnalyserExpression();
+                    if (EstMotA(QStringLiteral("dans")))
+                        Erreur(QStringLiteral("Execute : dans se place en fin, une seule fois"));
+                }
+                return;
+            }
+            // 20
+            if (EstMotA(QStringLiteral("Affiche")) && DebutExpression(JetonA(1))) {
+                auto* i = Ajouter<TxInstrAffiche>(*FArene, liste, Courant().Ligne);
+                Avancer();
+                i->Expr = AnalyserExpression();
+                return;
+            }
+            // 21: only reached when one statement is parsed on its own (one-line Si)
+            if (EstMotA(QStringLiteral("FinSi")))
+                Erreur(QStringLiteral("FinSi sans Si ouvert"));
+            if (EstMotA(Sinon))
+                Erreur(QStringLiteral("Sinon sans Si ouvert"));
+            if (EstMotA(QStringLiteral("Boucler")))
+                Erreur(QStringLiteral("Boucler sans boucle ouverte"));
         }
-        // 20
-        if (EstMotA(QStringLiteral("Affiche")) && DebutExpression(JetonA(1))) {
-            auto* i = Ajouter<TxInstrAffiche>(*FArene, liste, Courant().Ligne);
-            Avancer();
-            i->Expr = AnalyserExpression();
-            return;
-        }
-        // 21: only reached when one statement is parsed on its own (one-line Si)
-        if (EstMotA(QStringLiteral("FinSi")))
-            Erreur(QStringLiteral("FinSi sans Si ouvert"));
-        if (EstMotA(Sinon))
-            Erreur(QStringLiteral("Sinon sans Si ouvert"));
-        if (EstMotA(QStringLiteral("Boucler")))
-            Erreur(QStringLiteral("Boucler sans boucle ouverte"));
     }
     // 22
     if (EstNomA() && EstSigneA(QStringLiteral("="), 1))
