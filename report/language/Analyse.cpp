@@ -1554,7 +1554,7 @@ PxExpr TxAnalyseur::AnalyserNon()
 PxExpr TxAnalyseur::AnalyserPuissance()
 {
     PxExpr gauche = AnalyserSigne();
-    if (!EstSigneA(QStringLiteral("^")))
+    if (!EstSigneCourant(u'^'))
         return gauche;
     TxGarde garde(*this);
     const int32_t ligne = Courant().Ligne;
@@ -1567,8 +1567,8 @@ PxExpr TxAnalyseur::AnalyserPuissance()
 // Level 9: -5 is one constant; -x a negation; +x is x.
 PxExpr TxAnalyseur::AnalyserSigne()
 {
-    const bool moins = EstSigneA(QStringLiteral("-"));
-    if (!moins && !EstSigneA(QStringLiteral("+")))
+    const bool moins = EstSigneCourant(u'-');
+    if (!moins && !EstSigneCourant(u'+'))
         return AnalyserPrimaire();
     TxGarde garde(*this);
     const int32_t ligne = Courant().Ligne;
@@ -1625,7 +1625,7 @@ PxExpr TxAnalyseur::AnalyserPrimaire()
     }
 
     TxCle cle;
-    const QString nom = Nom(j, cle);
+    QString nom = Nom(j, cle);
     const bool mot = j.Sorte == jtMot;
     // 1. inline condition
     if (mot && EstMotA(QStringLiteral("Si"))) {
@@ -1671,8 +1671,8 @@ PxExpr TxAnalyseur::AnalyserPrimaire()
     // 3. a bracketed name is only ever a name
     if (!mot) {
         auto n = Nouveau<TxExprNom>(ligne);
-        n->Nom = nom;
-        n->Cle = cle;
+        n->Nom = std::move(nom);
+        n->Cle = std::move(cle);
         n->Crochets = true;
         Avancer();
         FProf = 1;
@@ -1697,8 +1697,8 @@ PxExpr TxAnalyseur::AnalyserPrimaire()
     }
     // 6. a name; the interpreter decides what it is
     auto n = Nouveau<TxExprNom>(ligne);
-    n->Nom = nom;
-    n->Cle = cle;
+    n->Nom = std::move(nom);
+    n->Cle = std::move(cle);
     Avancer();
     FProf = 1;
     return n;

@@ -59,6 +59,12 @@ private:
     void ClasserSignes();
     bool EstSigneA(const QString& signe, qsizetype n = 0) const;
     bool EstSorteA(TxSorteJeton sorte, qsizetype n = 0) const { return JetonA(n).Sorte == sorte; }
+    // The current token is the one-character sign.
+    bool EstSigneCourant(char16_t signe) const
+    {
+        const TxJetonVue& j = Courant();
+        return j.Sorte == jtOperateur && j.Texte.size() == 1 && j.Texte[0] == signe;
+    }
     bool EstNomA(qsizetype n = 0) const { return EstSorteA(jtMot, n) || EstSorteA(jtCrochet, n); }
     bool FinInstruction() const;
     static bool DebutExpression(const TxJetonVue& j);

@@ -245,6 +245,15 @@ void TxDecoupeur::Decouper()
             ++I;
             continue;
         }
+        // Then the plain words and numbers, without the chain below.
+        const char16_t u = c.unicode();
+        if (u < 0x80 && LettresAscii[u]) {
+            if (u >= u'0' && u <= u'9')
+                Nombre();
+            else
+                Mot();
+            continue;
+        }
         if (FinDeLigne(c)) {
             if (FLigneEntamee)
                 Ajouter(jtFinLigne, TexteVide);
