@@ -341,37 +341,42 @@ bool MotEgal(const TxJetonVue& j, const QString& mot)
     return std::any_of(mot.cbegin(), mot.cend(), [](QChar c) { return c.unicode() >= 0x80; }) && EstMot(j, mot);
 }
 
-// The words tried at the start of a statement, folded as names are: a
-// word outside them opens an assignment or an expression.
-bool OuvreInstruction(const TxJetonVue& j)
+// The words tried at the start of a statement, folded as names are; in the
+// order of TxMotInstruction. A word outside them opens an assignment or an
+// expression.
+enum TxMotInstruction : int8_t {
+    miAucun = -1,
+    miAffiche, miArreter, miBoucler, miEjectePage, miExecute, miFaire, miFin, miFinForm, miFinSelon, miFinSi, miForm, miGlobal, miImprimer, miLit, miLitDernier, miLitPremier, miLitPrecedent, miLitSuivant, miLitSupEgal, miModifBloc, miNoCopyRight, miPageDef, miPour, miSelectImprimante, miSelon, miSi, miSinon, miVar, miVoir, miDemander
+};
+
+TxMotInstruction MotInstruction(const TxJetonVue& j)
 {
-    static const QStringList Mots = [] {
+    static const char* const Mots[] = {"Affiche", "Arrêter", "Boucler", "EjectePage", "Execute", "Faire", "Fin", "FinForm", "FinSelon", "FinSi", "Form", "Global", "Imprimer", "Lit", "LitDernier", "LitPremier", "LitPrécédent", "LitSuivant", "LitSupEgal", "ModifBloc", "NoCopyRight", "PageDef", "Pour", "SelectImprimante", "Selon", "Si", "Sinon", "Var", "Voir", "demander"};
+    static const QStringList Plies = [] {
         QStringList m;
-        for (const char* mot : {"Affiche", "Arrêter", "Boucler", "EjectePage", "Execute", "Faire", "Fin", "FinForm", "FinSelon",
-                                "FinSi", "Form", "Global", "Imprimer", "Lit", "LitDernier", "LitPremier", "LitPrécédent",
-                                "LitSuivant", "LitSupEgal", "ModifBloc", "NoCopyRight", "PageDef", "Pour", "SelectImprimante",
-                                "Selon", "Si", "Sinon", "Var", "Voir", "demander"})
+        for (const char* mot : Mots)
             m << SansAccents(QString::fromUtf8(mot));
         return m;
     }();
-    static const QHash<QStringView, bool> Table = [] {
-        QHash<QStringView, bool> t;
-        for (const QString& m : Mots)
-            t.insert(QStringView(m), true);
+    static const QHash<QStringView, TxMotInstruction> Table = [] {
+        QHash<QStringView, TxMotInstruction> t;
+        for (qsizetype k = 0; k < Plies.size(); ++k)
+            t.insert(QStringView(Plies[k]), TxMotInstruction(k));
         return t;
     }();
-    constexpr qsizetype LePlusLong = 16;
-    // Only plain words are folded here; the others take the long way.
+    if (j.Sorte != jtMot)
+        return miAucun;
     if (!j.Ascii)
-        return true;
+        return Table.value(QStringView(SansAccents(j.Texte.toString())), miAucun);
+    constexpr qsizetype LePlusLong = 16;
     if (j.Texte.size() > LePlusLong)
-        return false;
+        return miAucun;
     char16_t plie[LePlusLong];
     for (qsizetype k = 0; k < j.Texte.size(); ++k) {
         const char16_t u = j.Texte[k].unicode();
         plie[k] = u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u;
     }
-    return Table.contains(QStringView(plie, j.Texte.size()));
+    return Table.value(QStringView(plie, j.Texte.size()), miAucun);
 }
 
 } // namespace
@@ -446,7 +451,7 @@ QString TxAnalyseur::LireNom(const QString& quoi)
 
 bool TxAnalyseur::EstFinDeBloc() const
 {
-    if (Courant().Sorte != jtMot || !OuvreInstruction(Courant()))
+    if (MotInstruction(Courant()) == miAucun)
         return false;
     return EstMotA(QStringLiteral("FinSi")) || EstMotA(Sinon) || EstMotA(QStringLiteral("Boucler"))
         || (EstMotA(QStringLiteral("si")) && EstSorteA(jtSeparateur, 1)) || EstMotA(QStringLiteral("FinSelon"))
@@ -555,85 +560,85 @@ void TxAnalyseur::AnalyserInstruction(TxListeInstr& liste)
             return AnalyserAffectationIndicee(liste);
         // The chain below only ever applies to these words: any other
         // word, as most statements of formulas and scripts start, skips it.
-        if (OuvreInstruction(Courant())) {
+        if (const TxMotInstruction mot = MotInstruction(Courant()); mot != miAucun) {
             // 4, 5. Var
-            if (EstMotA(QStringLiteral("Var")) && EstNomA(1))
+            if (mot == miVar && EstNomA(1))
                 return AnalyserDeclaration(liste, false, Courant().Ligne);
-            if (EstMotA(QStringLiteral("Var")) && EstSorteA(jtSeparateur, 1))
+            if (mot == miVar && EstSorteA(jtSeparateur, 1))
                 Erreur(QStringLiteral("nom de variable attendu après Var, trouvé : \":\""));
             // 6, 7. closing words of a Selon with none open
-            if (EstMotA(QStringLiteral("si")) && EstSorteA(jtSeparateur, 1))
+            if (mot == miSi && EstSorteA(jtSeparateur, 1))
                 Erreur(QStringLiteral("si : sans Selon ouvert"));
-            if (EstMotA(QStringLiteral("FinSelon")) || (EstMotA(QStringLiteral("Fin")) && EstMotA(QStringLiteral("Selon"), 1)))
+            if (mot == miFinSelon || (mot == miFin && EstMotA(QStringLiteral("Selon"), 1)))
                 Erreur(QStringLiteral("Fin Selon sans Selon ouvert"));
             // 8. control structures
-            if (EstMotA(QStringLiteral("Si")))
+            if (mot == miSi)
                 return AnalyserSi(liste);
-            if (EstMotA(QStringLiteral("Selon")))
+            if (mot == miSelon)
                 return AnalyserSelon(liste);
-            if (EstMotA(QStringLiteral("Pour")))
+            if (mot == miPour)
                 return AnalyserPour(liste);
-            if (EstMotA(QStringLiteral("Faire")))
+            if (mot == miFaire)
                 return AnalyserFaire(liste);
             // 8b-14
-            if (EstMotA(QStringLiteral("Imprimer")))
+            if (mot == miImprimer)
                 return AnalyserImprimer(liste);
-            if (EstMotA(QStringLiteral("Global")))
+            if (mot == miGlobal)
                 return AnalyserGlobal(liste);
-            if (EstMotA(QStringLiteral("PageDef")))
+            if (mot == miPageDef)
                 return AnalyserPageDef(liste);
             static const struct {
-                QString Mot;
+                TxMotInstruction Mot;
                 TxSorteLecture Sorte;
                 bool Cles;
             } Lectures[] = {
-                {QStringLiteral("Lit"), leLit, true},
-                {QStringLiteral("LitSupEgal"), leSupEgal, true},
-                {QStringLiteral("LitPremier"), lePremier, false},
-                {QStringLiteral("LitDernier"), leDernier, false},
-                {QStringLiteral("LitSuivant"), leSuivant, false},
-                {QStringLiteral("LitPrécédent"), lePrecedent, false},
+                {miLit, leLit, true},
+                {miLitSupEgal, leSupEgal, true},
+                {miLitPremier, lePremier, false},
+                {miLitDernier, leDernier, false},
+                {miLitSuivant, leSuivant, false},
+                {miLitPrecedent, lePrecedent, false},
             };
             for (const auto& l : Lectures)
-                if (EstMotA(l.Mot))
+                if (mot == l.Mot)
                     return AnalyserLecture(liste, l.Sorte, l.Cles);
-            if (EstMotA(QStringLiteral("Arrêter"))) {
+            if (mot == miArreter) {
                 Ajouter<TxInstrArreter>(*FArene, liste, Courant().Ligne);
                 return Avancer();
             }
-            if (EstMotA(QStringLiteral("EjectePage"))) {
+            if (mot == miEjectePage) {
                 Ajouter<TxInstrEjectePage>(*FArene, liste, Courant().Ligne);
                 return Avancer();
             }
-            if (EstMotA(QStringLiteral("ModifBloc")))
+            if (mot == miModifBloc)
                 return AnalyserModifBloc(liste);
             // 15-18: words that start a statement only in these forms
-            if (EstMotA(QStringLiteral("Form")) && !EstSigneA(QStringLiteral("="), 1))
+            if (mot == miForm && !EstSigneA(QStringLiteral("="), 1))
                 return AnalyserForm(liste);
-            if (EstMotA(QStringLiteral("demander")) && EstSorteA(jtChaine, 1))
+            if (mot == miDemander && EstSorteA(jtChaine, 1))
                 Erreur(QStringLiteral("demander hors d'un Form ... Finform"));
-            if (EstMotA(QStringLiteral("FinForm")) && finA(1))
+            if (mot == miFinForm && finA(1))
                 Erreur(QStringLiteral("FinForm sans Form ouvert"));
-            if (EstMotA(QStringLiteral("Fin")) && EstMotA(QStringLiteral("Form"), 1) && finA(2))
+            if (mot == miFin && EstMotA(QStringLiteral("Form"), 1) && finA(2))
                 Erreur(QStringLiteral("Fin Form sans Form ouvert"));
-            if (EstMotA(QStringLiteral("NoCopyRight")) && finA(1)) {
+            if (mot == miNoCopyRight && finA(1)) {
                 Ajouter<TxInstrDirective>(*FArene, liste, Courant().Ligne)->Nom = QStringLiteral("NoCopyRight");
                 return Avancer();
             }
             // 19
-            if (EstMotA(QStringLiteral("SelectImprimante"))) {
+            if (mot == miSelectImprimante) {
                 auto* i = Ajouter<TxInstrSelectImprimante>(*FArene, liste, Courant().Ligne);
                 Avancer();
                 i->Nom = AnalyserExpression();
                 return;
             }
-            if (EstMotA(QStringLiteral("Voir"))) {
+            if (mot == miVoir) {
                 auto* i = Ajouter<TxInstrVoir>(*FArene, liste, Courant().Ligne);
                 Avancer();
                 i->Expr = AnalyserExpression();
                 return;
             }
-            if (EstMotA(QStringLiteral("Execute"))) {
+            if (mot == miExecute) {
                 auto* i = Ajouter<TxInstrExecute>(*FArene, liste, Courant().Ligne);
                 Avancer();
                 i->Requete = AnalyserExpression();
@@ -648,18 +653,18 @@ void TxAnalyseur::AnalyserInstruction(TxListeInstr& liste)
                 return;
             }
             // 20
-            if (EstMotA(QStringLiteral("Affiche")) && DebutExpression(JetonA(1))) {
+            if (mot == miAffiche && DebutExpression(JetonA(1))) {
                 auto* i = Ajouter<TxInstrAffiche>(*FArene, liste, Courant().Ligne);
                 Avancer();
                 i->Expr = AnalyserExpression();
                 return;
             }
             // 21: only reached when one statement is parsed on its own (one-line Si)
-            if (EstMotA(QStringLiteral("FinSi")))
+            if (mot == miFinSi)
                 Erreur(QStringLiteral("FinSi sans Si ouvert"));
-            if (EstMotA(Sinon))
+            if (mot == miSinon)
                 Erreur(QStringLiteral("Sinon sans Si ouvert"));
-            if (EstMotA(QStringLiteral("Boucler")))
+            if (mot == miBoucler)
                 Erreur(QStringLiteral("Boucler sans boucle ouverte"));
         }
     }
