@@ -329,7 +329,9 @@ void TxLecteurModele::Jetons(qsizetype indice, TxJetons& jetons) const
         const QChar c = t[i];
         const TxClasse classe = ClasseDe(c);
         if (classe == clBlanc) {
-            ++i;
+            // Columns are aligned with runs of spaces.
+            for (++i; i < n && t[i] == u' ';)
+                ++i;
             continue;
         }
         if (classe == clCommentaire)
