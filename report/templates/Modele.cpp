@@ -41,8 +41,8 @@ enum TxMot : int8_t {
     mNormal, mInverse, mTexteInclus, mLien, mOuvert, NombreDeMots
 };
 
-// In the order of TxMot, already folded.
-constexpr const char16_t* const Mots[NombreDeMots] = {
+// In the order of TxMot, already folded; their lengths known at compile time.
+constexpr std::u16string_view Mots[NombreDeMots] = {
     u"modele", u"bloc", u"script", u"fin", u"type", u"numero", u"libelle", u"page", u"largeur", u"hauteur",
     u"a4", u"a5", u"letter", u"paysage", u"portrait", u"marges", u"police", u"verrouille", u"attributs", u"c",
     u"sav", u"sap", u"b", u"v", u"texte", u"champ", u"formule", u"ligne", u"cadre", u"image", u"codebarre",
@@ -62,7 +62,7 @@ public:
         for (int8_t& c : FCases)
             c = mInconnu;
         for (int m = 0; m < NombreDeMots; ++m) {
-            const std::u16string_view mot(Mots[m]);
+            const std::u16string_view mot = Mots[m];
             size_t i = Hacher(mot.data(), mot.size());
             while (FCases[i] != mInconnu)
                 i = (i + 1) & (Taille - 1);
@@ -79,7 +79,7 @@ public:
             const int8_t m = FCases[i];
             if (m == mInconnu)
                 return mInconnu;
-            const std::u16string_view mot(Mots[m]);
+            const std::u16string_view mot = Mots[m];
             if (mot.size() == n && std::equal(mot.begin(), mot.end(), plie))
                 return TxMot(m);
         }
@@ -697,8 +697,7 @@ void TxLecteurModele::LireZone(TxBloc& bloc, const TxJetons& j, TxSorteZone sort
         z.Largeur = Mesure(j[3], QStringLiteral("largeur"));
         z.Hauteur = Mesure(j[4], QStringLiteral("hauteur"));
     }
-    z.Style.Police = FModele->PoliceParDefaut;
-    z.Style.Taille = FModele->TailleParDefaut;
+    // The model's defaults are given at the end of the reading, once known.
     bool sansPolice = true, sansTaille = true;
     size_t options = 5;
     switch (sorte) {
