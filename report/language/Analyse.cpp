@@ -241,7 +241,9 @@ void TxPoseCles::Instructions(TxListeInstr& liste)
 template <class T>
 T* Ajouter(TxArene& arene, TxListeInstr& liste, int32_t ligne)
 {
+    static_assert(alignof(T) <= TxArene::Alignement);
     auto noeud = std::unique_ptr<T>(new (arene) T(ligne));
+    noeud->MarquerArene();
     T* p = noeud.get();
     liste.push_back(std::move(noeud));
     return p;
@@ -481,7 +483,7 @@ std::unique_ptr<TxScript> TxAnalyseur::Analyser(const QString& texte, bool formu
     FProf = 0;
 
     auto script = std::make_unique<TxScript>();
-    // A field node with its two names and key takes some 150 bytes: one
+    // A field node with its two names and key takes some 130 bytes: one
     // block holds the tree of a formula.
     script->Arene.Prevoir(FJetons.size() * 96);
     FArene = &script->Arene;

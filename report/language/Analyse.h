@@ -129,7 +129,10 @@ private:
     template <class T>
     std::unique_ptr<T> Nouveau(int32_t ligne)
     {
-        return std::unique_ptr<T>(new (*FArene) T(ligne));
+        static_assert(alignof(T) <= TxArene::Alignement);
+        auto noeud = std::unique_ptr<T>(new (*FArene) T(ligne));
+        noeud->MarquerArene();
+        return noeud;
     }
 
     QString FTexte; // the text being parsed, which the tokens view

@@ -11,12 +11,6 @@ struct TxArene::TxBlocArene {
 
 namespace {
 
-// Room left before the node for its header, keeping the node aligned.
-constexpr size_t EnTete = TxArene::Alignement;
-static_assert(EnTete >= sizeof(uint32_t));
-
-enum : uint32_t { DuTas = 0x7A6F7654, DeLArene = 0x7A6F7641 };
-
 constexpr size_t Arrondir(size_t n) { return (n + TxArene::Alignement - 1) & ~(TxArene::Alignement - 1); }
 
 } // namespace
@@ -46,30 +40,13 @@ void TxArene::NouveauBloc(size_t taille)
         FProchain = std::min(FProchain * 2, BlocMaximal);
 }
 
-void* TxNoeud::operator new(size_t taille)
+void TxNoeud::operator delete(TxNoeud* p, std::destroying_delete_t) noexcept
 {
-    char* p = static_cast<char*>(std::malloc(EnTete + taille));
-    if (!p)
-        throw std::bad_alloc();
-    *reinterpret_cast<uint32_t*>(p) = DuTas;
-    return p + EnTete;
-}
-
-void* TxNoeud::operator new(size_t taille, TxArene& arene)
-{
-    char* p = static_cast<char*>(arene.Allouer(EnTete + taille));
-    *reinterpret_cast<uint32_t*>(p) = DeLArene;
-    return p + EnTete;
-}
-
-void TxNoeud::operator delete(void* p) noexcept
-{
-    if (!p)
-        return;
-    char* debut = static_cast<char*>(p) - EnTete;
-    // An arena node's memory goes with its arena.
-    if (*reinterpret_cast<uint32_t*>(debut) == DuTas)
-        std::free(debut);
+    // Nodes derive from TxNoeud alone: p is where the whole node starts.
+    const bool arene = p->FDeLArene;
+    p->~TxNoeud();
+    if (!arene)
+        ::operator delete(p);
 }
 
 } // namespace zov::report

@@ -7,7 +7,7 @@
 // carved one after another and given back all at once with the script, so
 // a node the parser made never outlives its script (nothing moves subtrees
 // from one script to another). Nodes made by hand come from the heap; both
-// are freed by delete, which tells them apart.
+// are freed by delete, which tells them apart by a mark in the node.
 //
 // The fields named Cle hold the lookup key of the name beside them (CleNom),
 // filled once by the parser so that a run never folds a name again; a tree
@@ -37,7 +37,7 @@ public:
     TxArene(const TxArene&) = delete;
     TxArene& operator=(const TxArene&) = delete;
 
-    // Aligned for any node.
+    // Aligned for any node (see Alignement).
     void* Allouer(size_t taille)
     {
         taille = (taille + Alignement - 1) & ~(Alignement - 1);
@@ -51,7 +51,8 @@ public:
     // The size of the next block, before one is needed.
     void Prevoir(size_t prevu) { FProchain = prevu < 512 ? 512 : prevu > BlocMaximal ? BlocMaximal : prevu; }
 
-    static constexpr size_t Alignement = alignof(std::max_align_t);
+    // Nodes hold pointers, texts and doubles, never a wider type.
+    static constexpr size_t Alignement = alignof(double) > alignof(void*) ? alignof(double) : alignof(void*);
     // Blocks stay below the size the C library maps page by page: a block
     // given back is reused by the next tree instead of faulting its pages in.
     static constexpr size_t BlocMaximal = 64 * 1024;
@@ -126,11 +127,17 @@ public:
     TxNoeud(const TxNoeud&) = delete;
     TxNoeud& operator=(const TxNoeud&) = delete;
 
-    // A header before each node says where it comes from.
-    static void* operator new(size_t taille);
-    static void* operator new(size_t taille, TxArene& arene);
-    static void operator delete(void* p) noexcept;
-    static void operator delete(void* p, TxArene&) noexcept { operator delete(p); }
+    // On the heap, or in an arena (the parser marks those, MarquerArene).
+    // A delete runs the destructor, then gives the room back to the heap
+    // only for a heap node; the arena keeps its own until it goes.
+    static void* operator new(size_t taille) { return ::operator new(taille); }
+    static void* operator new(size_t taille, TxArene& arene) { return arene.Allouer(taille); }
+    static void operator delete(TxNoeud* p, std::destroying_delete_t) noexcept;
+    // Only for a constructor that throws, before any mark.
+    static void operator delete(void* p) noexcept { ::operator delete(p); }
+    static void operator delete(void*, TxArene&) noexcept {}
+
+    void MarquerArene() { FDeLArene = true; }
 
     TxSorteNoeud Sorte() const { return FSorte; }
     int32_t Ligne() const { return FLigne; } // 1-based line of the node's first token
@@ -140,6 +147,7 @@ protected:
 
 private:
     TxSorteNoeud FSorte;
+    bool FDeLArene = false;
     int32_t FLigne;
 };
 
