@@ -483,9 +483,10 @@ std::unique_ptr<TxScript> TxAnalyseur::Analyser(const QString& texte, bool formu
     FProf = 0;
 
     auto script = std::make_unique<TxScript>();
-    // A field node with its two names and key takes some 130 bytes: one
-    // block holds the tree of a formula.
-    script->Arene.Prevoir(FJetons.size() * 96);
+    // Some 64 bytes of nodes per token (a constant or a field per two or
+    // three tokens, an operator per two): one block holds most formulas,
+    // and little of it stays unused, so trees walked together stay close.
+    script->Arene.Prevoir(FJetons.size() * 64);
     FArene = &script->Arene;
     AnalyserInstructions(script->Instructions);
     if (!EstSorteA(jtFin)) {
