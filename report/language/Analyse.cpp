@@ -83,12 +83,14 @@ void TxPoseCles::Expression(TxExpr* e)
     switch (e->Sorte()) {
     case snNom: {
         auto* n = static_cast<TxExprNom*>(e);
-        n->Cle = Cle(n->Nom);
+        if (n->Cle.EstNulle())
+            n->Cle = Cle(n->Nom);
         break;
     }
     case snChamp: {
         auto* c = static_cast<TxExprChamp*>(e);
-        c->ClePrefixe = Cle(c->Prefixe);
+        if (c->ClePrefixe.EstNulle())
+            c->ClePrefixe = Cle(c->Prefixe);
         Expression(c->ChampCalcule.get());
         break;
     }
@@ -103,7 +105,8 @@ void TxPoseCles::Expression(TxExpr* e)
     }
     case snAppel: {
         auto* a = static_cast<TxExprAppel*>(e);
-        a->Cle = Cle(a->Nom);
+        if (a->Cle.EstNulle())
+            a->Cle = Cle(a->Nom);
         Expressions(a->Arguments);
         break;
     }
@@ -122,6 +125,8 @@ void TxPoseCles::Expression(TxExpr* e)
 QList<TxCle> TxPoseCles::ClesDe(const QStringList& noms)
 {
     QList<TxCle> r;
+    if (noms.isEmpty())
+        return r; // reserving even nothing would allocate
     r.reserve(noms.size());
     for (const QString& n : noms)
         r << Cle(n);
@@ -234,9 +239,11 @@ void TxPoseCles::Instructions(TxListeInstr& liste)
 }
 
 template <class T>
-T* Ajouter(TxListeInstr& liste, int32_t ligne)
+T* Ajouter(TxArene& arene, TxListeInstr& liste, int32_t ligne)
 {
-    auto noeud = std::make_unique<T>(ligne);
+    static_assert(alignof(T) <= TxArene::Alignement);
+    auto noeud = std::unique_ptr<T>(new (arene) T(ligne));
+    noeud->MarquerArene();
     T* p = noeud.get();
     liste.push_back(std::move(noeud));
     return p;
@@ -270,44 +277,120 @@ private:
 
 // ---------------------------------------------------------------- tokens
 
-const TxJeton& TxAnalyseur::JetonA(qsizetype n) const
-{
-    const qsizetype i = FPos + n;
-    return i < FJetons.size() ? FJetons[i] : FJetons.back();
-}
-
 void TxAnalyseur::Avancer()
 {
-    if (FPos + 1 < FJetons.size())
+    if (size_t(FPos) + 1 < FJetons.size())
         ++FPos;
+}
+
+QString TxAnalyseur::Texte(const TxJetonVue& j)
+{
+    auto it = FTextes.constFind(j.Texte);
+    if (it == FTextes.cend()) {
+        const QString t = j.Texte.toString();
+        it = FTextes.insert(QStringView(t), TxTexte{t, TxCle()});
+    }
+    return it->Texte;
+}
+
+QString TxAnalyseur::Nom(const TxJetonVue& j, TxCle& cle)
+{
+    auto it = FTextes.find(j.Texte);
+    if (it == FTextes.end()) {
+        const QString t = j.Texte.toString();
+        it = FTextes.insert(QStringView(t), TxTexte{t, TxCle()});
+    }
+    if (it->Cle.EstNulle())
+        it->Cle = TxPoseCles(FCles, FEcrits).Cle(it->Texte);
+    cle = it->Cle;
+    return it->Texte;
 }
 
 // EstMot, with the plainness of each word found once: most words and every
 // keyword are plain ASCII, where folding is a case-blind comparison.
 bool TxAnalyseur::EstMotA(const QString& mot, qsizetype n) const
 {
-    return EstMotIndice(mot, std::min(FPos + n, FJetons.size() - 1));
+    return EstMotIndice(mot, std::min(FPos + n, qsizetype(FJetons.size()) - 1));
 }
 
-bool TxAnalyseur::EstMotIndice(const QString& mot, qsizetype i) const
+namespace {
+
+// EstMot, with the plainness of the word known from the tokenizer.
+bool MotEgal(const TxJetonVue& j, const QString& mot)
 {
-    const TxJeton& j = FJetons[i];
     if (j.Sorte != jtMot)
         return false;
-    if (!FAscii[size_t(i)])
+    if (!j.Ascii)
         return EstMot(j, mot);
     // The keywords' accented letters fold to one plain letter each.
-    if (j.Texte.size() != mot.size())
+    const qsizetype n = mot.size();
+    if (j.Texte.size() != n)
         return false;
-    if (j.Texte.compare(mot, Qt::CaseInsensitive) == 0)
+    // Case-blind over ASCII, in place: most tries fail on the first letter.
+    const QChar* a = j.Texte.data();
+    const QChar* b = mot.constData();
+    qsizetype k = 0;
+    for (; k < n; ++k) {
+        const char16_t x = a[k].unicode(), y = b[k].unicode();
+        if (x == y)
+            continue;
+        const char16_t bas = x | 0x20;
+        if (bas != (y | 0x20) || bas < u'a' || bas > u'z' || y >= 0x80)
+            break;
+    }
+    if (k == n)
         return true;
     return std::any_of(mot.cbegin(), mot.cend(), [](QChar c) { return c.unicode() >= 0x80; }) && EstMot(j, mot);
 }
 
+// The words tried at the start of a statement, folded as names are; in the
+// order of TxMotInstruction. A word outside them opens an assignment or an
+// expression.
+enum TxMotInstruction : int8_t {
+    miAucun = -1,
+    miAffiche, miArreter, miBoucler, miEjectePage, miExecute, miFaire, miFin, miFinForm, miFinSelon, miFinSi, miForm, miGlobal, miImprimer, miLit, miLitDernier, miLitPremier, miLitPrecedent, miLitSuivant, miLitSupEgal, miModifBloc, miNoCopyRight, miPageDef, miPour, miSelectImprimante, miSelon, miSi, miSinon, miVar, miVoir, miDemander
+};
+
+TxMotInstruction MotInstruction(const TxJetonVue& j)
+{
+    static const char* const Mots[] = {"Affiche", "Arrêter", "Boucler", "EjectePage", "Execute", "Faire", "Fin", "FinForm", "FinSelon", "FinSi", "Form", "Global", "Imprimer", "Lit", "LitDernier", "LitPremier", "LitPrécédent", "LitSuivant", "LitSupEgal", "ModifBloc", "NoCopyRight", "PageDef", "Pour", "SelectImprimante", "Selon", "Si", "Sinon", "Var", "Voir", "demander"};
+    static const QStringList Plies = [] {
+        QStringList m;
+        for (const char* mot : Mots)
+            m << SansAccents(QString::fromUtf8(mot));
+        return m;
+    }();
+    static const QHash<QStringView, TxMotInstruction> Table = [] {
+        QHash<QStringView, TxMotInstruction> t;
+        for (qsizetype k = 0; k < Plies.size(); ++k)
+            t.insert(QStringView(Plies[k]), TxMotInstruction(k));
+        return t;
+    }();
+    if (j.Sorte != jtMot)
+        return miAucun;
+    if (!j.Ascii)
+        return Table.value(QStringView(SansAccents(j.Texte.toString())), miAucun);
+    constexpr qsizetype LePlusLong = 16;
+    if (j.Texte.size() > LePlusLong)
+        return miAucun;
+    char16_t plie[LePlusLong];
+    for (qsizetype k = 0; k < j.Texte.size(); ++k) {
+        const char16_t u = j.Texte[k].unicode();
+        plie[k] = u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u;
+    }
+    return Table.value(QStringView(plie, j.Texte.size()), miAucun);
+}
+
+} // namespace
+
+bool TxAnalyseur::EstMotIndice(const QString& mot, qsizetype i) const { return MotEgal(FJetons[size_t(i)], mot); }
+
 bool TxAnalyseur::EstSigneA(const QString& signe, qsizetype n) const
 {
-    const TxJeton& j = JetonA(n);
-    return j.Sorte == jtOperateur && j.Texte == signe;
+    const TxJetonVue& j = JetonA(n);
+    // Signs are one or two characters: compared in place.
+    return j.Sorte == jtOperateur && j.Texte.size() == signe.size()
+        && std::equal(j.Texte.begin(), j.Texte.end(), signe.cbegin());
 }
 
 bool TxAnalyseur::FinInstruction() const
@@ -316,18 +399,18 @@ bool TxAnalyseur::FinInstruction() const
     return s == jtSeparateur || s == jtFinLigne || s == jtFin;
 }
 
-bool TxAnalyseur::DebutExpression(const TxJeton& j)
+bool TxAnalyseur::DebutExpression(const TxJetonVue& j)
 {
     switch (j.Sorte) {
     case jtMot:
-        return !EstMot(j, Alors) && !EstMot(j, Sinon) && !EstMot(j, QStringLiteral("et")) && !EstMot(j, QStringLiteral("ou"));
+        return !MotEgal(j, Alors) && !MotEgal(j, Sinon) && !MotEgal(j, QStringLiteral("et")) && !MotEgal(j, QStringLiteral("ou"));
     case jtNombre:
     case jtChaine:
     case jtCrochet:
     case jtParOuvre:
         return true;
     case jtOperateur:
-        return j.Texte == u'-' || j.Texte == u'+';
+        return j.Texte == u"-" || j.Texte == u"+";
     default:
         return false;
     }
@@ -363,13 +446,15 @@ QString TxAnalyseur::LireNom(const QString& quoi)
 {
     if (!EstNomA())
         Erreur(quoi + QStringLiteral(" attendu, trouvé : ") + Trouve());
-    QString nom = Courant().Texte;
+    QString nom = TexteCourant();
     Avancer();
     return nom;
 }
 
 bool TxAnalyseur::EstFinDeBloc() const
 {
+    if (MotInstruction(Courant()) == miAucun)
+        return false;
     return EstMotA(QStringLiteral("FinSi")) || EstMotA(Sinon) || EstMotA(QStringLiteral("Boucler"))
         || (EstMotA(QStringLiteral("si")) && EstSorteA(jtSeparateur, 1)) || EstMotA(QStringLiteral("FinSelon"))
         || (EstMotA(QStringLiteral("Fin")) && EstMotA(QStringLiteral("Selon"), 1));
@@ -379,12 +464,12 @@ bool TxAnalyseur::EstFinDeBloc() const
 
 std::unique_ptr<TxScript> TxAnalyseur::Analyser(const QString& texte, bool formule)
 {
-    FLexique.Decouper(texte, FJetons);
-    FAscii.assign(size_t(FJetons.size()), false);
-    for (qsizetype i = 0; i < FJetons.size(); ++i) {
-        const QString& t = FJetons[i].Texte;
-        FAscii[size_t(i)] = std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c.unicode() < 0x80; });
-    }
+    // The tokens view the text: a copy of it lives as long as they do.
+    FTexte = texte;
+    // Bounded: a designer that keeps one parser open parses many texts.
+    if (FTextes.size() > 20000)
+        FTextes.clear();
+    DecouperEnVues(FTexte, FJetons);
     ClasserSignes();
     FPos = 0;
     FFormule = formule;
@@ -398,6 +483,11 @@ std::unique_ptr<TxScript> TxAnalyseur::Analyser(const QString& texte, bool formu
     FProf = 0;
 
     auto script = std::make_unique<TxScript>();
+    // Some 64 bytes of nodes per token (a constant or a field per two or
+    // three tokens, an operator per two): one block holds most formulas,
+    // and little of it stays unused, so trees walked together stay close.
+    script->Arene.Prevoir(FJetons.size() * 64);
+    FArene = &script->Arene;
     AnalyserInstructions(script->Instructions);
     if (!EstSorteA(jtFin)) {
         // The list stopped on a closing word with nothing open.
@@ -422,15 +512,19 @@ std::unique_ptr<TxScript> TxAnalyseur::Analyser(const QString& texte, bool formu
     cles.Instructions(script->Instructions);
     script->Globales = FGlobales;
     script->ClesGlobales = cles.ClesDe(FGlobales);
+    // Walked only when filled: a shared empty list would be given room of
+    // its own by a writing walk, once per formula.
     script->ListesDeclarees = FListes;
-    for (TxListeDeclaree& l : script->ListesDeclarees)
-        l.Cle = cles.Cle(l.Variable);
+    if (!FListes.isEmpty())
+        for (TxListeDeclaree& l : script->ListesDeclarees)
+            l.Cle = cles.Cle(l.Variable);
     script->Demandes = FDemandes;
     script->ClesDemandes = cles.ClesDe(FDemandes);
     script->Avertissements = FAvertissements;
     script->Tableaux = FTableaux;
-    for (TxTableauDeclare& t : script->Tableaux)
-        t.Cle = cles.Cle(t.Nom);
+    if (!FTableaux.isEmpty())
+        for (TxTableauDeclare& t : script->Tableaux)
+            t.Cle = cles.Cle(t.Nom);
     return script;
 }
 
@@ -467,111 +561,115 @@ void TxAnalyseur::AnalyserInstruction(TxListeInstr& liste)
         // 3. array(index) = value
         if (EstSorteA(jtParOuvre, 1) && EstTableauDeclare(Courant().Texte) && EstAffectationIndicee())
             return AnalyserAffectationIndicee(liste);
-        // 4, 5. Var
-        if (EstMotA(QStringLiteral("Var")) && EstNomA(1))
-            return AnalyserDeclaration(liste, false, Courant().Ligne);
-        if (EstMotA(QStringLiteral("Var")) && EstSorteA(jtSeparateur, 1))
-            Erreur(QStringLiteral("nom de variable attendu après Var, trouvé : \":\""));
-        // 6, 7. closing words of a Selon with none open
-        if (EstMotA(QStringLiteral("si")) && EstSorteA(jtSeparateur, 1))
-            Erreur(QStringLiteral("si : sans Selon ouvert"));
-        if (EstMotA(QStringLiteral("FinSelon")) || (EstMotA(QStringLiteral("Fin")) && EstMotA(QStringLiteral("Selon"), 1)))
-            Erreur(QStringLiteral("Fin Selon sans Selon ouvert"));
-        // 8. control structures
-        if (EstMotA(QStringLiteral("Si")))
-            return AnalyserSi(liste);
-        if (EstMotA(QStringLiteral("Selon")))
-            return AnalyserSelon(liste);
-        if (EstMotA(QStringLiteral("Pour")))
-            return AnalyserPour(liste);
-        if (EstMotA(QStringLiteral("Faire")))
-            return AnalyserFaire(liste);
-        // 8b-14
-        if (EstMotA(QStringLiteral("Imprimer")))
-            return AnalyserImprimer(liste);
-        if (EstMotA(QStringLiteral("Global")))
-            return AnalyserGlobal(liste);
-        if (EstMotA(QStringLiteral("PageDef")))
-            return AnalyserPageDef(liste);
-        static const struct {
-            QString Mot;
-            TxSorteLecture Sorte;
-            bool Cles;
-        } Lectures[] = {
-            {QStringLiteral("Lit"), leLit, true},
-            {QStringLiteral("LitSupEgal"), leSupEgal, true},
-            {QStringLiteral("LitPremier"), lePremier, false},
-            {QStringLiteral("LitDernier"), leDernier, false},
-            {QStringLiteral("LitSuivant"), leSuivant, false},
-            {QStringLiteral("LitPrécédent"), lePrecedent, false},
-        };
-        for (const auto& l : Lectures)
-            if (EstMotA(l.Mot))
-                return AnalyserLecture(liste, l.Sorte, l.Cles);
-        if (EstMotA(QStringLiteral("Arrêter"))) {
-            Ajouter<TxInstrArreter>(liste, Courant().Ligne);
-            return Avancer();
-        }
-        if (EstMotA(QStringLiteral("EjectePage"))) {
-            Ajouter<TxInstrEjectePage>(liste, Courant().Ligne);
-            return Avancer();
-        }
-        if (EstMotA(QStringLiteral("ModifBloc")))
-            return AnalyserModifBloc(liste);
-        // 15-18: words that start a statement only in these forms
-        if (EstMotA(QStringLiteral("Form")) && !EstSigneA(QStringLiteral("="), 1))
-            return AnalyserForm(liste);
-        if (EstMotA(QStringLiteral("demander")) && EstSorteA(jtChaine, 1))
-            Erreur(QStringLiteral("demander hors d'un Form ... Finform"));
-        if (EstMotA(QStringLiteral("FinForm")) && finA(1))
-            Erreur(QStringLiteral("FinForm sans Form ouvert"));
-        if (EstMotA(QStringLiteral("Fin")) && EstMotA(QStringLiteral("Form"), 1) && finA(2))
-            Erreur(QStringLiteral("Fin Form sans Form ouvert"));
-        if (EstMotA(QStringLiteral("NoCopyRight")) && finA(1)) {
-            Ajouter<TxInstrDirective>(liste, Courant().Ligne)->Nom = QStringLiteral("NoCopyRight");
-            return Avancer();
-        }
-        // 19
-        if (EstMotA(QStringLiteral("SelectImprimante"))) {
-            auto* i = Ajouter<TxInstrSelectImprimante>(liste, Courant().Ligne);
-            Avancer();
-            i->Nom = AnalyserExpression();
-            return;
-        }
-        if (EstMotA(QStringLiteral("Voir"))) {
-            auto* i = Ajouter<TxInstrVoir>(liste, Courant().Ligne);
-            Avancer();
-            i->Expr = AnalyserExpression();
-            return;
-        }
-        if (EstMotA(QStringLiteral("Execute"))) {
-            auto* i = Ajouter<TxInstrExecute>(liste, Courant().Ligne);
-            Avancer();
-            i->Requete = AnalyserExpression();
-            if (EstMotA(QStringLiteral("dans"))) {
-                Avancer();
-                if (FinInstruction())
-                    Erreur(QStringLiteral("Execute dans : le chemin de la base est attendu (une chaîne vide \"\" désigne la base courante)"));
-                i->Base = AnalyserExpression();
-                if (EstMotA(QStringLiteral("dans")))
-                    Erreur(QStringLiteral("Execute : dans se place en fin, une seule fois"));
+        // The chain below only ever applies to these words: any other
+        // word, as most statements of formulas and scripts start, skips it.
+        if (const TxMotInstruction mot = MotInstruction(Courant()); mot != miAucun) {
+            // 4, 5. Var
+            if (mot == miVar && EstNomA(1))
+                return AnalyserDeclaration(liste, false, Courant().Ligne);
+            if (mot == miVar && EstSorteA(jtSeparateur, 1))
+                Erreur(QStringLiteral("nom de variable attendu après Var, trouvé : \":\""));
+            // 6, 7. closing words of a Selon with none open
+            if (mot == miSi && EstSorteA(jtSeparateur, 1))
+                Erreur(QStringLiteral("si : sans Selon ouvert"));
+            if (mot == miFinSelon || (mot == miFin && EstMotA(QStringLiteral("Selon"), 1)))
+                Erreur(QStringLiteral("Fin Selon sans Selon ouvert"));
+            // 8. control structures
+            if (mot == miSi)
+                return AnalyserSi(liste);
+            if (mot == miSelon)
+                return AnalyserSelon(liste);
+            if (mot == miPour)
+                return AnalyserPour(liste);
+            if (mot == miFaire)
+                return AnalyserFaire(liste);
+            // 8b-14
+            if (mot == miImprimer)
+                return AnalyserImprimer(liste);
+            if (mot == miGlobal)
+                return AnalyserGlobal(liste);
+            if (mot == miPageDef)
+                return AnalyserPageDef(liste);
+            static const struct {
+                TxMotInstruction Mot;
+                TxSorteLecture Sorte;
+                bool Cles;
+            } Lectures[] = {
+                {miLit, leLit, true},
+                {miLitSupEgal, leSupEgal, true},
+                {miLitPremier, lePremier, false},
+                {miLitDernier, leDernier, false},
+                {miLitSuivant, leSuivant, false},
+                {miLitPrecedent, lePrecedent, false},
+            };
+            for (const auto& l : Lectures)
+                if (mot == l.Mot)
+                    return AnalyserLecture(liste, l.Sorte, l.Cles);
+            if (mot == miArreter) {
+                Ajouter<TxInstrArreter>(*FArene, liste, Courant().Ligne);
+                return Avancer();
             }
-            return;
+            if (mot == miEjectePage) {
+                Ajouter<TxInstrEjectePage>(*FArene, liste, Courant().Ligne);
+                return Avancer();
+            }
+            if (mot == miModifBloc)
+                return AnalyserModifBloc(liste);
+            // 15-18: words that start a statement only in these forms
+            if (mot == miForm && !EstSigneA(QStringLiteral("="), 1))
+                return AnalyserForm(liste);
+            if (mot == miDemander && EstSorteA(jtChaine, 1))
+                Erreur(QStringLiteral("demander hors d'un Form ... Finform"));
+            if (mot == miFinForm && finA(1))
+                Erreur(QStringLiteral("FinForm sans Form ouvert"));
+            if (mot == miFin && EstMotA(QStringLiteral("Form"), 1) && finA(2))
+                Erreur(QStringLiteral("Fin Form sans Form ouvert"));
+            if (mot == miNoCopyRight && finA(1)) {
+                Ajouter<TxInstrDirective>(*FArene, liste, Courant().Ligne)->Nom = QStringLiteral("NoCopyRight");
+                return Avancer();
+            }
+            // 19
+            if (mot == miSelectImprimante) {
+                auto* i = Ajouter<TxInstrSelectImprimante>(*FArene, liste, Courant().Ligne);
+                Avancer();
+                i->Nom = AnalyserExpression();
+                return;
+            }
+            if (mot == miVoir) {
+                auto* i = Ajouter<TxInstrVoir>(*FArene, liste, Courant().Ligne);
+                Avancer();
+                i->Expr = AnalyserExpression();
+                return;
+            }
+            if (mot == miExecute) {
+                auto* i = Ajouter<TxInstrExecute>(*FArene, liste, Courant().Ligne);
+                Avancer();
+                i->Requete = AnalyserExpression();
+                if (EstMotA(QStringLiteral("dans"))) {
+                    Avancer();
+                    if (FinInstruction())
+                        Erreur(QStringLiteral("Execute dans : le chemin de la base est attendu (une chaîne vide \"\" désigne la base courante)"));
+                    i->Base = AnalyserExpression();
+                    if (EstMotA(QStringLiteral("dans")))
+                        Erreur(QStringLiteral("Execute : dans se place en fin, une seule fois"));
+                }
+                return;
+            }
+            // 20
+            if (mot == miAffiche && DebutExpression(JetonA(1))) {
+                auto* i = Ajouter<TxInstrAffiche>(*FArene, liste, Courant().Ligne);
+                Avancer();
+                i->Expr = AnalyserExpression();
+                return;
+            }
+            // 21: only reached when one statement is parsed on its own (one-line Si)
+            if (mot == miFinSi)
+                Erreur(QStringLiteral("FinSi sans Si ouvert"));
+            if (mot == miSinon)
+                Erreur(QStringLiteral("Sinon sans Si ouvert"));
+            if (mot == miBoucler)
+                Erreur(QStringLiteral("Boucler sans boucle ouverte"));
         }
-        // 20
-        if (EstMotA(QStringLiteral("Affiche")) && DebutExpression(JetonA(1))) {
-            auto* i = Ajouter<TxInstrAffiche>(liste, Courant().Ligne);
-            Avancer();
-            i->Expr = AnalyserExpression();
-            return;
-        }
-        // 21: only reached when one statement is parsed on its own (one-line Si)
-        if (EstMotA(QStringLiteral("FinSi")))
-            Erreur(QStringLiteral("FinSi sans Si ouvert"));
-        if (EstMotA(Sinon))
-            Erreur(QStringLiteral("Sinon sans Si ouvert"));
-        if (EstMotA(QStringLiteral("Boucler")))
-            Erreur(QStringLiteral("Boucler sans boucle ouverte"));
     }
     // 22
     if (EstNomA() && EstSigneA(QStringLiteral("="), 1))
@@ -580,7 +678,7 @@ void TxAnalyseur::AnalyserInstruction(TxListeInstr& liste)
     if (!DebutExpression(Courant()))
         Erreur(QStringLiteral("instruction attendue, trouvé : ") + Trouve());
     // 24
-    auto* i = Ajouter<TxInstrExpression>(liste, Courant().Ligne);
+    auto* i = Ajouter<TxInstrExpression>(*FArene, liste, Courant().Ligne);
     i->Expr = AnalyserExpression();
 }
 
@@ -589,15 +687,15 @@ void TxAnalyseur::AnalyserInstruction(TxListeInstr& liste)
 void TxAnalyseur::AnalyserImprimer(TxListeInstr& liste)
 {
     const int32_t ligne = Courant().Ligne;
-    auto* i = Ajouter<TxInstrImprimer>(liste, ligne);
+    auto* i = Ajouter<TxInstrImprimer>(*FArene, liste, ligne);
     Avancer();
     if (EstNomA()) {
-        i->Blocs.append(TxBlocDemande{Courant().Texte, false});
+        i->Blocs.append(TxBlocDemande{TexteCourant(), false});
         return Avancer();
     }
     if (!EstSorteA(jtChaine))
         Erreur(QStringLiteral("Imprimer attend un nom de bloc, trouvé : ") + Trouve());
-    const QString texte = Courant().Texte;
+    const QString texte = TexteCourant();
     Avancer();
     const qsizetype points = texte.indexOf(QStringLiteral("..."));
     if (points < 0) {
@@ -616,11 +714,11 @@ void TxAnalyseur::AnalyserImprimer(TxListeInstr& liste)
 void TxAnalyseur::AnalyserPageDef(TxListeInstr& liste)
 {
     const int32_t ligne = Courant().Ligne;
-    auto* p = Ajouter<TxInstrPageDef>(liste, ligne);
+    auto* p = Ajouter<TxInstrPageDef>(*FArene, liste, ligne);
     Avancer();
     if (!EstSorteA(jtChaine))
         Erreur(QStringLiteral("PageDef attend une chaîne \"Haut...Bas\""));
-    const QString texte = Courant().Texte;
+    const QString texte = TexteCourant();
     Avancer();
     const qsizetype points = texte.indexOf(QStringLiteral("..."));
     if (points < 0) {
@@ -634,7 +732,7 @@ void TxAnalyseur::AnalyserPageDef(TxListeInstr& liste)
 void TxAnalyseur::AnalyserModifBloc(TxListeInstr& liste)
 {
     const QString message = QStringLiteral("ModifBloc attend un bloc et des attributs séparés par une virgule");
-    auto* m = Ajouter<TxInstrModifBloc>(liste, Courant().Ligne);
+    auto* m = Ajouter<TxInstrModifBloc>(*FArene, liste, Courant().Ligne);
     Avancer();
     const bool parenthese = EstSorteA(jtParOuvre);
     if (parenthese)
@@ -685,7 +783,7 @@ QStringList TxAnalyseur::NomsDesBlocs(const QVector<TxBlocDemande>& blocs)
 
 void TxAnalyseur::AnalyserDeclaration(TxListeInstr& liste, bool global, int32_t ligne)
 {
-    auto* d = Ajouter<TxInstrDeclaration>(liste, ligne);
+    auto* d = Ajouter<TxInstrDeclaration>(*FArene, liste, ligne);
     d->EstGlobal = global;
     Avancer();
     const QString quoi = QStringLiteral("nom de variable après Var");
@@ -711,7 +809,7 @@ void TxAnalyseur::AnalyserDeclaration(TxListeInstr& liste, bool global, int32_t 
                 connu = true;
             }
         if (!connu)
-            Erreur(QStringLiteral("type inconnu : ") + Courant().Texte + QStringLiteral(" (Nombre, Texte, Table, RefChamp ou Date attendu)"));
+            Erreur(QStringLiteral("type inconnu : ") + TexteCourant() + QStringLiteral(" (Nombre, Texte, Table, RefChamp ou Date attendu)"));
         Avancer();
         if (EstSorteA(jtParOuvre)) {
             Avancer();
@@ -768,7 +866,7 @@ void TxAnalyseur::AnalyserGlobal(TxListeInstr& liste)
     }
     if (EstMotA(QStringLiteral("Var"), 1) && EstSorteA(jtSeparateur, 2))
         Erreur(QStringLiteral("nom de variable attendu après Global Var, trouvé : \":\""));
-    auto* g = Ajouter<TxInstrGlobal>(liste, Courant().Ligne);
+    auto* g = Ajouter<TxInstrGlobal>(*FArene, liste, Courant().Ligne);
     Avancer();
     const QString quoi = QStringLiteral("nom de variable globale");
     g->Noms << LireNom(quoi);
@@ -781,7 +879,7 @@ void TxAnalyseur::AnalyserGlobal(TxListeInstr& liste)
 
 void TxAnalyseur::AnalyserAffectation(TxListeInstr& liste)
 {
-    const QString nom = Courant().Texte;
+    const QString nom = TexteCourant();
     const int32_t ligne = Courant().Ligne;
     const bool crochets = EstSorteA(jtCrochet);
     Avancer();
@@ -794,9 +892,9 @@ void TxAnalyseur::AnalyserAffectation(TxListeInstr& liste)
         return AnalyserListe(liste, nom, ligne, false);
     if (EstSorteA(jtChaine) && EstMotA(QStringLiteral("dans"), 1))
         Erreur(QStringLiteral("%1 = \"%2\" dans ... : une liste sur une autre base s'écrit %1 = Liste \"%2\" dans chemin")
-                   .arg(nom, Courant().Texte));
-    auto* a = Ajouter<TxInstrAffectation>(liste, ligne);
-    a->Cible = std::make_unique<TxExprNom>(ligne);
+                   .arg(nom, TexteCourant()));
+    auto* a = Ajouter<TxInstrAffectation>(*FArene, liste, ligne);
+    a->Cible = Nouveau<TxExprNom>(ligne);
     a->Cible->Nom = nom;
     a->Cible->Crochets = crochets;
     if (FinInstruction())
@@ -806,12 +904,12 @@ void TxAnalyseur::AnalyserAffectation(TxListeInstr& liste)
 
 void TxAnalyseur::AnalyserAffectationIndicee(TxListeInstr& liste)
 {
-    const QString nom = Courant().Texte;
+    const QString nom = TexteCourant();
     const int32_t ligne = Courant().Ligne;
-    auto noeud = std::make_unique<TxInstrAffectationIndicee>(ligne);
+    auto noeud = Nouveau<TxInstrAffectationIndicee>(ligne);
     auto* a = noeud.get();
     liste.push_back(std::move(noeud));
-    a->Cible = std::make_unique<TxExprNom>(ligne);
+    a->Cible = Nouveau<TxExprNom>(ligne);
     a->Cible->Nom = nom;
     Avancer();
     Avancer();
@@ -831,7 +929,7 @@ bool TxAnalyseur::EstAffectationIndicee() const
 {
     int profondeur = 0;
     for (qsizetype n = 1;; ++n) {
-        const TxJeton& j = JetonA(n);
+        const TxJetonVue& j = JetonA(n);
         if (j.Sorte == jtSeparateur || j.Sorte == jtFinLigne || j.Sorte == jtFin)
             return false;
         if (j.Sorte == jtParOuvre)
@@ -841,12 +939,12 @@ bool TxAnalyseur::EstAffectationIndicee() const
     }
 }
 
-bool TxAnalyseur::EstListeDeclaree(const QString& nom) const
+bool TxAnalyseur::EstListeDeclaree(QStringView nom) const
 {
     return std::any_of(FListes.cbegin(), FListes.cend(), [&](const TxListeDeclaree& l) { return MemeTexteSansAccents(l.Variable, nom); });
 }
 
-bool TxAnalyseur::EstTableauDeclare(const QString& nom) const
+bool TxAnalyseur::EstTableauDeclare(QStringView nom) const
 {
     return std::any_of(FTableaux.cbegin(), FTableaux.cend(), [&](const TxTableauDeclare& t) { return MemeTexteSansAccents(t.Nom, nom); });
 }
@@ -855,7 +953,7 @@ bool TxAnalyseur::EstTableauDeclare(const QString& nom) const
 
 void TxAnalyseur::AnalyserListe(TxListeInstr& liste, const QString& nom, int32_t ligne, bool motCle)
 {
-    auto* l = Ajouter<TxInstrListe>(liste, ligne);
+    auto* l = Ajouter<TxInstrListe>(*FArene, liste, ligne);
     l->Variable = nom;
     if (motCle) {
         l->EstListeParam = EstMotA(QStringLiteral("ListeParam"));
@@ -868,13 +966,13 @@ void TxAnalyseur::AnalyserListe(TxListeInstr& liste, const QString& nom, int32_t
         Attendre(QStringLiteral("par"));
         if (!EstSorteA(jtChaine))
             Erreur(QStringLiteral("classée par attend un nom d'index entre guillemets"));
-        l->Index = Courant().Texte;
+        l->Index = TexteCourant();
         Avancer();
     };
     const auto seule = [this] {
-        const TxJeton& j = JetonA(1);
+        const TxJetonVue& j = JetonA(1);
         return j.Sorte == jtVirgule || j.Sorte == jtSeparateur || j.Sorte == jtFinLigne || j.Sorte == jtFin
-            || EstMot(j, QStringLiteral("classée")) || EstMot(j, QStringLiteral("de")) || EstMot(j, QStringLiteral("dans"));
+            || MotEgal(j, QStringLiteral("classée")) || MotEgal(j, QStringLiteral("de")) || MotEgal(j, QStringLiteral("dans"));
     };
     QString table;
     if (motCle && !l->EstListeParam && EstMotA(QStringLiteral("courante"))) {
@@ -891,7 +989,7 @@ void TxAnalyseur::AnalyserListe(TxListeInstr& liste, const QString& nom, int32_t
         l->Source = AnalyserExpression();
         LireValeursListe(*l, nom, ligne);
     } else {
-        const QString texte = Courant().Texte;
+        const QString texte = TexteCourant();
         l->Source = Constante(TxValeur::DeTexte(texte), Courant().Ligne);
         Avancer();
         l->Sorte = RognerBlancs(texte).startsWith(QStringLiteral("select"), Qt::CaseInsensitive) ? slRequete : slTable;
@@ -929,7 +1027,7 @@ void TxAnalyseur::LireValeursListe(TxInstrListe& l, const QString& nom, int32_t 
         Attendre(QStringLiteral("par"));
         if (!EstSorteA(jtChaine))
             Erreur(QStringLiteral("classée par attend un nom d'index entre guillemets"));
-        l.Index = Courant().Texte;
+        l.Index = TexteCourant();
         Avancer();
     }
     if (EstMotA(QStringLiteral("dans"))) {
@@ -954,9 +1052,9 @@ void TxAnalyseur::LireValeursListe(TxInstrListe& l, const QString& nom, int32_t 
 
 void TxAnalyseur::AnalyserFiltre(TxListeInstr& liste)
 {
-    const QString nom = Courant().Texte;
+    const QString nom = TexteCourant();
     const int32_t ligne = Courant().Ligne;
-    auto* f = Ajouter<TxInstrFiltre>(liste, ligne);
+    auto* f = Ajouter<TxInstrFiltre>(*FArene, liste, ligne);
     f->Variable = nom;
     f->Crochets = EstSorteA(jtCrochet);
     for (int k = 0; k < 4; ++k)
@@ -982,7 +1080,7 @@ void TxAnalyseur::AnalyserFiltre(TxListeInstr& liste)
 // the message names that list.
 void TxAnalyseur::ErreurFiltre() const
 {
-    const QString nom = Courant().Texte;
+    const QString nom = Courant().Texte.toString();
     QString indice;
     for (auto it = FListes.crbegin(); it != FListes.crend(); ++it)
         if (!it->Table.isEmpty() && MemeTexteSansAccents(it->Table, nom)) {
@@ -998,7 +1096,7 @@ void TxAnalyseur::ErreurFiltre() const
 void TxAnalyseur::AnalyserLecture(TxListeInstr& liste, TxSorteLecture sorte, bool cles)
 {
     const int32_t ligne = Courant().Ligne;
-    auto* l = Ajouter<TxInstrLecture>(liste, ligne);
+    auto* l = Ajouter<TxInstrLecture>(*FArene, liste, ligne);
     l->Sorte = sorte;
     Avancer();
     const bool parenthese = EstSorteA(jtParOuvre);
@@ -1020,10 +1118,10 @@ void TxAnalyseur::AnalyserLecture(TxListeInstr& liste, TxSorteLecture sorte, boo
 void TxAnalyseur::AnalyserForm(TxListeInstr& liste)
 {
     const int32_t ligne = Courant().Ligne;
-    auto* f = Ajouter<TxInstrForm>(liste, ligne);
+    auto* f = Ajouter<TxInstrForm>(*FArene, liste, ligne);
     Avancer();
     if (EstSorteA(jtChaine)) {
-        f->Titre = Courant().Texte;
+        f->Titre = TexteCourant();
         Avancer();
     }
     if (!FinInstruction())
@@ -1064,7 +1162,7 @@ TxDemande TxAnalyseur::AnalyserDemande()
     Avancer();
     if (!EstSorteA(jtChaine))
         Erreur(QStringLiteral("demander attend un libellé entre guillemets, trouvé : ") + Trouve());
-    d.Libelle = Courant().Texte;
+    d.Libelle = TexteCourant();
     Avancer();
     AttendreVirgule(QStringLiteral("demander"));
     d.Variable = LireNom(QStringLiteral("nom de variable"));
@@ -1078,7 +1176,7 @@ TxDemande TxAnalyseur::AnalyserDemande()
     }
     if (!EstSorteA(jtMot))
         Erreur(QStringLiteral("demander attend un type (Text, TEXTE, TXT, MULTI, DATE ou @Vue), trouvé : ") + Trouve());
-    const QString type = Courant().Texte;
+    const QString type = TexteCourant();
     Avancer();
     if (MemeTexteSansAccents(type, QStringLiteral("Text")) || MemeTexteSansAccents(type, QStringLiteral("TEXTE"))
         || MemeTexteSansAccents(type, QStringLiteral("TXT"))) {
@@ -1105,7 +1203,7 @@ TxDemande TxAnalyseur::AnalyserDemande()
         AttendreVirgule(QStringLiteral("demander MULTI"));
         if (!EstSorteA(jtChaine))
             Erreur(QStringLiteral("demander MULTI attend la chaîne des choix, trouvé : ") + Trouve());
-        d.Choix = Courant().Texte;
+        d.Choix = TexteCourant();
         Avancer();
     } else if (MemeTexteSansAccents(type, QStringLiteral("DATE"))) {
         d.Sorte = sdDate;
@@ -1128,7 +1226,7 @@ void TxAnalyseur::AnalyserCorps(TxListeInstr& corps)
 void TxAnalyseur::AnalyserSi(TxListeInstr& liste)
 {
     const int32_t ligne = Courant().Ligne;
-    auto* si = Ajouter<TxInstrSi>(liste, ligne);
+    auto* si = Ajouter<TxInstrSi>(*FArene, liste, ligne);
     const size_t indice = liste.size() - 1;
     Avancer();
     si->Condition = AnalyserExpression();
@@ -1188,11 +1286,11 @@ void TxAnalyseur::ReplierSi(TxListeInstr& liste, size_t indice)
     if (si->Alors.size() != 1 || si->Sinon.size() != 1 || !EstInstrExpression(si->Alors[0]->Sorte())
         || !EstInstrExpression(si->Sinon[0]->Sorte()))
         return;
-    auto e = std::make_unique<TxExprSi>(si->Ligne());
+    auto e = Nouveau<TxExprSi>(si->Ligne());
     e->Condition = std::move(si->Condition);
     e->SiVrai = std::move(static_cast<TxInstrExpression*>(si->Alors[0].get())->Expr);
     e->SiFaux = std::move(static_cast<TxInstrExpression*>(si->Sinon[0].get())->Expr);
-    auto instr = std::make_unique<TxInstrExpression>(si->Ligne());
+    auto instr = Nouveau<TxInstrExpression>(si->Ligne());
     instr->Expr = std::move(e);
     liste[indice] = std::move(instr);
 }
@@ -1201,7 +1299,7 @@ void TxAnalyseur::AnalyserSelon(TxListeInstr& liste)
 {
     const int32_t ligne = Courant().Ligne;
     const QString ouvert = N(ligne);
-    auto* selon = Ajouter<TxInstrSelon>(liste, ligne);
+    auto* selon = Ajouter<TxInstrSelon>(*FArene, liste, ligne);
     Avancer();
     if (FinInstruction())
         Erreur(QStringLiteral("Selon attend une expression"));
@@ -1275,7 +1373,7 @@ void TxAnalyseur::AnalyserPour(TxListeInstr& liste)
     const QString nom = LireNom(QStringLiteral("nom de liste"));
     TxListeInstr* corps = nullptr;
     if (EstMotA(QStringLiteral("Entre"))) {
-        auto* p = Ajouter<TxInstrPourIndice>(liste, ligne);
+        auto* p = Ajouter<TxInstrPourIndice>(*FArene, liste, ligne);
         p->Variable = nom;
         corps = &p->Corps;
         Avancer();
@@ -1292,7 +1390,7 @@ void TxAnalyseur::AnalyserPour(TxListeInstr& liste)
         if (!FinInstruction())
             Erreur(QStringLiteral("fin d'instruction attendue après les bornes du Pour Chaque, trouvé : ") + Trouve());
     } else {
-        auto* p = Ajouter<TxInstrPourChaque>(liste, ligne);
+        auto* p = Ajouter<TxInstrPourChaque>(*FArene, liste, ligne);
         p->Liste = nom;
         corps = &p->Corps;
     }
@@ -1307,7 +1405,7 @@ void TxAnalyseur::AnalyserPour(TxListeInstr& liste)
 void TxAnalyseur::AnalyserFaire(TxListeInstr& liste)
 {
     const int32_t ligne = Courant().Ligne;
-    auto* f = Ajouter<TxInstrFaire>(liste, ligne);
+    auto* f = Ajouter<TxInstrFaire>(*FArene, liste, ligne);
     Avancer();
     AnalyserCorps(f->Corps);
     if (EstSorteA(jtFin))
@@ -1331,7 +1429,7 @@ void TxAnalyseur::Profondeur(int32_t profondeur, int32_t ligne)
 
 PxExpr TxAnalyseur::Constante(const TxValeur& valeur, int32_t ligne)
 {
-    auto c = std::make_unique<TxExprConstante>(ligne);
+    auto c = Nouveau<TxExprConstante>(ligne);
     c->Valeur = valeur;
     FProf = 1;
     return c;
@@ -1340,7 +1438,7 @@ PxExpr TxAnalyseur::Constante(const TxValeur& valeur, int32_t ligne)
 PxExpr TxAnalyseur::Binaire(TxOperateur op, int32_t ligne, PxExpr gauche, int32_t profGauche, PxExpr droite)
 {
     Profondeur(std::max(profGauche, FProf) + 1, ligne);
-    auto b = std::make_unique<TxExprBinaire>(ligne);
+    auto b = Nouveau<TxExprBinaire>(ligne);
     b->Operateur = op;
     b->Gauche = std::move(gauche);
     b->Droite = std::move(droite);
@@ -1380,11 +1478,11 @@ void TxAnalyseur::ClasserSignes()
 {
     const auto rang = [](int niveau, int k) { return uint8_t(niveau << 4 | k); };
     FSignes.assign(size_t(FJetons.size()), SansSigne);
-    for (qsizetype i = 0; i < FJetons.size(); ++i) {
-        const TxJeton& j = FJetons[i];
+    for (qsizetype i = 0; i < qsizetype(FJetons.size()); ++i) {
+        const TxJetonVue& j = FJetons[size_t(i)];
         uint8_t& signe = FSignes[size_t(i)];
         if (j.Sorte == jtOperateur) {
-            const QString& t = j.Texte;
+            const QStringView t = j.Texte;
             const char16_t a = t.isEmpty() ? 0 : t[0].unicode();
             const char16_t b = t.size() > 1 ? t[1].unicode() : 0;
             if (t.size() > 2)
@@ -1401,7 +1499,8 @@ void TxAnalyseur::ClasserSignes()
             case u'%': signe = b ? SansSigne : rang(7, 2); break;
             default: break;
             }
-        } else if (j.Sorte == jtMot) {
+        } else if (j.Sorte == jtMot && (j.Texte.size() == 2 || j.Texte.size() == 5 || !j.Ascii)) {
+            // ou, et, Comme: no other length can be one of them.
             if (EstMotIndice(Signes[1][0].Texte, i))
                 signe = rang(1, 0);
             else if (EstMotIndice(Signes[2][0].Texte, i))
@@ -1421,23 +1520,25 @@ PxExpr TxAnalyseur::AnalyserExpression()
 PxExpr TxAnalyseur::AnalyserComparaison() { return AnalyserNiveau(4); }
 PxExpr TxAnalyseur::AnalyserSomme() { return AnalyserNiveau(6); }
 
-// A left-to-right level: comparisons chain too, a = b = c compares the
-// result of a = b with c.
+// The left-to-right levels from this one to 7, by precedence climbing: an
+// operand is read once for all the levels, not once per level. Each level
+// groups to the left; comparisons chain too, a = b = c compares the result
+// of a = b with c. Levels 1 and 2 take the prefix non as operand, which
+// holds the levels from 4 on.
 PxExpr TxAnalyseur::AnalyserNiveau(int niveau)
 {
-    const auto suivant = [this, niveau] {
-        return niveau == 2 ? AnalyserNon() : niveau == 7 ? AnalyserPuissance() : AnalyserNiveau(niveau + 1);
-    };
-    PxExpr gauche = suivant();
+    PxExpr gauche = niveau <= 3 ? AnalyserNon() : AnalyserPuissance();
     for (;;) {
-        const uint8_t signe = FSignes[size_t(std::min(FPos, FJetons.size() - 1))];
-        if (signe == SansSigne || signe >> 4 != niveau)
+        const uint8_t signe = FSignes[size_t(std::min(FPos, qsizetype(FJetons.size()) - 1))];
+        const int n = signe >> 4;
+        if (signe == SansSigne || n < niveau || n > 7)
             return gauche;
-        const TxSigne* trouve = &Signes[niveau][signe & 15];
+        const TxSigne* trouve = &Signes[n][signe & 15];
         const int32_t ligne = Courant().Ligne;
         const int32_t profGauche = FProf;
         Avancer();
-        PxExpr droite = suivant();
+        // The right operand holds only the tighter levels.
+        PxExpr droite = AnalyserNiveau(n + 1);
         gauche = Binaire(trouve->Operateur, ligne, std::move(gauche), profGauche, std::move(droite));
     }
 }
@@ -1450,7 +1551,7 @@ PxExpr TxAnalyseur::AnalyserNon()
     TxGarde garde(*this);
     const int32_t ligne = Courant().Ligne;
     Avancer();
-    auto u = std::make_unique<TxExprUnaire>(ligne);
+    auto u = Nouveau<TxExprUnaire>(ligne);
     u->Operateur = opNon;
     u->Operande = AnalyserNon();
     Profondeur(FProf + 1, ligne);
@@ -1461,7 +1562,7 @@ PxExpr TxAnalyseur::AnalyserNon()
 PxExpr TxAnalyseur::AnalyserPuissance()
 {
     PxExpr gauche = AnalyserSigne();
-    if (!EstSigneA(QStringLiteral("^")))
+    if (!EstSigneCourant(u'^'))
         return gauche;
     TxGarde garde(*this);
     const int32_t ligne = Courant().Ligne;
@@ -1474,8 +1575,8 @@ PxExpr TxAnalyseur::AnalyserPuissance()
 // Level 9: -5 is one constant; -x a negation; +x is x.
 PxExpr TxAnalyseur::AnalyserSigne()
 {
-    const bool moins = EstSigneA(QStringLiteral("-"));
-    if (!moins && !EstSigneA(QStringLiteral("+")))
+    const bool moins = EstSigneCourant(u'-');
+    if (!moins && !EstSigneCourant(u'+'))
         return AnalyserPrimaire();
     TxGarde garde(*this);
     const int32_t ligne = Courant().Ligne;
@@ -1490,7 +1591,7 @@ PxExpr TxAnalyseur::AnalyserSigne()
             return operande;
         }
     }
-    auto u = std::make_unique<TxExprUnaire>(ligne);
+    auto u = Nouveau<TxExprUnaire>(ligne);
     u->Operateur = opNegation;
     u->Operande = std::move(operande);
     Profondeur(FProf + 1, ligne);
@@ -1499,7 +1600,7 @@ PxExpr TxAnalyseur::AnalyserSigne()
 
 PxExpr TxAnalyseur::AnalyserPrimaire()
 {
-    const TxJeton& j = Courant();
+    const TxJetonVue& j = Courant();
     const int32_t ligne = j.Ligne;
     switch (j.Sorte) {
     case jtNombre: {
@@ -1508,7 +1609,7 @@ PxExpr TxAnalyseur::AnalyserPrimaire()
         return Constante(TxValeur::DeNombre(n), ligne);
     }
     case jtChaine: {
-        const QString t = j.Texte;
+        const QString t = Texte(j);
         Avancer();
         return Constante(TxValeur::DeTexte(t), ligne);
     }
@@ -1531,12 +1632,13 @@ PxExpr TxAnalyseur::AnalyserPrimaire()
         Erreur(QStringLiteral("expression attendue, trouvé : ") + Trouve());
     }
 
-    const QString nom = j.Texte;
+    TxCle cle;
+    QString nom = Nom(j, cle);
     const bool mot = j.Sorte == jtMot;
     // 1. inline condition
     if (mot && EstMotA(QStringLiteral("Si"))) {
         TxGarde garde(*this);
-        auto si = std::make_unique<TxExprSi>(ligne);
+        auto si = Nouveau<TxExprSi>(ligne);
         Avancer();
         si->Condition = AnalyserExpression();
         int32_t prof = FProf;
@@ -1550,8 +1652,9 @@ PxExpr TxAnalyseur::AnalyserPrimaire()
     }
     // 2. a field of a list
     if (EstSorteA(jtPoint, 1)) {
-        auto champ = std::make_unique<TxExprChamp>(ligne);
+        auto champ = Nouveau<TxExprChamp>(ligne);
         champ->Prefixe = nom;
+        champ->ClePrefixe = cle;
         if (EstSigneA(QStringLiteral("+"), 2)) {
             Avancer();
             Avancer();
@@ -1564,7 +1667,7 @@ PxExpr TxAnalyseur::AnalyserPrimaire()
             return champ;
         }
         if (EstNomA(2)) {
-            champ->Champ = JetonA(2).Texte;
+            champ->Champ = Texte(JetonA(2));
             Avancer();
             Avancer();
             Avancer();
@@ -1575,8 +1678,9 @@ PxExpr TxAnalyseur::AnalyserPrimaire()
     }
     // 3. a bracketed name is only ever a name
     if (!mot) {
-        auto n = std::make_unique<TxExprNom>(ligne);
-        n->Nom = nom;
+        auto n = Nouveau<TxExprNom>(ligne);
+        n->Nom = std::move(nom);
+        n->Cle = std::move(cle);
         n->Crochets = true;
         Avancer();
         FProf = 1;
@@ -1586,19 +1690,23 @@ PxExpr TxAnalyseur::AnalyserPrimaire()
     if (EstSorteA(jtParOuvre, 1)) {
         Avancer();
         PxExpr appel = AnalyserAppel(nom, ligne, true);
+        static_cast<TxExprAppel*>(appel.get())->Cle = cle;
         if (EstTableauDeclare(nom) && static_cast<TxExprAppel*>(appel.get())->Arguments.size() != 1)
             Erreur(QStringLiteral("le tableau %1 prend un seul indice : %1(i)").arg(nom), ligne);
         return appel;
     }
     // 5. functions called without parentheses
-    if (nom.startsWith(u'_') || MemeTexteSansAccents(nom, QStringLiteral("Maintenant"))
-        || MemeTexteSansAccents(nom, QStringLiteral("Aujourdhui")) || MemeTexteSansAccents(nom, QStringLiteral("Heure"))) {
+    if (nom.startsWith(u'_') || MotEgal(j, QStringLiteral("Maintenant")) || MotEgal(j, QStringLiteral("Aujourdhui"))
+        || MotEgal(j, QStringLiteral("Heure"))) {
         Avancer();
-        return AnalyserAppel(nom, ligne, false);
+        PxExpr appel = AnalyserAppel(nom, ligne, false);
+        static_cast<TxExprAppel*>(appel.get())->Cle = cle;
+        return appel;
     }
     // 6. a name; the interpreter decides what it is
-    auto n = std::make_unique<TxExprNom>(ligne);
-    n->Nom = nom;
+    auto n = Nouveau<TxExprNom>(ligne);
+    n->Nom = std::move(nom);
+    n->Cle = std::move(cle);
     Avancer();
     FProf = 1;
     return n;
@@ -1606,7 +1714,7 @@ PxExpr TxAnalyseur::AnalyserPrimaire()
 
 PxExpr TxAnalyseur::AnalyserAppel(const QString& nom, int32_t ligne, bool parentheses)
 {
-    auto appel = std::make_unique<TxExprAppel>(ligne);
+    auto appel = Nouveau<TxExprAppel>(ligne);
     appel->Nom = nom;
     appel->Parentheses = parentheses;
     int32_t prof = 0;

@@ -42,17 +42,32 @@ private:
     friend class TxGarde;
 
     // tokens
-    const TxJeton& Courant() const { return FJetons[FPos]; }
-    const TxJeton& JetonA(qsizetype n) const;
+    const TxJetonVue& Courant() const { return FJetons[size_t(FPos)]; }
+    const TxJetonVue& JetonA(qsizetype n) const
+    {
+        const size_t i = size_t(FPos + n);
+        return i < FJetons.size() ? FJetons[i] : FJetons.back();
+    }
+    // The text of a token that a tree keeps: one per distinct text, shared.
+    QString Texte(const TxJetonVue& j);
+    QString TexteCourant() { return Texte(Courant()); }
+    // The same for a name, with its lookup key, folded once per text.
+    QString Nom(const TxJetonVue& j, TxCle& cle);
     void Avancer();
     bool EstMotA(const QString& mot, qsizetype n = 0) const;
     bool EstMotIndice(const QString& mot, qsizetype i) const;
     void ClasserSignes();
     bool EstSigneA(const QString& signe, qsizetype n = 0) const;
     bool EstSorteA(TxSorteJeton sorte, qsizetype n = 0) const { return JetonA(n).Sorte == sorte; }
+    // The current token is the one-character sign.
+    bool EstSigneCourant(char16_t signe) const
+    {
+        const TxJetonVue& j = Courant();
+        return j.Sorte == jtOperateur && j.Texte.size() == 1 && j.Texte[0] == signe;
+    }
     bool EstNomA(qsizetype n = 0) const { return EstSorteA(jtMot, n) || EstSorteA(jtCrochet, n); }
     bool FinInstruction() const;
-    static bool DebutExpression(const TxJeton& j);
+    static bool DebutExpression(const TxJetonVue& j);
     [[noreturn]] void Erreur(const QString& message, int32_t ligne = 0) const;
     void Attendre(const QString& mot);
     void AttendreParFerme();
@@ -83,8 +98,8 @@ private:
     void AnalyserForm(TxListeInstr& liste);
     TxDemande AnalyserDemande();
     bool LirePlusieurs();
-    bool EstListeDeclaree(const QString& nom) const;
-    bool EstTableauDeclare(const QString& nom) const;
+    bool EstListeDeclaree(QStringView nom) const;
+    bool EstTableauDeclare(QStringView nom) const;
     bool EstAffectationIndicee() const;
     int32_t LireBorne(const QString& laquelle);
 
@@ -94,7 +109,7 @@ private:
     void AnalyserPour(TxListeInstr& liste);
     void AnalyserFaire(TxListeInstr& liste);
     void AnalyserCorps(TxListeInstr& corps);
-    static void ReplierSi(TxListeInstr& liste, size_t indice);
+    void ReplierSi(TxListeInstr& liste, size_t indice);
 
     // expressions
     PxExpr AnalyserExpression();  // the ou level
@@ -110,11 +125,26 @@ private:
     PxExpr Binaire(TxOperateur op, int32_t ligne, PxExpr gauche, int32_t profGauche, PxExpr droite);
     void Profondeur(int32_t profondeur, int32_t ligne);
 
-    TxLexique FLexique;
+    // A new node of the tree being built, in its arena.
+    template <class T>
+    std::unique_ptr<T> Nouveau(int32_t ligne)
+    {
+        static_assert(alignof(T) <= TxArene::Alignement);
+        auto noeud = std::unique_ptr<T>(new (*FArene) T(ligne));
+        noeud->MarquerArene();
+        return noeud;
+    }
+
+    QString FTexte; // the text being parsed, which the tokens view
+    std::vector<TxJetonVue> FJetons;
+    struct TxTexte {
+        QString Texte;
+        TxCle Cle; // once the text has been read as a name
+    };
+    QHash<QStringView, TxTexte> FTextes; // each key views its own text
     QHash<QString, TxCle> FCles;   // the keys of the names, by key
     QHash<QString, TxCle> FEcrits; // and by name as written
-    QVector<TxJeton> FJetons;
-    std::vector<bool> FAscii; // per token: a plain word, compared without folding
+    TxArene* FArene = nullptr;     // the arena of the script being built
     std::vector<uint8_t> FSignes; // per token: its operator level and rank, or SansSigne
     qsizetype FPos = 0;
     QStringList FGlobales;

@@ -3,6 +3,12 @@
 // interpreter walks on every run. Nodes own what they point to; each node
 // carries its kind so walks switch on it instead of testing classes.
 //
+// A parsed tree's nodes live in an arena that its TxScript owns: they are
+// carved one after another and given back all at once with the script, so
+// a node the parser made never outlives its script (nothing moves subtrees
+// from one script to another). Nodes made by hand come from the heap; both
+// are freed by delete, which tells them apart by a mark in the node.
+//
 // The fields named Cle hold the lookup key of the name beside them (CleNom),
 // filled once by the parser so that a run never folds a name again; a tree
 // built by hand may leave them null, and the interpreter then folds the name
@@ -13,11 +19,53 @@
 #include <QStringList>
 #include <QVector>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace zov::report {
+
+// Blocks of memory handed out in order and freed together; what is given
+// back before is only freed with the arena.
+class TxArene {
+public:
+    // Room for about that many bytes before a second block is needed.
+    explicit TxArene(size_t prevu = 0) { Prevoir(prevu); }
+    ~TxArene();
+    TxArene(const TxArene&) = delete;
+    TxArene& operator=(const TxArene&) = delete;
+
+    // Aligned for any node (see Alignement).
+    void* Allouer(size_t taille)
+    {
+        taille = (taille + Alignement - 1) & ~(Alignement - 1);
+        if (size_t(FFin - FPos) < taille)
+            NouveauBloc(taille);
+        void* p = FPos;
+        FPos += taille;
+        return p;
+    }
+
+    // The size of the next block, before one is needed.
+    void Prevoir(size_t prevu) { FProchain = prevu < 512 ? 512 : prevu > BlocMaximal ? BlocMaximal : prevu; }
+
+    // Nodes hold pointers, texts and doubles, never a wider type.
+    static constexpr size_t Alignement = alignof(double) > alignof(void*) ? alignof(double) : alignof(void*);
+    // Blocks stay below the size the C library maps page by page: a block
+    // given back is reused by the next tree instead of faulting its pages in.
+    static constexpr size_t BlocMaximal = 64 * 1024;
+
+private:
+    struct TxBlocArene;
+    void NouveauBloc(size_t taille);
+
+    TxBlocArene* FBlocs = nullptr;
+    char* FPos = nullptr;
+    char* FFin = nullptr;
+    size_t FProchain = 512;
+};
 
 enum TxOperateur : uint8_t {
     opPlus, opMoins, opFois, opDivise, opPourcent, opPuissance, opConcat,
@@ -79,6 +127,18 @@ public:
     TxNoeud(const TxNoeud&) = delete;
     TxNoeud& operator=(const TxNoeud&) = delete;
 
+    // On the heap, or in an arena (the parser marks those, MarquerArene).
+    // A delete runs the destructor, then gives the room back to the heap
+    // only for a heap node; the arena keeps its own until it goes.
+    static void* operator new(size_t taille) { return ::operator new(taille); }
+    static void* operator new(size_t taille, TxArene& arene) { return arene.Allouer(taille); }
+    static void operator delete(TxNoeud* p, std::destroying_delete_t) noexcept;
+    // Only for a constructor that throws, before any mark.
+    static void operator delete(void* p) noexcept { ::operator delete(p); }
+    static void operator delete(void*, TxArene&) noexcept {}
+
+    void MarquerArene() { FDeLArene = true; }
+
     TxSorteNoeud Sorte() const { return FSorte; }
     int32_t Ligne() const { return FLigne; } // 1-based line of the node's first token
 
@@ -87,6 +147,7 @@ protected:
 
 private:
     TxSorteNoeud FSorte;
+    bool FDeLArene = false;
     int32_t FLigne;
 };
 
@@ -367,6 +428,8 @@ public:
 
 // A parsed script or formula; its holder frees the whole tree with it.
 struct TxScript {
+    // First, so that it goes last: the parser's nodes live in it.
+    TxArene Arene;
     TxListeInstr Instructions;
     QStringList Globales;      // in order of appearance, repeats kept
     QStringList Demandes;      // each variable once

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QStringView>
 
+#include <array>
 #include <charconv>
 #include <utility>
 
@@ -11,25 +12,58 @@ namespace zov::report {
 namespace {
 
 bool DebutDeMot(QChar c) { return c.isLetter() || c == u'_'; }
-bool DansMot(QChar c) { return c.isLetter() || c.isDigit() || c == u'_'; }
+// Letters, digits and "_" of ASCII, by code.
+constexpr auto LettresAscii = [] {
+    std::array<bool, 128> t{};
+    for (int c = 0; c < 128; ++c)
+        t[size_t(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    return t;
+}();
+
+bool DansMot(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return LettresAscii[u];
+    return c.isLetter() || c.isDigit();
+}
 bool FinDeLigne(QChar c) { return c == u'\r' || c == u'\n'; }
+
+// The signs' texts: the tokens view them, and the shared texts of the
+// token records are these very texts.
+const QString TexteVide;
+const QString TextePoint = QStringLiteral(".");
+const QString TexteParOuvre = QStringLiteral("(");
+const QString TexteParFerme = QStringLiteral(")");
+const QString TexteVirgule = QStringLiteral(",");
+const QString TexteSeparateur = QStringLiteral(":");
+const QString Signes[] = {
+    QStringLiteral("%"), QStringLiteral("&"), QStringLiteral("*"), QStringLiteral("+"), QStringLiteral("-"),
+    QStringLiteral("/"), QStringLiteral("<"), QStringLiteral("="), QStringLiteral(">"), QStringLiteral("@"),
+    QStringLiteral("^"), QStringLiteral("<>"), QStringLiteral("<="), QStringLiteral(">=")};
+enum : int { SigneDifferent = 11, SigneInferieurEgal = 12, SigneSuperieurEgal = 13 };
 
 // The state of one pass: where we are, which line, and whether the line or
 // the statement has started.
 class TxDecoupeur {
 public:
-    TxDecoupeur(const QString& texte, QVector<TxJeton>& jetons, QHash<QStringView, QString>& textes)
-        : T(texte), N(texte.size()), FJetons(jetons), FTextes(textes)
+    TxDecoupeur(const QString& texte, std::vector<TxJetonVue>& jetons) : T(texte.constData()), N(texte.size()), FJetons(jetons)
     {
         FJetons.clear();
-        FJetons.reserve(N / 4 + 2);
+        FJetons.reserve(size_t(N / 4 + 2));
     }
 
     void Decouper();
 
 private:
     QChar At(qsizetype i) const { return i < N ? T[i] : QChar(); }
-    void Ajouter(TxSorteJeton sorte, QString texte, double nombre = 0);
+    Q_ALWAYS_INLINE void Ajouter(TxSorteJeton sorte, QStringView texte, bool ascii = true, double nombre = 0)
+    {
+        FJetons.push_back(TxJetonVue{sorte, ascii, FLigne, texte, nombre});
+        FLigneEntamee = true;
+        FDebutInstruction = sorte == jtSeparateur;
+    }
+    QStringView Vue(qsizetype debut, qsizetype n) const { return QStringView(T + debut, n); }
     void SauterLigne(); // up to, not including, the line break
     void Chaine();
     void Crochet();
@@ -37,46 +71,16 @@ private:
     void Mot();
     void Nombre();
     void Operateur();
-    QString Extrait(qsizetype debut, qsizetype n);
     [[noreturn]] void Erreur(const QString& message) const { throw ExReport(message, FLigne); }
 
-    const QString& T;
+    const QChar* const T;
     const qsizetype N;
     qsizetype I = 0;
     int32_t FLigne = 1;
     bool FLigneEntamee = false;
     bool FDebutInstruction = true;
-    QVector<TxJeton>& FJetons;
-    // Scripts repeat their words and strings: each distinct text is made once
-    // and shared by its tokens. A key views the text it maps to.
-    QHash<QStringView, QString>& FTextes;
+    std::vector<TxJetonVue>& FJetons;
 };
-
-// Shared texts: appending them costs no allocation.
-const QString TexteVide;
-const QString TextePoint = QStringLiteral(".");
-const QString TexteParOuvre = QStringLiteral("(");
-const QString TexteParFerme = QStringLiteral(")");
-const QString TexteVirgule = QStringLiteral(",");
-const QString TexteSeparateur = QStringLiteral(":");
-
-void TxDecoupeur::Ajouter(TxSorteJeton sorte, QString texte, double nombre)
-{
-    FJetons.append(TxJeton{sorte, std::move(texte), nombre, FLigne});
-    FLigneEntamee = true;
-    FDebutInstruction = sorte == jtSeparateur;
-}
-
-QString TxDecoupeur::Extrait(qsizetype debut, qsizetype n)
-{
-    const QStringView vue(T.constData() + debut, n);
-    auto it = FTextes.constFind(vue);
-    if (it == FTextes.cend()) {
-        const QString texte = vue.toString();
-        it = FTextes.insert(QStringView(texte), texte);
-    }
-    return it.value();
-}
 
 void TxDecoupeur::SauterLigne()
 {
@@ -87,22 +91,24 @@ void TxDecoupeur::SauterLigne()
 void TxDecoupeur::Chaine()
 {
     const qsizetype debut = ++I;
+    char16_t ou = 0;
     while (I < N && T[I] != u'"' && !FinDeLigne(T[I]))
-        ++I;
+        ou |= T[I++].unicode();
     if (I >= N || T[I] != u'"')
         Erreur(QStringLiteral("guillemet fermant manquant"));
-    Ajouter(jtChaine, Extrait(debut, I - debut));
+    Ajouter(jtChaine, Vue(debut, I - debut), ou < 0x80);
     ++I;
 }
 
 void TxDecoupeur::Crochet()
 {
     const qsizetype debut = ++I;
+    char16_t ou = 0;
     while (I < N && T[I] != u']' && !FinDeLigne(T[I]))
-        ++I;
+        ou |= T[I++].unicode();
     if (I >= N || T[I] != u']')
         Erreur(QStringLiteral("crochet fermant manquant"));
-    Ajouter(jtCrochet, Extrait(debut, I - debut));
+    Ajouter(jtCrochet, Vue(debut, I - debut), ou < 0x80);
     ++I;
 }
 
@@ -114,7 +120,7 @@ bool TxDecoupeur::Origine()
     qsizetype fin = I + 1;
     while (fin < N && T[fin].isLetter())
         ++fin;
-    if (!MemeTexteSansAccents(T.mid(I + 1, fin - I - 1), QStringLiteral("origine")))
+    if (!MemeTexteSansAccents(Vue(I + 1, fin - I - 1), u"origine"))
         return false;
     SauterLigne();
     return true;
@@ -122,16 +128,17 @@ bool TxDecoupeur::Origine()
 
 void TxDecoupeur::Mot()
 {
-    const qsizetype debut = I++;
+    const qsizetype debut = I;
+    char16_t ou = T[I++].unicode();
     while (I < N && DansMot(T[I]))
-        ++I;
+        ou |= T[I++].unicode();
     const qsizetype n = I - debut;
     // Rem opens a comment only where a statement starts.
-    if (FDebutInstruction && n == 3 && MemeTexteSansAccents(T.mid(debut, 3), QStringLiteral("rem"))) {
+    if (FDebutInstruction && n == 3 && MemeTexteSansAccents(Vue(debut, 3), u"rem")) {
         SauterLigne();
         return;
     }
-    Ajouter(jtMot, Extrait(debut, n));
+    Ajouter(jtMot, Vue(debut, n), ou < 0x80);
 }
 
 void TxDecoupeur::Nombre()
@@ -144,48 +151,78 @@ void TxDecoupeur::Nombre()
         while (I < N && T[I].isDigit())
             ++I;
     }
-    QString litteral = Extrait(debut, I - debut);
+    const QStringView litteral = Vue(debut, I - debut);
     // Digits of other scripts count as digits here but do not convert.
     bool lisible = true;
-    for (QChar c : litteral)
-        lisible = lisible && (c == u'.' || (c >= u'0' && c <= u'9'));
+    uint64_t mantisse = 0;
+    int chiffres = 0, decimales = 0;
+    bool point = false;
+    for (QChar c : litteral) {
+        if (c == u'.') {
+            point = true;
+            continue;
+        }
+        if (c < u'0' || c > u'9') {
+            lisible = false;
+            break;
+        }
+        // Leading zeros carry nothing.
+        if (mantisse != 0 || c != u'0')
+            ++chiffres;
+        if (chiffres <= 19)
+            mantisse = mantisse * 10 + (c.unicode() - u'0');
+        if (point)
+            ++decimales;
+    }
     double v = 0;
-    if (lisible) {
-        const QByteArray ascii = litteral.toLatin1();
-        const auto [fin, erreur] = std::from_chars(ascii.constData(), ascii.constData() + ascii.size(), v);
-        lisible = erreur == std::errc() && fin == ascii.constData() + ascii.size();
+    if (lisible && chiffres <= 15 && decimales <= 22) {
+        // Both exact: their quotient is the correctly rounded value.
+        static const double Puissances[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        v = double(mantisse) / Puissances[decimales];
+    } else if (lisible) {
+        std::string ascii;
+        ascii.reserve(size_t(litteral.size()));
+        for (QChar c : litteral)
+            ascii += char(c.unicode());
+        const auto [fin, erreur] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), v);
+        lisible = erreur == std::errc() && fin == ascii.data() + ascii.size();
     }
     if (!lisible)
-        Erreur(QStringLiteral("nombre illisible : ") + litteral);
-    Ajouter(jtNombre, std::move(litteral), v);
+        Erreur(QStringLiteral("nombre illisible : ") + litteral.toString());
+    Ajouter(jtNombre, litteral, true, v);
 }
 
 void TxDecoupeur::Operateur()
 {
-    static const QString Simples[] = {
-        QStringLiteral("%"), QStringLiteral("&"), QStringLiteral("*"), QStringLiteral("+"),
-        QStringLiteral("-"), QStringLiteral("/"), QStringLiteral("<"), QStringLiteral("="),
-        QStringLiteral(">"), QStringLiteral("@"), QStringLiteral("^")};
-    static const QString Different = QStringLiteral("<>");
-    static const QString InferieurEgal = QStringLiteral("<=");
-    static const QString SuperieurEgal = QStringLiteral(">=");
     const QChar c = T[I++];
+    int k = -1;
     if (c == u'<' && At(I) == u'>') {
-        ++I;
-        Ajouter(jtOperateur, Different);
+        k = SigneDifferent;
     } else if (c == u'<' && At(I) == u'=') {
-        ++I;
-        Ajouter(jtOperateur, InferieurEgal);
+        k = SigneInferieurEgal;
     } else if (c == u'>' && At(I) == u'=') {
-        ++I;
-        Ajouter(jtOperateur, SuperieurEgal);
+        k = SigneSuperieurEgal;
     } else {
-        static const char16_t Signes[] = u"%&*+-/<=>@^";
-        const char16_t s = c == u'\u00D7' ? u'*' : c.unicode();
-        for (int k = 0; Signes[k]; ++k)
-            if (Signes[k] == s)
-                Ajouter(jtOperateur, Simples[k]);
+        // In the order of Signes; × is the multiplication sign.
+        switch (c.unicode()) {
+        case u'%': k = 0; break;
+        case u'&': k = 1; break;
+        case u'*': case u'\u00D7': k = 2; break;
+        case u'+': k = 3; break;
+        case u'-': k = 4; break;
+        case u'/': k = 5; break;
+        case u'<': k = 6; break;
+        case u'=': k = 7; break;
+        case u'>': k = 8; break;
+        case u'@': k = 9; break;
+        case u'^': k = 10; break;
+        default: break;
+        }
     }
+    if (k >= SigneDifferent)
+        ++I;
+    Ajouter(jtOperateur, Signes[k]);
 }
 
 bool EstOperateur(QChar c)
@@ -203,6 +240,20 @@ void TxDecoupeur::Decouper()
 {
     while (I < N) {
         const QChar c = T[I];
+        // Blanks first: scripts are indented and spaced.
+        if (c == u' ' || c == u'\t') {
+            ++I;
+            continue;
+        }
+        // Then the plain words and numbers, without the chain below.
+        const char16_t u = c.unicode();
+        if (u < 0x80 && LettresAscii[u]) {
+            if (u >= u'0' && u <= u'9')
+                Nombre();
+            else
+                Mot();
+            continue;
+        }
         if (FinDeLigne(c)) {
             if (FLigneEntamee)
                 Ajouter(jtFinLigne, TexteVide);
@@ -239,7 +290,7 @@ void TxDecoupeur::Decouper()
         } else {
             // A character outside the BMP is named whole when its pair is sound.
             const qsizetype n = c.isHighSurrogate() && At(I + 1).isLowSurrogate() ? 2 : 1;
-            Erreur(QStringLiteral("caractère inattendu \"") + T.mid(I, n) + u'"');
+            Erreur(QStringLiteral("caractère inattendu \"") + Vue(I, n).toString() + u'"');
         }
     }
     if (FLigneEntamee)
@@ -249,22 +300,68 @@ void TxDecoupeur::Decouper()
     Ajouter(jtFin, TexteVide);
 }
 
+// The token records of the views: the sign texts are the fixed ones they
+// view, the other texts are made once per distinct text and shared.
+void EnJetons(const std::vector<TxJetonVue>& vues, QVector<TxJeton>& jetons, QHash<QStringView, QString>& textes)
+{
+    jetons.clear();
+    jetons.reserve(qsizetype(vues.size()));
+    for (const TxJetonVue& v : vues) {
+        const QString* texte = &TexteVide;
+        QString propre;
+        switch (v.Sorte) {
+        case jtMot:
+        case jtNombre:
+        case jtChaine:
+        case jtCrochet: {
+            auto it = textes.constFind(v.Texte);
+            if (it == textes.cend()) {
+                const QString t = v.Texte.toString();
+                it = textes.insert(QStringView(t), t);
+            }
+            texte = &it.value();
+            break;
+        }
+        case jtOperateur:
+            for (const QString& s : Signes)
+                if (s.constData() == v.Texte.data())
+                    texte = &s;
+            break;
+        case jtPoint: texte = &TextePoint; break;
+        case jtParOuvre: texte = &TexteParOuvre; break;
+        case jtParFerme: texte = &TexteParFerme; break;
+        case jtVirgule: texte = &TexteVirgule; break;
+        case jtSeparateur: texte = &TexteSeparateur; break;
+        case jtFinLigne:
+        case jtFin:
+            break;
+        }
+        jetons.append(TxJeton{v.Sorte, *texte, v.Nombre, v.Ligne});
+    }
+}
+
 } // namespace
+
+void DecouperEnVues(const QString& texte, std::vector<TxJetonVue>& jetons) { TxDecoupeur(texte, jetons).Decouper(); }
 
 QVector<TxJeton> DecouperEnJetons(const QString& texte)
 {
+    std::vector<TxJetonVue> vues;
+    TxDecoupeur(texte, vues).Decouper();
     QVector<TxJeton> jetons;
     QHash<QStringView, QString> textes;
-    TxDecoupeur(texte, jetons, textes).Decouper();
+    EnJetons(vues, jetons, textes);
     return jetons;
 }
 
 void TxLexique::Decouper(const QString& texte, QVector<TxJeton>& jetons)
 {
+    jetons.clear();
     // Bounded: a designer that keeps one parser open parses many texts.
     if (FTextes.size() > 20000)
         FTextes.clear();
-    TxDecoupeur(texte, jetons, FTextes).Decouper();
+    TxDecoupeur(texte, FVues).Decouper();
+    EnJetons(FVues, jetons, FTextes);
 }
 
 bool EstMot(const TxJeton& jeton, const QString& mot)
@@ -272,17 +369,32 @@ bool EstMot(const TxJeton& jeton, const QString& mot)
     return jeton.Sorte == jtMot && MemeTexteSansAccents(jeton.Texte, mot);
 }
 
+bool EstMot(const TxJetonVue& jeton, QStringView mot)
+{
+    return jeton.Sorte == jtMot && MemeTexteSansAccents(jeton.Texte, mot);
+}
+
 QString DecrireJeton(const TxJeton& j)
+{
+    return DecrireJeton(TxJetonVue{j.Sorte, true, j.Ligne, j.Texte, j.Nombre});
+}
+
+QString DecrireJeton(const TxJetonVue& j)
 {
     switch (j.Sorte) {
     case jtMot:
     case jtNombre:
     case jtOperateur:
-        return j.Texte;
+        return j.Texte.toString();
     case jtChaine:
-        return u'"' + j.Texte + u'"';
-    case jtCrochet:
-        return u'[' + j.Texte + u']';
+    case jtCrochet: {
+        QString r;
+        r.reserve(j.Texte.size() + 2);
+        r += j.Sorte == jtChaine ? u'"' : u'[';
+        r += j.Texte;
+        r += j.Sorte == jtChaine ? u'"' : u']';
+        return r;
+    }
     case jtPoint:
         return QStringLiteral(".");
     case jtParOuvre:

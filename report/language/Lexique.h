@@ -9,6 +9,7 @@
 #include <QVector>
 
 #include <cstdint>
+#include <vector>
 
 namespace zov::report {
 
@@ -28,22 +29,41 @@ struct TxJeton {
 // lexical error; nothing partial is returned.
 QVector<TxJeton> DecouperEnJetons(const QString& texte);
 
+// The parser's form of a token: its text is a view, into the text cut for
+// words, literals, strings and names, into fixed texts for the signs, so
+// that cutting makes no text at all; the parser makes one only for what a
+// tree keeps. Valid while the text cut lives, unchanged.
+struct TxJetonVue {
+    TxSorteJeton Sorte = jtFin;
+    bool Ascii = true; // plain ASCII text: keywords compare without folding
+    int32_t Ligne = 0;
+    QStringView Texte;
+    double Nombre = 0; // only for jtNombre
+};
+
+// DecouperEnJetons in views, into the caller's array, which keeps its room.
+// On an error the array holds the tokens read so far.
+void DecouperEnVues(const QString& texte, std::vector<TxJetonVue>& jetons);
+
 // The same, for texts cut one after another: the texts of the words and
 // strings they repeat are made once and shared, and the token array keeps
-// its room. On an error the array holds the tokens read so far.
+// its room. On an error the array is left empty.
 class TxLexique {
 public:
     void Decouper(const QString& texte, QVector<TxJeton>& jetons);
 
 private:
     QHash<QStringView, QString> FTextes; // each key views its own text
+    std::vector<TxJetonVue> FVues;
 };
 
 // A word equal to the keyword, case and accents ignored; never a bracketed name.
 bool EstMot(const TxJeton& jeton, const QString& mot);
+bool EstMot(const TxJetonVue& jeton, QStringView mot);
 
 // How an error message names the token after "trouvé : ".
 QString DecrireJeton(const TxJeton& jeton);
+QString DecrireJeton(const TxJetonVue& jeton);
 
 // 1-based positions of the "?" marks outside quotes, brackets and comments.
 QVector<int32_t> PositionsParametres(const QString& sql);

@@ -341,7 +341,7 @@ QString CleNom(const QString& nom)
 
 namespace {
 
-bool EstAscii(const QString& t)
+bool EstAscii(QStringView t)
 {
     for (QChar c : t)
         if (c.unicode() >= 0x80)
@@ -351,14 +351,14 @@ bool EstAscii(const QString& t)
 
 } // namespace
 
-bool MemeTexteSansAccents(const QString& a, const QString& b)
+bool MemeTexteSansAccents(QStringView a, QStringView b)
 {
     // Keywords and most names are plain ASCII: folding them is only a
     // case-blind comparison, without building two texts.
     if (EstAscii(a) && EstAscii(b))
         return a.compare(b, Qt::CaseInsensitive) == 0;
     // Latin-1 folds one character to one: compared in place.
-    const auto latin1 = [](const QString& t) {
+    const auto latin1 = [](QStringView t) {
         for (QChar c : t)
             if (c.unicode() >= 0x100)
                 return false;
@@ -373,7 +373,7 @@ bool MemeTexteSansAccents(const QString& a, const QString& b)
                 return false;
         return true;
     }
-    return SansAccents(a) == SansAccents(b);
+    return SansAccents(a.toString()) == SansAccents(b.toString());
 }
 
 // ---------------------------------------------------------------- dates

@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QHashFunctions>
 #include <QString>
+#include <QStringView>
 
 #include <cstdint>
 #include <cstring>
@@ -70,7 +71,7 @@ public:
 // The lookup key of every name of the engine: accented Latin letters made
 // plain, then lower-cased. Letters outside the table keep their accent.
 QString SansAccents(const QString& texte);
-bool MemeTexteSansAccents(const QString& a, const QString& b);
+bool MemeTexteSansAccents(QStringView a, QStringView b);
 // The key a script name is stored and looked up under: the name without its
 // blanks and control characters at both ends, then folded by SansAccents.
 QString CleNom(const QString& nom);

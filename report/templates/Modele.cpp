@@ -5,12 +5,17 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
+#include <QStringView>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace zov::report {
@@ -25,19 +30,143 @@ struct TxLigneBrute {
 
 enum TxSorteJetonModele : uint8_t { sjMot, sjChaine };
 
-// Tokens are views into their line; only a quoted text with doubled quotes
-// gets a text of its own.
-struct TxJetonModele {
-    TxSorteJetonModele Sorte = sjMot;
-    QStringView Vue;
-    QString Propre;
-    bool EstPropre = false;
-
-    QStringView V() const { return EstPropre ? QStringView(Propre) : Vue; }
-    QString Texte() const { return EstPropre ? Propre : Vue.toString(); }
+// The words the format knows, folded as MemeTexteSansAccents folds them.
+enum TxMot : int8_t {
+    mInconnu = -1, mNonCherche = -2,
+    mModele = 0, mBloc, mScript, mFin, mType, mNumero, mLibelle, mPage, mLargeur, mHauteur, mA4, mA5, mLetter,
+    mPaysage, mPortrait, mMarges, mPolice, mVerrouille, mAttributs, mC, mSav, mSap, mB, mV, mTexte, mChamp,
+    mFormule, mLigne, mCadre, mImage, mCodeBarre, mTaille, mGras, mItalique, mSouligne, mAligne, mGauche,
+    mCentre, mDroite, mVertical, mHaut, mMilieu, mBas, mEncre, mFond, mFormat, mStat, mSomme, mCumul, mNombre,
+    mMoyenne, mMinimum, mMaximum, mDeborde, mBasDeBloc, mReplie, mEpaisseur, mArrondi, mDouble, mOrientation,
+    mNormal, mInverse, mTexteInclus, mLien, mOuvert, NombreDeMots
 };
 
-using TxJetons = std::vector<TxJetonModele>;
+// In the order of TxMot, already folded; their lengths known at compile time.
+constexpr std::u16string_view Mots[NombreDeMots] = {
+    u"modele", u"bloc", u"script", u"fin", u"type", u"numero", u"libelle", u"page", u"largeur", u"hauteur",
+    u"a4", u"a5", u"letter", u"paysage", u"portrait", u"marges", u"police", u"verrouille", u"attributs", u"c",
+    u"sav", u"sap", u"b", u"v", u"texte", u"champ", u"formule", u"ligne", u"cadre", u"image", u"codebarre",
+    u"taille", u"gras", u"italique", u"souligne", u"aligne", u"gauche", u"centre", u"droite", u"vertical",
+    u"haut", u"milieu", u"bas", u"encre", u"fond", u"format", u"stat", u"somme", u"cumul", u"nombre",
+    u"moyenne", u"minimum", u"maximum", u"deborde", u"basdebloc", u"replie", u"epaisseur", u"arrondi",
+    u"double", u"orientation", u"normal", u"inverse", u"texteinclus", u"lien", u"ouvert"};
+
+constexpr qsizetype MotLePlusLong = 11;
+
+// An open-addressed table of the folded words: a word is folded and found
+// in one pass, in place of one comparison per keyword tried.
+class TxTableMots {
+public:
+    TxTableMots()
+    {
+        for (int8_t& c : FCases)
+            c = mInconnu;
+        for (int m = 0; m < NombreDeMots; ++m) {
+            const std::u16string_view mot = Mots[m];
+            size_t i = Hacher(mot.data(), mot.size());
+            while (FCases[i] != mInconnu)
+                i = (i + 1) & (Taille - 1);
+            FCases[i] = int8_t(m);
+        }
+    }
+
+    TxMot Chercher(const char16_t* plie, size_t n) const { return Chercher(plie, n, Hacher(plie, n)); }
+
+    // With the hash already computed by Hacher's steps.
+    TxMot Chercher(const char16_t* plie, size_t n, size_t hache) const
+    {
+        for (size_t i = hache;; i = (i + 1) & (Taille - 1)) {
+            const int8_t m = FCases[i];
+            if (m == mInconnu)
+                return mInconnu;
+            const std::u16string_view mot = Mots[m];
+            if (mot.size() == n && std::equal(mot.begin(), mot.end(), plie))
+                return TxMot(m);
+        }
+    }
+
+    static constexpr uint32_t DebutHache = 2166136261u;
+    static uint32_t Etape(uint32_t h, char16_t c) { return (h ^ c) * 16777619u; }
+    static size_t Fin(uint32_t h) { return (h ^ (h >> 13)) & (Taille - 1); }
+
+private:
+    static constexpr size_t Taille = 256;
+    static size_t Hacher(const char16_t* t, size_t n)
+    {
+        uint32_t h = DebutHache;
+        for (size_t i = 0; i < n; ++i)
+            h = Etape(h, t[i]);
+        return Fin(h);
+    }
+    int8_t FCases[Taille];
+};
+
+// The word's entry, case and accents ignored; mInconnu for any other text.
+TxMot MotDe(QStringView v)
+{
+    static const TxTableMots Table;
+    if (v.isEmpty() || v.size() > MotLePlusLong * 2)
+        return mInconnu;
+    char16_t plie[MotLePlusLong];
+    qsizetype n = 0;
+    // Folded and hashed in one pass.
+    uint32_t h = TxTableMots::DebutHache;
+    for (QChar c : v) {
+        char16_t u = c.unicode();
+        if (u >= 0x80) {
+            // Accented: folded as every name is, then looked up.
+            const QString s = SansAccents(v.toString());
+            if (s.size() > MotLePlusLong)
+                return mInconnu;
+            return Table.Chercher(reinterpret_cast<const char16_t*>(s.constData()), size_t(s.size()));
+        }
+        if (n == MotLePlusLong)
+            return mInconnu;
+        if (u >= u'A' && u <= u'Z')
+            u += u'a' - u'A';
+        plie[n++] = u;
+        h = TxTableMots::Etape(h, u);
+    }
+    return Table.Chercher(plie, size_t(n), TxTableMots::Fin(h));
+}
+
+// Tokens are views: into their line, or, for a quoted text with doubled
+// quotes, into its text made single, which the token array keeps.
+struct TxJetonModele {
+    TxSorteJetonModele Sorte = sjMot;
+    mutable TxMot Mot = mNonCherche; // found on first use
+    QStringView Vue;
+
+    TxMot MotCle() const
+    {
+        if (Mot == mNonCherche)
+            Mot = MotDe(Vue);
+        return Mot;
+    }
+};
+
+class TxJetons {
+public:
+    void clear()
+    {
+        FJetons.clear();
+        FPropres.clear();
+    }
+    size_t size() const { return FJetons.size(); }
+    bool empty() const { return FJetons.empty(); }
+    const TxJetonModele& operator[](size_t i) const { return FJetons[i]; }
+    void Ajouter(TxSorteJetonModele sorte, QStringView vue) { FJetons.push_back(TxJetonModele{sorte, mNonCherche, vue}); }
+    // The text of a quoted text whose quotes were doubled.
+    QStringView Garder(QString texte)
+    {
+        FPropres.push_back(std::move(texte));
+        return FPropres.back(); // a QString's characters stay where they are when it moves
+    }
+
+private:
+    std::vector<TxJetonModele> FJetons;
+    std::vector<QString> FPropres;
+};
 
 // Zone kinds as bits, for the kinds each option accepts.
 constexpr unsigned Bit(TxSorteZone s) { return 1u << unsigned(s); }
@@ -47,7 +176,39 @@ constexpr unsigned KStyle = KTexte | KChamp | KFormule | KCode;
 constexpr unsigned KDonnee = KChamp | KFormule;
 constexpr unsigned KTous = KStyle | KLigne | KCadre | KImage;
 
-bool EstBlanc(QChar c) { return c.isSpace(); }
+// Each option with the kinds of zone that take it; 0 for the other words.
+constexpr std::array<unsigned, NombreDeMots> SortesDesOptions = [] {
+    std::array<unsigned, NombreDeMots> a{};
+    a[mPolice] = a[mTaille] = a[mGras] = a[mItalique] = a[mSouligne] = a[mAligne] = a[mVertical] = KStyle;
+    a[mEncre] = KStyle | KLigne | KCadre;
+    a[mFond] = KStyle | KCadre;
+    a[mFormat] = a[mStat] = a[mDeborde] = a[mBasDeBloc] = KDonnee;
+    a[mReplie] = KTexte | KDonnee;
+    a[mEpaisseur] = a[mDouble] = KLigne | KCadre;
+    a[mArrondi] = a[mOuvert] = KCadre;
+    a[mType] = a[mOrientation] = a[mTexteInclus] = KCode;
+    a[mLien] = KTous;
+    return a;
+}();
+
+
+// What ends or opens a token, for the ASCII characters; the others are
+// told apart by QChar::isSpace.
+enum TxClasse : uint8_t { clMot, clBlanc, clCommentaire, clCrochet, clGuillemet };
+constexpr auto Classes = [] {
+    std::array<TxClasse, 128> t{};
+    for (int c = 0; c < 128; ++c)
+        t[size_t(c)] = c == ' ' || (c >= 9 && c <= 13) ? clBlanc : c == ';' ? clCommentaire : c == '[' ? clCrochet : c == '"' ? clGuillemet : clMot;
+    return t;
+}();
+
+TxClasse ClasseDe(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return Classes[u];
+    return c.isSpace() ? clBlanc : clMot;
+}
 
 // The characters up to the space, at both ends.
 QStringView RognerControles(QStringView t)
@@ -70,7 +231,7 @@ bool Egal(QStringView v, const QString& mot)
         return false;
     for (QChar c : v)
         if (c.unicode() >= 0x80)
-            return MemeTexteSansAccents(v.toString(), mot);
+            return MemeTexteSansAccents(v, mot);
     return v.compare(mot, Qt::CaseInsensitive) == 0;
 }
 
@@ -82,21 +243,24 @@ public:
 private:
     [[noreturn]] void Erreur(const QString& message) const;
     void Jetons(qsizetype ligne, TxJetons& jetons) const;
-    static bool EstMot(const TxJetonModele& j, const QString& mot);
+    static bool EstMot(const TxJetonModele& j, TxMot mot) { return j.Sorte == sjMot && j.MotCle() == mot; }
+    // A text the model keeps: one per distinct text of the template, shared.
+    QString Texte(QStringView v);
+    QString Texte(const TxJetonModele& j) { return Texte(j.Vue); }
     double Mesure(const TxJetonModele& j, const QString& quoi) const;
     int32_t Couleur(const TxJetonModele& j, const QString& quoi) const;
     void LireEnTete();
     void LireSectionModele();
     void LireBloc(const TxJetons& ouverture);
     void LireZone(TxBloc& bloc, const TxJetons& j, TxSorteZone sorte);
-    void LireReference(TxZone& zone, const TxJetonModele& j) const;
-    void LireOptions(TxZone& zone, const TxJetons& j, size_t debut);
+    void LireReference(TxZone& zone, const TxJetonModele& j);
     QString LireCorps(const QString& messageNonFerme);
 
     QString FNom;
     QString FTexte;
     std::vector<TxLigneBrute> FLignes;
     QSet<QString> FNomsBlocs; // folded, as TxModele::Bloc compares them
+    QHash<QStringView, QString> FTextes; // each key views its own text
     qsizetype FCourante = 0;
     std::unique_ptr<TxModele> FModele;
     std::vector<TxZone*> FSansPolice;
@@ -106,22 +270,34 @@ private:
 TxLecteurModele::TxLecteurModele(const QString& nom, const QString& texte) : FNom(nom), FTexte(texte)
 {
     const QStringView t(FTexte);
-    qsizetype i = 0, debut = 0;
+    qsizetype debut = 0;
     const qsizetype n = t.size();
     if (n > 0 && t[0] == QChar(0xFEFF))
-        i = debut = 1;
+        debut = 1;
     FLignes.reserve(size_t(n / 32 + 1));
-    while (i < n) {
-        const QChar c = t[i];
-        if (c != u'\r' && c != u'\n') {
-            ++i;
-            continue;
+    if (!t.contains(u'\r')) {
+        // Line feeds alone, the common case: found by the library's fast search.
+        while (debut < n) {
+            const qsizetype fin = t.indexOf(u'\n', debut);
+            if (fin < 0)
+                break;
+            FLignes.push_back({t.mid(debut, fin - debut)});
+            debut = fin + 1;
         }
-        const qsizetype fin = i;
-        const bool crlf = c == u'\r' && i + 1 < n && t[i + 1] == u'\n';
-        i += crlf ? 2 : 1;
-        FLignes.push_back({t.mid(debut, fin - debut)});
-        debut = i;
+    } else {
+        qsizetype i = debut;
+        while (i < n) {
+            const QChar c = t[i];
+            if (c != u'\r' && c != u'\n') {
+                ++i;
+                continue;
+            }
+            const qsizetype fin = i;
+            const bool crlf = c == u'\r' && i + 1 < n && t[i + 1] == u'\n';
+            i += crlf ? 2 : 1;
+            FLignes.push_back({t.mid(debut, fin - debut)});
+            debut = i;
+        }
     }
     if (debut < n)
         FLignes.push_back({t.mid(debut)});
@@ -130,6 +306,16 @@ TxLecteurModele::TxLecteurModele(const QString& nom, const QString& texte) : FNo
 void TxLecteurModele::Erreur(const QString& message) const
 {
     throw ExReport(FNom.isEmpty() ? message : message + QStringLiteral(" (") + FNom + u')', int32_t(FCourante + 1));
+}
+
+QString TxLecteurModele::Texte(QStringView v)
+{
+    auto it = FTextes.constFind(v);
+    if (it == FTextes.cend()) {
+        const QString t = v.toString();
+        it = FTextes.insert(QStringView(t), t);
+    }
+    return it.value();
 }
 
 // Into the caller's array, which keeps its room from one line to the next.
@@ -141,67 +327,99 @@ void TxLecteurModele::Jetons(qsizetype indice, TxJetons& jetons) const
     qsizetype i = 0;
     while (i < n) {
         const QChar c = t[i];
-        if (EstBlanc(c)) {
-            ++i;
+        const TxClasse classe = ClasseDe(c);
+        if (classe == clBlanc) {
+            // Columns are aligned with runs of spaces.
+            for (++i; i < n && t[i] == u' ';)
+                ++i;
             continue;
         }
-        if (c == u';')
+        if (classe == clCommentaire)
             break;
-        TxJetonModele j;
-        if (c == u'"') {
-            j.Sorte = sjChaine;
+        if (classe == clGuillemet) {
             const qsizetype debut = ++i;
+            bool double_ = false;
             for (;; ++i) {
                 if (i >= n)
                     Erreur(QStringLiteral("Chaîne non fermée"));
                 if (t[i] != u'"')
                     continue;
                 if (i + 1 < n && t[i + 1] == u'"') {
-                    j.EstPropre = true;
+                    double_ = true;
                     ++i;
                     continue;
                 }
                 break;
             }
-            j.Vue = t.mid(debut, i - debut);
-            if (j.EstPropre)
-                j.Propre = j.Vue.toString().replace(QStringLiteral("\"\""), QStringLiteral("\""));
+            const QStringView vue = t.mid(debut, i - debut);
+            jetons.Ajouter(sjChaine, double_ ? jetons.Garder(vue.toString().replace(QStringLiteral("\"\""), QStringLiteral("\""))) : vue);
             ++i;
         } else {
             const qsizetype debut = i;
-            while (i < n && !EstBlanc(t[i]) && t[i] != u';') {
-                if (t[i] == u'[') {
+            for (; i < n;) {
+                const TxClasse k = ClasseDe(t[i]);
+                if (k == clMot || k == clGuillemet) {
+                    ++i;
+                } else if (k == clCrochet) {
                     const qsizetype fin = t.indexOf(u']', i + 1);
                     if (fin < 0)
                         Erreur(QStringLiteral("Crochet non fermé"));
                     i = fin + 1;
                 } else {
-                    ++i;
+                    break;
                 }
             }
-            j.Vue = t.mid(debut, i - debut);
+            jetons.Ajouter(sjMot, t.mid(debut, i - debut));
         }
-        jetons.push_back(std::move(j));
     }
-}
-
-bool TxLecteurModele::EstMot(const TxJetonModele& j, const QString& mot)
-{
-    return j.Sorte == sjMot && Egal(j.Vue, mot);
 }
 
 // Sign, digits, one "." or ",", optional exponent; never hex, inf or nan,
 // and never the machine's regional settings.
 double TxLecteurModele::Mesure(const TxJetonModele& j, const QString& quoi) const
 {
-    const auto refus = [&] { Erreur(QStringLiteral("Mesure attendue pour %1, trouvé \"%2\"").arg(quoi, j.Texte())); };
+    const auto refus = [&] { Erreur(QStringLiteral("Mesure attendue pour %1, trouvé \"%2\"").arg(quoi, j.Vue.toString())); };
     if (j.Sorte != sjMot)
         refus();
-    std::string a;
-    a.reserve(size_t(j.V().size()));
-    qsizetype i = 0;
-    const QStringView t = j.V();
+    const QStringView t = j.Vue;
     const qsizetype n = t.size();
+    // Up to 15 digits without exponent, as measures are written: the digits
+    // and the power of ten are both exact, so is their quotient's rounding.
+    {
+        qsizetype i = 0;
+        const bool moins = n > 0 && t[0] == u'-';
+        if (n > 0 && (t[0] == u'+' || moins))
+            ++i;
+        uint64_t mantisse = 0;
+        int chiffres = 0, decimales = 0;
+        bool point = false, lu = false;
+        for (; i < n; ++i) {
+            const char16_t c = t[i].unicode();
+            if (c >= u'0' && c <= u'9') {
+                lu = true;
+                if (mantisse != 0 || c != u'0')
+                    ++chiffres;
+                if (chiffres > 15)
+                    break;
+                mantisse = mantisse * 10 + (c - u'0');
+                decimales += point;
+            } else if ((c == u'.' || c == u',') && !point) {
+                point = true;
+            } else {
+                break;
+            }
+        }
+        if (i == n && lu) {
+            static const double Puissances[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
+            if (decimales < int(std::size(Puissances))) {
+                const double v = double(mantisse) / Puissances[decimales];
+                return moins ? -v : v;
+            }
+        }
+    }
+    std::string a;
+    a.reserve(size_t(n));
+    qsizetype i = 0;
     const auto chiffres = [&] {
         const qsizetype debut = i;
         while (i < n && t[i] >= u'0' && t[i] <= u'9')
@@ -249,7 +467,7 @@ int32_t TxLecteurModele::Couleur(const TxJetonModele& j, const QString& quoi) co
         v = v * 16 + d;
     }
     if (!ok)
-        Erreur(QStringLiteral("Couleur RRGGBB attendue pour %1, trouvé \"%2\"").arg(quoi, j.Texte()));
+        Erreur(QStringLiteral("Couleur RRGGBB attendue pour %1, trouvé \"%2\"").arg(quoi, j.Vue.toString()));
     return v;
 }
 
@@ -263,17 +481,17 @@ std::unique_ptr<TxModele> TxLecteurModele::Lire()
         Jetons(FCourante, j);
         if (j.empty())
             continue;
-        if (EstMot(j[0], QStringLiteral("modele"))) {
+        if (EstMot(j[0], mModele)) {
             LireSectionModele();
-        } else if (EstMot(j[0], QStringLiteral("bloc"))) {
+        } else if (EstMot(j[0], mBloc)) {
             LireBloc(j);
-        } else if (EstMot(j[0], QStringLiteral("script"))) {
+        } else if (EstMot(j[0], mScript)) {
             if (script)
                 Erreur(QStringLiteral("Une seule section script par modèle"));
             script = true;
             FModele->Script = LireCorps(QStringLiteral("Section jamais fermée par \"fin\""));
         } else {
-            Erreur(QStringLiteral("Mot-clé inconnu hors section : \"%1\" (modele, bloc, script attendus)").arg(j[0].Texte()));
+            Erreur(QStringLiteral("Mot-clé inconnu hors section : \"%1\" (modele, bloc, script attendus)").arg(j[0].Vue.toString()));
         }
     }
     // A modele section may follow the blocks: the final defaults apply.
@@ -307,55 +525,63 @@ void TxLecteurModele::LireSectionModele()
             continue;
         const size_t n = j.size();
         const TxJetonModele& mot = j[0];
-        if (EstMot(mot, QStringLiteral("fin")) && n == 1)
+        const TxMot cle = mot.Sorte == sjMot ? mot.MotCle() : mInconnu;
+        if (cle == mFin && n == 1)
             return;
-        if (EstMot(mot, QStringLiteral("type"))) {
+        switch (cle) {
+        case mType:
             if (n != 2)
                 Erreur(QStringLiteral("type attend un nom"));
-            m.TypeEdition = j[1].Texte();
-        } else if (EstMot(mot, QStringLiteral("numero"))) {
+            m.TypeEdition = Texte(j[1]);
+            break;
+        case mNumero: {
             if (n != 2 || j[1].Sorte == sjChaine)
                 Erreur(QStringLiteral("numero attend un entier"));
             const double v = std::nearbyint(Mesure(j[1], QStringLiteral("numero"))); // halves to even
             if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
                 Erreur(QStringLiteral("numero attend un entier"));
             m.Numero = int32_t(v);
-        } else if (EstMot(mot, QStringLiteral("libelle"))) {
+            break;
+        }
+        case mLibelle:
             if (n != 2)
                 Erreur(QStringLiteral("libelle attend un texte"));
-            m.Libelle = j[1].Texte();
-        } else if (EstMot(mot, QStringLiteral("page"))) {
-            if (n >= 2 && EstMot(j[1], QStringLiteral("largeur"))) {
-                if (n != 5 || !EstMot(j[3], QStringLiteral("hauteur")))
+            m.Libelle = Texte(j[1]);
+            break;
+        case mPage: {
+            if (n >= 2 && EstMot(j[1], mLargeur)) {
+                if (n != 5 || !EstMot(j[3], mHauteur))
                     Erreur(QStringLiteral("page largeur L hauteur H attendu"));
                 const double l = Mesure(j[2], QStringLiteral("largeur"));
                 const double h = Mesure(j[4], QStringLiteral("hauteur"));
                 m.LargeurPage = l;
                 m.HauteurPage = h;
-                continue;
+                break;
             }
             if (n < 2 || n > 3)
                 Erreur(QStringLiteral("page attend un format (A4, A5, Letter) ou largeur L hauteur H"));
             double l = 0, h = 0;
-            if (EstMot(j[1], QStringLiteral("A4")))
+            if (EstMot(j[1], mA4))
                 l = 210, h = 297;
-            else if (EstMot(j[1], QStringLiteral("A5")))
+            else if (EstMot(j[1], mA5))
                 l = 148, h = 210;
-            else if (EstMot(j[1], QStringLiteral("Letter")))
+            else if (EstMot(j[1], mLetter))
                 l = 215.9, h = 279.4;
             else
-                Erreur(QStringLiteral("Format de page inconnu \"%1\"").arg(j[1].Texte()));
+                Erreur(QStringLiteral("Format de page inconnu \"%1\"").arg(j[1].Vue.toString()));
             if (n == 3) {
-                if (EstMot(j[2], QStringLiteral("paysage"))) {
+                if (EstMot(j[2], mPaysage)) {
                     if (h > l)
                         std::swap(l, h);
-                } else if (!EstMot(j[2], QStringLiteral("portrait"))) {
-                    Erreur(QStringLiteral("Orientation inconnue \"%1\" (portrait ou paysage)").arg(j[2].Texte()));
+                } else if (!EstMot(j[2], mPortrait)) {
+                    Erreur(QStringLiteral("Orientation inconnue \"%1\" (portrait ou paysage)").arg(j[2].Vue.toString()));
                 }
             }
             m.LargeurPage = l;
             m.HauteurPage = h;
-        } else if (EstMot(mot, QStringLiteral("marges"))) {
+            break;
+        }
+        case mMarges: {
             if (n != 5)
                 Erreur(QStringLiteral("marges attend quatre mesures : haut droite bas gauche"));
             const double haut = Mesure(j[1], QStringLiteral("marge haut"));
@@ -366,18 +592,22 @@ void TxLecteurModele::LireSectionModele()
             m.MargeDroite = droite;
             m.MargeBas = bas;
             m.MargeGauche = gauche;
-        } else if (EstMot(mot, QStringLiteral("police"))) {
+            break;
+        }
+        case mPolice:
             if (n < 2 || n > 3)
                 Erreur(QStringLiteral("police attend un nom et une taille"));
             if (n == 3)
                 m.TailleParDefaut = Mesure(j[2], QStringLiteral("taille"));
-            m.PoliceParDefaut = j[1].Texte();
-        } else if (EstMot(mot, QStringLiteral("verrouille"))) {
+            m.PoliceParDefaut = Texte(j[1]);
+            break;
+        case mVerrouille:
             if (n != 1)
                 Erreur(QStringLiteral("verrouille ne prend pas de valeur : le mot seul verrouille le modèle"));
             m.Verrouille = true;
-        } else {
-            Erreur(QStringLiteral("Mot-clé inconnu dans la section modele : \"%1\"").arg(mot.Texte()));
+            break;
+        default:
+            Erreur(QStringLiteral("Mot-clé inconnu dans la section modele : \"%1\"").arg(mot.Vue.toString()));
         }
     }
     FCourante = ouverture;
@@ -388,38 +618,42 @@ void TxLecteurModele::LireBloc(const TxJetons& ouverture)
 {
     if (ouverture.size() != 2)
         Erreur(QStringLiteral("bloc attend un nom (entre guillemets s'il contient un espace)"));
-    const QString nom = ouverture[1].Texte();
+    const QString nom = Texte(ouverture[1]);
     const QString cle = SansAccents(nom);
     if (FNomsBlocs.contains(cle))
         Erreur(QStringLiteral("Bloc \"%1\" déjà défini").arg(nom));
     auto bloc = std::make_unique<TxBloc>();
     bloc->Nom = nom;
+    bloc->Zones.reserve(8);
     const qsizetype debut = FCourante;
-    static const struct {
-        QString Mot;
-        TxSorteZone Sorte;
-    } Sortes[] = {
-        {QStringLiteral("texte"), szTexte}, {QStringLiteral("champ"), szChamp}, {QStringLiteral("formule"), szFormule},
-        {QStringLiteral("ligne"), szLigne}, {QStringLiteral("cadre"), szCadre}, {QStringLiteral("image"), szImage},
-        {QStringLiteral("codebarre"), szCodeBarre},
-    };
     TxJetons j;
     for (++FCourante; FCourante < qsizetype(FLignes.size()); ++FCourante) {
         Jetons(FCourante, j);
         if (j.empty())
             continue;
-        if (EstMot(j[0], QStringLiteral("hauteur"))) {
+        // The zone kind is compared by its text, quoted or not.
+        const TxMot sorte = j[0].MotCle();
+        switch (sorte) {
+        case mTexte: LireZone(*bloc, j, szTexte); continue;
+        case mChamp: LireZone(*bloc, j, szChamp); continue;
+        case mFormule: LireZone(*bloc, j, szFormule); continue;
+        case mLigne: LireZone(*bloc, j, szLigne); continue;
+        case mCadre: LireZone(*bloc, j, szCadre); continue;
+        case mImage: LireZone(*bloc, j, szImage); continue;
+        case mCodeBarre: LireZone(*bloc, j, szCodeBarre); continue;
+        default: break;
+        }
+        if (EstMot(j[0], mHauteur)) {
             if (j.size() != 2)
                 Erreur(QStringLiteral("hauteur attend une mesure"));
             bloc->Hauteur = Mesure(j[1], QStringLiteral("hauteur"));
             continue;
         }
-        if (EstMot(j[0], QStringLiteral("attributs"))) {
+        if (EstMot(j[0], mAttributs)) {
             static const struct {
-                QString Mot;
+                TxMot Mot;
                 TxAttributBloc Attribut;
-            } Attributs[] = {{QStringLiteral("C"), abNonImprime}, {QStringLiteral("SAV"), abSautAvant},
-                             {QStringLiteral("SAP"), abSautApres}, {QStringLiteral("B"), abBasDePage}, {QStringLiteral("V"), abVide}};
+            } Attributs[] = {{mC, abNonImprime}, {mSav, abSautAvant}, {mSap, abSautApres}, {mB, abBasDePage}, {mV, abVide}};
             TxAttributsBloc a;
             for (size_t k = 1; k < j.size(); ++k) {
                 bool connu = false;
@@ -429,27 +663,17 @@ void TxLecteurModele::LireBloc(const TxJetons& ouverture)
                         connu = true;
                     }
                 if (!connu)
-                    Erreur(QStringLiteral("Attribut inconnu \"%1\" (C, SAV, SAP, B, V)").arg(j[k].Texte()));
+                    Erreur(QStringLiteral("Attribut inconnu \"%1\" (C, SAV, SAP, B, V)").arg(j[k].Vue.toString()));
             }
             bloc->Attributs = a;
             continue;
         }
-        // The zone kind is compared by its text, quoted or not.
-        bool zone = false;
-        for (const auto& s : Sortes)
-            if (Egal(j[0].V(), s.Mot)) {
-                LireZone(*bloc, j, s.Sorte);
-                zone = true;
-                break;
-            }
-        if (zone)
-            continue;
-        if (EstMot(j[0], QStringLiteral("fin")) && j.size() == 1) {
+        if (EstMot(j[0], mFin) && j.size() == 1) {
             FNomsBlocs.insert(cle);
             FModele->Blocs.push_back(std::move(bloc));
             return;
         }
-        Erreur(QStringLiteral("Mot-clé inconnu dans un bloc : \"%1\"").arg(j[0].Texte()));
+        Erreur(QStringLiteral("Mot-clé inconnu dans un bloc : \"%1\"").arg(j[0].Vue.toString()));
     }
     FCourante = debut;
     Erreur(QStringLiteral("Bloc \"%1\" jamais fermé par \"fin\"").arg(nom));
@@ -458,7 +682,7 @@ void TxLecteurModele::LireBloc(const TxJetons& ouverture)
 void TxLecteurModele::LireZone(TxBloc& bloc, const TxJetons& j, TxSorteZone sorte)
 {
     if (j.size() < 5)
-        Erreur(QStringLiteral("%1 attend quatre mesures").arg(j[0].Texte()));
+        Erreur(QStringLiteral("%1 attend quatre mesures").arg(j[0].Vue.toString()));
     auto zone = std::make_unique<TxZone>();
     TxZone& z = *zone;
     z.Sorte = sorte;
@@ -473,21 +697,20 @@ void TxLecteurModele::LireZone(TxBloc& bloc, const TxJetons& j, TxSorteZone sort
         z.Largeur = Mesure(j[3], QStringLiteral("largeur"));
         z.Hauteur = Mesure(j[4], QStringLiteral("hauteur"));
     }
-    z.Style.Police = FModele->PoliceParDefaut;
-    z.Style.Taille = FModele->TailleParDefaut;
+    // The model's defaults are given at the end of the reading, once known.
     bool sansPolice = true, sansTaille = true;
     size_t options = 5;
     switch (sorte) {
     case szTexte:
         if (j.size() < 6 || j[5].Sorte != sjChaine)
             Erreur(QStringLiteral("texte attend une chaîne entre guillemets après les mesures"));
-        z.Texte = j[5].Texte();
+        z.Texte = Texte(j[5]);
         options = 6;
         break;
     case szChamp:
     case szCodeBarre:
         if (j.size() < 6)
-            Erreur(QStringLiteral("%1 attend une référence de champ après les mesures").arg(j[0].Texte()));
+            Erreur(QStringLiteral("%1 attend une référence de champ après les mesures").arg(j[0].Vue.toString()));
         LireReference(z, j[5]);
         options = 6;
         break;
@@ -495,14 +718,14 @@ void TxLecteurModele::LireZone(TxBloc& bloc, const TxJetons& j, TxSorteZone sort
         if (j.size() < 6)
             Erreur(QStringLiteral("image attend un nom de fichier entre guillemets ou une référence de champ après les mesures"));
         if (j[5].Sorte == sjChaine) {
-            z.Fichier = j[5].Texte();
+            z.Fichier = Texte(j[5]);
         } else {
             static const char* const Extensions[] = {".png", ".jpg", ".jpeg", ".bmp"};
             for (const char* e : Extensions)
                 if (j[5].Vue.endsWith(QLatin1String(e), Qt::CaseInsensitive))
                     Erreur(QStringLiteral("image : un nom de fichier s'écrit entre guillemets (\"%1\") ; sans guillemets, c'est une "
                                           "référence de champ (DefSte.Logo)")
-                               .arg(j[5].Texte()));
+                               .arg(j[5].Vue.toString()));
             LireReference(z, j[5]);
         }
         options = 6;
@@ -513,58 +736,71 @@ void TxLecteurModele::LireZone(TxBloc& bloc, const TxJetons& j, TxSorteZone sort
     // Options, left to right; a later one overrides an earlier one.
     for (size_t k = options; k < j.size(); ++k) {
         const TxJetonModele& o = j[k];
-        const auto accepte = [&](unsigned sortes) { return o.Sorte == sjMot && (sortes & Bit(sorte)); };
         const auto valeur = [&]() -> const TxJetonModele& {
             if (k + 1 >= j.size())
-                Erreur(QStringLiteral("%1 attend une valeur").arg(o.Texte()));
+                Erreur(QStringLiteral("%1 attend une valeur").arg(o.Vue.toString()));
             return j[++k];
         };
-        const auto est = [&](const QString& mot, unsigned sortes) { return accepte(sortes) && Egal(o.Vue, mot); };
-        if (est(QStringLiteral("police"), KStyle)) {
-            z.Style.Police = valeur().Texte();
+        const TxMot option = o.Sorte == sjMot ? o.MotCle() : mInconnu;
+        if (option < 0 || !(SortesDesOptions[size_t(option)] & Bit(sorte)))
+            Erreur(QStringLiteral("Option inconnue \"%1\"").arg(o.Vue.toString()));
+        switch (option) {
+        case mPolice:
+            z.Style.Police = Texte(valeur());
             sansPolice = false;
-        } else if (est(QStringLiteral("taille"), KStyle)) {
+            break;
+        case mTaille:
             z.Style.Taille = Mesure(valeur(), QStringLiteral("taille"));
             sansTaille = false;
-        } else if (est(QStringLiteral("gras"), KStyle)) {
+            break;
+        case mGras:
             z.Style.Gras = true;
-        } else if (est(QStringLiteral("italique"), KStyle)) {
+            break;
+        case mItalique:
             z.Style.Italique = true;
-        } else if (est(QStringLiteral("souligne"), KStyle)) {
+            break;
+        case mSouligne:
             z.Style.Souligne = true;
-        } else if (est(QStringLiteral("aligne"), KStyle)) {
+            break;
+        case mAligne: {
             const TxJetonModele& v = valeur();
-            if (EstMot(v, QStringLiteral("gauche")))
+            if (EstMot(v, mGauche))
                 z.Style.Aligne = alGauche;
-            else if (EstMot(v, QStringLiteral("centre")))
+            else if (EstMot(v, mCentre))
                 z.Style.Aligne = alCentre;
-            else if (EstMot(v, QStringLiteral("droite")))
+            else if (EstMot(v, mDroite))
                 z.Style.Aligne = alDroite;
             else
-                Erreur(QStringLiteral("Alignement inconnu \"%1\" (gauche, centre, droite)").arg(v.Texte()));
-        } else if (est(QStringLiteral("vertical"), KStyle)) {
+                Erreur(QStringLiteral("Alignement inconnu \"%1\" (gauche, centre, droite)").arg(v.Vue.toString()));
+            break;
+        }
+        case mVertical: {
             const TxJetonModele& v = valeur();
-            if (EstMot(v, QStringLiteral("haut")))
+            if (EstMot(v, mHaut))
                 z.Style.AligneV = avHaut;
-            else if (EstMot(v, QStringLiteral("milieu")))
+            else if (EstMot(v, mMilieu))
                 z.Style.AligneV = avMilieu;
-            else if (EstMot(v, QStringLiteral("bas")))
+            else if (EstMot(v, mBas))
                 z.Style.AligneV = avBas;
             else
-                Erreur(QStringLiteral("Alignement vertical inconnu \"%1\" (haut, milieu, bas)").arg(v.Texte()));
-        } else if (est(QStringLiteral("encre"), KStyle | KLigne | KCadre)) {
+                Erreur(QStringLiteral("Alignement vertical inconnu \"%1\" (haut, milieu, bas)").arg(v.Vue.toString()));
+            break;
+        }
+        case mEncre:
             z.Style.Encre = Couleur(valeur(), QStringLiteral("encre"));
-        } else if (est(QStringLiteral("fond"), KStyle | KCadre)) {
+            break;
+        case mFond:
             z.Style.Fond = Couleur(valeur(), QStringLiteral("fond"));
-        } else if (est(QStringLiteral("format"), KDonnee)) {
-            z.Format = valeur().Texte();
-        } else if (est(QStringLiteral("stat"), KDonnee)) {
+            break;
+        case mFormat:
+            z.Format = Texte(valeur());
+            break;
+        case mStat: {
             static const struct {
-                QString Mot;
+                TxMot Mot;
                 TxStatistique Stat;
-            } Stats[] = {{QStringLiteral("somme"), stSomme},     {QStringLiteral("cumul"), stCumul},
-                         {QStringLiteral("nombre"), stNombre},   {QStringLiteral("moyenne"), stMoyenne},
-                         {QStringLiteral("minimum"), stMinimum}, {QStringLiteral("maximum"), stMaximum}};
+            } Stats[] = {{mSomme, stSomme},     {mCumul, stCumul},     {mNombre, stNombre},
+                         {mMoyenne, stMoyenne}, {mMinimum, stMinimum}, {mMaximum, stMaximum}};
             const TxJetonModele& v = valeur();
             bool connue = false;
             for (const auto& s : Stats)
@@ -573,58 +809,74 @@ void TxLecteurModele::LireZone(TxBloc& bloc, const TxJetons& j, TxSorteZone sort
                     connue = true;
                 }
             if (!connue)
-                Erreur(QStringLiteral("Statistique inconnue \"%1\"").arg(v.Texte()));
-        } else if (est(QStringLiteral("deborde"), KDonnee)) {
+                Erreur(QStringLiteral("Statistique inconnue \"%1\"").arg(v.Vue.toString()));
+            break;
+        }
+        case mDeborde:
             z.Deborde = true;
-        } else if (est(QStringLiteral("basdebloc"), KDonnee)) {
+            break;
+        case mBasDeBloc:
             z.BasDeBloc = true;
-        } else if (est(QStringLiteral("replie"), KTexte | KDonnee)) {
+            break;
+        case mReplie:
             z.Replie = true;
-        } else if (est(QStringLiteral("epaisseur"), KLigne | KCadre)) {
+            break;
+        case mEpaisseur:
             z.Epaisseur = Mesure(valeur(), QStringLiteral("epaisseur"));
-        } else if (est(QStringLiteral("arrondi"), KCadre)) {
+            break;
+        case mArrondi:
             z.Arrondi = Mesure(valeur(), QStringLiteral("arrondi"));
-        } else if (est(QStringLiteral("type"), KCode)) {
-            z.TypeCodeBarre = valeur().Texte();
-        } else if (est(QStringLiteral("double"), KLigne | KCadre)) {
+            break;
+        case mType:
+            z.TypeCodeBarre = Texte(valeur());
+            break;
+        case mDouble:
             z.DoubleTrait = true;
-        } else if (est(QStringLiteral("orientation"), KCode)) {
+            break;
+        case mOrientation: {
             const TxJetonModele& v = valeur();
-            if (EstMot(v, QStringLiteral("normal")))
+            if (EstMot(v, mNormal))
                 z.OrientationCodeBarre.clear();
-            else if (EstMot(v, QStringLiteral("gauche")))
+            else if (EstMot(v, mGauche))
                 z.OrientationCodeBarre = QStringLiteral("Gauche");
-            else if (EstMot(v, QStringLiteral("droite")))
+            else if (EstMot(v, mDroite))
                 z.OrientationCodeBarre = QStringLiteral("Droite");
-            else if (EstMot(v, QStringLiteral("inverse")))
+            else if (EstMot(v, mInverse))
                 z.OrientationCodeBarre = QStringLiteral("Inverse");
             else
-                Erreur(QStringLiteral("Orientation inconnue \"%1\" (normal, gauche, droite, inverse)").arg(v.Texte()));
-        } else if (est(QStringLiteral("texteinclus"), KCode)) {
+                Erreur(QStringLiteral("Orientation inconnue \"%1\" (normal, gauche, droite, inverse)").arg(v.Vue.toString()));
+            break;
+        }
+        case mTexteInclus:
             z.TexteInclus = true;
-        } else if (est(QStringLiteral("lien"), KTous)) {
+            break;
+        case mLien: {
             const TxJetonModele& v = valeur();
             const double l = Mesure(v, QStringLiteral("lien"));
             if (l < 1 || l != std::trunc(l) || l > std::numeric_limits<int32_t>::max())
-                Erreur(QStringLiteral("lien attend un entier positif (1, 2, ...), pas \"%1\"").arg(v.Texte()));
+                Erreur(QStringLiteral("lien attend un entier positif (1, 2, ...), pas \"%1\"").arg(v.Vue.toString()));
             z.Lien = int32_t(l);
-        } else if (est(QStringLiteral("ouvert"), KCadre)) {
+            break;
+        }
+        case mOuvert: {
             const TxJetonModele& v = valeur();
             const auto bord = [&](const TxJetonModele& t) {
-                if (EstMot(t, QStringLiteral("haut")))
+                if (EstMot(t, mHaut))
                     z.Ouvert.Ajouter(bcHaut);
-                else if (EstMot(t, QStringLiteral("bas")))
+                else if (EstMot(t, mBas))
                     z.Ouvert.Ajouter(bcBas);
                 else
                     return false;
                 return true;
             };
             if (!bord(v))
-                Erreur(QStringLiteral("ouvert attend haut, bas ou haut bas, pas \"%1\"").arg(v.Texte()));
+                Erreur(QStringLiteral("ouvert attend haut, bas ou haut bas, pas \"%1\"").arg(v.Vue.toString()));
             while (k + 1 < j.size() && bord(j[k + 1]))
                 ++k;
-        } else {
-            Erreur(QStringLiteral("Option inconnue \"%1\"").arg(o.Texte()));
+            break;
+        }
+        default:
+            Erreur(QStringLiteral("Option inconnue \"%1\"").arg(o.Vue.toString()));
         }
     }
     if (sorte == szFormule)
@@ -636,10 +888,10 @@ void TxLecteurModele::LireZone(TxBloc& bloc, const TxJetons& j, TxSorteZone sort
     bloc.Zones.push_back(std::move(zone));
 }
 
-void TxLecteurModele::LireReference(TxZone& z, const TxJetonModele& j) const
+void TxLecteurModele::LireReference(TxZone& z, const TxJetonModele& j)
 {
     // Views into the line: only the two parts kept are copied.
-    const QStringView t = j.V();
+    const QStringView t = j.Vue;
     if (j.Sorte != sjMot || t.isEmpty())
         Erreur(QStringLiteral("Référence de champ attendue (Liste.Champ ou [Nom en clair])"));
     const auto malFormee = [&] { Erreur(QStringLiteral("Référence de champ mal formée \"%1\"").arg(t)); };
@@ -648,7 +900,7 @@ void TxLecteurModele::LireReference(TxZone& z, const TxJetonModele& j) const
         const qsizetype fin = t.indexOf(u']');
         if (fin == t.size() - 1) {
             z.Prefixe.clear();
-            z.Champ = t.mid(1, t.size() - 2).toString();
+            z.Champ = Texte(t.mid(1, t.size() - 2));
             z.Crochets = true;
             return;
         }
@@ -660,7 +912,7 @@ void TxLecteurModele::LireReference(TxZone& z, const TxJetonModele& j) const
         const qsizetype point = t.indexOf(u'.');
         if (point < 0) {
             z.Prefixe.clear();
-            z.Champ = t.toString();
+            z.Champ = Texte(t);
             z.Crochets = false;
             return;
         }
@@ -669,12 +921,12 @@ void TxLecteurModele::LireReference(TxZone& z, const TxJetonModele& j) const
     }
     if (liste.isEmpty() || champ.isEmpty())
         malFormee();
-    z.Prefixe = liste.toString();
+    z.Prefixe = Texte(liste);
     if (champ.size() >= 2 && champ.startsWith(u'[') && champ.endsWith(u']')) {
-        z.Champ = champ.mid(1, champ.size() - 2).toString();
+        z.Champ = Texte(champ.mid(1, champ.size() - 2));
         z.Crochets = true;
     } else {
-        z.Champ = champ.toString();
+        z.Champ = Texte(champ);
         z.Crochets = false;
     }
 }
@@ -683,10 +935,11 @@ void TxLecteurModele::LireReference(TxZone& z, const TxJetonModele& j) const
 // their own terminators; the current line ends on the closing line.
 QString TxLecteurModele::LireCorps(const QString& messageNonFerme)
 {
+    static const QString Fin = QStringLiteral("fin");
     const qsizetype ouverture = FCourante;
     for (++FCourante; FCourante < qsizetype(FLignes.size()); ++FCourante) {
         const TxLigneBrute& l = FLignes[size_t(FCourante)];
-        if (!Egal(RognerControles(l.Texte), QStringLiteral("fin")))
+        if (!Egal(RognerControles(l.Texte), Fin))
             continue;
         if (FCourante == ouverture + 1)
             return QString();

@@ -1,6 +1,11 @@
+#include "report/language/Analyse.h"
 #include "report/language/Arbre.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
 
 using namespace zov::report;
 
@@ -76,6 +81,41 @@ TEST(Arbre, LesSortesGuidentLeParcours)
     const auto appel = Noeud<TxExprAppel>(8);
     EXPECT_TRUE(appel->Arguments.empty());
     EXPECT_FALSE(appel->Parentheses);
+}
+
+// The arena hands out aligned room, block after block, and a request
+// larger than a block gets one of its own.
+TEST(Arbre, Arene)
+{
+    TxArene arene(16);
+    std::vector<char*> vus;
+    for (size_t taille : {size_t(1), size_t(24), size_t(7), TxArene::BlocMaximal * 2, size_t(3), size_t(700)})
+        for (int k = 0; k < 200; ++k) {
+            char* p = static_cast<char*>(arene.Allouer(taille));
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % TxArene::Alignement, 0u);
+            std::memset(p, 0x5A, taille); // writable, whole
+            vus.push_back(p);
+        }
+    std::sort(vus.begin(), vus.end());
+    EXPECT_EQ(std::adjacent_find(vus.begin(), vus.end()), vus.end());
+}
+
+// A parsed tree lives in its script's arena, over several blocks when it is
+// large; a node made by hand may take the place of a parsed one, and each
+// goes back where it came from when the script goes.
+TEST(Arbre, NoeudsDeLAreneEtDuTas)
+{
+    QString texte;
+    for (int i = 0; i < 3000; ++i)
+        texte += QStringLiteral("Si Lignes.Quantite > %1 alors Total = Total + Lignes.Prix * (1 - Remise / 100)\n").arg(i);
+    auto script = AnalyserScript(texte);
+    ASSERT_EQ(script->Instructions.size(), 3000u);
+    auto* si = static_cast<TxInstrSi*>(script->Instructions.back().get());
+    EXPECT_EQ(TexteExpression(si->Condition.get()), QStringLiteral("(Lignes.Quantite > 2999)"));
+    si->Condition = Constante(3000, 1);
+    script->Instructions[0] = Noeud<TxInstrArreter>(1);
+    EXPECT_EQ(TexteExpression(si->Condition.get()), QStringLiteral("1"));
+    script.reset();
 }
 
 } // namespace

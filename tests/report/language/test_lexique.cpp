@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cstring>
+
 using namespace zov::report;
 
 namespace {
@@ -67,6 +71,20 @@ TEST(Lexique, SortesEtNombres)
     // A long literal still reads.
     const QString long70 = QStringLiteral("1") + QString(69, u'0');
     EXPECT_DOUBLE_EQ(DecouperEnJetons(long70)[0].Nombre, 1e69);
+}
+
+// Short literals take a quick path, long ones the library's: both give the
+// correctly rounded value, bit for bit.
+TEST(Lexique, NombresExacts)
+{
+    for (const char* l : {"0.1", "0.3", "12.50", "007", "123456789012345", "999999999999999.9", "1234567890123456789",
+                          "0.0000000000000000000001", "0.00000000000000000000001", "9007199254740993", "2.5"}) {
+        double attendu = 0;
+        std::from_chars(l, l + std::strlen(l), attendu);
+        const auto j = DecouperEnJetons(QString::fromLatin1(l));
+        ASSERT_EQ(j[0].Sorte, jtNombre) << l;
+        EXPECT_EQ(std::bit_cast<uint64_t>(j[0].Nombre), std::bit_cast<uint64_t>(attendu)) << l;
+    }
 }
 
 TEST(Lexique, Erreurs)

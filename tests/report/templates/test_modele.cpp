@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cstring>
+#include <string>
+
 using namespace zov::report;
 using zov::test::Refus;
 
@@ -101,6 +106,25 @@ TEST(Modele, Erreurs)
         EXPECT_EQ(Erreur(c.Texte, "essai.modele"), U(c.Message)) << c.Texte;
     // Without a name, the message stands alone.
     EXPECT_EQ(Erreur("x"), U("Ligne 1 : Mot-clé inconnu hors section : \"x\" (modele, bloc, script attendus)"));
+}
+
+// Measures of up to 15 digits take a quick path, the others the library's:
+// the same correctly rounded value either way.
+TEST(Modele, MesuresExactes)
+{
+    const struct {
+        const char* Ecrit;
+        const char* Lu; // as the library reads it
+    } cas[] = {{"0.1", "0.1"},   {"2,5", "2.5"},       {"-0.3", "-0.3"},  {"+12.75", "12.75"},
+               {".5", ".5"},     {"7.", "7."},         {"1e2", "1e2"},    {"123456789012345", "123456789012345"},
+               {"1234567890123456.7", "1234567890123456.7"}, {"0.0000000000000001", "0.0000000000000001"},
+               {"0.00000000000000001", "0.00000000000000001"}};
+    for (const auto& c : cas) {
+        const auto m = Zones((std::string("  hauteur ") + c.Ecrit).c_str());
+        double attendu = 0;
+        std::from_chars(c.Lu, c.Lu + std::strlen(c.Lu), attendu);
+        EXPECT_EQ(std::bit_cast<uint64_t>(m->Blocs[0]->Hauteur), std::bit_cast<uint64_t>(attendu)) << c.Ecrit;
+    }
 }
 
 TEST(Modele, EnTeteEtPage)

@@ -1,0 +1,52 @@
+#include "report/language/Arbre.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace zov::report {
+
+struct TxArene::TxBlocArene {
+    TxBlocArene* Suivant;
+};
+
+namespace {
+
+constexpr size_t Arrondir(size_t n) { return (n + TxArene::Alignement - 1) & ~(TxArene::Alignement - 1); }
+
+} // namespace
+
+TxArene::~TxArene()
+{
+    while (FBlocs) {
+        TxBlocArene* suivant = FBlocs->Suivant;
+        std::free(FBlocs);
+        FBlocs = suivant;
+    }
+}
+
+void TxArene::NouveauBloc(size_t taille)
+{
+    const size_t tete = Arrondir(sizeof(TxBlocArene));
+    const size_t utile = taille > FProchain ? taille : FProchain;
+    auto* bloc = static_cast<TxBlocArene*>(std::malloc(tete + utile));
+    if (!bloc)
+        throw std::bad_alloc();
+    bloc->Suivant = FBlocs;
+    FBlocs = bloc;
+    FPos = reinterpret_cast<char*>(bloc) + tete;
+    FFin = FPos + utile;
+    // A tree larger than foreseen: the next block grows with it, up to the cap.
+    if (FProchain < BlocMaximal)
+        FProchain = std::min(FProchain * 2, BlocMaximal);
+}
+
+void TxNoeud::operator delete(TxNoeud* p, std::destroying_delete_t) noexcept
+{
+    // Nodes derive from TxNoeud alone: p is where the whole node starts.
+    const bool arene = p->FDeLArene;
+    p->~TxNoeud();
+    if (!arene)
+        ::operator delete(p);
+}
+
+} // namespace zov::report
