@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <utility>
 
 namespace zov::report {
 
@@ -157,27 +159,66 @@ int32_t TxConcepteur::IndiceBloc(const QString& nom) const
 
 // ---------------------------------------------------------------- parse errors
 
-void TxConcepteur::Analyser()
+void TxConcepteur::Analyser(TxModele* ancien)
 {
+    std::unique_ptr<TxScript> arbreScript;
+    QString texteScript;
+    std::unordered_map<QString, std::vector<std::unique_ptr<TxScript>>> arbres;
+    auto recolter = [&](TxModele& m) {
+        if (m.ScriptAnalyse && !arbreScript) {
+            arbreScript = std::move(m.ScriptAnalyse);
+            texteScript = m.Script;
+        }
+        m.ScriptAnalyse.reset();
+        for (const auto& b : m.Blocs)
+            for (const auto& z : b->Zones)
+                if (z->FormuleAnalysee)
+                    arbres[z->Formule].push_back(std::move(z->FormuleAnalysee));
+    };
+    recolter(*FModele);
+    if (ancien && ancien != FModele.get())
+        recolter(*ancien);
+
+    const QHash<QString, TxFaute> fautesScript = std::exchange(FFautesScript, {});
+    const QHash<QString, TxFaute> fautesFormule = std::exchange(FFautesFormule, {});
     FErreurs.clear();
     TxAnalyseur analyseur;
-    FModele->ScriptAnalyse.reset();
-    try {
-        FModele->ScriptAnalyse = analyseur.Analyser(FModele->Script, false);
-    } catch (const ExReport& e) {
-        FErreurs.append({QString(), -1, e.Ligne(), e.Message()});
-    }
+    // What a text gives: its tree already made, its known fault, or a parse.
+    auto analyser = [&](const QString& texte, bool formule, std::unique_ptr<TxScript>* dejaFait,
+                        const QHash<QString, TxFaute>& connues, QHash<QString, TxFaute>& fautes,
+                        std::unique_ptr<TxScript>& arbre) -> const TxFaute* {
+        if (dejaFait && *dejaFait) {
+            arbre = std::move(*dejaFait);
+            return nullptr;
+        }
+        if (const auto it = connues.constFind(texte); it != connues.cend())
+            return &*fautes.insert(texte, *it);
+        try {
+            arbre = analyseur.Analyser(texte, formule);
+            return nullptr;
+        } catch (const ExReport& e) {
+            return &*fautes.insert(texte, {e.Ligne(), e.Message()});
+        }
+    };
+    std::unique_ptr<TxScript>* scriptFait = arbreScript && texteScript == FModele->Script ? &arbreScript : nullptr;
+    if (const TxFaute* f = analyser(FModele->Script, false, scriptFait, fautesScript, FFautesScript,
+                                    FModele->ScriptAnalyse))
+        FErreurs.append({QString(), -1, f->Ligne, f->Message});
     for (const auto& b : FModele->Blocs) {
         for (size_t i = 0; i < b->Zones.size(); ++i) {
             TxZone& z = *b->Zones[i];
             if (z.Sorte != szFormule)
                 continue;
-            z.FormuleAnalysee.reset();
-            try {
-                z.FormuleAnalysee = analyseur.Analyser(z.Formule, true);
-            } catch (const ExReport& e) {
-                FErreurs.append({b->Nom, int32_t(i), e.Ligne(), e.Message()});
+            std::unique_ptr<TxScript>* fait = nullptr;
+            if (auto it = arbres.find(z.Formule); it != arbres.end() && !it->second.empty()) {
+                fait = &it->second.back();
+                if (const TxFaute* f = analyser(z.Formule, true, fait, fautesFormule, FFautesFormule, z.FormuleAnalysee))
+                    FErreurs.append({b->Nom, int32_t(i), f->Ligne, f->Message});
+                it->second.pop_back();
+                continue;
             }
+            if (const TxFaute* f = analyser(z.Formule, true, nullptr, fautesFormule, FFautesFormule, z.FormuleAnalysee))
+                FErreurs.append({b->Nom, int32_t(i), f->Ligne, f->Message});
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "report/language/ModeleEdition.h"
 #include "report/templates/Versions.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace zov::report {
 
@@ -165,8 +167,8 @@ public:
     QString TitreFenetre() const { return Titre(); }
 
     // Undo, script and formulas
-    bool PeutAnnuler() const { return FModele && !FAnnulations.isEmpty(); }
-    bool PeutRetablir() const { return FModele && !FRetablissements.isEmpty(); }
+    bool PeutAnnuler() const { return FModele && !FAnnulations.empty(); }
+    bool PeutRetablir() const { return FModele && !FRetablissements.empty(); }
     void Annuler();
     void Retablir();
     void DefinirScript(const QString& texte, bool garderOrphelins);
@@ -199,7 +201,9 @@ private:
     void Signaler() const;
     void SignalerSelection() const;
     void Modifier();
-    void Analyser();
+    // Parse trees and errors depend on their text alone: those of the same
+    // texts in the template (and in ancien, the one it replaces) are reused.
+    void Analyser(TxModele* ancien = nullptr);
     void Remplacer(std::unique_ptr<TxModele> modele);
     void VersionnerSiDifferent(const QString& fichier, const QByteArray& octets) const;
 
@@ -211,7 +215,13 @@ private:
     TxRefsZones SelectionValide(const TxRefsZones& refs) const;
     TxRefsZones AvecLiees(const TxRefsZones& refs) const;
     static QString CleSelection(const TxRefsZones& refs);
-    void Revenir(QVector<TxCliche>& depuis, QVector<TxCliche>& vers, const QString& rien);
+    // A step; the latest redo step keeps the template itself until another
+    // one comes, so that an undo need not write its text.
+    struct TxPas {
+        TxCliche Cliche;
+        std::unique_ptr<TxModele> Modele;
+    };
+    void Revenir(std::vector<TxPas>& depuis, std::vector<TxPas>& vers, const QString& rien);
     void AppliquerScript(const TxScript& script, const QString& texte, bool garderOrphelins);
 
     std::unique_ptr<TxModele> FModele;
@@ -219,9 +229,15 @@ private:
     QString FDossierModeles;
     QString FLibelleTypeEdition;
     bool FModifie = false;
-    QVector<TxCliche> FAnnulations;
-    QVector<TxCliche> FRetablissements;
+    std::vector<TxPas> FAnnulations;
+    std::vector<TxPas> FRetablissements;
     QVector<TxErreurFormule> FErreurs;
+    struct TxFaute {
+        int32_t Ligne = 0;
+        QString Message;
+    };
+    QHash<QString, TxFaute> FFautesScript;   // by script text
+    QHash<QString, TxFaute> FFautesFormule;  // by formula text
     TxRappelChangement FOnChange;
     TxRappelChangement FOnSelection;
     TxRappelDeverrouillage FRappelDeverrouillage;

@@ -59,9 +59,9 @@ void TxConcepteur::Memoriser() { Empiler(Cliche()); }
 void TxConcepteur::Empiler(TxCliche cliche)
 {
     FFusion.clear();
-    FAnnulations.append(std::move(cliche));
-    while (FAnnulations.size() > MaxAnnulations)
-        FAnnulations.removeFirst();
+    FAnnulations.push_back({std::move(cliche), nullptr});
+    if (FAnnulations.size() > size_t(MaxAnnulations))
+        FAnnulations.erase(FAnnulations.begin(), FAnnulations.end() - MaxAnnulations);
     FRetablissements.clear();
 }
 
@@ -74,19 +74,40 @@ std::unique_ptr<TxModele> TxConcepteur::LireCliche(const QString& texte) const
     return m;
 }
 
-void TxConcepteur::Revenir(QVector<TxCliche>& depuis, QVector<TxCliche>& vers, const QString& rien)
+void TxConcepteur::Revenir(std::vector<TxPas>& depuis, std::vector<TxPas>& vers, const QString& rien)
 {
     ExigerModifiable();
-    if (depuis.isEmpty())
+    if (depuis.empty())
         throw ExReport(rien);
     // Read first: a snapshot that does not read moves nothing.
-    auto m = LireCliche(depuis.last().Texte);
-    vers.append(Cliche());
-    const TxCliche c = depuis.takeLast();
-    FModele = std::move(m);
-    Analyser();
+    TxPas& pas = depuis.back();
+    std::unique_ptr<TxModele> m;
+    if (pas.Modele) {
+        m = std::move(pas.Modele);
+        m->EnTete = FModele->EnTete;
+        m->Verrouille = FModele->Verrouille;
+    } else {
+        m = LireCliche(pas.Cliche.Texte);
+    }
+    const TxRefsZones selection = pas.Cliche.Selection;
+    depuis.pop_back();
+    if (&vers == &FRetablissements) {
+        // Only the latest redo step keeps its template: memory stays that of texts.
+        if (!vers.empty() && vers.back().Modele) {
+            vers.back().Cliche.Texte = TexteModele(*vers.back().Modele);
+            vers.back().Modele.reset();
+        }
+        vers.push_back({{QString(), FSelection}, nullptr});
+        std::swap(FModele, m);
+        Analyser(m.get());
+        vers.back().Modele = std::move(m);
+    } else {
+        vers.push_back({Cliche(), nullptr});
+        std::swap(FModele, m);
+        Analyser(m.get());
+    }
     FFusion.clear();
-    PoserSelection(c.Selection);
+    PoserSelection(selection);
     FModifie = true;
     Signaler();
 }
