@@ -32,6 +32,20 @@ TEST(GeometrieZones, DeuxCoinsEtContient)
     EXPECT_FALSE(r.Contient(TxRectMm::Creer(1, 1, 10, 1)));
 }
 
+TEST(GeometrieZones, UnStylePartielNeNommeQueSesChamps)
+{
+    EXPECT_TRUE(TxStylePartiel::Aucun().Champs.EstVide());
+    const TxStylePartiel s = TxStylePartiel::Aucun().AvecGras(false).AvecTaille(12).AvecEncre(0xFF0000);
+    for (TxChampStyle c : {csPolice, csTaille, csGras, csItalique, csSouligne, csEncre, csFond, csAlignement,
+                           csAlignementVertical})
+        EXPECT_EQ(s.Champs.Contient(c), c == csGras || c == csTaille || c == csEncre) << int(c);
+    EXPECT_EQ(s.Valeurs.Taille, 12);
+    EXPECT_EQ(s.Valeurs.Encre, 0xFF0000);
+    EXPECT_EQ(s.Valeurs.Police, QStringLiteral("Arial"));
+    EXPECT_FALSE(TxRefZone{}.Valide());
+    EXPECT_TRUE(TxRefZone::Creer(0, 0).Valide());
+}
+
 TEST(GeometrieZones, RetaillerParUnePoigneeGardeLeBordOppose)
 {
     struct Cas {

@@ -79,6 +79,49 @@ TEST(Historique, AnnulerRendLeTexteEtLaSelectionRetablirCeuxDAvant)
     EXPECT_TRUE(c.PeutAnnuler());
 }
 
+TEST(Historique, PlusieursAnnulationsPuisRetablissementsRepassentParLesMemesTextes)
+{
+    TxConcepteur c;
+    zov::test::Charger(c, *Trois());
+    QStringList textes{c.Texte()};
+    for (const char* f : {"1 + 1", "2", "Client.Nom"}) {
+        c.DefinirFormule({0, 1}, QString::fromLatin1(f));
+        textes.append(c.Texte());
+    }
+    for (int i = 2; i >= 0; --i) {
+        c.Annuler();
+        EXPECT_EQ(c.Texte(), textes[i]) << i;
+    }
+    for (int i = 1; i <= 3; ++i) {
+        c.Retablir();
+        EXPECT_EQ(c.Texte(), textes[i]) << i;
+    }
+    c.Annuler();
+    c.Annuler();
+    EXPECT_EQ(c.Texte(), textes[1]);
+}
+
+TEST(Historique, LesErreursDesFormulesSuiventLAnnulation)
+{
+    auto m = Trois();
+    m->Blocs[1]->Zones[1]->Formule = QStringLiteral("1 +");
+    TxConcepteur c;
+    zov::test::Charger(c, *m);
+    ASSERT_EQ(c.Erreurs().size(), 1);
+    const TxErreurFormule faute = c.Erreur();
+    EXPECT_EQ((std::pair{faute.Bloc, faute.Zone}), (std::pair{QStringLiteral("Corps"), 1}));
+    c.DefinirFormule({1, 1}, QStringLiteral("1 + 2"));
+    EXPECT_FALSE(c.EnErreur());
+    c.Annuler();
+    ASSERT_EQ(c.Erreurs().size(), 1);
+    EXPECT_EQ(c.Erreur(), faute);
+    EXPECT_EQ(c.Modele()->Blocs[1]->Zones[1]->FormuleAnalysee, nullptr);
+    c.Retablir();
+    EXPECT_FALSE(c.EnErreur());
+    EXPECT_NE(c.Modele()->Blocs[1]->Zones[1]->FormuleAnalysee, nullptr);
+    EXPECT_NE(c.Modele()->ScriptAnalyse, nullptr);
+}
+
 TEST(Historique, UnPasIllisibleNeDeplaceRien)
 {
     TxConcepteur c;
