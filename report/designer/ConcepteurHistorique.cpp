@@ -217,7 +217,7 @@ void TxConcepteur::AppliquerScript(const TxScript& script, const QString& texte,
 {
     TxCliche avant = Cliche();
     QVector<QPair<const TxBloc*, int32_t>> retenus;
-    for (const TxRefZone& r : FSelection)
+    for (const TxRefZone& r : SelectionValide(FSelection))
         retenus.append({FModele->Blocs[size_t(r.Bloc)].get(), r.Zone});
 
     const QString nouveau = MemeScript(texte, FModele->Script) ? FModele->Script

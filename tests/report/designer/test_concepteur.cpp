@@ -242,6 +242,30 @@ TEST(Concepteur, LesErreursDuScriptPrecedentCellesDesFormules)
     EXPECT_EQ(c.Erreur().Bloc, QStringLiteral("Lignes"));
 }
 
+TEST(Concepteur, LeScriptDOrigineRevientCommeUnChangement)
+{
+    Dossier d;
+    TxConcepteur c;
+    c.Nouveau(QStringLiteral("FACTURE"), QString(), d.D);
+    EXPECT_EQ(RefusReport([&] { c.ScriptOrigine(); }), U("Origine : le modèle n'a pas encore de fichier"));
+    const QString f = d.Parametrage(QStringLiteral("FACTURE/1 A.modele"), QStringLiteral("FACTURE"), 1, QStringLiteral("A"));
+    c.Charger(f, d.D);
+    const QString origine = d.D + QStringLiteral("/Origine/FACTURE/1 A.modele");
+    EXPECT_EQ(c.FichierOrigine(), origine);
+    EXPECT_EQ(RefusReport([&] { c.RestaurerOrigine(true); }), U("Aucun modèle d'origine : ") + origine);
+    TxModele usine;
+    usine.TypeEdition = QStringLiteral("FACTURE");
+    usine.Script = QStringLiteral("Imprimer \"Corps, Pied\"");
+    QDir().mkpath(QFileInfo(origine).path());
+    EcrireModele(usine, origine);
+    c.RestaurerOrigine(true);
+    EXPECT_EQ(c.Modele()->Script, usine.Script);
+    ASSERT_EQ(c.Modele()->Blocs.size(), 2u);
+    EXPECT_EQ(c.Modele()->Blocs[1]->Nom, QStringLiteral("Pied"));
+    c.Annuler();
+    EXPECT_TRUE(c.Modele()->Script.isEmpty());
+}
+
 TEST(Concepteur, RevenirAUneVersionRepartSansHistorique)
 {
     Dossier d;
