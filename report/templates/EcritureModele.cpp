@@ -10,6 +10,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cmath>
 
 namespace zov::report {
 
@@ -18,6 +19,9 @@ namespace {
 // "0.###" with a full stop, whatever the machine's settings.
 QString Mesure(double v)
 {
+    // Whole numbers, most measures, skip the decimal conversion.
+    if (v == std::floor(v) && std::abs(v) < 1e15)
+        return QString::number(qint64(v));
     QString t = QString::number(v, 'f', 3);
     if (t.contains(u'.')) {
         while (t.endsWith(u'0'))
@@ -185,10 +189,15 @@ QString LigneZone(const TxModele& m, const TxZone& z)
     const bool style = parmi({szTexte, szChamp, szFormule, szCodeBarre});
     const bool donnee = parmi({szChamp, szFormule});
 
-    QString t = QStringLiteral("  ") + QString::fromLatin1(Sortes[s]).leftJustified(9);
+    QString t;
+    t.reserve(128);
+    t += QStringLiteral("  ");
+    t += QString::fromLatin1(Sortes[s]).leftJustified(9);
     const double mesures[4] = {z.X, z.Y, s == szLigne ? z.X2 : z.Largeur, s == szLigne ? z.Y2 : z.Hauteur};
-    for (double v : mesures)
-        t += u' ' + Mesure(v).rightJustified(6);
+    for (double v : mesures) {
+        t += u' ';
+        t += Mesure(v).rightJustified(6);
+    }
 
     switch (s) {
     case szTexte:
@@ -241,11 +250,12 @@ QString LigneZone(const TxModele& m, const TxZone& z)
             o << QStringLiteral("vertical bas");
     }
     // Colours are written on 24 bits: compared on 24 bits.
-    if ((style || parmi({szLigne, szCadre})) && Couleur(z.Style.Encre) != Couleur(TxStyle::ParDefaut().Encre))
+    if ((style || parmi({szLigne, szCadre})) && ((uint32_t(z.Style.Encre) ^ uint32_t(TxStyle::ParDefaut().Encre)) & 0xFFFFFFu) != 0)
         o << QStringLiteral("encre ") + Couleur(z.Style.Encre);
     if ((style || s == szCadre) && z.Style.Fond != TxStyle::ParDefaut().Fond)
         o << QStringLiteral("fond ") + Couleur(z.Style.Fond);
-    if (parmi({szLigne, szCadre}) && Mesure(z.Epaisseur) != Mesure(0.3))
+    static const QString EpaisseurParDefaut = Mesure(0.3);
+    if (parmi({szLigne, szCadre}) && Mesure(z.Epaisseur) != EpaisseurParDefaut)
         o << QStringLiteral("epaisseur ") + Mesure(z.Epaisseur);
     if (s == szCadre && Mesure(z.Arrondi) != Mesure(0))
         o << QStringLiteral("arrondi ") + Mesure(z.Arrondi);
@@ -265,8 +275,10 @@ QString LigneZone(const TxModele& m, const TxZone& z)
         o << QStringLiteral("texteinclus");
     if (z.Lien > 0)
         o << QStringLiteral("lien ") + QString::number(z.Lien);
-    for (const QString& x : o)
-        t += u' ' + x;
+    for (const QString& x : o) {
+        t += u' ';
+        t += x;
+    }
     return t;
 }
 
@@ -276,7 +288,14 @@ QString TexteModele(const TxModele& m)
 {
     const QString fin = m.Script.contains(QStringLiteral("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
     QString t;
-    const auto ligne = [&](const QString& l) { t += l + fin; };
+    qsizetype zones = 0;
+    for (const auto& b : m.Blocs)
+        zones += qsizetype(b->Zones.size()) + 4;
+    t.reserve(zones * 80 + m.Script.size() + 512);
+    const auto ligne = [&](const QString& l) {
+        t += l;
+        t += fin;
+    };
 
     if (m.EnTete.isEmpty())
         ligne(QStringLiteral("; Modèle Zov Report"));
