@@ -202,10 +202,14 @@ TxTotauxPiece CalculerTotaux(TxContexte& c, const TxLecteur& l, const TxColonnes
 
 QString MontantCsv(Monnaie m)
 {
-    const int64_t centimes = m.VersEchelle(2);
-    const uint64_t a = centimes < 0 ? 0 - uint64_t(centimes) : uint64_t(centimes);
-    return (centimes < 0 ? QStringLiteral("-") : QString()) + QString::number(a / 100) + SeparateurDecimal +
-           QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
+    // Halves of a cent away from zero.
+    const int64_t u = m.Unites();
+    const uint64_t a = (u < 0 ? 0 - uint64_t(u) : uint64_t(u)) + uint64_t(Monnaie::Echelle / 200);
+    const uint64_t centimesAbs = a / uint64_t(Monnaie::Echelle / 100);
+    const int64_t centimes = u < 0 ? -int64_t(centimesAbs) : int64_t(centimesAbs);
+    const uint64_t b = centimesAbs;
+    return (centimes < 0 ? QStringLiteral("-") : QString()) + QString::number(b / 100) + SeparateurDecimal +
+           QStringLiteral("%1").arg(b % 100, 2, 10, QLatin1Char('0'));
 }
 
 void RapporterEcartsCentimes(TxContexte& c)

@@ -1,0 +1,279 @@
+#include "core/Connexion.h"
+#include "migration/Documents.h"
+#include "migration/EntetesDocuments.h"
+#include "migration/Parametres.h"
+#include "migration/Tiers.h"
+#include "migration/TotauxDocuments.h"
+#include "tests/migration/Reprise.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
+
+using namespace zov;
+using namespace zov::test;
+
+namespace {
+
+using Valeurs = QHash<QString, QVariant>;
+
+const QVector<TxColonneAccess> ColonnesEntete = {
+    {QStringLiteral("Code"), caTexte},          {QStringLiteral("Type"), caTexte},          {QStringLiteral("Date"), caDate},
+    {QStringLiteral("Client"), caTexte},        {QStringLiteral("Nom"), caTexte},           {QStringLiteral("Civilite"), caTexte},
+    {QStringLiteral("Adr"), caTexte},           {QStringLiteral("Cp"), caTexte},            {QStringLiteral("Ville"), caTexte},
+    {QStringLiteral("Memo"), caMemo},           {QStringLiteral("Immatriculation"), caTexte}, {QStringLiteral("Kilometrage"), caEntier},
+    {QStringLiteral("PieceTrans"), caBooleen},  {QStringLiteral("HT1 Piece"), caDecimal},   {QStringLiteral("HT2 MO"), caDecimal},
+    {QStringLiteral("TVA1 Piece"), caDecimal},  {QStringLiteral("TotalTTC"), caDecimal},    {QStringLiteral("CalCulTva"), caBooleen},
+    {QStringLiteral("PortHT"), caDecimal},      {QStringLiteral("TauxTvaPort"), caDecimal}, {QStringLiteral("Montant Peint"), caDecimal},
+    {QStringLiteral("Acompte"), caDecimal},     {QStringLiteral("CODETVA1"), caTexte},      {QStringLiteral("Assureur"), caTexte},
+};
+
+const QVector<TxColonneAccess> ColonnesLigne = {
+    {QStringLiteral("CodeFacture"), caTexte},   {QStringLiteral("NumeroLigne"), caEntier},  {QStringLiteral("TypeLigne"), caTexte},
+    {QStringLiteral("LibelleLigne"), caTexte},  {QStringLiteral("CodeArticle"), caTexte},   {QStringLiteral("Quantite"), caDecimal},
+    {QStringLiteral("PrixVente"), caDecimal},   {QStringLiteral("Remise"), caDecimal},      {QStringLiteral("TotalLigneHT"), caDecimal},
+    {QStringLiteral("Temps Facture"), caDecimal}, {QStringLiteral("TauxTVA"), caDecimal},   {QStringLiteral("Gestion Peinture"), caBooleen},
+    {QStringLiteral("Immat"), caTexte},
+};
+
+QVariantList Rangee(const QVector<TxColonneAccess>& colonnes, const Valeurs& v)
+{
+    QVariantList l;
+    for (const TxColonneAccess& c : colonnes)
+        l << v.value(c.Nom);
+    return l;
+}
+
+// A dossier created as a user creates one, the old customers C001 and C002
+// taken over, then the document tables the test fills.
+struct Documents : EtapesReprise {
+    QHash<QString, TxTableMemoire*> Tables;
+
+    Documents()
+    {
+        Ecrire(QStringLiteral("UPDATE OR INSERT INTO TVA (CODE, LIBELLE, TAUX) VALUES ('EXO', 'Exonéré', 0) MATCHING (CODE)"));
+        Table(QStringLiteral("Tva"), {{QStringLiteral("Code"), caTexte}, {QStringLiteral("Taux"), caDecimal}}).Ajouter({QStringLiteral("N"), 20.0});
+    }
+
+    void Entete(const QString& table, Valeurs v)
+    {
+        if (!v.contains(QStringLiteral("Client")))
+            v.insert(QStringLiteral("Client"), QStringLiteral("C001"));
+        if (!v.contains(QStringLiteral("Date")))
+            v.insert(QStringLiteral("Date"), QDate(2025, 3, 1));
+        if (!Tables.contains(table))
+            Tables.insert(table, &Table(table, ColonnesEntete));
+        Tables[table]->Ajouter(Rangee(ColonnesEntete, v));
+    }
+    void Ligne(const QString& table, const Valeurs& v, const QVector<TxColonneAccess>& colonnes = ColonnesLigne)
+    {
+        if (!Tables.contains(table))
+            Tables.insert(table, &Table(table, colonnes));
+        Tables[table]->Ajouter(Rangee(colonnes, v));
+    }
+
+    TxContexte& Lancer(bool demonstration = false)
+    {
+        TxContexte& c = Ouvrir();
+        c.DateReprise = DateHeure::Depuis(2025, 3, 15);
+        c.Maintenant = DateHeure::Depuis(MaintenantReprise);
+        c.Demonstration = demonstration;
+        Connexion().DansTransaction([&] {
+            ReprendreParametres(c);
+            ReprendreClients(c);
+            ReprendreDocuments(c);
+        });
+        return c;
+    }
+    int64_t Id(const QString& lettre, const QString& numero) const { return IdPieceReprise(*Contexte, lettre, numero); }
+    QString Champ(const QString& colonne, int64_t id)
+    {
+        return Texte(QStringLiteral("SELECT COALESCE(CAST(") + colonne + QStringLiteral(" AS VARCHAR(500)), '<nul>') FROM PIECES_VENTE WHERE ID_PIECE = ?"),
+                     {QVariant::fromValue(id)});
+    }
+    bool Resume(const QString& ligne) const { return Rapport.Resume().contains(ligne); }
+};
+
+} // namespace
+
+TEST(ReprisePieces, LettresEtGenres)
+{
+    const QVector<QPair<const char*, const char*>> cas = {{"D", "DEVCLI"}, {"g", "DEVCLI"}, {"O", "ORCLI"}, {"X", "BLCLI"},  {"B", "BLCLI"},
+                                                          {"F", "FACCLI"}, {"E", "FACCLI"}, {"A", "AVOCLI"}, {"K", "AVOCLI"}, {"I", "CESINT"},
+                                                          {"Z", ""},       {"", ""},        {"FA", ""}};
+    for (const auto& [lettre, type] : cas)
+        EXPECT_EQ(TypePieceDeLettre(QString::fromLatin1(lettre)), QString::fromLatin1(type)) << lettre;
+    EXPECT_TRUE(EstFactureOuAvoir(QStringLiteral("FACCLI")));
+    EXPECT_TRUE(EstFactureOuAvoir(QStringLiteral("AVOCLI")));
+    EXPECT_FALSE(EstFactureOuAvoir(QStringLiteral("BLCLI")));
+    for (const char* n : {"HT0 Piece", "ht3 MO", "TVA1", "MonnaieRef", "TotalTTC"})
+        EXPECT_TRUE(EstColonneDeTotal(QString::fromLatin1(n))) << n;
+    for (const char* n : {"HTX", "TVA", "Acompte"})
+        EXPECT_FALSE(EstColonneDeTotal(QString::fromLatin1(n))) << n;
+    EXPECT_EQ(MontantCsv(Monnaie::DepuisDouble(119.99)), QStringLiteral("119,99"));
+    EXPECT_EQ(MontantCsv(Monnaie::DepuisDouble(-0.5)), QStringLiteral("-0,50"));
+    EXPECT_EQ(MontantCsv(Monnaie::DepuisDouble(1234567)), QStringLiteral("1234567,00"));
+}
+
+TEST(ReprisePieces, LotsParentsDAbord)
+{
+    EtapesReprise e;
+    // A child that fills its batch while its parent still holds a row: the
+    // parent goes first, else the foreign key would refuse the child.
+    Connexion().DansTransaction([&] {
+        TxIns parent(QStringLiteral("INSERT INTO PIECES_VENTE (ID_PIECE, TYPE_PIECE, NUMERO) VALUES (:p0, :p1, :p2)"),
+                     {tpGrandEntier, tpTexte, tpTexte});
+        TxIns enfant(QStringLiteral("INSERT INTO PIECES_VENTE_VEHICULES (ID_PIECE, ORDRE) VALUES (:p0, :p1)"), {tpGrandEntier, tpEntier});
+        enfant.Avant = &parent;
+        parent.Entier(0, 900001);
+        parent.Chaine(1, QStringLiteral("FACCLI"), 6);
+        parent.Chaine(2, QStringLiteral("LOT"), 20);
+        parent.Suivante();
+        for (int i = 0; i < TxIns::TailleLot; ++i) {
+            enfant.Entier(0, 900001);
+            enfant.Entier(1, i + 1);
+            enfant.Suivante();
+        }
+        EXPECT_EQ(parent.EnAttente(), 0);
+        EXPECT_EQ(enfant.EnAttente(), 0);
+        EXPECT_EQ(Connexion().ScalaireInt64(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE_VEHICULES WHERE ID_PIECE = 900001"), {}, 0), 2000);
+    });
+}
+
+TEST(ReprisePieces, QuatreMilleCinqCentsEntetesParLots)
+{
+    Documents d;
+    for (int i = 1; i <= 4500; ++i)
+        d.Entete(QStringLiteral("Entete Facture"), {{QStringLiteral("Code"), QString::number(i)}, {QStringLiteral("Type"), QStringLiteral("F")},
+                                                    {QStringLiteral("Immatriculation"), QStringLiteral("AB-%1-CD").arg(i % 1000, 3, 10, QLatin1Char('0'))}});
+    d.Lancer();
+    EXPECT_EQ(d.Rapport.NbBloquants(), 0);
+    EXPECT_EQ(d.Compter(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE WHERE REPRISE = 'VELCOR'")), 4500);
+    EXPECT_EQ(d.Compter(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE_VEHICULES V JOIN PIECES_VENTE P ON P.ID_PIECE = V.ID_PIECE")), 4500);
+
+    // The builder writes by 2000, then the rest when asked.
+    Connexion().DansTransaction([&] {
+        TxIns i(QStringLiteral("INSERT INTO PIECES_VENTE_OR (ID_PIECE, ETAT_ATELIER) VALUES (:p0, :p1)"), {tpGrandEntier, tpTexte});
+        const int64_t premier = d.Id(QStringLiteral("F"), QStringLiteral("1"));
+        QVector<int64_t> ecrits;
+        for (int n = 0; n < 4500; ++n) {
+            i.Entier(0, premier + n);
+            i.Chaine(1, QStringLiteral("NON_DEBUTE"), 12);
+            i.Suivante();
+            if (i.EnAttente() == 0)
+                ecrits << Connexion().ScalaireInt64(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE_OR"), {}, 0);
+        }
+        i.Poser();
+        ecrits << Connexion().ScalaireInt64(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE_OR"), {}, 0);
+        EXPECT_EQ(ecrits, QVector<int64_t>({2000, 4000, 4500}));
+    });
+}
+
+TEST(ReprisePieces, LettresNumerosEtDates)
+{
+    Documents d;
+    const QString f = QStringLiteral("Entete Facture");
+    d.Entete(f, {{QStringLiteral("Code"), QStringLiteral("1")}, {QStringLiteral("Type"), QStringLiteral("K")}});
+    d.Entete(f, {{QStringLiteral("Code"), QStringLiteral("2")}, {QStringLiteral("Type"), QStringLiteral("A")}});
+    d.Entete(f, {{QStringLiteral("Code"), QStringLiteral("3")}, {QStringLiteral("Type"), QStringLiteral("FA")}});
+    d.Entete(f, {{QStringLiteral("Code"), QStringLiteral("100")}, {QStringLiteral("Type"), QStringLiteral("F")}});
+    d.Entete(f, {{QStringLiteral("Code"), QStringLiteral("123")}, {QStringLiteral("Type"), QStringLiteral("f")}});
+    d.Entete(f, {{QStringLiteral("Code"), QStringLiteral("123")}, {QStringLiteral("Type"), QStringLiteral("F")}});
+    d.Entete(f, {{QStringLiteral("Code"), QStringLiteral("7")}, {QStringLiteral("Type"), QStringLiteral("F")}, {QStringLiteral("Date"), QVariant()}});
+    d.Entete(QStringLiteral("EnteteFactureCpt"), {{QStringLiteral("Code"), QStringLiteral("100")}, {QStringLiteral("Type"), QStringLiteral("E")}});
+    TxContexte& c = d.Lancer();
+
+    EXPECT_TRUE(d.DansJournal(QStringLiteral("  Entete Facture 1 : type « K » inattendu dans cette table, lu comme « F »")));
+    EXPECT_EQ(c.Nb.Valeur(QStringLiteral("lettres inattendues")), 1);
+    EXPECT_EQ(d.Champ(QStringLiteral("TYPE_PIECE"), d.Id(QStringLiteral("F"), QStringLiteral("1"))), QStringLiteral("FACCLI"));
+    EXPECT_EQ(d.Champ(QStringLiteral("TYPE_PIECE"), d.Id(QStringLiteral("A"), QStringLiteral("2"))), QStringLiteral("AVOCLI"));
+    EXPECT_EQ(d.Champ(QStringLiteral("NATURE_AVOIR"), d.Id(QStringLiteral("A"), QStringLiteral("2"))), QStringLiteral("FINANCIER"));
+    EXPECT_TRUE(d.Resume(QStringLiteral("  BLOQUANT  Entete Facture : type de document « FA » inconnu (document 3)")) ||
+                d.DansJournal(QStringLiteral("  BLOQUANT  Entete Facture : type de document « FA » inconnu (document 3)")))
+        << d.Rapport.Journal().join(u'\n').toStdString();
+
+    const int64_t comptoir = d.Id(QStringLiteral("e"), QStringLiteral("100"));
+    ASSERT_GT(comptoir, 0);
+    EXPECT_EQ(d.Champ(QStringLiteral("NUMERO"), comptoir), QStringLiteral("C-100"));
+    EXPECT_EQ(d.Champ(QStringLiteral("NUMERO"), d.Id(QStringLiteral("F"), QStringLiteral("100"))), QStringLiteral("100"));
+    EXPECT_TRUE(d.Resume(QStringLiteral("  Numéros : 1 document(s) du comptoir dont le numéro était déjà pris par l'atelier, repris sous C-")));
+    EXPECT_GT(d.Id(QStringLiteral("f"), QStringLiteral("123")), 0);
+    EXPECT_EQ(d.Id(QStringLiteral("F"), QStringLiteral("C-123")), 0);
+    EXPECT_EQ(d.Id(QStringLiteral("F"), QStringLiteral("C-100")), 0);
+    EXPECT_EQ(d.Rapport.NbBloquants(), 2);
+    EXPECT_TRUE(d.Rapport.Journal().join(u'\n').contains(QStringLiteral("Entete Facture : le document 123 est en double")));
+    EXPECT_EQ(d.Champ(QStringLiteral("DATE_PIECE"), d.Id(QStringLiteral("F"), QStringLiteral("7"))), QStringLiteral("2000-01-01"));
+    EXPECT_EQ(d.Compter(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE WHERE REPRISE = 'VELCOR' AND TYPE_TARIF IS NOT DISTINCT FROM "
+                                       "(SELECT NULLIF(TRIM(C.TYPE_TARIF), '') FROM TIERS_CLIENT C WHERE C.ID_TIERS = PIECES_VENTE.ID_TIERS)")),
+              d.Compter(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE WHERE REPRISE = 'VELCOR'")));
+
+    // A step that has not run knows no document.
+    TxContexte autre(d.Rapport, *d.Source);
+    EXPECT_EQ(IdPieceReprise(autre, QStringLiteral("F"), QStringLiteral("100")), 0);
+}
+
+TEST(ReprisePieces, Chaines)
+{
+    Documents d;
+    d.Table(QStringLiteral("TransfertDoc"), {{QStringLiteral("Id"), caEntier}, {QStringLiteral("TypeDocOrig"), caTexte}, {QStringLiteral("CodeDocOrig"), caTexte},
+                                              {QStringLiteral("TypeDocDest"), caTexte}, {QStringLiteral("CodeDocDest"), caTexte}})
+        .Ajouter({2, QStringLiteral("D"), QStringLiteral("10"), QStringLiteral("O"), QStringLiteral("20")})
+        .Ajouter({1, QStringLiteral("d"), QStringLiteral("11"), QStringLiteral("o"), QStringLiteral("20")})
+        .Ajouter({3, QStringLiteral("O"), QStringLiteral("20"), QStringLiteral("F"), QStringLiteral("30")})
+        .Ajouter({4, QStringLiteral("F"), QStringLiteral("30"), QStringLiteral("A"), QStringLiteral("31")})
+        .Ajouter({5, QStringLiteral("F"), QStringLiteral("99"), QStringLiteral("A"), QStringLiteral("32")});
+    for (const char* n : {"10", "11", "12"})
+        d.Entete(QStringLiteral("Entete Devis"), {{QStringLiteral("Code"), QString::fromLatin1(n)}});
+    d.Entete(QStringLiteral("Entete OR"), {{QStringLiteral("Code"), QStringLiteral("20")}});
+    d.Entete(QStringLiteral("Entete OR"), {{QStringLiteral("Code"), QStringLiteral("21")}});
+    d.Entete(QStringLiteral("Entete Facture"), {{QStringLiteral("Code"), QStringLiteral("30")}, {QStringLiteral("Date"), QDate(2025, 3, 2)}});
+    d.Entete(QStringLiteral("Entete Facture"),
+             {{QStringLiteral("Code"), QStringLiteral("31")}, {QStringLiteral("Type"), QStringLiteral("A")}, {QStringLiteral("Date"), QDate(2025, 3, 3)}});
+    d.Entete(QStringLiteral("Entete Facture"),
+             {{QStringLiteral("Code"), QStringLiteral("32")}, {QStringLiteral("Type"), QStringLiteral("A")}, {QStringLiteral("Date"), QDate(2025, 3, 3)}});
+    d.Lancer();
+    ASSERT_EQ(d.Rapport.NbBloquants(), 0);
+    EXPECT_TRUE(d.DansJournal(QStringLiteral("  chaines : 4 documents issus d'un autre")));
+    EXPECT_EQ(d.Statut(QStringLiteral("TransfertDoc")), QStringLiteral("les chaines devis -> facture -> avoir"));
+    for (const char* n : {"10", "11"}) {
+        const int64_t id = d.Id(QStringLiteral("D"), QString::fromLatin1(n));
+        EXPECT_EQ(d.Champ(QStringLiteral("ETAT"), id), QStringLiteral("TRANSFORME")) << n;
+        EXPECT_EQ(d.Champ(QStringLiteral("SUIVI"), id), QStringLiteral("ACCEPTE")) << n;
+    }
+    EXPECT_EQ(d.Champ(QStringLiteral("ETAT"), d.Id(QStringLiteral("D"), QStringLiteral("12"))), QStringLiteral("VALIDE"));
+    EXPECT_EQ(d.Champ(QStringLiteral("SUIVI"), d.Id(QStringLiteral("D"), QStringLiteral("12"))), QStringLiteral("ATTENTE"));
+    const int64_t ordre = d.Id(QStringLiteral("O"), QStringLiteral("20"));
+    EXPECT_EQ(d.Champ(QStringLiteral("ID_PIECE_ORIGINE"), ordre), QString::number(d.Id(QStringLiteral("D"), QStringLiteral("11"))));
+    EXPECT_EQ(d.Texte(QStringLiteral("SELECT ETAT_ATELIER FROM PIECES_VENTE_OR WHERE ID_PIECE = ?"), {QVariant::fromValue(ordre)}), QStringLiteral("TERMINE"));
+    EXPECT_EQ(d.Texte(QStringLiteral("SELECT ETAT_ATELIER FROM PIECES_VENTE_OR WHERE ID_PIECE = ?"), {QVariant::fromValue(d.Id(QStringLiteral("O"), QStringLiteral("21")))}),
+              QStringLiteral("NON_DEBUTE"));
+    EXPECT_EQ(d.Champ(QStringLiteral("ID_PIECE_ORIGINE"), d.Id(QStringLiteral("A"), QStringLiteral("31"))),
+              QString::number(d.Id(QStringLiteral("F"), QStringLiteral("30"))));
+    EXPECT_EQ(d.Champ(QStringLiteral("ORIGINE_PURGEE"), d.Id(QStringLiteral("A"), QStringLiteral("32"))), QStringLiteral("99"));
+    EXPECT_EQ(d.Champ(QStringLiteral("ID_PIECE_ORIGINE"), d.Id(QStringLiteral("A"), QStringLiteral("32"))), QStringLiteral("<nul>"));
+}
+
+TEST(ReprisePieces, ClientsDisparusCivilitesEtNote)
+{
+    Documents d;
+    const QString f = QStringLiteral("Entete Facture");
+    d.Entete(f, {{QStringLiteral("Code"), QStringLiteral("1")}, {QStringLiteral("Client"), QStringLiteral("PARTI")}, {QStringLiteral("Nom"), QStringLiteral("Dupont")},
+                 {QStringLiteral("Cp"), QStringLiteral("75001")}, {QStringLiteral("Date"), QDate(2025, 3, 1)}});
+    d.Entete(f, {{QStringLiteral("Code"), QStringLiteral("2")}, {QStringLiteral("Client"), QStringLiteral("parti")}, {QStringLiteral("Nom"), QStringLiteral("Autre")},
+                 {QStringLiteral("Date"), QDate(2025, 3, 2)}, {QStringLiteral("Civilite"), QStringLiteral("Sa Grâce")},
+                 {QStringLiteral("Memo"), QStringLiteral("Client pressé")}, {QStringLiteral("Assureur"), QStringLiteral("MAAF")},
+                 {QStringLiteral("CODETVA1"), QStringLiteral("N")}, {QStringLiteral("TotalTTC"), 0.0}});
+    TxContexte& c = d.Lancer();
+    ASSERT_EQ(d.Rapport.NbBloquants(), 0);
+    EXPECT_EQ(d.Compter(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE CODE = 'PARTI' AND ACTIF = FALSE")), 1);
+    EXPECT_EQ(c.Nb.Valeur(QStringLiteral("clients disparus recrees")), 1);
+    const int64_t premier = d.Id(QStringLiteral("F"), QStringLiteral("1")), second = d.Id(QStringLiteral("F"), QStringLiteral("2"));
+    EXPECT_EQ(d.Champ(QStringLiteral("ID_TIERS"), premier), d.Champ(QStringLiteral("ID_TIERS"), second));
+    EXPECT_TRUE(d.Resume(QStringLiteral("  Clients disparus : 1 client(s) supprimé(s) dans l'ancien logiciel mais cités par des documents, recréés "
+                                        "inactifs depuis ces documents")));
+    EXPECT_EQ(d.Champ(QStringLiteral("FACT_NOM"), second), QStringLiteral("Sa Grâce Autre"));
+    EXPECT_EQ(d.Champ(QStringLiteral("FACT_CIVILITE"), second), QStringLiteral("<nul>"));
+    EXPECT_EQ(d.Champ(QStringLiteral("NOTE"), second), QStringLiteral("Client pressé\r\n\r\nRepris de l'ancien logiciel :\r\nAssureur : MAAF"));
+}
