@@ -277,3 +277,113 @@ TEST(ReprisePieces, ClientsDisparusCivilitesEtNote)
     EXPECT_EQ(d.Champ(QStringLiteral("FACT_CIVILITE"), second), QStringLiteral("<nul>"));
     EXPECT_EQ(d.Champ(QStringLiteral("NOTE"), second), QStringLiteral("Client pressé\r\n\r\nRepris de l'ancien logiciel :\r\nAssureur : MAAF"));
 }
+
+namespace {
+
+struct CasTotaux {
+    const char* Numero;
+    QDate Date;
+    double Ttc;
+    double Tva;       // old VAT of the header
+    double HtLignes2; // the second line's HT (the first is 100.00 at 20 %)
+    double HtEntete;
+    bool CalculTva;
+    double Peinture;
+    double Port;
+    // Expected
+    double HtNet;
+    double TvaCalcul;
+    double TtcCalcul;
+    const char* Libre1;
+    const char* Genre; // "" for no record
+};
+
+} // namespace
+
+TEST(ReprisePieces, TotauxRefaitsDesLignes)
+{
+    const QVector<CasTotaux> cas = {
+        {"1", QDate(2015, 5, 1), 172.75, 22.75, 50, 150, true, 0, 0, 150.00, 22.75, 172.75, "", ""},
+        {"2", QDate(2015, 5, 1), 172.76, 22.76, 50, 150, true, 0, 0, 150.01, 22.75, 172.76, "Divers", ""},
+        {"3", QDate(2024, 1, 1), 173.25, 23.25, 50, 150, true, 0, 0, 150.50, 22.75, 173.25, "Divers", ""},
+        {"4", QDate(2023, 12, 31), 173.25, 23.25, 50, 150, true, 0, 0, 150.00, 22.75, 172.75, "", "TVA arrondie par nature"},
+        {"5", QDate(2023, 12, 31), 173.25, 22.75, 50, 150, true, 0, 0, 150.00, 22.75, 172.75, "", "TTC arrondi"},
+        {"6", QDate(2025, 3, 1), 119.99, 20.0, 0, 100, true, 0, 0, 99.99, 20.00, 119.99, "", "lignes et en-tete"},
+        {"7", QDate(2025, 3, 1), 120.00, 20.0, 0, 100, false, 0, 0, 100.00, 0.00, 100.00, "", "sans TVA"},
+        {"8", QDate(2025, 3, 1), 172.75, 22.75, 50, 150, true, 30, 0, 150.00, 22.75, 172.75, "", ""},
+        {"9", QDate(2025, 3, 1), 184.75, 24.75, 50, 150, true, 0, 10, 160.00, 24.75, 184.75, "", ""},
+    };
+    Documents d;
+    for (const CasTotaux& k : cas) {
+        const QString n = QString::fromLatin1(k.Numero);
+        d.Entete(QStringLiteral("Entete Facture"),
+                 {{QStringLiteral("Code"), n}, {QStringLiteral("Type"), QStringLiteral("F")}, {QStringLiteral("Date"), k.Date},
+                  {QStringLiteral("HT1 Piece"), k.HtEntete}, {QStringLiteral("TVA1 Piece"), k.Tva}, {QStringLiteral("TotalTTC"), k.Ttc},
+                  {QStringLiteral("CalCulTva"), k.CalculTva}, {QStringLiteral("Montant Peint"), k.Peinture}, {QStringLiteral("PortHT"), k.Port},
+                  {QStringLiteral("TauxTvaPort"), 0.0}, {QStringLiteral("PieceTrans"), true}});
+        const double premiere = std::string(k.Numero) == "6" ? 99.99 : 100.0;
+        d.Ligne(QStringLiteral("Ligne Facture"), {{QStringLiteral("CodeFacture"), n}, {QStringLiteral("NumeroLigne"), 1}, {QStringLiteral("TypeLigne"), QStringLiteral("R")},
+                                                  {QStringLiteral("TotalLigneHT"), premiere}, {QStringLiteral("TauxTVA"), 20.0}});
+        if (k.HtLignes2 != 0)
+            d.Ligne(QStringLiteral("Ligne Facture"), {{QStringLiteral("CodeFacture"), n}, {QStringLiteral("NumeroLigne"), 2}, {QStringLiteral("TypeLigne"), QStringLiteral("R")},
+                                                      {QStringLiteral("TotalLigneHT"), k.HtLignes2}, {QStringLiteral("TauxTVA"), 5.5}});
+    }
+    TxContexte& c = d.Lancer();
+    ASSERT_EQ(d.Rapport.NbBloquants(), 0);
+    QHash<int64_t, QString> genres;
+    for (const TxEcartCentimes& e : c.Documents->EcartsCentimes)
+        genres.insert(e.IdPiece, e.Genre);
+    for (const CasTotaux& k : cas) {
+        const int64_t id = d.Id(QStringLiteral("F"), QString::fromLatin1(k.Numero));
+        const auto montant = [&](const char* col) { return d.Champ(QString::fromLatin1(col), id).toDouble(); };
+        EXPECT_NEAR(montant("TOTAL_HT_NET"), k.HtNet, 0.0001) << k.Numero;
+        EXPECT_NEAR(montant("TOTAL_TVA"), k.TvaCalcul, 0.0001) << k.Numero;
+        EXPECT_NEAR(montant("TOTAL_TTC"), k.TtcCalcul, 0.0001) << k.Numero;
+        EXPECT_NEAR(montant("TOTAL_HT_NET") + montant("TOTAL_TVA"), montant("TOTAL_TTC"), 0.00001) << k.Numero;
+        EXPECT_NEAR(montant("TOTAL_TTC") - montant("ACOMPTE"), montant("NET_A_PAYER"), 0.00001) << k.Numero;
+        EXPECT_EQ(d.Champ(QStringLiteral("COALESCE(LIBRE1_LIBELLE, '')"), id), QString::fromLatin1(k.Libre1)) << k.Numero;
+        EXPECT_EQ(genres.value(id), QString::fromUtf8(k.Genre)) << k.Numero;
+    }
+    const int64_t divers = d.Id(QStringLiteral("F"), QStringLiteral("2"));
+    EXPECT_EQ(d.Champ(QStringLiteral("LIBRE1_CODE_TVA"), divers), QStringLiteral("EXO"));
+    EXPECT_NEAR(d.Champ(QStringLiteral("LIBRE1_MONTANT"), divers).toDouble(), 0.01, 0.00001);
+    EXPECT_TRUE(d.DansJournal(QStringLiteral("  FACCLI 2 : arrondi du TTC de l'ancien logiciel (0,01) mis en ligne libre du pied, sans TVA")));
+    EXPECT_NEAR(d.Champ(QStringLiteral("LIBRE2_MONTANT"), d.Id(QStringLiteral("F"), QStringLiteral("8"))).toDouble(), 0, 0.00001);
+    EXPECT_EQ(c.Nb.Valeur(QStringLiteral("ingredients non factures")), 1);
+    EXPECT_EQ(d.Texte(QStringLiteral("SELECT T.TAUX FROM PIECES_VENTE P JOIN TVA T ON T.CODE = P.PORT_CODE_TVA WHERE P.ID_PIECE = ?"),
+                      {QVariant::fromValue(d.Id(QStringLiteral("F"), QStringLiteral("9")))})
+                  .toDouble(),
+              20.0);
+    // The lines add up to the header's line total.
+    EXPECT_EQ(d.Compter(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE P WHERE P.REPRISE = 'VELCOR' AND P.TOTAL_HT_LIGNES <> "
+                                       "(SELECT COALESCE(SUM(L.MONTANT_HT), 0) FROM PIECES_VENTE_LIGNES L WHERE L.ID_PIECE = P.ID_PIECE)")),
+              0);
+
+    // The list of differences.
+    Connexion().DansTransaction([&] { RapporterEcartsCentimes(c); });
+    const QString nom = QStringLiteral("ecarts_centimes_20250315_140327.csv");
+    EXPECT_TRUE(d.Resume(QStringLiteral("  Totaux : 4 document(s) n'ont pas, au centime, le TTC de l'ancien logiciel ; Zov Rorade refait leurs totaux "
+                                        "de leurs lignes. Liste et raison : ") + nom));
+    EXPECT_TRUE(d.Resume(QStringLiteral("    TVA arrondie par nature : 1 document(s), dont 1 facture(s) ou avoir(s) sans règlement")));
+    QFile fichier(d.R.Travail + u'/' + nom);
+    ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
+    const QByteArray octets = fichier.readAll();
+    EXPECT_TRUE(octets.startsWith(QByteArray("\xEF\xBB\xBF") +
+                                  QStringLiteral("Type;Numéro;Date;HT ancien logiciel;TVA ancien logiciel;TTC ancien logiciel;HT Zov Rorade;TVA Zov "
+                                                 "Rorade;TTC Zov Rorade;Écart TTC;Genre;Raison;Réglé;Reste dû\r\n")
+                                      .toUtf8()));
+    EXPECT_TRUE(octets.contains(QStringLiteral("FACCLI;6;01/03/2025;100,00;20,00;119,99;99,99;20,00;119,99;0,00;lignes et en-tete;les lignes ne font "
+                                               "pas le HT de l'en-tete dans l'ancien logiciel (lignes 99,99, en-tete 100,00);non;119,99\r\n")
+                                    .toUtf8()))
+        << octets.toStdString();
+}
+
+TEST(ReprisePieces, SansEcartNiFichier)
+{
+    Documents d;
+    d.Entete(QStringLiteral("Entete Facture"), {{QStringLiteral("Code"), QStringLiteral("1")}});
+    TxContexte& c = d.Lancer();
+    Connexion().DansTransaction([&] { RapporterEcartsCentimes(c); });
+    EXPECT_TRUE(d.Resume(QStringLiteral("  Totaux : chaque document a, au centime, le TTC de l'ancien logiciel.")));
+    EXPECT_TRUE(QDir(d.R.Travail).entryList({QStringLiteral("ecarts_centimes_*")}).isEmpty());
+}
