@@ -1,4 +1,5 @@
 #include "core/Connexion.h"
+#include "migration/Cible.h"
 #include "migration/Documents.h"
 #include "migration/EntetesDocuments.h"
 #include "migration/Parametres.h"
@@ -54,6 +55,7 @@ struct Documents : EtapesReprise {
     Documents()
     {
         Ecrire(QStringLiteral("UPDATE OR INSERT INTO TVA (CODE, LIBELLE, TAUX) VALUES ('EXO', 'Exonéré', 0) MATCHING (CODE)"));
+        Ecrire(QStringLiteral("INSERT INTO DEPOTS (CODE, LIBELLE, PRINCIPAL) VALUES ('PRINC', 'Principal', TRUE)"));
         Table(QStringLiteral("Tva"), {{QStringLiteral("Code"), caTexte}, {QStringLiteral("Taux"), caDecimal}}).Ajouter({QStringLiteral("N"), 20.0});
     }
 
@@ -83,6 +85,9 @@ struct Documents : EtapesReprise {
         Connexion().DansTransaction([&] {
             ReprendreParametres(c);
             ReprendreClients(c);
+            // The dossier's main depot, which the first step takes from the old workshops.
+            if (c.IdDepot == 0)
+                c.IdDepot = int32_t(xScalaireEntier(QStringLiteral("SELECT MIN(ID_DEPOT) FROM DEPOTS")));
             ReprendreDocuments(c);
         });
         return c;
@@ -386,4 +391,121 @@ TEST(ReprisePieces, SansEcartNiFichier)
     Connexion().DansTransaction([&] { RapporterEcartsCentimes(c); });
     EXPECT_TRUE(d.Resume(QStringLiteral("  Totaux : chaque document a, au centime, le TTC de l'ancien logiciel.")));
     EXPECT_TRUE(QDir(d.R.Travail).entryList({QStringLiteral("ecarts_centimes_*")}).isEmpty());
+}
+
+TEST(ReprisePieces, Lignes)
+{
+    Documents d;
+    const QString f = QStringLiteral("Entete Facture"), lf = QStringLiteral("Ligne Facture");
+    d.Entete(f, {{QStringLiteral("Code"), QStringLiteral("1")}, {QStringLiteral("Immatriculation"), QStringLiteral("AB-123-CD")}});
+    d.Entete(f, {{QStringLiteral("Code"), QStringLiteral("2")}, {QStringLiteral("CalCulTva"), false}});
+    d.Entete(f, {{QStringLiteral("Code"), QStringLiteral("3")}, {QStringLiteral("CalCulTva"), true}});
+    const auto ligne = [&](const char* piece, int n, const char* type, Valeurs v) {
+        v.insert(QStringLiteral("CodeFacture"), QString::fromLatin1(piece));
+        v.insert(QStringLiteral("NumeroLigne"), n);
+        v.insert(QStringLiteral("TypeLigne"), QString::fromLatin1(type));
+        d.Ligne(lf, v);
+    };
+    const QString longue = QString(45, u'R');
+    ligne("1", 1, "M", {{QStringLiteral("Quantite"), 1.0}, {QStringLiteral("Temps Facture"), 1.5}, {QStringLiteral("PrixVente"), 60.0},
+                        {QStringLiteral("TotalLigneHT"), 90.0}, {QStringLiteral("TauxTVA"), 20.0}, {QStringLiteral("CodeArticle"), QStringLiteral("MO1")},
+                        {QStringLiteral("LibelleLigne"), QStringLiteral("Vidange")}});
+    ligne("1", 2, "M", {{QStringLiteral("Quantite"), 1.0}, {QStringLiteral("Temps Facture"), 1.5}, {QStringLiteral("PrixVente"), 60.0},
+                        {QStringLiteral("TotalLigneHT"), 60.0}, {QStringLiteral("TauxTVA"), 20.0}});
+    ligne("1", 3, "T", {{QStringLiteral("LibelleLigne"), QStringLiteral("Merci")}});
+    ligne("1", 4, "T", {});
+    ligne("1", 5, "T", {{QStringLiteral("LibelleLigne"), QStringLiteral("Forfait")}, {QStringLiteral("TotalLigneHT"), 12.0}});
+    ligne("1", 6, "P", {{QStringLiteral("CodeArticle"), longue}, {QStringLiteral("Quantite"), 2.0}, {QStringLiteral("TotalLigneHT"), 10.0},
+                        {QStringLiteral("TauxTVA"), 20.0}, {QStringLiteral("Gestion Peinture"), true}, {QStringLiteral("Immat"), QStringLiteral("AB123CD")}});
+    ligne("1", 7, "R", {{QStringLiteral("TotalLigneHT"), 5.0}, {QStringLiteral("TauxTVA"), 20.0}, {QStringLiteral("Immat"), QStringLiteral("ZZ-999-ZZ")}});
+    ligne("2", 1, "R", {{QStringLiteral("TotalLigneHT"), 10.0}, {QStringLiteral("TauxTVA"), 20.0}});
+    ligne("88", 1, "R", {{QStringLiteral("TotalLigneHT"), 1.0}});
+    ligne("88", 2, "R", {{QStringLiteral("TotalLigneHT"), 1.0}});
+    // Read unsorted: its number is a long text, which the old engine does not sort.
+    const QVector<TxColonneAccess> memo = {{QStringLiteral("CodeFacture"), caMemo}, {QStringLiteral("NumeroLigne"), caEntier}, {QStringLiteral("TypeLigne"), caTexte},
+                                           {QStringLiteral("LibelleLigne"), caTexte}};
+    for (int n : {1, 2, 2, 3})
+        d.Ligne(QStringLiteral("Ligne Devis"), {{QStringLiteral("CodeFacture"), QStringLiteral("3")}, {QStringLiteral("NumeroLigne"), n},
+                                                {QStringLiteral("LibelleLigne"), QStringLiteral("x")}}, memo);
+    for (int n : {5, 2})
+        d.Ligne(QStringLiteral("Ligne Devis"), {{QStringLiteral("CodeFacture"), QStringLiteral("4")}, {QStringLiteral("NumeroLigne"), n},
+                                                {QStringLiteral("LibelleLigne"), QStringLiteral("y")}}, memo);
+    d.Entete(QStringLiteral("Entete Devis"), {{QStringLiteral("Code"), QStringLiteral("3")}});
+    d.Entete(QStringLiteral("Entete Devis"), {{QStringLiteral("Code"), QStringLiteral("4")}});
+    TxContexte& c = d.Lancer();
+    ASSERT_EQ(d.Rapport.NbBloquants(), 0);
+
+    const int64_t un = d.Id(QStringLiteral("F"), QStringLiteral("1"));
+    const auto champ = [&](int64_t piece, int ordre, const char* col) {
+        return d.Texte(QStringLiteral("SELECT COALESCE(CAST(") + QString::fromLatin1(col) +
+                           QStringLiteral(" AS VARCHAR(200)), '<nul>') FROM PIECES_VENTE_LIGNES WHERE ID_PIECE = ? AND ORDRE = ?"),
+                       {QVariant::fromValue(piece), ordre});
+    };
+    EXPECT_EQ(champ(un, 1, "QUANTITE").toDouble(), 1.5);
+    EXPECT_EQ(champ(un, 1, "UNITE"), QStringLiteral("H"));
+    EXPECT_EQ(champ(un, 2, "QUANTITE").toDouble(), 1.0);
+    EXPECT_EQ(champ(un, 3, "TYPE_LIGNE"), QStringLiteral("TEXTE"));
+    EXPECT_EQ(champ(un, 4, "TYPE_LIGNE"), QStringLiteral("VIDE"));
+    EXPECT_EQ(champ(un, 5, "TYPE_LIGNE"), QStringLiteral("TEXTE"));
+    EXPECT_EQ(champ(un, 5, "MONTANT_HT").toDouble(), 0.0);
+    EXPECT_TRUE(d.Rapport.Journal().join(u'\n').contains(QStringLiteral("Ligne Facture 1 ligne 5 : ligne de texte avec un montant (12,00), reprise en texte")));
+    EXPECT_EQ(champ(un, 6, "REFERENCE"), longue.left(40));
+    EXPECT_EQ(champ(un, 6, "ID_ARTICLE"), QStringLiteral("<nul>"));
+    EXPECT_EQ(champ(un, 6, "ID_DEPOT"), QString::number(c.IdDepot));
+    EXPECT_EQ(champ(un, 7, "REFERENCE"), QStringLiteral("<nul>"));
+    EXPECT_EQ(d.Compter(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE_LIGNES_RIVURA R JOIN PIECES_VENTE_LIGNES L ON L.ID_LIGNE = R.ID_LIGNE "
+                                       "WHERE L.ID_PIECE = ? AND L.ORDRE = 6 AND R.INGREDIENT"),
+                        {QVariant::fromValue(un)}),
+              1);
+    const QString journal = d.Rapport.Journal().join(u'\n');
+    EXPECT_FALSE(journal.contains(QStringLiteral("Ligne Facture 1 ligne 6 : la ligne porte une autre plaque")));
+    EXPECT_TRUE(journal.contains(QStringLiteral("Ligne Facture 1 ligne 7 : la ligne porte une autre plaque que le document")));
+    const int64_t sansTva = d.Id(QStringLiteral("F"), QStringLiteral("2"));
+    EXPECT_EQ(champ(sansTva, 1, "TAUX_TVA").toDouble(), 0.0);
+    EXPECT_EQ(champ(sansTva, 1, "MONTANT_TVA").toDouble(), 0.0);
+    EXPECT_EQ(champ(sansTva, 1, "CODE_TVA"), QStringLiteral("EXO"));
+    EXPECT_EQ(journal.count(QStringLiteral("Ligne Facture : lignes du document 88, absent des en-tetes de l'ancien logiciel : non reprises")), 1);
+    EXPECT_EQ(c.Nb.Valeur(QStringLiteral("lignes sans en-tete")), 2);
+    EXPECT_TRUE(d.DansJournal(QStringLiteral("  Ligne Facture : 1 lignes de main-d'oeuvre prennent le temps facture pour quantite ; 3 sans article")));
+
+    EXPECT_TRUE(journal.contains(QStringLiteral("  Ligne Devis : lignes que l'ancien logiciel ne sait pas trier (")));
+    const auto ordres = [&](const char* numero) {
+        QVector<int64_t> l;
+        std::unique_ptr<TxRequete> q = Connexion().Requete(QStringLiteral("SELECT ORDRE FROM PIECES_VENTE_LIGNES WHERE ID_PIECE = ? ORDER BY ID_LIGNE"));
+        q->Lier(0, QVariant::fromValue(d.Id(QStringLiteral("D"), QString::fromLatin1(numero))));
+        for (q->Ouvrir(); !q->Eof(); q->Suivant())
+            l << q->Champ(0).Entier64();
+        return l;
+    };
+    EXPECT_EQ(ordres("3"), QVector<int64_t>({1, 2, 3, 4}));
+    EXPECT_EQ(ordres("4"), QVector<int64_t>({5, 6}));
+    EXPECT_EQ(d.Compter(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE P WHERE P.REPRISE = 'VELCOR' AND P.TOTAL_HT_LIGNES <> "
+                                       "(SELECT COALESCE(SUM(L.MONTANT_HT), 0) FROM PIECES_VENTE_LIGNES L WHERE L.ID_PIECE = P.ID_PIECE)")),
+              0);
+    EXPECT_EQ(d.Statut(lf), QStringLiteral("lignes des documents de vente"));
+}
+
+TEST(ReprisePieces, TablesSansReprise)
+{
+    {
+        Documents d;
+        d.Table(QStringLiteral("EnteteInventaire"), {{QStringLiteral("Code"), caTexte}}).Ajouter({QStringLiteral("1")});
+        d.Table(QStringLiteral("EnteteVide"), {{QStringLiteral("Code"), caTexte}});
+        d.Lancer();
+        EXPECT_EQ(d.Rapport.NbBloquants(), 0);
+        EXPECT_TRUE(d.Statut(QStringLiteral("EnteteInventaire")).startsWith(QStringLiteral("non reprise : documents de stock (")));
+        EXPECT_EQ(d.Statut(QStringLiteral("EnteteVide")), QString());
+        EXPECT_EQ(d.Compter(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE WHERE REPRISE = 'VELCOR'")), 0);
+        EXPECT_TRUE(d.Resume(QStringLiteral("  Devis : 0 ; ordres de réparation : 0 ; cessions internes : 0 ; bons de livraison : 0 ; factures : 0 ; "
+                                            "avoirs : 0 ; lignes : 0")));
+    }
+    for (bool demonstration : {false, true}) {
+        Documents d;
+        d.Table(QStringLiteral("LigneAutre"), {{QStringLiteral("Code"), caTexte}}).Ajouter({QStringLiteral("1")});
+        d.Lancer(demonstration);
+        EXPECT_EQ(d.Rapport.NbBloquants(), demonstration ? 0 : 1);
+        EXPECT_EQ(d.Resume(QStringLiteral("  Non repris (démonstration) : la table LigneAutre, dont la reprise n'est pas encore écrite")), demonstration);
+        EXPECT_EQ(d.Rapport.Journal().join(u'\n').contains(QStringLiteral("la table LigneAutre porte des documents dont la reprise n'est pas encore ecrite")),
+                  !demonstration);
+    }
 }
