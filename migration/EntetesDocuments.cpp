@@ -151,7 +151,12 @@ void ReprendreEntetes(TxContexte& c, const TxPaireDocuments& paire, TxIns& ins, 
     TxEtatDocuments& e = EtatDocuments(c);
     r.Avancer(table, true);
     const QMap<QString, QString> constantes = s.ColonnesConstantes(gestion, table);
-    std::unique_ptr<TxLecteur> l = s.Lire(gestion, TxRequeteAccess(table).Trier({QStringLiteral("Date"), QStringLiteral("Code")}), table);
+    // A key the table lacks reads as empty on every row: it sorts nothing.
+    QStringList cles;
+    for (const QString& k : {QStringLiteral("Date"), QStringLiteral("Code")})
+        if (s.AColonne(gestion, table, k))
+            cles << k;
+    std::unique_ptr<TxLecteur> l = s.Lire(gestion, TxRequeteAccess(table).Trier(cles), table);
     const TxColonnesTotaux colonnes(*l);
     const bool aDateCreation = l->A(QStringLiteral("DateCreat"));
     const DateHeure debutMois = DateHeure::Depuis(c.DateReprise.VersDate().year(), c.DateReprise.VersDate().month(), 1);

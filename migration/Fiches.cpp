@@ -229,7 +229,7 @@ QString xMinuscules(const QString& s)
     return r;
 }
 
-QString Capitaliser(const QString& s)
+QString xCapitaliser(const QString& s)
 {
     QString r = xMinuscules(Rogner(s));
     if (!r.isEmpty() && r[0].unicode() >= u'a' && r[0].unicode() <= u'z')

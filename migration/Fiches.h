@@ -102,7 +102,7 @@ void NoterConstantes(TxContexte& contexte, const QString& table, const QMap<QStr
 // when it has none.
 TxAdresseTiers& PremiereAdresse(TxFicheTiers& tiers);
 // Trimmed, lower-cased, the first letter upper-cased when it is a to z.
-QString Capitaliser(const QString& s);
+QString xCapitaliser(const QString& s);
 // Lower-cases A to Z only.
 QString xMinuscules(const QString& s);
 // "FR" for an empty country; else the old country's ISO code, or empty.

@@ -53,7 +53,11 @@ void ReprendreLignes(TxContexte& c, const TxPaireDocuments& paire, TxIns& ins, T
     std::unique_ptr<TxLecteur> l;
     bool trie = true;
     try {
-        l = s.Lire(gestion, TxRequeteAccess(table).Trier({QStringLiteral("CodeFacture"), QStringLiteral("NumeroLigne")}), table);
+        QStringList cles;
+        for (const QString& k : {QStringLiteral("CodeFacture"), QStringLiteral("NumeroLigne")})
+            if (s.AColonne(gestion, table, k))
+                cles << k;
+        l = s.Lire(gestion, TxRequeteAccess(table).Trier(cles), table);
     } catch (const EAccess& x) {
         r.Noter(QStringLiteral("  %s : lignes que l'ancien logiciel ne sait pas trier (%s), lues dans l'ordre de la table"), {table, x.Message()});
         l = s.Lire(gestion, TxRequeteAccess(table), table);
