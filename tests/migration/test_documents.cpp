@@ -214,6 +214,10 @@ TEST(ReprisePieces, LettresNumerosEtDates)
                                        "(SELECT NULLIF(TRIM(C.TYPE_TARIF), '') FROM TIERS_CLIENT C WHERE C.ID_TIERS = PIECES_VENTE.ID_TIERS)")),
               d.Compter(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE WHERE REPRISE = 'VELCOR'")));
 
+    EXPECT_EQ(d.Compter(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE WHERE REPRISE = 'VELCOR' AND CATEGORIE_VENTE IS NOT DISTINCT FROM "
+                                       "(SELECT C.CATEGORIE_VENTE FROM TIERS_CLIENT C WHERE C.ID_TIERS = PIECES_VENTE.ID_TIERS)")),
+              d.Compter(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE WHERE REPRISE = 'VELCOR'")));
+
     // A step that has not run knows no document.
     TxContexte autre(d.Rapport, *d.Source);
     EXPECT_EQ(IdPieceReprise(autre, QStringLiteral("F"), QStringLiteral("100")), 0);
