@@ -100,30 +100,26 @@ void TxRapport::Avancer(const QString& detail, bool forcer)
     Progression(FEtape, detail);
 }
 
-namespace {
-
-void EcrireLignes(const QString& fichier, const QStringList& lignes)
+void xEcrireLignes(const QString& fichier, const QStringList& lignes, const QString& quoi)
 {
     const QString dossier = QFileInfo(fichier).absolutePath();
     if (!QDir().mkpath(dossier))
-        throw EMigration(QStringLiteral("Le dossier du journal %1 ne se crée pas.").arg(dossier));
+        throw EMigration(QStringLiteral("Le dossier %1 ne se crée pas.").arg(dossier));
     QSaveFile f(fichier);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw EMigration(QStringLiteral("Le journal %1 ne s'écrit pas : %2").arg(fichier, f.errorString()));
+        throw EMigration(QStringLiteral("%1 %2 ne s'écrit pas : %3").arg(quoi, fichier, f.errorString()));
     QByteArray octets("\xEF\xBB\xBF");
     for (const QString& l : lignes) {
         octets += l.toUtf8();
         octets += "\r\n";
     }
     if (f.write(octets) != octets.size() || !f.commit())
-        throw EMigration(QStringLiteral("Le journal %1 ne s'écrit pas : %2").arg(fichier, f.errorString()));
+        throw EMigration(QStringLiteral("%1 %2 ne s'écrit pas : %3").arg(quoi, fichier, f.errorString()));
 }
 
-} // namespace
+void TxRapport::Enregistrer(const QString& fichier) const { xEcrireLignes(fichier, FJournal, QStringLiteral("Le journal")); }
 
-void TxRapport::Enregistrer(const QString& fichier) const { EcrireLignes(fichier, FJournal); }
-
-void TxRapport::EnregistrerResume(const QString& fichier) const { EcrireLignes(fichier, FResume); }
+void TxRapport::EnregistrerResume(const QString& fichier) const { xEcrireLignes(fichier, FResume, QStringLiteral("Le résumé")); }
 
 void TxCompteurs::Ajouter(const QString& cle, int64_t n)
 {

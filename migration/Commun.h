@@ -96,6 +96,10 @@ private:
     QStringList FCles;
 };
 
+// UTF-8 with a byte-order mark, lines ended by CR LF; missing folders are
+// made, an existing file replaced whole. EMigration naming quoi when it
+// cannot be written.
+void xEcrireLignes(const QString& fichier, const QStringList& lignes, const QString& quoi);
 // "#,##0" with a plain blank between thousands: 1 234 567.
 QString xFormaterEntier(int64_t n);
 // "#,##0.00", blank thousands, decimal comma: 1 234,50.

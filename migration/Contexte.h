@@ -10,7 +10,11 @@
 #include <QHash>
 #include <QSet>
 
+#include <memory>
+
 namespace zov {
+
+struct TxEtatDocuments;
 
 struct TxArticleRepris {
     int32_t Id = 0;
@@ -71,6 +75,8 @@ public:
     QHash<QString, QString> Pays;
     int32_t IdDepot = 0;
     int32_t ProchainArticle = 0;
+    // What the documents step leaves for the stock step and the end checks.
+    std::shared_ptr<TxEtatDocuments> Documents;
 
     int32_t Refus() const { return FRefus; }
 

@@ -2,6 +2,7 @@
 
 #include "core/Connexion.h"
 #include "core/Types.h"
+#include "data/reference/Tiers.h"
 #include "migration/Cible.h"
 #include "platform/fb/Firebird.h"
 
@@ -96,6 +97,8 @@ void TxInsertion::Poser()
 {
     if (FN == 0)
         return;
+    if (Avant)
+        Avant->Poser();
     const int n = FN;
     const int nb = int(FTypes.size());
     // Whatever happens, the kept rows are gone: an error ends the run.
@@ -124,6 +127,20 @@ void TxInsertion::Poser()
     }
 }
 
+TxAdresseTiers& PremiereAdresse(TxFicheTiers& t)
+{
+    if (t.Adresses.isEmpty()) {
+        TxAdresseTiers a;
+        a.Vider();
+        a.Ordre = 1;
+        a.Nouvelle = true;
+        a.FacturationPrincipale = true;
+        a.LivraisonPrincipale = true;
+        t.Adresses << a;
+    }
+    return t.Adresses[0];
+}
+
 // ---------------------------------------------------------------- Notes
 
 namespace {
@@ -131,7 +148,7 @@ namespace {
 char16_t Majuscule(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c; }
 
 // Called for every column of every row: no text is made.
-bool EgauxSansCasse(const QString& a, const QString& b)
+bool MemesLettres(const QString& a, const QString& b)
 {
     if (a.size() != b.size())
         return false;
@@ -154,7 +171,7 @@ QStringList NomsColonnes(std::initializer_list<const char*> noms)
 bool DansListe(const QString& s, const QStringList& liste)
 {
     for (const QString& e : liste)
-        if (EgauxSansCasse(s, e))
+        if (MemesLettres(s, e))
             return true;
     return false;
 }
@@ -171,7 +188,7 @@ QString ColonnesRestantes(const TxLecteur& lecteur, const QStringList& utilisees
             continue;
         QString libelle = colonne;
         for (const auto& [nom, l] : libelles)
-            if (EgauxSansCasse(colonne, nom))
+            if (MemesLettres(colonne, nom))
                 libelle = l;
         r += QStringLiteral("\r\n") + libelle + QStringLiteral(" : ") + texte;
     }
@@ -212,7 +229,7 @@ QString xMinuscules(const QString& s)
     return r;
 }
 
-QString Capitaliser(const QString& s)
+QString xCapitaliser(const QString& s)
 {
     QString r = xMinuscules(Rogner(s));
     if (!r.isEmpty() && r[0].unicode() >= u'a' && r[0].unicode() <= u'z')

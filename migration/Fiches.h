@@ -14,6 +14,8 @@
 namespace zov {
 
 class TxRequete;
+struct TxFicheTiers;
+struct TxAdresseTiers;
 
 // The kind a builder's parameter is declared with.
 enum TxTypeParam : uint8_t {
@@ -65,6 +67,10 @@ public:
     int EnAttente() const { return FN; }
     int NbParametres() const { return int(FTypes.size()); }
 
+    // A builder whose rows this one's refer to: its kept rows are written
+    // first, so that a foreign key never meets a parent still waiting.
+    TxInsertion* Avant = nullptr;
+
 private:
     QVariant& Valeur(int i);
 
@@ -74,6 +80,9 @@ private:
     QVector<QVariant> FValeurs; // TailleLot rows of FTypes.size() values
     int FN = 0;
 };
+
+// The documents' name of the same builder.
+using TxIns = TxInsertion;
 
 // Names of old columns, as the source spells them (UTF-8).
 QStringList NomsColonnes(std::initializer_list<const char*> noms);
@@ -89,8 +98,11 @@ QString NoteReprise(const QString& memo, const QString& restantes);
 // The table's columns that hold one value on every row, said once.
 void NoterConstantes(TxContexte& contexte, const QString& table, const QMap<QString, QString>& constantes);
 
+// The card's first address, made (new, principal for billing and delivery)
+// when it has none.
+TxAdresseTiers& PremiereAdresse(TxFicheTiers& tiers);
 // Trimmed, lower-cased, the first letter upper-cased when it is a to z.
-QString Capitaliser(const QString& s);
+QString xCapitaliser(const QString& s);
 // Lower-cases A to Z only.
 QString xMinuscules(const QString& s);
 // "FR" for an empty country; else the old country's ISO code, or empty.

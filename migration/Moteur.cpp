@@ -6,6 +6,7 @@
 #include "data/reference/Comptabilite.h"
 #include "migration/Articles.h"
 #include "migration/Cible.h"
+#include "migration/Documents.h"
 #include "migration/Forfaits.h"
 #include "migration/Parametres.h"
 #include "migration/Tiers.h"
@@ -164,7 +165,7 @@ QVector<TxEtape> EtapesLivrees()
         {QStringLiteral("Marques, modèles et véhicules"), ReprendreVehicules},
         {QStringLiteral("Pièces et main-d'œuvre"), ReprendreArticles},
         {QStringLiteral("Forfaits"), ReprendreForfaits},
-        {QStringLiteral("Devis, ordres de réparation, bons de livraison, factures et avoirs"), {}},
+        {QStringLiteral("Devis, ordres de réparation, bons de livraison, factures et avoirs"), ReprendreDocuments},
         {QStringLiteral("Stock"), {}},
         {QStringLiteral("Financier : règlements et reste dû"), {}},
         {QStringLiteral("Comptes des articles"), ComptesDesArticles},

@@ -76,7 +76,7 @@ void ReprendreAteliers(TxContexte& contexte)
             }
         if (code.isEmpty()) {
             code = xTronquer(xMajuscules(ancien), 20);
-            libelle = Capitaliser(nom);
+            libelle = xCapitaliser(nom);
         }
         int64_t id = xScalaireEntier(QStringLiteral("SELECT ID_ATELIER FROM ATELIERS WHERE CODE = ?"), {code});
         if (id == 0) {
@@ -142,7 +142,7 @@ void ReprendreModes(TxContexte& contexte)
                 code += u'X';
             Connexion().Executer(QStringLiteral("INSERT INTO MODES_REGLEMENT (CODE, LIBELLE, NB_JOURS, FIN_DE_MOIS, JOUR_PAIEMENT) "
                                                 "VALUES (?, ?, ?, ?, ?)"),
-                                 {code, xTronquer(Capitaliser(nom), 60), r.Jours, r.FinDeMois, r.Jour != 0 ? QVariant(r.Jour) : QVariant()});
+                                 {code, xTronquer(xCapitaliser(nom), 60), r.Jours, r.FinDeMois, r.Jour != 0 ? QVariant(r.Jour) : QVariant()});
             contexte.Rapport.Noter(QStringLiteral("  mode de reglement %s « %s » cree"), {code, nom});
         }
         contexte.Modes.insert(cle, code);
@@ -170,7 +170,7 @@ void ReprendreTableFamilles(TxContexte& contexte, const QString& table, const QS
             continue;
         if (xScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODE = ?").arg(cible), {code}) == 0)
             Connexion().Executer(QStringLiteral("INSERT INTO %1 (CODE, LIBELLE) VALUES (?, ?)").arg(cible),
-                                 {code, xTronquer(Capitaliser(l->S(QStringLiteral("Nom"))), 60)});
+                                 {code, xTronquer(xCapitaliser(l->S(QStringLiteral("Nom"))), 60)});
         carte.insert(xMajuscules(ancien), code);
     }
     l->Fermer();

@@ -98,20 +98,6 @@ void Remplir(TxAdresseTiers& a, const QString& nom, const QString& lignes, const
     a.Pays = pays;
 }
 
-TxAdresseTiers& PremiereAdresse(TxFicheTiers& t)
-{
-    if (t.Adresses.isEmpty()) {
-        TxAdresseTiers a;
-        a.Vider();
-        a.Ordre = 1;
-        a.Nouvelle = true;
-        a.FacturationPrincipale = true;
-        a.LivraisonPrincipale = true;
-        t.Adresses << a;
-    }
-    return t.Adresses[0];
-}
-
 } // namespace
 
 void ReprendreClients(TxContexte& c)

@@ -206,7 +206,7 @@ TEST(RoutinesFiches, CivilitesStatutsPaysEtTextes)
         const char* Capitalise;
     } textes[] = {{"  éCOLE", "école"}, {"GARAGE DU CENTRE ", "Garage du centre"}, {"", ""}, {"ÉTÉ", "ÉtÉ"}};
     for (const auto& t : textes)
-        EXPECT_EQ(Capitaliser(QString::fromUtf8(t.Texte)), QString::fromUtf8(t.Capitalise)) << t.Texte;
+        EXPECT_EQ(xCapitaliser(QString::fromUtf8(t.Texte)), QString::fromUtf8(t.Capitalise)) << t.Texte;
     EXPECT_TRUE(DansListe(QStringLiteral("code"), {QStringLiteral("Nom"), QStringLiteral("CODE")}));
     EXPECT_FALSE(DansListe(QStringLiteral("codé"), {QStringLiteral("CODÉ")}));
     EXPECT_FALSE(DansListe(QStringLiteral("Cod"), {QStringLiteral("Code")}));

@@ -120,7 +120,9 @@ TEST(LigneDeCommandeReprise, EssaiSurLaSortie)
                                            QStringLiteral("  .. Contrôle du dossier Zov Rorade"),
                                            QStringLiteral("  .. Purge de la démonstration du modèle"), QStringLiteral("  .. Paramètres du dossier"),
                                            QStringLiteral("  .. Clients"), QStringLiteral("  .. Marques, modèles et véhicules"),
-                                           QStringLiteral("  .. Pièces et main-d'œuvre"), QStringLiteral("  .. Comptes des articles"),
+                                           QStringLiteral("  .. Pièces et main-d'œuvre"),
+                                           QStringLiteral("  .. Devis, ordres de réparation, bons de livraison, factures et avoirs"),
+                                           QStringLiteral("  .. Comptes des articles"),
                                            QStringLiteral("  .. Comptes à neuf caractères")}));
     EXPECT_EQ(l.value(vide + 1), QStringLiteral("Zov Rorade Migration - reprise de l'ancien logiciel Velcor - ESSAI (rien ne sera gardé)"));
     EXPECT_EQ(l.last(), QStringLiteral("Journal : ") + r.Journal().arg(QStringLiteral("essai")));

@@ -249,8 +249,8 @@ TEST(MoteurReprise, RepriseDefinitiveRefuseeSansToutesLesEtapes)
     QString fichier;
     EXPECT_FALSE(xReprendre(r.Options(true), rapport, fichier, r.Deroulement));
     EXPECT_EQ(rapport.Resume().value(2),
-              QStringLiteral("  BLOQUANT  EMigration : La reprise définitive attend des étapes que cet outil n'a pas encore (Devis, ordres "
-                             "de réparation, bons de livraison, factures et avoirs, Stock, Financier : règlements et reste dû, Contrôles) : "
+              QStringLiteral("  BLOQUANT  EMigration : La reprise définitive attend des étapes que cet outil n'a pas encore (Stock, "
+                             "Financier : règlements et reste dû, Contrôles) : "
                              "seul l'essai est permis."));
     EXPECT_FALSE(QFileInfo::exists(r.Travail + QStringLiteral("/copie")));
 
