@@ -336,7 +336,8 @@ void TxAttenteAccord::Demarrer()
         throw;
     }
     FUrlPage = AdressePageAccord(FDemande, AdresseRetour(), FEtatDemande, DefiS256(FVerificateur));
-    FFil = std::thread([this, ecoute] { Ecouter(ecoute); });
+    const int64_t debut = MaintenantMs();
+    FFil = std::thread([this, ecoute, debut] { Ecouter(ecoute, debut); });
     RouvrirPage();
 }
 
@@ -353,10 +354,9 @@ void TxAttenteAccord::RouvrirPage()
         ouvreur(FUrlPage);
 }
 
-void TxAttenteAccord::Ecouter(int ecoute)
+void TxAttenteAccord::Ecouter(int ecoute, int64_t debut)
 {
     try {
-        const int64_t debut = MaintenantMs();
         for (;;) {
             if (FArreter.load(std::memory_order_acquire))
                 break;

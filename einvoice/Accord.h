@@ -76,7 +76,7 @@ public:
     void DefinirHorloge(TxHorlogeMs horloge) { FHorloge = std::move(horloge); }
 
 private:
-    void Ecouter(int socket);
+    void Ecouter(int socket, int64_t debut);
     bool Servir(int client);
     void Poser(TxEtatAccord etat, const QString& message);
     int64_t MaintenantMs() const;
