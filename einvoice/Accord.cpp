@@ -237,7 +237,7 @@ void RevoquerJeton(const QString& adresse, const QString& clientId, const QStrin
         q.Methode = "POST";
         q.Url = adresse.trimmed();
         q.DelaiConnexionMs = 10000;
-        q.DelaiMs = 30000;
+        q.DelaiMs = 40000; // 30 s of answer once connected
         q.EnTetes.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/x-www-form-urlencoded")));
         q.Corps = CorpsFormulaire({{QStringLiteral("token"), jeton},
                                    {QStringLiteral("token_type_hint"), QStringLiteral("refresh_token")},

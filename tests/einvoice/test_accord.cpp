@@ -6,7 +6,9 @@
 #include "einvoice/Accord.h"
 #include "tests/einvoice/ServiceJetons.h"
 
+#include <QFile>
 #include <QUrlQuery>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -268,6 +270,17 @@ TEST(Accord, PageDeReponseEtParametres)
     EXPECT_TRUE(svg.contains(QStringLiteral("viewBox=\"-3 -74.83 442.1 97.63\"")));
     EXPECT_TRUE(svg.contains(QStringLiteral("width=\"194.52\" height=\"42.96\"")));
     EXPECT_TRUE(svg.contains(QStringLiteral("stroke-width=\"2.2\" stroke-linejoin=\"round\"")));
+    for (const QString& marque : {svg, MarqueSvg(QStringLiteral("Zov <Rorade>"), 44)}) {
+        QXmlStreamReader xml(marque);
+        while (!xml.atEnd())
+            xml.readNext();
+        EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    }
+    if (!qEnvironmentVariableIsEmpty("ZOV_MARQUE_SVG")) {
+        QFile f(qEnvironmentVariable("ZOV_MARQUE_SVG"));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(svg.toUtf8());
+    }
 
     const QMap<QString, QString> p = ParametresRequete("GET /superpdp?code=a%2Fb&state=x+y&vide=&seul&code=c HTTP/1.1");
     EXPECT_EQ(p.value(QStringLiteral("code")), QStringLiteral("c"));
