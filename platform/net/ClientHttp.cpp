@@ -28,7 +28,31 @@ struct TxLibererListe {
     void operator()(curl_slist* l) const { curl_slist_free_all(l); }
 };
 
+std::mutex& VerrouAutorite()
+{
+    static std::mutex m;
+    return m;
+}
+
+QByteArray& Autorite()
+{
+    static QByteArray chemin;
+    return chemin;
+}
+
 } // namespace
+
+void DefinirAutoriteEssai(const QString& cheminPem)
+{
+    std::lock_guard<std::mutex> v(VerrouAutorite());
+    Autorite() = cheminPem.toLocal8Bit();
+}
+
+QByteArray AutoriteEssai()
+{
+    std::lock_guard<std::mutex> v(VerrouAutorite());
+    return Autorite();
+}
 
 TxReponseHttp Envoyer(const TxRequeteHttp& requete)
 {
@@ -50,6 +74,11 @@ TxReponseHttp Envoyer(const TxRequeteHttp& requete)
     curl_easy_setopt(c.get(), CURLOPT_TIMEOUT_MS, long(requete.DelaiMs));
     curl_easy_setopt(c.get(), CURLOPT_CONNECTTIMEOUT_MS, long(requete.DelaiConnexionMs));
     curl_easy_setopt(c.get(), CURLOPT_ERRORBUFFER, erreur);
+    curl_easy_setopt(c.get(), CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c.get(), CURLOPT_SSL_VERIFYHOST, 2L);
+    const QByteArray autorite = AutoriteEssai();
+    if (!autorite.isEmpty())
+        curl_easy_setopt(c.get(), CURLOPT_CAINFO, autorite.constData());
     curl_easy_setopt(c.get(), CURLOPT_WRITEFUNCTION, &Recevoir);
     curl_easy_setopt(c.get(), CURLOPT_WRITEDATA, &r.Corps);
     const QByteArray methode = requete.Methode.toUpper();

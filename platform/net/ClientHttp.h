@@ -37,6 +37,13 @@ struct TxReponseHttp {
 // Only http and https addresses are followed; redirections are not.
 TxReponseHttp Envoyer(const TxRequeteHttp& requete);
 
+// Tests only: the certificate authority (PEM file) that the TLS peers of the
+// tests were signed with is trusted in place of the system's, by HTTP and
+// SMTP alike. Verification of the certificate and name stays on; empty goes
+// back to the system's.
+void DefinirAutoriteEssai(const QString& cheminPem);
+QByteArray AutoriteEssai();
+
 // "%XX" for every byte outside the unreserved set, for a path segment.
 QString EncoderSegment(const QString& texte);
 

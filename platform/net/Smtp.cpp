@@ -14,18 +14,6 @@ namespace zov::net {
 
 namespace {
 
-std::mutex& VerrouAutorite()
-{
-    static std::mutex m;
-    return m;
-}
-
-QByteArray& Autorite()
-{
-    static QByteArray chemin;
-    return chemin;
-}
-
 void InitialiserCurl()
 {
     static std::once_flag fait;
@@ -247,12 +235,6 @@ QByteArray EncoderEnTete(const QString& texte)
     return MotsEncodes(texte);
 }
 
-void DefinirAutoriteEssai(const QString& cheminPem)
-{
-    std::lock_guard<std::mutex> v(VerrouAutorite());
-    Autorite() = cheminPem.toLocal8Bit();
-}
-
 void EnvoyerCourriel(const TxEnvoiSmtp& e)
 {
     const QString serveur = e.Serveur.trimmed();
@@ -286,11 +268,9 @@ void EnvoyerCourriel(const TxEnvoiSmtp& e)
     Exiger(curl_easy_setopt(h, CURLOPT_USE_SSL, long(e.Tls ? CURLUSESSL_ALL : CURLUSESSL_NONE)));
     Exiger(curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L));
     Exiger(curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L));
-    {
-        std::lock_guard<std::mutex> v(VerrouAutorite());
-        if (!Autorite().isEmpty())
-            Exiger(curl_easy_setopt(h, CURLOPT_CAINFO, Autorite().constData()));
-    }
+    const QByteArray autorite = AutoriteEssai();
+    if (!autorite.isEmpty())
+        Exiger(curl_easy_setopt(h, CURLOPT_CAINFO, autorite.constData()));
     Exiger(curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L));
     Exiger(curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, delai));
     // A server that stops answering ends the exchange after the same delay.

@@ -43,11 +43,6 @@ struct TxEnvoiSmtp {
 // file) and ExSmtp for a failed exchange.
 void EnvoyerCourriel(const TxEnvoiSmtp& envoi);
 
-// Tests only: the certificate authority (PEM file) that the TLS peer of the
-// tests was signed with is trusted in place of the system's. Verification of
-// the server's certificate and name stays on; empty goes back to the system's.
-void DefinirAutoriteEssai(const QString& cheminPem);
-
 // An address that can go between "<" and ">" of the envelope and into a
 // header as it is: no character below U+0021, no U+007F, no "<", ">", ",",
 // ";", one "@" with text on both sides.

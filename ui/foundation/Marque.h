@@ -3,6 +3,7 @@
 // letters of the rest of the brand word, and the product words that follow
 // them in a wordmark. Outlines are path texts of M, L, C and Z commands in
 // glyph units (size 100, baseline y = 0, y downwards).
+#include "platform/rtl/Marques.h"
 #include "ui/foundation/Theme.h"
 
 #include <QPointF>
@@ -19,9 +20,6 @@ struct TxCommande {
     QPointF P[3];
 };
 
-inline const QString CleSigle = QStringLiteral("Z");
-inline const QString CleLettres = QStringLiteral("ov");
-
 QVector<TxCommande> LireChemin(const QString& texte);
 void AjouterCommandes(QPainterPath& chemin, const QVector<TxCommande>& commandes, double x, double y, double echelle);
 
@@ -35,7 +33,6 @@ double DessinerSigle(QPainter& p, double x, double y, double taille, TColor coul
 
 double LargeurSigle(double taille);
 double LargeurMotMarque(const QString& mot, double taille);
-int IndiceMotMarque(const QString& mot);
 bool EstMotMarque(const QString& mot);
 int BaseMarque(int haut, int hauteur, double taille);
 QString CheminGlyphe(const QString& cle);

@@ -4,11 +4,16 @@
 // it was given, for every path or for the paths that begin with a given
 // text (header only: every test folder that needs a peer takes it).
 // Arreter closes the port (the peer is down); Demarrer opens it again on the
-// same port.
+// same port. With TLS it speaks https with the certificate of the run's test
+// authority (ZOV_AUTORITE_ESSAI/serveur.pem), which the client must trust by
+// net::DefinirAutoriteEssai; a handler given to Traiter may play a service.
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QVector>
+
+#include <openssl/err.h>
+#include <openssl/ssl.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -17,6 +22,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
+#include <functional>
 #include <stdexcept>
 #include <atomic>
 #include <mutex>
@@ -33,7 +40,7 @@ struct TxRequeteRecue {
 
 class TxPairHttp {
 public:
-    TxPairHttp();
+    explicit TxPairHttp(bool tls = false);
     ~TxPairHttp();
     TxPairHttp(const TxPairHttp&) = delete;
     TxPairHttp& operator=(const TxPairHttp&) = delete;
@@ -41,7 +48,19 @@ public:
     void Demarrer();
     void Arreter();
     int Port() const { return FPort; }
-    QString Adresse() const { return QStringLiteral("http://127.0.0.1:%1").arg(FPort); }
+    QString Adresse() const
+    {
+        return QStringLiteral("%1://127.0.0.1:%2").arg(FTls ? QStringLiteral("https") : QStringLiteral("http")).arg(FPort);
+    }
+    // A handler that answers what it knows (true, with the status and body it
+    // set) before the given answers; called on the peer's thread under its
+    // lock (it must not call the peer back).
+    using TxTraitement = std::function<bool(const TxRequeteRecue&, int& statut, QByteArray& corps)>;
+    void Traiter(TxTraitement t)
+    {
+        std::lock_guard<std::mutex> v(FVerrou);
+        FTraitement = std::move(t);
+    }
 
     // The answer to every next request.
     void Repondre(int statut, const QByteArray& corps = "{}");
@@ -56,7 +75,11 @@ public:
 private:
     void Boucle(int ecoute, int arret);
     void Servir(int client, int arret);
+    ssize_t Lire(SSL* s, int client, char* tampon, size_t taille);
 
+    bool FTls = false;
+    SSL_CTX* FContexte = nullptr;
+    TxTraitement FTraitement;
     int FPort = 0;
     int FEcoute = -1;
     int FArret[2] = {-1, -1};
@@ -74,9 +97,38 @@ private:
     std::atomic<int> FRetardMs{0};
 };
 
-inline TxPairHttp::TxPairHttp() { Demarrer(); }
+inline TxPairHttp::TxPairHttp(bool tls) : FTls(tls)
+{
+    if (FTls) {
+        ::signal(SIGPIPE, SIG_IGN); // a client that leaves before the TLS answer
+        const QByteArray ac = qgetenv("ZOV_AUTORITE_ESSAI");
+        FContexte = SSL_CTX_new(TLS_server_method());
+        if (ac.isEmpty() || !FContexte
+            || SSL_CTX_use_certificate_chain_file(FContexte, (ac + "/serveur.pem").constData()) != 1
+            || SSL_CTX_use_PrivateKey_file(FContexte, (ac + "/serveur.cle").constData(), SSL_FILETYPE_PEM) != 1)
+            throw std::runtime_error("pair HTTP : pas de certificat d'essai (ZOV_AUTORITE_ESSAI)");
+    }
+    Demarrer();
+}
 
-inline TxPairHttp::~TxPairHttp() { Arreter(); }
+inline TxPairHttp::~TxPairHttp()
+{
+    Arreter();
+    if (FContexte)
+        SSL_CTX_free(FContexte);
+}
+
+inline ssize_t TxPairHttp::Lire(SSL* s, int client, char* tampon, size_t taille)
+{
+    if (!s) {
+        pollfd p{client, POLLIN, 0};
+        if (::poll(&p, 1, 5000) <= 0)
+            return -1;
+        return ::read(client, tampon, taille);
+    }
+    const int n = SSL_read(s, tampon, int(taille));
+    return n > 0 ? n : -1;
+}
 
 inline void TxPairHttp::Demarrer()
 {
@@ -157,15 +209,33 @@ inline void TxPairHttp::Boucle(int ecoute, int arret)
 
 inline void TxPairHttp::Servir(int client, int arret)
 {
+    SSL* s = nullptr;
+    struct Fin {
+        SSL*& s;
+        ~Fin()
+        {
+            if (s) {
+                SSL_shutdown(s);
+                SSL_free(s);
+            }
+        }
+    } fin_tls{s};
+    if (FContexte) {
+        timeval t{5, 0};
+        ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &t, sizeof t);
+        s = SSL_new(FContexte);
+        SSL_set_fd(s, client);
+        if (SSL_accept(s) != 1) {
+            ERR_clear_error();
+            return;
+        }
+    }
     QByteArray brut;
     char tampon[4096];
     qsizetype fin = -1;
     qsizetype attendu = -1;
     for (;;) {
-        pollfd p{client, POLLIN, 0};
-        if (::poll(&p, 1, 5000) <= 0)
-            return;
-        const ssize_t n = ::read(client, tampon, sizeof tampon);
+        const ssize_t n = Lire(s, client, tampon, sizeof tampon);
         if (n <= 0)
             return;
         brut.append(tampon, n);
@@ -194,12 +264,16 @@ inline void TxPairHttp::Servir(int client, int arret)
         FRequetes.push_back(r);
         statut = FStatut;
         corps = FCorps;
-        for (const Reponse& p : FParChemin)
-            if (r.Chemin.startsWith(p.Debut)) {
-                statut = p.Statut;
-                corps = p.Corps;
-                break;
-            }
+        bool traite = false;
+        if (FTraitement)
+            traite = FTraitement(r, statut, corps);
+        if (!traite)
+            for (const Reponse& p : FParChemin)
+                if (r.Chemin.startsWith(p.Debut)) {
+                    statut = p.Statut;
+                    corps = p.Corps;
+                    break;
+                }
     }
     if (FRetardMs > 0) {
         pollfd p{arret, POLLIN, 0};
@@ -209,7 +283,10 @@ inline void TxPairHttp::Servir(int client, int arret)
     const QByteArray reponse = "HTTP/1.1 " + QByteArray::number(statut) + " X\r\nContent-Type: application/json\r\nContent-Length: "
                                + QByteArray::number(corps.size()) + "\r\nConnection: close\r\n\r\n" + corps;
     // The client may have given up meanwhile: no SIGPIPE for the runner.
-    (void)!::send(client, reponse.constData(), size_t(reponse.size()), MSG_NOSIGNAL);
+    if (s)
+        SSL_write(s, reponse.constData(), int(reponse.size()));
+    else
+        (void)!::send(client, reponse.constData(), size_t(reponse.size()), MSG_NOSIGNAL);
 }
 
 } // namespace zov::test
