@@ -1,0 +1,12 @@
+#pragma once
+// Linked lists and the dictionary of the database report source, and the
+// report kinds of the user's extra fields.
+#include "core/Zones.h"
+#include "report/language/Interfaces.h"
+
+namespace zov::report {
+
+// "NOMBRE", "DATE", "OUI_NON" by their kinds; text for the others.
+TxSorteChamp SorteZone(const zov::TxZone& zone);
+
+} // namespace zov::report
