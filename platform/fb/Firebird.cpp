@@ -1475,6 +1475,12 @@ double Champ::Double(double defaut) const
     if (LireNumerique(c->Type, c->Echelle, p, v, e)) {
         if (e == 0)
             return double(v);
+        // Both exact doubles: the quotient is the double nearest the decimal
+        // value, as reading its text would give.
+        static constexpr double Puissances[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10,
+                                                1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+        if (e < 0 && e >= -18 && v > -(qint64(1) << 53) && v < (qint64(1) << 53))
+            return double(v) / Puissances[-e];
         return TexteEchelle(v, e).toDouble();
     }
     bool ok = false;

@@ -43,27 +43,32 @@ std::shared_ptr<TxResultatFD> LireResultat(TxRequete& requete, int32_t plafond, 
             throw ExReport(MessageVolume(Traduire(QStringLiteral("plus de %s"))
                                              .replace(QStringLiteral("%s"), FormaterDecimales(double(plafond), 0))));
         }
+        if (r->NbLignes % TxResultatFD::LignesParBloc == 0) {
+            r->Blocs.push_back({});
+            r->Blocs.last().reserve(qsizetype(TxResultatFD::LignesParBloc) * nb);
+        }
+        QVector<QVariant>& cellules = r->Blocs.last();
         for (int k = 0; k < nb; ++k) {
             const fb::Champ c = requete.Champ(k);
             if (c.EstNull()) {
-                r->Cellules.push_back(QVariant());
+                cellules.push_back(QVariant());
                 continue;
             }
             switch (types[k]) {
             case fb::tyEntier:
             case fb::tyDecimal:
-            case fb::tyReel: r->Cellules.push_back(c.Double()); break;
-            case fb::tyBooleen: r->Cellules.push_back(c.Booleen()); break;
+            case fb::tyReel: cellules.push_back(c.Double()); break;
+            case fb::tyBooleen: cellules.push_back(c.Booleen()); break;
             case fb::tyDate:
-            case fb::tyHorodatage: r->Cellules.push_back(c.Date().Jours()); break;
-            case fb::tyHeure: r->Cellules.push_back(c.Valeur().toTime().toString(QStringLiteral("hh:mm:ss"))); break;
+            case fb::tyHorodatage: cellules.push_back(c.Date().Jours()); break;
+            case fb::tyHeure: cellules.push_back(c.Valeur().toTime().toString(QStringLiteral("hh:mm:ss"))); break;
             case fb::tyBlob:
                 if (blobTexte[k])
-                    r->Cellules.push_back(c.Texte());
+                    cellules.push_back(c.Texte());
                 else
-                    r->Cellules.push_back(c.Octets());
+                    cellules.push_back(c.Octets());
                 break;
-            default: r->Cellules.push_back(c.Texte()); break;
+            default: cellules.push_back(c.Texte()); break;
             }
         }
         ++r->NbLignes;
@@ -231,7 +236,17 @@ TxListeFD::TxListeFD(PxSource source, std::shared_ptr<const TxResultatFD> result
     FPosition = FResultat->NbLignes > 0 ? 0 : -1;
 }
 
-int TxListeFD::ChampDe(const QString& champ) const { return FChamps.value(SansAccents(SansGuillemets(champ)), -1); }
+int TxListeFD::ChampDe(const QString& champ) const
+{
+    // A script reads the same few names on every row: fold each once.
+    const auto it = FParNomDonne.constFind(champ);
+    if (it != FParNomDonne.constEnd())
+        return *it;
+    const int k = FChamps.value(SansAccents(SansGuillemets(champ)), -1);
+    if (FParNomDonne.size() < 256)
+        FParNomDonne.insert(champ, k);
+    return k;
+}
 
 QString TxListeFD::NomPourMessage() const
 {

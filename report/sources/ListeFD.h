@@ -33,12 +33,15 @@ struct TxResultatFD {
     QString Sql;
     QVariantList Parametres; // the values bound to its "?"
     QVector<TxColonneFD> Colonnes;
-    QVector<QVariant> Cellules;
+    // Rows by blocks of a fixed count: a long result grows without moving
+    // what it already holds.
+    static constexpr int32_t LignesParBloc = 1024;
+    QVector<QVector<QVariant>> Blocs;
     int32_t NbLignes = 0;
 
     const QVariant& Cellule(int32_t ligne, int colonne) const
     {
-        return Cellules[qsizetype(ligne) * Colonnes.size() + colonne];
+        return Blocs[ligne / LignesParBloc][qsizetype(ligne % LignesParBloc) * Colonnes.size() + colonne];
     }
 };
 
@@ -114,6 +117,7 @@ private:
     QVector<int> FColonnesSegments;
     QStringList FNoms;
     QHash<QString, int> FChamps;
+    mutable QHash<QString, int> FParNomDonne; // names as the script writes them
     int32_t FPosition = -1;
 };
 
