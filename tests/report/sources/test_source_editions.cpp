@@ -155,8 +155,8 @@ TEST_F(SourceEditions, UnPointDInterrogationVeutUneRequeteParametree)
 {
     const QString sql = U("SELECT * FROM PAYS WHERE CODE = ? ORDER BY NOM");
     const QString refus = RefusSource([&] { FSource->OuvrirRequete(sql); });
-    EXPECT_NE(refus, U("<rien>"));
-    EXPECT_FALSE(refus.contains(U("valeur(s)"))) << refus.toStdString();
+    // The server's own refusal: no value was sent.
+    EXPECT_TRUE(refus.contains(U("SQLDA"))) << refus.toStdString();
     const PxListe l = FSource->OuvrirRequeteParametree(sql, {TxValeur::DeTexte(U("FR"))});
     EXPECT_EQ(l->Nombre(), 1);
     EXPECT_EQ(l->EnListeRequete()->Requete(), sql + U(" ; ? = 'FR'"));
