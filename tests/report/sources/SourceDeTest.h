@@ -23,7 +23,8 @@ QString RefusSource(F f)
     return QStringLiteral("<rien>");
 }
 
-class SourceDeTest : public TestBaseEmbarquee {
+// The helpers, for fixtures of either mode.
+class OutilsSource {
 protected:
     // Each statement in its own transaction of the application's connection.
     static void Sql(std::initializer_list<const char*> instructions)
@@ -68,5 +69,7 @@ protected:
         });
     }
 };
+
+class SourceDeTest : public TestBaseEmbarquee, protected OutilsSource {};
 
 } // namespace zov::test

@@ -309,16 +309,6 @@ TEST_F(SourceLiee, ExecuteAvecLeDroitEstJournalise)
               U("7"));
 }
 
-TEST_F(SourceLiee, UnEnregistrementTenuParUnAutrePoste)
-{
-    auto autre = AutrePoste();
-    autre->Executer(U("UPDATE X_TYPES SET NOM = 'tenu' WHERE ID = 1")); // its transaction stays open
-    EXPECT_EQ(RefusSource([&] { FSource->Executer(U("UPDATE X_TYPES SET NOM = 'moi' WHERE ID = 1")); }),
-              U("Execute refusé : un autre poste tient l'enregistrement ; réessayez dans un instant"));
-    autre->Transaction().Annuler();
-    EXPECT_EQ(Texte("SELECT NOM FROM X_TYPES WHERE ID = 1"), U("DUPONT"));
-}
-
 TEST_F(SourceLiee, UneTableCreeeSEcritMaisNeSOuvrePas)
 {
     EXPECT_GT(FSource->Tables().size(), 0); // the relation list is read
@@ -332,7 +322,37 @@ TEST_F(SourceLiee, UneTableCreeeSEcritMaisNeSOuvrePas)
                     .contains(U("(l'instruction a été annulée)")));
 }
 
-TEST_F(SourceLiee, UneTableQuUnAutrePosteLitNeSeSupprimePas)
+// Two workstations, embedded and against the server.
+class SourceExecute : public zov::test::TestBase, protected zov::test::OutilsSource {
+protected:
+    void SetUp() override
+    {
+        TestBase::SetUp();
+        if (IsSkipped())
+            return;
+        Sql({"CREATE TABLE X_TYPES (ID INTEGER NOT NULL PRIMARY KEY, NOM VARCHAR(20))",
+             "INSERT INTO X_TYPES (ID, NOM) VALUES (1, 'DUPONT')"});
+        FSource = TxSourceEditions::Creer();
+    }
+    void TearDown() override
+    {
+        FSource.reset();
+        TestBase::TearDown();
+    }
+    PxSourceEditions FSource;
+};
+
+TEST_P(SourceExecute, UnEnregistrementTenuParUnAutrePoste)
+{
+    auto autre = AutrePoste();
+    autre->Executer(U("UPDATE X_TYPES SET NOM = 'tenu' WHERE ID = 1")); // its transaction stays open
+    EXPECT_EQ(RefusSource([&] { FSource->Executer(U("UPDATE X_TYPES SET NOM = 'moi' WHERE ID = 1")); }),
+              U("Execute refusé : un autre poste tient l'enregistrement ; réessayez dans un instant"));
+    autre->Transaction().Annuler();
+    EXPECT_EQ(Texte("SELECT NOM FROM X_TYPES WHERE ID = 1"), U("DUPONT"));
+}
+
+TEST_P(SourceExecute, UneTableQuUnAutrePosteLitNeSeSupprimePas)
 {
     Sql({"CREATE TABLE X_LUE (ID INTEGER)", "INSERT INTO X_LUE (ID) VALUES (1)"});
     auto autre = AutrePoste();
@@ -348,6 +368,8 @@ TEST_F(SourceLiee, UneTableQuUnAutrePosteLitNeSeSupprimePas)
     autre.reset();
     EXPECT_EQ(Texte("SELECT COUNT(*) FROM X_LUE"), U("1"));
 }
+
+ZOV_INSTANCIER_MODES(SourceExecute);
 
 // ---------------------------------------------------------------------------
 // Other dossiers
