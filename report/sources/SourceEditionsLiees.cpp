@@ -18,6 +18,40 @@ TxSorteChamp SorteZone(const zov::TxZone& zone)
     return scTexte;
 }
 
+namespace {
+
+DateHeure DateDe(const QVariant& v)
+{
+    if (v.metaType() == QMetaType::fromType<DateHeure>())
+        return v.value<DateHeure>();
+    if (v.metaType().id() == QMetaType::QDate)
+        return DateHeure::Depuis(v.toDate());
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return DateHeure::Depuis(v.toDateTime());
+    return DateHeure(v.toDouble());
+}
+
+} // namespace
+
+TxValeurs ValeursZonesLigne(const zov::TxValeursZones& valeurs, const QVector<zov::TxZone>& zones)
+{
+    TxValeurs r;
+    for (const zov::TxZone& z : zones) {
+        const QVariant v = zov::TxZones::Valeur(valeurs, z.Nom);
+        if (zov::TxZones::ValeurVide(v))
+            r << TxValeur::Vide();
+        else if (z.TypeZone == QLatin1String("NOMBRE"))
+            r << TxValeur::DeNombre(v.toDouble());
+        else if (z.TypeZone == QLatin1String("DATE"))
+            r << TxValeur::DeDate(DateDe(v));
+        else if (z.TypeZone == QLatin1String("OUI_NON"))
+            r << TxValeur::DeBooleen(v.toBool());
+        else
+            r << TxValeur::DeTexte(v.toString());
+    }
+    return r;
+}
+
 QVector<TxCleEtrangere> TxSourceEditions::ClesEtrangeres(const QString& relation)
 {
     QVector<TxCleEtrangere> cles;

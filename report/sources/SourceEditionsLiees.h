@@ -8,5 +8,8 @@ namespace zov::report {
 
 // "NOMBRE", "DATE", "OUI_NON" by their kinds; text for the others.
 TxSorteChamp SorteZone(const zov::TxZone& zone);
+// The report values of a document line's extra fields, one per definition
+// in order; an empty value of the line is the empty value.
+TxValeurs ValeursZonesLigne(const zov::TxValeursZones& valeurs, const QVector<zov::TxZone>& zones);
 
 } // namespace zov::report

@@ -2,6 +2,7 @@
 #include "core/Session.h"
 #include "report/sources/SourceEditions.h"
 #include "report/sources/SourceEditionsBases.h"
+#include "report/sources/SourceEditionsLiees.h"
 #include "tests/core/ConfigDeTest.h"
 #include "tests/report/sources/SourceDeTest.h"
 
@@ -16,6 +17,15 @@ using zov::test::RefusSource;
 using zov::test::U;
 
 namespace {
+
+zov::TxZone Zone(const char* nom, const char* colonne, const char* type)
+{
+    zov::TxZone z;
+    z.Nom = U(nom);
+    z.Colonne = U(colonne);
+    z.TypeZone = U(type);
+    return z;
+}
 
 class SourceLiee : public zov::test::SourceDeTest {
 protected:
@@ -154,14 +164,8 @@ TEST_F(SourceLiee, LesZonesNeLisentQueDesNomsDeColonnes)
 {
     Sql({"CREATE TABLE X_Z (ID INTEGER NOT NULL PRIMARY KEY, ZS_N NUMERIC(18,4), ZS_D DATE, ZS_T VARCHAR(20))",
          "INSERT INTO X_Z (ID, ZS_N, ZS_T) VALUES (1, 2.5, 'bleu')"});
-    auto zone = [](const char* colonne, const char* type) {
-        zov::TxZone z;
-        z.Colonne = U(colonne);
-        z.TypeZone = U(type);
-        return z;
-    };
-    const QVector<zov::TxZone> zones = {zone("ZS_N", "NOMBRE"), zone("ZS_D", "DATE"), zone("ZS_T", "TEXTE"),
-                                        zone("ZS_T FROM X_Z; --", "TEXTE")};
+    const QVector<zov::TxZone> zones = {Zone("N", "ZS_N", "NOMBRE"), Zone("D", "ZS_D", "DATE"),
+                                        Zone("T", "ZS_T", "TEXTE"), Zone("X", "ZS_T FROM X_Z; --", "TEXTE")};
     const TxValeurs v = FSource->LireValeursZones(U("X_Z"), U("ID"), 1, zones);
     ASSERT_EQ(v.size(), 4);
     EXPECT_EQ(v[0].EnNombre(), 2.5);
@@ -169,6 +173,58 @@ TEST_F(SourceLiee, LesZonesNeLisentQueDesNomsDeColonnes)
     EXPECT_EQ(v[2].EnTexte(), U("bleu"));
     EXPECT_TRUE(v[3].EstVide());
     EXPECT_TRUE(FSource->LireValeursZones(U("X_Z"), U("ID"), 0, zones)[0].EstVide());
+}
+
+TEST(DossierStandard, LeDossierEstOuLaRacineLeMet)
+{
+    zov::test::ConfigDeTest config;
+    const QString racine = config.Libre() + U("/donnees");
+    zov::test::ConfigDeTest::EcrireTexte(config.ConfigCommune(), U("[Donnees]\nLocal=%1\n").arg(racine));
+    zov::test::ConfigDeTest::EcrireTexte(racine + U("/G1/dossier.ini"), U("[Dossier]\nNom=Garage\nBase=G1.FDB\n"));
+    TxDossier d;
+    d.Code = U("G1");
+    d.Repertoire = racine + U("/G1/");
+    d.Chemin = racine + U("/g1/G1.FDB");
+    EXPECT_TRUE(EstDossierStandard(d));
+    const struct {
+        const char* Champ;
+        QString Valeur;
+    } cas[] = {
+        {"Code", U("_Supprimes")},
+        {"Repertoire", racine + U("/G2")},
+        {"Chemin", racine + U("/G1/AUTRE.FDB")},
+        {"Code", U(" ")},
+    };
+    for (const auto& c : cas) {
+        TxDossier autre = d;
+        (QString(c.Champ) == U("Code") ? autre.Code : QString(c.Champ) == U("Repertoire") ? autre.Repertoire : autre.Chemin) =
+            c.Valeur;
+        EXPECT_FALSE(EstDossierStandard(autre)) << c.Champ << " " << c.Valeur.toStdString();
+    }
+    QFile::remove(racine + U("/G1/dossier.ini"));
+    EXPECT_FALSE(EstDossierStandard(d));
+}
+
+TEST(ZonesLigne, UneValeurParDefinitionSelonSonGenre)
+{
+    const QVector<zov::TxZone> zones = {Zone("N", "ZS_N", "NOMBRE"), Zone("D", "ZS_D", "DATE"),
+                                        Zone("O", "ZS_O", "OUI_NON"), Zone("T", "ZS_T", "CHOIX"),
+                                        Zone("V", "ZS_V", "TEXTE")};
+    const zov::TxValeursZones ligne = {{U("T"), U("rouge")},
+                                       {U("N"), 2.5},
+                                       {U("D"), QVariant::fromValue(DateHeure::Depuis(2024, 3, 5))},
+                                       {U("O"), true},
+                                       {U("V"), U("  ")}};
+    const TxValeurs v = ValeursZonesLigne(ligne, zones);
+    ASSERT_EQ(v.size(), 5);
+    EXPECT_EQ(v[0].EnNombre(), 2.5);
+    EXPECT_EQ(v[1].Sorte, svDate);
+    EXPECT_EQ(v[1].Date, DateHeure::Depuis(2024, 3, 5));
+    EXPECT_EQ(v[2].EnNombre(), -1);
+    EXPECT_EQ(v[3].EnTexte(), U("rouge"));
+    EXPECT_TRUE(v[4].EstVide());
+    EXPECT_EQ(SorteZone(zones[2]), scBooleen);
+    EXPECT_EQ(SorteZone(zones[3]), scTexte);
 }
 
 // ---------------------------------------------------------------------------
