@@ -183,6 +183,9 @@ TEST_F(SourceEditions, LesListesGardentLaSourceEnVie)
 
 TEST_F(SourceEditions, NomsEnClairEtFormats)
 {
+    Sql({"INSERT INTO ZONES_SUPPLEMENTAIRES (EMPLACEMENT, TABLE_CIBLE, NOM, COLONNE, LIBELLE) "
+         "VALUES ('TIERS', 'TIERS', 'COULEUR', 'ZS_COULEUR', ' Couleur ')"});
+    EXPECT_EQ(FSource->NomEnClair(U("tiers"), U("zs_couleur")), U("Couleur (zone supplémentaire)"));
     EXPECT_EQ(FSource->NomEnClair(U("pays"), QString()), U("Pays"));
     EXPECT_EQ(FSource->NomEnClair(U("PAYS"), U("Nom")), U("Nom"));
     EXPECT_EQ(FSource->NomEnClair(U("x_types"), U(" ")), U("x_types"));
@@ -192,6 +195,17 @@ TEST_F(SourceEditions, NomsEnClairEtFormats)
     EXPECT_EQ(FSource->FormatParDefaut(U("date")), U("dd/mm/yyyy"));
     EXPECT_EQ(FSource->FormatParDefaut(U("autre")), QString());
     EXPECT_TRUE(FSource->EnLectureSeule());
+}
+
+} // namespace
+
+namespace {
+
+TEST(SourceEditionsSansBase, RienALireSansBaseOuverte)
+{
+    ASSERT_FALSE(Connexion().EstOuverte());
+    EXPECT_EQ(RefusSource([] { TxSourceEditions::Creer(); }),
+              U("Aucune base ouverte : la source des éditions n'a rien à lire"));
 }
 
 } // namespace

@@ -376,6 +376,9 @@ TEST_F(SourceLiee, UneTableCreeeSEcritMaisNeSOuvrePas)
     EXPECT_TRUE(FSource->EnLectureSeule());
     EXPECT_TRUE(RefusSource([&] { FSource->Executer(U("CREATE TABLE X_NEUVE (A INTEGER)")); })
                     .contains(U("(l'instruction a été annulée)")));
+    const QString longue = U("CREATE TABLE X_LONGUE (A INTEGER) /* ") + QString(70000, u'x') + U(" */");
+    EXPECT_EQ(RefusSource([&] { FSource->Executer(longue); }),
+              U("Execute refusé : l'instruction dépasse 65\u00A0535 octets une fois écrite en UTF-8"));
 }
 
 // Two workstations, embedded and against the server.
