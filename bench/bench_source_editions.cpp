@@ -112,10 +112,16 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     zov::mesure::ReleveCpu releve;
     benchmark::RunSpecifiedBenchmarks(&releve);
-    const double brut = releve.Temps["source/brut/iterations:5"];
-    const double comptage = releve.Temps["source/comptage/iterations:5"];
-    const double table = releve.Temps["source/table/iterations:5"];
+    const double brut = releve.TempsCpu["source/brut/iterations:5"];
+    const double comptage = releve.TempsCpu["source/comptage/iterations:5"];
+    const double table = releve.TempsCpu["source/table/iterations:5"];
     std::printf("Lignes lues : %d\n", Lues);
+    // Times of the measuring thread: steady when other programs share the
+    // machine; the elapsed ratio is shown beside them.
+    const double brutEcoule = releve.Temps["source/brut/iterations:5"];
+    const double tableEcoulee = releve.Temps["source/table/iterations:5"];
+    if (brutEcoule > 0)
+        std::printf("Temps écoulés, OuvrirTable / lecture brute : %.2f\n", tableEcoulee / brutEcoule);
     if (brut > 0 && table > 0) {
         std::printf("Part du comptage dans l'ouverture : %.0f %%\n", 100.0 * comptage / table);
         std::printf("OuvrirTable parcourue, trois champs par ligne / lecture brute : rapport %.2f (objectif : 1.5 au plus)\n",
