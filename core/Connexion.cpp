@@ -327,11 +327,37 @@ std::unique_ptr<fb::Transaction> TxConnexion::TransactionLecture()
     return t;
 }
 
+qint64 TxConnexion::ExecuterIsole(const QString& sql, int attenteVerrou)
+{
+    fb::Transaction t(Attachement(), false, attenteVerrou);
+    t.Demarrer();
+    try {
+        fb::Instruction i(t, sql, true);
+        i.Executer();
+        const qint64 n = i.LignesAffectees();
+        i.Fermer();
+        t.Valider();
+        return n;
+    } catch (...) {
+        try {
+            if (t.EstActive())
+                t.Annuler();
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
 // ---------------------------------------------------------------------------
 
 TxRequete::TxRequete(TxConnexion& c, const QString& sql) : FConnexion(c), FSql(sql) {}
 
 TxRequete::TxRequete(TxConnexion& c, fb::Transaction& t, const QString& sql) : FConnexion(c), FSql(sql), FPropre(&t) {}
+
+TxRequete::TxRequete(TxConnexion& c, fb::Transaction& t, const QString& sql, bool telQuel)
+    : FConnexion(c), FSql(sql), FPropre(&t), FTelQuel(telQuel)
+{
+}
 
 TxRequete::~TxRequete() = default;
 
@@ -342,7 +368,7 @@ void TxRequete::Assurer()
         FInstr.reset(); // the connection was reopened since: prepare again
     if (!FInstr) {
         FTransaction = &t;
-        FInstr = std::make_unique<fb::Instruction>(t, FSql);
+        FInstr = std::make_unique<fb::Instruction>(t, FSql, FTelQuel);
         for (const auto& [p, v] : FPositions)
             FInstr->Lier(p, v);
         for (const auto& [n, v] : FNoms)
@@ -387,6 +413,14 @@ bool TxRequete::Ouvrir()
 {
     Assurer();
     FInstr->Executer();
+    FEof = !FInstr->Suivante();
+    return !FEof;
+}
+
+bool TxRequete::OuvrirSansParametres()
+{
+    Assurer();
+    FInstr->ExecuterSansParametres();
     FEof = !FInstr->Suivante();
     return !FEof;
 }

@@ -26,6 +26,9 @@ public:
     // Runs in t (a read-only transaction of TransactionLecture) instead of
     // the connection's own transaction.
     TxRequete(TxConnexion& c, fb::Transaction& t, const QString& sql);
+    // telQuel: the text reaches the server as written (":NOM" is no
+    // parameter; each "?" the server finds is one, by position).
+    TxRequete(TxConnexion& c, fb::Transaction& t, const QString& sql, bool telQuel);
     ~TxRequete();
 
     const QString& Sql() const { return FSql; }
@@ -37,6 +40,8 @@ public:
     // SELECT (or RETURNING): runs and moves to the first row; false when
     // there is none. Walk on with Suivant() while !Eof().
     bool Ouvrir();
+    // Ouvrir sending no parameter values: a "?" is the server's to refuse.
+    bool OuvrirSansParametres();
     bool Eof() const { return FEof; }
     bool Suivant();
     void Fermer();
@@ -62,6 +67,7 @@ private:
     QVector<std::pair<int, QVariant>> FPositions;
     QVector<std::pair<QString, QVariant>> FNoms;
     bool FEof = true;
+    bool FTelQuel = false;
 };
 
 class TxConnexion {
@@ -97,6 +103,11 @@ public:
     // A started read-only read-committed transaction of its own on this
     // attachment, for reads that must write nothing; the caller ends it.
     std::unique_ptr<fb::Transaction> TransactionLecture();
+    // Runs one statement, sent as written, in a read-write transaction of
+    // its own on this attachment, committed, or rolled back before the error
+    // goes on. attenteVerrou: seconds to wait for a lock (0: fail at once).
+    // The rows it affected.
+    qint64 ExecuterIsole(const QString& sql, int attenteVerrou = 0);
     bool EnTransaction() const;
     bool DansUneTransaction() const { return FNiveauTx > 0; }
     int NiveauTransaction() const { return FNiveauTx; }

@@ -439,6 +439,11 @@ Transaction::Transaction(Attachement& att) : FAtt(&att), FEtat(att.FEtat) { FEta
 
 Transaction::Transaction(Attachement& att, bool lectureSeule) : Transaction(att) { FLectureSeule = lectureSeule; }
 
+Transaction::Transaction(Attachement& att, bool lectureSeule, int attenteVerrou) : Transaction(att, lectureSeule)
+{
+    FAttenteVerrou = std::clamp(attenteVerrou, 0, 255);
+}
+
 Transaction::~Transaction()
 {
     if (FTra) {
@@ -463,6 +468,18 @@ void Transaction::Demarrer()
     static const unsigned char tpbLecture[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
                                                isc_tpb_rec_version, isc_tpb_nowait};
     Statut st(FEtat->Maitre);
+    if (FAttenteVerrou > 0) {
+        const unsigned char tpbAttente[] = {isc_tpb_version3,
+                                            FLectureSeule ? (unsigned char)isc_tpb_read : (unsigned char)isc_tpb_write,
+                                            isc_tpb_read_committed,
+                                            isc_tpb_rec_version,
+                                            isc_tpb_wait,
+                                            isc_tpb_lock_timeout,
+                                            1,
+                                            (unsigned char)FAttenteVerrou};
+        FTra = ZOV_FB(st, FEtat->Att->startTransaction(&st, sizeof tpbAttente, tpbAttente));
+        return;
+    }
     FTra = FLectureSeule ? ZOV_FB(st, FEtat->Att->startTransaction(&st, sizeof tpbLecture, tpbLecture))
                          : ZOV_FB(st, FEtat->Att->startTransaction(&st, sizeof tpb, tpb));
 }
@@ -663,18 +680,26 @@ QString PremierMot(const QString& sql)
 
 } // namespace
 
-Instruction::Instruction(Transaction& t, const QString& sql) : FTra(&t), FEtat(t.Att().Etat()), FSql(sql)
+Instruction::Instruction(Transaction& t, const QString& sql) : Instruction(t, sql, false) {}
+
+Instruction::Instruction(Transaction& t, const QString& sql, bool telQuel)
+    : FTra(&t), FEtat(t.Att().Etat()), FSql(sql)
 {
-    QStringList noms;
-    FSqlServeur = RemplacerParametresNommes(sql, noms);
-    for (int k = 0; k < noms.size(); ++k) {
-        auto* m = new Marqueur;
-        m->Nom = noms[k];
-        FMarqueurs << m;
-        if (!m->Nom.isEmpty())
-            FNoms[m->Nom] << k;
+    FTelQuel = telQuel;
+    if (telQuel) {
+        FSqlServeur = sql;
+    } else {
+        QStringList noms;
+        FSqlServeur = RemplacerParametresNommes(sql, noms);
+        for (int k = 0; k < noms.size(); ++k) {
+            auto* m = new Marqueur;
+            m->Nom = noms[k];
+            FMarqueurs << m;
+            if (!m->Nom.isEmpty())
+                FNoms[m->Nom] << k;
+        }
+        FValeurs.resize(noms.size());
     }
-    FValeurs.resize(noms.size());
     try {
         Preparer();
     } catch (...) {
@@ -717,6 +742,11 @@ void Instruction::Preparer()
     FType = ZOV_FB(st, FStmt->getType(&st));
     const Tenu<IMessageMetadata> entree(ZOV_FB(st, FStmt->getInputMetadata(&st)));
     const unsigned nbEntree = ZOV_FB(st, entree->getCount(&st));
+    if (FTelQuel) {
+        for (unsigned k = 0; k < nbEntree; ++k)
+            FMarqueurs << new Marqueur;
+        FValeurs.resize(int(nbEntree));
+    }
     if (int(nbEntree) != FMarqueurs.size())
         throw EPilote(QStringLiteral("Nombre de paramètres inattendu dans : %1").arg(FSql));
     for (unsigned k = 0; k < nbEntree; ++k) {
@@ -1011,6 +1041,15 @@ void Instruction::Executer()
     const Tenu<IMessageMetadata> meta = Etapes::Decrire(*this, st);
     const QByteArray entree = Etapes::Lier(*this, st, meta.get());
     Etapes::Lancer(*this, st, meta.get(), entree);
+    FLigne = false;
+}
+
+void Instruction::ExecuterSansParametres()
+{
+    Fermer();
+    FTra->Assurer();
+    Statut st(FEtat->Maitre);
+    Etapes::Lancer(*this, st, nullptr, QByteArray());
     FLigne = false;
 }
 
@@ -1366,6 +1405,12 @@ double Champ::Double(double defaut) const
     if (LireNumerique(c->Type, c->Echelle, p, v, e)) {
         if (e == 0)
             return double(v);
+        // Both exact doubles: the quotient is the double nearest the decimal
+        // value, as reading its text would give.
+        static constexpr double Puissances[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10,
+                                                1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+        if (e < 0 && e >= -18 && v > -(qint64(1) << 53) && v < (qint64(1) << 53))
+            return double(v) / Puissances[-e];
         return TexteEchelle(v, e).toDouble();
     }
     bool ok = false;
@@ -1874,6 +1919,12 @@ TypeChamp Champ::Type() const
     case SQL_BLOB: return tyBlob;
     default: return tyAutre;
     }
+}
+
+int Champ::SousType() const
+{
+    FInstr->Verifier(FIndex);
+    return FInstr->FColonnes[FIndex]->SousType;
 }
 
 int Champ::Echelle() const

@@ -97,6 +97,9 @@ public:
     // Read only (the rest as above): for the monitoring tables and other
     // reads that must never write.
     Transaction(Attachement& att, bool lectureSeule);
+    // Waits up to attenteVerrou seconds for a lock instead of failing at once
+    // (0: no wait, as above).
+    Transaction(Attachement& att, bool lectureSeule, int attenteVerrou);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -120,6 +123,7 @@ private:
     Firebird::ITransaction* FTra = nullptr;
     int FGeneration = 0;
     bool FLectureSeule = false;
+    int FAttenteVerrou = 0;
 };
 
 class Attachement {
@@ -178,6 +182,7 @@ public:
     // text, its length in characters (bytes over the bytes per character of
     // its character set; 0 for other kinds).
     TypeChamp Type() const;
+    int SousType() const; // of a BLOB: 1 for text
     int Echelle() const;
     int LongueurCaracteres() const;
 
@@ -192,6 +197,9 @@ private:
 class Instruction {
 public:
     Instruction(Transaction& t, const QString& sql);
+    // telQuel: the text reaches the server as written; ":NOM" stays text
+    // and each "?" the server finds is a positional marker.
+    Instruction(Transaction& t, const QString& sql, bool telQuel);
     ~Instruction();
     Instruction(const Instruction&) = delete;
     Instruction& operator=(const Instruction&) = delete;
@@ -214,6 +222,9 @@ public:
     // SELECT opens a cursor; any other statement runs at once and its
     // RETURNING values, when a row was affected, become the one row.
     void Executer();
+    // The same with no input message at all: a statement that holds "?"
+    // gets the server's own refusal.
+    void ExecuterSansParametres();
     bool Suivante(); // moves to the next row; false at the end
     void Fermer();   // closes an open cursor
     bool EstSelection() const;
@@ -256,6 +267,7 @@ private:
     bool FLigneUnique = false;
     bool FUniqueLue = false;
     qint64 FAffectees = 0;
+    bool FTelQuel = false;
 };
 
 // Rewrites ":NOM" parameters into "?" markers, outside quotes and comments;

@@ -200,6 +200,25 @@ TEST_P(Connexions, RequeteParNomEtLignes)
     EXPECT_EQ(r->Champ(0).Texte(), QStringLiteral("T.A"));
 }
 
+TEST_P(Connexions, UneInstructionIsoleeValideOuAnnuleSeule)
+{
+    Connexion().Executer(QStringLiteral("INSERT INTO PARAMETRES (CLE, VALEUR) VALUES ('T.OUVERTE', 'x')"));
+    ASSERT_TRUE(Connexion().EnTransaction());
+    EXPECT_EQ(Connexion().ExecuterIsole(QStringLiteral("INSERT INTO PARAMETRES (CLE, VALEUR) VALUES ('T.ISOLEE', ':V')")), 1);
+    // Committed on its own: another workstation sees it, not the open work.
+    auto autre = AutrePoste();
+    EXPECT_EQ(autre->ScalaireChaine(QStringLiteral("SELECT VALEUR FROM PARAMETRES WHERE CLE = 'T.ISOLEE'"), {}, {}),
+              QStringLiteral(":V"));
+    EXPECT_EQ(autre->ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM PARAMETRES WHERE CLE = 'T.OUVERTE'"), {}, -1), 0);
+    // A failure leaves nothing of it.
+    EXPECT_THROW(Connexion().ExecuterIsole(QStringLiteral("UPDATE PARAMETRES SET VALEUR = 'w' WHERE CLE = 'T.ISOLEE' "
+                                                          "AND 1 / 0 = 1")),
+                 fb::EBase);
+    EXPECT_EQ(autre->ScalaireChaine(QStringLiteral("SELECT VALEUR FROM PARAMETRES WHERE CLE = 'T.ISOLEE'"), {}, {}),
+              QStringLiteral(":V"));
+    Connexion().Transaction().Annuler();
+}
+
 ZOV_INSTANCIER_MODES(Connexions);
 
 TEST(ConnexionSansBase, ServeurNormalise)
