@@ -13,6 +13,15 @@
 
 namespace zov {
 
+namespace {
+// In the order they were made: the order they are asked to close.
+QVector<QPointer<TxFenetreEcran>>& Ouvertes()
+{
+    static QVector<QPointer<TxFenetreEcran>> o;
+    return o;
+}
+} // namespace
+
 // ----- Key preview -----------------------------------------------------------
 
 TxApercuTouches::TxApercuTouches(QWidget* fenetre, TxSurTouche surTouche)
@@ -32,7 +41,8 @@ bool TxApercuTouches::eventFilter(QObject* objet, QEvent* e)
     if (e->type() != QEvent::KeyPress || !objet->isWidgetType())
         return false;
     auto* w = static_cast<QWidget*>(objet);
-    if (w->window() != FFenetre || !FFenetre->isActiveWindow())
+    // Keys reach the controls of the active window only.
+    if (w->window() != FFenetre)
         return false;
     // A key nobody took goes on to the parents: it was previewed already.
     if (e == FDernier && FDernierObjet && objet != FDernierObjet && w->isAncestorOf(static_cast<QWidget*>(FDernierObjet.data()))) {
@@ -73,6 +83,8 @@ TxFenetreEcran::TxFenetreEcran(TxVue* vue, const QString& cle, bool fiche)
     : QWidget(nullptr, Qt::Window), FVue(vue), FCle(cle), FFiche(fiche)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    Ouvertes().removeAll(nullptr);
+    Ouvertes() << this;
     AttacherFenetre(this);
     const int dpi = PixelsParPouce(this);
     setAutoFillBackground(true);
@@ -180,8 +192,8 @@ void TxFenetreEcran::MontrerDevant()
 QVector<TxFenetreEcran*> TxFenetreEcran::ToutesGenre(bool fiche)
 {
     QVector<TxFenetreEcran*> r;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<TxFenetreEcran*>(w); f && f->FFiche == fiche)
+    for (const QPointer<TxFenetreEcran>& f : Ouvertes())
+        if (f && f->FFiche == fiche)
             r << f;
     return r;
 }

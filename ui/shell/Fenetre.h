@@ -5,7 +5,7 @@
 // area, and asks the view before closing.
 //
 // Qt forms: a QWidget window attached to the main window (AttacherFenetre);
-// keys are previewed by an application event filter while it is active;
+// keys are previewed by an application event filter (keys reach the active window only);
 // the window deletes itself (WA_DeleteOnClose) once it accepted to close.
 #include "ui/foundation/Controles.h"
 

@@ -108,6 +108,8 @@ public:
     QStringList TablesEnAttente() const { return FEvtTables; }
     QTimer* MinuteurEvenements() const { return FEvtTimer; }
     void DistribuerEvenements();
+    // One database event (the listener's callback).
+    void Evenement(const QString& table);
 
     TxRail* railNav = nullptr;
     QWidget* pnlTravail = nullptr;
@@ -143,7 +145,6 @@ private:
     void RetirerCrochets();
     void SurVersion(const TxInfoVersion& info);
     void ClicAnnonce();
-    void Evenement(const QString& table);
     void ConfigurerLesIncidents();
     void OffrirMiseANiveau();
     void Liberer(TxVue* vue);
