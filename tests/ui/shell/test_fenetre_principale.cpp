@@ -1,4 +1,6 @@
 #include "core/Connexion.h"
+#include "platform/rtl/Exception.h"
+#include "ui/foundation/APropos.h"
 #include "tests/support/Attente.h"
 #include "tests/ui/shell/FenetrePrincipaleEssai.h"
 #include "ui/foundation/Popups.h"
@@ -13,6 +15,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
+
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -447,6 +452,39 @@ TEST_F(FenetrePrincipale, ListeDesOngletsParRubrique)
     EXPECT_EQ(filtrees.size(), 3) << filtrees.join(u'\n').toStdString();
     EXPECT_TRUE(fermee);
     EXPECT_EQ(Bande()->Nombre(), 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FenetrePrincipale, AProposVersionEtCredits)
+{
+    TxDonneesAPropos vu;
+    QTimer::singleShot(0, [&vu] {
+        auto* f = qobject_cast<TxFenetreAPropos*>(QApplication::activeModalWidget());
+        ASSERT_NE(f, nullptr);
+        vu = f->Donnees();
+        f->reject();
+    });
+    FShell->Ouvrir(QStringLiteral("SYS.APROPOS"));
+    EXPECT_EQ(vu.VersionAffichee, QStringLiteral("1.3.2"));
+    EXPECT_TRUE(vu.AvecRapport);
+    EXPECT_EQ(vu.Composants.size(), 6);
+    EXPECT_FALSE(vu.Support.isEmpty());
+    EXPECT_EQ(vu.InformationsSysteme.size(), 6); // a user signed in
+}
+
+TEST_F(FenetrePrincipale, ExceptionsSelonLeurSorte)
+{
+    FShell->TraiterException(EAbandon(), QString());
+    EXPECT_TRUE(FEnv.Boites.isEmpty());
+    FShell->TraiterException(EZov(QStringLiteral("Montant refusé.")), QStringLiteral("Montant refusé."));
+    ASSERT_EQ(FEnv.Boites.size(), 1);
+    EXPECT_TRUE(FEnv.Boites[0].contains(QStringLiteral("Montant refusé.")));
+    // An unexpected one goes to the incident window (the error box for now).
+    FShell->TraiterException(std::runtime_error("panne"), QStringLiteral("panne"));
+    EXPECT_EQ(FEnv.Boites.size(), 2);
 }
 
 } // namespace
