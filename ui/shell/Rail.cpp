@@ -462,11 +462,25 @@ void TxRail::Fond(QPainter& p, const QRect& r) const
     const TxCouleursTheme& c = Couleurs();
     const int h = std::max(1, height());
     const int w = std::max(1, width());
-    const auto fraction = [h](int y) { return float(std::clamp(double(y) / h, 0.0, 1.0)); };
-    DegradeVertical(p, r, Melanger(c.RailDegradeHaut, c.RailDegradeBas, fraction(r.top())),
-                    Melanger(c.RailDegradeHaut, c.RailDegradeBas, fraction(Bas(r))));
-    Halo(p, r, QPoint(w / 8, h - h / 12), w + w / 4, h / 2, c.RailAccent, 64);
-    Halo(p, r, QPoint(w + w / 10, h / 14), w - w / 4, h / 4, Melanger(c.RailAccent, c.RailTexte, 0.35f), 34);
+    // The gradient and its two halos cost more than a whole repaint of the
+    // items: drawn once per size and colours, then copied.
+    const QString cle = QStringLiteral("%1x%2:%3:%4:%5:%6")
+                            .arg(w)
+                            .arg(h)
+                            .arg(c.RailDegradeHaut)
+                            .arg(c.RailDegradeBas)
+                            .arg(c.RailAccent)
+                            .arg(c.RailTexte);
+    if (cle != FCleFond || FImageFond.isNull()) {
+        FImageFond = QPixmap(w, h);
+        QPainter q(&FImageFond);
+        const QRect tout(0, 0, w, h);
+        DegradeVertical(q, tout, c.RailDegradeHaut, c.RailDegradeBas);
+        Halo(q, tout, QPoint(w / 8, h - h / 12), w + w / 4, h / 2, c.RailAccent, 64);
+        Halo(q, tout, QPoint(w + w / 10, h / 14), w - w / 4, h / 4, Melanger(c.RailAccent, c.RailTexte, 0.35f), 34);
+        FCleFond = cle;
+    }
+    p.drawPixmap(r, FImageFond, r);
 }
 
 void TxRail::PeindreItem(QPainter& p, int index) const

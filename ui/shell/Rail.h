@@ -11,6 +11,7 @@
 #include "ui/foundation/Controles.h"
 #include "ui/shell/Navigation.h"
 
+#include <QPixmap>
 #include <QRect>
 #include <QVector>
 
@@ -112,6 +113,8 @@ private:
     int FDepartOffset = 0;
     QTimer* FTimerPiste = nullptr;
     int FSensPiste = 0;
+    mutable QPixmap FImageFond; // the background at the rail's size
+    mutable QString FCleFond;
 };
 
 } // namespace zov

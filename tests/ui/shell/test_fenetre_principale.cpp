@@ -1,0 +1,490 @@
+#include "core/Connexion.h"
+#include "platform/rtl/Exception.h"
+#include "ui/foundation/APropos.h"
+#include "tests/support/Attente.h"
+#include "tests/ui/shell/FenetrePrincipaleEssai.h"
+#include "ui/foundation/Popups.h"
+#include "ui/shell/EnTete.h"
+#include "ui/shell/Navigation.h"
+#include "ui/shell/OngletsOuverts.h"
+#include "ui/shell/Onglets.h"
+#include "ui/shell/Palette.h"
+#include "ui/shell/Rail.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+using namespace zov;
+using namespace zov::test;
+
+namespace {
+
+// ----- Sizes, placement, versions and colours ---------------------------------
+
+TEST(FenetreSeparee, TailleSelonLeSouhaitEtLaZone)
+{
+    const struct {
+        bool Souhait;
+        int L, H, Dpi;
+        QRect Zone;
+        QSize Attendue;
+    } cas[] = {
+        {true, 2000, 1500, 96, QRect(0, 0, 1920, 1040), QSize(1880, 980)},
+        {false, 0, 0, 96, QRect(0, 0, 1920, 1040), QSize(1040, 680)},
+        {false, 0, 0, 120, QRect(0, 0, 1920, 1040), QSize(1300, 850)},
+        {true, 300, 200, 96, QRect(0, 0, 1920, 1040), QSize(560, 360)},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(TailleClientFenetre(c.Souhait, c.L, c.H, c.Dpi, c.Zone), c.Attendue) << c.L << "x" << c.H << " @" << c.Dpi;
+    EXPECT_EQ(TailleMinimaleFenetre(96), QSize(560, 360));
+}
+
+TEST(Placement, RectangleRestaureOuRemplace)
+{
+    const QVector<QRect> zones = {QRect(0, 0, 1920, 1040)};
+    const QRect connexion(0, 0, 1920, 1040);
+    const struct {
+        const char* Rectangle;
+        const char* Maximise;
+        QRect Attendu;
+        bool Maximiser;
+    } cas[] = {
+        {"100,100,900,700", "0", QRect(100, 100, 800, 600), false},
+        // A fifth on screen: dropped for the default size, centred.
+        {"1760,100,2560,700", "0", QRect(280, 90, 1360, 860), false},
+        {"", "0", QRect(280, 90, 1360, 860), true},
+        {"100,100,900", "0", QRect(280, 90, 1360, 860), true},
+        {"a,b,c,d", "0", QRect(280, 90, 1360, 860), false},
+        {"900,700,100,100", "0", QRect(280, 90, 1360, 860), false},
+        {"900,700,100,100", "", QRect(280, 90, 1360, 860), true},
+        {"100,100,900,700", "1", QRect(100, 100, 800, 600), true},
+    };
+    for (const auto& c : cas) {
+        bool maximiser = false;
+        EXPECT_EQ(PlacementRestaure(QString::fromLatin1(c.Rectangle), QString::fromLatin1(c.Maximise), zones, connexion, maximiser), c.Attendu)
+            << c.Rectangle;
+        EXPECT_EQ(maximiser, c.Maximiser) << c.Rectangle;
+    }
+    // No zone at all: maximised with no rectangle.
+    bool maximiser = false;
+    EXPECT_TRUE(PlacementRestaure(QStringLiteral("5000,5000,5100,5100"), QStringLiteral("0"), zones, QRect(), maximiser).isEmpty());
+    EXPECT_TRUE(maximiser);
+    EXPECT_EQ(RectangleParDefaut(QRect(0, 0, 1280, 720)).size(), QSize(1200, 640));
+}
+
+TEST(Placement, ZoneQuiMontreLePlus)
+{
+    const QVector<QRect> deux = {QRect(0, 0, 1920, 1040), QRect(1920, 0, 1280, 1000)};
+    EXPECT_EQ(ZoneDeTravailVisibleParmi(QRect(1800, 0, 400, 300), deux), deux[1]);
+    // Exactly a quarter still counts, less does not.
+    EXPECT_EQ(ZoneDeTravailVisibleParmi(QRect(3100, 0, 400, 100), deux), deux[1]);
+    EXPECT_TRUE(ZoneDeTravailVisibleParmi(QRect(3120, 0, 400, 100), deux).isEmpty());
+    EXPECT_TRUE(ZoneDeTravailVisibleParmi(QRect(9000, 0, 10, 10), deux).isEmpty());
+}
+
+TEST(APropos, VersionEtCouleurDuLogo)
+{
+    EXPECT_EQ(VersionAfficheeDe(QStringLiteral("1.3.2")), QStringLiteral("1.3.2"));
+    EXPECT_EQ(VersionAfficheeDe(QStringLiteral("1.3.0")), QStringLiteral("1.3"));
+    EXPECT_EQ(VersionAfficheeDe(QStringLiteral("1.3")), QStringLiteral("1.3"));
+    EXPECT_EQ(VersionAfficheeDe(QStringLiteral("2")), QStringLiteral("2"));
+    EXPECT_EQ(CouleurLogo(PaletteDuTheme(ThemeDeCle(QStringLiteral("VAMPIRE"))).Fond), Hex(0xF2F2F2));
+    EXPECT_EQ(CouleurLogo(PaletteDuTheme(0).Fond), Hex(0x002060));
+}
+
+TEST(DescriptionDuServeur, LocalOuReseau)
+{
+    for (const char* s : {"", "  ", "LOCALHOST", "localhost", "127.0.0.1"})
+        EXPECT_EQ(SuffixeServeur(QString::fromLatin1(s)), QStringLiteral(", local")) << s;
+    for (const char* s : {"serveur", "192.168.1.10"})
+        EXPECT_EQ(SuffixeServeur(QString::fromLatin1(s)), QStringLiteral(", reseau")) << s;
+}
+
+// ----- The window ------------------------------------------------------------
+
+class FenetrePrincipale : public ::testing::Test {
+protected:
+    TxEtatUi FEtat;
+    TxEnvironnementShell FEnv;
+    std::unique_ptr<TxSessionEssai> FSession = std::make_unique<TxSessionEssai>();
+    std::unique_ptr<TfrmShell> FShell;
+
+    void SetUp() override
+    {
+        ForcerZonesEcrans({QRect(0, 0, 1920, 1040)});
+        ForcerZoneDeTravail(QRect(0, 0, 1920, 1040));
+        FShell = std::make_unique<TfrmShell>();
+        FShell->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(FShell.get()));
+        FShell->activateWindow();
+    }
+    void TearDown() override
+    {
+        FShell.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    TxOnglets* Bande() const { return FShell->onglets; }
+    QString Cle(int i) const { return Bande()->Onglet(i)->Cle; }
+    TxVueEssai* Vue(int i) const { return dynamic_cast<TxVueEssai*>(Bande()->Onglet(i)->Vue.data()); }
+};
+
+TEST_F(FenetrePrincipale, LOngletApercuSertAuxEcransSuccessifs)
+{
+    FShell->Ouvrir(ClesEssai[0]);
+    FShell->Ouvrir(ClesEssai[1], true); // Ctrl held: a tab of its own
+    FShell->Ouvrir(ClesEssai[2]);
+    FShell->Ouvrir(ClesEssai[3]);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(Bande()->Nombre(), 2);
+    EXPECT_EQ(Cle(0), ClesEssai[3]);
+    EXPECT_TRUE(Bande()->Onglet(0)->Apercu);
+    EXPECT_EQ(Cle(1), ClesEssai[1]);
+    EXPECT_FALSE(Bande()->Onglet(1)->Apercu);
+    EXPECT_EQ(Bande()->IndexActif(), 0);
+    EXPECT_TRUE(Vue(0)->isVisible());
+    EXPECT_FALSE(Vue(1)->isVisible());
+    EXPECT_EQ(FShell->railNav->CleActive(), ClesEssai[3]);
+    EXPECT_EQ(FShell->entete->Titre(), Navigation().Trouver(ClesEssai[3])->Texte());
+}
+
+TEST_F(FenetrePrincipale, UnApercuQuiRefuseGardeSonOnglet)
+{
+    FShell->Ouvrir(ClesEssai[0]);
+    Vue(0)->Refuse = true;
+    FShell->Ouvrir(ClesEssai[1]);
+    ASSERT_EQ(Bande()->Nombre(), 2);
+    EXPECT_EQ(Cle(0), ClesEssai[0]);
+    EXPECT_EQ(Cle(1), ClesEssai[1]);
+    EXPECT_TRUE(Bande()->Onglet(1)->Apercu);
+    EXPECT_EQ(Bande()->IndexActif(), 1);
+}
+
+TEST_F(FenetrePrincipale, AccueilJamaisApercuNiFermable)
+{
+    FShell->Ouvrir(QStringLiteral("accueil"));
+    FShell->Ouvrir(ClesEssai[0]);
+    ASSERT_EQ(Bande()->Nombre(), 2);
+    EXPECT_EQ(Cle(0), QStringLiteral("ACCUEIL"));
+    EXPECT_FALSE(Bande()->Onglet(0)->Apercu);
+    EXPECT_FALSE(Bande()->Onglet(0)->Fermable);
+    Bande()->Activer(0);
+    QTest::keyClick(FShell.get(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(Bande()->Nombre(), 2);
+    // Ctrl+W closes a closable one; the placeholder serves a key without a class.
+    Bande()->Activer(1);
+    QTest::keyClick(FShell.get(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(Bande()->Nombre(), 1);
+}
+
+TEST_F(FenetrePrincipale, SansDroitUnAvertissement)
+{
+    FSession.reset();
+    FSession = std::make_unique<TxSessionEssai>(QStringList{QStringLiteral("ACCUEIL")});
+    FShell->Ouvrir(ClesEssai[1]);
+    EXPECT_EQ(Bande()->Nombre(), 0);
+    ASSERT_EQ(FEnv.Boites.size(), 1);
+    EXPECT_TRUE(FEnv.Boites[0].contains(QStringLiteral("Vous n'avez pas accès à la fonction ") + Navigation().Trouver(ClesEssai[1])->Texte() + u'.'))
+        << FEnv.Boites[0].toStdString();
+    // An unknown key does nothing at all.
+    FShell->Ouvrir(QStringLiteral("PAS.UN.ECRAN"));
+    EXPECT_EQ(FEnv.Boites.size(), 1);
+}
+
+TEST_F(FenetrePrincipale, FichesNouvellesEtFicheExistante)
+{
+    FShell->OuvrirFiche(CleFiche, {});
+    FShell->OuvrirFiche(CleFiche, {});
+    EXPECT_EQ(TxFenetreFiche::Toutes().size(), 2);
+    FShell->OuvrirFiche(CleFiche, QStringLiteral("42"));
+    FShell->OuvrirFiche(CleFiche, QStringLiteral("42"));
+    EXPECT_EQ(TxFenetreFiche::Toutes().size(), 3);
+    EXPECT_EQ(Journal().count(QStringLiteral("ouvrir 42")), 1);
+    // A class that is no record form opens nothing and says nothing.
+    FShell->OuvrirFiche(ClesEssai[0], QStringLiteral("1"));
+    EXPECT_EQ(TxFenetreFiche::Toutes().size(), 3);
+    EXPECT_EQ(Bande()->Nombre(), 0);
+    EXPECT_TRUE(FEnv.Boites.isEmpty());
+    // In tabs: a tab per record, titled by the form.
+    FShell->SetFichesEnOnglet(true);
+    FShell->OuvrirFiche(CleFiche, QStringLiteral("7"));
+    ASSERT_EQ(Bande()->Nombre(), 1);
+    EXPECT_EQ(Cle(0), CleFiche + QStringLiteral("#7"));
+    EXPECT_FALSE(Bande()->Onglet(0)->Apercu);
+}
+
+TEST_F(FenetrePrincipale, ClavierDeLaFenetre)
+{
+    FShell->Ouvrir(ClesEssai[0]);
+    auto* edit = new QLineEdit(Vue(0));
+    edit->show();
+    edit->setFocus();
+    QCoreApplication::processEvents();
+    // Ctrl+8 carries no screen: the digit reaches the focused control.
+    bool vu = false;
+    struct Espion : QObject {
+        bool* Vu;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_8)
+                *Vu = true;
+            return false;
+        }
+    } espion;
+    espion.Vu = &vu;
+    edit->installEventFilter(&espion);
+    QTest::keyClick(edit, Qt::Key_8, Qt::ControlModifier);
+    EXPECT_TRUE(vu);
+    // F5 refreshes the active view, not while the palette shows.
+    QTest::keyClick(edit, Qt::Key_F5);
+    EXPECT_EQ(Journal().count(QStringLiteral("rafraichir ") + ClesEssai[0]), 1);
+    QTest::keyClick(edit, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_TRUE(FShell->palCommandes->isVisible());
+    EXPECT_TRUE(edit->text().isEmpty());
+    QTest::keyClick(FShell->palCommandes->Edit(), Qt::Key_F5);
+    EXPECT_EQ(Journal().count(QStringLiteral("rafraichir ") + ClesEssai[0]), 1);
+    FShell->palCommandes->Masquer();
+    // Ctrl+1 opens the node carrying that shortcut.
+    QTest::keyClick(edit, Qt::Key_1, Qt::ControlModifier);
+    EXPECT_EQ(Bande()->Onglet(Bande()->IndexActif())->Cle, QStringLiteral("TIERS.CLIENTS"));
+}
+
+TEST_F(FenetrePrincipale, FenetresSepareesRetrouveesEtFermees)
+{
+    FShell->OuvrirDevant(ClesEssai[0]);
+    FShell->OuvrirDevant(ClesEssai[1]);
+    FShell->OuvrirDevant(ClesEssai[2]);
+    EXPECT_EQ(Bande()->Nombre(), 0);
+    ASSERT_EQ(TxFenetreEcran::Toutes().size(), 3);
+    TxFenetreEcran* premiere = TxFenetreEcran::Trouver(ClesEssai[0].toLower());
+    ASSERT_NE(premiere, nullptr);
+    QPointer<TxFenetreEcran> deuxieme = TxFenetreEcran::Trouver(ClesEssai[1]);
+    QPointer<TxFenetreEcran> troisieme = TxFenetreEcran::Trouver(ClesEssai[2]);
+    // Opening again brings the same window forward.
+    FShell->OuvrirDevant(ClesEssai[0]);
+    EXPECT_EQ(TxFenetreEcran::Toutes().size(), 3);
+    // Escape with Ctrl, or with a popup open, keeps it.
+    premiere->activateWindow();
+    QTest::qWaitForWindowActive(premiere);
+    QTest::keyClick(premiere->Vue(), Qt::Key_Escape, Qt::ControlModifier);
+    EXPECT_FALSE(premiere->FermetureAcceptee());
+    static_cast<TxVueEssai*>(deuxieme->Vue())->Refuse = true;
+    EXPECT_FALSE(TxFenetreEcran::ToutFermer());
+    EXPECT_TRUE(deuxieme && !deuxieme->FermetureAcceptee());
+    EXPECT_TRUE(troisieme && !troisieme->FermetureAcceptee());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(TxFenetreEcran::Toutes().size(), 2);
+    // A settings screen opens in a window of its own.
+    FShell->Ouvrir(QStringLiteral("PARAM.SOCIETE"));
+    EXPECT_NE(TxFenetreEcran::Trouver(QStringLiteral("param.societe")), nullptr);
+    EXPECT_EQ(Bande()->Nombre(), 0);
+}
+
+TEST_F(FenetrePrincipale, EchapFermeSansPopup)
+{
+    TxRegistreVues::Enregistrer(ClesEssai[4], [](QWidget* p) -> TxVue* {
+        auto* v = new TxVueEssai(p);
+        v->Largeur = 2000;
+        v->Hauteur = 1500;
+        return v;
+    });
+    FShell->OuvrirDevant(ClesEssai[4]);
+    QPointer<TxFenetreEcran> f = TxFenetreEcran::Trouver(ClesEssai[4]);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->size(), QSize(1880, 980));
+    QTest::keyClick(f->Vue(), Qt::Key_Escape);
+    EXPECT_TRUE(!f || f->FermetureAcceptee());
+}
+
+TEST_F(FenetrePrincipale, ThemesEnBoucleEtChoixCourantSansEcriture)
+{
+    const QString ini = FEnv.Reglages() + QStringLiteral("/ZovRivura.ini");
+    FShell->AppliquerThemeChoisi(ThemeCourant());
+    EXPECT_FALSE(QFile::exists(ini));
+    FShell->AppliquerThemeChoisi(5);
+    EXPECT_EQ(TxConnexion::LireReglage(QStringLiteral("Poste"), QStringLiteral("Theme")), CleTheme(5));
+    FShell->BasculerTheme(+1);
+    EXPECT_EQ(ThemeCourant(), 0);
+    FShell->BasculerTheme(-1);
+    EXPECT_EQ(ThemeCourant(), 5);
+    int coches = 0;
+    for (QAction* a : FShell->miTheme->actions())
+        if (a->isChecked()) {
+            ++coches;
+            EXPECT_EQ(a->data().toInt(), 5);
+        }
+    EXPECT_EQ(coches, 1);
+    EXPECT_EQ(FShell->palette().color(QPalette::Window), VersQColor(Couleurs().FondEspace));
+    EXPECT_EQ(ActionsNotees().last(), QStringLiteral("theme ") + CleTheme(5));
+}
+
+TEST_F(FenetrePrincipale, PlacementEnregistrePuisRestaure)
+{
+    TxConnexion::EcrireReglage(QStringLiteral("Ecran"), QStringLiteral("Rectangle"), QStringLiteral("100,100,900,700"));
+    TxConnexion::EcrireReglage(QStringLiteral("Ecran"), QStringLiteral("Maximise"), QStringLiteral("0"));
+    FShell = std::make_unique<TfrmShell>();
+    EXPECT_FALSE(FShell->Maximiser());
+    EXPECT_EQ(FShell->geometry(), QRect(100, 100, 800, 600));
+    FShell->show();
+    FShell->setGeometry(150, 120, 900, 640);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(FShell->close());
+    EXPECT_EQ(TxConnexion::LireReglage(QStringLiteral("Ecran"), QStringLiteral("Rectangle")), QStringLiteral("150,120,1050,760"));
+    EXPECT_EQ(TxConnexion::LireReglage(QStringLiteral("Ecran"), QStringLiteral("Maximise")), QStringLiteral("0"));
+    // A malformed rectangle: the window still opens, maximised on the default size.
+    TxConnexion::EcrireReglage(QStringLiteral("Ecran"), QStringLiteral("Rectangle"), QStringLiteral("x,,"));
+    FShell = std::make_unique<TfrmShell>();
+    EXPECT_TRUE(FShell->Maximiser());
+}
+
+TEST_F(FenetrePrincipale, RafaleDEvenementsUneDistribution)
+{
+    FShell->Ouvrir(ClesEssai[0]);
+    FShell->OuvrirFiche(CleFiche, QStringLiteral("3"));
+    FShell->EcouterEnDirect();
+    ASSERT_NE(FShell->MinuteurEvenements(), nullptr);
+    Journal().clear();
+    FShell->Evenement(QStringLiteral("TIERS"));
+    QTest::qWait(40);
+    FShell->Evenement(QStringLiteral("VERROUS"));
+    QTest::qWait(40);
+    FShell->Evenement(QStringLiteral("TIERS"));
+    EXPECT_EQ(FShell->TablesEnAttente(), (QStringList{QStringLiteral("TIERS"), QStringLiteral("VERROUS")}));
+    QElapsedTimer t;
+    t.start();
+    ASSERT_TRUE(Attendre([] { return !Journal().isEmpty(); }, 2000));
+    EXPECT_GE(t.elapsed(), 380);
+    EXPECT_EQ(Journal(), (QStringList{QStringLiteral("rafraichir ") + ClesEssai[0], QStringLiteral("donnees "),
+                                      QStringLiteral("verrou"), QStringLiteral("table TIERS")}));
+    // Locks alone refresh nothing.
+    Journal().clear();
+    FShell->Evenement(QStringLiteral("VERROUS"));
+    ASSERT_TRUE(Attendre([] { return !Journal().isEmpty(); }, 2000));
+    EXPECT_EQ(Journal(), QStringList{QStringLiteral("verrou")});
+    // A stream without a pause delays the dispatch.
+    Journal().clear();
+    t.restart();
+    while (t.elapsed() < 900) {
+        FShell->Evenement(QStringLiteral("TIERS"));
+        QTest::qWait(100);
+        ASSERT_TRUE(Journal().isEmpty()) << t.elapsed();
+    }
+    ASSERT_TRUE(Attendre([] { return !Journal().isEmpty(); }, 2000));
+}
+
+TEST_F(FenetrePrincipale, HistoriqueDemandeDeuxFoisUneFenetre)
+{
+    SurOuvrirHistorique(QStringLiteral("TIERS"), 12, QStringLiteral("Garage Martin"));
+    SurOuvrirHistorique(QStringLiteral("tiers"), 12, QStringLiteral("Garage Martin"));
+    ASSERT_EQ(TxFenetreEcran::Toutes().size(), 1);
+    EXPECT_EQ(TxFenetreEcran::Toutes()[0]->Cle(), QStringLiteral("HISTORIQUE#TIERS#12"));
+}
+
+TEST_F(FenetrePrincipale, DeconnexionEtFermetureRefusees)
+{
+    FShell->OuvrirFiche(CleFiche, QStringLiteral("5"));
+    auto* fiche = static_cast<TxFicheEssai*>(TxFenetreFiche::Toutes().value(0)->Fiche());
+    fiche->Refuse = true;
+    FShell->Deconnecter({});
+    EXPECT_TRUE(Session().EstOuverte());
+    EXPECT_FALSE(FShell->close());
+    fiche->Refuse = false;
+    // An unsaved view in a tab: brought forward, the window stays, the placement saved.
+    FShell->Ouvrir(ClesEssai[0]);
+    FShell->Ouvrir(ClesEssai[1], true);
+    Vue(0)->Refuse = true;
+    EXPECT_EQ(Bande()->IndexActif(), 1);
+    EXPECT_FALSE(FShell->close());
+    EXPECT_EQ(Bande()->IndexActif(), 0);
+    EXPECT_FALSE(TxConnexion::LireReglage(QStringLiteral("Ecran"), QStringLiteral("Rectangle")).isEmpty());
+    // Logging out with nothing refusing: every view closed, the login asked.
+    Vue(0)->Refuse = false;
+    QString titre = QStringLiteral("?");
+    SurConnexion = [&titre](const QString& t) {
+        titre = t;
+        return false;
+    };
+    FShell->ChangerDeDossier();
+    SurConnexion = nullptr;
+    EXPECT_EQ(titre, QStringLiteral("Changer de dossier"));
+    EXPECT_FALSE(Session().EstOuverte());
+    EXPECT_EQ(Bande()->Nombre(), 0);
+    EXPECT_FALSE(FShell->isVisible());
+}
+
+TEST_F(FenetrePrincipale, ListeDesOngletsParRubrique)
+{
+    FShell->Ouvrir(QStringLiteral("TIERS.CLIENTS"), true);
+    FShell->Ouvrir(QStringLiteral("ACCUEIL"));
+    FShell->Ouvrir(QStringLiteral("TIERS.FOURNISSEURS"), true);
+    FShell->Ouvrir(QStringLiteral("VENTES.FACTURES"), true);
+    QStringList lignes, filtrees;
+    QVector<int> indices;
+    int selection = -2;
+    bool fermee = false;
+    SurListeOnglets = [&](TxFenetreDialogue* d, TxPiloteOnglets* p) {
+        for (int i = 0; i < p->Liste()->count(); ++i)
+            lignes << p->Liste()->item(i)->text();
+        indices = p->Indices();
+        p->Filtre()->SetTexte(Navigation().Trouver(QStringLiteral("TIERS"))->Texte().toLower());
+        p->Remplir();
+        for (int i = 0; i < p->Liste()->count(); ++i)
+            filtrees << p->Liste()->item(i)->text();
+        // Closing every listed tab: the selection never on a header, then the dialog closes.
+        p->Liste()->setCurrentRow(p->Liste()->count() - 1);
+        p->FermerOnglet();
+        selection = p->Liste()->currentRow();
+        EXPECT_GE(p->Indices().value(selection, -1), 0);
+        p->FermerOnglet();
+        fermee = d->result() == mrCancel;
+    };
+    SurMontrerModal = [](QDialog* d) { return d->result(); };
+    QTest::keyClick(FShell.get(), Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(lignes.size(), 8) << lignes.join(u'\n').toStdString();
+    EXPECT_EQ(indices, (QVector<int>{-1, 0, -1, 1, -1, 2, -1, 3}));
+    EXPECT_EQ(lignes[0], lignes[4]); // the rubric of the customers, twice
+    EXPECT_EQ(filtrees.size(), 3) << filtrees.join(u'\n').toStdString();
+    EXPECT_TRUE(fermee);
+    EXPECT_EQ(Bande()->Nombre(), 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FenetrePrincipale, AProposVersionEtCredits)
+{
+    TxDonneesAPropos vu;
+    QTimer::singleShot(0, [&vu] {
+        auto* f = qobject_cast<TxFenetreAPropos*>(QApplication::activeModalWidget());
+        ASSERT_NE(f, nullptr);
+        vu = f->Donnees();
+        f->reject();
+    });
+    FShell->Ouvrir(QStringLiteral("SYS.APROPOS"));
+    EXPECT_EQ(vu.VersionAffichee, QStringLiteral("1.3.2"));
+    EXPECT_TRUE(vu.AvecRapport);
+    EXPECT_EQ(vu.Composants.size(), 6);
+    EXPECT_FALSE(vu.Support.isEmpty());
+    EXPECT_EQ(vu.InformationsSysteme.size(), 6); // a user signed in
+}
+
+TEST_F(FenetrePrincipale, ExceptionsSelonLeurSorte)
+{
+    FShell->TraiterException(EAbandon(), QString());
+    EXPECT_TRUE(FEnv.Boites.isEmpty());
+    FShell->TraiterException(EZov(QStringLiteral("Montant refusé.")), QStringLiteral("Montant refusé."));
+    ASSERT_EQ(FEnv.Boites.size(), 1);
+    EXPECT_TRUE(FEnv.Boites[0].contains(QStringLiteral("Montant refusé.")));
+    // An unexpected one goes to the incident window (the error box for now).
+    FShell->TraiterException(std::runtime_error("panne"), QStringLiteral("panne"));
+    EXPECT_EQ(FEnv.Boites.size(), 2);
+}
+
+} // namespace

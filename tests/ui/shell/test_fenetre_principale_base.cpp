@@ -1,0 +1,174 @@
+// The main window on a real dossier: its start after login, the live
+// refresh from another workstation's commits, and a second run on the same
+// settings.
+#include "core/Connexion.h"
+#include "core/Evenements.h"
+#include "core/Preferences.h"
+#include "core/Session.h"
+#include "data/reference/Societe.h"
+#include "screens/28-statistics/data/Meteo.h"
+#include "tests/support/Attente.h"
+#include "tests/support/BaseDeTest.h"
+#include "tests/ui/shell/FenetrePrincipaleEssai.h"
+#include "ui/shell/Demarrage.h"
+#include "ui/shell/EnTete.h"
+#include "ui/shell/Navigation.h"
+#include "ui/shell/Onglets.h"
+#include "ui/shell/Rail.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace zov;
+using namespace zov::test;
+
+namespace {
+
+class FenetrePrincipaleBase : public TestBaseEmbarquee {
+protected:
+    TxEtatUi FEtat;
+    TxEnvironnementShell FEnv;
+    std::unique_ptr<TxSessionEssai> FSession;
+    std::unique_ptr<TfrmShell> FShell;
+    int FSonneries = 0;
+    TxInfoVersion FAnnonce;
+
+    void SetUp() override
+    {
+        TestBaseEmbarquee::SetUp();
+        ForcerZonesEcrans({QRect(0, 0, 1920, 1040)});
+        ForcerZoneDeTravail(QRect(0, 0, 1920, 1040));
+        SurSonnerie = [this] { ++FSonneries; };
+        SurVerifierVersion = [this](const TxSurVersion& sur) { sur(FAnnonce, {}); };
+        Connecter(true);
+    }
+    void TearDown() override
+    {
+        FShell.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Evenements().Arreter();
+        FSession.reset();
+        SurSonnerie = nullptr;
+        SurVerifierVersion = nullptr;
+        TxMeteo::Reinitialiser();
+        TestBaseEmbarquee::TearDown();
+    }
+    void Connecter(bool admin, const QStringList& cles = {})
+    {
+        FSession.reset();
+        FSession = admin ? std::make_unique<TxSessionEssai>() : std::make_unique<TxSessionEssai>(cles);
+        TxSociete s;
+        s.Id = 1;
+        s.Code = QStringLiteral("GARAGE");
+        s.Exemple = true;
+        Session().DefinirSociete(s);
+    }
+    void Ouvrir()
+    {
+        FShell = std::make_unique<TfrmShell>();
+        FShell->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(FShell.get()));
+        FShell->Demarrer();
+    }
+};
+
+TEST_F(FenetrePrincipaleBase, DemarrageRemplitLEnTeteEtOuvreLAccueil)
+{
+    FAnnonce.Version = QStringLiteral("1.4.0");
+    Ouvrir();
+    EXPECT_EQ(FShell->entete->NomUtilisateur(), QStringLiteral("Camille Martin"));
+    EXPECT_EQ(FShell->entete->Initiales(), QStringLiteral("CM"));
+    EXPECT_EQ(FShell->entete->InfoSociete(), QStringLiteral("GARAGE  ·  DOSSIER D'EXEMPLE"));
+    EXPECT_TRUE(DescriptionServeur().startsWith(QStringLiteral("Firebird 3."))) << DescriptionServeur().toStdString();
+    EXPECT_TRUE(DescriptionServeur().endsWith(QStringLiteral(", local")));
+    EXPECT_EQ(TxPreferences::MultiDepot(), false);
+    EXPECT_TRUE(Navigation().Masquee(QStringLiteral("STOCKS.DEPOTS")));
+    ASSERT_GE(FShell->onglets->Nombre(), 1);
+    EXPECT_EQ(FShell->onglets->Onglet(0)->Cle, QStringLiteral("ACCUEIL"));
+    EXPECT_EQ(FShell->entete->Annonce(), QStringLiteral("1.4 disponible"));
+    EXPECT_EQ(FSonneries, 1);
+    EXPECT_EQ(FShell->windowTitle(), QStringLiteral("Zov Rorade"));
+    // The company screen only when the identity is empty and the user may change it.
+    const bool aRenseigner = TxSocieteDal::Lire().ARenseigner();
+    EXPECT_EQ(FShell->SocieteARenseigner(), aRenseigner);
+    EXPECT_EQ(TxFenetreEcran::Trouver(QStringLiteral("PARAM.SOCIETE")) != nullptr, aRenseigner);
+    // A new login in the same window rings no more.
+    SurConnexion = [this](const QString&) {
+        Connecter(true);
+        return true;
+    };
+    FShell->Deconnecter({});
+    SurConnexion = nullptr;
+    EXPECT_TRUE(Session().EstOuverte());
+    EXPECT_EQ(FShell->entete->Annonce(), QStringLiteral("1.4 disponible"));
+    EXPECT_EQ(FSonneries, 1);
+    EXPECT_TRUE(FShell->isVisible());
+}
+
+TEST_F(FenetrePrincipaleBase, SansDroitDeModifierPasDeFicheSociete)
+{
+    Connexion().Executer(QStringLiteral("UPDATE SOCIETES SET SIRET = NULL, ADRESSE1 = NULL, VILLE = NULL"));
+    Connecter(false, {QStringLiteral("ACCUEIL"), QStringLiteral("PARAM.SOCIETE")});
+    Ouvrir();
+    EXPECT_FALSE(FShell->SocieteARenseigner());
+    EXPECT_EQ(TxFenetreEcran::Trouver(QStringLiteral("PARAM.SOCIETE")), nullptr);
+    EXPECT_TRUE(FShell->entete->Annonce().isEmpty());
+    EXPECT_EQ(FSonneries, 0);
+}
+
+TEST_F(FenetrePrincipaleBase, UnAutrePosteRafraichitLaListeActive)
+{
+    Ouvrir();
+    FShell->Ouvrir(ClesEssai[0]);
+    ASSERT_TRUE(Evenements().Actif());
+    Journal().clear();
+    auto autre = AutrePoste();
+    // The listening may settle a moment after it starts: a few commits are tried.
+    bool recu = false;
+    for (int i = 0; i < 5 && !recu; ++i) {
+        autre->DansTransaction([&] {
+            autre->Executer(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES (?, 'CLIENT')"), {QStringLiteral("AILLEURS%1").arg(i)});
+        });
+        recu = Attendre([] { return !Journal().isEmpty(); }, 2000);
+    }
+    ASSERT_TRUE(recu);
+    QTest::qWait(600);
+    EXPECT_EQ(Journal().count(QStringLiteral("rafraichir ") + ClesEssai[0]), 1) << Journal().join(u',').toStdString();
+}
+
+TEST_F(FenetrePrincipaleBase, SecondeFenetreRetrouvePlaceEtTheme)
+{
+    Ouvrir();
+    FShell->Ouvrir(ClesEssai[0]);
+    FShell->Ouvrir(ClesEssai[1], true);
+    FShell->setGeometry(200, 150, 1000, 700);
+    QCoreApplication::processEvents();
+    FShell->entete->OnTheme(FShell->entete, +1);
+    const int theme = ThemeCourant();
+    EXPECT_TRUE(FShell->close());
+    EXPECT_FALSE(Evenements().Actif());
+    FShell.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ThemeDuPoste(), theme);
+    AppliquerTheme(0);
+    Ouvrir();
+    EXPECT_EQ(FShell->geometry(), QRect(200, 150, 1000, 700));
+    EXPECT_TRUE(Evenements().Actif());
+}
+
+TEST_F(FenetrePrincipaleBase, UneVueQuiEchoueNeLaissePasDOnglet)
+{
+    Ouvrir();
+    TxRegistreVues::Enregistrer(ClesEssai[2], [](QWidget*) -> TxVue* { throw EZov(QStringLiteral("Écran en panne")); });
+    TxRegistreVues::Enregistrer(ClesEssai[3], [](QWidget*) -> TxVue* { throw EZov(QStringLiteral("Écran en panne")); });
+    const int avant = FShell->onglets->Nombre();
+    FShell->Ouvrir(ClesEssai[2]);
+    FShell->OuvrirDevant(ClesEssai[3]);
+    FShell->OuvrirFiche(ClesEssai[3], QStringLiteral("1"));
+    EXPECT_EQ(FShell->onglets->Nombre(), avant);
+    EXPECT_TRUE(TxFenetreEcran::Toutes().isEmpty() || TxFenetreEcran::Trouver(ClesEssai[3]) == nullptr);
+    EXPECT_EQ(FEnv.Boites.count(QStringLiteral("Écran en panne")), 3) << FEnv.Boites.join(u',').toStdString();
+}
+
+} // namespace

@@ -1,0 +1,152 @@
+// The main window's start after each login, the update announcement and
+// the server description of incident reports.
+#include "core/Connexion.h"
+#include "core/Format.h"
+#include "core/Langue.h"
+#include "core/Preferences.h"
+#include "core/Session.h"
+#include "data/payments/Clotures.h"
+#include "data/reference/Societe.h"
+#include "screens/28-statistics/data/Meteo.h"
+#include "ui/foundation/Registre.h"
+#include "ui/shell/EnTete.h"
+#include "ui/shell/MiseANiveauSuivi.h"
+#include "ui/shell/Navigation.h"
+#include "ui/shell/Rail.h"
+#include "ui/shell/Relais.h"
+#include "ui/shell/Shell.h"
+#include "ui/shell/Traitements.h"
+
+#include <QPointer>
+
+namespace zov {
+
+QString& DescriptionServeur()
+{
+    static QString d;
+    return d;
+}
+
+QString SuffixeServeur(const QString& serveur)
+{
+    const QString s = serveur.trimmed();
+    const bool local = s.isEmpty() || s.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || s == QLatin1String("127.0.0.1");
+    return local ? QStringLiteral(", local") : QStringLiteral(", reseau");
+}
+
+void TfrmShell::Demarrer()
+{
+    // 1. Header, weather and server description.
+    const TxUtilisateur& u = Session().Utilisateur();
+    entete->SetNomUtilisateur(u.Nom);
+    entete->SetInitiales(u.Initiales());
+    const TxSociete& societe = Session().Societe();
+    if (societe.EstValide()) {
+        QString info = societe.Code;
+        if (societe.Exemple)
+            info += QStringLiteral("  ·  ") + Traduire("DOSSIER D'EXEMPLE");
+        entete->SetInfoSociete(info);
+    } else {
+        entete->SetInfoSociete(Traduire("Aucune société"));
+    }
+    QString lieu;
+    try {
+        if (Connexion().EstOuverte() && societe.EstValide())
+            lieu = Connexion().ScalaireChaine(QStringLiteral("SELECT FIRST 1 COALESCE(VILLE, PAYS) FROM SOCIETES"), {}, {});
+    } catch (const std::exception&) {
+        lieu.clear();
+    }
+    TxMeteo::Demarrer(TxConnexion::CheminConfig(), lieu, QString());
+    DescriptionServeur().clear();
+    if (Session().EstOuverte()) {
+        try {
+            const QString version = Connexion().ScalaireChaine(
+                QStringLiteral("SELECT rdb$get_context('SYSTEM', 'ENGINE_VERSION') FROM RDB$DATABASE"), {}, {});
+            DescriptionServeur() = QStringLiteral("Firebird ") + version + SuffixeServeur(Connexion().Params().Serveur);
+        } catch (const std::exception&) {
+            DescriptionServeur().clear();
+        }
+    }
+    // 2. Payment closures.
+    try {
+        TxClotures::Rattraper(DateHeure::Aujourdhui());
+    } catch (const std::exception&) {
+    }
+    // 3. Navigation.
+    QPointer<TfrmShell> soi(this);
+    Navigation().OnChangement = [soi] {
+        if (soi)
+            soi->railNav->Reconstruire();
+    };
+    Navigation().Masquer(QStringLiteral("STOCKS.DEPOTS"), !TxPreferences::MultiDepot());
+    // 4. Schema upgrade.
+    OffrirMiseANiveau();
+    // 5. Processing menu.
+    SurTraitementsChanges = [] { ChargerTraitements(); };
+    ChargerTraitements();
+    // 6. Preferences.
+    TxPreferences::AppliquerAffichage();
+    AppliquerImprimanteEnregistree();
+    // 7. Rail and home screen.
+    railNav->Reconstruire();
+    Ouvrir(QStringLiteral("ACCUEIL"));
+    // 8. Live refresh; 9. update check.
+    EcouterEnDirect();
+    VerifierVersionEnLigne([soi](const TxInfoVersion& info, const QString&) {
+        if (soi)
+            soi->SurVersion(info);
+    });
+    // 10. Company record; 11. numbering year.
+    if (SocieteARenseigner())
+        Ouvrir(QStringLiteral("PARAM.SOCIETE"));
+    if (Session().A(QStringLiteral("PARAM.COMPTEURS"), dModifier)) {
+        try {
+            VerifierAnneeSuivante(DateHeure::Aujourdhui());
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+void TfrmShell::OffrirMiseANiveau()
+{
+    QString erreur;
+    ProposerMiseANiveau(Session().Utilisateur().EstAdmin, QString(), erreur);
+}
+
+bool TfrmShell::SocieteARenseigner()
+{
+    const QString cle = QStringLiteral("PARAM.SOCIETE");
+    if (!Session().A(cle, dVoir) || !Session().A(cle, dModifier))
+        return false;
+    try {
+        return TxSocieteDal::Lire().ARenseigner();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void TfrmShell::SurVersion(const TxInfoVersion& info)
+{
+    if (FDetruite)
+        return;
+    if (info.PlusRecente()) {
+        entete->SetAnnonce(Format(Traduire("%s disponible"), {info.VersionAffichee()}));
+        if (!FClocheSonnee) {
+            FClocheSonnee = true;
+            Sonner();
+        }
+    } else {
+        entete->SetAnnonce(QString());
+    }
+}
+
+void TfrmShell::ClicAnnonce()
+{
+    if (Session().Utilisateur().EstAdmin)
+        Ouvrir(QStringLiteral("ADMIN.MISE_A_JOUR"));
+    else
+        Informer(Format(Traduire("Zov Rorade %s est disponible. Son installation revient à votre administrateur : d'abord chaque poste, ensuite le dossier."),
+                        {TxMiseAJour::Derniere().VersionAffichee()}));
+}
+
+} // namespace zov

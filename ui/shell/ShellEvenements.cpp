@@ -1,0 +1,196 @@
+// Database events and the data-change broadcast, the history window,
+// logout, change of dossier and the closing of the main window.
+#include "core/Connexion.h"
+#include "core/Evenements.h"
+#include "core/Journal.h"
+#include "core/Session.h"
+#include "core/Verrous.h"
+#include "core/Zones.h"
+#include "platform/rtl/Exception.h"
+#include "ui/shell/Fenetre.h"
+#include "ui/shell/Fiche.h"
+#include "ui/shell/Onglets.h"
+#include "ui/shell/Relais.h"
+#include "ui/shell/Shell.h"
+
+#include <QCloseEvent>
+#include <QTimer>
+
+namespace zov {
+
+namespace {
+bool Est(const QString& nom, const char* table) { return nom.compare(QLatin1String(table), Qt::CaseInsensitive) == 0; }
+} // namespace
+
+void TfrmShell::EcouterEnDirect()
+{
+    try {
+        if (!FEvtTimer) {
+            FEvtTimer = new QTimer(this);
+            FEvtTimer->setSingleShot(false);
+            FEvtTimer->setInterval(400);
+            connect(FEvtTimer, &QTimer::timeout, this, [this] { DistribuerEvenements(); });
+        }
+        QPointer<TfrmShell> soi(this);
+        Evenements().Ecouter(TxEvenements::TablesAuditees(), [soi](const QString& table) {
+            if (soi)
+                soi->Evenement(table);
+        });
+    } catch (const std::exception&) {
+        // No live refresh: the program works without it.
+    }
+}
+
+void TfrmShell::Evenement(const QString& table)
+{
+    if (!FEvtTimer || table.isEmpty())
+        return;
+    const QString nom = table.trimmed().toUpper();
+    auto it = std::lower_bound(FEvtTables.begin(), FEvtTables.end(), nom);
+    if (it == FEvtTables.end() || *it != nom)
+        FEvtTables.insert(it, nom);
+    FEvtTimer->stop();
+    FEvtTimer->start();
+}
+
+void TfrmShell::DistribuerEvenements()
+{
+    if (FEvtTimer)
+        FEvtTimer->stop();
+    if (FEvtTables.isEmpty())
+        return;
+    const QStringList noms = FEvtTables;
+    FEvtTables.clear();
+    bool verrous = false, autres = false;
+    for (const QString& n : noms) {
+        if (Est(n, "VERROUS"))
+            verrous = true;
+        else
+            autres = true;
+        if (Est(n, "ZONES_SUPPLEMENTAIRES"))
+            TxZones::Invalider();
+    }
+    if (autres)
+        NotifierDonneesChangees(QString());
+    QVector<QPointer<TxVueFiche>> fiches;
+    for (TxFenetreFiche* f : TxFenetreFiche::Toutes())
+        if (TxVueFiche* v = f->Fiche())
+            fiches << v;
+    for (int i = 0; i < onglets->Nombre(); ++i)
+        if (auto* v = qobject_cast<TxVueFiche*>(onglets->Onglet(i)->Vue.data()))
+            fiches << v;
+    for (const QPointer<TxVueFiche>& v : fiches) {
+        if (!v)
+            continue;
+        if (verrous)
+            v->VerrouChange();
+        for (const QString& n : noms)
+            if (v && !Est(n, "VERROUS"))
+                v->TableChangeeAilleurs(n);
+    }
+}
+
+void TfrmShell::NotifierDonneesChangees(const QString& cle)
+{
+    TxVue* active = VueActive();
+    if (active && !qobject_cast<TxVueFiche*>(active))
+        active->Rafraichir();
+    for (TxFenetreEcran* f : TxFenetreEcran::Toutes())
+        if (f->isVisible() && f->Vue() && !qobject_cast<TxVueFiche*>(f->Vue()))
+            f->Vue()->Rafraichir();
+    for (TxFenetreFiche* f : TxFenetreFiche::Toutes())
+        if (f->isVisible())
+            if (TxVueFiche* v = f->Fiche())
+                v->DonneesChangeesAilleurs(cle);
+    if (auto* fiche = qobject_cast<TxVueFiche*>(VueActive()))
+        fiche->DonneesChangeesAilleurs(cle);
+}
+
+void TfrmShell::OuvrirHistorique(const QString& table, int64_t id, const QString& libelle)
+{
+    const QString cle = TxVueHistorique::CleFenetre(table, id);
+    if (TxFenetreEcran* f = TxFenetreEcran::Trouver(cle)) {
+        f->MontrerDevant();
+        return;
+    }
+    TxVueHistorique* vue = nullptr;
+    try {
+        vue = TxVueHistorique::CreerPour(nullptr, table, id, libelle);
+        TxFenetreEcran::CreerPour(vue, cle)->MontrerDevant();
+    } catch (const std::exception& e) {
+        if (vue && !TxFenetreEcran::De(vue))
+            delete vue;
+        AfficherErreur(MessageDe(e));
+    }
+}
+
+void TfrmShell::ToutFermer()
+{
+    TxFenetreFiche::ToutFermer();
+    TxFenetreEcran::ToutFermer();
+    for (int i = onglets->Nombre() - 1; i >= 0; --i) {
+        auto* vue = qobject_cast<TxVue*>(onglets->Onglet(i)->Vue.data());
+        onglets->Retirer(i);
+        Liberer(vue);
+    }
+}
+
+void TfrmShell::Deconnecter(const QString& titre)
+{
+    if (!TxFenetreFiche::ToutFermer() || !TxFenetreEcran::ToutFermer())
+        return;
+    for (int i = 0; i < onglets->Nombre(); ++i)
+        if (auto* vue = qobject_cast<TxVue*>(onglets->Onglet(i)->Vue.data()); vue && !vue->PeutFermer()) {
+            onglets->Activer(i);
+            return;
+        }
+    ToutFermer();
+    Session().Fermer();
+    try {
+        PoserContexteSession(0, QString());
+    } catch (const std::exception&) {
+    }
+    hide();
+    if (SurConnexion && SurConnexion(titre)) {
+        show();
+        Demarrer();
+    } else {
+        close();
+    }
+}
+
+void TfrmShell::ChangerDeDossier() { Deconnecter(QStringLiteral("Changer de dossier")); }
+
+void TfrmShell::closeEvent(QCloseEvent* e)
+{
+    if (!TxFenetreFiche::ToutFermer()) {
+        e->ignore();
+        return;
+    }
+    EnregistrerPlacement();
+    for (int i = 0; i < onglets->Nombre(); ++i)
+        if (auto* vue = qobject_cast<TxVue*>(onglets->Onglet(i)->Vue.data()); vue && !vue->PeutFermer()) {
+            onglets->Activer(i);
+            e->ignore();
+            return;
+        }
+    e->accept();
+    bool arrete = false;
+    try {
+        Evenements().Arreter();
+        arrete = true;
+    } catch (const std::exception&) {
+    }
+    if (arrete) {
+        try {
+            if (Connexion().EstOuverte())
+                TxVerrous::RelacherTous();
+        } catch (const std::exception&) {
+        }
+    }
+    if (FEvtTimer)
+        FEvtTimer->stop();
+    FEvtTables.clear();
+}
+
+} // namespace zov
