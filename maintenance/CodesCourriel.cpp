@@ -1,13 +1,11 @@
 #include "maintenance/CodesCourriel.h"
 
-#include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/JsonOrdonne.h"
 #include "core/Langue.h"
 #include "core/Protection.h"
 #include "maintenance/EnvoiIncidents.h"
 #include "maintenance/Incidents.h"
-#include "platform/net/ClientHttp.h"
 #include "platform/rtl/Exception.h"
 
 #include <QDate>
@@ -60,7 +58,7 @@ void EcrirePreuves(const QString& adresse, const QString& preuve, const QString&
         octets += l.toUtf8() + "\r\n";
     QDir().mkpath(DossierIncidents());
     QSaveFile f(CheminPreuves());
-    if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size() || !f.commit())
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(octets) != octets.size() || !f.commit())
         throw Exception(Format(Traduire(QStringLiteral("Le fichier %s ne s'écrit pas : %s")), {CheminPreuves(), f.errorString()}));
 }
 
@@ -86,15 +84,7 @@ bool CourrielValide(const QString& texte)
     return !s.endsWith(u'.');
 }
 
-QString AdresseCode()
-{
-    const QString a = ConfigIncidents().AdresseCode.trimmed();
-    if (!a.isEmpty())
-        return a;
-    return QStringLiteral("https://") + TxConnexion::LireReglage(QStringLiteral("Support"), QStringLiteral("Hote"),
-                                                                 QStringLiteral("support.zovrivura.fr")).trimmed()
-           + QStringLiteral("/support/code/");
-}
+QString AdresseCode() { return AdresseDuSupport(ConfigIncidents().AdresseCode, QStringLiteral("/support/code/")); }
 
 TxReponseCode DemanderCode(const QString& adresse)
 {
@@ -126,15 +116,8 @@ TxReponseCode PosterCode(const QByteArray& json)
 {
     TxReponseCode r;
     try {
-        net::TxRequeteHttp q;
-        q.Methode = "POST";
-        q.Url = AdresseCode();
-        q.DelaiConnexionMs = 5000;
-        q.DelaiMs = 15000;
-        q.EnTetes = {{"User-Agent", AgentIncidents()}, {"Content-Type", "application/json; charset=utf-8"}};
-        q.Corps = json;
-        const net::TxReponseHttp rep = net::Envoyer(q);
-        return LireReponseCode(rep.Statut, QString::fromUtf8(rep.Corps));
+        const auto [statut, reponse] = PosterJson(AdresseCode(), json);
+        return LireReponseCode(statut, reponse);
     } catch (const std::exception& e) {
         r.Detail = MessageDe(e);
     } catch (...) {

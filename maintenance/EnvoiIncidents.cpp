@@ -26,7 +26,7 @@ QString CheminEnvois() { return DossierIncidents() + QStringLiteral("envois.txt"
 bool EcrireFichier(const QString& chemin, const QByteArray& octets)
 {
     QSaveFile f(chemin);
-    if (!f.open(QIODevice::WriteOnly))
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     if (f.write(octets) != octets.size()) {
         f.cancelWriting();
@@ -109,14 +109,28 @@ QByteArray AgentIncidents()
     return QStringLiteral("Zov-Incidents/1 (%1 %2)").arg(c.Produit, c.Version).toUtf8();
 }
 
-QString AdresseSupport()
+QString AdresseDuSupport(const QString& configuree, const QString& chemin)
 {
-    const QString a = ConfigIncidents().Adresse.trimmed();
-    if (!a.isEmpty())
-        return a;
+    if (!configuree.trimmed().isEmpty())
+        return configuree.trimmed();
     return QStringLiteral("https://") + TxConnexion::LireReglage(QStringLiteral("Support"), QStringLiteral("Hote"),
                                                                  QStringLiteral("support.zovrivura.fr")).trimmed()
-           + QStringLiteral("/support/incident/");
+           + chemin;
+}
+
+QString AdresseSupport() { return AdresseDuSupport(ConfigIncidents().Adresse, QStringLiteral("/support/incident/")); }
+
+QPair<int32_t, QString> PosterJson(const QString& url, const QByteArray& json)
+{
+    net::TxRequeteHttp q;
+    q.Methode = "POST";
+    q.Url = url;
+    q.DelaiConnexionMs = 5000;
+    q.DelaiMs = 15000; // 5 s to connect, 10 s for the answer
+    q.EnTetes = {{"User-Agent", AgentIncidents()}, {"Content-Type", "application/json; charset=utf-8"}};
+    q.Corps = json;
+    const net::TxReponseHttp r = net::Envoyer(q);
+    return {r.Statut, QString::fromUtf8(r.Corps)};
 }
 
 QJsonObject ObjetDeReponse(const QString& reponse)
@@ -171,15 +185,8 @@ TxResultatEnvoi PosterAuSupport(const QByteArray& json)
 {
     TxResultatEnvoi r;
     try {
-        net::TxRequeteHttp q;
-        q.Methode = "POST";
-        q.Url = AdresseSupport();
-        q.DelaiConnexionMs = 5000;
-        q.DelaiMs = 15000; // 5 s to connect, 10 s for the answer
-        q.EnTetes = {{"User-Agent", AgentIncidents()}, {"Content-Type", "application/json; charset=utf-8"}};
-        q.Corps = json;
-        const net::TxReponseHttp rep = net::Envoyer(q);
-        return LireResultatEnvoi(rep.Statut, QString::fromUtf8(rep.Corps));
+        const auto [statut, reponse] = PosterJson(AdresseSupport(), json);
+        return LireResultatEnvoi(statut, reponse);
     } catch (const std::exception& e) {
         r.Detail = MessageDe(e);
     } catch (...) {

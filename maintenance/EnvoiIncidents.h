@@ -7,6 +7,7 @@
 #include "maintenance/Incidents.h"
 
 #include <QJsonObject>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -48,6 +49,13 @@ QString MessageDuResultat(const TxResultatEnvoi& resultat);
 int RenvoyerEnAttente();
 // Starts RenvoyerEnAttente on a thread of its own when the queue is not empty.
 void RenvoyerEnAttenteEnFond();
+
+// "https://" + [Support] Hote + chemin, or the configured address when set.
+QString AdresseDuSupport(const QString& configuree, const QString& chemin);
+// One post of a JSON document to the support's sites: 5 s to connect, 10 s
+// for the answer, the user agent and content type of every post. Raises
+// net::ExReseau for a network failure.
+QPair<int32_t, QString> PosterJson(const QString& url, const QByteArray& json);
 
 // The user agent of every post: "Zov-Incidents/1 (<Produit> <Version>)".
 QByteArray AgentIncidents();
