@@ -34,6 +34,26 @@ struct TxInfoVersion {
 // (empty when the check succeeded).
 using TxSurVersion = std::function<void(const TxInfoVersion&, const QString&)>;
 
+// The verdict on one installer file.
+struct TxEtatFichier {
+    QString Chemin;
+    bool Existe = false;
+    qint64 Octets = 0;
+    QString Empreinte;         // SHA-256, lower case; "" when not computed
+    QString EmpreinteAttendue; // given, else read from the sidecar
+    bool EmpreinteOk = false;
+    bool Signe = false;        // a detached signature verifies over the file
+    QString Signataire;        // common name of its signer
+    bool SignataireOk = false; // signed by the maker's certificate, under the expected name
+    QString Message;
+    bool Pret = false;
+};
+
+// Called on the main thread: bytes received, length the server announced
+// (0 or negative when none); then once with the error text (empty: done).
+using TxSurProgres = std::function<void(qint64 recus, qint64 annonces)>;
+using TxSurFin = std::function<void(const QString& erreur)>;
+
 // "1023 o", "1 Ko", "1,0 Mo".
 QString TailleLisible(qint64 octets);
 // Begins with "http://" or "https://", any case.
@@ -61,6 +81,29 @@ public:
     static QString LireTexte(const QString& adresse, QString& erreur);
     static bool Analyser(const QString& json, const QString& source, TxInfoVersion& info, QString& erreur);
     static bool Lire(const QString& adresse, TxInfoVersion& info, QString& erreur);
+
+    // Installers of the shared update folder (Installateurs.cpp). Their
+    // names: "ZovRivura-<version>-installation.exe", any case; beside each,
+    // its digest (".sha256") and its detached CMS signature (".sig", DER).
+    static QString CheminDans(const TxInfoVersion& info, const QString& dossier);
+    static void Telecharger(const TxInfoVersion& info, const QString& dossier, const TxSurProgres& progres,
+                            const TxSurFin& fin);
+    static QString TelechargerIci(const TxInfoVersion& info, const QString& dossier, QString& erreur);
+    static QString Empreinte(const QString& chemin);
+    static void EcrireEmpreinte(const QString& chemin, const QString& sha256);
+    static QString LireEmpreinte(const QString& chemin);
+    static bool Signature(const QString& chemin, QString& signataire);
+    // A maker's certificate is set ([MiseAJour] CertificatEditeur of the
+    // configuration file): only then may an installer be ready.
+    static bool ExeSigne();
+    static TxEtatFichier Examiner(const QString& chemin, const QString& sha256Attendu);
+    static QString VersionDuFichier(const QString& chemin);
+    static QString FichierPret(const QString& dossier, TxEtatFichier& etat);
+    static void InstallerALaSortie(const QString& chemin);
+    static QString InstallateurEnAttente();
+    static bool LancerSiDemande();
+    static bool Lancer(const QString& chemin, QString& erreur);
+    static QString LigneCommandeSilencieuse(const QString& fichier);
 
     // Tests: back to the state before Demarrer (a running check's answer is dropped).
     static void Reinitialiser();

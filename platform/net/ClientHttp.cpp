@@ -21,6 +21,25 @@ size_t Recevoir(char* donnees, size_t taille, size_t nb, void* cible)
     return taille * nb;
 }
 
+struct TxFlux {
+    CURL* Curl = nullptr;
+    const std::function<bool(const char*, qsizetype, qint64)>* Sur = nullptr;
+    bool Arrete = false;
+};
+
+size_t RecevoirFlux(char* donnees, size_t taille, size_t nb, void* cible)
+{
+    auto* f = static_cast<TxFlux*>(cible);
+    curl_off_t annonce = -1;
+    if (curl_easy_getinfo(f->Curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &annonce) != CURLE_OK)
+        annonce = -1;
+    if (!(*f->Sur)(donnees, qsizetype(taille * nb), qint64(annonce))) {
+        f->Arrete = true;
+        return 0; // curl ends the transfer with a write error
+    }
+    return taille * nb;
+}
+
 struct TxLibererCurl {
     void operator()(CURL* c) const { curl_easy_cleanup(c); }
 };
@@ -79,8 +98,19 @@ TxReponseHttp Envoyer(const TxRequeteHttp& requete)
     const QByteArray autorite = AutoriteEssai();
     if (!autorite.isEmpty())
         curl_easy_setopt(c.get(), CURLOPT_CAINFO, autorite.constData());
-    curl_easy_setopt(c.get(), CURLOPT_WRITEFUNCTION, &Recevoir);
-    curl_easy_setopt(c.get(), CURLOPT_WRITEDATA, &r.Corps);
+    TxFlux flux{c.get(), &requete.SurRecevoir};
+    if (requete.SurRecevoir) {
+        curl_easy_setopt(c.get(), CURLOPT_WRITEFUNCTION, &RecevoirFlux);
+        curl_easy_setopt(c.get(), CURLOPT_WRITEDATA, &flux);
+    } else {
+        curl_easy_setopt(c.get(), CURLOPT_WRITEFUNCTION, &Recevoir);
+        curl_easy_setopt(c.get(), CURLOPT_WRITEDATA, &r.Corps);
+    }
+    if (requete.DelaiInactiviteMs > 0) {
+        // Below one byte a second for that long: the peer stalled.
+        curl_easy_setopt(c.get(), CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(c.get(), CURLOPT_LOW_SPEED_TIME, long((requete.DelaiInactiviteMs + 999) / 1000));
+    }
     const QByteArray methode = requete.Methode.toUpper();
     if (methode == "POST" || methode == "PUT" || methode == "PATCH" || !requete.Corps.isEmpty()) {
         curl_easy_setopt(c.get(), CURLOPT_POSTFIELDS, requete.Corps.constData());
@@ -101,6 +131,8 @@ TxReponseHttp Envoyer(const TxRequeteHttp& requete)
     curl_easy_setopt(c.get(), CURLOPT_HTTPHEADER, entetes.get());
 
     const CURLcode code = curl_easy_perform(c.get());
+    if (code != CURLE_OK && flux.Arrete)
+        throw ExReseau(QStringLiteral("Le transfert a été interrompu."));
     if (code != CURLE_OK) {
         const QString detail = erreur[0] ? QString::fromUtf8(erreur) : QString::fromUtf8(curl_easy_strerror(code));
         throw ExReseau(QStringLiteral("%1 ne répond pas : %2").arg(url.section(u'/', 0, 2), detail.trimmed()));

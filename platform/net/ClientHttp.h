@@ -9,6 +9,8 @@
 #include <QPair>
 #include <QString>
 
+#include <functional>
+
 namespace zov::net {
 
 // The peer could not be reached or did not answer in time.
@@ -22,8 +24,14 @@ struct TxRequeteHttp {
     QString Url;
     QList<QPair<QByteArray, QByteArray>> EnTetes;
     QByteArray Corps;
-    int DelaiMs = 30000;      // whole exchange
+    int DelaiMs = 30000;      // whole exchange; 0: no cap (a long download)
     int DelaiConnexionMs = 10000;
+    // Ends the exchange when no byte came for this long; 0: no such limit.
+    int DelaiInactiviteMs = 0;
+    // A streamed answer: each chunk of the body goes here instead of into
+    // Corps, with the length the server announced (-1 when none); false stops
+    // the transfer, which then raises ExReseau.
+    std::function<bool(const char* donnees, qsizetype taille, qint64 annonce)> SurRecevoir;
 };
 
 struct TxReponseHttp {

@@ -1,8 +1,22 @@
 #include "platform/rtl/Exception.h"
 
+#include <atomic>
+
+namespace {
+std::atomic<zov::TxCapturePile> GCapture{nullptr};
+}
+
 namespace zov {
 
-Exception::Exception(QString message) : FMessage(std::move(message)), FUtf8(FMessage.toUtf8()) {}
+void PoserCapturePile(TxCapturePile capture) { GCapture.store(capture); }
+
+TxCapturePile CapturePile() { return GCapture.load(); }
+
+Exception::Exception(QString message) : FMessage(std::move(message)), FUtf8(FMessage.toUtf8())
+{
+    if (const TxCapturePile c = GCapture.load())
+        FPile = c();
+}
 
 Exception::~Exception() = default;
 

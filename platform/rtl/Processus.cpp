@@ -59,9 +59,11 @@ bool EcrireTout(int fd, const void* donnees, size_t taille)
 
 } // namespace
 
-bool LancerDetache(const QString& programme, const QStringList& arguments, QString* erreur)
+bool LancerDetache(const QString& programme, const QStringList& arguments, QString* erreur, int* code)
 {
     auto echec = [&](int e) {
+        if (code)
+            *code = e;
         if (erreur)
             *erreur = MessageSysteme(e);
         return false;

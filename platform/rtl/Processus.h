@@ -13,7 +13,9 @@ namespace zov {
 // and a copy left in the child would keep the database locked after this
 // process closed it. QProcess::startDetached (Qt 6.4) ignores a child
 // modifier, hence this fork of our own. False when the program could not be
-// run (not found, not executable), `erreur` then giving the system's reason.
-bool LancerDetache(const QString& programme, const QStringList& arguments, QString* erreur = nullptr);
+// run (not found, not executable), `erreur` then giving the system's reason
+// and `code` its errno.
+bool LancerDetache(const QString& programme, const QStringList& arguments, QString* erreur = nullptr,
+                   int* code = nullptr);
 
 } // namespace zov

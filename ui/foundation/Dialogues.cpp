@@ -21,11 +21,8 @@
 #include <QThread>
 #include <QTimer>
 
-#include <cxxabi.h>
-
 #include <cstdlib>
 #include <memory>
-#include <typeinfo>
 
 namespace zov {
 
@@ -33,37 +30,32 @@ namespace zov {
 
 namespace {
 
-TxConfigIncidents& ConfigIncidents()
+// The active window and focused control, and the screen's density (main thread).
+TxEtatInterface EtatInterface()
 {
-    static TxConfigIncidents c;
-    return c;
-}
-
-// The class name of an exception without its namespace ("EZov").
-QString NomClasse(const std::exception& e)
-{
-    const char* brut = typeid(e).name();
-    int etat = 0;
-    char* lisible = abi::__cxa_demangle(brut, nullptr, nullptr, &etat);
-    QString nom = QString::fromLatin1(etat == 0 && lisible ? lisible : brut);
-    std::free(lisible);
-    const qsizetype deux = nom.lastIndexOf(QLatin1String("::"));
-    return deux >= 0 ? nom.mid(deux + 2) : nom;
+    TxEtatInterface e;
+    if (QWidget* f = QApplication::activeWindow())
+        e.Fenetre = QString::fromLatin1(f->metaObject()->className()).section(QStringLiteral("::"), -1);
+    if (QWidget* c = QApplication::focusWidget())
+        e.Controle = (QString::fromLatin1(c->metaObject()->className()).section(QStringLiteral("::"), -1) + u' ' + c->objectName())
+                        .trimmed();
+    if (const QScreen* ecran = QGuiApplication::primaryScreen())
+        e.PointsParPouce = qRound(ecran->logicalDotsPerInch());
+    return e;
 }
 
 } // namespace
 
-void ConfigurerIncidents(const TxConfigIncidents& config) { ConfigIncidents() = config; }
+void ConfigurerIncidents(const TxConfigIncidents& config)
+{
+    PoserConfigIncidents(config);
+    InstallerCapturePile();
+    SurEtatInterface = &EtatInterface;
+}
 
 bool IncidentsConfigures() { return !ConfigIncidents().Produit.trimmed().isEmpty(); }
 
-void IncidentDeException(TxIncident& incident, const std::exception& e)
-{
-    incident = TxIncident();
-    incident.Genre = TxGenreIncident::giException;
-    incident.Classe = NomClasse(e);
-    incident.Message = MessageDe(e);
-}
+void IncidentDeException(TxIncident& incident, const std::exception& e) { incident = IncidentDepuisException(e); }
 
 void SignalerIncident(QWidget*, const TxIncident& incident)
 {

@@ -20,6 +20,7 @@
 //   window (Qt::QueuedConnection); the cursor is Qt::BusyCursor meanwhile;
 //   the clock can be replaced by tests.
 #include "core/Types.h"
+#include "maintenance/Incidents.h"
 #include "ui/foundation/Controles.h"
 
 #include <QDialog>
@@ -49,30 +50,13 @@ public:
     virtual bool VeutTouche(int touche) const = 0;
 };
 
-// ----- Incident reporting (placeholder of the support unit) --------------------------
-
-enum class TxGenreIncident { giException, giManuel, giQuestion, giEvolution };
-
-struct TxContexteIncident {
-    QString Ecran, Dossier, Utilisateur, Serveur, Annexe;
-};
-
-struct TxIncident {
-    TxGenreIncident Genre = TxGenreIncident::giManuel;
-    QString Classe, Message;
-    QStringList Pile;
-    TxContexteIncident Contexte;
-};
-
-struct TxConfigIncidents {
-    QString Produit, Version;
-    bool AvecNomDuPoste = false;
-};
-
+// ----- Incident reporting ----------------------------------------------------------
+// The record and its configuration are maintenance/Incidents; the set-up here
+// also installs the stack capture and tells the record the active window.
 // Incident reporting is configured once the product is named.
 void ConfigurerIncidents(const TxConfigIncidents& config);
 bool IncidentsConfigures();
-// A new incident of kind giException: the exception's class and message.
+// A new incident of kind giException: the exception's class, message and stack.
 void IncidentDeException(TxIncident& incident, const std::exception& e);
 // Hands the incident to SurSignalerIncident (the incident window comes with
 // the support unit).

@@ -7,6 +7,8 @@
 #include "data/vehicles/VO.h"
 #include "data/vehicles/VOPieces.h"
 #include "einvoice/FacturXPdf.h"
+#include "maintenance/Incidents.h"
+#include "maintenance/Installateurs.h"
 #include "maintenance/MiseAJour.h"
 #include "maintenance/MiseANiveau.h"
 #include "ui/foundation/Controles.h"
@@ -96,6 +98,7 @@ TxPremiereFenetre::TxPremiereFenetre(QWidget* parent) : QWidget(parent)
 TxVue* TxPremiereFenetre::OuvrirVue(const QString& cle)
 {
     delete FVue;
+    NoterAction(QStringLiteral("ecran ") + cle); // breadcrumb of incident reports
     const TxClasseVue classe = TxRegistreVues::Classe(cle);
     TxVue* vue = classe ? classe(this) : nullptr;
     if (!vue)
@@ -170,6 +173,10 @@ int Demarrer(int argc, char** argv)
         app.exec();
     }
     RetirerErreurDeRetardPrevue();
+    // Exit sequence: the connection closed, then an installer recorded for
+    // the exit (none is, today) started from its checked copy.
+    TxConnexion::Liberer();
+    TxMiseAJour::LancerSiDemande();
     return Terminer(0); // every interactive run ends with 0
 }
 

@@ -200,7 +200,7 @@ TEST_F(Dialogues, UneFoisParLaVraieBoucleModale)
 
 TEST_F(Dialogues, SignalerAuSupportSeulementPourLInattendu)
 {
-    ConfigurerIncidents({QStringLiteral("ZovRivura"), QStringLiteral("1.3.2"), false});
+    ConfigurerIncidents({QStringLiteral("ZovRivura"), QStringLiteral("1.3.2")});
     FMain = [](TxFenetreDialogue* d) { Touche(d, Qt::Key_Return); };
     try {
         throw EZov(QStringLiteral("Ce client n'existe plus."));

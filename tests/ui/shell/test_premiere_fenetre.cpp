@@ -1,4 +1,5 @@
 #include "core/Types.h"
+#include "maintenance/Incidents.h"
 #include "tests/core/ConfigDeTest.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
@@ -25,6 +26,7 @@ TEST(PremiereFenetre, CleSansEcranOuvreLaPageAConstruire)
     auto* vue = qobject_cast<TxVueAConstruire*>(fenetre.OuvrirVue(QStringLiteral("VENTES.DEVIS")));
     ASSERT_TRUE(vue);
     EXPECT_EQ(vue->Cle(), QStringLiteral("VENTES.DEVIS"));
+    EXPECT_TRUE(DernieresActions().back().endsWith(QStringLiteral("  ecran VENTES.DEVIS"))); // incident breadcrumb
     EXPECT_EQ(vue->lblMessage->Texte(), QStringLiteral("Ecran a construire"));
     EXPECT_EQ(vue->lblCle->Texte(), QStringLiteral("Clé fonctionnelle : VENTES.DEVIS"));
     EXPECT_EQ(vue->lblTitre->Texte(), vue->Titre());

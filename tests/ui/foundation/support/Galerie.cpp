@@ -521,8 +521,8 @@ QVector<QPair<QString, QImage>> CapturerBoites()
     boite(QStringLiteral("DemanderEnregistrer"),
           [] { DemanderEnregistrer(QStringLiteral("La fiche du client a été modifiée. Enregistrer les modifications ?")); });
     boite(QStringLiteral("AfficherErreur avec le support"), [] {
-        const TxConfigIncidents avant = TxConfigIncidents();
-        ConfigurerIncidents({QStringLiteral("ZovRivura"), QStringLiteral("1.3.2"), false});
+        const TxConfigIncidents avant = ConfigIncidents();
+        ConfigurerIncidents({QStringLiteral("ZovRivura"), QStringLiteral("1.3.2")});
         try {
             throw std::runtime_error("index hors limites");
         } catch (const std::exception&) {

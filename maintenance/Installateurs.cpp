@@ -1,0 +1,526 @@
+#include "maintenance/Installateurs.h"
+
+#include "core/Connexion.h"
+#include "core/Format.h"
+#include "core/Langue.h"
+#include "platform/net/ClientHttp.h"
+#include "platform/rtl/Processus.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QRegularExpression>
+
+#include <openssl/bio.h>
+#include <openssl/cms.h>
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <openssl/x509_vfy.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zov {
+
+namespace {
+
+const QLatin1String Prefixe("ZovRivura-");
+const QLatin1String Suffixe("-installation.exe");
+
+// Main thread: the installer recorded for the exit.
+QString& Enregistre()
+{
+    static QString c;
+    return c;
+}
+
+QString NomSeul(const QString& chemin)
+{
+    const qsizetype i = std::max({chemin.lastIndexOf(u'/'), chemin.lastIndexOf(u'\\'), chemin.lastIndexOf(u':')});
+    return chemin.mid(i + 1);
+}
+
+QString LireConfig(const QString& cle)
+{
+    return TxConnexion::LireReglageDans(TxConnexion::CheminConfig(), QString(), QStringLiteral("MiseAJour"), cle, QString())
+        .trimmed();
+}
+
+struct LibererBio {
+    void operator()(BIO* b) const { BIO_free(b); }
+};
+struct LibererCms {
+    void operator()(CMS_ContentInfo* c) const { CMS_ContentInfo_free(c); }
+};
+struct LibererX509 {
+    void operator()(X509* x) const { X509_free(x); }
+};
+struct LibererStore {
+    void operator()(X509_STORE* s) const { X509_STORE_free(s); }
+};
+struct LibererPile {
+    void operator()(STACK_OF(X509)* p) const { sk_X509_pop_free(p, X509_free); }
+};
+
+QByteArray LireTout(const QString& chemin, qint64 max)
+{
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly) || f.size() > max)
+        return {};
+    return f.readAll();
+}
+
+QString NomCommun(X509* x)
+{
+    X509_NAME* nom = X509_get_subject_name(x);
+    const int i = X509_NAME_get_index_by_NID(nom, NID_commonName, -1);
+    if (i < 0)
+        return {};
+    ASN1_STRING* d = X509_NAME_ENTRY_get_data(X509_NAME_get_entry(nom, i));
+    unsigned char* utf8 = nullptr;
+    const int n = ASN1_STRING_to_UTF8(&utf8, d);
+    if (n < 0)
+        return {};
+    const QString r = QString::fromUtf8(reinterpret_cast<const char*>(utf8), n);
+    OPENSSL_free(utf8);
+    return r;
+}
+
+// Signed: the detached signature verifies over the file (the signer's own
+// certificate taken from the signature). Maker: it also chains to the
+// maker's certificate, the only one of the store.
+struct TxVerdictSignature {
+    bool Signe = false;
+    bool Editeur = false;
+    QString Signataire;
+};
+
+TxVerdictSignature VerifierSignature(const QString& chemin)
+{
+    TxVerdictSignature v;
+    const QByteArray sig = LireTout(chemin + QStringLiteral(".sig"), 1 << 20);
+    if (sig.isEmpty() || !QFileInfo::exists(chemin))
+        return v;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(sig.constData());
+    std::unique_ptr<CMS_ContentInfo, LibererCms> cms(d2i_CMS_ContentInfo(nullptr, &p, long(sig.size())));
+    if (!cms)
+        return v;
+    const QByteArray fichier = QFile::encodeName(chemin);
+    auto contenu = [&] { return std::unique_ptr<BIO, LibererBio>(BIO_new_file(fichier.constData(), "rb")); };
+    {
+        auto donnees = contenu();
+        if (!donnees || CMS_verify(cms.get(), nullptr, nullptr, donnees.get(), nullptr, CMS_BINARY | CMS_NO_SIGNER_CERT_VERIFY) != 1) {
+            ERR_clear_error();
+            return v;
+        }
+    }
+    v.Signe = true;
+    std::unique_ptr<STACK_OF(X509), LibererPile> signataires(CMS_get0_signers(cms.get()));
+    if (signataires && sk_X509_num(signataires.get()) > 0)
+        v.Signataire = NomCommun(sk_X509_value(signataires.get(), 0));
+    // get0: the certificates belong to the signature; release the stack only.
+    sk_X509_free(signataires.release());
+
+    const QString pem = CertificatEditeur();
+    if (pem.isEmpty())
+        return v;
+    const QByteArray chemPem = QFile::encodeName(pem);
+    std::unique_ptr<BIO, LibererBio> bio(BIO_new_file(chemPem.constData(), "r"));
+    if (!bio)
+        return v;
+    std::unique_ptr<X509, LibererX509> editeur(PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr));
+    std::unique_ptr<X509_STORE, LibererStore> magasin(X509_STORE_new());
+    if (!editeur || !magasin || X509_STORE_add_cert(magasin.get(), editeur.get()) != 1) {
+        ERR_clear_error();
+        return v;
+    }
+    // The maker's certificate is the anchor itself, whoever issued it.
+    X509_STORE_set_flags(magasin.get(), X509_V_FLAG_PARTIAL_CHAIN);
+    X509_STORE_set_purpose(magasin.get(), X509_PURPOSE_ANY);
+    auto donnees = contenu();
+    v.Editeur = donnees && CMS_verify(cms.get(), nullptr, magasin.get(), donnees.get(), nullptr, CMS_BINARY) == 1;
+    ERR_clear_error();
+    return v;
+}
+
+bool EgalAscii(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0 && a.size() == b.size(); }
+
+// A private folder (0700) under the temporary folder, holding the copy to run.
+QString DossierPrive()
+{
+    QByteArray modele = QFile::encodeName(QDir::tempPath() + QStringLiteral("/zov-installateur-XXXXXX"));
+    if (!::mkdtemp(modele.data()))
+        return {};
+    return QFile::decodeName(modele);
+}
+
+bool Copier(const QString& source, const QString& cible)
+{
+    QFile::remove(cible);
+    return QFile::copy(source, cible);
+}
+
+// Copies the installer and its signature into a private folder, examines the
+// copy against the sidecar of the shared file and starts it when ready.
+bool LancerCopieVerifiee(const QString& chemin, QString& erreur)
+{
+    const QString prive = DossierPrive();
+    if (prive.isEmpty()) {
+        erreur = Format(Traduire(QStringLiteral("Le dossier privé de l'installateur n'a pas pu être créé : %s")),
+                        {QString::fromLocal8Bit(std::strerror(errno))});
+        return false;
+    }
+    const QString copie = prive + u'/' + QFileInfo(chemin).fileName();
+    if (!Copier(chemin, copie)) {
+        erreur = Format(Traduire(QStringLiteral("L'installateur n'a pas pu être copié : %s")), {chemin});
+        return false;
+    }
+    if (QFileInfo::exists(chemin + QStringLiteral(".sig")))
+        Copier(chemin + QStringLiteral(".sig"), copie + QStringLiteral(".sig"));
+    ::chmod(QFile::encodeName(copie).constData(), 0700);
+    const TxEtatFichier etat = TxMiseAJour::Examiner(copie, TxMiseAJour::LireEmpreinte(chemin));
+    if (!etat.Pret) {
+        erreur = Format(Traduire(QStringLiteral("L'installateur n'est pas prêt : %s")), {etat.Message});
+        QFile::remove(copie);
+        QFile::remove(copie + QStringLiteral(".sig"));
+        QDir().rmdir(prive);
+        return false;
+    }
+    int code = 0;
+    QString systeme;
+    if (LancerDetache(copie, {}, &systeme, &code))
+        return true;
+    if (code == EACCES || code == EPERM)
+        erreur = Traduire(QStringLiteral("Le système a refusé le lancement (autorisation refusée ou annulée)."));
+    else
+        erreur = Format(QStringLiteral("%s (%d)"), {systeme, code});
+    return false;
+}
+
+} // namespace
+
+QString CertificatEditeur() { return LireConfig(QStringLiteral("CertificatEditeur")); }
+
+QString EditeurAttendu() { return LireConfig(QStringLiteral("Editeur")); }
+
+QString TxMiseAJour::CheminDans(const TxInfoVersion& info, const QString& dossier)
+{
+    if (info.Fichier.isEmpty() || dossier.isEmpty())
+        return {};
+    // Only an installer's name: "x/../../a" and the like stay out.
+    const QString nom = NomSeul(info.Fichier);
+    if (VersionDuFichier(nom).isEmpty())
+        return {};
+    return dossier + (dossier.endsWith(u'/') ? QString() : QStringLiteral("/")) + nom;
+}
+
+QString FaireTelechargement(const TxInfoVersion& info, const QString& dossier, QString& erreur, const TxSurRecu& surRecu)
+{
+    erreur.clear();
+    if (info.Adresse.isEmpty()) {
+        erreur = Traduire(QStringLiteral("L'annonce ne dit pas où est le fichier."));
+        return {};
+    }
+    if (dossier.isEmpty()) {
+        erreur = Traduire(QStringLiteral("Aucun dossier partagé pour recevoir le fichier."));
+        return {};
+    }
+    const QString chemin = TxMiseAJour::CheminDans(info, dossier);
+    if (chemin.isEmpty()) {
+        erreur = Traduire(QStringLiteral("Le nom du fichier annoncé n'est pas celui d'un installateur : rien n'est téléchargé."));
+        return {};
+    }
+    const QString partiel = chemin + QStringLiteral(".partiel");
+    try {
+        if (!QDir().mkpath(QFileInfo(chemin).absolutePath()))
+            throw Exception(Format(Traduire(QStringLiteral("Le dossier %s n'a pas pu être créé.")), {QFileInfo(chemin).absolutePath()}));
+        if (QFileInfo::exists(partiel) && !QFile::remove(partiel))
+            throw Exception(Format(Traduire(QStringLiteral("Le fichier %s n'a pas pu être supprimé.")), {partiel}));
+        if (EstAdresseWeb(info.Adresse)) {
+            // Created for this transfer alone: a second workstation fails here.
+            const int fd = ::open(QFile::encodeName(partiel).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            if (fd < 0)
+                throw Exception(Format(QStringLiteral("%s : %s"), {partiel, QString::fromLocal8Bit(std::strerror(errno))}));
+            QFile f;
+            f.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
+            qint64 recus = 0;
+            bool ecrit = true;
+            net::TxRequeteHttp q;
+            q.Url = info.Adresse;
+            q.DelaiConnexionMs = 8000;
+            q.DelaiMs = 0;
+            q.DelaiInactiviteMs = 60000;
+            q.SurRecevoir = [&](const char* d, qsizetype n, qint64 annonce) {
+                if (f.write(d, n) != n) {
+                    ecrit = false;
+                    return false;
+                }
+                recus += n;
+                return surRecu ? surRecu(recus, annonce) : true;
+            };
+            net::TxReponseHttp r;
+            try {
+                r = net::Envoyer(q);
+            } catch (...) {
+                f.close();
+                if (!ecrit)
+                    throw Exception(Format(Traduire(QStringLiteral("Le fichier %s ne s'écrit pas.")), {partiel}));
+                throw;
+            }
+            f.close();
+            if (r.Statut != 200) {
+                QFile::remove(partiel);
+                erreur = Format(Traduire(QStringLiteral("Le site répond %d.")), {r.Statut});
+                return {};
+            }
+        } else if (QFileInfo(info.Adresse).isFile()) {
+            if (!QFile::copy(info.Adresse, partiel))
+                throw Exception(Format(Traduire(QStringLiteral("Le fichier %s n'a pas pu être copié.")), {info.Adresse}));
+        } else {
+            erreur = Format(Traduire(QStringLiteral("Fichier introuvable : %s")), {info.Adresse});
+            return {};
+        }
+        if (info.Octets > 0 && QFileInfo(partiel).size() != info.Octets) {
+            QFile::remove(partiel);
+            erreur = Traduire(QStringLiteral("Le fichier reçu n'a pas la taille annoncée : il est incomplet."));
+            return {};
+        }
+        if (QFileInfo::exists(chemin) && !QFile::remove(chemin))
+            throw Exception(Format(Traduire(QStringLiteral("Le fichier %s n'a pas pu être remplacé.")), {chemin}));
+        if (!QFile::rename(partiel, chemin))
+            throw Exception(Format(Traduire(QStringLiteral("Le fichier %s n'a pas pu être renommé.")), {partiel}));
+        // The signature of an earlier file of this name is no longer its own.
+        QFile::remove(chemin + QStringLiteral(".sig"));
+        if (!info.Sha256.isEmpty())
+            TxMiseAJour::EcrireEmpreinte(chemin, info.Sha256);
+        if (EstAdresseWeb(info.Adresse)) {
+            // The signature is fetched beside it; none is no error (the verdict says unsigned).
+            try {
+                net::TxRequeteHttp q;
+                q.Url = info.Adresse + QStringLiteral(".sig");
+                q.DelaiConnexionMs = 8000;
+                q.DelaiMs = 60000;
+                const net::TxReponseHttp r = net::Envoyer(q);
+                if (r.Statut == 200 && !r.Corps.isEmpty()) {
+                    QFile s(chemin + QStringLiteral(".sig"));
+                    if (s.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                        s.write(r.Corps);
+                }
+            } catch (...) {
+            }
+        } else if (QFileInfo(info.Adresse + QStringLiteral(".sig")).isFile()) {
+            QFile::copy(info.Adresse + QStringLiteral(".sig"), chemin + QStringLiteral(".sig"));
+        }
+        return chemin;
+    } catch (const std::exception& e) {
+        erreur = MessageDe(e);
+    } catch (...) {
+        erreur = Traduire(QStringLiteral("Le téléchargement a échoué."));
+    }
+    return {};
+}
+
+void TxMiseAJour::Telecharger(const TxInfoVersion& info, const QString& dossier, const TxSurProgres& progres,
+                              const TxSurFin& fin)
+{
+    std::thread([info, dossier, progres, fin] {
+        qint64 dernier = 0;
+        QCoreApplication* app = QCoreApplication::instance();
+        auto surRecu = [&](qint64 recus, qint64 annonce) {
+            if (progres && app && (recus - dernier >= 262144 || (annonce > 0 && recus >= annonce) || annonce <= 0)) {
+                dernier = recus;
+                QMetaObject::invokeMethod(app, [progres, recus, annonce] { progres(recus, annonce); }, Qt::QueuedConnection);
+            }
+            return true;
+        };
+        QString erreur;
+        FaireTelechargement(info, dossier, erreur, surRecu);
+        if (fin && app)
+            QMetaObject::invokeMethod(app, [fin, erreur] { fin(erreur); }, Qt::QueuedConnection);
+    }).detach();
+}
+
+QString TxMiseAJour::TelechargerIci(const TxInfoVersion& info, const QString& dossier, QString& erreur)
+{
+    return FaireTelechargement(info, dossier, erreur);
+}
+
+QString TxMiseAJour::Empreinte(const QString& chemin)
+{
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Exception(Format(Traduire(QStringLiteral("Le fichier %s ne se lit pas : %s")), {chemin, f.errorString()}));
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1)
+        throw Exception(Traduire(QStringLiteral("Le calcul d'empreinte ne démarre pas.")));
+    std::unique_ptr<char[]> tampon(new char[1 << 20]);
+    for (;;) {
+        const qint64 n = f.read(tampon.get(), 1 << 20);
+        if (n < 0)
+            throw Exception(Format(Traduire(QStringLiteral("Le fichier %s ne se lit pas : %s")), {chemin, f.errorString()}));
+        if (n == 0)
+            break;
+        EVP_DigestUpdate(ctx.get(), tampon.get(), size_t(n));
+    }
+    unsigned char d[EVP_MAX_MD_SIZE];
+    unsigned int lg = 0;
+    EVP_DigestFinal_ex(ctx.get(), d, &lg);
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(d), int(lg)).toHex());
+}
+
+void TxMiseAJour::EcrireEmpreinte(const QString& chemin, const QString& sha256)
+{
+    QFile f(chemin + QStringLiteral(".sha256"));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(sha256.trimmed().toLower().toLatin1() + "\r\n");
+}
+
+QString TxMiseAJour::LireEmpreinte(const QString& chemin)
+{
+    const QString s = QString::fromLatin1(LireTout(chemin + QStringLiteral(".sha256"), 4096)).trimmed().toLower();
+    const qsizetype blanc = s.indexOf(QRegularExpression(QStringLiteral("\\s")));
+    return blanc >= 0 ? s.left(blanc) : s;
+}
+
+bool TxMiseAJour::Signature(const QString& chemin, QString& signataire)
+{
+    signataire.clear();
+    try {
+        const TxVerdictSignature v = VerifierSignature(chemin);
+        signataire = v.Signataire;
+        return v.Signe;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TxMiseAJour::ExeSigne() { return !CertificatEditeur().isEmpty(); }
+
+TxEtatFichier TxMiseAJour::Examiner(const QString& chemin, const QString& sha256Attendu)
+{
+    TxEtatFichier e;
+    e.Chemin = chemin;
+    e.Existe = !chemin.isEmpty() && QFileInfo(chemin).isFile();
+    if (!e.Existe) {
+        e.Message = Traduire(QStringLiteral("Le fichier n'est pas là."));
+        return e;
+    }
+    e.Octets = QFileInfo(chemin).size();
+    e.EmpreinteAttendue = sha256Attendu.trimmed().toLower();
+    if (e.EmpreinteAttendue.isEmpty())
+        e.EmpreinteAttendue = LireEmpreinte(chemin);
+    try {
+        e.Empreinte = Empreinte(chemin);
+    } catch (...) {
+        e.Empreinte.clear();
+    }
+    e.EmpreinteOk = !e.EmpreinteAttendue.isEmpty() && e.EmpreinteAttendue == e.Empreinte;
+    TxVerdictSignature v;
+    try {
+        v = VerifierSignature(chemin);
+    } catch (...) {
+    }
+    e.Signe = v.Signe;
+    e.Signataire = v.Signataire;
+    const bool certificat = ExeSigne();
+    e.SignataireOk = e.Signe && v.Editeur && EgalAscii(e.Signataire, EditeurAttendu());
+    QString empreinte;
+    if (e.EmpreinteAttendue.isEmpty())
+        empreinte = Traduire(QStringLiteral("empreinte inconnue : téléchargez-le depuis cet écran"));
+    else if (e.EmpreinteOk)
+        empreinte = Traduire(QStringLiteral("empreinte vérifiée"));
+    else
+        empreinte = Traduire(QStringLiteral("EMPREINTE DIFFÉRENTE de celle annoncée : fichier à refaire"));
+    QString signature;
+    if (!certificat)
+        signature = Traduire(QStringLiteral("aucun certificat d'éditeur n'est réglé : refusé"));
+    else if (e.SignataireOk)
+        signature = Format(Traduire(QStringLiteral("signé par %s")), {e.Signataire});
+    else if (e.Signe)
+        signature = Format(Traduire(QStringLiteral("SIGNÉ PAR UN AUTRE : %s")), {e.Signataire});
+    else
+        signature = Traduire(QStringLiteral("NON SIGNÉ : refusé"));
+    e.Message = empreinte + QStringLiteral(", ") + signature;
+    // Always the digest and the maker's signature: every workstation writes
+    // the shared folder, so neither alone proves the file.
+    e.Pret = e.EmpreinteOk && e.SignataireOk && certificat;
+    return e;
+}
+
+QString TxMiseAJour::VersionDuFichier(const QString& chemin)
+{
+    const QString nom = NomSeul(chemin);
+    if (nom.size() <= Prefixe.size() + Suffixe.size() || !nom.startsWith(Prefixe, Qt::CaseInsensitive)
+        || !nom.endsWith(Suffixe, Qt::CaseInsensitive))
+        return {};
+    const QString v = nom.mid(Prefixe.size(), nom.size() - Prefixe.size() - Suffixe.size());
+    for (const QChar c : v)
+        if (!(c == u'.' || (c >= u'0' && c <= u'9')))
+            return {};
+    return v;
+}
+
+QString TxMiseAJour::FichierPret(const QString& dossier, TxEtatFichier& etat)
+{
+    etat = TxEtatFichier();
+    if (dossier.isEmpty() || !QFileInfo(dossier).isDir())
+        return {};
+    QString meilleure, resultat;
+    const QDir d(dossier);
+    const QStringList noms = d.entryList({Prefixe + u'*' + Suffixe}, QDir::Files, QDir::NoSort);
+    for (const QString& nom : noms) {
+        const QString v = VersionDuFichier(nom);
+        if (v.isEmpty() || ComparerVersions(v, QString::fromLatin1(VersionProgramme)) <= 0
+            || (!meilleure.isEmpty() && ComparerVersions(v, meilleure) <= 0))
+            continue;
+        const TxEtatFichier e = Examiner(d.filePath(nom), QString());
+        if (e.Pret) {
+            meilleure = v;
+            resultat = d.filePath(nom);
+            etat = e;
+        }
+    }
+    return resultat;
+}
+
+void TxMiseAJour::InstallerALaSortie(const QString& chemin) { Enregistre() = chemin; }
+
+QString TxMiseAJour::InstallateurEnAttente() { return Enregistre(); }
+
+bool TxMiseAJour::LancerSiDemande()
+{
+    const QString chemin = Enregistre();
+    Enregistre().clear();
+    if (chemin.isEmpty() || !QFileInfo(chemin).isFile())
+        return false;
+    QString erreur;
+    return LancerCopieVerifiee(chemin, erreur);
+}
+
+bool TxMiseAJour::Lancer(const QString& chemin, QString& erreur)
+{
+    erreur.clear();
+    if (chemin.isEmpty() || !QFileInfo(chemin).isFile()) {
+        erreur = Format(Traduire(QStringLiteral("Fichier introuvable : %s")), {chemin});
+        return false;
+    }
+    return LancerCopieVerifiee(chemin, erreur);
+}
+
+QString TxMiseAJour::LigneCommandeSilencieuse(const QString& fichier)
+{
+    return u'"' + fichier + QStringLiteral("\" /VERYSILENT /SUPPRESSMSGBOXES /NORESTART /CLOSEAPPLICATIONS");
+}
+
+} // namespace zov

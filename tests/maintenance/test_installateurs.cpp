@@ -1,0 +1,266 @@
+// Installers: download from a peer, digest and signature verdicts (a CA and
+// two makers' certificates made by openssl at test time), the newest ready
+// installer and the start from a checked private copy.
+#include "maintenance/Installateurs.h"
+#include "tests/core/ConfigDeTest.h"
+#include "tests/platform/net/PairHttp.h"
+#include "tests/support/Attente.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace zov;
+using namespace zov::test;
+
+namespace {
+
+// Certificates and keys, made once per run.
+class Pki {
+public:
+    static Pki& Instance()
+    {
+        static Pki p;
+        return p;
+    }
+    QString Dossier() const { return FDossier.path(); }
+    QString Chemin(const QString& nom) const { return FDossier.filePath(nom); }
+    bool Ok() const { return FOk; }
+
+    // Signs a file with one of the makers ("zov" or "autre"): file + ".sig".
+    bool Signer(const QString& fichier, const QString& qui) const
+    {
+        return Openssl({u"cms"_qs, u"-sign"_qs, u"-binary"_qs, u"-outform"_qs, u"DER"_qs, u"-in"_qs, fichier, u"-signer"_qs,
+                        Chemin(qui + QStringLiteral(".crt")), u"-inkey"_qs, Chemin(qui + QStringLiteral(".key")), u"-out"_qs, fichier + QStringLiteral(".sig")});
+    }
+    static bool Openssl(const QStringList& arguments)
+    {
+        QProcess p;
+        p.start(QStringLiteral("openssl"), arguments);
+        return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+
+private:
+    Pki()
+    {
+        FOk = Openssl({u"req"_qs, u"-x509"_qs, u"-newkey"_qs, u"rsa:2048"_qs, u"-nodes"_qs, u"-days"_qs, u"3"_qs, u"-subj"_qs,
+                       u"/CN=Autorite Essai"_qs, u"-keyout"_qs, Chemin(u"ca.key"_qs), u"-out"_qs, Chemin(u"ca.crt"_qs)});
+        for (const auto& [qui, cn] : {std::pair{u"zov"_qs, u"/CN=Zov Ravovuvovori"_qs}, std::pair{u"autre"_qs, u"/CN=Autre Éditeur"_qs}}) {
+            FOk = FOk
+                  && Openssl({u"req"_qs, u"-newkey"_qs, u"rsa:2048"_qs, u"-nodes"_qs, u"-utf8"_qs, u"-subj"_qs, cn, u"-keyout"_qs,
+                              Chemin(qui + QStringLiteral(".key")), u"-out"_qs, Chemin(qui + QStringLiteral(".csr"))})
+                  && Openssl({u"x509"_qs, u"-req"_qs, u"-in"_qs, Chemin(qui + QStringLiteral(".csr")), u"-CA"_qs, Chemin(u"ca.crt"_qs), u"-CAkey"_qs,
+                              Chemin(u"ca.key"_qs), u"-CAcreateserial"_qs, u"-days"_qs, u"3"_qs, u"-out"_qs, Chemin(qui + QStringLiteral(".crt"))});
+        }
+    }
+    QTemporaryDir FDossier;
+    bool FOk = false;
+};
+
+QString Sha(const QByteArray& o) { return QString::fromLatin1(QCryptographicHash::hash(o, QCryptographicHash::Sha256).toHex()); }
+
+class Installateurs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Pki::Instance().Ok()) << "openssl n'a pas fait les certificats";
+        Editeur(Pki::Instance().Chemin(u"zov.crt"_qs));
+    }
+    void Editeur(const QString& certificat)
+    {
+        ConfigDeTest::EcrireTexte(FConfig.ConfigProgramme(), QStringLiteral("[MiseAJour]\nCertificatEditeur=%1\nEditeur=Zov Ravovuvovori\n")
+                                                                 .arg(certificat));
+    }
+    // An installer of the shared folder: content, sidecar, signature.
+    QString Poser(const QString& nom, const QByteArray& contenu, const QString& signataire = u"zov"_qs, bool empreinte = true)
+    {
+        const QString c = FPartage.filePath(nom);
+        ConfigDeTest::Ecrire(c, contenu);
+        if (empreinte)
+            TxMiseAJour::EcrireEmpreinte(c, Sha(contenu));
+        if (!signataire.isEmpty())
+            EXPECT_TRUE(Pki::Instance().Signer(c, signataire));
+        return c;
+    }
+
+    ConfigDeTest FConfig;
+    QTemporaryDir FPartage;
+};
+
+TEST_F(Installateurs, Verdicts)
+{
+    const QByteArray contenu("installateur\n");
+    struct Cas {
+        QString Signataire;
+        bool Empreinte;
+        bool Change;
+        const char16_t* Message;
+        bool Pret;
+    };
+    const Cas cas[] = {
+        {u"zov"_qs, true, false, u"empreinte vérifiée, signé par Zov Ravovuvovori", true},
+        {u"autre"_qs, true, false, u"empreinte vérifiée, SIGNÉ PAR UN AUTRE : Autre Éditeur", false},
+        {QString(), true, false, u"empreinte vérifiée, NON SIGNÉ : refusé", false},
+        {u"zov"_qs, true, true, u"EMPREINTE DIFFÉRENTE de celle annoncée : fichier à refaire, NON SIGNÉ : refusé", false},
+        {u"zov"_qs, false, false, u"empreinte inconnue : téléchargez-le depuis cet écran, signé par Zov Ravovuvovori", false},
+    };
+    for (const Cas& c : cas) {
+        const QString f = Poser(u"ZovRivura-1.4-installation.exe"_qs, contenu, c.Signataire, c.Empreinte);
+        if (c.Signataire.isEmpty())
+            QFile::remove(f + QStringLiteral(".sig"));
+        if (!c.Empreinte)
+            QFile::remove(f + QStringLiteral(".sha256"));
+        if (c.Change) {
+            QFile g(f);
+            ASSERT_TRUE(g.open(QIODevice::Append));
+            g.write("x");
+        }
+        const TxEtatFichier e = TxMiseAJour::Examiner(f, QString());
+        EXPECT_EQ(e.Message, QString::fromUtf16(c.Message));
+        EXPECT_EQ(e.Pret, c.Pret) << e.Message.toStdString();
+    }
+    // Without the maker's certificate nothing is ready, even well signed.
+    const QString f = Poser(u"ZovRivura-1.4-installation.exe"_qs, contenu);
+    ASSERT_TRUE(TxMiseAJour::Examiner(f, Sha(contenu)).Pret);
+    Editeur(QString());
+    const TxEtatFichier e = TxMiseAJour::Examiner(f, Sha(contenu));
+    EXPECT_FALSE(e.Pret);
+    EXPECT_EQ(e.Message, u"empreinte vérifiée, aucun certificat d'éditeur n'est réglé : refusé");
+    // A broken signature reads as none.
+    Editeur(Pki::Instance().Chemin(u"zov.crt"_qs));
+    ConfigDeTest::Ecrire(f + QStringLiteral(".sig"), "pas une signature");
+    EXPECT_EQ(TxMiseAJour::Examiner(f, QString()).Message, u"empreinte vérifiée, NON SIGNÉ : refusé");
+    EXPECT_EQ(TxMiseAJour::Examiner(f + QStringLiteral(".absent"), QString()).Message, u"Le fichier n'est pas là.");
+
+    ConfigDeTest::Ecrire(f + QStringLiteral(".sha256"), Sha(contenu).toUpper().toLatin1() + " ZovRivura-1.4-installation.exe\r\n");
+    EXPECT_EQ(TxMiseAJour::LireEmpreinte(f), Sha(contenu));
+}
+
+TEST_F(Installateurs, FichierPretEtNoms)
+{
+    Poser(u"ZovRivura-1.4-installation.exe"_qs, "a");
+    const QString cinq = Poser(u"ZovRivura-1.5-installation.exe"_qs, "b");
+    ConfigDeTest::Ecrire(cinq + QStringLiteral(".sha256"), QByteArray(64, '0') + "\r\n");
+    Poser(u"ZovRivura-1.3.2-installation.exe"_qs, "c");
+    Poser(u"ZovRivura-1.4-beta-installation.exe"_qs, "d");
+    TxEtatFichier e;
+    EXPECT_EQ(TxMiseAJour::FichierPret(FPartage.path(), e), FPartage.filePath(u"ZovRivura-1.4-installation.exe"_qs));
+    EXPECT_TRUE(e.Pret);
+    EXPECT_EQ(TxMiseAJour::FichierPret(FPartage.path() + QStringLiteral("/absent"), e), QString());
+    EXPECT_FALSE(e.Existe);
+
+    struct Cas {
+        const char16_t* Nom;
+        const char16_t* Version;
+    };
+    for (const Cas& c : {Cas{u"zovrivura-1.4-INSTALLATION.exe", u"1.4"}, Cas{u"/a/b:ZovRivura-2.0.1-installation.exe", u"2.0.1"},
+                         Cas{u"ZovRivura-1.4-beta-installation.exe", u""}, Cas{u"ZovRivura--installation.exe", u""},
+                         Cas{u"Autre-1.4-installation.exe", u""}})
+        EXPECT_EQ(TxMiseAJour::VersionDuFichier(QString::fromUtf16(c.Nom)), QString::fromUtf16(c.Version));
+
+    TxInfoVersion i;
+    i.Fichier = u"x\\y:ZovRivura-1.4-installation.exe"_qs;
+    EXPECT_EQ(TxMiseAJour::CheminDans(i, u"/srv/maj"_qs), u"/srv/maj/ZovRivura-1.4-installation.exe");
+    i.Fichier = u"x/../../evil"_qs;
+    EXPECT_EQ(TxMiseAJour::CheminDans(i, u"/srv/maj"_qs), QString());
+    EXPECT_EQ(TxMiseAJour::LigneCommandeSilencieuse(u"/m/Z.exe"_qs),
+              u"\"/m/Z.exe\" /VERYSILENT /SUPPRESSMSGBOXES /NORESTART /CLOSEAPPLICATIONS");
+}
+
+TEST_F(Installateurs, Telechargement)
+{
+    TxPairHttp pair;
+    QByteArray corps(1000000, 'z');
+    pair.Repondre(200, corps);
+    pair.RepondreA("/ZovRivura-1.4-installation.exe.sig", 404, "");
+    TxInfoVersion i;
+    i.Fichier = u"ZovRivura-1.4-installation.exe"_qs;
+    i.Adresse = pair.Adresse() + QStringLiteral("/ZovRivura-1.4-installation.exe");
+    i.Sha256 = Sha(corps);
+    const QString cible = FPartage.filePath(i.Fichier);
+    ConfigDeTest::Ecrire(cible + QStringLiteral(".partiel"), "reste d'un essai");
+
+    QVector<qint64> progres;
+    bool fini = false;
+    QString erreur = u"?"_qs;
+    TxMiseAJour::Telecharger(i, FPartage.path(), [&](qint64 recus, qint64) { progres << recus; }, [&](const QString& e) {
+        erreur = e;
+        fini = true;
+    });
+    ASSERT_TRUE(Attendre([&] { return fini; }));
+    EXPECT_EQ(erreur, QString());
+    EXPECT_EQ(ConfigDeTest::Lire(cible), corps);
+    EXPECT_FALSE(QFile::exists(cible + QStringLiteral(".partiel")));
+    EXPECT_FALSE(QFile::exists(cible + QStringLiteral(".sig"))); // none offered: no error
+    EXPECT_EQ(QFileInfo(cible + QStringLiteral(".sha256")).size(), 66);
+    ASSERT_FALSE(progres.isEmpty());
+    EXPECT_EQ(progres.back(), corps.size());
+    for (qsizetype k = 1; k + 1 < progres.size(); ++k)
+        EXPECT_GE(progres[k] - progres[k - 1], 262144);
+
+    struct Cas {
+        qint64 Octets;
+        int Statut;
+        QString Fichier;
+        const char16_t* Erreur;
+    };
+    const Cas cas[] = {
+        {corps.size() + 1, 200, i.Fichier, u"Le fichier reçu n'a pas la taille annoncée : il est incomplet."},
+        {0, 404, i.Fichier, u"Le site répond 404."},
+        {0, 200, u"x/../../evil"_qs, u"Le nom du fichier annoncé n'est pas celui d'un installateur : rien n'est téléchargé."},
+    };
+    for (const Cas& c : cas) {
+        QFile::remove(cible);
+        pair.Repondre(c.Statut, corps);
+        TxInfoVersion j = i;
+        j.Octets = c.Octets;
+        j.Fichier = c.Fichier;
+        QString e;
+        EXPECT_EQ(TxMiseAJour::TelechargerIci(j, FPartage.path(), e), QString());
+        EXPECT_EQ(e, QString::fromUtf16(c.Erreur));
+        EXPECT_FALSE(QFile::exists(cible + QStringLiteral(".partiel")));
+        EXPECT_FALSE(QFile::exists(cible));
+    }
+    EXPECT_EQ(QDir(FPartage.path()).entryList({u"*evil*"_qs}, QDir::Files).size(), 0);
+    pair.Arreter();
+    QString e;
+    EXPECT_EQ(TxMiseAJour::TelechargerIci(i, FPartage.path(), e), QString());
+    EXPECT_FALSE(e.isEmpty());
+}
+
+TEST_F(Installateurs, LancementDepuisUneCopieVerifiee)
+{
+    QTemporaryDir sortie;
+    const QString marque = sortie.filePath(u"lance.txt"_qs);
+    const QByteArray script = "#!/bin/sh\necho \"$0\" > '" + QFile::encodeName(marque) + "'\n";
+    const QString f = Poser(u"ZovRivura-1.4-installation.exe"_qs, script);
+    QString erreur;
+    ASSERT_TRUE(TxMiseAJour::Lancer(f, erreur)) << erreur.toStdString();
+    ASSERT_TRUE(Attendre([&] { return QFileInfo(marque).size() > 0; }));
+    const QString copie = QString::fromLocal8Bit(ConfigDeTest::Lire(marque)).trimmed();
+    EXPECT_NE(copie, f);
+    EXPECT_TRUE(copie.endsWith(u"/ZovRivura-1.4-installation.exe"));
+    EXPECT_EQ(QFileInfo(QFileInfo(copie).absolutePath()).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+    QDir(QFileInfo(copie).absolutePath()).removeRecursively();
+    QFile::remove(marque);
+
+    // Examined, then changed in the shared folder: refused, nothing runs.
+    ASSERT_TRUE(TxMiseAJour::Examiner(f, QString()).Pret);
+    ConfigDeTest::Ecrire(f, script + "echo pirate\n");
+    EXPECT_FALSE(TxMiseAJour::Lancer(f, erreur));
+    EXPECT_TRUE(erreur.contains(u"EMPREINTE DIFFÉRENTE")) << erreur.toStdString();
+    EXPECT_FALSE(TxMiseAJour::Lancer(f + QStringLiteral(".absent"), erreur));
+    EXPECT_EQ(erreur, QStringLiteral("Fichier introuvable : ") + f + QStringLiteral(".absent"));
+
+    TxMiseAJour::InstallerALaSortie(f + QStringLiteral(".absent"));
+    EXPECT_EQ(TxMiseAJour::InstallateurEnAttente(), f + QStringLiteral(".absent"));
+    EXPECT_FALSE(TxMiseAJour::LancerSiDemande());
+    EXPECT_EQ(TxMiseAJour::InstallateurEnAttente(), QString());
+    EXPECT_FALSE(QFile::exists(marque));
+}
+
+} // namespace
