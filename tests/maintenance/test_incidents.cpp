@@ -46,6 +46,10 @@ TEST(Incidents, FilDesDernieresActions)
 
 TEST(Incidents, FilSansDechirureEntreFils)
 {
+    // The trail starts full of well-formed lines: what earlier cases noted
+    // must not read as a torn line before the threads have written.
+    for (int i = 0; i < 20; ++i)
+        NoterAction(QStringLiteral("prêt ").repeated(4));
     std::vector<std::thread> fils;
     for (int t = 0; t < 8; ++t)
         fils.emplace_back([t] {

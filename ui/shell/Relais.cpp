@@ -37,24 +37,6 @@ void VerifierAnneeSuivante(DateHeure) {}
 
 void AppliquerImprimanteEnregistree() {}
 
-namespace {
-QStringList& Actions()
-{
-    static QStringList a;
-    return a;
-}
-} // namespace
-
-void NoterAction(const QString& action)
-{
-    // The last fifty are enough to tell what led to an incident.
-    Actions() << action;
-    while (Actions().size() > 50)
-        Actions().removeFirst();
-}
-
-QStringList ActionsNotees() { return Actions(); }
-void OublierActions() { Actions().clear(); }
 
 void SignalerException(QWidget*, const std::exception& e) { AfficherErreur(MessageDe(e)); }
 

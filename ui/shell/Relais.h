@@ -1,8 +1,8 @@
 #pragma once
 // What the main window calls of units that come later: the history of a
-// record, the numbering year, the start printer, the support requests and
-// the trail of user actions. Each has a plain behaviour until its owner
+// record, the numbering year, the start printer and the support requests. Each has a plain behaviour until its owner
 // replaces it.
+#include "maintenance/Incidents.h" // NoterAction: the trail of incident reports
 #include "maintenance/MiseAJour.h"
 #include "platform/rtl/DateHeure.h"
 #include "ui/foundation/Controles.h"
@@ -39,10 +39,6 @@ void VerifierAnneeSuivante(DateHeure date);
 // The printer chosen for the start of this workstation (nothing yet).
 void AppliquerImprimanteEnregistree();
 
-// The trail of the user's last actions, attached to incident reports.
-void NoterAction(const QString& action);
-QStringList ActionsNotees();
-void OublierActions();
 
 // The incident window for an unexpected exception (the error box until the
 // support unit comes).

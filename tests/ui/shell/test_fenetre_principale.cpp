@@ -321,7 +321,7 @@ TEST_F(FenetrePrincipale, ThemesEnBoucleEtChoixCourantSansEcriture)
         }
     EXPECT_EQ(coches, 1);
     EXPECT_EQ(FShell->palette().color(QPalette::Window), VersQColor(Couleurs().FondEspace));
-    EXPECT_EQ(ActionsNotees().last(), QStringLiteral("theme ") + CleTheme(5));
+    EXPECT_TRUE(DernieresActions().last().endsWith(QStringLiteral("  theme ") + CleTheme(5)));
 }
 
 TEST_F(FenetrePrincipale, PlacementEnregistrePuisRestaure)
