@@ -219,6 +219,11 @@ bool TxConnexion::EnTransaction() const { return FTra && FTra->EstActive(); }
 
 std::unique_ptr<TxRequete> TxConnexion::Requete(const QString& sql) { return std::make_unique<TxRequete>(*this, sql); }
 
+std::unique_ptr<TxRequete> TxConnexion::RequeteGardee(const QString& sql)
+{
+    return std::make_unique<TxRequete>(*this, sql, fb::ModePreparation::Gardee);
+}
+
 namespace {
 
 // First column of the first row, or the default for no row or NULL.
@@ -359,6 +364,8 @@ TxRequete::TxRequete(TxConnexion& c, fb::Transaction& t, const QString& sql, boo
 {
 }
 
+TxRequete::TxRequete(TxConnexion& c, const QString& sql, fb::ModePreparation mode) : FConnexion(c), FSql(sql), FMode(mode) {}
+
 TxRequete::~TxRequete() = default;
 
 void TxRequete::Assurer()
@@ -368,7 +375,8 @@ void TxRequete::Assurer()
         FInstr.reset(); // the connection was reopened since: prepare again
     if (!FInstr) {
         FTransaction = &t;
-        FInstr = std::make_unique<fb::Instruction>(t, FSql, FTelQuel);
+        FInstr = FTelQuel ? std::make_unique<fb::Instruction>(t, FSql, true)
+                          : std::make_unique<fb::Instruction>(t, FSql, FMode);
         for (const auto& [p, v] : FPositions)
             FInstr->Lier(p, v);
         for (const auto& [n, v] : FNoms)

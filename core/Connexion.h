@@ -29,6 +29,9 @@ public:
     // telQuel: the text reaches the server as written (":NOM" is no
     // parameter; each "?" the server finds is one, by position).
     TxRequete(TxConnexion& c, fb::Transaction& t, const QString& sql, bool telQuel);
+    // With fb::ModePreparation::Gardee the statement stays prepared on the
+    // connection's attachment for the next query of the same text.
+    TxRequete(TxConnexion& c, const QString& sql, fb::ModePreparation mode);
     ~TxRequete();
 
     const QString& Sql() const { return FSql; }
@@ -64,6 +67,7 @@ private:
     std::unique_ptr<fb::Instruction> FInstr;
     fb::Transaction* FTransaction = nullptr;
     fb::Transaction* FPropre = nullptr;
+    fb::ModePreparation FMode = fb::ModePreparation::Liberee;
     QVector<std::pair<int, QVariant>> FPositions;
     QVector<std::pair<QString, QVariant>> FNoms;
     bool FEof = true;
@@ -88,6 +92,10 @@ public:
     qint64 IdConnexion();
 
     std::unique_ptr<TxRequete> Requete(const QString& sql = {});
+    // A query whose statement, once prepared, is kept by the attachment
+    // until it closes, for the fixed texts read again and again (loading a
+    // document): the next one of the same text skips preparing.
+    std::unique_ptr<TxRequete> RequeteGardee(const QString& sql);
     int ScalaireEntier(const QString& sql, const QVariantList& params, int defaut);
     QString ScalaireChaine(const QString& sql, const QVariantList& params, const QString& defaut);
     Monnaie ScalaireDevise(const QString& sql, const QVariantList& params, Monnaie defaut);

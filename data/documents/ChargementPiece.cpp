@@ -238,7 +238,7 @@ TxPieceVente Charger(qint64 id)
         return p;
     const QString table = TableDeId(id);
     {
-        auto q = Connexion().Requete(
+        auto q = Connexion().RequeteGardee(
             QStringLiteral(
                 "SELECT P.*, T.CODE AS T_CODE, COALESCE(A.NOM, T.CODE) AS T_NOM, "
                 "COALESCE(U.NOM, U.CODE, '') AS U_NOM, COALESCE(V.NOM, V.CODE, '') AS V_NOM, "
@@ -285,7 +285,7 @@ QVector<TxLigneVente> LignesDuDocument(qint64 id)
     QVector<TxLigneVente> r;
     if (id <= 0)
         return r;
-    auto q = Connexion().Requete(
+    auto q = Connexion().RequeteGardee(
         QStringLiteral(
             "SELECT L.ID_LIGNE, L.TYPE_LIGNE, L.ID_ARTICLE, L.REFERENCE, L.LIBELLE, L.QUANTITE, L.UNITE, "
             "L.PRIX_UNITAIRE_HT, L.REMISE, L.CODE_TVA, L.TAUX_TVA, L.MONTANT_HT, L.MONTANT_TVA, L.MONTANT_TTC, "

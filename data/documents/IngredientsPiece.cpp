@@ -466,7 +466,7 @@ void ChargerIngredientsPiece(TxPieceVente& piece)
         return;
     QSet<qint64> marquees;
     {
-        auto q = Connexion().Requete(QStringLiteral(
+        auto q = Connexion().RequeteGardee(QStringLiteral(
             "SELECT G.ID_LIGNE FROM PIECES_VENTE_LIGNES_RIVURA G JOIN PIECES_VENTE_LIGNES L ON L.ID_LIGNE = G.ID_LIGNE "
             "WHERE L.ID_PIECE = :P AND G.INGREDIENT"));
         q->Lier(QStringLiteral("P"), piece.Id);
@@ -476,7 +476,7 @@ void ChargerIngredientsPiece(TxPieceVente& piece)
     for (TxLigneVente& l : piece.Lignes)
         if (l.Id > 0 && marquees.contains(l.Id))
             l.Ingredient = true;
-    auto q = Connexion().Requete(QStringLiteral(
+    auto q = Connexion().RequeteGardee(QStringLiteral(
         "SELECT RANG, PLAFONDS_PROPRES, PLAFOND_MIN, PLAFOND_MAX, MONTANT_CALCULE, MONTANT, EMPREINTE, DETAIL "
         "FROM PIECES_VENTE_INGREDIENTS WHERE ID_PIECE = ?"));
     q->Lier(0, piece.Id);

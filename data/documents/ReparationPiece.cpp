@@ -126,7 +126,7 @@ void ChargerReparation(TxPieceVente& piece)
     piece.Reparation.Vider();
     if (piece.TypePiece != QLatin1String("ORCLI") || piece.Id <= 0)
         return;
-    auto q = Connexion().Requete(QStringLiteral(
+    auto q = Connexion().RequeteGardee(QStringLiteral(
         "SELECT ETAT_ATELIER, ENTREE_LE, HEURE_RESTITUTION, ACCORD, ACCORD_LE, ACCORD_MODE "
         "FROM PIECES_VENTE_OR WHERE ID_PIECE = ?"));
     q->Lier(0, piece.Id);

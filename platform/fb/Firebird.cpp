@@ -221,12 +221,38 @@ void Lever(IMaster* maitre, IStatus* status)
 // ---------------------------------------------------------------------------
 // Attachment state shared with its transactions, statements and events
 
+// A statement prepared on an attachment and idle there, with all that
+// Instruction learnt of its text and of its messages.
+struct Instruction::Gardee {
+    QString Sql; // as the caller wrote it
+    QString SqlServeur;
+    QVector<Marqueur*> Marqueurs;
+    QHash<QString, QVector<int>> Noms;
+    IStatement* Stmt = nullptr;
+    unsigned Type = 0;
+    bool RenvoieLigneSiAffectee = false;
+    IMessageMetadata* MetaSortie = nullptr;
+    QVector<Colonne*> Colonnes;
+    int LongueurTampon = 0;
+    QHash<QString, int> IndexNoms;
+};
+
 struct EtatAttachement {
     IMaster* Maitre = nullptr;
     IAttachment* Att = nullptr;
     std::mutex VerrouEvenements;
     std::vector<std::function<void()>> Annulations; // cancel queued events before detaching
     std::vector<Transaction*> Transactions;         // rolled back before detaching
+    // Idle kept statements, oldest first; only while attached.
+    std::mutex VerrouGardees;
+    std::vector<Instruction::Gardee*> Gardees;
+    static constexpr size_t MaxGardees = 48;
+
+    ~EtatAttachement();
+    // Frees the statement on the engine while attached, else only its
+    // client side; then its descriptions.
+    static void Liberer(IMaster* m, bool attache, Instruction::Gardee* g);
+    void LibererGardees();
 };
 
 Attachement::~Attachement()
@@ -340,6 +366,8 @@ void Attachement::Detacher()
         } catch (...) {
         }
     }
+    // Kept statements are the attachment's: freed on the engine before it goes.
+    FEtat->LibererGardees();
     IAttachment* att = FEtat->Att;
     FEtat->Att = nullptr;
     Statut st(FEtat->Maitre);
@@ -362,6 +390,20 @@ IAttachment* Attachement::Interface() const
 
 IMaster* Attachement::Maitre() const { return FEtat->Maitre; }
 
+int Attachement::InstructionsGardees() const
+{
+    if (!FEtat)
+        return 0;
+    std::lock_guard l(FEtat->VerrouGardees);
+    return int(FEtat->Gardees.size());
+}
+
+void Attachement::LibererInstructionsGardees()
+{
+    if (FEtat)
+        FEtat->LibererGardees();
+}
+
 void Attachement::AnnulerOperation()
 {
     if (!EstAttache())
@@ -372,6 +414,8 @@ void Attachement::AnnulerOperation()
 
 void Attachement::ExecuterImmediat(const QString& sql, Transaction* t)
 {
+    // Scripts carry DDL: no kept statement may hold on to what it changes.
+    FEtat->LibererGardees();
     const QByteArray s = sql.toUtf8();
     Statut st(Maitre());
     if (t) {
@@ -680,26 +724,118 @@ QString PremierMot(const QString& sql)
 
 } // namespace
 
-Instruction::Instruction(Transaction& t, const QString& sql) : Instruction(t, sql, false) {}
-
-Instruction::Instruction(Transaction& t, const QString& sql, bool telQuel)
-    : FTra(&t), FEtat(t.Att().Etat()), FSql(sql)
+EtatAttachement::~EtatAttachement()
 {
-    FTelQuel = telQuel;
-    if (telQuel) {
-        FSqlServeur = sql;
-    } else {
-        QStringList noms;
-        FSqlServeur = RemplacerParametresNommes(sql, noms);
-        for (int k = 0; k < noms.size(); ++k) {
-            auto* m = new Marqueur;
-            m->Nom = noms[k];
-            FMarqueurs << m;
-            if (!m->Nom.isEmpty())
-                FNoms[m->Nom] << k;
+    // Only reached once detached (or never attached): the client side alone.
+    for (Instruction::Gardee* g : Gardees)
+        Liberer(Maitre, false, g);
+}
+
+void EtatAttachement::Liberer(IMaster* m, bool attache, Instruction::Gardee* g)
+{
+    if (g->Stmt) {
+        if (attache) {
+            Statut st(m);
+            g->Stmt->free(&st);
+            if (st.Echec())
+                g->Stmt->release();
+        } else {
+            g->Stmt->release();
         }
-        FValeurs.resize(noms.size());
     }
+    if (g->MetaSortie)
+        g->MetaSortie->release();
+    qDeleteAll(g->Marqueurs);
+    qDeleteAll(g->Colonnes);
+    delete g;
+}
+
+void EtatAttachement::LibererGardees()
+{
+    std::vector<Instruction::Gardee*> liberees;
+    {
+        std::lock_guard l(VerrouGardees);
+        liberees.swap(Gardees);
+    }
+    for (Instruction::Gardee* g : liberees)
+        Liberer(Maitre, Att != nullptr, g);
+}
+
+bool Instruction::Reprendre()
+{
+    Gardee* g = nullptr;
+    {
+        std::lock_guard l(FEtat->VerrouGardees);
+        auto& v = FEtat->Gardees;
+        // The most recent first: the one a loop just handed back.
+        for (auto it = v.rbegin(); it != v.rend(); ++it)
+            if ((*it)->Sql == FSql) {
+                g = *it;
+                v.erase(std::next(it).base());
+                break;
+            }
+    }
+    if (!g)
+        return false;
+    FSqlServeur = std::move(g->SqlServeur);
+    FMarqueurs = std::move(g->Marqueurs);
+    FNoms = std::move(g->Noms);
+    FStmt = std::exchange(g->Stmt, nullptr);
+    FType = g->Type;
+    FRenvoieLigneSiAffectee = g->RenvoieLigneSiAffectee;
+    FMetaSortie = std::exchange(g->MetaSortie, nullptr);
+    FColonnes = std::move(g->Colonnes);
+    FTampon.resize(g->LongueurTampon);
+    FIndexNoms = std::move(g->IndexNoms);
+    FValeurs.resize(FMarqueurs.size());
+    delete g;
+    return true;
+}
+
+void Instruction::Rendre()
+{
+    auto* g = new Gardee;
+    g->Sql = FSql;
+    g->SqlServeur = std::move(FSqlServeur);
+    g->Marqueurs = std::exchange(FMarqueurs, {});
+    g->Noms = std::move(FNoms);
+    g->Stmt = std::exchange(FStmt, nullptr);
+    g->Type = FType;
+    g->RenvoieLigneSiAffectee = FRenvoieLigneSiAffectee;
+    g->MetaSortie = std::exchange(FMetaSortie, nullptr);
+    g->Colonnes = std::exchange(FColonnes, {});
+    g->LongueurTampon = int(FTampon.size());
+    g->IndexNoms = std::move(FIndexNoms);
+    Gardee* ancienne = nullptr;
+    {
+        std::lock_guard l(FEtat->VerrouGardees);
+        auto& v = FEtat->Gardees;
+        v.push_back(g);
+        if (v.size() > EtatAttachement::MaxGardees) {
+            ancienne = v.front();
+            v.erase(v.begin());
+        }
+    }
+    if (ancienne)
+        EtatAttachement::Liberer(FEtat->Maitre, FEtat->Att != nullptr, ancienne);
+}
+
+void Instruction::ReleverNoms()
+{
+    QStringList noms;
+    FSqlServeur = RemplacerParametresNommes(FSql, noms);
+    for (int k = 0; k < noms.size(); ++k) {
+        auto* m = new Marqueur;
+        m->Nom = noms[k];
+        FMarqueurs << m;
+        if (!m->Nom.isEmpty())
+            FNoms[m->Nom] << k;
+    }
+    FValeurs.resize(noms.size());
+}
+
+void Instruction::PreparerNeuve()
+{
     try {
         Preparer();
     } catch (...) {
@@ -709,11 +845,38 @@ Instruction::Instruction(Transaction& t, const QString& sql, bool telQuel)
     }
 }
 
+Instruction::Instruction(Transaction& t, const QString& sql, ModePreparation mode)
+    : FTra(&t), FEtat(t.Att().Etat()), FMode(mode), FSql(sql)
+{
+    if (FMode == ModePreparation::Gardee && FEtat->Att && Reprendre()) {
+        FTra->Assurer(); // as a fresh preparation would
+        return;
+    }
+    ReleverNoms();
+    PreparerNeuve();
+}
+
+Instruction::Instruction(Transaction& t, const QString& sql, bool telQuel)
+    : FTra(&t), FEtat(t.Att().Etat()), FSql(sql), FTelQuel(telQuel)
+{
+    if (telQuel)
+        FSqlServeur = sql;
+    else
+        ReleverNoms();
+    PreparerNeuve();
+}
+
 Instruction::~Instruction()
 {
+    bool ferme = true;
     try {
         Fermer();
     } catch (...) {
+        ferme = false;
+    }
+    if (FStmt && ferme && FMode == ModePreparation::Gardee && FEtat->Att) {
+        Rendre();
+        return;
     }
     if (FStmt) {
         if (FEtat->Att) {
@@ -1037,6 +1200,8 @@ void Instruction::Executer()
 {
     Fermer();
     FTra->Assurer();
+    if (FType == isc_info_sql_stmt_ddl)
+        FEtat->LibererGardees(); // none may hold on to what it changes
     Statut st(FEtat->Maitre);
     const Tenu<IMessageMetadata> meta = Etapes::Decrire(*this, st);
     const QByteArray entree = Etapes::Lier(*this, st, meta.get());

@@ -151,6 +151,12 @@ public:
 
     std::shared_ptr<EtatAttachement> Etat() const { return FEtat; }
 
+    // Statements kept for reuse (see Instruction's ModePreparation), idle
+    // now; freed by LibererInstructionsGardees, before any DDL the layer
+    // runs on this attachment and before detaching.
+    int InstructionsGardees() const;
+    void LibererInstructionsGardees();
+
 private:
     Attachement() = default;
     friend class Transaction;
@@ -191,14 +197,21 @@ private:
     int FIndex;
 };
 
+// What becomes of a statement once its Instruction goes: freed (Liberee),
+// or kept idle by its attachment (Gardee) so that the next Instruction of
+// the same text there runs it again without preparing it: preparing and
+// freeing cost more than running a short SELECT. At most a few dozen are
+// kept per attachment, the oldest freed first.
+enum class ModePreparation { Liberee, Gardee };
+
 // A prepared statement. Parameters are "?" markers or ":NOM" names (every
 // occurrence of a name takes the same value); names inside quotes, comments
 // and the body of an EXECUTE BLOCK are left alone.
 class Instruction {
 public:
-    Instruction(Transaction& t, const QString& sql);
+    Instruction(Transaction& t, const QString& sql, ModePreparation mode = ModePreparation::Liberee);
     // telQuel: the text reaches the server as written; ":NOM" stays text
-    // and each "?" the server finds is a positional marker.
+    // and each "?" the server finds is a positional marker. Never kept.
     Instruction(Transaction& t, const QString& sql, bool telQuel);
     ~Instruction();
     Instruction(const Instruction&) = delete;
@@ -238,10 +251,17 @@ public:
 
 private:
     friend class Champ;
+    friend class Attachement;
+    friend struct EtatAttachement;
     struct Colonne;
     struct Marqueur;
     struct Etapes; // describe, bind and run: the steps of Executer
+    struct Gardee; // a prepared statement idle in its attachment
+    bool Reprendre(); // takes a kept statement of this text, if any
+    void Rendre();    // hands this one back to the attachment
     void Preparer();
+    void ReleverNoms();
+    void PreparerNeuve();
     void ConstruireEntree();
     void LireBlob(const unsigned char* id, QByteArray& sortie) const;
     void EcrireBlob(const QByteArray& donnees, unsigned char* id);
@@ -249,6 +269,7 @@ private:
 
     Transaction* FTra;
     std::shared_ptr<EtatAttachement> FEtat;
+    ModePreparation FMode = ModePreparation::Liberee;
     QString FSql;
     QString FSqlServeur;
     QVector<Marqueur*> FMarqueurs;

@@ -16,6 +16,10 @@ bool xMettreANiveauSuivi(QString& journal, QString& erreur)
     TxConnexion& principale = Connexion();
     if (principale.EstOuverte() && principale.EnTransaction() && !principale.DansUneTransaction())
         principale.Transaction().Valider();
+    // Statements the program keeps prepared would hold the tables the
+    // upgrade alters.
+    if (principale.EstOuverte())
+        principale.Attachement().LibererInstructionsGardees();
     auto params = std::make_shared<TxParamsConnexion>(principale.Params());
     const int32_t utilisateur = Session().Utilisateur().Id;
     const QString poste = Session().Poste();

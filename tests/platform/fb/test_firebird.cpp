@@ -12,6 +12,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 using namespace zov;
 using namespace zov::fb;
@@ -410,6 +412,127 @@ TEST_P(CoucheFirebird, ProcessusNommeDansLeSuivi)
     ASSERT_TRUE(i.Suivante());
     EXPECT_EQ(i[0].Texte(), QCoreApplication::applicationFilePath());
     EXPECT_EQ(i[1].Entier64(), qint64(getpid()));
+}
+
+// The engine's own list of this attachment's statements of a text (found by
+// a part of it bound as a parameter, so that the listing does not find
+// itself), read in a transaction of its own for a fresh snapshot.
+QVector<qint64> InstructionsDuMoteur(Attachement& att, const QString& partie)
+{
+    Transaction t(att, true);
+    Instruction i(t, QStringLiteral("SELECT MON$STATEMENT_ID FROM MON$STATEMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION "
+                                    "AND MON$SQL_TEXT CONTAINING ? ORDER BY 1"));
+    i.Lier(0, partie);
+    i.Executer();
+    QVector<qint64> r;
+    while (i.Suivante())
+        r << i[0].Entier64();
+    return r;
+}
+
+int Compter(Transaction& t, const QString& sql, const QVariant& cle)
+{
+    Instruction i(t, sql, ModePreparation::Gardee);
+    i.Lier(0, cle);
+    i.Executer();
+    EXPECT_TRUE(i.Suivante());
+    return i[0].Entier();
+}
+
+// A kept statement is the same engine statement from one use to the next,
+// across transactions; two at once are two; all are freed on demand, before
+// DDL and before detaching.
+TEST_P(CoucheFirebird, InstructionGardeeReprisePuisLiberee)
+{
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM PARAMETRES WHERE CLE = ? /* gardee-essai */");
+    const QString marque = QStringLiteral("gardee-essai");
+    Instruction ins(*FTra, QStringLiteral("INSERT INTO PARAMETRES (CLE, VALEUR) VALUES ('TEST.G', 'x')"));
+    ins.Executer();
+    EXPECT_EQ(Compter(*FTra, sql, QStringLiteral("TEST.G")), 1);
+    EXPECT_EQ(FAtt->InstructionsGardees(), 1);
+    const QVector<qint64> premiere = InstructionsDuMoteur(*FAtt, marque);
+    ASSERT_EQ(premiere.size(), 1);
+
+    FTra->Annuler();
+    EXPECT_EQ(Compter(*FTra, sql, QStringLiteral("TEST.G")), 0); // another transaction, the same statement
+    EXPECT_EQ(InstructionsDuMoteur(*FAtt, marque), premiere);
+    {
+        Instruction a(*FTra, sql, ModePreparation::Gardee);
+        EXPECT_EQ(FAtt->InstructionsGardees(), 0); // taken while in use
+        Instruction b(*FTra, sql, ModePreparation::Gardee);
+        a.Lier(0, QStringLiteral("TEST.G"));
+        b.Lier(0, QStringLiteral("TEST.H"));
+        a.Executer();
+        b.Executer(); // both cursors open at once
+        ASSERT_TRUE(a.Suivante());
+        ASSERT_TRUE(b.Suivante());
+        EXPECT_EQ(InstructionsDuMoteur(*FAtt, marque).size(), 2);
+    }
+    EXPECT_EQ(FAtt->InstructionsGardees(), 2);
+
+    FAtt->LibererInstructionsGardees();
+    EXPECT_EQ(FAtt->InstructionsGardees(), 0);
+    EXPECT_TRUE(InstructionsDuMoteur(*FAtt, marque).isEmpty());
+
+    // DDL frees them: a kept SELECT * sees the column added since.
+    Instruction(*FTra, QStringLiteral("CREATE TABLE T_GARDEE (A INTEGER)")).Executer();
+    FTra->Valider();
+    const QString etoile = QStringLiteral("SELECT * FROM T_GARDEE");
+    Instruction(*FTra, etoile, ModePreparation::Gardee).Executer();
+    EXPECT_EQ(FAtt->InstructionsGardees(), 1);
+    Instruction(*FTra, QStringLiteral("ALTER TABLE T_GARDEE ADD B INTEGER")).Executer();
+    EXPECT_EQ(FAtt->InstructionsGardees(), 0);
+    FTra->Valider();
+    EXPECT_EQ(Instruction(*FTra, etoile, ModePreparation::Gardee).NbChamps(), 2);
+    FAtt->ExecuterImmediat(QStringLiteral("DROP TABLE T_GARDEE")); // not refused as in use
+    EXPECT_EQ(FAtt->InstructionsGardees(), 0);
+
+    EXPECT_EQ(Compter(*FTra, sql, QStringLiteral("TEST.G")), 0);
+    EXPECT_EQ(FAtt->InstructionsGardees(), 1);
+    FAtt->Detacher(); // frees them on the engine first
+    EXPECT_EQ(FAtt->InstructionsGardees(), 0);
+    auto autre = Attacher();
+    Transaction t(*autre, true);
+    Instruction i(t, QStringLiteral("SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$SQL_TEXT CONTAINING ?"));
+    i.Lier(0, marque + QStringLiteral(" */"));
+    i.Executer();
+    ASSERT_TRUE(i.Suivante());
+    EXPECT_EQ(i[0].Entier(), 0);
+}
+
+// Each attachment keeps its own; threads, one attachment each, run the same
+// text at once and each reads its own values.
+TEST_P(CoucheFirebird, InstructionsGardeesParAttachementEtParFil)
+{
+    const QString sql = QStringLiteral("SELECT CAST(? AS INTEGER) * 2 FROM RDB$DATABASE");
+    constexpr int NbFils = 4;
+    constexpr int NbTours = 200;
+    std::vector<std::unique_ptr<Attachement>> atts;
+    for (int f = 0; f < NbFils; ++f)
+        atts.push_back(Attacher());
+    std::atomic<int> justes{0};
+    std::vector<std::thread> fils;
+    for (int f = 0; f < NbFils; ++f)
+        fils.emplace_back([&, f] {
+            Transaction t(*atts[size_t(f)]);
+            for (int k = 0; k < NbTours; ++k) {
+                if (k % 50 == 49)
+                    t.Valider();
+                Instruction i(t, sql, ModePreparation::Gardee);
+                i.Lier(0, f * 1000 + k);
+                i.Executer();
+                if (i.Suivante() && i[0].Entier() == 2 * (f * 1000 + k))
+                    ++justes;
+            }
+        });
+    for (auto& f : fils)
+        f.join();
+    EXPECT_EQ(justes.load(), NbFils * NbTours);
+    for (auto& a : atts)
+        EXPECT_EQ(a->InstructionsGardees(), 1);
+    EXPECT_EQ(FAtt->InstructionsGardees(), 0);
+    for (auto& a : atts)
+        a->Detacher();
 }
 
 ZOV_INSTANCIER_MODES(CoucheFirebird);
