@@ -120,7 +120,8 @@ void TxSourceEditions::DeclarerReleve(int32_t idTiers)
     }
     QVector<TxReglement> reglements;
     for (const TxReglement& r : TxReglements::DuTiers(idTiers))
-        if (r.EstArgent() && !r.NonAffecte().EstNul() && r.SupprimeLe.EstVide() && !r.Annule) {
+        // A cancellation goes with the payment it cancels: both stay out.
+        if (r.EstArgent() && !r.NonAffecte().EstNul() && r.SupprimeLe.EstVide() && !r.Annule && r.IdAnnule <= 0) {
             reglements.push_back(r);
             credit += r.NonAffecte();
         }
