@@ -1,6 +1,8 @@
 #include "data/documents/Ventes.h"
 #include "data/payments/AppuisPaiements.h"
 #include "data/reference/ListesChoix.h"
+#include "report/language/Analyse.h"
+#include "report/language/Execution.h"
 #include "report/language/Fonctions.h"
 #include "report/sources/DocumentEdition.h"
 #include "report/sources/RacineDocument.h"
@@ -117,6 +119,21 @@ TEST_F(DocumentEdition, LesRacinesSuiventLesDeclarationsSansRienEffacer)
     ASSERT_FALSE(lignes.isEmpty());
     EXPECT_EQ(lignes[15].Reference, U("NonCompris"));
     EXPECT_EQ(lignes[15].Sorte, scBooleen);
+}
+
+TEST_F(DocumentEdition, UnModeleLitLaRacineEtParcourtLesLignes)
+{
+    TxPieceVente p = Piece("FACCLI", {Ligne(1, "TITRE"), Ligne(2), Ligne(4, "ARTICLE", "5", 5.5)});
+    FSource->DeclarerPiece(p);
+    TxModele modele;
+    modele.Script = U("L = Liste \"FactureLignes\"\nt = \"\"\nPour Chaque L\n  t = t & L.Type & \";\"\nBoucler\n"
+                      "n = Facture.NetAPayer\ntaux = Facture.Tva2Taux");
+    modele.ScriptAnalyse = AnalyserScript(modele.Script);
+    TxExecution x(&modele, FSource, nullptr);
+    x.Executer();
+    EXPECT_EQ(x.Variable(U("t")).EnTexte(), U("TITRE;ARTICLE;VIDE;ARTICLE;"));
+    EXPECT_DOUBLE_EQ(x.Variable(U("n")).Nombre, p.NetAPayer.VersDouble());
+    EXPECT_EQ(x.Variable(U("taux")).EnTexte(), U("5,50 %"));
 }
 
 TEST_F(DocumentEdition, UnePrimitiveAvecMoinsDeSortesQueDeChamps)
