@@ -1,3 +1,5 @@
+#include "core/Zones.h"
+#include "data/documents/CrochetsModules.h"
 #include "data/documents/Ventes.h"
 #include "data/payments/AppuisPaiements.h"
 #include "data/reference/ListesChoix.h"
@@ -394,6 +396,58 @@ TEST_F(DocumentEdition, LignesBlanchesNonImprimablesEtCompose)
     FSource->DeclarerPiece(dix);
     EXPECT_EQ(Colonne("FactureLignes", "Remise"), U("10,10,10"));
     EXPECT_EQ(Colonne("FactureLignes", "Niveau"), U("0,1,1"));
+}
+
+TEST_F(DocumentEdition, LeCrochetDuVehiculeVenduNeSertQuAuxVentes)
+{
+    int appels = 0;
+    xModuleLigneEdition = [&](const TxPieceVente&, const TxLigneVente& l, QString& g, QString& d, QString& e) {
+        ++appels;
+        g = l.Reference;
+        d = QStringLiteral("droite");
+        e = QStringLiteral("B");
+    };
+    FSource->DeclarerPiece(Piece("FACCLI", {Ligne(1), Ligne(3)}));
+    FSource->DeclarerPiece(Piece("FACFOU", {Ligne(1)}));
+    xModuleLigneEdition = nullptr;
+    EXPECT_EQ(appels, 2);
+    EXPECT_EQ(Colonne("FactureLignes", "VehiculeGauche"), U("REF1,,REF3"));
+    EXPECT_EQ(Colonne("FactureLignes", "VehiculeEtiquette"), U("B,,B"));
+    EXPECT_EQ(Colonne("FactureFournisseurLignes", "VehiculeDroite"), QString());
+}
+
+TEST_F(DocumentEdition, LesZonesSupplementaires)
+{
+    const auto zone = [](const char* emplacement, const char* nom, const char* type) {
+        zov::TxZone z = TxZones::Nouvelle(U(emplacement));
+        z.Nom = U(nom);
+        z.Libelle = U("Zone ") + U(nom);
+        z.TypeZone = U(type);
+        if (z.TypeZone == QLatin1String("TEXTE"))
+            z.Longueur = 20;
+        if (z.TypeZone == QLatin1String("CHOIX"))
+            z.Choix = U("A\nB");
+        TxZones::Creer(z);
+    };
+    zone("PIECE_VENTE", "URGENT", "OUI_NON");
+    zone("PIECE_VENTE", "CANAL", "CHOIX");
+    zone("PIECE_VENTE_LIGNE", "LOT", "TEXTE");
+    TxPieceVente p = Piece("FACCLI");
+    TxZones::PoserValeur(p.Lignes[0].Zones, U("LOT"), U("L-7"));
+    FSource = TxSourceEditions::Creer();
+    FSource->DeclarerPiece(p);
+    const QVector<TxChampDecrit> racine = FSource->Champs(U("Facture"));
+    const auto champ = [&](const char* nom) {
+        for (const TxChampDecrit& c : racine)
+            if (c.Reference == U(nom))
+                return c;
+        return TxChampDecrit();
+    };
+    EXPECT_EQ(champ("ZS_URGENT").Sorte, scBooleen);
+    EXPECT_EQ(champ("ZS_URGENT").NomEnClair, U("Zone URGENT"));
+    EXPECT_EQ(champ("ZS_CANAL").Sorte, scTexte);
+    EXPECT_EQ(Colonne("FactureLignes", "ZS_LOT"), U("L-7"));
+    EXPECT_EQ(FSource->NomEnClair(U("FactureLignes"), U("ZS_LOT")), U("Zone LOT (zone supplémentaire)"));
 }
 
 TEST_F(DocumentEdition, BonsDeTravailEtAteliers)
