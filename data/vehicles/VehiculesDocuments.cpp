@@ -635,6 +635,16 @@ int32_t VehiculeDuTravail(int32_t idTravail)
                                       {idTravail}, 0);
 }
 
+QString ImmatriculationDuVehicule(int32_t idVehicule, const QVector<TxVehiculeDePiece>& vehicules)
+{
+    if (idVehicule <= 0)
+        return {};
+    for (const TxVehiculeDePiece& v : vehicules)
+        if (v.IdVehicule == idVehicule)
+            return v.Immatriculation.isEmpty() ? v.Vin : v.Immatriculation;
+    return {};
+}
+
 QString TexteTravauxImprime(const QVector<TxTravailDePiece>& lignes, const QVector<TxVehiculeDePiece>& vehicules)
 {
     QStringList r;
@@ -642,14 +652,11 @@ QString TexteTravauxImprime(const QVector<TxTravailDePiece>& lignes, const QVect
         QString texte = t.TexteImprime();
         if (texte.isEmpty())
             continue;
-        if (vehicules.size() > 1)
-            for (const TxVehiculeDePiece& v : vehicules)
-                if (v.IdVehicule == t.IdVehicule) {
-                    const QString immat = v.Immatriculation.isEmpty() ? v.Vin : v.Immatriculation;
-                    if (!immat.isEmpty())
-                        texte = immat + QStringLiteral(" : ") + texte;
-                    break;
-                }
+        if (vehicules.size() > 1) {
+            const QString immat = ImmatriculationDuVehicule(t.IdVehicule, vehicules);
+            if (!immat.isEmpty())
+                texte = immat + QStringLiteral(" : ") + texte;
+        }
         if (lignes.size() > 1)
             texte = QStringLiteral("- ") + texte;
         r.push_back(texte);

@@ -79,6 +79,9 @@ QVector<TxTravailVehicule> TravauxAProposer(int32_t idVehicule, const QVector<Tx
                                             const QVector<int32_t>& faits);
 int32_t VehiculeDuTravail(int32_t idTravail);
 QString TexteTravauxImprime(const QVector<TxTravailDePiece>& lignes, const QVector<TxVehiculeDePiece>& vehicules);
+// The registration, else the VIN, of the document's first vehicle of that
+// file id (above 0); empty when none.
+QString ImmatriculationDuVehicule(int32_t idVehicule, const QVector<TxVehiculeDePiece>& vehicules);
 // Shown before a document is deleted; empty when no noted work is still to do.
 QString AvisSuppressionTravaux(qint64 idPiece);
 

@@ -36,6 +36,8 @@ void TxSourceEditions::Initialiser()
 TxSourceEditions::~TxSourceEditions()
 {
     FRacineSociete.reset();
+    FRacinesDocument.clear();
+    FDocument.reset();
     FAutres.clear();
     if (FTransaction && FTransaction->EstActive()) {
         try {
@@ -288,6 +290,9 @@ void TxSourceEditions::VerifierVolume(const QString& sql)
 
 PxListe TxSourceEditions::OuvrirTable(const QString& table, const QString& index)
 {
+    TxTableMemoire* document = nullptr;
+    if (ChercherTableDocument(table, document))
+        return OuvrirTableDocument(*document);
     const QString nom = ExigerNomReel(table, QStringLiteral("Liste ") + table);
     const QStringList segments = SegmentsIndex(nom, index);
     const QString base = QStringLiteral("SELECT * FROM ") + EntreGuillemets(nom);
@@ -364,10 +369,10 @@ PxListe TxSourceEditions::Racine(const QString& nom)
             FRacineSociete = ConstruireRacineSociete();
         return FRacineSociete;
     }
-    return nullptr;
+    return RacineDocument(nom);
 }
 
-QStringList TxSourceEditions::Racines() { return {QStringLiteral("DefSte")}; }
+QStringList TxSourceEditions::Racines() { return QStringList{QStringLiteral("DefSte")} + FNomsRacinesDocument; }
 
 QString TxSourceEditions::FormatParDefaut(const QString& sorte)
 {

@@ -11,6 +11,7 @@
 #include "report/sources/ListeFD.h"
 #include "report/sources/NomsSql.h"
 #include "report/sources/SourceEditionsCourante.h"
+#include "report/sources/SourceMemoire.h"
 
 #include <QHash>
 #include <QString>
@@ -19,8 +20,16 @@
 
 #include <memory>
 
+namespace zov {
+struct TxPieceVente;
+struct TxLigneVente;
+struct TxVentilationTva;
+struct TxRelance;
+} // namespace zov
+
 namespace zov::report {
 
+class TxChampsEnCours;
 class TxSourceEditions;
 using PxSourceEditions = std::shared_ptr<TxSourceEditions>;
 
@@ -82,6 +91,22 @@ public:
     QString CriteresSelection();
     QVector<TxChampDecrit> ChampsListeCourante();
 
+    // The printed document (DocumentEdition): one root named after its kind,
+    // seven in-memory tables and the deposit root. Declaring writes nothing.
+    void DeclarerDocument(qint64 id);
+    void DeclarerDevis(qint64 id) { DeclarerDocument(id); }
+    // The same from a record already loaded (or built).
+    void DeclarerPiece(const zov::TxPieceVente& piece);
+    void DeclarerRacineDocument(const QString& nom, const QStringList& champs, const TxValeurs& valeurs,
+                                const QVector<TxSorteChamp>& sortes);
+    TxTableMemoire& DeclarerTableDocument(const QString& nom, const QStringList& champs,
+                                          const QVector<TxSorteChamp>& sortes);
+    // Dunning letter, statement and cheque deposit (RacinesReglements).
+    void DeclarerRelance(qint64 idRelance);
+    void DeclarerRelanceDe(const zov::TxRelance& relance);
+    void DeclarerReleve(int32_t idTiers);
+    void DeclarerRemise(qint64 idRemise);
+
     void DeclarerNomEnClair(const QString& table, const QString& champ, const QString& nom);
     void DeclarerIndex(const QString& table, const QString& nom, const QStringList& segments);
     bool EnLectureSeule() const;
@@ -108,6 +133,21 @@ public:
 
 private:
     TxSourceEditions() = default;
+    // DocumentEdition
+    bool ChercherTableDocument(const QString& nom, TxTableMemoire*& table);
+    PxListe OuvrirTableDocument(const TxTableMemoire& table);
+    bool ChampsDocument(const QString& nom, QVector<TxChampDecrit>& champs);
+    PxListe RacineDocument(const QString& nom);
+    QString NumeroTvaTiers(int32_t idTiers);
+    // RacineDocument
+    void AjouterChampsRacine(const zov::TxPieceVente& piece, TxChampsEnCours& champs);
+    QString TextePrelevement(const zov::TxPieceVente& piece);
+    // TablesDocument
+    void DeclarerTablesPiece(const zov::TxPieceVente& piece, const QString& racine);
+    bool TvaNulleHorsUE(const zov::TxPieceVente& piece);
+    // RacinesReglements
+    void AjouterChampsClient(int32_t idTiers, TxChampsEnCours& champs);
+
     void Initialiser();
     void DeclarerNomsStandard();
     void LireRelations();
@@ -147,6 +187,12 @@ private:
     int32_t FNbParcoursDossiers = 0;
     bool FAutreDossier = false; // opened by SourceDe: read only
     PxListe FRacineSociete;
+    QHash<QString, PxListe> FRacinesDocument;
+    QStringList FNomsRacinesDocument;
+    QHash<QString, QVector<TxChampDecrit>> FChampsRacinesDocument;
+    std::unique_ptr<TxSourceMemoire> FDocument;
+    QStringList FNomsTablesMemoire;
+    QHash<QString, QVector<TxSorteChamp>> FSortesTablesMemoire;
 };
 
 } // namespace zov::report

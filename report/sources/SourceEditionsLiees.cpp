@@ -139,7 +139,7 @@ PxListe TxSourceEditions::OuvrirLiee(const QString& table, const PxListe& de)
 QStringList TxSourceEditions::Tables()
 {
     LireRelations();
-    return FOrdreRelations;
+    return FOrdreRelations + FNomsTablesMemoire;
 }
 
 QString TxSourceEditions::NomEnClairTable(const QString& table) { return NomEnClair(table, QString()); }
@@ -168,6 +168,9 @@ QVector<TxChampDecrit> TxSourceEditions::Champs(const QString& table)
         }
         return champs;
     }
+    QVector<TxChampDecrit> document;
+    if (ChampsDocument(table, document))
+        return document;
     if (MemeTexteSansAccents(t, QStringLiteral("LISTE_COURANTE")) && !Rogner(FListeCourante.Sql).isEmpty())
         return ChampsListeCourante();
     const QString nom = NomReel(table);

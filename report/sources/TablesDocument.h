@@ -1,0 +1,42 @@
+#pragma once
+// The in-memory tables of the printed document: the rules that need no
+// database (work orders, shown prices, the deposit split).
+#include "data/documents/Ventes.h"
+#include "data/vehicles/Ateliers.h"
+
+#include <QHash>
+#include <QString>
+#include <QVector>
+
+namespace zov::report {
+
+// The position of the first line whose Ordre is that number, -1 when none.
+int32_t IndiceDeLigne(const zov::TxPieceVente& piece, int32_t ordre);
+// A composed article shows the sum of its components and their common
+// discount; every other line its own figures. Not rounded.
+Monnaie MontantDeLigne(const zov::TxPieceVente& piece, int32_t indice, bool ttc);
+double RemiseDeLigne(const zov::TxPieceVente& piece, int32_t indice);
+double PrixUnitaireDeLigne(const zov::TxPieceVente& piece, int32_t indice, bool ttc);
+
+// The work order of each order number 1..M (index 0 for number 1) and the
+// document's workshops in order of first appearance; sansAtelier tells that
+// a printable article line has none.
+struct TxBonsDeTravail {
+    QStringList Bons;
+    QVector<zov::TxAtelier> Ateliers;
+    bool SansAtelier = false;
+};
+TxBonsDeTravail BonsDeTravail(const zov::TxPieceVente& piece, const QHash<int32_t, zov::TxAtelier>& ateliers);
+
+// One row of the deposit request by rate.
+struct TxPartAcompte {
+    double Taux = 0;
+    Monnaie Ht;
+    Monnaie Tva;
+    Monnaie Ttc;
+};
+// The requested deposit spread over the printed VAT breakdown, each part to
+// the cent with halves to the even cent, the last taking the remainder.
+QVector<TxPartAcompte> PartsAcompte(Monnaie acompte, Monnaie totalTtc, const QVector<zov::TxVentilationTva>& tva);
+
+} // namespace zov::report
