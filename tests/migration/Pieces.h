@@ -90,6 +90,8 @@ struct Documents : EtapesReprise {
         });
         return c;
     }
+    // One more step on the same context (Lancer runs the documents again).
+    void Etape(const std::function<void(TxContexte&)>& etape) { EtapesReprise::Lancer(etape); }
     int64_t Id(const QString& lettre, const QString& numero) const { return IdPieceReprise(*Contexte, lettre, numero); }
     QString Champ(const QString& colonne, int64_t id)
     {

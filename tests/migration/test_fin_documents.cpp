@@ -229,7 +229,7 @@ TEST(RepriseFinDocuments, CompteDeVenteParDefaut)
     ASSERT_FALSE(code.isEmpty());
     d.Ecrire(QStringLiteral("UPDATE PIECES_VENTE_LIGNES SET COMPTE_VENTE = IIF(ID_LIGNE IN (SELECT FIRST 2 L.ID_LIGNE FROM PIECES_VENTE_LIGNES L "
                             "ORDER BY L.ID_LIGNE), '706200', '706100')"));
-    d.Lancer(ComptesVenteParDefaut);
+    d.Etape(ComptesVenteParDefaut);
     EXPECT_EQ(d.Texte(QStringLiteral("SELECT LIST(TRIM(TYPE_ARTICLE) || '=' || TRIM(COMPTE_VENTE), ' ') FROM (SELECT TYPE_ARTICLE, COMPTE_VENTE FROM "
                                      "TVA_COMPTES WHERE CODE_TVA = ? AND TYPE_ARTICLE IN ('UNITE', 'PRESTATION') ORDER BY TYPE_ARTICLE)"),
                       {code}),
