@@ -322,3 +322,38 @@ TEST(RepriseStock, MouvementsRefusesEtStockInattendu)
     EXPECT_TRUE(s.Resume(QStringLiteral("  Mouvements de stock de 2025 : 1 rejoués dans l'ordre de l'ancien logiciel (SE 1)")));
     EXPECT_FALSE(s.DansJournal(QStringLiteral("  stock de l'article %1 : 0,5 en base, 0 attendu").arg(h)));
 }
+
+// What the dossier keeps on the article's record by itself: its workshop
+// nature and its total stock, without a new row version nor a journal line.
+TEST(RepriseStock, NatureEtStockTotalDeLaFiche)
+{
+    Stocks s;
+    const int32_t a = s.Article(QStringLiteral("A"));
+    s.Ecrire(QStringLiteral("INSERT INTO DEPOTS (CODE, LIBELLE) VALUES ('SEC', 'Second')"));
+    const auto fiche = [&] {
+        return s.Texte(QStringLiteral("SELECT COALESCE(TYPEP, '-') || ' ' || CAST(STOCK_TOTAL AS NUMERIC(9, 2)) || ' v' || VERSION_LIGNE FROM ARTICLES "
+                                      "WHERE ID_ARTICLE = ?"),
+                       {a});
+    };
+    const QString version = s.Texte(QStringLiteral("SELECT VERSION_LIGNE FROM ARTICLES WHERE ID_ARTICLE = ?"), {a});
+    const QString articlesAudites = QStringLiteral("SELECT COUNT(*) FROM JOURNAL_AUDIT WHERE TABLE_CIBLE = 'ARTICLES'");
+    const int64_t journal = s.Compter(articlesAudites);
+    EXPECT_EQ(fiche(), QStringLiteral("- 0.00 v") + version);
+    s.Ecrire(QStringLiteral("INSERT INTO ARTICLES_RIVURA (ID_ARTICLE, NATURE_RIVURA) VALUES (?, 'PNEU')"), {a});
+    EXPECT_EQ(fiche(), QStringLiteral("PNEU 0.00 v") + version);
+    s.Ecrire(QStringLiteral("UPDATE ARTICLES_RIVURA SET NATURE_RIVURA = 'FLUIDE' WHERE ID_ARTICLE = ?"), {a});
+    EXPECT_EQ(fiche(), QStringLiteral("FLUIDE 0.00 v") + version);
+    const QString mouvement = QStringLiteral("EXECUTE PROCEDURE SP_MOUVEMENT_STOCK(?, (SELECT MIN(ID_DEPOT) FROM DEPOTS WHERE CODE = ?), NULL, NULL, ?, ?, "
+                                             "'CORRECTION', NULL, ?, 'STOCK', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+                                             "NULL, NULL, NULL, FALSE, FALSE)");
+    s.Ecrire(QStringLiteral("UPDATE OR INSERT INTO PARAMETRES (CLE, VALEUR) VALUES ('STOCK.NEGATIF_PHYSIQUE', 'AUTORISE') MATCHING (CLE)"));
+    s.Ecrire(mouvement, {a, QStringLiteral("PRINC"), QStringLiteral("ENTREE"), 1, 2.5});
+    s.Ecrire(mouvement, {a, QStringLiteral("SEC"), QStringLiteral("ENTREE"), 1, 4.0});
+    s.Ecrire(mouvement, {a, QStringLiteral("PRINC"), QStringLiteral("SORTIE"), -1, 1.0});
+    EXPECT_EQ(fiche(), QStringLiteral("FLUIDE 5.50 v") + version);
+    s.Ecrire(QStringLiteral("DELETE FROM STOCK WHERE ID_ARTICLE = ? AND ID_DEPOT = (SELECT ID_DEPOT FROM DEPOTS WHERE CODE = 'SEC')"), {a});
+    s.Ecrire(QStringLiteral("DELETE FROM ARTICLES_RIVURA WHERE ID_ARTICLE = ?"), {a});
+    EXPECT_EQ(fiche(), QStringLiteral("- 1.50 v") + version);
+    EXPECT_EQ(s.Compter(articlesAudites), journal);
+    EXPECT_EQ(s.Compter(QStringLiteral("SELECT COUNT(*) FROM MOTIFS_MOUVEMENT WHERE CODE = 'CORRECTION' AND SENS_AUTORISE = 0 AND SYSTEME")), 1);
+}
