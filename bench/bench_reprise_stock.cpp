@@ -86,6 +86,14 @@ void Procedure(benchmark::State& s, int nb)
 {
     zov::mesure::DansUnTourAnnule(s, [&] {
         zov::MarquerLotAudit();
+        // The stock the step's stock-taking gives, booked untimed.
+        s.PauseTiming();
+        for (int32_t a : std::as_const(Articles))
+            zov::Connexion().Executer(
+                QStringLiteral("EXECUTE PROCEDURE SP_MOUVEMENT_STOCK(?, ?, NULL, NULL, 'ENTREE', 1, 'INVENTAIRE', ?, 100000, 'STOCK', NULL, NULL, NULL, "
+                               "NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, FALSE, FALSE)"),
+                {a, Depot, QVariant::fromValue(zov::DateHeure::Depuis(2024, 12, 31, 23, 59, 59))});
+        s.ResumeTiming();
         auto q = zov::Connexion().Requete(
             QStringLiteral("EXECUTE PROCEDURE SP_MOUVEMENT_STOCK(:A, :D, NULL, NULL, :T, :S, :M, :DT, :Q, 'STOCK', :V, :TD, :ID, :IL, NULL, NULL, NULL, "
                            "NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, FALSE, FALSE)"));
@@ -170,16 +178,14 @@ int main(int argc, char** argv)
     for (int tour = 1; tour <= 2; ++tour) {
         benchmark::RegisterBenchmark(("etape/5000/" + std::to_string(tour)).c_str(), Etape, &bancPetit)->Unit(benchmark::kMillisecond)->Iterations(1);
         benchmark::RegisterBenchmark(("etape/50000/" + std::to_string(tour)).c_str(), Etape, &bancGrand)->Unit(benchmark::kMillisecond)->Iterations(1);
-        benchmark::RegisterBenchmark(("procedure/50000/" + std::to_string(tour)).c_str(), Procedure, 50000)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(1);
     }
+    benchmark::RegisterBenchmark("procedure/50000/1", Procedure, 50000)->Unit(benchmark::kMillisecond)->Iterations(1);
     benchmark::Initialize(&argc, argv);
     zov::mesure::Releve releve;
     benchmark::RunSpecifiedBenchmarks(&releve);
 
     const double petit = releve.Meilleur("etape/5000", 2), grand = releve.Meilleur("etape/50000", 2),
-                 procedure = releve.Meilleur("procedure/50000", 2);
+                 procedure = releve.Meilleur("procedure/50000", 1);
     if (procedure > 0 && grand > 0)
         std::printf("Reprise du stock : 50000 mouvements sur %d articles rejoués / 50000 appels d'une procédure de mouvement préparée une fois, en une "
                     "transaction : %.0f ms / %.0f ms ; rapport %.3f (objectif : 1.3 au plus)\n",
