@@ -130,6 +130,8 @@ TEST(RepriseStock, StockDeDepartSansMouvements)
     s.Article(QStringLiteral("B"));
     const int32_t c = s.Article(QStringLiteral("C"));
     s.Article(QStringLiteral("N"), false);
+    s.Article(QStringLiteral("M"));
+    s.Stock(QStringLiteral("M"), 1234.5);
     s.Stock(QStringLiteral("a"), 3, QStringLiteral("1"));
     s.Stock(QStringLiteral("A"), 4, QStringLiteral("2"));
     s.Stock(QStringLiteral("B"), 0);
@@ -158,13 +160,14 @@ TEST(RepriseStock, StockDeDepartSansMouvements)
                                                  {});
     EXPECT_GE(date, avant.Jours() - 1e-6);
     EXPECT_LE(date, apres.Jours() + 1e-6);
-    EXPECT_EQ(s.Texte(QStringLiteral("SELECT LIST(ID_ARTICLE || '=' || STOCK_CONSTATE) FROM INVENTAIRES_LIGNES")), QStringLiteral("%1=7.000000000000000").arg(a));
+    EXPECT_EQ(s.Compter(QStringLiteral("SELECT COUNT(*) FROM INVENTAIRES_LIGNES")), 2);
+    EXPECT_EQ(s.Compter(QStringLiteral("SELECT COUNT(*) FROM INVENTAIRES_LIGNES WHERE ID_ARTICLE = ? AND STOCK_CONSTATE = 7"), {a}), 1);
     EXPECT_DOUBLE_EQ(s.Physique(a), 7);
     EXPECT_DOUBLE_EQ(s.Physique(c), 0);
     EXPECT_EQ(s.Statut(QStringLiteral("Stock")), QStringLiteral("stock des pieces (l'inventaire du 31 decembre, puis les mouvements de l'annee)"));
     const QString jour = avant.VersDate().toString(QStringLiteral("dd/MM/yyyy"));
     const QStringList& r = s.Rapport.Resume();
-    for (const QString& l : {QStringLiteral("  Stock au %1 : un inventaire validé, 1 pièce(s) en stock, 7 unités").arg(jour),
+    for (const QString& l : {QStringLiteral("  Stock au %1 : un inventaire validé, 2 pièce(s) en stock, 1 241,5 unités").arg(jour),
                              QStringLiteral("  Stock : le stock négatif est autorisé dans le dossier repris"),
                              QStringLiteral("  Stock : 1 pièce(s) choisie(s) sans gestion de stock, ni inventaire ni mouvement"),
                              QStringLiteral("  Stock : 1 pièce(s) avaient du stock sans gérer de stock, hors inventaire (le journal les nomme)")})
