@@ -104,7 +104,8 @@ void Procedure(benchmark::State& s, int nb)
             q->Lier(QStringLiteral("T"), sortie ? QStringLiteral("SORTIE") : QStringLiteral("ENTREE"));
             q->Lier(QStringLiteral("S"), QVariant::fromValue(int16_t(sortie ? -1 : 1)));
             q->Lier(QStringLiteral("M"), sortie ? QStringLiteral("SORTIE") : QStringLiteral("ENTREE"));
-            q->Lier(QStringLiteral("DT"), QVariant::fromValue(zov::DateHeure::Depuis(2025, 1, 1) + (i * 7) % 360));
+            // In the order of their dates, as the step replays them.
+            q->Lier(QStringLiteral("DT"), QVariant::fromValue(zov::DateHeure::Depuis(2025, 1, 1) + double(i) * 360.0 / nb));
             q->Lier(QStringLiteral("Q"), double(1 + i % 4));
             q->Lier(QStringLiteral("V"), sortie ? QVariant() : QVariant(4.5));
             q->Lier(QStringLiteral("TD"), QVariant());
@@ -180,6 +181,7 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark(("etape/50000/" + std::to_string(tour)).c_str(), Etape, &bancGrand)->Unit(benchmark::kMillisecond)->Iterations(1);
     }
     benchmark::RegisterBenchmark("procedure/50000/1", Procedure, 50000)->Unit(benchmark::kMillisecond)->Iterations(1);
+    benchmark::RegisterBenchmark("procedure/5000/1", Procedure, 5000)->Unit(benchmark::kMillisecond)->Iterations(1);
     benchmark::Initialize(&argc, argv);
     zov::mesure::Releve releve;
     benchmark::RunSpecifiedBenchmarks(&releve);
@@ -190,6 +192,10 @@ int main(int argc, char** argv)
         std::printf("Reprise du stock : 50000 mouvements sur %d articles rejoués / 50000 appels d'une procédure de mouvement préparée une fois, en une "
                     "transaction : %.0f ms / %.0f ms ; rapport %.3f (objectif : 1.3 au plus)\n",
                     NbArticles, grand, procedure, grand / procedure);
+    const double procedurePetite = releve.Meilleur("procedure/5000", 1);
+    if (procedurePetite > 0 && procedure > 0)
+        std::printf("Procédure de mouvement seule, pour mémoire : coût par appel à 50000 / à 5000 : %.4f ms / %.4f ms ; rapport %.3f\n",
+                    procedure / 50000, procedurePetite / 5000, (procedure / 50000) / (procedurePetite / 5000));
     if (petit > 0 && grand > 0)
         std::printf("Reprise du stock : coût par mouvement à 50000 / à 5000 : %.4f ms / %.4f ms ; rapport %.3f (objectif : 1.3 au plus)\n", grand / 50000,
                     petit / 5000, (grand / 50000) / (petit / 5000));
