@@ -2,6 +2,8 @@
 
 #include "core/Connexion.h"
 #include "migration/Cible.h"
+#include "migration/CompteursDocuments.h"
+#include "migration/EcheancesDocuments.h"
 #include "migration/EntetesDocuments.h"
 #include "migration/LignesDocuments.h"
 #include "migration/TotauxDocuments.h"
@@ -133,6 +135,11 @@ void ReprendreDocuments(TxContexte& c)
                                         "P.ID_TIERS) WHERE P.REPRISE = ?"),
                          {QStringLiteral("VELCOR")});
     ClasserDocumentsNonRepris(c);
+    ChargerEcheances(c);
+    AjusterEcheances(c);
+    MarquerComptabilite(c);
+    CalerCompteurs(c);
+    ComptesVenteParDefaut(c);
 
     const auto n = [&](const char* cle) { return xFormaterEntier(c.Nb.Valeur(QString::fromUtf8(cle))); };
     r.Dire(QStringLiteral("  Devis : %s ; ordres de réparation : %s ; cessions internes : %s ; bons de livraison : %s ; factures : %s ; avoirs : %s ; "

@@ -6,9 +6,11 @@
 #include "data/reference/Comptabilite.h"
 #include "migration/Articles.h"
 #include "migration/Cible.h"
+#include "migration/Controles.h"
 #include "migration/Documents.h"
 #include "migration/Forfaits.h"
 #include "migration/Parametres.h"
+#include "migration/Stock.h"
 #include "migration/Tiers.h"
 #include "migration/Vehicules.h"
 
@@ -166,11 +168,11 @@ QVector<TxEtape> EtapesLivrees()
         {QStringLiteral("Pièces et main-d'œuvre"), ReprendreArticles},
         {QStringLiteral("Forfaits"), ReprendreForfaits},
         {QStringLiteral("Devis, ordres de réparation, bons de livraison, factures et avoirs"), ReprendreDocuments},
-        {QStringLiteral("Stock"), {}},
+        {QStringLiteral("Stock"), ReprendreStock},
         {QStringLiteral("Financier : règlements et reste dû"), {}},
         {QStringLiteral("Comptes des articles"), ComptesDesArticles},
         {QStringLiteral("Comptes à neuf caractères"), ComptesANeufCaracteres},
-        {QStringLiteral("Contrôles"), {}},
+        {QStringLiteral("Contrôles"), ControlerLaReprise},
     };
 }
 

@@ -97,7 +97,9 @@ struct Reprise {
     }
 
     // What the shipped first step needs: the old VAT codes, which every
-    // management database has, and the zero-rate code of the dossier.
+    // management database has, and the zero-rate code of the dossier; and
+    // what the end checks ask of every customer: a tariff type and the
+    // sales category of France.
     void PreparerParametres()
     {
         Bases[QStringLiteral("GestMra.mdb")]
@@ -108,6 +110,9 @@ struct Reprise {
         Connexion().DansTransaction([] {
             MarquerLotAudit();
             Connexion().Executer(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('EXO', 'Exonéré', 0, TRUE)"));
+            Connexion().Executer(QStringLiteral("INSERT INTO TYPES_TARIF (CODE, LIBELLE, ORDRE) VALUES ('BASE', 'Base', 1)"));
+            Connexion().Executer(QStringLiteral("INSERT INTO PAYS (CODE, NOM, ZONE) VALUES ('FR', 'France', 'FRANCE')"));
+            Connexion().Executer(QStringLiteral("INSERT INTO CATEGORIES_VENTE (CODE, LIBELLE, ZONE) VALUES ('CVFR', 'France', 'FRANCE')"));
         });
         Fermer();
     }

@@ -39,10 +39,7 @@ TEST(DossierRepris, EssaiPuisRepriseDuParcEtDuCatalogue)
     r.CreerDossier(QStringLiteral("Garage Velcor"));
     r.PreparerParametres();
     r.Ouvrir();
-    for (const char* sql : {"INSERT INTO TVA (CODE, LIBELLE, TAUX, PAR_DEFAUT) VALUES ('N20', 'Normal', 20, TRUE)",
-                            "INSERT INTO PAYS (CODE, NOM, ZONE) VALUES ('FR', 'France', 'FRANCE')",
-                            "INSERT INTO CATEGORIES_VENTE (CODE, LIBELLE, ZONE) VALUES ('CVFR', 'France', 'FRANCE')"})
-        r.Ecrire(QString::fromUtf8(sql));
+    r.Ecrire(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, PAR_DEFAUT) VALUES ('N20', 'Normal', 20, TRUE)"));
     r.Fermer();
 
     TxBaseMemoire& g = r.Bases[QStringLiteral("GestMra.mdb")];

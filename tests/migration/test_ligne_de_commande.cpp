@@ -123,7 +123,7 @@ TEST(LigneDeCommandeReprise, EssaiSurLaSortie)
                                            QStringLiteral("  .. Pièces et main-d'œuvre"),
                                            QStringLiteral("  .. Devis, ordres de réparation, bons de livraison, factures et avoirs"),
                                            QStringLiteral("  .. Comptes des articles"),
-                                           QStringLiteral("  .. Comptes à neuf caractères")}));
+                                           QStringLiteral("  .. Comptes à neuf caractères"), QStringLiteral("  .. Contrôles")}));
     EXPECT_EQ(l.value(vide + 1), QStringLiteral("Zov Rorade Migration - reprise de l'ancien logiciel Velcor - ESSAI (rien ne sera gardé)"));
     EXPECT_EQ(l.last(), QStringLiteral("Journal : ") + r.Journal().arg(QStringLiteral("essai")));
     EXPECT_EQ(l.value(l.size() - 2), QString());
@@ -242,6 +242,10 @@ TEST(LigneDeCommandeReprise, LeProgrammeEssaieUnDossierNeuf)
     ConfigDeTest::Ecrire(r.Gestion + QStringLiteral("/GestMra.mdb"), EcrireJet4({client, tva}));
     r.Ouvrir();
     r.Ecrire(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('EXO', 'Exonéré', 0, TRUE)"));
+    // What the end checks ask of every customer: a tariff type and a sales category.
+    r.Ecrire(QStringLiteral("INSERT INTO TYPES_TARIF (CODE, LIBELLE, ORDRE) VALUES ('BASE', 'Base', 1)"));
+    r.Ecrire(QStringLiteral("INSERT INTO PAYS (CODE, NOM, ZONE) VALUES ('FR', 'France', 'FRANCE')"));
+    r.Ecrire(QStringLiteral("INSERT INTO CATEGORIES_VENTE (CODE, LIBELLE, ZONE) VALUES ('CVFR', 'France', 'FRANCE')"));
     r.Fermer();
     Programme p(r.Config.Public());
     EXPECT_EQ(p.Lancer({QStringLiteral("--gestion"), r.Gestion, QStringLiteral("--base"), r.Base->Chemin(), QStringLiteral("--travail"),

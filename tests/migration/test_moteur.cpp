@@ -50,6 +50,8 @@ struct EtapeClients {
                     TxFicheClient f = TxClients::Nouveau();
                     f.Code = code;
                     f.Adresses[0].Nom = nom;
+                    f.TypeTarif = QStringLiteral("BASE");
+                    f.CategorieVente = QStringLiteral("CVFR");
                     Ids.insert(code, TxClients::Enregistrer(f));
                 });
             }
@@ -249,8 +251,8 @@ TEST(MoteurReprise, RepriseDefinitiveRefuseeSansToutesLesEtapes)
     QString fichier;
     EXPECT_FALSE(xReprendre(r.Options(true), rapport, fichier, r.Deroulement));
     EXPECT_EQ(rapport.Resume().value(2),
-              QStringLiteral("  BLOQUANT  EMigration : La reprise définitive attend des étapes que cet outil n'a pas encore (Stock, "
-                             "Financier : règlements et reste dû, Contrôles) : "
+              QStringLiteral("  BLOQUANT  EMigration : La reprise définitive attend des étapes que cet outil n'a pas encore ("
+                             "Financier : règlements et reste dû) : "
                              "seul l'essai est permis."));
     EXPECT_FALSE(QFileInfo::exists(r.Travail + QStringLiteral("/copie")));
 
