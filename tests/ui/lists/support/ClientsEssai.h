@@ -1,0 +1,18 @@
+#pragma once
+// Generated customers for the list grid's tests, sheet and measures: n
+// customers (TIERS, their main billing address) written in one statement,
+// and the list source over them.
+#include "data/lists/Source.h"
+
+#include <memory>
+
+namespace zov::test {
+
+// Customers 1..n: code "C000001"..., a name, a town among 12, a postcode,
+// a creation date, an amount outstanding; rows of 7 in 1 inactive.
+void CreerClientsEssai(int n);
+// Code, name, town, postcode, creation date, outstanding (totalled),
+// active; sorted by code.
+std::unique_ptr<TxSourceListe> SourceClientsEssai();
+
+} // namespace zov::test
