@@ -52,7 +52,7 @@ class TxGrilleListe;
 using TxEvtLigne = std::function<void(QObject* emetteur, int ligne)>;
 using TxEvtMenuLigne = std::function<void(QObject* emetteur, QMenu* menu, int ligne)>;
 using TxEvtCouleurLigne = std::function<void(QObject* emetteur, int ligne, TColor& fond, TColor& texte)>;
-using TxListeRegles = std::vector<std::unique_ptr<TxRegleCouleur>>;
+using TxListeRegles = TxListeReglesCouleur;
 
 // Where a point of the header lies in a column.
 enum class TxZoneColonne { zcMarge, zcCorps, zcPoignee };

@@ -1,60 +1,13 @@
 // The grid over a real list: reading at once and in the background, the
 // current row placed after a read, following the end, a freed source.
-#include "data/lists/LectureFond.h"
-#include "tests/support/Attente.h"
-#include "tests/support/BaseDeTest.h"
-#include "tests/ui/foundation/support/FenetreEssai.h"
-#include "tests/ui/lists/support/ClientsEssai.h"
-#include "ui/lists/Grille.h"
-
-#include <QTest>
-
-#include <gtest/gtest.h>
+#include "tests/ui/lists/support/GrilleEssai.h"
 
 using namespace zov;
 using namespace zov::test;
 
 namespace {
 
-class GrilleLecture : public TestBaseEmbarquee {
-protected:
-    void SetUp() override
-    {
-        TestBaseEmbarquee::SetUp();
-        Fenetre = std::make_unique<TxFenetreEssai>(900, 500);
-        Grille = new TxGrilleListe(Fenetre->Vue());
-        Grille->setGeometry(0, 0, 900, 500);
-        Fenetre->show();
-        Grille->OnLigneChangee = [this](QObject*, int l) { Annonces.append(l); };
-        Grille->OnLectureFinie = [this](QObject*) { ++Finies; };
-    }
-    void TearDown() override
-    {
-        LectureFondActive = false;
-        Fenetre.reset();
-        Source.reset();
-        EXPECT_TRUE(AttendreLecturesFond(20000));
-        TestBaseEmbarquee::TearDown();
-    }
-    void Attacher(bool fond)
-    {
-        LectureFondActive = fond;
-        Source = SourceClientsEssai();
-        Grille->SetSource(Source.get());
-    }
-    bool AttendreFin()
-    {
-        return Attendre([this] { return !Grille->LectureEnCours() && !Grille->MinuterieActive(); }, 20000);
-    }
-    void Touche(int touche, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(Grille, Qt::Key(touche), m); }
-
-    TxEtatUi Etat;
-    std::unique_ptr<TxFenetreEssai> Fenetre;
-    std::unique_ptr<TxSourceListe> Source;
-    TxGrilleListe* Grille = nullptr;
-    QVector<int> Annonces;
-    int Finies = 0;
-};
+using GrilleLecture = GrilleEssai;
 
 TEST_F(GrilleLecture, UneListeVideNeTraiteAucuneTouche)
 {
@@ -62,8 +15,6 @@ TEST_F(GrilleLecture, UneListeVideNeTraiteAucuneTouche)
         Attacher(fond);
         Annonces.clear();
         Finies = 0;
-        int activee = 0;
-        Grille->OnActiverLigne = [&](QObject*, int) { ++activee; };
         Grille->Rafraichir();
         if (fond) {
             EXPECT_TRUE(Annonces.isEmpty()) << "annoncée à la fin seulement";
@@ -77,12 +28,12 @@ TEST_F(GrilleLecture, UneListeVideNeTraiteAucuneTouche)
             QCoreApplication::sendEvent(Grille, &e);
             EXPECT_FALSE(e.isAccepted()) << t;
         }
-        EXPECT_EQ(activee, 0);
+        EXPECT_TRUE(Activees.isEmpty());
         EXPECT_EQ(Annonces.size(), 1) << "F5 n'a rien relu";
     }
 }
 
-TEST_F(GrilleLecture, UneRelectureRamèneLaMemeCle)
+TEST_F(GrilleLecture, UneRelectureRameneLaMemeCle)
 {
     CreerClientsEssai(3000);
     for (const bool fond : {false, true}) {
