@@ -177,6 +177,14 @@ public:
     void TicLecture();
     // Paints the whole grid (paintEvent's work).
     void Peindre(QPainter& p);
+    // What the painting decides, public for the tests (GrillePeinture.cpp):
+    // the colours of a record row after the row rules and OnCouleurLigne; a
+    // cell's after its own rules; the data area's message when no row is
+    // read (empty otherwise); the footer's two texts.
+    void StyleLigne(int affichee, int ligne, TColor& fond, TColor& texte, bool& gras);
+    void StyleCellule(int ligne, int visible, const QString& valeur, TColor& fond, TColor& texte, bool& gras) const;
+    QString MessageDonnees() const;
+    void TextesPied(QString& gauche, QString& droite);
     // The grid's own text of a cell for menus: trimmed, "(vide)", cut at 40.
     static QString LibelleDeMenu(const QString& texte);
 

@@ -35,7 +35,7 @@ constexpr int GlypheCroissant = 0xE70D;
 constexpr int GlypheDecroissant = 0xE70E;
 constexpr int GlypheFiltre = 0xE721;
 
-QString Compte(int n) { return QLocale(QLocale::French).toString(n); }
+QString Compte(int n) { return FormaterNombre(n, 0); }
 
 QString SansRetours(QString t)
 {
@@ -318,44 +318,16 @@ void TxPeintreGrille::Lignes()
         SeparationFigee(zone);
         return;
     }
-    if (s.LectureEnCours())
-        Message(Traduire(QStringLiteral("Lecture en cours…")), zone);
-    else if (s.PlafondDepasse())
-        Message(SansRetours(s.ErreurLecture()), zone);
-    else if (!s.ErreurLecture().isEmpty())
-        Message(Traduire(QStringLiteral("La liste n'a pas pu se lire :")) + QStringLiteral(" ") +
-                    SansRetours(s.ErreurLecture()),
-                zone);
-    else if (G.MessageNonLue.isEmpty() || s.Charge())
-        Message(G.MessageVide, zone);
-    else
-        Message(G.MessageNonLue, zone);
+    Message(G.MessageDonnees(), zone);
 }
 
 void TxPeintreGrille::Ligne(int r, int j, const QRect& rect)
 {
     const TxCouleursTheme& c = Couleurs();
     TxSourceListe& s = *G.FSource;
-    TColor fond = G.EstSelectionnee(j)                              ? c.AccentPale
-                  : r == G.FLigneSurvol                             ? c.SurfaceEnfoncee
-                  : (G.FAvecZebrage && LigneColoree(j))             ? c.SurfaceSurvol
-                                                                    : c.Surface;
-    TColor texte = c.Texte;
+    TColor fond = clNone, texte = clNone;
     bool gras = false;
-    const auto appliquer = [](const TxRegleCouleur& regle, TColor& f, TColor& t, bool& b) {
-        if (TColor(regle.Fond) != clNone)
-            f = TColor(regle.Fond);
-        if (TColor(regle.Texte) != clNone)
-            t = TColor(regle.Texte);
-        if (regle.Gras)
-            b = true;
-    };
-    if (G.FRegles)
-        for (const auto& regle : *G.FRegles)
-            if (regle && regle->Active && regle->Cible == crLigne && regle->Correspond(s.Valeur(j, regle->Colonne)))
-                appliquer(*regle, fond, texte, gras);
-    if (G.OnCouleurLigne)
-        G.OnCouleurLigne(&G, j, fond, texte);
+    G.StyleLigne(r, j, fond, texte, gras);
     RemplirRect(P, rect, fond);
     const int bas = rect.y() + rect.height() - 1;
     if (G.FAvecQuadrillage)
@@ -380,10 +352,7 @@ void TxPeintreGrille::Ligne(int r, int j, const QRect& rect)
         TColor f = fond, t = texte;
         bool b = gras;
         if (avecReglesCellule)
-            for (const auto& regle : *G.FRegles)
-                if (regle && regle->Active && regle->Cible == crCellule &&
-                    regle->Colonne.compare(col->Nom, Qt::CaseInsensitive) == 0 && regle->Correspond(valeur))
-                    appliquer(*regle, f, t, b);
+            G.StyleCellule(j, i, valeur, f, t, b);
         if (figee) {
             RemplirRect(P, cell, f);
             if (G.FAvecQuadrillage)
@@ -496,21 +465,8 @@ void TxPeintreGrille::Pied()
     RemplirRect(P, b, c.Fond);
     TracerLigne(P, 0, b.y(), b.width(), b.y(), c.Bordure);
     TxSourceListe& s = *G.FSource;
-    const int n = s.NbLignesLues();
-    QString gauche = Compte(n) + QStringLiteral(" ") + TraduirePluriel(G.NomLigne, G.NomLignes, n);
-    if (s.LectureEnCours())
-        gauche += QStringLiteral("...");
-    if (G.Regroupe()) {
-        const int g = s.NbGroupes();
-        gauche += QStringLiteral("  ·  ") + Compte(g) + QStringLiteral(" ") +
-                  TraduirePluriel(QStringLiteral("groupe"), QStringLiteral("groupes"), g);
-    }
-    int filtres = 0;
-    for (const auto& col : s.Colonnes())
-        filtres += col->Filtre.trimmed().isEmpty() ? 0 : 1;
-    if (filtres > 0)
-        gauche += QStringLiteral("  ·  ") + QString::number(filtres) + QStringLiteral(" ") +
-                  TraduirePluriel(QStringLiteral("filtre actif"), QStringLiteral("filtres actifs"), filtres);
+    QString gauche, droite;
+    G.TextesPied(gauche, droite);
     Police(Petite, c.TexteFaible);
     Texte(gauche, QRect(E(8), b.y(), b.width() / 2 - E(8), b.height()), Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule);
     G.FZoneCondition = QRect();
@@ -525,12 +481,9 @@ void TxPeintreGrille::Pied()
         Texte(libelle, QRect(puce.x() + E(22), puce.y(), puce.width() - E(30), puce.height()),
               Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule);
     }
-    const int sel = G.NbSelection();
-    if (sel > 1) {
+    if (!droite.isEmpty()) {
         Police(Petite, c.TexteFaible);
-        Texte(Compte(sel) + QStringLiteral(" ") +
-                  TraduirePluriel(QStringLiteral("sélectionnée"), QStringLiteral("sélectionnées"), sel),
-              QRect(b.width() / 2, b.y(), b.width() / 2 - E(8), b.height()),
+        Texte(droite, QRect(b.width() / 2, b.y(), b.width() / 2 - E(8), b.height()),
               Qt::AlignRight | Qt::AlignVCenter | ftLigneSeule);
     }
 }
@@ -562,6 +515,96 @@ void TxPeintreGrille::Etiquette()
         DessinerGlyphe(P, GlypheCroix, QRect(r.x(), r.y(), E(20), r.height()), E(10), c.TexteSurAccent);
     Police(PetiteGras, c.TexteSurAccent);
     Texte(texte, QRect(r.x() + E(20), r.y(), r.width() - E(26), r.height()), Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule);
+}
+
+namespace {
+
+void Appliquer(const TxRegleCouleur& regle, TColor& f, TColor& t, bool& b)
+{
+    if (TColor(regle.Fond) != clNone)
+        f = TColor(regle.Fond);
+    if (TColor(regle.Texte) != clNone)
+        t = TColor(regle.Texte);
+    if (regle.Gras)
+        b = true;
+}
+
+} // namespace
+
+void TxGrilleListe::StyleLigne(int affichee, int ligne, TColor& fond, TColor& texte, bool& gras)
+{
+    const TxCouleursTheme& c = Couleurs();
+    fond = EstSelectionnee(ligne)                      ? c.AccentPale
+           : affichee == FLigneSurvol                  ? c.SurfaceEnfoncee
+           : (FAvecZebrage && LigneColoree(ligne))     ? c.SurfaceSurvol
+                                                       : c.Surface;
+    texte = c.Texte;
+    gras = false;
+    if (!FSource)
+        return;
+    if (FRegles)
+        for (const auto& regle : *FRegles)
+            if (regle && regle->Active && regle->Cible == crLigne && regle->Correspond(FSource->Valeur(ligne, regle->Colonne)))
+                Appliquer(*regle, fond, texte, gras);
+    if (OnCouleurLigne)
+        OnCouleurLigne(this, ligne, fond, texte);
+}
+
+void TxGrilleListe::StyleCellule(int, int visible, const QString& valeur, TColor& fond, TColor& texte, bool& gras) const
+{
+    const TxColonneListe* col = FSource ? FSource->ColonneVisible(visible) : nullptr;
+    if (!col || !FRegles)
+        return;
+    for (const auto& regle : *FRegles)
+        if (regle && regle->Active && regle->Cible == crCellule &&
+            regle->Colonne.compare(col->Nom, Qt::CaseInsensitive) == 0 && regle->Correspond(valeur))
+            Appliquer(*regle, fond, texte, gras);
+}
+
+QString TxGrilleListe::MessageDonnees() const
+{
+    if (!FSource)
+        return Traduire(QStringLiteral("Aucune colonne définie."));
+    const TxSourceListe& s = *FSource;
+    if (s.NbLignesLues() > 0)
+        return {};
+    if (s.LectureEnCours())
+        return Traduire(QStringLiteral("Lecture en cours…"));
+    if (s.PlafondDepasse())
+        return SansRetours(s.ErreurLecture());
+    if (!s.ErreurLecture().isEmpty())
+        return Traduire(QStringLiteral("La liste n'a pas pu se lire :")) + QStringLiteral(" ") + SansRetours(s.ErreurLecture());
+    if (MessageNonLue.isEmpty() || s.Charge())
+        return MessageVide;
+    return MessageNonLue;
+}
+
+void TxGrilleListe::TextesPied(QString& gauche, QString& droite)
+{
+    gauche.clear();
+    droite.clear();
+    if (!FSource)
+        return;
+    TxSourceListe& s = *FSource;
+    const int n = s.NbLignesLues();
+    gauche = Compte(n) + QStringLiteral(" ") + TraduirePluriel(NomLigne, NomLignes, n);
+    if (s.LectureEnCours())
+        gauche += QStringLiteral("...");
+    if (Regroupe()) {
+        const int g = s.NbGroupes();
+        gauche += QStringLiteral("  ·  ") + Compte(g) + QStringLiteral(" ") +
+                  TraduirePluriel(QStringLiteral("groupe"), QStringLiteral("groupes"), g);
+    }
+    int filtres = 0;
+    for (const auto& col : s.Colonnes())
+        filtres += col->Filtre.trimmed().isEmpty() ? 0 : 1;
+    if (filtres > 0)
+        gauche += QStringLiteral("  ·  ") + QString::number(filtres) + QStringLiteral(" ") +
+                  TraduirePluriel(QStringLiteral("filtre actif"), QStringLiteral("filtres actifs"), filtres);
+    const int sel = NbSelection();
+    if (sel > 1)
+        droite = Compte(sel) + QStringLiteral(" ") +
+                 TraduirePluriel(QStringLiteral("sélectionnée"), QStringLiteral("sélectionnées"), sel);
 }
 
 void TxGrilleListe::Peindre(QPainter& p)

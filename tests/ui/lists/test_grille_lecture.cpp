@@ -94,7 +94,7 @@ TEST_F(GrilleLecture, UneSourceLibereePendantLaLectureEstOubliee)
     EXPECT_EQ(Grille->Source(), nullptr);
     EXPECT_FALSE(Grille->MinuterieActive());
     QTest::qWait(20);
-    Grille->repaint();
+    Capture(Grille);
 }
 
 } // namespace
