@@ -473,6 +473,8 @@ void TxPeintreGrille::Pied()
     if (!s.Requete().trimmed().isEmpty()) {
         const QString libelle = Traduire(QStringLiteral("Condition de sélection"));
         const int gaucheChip = LargeurTexte(P, gauche) + E(20);
+        // Measured in the chip's own (bold) font, so that its label is never cut.
+        P.setFont(PetiteGras);
         const QRect puce(gaucheChip, b.y() + E(4), LargeurTexte(P, libelle) + E(34), b.height() - E(8));
         G.FZoneCondition = puce;
         RemplirArrondi(P, puce, puce.height() / 2, Melanger(c.Fond, c.Accent, G.FSurvolCondition ? 0.30f : 0.18f));

@@ -12,20 +12,6 @@ namespace {
 
 using GrillePeinture = GrilleEssai;
 
-std::unique_ptr<TxRegleCouleur> Regle(const QString& colonne, int op, const QString& valeur, TColor fond, TColor texte,
-                                      bool gras, int cible = crLigne)
-{
-    auto r = std::make_unique<TxRegleCouleur>();
-    r->Colonne = colonne;
-    r->Operateur = op;
-    r->Valeur = valeur;
-    r->Fond = int32_t(fond);
-    r->Texte = int32_t(texte);
-    r->Gras = gras;
-    r->Cible = cible;
-    return r;
-}
-
 TEST_F(GrillePeinture, SansColonneVisibleSeulLeMessage)
 {
     Lire(3);
@@ -67,11 +53,11 @@ TEST_F(GrillePeinture, ReglesDeLigneEtDeCellule)
     const TColor rouge = 0x00E8E8FD, vert = 0x00C8E5BF, bleu = 0x00F5DBC4;
     TxListeRegles regles;
     // Both match row 0 (C000001): the later background, the earlier bold.
-    regles.push_back(Regle(QStringLiteral("CODE"), orEgal, QStringLiteral("C000001"), rouge, 0x002828C9, true));
-    regles.push_back(Regle(QStringLiteral("CODE"), orCommencePar, QStringLiteral("C00000"), vert, clNone, false));
+    regles.push_back(RegleEssai(QStringLiteral("CODE"), orEgal, QStringLiteral("C000001"), rouge, 0x002828C9, true));
+    regles.push_back(RegleEssai(QStringLiteral("CODE"), orCommencePar, QStringLiteral("C00000"), vert, clNone, false));
     // A cell rule on the town of row 0.
     const QString ville = Source->Valeur(0, QStringLiteral("VILLE"));
-    regles.push_back(Regle(QStringLiteral("VILLE"), orEgal, ville, bleu, clNone, false, crCellule));
+    regles.push_back(RegleEssai(QStringLiteral("VILLE"), orEgal, ville, bleu, clNone, false, crCellule));
     Grille->SetRegles(&regles);
     Grille->AllerA(15);
 

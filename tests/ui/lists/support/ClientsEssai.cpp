@@ -48,4 +48,18 @@ std::unique_ptr<TxSourceListe> SourceClientsEssai()
     return s;
 }
 
+std::unique_ptr<TxRegleCouleur> RegleEssai(const QString& colonne, int op, const QString& valeur, int32_t fond,
+                                           int32_t texte, bool gras, int cible)
+{
+    auto r = std::make_unique<TxRegleCouleur>();
+    r->Colonne = colonne;
+    r->Operateur = op;
+    r->Valeur = valeur;
+    r->Fond = fond;
+    r->Texte = texte;
+    r->Gras = gras;
+    r->Cible = cible;
+    return r;
+}
+
 } // namespace zov::test
