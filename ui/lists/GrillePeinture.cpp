@@ -7,6 +7,8 @@
 #include "ui/lists/Grille.h"
 
 #include <QFontMetrics>
+#include <QHash>
+#include <QPen>
 #include <QLocale>
 #include <QPainter>
 
@@ -73,6 +75,24 @@ private:
         P.setPen(VersQColor(c));
     }
     void Texte(const QString& t, const QRect& r, int format) { EcrireTexte(P, t, r, format); }
+    // TracerLigne without its save and restore: the grid lines of every cell.
+    void Trait(int x1, int y1, int x2, int y2, TColor c)
+    {
+        if (x1 == x2 && y1 == y2)
+            return;
+        if (std::abs(x2 - x1) >= std::abs(y2 - y1))
+            x2 -= x2 > x1 ? 1 : -1;
+        else
+            y2 -= y2 > y1 ? 1 : -1;
+        if (c != CouleurTrait) {
+            StyloTrait = QPen(VersQColor(c), 0);
+            CouleurTrait = c;
+        }
+        const QPen avant = P.pen();
+        P.setPen(StyloTrait);
+        P.drawLine(x1, y1, x2, y2);
+        P.setPen(avant);
+    }
     void TexteCellule(const QString& texte, QRect r, TxAlignement al);
     // Non-frozen pass (figee false) then frozen pass, clipped to the band.
     template <typename F> void DeuxPasses(const QRect& bande, F cellule);
@@ -93,6 +113,10 @@ private:
     int Ppp;
     QRect Client;
     QFont Cellule, CelluleGras, PetiteGras, Petite, Rang, MonoPetite, Mono;
+    QPen StyloTrait;
+    TColor CouleurTrait = clNone;
+    // Widths of dates written with zeros, by column and length, for this paint.
+    QHash<qint64, int> LargeursDates;
 };
 
 void TxPeintreGrille::TexteCellule(const QString& texte, QRect r, TxAlignement al)
@@ -108,7 +132,8 @@ void TxPeintreGrille::TexteCellule(const QString& texte, QRect r, TxAlignement a
     }
     const QFontMetrics fm = P.fontMetrics();
     const int largeur = std::max(0, r.width());
-    if (fm.horizontalAdvance(texte) > largeur)
+    // Measured only when it might not fit: most cells are far from full.
+    if (qsizetype(fm.maxWidth()) * texte.size() > largeur && fm.horizontalAdvance(texte) > largeur)
         P.drawText(r, drapeaux | Qt::AlignVCenter | Qt::TextSingleLine, fm.elidedText(texte, Qt::ElideRight, largeur));
     else
         P.drawText(r, drapeaux | Qt::AlignVCenter | Qt::TextSingleLine, texte);
@@ -148,7 +173,8 @@ void TxPeintreGrille::SeparationFigee(const QRect& bande)
 void TxPeintreGrille::Peindre()
 {
     const TxCouleursTheme& c = Couleurs();
-    RemplirRect(P, Client, c.Surface);
+    // The whole widget: the corner between the two bars belongs to nobody else.
+    RemplirRect(P, G.rect(), c.Surface);
     if (!G.FSource || G.FSource->NbColonnesVisibles() == 0) {
         Police(Cellule, c.TexteFaible);
         Texte(Traduire(QStringLiteral("Aucune colonne définie.")), Client, Qt::AlignCenter | ftLigneSeule);
@@ -356,12 +382,12 @@ void TxPeintreGrille::Ligne(int r, int j, const QRect& rect)
         if (figee) {
             RemplirRect(P, cell, f);
             if (G.FAvecQuadrillage)
-                TracerLigne(P, cell.x(), bas, cell.x() + cell.width(), bas, c.Bordure);
+                Trait(cell.x(), bas, cell.x() + cell.width(), bas, c.Bordure);
         } else if (f != fond) {
             RemplirRect(P, cell, f);
         }
         if (G.FAvecQuadrillage)
-            TracerLigne(P, cell.right(), cell.y(), cell.right(), cell.y() + cell.height(), c.Bordure);
+            Trait(cell.right(), cell.y(), cell.right(), cell.y() + cell.height(), c.Bordure);
         const QFont* police = b ? &CelluleGras : &Cellule;
         if (police != courantePolice || t != courantTexte) {
             Police(*police, t);
@@ -371,7 +397,9 @@ void TxPeintreGrille::Ligne(int r, int j, const QRect& rect)
         QRect r2 = cell;
         if ((col->TypeColonne == tcDate || col->TypeColonne == tcDateHeure) && col->Alignement == alGauche &&
             G.FLignesParEnregistrement == 1 && !valeur.isEmpty()) {
-            const int w = LargeurTexte(P, ChiffresEnZeros(valeur));
+            int& w = LargeursDates[(qint64(i) << 33) | (qint64(b) << 32) | qint64(valeur.size())];
+            if (w == 0)
+                w = LargeurTexte(P, ChiffresEnZeros(valeur));
             if (w + E(16) + E(6) < cell.width())
                 r2.setLeft(cell.x() + (cell.width() - E(16) - w) / 2);
         }
