@@ -319,9 +319,8 @@ void TxPeintreGrille::Message(const QString& t, const QRect& r)
 
 void TxPeintreGrille::Lignes()
 {
-    const TxCouleursTheme& c = Couleurs();
+    // The area is already in Surface: the whole widget was filled first.
     const QRect zone = G.ZoneDonnees();
-    RemplirRect(P, zone, c.Surface);
     TxSourceListe& s = *G.FSource;
     if (s.NbLignesLues() > 0) {
         const int n = G.NbLignesAffichees();
@@ -354,7 +353,8 @@ void TxPeintreGrille::Ligne(int r, int j, const QRect& rect)
     TColor fond = clNone, texte = clNone;
     bool gras = false;
     G.StyleLigne(r, j, fond, texte, gras);
-    RemplirRect(P, rect, fond);
+    if (fond != c.Surface) // the data area is in Surface already
+        RemplirRect(P, rect, fond);
     const int bas = rect.y() + rect.height() - 1;
     if (G.FAvecQuadrillage)
         TracerLigne(P, 0, bas, rect.width(), bas, c.Bordure);
