@@ -42,6 +42,9 @@ public:
     QString Libelle() const;
 };
 
+// A layout's ordered rules, owned by the list.
+using TxListeReglesCouleur = std::vector<std::unique_ptr<TxRegleCouleur>>;
+
 struct TxOptionsListe {
     int32_t ColonnesFigees = 1;
     bool AvecTotaux = false;
@@ -63,7 +66,9 @@ public:
     TxDispositionListe(const TxDispositionListe&) = delete;
     TxDispositionListe& operator=(const TxDispositionListe&) = delete;
 
-    const std::vector<std::unique_ptr<TxRegleCouleur>>& Regles() const { return FRegles; }
+    const TxListeReglesCouleur& Regles() const { return FRegles; }
+    // The list the grid paints and the rules dialog replaces.
+    TxListeReglesCouleur& Regles() { return FRegles; }
     TxOptionsListe Options;
     QString Nom;
     TxPorteeDisposition Portee = pdEtat;

@@ -891,7 +891,10 @@ bool TxSourceListe::PrendreTotaux()
     if (erreur.isEmpty()) {
         for (int i = 0; i < FNomsTotauxFond.size() && i < valeurs.size(); ++i)
             if (valeurs[i].isValid() && !valeurs[i].isNull())
-                FTotaux.insert(FNomsTotauxFond[i].toUpper(), valeurs[i].toDouble());
+                // Sums of scaled columns come as amounts, which QVariant does not turn into numbers.
+                FTotaux.insert(FNomsTotauxFond[i].toUpper(), valeurs[i].userType() == qMetaTypeId<Monnaie>()
+                                                                 ? valeurs[i].value<Monnaie>().VersDouble()
+                                                                 : valeurs[i].toDouble());
     }
     FNomsTotauxFond.clear();
     FTotauxCalcules = true;

@@ -1,0 +1,161 @@
+// What the grid paints: messages, colour rules, totals, footer, group
+// shades and the frozen divider, by pixel probes on real lists.
+#include "tests/ui/lists/support/GrilleEssai.h"
+#include "ui/foundation/Dessin.h"
+#include "ui/lists/GrillePeinture.h"
+#include "data/reference/FormatMonnaie.h"
+
+using namespace zov;
+using namespace zov::test;
+
+namespace {
+
+using GrillePeinture = GrilleEssai;
+
+TEST_F(GrillePeinture, SansColonneVisibleSeulLeMessage)
+{
+    Lire(3);
+    for (const auto& c : Source->Colonnes())
+        c->Visible = false;
+    const QImage image = Capture(Grille);
+    EXPECT_TRUE(Proche(Pixel(image, 5, Grille->ZoneEnTete().y() + 2), Couleurs().Surface)) << "pas d'en-tête";
+    EXPECT_TRUE(Proche(Pixel(image, 5, Grille->ZonePied().y() + 5), Couleurs().Surface)) << "pas de pied";
+    Grille->SetSource(nullptr);
+    EXPECT_EQ(Grille->MessageDonnees(), QStringLiteral("Aucune colonne définie."));
+}
+
+TEST_F(GrillePeinture, MessagesDeLaZoneDesLignes)
+{
+    CreerClientsEssai(200);
+    Attacher();
+    Grille->MessageNonLue = QStringLiteral("Choisissez un critère puis lancez la recherche");
+    EXPECT_EQ(Grille->MessageDonnees(), Grille->MessageNonLue);
+    Source->Colonne(QStringLiteral("CODE"))->Filtre = QStringLiteral("=ZZZ");
+    Grille->Rafraichir();
+    EXPECT_EQ(Grille->MessageDonnees(), QStringLiteral("Aucune ligne ne correspond aux critères."));
+
+    // The ceiling: the source's message on one line, no row.
+    const int32_t plafond = PlafondLignesListe;
+    PlafondLignesListe = 100;
+    Source->Colonne(QStringLiteral("CODE"))->Filtre.clear();
+    Grille->Rafraichir();
+    PlafondLignesListe = plafond;
+    ASSERT_TRUE(Source->PlafondDepasse());
+    EXPECT_FALSE(Grille->MessageDonnees().isEmpty());
+    EXPECT_FALSE(Grille->MessageDonnees().contains(u'\n'));
+    EXPECT_EQ(Grille->MessageDonnees(), QString(Source->ErreurLecture()).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
+}
+
+TEST_F(GrillePeinture, ReglesDeLigneEtDeCellule)
+{
+    Lire(20);
+    Grille->SetAvecZebrage(false);
+    const TColor rouge = 0x00E8E8FD, vert = 0x00C8E5BF, bleu = 0x00F5DBC4;
+    TxListeRegles regles;
+    // Both match row 0 (C000001): the later background, the earlier bold.
+    regles.push_back(RegleEssai(QStringLiteral("CODE"), orEgal, QStringLiteral("C000001"), rouge, 0x002828C9, true));
+    regles.push_back(RegleEssai(QStringLiteral("CODE"), orCommencePar, QStringLiteral("C00000"), vert, clNone, false));
+    // A cell rule on the town of row 0.
+    const QString ville = Source->Valeur(0, QStringLiteral("VILLE"));
+    regles.push_back(RegleEssai(QStringLiteral("VILLE"), orEgal, ville, bleu, clNone, false, crCellule));
+    Grille->SetRegles(&regles);
+    Grille->AllerA(15);
+
+    TColor fond, texte;
+    bool gras;
+    Grille->StyleLigne(0, 0, fond, texte, gras);
+    EXPECT_EQ(fond, vert);
+    EXPECT_EQ(texte, TColor(0x002828C9));
+    EXPECT_TRUE(gras);
+    const int ville_ = Visible(QStringLiteral("VILLE"));
+    const QRect cellule(Grille->GaucheColonne(ville_), Grille->ZoneDonnees().y(), Grille->LargeurColonne(ville_),
+                        Grille->HauteurLigne());
+    QImage image = Capture(Grille);
+    const int y = cellule.center().y();
+    EXPECT_TRUE(Proche(Pixel(image, 12, y), vert));
+    EXPECT_TRUE(Proche(Pixel(image, cellule.right() - 3, y), bleu)) << "la règle de cellule l'emporte dans sa cellule";
+
+    // The owner's colours override the row, not the cell rules.
+    Grille->OnCouleurLigne = [](QObject*, int ligne, TColor& f, TColor&) {
+        if (ligne == 0)
+            f = 0x00D8F7FC;
+    };
+    image = Capture(Grille);
+    EXPECT_TRUE(Proche(Pixel(image, 12, y), 0x00D8F7FC));
+    EXPECT_TRUE(Proche(Pixel(image, cellule.right() - 3, y), bleu));
+    Grille->SetRegles(nullptr);
+}
+
+TEST_F(GrillePeinture, TotauxViderPendantLaLectureEtRedemandesApres)
+{
+    CreerClientsEssai(40000);
+    Attacher(true);
+    Grille->SetAvecTotaux(true);
+    Grille->Rafraichir();
+    ASSERT_TRUE(Attendre([this] { return Source->NbLignesLues() > 0; }));
+    ASSERT_TRUE(Source->LectureEnCours());
+    Capture(Grille);
+    EXPECT_FALSE(Source->TotauxPrets());
+    EXPECT_FALSE(Source->TotauxEnCours());
+    ASSERT_TRUE(AttendreFin());
+    Capture(Grille);
+    EXPECT_TRUE(Source->TotauxPrets() || Source->TotauxEnCours());
+    ASSERT_TRUE(Attendre([this] { return Source->TotauxPrets() && !Grille->MinuterieActive(); }));
+    EXPECT_GT(Source->Total(QStringLiteral("ENCOURS")), 0);
+}
+
+TEST_F(GrillePeinture, LePiedCompteLesSelectionsDesDeux)
+{
+    Lire(30);
+    QString gauche, droite;
+    Grille->TextesPied(gauche, droite);
+    EXPECT_EQ(gauche, QStringLiteral("30 lignes"));
+    EXPECT_TRUE(droite.isEmpty()) << "une ligne choisie ne compte pas";
+    Grille->SelectionnerLignes({1, 2});
+    Source->Colonne(QStringLiteral("VILLE"))->Filtre = QStringLiteral("Lyon");
+    Grille->TextesPied(gauche, droite);
+    EXPECT_EQ(droite, QStringLiteral("2 sélectionnées"));
+    EXPECT_EQ(gauche, QStringLiteral("30 lignes  ·  1 filtre actif"));
+}
+
+TEST_F(GrillePeinture, NuancesDesGroupesParNiveau)
+{
+    Lire(300);
+    Grille->SetAvecTotaux(false);
+    for (const char* c : {"VILLE", "ACTIF", "CODE_POSTAL", "NOM"})
+        Grille->RegrouperPar(QString::fromLatin1(c));
+    Grille->SetPremiereLigne(0);
+    const QImage image = Capture(Grille);
+    const double attendu[] = {0.12, 0.09, 0.06, 0.04};
+    for (int r = 0; r < 4; ++r) {
+        const int g = Grille->GroupeDeAffichage(r);
+        ASSERT_GE(g, 0);
+        ASSERT_EQ(Source->Groupe(g).Niveau, r);
+        EXPECT_DOUBLE_EQ(NuanceGroupe(r, false), attendu[r]);
+        EXPECT_TRUE(Proche(Pixel(image, 8, Rangee(r).y()), Melanger(Couleurs().Surface, Couleurs().Accent, float(attendu[r]))))
+            << "niveau " << r;
+    }
+    EXPECT_DOUBLE_EQ(NuanceGroupe(5, false), 0.04);
+    EXPECT_DOUBLE_EQ(NuanceGroupe(0, true), 0.17);
+}
+
+TEST_F(GrillePeinture, PasDeSeparationFigeeQuandToutTient)
+{
+    Lire(5);
+    Grille->SetColonnesFigees(1);
+    const int x = Grille->LimiteFigee() - 1;
+    const int y = Grille->ZoneEnTete().y() + 2;
+    EXPECT_TRUE(Proche(Pixel(Capture(Grille), x, y), Couleurs().SurfaceSurvol));
+    Source->Colonne(QStringLiteral("NOM"))->Largeur = 900;
+    Grille->SetDecalageX(0);
+    EXPECT_TRUE(Proche(Pixel(Capture(Grille), x, y), Couleurs().BordureForte));
+}
+
+TEST_F(GrillePeinture, FormatDesTotaux)
+{
+    EXPECT_EQ(FormaterTotalGrille(1234.5, tcEntier), FormaterNombre(1234.5, 0));
+    EXPECT_EQ(FormaterTotalGrille(2.345, tcDecimal), FormaterNombre(2.345, 2));
+    EXPECT_EQ(FormaterTotalGrille(1234.5, tcMontant), FormaterMontantSymbole(Monnaie::DepuisUnites(12345000)));
+}
+
+} // namespace

@@ -1,0 +1,645 @@
+#include "ui/lists/GrillePeinture.h"
+
+#include "core/Format.h"
+#include "core/Langue.h"
+#include "data/reference/FormatMonnaie.h"
+#include "ui/foundation/Dessin.h"
+#include "ui/lists/Grille.h"
+
+#include <QFontMetrics>
+#include <QHash>
+#include <QPen>
+#include <QLocale>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zov {
+
+QString FormaterTotalGrille(double total, TxTypeColonne type)
+{
+    switch (type) {
+    case tcMontant: return FormaterMontantSymbole(Monnaie::DepuisUnites(int64_t(std::llround(total * 10000.0))));
+    case tcEntier: return FormaterNombre(total, 0);
+    default: return FormaterNombre(total, 2);
+    }
+}
+
+double NuanceGroupe(int niveau, bool survol) { return std::max(0.04, 0.12 - 0.03 * niveau) + (survol ? 0.05 : 0.0); }
+
+namespace {
+
+constexpr int GlypheBandeau = 0xE8FD;
+constexpr int GlypheSeparateur = 0xE76C;
+constexpr int GlypheCroix = 0xE8BB;
+constexpr int GlypheCroissant = 0xE70D;
+constexpr int GlypheDecroissant = 0xE70E;
+constexpr int GlypheFiltre = 0xE721;
+
+QString Compte(int n) { return FormaterNombre(n, 0); }
+
+QString SansRetours(QString t)
+{
+    t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    t.replace(u'\n', u' ');
+    t.replace(u'\r', u' ');
+    return t;
+}
+
+} // namespace
+
+// The painting of one grid, with its fonts made once per paint.
+class TxPeintreGrille {
+public:
+    TxPeintreGrille(TxGrilleListe& g, QPainter& p) : G(g), P(p), Ppp(PixelsParPouce(&g))
+    {
+        const TxPolices& pol = Polices();
+        Cellule = PolicePour(pol.Nom, pol.Taille, false, Ppp);
+        CelluleGras = PolicePour(pol.Nom, pol.Taille, true, Ppp);
+        PetiteGras = PolicePour(pol.Nom, pol.TaillePetite, true, Ppp);
+        Petite = PolicePour(pol.Nom, pol.TaillePetite, false, Ppp);
+        Rang = PolicePour(pol.Nom, std::max(1, pol.TaillePetite - 1), true, Ppp);
+        MonoPetite = PolicePour(pol.NomMono, pol.TaillePetite, true, Ppp);
+        Mono = PolicePour(pol.NomMono, pol.Taille, true, Ppp);
+        Client = g.ZoneClient();
+    }
+
+    void Peindre();
+
+private:
+    int E(int v) const { return Echelle(v, Ppp); }
+    void Police(const QFont& f, TColor c)
+    {
+        P.setFont(f);
+        P.setPen(VersQColor(c));
+    }
+    void Texte(const QString& t, const QRect& r, int format) { EcrireTexte(P, t, r, format); }
+    // TracerLigne without its save and restore: the grid lines of every cell.
+    void Trait(int x1, int y1, int x2, int y2, TColor c)
+    {
+        if (x1 == x2 && y1 == y2)
+            return;
+        if (std::abs(x2 - x1) >= std::abs(y2 - y1))
+            x2 -= x2 > x1 ? 1 : -1;
+        else
+            y2 -= y2 > y1 ? 1 : -1;
+        if (c != CouleurTrait) {
+            StyloTrait = QPen(VersQColor(c), 0);
+            CouleurTrait = c;
+        }
+        const QPen avant = P.pen();
+        P.setPen(StyloTrait);
+        P.drawLine(x1, y1, x2, y2);
+        P.setPen(avant);
+    }
+    void TexteCellule(const QString& texte, QRect r, TxAlignement al);
+    // Non-frozen pass (figee false) then frozen pass, clipped to the band.
+    template <typename F> void DeuxPasses(const QRect& bande, F cellule);
+    void SeparationFigee(const QRect& bande);
+    void Bandeau();
+    void EnTete();
+    void Filtres();
+    void Lignes();
+    void Ligne(int r, int j, const QRect& rect);
+    void Groupe(int g, const QRect& rect, bool survol);
+    void Totaux();
+    void Pied();
+    void Etiquette();
+    void Message(const QString& t, const QRect& r);
+
+    TxGrilleListe& G;
+    QPainter& P;
+    int Ppp;
+    QRect Client;
+    QFont Cellule, CelluleGras, PetiteGras, Petite, Rang, MonoPetite, Mono;
+    QPen StyloTrait;
+    TColor CouleurTrait = clNone;
+    // Widths of dates written with zeros, by column and length, for this paint.
+    QHash<qint64, int> LargeursDates;
+};
+
+void TxPeintreGrille::TexteCellule(const QString& texte, QRect r, TxAlignement al)
+{
+    if (texte.isEmpty())
+        return;
+    r.adjust(E(8), 0, -E(8), 0);
+    int drapeaux = al == alDroite ? Qt::AlignRight : al == alCentre ? Qt::AlignHCenter : Qt::AlignLeft;
+    if (G.FLignesParEnregistrement > 1) {
+        r.adjust(0, E(3), 0, -E(3));
+        P.drawText(r, drapeaux | Qt::AlignTop | Qt::TextWordWrap, texte);
+        return;
+    }
+    const QFontMetrics fm = P.fontMetrics();
+    const int largeur = std::max(0, r.width());
+    // Measured only when it might not fit: most cells are far from full.
+    if (qsizetype(fm.maxWidth()) * texte.size() > largeur && fm.horizontalAdvance(texte) > largeur)
+        P.drawText(r, drapeaux | Qt::AlignVCenter | Qt::TextSingleLine, fm.elidedText(texte, Qt::ElideRight, largeur));
+    else
+        P.drawText(r, drapeaux | Qt::AlignVCenter | Qt::TextSingleLine, texte);
+}
+
+template <typename F> void TxPeintreGrille::DeuxPasses(const QRect& bande, F cellule)
+{
+    const int n = G.FSource->NbColonnesVisibles();
+    const int limite = G.LimiteFigee();
+    const int figees = std::min(G.FColonnesFigees, n);
+    P.save();
+    P.setClipRect(QRect(limite, bande.y(), std::max(0, Client.width() - limite), bande.height()));
+    for (int i = figees; i < n; ++i) {
+        const QRect c(G.GaucheColonne(i), bande.y(), G.LargeurColonne(i), bande.height());
+        if (c.right() < 0 || c.x() > Client.width())
+            continue;
+        cellule(i, c, false);
+    }
+    P.setClipRect(QRect(0, bande.y(), std::min(limite, Client.width()), bande.height()));
+    for (int i = 0; i < figees; ++i) {
+        const QRect c(G.GaucheColonne(i), bande.y(), G.LargeurColonne(i), bande.height());
+        if (c.right() < 0 || c.x() > Client.width())
+            continue;
+        cellule(i, c, true);
+    }
+    P.restore();
+}
+
+void TxPeintreGrille::SeparationFigee(const QRect& bande)
+{
+    if (G.FColonnesFigees <= 0 || G.FSource->NbColonnesVisibles() == 0 || G.LargeurTotale() <= G.width())
+        return;
+    const int x = G.LimiteFigee() - 1;
+    TracerLigne(P, x, bande.y(), x, bande.y() + bande.height(), Couleurs().BordureForte);
+}
+
+void TxPeintreGrille::Peindre()
+{
+    const TxCouleursTheme& c = Couleurs();
+    // The whole widget: the corner between the two bars belongs to nobody else.
+    RemplirRect(P, G.rect(), c.Surface);
+    if (!G.FSource || G.FSource->NbColonnesVisibles() == 0) {
+        Police(Cellule, c.TexteFaible);
+        Texte(Traduire(QStringLiteral("Aucune colonne définie.")), Client, Qt::AlignCenter | ftLigneSeule);
+        return;
+    }
+    Lignes();
+    if (G.FAvecBandeau)
+        Bandeau();
+    EnTete();
+    if (G.FAvecFiltre)
+        Filtres();
+    if (G.FAvecTotaux)
+        Totaux();
+    if (G.FAvecPied)
+        Pied();
+    if ((G.FEnGlisser && G.FColDeplacee >= 0) || (G.FPuceEnGlisser && G.FPuceDeplacee >= 0))
+        Etiquette();
+}
+
+void TxPeintreGrille::Bandeau()
+{
+    const TxCouleursTheme& c = Couleurs();
+    const QRect b = G.ZoneBandeau();
+    const double f1 = G.FBandeauSurvol ? 0.30 : 0.16, f2 = G.FBandeauSurvol ? 0.12 : 0.03;
+    DegradeArrondi(P, b, 1, Melanger(c.Fond, c.Accent, float(f1)), Melanger(c.Fond, c.Accent, float(f2)), 255, 255, true);
+    const int bas = b.y() + b.height() - 1;
+    TracerLigne(P, 0, bas, b.width(), bas, c.Bordure);
+    RemplirRect(P, QRect(0, b.y(), E(3), b.height() - 1), c.Accent);
+    DessinerGlyphe(P, GlypheBandeau, QRect(E(10), b.y(), E(18), b.height()), E(12), c.Accent);
+    G.FPuces.clear();
+    const int hPuce = E(22);
+    const int haut = b.y() + (b.height() - hPuce) / 2;
+    int x = E(34);
+    const QStringList& groupes = G.FSource->Regroupement();
+    if (groupes.isEmpty()) {
+        Police(Petite, c.TexteFaible);
+        Texte(Traduire(QStringLiteral("Glissez une colonne ici pour regrouper")),
+              QRect(x, b.y(), b.width() - E(8) - x, b.height()), Qt::AlignLeft | Qt::AlignVCenter | ftEllipse);
+        return;
+    }
+    for (int i = 0; i < groupes.size(); ++i) {
+        const TxColonneListe* col = G.FSource->Colonne(groupes[i]);
+        const QString libelle = col ? col->Titre : groupes[i];
+        if (i > 0) {
+            DessinerGlyphe(P, GlypheSeparateur, QRect(x, b.y(), E(14), b.height()), E(8), c.TexteFaible);
+            x += E(16);
+        }
+        Police(PetiteGras, c.Accent);
+        const QRect puce(x, haut, LargeurTexte(P, libelle) + E(30), hPuce);
+        const TColor fond = (G.FPuceEnGlisser && G.FPuceDeplacee == i) ? c.SurfaceSurvol
+                            : G.FPuceSurvol == i                        ? Melanger(c.Surface, c.Accent, 0.12f)
+                                                                        : c.Surface;
+        RemplirArrondi(P, puce, hPuce / 2, fond);
+        TracerArrondi(P, puce, hPuce / 2, Melanger(c.Bordure, c.Accent, 0.5f), 1);
+        Texte(libelle, QRect(puce.x() + E(10), puce.y(), puce.width() - E(28), puce.height()),
+              Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule);
+        const QRect croix(puce.x() + puce.width() - E(18), puce.y(), E(14), puce.height());
+        if (G.FPuceSurvol == i && G.FPuceCroixSurvol)
+            DessinerGlyphe(P, GlypheCroix, croix, E(9), c.Danger);
+        else
+            DessinerGlyphe(P, GlypheCroix, croix, E(8), c.TexteFaible);
+        G.FPuces.append(puce);
+        x = puce.x() + puce.width() + E(6);
+    }
+    if (G.FBandeauSurvol)
+        RemplirRect(P, QRect(x, haut, E(2), hPuce), c.Accent);
+}
+
+void TxPeintreGrille::EnTete()
+{
+    const TxCouleursTheme& c = Couleurs();
+    const QRect b = G.ZoneEnTete();
+    RemplirRect(P, b, c.SurfaceSurvol);
+    const int bas = b.y() + b.height() - 1;
+    TracerLigne(P, 0, bas, b.width(), bas, c.BordureForte);
+    TxSourceListe& s = *G.FSource;
+    DeuxPasses(b, [&](int i, const QRect& cell, bool figee) {
+        const TxColonneListe* col = s.ColonneVisible(i);
+        if (figee)
+            RemplirRect(P, QRect(cell.x(), cell.y(), cell.width(), cell.height() - 1), c.SurfaceSurvol);
+        if (G.FAvecQuadrillage)
+            TracerLigne(P, cell.right(), cell.y() + E(6), cell.right(), cell.bottom() - E(6), c.Bordure);
+        const bool groupee = s.EstRegroupee(col->Nom);
+        P.setFont(PetiteGras);
+        QString titre = col->Titre;
+        if (!col->TitreCourt.isEmpty() && cell.width() - E(30) < LargeurTexte(P, titre))
+            titre = col->TitreCourt;
+        TxSensTri sens = stCroissant;
+        int rang = 0;
+        const bool trie = s.SensTri(col->Nom, sens, rang);
+        int finTitre = E(16);
+        if (trie || groupee) {
+            const QRect marque(cell.right() + 1 - E(16), cell.y(), E(12), cell.height());
+            DessinerGlyphe(P, trie && sens == stDecroissant ? GlypheDecroissant : GlypheCroissant, marque, E(9),
+                           c.Accent);
+            if (trie && s.NbTris() >= 2 && rang >= 1) {
+                Police(Rang, c.Accent);
+                Texte(QString::number(rang), QRect(cell.right() + 1 - E(26), cell.y(), E(10), cell.height()),
+                      Qt::AlignCenter | ftLigneSeule);
+                finTitre = E(26);
+            }
+        }
+        Police(PetiteGras, groupee ? c.Accent : c.TexteFaible);
+        TexteCellule(titre, QRect(cell.x(), cell.y(), cell.width() - finTitre + E(8), cell.height()), col->Alignement);
+    });
+    SeparationFigee(b);
+    if (G.FEnGlisser && G.FColCible >= 0 && !G.FRetirerEnGlisser && !G.FRegrouperEnGlisser) {
+        const int x = G.GaucheColonne(G.FColCible);
+        RemplirRect(P, QRect(x - 1, b.y(), 3, b.height()), c.Accent);
+    }
+}
+
+void TxPeintreGrille::Filtres()
+{
+    const TxCouleursTheme& c = Couleurs();
+    const QRect b = G.ZoneFiltres();
+    RemplirRect(P, b, c.Surface);
+    const int bas = b.y() + b.height() - 1;
+    TracerLigne(P, 0, bas, b.width(), bas, c.Bordure);
+    DessinerGlyphe(P, GlypheFiltre, QRect(0, b.y(), G.Marge(), b.height()), E(10), c.TexteFaible);
+    DeuxPasses(b, [&](int i, const QRect& cell, bool figee) {
+        if (figee)
+            RemplirRect(P, QRect(cell.x(), cell.y(), cell.width(), cell.height() - 1), c.Surface);
+        if (i == G.FColonneEnFiltre)
+            return;
+        const TxColonneListe* col = G.FSource->ColonneVisible(i);
+        const QRect r = cell.adjusted(E(2), E(3), -E(2), -E(3));
+        const bool actif = !col->Filtre.trimmed().isEmpty();
+        RemplirArrondi(P, r, E(Mesures().RayonPetit), actif ? c.AccentPale : c.Surface);
+        TracerArrondi(P, r, E(Mesures().RayonPetit), actif ? c.Accent : c.Bordure, 1);
+        Police(actif ? PetiteGras : Petite, actif ? c.Accent : c.TexteFaible);
+        TexteCellule(col->Filtre, QRect(r.x() - E(4), r.y(), r.width(), r.height()), alGauche);
+    });
+    SeparationFigee(b);
+}
+
+void TxPeintreGrille::Message(const QString& t, const QRect& r)
+{
+    Police(Cellule, Couleurs().TexteFaible);
+    Texte(t, r, Qt::AlignCenter | ftLigneSeule | ftEllipse);
+}
+
+void TxPeintreGrille::Lignes()
+{
+    // The area is already in Surface: the whole widget was filled first.
+    const QRect zone = G.ZoneDonnees();
+    TxSourceListe& s = *G.FSource;
+    if (s.NbLignesLues() > 0) {
+        const int n = G.NbLignesAffichees();
+        const int h = G.HauteurLigne();
+        P.save();
+        P.setClipRect(zone);
+        for (int i = 0; i <= G.LignesVisibles(); ++i) {
+            const int r = G.FPremiereLigne + i;
+            const int haut = zone.y() + i * h;
+            if (r >= n || haut >= zone.y() + zone.height())
+                break;
+            const QRect rect(0, haut, Client.width(), h);
+            const int j = G.LigneDeAffichage(r);
+            if (j >= 0)
+                Ligne(r, j, rect);
+            else
+                Groupe(G.GroupeDeAffichage(r), rect, r == G.FLigneSurvol);
+        }
+        P.restore();
+        SeparationFigee(zone);
+        return;
+    }
+    Message(G.MessageDonnees(), zone);
+}
+
+void TxPeintreGrille::Ligne(int r, int j, const QRect& rect)
+{
+    const TxCouleursTheme& c = Couleurs();
+    TxSourceListe& s = *G.FSource;
+    TColor fond = clNone, texte = clNone;
+    bool gras = false;
+    G.StyleLigne(r, j, fond, texte, gras);
+    if (fond != c.Surface) // the data area is in Surface already
+        RemplirRect(P, rect, fond);
+    const int bas = rect.y() + rect.height() - 1;
+    if (G.FAvecQuadrillage)
+        TracerLigne(P, 0, bas, rect.width(), bas, c.Bordure);
+    const bool courante = j == G.FLigneCourante;
+    const auto marqueur = [&] {
+        RemplirRect(P, QRect(0, rect.y(), E(3), rect.height()), c.Accent);
+        if (G.hasFocus())
+            TracerLigne(P, 0, rect.y(), rect.width(), rect.y(), c.Accent);
+    };
+    if (courante)
+        marqueur();
+    bool avecReglesCellule = false;
+    if (G.FRegles)
+        for (const auto& regle : *G.FRegles)
+            avecReglesCellule = avecReglesCellule || (regle && regle->Active && regle->Cible == crCellule);
+    const QFont* courantePolice = nullptr;
+    TColor courantTexte = clNone;
+    DeuxPasses(rect, [&](int i, const QRect& cell, bool figee) {
+        const TxColonneListe* col = s.ColonneVisible(i);
+        const QString valeur = s.Valeur(j, i);
+        TColor f = fond, t = texte;
+        bool b = gras;
+        if (avecReglesCellule)
+            G.StyleCellule(j, i, valeur, f, t, b);
+        if (figee) {
+            RemplirRect(P, cell, f);
+            if (G.FAvecQuadrillage)
+                Trait(cell.x(), bas, cell.x() + cell.width(), bas, c.Bordure);
+        } else if (f != fond) {
+            RemplirRect(P, cell, f);
+        }
+        if (G.FAvecQuadrillage)
+            Trait(cell.right(), cell.y(), cell.right(), cell.y() + cell.height(), c.Bordure);
+        const QFont* police = b ? &CelluleGras : &Cellule;
+        if (police != courantePolice || t != courantTexte) {
+            Police(*police, t);
+            courantePolice = police;
+            courantTexte = t;
+        }
+        QRect r2 = cell;
+        if ((col->TypeColonne == tcDate || col->TypeColonne == tcDateHeure) && col->Alignement == alGauche &&
+            G.FLignesParEnregistrement == 1 && !valeur.isEmpty()) {
+            int& w = LargeursDates[(qint64(i) << 33) | (qint64(b) << 32) | qint64(valeur.size())];
+            if (w == 0)
+                w = LargeurTexte(P, ChiffresEnZeros(valeur));
+            if (w + E(16) + E(6) < cell.width())
+                r2.setLeft(cell.x() + (cell.width() - E(16) - w) / 2);
+        }
+        TexteCellule(valeur, r2, col->Alignement);
+    });
+    if (courante)
+        marqueur();
+}
+
+void TxPeintreGrille::Groupe(int g, const QRect& rect, bool survol)
+{
+    const TxCouleursTheme& c = Couleurs();
+    TxSourceListe& s = *G.FSource;
+    const TxGroupeListe gr = s.Groupe(g);
+    RemplirRect(P, rect, Melanger(c.Surface, c.Accent, float(NuanceGroupe(gr.Niveau, survol))));
+    const int bas = rect.y() + rect.height() - 1;
+    TracerLigne(P, 0, bas, rect.width(), bas, c.Bordure);
+    const QVector<TxColonneListe*> totalisables = s.ColonnesTotalisables();
+    const int n = s.NbColonnesVisibles();
+    const int limite = G.LimiteFigee();
+    int l = Client.width();
+    QVector<int> visibles(n, -1); // visible index -> index among the totalled
+    for (int i = 0; i < n; ++i) {
+        const int k = int(totalisables.indexOf(s.ColonneVisible(i)));
+        if (k < 0)
+            continue;
+        const int gauche = G.GaucheColonne(i);
+        if (i < G.FColonnesFigees || gauche >= limite) {
+            l = std::min(l, gauche);
+            visibles[i] = k;
+        }
+    }
+    DeuxPasses(rect, [&](int i, const QRect& cell, bool) {
+        const int k = visibles[i];
+        if (k < 0 || k >= gr.Totaux.size())
+            return;
+        Police(MonoPetite, c.Texte);
+        TexteCellule(FormaterTotalGrille(gr.Totaux[k], totalisables[k]->TypeColonne), cell, alDroite);
+    });
+    const int x0 = G.Marge() + E(2) + gr.Niveau * E(16);
+    DessinerGlyphe(P, G.FReplis.contains(gr.Chemin) ? GlypheSeparateur : GlypheCroissant,
+                   QRect(x0, rect.y(), E(16), rect.height()), E(9), c.Accent);
+    QString libelle = gr.Valeur;
+    if (gr.Niveau < s.Regroupement().size())
+        if (const TxColonneListe* col = s.Colonne(s.Regroupement()[gr.Niveau]))
+            libelle = col->Titre + QStringLiteral(" : ") + gr.Valeur;
+    const QString compte = QStringLiteral("  ·  ") + Compte(gr.Nb) + QStringLiteral(" ") +
+                           TraduirePluriel(G.NomLigne, G.NomLignes, gr.Nb);
+    const int debut = x0 + E(18);
+    const int fin = std::max(debut + E(160), l - E(8));
+    Police(CelluleGras, c.Texte);
+    Texte(libelle, QRect(debut, rect.y(), fin - debut, rect.height()), Qt::AlignLeft | Qt::AlignVCenter | ftEllipse);
+    const int k = std::min(LargeurTexte(P, libelle), fin - debut);
+    Police(Petite, c.TexteFaible);
+    Texte(compte, QRect(debut + k, rect.y(), fin - debut - k, rect.height()),
+          Qt::AlignLeft | Qt::AlignVCenter | ftEllipse);
+}
+
+void TxPeintreGrille::Totaux()
+{
+    const TxCouleursTheme& c = Couleurs();
+    const QRect b = G.ZoneTotaux();
+    RemplirRect(P, b, c.Fond);
+    TracerLigne(P, 0, b.y(), b.width(), b.y(), c.BordureForte);
+    TxSourceListe& s = *G.FSource;
+    if (s.LectureEnCours())
+        return;
+    if (!s.TotauxPrets()) {
+        s.DemanderTotaux();
+        if (!s.TotauxPrets()) {
+            G.DemarrerMinuterie();
+            return;
+        }
+    }
+    DeuxPasses(b, [&](int i, const QRect& cell, bool figee) {
+        if (figee)
+            RemplirRect(P, cell.adjusted(0, 1, 0, 0), c.Fond);
+        const TxColonneListe* col = s.ColonneVisible(i);
+        if (!col->Totalisable)
+            return;
+        Police(Mono, c.Texte);
+        TexteCellule(FormaterTotalGrille(s.Total(col->Nom), col->TypeColonne), cell, alDroite);
+    });
+    SeparationFigee(b);
+}
+
+void TxPeintreGrille::Pied()
+{
+    const TxCouleursTheme& c = Couleurs();
+    const QRect b = G.ZonePied();
+    RemplirRect(P, b, c.Fond);
+    TracerLigne(P, 0, b.y(), b.width(), b.y(), c.Bordure);
+    TxSourceListe& s = *G.FSource;
+    QString gauche, droite;
+    G.TextesPied(gauche, droite);
+    Police(Petite, c.TexteFaible);
+    Texte(gauche, QRect(E(8), b.y(), b.width() / 2 - E(8), b.height()), Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule);
+    G.FZoneCondition = QRect();
+    if (!s.Requete().trimmed().isEmpty()) {
+        const QString libelle = Traduire(QStringLiteral("Condition de sélection"));
+        const int gaucheChip = LargeurTexte(P, gauche) + E(20);
+        // Measured in the chip's own (bold) font, so that its label is never cut.
+        P.setFont(PetiteGras);
+        const QRect puce(gaucheChip, b.y() + E(4), LargeurTexte(P, libelle) + E(34), b.height() - E(8));
+        G.FZoneCondition = puce;
+        RemplirArrondi(P, puce, puce.height() / 2, Melanger(c.Fond, c.Accent, G.FSurvolCondition ? 0.30f : 0.18f));
+        DessinerGlyphe(P, GlypheFiltre, QRect(puce.x() + E(4), puce.y(), E(18), puce.height()), E(10), c.Accent);
+        Police(PetiteGras, c.Accent);
+        Texte(libelle, QRect(puce.x() + E(22), puce.y(), puce.width() - E(30), puce.height()),
+              Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule);
+    }
+    if (!droite.isEmpty()) {
+        Police(Petite, c.TexteFaible);
+        Texte(droite, QRect(b.width() / 2, b.y(), b.width() / 2 - E(8), b.height()),
+              Qt::AlignRight | Qt::AlignVCenter | ftLigneSeule);
+    }
+}
+
+void TxPeintreGrille::Etiquette()
+{
+    const TxCouleursTheme& c = Couleurs();
+    TxSourceListe& s = *G.FSource;
+    QString texte;
+    const bool retirer = G.FRetirerEnGlisser;
+    if (G.FPuceEnGlisser && G.FPuceDeplacee >= 0) {
+        const QString nom = G.FPuceDeplacee < s.Regroupement().size() ? s.Regroupement()[G.FPuceDeplacee] : QString();
+        const TxColonneListe* col = s.Colonne(nom);
+        const QString titre = col ? col->Titre : nom;
+        texte = retirer ? Format(Traduire(QStringLiteral("Ne plus regrouper par %s")), {titre}) : titre;
+    } else {
+        const TxColonneListe* col = s.ColonneVisible(G.FColDeplacee);
+        const QString titre = col ? col->Titre : QString();
+        texte = retirer                ? Format(Traduire(QStringLiteral("Retirer %s")), {titre})
+                : G.FRegrouperEnGlisser ? Format(Traduire(QStringLiteral("Regrouper par %s")), {titre})
+                                        : titre;
+    }
+    Police(PetiteGras, c.TexteSurAccent);
+    const QRect r(G.FXGlisser + E(10), G.FYGlisser + E(8), LargeurTexte(P, texte) + E(28), E(22));
+    const int rayon = E(Mesures().RayonPetit);
+    Ombre(P, r, rayon, E(4), 18);
+    RemplirArrondi(P, r, rayon, retirer ? c.Danger : c.Accent);
+    if (retirer)
+        DessinerGlyphe(P, GlypheCroix, QRect(r.x(), r.y(), E(20), r.height()), E(10), c.TexteSurAccent);
+    Police(PetiteGras, c.TexteSurAccent);
+    Texte(texte, QRect(r.x() + E(20), r.y(), r.width() - E(26), r.height()), Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule);
+}
+
+namespace {
+
+void Appliquer(const TxRegleCouleur& regle, TColor& f, TColor& t, bool& b)
+{
+    if (TColor(regle.Fond) != clNone)
+        f = TColor(regle.Fond);
+    if (TColor(regle.Texte) != clNone)
+        t = TColor(regle.Texte);
+    if (regle.Gras)
+        b = true;
+}
+
+} // namespace
+
+void TxGrilleListe::StyleLigne(int affichee, int ligne, TColor& fond, TColor& texte, bool& gras)
+{
+    const TxCouleursTheme& c = Couleurs();
+    fond = EstSelectionnee(ligne)                      ? c.AccentPale
+           : affichee == FLigneSurvol                  ? c.SurfaceEnfoncee
+           : (FAvecZebrage && LigneColoree(ligne))     ? c.SurfaceSurvol
+                                                       : c.Surface;
+    texte = c.Texte;
+    gras = false;
+    if (!FSource)
+        return;
+    if (FRegles)
+        for (const auto& regle : *FRegles)
+            if (regle && regle->Active && regle->Cible == crLigne && regle->Correspond(FSource->Valeur(ligne, regle->Colonne)))
+                Appliquer(*regle, fond, texte, gras);
+    if (OnCouleurLigne)
+        OnCouleurLigne(this, ligne, fond, texte);
+}
+
+void TxGrilleListe::StyleCellule(int, int visible, const QString& valeur, TColor& fond, TColor& texte, bool& gras) const
+{
+    const TxColonneListe* col = FSource ? FSource->ColonneVisible(visible) : nullptr;
+    if (!col || !FRegles)
+        return;
+    for (const auto& regle : *FRegles)
+        if (regle && regle->Active && regle->Cible == crCellule &&
+            regle->Colonne.compare(col->Nom, Qt::CaseInsensitive) == 0 && regle->Correspond(valeur))
+            Appliquer(*regle, fond, texte, gras);
+}
+
+QString TxGrilleListe::MessageDonnees() const
+{
+    if (!FSource)
+        return Traduire(QStringLiteral("Aucune colonne définie."));
+    const TxSourceListe& s = *FSource;
+    if (s.NbLignesLues() > 0)
+        return {};
+    if (s.LectureEnCours())
+        return Traduire(QStringLiteral("Lecture en cours…"));
+    if (s.PlafondDepasse())
+        return SansRetours(s.ErreurLecture());
+    if (!s.ErreurLecture().isEmpty())
+        return Traduire(QStringLiteral("La liste n'a pas pu se lire :")) + QStringLiteral(" ") + SansRetours(s.ErreurLecture());
+    if (MessageNonLue.isEmpty() || s.Charge())
+        return MessageVide;
+    return MessageNonLue;
+}
+
+void TxGrilleListe::TextesPied(QString& gauche, QString& droite)
+{
+    gauche.clear();
+    droite.clear();
+    if (!FSource)
+        return;
+    TxSourceListe& s = *FSource;
+    const int n = s.NbLignesLues();
+    gauche = Compte(n) + QStringLiteral(" ") + TraduirePluriel(NomLigne, NomLignes, n);
+    if (s.LectureEnCours())
+        gauche += QStringLiteral("...");
+    if (Regroupe()) {
+        const int g = s.NbGroupes();
+        gauche += QStringLiteral("  ·  ") + Compte(g) + QStringLiteral(" ") +
+                  TraduirePluriel(QStringLiteral("groupe"), QStringLiteral("groupes"), g);
+    }
+    int filtres = 0;
+    for (const auto& col : s.Colonnes())
+        filtres += col->Filtre.trimmed().isEmpty() ? 0 : 1;
+    if (filtres > 0)
+        gauche += QStringLiteral("  ·  ") + QString::number(filtres) + QStringLiteral(" ") +
+                  TraduirePluriel(QStringLiteral("filtre actif"), QStringLiteral("filtres actifs"), filtres);
+    const int sel = NbSelection();
+    if (sel > 1)
+        droite = Compte(sel) + QStringLiteral(" ") +
+                 TraduirePluriel(QStringLiteral("sélectionnée"), QStringLiteral("sélectionnées"), sel);
+}
+
+void TxGrilleListe::Peindre(QPainter& p)
+{
+    TxPeintreGrille(*this, p).Peindre();
+}
+
+} // namespace zov
