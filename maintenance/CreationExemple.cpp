@@ -108,6 +108,14 @@ void TxCreationExemple::PoserLignesDuLogiciel()
     }
 }
 
+void TxCreationExemple::AssurerSociete(const QString& code, const QString& nom)
+{
+    Connexion().DansTransaction([&] {
+        if (Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM SOCIETES"), {}, 0) == 0)
+            Ecrire(QStringLiteral("INSERT INTO SOCIETES (CODE, RAISON_SOCIALE) VALUES (?, ?)"), {code, nom});
+    });
+}
+
 void TxCreationExemple::CreerComptes(const QString& motAdministrateur, const QString& motEmploye, const TxJournalExemple& journal)
 {
     const auto noter = [&](const QString& modele, const QString& code) {
@@ -177,6 +185,8 @@ TxDossierExemple TxCreationExemple::CreerDossier(const QString& code, const QStr
             }
         } retour{sessionOuverte, utilisateur};
 
+        // Without a company row the flag would sit nowhere and no cap apply.
+        AssurerSociete(d.Code, nom);
         TxExemple::Marquer(true);
         PoserLignesDuLogiciel();
         CreerComptes(r.MotDePasseAdministrateur, r.MotDePasseEmploye, journal);

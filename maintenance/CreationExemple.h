@@ -26,6 +26,8 @@ public:
     // VAT codes, sales categories, the country FR and a principal depot,
     // each only when absent.
     static void PoserLignesDuLogiciel();
+    // The company row the sample flag sits on, made when the model has none.
+    static void AssurerSociete(const QString& code, const QString& nom);
 
     // 16 characters drawn by the system's random source, none that reads
     // like another (no 0/O, 1/l/I).

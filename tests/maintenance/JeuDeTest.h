@@ -21,6 +21,7 @@ protected:
     {
         TestBaseEmbarquee::SetUp();
         TxJeuExemple::DefinirDossierJeux(FJeux.path());
+        TxCreationExemple::AssurerSociete(QStringLiteral("ESSAI"), QStringLiteral("Essai"));
         TxExemple::Marquer(true);
         TxCreationExemple::PoserLignesDuLogiciel();
         TxCreationExemple::CreerComptes(QStringLiteral("mot-de-passe-admin"), QStringLiteral("mot-de-passe-employe"), {});
