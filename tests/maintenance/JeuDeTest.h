@@ -6,6 +6,10 @@
 #include "core/Exemple.h"
 #include "core/Session.h"
 #include "data/documents/NouvellePiece.h"
+#include "data/documents/TvaPiece.h"
+#include "data/payments/AppuisPaiements.h"
+#include "data/vehicles/VO.h"
+#include "data/vehicles/VOPieces.h"
 #include "maintenance/CreationExemple.h"
 #include "maintenance/JeuExemple.h"
 #include "tests/support/BaseDeTest.h"
@@ -20,6 +24,12 @@ protected:
     void SetUp() override
     {
         TestBaseEmbarquee::SetUp();
+        // What the program installs at start: documents with vehicles and
+        // instalments are refused without them.
+        TxPiecesVente::InstallerAppuisTotaux();
+        InstallerFiltreParcVO();
+        InstallerAppuisPaiements();
+        InstallerCrochetsVO();
         TxJeuExemple::DefinirDossierJeux(FJeux.path());
         TxCreationExemple::AssurerSociete(QStringLiteral("ESSAI"), QStringLiteral("Essai"));
         TxExemple::Marquer(true);
@@ -33,6 +43,8 @@ protected:
         TxJeuExemple::DefinirDossierJeux(QString());
         TxJeuExemple::DefinirAujourdhui(DateHeure());
         TxPiecesVente::DefinirMaintenant(DateHeure());
+        RetirerCrochetsVO();
+        RetirerAppuisPaiements();
         TestBaseEmbarquee::TearDown();
     }
 
