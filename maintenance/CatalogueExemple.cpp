@@ -62,12 +62,9 @@ void PourChaque(const QJsonObject& e, const char* cle, const std::function<void(
     });
 }
 
-// Arrays of an article, whose elements must all be objects.
 void ChaqueObjet(const QJsonObject& e, const char* cle, const std::function<void(const QJsonObject&)>& f)
 {
-    if (const auto t = JsonTableau(e, QString::fromLatin1(cle)))
-        for (const QJsonValue& v : *t)
-            f(JsonElementObjet(v, QString::fromLatin1(cle)));
+    JsonChaqueObjet(e, QString::fromLatin1(cle), f);
 }
 
 void LireRegles(TxReglesTarif& r, const QJsonObject& o, Monnaie prixDefaut)

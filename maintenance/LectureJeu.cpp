@@ -107,4 +107,11 @@ QJsonObject JsonElementObjet(const QJsonValue& v, const QString& cle)
     return v.toObject();
 }
 
+void JsonChaqueObjet(const TxObjetJson& o, const QString& cle, const std::function<void(const QJsonObject&)>& traiter)
+{
+    if (const auto t = JsonTableau(o, cle))
+        for (const QJsonValue& v : *t)
+            traiter(JsonElementObjet(v, cle));
+}
+
 } // namespace zov

@@ -38,6 +38,8 @@ int JsonPourChaque(const TxObjetJson& o, const QString& cle, const std::function
 // The element as an object, else an EZov naming the array: arrays whose
 // elements are read one by one as objects.
 QJsonObject JsonElementObjet(const QJsonValue& v, const QString& cle);
+// Each element of the array under the key, which must all be objects.
+void JsonChaqueObjet(const TxObjetJson& o, const QString& cle, const std::function<void(const QJsonObject&)>& traiter);
 
 // The text of a JSON value as JsonTexte gives it.
 QString TexteJson(const QJsonValue& v);

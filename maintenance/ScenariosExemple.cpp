@@ -37,9 +37,7 @@ bool Present(const QJsonObject& o, const char* cle)
 
 void ChaqueObjet(const QJsonObject& e, const char* cle, const std::function<void(const QJsonObject&)>& f)
 {
-    if (const auto t = JsonTableau(e, QString::fromLatin1(cle)))
-        for (const QJsonValue& v : *t)
-            f(JsonElementObjet(v, QString::fromLatin1(cle)));
+    JsonChaqueObjet(e, QString::fromLatin1(cle), f);
 }
 
 // One scenario's state, dropped at its end.

@@ -113,15 +113,12 @@ void TxTiersExemple::PoserGammes(const QJsonObject& jeu)
         g.Code = Texte(e, "code");
         g.Nom = Texte(e, "nom", g.Code);
         g.Lignes.clear();
-        if (const auto valeurs = JsonTableau(e, QStringLiteral("valeurs"))) {
-            for (const QJsonValue& v : *valeurs) {
-                const QJsonObject o = JsonElementObjet(v, QStringLiteral("valeurs"));
-                TxLigneGamme l;
-                l.Code = Texte(o, "code");
-                l.Nom = Texte(o, "nom", l.Code);
-                g.Lignes.append(l);
-            }
-        }
+        JsonChaqueObjet(e, QStringLiteral("valeurs"), [&](const QJsonObject& o) {
+            TxLigneGamme l;
+            l.Code = Texte(o, "code");
+            l.Nom = Texte(o, "nom", l.Code);
+            g.Lignes.append(l);
+        });
         TxJeuExemple::NoterReference(QStringLiteral("GAM"), g.Code, TxGammes::Enregistrer(g));
         return true;
     }));
