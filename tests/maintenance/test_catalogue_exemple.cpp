@@ -25,11 +25,11 @@ class CatalogueExemple : public JeuDeTest {};
 
 TEST_F(CatalogueExemple, TrenteArticlesAuPlus)
 {
-    EXPECT_NO_THROW(Jouer(Articles(30)));
+    QStringList lignes;
+    EXPECT_EQ(Refus(Articles(31), &lignes), u"Dossier d'exemple : 30 articles au plus. Créez votre propre dossier pour aller plus loin.");
+    // The rows saved before the refusal stay; the section logs nothing.
     EXPECT_EQ(Compter(QStringLiteral("SELECT COUNT(*) FROM ARTICLES")), 30);
-    EXPECT_EQ(Refus(R"({"articles": [{"code": "A31", "libelle": "De trop", "unite": "U"}]})"),
-              u"Dossier d'exemple : 30 articles au plus. Créez votre propre dossier pour aller plus loin.");
-    EXPECT_EQ(Compter(QStringLiteral("SELECT COUNT(*) FROM ARTICLES")), 30);
+    EXPECT_FALSE(lignes.join(u'|').contains(QStringLiteral("Articles")));
 }
 
 TEST_F(CatalogueExemple, PrixGammesVehiculesEtStock)
