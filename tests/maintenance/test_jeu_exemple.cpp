@@ -156,3 +156,15 @@ TEST_F(JeuExemple, TiersComptesReferencesEtLivraison)
     EXPECT_FALSE(c.Adresses[c.IndexFacturationPrincipale()].LivraisonPrincipale);
     EXPECT_EQ(TxClients::Lire(Compter(QStringLiteral("SELECT ID_TIERS FROM TIERS WHERE CODE = 'C2'"))).IdRepresentant, 0);
 }
+
+TEST_F(JeuExemple, RetraitDesExemplesDuModele)
+{
+    Jouer(R"({"unites": [{"code": "U"}], "familles_articles": [{"code": "VIEUX", "libelle": "Ancienne famille"}],
+              "articles": [{"code": "ANCIEN", "libelle": "Ancien article", "unite": "U", "famille": "VIEUX"}],
+              "fournisseurs": [{"code": "F-ANCIEN", "nom": "Ancien fournisseur"}]})");
+    const QStringList lignes = Jouer(R"({"sans_exemples_du_modele": true})");
+    EXPECT_TRUE(lignes.contains(QStringLiteral("Exemples du modèle retirés : 3"))) << lignes.join(u'\n').toStdString();
+    EXPECT_EQ(Compter(QStringLiteral("SELECT COUNT(*) FROM ARTICLES")), 0);
+    EXPECT_EQ(Compter(QStringLiteral("SELECT COUNT(*) FROM TIERS")), 0);
+    EXPECT_EQ(Compter(QStringLiteral("SELECT COUNT(*) FROM FAMILLES_ARTICLE")), 0);
+}
