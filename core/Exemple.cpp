@@ -29,7 +29,26 @@ bool NomDeTable(const QString& t)
     return re.match(t).hasMatch();
 }
 
+TxConstructeurExemple& Constructeur()
+{
+    static TxConstructeurExemple c;
+    return c;
+}
+
+void Ecraser(QString& s)
+{
+    s.fill(u'\0');
+    s.clear();
+    s.squeeze();
+}
+
 } // namespace
+
+void TxDossierExemple::Effacer()
+{
+    Ecraser(MotDePasseAdministrateur);
+    Ecraser(MotDePasseEmploye);
+}
 
 bool TxExemple::EstExemple()
 {
@@ -63,6 +82,27 @@ void TxExemple::InterdireSiExemple(const QString& message)
 {
     if (EstExemple())
         throw EZov(message);
+}
+
+void TxExemple::Marquer(bool exemple)
+{
+    TxConnexion& c = Connexion();
+    c.DansTransaction([&] {
+        c.Executer(exemple ? QStringLiteral("UPDATE SOCIETES SET EXEMPLE = TRUE") : QStringLiteral("UPDATE SOCIETES SET EXEMPLE = FALSE"));
+    });
+    Memos().De(c)->Lu = false;
+}
+
+TxDossierExemple TxExemple::CreerDossier(const QString& code, const QString& nom, const QString& jeu, const TxJournalExemple& journal)
+{
+    if (!Constructeur())
+        throw EZov(Traduire(QStringLiteral("Les dossiers d'exemple ne sont pas disponibles dans ce programme.")));
+    return Constructeur()(code, nom, jeu, journal);
+}
+
+void TxExemple::InstallerConstructeur(TxConstructeurExemple constructeur)
+{
+    Constructeur() = std::move(constructeur);
 }
 
 } // namespace zov

@@ -5,7 +5,25 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
+
 namespace zov {
+
+// What a sample build hands back: the new database's path and the two
+// accounts' passwords, shown once by the caller and then wiped.
+struct TxDossierExemple {
+    QString Chemin;
+    QString MotDePasseAdministrateur;
+    QString MotDePasseEmploye;
+
+    // Overwrites the passwords' characters, then empties them.
+    void Effacer();
+};
+
+// One line of a sample build's log (may be empty: no log).
+using TxJournalExemple = std::function<void(const QString&)>;
+using TxConstructeurExemple =
+    std::function<TxDossierExemple(const QString& code, const QString& nom, const QString& jeu, const TxJournalExemple& journal)>;
 
 class TxExemple {
 public:
@@ -29,6 +47,18 @@ public:
     // In a sample dossier, raises EZov with the message as it is given (the
     // caller has translated it); does nothing elsewhere.
     static void InterdireSiExemple(const QString& message);
+
+    // Sets (or clears) the sample flag on every company row, then forgets
+    // the cached answer so that the next EstExemple reads the database.
+    static void Marquer(bool exemple);
+
+    // Builds a sample dossier from a sample set (a set name or a file
+    // path) and leaves the main connection closed. The builder lives above
+    // core: the program installs it at start-up; without one, a French
+    // EZov says that sample dossiers are not available.
+    static TxDossierExemple CreerDossier(const QString& code, const QString& nom, const QString& jeu,
+                                         const TxJournalExemple& journal = {});
+    static void InstallerConstructeur(TxConstructeurExemple constructeur);
 };
 
 } // namespace zov

@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
-# Prépare tout, met les dossiers au niveau des scripts, puis lance ZovRivura
-# sur le dossier de démonstration : pour l'instant, la vérification de la
-# connexion à sa base.
+# Prépare tout, bâtit une fois le dossier d'exemple DEMO, met les dossiers au
+# niveau des scripts, puis lance ZovRivura sur le dossier de démonstration.
 #   tools/lancer.sh
 #   ZOV_DONNEES=/chemin ZOV_BUILD=/chemin tools/lancer.sh
 # Sans configuration, il en écrit une qui désigne la base DEMO, là où le
@@ -15,24 +14,6 @@ donnees=${ZOV_DONNEES:-/var/lib/zovrivura}
 base=$donnees/DEMO/DEMO.FDB
 
 "$racine/tools/preparer.sh"
-
-# Le dossier de démonstration naît d'une copie de la base modèle, une seule fois :
-# une base existante n'est jamais écrasée.
-if [[ ! -e $base ]]; then
-    modele=$construction/Modele.FDB
-    if [[ ! -f $modele ]]; then
-        printf 'lancer : la base modèle %s est introuvable (tools/construire-modele.sh la construit).\n' "$modele" >&2
-        exit 1
-    fi
-    mkdir -p -- "$(dirname -- "$base")"
-    provisoire=$base.$$.tmp
-    trap 'rm -f -- "$provisoire"' EXIT
-    cp -- "$modele" "$provisoire"
-    mv -n -- "$provisoire" "$base"
-    trap - EXIT
-    rm -f -- "$provisoire"
-    printf 'lancer : dossier DEMO créé dans %s à partir de la base modèle.\n' "$donnees"
-fi
 
 programme=$construction/bin/ZovRivura
 if [[ ! -x $programme ]]; then
@@ -55,7 +36,7 @@ if [[ -f $construction/bin/ZovRivura.ini ]]; then
 elif [[ -f $commun/ZovRivura.ini ]]; then
     config=$commun/ZovRivura.ini
 else
-    if [[ $base == *[$'\n\r']* ]]; then
+    if [[ $base$donnees == *[$'\n\r']* ]]; then
         printf 'lancer : le chemin %s ne peut pas figurer dans une configuration.\n' "$base" >&2
         exit 1
     fi
@@ -64,13 +45,41 @@ else
     provisoire=$config.$$.tmp
     trap 'rm -f -- "$provisoire"' EXIT
     # UTF-8 avec marque d'ordre des octets, comme le programme écrit ses fichiers.
-    printf '\xEF\xBB\xBF[Base]\n; Utilisateur vide : la base s'"'"'ouvre avec le moteur embarqué.\nServeur=\nUtilisateur=\nChemin=%s\n' \
-        "$base" >"$provisoire"
+    printf '\xEF\xBB\xBF[Base]\n; Utilisateur vide : la base s'"'"'ouvre avec le moteur embarqué.\nServeur=\nUtilisateur=\nChemin=%s\n[Donnees]\nLocal=%s\n' \
+        "$base" "$donnees" >"$provisoire"
     chmod 0644 -- "$provisoire"
     mv -n -- "$provisoire" "$config"
     trap - EXIT
     rm -f -- "$provisoire"
     printf 'lancer : configuration %s écrite pour la base %s.\n' "$config" "$base"
+fi
+
+# Les dossiers naissent de la base modèle posée à la racine des données.
+modele=$construction/Modele.FDB
+if [[ ! -f $modele ]]; then
+    printf 'lancer : la base modèle %s est introuvable (tools/construire-modele.sh la construit).\n' "$modele" >&2
+    exit 1
+fi
+mkdir -p -- "$donnees"
+if ! cmp -s -- "$modele" "$donnees/Modele.FDB"; then
+    provisoire=$donnees/Modele.FDB.$$.tmp
+    trap 'rm -f -- "$provisoire"' EXIT
+    cp -- "$modele" "$provisoire"
+    mv -f -- "$provisoire" "$donnees/Modele.FDB"
+    trap - EXIT
+fi
+
+# Le dossier de démonstration est un dossier d'exemple bâti du jeu « rivura »,
+# une seule fois : un dossier DEMO existant n'est jamais remplacé. Ses deux
+# mots de passe, tirés au hasard, ne s'affichent qu'ici.
+if [[ ! -e $donnees/DEMO ]]; then
+    code=0
+    "$programme" exemple silencieux DEMO || code=$?
+    if ((code != 0)); then
+        printf 'lancer : le dossier d'\''exemple DEMO n'\''a pas pu être créé (voir exemple.log à côté de la configuration %s).\n' "$config" >&2
+        exit 1
+    fi
+    printf 'lancer : dossier d'\''exemple DEMO créé dans %s.\n' "$donnees"
 fi
 
 # Les dossiers de ce poste passent au niveau des scripts de db/, chacun après

@@ -81,4 +81,25 @@ TEST_F(Exemple, UnDossierDExempleRefuseCeQuOnLuiInterdit)
     }
 }
 
+TEST_F(Exemple, MarquerSeLitAussitot)
+{
+    MarquerEtRouvrir("FALSE");
+    EXPECT_FALSE(TxExemple::EstExemple());
+    TxExemple::Marquer(true);
+    // Same opening: the cached answer is read again.
+    EXPECT_TRUE(TxExemple::EstExemple());
+    TxExemple::Marquer(false);
+    EXPECT_FALSE(TxExemple::EstExemple());
+}
+
+TEST_F(Exemple, SansConstructeurLeDossierDExempleEstRefuse)
+{
+    TxExemple::InstallerConstructeur({});
+    EXPECT_THROW(TxExemple::CreerDossier(QStringLiteral("EXEMPLE"), QString(), QStringLiteral("rivura")), EZov);
+    TxDossierExemple d{QStringLiteral("x"), QStringLiteral("secret"), QStringLiteral("autre")};
+    d.Effacer();
+    EXPECT_TRUE(d.MotDePasseAdministrateur.isEmpty());
+    EXPECT_TRUE(d.MotDePasseEmploye.isEmpty());
+}
+
 } // namespace

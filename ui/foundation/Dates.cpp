@@ -64,13 +64,6 @@ QString FormaterDateCourte(const QDate& jour)
     return QString::asprintf("%02d/%02d/%04d", jour.day(), jour.month(), jour.year());
 }
 
-QString NomMois(int mois)
-{
-    static const char16_t* const noms[] = {u"janvier", u"février", u"mars",      u"avril",   u"mai",      u"juin",
-                                           u"juillet", u"août",    u"septembre", u"octobre", u"novembre", u"décembre"};
-    return mois >= 1 && mois <= 12 ? QString::fromUtf16(noms[mois - 1]) : QString();
-}
-
 QString InitialesJour(int jourSemaine)
 {
     // The first two characters of the short names "lun.", "mar."...

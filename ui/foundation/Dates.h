@@ -4,6 +4,7 @@
 // d/m, d/m/yy, d/m/yyyy with ".", "-" or "/") or picks a day in the calendar
 // shown under the box. Dates show as dd/mm/yyyy with French month and day
 // names, whatever the workstation's locale.
+#include "data/reference/Periodicites.h"
 #include "platform/rtl/DateHeure.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Popups.h"
@@ -21,8 +22,8 @@ void DefinirJourCourant(const QDate& jour);
 
 // "dd/mm/yyyy"; empty for an invalid date.
 QString FormaterDateCourte(const QDate& jour);
-// French names: "mars", "lu" for Monday (1) ... "di" for Sunday (7).
-QString NomMois(int mois);
+// "lu" for Monday (1) ... "di" for Sunday (7); the month names are
+// NomMois of the reference data ("mars").
 QString InitialesJour(int jourSemaine);
 
 class TxPopupCalendrier : public TxPopup {

@@ -7,6 +7,7 @@
 #include "data/vehicles/VO.h"
 #include "data/vehicles/VOPieces.h"
 #include "einvoice/FacturXPdf.h"
+#include "maintenance/CreationExemple.h"
 #include "maintenance/Incidents.h"
 #include "maintenance/Installateurs.h"
 #include "maintenance/MiseAJour.h"
@@ -145,6 +146,14 @@ int ThemeDuPoste()
 
 int Demarrer(int argc, char** argv)
 {
+    // Explicit, not static: the libraries' own tests rely on empty defaults.
+    // Before any mode: the sample builder saves documents with vehicles and
+    // instalments, which these hooks carry.
+    TxPiecesVente::InstallerAppuisTotaux();
+    InstallerFiltreParcVO();
+    InstallerAppuisPaiements();
+    InstallerCrochetsVO();
+    TxCreationExemple::Installer();
     if (EstModeLigneDeCommande(ArgumentsDe(argc, argv))) {
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("ZovRivura"));
@@ -155,11 +164,6 @@ int Demarrer(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("ZovRivura"));
     AppliquerTheme(ThemeDuPoste());
     AppliquerStyle();
-    // Explicit, not static: the libraries' own tests rely on empty defaults.
-    TxPiecesVente::InstallerAppuisTotaux();
-    InstallerFiltreParcVO();
-    InstallerAppuisPaiements();
-    InstallerCrochetsVO();
     InstallerAssembleurFacturX();
     // The message dialogs ask it whether a missing object is the dossier's delay.
     InstallerErreurDeRetardPrevue();

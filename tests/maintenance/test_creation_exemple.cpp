@@ -1,0 +1,122 @@
+// Sample dossiers built whole: a new dossier from the model, flagged, with
+// two accounts whose passwords are drawn once, filled from the set "rivura".
+#include "core/Session.h"
+#include "core/Utilisateurs.h"
+#include "data/documents/TvaPiece.h"
+#include "data/payments/AppuisPaiements.h"
+#include "data/vehicles/VO.h"
+#include "data/vehicles/VOPieces.h"
+#include "maintenance/CreationExemple.h"
+#include "maintenance/JeuExemple.h"
+#include "tests/maintenance/RacineDeTest.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+using namespace zov;
+using namespace zov::test;
+
+namespace {
+
+class CreationExemple : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TxPiecesVente::InstallerAppuisTotaux();
+        InstallerFiltreParcVO();
+        InstallerAppuisPaiements();
+        InstallerCrochetsVO();
+        TxCreationExemple::Installer();
+        QFile::copy(BaseDeTest::Modele(), FRacine.Racine() + QStringLiteral("Modele.FDB"));
+        TxJeuExemple::DefinirDossierJeux(QString::fromLocal8Bit(qgetenv("ZOV_RACINE")) + QStringLiteral("/exemples"));
+    }
+    void TearDown() override
+    {
+        TxJeuExemple::DefinirDossierJeux(QString());
+        TxExemple::InstallerConstructeur({});
+        RetirerCrochetsVO();
+        RetirerAppuisPaiements();
+        Connexion().Fermer();
+        Session().Fermer();
+    }
+
+    TxDossierExemple Creer(const QString& code, const QString& jeu, QStringList& journal)
+    {
+        return TxExemple::CreerDossier(code, QString(), jeu, [&](const QString& l) { journal << l; });
+    }
+
+    static int Compter(const QString& sql) { return Connexion().ScalaireEntier(sql, {}, -1); }
+
+    RacineDeTest FRacine;
+};
+
+} // namespace
+
+TEST_F(CreationExemple, DossierRivuraComplet)
+{
+    QStringList journal;
+    TxDossierExemple d;
+    try {
+        d = Creer(QStringLiteral("EXEMPLE"), QStringLiteral("rivura"), journal);
+    } catch (const Exception& e) {
+        FAIL() << e.Message().toStdString() << "\n" << journal.join(u'\n').toStdString();
+    }
+    ASSERT_TRUE(journal.contains(QStringLiteral("Dossier d'exemple prêt."))) << journal.join(u'\n').toStdString();
+    EXPECT_EQ(d.MotDePasseAdministrateur.size(), 16);
+    EXPECT_NE(d.MotDePasseAdministrateur, d.MotDePasseEmploye);
+    // No line of the log holds a password.
+    for (const QString& l : journal) {
+        EXPECT_FALSE(l.contains(d.MotDePasseAdministrateur)) << l.toStdString();
+        EXPECT_FALSE(l.contains(d.MotDePasseEmploye)) << l.toStdString();
+    }
+    EXPECT_TRUE(journal.contains(QStringLiteral("Compte Administrateur créé (mot de passe communiqué à la création)")));
+    EXPECT_FALSE(Connexion().EstOuverte());
+    EXPECT_TRUE(QFileInfo::exists(QFileInfo(d.Chemin).absolutePath() + QStringLiteral("/logo.png")));
+
+    Connexion().Ouvrir(TxConnexion::ParamsDossier(d.Chemin));
+    EXPECT_TRUE(TxExemple::EstExemple());
+    EXPECT_EQ(Compter(QStringLiteral("SELECT COUNT(*) FROM SOCIETES WHERE RAISON_SOCIALE = 'Rorade Exemple'")), 1);
+    EXPECT_GT(TxUtilisateurs::Authentifier(QStringLiteral("Administrateur"), d.MotDePasseAdministrateur).Id, 0);
+    for (const char* code : {"EXO", "N20", "I10", "R55"})
+        EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM TVA WHERE CODE = ?"), {QString::fromLatin1(code)}, 0), 1)
+            << code;
+
+    // Every capped kind stays within 30 rows.
+    EXPECT_LE(Compter(QStringLiteral("SELECT COUNT(*) FROM ARTICLES")), 30);
+    EXPECT_LE(Compter(QStringLiteral("SELECT COUNT(*) FROM VEHICULES")), 30);
+    EXPECT_LE(Compter(QStringLiteral("SELECT MAX(N) FROM (SELECT COUNT(*) AS N FROM TIERS GROUP BY TYPE_TIERS)")), 30);
+    EXPECT_LE(Compter(QStringLiteral("SELECT MAX(N) FROM (SELECT COUNT(*) AS N FROM PIECES_VENTE GROUP BY TYPE_PIECE)")), 30);
+    EXPECT_GE(Compter(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE TYPE_TIERS = 'CLIENT'")), 20);
+    EXPECT_GE(Compter(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS")), 5);
+
+    // Each validated invoice's instalments add up to its net.
+    EXPECT_EQ(Compter(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE P WHERE P.TYPE_PIECE = 'FACCLI' AND P.NUMERO IS NOT NULL "
+                                     "AND P.NET_A_PAYER <> (SELECT COALESCE(SUM(E.MONTANT), 0) FROM PIECES_VENTE_ECHEANCES E WHERE E.ID_PIECE = P.ID_PIECE)")),
+              0);
+    EXPECT_EQ(Compter(QStringLiteral("SELECT COUNT(*) FROM SP_VERIFIER_REGLEMENTS_CLIENTS WHERE R_ROMPUE")), 0);
+    EXPECT_EQ(Compter(QStringLiteral("SELECT COUNT(*) FROM STOCK WHERE STOCK_PHYSIQUE < 0")), 0);
+    Connexion().Fermer();
+    d.Effacer();
+    EXPECT_TRUE(d.MotDePasseAdministrateur.isEmpty());
+
+    // A second build draws other passwords.
+    QStringList autre;
+    TxDossierExemple e = Creer(QStringLiteral("EXEMPLE2"), QStringLiteral("rivura"), autre);
+    EXPECT_NE(e.MotDePasseAdministrateur, d.MotDePasseAdministrateur);
+}
+
+TEST_F(CreationExemple, NomsParDefautEtCodePris)
+{
+    QStringList journal;
+    TxJeuExemple::DefinirDossierJeux(FRacine.Racine());
+    ConfigDeTest::EcrireTexte(FRacine.Racine() + QStringLiteral("vide.json"), QStringLiteral("{}"));
+    TxDossierExemple d = TxExemple::CreerDossier(QStringLiteral("AUTRE"), QStringLiteral("   "), QStringLiteral("vide"),
+                                                 [&](const QString& l) { journal << l; });
+    EXPECT_TRUE(journal.contains(QStringLiteral("Société AUTRE : Société Exemple"))) << journal.join(u'\n').toStdString();
+    try {
+        TxExemple::CreerDossier(QStringLiteral("AUTRE"), QString(), QStringLiteral("vide"));
+        ADD_FAILURE();
+    } catch (const EZov& e) {
+        EXPECT_FALSE(e.Message().isEmpty());
+    }
+}
