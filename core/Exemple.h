@@ -5,7 +5,18 @@
 #include <QString>
 #include <QVariantList>
 
+#include <cstdint>
+#include <functional>
+
 namespace zov {
+
+// A sample dossier just built: its database path and the two accounts'
+// passwords, drawn for it and shown once (the caller wipes them after).
+struct TxDossierExemple {
+    QString Chemin;
+    QString MotDePasseAdministrateur;
+    QString MotDePasseEmploye;
+};
 
 class TxExemple {
 public:
@@ -29,6 +40,25 @@ public:
     // In a sample dossier, raises EZov with the message as it is given (the
     // caller has translated it); does nothing elsewhere.
     static void InterdireSiExemple(const QString& message);
+
+    // The base code when no folder of that name is under the data root,
+    // else the base followed by 2, 3... the first free.
+    static QString CodeLibre(const QString& base);
+
+    // In a sample dossier whose "Administrateur" still has to change its
+    // first password, the login's hint; else empty. No password is kept
+    // anywhere: the hint names the account only.
+    static QString IndiceConnexion();
+
+    // Whether the login must have this account choose a new password: the
+    // account's mark, except the "Administrateur" of a sample dossier.
+    static bool DoitChangerMotDePasse(int32_t id);
+
+    // Builds a sample dossier of that kind ("rivura": the workshop's set)
+    // and reports its steps through journal (may be empty); leaves the main
+    // connection closed.
+    static TxDossierExemple CreerDossier(const QString& code, const QString& nom, const QString& sorte,
+                                         const std::function<void(const QString&)>& journal);
 };
 
 } // namespace zov
