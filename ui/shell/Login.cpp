@@ -167,8 +167,9 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent)
     FJeu->setAttribute(Qt::WA_TransparentForMouseEvents);
     PlacerJeu();
 
-    ConstruireDossiers();
+    // The identifier list first: opening the listed dossier fills it.
     ConstruireIdentifiants();
+    ConstruireDossiers();
     MajTextes();
     setTabOrder(btnFermer, edtIdentifiant);
     setTabOrder(edtIdentifiant, edtNom);
