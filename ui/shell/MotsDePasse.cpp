@@ -50,6 +50,8 @@ void Refuser(TZov_Champ* champ, const QString& message)
     champ->Focaliser();
 }
 
+QVector<TxClePublique> Cles() { return SurClesDeblocage ? SurClesDeblocage() : ClesDeblocage(); }
+
 void Effacer(QString& s)
 {
     s.fill(u'\0');
@@ -369,7 +371,7 @@ bool xDebloquerAdministrateur(const QString& compte)
         }
         try {
             TxSablier sablier;
-            TxUtilisateurs::VerifierDeblocage(compte, code, ClesDeblocage());
+            TxUtilisateurs::VerifierDeblocage(compte, code, Cles());
         } catch (const std::exception& e) {
             Alerter(TxConnexion::TraduireErreurOuMessage(e));
             champCode->Refuser(Traduire("Code refusé"));
@@ -383,7 +385,7 @@ bool xDebloquerAdministrateur(const QString& compte)
                    {compte}),
             false, QString(), false, QString(), TxUtilisateurs::LongueurMinAdmin,
             [compte, code](const QString&, const QString& nouveau, bool, bool&, bool&) -> QString {
-                TxUtilisateurs::Debloquer(compte, code, nouveau, ClesDeblocage());
+                TxUtilisateurs::Debloquer(compte, code, nouveau, Cles());
                 return {};
             });
         if (!change)

@@ -42,6 +42,10 @@ QString TexteDemandeSupport(const TxDemandeDeblocage& demande);
 // The caller frees it.
 TxFenetreDialogue* DialogueDeblocage(const TxDemandeDeblocage& demande, TZov_Memo*& code);
 
+// The support's public keys the unlock code is checked against (tests put
+// theirs); empty: the program's own.
+inline std::function<QVector<TxClePublique>()> SurClesDeblocage;
+
 // The support's e-mail address, a setting of the installation.
 QString CourrielSupport();
 // "mailto:" to the support with the subject and the request as body.
