@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QStringList>
 #include <QTest>
+#include <gtest/gtest.h>
 
 #include <deque>
 #include <functional>
