@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Prépare tout, met les dossiers au niveau des scripts, puis lance ZovRivura
-# sur le dossier de démonstration : pour l'instant, la vérification de la
-# connexion à sa base.
+# Prépare tout, pose la base modèle dans la racine des données, y crée le
+# dossier de démonstration DEMO comme le fait la connexion, met les dossiers
+# au niveau des scripts, puis lance ZovRivura, qui ouvre sa connexion sur DEMO.
 #   tools/lancer.sh
 #   ZOV_DONNEES=/chemin ZOV_BUILD=/chemin tools/lancer.sh
-# Sans configuration, il en écrit une qui désigne la base DEMO, là où le
-# programme la cherche : dans ${PUBLIC:-/var/lib}/Zov/ZovRivura.
+# Sans configuration, il en écrit une qui désigne la base DEMO et la racine
+# des données, là où le programme la cherche : dans ${PUBLIC:-/var/lib}/Zov/ZovRivura.
 set -euo pipefail
 
 racine=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")/.." && pwd)
@@ -15,24 +15,6 @@ donnees=${ZOV_DONNEES:-/var/lib/zovrivura}
 base=$donnees/DEMO/DEMO.FDB
 
 "$racine/tools/preparer.sh"
-
-# Le dossier de démonstration naît d'une copie de la base modèle, une seule fois :
-# une base existante n'est jamais écrasée.
-if [[ ! -e $base ]]; then
-    modele=$construction/Modele.FDB
-    if [[ ! -f $modele ]]; then
-        printf 'lancer : la base modèle %s est introuvable (tools/construire-modele.sh la construit).\n' "$modele" >&2
-        exit 1
-    fi
-    mkdir -p -- "$(dirname -- "$base")"
-    provisoire=$base.$$.tmp
-    trap 'rm -f -- "$provisoire"' EXIT
-    cp -- "$modele" "$provisoire"
-    mv -n -- "$provisoire" "$base"
-    trap - EXIT
-    rm -f -- "$provisoire"
-    printf 'lancer : dossier DEMO créé dans %s à partir de la base modèle.\n' "$donnees"
-fi
 
 programme=$construction/bin/ZovRivura
 if [[ ! -x $programme ]]; then
@@ -64,13 +46,49 @@ else
     provisoire=$config.$$.tmp
     trap 'rm -f -- "$provisoire"' EXIT
     # UTF-8 avec marque d'ordre des octets, comme le programme écrit ses fichiers.
-    printf '\xEF\xBB\xBF[Base]\n; Utilisateur vide : la base s'"'"'ouvre avec le moteur embarqué.\nServeur=\nUtilisateur=\nChemin=%s\n' \
-        "$base" >"$provisoire"
+    printf '\xEF\xBB\xBF[Base]\n; Utilisateur vide : la base s'"'"'ouvre avec le moteur embarqué.\nServeur=\nUtilisateur=\nChemin=%s\n[Donnees]\nLocal=%s/\n' \
+        "$base" "$donnees" >"$provisoire"
     chmod 0644 -- "$provisoire"
     mv -n -- "$provisoire" "$config"
     trap - EXIT
     rm -f -- "$provisoire"
     printf 'lancer : configuration %s écrite pour la base %s.\n' "$config" "$base"
+fi
+
+# Une configuration d'avant la racine des données la reçoit, ajoutée à sa fin.
+if ! grep -qi '^[[:space:]]*\[Donnees\]' -- "$config"; then
+    printf '\n[Donnees]\nLocal=%s/\n' "$donnees" >>"$config"
+    printf 'lancer : racine des données %s ajoutée à %s.\n' "$donnees" "$config"
+fi
+
+# La base modèle de la racine, dont naissent les dossiers (celui-ci et ceux
+# que crée la connexion), suit celle de la construction.
+modele=$construction/Modele.FDB
+if [[ ! -f $modele ]]; then
+    printf 'lancer : la base modèle %s est introuvable (tools/construire-modele.sh la construit).\n' "$modele" >&2
+    exit 1
+fi
+mkdir -p -- "$donnees"
+if [[ ! -f $donnees/Modele.FDB || $modele -nt $donnees/Modele.FDB ]]; then
+    provisoire=$donnees/Modele.FDB.$$.tmp
+    trap 'rm -f -- "$provisoire"' EXIT
+    cp -- "$modele" "$provisoire"
+    mv -f -- "$provisoire" "$donnees/Modele.FDB"
+    trap - EXIT
+fi
+
+# DEMO naît une seule fois, comme un « Nouveau » de la connexion (ligne de la
+# société, marqueur) ; un DEMO plus ancien, simple copie du modèle, reçoit les
+# siens. Une base existante n'est jamais écrasée.
+creer=$construction/bin/zov-creer-dossier
+if [[ ! -x $creer ]]; then
+    printf 'lancer : le programme %s est introuvable après la construction.\n' "$creer" >&2
+    exit 1
+fi
+if [[ ! -e $donnees/DEMO ]]; then
+    "$creer" DEMO "Garage de démonstration"
+elif [[ -f $base && ! -f $donnees/DEMO/dossier.ini ]]; then
+    "$creer" --nommer DEMO "Garage de démonstration"
 fi
 
 # Les dossiers de ce poste passent au niveau des scripts de db/, chacun après

@@ -384,7 +384,6 @@ int Demarrer(int argc, char** argv)
     DesactiverMiseAEchelleQt();
     TxApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ZovRivura"));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Zov Rorade"));
     // The main window's close ends the loop; a login shown between two
     // sessions must not.
     app.setQuitOnLastWindowClosed(false);

@@ -547,6 +547,13 @@ void TfrmLogin::MajTextes()
     Disposer();
 }
 
+void TfrmLogin::SetMode(TxModeLogin v)
+{
+    FMode = v;
+    RemplirIdentifiants();
+    MajTextes();
+}
+
 void TfrmLogin::AfficherBanniere(const QString& texte, bool erreur)
 {
     lblBanniere->SetTexte(texte);

@@ -38,6 +38,8 @@ public:
     static QString TexteDossierFerme(const std::exception& e);
 
     TxModeLogin Mode() const { return FMode; }
+    // The texts and fields of that mode (the login sets it itself).
+    void SetMode(TxModeLogin v);
     const QString& DossierOuvert() const { return FDossierOuvert; }
     const QString& TitreForce() const { return FTitreForce; }
     void SetTitreForce(const QString& v) { FTitreForce = v; }
