@@ -76,11 +76,15 @@ int main(int argc, char** argv)
         Fenetre->edtIdentifiant->SetTexte(Compte);
         Fenetre->PreparerSaisie();
         benchmark::Initialize(&argc, argv);
-        zov::mesure::Releve releve;
+        // CPU time: the engine is embedded, its work is this process's, and
+        // it stays steady when other programs share the machine.
+        zov::mesure::ReleveCpu releve;
         benchmark::RunSpecifiedBenchmarks(&releve);
-        const double route = releve.Temps["Route/min_time:2.000"], seul = releve.Temps["Authentifier/min_time:2.000"];
+        const double route = releve.TempsCpu["Route/min_time:2.000"], seul = releve.TempsCpu["Authentifier/min_time:2.000"];
+        std::printf("Temps écoulé : connexion par la fenêtre %.1f ms, authentification seule %.1f ms\n",
+                    releve.Temps["Route/min_time:2.000"], releve.Temps["Authentifier/min_time:2.000"]);
         if (route > 0 && seul > 0)
-            std::printf("Connexion par la fenêtre : %.1f ms ; authentification seule : %.1f ms ; rapport %.2f (objectif : 1.3 au plus)\n",
+            std::printf("Connexion par la fenêtre : %.1f ms de calcul ; authentification seule : %.1f ms ; rapport %.2f (objectif : 1.3 au plus)\n",
                         route, seul, route / seul);
         else
             std::printf("Connexion par la fenêtre : mesure absente (objectif : 1.3 au plus)\n");

@@ -949,7 +949,8 @@ void TfrmLogin::Disposer()
     y += hb + s(4) + s(10);
     btnQuitter->setGeometry(m + w - s(110), y, s(110), hb);
     y += hb + s(24);
-    if (FEnAjustement || FHauteurMini < 1)
+    // Only a window fits its height to its content (not when hosted).
+    if (FEnAjustement || FHauteurMini < 1 || !isWindow())
         return;
     const QRect zone = screen() ? screen()->availableGeometry() : QRect();
     int voulue = std::max(FHauteurMini, height() - pnlFormulaire->height() + y);

@@ -42,10 +42,7 @@ std::function<void()> PlancheConnexion(TxVue* vue, bool vivant)
     f->edtIdentifiant->SetTexte(QStringLiteral("marc"));
     f->edtMotDePasse->SetTexte(QStringLiteral("secret-de-marc"));
     f->chkSouvenir->SetCoche(true);
-    return [f] {
-        f->edtMotDePasse->Refuser(QString());
-        f->Disposer();
-    };
+    return [f] { f->Disposer(); };
 }
 
 std::function<void()> PlanchePremierDemarrage(TxVue* vue, bool)
@@ -112,7 +109,7 @@ std::function<void()> PlancheDeblocage(TxVue* vue, bool)
 {
     return DialogueDessine(vue, [] {
         TxDemandeDeblocage d;
-        d.Code = QStringLiteral("K7QM-2XPA-9RTD-WV4E-HN3C");
+        d.Code = QStringLiteral("K7QM2XPA9RTDWV4EHN3C");
         d.Compte = QStringLiteral("Administrateur");
         d.Nom = QStringLiteral("Camille Martin");
         d.Dossier = QStringLiteral("Garage Martin");
