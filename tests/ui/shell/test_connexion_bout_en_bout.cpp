@@ -38,7 +38,16 @@ TEST(ConnexionBoutEnBout, LePremierUtilisateurArriveALaFenetrePrincipale)
 QT_QPA_PLATFORM=xcb "$1" >"$2/sortie.log" 2>&1 &
 prog=$!
 trap 'kill -9 $prog 2>/dev/null' EXIT
-attendre() { local w; w=$(timeout 30 xdotool search --sync --onlyvisible --name "$1") || return 1; echo "${w%%$'\n'*}"; }
+# A window of that name, looked for again while others come and go (a
+# window closed during a search is an X error of that search only).
+attendre() {
+    local w i
+    for ((i = 0; i < 100; ++i)); do
+        w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null) && [[ -n $w ]] && { echo "${w%%$'\n'*}"; return 0; }
+        sleep 0.3
+    done
+    return 1
+}
 fenetre=$(attendre '^Zov Rorade Connexion$') || { echo "pas de connexion"; kill $prog; exit 3; }
 timeout 5 xdotool windowfocus "$fenetre"; sleep 0.5
 xdotool key Return
