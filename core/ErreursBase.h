@@ -23,6 +23,9 @@ bool EstCleEtrangere(const std::exception& e, QString* contrainte = nullptr);
 // A CHECK constraint refused the row; `contrainte` receives its name.
 bool EstContrainteCheck(const std::exception& e, QString* contrainte = nullptr);
 
+// The server refused the account or its password at the attachment.
+bool EstCompteRefuse(const std::exception& e);
+
 // The disk that holds the database is full: the engine could not write its file.
 bool EstDisquePlein(const std::exception& e);
 // Any other read or write failure of the database file on the server.

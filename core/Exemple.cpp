@@ -4,6 +4,9 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/TacheFond.h"
+#include "core/Utilisateurs.h"
+
+#include <QFileInfo>
 
 #include <QRegularExpression>
 
@@ -103,6 +106,49 @@ TxDossierExemple TxExemple::CreerDossier(const QString& code, const QString& nom
 void TxExemple::InstallerConstructeur(TxConstructeurExemple constructeur)
 {
     Constructeur() = std::move(constructeur);
+}
+
+QString TxExemple::CodeLibre(const QString& base)
+{
+    const QString racine = TxConnexion::RacineVue();
+    const QString b = base.trimmed();
+    if (racine.isEmpty())
+        return b;
+    for (int n = 1;; ++n) {
+        const QString code = n == 1 ? b : b + QString::number(n);
+        const QFileInfo f(racine + code);
+        if (!f.exists() && !f.isSymLink())
+            return code;
+    }
+}
+
+namespace {
+
+const QString CompteAdministrateur = QStringLiteral("Administrateur");
+
+} // namespace
+
+QString TxExemple::IndiceConnexion()
+{
+    if (!EstExemple())
+        return {};
+    const int id = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_UTILISATEUR FROM UTILISATEURS WHERE CODE = ?"),
+                                              {CompteAdministrateur}, 0);
+    if (id <= 0 || !TxUtilisateurs::DoitChangerMotDePasse(id))
+        return {};
+    return Format(Traduire("Dossier d'exemple : entrez avec %s et le mot de passe donné à sa création."), {CompteAdministrateur});
+}
+
+bool TxExemple::DoitChangerMotDePasse(int32_t id)
+{
+    const bool marque = TxUtilisateurs::DoitChangerMotDePasse(id);
+    if (!marque || !EstExemple())
+        return marque;
+    return Connexion().ScalaireEntier(
+               QStringLiteral("SELECT COUNT(*) FROM UTILISATEURS WHERE ID_UTILISATEUR = ? AND UPPER(CODE) = UPPER(?)"),
+               {id, CompteAdministrateur}, 0)
+        == 0;
+}
 }
 
 } // namespace zov

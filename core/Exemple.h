@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <cstdint>
 #include <functional>
 
 namespace zov {
@@ -59,6 +60,19 @@ public:
     static TxDossierExemple CreerDossier(const QString& code, const QString& nom, const QString& jeu,
                                          const TxJournalExemple& journal = {});
     static void InstallerConstructeur(TxConstructeurExemple constructeur);
+
+    // The base code when no folder of that name is under the data root,
+    // else the base followed by 2, 3... the first free.
+    static QString CodeLibre(const QString& base);
+
+    // In a sample dossier whose "Administrateur" still has to change its
+    // first password, the login's hint; else empty. No password is kept
+    // anywhere: the hint names the account only.
+    static QString IndiceConnexion();
+
+    // Whether the login must have this account choose a new password: the
+    // account's mark, except the "Administrateur" of a sample dossier.
+    static bool DoitChangerMotDePasse(int32_t id);
 };
 
 } // namespace zov

@@ -3,8 +3,8 @@
 # niveau des scripts, puis lance ZovRivura sur le dossier de démonstration.
 #   tools/lancer.sh
 #   ZOV_DONNEES=/chemin ZOV_BUILD=/chemin tools/lancer.sh
-# Sans configuration, il en écrit une qui désigne la base DEMO, là où le
-# programme la cherche : dans ${PUBLIC:-/var/lib}/Zov/ZovRivura.
+# Sans configuration, il en écrit une qui désigne la base DEMO et la racine
+# des données, là où le programme la cherche : dans ${PUBLIC:-/var/lib}/Zov/ZovRivura.
 set -euo pipefail
 
 racine=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")/.." && pwd)
@@ -45,7 +45,7 @@ else
     provisoire=$config.$$.tmp
     trap 'rm -f -- "$provisoire"' EXIT
     # UTF-8 avec marque d'ordre des octets, comme le programme écrit ses fichiers.
-    printf '\xEF\xBB\xBF[Base]\n; Utilisateur vide : la base s'"'"'ouvre avec le moteur embarqué.\nServeur=\nUtilisateur=\nChemin=%s\n[Donnees]\nLocal=%s\n' \
+    printf '\xEF\xBB\xBF[Base]\n; Utilisateur vide : la base s'"'"'ouvre avec le moteur embarqué.\nServeur=\nUtilisateur=\nChemin=%s\n[Donnees]\nLocal=%s/\n' \
         "$base" "$donnees" >"$provisoire"
     chmod 0644 -- "$provisoire"
     mv -n -- "$provisoire" "$config"
@@ -54,7 +54,14 @@ else
     printf 'lancer : configuration %s écrite pour la base %s.\n' "$config" "$base"
 fi
 
-# Les dossiers naissent de la base modèle posée à la racine des données.
+# Une configuration d'avant la racine des données la reçoit, ajoutée à sa fin.
+if ! grep -qi '^[[:space:]]*\[Donnees\]' -- "$config"; then
+    printf '\n[Donnees]\nLocal=%s/\n' "$donnees" >>"$config"
+    printf 'lancer : racine des données %s ajoutée à %s.\n' "$donnees" "$config"
+fi
+
+# La base modèle de la racine, dont naissent les dossiers (celui-ci et ceux
+# que crée la connexion), suit celle de la construction.
 modele=$construction/Modele.FDB
 if [[ ! -f $modele ]]; then
     printf 'lancer : la base modèle %s est introuvable (tools/construire-modele.sh la construit).\n' "$modele" >&2
@@ -80,6 +87,15 @@ if [[ ! -e $donnees/DEMO ]]; then
         exit 1
     fi
     printf 'lancer : dossier d'\''exemple DEMO créé dans %s.\n' "$donnees"
+elif [[ -f $base && ! -f $donnees/DEMO/dossier.ini ]]; then
+    # Un DEMO plus ancien, simple copie du modèle, reçoit sa ligne de la
+    # société et son marqueur.
+    creer=$construction/bin/zov-creer-dossier
+    if [[ ! -x $creer ]]; then
+        printf 'lancer : le programme %s est introuvable après la construction.\n' "$creer" >&2
+        exit 1
+    fi
+    "$creer" --nommer DEMO "Garage de démonstration"
 fi
 
 # Les dossiers de ce poste passent au niveau des scripts de db/, chacun après

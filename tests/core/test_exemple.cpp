@@ -1,6 +1,10 @@
 #include "core/Exemple.h"
 #include "core/Langue.h"
+#include "core/Utilisateurs.h"
+#include "tests/core/ConfigDeTest.h"
 #include "tests/support/BaseDeTest.h"
+
+#include <QDir>
 
 using namespace zov;
 
@@ -100,6 +104,35 @@ TEST_F(Exemple, SansConstructeurLeDossierDExempleEstRefuse)
     d.Effacer();
     EXPECT_TRUE(d.MotDePasseAdministrateur.isEmpty());
     EXPECT_TRUE(d.MotDePasseEmploye.isEmpty());
+// The hint and the must-change exemption hold for "Administrateur" of a
+// sample dossier only, and only while its first password stands.
+TEST_F(Exemple, LAdministrateurDExempleGardeSonPremierMotDePasse)
+    const int32_t admin = TxUtilisateurs::Creer(QStringLiteral("Administrateur"), QStringLiteral("Administrateur"), {},
+                                                QStringLiteral("premier-mot-1"), true, true);
+    const int32_t autre = TxUtilisateurs::Creer(QStringLiteral("compta"), QStringLiteral("Compta"), {},
+                                                QStringLiteral("premier-mot-2"), false, true);
+    MarquerEtRouvrir("NULL");
+    EXPECT_TRUE(TxExemple::DoitChangerMotDePasse(admin));
+    EXPECT_EQ(TxExemple::IndiceConnexion(), QString());
+    Connexion().DansTransaction([] { Connexion().Executer(QStringLiteral("UPDATE SOCIETES SET EXEMPLE = TRUE")); });
+    Connexion().Fermer();
+    Connexion().Ouvrir(FBase->Params());
+    EXPECT_FALSE(TxExemple::DoitChangerMotDePasse(admin));
+    EXPECT_TRUE(TxExemple::DoitChangerMotDePasse(autre));
+    EXPECT_EQ(TxExemple::IndiceConnexion(),
+              u"Dossier d'exemple : entrez avec Administrateur et le mot de passe donné à sa création.");
+    TxUtilisateurs::Authentifier(QStringLiteral("Administrateur"), QStringLiteral("premier-mot-1"));
+    TxUtilisateurs::ChangerMotDePasse(admin, QStringLiteral("le-sien-a-lui"));
+    EXPECT_EQ(TxExemple::IndiceConnexion(), QString());
+TEST(ExempleCode, LePremierCodeLibreSousLaRacine)
+    test::ConfigDeTest config;
+    const QString racine = config.Libre() + QStringLiteral("/donnees");
+    ASSERT_TRUE(QDir().mkpath(racine));
+    test::ConfigDeTest::EcrireTexte(config.ConfigCommune(), QStringLiteral("[Donnees]\nLocal=%1\n").arg(racine));
+    EXPECT_EQ(TxExemple::CodeLibre(QStringLiteral("EXEMPLE")), QStringLiteral("EXEMPLE"));
+    ASSERT_TRUE(QDir(racine).mkdir(QStringLiteral("EXEMPLE")));
+    ASSERT_TRUE(QDir(racine).mkdir(QStringLiteral("EXEMPLE2")));
+    EXPECT_EQ(TxExemple::CodeLibre(QStringLiteral("EXEMPLE")), QStringLiteral("EXEMPLE3"));
 }
 
 } // namespace

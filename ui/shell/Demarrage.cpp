@@ -15,12 +15,26 @@
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/VueAConstruire.h"
+#include "ui/shell/EntreeMiseANiveau.h"
+#include "ui/shell/Login.h"
+#include "ui/shell/MotsDePasse.h"
+#include "ui/shell/Shell.h"
+#include "core/ErreursBase.h"
+#include "core/Exemple.h"
+#include "data/lists/LectureFond.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QMessageBox>
+#include <QTime>
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace zov {
 
@@ -34,18 +48,20 @@ QString ModeLigneDeCommande(const QStringList& arguments)
 
 namespace {
 
-// Opens the database of the configuration without any dialog and asks it for 1.
-int VerifierConnexion()
+bool Blanc(QChar c) { return c.isSpace() || c.unicode() < 0x20 || c.category() == QChar::Other_Control; }
+
+// The argument trimmed, lower-cased and stripped of its leading switches.
+QString Commutateur(const QString& argument)
 {
-    try {
-        Connexion().Ouvrir(TxConnexion::LireParams(TxConnexion::CheminConfig()));
-        const int r = Connexion().ScalaireEntier(QStringLiteral("SELECT 1 FROM RDB$DATABASE"), {}, 0);
-        Connexion().Fermer();
-        return r == 1 ? 0 : 1;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", TxConnexion::TraduireErreurOuMessage(e).toUtf8().constData());
-        return 1;
-    }
+    qsizetype debut = 0, fin = argument.size();
+    while (debut < fin && Blanc(argument[debut]))
+        ++debut;
+    while (fin > debut && Blanc(argument[fin - 1]))
+        --fin;
+    QString a = QLocale().toLower(argument.mid(debut, fin - debut));
+    while (a.startsWith(u'-') || a.startsWith(u'/'))
+        a.remove(0, 1);
+    return a;
 }
 
 // Replaces a clear password of the configuration by its protected form.
@@ -64,14 +80,183 @@ int ProtegerConfiguration()
 
 } // namespace
 
+bool EstCommutateur(const QStringList& arguments, int numero, const QString& mot)
+{
+    if (numero < 1 || numero >= arguments.size())
+        return false;
+    return Commutateur(arguments[numero]) == mot;
+}
+
+// Opens the database of the configuration without any dialog and asks it for 1.
+int VerifierConnexion()
+{
+    try {
+        const TxParamsConnexion params = TxConnexion::LireParams(TxConnexion::CheminConfig());
+        if (!params.EstRenseigne())
+            return 1;
+        int r = 0;
+        try {
+            Connexion().Ouvrir(params);
+            r = Connexion().ScalaireEntier(QStringLiteral("SELECT 1 FROM RDB$DATABASE"), {}, 0);
+        } catch (...) {
+            Connexion().Fermer();
+            throw;
+        }
+        Connexion().Fermer();
+        return r == 1 ? 0 : 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", TxConnexion::TraduireErreurOuMessage(e).toUtf8().constData());
+        return 1;
+    }
+}
+
+bool BoiteDemarrage(TxBoiteDemarrage genre, const QString& texte)
+{
+    if (SurBoiteDemarrage)
+        return SurBoiteDemarrage(genre, texte);
+    const QString titre = QStringLiteral("Zov Rorade");
+    switch (genre) {
+    case TxBoiteDemarrage::bdQuestion:
+        return QMessageBox::question(nullptr, titre, texte, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+            == QMessageBox::Yes;
+    case TxBoiteDemarrage::bdErreur:
+        QMessageBox::critical(nullptr, titre, texte);
+        return false;
+    case TxBoiteDemarrage::bdInformation:
+        QMessageBox::information(nullptr, titre, texte);
+        return false;
+    }
+    return false;
+}
+
+int CreerDossierExemple(const QStringList& arguments)
+{
+    QStringList journal;
+    const auto noter = [&journal](const QString& ligne) {
+        journal << QTime::currentTime().toString(QStringLiteral("hh:mm:ss")) + QStringLiteral("  ") + ligne;
+    };
+    bool silencieux = false;
+    QString code, sorte = QStringLiteral("rivura");
+    for (int i = 2; i < arguments.size(); ++i) {
+        if (EstCommutateur(arguments, i, QStringLiteral("silencieux")))
+            silencieux = true;
+        else if (code.isEmpty())
+            code = arguments[i].trimmed();
+        else
+            sorte = arguments[i].trimmed();
+    }
+    int resultat = 1;
+    try {
+        if (code.isEmpty())
+            code = TxExemple::CodeLibre(QStringLiteral("EXEMPLE"));
+        TxDossierExemple d = SurCreerDossierExemple ? SurCreerDossierExemple(code, QString(), sorte, noter)
+                                                    : TxExemple::CreerDossier(code, QString(), sorte, noter);
+        d.MotDePasseAdministrateur.fill(u'\0');
+        d.MotDePasseEmploye.fill(u'\0');
+        resultat = 0;
+        if (!silencieux)
+            BoiteDemarrage(TxBoiteDemarrage::bdInformation,
+                           Format(Traduire("Le dossier d'exemple %s est prêt."), {code}) + QStringLiteral("\n\n")
+                               + journal.join(u'\n'));
+    } catch (const std::exception& e) {
+        const QString message = TxConnexion::TraduireErreurOuMessage(e);
+        journal << QStringLiteral("ECHEC : ") + message;
+        resultat = 1;
+        if (!silencieux)
+            BoiteDemarrage(TxBoiteDemarrage::bdErreur, Format(Traduire("Le dossier d'exemple n'a pas pu être créé : %s"), {message}));
+    }
+    // The log is a courtesy: a folder that refuses it changes nothing.
+    QFile f(QFileInfo(TxConnexion::CheminConfig()).absolutePath() + QStringLiteral("/exemple.log"));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        QByteArray octets("\xEF\xBB\xBF");
+        for (const QString& l : journal)
+            octets += l.toUtf8() + "\r\n";
+        f.write(octets);
+    }
+    return resultat;
+}
+
 int ExecuterModeLigneDeCommande(const QStringList& arguments)
 {
-    const QString mode = ModeLigneDeCommande(arguments);
-    if (mode == QLatin1String("verifier-connexion"))
-        return VerifierConnexion();
-    if (mode == QLatin1String("proteger-config"))
+    if (EstCommutateur(arguments, 1, QStringLiteral("exemple")))
+        return CreerDossierExemple(arguments);
+    if (EstCommutateur(arguments, 1, QStringLiteral("proteger-config")))
         return ProtegerConfiguration();
+    if (EstCommutateur(arguments, 1, QStringLiteral("verifier-connexion")))
+        return VerifierConnexion();
     return -1;
+}
+
+bool OuvrirBaseAuDemarrage()
+{
+    const QString config = TxConnexion::CheminConfig();
+    TxParamsConnexion params = TxConnexion::LireParams(config);
+    if (!params.EstRenseigne() && TxConnexion::SauvegardeExiste()) {
+        const QString question = QStringLiteral("La configuration de la base de donnees est absente ou vide.\r\n\r\n"
+                                                "Une copie de securite existe :\r\n%1\r\n\r\nVoulez-vous la restaurer ?")
+                                     .arg(TxConnexion::CheminSauvegarde());
+        if (BoiteDemarrage(TxBoiteDemarrage::bdQuestion, question)) {
+            if (TxConnexion::RestaurerSauvegarde())
+                params = TxConnexion::LireParams(config);
+            else
+                BoiteDemarrage(TxBoiteDemarrage::bdErreur,
+                               QStringLiteral("La restauration a echoue. Verifiez les droits d ecriture sur le dossier."));
+        }
+    }
+    if (!params.EstRenseigne()) {
+        BoiteDemarrage(TxBoiteDemarrage::bdErreur,
+                       QStringLiteral("La configuration de la base de donnees est absente ou incomplete.\r\n\r\n"
+                                      "Fichier attendu :\r\n%1\r\n\r\n"
+                                      "Renseignez au minimum les cles Serveur et Chemin de la section [Base]. "
+                                      "Un modele est fourni dans ZovRivura.ini.exemple.")
+                           .arg(config));
+        return false;
+    }
+    const QString dernier = TxConnexion::DernierDossier().trimmed();
+    if (!dernier.isEmpty() && dernier.compare(params.Chemin.trimmed(), Qt::CaseInsensitive) != 0) {
+        const TxParamsConnexion p = TxConnexion::ParamsDossier(dernier);
+        if (p.EstRenseigne() && p.Chemin.trimmed().compare(dernier, Qt::CaseInsensitive) == 0) {
+            try {
+                Connexion().Ouvrir(p);
+                return true;
+            } catch (const std::exception&) {
+                Connexion().Fermer(); // silent: the configured one comes next
+            }
+        }
+    }
+    try {
+        Connexion().Ouvrir(params);
+        return true;
+    } catch (const std::exception& e) {
+        Connexion().Fermer();
+        QString message = TxConnexion::TraduireErreur(e);
+        if (message.isEmpty())
+            message = QString::fromUtf8(e.what());
+        if (EstCompteRefuse(e) && !params.Utilisateur.trimmed().isEmpty())
+            message += QStringLiteral("\r\n\r\n")
+                + QStringLiteral("Le serveur Firebird ne reconnaît pas le compte %1, ou plus son mot de passe. "
+                                 "Relancez l'installateur de Zov Rorade sur le serveur : il recrée le compte.")
+                      .arg(params.Utilisateur.trimmed());
+        BoiteDemarrage(TxBoiteDemarrage::bdErreur,
+                       QStringLiteral("Connexion au serveur Firebird impossible.\r\n\r\n%1\r\n\r\nBase : %2\r\nConfiguration : %3")
+                           .arg(message, params.ChaineBase(), config));
+        return false;
+    }
+}
+
+void TerminerApplication(int attenteMs)
+{
+    try {
+        Connexion().Fermer();
+    } catch (const std::exception&) {
+    }
+    TxMiseAJour::LancerSiDemande();
+    if (!AttendreLecturesFond(attenteMs)) {
+        if (SurFinImmediate)
+            SurFinImmediate(0);
+        else
+            std::_Exit(0);
+    }
 }
 
 QStringList ArgumentsDe(int argc, char** argv)
@@ -84,8 +269,12 @@ QStringList ArgumentsDe(int argc, char** argv)
 
 bool EstModeLigneDeCommande(const QStringList& arguments)
 {
-    const QString mode = ModeLigneDeCommande(arguments);
-    return mode == QLatin1String("verifier-connexion") || mode == QLatin1String("proteger-config");
+    if (EstCommutateur(arguments, 1, QStringLiteral("exemple")))
+        for (int i = 2; i < arguments.size(); ++i)
+            if (EstCommutateur(arguments, i, QStringLiteral("silencieux")))
+                return true;
+    return EstCommutateur(arguments, 1, QStringLiteral("verifier-connexion"))
+        || EstCommutateur(arguments, 1, QStringLiteral("proteger-config"));
 }
 
 TxPremiereFenetre::TxPremiereFenetre(QWidget* parent) : QWidget(parent)
@@ -144,6 +333,47 @@ int ThemeDuPoste()
     }
 }
 
+void ChargerLangueDuPoste()
+{
+    try {
+        TxLangue::Charger(TxConnexion::LireReglage(QStringLiteral("Poste"), QStringLiteral("Langue")).trimmed());
+    } catch (const std::exception&) {
+        // French is built in: a language file that will not load keeps it.
+    }
+}
+
+namespace {
+
+// The login and the main window until it closes; the exit runs once,
+// whatever happens after the login started.
+void SessionInteractive(TxApplication& app)
+{
+    SurConnexion = [](const QString& titre) { return TfrmLogin::Executer(titre); };
+    SurChangerMotDePasse = [] { xChangerMonMotDePasse(); };
+    SurZoneEcranConnexion = [] { return ZoneEcranConnexion(); };
+    // Another instance's login may ask for this window (best effort).
+    EcouterReprise();
+    try {
+        if (TfrmLogin::Executer(QString())) {
+            auto* shell = new TfrmShell;
+            shell->setAttribute(Qt::WA_DeleteOnClose);
+            QObject::connect(shell, &QObject::destroyed, &app, &QCoreApplication::quit);
+            shell->show();
+            shell->Demarrer();
+            app.exec();
+        }
+    } catch (const std::exception& e) {
+        TxApplication::SignalerException(e);
+    }
+    SurConnexion = nullptr;
+    SurChangerMotDePasse = nullptr;
+    SurZoneEcranConnexion = nullptr;
+    ArreterReprise();
+    TerminerApplication();
+}
+
+} // namespace
+
 int Demarrer(int argc, char** argv)
 {
     // Explicit, not static: the libraries' own tests rely on empty defaults.
@@ -157,30 +387,31 @@ int Demarrer(int argc, char** argv)
     if (EstModeLigneDeCommande(ArgumentsDe(argc, argv))) {
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("ZovRivura"));
+        ChargerLangueDuPoste();
         return Terminer(ExecuterModeLigneDeCommande(app.arguments()));
     }
     DesactiverMiseAEchelleQt();
     TxApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ZovRivura"));
+    // The main window's close ends the loop; a login shown between two
+    // sessions must not.
+    app.setQuitOnLastWindowClosed(false);
+    LectureFondActive = true;
     AppliquerTheme(ThemeDuPoste());
     AppliquerStyle();
+    ChargerLangueDuPoste();
+    if (EstCommutateur(app.arguments(), 1, QStringLiteral("exemple")))
+        return Terminer(CreerDossierExemple(app.arguments()));
     InstallerAssembleurFacturX();
     // The message dialogs ask it whether a missing object is the dossier's delay.
     InstallerErreurDeRetardPrevue();
-    // Before the login: one check of the update announcement in the
-    // background, which serves the whole session.
-    TxMiseAJour::Demarrer(TxConnexion::LireReglage(QStringLiteral("MiseAJour"), QStringLiteral("Adresse")));
-    {
-        TxPremiereFenetre fenetre;
-        fenetre.OuvrirVue(QStringLiteral("ACCUEIL"));
-        fenetre.show();
-        app.exec();
+    if (OuvrirBaseAuDemarrage()) {
+        // One check of the update announcement in the background, which
+        // serves the whole session.
+        TxMiseAJour::Demarrer(TxConnexion::LireReglage(QStringLiteral("MiseAJour"), QStringLiteral("Adresse")));
+        SessionInteractive(app);
     }
     RetirerErreurDeRetardPrevue();
-    // Exit sequence: the connection closed, then an installer recorded for
-    // the exit (none is, today) started from its checked copy.
-    TxConnexion::Liberer();
-    TxMiseAJour::LancerSiDemande();
     return Terminer(0); // every interactive run ends with 0
 }
 

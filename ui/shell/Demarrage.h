@@ -1,15 +1,28 @@
 #pragma once
-// The program's command-line modes, run before any window exists.
+// The program from process start to its end: the command-line modes run
+// before any window, the opening of the database of an interactive start,
+// the login, the main window and the exit.
+//
+// Qt forms: the start-up boxes are QMessageBox with the texts as they stand
+// (they are shown before any themed window), through BoiteDemarrage, which
+// tests answer; the process ended at once is std::_Exit(0).
+#include "core/Exemple.h"
 #include "ui/foundation/Controles.h"
 
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 namespace zov {
 
 // The first argument trimmed, lower-cased, without its leading "-" and "/".
 QString ModeLigneDeCommande(const QStringList& arguments);
+// Whether argument number `numero` (1: the first after the program) is the
+// switch: trimmed of blanks and control characters, lower-cased, any
+// leading "-" and "/" removed, then equal to the word.
+bool EstCommutateur(const QStringList& arguments, int numero, const QString& mot);
 
 // Runs a command-line mode and gives the exit code, or -1 when the first
 // argument names no such mode (the program then starts its windows).
@@ -17,8 +30,37 @@ int ExecuterModeLigneDeCommande(const QStringList& arguments);
 
 // The arguments of main() as text.
 QStringList ArgumentsDe(int argc, char** argv);
-// Whether the first argument names a command-line mode (run with no display).
+// Whether the first argument names a mode run with no display: the
+// connection check, the configuration's protection and a silent sample.
 bool EstModeLigneDeCommande(const QStringList& arguments);
+
+// ----- The sample mode
+// The builder the mode calls (tests put theirs); empty: TxExemple's.
+inline std::function<TxDossierExemple(const QString& code, const QString& nom, const QString& sorte,
+                                      const std::function<void(const QString&)>& journal)>
+    SurCreerDossierExemple;
+// "exemple [silencieux] [code] [sorte...]": builds the dossier, writes
+// "exemple.log" beside the configuration; 0 built, 1 failed.
+int CreerDossierExemple(const QStringList& arguments);
+int VerifierConnexion();
+
+// ----- Boxes of the start, before any themed window
+enum class TxBoiteDemarrage { bdInformation, bdErreur, bdQuestion };
+// Answers a box instead of showing it (true: Yes); empty: a QMessageBox.
+inline std::function<bool(TxBoiteDemarrage genre, const QString& texte)> SurBoiteDemarrage;
+bool BoiteDemarrage(TxBoiteDemarrage genre, const QString& texte);
+
+// The database of an interactive start: the configuration (with the offer
+// to restore its saved copy), the user's last dossier tried first, then the
+// configured one; true when connected. Every failure is told in a box.
+bool OuvrirBaseAuDemarrage();
+
+// The exit: the connection closed, a requested installer started, then at
+// most that many milliseconds for the background list readers; when some
+// still run, the process ends at once with 0.
+void TerminerApplication(int attenteMs = 2000);
+// Ends the process at once (tests put theirs); empty: std::_Exit.
+inline std::function<void(int code)> SurFinImmediate;
 
 // The window of the program until the main window exists: it hosts the view
 // of one screen key, the placeholder when the key has no registered class.
@@ -37,6 +79,8 @@ private:
 
 // The theme id of this user's "Poste"/"Theme" setting (default "CLASSIQUE").
 int ThemeDuPoste();
+// The language of this user's "Poste"/"Langue" setting, loaded.
+void ChargerLangueDuPoste();
 
 // The whole program: a command-line mode under a core application, else the
 // windows under TxApplication; the exit code.

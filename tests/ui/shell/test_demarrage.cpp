@@ -2,7 +2,11 @@
 #include "core/Connexion.h"
 #include "core/Protection.h"
 #include "tests/core/ConfigDeTest.h"
+#include "tests/maintenance/RacineDeTest.h"
 #include "tests/support/BaseDeTest.h"
+#include "data/lists/LectureFond.h"
+
+#include <QElapsedTimer>
 
 #include <QFile>
 #include <QFileInfo>
@@ -93,6 +97,182 @@ TEST(Demarrage, LeProgrammeNeLaissePasDeVidageMemoire)
     ::close(ecoute);
     EXPECT_TRUE(enCours);
     EXPECT_EQ(limite, QStringLiteral("0 0 bytes"));
+}
+
+QStringList Arguments(std::initializer_list<const char*> a)
+{
+    QStringList r{QStringLiteral("ZovRivura")};
+    for (const char* x : a)
+        r << QString::fromUtf8(x);
+    return r;
+}
+
+TEST(Demarrage, LesCommutateursSeLisentSansCasseNiTirets)
+{
+    for (const char* a : {"--EXEMPLE", "/exemple", " -/Exemple", "Exemple", "\t-exemple\n"})
+        EXPECT_TRUE(EstCommutateur(Arguments({a}), 1, QStringLiteral("exemple"))) << a;
+    EXPECT_FALSE(EstCommutateur(Arguments({"autre", "exemple"}), 1, QStringLiteral("exemple")));
+    EXPECT_TRUE(EstCommutateur(Arguments({"autre", "exemple"}), 2, QStringLiteral("exemple")));
+    EXPECT_FALSE(EstCommutateur(Arguments({"exemples"}), 1, QStringLiteral("exemple")));
+    EXPECT_FALSE(EstCommutateur(Arguments({}), 1, QStringLiteral("exemple")));
+    EXPECT_TRUE(EstModeLigneDeCommande(Arguments({"exemple", "silencieux"})));
+    EXPECT_FALSE(EstModeLigneDeCommande(Arguments({"exemple"}))); // its boxes need the display
+}
+
+// The sample mode with a builder of the test: what it is asked, what the
+// log and the boxes say.
+class ModeExemple : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SurBoiteDemarrage = [this](TxBoiteDemarrage, const QString& t) {
+            FBoites << t;
+            return false;
+        };
+        SurCreerDossierExemple = [this](const QString& code, const QString& nom, const QString& sorte,
+                                        const std::function<void(const QString&)>& journal) {
+            FAppels << code + u'|' + nom + u'|' + sorte;
+            journal(QStringLiteral("Dossier %1 créé").arg(code));
+            if (FEchec)
+                throw EZov(QStringLiteral("Le dossier EXEMPLE existe déjà."));
+            return TxDossierExemple{FRacine.Racine() + code, QStringLiteral("secret-a"), QStringLiteral("secret-b")};
+        };
+    }
+    void TearDown() override
+    {
+        SurBoiteDemarrage = nullptr;
+        SurCreerDossierExemple = nullptr;
+    }
+    QString Journal() const
+    {
+        return QString::fromUtf8(ConfigDeTest::Lire(QFileInfo(TxConnexion::CheminConfig()).absolutePath() + QStringLiteral("/exemple.log")));
+    }
+    test::RacineDeTest FRacine;
+    QStringList FAppels, FBoites;
+    bool FEchec = false;
+};
+
+TEST_F(ModeExemple, SilencieuxIlPrendLePremierCodeLibre)
+{
+    QDir().mkpath(FRacine.Racine() + QStringLiteral("EXEMPLE"));
+    EXPECT_EQ(ExecuterModeLigneDeCommande(Arguments({"--exemple", "silencieux"})), 0);
+    EXPECT_EQ(FAppels, QStringList{QStringLiteral("EXEMPLE2||rivura")});
+    EXPECT_TRUE(FBoites.isEmpty());
+    const QString j = Journal();
+    EXPECT_TRUE(ConfigDeTest::Lire(QFileInfo(TxConnexion::CheminConfig()).absolutePath() + QStringLiteral("/exemple.log"))
+                    .startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(j.contains(QStringLiteral("  Dossier EXEMPLE2 créé")));
+    EXPECT_FALSE(j.contains(QStringLiteral("secret")));
+}
+
+TEST_F(ModeExemple, UnCodeEtDeuxMotsLeDernierEstLaSorte)
+{
+    EXPECT_EQ(ExecuterModeLigneDeCommande(Arguments({"exemple", "GARAGE", "atelier", "carrosserie"})), 0);
+    EXPECT_EQ(FAppels, QStringList{QStringLiteral("GARAGE||carrosserie")});
+    ASSERT_EQ(FBoites.size(), 1);
+    EXPECT_TRUE(FBoites[0].startsWith(QStringLiteral("Le dossier d'exemple GARAGE est prêt.\n\n")));
+    EXPECT_TRUE(FBoites[0].contains(QStringLiteral("Dossier GARAGE créé")));
+}
+
+TEST_F(ModeExemple, UnEchecSeNoteEtRendUn)
+{
+    FEchec = true;
+    EXPECT_EQ(ExecuterModeLigneDeCommande(Arguments({"exemple"})), 1);
+    EXPECT_TRUE(Journal().contains(QStringLiteral("ECHEC : Le dossier EXEMPLE existe déjà.")));
+    ASSERT_EQ(FBoites.size(), 1);
+    EXPECT_EQ(FBoites[0], QStringLiteral("Le dossier d'exemple n'a pas pu être créé : Le dossier EXEMPLE existe déjà."));
+    // The builder that stands today says why, and the mode fails.
+    SurCreerDossierExemple = nullptr;
+    EXPECT_EQ(ExecuterModeLigneDeCommande(Arguments({"exemple", "silencieux"})), 1);
+    EXPECT_TRUE(Journal().contains(QStringLiteral("ECHEC : Les dossiers d'exemple ne sont pas encore disponibles")));
+}
+
+// The opening of an interactive start, its boxes answered by the test.
+class OuvertureDemarrage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SurBoiteDemarrage = [this](TxBoiteDemarrage g, const QString& t) {
+            FBoites << t;
+            return g == TxBoiteDemarrage::bdQuestion && FOui;
+        };
+    }
+    void TearDown() override
+    {
+        SurBoiteDemarrage = nullptr;
+        Connexion().Fermer();
+    }
+    test::RacineDeTest FRacine;
+    QStringList FBoites;
+    bool FOui = true;
+};
+
+TEST_F(OuvertureDemarrage, UneConfigurationIncompleteOffreSaCopie)
+{
+    const TxDossier demo = FRacine.Creer(QStringLiteral("DEMO"), QStringLiteral("Démo"));
+    FRacine.EcrireConfig(demo.Chemin);
+    TxConnexion::LireParams(TxConnexion::CheminConfig()); // the saved copy
+    ASSERT_TRUE(TxConnexion::SauvegardeExiste());
+    FRacine.EcrireConfig(QString());
+    ASSERT_TRUE(OuvrirBaseAuDemarrage());
+    ASSERT_EQ(FBoites.size(), 1);
+    EXPECT_TRUE(FBoites[0].contains(QStringLiteral("Une copie de securite existe :\r\n") + TxConnexion::CheminSauvegarde()));
+    EXPECT_EQ(Connexion().Params().Chemin, demo.Chemin);
+}
+
+TEST_F(OuvertureDemarrage, SansCopieLaBoiteNommeLeFichier)
+{
+    FRacine.EcrireConfig(QString());
+    QFile::remove(TxConnexion::CheminSauvegarde());
+    EXPECT_FALSE(OuvrirBaseAuDemarrage());
+    ASSERT_EQ(FBoites.size(), 1);
+    EXPECT_TRUE(FBoites[0].startsWith(QStringLiteral("La configuration de la base de donnees est absente ou incomplete.")));
+    EXPECT_TRUE(FBoites[0].contains(TxConnexion::CheminConfig()));
+    EXPECT_FALSE(Connexion().EstOuverte());
+}
+
+TEST_F(OuvertureDemarrage, LeDernierDossierDAbordEtSansBruitSIlRate)
+{
+    const TxDossier demo = FRacine.Creer(QStringLiteral("DEMO"), QStringLiteral("Démo"));
+    const TxDossier autre = FRacine.Creer(QStringLiteral("AUTRE"), QStringLiteral("Autre"));
+    FRacine.EcrireConfig(demo.Chemin);
+    TxConnexion::MemoriserDossier(QStringLiteral("  ") + autre.Chemin.toLower() + QStringLiteral(" "));
+    // Same path with other case and blanks: not the configured one, so it is tried.
+    TxConnexion::MemoriserDossier(autre.Chemin);
+    ASSERT_TRUE(OuvrirBaseAuDemarrage());
+    EXPECT_EQ(Connexion().Params().Chemin, autre.Chemin);
+    Connexion().Fermer();
+    // The last one broken: the configured one, no box.
+    QFile::resize(autre.Chemin, 10);
+    ASSERT_TRUE(OuvrirBaseAuDemarrage());
+    EXPECT_EQ(Connexion().Params().Chemin, demo.Chemin);
+    EXPECT_TRUE(FBoites.isEmpty());
+    Connexion().Fermer();
+    // The configured one broken too: the box names the base and the file.
+    QFile::resize(demo.Chemin, 10);
+    EXPECT_FALSE(OuvrirBaseAuDemarrage());
+    ASSERT_EQ(FBoites.size(), 1);
+    EXPECT_TRUE(FBoites[0].startsWith(QStringLiteral("Connexion au serveur Firebird impossible.\r\n\r\n")));
+    EXPECT_TRUE(FBoites[0].contains(QStringLiteral("Configuration : ") + TxConnexion::CheminConfig()));
+}
+
+TEST(Demarrage, UnLecteurEncoreEnCoursFinitLeProcessusApresLeDelai)
+{
+    int code = -1;
+    SurFinImmediate = [&code](int c) { code = c; };
+    NbLecturesFond = 1;
+    QElapsedTimer t;
+    t.start();
+    TerminerApplication(300);
+    const qint64 ecoule = t.elapsed();
+    NbLecturesFond = 0;
+    EXPECT_EQ(code, 0);
+    EXPECT_GE(ecoule, 290);
+    code = -1;
+    TerminerApplication(300);
+    EXPECT_EQ(code, -1); // no reader left: a normal end
+    SurFinImmediate = nullptr;
+    EXPECT_FALSE(Connexion().EstOuverte());
 }
 
 } // namespace

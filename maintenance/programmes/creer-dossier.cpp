@@ -1,0 +1,64 @@
+// Makes a dossier under the data root of the configuration, as the login's
+// "Nouveau" does: a copy of the root's model, its company row and marker.
+//   zov-creer-dossier CODE [NOM]
+//   zov-creer-dossier --nommer CODE [NOM]   (a folder CODE/CODE.FDB made by
+//                                           hand gets its company row and marker)
+// Exit code 0 done, 1 refused, 2 for a wrong command line.
+#include "core/Connexion.h"
+#include "core/Format.h"
+#include "core/Langue.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <cstdio>
+
+using namespace zov;
+
+namespace {
+
+void Ecrire(FILE* f, const QString& t) { std::fprintf(f, "%s\n", t.toUtf8().constData()); }
+
+int Executer(const QStringList& a)
+{
+    const bool nommer = a.value(1) == QLatin1String("--nommer");
+    const QString code = a.value(nommer ? 2 : 1).trimmed();
+    const QString nom = a.value(nommer ? 3 : 2).trimmed();
+    if (code.isEmpty() || code.startsWith(u'-')) {
+        Ecrire(stderr, QStringLiteral("Usage : zov-creer-dossier [--nommer] CODE [NOM]"));
+        return 2;
+    }
+    try {
+        if (!nommer) {
+            const TxDossier d = TxConnexion::CreerDossier(code, nom);
+            Ecrire(stdout, Format(Traduire("Dossier %s créé : %s"), {d.Code, d.Chemin}));
+            return 0;
+        }
+        const QString racine = TxConnexion::RacineServeur();
+        if (racine.isEmpty())
+            throw EZov(Traduire("Aucune racine de données n'est configurée : renseignez la section [Donnees] du fichier de configuration."));
+        const QString fichier = code + QStringLiteral(".FDB");
+        const QString chemin = racine + code + u'/' + fichier;
+        if (!QFileInfo(chemin).isFile())
+            throw EZov(Format(Traduire("La base %s est introuvable."), {chemin}));
+        const QString n = nom.isEmpty() ? code : nom;
+        TxConnexion::NommerSociete(chemin, code, n);
+        TxConnexion::EcrireMarqueur(racine + code, n, fichier, -1);
+        Ecrire(stdout, Format(Traduire("Dossier %s nommé : %s"), {code, chemin}));
+        return 0;
+    } catch (const std::exception& e) {
+        Ecrire(stderr, TxConnexion::TraduireErreurOuMessage(e));
+        return 1;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int code = Executer(app.arguments());
+    TxConnexion::Liberer();
+    ArreterClientBase();
+    return code;
+}

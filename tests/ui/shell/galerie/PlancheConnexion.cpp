@@ -1,0 +1,132 @@
+// Sheets of the login: "connexion" (an account to enter), "premier-demarrage"
+// (the first administrator), "mise-a-niveau-en-cours" (the notice of an
+// upgrade elsewhere), "mot-de-passe" (the choice forced at login) and
+// "deblocage" (a lost administrator password). The dialogs are drawn as the
+// user sees them; live, the login runs on the configured dossier.
+#include "core/CodesDeblocage.h"
+#include "tests/ui/foundation/support/Galerie.h"
+#include "ui/foundation/Controles.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Memo.h"
+#include "ui/foundation/PetitsControles.h"
+#include "ui/shell/EntreeMiseANiveau.h"
+#include "ui/shell/Login.h"
+#include "ui/shell/MotsDePasse.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace zov::test {
+
+namespace {
+
+// The login as a child of the sheet.
+TfrmLogin* LoginDans(TxVue* vue)
+{
+    auto* f = new TfrmLogin();
+    f->setParent(vue, Qt::Widget);
+    auto* disposition = new QVBoxLayout(vue);
+    disposition->setContentsMargins(0, 0, 0, 0);
+    disposition->addWidget(f);
+    return f;
+}
+
+std::function<void()> PlancheConnexion(TxVue* vue, bool vivant)
+{
+    TfrmLogin* f = LoginDans(vue);
+    if (vivant) {
+        f->PreparerSaisie();
+        return {};
+    }
+    f->SetMode(TxModeLogin::mlConnexion);
+    f->edtIdentifiant->SetTexte(QStringLiteral("marc"));
+    f->edtMotDePasse->SetTexte(QStringLiteral("secret-de-marc"));
+    f->chkSouvenir->SetCoche(true);
+    return [f] { f->Disposer(); };
+}
+
+std::function<void()> PlanchePremierDemarrage(TxVue* vue, bool)
+{
+    TfrmLogin* f = LoginDans(vue);
+    f->SetMode(TxModeLogin::mlCreationAdmin);
+    f->edtIdentifiant->SetTexte(QStringLiteral("patron"));
+    f->edtNom->SetTexte(QStringLiteral("Camille Martin"));
+    f->edtMotDePasse->SetTexte(QStringLiteral("court"));
+    return [f] {
+        f->edtMotDePasse->Refuser(QStringLiteral("10 caractères minimum"));
+        f->Disposer();
+    };
+}
+
+// The dialog the step shows, drawn into the sheet instead of shown.
+std::function<void()> DialogueDessine(TxVue* vue, const std::function<void()>& montrer)
+{
+    auto* image = new QLabel(vue);
+    auto* disposition = new QVBoxLayout(vue);
+    disposition->setContentsMargins(24, 24, 24, 24);
+    disposition->addWidget(image, 0, Qt::AlignLeft | Qt::AlignTop);
+    return [image, montrer] {
+        const auto avant = SurMontrerModal;
+        SurMontrerModal = [image](QDialog* d) {
+            d->ensurePolished();
+            image->setPixmap(d->grab());
+            image->adjustSize();
+            return int(mrCancel);
+        };
+        montrer();
+        SurMontrerModal = avant;
+    };
+}
+
+std::function<void()> PlancheMiseANiveauEnCours(TxVue* vue, bool)
+{
+    return DialogueDessine(vue, [] {
+        TxFenetreOuverte f;
+        f.Hote = QStringLiteral("comptoir");
+        f.Poste = QStringLiteral("COMPTOIR");
+        f.Pid = 4242;
+        f.MiseANiveau = true;
+        const auto lire = SurLireFenetresOuvertes;
+        SurLireFenetresOuvertes = [f] { return QVector<TxFenetreOuverte>{f}; };
+        bool quitter = false;
+        ControlerEntree(quitter);
+        SurLireFenetresOuvertes = lire;
+    });
+}
+
+std::function<void()> PlancheMotDePasse(TxVue* vue, bool)
+{
+    return DialogueDessine(vue, [] {
+        DialogueMotDePasse(QStringLiteral("Choisissez votre mot de passe"),
+                           QStringLiteral("Bonjour Camille Martin. Le mot de passe de ce compte a été donné par un administrateur : "
+                                          "choisissez le vôtre pour entrer. Lui ne le connaîtra pas."),
+                           false, QString(), false, QString(), 10,
+                           [](const QString&, const QString&, bool, bool&, bool&) { return QString(); });
+    });
+}
+
+std::function<void()> PlancheDeblocage(TxVue* vue, bool)
+{
+    return DialogueDessine(vue, [] {
+        TxDemandeDeblocage d;
+        d.Code = QStringLiteral("K7QM2XPA9RTDWV4EHN3C");
+        d.Compte = QStringLiteral("Administrateur");
+        d.Nom = QStringLiteral("Camille Martin");
+        d.Dossier = QStringLiteral("Garage Martin");
+        TZov_Memo* code = nullptr;
+        std::unique_ptr<TxFenetreDialogue> f(DialogueDeblocage(d, code));
+        code->Refuser(QStringLiteral("Code refusé"));
+        MontrerModal(f.get());
+    });
+}
+
+const bool Inscrites =
+    InscrirePlanche(QStringLiteral("connexion"), QSize(1000, 640), PlancheConnexion)
+    && InscrirePlanche(QStringLiteral("premier-demarrage"), QSize(1000, 640), PlanchePremierDemarrage)
+    && InscrirePlanche(QStringLiteral("mise-a-niveau-en-cours"), QSize(640, 260), PlancheMiseANiveauEnCours)
+    && InscrirePlanche(QStringLiteral("mot-de-passe"), QSize(520, 460), PlancheMotDePasse)
+    && InscrirePlanche(QStringLiteral("deblocage"), QSize(660, 640), PlancheDeblocage);
+
+} // namespace
+
+} // namespace zov::test

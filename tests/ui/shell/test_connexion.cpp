@@ -1,0 +1,211 @@
+// The login window on real dossiers under a data root of their own: the
+// first administrator, the remembered identifier, failures, the company
+// row, dossiers deleted, and the keyboard.
+#include "core/Connexion.h"
+#include "core/Session.h"
+#include "core/Utilisateurs.h"
+#include "tests/maintenance/RacineDeTest.h"
+#include "tests/ui/shell/RepondeurEssai.h"
+#include "ui/foundation/ListeDeroulante.h"
+#include "ui/shell/Login.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace zov;
+using namespace zov::test;
+
+namespace {
+
+class FenetreConnexion : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FDemo = FRacine.Creer(QStringLiteral("DEMO"), QStringLiteral("Garage de démonstration"));
+        FRacine.EcrireConfig(FDemo.Chemin);
+        Connexion().Ouvrir(FRacine.Params(FDemo.Chemin));
+    }
+    void TearDown() override
+    {
+        Session().Fermer();
+        Connexion().Fermer();
+    }
+    static void Societe()
+    {
+        Connexion().DansTransaction([] {
+            Connexion().Executer(QStringLiteral("INSERT INTO SOCIETES (CODE, RAISON_SOCIALE) VALUES ('DEMO', 'Garage Martin')"));
+        });
+    }
+    static QString Banniere(TfrmLogin& f) { return f.lblBanniere->Texte(); }
+
+    RacineDeTest FRacine;
+    TxDossier FDemo;
+    TxRepondeur FBoites;
+};
+
+TEST_F(FenetreConnexion, LePremierAdministrateurChoisitSonMotDePasseEtSonNom)
+{
+    Societe();
+    TfrmLogin f;
+    f.PreparerSaisie();
+    EXPECT_EQ(f.Mode(), TxModeLogin::mlConnexion);
+    ASSERT_FALSE(f.lstIdentifiant->isHidden());
+    EXPECT_EQ(f.IdentifiantSaisi(), QStringLiteral("Administrateur"));
+    // The empty password, then the forced choice and the name.
+    FBoites.Saisir({{QStringLiteral("nouveau"), QStringLiteral("Atelier-2026")}, {QStringLiteral("confirmation"), QStringLiteral("Atelier-2026")}});
+    FBoites.Saisir({{QString(), QStringLiteral("Camille Martin")}});
+    ASSERT_TRUE(f.Connecter()) << Banniere(f).toStdString();
+    EXPECT_TRUE(FBoites.Vu(QStringLiteral("Choisissez votre mot de passe")));
+    EXPECT_TRUE(FBoites.Vu(QStringLiteral("Votre nom")));
+    ASSERT_TRUE(Session().EstOuverte());
+    EXPECT_EQ(Session().Utilisateur().Nom, QStringLiteral("Camille Martin"));
+    EXPECT_EQ(Session().Societe().Code, QStringLiteral("DEMO"));
+    EXPECT_TRUE(Session().Utilisateur().EstAdmin);
+    // The new password is the one now.
+    Session().Fermer();
+    EXPECT_NO_THROW(TxUtilisateurs::Authentifier(QStringLiteral("Administrateur"), QStringLiteral("Atelier-2026")));
+    EXPECT_EQ(TxConnexion::DernierDossier(), FDemo.Chemin);
+}
+
+TEST_F(FenetreConnexion, UnAdministrateurInactifDemandeLePremierDemarrage)
+{
+    const int32_t id = TxUtilisateurs::CreerAdministrateurInitial();
+    Connexion().DansTransaction([id] { Connexion().Executer(QStringLiteral("UPDATE UTILISATEURS SET ACTIF = FALSE WHERE ID_UTILISATEUR = ?"), {id}); });
+    TfrmLogin f;
+    f.PreparerSaisie();
+    ASSERT_EQ(f.Mode(), TxModeLogin::mlCreationAdmin);
+    EXPECT_EQ(f.lblTitre->Texte(), QStringLiteral("Premier démarrage"));
+    EXPECT_FALSE(f.edtNom->isHidden());
+    EXPECT_FALSE(f.edtConfirmation->isHidden());
+    f.edtIdentifiant->SetTexte(QStringLiteral("patron"));
+    f.edtNom->SetTexte(QStringLiteral("Le patron"));
+    f.edtMotDePasse->SetTexte(QStringLiteral("123456789"));
+    f.edtConfirmation->SetTexte(QStringLiteral("123456789"));
+    EXPECT_FALSE(f.CreerAdministrateur());
+    EXPECT_EQ(f.edtMotDePasse->Message(), QStringLiteral("10 caractères minimum"));
+    EXPECT_EQ(TxUtilisateurs::ListerActifs().size(), 0);
+}
+
+TEST_F(FenetreConnexion, LeDernierIdentifiantEstProposeEtLeMotDePasseAttendu)
+{
+    TxUtilisateurs::Creer(QStringLiteral("marc"), QStringLiteral("Marc"), {}, QStringLiteral("Marc-mdp-2026"), true, false);
+    TxUtilisateurs::Creer(QStringLiteral("zoe"), QStringLiteral("Zoé"), {}, QStringLiteral("Zoe-mdp-2026"), false, false);
+    EcrireDernierUtilisateur(true, QStringLiteral("zoe"));
+    TfrmLogin f;
+    f.PreparerSaisie();
+    f.show();
+    QApplication::processEvents();
+    EXPECT_EQ(f.IdentifiantSaisi(), QStringLiteral("zoe"));
+    EXPECT_TRUE(f.chkSouvenir->Coche());
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(f.edtMotDePasse->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == f.edtMotDePasse);
+    // One dossier: nothing to choose.
+    EXPECT_TRUE(f.lstDossier->LectureSeule());
+    EXPECT_EQ(f.lstDossier->Message(), QStringLiteral("Le seul dossier connu de ce poste"));
+    // Unticked, a login forgets the identifier.
+    Societe();
+    f.chkSouvenir->SetCoche(false);
+    f.edtMotDePasse->SetTexte(QStringLiteral("Zoe-mdp-2026"));
+    ASSERT_TRUE(f.Connecter()) << Banniere(f).toStdString();
+    EXPECT_EQ(LireDernierUtilisateur(), QString());
+}
+
+TEST_F(FenetreConnexion, UnMauvaisMotDePasseSEffaceEtLeCinquiemeVerrouille)
+{
+    Societe();
+    TxUtilisateurs::Creer(QStringLiteral("marc"), QStringLiteral("Marc"), {}, QStringLiteral("Marc-mdp-2026"), true, false);
+    TfrmLogin f;
+    f.PreparerSaisie();
+    for (int i = 0; i < 5; ++i) {
+        f.edtMotDePasse->SetTexte(QStringLiteral("faux-%1").arg(i));
+        EXPECT_FALSE(f.Connecter());
+        EXPECT_EQ(f.edtMotDePasse->Texte(), QString());
+        EXPECT_TRUE(f.edtMotDePasse->EnErreur());
+    }
+    EXPECT_EQ(Banniere(f), QStringLiteral("Identifiant ou mot de passe incorrect."));
+    f.edtMotDePasse->SetTexte(QStringLiteral("Marc-mdp-2026"));
+    EXPECT_FALSE(f.Connecter());
+    EXPECT_TRUE(Banniere(f).startsWith(QStringLiteral("Compte temporairement verrouillé"))) << Banniere(f).toStdString();
+    EXPECT_FALSE(Session().EstOuverte());
+}
+
+TEST_F(FenetreConnexion, SansSocieteLaSessionNeResteJamaisOuverte)
+{
+    TxUtilisateurs::Creer(QStringLiteral("marc"), QStringLiteral("Marc"), {}, QStringLiteral("Marc-mdp-2026"), true, false);
+    TfrmLogin f;
+    f.PreparerSaisie();
+    f.edtMotDePasse->SetTexte(QStringLiteral("Marc-mdp-2026"));
+    EXPECT_FALSE(f.Connecter());
+    EXPECT_TRUE(Banniere(f).startsWith(QStringLiteral("Les renseignements généraux de la société")));
+    EXPECT_FALSE(Session().EstOuverte());
+}
+
+TEST_F(FenetreConnexion, UnCodeEnMinusculesConfirmeLaSuppression)
+{
+    const TxDossier autre = FRacine.Creer(QStringLiteral("AUTRE"), QStringLiteral("Autre garage"));
+    TfrmLogin f;
+    f.PreparerSaisie();
+    ASSERT_EQ(f.DossiersListes().size(), 2);
+    EXPECT_EQ(f.lstDossier->Message(), QStringLiteral("Chaque dossier a ses propres utilisateurs"));
+    f.lstDossier->SetValeur(autre.Chemin);
+    // A code that is not the dossier's deletes nothing.
+    FBoites.Saisir({{QString(), QStringLiteral("demo")}});
+    f.SupprimerDossierClick();
+    EXPECT_EQ(Banniere(f), QStringLiteral("Le code ne correspond pas : rien n'a été supprimé."));
+    f.lstDossier->SetValeur(autre.Chemin);
+    FBoites.Saisir({{QString(), QStringLiteral("autre")}});
+    f.SupprimerDossierClick();
+    EXPECT_EQ(Banniere(f), QStringLiteral("Dossier AUTRE déplacé dans _Supprimes : il reste récupérable."));
+    EXPECT_FALSE(QFileInfo::exists(FRacine.Racine() + QStringLiteral("AUTRE")));
+    EXPECT_EQ(QDir(FRacine.Racine() + QStringLiteral("_Supprimes")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+    EXPECT_EQ(f.DossiersListes().size(), 1);
+    EXPECT_TRUE(Connexion().EstOuverte());
+}
+
+TEST_F(FenetreConnexion, LOuvertureDUnAutreDossierRateSansPerdreLePremier)
+{
+    const TxDossier autre = FRacine.Creer(QStringLiteral("CASSE"), QStringLiteral("Dossier cassé"));
+    QFile::resize(autre.Chemin, 100); // no database any more
+    TfrmLogin f;
+    f.PreparerSaisie();
+    f.lstDossier->ChoisirCode(autre.Chemin);
+    EXPECT_TRUE(Banniere(f).startsWith(QStringLiteral("Ce dossier ne s'ouvre pas : "))) << Banniere(f).toStdString();
+    EXPECT_EQ(f.DossierOuvert(), FDemo.Chemin);
+    EXPECT_EQ(f.lstDossier->Valeur(), FDemo.Chemin);
+    ASSERT_TRUE(Connexion().EstOuverte());
+    EXPECT_EQ(Connexion().Params().Chemin, FDemo.Chemin);
+}
+
+TEST_F(FenetreConnexion, EchapDansLaListeDesIdentifiantsNeFermeQueLaListe)
+{
+    TxUtilisateurs::Creer(QStringLiteral("marc"), QStringLiteral("Marc"), {}, QStringLiteral("Marc-mdp-2026"), true, false);
+    TfrmLogin f;
+    f.PreparerSaisie();
+    f.show();
+    QApplication::processEvents();
+    f.lstIdentifiant->Derouler();
+    ASSERT_TRUE(f.lstIdentifiant->EstDeroule());
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_FALSE(f.lstIdentifiant->EstDeroule());
+    EXPECT_TRUE(f.isVisible());
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_EQ(f.result(), QDialog::Rejected);
+    EXPECT_FALSE(f.isVisible());
+}
+
+TEST_F(FenetreConnexion, LeDossierDExempleDitPourquoiIlNeSeFaitPas)
+{
+    TfrmLogin f;
+    f.PreparerSaisie();
+    ASSERT_NE(f.btnExempleDossier, nullptr);
+    EXPECT_FALSE(f.btnExempleDossier->isHidden());
+    FBoites.Cliquer(QStringLiteral("Oui"));
+    f.ExempleDossierClick();
+    EXPECT_TRUE(FBoites.Vu(QStringLiteral("Créer le dossier d'exemple EXEMPLE ?")));
+    EXPECT_EQ(Banniere(f), QStringLiteral("Les dossiers d'exemple ne sont pas encore disponibles dans cette version."));
+    EXPECT_TRUE(Connexion().EstOuverte());
+}
+
+} // namespace

@@ -1,0 +1,968 @@
+#include "ui/shell/Login.h"
+#include "core/Exemple.h"
+#include "core/Format.h"
+#include "core/Journal.h"
+#include "core/Langue.h"
+#include "core/MotDePasse.h"
+#include "core/Postes.h"
+#include "core/Session.h"
+#include "core/Utilisateurs.h"
+#include "data/reference/Comptabilite.h"
+#include "data/reference/ListesChoix.h"
+#include "data/reference/TablesReference.h"
+#include "maintenance/MiseAJour.h"
+#include "maintenance/MiseANiveau.h"
+#include "ui/foundation/Dessin.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/PetitsControles.h"
+#include "ui/foundation/Popups.h"
+#include "ui/shell/EntreeMiseANiveau.h"
+#include "ui/shell/MiseANiveauSuivi.h"
+#include "ui/shell/MotsDePasse.h"
+#include "ui/shell/PanneauMarque.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QThread>
+
+#include <memory>
+
+namespace zov {
+
+namespace {
+
+QRect& ZoneSauvee()
+{
+    static QRect z;
+    return z;
+}
+
+// The hourglass for a stretch of work, restored however it ends.
+class TxSablier {
+public:
+    TxSablier() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TxSablier() { Normal(); }
+    void Normal()
+    {
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+    }
+    TxSablier(const TxSablier&) = delete;
+    TxSablier& operator=(const TxSablier&) = delete;
+};
+
+bool Pareil(const QString& a, const QString& b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
+
+const QString Administrateur = QStringLiteral("Administrateur");
+
+} // namespace
+
+QRect ZoneEcranConnexion() { return ZoneSauvee(); }
+
+void EcrireDernierUtilisateur(bool souvenir, const QString& identifiant)
+{
+    TxConnexion::EcrireReglage(QStringLiteral("Poste"), QStringLiteral("DernierUtilisateur"), souvenir ? identifiant : QString());
+}
+
+QString LireDernierUtilisateur()
+{
+    return TxConnexion::LireReglage(QStringLiteral("Poste"), QStringLiteral("DernierUtilisateur"), QString());
+}
+
+QString TfrmLogin::TexteDossierFerme(const std::exception& e)
+{
+    QString m = TxConnexion::TraduireErreurOuMessage(e);
+    m.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' ').replace(u'\r', u' ');
+    m = m.trimmed();
+    if (m.isEmpty())
+        m = QString::fromLatin1(typeid(e).name());
+    return Format(Traduire("Ce dossier ne s'ouvre pas : %s"), {m});
+}
+
+TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent)
+{
+    // Frameless and on the task bar: a window of its own.
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    const int ppp = PixelsParPouce(this);
+    resize(Echelle(1000, ppp), Echelle(640, ppp));
+    setFont(PolicePour(Polices().Nom, 9, false, ppp));
+    setWindowTitle(QStringLiteral("Zov Rorade ") + Traduire("Connexion"));
+    FHauteurMini = height();
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, VersQColor(Couleurs().Surface));
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    pnlMarque = new TxPanneauMarque(this);
+    pnlMarque->setFixedWidth(Echelle(400, ppp));
+    pnlMarque->SetAccentTitre(QStringLiteral("Zov"));
+    pnlMarque->SetTitre(QStringLiteral("Rorade"));
+    pnlMarque->SetSousTitre(Traduire("Gestion de garage"));
+    pnlMarque->SetArguments({Traduire("Devis, commandes, livraisons et facturation"),
+                             Traduire("Stocks multi-depots et reapprovisionnement"),
+                             Traduire("Statistiques et editions parametrables")});
+    pnlMarque->SetPied(QStringLiteral("Zov Ravovuvovori  -  version ") + QString::fromLatin1(VersionProgramme));
+    pnlFormulaire = new QWidget(this);
+    pnlFormulaire->setAutoFillBackground(true);
+    pnlFormulaire->setPalette(pal);
+
+    btnFermer = new TZov_Bouton(pnlFormulaire);
+    btnFermer->SetGenre(TxGenreBouton::gbDiscret);
+    btnFermer->SetGlyphe(0xE8BB);
+    btnFermer->OnClick = [this](QObject*) { btnQuitterClick(); };
+    lblTitre = new TZov_Etiquette(pnlFormulaire);
+    lblTitre->SetRole(TxRoleTexte::rtGrandTitre);
+    lblSousTitre = new TZov_Etiquette(pnlFormulaire);
+    lblSousTitre->SetRole(TxRoleTexte::rtFaible);
+    lblSousTitre->SetMultiligne(true);
+    edtIdentifiant = new TZov_Champ(pnlFormulaire);
+    edtIdentifiant->setObjectName(QStringLiteral("identifiant"));
+    edtIdentifiant->Configurer(Traduire("Identifiant"), Traduire("Votre code utilisateur"), 0xE77B, false);
+    edtNom = new TZov_Champ(pnlFormulaire);
+    edtNom->setObjectName(QStringLiteral("nom"));
+    edtNom->Configurer(Traduire("Nom complet"), Traduire("Prenom et nom"), 0xE77B, false);
+    edtNom->hide();
+    edtMotDePasse = new TZov_Champ(pnlFormulaire);
+    edtMotDePasse->setObjectName(QStringLiteral("motdepasse"));
+    edtMotDePasse->Configurer(Traduire("Mot de passe"), QString(), 0xE72E, true);
+    edtConfirmation = new TZov_Champ(pnlFormulaire);
+    edtConfirmation->setObjectName(QStringLiteral("confirmation"));
+    edtConfirmation->Configurer(Traduire("Confirmation"), QString(), 0xE72E, true);
+    edtConfirmation->hide();
+    chkSouvenir = new TZov_Case(pnlFormulaire);
+    chkSouvenir->SetLibelle(Traduire("Se souvenir de mon identifiant"));
+    lnkOubli = new TZov_Lien(pnlFormulaire);
+    lnkOubli->setCursor(Qt::PointingHandCursor);
+    lnkOubli->OnClick = [this](QObject*) { lnkOubliClick(); };
+    lblBanniere = new TZov_Etiquette(pnlFormulaire);
+    lblBanniere->setObjectName(QStringLiteral("banniere"));
+    lblBanniere->SetMultiligne(true);
+    btnValider = new TZov_Bouton(pnlFormulaire);
+    btnValider->SetGenre(TxGenreBouton::gbPrimaire);
+    btnValider->OnClick = [this](QObject*) { btnValiderClick(); };
+    btnQuitter = new TZov_Bouton(pnlFormulaire);
+    btnQuitter->SetGenre(TxGenreBouton::gbSecondaire);
+    btnQuitter->SetLibelle(Traduire("Quitter"));
+    btnQuitter->OnClick = [this](QObject*) { btnQuitterClick(); };
+    for (TZov_Champ* c : {edtIdentifiant, edtNom, edtMotDePasse, edtConfirmation})
+        c->OnValider = [this](QObject*) { ChampValider(); };
+    edtMotDePasse->OnChange = [this](QObject*) {
+        if (FMode == TxModeLogin::mlCreationAdmin)
+            edtMotDePasse->SetMessage(LibelleForceMotDePasse(edtMotDePasse->Texte()));
+    };
+
+    chkVoirMdp = new TZov_Case(pnlFormulaire);
+    chkVoirMdp->SetLibelle(Traduire("Afficher le mot de passe"));
+    chkVoirMdp->OnChange = [this](QObject*) {
+        edtMotDePasse->SetMotDePasse(!chkVoirMdp->Coche());
+        edtConfirmation->SetMotDePasse(edtMotDePasse->MotDePasse());
+    };
+
+    // The promotional slides or a game go in this frame; it stays empty
+    // until they exist, and the band shows through.
+    FJeu = new QWidget(pnlMarque);
+    FJeu->setAttribute(Qt::WA_TransparentForMouseEvents);
+    PlacerJeu();
+
+    // The identifier list first: opening the listed dossier fills it.
+    ConstruireIdentifiants();
+    ConstruireDossiers();
+    MajTextes();
+    setTabOrder(btnFermer, edtIdentifiant);
+    setTabOrder(edtIdentifiant, edtNom);
+    setTabOrder(edtNom, edtMotDePasse);
+    setTabOrder(edtMotDePasse, edtConfirmation);
+    setTabOrder(edtConfirmation, chkSouvenir);
+    setTabOrder(chkSouvenir, btnValider);
+    setTabOrder(btnValider, btnQuitter);
+}
+
+TfrmLogin::~TfrmLogin() = default;
+
+bool TfrmLogin::Executer(const QString& titre)
+{
+    auto f = std::make_unique<TfrmLogin>();
+    ArrondirCoinsFenetre(f.get(), true);
+    f->FTitreForce = titre;
+    f->PreparerSaisie();
+    // Centred on the screen it opens on.
+    if (QScreen* ecran = QGuiApplication::primaryScreen()) {
+        const QRect zone = ecran->availableGeometry();
+        f->move(zone.center() - QPoint(f->width() / 2, f->height() / 2));
+    }
+    return MontrerModal(f.get()) == QDialog::Accepted;
+}
+
+// ----- Dossiers -------------------------------------------------------------
+
+void TfrmLogin::ConstruireDossiers()
+{
+    FDossiers = TxConnexion::Dossiers();
+    lstDossier = new TZov_ListeDeroulante(pnlFormulaire);
+    lstDossier->setObjectName(QStringLiteral("dossier"));
+    lstDossier->SetTitre(Traduire("Dossier"));
+    lstDossier->SetAvecCode(false);
+    lstDossier->SetAvecVide(false);
+    lstDossier->setVisible(!FDossiers.isEmpty());
+    if (FDossiers.isEmpty())
+        return;
+    for (const TxDossier& d : FDossiers)
+        lstDossier->Ajouter(d.Chemin, d.Etiquette());
+    lstDossier->SetLectureSeule(FDossiers.size() == 1);
+    QString valeur = TxConnexion::DernierDossier();
+    if (valeur.isEmpty() || lstDossier->IndexDuCode(valeur) < 0)
+        valeur = FDossiers.first().Chemin;
+    lstDossier->SetValeur(valeur);
+    lstDossier->SetMessage(FDossiers.size() < 2 ? Traduire("Le seul dossier connu de ce poste")
+                                                : Traduire("Chaque dossier a ses propres utilisateurs"));
+    lstDossier->OnSelection = [this](QObject*) { DossierChange(); };
+    FAvecRacine = !TxConnexion::RacineVue().isEmpty();
+    const auto bouton = [this](const QString& libelle, void (TfrmLogin::*clic)()) {
+        auto* b = new TZov_Bouton(pnlFormulaire);
+        b->SetGenre(TxGenreBouton::gbSecondaire);
+        b->SetLibelle(libelle);
+        b->setVisible(FAvecRacine);
+        b->OnClick = [this, clic](QObject*) { (this->*clic)(); };
+        return b;
+    };
+    btnNouveauDossier = bouton(Traduire("Nouveau"), &TfrmLogin::NouveauDossierClick);
+    btnSupprimerDossier = bouton(Traduire("Supprimer"), &TfrmLogin::SupprimerDossierClick);
+    btnExempleDossier = bouton(Traduire("Dossier d'exemple"), &TfrmLogin::ExempleDossierClick);
+    FDossierOuvert = Connexion().EstOuverte() ? Connexion().Params().Chemin.trimmed()
+                                              : TxConnexion::LireParams(TxConnexion::CheminConfig()).Chemin.trimmed();
+    if (FDossierOuvert.isEmpty())
+        FDossierOuvert = FDossiers.first().Chemin;
+    if (!Pareil(lstDossier->Valeur(), FDossierOuvert) && !OuvrirDossier(lstDossier->Valeur()))
+        RemettreDossier();
+}
+
+void TfrmLogin::RemettreDossier()
+{
+    FChangementDossier = true;
+    lstDossier->SetValeur(FDossierOuvert);
+    FChangementDossier = false;
+}
+
+void TfrmLogin::DossierChange()
+{
+    if (FChangementDossier)
+        return;
+    const QString v = lstDossier->Valeur();
+    if (!v.isEmpty() && !Pareil(v, FDossierOuvert) && !OuvrirDossier(v))
+        RemettreDossier();
+}
+
+bool TfrmLogin::OuvrirDossier(const QString& chemin)
+{
+    const TxParamsConnexion params = TxConnexion::ParamsDossier(chemin);
+    if (!params.EstRenseigne()) {
+        AfficherBanniere(Traduire("Ce dossier n'est pas configuré."), true);
+        return false;
+    }
+    const TxParamsConnexion precedents = Connexion().Params();
+    const bool etaitOuvert = Connexion().EstOuverte();
+    try {
+        Connexion().Fermer();
+        Connexion().Ouvrir(params);
+    } catch (const std::exception& e) {
+        const QString message = TexteDossierFerme(e);
+        // The dossier open before stays the one the login works on.
+        try {
+            Connexion().Fermer();
+            if (etaitOuvert)
+                Connexion().Ouvrir(precedents);
+        } catch (const std::exception&) {
+        }
+        AfficherBanniere(message, true);
+        return false;
+    }
+    try {
+        FDossierOuvert = chemin;
+        TxReferences::Vider();
+        AfficherBanniere(QString(), false);
+        PreparerSaisie();
+        Disposer();
+        const QString indice = TxExemple::IndiceConnexion();
+        if (!indice.isEmpty())
+            AfficherBanniere(indice, false);
+        return true;
+    } catch (const std::exception& e) {
+        AfficherBanniere(TexteDossierFerme(e), true);
+        return false;
+    }
+}
+
+void TfrmLogin::RelireDossiers(const QString& choisir)
+{
+    FDossiers = TxConnexion::Dossiers();
+    FChangementDossier = true;
+    lstDossier->Vider();
+    for (const TxDossier& d : FDossiers)
+        lstDossier->Ajouter(d.Chemin, d.Etiquette());
+    lstDossier->SetLectureSeule(FDossiers.size() == 1);
+    lstDossier->SetValeur(lstDossier->IndexDuCode(choisir) >= 0 ? choisir : FDossierOuvert);
+    FChangementDossier = false;
+    Disposer();
+}
+
+void TfrmLogin::NouveauDossierClick()
+{
+    QString code, nom;
+    if (!SaisirTexte(Traduire("Nouveau dossier"), Traduire("Code du dossier - court, sans accent : DEMO, SOC01"), code, 20))
+        return;
+    if (!SaisirTexte(Traduire("Nouveau dossier"), Traduire("Raison sociale - ce qui s'affichera dans la liste"), nom, 80))
+        return;
+    TxDossier d;
+    try {
+        d = TxConnexion::CreerDossier(code, nom);
+    } catch (const std::exception& e) {
+        AfficherBanniere(TxConnexion::TraduireErreurOuMessage(e), true);
+        return;
+    }
+    RelireDossiers(d.Chemin);
+    if (OuvrirDossier(d.Chemin))
+        AfficherBanniere(Format(Traduire("Dossier %s créé. Créez maintenant son administrateur."), {d.Code}), false);
+}
+
+void TfrmLogin::ExempleDossierClick()
+{
+    const QString code = TxExemple::CodeLibre(QStringLiteral("EXEMPLE"));
+    // The passwords are drawn for the dossier: the question names the
+    // accounts only.
+    if (!Confirmer(Format(Traduire("Créer le dossier d'exemple %s ?"), {code}) + u'\n'
+                   + Format(Traduire("Une société fictive, deux comptes (%s et %s), des données de démonstration limitées à trente lignes par table."),
+                            {Administrateur, QStringLiteral("employe")})))
+        return;
+    TxDossierExemple d;
+    try {
+        TxSablier sablier;
+        d = TxExemple::CreerDossier(code, Traduire("Rorade Exemple"), QStringLiteral("rivura"), {});
+    } catch (const std::exception& e) {
+        AfficherBanniere(TxConnexion::TraduireErreurOuMessage(e), true);
+        return;
+    }
+    RelireDossiers(d.Chemin);
+    if (OuvrirDossier(d.Chemin))
+        AfficherBanniere(Format(Traduire("Dossier %s créé. Entrez avec %s / %s."), {code, Administrateur, d.MotDePasseAdministrateur}),
+                         false);
+    d.MotDePasseAdministrateur.fill(u'\0');
+    d.MotDePasseEmploye.fill(u'\0');
+}
+
+bool TfrmLogin::DossierLibre(const QString& chemin, QString& message)
+{
+    if (!Pareil(chemin, FDossierOuvert) || !Connexion().EstOuverte())
+        return true;
+    QStringList hotes;
+    try {
+        for (const TxFenetreOuverte& f : FenetresOuvertes())
+            hotes << f.Hote;
+    } catch (const std::exception&) {
+        hotes.clear();
+    }
+    if (hotes.isEmpty())
+        return true;
+    message = Format(Traduire("Ce dossier est ouvert sur %d autre(s) poste(s) (%s) : il ne se supprime pas tant qu'on y travaille."),
+                     {int(hotes.size()), hotes.join(QStringLiteral(", "))});
+    return false;
+}
+
+bool TfrmLogin::SupprimerDossierChoisi(const QString& chemin, const QString& code, QString& message)
+{
+    const bool ouvert = Pareil(chemin, FDossierOuvert);
+    if (ouvert) {
+        Connexion().Fermer();
+        FDossierOuvert.clear();
+    }
+    for (int essai = 1;; ++essai) {
+        try {
+            TxConnexion::SupprimerDossier(code);
+            break;
+        } catch (const std::exception& e) {
+            if (essai < 10) {
+                QThread::msleep(300);
+                continue;
+            }
+            message = TxConnexion::TraduireErreurOuMessage(e);
+            if (ouvert)
+                OuvrirDossier(chemin);
+            return false;
+        }
+    }
+    RelireDossiers(QString());
+    bool aucun = false;
+    if (ouvert) {
+        if (FDossiers.isEmpty()) {
+            aucun = true;
+            PreparerSaisie();
+            Disposer();
+        } else if (OuvrirDossier(FDossiers.first().Chemin)) {
+            RemettreDossier();
+        }
+    }
+    message = Format(Traduire("Dossier %s déplacé dans %s : il reste récupérable."), {code, QStringLiteral("_Supprimes")});
+    if (aucun)
+        message += u' ' + Traduire("Il ne reste aucun dossier : créez-en un.");
+    return true;
+}
+
+void TfrmLogin::SupprimerDossierClick()
+{
+    const QString chemin = lstDossier->Valeur();
+    QString code;
+    for (const TxDossier& d : FDossiers)
+        if (Pareil(d.Chemin, chemin)) {
+            code = d.Code;
+            break;
+        }
+    if (code.isEmpty())
+        return;
+    QString message;
+    if (!DossierLibre(chemin, message)) {
+        AfficherBanniere(message, true);
+        return;
+    }
+    QString saisi;
+    if (!SaisirTexte(Format(Traduire("Supprimer le dossier %s"), {code}),
+                     Traduire("Retapez le code pour confirmer - le dossier sera déplacé dans _Supprimes, pas détruit"), saisi, 20))
+        return;
+    if (saisi.trimmed().compare(code, Qt::CaseInsensitive) != 0) {
+        AfficherBanniere(Traduire("Le code ne correspond pas : rien n'a été supprimé."), true);
+        return;
+    }
+    const bool ok = SupprimerDossierChoisi(chemin, code, message);
+    AfficherBanniere(message, !ok);
+}
+
+// ----- Accounts -------------------------------------------------------------
+
+void TfrmLogin::ConstruireIdentifiants()
+{
+    lstIdentifiant = new TZov_ListeDeroulante(pnlFormulaire);
+    lstIdentifiant->setObjectName(QStringLiteral("identifiants"));
+    lstIdentifiant->SetTitre(Traduire("Identifiant"));
+    lstIdentifiant->SetAvecCode(true);
+    lstIdentifiant->SetAvecVide(false);
+    lstIdentifiant->hide();
+    lstIdentifiant->OnValider = [this](QObject*) { ChampValider(); };
+}
+
+void TfrmLogin::PreparerSaisie()
+{
+    FMode = TxModeLogin::mlConnexion;
+    try {
+        if (TxUtilisateurs::AucunCompteActif()) {
+            try {
+                TxUtilisateurs::CreerAdministrateurInitial();
+            } catch (const std::exception&) {
+                FMode = TxModeLogin::mlCreationAdmin;
+            }
+        }
+    } catch (const std::exception& e) {
+        AfficherBanniere(Traduire("Base inaccessible : ") + TxConnexion::TraduireErreurOuMessage(e), true);
+    }
+    MajTextes();
+    edtMotDePasse->SetTexte(QString());
+    edtConfirmation->SetTexte(QString());
+    for (TZov_Champ* c : {edtIdentifiant, edtNom, edtMotDePasse, edtConfirmation})
+        c->Accepter();
+    if (FMode == TxModeLogin::mlCreationAdmin) {
+        edtIdentifiant->SetTexte(QString());
+        edtNom->SetTexte(QString());
+    } else if (edtIdentifiant->Texte().trimmed().isEmpty()) {
+        const QString dernier = LireDernierUtilisateur();
+        edtIdentifiant->SetTexte(dernier);
+        chkSouvenir->SetCoche(!dernier.isEmpty());
+    }
+    RemplirIdentifiants();
+    MajTextes();
+    if (isVisible())
+        Focaliser();
+}
+
+void TfrmLogin::RemplirIdentifiants()
+{
+    lstIdentifiant->Vider();
+    if (FMode == TxModeLogin::mlConnexion) {
+        try {
+            for (const TxCodeLibelle& c : TxUtilisateurs::ListerActifs())
+                lstIdentifiant->Ajouter(c.Code, c.Libelle);
+        } catch (const std::exception&) {
+            lstIdentifiant->Vider();
+        }
+    }
+    const QString t = edtIdentifiant->Texte().trimmed();
+    const int i = t.isEmpty() ? -1 : lstIdentifiant->IndexDuCode(t);
+    if (i >= 0)
+        lstIdentifiant->SetValeur(lstIdentifiant->Element(i).Code);
+    else if (lstIdentifiant->NbElements() == 1)
+        lstIdentifiant->SetIndexElement(0);
+}
+
+QString TfrmLogin::IdentifiantSaisi() const
+{
+    if (lstIdentifiant && !lstIdentifiant->isHidden())
+        return lstIdentifiant->Valeur().trimmed();
+    return edtIdentifiant->Texte().trimmed();
+}
+
+void TfrmLogin::Focaliser()
+{
+    if (FMode == TxModeLogin::mlConnexion && !IdentifiantSaisi().isEmpty())
+        edtMotDePasse->Focaliser();
+    else if (!lstIdentifiant->isHidden())
+        lstIdentifiant->Focaliser();
+    else
+        edtIdentifiant->Focaliser();
+}
+
+void TfrmLogin::MajTextes()
+{
+    if (FMode == TxModeLogin::mlCreationAdmin) {
+        lblTitre->SetTexte(Traduire("Premier démarrage"));
+        lblSousTitre->SetTexte(Traduire("Aucun compte n'existe encore. Créez le compte administrateur : il pourra ensuite déclarer les autres utilisateurs et leurs droits."));
+        btnValider->SetLibelle(Traduire("Créer le compte"));
+    } else if (!FTitreForce.isEmpty()) {
+        lblTitre->SetTexte(Traduire(FTitreForce));
+        lblSousTitre->SetTexte(Traduire("Choisissez le dossier à ouvrir, ou créez-en un, puis identifiez-vous. Quitter ferme Zov Rorade."));
+        btnValider->SetLibelle(Traduire("Ouvrir le dossier"));
+    } else {
+        lblTitre->SetTexte(Traduire("Connexion"));
+        lblSousTitre->SetTexte(Traduire("Identifiez-vous pour ouvrir votre société."));
+        btnValider->SetLibelle(Traduire("Se connecter"));
+    }
+    const bool creation = FMode == TxModeLogin::mlCreationAdmin;
+    edtNom->setVisible(creation);
+    edtConfirmation->setVisible(creation);
+    chkSouvenir->setVisible(!creation);
+    lnkOubli->setVisible(!creation);
+    lnkOubli->SetTexte(Traduire("Mot de passe oublié ?"));
+    const bool liste = !creation && lstIdentifiant && lstIdentifiant->NbElements() > 0;
+    if (lstIdentifiant)
+        lstIdentifiant->setVisible(liste);
+    edtIdentifiant->setVisible(!liste);
+    Disposer();
+}
+
+void TfrmLogin::SetMode(TxModeLogin v)
+{
+    FMode = v;
+    RemplirIdentifiants();
+    MajTextes();
+}
+
+void TfrmLogin::AfficherBanniere(const QString& texte, bool erreur)
+{
+    lblBanniere->SetTexte(texte);
+    lblBanniere->SetCouleur(erreur ? Couleurs().Danger : Couleurs().TexteFaible);
+    Disposer();
+    lblBanniere->update();
+}
+
+void TfrmLogin::ChampValider() { btnValiderClick(); }
+
+void TfrmLogin::btnValiderClick()
+{
+    const bool ok = FMode == TxModeLogin::mlCreationAdmin ? CreerAdministrateur() : Connecter();
+    if (ok)
+        accept();
+}
+
+void TfrmLogin::btnQuitterClick() { reject(); }
+
+void TfrmLogin::lnkOubliClick()
+{
+    if (!Connexion().EstOuverte()) {
+        Informer(Traduire("La réinitialisation d'un mot de passe est faite par un administrateur, depuis Administration puis Utilisateurs et droits.")
+                 + QStringLiteral("\n\n") + Traduire("Contactez la personne qui gère les comptes de votre société."));
+        return;
+    }
+    const QString id = IdentifiantSaisi();
+    if (id.isEmpty()) {
+        Informer(Traduire("Choisissez d'abord votre compte, puis cliquez de nouveau sur « Mot de passe oublié »."));
+        return;
+    }
+    if (xDebloquerAdministrateur(id)) {
+        edtMotDePasse->SetTexte(QString());
+        AfficherBanniere(Traduire("Le mot de passe est changé : entrez maintenant avec le nouveau."), false);
+        edtMotDePasse->Focaliser();
+    }
+}
+
+// ----- The road to a session -------------------------------------------------
+
+bool TfrmLogin::ImposerMotDePasse(TxUtilisateur& u, const QString& motDePasse)
+{
+    bool requis = false;
+    try {
+        requis = TxExemple::DoitChangerMotDePasse(u.Id);
+    } catch (const std::exception& e) {
+        AfficherBanniere(TxConnexion::TraduireErreurOuMessage(e), true);
+        return false;
+    }
+    if (!requis)
+        return true;
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    if (xImposerNouveauMotDePasse(u.Id, u.Nom, motDePasse))
+        return true;
+    edtMotDePasse->SetTexte(QString());
+    AfficherBanniere(Traduire("La session ne s'ouvre qu'une fois votre mot de passe choisi."), true);
+    edtMotDePasse->Focaliser();
+    return false;
+}
+
+void TfrmLogin::DemanderNom(TxUtilisateur& u)
+{
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    QString nom;
+    if (!SaisirTexte(Traduire("Votre nom"),
+                     Traduire("Ce compte n'a pas encore de nom. Indiquez le vôtre : il signera le journal et les documents."), nom, 60))
+        return;
+    nom = nom.trimmed();
+    if (nom.isEmpty())
+        return;
+    try {
+        TxUtilisateurs::PoserNom(u.Id, nom);
+        u.Nom = nom;
+    } catch (const std::exception& e) {
+        AfficherBanniere(TxConnexion::TraduireErreurOuMessage(e), true);
+    }
+}
+
+bool TfrmLogin::Connecter()
+{
+    for (;;) {
+        edtIdentifiant->Accepter();
+        edtMotDePasse->Accepter();
+        lstIdentifiant->Accepter();
+        const QString identifiant = IdentifiantSaisi();
+        if (identifiant.isEmpty()) {
+            TZov_ChampBase* champ = lstIdentifiant->isHidden() ? static_cast<TZov_ChampBase*>(edtIdentifiant) : lstIdentifiant;
+            champ->Refuser(Traduire("Obligatoire"));
+            champ->Focaliser();
+            return false;
+        }
+        btnValider->setEnabled(false);
+        TxSablier sablier;
+        struct Retablir {
+            TZov_Bouton* b;
+            ~Retablir() { b->setEnabled(true); }
+        } retablir{btnValider};
+        QString motDePasse = edtMotDePasse->Texte();
+        TxUtilisateur u;
+        try {
+            u = TxUtilisateurs::Authentifier(identifiant, motDePasse);
+        } catch (const std::exception& e) {
+            motDePasse.fill(u'\0');
+            edtMotDePasse->SetTexte(QString());
+            edtMotDePasse->SetEnErreur(true);
+            edtIdentifiant->SetEnErreur(true);
+            lstIdentifiant->SetEnErreur(true);
+            QString message = TxConnexion::TraduireErreurOuMessage(e);
+            try {
+                const QString indice = Connexion().EstOuverte() ? TxExemple::IndiceConnexion() : QString();
+                if (!indice.isEmpty())
+                    message += u' ' + indice;
+            } catch (const std::exception&) {
+            }
+            AfficherBanniere(message, true);
+            edtMotDePasse->Focaliser();
+            return false;
+        }
+        const bool impose = ImposerMotDePasse(u, motDePasse);
+        motDePasse.fill(u'\0');
+        motDePasse.clear();
+        if (!impose)
+            return false;
+        if (TxUtilisateurs::NomADefinir(u.Nom))
+            DemanderNom(u);
+        bool quitter = false;
+        try {
+            if (!ControlerEntree(quitter)) {
+                if (quitter)
+                    reject();
+                return false;
+            }
+        } catch (const std::exception& e) {
+            AfficherBanniere(TxConnexion::TraduireErreurOuMessage(e), true);
+            return false;
+        }
+        QString rapport;
+        if (TxMiseANiveau::DossierPlusRecent(rapport)) {
+            sablier.Normal();
+            TxEtatFichier etat;
+            const QString fichier = TxMiseAJour::FichierPret(TxConnexion::DossierMiseAJour(), etat);
+            if (!fichier.isEmpty()
+                && Confirmer(rapport + QStringLiteral("\n\n")
+                             + Format(Traduire("La mise à jour %s est prête dans le dossier partagé. L'installer maintenant ? Zov Rorade se ferme, et Windows demande l'autorisation d'un administrateur."),
+                                      {VersionAffichable(TxMiseAJour::VersionDuFichier(fichier))}))) {
+                QString erreur;
+                if (TxMiseAJour::Lancer(fichier, erreur)) {
+                    reject();
+                    return false;
+                }
+                AfficherBanniere(Format(Traduire("L'installateur n'a pas pu être lancé : %s"), {erreur}), true);
+                return false;
+            }
+            AfficherBanniere(rapport, true);
+            return false;
+        }
+        bool recommencer = false;
+        const bool ouverte = OuvrirSession(u, recommencer);
+        if (!recommencer)
+            return ouverte;
+    }
+}
+
+bool TfrmLogin::OuvrirSession(TxUtilisateur& u, bool& recommencer)
+{
+    recommencer = false;
+    Session().Ouvrir(u);
+    try {
+        try {
+            EnregistrerSession(u.Nom, Session().Poste());
+        } catch (const std::exception&) {
+        }
+        Session().DefinirDroits(TxUtilisateurs::LireDroits(u.Id));
+        Session().DefinirOptions(TxUtilisateurs::LireOptionsFines(u.Id));
+        PoserContexteSession(u.Id, Session().Poste());
+        const QVector<TxSociete> societes = TxUtilisateurs::SocieteActive();
+        if (societes.isEmpty()) {
+            TxUtilisateurs::JournaliserConnexion(u.Id, true, QStringLiteral("Connexion sans dossier ouvert"));
+            Session().Fermer();
+            PoserContexteSession(0, QString());
+            AfficherBanniere(Traduire("Les renseignements généraux de la société ne sont pas encore saisis. Demandez à un administrateur de les remplir."),
+                             true);
+            return false;
+        }
+        const TxSociete& societe = societes.first();
+        Session().DefinirSociete(societe);
+        TxDevises::ChargerMonnaie(societe.Devise);
+        TxUtilisateurs::JournaliserConnexion(u.Id, true, QStringLiteral("Ouverture de ") + societe.Code);
+        if (u.EstAdmin) {
+            try {
+                const QStringList deblocages = TxUtilisateurs::DeblocagesRecents(u.DerniereConnexion);
+                if (!deblocages.isEmpty()) {
+                    while (QApplication::overrideCursor())
+                        QApplication::restoreOverrideCursor();
+                    Informer(Traduire("Depuis votre dernière connexion, un mot de passe administrateur a été redonné par un code de déblocage du support :")
+                             + QStringLiteral("\n\n") + deblocages.join(u'\n') + QStringLiteral("\n\n")
+                             + Traduire("Si ce n'est ni vous ni une personne de votre société, changez ce mot de passe et prévenez le support."));
+                }
+            } catch (const std::exception&) {
+            }
+            if (!TxConnexion::EstArchiveOuverte()) {
+                try {
+                    TxRattrapageComptes r;
+                    TxComptabilite::RattraperComptesUneFois(r);
+                } catch (const std::exception&) {
+                }
+            }
+        }
+        EcrireDernierUtilisateur(chkSouvenir->Coche(), IdentifiantSaisi());
+        if (!FDossierOuvert.isEmpty())
+            TxConnexion::MemoriserDossier(FDossierOuvert);
+        for (const TxDossier& d : FDossiers) {
+            if (!Pareil(d.Chemin, FDossierOuvert) || d.Repertoire.isEmpty())
+                continue;
+            QString nom, base;
+            if (TxConnexion::LireMarqueur(d.Repertoire, nom, base))
+                TxConnexion::EcrireMarqueur(d.Repertoire, societe.RaisonSociale, base, TxExemple::EstExemple() ? 1 : 0);
+            break;
+        }
+        return true;
+    } catch (const std::exception& e) {
+        Session().Fermer();
+        try {
+            PoserContexteSession(0, QString());
+        } catch (const std::exception&) {
+        }
+        QString objet;
+        if (TxConnexion::EstDossierEnRetard(e, objet) && u.EstAdmin && TxMiseANiveau::ScriptsPresents()) {
+            while (QApplication::overrideCursor())
+                QApplication::restoreOverrideCursor();
+            QString erreur;
+            if (ProposerMiseANiveau(true, objet, erreur)) {
+                recommencer = true;
+                return false;
+            }
+            if (!erreur.isEmpty()) {
+                AfficherBanniere(erreur, true);
+                return false;
+            }
+        }
+        AfficherBanniere(TxConnexion::TraduireErreurOuMessage(e), true);
+        return false;
+    }
+}
+
+bool TfrmLogin::CreerAdministrateur()
+{
+    for (TZov_Champ* c : {edtIdentifiant, edtNom, edtMotDePasse, edtConfirmation})
+        c->Accepter();
+    const auto refuser = [](TZov_Champ* c, const QString& m) {
+        c->Refuser(m);
+        c->Focaliser();
+        return false;
+    };
+    if (edtIdentifiant->Texte().trimmed().isEmpty())
+        return refuser(edtIdentifiant, Traduire("Obligatoire"));
+    if (edtNom->Texte().trimmed().isEmpty())
+        return refuser(edtNom, Traduire("Obligatoire"));
+    if (edtMotDePasse->Texte().size() < TxUtilisateurs::LongueurMinAdmin)
+        return refuser(edtMotDePasse, Format(Traduire("%d caractères minimum"), {TxUtilisateurs::LongueurMinAdmin}));
+    if (edtConfirmation->Texte() != edtMotDePasse->Texte())
+        return refuser(edtConfirmation, Traduire("Les deux saisies ne correspondent pas"));
+    try {
+        const int32_t id = TxUtilisateurs::Creer(edtIdentifiant->Texte(), edtNom->Texte(), QString(), edtMotDePasse->Texte(), true, false);
+        if (id <= 0)
+            throw EZov(Traduire("La création du compte a échoué."));
+    } catch (const std::exception& e) {
+        QString m = TxConnexion::TraduireErreur(e);
+        AfficherBanniere(m.isEmpty() ? TxConnexion::TraduireErreurOuMessage(e) : m, true);
+        return false;
+    }
+    edtConfirmation->SetTexte(QString());
+    FMode = TxModeLogin::mlConnexion;
+    RemplirIdentifiants();
+    MajTextes();
+    return Connecter();
+}
+
+// ----- Window ------------------------------------------------------------------
+
+void TfrmLogin::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        e->accept();
+        if (lstIdentifiant->EstDeroule())
+            lstIdentifiant->Enrouler();
+        else if (lstDossier->EstDeroule())
+            lstDossier->Enrouler();
+        else if (!TxPopup::UneOuverte())
+            btnQuitterClick();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void TfrmLogin::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    Disposer();
+    if (QScreen* ecran = screen())
+        ZoneSauvee() = ecran->availableGeometry();
+    Focaliser();
+}
+
+void TfrmLogin::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    const int ppp = PixelsParPouce(this);
+    pnlMarque->setFixedWidth(std::min(Echelle(400, ppp), width() / 2));
+    pnlMarque->setGeometry(0, 0, pnlMarque->width(), height());
+    pnlFormulaire->setGeometry(pnlMarque->width(), 0, width() - pnlMarque->width(), height());
+    Disposer();
+}
+
+void TfrmLogin::PlacerJeu()
+{
+    if (!FJeu || !pnlMarque)
+        return;
+    const int ppp = PixelsParPouce(this);
+    const auto s = [ppp](int n) { return Echelle(n, ppp); };
+    const int w = std::max(pnlMarque->width() - s(72), s(120));
+    const int h = std::max(pnlMarque->height() - s(124) - s(104) - s(50), s(160));
+    FJeu->setGeometry(s(36), s(124), w, h);
+    pnlMarque->SetDebutArguments(FJeu->geometry().bottom() + 1 + s(14));
+    pnlMarque->SetEspacementArguments(s(30));
+}
+
+void TfrmLogin::Disposer()
+{
+    if (!lblBanniere || !lstIdentifiant || !lstDossier)
+        return;
+    PlacerJeu();
+    const int ppp = PixelsParPouce(this);
+    const auto s = [ppp](int n) { return Echelle(n, ppp); };
+    const int hc = TZov_ChampBase::HauteurStandard(ppp);
+    const int hb = s(Mesures().HauteurBouton);
+    const int largeur = pnlFormulaire->width();
+    const int m = s(48);
+    const int w = std::max(largeur - 2 * m, s(120));
+    btnFermer->setGeometry(largeur - s(44), s(12), s(34), s(30));
+    int y = s(62);
+    lblTitre->setGeometry(m, y, w, s(34));
+    y += s(40);
+    lblSousTitre->setGeometry(m, y, w, s(20));
+    lblSousTitre->AjusterHauteur();
+    y += lblSousTitre->height() + s(16);
+    if (!lstDossier->isHidden()) {
+        lstDossier->setGeometry(m, y, w, hc);
+        const bool boutons = btnNouveauDossier && FAvecRacine;
+        y += hc + (boutons ? s(2) : s(4));
+        if (boutons) {
+            btnSupprimerDossier->setGeometry(m + w - s(100), y, s(100), s(26));
+            btnNouveauDossier->setGeometry(m + w - s(206), y, s(100), s(26));
+            btnExempleDossier->setGeometry(m + w - s(366), y, s(154), s(26));
+            y += s(34);
+        }
+    }
+    const bool creation = !edtConfirmation->isHidden();
+    if (creation) {
+        const int h = (w - s(16)) / 2;
+        edtIdentifiant->setGeometry(m, y, h, hc);
+        edtNom->setGeometry(m + w - h, y, h, hc);
+        y += hc + s(4);
+        edtMotDePasse->setGeometry(m, y, h, hc);
+        edtConfirmation->setGeometry(m + w - h, y, h, hc);
+    } else {
+        edtIdentifiant->setGeometry(m, y, w, hc);
+        lstIdentifiant->setGeometry(m, y, w, hc);
+        y += hc + s(4);
+        edtMotDePasse->setGeometry(m, y, w, hc);
+    }
+    y += hc + s(4);
+    chkVoirMdp->setGeometry(m, y, w, s(22));
+    y += s(26);
+    if (!chkSouvenir->isHidden()) {
+        lnkOubli->AjusterLargeur();
+        const int lw = lnkOubli->width();
+        lnkOubli->setGeometry(m + w - lw, y + s(4), lw, s(20));
+        chkSouvenir->setGeometry(m, y + s(2), std::max(s(60), w - lw - s(12)), s(22));
+        y += s(30);
+    }
+    y += s(6);
+    lblBanniere->setGeometry(m, y, w, s(18));
+    if (!lblBanniere->Texte().isEmpty()) {
+        lblBanniere->AjusterHauteur();
+        y += lblBanniere->height() + s(10);
+    } else {
+        y += s(4);
+    }
+    btnValider->setGeometry(m, y, w, hb + s(4));
+    y += hb + s(4) + s(10);
+    btnQuitter->setGeometry(m + w - s(110), y, s(110), hb);
+    y += hb + s(24);
+    // Only a window fits its height to its content (not when hosted).
+    if (FEnAjustement || FHauteurMini < 1 || !isWindow())
+        return;
+    const QRect zone = screen() ? screen()->availableGeometry() : QRect();
+    int voulue = std::max(FHauteurMini, height() - pnlFormulaire->height() + y);
+    if (zone.isValid())
+        voulue = std::min(voulue, zone.height() - (frameGeometry().height() - height()));
+    if (voulue != height()) {
+        FEnAjustement = true;
+        resize(width(), voulue);
+        if (isVisible() && zone.isValid())
+            move(x(), zone.top() + std::max(0, (zone.height() - frameGeometry().height()) / 2));
+        FEnAjustement = false;
+    }
+}
+
+} // namespace zov

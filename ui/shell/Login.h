@@ -1,0 +1,122 @@
+#pragma once
+// The login window through which every session begins: the dossier chosen
+// among those of this workstation (created, deleted, or a sample one), the
+// account and its password, or in a dossier without an active account the
+// first administrator; behind "Se connecter" the whole road to an open
+// session.
+//
+// Qt forms: a frameless top-level dialog (Qt::Window, so that it has a
+// task-bar entry), shown through MontrerModal; the brand panel drags it.
+#include "core/Connexion.h"
+#include "core/Types.h"
+
+#include <QDialog>
+#include <QRect>
+#include <QVector>
+
+namespace zov {
+
+class TxPanneauMarque;
+class TZov_Bouton;
+class TZov_Case;
+class TZov_Champ;
+class TZov_Etiquette;
+class TZov_Lien;
+class TZov_ListeDeroulante;
+
+enum class TxModeLogin { mlConnexion, mlCreationAdmin };
+
+class TfrmLogin : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmLogin(QWidget* parent = nullptr);
+    ~TfrmLogin() override;
+
+    // True once a session is open (Session() holds the user, rights,
+    // options and company); false when the user quit or an installer started.
+    static bool Executer(const QString& titre);
+    static QString TexteDossierFerme(const std::exception& e);
+
+    TxModeLogin Mode() const { return FMode; }
+    // The texts and fields of that mode (the login sets it itself).
+    void SetMode(TxModeLogin v);
+    const QString& DossierOuvert() const { return FDossierOuvert; }
+    const QString& TitreForce() const { return FTitreForce; }
+    void SetTitreForce(const QString& v) { FTitreForce = v; }
+    const QVector<TxDossier>& DossiersListes() const { return FDossiers; }
+
+    void PreparerSaisie();
+    bool Connecter();
+    bool CreerAdministrateur();
+    bool OuvrirDossier(const QString& chemin);
+    void RelireDossiers(const QString& choisir);
+    bool DossierLibre(const QString& chemin, QString& message);
+    bool SupprimerDossierChoisi(const QString& chemin, const QString& code, QString& message);
+    QString IdentifiantSaisi() const;
+
+    void btnValiderClick();
+    void btnQuitterClick();
+    void lnkOubliClick();
+    void NouveauDossierClick();
+    void SupprimerDossierClick();
+    void ExempleDossierClick();
+    void Disposer();
+
+    TxPanneauMarque* pnlMarque = nullptr;
+    QWidget* pnlFormulaire = nullptr;
+    TZov_Bouton* btnFermer = nullptr;
+    TZov_Etiquette* lblTitre = nullptr;
+    TZov_Etiquette* lblSousTitre = nullptr;
+    TZov_Champ* edtIdentifiant = nullptr;
+    TZov_Champ* edtNom = nullptr;
+    TZov_Champ* edtMotDePasse = nullptr;
+    TZov_Champ* edtConfirmation = nullptr;
+    TZov_Case* chkSouvenir = nullptr;
+    TZov_Lien* lnkOubli = nullptr;
+    TZov_Etiquette* lblBanniere = nullptr;
+    TZov_Bouton* btnValider = nullptr;
+    TZov_Bouton* btnQuitter = nullptr;
+    TZov_Case* chkVoirMdp = nullptr;
+    TZov_ListeDeroulante* lstDossier = nullptr;
+    TZov_ListeDeroulante* lstIdentifiant = nullptr;
+    QWidget* FJeu = nullptr; // the frame of the slides or a game (empty for now)
+    TZov_Bouton* btnNouveauDossier = nullptr;
+    TZov_Bouton* btnSupprimerDossier = nullptr;
+    TZov_Bouton* btnExempleDossier = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void ConstruireDossiers();
+    void ConstruireIdentifiants();
+    void RemplirIdentifiants();
+    void MajTextes();
+    void PlacerJeu();
+    void AfficherBanniere(const QString& texte, bool erreur);
+    bool ImposerMotDePasse(TxUtilisateur& u, const QString& motDePasse);
+    void DemanderNom(TxUtilisateur& u);
+    bool OuvrirSession(TxUtilisateur& u, bool& recommencer);
+    void DossierChange();
+    void RemettreDossier();
+    void Focaliser();
+    void ChampValider();
+
+    TxModeLogin FMode = TxModeLogin::mlConnexion;
+    bool FAvecRacine = false;
+    QVector<TxDossier> FDossiers;
+    QString FDossierOuvert;
+    int FHauteurMini = 0;
+    bool FEnAjustement = false;
+    bool FChangementDossier = false;
+    QString FTitreForce;
+};
+
+// The work area of the monitor the login was last shown on; empty until then.
+QRect ZoneEcranConnexion();
+void EcrireDernierUtilisateur(bool souvenir, const QString& identifiant);
+QString LireDernierUtilisateur();
+
+} // namespace zov
