@@ -295,8 +295,8 @@ TEST_F(EncaissementsFe, LesStatutsEtLesEncaissementsSurPlateformeSontControles)
     EXPECT_EQ(TxFluxFactures::ResteAEncaisser(main), M("100"));
     Ecrire(QStringLiteral("INSERT INTO FE_STATUTS (ID_FLUX, CODE) VALUES (?, 212)"), {main});
     EXPECT_EQ(TxFluxFactures::ResteAEncaisser(main), M("0"));
-    EXPECT_EQ(TxFluxFactures::DernierDuDocument(piece).Id, main);
-    EXPECT_EQ(TxFluxFactures::DernierDuDocument(4242).Id, 0);
+    EXPECT_EQ(TxFluxFactures::Dernier(piece).Id, main);
+    EXPECT_EQ(TxFluxFactures::Dernier(4242).Id, 0);
 }
 
 } // namespace
