@@ -415,6 +415,8 @@ QString TxFluxFactures::LibelleStatut(int32_t code)
 
 Monnaie TxFluxFactures::ResteAEncaisser(int32_t idFlux)
 {
+    if (Port().ResteAEncaisser)
+        return Port().ResteAEncaisser(idFlux);
     if (Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM FE_STATUTS WHERE ID_FLUX = ? AND CODE = 212 AND MONTANT IS NULL"),
                                    {idFlux}, 0)
         > 0)

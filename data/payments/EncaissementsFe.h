@@ -84,6 +84,11 @@ public:
 // the platform refused it, anything else when it was not reached.
 struct TxPortPlateforme {
     std::function<void(const TxFluxFacture& flux, Monnaie montant, DateHeure date)> Encaisser;
+    // What is left to cash on the file, from the stored file; empty: from
+    // the document's amount due.
+    std::function<Monnaie(int32_t idFlux)> ResteAEncaisser;
+    // Reads the platform's statuses; the number recorded.
+    std::function<int()> Relever;
 };
 
 // The issued files as the receipts need them; the e-invoicing data adds the

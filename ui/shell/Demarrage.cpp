@@ -6,6 +6,7 @@
 #include "data/payments/AppuisPaiements.h"
 #include "data/vehicles/VO.h"
 #include "data/vehicles/VOPieces.h"
+#include "einvoice/EvenementsFe.h"
 #include "einvoice/FacturXPdf.h"
 #include "maintenance/Incidents.h"
 #include "maintenance/Installateurs.h"
@@ -161,6 +162,7 @@ int Demarrer(int argc, char** argv)
     InstallerAppuisPaiements();
     InstallerCrochetsVO();
     InstallerAssembleurFacturX();
+    InstallerPortPlateforme();
     // The message dialogs ask it whether a missing object is the dossier's delay.
     InstallerErreurDeRetardPrevue();
     // Before the login: one check of the update announcement in the
