@@ -160,20 +160,25 @@ TEST_F(EvenementsFe, LePortDesReglementsDeclareParLaPlateforme)
     EXPECT_EQ(F::ResteAEncaisser(flux), Monnaie(120));
     const TxFluxFacture f = F::Lire(flux);
     FService.Pair().RepondreA("/v1.beta/invoice_events?", 200, R"({"data":[]})");
-    FService.Pair().RepondreA("/v1.beta/invoice_events", 422, R"({"message":"montant refusé"})");
-    try {
-        F::Port().Encaisser(f, Monnaie(50), DateHeure::Depuis(2026, 3, 26));
-        FAIL();
-    } catch (const ERefusPlateforme& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("SUPER PDP refuse le statut Encaissée (HTTP 422) : montant refusé"));
-    }
-    FService.Pair().RepondreA("/v1.beta/invoice_events", 500, R"({"message":"panne"})");
-    try {
-        F::Port().Encaisser(f, Monnaie(50), DateHeure::Depuis(2026, 3, 26));
-        FAIL();
-    } catch (const ERefusPlateforme&) {
-        FAIL() << "une panne n'est pas un refus";
-    } catch (const EPlateformeFe&) {
+    // Only a verdict on the receipt refuses it; anything else keeps it pending.
+    const struct {
+        int Statut;
+        bool Refus;
+    } cas[] = {{422, true}, {409, true}, {400, true}, {401, false}, {404, false}, {503, false}};
+    for (const auto& c : cas) {
+        FService.Pair().RepondreA("/v1.beta/invoice_events", c.Statut, R"({"message":"montant refusé"})");
+        FService.Pair().RepondreA("/v1.beta/invoice_events?", 200, R"({"data":[]})");
+        bool refus = false, autre = false;
+        try {
+            F::Port().Encaisser(f, Monnaie(50), DateHeure::Depuis(2026, 3, 26));
+        } catch (const ERefusPlateforme& e) {
+            refus = true;
+            EXPECT_EQ(e.Message(), QStringLiteral("SUPER PDP refuse le statut Encaissée (HTTP %1) : montant refusé").arg(c.Statut));
+        } catch (const std::exception&) {
+            autre = true;
+        }
+        EXPECT_EQ(refus, c.Refus) << c.Statut;
+        EXPECT_EQ(autre, !c.Refus) << c.Statut;
     }
     FService.Pair().RepondreA("/v1.beta/invoice_events", 201, R"({"id":9})");
     FService.Pair().RepondreA("/v1.beta/invoice_events?", 200, R"({"data":[]})");
