@@ -12,6 +12,10 @@
 #include "tests/support/BaseDeTest.h"
 
 #include <QTemporaryDir>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <thread>
 #include <gtest/gtest.h>
 
 using namespace zov;
@@ -215,5 +219,38 @@ TEST_F(Plateformes, LaDemandeDAccordDeProductionPorteLeSiren)
     d = TxPlateformes::DemandeAccord(QStringLiteral("BAC_A_SABLE"), false);
     EXPECT_EQ(d.ClientId, QStringLiteral("client-bac"));
     EXPECT_TRUE(d.NumeroEntreprise.isEmpty());
+    TxPlateformes::DefinirClientsAccord(QString(), QString());
+}
+
+TEST_F(Plateformes, UnAccordDuBacASablePourLaProductionSeRetire)
+{
+    TxPlateformes::DefinirClientsAccord(FService.ClientId, FService.ClientId);
+    TxAttenteAccord attente(TxPlateformes::DemandeAccord(QStringLiteral("PRODUCTION"), false));
+    attente.DefinirOuvrirNavigateur(false);
+    attente.Demarrer();
+    const QUrlQuery page(QUrl(attente.UrlPage()).query());
+    FService.PoserAccord(QStringLiteral("code-1"), page.queryItemValue(QStringLiteral("code_challenge")), attente.AdresseRetour());
+    net::TxRequeteHttp retour;
+    retour.Url = attente.AdresseRetour() + QStringLiteral("?code=code-1&state=") + EncoderUrl(page.queryItemValue(QStringLiteral("state")));
+    retour.DelaiMs = 5000;
+    net::Envoyer(retour);
+    for (int i = 0; i < 400 && attente.Etat() != eaRecu; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(attente.Etat(), eaRecu);
+
+    FService.Pair().RepondreA("/v1.beta/companies/me", 200, R"({"formal_name":"RIVURA","number":"123456789","env":"sandbox"})");
+    const int version = TxPlateformes::Lire().VersionLigne;
+    try {
+        TxPlateformes::RelierParAccord(attente, QStringLiteral("PRODUCTION"));
+        FAIL();
+    } catch (const EPlateformeFe& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("L'accord a été donné pour RIVURA 123456789 (bac à sable), qui n'est pas de l'environnement "
+                                              "choisi dans les réglages : rien n'est enregistré."));
+    }
+    EXPECT_EQ(FService.NbRevocations(), 1);
+    const TxReglagesPlateforme r = TxPlateformes::Lire();
+    EXPECT_FALSE(r.Relie);
+    EXPECT_EQ(r.Code, QStringLiteral("MANUEL"));
+    EXPECT_EQ(r.VersionLigne, version);
     TxPlateformes::DefinirClientsAccord(QString(), QString());
 }
