@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrl>
+#include <QUuid>
 
 #include <algorithm>
 
@@ -76,6 +77,39 @@ QByteArray CorpsFormulaire(const QList<QPair<QString, QString>>& champs)
             corps += '&';
         corps += EncoderUrl(nom).toLatin1() + '=' + EncoderUrl(valeur).toLatin1();
     }
+    return corps;
+}
+
+QByteArray CorpsMultipart(const QList<TxPartieMultipart>& parties, QByteArray& typeContenu)
+{
+    QByteArray limite;
+    for (;;) {
+        limite = "----ZovRorade" + QUuid::createUuid().toByteArray(QUuid::Id128);
+        bool libre = true;
+        for (const TxPartieMultipart& p : parties)
+            libre = libre && !p.Octets.contains(limite);
+        if (libre)
+            break;
+    }
+    // Names and file names are ours; quotes and line breaks would break the head.
+    auto propre = [](const QString& t) {
+        QString r = t;
+        r.replace(u'"', u'_').replace(u'\r', u'_').replace(u'\n', u'_');
+        return r.toUtf8();
+    };
+    QByteArray corps;
+    for (const TxPartieMultipart& p : parties) {
+        corps += "--" + limite + "\r\n";
+        corps += "Content-Disposition: form-data; name=\"" + propre(p.Nom) + '"';
+        if (!p.NomFichier.isEmpty())
+            corps += "; filename=\"" + propre(p.NomFichier) + '"';
+        corps += "\r\n";
+        if (!p.Type.isEmpty())
+            corps += "Content-Type: " + p.Type + "\r\n";
+        corps += "\r\n" + p.Octets + "\r\n";
+    }
+    corps += "--" + limite + "--\r\n";
+    typeContenu = "multipart/form-data; boundary=" + limite;
     return corps;
 }
 

@@ -101,4 +101,15 @@ int DureeJetonJson(const QJsonObject& reponse);
 // "a=1&b=2" with both sides encoded.
 QByteArray CorpsFormulaire(const QList<QPair<QString, QString>>& champs);
 
+// One part of a multipart/form-data body; a file part has a file name.
+struct TxPartieMultipart {
+    QString Nom;
+    QString NomFichier;
+    QByteArray Type;
+    QByteArray Octets;
+};
+// The body of the parts, and in typeContenu its content type with the
+// boundary (random, and absent from every part).
+QByteArray CorpsMultipart(const QList<TxPartieMultipart>& parties, QByteArray& typeContenu);
+
 } // namespace zov

@@ -154,7 +154,7 @@ struct TxVerdictPiece {
 TxVerdictPiece VerdictPiece(const TxPart& p)
 {
     TxVerdictPiece v;
-    const TxFluxFacture f = TxFluxFactures::DernierDuDocument(p.IdPiece);
+    const TxFluxFacture f = TxFluxFactures::Dernier(p.IdPiece);
     if (f.Id == 0)
         v.Motif = Format(Traduire(QStringLiteral("La facture %s n'est pas encore déposée : son encaissement se déclarera après.")),
                          {p.NumeroPiece});
@@ -236,29 +236,6 @@ QVector<TxDeclarationEncaissement> PartsDesReglements(const QVector<TxPart>& par
     return r;
 }
 
-QString TexteStatut(int32_t code)
-{
-    switch (code) {
-    case 200: return QStringLiteral("Déposée");
-    case 201: return QStringLiteral("Émise");
-    case 202: return QStringLiteral("Reçue");
-    case 203: return QStringLiteral("Mise à disposition");
-    case 204: return QStringLiteral("Prise en charge");
-    case 205: return QStringLiteral("Approuvée");
-    case 206: return QStringLiteral("Approuvée partiellement");
-    case 207: return QStringLiteral("En litige");
-    case 208: return QStringLiteral("Suspendue");
-    case 209: return QStringLiteral("Complétée");
-    case 210: return QStringLiteral("Refusée");
-    case 211: return QStringLiteral("Paiement transmis");
-    case 212: return QStringLiteral("Encaissée");
-    case 213: return QStringLiteral("Rejetée");
-    case 214: return QStringLiteral("Visée");
-    case 501: return QStringLiteral("Irrecevable");
-    default: return {};
-    }
-}
-
 enum class TxIssueEnvoi { Recu, Attente, Refuse, Ailleurs };
 
 // Sends one pending declaration while holding its row, so that two
@@ -333,36 +310,113 @@ const TxPortPlateforme& TxFluxFactures::Port() { return PortInstalle(); }
 
 namespace {
 
-TxFluxFacture FluxDe(const QString& condition, const QVariant& valeur)
+const QString SqlFlux = QStringLiteral(
+    "SELECT ID_FLUX, ID_PIECE, NUMERO_FACTURE, TYPE_CODE, FORMAT, NOM_FICHIER, TAILLE, EMPREINTE, TOTAL_TTC, PLATEFORME, "
+    "ID_PLATEFORME, CREE_LE, DEPOSE_LE, STATUT, STATUT_LE, ETAT_PLATEFORME FROM FE_FLUX ");
+
+TxFluxFacture FluxCourant(const TxRequete& q)
 {
     TxFluxFacture f;
-    auto q = Connexion().Requete(QStringLiteral("SELECT FIRST 1 ID_FLUX, ID_PIECE, PLATEFORME, ID_PLATEFORME, DEPOSE_LE, STATUT, "
-                                                "ETAT_PLATEFORME FROM FE_FLUX WHERE %1 ORDER BY ID_FLUX DESC")
-                                     .arg(condition));
-    q->LierPositions({valeur});
-    if (!q->Ouvrir())
-        return f;
-    f.Id = q->Champ("ID_FLUX").Entier();
-    f.IdPiece = q->Champ("ID_PIECE").Entier64();
-    f.Plateforme = Rogner(q->Champ("PLATEFORME").Texte());
-    f.IdPlateforme = Rogner(q->Champ("ID_PLATEFORME").Texte());
-    f.DeposeLe = q->Champ("DEPOSE_LE").Date();
-    f.Statut = q->Champ("STATUT").Entier();
-    f.EtatPlateforme = Rogner(q->Champ("ETAT_PLATEFORME").Texte());
+    f.Id = q.Champ(0).Entier();
+    f.IdPiece = q.Champ(1).Entier64();
+    f.Numero = Rogner(q.Champ(2).Texte());
+    f.TypeCode = Rogner(q.Champ(3).Texte());
+    f.Format = Rogner(q.Champ(4).Texte());
+    f.NomFichier = Rogner(q.Champ(5).Texte());
+    f.Taille = q.Champ(6).Entier();
+    f.Empreinte = Rogner(q.Champ(7).Texte());
+    f.TotalTtc = q.Champ(8).Devise();
+    f.Plateforme = Rogner(q.Champ(9).Texte());
+    f.IdPlateforme = Rogner(q.Champ(10).Texte());
+    f.CreeLe = q.Champ(11).Date();
+    f.DeposeLe = q.Champ(12).Date();
+    f.Statut = q.Champ(13).Entier();
+    f.StatutLe = q.Champ(14).Date();
+    f.EtatPlateforme = Rogner(q.Champ(15).Texte());
     return f;
+}
+
+void LireStatuts(TxFluxFacture& f)
+{
+    auto q = Connexion().Requete(QStringLiteral("SELECT ID_STATUT, CODE, DATE_STATUT, MOTIF, MONTANT, SOURCE, CODE_PLATEFORME, "
+                                                " TEXTE_PLATEFORME FROM FE_STATUTS WHERE ID_FLUX = :F ORDER BY DATE_STATUT, ID_STATUT"));
+    q->Lier(QStringLiteral("F"), f.Id);
+    for (bool l = q->Ouvrir(); l && !q->Eof(); l = q->Suivant()) {
+        TxStatutFacture s;
+        s.Id = q->Champ(0).Entier64();
+        s.Code = q->Champ(1).Entier();
+        s.Date = q->Champ(2).Date();
+        s.Motif = Rogner(q->Champ(3).Texte());
+        s.Montant = q->Champ(4).Devise();
+        s.Source = Rogner(q->Champ(5).Texte());
+        s.CodePlateforme = Rogner(q->Champ(6).Texte());
+        s.TextePlateforme = Rogner(q->Champ(7).Texte());
+        f.Statuts << s;
+    }
 }
 
 } // namespace
 
-TxFluxFacture TxFluxFactures::DernierDuDocument(qint64 idPiece)
+TxFluxFacture TxFluxFactures::Lire(int32_t idFlux)
 {
-    return FluxDe(QStringLiteral("ID_PIECE = ? AND SENS = 'EMIS'"), Id64(idPiece));
+    TxFluxFacture f;
+    auto q = Connexion().Requete(SqlFlux + QStringLiteral("WHERE ID_FLUX = :F"));
+    q->Lier(QStringLiteral("F"), idFlux);
+    if (!q->Ouvrir())
+        return f;
+    f = FluxCourant(*q);
+    q->Fermer();
+    LireStatuts(f);
+    return f;
 }
 
-TxFluxFacture TxFluxFactures::Lire(int32_t idFlux) { return FluxDe(QStringLiteral("ID_FLUX = ?"), idFlux); }
+QVector<TxFluxFacture> TxFluxFactures::DuDocument(qint64 idPiece)
+{
+    QVector<TxFluxFacture> r;
+    auto q = Connexion().Requete(SqlFlux + QStringLiteral("WHERE ID_PIECE = :P AND SENS = 'EMIS' ORDER BY ID_FLUX"));
+    q->Lier(QStringLiteral("P"), Id64(idPiece));
+    for (bool l = q->Ouvrir(); l && !q->Eof(); l = q->Suivant())
+        r << FluxCourant(*q);
+    q->Fermer();
+    for (TxFluxFacture& f : r)
+        LireStatuts(f);
+    return r;
+}
+
+TxFluxFacture TxFluxFactures::Dernier(qint64 idPiece)
+{
+    const QVector<TxFluxFacture> tous = DuDocument(idPiece);
+    return tous.isEmpty() ? TxFluxFacture() : tous.last();
+}
+
+QString TxFluxFactures::LibelleStatut(int32_t code)
+{
+    const char* t = nullptr;
+    switch (code) {
+    case 200: t = "Déposée"; break;
+    case 201: t = "Émise par la plateforme"; break;
+    case 202: t = "Reçue par la plateforme"; break;
+    case 203: t = "Mise à disposition"; break;
+    case 204: t = "Prise en charge"; break;
+    case 205: t = "Approuvée"; break;
+    case 206: t = "Approuvée partiellement"; break;
+    case 207: t = "En litige"; break;
+    case 208: t = "Suspendue"; break;
+    case 209: t = "Complétée"; break;
+    case 210: t = "Refusée"; break;
+    case 211: t = "Paiement transmis"; break;
+    case 212: t = "Encaissée"; break;
+    case 213: t = "Rejetée"; break;
+    case 501: t = "Irrecevable"; break;
+    default: return {};
+    }
+    return Traduire(QString::fromUtf8(t));
+}
 
 Monnaie TxFluxFactures::ResteAEncaisser(int32_t idFlux)
 {
+    if (Port().ResteAEncaisser)
+        return Port().ResteAEncaisser(idFlux);
     if (Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM FE_STATUTS WHERE ID_FLUX = ? AND CODE = 212 AND MONTANT IS NULL"),
                                    {idFlux}, 0)
         > 0)
@@ -409,19 +463,37 @@ void TxFluxFactures::EncaisserSurPlateforme(int32_t idFlux, Monnaie montant, Dat
     Port().Encaisser(Lire(idFlux), montant, date.SansHeure());
 }
 
+void TxFluxFactures::InsererStatut(int32_t idFlux, int32_t code, DateHeure date, const QString& motif, Monnaie montant,
+                                   const QString& source, const QString& codePlateforme, const QString& textePlateforme,
+                                   const QString& idEvenement)
+{
+    TxConnexion& c = Connexion();
+    const QVariant quand = date.EstVide() ? QVariant(QDateTime::currentDateTime()) : QVariant(date.VersDateHeure());
+    c.DansTransaction([&] {
+        c.Executer(QStringLiteral("INSERT INTO FE_STATUTS (ID_FLUX, CODE, DATE_STATUT, MOTIF, MONTANT, SOURCE, CODE_PLATEFORME, "
+                                  "TEXTE_PLATEFORME, ID_EVENEMENT) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {idFlux, code > 0 ? QVariant(code) : QVariant(), quand, TexteOuNull(Rogner(motif).left(500)),
+                    code == 212 && !montant.EstNul() ? QVariant::fromValue(montant) : QVariant(), TexteOuNull(source),
+                    TexteOuNull(codePlateforme.left(40)), TexteOuNull(textePlateforme.left(500)),
+                    TexteOuNull(idEvenement.left(120))});
+        if (code == 200)
+            c.Executer(QStringLiteral("UPDATE PIECES_VENTE SET DEPOSEE_LE = ?, MODIFIE_LE = CURRENT_TIMESTAMP, VERSION_LIGNE = VERSION_LIGNE + 1 "
+                                      "WHERE ID_PIECE = (SELECT ID_PIECE FROM FE_FLUX WHERE ID_FLUX = ?) AND DEPOSEE_LE IS NULL"),
+                       {quand, idFlux});
+    });
+}
+
 void TxFluxFactures::AjouterStatut(int32_t idFlux, int32_t code, DateHeure date, const QString& motif, Monnaie montant,
                                    const QString& source)
 {
-    const QString nom = TexteStatut(code);
+    const QString nom = LibelleStatut(code);
     if (nom.isEmpty())
         throw EZov(Format(Traduire(QStringLiteral("Statut inconnu : %d.")), {code}));
     if (code == 212 && montant.EstNul())
         throw EZov(Traduire(QStringLiteral("Encaissée : le montant encaissé est demandé.")));
     if ((code == 210 || code == 213) && Rogner(motif).isEmpty())
         throw EZov(Format(Traduire(QStringLiteral("%s : le motif est demandé.")), {nom}));
-    Connexion().Executer(QStringLiteral("INSERT INTO FE_STATUTS (ID_FLUX, CODE, DATE_STATUT, MOTIF, MONTANT, SOURCE) VALUES (?, ?, ?, ?, ?, ?)"),
-                         {idFlux, code, date.EstVide() ? QVariant(QDateTime::currentDateTime()) : QVariant(date.VersDateHeure()),
-                          TexteOuNull(motif), code == 212 ? QVariant::fromValue(montant) : QVariant(), TexteOuNull(source)});
+    InsererStatut(idFlux, code, date, motif, montant, source, QString(), QString(), QString());
 }
 
 QVector<TxDeclarationEncaissement> TxEncaissementsFe::PourReglements(const QVector<qint64>& ids)

@@ -35,15 +35,38 @@ struct TxDeclarationEncaissement {
     QString Motif; // empty when the part is to be declared
 };
 
-// An issued e-invoice file.
+// One status of an issued file (a row of FE_STATUTS).
+struct TxStatutFacture {
+    qint64 Id = 0;
+    int32_t Code = 0; // 0 for a platform event without a lifecycle code
+    DateHeure Date;
+    QString Motif;
+    Monnaie Montant;
+    QString Source; // PLATEFORME or UTILISATEUR
+    QString CodePlateforme;
+    QString TextePlateforme;
+};
+
+// An issued e-invoice file (a row of FE_FLUX) with its statuses, oldest
+// first. Id 0 stands for no file.
 struct TxFluxFacture {
     int32_t Id = 0;
     qint64 IdPiece = 0;
+    QString Numero;
+    QString TypeCode; // 380, 381, 386, 503
+    QString Format;   // CII, UBL, FACTURX
+    QString NomFichier;
+    int32_t Taille = 0;
+    QString Empreinte;
+    Monnaie TotalTtc;
     QString Plateforme; // "MANUEL" for a deposit made by hand
     QString IdPlateforme;
+    DateHeure CreeLe;
     DateHeure DeposeLe;
     int32_t Statut = 0;
+    DateHeure StatutLe;
     QString EtatPlateforme;
+    QVector<TxStatutFacture> Statuts;
 
     bool EstEnvoye() const { return !IdPlateforme.trimmed().isEmpty(); }
     bool EstRejete() const;
@@ -61,30 +84,46 @@ public:
 // the platform refused it, anything else when it was not reached.
 struct TxPortPlateforme {
     std::function<void(const TxFluxFacture& flux, Monnaie montant, DateHeure date)> Encaisser;
+    // What is left to cash on the file, from the stored file; empty: from
+    // the document's amount due.
+    std::function<Monnaie(int32_t idFlux)> ResteAEncaisser;
+    // Reads the platform's statuses; the number recorded.
+    std::function<int()> Relever;
 };
 
-class TxFluxFactures {
-public:
-    TxFluxFactures() = delete;
+// The issued files as the receipts need them; the e-invoicing data adds the
+// issue and the hand-over to the same names (einvoice/FluxFacture.h).
+namespace TxFluxFactures {
 
-    static void DefinirPort(const TxPortPlateforme& port);
-    static const TxPortPlateforme& Port();
+void DefinirPort(const TxPortPlateforme& port);
+const TxPortPlateforme& Port();
 
-    // The document's issued file of highest id; Id 0 when none.
-    static TxFluxFacture DernierDuDocument(qint64 idPiece);
-    static TxFluxFacture Lire(int32_t idFlux);
-    // What remains to collect on the file: 0 with a status 212 without
-    // amount, else the invoice's amount due less its statuses 212, never
-    // below zero.
-    static Monnaie ResteAEncaisser(int32_t idFlux);
-    // The checks made before a receipt goes through the platform.
-    static void ControlerEncaissement(int32_t idFlux, Monnaie montant, DateHeure date);
-    // Checks, then sends through the port.
-    static void EncaisserSurPlateforme(int32_t idFlux, Monnaie montant, DateHeure date);
-    // Adds a status to the file (joins the caller's transaction).
-    static void AjouterStatut(int32_t idFlux, int32_t code, DateHeure date, const QString& motif, Monnaie montant,
-                              const QString& source);
-};
+// One file with its statuses, or an empty record. Never reads the bytes.
+TxFluxFacture Lire(int32_t idFlux);
+// Every issued file of the document, oldest first (ID_FLUX order).
+QVector<TxFluxFacture> DuDocument(qint64 idPiece);
+// The document's last issued file; Id 0 when none.
+TxFluxFacture Dernier(qint64 idPiece);
+// The label of a lifecycle code (200 to 213, 501); empty for any other.
+QString LibelleStatut(int32_t code);
+// What remains to collect on the file: 0 with a status 212 without
+// amount, else the invoice's amount due less its statuses 212, never
+// below zero.
+Monnaie ResteAEncaisser(int32_t idFlux);
+// The checks made before a receipt goes through the platform.
+void ControlerEncaissement(int32_t idFlux, Monnaie montant, DateHeure date);
+// Checks, then sends through the port.
+void EncaisserSurPlateforme(int32_t idFlux, Monnaie montant, DateHeure date);
+// Checks, then adds a status to the file (joins the caller's transaction).
+void AjouterStatut(int32_t idFlux, int32_t code, DateHeure date, const QString& motif, Monnaie montant,
+                   const QString& source);
+// Records one status without checks; a 200 stamps the document deposited
+// (the first one wins). Joins the caller's transaction.
+void InsererStatut(int32_t idFlux, int32_t code, DateHeure date, const QString& motif, Monnaie montant,
+                   const QString& source, const QString& codePlateforme, const QString& textePlateforme,
+                   const QString& idEvenement);
+
+} // namespace TxFluxFactures
 
 class TxEncaissementsFe {
 public:

@@ -136,7 +136,7 @@ TEST_F(ContexteFe, AdressesElectroniquesDesClients)
 
 TEST_F(ContexteFe, SandboxRepriseEtPays)
 {
-    Ecrire(QStringLiteral("INSERT INTO FE_PLATEFORME (ID, CODE, ENVIRONNEMENT) VALUES (1, 'SUPERPDP', 'BAC_A_SABLE')"));
+    Ecrire(QStringLiteral("UPDATE OR INSERT INTO FE_PLATEFORME (ID, CODE, ENVIRONNEMENT) VALUES (1, 'SUPERPDP', 'BAC_A_SABLE') MATCHING (ID)"));
     TxPieceVente p = Nouvelle("FACCLI", FClientDe);
     p.Lignes = {Ligne(FPneu, 1, "10.00", "T0")};
     const qint64 id = Valider(p);

@@ -6,6 +6,7 @@
 #include "data/payments/AppuisPaiements.h"
 #include "data/vehicles/VO.h"
 #include "data/vehicles/VOPieces.h"
+#include "einvoice/EvenementsFe.h"
 #include "einvoice/FacturXPdf.h"
 #include "maintenance/CreationExemple.h"
 #include "maintenance/Incidents.h"
@@ -403,6 +404,7 @@ int Demarrer(int argc, char** argv)
     if (EstCommutateur(app.arguments(), 1, QStringLiteral("exemple")))
         return Terminer(CreerDossierExemple(app.arguments()));
     InstallerAssembleurFacturX();
+    InstallerPortPlateforme();
     // The message dialogs ask it whether a missing object is the dossier's delay.
     InstallerErreurDeRetardPrevue();
     if (OuvrirBaseAuDemarrage()) {

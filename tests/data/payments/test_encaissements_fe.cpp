@@ -5,7 +5,10 @@
 #include "core/Connexion.h"
 #include "data/payments/EncaissementsFe.h"
 #include "data/payments/Reglements.h"
-#include "platform/net/PlateformeHttp.h"
+#include "platform/net/ClientHttp.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
 #include "tests/data/payments/EncaissementsDeTest.h"
 #include "tests/platform/net/PairHttp.h"
 
@@ -80,16 +83,22 @@ protected:
     {
         return TexteLu(QStringLiteral("SELECT COALESCE(GESTE_VALIDATION, '') FROM REGLEMENTS_CLIENTS WHERE ID_REGLEMENT = ?"), {Id64(id)});
     }
-    // The platform's client, on the peer.
+    // A platform's receipt call played on the peer: one POST per receipt;
+    // 400, 409 and 422 refuse it, anything else keeps it for another try.
     void Brancher(const TxPairHttp& pair)
     {
         const QString adresse = pair.Adresse();
         TxFluxFactures::DefinirPort({[adresse](const TxFluxFacture& f, Monnaie m, DateHeure d) {
-            try {
-                net::TxPlateformeHttp(adresse, QString(), 2000).Encaisser(f.IdPlateforme, m, d.VersDate());
-            } catch (const net::ExRefusPlateforme& e) {
-                throw ERefusPlateforme(e.Message());
-            }
+            net::TxRequeteHttp q;
+            q.Methode = "POST";
+            q.Url = adresse + QStringLiteral("/factures/") + net::EncoderSegment(f.IdPlateforme) + QStringLiteral("/encaissements");
+            q.Corps = "{\"montant\":\"" + m.Texte().toLatin1() + "\",\"date\":\"" + d.VersDate().toString(Qt::ISODate).toLatin1() + "\"}";
+            q.DelaiMs = 2000;
+            const net::TxReponseHttp r = net::Envoyer(q);
+            if (r.Statut == 400 || r.Statut == 409 || r.Statut == 422)
+                throw ERefusPlateforme(QJsonDocument::fromJson(r.Corps).object().value(QStringLiteral("message")).toString());
+            if (!r.Reussie())
+                throw net::ExReseau(QStringLiteral("HTTP %1").arg(r.Statut));
         }});
     }
 
@@ -295,8 +304,8 @@ TEST_F(EncaissementsFe, LesStatutsEtLesEncaissementsSurPlateformeSontControles)
     EXPECT_EQ(TxFluxFactures::ResteAEncaisser(main), M("100"));
     Ecrire(QStringLiteral("INSERT INTO FE_STATUTS (ID_FLUX, CODE) VALUES (?, 212)"), {main});
     EXPECT_EQ(TxFluxFactures::ResteAEncaisser(main), M("0"));
-    EXPECT_EQ(TxFluxFactures::DernierDuDocument(piece).Id, main);
-    EXPECT_EQ(TxFluxFactures::DernierDuDocument(4242).Id, 0);
+    EXPECT_EQ(TxFluxFactures::Dernier(piece).Id, main);
+    EXPECT_EQ(TxFluxFactures::Dernier(4242).Id, 0);
 }
 
 } // namespace
