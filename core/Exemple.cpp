@@ -149,6 +149,5 @@ bool TxExemple::DoitChangerMotDePasse(int32_t id)
                {id, CompteAdministrateur}, 0)
         == 0;
 }
-}
 
 } // namespace zov
