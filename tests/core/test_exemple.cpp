@@ -104,9 +104,12 @@ TEST_F(Exemple, SansConstructeurLeDossierDExempleEstRefuse)
     d.Effacer();
     EXPECT_TRUE(d.MotDePasseAdministrateur.isEmpty());
     EXPECT_TRUE(d.MotDePasseEmploye.isEmpty());
+}
+
 // The hint and the must-change exemption hold for "Administrateur" of a
 // sample dossier only, and only while its first password stands.
 TEST_F(Exemple, LAdministrateurDExempleGardeSonPremierMotDePasse)
+{
     const int32_t admin = TxUtilisateurs::Creer(QStringLiteral("Administrateur"), QStringLiteral("Administrateur"), {},
                                                 QStringLiteral("premier-mot-1"), true, true);
     const int32_t autre = TxUtilisateurs::Creer(QStringLiteral("compta"), QStringLiteral("Compta"), {},
@@ -124,7 +127,10 @@ TEST_F(Exemple, LAdministrateurDExempleGardeSonPremierMotDePasse)
     TxUtilisateurs::Authentifier(QStringLiteral("Administrateur"), QStringLiteral("premier-mot-1"));
     TxUtilisateurs::ChangerMotDePasse(admin, QStringLiteral("le-sien-a-lui"));
     EXPECT_EQ(TxExemple::IndiceConnexion(), QString());
+}
+
 TEST(ExempleCode, LePremierCodeLibreSousLaRacine)
+{
     test::ConfigDeTest config;
     const QString racine = config.Libre() + QStringLiteral("/donnees");
     ASSERT_TRUE(QDir().mkpath(racine));
