@@ -102,12 +102,8 @@ QString Nettoyer(const QString& sql)
 
 // One guarded run: the text prepared as a SELECT on the read attachment, in
 // a read-only snapshot; lire walks the rows; always rolled back.
-void Executer(const QString& sql, const QStringList& vues, int delaiMs,
-              const std::function<void(fb::Instruction&)>& lire)
+void ExecuterSousCompte(const QString& sql, int delaiMs, const std::function<void(fb::Instruction&)>& lire)
 {
-    QString message;
-    if (!ControlerSql(sql, vues, message))
-        throw ExAssistantSql(message);
     fb::Attachement& att = AttachementIa();
     fb::Transaction t(att, true);
     t.DefinirInstantane(true);
@@ -140,6 +136,15 @@ void Executer(const QString& sql, const QStringList& vues, int delaiMs,
             t.Annuler();
         throw;
     }
+}
+
+void Executer(const QString& sql, const QStringList& vues, int delaiMs,
+              const std::function<void(fb::Instruction&)>& lire)
+{
+    QString message;
+    if (!ControlerSql(sql, vues, message))
+        throw ExAssistantSql(message);
+    ExecuterSousCompte(sql, delaiMs, lire);
 }
 
 QString Decimal4(double d)
@@ -328,10 +333,18 @@ QString TexteValeurIa(const fb::Champ& champ)
 
 QString ExecuterSqlIa(const QString& sql, const QStringList& vues)
 {
+    QString message;
+    if (!ControlerSql(sql, vues, message))
+        throw ExAssistantSql(message);
+    return ExecuterSqlIaSansGarde(sql);
+}
+
+QString ExecuterSqlIaSansGarde(const QString& sql)
+{
     QString corps;
     int lues = 0;
     bool coupe = false;
-    Executer(sql, vues, DelaiSqlIaMs, [&](fb::Instruction& q) {
+    ExecuterSousCompte(sql, DelaiSqlIaMs, [&](fb::Instruction& q) {
         QStringList noms;
         for (int i = 0; i < q.NbChamps(); ++i)
             noms << q.NomChamp(i);

@@ -30,6 +30,9 @@ QString DecrireVues(const QStringList& vues);
 QString GenreColonneIa(int type, int echelle, int sousType);
 
 QString ExecuterSqlIa(const QString& sql, const QStringList& vues);
+// The same run without the guard in front: what the read account, the
+// read-only snapshot and the watchdog alone allow (tests and measures).
+QString ExecuterSqlIaSansGarde(const QString& sql);
 QVector<QVariantList> LireSql(const QString& sql, const QStringList& vues, int max, QStringList& colonnes,
                               QVector<TxTypeColonne>& types);
 QString TexteValeurIa(const fb::Champ& champ);
