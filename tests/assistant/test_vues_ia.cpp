@@ -181,3 +181,16 @@ TEST_F(VuesIa, LireSqlValeursEtTypes)
     ASSERT_EQ(lignes.size(), 2);
     EXPECT_EQ(lignes[0][0].toString(), QStringLiteral("C0000"));
 }
+
+TEST_F(VuesIa, UnCteNeMasquePasUneTable)
+{
+    AjouterClients(2);
+    const QStringList vues = VuesPermises();
+    // A name cited before its definition is bound to the later expression.
+    EXPECT_TRUE(ExecuterSqlIa(QStringLiteral("WITH A AS (SELECT * FROM TIERS), TIERS AS (SELECT CODE FROM IA_CLIENTS) "
+                                             "SELECT COUNT(*) AS N FROM A"),
+                              vues)
+                    .startsWith(QStringLiteral("1 ligne(s).\r\nN\r\n2")));
+    // Without RECURSIVE an expression does not read itself, nor the table of its name.
+    EXPECT_THROW(ExecuterSqlIa(QStringLiteral("WITH TIERS AS (SELECT * FROM TIERS) SELECT * FROM TIERS"), vues), ExAssistantSql);
+}
