@@ -1,7 +1,10 @@
 #include "assistant/VuesIa.h"
+#include "core/Protection.h"
 #include "tests/assistant/DossierAssistant.h"
+#include "tests/core/ConfigDeTest.h"
 
 #include <QElapsedTimer>
+#include <QUuid>
 
 using namespace zov;
 using namespace zov::test;
@@ -50,9 +53,11 @@ TEST_F(VuesIa, DescriptionDesVuesLivrees)
         EXPECT_GE(i, 0) << v.Nom.toStdString();
     }
     // Every column line carries its comment.
-    for (const QString& l : LignesDe(d))
-        if (l.startsWith(QStringLiteral("  ")))
+    for (const QString& l : LignesDe(d)) {
+        if (l.startsWith(QStringLiteral("  "))) {
             EXPECT_TRUE(l.contains(QStringLiteral(") : "))) << l.toStdString();
+        }
+    }
     EXPECT_TRUE(d.contains(QStringLiteral("  IMMAT_CLE (texte) : ")));
     EXPECT_TRUE(d.contains(QStringLiteral("  TOTAL_TTC (décimal) : ")));
     EXPECT_FALSE(d.endsWith(u'\n'));
@@ -194,3 +199,53 @@ TEST_F(VuesIa, UnCteNeMasquePasUneTable)
     // Without RECURSIVE an expression does not read itself, nor the table of its name.
     EXPECT_THROW(ExecuterSqlIa(QStringLiteral("WITH TIERS AS (SELECT * FROM TIERS) SELECT * FROM TIERS"), vues), ExAssistantSql);
 }
+
+namespace {
+
+// The read account on both engines: trusted by name in-process, with its
+// own password (kept protected in the settings) on a server.
+class CompteIa : public TestBase {
+protected:
+    void SetUp() override
+    {
+        TestBase::SetUp();
+        TxUtilisateur u;
+        u.Id = 1;
+        u.EstAdmin = true;
+        Session().Ouvrir(u);
+    }
+    void TearDown() override
+    {
+        FermerLectureIa();
+        if (Mode() == ModeBase::Serveur && Connexion().EstOuverte())
+            try {
+                Connexion().ExecuterIsole(QStringLiteral("DROP USER ZOV_IA"));
+            } catch (...) {
+            }
+        Session().Fermer();
+        TestBase::TearDown();
+    }
+    ConfigDeTest FConfig;
+};
+
+} // namespace
+
+TEST_P(CompteIa, LitSesVuesEtRienDAutre)
+{
+    if (Mode() == ModeBase::Serveur) {
+        const QString mdp = QUuid::createUuid().toString(QUuid::Id128).left(20);
+        Connexion().ExecuterIsole(QStringLiteral("CREATE OR ALTER USER ZOV_IA PASSWORD '%1'").arg(mdp));
+        TxConnexion::EcrireReglage(QStringLiteral("Assistant"), QStringLiteral("MotDePasseLectureChiffre"), ProtegerTexte(mdp));
+        EXPECT_FALSE(ConfigDeTest::Lire(TxConnexion::CheminConfig()).contains(mdp.toUtf8()));
+    }
+    EXPECT_TRUE(ExecuterSqlIa(QStringLiteral("SELECT COUNT(*) AS N FROM IA_CLIENTS"), VuesPermises())
+                    .startsWith(QStringLiteral("1 ligne(s).\r\nN\r\n0")));
+    try {
+        ExecuterSqlIaSansGarde(QStringLiteral("SELECT * FROM TIERS"));
+        FAIL();
+    } catch (const ExAssistantSql& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("no permission for SELECT access to TABLE TIERS")));
+    }
+}
+
+ZOV_INSTANCIER_MODES(CompteIa);
