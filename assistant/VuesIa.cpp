@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace zov {
 
@@ -60,36 +61,79 @@ fb::Attachement& AttachementIa()
     return *l.Att;
 }
 
-// Cancels what the attachment runs once the limit has passed.
+// Cancels what an attachment runs once its limit has passed: one thread for
+// the process, armed and disarmed around each run (a thread per run costs
+// more than a short query under load).
 class TxChien {
 public:
     TxChien(fb::Attachement& att, int ms)
     {
-        FFil = std::thread([this, &att, ms] {
-            std::unique_lock<std::mutex> v(FVerrou);
-            if (!FFin.wait_for(v, std::chrono::milliseconds(ms), [this] { return FFini; })) {
-                FAboye = true;
-                att.AnnulerOperation();
-            }
-        });
+        Garde& g = Service();
+        std::lock_guard<std::mutex> v(g.Verrou);
+        FId = ++g.Suivant;
+        g.Armes.push_back({FId, &att, std::chrono::steady_clock::now() + std::chrono::milliseconds(ms), false});
+        g.Reveil.notify_all();
     }
     ~TxChien()
     {
-        {
-            std::lock_guard<std::mutex> v(FVerrou);
-            FFini = true;
-        }
-        FFin.notify_all();
-        FFil.join();
+        Garde& g = Service();
+        std::lock_guard<std::mutex> v(g.Verrou);
+        std::erase_if(g.Armes, [this](const Arme& a) { return a.Id == FId; });
     }
-    bool Aboye() const { return FAboye; }
+    bool Aboye() const
+    {
+        Garde& g = Service();
+        std::lock_guard<std::mutex> v(g.Verrou);
+        for (const Arme& a : g.Armes)
+            if (a.Id == FId)
+                return a.Aboye;
+        return false;
+    }
 
 private:
-    std::mutex FVerrou;
-    std::condition_variable FFin;
-    bool FFini = false;
-    std::atomic<bool> FAboye{false};
-    std::thread FFil;
+    struct Arme {
+        quint64 Id;
+        fb::Attachement* Att;
+        std::chrono::steady_clock::time_point Echeance;
+        bool Aboye;
+    };
+    struct Garde {
+        std::mutex Verrou;
+        std::condition_variable Reveil;
+        std::vector<Arme> Armes;
+        quint64 Suivant = 0;
+    };
+    static Garde& Service()
+    {
+        // Left to the end of the process, with its thread.
+        static Garde* g = [] {
+            auto* n = new Garde;
+            std::thread([n] {
+                std::unique_lock<std::mutex> v(n->Verrou);
+                for (;;) {
+                    auto prochaine = std::chrono::steady_clock::time_point::max();
+                    const auto maintenant = std::chrono::steady_clock::now();
+                    for (Arme& a : n->Armes) {
+                        if (a.Aboye)
+                            continue;
+                        if (a.Echeance <= maintenant) {
+                            a.Aboye = true;
+                            a.Att->AnnulerOperation();
+                        } else {
+                            prochaine = std::min(prochaine, a.Echeance);
+                        }
+                    }
+                    if (prochaine == std::chrono::steady_clock::time_point::max())
+                        n->Reveil.wait(v);
+                    else
+                        n->Reveil.wait_until(v, prochaine);
+                }
+            }).detach();
+            return n;
+        }();
+        return *g;
+    }
+    quint64 FId = 0;
 };
 
 QString Nettoyer(const QString& sql)
