@@ -64,6 +64,22 @@ bool TxConfigAssistant::AvecRepli() const
            && modeles.contains(Modele, Qt::CaseInsensitive);
 }
 
+QString MotDePasseLectureIa()
+{
+    const QString protege = TxConnexion::LireReglage(Section, QStringLiteral("MotDePasseLectureChiffre")).trimmed();
+    if (!protege.isEmpty())
+        return DeprotegerTexte(protege);
+    const QString clair = TxConnexion::LireReglage(Section, QStringLiteral("MotDePasseLecture")).trimmed();
+    if (clair.isEmpty())
+        return {};
+    const QString neuf = ProtegerTexte(clair);
+    if (!neuf.isEmpty()) {
+        TxConnexion::EcrireReglage(Section, QStringLiteral("MotDePasseLectureChiffre"), neuf);
+        TxConnexion::EcrireReglage(Section, QStringLiteral("MotDePasseLecture"), QString());
+    }
+    return clair;
+}
+
 QString xReglesSql()
 {
     // This engine is Firebird 3: no FIRST_DAY nor LAST_DAY, their DATEADD forms instead.

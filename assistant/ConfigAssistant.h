@@ -24,6 +24,11 @@ struct TxConfigAssistant {
     bool AvecRepli() const;
 };
 
+// The password of the read account "ZOV_IA" on a server: "MotDePasseLectureChiffre"
+// unprotected; a clear "MotDePasseLecture" written by hand is protected into
+// it and blanked at the first read. Empty when none is known.
+QString MotDePasseLectureIa();
+
 QString xReglesSql();
 QString xPromptConsultation(const QString& descriptionVues);
 QString xPromptCreation(const QString& descriptionVues, const QString& genre);

@@ -1,7 +1,7 @@
 #include "assistant/VuesIa.h"
 
+#include "assistant/ConfigAssistant.h"
 #include "core/Connexion.h"
-#include "core/Protection.h"
 #include "core/Session.h"
 
 #include <QHash>
@@ -51,9 +51,7 @@ fb::Attachement& AttachementIa()
     p.Utilisateur = QString::fromUtf16(CompteLectureIa);
     // The embedded engine trusts the name and enforces its grants; a server
     // wants the account's own password.
-    p.MotDePasse = p.Embarque ? QString()
-                              : DeprotegerTexte(TxConnexion::LireReglage(QStringLiteral("Assistant"),
-                                                                         QStringLiteral("MotDePasseLectureChiffre")));
+    p.MotDePasse = p.Embarque ? QString() : MotDePasseLectureIa();
     p.EcrituresForcees = -1;
     l.Att = fb::Attachement::Attacher(p);
     l.Base = c.Params().Chemin;

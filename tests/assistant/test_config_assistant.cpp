@@ -116,3 +116,12 @@ TEST(ConfigAssistant, IntentionDeCreation)
     }
     EXPECT_EQ(xSansAccents(QStringLiteral("Éléphant œuvre ç")), QStringLiteral("Elephant œuvre c"));
 }
+
+TEST_F(ReglagesAssistant, MotDePasseDeLectureProtegeALaPremiereLecture)
+{
+    EXPECT_TRUE(MotDePasseLectureIa().isEmpty());
+    Ecrire(QStringLiteral("MotDePasseLecture"), QStringLiteral("lecture-secrete"));
+    EXPECT_EQ(MotDePasseLectureIa(), QStringLiteral("lecture-secrete"));
+    EXPECT_FALSE(ConfigDeTest::Lire(TxConnexion::CheminConfig()).contains("lecture-secrete"));
+    EXPECT_EQ(MotDePasseLectureIa(), QStringLiteral("lecture-secrete"));
+}
