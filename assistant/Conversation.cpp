@@ -401,6 +401,9 @@ TxEchangeAssistant TxConversation::Echange() const
     e.Recherches = r;
     e.NbRecherches = int(FRecherches.size());
     e.Questions = FIssue == u"REPONDU" || FIssue == u"COUPE" ? 1 : 0;
+    // A creation counts for three questions (its proposal comes with the creation tools).
+    if (FMode == u"creer")
+        e.Questions = e.Questions > 0 ? 3 : 0;
     e.Modele = FModeleRepondu.isEmpty() ? FConfig.Modele : FModeleRepondu;
     e.JetonsEntree = FJetonsEntree;
     e.JetonsSortie = FJetonsSortie;

@@ -104,6 +104,9 @@ TxReponseHttp xPosterJson(const QString& adresse, const QString& cle, const QStr
         if (!cle.isEmpty())
             m.replace(cle, QStringLiteral("…"));
         r.Erreur = m;
+    } catch (...) {
+        r = TxReponseHttp();
+        r.Erreur = QStringLiteral("Échec inattendu de l'envoi.");
     }
     return r;
 }
