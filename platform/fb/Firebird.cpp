@@ -512,6 +512,13 @@ void Transaction::Demarrer()
     static const unsigned char tpbLecture[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
                                                isc_tpb_rec_version, isc_tpb_nowait};
     Statut st(FEtat->Maitre);
+    if (FInstantane) {
+        const unsigned char tpbInstantane[] = {isc_tpb_version3,
+                                               FLectureSeule ? (unsigned char)isc_tpb_read : (unsigned char)isc_tpb_write,
+                                               isc_tpb_concurrency, isc_tpb_nowait};
+        FTra = ZOV_FB(st, FEtat->Att->startTransaction(&st, sizeof tpbInstantane, tpbInstantane));
+        return;
+    }
     if (FAttenteVerrou > 0) {
         const unsigned char tpbAttente[] = {isc_tpb_version3,
                                             FLectureSeule ? (unsigned char)isc_tpb_read : (unsigned char)isc_tpb_write,

@@ -100,6 +100,9 @@ public:
     // Waits up to attenteVerrou seconds for a lock instead of failing at once
     // (0: no wait, as above).
     Transaction(Attachement& att, bool lectureSeule, int attenteVerrou);
+    // Snapshot isolation from the next start (one consistent state of the
+    // database for the whole transaction).
+    void DefinirInstantane(bool instantane) { FInstantane = instantane; }
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -124,6 +127,7 @@ private:
     int FGeneration = 0;
     bool FLectureSeule = false;
     int FAttenteVerrou = 0;
+    bool FInstantane = false;
 };
 
 class Attachement {

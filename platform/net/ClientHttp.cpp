@@ -21,6 +21,20 @@ size_t Recevoir(char* donnees, size_t taille, size_t nb, void* cible)
     return taille * nb;
 }
 
+// One header line of the answer; the status lines of interim answers
+// (a "100 Continue", a redirection) start the list afresh.
+size_t RecevoirEnTete(char* donnees, size_t taille, size_t nb, void* cible)
+{
+    auto* l = static_cast<QList<QPair<QByteArray, QByteArray>>*>(cible);
+    const QByteArray ligne = QByteArray(donnees, qsizetype(taille * nb)).trimmed();
+    if (ligne.startsWith("HTTP/"))
+        l->clear();
+    const qsizetype deux = ligne.indexOf(':');
+    if (deux > 0)
+        l->append({ligne.left(deux).trimmed().toLower(), ligne.mid(deux + 1).trimmed()});
+    return taille * nb;
+}
+
 struct TxFlux {
     CURL* Curl = nullptr;
     const std::function<bool(const char*, qsizetype, qint64)>* Sur = nullptr;
@@ -106,6 +120,8 @@ TxReponseHttp Envoyer(const TxRequeteHttp& requete)
         curl_easy_setopt(c.get(), CURLOPT_WRITEFUNCTION, &Recevoir);
         curl_easy_setopt(c.get(), CURLOPT_WRITEDATA, &r.Corps);
     }
+    curl_easy_setopt(c.get(), CURLOPT_HEADERFUNCTION, &RecevoirEnTete);
+    curl_easy_setopt(c.get(), CURLOPT_HEADERDATA, &r.EnTetes);
     if (requete.DelaiInactiviteMs > 0) {
         // Below one byte a second for that long: the peer stalled.
         curl_easy_setopt(c.get(), CURLOPT_LOW_SPEED_LIMIT, 1L);

@@ -38,8 +38,19 @@ struct TxReponseHttp {
     int Statut = 0;
     QByteArray TypeContenu;
     QByteArray Corps;
+    // The answer's headers, names in lower case, values trimmed.
+    QList<QPair<QByteArray, QByteArray>> EnTetes;
 
     bool Reussie() const { return Statut >= 200 && Statut < 300; }
+    // The first value of a header (name in any case); empty when missing.
+    QByteArray EnTete(const QByteArray& nom) const
+    {
+        const QByteArray n = nom.toLower();
+        for (const auto& [cle, valeur] : EnTetes)
+            if (cle == n)
+                return valeur;
+        return {};
+    }
 };
 
 // Only http and https addresses are followed; redirections are not.

@@ -67,6 +67,13 @@ public:
     // The answer to the next requests whose path (query included) begins
     // with debut; it wins over Repondre, the latest given first.
     void RepondreA(const QByteArray& debut, int statut, const QByteArray& corps);
+    // Header lines ("Nom: valeur\r\n" each) added to the next answers, in
+    // order, one set per answer; the last set stays for the answers after it.
+    void EnTetesReponses(const QList<QByteArray>& suite)
+    {
+        std::lock_guard<std::mutex> v(FVerrou);
+        FEnTetes = suite;
+    }
     // Holds each answer back this long (a slow peer); Arreter cuts it short.
     void Retarder(int ms) { FRetardMs = ms; }
     QVector<TxRequeteRecue> Requetes() const;
@@ -94,6 +101,7 @@ private:
         QByteArray Corps;
     };
     QList<Reponse> FParChemin;
+    QList<QByteArray> FEnTetes;
     std::atomic<int> FRetardMs{0};
 };
 
@@ -259,9 +267,12 @@ inline void TxPairHttp::Servir(int client, int arret)
     r.Corps = brut.mid(fin + 4, attendu);
     int statut;
     QByteArray corps;
+    QByteArray supplement;
     {
         std::lock_guard<std::mutex> v(FVerrou);
         FRequetes.push_back(r);
+        if (!FEnTetes.isEmpty())
+            supplement = FEnTetes.size() > 1 ? FEnTetes.takeFirst() : FEnTetes.first();
         statut = FStatut;
         corps = FCorps;
         bool traite = false;
@@ -281,7 +292,7 @@ inline void TxPairHttp::Servir(int client, int arret)
             return; // stopped meanwhile: no answer
     }
     const QByteArray reponse = "HTTP/1.1 " + QByteArray::number(statut) + " X\r\nContent-Type: application/json\r\nContent-Length: "
-                               + QByteArray::number(corps.size()) + "\r\nConnection: close\r\n\r\n" + corps;
+                               + QByteArray::number(corps.size()) + "\r\nConnection: close\r\n" + supplement + "\r\n" + corps;
     // The client may have given up meanwhile: no SIGPIPE for the runner.
     if (s)
         SSL_write(s, reponse.constData(), int(reponse.size()));

@@ -1,0 +1,41 @@
+#include "platform/fb/Firebird.h"
+#include "tests/support/BaseDeTest.h"
+
+#include <gtest/gtest.h>
+
+using namespace zov;
+using namespace zov::fb;
+using zov::test::BaseDeTest;
+
+namespace {
+
+int Compter(Transaction& t)
+{
+    Instruction i(t, QStringLiteral("SELECT COUNT(*) FROM X_I"));
+    i.Executer();
+    return i.Suivante() ? i[0].Entier() : -1;
+}
+
+} // namespace
+
+// A snapshot keeps the state of its start; read committed sees the commits of others.
+TEST(Instantane, UnSeulEtatPourToutLaTransaction)
+{
+    BaseDeTest base;
+    auto att = Attachement::Attacher(VersParametresAttachement(base.Params()));
+    auto autre = Attachement::Attacher(VersParametresAttachement(base.Params()));
+    att->ExecuterImmediat(QStringLiteral("CREATE TABLE X_I (ID INTEGER)"));
+    Transaction instantane(*att, true);
+    instantane.DefinirInstantane(true);
+    Transaction courante(*att, true);
+    instantane.Demarrer();
+    courante.Demarrer();
+    EXPECT_EQ(Compter(instantane), 0);
+    autre->ExecuterImmediat(QStringLiteral("INSERT INTO X_I VALUES (1)"));
+    EXPECT_EQ(Compter(instantane), 0);
+    EXPECT_EQ(Compter(courante), 1);
+    // Read only whatever its isolation.
+    EXPECT_THROW(Instruction(instantane, QStringLiteral("INSERT INTO X_I VALUES (2)")).Executer(), EBase);
+    instantane.Annuler();
+    courante.Annuler();
+}
