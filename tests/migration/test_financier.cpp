@@ -1,5 +1,6 @@
 #include "core/Connexion.h"
 #include "data/payments/Reglements.h"
+#include "data/reference/Clients.h"
 #include "migration/Cible.h"
 #include "migration/Financier.h"
 #include "migration/FinancierReste.h"
@@ -522,4 +523,47 @@ TEST(RepriseFinancier, EssaiPuisRepriseDansLeMemeProcessus)
     EXPECT_EQ(xFinancier().NbReprises, 1);
     EXPECT_EQ(xFinancier().NbCredits, 1);
     EXPECT_EQ(f.Compter(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS")), 2);
+}
+
+TEST(RepriseFinancier, EssaiPuisRepriseParLeMoteur)
+{
+    Reprise r;
+    r.PreparerParametres();
+    r.Remplacer(QStringLiteral("Clients"), [](TxContexte&) {
+        TxFicheClient f = TxClients::Nouveau();
+        f.Code = QStringLiteral("C001");
+        f.Adresses[0].Nom = QStringLiteral("Garage Martin");
+        f.TypeTarif = QStringLiteral("BASE");
+        f.CategorieVente = QStringLiteral("CVFR");
+        TxClients::Enregistrer(f);
+    });
+    const QString dossier = r.Racine.path() + QStringLiteral("/Tralmo");
+    QDir().mkpath(dossier);
+    ConfigDeTest::Ecrire(dossier + QStringLiteral("/FINANCE.mdb"), "financier");
+    TxBaseMemoire& fin = r.Bases[QStringLiteral("FINANCE.mdb")];
+    fin.AjouterTable(QStringLiteral("Echeance"), ColonnesEcheance);
+    fin.AjouterTable(QStringLiteral("Lien"), ColonnesLien);
+    fin.AjouterTable(QStringLiteral("Reglement"), ColonnesReglement)
+        .Ajouter({QStringLiteral("C"), 1, 10.0, 0.0, false, QString(), false, QDate(2025, 3, 3), QVariant(), QVariant(), QStringLiteral("C001"),
+                  QStringLiteral("CHQ1"), QStringLiteral("CHQ"), QString(), true});
+    TxOptions o = r.Options();
+    o.Financier = dossier;
+    for (bool appliquer : {false, true}) {
+        o.Appliquer = appliquer;
+        TxRapport rapport;
+        QString fichier;
+        ASSERT_TRUE(xReprendre(o, rapport, fichier, r.Deroulement)) << rapport.Journal().join(u'\n').toStdString();
+        const QStringList& j = rapport.Journal();
+        EXPECT_TRUE(j.contains(QStringLiteral("  ===== CONTROLES DE FIN")));
+        EXPECT_TRUE(j.contains(QStringLiteral("  ===== BILAN")));
+        // Each run counts its own payments only.
+        EXPECT_TRUE(j.contains(QStringLiteral("  OK       reglements (0 reprises + 1 credits)"))) << appliquer;
+        EXPECT_TRUE(rapport.Resume().contains(
+            QStringLiteral("  Financier : 0 reprise(s) de ce qui était réglé (0,00), 1 encaissement(s) non lettrés (10,00), reste dû 0,00 ; 0 banque(s)")));
+    }
+    r.Ouvrir();
+    EXPECT_EQ(r.Compter(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS WHERE GESTE_VALIDATION = 'COMPTABILITE'")), 1);
+    EXPECT_EQ(r.Compter(QStringLiteral("SELECT COUNT(*) FROM TRANSFERTS_COMPTA_ELEMENTS WHERE NATURE = 'REG_CLIENT'")), 1);
+    EXPECT_TRUE(TxReglements::VerifierChaine().Intacte());
+    r.Fermer();
 }
