@@ -20,19 +20,6 @@ QString N(int64_t n) { return QString::number(n); }
 QString J(Monnaie m) { return xMontantJournal(m); }
 QString Secondes() { return QString::number(xSecondesFinancier(), 'f', 0); }
 
-// To the cent, halves to even, as a count of cents.
-int64_t Centimes(Monnaie m)
-{
-    const int64_t u = m.Unites();
-    int64_t q = u / 100;
-    const int64_t r = u % 100;
-    if (r > 50 || (r == 50 && q % 2 != 0))
-        ++q;
-    else if (r < -50 || (r == -50 && q % 2 != 0))
-        --q;
-    return q;
-}
-
 void Verifier(bool tient, const QString& libelle)
 {
     if (tient) {
@@ -71,7 +58,7 @@ void ControlerLeFinancier()
                                    "A.ID_REGLEMENT WHERE R.NATURE <> 'REPRISE'")) == 0,
              QStringLiteral("les credits restent non lettres"));
     Verifier(Compte(QStringLiteral("SELECT CAST(COALESCE(SUM(MONTANT), 0) * 100 AS BIGINT) FROM REGLEMENTS_CLIENTS WHERE NATURE = 'ENCAISSEMENT'")) ==
-                 Centimes(d.TotalCredits),
+                 xCentimesPairs(d.TotalCredits),
              xFormat(QStringLiteral("total des credits (%s)"), {J(d.TotalCredits)}));
 
     int64_t ecarts = 0;
@@ -95,7 +82,7 @@ void ControlerLeFinancier()
     Verifier(ecarts == 0, QStringLiteral("reste du de chaque facture et avoir = celui de Tralmo"));
     Verifier(Compte(QStringLiteral("SELECT CAST(COALESCE(SUM(E.MONTANT - E.REGLE), 0) * 100 AS BIGINT) FROM PIECES_VENTE_ECHEANCES E JOIN "
                                    "PIECES_VENTE P ON P.ID_PIECE = E.ID_PIECE WHERE P.REPRISE = ? AND P.TYPE_PIECE IN ('FACCLI', 'AVOCLI')"),
-                    {marque}) == Centimes(d.TotalDu),
+                    {marque}) == xCentimesPairs(d.TotalDu),
              xFormat(QStringLiteral("reste du total (%s)"), {J(d.TotalDu)}));
     Verifier(Compte(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE P WHERE P.REPRISE = ? AND P.TYPE_PIECE IN ('FACCLI', 'AVOCLI') AND "
                                    "IIF(P.TYPE_PIECE = 'AVOCLI', -P.NET_A_PAYER, P.NET_A_PAYER) <> COALESCE((SELECT SUM(E.MONTANT) FROM "

@@ -41,6 +41,18 @@ bool Chiffres(const QString& s, int& valeur)
 
 } // namespace
 
+int64_t xCentimesPairs(Monnaie m)
+{
+    const int64_t u = m.Unites();
+    int64_t q = u / 100;
+    const int64_t r = u % 100;
+    if (r > 50 || (r == 50 && q % 2 != 0))
+        ++q;
+    else if (r < -50 || (r == -50 && q % 2 != 0))
+        --q;
+    return q;
+}
+
 // ---------------------------------------------------------------- TxTsv
 
 TxTsv::TxTsv(const QString& table) : FTable(table)
@@ -85,14 +97,7 @@ Monnaie TxTsv::MontantDe(const QString& v)
         return {};
     // To four places first, then to the cent with halves to even on that
     // decimal value (a binary product would misplace 2.675).
-    const int64_t u = Monnaie::DepuisDouble(x).Unites();
-    int64_t q = u / 100;
-    const int64_t r = u % 100;
-    if (r > 50 || (r == 50 && (q % 2) != 0))
-        ++q;
-    else if (r < -50 || (r == -50 && (q % 2) != 0))
-        --q;
-    return Monnaie::DepuisUnites(q * 100);
+    return Monnaie::DepuisUnites(xCentimesPairs(Monnaie::DepuisDouble(x)) * 100);
 }
 
 int32_t TxTsv::EntierDe(const QString& v)

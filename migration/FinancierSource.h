@@ -138,6 +138,8 @@ void xProgresFinancier(const QString& texte);
 // "0.00", invariant.
 QString xMontantJournal(Monnaie m);
 double xSecondesFinancier();
+// The amount in cents, halves to even.
+int64_t xCentimesPairs(Monnaie m);
 
 void LireDocumentsEtClients();
 void LireBanques();
