@@ -510,7 +510,8 @@ TEST(RepriseFinancier, EssaiPuisRepriseDansLeMemeProcessus)
     f.Piece(QStringLiteral("F1"), 50, QDate(2025, 1, 10), {{QDate(2025, 2, 10), 50}});
     f.Ech(1, QStringLiteral("F1"), 50, 20, QDate(2025, 2, 10));
     f.Paiement({.Num = 1, .Montant = 10, .DateR = QDate(2025, 3, 3)});
-    // The trial: everything rolled back.
+    f.Paiement({.Num = 2, .Montant = 12, .DateR = QDate(2023, 3, 3)});
+    // The trial: everything rolled back, closures and archives too.
     TxContexte& essai = f.Ouvrir();
     essai.Maintenant = DateHeure::Depuis(MaintenantReprise);
     EXPECT_THROW(Connexion().DansTransaction([&] {
@@ -518,11 +519,16 @@ TEST(RepriseFinancier, EssaiPuisRepriseDansLeMemeProcessus)
         throw EEssai();
     }),
                  EEssai);
+    EXPECT_EQ(xFinancier().NbAnnees, 2);
     EXPECT_EQ(f.Compter(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS")), 0);
+    EXPECT_EQ(f.Compter(QStringLiteral("SELECT COUNT(*) FROM CLOTURES_REGLEMENTS")), 0);
+    EXPECT_EQ(f.Compter(QStringLiteral("SELECT COUNT(*) FROM ARCHIVES_REGLEMENTS")), 0);
     ASSERT_TRUE(f.Reprendre()) << f.Erreur.toStdString() << f.Journal().toStdString();
     EXPECT_EQ(xFinancier().NbReprises, 1);
-    EXPECT_EQ(xFinancier().NbCredits, 1);
-    EXPECT_EQ(f.Compter(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS")), 2);
+    EXPECT_EQ(xFinancier().NbCredits, 2);
+    EXPECT_EQ(xFinancier().NbAnnees, 2);
+    EXPECT_EQ(f.Compter(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS")), 3);
+    EXPECT_EQ(f.Compter(QStringLiteral("SELECT COUNT(*) FROM ARCHIVES_REGLEMENTS")), 2);
 }
 
 TEST(RepriseFinancier, EssaiPuisRepriseParLeMoteur)
@@ -566,4 +572,16 @@ TEST(RepriseFinancier, EssaiPuisRepriseParLeMoteur)
     EXPECT_EQ(r.Compter(QStringLiteral("SELECT COUNT(*) FROM TRANSFERTS_COMPTA_ELEMENTS WHERE NATURE = 'REG_CLIENT'")), 1);
     EXPECT_TRUE(TxReglements::VerifierChaine().Intacte());
     r.Fermer();
+}
+
+TEST(RepriseFinancier, RepriseNumeroteeAvantLeCreditDuMemeJour)
+{
+    Tralmo f;
+    f.Paiement({.Num = 1, .Montant = 10, .DateR = QDate(2025, 1, 10)});
+    f.Piece(QStringLiteral("F1"), 50, QDate(2025, 1, 10), {{QDate(2025, 2, 10), 50}});
+    f.Ech(1, QStringLiteral("F1"), 50, 0, QDate(2025, 2, 10));
+    ASSERT_TRUE(f.Reprendre()) << f.Erreur.toStdString() << f.Journal().toStdString();
+    EXPECT_EQ(f.Paiements(), (QStringList{QStringLiteral("REPRISE 50.00 10/01/2025 - 1"), QStringLiteral("ENCAISSEMENT 10.00 10/01/2025 - 0")}));
+    EXPECT_LT(f.Texte(QStringLiteral("SELECT NUMERO FROM REGLEMENTS_CLIENTS WHERE NATURE = 'REPRISE'")),
+              f.Texte(QStringLiteral("SELECT NUMERO FROM REGLEMENTS_CLIENTS WHERE NATURE = 'ENCAISSEMENT'")));
 }
