@@ -8,6 +8,7 @@
 #include "migration/Cible.h"
 #include "migration/Controles.h"
 #include "migration/Documents.h"
+#include "migration/Financier.h"
 #include "migration/Forfaits.h"
 #include "migration/Parametres.h"
 #include "migration/Stock.h"
@@ -169,7 +170,7 @@ QVector<TxEtape> EtapesLivrees()
         {QStringLiteral("Forfaits"), ReprendreForfaits},
         {QStringLiteral("Devis, ordres de réparation, bons de livraison, factures et avoirs"), ReprendreDocuments},
         {QStringLiteral("Stock"), ReprendreStock},
-        {QStringLiteral("Financier : règlements et reste dû"), {}},
+        {QStringLiteral("Financier : règlements et reste dû"), ReprendreFinancier},
         {QStringLiteral("Comptes des articles"), ComptesDesArticles},
         {QStringLiteral("Comptes à neuf caractères"), ComptesANeufCaracteres},
         {QStringLiteral("Contrôles"), ControlerLaReprise},

@@ -144,6 +144,8 @@ struct EtapesReprise {
     TxRapport Rapport;
     std::unique_ptr<TxSource> Source;
     std::unique_ptr<TxContexte> Contexte;
+    // The old financial folder, when the test gives one.
+    QString Financier;
 
     explicit EtapesReprise(const QString& societe = QStringLiteral("Garage repris"))
     {
@@ -171,7 +173,7 @@ struct EtapesReprise {
         Contexte.reset();
         Source = std::make_unique<TxSource>(Rapport);
         Source->FabriqueBase = R.Deroulement.FabriqueBase;
-        Source->Designer(R.Gestion, {}, R.Travail);
+        Source->Designer(R.Gestion, Financier, R.Travail);
         Source->Copier();
         Contexte = std::make_unique<TxContexte>(Rapport, *Source);
         return *Contexte;

@@ -247,6 +247,10 @@ TEST(MoteurReprise, EchecsDesEtapes)
 TEST(MoteurReprise, RepriseDefinitiveRefuseeSansToutesLesEtapes)
 {
     Reprise r;
+    // A step this tool would not have yet.
+    for (TxEtape& e : r.Deroulement.Etapes)
+        if (e.Titre == QStringLiteral("Financier : règlements et reste dû"))
+            e.Routine = {};
     TxRapport rapport;
     QString fichier;
     EXPECT_FALSE(xReprendre(r.Options(true), rapport, fichier, r.Deroulement));
