@@ -3,13 +3,21 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "ui/foundation/Dates.h"
+#include "ui/foundation/Dessin.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Theme.h"
 
+#include "core/LitteralSql.h"
+#include "core/Session.h"
+#include "data/lists/Source.h"
+
+#include <QAbstractTableModel>
 #include <QApplication>
+#include <QHeaderView>
+#include <QTableView>
 #include <QScrollArea>
 #include <QSet>
 
@@ -484,5 +492,263 @@ int ConfirmerAnneeNumerotation(const QString& code, DateHeure datePiece)
     }
     return 0;
 }
+
+// ---------------------------------------------------------------------------
+// The counters list
+
+class TxModeleCompteurs : public QAbstractTableModel {
+public:
+    explicit TxModeleCompteurs(TxVueCompteurs* vue) : QAbstractTableModel(vue), FVue(vue) {}
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : FVue->NbLignes(); }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(FVue->Colonnes().size());
+    }
+    QVariant data(const QModelIndex& i, int role) const override
+    {
+        if (!i.isValid())
+            return {};
+        const auto& c = FVue->Colonnes()[i.column()];
+        if (role == Qt::DisplayRole)
+            return FVue->Valeur(i.row(), c.Nom);
+        if (role == Qt::TextAlignmentRole)
+            return int((c.Type == tcEntier ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        return {};
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < FVue->Colonnes().size())
+            return FVue->Colonnes()[section].Titre;
+        return {};
+    }
+    Qt::ItemFlags flags(const QModelIndex& i) const override
+    {
+        return i.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+    void Recommencer()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+
+private:
+    TxVueCompteurs* FVue;
+};
+
+namespace {
+
+QString Cite(const char* libelle) { return LitteralSql(Traduire(QString::fromUtf8(libelle))); }
+
+} // namespace
+
+QString TxVueCompteurs::SqlListe()
+{
+    return QStringLiteral("SELECT C.CODE, C.LIBELLE, C.CATEGORIE, C.ORDRE, "
+                          " CASE C.CATEGORIE WHEN 'VENTE' THEN 1 WHEN 'ACHAT' THEN 2 ELSE 3 END AS ORDRE_CATEGORIE, "
+                          " TRIM(CASE C.CATEGORIE WHEN 'VENTE' THEN ")
+        + Cite("Ventes") + QStringLiteral(" WHEN 'ACHAT' THEN ") + Cite("Achats") + QStringLiteral(" ELSE ")
+        + Cite("Stock") + QStringLiteral(" END) AS CATEGORIE_LIB,")
+        + QStringLiteral("  CASE WHEN COALESCE(TRIM(C.PREFIXE), '') = '' THEN ") + Cite("(aucun)")
+        + QStringLiteral(" ELSE TRIM(C.PREFIXE) END AS PREFIXE_LIB,") + QStringLiteral("  C.LONGUEUR, C.VALEUR,")
+        + QStringLiteral("  ")
+        + TxCompteurs::ExpressionProchain(QStringLiteral("C.PREFIXE"), QStringLiteral("C.LONGUEUR"), QStringLiteral("C.VALEUR"))
+        + QStringLiteral("    AS PROCHAIN,") + QStringLiteral("  C.DERNIER_LE,")
+        + QStringLiteral("  TRIM(CASE WHEN C.SEQUENCE_CONTINUE THEN ") + Cite("Oui")
+        + QStringLiteral("    ELSE '' END) AS SUITE_CONTINUE,") + QStringLiteral("  C.NB_SERIES")
+        + QStringLiteral("  FROM V_COMPTEURS C");
+}
+
+TxVueCompteurs::TxVueCompteurs(QWidget* parent) : TxVue(parent)
+{
+    SetCle(ClePage);
+    SetTitre(Traduire("Compteurs et numérotation"));
+    auto bouton = [this](const QString& cle, const QString& libelle, int glyphe, TxGenreBouton genre) {
+        auto* b = new TZov_Bouton(this);
+        b->SetCle(cle);
+        b->SetLibelle(libelle);
+        b->SetGlyphe(glyphe);
+        b->SetGenre(genre);
+        b->OnClick = [this, cle](QObject*) { ExecuterAction(cle); };
+        return b;
+    };
+    FBtModifier = bouton(QStringLiteral("CPT_MODIFIER"), Traduire("Modifier"), 0xE70F, TxGenreBouton::gbPrimaire);
+    FBtAnnee = bouton(QStringLiteral("CPT_ANNEE"), Traduire("Année suivante..."), 0xE787, TxGenreBouton::gbSecondaire);
+    FBtActualiser = bouton(QStringLiteral("ACTUALISER"), Traduire("Actualiser"), 0xE72C, TxGenreBouton::gbSecondaire);
+    FBtActualiser->OnClick = [this](QObject*) { Rafraichir(); };
+
+    FEtiRegle = new TZov_Etiquette(this);
+    FEtiRegle->SetRole(TxRoleTexte::rtFaible);
+    FEtiRegle->SetMultiligne(true);
+    FEtiRegle->SetTexte(Traduire("Le logiciel ne remet jamais rien à zéro. Changer de préfixe ouvre une série : l'ancienne "
+                                 "garde sa valeur, et l'on peut y revenir. Une série ne redescend jamais."));
+
+    FOptions = TxOptionsListe::Defaut();
+    FOptions.ColonnesFigees = 2;
+    DefinirColonnes();
+    const int ppp = PixelsParPouce(this);
+    FModele = new TxModeleCompteurs(this);
+    FGrille = new QTableView(this);
+    FGrille->setObjectName(QStringLiteral("Compteurs"));
+    FGrille->setModel(FModele);
+    FGrille->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FGrille->setSelectionBehavior(QAbstractItemView::SelectRows);
+    FGrille->setSelectionMode(QAbstractItemView::SingleSelection);
+    FGrille->setAlternatingRowColors(FOptions.AvecZebrage);
+    FGrille->setShowGrid(FOptions.AvecQuadrillage);
+    FGrille->verticalHeader()->hide();
+    FGrille->verticalHeader()->setDefaultSectionSize(zov::Echelle(28, ppp));
+    FGrille->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    FGrille->setFont(PolicePour(Polices().Nom, Polices().Taille, false, ppp));
+    for (int i = 0; i < FColonnes.size(); ++i) {
+        FGrille->setColumnWidth(i, zov::Echelle(FColonnes[i].Largeur, ppp));
+        FGrille->setColumnHidden(i, !FColonnes[i].Visible);
+    }
+    connect(FGrille, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { OuvrirLigne(i.row()); });
+    Relire();
+    MajBoutons();
+    Placer();
+}
+
+TxVueCompteurs::~TxVueCompteurs() = default;
+
+void TxVueCompteurs::DefinirColonnes()
+{
+    FColonnes.clear();
+    const struct {
+        const char* Nom;
+        const char* Titre;
+        TxTypeColonne Type;
+        int Largeur;
+        bool Visible, Protegee;
+    } colonnes[] = {
+        {"CATEGORIE_LIB", "Catégorie", tcTexte, 100, true, false},
+        {"LIBELLE", "Document", tcTexte, 230, true, true},
+        {"PREFIXE_LIB", "Préfixe", tcTexte, 80, true, false},
+        {"LONGUEUR", "Longueur", tcEntier, 80, true, false},
+        {"PROCHAIN", "Prochain numéro", tcTexte, 160, true, false},
+        {"DERNIER_LE", "Dernier attribué le", tcDateHeure, 150, true, false},
+        {"SUITE_CONTINUE", "Suite continue", tcTexte, 110, true, false},
+        {"NB_SERIES", "Séries", tcEntier, 70, true, false},
+        {"CODE", "Code", tcTexte, 90, false, false},
+        {"VALEUR", "Dernier numéro (valeur)", tcEntier, 130, false, false},
+    };
+    for (const auto& c : colonnes)
+        FColonnes.push_back({QString::fromLatin1(c.Nom), Traduire(QString::fromUtf8(c.Titre)), c.Type, c.Largeur, c.Visible,
+                             c.Protegee});
+}
+
+void TxVueCompteurs::Relire()
+{
+    const QString cle = FGrille ? CleDeLigne(LigneCourante()) : QString();
+    QVector<QStringList> lignes;
+    try {
+        auto t = Connexion().TransactionLecture();
+        TxRequete q(Connexion(), *t,
+                    QStringLiteral("SELECT * FROM (") + SqlListe()
+                        + QStringLiteral(") X ORDER BY X.ORDRE_CATEGORIE, X.ORDRE, X.CODE"));
+        for (q.Ouvrir(); !q.Eof(); q.Suivant()) {
+            QStringList l;
+            for (const Colonne& c : FColonnes)
+                l << FormaterValeurListe(q[c.Nom], c.Type);
+            lignes << l;
+        }
+        q.Fermer();
+        t->Valider();
+    } catch (const std::exception& e) {
+        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        return;
+    }
+    FLignes = lignes;
+    FModele->Recommencer();
+    for (int i = 0; i < FLignes.size(); ++i)
+        if (!cle.isEmpty() && Valeur(i, QStringLiteral("CODE")) == cle)
+            FGrille->setCurrentIndex(FModele->index(i, 0));
+}
+
+QString TxVueCompteurs::Valeur(int ligne, const QString& champ) const
+{
+    if (ligne < 0 || ligne >= FLignes.size())
+        return {};
+    for (int i = 0; i < FColonnes.size(); ++i)
+        if (FColonnes[i].Nom == champ)
+            return FLignes[ligne].value(i);
+    return {};
+}
+
+void TxVueCompteurs::MajBoutons() { FBtAnnee->setEnabled(Autorise(ClePage, dModifier)); }
+
+void TxVueCompteurs::Activer()
+{
+    TxVue::Activer();
+    Relire();
+    MajBoutons();
+    FGrille->setFocus(Qt::OtherFocusReason);
+}
+
+void TxVueCompteurs::Rafraichir() { Relire(); }
+
+int TxVueCompteurs::LigneCourante() const
+{
+    const QModelIndex i = FGrille->currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+QString TxVueCompteurs::CleDeLigne(int ligne) { return Valeur(ligne, QStringLiteral("CODE")); }
+
+void TxVueCompteurs::OuvrirLigne(int ligne)
+{
+    if (ligne >= 0 && ligne < NbLignes() && SurOuvrirFiche)
+        SurOuvrirFiche(QStringLiteral("PARAM.COMPTEURS.FICHE"), CleDeLigne(ligne), ClePage);
+}
+
+bool TxVueCompteurs::ExecuterAction(const QString& cle)
+{
+    if (cle == QLatin1String("CPT_MODIFIER")) {
+        const int l = LigneCourante();
+        if (l >= 0 && l < NbLignes())
+            OuvrirLigne(l);
+        else
+            Informer(Traduire("Choisissez d'abord un compteur."));
+        return true;
+    }
+    if (cle == QLatin1String("CPT_ANNEE")) {
+        if (!ExigerDroit(ClePage, dModifier))
+            return true;
+        if (ProposerAnneeSuivante(false, {})) {
+            if (SurDonneesChangees)
+                SurDonneesChangees(ClePage);
+            else
+                Rafraichir();
+        }
+        return true;
+    }
+    return false;
+}
+
+void TxVueCompteurs::resizeEvent(QResizeEvent* e)
+{
+    TxVue::resizeEvent(e);
+    Placer();
+}
+
+void TxVueCompteurs::Placer()
+{
+    if (!FGrille)
+        return;
+    const int m = Echelle(12);
+    const int hb = Echelle(Mesures().HauteurBouton);
+    int x = m;
+    for (TZov_Bouton* b : {FBtModifier, FBtAnnee, FBtActualiser}) {
+        const int w = std::max(b->LargeurSouhaitee(), Echelle(90));
+        b->setGeometry(x, m, w, hb);
+        x += w + Echelle(8);
+    }
+    const int y = m + hb + Echelle(8);
+    FEtiRegle->setGeometry(m, y, width() - 2 * m, Echelle(36));
+    const int yg = y + Echelle(36) + Echelle(4);
+    FGrille->setGeometry(m, yg, width() - 2 * m, std::max(height() - yg - m, 0));
+}
+
+void InstallerEcransParametres() { TxRegistreVues::Enregistrer<TxVueCompteurs>(ClePage); }
 
 } // namespace zov

@@ -7,13 +7,81 @@
 // user's decisions is data/reference/Compteurs; here is what is asked, when,
 // and what is done with the answers.
 //
-// Qt forms: the candidates are check boxes in a QScrollArea.
+// The screen "PARAM.COMPTEURS" lists the counters (neither created nor
+// deleted there) and opens the counter form and the assistant.
+//
+// Qt forms: the candidates are check boxes in a QScrollArea. The counters
+// list reads its 31 rows itself, in the list's order, and shows them in a
+// read-only QTableView (no filter row; the two frozen columns of its layout
+// are kept for the list grid).
+#include "core/ColonneListe.h"
+#include "data/lists/Modele.h"
 #include "data/reference/Compteurs.h"
+#include "ui/foundation/Controles.h"
 
 #include <QString>
 #include <QVector>
 
+class QTableView;
+
 namespace zov {
+
+class TxModeleCompteurs;
+
+class TxVueCompteurs : public TxVue {
+    Q_OBJECT
+public:
+    explicit TxVueCompteurs(QWidget* parent = nullptr);
+    ~TxVueCompteurs() override;
+
+    struct Colonne {
+        QString Nom, Titre;
+        TxTypeColonne Type;
+        int Largeur;
+        bool Visible, Protegee;
+    };
+    static QString SqlListe();
+    const QVector<Colonne>& Colonnes() const { return FColonnes; }
+    int NbLignes() const { return int(FLignes.size()); }
+    // The display text of a row's field (any of the ten columns).
+    QString Valeur(int ligne, const QString& champ) const;
+    const TxOptionsListe& Options() const { return FOptions; }
+    QTableView* Grille() const { return FGrille; }
+    TZov_Bouton* BoutonModifier() const { return FBtModifier; }
+    TZov_Bouton* BoutonAnnee() const { return FBtAnnee; }
+    TZov_Bouton* BoutonActualiser() const { return FBtActualiser; }
+    TZov_Etiquette* Regle() const { return FEtiRegle; }
+
+    void Activer() override;
+    void Rafraichir() override;
+    // "CPT_MODIFIER" and "CPT_ANNEE"; false for any other key.
+    bool ExecuterAction(const QString& cle);
+    int LigneCourante() const;
+    QString CleDeLigne(int ligne);
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void DefinirColonnes();
+    void Relire();
+    void MajBoutons();
+    void Placer();
+    void OuvrirLigne(int ligne);
+
+    QVector<Colonne> FColonnes;
+    QVector<QStringList> FLignes; // one text per column, in column order
+    TxOptionsListe FOptions;
+    TxModeleCompteurs* FModele = nullptr;
+    QTableView* FGrille = nullptr;
+    TZov_Bouton* FBtModifier = nullptr;
+    TZov_Bouton* FBtAnnee = nullptr;
+    TZov_Bouton* FBtActualiser = nullptr;
+    TZov_Etiquette* FEtiRegle = nullptr;
+};
+
+// Registers the settings screens and installs what they fill in.
+void InstallerEcransParametres();
 
 // The assistant's own ends, beside mrOk (its primary button) and mrCancel.
 inline constexpr int mrRappeler = 20, mrOuvrirCompteurs = 21, mrAppliquerMaintenant = 22;
