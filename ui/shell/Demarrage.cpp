@@ -11,6 +11,7 @@
 #include "maintenance/Installateurs.h"
 #include "maintenance/MiseAJour.h"
 #include "maintenance/MiseANiveau.h"
+#include "screens/29-settings/Compteurs.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/VueAConstruire.h"
@@ -161,6 +162,7 @@ int Demarrer(int argc, char** argv)
     InstallerAppuisPaiements();
     InstallerCrochetsVO();
     InstallerAssembleurFacturX();
+    InstallerEcransParametres();
     // The message dialogs ask it whether a missing object is the dossier's delay.
     InstallerErreurDeRetardPrevue();
     // Before the login: one check of the update announcement in the
