@@ -172,63 +172,24 @@ bool ConfirmerAnneesPrevues(DateHeure date)
     return false;
 }
 
-bool ProposerAnneeSuivante(bool auDemarrage, DateHeure date)
+QString TitreAssistant(const QVector<TxAnneeSuivante>& lignes, DateHeure date)
+{
+    const int annee = AnneeDe(OuAujourdhui(date));
+    const bool echu = std::any_of(lignes.cbegin(), lignes.cend(), [](const auto& a) { return a.Echue; });
+    return echu ? Format(Traduire("La numérotation %d"), {annee})
+                : Format(Traduire("Préparer la numérotation %d"), {annee + 1});
+}
+
+TxFenetreDialogue* DialogueAnneeSuivante(const QVector<TxAnneeSuivante>& lignes, const QStringList& sansAnnee,
+                                         const QVector<TxChoixRappel>& rappels, DateHeure date)
 {
     const DateHeure jour = OuAujourdhui(date);
     const int annee = AnneeDe(jour);
-    const bool decembre = jour.VersDate().month() == 12;
-    QVector<TxAnneeSuivante> lignes;
-    QVector<TxAnneeSuivante> toutes;
-    try {
-        toutes = TxCompteurs::AnneeSuivante(jour);
-        lignes = auDemarrage ? TxCompteurs::AnneeSuivanteAProposer(jour) : toutes;
-    } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
-        return false;
-    }
-    if (lignes.isEmpty()) {
-        if (auDemarrage)
-            return false;
-        QString texte = decembre
-            ? Format(Traduire("Aucun compteur ne porte l'année en cours ou la précédente à la fin de son préfixe (%s ou %s, "
-                              "sur deux ou quatre chiffres). Rien à proposer."),
-                     {QString::number(annee), QString::number(annee - 1)})
-            : Format(Traduire("Aucun compteur ne porte l'année précédente (%s, sur deux ou quatre chiffres) à la fin de son "
-                              "préfixe. Rien à proposer. Un compteur déjà passé à %s n'a rien à faire avant décembre."),
-                     {QString::number(annee - 1), QString::number(annee)});
-        texte += QStringLiteral("\n\n")
-            + Traduire("Un compteur qui porte l'année dans le nombre (FC-26000052), ou qui ne la porte pas du tout, n'a "
-                       "rien à faire au changement d'année : il continue.");
-        Informer(texte, Traduire("Année suivante"));
-        return false;
-    }
     const bool echu = std::any_of(lignes.cbegin(), lignes.cend(), [](const auto& a) { return a.Echue; });
     const bool aPreparer = std::any_of(lignes.cbegin(), lignes.cend(), [](const auto& a) { return !a.Echue; });
     const int t = echu ? annee : annee + 1;
-    const QString titre = Format(echu ? Traduire("La numérotation %d") : Traduire("Préparer la numérotation %d"), {t});
-
-    // Sales counters whose prefix carries no year the roll-over knows.
-    QStringList sansAnnee;
-    try {
-        for (const TxCompteur& c : TxCompteurs::Lister()) {
-            if (c.Categorie.compare(QLatin1String("VENTE"), Qt::CaseInsensitive) != 0)
-                continue;
-            if (std::none_of(toutes.cbegin(), toutes.cend(), [&](const auto& a) { return a.Code == c.Code; }))
-                sansAnnee << Format(QStringLiteral("%s (%s)"), {c.Libelle, LibellePrefixeCompteur(c.Prefixe)});
-        }
-    } catch (const std::exception&) {
-        sansAnnee.clear();
-    }
-    QVector<TxChoixRappel> rappels;
-    try {
-        rappels = TxCompteurs::ChoixRappel(jour);
-    } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
-        return false;
-    }
-
-    // The dialog, at 96 dpi.
-    std::unique_ptr<TxFenetreDialogue> f(CreerFenetreDialogue(titre, 720, 400));
+    // At 96 dpi.
+    std::unique_ptr<TxFenetreDialogue> f(CreerFenetreDialogue(TitreAssistant(lignes, jour), 720, 400));
     const int ppp = PixelsParPouce(f.get());
     const QString intro = echu
         ? Format(Traduire("Nous sommes en %d : ces compteurs sortent encore des numéros de l'année passée. Terminez vos "
@@ -258,7 +219,7 @@ bool ProposerAnneeSuivante(bool auDemarrage, DateHeure date)
     contenu->resize(Echelle(660, ppp), Echelle(30 * int(lignes.size()) + 4, ppp));
     zone->setWidget(contenu);
     zone->viewport()->setAutoFillBackground(false);
-    QVector<TZov_Case*> cases;
+    TZov_Case* premiere = nullptr;
     for (int i = 0; i < lignes.size(); ++i) {
         const TxAnneeSuivante& a = lignes[i];
         auto* c = new TZov_Case(contenu);
@@ -270,7 +231,8 @@ bool ProposerAnneeSuivante(bool auDemarrage, DateHeure date)
         c->SetLibelle(libelle);
         c->SetCoche(a.Prevu || (!a.AVerifier && !a.Ecarte));
         c->setGeometry(0, Echelle(30 * i, ppp), Echelle(656, ppp), Echelle(24, ppp));
-        cases << c;
+        if (!premiere)
+            premiere = c;
     }
     y += hListe + 10;
     if (!sansAnnee.isEmpty()) {
@@ -307,8 +269,70 @@ bool ProposerAnneeSuivante(bool auDemarrage, DateHeure date)
     ok->SetModalResult(mrOk);
     f->setFixedSize(Echelle(720, ppp), Echelle(y + Mesures().HauteurBouton + 16, ppp));
     f->SetTag(mrOk);
-    if (!cases.isEmpty())
-        cases.first()->setFocus(Qt::OtherFocusReason);
+    if (premiere)
+        premiere->setFocus(Qt::OtherFocusReason);
+    return f.release();
+}
+
+
+bool ProposerAnneeSuivante(bool auDemarrage, DateHeure date)
+{
+    const DateHeure jour = OuAujourdhui(date);
+    const int annee = AnneeDe(jour);
+    const bool decembre = jour.VersDate().month() == 12;
+    QVector<TxAnneeSuivante> lignes;
+    QVector<TxAnneeSuivante> toutes;
+    try {
+        toutes = TxCompteurs::AnneeSuivante(jour);
+        lignes = auDemarrage ? TxCompteurs::AnneeSuivanteAProposer(jour) : toutes;
+    } catch (const std::exception& e) {
+        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        return false;
+    }
+    if (lignes.isEmpty()) {
+        if (auDemarrage)
+            return false;
+        QString texte = decembre
+            ? Format(Traduire("Aucun compteur ne porte l'année en cours ou la précédente à la fin de son préfixe (%s ou %s, "
+                              "sur deux ou quatre chiffres). Rien à proposer."),
+                     {QString::number(annee), QString::number(annee - 1)})
+            : Format(Traduire("Aucun compteur ne porte l'année précédente (%s, sur deux ou quatre chiffres) à la fin de son "
+                              "préfixe. Rien à proposer. Un compteur déjà passé à %s n'a rien à faire avant décembre."),
+                     {QString::number(annee - 1), QString::number(annee)});
+        texte += QStringLiteral("\n\n")
+            + Traduire("Un compteur qui porte l'année dans le nombre (FC-26000052), ou qui ne la porte pas du tout, n'a "
+                       "rien à faire au changement d'année : il continue.");
+        Informer(texte, Traduire("Année suivante"));
+        return false;
+    }
+    const bool echu = std::any_of(lignes.cbegin(), lignes.cend(), [](const auto& a) { return a.Echue; });
+    const int t = echu ? annee : annee + 1;
+    const QString titre = TitreAssistant(lignes, jour);
+
+    // Sales counters whose prefix carries no year the roll-over knows.
+    QStringList sansAnnee;
+    try {
+        for (const TxCompteur& c : TxCompteurs::Lister()) {
+            if (c.Categorie.compare(QLatin1String("VENTE"), Qt::CaseInsensitive) != 0)
+                continue;
+            if (std::none_of(toutes.cbegin(), toutes.cend(), [&](const auto& a) { return a.Code == c.Code; }))
+                sansAnnee << Format(QStringLiteral("%s (%s)"), {c.Libelle, LibellePrefixeCompteur(c.Prefixe)});
+        }
+    } catch (const std::exception&) {
+        sansAnnee.clear();
+    }
+    QVector<TxChoixRappel> rappels;
+    try {
+        rappels = TxCompteurs::ChoixRappel(jour);
+    } catch (const std::exception& e) {
+        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        return false;
+    }
+
+    std::unique_ptr<TxFenetreDialogue> f(DialogueAnneeSuivante(lignes, sansAnnee, rappels, jour));
+    QVector<TZov_Case*> cases = f->findChild<QScrollArea*>()->widget()->findChildren<TZov_Case*>();
+    std::sort(cases.begin(), cases.end(), [](const TZov_Case* x, const TZov_Case* y) { return x->y() < y->y(); });
+    auto* liste = f->findChild<TZov_ListeDeroulante*>(QStringLiteral("Rappel"));
 
     QVector<TxAnneeSuivante> maintenant, prevoir, ecarter;
     for (;;) {

@@ -25,6 +25,10 @@
 class QTableView;
 
 namespace zov {
+class TxFenetreDialogue;
+}
+
+namespace zov {
 
 class TxModeleCompteurs;
 
@@ -96,6 +100,11 @@ int ConfirmerAnneeNumerotation(const QString& code, DateHeure datePiece);
 // The assistant; true when a counter moved.
 bool ProposerAnneeSuivante(bool auDemarrage, DateHeure date = {});
 bool ConfirmerAnneesPrevues(DateHeure date = {});
+// The assistant's dialog for these candidates, not shown (the caller frees
+// it); sansAnnee: the sales counters whose prefix carries no year.
+TxFenetreDialogue* DialogueAnneeSuivante(const QVector<TxAnneeSuivante>& lignes, const QStringList& sansAnnee,
+                                         const QVector<TxChoixRappel>& rappels, DateHeure date);
+QString TitreAssistant(const QVector<TxAnneeSuivante>& lignes, DateHeure date);
 // Moves the rows and reports them; true when one moved.
 bool PasserAnneeSuivante(const QVector<TxAnneeSuivante>& lignes);
 

@@ -154,8 +154,9 @@ QString TxVueHistorique::TitreOnglet() { return Traduire("Historique"); }
 
 void TxVueHistorique::LireEvenements()
 {
+    QVector<TxEvenementJournal> lus;
     try {
-        FEvts = HistoriqueFiche(FTable, FId);
+        lus = HistoriqueFiche(FTable, FId);
     } catch (const std::exception& e) {
         FEvts.clear();
         FModele->DefinirNbLignes(0);
@@ -163,9 +164,17 @@ void TxVueHistorique::LireEvenements()
         AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
         return;
     }
+    Montrer(lus);
+}
+
+void TxVueHistorique::Montrer(const QVector<TxEvenementJournal>& evenements)
+{
+    // The row chosen before stays chosen (each activation reads again).
+    const int avant = FTab->currentIndex().isValid() ? FTab->currentIndex().row() : 0;
+    FEvts = evenements;
     FModele->DefinirNbLignes(int(FEvts.size()));
     if (!FEvts.isEmpty())
-        FTab->setCurrentIndex(FModele->index(0, 0));
+        FTab->setCurrentIndex(FModele->index(avant < FEvts.size() ? avant : 0, 0));
     LigneChangee(FTab->currentIndex().isValid() ? FTab->currentIndex().row() : -1);
     FTab->viewport()->update();
 }

@@ -38,6 +38,8 @@ public:
     QPlainTextEdit* Detail() const { return FDetail; }
     TZov_Etiquette* Explication() const { return FEti; }
     const QVector<TxEvenementJournal>& Evenements() const { return FEvts; }
+    // Shows these events as if read (the first one chosen).
+    void Montrer(const QVector<TxEvenementJournal>& evenements);
     QString LireCellule(int ligne, int colonne) const;
     void LigneChangee(int ligne);
     // What the list says when it has no row.
