@@ -9,6 +9,7 @@
 #include "core/Session.h"
 #include "tests/screens/29-settings/Boites.h"
 #include "tests/support/BaseDeTest.h"
+#include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Theme.h"
@@ -149,6 +150,30 @@ TEST_F(AnneeCompteursUi, AssistantSansCocheEcarteOuRefuseDAppliquer)
     // OK with nothing ticked: set aside for its prefix, no box, the reminder gone.
     EXPECT_EQ(Preference(QStringLiteral("COMPTEURS.ANNEE.C.FACCLI")), QStringLiteral("NON;FA25"));
     EXPECT_EQ(TxCompteurs::DateRappel().Jours(), 0);
+}
+
+TEST_F(AnneeCompteursUi, MeLeRappelerEtOuvrirLesCompteursNeDecidentRien)
+{
+    Serie(QStringLiteral("FACCLI"), QStringLiteral("FA25"));
+    QStringList ouverts;
+    SurOuvrirEcran = [&](const QString& cle) { ouverts << cle; };
+    TxBoites boites;
+    // The reminder chosen in the drop-down: its date kept, said in words.
+    boites.Cliquer(QStringLiteral("Me le rappeler"), [](QDialog* d) {
+        auto* liste = d->findChild<TZov_ListeDeroulante*>(QStringLiteral("Rappel"));
+        ASSERT_TRUE(liste);
+        EXPECT_EQ(liste->Valeur(), QStringLiteral("5J"));
+        liste->SetValeur(QStringLiteral("JANV"));
+    });
+    EXPECT_FALSE(ProposerAnneeSuivante(true, Le(2025, 12, 15)));
+    ASSERT_EQ(boites.Vues.size(), 2u);
+    EXPECT_EQ(boites.Vues[1].Texte,
+              QStringLiteral("C'est noté : la numérotation vous sera reproposée à partir du vendredi 2 janvier 2026."));
+    EXPECT_EQ(Preference(QStringLiteral("COMPTEURS.ANNEE.RAPPEL")), QStringLiteral("20260102"));
+    boites.Cliquer(QStringLiteral("Ouvrir les compteurs…"));
+    EXPECT_FALSE(ProposerAnneeSuivante(false, Le(2025, 12, 15)));
+    EXPECT_EQ(ouverts, QStringList{QStringLiteral("PARAM.COMPTEURS")});
+    EXPECT_EQ(Preference(QStringLiteral("COMPTEURS.ANNEE.C.FACCLI")), QString());
 }
 
 TEST_F(AnneeCompteursUi, DepuisLEcranSansAnneeRienAProposer)
