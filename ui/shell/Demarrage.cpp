@@ -13,6 +13,7 @@
 #include "maintenance/Installateurs.h"
 #include "maintenance/MiseAJour.h"
 #include "maintenance/MiseANiveau.h"
+#include "screens/29-settings/Compteurs.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/VueAConstruire.h"
@@ -405,6 +406,7 @@ int Demarrer(int argc, char** argv)
         return Terminer(CreerDossierExemple(app.arguments()));
     InstallerAssembleurFacturX();
     InstallerPortPlateforme();
+    InstallerEcransParametres();
     // The message dialogs ask it whether a missing object is the dossier's delay.
     InstallerErreurDeRetardPrevue();
     if (OuvrirBaseAuDemarrage()) {

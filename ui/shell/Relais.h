@@ -1,6 +1,5 @@
 #pragma once
-// What the main window calls of units that come later: the history of a
-// record, the numbering year, the start printer and the support requests. Each has a plain behaviour until its owner
+// What the main window calls of units that come later: the start printer and the support requests. Each has a plain behaviour until its owner
 // replaces it.
 #include "maintenance/Incidents.h" // NoterAction: the trail of incident reports
 #include "maintenance/MiseAJour.h"
@@ -15,27 +14,6 @@
 
 namespace zov {
 
-class TZov_Etiquette;
-
-// The change history of one record, shown in a separate window.
-class TxVueHistorique : public TxVue {
-    Q_OBJECT
-public:
-    // "HISTORIQUE#" table "#" id.
-    static QString CleFenetre(const QString& table, int64_t id);
-    static TxVueHistorique* CreerPour(QWidget* proprietaire, const QString& table, int64_t id, const QString& libelle);
-    const QString& Table() const { return FTable; }
-    int64_t Id() const { return FId; }
-
-private:
-    TxVueHistorique(QWidget* proprietaire, const QString& table, int64_t id, const QString& libelle);
-    QString FTable;
-    int64_t FId = 0;
-    TZov_Etiquette* FMessage = nullptr;
-};
-
-// Offers to roll the numbering over to the next year (nothing yet).
-void VerifierAnneeSuivante(DateHeure date);
 // The printer chosen for the start of this workstation (nothing yet).
 void AppliquerImprimanteEnregistree();
 

@@ -8,6 +8,7 @@
 #include "data/payments/Clotures.h"
 #include "data/reference/Societe.h"
 #include "screens/28-statistics/data/Meteo.h"
+#include "screens/29-settings/Compteurs.h"
 #include "ui/foundation/Registre.h"
 #include "ui/shell/EnTete.h"
 #include "ui/shell/MiseANiveauSuivi.h"
@@ -101,7 +102,7 @@ void TfrmShell::Demarrer()
         Ouvrir(QStringLiteral("PARAM.SOCIETE"));
     if (Session().A(QStringLiteral("PARAM.COMPTEURS"), dModifier)) {
         try {
-            VerifierAnneeSuivante(DateHeure::Aujourdhui());
+            VerifierAnneeSuivante();
         } catch (const std::exception&) {
         }
     }

@@ -10,6 +10,7 @@
 #include "ui/shell/Fenetre.h"
 #include "ui/shell/Fiche.h"
 #include "ui/shell/Onglets.h"
+#include "screens/29-settings/Historique.h"
 #include "ui/shell/Relais.h"
 #include "ui/shell/Shell.h"
 

@@ -1,0 +1,136 @@
+// Sheets of the settings screens in the gallery: the counters list on a
+// copy of the model, the year roll-over assistant (to prepare, and due), and
+// a record's history.
+#include "core/Connexion.h"
+#include "screens/29-settings/Compteurs.h"
+#include "screens/29-settings/Historique.h"
+#include "tests/ui/foundation/support/Galerie.h"
+#include "ui/foundation/Dialogues.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace zov::test {
+
+namespace {
+
+class TxEtatDossier : public QObject {
+public:
+    using QObject::QObject;
+    ~TxEtatDossier() override
+    {
+        if (Dossier)
+            Connexion().Fermer();
+    }
+    std::unique_ptr<QTemporaryDir> Dossier;
+};
+
+// A scratch copy of the model, when there is one.
+bool OuvrirCopie(TxEtatDossier* etat)
+{
+    QString modele = qEnvironmentVariable("ZOV_MODELE");
+    if (modele.isEmpty())
+        modele = QCoreApplication::applicationDirPath() + QStringLiteral("/Modele.FDB");
+    auto dossier = std::make_unique<QTemporaryDir>();
+    const QString chemin = dossier->path() + QStringLiteral("/COMPTEURS.FDB");
+    if (Connexion().EstOuverte() || !QFileInfo::exists(modele) || !QFile::copy(modele, chemin))
+        return false;
+    QFile::setPermissions(chemin, QFile::ReadOwner | QFile::WriteOwner);
+    TxParamsConnexion p;
+    p.Chemin = chemin;
+    Connexion().Ouvrir(p);
+    etat->Dossier = std::move(dossier);
+    return true;
+}
+
+void Remplir(TxVue* vue, QWidget* w)
+{
+    auto* d = new QVBoxLayout(vue);
+    d->setContentsMargins(0, 0, 0, 0);
+    d->addWidget(w);
+}
+
+std::function<void()> PlancheCompteurs(TxVue* vue, bool)
+{
+    auto* etat = new TxEtatDossier(vue);
+    OuvrirCopie(etat);
+    auto* v = new TxVueCompteurs(vue);
+    Remplir(vue, v);
+    return [v] { v->Activer(); };
+}
+
+TxAnneeSuivante Candidat(const char* code, const char* libelle, const char* avant, const char* apres, const char* prochain,
+                         bool echue, bool aVerifier, bool prevu)
+{
+    TxAnneeSuivante a;
+    a.Code = QString::fromLatin1(code);
+    a.Libelle = QString::fromUtf8(libelle);
+    a.PrefixeActuel = QString::fromLatin1(avant);
+    a.PrefixePropose = QString::fromLatin1(apres);
+    a.ProchainPropose = QString::fromLatin1(prochain);
+    a.Echue = echue;
+    a.AVerifier = aVerifier;
+    a.Prevu = prevu;
+    a.PrevuPar = QStringLiteral("Camille Martin");
+    return a;
+}
+
+// The dialog drawn inside the sheet instead of on its own.
+std::function<void()> Assistant(TxVue* vue, bool echue)
+{
+    const DateHeure jour = echue ? DateHeure::Depuis(2026, 1, 5) : DateHeure::Depuis(2025, 12, 15);
+    const QVector<TxAnneeSuivante> lignes = {
+        Candidat("FACCLI", "Facture", "FA25", "FA26", "FA26-000001", echue, true, false),
+        Candidat("AVOCLI", "Avoir", "2025", "2026", "2026-000001", echue, false, true),
+        Candidat("DEVCLI", "Devis", "25", "26", "26-000001", echue, false, false),
+    };
+    TxFenetreDialogue* d = DialogueAnneeSuivante(lignes, {QStringLiteral("Commande (CC)"), QStringLiteral("Bon de livraison (BL)")},
+                                                 TxCompteurs::ChoixRappel(jour), jour);
+    d->setParent(vue, Qt::Widget);
+    d->move(0, 0);
+    d->show();
+    return {};
+}
+
+std::function<void()> PlancheHistorique(TxVue* vue, bool)
+{
+    auto* v = TxVueHistorique::CreerPour(vue, QStringLiteral("TIERS"), 12, QStringLiteral("Garage Martin"));
+    Remplir(vue, v);
+    QVector<TxEvenementJournal> e(3);
+    e[0].Id = 3;
+    e[0].Quand = DateHeure::Depuis(2026, 1, 5, 10, 42);
+    e[0].Utilisateur = QStringLiteral("Camille Martin");
+    e[0].Poste = QStringLiteral("ACCUEIL-1");
+    e[0].Fonction = QStringLiteral("TIERS.CLIENTS.FICHE");
+    e[0].Action = QStringLiteral("MODIF");
+    e[0].Table_ = QStringLiteral("TIERS_ADRESSES");
+    e[0].IdCible = 31;
+    e[0].Detail = QStringLiteral("VILLE : Quimper -> Brest\nCODE_POSTAL : 29000 -> 29200\n");
+    e[1] = e[0];
+    e[1].Id = 2;
+    e[1].Quand = DateHeure::Depuis(2025, 11, 3, 9, 5);
+    e[1].Action = QStringLiteral("CREATION");
+    e[1].Detail = QStringLiteral("NOM : Garage Martin");
+    e[2] = e[1];
+    e[2].Id = 1;
+    e[2].Table_ = QStringLiteral("TIERS");
+    e[2].IdCible = 12;
+    e[2].Fonction.clear();
+    v->Montrer(e);
+    return {};
+}
+
+const bool Inscrites = InscrirePlanche(QStringLiteral("compteurs"), QSize(1100, 720), PlancheCompteurs)
+    && InscrirePlanche(QStringLiteral("annee-a-preparer"), QSize(720, 520),
+                       [](TxVue* v, bool) { return Assistant(v, false); })
+    && InscrirePlanche(QStringLiteral("annee-echue"), QSize(720, 460), [](TxVue* v, bool) { return Assistant(v, true); })
+    && InscrirePlanche(QStringLiteral("historique"), QSize(1040, 680), PlancheHistorique);
+
+} // namespace
+
+} // namespace zov::test

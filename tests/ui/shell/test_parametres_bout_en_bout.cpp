@@ -1,0 +1,138 @@
+// The settings screens in the real main window: the year roll-over offered
+// at its start, the counters list reached from the navigation, and a
+// record's history in its own window.
+#include "core/Connexion.h"
+#include "core/Evenements.h"
+#include "core/Journal.h"
+#include "data/reference/Compteurs.h"
+#include "screens/28-statistics/data/Meteo.h"
+#include "screens/29-settings/Compteurs.h"
+#include "screens/29-settings/Historique.h"
+#include "tests/support/BaseDeTest.h"
+#include "tests/ui/shell/FenetrePrincipaleEssai.h"
+#include "ui/foundation/PetitsControles.h"
+#include "ui/shell/Fenetre.h"
+
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace zov;
+using namespace zov::test;
+
+namespace {
+
+class ParametresBoutEnBout : public TestBaseEmbarquee {
+protected:
+    TxEtatUi FEtat;
+    TxEnvironnementShell FEnv;
+    std::unique_ptr<TxSessionEssai> FSession;
+    std::unique_ptr<TfrmShell> FShell;
+    QStringList FTitres;
+    QStringList FReponses;
+
+    void SetUp() override
+    {
+        TestBaseEmbarquee::SetUp();
+        ForcerZonesEcrans({QRect(0, 0, 1920, 1040)});
+        ForcerZoneDeTravail(QRect(0, 0, 1920, 1040));
+        SurVerifierVersion = [](const TxSurVersion& sur) { sur(TxInfoVersion(), {}); };
+        SurSonnerie = [] {};
+        FSession = std::make_unique<TxSessionEssai>();
+        InstallerEcransParametres();
+        // Each dialog: its title noted, then the next answer's button (OK alone otherwise).
+        SurMontrerModal = [this](QDialog* d) {
+            FTitres << d->windowTitle();
+            if (auto* liste = d->findChild<QScrollArea*>(QStringLiteral("ListeCompteurs")))
+                for (TZov_Case* c : liste->widget()->findChildren<TZov_Case*>())
+                    c->SetCoche(true);
+            const QString voulu = FReponses.isEmpty() ? QStringLiteral("OK") : FReponses.takeFirst();
+            for (TZov_Bouton* b : d->findChildren<TZov_Bouton*>())
+                if (b->Libelle() == voulu)
+                    return b->ModalResult();
+            ADD_FAILURE() << "pas de bouton " << qPrintable(voulu) << " dans " << qPrintable(d->windowTitle());
+            return mrCancel;
+        };
+    }
+    void TearDown() override
+    {
+        FShell.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Evenements().Arreter();
+        FSession.reset();
+        TxCompteurs::DefinirAujourdhui({});
+        SurVerifierVersion = nullptr;
+        SurSonnerie = nullptr;
+        TxMeteo::Reinitialiser();
+        TestBaseEmbarquee::TearDown();
+    }
+};
+
+TEST_F(ParametresBoutEnBout, AnneeSuivanteAuDemarrageEtListeDesCompteurs)
+{
+    PoserContexteSession(1, QStringLiteral("POSTE-1"));
+    TxCompteurs::ChangerSerie(QStringLiteral("FACCLI"), QStringLiteral("FA25"), QStringLiteral("mise en place"));
+    TxCompteurs::DefinirAujourdhui(DateHeure::Depuis(2026, 1, 5));
+    FReponses = {QStringLiteral("Passer à la nouvelle année"), QStringLiteral("Oui"), QStringLiteral("OK")};
+    FShell = std::make_unique<TfrmShell>();
+    FShell->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(FShell.get()));
+    FShell->Demarrer();
+    ASSERT_TRUE(FTitres.contains(QStringLiteral("La numérotation 2026"))) << qPrintable(FTitres.join(u'|'));
+    EXPECT_TRUE(FReponses.isEmpty());
+    EXPECT_EQ(TxCompteurs::Lire(QStringLiteral("FACCLI")).Prefixe, QStringLiteral("FA26"));
+
+    for (int fois = 0; fois < 2; ++fois) {
+        FShell->Ouvrir(QStringLiteral("PARAM.COMPTEURS"));
+        auto* v = qobject_cast<TxVueCompteurs*>(FShell->VueActive());
+        if (!v)
+            if (TxFenetreEcran* f = TxFenetreEcran::Trouver(QStringLiteral("PARAM.COMPTEURS")))
+                v = qobject_cast<TxVueCompteurs*>(f->Vue());
+        ASSERT_TRUE(v) << fois << " " << FShell->findChildren<TxVueCompteurs*>().size() << " "
+                       << TxRegistreVues::EstInscrite(QStringLiteral("PARAM.COMPTEURS"));
+        int f = -1;
+        for (int i = 0; i < v->NbLignes(); ++i)
+            if (v->Valeur(i, QStringLiteral("CODE")) == u"FACCLI")
+                f = i;
+        ASSERT_GE(f, 0);
+        EXPECT_EQ(v->Valeur(f, QStringLiteral("PREFIXE_LIB")), QStringLiteral("FA26"));
+        EXPECT_EQ(v->Valeur(f, QStringLiteral("PROCHAIN")), QStringLiteral("FA26-000001"));
+    }
+}
+
+TEST_F(ParametresBoutEnBout, HistoriqueDUneFicheDansSaFenetre)
+{
+    FShell = std::make_unique<TfrmShell>();
+    FShell->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(FShell.get()));
+    FShell->Demarrer();
+    int tiers = 0;
+    Connexion().DansTransaction([&] {
+        tiers = Connexion().ScalaireEntier(
+            QStringLiteral("INSERT INTO TIERS (TYPE_TIERS, CODE) VALUES ('CLIENT', 'MARTIN') RETURNING ID_TIERS"), {}, 0);
+    });
+    Connexion().DansTransaction([&] {
+        Connexion().Executer(QStringLiteral("UPDATE TIERS SET CODE = 'MARTIN2' WHERE ID_TIERS = ?"), {tiers});
+    });
+    SurOuvrirHistorique(QStringLiteral("tiers"), tiers, QStringLiteral("Garage Martin"));
+    SurOuvrirHistorique(QStringLiteral("TIERS"), tiers, QStringLiteral("Garage Martin"));
+    const QString cle = TxVueHistorique::CleFenetre(QStringLiteral("TIERS"), tiers);
+    int n = 0;
+    for (TxFenetreEcran* x : TxFenetreEcran::Toutes())
+        n += x->Cle() == cle;
+    ASSERT_EQ(n, 1);
+    TxFenetreEcran* f = TxFenetreEcran::Trouver(cle);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Historique de Garage Martin"));
+    auto* v = qobject_cast<TxVueHistorique*>(f->Vue());
+    ASSERT_TRUE(v);
+    v->Activer();
+    ASSERT_GE(v->Evenements().size(), 2);
+    EXPECT_EQ(v->Evenements()[0].Action, QStringLiteral("MODIF"));
+    EXPECT_EQ(v->Evenements().back().Action, QStringLiteral("CREATION"));
+}
+
+} // namespace
