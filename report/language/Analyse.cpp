@@ -1427,10 +1427,10 @@ void TxAnalyseur::Profondeur(int32_t profondeur, int32_t ligne)
     FProf = profondeur;
 }
 
-PxExpr TxAnalyseur::Constante(const TxValeur& valeur, int32_t ligne)
+PxExpr TxAnalyseur::Constante(TxValeur valeur, int32_t ligne)
 {
     auto c = Nouveau<TxExprConstante>(ligne);
-    c->Valeur = valeur;
+    c->Valeur = std::move(valeur);
     FProf = 1;
     return c;
 }
@@ -1609,9 +1609,11 @@ PxExpr TxAnalyseur::AnalyserPrimaire()
         return Constante(TxValeur::DeNombre(n), ligne);
     }
     case jtChaine: {
-        const QString t = Texte(j);
+        TxValeur v;
+        v.Sorte = svTexte;
+        v.Texte = Texte(j);
         Avancer();
-        return Constante(TxValeur::DeTexte(t), ligne);
+        return Constante(std::move(v), ligne);
     }
     case jtParOuvre: {
         Avancer();
@@ -1652,15 +1654,16 @@ PxExpr TxAnalyseur::AnalyserPrimaire()
     }
     // 2. a field of a list
     if (EstSorteA(jtPoint, 1)) {
+        // Moved, not copied: each copy of a shared text is an atomic count.
         auto champ = Nouveau<TxExprChamp>(ligne);
-        champ->Prefixe = nom;
-        champ->ClePrefixe = cle;
+        champ->Prefixe = std::move(nom);
+        champ->ClePrefixe = std::move(cle);
         if (EstSigneA(QStringLiteral("+"), 2)) {
             Avancer();
             Avancer();
             Avancer();
             if (!DebutExpression(Courant()) || EstSigneA(QStringLiteral("-")) || EstSigneA(QStringLiteral("+")))
-                Erreur(QStringLiteral("expression attendue après \"") + nom + QStringLiteral(".+\""), ligne);
+                Erreur(QStringLiteral("expression attendue après \"") + champ->Prefixe + QStringLiteral(".+\""), ligne);
             TxGarde garde(*this);
             champ->ChampCalcule = AnalyserPrimaire();
             Profondeur(FProf + 1, ligne);
@@ -1674,7 +1677,7 @@ PxExpr TxAnalyseur::AnalyserPrimaire()
             FProf = 1;
             return champ;
         }
-        Erreur(QStringLiteral("nom de champ attendu après \"") + nom + QStringLiteral(".\""), ligne);
+        Erreur(QStringLiteral("nom de champ attendu après \"") + champ->Prefixe + QStringLiteral(".\""), ligne);
     }
     // 3. a bracketed name is only ever a name
     if (!mot) {
@@ -1689,18 +1692,19 @@ PxExpr TxAnalyseur::AnalyserPrimaire()
     // 4. a call, or an array element
     if (EstSorteA(jtParOuvre, 1)) {
         Avancer();
-        PxExpr appel = AnalyserAppel(nom, ligne, true);
-        static_cast<TxExprAppel*>(appel.get())->Cle = cle;
-        if (EstTableauDeclare(nom) && static_cast<TxExprAppel*>(appel.get())->Arguments.size() != 1)
-            Erreur(QStringLiteral("le tableau %1 prend un seul indice : %1(i)").arg(nom), ligne);
+        PxExpr appel = AnalyserAppel(std::move(nom), ligne, true);
+        auto* a = static_cast<TxExprAppel*>(appel.get());
+        a->Cle = std::move(cle);
+        if (EstTableauDeclare(a->Nom) && a->Arguments.size() != 1)
+            Erreur(QStringLiteral("le tableau %1 prend un seul indice : %1(i)").arg(a->Nom), ligne);
         return appel;
     }
     // 5. functions called without parentheses
     if (nom.startsWith(u'_') || MotEgal(j, QStringLiteral("Maintenant")) || MotEgal(j, QStringLiteral("Aujourdhui"))
         || MotEgal(j, QStringLiteral("Heure"))) {
         Avancer();
-        PxExpr appel = AnalyserAppel(nom, ligne, false);
-        static_cast<TxExprAppel*>(appel.get())->Cle = cle;
+        PxExpr appel = AnalyserAppel(std::move(nom), ligne, false);
+        static_cast<TxExprAppel*>(appel.get())->Cle = std::move(cle);
         return appel;
     }
     // 6. a name; the interpreter decides what it is
@@ -1712,10 +1716,10 @@ PxExpr TxAnalyseur::AnalyserPrimaire()
     return n;
 }
 
-PxExpr TxAnalyseur::AnalyserAppel(const QString& nom, int32_t ligne, bool parentheses)
+PxExpr TxAnalyseur::AnalyserAppel(QString nom, int32_t ligne, bool parentheses)
 {
     auto appel = Nouveau<TxExprAppel>(ligne);
-    appel->Nom = nom;
+    appel->Nom = std::move(nom);
     appel->Parentheses = parentheses;
     int32_t prof = 0;
     if (parentheses) {

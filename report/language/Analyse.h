@@ -120,8 +120,8 @@ private:
     PxExpr AnalyserPuissance();
     PxExpr AnalyserSigne();
     PxExpr AnalyserPrimaire();
-    PxExpr AnalyserAppel(const QString& nom, int32_t ligne, bool parentheses);
-    PxExpr Constante(const TxValeur& valeur, int32_t ligne);
+    PxExpr AnalyserAppel(QString nom, int32_t ligne, bool parentheses);
+    PxExpr Constante(TxValeur valeur, int32_t ligne);
     PxExpr Binaire(TxOperateur op, int32_t ligne, PxExpr gauche, int32_t profGauche, PxExpr droite);
     void Profondeur(int32_t profondeur, int32_t ligne);
 

@@ -80,7 +80,7 @@ public:
             if (m == mInconnu)
                 return mInconnu;
             const std::u16string_view mot = Mots[m];
-            if (mot.size() == n && std::equal(mot.begin(), mot.end(), plie))
+            if (mot.size() == n && Egaux(mot.data(), plie, n))
                 return TxMot(m);
         }
     }
@@ -91,6 +91,14 @@ public:
 
 private:
     static constexpr size_t Taille = 256;
+    // Words of a few letters: a loop in place, not a call to memcmp.
+    static bool Egaux(const char16_t* a, const char16_t* b, size_t n)
+    {
+        for (size_t i = 0; i < n; ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    }
     static size_t Hacher(const char16_t* t, size_t n)
     {
         uint32_t h = DebutHache;
