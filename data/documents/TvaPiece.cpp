@@ -191,7 +191,7 @@ QString CompteChaine(const TxLigneVente& ligne, const QString& codeTva, bool ach
     if (code.isEmpty())
         return {};
     if (ligne.IdArticle > 0) {
-        auto q = Connexion().Requete(QStringLiteral(
+        auto q = Connexion().RequeteGardee(QStringLiteral(
             "SELECT A.FAMILLE, (SELECT FIRST 1 %1 FROM ARTICLES_COMPTA C WHERE C.ID_ARTICLE = A.ID_ARTICLE "
             "AND C.CODE_TVA = ?) FROM ARTICLES A WHERE A.ID_ARTICLE = ?")
                                          .arg(achat ? QLatin1String("C.COMPTE_ACHAT") : QLatin1String("C.COMPTE_VENTE")));

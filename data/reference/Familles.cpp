@@ -370,7 +370,7 @@ bool TxFamillesArticle::ComptesHerites(const QString& code, const QString& codeT
     const QString t = Rogner(codeTva);
     if (f.isEmpty() || t.isEmpty())
         return false;
-    auto q = Connexion().Requete(QStringLiteral(
+    auto q = Connexion().RequeteGardee(QStringLiteral(
         "SELECT A.CODE_PARENT, C.COMPTE_VENTE, C.COMPTE_ACHAT FROM FAMILLES_ARTICLE A "
         "LEFT JOIN FAMILLES_COMPTA C ON C.CODE_FAMILLE = A.CODE AND C.CODE_TVA = ? WHERE A.CODE = ?"));
     for (int niveau = 0; niveau < NiveauxComptesMax; ++niveau) {

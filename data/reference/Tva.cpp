@@ -408,7 +408,7 @@ TxComptesTva TxTvas::ComptesDe(const QString& codeTva, const QString& typeArticl
     const QString type = Rogner(typeArticle);
     if (code.isEmpty() || type.isEmpty())
         return c;
-    auto q = Connexion().Requete(
+    auto q = Connexion().RequeteGardee(
         QStringLiteral("SELECT COMPTE_VENTE, COMPTE_ACHAT FROM TVA_COMPTES WHERE CODE_TVA = ? AND TYPE_ARTICLE = ?"));
     q->LierPositions({code, type});
     if (q->Ouvrir()) {
