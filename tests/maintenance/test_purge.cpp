@@ -247,12 +247,13 @@ TEST_F(PurgeBase, ParTranchesDe400)
 
 class PurgeReglementsFou : public PurgeBase {
 protected:
+    int FNumero = 0;
     qint64 Reglement(qint64 annule)
     {
         return Inserer(QStringLiteral("INSERT INTO REGLEMENTS_FOURNISSEURS (NUMERO, NATURE, ID_TIERS, DATE_REGLEMENT,"
-                                      " MONTANT, ID_ANNULE) VALUES ('RF', 'REGLEMENT', ?, '2020-01-10', 10, ?)"
+                                      " MONTANT, ID_ANNULE) VALUES (?, 'DECAISSEMENT', ?, '2020-01-10', 10, ?)"
                                       " RETURNING ID_REGLEMENT"),
-                       {FTiers, annule ? QVariant(annule) : QVariant()});
+                       {QStringLiteral("RF%1").arg(++FNumero), FTiers, annule ? QVariant(annule) : QVariant()});
     }
 };
 
@@ -373,9 +374,11 @@ TEST_F(PurgeBase, RetenueParLaFacturationElectronique)
     const qint64 f2 = Piece("FACCLI", "2024-01-10", "FA000002");
     const qint64 f3 = Piece("FACCLI", "2024-01-10", "FA000003");
     Ecrire(QStringLiteral("UPDATE PIECES_VENTE SET VALIDEE_LE = '2024-01-10'"));
+    const qint64 t = Inserer(QStringLiteral("INSERT INTO TRANSFERTS_COMPTA (DATE_DU, DATE_AU) VALUES ('2024-01-01',"
+                                            " '2024-01-31') RETURNING ID_TRANSFERT"));
     for (qint64 f : {f1, f2, f3})
-        Ecrire(QStringLiteral("INSERT INTO TRANSFERTS_COMPTA_ELEMENTS (ID_TRANSFERT, NATURE, ID_ELEMENT) VALUES (0, 'VENTE', ?)"),
-               {f});
+        Ecrire(QStringLiteral("INSERT INTO TRANSFERTS_COMPTA_ELEMENTS (ID_TRANSFERT, NATURE, ID_ELEMENT) VALUES (?, 'VENTE', ?)"),
+               {t, f});
     DefinirRetenueFacture([&](qint64 id) {
         return id == f3 ? QString() : id == f1 ? QStringLiteral("pas encore déposée") : QStringLiteral("refusée");
     });
