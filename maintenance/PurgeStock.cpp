@@ -46,6 +46,9 @@ void PhotographierStock(const QDate& au, TxCumulsPurge& cumuls)
             {id, depot, instant, depot, instant, depot, instant, depot, instant});
         Connexion().Executer(QStringLiteral("EXECUTE PROCEDURE SP_PURGE_INVENTAIRE_LOTS(?, ?, ?)"), {id, depot, instant});
         Connexion().Executer(QStringLiteral("EXECUTE PROCEDURE SP_INVENTAIRE_VALIDER(?)"), {id});
+        // Past stock is a sum of movements: once the older ones go, these
+        // carry the stock of the instant.
+        Connexion().Executer(QStringLiteral("EXECUTE PROCEDURE SP_PURGE_OUVRIR_INVENTAIRE(?)"), {id});
     }
 
     // Links into the history about to go are cleared first.
