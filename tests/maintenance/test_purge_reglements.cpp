@@ -1,0 +1,181 @@
+// Purge of customer payments on a dossier whose years are closed and
+// archived: the chain's anchor moves onto the last payment removed, the
+// chain, closure and archive checks still say intact, and the guards keep
+// every other validated payment.
+#include "data/payments/ArchivesReglements.h"
+#include "data/payments/Clotures.h"
+#include "data/payments/Reglements.h"
+#include "maintenance/Purge.h"
+#include "maintenance/PurgeCandidats.h"
+#include "tests/support/BaseDeTest.h"
+#include "tests/support/Outils.h"
+
+using namespace zov;
+using namespace zov::test;
+
+namespace {
+
+class PurgeReglements : public TestBaseEmbarquee {
+protected:
+    void SetUp() override
+    {
+        TestBaseEmbarquee::SetUp();
+        TxPurge::DefinirAujourdhui(QDate(2026, 6, 15));
+        FTiers = Lire(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('PURGE', 'CLIENT') RETURNING ID_TIERS"));
+    }
+    void TearDown() override
+    {
+        TxPurge::DefinirAujourdhui(QDate());
+        TestBaseEmbarquee::TearDown();
+    }
+    static qint64 Lire(const QString& sql, const QVariantList& p = {})
+    {
+        qint64 id = 0;
+        Connexion().DansTransaction([&] {
+            auto q = Connexion().Requete(sql);
+            q->LierPositions(p);
+            q->Ouvrir();
+            id = q->Champ(0).Entier64();
+        });
+        return id;
+    }
+    static void Ecrire(const QString& sql, const QVariantList& p = {})
+    {
+        Connexion().DansTransaction([&] { Connexion().Executer(sql, p); });
+    }
+    static qint64 Compte(const QString& sql, const QVariantList& p = {}) { return Connexion().ScalaireInt64(sql, p, -1); }
+    // A validated payment: the database chains it.
+    qint64 Reglement(const QDate& date, int montant, qint64 annule = 0, qint64 piece = 0)
+    {
+        return Lire(QStringLiteral("INSERT INTO REGLEMENTS_CLIENTS (NUMERO, NATURE, ID_TIERS, DATE_REGLEMENT, MONTANT,"
+                                   " ID_ANNULE, ID_PIECE, VALIDE_LE, GESTE_VALIDATION)"
+                                   " VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'VALIDATION') RETURNING ID_REGLEMENT"),
+                    {QStringLiteral("RC-%1").arg(++FNumero, 6, 10, QChar(u'0')),
+                     annule ? QStringLiteral("ANNULATION") : QStringLiteral("ENCAISSEMENT"), FTiers, date,
+                     QVariant::fromValue(Monnaie(montant)), annule ? QVariant(annule) : QVariant(),
+                     piece ? QVariant(piece) : QVariant(), QDateTime(date, QTime(12, 0))});
+    }
+    qint64 Facture(const QDate& date)
+    {
+        return Lire(QStringLiteral("INSERT INTO PIECES_VENTE (TYPE_PIECE, NUMERO, ETAT, ID_TIERS, DATE_PIECE, VALIDEE_LE)"
+                                   " VALUES ('FACCLI', ?, 'VALIDE', ?, ?, ?) RETURNING ID_PIECE"),
+                    {QStringLiteral("FA%1").arg(++FNumero, 6, 10, QChar(u'0')), FTiers, date, QDateTime(date, QTime(9, 0))});
+    }
+    static bool Existe(const char* table, const char* colonne, qint64 id)
+    {
+        return Compte(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
+                          .arg(QLatin1String(table), QLatin1String(colonne)),
+                      {id}) == 1;
+    }
+    static void ToutIntact()
+    {
+        const TxVerificationReglements chaine = TxReglements::VerifierChaine();
+        EXPECT_TRUE(chaine.Intacte()) << chaine.Motif.toStdString();
+        const TxVerificationClotures clotures = TxClotures::Verifier();
+        EXPECT_TRUE(clotures.Intacte()) << clotures.Raison.toStdString();
+        EXPECT_TRUE(TxArchivesReglements::Verifier().Intactes());
+    }
+    static TxParamsPurge Params(const QDate& au)
+    {
+        TxParamsPurge p;
+        p.DateLimite = au;
+        p.ReglementsClients = true;
+        p.Cocher(QStringLiteral("FACCLI"), true);
+        return p;
+    }
+    int32_t FTiers = 0;
+    int FNumero = 0;
+};
+
+// Chain 1 to 5, the third held by a cancellation that stays: 1 and 2 go,
+// the anchor is set on 2, 4 and 5 stay and so does the invoice 4 pays.
+TEST_F(PurgeReglements, LaChaineSArreteAuPremierQuiReste)
+{
+    const qint64 f1 = Facture(QDate(2023, 2, 1));
+    const qint64 f4 = Facture(QDate(2023, 2, 1));
+    QVector<qint64> r;
+    r << Reglement(QDate(2023, 3, 1), 10, 0, f1) << Reglement(QDate(2023, 3, 2), 20) << Reglement(QDate(2023, 3, 3), 30)
+      << Reglement(QDate(2023, 3, 4), 40, 0, f4) << Reglement(QDate(2023, 3, 5), 50);
+    const qint64 annulation = Reglement(QDate(2025, 1, 10), -30, r[2]);
+    ASSERT_EQ(TxClotures::Rattraper(DateHeure::Depuis(2025, 2, 10)), 2);
+    const QString numero2 = Connexion().ScalaireChaine(
+        QStringLiteral("SELECT TRIM(NUMERO) FROM REGLEMENTS_CLIENTS WHERE ID_REGLEMENT = ?"), {r[1]}, {});
+
+    const TxBilanPurge simule = TxPurge::Simuler(Params(QDate(2024, 3, 15)));
+    EXPECT_TRUE(Existe("REGLEMENTS_CLIENTS", "ID_REGLEMENT", r[0]));
+    const TxBilanPurge b = TxPurge::Purger(Params(QDate(2024, 3, 15)), {});
+    EXPECT_EQ(simule.Texte(), b.Texte());
+    EXPECT_EQ(b.AncreNumero, numero2);
+    EXPECT_EQ(b.Compte(QStringLiteral("REG_CLIENTS")).Nb, 2);
+    EXPECT_FALSE(Existe("REGLEMENTS_CLIENTS", "ID_REGLEMENT", r[0]));
+    EXPECT_FALSE(Existe("REGLEMENTS_CLIENTS", "ID_REGLEMENT", r[1]));
+    for (qint64 id : {r[2], r[3], r[4], annulation})
+        EXPECT_TRUE(Existe("REGLEMENTS_CLIENTS", "ID_REGLEMENT", id)) << id;
+    EXPECT_FALSE(Existe("PIECES_VENTE", "ID_PIECE", f1));
+    EXPECT_TRUE(Existe("PIECES_VENTE", "ID_PIECE", f4));
+    EXPECT_EQ(Compte(QStringLiteral("SELECT ANCRE_ORDRE FROM REGLEMENTS_CLIENTS_CHAINE")), 2);
+    EXPECT_EQ(Connexion().ScalaireDevise(QStringLiteral("SELECT ANCRE_CUMUL FROM REGLEMENTS_CLIENTS_CHAINE"), {}, {}),
+              Monnaie(30));
+    ToutIntact();
+    // The next month still closes and verifies.
+    EXPECT_GT(TxClotures::CloturerMois(DateHeure::Depuis(2025, 1, 15)), 0);
+    ToutIntact();
+}
+
+TEST_F(PurgeReglements, DeuxPurgesCumulentEtLAncreNeRecculePas)
+{
+    Reglement(QDate(2022, 5, 1), 10);
+    Reglement(QDate(2023, 5, 1), 20);
+    Reglement(QDate(2025, 3, 1), 5);
+    ASSERT_EQ(TxClotures::Rattraper(DateHeure::Depuis(2025, 2, 10)), 3);
+    TxPurge::Purger(Params(QDate(2023, 3, 15)), {});
+    EXPECT_EQ(Connexion().ScalaireChaine(QStringLiteral("SELECT ANCRE_AU FROM REGLEMENTS_CLIENTS_CHAINE"), {}, {}),
+              QStringLiteral("2022-12-31"));
+    TxPurge::Purger(Params(QDate(2024, 6, 30)), {});
+    EXPECT_EQ(Connexion().ScalaireChaine(QStringLiteral("SELECT ANCRE_AU FROM REGLEMENTS_CLIENTS_CHAINE"), {}, {}),
+              QStringLiteral("2023-12-31"));
+    EXPECT_EQ(Connexion().ScalaireDevise(QStringLiteral("SELECT ANCRE_CUMUL FROM REGLEMENTS_CLIENTS_CHAINE"), {}, {}),
+              Monnaie(30));
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS")), 1);
+    ToutIntact();
+}
+
+TEST_F(PurgeReglements, SansArchiveAucunReglementNePart)
+{
+    const qint64 r = Reglement(QDate(2022, 5, 1), 10);
+    const TxBilanPurge b = TxPurge::Purger(Params(QDate(2024, 3, 15)), {});
+    EXPECT_TRUE(Existe("REGLEMENTS_CLIENTS", "ID_REGLEMENT", r));
+    EXPECT_TRUE(b.AncreNumero.isEmpty());
+}
+
+// By SQL, even with the purge's variable set: a validated payment after the
+// anchor is not deleted, and an anchor onto a fingerprint not chained there
+// or a wrong total is refused.
+TEST_F(PurgeReglements, LaVariableDePurgeNOuvrePasLaChaine)
+{
+    const qint64 r1 = Reglement(QDate(2022, 5, 1), 10);
+    const qint64 r2 = Reglement(QDate(2022, 6, 1), 20);
+    ASSERT_GT(TxClotures::Rattraper(DateHeure::Depuis(2025, 2, 10)), 0);
+    const QString empreinte1 = Connexion().ScalaireChaine(
+        QStringLiteral("SELECT EMPREINTE FROM REGLEMENTS_CLIENTS WHERE ID_REGLEMENT = ?"), {r1}, {});
+    const auto sous = [](const QString& sql, const QVariantList& p) {
+        return Refus<Exception>([&] {
+            Connexion().DansTransaction([&] {
+                Connexion().ScalaireEntier(
+                    QStringLiteral("SELECT RDB$SET_CONTEXT('USER_TRANSACTION', 'ZOV_PURGE', '1') FROM RDB$DATABASE"), {}, 0);
+                Connexion().Executer(sql, p);
+            });
+        });
+    };
+    const QString ancre = QStringLiteral(
+        "UPDATE REGLEMENTS_CLIENTS_CHAINE SET ANCRE_ORDRE = ?, ANCRE_ID = ?, ANCRE_NUMERO = 'RC-000001', ANCRE_EMPREINTE = ?,"
+        " ANCRE_AU = '2022-12-31', ANCRE_CUMUL = ANCRE_CUMUL + ? WHERE UN = 1");
+    EXPECT_TRUE(sous(QStringLiteral("DELETE FROM REGLEMENTS_CLIENTS WHERE ID_REGLEMENT = ?"), {r1}).contains(u"supprime"));
+    EXPECT_TRUE(sous(ancre, {1, r1, QString(64, u'f'), QVariant::fromValue(Monnaie(10))}).contains(u"ancre"));
+    EXPECT_TRUE(sous(ancre, {1, r1, empreinte1, QVariant::fromValue(Monnaie(99))}).contains(u"ancre"));
+    EXPECT_TRUE(sous(ancre, {1, r2, empreinte1, QVariant::fromValue(Monnaie(10))}).contains(u"ancre"));
+    EXPECT_EQ(Compte(QStringLiteral("SELECT ANCRE_ORDRE FROM REGLEMENTS_CLIENTS_CHAINE")), 0);
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS")), 2);
+}
+
+} // namespace
