@@ -10,6 +10,8 @@
 #include "tests/support/BaseDeTest.h"
 #include "tests/support/Outils.h"
 
+#include <QProcess>
+
 using namespace zov;
 using namespace zov::test;
 
@@ -176,6 +178,56 @@ TEST_F(PurgeReglements, LaVariableDePurgeNOuvrePasLaChaine)
     EXPECT_TRUE(sous(ancre, {1, r2, empreinte1, QVariant::fromValue(Monnaie(10))}).contains(u"ancre"));
     EXPECT_EQ(Compte(QStringLiteral("SELECT ANCRE_ORDRE FROM REGLEMENTS_CLIENTS_CHAINE")), 0);
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS")), 2);
+}
+
+// Invoices each paid by two payments three places apart in the chain, the
+// last payment held: the closing passes run until the anchor takes nothing
+// out, and what stays keeps every payment and allocation it names.
+TEST_F(PurgeReglements, LesPassesDeClotureGardentLesCles)
+{
+    QVector<qint64> p;
+    for (int i = 1; i <= 15; ++i)
+        p << Reglement(QDate(2023, 3, i), 50);
+    QVector<qint64> factures;
+    for (int i = 1; i <= 9; ++i) {
+        const qint64 f = Facture(QDate(2023, 2, 1));
+        factures << f;
+        const qint64 e = Lire(QStringLiteral("INSERT INTO PIECES_VENTE_ECHEANCES (ID_PIECE, ID_TIERS, NUMERO, MONTANT)"
+                                             " VALUES (?, ?, 1, 100) RETURNING ID_ECHEANCE"),
+                              {f, FTiers});
+        for (qint64 r : {p[2 + i], p[5 + i]})
+            Ecrire(QStringLiteral("INSERT INTO REGLEMENTS_CLIENTS_AFFECTATIONS (ID_REGLEMENT, ID_ECHEANCE, MONTANT)"
+                                  " VALUES (?, ?, 50)"),
+                   {r, e});
+    }
+    Reglement(QDate(2025, 1, 10), -50, p[14]);
+    ASSERT_EQ(TxClotures::Rattraper(DateHeure::Depuis(2025, 2, 10)), 2);
+
+    TxCandidatsPurge c;
+    c.Au = QDate(2024, 3, 15);
+    c.Params = Params(c.Au);
+    c.TypesVente = {QStringLiteral("FACCLI")};
+    c.AnneeArchivee = TxPurge::DerniereAnneeArchivee();
+    ChoisirCandidats(c, TxCumulsPurge());
+    EXPECT_EQ(c.NbPasses, 2);
+    EXPECT_EQ(c.Ancre.Ordre, 3);
+
+    const TxBilanPurge b = TxPurge::Purger(Params(QDate(2024, 3, 15)), {});
+    EXPECT_EQ(b.Compte(QStringLiteral("REG_CLIENTS")).Nb, 3);
+    EXPECT_EQ(b.NbPieces, 0);
+    for (int i = 0; i < 15; ++i)
+        EXPECT_EQ(Existe("REGLEMENTS_CLIENTS", "ID_REGLEMENT", p[i]), i >= 3) << i;
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS_AFFECTATIONS")), 18);
+    ToutIntact();
+
+    // The file itself: the engine's full validation finds nothing.
+    const QString chemin = FBase->Chemin();
+    Connexion().Fermer();
+    QProcess gfix;
+    gfix.start(QStringLiteral("gfix"), {QStringLiteral("-v"), QStringLiteral("-full"), chemin});
+    ASSERT_TRUE(gfix.waitForFinished(60000));
+    EXPECT_EQ(gfix.exitCode(), 0);
+    EXPECT_EQ(QString::fromLocal8Bit(gfix.readAllStandardOutput() + gfix.readAllStandardError()).trimmed(), QString());
 }
 
 } // namespace
