@@ -422,4 +422,65 @@ TEST_F(PurgeBase, SimulationDonneLesNombresDeLaPurgeSansRienChanger)
     EXPECT_EQ(r.NbLignes, 3);
 }
 
+TEST_F(PurgeBase, AcompteDeduitApresLaLimiteReste)
+{
+    const qint64 acompte = Piece("ACOCLI", "2024-01-10", "FAC000001");
+    const qint64 facture = Piece("FACCLI", "2024-04-01", "FA000001");
+    const qint64 seul = Piece("ACOCLI", "2024-01-10", "FAC000002");
+    Ecrire(QStringLiteral("UPDATE PIECES_VENTE SET VALIDEE_LE = '2024-01-10'"));
+    Ecrire(QStringLiteral("UPDATE PIECES_VENTE SET ID_DEDUITE_PAR = ? WHERE ID_PIECE = ?"), {facture, acompte});
+    TxPurge::Purger(Params(QDate(2024, 3, 15), {QStringLiteral("ACOCLI"), QStringLiteral("FACCLI")}), {});
+    EXPECT_TRUE(Existe(acompte));
+    EXPECT_TRUE(Existe(facture));
+    EXPECT_FALSE(Existe(seul));
+}
+
+// A cheque deposit goes only with all its payments; a transfer only once
+// every element it still names goes.
+TEST_F(PurgeBase, RemisesEtTransfertsQuiCitentCeQuiReste)
+{
+    const qint64 pleine = Inserer(QStringLiteral("INSERT INTO REMISES_BANQUE (NUMERO, DATE_REMISE) VALUES ('RQ1', '2024-01-10')"
+                                                 " RETURNING ID_REMISE"));
+    const qint64 vide = Inserer(QStringLiteral("INSERT INTO REMISES_BANQUE (NUMERO, DATE_REMISE) VALUES ('RQ2', '2024-01-10')"
+                                               " RETURNING ID_REMISE"));
+    // A provisional payment never goes.
+    Ecrire(QStringLiteral("INSERT INTO REGLEMENTS_CLIENTS (NUMERO, NATURE, ID_TIERS, DATE_REGLEMENT, MONTANT, ID_REMISE)"
+                          " VALUES ('RC1', 'ENCAISSEMENT', ?, '2024-01-05', 10, ?)"),
+           {FTiers, pleine});
+    const qint64 part = Piece("DEVCLI", "2024-01-10");
+    const qint64 reste = Piece("DEVCLI", "2024-05-10");
+    const auto transfert = [&](qint64 piece) {
+        const qint64 t = Inserer(QStringLiteral("INSERT INTO TRANSFERTS_COMPTA (DATE_DU, DATE_AU) VALUES ('2024-01-01',"
+                                                " '2024-01-31') RETURNING ID_TRANSFERT"));
+        Ecrire(QStringLiteral("INSERT INTO TRANSFERTS_COMPTA_ELEMENTS (ID_TRANSFERT, NATURE, ID_ELEMENT) VALUES (?, 'VENTE', ?)"),
+               {t, piece});
+        return t;
+    };
+    const qint64 tPart = transfert(part);
+    const qint64 tReste = transfert(reste);
+    TxParamsPurge p = Params(QDate(2024, 3, 15), {QStringLiteral("DEVCLI")});
+    p.Remises = p.TransfertsCompta = true;
+    const TxBilanPurge b = TxPurge::Purger(p, {});
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM REMISES_BANQUE WHERE ID_REMISE = ?"), {pleine}), 1);
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM REMISES_BANQUE WHERE ID_REMISE = ?"), {vide}), 0);
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM TRANSFERTS_COMPTA WHERE ID_TRANSFERT = ?"), {tPart}), 0);
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM TRANSFERTS_COMPTA WHERE ID_TRANSFERT = ?"), {tReste}), 1);
+    EXPECT_EQ(b.Compte(QStringLiteral("REMISES")).Nb, 1);
+    EXPECT_EQ(b.Compte(QStringLiteral("TRANSFERTS")).Nb, 1);
+    EXPECT_EQ(b.NbAutres, 2);
+}
+
+TEST_F(PurgeBase, JournalSeulEtEchangesDeLAssistant)
+{
+    const int avant = Compte(QStringLiteral("SELECT COUNT(*) FROM JOURNAL_AUDIT WHERE HORODATAGE < '2026-06-16'"));
+    TxParamsPurge p;
+    p.DateLimite = QDate(2026, 6, 15);
+    p.Journal = true;
+    p.Assistant = true; // the table may not be there yet: nothing then
+    const TxBilanPurge b = TxPurge::Purger(p, {});
+    EXPECT_EQ(b.Compte(QStringLiteral("JOURNAL")).Nb, avant);
+    EXPECT_EQ(b.NbAutres, avant + b.Compte(QStringLiteral("ASSISTANT")).Nb);
+    EXPECT_EQ(b.NbPieces, 0);
+}
+
 } // namespace
