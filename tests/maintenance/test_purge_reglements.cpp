@@ -230,4 +230,72 @@ TEST_F(PurgeReglements, LesPassesDeClotureGardentLesCles)
     EXPECT_EQ(QString::fromLocal8Bit(gfix.readAllStandardOutput() + gfix.readAllStandardError()).trimmed(), QString());
 }
 
+// A row in every table that names what goes: the purge removes or unlinks
+// each before the row it names, so that no key refuses.
+TEST_F(PurgeReglements, ToutCeQuiCiteCeQuiPartNeRefusePas)
+{
+    const qint64 devis = Lire(QStringLiteral("INSERT INTO PIECES_VENTE (TYPE_PIECE, NUMERO, ETAT, ID_TIERS, DATE_PIECE)"
+                                             " VALUES ('DEVCLI', 'DE1', 'TRANSFORME', ?, '2022-01-10') RETURNING ID_PIECE"),
+                              {FTiers});
+    const qint64 f = Facture(QDate(2022, 2, 1));
+    Ecrire(QStringLiteral("UPDATE PIECES_VENTE SET ID_PIECE_ORIGINE = ? WHERE ID_PIECE = ?"), {devis, f});
+    const qint64 e = Lire(QStringLiteral("INSERT INTO PIECES_VENTE_ECHEANCES (ID_PIECE, ID_TIERS, NUMERO, MONTANT)"
+                                         " VALUES (?, ?, 1, 100) RETURNING ID_ECHEANCE"),
+                          {f, FTiers});
+    const qint64 rem = Lire(QStringLiteral("INSERT INTO REMISES_BANQUE (NUMERO, DATE_REMISE) VALUES ('RQ1', '2022-03-02')"
+                                           " RETURNING ID_REMISE"));
+    const qint64 r = Reglement(QDate(2022, 3, 1), 100, 0, f);
+    Ecrire(QStringLiteral("UPDATE REGLEMENTS_CLIENTS SET ID_REMISE = ? WHERE ID_REGLEMENT = ?"), {rem, r});
+    Ecrire(QStringLiteral("INSERT INTO REGLEMENTS_CLIENTS_AFFECTATIONS (ID_REGLEMENT, ID_ECHEANCE, MONTANT) VALUES (?, ?, 100)"),
+           {r, e});
+    const qint64 flux = Lire(QStringLiteral("INSERT INTO FE_FLUX (ID_PIECE, SENS) VALUES (?, 'EMIS') RETURNING ID_FLUX"), {f});
+    Ecrire(QStringLiteral("INSERT INTO FE_STATUTS (ID_FLUX, CODE) VALUES (?, '200')"), {flux});
+    Ecrire(QStringLiteral("INSERT INTO FE_ENCAISSEMENTS (ID_REGLEMENT, ID_ECHEANCE, ID_FLUX, MONTANT, DATE_REGLEMENT, SOURCE)"
+                          " VALUES (?, ?, ?, 100, '2022-03-01', 'UTILISATEUR')"),
+           {r, e, flux});
+    Ecrire(QStringLiteral("UPDATE OR INSERT INTO NIVEAUX_RELANCE (NIVEAU, LIBELLE) VALUES (1, 'Premier') MATCHING (NIVEAU)"));
+    const qint64 rel = Lire(QStringLiteral("INSERT INTO RELANCES_CLIENTS (ID_TIERS, NIVEAU, PREPAREE_LE)"
+                                           " VALUES (?, 1, '2022-04-01 10:00:00') RETURNING ID_RELANCE"),
+                            {FTiers});
+    Ecrire(QStringLiteral("INSERT INTO RELANCES_CLIENTS_LIGNES (ID_RELANCE, ID_ECHEANCE, ID_PIECE) VALUES (?, ?, ?)"), {rel, e, f});
+    Ecrire(QStringLiteral("INSERT INTO TVA_ENCAISSEMENTS (ID_REGLEMENT, DATE_REGLEMENT, ID_PIECE) VALUES (?, '2022-03-01', ?)"),
+           {r, f});
+    const qint64 t = Lire(QStringLiteral("INSERT INTO TRANSFERTS_COMPTA (DATE_DU, DATE_AU) VALUES ('2022-03-01', '2022-03-31')"
+                                         " RETURNING ID_TRANSFERT"));
+    Ecrire(QStringLiteral("INSERT INTO TRANSFERTS_COMPTA_FICHIERS (ID_TRANSFERT, JOURNAL, NOM_FICHIER) VALUES (?, 'VT', 'vt.txt')"),
+           {t});
+    for (const auto& [nature, id] : {std::pair<const char*, qint64>{"VENTE", f}, {"REG_CLIENT", r}, {"REMISE", rem}})
+        Ecrire(QStringLiteral("INSERT INTO TRANSFERTS_COMPTA_ELEMENTS (ID_TRANSFERT, NATURE, ID_ELEMENT) VALUES (?, ?, ?)"),
+               {t, QString::fromLatin1(nature), id});
+    const qint64 a = Lire(QStringLiteral("INSERT INTO PIECES_ACHAT (TYPE_PIECE, NUMERO, ID_TIERS, DATE_PIECE, VALIDEE_LE)"
+                                         " VALUES ('FACFOU', 'FF1', ?, '2022-02-01', '2022-02-01') RETURNING ID_PIECE"),
+                          {FTiers});
+    const qint64 ea = Lire(QStringLiteral("INSERT INTO PIECES_ACHAT_ECHEANCES (ID_PIECE, ID_TIERS, NUMERO, MONTANT)"
+                                          " VALUES (?, ?, 1, 80) RETURNING ID_ECHEANCE"),
+                           {a, FTiers});
+    const qint64 rf = Lire(QStringLiteral("INSERT INTO REGLEMENTS_FOURNISSEURS (NUMERO, NATURE, ID_TIERS, DATE_REGLEMENT, MONTANT,"
+                                          " ID_PIECE) VALUES ('RF1', 'DECAISSEMENT', ?, '2022-03-01', 80, ?) RETURNING ID_REGLEMENT"),
+                           {FTiers, a});
+    Ecrire(QStringLiteral("INSERT INTO REGLEMENTS_FOU_AFFECTATIONS (ID_REGLEMENT, ID_ECHEANCE, MONTANT) VALUES (?, ?, 80)"), {rf, ea});
+    const qint64 recue = Lire(QStringLiteral("INSERT INTO FACTURES_RECUES (ID_PIECE, DATE_DOCUMENT, ID_TIERS, ORIGINE, REFERENCE)"
+                                             " VALUES (?, '2022-02-01', ?, 'PAPIER', 'F-1') RETURNING ID_FACTURE_RECUE"),
+                              {a, FTiers});
+    Ecrire(QStringLiteral("INSERT INTO FACTURES_RECUES_LIGNES (ID_FACTURE_RECUE, ORDRE) VALUES (?, 1)"), {recue});
+    Ecrire(QStringLiteral("INSERT INTO FACTURES_RECUES_TVA (ID_FACTURE_RECUE) VALUES (?)"), {recue});
+    ASSERT_EQ(TxClotures::Rattraper(DateHeure::Depuis(2025, 2, 10)), 3);
+
+    TxParamsPurge p;
+    p.Tout();
+    p.TransferesSeulement = false;
+    p.DateLimite = QDate(2024, 3, 15);
+    const TxBilanPurge b = TxPurge::Purger(p, {});
+    EXPECT_EQ(b.NbPieces, 3) << b.Texte().toStdString();
+    for (const char* table : {"FE_ENCAISSEMENTS", "FE_FLUX", "FE_STATUTS", "REGLEMENTS_CLIENTS_AFFECTATIONS", "RELANCES_CLIENTS",
+                              "TVA_ENCAISSEMENTS", "TRANSFERTS_COMPTA", "TRANSFERTS_COMPTA_ELEMENTS", "REMISES_BANQUE",
+                              "REGLEMENTS_FOURNISSEURS", "REGLEMENTS_FOU_AFFECTATIONS", "FACTURES_RECUES",
+                              "FACTURES_RECUES_LIGNES", "PIECES_ACHAT", "REGLEMENTS_CLIENTS"})
+        EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))), 0) << table;
+    ToutIntact();
+}
+
 } // namespace
