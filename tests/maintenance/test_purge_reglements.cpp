@@ -8,6 +8,7 @@
 #include "maintenance/Purge.h"
 #include "maintenance/PurgeCandidats.h"
 #include "tests/support/BaseDeTest.h"
+#include "tests/core/PosteDeTest.h"
 #include "tests/support/Outils.h"
 
 #include <QProcess>
@@ -17,18 +18,20 @@ using namespace zov::test;
 
 namespace {
 
-class PurgeReglements : public TestBaseEmbarquee {
+template <class Base> class AvecReglements : public Base {
 protected:
     void SetUp() override
     {
-        TestBaseEmbarquee::SetUp();
+        Base::SetUp();
+        if (this->IsSkipped())
+            return;
         TxPurge::DefinirAujourdhui(QDate(2026, 6, 15));
         FTiers = Lire(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('PURGE', 'CLIENT') RETURNING ID_TIERS"));
     }
     void TearDown() override
     {
         TxPurge::DefinirAujourdhui(QDate());
-        TestBaseEmbarquee::TearDown();
+        Base::TearDown();
     }
     static qint64 Lire(const QString& sql, const QVariantList& p = {})
     {
@@ -88,6 +91,8 @@ protected:
     int32_t FTiers = 0;
     int FNumero = 0;
 };
+
+class PurgeReglements : public AvecReglements<TestBaseEmbarquee> {};
 
 // Chain 1 to 5, the third held by a cancellation that stays: 1 and 2 go,
 // the anchor is set on 2, 4 and 5 stay and so does the invoice 4 pays.
@@ -297,5 +302,47 @@ TEST_F(PurgeReglements, ToutCeQuiCiteCeQuiPartNeRefusePas)
         EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))), 0) << table;
     ToutIntact();
 }
+
+// Another workstation validates a payment while the purge runs: the purge
+// meets the chain it holds and stops with a French message, nothing half
+// done; once the other has committed, the purge goes through.
+class PurgeDeuxPostes : public AvecReglements<TestBase> {};
+
+TEST_P(PurgeDeuxPostes, UneValidationAilleursPendantLaPurge)
+{
+    if (Mode() != ModeBase::Serveur)
+        GTEST_SKIP() << "un autre poste ne s'attache qu'au serveur";
+    const qint64 ancien = Reglement(QDate(2022, 5, 1), 10);
+    ASSERT_GT(TxClotures::Rattraper(DateHeure::Depuis(2025, 2, 10)), 0);
+    const qint64 nouveau = Lire(QStringLiteral("INSERT INTO REGLEMENTS_CLIENTS (NUMERO, NATURE, ID_TIERS, DATE_REGLEMENT,"
+                                               " MONTANT) VALUES ('RC-NOUV', 'ENCAISSEMENT', ?, '2025-03-01', 5)"
+                                               " RETURNING ID_REGLEMENT"),
+                                {FTiers});
+    PosteDeTest poste(FBase->Chemin());
+    ASSERT_TRUE(poste.Demarre());
+    const int n = poste.Ouvrir();
+    EXPECT_EQ(poste.Garder(n, QStringLiteral("UPDATE REGLEMENTS_CLIENTS SET VALIDE_LE = CURRENT_TIMESTAMP,"
+                                             " GESTE_VALIDATION = 'VALIDATION' WHERE ID_REGLEMENT = %1")
+                                  .arg(nouveau)),
+              u"OK 1");
+    QString message;
+    try {
+        TxPurge::Purger(Params(QDate(2024, 3, 15)), {});
+    } catch (const std::exception& e) {
+        message = TxConnexion::TraduireErreurOuMessage(e);
+    }
+    EXPECT_FALSE(message.isEmpty());
+    EXPECT_FALSE(message.contains(u"lock conflict")) << message.toStdString();
+    EXPECT_TRUE(Existe("REGLEMENTS_CLIENTS", "ID_REGLEMENT", ancien));
+    EXPECT_EQ(Compte(QStringLiteral("SELECT ANCRE_ORDRE FROM REGLEMENTS_CLIENTS_CHAINE")), 0);
+    EXPECT_EQ(poste.Valider(n), u"OK");
+
+    const TxBilanPurge b = TxPurge::Purger(Params(QDate(2024, 3, 15)), {});
+    EXPECT_EQ(b.Compte(QStringLiteral("REG_CLIENTS")).Nb, 1);
+    EXPECT_FALSE(Existe("REGLEMENTS_CLIENTS", "ID_REGLEMENT", ancien));
+    ToutIntact();
+}
+
+ZOV_INSTANCIER_MODES(PurgeDeuxPostes);
 
 } // namespace
