@@ -193,10 +193,18 @@ void SupprimerPieces(const QString& table, const QVector<qint64>& ids, int& piec
                     ids);
     ExecuterParLots(QStringLiteral("UPDATE %1 SET ID_PIECE_ORIGINE = NULL WHERE ID_PIECE_ORIGINE IN (%s)").arg(table), ids);
     ExecuterParLots(QStringLiteral("UPDATE %1 SET ID_PIECE_ORIGINE = NULL WHERE ID_PIECE_ORIGINE IN (%s)").arg(lt), ids);
-    ExecuterParLots(QStringLiteral("UPDATE %1 SET ID_LIGNE_ORIGINE = NULL WHERE ID_LIGNE_ORIGINE IN"
-                                   " (SELECT ID_LIGNE FROM %1 WHERE ID_PIECE IN (%s))")
-                        .arg(lt),
-                    ids);
+    // Driven from the lines that go, each link found through its index: an
+    // IN (SELECT ...) would read the whole line table for every slice.
+    const QString delier = QStringLiteral("EXECUTE BLOCK AS DECLARE L BIGINT; BEGIN FOR SELECT ID_LIGNE FROM %1"
+                                          " WHERE ID_PIECE IN (%s) INTO :L DO UPDATE %1 SET ID_LIGNE_ORIGINE = NULL"
+                                          " WHERE ID_LIGNE_ORIGINE = :L; END")
+                               .arg(lt);
+    for (int i = 0; i < ids.size(); i += TailleLotPurge) {
+        QString t = delier;
+        t.replace(QStringLiteral("%s"), ListeIds(ids, i, std::min<int>(i + TailleLotPurge, ids.size()) - 1));
+        TxRequete q(Connexion(), Connexion().Transaction(), t, true);
+        q.Executer();
+    }
     lignes = int(CompterParLots(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ID_PIECE IN (%s)").arg(lt), ids));
     pieces = int(ExecuterParLots(QStringLiteral("DELETE FROM %1 WHERE ID_PIECE IN (%s)").arg(table), ids));
 }

@@ -51,29 +51,31 @@ void PhotographierStock(const QDate& au, TxCumulsPurge& cumuls)
         Connexion().Executer(QStringLiteral("EXECUTE PROCEDURE SP_PURGE_OUVRIR_INVENTAIRE(?)"), {id});
     }
 
-    // Links into the history about to go are cleared first.
-    const QString anciens = QStringLiteral("(SELECT ID_MOUVEMENT FROM MOUVEMENTS_STOCK WHERE DATE_MVT <= ?)");
-    Connexion().Executer(QStringLiteral("UPDATE ARTICLES_SERIES SET ID_MOUVEMENT_SORTIE = NULL WHERE ID_MOUVEMENT_SORTIE IN ") +
-                             anciens,
-                         {instant});
+    // Links into the history about to go are cleared first, each through
+    // the key of the movement it names.
+    const auto delier = [&](const QString& table, const QString& colonne) {
+        Connexion().Executer(QStringLiteral("UPDATE %1 T SET T.%2 = NULL WHERE T.%2 IS NOT NULL AND EXISTS (SELECT 1 FROM"
+                                            " MOUVEMENTS_STOCK X WHERE X.ID_MOUVEMENT = T.%2 AND X.DATE_MVT <= ?)")
+                                 .arg(table, colonne),
+                             {instant});
+    };
+    delier(QStringLiteral("ARTICLES_SERIES"), QStringLiteral("ID_MOUVEMENT_SORTIE"));
     const int inventaires = Connexion().Executer(
         QStringLiteral("DELETE FROM INVENTAIRES I WHERE I.DATE_INVENTAIRE <= ? AND I.ID_INVENTAIRE NOT IN (%1)"
                        " AND NOT EXISTS (SELECT 1 FROM INVENTAIRES_LIGNES L WHERE L.ID_INVENTAIRE = I.ID_INVENTAIRE"
                        " AND L.DATE_COMPTAGE > ?)")
             .arg(liste),
         {instant, instant});
-    Connexion().Executer(
-        QStringLiteral("UPDATE INVENTAIRES_LIGNES SET ID_MOUVEMENT_GENERE = NULL WHERE ID_MOUVEMENT_GENERE IN ") + anciens,
-        {instant});
-    Connexion().Executer(QStringLiteral("UPDATE MOUVEMENTS_STOCK SET ID_MVT_LIE = NULL WHERE ID_MVT_LIE IN ") + anciens,
-                         {instant});
+    delier(QStringLiteral("INVENTAIRES_LIGNES"), QStringLiteral("ID_MOUVEMENT_GENERE"));
+    delier(QStringLiteral("MOUVEMENTS_STOCK"), QStringLiteral("ID_MVT_LIE"));
     const int mouvements = Connexion().Executer(
         QStringLiteral("DELETE FROM MOUVEMENTS_STOCK WHERE DATE_MVT <= ? AND NOT (COALESCE(TYPE_DOC_SOURCE, '') = 'INVENT'"
                        " AND COALESCE(ID_DOC_SOURCE, 0) IN (%1))")
             .arg(liste),
         {instant});
-    Connexion().Executer(QStringLiteral("UPDATE PIECES_STOCK SET ID_PIECE_ORIGINE = NULL WHERE ID_PIECE_ORIGINE IN"
-                                        " (SELECT ID_PIECE FROM PIECES_STOCK WHERE DATE_PIECE <= ?)"),
+    Connexion().Executer(QStringLiteral("UPDATE PIECES_STOCK T SET T.ID_PIECE_ORIGINE = NULL WHERE T.ID_PIECE_ORIGINE IS NOT NULL"
+                                        " AND EXISTS (SELECT 1 FROM PIECES_STOCK X WHERE X.ID_PIECE = T.ID_PIECE_ORIGINE"
+                                        " AND X.DATE_PIECE <= ?)"),
                          {instant});
     const int pieces = Connexion().Executer(QStringLiteral("DELETE FROM PIECES_STOCK WHERE DATE_PIECE <= ?"), {instant});
 
