@@ -232,13 +232,20 @@ void Corps(TxCandidatsPurge& c, TxCumulsPurge& cumuls, bool simulation)
     const QVector<qint64> rf = n.Ids(QStringLiteral("RF:"));
     const QVector<qint64> rem = n.Ids(QStringLiteral("REM:"));
 
+    // Removed per kind: one read per slice, through the key (a condition on
+    // the kind would lead the engine to its index and every document of it).
     QHash<QString, int> parSorte;
     const QVector<TxSortePurge> sortes = TxPurge::Sortes();
-    for (const TxSortePurge& s : sortes)
-        if (c.Params.Coche(s.TypePiece))
-            parSorte[s.TypePiece] = int(CompterParLots(
-                QStringLiteral("SELECT COUNT(*) FROM %1 WHERE TYPE_PIECE = '%2' AND ID_PIECE IN (%s)").arg(s.Table, s.TypePiece),
-                s.Achat ? a : v));
+    const std::pair<QString, const QVector<qint64>*> tables[] = {{QStringLiteral("PIECES_VENTE"), &v},
+                                                                 {QStringLiteral("PIECES_ACHAT"), &a}};
+    for (const auto& [table, ids] : tables)
+        for (int i = 0; i < ids->size(); i += TailleLotPurge) {
+            auto q = Connexion().Requete(
+                QStringLiteral("SELECT TYPE_PIECE, COUNT(*) FROM %1 WHERE ID_PIECE IN (%2) GROUP BY TYPE_PIECE")
+                    .arg(table, ListeIds(*ids, i, std::min<int>(i + TailleLotPurge, ids->size()) - 1)));
+            for (bool ok = q->Ouvrir(); ok && !q->Eof(); q->Suivant())
+                parSorte[q->Champ(0).Texte()] += q->Champ(1).Entier();
+        }
 
     if (!v.isEmpty())
         TxFactureElectronique::FigerLesChaines(v);
