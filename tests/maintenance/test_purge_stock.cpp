@@ -35,10 +35,13 @@ protected:
         });
         return id;
     }
-    void Mouvement(int32_t depot, int sens, double quantite, const QDateTime& quand)
+    void Mouvement(int32_t depot, int sens, double quantite, const QDateTime& quand, int32_t article = 0,
+                   const QString& lot = {}, const QString& serie = {})
     {
         TxAppelMouvement a;
-        a.IdArticle = FArticle;
+        a.NumeroLot = lot;
+        a.NumeroSerie = serie;
+        a.IdArticle = article ? article : FArticle;
         a.IdDepot = depot;
         a.TypeMvt = sens > 0 ? QStringLiteral("ENTREE") : QStringLiteral("SORTIE");
         a.Sens = sens;
@@ -120,6 +123,37 @@ TEST_F(PurgeStock, PhotoALaLimiteEtStockUlterieurInchange)
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM MOUVEMENTS_STOCK WHERE DATE_MVT = '2024-03-15 23:59:59'"
                                     " AND COALESCE(TYPE_DOC_SOURCE, '') <> 'INVENT'")),
               0);
+}
+
+// Lots and serial numbers keep their stock once their history is gone.
+TEST_F(PurgeStock, LotsEtNumerosDeSerie)
+{
+    const int32_t parLot = int32_t(Lire(QStringLiteral("INSERT INTO ARTICLES (CODE, LIBELLE, GESTION_STOCK, VALORISATION, PAMP)"
+                                                       " VALUES ('HUILE', 'Huile', TRUE, 'LOT', 3) RETURNING ID_ARTICLE")));
+    const QDateTime avant(QDate(2024, 1, 10), QTime(9, 0));
+    Mouvement(FDepot1, 1, 6, avant, parLot, QStringLiteral("L1"));
+    Mouvement(FDepot1, 1, 4, avant, parLot, QStringLiteral("L2"));
+    Mouvement(FDepot1, -1, 1, avant.addDays(1), parLot); // an exit the lots do not carry
+    Mouvement(FDepot1, 1, 1, avant, 0, {}, QStringLiteral("S-1"));
+    Mouvement(FDepot1, 1, 1, avant, 0, {}, QStringLiteral("S-2"));
+    Mouvement(FDepot1, 1, 3, avant);
+    const auto releve = [&] {
+        QStringList r;
+        auto q = Connexion().Requete(QStringLiteral(
+            "SELECT M.ID_ARTICLE, COALESCE(L.NUMERO_LOT, ''), COALESCE(S.NUMERO_SERIE, ''), SUM(M.SENS * M.QUANTITE)"
+            " FROM MOUVEMENTS_STOCK M LEFT JOIN ARTICLES_LOTS L ON L.ID_LOT = M.ID_LOT"
+            " LEFT JOIN ARTICLES_SERIES S ON S.ID_SERIE = M.ID_SERIE WHERE M.ETAT = 'VALIDE'"
+            " GROUP BY 1, 2, 3 HAVING SUM(M.SENS * M.QUANTITE) <> 0 ORDER BY 1, 2, 3"));
+        for (bool ok = q->Ouvrir(); ok && !q->Eof(); q->Suivant())
+            r << QStringLiteral("%1/%2/%3=%4").arg(q->Champ(0).Entier()).arg(q->Champ(1).Texte(), q->Champ(2).Texte())
+                     .arg(q->Champ(3).Double());
+        return r;
+    };
+    const QStringList attendu = releve();
+    ASSERT_EQ(attendu.size(), 6) << attendu.join(u' ').toStdString();
+    TxPurge::Purger(Params(), {});
+    EXPECT_EQ(releve(), attendu);
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM MOUVEMENTS_STOCK WHERE COALESCE(TYPE_DOC_SOURCE, '') <> 'INVENT'")), 0);
 }
 
 } // namespace
