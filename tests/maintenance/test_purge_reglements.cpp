@@ -293,7 +293,32 @@ TEST_F(PurgeReglements, ToutCeQuiCiteCeQuiPartNeRefusePas)
     p.Tout();
     p.TransferesSeulement = false;
     p.DateLimite = QDate(2024, 3, 15);
+    // The counting run leaves every table as it was: its rows and a sum of
+    // their first column.
+    const auto etat = [] {
+        QStringList tables;
+        auto q = Connexion().Requete(QStringLiteral(
+            "SELECT TRIM(R.RDB$RELATION_NAME), TRIM(F.RDB$FIELD_NAME) FROM RDB$RELATIONS R JOIN RDB$RELATION_FIELDS F"
+            " ON F.RDB$RELATION_NAME = R.RDB$RELATION_NAME AND F.RDB$FIELD_POSITION = 0"
+            " WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 AND R.RDB$VIEW_BLR IS NULL AND COALESCE(R.RDB$RELATION_TYPE, 0) = 0"
+            " ORDER BY 1"));
+        for (bool ok = q->Ouvrir(); ok && !q->Eof(); q->Suivant())
+            tables << q->Champ(0).Texte() + u'|' + q->Champ(1).Texte();
+        QStringList r;
+        for (const QString& t : tables) {
+            const QString table = t.section(u'|', 0, 0);
+            const QString col = t.section(u'|', 1, 1);
+            r << table + u' ' + Connexion().ScalaireChaine(
+                                  QStringLiteral("SELECT COUNT(*) || '/' || COALESCE(SUM(MOD(HASH(%1), 1000000007)), 0) FROM %2").arg(col, table),
+                                  {}, {});
+        }
+        return r;
+    };
+    const QStringList avant = etat();
+    const TxBilanPurge simule = TxPurge::Simuler(p);
+    EXPECT_EQ(etat(), avant);
     const TxBilanPurge b = TxPurge::Purger(p, {});
+    EXPECT_EQ(simule.Texte(), b.Texte());
     EXPECT_EQ(b.NbPieces, 3) << b.Texte().toStdString();
     for (const char* table : {"FE_ENCAISSEMENTS", "FE_FLUX", "FE_STATUTS", "REGLEMENTS_CLIENTS_AFFECTATIONS", "RELANCES_CLIENTS",
                               "TVA_ENCAISSEMENTS", "TRANSFERTS_COMPTA", "TRANSFERTS_COMPTA_ELEMENTS", "REMISES_BANQUE",
