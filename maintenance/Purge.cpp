@@ -10,6 +10,8 @@
 #include "data/reference/Comptabilite.h"
 #include "einvoice/Chaine.h"
 
+#include <algorithm>
+
 namespace zov {
 
 TxSortePurge SortePurge(const QString& table, const QString& typePiece, const QString& libelle, bool achat,
@@ -226,11 +228,18 @@ void Corps(TxCandidatsPurge& c, TxCumulsPurge& cumuls, bool simulation)
 
     ChoisirCandidats(c, cumuls);
     const TxNoeuds& n = c.Noeuds;
-    const QVector<qint64> v = n.Ids(QStringLiteral("V:"));
-    const QVector<qint64> a = n.Ids(QStringLiteral("A:"));
-    const QVector<qint64> rc = n.Ids(QStringLiteral("RC:"));
-    const QVector<qint64> rf = n.Ids(QStringLiteral("RF:"));
-    const QVector<qint64> rem = n.Ids(QStringLiteral("REM:"));
+    // In id order: each slice then reaches neighbouring pages, not the
+    // whole file in the set's order.
+    const auto ids = [&](const char* prefixe) {
+        QVector<qint64> l = n.Ids(QString::fromLatin1(prefixe));
+        std::sort(l.begin(), l.end());
+        return l;
+    };
+    const QVector<qint64> v = ids("V:");
+    const QVector<qint64> a = ids("A:");
+    const QVector<qint64> rc = ids("RC:");
+    const QVector<qint64> rf = ids("RF:");
+    const QVector<qint64> rem = ids("REM:");
 
     // Removed per kind: one read per slice, through the key (a condition on
     // the kind would lead the engine to its index and every document of it).
@@ -250,7 +259,7 @@ void Corps(TxCandidatsPurge& c, TxCumulsPurge& cumuls, bool simulation)
     if (!v.isEmpty())
         TxFactureElectronique::FigerLesChaines(v);
 
-    const QVector<qint64> rel = n.Ids(QStringLiteral("REL:"));
+    const QVector<qint64> rel = ids("REL:");
     if (!rel.isEmpty()) {
         ExecuterParLots(QStringLiteral("DELETE FROM RELANCES_CLIENTS_LIGNES WHERE ID_RELANCE IN (%s)"), rel);
         cumuls.AjouterAutre(QStringLiteral("RELANCES"), Tr("Relances"),
@@ -269,7 +278,7 @@ void Corps(TxCandidatsPurge& c, TxCumulsPurge& cumuls, bool simulation)
             ExecuterParLots(QStringLiteral("DELETE FROM TRANSFERTS_COMPTA_ELEMENTS WHERE NATURE = '%1' AND ID_ELEMENT IN (%s)")
                                 .arg(QLatin1String(nature)),
                             *ids);
-        const QVector<qint64> trf = n.Ids(QStringLiteral("TRF:"));
+        const QVector<qint64> trf = ids("TRF:");
         int k = 0;
         if (!trf.isEmpty()) {
             ExecuterParLots(QStringLiteral("DELETE FROM TRANSFERTS_COMPTA_FICHIERS WHERE ID_TRANSFERT IN (%s)"), trf);
@@ -330,7 +339,7 @@ void Corps(TxCandidatsPurge& c, TxCumulsPurge& cumuls, bool simulation)
         cumuls.AjouterAutre(QStringLiteral("REMISES"), Tr("Remises de chèques"),
                             Supprimer(cumuls, QStringLiteral("REMISES_BANQUE"),
                                       QStringLiteral("DELETE FROM REMISES_BANQUE WHERE ID_REMISE IN (%s)"), rem));
-    const QVector<qint64> pre = n.Ids(QStringLiteral("PRE:"));
+    const QVector<qint64> pre = ids("PRE:");
     if (!pre.isEmpty())
         cumuls.AjouterAutre(QStringLiteral("PRELEVEMENTS"), Tr("Prélèvements"),
                             Supprimer(cumuls, QStringLiteral("LOTS_PRELEVEMENT"),
@@ -341,7 +350,7 @@ void Corps(TxCandidatsPurge& c, TxCumulsPurge& cumuls, bool simulation)
         cumuls.CompterTable(QStringLiteral("REGLEMENTS_FOURNISSEURS"), k);
         cumuls.AjouterAutre(QStringLiteral("REG_FOU"), Tr("Règlements fournisseurs"), k);
     }
-    const QVector<qint64> vir = n.Ids(QStringLiteral("VIR:"));
+    const QVector<qint64> vir = ids("VIR:");
     if (!vir.isEmpty())
         cumuls.AjouterAutre(QStringLiteral("VIREMENTS"), Tr("Virements"),
                             Supprimer(cumuls, QStringLiteral("LOTS_VIREMENT"),
