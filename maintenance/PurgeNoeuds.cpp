@@ -1,0 +1,158 @@
+#include "maintenance/PurgeNoeuds.h"
+
+#include "core/Connexion.h"
+#include "core/Langue.h"
+
+namespace zov {
+
+void TxNoeuds::Candidat(const QString& cle)
+{
+    if (!FExige.contains(cle))
+        FExige.insert(cle, {});
+    FDedans.insert(cle, true);
+}
+
+bool TxNoeuds::EstCandidat(const QString& cle) const { return FExige.contains(cle); }
+
+void TxNoeuds::Exiger(const QString& cle, const QString& requis)
+{
+    auto it = FExige.find(cle);
+    if (it != FExige.end())
+        it->append(requis);
+}
+
+void TxNoeuds::Ensemble(const QString& a, const QString& b)
+{
+    Exiger(a, b);
+    Exiger(b, a);
+}
+
+bool TxNoeuds::Dedans(const QString& cle) const { return FDedans.value(cle, false); }
+
+void TxNoeuds::Retirer(const QString& cle)
+{
+    auto it = FDedans.find(cle);
+    if (it != FDedans.end())
+        *it = false;
+}
+
+void TxNoeuds::PointFixe()
+{
+    const QStringList cles = FExige.keys();
+    bool change = true;
+    while (change) {
+        change = false;
+        for (const QString& s : cles) {
+            if (!Dedans(s))
+                continue;
+            for (const QString& r : FExige.value(s)) {
+                if (!Dedans(r)) {
+                    Retirer(s);
+                    change = true;
+                    break;
+                }
+            }
+        }
+    }
+}
+
+QVector<qint64> TxNoeuds::Ids(const QString& prefixe) const
+{
+    QVector<qint64> ids;
+    for (auto it = FDedans.cbegin(); it != FDedans.cend(); ++it)
+        if (it.value() && it.key().startsWith(prefixe, Qt::CaseSensitive)) {
+            bool ok = false;
+            const qint64 id = QStringView(it.key()).mid(prefixe.size()).toLongLong(&ok);
+            if (ok)
+                ids.append(id);
+        }
+    return ids;
+}
+
+QString ListeIds(const QVector<qint64>& ids, int premier, int dernier)
+{
+    QString s;
+    for (int i = premier; i <= dernier; ++i) {
+        if (i > premier)
+            s += u',';
+        s += QString::number(ids.at(i));
+    }
+    return s;
+}
+
+QString ListeTypes(const QStringList& types)
+{
+    QStringList l;
+    for (const QString& t : types)
+        l << u'\'' + QString(t.toUpper()).replace(u'\'', QStringLiteral("''")) + u'\'';
+    return l.join(u',');
+}
+
+namespace {
+
+// Runs f once per slice with the text formatted for that slice.
+template <class F> void ParTranches(const QString& sql, const QVector<qint64>& ids, F&& f)
+{
+    for (int i = 0; i < ids.size(); i += TailleLotPurge) {
+        const int dernier = std::min<int>(i + TailleLotPurge, ids.size()) - 1;
+        QString texte = sql;
+        texte.replace(QStringLiteral("%s"), ListeIds(ids, i, dernier));
+        f(texte);
+    }
+}
+
+} // namespace
+
+qint64 ExecuterParLots(const QString& sql, const QVector<qint64>& ids)
+{
+    qint64 n = 0;
+    ParTranches(sql, ids, [&](const QString& t) { n += Connexion().Executer(t); });
+    return n;
+}
+
+qint64 CompterParLots(const QString& sql, const QVector<qint64>& ids)
+{
+    qint64 n = 0;
+    ParTranches(sql, ids, [&](const QString& t) { n += Connexion().ScalaireInt64(t, {}, 0); });
+    return n;
+}
+
+Monnaie SommerParLots(const QString& sql, const QVector<qint64>& ids)
+{
+    Monnaie m;
+    ParTranches(sql, ids, [&](const QString& t) { m += Connexion().ScalaireDevise(t, {}, Monnaie()); });
+    return m;
+}
+
+QVector<qint64> Restants(const QString& table, const QString& colonneId, const QVector<qint64>& ids)
+{
+    QVector<qint64> restants;
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %1 IN (%s)").arg(colonneId, table);
+    ParTranches(sql, ids, [&](const QString& t) {
+        auto q = Connexion().Requete(t);
+        for (bool ok = q->Ouvrir(); ok && !q->Eof(); q->Suivant())
+            restants.append(q->Champ(0).Entier64());
+    });
+    return restants;
+}
+
+qint64 SupprimerEnChaine(const QString& table, const QString& colonneId, const QString& colonneCitante,
+                         const QVector<qint64>& ids)
+{
+    const QString sql =
+        QStringLiteral("DELETE FROM %1 T WHERE T.%2 IN (%s) AND NOT EXISTS (SELECT 1 FROM %1 X WHERE X.%3 = T.%2)")
+            .arg(table, colonneId, colonneCitante);
+    QVector<qint64> restants = ids;
+    qint64 total = 0;
+    while (!restants.isEmpty()) {
+        const qint64 n = ExecuterParLots(sql, restants);
+        if (n == 0)
+            throw EZov(Traduire(
+                QStringLiteral("Des règlements s'annulent en cercle : la purge s'arrête, rien n'est retiré.")));
+        restants = Restants(table, colonneId, restants);
+        total += n;
+    }
+    return total;
+}
+
+} // namespace zov
