@@ -11,6 +11,7 @@
 #include "maintenance/CreationExemple.h"
 #include "maintenance/Incidents.h"
 #include "maintenance/Installateurs.h"
+#include "maintenance/PurgeCandidats.h"
 #include "maintenance/MiseAJour.h"
 #include "maintenance/MiseANiveau.h"
 #include "screens/29-settings/Compteurs.h"
@@ -406,6 +407,11 @@ int Demarrer(int argc, char** argv)
         return Terminer(CreerDossierExemple(app.arguments()));
     InstallerAssembleurFacturX();
     InstallerPortPlateforme();
+    // A purge keeps the invoices the e-invoicing side still follows.
+    DefinirRetenueFacture([](qint64 id) {
+        QString motif;
+        return TxFluxFactures::MotifRetenue(id, motif) ? motif : QString();
+    });
     InstallerEcransParametres();
     // The message dialogs ask it whether a missing object is the dossier's delay.
     InstallerErreurDeRetardPrevue();
