@@ -204,6 +204,13 @@ TxColonneListe* TxSourceListe::AjouterColonne(const QString& nom, const QString&
     return AjouterColonne(std::make_unique<TxColonneListe>(nom, titre, type, largeur));
 }
 
+void TxSourceListe::ViderColonnes()
+{
+    FColonnes.clear();
+    FCache.clear();
+    FPagesChargees.clear();
+}
+
 TxColonneListe* TxSourceListe::Colonne(const QString& nom) const
 {
     const int i = IndexColonne(nom);
