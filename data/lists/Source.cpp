@@ -531,8 +531,11 @@ bool TxSourceListe::EssayerRequete(const QString& texte, int& nbLignes, QString&
         }
         tx->Annuler();
     } catch (const std::exception& e) {
+        // The server's own words: the condition dialog explains them and
+        // names the column or token they point at.
         nbLignes = 0;
-        message = TxConnexion::TraduireErreurOuMessage(e);
+        const auto* z = dynamic_cast<const Exception*>(&e);
+        message = z ? z->Message() : QString::fromUtf8(e.what());
         return false;
     }
     return true;
