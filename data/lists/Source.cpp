@@ -204,6 +204,13 @@ TxColonneListe* TxSourceListe::AjouterColonne(const QString& nom, const QString&
     return AjouterColonne(std::make_unique<TxColonneListe>(nom, titre, type, largeur));
 }
 
+void TxSourceListe::ViderColonnes()
+{
+    FColonnes.clear();
+    FCache.clear();
+    FPagesChargees.clear();
+}
+
 TxColonneListe* TxSourceListe::Colonne(const QString& nom) const
 {
     const int i = IndexColonne(nom);
@@ -524,8 +531,11 @@ bool TxSourceListe::EssayerRequete(const QString& texte, int& nbLignes, QString&
         }
         tx->Annuler();
     } catch (const std::exception& e) {
+        // The server's own words: the condition dialog explains them and
+        // names the column or token they point at.
         nbLignes = 0;
-        message = TxConnexion::TraduireErreurOuMessage(e);
+        const auto* z = dynamic_cast<const Exception*>(&e);
+        message = z ? z->Message() : QString::fromUtf8(e.what());
         return false;
     }
     return true;

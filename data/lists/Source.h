@@ -111,6 +111,9 @@ public:
     TxColonneListe* AjouterColonne(std::unique_ptr<TxColonneListe> colonne);
     TxColonneListe* AjouterColonne(const QString& nom, const QString& titre, TxTypeColonne type, int32_t largeur);
     TxColonneListe* Colonne(const QString& nom) const;
+    // Every column removed (a list screen declares them again); the rows
+    // read so far are forgotten with them.
+    void ViderColonnes();
     int IndexColonne(const QString& nom) const;
     void DeplacerColonne(int de, int vers);
     QVector<TxColonneListe*> ColonnesVisibles() const;

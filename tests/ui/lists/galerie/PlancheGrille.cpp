@@ -8,8 +8,11 @@
 #include "core/Connexion.h"
 #include "data/lists/LectureFond.h"
 #include "tests/ui/foundation/support/Galerie.h"
+#include "data/lists/Dispositions.h"
 #include "tests/ui/lists/support/ClientsEssai.h"
+#include "tests/ui/lists/support/ListeClientsEssai.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/lists/Vues.h"
 #include "ui/lists/Grille.h"
 #include "ui/lists/Regles.h"
 
@@ -17,8 +20,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 
 #include <cstdio>
 #include <memory>
@@ -223,8 +230,101 @@ std::function<void()> PlancheRegles(TxVue* vue, bool vivant)
     return {};
 }
 
+// A list screen of customers: a filter typed, a row selected; live, over
+// 100,000 customers with the active/inactive menu.
+std::function<void()> PlancheListe(TxVue* vue, bool vivant)
+{
+    auto* etat = new TxEtatGrille(vue);
+    const bool base = OuvrirDossier(etat, vivant ? 100000 : 400);
+    ReglagesListeEssai() = {};
+    ReglagesListeEssai().MenuActif = true;
+    ReglagesListeEssai().AvecAction = true;
+    auto* liste = new TxListeClientsEssai(vue);
+    liste->SetCle(QStringLiteral("TIERS.CLIENTS"));
+    auto* disposition = new QVBoxLayout(vue);
+    disposition->setContentsMargins(0, 0, 0, 0);
+    disposition->addWidget(liste);
+    if (!base)
+        return {};
+    LectureFondActive = vivant;
+    if (vivant)
+        return [liste] { liste->Activer(); };
+    liste->Activer();
+    liste->Source()->Colonne(QStringLiteral("VILLE"))->Filtre = QStringLiteral("V");
+    liste->Rafraichir();
+    liste->Grille()->SelectionnerLignes({1, 2, 4});
+    liste->Grille()->AllerA(2);
+    return {};
+}
+
+// The dialog as it first shows, put on the sheet as a picture.
+QLabel* ImageDialogue(TxVue* vue, int x, int y, const std::function<void()>& ouvrir,
+                      const std::function<void(QDialog*)>& preparer = {})
+{
+    auto* image = new QLabel(vue);
+    image->move(Echelle(x, PixelsParPouce(vue)), Echelle(y, PixelsParPouce(vue)));
+    const auto avant = SurMontrerModal;
+    SurMontrerModal = [image, preparer](QDialog* d) {
+        if (preparer)
+            preparer(d);
+        d->show();
+        QCoreApplication::processEvents();
+        image->setPixmap(d->grab());
+        image->adjustSize();
+        d->hide();
+        return int(mrCancel);
+    };
+    ouvrir();
+    SurMontrerModal = avant;
+    return image;
+}
+
+// The saved-views dialog over three views, one imposed; the condition
+// dialog with an accepted condition, and one the server refused.
+std::function<void()> PlancheVues(TxVue* vue, bool vivant)
+{
+    auto* etat = new TxEtatGrille(vue);
+    if (!OuvrirDossier(etat, 300))
+        return {};
+    etat->Sources.push_back(SourceClientsEssai());
+    TxSourceListe* s = etat->Sources.back().get();
+    const QString cle = QStringLiteral("TIERS.CLIENTS");
+    {
+        TxDispositionListe d;
+        s->DefinirTri({{QStringLiteral("VILLE"), stCroissant}, {QStringLiteral("NOM"), stCroissant}});
+        d.Capturer(*s, true);
+        d.Requete = QStringLiteral("ENCOURS > 1000");
+        d.AjouterRegle(RegleEssai(QStringLiteral("ACTIF"), orEgal, QStringLiteral("Non"), 0x00F2EFEC, 0x0085766A, false));
+        TxDispositions::EnregistrerNommee(cle, QStringLiteral("Clients de Lyon"), d, false);
+        TxDispositions::EnregistrerNommee(cle, QStringLiteral("Atelier"), d, true);
+        TxDispositions::EnregistrerNommee(cle, QStringLiteral("Comptabilité"), d, true);
+        TxDispositions::Imposer(cle, QStringLiteral("Comptabilité"), true);
+    }
+    if (vivant) {
+        auto* b1 = AjouterBouton(vue, QStringLiteral("Vues enregistrées…"), 12, 12, 200, TxGenreBouton::gbPrimaire);
+        b1->OnClick = [s, cle](QObject*) {
+            TxDispositionListe d;
+            xGererVues(cle, s, nullptr, &d);
+        };
+        auto* b2 = AjouterBouton(vue, QStringLiteral("Condition de sélection…"), 224, 12, 220, TxGenreBouton::gbSecondaire);
+        b2->OnClick = [s](QObject*) { xEditerRequete(s); };
+        return {};
+    }
+    ImageDialogue(vue, 12, 12, [s, cle] {
+        TxDispositionListe d;
+        xGererVues(cle, s, nullptr, &d);
+    });
+    s->DefinirRequete(QStringLiteral("VILLE = 'Lyon' AND ENCOURS >= 1000"));
+    ImageDialogue(vue, 500, 12, [s] { xEditerRequete(s); });
+    s->DefinirRequete(QStringLiteral("VILLLE = 'Lyon'"));
+    ImageDialogue(vue, 500, 470, [s] { xEditerRequete(s); });
+    return {};
+}
+
 [[maybe_unused]] const bool Inscrite = InscrirePlanche(QStringLiteral("grille"), QSize(1100, 760), PlancheGrille) &&
-                                       InscrirePlanche(QStringLiteral("regles"), QSize(690, 1020), PlancheRegles);
+                                       InscrirePlanche(QStringLiteral("regles"), QSize(690, 1020), PlancheRegles) &&
+                                       InscrirePlanche(QStringLiteral("listes"), QSize(1100, 620), PlancheListe) &&
+                                       InscrirePlanche(QStringLiteral("vues"), QSize(1180, 920), PlancheVues);
 
 } // namespace
 

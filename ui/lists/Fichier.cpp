@@ -1,0 +1,695 @@
+#include "ui/lists/Fichier.h"
+
+#include "core/Connexion.h"
+#include "core/Format.h"
+#include "core/FormatNombre.h"
+#include "core/Langue.h"
+#include "core/Zones.h"
+#include "data/lists/Dispositions.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/lists/Grille.h"
+#include "ui/lists/Regles.h"
+#include "ui/lists/Vues.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHash>
+#include <QKeyEvent>
+#include <QMenu>
+
+#include <climits>
+
+namespace zov {
+
+namespace {
+
+// Filters handed by OuvrirFiltree, taken by the screen's next activation.
+QHash<QString, QVector<TxPaireFiltre>>& FiltresEnAttente()
+{
+    static QHash<QString, QVector<TxPaireFiltre>> f;
+    return f;
+}
+
+QString Milliers(qint64 n) { return FormaterDecimales(double(n), 0); }
+
+// Hourglass for the time of one action, put back even on error.
+class TxSablier {
+public:
+    TxSablier() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TxSablier() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+bool DemanderFichierExport(QWidget* parent, const QString& titre, const QString& filtres, const QString& nomPropose,
+                           QString& fichier, int& indexFiltre)
+{
+    if (SurDemanderFichierExport)
+        return SurDemanderFichierExport(parent, titre, filtres, nomPropose, fichier, indexFiltre);
+    QFileDialog d(parent, titre, QString(), filtres);
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    d.setFileMode(QFileDialog::AnyFile);
+    d.selectFile(nomPropose);
+    const QStringList liste = filtres.split(QStringLiteral(";;"));
+    if (!liste.isEmpty())
+        d.selectNameFilter(liste.first());
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
+        return false;
+    fichier = d.selectedFiles().first();
+    indexFiltre = int(liste.indexOf(d.selectedNameFilter()));
+    return true;
+}
+
+TxVueFichier::TxVueFichier(QWidget* parent) : TxVue(parent) {}
+
+TxVueFichier::~TxVueFichier()
+{
+    SauverDisposition();
+    if (FGrille)
+        FGrille->SetSource(nullptr);
+    FDisposition.reset();
+    FSource.reset();
+}
+
+// ----- Building ------------------------------------------------------------------
+
+void TxVueFichier::Construire()
+{
+    FDebutDroite = -1;
+    if (AvecFiche()) {
+        AjouterBouton(QStringLiteral("NOUVEAU"), LibelleNouveau(), 0xE710, TxGenreBouton::gbPrimaire);
+        AjouterBoutonsApresNouveau();
+        AjouterBouton(QStringLiteral("OUVRIR"), Traduire(QStringLiteral("Ouvrir")), 0xE70F, TxGenreBouton::gbSecondaire);
+        AjouterBoutonsApresOuvrir();
+        AjouterBouton(QStringLiteral("SUPPRIMER"), Traduire(QStringLiteral("Supprimer")), 0xE74D, TxGenreBouton::gbDanger);
+    }
+    AjouterBoutonsActions();
+    AjouterBouton(QStringLiteral("ACTUALISER"), Traduire(QStringLiteral("Actualiser")), 0xE72C, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("EFFACER"), Traduire(QStringLiteral("Effacer les filtres")), 0xE8BB,
+                  TxGenreBouton::gbSecondaire);
+    FDebutDroite = int(FBarre.size());
+    AjouterBouton(QStringLiteral("EXPORTER"), Traduire(QStringLiteral("Exporter")), 0xE74E, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("IMPRIMER"), Traduire(QStringLiteral("Imprimer")), 0xE749, TxGenreBouton::gbSecondaire);
+    if (TZov_Bouton* b = Bouton(QStringLiteral("IMPRIMER")))
+        b->SetAvecMenu(AvecMenuImprimer());
+    MajDroitsBarre();
+
+    FSource = std::make_unique<TxSourceListe>(SqlListe(), ChampCle());
+    FSource->DefinirSqlCles(SqlCles());
+    FSource->DefinirColonnesLegeres(ColonnesLegeres());
+    FDisposition = std::make_unique<TxDispositionListe>();
+    DefinirColonnes();
+    FGenerationZones = GenerationZones();
+
+    FGrille = new TxGrilleListe(this);
+    FGrille->SetSource(FSource.get());
+    FGrille->SetRegles(&FDisposition->Regles());
+    ColonnesDesRegles();
+    FGrille->NomLigne = NomSingulier();
+    FGrille->NomLignes = NomPluriel();
+    FGrille->MessageVide = Format(Traduire(Feminin() ? QStringLiteral("Aucune %s ne correspond aux critères.")
+                                                     : QStringLiteral("Aucun %s ne correspond aux critères.")),
+                                  {NomSingulier()});
+
+    FGrille->OnActiverLigne = [this](QObject*, int ligne) { OuvrirLigne(ligne); };
+    FGrille->OnDispositionChangee = [this](QObject*) { FDispositionSale = true; };
+    FGrille->OnEnregistrerVue = [this](QObject*) { EnregistrerVue(); };
+    FGrille->OnReinitialiser = [this](QObject*) { Reinitialiser(); };
+    FGrille->OnExporter = [this](QObject*) { ExporterLaListe(); };
+    FGrille->OnGererVues = [this](QObject*) {
+        if (xGererVues(Cle(), FSource.get(), FGrille, FDisposition.get())) {
+            FDispositionSale = true;
+            Rafraichir();
+        }
+    };
+    FGrille->OnRequete = [this](QObject*) {
+        if (xEditerRequete(FSource.get())) {
+            FDispositionSale = true;
+            Rafraichir();
+        }
+    };
+    FGrille->OnRegles = [this](QObject*) {
+        if (xEditerRegles(FDisposition->Regles(), FSource.get())) {
+            FDispositionSale = true;
+            ColonnesDesRegles();
+            FGrille->update();
+        }
+    };
+    DispositionStandard();
+    ColonnesDesRegles();
+}
+
+void TxVueFichier::MajDroitsBarre()
+{
+    const std::pair<const char*, TxDroit> droits[] = {
+        {"NOUVEAU", dCreer}, {"SUPPRIMER", dSupprimer}, {"EXPORTER", dExporter}, {"IMPRIMER", dImprimer}};
+    for (const auto& [cle, droit] : droits)
+        if (TZov_Bouton* b = Bouton(QString::fromLatin1(cle)))
+            b->setEnabled(Autorise(Cle(), droit));
+}
+
+TZov_Bouton* TxVueFichier::AjouterBouton(const QString& cle, const QString& libelle, int glyphe, TxGenreBouton genre)
+{
+    auto* b = new TZov_Bouton(this);
+    b->SetCle(cle);
+    b->SetLibelle(libelle);
+    b->SetGlyphe(glyphe);
+    b->SetGenre(genre);
+    b->OnClick = [this, cle](QObject*) { ClicBouton(cle); };
+    FBoutons << b;
+    FBarre << b;
+    return b;
+}
+
+void TxVueFichier::AjouterSeparateur()
+{
+    auto* f = new TZov_Filet(this);
+    f->SetVertical(true);
+    FBarre << f;
+}
+
+TZov_Bouton* TxVueFichier::Bouton(const QString& cle) const
+{
+    for (TZov_Bouton* b : FBoutons)
+        if (b->Cle().compare(cle, Qt::CaseInsensitive) == 0)
+            return b;
+    return nullptr;
+}
+
+QString TxVueFichier::ClesBarre() const
+{
+    QStringList r;
+    for (int i = 0; i < FBarre.size(); ++i) {
+        if (i == FDebutDroite)
+            r << QStringLiteral(">");
+        auto* b = qobject_cast<TZov_Bouton*>(FBarre[i]);
+        r << (b ? b->Cle() : QStringLiteral("|"));
+    }
+    return r.join(u',');
+}
+
+TxColonneListe* TxVueFichier::AjouterColonne(const QString& nom, const QString& titre, TxTypeColonne type, int largeur,
+                                             bool visible, bool protegee)
+{
+    TxColonneListe* c = FSource->AjouterColonne(nom, titre, type, largeur);
+    c->Visible = visible;
+    c->Protegee = protegee;
+    return c;
+}
+
+void TxVueFichier::AjouterColonnesZones(const QString& emplacement, const QString& sousType)
+{
+    const QStringList types = sousType.isEmpty() ? QStringList() : QStringList{sousType};
+    for (auto& c : TxZones::ColonnesListe(emplacement, Traduire(QStringLiteral("Supplément")), types))
+        FSource->AjouterColonne(std::move(c));
+}
+
+void TxVueFichier::ChangerSource(const QString& sqlBase, const QString& champCle)
+{
+    std::unique_ptr<TxSourceListe> ancienne = std::move(FSource);
+    try {
+        FSource = std::make_unique<TxSourceListe>(sqlBase, champCle);
+        DefinirColonnes();
+        FGenerationZones = GenerationZones();
+        FGrille->SetSource(FSource.get());
+        DispositionStandard();
+        ColonnesDesRegles();
+    } catch (...) {
+        FSource = std::move(ancienne);
+        FGrille->SetSource(FSource.get());
+        throw;
+    }
+}
+
+// ----- Placement ---------------------------------------------------------------------
+
+void TxVueFichier::resizeEvent(QResizeEvent* e)
+{
+    TxVue::resizeEvent(e);
+    Placer();
+}
+
+void TxVueFichier::Placer()
+{
+    if (!FGrille)
+        return;
+    const int m = Echelle(12), y0 = Echelle(12), h = Echelle(Mesures().HauteurBouton), ecart = Echelle(6);
+    int x = m, r = width() - m;
+    auto largeur = [&](QWidget* w) {
+        auto* b = qobject_cast<TZov_Bouton*>(w);
+        return b ? std::max(b->LargeurSouhaitee(), Echelle(80)) : Echelle(7);
+    };
+    auto montrer = [&](QWidget* w, int gauche, int l) {
+        if (qobject_cast<TZov_Bouton*>(w))
+            w->setGeometry(gauche, y0, l, h);
+        else
+            w->setGeometry(gauche, y0 + Echelle(4), l, h - Echelle(8));
+        w->setVisible(true);
+    };
+    const int finGauche = FDebutDroite >= 0 ? std::min<int>(FDebutDroite, int(FBarre.size())) : int(FBarre.size());
+    for (int i = int(FBarre.size()) - 1; i >= finGauche; --i) {
+        const int l = largeur(FBarre[i]);
+        if (r - l < m) {
+            FBarre[i]->setVisible(false);
+        } else {
+            montrer(FBarre[i], r - l, l);
+            r -= l + ecart;
+        }
+    }
+    for (int i = 0; i < finGauche; ++i) {
+        const int l = largeur(FBarre[i]);
+        if (r < x + l) {
+            FBarre[i]->setVisible(false);
+        } else {
+            montrer(FBarre[i], x, l);
+            x += l + ecart;
+        }
+    }
+    int y = y0 + Echelle(44);
+    const int hh = Echelle(HauteurEntete());
+    if (hh > 0) {
+        PlacerEntete(QRect(QPoint(m, y), QPoint(width() - m - 1, y + hh - 1)));
+        y += hh + ecart;
+    }
+    FGrille->setGeometry(Echelle(12), y, width() - Echelle(24), std::max(0, height() - y - Echelle(12)));
+}
+
+// ----- Layout ------------------------------------------------------------------------
+
+void TxVueFichier::DispositionStandard()
+{
+    FSource->DefinirTri({{QStringLiteral("CODE"), stCroissant}});
+    FSource->DefinirRegroupement({});
+    TxOptionsListe o = TxOptionsListe::Defaut();
+    o.ColonnesFigees = 1;
+    FGrille->AppliquerOptions(o);
+    FDisposition->Regles().clear();
+}
+
+void TxVueFichier::ColonnesDesRegles()
+{
+    QStringList noms;
+    for (const auto& r : FDisposition->Regles())
+        noms << r->Colonne;
+    FSource->DefinirColonnesLues(noms);
+}
+
+void TxVueFichier::ChargerDisposition()
+{
+    QString nom;
+    FImposee = !TxDispositions::DroitCommunes(dModifier) && TxDispositions::ChargerImposee(Cle(), *FDisposition, nom);
+    FGrille->DispositionFigee = FImposee;
+    if (FImposee || TxDispositions::ChargerEtat(Cle(), *FDisposition)) {
+        FDisposition->Appliquer(*FSource, false);
+        FGrille->AppliquerOptions(FDisposition->Options);
+        FGrille->SetRegles(&FDisposition->Regles());
+        ColonnesDesRegles();
+    }
+    FDispositionSale = false;
+}
+
+void TxVueFichier::SauverDisposition()
+{
+    if (!FDispositionSale || FImposee || !FSource || !FGrille)
+        return;
+    FDisposition->Capturer(*FSource, false);
+    FDisposition->Options = FGrille->LireOptions();
+    TxDispositions::EnregistrerEtat(Cle(), *FDisposition);
+    FDispositionSale = false;
+}
+
+void TxVueFichier::EnregistrerVue()
+{
+    QString nom;
+    if (!SaisirTexte(Traduire(QStringLiteral("Enregistrer la disposition")),
+                     Traduire(QStringLiteral("Nom de la disposition (elle vous sera propre) :")), nom)
+        || nom.trimmed().isEmpty())
+        return;
+    try {
+        FDisposition->Capturer(*FSource, true);
+        FDisposition->Options = FGrille->LireOptions();
+        TxDispositions::EnregistrerNommee(Cle(), nom.trimmed(), *FDisposition, false);
+    } catch (const std::exception& e) {
+        AfficherErreur(Traduire(QStringLiteral("Enregistrement impossible :")) + u' '
+                       + TxConnexion::TraduireErreurOuMessage(e));
+        return;
+    }
+    Informer(Format(Traduire(QStringLiteral("Disposition « %s » enregistrée.")), {nom.trimmed()}));
+}
+
+void TxVueFichier::Reinitialiser()
+{
+    if (!Confirmer(Traduire(QStringLiteral("Revenir à la disposition standard de cet écran ?")) + QStringLiteral("\r\n")
+                       + Traduire(QStringLiteral("Vos colonnes, largeurs et tris personnalisés seront oubliés.")),
+                   {}, TxGenreBouton::gbPrimaire))
+        return;
+    TxDispositions::OublierEtat(Cle());
+    FSource->DefinirSqlBase(SqlListe());
+    DefinirColonnes();
+    FGenerationZones = GenerationZones();
+    DispositionStandard();
+    FGrille->SetRegles(&FDisposition->Regles());
+    ColonnesDesRegles();
+    FDispositionSale = false;
+    Rafraichir();
+}
+
+void TxVueFichier::BasculerTotaux()
+{
+    FGrille->SetAvecTotaux(!FGrille->AvecTotaux());
+    FDispositionSale = true;
+}
+
+// ----- Life ---------------------------------------------------------------------------
+
+void TxVueFichier::VerifierZones()
+{
+    if (GenerationZones() == FGenerationZones)
+        return;
+    FGenerationZones = GenerationZones();
+    FDisposition->Capturer(*FSource, true);
+    FSource->DefinirSqlBase(SqlListe());
+    DefinirColonnes();
+    FDisposition->Appliquer(*FSource, true);
+    Rafraichir();
+}
+
+bool TxVueFichier::PrendreFiltres(QVector<TxPaireFiltre>& paires)
+{
+    auto& attente = FiltresEnAttente();
+    const QString cle = QLocale().toUpper(Cle());
+    auto it = attente.find(cle);
+    if (it == attente.end())
+        return false;
+    paires = it.value();
+    attente.erase(it);
+    FiltresRecus(paires);
+    return true;
+}
+
+void TxVueFichier::Activer()
+{
+    TxVue::Activer();
+    Placer();
+    if (!FGrille)
+        return;
+    VerifierZones();
+    QVector<TxPaireFiltre> paires;
+    const bool pris = PrendreFiltres(paires);
+    if (RechargerAChaqueActivation() || !FSource->Charge() || pris) {
+        ChargerDisposition();
+        if (pris) {
+            for (const auto& c : FSource->Colonnes())
+                c->Filtre.clear();
+            for (const auto& [nom, texte] : paires)
+                if (TxColonneListe* c = FSource->Colonne(nom))
+                    c->Filtre = texte;
+            FDispositionSale = true;
+        }
+        Rafraichir();
+    }
+    if (FGrille->focusPolicy() != Qt::NoFocus && FGrille->isVisible())
+        FGrille->setFocus();
+}
+
+bool TxVueFichier::PeutFermer()
+{
+    if (!TxVue::PeutFermer())
+        return false;
+    SauverDisposition();
+    return true;
+}
+
+void TxVueFichier::Rafraichir()
+{
+    if (!FGrille)
+        return;
+    TxSablier sablier;
+    FGrille->Rafraichir();
+}
+
+void TxVueFichier::OuvrirFiltree(const QString& cleEcran, const QStringList& colonnes, const QStringList& filtres,
+                                 bool devant)
+{
+    QVector<TxPaireFiltre> paires;
+    for (qsizetype i = 0; i < std::min(colonnes.size(), filtres.size()); ++i)
+        paires.append({colonnes[i], filtres[i]});
+    const QString cle = QLocale().toUpper(cleEcran);
+    FiltresEnAttente().insert(cle, paires);
+    struct Oubli {
+        QString Cle;
+        ~Oubli() { FiltresEnAttente().remove(Cle); }
+    } oubli{cle};
+    if (devant && SurOuvrirDevant)
+        SurOuvrirDevant(cleEcran);
+    else if (SurOuvrirEcran)
+        SurOuvrirEcran(cleEcran);
+}
+
+// ----- Toolbar and rows -----------------------------------------------------------
+
+QString TxVueFichier::LibelleNouveau() { return Traduire(QStringLiteral("Nouveau")); }
+
+void TxVueFichier::ClicBouton(const QString& cle)
+{
+    if (ExecuterAction(cle))
+        return;
+    if (cle == QLatin1String("NOUVEAU")) {
+        if (SurOuvrirFiche && ExigerDroit(Cle(), dCreer))
+            SurOuvrirFiche(CleFiche(), QString(), Cle());
+    } else if (cle == QLatin1String("OUVRIR")) {
+        OuvrirLigne(FGrille->LigneCourante());
+    } else if (cle == QLatin1String("SUPPRIMER")) {
+        SupprimerLigne();
+    } else if (cle == QLatin1String("ACTUALISER")) {
+        Rafraichir();
+    } else if (cle == QLatin1String("EFFACER")) {
+        FGrille->ViderFiltres();
+    } else if (cle == QLatin1String("EXPORTER")) {
+        ExporterLaListe();
+    } else if (cle == QLatin1String("IMPRIMER")) {
+        ClicImprimer();
+    }
+}
+
+QString TxVueFichier::CleDeLigne(int ligne) { return FSource->Cle(ligne); }
+
+void TxVueFichier::OuvrirLigne(int ligne)
+{
+    if (ligne < 0 || !SurOuvrirFiche)
+        return;
+    if (CleFiche().isEmpty())
+        OuvrirSansFiche(ligne);
+    else
+        SurOuvrirFiche(CleFiche(), CleDeLigne(ligne), Cle());
+}
+
+void TxVueFichier::OuvrirSansFiche(int)
+{
+    Informer(Format(Traduire(QStringLiteral("La fiche « %s » reste à écrire. La liste, elle, est déjà utilisable.")),
+                    {NomSingulier()}));
+}
+
+bool TxVueFichier::ConfirmerSuppression(int ligne)
+{
+    QString c;
+    if (FSource->Colonne(QStringLiteral("CODE")))
+        c = FSource->Valeur(ligne, QStringLiteral("CODE")).trimmed();
+    if (c.isEmpty() && FSource->Colonne(QStringLiteral("NUMERO")))
+        c = FSource->Valeur(ligne, QStringLiteral("NUMERO")).trimmed();
+    const QString q = c.isEmpty() ? Format(Traduire(QStringLiteral("Supprimer %s ?")), {NomSingulier()})
+                                  : Format(Traduire(QStringLiteral("Supprimer %s « %s » ?")), {NomSingulier(), c});
+    return Confirmer(q, {}, TxGenreBouton::gbDanger);
+}
+
+void TxVueFichier::SupprimerLigne()
+{
+    const int ligne = FGrille->LigneCourante();
+    if (ligne < 0 || ligne >= FSource->NbLignes() || !ExigerDroit(Cle(), dSupprimer))
+        return;
+    if (!ConfirmerSuppression(ligne))
+        return;
+    try {
+        if (!SupprimerCle(CleDeLigne(ligne)))
+            return;
+    } catch (const std::exception& e) {
+        const auto* z = dynamic_cast<const Exception*>(&e);
+        AfficherErreur(z ? z->Message() : QString::fromUtf8(e.what()));
+        return;
+    }
+    Rafraichir();
+}
+
+// ----- Printing ----------------------------------------------------------------------------
+
+bool TxVueFichier::TraiterTouche(int& touche, Qt::KeyboardModifiers shift)
+{
+    if (TxVue::TraiterTouche(touche, shift))
+        return true;
+    if (touche == Qt::Key_F3 && !(shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+        ImprimerLaListe();
+        touche = 0;
+        return true;
+    }
+    return false;
+}
+
+void TxVueFichier::ClicImprimer()
+{
+    FDocsImprimer = DocumentsImprimables();
+    TZov_Bouton* b = Bouton(QStringLiteral("IMPRIMER"));
+    if (FDocsImprimer.isEmpty() || FGrille->LigneCourante() < 0 || !b) {
+        ImprimerLaListe();
+        return;
+    }
+    if (!FMenuImprimer)
+        FMenuImprimer = new QMenu(this);
+    FMenuImprimer->clear();
+    FMenuImprimer->addAction(Traduire(QStringLiteral("La liste")), this, [this] { ImprimerDepuisMenu(-1); });
+    for (int i = 0; i < FDocsImprimer.size(); ++i)
+        FMenuImprimer->addAction(FDocsImprimer[i].second, this, [this, i] { ImprimerDepuisMenu(i); });
+    const QPoint p = b->mapToGlobal(QPoint(0, b->height()));
+    OuvrirMenu(FMenuImprimer, p.x(), p.y());
+}
+
+void TxVueFichier::ImprimerDepuisMenu(int tag)
+{
+    if (tag < 0 || tag >= FDocsImprimer.size())
+        ImprimerLaListe();
+    else
+        ExecuterAction(FDocsImprimer[tag].first);
+}
+
+void TxVueFichier::ImprimerLaListe()
+{
+    if (!ExigerDroit(Cle(), dImprimer) || !ExigerDroit(Cle(), dVoir))
+        return;
+    TxDemandeImpression d;
+    d.TypeEdition = TypeEdition();
+    d.LibelleType = Titre().isEmpty() ? NomPluriel() : Titre();
+    d.Titre = Format(Traduire(QStringLiteral("LISTE DES %s")), {NomPluriel().toUpper()});
+    d.Proprietaire = window();
+    d.Table = TableSource();
+    const int ligne = FGrille->LigneCourante();
+    if (ligne >= 0) {
+        if (FSource->Colonne(QStringLiteral("CODE")))
+            d.CodeCourant = FSource->Valeur(ligne, QStringLiteral("CODE"));
+        if (d.CodeCourant.isEmpty())
+            d.CodeCourant = CleDeLigne(ligne);
+        if (FSource->Colonne(QStringLiteral("EMAIL")))
+            d.Courriel = FSource->Valeur(ligne, QStringLiteral("EMAIL")).trimmed();
+    }
+    CompleterDemandeListe(d, FSource.get(), FGrille, NomPluriel());
+}
+
+void CompleterDemandeListe(TxDemandeImpression& demande, TxSourceListe* source, TxGrilleListe* grille,
+                           const QString& nomPluriel)
+{
+    source->TerminerLecture();
+    if (source->PlafondDepasse()) {
+        Alerter(source->ErreurLecture());
+        return;
+    }
+    if (!SurImprimer) {
+        Informer(Format(Traduire(QStringLiteral("Action « %s » à brancher.")), {Traduire(QStringLiteral("Imprimer"))}));
+        return;
+    }
+    QStringList cles;
+    const int nbSel = grille->NbSelection(), nb = source->NbLignes();
+    if (nbSel > 1 && nbSel < nb
+        && Confirmer(Format(Traduire(QStringLiteral("Imprimer seulement les %d lignes sélectionnées ?")) + QStringLiteral("\r\n")
+                                + Traduire(QStringLiteral("Répondre Non imprime les %s lignes de la liste.")),
+                            {nbSel, Milliers(nb)}),
+                     {}, TxGenreBouton::gbPrimaire))
+        cles = grille->ClesSelectionnees();
+    const TxSelectionListe s = source->Selection(cles);
+    demande.Sql = s.Sql;
+    demande.Criteres = s.Criteres;
+    demande.OrdreSql = s.OrdreSql;
+    demande.Valeurs = s.Valeurs;
+    if (!cles.isEmpty())
+        demande.Selection = Format(Traduire(QStringLiteral("Sélection : %d %s")), {int(cles.size()), nomPluriel});
+    else if (!s.Criteres.isEmpty())
+        demande.Selection = Format(Traduire(QStringLiteral("Liste filtrée : %s %s")), {Milliers(nb), nomPluriel});
+    else
+        demande.Selection = Format(Traduire(QStringLiteral("Toute la liste : %s %s")), {Milliers(nb), nomPluriel});
+    QStringList noms;
+    for (const auto& c : source->Colonnes())
+        noms << c->Nom + u'=' + c->Titre;
+    demande.NomsEnClair = noms.join(u'\n');
+    SurImprimer(demande);
+}
+
+// ----- Export ----------------------------------------------------------------------------------
+
+bool ConfirmerPlafondClasseur(TxSourceListe* source, int nbLignes, int& maxLignes)
+{
+    maxLignes = 0;
+    if (nbLignes <= 0) {
+        source->TerminerLecture();
+        nbLignes = source->PlafondDepasse() ? INT_MAX : source->NbLignes();
+    }
+    if (nbLignes <= MaxLignesClasseur)
+        return true;
+    QString q = nbLignes == INT_MAX
+                    ? Format(Traduire(QStringLiteral("Cette liste dépasse %s lignes, et un classeur Excel n'en contient que %s.")),
+                             {Milliers(PlafondLignesListe), Milliers(MaxLignesClasseur)})
+                    : Format(Traduire(QStringLiteral("Cette liste compte %s lignes, et un classeur Excel n'en contient que %s.")),
+                             {Milliers(nbLignes), Milliers(MaxLignesClasseur)});
+    q += QStringLiteral("\r\n\r\n")
+         + Format(Traduire(QStringLiteral("Exporter seulement les %s premières lignes, dans l'ordre de la liste ? "
+                                          "Pour tout exporter, choisissez le format CSV.")),
+                  {Milliers(MaxLignesClasseur)});
+    if (!Confirmer(q, {}, TxGenreBouton::gbPrimaire))
+        return false;
+    maxLignes = MaxLignesClasseur;
+    return true;
+}
+
+void TxVueFichier::ExporterLaListe()
+{
+    if (!ExigerDroit(Cle(), dExporter))
+        return;
+    QString fichier;
+    int index = 0;
+    if (!DemanderFichierExport(this, Format(Traduire(QStringLiteral("Exporter la liste : %s")), {NomPluriel()}),
+                               TxExportListe::FiltreDialogue(), NomPluriel(), fichier, index)
+        || fichier.isEmpty())
+        return;
+    const TxFormatExport format = index == 1 ? feCsv : index == 2 ? feJson : feXlsx;
+    const QString extension = TxExportListe::Extension(format);
+    const QFileInfo info(fichier);
+    QString suffixe = info.suffix();
+    if (!suffixe.isEmpty())
+        suffixe.prepend(u'.');
+    if (suffixe.compare(extension, Qt::CaseInsensitive) != 0) {
+        const QString base = suffixe.isEmpty() ? fichier : fichier.left(fichier.size() - suffixe.size());
+        fichier = base + extension;
+    }
+    int limite = 0;
+    if (format == feXlsx && !ConfirmerPlafondClasseur(FSource.get(), 0, limite))
+        return;
+    int n = 0;
+    {
+        TxSablier sablier;
+        n = TxExportListe::Exporter(*FSource, fichier, format, {}, limite);
+    }
+    Informer(Format(Traduire(QStringLiteral("%s lignes exportées vers :")), {Milliers(n)}) + QStringLiteral("\r\n") + fichier);
+}
+
+QString TxVueFichier::TableDuSelect(const QString& sql)
+{
+    const QString t = sql.trimmed();
+    static const QString debut = QStringLiteral("SELECT * FROM ");
+    if (!t.toUpper().startsWith(debut))
+        return {};
+    const QString r = t.mid(debut.size()).trimmed();
+    if (r.isEmpty())
+        return {};
+    for (QChar c : r)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'_' && c != u'$')
+            return {};
+    return r;
+}
+
+} // namespace zov

@@ -1,0 +1,148 @@
+#pragma once
+// The base of every list screen: a toolbar (rights-aware, the right group
+// kept on narrow windows), an optional header, the list grid over a source
+// built from the subclass's SELECT and columns, the user's stored layout,
+// saved views, the free condition and colour rules, opening and deleting a
+// row, printing and exporting the filtered list, lists opened filtered.
+#include "data/lists/Export.h"
+#include "data/lists/Modele.h"
+#include "data/lists/Source.h"
+#include "ui/foundation/Controles.h"
+#include "ui/foundation/Registre.h"
+
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+
+class QMenu;
+
+namespace zov {
+
+class TxGrilleListe;
+
+using TxPaireFiltre = std::pair<QString, QString>;
+using TxDocumentImprimable = std::pair<QString, QString>; // key, caption
+
+// The save-file question of an export: the chosen file and the index of the
+// chosen filter; false when cancelled. Tests replace it.
+using TxDemandeFichier = std::function<bool(QWidget* parent, const QString& titre, const QString& filtres,
+                                            const QString& nomPropose, QString& fichier, int& indexFiltre)>;
+inline TxDemandeFichier SurDemanderFichierExport;
+bool DemanderFichierExport(QWidget* parent, const QString& titre, const QString& filtres, const QString& nomPropose,
+                           QString& fichier, int& indexFiltre);
+
+class TxVueFichier : public TxVue {
+    Q_OBJECT
+public:
+    explicit TxVueFichier(QWidget* parent = nullptr);
+    ~TxVueFichier() override;
+
+    TxGrilleListe* Grille() const { return FGrille; }
+    TxSourceListe* Source() const { return FSource.get(); }
+    TxDispositionListe* Disposition() const { return FDisposition.get(); }
+    bool DispositionSale() const { return FDispositionSale; }
+    bool Imposee() const { return FImposee; }
+
+    void Activer() override;
+    bool PeutFermer() override;
+    void Rafraichir() override;
+    bool TraiterTouche(int& touche, Qt::KeyboardModifiers shift) override;
+
+    TZov_Bouton* Bouton(const QString& cle) const;
+    bool ABouton(const QString& cle) const { return Bouton(cle) != nullptr; }
+    QString ClesBarre() const;
+
+    static void OuvrirFiltree(const QString& cleEcran, const QStringList& colonnes, const QStringList& filtres,
+                              bool devant);
+
+    void ImprimerLaListe();
+    void ExporterLaListe();
+    void SupprimerLigne();
+    void OuvrirLigne(int ligne);
+    void BasculerTotaux();
+    void ChangerSource(const QString& sqlBase, const QString& champCle);
+    void Placer();
+
+    // The table of a plain "SELECT * FROM" of one table, else ''.
+    static QString TableDuSelect(const QString& sql);
+    virtual QString TableSource() { return TableDuSelect(SqlListe()); }
+
+    // Rights are read when the toolbar is built; the shell gives the key
+    // afterwards, so it asks again once the key is known.
+    void MajDroitsBarre();
+
+protected:
+    // ----- What a subclass describes
+    virtual QString SqlListe() = 0;
+    virtual QString SqlCles() { return {}; }
+    virtual QStringList ColonnesLegeres() { return {}; }
+    virtual QString ChampCle() = 0;
+    virtual QString CleFiche() = 0;
+    virtual QString CleDeLigne(int ligne);
+    virtual void DefinirColonnes() = 0;
+    virtual void DispositionStandard();
+    virtual bool RechargerAChaqueActivation() { return true; }
+    virtual bool AvecFiche() { return true; }
+    virtual QString NomSingulier() = 0;
+    virtual QString NomPluriel() = 0;
+    virtual bool Feminin() { return false; }
+    virtual bool ExecuterAction(const QString& cle) { return false; }
+    virtual bool SupprimerCle(const QString& cle) = 0;
+    virtual bool ConfirmerSuppression(int ligne);
+    virtual void AjouterBoutonsApresOuvrir() {}
+    virtual void AjouterBoutonsActions() {}
+    virtual QString LibelleNouveau();
+    virtual void AjouterBoutonsApresNouveau() {}
+    virtual bool AvecMenuImprimer() { return !DocumentsImprimables().isEmpty(); }
+    virtual void ClicImprimer();
+    virtual QVector<TxDocumentImprimable> DocumentsImprimables() { return {}; }
+    virtual void OuvrirSansFiche(int ligne);
+    virtual int HauteurEntete() { return 0; }
+    virtual void PlacerEntete(const QRect& rect) {}
+    virtual void FiltresRecus(const QVector<TxPaireFiltre>& filtres) {}
+    virtual QString TypeEdition() { return TypeEditionDeCle(Cle()); }
+
+    // ----- What a subclass calls
+    void Construire();
+    TZov_Bouton* AjouterBouton(const QString& cle, const QString& libelle, int glyphe, TxGenreBouton genre);
+    void AjouterSeparateur();
+    TxColonneListe* AjouterColonne(const QString& nom, const QString& titre, TxTypeColonne type, int largeur,
+                                   bool visible = true, bool protegee = false);
+    void AjouterColonnesZones(const QString& emplacement, const QString& sousType);
+    void ChargerDisposition();
+    void SauverDisposition();
+
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void ClicBouton(const QString& cle);
+    void VerifierZones();
+    bool PrendreFiltres(QVector<TxPaireFiltre>& paires);
+    void EnregistrerVue();
+    void Reinitialiser();
+    void ColonnesDesRegles();
+    void ImprimerDepuisMenu(int tag);
+
+    TxGrilleListe* FGrille = nullptr;
+    std::unique_ptr<TxSourceListe> FSource;
+    std::unique_ptr<TxDispositionListe> FDisposition;
+    QVector<TZov_Bouton*> FBoutons;
+    QVector<QWidget*> FBarre;
+    int FDebutDroite = -1;
+    bool FDispositionSale = false;
+    bool FImposee = false;
+    int32_t FGenerationZones = 0;
+    QMenu* FMenuImprimer = nullptr;
+    QVector<TxDocumentImprimable> FDocsImprimer;
+};
+
+// The list part of a print request, handed to the print hook.
+void CompleterDemandeListe(TxDemandeImpression& demande, TxSourceListe* source, TxGrilleListe* grille,
+                           const QString& nomPluriel);
+// The spreadsheet row limit asked before an XLSX export: false stops;
+// maxLignes is the limit to export with (0: none).
+bool ConfirmerPlafondClasseur(TxSourceListe* source, int nbLignes, int& maxLignes);
+
+} // namespace zov
