@@ -204,7 +204,7 @@ TEST_F(FenetreConnexion, LeDossierDExempleDitPourquoiIlNeSeFaitPas)
     FBoites.Cliquer(QStringLiteral("Oui"));
     f.ExempleDossierClick();
     EXPECT_TRUE(FBoites.Vu(QStringLiteral("Créer le dossier d'exemple EXEMPLE ?")));
-    EXPECT_EQ(Banniere(f), QStringLiteral("Les dossiers d'exemple ne sont pas encore disponibles dans cette version."));
+    EXPECT_EQ(Banniere(f), QStringLiteral("Les dossiers d'exemple ne sont pas disponibles dans ce programme."));
     EXPECT_TRUE(Connexion().EstOuverte());
 }
 

@@ -181,10 +181,10 @@ TEST_F(ModeExemple, UnEchecSeNoteEtRendUn)
     EXPECT_TRUE(Journal().contains(QStringLiteral("ECHEC : Le dossier EXEMPLE existe déjà.")));
     ASSERT_EQ(FBoites.size(), 1);
     EXPECT_EQ(FBoites[0], QStringLiteral("Le dossier d'exemple n'a pas pu être créé : Le dossier EXEMPLE existe déjà."));
-    // The builder that stands today says why, and the mode fails.
+    // Without an installed builder the mode says why, and fails.
     SurCreerDossierExemple = nullptr;
     EXPECT_EQ(ExecuterModeLigneDeCommande(Arguments({"exemple", "silencieux"})), 1);
-    EXPECT_TRUE(Journal().contains(QStringLiteral("ECHEC : Les dossiers d'exemple ne sont pas encore disponibles")));
+    EXPECT_TRUE(Journal().contains(QStringLiteral("ECHEC : Les dossiers d'exemple ne sont pas disponibles dans ce programme.")));
 }
 
 // The opening of an interactive start, its boxes answered by the test.
