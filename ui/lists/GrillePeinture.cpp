@@ -5,6 +5,7 @@
 #include "data/reference/FormatMonnaie.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/lists/Grille.h"
+#include "ui/lists/Regles.h"
 
 #include <QFontMetrics>
 #include <QHash>
@@ -555,6 +556,10 @@ void Appliquer(const TxRegleCouleur& regle, TColor& f, TColor& t, bool& b)
         f = TColor(regle.Fond);
     if (TColor(regle.Texte) != clNone)
         t = TColor(regle.Texte);
+    // A background given without a text colour: the theme's text may be as
+    // light as that background (dark themes), so take whichever reads.
+    else if (TColor(regle.Fond) != clNone && Contraste(f, t) < 3)
+        t = Contraste(f, TColor(0x00000000)) >= Contraste(f, TColor(0x00FFFFFF)) ? TColor(0x00201A17) : TColor(0x00FFFFFF);
     if (regle.Gras)
         b = true;
 }

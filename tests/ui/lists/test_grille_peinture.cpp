@@ -3,6 +3,7 @@
 #include "tests/ui/lists/support/GrilleEssai.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/lists/GrillePeinture.h"
+#include "ui/lists/Regles.h"
 #include "data/reference/FormatMonnaie.h"
 
 using namespace zov;
@@ -83,6 +84,32 @@ TEST_F(GrillePeinture, ReglesDeLigneEtDeCellule)
     image = Capture(Grille);
     EXPECT_TRUE(Proche(Pixel(image, 12, y), 0x00D8F7FC));
     EXPECT_TRUE(Proche(Pixel(image, cellule.right() - 3, y), bleu));
+    Grille->SetRegles(nullptr);
+}
+
+// A rule that paints a light background and names no text colour keeps
+// the text readable under a dark theme's light text.
+TEST_F(GrillePeinture, UnFondDeRegleSansTexteResteLisible)
+{
+    Lire(5);
+    const TColor creme = 0x00D8F7FC, clair = 0x00F0ECE8, fonce = 0x00302820;
+    const QString ville = Source->Valeur(0, QStringLiteral("VILLE"));
+    TxListeRegles regles;
+    regles.push_back(RegleEssai(QStringLiteral("VILLE"), orEgal, ville, creme, clNone, false, crCellule));
+    Grille->SetRegles(&regles);
+    const int v = Visible(QStringLiteral("VILLE"));
+    struct Cas {
+        TColor Texte;
+        bool Garde;
+    };
+    for (const Cas& c : {Cas{clair, false}, Cas{fonce, true}}) {
+        TColor fond = Couleurs().Surface, texte = c.Texte;
+        bool gras = false;
+        Grille->StyleCellule(0, v, ville, fond, texte, gras);
+        EXPECT_EQ(fond, creme);
+        EXPECT_GE(Contraste(fond, texte), 4.5);
+        EXPECT_EQ(texte == c.Texte, c.Garde) << "un texte déjà lisible reste le sien";
+    }
     Grille->SetRegles(nullptr);
 }
 
