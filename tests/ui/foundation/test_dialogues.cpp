@@ -12,6 +12,7 @@
 #include <QSemaphore>
 #include <QTest>
 #include <QTextEdit>
+#include <QPointer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -28,7 +29,10 @@ struct TxTemoin {
     QString Titre;
     QSize Taille;
     QStringList Boutons; // right to left, as placed
-    QVector<TZov_Bouton*> Widgets;
+    // Read while the box is shown: it is gone once the call returns.
+    QVector<TxGenreBouton> Genres;
+    QVector<int> Gauches;
+    QVector<QPointer<TZov_Bouton>> Widgets;
     int Appels = 0;
 };
 
@@ -45,14 +49,18 @@ protected:
             ++FVu.Appels;
             FVu.Titre = d->windowTitle();
             FVu.Taille = d->size();
-            FVu.Boutons.clear();
-            FVu.Widgets.clear();
-            for (TZov_Bouton* b : d->findChildren<TZov_Bouton*>()) {
-                FVu.Boutons << b->Libelle();
-                FVu.Widgets << b;
-            }
             d->show();
             EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
+            FVu.Boutons.clear();
+            FVu.Widgets.clear();
+            FVu.Genres.clear();
+            FVu.Gauches.clear();
+            for (TZov_Bouton* b : d->findChildren<TZov_Bouton*>()) {
+                FVu.Boutons << b->Libelle();
+                FVu.Genres << b->Genre();
+                FVu.Gauches << b->x();
+                FVu.Widgets << b;
+            }
             if (FMain)
                 FMain(f);
             return d->result();
@@ -68,8 +76,8 @@ protected:
     static void Touche(QWidget* w, Qt::Key k) { QTest::keyClick(w, k); }
     TZov_Bouton* Bouton(const QString& libelle) const
     {
-        for (TZov_Bouton* b : FVu.Widgets)
-            if (b->Libelle() == libelle)
+        for (const QPointer<TZov_Bouton>& b : FVu.Widgets)
+            if (b && b->Libelle() == libelle)
                 return b;
         return nullptr;
     }
@@ -146,8 +154,11 @@ TEST_F(Dialogues, ChoisirParmi)
                            TxGenreDialogue::gdQuestion),
               0);
     EXPECT_EQ(FVu.Taille.width(), 560);
-    EXPECT_EQ(Bouton(QStringLiteral("Devis"))->Genre(), TxGenreBouton::gbPrimaire);
-    EXPECT_GT(Bouton(QStringLiteral("Devis"))->x(), Bouton(QStringLiteral("Avoir"))->x()) << "the first is the rightmost";
+    const int devis = FVu.Boutons.indexOf(QStringLiteral("Devis")), avoir = FVu.Boutons.indexOf(QStringLiteral("Avoir"));
+    ASSERT_GE(devis, 0);
+    ASSERT_GE(avoir, 0);
+    EXPECT_EQ(FVu.Genres[devis], TxGenreBouton::gbPrimaire);
+    EXPECT_GT(FVu.Gauches[devis], FVu.Gauches[avoir]) << "the first is the rightmost";
     FMain = [this](TxFenetreDialogue*) { QTest::mouseClick(Bouton(QStringLiteral("Avoir")), Qt::LeftButton); };
     EXPECT_EQ(ChoisirParmi(QStringLiteral("Quel document ?"), {QStringLiteral("Devis"), QStringLiteral("Facture"), QStringLiteral("Avoir")},
                            TxGenreDialogue::gdQuestion),
@@ -246,12 +257,12 @@ TEST_F(Dialogues, SignalerAuSupportSeulementPourLInattendu)
         throw std::runtime_error("x");
     } catch (...) {
         Confirmer(QStringLiteral("?"));
-        EXPECT_FALSE(Bouton(QStringLiteral("Signaler au support")));
+        EXPECT_FALSE(FVu.Boutons.contains(QStringLiteral("Signaler au support")));
         Informer(QStringLiteral("?"));
-        EXPECT_FALSE(Bouton(QStringLiteral("Signaler au support")));
+        EXPECT_FALSE(FVu.Boutons.contains(QStringLiteral("Signaler au support")));
         ConfigurerIncidents({});
         Alerter(QStringLiteral("?"));
-        EXPECT_FALSE(Bouton(QStringLiteral("Signaler au support")));
+        EXPECT_FALSE(FVu.Boutons.contains(QStringLiteral("Signaler au support")));
     }
 }
 
