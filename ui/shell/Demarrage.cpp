@@ -154,13 +154,21 @@ int CreerDossierExemple(const QStringList& arguments)
             code = TxExemple::CodeLibre(QStringLiteral("EXEMPLE"));
         TxDossierExemple d = SurCreerDossierExemple ? SurCreerDossierExemple(code, QString(), sorte, noter)
                                                     : TxExemple::CreerDossier(code, QString(), sorte, noter);
-        d.MotDePasseAdministrateur.fill(u'\0');
-        d.MotDePasseEmploye.fill(u'\0');
+        // The drawn passwords are shown this once, to the person who asked,
+        // and never written to the log: without them nobody could sign in.
+        const QString comptes = Format(Traduire("Entrez avec %s / %s, ou %s / %s. Ces mots de passe ne s'affichent qu'une fois."),
+                                       {QStringLiteral("Administrateur"), d.MotDePasseAdministrateur, QStringLiteral("employe"),
+                                        d.MotDePasseEmploye});
         resultat = 0;
-        if (!silencieux)
-            BoiteDemarrage(TxBoiteDemarrage::bdInformation,
-                           Format(Traduire("Le dossier d'exemple %s est prêt."), {code}) + QStringLiteral("\n\n")
-                               + journal.join(u'\n'));
+        if (silencieux) {
+            std::fputs((Format(Traduire("Le dossier d'exemple %s est prêt."), {code}) + u' ' + comptes + u'\n').toUtf8().constData(), stdout);
+            std::fflush(stdout);
+        } else {
+            BoiteDemarrage(TxBoiteDemarrage::bdInformation, Format(Traduire("Le dossier d'exemple %s est prêt."), {code})
+                                                                 + QStringLiteral("\n\n") + comptes + QStringLiteral("\n\n")
+                                                                 + journal.join(u'\n'));
+        }
+        d.Effacer();
     } catch (const std::exception& e) {
         const QString message = TxConnexion::TraduireErreurOuMessage(e);
         journal << QStringLiteral("ECHEC : ") + message;

@@ -172,6 +172,9 @@ TEST_F(ModeExemple, UnCodeEtDeuxMotsLeDernierEstLaSorte)
     ASSERT_EQ(FBoites.size(), 1);
     EXPECT_TRUE(FBoites[0].startsWith(QStringLiteral("Le dossier d'exemple GARAGE est prêt.\n\n")));
     EXPECT_TRUE(FBoites[0].contains(QStringLiteral("Dossier GARAGE créé")));
+    // The only place the drawn passwords appear; never in the log.
+    EXPECT_TRUE(FBoites[0].contains(QStringLiteral("Administrateur / secret-a, ou employe / secret-b")));
+    EXPECT_FALSE(Journal().contains(QStringLiteral("secret")));
 }
 
 TEST_F(ModeExemple, UnEchecSeNoteEtRendUn)
