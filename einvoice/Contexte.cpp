@@ -4,6 +4,7 @@
 #include "data/reference/Mentions.h"
 #include "data/reference/Societe.h"
 #include "einvoice/Chaine.h"
+#include "report/sources/DocumentEdition.h"
 
 #include <QHash>
 #include <QSet>
@@ -300,6 +301,24 @@ void NaturesPiece(const TxPieceVente& piece, const QVector<TxCodeLibelle>& natur
         services = services || s;
         biens = biens || b;
     }
+}
+
+void InstallerIdentifiantsEdition()
+{
+    report::xIdentifiantsClientEdition = [](const TxPieceVente& piece) {
+        const TxFeContexte c = Contexte(piece);
+        report::TxIdentifiantsClientFe r;
+        if (c.ClientStatut.compare(QLatin1String("PARTICULIER"), Qt::CaseInsensitive) != 0 && c.ClientTypeIdentifiant == 1) {
+            r.Siren = SirenDe(c.ClientIdentifiant);
+            const QString chiffres = GarderChiffres(c.ClientIdentifiant);
+            if (chiffres.size() == 14)
+                r.Siret = chiffres;
+        }
+        r.Adresse = c.ClientAdresseElectronique.Valeur.trimmed();
+        if (!r.Adresse.isEmpty())
+            r.Schema = c.ClientAdresseElectronique.Schema.trimmed();
+        return r;
+    };
 }
 
 } // namespace TxFactureElectronique

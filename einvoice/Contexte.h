@@ -83,6 +83,10 @@ namespace TxFactureElectronique {
 // unsaved document (Id 0) is accepted. Reads through the current connection.
 TxFeContexte Contexte(const TxPieceVente& piece);
 
+// Gives the printed document the customer's e-invoice identifiers (SIREN,
+// SIRET, electronic address and scheme) from the document's context.
+void InstallerIdentifiantsEdition();
+
 // The natures of the document's articles: one entry per distinct article
 // that has one, in the order of the lines.
 QVector<TxCodeLibelle> NaturesArticles(const TxPieceVente& piece);

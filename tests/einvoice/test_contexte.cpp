@@ -1,5 +1,6 @@
 // The context of a sales document, read from a real dossier.
 #include "einvoice/Contexte.h"
+#include "report/sources/DocumentEdition.h"
 #include "tests/einvoice/DossierFe.h"
 
 using namespace zov;
@@ -179,6 +180,25 @@ TEST(DateEcheance, Regle)
                   DateHeure::Depuis(c.Attendue));
     }
     EXPECT_TRUE(Fe::DateEcheanceDe(DateHeure(), 30, true, 10).EstVide());
+}
+
+// What the printed document names the customer by: a business's SIREN and
+// SIRET from its identifier, nothing of that kind for a private person.
+TEST_F(ContexteFe, IdentifiantsDuClientPourLImpression)
+{
+    Fe::InstallerIdentifiantsEdition();
+    TxPieceVente p = Nouvelle("FACCLI", FClientFr);
+    report::TxIdentifiantsClientFe r = report::xIdentifiantsClientEdition(p);
+    EXPECT_EQ(r.Siren, u"542107651");
+    EXPECT_EQ(r.Siret, u"54210765100010");
+    EXPECT_EQ(r.Adresse, u"542107651");
+    EXPECT_FALSE(r.Schema.isEmpty());
+    r = report::xIdentifiantsClientEdition(Nouvelle("FACCLI", FParticulier));
+    EXPECT_TRUE(r.Siren.isEmpty());
+    EXPECT_TRUE(r.Siret.isEmpty());
+    EXPECT_TRUE(r.Adresse.isEmpty());
+    EXPECT_TRUE(r.Schema.isEmpty());
+    report::xIdentifiantsClientEdition = nullptr;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "data/payments/AppuisPaiements.h"
 #include "data/vehicles/VO.h"
 #include "data/vehicles/VOPieces.h"
+#include "einvoice/Contexte.h"
 #include "einvoice/EvenementsFe.h"
 #include "einvoice/FacturXPdf.h"
 #include "maintenance/CreationExemple.h"
@@ -415,6 +416,7 @@ int Demarrer(int argc, char** argv)
         return Terminer(CreerDossierExemple(app.arguments()));
     InstallerAssembleurFacturX();
     InstallerPortPlateforme();
+    TxFactureElectronique::InstallerIdentifiantsEdition();
     // A purge keeps the invoices the e-invoicing side still follows.
     DefinirRetenueFacture([](qint64 id) {
         QString motif;
