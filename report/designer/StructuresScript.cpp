@@ -1,0 +1,459 @@
+#include "report/designer/StructuresScript.h"
+
+#include "report/language/Analyse.h"
+#include "report/language/Valeur.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace zov::report {
+
+namespace {
+
+bool EstBlancOuControle(QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; }
+
+// The word W: neither a string nor a number, an identifier equal to W.
+bool EstLeMot(const TxJetonsColores& j, qsizetype k, QStringView mot)
+{
+    if (k < 0 || k >= j.size())
+        return false;
+    const TxJetonColore& t = j[k];
+    return t.Categorie != cjChaine && t.Categorie != cjNombre && xEstIdentifiant(t.Texte)
+        && MemeTexteSansAccents(t.Texte, mot);
+}
+
+// The sign S: not a string, exactly that text.
+bool EstLeSigne(const TxJetonsColores& j, qsizetype k, QStringView signe)
+{
+    return k >= 0 && k < j.size() && j[k].Categorie != cjChaine && j[k].Texte == signe;
+}
+
+struct TxOuvert {
+    TxStructure Structure;
+};
+
+bool Ferme(TxSorteStructure fermeture, TxSorteStructure ouvert)
+{
+    return fermeture == ouvert || (fermeture == sbFaire && ouvert == sbPourChaque);
+}
+
+} // namespace
+
+QVector<TxEvenement> xEvenementsDeLaLigne(const TxJetonsColores& j)
+{
+    QVector<TxEvenement> r;
+    const qsizetype n = j.size();
+    qsizetype blocSi = -1;
+    if (n > 0 && EstLeMot(j, n - 1, u"Alors"))
+        for (qsizetype k = n - 2; k >= 0 && blocSi < 0; --k)
+            if (EstLeMot(j, k, u"Si") && !EstLeSigne(j, k + 1, u":"))
+                blocSi = k;
+    bool debut = true;
+    for (qsizetype k = 0; k < n; ++k) {
+        const auto ajouter = [&](TxSorteEvenement sorte, TxSorteStructure bloc, qsizetype fin, bool deuxPoints = false) {
+            r.append(TxEvenement{sorte, bloc, deuxPoints, fin == k ? TxEtendue::De(j[k]) : TxEtendue::De(j[k], j[fin])});
+        };
+        qsizetype dernier = k;
+        if (k == blocSi) {
+            ajouter(evOuvre, sbSi, k);
+        } else if (debut && j[k].Categorie != cjChaine) {
+            const bool suitDeuxPoints = EstLeSigne(j, k + 1, u":");
+            const bool suitEgal = EstLeSigne(j, k + 1, u"=");
+            if (EstLeMot(j, k, u"FinSi"))
+                ajouter(evFerme, sbSi, k);
+            else if (EstLeMot(j, k, u"Sinon"))
+                ajouter(evMilieu, sbSi, k, suitDeuxPoints);
+            else if (EstLeMot(j, k, u"si") && suitDeuxPoints)
+                ajouter(evMilieu, sbSelon, k);
+            else if (EstLeMot(j, k, u"Faire") && !suitEgal)
+                ajouter(evOuvre, sbFaire, k);
+            else if (EstLeMot(j, k, u"Pour") && EstLeMot(j, k + 1, u"Chaque"))
+                ajouter(evOuvre, sbPourChaque, dernier = k + 1);
+            else if (EstLeMot(j, k, u"Boucler"))
+                ajouter(evFerme, sbFaire, k);
+            else if (EstLeMot(j, k, u"Selon") && !suitEgal)
+                ajouter(evOuvre, sbSelon, k);
+            else if (EstLeMot(j, k, u"FinSelon"))
+                ajouter(evFerme, sbSelon, k);
+            else if (EstLeMot(j, k, u"Fin") && EstLeMot(j, k + 1, u"Selon"))
+                ajouter(evFerme, sbSelon, dernier = k + 1);
+            else if (EstLeMot(j, k, u"Form") && !suitEgal)
+                ajouter(evOuvre, sbForm, k);
+            else if (EstLeMot(j, k, u"FinForm"))
+                ajouter(evFerme, sbForm, k);
+            else if (EstLeMot(j, k, u"Fin") && EstLeMot(j, k + 1, u"Form"))
+                ajouter(evFerme, sbForm, dernier = k + 1);
+        }
+        k = dernier;
+        debut = EstLeSigne(j, k, u":") || EstLeMot(j, k, u"Alors") || EstLeMot(j, k, u"Sinon");
+    }
+    return r;
+}
+
+QVector<TxStructure> xStructures(const QString& texte)
+{
+    QVector<TxStructure> r;
+    try {
+        QVector<TxOuvert> pile;
+        const auto fermerHaut = [&] {
+            r.append(pile.takeLast().Structure);
+        };
+        for (const TxJetonsColores& ligne : xJetonsParLigne(texte)) {
+            for (const TxEvenement& e : xEvenementsDeLaLigne(ligne)) {
+                switch (e.Sorte) {
+                case evOuvre: {
+                    TxOuvert o;
+                    o.Structure.Sorte = e.Bloc;
+                    o.Structure.Ouverture = e.Etendue;
+                    o.Structure.Niveau = int32_t(pile.size());
+                    pile.append(o);
+                    break;
+                }
+                case evMilieu:
+                    if (pile.isEmpty())
+                        break;
+                    if (e.Bloc == sbSelon || e.AvecDeuxPoints) {
+                        for (qsizetype i = pile.size() - 1; i >= 0; --i)
+                            if (pile[i].Structure.Sorte == sbSelon) {
+                                pile[i].Structure.Intermediaires.append(e.Etendue);
+                                break;
+                            }
+                    } else if (pile.last().Structure.Sorte == sbSi) {
+                        pile.last().Structure.Intermediaires.append(e.Etendue);
+                    }
+                    break;
+                case evFerme: {
+                    qsizetype i = pile.size() - 1;
+                    while (i >= 0 && !Ferme(e.Bloc, pile[i].Structure.Sorte))
+                        --i;
+                    if (i < 0) {
+                        TxStructure s;
+                        s.Sorte = e.Bloc;
+                        s.Fermeture = e.Etendue;
+                        s.Niveau = int32_t(pile.size());
+                        r.append(s);
+                        break;
+                    }
+                    while (pile.size() - 1 > i)
+                        fermerHaut();
+                    pile.last().Structure.Fermeture = e.Etendue;
+                    fermerHaut();
+                    break;
+                }
+                }
+            }
+        }
+        while (!pile.isEmpty())
+            fermerHaut();
+        const auto cle = [](const TxStructure& s) { return s.Ouverture.Vide() ? s.Fermeture.Debut : s.Ouverture.Debut; };
+        std::sort(r.begin(), r.end(), [&](const TxStructure& a, const TxStructure& b) { return cle(a) < cle(b); });
+    } catch (...) {
+    }
+    return r;
+}
+
+TxAppariement xApparier(const QVector<TxStructure>& structures, int32_t position)
+{
+    try {
+        for (int passe = 0; passe < 2; ++passe) {
+            const auto correspond = [&](const TxEtendue& e) {
+                if (passe == 0)
+                    return e.Longueur > 0 && e.Debut <= position && position < e.Debut + e.Longueur;
+                return e.Touche(position);
+            };
+            for (const TxStructure& s : structures) {
+                bool trouve = correspond(s.Ouverture) || correspond(s.Fermeture);
+                for (qsizetype i = 0; !trouve && i < s.Intermediaires.size(); ++i)
+                    trouve = correspond(s.Intermediaires[i]);
+                if (trouve)
+                    return TxAppariement{true, s};
+            }
+        }
+    } catch (...) {
+    }
+    return {};
+}
+
+QString xSansPrefixeLigne(const QString& message)
+{
+    const qsizetype i = message.indexOf(QStringLiteral(" : "));
+    if (message.startsWith(QStringLiteral("Ligne "), Qt::CaseInsensitive) && i >= 0)
+        return message.mid(i + 3);
+    return message;
+}
+
+namespace {
+
+// The message and line the parser raises for the text; an empty message
+// when it parses.
+struct TxRefus {
+    bool Refuse = false;
+    QString Message;
+    int32_t Ligne = 0;
+};
+
+TxRefus Analyser(const QString& texte, bool formule)
+{
+    try {
+        if (formule)
+            AnalyserFormule(texte);
+        else
+            AnalyserScript(texte);
+    } catch (const ExReport& e) {
+        return {true, e.Message(), e.Ligne()};
+    } catch (const Exception& e) {
+        return {true, e.Message(), 0};
+    } catch (const std::exception& e) {
+        return {true, QString::fromUtf8(e.what()), 0};
+    } catch (...) {
+        return {true, QString(), 0};
+    }
+    return {};
+}
+
+const QString DeuxPointsSi = QStringLiteral("« : » après l'instruction d'un Si");
+
+// Finds the span to mark on one line of the text.
+class TxMarque {
+public:
+    TxMarque(const QString& texte, int32_t ligne, bool formule)
+        : FTexte(texte), FLigne(ligne), FFormule(formule), FJetons(xJetonsDeLaLigne(texte, ligne))
+    {
+        const int32_t debut = xDebutsDeLignes(texte)[ligne - 1];
+        FDebutLigne = debut;
+        FTexteLigne = texte.mid(debut - 1, xLongueurDeLigne(texte, debut));
+    }
+
+    void Marquer(const QString& message);
+    int32_t Colonne = 1;
+    int32_t Longueur = 0;
+    const QString& TexteLigne() const { return FTexteLigne; }
+
+private:
+    void Jeton(qsizetype k) { Jetons(k, k); }
+    void Jetons(qsizetype a, qsizetype b)
+    {
+        Colonne = FJetons[a].Colonne;
+        Longueur = FJetons[b].Colonne + FJetons[b].Longueur - Colonne;
+    }
+    void LigneEntiere();
+    bool Correspond(qsizetype k, const QString& trouve) const
+    {
+        return FJetons[k].Texte == trouve || (xEstIdentifiant(trouve) && EstLeMot(FJetons, k, trouve));
+    }
+    void Trouve(const QString& message, const QString& trouve);
+    void Mots(const QString& mots);
+    void DeuxPoints();
+    void NonFerme(QChar ouvrant);
+    void Caractere(const QString& c);
+
+    const QString& FTexte;
+    const int32_t FLigne;
+    const bool FFormule;
+    const TxJetonsColores FJetons;
+    int32_t FDebutLigne = 1;
+    QString FTexteLigne;
+};
+
+void TxMarque::LigneEntiere()
+{
+    if (!FJetons.isEmpty()) {
+        Jetons(0, FJetons.size() - 1);
+        return;
+    }
+    qsizetype a = 0, b = FTexteLigne.size();
+    while (a < b && FTexteLigne[a].isSpace())
+        ++a;
+    while (b > a && FTexteLigne[b - 1].isSpace())
+        --b;
+    Colonne = int32_t(a + 1);
+    Longueur = int32_t(b - a);
+}
+
+void TxMarque::Trouve(const QString& message, const QString& trouve)
+{
+    if (trouve == u"fin de ligne" || trouve == u"fin du script") {
+        if (FJetons.isEmpty())
+            return LigneEntiere();
+        return Jeton(FJetons.size() - 1);
+    }
+    const bool deZero = message.startsWith(QStringLiteral("instruction attendue"))
+        || message.contains(QStringLiteral("attendu pour le")) || message.startsWith(QStringLiteral("demander ou FinForm"))
+        || message.startsWith(QStringLiteral("si : attendu"));
+    for (qsizetype depuis : {qsizetype(deZero ? 0 : 1), qsizetype(0)})
+        for (qsizetype k = depuis; k < FJetons.size(); ++k)
+            if (Correspond(k, trouve))
+                return Jeton(k);
+    LigneEntiere();
+}
+
+void TxMarque::Mots(const QString& mots)
+{
+    const QStringList m = mots.split(u' ', Qt::SkipEmptyParts);
+    if (m.isEmpty())
+        return LigneEntiere();
+    for (qsizetype k = 0; k < FJetons.size(); ++k) {
+        if (!EstLeMot(FJetons, k, m[0]))
+            continue;
+        if (m.size() > 1 && EstLeMot(FJetons, k + 1, m[1]))
+            return Jetons(k, k + 1);
+        return Jeton(k);
+    }
+    LigneEntiere();
+}
+
+void TxMarque::DeuxPoints()
+{
+    qsizetype marque = -1;
+    const int32_t finLigne = FDebutLigne - 1 + int32_t(FTexteLigne.size());
+    for (qsizetype k = 0; k < FJetons.size(); ++k) {
+        if (FJetons[k].Categorie == cjChaine || FJetons[k].Texte != u":")
+            continue;
+        const QString coupe = FTexte.left(FJetons[k].Debut - 1) + FTexte.mid(finLigne);
+        const TxRefus r = Analyser(coupe, FFormule);
+        if (r.Refuse && r.Ligne == FLigne && xSansPrefixeLigne(r.Message).startsWith(DeuxPointsSi))
+            break;
+        marque = k;
+    }
+    if (marque < 0)
+        return LigneEntiere();
+    Jeton(marque);
+}
+
+// From the quote or bracket still open at the end of the line.
+void TxMarque::NonFerme(QChar ouvrant)
+{
+    bool chaine = false, crochet = false;
+    qsizetype ouvert = -1;
+    for (qsizetype i = 0; i < FTexteLigne.size(); ++i) {
+        const QChar c = FTexteLigne[i];
+        if (chaine) {
+            chaine = c != u'"';
+        } else if (crochet) {
+            crochet = c != u']';
+        } else if (c == u'"' || c == u'[') {
+            (c == u'"' ? chaine : crochet) = true;
+            ouvert = i;
+        } else if (c == u'\'') {
+            return LigneEntiere();
+        }
+    }
+    if (!(ouvrant == u'"' ? chaine : crochet))
+        return LigneEntiere();
+    qsizetype fin = FTexteLigne.size();
+    while (fin > ouvert && FTexteLigne[fin - 1].isSpace())
+        --fin;
+    Colonne = int32_t(ouvert + 1);
+    Longueur = int32_t(fin - ouvert);
+}
+
+// The first occurrence outside strings, names and comments.
+void TxMarque::Caractere(const QString& car)
+{
+    bool chaine = false, crochet = false;
+    for (qsizetype i = 0; i < FTexteLigne.size(); ++i) {
+        const QChar c = FTexteLigne[i];
+        if (chaine) {
+            chaine = c != u'"';
+        } else if (crochet) {
+            crochet = c != u']';
+        } else if (c == u'"') {
+            chaine = true;
+        } else if (c == u'[') {
+            crochet = true;
+        } else if (c == u'\'') {
+            break;
+        } else if (QStringView(FTexteLigne).mid(i).startsWith(car)) {
+            Colonne = int32_t(i + 1);
+            Longueur = int32_t(car.size());
+            return;
+        }
+    }
+    LigneEntiere();
+}
+
+void TxMarque::Marquer(const QString& message)
+{
+    const QString m = xSansPrefixeLigne(message);
+    const QString trouve = QStringLiteral("trouvé : ");
+    const QString pourLe = QStringLiteral(" attendu pour le ");
+    const QString sans = QStringLiteral(" sans ");
+    if (const qsizetype i = m.indexOf(trouve); i >= 0)
+        return Trouve(m, m.mid(i + trouve.size()));
+    if (const qsizetype i = m.indexOf(pourLe); i >= 0) {
+        QString mots = m.mid(i + pourLe.size());
+        if (const qsizetype d = mots.indexOf(QStringLiteral(" de la ligne")); d >= 0)
+            mots.truncate(d);
+        return Mots(mots);
+    }
+    if (const qsizetype i = m.indexOf(sans); i >= 0 && (m.endsWith(QStringLiteral("ouvert")) || m.endsWith(QStringLiteral("ouverte"))))
+        return Mots(m.left(i).remove(u':').trimmed());
+    if (m.startsWith(QStringLiteral("dans un Selon, la branche par défaut")))
+        return Mots(QStringLiteral("Sinon"));
+    if (m.startsWith(DeuxPointsSi))
+        return DeuxPoints();
+    if (m.startsWith(QStringLiteral("demander hors")))
+        return Mots(QStringLiteral("demander"));
+    if (m.startsWith(QStringLiteral("guillemet fermant manquant")))
+        return NonFerme(u'"');
+    if (m.startsWith(QStringLiteral("crochet fermant manquant")))
+        return NonFerme(u'[');
+    const QString inattendu = QStringLiteral("caractère inattendu \"");
+    if (m.startsWith(inattendu) && m.size() > inattendu.size()) {
+        const qsizetype n = m[inattendu.size()].isHighSurrogate() && m.size() > inattendu.size() + 1 ? 2 : 1;
+        return Caractere(m.mid(inattendu.size(), n));
+    }
+    const QString illisible = QStringLiteral("nombre illisible : ");
+    if (m.startsWith(illisible)) {
+        const QString nombre = m.mid(illisible.size());
+        const qsizetype i = nombre.isEmpty() ? -1 : FTexteLigne.indexOf(nombre);
+        if (i < 0)
+            return LigneEntiere();
+        Colonne = int32_t(i + 1);
+        Longueur = int32_t(nombre.size());
+        return;
+    }
+    const QString apres = QStringLiteral("instruction attendue après ");
+    if (m.startsWith(apres)) {
+        const QString mot = m.mid(apres.size());
+        for (qsizetype k = FJetons.size() - 1; k >= 0; --k)
+            if (EstLeMot(FJetons, k, mot))
+                return Jeton(k);
+        return LigneEntiere();
+    }
+    LigneEntiere();
+}
+
+} // namespace
+
+TxErreurDirecte xErreurDirecte(const QString& texte, bool formule)
+{
+    TxErreurDirecte r;
+    const TxRefus refus = Analyser(texte, formule);
+    if (!refus.Refuse)
+        return r;
+    r.Trouvee = true;
+    r.Message = refus.Message;
+    r.Ligne = std::max(1, refus.Ligne);
+    try {
+        const QStringList lignes = xLignes(texte);
+        r.Ligne = xBorner(r.Ligne, 1, int32_t(lignes.size()));
+        while (r.Ligne > 1 && std::all_of(lignes[r.Ligne - 1].begin(), lignes[r.Ligne - 1].end(), EstBlancOuControle))
+            --r.Ligne;
+        TxMarque marque(texte, r.Ligne, formule);
+        marque.Marquer(r.Message);
+        const int32_t longueurLigne = int32_t(marque.TexteLigne().size());
+        r.Colonne = xBorner(marque.Colonne, 1, longueurLigne + 1);
+        r.Longueur = xBorner(marque.Longueur, 0, longueurLigne - r.Colonne + 1);
+        r.Debut = xPosition(texte, r.Ligne, r.Colonne);
+    } catch (...) {
+        r.Trouvee = !r.Message.isEmpty();
+        r.Colonne = 1;
+        r.Longueur = 0;
+        r.Debut = 1;
+    }
+    return r;
+}
+
+} // namespace zov::report
