@@ -20,9 +20,9 @@ TxLectureLigne Lire(const QString& ligne)
     try {
         QString l = ligne;
         l.replace(u'\r', u' ').replace(u'\n', u' ');
-        const QVector<TxEvenement> ev = xEvenementsDeLaLigne(xJetonsDeLaLigne(l, 1));
+        const QVector<TxEvenementStructure> ev = xEvenementsDeLaLigne(xJetonsDeLaLigne(l, 1));
         int total = 0;
-        for (const TxEvenement& e : ev)
+        for (const TxEvenementStructure& e : ev)
             total += e.Sorte == evOuvre ? 1 : e.Sorte == evFerme ? -1 : 0;
         r.MilieuDabord = !ev.isEmpty() && ev.first().Sorte == evMilieu;
         r.Bilan = total > 0 ? blOuvre : total < 0 ? blFerme : r.MilieuDabord ? blMilieu : blAucun;

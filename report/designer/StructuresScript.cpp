@@ -40,9 +40,9 @@ bool Ferme(TxSorteStructure fermeture, TxSorteStructure ouvert)
 
 } // namespace
 
-QVector<TxEvenement> xEvenementsDeLaLigne(const TxJetonsColores& j)
+QVector<TxEvenementStructure> xEvenementsDeLaLigne(const TxJetonsColores& j)
 {
-    QVector<TxEvenement> r;
+    QVector<TxEvenementStructure> r;
     const qsizetype n = j.size();
     qsizetype blocSi = -1;
     if (n > 0 && EstLeMot(j, n - 1, u"Alors"))
@@ -51,8 +51,8 @@ QVector<TxEvenement> xEvenementsDeLaLigne(const TxJetonsColores& j)
                 blocSi = k;
     bool debut = true;
     for (qsizetype k = 0; k < n; ++k) {
-        const auto ajouter = [&](TxSorteEvenement sorte, TxSorteStructure bloc, qsizetype fin, bool deuxPoints = false) {
-            r.append(TxEvenement{sorte, bloc, deuxPoints, fin == k ? TxEtendue::De(j[k]) : TxEtendue::De(j[k], j[fin])});
+        const auto ajouter = [&](TxSorteEvenementStructure sorte, TxSorteStructure bloc, qsizetype fin, bool deuxPoints = false) {
+            r.append(TxEvenementStructure{sorte, bloc, deuxPoints, fin == k ? TxEtendue::De(j[k]) : TxEtendue::De(j[k], j[fin])});
         };
         qsizetype dernier = k;
         if (k == blocSi) {
@@ -100,7 +100,7 @@ QVector<TxStructure> xStructures(const QString& texte)
             r.append(pile.takeLast().Structure);
         };
         for (const TxJetonsColores& ligne : xJetonsParLigne(texte)) {
-            for (const TxEvenement& e : xEvenementsDeLaLigne(ligne)) {
+            for (const TxEvenementStructure& e : xEvenementsDeLaLigne(ligne)) {
                 switch (e.Sorte) {
                 case evOuvre: {
                     TxOuvert o;

@@ -50,10 +50,11 @@ struct TxAppariement {
     bool Complet() const { return Trouve && Structure.Complete(); }
 };
 
-enum TxSorteEvenement : uint8_t { evOuvre, evMilieu, evFerme };
+enum TxSorteEvenementStructure : uint8_t { evOuvre, evMilieu, evFerme };
 
-struct TxEvenement {
-    TxSorteEvenement Sorte = evOuvre;
+// One structure word of a line (TxEvenement is the run journal's).
+struct TxEvenementStructure {
+    TxSorteEvenementStructure Sorte = evOuvre;
     TxSorteStructure Bloc = sbSi;
     bool AvecDeuxPoints = false; // a "Sinon :"
     TxEtendue Etendue;
@@ -69,7 +70,7 @@ struct TxErreurDirecte {
 };
 
 // The tokens of one line, comments removed (an element of xJetonsParLigne).
-QVector<TxEvenement> xEvenementsDeLaLigne(const TxJetonsColores& jetons);
+QVector<TxEvenementStructure> xEvenementsDeLaLigne(const TxJetonsColores& jetons);
 // Ordered by the opening's position, or the closing's without one.
 QVector<TxStructure> xStructures(const QString& texte);
 TxAppariement xApparier(const QVector<TxStructure>& structures, int32_t position);
