@@ -3,6 +3,8 @@
 #include "report/language/Lexique.h"
 #include "report/language/Valeur.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -78,7 +80,9 @@ bool DansMot(QChar c) { return c.isLetter() || c.isDigit() || c == u'_'; }
 // The tokens of one line, with what the word rules read of each.
 class TxLigne {
 public:
-    TxLigne(const std::vector<TxJetonVue>& jetons) : J(jetons)
+    // The two arrays are the caller's, kept from line to line for their room.
+    TxLigne(const std::vector<TxJetonVue>& jetons, std::vector<const TxMotConnu*>& mots, std::vector<uint8_t>& categories)
+        : J(jetons), FMots(mots), FCategories(categories)
     {
         FMots.resize(J.size());
         FCategories.assign(J.size(), 0xFF);
@@ -133,8 +137,8 @@ private:
     TxCategorieJeton Regles(qsizetype k);
 
     const std::vector<TxJetonVue>& J;
-    std::vector<const TxMotConnu*> FMots;
-    std::vector<uint8_t> FCategories;
+    std::vector<const TxMotConnu*>& FMots;
+    std::vector<uint8_t>& FCategories;
 };
 
 bool TxLigne::TestDans(qsizetype k) const
@@ -231,20 +235,20 @@ class TxColoration {
 public:
     explicit TxColoration(const QString& texte) : T(texte.constData()), N(texte.size()) {}
 
-    // f(jetons of the line, line number) for each line, the last one too.
-    template <class F>
-    void ParLigne(F f)
+    // Each line's tokens go to the array cible() gives for it, then fin(that
+    // array) is called; the last line too.
+    template <class C, class F>
+    void ParLigne(C cible, F finLigne)
     {
         qsizetype i = 0;
         int32_t ligne = 1;
-        TxJetonsColores jetons;
         for (;;) {
             qsizetype fin = i;
             while (fin < N && T[fin] != u'\r' && T[fin] != u'\n')
                 ++fin;
-            jetons.clear();
+            TxJetonsColores& jetons = cible();
             Scanner(i, fin - i, ligne, jetons);
-            f(jetons, ligne);
+            finLigne(jetons);
             if (fin >= N)
                 return;
             i = fin + ((T[fin] == u'\r' && fin + 1 < N && T[fin + 1] == u'\n') ? 2 : 1);
@@ -255,14 +259,14 @@ public:
 private:
     void Scanner(qsizetype debut, qsizetype n, int32_t ligne, TxJetonsColores& sortie);
     void Ajouter(TxJetonsColores& sortie, qsizetype debut, qsizetype colonne, qsizetype longueur, int32_t ligne,
-                 TxCategorieJeton categorie) const
+                 TxCategorieJeton categorie)
     {
         sortie.append(TxJetonColore{int32_t(debut + colonne + 1), int32_t(longueur), ligne, int32_t(colonne + 1),
-                                    categorie, QString(T + debut + colonne, longueur)});
+                                    categorie, TexteDe(debut + colonne, longueur)});
     }
     // The rest of the line from the cursor, less its white space, as one token.
     void Reste(TxJetonsColores& sortie, qsizetype debut, qsizetype c, qsizetype n, int32_t ligne,
-               TxCategorieJeton categorie) const
+               TxCategorieJeton categorie)
     {
         const QChar* L = T + debut;
         while (c < n && EstBlanc(L[c]))
@@ -274,9 +278,37 @@ private:
             Ajouter(sortie, debut, c, f - c, ligne, categorie);
     }
 
+    // A token's text: one per distinct text of the call, shared, so that
+    // colouring makes about as many texts as the tokenizer does.
+    QString TexteDe(qsizetype debut, qsizetype longueur)
+    {
+        const QStringView v(T + debut, longueur);
+        if (longueur == 1 && v[0].unicode() < 0x80)
+            return Caracteres()[v[0].unicode()];
+        auto it = FTextes.constFind(v);
+        if (it == FTextes.cend()) {
+            const QString t = v.toString();
+            it = FTextes.insert(QStringView(t), t);
+        }
+        return it.value();
+    }
+    static const std::array<QString, 128>& Caracteres()
+    {
+        static const std::array<QString, 128> c = [] {
+            std::array<QString, 128> r;
+            for (char16_t i = 0; i < 128; ++i)
+                r[i] = QString(QChar(i));
+            return r;
+        }();
+        return c;
+    }
+
     const QChar* const T;
     const qsizetype N;
     std::vector<TxJetonVue> FVues;
+    std::vector<const TxMotConnu*> FMots;
+    std::vector<uint8_t> FCategories;
+    QHash<QStringView, QString> FTextes; // each key views its own text
 };
 
 void TxColoration::Scanner(qsizetype debut, qsizetype n, int32_t ligne, TxJetonsColores& sortie)
@@ -291,7 +323,7 @@ void TxColoration::Scanner(qsizetype debut, qsizetype n, int32_t ligne, TxJetons
         Reste(sortie, debut, 0, n, ligne, cjIdentifiant);
         return;
     }
-    TxLigne regles(FVues);
+    TxLigne regles(FVues, FMots, FCategories);
     const qsizetype premier = sortie.size();
     qsizetype c = 0;
     const qsizetype nj = qsizetype(FVues.size());
@@ -363,6 +395,13 @@ void TxColoration::Scanner(qsizetype debut, qsizetype n, int32_t ligne, TxJetons
     Reste(sortie, debut, c, n, ligne, commentaire ? cjCommentaire : cjIdentifiant);
 }
 
+// The comment, when a line has one, is its last token.
+void SansCommentaire(TxJetonsColores& jetons)
+{
+    if (!jetons.isEmpty() && jetons.last().Categorie == cjCommentaire)
+        jetons.removeLast();
+}
+
 qsizetype FinDeLigne(const QString& texte, qsizetype i)
 {
     while (i < texte.size() && texte[i] != u'\r' && texte[i] != u'\n')
@@ -383,7 +422,8 @@ TxJetonsColores xJetonsColores(const QString& texte)
 {
     TxJetonsColores r;
     try {
-        TxColoration(texte).ParLigne([&](const TxJetonsColores& jetons, int32_t) { r += jetons; });
+        r.reserve(texte.size() / 4);
+        TxColoration(texte).ParLigne([&]() -> TxJetonsColores& { return r; }, [](TxJetonsColores&) {});
     } catch (...) {
     }
     return r;
@@ -393,16 +433,24 @@ QVector<TxJetonsColores> xJetonsParLigne(const QString& texte)
 {
     QVector<TxJetonsColores> r;
     try {
-        TxColoration(texte).ParLigne([&](const TxJetonsColores& jetons, int32_t) {
-            TxJetonsColores& l = r.emplace_back();
-            l.reserve(jetons.size());
-            for (const TxJetonColore& j : jetons)
-                if (j.Categorie != cjCommentaire)
-                    l.append(j);
-        });
+        TxColoration(texte).ParLigne([&]() -> TxJetonsColores& { return r.emplace_back(); }, SansCommentaire);
     } catch (...) {
     }
     return r;
+}
+
+void xParcourirLignes(const QString& texte, const std::function<void(const TxJetonsColores&)>& f)
+{
+    TxJetonsColores ligne;
+    TxColoration(texte).ParLigne(
+        [&]() -> TxJetonsColores& {
+            ligne.clear();
+            return ligne;
+        },
+        [&](TxJetonsColores& jetons) {
+            SansCommentaire(jetons);
+            f(jetons);
+        });
 }
 
 TxJetonsColores xJetonsDeLaLigne(const QString& texte, int32_t ligne)

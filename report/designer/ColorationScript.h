@@ -10,6 +10,7 @@
 #include <QVector>
 
 #include <cstdint>
+#include <functional>
 
 namespace zov::report {
 
@@ -43,6 +44,9 @@ struct TxLigneColonne {
 TxJetonsColores xJetonsColores(const QString& texte);
 // Without comments, one element per line (a final break gives a last, empty one).
 QVector<TxJetonsColores> xJetonsParLigne(const QString& texte);
+// What xJetonsParLigne gives, handed over one line at a time, in order,
+// without keeping the lines; an exception of f goes out of the call.
+void xParcourirLignes(const QString& texte, const std::function<void(const TxJetonsColores&)>& f);
 // One line coloured alone; positions still count in the whole text.
 TxJetonsColores xJetonsDeLaLigne(const QString& texte, int32_t ligne);
 

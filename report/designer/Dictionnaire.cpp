@@ -47,6 +47,24 @@ QString NomNettoye(const QString& texte)
     return texte.mid(a, b - a);
 }
 
+// "prefixe.champ", each part as a script writes it, made in one piece: a
+// dictionary holds one such text per field of every list.
+QString Qualifie(const QString& prefixe, bool prefixeSimple, const QString& champ, bool champSimple)
+{
+    QString r;
+    r.reserve(prefixe.size() + champ.size() + 5);
+    const auto ajouter = [&](const QString& nom, bool simple) {
+        if (simple)
+            r += nom;
+        else
+            r += u'[', r += nom, r += u']';
+    };
+    ajouter(prefixe, prefixeSimple);
+    r += u'.';
+    ajouter(champ, champSimple);
+    return r;
+}
+
 QString TableDeSource(const QString& source)
 {
     const QString t = source.trimmed();
@@ -168,6 +186,7 @@ private:
 
     IxSource* FSource;
     IxSourceDictionnaire* FDico;
+    QStringList FClesTables; // of the list roots, one for one
 };
 
 QString TxConstruction::LibelleTable(const QString& table)
@@ -183,9 +202,14 @@ QString TxConstruction::LibelleTable(const QString& table)
 
 void TxConstruction::AjouterListe(const QString& table, const QString& variable)
 {
+    // The roots so far are all lists: their tables' keys stand beside them.
+    const QString cle = SansAccents(table);
     for (qsizetype i = Racines.size() - 1; i >= 0; --i)
-        if ((Racines[i].Sorte == srListe || Racines[i].Sorte == srSansNom) && MemeTexteSansAccents(Racines[i].Table, table))
+        if (FClesTables[i] == cle) {
             Racines.removeAt(i);
+            FClesTables.removeAt(i);
+        }
+    FClesTables << cle;
     TxRacine r;
     r.Table = table;
     r.Variable = variable;
@@ -202,16 +226,18 @@ void TxConstruction::FeuillesTables()
     for (TxRacine& r : Racines) {
         if (r.Sorte != srListe || r.Table.isEmpty())
             continue;
-        for (const TxChampDecrit& c : Sans([&] { return FDico->Champs(r.Table); })) {
-            TxFeuille f;
+        const QVector<TxChampDecrit> champs = Sans([&] { return FDico->Champs(r.Table); });
+        r.Feuilles.reserve(champs.size());
+        const bool variableSimple = EstNomSimple(r.Variable);
+        for (const TxChampDecrit& c : champs) {
+            TxFeuille& f = r.Feuilles.emplace_back();
             f.Reference = c.Reference;
             f.NomEnClair = c.NomEnClair.isEmpty() ? c.Reference : c.NomEnClair;
             f.Sorte = c.Sorte;
             f.Prefixe = r.Variable;
             f.Champ = c.Reference;
             f.Crochets = !EstNomSimple(c.Reference);
-            f.TexteScript = NomScript(r.Variable) + u'.' + NomScript(c.Reference);
-            r.Feuilles << f;
+            f.TexteScript = Qualifie(r.Variable, variableSimple, c.Reference, !f.Crochets);
         }
     }
 }
@@ -257,7 +283,7 @@ QVector<TxFeuille> TxConstruction::FeuillesRacine(const QString& nom)
         if (defSte) {
             f.Prefixe = nom;
             f.Crochets = !EstNomSimple(champ);
-            f.TexteScript = nom + u'.' + NomScript(champ);
+            f.TexteScript = Qualifie(nom, true, champ, !f.Crochets);
         } else {
             f.Crochets = true;
             f.TexteScript = u'[' + champ + u']';

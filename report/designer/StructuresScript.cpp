@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <vector>
 
 namespace zov::report {
 
@@ -40,14 +41,48 @@ bool Ferme(TxSorteStructure fermeture, TxSorteStructure ouvert)
 
 } // namespace
 
+namespace {
+
+// The tokens of one line with, once each, whether a token is a word (and of
+// Latin-1, which folds one character to one: lengths must then match).
+class TxMotsLigne {
+public:
+    explicit TxMotsLigne(const TxJetonsColores& j) : J(j), FMots(size_t(j.size()))
+    {
+        for (qsizetype k = 0; k < j.size(); ++k) {
+            const TxJetonColore& t = j[k];
+            if (t.Categorie == cjChaine || t.Categorie == cjNombre || !xEstIdentifiant(t.Texte))
+                continue;
+            const bool latin1 = std::all_of(t.Texte.begin(), t.Texte.end(), [](QChar c) { return c.unicode() < 0x100; });
+            FMots[size_t(k)] = latin1 ? 2 : 1;
+        }
+    }
+    bool Mot(qsizetype k, QStringView mot) const
+    {
+        if (k < 0 || k >= J.size() || FMots[size_t(k)] == 0)
+            return false;
+        if (FMots[size_t(k)] == 2 && J[k].Texte.size() != mot.size())
+            return false;
+        return MemeTexteSansAccents(J[k].Texte, mot);
+    }
+    bool Signe(qsizetype k, QStringView signe) const { return EstLeSigne(J, k, signe); }
+
+private:
+    const TxJetonsColores& J;
+    std::vector<uint8_t> FMots; // 0: no word, 1: a word, 2: a Latin-1 word
+};
+
+} // namespace
+
 QVector<TxEvenementStructure> xEvenementsDeLaLigne(const TxJetonsColores& j)
 {
     QVector<TxEvenementStructure> r;
     const qsizetype n = j.size();
+    const TxMotsLigne m(j);
     qsizetype blocSi = -1;
-    if (n > 0 && EstLeMot(j, n - 1, u"Alors"))
+    if (n > 0 && m.Mot(n - 1, u"Alors"))
         for (qsizetype k = n - 2; k >= 0 && blocSi < 0; --k)
-            if (EstLeMot(j, k, u"Si") && !EstLeSigne(j, k + 1, u":"))
+            if (m.Mot(k, u"Si") && !m.Signe(k + 1, u":"))
                 blocSi = k;
     bool debut = true;
     for (qsizetype k = 0; k < n; ++k) {
@@ -58,35 +93,35 @@ QVector<TxEvenementStructure> xEvenementsDeLaLigne(const TxJetonsColores& j)
         if (k == blocSi) {
             ajouter(evOuvre, sbSi, k);
         } else if (debut && j[k].Categorie != cjChaine) {
-            const bool suitDeuxPoints = EstLeSigne(j, k + 1, u":");
-            const bool suitEgal = EstLeSigne(j, k + 1, u"=");
-            if (EstLeMot(j, k, u"FinSi"))
+            const bool suitDeuxPoints = m.Signe(k + 1, u":");
+            const bool suitEgal = m.Signe(k + 1, u"=");
+            if (m.Mot(k, u"FinSi"))
                 ajouter(evFerme, sbSi, k);
-            else if (EstLeMot(j, k, u"Sinon"))
+            else if (m.Mot(k, u"Sinon"))
                 ajouter(evMilieu, sbSi, k, suitDeuxPoints);
-            else if (EstLeMot(j, k, u"si") && suitDeuxPoints)
+            else if (m.Mot(k, u"si") && suitDeuxPoints)
                 ajouter(evMilieu, sbSelon, k);
-            else if (EstLeMot(j, k, u"Faire") && !suitEgal)
+            else if (m.Mot(k, u"Faire") && !suitEgal)
                 ajouter(evOuvre, sbFaire, k);
-            else if (EstLeMot(j, k, u"Pour") && EstLeMot(j, k + 1, u"Chaque"))
+            else if (m.Mot(k, u"Pour") && m.Mot(k + 1, u"Chaque"))
                 ajouter(evOuvre, sbPourChaque, dernier = k + 1);
-            else if (EstLeMot(j, k, u"Boucler"))
+            else if (m.Mot(k, u"Boucler"))
                 ajouter(evFerme, sbFaire, k);
-            else if (EstLeMot(j, k, u"Selon") && !suitEgal)
+            else if (m.Mot(k, u"Selon") && !suitEgal)
                 ajouter(evOuvre, sbSelon, k);
-            else if (EstLeMot(j, k, u"FinSelon"))
+            else if (m.Mot(k, u"FinSelon"))
                 ajouter(evFerme, sbSelon, k);
-            else if (EstLeMot(j, k, u"Fin") && EstLeMot(j, k + 1, u"Selon"))
+            else if (m.Mot(k, u"Fin") && m.Mot(k + 1, u"Selon"))
                 ajouter(evFerme, sbSelon, dernier = k + 1);
-            else if (EstLeMot(j, k, u"Form") && !suitEgal)
+            else if (m.Mot(k, u"Form") && !suitEgal)
                 ajouter(evOuvre, sbForm, k);
-            else if (EstLeMot(j, k, u"FinForm"))
+            else if (m.Mot(k, u"FinForm"))
                 ajouter(evFerme, sbForm, k);
-            else if (EstLeMot(j, k, u"Fin") && EstLeMot(j, k + 1, u"Form"))
+            else if (m.Mot(k, u"Fin") && m.Mot(k + 1, u"Form"))
                 ajouter(evFerme, sbForm, dernier = k + 1);
         }
         k = dernier;
-        debut = EstLeSigne(j, k, u":") || EstLeMot(j, k, u"Alors") || EstLeMot(j, k, u"Sinon");
+        debut = m.Signe(k, u":") || m.Mot(k, u"Alors") || m.Mot(k, u"Sinon");
     }
     return r;
 }
@@ -99,7 +134,7 @@ QVector<TxStructure> xStructures(const QString& texte)
         const auto fermerHaut = [&] {
             r.append(pile.takeLast().Structure);
         };
-        for (const TxJetonsColores& ligne : xJetonsParLigne(texte)) {
+        xParcourirLignes(texte, [&](const TxJetonsColores& ligne) {
             for (const TxEvenementStructure& e : xEvenementsDeLaLigne(ligne)) {
                 switch (e.Sorte) {
                 case evOuvre: {
@@ -143,7 +178,7 @@ QVector<TxStructure> xStructures(const QString& texte)
                 }
                 }
             }
-        }
+        });
         while (!pile.isEmpty())
             fermerHaut();
         const auto cle = [](const TxStructure& s) { return s.Ouverture.Vide() ? s.Fermeture.Debut : s.Ouverture.Debut; };
