@@ -320,7 +320,7 @@ QVector<TxListeDeclaree> xListesDeclarees(const QString& texte)
         const auto sorte = [&](qsizetype k) { return k < j.size() ? j[k].Sorte : jtFin; };
         const auto mot = [&](qsizetype k, const QString& m) { return k < j.size() && EstMot(j[k], m); };
         const auto declarer = [&](const QString& n, const QString& table, TxSorteListe s) {
-            r.append(TxListeDeclaree{n, table, s, TxCle()});
+            r.append(TxListeDeclaree{n, table.contains(MarqueInconnue) ? QString() : table, s, TxCle()});
         };
         for (qsizetype i = 0; i < j.size(); ++i) {
             if (i > 0 && j[i - 1].Sorte != jtSeparateur)

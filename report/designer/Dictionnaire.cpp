@@ -487,6 +487,8 @@ TxDictionnaire ConstruireDictionnaire(const TxModele* modele, IxSource* source, 
             break;
         case slCourante: table = courante; break;
         }
+        if (table.contains(MarqueInconnue))
+            table.clear();
         c.AjouterListe(table, d.Variable);
     }
     c.FeuillesTables();

@@ -137,11 +137,11 @@ TEST(CompletionLangage, ListesDeclareesParLeTexte)
     const QVector<TxListeDeclaree> l = xListesDeclarees(
         U("A = Liste \"CLIENTS\" : B = Liste courante\r\nC = \"LIGNES\" de A\r\nD = Liste \"select x.NOM from T x\"\r\n"
           "E = ListeParam \"select * from \" & t\r\nF = \"ARTICLES\" classée par \"CODE\"\r\nG = Liste\r\nH = ListeParam\r\n"
-          "x = \"abc"));
+          "x = \"abc\r\nI = Liste \"T\x01\""));
     QStringList r;
     for (const TxListeDeclaree& d : l)
         r << d.Variable + u':' + d.Table + u':' + QString::number(d.Sorte);
-    EXPECT_EQ(r.join(u' '), U("A:CLIENTS:0 B::2 C:LIGNES:3 D:T:1 E::1 F:ARTICLES:0 G::2"));
+    EXPECT_EQ(r.join(u' '), U("A:CLIENTS:0 B::2 C:LIGNES:3 D:T:1 E::1 F:ARTICLES:0 G::2 I::0"));
     TxModele m;
     m.ScriptAnalyse = AnalyserScript(U("Z = Liste \"ZONES\""));
     EXPECT_EQ(xTableDeListe(&m, U("x = 1"), U("z")).Table, U("ZONES"));

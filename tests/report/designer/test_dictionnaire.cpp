@@ -122,6 +122,15 @@ TEST_F(Dictionnaire, DeuxListesSansTableConnue)
     EXPECT_EQ(d.Racines[0].Variable, U("B"));
 }
 
+TEST_F(Dictionnaire, LaMarqueDeLInconnuNestJamaisUneTable)
+{
+    const TxDictionnaire d = Construire("A = Liste \"T\x01\"\r\nB = \"L\x01\" de A", &S);
+    ASSERT_EQ(d.Racines.size(), 4); // the two lists of unknown table are one root
+    EXPECT_EQ(d.Racines[0].Sorte, srSansNom);
+    EXPECT_EQ(d.Racines[0].Variable, U("B"));
+    EXPECT_TRUE(d.Racines[0].Table.isEmpty());
+}
+
 TEST_F(Dictionnaire, RequeteComposeeAvecUneVariableConstante)
 {
     const TxDictionnaire d = Construire("T = \"FACTURES\"\r\nSi a Alors\r\n  L = Liste \"SELECT * FROM \" & T\r\nFinSi", &S);
