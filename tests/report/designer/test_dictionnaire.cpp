@@ -3,6 +3,9 @@
 #include "report/sources/SourceMemoire.h"
 #include "tests/report/designer/Essai.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 using namespace zov::report;
 using zov::test::U;
 
@@ -152,6 +155,22 @@ TEST_F(Dictionnaire, ListeCouranteEtDemandes)
     EXPECT_EQ(infos.Feuilles[quand].Sorte, scDate);
     EXPECT_EQ(infos.Feuilles.size(), 12);
     EXPECT_EQ(infos.Feuilles.last().Sorte, scTexte);
+}
+
+TEST(DictionnaireImages, UnChampDontLesOctetsSontUneImage)
+{
+    QTemporaryDir dossier;
+    QFile f(dossier.filePath(U("logo.png")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("\x89PNG\r\n\x1a\n", 8));
+    f.close();
+    TxSourceMemoire s;
+    s.DeclarerRacine(U("Marque"), {U("LOGO"), U("NOM")}, {TxValeur::DeTexte(U("fichier:logo.png")), TxValeur::DeTexte(U("Zov"))},
+                     dossier.path());
+    const TxDictionnaire d = Construire("x = 1", &s);
+    ASSERT_EQ(d.Racines.size(), 2);
+    EXPECT_EQ(d.Racines[0].Feuilles[0].Sorte, scImage);
+    EXPECT_EQ(d.Racines[0].Feuilles[1].Sorte, scTexte);
 }
 
 struct CasTable {
