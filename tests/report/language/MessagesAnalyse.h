@@ -48,6 +48,7 @@ inline constexpr TxMessageAnalyse MessagesAnalyse[] = {
     {"x = 1\nx = [abc", "Ligne 2 : crochet fermant manquant", 2, 5, 4},
     {"x = \"#\" & a # b", "Ligne 1 : caractère inattendu \"#\"", 1, 13, 1},
     {"x = 1 +", "Ligne 1 : expression attendue, trouvé : fin de ligne", 1, 7, 1},
+    {"x = 1 + \u0663\u0664", "Ligne 1 : nombre illisible : \u0663\u0664", 1, 9, 2},
 };
 
 } // namespace zov::test
