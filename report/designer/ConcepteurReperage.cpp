@@ -6,6 +6,7 @@
 #include "report/designer/GeometrieZones.h"
 #include "report/designer/ZonesLiees.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -82,6 +83,11 @@ TxRefZone TxConcepteur::ZoneSous(double x, double y, int32_t bloc) const
             const TxZone& z = *zones[size_t(i)];
             double m;
             if (z.Sorte == szLigne) {
+                // Far from the line's box, the distance need not be computed.
+                const double x1 = g + z.X, x2 = g + z.X2, y1 = yBloc + z.Y, y2 = yBloc + z.Y2;
+                if (x < std::min(x1, x2) - DistanceTrait || x > std::max(x1, x2) + DistanceTrait
+                    || y < std::min(y1, y2) - DistanceTrait || y > std::max(y1, y2) + DistanceTrait)
+                    continue;
                 if (DistanceSegment(x, y, g + z.X, yBloc + z.Y, g + z.X2, yBloc + z.Y2) > DistanceTrait)
                     continue;
                 m = 0;
