@@ -172,6 +172,22 @@ TEST(Deplacement, UnCadreTireAuDelaDeSonBlocSeLie)
               U("Poignée 9 inconnue (1 à 8)"));
 }
 
+TEST(Deplacement, UnTraitLieSeRetailleParSesExtremites)
+{
+    TxConcepteur c;
+    Preparer(c);
+    const TxRefZone r = c.AjouterZone(0, szLigne, 5, 20, 0, 20); // down to 10 mm into the middle block
+    ASSERT_GT(c.Zone(r)->Lien, 0);
+    EXPECT_EQ(RefusReport([&] { c.RetaillerZone(r, 3, 0, 1); }),
+              U("Un trait se retaille par ses extrémités (poignée 1 ou 2), pas par la poignée 3"));
+    c.RetaillerZone(r, 2, 0, 5);
+    TxPlageLiee p;
+    ASSERT_TRUE(PlageDuLien(*c.Modele(), c.Zone(r)->Lien, p));
+    EXPECT_EQ(p.BlocBas, 1);
+    EXPECT_EQ(p.Bas, 15);
+    EXPECT_EQ(c.Poignees(r)[1].Y, c.YBloc(1) + 15);
+}
+
 TEST(Deplacement, RetaillerLaSelection)
 {
     TxConcepteur c;
