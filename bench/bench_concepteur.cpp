@@ -3,7 +3,14 @@
 // undone, against 1,000 readings of the template's text (the least an undo
 // does, since it restores whole texts); goal 4 or less. The same edits on
 // a template ten times larger should take about ten times as long.
+// The designer's picture of a template of about 2,000 lines against the
+// page layout of its blocks alone with the same placeholders (goal 1.5 or
+// less), and the zone under 1,000 points of a 400-zone template against a
+// plain loop over the zones' page rectangles (goal 2 or less).
 #include "report/designer/Concepteur.h"
+#include "report/designer/VueConcepteur.h"
+#include "report/output/Mesure.h"
+#include "report/templates/PoseZones.h"
 #include "report/templates/EcritureModele.h"
 #include "report/templates/Modele.h"
 
@@ -14,7 +21,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -92,6 +102,74 @@ void Lire(benchmark::State& s, const QString& texte, int fois)
         }
 }
 
+void Vue(benchmark::State& s, const TxConcepteur* c, int fois)
+{
+    TxMesure mesure;
+    for (auto _ : s)
+        for (int i = 0; i < fois; ++i) {
+            TxVueConcepteur v = c->Vue(&mesure);
+            benchmark::DoNotOptimize(v.Page.Primitives.data());
+        }
+}
+
+void Poses(benchmark::State& s, const TxConcepteur* c, int fois)
+{
+    TxMesure mesure;
+    const TxModele* m = c->Modele();
+    const TxEvaluationZone eval = [&](const TxZone& z) { return TexteSubstitution(&z, &mesure); };
+    for (auto _ : s)
+        for (int i = 0; i < fois; ++i) {
+            TxPageRendue page(1);
+            double y = 0;
+            for (const auto& b : m->Blocs) {
+                PoserBloc(&page, m, b.get(), y, eval, &mesure, {});
+                y += b->Hauteur;
+            }
+            benchmark::DoNotOptimize(page.Primitives.data());
+        }
+}
+
+std::vector<TxPointMm> Points(const TxConcepteur& c)
+{
+    std::vector<TxPointMm> r;
+    const double hauteur = c.YBloc(int32_t(c.Modele()->Blocs.size()));
+    for (int i = 0; i < 1000; ++i)
+        r.push_back({5 + (i * 37) % 200, 10 + std::fmod(i * 7.3, hauteur - 10)});
+    return r;
+}
+
+void Sous(benchmark::State& s, const TxConcepteur* c)
+{
+    const std::vector<TxPointMm> points = Points(*c);
+    for (auto _ : s)
+        for (const TxPointMm& p : points)
+            benchmark::DoNotOptimize(c->ZoneSous(p.X, p.Y, -1));
+}
+
+// The least a search does: every page rectangle tested, the smallest kept.
+void Boucle(benchmark::State& s, const TxConcepteur* c)
+{
+    const std::vector<TxPointMm> points = Points(*c);
+    std::vector<TxRectMm> rects;
+    std::vector<TxRefZone> refs;
+    for (size_t b = 0; b < c->Modele()->Blocs.size(); ++b)
+        for (size_t i = 0; i < c->Modele()->Blocs[b]->Zones.size(); ++i) {
+            refs.push_back({int32_t(b), int32_t(i)});
+            rects.push_back(c->RectangleZone(refs.back()));
+        }
+    for (auto _ : s)
+        for (const TxPointMm& p : points) {
+            TxRefZone meilleure;
+            double mesure = std::numeric_limits<double>::max();
+            for (size_t k = 0; k < rects.size(); ++k)
+                if (rects[k].Contient(p.X, p.Y) && rects[k].Largeur * rects[k].Hauteur < mesure - 0.01) {
+                    mesure = rects[k].Largeur * rects[k].Hauteur;
+                    meilleure = refs[k];
+                }
+            benchmark::DoNotOptimize(meilleure);
+        }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -108,6 +186,16 @@ int main(int argc, char** argv)
         }
         std::printf("Modèle d'essai : %lld lignes\n", (long long)petit.count(u'\n'));
     }
+    const QString vue = Modele(2);
+    TxConcepteur grandeVue, quatreCents;
+    grandeVue.ChargerTexte(vue, QStringLiteral("bench"));
+    quatreCents.ChargerTexte(petit, QStringLiteral("bench"));
+    std::printf("Modèle de la vue : %lld lignes ; zones cherchées : %lld\n", (long long)vue.count(u'\n'),
+                (long long)(quatreCents.Modele()->Blocs.size() * quatreCents.Modele()->Blocs[0]->Zones.size()));
+    benchmark::RegisterBenchmark("concepteur/vue_20", Vue, &grandeVue, 20)->Unit(benchmark::kMillisecond)->Iterations(1);
+    benchmark::RegisterBenchmark("concepteur/poses_20", Poses, &grandeVue, 20)->Unit(benchmark::kMillisecond)->Iterations(1);
+    benchmark::RegisterBenchmark("concepteur/zone_sous", Sous, &quatreCents)->Unit(benchmark::kMillisecond)->Iterations(20);
+    benchmark::RegisterBenchmark("concepteur/boucle_rectangles", Boucle, &quatreCents)->Unit(benchmark::kMillisecond)->Iterations(20);
     benchmark::RegisterBenchmark("concepteur/editions_1000", Editer, petit, 1000)->Unit(benchmark::kMillisecond)->Iterations(1);
     benchmark::RegisterBenchmark("concepteur/lectures_1000", Lire, petit, 1000)->Unit(benchmark::kMillisecond)->Iterations(1);
     benchmark::RegisterBenchmark("concepteur/editions_100_grand", Editer, grand, 100)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -117,6 +205,16 @@ int main(int argc, char** argv)
     const double editions = releve.TempsCpu["concepteur/editions_1000/iterations:1"];
     const double lectures = releve.TempsCpu["concepteur/lectures_1000/iterations:1"];
     const double grand100 = releve.TempsCpu["concepteur/editions_100_grand/iterations:1"];
+    const double vues = releve.TempsCpu["concepteur/vue_20/iterations:1"];
+    const double poses = releve.TempsCpu["concepteur/poses_20/iterations:1"];
+    const double sous = releve.TempsCpu["concepteur/zone_sous/iterations:20"];
+    const double boucle = releve.TempsCpu["concepteur/boucle_rectangles/iterations:20"];
+    if (poses > 0)
+        std::printf("Vue du concepteur / pose de ses blocs, %lld lignes (temps processeur) : %.2f (objectif : 1.5 au plus)\n",
+                    (long long)vue.count(u'\n'), vues / poses);
+    if (boucle > 0)
+        std::printf("Zone sous 1 000 points / boucle sur les rectangles (temps processeur) : %.2f (objectif : 2 au plus)\n",
+                    sous / boucle);
     if (lectures > 0)
         std::printf("Édition annulée / lecture du texte, %lld lignes (temps processeur) : %.1f (objectif : 4 au plus)\n",
                     (long long)petit.count(u'\n'), editions / lectures);

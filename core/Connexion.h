@@ -146,6 +146,9 @@ public:
     // ~/.config) when the configuration lies in the common folder; else the
     // configuration itself.
     static QString CheminReglagesPerso();
+    // The user's own settings root: $APPDATA, else $XDG_CONFIG_HOME (when
+    // absolute), else ~/.config; empty without a home folder.
+    static QString DossierPerso();
     // "Base", "Donnees", "Assistant" and names beginning with "Dossier".
     static bool SectionCommune(const QString& section);
     static QString FichierDuReglage(const QString& section);

@@ -215,6 +215,8 @@ QString TxConnexion::CheminConfig()
     return programme;
 }
 
+QString TxConnexion::DossierPerso() { return RacinePerso(); }
+
 QString TxConnexion::CheminReglagesPerso()
 {
     const QString config = CheminConfig();

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -108,6 +109,9 @@ struct TxRepere {
     double Position = 0;
 };
 
+class IxMesure;
+class TxVueConcepteur;
+
 using TxRappelChangement = std::function<void()>;
 using TxRappelDeverrouillage = std::function<bool()>;
 
@@ -184,10 +188,59 @@ public:
     void SelectionnerTout(int32_t bloc);
     bool EstSelectionnee(TxRefZone ref) const;
 
-    // Geometry of the sheet
+    // The picture of the whole template the window draws (VueConcepteur.h).
+    TxVueConcepteur Vue(IxMesure* mesure) const;
+
+    // Zone editing. Every change refuses first (ExReport), then takes one
+    // undo step; the new zone becomes the selection.
+    TxRefZone AjouterZone(int32_t bloc, TxSorteZone sorte, double x, double y, double largeur, double hauteur);
+    TxRefZone AjouterTexte(int32_t bloc, double x, double y, double largeur, double hauteur, const QString& texte);
+    TxRefZone AjouterRubrique(int32_t bloc, double x, double y, double largeur, double hauteur,
+                              const QString& prefixe, const QString& champ, bool crochets);
+    TxRefZone AjouterFormule(int32_t bloc, double x, double y, double largeur, double hauteur, const QString& texte);
+    // From y1 in blocDebut down to y2 in blocFin.
+    TxRefZone AjouterCadreSurBlocs(int32_t blocDebut, int32_t blocFin, double x, double y1, double largeur, double y2);
+    void SupprimerSelection();
+    void DefinirTexte(TxRefZone ref, const QString& texte);
+    void DefinirChamp(TxRefZone ref, const QString& prefixe, const QString& champ, bool crochets);
+    void DefinirStyle(const TxRefsZones& refs, const TxStylePartiel& style);
+    void DefinirFormat(const TxRefsZones& refs, const QString& format);
+    void DefinirStatistique(const TxRefsZones& refs, TxStatistique statistique);
+    void DefinirDebordement(TxRefZone ref, bool deborde, bool basDeBloc);
+    void DefinirTrait(TxRefZone ref, double x1, double y1, double x2, double y2, bool doubleTrait);
+    void DefinirCadre(TxRefZone ref, bool coinsArrondis, bool doubleTrait, int32_t fond);
+    void MettreDevant(TxRefZone ref);
+    void MettreDerriere(TxRefZone ref);
+
+    // Geometry of the sheet, in page millimetres; nothing here changes the
+    // template, and a locked one answers too.
     double YBloc(int32_t indice) const;
     int32_t BlocSous(double y) const;
     int32_t ReleverZonesHorsBloc();
+    TxRectMm RectangleZone(TxRefZone ref) const;
+    // The whole object: every block of a linked frame or line.
+    TxRectMm RectangleObjet(TxRefZone ref) const;
+    QVector<TxPointMm> Poignees(TxRefZone ref) const;
+    // bloc < 0: every block. (-1, -1) when nothing is under the point.
+    TxRefZone ZoneSous(double x, double y, int32_t bloc) const;
+    TxRefsZones ZonesDans(const TxRectMm& rect) const;
+    int32_t JonctionSous(double y, double tolerance) const;
+    // Never raises: 0 for no handle or no zone.
+    int32_t PoigneeSous(TxRefZone ref, double x, double y, double tolerance) const;
+    QVector<TxRepere> Reperes(const TxRefsZones& refs, double dx, double dy) const;
+    double Accrocher(double valeur) const;
+
+    // Blocks and header
+    void HauteurBloc(int32_t indice, double hauteur);
+    void AttributsBloc(int32_t indice, TxAttributsBloc attributs);
+    TxEnteteModele Entete() const;
+    void DefinirEntete(const TxEnteteModele& entete);
+
+    // Moving and resizing. Moves of the same selection that follow one
+    // another share one undo step.
+    void DeplacerSelection(double dx, double dy);
+    void RetaillerZone(TxRefZone ref, int32_t poignee, double dx, double dy);
+    void RetaillerSelection(int32_t poignee, double dx, double dy);
 
     // Merge key of the last move of zones; empty when the next one starts
     // a new undo step.
@@ -200,6 +253,12 @@ private:
     TxZone* ExigerZone(TxRefZone ref) const;
     void Signaler() const;
     void SignalerSelection() const;
+    // A measure that is not a finite number would leave a template that
+    // neither saves nor undoes.
+    static void ExigerFinies(const QString& operation, std::initializer_list<double> mesures);
+    static void ExigerUneLigne(const QString& texte);
+    void ExigerDonneesOuFormules(const TxRefsZones& refs, const QString& nom) const;
+    TxRefZone PoserZone(int32_t bloc, TxSorteZone sorte, double x, double y, double largeur, double hauteur);
     void Modifier();
     // Parse trees and errors depend on their text alone: those of the same
     // texts in the template (and in ancien, the one it replaces) are reused.

@@ -62,3 +62,18 @@ inline void Charger(report::TxConcepteur& c, const report::TxModele& m)
 }
 
 } // namespace zov::test
+
+namespace zov::test {
+
+// The undo steps the designer holds, counted by undoing them all.
+inline int NombreDePas(report::TxConcepteur& c)
+{
+    int n = 0;
+    while (c.PeutAnnuler()) {
+        c.Annuler();
+        ++n;
+    }
+    return n;
+}
+
+} // namespace zov::test

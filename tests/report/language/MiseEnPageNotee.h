@@ -7,6 +7,7 @@
 // as its longest overflowing zone (texts, fields and formulas without
 // statistic, evaluated through the evaluator it is given).
 #include "report/language/Types.h"
+#include "tests/report/language/MesureFixe.h"
 
 #include <QPair>
 #include <QStringList>
@@ -17,13 +18,6 @@
 #include <memory>
 
 namespace zov::report::test {
-
-// Every character 2 mm wide, lines 4 mm high.
-class TxMesureFixe : public IxMesure {
-public:
-    double LargeurTexte(const QString& t, const TxStyle&) override { return 2.0 * t.size(); }
-    double HauteurLigne(const TxStyle&) override { return 4; }
-};
 
 class TxMiseEnPageNotee : public IxMiseEnPage {
 public:
