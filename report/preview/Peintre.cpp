@@ -97,13 +97,26 @@ bool ImageDeFichier(const QString& fichier, const QString& dossier, QImage& imag
     return !image.isNull() || !dessin.Traces.isEmpty();
 }
 
-QRawFont PoliceBrute(const TxPoliceTrueType* police)
+// The font file through the system's font engine when it resolves to the
+// same family (printers then embed it as text), else read from the file.
+QRawFont PoliceBrute(const TxPoliceTrueType* police, bool gras, bool italique)
 {
     TxCacheImages& c = Cache();
+    const QString cle = police->Fichier() + (gras ? u'1' : u'0') + (italique ? u'1' : u'0');
     QMutexLocker l(&c.Verrou);
-    auto i = c.Polices.find(police->Fichier());
-    if (i == c.Polices.end())
-        i = c.Polices.insert(police->Fichier(), QRawFont(police->Fichier(), 12));
+    auto i = c.Polices.find(cle);
+    if (i == c.Polices.end()) {
+        QFont f(police->Famille());
+        f.setBold(gras);
+        f.setItalic(italique);
+        f.setPixelSize(12);
+        f.setStyleStrategy(QFont::NoFontMerging);
+        QRawFont r = QRawFont::fromFont(f);
+        if (!r.isValid() || r.familyName().compare(police->Famille(), Qt::CaseInsensitive) != 0
+            || (r.weight() >= QFont::DemiBold) != gras || (r.style() != QFont::StyleNormal) != italique)
+            r = QRawFont(police->Fichier(), 12);
+        i = c.Polices.insert(cle, r);
+    }
     return *i;
 }
 
@@ -287,7 +300,7 @@ private:
         const QColor encre = Encre(st.Encre);
         const double espace = gras ? taille * 32 / 1000 * pxParPt : 0;
         if (police) {
-            QRawFont brute = PoliceBrute(police);
+            QRawFont brute = PoliceBrute(police, st.Gras && !gras, st.Italique && pente == 0);
             brute.setPixelSize(taille * pxParPt);
             QVector<quint32> glyphes = brute.glyphIndexesForString(t);
             QVector<QPointF> avances = brute.advancesForGlyphIndexes(glyphes, QRawFont::KernedAdvances);
