@@ -148,7 +148,7 @@ TEST_F(Passerelle, ContexteDUneDemande)
 
     TxDemandeEdition liste;
     liste.TypeEdition = U("CLIENTS");
-    liste.Sql = U("SELECT CODE, NOM FROM CLIENTS");
+    liste.Sql = U("SELECT CODE, NOM FROM V_CLIENTS");
     liste.NomsEnClair = U("CODE=Code client\nNOM=Nom du client");
     liste.Modele = D + U("/REMISE/1 Bordereau.modele");
     const TxContexteEdition l = ContexteDemande(liste);
