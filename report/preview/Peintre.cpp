@@ -99,10 +99,10 @@ bool ImageDeFichier(const QString& fichier, const QString& dossier, QImage& imag
 
 // The font file through the system's font engine when it resolves to the
 // same family (printers then embed it as text), else read from the file.
-QRawFont PoliceBrute(const TxPoliceTrueType* police, bool gras, bool italique)
+QRawFont PoliceBrute(const TxPoliceTrueType* police, bool gras, bool italique, double pixels)
 {
     TxCacheImages& c = Cache();
-    const QString cle = police->Fichier() + (gras ? u'1' : u'0') + (italique ? u'1' : u'0');
+    const QString cle = police->Fichier() + (gras ? u'1' : u'0') + (italique ? u'1' : u'0') + QString::number(pixels, 'f', 2);
     QMutexLocker l(&c.Verrou);
     auto i = c.Polices.find(cle);
     if (i == c.Polices.end()) {
@@ -115,6 +115,7 @@ QRawFont PoliceBrute(const TxPoliceTrueType* police, bool gras, bool italique)
         if (!r.isValid() || r.familyName().compare(police->Famille(), Qt::CaseInsensitive) != 0
             || (r.weight() >= QFont::DemiBold) != gras || (r.style() != QFont::StyleNormal) != italique)
             r = QRawFont(police->Fichier(), 12);
+        r.setPixelSize(pixels);
         i = c.Polices.insert(cle, r);
     }
     return *i;
@@ -289,7 +290,7 @@ private:
         }
         const double l = p.X * K + 0.8 * taille * sinus, h = FHauteurPt - p.Y * K - 0.8 * taille * cosinus;
 
-        FP.save();
+        const QTransform avant = FP.worldTransform();
         // Text space: origin on the baseline, x along the text, y down, pixels.
         QTransform texte;
         texte.translate(Px(l, h).x(), Px(l, h).y());
@@ -300,8 +301,7 @@ private:
         const QColor encre = Encre(st.Encre);
         const double espace = gras ? taille * 32 / 1000 * pxParPt : 0;
         if (police) {
-            QRawFont brute = PoliceBrute(police, st.Gras && !gras, st.Italique && pente == 0);
-            brute.setPixelSize(taille * pxParPt);
+            const QRawFont brute = PoliceBrute(police, st.Gras && !gras, st.Italique && pente == 0, taille * pxParPt);
             QVector<quint32> glyphes = brute.glyphIndexesForString(t);
             QVector<QPointF> avances = brute.advancesForGlyphIndexes(glyphes, QRawFont::KernedAdvances);
             QVector<QPointF> positions(glyphes.size());
@@ -339,7 +339,7 @@ private:
             FP.setPen(QPen(encre, taille * 0.05 * pxParPt, Qt::SolidLine, Qt::FlatCap));
             FP.drawLine(QPointF(0, y), QPointF(p.Largeur * FEchelle, y));
         }
-        FP.restore();
+        FP.setWorldTransform(avant);
     }
 
     void Image(const TxPrimitive& p)

@@ -79,6 +79,23 @@ TEST_F(Passerelle, PdfDocumentDeLaFacture)
     EXPECT_EQ(test::TexteExtrait(PdfDocument(U("FACTURE"), Facture(), 5)), texte);
 }
 
+TEST_F(Passerelle, LaFactureLivreeAvecLeLogiciel)
+{
+    EXIGER_OUTIL("pdftotext");
+    ASSERT_TRUE(InstallerModelesUsine(D, qEnvironmentVariable("ZOV_RACINE") + U("/editions")).isEmpty());
+    const QByteArray pdf = PdfDocument(U("FACTURE"), Facture(), 0);
+    EXPECT_EQ(test::VerifierQpdf(pdf), 0);
+    const QString texte = test::TexteExtrait(pdf);
+    EXPECT_TRUE(texte.contains(Racine("Titre"))) << texte.toStdString();
+    EXPECT_TRUE(texte.contains(Racine("ClientNom")));
+    EXPECT_TRUE(texte.contains(U("Net à payer")));
+    EXPECT_TRUE(texte.contains(U("Page 1 / 1")));
+    // Every line of the invoice, with its amounts.
+    for (const char* ligne : {"Kit de distribution", "Courroie", "Main-d'œuvre carrosserie"})
+        EXPECT_TRUE(texte.contains(U(ligne))) << ligne;
+    EXPECT_TRUE(texte.contains(U("110,00")));
+}
+
 TEST_F(Passerelle, RefusAvantToutRendu)
 {
     EXPECT_EQ(Refus([&] { PdfDocument(U("FACTURE"), Facture(), 0); }), U("Aucun modèle du type FACTURE dans %1").arg(D));
