@@ -1,6 +1,10 @@
 // Print requests of the screens reach the preview through the gateway.
+#include "einvoice/FacturXPdf.h"
+#include "einvoice/FluxFacture.h"
 #include "report/language/Valeur.h"
+#include "report/output/AssemblageFacturX.h"
 #include "report/templates/Destinations.h"
+#include "tests/report/output/OutilsPdf.h"
 #include "tests/report/preview/ReglagesEssai.h"
 #include "tests/support/JeuEditions.h"
 #include "ui/impression/PasserelleImpression.h"
@@ -114,6 +118,39 @@ TEST_F(ImprimerListeEssai, InstallationDesCrochets)
     RetirerImpression();
     EXPECT_FALSE(SurImprimer);
     EXPECT_FALSE(xRappelImpression);
+}
+
+} // namespace
+
+namespace {
+
+class FacturXDeLaPasserelle : public test::JeuEditions {
+protected:
+    void SetUp() override
+    {
+        test::JeuEditions::SetUp();
+        FReglages = std::make_unique<test::TxReglagesEssai>();
+        InstallerModelesUsine(FReglages->Modeles(), qEnvironmentVariable("ZOV_RACINE") + QStringLiteral("/editions"));
+        InstallerAssembleurFacturX();
+        InstallerImpression();
+    }
+    void TearDown() override
+    {
+        RetirerImpression();
+        DefinirAssembleurFacturX(nullptr);
+        FReglages.reset();
+        test::JeuEditions::TearDown();
+    }
+    std::unique_ptr<test::TxReglagesEssai> FReglages;
+};
+
+TEST_F(FacturXDeLaPasserelle, UneFactureDonneSonFacturX)
+{
+    const qint64 id = FPieces.value(QStringLiteral("FACCLI"));
+    const QByteArray pdf = TxFluxFactures::AssemblerFacturX(id, TxFluxFactures::Preparer(id));
+    EXPECT_TRUE(pdf.startsWith("%PDF"));
+    EXPECT_EQ(test::VerifierQpdf(pdf), 0);
+    EXPECT_TRUE(test::Poppler(QStringLiteral("pdfdetach"), {QStringLiteral("-list")}, pdf).contains(QStringLiteral("factur-x.xml")));
 }
 
 } // namespace
