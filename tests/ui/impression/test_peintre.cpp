@@ -4,6 +4,7 @@
 #include "report/preview/Peintre.h"
 #include "tests/report/output/OutilsPdf.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -133,6 +134,32 @@ TEST(Peintre, UneImageIllisibleNeDessineRien)
     auto v = test::Document(1);
     v->Pages[0]->Primitives.push_back(test::Image(10, 10, 50, 50, U("vert.png")));
     EXPECT_TRUE(Proche(Peindre(*v, 0, {}, t.path()).pixel(int(35 * Ppp96), int(35 * Ppp96)), qRgb(0, 255, 0), 8));
+}
+
+TEST(Peintre, DessinSvgDuModeleEtImageDuDocument)
+{
+    QTemporaryDir t;
+    test::Poser(t, U("rond.svg"),
+                "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\"><circle cx=\"5\" cy=\"5\" r=\"5\" "
+                "fill=\"#FF0000\"/></svg>");
+    auto d = test::Document(1);
+    d->Pages[0]->Primitives.push_back(test::Image(10, 10, 40, 40, U("rond.svg")));
+    QImage png(8, 8, QImage::Format_RGB32);
+    png.fill(Qt::blue);
+    QByteArray octets;
+    QBuffer b(&octets);
+    b.open(QIODevice::WriteOnly);
+    png.save(&b, "PNG");
+    const QString cle = d->AjouterImage(octets);
+    ASSERT_FALSE(cle.isEmpty());
+    d->Pages[0]->Primitives.push_back(test::Image(100, 10, 40, 40, {}, cle));
+    const QImage i = Peindre(*d, 0, {}, t.path());
+    EXPECT_TRUE(Proche(i.pixel(int(30 * Ppp96), int(30 * Ppp96)), qRgb(255, 0, 0), 8));
+    EXPECT_TRUE(Proche(i.pixel(int(11 * Ppp96), int(11 * Ppp96)), qRgb(255, 255, 255), 8)); // outside the circle
+    EXPECT_TRUE(Proche(i.pixel(int(120 * Ppp96), int(30 * Ppp96)), qRgb(0, 0, 255), 8));
+    double r = 0;
+    ASSERT_TRUE(ProportionsImage(U("rond.svg"), t.path(), r));
+    EXPECT_DOUBLE_EQ(r, 1.0);
 }
 
 TEST(Peintre, PoliceDuStyle)
