@@ -104,8 +104,8 @@ TEST_F(Passerelle, RefusAvantToutRendu)
     EXPECT_EQ(Refus([&] { PdfFacturX(U("FACTURE"), Facture(), "<x/>", U("urn:x"), {}, 0); }),
               U("Factur-X : l'assemblage des factures n'est pas installé"));
     PoserFacture();
-    EXPECT_ANY_THROW(PdfDocument(U("FACTURE"), 0, 0));
-    EXPECT_ANY_THROW(PdfDocument(U("FACTURE"), 987654321, 0));
+    EXPECT_EQ(Refus([&] { PdfDocument(U("FACTURE"), 0, 0); }), U("Aucun document à imprimer (type FACTURE)"));
+    EXPECT_EQ(Refus([&] { PdfDocument(U("FACTURE"), 987654321, 0); }), U("Le document 987654321 n'existe plus."));
 }
 
 TEST_F(Passerelle, FacturXJointLeXmlDonne)
