@@ -19,6 +19,9 @@
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/VueAConstruire.h"
+#include "ui/impression/PasserelleImpression.h"
+#include "report/preview/Editions.h"
+#include "ui/shell/Traitements.h"
 #include "ui/shell/EntreeMiseANiveau.h"
 #include "ui/shell/Login.h"
 #include "ui/shell/MotsDePasse.h"
@@ -415,6 +418,8 @@ int Demarrer(int argc, char** argv)
     if (EstCommutateur(app.arguments(), 1, QStringLiteral("exemple")))
         return Terminer(CreerDossierExemple(app.arguments()));
     InstallerAssembleurFacturX();
+    InstallerImpression();
+    SurFichierTraitementLibre = [](int numero) { return report::FichierTraitementLibre(numero); };
     InstallerPortPlateforme();
     TxFactureElectronique::InstallerIdentifiantsEdition();
     // A purge keeps the invoices the e-invoicing side still follows.

@@ -9,8 +9,6 @@
 
 namespace zov {
 
-void AppliquerImprimanteEnregistree() {}
-
 
 void SignalerException(QWidget*, const std::exception& e) { AfficherErreur(MessageDe(e)); }
 

@@ -1,5 +1,5 @@
 #pragma once
-// What the main window calls of units that come later: the start printer and the support requests. Each has a plain behaviour until its owner
+// What the main window calls of units that come later: the support requests. Each has a plain behaviour until its owner
 // replaces it.
 #include "maintenance/Incidents.h" // NoterAction: the trail of incident reports
 #include "maintenance/MiseAJour.h"
@@ -13,9 +13,6 @@
 #include <functional>
 
 namespace zov {
-
-// The printer chosen for the start of this workstation (nothing yet).
-void AppliquerImprimanteEnregistree();
 
 
 // The incident window for an unexpected exception (the error box until the

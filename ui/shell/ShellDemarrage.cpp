@@ -10,6 +10,7 @@
 #include "screens/28-statistics/data/Meteo.h"
 #include "screens/29-settings/Compteurs.h"
 #include "ui/foundation/Registre.h"
+#include "ui/impression/Imprimantes.h"
 #include "ui/shell/EnTete.h"
 #include "ui/shell/MiseANiveauSuivi.h"
 #include "ui/shell/Navigation.h"

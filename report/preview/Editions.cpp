@@ -1,0 +1,208 @@
+#include "report/preview/Editions.h"
+
+#include "core/Connexion.h"
+#include "core/Format.h"
+#include "core/Langue.h"
+#include "data/documents/Ventes.h"
+#include "report/language/Valeur.h"
+#include "report/sources/SourceEditionsBases.h"
+#include "report/templates/Catalogue.h"
+#include "report/templates/Impression.h"
+#include "report/templates/Parametrages.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QSet>
+
+namespace zov::report {
+
+std::function<void(const QString& message)> xAvertissementModeles;
+
+namespace {
+
+// One kind of document per type of edition, sales first.
+const char* const GenresImprimes[] = {"DEVCLI", "CDECLI", "ORCLI",  "BLCLI",  "BRCLI",  "FACCLI",
+                                      "AVOCLI", "ACOCLI", "AVACLI", "DEMPRX", "CDEFOU", "BRFOU",
+                                      "RMFOU",  "FACFOU", "AVOFOU", "ACOFOU", "AVAFOU"};
+
+QSet<QString>& Installes()
+{
+    static QSet<QString> dossiers;
+    return dossiers;
+}
+
+QString Cle(const QString& dossier) { return CheminAbsolu(dossier); }
+
+} // namespace
+
+QVector<TxTypeEdition> TypesEdition()
+{
+    const QString ventes = QStringLiteral("VENTES"), achats = QStringLiteral("ACHATS");
+    const QString reglements = QStringLiteral("REGLEMENTS"), fichiers = QStringLiteral("FICHIERS");
+    QVector<TxTypeEdition> types{{ventes, Traduire(QStringLiteral("Documents de vente")), {}},
+                                 {achats, Traduire(QStringLiteral("Documents d'achat")), {}}};
+    for (const char* g : GenresImprimes) {
+        const QString code = QString::fromLatin1(g);
+        types.push_back({TxPiecesVente::TypeEdition(code), TxPiecesVente::LibelleType(code),
+                         TxPiecesVente::EstTypeAchat(code) ? achats : ventes});
+    }
+    types.push_back({reglements, Traduire(QStringLiteral("Règlements")), {}});
+    types.push_back({QStringLiteral("RELANCE"), Traduire(QStringLiteral("Relance")), reglements});
+    types.push_back({QStringLiteral("RELEVE"), Traduire(QStringLiteral("Relevé de compte")), reglements});
+    types.push_back({QStringLiteral("REMISE"), Traduire(QStringLiteral("Remise de chèques")), reglements});
+    types.push_back({fichiers, Traduire(QStringLiteral("Fichiers")), {}});
+    types.push_back({QStringLiteral("CLIENTS"), Traduire(QStringLiteral("Clients")), fichiers});
+    types.push_back({QStringLiteral("FOURNISSEURS"), Traduire(QStringLiteral("Fournisseurs")), fichiers});
+    types.push_back({QStringLiteral("VOVN_LIVRE_POLICE"), Traduire(QStringLiteral("Livre de police")), fichiers});
+    types.push_back({QStringLiteral("TRAIT_LIBRE"), Traduire(QStringLiteral("Éditions personnalisées")), {}});
+    return types;
+}
+
+QString LibelleTypeEdition(const QString& code)
+{
+    for (const TxTypeEdition& t : TypesEdition())
+        if (MemeTexteSansCasse(t.Code, RognerTexte(code)))
+            return t.Libelle;
+    return {};
+}
+
+bool DossierOuvert(TxDossier& dossier)
+{
+    const QString chemin = Rogner(TxConnexion::Instance().Params().Chemin);
+    if (chemin.isEmpty())
+        return false;
+    try {
+        for (const TxDossier& d : TxConnexion::Dossiers())
+            if (Rogner(d.Chemin) == chemin) {
+                dossier = d;
+                return true;
+            }
+    } catch (...) {
+        // No readable list of dossiers.
+    }
+    return false;
+}
+
+QString DossierModelesCourant()
+{
+    const QString reglage = RognerTexte(TxConnexion::LireReglage(QStringLiteral("Editions"), QStringLiteral("Modeles")));
+    if (!reglage.isEmpty())
+        return reglage;
+    TxDossier d;
+    if (DossierOuvert(d) && EstDossierStandard(d))
+        return QDir(d.Repertoire).filePath(QStringLiteral("Editions"));
+    return QDir(TxConnexion::DossierConfigCommune()).filePath(QStringLiteral("Editions"));
+}
+
+QString DossierModelesUsine() { return QDir(TxConnexion::DossierProgramme()).filePath(QStringLiteral("editions")); }
+
+QStringList InstallerModelesUsine(const QString& dossier, const QString& dossierUsine)
+{
+    QStringList avertissements;
+    if (RognerTexte(dossier).isEmpty() || !QFileInfo(dossierUsine).isDir())
+        return avertissements;
+    QStringList livres;
+    QDirIterator it(dossierUsine, {QStringLiteral("*.modele")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        livres.append(it.next());
+    livres.sort();
+    for (const QString& livre : livres) {
+        try {
+            const TxFicheModele fiche = FicheModele(livre);
+            const QString type = RognerTexte(fiche.TypeEdition);
+            if (type.isEmpty())
+                throw ExReport(Traduire(QStringLiteral("Importer : le type d'édition manque")));
+            const QString libelle = LibelleFiche(fiche);
+            // A factory copy of that type and label: shipped before, kept or
+            // deleted by the user since, never brought back.
+            bool present = false;
+            const QString origine = QDir(CheminSurDisque(dossier)).filePath(QStringLiteral("Origine/") + type);
+            for (const QString& nom : FichiersModele(origine)) {
+                try {
+                    const TxFicheModele copie = FicheModele(QDir(origine).filePath(nom));
+                    if (MemeTexteSansCasse(RognerTexte(copie.TypeEdition), type)
+                        && MemeTexteSansCasse(LibelleFiche(copie), libelle)) {
+                        present = true;
+                        break;
+                    }
+                } catch (const ExReport&) {
+                    // An unreadable copy counts for nothing.
+                }
+            }
+            if (present)
+                continue;
+            CreerDossier(dossier);
+            const QString cible = ImporterParametrage(livre, dossier, type);
+            const QString copie = CheminOrigine(cible, dossier);
+            CreerDossier(DossierDe(copie));
+            EcrireSiAbsent(copie, LireOctets(cible));
+        } catch (const std::exception& e) {
+            avertissements.append(
+                Format(Traduire(QStringLiteral("Le modèle d'exemple « %s » n'a pas pu être copié dans %s :")),
+                       {NomFichier(livre), dossier})
+                + u' ' + MessageErreur(&e));
+        }
+    }
+    return avertissements;
+}
+
+void InstallerModelesUsineUneFois(const QString& dossier)
+{
+    const QString cle = Cle(dossier);
+    if (RognerTexte(dossier).isEmpty() || Installes().contains(cle))
+        return;
+    Installes().insert(cle);
+    for (const QString& a : InstallerModelesUsine(dossier, DossierModelesUsine()))
+        if (xAvertissementModeles)
+            xAvertissementModeles(a);
+}
+
+void OublierInstallations() { Installes().clear(); }
+
+bool ParametragesDuType(const QString& typeEdition, TxParametrages& parametrages)
+{
+    parametrages = {};
+    const QString type = RognerTexte(typeEdition);
+    const QString dossier = DossierModelesCourant();
+    InstallerModelesUsineUneFois(dossier);
+    for (const TxFicheModele& f : xListerModeles(dossier, type)) {
+        parametrages.Numeros.append(f.Numero);
+        parametrages.Fichiers.append(CheminAbsolu(f.Fichier));
+        parametrages.Libelles.append(LibelleFiche(f));
+    }
+    parametrages.Imprimante = RognerTexte(
+        TxConnexion::LireReglage(QStringLiteral("Editions"), QStringLiteral("Imprimante.") + type));
+    return !parametrages.Numeros.isEmpty();
+}
+
+QString FichierTraitementLibre(int32_t numero)
+{
+    TxParametrages p;
+    if (!ParametragesDuType(QStringLiteral("TRAIT_LIBRE"), p))
+        return {};
+    const qsizetype i = p.Numeros.indexOf(numero);
+    return i < 0 ? QString() : p.Fichiers[i];
+}
+
+QString ChoisirModele(const QString& typeEdition, int32_t numero, const QString& dossier)
+{
+    const QString type = RognerTexte(typeEdition);
+    InstallerModelesUsineUneFois(dossier);
+    const QVector<TxFicheModele> fiches = xListerModeles(dossier, type);
+    if (fiches.isEmpty())
+        throw ExReport(Format(Traduire(QStringLiteral("Aucun modèle du type %s dans %s")), {type, dossier}));
+    int32_t voulu = numero;
+    if (voulu <= 0) {
+        bool ok = false;
+        voulu = TxConnexion::LireReglage(QStringLiteral("Editions"), QStringLiteral("Dernier.") + type).toInt(&ok);
+        if (!ok)
+            voulu = 0;
+    }
+    for (const TxFicheModele& f : fiches)
+        if (voulu > 0 && f.Numero == voulu)
+            return CheminAbsolu(f.Fichier);
+    return CheminAbsolu(fiches.first().Fichier);
+}
+
+} // namespace zov::report

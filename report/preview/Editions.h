@@ -1,0 +1,61 @@
+#pragma once
+// The types of edition of the program, the templates folder of the open
+// dossier, the sample templates shipped beside the program and the choice of
+// a template variant for a print. Nothing here opens a window.
+#include "core/Types.h"
+#include "report/language/Interfaces.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <cstdint>
+#include <functional>
+
+namespace zov::report {
+
+// Every type a template can be written for, under its group.
+QVector<TxTypeEdition> TypesEdition();
+// The label of a type ("" for an unknown code).
+QString LibelleTypeEdition(const QString& code);
+
+// The open dossier as the list of dossiers knows it; false when it is not
+// there (or no list can be read).
+bool DossierOuvert(TxDossier& dossier);
+
+// "[Editions] Modeles"; else "Editions" in the dossier's folder when the
+// dossier lies where the data root puts it; else "Editions" in the common
+// configuration folder.
+QString DossierModelesCourant();
+// "editions" beside the program.
+QString DossierModelesUsine();
+
+// Copies each shipped template whose type and label have no factory copy
+// under "Origine" yet: imported as a new variant, then its factory copy
+// written. No user file is ever replaced. Returns the warnings, one per
+// file that could not be copied (the others are copied all the same).
+QStringList InstallerModelesUsine(const QString& dossier, const QString& dossierUsine);
+// The same once per folder and run, from DossierModelesUsine(); the
+// warnings go to xAvertissementModeles when it is set.
+void InstallerModelesUsineUneFois(const QString& dossier);
+extern std::function<void(const QString& message)> xAvertissementModeles;
+// For tests: the next InstallerModelesUsineUneFois installs again.
+void OublierInstallations();
+
+struct TxParametrages {
+    QVector<int32_t> Numeros;
+    QStringList Fichiers;
+    QStringList Libelles;
+    QString Imprimante; // "[Editions] Imprimante.<TYPE>"
+};
+// The numbered variants of a type in the current templates folder, in the
+// catalogue's order; false when there is none.
+bool ParametragesDuType(const QString& typeEdition, TxParametrages& parametrages);
+// The custom print script of that number, "" when there is none.
+QString FichierTraitementLibre(int32_t numero);
+// The template to run: the variant of that number when there is one, else
+// (for 0) the last one used ("[Editions] Dernier.<TYPE>"), else the first.
+// ExReport "Aucun modèle du type %s dans %s" when the type has none.
+QString ChoisirModele(const QString& typeEdition, int32_t numero, const QString& dossier);
+
+} // namespace zov::report

@@ -1,0 +1,134 @@
+#include "report/preview/Passerelle.h"
+
+#include "core/Connexion.h"
+#include "core/Format.h"
+#include "core/Langue.h"
+#include "data/documents/Ventes.h"
+#include "report/language/Valeur.h"
+#include "report/output/Pdf.h"
+#include "report/preview/Editions.h"
+#include "report/templates/Catalogue.h"
+
+#include <QFileInfo>
+
+namespace zov::report {
+
+namespace {
+
+const QString ListeCourante = QStringLiteral("LISTE_COURANTE");
+
+QString DossierRessources()
+{
+    TxDossier d;
+    if (DossierOuvert(d) && !Rogner(d.Repertoire).isEmpty())
+        return d.Repertoire;
+    const QString chemin = Rogner(TxConnexion::Instance().Params().Chemin);
+    return chemin.isEmpty() ? QString() : QFileInfo(chemin).path();
+}
+
+qint64 IdDocument(const QString& texte)
+{
+    bool ok = false;
+    const qint64 id = RognerTexte(texte).toLongLong(&ok);
+    return ok ? id : 0;
+}
+
+// The record a type prints, declared under its roots; other types print
+// the calling list only.
+void DeclarerSelonType(TxSourceEditions& source, const QString& type, qint64 id)
+{
+    if (id <= 0)
+        return;
+    if (TxPiecesVente::EstTypeEditionPiece(type))
+        source.DeclarerDocument(id);
+    else if (MemeTexteSansCasse(type, QStringLiteral("RELANCE")))
+        source.DeclarerRelance(id);
+    else if (MemeTexteSansCasse(type, QStringLiteral("RELEVE")))
+        source.DeclarerReleve(int32_t(id));
+    else if (MemeTexteSansCasse(type, QStringLiteral("REMISE")))
+        source.DeclarerRemise(id);
+}
+
+void DeclarerNomsEnClair(TxSourceEditions& source, const QString& table, const QString& noms)
+{
+    source.DeclarerNomEnClair(ListeCourante, {}, Traduire(QStringLiteral("Liste courante")));
+    for (const QString& ligne : noms.split(u'\n')) {
+        const qsizetype egal = ligne.indexOf(u'=');
+        if (egal <= 0)
+            continue;
+        const QString colonne = RognerTexte(ligne.left(egal)), libelle = RognerTexte(ligne.mid(egal + 1));
+        if (colonne.isEmpty() || libelle.isEmpty())
+            continue;
+        source.DeclarerNomEnClair(ListeCourante, colonne, libelle);
+        if (!table.isEmpty())
+            source.DeclarerNomEnClair(table, colonne, libelle);
+    }
+}
+
+} // namespace
+
+TxContexteEdition ContexteDemande(const TxDemandeEdition& demande, int32_t numero)
+{
+    const QString type = RognerTexte(demande.TypeEdition);
+    const QString dossier = DossierModelesCourant();
+    QString fichier = RognerTexte(demande.Modele);
+    if (fichier.isEmpty())
+        fichier = ChoisirModele(type, numero, dossier);
+    else if (!Existe(fichier))
+        throw ExReport(Format(Traduire(QStringLiteral("Modèle introuvable : %s")), {fichier}));
+
+    const PxSourceEditions source = TxSourceEditions::Creer();
+    source->DefinirDossierRessources(DossierRessources());
+    DeclarerSelonType(*source, type, IdDocument(demande.Document));
+    if (!RognerTexte(demande.Sql).isEmpty()) {
+        source->DefinirListeCourante(
+            {RognerTexte(demande.Table), demande.Sql, demande.Criteres, demande.OrdreSql, demande.Valeurs});
+        DeclarerNomsEnClair(*source, RognerTexte(demande.Table), demande.NomsEnClair);
+    }
+
+    TxContexteEdition c = ContexteEdition(source, nullptr, fichier, dossier, type);
+    c.LibelleTypeEdition = RognerTexte(demande.LibelleType).isEmpty() ? LibelleTypeEdition(type) : demande.LibelleType;
+    c.TypesEdition = TypesEdition();
+    c.Courriel = demande.Courriel;
+    return c;
+}
+
+TxContexteEdition ContexteDocument(const QString& typeEdition, qint64 id, int32_t numero)
+{
+    if (id <= 0)
+        throw ExReport(Format(Traduire(QStringLiteral("Aucun document à imprimer (type %s)")), {RognerTexte(typeEdition)}));
+    TxDemandeEdition d;
+    d.TypeEdition = typeEdition;
+    d.Document = QString::number(id);
+    return ContexteDemande(d, numero);
+}
+
+std::unique_ptr<TxDocumentRendu> RendreDocumentType(const QString& typeEdition, qint64 id, int32_t numero,
+                                                    QString* dossierImages)
+{
+    const TxContexteEdition c = ContexteDocument(typeEdition, id, numero);
+    if (dossierImages)
+        *dossierImages = DossierImagesContexte(c);
+    return RendreDocument(c, rdApercu);
+}
+
+QByteArray PdfDocument(const QString& typeEdition, qint64 id, int32_t numero)
+{
+    QString images;
+    const auto document = RendreDocumentType(typeEdition, id, numero, &images);
+    return PdfEnOctets(document.get(), images);
+}
+
+QByteArray PdfFacturX(const QString& typeEdition, qint64 id, const QByteArray& cii, const QString& identifiant,
+                      const TxIdentiteFacturX& identite, int32_t numero)
+{
+    if (cii.trimmed().isEmpty())
+        throw ExReport(Traduire(QStringLiteral("Factur-X : le XML de la facture est vide")));
+    if (!AssembleurFacturXInstalle())
+        throw ExReport(QStringLiteral("Factur-X : l'assemblage des factures n'est pas installé"));
+    QString images;
+    const auto document = RendreDocumentType(typeEdition, id, numero, &images);
+    return AssemblerPdfFacturX(document.get(), images, cii, identifiant, identite);
+}
+
+} // namespace zov::report

@@ -1,0 +1,51 @@
+#pragma once
+// The print gateway without windows: the edition context of a print
+// request or of one document, and a document's PDF (plain or Factur-X)
+// made in memory. The printer and the preview come from ui/impression.
+#include "report/output/AssemblageFacturX.h"
+#include "report/sources/SourceEditions.h"
+#include "report/templates/Impression.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVariantList>
+
+#include <cstdint>
+
+namespace zov::report {
+
+// What a screen asks to print, less its window.
+struct TxDemandeEdition {
+    QString TypeEdition;
+    QString LibelleType;
+    QString Titre;
+    QString Table;
+    QString Sql;
+    QString Criteres;
+    QString OrdreSql;
+    QVariantList Valeurs;
+    QString NomsEnClair; // "COLONNE=Libellé" lines
+    QString Courriel;
+    QString Modele;   // the template file to run; empty: chosen by type
+    QString Document; // the printed record's id
+};
+
+// A context over a new database source of the open dossier (its folder as
+// resources), the type's document or record declared, the calling list set
+// with its column captions, and the template: the request's own, else the
+// variant of that number (0: the last used, else the first). No Voir nor
+// form callback: a window adds its own.
+TxContexteEdition ContexteDemande(const TxDemandeEdition& demande, int32_t numero = 0);
+// The same for one document of a type.
+TxContexteEdition ContexteDocument(const QString& typeEdition, qint64 id, int32_t numero);
+
+// Rendered for a PDF: the caller owns the document.
+std::unique_ptr<TxDocumentRendu> RendreDocumentType(const QString& typeEdition, qint64 id, int32_t numero,
+                                                    QString* dossierImages = nullptr);
+QByteArray PdfDocument(const QString& typeEdition, qint64 id, int32_t numero);
+// The PDF/A-3 of a Factur-X invoice through the installed assembler; an
+// empty XML or a missing assembler is refused before anything runs.
+QByteArray PdfFacturX(const QString& typeEdition, qint64 id, const QByteArray& cii, const QString& identifiant,
+                      const TxIdentiteFacturX& identite, int32_t numero);
+
+} // namespace zov::report
