@@ -8,10 +8,13 @@
 #include "ui/lists/Regles.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QPen>
+#include <QVarLengthArray>
 #include <QLocale>
 #include <QPainter>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -120,6 +123,21 @@ private:
     QHash<qint64, int> LargeursDates;
 };
 
+// The sum of the advances, with room for kerning; a mark or a pair that
+// may combine is left to the real measure.
+bool TexteTientSurement(const QFontMetricsF& fm, const QString& texte, int largeur)
+{
+    qreal somme = 2 + qreal(texte.size()) / 4;
+    for (const QChar c : texte) {
+        if (c.isSurrogate() || c.category() == QChar::Mark_NonSpacing)
+            return false;
+        somme += fm.horizontalAdvance(c);
+        if (somme > largeur)
+            return false;
+    }
+    return true;
+}
+
 void TxPeintreGrille::TexteCellule(const QString& texte, QRect r, TxAlignement al)
 {
     if (texte.isEmpty())
@@ -133,8 +151,10 @@ void TxPeintreGrille::TexteCellule(const QString& texte, QRect r, TxAlignement a
     }
     const QFontMetrics fm = P.fontMetrics();
     const int largeur = std::max(0, r.width());
-    // Measured only when it might not fit: most cells are far from full.
-    if (qsizetype(fm.maxWidth()) * texte.size() > largeur && fm.horizontalAdvance(texte) > largeur)
+    // Shaped and measured only when it might not fit: most cells are far
+    // from full, and the glyph advances (kerning aside) tell so cheaply.
+    if (qsizetype(fm.maxWidth()) * texte.size() > largeur && !TexteTientSurement(QFontMetricsF(P.font()), texte, largeur)
+        && fm.horizontalAdvance(texte) > largeur)
         P.drawText(r, drapeaux | Qt::AlignVCenter | Qt::TextSingleLine, fm.elidedText(texte, Qt::ElideRight, largeur));
     else
         P.drawText(r, drapeaux | Qt::AlignVCenter | Qt::TextSingleLine, texte);
@@ -146,16 +166,26 @@ template <typename F> void TxPeintreGrille::DeuxPasses(const QRect& bande, F cel
     const int limite = G.LimiteFigee();
     const int figees = std::min(G.FColonnesFigees, n);
     P.save();
+    // Column edges once per band, as GaucheColonne gives them.
+    QVarLengthArray<int, 32> gauche(n + 1);
+    gauche[0] = G.Marge();
+    for (int i = 0; i < n; ++i)
+        gauche[i + 1] = gauche[i] + G.LargeurColonne(i);
+    const auto zone = [&](int i) {
+        return QRect(gauche[i] - (i >= G.FColonnesFigees ? G.FDecalageX : 0), bande.y(), gauche[i + 1] - gauche[i], bande.height());
+    };
     P.setClipRect(QRect(limite, bande.y(), std::max(0, Client.width() - limite), bande.height()));
     for (int i = figees; i < n; ++i) {
-        const QRect c(G.GaucheColonne(i), bande.y(), G.LargeurColonne(i), bande.height());
-        if (c.right() < 0 || c.x() > Client.width())
+        const QRect c = zone(i);
+        if (c.right() < 0)
             continue;
+        if (c.x() > Client.width())
+            break;
         cellule(i, c, false);
     }
     P.setClipRect(QRect(0, bande.y(), std::min(limite, Client.width()), bande.height()));
     for (int i = 0; i < figees; ++i) {
-        const QRect c(G.GaucheColonne(i), bande.y(), G.LargeurColonne(i), bande.height());
+        const QRect c = zone(i);
         if (c.right() < 0 || c.x() > Client.width())
             continue;
         cellule(i, c, true);
