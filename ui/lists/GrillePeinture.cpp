@@ -88,6 +88,13 @@ private:
             x2 -= x2 > x1 ? 1 : -1;
         else
             y2 -= y2 > y1 ? 1 : -1;
+        // A grid line is one pixel wide: filled as a rectangle, it skips the
+        // pen and the line rasterizer, which cost more than the cell's text.
+        if ((x1 == x2 || y1 == y2) && P.transform().type() <= QTransform::TxTranslate) {
+            P.fillRect(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2))),
+                       VersQColor(c));
+            return;
+        }
         if (c != CouleurTrait) {
             StyloTrait = QPen(VersQColor(c), 0);
             CouleurTrait = c;
@@ -388,7 +395,7 @@ void TxPeintreGrille::Ligne(int r, int j, const QRect& rect)
         RemplirRect(P, rect, fond);
     const int bas = rect.y() + rect.height() - 1;
     if (G.FAvecQuadrillage)
-        TracerLigne(P, 0, bas, rect.width(), bas, c.Bordure);
+        Trait(0, bas, rect.width(), bas, c.Bordure);
     const bool courante = j == G.FLigneCourante;
     const auto marqueur = [&] {
         RemplirRect(P, QRect(0, rect.y(), E(3), rect.height()), c.Accent);
