@@ -244,12 +244,23 @@ QVector<TxColonneListe*> TxSourceListe::ColonnesVisibles() const
     return r;
 }
 
-int TxSourceListe::NbColonnesVisibles() const { return int(ColonnesVisibles().size()); }
+// Both are asked for every painted cell: no list is built for them.
+int TxSourceListe::NbColonnesVisibles() const
+{
+    int n = 0;
+    for (const auto& c : FColonnes)
+        n += c->Visible ? 1 : 0;
+    return n;
+}
 
 TxColonneListe* TxSourceListe::ColonneVisible(int index) const
 {
-    const auto v = ColonnesVisibles();
-    return index >= 0 && index < v.size() ? v[index] : nullptr;
+    if (index < 0)
+        return nullptr;
+    for (const auto& c : FColonnes)
+        if (c->Visible && index-- == 0)
+            return c.get();
+    return nullptr;
 }
 
 void TxSourceListe::DefinirColonnesUniques(const QStringList& noms) { FColonnesUniques = NomsNettoyes(noms); }

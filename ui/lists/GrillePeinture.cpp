@@ -8,10 +8,13 @@
 #include "ui/lists/Regles.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QPen>
+#include <QVarLengthArray>
 #include <QLocale>
 #include <QPainter>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -85,6 +88,13 @@ private:
             x2 -= x2 > x1 ? 1 : -1;
         else
             y2 -= y2 > y1 ? 1 : -1;
+        // A grid line is one pixel wide: filled as a rectangle, it skips the
+        // pen and the line rasterizer, which cost more than the cell's text.
+        if ((x1 == x2 || y1 == y2) && P.transform().type() <= QTransform::TxTranslate) {
+            P.fillRect(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2))),
+                       VersQColor(c));
+            return;
+        }
         if (c != CouleurTrait) {
             StyloTrait = QPen(VersQColor(c), 0);
             CouleurTrait = c;
@@ -120,6 +130,21 @@ private:
     QHash<qint64, int> LargeursDates;
 };
 
+// The sum of the advances, with room for kerning; a mark or a pair that
+// may combine is left to the real measure.
+bool TexteTientSurement(const QFontMetricsF& fm, const QString& texte, int largeur)
+{
+    qreal somme = 2 + qreal(texte.size()) / 4;
+    for (const QChar c : texte) {
+        if (c.isSurrogate() || c.category() == QChar::Mark_NonSpacing)
+            return false;
+        somme += fm.horizontalAdvance(c);
+        if (somme > largeur)
+            return false;
+    }
+    return true;
+}
+
 void TxPeintreGrille::TexteCellule(const QString& texte, QRect r, TxAlignement al)
 {
     if (texte.isEmpty())
@@ -133,8 +158,10 @@ void TxPeintreGrille::TexteCellule(const QString& texte, QRect r, TxAlignement a
     }
     const QFontMetrics fm = P.fontMetrics();
     const int largeur = std::max(0, r.width());
-    // Measured only when it might not fit: most cells are far from full.
-    if (qsizetype(fm.maxWidth()) * texte.size() > largeur && fm.horizontalAdvance(texte) > largeur)
+    // Shaped and measured only when it might not fit: most cells are far
+    // from full, and the glyph advances (kerning aside) tell so cheaply.
+    if (qsizetype(fm.maxWidth()) * texte.size() > largeur && !TexteTientSurement(QFontMetricsF(P.font()), texte, largeur)
+        && fm.horizontalAdvance(texte) > largeur)
         P.drawText(r, drapeaux | Qt::AlignVCenter | Qt::TextSingleLine, fm.elidedText(texte, Qt::ElideRight, largeur));
     else
         P.drawText(r, drapeaux | Qt::AlignVCenter | Qt::TextSingleLine, texte);
@@ -146,16 +173,26 @@ template <typename F> void TxPeintreGrille::DeuxPasses(const QRect& bande, F cel
     const int limite = G.LimiteFigee();
     const int figees = std::min(G.FColonnesFigees, n);
     P.save();
+    // Column edges once per band, as GaucheColonne gives them.
+    QVarLengthArray<int, 32> gauche(n + 1);
+    gauche[0] = G.Marge();
+    for (int i = 0; i < n; ++i)
+        gauche[i + 1] = gauche[i] + G.LargeurColonne(i);
+    const auto zone = [&](int i) {
+        return QRect(gauche[i] - (i >= G.FColonnesFigees ? G.FDecalageX : 0), bande.y(), gauche[i + 1] - gauche[i], bande.height());
+    };
     P.setClipRect(QRect(limite, bande.y(), std::max(0, Client.width() - limite), bande.height()));
     for (int i = figees; i < n; ++i) {
-        const QRect c(G.GaucheColonne(i), bande.y(), G.LargeurColonne(i), bande.height());
-        if (c.right() < 0 || c.x() > Client.width())
+        const QRect c = zone(i);
+        if (c.right() < 0)
             continue;
+        if (c.x() > Client.width())
+            break;
         cellule(i, c, false);
     }
     P.setClipRect(QRect(0, bande.y(), std::min(limite, Client.width()), bande.height()));
     for (int i = 0; i < figees; ++i) {
-        const QRect c(G.GaucheColonne(i), bande.y(), G.LargeurColonne(i), bande.height());
+        const QRect c = zone(i);
         if (c.right() < 0 || c.x() > Client.width())
             continue;
         cellule(i, c, true);
@@ -358,7 +395,7 @@ void TxPeintreGrille::Ligne(int r, int j, const QRect& rect)
         RemplirRect(P, rect, fond);
     const int bas = rect.y() + rect.height() - 1;
     if (G.FAvecQuadrillage)
-        TracerLigne(P, 0, bas, rect.width(), bas, c.Bordure);
+        Trait(0, bas, rect.width(), bas, c.Bordure);
     const bool courante = j == G.FLigneCourante;
     const auto marqueur = [&] {
         RemplirRect(P, QRect(0, rect.y(), E(3), rect.height()), c.Accent);

@@ -47,9 +47,12 @@ int TxEnTete::E(int v) const { return Echelle(v, PixelsParPouce(this)); }
 
 void TxEnTete::Definir(const QString& rubrique, const QString& titre)
 {
+    if (rubrique == FRubrique && titre == FTitre)
+        return;
     FRubrique = rubrique;
     FTitre = titre;
-    update();
+    // A screen opening changes the title only: the rest keeps its pixels.
+    update(Zone(0, 0, FZoneRecherche.left() - E(16), height()));
 }
 
 #define ZOV_ECRIRE(nom, champ)                                                                                         \
@@ -294,7 +297,7 @@ void TxEnTete::PeindreMeteo(QPainter& p) const
                 Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule);
 }
 
-void TxEnTete::paintEvent(QPaintEvent*)
+void TxEnTete::paintEvent(QPaintEvent* e)
 {
     if (Affichage().RechercheBandeau != FRechercheMontree)
         Disposer();
@@ -322,6 +325,8 @@ void TxEnTete::paintEvent(QPaintEvent*)
         p.setPen(VersQColor(c.Texte));
         EcrireTexte(p, FTitre, Zone(E(20), 0, r, h), FormatLigne);
     }
+    if (e->rect().right() < r)
+        return;
 
     // Wordmark and request pill.
     FZoneDemande = ZoneMarque();

@@ -110,6 +110,12 @@ bool TxRail::EstSection(const TxNoeudNav* n) const { return n->EstRubrique() && 
 
 void TxRail::Reconstruire()
 {
+    Disposer();
+    update();
+}
+
+void TxRail::Disposer()
+{
     const int w = width();
     FItems.clear();
     FPied.clear();
@@ -174,7 +180,6 @@ void TxRail::Reconstruire()
     FSurvol = std::min(FSurvol, int(FItems.size()) - 1);
     FSurvolPied = std::min(FSurvolPied, int(FPied.size()) - 1);
     SetOffsetY(FOffsetY);
-    update();
 }
 
 void TxRail::SetOffsetY(int offset)
@@ -233,19 +238,48 @@ void TxRail::Reveler(const QString& cle)
     if (sousRubrique)
         for (const auto& r : nav.Racine()->Enfants())
             r->Deplie = r.get() == parent;
+    // Opening a screen of the section already shown changes two items only:
+    // the whole rail is repainted only when its layout or offset moves.
+    const QVector<TxItemRail> avant = FItems;
+    const int offsetAvant = FOffsetY;
+    const QString cleAvant = FCleActive;
     FCleActive = cle;
-    Reconstruire();
+    Disposer();
     if (sousRubrique)
         RevelerSection(parent);
     RevelerCle(cle);
+    const auto memes = [](const TxItemRail& a, const TxItemRail& b) {
+        return a.Noeud == b.Noeud && a.Genre == b.Genre && a.Zone == b.Zone;
+    };
+    if (FOffsetY != offsetAvant || !std::equal(avant.begin(), avant.end(), FItems.begin(), FItems.end(), memes)) {
+        update();
+        return;
+    }
+    MajActifs(cleAvant);
+}
+
+void TxRail::MajActifs(const QString& cleAvant)
+{
+    const auto touche = [&](const TxNoeudNav* noeud) {
+        for (const TxNoeudNav* a = noeud; a; a = a->Parent())
+            if ((!cleAvant.isEmpty() && a->Cle.compare(cleAvant, Qt::CaseInsensitive) == 0)
+                || (!FCleActive.isEmpty() && a->Cle.compare(FCleActive, Qt::CaseInsensitive) == 0))
+                return true;
+        return false;
+    };
+    // A heading's highlight also follows its open state.
+    for (const TxItemRail& i : FItems)
+        if (i.Genre != giSeparateur && (touche(i.Noeud) || (i.Genre == giRubrique && i.Noeud->Deplie)))
+            update(i.Zone.translated(0, -FOffsetY).adjusted(-1, -1, 1, 1));
 }
 
 void TxRail::SetCleActive(const QString& cle)
 {
     if (cle.compare(FCleActive, Qt::CaseInsensitive) == 0)
         return;
+    const QString avant = FCleActive;
     FCleActive = cle;
-    update();
+    MajActifs(avant);
 }
 
 void TxRail::SetReduit(bool reduit)
@@ -549,18 +583,23 @@ void TxRail::PeindreItem(QPainter& p, int index) const
     EcrireTexte(p, n->TexteRail(), Zone(z.left() + E(68), z.top(), Droite(z) - E(10), Bas(z)), FormatLigne);
 }
 
-void TxRail::paintEvent(QPaintEvent*)
+void TxRail::paintEvent(QPaintEvent* e)
 {
     QPainter p(this);
     const TxCouleursTheme& c = Couleurs();
     const int w = width(), h = height();
     const int ppp = PixelsParPouce(this);
-    Fond(p, rect());
+    // Only what the event asks for: a screen opening repaints two items.
+    const QRect besoin = e->rect();
+    const QRegion region = e->region();
+    for (const QRect& r : region)
+        Fond(p, r);
     for (int i = 0; i < int(FItems.size()); ++i)
-        PeindreItem(p, i);
+        if (region.intersects(FItems[i].Zone.translated(0, -FOffsetY)))
+            PeindreItem(p, i);
 
     const QRect barre = ZoneBarre();
-    if (!barre.isEmpty()) {
+    if (!barre.isEmpty() && barre.intersects(besoin)) {
         const QRect curseur = ZoneCurseur();
         const int r = std::max(1, curseur.width() / 2);
         RemplirArrondi(p, Zone(curseur.left(), barre.top(), Droite(curseur), Bas(barre)), r, c.RailTexte, 16);
@@ -574,18 +613,24 @@ void TxRail::paintEvent(QPaintEvent*)
 
     // Brand zone, over what scrolled under it.
     const QRect marque = Zone(0, 0, w, HauteurMarque());
-    Fond(p, marque);
-    const QRect bascule = ZoneBascule();
-    if (FSurvolBascule)
-        RemplirArrondi(p, bascule, E(Mesures().RayonPetit), c.RailSurvol);
-    DessinerGlyphe(p, 0xE700, bascule, E(16), c.RailTexte);
-    if (!FReduit) {
-        PreparerPolice(p, PoliceMarque(), Polices().TailleTitre, true, c.RailTexte, ppp);
-        DessinerMarqueDans(p, QStringLiteral("Zov Rorade"), Zone(Droite(bascule) + E(8), 0, w, Bas(marque)));
+    if (marque.intersects(besoin)) {
+        Fond(p, marque);
+        const QRect bascule = ZoneBascule();
+        if (FSurvolBascule)
+            RemplirArrondi(p, bascule, E(Mesures().RayonPetit), c.RailSurvol);
+        DessinerGlyphe(p, 0xE700, bascule, E(16), c.RailTexte);
+        if (!FReduit) {
+            PreparerPolice(p, PoliceMarque(), Polices().TailleTitre, true, c.RailTexte, ppp);
+            DessinerMarqueDans(p, QStringLiteral("Zov Rorade"), Zone(Droite(bascule) + E(8), 0, w, Bas(marque)));
+        }
     }
 
     // Foot zone.
     const int haut = HautPied();
+    if (!Zone(0, haut, w, h).intersects(besoin)) {
+        TracerLigne(p, w - 1, 0, w - 1, h, Assombrir(c.RailFond, 0.35f));
+        return;
+    }
     Fond(p, Zone(0, haut, w, h));
     TracerLigne(p, E(12), haut, w - E(12), haut, Melanger(c.RailFond, c.RailTexte, 0.1f));
     for (int i = 0; i < int(FPied.size()); ++i) {

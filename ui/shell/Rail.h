@@ -79,6 +79,10 @@ protected:
     void leaveEvent(QEvent* e) override;
 
 private:
+    // Reconstruire without the repaint.
+    void Disposer();
+    // Repaints the items whose highlight the change of active key moves.
+    void MajActifs(const QString& cleAvant);
     int E(int v) const;
     int HauteurMarque() const;
     int HautPied() const;

@@ -5,6 +5,10 @@
 #include "ui/lists/GrillePeinture.h"
 #include "ui/lists/Regles.h"
 #include "data/reference/FormatMonnaie.h"
+#include "ui/foundation/Theme.h"
+
+#include <QFontMetrics>
+#include <QFontMetricsF>
 
 using namespace zov;
 using namespace zov::test;
@@ -12,6 +16,31 @@ using namespace zov::test;
 namespace {
 
 using GrillePeinture = GrilleEssai;
+
+// A cell's text is drawn whole only when it fits: the cheap test may say
+// "measure it" wrongly, never "it fits" wrongly.
+TEST(GrillePeintureTexte, UnTexteNeTientSurementQueSIlTientVraiment)
+{
+    const QStringList textes = {QStringLiteral("AVATAR"), QStringLiteral("To Wa LT Yo"), QStringLiteral("Société Générale"),
+                                QStringLiteral("ffi fl ﬁ"), QStringLiteral("e\u0301e\u0301"), QStringLiteral("WWWWWWWWWW"),
+                                QStringLiteral("iiiiiiiiiiiiiiii"), QStringLiteral("12 345,67 €"), QStringLiteral("中文字"),
+                                QStringLiteral("😀 ok")};
+    for (const bool gras : {false, true})
+        for (const int taille : {8, 9, 12}) {
+            QFont f(Polices().Nom);
+            f.setPointSize(taille);
+            f.setBold(gras);
+            const QFontMetrics fm(f);
+            const QFontMetricsF fmf(f);
+            for (const QString& t : textes) {
+                const int vraie = fm.horizontalAdvance(t);
+                for (int largeur = 0; largeur <= vraie + 40; ++largeur)
+                    if (TexteTientSurement(fmf, t, largeur))
+                        ASSERT_LE(vraie, largeur) << t.toStdString() << " " << taille;
+                EXPECT_TRUE(TexteTientSurement(fmf, QStringLiteral("Lyon"), fm.horizontalAdvance(QStringLiteral("Lyon")) + 20));
+            }
+        }
+}
 
 TEST_F(GrillePeinture, SansColonneVisibleSeulLeMessage)
 {

@@ -4,6 +4,7 @@
 #include "ui/shell/Rail.h"
 
 #include <QApplication>
+#include <QPaintEvent>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -203,6 +204,43 @@ TEST_F(Rail, UneEntreeSeChoisitEtSAllume)
     const TColor droite = Pixel(image, Droite(z) - 6, z.center().y());
     const TColor gauche = Pixel(image, z.left() + 6, z.center().y());
     EXPECT_FALSE(Proche(droite, gauche, 6));
+}
+
+// Records what the rail is asked to repaint.
+class TxReleveRepeints : public QObject {
+public:
+    QRegion Repeint;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            Repeint += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+};
+
+TEST_F(Rail, UneOuvertureDansLaSectionNeRepeintQueLesEntreesQuiChangent)
+{
+    Creer(1400);
+    FRail->Reveler(QStringLiteral("VENTES.FACTURES"));
+    QApplication::processEvents();
+    TxReleveRepeints releve;
+    FRail->installEventFilter(&releve);
+
+    FRail->Reveler(QStringLiteral("VENTES.DEVIS"));
+    QApplication::processEvents();
+    EXPECT_EQ(FRail->CleActive(), QStringLiteral("VENTES.DEVIS"));
+    // The old highlight goes, the new one comes; the rest keeps its pixels.
+    EXPECT_TRUE(releve.Repeint.contains(FRail->ZoneDe(QStringLiteral("VENTES.FACTURES"))));
+    EXPECT_TRUE(releve.Repeint.contains(FRail->ZoneDe(QStringLiteral("VENTES.DEVIS"))));
+    EXPECT_FALSE(releve.Repeint.intersects(FRail->ZoneDe(QStringLiteral("VENTES.BL"))));
+    EXPECT_FALSE(releve.Repeint.intersects(QRect(0, FRail->height() - FRail->HauteurPied(), FRail->width(), 10)));
+
+    // Another section moves every item: all of it again.
+    releve.Repeint = QRegion();
+    FRail->Reveler(QStringLiteral("TIERS.CLIENTS"));
+    QApplication::processEvents();
+    EXPECT_TRUE(releve.Repeint.contains(FRail->rect()));
+    FRail->removeEventFilter(&releve);
 }
 
 TEST_F(Rail, A144Points)

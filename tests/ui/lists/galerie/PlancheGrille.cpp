@@ -252,8 +252,9 @@ std::function<void()> PlancheListe(TxVue* vue, bool vivant)
     liste->Activer();
     liste->Source()->Colonne(QStringLiteral("VILLE"))->Filtre = QStringLiteral("V");
     liste->Rafraichir();
-    liste->Grille()->SelectionnerLignes({1, 2, 4});
+    // Moving the current row starts a new selection: the move comes first.
     liste->Grille()->AllerA(2);
+    liste->Grille()->SelectionnerLignes({1, 2, 4});
     return {};
 }
 
