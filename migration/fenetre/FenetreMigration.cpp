@@ -70,6 +70,18 @@ void Colorer(QWidget* w, QPalette::ColorRole role, const QColor& c)
     w->setPalette(p);
 }
 
+// The state line holds one line of text: a long state is drawn a little
+// smaller rather than cut.
+void DireEtat(QLabel* etat, const QString& texte)
+{
+    QFont f = etat->parentWidget() ? etat->parentWidget()->font() : etat->font();
+    const int largeur = etat->width();
+    while (f.pointSize() > 8 && QFontMetrics(f).horizontalAdvance(texte) > largeur)
+        f.setPointSize(f.pointSize() - 1);
+    etat->setFont(f);
+    etat->setText(texte);
+}
+
 QPushButton* Bouton(QWidget* parent, const QString& texte, QRect ou)
 {
     auto* b = new QPushButton(texte, parent);
@@ -428,7 +440,7 @@ void TxFenetreMigration::Lancer(int page)
     FEnCours = true;
     Montrer(FPage);
     p.Resume->clear();
-    p.Etat->setText(QStringLiteral("En cours..."));
+    DireEtat(p.Etat, QStringLiteral("En cours..."));
     QApplication::setOverrideCursor(Qt::BusyCursor);
 
     FRapport = std::make_unique<TxRapport>();
@@ -440,7 +452,7 @@ void TxFenetreMigration::Lancer(int page)
             this,
             [etat, texte] {
                 if (etat)
-                    etat->setText(texte);
+                    DireEtat(etat, texte);
             },
             Qt::QueuedConnection);
     };
@@ -460,32 +472,33 @@ void TxFenetreMigration::Lancer(int page)
             reussi = false;
         }
         QMetaObject::invokeMethod(
-            this, [&] { Terminer(page, reussi, fichier, garde); }, Qt::BlockingQueuedConnection);
+            this, [&] { Finir(page, reussi, fichier, garde, rapport->Resume()); }, Qt::BlockingQueuedConnection);
     });
     FTravailleur = travailleur;
     connect(travailleur, &QThread::finished, travailleur, &QObject::deleteLater);
     travailleur->start();
 }
 
-void TxFenetreMigration::Terminer(int page, bool reussi, const QString& fichier, bool garde)
+void TxFenetreMigration::Finir(int page, bool reussi, const QString& fichier, bool garde, const QStringList& resume)
 {
-    QApplication::restoreOverrideCursor();
+    if (FEnCours)
+        QApplication::restoreOverrideCursor();
     FEnCours = false;
     TxPageReprise& p = PageReprise(page);
-    p.Resume->setPlainText(FRapport ? FRapport->Resume().join(u'\n') : QString());
+    p.Resume->setPlainText(resume.join(u'\n'));
     p.Fichier = fichier;
     if (page == 3) {
         FEssaiReussi = reussi;
-        p.Etat->setText(reussi ? QStringLiteral("Essai réussi : vous pouvez passer à la reprise.")
-                               : QStringLiteral("L'essai a rencontré un point bloquant : rien n'a été gardé. Voir le résumé et le journal."));
+        DireEtat(p.Etat, reussi ? QStringLiteral("Essai réussi : vous pouvez passer à la reprise.")
+                                : QStringLiteral("L'essai a rencontré un point bloquant : rien n'a été gardé. Voir le résumé et le journal."));
     } else {
         if (reussi)
-            p.Etat->setText(QStringLiteral("La reprise est faite. Ouvrez le dossier dans Zov Rorade."));
+            DireEtat(p.Etat, QStringLiteral("La reprise est faite. Ouvrez le dossier dans Zov Rorade."));
         else if (garde)
-            p.Etat->setText(QStringLiteral("La reprise est gardée dans le dossier, mais l'entretien qui la suit a échoué : voir le résumé et le "
+            DireEtat(p.Etat, QStringLiteral("La reprise est gardée dans le dossier, mais l'entretien qui la suit a échoué : voir le résumé et le "
                                            "journal avant d'ouvrir le dossier."));
         else
-            p.Etat->setText(QStringLiteral("La reprise s'est arrêtée sur un point bloquant : rien n'a été gardé."));
+            DireEtat(p.Etat, QStringLiteral("La reprise s'est arrêtée sur un point bloquant : rien n'a été gardé."));
         // Data kept: no second real run from this window.
         if (garde)
             FEssaiReussi = false;

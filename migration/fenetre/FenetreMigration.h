@@ -41,6 +41,10 @@ public:
     QString InformationSource() const;
     // The journal of that page's last run; empty before one wrote it.
     QString FichierJournal(int page) const;
+    // The end of a run of that page, on this thread: its summary shown, its
+    // journal remembered, the state told. garde: the run's data were
+    // committed (even when the upkeep after them failed).
+    void Finir(int page, bool reussi, const QString& fichier, bool garde, const QStringList& resume);
 
     // What the engine is given besides the options (tests: old bases in
     // memory, a clock, the upkeep).
@@ -92,7 +96,6 @@ private:
     void Suivant();
     void Appliquer();
     void OuvrirJournal(int page);
-    void Terminer(int page, bool reussi, const QString& fichier, bool garde);
     const TxDossier* DossierChoisi() const;
 
     QWidget* FPages[4] = {};
