@@ -2,6 +2,8 @@
 #include "data/reference/Clients.h"
 #include "migration/fenetre/DialoguesMigration.h"
 #include "migration/fenetre/FenetreMigration.h"
+#include "data/payments/Reglements.h"
+#include "tests/migration/Pieces.h"
 #include "tests/migration/Reprise.h"
 
 #include <QApplication>
@@ -388,4 +390,139 @@ TEST(FenetreMigration, LaRepriseEtSesFins)
     t.R.Ouvrir();
     EXPECT_EQ(t.R.Compter(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE CODE = 'C001'")), 1);
     t.R.Fermer();
+}
+
+// A small old dossier in memory, taken over end to end through the window:
+// the dossier created on page 2, a trial that leaves it empty, the real run
+// that fills it, then a trial refused since the dossier holds a migration.
+TEST(FenetreMigration, DeBoutEnBout)
+{
+    Fenetre t;
+    Reprise& r = t.R;
+    TxFenetreMigration& f = *t.F;
+    const QString donnees = r.Racine.path() + QStringLiteral("/donnees");
+    QDir().mkpath(donnees);
+    QFile::copy(BaseDeTest::Modele(), donnees + QStringLiteral("/Modele.FDB"));
+    TxConnexion::EcrireReglageDans(r.Ini, QStringLiteral("Donnees"), QStringLiteral("Local"), donnees);
+
+    // The management database: VAT, a workshop, customers, one stocked part,
+    // an invoice with its two due dates, the stock.
+    TxBaseMemoire& g = r.Bases[QStringLiteral("GestMra.mdb")];
+    const QVector<TxColonneAccess> codeNom = {{QStringLiteral("Code"), caTexte}, {QStringLiteral("Nom"), caTexte}};
+    g.AjouterTable(QStringLiteral("Tva"), {{QStringLiteral("Code"), caTexte}, {QStringLiteral("Taux"), caDecimal}}).Ajouter({QStringLiteral("N"), 20.0});
+    g.AjouterTable(QStringLiteral("Atelier"), codeNom).Ajouter({QStringLiteral("1"), QStringLiteral("Mécanique")});
+    g.AjouterTable(QStringLiteral("Piece"), {{QStringLiteral("Code"), caTexte}, {QStringLiteral("Nom"), caTexte}, {QStringLiteral("PxVenteHT"), caDecimal},
+                                             {QStringLiteral("GestionStock"), caBooleen}, {QStringLiteral("CodeTva"), caTexte}})
+        .Ajouter({QStringLiteral("P1"), QStringLiteral("Filtre à huile"), 10.0, true, QStringLiteral("N")});
+    g.AjouterTable(QStringLiteral("Entete Facture"), ColonnesEntete)
+        .Ajouter(Rangee(ColonnesEntete, {{QStringLiteral("Code"), QStringLiteral("1")}, {QStringLiteral("Type"), QStringLiteral("F")},
+                                         {QStringLiteral("Date"), QDate(2025, 3, 1)}, {QStringLiteral("Client"), QStringLiteral("C001")},
+                                         {QStringLiteral("HT1 Piece"), 100.0}, {QStringLiteral("TVA1 Piece"), 20.0},
+                                         {QStringLiteral("TotalTTC"), 120.0}, {QStringLiteral("CalCulTva"), true},
+                                         {QStringLiteral("PieceTrans"), true}}));
+    g.AjouterTable(QStringLiteral("Ligne Facture"), ColonnesLigne)
+        .Ajouter(Rangee(ColonnesLigne, {{QStringLiteral("CodeFacture"), QStringLiteral("1")}, {QStringLiteral("NumeroLigne"), 1},
+                                        {QStringLiteral("TypeLigne"), QStringLiteral("R")}, {QStringLiteral("TotalLigneHT"), 100.0},
+                                        {QStringLiteral("TauxTVA"), 20.0}}));
+    g.AjouterTable(QStringLiteral("EcheancierDocument"), {{QStringLiteral("TypeDoc"), caTexte}, {QStringLiteral("NumeroDoc"), caTexte},
+                                                          {QStringLiteral("NLigne"), caEntier}, {QStringLiteral("MontantEcheance"), caDecimal},
+                                                          {QStringLiteral("DateEcheance"), caDate}})
+        .Ajouter({QStringLiteral("F"), QStringLiteral("1"), 1, 60.0, QDate(2025, 4, 1)})
+        .Ajouter({QStringLiteral("F"), QStringLiteral("1"), 2, 60.0, QDate(2025, 5, 1)});
+    g.AjouterTable(QStringLiteral("Stock"), {{QStringLiteral("CodeArticle"), caTexte}, {QStringLiteral("CodeDepot"), caTexte},
+                                             {QStringLiteral("StockPhy"), caDecimal}})
+        .Ajouter({QStringLiteral("P1"), QStringLiteral("1"), 5.0});
+    // The financial database beside it: the invoice still due, and one
+    // payment that settles nothing.
+    const QString tralmo = r.Racine.path() + QStringLiteral("/Tralmo");
+    ConfigDeTest::Ecrire(tralmo + QStringLiteral("/FINANCE.mdb"), "financier");
+    TxBaseMemoire& fin = r.Bases[QStringLiteral("FINANCE.mdb")];
+    fin.AjouterTable(QStringLiteral("Echeance"), {{QStringLiteral("NumEch"), caEntier}, {QStringLiteral("DateE"), caDate},
+                                                  {QStringLiteral("MontantDev"), caDecimal}, {QStringLiteral("MontantSolde"), caDecimal},
+                                                  {QStringLiteral("RefDoc"), caTexte}, {QStringLiteral("TypeTiers"), caTexte}})
+        .Ajouter({1, QDate(2025, 4, 1), 60.0, 60.0, QStringLiteral("1"), QStringLiteral("C")})
+        .Ajouter({2, QDate(2025, 5, 1), 60.0, 60.0, QStringLiteral("1"), QStringLiteral("C")});
+    fin.AjouterTable(QStringLiteral("Lien"), {{QStringLiteral("DatePoint"), caDate}, {QStringLiteral("NumEch"), caEntier}, {QStringLiteral("NumRgl"), caEntier}});
+    fin.AjouterTable(QStringLiteral("Reglement"),
+                     {{QStringLiteral("TypeTiers"), caTexte}, {QStringLiteral("NumRgl"), caEntier}, {QStringLiteral("MontantDev"), caDecimal},
+                      {QStringLiteral("MontantPointe"), caDecimal}, {QStringLiteral("FlAvoir"), caBooleen}, {QStringLiteral("RefDoc"), caTexte},
+                      {QStringLiteral("FlImpaye"), caBooleen}, {QStringLiteral("DateR"), caDate}, {QStringLiteral("DateE"), caDate},
+                      {QStringLiteral("DateA"), caDate}, {QStringLiteral("Code"), caTexte}, {QStringLiteral("Cheque"), caTexte},
+                      {QStringLiteral("ModeP"), caTexte}, {QStringLiteral("Journal"), caTexte}, {QStringLiteral("FlTransfert"), caBooleen}})
+        .Ajouter({QStringLiteral("C"), 1, 10.0, 0.0, false, QString(), false, QDate(2025, 3, 3), QVariant(), QVariant(), QStringLiteral("C001"),
+                  QStringLiteral("CHQ1"), QStringLiteral("CHQ"), QString(), true});
+    f.Deroulement = r.Deroulement;
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+
+    // Page 1: the management folder; the financial one is its sibling.
+    t.Dossiers = {r.Gestion};
+    t.Cliquer(f.ParcourirGestion);
+    EXPECT_EQ(f.ChampFinancier->text(), tralmo);
+    t.Cliquer(f.BoutonSuivant);
+    ASSERT_EQ(f.Page(), 2);
+    // Page 2: the new dossier, then what the steps ask of it: the main
+    // depot, the zero-rate VAT code, a tariff type and the sales category
+    // of France.
+    t.Saisies = {QStringLiteral("repris"), QStringLiteral("Garage repris")};
+    t.Cliquer(f.BoutonCreer);
+    ASSERT_TRUE(t.Erreurs.isEmpty()) << t.Erreurs.join(u' ').toStdString();
+    EXPECT_EQ(f.ListeDossiers->currentText(), QStringLiteral("REPRIS - Garage repris"));
+    r.Cible = f.OptionsDeLaFenetre(3).Base;
+    r.Ouvrir();
+    Connexion().DansTransaction([] {
+        MarquerLotAudit();
+        Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('EXO', 'Exonéré', 0, TRUE) MATCHING (CODE)"));
+        Connexion().Executer(QStringLiteral("INSERT INTO TYPES_TARIF (CODE, LIBELLE, ORDRE) VALUES ('BASE', 'Base', 1)"));
+        Connexion().Executer(QStringLiteral("INSERT INTO DEPOTS (CODE, LIBELLE, PRINCIPAL) VALUES ('PRINC', 'Principal', TRUE)"));
+        Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO PAYS (CODE, NOM, ZONE) VALUES ('FR', 'France', 'FRANCE') MATCHING (CODE)"));
+        Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO CATEGORIES_VENTE (CODE, LIBELLE, ZONE) VALUES ('CVFR', 'France', 'FRANCE') MATCHING (CODE)"));
+    });
+    QHash<QString, int64_t> avant;
+    for (const QString& table : TablesControlees())
+        avant.insert(table, r.Compter(QStringLiteral("SELECT COUNT(*) FROM ") + table));
+    r.Fermer();
+    t.Cliquer(f.BoutonSuivant);
+    ASSERT_EQ(f.Page(), 3);
+
+    // The trial.
+    t.Executer(3);
+    ASSERT_EQ(f.PageReprise(3).Etat->text(), EssaiReussi) << t.Resume(3).toStdString();
+    EXPECT_TRUE(t.Resume(3).contains(EssaiTermine));
+    r.Ouvrir();
+    for (const QString& table : TablesControlees())
+        EXPECT_EQ(r.Compter(QStringLiteral("SELECT COUNT(*) FROM ") + table), avant.value(table)) << table.toStdString();
+    r.Fermer();
+
+    // The real run.
+    t.Cliquer(f.BoutonSuivant);
+    ASSERT_EQ(f.Page(), 4);
+    t.Executer(4);
+    ASSERT_EQ(f.PageReprise(4).Etat->text(), RepriseFaite) << t.Resume(4).toStdString();
+    EXPECT_TRUE(t.Resume(4).contains(QStringLiteral("Reprise appliquée.")));
+    EXPECT_FALSE(f.PageReprise(4).Action->isEnabled());
+    EXPECT_TRUE(ConfigDeTest::Lire(f.FichierJournal(4)).startsWith("\xEF\xBB\xBF"));
+    r.Ouvrir();
+    EXPECT_EQ(r.Compter(QStringLiteral("SELECT COUNT(*) FROM TIERS_CLIENT")), 2);
+    EXPECT_EQ(r.Compter(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE WHERE TYPE_PIECE = 'FACCLI' AND REPRISE = 'VELCOR'")), 1);
+    EXPECT_EQ(r.Compter(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE P WHERE P.TYPE_PIECE = 'FACCLI' AND P.NET_A_PAYER = "
+                                       "(SELECT SUM(E.MONTANT) FROM PIECES_VENTE_ECHEANCES E WHERE E.ID_PIECE = P.ID_PIECE)")),
+              1);
+    EXPECT_EQ(r.Compter(QStringLiteral("SELECT CAST(SUM(S.STOCK_PHYSIQUE) AS INTEGER) FROM STOCK S JOIN ARTICLES A ON A.ID_ARTICLE = S.ID_ARTICLE "
+                                       "WHERE A.CODE = 'P1'")),
+              5);
+    EXPECT_GE(r.Compter(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS")), 1);
+    EXPECT_TRUE(TxReglements::VerifierChaine().Intacte());
+    r.Fermer();
+
+    // The dossier now refuses another trial, first for the data it holds
+    // (the target's checks come in that order; emptied, its batch audit
+    // rows refuse it still, as the engine's own cases show).
+    f.Montrer(3);
+    t.Executer(3);
+    EXPECT_TRUE(t.Resume(3).contains(QStringLiteral("  BLOQUANT  EMigration : Ce dossier porte deja des documents de vente : la reprise ne se fait "
+                                                    "que dans un dossier vide, jamais dans un dossier en service. Creez un dossier neuf.")))
+        << t.Resume(3).toStdString();
+    EXPECT_TRUE(t.Resume(3).contains(QStringLiteral("Rien n'a été gardé dans le dossier Zov Rorade.")));
+    EXPECT_EQ(f.PageReprise(3).Etat->text(), EssaiBloque);
 }
