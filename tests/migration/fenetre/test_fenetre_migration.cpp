@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
 
 using namespace zov;
@@ -316,6 +318,14 @@ TEST(FenetreMigration, PendantEtApresUnEssai)
     EXPECT_FALSE(f.EssaiReussi());
     EXPECT_FALSE(f.BoutonSuivant->isEnabled());
     EXPECT_TRUE(f.PageReprise(3).Action->isEnabled());
+    // An exception outside the program's family ends the run the same way.
+    t.R.Remplacer(QStringLiteral("Clients"), [](TxContexte&) { throw std::runtime_error("imprevu"); });
+    t.F->Deroulement = t.R.Deroulement;
+    t.Cliquer(f.PageReprise(3).Action);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.EnCours(); }, 120000));
+    EXPECT_EQ(f.PageReprise(3).Etat->text(), EssaiBloque);
+    EXPECT_TRUE(t.Resume(3).endsWith(QStringLiteral("  BLOQUANT  imprevu"))) << t.Resume(3).toStdString();
+    EXPECT_TRUE(f.PageReprise(3).Journal->isEnabled());
     f.Montrer(4);
     EXPECT_FALSE(f.PageReprise(4).Action->isEnabled());
     // Closing is possible again.

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QTemporaryDir>
 
 namespace zov::test {
@@ -94,9 +96,20 @@ std::function<void()> PlancheReprise(TxVue* vue, bool vivant)
             f.Montrer(4);
             f.Finir(4, false, journal.arg(QStringLiteral("application")), true, ResumeEntretien());
         }
+        // The program keeps Qt's scaling: on a 144 dpi screen its logical
+        // pixels are drawn half as large again.
+        const double echelle = PixelsParPouce(nullptr) / 96.0;
+        QPixmap dessin((QSizeF(f.size()) * echelle).toSize());
+        dessin.fill(Qt::white);
+        {
+            QPainter p(&dessin);
+            p.setRenderHint(QPainter::TextAntialiasing);
+            p.scale(echelle, echelle);
+            f.render(&p);
+        }
         auto* image = new QLabel(vue);
-        image->setPixmap(f.grab());
-        image->setGeometry(((page - 1) % 2) * 780 + 10, ((page - 1) / 2) * 580 + 10, 760, 560);
+        image->setPixmap(dessin);
+        image->setGeometry(QRect(QPoint(((page - 1) % 2) * 780 + 10, ((page - 1) / 2) * 580 + 10) * echelle, dessin.size()));
     }
     return {};
 }
