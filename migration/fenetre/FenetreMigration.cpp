@@ -326,7 +326,7 @@ void TxFenetreMigration::RafraichirDossiers()
     ListeDossiers->clear();
     FDossiers.clear();
     try {
-        for (const TxDossier& d : TxConnexion::Dossiers()) {
+        for (const TxDossier& d : LireDossiers ? LireDossiers() : QVector<TxDossier>()) {
             if (Rogner(d.Chemin).isEmpty())
                 continue;
             FDossiers << d;

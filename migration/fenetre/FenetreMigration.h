@@ -5,12 +5,14 @@
 // window stays alive and shows the current step; during a run the worker
 // alone uses the process-wide connection (the window reads only the
 // configuration files), and the window can be neither left nor closed.
+#include "core/Connexion.h"
 #include "core/Types.h"
 #include "migration/Moteur.h"
 
 #include <QDialog>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -49,6 +51,9 @@ public:
     // What the engine is given besides the options (tests: old bases in
     // memory, a clock, the upkeep).
     TxDeroulement Deroulement;
+    // The dossiers of this workstation, as the configuration names them
+    // (tests give others).
+    std::function<QVector<TxDossier>()> LireDossiers = [] { return TxConnexion::Dossiers(); };
 
     // Header and bottom bar.
     QWidget* Entete = nullptr;

@@ -254,6 +254,30 @@ TEST(FenetreMigration, LeDossierQuiRecoitLaReprise)
     EXPECT_EQ(t.Erreurs, QStringList{QStringLiteral("Le dossier n'a pas pu être créé : Le dossier NEUF1 existe déjà.")});
     EXPECT_EQ(f.ListeDossiers->count(), 3);
     EXPECT_EQ(f.ListeDossiers->currentText(), QStringLiteral("NEUF1 - Garage neuf"));
+
+    // Only dossiers with a database path are offered.
+    f.LireDossiers = [&] {
+        QVector<TxDossier> l = TxConnexion::Dossiers();
+        TxDossier sansBase;
+        sansBase.Code = QStringLiteral("VIDE");
+        sansBase.Nom = QStringLiteral("Sans base");
+        sansBase.Chemin = QStringLiteral("  ");
+        l.insert(0, sansBase);
+        return l;
+    };
+    f.Montrer(2);
+    EXPECT_EQ(f.ListeDossiers->count(), 3);
+    EXPECT_EQ(f.ListeDossiers->currentText(), QStringLiteral("NEUF1 - Garage neuf"));
+    EXPECT_EQ(f.ListeDossiers->findText(QStringLiteral("VIDE - Sans base")), -1);
+
+    // Dossiers that cannot be read: said on the page, the window still usable.
+    f.LireDossiers = []() -> QVector<TxDossier> { throw EZov(QStringLiteral("Le fichier de configuration est illisible.")); };
+    f.Montrer(2);
+    EXPECT_EQ(f.EtiquetteDossier->text(), QStringLiteral("Les dossiers de ce poste ne se lisent pas : Le fichier de configuration est illisible.\n"
+                                                         "L'outil se lance depuis le dossier de Zov Rorade, sur un poste où Zov Rorade est installé."));
+    EXPECT_EQ(f.ListeDossiers->count(), 0);
+    t.Cliquer(f.BoutonPrecedent);
+    EXPECT_EQ(f.Page(), 1);
 }
 
 // During a run nothing can be pressed, left or closed; progress reaches the
