@@ -177,8 +177,10 @@ QVector<TxEtape> EtapesLivrees()
     };
 }
 
-bool xReprendre(const TxOptions& options, TxRapport& rapport, QString& fichier, const TxDeroulement& deroulement)
+bool xReprendre(const TxOptions& options, TxRapport& rapport, QString& fichier, const TxDeroulement& deroulement, bool* gardee)
 {
+    if (gardee)
+        *gardee = false;
     const auto maintenant = [&] { return deroulement.Maintenant ? deroulement.Maintenant() : QDateTime::currentDateTime(); };
     const QDateTime debut = maintenant();
     const QString nom = QStringLiteral("rapport_%1_%2.txt")
@@ -265,13 +267,19 @@ bool xReprendre(const TxOptions& options, TxRapport& rapport, QString& fichier, 
                         throw EEssai();
                 });
                 garde = options.Appliquer;
+                if (gardee)
+                    *gardee = garde;
             } catch (const EEssai&) {
                 ControlerAnnulation(avant, rapport);
             }
 
             if (options.Appliquer) {
-                cible.RecalerIdentites();
-                cible.RecalculerStatistiques();
+                if (deroulement.Entretien) {
+                    deroulement.Entretien(cible);
+                } else {
+                    cible.RecalerIdentites();
+                    cible.RecalculerStatistiques();
+                }
             }
             if (contexte->Refus() > 0)
                 rapport.Dire(QStringLiteral("  %d fiche(s) refusée(s) par Zov Rorade : le journal les nomme"), {QString::number(contexte->Refus())});

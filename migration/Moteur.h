@@ -18,6 +18,8 @@
 
 namespace zov {
 
+class TxCible;
+
 struct TxOptions {
     QString Gestion;
     QString Financier; // empty: no financial database
@@ -47,6 +49,9 @@ struct TxDeroulement {
     QVector<TxEtape> Etapes = EtapesLivrees();
     std::function<QDateTime()> Maintenant;
     TxSource::TxFabriqueBase FabriqueBase;
+    // The upkeep after a real run's commit; empty: the identity restart and
+    // the index statistics of the target (tests make it fail).
+    std::function<void(TxCible&)> Entretien;
 };
 
 // The refusal of a demonstration asked as a real run.
@@ -58,8 +63,10 @@ const QStringList& TablesControlees();
 
 // True when the run ended without a blocking point (a successful trial, or
 // a committed real run). fichier receives the journal's path, or empty when
-// the journal or the summary could not be written.
-bool xReprendre(const TxOptions& options, TxRapport& rapport, QString& fichier, const TxDeroulement& deroulement = {});
+// the journal or the summary could not be written; garde, when given, tells
+// whether the run's transaction was committed (true even when the upkeep
+// that follows failed).
+bool xReprendre(const TxOptions& options, TxRapport& rapport, QString& fichier, const TxDeroulement& deroulement = {}, bool* garde = nullptr);
 
 // What becomes of every old table: the summary lists those left behind.
 void ClasserLesTables(TxContexte& contexte);

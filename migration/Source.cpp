@@ -670,4 +670,6 @@ QMap<QString, QString> TxSource::ColonnesConstantes(const QString& base, const Q
     return r;
 }
 
+QString xFichierDuDossier(const QString& dossier, const QString& nom) { return Chercher(dossier, nom); }
+
 } // namespace zov

@@ -155,4 +155,8 @@ private:
 // Upper-cases a to z only (accented letters stay as they are).
 QString xMajuscules(const QString& s);
 
+// The file of that name in the folder, its case ignored as the old
+// product's Windows names are, spelled as on disk; empty when none.
+QString xFichierDuDossier(const QString& dossier, const QString& nom);
+
 } // namespace zov

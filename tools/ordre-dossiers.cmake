@@ -1,6 +1,6 @@
 # Checks the folder order: every #include "..." of the sources against the
 # table "Ordre des dossiers" of docs/developpement.md, and Qt Widgets kept to
-# ui/*. Run by CTest: cmake -DRACINE=<source tree> -P tools/ordre-dossiers.cmake
+# the folders with windows. Run by CTest: cmake -DRACINE=<source tree> -P tools/ordre-dossiers.cmake
 cmake_minimum_required(VERSION 3.25)
 if(NOT RACINE)
   message(FATAL_ERROR "RACINE manquante : cmake -DRACINE=<sources> -P ordre-dossiers.cmake")
@@ -52,6 +52,10 @@ function(dossier_de chemin sortie)
     else()
       set(r "${haut}/${deux}")
     endif()
+  elseif(haut STREQUAL "migration" AND n GREATER 2)
+    # The migration program's window and entry are folders of their own.
+    list(GET parts 1 deux)
+    set(r "${haut}/${deux}")
   elseif(haut IN_LIST racines_doubles AND n GREATER 2)
     list(GET parts 1 deux)
     set(r "${haut}/${deux}")
@@ -119,13 +123,14 @@ foreach(f IN LISTS fichiers)
   string(MAKE_C_IDENTIFIER "${ligne}" cle)
   set(permis ${permis_${cle}})
   # Folders with windows: ui/*, the screens but their data half, the
-  # migration program's window and the login-panel games.
+  # migration program's window (its engine stays QtCore only) and the
+  # login-panel games.
   correspond("ui/*" "${src}" dans_ui)
   correspond("screens/*" "${src}" dans_ecrans)
   if(dans_ecrans AND NOT src MATCHES "/data$")
     set(dans_ui TRUE)
   endif()
-  if(src STREQUAL "migration" OR src STREQUAL "games")
+  if(src STREQUAL "migration/fenetre" OR src STREQUAL "games")
     set(dans_ui TRUE)
   endif()
   file(STRINGS ${RACINE}/${f} inclusions ENCODING UTF-8 REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
@@ -157,6 +162,12 @@ file(GLOB_RECURSE listes RELATIVE ${RACINE} ${RACINE}/platform/CMakeLists.txt ${
      ${RACINE}/core/CMakeLists.txt ${RACINE}/data/*/CMakeLists.txt ${RACINE}/report/*/CMakeLists.txt
      ${RACINE}/maintenance/CMakeLists.txt ${RACINE}/einvoice/CMakeLists.txt ${RACINE}/assistant/CMakeLists.txt
      ${RACINE}/screens/*/data/CMakeLists.txt)
+# The migration engine and the program's entry, but not its window.
+foreach(f migration/CMakeLists.txt migration/programme/CMakeLists.txt)
+  if(EXISTS ${RACINE}/${f})
+    list(APPEND listes ${f})
+  endif()
+endforeach()
 foreach(f IN LISTS listes)
   file(STRINGS ${RACINE}/${f} qt REGEX "Widgets")
   if(qt)

@@ -1,8 +1,9 @@
 // ZovRivuraMigration: takes the dossier of the older product over into a
-// new dossier of the main program. With arguments, one run from the command
-// line; without any, the usage line until the window exists.
+// new dossier of the main program. Without argument, its window; with
+// arguments, one run from the command line.
 #include "core/Connexion.h"
 #include "migration/LigneDeCommande.h"
+#include "migration/fenetre/ModeFenetre.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -12,19 +13,19 @@
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
     // A reader that goes away (a pipe closed early) never ends the run:
     // the write fails and is dropped.
     std::signal(SIGPIPE, SIG_IGN);
     QFile sortie;
     (void)sortie.open(fileno(stdout), QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle);
 
-    const QStringList arguments = app.arguments().mid(1);
     int code = 1;
-    if (arguments.isEmpty())
-        sortie.write((zov::UsageMigration() + u'\n').toUtf8());
-    else
-        code = zov::LigneDeCommande(arguments, &sortie);
+    if (argc <= 1) {
+        code = zov::ModeFenetre(argc, argv, &sortie);
+    } else {
+        QCoreApplication app(argc, argv);
+        code = zov::LigneDeCommande(app.arguments().mid(1), &sortie);
+    }
 
     zov::TxConnexion::Liberer();
     zov::ArreterClientBase();

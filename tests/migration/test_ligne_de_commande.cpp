@@ -144,6 +144,7 @@ struct Programme {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         env.insert(QStringLiteral("PUBLIC"), publicDir);
         P.setProcessEnvironment(env);
         P.setProgram(QStringLiteral(ZOV_PROGRAMME_MIGRATION));
@@ -162,9 +163,12 @@ struct Programme {
 TEST(LigneDeCommandeReprise, LeProgramme)
 {
     QTemporaryDir racine;
+    // Without argument the window is asked for: without a display, the
+    // program says so and gives the usage line, never a Qt abort.
     Programme sansArgument(racine.path());
     EXPECT_EQ(sansArgument.Lancer({}), 1);
-    EXPECT_EQ(sansArgument.Lignes(), QStringList{UsageMigration()});
+    EXPECT_EQ(sansArgument.Lignes(),
+              (QStringList{QStringLiteral("La fenêtre de la reprise demande un écran : sans écran, lancez-la avec ses options."), UsageMigration()}));
 
     const QString travail = racine.path() + QStringLiteral("/travail");
     Programme absent(racine.path());

@@ -151,6 +151,37 @@ TEST(MoteurReprise, RepriseAppliqueeEtMarquee)
     EXPECT_TRUE(encore.Resume().contains(QStringLiteral("  BLOQUANT  EMigration : Une reprise a deja ete appliquee a ce dossier.")));
 }
 
+// Whether the transaction was committed reaches the caller: never for a
+// trial or a blocked run; for a real run even when the upkeep after the
+// commit fails, whose data then stay without the line saying nothing was kept.
+TEST(MoteurReprise, CeQuiEstGardeEtLEntretienQuiEchoue)
+{
+    Reprise r;
+    r.PreparerParametres();
+    EtapeClients clients;
+    r.Remplacer(QStringLiteral("Clients"), clients.Routine());
+    QString fichier;
+    bool garde = true;
+    TxRapport essai;
+    ASSERT_TRUE(xReprendre(r.Options(), essai, fichier, r.Deroulement, &garde));
+    EXPECT_FALSE(garde);
+
+    r.Deroulement.Entretien = [](TxCible&) { throw EZov(QStringLiteral("Les identités ne se recalent pas.")); };
+    TxRapport reelle;
+    EXPECT_FALSE(xReprendre(r.Options(true), reelle, fichier, r.Deroulement, &garde));
+    EXPECT_TRUE(garde);
+    EXPECT_TRUE(reelle.Resume().contains(QStringLiteral("  BLOQUANT  EZov : Les identités ne se recalent pas."))) << reelle.Resume().join(u'\n').toStdString();
+    EXPECT_FALSE(reelle.Resume().contains(RienGarde));
+    r.Ouvrir();
+    EXPECT_EQ(r.Compter(QStringLiteral("SELECT COUNT(*) FROM TIERS_CLIENT")), 2);
+    r.Fermer();
+
+    r.Deroulement.Entretien = {};
+    TxRapport refusee;
+    EXPECT_FALSE(xReprendre(r.Options(true), refusee, fichier, r.Deroulement, &garde));
+    EXPECT_FALSE(garde);
+}
+
 TEST(MoteurReprise, UneFicheRefuseeBloqueLEssaiMaisPasLaDemonstration)
 {
     Reprise r;
