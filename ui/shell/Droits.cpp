@@ -29,9 +29,11 @@ void Placer(QWidget* w, int x, int y, int largeur, int hauteur)
     w->setGeometry(Echelle(x, ppp), Echelle(y, ppp), Echelle(largeur, ppp), Echelle(hauteur, ppp));
 }
 
-TxColonneTableau ColonneDroit(const QString& cle, const QString& titre, int largeur, TxTypeCellule type)
+TxColonneTableau ColonneDroit(const QString& cle, const QString& titre, int largeur, TxTypeCellule type, bool bulle = false)
 {
     TxColonneTableau c;
+    if (bulle)
+        c.Bulle = titre;
     c.Cle = cle;
     c.Titre = titre;
     c.Largeur = largeur;
@@ -225,7 +227,7 @@ void TxDialogueDroits::Construire(const QString& titre)
                            ColonneDroit(QStringLiteral("MODIFIER"), Traduire(QStringLiteral("Modifier")), 72, ceCase),
                            ColonneDroit(QStringLiteral("SUPPRIMER"), Traduire(QStringLiteral("Supprimer")), 78, ceCase),
                            ColonneDroit(QStringLiteral("VALIDER"), Traduire(QStringLiteral("Valider")), 68, ceCase),
-                           ColonneDroit(QStringLiteral("TOUS"), Traduire(QStringLiteral("Documents des autres")), 110, ceCase),
+                           ColonneDroit(QStringLiteral("TOUS"), Traduire(QStringLiteral("Documents des autres")), 110, ceCase, true),
                            ColonneDroit(QStringLiteral("EXPORTER"), Traduire(QStringLiteral("Exporter")), 72, ceCase),
                            ColonneDroit(QStringLiteral("IMPRIMER"), Traduire(QStringLiteral("Imprimer")), 72, ceCase)});
     FTab->SetNbLignes(int(FLignes.size()));
@@ -248,6 +250,13 @@ void TxDialogueDroits::Construire(const QString& titre)
     AjouterBouton(FForm, Traduire(QStringLiteral("Enregistrer")), 810, 596, 130, TxGenreBouton::gbPrimaire)
         ->SetModalResult(mrOk);
     MajExplication();
+    // The explanation is longer than its 60 px at the theme's size: the
+    // grid gives up the height the whole text needs rather than cut it.
+    FEti->AjusterHauteur();
+    const int ppp = PixelsParPouce(FForm);
+    const int bas = FEti->geometry().bottom() + Echelle(8, ppp);
+    if (bas > FTab->y())
+        FTab->setGeometry(FTab->x(), bas, FTab->width(), FTab->geometry().bottom() - bas + 1);
 }
 
 bool TxDialogueDroits::SuivreLeGroupe()

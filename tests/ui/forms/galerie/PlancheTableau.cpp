@@ -100,9 +100,9 @@ std::function<void()> PlancheTableau(TxVue* vue, bool vivant)
     return [vue, t2, t3, t4, vivant] {
         (void)vivant;
         t3->resize(t3->width() / 3 * 2, t3->height());
-        t3->DefilerXVers(vue->Echelle(160));
         t3->AllerA(4, 2, false);
         t3->AbandonnerSaisie();
+        t3->DefilerXVers(vue->Echelle(160));
         t2->AllerA(1, 0, false);
         t4->AllerA(0, 0, false);
         t4->SetTexteSaisi(QStringLiteral("PLAQUETTES-AV"));
