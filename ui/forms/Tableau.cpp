@@ -54,6 +54,16 @@ QString TexteNombreEdite(const QString& texte)
     return net;
 }
 
+// One line of a cell, cut with an ellipsis only when it does not fit: the
+// font and pen are set once per paint, not per cell.
+void TexteCellule(QPainter& p, const QString& texte, const QRect& r, Qt::Alignment alignement)
+{
+    const QFontMetrics& fm = p.fontMetrics();
+    const int largeur = std::max(0, r.width());
+    const QString t = fm.horizontalAdvance(texte) > largeur ? fm.elidedText(texte, Qt::ElideRight, largeur) : texte;
+    p.drawText(r, int(alignement | Qt::AlignVCenter) | Qt::TextSingleLine, t);
+}
+
 } // namespace
 
 bool RessembleADate(const QString& s)
@@ -515,6 +525,7 @@ void TZov_Tableau::paintEvent(QPaintEvent*)
         MajBarreH();
     MajBarreV();
     ++FNbPeintures;
+    FPolice = PolicePour(Polices().Nom, Polices().Taille, false, PixelsParPouce(this));
     const QRect client = RectClient();
     QPainter p(this);
     RemplirRect(p, rect(), Couleurs().Surface);
@@ -556,9 +567,12 @@ void TZov_Tableau::PeindreLignes(QPainter& p, const QRect& client)
     }
     const int dernier = std::min(FNbLignes - 1, FPremiereLigne + NbLignesVisibles() - 1);
     const int fixes = NbFixes(), fin = FinFixes();
+    // Bands first, then the cells: the scrolling ones under a single clip,
+    // the fixed ones over them.
+    QVector<TColor> couleurs;
+    couleurs.reserve(std::max(0, dernier - FPremiereLigne + 1));
     for (int r = FPremiereLigne; r <= dernier; ++r) {
         const int haut = he + (r - FPremiereLigne) * hl;
-        const QRect bande(0, haut, client.width(), hl);
         TColor fond = Couleurs().Surface;
         if (r == FLigne)
             fond = AccentClair();
@@ -566,20 +580,30 @@ void TZov_Tableau::PeindreLignes(QPainter& p, const QRect& client)
             fond = Survol();
         else if (LigneColoree(r))
             fond = SurfaceAlternee();
-        RemplirRect(p, bande, fond);
+        p.fillRect(QRect(0, haut, client.width(), hl), VersQColor(fond));
         if (Affichage().TraitLignes)
-            TracerLigne(p, 0, haut + hl - 1, client.width(), haut + hl - 1, Melanger(fond, Couleurs().Bordure, 0.5f));
+            p.fillRect(QRect(0, haut + hl - 1, client.width(), 1), VersQColor(Melanger(fond, Couleurs().Bordure, 0.5f)));
         TColor couleur = Couleurs().Texte;
         if (OnCouleurLigne)
             OnCouleurLigne(this, r, couleur);
-        p.save();
-        p.setClipRect(QRect(QPoint(fin, haut), QPoint(client.width() - 1, haut + hl - 1)));
-        for (int c = fixes; c < FColonnes.size(); ++c)
-            PeindreCellule(p, client, r, c, couleur);
-        p.restore();
-        for (int c = 0; c < fixes; ++c)
-            PeindreCellule(p, client, r, c, couleur);
+        couleurs << couleur;
     }
+    p.setFont(FPolice);
+    const bool coupe = fixes > 0 || FDecalageX > 0;
+    if (coupe) {
+        p.save();
+        p.setClipRect(QRect(QPoint(fin, he), QPoint(client.width() - 1, bas - 1)));
+    }
+    for (int r = FPremiereLigne; r <= dernier; ++r)
+        for (int c = fixes; c < FColonnes.size(); ++c)
+            PeindreCellule(p, client, r, c, couleurs[r - FPremiereLigne]);
+    if (coupe) {
+        p.restore();
+        p.setFont(FPolice);
+    }
+    for (int r = FPremiereLigne; r <= dernier; ++r)
+        for (int c = 0; c < fixes; ++c)
+            PeindreCellule(p, client, r, c, couleurs[r - FPremiereLigne]);
     if (FLignesFantomes) {
         int y = he + std::max(0, dernier - FPremiereLigne + 1) * hl;
         int i = std::max(0, dernier + 1);
@@ -591,7 +615,7 @@ void TZov_Tableau::PeindreLignes(QPainter& p, const QRect& client)
         }
     }
     if (FDecalageX >= 1 && fixes >= 1)
-        TracerLigne(p, fin - 1, 0, fin - 1, bas, Couleurs().Bordure);
+        p.fillRect(QRect(fin - 1, 0, 1, bas), VersQColor(Couleurs().Bordure));
 }
 
 void TZov_Tableau::PeindreCellule(QPainter& p, const QRect& client, int r, int c, TColor couleur)
@@ -601,7 +625,7 @@ void TZov_Tableau::PeindreCellule(QPainter& p, const QRect& client, int r, int c
     if (c >= NbFixes() && (R.left() + R.width() <= FinFixes() || R.left() >= client.width()))
         return;
     if (Affichage().TraitColonnes && c < FColonnes.size() - 1)
-        TracerLigne(p, R.right(), R.top(), R.right(), R.bottom() + 1, Couleurs().Bordure);
+        p.fillRect(QRect(R.right(), R.top(), 1, R.height()), VersQColor(Couleurs().Bordure));
     QRect T = R.adjusted(0, 0, -E(8), 0);
     if (col.Recherche && ColonneModifiable(c)) {
         const QRect loupe = RectLoupe(r, c);
@@ -612,7 +636,6 @@ void TZov_Tableau::PeindreCellule(QPainter& p, const QRect& client, int r, int c
     if (FEnEdition && r == FLigne && c == FColonne)
         return;
     const QString texte = Lire(r, c);
-    const int dpi = PixelsParPouce(this);
     if (col.TypeCellule == ceCase) {
         const int cote = E(14);
         const int haut = T.top() + (T.height() - cote) / 2;
@@ -634,22 +657,25 @@ void TZov_Tableau::PeindreCellule(QPainter& p, const QRect& client, int r, int c
                     montre = e.Affichage;
                 break;
             }
-    const int drapeaux = ftLigneSeule | ftEllipse | Qt::AlignVCenter | (col.Droite ? Qt::AlignRight : Qt::AlignLeft);
+    const Qt::Alignment alignement = col.Droite ? Qt::AlignRight : Qt::AlignLeft;
     if (!montre.isEmpty()) {
         const TColor c2 = col.TypeCellule == ceFige && couleur == Couleurs().Texte ? TexteSecondaire() : couleur;
-        PreparerPolice(p, Polices().Nom, Polices().Taille, false, c2, dpi);
+        if (p.font() != FPolice)
+            p.setFont(FPolice);
+        p.setPen(VersQColor(c2));
         if (!col.Droite && RessembleADate(montre)) {
             const int w = LargeurTexte(p, ChiffresEnZeros(montre));
             if (w + E(16) < T.width())
                 T.setLeft(T.left() + (T.width() - w) / 2);
         }
-        EcrireTexte(p, montre, T, drapeaux);
+        TexteCellule(p, montre, T, alignement);
     } else if (!col.Indice.isEmpty() && ColonneModifiable(c)) {
-        PreparerPolice(p, Polices().Nom, Polices().Taille, false, TexteSecondaire(), dpi);
-        QFont f = p.font();
+        QFont f = FPolice;
         f.setItalic(true);
         p.setFont(f);
-        EcrireTexte(p, col.Indice, T, drapeaux);
+        p.setPen(VersQColor(TexteSecondaire()));
+        TexteCellule(p, col.Indice, T, alignement);
+        p.setFont(FPolice);
     }
 }
 

@@ -19,6 +19,7 @@
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
 
+#include <QFont>
 #include <QLineEdit>
 #include <QPoint>
 #include <QVector>
@@ -259,6 +260,7 @@ private:
     int FRechLigne = -1, FRechCol = -1;
     QString FRechTexte;
     int FNbPeintures = 0;
+    QFont FPolice; // the cells' font, set at each paint
 };
 
 } // namespace zov
