@@ -66,6 +66,16 @@ void TexteCellule(QPainter& p, const QString& texte, const QRect& r, Qt::Alignme
 
 } // namespace
 
+TxColonneTableau ColonneTableau(const QString& cle, const QString& titre, int largeur, TxTypeCellule type)
+{
+    TxColonneTableau c;
+    c.Cle = cle;
+    c.Titre = titre;
+    c.Largeur = largeur;
+    c.TypeCellule = type;
+    return c;
+}
+
 bool RessembleADate(const QString& s)
 {
     auto date = [&s] {
@@ -562,7 +572,7 @@ void TZov_Tableau::PeindreLignes(QPainter& p, const QRect& client)
     if (FNbLignes == 0 && !FMessageVide.isEmpty() && !FLignesFantomes) {
         PreparerPolice(p, Polices().Nom, Polices().Taille, false, TexteSecondaire(), PixelsParPouce(this));
         EcrireTexte(p, FMessageVide, QRect(0, he, client.width(), 2 * hl),
-                    ftLigneSeule | Qt::AlignHCenter | Qt::AlignVCenter);
+                    ftLigneSeule | int(Qt::AlignHCenter | Qt::AlignVCenter));
         return;
     }
     const int dernier = std::min(FNbLignes - 1, FPremiereLigne + NbLignesVisibles() - 1);
@@ -972,10 +982,8 @@ void TZov_Tableau::LacherSaisie()
         Dire(Format(Traduire(QStringLiteral("Non retenu : %s")), {FMessage}), true);
 }
 
-void TZov_Tableau::QuitterSaisie()
+bool TZov_Tableau::EcrireEnSortie()
 {
-    if (!FEnEdition)
-        return;
     FEnSortie = true;
     bool ok = false;
     try {
@@ -985,7 +993,14 @@ void TZov_Tableau::QuitterSaisie()
         throw;
     }
     FEnSortie = false;
-    if (ok)
+    return ok;
+}
+
+void TZov_Tableau::QuitterSaisie()
+{
+    if (!FEnEdition)
+        return;
+    if (EcrireEnSortie())
         FermerEditeur();
     else
         LacherSaisie();
@@ -996,16 +1011,7 @@ void TZov_Tableau::AllerA(int ligne, int colonne, bool lacher)
     if (FEnSortie)
         return;
     if (FEnEdition) {
-        FEnSortie = true;
-        bool ok = false;
-        try {
-            ok = EcrireSaisie();
-        } catch (...) {
-            FEnSortie = false;
-            throw;
-        }
-        FEnSortie = false;
-        if (!ok) {
+        if (!EcrireEnSortie()) {
             if (!lacher)
                 return;
             LacherSaisie();

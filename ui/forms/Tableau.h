@@ -55,6 +55,9 @@ struct TxColonneTableau {
     QString Bulle;
 };
 
+// A column with its key, title, width at 96 dpi and kind, the rest default.
+TxColonneTableau ColonneTableau(const QString& cle, const QString& titre, int largeur, TxTypeCellule type);
+
 using TxEvtLireCellule = std::function<QString(QObject* sender, int ligne, int colonne)>;
 using TxEvtEcrireCellule =
     std::function<bool(QObject* sender, int ligne, int colonne, const QString& valeur, QString& message)>;
@@ -216,6 +219,8 @@ private:
     bool EcrireSaisie();
     void LacherSaisie();
     void QuitterSaisie();
+    // EcrireSaisie while FEnSortie guards the write on leaving.
+    bool EcrireEnSortie();
     int PremiereColonneModifiable() const;
     int ColonneModifiableSuivante(int c) const;
     int ColonneModifiablePrecedente(int c) const;

@@ -31,13 +31,9 @@ void Placer(QWidget* w, int x, int y, int largeur, int hauteur)
 
 TxColonneTableau ColonneDroit(const QString& cle, const QString& titre, int largeur, TxTypeCellule type, bool bulle = false)
 {
-    TxColonneTableau c;
+    TxColonneTableau c = ColonneTableau(cle, titre, largeur, type);
     if (bulle)
         c.Bulle = titre;
-    c.Cle = cle;
-    c.Titre = titre;
-    c.Largeur = largeur;
-    c.TypeCellule = type;
     return c;
 }
 

@@ -12,11 +12,7 @@ namespace {
 
 TxColonneTableau ColonneGroupe(const QString& cle, const QString& titre, int largeur, bool droite = false)
 {
-    TxColonneTableau c;
-    c.Cle = cle;
-    c.Titre = titre;
-    c.Largeur = largeur;
-    c.TypeCellule = ceFige;
+    TxColonneTableau c = ColonneTableau(cle, titre, largeur, ceFige);
     c.Droite = droite;
     return c;
 }

@@ -19,11 +19,7 @@ namespace {
 
 TxColonneTableau Colonne(const QString& titre, int largeur, TxTypeCellule type = ceTexte, bool fixe = false)
 {
-    TxColonneTableau c;
-    c.Cle = titre.toUpper();
-    c.Titre = titre;
-    c.Largeur = largeur;
-    c.TypeCellule = type;
+    TxColonneTableau c = ColonneTableau(titre.toUpper(), titre, largeur, type);
     c.Fixe = fixe;
     return c;
 }
@@ -274,7 +270,7 @@ TEST_F(Tableau, EntreeEtEchapDansUnDialogue)
     d->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
     d->activateWindow();
-    QTest::qWaitForWindowActive(d.get());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(d.get()));
     tab->AllerA(0, 0, false);
     ASSERT_TRUE(tab->EnEdition());
     ASSERT_EQ(QApplication::focusWidget(), tab->Editeur());

@@ -306,7 +306,7 @@ TEST_F(ComptesShell, DeLaNavigationAuxDroitsDeLaConnexionSuivante)
     auto* v = qobject_cast<TxVueUtilisateurs*>(f->Vue());
     ASSERT_TRUE(v);
     // The separate window activates its view when it becomes active.
-    QTest::qWaitForWindowActive(f);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(f));
     ASSERT_TRUE(Attendre([v] { return v->Source()->Charge() && !v->Grille()->LectureEnCours() && !v->Grille()->MinuterieActive(); },
                          20000));
     ASSERT_GE(LigneDe(v, QStringLiteral("zoe")), 0)

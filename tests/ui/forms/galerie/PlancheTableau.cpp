@@ -21,11 +21,7 @@ struct TxDonneesPlanche {
 
 TxColonneTableau Col(const QString& titre, int largeur, TxTypeCellule type, bool fixe = false)
 {
-    TxColonneTableau c;
-    c.Cle = titre;
-    c.Titre = titre;
-    c.Largeur = largeur;
-    c.TypeCellule = type;
+    TxColonneTableau c = ColonneTableau(titre, titre, largeur, type);
     c.Fixe = fixe;
     return c;
 }
