@@ -5,6 +5,7 @@
 #include "tests/ui/forms/support/ProprietaireEssai.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Sections.h"
 #include "ui/forms/Tableau.h"
 
@@ -314,6 +315,49 @@ TEST_F(Tableau, RechercheDiffereeEtAbandonneeAvecLeTableau)
     FTab = nullptr;
     QCoreApplication::processEvents();
     EXPECT_EQ(recherches.size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Tableau, ListeEtCaseEnUnClic)
+{
+    TxColonneTableau etat = Colonne(QStringLiteral("État"), 140, ceListe);
+    etat.Elements = {{QStringLiteral("N"), QStringLiteral("Neuf"), 0, QStringLiteral("Neuf")},
+                     {QStringLiteral("O"), QStringLiteral("Occasion"), 0, QStringLiteral("Occasion")}};
+    Monter({Colonne(QStringLiteral("Code"), 120), etat, Colonne(QStringLiteral("Garantie"), 80, ceCase)}, 3);
+    FProprio.Cellules[0][1] = QStringLiteral("N");
+    for (QStringList& l : FProprio.Cellules)
+        l[2] = QStringLiteral("0");
+
+    // A choice in the list box is written at once.
+    FTab->AllerA(0, 1, false);
+    ASSERT_TRUE(FTab->EnEdition());
+    ASSERT_TRUE(FTab->ListeEditeur()->isVisible());
+    EXPECT_EQ(FTab->TexteSaisi(), QStringLiteral("N"));
+    FProprio.Evenements.clear();
+    FTab->ListeEditeur()->ChoisirCode(QStringLiteral("O"));
+    EXPECT_TRUE(FProprio.Utiles().contains(QStringLiteral("ecrire 0,1=O")));
+    EXPECT_EQ(FProprio.Cellules[0][1], QStringLiteral("O"));
+
+    // A click on the box of another row settles the pending text, moves and toggles.
+    FTab->AllerA(0, 0, false);
+    QTest::keyClicks(FTab->Editeur(), QStringLiteral("AB"));
+    QTest::mouseClick(FTab, Qt::LeftButton, {}, CentreCellule(2, 2));
+    EXPECT_EQ(FProprio.Cellules[0][0], QStringLiteral("AB"));
+    EXPECT_EQ(FTab->LigneCourante(), 2);
+    EXPECT_EQ(FTab->ColonneCourante(), 2);
+    EXPECT_EQ(FProprio.Cellules[2][2], QStringLiteral("1"));
+    QTest::keyClick(FTab, Qt::Key_Space);
+    EXPECT_EQ(FProprio.Cellules[2][2], QStringLiteral("0"));
+
+    // A toggle the owner refuses shows its alert and keeps the box.
+    FProprio.Refus = [](int, int c, const QString&) { return c == 2 ? QStringLiteral("Garantie close") : QString(); };
+    QTest::keyClick(FTab, Qt::Key_Space);
+    EXPECT_EQ(FProprio.Cellules[2][2], QStringLiteral("0"));
+    EXPECT_EQ(FTab->MessageCourant(), QStringLiteral("Garantie close"));
+    EXPECT_TRUE(FTab->MessageAlerte());
 }
 
 } // namespace

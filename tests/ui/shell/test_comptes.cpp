@@ -11,6 +11,8 @@
 #include "tests/ui/shell/FenetrePrincipaleEssai.h"
 #include "tests/ui/shell/RepondeurEssai.h"
 #include "ui/forms/Tableau.h"
+#include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/Nombre.h"
 #include "ui/lists/Grille.h"
 #include "ui/shell/Droits.h"
 #include "ui/shell/Groupes.h"
@@ -18,6 +20,7 @@
 #include "ui/shell/Rail.h"
 #include "ui/shell/Utilisateurs.h"
 
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -199,6 +202,48 @@ TEST_F(Comptes, GroupesVidesNouveauEtSuppressionRefusee)
     EXPECT_TRUE(r.Vu(QStringLiteral("1 compte suit ce groupe : donnez-lui un autre groupe, ou aucun, avant de le supprimer.")));
     EXPECT_FALSE(r.Vu(QStringLiteral("Supprimer le groupe")));
     EXPECT_EQ(TxGroupes::Lister().size(), 1);
+}
+
+TEST_F(Comptes, DroitsHeritesOptionsFinesEtSuivreLeGroupe)
+{
+    const int32_t g = TxGroupes::Creer(QStringLiteral("ATELIER"), QStringLiteral("Atelier"));
+    TxGroupes::EnregistrerDroits(g, {{QStringLiteral("VENTES"), TxDroits{dVoir, dImprimer}}});
+    TxUtilisateurs::PoserGroupe(FZoe, g);
+    TxUtilisateurs::PoserOptionsFines(FZoe, 0, 12.5);
+
+    // A screen without a row of its own shows its heading's; the group's
+    // choice and sentence; an empty discount is saved as not set.
+    TxRepondeur r;
+    QString explication;
+    r.Puis([&](QDialog* d) {
+        TxDialogueDroits* dd = TxDialogueDroits::Courant;
+        const QVector<TxLigneDroit>& l = dd->Lignes();
+        EXPECT_EQ(l[Ligne(l, QStringLiteral("VENTES.DEVIS"))].Droits.Bits(), (TxDroits{dVoir, dImprimer}).Bits());
+        EXPECT_TRUE(l[Ligne(l, QStringLiteral("TIERS"))].Droits.EstVide());
+        auto* prix = d->findChild<TZov_ListeDeroulante*>();
+        EXPECT_EQ(prix->Element(0).Libelle, QStringLiteral("Comme le groupe"));
+        EXPECT_EQ(prix->DonneeCourante(), 0);
+        auto* remise = d->findChild<TZov_Nombre*>();
+        EXPECT_DOUBLE_EQ(remise->Valeur(), 12.5);
+        remise->Edit()->clear();
+        prix->SetIndexElement(0);
+        explication = dd->Explication();
+        return int(mrOk);
+    });
+    ASSERT_TRUE(ReglerDroitsUtilisateur(TxUtilisateurs::Lire(FZoe)));
+    EXPECT_TRUE(explication.contains(QStringLiteral("Il suit le groupe ATELIER - Atelier")));
+    TxFicheUtilisateur f = TxUtilisateurs::Lire(FZoe);
+    EXPECT_EQ(f.VoitPrixAchat, -1);
+    EXPECT_LT(f.RemiseMax, 0);
+    EXPECT_EQ(TxUtilisateurs::NbDroitsPropres(FZoe), 108);
+
+    // "Suivre le groupe" takes its own rows away at once.
+    r.Puis([&](QDialog* d) {
+        Bouton(d, QStringLiteral("Suivre le groupe"))->Cliquer();
+        return d->result();
+    });
+    EXPECT_TRUE(ReglerDroitsUtilisateur(f));
+    EXPECT_EQ(TxUtilisateurs::NbDroitsPropres(FZoe), 0);
 }
 
 TEST_F(Comptes, ListeDesUtilisateurs)
