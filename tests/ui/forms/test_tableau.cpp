@@ -361,3 +361,22 @@ TEST_F(Tableau, ListeEtCaseEnUnClic)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Tableau, BulleDeColonneEtSurvol)
+{
+    TxColonneTableau code = Colonne(QStringLiteral("Code"), 120);
+    code.Bulle = QStringLiteral("Le code de l'article");
+    Monter({code, Colonne(QStringLiteral("Libellé"), 200)}, 2);
+    FTab->setToolTip(QStringLiteral("Le tableau"));
+    QTest::mouseMove(FTab, QPoint(30, FTab->HEnTete() / 2));
+    EXPECT_EQ(FTab->toolTip(), QStringLiteral("Le code de l'article"));
+    QTest::mouseMove(FTab, QPoint(200, FTab->HEnTete() / 2));
+    EXPECT_EQ(FTab->toolTip(), QStringLiteral("Le tableau"));
+    QTest::mouseMove(FTab, CentreCellule(1, 0));
+    EXPECT_EQ(FTab->cursor().shape(), Qt::IBeamCursor);
+    EXPECT_EQ(FTab->BulleEn(30, FTab->HEnTete() + 2), QString());
+}
+
+} // namespace
