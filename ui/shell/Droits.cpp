@@ -9,6 +9,7 @@
 #include "ui/shell/Navigation.h"
 
 #include <QLineEdit>
+#include <QTimer>
 
 namespace zov {
 
@@ -36,6 +37,33 @@ TxColonneTableau ColonneDroit(const QString& cle, const QString& titre, int larg
         c.Bulle = titre;
     return c;
 }
+
+// The number field has no empty state of its own: entering or leaving it
+// shows 0. An empty discount means "not set", so while the user leaves it
+// empty it is emptied again after the field's own handling.
+class TxRemiseVide : public QObject {
+public:
+    TxRemiseVide(QLineEdit* edit, bool& vide) : QObject(edit), FEdit(edit), FVide(vide)
+    {
+        connect(edit, &QLineEdit::textEdited, this, [this](const QString& t) { FVide = t.trimmed().isEmpty(); });
+        edit->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if ((e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) && FVide)
+            QTimer::singleShot(0, FEdit, [edit = FEdit, &vide = FVide] {
+                if (vide)
+                    edit->clear();
+            });
+        return false;
+    }
+
+private:
+    QLineEdit* FEdit;
+    bool& FVide;
+};
 
 } // namespace
 
@@ -208,6 +236,8 @@ void TxDialogueDroits::Construire(const QString& titre)
     } else {
         FChRemise->Edit()->clear();
     }
+    FRemiseVide = remise < 0;
+    new TxRemiseVide(FChRemise->Edit(), FRemiseVide);
 
     FTab = new TZov_Tableau(FForm);
     Placer(FTab, 20, 80, 920, 470);
@@ -273,7 +303,7 @@ bool TxDialogueDroits::Enregistrer()
     droits.reserve(FLignes.size());
     for (const TxLigneDroit& l : FLignes)
         droits.append({l.Cle, l.Droits});
-    const double remise = FChRemise->EstVide() ? -1 : FChRemise->Valeur();
+    const double remise = FRemiseVide || FChRemise->EstVide() ? -1 : FChRemise->Valeur();
     try {
         if (FIdGroupe == 0)
             TxUtilisateurs::EnregistrerDroits(FFiche.Id, droits);

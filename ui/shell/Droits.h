@@ -69,6 +69,7 @@ private:
     TZov_Etiquette* FEti = nullptr;
     TZov_ListeDeroulante* FLsPrix = nullptr;
     TZov_Nombre* FChRemise = nullptr;
+    bool FRemiseVide = false; // the discount is left empty: not set
 };
 
 bool ReglerDroitsUtilisateur(const TxFicheUtilisateur& fiche);

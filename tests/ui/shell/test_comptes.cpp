@@ -145,9 +145,17 @@ TEST_F(Comptes, GrilleDesDroitsDUnCompte)
         Bouton(d, QStringLiteral("Comme un utilisateur neuf"))->Cliquer();
         for (const TxLigneDroit& x : l)
             EXPECT_EQ(x.Droits.Bits(), (TxDroits{dVoir, dCreer, dModifier, dSupprimer, dValider, dExporter, dImprimer}).Bits());
+        // Passing through the empty discount leaves it empty: no limit.
+        auto* remise = d->findChild<TZov_Nombre*>();
+        QFocusEvent entree(QEvent::FocusIn), sortie(QEvent::FocusOut);
+        QCoreApplication::sendEvent(remise->Edit(), &entree);
+        QCoreApplication::sendEvent(remise->Edit(), &sortie);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(remise->Edit()->text().isEmpty()) << qPrintable(remise->Edit()->text());
         return int(mrOk);
     });
     EXPECT_TRUE(ReglerDroitsUtilisateur(TxUtilisateurs::Lire(FZoe)));
+    EXPECT_LT(TxUtilisateurs::Lire(FZoe).RemiseMax, 0);
     EXPECT_TRUE(apresFermer.startsWith(QStringLiteral("0 ligne ouverte sur 108."))) << qPrintable(apresFermer);
     EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM DROITS WHERE ID_UTILISATEUR = ?"), {FZoe}, 0),
               108);
