@@ -26,6 +26,7 @@
 #include "ui/shell/Login.h"
 #include "ui/shell/MotsDePasse.h"
 #include "ui/shell/Shell.h"
+#include "ui/shell/Utilisateurs.h"
 #include "core/ErreursBase.h"
 #include "core/Exemple.h"
 #include "data/lists/LectureFond.h"
@@ -428,6 +429,7 @@ int Demarrer(int argc, char** argv)
         return TxFluxFactures::MotifRetenue(id, motif) ? motif : QString();
     });
     InstallerEcransParametres();
+    InstallerEcranUtilisateurs();
     // The message dialogs ask it whether a missing object is the dossier's delay.
     InstallerErreurDeRetardPrevue();
     if (OuvrirBaseAuDemarrage()) {

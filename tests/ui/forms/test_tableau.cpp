@@ -1,0 +1,382 @@
+// The editable table driven as a user would: geometry, painting, scrolling
+// with fixed columns, number typing, the order of the owner's events, the
+// refusal of a value and the keys a dialog leaves to it.
+#include "tests/ui/foundation/support/FenetreEssai.h"
+#include "tests/ui/forms/support/ProprietaireEssai.h"
+#include "ui/foundation/Controles.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/Sections.h"
+#include "ui/forms/Tableau.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace zov;
+using namespace zov::test;
+
+namespace {
+
+TxColonneTableau Colonne(const QString& titre, int largeur, TxTypeCellule type = ceTexte, bool fixe = false)
+{
+    TxColonneTableau c = ColonneTableau(titre.toUpper(), titre, largeur, type);
+    c.Fixe = fixe;
+    return c;
+}
+
+class Tableau : public ::testing::Test {
+protected:
+    TxEtatUi FEtat;
+    std::unique_ptr<TxFenetreEssai> FFenetre;
+    TZov_Tableau* FTab = nullptr;
+    TxProprietaireEssai FProprio;
+
+    void Monter(const QVector<TxColonneTableau>& colonnes, int lignes, int largeur = 500, int hauteur = 300)
+    {
+        FFenetre = std::make_unique<TxFenetreEssai>(largeur + 40, hauteur + 40);
+        TxVue* vue = FFenetre->Vue();
+        FTab = new TZov_Tableau(vue);
+        FTab->setGeometry(10, 10, largeur, hauteur);
+        FProprio.Cellules.clear();
+        for (int r = 0; r < lignes; ++r) {
+            QStringList l;
+            for (int c = 0; c < colonnes.size(); ++c)
+                l << QStringLiteral("L%1C%2").arg(r).arg(c);
+            FProprio.Cellules << l;
+        }
+        FProprio.Brancher(FTab, int(colonnes.size()));
+        FTab->DefinirColonnes(colonnes);
+        FTab->SetNbLignes(lignes);
+        FTab->show();
+        QCoreApplication::processEvents();
+    }
+    void Touche(int touche, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QWidget* cible = QApplication::focusWidget() ? QApplication::focusWidget() : FTab;
+        QTest::keyClick(cible, Qt::Key(touche), m);
+    }
+    QPoint CentreCellule(int r, int c) const { return FTab->RectDeCellule(r, c).center(); }
+};
+
+TEST_F(Tableau, HauteursEtBarreHorizontale)
+{
+    EXPECT_EQ(TZov_Tableau::HauteurDessin(4, false, false), 128);
+    EXPECT_EQ(TZov_Tableau::HauteurDessin(4, true, true), 160);
+    EXPECT_EQ(TZov_Tableau::HauteurDessin(0, false, false), 32);
+
+    Monter({Colonne(QStringLiteral("A"), 100), Colonne(QStringLiteral("B"), 200)}, 2, 300, 120);
+    EXPECT_EQ(FTab->LargeurContenu(), 300);
+    EXPECT_FALSE(FTab->BarreH()->isVisibleTo(FTab));
+    FTab->resize(299, 120);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(FTab->BarreH()->isVisibleTo(FTab));
+
+    // Neutral answers outside the table.
+    EXPECT_EQ(FTab->ColonneSous(-5), -1);
+    EXPECT_EQ(FTab->ColonneSous(5000), -1);
+    EXPECT_EQ(FTab->LargeurColonne(7), 0);
+    EXPECT_EQ(FTab->LigneSous(2), -1);
+    EXPECT_EQ(FTab->BulleEn(20, 100), QString());
+    FTab->SetNbLignes(-5);
+    EXPECT_EQ(FTab->NbLignes(), 0);
+
+    ForcerPixelsParPouce(144);
+    EXPECT_EQ(FTab->HEnTete(), 39);
+    EXPECT_EQ(FTab->HLigne(), 36);
+    EXPECT_EQ(FTab->XColonne(0), 12);
+    FTab->SetNbLignes(1);
+    const QRect cel = FTab->RectDeCellule(0, 0), loupe = FTab->RectLoupe(0, 0);
+    EXPECT_EQ(cel.left() + cel.width() - loupe.left(), 39);
+    EXPECT_EQ(cel.left() + cel.width() - (loupe.right() + 1), 12);
+}
+
+TEST_F(Tableau, CouleursDesLignesCasesEtLecturesParPeinture)
+{
+    Monter({Colonne(QStringLiteral("Texte"), 150), Colonne(QStringLiteral("Case"), 60, ceCase)}, 5, 400, 200);
+    FProprio.Cellules[0][1] = QStringLiteral("1");
+    FProprio.Cellules[1][1] = QString();
+    FProprio.Cellules[2][1] = QStringLiteral("0");
+    FProprio.Cellules[3][1] = QStringLiteral("non");
+    FProprio.Cellules[4][1] = QStringLiteral(" ");
+
+    // One read per visible cell and per paint, nothing else.
+    FProprio.NbLectures = 0;
+    QImage img = Capture(FTab);
+    const int visibles = std::min(5, FTab->NbLignesVisibles());
+    EXPECT_EQ(FProprio.NbLectures, visibles * 2);
+
+    auto fond = [&](const QImage& i, int r) {
+        return Pixel(i, 3, FTab->RectDeCellule(r, 0).top() + 5);
+    };
+    auto caseCochee = [&](const QImage& i, int r) {
+        const QRect R = FTab->RectDeCellule(r, 1);
+        const int cote = 14;
+        const int gauche = R.left() + (R.width() - 8 - cote) / 2, haut = R.top() + (R.height() - cote) / 2;
+        return Proche(Pixel(i, gauche + 2, haut + 2), Hex(0x1F6FC4), 12);
+    };
+    EXPECT_TRUE(Proche(Pixel(img, 0, 60), Hex(0xE4E8ED)));
+    EXPECT_TRUE(caseCochee(img, 0));
+    EXPECT_FALSE(caseCochee(img, 1));
+    EXPECT_FALSE(caseCochee(img, 2));
+    EXPECT_TRUE(caseCochee(img, 3));
+    EXPECT_TRUE(caseCochee(img, 4));
+
+    FTab->AllerA(0, 0, false);
+    QTest::mouseMove(FTab, CentreCellule(2, 0));
+    QCoreApplication::processEvents();
+    img = Capture(FTab);
+    EXPECT_TRUE(Proche(fond(img, 0), Hex(0xE8F1FB)));
+    EXPECT_TRUE(Proche(fond(img, 1), Hex(0xFAFBFC)));
+    EXPECT_TRUE(Proche(fond(img, 2), Hex(0xEEF3F9)));
+    EXPECT_TRUE(Proche(fond(img, 4), Hex(0xFFFFFF)));
+}
+
+TEST_F(Tableau, ColonnesFixesDefileesEtColonnesRedefinies)
+{
+    Affichage().TraitColonnes = false;
+    QVector<TxColonneTableau> cols = {Colonne(QStringLiteral("A"), 100, ceTexte, true),
+                                      Colonne(QStringLiteral("B"), 100, ceTexte, true),
+                                      Colonne(QStringLiteral("C"), 150), Colonne(QStringLiteral("D"), 150),
+                                      Colonne(QStringLiteral("E"), 150)};
+    Monter(cols, 3, 400, 160);
+    FTab->DefilerXVers(120);
+    ASSERT_EQ(FTab->DecalageX(), 120);
+    EXPECT_EQ(FTab->FinFixes(), 208);
+    for (int x = 8; x < FTab->FinFixes(); x += 9)
+        EXPECT_LT(FTab->ColonneSous(x), 2) << x;
+    EXPECT_EQ(FTab->ColonneSous(FTab->FinFixes()), 2);
+    const QImage img = Capture(FTab);
+    const int y = FTab->RectDeCellule(0, 0).top() + 4;
+    EXPECT_TRUE(Proche(Pixel(img, FTab->FinFixes() - 1, y), Hex(0xE4E8ED)));
+    EXPECT_TRUE(Proche(Pixel(img, FTab->FinFixes() - 2, y), Hex(0xFFFFFF)));
+    Affichage().TraitColonnes = true;
+
+    FTab->AllerA(1, 3, false);
+    ASSERT_TRUE(FTab->EnEdition());
+    const int decalage = FTab->DecalageX();
+    QVector<TxColonneTableau> memes = cols;
+    memes[4].Cle = QStringLiteral("AUTRE");
+    FTab->DefinirColonnes(memes);
+    EXPECT_EQ(FTab->LigneCourante(), 1);
+    EXPECT_EQ(FTab->ColonneCourante(), 3);
+    EXPECT_TRUE(FTab->EnEdition());
+    EXPECT_EQ(FTab->DecalageX(), decalage);
+    memes[2].Largeur = 151;
+    FTab->DefinirColonnes(memes);
+    EXPECT_EQ(FTab->LigneCourante(), -1);
+    EXPECT_EQ(FTab->ColonneCourante(), -1);
+    EXPECT_FALSE(FTab->EnEdition());
+    EXPECT_EQ(FTab->DecalageX(), 0);
+}
+
+TEST_F(Tableau, FrappeDUnNombre)
+{
+    Monter({Colonne(QStringLiteral("Quantité"), 120, ceNombre)}, 1);
+    EXPECT_TRUE(FTab->Colonnes()[0].Droite);
+    FProprio.Cellules[0][0].clear();
+    FTab->AllerA(0, 0, false);
+    ASSERT_TRUE(FTab->EnEdition());
+    QLineEdit* e = FTab->Editeur();
+    QTest::keyClicks(e, QStringLiteral("12.5"));
+    EXPECT_EQ(e->text(), QStringLiteral("12,5"));
+    QTest::keyClicks(e, QStringLiteral(",a-x"));
+    EXPECT_EQ(e->text(), QStringLiteral("12,5"));
+    QTest::keyClick(e, Qt::Key_Home);
+    QTest::keyClicks(e, QStringLiteral("-"));
+    EXPECT_EQ(e->text(), QStringLiteral("-12,5"));
+    QTest::keyClick(e, Qt::Key_End);
+    QTest::keyClick(e, Qt::Key_Backspace);
+    EXPECT_EQ(e->text(), QStringLiteral("-12,"));
+    QTest::keyClicks(e, QStringLiteral("8"));
+    EXPECT_EQ(e->text(), QStringLiteral("-12,8"));
+}
+
+TEST_F(Tableau, OrdreDesEvenementsRefusEtLacher)
+{
+    Monter({Colonne(QStringLiteral("Code"), 120), Colonne(QStringLiteral("Libellé"), 200)}, 3);
+    FTab->AllerA(0, 1, false);
+    ASSERT_TRUE(FTab->EnEdition());
+    FProprio.Evenements.clear();
+    QTest::keyClicks(FTab->Editeur(), QStringLiteral("x"));
+    Touche(Qt::Key_Tab);
+    const QStringList attendu = {QStringLiteral("figee 0,0"), QStringLiteral("ecrire 0,1=x"),
+                                 QStringLiteral("vide 1"),    QStringLiteral("figee 0,0"),
+                                 QStringLiteral("ligne 1"),   QStringLiteral("cellule 1,0"),
+                                 QStringLiteral("figee 1,0"), QStringLiteral("lire 1,0")};
+    EXPECT_EQ(FProprio.Evenements, attendu);
+    EXPECT_EQ(FTab->LigneCourante(), 1);
+    EXPECT_EQ(FTab->ColonneCourante(), 0);
+
+    // A refusal keeps the editor on its cell with the alert.
+    FProprio.Refus = [](int, int, const QString& v) { return v.size() > 3 ? QStringLiteral("Trop long") : QString(); };
+    QTest::keyClicks(FTab->Editeur(), QStringLiteral("ABCDE"));
+    Touche(Qt::Key_Tab);
+    EXPECT_TRUE(FTab->EnEdition());
+    EXPECT_EQ(FTab->ColonneCourante(), 0);
+    EXPECT_EQ(FTab->MessageCourant(), QStringLiteral("Trop long"));
+    EXPECT_TRUE(FTab->MessageAlerte());
+    EXPECT_EQ(FTab->Editeur()->text(), QStringLiteral("ABCDE"));
+    const QImage img = Capture(FTab);
+    const QRect client = FTab->RectClient();
+    bool rouge = false;
+    for (int x = 8; x < 120 && !rouge; ++x)
+        for (int y = client.height() - 18; y < client.height() - 1 && !rouge; ++y)
+            rouge = Proche(Pixel(img, x, y), Hex(0xC92828), 40);
+    EXPECT_TRUE(rouge);
+
+    // A click on another row lets it go.
+    QTest::mouseClick(FTab, Qt::LeftButton, {}, CentreCellule(2, 1));
+    EXPECT_EQ(FTab->LigneCourante(), 2);
+    EXPECT_EQ(FTab->MessageCourant(), QStringLiteral("Non retenu : Trop long"));
+    EXPECT_EQ(FProprio.Cellules[1][0], QStringLiteral("L1C0"));
+}
+
+TEST_F(Tableau, TabEnFinDeTableau)
+{
+    struct Cas {
+        bool libres, ajoute;
+        int lignesApres;
+        bool ouvert;
+        int ligne;
+    };
+    for (const Cas& k : {Cas{true, true, 3, true, 2}, Cas{true, false, 2, true, 1}, Cas{false, true, 2, false, 1}}) {
+        Monter({Colonne(QStringLiteral("Code"), 120), Colonne(QStringLiteral("Libellé"), 200)}, 2);
+        FTab->SetLignesLibres(k.libres);
+        FProprio.AjouteLigne = k.ajoute;
+        FTab->AllerA(1, 1, false);
+        QTest::keyClicks(FTab->Editeur(), QStringLiteral("fin"));
+        FProprio.Evenements.clear();
+        Touche(Qt::Key_Tab);
+        EXPECT_TRUE(FProprio.Utiles().contains(QStringLiteral("ecrire 1,1=fin"))) << k.libres << k.ajoute;
+        EXPECT_EQ(FProprio.Cellules[1][1], QStringLiteral("fin"));
+        EXPECT_EQ(FTab->NbLignes(), k.lignesApres);
+        EXPECT_EQ(FTab->EnEdition(), k.ouvert) << k.libres << k.ajoute;
+        EXPECT_EQ(FTab->LigneCourante(), k.ligne);
+        EXPECT_EQ(FProprio.Utiles().contains(QStringLiteral("nouvelle")), k.libres);
+    }
+}
+
+TEST_F(Tableau, EntreeEtEchapDansUnDialogue)
+{
+    std::unique_ptr<TxFenetreDialogue> d(CreerFenetreDialogue(QStringLiteral("Essai"), 500, 300));
+    d->SetTag(mrOk);
+    auto* tab = new TZov_Tableau(d.get());
+    tab->setGeometry(10, 10, 480, 200);
+    FProprio.Cellules = {{QStringLiteral("a"), QStringLiteral("b")}, {QStringLiteral("c"), QStringLiteral("d")}};
+    FProprio.Brancher(tab, 2);
+    tab->SetLignesLibres(false);
+    tab->DefinirColonnes({Colonne(QStringLiteral("A"), 100), Colonne(QStringLiteral("B"), 100)});
+    tab->SetNbLignes(2);
+    d->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+    d->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(d.get()));
+    tab->AllerA(0, 0, false);
+    ASSERT_TRUE(tab->EnEdition());
+    ASSERT_EQ(QApplication::focusWidget(), tab->Editeur());
+
+    // Enter moves down instead of pressing the default button.
+    QTest::keyClick(tab->Editeur(), Qt::Key_Return);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(tab->LigneCourante(), 1);
+    EXPECT_TRUE(tab->EnEdition());
+
+    // The first Escape closes the editor, the second the dialog.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_FALSE(tab->EnEdition());
+    EXPECT_FALSE(tab->VeutEchap());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(d->result(), mrCancel);
+}
+
+TEST_F(Tableau, RechercheDiffereeEtAbandonneeAvecLeTableau)
+{
+    TxColonneTableau c = Colonne(QStringLiteral("Article"), 200);
+    c.Recherche = true;
+    Monter({c, Colonne(QStringLiteral("Libellé"), 200)}, 2);
+    QStringList recherches;
+    FTab->OnRecherche = [&](QObject*, int r, int col, const QString& t) {
+        recherches << QStringLiteral("%1,%2=%3").arg(r).arg(col).arg(t);
+    };
+    // A click on the search button of another row moves there, then searches after the click.
+    QTest::mouseClick(FTab, Qt::LeftButton, {}, FTab->RectLoupe(1, 0).center());
+    EXPECT_EQ(FTab->LigneCourante(), 1);
+    EXPECT_TRUE(recherches.isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(recherches, QStringList{QStringLiteral("1,0=L1C0")});
+
+    // A request whose table is gone is dropped.
+    FTab->AllerA(0, 0, false);
+    QTest::keyClick(FTab->Editeur(), Qt::Key_F4);
+    delete FTab;
+    FTab = nullptr;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(recherches.size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Tableau, ListeEtCaseEnUnClic)
+{
+    TxColonneTableau etat = Colonne(QStringLiteral("État"), 140, ceListe);
+    etat.Elements = {{QStringLiteral("N"), QStringLiteral("Neuf"), 0, QStringLiteral("Neuf")},
+                     {QStringLiteral("O"), QStringLiteral("Occasion"), 0, QStringLiteral("Occasion")}};
+    Monter({Colonne(QStringLiteral("Code"), 120), etat, Colonne(QStringLiteral("Garantie"), 80, ceCase)}, 3);
+    FProprio.Cellules[0][1] = QStringLiteral("N");
+    for (QStringList& l : FProprio.Cellules)
+        l[2] = QStringLiteral("0");
+
+    // A choice in the list box is written at once.
+    FTab->AllerA(0, 1, false);
+    ASSERT_TRUE(FTab->EnEdition());
+    ASSERT_TRUE(FTab->ListeEditeur()->isVisible());
+    EXPECT_EQ(FTab->TexteSaisi(), QStringLiteral("N"));
+    FProprio.Evenements.clear();
+    FTab->ListeEditeur()->ChoisirCode(QStringLiteral("O"));
+    EXPECT_TRUE(FProprio.Utiles().contains(QStringLiteral("ecrire 0,1=O")));
+    EXPECT_EQ(FProprio.Cellules[0][1], QStringLiteral("O"));
+
+    // A click on the box of another row settles the pending text, moves and toggles.
+    FTab->AllerA(0, 0, false);
+    QTest::keyClicks(FTab->Editeur(), QStringLiteral("AB"));
+    QTest::mouseClick(FTab, Qt::LeftButton, {}, CentreCellule(2, 2));
+    EXPECT_EQ(FProprio.Cellules[0][0], QStringLiteral("AB"));
+    EXPECT_EQ(FTab->LigneCourante(), 2);
+    EXPECT_EQ(FTab->ColonneCourante(), 2);
+    EXPECT_EQ(FProprio.Cellules[2][2], QStringLiteral("1"));
+    QTest::keyClick(FTab, Qt::Key_Space);
+    EXPECT_EQ(FProprio.Cellules[2][2], QStringLiteral("0"));
+
+    // A toggle the owner refuses shows its alert and keeps the box.
+    FProprio.Refus = [](int, int c, const QString&) { return c == 2 ? QStringLiteral("Garantie close") : QString(); };
+    QTest::keyClick(FTab, Qt::Key_Space);
+    EXPECT_EQ(FProprio.Cellules[2][2], QStringLiteral("0"));
+    EXPECT_EQ(FTab->MessageCourant(), QStringLiteral("Garantie close"));
+    EXPECT_TRUE(FTab->MessageAlerte());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Tableau, BulleDeColonneEtSurvol)
+{
+    TxColonneTableau code = Colonne(QStringLiteral("Code"), 120);
+    code.Bulle = QStringLiteral("Le code de l'article");
+    Monter({code, Colonne(QStringLiteral("Libellé"), 200)}, 2);
+    FTab->setToolTip(QStringLiteral("Le tableau"));
+    QTest::mouseMove(FTab, QPoint(30, FTab->HEnTete() / 2));
+    EXPECT_EQ(FTab->toolTip(), QStringLiteral("Le code de l'article"));
+    QTest::mouseMove(FTab, QPoint(200, FTab->HEnTete() / 2));
+    EXPECT_EQ(FTab->toolTip(), QStringLiteral("Le tableau"));
+    QTest::mouseMove(FTab, CentreCellule(1, 0));
+    EXPECT_EQ(FTab->cursor().shape(), Qt::IBeamCursor);
+    EXPECT_EQ(FTab->BulleEn(30, FTab->HEnTete() + 2), QString());
+}
+
+} // namespace

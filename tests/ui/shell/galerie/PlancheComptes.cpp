@@ -1,0 +1,189 @@
+// Sheets "utilisateurs", "groupes" and "droits" of the gallery: the users
+// list with an administrator, a disabled, a locked account and one whose
+// password must change; the groups dialog; the rights grid of an account
+// that follows a group, Exporter ticked on the sales heading. All run on a
+// scratch copy of the model with an administrator signed in.
+#include "core/Connexion.h"
+#include "core/Groupes.h"
+#include "core/Session.h"
+#include "core/Utilisateurs.h"
+#include "data/lists/LectureFond.h"
+#include "tests/ui/foundation/support/Galerie.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/forms/Tableau.h"
+#include "ui/lists/Grille.h"
+#include "ui/shell/Droits.h"
+#include "ui/shell/Groupes.h"
+#include "ui/shell/Navigation.h"
+#include "ui/shell/Utilisateurs.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <memory>
+
+namespace zov::test {
+
+namespace {
+
+class TxEtatComptes : public QObject {
+public:
+    using QObject::QObject;
+    ~TxEtatComptes() override
+    {
+        Session().Fermer();
+        Session().DefinirDroits({});
+        if (Dossier)
+            Connexion().Fermer();
+        TxNavigation::Liberer();
+    }
+    std::unique_ptr<QTemporaryDir> Dossier;
+    int32_t Zoe = 0;
+};
+
+QString ModeleDesEssais()
+{
+    const QString env = qEnvironmentVariable("ZOV_MODELE");
+    return !env.isEmpty() ? env : QCoreApplication::applicationDirPath() + QStringLiteral("/Modele.FDB");
+}
+
+// A scratch dossier with its accounts and groups, an administrator signed in.
+TxEtatComptes* Dossier(TxVue* vue)
+{
+    auto* etat = new TxEtatComptes(vue);
+    auto dossier = std::make_unique<QTemporaryDir>();
+    const QString chemin = dossier->path() + QStringLiteral("/COMPTES.FDB");
+    if (!QFileInfo::exists(ModeleDesEssais()) || !QFile::copy(ModeleDesEssais(), chemin)) {
+        std::fprintf(stderr, "Base modèle introuvable (%s) : comptes sans dossier\n", ModeleDesEssais().toUtf8().constData());
+        return etat;
+    }
+    QFile::setPermissions(chemin, QFile::ReadOwner | QFile::WriteOwner);
+    TxParamsConnexion p;
+    p.Chemin = chemin;
+    Connexion().Ouvrir(p);
+    etat->Dossier = std::move(dossier);
+    LectureFondActive = false;
+    const QString mdp = QStringLiteral("Galerie-mdp-2026");
+    const int32_t patron = TxUtilisateurs::Creer(QStringLiteral("patron"), QStringLiteral("Camille Martin"),
+                                                 QStringLiteral("camille@garage-martin.fr"), mdp, true, false);
+    etat->Zoe = TxUtilisateurs::Creer(QStringLiteral("zoe"), QStringLiteral("Zoé Petit"), QStringLiteral("zoe@garage-martin.fr"),
+                                      mdp, false, false);
+    const int32_t bob = TxUtilisateurs::Creer(QStringLiteral("bob"), QStringLiteral("Bob Durand"), {}, mdp, false, false);
+    const int32_t carl = TxUtilisateurs::Creer(QStringLiteral("carl"), QStringLiteral("Carl Lefèvre"), {}, mdp, false, false);
+    TxUtilisateurs::Creer(QStringLiteral("dan"), QStringLiteral("Dan Moreau"), {}, mdp, false, true);
+    const int32_t atelier = TxGroupes::Creer(QStringLiteral("ATELIER"), QStringLiteral("Mécaniciens de l'atelier"));
+    TxGroupes::Creer(QStringLiteral("COMPTOIR"), QStringLiteral("Vente au comptoir et magasin"));
+    TxUtilisateurs::PoserGroupe(etat->Zoe, atelier);
+    TxUtilisateurs::PoserGroupe(carl, atelier);
+    Connexion().DansTransaction([&] {
+        Connexion().Executer(QStringLiteral("UPDATE UTILISATEURS SET ACTIF = FALSE WHERE ID_UTILISATEUR = ?"), {bob});
+        Connexion().Executer(QStringLiteral("UPDATE UTILISATEURS SET VERROU_JUSQUA = DATEADD(1 HOUR TO LOCALTIMESTAMP), "
+                                            "ECHECS_CNX = 5 WHERE ID_UTILISATEUR = ?"),
+                             {carl});
+        Connexion().Executer(QStringLiteral("UPDATE UTILISATEURS SET DERNIERE_CNX = TIMESTAMP '2026-03-12 08:15:00' "
+                                            "WHERE ID_UTILISATEUR IN (?, ?)"),
+                             {patron, etat->Zoe});
+    });
+    TxUtilisateur u;
+    u.Id = patron;
+    u.Code = QStringLiteral("patron");
+    u.Nom = QStringLiteral("Camille Martin");
+    u.EstAdmin = true;
+    Session().Ouvrir(u);
+    return etat;
+}
+
+// The dialog the step shows, drawn into the sheet instead of shown modally.
+std::function<void()> DialogueDessine(TxVue* vue, const std::function<void()>& montrer,
+                                      const std::function<void(QDialog*)>& preparer)
+{
+    auto* image = new QLabel(vue);
+    auto* disposition = new QVBoxLayout(vue);
+    disposition->setContentsMargins(24, 24, 24, 24);
+    disposition->addWidget(image, 0, Qt::AlignLeft | Qt::AlignTop);
+    return [image, montrer, preparer] {
+        const auto avant = SurMontrerModal;
+        bool fait = false;
+        SurMontrerModal = [&](QDialog* d) {
+            if (fait)
+                return int(mrCancel);
+            fait = true;
+            d->setAttribute(Qt::WA_DontShowOnScreen);
+            d->show();
+            QCoreApplication::processEvents();
+            if (preparer)
+                preparer(d);
+            QCoreApplication::processEvents();
+            image->setPixmap(d->grab());
+            image->adjustSize();
+            d->hide();
+            return int(mrCancel);
+        };
+        montrer();
+        SurMontrerModal = avant;
+    };
+}
+
+std::function<void()> PlancheUtilisateurs(TxVue* vue, bool)
+{
+    Dossier(vue);
+    auto* ecran = new TxVueUtilisateurs(vue);
+    ecran->SetCle(QStringLiteral("ADMIN.UTILISATEURS"));
+    auto* disposition = new QVBoxLayout(vue);
+    disposition->setContentsMargins(0, 0, 0, 0);
+    disposition->addWidget(ecran);
+    return [ecran] {
+        ecran->Activer();
+        for (int i = 0; i < 200 && (ecran->Grille()->LectureEnCours() || ecran->Grille()->MinuterieActive()); ++i)
+            QTest::qWait(5);
+        ecran->Grille()->AllerA(2);
+    };
+}
+
+std::function<void()> PlancheGroupes(TxVue* vue, bool)
+{
+    Dossier(vue);
+    return DialogueDessine(vue, [] { xGererGroupes(); },
+                           [](QDialog*) {
+                               if (TxDialogueGroupes* g = TxDialogueGroupes::Courant)
+                                   g->Tableau()->AllerA(0, 0, false);
+                           });
+}
+
+std::function<void()> PlancheDroits(TxVue* vue, bool)
+{
+    TxEtatComptes* etat = Dossier(vue);
+    return DialogueDessine(
+        vue,
+        [etat] {
+            if (etat->Zoe > 0)
+                ReglerDroitsUtilisateur(TxUtilisateurs::Lire(etat->Zoe));
+        },
+        [](QDialog*) {
+            TxDialogueDroits* d = TxDialogueDroits::Courant;
+            if (!d)
+                return;
+            const QVector<TxLigneDroit>& lignes = d->Lignes();
+            for (int i = 0; i < lignes.size(); ++i)
+                if (lignes[i].Cle == u"VENTES") {
+                    d->Tableau()->AllerA(i, 7, false);
+                    QTest::keyClick(d->Tableau(), Qt::Key_Space);
+                    d->Tableau()->AllerA(i + 2, 3, false);
+                    QTest::keyClick(d->Tableau(), Qt::Key_Space);
+                }
+        });
+}
+
+const bool Inscrites = InscrirePlanche(QStringLiteral("utilisateurs"), QSize(1300, 460), PlancheUtilisateurs)
+    && InscrirePlanche(QStringLiteral("groupes"), QSize(760, 560), PlancheGroupes)
+    && InscrirePlanche(QStringLiteral("droits"), QSize(1020, 740), PlancheDroits);
+
+} // namespace
+
+} // namespace zov::test
