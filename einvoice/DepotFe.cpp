@@ -235,4 +235,17 @@ QString SqlFacturesElectroniques(bool deposeesSeules)
     return sql;
 }
 
+QString SqlEncaissementsADeclarer()
+{
+    return QStringLiteral(
+               "SELECT -V.ID_AFFECTATION AS ID, V.NUMERO_REGLEMENT AS NUMERO, %1 AS TYPE_LIB, V.DATE_REGLEMENT AS DATE_PIECE, "
+               "V.CODE_CLIENT AS CLIENT, V.NOM_CLIENT AS NOM, V.MONTANT AS TOTAL_TTC, CAST(NULL AS VARCHAR(40)) AS VALIDATION, "
+               "%2 || COALESCE(V.NUMERO_PIECE, '') || %3 AS ETAT_FE, CAST(NULL AS VARCHAR(20)) AS FORMAT_FE, "
+               "CASE WHEN V.PAR_API = 1 THEN %4 ELSE %5 END AS PLATEFORME_FE, CAST(NULL AS TIMESTAMP) AS EMISE_LE, "
+               "CAST(NULL AS VARCHAR(60)) AS STATUT_FE, CAST(NULL AS TIMESTAMP) AS STATUT_LE, CAST(NULL AS TIMESTAMP) AS DEPOSEE_LE "
+               "FROM V_FE_ENCAISSEMENTS_A_DECLARER V")
+        .arg(Litteral(QStringLiteral("Encaissement")), Litteral(QStringLiteral("Encaissement de ")), Litteral(QStringLiteral(" à déclarer")),
+             Litteral(QStringLiteral("Par l'API")), Litteral(QStringLiteral("Dépôt à la main")));
+}
+
 } // namespace zov
