@@ -178,7 +178,7 @@ QString ClientAccord(const QString& environnement)
 TxReglagesPlateforme Lire()
 {
     TxReglagesPlateforme r;
-    auto q = Connexion().Requete(QStringLiteral(
+    auto q = Connexion().RequeteGardee(QStringLiteral(
         "SELECT CODE, ENVIRONNEMENT, MODE_ACCES, CLIENT_ID, MDP_SECRET_CHIFFRE, ENTREPRISE, "
         " DERNIER_EVENEMENT, RELEVE_LE, VERSION_LIGNE, NOM, URL_FLUX, URL_ANNUAIRE, URL_JETON, "
         " CASE WHEN COALESCE(MDP_JETON_CHIFFRE, '') <> '' THEN 1 ELSE 0 END, RELIE_LE, "
