@@ -111,14 +111,13 @@ QVector<qint64> PiecesADeposer(const QStringList& types)
     return r;
 }
 
-QVector<TxPieceDepot> LignesDepot(const QVector<qint64>& ids)
+namespace {
+
+QVector<TxPieceDepot> LignesAvec(const QVector<qint64>& ids, const TxReglagesPlateforme& reglages)
 {
     QVector<TxPieceDepot> r;
-    if (ids.isEmpty())
-        return r;
-    const TxReglagesPlateforme reglages = TxPlateformes::Lire();
     for (qint64 id : ids) {
-        auto q = Connexion().Requete(QStringLiteral("SELECT P.TYPE_PIECE, ") + SqlNumero
+        auto q = Connexion().RequeteGardee(QStringLiteral("SELECT P.TYPE_PIECE, ") + SqlNumero
                                      + QStringLiteral(", P.DATE_PIECE, COALESCE(T.CODE, ''), COALESCE(P.FACT_NOM, ''), COALESCE(P.TOTAL_TTC, 0), "
                                                       " CASE WHEN P.VALIDEE_LE IS NULL THEN 1 ELSE 0 END, CASE WHEN P.DEPOSEE_LE IS NULL THEN 0 ELSE 1 END "
                                                       "FROM PIECES_VENTE P LEFT JOIN TIERS T ON T.ID_TIERS = P.ID_TIERS WHERE P.ID_PIECE = :ID"));
@@ -145,9 +144,9 @@ QVector<TxPieceDepot> LignesDepot(const QVector<qint64>& ids)
     return r;
 }
 
-TxPieceDepot LigneDepot(qint64 idPiece)
+TxPieceDepot LigneAvec(qint64 idPiece, const TxReglagesPlateforme& reglages)
 {
-    const QVector<TxPieceDepot> l = LignesDepot({idPiece});
+    const QVector<TxPieceDepot> l = LignesAvec({idPiece}, reglages);
     if (l.isEmpty())
         throw EZov(Traduire(QStringLiteral("Ce document n'existe plus, ou ne part pas en facture électronique.")));
     if (l[0].Deposee)
@@ -157,12 +156,23 @@ TxPieceDepot LigneDepot(qint64 idPiece)
     return l[0];
 }
 
+} // namespace
+
+QVector<TxPieceDepot> LignesDepot(const QVector<qint64>& ids)
+{
+    if (ids.isEmpty())
+        return {};
+    return LignesAvec(ids, TxPlateformes::Lire());
+}
+
+TxPieceDepot LigneDepot(qint64 idPiece) { return LigneAvec(idPiece, TxPlateformes::Lire()); }
+
 int32_t DeposerParApi(qint64 idPiece, TxFormatFacture format)
 {
     const TxReglagesPlateforme reglages = TxPlateformes::Lire();
     if (!reglages.EnvoieParApi())
         throw EZov(Traduire(QStringLiteral("Le dossier dépose ses factures à la main : émettez-les pour le portail de la plateforme.")));
-    const TxPieceDepot l = LigneDepot(idPiece);
+    const TxPieceDepot l = LigneAvec(idPiece, reglages);
     int32_t flux = 0;
     if (l.Action == TxActionDepot::adEmettre)
         flux = TxFluxFactures::Emettre(idPiece, format, reglages.Code);
@@ -233,6 +243,19 @@ QString SqlFacturesElectroniques(bool deposeesSeules)
     else
         sql += ConditionsEnAttente(QStringLiteral("'ANNULE'"), u'\'' + DebutDepot().VersDate().toString(QStringLiteral("yyyy-MM-dd")) + u'\'');
     return sql;
+}
+
+QString SqlEncaissementsADeclarer()
+{
+    return QStringLiteral(
+               "SELECT -V.ID_AFFECTATION AS ID, V.NUMERO_REGLEMENT AS NUMERO, %1 AS TYPE_LIB, V.DATE_REGLEMENT AS DATE_PIECE, "
+               "V.CODE_CLIENT AS CLIENT, V.NOM_CLIENT AS NOM, V.MONTANT AS TOTAL_TTC, CAST(NULL AS VARCHAR(40)) AS VALIDATION, "
+               "%2 || COALESCE(V.NUMERO_PIECE, '') || %3 AS ETAT_FE, CAST(NULL AS VARCHAR(20)) AS FORMAT_FE, "
+               "CASE WHEN V.PAR_API = 1 THEN %4 ELSE %5 END AS PLATEFORME_FE, CAST(NULL AS TIMESTAMP) AS EMISE_LE, "
+               "CAST(NULL AS VARCHAR(60)) AS STATUT_FE, CAST(NULL AS TIMESTAMP) AS STATUT_LE, CAST(NULL AS TIMESTAMP) AS DEPOSEE_LE "
+               "FROM V_FE_ENCAISSEMENTS_A_DECLARER V")
+        .arg(Litteral(QStringLiteral("Encaissement")), Litteral(QStringLiteral("Encaissement de ")), Litteral(QStringLiteral(" à déclarer")),
+             Litteral(QStringLiteral("Par l'API")), Litteral(QStringLiteral("Dépôt à la main")));
 }
 
 } // namespace zov

@@ -36,6 +36,9 @@ int32_t EmettrePourPortail(qint64 idPiece, TxFormatFacture format);
 void MarquerDeposee(qint64 idPiece, DateHeure date);
 // The SELECT of the e-invoice list (fifteen columns).
 QString SqlFacturesElectroniques(bool deposeesSeules);
+// The receipts still to declare in the same fifteen columns, to append with
+// " UNION ALL ": the id is minus the allocation's id, never a document's.
+QString SqlEncaissementsADeclarer();
 QString DateDepot(DateHeure date);
 
 } // namespace zov

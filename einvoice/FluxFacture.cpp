@@ -55,6 +55,14 @@ QString Remplacer(QString t, const QString& caracteres, QChar par)
 
 // Holds the document's row until the transaction ends: two workstations
 // never issue the same document at once.
+// A statement of every deposit, kept prepared by the connection.
+qint64 ExecuterGardee(const QString& sql, const QVariantList& valeurs)
+{
+    auto q = Connexion().RequeteGardee(sql);
+    q->LierPositions(valeurs);
+    return q->Executer();
+}
+
 void VerrouillerPiece(qint64 idPiece)
 {
     auto q = Connexion().Requete(QStringLiteral("SELECT ID_PIECE FROM PIECES_VENTE WHERE ID_PIECE = ? WITH LOCK"));
@@ -151,7 +159,7 @@ int32_t TxFluxFactures::Emettre(qint64 idPiece, TxFormatFacture format, const QS
 
 QByteArray TxFluxFactures::Fichier(int32_t idFlux)
 {
-    auto q = Connexion().Requete(QStringLiteral("SELECT FICHIER, EMPREINTE FROM FE_FLUX WHERE ID_FLUX = :F"));
+    auto q = Connexion().RequeteGardee(QStringLiteral("SELECT FICHIER, EMPREINTE FROM FE_FLUX WHERE ID_FLUX = :F"));
     q->Lier(QStringLiteral("F"), idFlux);
     if (!q->Ouvrir())
         throw EZov(Traduire(QStringLiteral("Ce fichier de facture électronique n'existe pas.")));
@@ -174,7 +182,7 @@ QString TxFluxFactures::Envoyer(int32_t idFlux)
     // at once instead of depositing the invoice twice.
     c.DansTransaction([&] {
         try {
-            c.Executer(QStringLiteral("UPDATE FE_FLUX SET ID_PLATEFORME = ID_PLATEFORME WHERE ID_FLUX = ?"), {idFlux});
+            ExecuterGardee(QStringLiteral("UPDATE FE_FLUX SET ID_PLATEFORME = ID_PLATEFORME WHERE ID_FLUX = ?"), {idFlux});
         } catch (const std::exception& e) {
             if (EstConflitVerrou(e) || EstInterblocage(e))
                 throw EZov(Traduire(QStringLiteral("Cette facture est en cours de remise par un autre poste : réessayez.")));
@@ -195,8 +203,8 @@ QString TxFluxFactures::Envoyer(int32_t idFlux)
             throw EZov(Traduire(QStringLiteral("Le dossier est réglé pour le dépôt à la main : aucune plateforme à qui envoyer.")));
         idPlateforme = p->Envoyer(octets, f.Format, f.Numero);
         p.reset();
-        c.Executer(QStringLiteral("UPDATE FE_FLUX SET ID_PLATEFORME = ? WHERE ID_FLUX = ? AND ID_PLATEFORME IS NULL"),
-                   {idPlateforme, idFlux});
+        ExecuterGardee(QStringLiteral("UPDATE FE_FLUX SET ID_PLATEFORME = ? WHERE ID_FLUX = ? AND ID_PLATEFORME IS NULL"),
+                       {idPlateforme, idFlux});
     });
     return idPlateforme;
 }

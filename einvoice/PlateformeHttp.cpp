@@ -132,6 +132,16 @@ void TxPlateformeHttp::Garder(const QString& jeton, int duree)
 {
     FJeton = jeton;
     FJetonJusqua = Maintenant() + std::chrono::seconds(std::max(duree - 60, 30));
+    if (FGardeJeton)
+        FGardeJeton(FJeton, FJetonJusqua);
+}
+
+void TxPlateformeHttp::ReprendreAcces(const QString& acces, std::chrono::steady_clock::time_point jusqua)
+{
+    if (acces.isEmpty() || jusqua <= Maintenant())
+        return;
+    FJeton = acces;
+    FJetonJusqua = jusqua;
 }
 
 void TxPlateformeHttp::PoserAcces(const QString& acces, int duree) { Garder(acces, duree); }
@@ -311,9 +321,13 @@ QByteArray TxPlateformeHttp::Requete(const QByteArray& methode, const QString& a
         } catch (const net::ExReseau& e) {
             throw ErreurReseau(e);
         }
-        if (r.Statut == 401 && essai == 1) {
+        if (r.Statut == 401) {
+            // The held token is refused: nobody uses it again.
             FJeton.clear();
-            continue;
+            if (FGardeJeton)
+                FGardeJeton(QString(), {});
+            if (essai == 1)
+                continue;
         }
         if (r.Statut >= 200 && r.Statut <= 299)
             return r.Corps;

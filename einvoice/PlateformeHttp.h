@@ -44,6 +44,9 @@ private:
 
 // The steady clock of token lifetimes; tests move it.
 using TxHorlogePlateforme = std::function<std::chrono::steady_clock::time_point()>;
+// Told of each access token a connector obtains, with the moment it stops
+// using it; an empty token when the platform refused the held one.
+using TxGardeJeton = std::function<void(const QString& acces, std::chrono::steady_clock::time_point jusqua)>;
 
 class TxPlateformeHttp : public TxPlateformeFe {
 public:
@@ -58,6 +61,10 @@ public:
     void PoserAcces(const QString& acces, int duree);
     void DefinirJournal(TxJournalPlateforme journal) { FJournal = std::move(journal); }
     void DefinirHorloge(TxHorlogePlateforme horloge) { FHorloge = std::move(horloge); }
+    void DefinirGardeJeton(TxGardeJeton garde) { FGardeJeton = std::move(garde); }
+    // An access token another connector of the same credentials obtained,
+    // used until `jusqua` (nothing when that moment is past).
+    void ReprendreAcces(const QString& acces, std::chrono::steady_clock::time_point jusqua);
     // Seconds the held access token is still used without asking (0 when none).
     qint64 SecondesJeton() const;
 
@@ -92,6 +99,7 @@ private:
     std::unique_ptr<TxCoffreJeton> FCoffre;
     TxJournalPlateforme FJournal;
     TxHorlogePlateforme FHorloge;
+    TxGardeJeton FGardeJeton;
 };
 
 // The UTF-8 bytes of a text, each byte outside A-Z a-z 0-9 - . _ ~ as "%XX".

@@ -7,6 +7,10 @@
 #include "einvoice/JournalPlateforme.h"
 #include "einvoice/SuperPdp.h"
 
+#include <QCryptographicHash>
+#include <QHash>
+
+#include <chrono>
 #include <mutex>
 
 namespace zov {
@@ -174,7 +178,7 @@ QString ClientAccord(const QString& environnement)
 TxReglagesPlateforme Lire()
 {
     TxReglagesPlateforme r;
-    auto q = Connexion().Requete(QStringLiteral(
+    auto q = Connexion().RequeteGardee(QStringLiteral(
         "SELECT CODE, ENVIRONNEMENT, MODE_ACCES, CLIENT_ID, MDP_SECRET_CHIFFRE, ENTREPRISE, "
         " DERNIER_EVENEMENT, RELEVE_LE, VERSION_LIGNE, NOM, URL_FLUX, URL_ANNUAIRE, URL_JETON, "
         " CASE WHEN COALESCE(MDP_JETON_CHIFFRE, '') <> '' THEN 1 ELSE 0 END, RELIE_LE, "
@@ -247,6 +251,62 @@ void Enregistrer(const TxReglagesPlateforme& n)
     });
 }
 
+namespace {
+
+// The access tokens of the dossiers' connectors, in memory only: each
+// connector opened for a piece of work takes the one still valid for the
+// same dossier, platform and credentials instead of asking the platform for
+// a new one at each deposit.
+struct TxAccesGarde {
+    QString Acces;
+    std::chrono::steady_clock::time_point Jusqua;
+};
+
+std::mutex& VerrouAcces()
+{
+    static std::mutex m;
+    return m;
+}
+
+QHash<QByteArray, TxAccesGarde>& AccesGardes()
+{
+    static QHash<QByteArray, TxAccesGarde> h;
+    return h;
+}
+
+QByteArray CleAcces(const TxReglagesPlateforme& r, const QString& adresse)
+{
+    const TxParamsConnexion& b = Connexion().Params();
+    const QStringList parts = {b.Serveur, QString::number(b.Port), b.Chemin, r.Code, r.ModeAcces, r.Environnement, r.ClientId,
+                               r.RelieLe.VersDateHeure().toString(Qt::ISODateWithMs), adresse, r.UrlFlux, r.UrlJeton, r.Secret};
+    return QCryptographicHash::hash(parts.join(QChar(0)).toUtf8(), QCryptographicHash::Sha256);
+}
+
+void PartagerAcces(TxPlateformeHttp& p, const QByteArray& cle)
+{
+    {
+        std::lock_guard<std::mutex> v(VerrouAcces());
+        const auto it = AccesGardes().constFind(cle);
+        if (it != AccesGardes().constEnd())
+            p.ReprendreAcces(it->Acces, it->Jusqua);
+    }
+    p.DefinirGardeJeton([cle](const QString& acces, std::chrono::steady_clock::time_point jusqua) {
+        std::lock_guard<std::mutex> v(VerrouAcces());
+        if (acces.isEmpty())
+            AccesGardes().remove(cle);
+        else
+            AccesGardes().insert(cle, {acces, jusqua});
+    });
+}
+
+} // namespace
+
+void OublierAcces()
+{
+    std::lock_guard<std::mutex> v(VerrouAcces());
+    AccesGardes().clear();
+}
+
 std::unique_ptr<TxPlateformeFe> Ouvrir(const TxReglagesPlateforme& r)
 {
     std::unique_ptr<TxPlateformeHttp> p;
@@ -263,6 +323,7 @@ std::unique_ptr<TxPlateformeFe> Ouvrir(const TxReglagesPlateforme& r)
         return nullptr;
     }
     p->DefinirJournal(Journal);
+    PartagerAcces(*p, CleAcces(r, r.EstAfnor() ? r.UrlFlux : AdresseSuperPdp()));
     return p;
 }
 
@@ -380,6 +441,7 @@ QString RelierParAccord(TxAttenteAccord& attente, const QString& environnement)
 
 void Delier()
 {
+    OublierAcces();
     const TxReglagesPlateforme r = Lire();
     const QString stocke = Connexion().ScalaireChaine(QStringLiteral("SELECT MDP_JETON_CHIFFRE FROM FE_PLATEFORME WHERE ID = 1"), {}, QString()).trimmed();
     RevoquerJeton(AdresseSuperPdp() + QStringLiteral("/oauth2/revoke"), r.ClientId, stocke.isEmpty() ? QString() : Dechiffrer(stocke));

@@ -76,6 +76,8 @@ void Enregistrer(const TxReglagesPlateforme& reglages);
 // The connector, or null for a deposit by hand.
 std::unique_ptr<TxPlateformeFe> Ouvrir(const TxReglagesPlateforme& reglages);
 std::unique_ptr<TxPlateformeFe> OuvrirDossier();
+// Forgets the access tokens the connectors share (held in memory only).
+void OublierAcces();
 // The company name the platform gives (stored in ENTREPRISE).
 QString Tester(const TxReglagesPlateforme& reglages);
 // The event marker never moves back.

@@ -26,6 +26,19 @@ public:
     QString Encaisser(const QString& idFacture, const TxEncaissement& encaissement) override;
     QVector<TxEntreeAnnuaire> Annuaire(const QString& siren) override;
 
+    // E-reporting: the company's VAT regime, its sales to private customers
+    // and their receipts, its international sales and their receipts, and
+    // the declarations the platform builds from them. Each item is checked
+    // while the body is built: the first bad one stops the call unsent.
+    bool SaitDeclarer() const override { return true; }
+    void DeclarerRegimeTva(const QString& regime, bool debits) override;
+    QStringList DeclarerVentes(const QVector<TxVenteDeclaree>& ventes) override;
+    QStringList DeclarerEncaissements(const QVector<TxEncaissement>& encaissements) override;
+    QString DeclarerVenteInternationale(const TxFacture& facture) override;
+    QStringList DeclarerEncaissementsInternationaux(const QVector<TxEncaissementInternational>& encaissements) override;
+    QString ApercuDeclaration(DateHeure date, const QString& nature) override;
+    QVector<TxDeclaration> Declarations(int64_t& apres, bool& encore) override;
+
     QString Base() const { return FBase; }
 
     // The lines of one event read from its JSON object (dates in local time);
@@ -35,11 +48,19 @@ public:
     static QPair<QString, QString> SchemaEtAdresse(const QString& identifiant);
     // The request body of the paid status.
     static QByteArray CorpsEncaissement(qint64 idFacture, const TxEncaissement& encaissement);
+    // The request bodies of the e-reporting calls (raise on a bad item).
+    static QByteArray CorpsVentes(const QVector<TxVenteDeclaree>& ventes);
+    static QByteArray CorpsVenteInternationale(const TxFacture& facture);
+    // One declaration read from its JSON object: the latest event gives its
+    // state, the later one in the array between events of the same date.
+    static TxDeclaration LireDeclaration(const QJsonObject& o);
 
 private:
     TxSuperPdp(const QString& clientId, std::unique_ptr<TxCoffreJeton> coffre, const QString& base);
     QJsonObject ObjetJson(const QByteArray& methode, const QString& chemin, const QByteArray& corps,
                           const QString& objet);
+    // POST of an e-reporting body; the recorded ids, by position.
+    QStringList IdsEnregistres(const QString& chemin, const QByteArray& corps, const QString& objet);
 
     QString FBase;
     QString FEnv;

@@ -338,7 +338,7 @@ TxFluxFacture FluxCourant(const TxRequete& q)
 
 void LireStatuts(TxFluxFacture& f)
 {
-    auto q = Connexion().Requete(QStringLiteral("SELECT ID_STATUT, CODE, DATE_STATUT, MOTIF, MONTANT, SOURCE, CODE_PLATEFORME, "
+    auto q = Connexion().RequeteGardee(QStringLiteral("SELECT ID_STATUT, CODE, DATE_STATUT, MOTIF, MONTANT, SOURCE, CODE_PLATEFORME, "
                                                 " TEXTE_PLATEFORME FROM FE_STATUTS WHERE ID_FLUX = :F ORDER BY DATE_STATUT, ID_STATUT"));
     q->Lier(QStringLiteral("F"), f.Id);
     for (bool l = q->Ouvrir(); l && !q->Eof(); l = q->Suivant()) {
@@ -360,7 +360,7 @@ void LireStatuts(TxFluxFacture& f)
 TxFluxFacture TxFluxFactures::Lire(int32_t idFlux)
 {
     TxFluxFacture f;
-    auto q = Connexion().Requete(SqlFlux + QStringLiteral("WHERE ID_FLUX = :F"));
+    auto q = Connexion().RequeteGardee(SqlFlux + QStringLiteral("WHERE ID_FLUX = :F"));
     q->Lier(QStringLiteral("F"), idFlux);
     if (!q->Ouvrir())
         return f;
@@ -373,7 +373,7 @@ TxFluxFacture TxFluxFactures::Lire(int32_t idFlux)
 QVector<TxFluxFacture> TxFluxFactures::DuDocument(qint64 idPiece)
 {
     QVector<TxFluxFacture> r;
-    auto q = Connexion().Requete(SqlFlux + QStringLiteral("WHERE ID_PIECE = :P AND SENS = 'EMIS' ORDER BY ID_FLUX"));
+    auto q = Connexion().RequeteGardee(SqlFlux + QStringLiteral("WHERE ID_PIECE = :P AND SENS = 'EMIS' ORDER BY ID_FLUX"));
     q->Lier(QStringLiteral("P"), Id64(idPiece));
     for (bool l = q->Ouvrir(); l && !q->Eof(); l = q->Suivant())
         r << FluxCourant(*q);

@@ -125,3 +125,38 @@ TEST_F(DepotFe, UneRemiseManqueeLaisseLaFactureEmise)
             EXPECT_EQ(n, 1);
     }
 }
+
+TEST_F(DepotFe, LesEncaissementsADeclarerSeJoignentALaListe)
+{
+    TxPieceVente p = Nouvelle("FACCLI", FClientFr);
+    p.Lignes = {Ligne(FMainOeuvre, 2, "50.00", "T20", "H")};
+    const qint64 piece = Valider(p);
+    Plateforme("MANUEL");
+    EmettrePourPortail(piece, TxFormatFacture::ffCII);
+    MarquerDeposee(piece, DateHeure::Depuis(2026, 3, 21));
+    const qint64 echeance = Connexion().ScalaireInt64(QStringLiteral("SELECT FIRST 1 ID_ECHEANCE FROM PIECES_VENTE_ECHEANCES WHERE ID_PIECE = ?"),
+                                                      {QVariant::fromValue<qlonglong>(piece)}, 0);
+    const qint64 reglement = Inserer(QStringLiteral("INSERT INTO REGLEMENTS_CLIENTS (NUMERO, NATURE, ID_TIERS, DATE_REGLEMENT, MONTANT) "
+                                                    "VALUES ('RC-9', 'ENCAISSEMENT', ?, DATE '2026-03-25', 40) RETURNING ID_REGLEMENT"),
+                                     {FClientFr});
+    const qint64 part = Inserer(QStringLiteral("INSERT INTO REGLEMENTS_CLIENTS_AFFECTATIONS (ID_REGLEMENT, ID_ECHEANCE, MONTANT) "
+                                               "VALUES (?, ?, 40) RETURNING ID_AFFECTATION"),
+                                {QVariant::fromValue<qlonglong>(reglement), QVariant::fromValue<qlonglong>(echeance)});
+    const QString numero = LignesDepot({piece}).value(0).Numero;
+
+    auto q = Connexion().Requete(SqlFacturesElectroniques(true) + QStringLiteral(" UNION ALL ") + SqlEncaissementsADeclarer()
+                                 + QStringLiteral(" ORDER BY 1"));
+    ASSERT_TRUE(q->Ouvrir());
+    EXPECT_EQ(q->NbChamps(), 15);
+    EXPECT_EQ(q->Champ(QStringLiteral("ID")).Entier64(), -part);
+    EXPECT_EQ(q->Champ(QStringLiteral("NUMERO")).Texte(), QStringLiteral("RC-9"));
+    EXPECT_EQ(q->Champ(QStringLiteral("TYPE_LIB")).Texte(), QStringLiteral("Encaissement"));
+    EXPECT_EQ(q->Champ(QStringLiteral("DATE_PIECE")).Date(), DateHeure::Depuis(2026, 3, 25));
+    EXPECT_EQ(q->Champ(QStringLiteral("TOTAL_TTC")).Devise(), Monnaie(40));
+    EXPECT_EQ(q->Champ(QStringLiteral("ETAT_FE")).Texte(), QStringLiteral("Encaissement de %1 à déclarer").arg(numero));
+    EXPECT_EQ(q->Champ(QStringLiteral("PLATEFORME_FE")).Texte(), QStringLiteral("Dépôt à la main"));
+    EXPECT_TRUE(q->Champ(QStringLiteral("STATUT_FE")).EstNull());
+    ASSERT_TRUE(q->Suivant());
+    EXPECT_EQ(q->Champ(QStringLiteral("ID")).Entier64(), piece);
+    EXPECT_FALSE(q->Suivant());
+}

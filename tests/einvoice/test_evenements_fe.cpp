@@ -7,6 +7,7 @@
 #include "einvoice/Plateformes.h"
 #include "tests/einvoice/DossierFe.h"
 #include "tests/einvoice/ServiceJetons.h"
+#include "data/payments/EncaissementsFe.h"
 
 using namespace zov;
 using namespace zov::test;
@@ -184,4 +185,82 @@ TEST_F(EvenementsFe, LePortDesReglementsDeclareParLaPlateforme)
     FService.Pair().RepondreA("/v1.beta/invoice_events?", 200, R"({"data":[]})");
     EXPECT_NO_THROW(F::Port().Encaisser(f, Monnaie(50), DateHeure::Depuis(2026, 3, 26)));
     EXPECT_EQ(F::Port().Relever(), 0);
+}
+
+// A receipt of a deposited invoice goes from the payments to the played
+// SUPER PDP through the installed port: split by rate, refused and removed,
+// kept while the platform is out of reach and sent once when it is back.
+TEST_F(EvenementsFe, LesEncaissementsDesReglementsPartentVersLaPlateforme)
+{
+    TxPieceVente p = Nouvelle("FACCLI", FClientFr);
+    p.Lignes = {Ligne(FMainOeuvre, 1, "100.00", "T20", "H"), Ligne(FDiagnostic, 1, "50.00", "T10", "U")};
+    const qint64 piece = Valider(p);
+    RelierSuperPdp();
+    const int32_t flux = F::Emettre(piece, TxFormatFacture::ffCII, QStringLiteral("SUPERPDP"));
+    FService.Pair().RepondreA("/v1.beta/invoices", 201, R"({"id":4242})");
+    F::Envoyer(flux);
+    FService.Pair().RepondreA("/v1.beta/invoice_events?", 200, R"({"data":[
+        {"id":1,"invoice_id":4242,"status_code":"fr:200","status_text":"Déposée","created_at":"2026-03-20T09:00:00Z"}]})");
+    EXPECT_EQ(F::Relever(), 1);
+    FService.Pair().RepondreA("/v1.beta/invoice_events?", 200, R"({"data":[]})");
+    InstallerPortPlateforme();
+
+    // The save made the instalment of 175.00.
+    const qint64 echeance = Connexion().ScalaireInt64(
+        QStringLiteral("SELECT ID_ECHEANCE FROM PIECES_VENTE_ECHEANCES WHERE ID_PIECE = ? AND MONTANT = 175"), {QVariant::fromValue<qlonglong>(piece)}, 0);
+    ASSERT_GT(echeance, 0);
+    const auto payer = [&](const char* montant) {
+        static int numero = 0;
+        const qint64 id = Inserer(QStringLiteral("INSERT INTO REGLEMENTS_CLIENTS (NUMERO, NATURE, ID_TIERS, DATE_REGLEMENT, MONTANT) "
+                                                 "VALUES (?, 'ENCAISSEMENT', ?, DATE '2026-03-25', ?) RETURNING ID_REGLEMENT"),
+                                  {QStringLiteral("RC-%1").arg(++numero), FClientFr, QVariant::fromValue(M(montant))});
+        Ecrire(QStringLiteral("INSERT INTO REGLEMENTS_CLIENTS_AFFECTATIONS (ID_REGLEMENT, ID_ECHEANCE, MONTANT) VALUES (?, ?, ?)"),
+               {QVariant::fromValue<qlonglong>(id), QVariant::fromValue<qlonglong>(echeance), QVariant::fromValue(M(montant))});
+        const QVector<TxDeclarationEncaissement> d = TxEncaissementsFe::PourReglements({id});
+        EXPECT_EQ(d.size(), 1);
+        return d.value(0);
+    };
+    const auto postes = [&] {
+        QVector<QByteArray> r;
+        for (const TxRequeteRecue& q : FService.Requetes())
+            if (q.Methode == "POST" && q.Chemin == "/v1.beta/invoice_events")
+                r << q.Corps;
+        return r;
+    };
+
+    // 87.50 of 175.00: 60.00 at 20 % and 27.50 at 10 %.
+    const TxDeclarationEncaissement premier = payer("87.50");
+    EXPECT_TRUE(premier.ParApi);
+    EXPECT_EQ(premier.IdFlux, flux);
+    FService.Pair().RepondreA("/v1.beta/invoice_events", 201, R"({"id":71})");
+    EXPECT_TRUE(TxEncaissementsFe::Declarer(premier));
+    ASSERT_EQ(postes().size(), 1);
+    EXPECT_EQ(postes().last(), R"({"invoice_id":4242,"status_code":"fr:212","details":[{"reported_data":[)"
+                               R"({"amount":"60.00","currency_code":"EUR","type_code":"MEN","value_percent":"20.0","date":"2026-03-25"},)"
+                               R"({"amount":"27.50","currency_code":"EUR","type_code":"MEN","value_percent":"10.0","date":"2026-03-25"}]}]})");
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM FE_ENCAISSEMENTS WHERE ETAT = 'ENVOYE' AND SOURCE = 'PLATEFORME'")), 1);
+
+    // The platform's verdict removes the declaration: it is offered again.
+    const TxDeclarationEncaissement second = payer("50.00");
+    FService.Pair().RepondreA("/v1.beta/invoice_events", 422, R"({"message":"montant refusé"})");
+    EXPECT_EQ(Refus([&] { TxEncaissementsFe::Declarer(second); }),
+              QStringLiteral("SUPER PDP refuse le statut Encaissée (HTTP 422) : montant refusé"));
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM FE_ENCAISSEMENTS WHERE ID_REGLEMENT = ?"), {QVariant::fromValue<qlonglong>(second.IdReglement)}), 0);
+    EXPECT_EQ(TxEncaissementsFe::PourReglements({second.IdReglement}).size(), 1);
+
+    // Out of reach: kept with its error, then sent once by Renvoyer.
+    FService.Pair().Arreter();
+    QString avis;
+    EXPECT_FALSE(TxEncaissementsFe::Declarer(second, &avis));
+    EXPECT_TRUE(avis.contains(QStringLiteral("repartira au prochain envoi"))) << avis.toStdString();
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM FE_ENCAISSEMENTS WHERE ETAT = 'A_ENVOYER' AND ERREUR IS NOT NULL")), 1);
+    EXPECT_EQ(TxEncaissementsFe::Renvoyer(), 0);
+    FService.Pair().Demarrer();
+    const qsizetype avant = postes().size();
+    FService.Pair().RepondreA("/v1.beta/invoice_events", 201, R"({"id":72})");
+    EXPECT_EQ(TxEncaissementsFe::Renvoyer(), 1);
+    EXPECT_EQ(TxEncaissementsFe::Renvoyer(), 0);
+    ASSERT_EQ(postes().size(), avant + 1);
+    EXPECT_TRUE(postes().last().contains(R"("amount":"34.29")")) << postes().last().constData();
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM FE_ENCAISSEMENTS WHERE ETAT = 'A_ENVOYER'")), 0);
 }

@@ -197,10 +197,41 @@ TEST_F(Plateformes, LeCoffreRenouvelleHorsDeLaTransactionDeLAppelant)
     EXPECT_EQ(stocke, FService.DernierRenouvellement());
     EXPECT_NE(stocke, QStringLiteral("renouv-0"));
     EXPECT_EQ(TxPlateformes::Lire().VersionLigne, version);
-    // A second opening renews from the new token.
+    // A second opening renews from the new token (once the shared access
+    // token is forgotten; else it would simply reuse it).
+    TxPlateformes::OublierAcces();
     auto p = TxPlateformes::OuvrirDossier();
     EXPECT_EQ(p->Entreprise(), QStringLiteral("RIVURA (bac à sable)"));
     EXPECT_EQ(FService.NbJetons(), 2);
+}
+
+TEST_F(Plateformes, LesConnecteursDuDossierPartagentLeurAcces)
+{
+    TxReglagesPlateforme r = TxPlateformes::Lire();
+    r.Code = QStringLiteral("SUPERPDP");
+    r.ClientId = FService.ClientId;
+    r.Secret = FService.Secret;
+    TxPlateformes::Enregistrer(r);
+    FService.Pair().RepondreA("/v1.beta/french_directory/", 200, R"({"data":[]})");
+    for (int i = 0; i < 3; ++i)
+        TxPlateformes::OuvrirDossier()->Annuaire(QStringLiteral("123456789"));
+    EXPECT_EQ(FService.NbJetons(), 1);
+
+    // A token the platform refuses is dropped for every later connector.
+    FService.Pair().RepondreA("/v1.beta/french_directory/", 401, R"({"message":"jeton retiré"})");
+    EXPECT_THROW(TxPlateformes::OuvrirDossier()->Annuaire(QStringLiteral("123456789")), EPlateformeFe);
+    const int apres = FService.NbJetons();
+    EXPECT_EQ(apres, 2);
+    FService.Pair().RepondreA("/v1.beta/french_directory/", 200, R"({"data":[]})");
+    TxPlateformes::OuvrirDossier()->Annuaire(QStringLiteral("123456789"));
+    EXPECT_EQ(FService.NbJetons(), 3);
+
+    // Other credentials never take that token.
+    r = TxPlateformes::Lire();
+    r.ClientId = QStringLiteral("autre-appli");
+    TxPlateformes::Enregistrer(r);
+    EXPECT_THROW(TxPlateformes::OuvrirDossier()->Annuaire(QStringLiteral("123456789")), EPlateformeFe);
+    EXPECT_EQ(FService.NbJetons(), 4);
 }
 
 TEST_F(Plateformes, LaDemandeDAccordDeProductionPorteLeSiren)

@@ -308,4 +308,104 @@ TEST_F(EncaissementsFe, LesStatutsEtLesEncaissementsSurPlateformeSontControles)
     EXPECT_EQ(TxFluxFactures::Dernier(4242).Id, 0);
 }
 
+// The schema's view of the receipts still to declare gives the rows of
+// EnAttente, part for part and amount for amount.
+TEST_F(EncaissementsFe, LaVueDesEncaissementsADeclarerSuitEnAttente)
+{
+    const auto vue = [] {
+        QVector<TxDeclarationEncaissement> r;
+        auto q = Connexion().Requete(QStringLiteral(
+            "SELECT ID_REGLEMENT, ID_ECHEANCE, ID_PIECE, ID_FLUX, MONTANT, DATE_REGLEMENT, PAR_API, NUMERO_REGLEMENT, NUMERO_PIECE, "
+            "NOM_CLIENT, ID_AFFECTATION FROM V_FE_ENCAISSEMENTS_A_DECLARER ORDER BY ID_AFFECTATION"));
+        for (bool ok = q->Ouvrir(); ok; ok = q->Suivant()) {
+            TxDeclarationEncaissement d;
+            d.IdReglement = q->Champ(0).Entier64();
+            d.IdEcheance = q->Champ(1).Entier64();
+            d.IdPiece = q->Champ(2).Entier64();
+            d.IdFlux = q->Champ(3).Entier();
+            d.Montant = q->Champ(4).Devise();
+            d.DateReglement = q->Champ(5).Date();
+            d.ParApi = q->Champ(6).Entier() == 1;
+            d.NumeroReglement = Rogner(q->Champ(7).Texte());
+            d.NumeroPiece = Rogner(q->Champ(8).Texte());
+            d.Client = Rogner(q->Champ(9).Texte());
+            EXPECT_GT(q->Champ(10).Entier64(), 0);
+            r.push_back(d);
+        }
+        return r;
+    };
+    const auto texte = [](const QVector<TxDeclarationEncaissement>& parts) {
+        QStringList t;
+        for (const TxDeclarationEncaissement& d : parts)
+            t << QStringLiteral("%1/%2 piece %3 flux %4 : %5 le %6 %7 %8 %9 %10")
+                     .arg(d.IdReglement)
+                     .arg(d.IdEcheance)
+                     .arg(d.IdPiece)
+                     .arg(d.IdFlux)
+                     .arg(d.Montant.Texte(), d.DateReglement.VersDate().toString(Qt::ISODate), d.ParApi ? u"api" : u"main",
+                          d.NumeroReglement, d.NumeroPiece, d.Client);
+        t.sort();
+        return t;
+    };
+    const auto comparer = [&](const char* etape, qsizetype attendues) {
+        const QStringList calcule = texte(TxEncaissementsFe::EnAttente());
+        EXPECT_EQ(texte(vue()), calcule) << etape;
+        EXPECT_EQ(calcule.size(), attendues) << etape;
+    };
+
+    // Two payments share what is left on one file; the second gets the rest.
+    const qint64 main = Facture("100", false, nullptr, 0);
+    Flux(false);
+    Payer(main, "60");
+    Payer(main, "50", J(2025, 3, 2));
+    // Through the platform, a payment dated tomorrow, a platform 212 of 30.
+    const qint64 api = Facture("100");
+    const int32_t fluxApi = Flux(true);
+    Payer(api, "70", DateHeure::Aujourdhui() + 1);
+    Payer(api, "40", J(2025, 2, 1));
+    Ecrire(QStringLiteral("INSERT INTO FE_STATUTS (ID_FLUX, CODE, MONTANT, SOURCE) VALUES (?, 212, 30, 'PLATEFORME')"), {fluxApi});
+    // None of these is to declare: goods only, not issued, rejected, a
+    // deviation, a cancelled payment, a file only issued, a 212 without amount.
+    const qint64 biens = Facture("100", true);
+    Flux(false);
+    Payer(biens, "10");
+    Payer(Facture("100"), "10");
+    const qint64 rejetee = Facture("100");
+    Flux(true, 213);
+    Payer(rejetee, "10");
+    const qint64 deposee = Facture("100");
+    Flux(false);
+    Payer(deposee, "1", J(2025, 3, 1), QStringLiteral("ECART"));
+    const qint64 annule = Payer(deposee, "10");
+    Payer(0, "-10", J(2025, 3, 2), QStringLiteral("ANNULATION"));
+    Ecrire(QStringLiteral("UPDATE REGLEMENTS_CLIENTS SET ID_ANNULE = ? WHERE NATURE = 'ANNULATION'"), {Id64(annule)});
+    const qint64 emise = Facture("100");
+    Ecrire(QStringLiteral("INSERT INTO FE_FLUX (ID_PIECE, SENS, PLATEFORME) VALUES (?, 'EMIS', 'PDP')"), {Id64(FPiece)});
+    Payer(emise, "10");
+    const qint64 soldee = Facture("100");
+    const int32_t fluxSolde = Flux(false);
+    Ecrire(QStringLiteral("INSERT INTO FE_STATUTS (ID_FLUX, CODE, SOURCE) VALUES (?, 212, 'PLATEFORME')"), {fluxSolde});
+    Payer(soldee, "10");
+    comparer("départ", 4);
+
+    // A part declared by hand leaves the rest of its payment and of the file.
+    const QVector<TxDeclarationEncaissement> avant = TxEncaissementsFe::EnAttente();
+    ASSERT_FALSE(avant.isEmpty());
+    TxDeclarationEncaissement partielle = avant[0];
+    partielle.Montant = M("25");
+    Ecrire(QStringLiteral("INSERT INTO FE_ENCAISSEMENTS (ID_REGLEMENT, ID_ECHEANCE, ID_FLUX, MONTANT, DATE_REGLEMENT, SOURCE) "
+                          "VALUES (?, ?, ?, 25, DATE '2025-03-01', 'UTILISATEUR')"),
+           {Id64(partielle.IdReglement), Id64(partielle.IdEcheance), partielle.IdFlux});
+    comparer("après une part déclarée", 4);
+    for (const TxDeclarationEncaissement& d : TxEncaissementsFe::EnAttente())
+        TxEncaissementsFe::Declarer(d);
+    comparer("tout déclaré", 0);
+
+    Ecrire(QStringLiteral("DELETE FROM FE_ENCAISSEMENTS"));
+    Ecrire(QStringLiteral("DELETE FROM FE_STATUTS WHERE SOURCE = 'UTILISATEUR'"));
+    comparer("déclarations retirées", 4);
+    Ecrire(QStringLiteral("UPDATE SOCIETES SET OPTION_DEBITS = TRUE"));
+    comparer("TVA sur les débits", 0);
+}
+
 } // namespace
