@@ -4,6 +4,7 @@
 #include "core/Connexion.h"
 #include "data/documents/ChargementPiece.h"
 #include "data/documents/EnregistrementPiece.h"
+#include "data/documents/FigeagePiece.h"
 #include "data/reference/Societe.h"
 #include "report/language/Fonctions.h"
 #include "report/output/AssemblageFacturX.h"
@@ -51,22 +52,24 @@ QByteArray Octets(const QString& chemin)
 }
 
 // pdftotext's text, no-break spaces folded into spaces.
-QString Texte(const QByteArray& pdf)
+
+QString Replie(QString t)
 {
-    QString t = test::TexteExtrait(pdf);
     t.replace(QChar(0x00A0), u' ');
     t.replace(QChar(0x202F), u' ');
     return t;
 }
 
+QString Texte(const QByteArray& pdf) { return Replie(test::TexteExtrait(pdf)); }
+
+// One page's text, "" past the last page.
 QString TextePage(const QByteArray& pdf, int page)
 {
-    QString t = test::Poppler(U("pdftotext"), {U("-layout"), U("-enc"), U("UTF-8"), U("-f"), QString::number(page),
-                                              U("-l"), QString::number(page)},
-                              pdf);
-    t.replace(QChar(0x00A0), u' ');
-    t.replace(QChar(0x202F), u' ');
-    return t;
+    QTemporaryDir d;
+    const test::TxSortieOutil r =
+        test::Lancer(U("pdftotext"), {U("-layout"), U("-enc"), U("UTF-8"), U("-f"), QString::number(page), U("-l"),
+                                      QString::number(page), test::Poser(d, U("p.pdf"), pdf), U("-")});
+    return r.Code == 0 ? Replie(QString::fromUtf8(r.Sortie)) : QString();
 }
 
 // The first line where the file and its writing differ, "" when none.
@@ -79,7 +82,7 @@ QString PremiereDifference(const QString& fichier, const QString& ecrit)
     return {};
 }
 
-QString Montant(double v) { return QLocale(QLocale::French).toString(v, 'f', 2).replace(QChar(0x202F), u' ').replace(QChar(0x00A0), u' '); }
+QString Montant(double v) { return Replie(QLocale(QLocale::French).toString(v, 'f', 2)); }
 
 } // namespace
 
@@ -297,12 +300,14 @@ TEST_F(ModelesUsineRendus, ChaqueDocumentAvecSonIdentite)
         if (c.Achat)
             attendus << U("Pièces Auto") << U("Votre référence : CF-2025-118");
         else
-            attendus << Racine(U(c.Type), id, "ClientNom") << U("Véhicule : AB-123-CD");
+            attendus << Racine(U(c.Type), id, "ClientNom") << U("AB-123-CD - Renault Clio");
         for (const QString& a : attendus) {
             ASSERT_FALSE(a.isEmpty());
-            EXPECT_TRUE(t.contains(a)) << a.toStdString() << "\n" << t.toStdString();
+            EXPECT_TRUE(t.contains(Replie(a))) << a.toStdString() << "\n" << t.toStdString();
         }
         EXPECT_TRUE(t.contains(Montant(Nombre(U(c.Type), id, "NetAPayer")))) << t.toStdString();
+        // The footer's legal mentions are not printed twice.
+        EXPECT_EQ(t.count(Replie(societe.MentionRegistre())), 1);
         EXPECT_FALSE(t.contains(U("IBAN :")));
     }
 }
@@ -312,7 +317,9 @@ TEST_F(ModelesUsineRendus, LaFactureEtSesMentions)
     EXIGER_OUTIL("pdftotext");
     const qint64 id = Piece("FACCLI");
     const QString t = Texte(PdfDocument(U("FACTURE"), id, 0));
-    for (const char* a : {"Facture n° FA000001", "Transports Durand", "Kit de distribution", "Courroie",
+    EXPECT_TRUE(Racine(U("FACTURE"), id, "Titre").startsWith(U("Facture n° ")));
+    EXPECT_TRUE(t.contains(Racine(U("FACTURE"), id, "Titre")));
+    for (const char* a : {"Transports Durand", "Kit de distribution", "Courroie",
                           "Main-d'œuvre mécanique", "Main-d'œuvre carrosserie", "Net à payer", "Total HT",
                           "Total TTC", "Indemnité forfaitaire pour frais de recouvrement due en cas de retard de paiement : 40 €.",
                           "Mode de règlement : Chèque"})
@@ -372,9 +379,15 @@ TEST_F(ModelesUsineRendus, MentionsSelonLeDocument)
         for (const QString& a : absents)
             EXPECT_FALSE(t.contains(a)) << a.toStdString();
     }
-    // A draft shows its provisional mention, a validated document none.
-    EXPECT_FALSE(Racine(U("FACTURE"), Copie("FACCLI", [](TxPieceVente&) {}, false), "MentionProvisoire").isEmpty());
-    EXPECT_TRUE(Racine(U("FACTURE"), Piece("FACCLI"), "MentionProvisoire").isEmpty());
+    // A draft shows its provisional mention, a validated one none.
+    const qint64 brouillon = Copie("FACCLI", [](TxPieceVente&) {}, false);
+    EXPECT_TRUE(Texte(PdfDocument(U("FACTURE"), brouillon, 0)).contains(U("BROUILLON")));
+    const qint64 validee = Copie("FACCLI", [](TxPieceVente&) {}, true);
+    TxPiecesVente::Figer(validee);
+    ASSERT_TRUE(Racine(U("FACTURE"), validee, "MentionProvisoire").isEmpty());
+    const QString t = Texte(PdfDocument(U("FACTURE"), validee, 0));
+    for (const char* mot : {"BROUILLON", "PROVISOIRE"})
+        EXPECT_FALSE(t.contains(U(mot))) << mot;
 }
 
 TEST_F(ModelesUsineRendus, OrdreDeReparationEtBonsDeTravail)
@@ -426,7 +439,10 @@ TEST_F(ModelesUsineRendus, FactureDeSoixanteLignesSurDeuxPages)
     EXIGER_OUTIL("pdftotext");
     const qint64 id = Copie("FACCLI",
                             [&](TxPieceVente& p) {
-                                const TxLigneVente modele = p.Lignes[2];
+                                TxLigneVente modele;
+                                for (const TxLigneVente& l : p.Lignes)
+                                    if (l.IdArticle == FMainOeuvre)
+                                        modele = l;
                                 p.Lignes.clear();
                                 for (int i = 1; i <= 60; ++i) {
                                     TxLigneVente l = modele;
@@ -518,7 +534,7 @@ TEST_F(ModelesUsineRendus, LettresBordereauLivreEtListes)
          {U("Banque du port"), U("1234567"), U("Total de la remise"), U("50,00"), U("Transports Durand")}},
         {"VOVN_LIVRE_POLICE", [&] { return PdfDemande(LivrePolice()); },
          {U("N° livre de police"), U("Pièce d'identité du vendeur"), U("Prix de vente TTC"), U("EF-456-GH"),
-          U("Peugeot")}},
+          U("LP-000070")}},
         {"CLIENTS", [&] { return PdfDemande(Liste("CLIENTS", "V_CLIENTS")); },
          {U("Liste des clients"), U("GARPRO"), U("Transports Durand"), U("DUPONT"), U("Jean Dupont"), U("Nantes")}},
         {"FOURNISSEURS", [&] { return PdfDemande(Liste("FOURNISSEURS", "V_FOURNISSEURS")); },
