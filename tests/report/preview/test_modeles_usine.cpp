@@ -328,6 +328,7 @@ TEST_F(ModelesUsineRendus, LaFactureEtSesMentions)
     // The VAT breakdown, one row per rate.
     EXPECT_TRUE(t.contains(Montant(Nombre(U("FACTURE"), id, "Tva1Base"))));
     EXPECT_TRUE(t.contains(Montant(Nombre(U("FACTURE"), id, "Tva2Base"))));
+    EXPECT_TRUE(t.contains(U("20 %")) && t.contains(U("5,5 %"))) << t.toStdString();
     EXPECT_FALSE(t.contains(U("Annule et remplace")));
 }
 
@@ -432,6 +433,17 @@ TEST_F(ModelesUsineRendus, OrdreDeReparationEtBonsDeTravail)
     TxParametrages p;
     ASSERT_TRUE(ParametragesDuType(U("ORDRE_REPARATION"), p));
     EXPECT_EQ(p.Numeros, (QVector<int32_t>{1, 2}));
+}
+
+TEST_F(ModelesUsineRendus, LaPremiereEditionInstalleChaqueModeleEtSaCopieDUsine)
+{
+    PdfDocument(U("FACTURE"), Piece("FACCLI"), 0);
+    for (const QString& f : FichiersLivres()) {
+        const QString relatif = f.mid(DossierLivre().size());
+        SCOPED_TRACE(relatif.toStdString());
+        EXPECT_EQ(Octets(D + relatif), Octets(f));
+        EXPECT_EQ(Octets(D + U("/Origine") + relatif), Octets(f));
+    }
 }
 
 TEST_F(ModelesUsineRendus, FactureDeSoixanteLignesSurDeuxPages)
