@@ -351,7 +351,41 @@ TEST_F(ModelesUsineRendus, MentionsSelonLeDocument)
              return Piece("DEVCLI");
          },
          {U("Annule et remplace l'indice 1")}, {}},
-        {"facture provisoire", "FACTURE", [&] { return Copie("FACCLI", [](TxPieceVente&) {}, false); }, {}, {}},
+        {"facture provisoire", "FACTURE", [&] { return Copie("FACCLI", [](TxPieceVente&) {}, false); }, {},
+         {U("Livraison :")}},
+        {"livraison ailleurs", "FACTURE",
+         [&] {
+             return Copie("FACCLI",
+                          [](TxPieceVente& p) {
+                              p.Livraison = p.Facturation;
+                              p.Livraison.Nom = U("Atelier Durand");
+                              p.Livraison.Adresse = U("5 quai Ouest");
+                              p.Livraison.CodePostal = U("44100");
+                          },
+                          false);
+         },
+         {U("Livraison : Atelier Durand, 5 quai Ouest, 44100 Nantes")}, {}},
+        {"lignes de chaque sorte", "DEVIS",
+         [&] {
+             return Copie("DEVCLI",
+                          [](TxPieceVente& p) {
+                              const auto ligne = [&](const char* type, const char* texte) {
+                                  TxLigneVente l;
+                                  l.TypeLigne = U(type);
+                                  l.Libelle = U(texte);
+                                  l.Ordre = int32_t(p.Lignes.size()) + 1;
+                                  return l;
+                              };
+                              p.Lignes.push_front(ligne("TITRE", "Travaux de carrosserie"));
+                              for (int i = 0; i < p.Lignes.size(); ++i)
+                                  p.Lignes[i].Ordre = i + 1;
+                              p.Lignes.push_back(ligne("TEXTE", "Pièces garanties un an"));
+                              p.Lignes.push_back(ligne("VIDE", ""));
+                              p.Lignes.push_back(ligne("SOUS_TOTAL", ""));
+                          },
+                          false);
+         },
+         {U("Travaux de carrosserie"), U("Pièces garanties un an"), U("Sous-total")}, {}},
         {"facture sans TVA", "FACTURE",
          [&] {
              return Copie("FACCLI",
