@@ -1,0 +1,602 @@
+// The templates shipped beside the program: each file reads, writes back
+// as it stands and prepares; each prints its document, letter, slip or list
+// of the test dossier in French, with the company's identity and mentions.
+#include "core/Connexion.h"
+#include "data/documents/ChargementPiece.h"
+#include "data/documents/EnregistrementPiece.h"
+#include "data/documents/FigeagePiece.h"
+#include "data/reference/Societe.h"
+#include "report/language/Fonctions.h"
+#include "report/output/AssemblageFacturX.h"
+#include "report/output/Pdf.h"
+#include "report/output/PdfA.h"
+#include "report/preview/Editions.h"
+#include "report/preview/Passerelle.h"
+#include "report/templates/EcritureModele.h"
+#include "report/templates/Impression.h"
+#include "report/templates/Modele.h"
+#include "tests/report/output/OutilsPdf.h"
+#include "tests/report/preview/ReglagesEssai.h"
+#include "tests/support/JeuEditions.h"
+
+#include <QDirIterator>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+using namespace zov;
+using namespace zov::report;
+
+namespace {
+
+inline QString U(const char* t) { return QString::fromUtf8(t); }
+
+QString DossierLivre() { return qEnvironmentVariable("ZOV_RACINE") + U("/editions"); }
+
+QStringList FichiersLivres()
+{
+    QStringList r;
+    QDirIterator it(DossierLivre(), {U("*.modele")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        r << it.next();
+    r.sort();
+    return r;
+}
+
+QByteArray Octets(const QString& chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// pdftotext's text, no-break spaces folded into spaces.
+
+QString Replie(QString t)
+{
+    t.replace(QChar(0x00A0), u' ');
+    t.replace(QChar(0x202F), u' ');
+    return t;
+}
+
+QString Texte(const QByteArray& pdf) { return Replie(test::TexteExtrait(pdf)); }
+
+// One page's text, "" past the last page.
+QString TextePage(const QByteArray& pdf, int page)
+{
+    QTemporaryDir d;
+    const test::TxSortieOutil r =
+        test::Lancer(U("pdftotext"), {U("-layout"), U("-enc"), U("UTF-8"), U("-f"), QString::number(page), U("-l"),
+                                      QString::number(page), test::Poser(d, U("p.pdf"), pdf), U("-")});
+    return r.Code == 0 ? Replie(QString::fromUtf8(r.Sortie)) : QString();
+}
+
+// The first line where the file and its writing differ, "" when none.
+QString PremiereDifference(const QString& fichier, const QString& ecrit)
+{
+    const QStringList a = fichier.split(u'\n'), b = ecrit.split(u'\n');
+    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i)
+        if (a.value(i) != b.value(i))
+            return U("ligne %1 : « %2 » écrite « %3 »").arg(i + 1).arg(a.value(i), b.value(i));
+    return {};
+}
+
+QString Montant(double v) { return Replie(QLocale(QLocale::French).toString(v, 'f', 2)); }
+
+} // namespace
+
+// ---------------------------------------------------------------- the files
+
+TEST(ModelesLivres, ChaqueFichierSeLitSeReecritEtSePrepare)
+{
+    const QStringList fichiers = FichiersLivres();
+    ASSERT_FALSE(fichiers.isEmpty());
+    QSet<QString> types, couples;
+    for (const TxTypeEdition& t : TypesEdition())
+        if (!t.Parent.isEmpty())
+            types.insert(t.Code);
+    QSet<QString> couverts;
+    for (const QString& f : fichiers) {
+        SCOPED_TRACE(f.toStdString());
+        std::unique_ptr<TxModele> m;
+        ASSERT_NO_THROW(m = LireModele(f));
+        EXPECT_EQ(PremiereDifference(QString::fromUtf8(Octets(f)), TexteModele(*m)).toStdString(), "");
+        EXPECT_NO_THROW(PreparerModele(m.get()));
+        EXPECT_TRUE(types.contains(m->TypeEdition)) << m->TypeEdition.toStdString();
+        EXPECT_EQ(QFileInfo(f).dir().dirName(), m->TypeEdition);
+        EXPECT_TRUE(QFileInfo(f).fileName().startsWith(QString::number(m->Numero) + u' '));
+        const QString couple = m->TypeEdition + u'/' + QString::number(m->Numero);
+        EXPECT_FALSE(couples.contains(couple)) << couple.toStdString();
+        couples.insert(couple);
+        couverts.insert(m->TypeEdition);
+        // Nothing that waits on a person or reaches outside the dossier.
+        for (const char* interdit : {"Form", "Execute", "Voir", "SelectImprimante"})
+            EXPECT_FALSE(m->Script.contains(QRegularExpression(U("\\b%1\\b").arg(U(interdit))))) << interdit;
+        EXPECT_FALSE(Octets(f).contains("/var/") || Octets(f).contains("/home/") || Octets(f).contains(":\\"));
+        EXPECT_EQ(m->PoliceParDefaut, U("Arial"));
+        EXPECT_EQ(m->TailleParDefaut, 10);
+    }
+    // Every type has its template, but the user's own scripts.
+    types.remove(U("TRAIT_LIBRE"));
+    EXPECT_EQ(couverts, types);
+}
+
+TEST(ModelesLivres, LeGenerateurEstAJour)
+{
+    QProcess p;
+    p.start(U("python3"), {qEnvironmentVariable("ZOV_RACINE") + U("/tools/modeles-usine.py"), U("--verifier")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+}
+
+// ---------------------------------------------------------------- the prints
+
+namespace {
+
+class ModelesUsineRendus : public test::JeuEditions {
+protected:
+    void SetUp() override
+    {
+        test::JeuEditions::SetUp();
+        DefinirHorloge([] { return Maintenant(); });
+        FReglages = std::make_unique<test::TxReglagesEssai>();
+        D = FReglages->Modeles();
+        QDir().mkpath(FReglages->Chemin("programme"));
+        // The shipped folder stands beside the program, as once installed.
+        const QString usine = FReglages->Chemin("programme") + U("/editions");
+        for (const QString& f : FichiersLivres())
+            test::TxReglagesEssai::Copier(f, usine + f.mid(DossierLivre().size()));
+    }
+    void TearDown() override
+    {
+        DefinirAssembleurFacturX(nullptr);
+        QFile::remove(Logo());
+        FReglages.reset();
+        DefinirHorloge(nullptr);
+        test::JeuEditions::TearDown();
+    }
+
+    QString Racine(const QString& type, qint64 id, const char* champ)
+    {
+        const auto source = TxSourceEditions::Creer();
+        if (type == U("RELANCE"))
+            source->DeclarerRelance(id);
+        else if (type == U("RELEVE"))
+            source->DeclarerReleve(int32_t(id));
+        else
+            source->DeclarerDocument(id);
+        const QString racine = type == U("RELANCE") ? U("Relance")
+            : type == U("RELEVE")                   ? U("Releve")
+                                                    : TxPiecesVente::NomEdition(TxPiecesVente::Charger(id).TypePiece);
+        return source->Racine(racine)->Valeur(U(champ)).EnTexte();
+    }
+    double Nombre(const QString& type, qint64 id, const char* champ)
+    {
+        return Racine(type, id, champ).replace(u',', u'.').toDouble();
+    }
+    QString Logo() const
+    {
+        return QFileInfo(Rogner(TxConnexion::Instance().Params().Chemin)).path() + U("/logo.png");
+    }
+    // A request's PDF: the police book and the lists.
+    QByteArray PdfDemande(const TxDemandeEdition& d)
+    {
+        const TxContexteEdition c = ContexteDemande(d);
+        const auto document = RendreDocument(c, rdApercu);
+        return PdfEnOctets(document.get(), DossierImagesContexte(c));
+    }
+    TxDemandeEdition LivrePolice()
+    {
+        TxDemandeEdition d;
+        d.TypeEdition = U("VOVN_LIVRE_POLICE");
+        d.LibelleType = U("Livre de police");
+        d.Titre = U("LIVRE DE POLICE");
+        d.Table = U("V_VOVN_LIVRE_POLICE");
+        d.Sql = U("SELECT * FROM V_VOVN_LIVRE_POLICE WHERE DATE_ENTREE BETWEEN ? AND ?");
+        d.Criteres = U("DATE_ENTREE BETWEEN ? AND ?");
+        d.OrdreSql = U(" ORDER BY NUMERO_TRI, DATE_ENTREE, ID_VOVN");
+        d.Valeurs = {QDate(2000, 1, 1), QDate(2100, 12, 31)};
+        d.NomsEnClair = U("NUMERO_POLICE=N° livre de police\nGENRE=Occasion ou neuf\nDATE_ENTREE=Entré le\n"
+                          "ORIGINE=Origine\nIMMATRICULATION=Immatriculation\nMARQUE=Marque\nMODELE=Modèle\n"
+                          "VERSION_MODELE=Version\nDESIGNATION=Véhicule\nVIN=N° de série\nTYPE_VARIANTE=Type\n"
+                          "DATE_MEC=1re immatriculation\nKM_ACHAT=Km à l'achat\nVENDEUR=Vendeur\n"
+                          "VENDEUR_ADRESSE=Adresse du vendeur\nPIECE_IDENTITE=Pièce d'identité du vendeur\n"
+                          "DATE_ACHAT=Acheté le\nPRIX_ACHAT=Prix d'achat TTC\nREGLEMENT_ACHAT=Réglé par\n"
+                          "SORTIE=Sortie\nDATE_SORTIE=Sorti le\nACHETEUR=Acheteur\n"
+                          "ACHETEUR_ADRESSE=Adresse de l'acheteur\nPRIX_VENTE=Prix de vente TTC");
+        return d;
+    }
+    TxDemandeEdition Liste(const char* type, const char* vue)
+    {
+        TxDemandeEdition d;
+        d.TypeEdition = U(type);
+        d.Table = U(vue);
+        d.Sql = U("SELECT * FROM %1").arg(U(vue));
+        d.OrdreSql = U(" ORDER BY CODE");
+        d.NomsEnClair = U("CODE=Code\nNOM=Nom");
+        return d;
+    }
+    qint64 Piece(const char* code) const { return FPieces.value(U(code)); }
+    void Ecrire(const QString& sql, const QVariantList& params)
+    {
+        Connexion().DansTransaction([&] { Connexion().Executer(sql, params); });
+    }
+    // A copy of a fixture document saved as a new one.
+    qint64 Copie(const char* code, const std::function<void(TxPieceVente&)>& modifier, bool valider)
+    {
+        TxPieceVente p = TxPiecesVente::Charger(Piece(code));
+        p.Id = 0;
+        p.Numero.clear();
+        p.Existant = false;
+        for (TxLigneVente& l : p.Lignes)
+            l.Id = 0;
+        modifier(p);
+        p.CalculerTotaux();
+        return valider ? TxPiecesVente::EnregistrerValide(p) : TxPiecesVente::EnregistrerBrouillon(p);
+    }
+    // Written for a person to look at when the run names a folder.
+    static void Garder(const QString& nom, const QByteArray& pdf)
+    {
+        const QString dossier = qEnvironmentVariable("ZOV_MODELES_PDF");
+        if (dossier.isEmpty())
+            return;
+        QDir().mkpath(dossier);
+        QFile f(QDir(dossier).filePath(nom + U(".pdf")));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(pdf);
+    }
+
+    std::unique_ptr<test::TxReglagesEssai> FReglages;
+    QString D;
+};
+
+struct TxCasDocument {
+    const char* Type;
+    const char* Genre;
+    bool Achat;
+};
+
+const TxCasDocument CasDocuments[] = {
+    {"DEVIS", "DEVCLI", false},
+    {"COMMANDE", "CDECLI", false},
+    {"ORDRE_REPARATION", "ORCLI", false},
+    {"BON_LIVRAISON", "BLCLI", false},
+    {"BON_RETOUR", "BRCLI", false},
+    {"FACTURE", "FACCLI", false},
+    {"AVOIR", "AVOCLI", false},
+    {"FACTURE_ACOMPTE", "ACOCLI", false},
+    {"AVOIR_ACOMPTE", "AVACLI", false},
+    {"DEMANDE_PRIX", "DEMPRX", true},
+    {"COMMANDE_FOURNISSEUR", "CDEFOU", true},
+    {"BON_RECEPTION", "BRFOU", true},
+    {"RENVOI", "RMFOU", true},
+    {"FACTURE_FOURNISSEUR", "FACFOU", true},
+    {"AVOIR_FOURNISSEUR", "AVOFOU", true},
+    {"FACTURE_ACOMPTE_FOURNISSEUR", "ACOFOU", true},
+    {"AVOIR_ACOMPTE_FOURNISSEUR", "AVAFOU", true},
+};
+
+} // namespace
+
+TEST_F(ModelesUsineRendus, ChaqueDocumentAvecSonIdentite)
+{
+    EXIGER_OUTIL("pdftotext");
+    EXIGER_OUTIL("qpdf");
+    const TxRenseignements societe = TxSocieteDal::Lire();
+    for (const TxCasDocument& c : CasDocuments) {
+        SCOPED_TRACE(c.Type);
+        const qint64 id = Piece(c.Genre);
+        if (c.Achat)
+            Ecrire(U("UPDATE PIECES_ACHAT SET REFERENCE_FOURNISSEUR = 'CF-2025-118' WHERE ID_PIECE = ?"), {id});
+        const QByteArray pdf = PdfDocument(U(c.Type), id, 0);
+        Garder(U(c.Type), pdf);
+        EXPECT_EQ(test::VerifierQpdf(pdf), 0);
+        const QString t = Texte(pdf);
+        QStringList attendus = {Racine(U(c.Type), id, "Titre"), U("Garage de l'Atelier"), U("12 rue des Forges"),
+                                U("44000 Nantes"), U("SIRET : 732 829 320 00074"), U("N° TVA : FR44732829320"),
+                                societe.MentionFormeCapital(), societe.MentionRegistre(), U("Page 1 / 1"),
+                                U("Désignation"), U("Courroie")};
+        if (c.Achat)
+            attendus << U("Pièces Auto") << U("Votre référence : CF-2025-118");
+        else
+            attendus << Racine(U(c.Type), id, "ClientNom") << U("AB-123-CD - Renault Clio");
+        for (const QString& a : attendus) {
+            ASSERT_FALSE(a.isEmpty());
+            EXPECT_TRUE(t.contains(Replie(a))) << a.toStdString() << "\n" << t.toStdString();
+        }
+        EXPECT_TRUE(t.contains(Montant(Nombre(U(c.Type), id, "NetAPayer")))) << t.toStdString();
+        // The footer's legal mentions are not printed twice.
+        EXPECT_EQ(t.count(Replie(societe.MentionRegistre())), 1);
+        EXPECT_FALSE(t.contains(U("IBAN :")));
+    }
+}
+
+TEST_F(ModelesUsineRendus, LaFactureEtSesMentions)
+{
+    EXIGER_OUTIL("pdftotext");
+    const qint64 id = Piece("FACCLI");
+    const QString t = Texte(PdfDocument(U("FACTURE"), id, 0));
+    EXPECT_TRUE(Racine(U("FACTURE"), id, "Titre").startsWith(U("Facture n° ")));
+    EXPECT_TRUE(t.contains(Racine(U("FACTURE"), id, "Titre")));
+    for (const char* a : {"Transports Durand", "Kit de distribution", "Courroie",
+                          "Main-d'œuvre mécanique", "Main-d'œuvre carrosserie", "Net à payer", "Total HT",
+                          "Total TTC", "Indemnité forfaitaire pour frais de recouvrement due en cas de retard de paiement : 40 €.",
+                          "Mode de règlement : Chèque"})
+        EXPECT_TRUE(t.contains(U(a))) << a << "\n" << t.toStdString();
+    EXPECT_TRUE(t.contains(Montant(Nombre(U("FACTURE"), id, "NetAPayer"))));
+    // The VAT breakdown, one row per rate.
+    EXPECT_TRUE(t.contains(Montant(Nombre(U("FACTURE"), id, "Tva1Base"))));
+    EXPECT_TRUE(t.contains(Montant(Nombre(U("FACTURE"), id, "Tva2Base"))));
+    EXPECT_TRUE(t.contains(U("20 %")) && t.contains(U("5,5 %"))) << t.toStdString();
+    EXPECT_FALSE(t.contains(U("Annule et remplace")));
+}
+
+TEST_F(ModelesUsineRendus, MentionsSelonLeDocument)
+{
+    EXIGER_OUTIL("pdftotext");
+    struct Cas {
+        const char* Nom;
+        const char* Type;
+        std::function<qint64()> Document;
+        QStringList Presents, Absents;
+    };
+    const std::vector<Cas> cas = {
+        {"acompte sans numéro", "FACTURE_ACOMPTE",
+         [&] { return Copie("ACOCLI", [](TxPieceVente&) {}, false); },
+         {U("Demande d'acompte"), U("N° attribué après paiement"), U("Acompte demandé")}, {U("Net à payer")}},
+        {"devis à l'indice 2", "DEVIS",
+         [&] {
+             Ecrire(U("UPDATE PIECES_VENTE SET INDICE = 2 WHERE ID_PIECE = ?"), {Piece("DEVCLI")});
+             return Piece("DEVCLI");
+         },
+         {U("Annule et remplace l'indice 1")}, {}},
+        {"facture provisoire", "FACTURE", [&] { return Copie("FACCLI", [](TxPieceVente&) {}, false); }, {},
+         {U("Livraison :")}},
+        {"livraison ailleurs", "FACTURE",
+         [&] {
+             return Copie("FACCLI",
+                          [](TxPieceVente& p) {
+                              p.Livraison = p.Facturation;
+                              p.Livraison.Nom = U("Atelier Durand");
+                              p.Livraison.Adresse = U("5 quai Ouest");
+                              p.Livraison.CodePostal = U("44100");
+                          },
+                          false);
+         },
+         {U("Livraison : Atelier Durand, 5 quai Ouest, 44100 Nantes")}, {}},
+        {"lignes de chaque sorte", "DEVIS",
+         [&] {
+             return Copie("DEVCLI",
+                          [](TxPieceVente& p) {
+                              const auto ligne = [&](const char* type, const char* texte) {
+                                  TxLigneVente l;
+                                  l.TypeLigne = U(type);
+                                  l.Libelle = U(texte);
+                                  l.Ordre = int32_t(p.Lignes.size()) + 1;
+                                  return l;
+                              };
+                              p.Lignes.push_front(ligne("TITRE", "Travaux de carrosserie"));
+                              for (int i = 0; i < p.Lignes.size(); ++i)
+                                  p.Lignes[i].Ordre = i + 1;
+                              p.Lignes.push_back(ligne("TEXTE", "Pièces garanties un an"));
+                              p.Lignes.push_back(ligne("VIDE", ""));
+                              p.Lignes.push_back(ligne("SOUS_TOTAL", ""));
+                          },
+                          false);
+         },
+         {U("Travaux de carrosserie"), U("Pièces garanties un an"), U("Sous-total")}, {}},
+        {"facture sans TVA", "FACTURE",
+         [&] {
+             return Copie("FACCLI",
+                          [](TxPieceVente& p) {
+                              for (TxLigneVente& l : p.Lignes) {
+                                  l.CodeTva = U("EXO");
+                                  l.TauxTva = 0;
+                              }
+                          },
+                          true);
+         },
+         {U("TVA non applicable, article 293 B du CGI.")}, {}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        const qint64 id = c.Document();
+        const QByteArray pdf = PdfDocument(U(c.Type), id, 0);
+        Garder(U(c.Type) + u'-' + U(c.Nom).replace(u' ', u'-'), pdf);
+        const QString t = Texte(pdf);
+        QStringList presents = c.Presents, absents = c.Absents;
+        const QString provisoire = Racine(U(c.Type), id, "MentionProvisoire");
+        if (!provisoire.isEmpty())
+            presents << provisoire;
+        for (const QString& a : presents)
+            EXPECT_TRUE(t.contains(a)) << a.toStdString() << "\n" << t.toStdString();
+        for (const QString& a : absents)
+            EXPECT_FALSE(t.contains(a)) << a.toStdString();
+    }
+    // A draft shows its provisional mention, a validated one none.
+    const qint64 brouillon = Copie("FACCLI", [](TxPieceVente&) {}, false);
+    EXPECT_TRUE(Texte(PdfDocument(U("FACTURE"), brouillon, 0)).contains(U("BROUILLON")));
+    const qint64 validee = Copie("FACCLI", [](TxPieceVente&) {}, true);
+    TxPiecesVente::Figer(validee);
+    ASSERT_TRUE(Racine(U("FACTURE"), validee, "MentionProvisoire").isEmpty());
+    const QString t = Texte(PdfDocument(U("FACTURE"), validee, 0));
+    for (const char* mot : {"BROUILLON", "PROVISOIRE"})
+        EXPECT_FALSE(t.contains(U(mot))) << mot;
+}
+
+TEST_F(ModelesUsineRendus, OrdreDeReparationEtBonsDeTravail)
+{
+    EXIGER_OUTIL("pdftotext");
+    const qint64 id = Copie("ORCLI",
+                            [](TxPieceVente& p) {
+                                p.Reparation.Accord = true;
+                                p.Reparation.AccordMode = U("SIGNE");
+                                p.Reparation.AccordLe = DateHeure::Depuis(2025, 3, 10, 9);
+                                p.Reparation.EntreeLe = DateHeure::Depuis(2025, 3, 10, 8);
+                            },
+                            false);
+    const QString ordre = Texte(PdfDocument(U("ORDRE_REPARATION"), id, 1));
+    for (const char* a : {"AB-123-CD", "Accord du client : ", "Entrée du véhicule : "})
+        EXPECT_TRUE(ordre.contains(U(a))) << a << "\n" << ordre.toStdString();
+    EXPECT_TRUE(ordre.contains(Racine(U("ORDRE_REPARATION"), id, "AccordTexte")));
+
+    const QByteArray bons = PdfDocument(U("ORDRE_REPARATION"), id, 2);
+    Garder(U("ORDRE_REPARATION-bons"), bons);
+    EXPECT_EQ(test::VerifierQpdf(bons), 0);
+    // One part per workshop, each on its page with its own lines.
+    const QString tout = Texte(bons);
+    int pages = 0;
+    for (int page = 1;; ++page) {
+        const QString t = TextePage(bons, page);
+        if (!t.contains(U("Bon de travail")))
+            break;
+        ++pages;
+        if (t.contains(U("atelier Mécanique"))) {
+            EXPECT_TRUE(t.contains(U("Main-d'œuvre mécanique")));
+            EXPECT_FALSE(t.contains(U("Main-d'œuvre carrosserie")));
+        } else if (t.contains(U("atelier Carrosserie"))) {
+            EXPECT_TRUE(t.contains(U("Main-d'œuvre carrosserie")));
+            EXPECT_FALSE(t.contains(U("Main-d'œuvre mécanique")));
+        }
+        if (page > 6)
+            break;
+    }
+    EXPECT_GE(pages, 2) << tout.toStdString();
+    EXPECT_TRUE(tout.contains(U("atelier Mécanique")) && tout.contains(U("atelier Carrosserie"))) << tout.toStdString();
+    TxParametrages p;
+    ASSERT_TRUE(ParametragesDuType(U("ORDRE_REPARATION"), p));
+    EXPECT_EQ(p.Numeros, (QVector<int32_t>{1, 2}));
+}
+
+TEST_F(ModelesUsineRendus, LaPremiereEditionInstalleChaqueModeleEtSaCopieDUsine)
+{
+    PdfDocument(U("FACTURE"), Piece("FACCLI"), 0);
+    for (const QString& f : FichiersLivres()) {
+        const QString relatif = f.mid(DossierLivre().size());
+        SCOPED_TRACE(relatif.toStdString());
+        EXPECT_EQ(Octets(D + relatif), Octets(f));
+        EXPECT_EQ(Octets(D + U("/Origine") + relatif), Octets(f));
+    }
+}
+
+TEST_F(ModelesUsineRendus, FactureDeSoixanteLignesSurDeuxPages)
+{
+    EXIGER_OUTIL("pdftotext");
+    const qint64 id = Copie("FACCLI",
+                            [&](TxPieceVente& p) {
+                                TxLigneVente modele;
+                                for (const TxLigneVente& l : p.Lignes)
+                                    if (l.IdArticle == FMainOeuvre)
+                                        modele = l;
+                                p.Lignes.clear();
+                                for (int i = 1; i <= 60; ++i) {
+                                    TxLigneVente l = modele;
+                                    l.Ordre = i;
+                                    l.Libelle = U("Intervention %1").arg(i);
+                                    p.Lignes.push_back(l);
+                                }
+                            },
+                            true);
+    const QByteArray pdf = PdfDocument(U("FACTURE"), id, 0);
+    Garder(U("FACTURE-60-lignes"), pdf);
+    EXPECT_EQ(test::VerifierQpdf(pdf), 0);
+    const QString un = TextePage(pdf, 1), deux = TextePage(pdf, 2);
+    EXPECT_TRUE(un.contains(U("Page 1 / 2")));
+    EXPECT_TRUE(deux.contains(U("Page 2 / 2")));
+    EXPECT_TRUE(un.contains(U("Désignation")) && deux.contains(U("Désignation")));
+    EXPECT_FALSE(un.contains(U("Net à payer")));
+    EXPECT_TRUE(deux.contains(U("Net à payer")));
+    EXPECT_TRUE(un.contains(U("Intervention 1 ")) || un.contains(U("Intervention 1\n")));
+    EXPECT_TRUE(deux.contains(U("Intervention 60")));
+}
+
+TEST_F(ModelesUsineRendus, LogoEtRubriquesVides)
+{
+    EXIGER_OUTIL("pdfimages");
+    const auto images = [&] {
+        const QString liste = test::Poppler(U("pdfimages"), {U("-list"), U("-f"), U("1"), U("-l"), U("1")},
+                                            PdfDocument(U("FACTURE"), Piece("FACCLI"), 0));
+        return liste.split(u'\n', Qt::SkipEmptyParts).size() - 2; // two heading lines
+    };
+    EXPECT_EQ(images(), 0);
+    QImage logo(120, 60, QImage::Format_RGB32);
+    logo.fill(QColor(20, 60, 160));
+    ASSERT_TRUE(logo.save(Logo()));
+    EXPECT_EQ(images(), 1);
+
+    // A company without SIRET, VAT number or bank: no label left alone.
+    TxRenseignements s = TxSocieteDal::Lire();
+    s.Siret.clear();
+    s.TvaIntracom.clear();
+    s.Iban.clear();
+    TxSocieteDal::Enregistrer(s);
+    const QString t = Texte(PdfDocument(U("FACTURE"), Piece("FACCLI"), 0));
+    for (const char* orphelin : {"SIRET :", "IBAN :", "N° TVA : \n", "Tél. : \n"})
+        EXPECT_FALSE(t.contains(U(orphelin))) << orphelin;
+    EXPECT_TRUE(t.contains(U("Garage de l'Atelier")));
+}
+
+TEST_F(ModelesUsineRendus, FacturXPolicesIncorporees)
+{
+    EXIGER_OUTIL("pdffonts");
+    DefinirAssembleurFacturX([](const TxDocumentRendu* document, const QString& images, const QByteArray& cii,
+                                const QString&, const TxIdentiteFacturX& identite) {
+        TxOptionsPdfA o;
+        o.Titre = identite.Titre;
+        o.Joints.push_back({U("factur-x.xml"), U("text/xml"), U("Alternative"), U("Factur-X"), cii, {}});
+        return PdfAEnOctets(document, images, o);
+    });
+    const QByteArray pdf = PdfFacturX(U("FACTURE"), Piece("FACCLI"), "<x/>", U("urn:cen.eu:en16931:2017"), {}, 0);
+    EXPECT_EQ(test::VerifierQpdf(pdf), 0);
+    const QStringList lignes = test::Poppler(U("pdffonts"), {}, pdf).split(u'\n', Qt::SkipEmptyParts).mid(2);
+    ASSERT_FALSE(lignes.isEmpty());
+    for (const QString& l : lignes) {
+        // name type encoding emb sub uni object ID
+        const QStringList champs = l.split(u' ', Qt::SkipEmptyParts);
+        ASSERT_GE(champs.size(), 7) << l.toStdString();
+        EXPECT_EQ(champs[champs.size() - 5], U("yes")) << l.toStdString();
+    }
+}
+
+TEST_F(ModelesUsineRendus, LettresBordereauLivreEtListes)
+{
+    EXIGER_OUTIL("pdftotext");
+    EXIGER_OUTIL("pdfinfo");
+    Ecrire(U("UPDATE PIECES_VENTE_ECHEANCES SET LITIGE = TRUE WHERE ID_PIECE = ?"), {Piece("FACCLI")});
+    struct Cas {
+        const char* Type;
+        std::function<QByteArray()> Pdf;
+        QStringList Textes;
+    };
+    const std::vector<Cas> cas = {
+        {"RELANCE", [&] { return PdfDocument(U("RELANCE"), FRelance, 0); },
+         {U("Rappel"), U("Sauf erreur de notre part…"), U("Net à régler"), U("Transports Durand"),
+          Montant(Nombre(U("RELANCE"), FRelance, "NetARegler"))}},
+        {"RELEVE", [&] { return PdfDocument(U("RELEVE"), FClientPro, 0); },
+         {U("Relevé de compte"), U("Solde"), U("litige"), U("Transports Durand"),
+          Montant(Nombre(U("RELEVE"), FClientPro, "Solde"))}},
+        {"REMISE", [&] { return PdfDocument(U("REMISE"), FRemise, 0); },
+         {U("Banque du port"), U("1234567"), U("Total de la remise"), U("50,00"), U("Transports Durand")}},
+        {"VOVN_LIVRE_POLICE", [&] { return PdfDemande(LivrePolice()); },
+         {U("N° livre de police"), U("Pièce d'identité du vendeur"), U("Prix de vente TTC"), U("EF-456-GH"),
+          U("LP-000070")}},
+        {"CLIENTS", [&] { return PdfDemande(Liste("CLIENTS", "V_CLIENTS")); },
+         {U("Liste des clients"), U("GARPRO"), U("Transports Durand"), U("DUPONT"), U("Jean Dupont"), U("Nantes")}},
+        {"FOURNISSEURS", [&] { return PdfDemande(Liste("FOURNISSEURS", "V_FOURNISSEURS")); },
+         {U("Liste des fournisseurs"), U("PIECAUTO"), U("Pièces Auto")}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Type);
+        const QByteArray pdf = c.Pdf();
+        Garder(U(c.Type), pdf);
+        EXPECT_EQ(test::VerifierQpdf(pdf), 0);
+        const QString t = Texte(pdf);
+        for (const QString& a : c.Textes + QStringList{U("Garage de l'Atelier"), U("Page 1 / 1")}) {
+            ASSERT_FALSE(a.isEmpty());
+            EXPECT_TRUE(t.contains(a)) << a.toStdString() << "\n" << t.toStdString();
+        }
+        if (QLatin1String(c.Type) == QLatin1String("VOVN_LIVRE_POLICE"))
+            EXPECT_TRUE(test::Poppler(U("pdfinfo"), {}, pdf).contains(U("841.89 x 595.276")));
+    }
+}
