@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -202,6 +203,82 @@ TxZoneComparee ZoneComparee(const TxZone& z)
     return r;
 }
 
+template <class Lignes>
+std::pair<QVector<int32_t>, QVector<int32_t>> ApparierLignes(const Lignes& a, const Lignes& b)
+{
+    QVector<int32_t> ra(qsizetype(a.size()), -1), rb(qsizetype(b.size()), -1);
+    qsizetype debut = 0;
+    const qsizetype na = qsizetype(a.size()), nb = qsizetype(b.size());
+    while (debut < na && debut < nb && a[size_t(debut)] == b[size_t(debut)]) {
+        ra[debut] = int32_t(debut);
+        rb[debut] = int32_t(debut);
+        ++debut;
+    }
+    qsizetype fa = na, fb = nb;
+    while (fa > debut && fb > debut && a[size_t(fa - 1)] == b[size_t(fb - 1)]) {
+        --fa;
+        --fb;
+        ra[fa] = int32_t(fb);
+        rb[fb] = int32_t(fa);
+    }
+    const qint64 n = fa - debut, m = fb - debut;
+    if (n == 0 || m == 0 || (n + 1) * (m + 1) > PlafondAppariement)
+        return {ra, rb};
+    // L[i][j]: the longest common subsequence of the middles from i and j.
+    const qint64 largeur = m + 1;
+    std::vector<int32_t> L(size_t((n + 1) * largeur), 0);
+    const auto A = [&](qint64 i) -> const auto& { return a[size_t(debut + i)]; };
+    const auto B = [&](qint64 j) -> const auto& { return b[size_t(debut + j)]; };
+    for (qint64 i = n - 1; i >= 0; --i)
+        for (qint64 j = m - 1; j >= 0; --j)
+            L[size_t(i * largeur + j)] = A(i) == B(j) ? L[size_t((i + 1) * largeur + j + 1)] + 1
+                                                      : std::max(L[size_t((i + 1) * largeur + j)], L[size_t(i * largeur + j + 1)]);
+    qint64 i = 0, j = 0;
+    while (i < n && j < m) {
+        if (A(i) == B(j)) {
+            ra[qsizetype(debut + i)] = int32_t(debut + j);
+            rb[qsizetype(debut + j)] = int32_t(debut + i);
+            ++i;
+            ++j;
+        } else if (L[size_t((i + 1) * largeur + j)] < L[size_t(i * largeur + j + 1)]) {
+            ++j;
+        } else {
+            ++i;
+        }
+    }
+    return {ra, rb};
+}
+
+// Lines as views into their text: a long script is compared without a
+// copy of each line.
+std::vector<QStringView> VuesLignes(const QString& texte)
+{
+    std::vector<QStringView> l;
+    l.reserve(size_t(texte.count(u'\n')) + 1);
+    const QStringView t(texte);
+    const qsizetype n = t.size();
+    qsizetype debut = 0;
+    const auto couper = [&](qsizetype fin) {
+        qsizetype f = fin;
+        while (f > debut && t[f - 1].unicode() <= 0x20)
+            --f;
+        l.push_back(t.mid(debut, f - debut));
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = t[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        couper(i);
+        if (c == u'\r' && i + 1 < n && t[i + 1] == u'\n')
+            ++i;
+        debut = i + 1;
+    }
+    couper(n);
+    while (!l.empty() && l.back().isEmpty())
+        l.pop_back();
+    return l;
+}
+
 // ---------------------------------------------------------------- one run
 
 class TxComparaison {
@@ -214,9 +291,9 @@ public:
     void Script(const TxModele& a, const TxModele& n);
 
 private:
-    void Ajouter(TxSorteDifference s, const QString& bloc, int32_t zone, int32_t ligne, const QString& libelle)
+    void Ajouter(TxSorteDifference s, const QString& bloc, int32_t zone, int32_t ligne, QString libelle)
     {
-        Liste.append({s, bloc, zone, ligne, libelle});
+        Liste.emplaceBack(s, bloc, zone, ligne, std::move(libelle));
     }
 };
 
@@ -390,109 +467,86 @@ void TxComparaison::Zones(const TxBloc& a, const TxBloc& n)
 
 void TxComparaison::Script(const TxModele& a, const TxModele& n)
 {
-    const QStringList la = LignesDe(a.Script), ln = LignesDe(n.Script);
-    const auto [pa, pn] = Apparier(la, ln);
-    const auto montree = [](const QString& l) {
-        const QString t = RognerTexte(l);
-        return t.isEmpty() ? QStringLiteral("(ligne vide)") : t;
+    const std::vector<QStringView> la = VuesLignes(a.Script), ln = VuesLignes(n.Script);
+    const auto [pa, pn] = ApparierLignes(la, ln);
+    // Long scripts that differ everywhere give a sentence per line: each is
+    // made in one allocation.
+    const auto phrase = [](QStringView debut, qsizetype numero, QStringView milieu, QStringView ligne) {
+        qsizetype k = 0;
+        while (k < ligne.size() && ligne[k].unicode() <= 0x20)
+            ++k;
+        const QStringView t = k < ligne.size() ? ligne.mid(k) : QStringView(u"(ligne vide)");
+        char16_t chiffres[24];
+        qsizetype nc = 0;
+        for (qint64 v = numero; v > 0 || nc == 0; v /= 10)
+            chiffres[nc++] = char16_t(u'0' + v % 10);
+        QString r(debut.size() + nc + milieu.size() + t.size(), Qt::Uninitialized);
+        QChar* d = r.data();
+        d = std::copy(debut.begin(), debut.end(), d);
+        while (nc > 0)
+            *d++ = QChar(chiffres[--nc]);
+        d = std::copy(milieu.begin(), milieu.end(), d);
+        std::copy(t.begin(), t.end(), d);
+        return r;
     };
+    Liste.reserve(Liste.size() + std::count(pa.begin(), pa.end(), -1) + std::count(pn.begin(), pn.end(), -1));
+    const qsizetype na = qsizetype(la.size()), nn = qsizetype(ln.size());
     qsizetype i = 0, j = 0;
-    while (i < la.size() || j < ln.size()) {
-        if (i < la.size() && pa[i] < 0) {
-            Ajouter(sdLigneRetiree, {}, -1, int32_t(i + 1), QStringLiteral("Script, ligne %1 retirée : %2").arg(i + 1).arg(montree(la[i])));
+    while (i < na || j < nn) {
+        if (i < na && pa[i] < 0) {
+            Ajouter(sdLigneRetiree, {}, -1, int32_t(i + 1), phrase(u"Script, ligne ", i + 1, u" retirée : ", la[size_t(i)]));
             ++i;
-        } else if (j < ln.size() && pn[j] < 0) {
-            Ajouter(sdLigneAjoutee, {}, -1, int32_t(j + 1), QStringLiteral("Script, ligne %1 ajoutée : %2").arg(j + 1).arg(montree(ln[j])));
+        } else if (j < nn && pn[j] < 0) {
+            Ajouter(sdLigneAjoutee, {}, -1, int32_t(j + 1), phrase(u"Script, ligne ", j + 1, u" ajoutée : ", ln[size_t(j)]));
             ++j;
         } else {
             ++i;
             ++j;
         }
     }
+}
+
+QVector<TxDifference> Comparer(const TxModele& a, const TxModele& n)
+{
+    TxComparaison c;
+    c.Entete(a, n);
+    c.Blocs(a, n);
+    c.Script(a, n);
+    return c.Liste;
 }
 
 } // namespace
 
 QStringList LignesDe(const QString& texte)
 {
-    QString t = texte;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    t.replace(u'\r', u'\n');
-    QStringList l = t.split(u'\n');
-    for (QString& x : l) {
-        qsizetype n = x.size();
-        while (n > 0 && x[n - 1].unicode() <= 0x20)
-            --n;
-        x.truncate(n);
-    }
-    while (!l.isEmpty() && l.last().isEmpty())
-        l.removeLast();
+    QStringList l;
+    for (QStringView v : VuesLignes(texte))
+        l.append(v.toString());
     return l;
 }
 
 std::pair<QVector<int32_t>, QVector<int32_t>> Apparier(const QStringList& a, const QStringList& b)
 {
-    QVector<int32_t> ra(a.size(), -1), rb(b.size(), -1);
-    qsizetype debut = 0;
-    while (debut < a.size() && debut < b.size() && a[debut] == b[debut]) {
-        ra[debut] = int32_t(debut);
-        rb[debut] = int32_t(debut);
-        ++debut;
-    }
-    qsizetype fa = a.size(), fb = b.size();
-    while (fa > debut && fb > debut && a[fa - 1] == b[fb - 1]) {
-        --fa;
-        --fb;
-        ra[fa] = int32_t(fb);
-        rb[fb] = int32_t(fa);
-    }
-    const qint64 n = fa - debut, m = fb - debut;
-    if (n == 0 || m == 0 || (n + 1) * (m + 1) > PlafondAppariement)
-        return {ra, rb};
-    // L[i][j]: the longest common subsequence of the middles from i and j.
-    const qint64 largeur = m + 1;
-    std::vector<int32_t> L(size_t((n + 1) * largeur), 0);
-    const auto A = [&](qint64 i) -> const QString& { return a[qsizetype(debut + i)]; };
-    const auto B = [&](qint64 j) -> const QString& { return b[qsizetype(debut + j)]; };
-    for (qint64 i = n - 1; i >= 0; --i)
-        for (qint64 j = m - 1; j >= 0; --j)
-            L[size_t(i * largeur + j)] = A(i) == B(j) ? L[size_t((i + 1) * largeur + j + 1)] + 1
-                                                      : std::max(L[size_t((i + 1) * largeur + j)], L[size_t(i * largeur + j + 1)]);
-    qint64 i = 0, j = 0;
-    while (i < n && j < m) {
-        if (A(i) == B(j)) {
-            ra[qsizetype(debut + i)] = int32_t(debut + j);
-            rb[qsizetype(debut + j)] = int32_t(debut + i);
-            ++i;
-            ++j;
-        } else if (L[size_t((i + 1) * largeur + j)] < L[size_t(i * largeur + j + 1)]) {
-            ++j;
-        } else {
-            ++i;
-        }
-    }
-    return {ra, rb};
+    return ApparierLignes(a, b);
 }
 
 QVector<TxDifference> DifferencesTextes(const QString& ancien, const QString& nouveau)
 {
     const auto a = LireModeleTexte(ancien, QStringLiteral("ancien"));
     const auto n = LireModeleTexte(nouveau, QStringLiteral("nouveau"));
-    TxComparaison c;
-    c.Entete(*a, *n);
-    c.Blocs(*a, *n);
-    c.Script(*a, *n);
-    return c.Liste;
+    return Comparer(*a, *n);
 }
 
+// The version given the identity of the current template is compared as
+// read: its text would read back into the same template.
 QVector<TxDifference> ReprendreIdentite(const QString& version, const QString& actuel)
 {
-    auto v = LireModeleTexte(version);
+    const auto v = LireModeleTexte(version);
     const auto courant = LireModeleTexte(actuel);
     v->TypeEdition = courant->TypeEdition;
     v->Numero = courant->Numero;
     v->Libelle = courant->Libelle;
-    return DifferencesTextes(TexteModele(*v), actuel);
+    return Comparer(*v, *courant);
 }
 
 QVector<TxDifference> TxConcepteur::ComparerVersion(const QString& version) const

@@ -24,6 +24,12 @@ struct TxDifference {
     QString Libelle;
 };
 
+} // namespace zov::report
+
+Q_DECLARE_TYPEINFO(zov::report::TxDifference, Q_RELOCATABLE_TYPE);
+
+namespace zov::report {
+
 // Past this many cells the middle of two line lists is left unpaired.
 inline constexpr qint64 PlafondAppariement = 25'000'000;
 

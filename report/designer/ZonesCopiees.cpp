@@ -1,7 +1,7 @@
 // The exchange text of zones and the designer's copy, cut and paste. A
-// zone is written by the template writer itself (against an empty template
-// whose default font is none, so that its font travels with it) and read
-// back by the template reader: the two never disagree on a zone.
+// zone is written by the template writer itself (as in a template whose
+// default font is none, so that its font travels with it) and read back by
+// the template reader: the two never disagree on a zone.
 #include "report/designer/ZonesCopiees.h"
 
 #include "report/designer/GeometrieZones.h"
@@ -46,34 +46,9 @@ bool MemeEntete(const QString& ligne)
 
 QString TexteZone(const TxZone& zone)
 {
-    TxModele m;
-    m.PoliceParDefaut.clear();
-    m.TailleParDefaut = 0;
-    m.Blocs.push_back(std::make_unique<TxBloc>());
-    TxBloc& b = *m.Blocs.back();
-    b.Nom = QStringLiteral("Z");
-    const QString vide = TexteModele(m);
-    QString plein;
-    // The zone itself is written, never copied: the block holds it only for
-    // the writing and gives it back whatever happens.
-    b.Zones.emplace_back(const_cast<TxZone*>(&zone));
-    try {
-        plein = TexteModele(m);
-    } catch (...) {
-        b.Zones.back().release();
-        b.Zones.clear();
-        throw;
-    }
-    b.Zones.back().release();
-    b.Zones.clear();
-
-    qsizetype p = 0;
-    while (p < vide.size() && p < plein.size() && vide[p] == plein[p])
-        ++p;
-    const qsizetype d = plein.size() - vide.size();
-    if (d <= 0 || QStringView(plein).mid(p + d) != QStringView(vide).mid(p))
-        throw ExReport(QStringLiteral("Copier : la zone ne s'écrit pas au format du modèle"));
-    return plein.mid(p, d);
+    // As a template whose default font is none and which has no script
+    // writes it: font and size always, LF line ends.
+    return TexteZoneModele(zone, QString(), 0);
 }
 
 QString TexteZones(const TxModele* modele, const TxRefsZones& refs)
