@@ -11,10 +11,12 @@
 #include "report/templates/Modele.h"
 
 #include <QFile>
+#include <QHash>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace zov::report {
@@ -227,8 +229,22 @@ std::pair<QVector<int32_t>, QVector<int32_t>> ApparierLignes(const Lignes& a, co
     // L[i][j]: the longest common subsequence of the middles from i and j.
     const qint64 largeur = m + 1;
     std::vector<int32_t> L(size_t((n + 1) * largeur), 0);
-    const auto A = [&](qint64 i) -> const auto& { return a[size_t(debut + i)]; };
-    const auto B = [&](qint64 j) -> const auto& { return b[size_t(debut + j)]; };
+    // Lines become numbers, equal for equal lines: the table compares numbers.
+    QHash<QStringView, int32_t> numeros;
+    numeros.reserve(qsizetype(n + m));
+    const auto numero = [&](QStringView ligne) {
+        auto it = numeros.constFind(ligne);
+        if (it == numeros.cend())
+            it = numeros.insert(ligne, int32_t(numeros.size()));
+        return *it;
+    };
+    std::vector<int32_t> numA(static_cast<size_t>(n)), numB(static_cast<size_t>(m));
+    for (qint64 i = 0; i < n; ++i)
+        numA[size_t(i)] = numero(a[size_t(debut + i)]);
+    for (qint64 j = 0; j < m; ++j)
+        numB[size_t(j)] = numero(b[size_t(debut + j)]);
+    const auto A = [&](qint64 i) { return numA[size_t(i)]; };
+    const auto B = [&](qint64 j) { return numB[size_t(j)]; };
     for (qint64 i = n - 1; i >= 0; --i)
         for (qint64 j = m - 1; j >= 0; --j)
             L[size_t(i * largeur + j)] = A(i) == B(j) ? L[size_t((i + 1) * largeur + j + 1)] + 1
@@ -325,21 +341,36 @@ int32_t Rang(const TxModele& m, const TxBloc* b)
     return -1;
 }
 
+// The blocks by name as TxModele::Bloc finds them: the first of that name,
+// accents and case ignored.
+QHash<QString, const TxBloc*> BlocsParNom(const TxModele& m, QStringList& cles)
+{
+    QHash<QString, const TxBloc*> r;
+    for (const auto& b : m.Blocs) {
+        cles << SansAccents(b->Nom);
+        if (!r.contains(cles.last()))
+            r.insert(cles.last(), b.get());
+    }
+    return r;
+}
+
 void TxComparaison::Blocs(const TxModele& a, const TxModele& n)
 {
-    for (const auto& b : a.Blocs)
-        if (!n.Bloc(b->Nom))
+    QStringList clesA, clesN;
+    const QHash<QString, const TxBloc*> parNomA = BlocsParNom(a, clesA), parNomN = BlocsParNom(n, clesN);
+    for (size_t i = 0; i < a.Blocs.size(); ++i)
+        if (const auto& b = a.Blocs[i]; !parNomN.contains(clesA[qsizetype(i)]))
             Ajouter(sdBlocRetire, b->Nom, -1, 0,
                     QStringLiteral("Bloc « %1 » retiré (%2)").arg(b->Nom, NombreDeZones(b->Zones.size())));
 
     QStringList nomsA, nomsN;
     QVector<int32_t> indicesN; // newer block index of each entry of nomsN
-    for (const auto& b : a.Blocs)
-        if (n.Bloc(b->Nom))
-            nomsA << SansAccents(b->Nom);
+    for (const QString& cle : clesA)
+        if (parNomN.contains(cle))
+            nomsA << cle;
     for (size_t i = 0; i < n.Blocs.size(); ++i)
-        if (a.Bloc(n.Blocs[i]->Nom)) {
-            nomsN << SansAccents(n.Blocs[i]->Nom);
+        if (parNomA.contains(clesN[qsizetype(i)])) {
+            nomsN << clesN[qsizetype(i)];
             indicesN << int32_t(i);
         }
     const QVector<int32_t> partenaires = Apparier(nomsA, nomsN).second;
@@ -350,7 +381,7 @@ void TxComparaison::Blocs(const TxModele& a, const TxModele& n)
 
     for (size_t i = 0; i < n.Blocs.size(); ++i) {
         const TxBloc& bn = *n.Blocs[i];
-        const TxBloc* ba = a.Bloc(bn.Nom);
+        const TxBloc* ba = parNomA.value(clesN[qsizetype(i)]);
         if (!ba) {
             Ajouter(sdBlocAjoute, bn.Nom, -1, 0,
                     QStringLiteral("Bloc « %1 » ajouté (%2 mm, %3)").arg(bn.Nom, Nombre(bn.Hauteur), NombreDeZones(bn.Zones.size())));
@@ -370,8 +401,30 @@ void TxComparaison::Blocs(const TxModele& a, const TxModele& n)
     }
 }
 
+// Every value the writer writes is equal: the two zones have one text.
+bool MemesValeurs(const TxZone& a, const TxZone& b)
+{
+    const TxStyle &s = a.Style, &t = b.Style;
+    return a.Sorte == b.Sorte && a.X == b.X && a.Y == b.Y && a.Largeur == b.Largeur && a.Hauteur == b.Hauteur
+        && s.Police == t.Police && s.Taille == t.Taille && s.Gras == t.Gras && s.Italique == t.Italique
+        && s.Souligne == t.Souligne && s.Aligne == t.Aligne && s.AligneV == t.AligneV && s.Encre == t.Encre
+        && s.Fond == t.Fond && a.Texte == b.Texte && a.Prefixe == b.Prefixe && a.Champ == b.Champ
+        && a.Crochets == b.Crochets && a.Formule == b.Formule && a.Format == b.Format && a.Statistique == b.Statistique
+        && a.Deborde == b.Deborde && a.BasDeBloc == b.BasDeBloc && a.Replie == b.Replie && a.X2 == b.X2 && a.Y2 == b.Y2
+        && a.Epaisseur == b.Epaisseur && a.Arrondi == b.Arrondi && a.Fichier == b.Fichier
+        && a.TypeCodeBarre == b.TypeCodeBarre && a.DoubleTrait == b.DoubleTrait
+        && a.OrientationCodeBarre == b.OrientationCodeBarre && a.TexteInclus == b.TexteInclus && a.Lien == b.Lien
+        && a.Ouvert == b.Ouvert;
+}
+
 void TxComparaison::Zones(const TxBloc& a, const TxBloc& n)
 {
+    // An unchanged block pairs every zone with its twin: nothing to say,
+    // and no zone text to write.
+    if (a.Zones.size() == n.Zones.size()
+        && std::equal(a.Zones.begin(), a.Zones.end(), n.Zones.begin(),
+                      [](const auto& x, const auto& y) { return MemesValeurs(*x, *y); }))
+        return;
     std::vector<TxZoneComparee> ca, cn;
     QStringList ta, tn;
     for (const auto& z : a.Zones) {
@@ -481,12 +534,14 @@ void TxComparaison::Script(const TxModele& a, const TxModele& n)
         for (qint64 v = numero; v > 0 || nc == 0; v /= 10)
             chiffres[nc++] = char16_t(u'0' + v % 10);
         QString r(debut.size() + nc + milieu.size() + t.size(), Qt::Uninitialized);
-        QChar* d = r.data();
-        d = std::copy(debut.begin(), debut.end(), d);
+        char16_t* d = reinterpret_cast<char16_t*>(r.data());
+        std::memcpy(d, debut.utf16(), size_t(debut.size()) * 2);
+        d += debut.size();
         while (nc > 0)
-            *d++ = QChar(chiffres[--nc]);
-        d = std::copy(milieu.begin(), milieu.end(), d);
-        std::copy(t.begin(), t.end(), d);
+            *d++ = chiffres[--nc];
+        std::memcpy(d, milieu.utf16(), size_t(milieu.size()) * 2);
+        d += milieu.size();
+        std::memcpy(d, t.utf16(), size_t(t.size()) * 2);
         return r;
     };
     Liste.reserve(Liste.size() + std::count(pa.begin(), pa.end(), -1) + std::count(pn.begin(), pn.end(), -1));
@@ -549,6 +604,8 @@ QVector<TxDifference> ReprendreIdentite(const QString& version, const QString& a
     return Comparer(*v, *courant);
 }
 
+// The current template is compared as it stands: its text would read back
+// into the same values.
 QVector<TxDifference> TxConcepteur::ComparerVersion(const QString& version) const
 {
     ExigerModele();
@@ -558,7 +615,11 @@ QVector<TxDifference> TxConcepteur::ComparerVersion(const QString& version) cons
     QByteArray octets = f.readAll();
     if (octets.startsWith("\xEF\xBB\xBF"))
         octets.remove(0, 3);
-    return ReprendreIdentite(QString::fromUtf8(octets), Texte());
+    const auto v = LireModeleTexte(QString::fromUtf8(octets));
+    v->TypeEdition = FModele->TypeEdition;
+    v->Numero = FModele->Numero;
+    v->Libelle = FModele->Libelle;
+    return Comparer(*v, *FModele);
 }
 
 } // namespace zov::report
