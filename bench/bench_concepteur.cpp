@@ -7,7 +7,14 @@
 // page layout of its blocks alone with the same placeholders (goal 1.5 or
 // less), and the zone under 1,000 points of a 400-zone template against a
 // plain loop over the zones' page rectangles (goal 2 or less).
+// A version of that 2,000-line template with 20 zones moved and 10 script
+// lines changed compared with it, against the reading of both texts (goal
+// 3 or less); the 400 zones copied and pasted into an emptied copy,
+// against writing and reading the template's text (goal 8 or less); two
+// templates whose 5,000-line scripts differ everywhere compared, against
+// the reading of both (goal 5 or less).
 #include "report/designer/Concepteur.h"
+#include "report/designer/DifferencesVersions.h"
 #include "report/designer/VueConcepteur.h"
 #include "report/output/Mesure.h"
 #include "report/templates/PoseZones.h"
@@ -17,9 +24,13 @@
 #include "bench/Mesure.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <cmath>
 #include <cstdio>
@@ -170,11 +181,103 @@ void Boucle(benchmark::State& s, const TxConcepteur* c)
         }
 }
 
+// The template with 20 zones moved and 10 script lines changed.
+QString Version(const QString& texte)
+{
+    auto m = LireModeleTexte(texte, QStringLiteral("bench"));
+    for (int i = 0; i < 20; ++i) {
+        TxZone& z = *m->Blocs[size_t(i * 3 % m->Blocs.size())]->Zones[size_t(i % 8)];
+        z.X += 1.5;
+        z.Y += 0.5;
+        if (z.Sorte == szLigne) {
+            z.X2 += 1.5;
+            z.Y2 += 0.5;
+        }
+    }
+    QStringList lignes = m->Script.split(u'\n');
+    for (int i = 0; i < 10; ++i)
+        lignes[qsizetype(i * 53 % lignes.size())] = QStringLiteral("y = %1").arg(i);
+    m->Script = lignes.join(u'\n');
+    return TexteModele(*m);
+}
+
+void Comparer(benchmark::State& s, const TxConcepteur* c, const QString* version, int fois)
+{
+    for (auto _ : s)
+        for (int i = 0; i < fois; ++i)
+            benchmark::DoNotOptimize(c->ComparerVersion(*version).size());
+}
+
+void LireDeux(benchmark::State& s, const QString* a, const QString* b, int fois)
+{
+    for (auto _ : s)
+        for (int i = 0; i < fois; ++i) {
+            auto x = LireModeleTexte(*a, QStringLiteral("bench"));
+            auto y = LireModeleTexte(*b, QStringLiteral("bench"));
+            benchmark::DoNotOptimize(x);
+            benchmark::DoNotOptimize(y);
+        }
+}
+
+void CopierColler(benchmark::State& s, const QString* texte, int fois)
+{
+    TxConcepteur source;
+    source.ChargerTexte(*texte, QStringLiteral("bench"));
+    TxRefsZones toutes;
+    for (size_t b = 0; b < source.Modele()->Blocs.size(); ++b)
+        for (size_t z = 0; z < source.Modele()->Blocs[b]->Zones.size(); ++z)
+            toutes.append({int32_t(b), int32_t(z)});
+    source.DefinirSelection(toutes);
+    auto vide = LireModeleTexte(*texte, QStringLiteral("bench"));
+    for (auto& b : vide->Blocs)
+        b->Zones.clear();
+    const QString texteVide = TexteModele(*vide);
+    for (auto _ : s)
+        for (int i = 0; i < fois; ++i) {
+            s.PauseTiming();
+            TxConcepteur cible;
+            cible.ChargerTexte(texteVide, QStringLiteral("bench"));
+            s.ResumeTiming();
+            cible.Coller(source.Copier());
+            benchmark::DoNotOptimize(cible.Selection().size());
+        }
+}
+
+void EcrireLire(benchmark::State& s, const TxConcepteur* c, int fois)
+{
+    for (auto _ : s)
+        for (int i = 0; i < fois; ++i) {
+            auto m = LireModeleTexte(TexteModele(*c->Modele()), QStringLiteral("bench"));
+            benchmark::DoNotOptimize(m);
+        }
+}
+
+QString GrandScript(QChar lettre)
+{
+    TxModele m;
+    QStringList l;
+    for (int i = 0; i < 5000; ++i)
+        l << QStringLiteral("%1%2 = %3").arg(lettre).arg(i).arg(i % 7);
+    m.Script = l.join(u'\n');
+    return TexteModele(m);
+}
+
+void Differences(benchmark::State& s, const QString* a, const QString* b, int fois)
+{
+    for (auto _ : s)
+        for (int i = 0; i < fois; ++i)
+            benchmark::DoNotOptimize(DifferencesTextes(*a, *b).size());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // Freed memory stays with the process: the comparisons measure their
+    // work, not the kernel handing out fresh pages.
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     const QString petit = Modele(1), grand = Modele(10);
     {
         // The template must load clean, or the edits would time error paths.
@@ -199,6 +302,27 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("concepteur/editions_1000", Editer, petit, 1000)->Unit(benchmark::kMillisecond)->Iterations(1);
     benchmark::RegisterBenchmark("concepteur/lectures_1000", Lire, petit, 1000)->Unit(benchmark::kMillisecond)->Iterations(1);
     benchmark::RegisterBenchmark("concepteur/editions_100_grand", Editer, grand, 100)->Unit(benchmark::kMillisecond)->Iterations(1);
+    // Versions are files: the comparison reads one.
+    QTemporaryDir dossier;
+    const QString fichierVersion = dossier.filePath(QStringLiteral("20260101-120000.modele"));
+    const QString texteVersion = Version(vue);
+    {
+        QFile f(fichierVersion);
+        if (!f.open(QIODevice::WriteOnly) || f.write(texteVersion.toUtf8()) < 0)
+            return 1;
+    }
+    const QString texteVue = grandeVue.Texte();
+    std::printf("Version comparée : %lld différences\n", (long long)grandeVue.ComparerVersion(fichierVersion).size());
+    const QString scriptA = GrandScript(u'a'), scriptB = GrandScript(u'b');
+    benchmark::RegisterBenchmark("concepteur/comparer_version_20", Comparer, &grandeVue, &fichierVersion, 20)
+        ->Unit(benchmark::kMillisecond)->Iterations(1);
+    benchmark::RegisterBenchmark("concepteur/lire_deux_20", LireDeux, &texteVue, &texteVersion, 20)
+        ->Unit(benchmark::kMillisecond)->Iterations(1);
+    benchmark::RegisterBenchmark("concepteur/copier_coller_20", CopierColler, &petit, 20)->Unit(benchmark::kMillisecond)->Iterations(1);
+    benchmark::RegisterBenchmark("concepteur/ecrire_lire_20", EcrireLire, &quatreCents, 20)->Unit(benchmark::kMillisecond)->Iterations(1);
+    benchmark::RegisterBenchmark("concepteur/differences_scripts_20", Differences, &scriptA, &scriptB, 20)
+        ->Unit(benchmark::kMillisecond)->Iterations(1);
+    benchmark::RegisterBenchmark("concepteur/lire_scripts_20", LireDeux, &scriptA, &scriptB, 20)->Unit(benchmark::kMillisecond)->Iterations(1);
     benchmark::Initialize(&argc, argv);
     zov::mesure::ReleveCpu releve;
     benchmark::RunSpecifiedBenchmarks(&releve);
@@ -209,6 +333,21 @@ int main(int argc, char** argv)
     const double poses = releve.TempsCpu["concepteur/poses_20/iterations:1"];
     const double sous = releve.TempsCpu["concepteur/zone_sous/iterations:20"];
     const double boucle = releve.TempsCpu["concepteur/boucle_rectangles/iterations:20"];
+    const double comparer = releve.TempsCpu["concepteur/comparer_version_20/iterations:1"];
+    const double lireDeux = releve.TempsCpu["concepteur/lire_deux_20/iterations:1"];
+    const double copierColler = releve.TempsCpu["concepteur/copier_coller_20/iterations:1"];
+    const double ecrireLire = releve.TempsCpu["concepteur/ecrire_lire_20/iterations:1"];
+    const double differences = releve.TempsCpu["concepteur/differences_scripts_20/iterations:1"];
+    const double lireScripts = releve.TempsCpu["concepteur/lire_scripts_20/iterations:1"];
+    if (lireDeux > 0)
+        std::printf("Comparaison d'une version / lecture des deux textes, %lld lignes (temps processeur) : %.2f (objectif : 3 au plus)\n",
+                    (long long)vue.count(u'\n'), comparer / lireDeux);
+    if (ecrireLire > 0)
+        std::printf("Copier puis coller 400 zones / écriture et lecture du modèle (temps processeur) : %.2f (objectif : 8 au plus)\n",
+                    copierColler / ecrireLire);
+    if (lireScripts > 0)
+        std::printf("Différences de deux scripts de 5 000 lignes / lecture des deux (temps processeur) : %.2f (objectif : 5 au plus)\n",
+                    differences / lireScripts);
     if (poses > 0)
         std::printf("Vue du concepteur / pose de ses blocs, %lld lignes (temps processeur) : %.2f (objectif : 1.5 au plus)\n",
                     (long long)vue.count(u'\n'), vues / poses);

@@ -111,6 +111,15 @@ struct TxRepere {
 
 class IxMesure;
 class TxVueConcepteur;
+struct TxDifference;
+
+// What the barcode palette changes alone on a selection.
+enum TxReglageCodeBarre : uint8_t { rcType, rcOrientation, rcTexte };
+
+enum TxOperationAlignement : uint8_t {
+    oaGauche, oaDroite, oaHaut, oaBas, oaLigneEcriture, oaEspacementVertical, oaEspacementHorizontal,
+    oaMemeTaille, oaMemeHauteur, oaMemeLargeur, oaCentrerDansBloc, oaCentrerVerticalement, oaCentrerHorizontalement
+};
 
 using TxRappelChangement = std::function<void()>;
 using TxRappelDeverrouillage = std::function<bool()>;
@@ -242,6 +251,30 @@ public:
     void RetaillerZone(TxRefZone ref, int32_t poignee, double dx, double dy);
     void RetaillerSelection(int32_t poignee, double dx, double dy);
 
+    // The exchange text of the selection (ZonesCopiees.h); a paste puts
+    // the zones in the blocks of the same numbers, in one undo step.
+    QString Copier() const;
+    QString Couper();
+    bool PeutColler(const QString& texte) const;
+    void Coller(const QString& texte);
+
+    // Image zones and barcodes (ImagesCodesBarres.h).
+    TxRefZone AjouterImageFichier(int32_t bloc, double x, double y, double largeur, double hauteur, const QString& fichier);
+    TxRefZone AjouterImageChamp(int32_t bloc, double x, double y, double largeur, double hauteur, const QString& prefixe,
+                                const QString& champ, bool crochets);
+    void DefinirImage(TxRefZone ref, const QString& fichier);
+    void DefinirImageChamp(TxRefZone ref, const QString& prefixe, const QString& champ, bool crochets);
+    void DefinirCodeBarre(const TxRefsZones& refs, const QString& type, const QString& orientation, bool texteInclus);
+    void DefinirCodeBarre(const TxRefsZones& refs, TxReglageCodeBarre reglage, const QString& type,
+                          const QString& orientation, bool texteInclus);
+
+    // The selection lined up on its first zone, all or nothing, in one undo
+    // step (Alignement.cpp).
+    void Aligner(TxOperationAlignement operation, double espacement);
+
+    // What the template changed since a version file (DifferencesVersions.h).
+    QVector<TxDifference> ComparerVersion(const QString& version) const;
+
     // Merge key of the last move of zones; empty when the next one starts
     // a new undo step.
     const QString& Fusion() const { return FFusion; }
@@ -259,6 +292,8 @@ private:
     static void ExigerUneLigne(const QString& texte);
     void ExigerDonneesOuFormules(const TxRefsZones& refs, const QString& nom) const;
     TxRefZone PoserZone(int32_t bloc, TxSorteZone sorte, double x, double y, double largeur, double hauteur);
+    TxZone* ZoneImage(TxRefZone ref) const;
+    TxRefZone PoserImage(int32_t bloc, double x, double y, double largeur, double hauteur);
     void Modifier();
     // Parse trees and errors depend on their text alone: those of the same
     // texts in the template (and in ancien, the one it replaces) are reused.
@@ -270,6 +305,8 @@ private:
     void Memoriser();
     void Empiler(TxCliche cliche);
     std::unique_ptr<TxModele> LireCliche(const QString& texte) const;
+    // The template read back from a snapshot's text, the current one dropped.
+    void RestaurerTexte(const QString& texte);
     void PoserSelection(const TxRefsZones& refs);
     TxRefsZones SelectionValide(const TxRefsZones& refs) const;
     TxRefsZones AvecLiees(const TxRefsZones& refs) const;

@@ -74,6 +74,13 @@ std::unique_ptr<TxModele> TxConcepteur::LireCliche(const QString& texte) const
     return m;
 }
 
+void TxConcepteur::RestaurerTexte(const QString& texte)
+{
+    auto m = LireCliche(texte);
+    std::swap(FModele, m);
+    Analyser(m.get());
+}
+
 void TxConcepteur::Revenir(std::vector<TxPas>& depuis, std::vector<TxPas>& vers, const QString& rien)
 {
     ExigerModifiable();

@@ -182,7 +182,7 @@ QString Corps(const QString& corps, const QString& fin)
 
 const char* const Sortes[] = {"texte", "champ", "formule", "ligne", "cadre", "image", "codebarre"};
 
-QString LigneZone(const TxModele& m, const TxZone& z)
+QString LigneZone(const QString& police, double taille, const TxZone& z)
 {
     const TxSorteZone s = z.Sorte;
     const auto parmi = [s](std::initializer_list<TxSorteZone> sortes) { return std::find(sortes.begin(), sortes.end(), s) != sortes.end(); };
@@ -230,9 +230,9 @@ QString LigneZone(const TxModele& m, const TxZone& z)
     if (parmi({szTexte, szChamp, szFormule}) && z.Replie)
         o << QStringLiteral("replie");
     if (style) {
-        if (!MemePolice(z.Style.Police, m.PoliceParDefaut))
+        if (!MemePolice(z.Style.Police, police))
             o << QStringLiteral("police ") + Nom(z.Style.Police);
-        if (Mesure(z.Style.Taille) != Mesure(m.TailleParDefaut))
+        if (Mesure(z.Style.Taille) != Mesure(taille))
             o << QStringLiteral("taille ") + Mesure(z.Style.Taille);
         if (z.Style.Gras)
             o << QStringLiteral("gras");
@@ -334,7 +334,7 @@ QString TexteModele(const TxModele& m)
             ligne(a);
         }
         for (const auto& z : b->Zones) {
-            ligne(LigneZone(m, *z));
+            ligne(LigneZone(m.PoliceParDefaut, m.TailleParDefaut, *z));
             if (z->Sorte == szFormule) {
                 t += Corps(z->Formule, fin);
                 ligne(QStringLiteral("  fin"));
@@ -347,6 +347,14 @@ QString TexteModele(const TxModele& m)
     ligne(QStringLiteral("script"));
     t += Corps(m.Script, fin);
     ligne(QStringLiteral("fin"));
+    return t;
+}
+
+QString TexteZoneModele(const TxZone& zone, const QString& police, double taille)
+{
+    QString t = LigneZone(police, taille, zone) + u'\n';
+    if (zone.Sorte == szFormule)
+        t += Corps(zone.Formule, QStringLiteral("\n")) + QStringLiteral("  fin\n");
     return t;
 }
 

@@ -10,6 +10,10 @@ namespace zov::report {
 // The text in the ".modele" format; does not change the model.
 QString TexteModele(const TxModele& modele);
 
+// The lines of one zone as the text of a template of that default font and
+// size, without script, holds them: each ended by LF.
+QString TexteZoneModele(const TxZone& zone, const QString& police, double taille);
+
 // Writes the text as UTF-8 without byte-order mark, through a temporary
 // file of the same folder renamed at the end: a failure leaves the old file
 // whole. A model whose text would not read back into the same text (a line

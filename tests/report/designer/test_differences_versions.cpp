@@ -1,0 +1,295 @@
+#include "report/designer/Concepteur.h"
+#include "report/designer/DifferencesVersions.h"
+
+#include "tests/report/designer/Essai.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <functional>
+
+using namespace zov::report;
+using zov::test::Bloc;
+using zov::test::RefusReport;
+using zov::test::U;
+using zov::test::Zone;
+
+namespace {
+
+// Block "B" of 30 mm holding a text "a" at (10, 5), then block "Fin".
+void Base(TxModele& m)
+{
+    m.TypeEdition = QStringLiteral("FACTURE");
+    m.Libelle = QStringLiteral("Facture");
+    TxBloc& b = Bloc(m, QStringLiteral("B"), 30);
+    Zone(b, szTexte, 10, 5, 20, 5).Texte = QStringLiteral("a");
+    Bloc(m, QStringLiteral("Fin"), 10);
+    m.Script = QStringLiteral("Imprimer \"B\"\nImprimer \"Fin\"\n");
+}
+
+QString Texte(const std::function<void(TxModele&)>& changer)
+{
+    TxModele m;
+    Base(m);
+    changer(m);
+    return TexteModele(m);
+}
+
+QStringList Libelles(const QVector<TxDifference>& l)
+{
+    QStringList r;
+    for (const TxDifference& d : l)
+        r << d.Libelle;
+    return r;
+}
+
+TxZone& Premiere(TxModele& m) { return *m.Blocs[0]->Zones[0]; }
+
+TEST(DifferencesVersions, SentencesParChangement)
+{
+    const auto rien = [](TxModele&) {};
+    struct Cas {
+        const char* nom;
+        std::function<void(TxModele&)> avant, apres;
+        QStringList attendu;
+    } const cas[] = {
+        {"textes égaux", rien, rien, {}},
+        {"numéro et libellé", rien,
+         [](TxModele& m) {
+             m.Numero = 3;
+             m.Libelle = QStringLiteral("Facture bis");
+         },
+         {U("Numéro : 1 → 3"), U("Libellé : « Facture » → « Facture bis »")}},
+        {"page tournée", rien,
+         [](TxModele& m) {
+             m.LargeurPage = 297;
+             m.HauteurPage = 210;
+         },
+         {U("Format de page : A4 portrait → A4 paysage")}},
+        {"page sur mesure", rien,
+         [](TxModele& m) {
+             m.LargeurPage = 100;
+             m.HauteurPage = 150;
+         },
+         {U("Format de page : A4 portrait → 100 × 150 mm")}},
+        {"marges", rien,
+         [](TxModele& m) {
+             m.MargeBas = 15;
+             m.MargeGauche = 12.5;
+         },
+         {U("Marges (haut, droite, bas, gauche) : 10 / 10 / 10 / 10 → 10 / 10 / 15 / 12,5 mm")}},
+        {"police et verrou", rien,
+         [](TxModele& m) {
+             m.PoliceParDefaut = QStringLiteral("Verdana");
+             m.Verrouille = true;
+         },
+         {U("Police par défaut : Arial 10 → Verdana 10"), U("Verrouillé : non → oui")}},
+        {"bloc renommé",
+         rien, [](TxModele& m) { m.Blocs[1]->Nom = QStringLiteral("Pied"); },
+         {U("Bloc « Fin » retiré (sans zone)"), U("Bloc « Pied » ajouté (10 mm, sans zone)")}},
+        {"accent ajouté au nom d'un bloc", [](TxModele& m) { m.Blocs[1]->Nom = QStringLiteral("Ete"); },
+         [](TxModele& m) { m.Blocs[1]->Nom = U("Été"); }, {}},
+        {"hauteur et attributs", rien,
+         [](TxModele& m) {
+             m.Blocs[1]->Hauteur = 12.25;
+             m.Blocs[1]->Attributs = {abNonImprime, abBasDePage};
+         },
+         {U("Bloc « Fin » : hauteur 10 → 12,25 mm"), U("Bloc « Fin » : attributs aucun → non imprimé, imprimé en bas de page")}},
+        {"texte déplacé de 2 mm", rien, [](TxModele& m) { Premiere(m).X = 12; },
+         {U("Bloc « B » : texte « a » déplacé de (10 ; 5) à (12 ; 5)")}},
+        {"texte retaillé", rien, [](TxModele& m) { Premiere(m).Largeur = 22.5; },
+         {U("Bloc « B » : texte « a » en (10 ; 5) retaillé de 20 × 5 à 22,5 × 5 mm")}},
+        {"texte changé sur place", rien, [](TxModele& m) { Premiere(m).Texte = QStringLiteral("b"); },
+         {U("Bloc « B » : texte « a » en (10 ; 5) devient « b »")}},
+        {"taille de police seule", rien, [](TxModele& m) { Premiere(m).Style.Taille = 14; },
+         {U("Bloc « B » : texte « a » en (10 ; 5) style « police Arial taille 10 » → « police Arial taille 14 »")}},
+        {"rubrique déplacée de 0,001 mm",
+         [](TxModele& m) {
+             Premiere(m).Sorte = szChamp;
+             Premiere(m).Prefixe = QStringLiteral("Client");
+             Premiere(m).Champ = QStringLiteral("Nom");
+         },
+         [](TxModele& m) {
+             Premiere(m).Sorte = szChamp;
+             Premiere(m).Prefixe = QStringLiteral("Client");
+             Premiere(m).Champ = QStringLiteral("Nom");
+             Premiere(m).X = 10.001;
+         },
+         {U("Bloc « B » : rubrique Client.Nom en (10 ; 5) modifiée")}},
+        {"formule qui gagne une ligne",
+         [](TxModele& m) {
+             Premiere(m).Sorte = szFormule;
+             Premiere(m).Formule = QStringLiteral("1 +");
+         },
+         [](TxModele& m) {
+             Premiere(m).Sorte = szFormule;
+             Premiere(m).Formule = QStringLiteral("1 +\n  2");
+         },
+         {U("Bloc « B » : formule « 1 + » en (10 ; 5) ligne 2 de la formule : (rien) → « 2 »")}},
+        {"rubrique ajoutée, cadre ajouté, image retirée",
+         [](TxModele& m) { Zone(*m.Blocs[1], szImage, 1, 2, 30, 8).Fichier = QStringLiteral("logo.png"); },
+         [](TxModele& m) {
+             Zone(*m.Blocs[0], szChamp, 50, 5, 20, 5).Champ = QStringLiteral("Total");
+             Zone(*m.Blocs[0], szCadre, 0, 0, 100, 30);
+             zov::test::Trait(*m.Blocs[0], 0, 28, 100, 28);
+         },
+         {U("Bloc « B » : rubrique Total ajoutée en (50 ; 5), 20 × 5 mm"), U("Bloc « B » : cadre ajouté en (0 ; 0), 100 × 30 mm"),
+          U("Bloc « B » : trait ajouté en (0 ; 28)–(100 ; 28)"), U("Bloc « Fin » : image « logo.png » retirée de (1 ; 2)")}},
+        {"ligne de script ajoutée et retirée", rien,
+         [](TxModele& m) { m.Script = QStringLiteral("Imprimer \"B\"\n\nImprimer \"Fin\" \nx = 1\n\n"); },
+         {U("Script, ligne 2 ajoutée : (ligne vide)"), U("Script, ligne 4 ajoutée : x = 1")}},
+        {"ligne remplacée", rien, [](TxModele& m) { m.Script = QStringLiteral("Imprimer \"B\"\nImprimer \"B\"\n"); },
+         {U("Script, ligne 2 retirée : Imprimer \"Fin\""), U("Script, ligne 2 ajoutée : Imprimer \"B\"")}},
+    };
+    for (const Cas& k : cas)
+        EXPECT_EQ(Libelles(DifferencesTextes(Texte(k.avant), Texte(k.apres))), k.attendu) << k.nom;
+}
+
+TEST(DifferencesVersions, SortesEtReperes)
+{
+    const QString avant = Texte([](TxModele&) {});
+    const QString apres = Texte([](TxModele& m) {
+        Premiere(m).X = 11;
+        Zone(*m.Blocs[1], szTexte, 1, 1, 5, 5).Texte = QStringLiteral("n");
+        m.Script += QStringLiteral("x = 2\n");
+    });
+    const QVector<TxDifference> d = DifferencesTextes(avant, apres);
+    ASSERT_EQ(d.size(), 3);
+    EXPECT_EQ(d[0].Sorte, sdZoneModifiee);
+    EXPECT_EQ(d[0].Bloc, QStringLiteral("B"));
+    EXPECT_EQ(d[0].Zone, 0);
+    EXPECT_EQ(d[1].Sorte, sdZoneAjoutee);
+    EXPECT_EQ(d[1].Bloc, QStringLiteral("Fin"));
+    EXPECT_EQ(d[2].Sorte, sdLigneAjoutee);
+    EXPECT_EQ(d[2].Ligne, 3);
+    EXPECT_EQ(d[2].Zone, -1);
+}
+
+TEST(DifferencesVersions, BlocsReordonnes)
+{
+    const auto abc = [](std::initializer_list<const char*> noms) {
+        TxModele m;
+        for (const char* n : noms)
+            Bloc(m, QString::fromLatin1(n), 10);
+        return TexteModele(m);
+    };
+    const QVector<TxDifference> d = DifferencesTextes(abc({"A", "B", "C"}), abc({"B", "A", "C"}));
+    ASSERT_EQ(d.size(), 1);
+    EXPECT_EQ(d[0].Sorte, sdBlocDeplace);
+    EXPECT_EQ(d[0].Bloc, QStringLiteral("A"));
+    EXPECT_EQ(d[0].Libelle, U("Bloc « A » déplacé : rang 1 → 2"));
+}
+
+TEST(DifferencesVersions, LIdentiteDUneVersionNeComptePas)
+{
+    const QString version = Texte([](TxModele& m) {
+        m.Numero = 4;
+        m.Libelle = QStringLiteral("Ancien nom");
+        m.TypeEdition = QStringLiteral("DEVIS");
+    });
+    const QString actuel = Texte([](TxModele& m) { Premiere(m).Y = 6; });
+    const QStringList l = Libelles(ReprendreIdentite(version, actuel));
+    EXPECT_EQ(l, QStringList{U("Bloc « B » : texte « a » déplacé de (10 ; 5) à (10 ; 6)")});
+    EXPECT_EQ(Libelles(DifferencesTextes(version, actuel)).mid(0, 3),
+              (QStringList{U("Type d'édition : DEVIS → FACTURE"), U("Numéro : 4 → 1"), U("Libellé : « Ancien nom » → « Facture »")}));
+}
+
+TEST(DifferencesVersions, ComparerUnFichierDeVersion)
+{
+    QTemporaryDir dossier;
+    TxConcepteur c;
+    EXPECT_EQ(RefusReport([&] { c.ComparerVersion(QStringLiteral("x")); }), U("Aucun modèle n'est chargé dans le concepteur"));
+    c.ChargerTexte(Texte([](TxModele& m) { Premiere(m).Texte = QStringLiteral("b"); }), QStringLiteral("essai"));
+    const QString absente = dossier.filePath(QStringLiteral("20260101-120000.modele"));
+    EXPECT_EQ(RefusReport([&] { c.ComparerVersion(absente); }), U("Version introuvable : ") + absente);
+
+    QFile f(absente);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\xEF\xBB\xBF" + Texte([](TxModele& m) { m.Numero = 7; }).toUtf8());
+    f.close();
+    EXPECT_EQ(Libelles(c.ComparerVersion(absente)), QStringList{U("Bloc « B » : texte « a » en (10 ; 5) devient « b »")});
+
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("modele\n  inconnu 1\nfin\n");
+    f.close();
+    EXPECT_NE(RefusReport([&] { c.ComparerVersion(absente); }), QStringLiteral("<rien>"));
+    EXPECT_NE(RefusReport([&] { DifferencesTextes(QStringLiteral("bloc"), Texte([](TxModele&) {})); }), QStringLiteral("<rien>"));
+}
+
+TEST(DifferencesVersions, LignesDe)
+{
+    EXPECT_EQ(LignesDe(QStringLiteral("a \r\nb\rc\t\n\n \n")), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(LignesDe(QString()), QStringList{});
+}
+
+// GNU diff finds a longest common subsequence too: the numbers of removed
+// and added lines must be its own.
+TEST(DifferencesVersions, AppariementCommeDiffMinimal)
+{
+    QTemporaryDir dossier;
+    QRandomGenerator alea(20261216);
+    const auto script = [&](int lignes) {
+        QStringList l;
+        for (int i = 0; i < lignes; ++i)
+            l << QStringLiteral("x = %1").arg(alea.bounded(6));
+        return l;
+    };
+    for (int essai = 0; essai < 30; ++essai) {
+        const QStringList a = script(int(alea.bounded(1, 120))), b = script(int(alea.bounded(1, 120)));
+        const QString fa = dossier.filePath(QStringLiteral("a")), fb = dossier.filePath(QStringLiteral("b"));
+        for (const auto& [nom, lignes] : {std::pair{fa, a}, std::pair{fb, b}}) {
+            QFile f(nom);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write((lignes.join(u'\n') + u'\n').toUtf8());
+        }
+        QProcess diff;
+        diff.start(QStringLiteral("diff"), {QStringLiteral("--minimal"), fa, fb});
+        ASSERT_TRUE(diff.waitForFinished(10000));
+        int moins = 0, plus = 0;
+        for (const QString& l : QString::fromUtf8(diff.readAllStandardOutput()).split(u'\n')) {
+            moins += l.startsWith(u'<');
+            plus += l.startsWith(u'>');
+        }
+        TxModele ma, mb;
+        ma.Script = a.join(u'\n');
+        mb.Script = b.join(u'\n');
+        int retirees = 0, ajoutees = 0;
+        for (const TxDifference& d : DifferencesTextes(TexteModele(ma), TexteModele(mb))) {
+            retirees += d.Sorte == sdLigneRetiree;
+            ajoutees += d.Sorte == sdLigneAjoutee;
+        }
+        EXPECT_EQ(retirees, moins) << essai;
+        EXPECT_EQ(ajoutees, plus) << essai;
+    }
+}
+
+TEST(DifferencesVersions, AuDelaDuPlafondLeMilieuResteSansPartenaire)
+{
+    // A line common to both middles, which a pairing within the cap finds.
+    const auto paire = [](int n) {
+        QStringList a{QStringLiteral("debut")}, b{QStringLiteral("debut"), QStringLiteral("commun")};
+        for (int i = 0; i < n; ++i) {
+            a << QStringLiteral("a%1").arg(i);
+            b << QStringLiteral("b%1").arg(i);
+        }
+        a << QStringLiteral("commun") << QStringLiteral("fin.");
+        b << QStringLiteral("fin.");
+        return std::pair{a, b};
+    };
+    const auto [a, b] = paire(5000);
+    const auto [pa, pb] = Apparier(a, b);
+    EXPECT_EQ(pa[0], 0);
+    EXPECT_EQ(pa[5002], 5002);
+    EXPECT_EQ(pa[5001], -1);
+    EXPECT_EQ(std::count(pb.begin(), pb.end(), -1), 5001);
+
+    const auto [c, d] = paire(4000);
+    const auto [pc, pd] = Apparier(c, d);
+    EXPECT_EQ(pc[4001], 1);
+    EXPECT_EQ(pd[1], 4001);
+}
+
+} // namespace
