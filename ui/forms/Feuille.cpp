@@ -169,6 +169,8 @@ int TZov_Feuille::IndexColonne(const QString& cle) const
 
 int TZov_Feuille::ColonneTaux() const
 {
+    if (FGeo.Active)
+        return FGeo.Taux;
     for (int i = 0; i < FColonnes.size(); ++i)
         if (FColonnes[i].Taux && !FColonnes[i].Cachee)
             return i;
@@ -190,6 +192,8 @@ int TZov_Feuille::DerniereColonneVisible() const
 
 int TZov_Feuille::ColonneTotal() const
 {
+    if (FGeo.Active)
+        return FGeo.Total;
     for (int i = 0; i < FColonnes.size(); ++i)
         if (FColonnes[i].Total && !FColonnes[i].Cachee)
             return i;
@@ -198,6 +202,8 @@ int TZov_Feuille::ColonneTotal() const
 
 int TZov_Feuille::ColonneDesignation() const
 {
+    if (FGeo.Active)
+        return FGeo.Designation;
     for (int i = 0; i < FColonnes.size(); ++i)
         if (FColonnes[i].TypeColonne == cfTexteRiche)
             return i;
@@ -709,6 +715,8 @@ int TZov_Feuille::BasUtile() const { return height() - HauteurMessage(); }
 
 int TZov_Feuille::LargeurColonne(int c) const
 {
+    if (FGeo.Active)
+        return EstColonne(c) ? FGeo.L[c] : 0;
     if (!EstColonne(c) || FColonnes[c].Cachee)
         return 0;
     return FColonnes[c].Largeur < 1 ? LargeurAutomatique() : E(FColonnes[c].Largeur);
@@ -732,6 +740,8 @@ int TZov_Feuille::LargeurAutomatique() const
 
 int TZov_Feuille::XColonne(int c) const
 {
+    if (FGeo.Active && EstColonne(c))
+        return FGeo.X[c];
     const_cast<TZov_Feuille*>(this)->VerifierOrdre();
     int x = LargeurFlanc();
     for (int o : FOrdre) {
@@ -810,7 +820,7 @@ int TZov_Feuille::HautDeLigne(int ligne)
 
 QRect TZov_Feuille::RectDeLigne(int ligne) { return QRect(0, HautDeLigne(ligne), LargeurClient(), HauteurLigne(ligne)); }
 
-int TZov_Feuille::DroiteDeCellule(int ligne, int c)
+int TZov_Feuille::DroiteDeCellule(int ligne, int c) const
 {
     const int x = XColonne(c);
     const int droite = x + LargeurColonne(c);
@@ -1150,6 +1160,23 @@ void TZov_Feuille::paintEvent(QPaintEvent*)
     const int dpi = PixelsParPouce(this);
     FPolice = PolicePour(Polices().Nom, Polices().Taille, false, dpi);
     FPoliceGras = PolicePour(Polices().Nom, Polices().Taille, true, dpi);
+    FPolicePetite = PolicePour(Polices().Nom, Polices().TaillePetite, false, dpi);
+    FPolicePetiteGras = PolicePour(Polices().Nom, Polices().TaillePetite, true, dpi);
+    FPoliceNumero = PolicePour(Polices().Nom, Polices().TaillePetite - 1, false, dpi);
+    VerifierOrdre();
+    FGeo = TxGeometriePeinture();
+    FGeo.Designation = ColonneDesignation();
+    FGeo.Total = ColonneTotal();
+    FGeo.Taux = ColonneTaux();
+    for (int c = 0; c < FColonnes.size(); ++c) {
+        FGeo.X << XColonne(c);
+        FGeo.L << LargeurColonne(c);
+    }
+    FGeo.Active = true;
+    struct TxFinPeinture {
+        TxGeometriePeinture& Geo;
+        ~TxFinPeinture() { Geo.Active = false; }
+    } fin{FGeo};
     QPainter p(this);
     const QRect client(0, 0, LargeurClient(), height());
     RemplirRect(p, client, Couleurs().Surface);
@@ -1186,11 +1213,12 @@ void TZov_Feuille::PeindreLignes(QPainter& p)
     const int derniere = DerniereLigneVisible();
     const int selDebut = SelectionDebut(), selFin = SelectionFin();
     int haut = he;
+    p.save();
+    p.setClipRect(Bords(0, he, largeur, bas));
     for (int l = FPremiereLigne; l <= derniere && l < FLignes.size() && haut < bas; ++l) {
         const int h = HauteurLigne(l);
         const TxLigneFeuille& ligne = FLignes[l];
-        p.save();
-        p.setClipRect(Bords(0, he, largeur, bas));
+        const QRect bande(0, haut, largeur, h);
         TColor fond = Couleurs().Surface;
         if (selDebut >= 0 && l >= selDebut && l <= selFin)
             fond = AccentClair();
@@ -1208,17 +1236,17 @@ void TZov_Feuille::PeindreLignes(QPainter& p)
         if (ligne.NonImprimable)
             couleur = TexteSecondaire();
         for (int c = 0; c < FColonnes.size(); ++c)
-            PeindreCellule(p, l, c, couleur);
+            PeindreCellule(p, l, c, couleur, bande);
         PeindreFlanc(p, l);
         if (ligne.NonImprimable && !ligne.EstVide())
             TracerLigne(p, LargeurFlanc() + E(4), haut + E(12), largeur - E(6), haut + E(12), Erreur());
-        p.restore();
         haut += h;
     }
+    p.restore();
     TracerLigne(p, LargeurFlanc() - 1, he, LargeurFlanc() - 1, bas, Couleurs().Bordure);
 }
 
-void TZov_Feuille::PeindreCellule(QPainter& p, int ligne, int c, TColor couleur)
+void TZov_Feuille::PeindreCellule(QPainter& p, int ligne, int c, TColor couleur, const QRect& bande)
 {
     const TxColonneFeuille& col = FColonnes[c];
     if (col.Cachee)
@@ -1240,8 +1268,9 @@ void TZov_Feuille::PeindreCellule(QPainter& p, int ligne, int c, TColor couleur)
         break;
     default: break;
     }
-    QRect R = RectDeCellule(ligne, c);
-    if (R.left() >= LargeurClient() || R.width() <= 0)
+    const int x = XColonne(c);
+    QRect R = Bords(x, bande.top(), DroiteDeCellule(ligne, c), bande.top() + bande.height());
+    if (R.left() >= bande.width() || R.width() <= 0)
         return;
     if (Affichage().TraitColonnes)
         TracerLigne(p, R.left() + R.width() - 1, R.top(), R.left() + R.width() - 1, R.top() + R.height() - 1,
@@ -1253,7 +1282,8 @@ void TZov_Feuille::PeindreCellule(QPainter& p, int ligne, int c, TColor couleur)
     }
     const bool modifiable = CelluleModifiable(ligne, c);
     if (col.Recherche && modifiable) {
-        const QRect loupe = RectLoupe(ligne, c);
+        const int droite = DroiteDeCellule(ligne, c);
+        const QRect loupe = Bords(droite - E(24), R.top(), droite - E(6), R.top() + E(24));
         const bool courante = ligne == FLigne && c == FColonne;
         const bool survolee = ligne == FLigneSurvol && c == FColSurvol;
         if (FSurvolLoupe == QPoint(c, ligne))
@@ -1337,11 +1367,8 @@ void TZov_Feuille::PeindreFlanc(QPainter& p, int ligne)
         texte = Couleurs().Accent;
     }
     RemplirArrondi(p, boite, E(3), fond);
-    const int dpi = PixelsParPouce(this);
-    if (numero)
-        PreparerPolice(p, Polices().Nom, Polices().TaillePetite - 1, false, texte, dpi);
-    else
-        PreparerPolice(p, Polices().Nom, Polices().TaillePetite, true, texte, dpi);
+    p.setFont(numero ? FPoliceNumero : FPolicePetiteGras);
+    p.setPen(VersQColor(texte));
     p.drawText(boite, int(Qt::AlignCenter) | Qt::TextSingleLine, TexteDuFlanc(ligne));
     if (l.NonImprimable) {
         const int droite = boite.left() + boite.width(), bas = boite.top() + boite.height();

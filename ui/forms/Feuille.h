@@ -261,7 +261,7 @@ private:
     bool EstLigne(int l) const { return l >= 0 && l < FLignes.size(); }
     bool EstSpeciale(int l) const { return EstLigne(l) && FLignes[l].TypeLigne != lfNormale; }
     void VerifierOrdre();
-    int DroiteDeCellule(int ligne, int c);
+    int DroiteDeCellule(int ligne, int c) const;
     int CalculerHauteur(int ligne);
     void MajBarre();
     void BarreChangee();
@@ -273,7 +273,7 @@ private:
 
     void PeindreEnTete(QPainter& p);
     void PeindreLignes(QPainter& p);
-    void PeindreCellule(QPainter& p, int ligne, int c, TColor couleur);
+    void PeindreCellule(QPainter& p, int ligne, int c, TColor couleur, const QRect& bande);
     void PeindreNiveau(QPainter& p, int ligne, const QRect& r);
     void PeindreFlanc(QPainter& p, int ligne);
     void PeindreMessage(QPainter& p);
@@ -302,8 +302,14 @@ private:
     bool FLectureSeule = false;
     bool FDemanderAvantSuppression = true;
     int FNbPeintures = 0;
-    // Fonts of one paint.
-    QFont FPolice, FPoliceGras;
+    // Fonts and column geometry of one paint (the columns do not change
+    // while the sheet paints).
+    QFont FPolice, FPoliceGras, FPolicePetite, FPolicePetiteGras, FPoliceNumero;
+    struct TxGeometriePeinture {
+        bool Active = false;
+        QVector<int> X, L;
+        int Designation = -1, Total = -1, Taux = -1;
+    } FGeo;
 };
 
 } // namespace zov
