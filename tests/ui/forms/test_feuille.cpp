@@ -665,3 +665,53 @@ TEST_F(Feuille, PaletteDeTexte)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Feuille, EditeurRicheEtIndicesHorsFeuille)
+{
+    Monter(Quatre());
+    TxRichCellule* rich = new TxRichCellule(FF);
+    rich->setGeometry(40, 40, 200, 60);
+    rich->show();
+    rich->setFocus();
+    EXPECT_EQ(rich->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(rich->lineWrapMode(), QTextEdit::WidgetWidth);
+    QTest::keyClicks(rich, QStringLiteral("ab"));
+    for (Qt::Key k : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Tab})
+        QTest::keyClick(rich, k);
+    QTest::keyClick(rich, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(rich->toPlainText(), QStringLiteral("ab"));
+    EXPECT_EQ(QApplication::focusWidget(), rich);
+    rich->PoserFond(Hex(0xE8F1FB));
+    EXPECT_EQ(rich->palette().color(QPalette::Base), VersQColor(Hex(0xE8F1FB)));
+
+    // Indexes outside the lines or the columns.
+    EXPECT_EQ(FF->IndexColonne(QStringLiteral("inconnue")), -1);
+    EXPECT_EQ(FF->IndexColonne(QStringLiteral("qte")), 2);
+    EXPECT_EQ(FF->LargeurColonne(9), 0);
+    EXPECT_EQ(FF->RangAffiche(9), -1);
+    EXPECT_EQ(FF->HauteurLigne(999), 24);
+    EXPECT_EQ(FF->TexteAffiche(999, 0), QString());
+    EXPECT_EQ(FF->TexteDuFlanc(-1), QString());
+    EXPECT_EQ(FF->LargeurPourTexte(0, -1), 0);
+    EXPECT_FALSE(FF->CelluleModifiable(0, 9));
+    EXPECT_TRUE(FF->CelluleModifiable(999, 0));
+    FF->PoserLargeursColonnes(QStringLiteral(";;:;abc:def;INCONNUE:90"));
+    EXPECT_EQ(FF->LargeursColonnes(), QStringLiteral("QTE:80;PU:100"));
+    FF->SelectionnerLignes(2, 99);
+    EXPECT_EQ(FF->SelectionDebut(), -1);
+    FF->SelectionnerLignes(5, 2);
+    EXPECT_EQ(FF->SelectionDebut(), 2);
+    EXPECT_EQ(FF->SelectionFin(), 5);
+    FF->PoserCourante(99, 0);
+    EXPECT_EQ(FF->LigneCourante(), -1);
+    FF->Dire(QStringLiteral("Prix refusé"), true);
+    EXPECT_EQ(FF->HauteurMessage(), 18);
+    FF->Dire(QString(), false);
+    FF->PoserInfoLigne(QStringLiteral("Ligne 1"));
+    EXPECT_EQ(FF->HauteurMessage(), 18);
+    EXPECT_EQ(FF->BasUtile(), FF->height() - 18);
+}
+
+} // namespace
