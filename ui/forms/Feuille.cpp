@@ -1,4 +1,5 @@
 #include "ui/forms/Feuille.h"
+#include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Rtf.h"
 #include "ui/foundation/Dessin.h"
@@ -697,7 +698,7 @@ bool TZov_Feuille::ConfirmerSuppression(int debut, int fin) const
             ++pleines;
     if (pleines == 0)
         return true;
-    return Confirmer(Traduire(QStringLiteral("Supprimer les lignes %1 à %2 ?")).arg(debut + 1).arg(fin + 1), {},
+    return Confirmer(Format(Traduire(QStringLiteral("Supprimer les lignes %d à %d ?")), {debut + 1, fin + 1}), {},
                      TxGenreBouton::gbDanger);
 }
 
