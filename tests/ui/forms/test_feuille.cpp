@@ -715,3 +715,34 @@ TEST_F(Feuille, EditeurRicheEtIndicesHorsFeuille)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Feuille, DefilementEtBarre)
+{
+    Monter(Quatre(), 500, 26 + 10 * 24);
+    QVector<TxLigneFeuille> lignes(40, Ligne({QStringLiteral("A"), QStringLiteral("B")}));
+    FF->PoserLignes(lignes);
+    EXPECT_TRUE(FF->BarreV()->isVisibleTo(FF));
+    EXPECT_EQ(FF->LargeurClient(), 500 - FF->BarreV()->width());
+    EXPECT_EQ(FF->DerniereLigneVisible(), 9);
+    EXPECT_EQ(FF->BarreV()->Page(), 10);
+    EXPECT_EQ(FF->BarreV()->Total(), 45);
+
+    FF->RendreVisible(30);
+    EXPECT_EQ(FF->PremiereLigne(), 21);
+    EXPECT_EQ(FF->BarreV()->Position(), 21);
+    EXPECT_EQ(FF->HautDeLigne(20), 26 - 24);
+    EXPECT_EQ(FF->LigneSous(26 + 24 * 9 + 1), 30);
+    // A line scrolled away keeps its editor's place out of sight.
+    EXPECT_LT(FF->RectEditeur(5, 0).top(), -20000);
+    EXPECT_EQ(FF->RectEditeur(25, 0).top(), 26 + 4 * 24 + 2);
+    FF->RendreVisible(3);
+    EXPECT_EQ(FF->PremiereLigne(), 3);
+    FF->RendreVisible(999);
+    EXPECT_EQ(FF->PremiereLigne(), 3);
+    FF->PoserLignes({});
+    EXPECT_EQ(FF->PremiereLigne(), 0);
+}
+
+} // namespace
