@@ -1,0 +1,224 @@
+// Sheet "feuille" of the gallery: a 40-line quote on the document-lines
+// sheet with every line kind, grouped lines, non-printed and not-included
+// lines, formatted designations (bullets, bold, colours), the search
+// buttons of the current and hovered cells, the text palette over a
+// designation, and the column menu beside it.
+#include "core/Rtf.h"
+#include "tests/ui/foundation/support/Galerie.h"
+#include "ui/foundation/Controles.h"
+#include "ui/forms/Feuille.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+
+#include <memory>
+
+namespace zov::test {
+
+namespace {
+
+QVector<TxColonneFeuille> Colonnes()
+{
+    auto col = [](const char* cle, const char* titre, int largeur, TxTypeColonneFeuille type) {
+        return ColonneFeuille(QString::fromUtf8(cle), QString::fromUtf8(titre), largeur, type);
+    };
+    TxColonneFeuille ref = col("REF", "Référence", 100, cfTexte);
+    ref.Recherche = true;
+    ref.Indice = QStringLiteral("Code ou F2");
+    TxColonneFeuille unite = col("UNITE", "Unité", 60, cfListe);
+    unite.Elements = {{QStringLiteral("H"), QStringLiteral("Heure"), 0, {}},
+                      {QStringLiteral("U"), QStringLiteral("Pièce"), 0, {}},
+                      {QStringLiteral("L"), QStringLiteral("Litre"), 0, {}}};
+    TxColonneFeuille taux = col("TAUX", "Remise", 62, cfNombre);
+    taux.Taux = true;
+    taux.Optionnelle = true;
+    TxColonneFeuille total = col("TOTAL", "Total HT", 90, cfFige);
+    total.Total = true;
+    total.Droite = true;
+    TxColonneFeuille tva = col("TVA", "TVA", 50, cfNombre);
+    tva.Optionnelle = true;
+    tva.Cachee = true;
+    tva.Rubrique = QStringLiteral("Comptabilité");
+    TxColonneFeuille marge = col("MARGE", "Marge", 70, cfFige);
+    marge.Optionnelle = true;
+    marge.Cachee = true;
+    marge.Groupe = QStringLiteral("GESTION");
+    marge.TitreGroupe = QStringLiteral("Marge et coût");
+    marge.Rubrique = QStringLiteral("Gestion");
+    TxColonneFeuille cout = marge;
+    cout.Cle = QStringLiteral("COUT");
+    cout.Titre = QStringLiteral("Coût");
+    TxColonneFeuille stock = col("STOCK", "Stock", 60, cfFige);
+    stock.Optionnelle = true;
+    stock.Cachee = true;
+    stock.Rubrique = QStringLiteral("Gestion");
+    return {ref, col("LIB", "Désignation", 0, cfTexteRiche), col("QTE", "Qté", 56, cfNombre), unite,
+            col("PU", "PU HT", 80, cfNombre), taux, total, tva, marge, cout, stock};
+}
+
+QString Rtf(const std::function<void(QTextCursor&)>& ecrire)
+{
+    QTextDocument doc;
+    // Written in the theme's face and size, as the sheet's editor does.
+    QFont police(Polices().Nom);
+    police.setPointSize(Polices().Taille);
+    doc.setDefaultFont(police);
+    QTextCursor cur(&doc);
+    ecrire(cur);
+    return EcrireDocumentRtf(doc);
+}
+
+QString RtfPuces()
+{
+    return Rtf([](QTextCursor& cur) {
+        QTextCharFormat gras;
+        gras.setFontWeight(QFont::Bold);
+        cur.insertText(QStringLiteral("Contrôle des 40 points"), gras);
+        cur.insertBlock();
+        cur.createList(QTextListFormat::ListDisc);
+        cur.insertText(QStringLiteral("Freins, pneus et amortisseurs"), QTextCharFormat());
+        cur.insertBlock();
+        cur.insertText(QStringLiteral("Éclairage et signalisation"));
+        cur.insertBlock();
+        cur.insertText(QStringLiteral("Niveaux et fuites"));
+    });
+}
+
+QString RtfCouleurs()
+{
+    return Rtf([](QTextCursor& cur) {
+        QTextCharFormat rouge, bleu, italique;
+        rouge.setForeground(VersQColor(TableCouleurs()[2].Couleur));
+        rouge.setFontWeight(QFont::Bold);
+        bleu.setForeground(VersQColor(TableCouleurs()[5].Couleur));
+        italique.setFontItalic(true);
+        cur.insertText(QStringLiteral("Pneu 205/55 R16 "), QTextCharFormat());
+        cur.insertText(QStringLiteral("à commander"), rouge);
+        cur.insertText(QStringLiteral(" — livraison "), QTextCharFormat());
+        cur.insertText(QStringLiteral("sous 48 h"), bleu);
+        cur.insertBlock();
+        cur.insertText(QStringLiteral("Équilibrage compris"), italique);
+    });
+}
+
+struct TxDonneesDevis {
+    QVector<TxLigneFeuille> Lignes;
+    QStringList Totaux;
+};
+
+TxLigneFeuille L(QStringList cellules, TxTypeLigneFeuille type = lfNormale, int niveau = 0)
+{
+    TxLigneFeuille l;
+    while (cellules.size() < 11)
+        cellules << QString();
+    l.Cellules = cellules;
+    l.TypeLigne = type;
+    l.Niveau = niveau;
+    return l;
+}
+
+std::shared_ptr<TxDonneesDevis> Devis()
+{
+    auto d = std::make_shared<TxDonneesDevis>();
+    auto ligne = [&](TxLigneFeuille l, const QString& total) {
+        d->Lignes << l;
+        d->Totaux << total;
+    };
+    ligne(L({{}, QStringLiteral("Révision des 60 000 km")}, lfTitre), {});
+    ligne(L({QStringLiteral("MO-REV"), QStringLiteral("Main-d'œuvre révision"), QStringLiteral("1,50"), QStringLiteral("H"),
+             QStringLiteral("62,00")}),
+          QStringLiteral("93,00"));
+    ligne(L({QStringLiteral("HUILE5W30"), QStringLiteral("Huile moteur 5W30"), QStringLiteral("4,50"), QStringLiteral("L"),
+             QStringLiteral("12,40")}),
+          QStringLiteral("55,80"));
+    ligne(L({QStringLiteral("KIT-DIST"), QStringLiteral("Kit de distribution avec pompe à eau"), QStringLiteral("1"),
+             QStringLiteral("U"), QStringLiteral("289,00")}),
+          QStringLiteral("289,00"));
+    ligne(L({QStringLiteral("COUR-DIST"), QStringLiteral("Courroie de distribution"), QStringLiteral("1"), QStringLiteral("U")},
+            lfNormale, 1),
+          {});
+    ligne(L({QStringLiteral("POMPE-EAU"), QStringLiteral("Pompe à eau"), QStringLiteral("1"), QStringLiteral("U")}, lfNormale, 1),
+          {});
+    TxLigneFeuille puces = L({QStringLiteral("CTRL-40"), QStringLiteral("Contrôle des 40 points"), QStringLiteral("1"),
+                              QStringLiteral("U"), QStringLiteral("35,00")});
+    puces.Rtf = RtfPuces();
+    ligne(puces, QStringLiteral("35,00"));
+    TxLigneFeuille interne = L({QStringLiteral("NOTE"), QStringLiteral("Note interne : client prévenu par téléphone")});
+    interne.NonImprimable = true;
+    ligne(interne, {});
+    TxLigneFeuille offert = L({QStringLiteral("LAVAGE"), QStringLiteral("Lavage extérieur offert"), QStringLiteral("1"),
+                               QStringLiteral("U"), QStringLiteral("15,00")});
+    offert.NonCompris = true;
+    ligne(offert, {});
+    ligne(L({}, lfSousTotal), QStringLiteral("472,80"));
+    ligne(L({{}, QStringLiteral("Remise fidélité"), {}, {}, {}, QStringLiteral("5 %")}, lfRemise), QStringLiteral("-23,64"));
+    ligne(L({{}, QStringLiteral("Pneumatiques")}, lfTitre), {});
+    TxLigneFeuille pneu = L({QStringLiteral("PN-20555"), QStringLiteral("Pneu 205/55 R16"), QStringLiteral("2"),
+                             QStringLiteral("U"), QStringLiteral("96,00")});
+    pneu.Rtf = RtfCouleurs();
+    ligne(pneu, QStringLiteral("192,00"));
+    ligne(L({QStringLiteral("VALVE"), QStringLiteral("Valve caoutchouc"), QStringLiteral("2"), QStringLiteral("U"),
+             QStringLiteral("3,50")}),
+          QStringLiteral("7,00"));
+    ligne(L({}, lfRemise), QStringLiteral("-10,00"));
+    TxLigneFeuille vide = L({});
+    vide.NonImprimable = true;
+    ligne(vide, {});
+    ligne(L({}, lfSousTotal), QStringLiteral("189,00"));
+    ligne(L({{}, QStringLiteral("Entretien courant")}, lfTitre), {});
+    for (int i = 0; d->Lignes.size() < 40; ++i) {
+        const bool groupe = i % 5 == 1 || i % 5 == 2;
+        ligne(L({QStringLiteral("ART%1").arg(100 + i), QStringLiteral("Pièce d'entretien n° %1").arg(i + 1),
+                 QString::number(i % 3 + 1), QStringLiteral("U"), QStringLiteral("%1,90").arg(8 + i)},
+                lfNormale, groupe ? 1 : 0),
+              groupe ? QString() : QStringLiteral("%1,70").arg((8 + i) * (i % 3 + 1)));
+    }
+    return d;
+}
+
+std::function<void()> PlancheFeuille(TxVue* vue, bool vivant)
+{
+    auto d = Devis();
+    auto* f = new TZov_Feuille(vue);
+    f->setGeometry(vue->Echelle(16), vue->Echelle(16), vue->Echelle(760), vue->Echelle(600));
+    f->OnTexteFige = [d](QObject*, int l, int c) {
+        return c == 6 && l < d->Totaux.size() ? d->Totaux[l] : QString();
+    };
+    f->DefinirColonnes(Colonnes());
+    f->SetColonnesInterdites(QStringLiteral("COUT"));
+    f->SetDispositions({QStringLiteral("Standard"), QStringLiteral("Atelier"), QStringLiteral("Comptoir")});
+    f->OnDisposition = [](QObject*, TxActionDisposition, const QString&) {};
+    f->PoserLignes(d->Lignes);
+    f->PoserInfoLigne(QStringLiteral("Ligne 3 : Huile moteur 5W30, 4,50 L à 12,40 €"));
+    f->PoserCourante(2, 0);
+    f->SelectionnerLignes(13, 14);
+
+    auto* menu = new QLabel(vue);
+    menu->move(vue->Echelle(792), vue->Echelle(16));
+    return [vue, f, menu, vivant] {
+        // The palette over the formatted designation, bold pressed.
+        TxPaletteTexte* palette = f->Palette();
+        const QRect cellule = f->RectDeCellule(6, 1);
+        palette->move(cellule.left() + vue->Echelle(40), cellule.top() - palette->height() + vue->Echelle(6));
+        palette->PoserEnfonce(ofGras, true);
+        palette->show();
+        palette->raise();
+        QMenu* m = f->MenuDesColonnes();
+        AppliquerThemeMenu(m);
+        m->ensurePolished();
+        m->adjustSize();
+        menu->setPixmap(m->grab());
+        menu->adjustSize();
+        if (vivant)
+            menu->setToolTip(QStringLiteral("Clic droit dans l'en-tête de la feuille : le menu des colonnes"));
+    };
+}
+
+const bool Inscrite = InscrirePlanche(QStringLiteral("feuille"), QSize(1040, 632), PlancheFeuille);
+
+} // namespace
+
+} // namespace zov::test
