@@ -95,9 +95,10 @@ bool TFFormulaire::Saisir(const QString& titre, const QVector<TxDemande>& demand
             b->SetGenre(TxGenreBouton::gbSecondaire);
             b->setObjectName(QStringLiteral("recherche%1").arg(i));
             b->setToolTip(Traduire(QStringLiteral("Rechercher dans ")) + d.Recherche.trimmed());
-            const int h = Echelle(Mesures().HauteurChamp, ppp);
-            b->setGeometry(place.right() + Echelle(8, ppp), place.bottom() - h - Echelle(14, ppp) + 1,
-                           Echelle(LargeurBoutonRecherche, ppp), h);
+            // level with the field's box, below its caption
+            const QRect boite = champ->RectBoite();
+            b->setGeometry(place.right() + 1 + Echelle(8, ppp), place.top() + boite.top(),
+                           Echelle(LargeurBoutonRecherche, ppp), boite.height());
             TZov_Champ* edit = q.Texte;
             const QString nom = d.Recherche.trimmed();
             const bool plusieurs = d.Plusieurs;
