@@ -33,23 +33,32 @@ int32_t LigneEvenement(const TxEvenement& evenement)
     return evenement.LigneAttente > 0 ? evenement.LigneAttente : 0;
 }
 
-QString TexteEvenement(const TxEvenement& evenement, const QString& script)
+QStringList LignesScript(const QString& script)
 {
-    QString r = DescriptionEvenement(evenement);
-    const int32_t ligne = LigneEvenement(evenement);
-    if (ligne <= 0 || script.isEmpty())
-        return r;
     // lines as the tokenizer counts them: CR LF, LF or a lone CR
     QString s = script;
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     s.replace(u'\r', u'\n');
-    const QStringList lignes = s.split(u'\n');
-    if (ligne > lignes.size())
+    return s.split(u'\n');
+}
+
+QString TexteEvenement(const TxEvenement& evenement, const QStringList& lignes)
+{
+    QString r = DescriptionEvenement(evenement);
+    const int32_t ligne = LigneEvenement(evenement);
+    if (ligne <= 0 || ligne > lignes.size())
         return r;
     const QString texte = lignes[ligne - 1].simplified();
     if (!texte.isEmpty())
         r += QStringLiteral(" \u2014 ") + texte;
     return r;
+}
+
+QString TexteEvenement(const TxEvenement& evenement, const QString& script)
+{
+    if (script.isEmpty() || LigneEvenement(evenement) <= 0)
+        return DescriptionEvenement(evenement);
+    return TexteEvenement(evenement, LignesScript(script));
 }
 
 void RendreApercu(TxModele* modele, const TxContexteEdition& contexte, int32_t limitePages,

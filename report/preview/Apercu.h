@@ -6,6 +6,7 @@
 #include "report/templates/Impression.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -18,6 +19,9 @@ QString MessageInterruption(const TxDocumentRendu* document);
 // The journal line of an event, followed by its script line's text when
 // the script has that line.
 QString TexteEvenement(const TxEvenement& evenement, const QString& script);
+// The same with the script already cut into lines (LignesScript).
+QString TexteEvenement(const TxEvenement& evenement, const QStringList& lignes);
+QStringList LignesScript(const QString& script);
 // The event's script line: its own, else the line that asked for it, else 0.
 int32_t LigneEvenement(const TxEvenement& evenement);
 // Runs the template for a preview, at most limitePages pages (0: all). On

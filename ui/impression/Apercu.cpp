@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -28,6 +29,7 @@
 #include <QSplitter>
 
 #include <algorithm>
+#include <memory>
 
 namespace zov {
 
@@ -256,7 +258,40 @@ void TFApercu::Construire()
     partage->setStretchFactor(1, 1);
     ligne->addWidget(partage, 1);
 
-    FPanneau = new QWidget(centre);
+    FLigneCentre = ligne;
+    colonne->addWidget(centre, 1);
+
+    auto* pied = new QWidget(this);
+    Teinter(pied, Couleurs().Surface);
+    auto* statut = new QHBoxLayout(pied);
+    statut->setContentsMargins(E(10), E(4), E(10), E(4));
+    FEtiDocument = new TZov_Etiquette(pied);
+    FEtiDocument->setObjectName(QStringLiteral("document"));
+    FEtiDocument->SetRole(TxRoleTexte::rtFaible);
+    FEtiDocument->setFixedHeight(E(22));
+    FStatut = new TZov_Etiquette(pied);
+    FStatut->setObjectName(QStringLiteral("statut"));
+    FStatut->SetRole(TxRoleTexte::rtFaible);
+    FStatut->setFixedHeight(E(22));
+    statut->addWidget(FStatut, 1);
+    statut->addWidget(FEtiDocument);
+    colonne->addWidget(pied);
+
+    // the sheet at its width on most of the screen
+    QRect zone = ZoneDeTravail(parentWidget() ? parentWidget()->geometry().center() : QCursor::pos());
+    resize(std::min(E(1000), zone.width() * 9 / 10), std::min(E(900), zone.height() * 9 / 10));
+    move(zone.center() - rect().center());
+    MajActions();
+}
+
+// Built at its first showing: most previews are never printed from.
+void TFApercu::ConstruirePanneau()
+{
+    if (FPanneau)
+        return;
+    const int ppp = PixelsParPouce(this);
+    const auto E = [ppp](int v) { return Echelle(v, ppp); };
+    FPanneau = new QWidget(this);
     FPanneau->setObjectName(QStringLiteral("panneau-impression"));
     Teinter(FPanneau, Couleurs().Surface);
     FPanneau->setFixedWidth(E(260));
@@ -299,30 +334,20 @@ void TFApercu::Construire()
     FBoutons.append(lancer);
     panneau->addStretch(1);
     FPanneau->hide();
-    ligne->addWidget(FPanneau);
-    colonne->addWidget(centre, 1);
-
-    auto* pied = new QWidget(this);
-    Teinter(pied, Couleurs().Surface);
-    auto* statut = new QHBoxLayout(pied);
-    statut->setContentsMargins(E(10), E(4), E(10), E(4));
-    FEtiDocument = new TZov_Etiquette(pied);
-    FEtiDocument->setObjectName(QStringLiteral("document"));
-    FEtiDocument->SetRole(TxRoleTexte::rtFaible);
-    FEtiDocument->setFixedHeight(E(22));
-    FStatut = new TZov_Etiquette(pied);
-    FStatut->setObjectName(QStringLiteral("statut"));
-    FStatut->SetRole(TxRoleTexte::rtFaible);
-    FStatut->setFixedHeight(E(22));
-    statut->addWidget(FStatut, 1);
-    statut->addWidget(FEtiDocument);
-    colonne->addWidget(pied);
-
-    // the sheet at its width on most of the screen
-    QRect zone = ZoneDeTravail(parentWidget() ? parentWidget()->geometry().center() : QCursor::pos());
-    resize(std::min(E(1000), zone.width() * 9 / 10), std::min(E(900), zone.height() * 9 / 10));
-    move(zone.center() - rect().center());
+    FLigneCentre->addWidget(FPanneau);
+    MajPlagePages();
     MajActions();
+}
+
+void TFApercu::MajPlagePages()
+{
+    if (!FPanneau)
+        return;
+    const int32_t n = FVue->NbPages();
+    FDe->setRange(1, std::max(1, n));
+    FA->setRange(1, std::max(1, n));
+    FDe->setValue(1);
+    FA->setValue(std::max(1, n));
 }
 
 QString TFApercu::DossierImages() const { return report::DossierImagesContexte(FContexte); }
@@ -434,16 +459,23 @@ void TFApercu::Executer()
     FPlaces.clear();
     FBandeau->hide();
     FJournal->clear();
+    FJournalRempli = true;
     FStatut->SetTexte(Traduire(QStringLiteral("Mise en page…")));
     MajActions();
     QPointer<TFApercu> garde(this);
-    const report::TxRappelPage relais = [this, garde](TxDocumentRendu&, int32_t page) {
+    // The window's events (the stop button, closing) go through between
+    // pages, at most every 25 ms: a short page costs less than the events.
+    auto horloge = std::make_shared<QElapsedTimer>();
+    const report::TxRappelPage relais = [this, garde, horloge](TxDocumentRendu&, int32_t page) {
         if (!garde)
             return false;
-        FStatut->SetTexte(Traduire(QStringLiteral("Mise en page : page %1…")).arg(page));
         if (SurPage)
             SurPage(this, page);
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (!horloge->isValid() || horloge->elapsed() >= 25) {
+            FStatut->SetTexte(Traduire(QStringLiteral("Mise en page : page %1…")).arg(page));
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            horloge->start();
+        }
         return garde && !FArretDemande;
     };
     FJournalTexte.clear();
@@ -503,20 +535,11 @@ void TFApercu::Afficher()
     }
     if (FBandeau->isVisible())
         FTexteBandeau->AjusterHauteur();
-    FJournal->blockSignals(true);
-    FJournal->clear();
-    if (FDocument) {
-        const QString script = FModele ? FModele->Script : QString();
-        const report::TxJournalExecution& j = FDocument->Journal();
-        for (int32_t i = 0; i < j.Nombre(); ++i)
-            FJournal->addItem(report::TexteEvenement(j.Evenements(i), script));
-    }
-    FJournal->blockSignals(false);
+    FJournalRempli = false;
+    if (!FJournal->isHidden())
+        RemplirJournal();
+    MajPlagePages();
     const int32_t n = FVue->NbPages();
-    FDe->setRange(1, std::max(1, n));
-    FA->setRange(1, std::max(1, n));
-    FDe->setValue(1);
-    FA->setValue(std::max(1, n));
     FStatut->SetTexte(n ? QString() : Traduire(QStringLiteral("Aucune page")));
     MajPage();
     MajActions();
@@ -555,10 +578,36 @@ void TFApercu::Arreter()
         FArretDemande = true;
 }
 
-void TFApercu::BasculerJournal() { FJournal->setVisible(FJournal->isHidden()); }
+void TFApercu::BasculerJournal()
+{
+    if (FJournal->isHidden())
+        RemplirJournal();
+    FJournal->setVisible(FJournal->isHidden());
+}
+
+// Filled when first shown: a long run has thousands of events.
+void TFApercu::RemplirJournal()
+{
+    if (FJournalRempli)
+        return;
+    FJournalRempli = true;
+    FJournal->blockSignals(true);
+    FJournal->clear();
+    if (FDocument) {
+        const QStringList lignes = report::LignesScript(FModele ? FModele->Script : QString());
+        const report::TxJournalExecution& j = FDocument->Journal();
+        QStringList textes;
+        textes.reserve(j.Nombre());
+        for (int32_t i = 0; i < j.Nombre(); ++i)
+            textes.append(report::TexteEvenement(j.Evenements(i), lignes));
+        FJournal->addItems(textes);
+    }
+    FJournal->blockSignals(false);
+}
 
 void TFApercu::BasculerPanneauImpression()
 {
+    ConstruirePanneau();
     if (!FPanneau->isHidden()) {
         FPanneau->hide();
         return;
@@ -586,6 +635,7 @@ void TFApercu::BasculerPanneauImpression()
 
 void TFApercu::ReglerImpression(const QString& imprimante, int copies, int premiere, int derniere)
 {
+    ConstruirePanneau();
     if (FPanneau->isHidden())
         BasculerPanneauImpression();
     if (!imprimante.isEmpty())
@@ -595,12 +645,13 @@ void TFApercu::ReglerImpression(const QString& imprimante, int copies, int premi
     FA->setValue(derniere);
 }
 
-QString TFApercu::ImprimanteChoisie() const { return FImprimantes->Valeur(); }
+QString TFApercu::ImprimanteChoisie() const { return FImprimantes ? FImprimantes->Valeur() : QString(); }
 
 bool TFApercu::Imprimer()
 {
     if (FEnCours || !FDocument)
         return false;
+    ConstruirePanneau();
     try {
         report::TxDestination d = report::TxDestination::VersImprimante(FImprimantes->Valeur(), FCopies->value());
         d.PremierePage = FDe->value();

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+class QBoxLayout;
 class QListWidget;
 class QMenu;
 class QSpinBox;
@@ -67,6 +68,7 @@ public:
     QString TextePage() const;
     QString TexteBandeau() const; // "" when the band is hidden
     QStringList Variantes() const { return FVariantes; }
+    // The journal panel (filled once shown).
     QListWidget* Journal() const { return FJournal; }
     TZov_Bouton* Bouton(const QString& nom) const;
     QString FichierModele() const { return FContexte.FichierModele; }
@@ -96,6 +98,9 @@ private:
     void MajVariantes();
     void Survol(bool dansPage, int32_t page, double x, double y);
     void ChoisirEvenement(int ligne);
+    void RemplirJournal();
+    void ConstruirePanneau();
+    void MajPlagePages();
     QString DossierImages() const;
 
     report::TxContexteEdition FContexte;
@@ -107,7 +112,7 @@ private:
     std::unique_ptr<report::TxDocumentRendu> FDocument;
     QVector<report::TxPlaceDuDocument> FPlaces;
     QString FErreur;
-    bool FEnCours = false, FArretDemande = false, FFermerApres = false;
+    bool FEnCours = false, FArretDemande = false, FFermerApres = false, FJournalRempli = false;
     QStringList FVariantes;
     QVector<int32_t> FNumeros;
     QStringList FFichiers;
@@ -121,6 +126,7 @@ private:
     TZov_Etiquette* FEtiDocument = nullptr;
     QListWidget* FJournal = nullptr;
     QWidget* FPanneau = nullptr;
+    QBoxLayout* FLigneCentre = nullptr;
     TZov_ListeDeroulante* FImprimantes = nullptr;
     QSpinBox* FCopies = nullptr;
     QSpinBox* FDe = nullptr;

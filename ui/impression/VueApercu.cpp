@@ -23,13 +23,16 @@ void OmbrePage(QPainter* peintre, const QRectF& page, TColor fond, double echell
     const int anneaux = std::max(2, int(std::lround(1.2 * std::max(echelle, 1.0))));
     const QColor base = VersQColor(fond);
     peintre->save();
-    peintre->setPen(Qt::NoPen);
+    // only the strips right of and below the sheet: the sheet covers the rest
     for (int i = anneaux; i >= 1; --i) {
         const double f = 1.0 - 0.28 * double(anneaux - i + 1) / anneaux;
         QColor c = base;
         c.setRgbF(base.redF() * f, base.greenF() * f, base.blueF() * f);
-        peintre->setBrush(c);
-        peintre->drawRect(page.adjusted(-1 + i * 0.5, -1 + i * 0.5, i, i));
+        const QRectF r = page.adjusted(-1 + i * 0.5, -1 + i * 0.5, i, i);
+        peintre->fillRect(QRectF(page.right(), r.top(), r.right() - page.right(), r.height()), c);
+        peintre->fillRect(QRectF(r.left(), page.bottom(), page.right() - r.left(), r.bottom() - page.bottom()), c);
+        peintre->fillRect(QRectF(r.left(), r.top(), page.left() - r.left(), r.height()), c);
+        peintre->fillRect(QRectF(r.left(), r.top(), r.width(), page.top() - r.top()), c);
     }
     peintre->restore();
 }
@@ -93,7 +96,6 @@ void TxVueApercu::Changer()
 void TxVueApercu::DefinirDocument(const TxDocumentRendu* document, int32_t page)
 {
     FDocument = document && document->NbPages() > 0 ? document : nullptr;
-    FCache = {};
     FCachePage = 0;
     FSurlignage = {};
     FPage = FDocument ? std::clamp(page, 1, FDocument->NbPages()) : 0;
@@ -172,14 +174,18 @@ void TxVueApercu::paintEvent(QPaintEvent*)
 {
     QPainter p(viewport());
     const TColor fond = Couleurs().FondEspace;
+    // the background around the sheet only
+    p.setClipRegion(QRegion(viewport()->rect()).subtracted(RectPage()));
     p.fillRect(viewport()->rect(), VersQColor(fond));
+    p.setClipping(false);
     const QRect r = RectPage();
     if (r.isEmpty())
         return;
     const double e = Echelle();
     OmbrePage(&p, r, fond, e);
-    if (FCache.isNull() || FCachePage != FPage || FCacheEchelle != e || FCache.size() != r.size()) {
-        FCache = QImage(r.size(), QImage::Format_RGB32);
+    if (FCachePage != FPage || FCacheEchelle != e || FCache.size() != r.size()) {
+        if (FCache.size() != r.size())
+            FCache = QImage(r.size(), QImage::Format_ARGB32_Premultiplied);
         FCache.fill(Qt::white);
         QPainter pp(&FCache);
         pp.setRenderHint(QPainter::Antialiasing);

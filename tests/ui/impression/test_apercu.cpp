@@ -126,6 +126,8 @@ protected:
     }
     static QStringList LignesJournal(TFApercu* f)
     {
+        if (f->Journal()->isHidden())
+            QTest::mouseClick(f->Bouton(U("journal")), Qt::LeftButton);
         QStringList r;
         for (int i = 0; i < f->Journal()->count(); ++i)
             r.append(f->Journal()->item(i)->text());
