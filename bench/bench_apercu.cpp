@@ -8,6 +8,7 @@
 #include "ui/impression/Apercu.h"
 #include "ui/impression/VueApercu.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -41,10 +42,11 @@ void Ouverture(benchmark::State& s)
 {
     for (auto _ : s) {
         TFApercu* f = TFApercu::Montrer(*Contexte);
-        if (!f || f->Vue()->NbPages() != NbPages)
+        // until the window shows on screen with its first page painted
+        for (int i = 0; f && !f->Vue()->PagePeinte() && i < 100; ++i)
+            QCoreApplication::processEvents();
+        if (!f || f->Vue()->NbPages() != NbPages || !f->Vue()->PagePeinte())
             s.SkipWithError("aperçu incomplet");
-        else
-            benchmark::DoNotOptimize(f->Vue()->viewport()->grab());
         delete f;
     }
 }

@@ -464,14 +464,16 @@ void TFApercu::Executer()
     MajActions();
     QPointer<TFApercu> garde(this);
     // The window's events (the stop button, closing) go through between
-    // pages, at most every 25 ms: a short page costs less than the events.
+    // pages every 25 ms of the run: a short page costs less than the events,
+    // and a short run shows its window once, with its pages.
     auto horloge = std::make_shared<QElapsedTimer>();
+    horloge->start();
     const report::TxRappelPage relais = [this, garde, horloge](TxDocumentRendu&, int32_t page) {
         if (!garde)
             return false;
         if (SurPage)
             SurPage(this, page);
-        if (!horloge->isValid() || horloge->elapsed() >= 25) {
+        if (horloge->elapsed() >= 25) {
             FStatut->SetTexte(Traduire(QStringLiteral("Mise en page : page %1…")).arg(page));
             QCoreApplication::processEvents(QEventLoop::AllEvents);
             horloge->start();

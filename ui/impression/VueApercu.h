@@ -45,6 +45,8 @@ public:
     void SurlignerEvenement(const report::TxEvenement& evenement);
     void EffacerSurlignage();
     bool Surligne() const { return FSurlignage.isValid(); }
+    // Whether the page shown has been painted at the current scale.
+    bool PagePeinte() const { return FPage > 0 && FCachePage == FPage && FCacheEchelle == Echelle(); }
     // The viewport point of a point of the page (millimetres), and back;
     // false outside the page.
     QPoint PointDe(double x, double y) const;
