@@ -530,3 +530,41 @@ TEST_F(ApercuEssai, LotDeTroisFactures)
 }
 
 } // namespace
+
+namespace {
+
+// A screen's print request through the installed hook, twice: the second
+// preview comes with the variant and the printer of the first.
+TEST_F(ApercuEssai, DeuxDemandesParSurImprimer)
+{
+    Poser("2 Détaillée.modele", 2, "Détaillée", U("Texte = \"détail\"\nImprimer Entete\nImprimer Corps"));
+    test::TxFenetreEssai ecran;
+    ecran.Montrer(new TxVue);
+    TxDemandeImpression d = Demande();
+    d.Proprietaire = &ecran;
+    ASSERT_TRUE(SurImprimer);
+    SurImprimer(d);
+    TFApercu* f = Ouverte();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->parentWidget(), &ecran);
+    EXPECT_EQ(f->TextePage(), U("Page 1 / 2"));
+    QTest::keyClick(f->Vue(), Qt::Key_PageDown);
+    EXPECT_EQ(f->TextePage(), U("Page 2 / 2"));
+    f->ChoisirVariante(2);
+    f->ReglerImpression(U("Atelier"), 1, 1, 1);
+    ASSERT_TRUE(f->Imprimer());
+    ASSERT_EQ(FImprimantes->Travaux.size(), 1u);
+    EXPECT_EQ(FImprimantes->Travaux[0]->Imprimante, U("Atelier"));
+    QPointer<TFApercu> premiere(f);
+    f->close();
+    EXPECT_TRUE(test::Attendre([&] { return premiere.isNull(); }));
+
+    SurImprimer(d);
+    TFApercu* g = Ouverte();
+    ASSERT_TRUE(g);
+    EXPECT_TRUE(g->FichierModele().endsWith(U("2 Détaillée.modele")));
+    QTest::mouseClick(g->Bouton(U("imprimer")), Qt::LeftButton);
+    EXPECT_EQ(g->ImprimanteChoisie(), U("Atelier"));
+}
+
+} // namespace
