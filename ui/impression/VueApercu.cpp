@@ -40,6 +40,9 @@ void OmbrePage(QPainter* peintre, const QRectF& page, TColor fond, double echell
 TxVueApercu::TxVueApercu(QWidget* parent) : QAbstractScrollArea(parent)
 {
     setFrameShape(QFrame::NoFrame);
+    // a page fitted to the width is taller than the view: the bar that
+    // would come and go would change that width, and the scale, once more
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
     setMouseTracking(true);
