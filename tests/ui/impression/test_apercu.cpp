@@ -568,3 +568,52 @@ TEST_F(ApercuEssai, DeuxDemandesParSurImprimer)
 }
 
 } // namespace
+
+namespace {
+
+// The view alone: clicks and double-clicks in millimetres of the page, the
+// document forgotten, the zoom kept within its bounds.
+TEST(VueApercu, ClicsEnMillimetres)
+{
+    test::TxEtatUi etat;
+    const auto d = test::Document(3);
+    TxVueApercu v;
+    v.resize(600, 500);
+    v.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+    int changements = 0;
+    v.FOnChange = [&] { ++changements; };
+    v.DefinirDocument(d.get(), 2);
+    EXPECT_EQ(v.FPage, 2);
+    EXPECT_EQ(v.NbPages(), 3);
+    EXPECT_GE(changements, 1);
+    v.SetZoom(4 * 25.4 / PixelsParPouce(&v));
+    struct {
+        int Sorte = 0, Page = 0;
+        double X = 0, Y = 0;
+    } vu;
+    v.FOnClicPage = [&](int32_t page, double x, double y) { vu = {1, page, x, y}; };
+    v.FOnDoubleClicPage = [&](int32_t page, double x, double y) { vu = {2, page, x, y}; };
+    QTest::mouseClick(v.viewport(), Qt::LeftButton, {}, v.PointDe(20, 30));
+    EXPECT_EQ(vu.Sorte, 1);
+    EXPECT_EQ(vu.Page, 2);
+    EXPECT_NEAR(vu.X, 20, 0.25);
+    EXPECT_NEAR(vu.Y, 30, 0.25);
+    QTest::mouseDClick(v.viewport(), Qt::LeftButton, {}, v.PointDe(100, 50));
+    EXPECT_EQ(vu.Sorte, 2);
+    EXPECT_NEAR(vu.X, 100, 0.25);
+    // outside the sheet: nothing
+    vu = {};
+    QTest::mouseClick(v.viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(vu.Sorte, 0);
+    v.SetZoom(1000);
+    EXPECT_DOUBLE_EQ(v.Zoom(), v.FZoomMax);
+    v.Detacher();
+    EXPECT_EQ(v.Document(), nullptr);
+    EXPECT_EQ(v.FPage, 0);
+    EXPECT_EQ(v.NbPages(), 0);
+    v.SetPage(2); // without a document: nothing
+    EXPECT_EQ(v.FPage, 0);
+}
+
+} // namespace
