@@ -166,7 +166,7 @@ bool ParametragesDuType(const QString& typeEdition, TxParametrages& parametrages
     const QString type = RognerTexte(typeEdition);
     const QString dossier = DossierModelesCourant();
     InstallerModelesUsineUneFois(dossier);
-    for (const TxFicheModele& f : xListerModeles(dossier, type)) {
+    for (const TxFicheModele& f : xListerModeles(dossier, type, &parametrages.Illisibles)) {
         parametrages.Numeros.append(f.Numero);
         parametrages.Fichiers.append(CheminAbsolu(f.Fichier));
         parametrages.Libelles.append(LibelleFiche(f));

@@ -47,6 +47,7 @@ struct TxParametrages {
     QStringList Fichiers;
     QStringList Libelles;
     QString Imprimante; // "[Editions] Imprimante.<TYPE>"
+    QStringList Illisibles; // the files of the folder that could not be read
 };
 // The numbered variants of a type in the current templates folder, in the
 // catalogue's order; false when there is none.

@@ -8,6 +8,7 @@
 #include "report/preview/Editions.h"
 #include "report/templates/Destinations.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/impression/Apercu.h"
 #include "ui/impression/Imprimantes.h"
 
 namespace zov {
@@ -32,6 +33,8 @@ report::TxDemandeEdition DemandeEdition(const TxDemandeImpression& d)
 
 void ImprimerListe(const TxDemandeImpression& demande)
 {
+    // the preview window takes the request's title and owner
+    const TxAppelApercuEnCours appel({demande.Titre, demande.Proprietaire});
     report::ApercuParRappel(report::ContexteDemande(DemandeEdition(demande)));
 }
 

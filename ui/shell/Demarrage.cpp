@@ -19,6 +19,7 @@
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/VueAConstruire.h"
+#include "ui/impression/Apercu.h"
 #include "ui/impression/PasserelleImpression.h"
 #include "report/preview/Editions.h"
 #include "ui/shell/Traitements.h"
@@ -420,6 +421,7 @@ int Demarrer(int argc, char** argv)
         return Terminer(CreerDossierExemple(app.arguments()));
     InstallerAssembleurFacturX();
     InstallerImpression();
+    InstallerApercu();
     SurFichierTraitementLibre = [](int numero) { return report::FichierTraitementLibre(numero); };
     InstallerPortPlateforme();
     TxFactureElectronique::InstallerIdentifiantsEdition();

@@ -1,0 +1,142 @@
+// The preview window: opening the preview of a 20-page invoice until its run
+// ends and page 1 is painted, against the same context rendered alone; and
+// turning a page, against painting that page into a picture of the same size.
+#include "report/preview/Peintre.h"
+#include "tests/report/templates/EssaiImpression.h"
+#include "ui/foundation/Controles.h"
+#include "ui/foundation/Theme.h"
+#include "ui/impression/Apercu.h"
+#include "ui/impression/VueApercu.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
+
+#include "bench/Mesure.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <malloc.h>
+#include <string>
+
+namespace {
+
+using namespace zov;
+
+report::TxSourceMemoire* Source = nullptr;
+report::TxContexteEdition* Contexte = nullptr;
+int32_t NbPages = 0;
+
+void Rendu(benchmark::State& s)
+{
+    for (auto _ : s) {
+        const auto d = report::RendreDocument(*Contexte, report::rdApercu);
+        if (d->NbPages() != NbPages)
+            s.SkipWithError("pages manquantes");
+        benchmark::DoNotOptimize(d.get());
+    }
+}
+
+void Ouverture(benchmark::State& s)
+{
+    for (auto _ : s) {
+        TFApercu* f = TFApercu::Montrer(*Contexte);
+        // until the window shows on screen with its first page painted
+        for (int i = 0; f && !f->Vue()->PagePeinte() && i < 100; ++i)
+            QCoreApplication::processEvents();
+        if (!f || f->Vue()->NbPages() != NbPages || !f->Vue()->PagePeinte())
+            s.SkipWithError("aperçu incomplet");
+        delete f;
+    }
+}
+
+void Page(benchmark::State& s)
+{
+    TFApercu* f = TFApercu::Montrer(*Contexte);
+    int32_t page = 1;
+    for (auto _ : s) {
+        page = page % NbPages + 1;
+        f->Vue()->SetPage(page);
+        benchmark::DoNotOptimize(f->Vue()->viewport()->grab());
+    }
+    delete f;
+}
+
+void PagePeinte(benchmark::State& s)
+{
+    TFApercu* f = TFApercu::Montrer(*Contexte);
+    const double e = f->Vue()->Echelle();
+    const report::TxDocumentRendu* d = f->Vue()->Document();
+    QImage image(int(std::lround(d->LargeurPage * e)), int(std::lround(d->HauteurPage * e)), QImage::Format_RGB32);
+    report::TxOptionsPeintre o;
+    o.Document = d;
+    int32_t page = 1;
+    for (auto _ : s) {
+        page = page % NbPages + 1;
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        report::PeindrePage(&p, d->Pages[size_t(page - 1)].get(), e, {}, {}, o);
+    }
+    delete f;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Freed memory stays with the process: the pictures of the window are
+    // measured, not the kernel handing out fresh pages for them.
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    DesactiverMiseAEchelleQt();
+    TxApplication app(argc, argv);
+    AppliquerTheme(0);
+    AppliquerStyle();
+    report::TxSourceMemoire source;
+    test::RemplirFacture(source, 800);
+    report::TxContexteEdition c = report::ContexteEdition(
+        source.Source(), nullptr, QStringLiteral(ZOV_RACINE_SOURCES "/tests/report/fixtures/facture-complete.modele"),
+        {}, QStringLiteral("FACTURE"));
+    Source = &source;
+    Contexte = &c;
+    NbPages = report::RendreDocument(c, report::rdApercu)->NbPages();
+    std::printf("Facture de %d pages\n", NbPages);
+    // alternated rounds, the best of each: the heap and the caches of one do
+    // not favour the other
+    constexpr int Tours = 8;
+    for (int tour = 1; tour <= Tours; ++tour) {
+        benchmark::RegisterBenchmark(("apercu/rendu/" + std::to_string(tour)).c_str(), Rendu)
+            ->Iterations(10)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("apercu/ouverture/" + std::to_string(tour)).c_str(), Ouverture)
+            ->Iterations(10)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark("apercu/page", Page)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("apercu/peintre", PagePeinte)->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    mesure::Releve releve;
+    benchmark::RunSpecifiedBenchmarks(&releve);
+    double rendu = 0, ouverture = 0;
+    for (int tour = 1; tour <= Tours; ++tour) {
+        const double r = releve.Temps["apercu/rendu/" + std::to_string(tour) + "/iterations:10"];
+        const double o = releve.Temps["apercu/ouverture/" + std::to_string(tour) + "/iterations:10"];
+        rendu = rendu == 0 || (r > 0 && r < rendu) ? r : rendu;
+        ouverture = ouverture == 0 || (o > 0 && o < ouverture) ? o : ouverture;
+    }
+    if (rendu > 0)
+        std::printf("Ouverture de l'aperçu d'une facture de %d pages, page 1 peinte : %.2f ms ; son rendu seul : "
+                    "%.2f ms ; rapport %.2f (objectif : 1.3 au plus)\n",
+                    NbPages, ouverture, rendu, ouverture / rendu);
+    const double page = releve.Temps["apercu/page"], peintre = releve.Temps["apercu/peintre"];
+    if (peintre > 0)
+        std::printf("Page tournée dans l'aperçu : %.2f ms ; la même page peinte dans une image : %.2f ms ; "
+                    "rapport %.2f (objectif : 1.5 au plus)\n",
+                    page, peintre, page / peintre);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,751 @@
+#include "ui/impression/Apercu.h"
+
+#include "core/Connexion.h"
+#include "core/Langue.h"
+#include "platform/rtl/Exception.h"
+#include "report/output/Pdf.h"
+#include "report/preview/Apercu.h"
+#include "report/preview/Editions.h"
+#include "report/templates/Catalogue.h"
+#include "report/templates/Destinations.h"
+#include "ui/foundation/Controles.h"
+#include "ui/foundation/Dessin.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/foundation/ListeDeroulante.h"
+#include "ui/impression/Formulaire.h"
+#include "ui/impression/Imprimantes.h"
+#include "ui/impression/VueApercu.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMenu>
+#include <QScreen>
+#include <QSpinBox>
+#include <QSplitter>
+
+#include <algorithm>
+#include <memory>
+
+namespace zov {
+
+using report::TxDocumentRendu;
+
+namespace {
+
+TxAppelApercu& AppelCourant()
+{
+    static TxAppelApercu appel;
+    return appel;
+}
+
+QString TexteAucunBloc()
+{
+    return Traduire(QStringLiteral(
+        "Aucun bloc à cet endroit (entre deux blocs, dans une marge ou sous le dernier bloc)."));
+}
+
+void Teinter(QWidget* w, TColor fond)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, VersQColor(fond));
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+} // namespace
+
+void xRappelsParDefaut(report::TxContexteEdition& contexte)
+{
+    if (!contexte.RappelVoir)
+        contexte.RappelVoir = [](const QString& texte) { return VoirParDefaut(texte); };
+    if (!contexte.RappelFormulaire) {
+        const report::TxRappelRecherche recherche = contexte.RappelRecherche;
+        contexte.RappelFormulaire = [recherche](const QString& titre, const QVector<report::TxDemande>& demandes,
+                                                report::TxValeurs& valeurs) {
+            return TFFormulaire::Saisir(titre, demandes, valeurs, recherche);
+        };
+    }
+}
+
+TxAppelApercuEnCours::TxAppelApercuEnCours(TxAppelApercu appel) : FAvant(AppelCourant())
+{
+    AppelCourant() = std::move(appel);
+}
+
+TxAppelApercuEnCours::~TxAppelApercuEnCours() { AppelCourant() = FAvant; }
+
+TxAppelApercu TxAppelApercuEnCours::Courant() { return AppelCourant(); }
+
+// ===== Window ==============================================================================
+
+TFApercu::TFApercu(QWidget* proprietaire) : QWidget(proprietaire, Qt::Window)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("apercu"));
+}
+
+TFApercu::~TFApercu()
+{
+    // the view never paints a freed document
+    if (FVue)
+        FVue->Detacher();
+}
+
+namespace {
+
+QWidget* ProprietaireDe(const TxAppelApercu& appel)
+{
+    if (appel.Proprietaire)
+        return appel.Proprietaire->window();
+    if (QWidget* w = QApplication::activeWindow())
+        return w;
+    return nullptr;
+}
+
+} // namespace
+
+TFApercu* TFApercu::Montrer(const report::TxContexteEdition& contexte, const TxAppelApercu& appel)
+{
+    if (!contexte.Source)
+        throw report::ExReport(QStringLiteral("Aperçu : aucune source de données dans le contexte"));
+    auto* f = new TFApercu(ProprietaireDe(appel));
+    f->FContexte = contexte;
+    xRappelsParDefaut(f->FContexte);
+    f->FTitre = Rogner(appel.Titre);
+    f->Construire();
+    f->show();
+    QPointer<TFApercu> garde(f);
+    f->Executer();
+    return garde.data();
+}
+
+TFApercu* TFApercu::MontrerGroupe(const report::TxDemandeApercuGroupe& demande, const TxAppelApercu& appel)
+{
+    auto* f = new TFApercu(ProprietaireDe(appel));
+    f->FGroupe = true;
+    f->FContexte = demande.Contexte;
+    xRappelsParDefaut(f->FContexte);
+    f->FDocumentsGroupe = demande.Documents;
+    for (report::TxDocumentDuGroupe& d : f->FDocumentsGroupe) {
+        if (!d.Contexte.RappelVoir)
+            d.Contexte.RappelVoir = f->FContexte.RappelVoir;
+        if (!d.Contexte.RappelFormulaire)
+            d.Contexte.RappelFormulaire = f->FContexte.RappelFormulaire;
+    }
+    f->FTitre = Rogner(appel.Titre);
+    f->Construire();
+    f->show();
+    QPointer<TFApercu> garde(f);
+    f->Executer();
+    return garde.data();
+}
+
+void TFApercu::Construire()
+{
+    const int ppp = PixelsParPouce(this);
+    const auto E = [ppp](int v) { return Echelle(v, ppp); };
+    QString legende = FTitre;
+    if (legende.isEmpty())
+        legende = Rogner(FContexte.LibelleTypeEdition);
+    if (legende.isEmpty())
+        legende = Traduire(QStringLiteral("Aperçu"));
+    setWindowTitle(legende);
+    Teinter(this, Couleurs().Fond);
+    setFont(PolicePour(Polices().Nom, Polices().Taille, false, ppp));
+
+    auto* colonne = new QVBoxLayout(this);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    colonne->setSpacing(0);
+
+    FBarre = new QWidget(this);
+    Teinter(FBarre, Couleurs().Surface);
+    auto* barre = new QHBoxLayout(FBarre);
+    barre->setContentsMargins(E(8), E(6), E(8), E(6));
+    barre->setSpacing(E(4));
+    const auto bouton = [&](const char* nom, const QString& libelle, int glyphe, const QString& bulle,
+                            std::function<void()> action) {
+        auto* b = new TZov_Bouton(FBarre);
+        b->setObjectName(QString::fromLatin1(nom));
+        b->SetLibelle(libelle);
+        if (glyphe)
+            b->SetGlyphe(glyphe);
+        b->SetGenre(TxGenreBouton::gbDiscret);
+        b->setToolTip(bulle);
+        b->setFixedSize(std::max(b->LargeurSouhaitee(), E(34)), E(Mesures().HauteurBouton));
+        b->OnClick = [action](QObject*) { action(); };
+        barre->addWidget(b);
+        FBoutons.append(b);
+        return b;
+    };
+    bouton("premiere", QStringLiteral("|<"), 0, Traduire(QStringLiteral("Première page")), [this] { FVue->SetPage(1); });
+    bouton("precedente", {}, 0xE76B, Traduire(QStringLiteral("Page précédente")),
+           [this] { FVue->SetPage(FVue->FPage - 1); });
+    FPage = new TZov_Etiquette(FBarre);
+    FPage->setObjectName(QStringLiteral("page"));
+    FPage->SetAlignement(Qt::AlignCenter);
+    FPage->setFixedSize(E(110), E(Mesures().HauteurBouton));
+    barre->addWidget(FPage);
+    bouton("suivante", {}, 0xE76C, Traduire(QStringLiteral("Page suivante")),
+           [this] { FVue->SetPage(FVue->FPage + 1); });
+    bouton("derniere", QStringLiteral(">|"), 0, Traduire(QStringLiteral("Dernière page")),
+           [this] { FVue->SetPage(FVue->NbPages()); });
+    barre->addSpacing(E(12));
+    bouton("largeur", Traduire(QStringLiteral("Largeur")), 0, Traduire(QStringLiteral("Ajuster à la largeur")),
+           [this] { FVue->SetAjusterALaLargeur(true); });
+    bouton("pleine-page", Traduire(QStringLiteral("Page")), 0, Traduire(QStringLiteral("Page entière")),
+           [this] { FVue->SetAjusterALaPage(true); });
+    bouton("reel", QStringLiteral("100 %"), 0, Traduire(QStringLiteral("Taille réelle")), [this] { FVue->SetZoom(1); });
+    barre->addSpacing(E(12));
+    TZov_Bouton* variantes = bouton("variantes", Traduire(QStringLiteral("Variante")), 0,
+                                    Traduire(QStringLiteral("Autre variante du modèle")), [] {});
+    variantes->SetAvecMenu(true);
+    variantes->setFixedWidth(std::max(variantes->LargeurSouhaitee(), E(34)));
+    FMenuVariantes = new QMenu(this);
+    variantes->OnClick = [this, variantes](QObject*) {
+        MajVariantes();
+        AppliquerThemeMenu(FMenuVariantes);
+        FMenuVariantes->popup(variantes->mapToGlobal(QPoint(0, variantes->height())));
+    };
+    barre->addStretch(1);
+    bouton("arreter", Traduire(QStringLiteral("Arrêter")), 0, Traduire(QStringLiteral("Arrêter la mise en page")),
+           [this] { Arreter(); })
+        ->SetGenre(TxGenreBouton::gbDanger);
+    bouton("journal", Traduire(QStringLiteral("Journal")), 0, Traduire(QStringLiteral("Journal de l'exécution")),
+           [this] { BasculerJournal(); });
+    bouton("courriel", Traduire(QStringLiteral("E-mail")), 0xE715, Traduire(QStringLiteral("Envoyer par e-mail")),
+           [this] { EnvoyerCourriel(); })
+        ->setVisible(bool(FContexte.RappelCourriel));
+    bouton("pdf", QStringLiteral("PDF"), 0xE74E, Traduire(QStringLiteral("Enregistrer en PDF")),
+           [this] { EnregistrerPdf(); });
+    bouton("imprimer", Traduire(QStringLiteral("Imprimer")), 0xE749, Traduire(QStringLiteral("Imprimer")),
+           [this] { BasculerPanneauImpression(); })
+        ->SetGenre(TxGenreBouton::gbPrimaire);
+    colonne->addWidget(FBarre);
+
+    FBandeau = new QWidget(this);
+    FBandeau->setObjectName(QStringLiteral("bandeau"));
+    Teinter(FBandeau, Hex(0xFDE7E7));
+    auto* bandeau = new QHBoxLayout(FBandeau);
+    bandeau->setContentsMargins(E(12), E(8), E(12), E(8));
+    FTexteBandeau = new TZov_Etiquette(FBandeau);
+    FTexteBandeau->SetMultiligne(true);
+    FTexteBandeau->SetCouleur(Hex(0x8A1C1C));
+    FTexteBandeau->setMinimumHeight(E(36));
+    bandeau->addWidget(FTexteBandeau);
+    FBandeau->hide();
+    colonne->addWidget(FBandeau);
+
+    auto* centre = new QWidget(this);
+    auto* ligne = new QHBoxLayout(centre);
+    ligne->setContentsMargins(0, 0, 0, 0);
+    ligne->setSpacing(0);
+    auto* partage = new QSplitter(Qt::Vertical, centre);
+    FVue = new TxVueApercu(partage);
+    FVue->FDossierImages = DossierImages();
+    FVue->FOnChange = [this] { MajPage(); };
+    FVue->FOnSurvol = [this](bool dans, int32_t page, double x, double y) { Survol(dans, page, x, y); };
+    FJournal = new QListWidget(partage);
+    FJournal->setObjectName(QStringLiteral("journal"));
+    FJournal->setPalette(PaletteTheme());
+    FJournal->hide();
+    QObject::connect(FJournal, &QListWidget::currentRowChanged, this, [this](int r) { ChoisirEvenement(r); });
+    partage->setStretchFactor(0, 3);
+    partage->setStretchFactor(1, 1);
+    ligne->addWidget(partage, 1);
+
+    FLigneCentre = ligne;
+    colonne->addWidget(centre, 1);
+
+    auto* pied = new QWidget(this);
+    Teinter(pied, Couleurs().Surface);
+    auto* statut = new QHBoxLayout(pied);
+    statut->setContentsMargins(E(10), E(4), E(10), E(4));
+    FEtiDocument = new TZov_Etiquette(pied);
+    FEtiDocument->setObjectName(QStringLiteral("document"));
+    FEtiDocument->SetRole(TxRoleTexte::rtFaible);
+    FEtiDocument->setFixedHeight(E(22));
+    FStatut = new TZov_Etiquette(pied);
+    FStatut->setObjectName(QStringLiteral("statut"));
+    FStatut->SetRole(TxRoleTexte::rtFaible);
+    FStatut->setFixedHeight(E(22));
+    statut->addWidget(FStatut, 1);
+    statut->addWidget(FEtiDocument);
+    colonne->addWidget(pied);
+
+    // the sheet at its width on most of the screen
+    QRect zone = ZoneDeTravail(parentWidget() ? parentWidget()->geometry().center() : QCursor::pos());
+    resize(std::min(E(1000), zone.width() * 9 / 10), std::min(E(900), zone.height() * 9 / 10));
+    move(zone.center() - rect().center());
+    MajActions();
+}
+
+// Built at its first showing: most previews are never printed from.
+void TFApercu::ConstruirePanneau()
+{
+    if (FPanneau)
+        return;
+    const int ppp = PixelsParPouce(this);
+    const auto E = [ppp](int v) { return Echelle(v, ppp); };
+    FPanneau = new QWidget(this);
+    FPanneau->setObjectName(QStringLiteral("panneau-impression"));
+    Teinter(FPanneau, Couleurs().Surface);
+    FPanneau->setFixedWidth(E(260));
+    auto* panneau = new QVBoxLayout(FPanneau);
+    panneau->setContentsMargins(E(14), E(12), E(14), E(12));
+    panneau->setSpacing(E(6));
+    auto* titre = new TZov_Etiquette(FPanneau);
+    titre->SetRole(TxRoleTexte::rtTitre);
+    titre->SetTexte(Traduire(QStringLiteral("Imprimer")));
+    titre->setFixedHeight(E(28));
+    panneau->addWidget(titre);
+    FImprimantes = new TZov_ListeDeroulante(FPanneau);
+    FImprimantes->SetTitre(Traduire(QStringLiteral("Imprimante")));
+    FImprimantes->setFixedHeight(TZov_ChampBase::HauteurStandard(ppp));
+    panneau->addWidget(FImprimantes);
+    const auto nombre = [&](const QString& libelle, int min, int max, int valeur) {
+        auto* l = new TZov_Etiquette(FPanneau);
+        l->SetTexte(libelle);
+        l->setFixedHeight(E(20));
+        panneau->addWidget(l);
+        auto* s = new QSpinBox(FPanneau);
+        s->setRange(min, max);
+        s->setValue(valeur);
+        s->setPalette(PaletteTheme());
+        s->setFixedHeight(E(Mesures().HauteurChamp));
+        panneau->addWidget(s);
+        return s;
+    };
+    FCopies = nombre(Traduire(QStringLiteral("Exemplaires")), 1, 999, 1);
+    FDe = nombre(Traduire(QStringLiteral("De la page")), 1, 1, 1);
+    FA = nombre(Traduire(QStringLiteral("À la page")), 1, 1, 1);
+    panneau->addSpacing(E(8));
+    auto* lancer = new TZov_Bouton(FPanneau);
+    lancer->setObjectName(QStringLiteral("lancer-impression"));
+    lancer->SetLibelle(Traduire(QStringLiteral("Imprimer")));
+    lancer->SetGenre(TxGenreBouton::gbPrimaire);
+    lancer->setFixedHeight(E(Mesures().HauteurBouton));
+    lancer->OnClick = [this](QObject*) { Imprimer(); };
+    panneau->addWidget(lancer);
+    FBoutons.append(lancer);
+    panneau->addStretch(1);
+    FPanneau->hide();
+    FLigneCentre->addWidget(FPanneau);
+    MajPlagePages();
+    MajActions();
+}
+
+void TFApercu::MajPlagePages()
+{
+    if (!FPanneau)
+        return;
+    const int32_t n = FVue->NbPages();
+    FDe->setRange(1, std::max(1, n));
+    FA->setRange(1, std::max(1, n));
+    FDe->setValue(1);
+    FA->setValue(std::max(1, n));
+}
+
+QString TFApercu::DossierImages() const { return report::DossierImagesContexte(FContexte); }
+
+TZov_Bouton* TFApercu::Bouton(const QString& nom) const
+{
+    for (TZov_Bouton* b : FBoutons)
+        if (b->objectName() == nom)
+            return b;
+    return nullptr;
+}
+
+QString TFApercu::TexteStatut() const { return FStatut ? FStatut->Texte() : QString(); }
+QString TFApercu::TexteDocument() const { return FEtiDocument ? FEtiDocument->Texte() : QString(); }
+QString TFApercu::TextePage() const { return FPage ? FPage->Texte() : QString(); }
+QString TFApercu::TexteBandeau() const
+{
+    return FBandeau && !FBandeau->isHidden() ? FTexteBandeau->Texte() : QString();
+}
+
+void TFApercu::MajActions()
+{
+    const bool pages = FDocument && FDocument->NbPages() > 0 && !FEnCours;
+    for (TZov_Bouton* b : FBoutons) {
+        const QString n = b->objectName();
+        if (n == QLatin1String("arreter"))
+            b->setEnabled(FEnCours);
+        else if (n == QLatin1String("variantes"))
+            b->setEnabled(!FEnCours && !FGroupe);
+        else if (n == QLatin1String("journal"))
+            b->setEnabled(!FEnCours);
+        else
+            b->setEnabled(pages);
+    }
+}
+
+void TFApercu::MajPage()
+{
+    const int32_t n = FVue->NbPages();
+    FPage->SetTexte(Traduire(QStringLiteral("Page %1 / %2")).arg(n ? FVue->FPage : 0).arg(n));
+    if (!FPlaces.isEmpty()) {
+        QString texte;
+        for (const report::TxPlaceDuDocument& p : FPlaces)
+            if (p.NbPages > 0 && FVue->FPage >= p.PremierePage && FVue->FPage < p.PremierePage + p.NbPages)
+                texte = Traduire(QStringLiteral("Document %1 sur %2 (%3)"))
+                            .arg(p.Rang)
+                            .arg(FDocumentsGroupe.size())
+                            .arg(p.Code);
+        FEtiDocument->SetTexte(texte);
+        FEtiDocument->setFixedWidth(FEtiDocument->LargeurPour(texte) + 8);
+    }
+}
+
+void TFApercu::MajVariantes()
+{
+    FVariantes.clear();
+    FNumeros.clear();
+    FFichiers.clear();
+    FMenuVariantes->clear();
+    report::TxParametrages p;
+    try {
+        report::ParametragesDuType(FContexte.TypeEdition, p);
+    } catch (const std::exception& e) {
+        p.Illisibles.append(MessageDe(e));
+    }
+    for (qsizetype i = 0; i < p.Numeros.size(); ++i) {
+        const QString texte = QStringLiteral("%1 - %2").arg(p.Numeros[i]).arg(p.Libelles[i]);
+        FVariantes.append(texte);
+        FNumeros.append(p.Numeros[i]);
+        FFichiers.append(p.Fichiers[i]);
+        QAction* a = FMenuVariantes->addAction(texte);
+        a->setCheckable(true);
+        a->setChecked(report::MemeFichier(p.Fichiers[i], FContexte.FichierModele));
+        const int32_t numero = p.Numeros[i];
+        QObject::connect(a, &QAction::triggered, this, [this, numero] { ChoisirVariante(numero); });
+    }
+    if (!p.Illisibles.isEmpty()) {
+        const QString texte = Traduire(QStringLiteral("Modèles illisibles : ")) + p.Illisibles.join(QStringLiteral(", "));
+        FVariantes.append(texte);
+        FMenuVariantes->addAction(texte)->setEnabled(false);
+    }
+}
+
+void TFApercu::ChoisirVariante(int32_t numero)
+{
+    if (FEnCours)
+        return;
+    if (FNumeros.isEmpty())
+        MajVariantes();
+    const qsizetype i = FNumeros.indexOf(numero);
+    if (i < 0)
+        return;
+    FContexte.FichierModele = FFichiers[i];
+    TxConnexion::EcrireReglage(QStringLiteral("Editions"), QStringLiteral("Dernier.") + Rogner(FContexte.TypeEdition),
+                               QString::number(numero));
+    Executer();
+}
+
+void TFApercu::Executer()
+{
+    if (FEnCours)
+        return;
+    FEnCours = true;
+    FArretDemande = false;
+    FErreur.clear();
+    // the view lets go of the old document before it goes
+    FVue->Detacher();
+    FDocument.reset();
+    FPlaces.clear();
+    FBandeau->hide();
+    FJournal->clear();
+    FJournalRempli = true;
+    FStatut->SetTexte(Traduire(QStringLiteral("Mise en page…")));
+    MajActions();
+    QPointer<TFApercu> garde(this);
+    // The window's events (the stop button, closing) go through between
+    // pages every 25 ms of the run: a short page costs less than the events,
+    // and a short run shows its window once, with its pages.
+    auto horloge = std::make_shared<QElapsedTimer>();
+    horloge->start();
+    const report::TxRappelPage relais = [this, garde, horloge](TxDocumentRendu&, int32_t page) {
+        if (!garde)
+            return false;
+        if (SurPage)
+            SurPage(this, page);
+        if (horloge->elapsed() >= 25) {
+            FStatut->SetTexte(Traduire(QStringLiteral("Mise en page : page %1…")).arg(page));
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            horloge->start();
+        }
+        return garde && !FArretDemande;
+    };
+    FJournalTexte.clear();
+    try {
+        FModele.reset();
+        FModele = report::ChargerModele(FContexte.FichierModele);
+        if (FGroupe) {
+            report::TxEditionGroupee groupe(FModele.get(), FContexte.Journal ? FContexte.Journal : &FJournalTexte);
+            for (const report::TxDocumentDuGroupe& d : FDocumentsGroupe)
+                groupe.AjouterDocument(d);
+            groupe.LimitePages = FContexte.LimitePages;
+            groupe.SansJournal = FContexte.SansJournal;
+            groupe.SansGlobalesAuJournal = FContexte.SansGlobalesAuJournal;
+            groupe.RappelPage = relais;
+            try {
+                FDocument = groupe.Imprimer(report::rdApercu);
+            } catch (const std::exception& e) {
+                FDocument = groupe.PrendreDocumentInterrompu();
+                FErreur = MessageDe(e);
+            }
+            FPlaces = groupe.Places();
+        } else {
+            report::TxContexteEdition c = FContexte;
+            if (!c.Journal)
+                c.Journal = &FJournalTexte;
+            const std::unique_ptr<report::TxImpression> impression = report::TxImpression::Depuis(FModele.get(), c);
+            impression->RappelPage = relais;
+            try {
+                FDocument = impression->Imprimer(report::rdApercu);
+            } catch (const std::exception& e) {
+                FDocument = impression->PrendreDocumentInterrompu();
+                FErreur = MessageDe(e);
+            }
+        }
+    } catch (const std::exception& e) {
+        // the template cannot be read: no pages, the window stays usable
+        FErreur = MessageDe(e);
+    }
+    if (!garde)
+        return;
+    FEnCours = false;
+    Afficher();
+    if (FFermerApres)
+        close();
+}
+
+void TFApercu::Afficher()
+{
+    FVue->FDossierImages = DossierImages();
+    FVue->DefinirDocument(FDocument.get(), 1);
+    if (FDocument && FDocument->Interrompu) {
+        FTexteBandeau->SetTexte(report::MessageInterruption(FDocument.get()));
+        FBandeau->show();
+    } else if (!FErreur.isEmpty()) {
+        FTexteBandeau->SetTexte(Traduire(QStringLiteral("Le script s'est arrêté sur une erreur : ")) + FErreur);
+        FBandeau->show();
+    }
+    if (FBandeau->isVisible())
+        FTexteBandeau->AjusterHauteur();
+    FJournalRempli = false;
+    if (!FJournal->isHidden())
+        RemplirJournal();
+    MajPlagePages();
+    const int32_t n = FVue->NbPages();
+    FStatut->SetTexte(n ? QString() : Traduire(QStringLiteral("Aucune page")));
+    MajPage();
+    MajActions();
+    FVue->setFocus();
+}
+
+void TFApercu::Survol(bool dansPage, int32_t page, double x, double y)
+{
+    if (FEnCours || !FDocument)
+        return;
+    if (!dansPage) {
+        FStatut->SetTexte({});
+        return;
+    }
+    report::TxEvenement e;
+    FStatut->SetTexte(report::EvenementAuPoint(FDocument.get(), page, x, y, e) ? report::DescriptionEvenement(e)
+                                                                               : TexteAucunBloc());
+}
+
+void TFApercu::ChoisirEvenement(int ligne)
+{
+    if (!FDocument || ligne < 0 || ligne >= FDocument->Journal().Nombre())
+        return;
+    const report::TxEvenement e = FDocument->Journal().Evenements(ligne);
+    if (e.Page >= 1)
+        FVue->SetPage(e.Page);
+    if (e.Sorte == report::sePose && e.Hauteur > 0)
+        FVue->SurlignerEvenement(e);
+    else
+        FVue->EffacerSurlignage();
+}
+
+void TFApercu::Arreter()
+{
+    if (FEnCours)
+        FArretDemande = true;
+}
+
+void TFApercu::BasculerJournal()
+{
+    if (FJournal->isHidden())
+        RemplirJournal();
+    FJournal->setVisible(FJournal->isHidden());
+}
+
+// Filled when first shown: a long run has thousands of events.
+void TFApercu::RemplirJournal()
+{
+    if (FJournalRempli)
+        return;
+    FJournalRempli = true;
+    FJournal->blockSignals(true);
+    FJournal->clear();
+    if (FDocument) {
+        const QStringList lignes = report::LignesScript(FModele ? FModele->Script : QString());
+        const report::TxJournalExecution& j = FDocument->Journal();
+        QStringList textes;
+        textes.reserve(j.Nombre());
+        for (int32_t i = 0; i < j.Nombre(); ++i)
+            textes.append(report::TexteEvenement(j.Evenements(i), lignes));
+        FJournal->addItems(textes);
+    }
+    FJournal->blockSignals(false);
+}
+
+void TFApercu::BasculerPanneauImpression()
+{
+    ConstruirePanneau();
+    if (!FPanneau->isHidden()) {
+        FPanneau->hide();
+        return;
+    }
+    FImprimantes->Vider();
+    QStringList noms;
+    try {
+        noms = Imprimantes().Noms();
+    } catch (const std::exception&) {
+    }
+    for (const QString& n : noms)
+        FImprimantes->Ajouter(n, n);
+    report::TxParametrages p;
+    QString voulue;
+    try {
+        report::ParametragesDuType(FContexte.TypeEdition, p);
+        voulue = p.Imprimante;
+    } catch (const std::exception&) {
+    }
+    if (voulue.isEmpty() || !noms.contains(voulue))
+        voulue = noms.contains(ImprimanteDuProgramme()) ? ImprimanteDuProgramme() : Imprimantes().ParDefaut();
+    FImprimantes->SetValeur(voulue);
+    FPanneau->show();
+}
+
+void TFApercu::ReglerImpression(const QString& imprimante, int copies, int premiere, int derniere)
+{
+    ConstruirePanneau();
+    if (FPanneau->isHidden())
+        BasculerPanneauImpression();
+    if (!imprimante.isEmpty())
+        FImprimantes->SetValeur(imprimante);
+    FCopies->setValue(copies);
+    FDe->setValue(premiere);
+    FA->setValue(derniere);
+}
+
+QString TFApercu::ImprimanteChoisie() const { return FImprimantes ? FImprimantes->Valeur() : QString(); }
+
+bool TFApercu::Imprimer()
+{
+    if (FEnCours || !FDocument)
+        return false;
+    ConstruirePanneau();
+    try {
+        report::TxDestination d = report::TxDestination::VersImprimante(FImprimantes->Valeur(), FCopies->value());
+        d.PremierePage = FDe->value();
+        d.DernierePage = std::max(FDe->value(), FA->value());
+        d.Titre = windowTitle();
+        ImprimerDocumentRendu(*FDocument, d, DossierImages());
+        const QString nom = Rogner(FImprimantes->Valeur());
+        if (!nom.isEmpty() && !Rogner(FContexte.TypeEdition).isEmpty())
+            TxConnexion::EcrireReglage(QStringLiteral("Editions"),
+                                       QStringLiteral("Imprimante.") + Rogner(FContexte.TypeEdition), nom);
+        FPanneau->hide();
+        return true;
+    } catch (const std::exception& e) {
+        AfficherErreur(MessageDe(e));
+        return false;
+    }
+}
+
+bool TFApercu::EnregistrerPdf()
+{
+    if (FEnCours || !FDocument)
+        return false;
+    const QString propose = report::NomDeFichierSur(windowTitle()) + QStringLiteral(".pdf");
+    const QString fichier =
+        SurDemanderFichierPdf
+            ? SurDemanderFichierPdf(this, propose)
+            : QFileDialog::getSaveFileName(this, Traduire(QStringLiteral("Enregistrer en PDF")), propose,
+                                           Traduire(QStringLiteral("Documents PDF (*.pdf)")));
+    if (fichier.trimmed().isEmpty())
+        return false;
+    try {
+        report::EcrirePdf(FDocument.get(), fichier, DossierImages());
+        return true;
+    } catch (const std::exception& e) {
+        AfficherErreur(MessageDe(e));
+        return false;
+    }
+}
+
+bool TFApercu::EnvoyerCourriel()
+{
+    if (FEnCours || !FDocument || !FContexte.RappelCourriel)
+        return false;
+    try {
+        return report::EnvoyerParCourriel(FDocument.get(), windowTitle(), DossierImages(), FContexte.RappelCourriel);
+    } catch (const std::exception& e) {
+        AfficherErreur(MessageDe(e));
+        return false;
+    }
+}
+
+void TFApercu::closeEvent(QCloseEvent* e)
+{
+    if (FEnCours) {
+        // the run ends first, at its next page; the window closes then
+        FArretDemande = true;
+        FFermerApres = true;
+        e->ignore();
+        return;
+    }
+    FVue->Detacher();
+    QWidget::closeEvent(e);
+}
+
+void TFApercu::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        if (FEnCours)
+            Arreter();
+        else
+            close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+// ===== Hooks ===============================================================================
+
+void InstallerApercu()
+{
+    report::xRappelApercu = [](const report::TxContexteEdition& contexte) {
+        TFApercu::Montrer(contexte, TxAppelApercuEnCours::Courant());
+    };
+    report::xRappelApercuGroupe = [](const report::TxDemandeApercuGroupe& demande) {
+        TFApercu::MontrerGroupe(demande, TxAppelApercuEnCours::Courant());
+    };
+}
+
+void RetirerApercu()
+{
+    report::xRappelApercu = nullptr;
+    report::xRappelApercuGroupe = nullptr;
+}
+
+} // namespace zov

@@ -1,0 +1,142 @@
+#pragma once
+// The preview window: it runs the template itself (one document or a
+// batch) with a stop button, then shows the pages with their journal, the
+// block under the pointer, the variants of the type, the print panel, the
+// PDF and the e-mail. A run in progress is stopped before the window closes
+// or runs again; the view forgets a document before it is freed.
+#include "report/templates/EditionGroupee.h"
+#include "report/templates/Impression.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QBoxLayout;
+class QListWidget;
+class QMenu;
+class QSpinBox;
+
+namespace zov {
+
+class TxVueApercu;
+class TZov_Bouton;
+class TZov_Etiquette;
+class TZov_ListeDeroulante;
+
+// The missing Voir and Form callbacks of a context: the default windows.
+void xRappelsParDefaut(report::TxContexteEdition& contexte);
+
+// What a print request adds to its context for the window: its title and
+// the window it comes from. Set around the hook's call by the print gateway.
+struct TxAppelApercu {
+    QString Titre;
+    QPointer<QWidget> Proprietaire;
+};
+class TxAppelApercuEnCours {
+public:
+    explicit TxAppelApercuEnCours(TxAppelApercu appel);
+    ~TxAppelApercuEnCours();
+    TxAppelApercuEnCours(const TxAppelApercuEnCours&) = delete;
+    TxAppelApercuEnCours& operator=(const TxAppelApercuEnCours&) = delete;
+    static TxAppelApercu Courant();
+
+private:
+    TxAppelApercu FAvant;
+};
+
+class TFApercu : public QWidget {
+public:
+    // Opens the window over the owner (none: the active or main window) and
+    // runs the context's template. The window frees itself when closed.
+    static TFApercu* Montrer(const report::TxContexteEdition& contexte, const TxAppelApercu& appel = {});
+    static TFApercu* MontrerGroupe(const report::TxDemandeApercuGroupe& demande, const TxAppelApercu& appel = {});
+    ~TFApercu() override;
+
+    // Tests: called after each page laid out, before the stop is looked at.
+    static inline std::function<void(TFApercu* fenetre, int32_t page)> SurPage;
+    // Tests: the file the PDF goes to ("" gives up); default, a file dialog.
+    static inline std::function<QString(QWidget* parent, const QString& propose)> SurDemanderFichierPdf;
+
+    TxVueApercu* Vue() const { return FVue; }
+    const report::TxDocumentRendu* Document() const { return FDocument.get(); }
+    bool EnCours() const { return FEnCours; }
+    QString TexteStatut() const;
+    QString TexteDocument() const;
+    QString TextePage() const;
+    QString TexteBandeau() const; // "" when the band is hidden
+    QStringList Variantes() const { return FVariantes; }
+    // The journal panel (filled once shown).
+    QListWidget* Journal() const { return FJournal; }
+    TZov_Bouton* Bouton(const QString& nom) const;
+    QString FichierModele() const { return FContexte.FichierModele; }
+
+    void Arreter();
+    void ChoisirVariante(int32_t numero);
+    void BasculerJournal();
+    void BasculerPanneauImpression();
+    // The print panel's settings and its button.
+    void ReglerImpression(const QString& imprimante, int copies, int premiere, int derniere);
+    QString ImprimanteChoisie() const;
+    bool Imprimer();
+    bool EnregistrerPdf();
+    bool EnvoyerCourriel();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    explicit TFApercu(QWidget* proprietaire);
+    void Construire();
+    void Executer();
+    void Afficher();
+    void MajActions();
+    void MajPage();
+    void MajVariantes();
+    void Survol(bool dansPage, int32_t page, double x, double y);
+    void ChoisirEvenement(int ligne);
+    void RemplirJournal();
+    void ConstruirePanneau();
+    void MajPlagePages();
+    QString DossierImages() const;
+
+    report::TxContexteEdition FContexte;
+    QVector<report::TxDocumentDuGroupe> FDocumentsGroupe;
+    bool FGroupe = false;
+    QString FTitre;
+    QStringList FJournalTexte;
+    std::unique_ptr<report::TxModele> FModele;
+    std::unique_ptr<report::TxDocumentRendu> FDocument;
+    QVector<report::TxPlaceDuDocument> FPlaces;
+    QString FErreur;
+    bool FEnCours = false, FArretDemande = false, FFermerApres = false, FJournalRempli = false;
+    QStringList FVariantes;
+    QVector<int32_t> FNumeros;
+    QStringList FFichiers;
+
+    TxVueApercu* FVue = nullptr;
+    QWidget* FBarre = nullptr;
+    QWidget* FBandeau = nullptr;
+    TZov_Etiquette* FTexteBandeau = nullptr;
+    TZov_Etiquette* FPage = nullptr;
+    TZov_Etiquette* FStatut = nullptr;
+    TZov_Etiquette* FEtiDocument = nullptr;
+    QListWidget* FJournal = nullptr;
+    QWidget* FPanneau = nullptr;
+    QBoxLayout* FLigneCentre = nullptr;
+    TZov_ListeDeroulante* FImprimantes = nullptr;
+    QSpinBox* FCopies = nullptr;
+    QSpinBox* FDe = nullptr;
+    QSpinBox* FA = nullptr;
+    QMenu* FMenuVariantes = nullptr;
+    QVector<TZov_Bouton*> FBoutons;
+};
+
+// Both preview hooks of the engine; and their removal.
+void InstallerApercu();
+void RetirerApercu();
+
+} // namespace zov
