@@ -90,15 +90,54 @@ QString ListeTypes(const QStringList& types)
 
 namespace {
 
-// Runs f once per slice with the text formatted for that slice.
+// Runs f once per slice on the statement for that slice. Where the slice
+// stands as a list "IN (%s)", it goes as parameters of one statement
+// prepared per slice size: Firebird 3 spends far longer preparing an IN of
+// 400 values on an indexed column than running it, and a purge of 50,000
+// documents would otherwise prepare each of its statements 125 times.
+// Elsewhere (inside a text, say) the ids are written into the text.
 template <class F> void ParTranches(const QString& sql, const QVector<qint64>& ids, F&& f)
 {
+    static const QString liste = QStringLiteral("IN (%s)");
+    const bool parametres = sql.contains(liste, Qt::CaseInsensitive);
+    std::unique_ptr<TxRequete> q;
+    int taille = -1;
     for (int i = 0; i < ids.size(); i += TailleLotPurge) {
         const int dernier = std::min<int>(i + TailleLotPurge, ids.size()) - 1;
-        QString texte = sql;
-        texte.replace(QStringLiteral("%s"), ListeIds(ids, i, dernier));
-        f(texte);
+        if (!parametres) {
+            QString texte = sql;
+            texte.replace(QStringLiteral("%s"), ListeIds(ids, i, dernier));
+            TxRequete t(Connexion(), texte);
+            f(t);
+            continue;
+        }
+        const int n = dernier - i + 1;
+        if (n != taille) {
+            QString marques = QStringLiteral("?");
+            marques.reserve(2 * n);
+            for (int k = 1; k < n; ++k)
+                marques += QStringLiteral(",?");
+            QString texte = sql;
+            texte.replace(liste, QStringLiteral("IN (") + marques + u')', Qt::CaseInsensitive);
+            q = std::make_unique<TxRequete>(Connexion(), texte);
+            taille = n;
+        }
+        QVariantList valeurs;
+        valeurs.reserve(n);
+        for (int k = i; k <= dernier; ++k)
+            valeurs << QVariant::fromValue(ids.at(k));
+        q->Fermer();
+        q->LierPositions(valeurs);
+        f(*q);
     }
+}
+
+// First column of the first row, or the default for no row or NULL.
+template <class T, class Lire> T Premiere(TxRequete& q, T defaut, Lire lire)
+{
+    if (!q.Ouvrir() || q.Champ(0).EstNull())
+        return defaut;
+    return lire(q.Champ(0));
 }
 
 } // namespace
@@ -106,21 +145,21 @@ template <class F> void ParTranches(const QString& sql, const QVector<qint64>& i
 qint64 ExecuterParLots(const QString& sql, const QVector<qint64>& ids)
 {
     qint64 n = 0;
-    ParTranches(sql, ids, [&](const QString& t) { n += Connexion().Executer(t); });
+    ParTranches(sql, ids, [&](TxRequete& q) { n += q.Executer(); });
     return n;
 }
 
 qint64 CompterParLots(const QString& sql, const QVector<qint64>& ids)
 {
     qint64 n = 0;
-    ParTranches(sql, ids, [&](const QString& t) { n += Connexion().ScalaireInt64(t, {}, 0); });
+    ParTranches(sql, ids, [&](TxRequete& q) { n += Premiere(q, qint64(0), [](const TxChamp& c) { return c.Entier64(); }); });
     return n;
 }
 
 Monnaie SommerParLots(const QString& sql, const QVector<qint64>& ids)
 {
     Monnaie m;
-    ParTranches(sql, ids, [&](const QString& t) { m += Connexion().ScalaireDevise(t, {}, Monnaie()); });
+    ParTranches(sql, ids, [&](TxRequete& q) { m += Premiere(q, Monnaie(), [](const TxChamp& c) { return c.Devise(); }); });
     return m;
 }
 
@@ -128,10 +167,9 @@ QVector<qint64> Restants(const QString& table, const QString& colonneId, const Q
 {
     QVector<qint64> restants;
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %1 IN (%s)").arg(colonneId, table);
-    ParTranches(sql, ids, [&](const QString& t) {
-        auto q = Connexion().Requete(t);
-        for (bool ok = q->Ouvrir(); ok && !q->Eof(); q->Suivant())
-            restants.append(q->Champ(0).Entier64());
+    ParTranches(sql, ids, [&](TxRequete& q) {
+        for (bool ok = q.Ouvrir(); ok && !q.Eof(); q.Suivant())
+            restants.append(q.Champ(0).Entier64());
     });
     return restants;
 }
