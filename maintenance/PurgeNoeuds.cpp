@@ -88,18 +88,12 @@ QString ListeTypes(const QStringList& types)
     return l.join(u',');
 }
 
-namespace {
-
-// Runs f once per slice on the statement for that slice. Where the slice
-// stands as a list "IN (%s)", it goes as parameters of one statement
-// prepared per slice size: Firebird 3 spends far longer preparing an IN of
-// 400 values on an indexed column than running it, and a purge of 50,000
-// documents would otherwise prepare each of its statements 125 times.
-// Elsewhere (inside a text, say) the ids are written into the text.
-template <class F> void ParTranches(const QString& sql, const QVector<qint64>& ids, F&& f)
+void ParcourirParLots(const QString& sql, const QVector<qint64>& ids, const std::function<void(TxRequete&)>& f)
 {
     static const QString liste = QStringLiteral("IN (%s)");
+    static const QString bloc = QStringLiteral("EXECUTE BLOCK AS ");
     const bool parametres = sql.contains(liste, Qt::CaseInsensitive);
+    const bool enBloc = parametres && sql.startsWith(bloc, Qt::CaseInsensitive);
     std::unique_ptr<TxRequete> q;
     int taille = -1;
     for (int i = 0; i < ids.size(); i += TailleLotPurge) {
@@ -113,13 +107,29 @@ template <class F> void ParTranches(const QString& sql, const QVector<qint64>& i
         }
         const int n = dernier - i + 1;
         if (n != taille) {
-            QString marques = QStringLiteral("?");
-            marques.reserve(2 * n);
-            for (int k = 1; k < n; ++k)
-                marques += QStringLiteral(",?");
+            // A block takes its values as input parameters, named in its body
+            // (it is sent as written: its ":L" are its own variables).
+            QString marques, entrees;
+            for (int k = 1; k <= n; ++k) {
+                if (k > 1) {
+                    marques += u',';
+                    entrees += u',';
+                }
+                if (enBloc) {
+                    marques += QStringLiteral(":ID_%1").arg(k);
+                    entrees += QStringLiteral("ID_%1 BIGINT = ?").arg(k);
+                } else {
+                    marques += u'?';
+                }
+            }
             QString texte = sql;
             texte.replace(liste, QStringLiteral("IN (") + marques + u')', Qt::CaseInsensitive);
-            q = std::make_unique<TxRequete>(Connexion(), texte);
+            if (enBloc) {
+                texte.replace(0, bloc.size(), QStringLiteral("EXECUTE BLOCK (") + entrees + QStringLiteral(") AS "));
+                q = std::make_unique<TxRequete>(Connexion(), Connexion().Transaction(), texte, true);
+            } else {
+                q = std::make_unique<TxRequete>(Connexion(), texte);
+            }
             taille = n;
         }
         QVariantList valeurs;
@@ -131,6 +141,8 @@ template <class F> void ParTranches(const QString& sql, const QVector<qint64>& i
         f(*q);
     }
 }
+
+namespace {
 
 // First column of the first row, or the default for no row or NULL.
 template <class T, class Lire> T Premiere(TxRequete& q, T defaut, Lire lire)
@@ -145,21 +157,21 @@ template <class T, class Lire> T Premiere(TxRequete& q, T defaut, Lire lire)
 qint64 ExecuterParLots(const QString& sql, const QVector<qint64>& ids)
 {
     qint64 n = 0;
-    ParTranches(sql, ids, [&](TxRequete& q) { n += q.Executer(); });
+    ParcourirParLots(sql, ids, [&](TxRequete& q) { n += q.Executer(); });
     return n;
 }
 
 qint64 CompterParLots(const QString& sql, const QVector<qint64>& ids)
 {
     qint64 n = 0;
-    ParTranches(sql, ids, [&](TxRequete& q) { n += Premiere(q, qint64(0), [](const TxChamp& c) { return c.Entier64(); }); });
+    ParcourirParLots(sql, ids, [&](TxRequete& q) { n += Premiere(q, qint64(0), [](const TxChamp& c) { return c.Entier64(); }); });
     return n;
 }
 
 Monnaie SommerParLots(const QString& sql, const QVector<qint64>& ids)
 {
     Monnaie m;
-    ParTranches(sql, ids, [&](TxRequete& q) { m += Premiere(q, Monnaie(), [](const TxChamp& c) { return c.Devise(); }); });
+    ParcourirParLots(sql, ids, [&](TxRequete& q) { m += Premiere(q, Monnaie(), [](const TxChamp& c) { return c.Devise(); }); });
     return m;
 }
 
@@ -167,7 +179,7 @@ QVector<qint64> Restants(const QString& table, const QString& colonneId, const Q
 {
     QVector<qint64> restants;
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %1 IN (%s)").arg(colonneId, table);
-    ParTranches(sql, ids, [&](TxRequete& q) {
+    ParcourirParLots(sql, ids, [&](TxRequete& q) {
         for (bool ok = q.Ouvrir(); ok && !q.Eof(); q.Suivant())
             restants.append(q.Champ(0).Entier64());
     });
