@@ -135,7 +135,10 @@ int main(int argc, char** argv)
     const QString a = dossier.path() + QStringLiteral("/BENCH.FDB");
     const QString b = dossier.path() + QStringLiteral("/MAIN.FDB");
     zov::Connexion().Fermer();
-    QFile::copy(a, b);
+    if (!QFile::copy(a, b)) {
+        std::fprintf(stderr, "Copie impossible de %s vers %s.\n", qPrintable(a), qPrintable(b));
+        return 1;
+    }
 
     zov::TxParamsPurge p;
     p.DateLimite = QDate(2023, 6, 30);
