@@ -89,15 +89,9 @@ void ALaMain(const QVector<qint64>& v, const QVector<qint64>& rc)
                                        "WHERE O.ID_PIECE = D.ID_PIECE_ORIGINE) WHERE D.ID_PIECE_ORIGINE IN (%s)"), v);
         ExecuterParLots(QStringLiteral("UPDATE PIECES_VENTE SET ID_PIECE_ORIGINE = NULL WHERE ID_PIECE_ORIGINE IN (%s)"), v);
         ExecuterParLots(QStringLiteral("UPDATE PIECES_VENTE_LIGNES SET ID_PIECE_ORIGINE = NULL WHERE ID_PIECE_ORIGINE IN (%s)"), v);
-        for (int i = 0; i < v.size(); i += TailleLotPurge) {
-            TxRequete q(Connexion(), Connexion().Transaction(),
-                        QStringLiteral("EXECUTE BLOCK AS DECLARE L BIGINT; BEGIN FOR SELECT ID_LIGNE FROM PIECES_VENTE_LIGNES "
-                                       "WHERE ID_PIECE IN (%1) INTO :L DO UPDATE PIECES_VENTE_LIGNES SET ID_LIGNE_ORIGINE = NULL "
-                                       "WHERE ID_LIGNE_ORIGINE = :L; END")
-                            .arg(ListeIds(v, i, std::min<int>(i + TailleLotPurge, v.size()) - 1)),
-                        true);
-            q.Executer();
-        }
+        ExecuterParLots(QStringLiteral("EXECUTE BLOCK AS DECLARE L BIGINT; BEGIN FOR SELECT ID_LIGNE FROM PIECES_VENTE_LIGNES "
+                                       "WHERE ID_PIECE IN (%s) INTO :L DO UPDATE PIECES_VENTE_LIGNES SET ID_LIGNE_ORIGINE = NULL "
+                                       "WHERE ID_LIGNE_ORIGINE = :L; END"), v);
         CompterParLots(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE_LIGNES WHERE ID_PIECE IN (%s)"), v);
         ExecuterParLots(QStringLiteral("DELETE FROM PIECES_VENTE WHERE ID_PIECE IN (%s)"), v);
         SommerParLots(QStringLiteral("SELECT COALESCE(SUM(MONTANT), 0) FROM REGLEMENTS_CLIENTS WHERE ID_REGLEMENT IN (%s)"), rc);
@@ -141,7 +135,10 @@ int main(int argc, char** argv)
     const QString a = dossier.path() + QStringLiteral("/BENCH.FDB");
     const QString b = dossier.path() + QStringLiteral("/MAIN.FDB");
     zov::Connexion().Fermer();
-    QFile::copy(a, b);
+    if (!QFile::copy(a, b)) {
+        std::fprintf(stderr, "Copie impossible de %s vers %s.\n", qPrintable(a), qPrintable(b));
+        return 1;
+    }
 
     zov::TxParamsPurge p;
     p.DateLimite = QDate(2023, 6, 30);

@@ -201,12 +201,7 @@ void SupprimerPieces(const QString& table, const QVector<qint64>& ids, int& piec
                                           " WHERE ID_PIECE IN (%s) INTO :L DO UPDATE %1 SET ID_LIGNE_ORIGINE = NULL"
                                           " WHERE ID_LIGNE_ORIGINE = :L; END")
                                .arg(lt);
-    for (int i = 0; i < ids.size(); i += TailleLotPurge) {
-        QString t = delier;
-        t.replace(QStringLiteral("%s"), ListeIds(ids, i, std::min<int>(i + TailleLotPurge, ids.size()) - 1));
-        TxRequete q(Connexion(), Connexion().Transaction(), t, true);
-        q.Executer();
-    }
+    ExecuterParLots(delier, ids);
     lignes = int(CompterParLots(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ID_PIECE IN (%s)").arg(lt), ids));
     pieces = int(ExecuterParLots(QStringLiteral("DELETE FROM %1 WHERE ID_PIECE IN (%s)").arg(table), ids));
 }
@@ -248,13 +243,11 @@ void Corps(TxCandidatsPurge& c, TxCumulsPurge& cumuls, bool simulation)
     const std::pair<QString, const QVector<qint64>*> tables[] = {{QStringLiteral("PIECES_VENTE"), &v},
                                                                  {QStringLiteral("PIECES_ACHAT"), &a}};
     for (const auto& [table, ids] : tables)
-        for (int i = 0; i < ids->size(); i += TailleLotPurge) {
-            auto q = Connexion().Requete(
-                QStringLiteral("SELECT TYPE_PIECE, COUNT(*) FROM %1 WHERE ID_PIECE IN (%2) GROUP BY TYPE_PIECE")
-                    .arg(table, ListeIds(*ids, i, std::min<int>(i + TailleLotPurge, ids->size()) - 1)));
-            for (bool ok = q->Ouvrir(); ok && !q->Eof(); q->Suivant())
-                parSorte[q->Champ(0).Texte()] += q->Champ(1).Entier();
-        }
+        ParcourirParLots(QStringLiteral("SELECT TYPE_PIECE, COUNT(*) FROM %1 WHERE ID_PIECE IN (%s) GROUP BY TYPE_PIECE").arg(table),
+                         *ids, [&](TxRequete& q) {
+                             for (bool ok = q.Ouvrir(); ok && !q.Eof(); q.Suivant())
+                                 parSorte[q.Champ(0).Texte()] += q.Champ(1).Entier();
+                         });
 
     if (!v.isEmpty())
         TxFactureElectronique::FigerLesChaines(v);

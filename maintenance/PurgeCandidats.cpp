@@ -114,13 +114,10 @@ void RetenuesFacturation(TxCandidatsPurge& c, const TxCumulsPurge& cumuls)
     QVector<qint64> factures;
     const QString sql = QStringLiteral("SELECT ID_PIECE FROM PIECES_VENTE WHERE TYPE_PIECE IN (%1) AND ID_PIECE IN (%s)")
                             .arg(ListeTypes(FinancieresVente));
-    for (int i = 0; i < ids.size(); i += TailleLotPurge) {
-        QString t = sql;
-        t.replace(QStringLiteral("%s"), ListeIds(ids, i, std::min<int>(i + TailleLotPurge, ids.size()) - 1));
-        auto q = Connexion().Requete(t);
-        for (bool ok = q->Ouvrir(); ok && !q->Eof(); q->Suivant())
-            factures << q->Champ(0).Entier64();
-    }
+    ParcourirParLots(sql, ids, [&](TxRequete& q) {
+        for (bool ok = q.Ouvrir(); ok && !q.Eof(); q.Suivant())
+            factures << q.Champ(0).Entier64();
+    });
     for (qint64 id : factures) {
         const QString motif = GRetenue(id);
         if (motif.isEmpty())

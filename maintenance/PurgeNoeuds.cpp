@@ -88,17 +88,68 @@ QString ListeTypes(const QStringList& types)
     return l.join(u',');
 }
 
-namespace {
-
-// Runs f once per slice with the text formatted for that slice.
-template <class F> void ParTranches(const QString& sql, const QVector<qint64>& ids, F&& f)
+void ParcourirParLots(const QString& sql, const QVector<qint64>& ids, const std::function<void(TxRequete&)>& f)
 {
+    static const QString liste = QStringLiteral("IN (%s)");
+    static const QString bloc = QStringLiteral("EXECUTE BLOCK AS ");
+    const bool parametres = sql.contains(liste, Qt::CaseInsensitive);
+    const bool enBloc = parametres && sql.startsWith(bloc, Qt::CaseInsensitive);
+    std::unique_ptr<TxRequete> q;
+    int taille = -1;
     for (int i = 0; i < ids.size(); i += TailleLotPurge) {
         const int dernier = std::min<int>(i + TailleLotPurge, ids.size()) - 1;
-        QString texte = sql;
-        texte.replace(QStringLiteral("%s"), ListeIds(ids, i, dernier));
-        f(texte);
+        if (!parametres) {
+            QString texte = sql;
+            texte.replace(QStringLiteral("%s"), ListeIds(ids, i, dernier));
+            TxRequete t(Connexion(), texte);
+            f(t);
+            continue;
+        }
+        const int n = dernier - i + 1;
+        if (n != taille) {
+            // A block takes its values as input parameters, named in its body
+            // (it is sent as written: its ":L" are its own variables).
+            QString marques, entrees;
+            for (int k = 1; k <= n; ++k) {
+                if (k > 1) {
+                    marques += u',';
+                    entrees += u',';
+                }
+                if (enBloc) {
+                    marques += QStringLiteral(":ID_%1").arg(k);
+                    entrees += QStringLiteral("ID_%1 BIGINT = ?").arg(k);
+                } else {
+                    marques += u'?';
+                }
+            }
+            QString texte = sql;
+            texte.replace(liste, QStringLiteral("IN (") + marques + u')', Qt::CaseInsensitive);
+            if (enBloc) {
+                texte.replace(0, bloc.size(), QStringLiteral("EXECUTE BLOCK (") + entrees + QStringLiteral(") AS "));
+                q = std::make_unique<TxRequete>(Connexion(), Connexion().Transaction(), texte, true);
+            } else {
+                q = std::make_unique<TxRequete>(Connexion(), texte);
+            }
+            taille = n;
+        }
+        QVariantList valeurs;
+        valeurs.reserve(n);
+        for (int k = i; k <= dernier; ++k)
+            valeurs << QVariant::fromValue(ids.at(k));
+        q->Fermer();
+        q->LierPositions(valeurs);
+        f(*q);
     }
+}
+
+namespace {
+
+// First column of the first row, or the default for no row or NULL.
+template <class T, class Lire> T Premiere(TxRequete& q, T defaut, Lire lire)
+{
+    if (!q.Ouvrir() || q.Champ(0).EstNull())
+        return defaut;
+    return lire(q.Champ(0));
 }
 
 } // namespace
@@ -106,21 +157,21 @@ template <class F> void ParTranches(const QString& sql, const QVector<qint64>& i
 qint64 ExecuterParLots(const QString& sql, const QVector<qint64>& ids)
 {
     qint64 n = 0;
-    ParTranches(sql, ids, [&](const QString& t) { n += Connexion().Executer(t); });
+    ParcourirParLots(sql, ids, [&](TxRequete& q) { n += q.Executer(); });
     return n;
 }
 
 qint64 CompterParLots(const QString& sql, const QVector<qint64>& ids)
 {
     qint64 n = 0;
-    ParTranches(sql, ids, [&](const QString& t) { n += Connexion().ScalaireInt64(t, {}, 0); });
+    ParcourirParLots(sql, ids, [&](TxRequete& q) { n += Premiere(q, qint64(0), [](const TxChamp& c) { return c.Entier64(); }); });
     return n;
 }
 
 Monnaie SommerParLots(const QString& sql, const QVector<qint64>& ids)
 {
     Monnaie m;
-    ParTranches(sql, ids, [&](const QString& t) { m += Connexion().ScalaireDevise(t, {}, Monnaie()); });
+    ParcourirParLots(sql, ids, [&](TxRequete& q) { m += Premiere(q, Monnaie(), [](const TxChamp& c) { return c.Devise(); }); });
     return m;
 }
 
@@ -128,10 +179,9 @@ QVector<qint64> Restants(const QString& table, const QString& colonneId, const Q
 {
     QVector<qint64> restants;
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %1 IN (%s)").arg(colonneId, table);
-    ParTranches(sql, ids, [&](const QString& t) {
-        auto q = Connexion().Requete(t);
-        for (bool ok = q->Ouvrir(); ok && !q->Eof(); q->Suivant())
-            restants.append(q->Champ(0).Entier64());
+    ParcourirParLots(sql, ids, [&](TxRequete& q) {
+        for (bool ok = q.Ouvrir(); ok && !q.Eof(); q.Suivant())
+            restants.append(q.Champ(0).Entier64());
     });
     return restants;
 }

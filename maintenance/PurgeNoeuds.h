@@ -3,12 +3,15 @@
 // the nodes it cannot go without, shrunk to the largest set whose members
 // have all they need; and the reads and deletions by lists of ids, at most
 // 400 ids per statement.
+#include "core/Connexion.h"
 #include "core/Types.h"
 #include "platform/rtl/Monnaie.h"
 
 #include <QHash>
 #include <QStringList>
 #include <QVector>
+
+#include <functional>
 
 namespace zov {
 
@@ -37,7 +40,12 @@ constexpr int TailleLotPurge = 400;
 
 QString ListeIds(const QVector<qint64>& ids, int premier, int dernier);
 QString ListeTypes(const QStringList& types);
-// sql holds one "%s", the place of each slice of ids.
+// sql holds one "%s", the place of each slice of ids. Where it stands as
+// "IN (%s)" the slice goes as parameters of one statement prepared per slice
+// size (Firebird 3 takes far longer to prepare an IN of 400 values on an
+// indexed column than to run it), in an "EXECUTE BLOCK AS " as the block's
+// input parameters; elsewhere the ids are written into the text.
+void ParcourirParLots(const QString& sql, const QVector<qint64>& ids, const std::function<void(TxRequete&)>& f);
 qint64 ExecuterParLots(const QString& sql, const QVector<qint64>& ids);
 qint64 CompterParLots(const QString& sql, const QVector<qint64>& ids);
 Monnaie SommerParLots(const QString& sql, const QVector<qint64>& ids);

@@ -245,6 +245,37 @@ TEST_F(PurgeBase, ParTranchesDe400)
     EXPECT_EQ(ExecuterParLots(QStringLiteral("DELETE FROM T_PURGE_TRANCHES WHERE 1 IN (%s)"), {}), 0);
 }
 
+// The slices go as parameters (one statement per slice size), in a block
+// as its input parameters: each slice reaches its own rows, none other.
+TEST_F(PurgeBase, TranchesEnParametres)
+{
+    Ecrire(QStringLiteral("CREATE TABLE T_PURGE_PARAM (ID BIGINT NOT NULL PRIMARY KEY, MARQUE INTEGER)"));
+    Connexion().DansTransaction([] {
+        Ecrire(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 900) DO BEGIN "
+                              "INSERT INTO T_PURGE_PARAM (ID) VALUES (:I); I = I + 1; END END"));
+    });
+    QVector<qint64> ids;
+    for (int i = 900; i >= 2; i -= 2)
+        ids << i; // 450 ids: slices of 400 and 50
+    ids << 100000;
+    Connexion().DansTransaction([&] {
+        ExecuterParLots(QStringLiteral("EXECUTE BLOCK AS DECLARE L BIGINT; BEGIN FOR SELECT ID FROM T_PURGE_PARAM "
+                                       "WHERE ID IN (%s) INTO :L DO UPDATE T_PURGE_PARAM SET MARQUE = 1 WHERE ID = :L; END"),
+                        ids);
+    });
+    EXPECT_EQ(Connexion().ScalaireInt64(QStringLiteral("SELECT COUNT(*) FROM T_PURGE_PARAM WHERE MARQUE = 1 AND MOD(ID, 2) = 0"), {}), 450);
+    EXPECT_EQ(Connexion().ScalaireInt64(QStringLiteral("SELECT COUNT(*) FROM T_PURGE_PARAM WHERE MARQUE = 1"), {}), 450);
+    EXPECT_EQ(CompterParLots(QStringLiteral("SELECT COUNT(*) FROM T_PURGE_PARAM WHERE ID IN (%s)"), ids), 450);
+    EXPECT_EQ(SommerParLots(QStringLiteral("SELECT SUM(MARQUE) FROM T_PURGE_PARAM WHERE ID IN (%s)"), ids), Monnaie(450));
+    qint64 n = 0;
+    Connexion().DansTransaction([&] { n = ExecuterParLots(QStringLiteral("DELETE FROM T_PURGE_PARAM WHERE ID IN (%s)"), ids); });
+    EXPECT_EQ(n, 450);
+    EXPECT_TRUE(Restants(QStringLiteral("T_PURGE_PARAM"), QStringLiteral("ID"), ids).isEmpty());
+    QVector<qint64> restent = Restants(QStringLiteral("T_PURGE_PARAM"), QStringLiteral("ID"), {899, 1, 2, 3});
+    std::sort(restent.begin(), restent.end());
+    EXPECT_EQ(restent, (QVector<qint64>{1, 3, 899}));
+}
+
 class PurgeReglementsFou : public PurgeBase {
 protected:
     int FNumero = 0;
