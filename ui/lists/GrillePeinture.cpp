@@ -12,6 +12,9 @@
 #include <QHash>
 #include <QPen>
 #include <QVarLengthArray>
+
+#include <array>
+#include <optional>
 #include <QLocale>
 #include <QPainter>
 #include <QVarLengthArray>
@@ -105,6 +108,14 @@ private:
         P.setPen(avant);
     }
     void TexteCellule(const QString& texte, QRect r, TxAlignement al);
+    bool TexteTient(const QString& texte, int largeur);
+    struct TxAvances {
+        explicit TxAvances(const QFont& f) : Police(f), Mesure(f) { Valeur.fill(-1); }
+        QFont Police;
+        QFontMetricsF Mesure;
+        std::array<qreal, 256> Valeur;
+    };
+    std::optional<TxAvances> FAvances;
     // Non-frozen pass (figee false) then frozen pass, clipped to the band.
     template <typename F> void DeuxPasses(const QRect& bande, F cellule);
     void SeparationFigee(const QRect& bande);
@@ -130,19 +141,46 @@ private:
     QHash<qint64, int> LargeursDates;
 };
 
+namespace {
+
 // The sum of the advances, with room for kerning; a mark or a pair that
 // may combine is left to the real measure.
-bool TexteTientSurement(const QFontMetricsF& fm, const QString& texte, int largeur)
+template <typename Avance> bool TientSurement(Avance avance, const QString& texte, int largeur)
 {
     qreal somme = 2 + qreal(texte.size()) / 4;
     for (const QChar c : texte) {
         if (c.isSurrogate() || c.category() == QChar::Mark_NonSpacing)
             return false;
-        somme += fm.horizontalAdvance(c);
+        somme += avance(c);
         if (somme > largeur)
             return false;
     }
     return true;
+}
+
+} // namespace
+
+bool TexteTientSurement(const QFontMetricsF& fm, const QString& texte, int largeur)
+{
+    return TientSurement([&fm](QChar c) { return fm.horizontalAdvance(c); }, texte, largeur);
+}
+
+bool TxPeintreGrille::TexteTient(const QString& texte, int largeur)
+{
+    // The advances of the Latin-1 letters, read once per font and paint.
+    if (!FAvances || !(FAvances->Police == P.font()))
+        FAvances.emplace(P.font());
+    TxAvances& a = *FAvances;
+    return TientSurement(
+        [&a](QChar c) {
+            const char16_t u = c.unicode();
+            if (u >= 256)
+                return a.Mesure.horizontalAdvance(c);
+            if (a.Valeur[u] < 0)
+                a.Valeur[u] = a.Mesure.horizontalAdvance(c);
+            return a.Valeur[u];
+        },
+        texte, largeur);
 }
 
 void TxPeintreGrille::TexteCellule(const QString& texte, QRect r, TxAlignement al)
@@ -160,7 +198,7 @@ void TxPeintreGrille::TexteCellule(const QString& texte, QRect r, TxAlignement a
     const int largeur = std::max(0, r.width());
     // Shaped and measured only when it might not fit: most cells are far
     // from full, and the glyph advances (kerning aside) tell so cheaply.
-    if (qsizetype(fm.maxWidth()) * texte.size() > largeur && !TexteTientSurement(QFontMetricsF(P.font()), texte, largeur)
+    if (qsizetype(fm.maxWidth()) * texte.size() > largeur && !TexteTient(texte, largeur)
         && fm.horizontalAdvance(texte) > largeur)
         P.drawText(r, drapeaux | Qt::AlignVCenter | Qt::TextSingleLine, fm.elidedText(texte, Qt::ElideRight, largeur));
     else
