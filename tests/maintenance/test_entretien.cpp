@@ -2,7 +2,7 @@
 // statistics, on a copy of the model.
 #include "maintenance/Entretien.h"
 #include "maintenance/MiseANiveau.h"
-#include "maintenance/Villes.h"
+#include "data/reference/Villes.h"
 #include "tests/maintenance/Lancement.h"
 #include "tests/maintenance/RacineDeTest.h"
 #include "tests/support/Outils.h"
