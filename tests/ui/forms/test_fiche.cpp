@@ -1,0 +1,333 @@
+// The record-form base driven through its real widgets: DPI placement,
+// banner and column layout, the states of a new and a loaded record, rights,
+// the keys, the footer at several widths and the save protocol.
+#include "core/Preferences.h"
+#include "core/Session.h"
+#include "tests/support/BaseDeTest.h"
+#include "tests/ui/foundation/support/FenetreEssai.h"
+#include "tests/ui/forms/support/FicheEssai.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/Popups.h"
+#include "ui/foundation/Registre.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace zov;
+using namespace zov::test;
+
+namespace {
+
+TEST(FichePlacement, EchelleEtHauteurs)
+{
+    TxEtatUi etat;
+    ForcerPixelsParPouce(144);
+    QWidget parent;
+    QWidget c;
+    c.resize(40, 33);
+    xPlacer(&c, &parent, 0, 10, 200, 72);
+    EXPECT_EQ(c.geometry(), QRect(0, 15, 300, 108));
+    EXPECT_EQ(c.parentWidget(), &parent);
+    xPlacer(&c, &parent, 4, 0, 10, 0);
+    EXPECT_EQ(c.geometry(), QRect(6, 0, 15, 108)); // height 0: the pixel height stays
+    EXPECT_EQ(TxBandeauFiche::HauteurStandard(144), 84);
+    ForcerPixelsParPouce(96);
+    xPlacer(&c, nullptr, 0, 10, 200, 72);
+    EXPECT_EQ(c.geometry(), QRect(0, 10, 200, 72));
+    EXPECT_EQ(TxBandeauFiche::HauteurStandard(96), 56);
+}
+
+TEST(FicheBlocs, ColonnesEtBas)
+{
+    TxEtatUi etat;
+    ForcerPixelsParPouce(96);
+    QWidget page;
+    {
+        TxBlocs b(&page, &page, 2, 640, 64);
+        const auto& c = b.Colonnes();
+        ASSERT_EQ(c.size(), 2);
+        EXPECT_EQ(c[0].X, 20);
+        EXPECT_EQ(c[1].X, 330);
+        EXPECT_EQ(c[0].Largeur, 290);
+        EXPECT_EQ(c[1].Largeur, 290);
+        EXPECT_EQ(c[0].XChamp, 92);
+        EXPECT_EQ(c[1].XChamp, 402);
+        EXPECT_EQ(c[0].LargeurChamp, 218);
+        EXPECT_EQ(c[1].LargeurChamp, 218);
+        EXPECT_EQ(b.Bas(), 24); // empty
+        b.Groupe(0, QStringLiteral("Identité"));
+        EXPECT_EQ(b.Bas(), 24);
+        TZov_Champ* ch = b.Champ(0, QStringLiteral("Marque"), 60, true);
+        EXPECT_EQ(ch->geometry(), QRect(92, 44, 218, 24));
+        EXPECT_TRUE(ch->Compact());
+        EXPECT_EQ(ch->LongueurMax(), 60);
+        TZov_Case* cs = b.Case_(7, QStringLiteral("Marque active")); // out of range: the last column
+        EXPECT_EQ(cs->geometry(), QRect(330, 16, 290, 22));
+        EXPECT_TRUE(cs->CocheADroite());
+        EXPECT_EQ(b.Bas(), 44 + 24);
+        b.Poser(1, new QWidget(&page), QString(), false);
+        EXPECT_EQ(b.Colonnes()[1].Y, 44);
+        b.Aligner();
+        EXPECT_EQ(b.Colonnes()[1].Y, 74);
+        b.Descendre(-4);
+        EXPECT_EQ(b.Colonnes()[0].Y, 70);
+    }
+    TxBlocs b3(&page, &page, 3, 700, 100);
+    const auto& c = b3.Colonnes();
+    ASSERT_EQ(c.size(), 3);
+    EXPECT_EQ(c[0].X, 20);
+    EXPECT_EQ(c[1].X, 246);
+    EXPECT_EQ(c[2].X, 472);
+    EXPECT_EQ(c[0].Largeur, 206);
+    EXPECT_EQ(c[1].Largeur, 206);
+    EXPECT_EQ(c[2].Largeur, 208);
+    EXPECT_EQ(c[2].LargeurChamp, 100);
+    EXPECT_EQ(TxBlocs(&page, &page, 0, 640, 64).Colonnes().size(), 1);
+}
+
+class Fiche : public TestBaseEmbarquee {
+protected:
+    TxEtatUi FEtat;
+    std::unique_ptr<TxFenetreEssai> FFenetre;
+    TxFicheEssai* FFiche = nullptr;
+    QStringList FMessages;
+    QStringList FReponses;
+    QVector<QObject*> FFermees;
+    QStringList FChangees;
+
+    void SetUp() override
+    {
+        TestBaseEmbarquee::SetUp();
+        ForcerPixelsParPouce(96);
+        SessionAvec(true, {});
+        SurMontrerModal = [this](QDialog* d) {
+            QStringList textes;
+            for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
+                textes << e->Texte();
+            FMessages << textes.join(u'|');
+            const QString voulu = FReponses.isEmpty() ? QStringLiteral("OK") : FReponses.takeFirst();
+            for (TZov_Bouton* b : d->findChildren<TZov_Bouton*>())
+                if (b->Libelle() == voulu)
+                    return b->ModalResult();
+            return mrCancel;
+        };
+        SurFermerVue = [this](QObject* v) { FFermees << v; };
+        SurDonneesChangees = [this](const QString& cle) { FChangees << cle; };
+        DernierEnregistrement() = {};
+    }
+    void TearDown() override
+    {
+        FFenetre.reset();
+        SurMontrerModal = nullptr;
+        SurFermerVue = nullptr;
+        SurDonneesChangees = nullptr;
+        SurOuvrirFiche = nullptr;
+        SurImprimer = nullptr;
+        Session().Fermer();
+        Session().DefinirDroits({});
+        TestBaseEmbarquee::TearDown();
+    }
+    void SessionAvec(bool admin, const TxDictionnaireDroits& droits)
+    {
+        TxUtilisateur u;
+        u.Id = 1;
+        u.Code = QStringLiteral("CAMILLE");
+        u.Nom = QStringLiteral("Camille Martin");
+        u.EstAdmin = admin;
+        Session().Ouvrir(u);
+        Session().DefinirDroits(droits);
+    }
+    void Monter(const QString& cle, int largeur = 1000)
+    {
+        FFenetre = std::make_unique<TxFenetreEssai>(largeur, 640);
+        FFiche = new TxFicheEssai();
+        FFenetre->Montrer(FFiche);
+        FFiche->Ouvrir(cle);
+        QCoreApplication::processEvents();
+    }
+    bool DansMessages(const QString& texte) const
+    {
+        for (const QString& m : FMessages)
+            if (m.contains(texte))
+                return true;
+        return false;
+    }
+};
+
+TEST_F(Fiche, NouvelleEtChargement)
+{
+    Monter(QString());
+    EXPECT_TRUE(FFiche->Modifiee());
+    EXPECT_TRUE(FFiche->Bandeau()->Modifiee());
+    EXPECT_TRUE(FFiche->BtnEnregistrer()->isEnabled());
+    EXPECT_FALSE(FFiche->BtnSupprimer()->isEnabled());
+    EXPECT_TRUE(FFiche->BtnAnnuler()->isHidden());
+    EXPECT_TRUE(FFiche->BtnHistorique()->isHidden());
+    EXPECT_EQ(FFiche->TailleNaturelle(), QSize(1000, 640));
+    EXPECT_EQ(FFiche->Bandeau()->height(), 56);
+
+    Monter(QStringLiteral("12"));
+    EXPECT_FALSE(FFiche->Modifiee());
+    EXPECT_EQ(FFiche->Nom->Texte(), QStringLiteral("Client 12"));
+    EXPECT_EQ(FFiche->Bandeau()->Titre(), QStringLiteral("Client 12"));
+    EXPECT_TRUE(FFiche->BtnSupprimer()->isEnabled());
+    FFiche->ExecuterEnChargement([&] { FFiche->Nom->SetTexte(QStringLiteral("Autre")); });
+    EXPECT_FALSE(FFiche->Modifiee());
+    FFiche->Nom->Focaliser();
+    Taper(FFiche->Nom->Edit(), QStringLiteral("x"));
+    EXPECT_TRUE(FFiche->Modifiee());
+    EXPECT_TRUE(FFiche->Saisie());
+    EXPECT_FALSE(FFiche->BtnAnnuler()->isHidden());
+    EXPECT_EQ(FFiche->BtnAnnuler()->Libelle(), QStringLiteral("Annuler les modifications"));
+}
+
+TEST_F(Fiche, ConsultationSansDroitDeModifier)
+{
+    for (const char* cle : {"TIERS.CLIENTS.FICHE", "TIERS.CLIENTS"}) {
+        TxDictionnaireDroits droits;
+        droits.insert(CleDroitNormalisee(QString::fromLatin1(cle)), TxDroits{dVoir});
+        SessionAvec(false, droits);
+        Monter(QStringLiteral("12"));
+        EXPECT_TRUE(FFiche->Consultation()) << cle;
+        EXPECT_TRUE(FFiche->Bandeau()->Consultation());
+        EXPECT_TRUE(FFiche->Nom->LectureSeule());
+        EXPECT_FALSE(FFiche->Actif->isEnabled());
+        EXPECT_TRUE(FFiche->Tableau->LectureSeule());
+        EXPECT_FALSE(FFiche->BtnEnregistrer()->isEnabled());
+        // F2 and Ctrl+S write nothing in consultation.
+        int t = Qt::Key_F2;
+        EXPECT_TRUE(FFiche->TraiterTouche(t, Qt::NoModifier));
+        t = Qt::Key_S;
+        EXPECT_TRUE(FFiche->TraiterTouche(t, Qt::ControlModifier));
+        EXPECT_EQ(FFiche->Ecritures, 0);
+    }
+}
+
+TEST_F(Fiche, EchapEtTouches)
+{
+    Monter(QStringLiteral("12"));
+    auto* liste = new TZov_ListeDeroulante(FFiche->Page);
+    liste->setGeometry(20, 200, 200, 34);
+    liste->Ajouter(QStringLiteral("A"), QStringLiteral("Un"));
+    liste->show();
+    liste->Focaliser();
+    liste->Derouler();
+    ASSERT_TRUE(liste->EstDeroule());
+    int t = Qt::Key_Escape;
+    EXPECT_TRUE(FFiche->TraiterTouche(t, Qt::NoModifier));
+    FFiche->Nom->Focaliser();
+    QCoreApplication::processEvents();
+    if (TxPopup* p = TxPopup::PopupOuverte())
+        p->Fermer(false);
+    t = Qt::Key_Escape;
+    EXPECT_FALSE(FFiche->TraiterTouche(t, Qt::NoModifier)); // the window closes on it
+    t = Qt::Key_S;
+    EXPECT_FALSE(FFiche->TraiterTouche(t, Qt::ControlModifier | Qt::ShiftModifier));
+    t = Qt::Key_F3;
+    EXPECT_FALSE(FFiche->TraiterTouche(t, Qt::NoModifier)); // no Imprimer button
+}
+
+TEST_F(Fiche, PiedEtroitPuisLarge)
+{
+    Monter(QStringLiteral("12"));
+    FFiche->Table = QStringLiteral("CLIENTS");
+    FFiche->IdHistorique = 12;
+    FFiche->Imprimable = true;
+    FFiche->MarquerModifiee();
+    ASSERT_FALSE(FFiche->BtnAnnuler()->isHidden());
+    ASSERT_FALSE(FFiche->BtnHistorique()->isHidden());
+    ASSERT_FALSE(FFiche->BtnImprimer()->isHidden());
+    auto largeur = [&](int l) {
+        FFenetre->resize(l, 640);
+        QCoreApplication::processEvents();
+    };
+    largeur(1000);
+    EXPECT_EQ(FFiche->BtnAnnuler()->Libelle(), QStringLiteral("Annuler les modifications"));
+    EXPECT_EQ(FFiche->BtnHistorique()->Libelle(), QStringLiteral("Historique"));
+    largeur(800);
+    EXPECT_EQ(FFiche->BtnAnnuler()->Libelle(), QStringLiteral("Annuler"));
+    EXPECT_EQ(FFiche->BtnAnnuler()->toolTip(), QStringLiteral("Annuler les modifications"));
+    EXPECT_EQ(FFiche->BtnHistorique()->Libelle(), QStringLiteral("Historique"));
+    largeur(600);
+    EXPECT_EQ(FFiche->BtnHistorique()->Libelle(), QString());
+    EXPECT_EQ(FFiche->BtnHistorique()->toolTip(), QStringLiteral("Historique"));
+    EXPECT_EQ(FFiche->BtnImprimer()->toolTip(), QStringLiteral("Imprimer"));
+    largeur(1000);
+    EXPECT_EQ(FFiche->BtnAnnuler()->Libelle(), QStringLiteral("Annuler les modifications"));
+    EXPECT_EQ(FFiche->BtnHistorique()->Libelle(), QStringLiteral("Historique"));
+    EXPECT_EQ(FFiche->BtnImprimer()->Libelle(), QStringLiteral("Imprimer"));
+}
+
+TEST_F(Fiche, EnregistrerEtSuite)
+{
+    TxPreferences::Ecrire(QStringLiteral("FICHES.APRES_ENREGISTREMENT"), QStringLiteral("RESTER"));
+    Monter(QString());
+    EXPECT_TRUE(FFiche->Enregistrer());
+    EXPECT_EQ(FFiche->CleEnreg(), QStringLiteral("57"));
+    EXPECT_FALSE(FFiche->Modifiee());
+    EXPECT_EQ(DernierEnregistrement().CleVue, QStringLiteral("TIERS.CLIENTS.FICHE"));
+    EXPECT_EQ(DernierEnregistrement().CleEnreg, QStringLiteral("57"));
+    EXPECT_TRUE(DernierEnregistrement().Creation);
+    EXPECT_EQ(FChangees, QStringList{QStringLiteral("TIERS.CLIENTS.FICHE")});
+    EXPECT_TRUE(FFermees.isEmpty());
+
+    // An empty answer: still modified, nothing said.
+    FFiche->Reponse.clear();
+    FFiche->MarquerModifiee();
+    EXPECT_FALSE(FFiche->Enregistrer());
+    EXPECT_TRUE(FFiche->Modifiee());
+    EXPECT_TRUE(FMessages.isEmpty());
+
+    // A refusal of Ecrire: an error box, the form open and modified.
+    FFiche->SurEcrire = []() -> QString { throw EZov(QStringLiteral("Refusé par la base.")); };
+    EXPECT_FALSE(FFiche->Enregistrer());
+    EXPECT_TRUE(DansMessages(QStringLiteral("Refusé par la base.")));
+    EXPECT_TRUE(FFiche->Modifiee());
+    FFiche->SurEcrire = nullptr;
+    FFiche->Reponse = QStringLiteral("57");
+
+    TxPreferences::Supprimer(QStringLiteral("FICHES.APRES_ENREGISTREMENT"));
+    EXPECT_TRUE(FFiche->Enregistrer());
+    EXPECT_EQ(FFermees.size(), 1); // absent: the form closes
+
+    // "NOUVELLE" without the create right closes without opening another.
+    TxPreferences::Ecrire(QStringLiteral("FICHES.APRES_ENREGISTREMENT"), QStringLiteral("NOUVELLE"));
+    TxDictionnaireDroits droits;
+    droits.insert(CleDroitNormalisee(QStringLiteral("TIERS.CLIENTS")), TxDroits{dVoir, dModifier});
+    SessionAvec(false, droits);
+    QStringList ouvertes;
+    SurOuvrirFiche = [&](const QString& v, const QString&, const QString&) { ouvertes << v; };
+    FFermees.clear();
+    FFiche->MarquerModifiee();
+    EXPECT_TRUE(FFiche->Enregistrer());
+    EXPECT_TRUE(ouvertes.isEmpty());
+    EXPECT_EQ(FFermees.size(), 1);
+}
+
+TEST_F(Fiche, ImprimerSansCrochet)
+{
+    Monter(QStringLiteral("12"));
+    FFiche->Imprimable = true;
+    FFiche->MajBoutons();
+    ASSERT_FALSE(FFiche->BtnImprimer()->isHidden());
+    int t = Qt::Key_F3;
+    EXPECT_TRUE(FFiche->TraiterTouche(t, Qt::NoModifier));
+    EXPECT_TRUE(DansMessages(QStringLiteral("Action « Imprimer » à brancher.")));
+}
+
+TEST_F(Fiche, FermerModifieeDemande)
+{
+    Monter(QStringLiteral("12"));
+    FFiche->MarquerModifiee();
+    FReponses = {QStringLiteral("Annuler")};
+    EXPECT_FALSE(FFiche->PeutFermer());
+    EXPECT_TRUE(DansMessages(QStringLiteral("La fiche du client a été modifiée. Enregistrer avant de fermer ?")));
+    FReponses = {QStringLiteral("Ne pas enregistrer")};
+    EXPECT_TRUE(FFiche->PeutFermer());
+    EXPECT_EQ(FFiche->Ecritures, 0);
+}
+
+} // namespace
