@@ -1,6 +1,8 @@
 #include "ui/forms/Fiche.h"
 
+#include "core/Connexion.h"
 #include "core/Format.h"
+#include "core/Verrous.h"
 #include "core/Langue.h"
 #include "core/Preferences.h"
 #include "core/Session.h"
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -28,6 +31,13 @@ constexpr int HauteurBandeau = 56;
 constexpr int HauteurPied = 56;
 
 int PppDe(const QWidget* w) { return PixelsParPouce(w); }
+
+constexpr int BattementParDefaut = 300000;
+int& Battement()
+{
+    static int ms = BattementParDefaut;
+    return ms;
+}
 
 } // namespace
 
@@ -313,7 +323,12 @@ TxVueFiche::TxVueFiche(QWidget* parent) : TxVue(parent)
     FBtnEnregistrer = BoutonPied(FPied, "Enregistrer", TxGenreBouton::gbPrimaire, 0xE74E, true, [this] { Enregistrer(); });
 }
 
-TxVueFiche::~TxVueFiche() = default;
+TxVueFiche::~TxVueFiche() { RelacherVerrou(); }
+
+void TxVueFiche::DefinirBattementVerrou(int millisecondes)
+{
+    Battement() = millisecondes > 0 ? millisecondes : BattementParDefaut;
+}
 
 void TxVueFiche::Ouvrir(const QString& cleEnreg)
 {
@@ -323,14 +338,233 @@ void TxVueFiche::Ouvrir(const QString& cleEnreg)
         Charger(cleEnreg);
     });
     ApresChargement();
-    if (FConsultation)
+    EffacerAvis();
+    PrendreVerrou(cleEnreg);
+    LireDernierJournal();
+    if (FConsultation) {
         FigerControles(this);
+        FFigee = true;
+    } else if (FFigee) {
+        // A lock conflict that ended gives back what it froze, never a field
+        // the form shows read-only anyway.
+        DefigerControles(this);
+        FFigee = false;
+    }
     FModifiee = EstNouvelle(cleEnreg);
     FSaisie = false;
     MajBandeau();
     MajBoutons();
     if (OnTitreChange)
         OnTitreChange(this);
+}
+
+// ----- Lock and change detection ---------------------------------------------
+
+void TxVueFiche::PrendreVerrou(const QString& cle)
+{
+    if (FVerrou && (FVerrouEcran != Cle() || FVerrouCle != cle))
+        RelacherVerrou();
+    if (FConsultation || EstNouvelle(cle) || Cle().isEmpty() || !Session().EstOuverte())
+        return;
+    try {
+        TxVerrouInfo detenteur;
+        bool pris = false;
+        Connexion().DansTransaction([&] { pris = TxVerrous::Prendre(Cle(), cle, detenteur); });
+        if (pris) {
+            FVerrou = true;
+            FVerrouEcran = Cle();
+            FVerrouCle = cle;
+            if (!FTimerVerrou) {
+                FTimerVerrou = new QTimer(this);
+                connect(FTimerVerrou, &QTimer::timeout, this, [this] { BattreVerrou(); });
+            }
+            FTimerVerrou->setInterval(Battement());
+            FTimerVerrou->start();
+        } else {
+            FConsultation = true;
+            MontrerAvis(1, Format(Traduire("Ouverte par %s"), {detenteur.Libelle()}), Traduire("Ouvrir quand même"));
+        }
+    } catch (const std::exception&) {
+        // A failing lock never keeps the user from the record.
+    }
+}
+
+void TxVueFiche::RelacherVerrou()
+{
+    if (FTimerVerrou)
+        FTimerVerrou->stop();
+    if (!FVerrou)
+        return;
+    FVerrou = false;
+    try {
+        Connexion().DansTransaction([&] { TxVerrous::Relacher(FVerrouEcran, FVerrouCle); });
+    } catch (const std::exception&) {
+    }
+}
+
+void TxVueFiche::BattreVerrou()
+{
+    if (!FVerrou)
+        return;
+    try {
+        Connexion().DansTransaction([&] { TxVerrous::Battre(FVerrouEcran, FVerrouCle); });
+    } catch (const std::exception&) {
+    }
+}
+
+void TxVueFiche::VerrouChange()
+{
+    if (FCle.isEmpty() || Cle().isEmpty() || EstNouvelle(FCle) || !Connexion().EstOuverte())
+        return;
+    try {
+        TxVerrouInfo detenteur;
+        if (FVerrou) {
+            bool ailleurs = false;
+            Connexion().DansTransaction([&] { ailleurs = TxVerrous::TenuAilleurs(Cle(), FCle, detenteur); });
+            if (!ailleurs)
+                return;
+            FVerrou = false;
+            if (FTimerVerrou)
+                FTimerVerrou->stop();
+            const QString texte = Format(Traduire("Reprise par %s"), {detenteur.Libelle()});
+            if (FModifiee) {
+                MontrerAvis(3, texte, Traduire("Reprendre le verrou"));
+            } else {
+                FConsultation = true;
+                FigerControles(this);
+                FFigee = true;
+                MajBandeau();
+                MajBoutons();
+                MontrerAvis(1, texte, Traduire("Ouvrir quand même"));
+            }
+        } else if (FAvisGenre == 1) {
+            bool ailleurs = false;
+            Connexion().DansTransaction([&] { ailleurs = TxVerrous::TenuAilleurs(Cle(), FCle, detenteur); });
+            if (ailleurs) {
+                MontrerAvis(1, Format(Traduire("Ouverte par %s"), {detenteur.Libelle()}), Traduire("Ouvrir quand même"));
+            } else {
+                EffacerAvis();
+                Ouvrir(FCle);
+            }
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+void TxVueFiche::ClicAvis()
+{
+    switch (FAvisGenre) {
+    case 1:
+        try {
+            Connexion().DansTransaction([&] { TxVerrous::Forcer(Cle(), FCle); });
+        } catch (const std::exception&) {
+        }
+        EffacerAvis();
+        Ouvrir(FCle);
+        break;
+    case 2:
+        Rafraichir();
+        break;
+    case 3:
+        try {
+            Connexion().DansTransaction([&] { TxVerrous::Forcer(Cle(), FCle); });
+            FVerrou = true;
+            FVerrouEcran = Cle();
+            FVerrouCle = FCle;
+            if (FTimerVerrou)
+                FTimerVerrou->start();
+        } catch (const std::exception&) {
+        }
+        EffacerAvis();
+        break;
+    default:
+        break;
+    }
+}
+
+void TxVueFiche::MontrerAvis(int genre, const QString& texte, const QString& bouton)
+{
+    FAvisGenre = genre;
+    FBandeau->SetAvisGenre(genre);
+    FBandeau->SetAvis(texte);
+    if (TZov_Bouton* b = FBandeau->AvisBouton()) {
+        b->SetLibelle(bouton);
+        b->OnClick = [this](QObject*) { ClicAvis(); };
+        b->setVisible(!bouton.isEmpty());
+    }
+    FBandeau->update();
+}
+
+void TxVueFiche::EffacerAvis()
+{
+    FAvisGenre = 0;
+    FBandeau->SetAvis(QString());
+}
+
+void TxVueFiche::LireDernierJournal()
+{
+    FDernierJournal = 0;
+    QString table;
+    int64_t id = 0;
+    if (FCle.isEmpty() || !CibleHistorique(table, id) || id <= 0 || !Connexion().EstOuverte())
+        return;
+    try {
+        FDernierJournal = Connexion().ScalaireInt64(
+            QStringLiteral("SELECT COALESCE(MAX(ID_JOURNAL), 0) FROM JOURNAL_AUDIT WHERE TABLE_CIBLE = ? AND ID_CIBLE = ?"),
+            {table, qint64(id)}, 0);
+    } catch (const std::exception&) {
+        FDernierJournal = 0;
+    }
+}
+
+void TxVueFiche::TableChangeeAilleurs(const QString& nomTable)
+{
+    if (FAvisGenre == 2 || FCle.isEmpty() || !Connexion().EstOuverte())
+        return;
+    QString table;
+    int64_t id = 0;
+    if (!CibleHistorique(table, id) || id <= 0 || table.compare(nomTable, Qt::CaseInsensitive) != 0)
+        return;
+    try {
+        auto q = Connexion().Requete(QStringLiteral(
+            "SELECT J.ID_JOURNAL, J.ID_UTILISATEUR, J.POSTE, J.HORODATAGE, U.NOM   FROM JOURNAL_AUDIT J LEFT JOIN "
+            "UTILISATEURS U ON U.ID_UTILISATEUR = J.ID_UTILISATEUR  WHERE J.TABLE_CIBLE = :T AND J.ID_CIBLE = :I AND "
+            "J.ID_JOURNAL > :D    AND J.ACTION IN ('MODIF', 'SUPPR', 'VALID')  ORDER BY J.ID_JOURNAL"));
+        q->Lier(QStringLiteral("T"), table);
+        q->Lier(QStringLiteral("I"), qint64(id));
+        q->Lier(QStringLiteral("D"), FDernierJournal);
+        q->Ouvrir();
+        // Own entries are stepped over all at once: a save of one's own
+        // writes several rows, and one step per event would hide the next
+        // change made elsewhere.
+        while (!q->Eof()) {
+            const QString poste = Rogner(q->Champ(QStringLiteral("POSTE")).Texte());
+            const bool propre = Session().EstOuverte() && poste.compare(Session().Poste(), Qt::CaseInsensitive) == 0
+                && q->Champ(QStringLiteral("ID_UTILISATEUR")).Entier() == Session().Utilisateur().Id;
+            if (!propre) {
+                QString nom = Rogner(q->Champ(QStringLiteral("NOM")).Texte());
+                if (nom.isEmpty())
+                    nom = Traduire("un autre utilisateur");
+                const QString lePoste = poste.isEmpty() ? Traduire("un autre poste") : poste;
+                const QString heure = q->Champ(QStringLiteral("HORODATAGE")).Date().VersDateHeure().toString(QStringLiteral("hh:mm"));
+                MontrerAvis(2, Format(Traduire("Modifiée ailleurs par %s sur %s à %s"), {nom, lePoste, heure}),
+                            Traduire("Recharger"));
+                return;
+            }
+            FDernierJournal = q->Champ(QStringLiteral("ID_JOURNAL")).Entier64();
+            q->Suivant();
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+void TxVueFiche::Rafraichir()
+{
+    if (FModifiee
+        && !Confirmer(Format(Traduire("%s a été modifiée. Recharger et perdre les modifications ?"), {Designation()}), {},
+                      TxGenreBouton::gbDanger))
+        return;
+    Ouvrir(FCle);
 }
 
 void TxVueFiche::ExecuterEnChargement(const std::function<void()>& action)

@@ -138,15 +138,24 @@ public:
     TZov_Bouton* BtnDevise() const { return FBtDevise; }
 
     // The record locks of the dossier changed.
-    virtual void VerrouChange() {}
+    virtual void VerrouChange();
     // Another screen or workstation saved data (key of the saving screen, or empty).
     virtual void DonneesChangeesAilleurs(const QString& cle) { (void)cle; }
-    virtual void TableChangeeAilleurs(const QString& table) { (void)table; }
+    // Tells, once, a save of the record made by someone else.
+    virtual void TableChangeeAilleurs(const QString& table);
+
+    bool TientVerrou() const { return FVerrou; }
+    // 0 none, 1 held elsewhere, 2 changed elsewhere, 3 taken over while editing.
+    int AvisGenre() const { return FAvisGenre; }
+    qint64 DernierJournal() const { return FDernierJournal; }
+    void ClicAvis();
+    // Heartbeat of the held lock, 300,000 ms; tests shorten it (0: back to it).
+    static void DefinirBattementVerrou(int millisecondes);
     virtual void Imprimer();
     virtual QString LibelleFenetre() { return TitreFiche(); }
 
     bool PeutFermer() override;
-    void Rafraichir() override {}
+    void Rafraichir() override;
     void MajTheme() override;
     bool TraiterTouche(int& touche, Qt::KeyboardModifiers shift) override;
     QString TitreOnglet() override { return TitreFiche(); }
@@ -208,6 +217,12 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    void PrendreVerrou(const QString& cle);
+    void RelacherVerrou();
+    void BattreVerrou();
+    void LireDernierJournal();
+    void MontrerAvis(int genre, const QString& texte, const QString& bouton);
+    void EffacerAvis();
     void SuiteApresEnregistrement();
     void RestaurerLibelles();
     QWidget* PageDe(QWidget* controle) const;
@@ -227,6 +242,12 @@ private:
     bool FElastique = false;
     QString FCleTaille;
     bool FAnnulerCourt = false;
+    bool FVerrou = false;
+    QString FVerrouEcran, FVerrouCle;
+    QTimer* FTimerVerrou = nullptr;
+    int FAvisGenre = 0;
+    qint64 FDernierJournal = 0;
+    bool FFigee = false;
 };
 
 } // namespace zov

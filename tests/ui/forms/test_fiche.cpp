@@ -1,7 +1,11 @@
 // The record-form base driven through its real widgets: DPI placement,
 // banner and column layout, the states of a new and a loaded record, rights,
 // the keys, the footer at several widths and the save protocol.
+#include "core/Connexion.h"
+#include "core/Journal.h"
 #include "core/Preferences.h"
+#include "core/Verrous.h"
+#include "tests/support/Attente.h"
 #include "core/Session.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
@@ -126,6 +130,7 @@ protected:
         SurDonneesChangees = nullptr;
         SurOuvrirFiche = nullptr;
         SurImprimer = nullptr;
+        TxVueFiche::DefinirBattementVerrou(0);
         Session().Fermer();
         Session().DefinirDroits({});
         TestBaseEmbarquee::TearDown();
@@ -140,10 +145,12 @@ protected:
         Session().Ouvrir(u);
         Session().DefinirDroits(droits);
     }
-    void Monter(const QString& cle, int largeur = 1000)
+    void Monter(const QString& cle, int largeur = 1000, const QString& table = QString())
     {
         FFenetre = std::make_unique<TxFenetreEssai>(largeur, 640);
         FFiche = new TxFicheEssai();
+        FFiche->Table = table;
+        FFiche->IdHistorique = table.isEmpty() ? 0 : cle.toLongLong();
         FFenetre->Montrer(FFiche);
         FFiche->Ouvrir(cle);
         QCoreApplication::processEvents();
@@ -328,6 +335,150 @@ TEST_F(Fiche, FermerModifieeDemande)
     FReponses = {QStringLiteral("Ne pas enregistrer")};
     EXPECT_TRUE(FFiche->PeutFermer());
     EXPECT_EQ(FFiche->Ecritures, 0);
+}
+
+// The lock held by another workstation, forced, taken over, released.
+TEST_F(Fiche, VerrouTenuAilleurs)
+{
+    const QString ecran = QStringLiteral("TIERS.CLIENTS.FICHE");
+    auto autre = AutrePoste();
+    PoserContexteSession(2, QStringLiteral("POSTE-2"), autre.get());
+    TxVerrouInfo info;
+    ASSERT_TRUE(TxVerrous::Prendre(ecran, QStringLiteral("12"), info, autre.get()));
+    ASSERT_TRUE(TxVerrous::TenuAilleurs(ecran, QStringLiteral("12"), info));
+
+    Monter(QStringLiteral("12"));
+    EXPECT_TRUE(FFiche->Consultation());
+    EXPECT_FALSE(FFiche->TientVerrou());
+    EXPECT_EQ(FFiche->AvisGenre(), 1);
+    EXPECT_EQ(FFiche->Bandeau()->Avis(), QStringLiteral("Ouverte par ") + info.Libelle());
+    ASSERT_TRUE(FFiche->Bandeau()->AvisBouton());
+    EXPECT_EQ(FFiche->Bandeau()->AvisBouton()->Libelle(), QStringLiteral("Ouvrir quand même"));
+    EXPECT_TRUE(FFiche->Nom->LectureSeule());
+    EXPECT_FALSE(FFiche->BtnEnregistrer()->isEnabled());
+    int t = Qt::Key_F2;
+    FFiche->TraiterTouche(t, Qt::NoModifier);
+    EXPECT_EQ(FFiche->Ecritures, 0);
+
+    // "Ouvrir quand même" forces it: editable again, what was frozen thawed.
+    FFiche->Bandeau()->AvisBouton()->Cliquer();
+    EXPECT_TRUE(FFiche->TientVerrou());
+    EXPECT_FALSE(FFiche->Consultation());
+    EXPECT_EQ(FFiche->AvisGenre(), 0);
+    EXPECT_FALSE(FFiche->Nom->LectureSeule());
+    EXPECT_TRUE(FFiche->Actif->isEnabled());
+    EXPECT_FALSE(FFiche->Tableau->LectureSeule());
+
+    // Taken back elsewhere while unmodified: read-only, "Reprise par".
+    TxVerrous::Forcer(ecran, QStringLiteral("12"), autre.get());
+    FFiche->VerrouChange();
+    EXPECT_FALSE(FFiche->TientVerrou());
+    EXPECT_TRUE(FFiche->Consultation());
+    EXPECT_TRUE(FFiche->Bandeau()->Avis().startsWith(QStringLiteral("Reprise par ")));
+    EXPECT_TRUE(FFiche->Nom->LectureSeule());
+
+    // The holder lets go: the lock event reloads the form, which takes it.
+    TxVerrous::Relacher(ecran, QStringLiteral("12"), autre.get());
+    FFiche->Journal.clear();
+    FFiche->VerrouChange();
+    EXPECT_EQ(FFiche->Journal, QStringList{QStringLiteral("charger 12")});
+    EXPECT_TRUE(FFiche->TientVerrou());
+    EXPECT_FALSE(FFiche->Consultation());
+    EXPECT_FALSE(FFiche->Nom->LectureSeule());
+
+    // Taken over while modified: still editable, "Reprendre le verrou".
+    FFiche->MarquerModifiee();
+    TxVerrous::Forcer(ecran, QStringLiteral("12"), autre.get());
+    FFiche->VerrouChange();
+    EXPECT_EQ(FFiche->AvisGenre(), 3);
+    EXPECT_FALSE(FFiche->Consultation());
+    EXPECT_FALSE(FFiche->Nom->LectureSeule());
+    EXPECT_EQ(FFiche->Bandeau()->AvisBouton()->Libelle(), QStringLiteral("Reprendre le verrou"));
+    FFiche->Bandeau()->AvisBouton()->Cliquer();
+    EXPECT_TRUE(FFiche->TientVerrou());
+    EXPECT_TRUE(FFiche->Modifiee());
+    EXPECT_TRUE(TxVerrous::TenuAilleurs(ecran, QStringLiteral("12"), info, autre.get()));
+    TxVerrous::RelacherTous(autre.get());
+}
+
+TEST_F(Fiche, BattementRafraichitVuLe)
+{
+    TxVueFiche::DefinirBattementVerrou(100);
+    Monter(QStringLiteral("12"));
+    ASSERT_TRUE(FFiche->TientVerrou());
+    auto vuLe = [] {
+        return Connexion().ScalaireChaine(
+            QStringLiteral("SELECT CAST(VU_LE AS VARCHAR(30)) FROM VERROUS WHERE ECRAN = 'TIERS.CLIENTS.FICHE' AND CLE = '12'"),
+            {}, QString());
+    };
+    const QString avant = vuLe();
+    ASSERT_FALSE(avant.isEmpty());
+    QTest::qWait(20);
+    EXPECT_TRUE(Attendre([&] { return vuLe() != avant; }));
+    // Closing the form lets the lock go.
+    FFenetre.reset();
+    EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM VERROUS"), {}, -1), 0);
+}
+
+class FicheJournal : public Fiche {
+protected:
+    void Ligne(int32_t utilisateur, const QString& poste, const char* action = "MODIF")
+    {
+        Connexion().DansTransaction([&] {
+            Connexion().Executer(QStringLiteral("INSERT INTO JOURNAL_AUDIT (ID_UTILISATEUR, POSTE, ACTION, TABLE_CIBLE, ID_CIBLE, "
+                                                "HORODATAGE) VALUES (?, ?, ?, 'TIERS', 12, '2026-03-04 09:41:00')"),
+                                 {utilisateur ? QVariant(utilisateur) : QVariant(), poste.isEmpty() ? QVariant() : QVariant(poste),
+                                  QString::fromLatin1(action)});
+        });
+    }
+};
+
+TEST_F(FicheJournal, ModifieeAilleursUneFois)
+{
+    Connexion().DansTransaction([] {
+        Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO UTILISATEURS (ID_UTILISATEUR, CODE, NOM) VALUES (2, 'DOM', "
+                                            "'Dominique Petit') MATCHING (ID_UTILISATEUR)"));
+    });
+    Ligne(9, QStringLiteral("AVANT"));
+    Monter(QStringLiteral("12"), 1000, QStringLiteral("TIERS"));
+    const qint64 mark = FFiche->DernierJournal();
+    EXPECT_GT(mark, 0);
+    // The form's own saves say nothing and move the mark past them all.
+    Ligne(Session().Utilisateur().Id, Session().Poste());
+    Ligne(Session().Utilisateur().Id, Session().Poste(), "CREAT");
+    Ligne(Session().Utilisateur().Id, Session().Poste());
+    FFiche->TableChangeeAilleurs(QStringLiteral("tiers"));
+    EXPECT_EQ(FFiche->AvisGenre(), 0);
+    EXPECT_GT(FFiche->DernierJournal(), mark);
+    // Two own rows then one from elsewhere: the one from elsewhere is told.
+    Ligne(Session().Utilisateur().Id, Session().Poste());
+    Ligne(Session().Utilisateur().Id, Session().Poste());
+    Ligne(2, QStringLiteral("POSTE-2"));
+    FFiche->TableChangeeAilleurs(QStringLiteral("TIERS"));
+    EXPECT_EQ(FFiche->AvisGenre(), 2);
+    EXPECT_EQ(FFiche->Bandeau()->Avis(), QStringLiteral("Modifiée ailleurs par Dominique Petit sur POSTE-2 à 09:41"));
+    EXPECT_EQ(FFiche->Bandeau()->AvisBouton()->Libelle(), QStringLiteral("Recharger"));
+    // Once only.
+    Ligne(0, QString());
+    FFiche->TableChangeeAilleurs(QStringLiteral("TIERS"));
+    EXPECT_EQ(FFiche->Bandeau()->Avis(), QStringLiteral("Modifiée ailleurs par Dominique Petit sur POSTE-2 à 09:41"));
+
+    // "Recharger" on a modified form asks first.
+    FFiche->MarquerModifiee();
+    FReponses = {QStringLiteral("Non")};
+    FFiche->Journal.clear();
+    FFiche->Bandeau()->AvisBouton()->Cliquer();
+    EXPECT_TRUE(DansMessages(QStringLiteral("La fiche du client a été modifiée. Recharger et perdre les modifications ?")));
+    EXPECT_TRUE(FFiche->Journal.isEmpty());
+    FReponses = {QStringLiteral("Oui")};
+    FFiche->Bandeau()->AvisBouton()->Cliquer();
+    EXPECT_EQ(FFiche->Journal, QStringList{QStringLiteral("charger 12")});
+    EXPECT_EQ(FFiche->AvisGenre(), 0);
+
+    // No name, no workstation.
+    Ligne(0, QString());
+    FFiche->TableChangeeAilleurs(QStringLiteral("TIERS"));
+    EXPECT_EQ(FFiche->Bandeau()->Avis(), QStringLiteral("Modifiée ailleurs par un autre utilisateur sur un autre poste à 09:41"));
 }
 
 } // namespace
