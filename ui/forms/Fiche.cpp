@@ -529,11 +529,13 @@ void TxVueFiche::TableChangeeAilleurs(const QString& nomTable)
         auto q = Connexion().Requete(QStringLiteral(
             "SELECT J.ID_JOURNAL, J.ID_UTILISATEUR, J.POSTE, J.HORODATAGE, U.NOM   FROM JOURNAL_AUDIT J LEFT JOIN "
             "UTILISATEURS U ON U.ID_UTILISATEUR = J.ID_UTILISATEUR  WHERE J.TABLE_CIBLE = :T AND J.ID_CIBLE = :I AND "
-            "J.ID_JOURNAL > :D    AND J.ACTION IN ('MODIF', 'SUPPR', 'VALID')  ORDER BY J.ID_JOURNAL"));
+            "J.ID_JOURNAL > :D    AND J.ACTION IN ('MODIF', 'SUPPR', 'VALID')  ORDER BY J.ID_JOURNAL + 0"));
         q->Lier(QStringLiteral("T"), table);
         q->Lier(QStringLiteral("I"), qint64(id));
         q->Lier(QStringLiteral("D"), FDernierJournal);
         q->Ouvrir();
+        // "+ 0": the few rows of the record are sorted; walking the whole
+        // journal in key order from the mark would be the slow plan.
         // Own entries are stepped over all at once: a save of one's own
         // writes several rows, and one step per event would hide the next
         // change made elsewhere.

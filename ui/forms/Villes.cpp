@@ -90,6 +90,7 @@ TxVueFicheVille::TxVueFicheVille(QWidget* parent) : TxVueFiche(parent)
     SetTitre(Traduire("Fiche ville"));
     FPageGeneral = new QScrollArea;
     FPageGeneral->setFrameShape(QFrame::NoFrame);
+    FPageGeneral->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* contenu = new QWidget;
     contenu->setAutoFillBackground(true);
     QPalette pal = contenu->palette();

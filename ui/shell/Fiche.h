@@ -15,6 +15,11 @@ public:
     static bool ToutFermer();
     static QVector<TxFenetreFiche*> Toutes();
     TxVueFiche* Fiche() const;
+    // Caption from the form; once the record has a key, view key + "#" + key.
+    void MajTitre();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     TxFenetreFiche(TxVueFiche* vue, const QString& cle);

@@ -10,6 +10,7 @@
 #include "tests/support/BaseDeTest.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "tests/ui/forms/support/FicheEssai.h"
+#include "ui/forms/FenetreFiche.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Popups.h"
@@ -479,6 +480,32 @@ TEST_F(FicheJournal, ModifieeAilleursUneFois)
     Ligne(0, QString());
     FFiche->TableChangeeAilleurs(QStringLiteral("TIERS"));
     EXPECT_EQ(FFiche->Bandeau()->Avis(), QStringLiteral("Modifiée ailleurs par un autre utilisateur sur un autre poste à 09:41"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(FicheFenetre, PlacementMemorise)
+{
+    TxEtatUi etat;
+    ForcerZoneDeTravail(QRect(0, 0, 1920, 1040));
+    QRect g;
+    EXPECT_FALSE(LirePlacementFiche(QStringLiteral("10;20;900"), QSize(700, 400), g)); // three parts: ignored
+    EXPECT_FALSE(LirePlacementFiche(QString(), QSize(700, 400), g));
+    ASSERT_TRUE(LirePlacementFiche(QStringLiteral("10;20;500;x"), QSize(700, 400), g));
+    EXPECT_EQ(g, QRect(10, 20, 700, 400)); // never below the minimum, a bad number is 0
+    ASSERT_TRUE(LirePlacementFiche(QStringLiteral("1800;900;800;600"), QSize(700, 400), g));
+    EXPECT_EQ(g, QRect(1120, 440, 800, 600)); // kept within the work area
+    ForcerZoneDeTravail(QRect());
+
+    QWidget w;
+    w.setGeometry(30, 40, 600, 400);
+    w.show();
+    EXPECT_EQ(ValeurPlacementFiche(&w), QStringLiteral("%1;%2;%3;%4").arg(w.geometry().x()).arg(w.geometry().y()).arg(w.width()).arg(w.height()));
+    w.showMaximized();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ValeurPlacementFiche(&w).isEmpty());
 }
 
 } // namespace
