@@ -526,16 +526,19 @@ void TxVueFiche::TableChangeeAilleurs(const QString& nomTable)
     if (!CibleHistorique(table, id) || id <= 0 || table.compare(nomTable, Qt::CaseInsensitive) != 0)
         return;
     try {
-        auto q = Connexion().Requete(QStringLiteral(
+        // Prepared once per attachment: a busy dossier sends a table event
+        // after every save. Only the record's own index may serve: "+ 0" and
+        // "|| ''" keep the engine from the key's range (every later row of
+        // the journal) and from the action index (nearly every row is a
+        // "MODIF").
+        auto q = Connexion().RequeteGardee(QStringLiteral(
             "SELECT J.ID_JOURNAL, J.ID_UTILISATEUR, J.POSTE, J.HORODATAGE, U.NOM   FROM JOURNAL_AUDIT J LEFT JOIN "
             "UTILISATEURS U ON U.ID_UTILISATEUR = J.ID_UTILISATEUR  WHERE J.TABLE_CIBLE = :T AND J.ID_CIBLE = :I AND "
-            "J.ID_JOURNAL > :D    AND J.ACTION IN ('MODIF', 'SUPPR', 'VALID')  ORDER BY J.ID_JOURNAL + 0"));
+            "J.ID_JOURNAL + 0 > :D    AND J.ACTION || '' IN ('MODIF', 'SUPPR', 'VALID')  ORDER BY J.ID_JOURNAL + 0"));
         q->Lier(QStringLiteral("T"), table);
         q->Lier(QStringLiteral("I"), qint64(id));
         q->Lier(QStringLiteral("D"), FDernierJournal);
         q->Ouvrir();
-        // "+ 0": the few rows of the record are sorted; walking the whole
-        // journal in key order from the mark would be the slow plan.
         // Own entries are stepped over all at once: a save of one's own
         // writes several rows, and one step per event would hide the next
         // change made elsewhere.
