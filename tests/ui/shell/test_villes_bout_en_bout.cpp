@@ -2,6 +2,7 @@
 // town typed in its record window and saved, the list showing it, the row
 // opening it again.
 #include "core/Connexion.h"
+#include "core/Preferences.h"
 #include "data/lists/LectureFond.h"
 #include "data/lists/Source.h"
 #include "data/reference/ListesChoix.h"
@@ -110,6 +111,44 @@ TEST_F(VillesBoutEnBout, NouvelleVilleEnregistreePuisRouverte)
     liste->OuvrirLigne(0);
     EXPECT_EQ(TxFenetreFiche::Toutes().size(), 1);
     EXPECT_TRUE(TxFenetreFiche::Trouver(QStringLiteral("PARAM.VILLES.FICHE#") + fiche->CleEnreg()));
+}
+
+TEST_F(VillesBoutEnBout, FenetreRetrouveeApresEnregistrementEtToutFermer)
+{
+    TxPreferences::Ecrire(QStringLiteral("FICHES.APRES_ENREGISTREMENT"), QStringLiteral("RESTER"));
+    FShell->Ouvrir(QStringLiteral("PARAM.VILLES"));
+    auto* liste = qobject_cast<TxVueVilles*>(FShell->VueActive());
+    ASSERT_TRUE(liste);
+    liste->Bouton(QStringLiteral("NOUVEAU"))->Cliquer();
+    TxVueFicheVille* premiere = FicheOuverte();
+    ASSERT_TRUE(premiere);
+    Saisir(premiere->ChCodePostal(), QStringLiteral("1000"));
+    Saisir(premiere->ChVille(), QStringLiteral("bruxelles"));
+    premiere->BtnEnregistrer()->Cliquer();
+    ASSERT_TRUE(premiere->Ville().Existant());
+    // Saved, the new record's window answers to view key "#" id.
+    EXPECT_EQ(TxFenetreFiche::Trouver(QStringLiteral("PARAM.VILLES.FICHE#") + premiere->CleEnreg()), TxFenetreFiche::De(premiere));
+    EXPECT_EQ(TxFenetreFiche::De(premiere)->windowTitle(), QStringLiteral("1000  BRUXELLES"));
+
+    // Two modified forms: the first answered Annuler stops the closing.
+    premiere->MarquerModifiee();
+    liste->Bouton(QStringLiteral("NOUVEAU"))->Cliquer();
+    TxVueFicheVille* seconde = FicheOuverte();
+    ASSERT_TRUE(seconde && seconde != premiere);
+    QStringList questions;
+    SurMontrerModal = [&](QDialog* d) {
+        QStringList textes;
+        for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
+            textes << e->Texte();
+        questions << textes.join(u'|');
+        return mrCancel;
+    };
+    EXPECT_FALSE(TxFenetreFiche::ToutFermer());
+    EXPECT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions.value(0).contains(QStringLiteral("La ville a été modifiée. Enregistrer avant de fermer ?")));
+    EXPECT_EQ(TxFenetreFiche::Toutes().size(), 2);
+    SurMontrerModal = [](QDialog*) { return mrNo; };
+    EXPECT_TRUE(TxFenetreFiche::ToutFermer());
 }
 
 } // namespace
