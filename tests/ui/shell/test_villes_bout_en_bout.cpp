@@ -68,6 +68,15 @@ protected:
         TxReferences::Vider();
         TestBaseEmbarquee::TearDown();
     }
+    // The towns list from the main window, then its Nouveau button.
+    TxVueVilles* ListeEtNouvelle()
+    {
+        FShell->Ouvrir(QStringLiteral("PARAM.VILLES"));
+        auto* liste = qobject_cast<TxVueVilles*>(FShell->VueActive());
+        if (liste)
+            liste->Bouton(QStringLiteral("NOUVEAU"))->Cliquer();
+        return liste;
+    }
     TxVueFicheVille* FicheOuverte()
     {
         const auto fenetres = TxFenetreFiche::Toutes();
@@ -83,10 +92,8 @@ void Saisir(TZov_Champ* champ, const QString& texte)
 
 TEST_F(VillesBoutEnBout, NouvelleVilleEnregistreePuisRouverte)
 {
-    FShell->Ouvrir(QStringLiteral("PARAM.VILLES"));
-    auto* liste = qobject_cast<TxVueVilles*>(FShell->VueActive());
+    TxVueVilles* liste = ListeEtNouvelle();
     ASSERT_TRUE(liste);
-    liste->Bouton(QStringLiteral("NOUVEAU"))->Cliquer();
     TxVueFicheVille* fiche = FicheOuverte();
     ASSERT_TRUE(fiche);
     EXPECT_EQ(TxFenetreFiche::De(fiche)->windowTitle(), QStringLiteral("Nouvelle ville"));
@@ -116,10 +123,8 @@ TEST_F(VillesBoutEnBout, NouvelleVilleEnregistreePuisRouverte)
 TEST_F(VillesBoutEnBout, FenetreRetrouveeApresEnregistrementEtToutFermer)
 {
     TxPreferences::Ecrire(QStringLiteral("FICHES.APRES_ENREGISTREMENT"), QStringLiteral("RESTER"));
-    FShell->Ouvrir(QStringLiteral("PARAM.VILLES"));
-    auto* liste = qobject_cast<TxVueVilles*>(FShell->VueActive());
+    TxVueVilles* liste = ListeEtNouvelle();
     ASSERT_TRUE(liste);
-    liste->Bouton(QStringLiteral("NOUVEAU"))->Cliquer();
     TxVueFicheVille* premiere = FicheOuverte();
     ASSERT_TRUE(premiere);
     Saisir(premiere->ChCodePostal(), QStringLiteral("1000"));
