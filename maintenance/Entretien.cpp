@@ -7,7 +7,7 @@
 #include "data/reference/Comptabilite.h"
 #include "maintenance/MiseANiveau.h"
 #include "maintenance/Sauvegardes.h"
-#include "maintenance/Villes.h"
+#include "data/reference/Villes.h"
 
 #include <QStringList>
 

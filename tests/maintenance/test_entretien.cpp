@@ -2,7 +2,7 @@
 // statistics, on a copy of the model.
 #include "maintenance/Entretien.h"
 #include "maintenance/MiseANiveau.h"
-#include "maintenance/Villes.h"
+#include "data/reference/Villes.h"
 #include "tests/maintenance/Lancement.h"
 #include "tests/maintenance/RacineDeTest.h"
 #include "tests/support/Outils.h"
@@ -97,7 +97,8 @@ TEST_P(Entretien, LignesDesComptesEtDesVilles)
     ConfigDeTest::Ecrire(villes, QByteArray("\xEF\xBB\xBF" "75001;Paris;FR\n# 75002;Paris;FR\n") +
                                      QStringLiteral("42000;Saint-Étienne;FR\n42000;ST ETIENNE;FR;\n42100;Saint-Étienne;FR;La Terrasse\n\ntrop;court\n").toUtf8());
     TxVilles::DefinirCheminFichier(villes);
-    EXPECT_EQ(Ligne(QStringLiteral("Codes postaux")), u"3 couples (code postal, ville) de La Poste");
+    // The model ships table VILLES: its rows are counted beside the file's pairs.
+    EXPECT_EQ(Ligne(QStringLiteral("Codes postaux")), u"3 couples (code postal, ville) de La Poste ; 0 ville(s) retenue(s) par ce dossier");
     EXPECT_EQ(TxVilles::Normaliser(QStringLiteral("  Saint-Étienne-du-Rouvray ")), u"ST ETIENNE DU ROUVRAY");
     EXPECT_EQ(TxVilles::Normaliser(QStringLiteral("l'Haÿ-les-Roses")), u"L HAY LES ROSES");
 }

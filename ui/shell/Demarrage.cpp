@@ -28,6 +28,7 @@
 #include "ui/shell/MotsDePasse.h"
 #include "ui/shell/Shell.h"
 #include "ui/shell/Utilisateurs.h"
+#include "ui/forms/Villes.h"
 #include "core/ErreursBase.h"
 #include "core/Exemple.h"
 #include "data/lists/LectureFond.h"
@@ -432,6 +433,7 @@ int Demarrer(int argc, char** argv)
     });
     InstallerEcransParametres();
     InstallerEcranUtilisateurs();
+    InstallerEcransVilles();
     // The message dialogs ask it whether a missing object is the dossier's delay.
     InstallerErreurDeRetardPrevue();
     if (OuvrirBaseAuDemarrage()) {

@@ -2,6 +2,7 @@
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/Popups.h"
 #include "ui/shell/Fiche.h"
+#include "ui/forms/FenetreFiche.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -243,7 +244,54 @@ QVector<TxFenetreEcran*> TxFenetreEcran::Toutes() { return ToutesGenre(false); }
 
 // ----- Record window ---------------------------------------------------------
 
-TxFenetreFiche::TxFenetreFiche(TxVueFiche* vue, const QString& cle) : TxFenetreEcran(vue, cle, true) {}
+TxFenetreFiche::TxFenetreFiche(TxVueFiche* vue, const QString& cle) : TxFenetreEcran(vue, cle, true)
+{
+    if (!vue)
+        return;
+    const int dpi = PixelsParPouce(this);
+    QWidget* principale = parentWidget() ? parentWidget() : QApplication::activeWindow();
+    const QRect zone = ZoneDeTravail(principale ? principale->geometry().center() : QPoint(0, 0));
+    const QSize taille = TailleClientFiche(*vue, dpi, zone);
+    setMinimumSize(0, 0);
+    resize(taille);
+    if (principale && principale != this)
+        move(principale->geometry().center() - QPoint(taille.width() / 2, taille.height() / 2));
+    if (vue->Elastique()) {
+        // The user may enlarge it, never shrink it below its natural size.
+        setMinimumSize(taille);
+        QRect g;
+        if (LirePlacementFiche(PlacementMemorise(*vue), minimumSize(), g))
+            setGeometry(g);
+    } else {
+        setFixedSize(taille);
+    }
+    QPointer<TxFenetreFiche> garde(this);
+    vue->OnTitreChange = [garde](QObject*) {
+        if (garde)
+            garde->MajTitre();
+    };
+    MajTitre();
+    // Square corners: no window manager here draws them otherwise.
+    ArrondirCoinsFenetre(this, false);
+}
+
+void TxFenetreFiche::MajTitre()
+{
+    TxVueFiche* f = Fiche();
+    if (!f)
+        return;
+    setWindowTitle(f->LibelleFenetre());
+    if (!f->CleEnreg().isEmpty())
+        DefinirCle(f->Cle() + u'#' + f->CleEnreg());
+}
+
+void TxFenetreFiche::closeEvent(QCloseEvent* e)
+{
+    TxFenetreEcran::closeEvent(e);
+    if (e->isAccepted())
+        if (TxVueFiche* f = Fiche())
+            MemoriserPlacement(*f, this);
+}
 
 TxFenetreFiche* TxFenetreFiche::CreerPour(TxVueFiche* vue, const QString& cle) { return new TxFenetreFiche(vue, cle); }
 TxFenetreFiche* TxFenetreFiche::Trouver(const QString& cle) { return static_cast<TxFenetreFiche*>(TrouverGenre(cle, true)); }

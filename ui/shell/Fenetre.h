@@ -70,6 +70,7 @@ protected:
 
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
+    void DefinirCle(const QString& cle) { FCle = cle; }
 
 private:
     void Touche(int& touche, Qt::KeyboardModifiers shift);

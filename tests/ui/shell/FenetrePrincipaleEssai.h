@@ -50,6 +50,11 @@ public:
     void DonneesChangeesAilleurs(const QString& cle) override { Journal() << QStringLiteral("donnees ") + cle; }
     void TableChangeeAilleurs(const QString& t) override { Journal() << QStringLiteral("table ") + t; }
     bool Refuse = false;
+
+protected:
+    void Charger(const QString&) override {}
+    QString Ecrire() override { return {}; }
+    QString TitreFiche() override { return Titre(); }
 };
 
 // The light screens of the tests, put back to the placeholder afterwards.

@@ -1,0 +1,73 @@
+#pragma once
+// A small record form for the tests of the base: one page with a text
+// field, a check box and a table; its answers are set by the test.
+#include "ui/foundation/PetitsControles.h"
+#include "ui/foundation/Sections.h"
+#include "ui/forms/Blocs.h"
+#include "ui/forms/Fiche.h"
+#include "ui/forms/Tableau.h"
+
+#include <QStringList>
+
+#include <functional>
+
+namespace zov::test {
+
+class TxFicheEssai : public TxVueFiche {
+public:
+    explicit TxFicheEssai(const QString& cle = QStringLiteral("TIERS.CLIENTS.FICHE"), QWidget* parent = nullptr)
+        : TxVueFiche(parent)
+    {
+        SetCle(cle);
+        Page = new QWidget;
+        TxBlocs b(this, Page, 2, 640, 64);
+        Nom = b.Champ(0, QStringLiteral("Nom"), 60, true);
+        Actif = b.Case_(1, QStringLiteral("Active"));
+        Tableau = new TZov_Tableau(Page);
+        xPlacer(Tableau, Page, 20, b.Bas() + 10, 600, 120);
+        Tableau->DefinirColonnes({ColonneTableau(QStringLiteral("A"), QStringLiteral("A"), 100, ceTexte)});
+        Sections()->Ajouter(QStringLiteral("GENERAL"), QStringLiteral("Général"), Page);
+        SurveillerControles(this);
+    }
+
+    QWidget* Page = nullptr;
+    TZov_Champ* Nom = nullptr;
+    TZov_Case* Actif = nullptr;
+    TZov_Tableau* Tableau = nullptr;
+
+    QString Reponse = QStringLiteral("57");
+    std::function<QString()> SurEcrire;
+    bool Imprimable = false;
+    QString Table;
+    int64_t IdHistorique = 0;
+    int Ecritures = 0;
+    QStringList Journal;
+
+protected:
+    void Charger(const QString& cle) override
+    {
+        Journal << QStringLiteral("charger ") + cle;
+        Nom->SetTexte(cle.isEmpty() ? QString() : QStringLiteral("Client ") + cle);
+    }
+    QString Ecrire() override
+    {
+        ++Ecritures;
+        return SurEcrire ? SurEcrire() : Reponse;
+    }
+    QString TitreFiche() override { return CleEnreg().isEmpty() ? QStringLiteral("Nouveau client") : Nom->Texte(); }
+    QString Designation() override { return QStringLiteral("La fiche du client"); }
+    bool ImpressionPossible() override { return Imprimable; }
+    bool DemandeImpression(TxDemandeImpression& demande) override
+    {
+        demande.Titre = TitreFiche();
+        return Imprimable;
+    }
+    bool CibleHistorique(QString& table, int64_t& id) override
+    {
+        table = Table;
+        id = IdHistorique;
+        return !Table.isEmpty();
+    }
+};
+
+} // namespace zov::test

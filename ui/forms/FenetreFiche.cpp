@@ -1,0 +1,80 @@
+#include "ui/forms/FenetreFiche.h"
+
+#include "core/Connexion.h"
+#include "ui/forms/Fiche.h"
+#include "ui/foundation/Theme.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace zov {
+
+namespace {
+const QString SectionFenetres = QStringLiteral("Fenetres");
+}
+
+QSize TailleClientFiche(const TxVueFiche& fiche, int dpi, const QRect& zoneTravail)
+{
+    const QSize n = fiche.TailleNaturelle();
+    int l = Echelle(n.width(), dpi);
+    int h = Echelle(n.height(), dpi);
+    if (!zoneTravail.isEmpty()) {
+        l = std::min(l, zoneTravail.width() - Echelle(40, dpi));
+        h = std::min(h, zoneTravail.height() - Echelle(60, dpi));
+    }
+    return {l, h};
+}
+
+bool LirePlacementFiche(const QString& valeur, const QSize& minimum, QRect& geometrie)
+{
+    const QStringList parties = valeur.split(u';');
+    if (parties.size() != 4)
+        return false;
+    int v[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        v[i] = parties[i].trimmed().toInt(&ok);
+        if (!ok)
+            v[i] = 0;
+    }
+    int gauche = v[0], haut = v[1];
+    int largeur = std::max(v[2], minimum.width());
+    int hauteur = std::max(v[3], minimum.height());
+    const QRect zone = ZoneDeTravail(QRect(gauche, haut, largeur, hauteur).center());
+    if (!zone.isEmpty()) {
+        largeur = std::min(largeur, zone.width());
+        hauteur = std::min(hauteur, zone.height());
+        gauche = std::max(std::min(gauche, zone.right() + 1 - largeur), zone.left());
+        haut = std::max(std::min(haut, zone.bottom() + 1 - hauteur), zone.top());
+    }
+    geometrie = QRect(gauche, haut, largeur, hauteur);
+    return true;
+}
+
+QString ValeurPlacementFiche(const QWidget* fenetre)
+{
+    if (!fenetre || fenetre->isMaximized() || fenetre->isMinimized())
+        return {};
+    const QRect g = fenetre->geometry();
+    return QStringLiteral("%1;%2;%3;%4").arg(g.left()).arg(g.top()).arg(g.width()).arg(g.height());
+}
+
+QString PlacementMemorise(const TxVueFiche& fiche)
+{
+    if (!fiche.Elastique() || fiche.CleTaille().isEmpty())
+        return {};
+    return TxConnexion::LireReglage(SectionFenetres, fiche.CleTaille());
+}
+
+void MemoriserPlacement(const TxVueFiche& fiche, const QWidget* fenetre)
+{
+    if (!fiche.Elastique() || fiche.CleTaille().isEmpty())
+        return;
+    const QString v = ValeurPlacementFiche(fenetre);
+    if (!v.isEmpty())
+        TxConnexion::EcrireReglage(SectionFenetres, fiche.CleTaille(), v);
+}
+
+} // namespace zov

@@ -1,0 +1,253 @@
+#pragma once
+// The base view of every record form: a banner with the record's title, an
+// optional header bar, tabbed sections holding the pages and a footer of
+// buttons. The base owns the protocol around the record (open without
+// marking it modified, track changes, read-only consultation, save, delete,
+// print, ask before closing, keyboard shortcuts); a form only answers the
+// virtual operations (load, write, title...).
+//
+// Also the banner and bar controls, and xPlacer, which places a control
+// built in code from a rectangle in 96-dpi units.
+#include "ui/foundation/Controles.h"
+#include "ui/foundation/Registre.h"
+
+#include <QPointer>
+#include <QSize>
+
+#include <functional>
+
+class QLineEdit;
+class QTimer;
+
+namespace zov {
+
+class TZov_Sections;
+
+// Gives the control its parent and its bounds scaled to the parent's DPI (the
+// screen's without parent); a height not above 0 keeps the control's own
+// pixel height. Returns the control.
+QWidget* xPlacer(QWidget* controle, QWidget* parent, int x, int y, int largeur, int hauteur);
+template <class C>
+C* xPlacer(C* controle, QWidget* parent, int x, int y, int largeur, int hauteur)
+{
+    xPlacer(static_cast<QWidget*>(controle), parent, x, y, largeur, hauteur);
+    return controle;
+}
+
+// The banner: title (selectable through a borrowed read-only field),
+// subtitle, text at the right, the "modifiée" / "consultation" badge and a
+// notice line with one button.
+class TxBandeauFiche : public QWidget {
+    Q_OBJECT
+public:
+    explicit TxBandeauFiche(QWidget* parent = nullptr);
+    static int HauteurStandard(int ppp);
+
+    const QString& Titre() const { return FTitre; }
+    void SetTitre(const QString& v);
+    const QString& SousTitre() const { return FSousTitre; }
+    void SetSousTitre(const QString& v);
+    const QString& InfoDroite() const { return FInfoDroite; }
+    void SetInfoDroite(const QString& v);
+    bool Modifiee() const { return FModifiee; }
+    void SetModifiee(bool v);
+    bool Consultation() const { return FConsultation; }
+    void SetConsultation(bool v);
+    const QString& Avis() const { return FAvis; }
+    void SetAvis(const QString& v);
+    int AvisGenre() const { return FAvisGenre; }
+    void SetAvisGenre(int v) { FAvisGenre = v; }
+    TZov_Bouton* AvisBouton() const { return FAvisBouton; }
+    QLineEdit* EditTitre() const { return FEditTitre; }
+
+    QRect RectTitre() const;
+    // The notice rectangle of the last paint (empty without notice).
+    QRect RectAvis() const { return FRectAvis; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    bool eventFilter(QObject* objet, QEvent* e) override;
+
+private:
+    int E(int v) const { return Echelle(v, PixelsParPouce(this)); }
+    QString FTitre, FSousTitre, FInfoDroite, FAvis;
+    bool FModifiee = false, FConsultation = false;
+    int FAvisGenre = 0;
+    TZov_Bouton* FAvisBouton = nullptr;
+    QLineEdit* FEditTitre = nullptr;
+    QRect FRectAvis;
+};
+
+enum class TxBordFilet { bfHaut, bfBas, bfAucun };
+
+// The plain bar of a form's header and footer, with its one-pixel rule.
+class TxBarreFiche : public QWidget {
+    Q_OBJECT
+public:
+    explicit TxBarreFiche(QWidget* parent = nullptr);
+    TxBordFilet Filet() const { return FFilet; }
+    void SetFilet(TxBordFilet v);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    TxBordFilet FFilet = TxBordFilet::bfHaut;
+};
+
+class TxVueFiche : public TxVue {
+    Q_OBJECT
+public:
+    explicit TxVueFiche(QWidget* parent = nullptr);
+    ~TxVueFiche() override;
+
+    // Loads the record of the key (empty: a new record).
+    virtual void Ouvrir(const QString& cleEnreg);
+    bool Enregistrer();
+    void Annuler();
+    void Supprimer();
+    void Fermer();
+    void MarquerModifiee();
+    virtual void OublierModifications();
+    QSize TailleNaturelle() const;
+    bool ImpressionProposee() const;
+    bool SuppressionProposee() const;
+
+    const QString& CleEnreg() const { return FCle; }
+    bool Modifiee() const { return FModifiee; }
+    bool Saisie() const { return FSaisie; }
+    bool Consultation() const { return FConsultation; }
+    bool EnChargement() const { return FEnChargement; }
+    bool Elastique() const { return FElastique; }
+    const QString& CleTaille() const { return FCleTaille; }
+
+    TxBandeauFiche* Bandeau() const { return FBandeau; }
+    TxBarreFiche* Entete() const { return FEntete; }
+    TZov_Sections* Sections() const { return FSections; }
+    TxBarreFiche* Pied() const { return FPied; }
+    TZov_Bouton* BtnEnregistrer() const { return FBtnEnregistrer; }
+    TZov_Bouton* BtnAnnuler() const { return FBtnAnnuler; }
+    TZov_Bouton* BtnFermer() const { return FBtnFermer; }
+    TZov_Bouton* BtnSupprimer() const { return FBtnSupprimer; }
+    TZov_Bouton* BtnHistorique() const { return FBtnHistorique; }
+    TZov_Bouton* BtnImprimer() const { return FBtnImprimer; }
+    TZov_Bouton* BtnAction() const { return FBtnAction; }
+    TZov_Bouton* BtnSecondaire() const { return FBtnSecondaire; }
+    TZov_Bouton* BtnDevise() const { return FBtDevise; }
+
+    // The record locks of the dossier changed.
+    virtual void VerrouChange();
+    // Another screen or workstation saved data (key of the saving screen, or empty).
+    virtual void DonneesChangeesAilleurs(const QString& cle) { (void)cle; }
+    // Tells, once, a save of the record made by someone else.
+    virtual void TableChangeeAilleurs(const QString& table);
+
+    bool TientVerrou() const { return FVerrou; }
+    // 0 none, 1 held elsewhere, 2 changed elsewhere, 3 taken over while editing.
+    int AvisGenre() const { return FAvisGenre; }
+    qint64 DernierJournal() const { return FDernierJournal; }
+    void ClicAvis();
+    // Heartbeat of the held lock, 300,000 ms; tests shorten it (0: back to it).
+    static void DefinirBattementVerrou(int millisecondes);
+    virtual void Imprimer();
+    virtual QString LibelleFenetre() { return TitreFiche(); }
+
+    bool PeutFermer() override;
+    void Rafraichir() override;
+    void MajTheme() override;
+    bool TraiterTouche(int& touche, Qt::KeyboardModifiers shift) override;
+    QString TitreOnglet() override { return TitreFiche(); }
+
+    // Raised after open and save so that the host updates its caption.
+    TxSurNotification OnTitreChange;
+
+    // Opens a record form through the shell ("0" is a new record).
+    static void OuvrirFiche(const QString& cleVue, const QString& cleDroit, const QString& cleEnreg);
+
+    void ExecuterEnChargement(const std::function<void()>& action);
+    void SurveillerControles(QWidget* conteneur);
+    void FigerControles(QWidget* conteneur);
+    void DefigerControles(QWidget* conteneur);
+    void PasserEnConsultation() { FConsultation = true; }
+    void MajBandeau();
+    void MajBoutons();
+    void DisposerBoutons();
+    void DisposerBandeau();
+    void DefinirTailleNaturelle(int largeur, int hauteur);
+    void DefinirCleTaille(const QString& cle);
+    void DefinirHauteurEntete(int hauteur);
+    void PoserDansEntete(QWidget* controle);
+    void PoserDansBandeau(QWidget* controle);
+    void PoserDevise(const QString& libelle);
+    // Walks the fields depth first: the first that refuses gets its section and the focus.
+    bool ControlerSaisies(QWidget* conteneur);
+
+protected:
+    virtual void Charger(const QString& cle) = 0;
+    // The record's key as text; empty: not saved (no message).
+    virtual QString Ecrire() = 0;
+    virtual bool SupprimerFiche() { return false; }
+    virtual bool ConfirmerSuppression();
+    virtual bool SuppressionPossible() { return true; }
+    virtual bool EstNouvelle(const QString& cle) { return cle.isEmpty(); }
+    virtual bool EnregistrableSansModification() { return false; }
+    virtual void ApresChargement() {}
+    virtual void ApresEnregistrement() {}
+    virtual bool ProposerSuite() { return true; }
+    virtual bool BoutonAction(QString& libelle, int& glyphe, bool& actif);
+    virtual void ExecuterAction() {}
+    virtual bool ActionEnConsultation() { return false; }
+    virtual bool ActionAvecMenu() { return false; }
+    virtual bool BoutonSecondaire(QString& libelle, int& glyphe, bool& actif);
+    virtual void ExecuterSecondaire() {}
+    virtual bool SecondaireAvecMenu() { return false; }
+    virtual bool CibleHistorique(QString& table, int64_t& id);
+    virtual bool ImpressionPossible() { return false; }
+    virtual bool ImpressionSiNouvelle() { return false; }
+    virtual bool DemandeImpression(TxDemandeImpression& demande) { (void)demande; return false; }
+    virtual QString TitreFiche() = 0;
+    virtual QString SousTitreFiche() { return {}; }
+    virtual bool Valider() { return true; }
+    virtual QString Designation();
+    virtual void ChoisirDevise() {}
+
+    void ClicHistorique();
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void PrendreVerrou(const QString& cle);
+    void RelacherVerrou();
+    void BattreVerrou();
+    void LireDernierJournal();
+    void MontrerAvis(int genre, const QString& texte, const QString& bouton);
+    void EffacerAvis();
+    void SuiteApresEnregistrement();
+    void RestaurerLibelles();
+    QWidget* PageDe(QWidget* controle) const;
+
+    bool FEnFermeture = false;
+    TxBandeauFiche* FBandeau = nullptr;
+    QPointer<QWidget> FControleBandeau;
+    TxBarreFiche* FEntete = nullptr;
+    TZov_Sections* FSections = nullptr;
+    TxBarreFiche* FPied = nullptr;
+    TZov_Bouton *FBtnEnregistrer = nullptr, *FBtnAnnuler = nullptr, *FBtnFermer = nullptr, *FBtnSupprimer = nullptr,
+                *FBtDevise = nullptr, *FBtnHistorique = nullptr, *FBtnImprimer = nullptr, *FBtnAction = nullptr,
+                *FBtnSecondaire = nullptr;
+    QString FCle;
+    bool FModifiee = false, FSaisie = false, FConsultation = false, FEnChargement = false;
+    int FLargeurNaturelle = 0, FHauteurNaturelle = 0;
+    bool FElastique = false;
+    QString FCleTaille;
+    bool FAnnulerCourt = false;
+    bool FVerrou = false;
+    QString FVerrouEcran, FVerrouCle;
+    QTimer* FTimerVerrou = nullptr;
+    int FAvisGenre = 0;
+    qint64 FDernierJournal = 0;
+    bool FFigee = false;
+};
+
+} // namespace zov
