@@ -517,6 +517,28 @@ void TxRail::Fond(QPainter& p, const QRect& r) const
     p.drawPixmap(r, FImageFond, r);
 }
 
+// The scroll bar's track and thumb are tall rounded fills, which the raster
+// engine spreads over threads at every paint: drawn once per size and colour,
+// then copied.
+void TxRail::Pilule(QPainter& p, const QRect& r, int rayon, TColor c, uint8_t alpha) const
+{
+    if (r.isEmpty())
+        return;
+    const QString cle = QStringLiteral("%1x%2:%3:%4:%5").arg(r.width()).arg(r.height()).arg(rayon).arg(c).arg(alpha);
+    auto it = FPilules.find(cle);
+    if (it == FPilules.end()) {
+        if (FPilules.size() >= 8)
+            FPilules.clear();
+        QPixmap image(r.size());
+        image.fill(Qt::transparent);
+        QPainter q(&image);
+        RemplirArrondi(q, QRect(QPoint(0, 0), r.size()), rayon, c, alpha);
+        q.end();
+        it = FPilules.insert(cle, image);
+    }
+    p.drawPixmap(r.topLeft(), *it);
+}
+
 void TxRail::PeindreItem(QPainter& p, int index) const
 {
     const TxItemRail& item = FItems[index];
@@ -602,13 +624,13 @@ void TxRail::paintEvent(QPaintEvent* e)
     if (!barre.isEmpty() && barre.intersects(besoin)) {
         const QRect curseur = ZoneCurseur();
         const int r = std::max(1, curseur.width() / 2);
-        RemplirArrondi(p, Zone(curseur.left(), barre.top(), Droite(curseur), Bas(barre)), r, c.RailTexte, 16);
+        Pilule(p, Zone(curseur.left(), barre.top(), Droite(curseur), Bas(barre)), r, c.RailTexte, 16);
         if (FTraineBarre)
-            RemplirArrondi(p, curseur, r, Melanger(c.RailAccent, c.RailTexte, 0.65f));
+            Pilule(p, curseur, r, Melanger(c.RailAccent, c.RailTexte, 0.65f), 255);
         else if (FSurvolBarre)
-            RemplirArrondi(p, curseur, r, Melanger(c.RailAccent, c.RailTexte, 0.45f));
+            Pilule(p, curseur, r, Melanger(c.RailAccent, c.RailTexte, 0.45f), 255);
         else
-            RemplirArrondi(p, curseur, r, c.RailTexte, 84);
+            Pilule(p, curseur, r, c.RailTexte, 84);
     }
 
     // Brand zone, over what scrolled under it.

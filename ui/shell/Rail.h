@@ -11,6 +11,7 @@
 #include "ui/foundation/Controles.h"
 #include "ui/shell/Navigation.h"
 
+#include <QHash>
 #include <QPixmap>
 #include <QRect>
 #include <QVector>
@@ -119,6 +120,8 @@ private:
     int FSensPiste = 0;
     mutable QPixmap FImageFond; // the background at the rail's size
     mutable QString FCleFond;
+    mutable QHash<QString, QPixmap> FPilules; // scroll-bar pieces, by size and colour
+    void Pilule(QPainter& p, const QRect& r, int rayon, TColor c, uint8_t alpha) const;
 };
 
 } // namespace zov
