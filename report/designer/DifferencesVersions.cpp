@@ -270,18 +270,24 @@ std::pair<QVector<int32_t>, QVector<int32_t>> ApparierLignes(const Lignes& a, co
 std::vector<QStringView> VuesLignes(const QString& texte)
 {
     std::vector<QStringView> l;
-    l.reserve(size_t(texte.count(u'\n')) + 1);
-    const QStringView t(texte);
-    const qsizetype n = t.size();
+    const char16_t* const t = reinterpret_cast<const char16_t*>(texte.constData());
+    const qsizetype n = texte.size();
+    // About one line per 16 characters: a typical script grows the list once or twice.
+    l.reserve(size_t(n / 16) + 1);
     qsizetype debut = 0;
     const auto couper = [&](qsizetype fin) {
         qsizetype f = fin;
-        while (f > debut && t[f - 1].unicode() <= 0x20)
+        while (f > debut && t[f - 1] <= 0x20)
             --f;
-        l.push_back(t.mid(debut, f - debut));
+        l.emplace_back(t + debut, f - debut);
     };
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = t[i];
+    for (qsizetype i = 0;; ++i) {
+        // Line ends are the only stops: anything above '\r' passes on one test.
+        while (i < n && t[i] > u'\r')
+            ++i;
+        if (i >= n)
+            break;
+        const char16_t c = t[i];
         if (c != u'\r' && c != u'\n')
             continue;
         couper(i);
