@@ -270,18 +270,24 @@ std::pair<QVector<int32_t>, QVector<int32_t>> ApparierLignes(const Lignes& a, co
 std::vector<QStringView> VuesLignes(const QString& texte)
 {
     std::vector<QStringView> l;
-    l.reserve(size_t(texte.count(u'\n')) + 1);
-    const QStringView t(texte);
-    const qsizetype n = t.size();
+    const char16_t* const t = reinterpret_cast<const char16_t*>(texte.constData());
+    const qsizetype n = texte.size();
+    // About one line per 16 characters: a typical script grows the list once or twice.
+    l.reserve(size_t(n / 16) + 1);
     qsizetype debut = 0;
     const auto couper = [&](qsizetype fin) {
         qsizetype f = fin;
-        while (f > debut && t[f - 1].unicode() <= 0x20)
+        while (f > debut && t[f - 1] <= 0x20)
             --f;
-        l.push_back(t.mid(debut, f - debut));
+        l.emplace_back(t + debut, f - debut);
     };
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = t[i];
+    for (qsizetype i = 0;; ++i) {
+        // Line ends are the only stops: anything above '\r' passes on one test.
+        while (i < n && t[i] > u'\r')
+            ++i;
+        if (i >= n)
+            break;
+        const char16_t c = t[i];
         if (c != u'\r' && c != u'\n')
             continue;
         couper(i);
@@ -294,6 +300,41 @@ std::vector<QStringView> VuesLignes(const QString& texte)
         l.pop_back();
     return l;
 }
+
+// Texts cut from shared blocks: ten thousand script lines that differ make
+// ten thousand sentences, from a few allocations. Each text holds one
+// reference to its block, as any copy of a QString does, so a text changed
+// while others live is copied first; the block goes with its last text.
+class TxBlocsTextes {
+public:
+    // A text of taille code units; remplir writes them.
+    template <class Remplir>
+    QString Texte(qsizetype taille, Remplir&& remplir)
+    {
+        if (taille + 1 > FReste) {
+            const qsizetype capacite = std::max(Capacite, taille + 1);
+            auto [entete, debut] = QTypedArrayData<char16_t>::allocate(capacite);
+            Q_CHECK_PTR(entete);
+            FBloc = QStringPrivate(entete, debut, 0);
+            FLibre = debut;
+            FReste = capacite;
+        }
+        char16_t* const d = FLibre;
+        remplir(d);
+        d[taille] = u'\0'; // QString's texts end with a zero
+        FLibre += taille + 1;
+        FReste -= taille + 1;
+        QStringPrivate p(FBloc.d_ptr(), d, taille);
+        p.ref();
+        return QString(std::move(p));
+    }
+
+private:
+    static constexpr qsizetype Capacite = 16384;
+    QStringPrivate FBloc; // the block's own reference, dropped with the next block
+    char16_t* FLibre = nullptr;
+    qsizetype FReste = 0;
+};
 
 // ---------------------------------------------------------------- one run
 
@@ -522,9 +563,10 @@ void TxComparaison::Script(const TxModele& a, const TxModele& n)
 {
     const std::vector<QStringView> la = VuesLignes(a.Script), ln = VuesLignes(n.Script);
     const auto [pa, pn] = ApparierLignes(la, ln);
-    // Long scripts that differ everywhere give a sentence per line: each is
-    // made in one allocation.
-    const auto phrase = [](QStringView debut, qsizetype numero, QStringView milieu, QStringView ligne) {
+    // Long scripts that differ everywhere give a sentence per line: they are
+    // cut from shared blocks.
+    TxBlocsTextes blocs;
+    const auto phrase = [&blocs](QStringView debut, qsizetype numero, QStringView milieu, QStringView ligne) {
         qsizetype k = 0;
         while (k < ligne.size() && ligne[k].unicode() <= 0x20)
             ++k;
@@ -533,16 +575,15 @@ void TxComparaison::Script(const TxModele& a, const TxModele& n)
         qsizetype nc = 0;
         for (qint64 v = numero; v > 0 || nc == 0; v /= 10)
             chiffres[nc++] = char16_t(u'0' + v % 10);
-        QString r(debut.size() + nc + milieu.size() + t.size(), Qt::Uninitialized);
-        char16_t* d = reinterpret_cast<char16_t*>(r.data());
-        std::memcpy(d, debut.utf16(), size_t(debut.size()) * 2);
-        d += debut.size();
-        while (nc > 0)
-            *d++ = chiffres[--nc];
-        std::memcpy(d, milieu.utf16(), size_t(milieu.size()) * 2);
-        d += milieu.size();
-        std::memcpy(d, t.utf16(), size_t(t.size()) * 2);
-        return r;
+        return blocs.Texte(debut.size() + nc + milieu.size() + t.size(), [&](char16_t* d) {
+            std::memcpy(d, debut.utf16(), size_t(debut.size()) * 2);
+            d += debut.size();
+            while (nc > 0)
+                *d++ = chiffres[--nc];
+            std::memcpy(d, milieu.utf16(), size_t(milieu.size()) * 2);
+            d += milieu.size();
+            std::memcpy(d, t.utf16(), size_t(t.size()) * 2);
+        });
     };
     Liste.reserve(Liste.size() + std::count(pa.begin(), pa.end(), -1) + std::count(pn.begin(), pn.end(), -1));
     const qsizetype na = qsizetype(la.size()), nn = qsizetype(ln.size());

@@ -219,6 +219,32 @@ TEST(DifferencesVersions, ComparerUnFichierDeVersion)
     EXPECT_NE(RefusReport([&] { DifferencesTextes(QStringLiteral("bloc"), Texte([](TxModele&) {})); }), QStringLiteral("<rien>"));
 }
 
+// The script's sentences share their memory: each stays its own text,
+// changed, grown or outliving the others.
+TEST(DifferencesVersions, LesPhrasesDuScriptRestentDesTextesDistincts)
+{
+    TxModele a, b;
+    a.Script = QStringLiteral("x = 1\ny = 2\nz = 3");
+    b.Script = QStringLiteral("u = 1\nv = 2");
+    const QStringList attendu{"Script, ligne 1 retirée : x = 1", "Script, ligne 2 retirée : y = 2",
+                              "Script, ligne 3 retirée : z = 3", "Script, ligne 1 ajoutée : u = 1",
+                              "Script, ligne 2 ajoutée : v = 2"};
+    QVector<TxDifference> d = DifferencesTextes(TexteModele(a), TexteModele(b));
+    ASSERT_EQ(Libelles(d), attendu);
+    d[1].Libelle[0] = u'#';
+    d[2].Libelle += QString(40000, u'x');
+    d[4].Libelle.chop(1);
+    EXPECT_EQ(d[0].Libelle, attendu[0]);
+    EXPECT_EQ(d[1].Libelle, u'#' + attendu[1].mid(1));
+    EXPECT_EQ(d[2].Libelle, attendu[2] + QString(40000, u'x'));
+    EXPECT_EQ(d[3].Libelle, attendu[3]);
+    EXPECT_EQ(d[4].Libelle, attendu[4].chopped(1));
+    QString seule = d[3].Libelle;
+    d.clear();
+    seule += QString(100, u'!');
+    EXPECT_EQ(seule, attendu[3] + QString(100, u'!'));
+}
+
 TEST(DifferencesVersions, LignesDe)
 {
     EXPECT_EQ(LignesDe(QStringLiteral("a \r\nb\rc\t\n\n \n")), (QStringList{"a", "b", "c"}));
