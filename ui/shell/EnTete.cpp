@@ -325,8 +325,6 @@ void TxEnTete::paintEvent(QPaintEvent* e)
         p.setPen(VersQColor(c.Texte));
         EcrireTexte(p, FTitre, Zone(E(20), 0, r, h), FormatLigne);
     }
-    if (e->rect().right() < r)
-        return;
 
     // Wordmark and request pill.
     FZoneDemande = ZoneMarque();
@@ -345,6 +343,10 @@ void TxEnTete::paintEvent(QPaintEvent* e)
         EcrireTexte(p, FDemande, Zone(pilule.left() + E(10) + E(18) + E(4), pilule.top(), Droite(pilule) - E(10), Bas(pilule)),
                     Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule);
     }
+
+    // The title part holds the wordmark too; what follows is right of it.
+    if (e->rect().right() < r)
+        return;
 
     // Search box.
     if (FRechercheMontree && !FZoneRecherche.isEmpty()) {

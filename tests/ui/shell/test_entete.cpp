@@ -6,6 +6,7 @@
 #include "screens/28-statistics/data/Meteo.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QTest>
 #include <QTimer>
 
@@ -89,6 +90,26 @@ TEST_F(EnTete, UnTitreLongNeLaissePasDeMarque)
     FTete->SetDemande(QString());
     FTete->Definir(QString(), QStringLiteral("Devis"));
     EXPECT_TRUE(FTete->ZoneMarque().isEmpty());
+}
+
+// A new title repaints the title part only, and the wordmark in it with it.
+TEST_F(EnTete, UnNouveauTitreRepeintSaPartieAvecLaMarque)
+{
+    FFenetre->resize(2400, 300);
+    FTete->setGeometry(0, 0, 2400, FTete->height());
+    QApplication::processEvents();
+    FTete->Definir(QStringLiteral("Ventes"), QStringLiteral("Devis"));
+    const QRect marque = FTete->ZoneMarque();
+    ASSERT_FALSE(marque.isEmpty());
+    QImage entier(FTete->size(), QImage::Format_RGB32);
+    FTete->render(&entier);
+    QImage partie(FTete->size(), QImage::Format_RGB32);
+    partie.fill(Qt::magenta);
+    const QRegion titre(QRect(0, 0, FTete->ZoneRecherche().left() - 16, FTete->height()));
+    FTete->render(&partie, QPoint(), titre);
+    for (int x = marque.left(); x <= Droite(marque); x += 3)
+        for (int y = marque.top(); y <= Bas(marque); y += 3)
+            ASSERT_EQ(partie.pixel(x, y), entier.pixel(x, y)) << x << "," << y;
 }
 
 TEST_F(EnTete, LeBoutonDeTheme)
