@@ -58,7 +58,7 @@ void Preparer(benchmark::State& s)
     benchmark::DoNotOptimize(n);
 }
 
-// The columns Preparer reads, by the same query, each one read from its row.
+// The columns Preparer reads, by the same query, each one read by its name from its row.
 void SelectBrut(benchmark::State& s)
 {
     double somme = 0;
@@ -68,11 +68,12 @@ void SelectBrut(benchmark::State& s)
             "A.PRIX_REVIENT_REF, A.COEFFICIENT, A.PAMP, A.FRAIS, A.VALORISATION, V.TAUX FROM ARTICLES A "
             "LEFT JOIN TVA V ON V.CODE = A.CODE_TVA WHERE UPPER(COALESCE(A.TYPE_ARTICLE, '')) NOT IN ('COMPOSE', 'TEXTE') "
             "AND A.ACTIF ORDER BY A.CODE"));
+        const zov::TxRequete& r = *q;
         for (bool l = q->Ouvrir(); l; l = q->Suivant()) {
-            somme += q->Champ(0).Entier() + q->Champ(1).Texte().size() + q->Champ(2).Texte().size();
-            for (int c = 3; c < 10; ++c)
-                somme += c == 7 ? q->Champ(c).Double() : q->Champ(c).Devise().VersDouble();
-            somme += q->Champ(10).Texte().size() + q->Champ(11).Double();
+            somme += r["ID_ARTICLE"].Entier() + r["CODE"].Texte().size() + r["LIBELLE"].Texte().size();
+            for (const char* c : {"PRIX_BASE_HT", "PRIX_BASE_TTC", "DERNIER_PRIX_ACHAT", "PRIX_REVIENT_REF", "PAMP", "FRAIS"})
+                somme += r[QString::fromLatin1(c)].Devise().VersDouble();
+            somme += r["COEFFICIENT"].Double() + r["VALORISATION"].Texte().size() + r["TAUX"].Double();
         }
     }
     benchmark::DoNotOptimize(somme);

@@ -77,11 +77,10 @@ const QString NatCoef = QStringLiteral("COEF");
 const QString NatTarif = QStringLiteral("TARIF");
 const QString NatPalier = QStringLiteral("PALIER");
 
-// Article columns read for every line, first in both queries.
+// Article columns read for every line, in both queries.
 const char* const ColonnesArticle =
     "A.ID_ARTICLE, A.CODE, A.LIBELLE, A.PRIX_BASE_HT, A.PRIX_BASE_TTC, A.DERNIER_PRIX_ACHAT, A.PRIX_REVIENT_REF, "
     "A.COEFFICIENT, A.PAMP, A.FRAIS, A.VALORISATION, V.TAUX";
-constexpr int NbColonnesArticle = 12;
 
 struct Lecture {
     TxLigneMaj Ligne;
@@ -94,22 +93,23 @@ Lecture LireArticle(const TxRequete& q, double tvaDefaut)
 {
     Lecture l;
     TxLigneMaj& m = l.Ligne;
-    m.IdArticle = q.Champ(0).Entier();
-    m.Code = q.Champ(1).Texte();
-    m.Libelle = q.Champ(2).Texte();
-    m.PrixBaseHt = q.Champ(3).Devise();
-    l.BaseTtc = q.Champ(4).Devise();
-    l.Achat = q.Champ(5).Devise();
-    l.RevientRef = q.Champ(6).Devise();
-    m.Coefficient = q.Champ(7).Double();
+    m.IdArticle = q["ID_ARTICLE"].Entier();
+    m.Code = q["CODE"].Texte();
+    m.Libelle = q["LIBELLE"].Texte();
+    m.PrixBaseHt = q["PRIX_BASE_HT"].Devise();
+    l.BaseTtc = q["PRIX_BASE_TTC"].Devise();
+    l.Achat = q["DERNIER_PRIX_ACHAT"].Devise();
+    l.RevientRef = q["PRIX_REVIENT_REF"].Devise();
+    m.Coefficient = q["COEFFICIENT"].Double();
     TxPrixArticle p;
     p.DernierPrixAchat = l.Achat;
-    p.Pamp = q.Champ(8).Devise();
-    p.Frais = q.Champ(9).Devise();
-    p.Valorisation = Rogner(q.Champ(10).Texte());
+    p.Pamp = q["PAMP"].Devise();
+    p.Frais = q["FRAIS"].Devise();
+    p.Valorisation = Rogner(q["VALORISATION"].Texte());
     p.PrixRevientRef = l.RevientRef;
     m.PrixRevientRef = TxTarifs::CoutDeBase(p);
-    m.TauxTva = q.Champ(11).EstNull() ? tvaDefaut : q.Champ(11).Double();
+    const TxChamp taux = q["TAUX"];
+    m.TauxTva = taux.EstNull() ? tvaDefaut : taux.Double();
     return l;
 }
 
@@ -270,17 +270,16 @@ void PreparerTarifs(const TxDemandeMaj& d, const Calcul& calcul, QVector<TxLigne
                 .arg(QString::fromLatin1(ColonnesArticle), Filtres(d)));
         q->Lier(QStringLiteral("TT"), type);
         LierFiltres(*q, d);
-        constexpr int c = NbColonnesArticle;
         for (bool l = q->Ouvrir(); l; l = q->Suivant()) {
             Rang g;
             g.Ligne = LireArticle(*q, tvaDefaut).Ligne;
-            g.Ligne.IdTarif = q->Champ(c).Entier();
+            g.Ligne.IdTarif = (*q)["ID_TARIF"].Entier();
             g.Ligne.Ttc = ttc;
-            g.Mode = Rogner(q->Champ(c + 1).Texte()).toUpper();
-            g.Prix = q->Champ(c + 2).Devise();
-            g.Fixe = q->Champ(c + 3).Booleen(false);
-            g.Gamme1 = q->Champ(c + 4).Entier();
-            g.Gamme2 = q->Champ(c + 5).Entier();
+            g.Mode = Rogner((*q)["MODE"].Texte()).toUpper();
+            g.Prix = (*q)["PRIX"].Devise();
+            g.Fixe = (*q)["PRIX_FIXE"].Booleen(false);
+            g.Gamme1 = (*q)["ID_LIGNE_GAMME_1"].Entier();
+            g.Gamme2 = (*q)["ID_LIGNE_GAMME_2"].Entier();
             rangs.push_back(g);
         }
     }
