@@ -1,11 +1,12 @@
-// Record forms, offscreen: Ouvrir of a form over a customer (its load, the
-// record lock, the journal mark) against the same read and lock raw through
-// the layer; the change detection on a 200,000-row journal against a
+// Record forms, offscreen: Ouvrir of a form over a customer with 12
+// supplementary zones (its load, the record lock, the journal mark, the
+// zones' values) against the same reads and lock raw through the layer; the change detection on a 200,000-row journal against a
 // one-row select by key.
 #include "core/Connexion.h"
 #include "core/Journal.h"
 #include "core/Session.h"
 #include "core/Verrous.h"
+#include "core/Zones.h"
 #include "tests/ui/lists/support/ClientsEssai.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Theme.h"
@@ -25,7 +26,9 @@ namespace {
 using namespace zov;
 
 constexpr int NbJournal = 200000;
+constexpr int NbZones = 12;
 int32_t IdClient = 0;
+QString SqlZones;
 
 const QString SqlClient = QStringLiteral("SELECT T.ID_TIERS, T.CODE, T.ACTIF, T.CREE_LE FROM TIERS T WHERE T.ID_TIERS = ?");
 
@@ -53,6 +56,7 @@ protected:
         id = CleEnreg().toLongLong();
         return id > 0;
     }
+    QString TableZones() override { return QStringLiteral("CLIENT"); }
 
 private:
     QString FCode;
@@ -75,6 +79,11 @@ void LecturesBrutes(benchmark::State& etat)
         q->Ouvrir();
         benchmark::DoNotOptimize(q->Champ(1).Texte());
         q.reset();
+        auto z = Connexion().Requete(SqlZones);
+        z->Lier(0, IdClient);
+        z->Ouvrir();
+        benchmark::DoNotOptimize(z->Champ(0).Texte());
+        z.reset();
         TxVerrouInfo info;
         const QString cle = QString::number(IdClient);
         Connexion().DansTransaction([&] { TxVerrous::Prendre(QStringLiteral("TIERS.CLIENTS.FICHE"), cle, info); });
@@ -120,6 +129,27 @@ int main(int argc, char** argv)
         return 1;
     test::CreerClientsEssai(200);
     IdClient = Connexion().ScalaireEntier(QStringLiteral("SELECT MIN(ID_TIERS) FROM TIERS"), {}, 0);
+    // Twelve fields of every kind, filled for the measured customer.
+    static const char* const Genres[] = {"TEXTE", "NOMBRE", "DATE", "OUI_NON", "CHOIX", "TEXTE"};
+    QVariantList valeurs;
+    for (int i = 0; i < NbZones; ++i) {
+        TxZone z = TxZones::Nouvelle(QStringLiteral("CLIENT"));
+        z.Nom = QStringLiteral("MESURE%1").arg(i + 1);
+        z.Libelle = QStringLiteral("Mesure %1").arg(i + 1);
+        z.TypeZone = QString::fromLatin1(Genres[i % 6]);
+        z.Ordre = i + 1;
+        z.Decimales = 2;
+        z.Choix = QStringLiteral("Un\nDeux\nTrois");
+        TxZones::Creer(z);
+        const QVariant v[] = {QStringLiteral("Texte %1").arg(i), 12.5 + i, QVariant::fromValue(DateHeure::Depuis(2026, 1, 1 + i)),
+                              true, QStringLiteral("Deux"), QStringLiteral("Autre")};
+        valeurs << v[i % 6];
+    }
+    Connexion().DansTransaction([&] {
+        TxZones::Ecrire(QStringLiteral("CLIENT"), IdClient, TxZones::PourEmplacement(QStringLiteral("CLIENT")), valeurs);
+    });
+    SqlZones = QStringLiteral("SELECT %1 FROM TIERS WHERE ID_TIERS = ?")
+                   .arg(TxZones::Colonnes(QStringLiteral("CLIENT"), {}).join(QStringLiteral(", ")));
     QElapsedTimer montre;
     montre.start();
     // The journal of a busy dossier: other records, and this one's own entries.
@@ -162,7 +192,8 @@ int main(int argc, char** argv)
     const double ouvrir = meilleur("fiche/ouvrir", 20), brutes = meilleur("fiche/lectures_brutes", 20);
     const double detection = meilleur("fiche/detection", 1), cle = meilleur("fiche/select_cle", 1);
     if (brutes > 0)
-        std::printf("Ouvrir une fiche client (lecture, verrou, repère du journal) / mêmes lectures et verrou bruts : "
+        std::printf("Ouvrir une fiche client à 12 zones supplémentaires (lecture, verrou, repère du journal, zones) / "
+                    "mêmes lectures et verrou bruts : "
                     "rapport %.2f (objectif : 2 au plus)\n",
                     ouvrir / brutes);
     if (cle > 0)

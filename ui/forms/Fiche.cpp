@@ -335,7 +335,11 @@ void TxVueFiche::Ouvrir(const QString& cleEnreg)
     FConsultation = Session().EstOuverte() && !Cle().isEmpty() && !Session().A(Cle(), dModifier);
     ExecuterEnChargement([&] {
         FCle = cleEnreg;
+        FIdSourceSupplement = 0;
         Charger(cleEnreg);
+        // After Charger: a placement may depend on the loaded record (the document kind).
+        PreparerSupplement();
+        LireSupplement();
     });
     ApresChargement();
     EffacerAvis();
@@ -1001,6 +1005,12 @@ bool TxVueFiche::Enregistrer()
     if (cle.isEmpty())
         return false;
     FCle = cle;
+    // The record is saved: a failure of its zones is told, the save stands.
+    try {
+        EcrireSupplement();
+    } catch (const std::exception& e) {
+        AfficherErreur(MessageDe(e));
+    }
     FModifiee = false;
     FSaisie = false;
     MajBandeau();

@@ -8,15 +8,18 @@
 //
 // Also the banner and bar controls, and xPlacer, which places a control
 // built in code from a rectangle in 96-dpi units.
+#include "core/Zones.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Registre.h"
 
 #include <QPointer>
 #include <QSize>
+#include <QVector>
 
 #include <functional>
 
 class QLineEdit;
+class QScrollArea;
 class QTimer;
 
 namespace zov {
@@ -184,6 +187,26 @@ public:
     // Walks the fields depth first: the first that refuses gets its section and the focus.
     bool ControlerSaisies(QWidget* conteneur);
 
+    // ----- Supplementary zones (FicheZones.cpp): a form whose TableZones
+    // names a placement gets a "Supplément" section with one control per
+    // field defined there, read at each opening and written after each save,
+    // for the record CibleHistorique answers.
+    const QVector<TxZone>& Zones() const { return FZones; }
+    // The section's page; nullptr while the form has none.
+    QScrollArea* PageSupplement() const { return FPageSupplement; }
+    // One control per zone, in the zones' order.
+    const QVector<QWidget*>& ChampsZones() const { return FChampsZones; }
+    // Set by a form's Charger that loads a copy: a new record then shows the
+    // source's values. Each Ouvrir sets it back to 0 before Charger.
+    void DefinirSourceSupplement(qint64 id) { FIdSourceSupplement = id; }
+    qint64 SourceSupplement() const { return FIdSourceSupplement; }
+    // The input control of a zone, placed in the page at its origin.
+    QWidget* CreerChampZone(QWidget* page, const TxZone& zone);
+    void DisposerSupplement();
+    // Null when the control holds no value.
+    static QVariant ValeurChampZone(QWidget* controle);
+    static void PoserValeurChampZone(QWidget* controle, const QVariant& valeur);
+
 protected:
     virtual void Charger(const QString& cle) = 0;
     // The record's key as text; empty: not saved (no message).
@@ -204,6 +227,10 @@ protected:
     virtual void ExecuterSecondaire() {}
     virtual bool SecondaireAvecMenu() { return false; }
     virtual bool CibleHistorique(QString& table, int64_t& id);
+    // The placement of the form's supplementary zones ("CLIENT"...); empty: none.
+    virtual QString TableZones() { return {}; }
+    // The document kind that selects the zones of a document placement.
+    virtual QString SousTypeZones() { return {}; }
     virtual bool ImpressionPossible() { return false; }
     virtual bool ImpressionSiNouvelle() { return false; }
     virtual bool DemandeImpression(TxDemandeImpression& demande) { (void)demande; return false; }
@@ -226,6 +253,9 @@ private:
     void SuiteApresEnregistrement();
     void RestaurerLibelles();
     QWidget* PageDe(QWidget* controle) const;
+    void PreparerSupplement();
+    void LireSupplement();
+    void EcrireSupplement();
 
     bool FEnFermeture = false;
     TxBandeauFiche* FBandeau = nullptr;
@@ -248,6 +278,11 @@ private:
     int FAvisGenre = 0;
     qint64 FDernierJournal = 0;
     bool FFigee = false;
+    QScrollArea* FPageSupplement = nullptr;
+    QVector<TxZone> FZones;
+    QVector<QWidget*> FChampsZones;
+    qint64 FIdSourceSupplement = 0;
+    bool FSupplementPret = false;
 };
 
 } // namespace zov

@@ -1,6 +1,6 @@
 // The dossier's towns from the running main window: the list opened, a new
-// town typed in its record window and saved, the list showing it, the row
-// opening it again.
+// town typed in its record window and saved (by the button, or by Ctrl+S and
+// F2 typed in a field), the list showing it, the row opening it again.
 #include "core/Connexion.h"
 #include "core/Preferences.h"
 #include "data/lists/LectureFond.h"
@@ -118,6 +118,32 @@ TEST_F(VillesBoutEnBout, NouvelleVilleEnregistreePuisRouverte)
     liste->OuvrirLigne(0);
     EXPECT_EQ(TxFenetreFiche::Toutes().size(), 1);
     EXPECT_TRUE(TxFenetreFiche::Trouver(QStringLiteral("PARAM.VILLES.FICHE#") + fiche->CleEnreg()));
+}
+
+// The keys go through the record window's key preview, as typed on a keyboard.
+TEST_F(VillesBoutEnBout, CtrlSEtF2TapesDansUnChampEnregistrent)
+{
+    TxPreferences::Ecrire(QStringLiteral("FICHES.APRES_ENREGISTREMENT"), QStringLiteral("RESTER"));
+    ASSERT_TRUE(ListeEtNouvelle());
+    TxVueFicheVille* fiche = FicheOuverte();
+    ASSERT_TRUE(fiche);
+    Saisir(fiche->ChCodePostal(), QStringLiteral("54035"));
+    Saisir(fiche->ChVille(), QStringLiteral("nancy cedex"));
+    QTest::keyClick(fiche->ChVille()->Edit(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(fiche->Ville().Existant());
+    EXPECT_FALSE(fiche->Modifiee());
+    EXPECT_EQ(fiche->ChVille()->Texte(), QStringLiteral("NANCY CEDEX"));
+    EXPECT_EQ(Connexion().ScalaireChaine(QStringLiteral("SELECT VILLE FROM VILLES"), {}, QString()), QStringLiteral("NANCY CEDEX"));
+
+    Saisir(fiche->ChVille(), QStringLiteral(" 9"));
+    ASSERT_TRUE(fiche->Modifiee());
+    QTest::keyClick(fiche->ChVille()->Edit(), Qt::Key_F2);
+    EXPECT_FALSE(fiche->Modifiee());
+    EXPECT_EQ(Connexion().ScalaireChaine(QStringLiteral("SELECT VILLE FROM VILLES"), {}, QString()), QStringLiteral("NANCY CEDEX 9"));
+    // Ctrl+S with nothing to save writes nothing and types no "s".
+    QTest::keyClick(fiche->ChVille()->Edit(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(fiche->ChVille()->Texte(), QStringLiteral("NANCY CEDEX 9"));
+    EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM VILLES"), {}, 0), 1);
 }
 
 TEST_F(VillesBoutEnBout, FenetreRetrouveeApresEnregistrementEtToutFermer)

@@ -1,11 +1,12 @@
 // Sheets of the record forms: the town list; the town form new, modified,
 // open elsewhere and changed elsewhere; a footer at three widths; a page laid
-// out in columns. The town sheets run on a scratch copy of the model with an
+// out in columns; the supplementary zones of a customer. The town sheets run on a scratch copy of the model with an
 // administrator signed in.
 #include "core/Connexion.h"
 #include "core/Journal.h"
 #include "core/Session.h"
 #include "core/Verrous.h"
+#include "core/Zones.h"
 #include "data/lists/LectureFond.h"
 #include "data/reference/ListesChoix.h"
 #include "data/reference/Villes.h"
@@ -257,13 +258,88 @@ std::function<void()> PlancheBlocs(TxVue* vue, bool)
     return {};
 }
 
+// A customer form whose only own page is small: the sheet shows its zones.
+class TxFicheZones : public TxVueFiche {
+public:
+    TxFicheZones(QWidget* parent, qint64 id) : TxVueFiche(parent), FId(id)
+    {
+        SetCle(QStringLiteral("TIERS.CLIENTS.FICHE"));
+        auto* page = new QWidget;
+        TxBlocs b(this, page, 1, 600, 96);
+        b.Champ(0, QStringLiteral("Nom"), 60, true)->SetTexte(QStringLiteral("Garage Martin"));
+        Sections()->Ajouter(QStringLiteral("GENERAL"), QStringLiteral("Général"), page);
+        SurveillerControles(this);
+    }
+
+protected:
+    void Charger(const QString&) override {}
+    QString Ecrire() override { return {}; }
+    QString TitreFiche() override { return QStringLiteral("Garage Martin — client 00412"); }
+    bool CibleHistorique(QString& table, int64_t& id) override
+    {
+        table = QStringLiteral("TIERS");
+        id = FId;
+        return true;
+    }
+    QString TableZones() override { return QStringLiteral("CLIENT"); }
+
+private:
+    qint64 FId;
+};
+
+std::function<void()> PlancheZones(TxVue* vue, bool)
+{
+    if (!Dossier(vue)->Dossier)
+        return {};
+    struct Definition {
+        const char *Nom, *Libelle, *Type;
+    };
+    const Definition definitions[] = {
+        {"REMARQUE", "Remarque", "TEXTE"},          {"REMISE", "Remise accordée (%)", "NOMBRE"},
+        {"VISITE", "Dernière visite", "DATE"},      {"FIDELE", "Client fidèle", "OUI_NON"},
+        {"COULEUR", "Teinte préférée", "CHOIX"},    {"CODE", "Code interne", "TEXTE"},
+        {"PLAFOND", "Plafond d'encours", "NOMBRE"},
+    };
+    int ordre = 0;
+    for (const Definition& d : definitions) {
+        TxZone z = TxZones::Nouvelle(QStringLiteral("CLIENT"));
+        z.Nom = QString::fromLatin1(d.Nom);
+        z.Libelle = QString::fromUtf8(d.Libelle);
+        z.TypeZone = QString::fromLatin1(d.Type);
+        z.Ordre = ++ordre;
+        z.Decimales = 2;
+        z.Choix = QStringLiteral("Bleu nuit\nGris acier\nRouge");
+        if (z.Nom == QLatin1String("CODE")) {
+            z.Majuscules = QStringLiteral("TOUTES");
+            z.Obligatoire = true;
+            z.Longueur = 12;
+        }
+        TxZones::Creer(z);
+    }
+    qint64 id = 0;
+    Connexion().DansTransaction([&] {
+        id = Connexion().ScalaireInt64(
+            QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('00412', 'CLIENT') RETURNING ID_TIERS"), {}, 0);
+        TxZones::Ecrire(QStringLiteral("CLIENT"), id, TxZones::PourEmplacement(QStringLiteral("CLIENT")),
+                        {QStringLiteral("Flotte de 6 utilitaires"), 7.5, QVariant::fromValue(DateHeure::Depuis(2026, 3, 12)),
+                         true, QStringLiteral("Gris acier"), QStringLiteral("GM-412"), QVariant()});
+    });
+    auto* f = new TxFicheZones(vue, id);
+    f->setGeometry(0, 0, vue->Echelle(900), vue->Echelle(460));
+    f->Ouvrir(QString::number(id));
+    f->Sections()->Activer(QStringLiteral("SUPPLEMENT"));
+    f->show();
+    return {};
+}
+
 const bool Inscrites = InscrirePlanche(QStringLiteral("villes-liste"), QSize(900, 420), PlancheListe)
     && InscrirePlanche(QStringLiteral("ville-nouvelle"), QSize(760, 420), PlancheNouvelle)
     && InscrirePlanche(QStringLiteral("ville-modifiee"), QSize(760, 420), PlancheModifiee)
     && InscrirePlanche(QStringLiteral("ville-ouverte-ailleurs"), QSize(760, 420), PlancheVerrouillee)
     && InscrirePlanche(QStringLiteral("ville-modifiee-ailleurs"), QSize(760, 420), PlancheChangee)
     && InscrirePlanche(QStringLiteral("fiche-pied"), QSize(1000, 480), PlanchePied)
-    && InscrirePlanche(QStringLiteral("fiche-blocs"), QSize(680, 300), PlancheBlocs);
+    && InscrirePlanche(QStringLiteral("fiche-blocs"), QSize(680, 300), PlancheBlocs)
+    && InscrirePlanche(QStringLiteral("fiche-zones"), QSize(900, 460), PlancheZones);
 
 } // namespace
 

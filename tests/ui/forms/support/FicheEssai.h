@@ -42,12 +42,17 @@ public:
     int64_t IdHistorique = 0;
     int Ecritures = 0;
     QStringList Journal;
+    // The supplementary zones' placement, and the record a copy starts from.
+    QString Placement;
+    qint64 Source = 0;
 
 protected:
     void Charger(const QString& cle) override
     {
         Journal << QStringLiteral("charger ") + cle;
         Nom->SetTexte(cle.isEmpty() ? QString() : QStringLiteral("Client ") + cle);
+        if (cle.isEmpty() && Source > 0)
+            DefinirSourceSupplement(Source);
     }
     QString Ecrire() override
     {
@@ -68,6 +73,7 @@ protected:
         id = IdHistorique;
         return !Table.isEmpty();
     }
+    QString TableZones() override { return Placement; }
 };
 
 } // namespace zov::test
