@@ -1,6 +1,8 @@
 // galerie [folder]: PNG sheets of every themed control in every state, then
 // checked against the list of sheets (exit code 1 when one is missing).
 // galerie --vivant <sheet>: that sheet as a live window.
+// galerie <folder> <k>/<n>: only the k-th of n shares of the sheets (the
+// report pages with share 0), so that the test runs in parallel processes.
 #include "tests/ui/foundation/galerie/Editions.h"
 #include "tests/ui/foundation/support/Galerie.h"
 #include "ui/foundation/Controles.h"
@@ -34,14 +36,29 @@ int main(int argc, char** argv)
         return app.exec();
     }
     const QString dossier = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("galerie");
-    QStringList ecrits = zov::test::EcrireGalerie(dossier);
-    ecrits += zov::test::EcrireEditions(dossier);
+    int part = 0, parts = 1;
+    if (argc > 2) {
+        const QStringList p = QString::fromLocal8Bit(argv[2]).split(u'/');
+        bool ok1 = false, ok2 = false;
+        if (p.size() == 2) {
+            part = p[0].toInt(&ok1);
+            parts = p[1].toInt(&ok2);
+        }
+        if (!ok1 || !ok2 || parts < 1 || part < 0 || part >= parts) {
+            std::fprintf(stderr, "Argument invalide : %s (attendu : k/n, 0 <= k < n)\n", argv[2]);
+            return 2;
+        }
+    }
+    QStringList ecrits = zov::test::EcrireGalerie(dossier, part, parts);
+    if (part == 0)
+        ecrits += zov::test::EcrireEditions(dossier);
     for (const QString& f : ecrits)
         std::printf("%s\n", f.toUtf8().constData());
-    QStringList manquants = zov::test::FichiersManquants(dossier);
-    for (const QString& f : zov::test::EditionsAttendues())
-        if (QImage(QDir(dossier).filePath(f), "PNG").isNull())
-            manquants << f;
+    QStringList manquants = zov::test::FichiersManquants(dossier, part, parts);
+    if (part == 0)
+        for (const QString& f : zov::test::EditionsAttendues())
+            if (QImage(QDir(dossier).filePath(f), "PNG").isNull())
+                manquants << f;
     for (const QString& f : manquants)
         std::fprintf(stderr, "Planche manquante : %s\n", f.toUtf8().constData());
     return manquants.isEmpty() ? 0 : 1;

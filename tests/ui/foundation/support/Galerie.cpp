@@ -833,24 +833,31 @@ QStringList NomsPlanches()
     return r;
 }
 
-QStringList FichiersAttendus()
+QStringList FichiersAttendus(int part, int parts)
 {
     QStringList r;
-    for (const TxPlanche& p : Planches())
+    int rang = 0;
+    for (const TxPlanche& p : Planches()) {
+        if (rang++ % parts != part)
+            continue;
         for (int dpi : {96, 144})
             for (int id = 0; id < 6; ++id)
                 r << NomFichier(p.Nom, id, dpi);
+    }
     return r;
 }
 
-QStringList EcrireGalerie(const QString& dossier)
+QStringList EcrireGalerie(const QString& dossier, int part, int parts)
 {
     QDir().mkpath(dossier);
     TxForcages forcages;
     // The same day on every sheet, whatever the day of the run.
     DefinirJourCourant(QDate(2026, 3, 14));
     QStringList ecrits;
-    for (const TxPlanche& planche : Planches())
+    int rang = 0;
+    for (const TxPlanche& planche : Planches()) {
+        if (rang++ % parts != part)
+            continue;
         for (int dpi : {96, 144}) {
             ForcerPixelsParPouce(dpi);
             for (int id = 0; id < 6; ++id) {
@@ -861,13 +868,14 @@ QStringList EcrireGalerie(const QString& dossier)
                     ecrits << chemin;
             }
         }
+    }
     return ecrits;
 }
 
-QStringList FichiersManquants(const QString& dossier)
+QStringList FichiersManquants(const QString& dossier, int part, int parts)
 {
     QStringList manquants;
-    for (const QString& f : FichiersAttendus())
+    for (const QString& f : FichiersAttendus(part, parts))
         if (QImage(QDir(dossier).filePath(f), "PNG").isNull())
             manquants << f;
     return manquants;

@@ -26,12 +26,16 @@ bool InscrirePlanche(const QString& nom, QSize taille, TxConstructionPlanche con
 QStringList NomsPlanches();
 // "<sheet>-<theme key>-<dpi>.png" for every sheet, the six themes and 96
 // and 144 dpi.
-QStringList FichiersAttendus();
+// With part/parts: only the sheets whose rank modulo parts is part.
+QStringList FichiersAttendus(int part = 0, int parts = 1);
 // Writes every file of FichiersAttendus into the folder (made when
 // missing); the files written. The theme and DPI are set back afterwards.
-QStringList EcrireGalerie(const QString& dossier);
-// The files of the list missing from the folder or not readable as PNG.
-QStringList FichiersManquants(const QString& dossier);
+// With part/parts, only the sheets whose rank modulo parts is part, so that
+// several processes share the work.
+QStringList EcrireGalerie(const QString& dossier, int part = 0, int parts = 1);
+// The files of the list (of that share) missing from the folder or not
+// readable as PNG.
+QStringList FichiersManquants(const QString& dossier, int part = 0, int parts = 1);
 // A window showing the sheet with live controls; nullptr for an unknown
 // sheet. The caller shows and deletes it.
 QWidget* PlancheVivante(const QString& nom);
