@@ -448,9 +448,8 @@ QVector<TxLigneVente> RangerLignes(const QVector<TxLigneVente>& lignes)
     r.reserve(n);
     for (int i = 0; i < n; ++i)
         r << NouvelleLigneVide(i + 1);
-    for (const auto& l : lignes) {
-        int slot = l.Ordre - 1;
-        if (slot < 0 || slot >= n || prise[slot]) {
+    auto poser = [&](const TxLigneVente& l, int slot) {
+        if (slot < 0) {
             r << NouvelleLigneVide(int(r.size()) + 1);
             prise << false;
             slot = int(r.size()) - 1;
@@ -458,6 +457,19 @@ QVector<TxLigneVente> RangerLignes(const QVector<TxLigneVente>& lignes)
         r[slot] = l;
         r[slot].Ordre = slot + 1;
         prise[slot] = true;
+    };
+    // A line whose slot is taken goes to the end; lines without an order
+    // (built in memory) then fill the free slots in their own order.
+    for (const auto& l : lignes)
+        if (l.Ordre >= 1)
+            poser(l, prise[l.Ordre - 1] ? -1 : l.Ordre - 1);
+    int libre = 0;
+    for (const auto& l : lignes) {
+        if (l.Ordre >= 1)
+            continue;
+        while (libre < n && prise[libre])
+            ++libre;
+        poser(l, libre < n ? libre : -1);
     }
     return r;
 }

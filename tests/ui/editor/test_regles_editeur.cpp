@@ -252,9 +252,12 @@ TEST(ReglesEditeur, RangementDesLignes)
     EXPECT_EQ(b[2].TypeLigne, QStringLiteral("VIDE"));
     EXPECT_EQ(b[3].Reference, QStringLiteral("C"));
     EXPECT_EQ(b[3].Ordre, 4);
-    const auto c = RangerLignes({ligne(0, "A")});
-    ASSERT_EQ(c.size(), 2); // no order: appended after its own empty slot
-    EXPECT_EQ(c[1].Reference, QStringLiteral("A"));
+    // Lines without an order fill the free slots.
+    const auto c = RangerLignes({ligne(0, "A"), ligne(3, "C"), ligne(0, "B")});
+    ASSERT_EQ(c.size(), 3);
+    EXPECT_EQ(c[0].Reference, QStringLiteral("A"));
+    EXPECT_EQ(c[1].Reference, QStringLiteral("B"));
+    EXPECT_EQ(c[2].Ordre, 3);
 }
 
 TEST(ReglesEditeur, OrdreDesControles)
