@@ -51,6 +51,9 @@ public:
     explicit TxVueFicheDevis(QWidget* parent = nullptr);
     ~TxVueFicheDevis() override;
 
+    // The record form's opening, then the sheet follows the consultation
+    // the lock may have brought.
+    void Ouvrir(const QString& cleEnreg) override;
     const TxPieceVente& Piece() const { return FPiece; }
     QString TitreOnglet() override;
     bool EstAchat() const { return FPiece.EstAchat(); }

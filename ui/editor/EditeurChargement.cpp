@@ -177,6 +177,12 @@ void TxVueFicheDevis::Charger(const QString& cle)
     MajEtatControles();
 }
 
+void TxVueFicheDevis::Ouvrir(const QString& cleEnreg)
+{
+    TxVueFiche::Ouvrir(cleEnreg);
+    MajEtatControles();
+}
+
 void TxVueFicheDevis::Relire()
 {
     FPiece = TxPiecesVente::Charger(FPiece.Id);

@@ -50,6 +50,7 @@ protected:
                                  "MATCHING (CODE)"));
         EcrireSql(QStringLiteral("UPDATE OR INSERT INTO UNITES_MESURE (CODE, LIBELLE, DECIMALES) VALUES ('KG', 'Kilo', 3) "
                                  "MATCHING (CODE)"));
+        EcrireSql(QStringLiteral("INSERT INTO DEPOTS (CODE, LIBELLE, PRINCIPAL) VALUES ('CENTRAL', 'Central', TRUE)"));
         EcrireSql(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('LENOIR', 'CLIENT')"));
         EcrireSql(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('PIECAUTO', 'FOURNISSEUR')"));
         FClient = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_TIERS FROM TIERS WHERE CODE = 'LENOIR'"), {}, 0);
@@ -58,6 +59,7 @@ protected:
         TxArticle a = TxArticles::Nouveau(QStringLiteral("UNITE"));
         a.Code = QStringLiteral("ART1");
         a.Libelle = QStringLiteral("Filtre à huile");
+        a.GestionStock = false;
         FArticle = TxArticles::Enregistrer(a);
         TxPiecesVente::InstallerAppuisTotaux();
         InstallerAppuisPaiements();
