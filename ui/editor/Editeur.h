@@ -185,6 +185,8 @@ private:
     void AfficherSuivi();
     void AfficherTotaux();
     void LireReglements();
+    // Electronic issue read again; the pages frozen for a frozen or paid document.
+    void FigerSiFige();
     void MajUtilisateurModifiable();
     void OuvrirRetouche();
     void TravailApresOuverture();

@@ -158,13 +158,7 @@ void TxVueFicheDevis::Charger(const QString& cle)
     DefinirColonnesLignes();
     RemplirFeuille();
     LireReglements();
-    try {
-        FDeposee = TxPiecesVente::Retouchable(FPiece) && TxPiecesVente::EmiseElectroniquement(FPiece.Id);
-    } catch (const std::exception&) {
-        FDeposee = false;
-    }
-    if (!FPiece.Modifiable() || !FRegle.EstNul())
-        FigerTout();
+    FigerSiFige();
     MajUtilisateurModifiable();
     if (FPiece.Existant && !TxPiecesVente::UtilisateurPeutAgir(FPiece.IdUtilisateur, FPiece.TypePiece)) {
         PasserEnConsultation();
@@ -189,13 +183,7 @@ void TxVueFicheDevis::Relire()
     RemplirFeuille();
     ExecuterEnChargement([this] { AfficherSuivi(); });
     LireReglements();
-    try {
-        FDeposee = TxPiecesVente::Retouchable(FPiece) && TxPiecesVente::EmiseElectroniquement(FPiece.Id);
-    } catch (const std::exception&) {
-        FDeposee = false;
-    }
-    if (!FPiece.Modifiable() || !FRegle.EstNul())
-        FigerTout();
+    FigerSiFige();
     AfficherTotaux();
     MajEtatControles();
     MajBandeau();
@@ -203,6 +191,17 @@ void TxVueFicheDevis::Relire()
         OnTitreChange(this);
     if (SurDonneesChangees)
         SurDonneesChangees(Cle());
+}
+
+void TxVueFicheDevis::FigerSiFige()
+{
+    try {
+        FDeposee = TxPiecesVente::Retouchable(FPiece) && TxPiecesVente::EmiseElectroniquement(FPiece.Id);
+    } catch (const std::exception&) {
+        FDeposee = false;
+    }
+    if (!FPiece.Modifiable() || !FRegle.EstNul())
+        FigerTout();
 }
 
 void TxVueFicheDevis::AfficherClient()

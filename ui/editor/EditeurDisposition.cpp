@@ -78,7 +78,7 @@ void TxVueFicheDevis::AdapterAuType()
     // out of reach; the note keeps its own page.
     Sections()->Montrer(QStringLiteral("ADRESSES"), false);
     Sections()->Montrer(QStringLiteral("CONDITIONS"), false);
-    Sections()->Montrer(QStringLiteral("NOTE"), !a.Cession);
+    Sections()->Montrer(QStringLiteral("NOTE"), true);
     EtClient->SetTexte(a.Client);
     EtReference->SetTexte(a.Reference);
     EtCategorie->SetTexte(a.Categorie);

@@ -4,6 +4,7 @@
 #include "ui/editor/Editeur.h"
 
 #include "core/Connexion.h"
+#include "core/FormatNombre.h"
 #include "core/Langue.h"
 #include "core/Session.h"
 #include "core/Types.h"
@@ -319,9 +320,9 @@ QString TxVueFicheDevis::TexteFige(int ligne, int colonne)
         return {};
     switch (colonne) {
     case 10:
-        return FormaterNombreFeuille(l.MontantHt.VersDouble());
+        return FormaterDecimales(l.MontantHt, 2);
     case 15:
-        return FormaterNombreFeuille(l.MontantTtc.VersDouble());
+        return FormaterDecimales(l.MontantTtc, 2);
     case 22:
         return l.CodeBarre;
     default:

@@ -19,6 +19,7 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -37,8 +38,11 @@ protected:
     QStringList FFermees;
     int32_t FClient = 0, FFournisseur = 0, FArticle = 0;
 
+    QTemporaryDir FReglages; // the per-user settings of the test
+
     void Preparer(ModeBase mode)
     {
+        TxConnexion::DefinirDossierProgramme(FReglages.path());
         OuvrirBase(mode);
         ForcerPixelsParPouce(96);
         TxReferences::Vider();
@@ -94,6 +98,7 @@ protected:
         Session().DefinirOptions({});
         TxReferences::Vider();
         FermerBase();
+        TxConnexion::DefinirDossierProgramme(QString());
     }
     void SessionAvec(bool admin, const TxDictionnaireDroits& droits, int id = 1, bool voitPrixAchat = true)
     {
