@@ -159,6 +159,7 @@ void TxVueFicheDevis::CreerPageGenerale()
     FeLignes = xPlacer(new TZov_Feuille, p, 20, 112, 940, 300);
     FeLignes->OnEcrireCellule = [this](QObject*, int l, int c, QString& v, QString& m) { return EcrireCellule(l, c, v, m); };
     FeLignes->OnTexteFige = [this](QObject*, int l, int c) { return TexteFige(l, c); };
+    FeLignes->OnFiche = [this](QObject*, int l) { OuvrirArticleDeLigne(l); };
     FeLignes->OnLignesChangees = [this](QObject*) {
         if (!EnChargement()) {
             LireFeuille();

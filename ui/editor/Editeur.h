@@ -76,6 +76,14 @@ public:
     // when accepted; a row at the end is added first. False when refused.
     bool SaisirCellule(int ligne, int colonne, const QString& texte);
     const QHash<qint64, TxLigneVente>& Jetons() const { return FJetons; }
+    // Blocks of component rows under a composed article.
+    bool EstLigneCompose(int index) const;
+    int FinDeBloc(int ligne) const;
+    int LigneParente(int ligne) const;
+    Monnaie TotalHtComposants(int index) const;
+    Monnaie TotalTtcComposants(int index) const;
+    // The sheet's "record behind the row": the article's own form.
+    void OuvrirArticleDeLigne(int ligne);
 
     // ----- State
     void MajEtatControles();
@@ -208,6 +216,7 @@ private:
     qint64 FProchainJeton = 0;
     QHash<QString, int> FDecUnites;
     QVector<TxVentilationTva> FTvaVentilation;
+    QVector<TxZone> FZonesLigne; // extra fields of the lines, columns 28 and after
     DateHeure FDatePieceSuivie;
     QWidget *FContenuGeneral = nullptr, *FContenuAdresses = nullptr, *FContenuConditions = nullptr,
             *FContenuNote = nullptr;

@@ -204,7 +204,10 @@ void TxVueFicheDevis::DisposerSur(int W, int H)
     TZov_Etiquette* e3 = nullptr;
     QWidget* c3 = nullptr;
     TroisiemeChamp(e3, c3);
-    placer(EtClient, 20, 12, 50, 24);
+    // "Fournisseur" needs more than the 50 units of "Client": the label
+    // grows to the left, its right edge stays.
+    const int lc = std::min(70, std::max(50, EtClient->LargeurPour(EtClient->Texte())));
+    placer(EtClient, 70 - lc, 12, lc, 24);
     placer(LsClient, 76, 12, 270, 24);
     placer(EtDate, 361, 12, 40, 24);
     placer(DtDate, 407, 12, 118, 24);
@@ -272,8 +275,7 @@ void TxVueFicheDevis::DisposerSur(int W, int H)
     // Follow-up.
     const int ppp = std::max(1, PixelsParPouce(p));
     const int S = std::max(EtSuiviLe->LargeurPour(EtSuiviLe->Texte()),
-                           EtSuiviLe->LargeurPour(Format(Traduire("depuis le %s"), {QStringLiteral("00/00/0000 00:00")})))
-        * 96 / ppp;
+                           EtSuiviLe->LargeurPour(Format(Traduire("depuis le %s"), {QStringLiteral("00/00/0000 00:00")})));
     const int WS = Borner(d.CX - 91, 170, S + 180);
     placer(EtSuivi, 20, Y0, 50, 24);
     placer(LsSuivi, 76, Y0, 170, 24);
@@ -284,7 +286,7 @@ void TxVueFicheDevis::DisposerSur(int W, int H)
     if (!AvecSuivi(FPiece)) {
         LsReglement->SetCompact(true);
         const int PW = Borner(d.CX - 35, 226, 420);
-        const int LW = std::max(50, EtReglement->LargeurPour(EtReglement->Texte()) * 96 / ppp);
+        const int LW = std::max(50, EtReglement->LargeurPour(EtReglement->Texte()));
         placer(EtReglement, 20, Y0, LW, 24);
         placer(LsReglement, LW + 26, Y0, PW - LW - 6, 24);
         int lignes = 8;

@@ -31,9 +31,15 @@ bool Est(const QString& a, const char* b) { return a.compare(QLatin1String(b), Q
 void TxVueFicheDevis::DefinirColonnesLignes()
 {
     const bool achat = FPiece.EstAchat();
-    FeLignes->DefinirColonnes(ColonnesLignes(achat, FPiece.EstCession(), FDecimalesPrix, IngredientsActifs(),
-                                             MentionLongueurCompte(), TxComptabilite::LongueurMaxi(),
-                                             TxReferences::TauxTva(), TxReferences::Representants()));
+    QVector<TxColonneFeuille> colonnes =
+        ColonnesLignes(achat, FPiece.EstCession(), FDecimalesPrix, IngredientsActifs(), MentionLongueurCompte(),
+                       TxComptabilite::LongueurMaxi(), TxReferences::TauxTva(), TxReferences::Representants());
+    FZonesLigne.clear();
+    if (TxZones::Disponible())
+        FZonesLigne = TxZones::PourEmplacement(TxZones::EmplacementLigne(achat));
+    for (const TxZone& z : FZonesLigne)
+        colonnes << ColonneDeZone(z);
+    FeLignes->DefinirColonnes(colonnes);
     const QString prefixe = CleFeuille(FPiece);
     const QString section = QLatin1String(SectionFeuilles);
     // No setting yet: the declared visibility stays (REFFOU shown on purchases).
@@ -108,6 +114,8 @@ TxLigneFeuille TxVueFicheDevis::LigneDeFeuille(int index)
     poser(24, l.ReferenceFournisseur);
     if (l.EstArticle() && l.Ingredient)
         poser(27, Traduire("Oui"));
+    for (int k = 0; k < FZonesLigne.size(); ++k)
+        poser(28 + k, TxZones::TexteValeur(FZonesLigne[k], TxZones::Valeur(l.Zones, FZonesLigne[k].Nom)));
     if (l.EstRemise() && l.Remise != 0)
         poser(8, TexteNombre(8, l.Remise, FDecimalesPrix));
     if (!l.EstTitre() && !l.EstSousTotal() && !l.EstRemise() && !l.EstBlanche() && l.TypeLigne != QLatin1String("VIDE")) {
@@ -309,6 +317,60 @@ void TxVueFicheDevis::LireFeuille()
         }
         RafraichirJeton(i);
     }
+}
+
+bool TxVueFicheDevis::EstLigneCompose(int index) const
+{
+    return index >= 0 && index < FPiece.Lignes.size() && FPiece.Lignes[index].EstArticle()
+        && Est(FPiece.Lignes[index].TypeArticle, "COMPOSE");
+}
+
+int TxVueFicheDevis::FinDeBloc(int ligne) const
+{
+    const int n = FeLignes->NbLignes();
+    if (ligne < 0 || ligne >= n || FeLignes->Lignes(ligne).Niveau > 0)
+        return ligne;
+    int fin = ligne;
+    while (fin + 1 < n && FeLignes->Lignes(fin + 1).Niveau > 0)
+        ++fin;
+    return fin;
+}
+
+int TxVueFicheDevis::LigneParente(int ligne) const
+{
+    if (ligne <= 0 || ligne >= FeLignes->NbLignes() || FeLignes->Lignes(ligne).Niveau == 0)
+        return -1;
+    int r = ligne - 1;
+    while (r > 0 && FeLignes->Lignes(r).Niveau > 0)
+        --r;
+    return FeLignes->Lignes(r).Niveau == 0 && EstLigneCompose(r) ? r : -1;
+}
+
+Monnaie TxVueFicheDevis::TotalHtComposants(int index) const
+{
+    Monnaie t;
+    for (int i = index + 1; i <= FinDeBloc(index) && i < FPiece.Lignes.size(); ++i)
+        t = t + FPiece.Lignes[i].MontantHt;
+    return t;
+}
+
+Monnaie TxVueFicheDevis::TotalTtcComposants(int index) const
+{
+    Monnaie t;
+    for (int i = index + 1; i <= FinDeBloc(index) && i < FPiece.Lignes.size(); ++i)
+        t = t + FPiece.Lignes[i].MontantTtc;
+    return t;
+}
+
+void TxVueFicheDevis::OuvrirArticleDeLigne(int ligne)
+{
+    CompleterLignes();
+    if (ligne >= 0 && ligne < FPiece.Lignes.size() && FPiece.Lignes[ligne].IdArticle > 0) {
+        TxVueFiche::OuvrirFiche(QStringLiteral("CATALOGUE.ARTICLES.FICHE"), QStringLiteral("CATALOGUE.ARTICLES"),
+                                QString::number(FPiece.Lignes[ligne].IdArticle));
+        return;
+    }
+    FeLignes->Dire(Traduire("Cette ligne ne porte pas d'article."), false);
 }
 
 QString TxVueFicheDevis::TexteFige(int ligne, int colonne)

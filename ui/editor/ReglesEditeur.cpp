@@ -353,6 +353,31 @@ QVector<TxColonneFeuille> ColonnesLignes(bool achat, bool cession, int decimales
     return c;
 }
 
+TxColonneFeuille ColonneDeZone(const TxZone& zone)
+{
+    TxColonneFeuille c = ColonneFeuille(zone.Colonne, zone.Libelle, zone.LargeurColonne(), cfTexte);
+    if (zone.TypeZone == QLatin1String("NOMBRE")) {
+        c.TypeColonne = cfNombre;
+        c.Decimales = zone.Decimales;
+        c.Droite = true;
+    } else if (zone.TypeZone == QLatin1String("CHOIX")) {
+        c.TypeColonne = cfListe;
+        for (const QString& choix : zone.ListeChoix())
+            c.Elements << TxCodeLibelle{choix, choix, 0, {}};
+    } else if (zone.TypeZone == QLatin1String("OUI_NON")) {
+        c.TypeColonne = cfListe;
+        c.Elements = {{Traduire("Oui"), Traduire("Oui")}, {Traduire("Non"), Traduire("Non")}};
+    } else if (zone.TypeZone == QLatin1String("TEXTE")) {
+        c.LongueurMax = zone.Longueur;
+        c.Majuscules = zone.Majuscules == QLatin1String("TOUTES");
+    }
+    c.Optionnelle = !zone.EnColonne;
+    c.Cachee = !zone.EnColonne;
+    c.Groupe = QStringLiteral("SUPPLEMENT");
+    c.TitreGroupe = Traduire("Supplément");
+    return c;
+}
+
 QString ColonnesInterdites(bool voitPrixAchat)
 {
     return voitPrixAchat ? QString() : QStringLiteral("ACHAT;FRAISPCT;PR;COEF;MARGE");

@@ -5,6 +5,7 @@
 // lines sheet, the number texts of its cells, the slots of the lines and the
 // order of the checks before a save. The editor applies them to its
 // controls; the tests read them on tables.
+#include "core/Zones.h"
 #include "data/documents/Ventes.h"
 #include "ui/forms/Feuille.h"
 
@@ -109,6 +110,9 @@ QVector<TxColonneFeuille> ColonnesLignes(bool achat, bool cession, int decimales
                                          const QString& mentionCompte, int longueurCompte,
                                          const QVector<TxCodeLibelle>& tauxTva,
                                          const QVector<TxCodeLibelle>& representants);
+// The column of a line's extra field, after the standard ones: optional
+// and hidden unless the field is shown as a column.
+TxColonneFeuille ColonneDeZone(const TxZone& zone);
 // "ACHAT;FRAISPCT;PR;COEF;MARGE" for a user who may not see purchase prices.
 QString ColonnesInterdites(bool voitPrixAchat);
 // The shown optional columns without the forbidden ones, each followed by

@@ -240,6 +240,32 @@ TEST_F(EditeurEmbarque, LignesEtRangs)
     EXPECT_TRUE(f->Modifiee());
 }
 
+TEST_F(EditeurEmbarque, ArticleDUneLigneEtBlocs)
+{
+    QStringList ouvertes;
+    SurOuvrirFiche = [&](const QString& vue, const QString& enreg, const QString& droit) {
+        ouvertes << vue + u'|' + enreg + u'|' + droit;
+    };
+    TxPieceVente p = PourClient("DEVCLI");
+    TxLigneVente kit = Ligne("KIT", 1, "100", 1);
+    kit.IdArticle = FArticle;
+    kit.TypeArticle = QStringLiteral("COMPOSE");
+    TxLigneVente c1 = Ligne("C1", 1, "0", 2), c2 = Ligne("C2", 2, "0", 3);
+    c1.TypeLigne = c2.TypeLigne = QStringLiteral("COMPOSANT");
+    c1.OrdreParent = c2.OrdreParent = 1;
+    p.Lignes = {kit, c1, c2, Ligne("T", 1, "5", 4)};
+    TxVueFicheDevis* f = Ouvrir(QStringLiteral("VENTES.DEVIS.FICHE"), DeposerPieceEnAttente(p));
+    EXPECT_EQ(f->FinDeBloc(0), 2);
+    EXPECT_EQ(f->FinDeBloc(1), 1);
+    EXPECT_EQ(f->LigneParente(2), 0);
+    EXPECT_EQ(f->LigneParente(3), -1);
+    f->FeLignes->OnFiche(f->FeLignes, 0);
+    EXPECT_EQ(ouvertes, QStringList{QStringLiteral("CATALOGUE.ARTICLES.FICHE|%1|CATALOGUE.ARTICLES").arg(FArticle)});
+    f->FeLignes->OnFiche(f->FeLignes, 3);
+    EXPECT_EQ(f->FeLignes->MessageCourant(), QStringLiteral("Cette ligne ne porte pas d'article."));
+    EXPECT_FALSE(f->FeLignes->MessageAlerte());
+}
+
 TEST_F(EditeurEmbarque, TextesDesCellules)
 {
     TxPreferences::Ecrire(QStringLiteral("PRIX.DECIMALES"), QStringLiteral("2"));

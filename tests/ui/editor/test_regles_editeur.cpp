@@ -205,6 +205,33 @@ TEST(ReglesEditeur, Colonnes)
     EXPECT_EQ(VisiblesPermises(QStringLiteral("POIDS"), ColonnesInterdites(false)), QStringLiteral("POIDS"));
 }
 
+TEST(ReglesEditeur, ColonnesDesZones)
+{
+    TxZone z;
+    z.Colonne = QStringLiteral("ZS_LOT");
+    z.Libelle = QStringLiteral("Lot");
+    z.TypeZone = QStringLiteral("TEXTE");
+    z.Longueur = 5;
+    z.Majuscules = QStringLiteral("TOUTES");
+    TxColonneFeuille c = ColonneDeZone(z);
+    EXPECT_EQ(c.Largeur, 80);
+    EXPECT_TRUE(c.Majuscules);
+    EXPECT_EQ(c.LongueurMax, 5);
+    EXPECT_TRUE(c.Optionnelle && c.Cachee);
+    z.Longueur = 50;
+    EXPECT_EQ(ColonneDeZone(z).Largeur, 260);
+    z.TypeZone = QStringLiteral("NOMBRE");
+    z.Decimales = 3;
+    z.EnColonne = true;
+    c = ColonneDeZone(z);
+    EXPECT_EQ(c.TypeColonne, cfNombre);
+    EXPECT_EQ(c.Decimales, 3);
+    EXPECT_TRUE(c.Droite);
+    EXPECT_FALSE(c.Optionnelle || c.Cachee);
+    z.TypeZone = QStringLiteral("OUI_NON");
+    EXPECT_EQ(ColonneDeZone(z).Elements.size(), 2);
+}
+
 TEST(ReglesEditeur, NombresDesCellules)
 {
     double v = 0;
