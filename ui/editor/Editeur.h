@@ -92,6 +92,13 @@ public:
     // Saves without numbering (the "Garder en brouillon" button).
     bool GarderEnBrouillon();
     QString AlertePrixLigne(int index) const;
+    // What the state phrase tells: the documents issued from this one, and
+    // those that took a validated delivery or return note (kept per id and
+    // validation time).
+    QString TexteIssus() const;
+    QString TexteRepris();
+    QString IntituleNet() const;
+    void MajTheme() override;
     int DecimalesPrix() const { return FDecimalesPrix; }
 
     // ----- Controls (read by the tests and the later panels)
@@ -218,6 +225,9 @@ private:
     QVector<TxVentilationTva> FTvaVentilation;
     QVector<TxZone> FZonesLigne; // extra fields of the lines, columns 28 and after
     DateHeure FDatePieceSuivie;
+    qint64 FPrisParId = 0;
+    DateHeure FPrisParVersion;
+    QString FPrisPar;
     QWidget *FContenuGeneral = nullptr, *FContenuAdresses = nullptr, *FContenuConditions = nullptr,
             *FContenuNote = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "data/documents/AcomptesPiece.h"
 #include "data/documents/ChargementPiece.h"
 #include "data/documents/NouvellePiece.h"
+#include "data/documents/OriginesPiece.h"
 #include "data/documents/RetouchesPiece.h"
 #include "data/documents/SuiviPiece.h"
 #include "data/payments/Releves.h"
@@ -22,6 +23,7 @@
 #include "ui/foundation/Memo.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
+#include "ui/foundation/Theme.h"
 
 #include <QDateTime>
 #include <QMetaObject>
@@ -94,6 +96,44 @@ QString TxVueFicheDevis::AlertePrixLigne(int index) const
         return {};
     return zov::AlertePrixLigne(FPiece.Lignes[index], TxPreferences::AlertePrixRevient(), Session().VoitPrixAchat(),
                                 FDecimalesPrix);
+}
+
+QString TxVueFicheDevis::TexteIssus() const
+{
+    if (!FPiece.Existant)
+        return {};
+    QStringList libelles;
+    try {
+        for (const TxCodeLibelle& p : TxPiecesVente::PiecesIssues(FPiece.Id))
+            libelles << p.Libelle;
+    } catch (const std::exception&) {
+        return {};
+    }
+    return TexteDesIssus(libelles);
+}
+
+QString TxVueFicheDevis::TexteRepris()
+{
+    if (!FPiece.Existant || !FPiece.EstValidee() || !(FPiece.EstLivraison() || FPiece.EstRetour()))
+        return {};
+    if (FPrisParId != FPiece.Id || FPrisParVersion != FPiece.ValideeLe) {
+        FPrisParId = FPiece.Id;
+        FPrisParVersion = FPiece.ValideeLe;
+        try {
+            FPrisPar = TxPiecesVente::DocumentsIssus(FPiece.Id);
+        } catch (const std::exception&) {
+            FPrisPar.clear();
+        }
+    }
+    return FPrisPar;
+}
+
+QString TxVueFicheDevis::IntituleNet() const { return EtNet->Texte(); }
+
+void TxVueFicheDevis::MajTheme()
+{
+    TxVueFiche::MajTheme();
+    EtiPayeur->SetCouleur(Couleurs().Accent);
 }
 
 void TxVueFicheDevis::Charger(const QString& cle)

@@ -146,6 +146,14 @@ QString DesignationDocument(const TxPieceVente& piece)
     return Traduire("La fiche") + u' ' + TxPiecesVente::NomType(piece.TypePiece, 1);
 }
 
+QString TexteDesIssus(const QStringList& libelles)
+{
+    QString t = libelles.mid(0, 4).join(QStringLiteral(", "));
+    if (libelles.size() > 4)
+        t += Format(Traduire(" et %d autre(s)"), {int(libelles.size() - 4)});
+    return t;
+}
+
 // ----- Kind table ------------------------------------------------------------
 
 bool ReferenceEnTete(const TxPieceVente& piece)

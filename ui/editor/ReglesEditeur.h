@@ -44,6 +44,9 @@ QString SousTitreDocument(const TxPieceVente& piece);
 // The noun put before "a été modifiée." in the record form's questions.
 QString DesignationDocument(const TxPieceVente& piece);
 
+// The first four labels joined by ", ", then " et %d autre(s)".
+QString TexteDesIssus(const QStringList& libelles);
+
 // ----- Kind table ------------------------------------------------------------
 
 enum class TxChampVariable { cvAucun, cvLivraison, cvReference, cvNature, cvValidite };

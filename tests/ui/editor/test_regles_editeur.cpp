@@ -81,6 +81,14 @@ TEST(ReglesEditeur, Titres)
     EXPECT_EQ(DesignationDocument(d), QStringLiteral("La fiche du devis"));
 }
 
+TEST(ReglesEditeur, DocumentsIssus)
+{
+    const QStringList six{"Facture F1", "Facture F2", "Avoir A1", "Facture F3", "Facture (brouillon)", "Facture F4"};
+    EXPECT_EQ(TexteDesIssus(six), QStringLiteral("Facture F1, Facture F2, Avoir A1, Facture F3 et 2 autre(s)"));
+    EXPECT_EQ(TexteDesIssus(six.mid(0, 4)), QStringLiteral("Facture F1, Facture F2, Avoir A1, Facture F3"));
+    EXPECT_TRUE(TexteDesIssus({}).isEmpty());
+}
+
 TEST(ReglesEditeur, TableDesTypes)
 {
     const struct {
