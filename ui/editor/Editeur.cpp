@@ -109,8 +109,10 @@ void TxVueFicheDevis::CreerPageGenerale()
     EtDate = Etiquette(p, "Date");
     DtDate = Champ<TZov_Date>(p, 100);
     DtDate->OnChange = [this](QObject*) {
-        if (!EnChargement())
-            FDatePieceSuivie = DtDate->Valeur();
+        if (EnChargement())
+            return;
+        FDatePieceSuivie = DtDate->Valeur();
+        MarquerModifiee();
     };
     EtValidite = Etiquette(p, "Valable jusqu'au");
     DtValidite = Champ<TZov_Date>(p, 100);
@@ -373,6 +375,7 @@ void TxVueFicheDevis::CreerPageConditions()
     LsPeriodicite = ListeConditions(p, "Périodicité", 20, 476);
     LsPeriodicite->SetAvecCode(false);
     LsPeriodicite->SetMessage(Traduire("Vide : ce devis ne se facture pas périodiquement"));
+    LsPeriodicite->OnChange = [this](QObject*) { PeriodiciteChange(); };
     DtProchaine = xPlacer(new TZov_Date, p, 500, 476, 440, 72);
     DtProchaine->SetTitre(Traduire("Prochaine échéance"));
     DtProchaine->SetMessage(Traduire("Le prochain document portera cette date ; proposée d'après la périodicité"));

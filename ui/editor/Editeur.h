@@ -183,6 +183,8 @@ private:
     void DisposerCession();
     void PlacerModeReglement();
     void TroisiemeChamp(TZov_Etiquette*& etiquette, QWidget*& controle) const;
+    void PeriodiciteChange();
+    void MajInfoPeriode();
 
     // Lines (EditeurLignes.cpp).
     void DefinirColonnesLignes();

@@ -191,6 +191,7 @@ void TxVueFicheDevis::Charger(const QString& cle)
     DtDocument->SetValeur(FPiece.DateDocumentFournisseur);
     AfficherAdresses();
     AfficherConditions();
+    MajInfoPeriode();
     AfficherAcompte();
     CbTvaForcee->SetCoche(FPiece.TvaForcee);
     AfficherSuivi();

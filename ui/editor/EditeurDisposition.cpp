@@ -6,6 +6,7 @@
 #include "core/Langue.h"
 #include "data/catalogue/Depots.h"
 #include "data/reference/ListesChoix.h"
+#include "data/reference/Periodicites.h"
 #include "ui/forms/Feuille.h"
 #include "ui/forms/Tableau.h"
 #include "ui/foundation/Dates.h"
@@ -143,6 +144,42 @@ void TxVueFicheDevis::PlacerModeReglement()
     FTabEcheances->hide();
     LnMode->hide();
     DisposerPages();
+}
+
+void TxVueFicheDevis::MajInfoPeriode()
+{
+    const QString code = LsPeriodicite->Valeur();
+    if (code.isEmpty()) {
+        EtiPeriode->SetTexte(QString());
+        return;
+    }
+    QVector<DateHeure> suivantes;
+    try {
+        const TxPeriodicite p = TxPeriodicites::LireCode(code);
+        if (!p.EstNouvelle() && !DtProchaine->Valeur().EstVide())
+            suivantes = p.Prochaines(DtProchaine->Valeur(), 3);
+    } catch (const std::exception&) {
+        suivantes.clear();
+    }
+    EtiPeriode->SetTexte(TexteInfoPeriode(FPiece.PeriodeDerniere, suivantes));
+}
+
+void TxVueFicheDevis::PeriodiciteChange()
+{
+    if (EnChargement())
+        return;
+    MarquerModifiee();
+    const QString code = LsPeriodicite->Valeur();
+    if (!code.isEmpty() && DtProchaine->Valeur().EstVide()) {
+        try {
+            const DateHeure d = TxPeriodicites::ProchaineDate(code, DateHeure::Aujourdhui() - 1);
+            if (d.Jours() > 0)
+                DtProchaine->SetValeur(d);
+        } catch (const std::exception&) {
+            // No proposal: the date stays to be typed.
+        }
+    }
+    MajInfoPeriode();
 }
 
 void TxVueFicheDevis::DisposerCession()

@@ -154,6 +154,21 @@ QString TexteDesIssus(const QStringList& libelles)
     return t;
 }
 
+QString TexteInfoPeriode(DateHeure derniere, const QVector<DateHeure>& suivantes)
+{
+    QString t = derniere.EstVide() ? Traduire("Aucun document généré encore.")
+                                   : Format(Traduire("Dernier document généré le %s."), {Jour(derniere)});
+    if (!suivantes.isEmpty()) {
+        QStringList dates;
+        for (DateHeure d : suivantes)
+            dates << Jour(d);
+        t += u' ' + Format(Traduire("Après la prochaine échéance : %s. Les documents se génèrent par Ventes > Factures "
+                                    "périodiques."),
+                           {dates.join(QStringLiteral(", "))});
+    }
+    return t;
+}
+
 // ----- Kind table ------------------------------------------------------------
 
 bool ReferenceEnTete(const TxPieceVente& piece)

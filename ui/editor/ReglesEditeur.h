@@ -47,6 +47,10 @@ QString DesignationDocument(const TxPieceVente& piece);
 // The first four labels joined by ", ", then " et %d autre(s)".
 QString TexteDesIssus(const QStringList& libelles);
 
+// The periodic-invoicing line of a quote: the last document generated (date
+// 0: none yet), then the due dates after the next one when known.
+QString TexteInfoPeriode(DateHeure derniere, const QVector<DateHeure>& suivantes);
+
 // ----- Kind table ------------------------------------------------------------
 
 enum class TxChampVariable { cvAucun, cvLivraison, cvReference, cvNature, cvValidite };

@@ -4,6 +4,7 @@
 #include "data/documents/AcomptesPiece.h"
 #include "data/documents/ChargementPiece.h"
 #include "data/documents/RetouchesPiece.h"
+#include "data/reference/Periodicites.h"
 #include "tests/support/Attente.h"
 #include "tests/support/Outils.h"
 #include "tests/ui/editor/EditeurDeTest.h"
@@ -204,6 +205,31 @@ TEST_F(EditeurEmbarque, GenresDeDocuments)
     EXPECT_FALSE(f->LsPeriodicite->isHidden());
     EXPECT_FALSE(f->LsRepresentant->isHidden());
     EXPECT_EQ(f->LsRepresentant->geometry(), QRect(500, 44, 440, 72));
+}
+
+TEST_F(EditeurEmbarque, PeriodiciteDUnDevis)
+{
+    TxPeriodicite p = TxPeriodicites::Nouveau();
+    p.Code = QStringLiteral("MENS");
+    p.Libelle = QStringLiteral("Mensuelle");
+    p.Famille = QStringLiteral("MOIS");
+    p.Intervalle = 1;
+    p.JourMois = 1;
+    p.Actif = true;
+    TxPeriodicites::Enregistrer(p);
+    TxReferences::Vider();
+    const qint64 id = Brouillon(PourClient("DEVCLI"));
+    TxVueFicheDevis* f = Ouvrir(QStringLiteral("VENTES.DEVIS.FICHE"), QString::number(id));
+    EXPECT_FALSE(f->Modifiee());
+    ASSERT_TRUE(f->LsPeriodicite->ChoisirCode(QStringLiteral("MENS")));
+    EXPECT_TRUE(f->Modifiee());
+    ASSERT_FALSE(f->DtProchaine->Valeur().EstVide()); // proposed from the periodicity
+    EXPECT_TRUE(f->EtiPeriode->Texte().startsWith(QStringLiteral("Aucun document généré encore. Après la prochaine échéance : ")))
+        << f->EtiPeriode->Texte().toStdString();
+    // Emptied as the user clears the list.
+    f->LsPeriodicite->SetValeur(QString());
+    f->LsPeriodicite->OnChange(f->LsPeriodicite);
+    EXPECT_TRUE(f->EtiPeriode->Texte().isEmpty());
 }
 
 TEST_F(EditeurEmbarque, LignesEtRangs)
