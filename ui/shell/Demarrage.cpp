@@ -28,6 +28,7 @@
 #include "ui/shell/MotsDePasse.h"
 #include "ui/shell/Shell.h"
 #include "ui/shell/Utilisateurs.h"
+#include "ui/editor/Editeur.h"
 #include "ui/forms/Villes.h"
 #include "core/ErreursBase.h"
 #include "core/Exemple.h"
@@ -434,6 +435,8 @@ int Demarrer(int argc, char** argv)
     InstallerEcransParametres();
     InstallerEcranUtilisateurs();
     InstallerEcransVilles();
+    InstallerEditeurDocuments();
+    SurConfirmerAnneeNumerotation = [](const QString& type, DateHeure date) { return ConfirmerAnneeNumerotation(type, date); };
     // The message dialogs ask it whether a missing object is the dossier's delay.
     InstallerErreurDeRetardPrevue();
     if (OuvrirBaseAuDemarrage()) {

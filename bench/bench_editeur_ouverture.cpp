@@ -1,0 +1,160 @@
+// The document editor, offscreen: a stored 200-line quote opened in an
+// editor already built, through the record-form opening (load, lists,
+// columns, sheet, totals and the record lock), against the load of the same
+// quote by the document service alone; rounds alternated. The lock and the
+// side reads of the opening are timed apart.
+#include "core/Connexion.h"
+#include "core/Session.h"
+#include "core/Verrous.h"
+#include "data/documents/AcomptesPiece.h"
+#include "data/documents/ChargementPiece.h"
+#include "data/documents/EnregistrementPiece.h"
+#include "data/documents/NouvellePiece.h"
+#include "data/documents/RetouchesPiece.h"
+#include "data/documents/TvaPiece.h"
+#include "data/reference/ListesChoix.h"
+#include "ui/editor/Editeur.h"
+#include "ui/foundation/Controles.h"
+#include "ui/foundation/Theme.h"
+
+#include <QTemporaryDir>
+
+#include "bench/Mesure.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+
+using namespace zov;
+
+constexpr int NbLignes = 200;
+qint64 Devis[2] = {0, 0};
+TxVueFicheDevis* Editeur = nullptr;
+int Bascule = 0;
+
+qint64 CreerDevis()
+{
+    TxPieceVente p = TxPiecesVente::Nouvelle(QStringLiteral("DEVCLI"));
+    p.IdTiers = Connexion().ScalaireEntier(QStringLiteral("SELECT MIN(ID_TIERS) FROM TIERS"), {}, 0);
+    for (int i = 0; i < NbLignes; ++i) {
+        TxLigneVente l;
+        l.Ordre = i + 1;
+        l.Reference = QStringLiteral("REF-%1").arg(i, 4, 10, QLatin1Char('0'));
+        l.Libelle = QStringLiteral("Pièce de rechange numéro %1").arg(i);
+        l.Quantite = 1 + i % 7;
+        l.Unite = QStringLiteral("U");
+        l.PrixUnitaireHt = Monnaie::DepuisDouble(3.5 + i);
+        l.CodeTva = QStringLiteral("N20");
+        l.TauxTva = 20;
+        p.Lignes << l;
+    }
+    return TxPiecesVente::EnregistrerBrouillon(p);
+}
+
+void OuvrirEditeur(benchmark::State& etat)
+{
+    for (auto _ : etat) {
+        Bascule = 1 - Bascule; // another quote each time: the lock is taken again
+        Editeur->Ouvrir(QString::number(Devis[Bascule]));
+        benchmark::DoNotOptimize(Editeur->TientVerrou());
+    }
+}
+
+void ChargerSeul(benchmark::State& etat)
+{
+    for (auto _ : etat) {
+        Bascule = 1 - Bascule;
+        benchmark::DoNotOptimize(TxPiecesVente::Charger(Devis[Bascule]).Lignes.size());
+    }
+}
+
+void Verrou(benchmark::State& etat)
+{
+    for (auto _ : etat) {
+        TxVerrouInfo info;
+        const QString cle = QStringLiteral("999999");
+        Connexion().DansTransaction([&] { TxVerrous::Prendre(QStringLiteral("VENTES.DEVIS.FICHE"), cle, info); });
+        Connexion().DansTransaction([&] { TxVerrous::Relacher(QStringLiteral("VENTES.DEVIS.FICHE"), cle); });
+    }
+}
+
+void LecturesAnnexes(benchmark::State& etat)
+{
+    for (auto _ : etat) {
+        benchmark::DoNotOptimize(TxReferences::ModesReglement().size() + TxReferences::EtatsSuivi().size());
+        benchmark::DoNotOptimize(TxPiecesVente::ReglementsAffectes(Devis[0]).size());
+        benchmark::DoNotOptimize(TxPiecesVente::Retouchable(TxPieceVente()));
+        benchmark::DoNotOptimize(Connexion().ScalaireEntier(QStringLiteral("SELECT DECIMALES FROM UNITES_MESURE WHERE CODE = ?"),
+                                                            {QStringLiteral("U")}, -1));
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    DesactiverMiseAEchelleQt();
+    TxApplication app(argc, argv);
+    AppliquerTheme(0);
+    ForcerPixelsParPouce(96);
+    QTemporaryDir dossier;
+    if (!mesure::OuvrirCopieModele(dossier))
+        return 1;
+    Connexion().DansTransaction([] {
+        Connexion().Executer(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('N20', 'Normal', 20, TRUE)"));
+        Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO UNITES_MESURE (CODE, LIBELLE, DECIMALES) VALUES ('U', 'Unité', 0) "
+                                            "MATCHING (CODE)"));
+        Connexion().Executer(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('LENOIR', 'CLIENT')"));
+    });
+    TxPiecesVente::InstallerAppuisTotaux();
+    TxUtilisateur u;
+    u.Id = 1;
+    u.Code = QStringLiteral("ADMIN");
+    u.EstAdmin = true;
+    Session().Ouvrir(u);
+    Devis[0] = CreerDevis();
+    Devis[1] = CreerDevis();
+    TxVueFicheDevis editeur;
+    editeur.SetCle(QStringLiteral("VENTES.DEVIS.FICHE"));
+    editeur.resize(1200, 760);
+    editeur.Ouvrir(QString::number(Devis[0]));
+    Editeur = &editeur;
+
+    constexpr int Tours = 5, Iterations = 10;
+    for (int tour = 1; tour <= Tours; ++tour) {
+        const std::string n = "/" + std::to_string(tour);
+        benchmark::RegisterBenchmark(("editeur/ouvrir" + n).c_str(), OuvrirEditeur)->Unit(benchmark::kMillisecond)->Iterations(Iterations);
+        benchmark::RegisterBenchmark(("editeur/charger" + n).c_str(), ChargerSeul)->Unit(benchmark::kMillisecond)->Iterations(Iterations);
+        benchmark::RegisterBenchmark(("editeur/verrou" + n).c_str(), Verrou)->Unit(benchmark::kMillisecond)->Iterations(Iterations);
+        benchmark::RegisterBenchmark(("editeur/annexes" + n).c_str(), LecturesAnnexes)->Unit(benchmark::kMillisecond)->Iterations(Iterations);
+    }
+    benchmark::Initialize(&argc, argv);
+    mesure::Releve releve;
+    benchmark::RunSpecifiedBenchmarks(&releve);
+    auto meilleur = [&](const std::string& nom) {
+        double m = 0;
+        for (int tour = 1; tour <= Tours; ++tour) {
+            const double t = releve.Temps[nom + "/" + std::to_string(tour) + "/iterations:" + std::to_string(Iterations)];
+            if (t > 0 && (m == 0 || t < m))
+                m = t;
+        }
+        return m;
+    };
+    const double ouvrir = meilleur("editeur/ouvrir"), charger = meilleur("editeur/charger");
+    std::printf("Verrou d'une fiche (prendre et relâcher) : %.2f ms\n", meilleur("editeur/verrou"));
+    std::printf("Lectures annexes de l'ouverture (listes, règlements, unité) : %.2f ms\n", meilleur("editeur/annexes"));
+    if (charger > 0)
+        std::printf("Ouvrir un devis de %d lignes dans l'éditeur (verrou compris) / chargement du devis seul : "
+                    "rapport %.2f (objectif : 3 au plus)\n",
+                    NbLignes, ouvrir / charger);
+    benchmark::Shutdown();
+    Editeur = nullptr;
+    Session().Fermer();
+    TxPiecesVente::DefinirAppuisTotaux({});
+    mesure::FermerConnexion();
+    return 0;
+}

@@ -1,0 +1,266 @@
+// The checks before a save, the save itself (draft, numbered, touched up,
+// deposit invoice with its payment) and what follows it.
+#include "ui/editor/Editeur.h"
+
+#include "core/Connexion.h"
+#include "core/Format.h"
+#include "core/Langue.h"
+#include "core/Preferences.h"
+#include "core/Session.h"
+#include "data/documents/AcomptesPiece.h"
+#include "data/documents/EnregistrementPiece.h"
+#include "data/documents/NouvellePiece.h"
+#include "data/documents/RetouchesPiece.h"
+#include "data/payments/Releves.h"
+#include "data/reference/FormatMonnaie.h"
+#include "ui/forms/Feuille.h"
+#include "ui/foundation/Dates.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/Memo.h"
+#include "ui/foundation/PetitsControles.h"
+
+#include <QDate>
+#include <QElapsedTimer>
+
+namespace zov {
+
+namespace {
+
+QString Jour(DateHeure d) { return d.VersDate().toString(QStringLiteral("dd/MM/yyyy")); }
+
+QString SansBlancsADroite(QString t)
+{
+    while (!t.isEmpty() && t.back().isSpace())
+        t.chop(1);
+    return t;
+}
+
+} // namespace
+
+bool TxVueFicheDevis::Valider()
+{
+    TxEtatControle e;
+    e.Modifiable = FPiece.Modifiable();
+    e.Retouche = EnRetouche(FPiece, Consultation());
+    e.Regle = !FRegle.EstNul();
+    e.TiersChoisi = FPiece.EstCession() ? !FPiece.Vehicules.isEmpty() : LsClient->DonneeCourante() >= 1;
+    e.Date = DtDate->Valeur();
+    e.Validite = DtValidite->Valeur();
+    e.Livraison = DtLivraison->Valeur();
+    bool retouche = false;
+    const QString refus = PremierRefus(FPiece, e, retouche);
+    if (retouche)
+        return true;
+    if (!refus.isEmpty()) {
+        Alerter(refus);
+        if (!e.TiersChoisi)
+            LsClient->Focaliser();
+        else if (e.Date.EstVide())
+            DtDate->Focaliser();
+        else if (refus.contains(Traduire("validité")))
+            DtValidite->Focaliser();
+        else if (e.Modifiable && !e.Regle)
+            DtLivraison->Focaliser();
+        return false;
+    }
+    // A cancellation chosen in the follow-up list is confirmed.
+    const bool suiviAnnulable = FPiece.EstCommande() || FPiece.EstLivraison() || FPiece.EstRetour();
+    if (FPiece.Existant && !FPiece.EstBrouillon() && suiviAnnulable
+        && LsSuivi->Valeur().compare(QLatin1String("ANNULE"), Qt::CaseInsensitive) == 0
+        && Rogner(FPiece.Suivi).compare(QLatin1String("ANNULE"), Qt::CaseInsensitive) != 0
+        && !Confirmer(Format(Traduire("Annuler %s %s ?"), {LibelleDuType(), FPiece.NumeroAffiche()}), {},
+                      TxGenreBouton::gbDanger))
+        return false;
+    // Numbering date.
+    const DateHeure aujourdhui = DateHeure::Aujourdhui();
+    if (FPiece.EstBrouillon() && !FGarderBrouillon && DtDate->Valeur().SansHeure() != aujourdhui) {
+        // The text explains the three answers: exactly "Oui", "Non", "Annuler".
+        const int r = ChoisirParmi(
+            Format(Traduire("%s est datée du %s. La numéroter à la date du jour, le %s ?"),
+                   {LibelleDuType(), Jour(DtDate->Valeur()), Jour(aujourdhui)})
+                + QStringLiteral("\r\n\r\n")
+                + Traduire("Oui : la date du jour. Non : garder cette date. Annuler : ne pas enregistrer."),
+            {Traduire("Oui"), Traduire("Non"), Traduire("Annuler")}, TxGenreDialogue::gdQuestion);
+        if (r != 0 && r != 1)
+            return false;
+        if (r == 0) {
+            const DateHeure avant = DtDate->Valeur();
+            DtDate->SetValeur(aujourdhui);
+            // A delivery date that followed the document date follows it still.
+            if ((FPiece.EstLivraison() || FPiece.EstCommande()) && DtLivraison->Valeur().SansHeure() == avant.SansHeure())
+                DtLivraison->SetValeur(aujourdhui);
+        }
+    }
+    return true;
+}
+
+void TxVueFicheDevis::LireFormulaire()
+{
+    FPiece.IdTiers = LsClient->DonneeCourante();
+    FPiece.DatePiece = DtDate->Valeur();
+    FPiece.DateValidite = FPiece.EstDevis() ? DtValidite->Valeur() : DateHeure();
+    if (FPiece.EstCommande() || FPiece.EstLivraison())
+        FPiece.DateLivraison = DtLivraison->Valeur();
+    if (FPiece.EstAvoir())
+        FPiece.NatureAvoir = LsNature->Valeur();
+    if (FPiece.EstAchat()) {
+        FPiece.ReferenceFournisseur = Rogner(ChReference->Texte());
+        FPiece.DateDocumentFournisseur = DtDocument->Valeur();
+    } else {
+        FPiece.ReferenceClient = Rogner(ChReference->Texte());
+    }
+    FPiece.Objet = Rogner(ChObjet->Texte());
+    FPiece.Note = SansBlancsADroite(MeNote->Texte());
+    if (!Rogner(LsSuivi->Valeur()).isEmpty())
+        FPiece.Suivi = LsSuivi->Valeur();
+    FPiece.SuiviNote = Rogner(MeSuiviNote->Texte());
+    LireFeuille();
+}
+
+QString TxVueFicheDevis::Ecrire()
+{
+    if (!FPiece.Modifiable() && EnRetouche(FPiece, Consultation())) {
+        FPiece.Note = SansBlancsADroite(MeNote->Texte());
+        try {
+            TxPiecesVente::Retoucher(FPiece);
+        } catch (const std::exception& e) {
+            throw EZov(TxConnexion::TraduireErreurOuMessage(e));
+        }
+        MajEtatControles();
+        return QString::number(FPiece.Id);
+    }
+    LireFormulaire();
+    bool numeroter = FPiece.EstBrouillon() && !FGarderBrouillon;
+    if (numeroter && Autorise(Cle(), dValider)) {
+        const int r = SurConfirmerAnneeNumerotation ? SurConfirmerAnneeNumerotation(FPiece.TypePiece, FPiece.DatePiece) : 0;
+        if (r == 1)
+            numeroter = false;
+        else if (r == 2)
+            return {};
+    }
+    qint64 id = 0;
+    try {
+        if (numeroter && !Autorise(Cle(), dValider))
+            throw EZov(Traduire("Vous n'avez pas le droit de numéroter ce document : Garder en brouillon, en bas, "
+                                "l'enregistre sans numéro."));
+        if (numeroter && FPiece.EstAcompte()) {
+            QString resultat;
+            NumeroterAcompte(resultat);
+            return resultat;
+        }
+        id = numeroter ? TxPiecesVente::EnregistrerValide(FPiece) : TxPiecesVente::EnregistrerBrouillon(FPiece);
+    } catch (const std::exception& e) {
+        throw EZov(TxConnexion::TraduireErreurOuMessage(e));
+    }
+    if (!CbSurReleve->isHidden()) {
+        try {
+            TxReleves::PoserPieceSurReleve(id, CbSurReleve->Coche());
+        } catch (const std::exception& e) {
+            FeLignes->Dire(TxConnexion::TraduireErreurOuMessage(e), true);
+        }
+    }
+    ExecuterEnChargement([this] {
+        RemplirFeuille();
+        AfficherSuivi();
+    });
+    LireReglements();
+    AfficherTotaux();
+    MajEtatControles();
+    return QString::number(id);
+}
+
+bool TxVueFicheDevis::NumeroterAcompte(QString& id)
+{
+    id.clear();
+    const QString droit = FPiece.EstAchat() ? QStringLiteral("FINANCIER.REGLEMENTS_FOURNISSEURS")
+                                            : QStringLiteral("FINANCIER.REGLEMENTS_CLIENTS");
+    if (!Autorise(droit, dCreer))
+        throw EZov(Traduire("Numéroter une facture d'acompte enregistre son paiement : il faut le droit de saisir des "
+                            "règlements. Garder en brouillon, en bas, l'enregistre sans numéro."));
+    if (!SurSaisirPaiementAcompte) {
+        Alerter(Format(Traduire("Action « %s » à brancher."), {Traduire("Paiement de l'acompte")}));
+        return false;
+    }
+    TxPaiementAcompte paiement;
+    if (!SurSaisirPaiementAcompte(FPiece, paiement))
+        return false;
+    TxPieceVente copie = FPiece;
+    copie.CalculerTotaux();
+    if (copie.NetAPayer != paiement.Montant) {
+        const Monnaie net = copie.NetAPayer;
+        if (!TxPiecesVente::AjusterAcompte(copie, paiement.Montant)) {
+            Alerter(Format(Traduire("Le paiement est de %s et le document de %s, sur plusieurs lignes : corrigez ses "
+                                    "lignes pour qu'il porte le montant du paiement, puis enregistrez."),
+                           {FormaterMontantSymbole(paiement.Montant), FormaterMontantSymbole(net)}));
+            return false;
+        }
+        if (copie.NetAPayer != paiement.Montant
+            && !Confirmer(Format(Traduire("%s ne s'obtient pas au centime avec la TVA de la ligne : la facture d'acompte "
+                                          "sera de %s, et %s resteront au crédit du tiers. Continuer ?"),
+                                 {FormaterMontantSymbole(paiement.Montant), FormaterMontantSymbole(copie.NetAPayer),
+                                  FormaterMontantSymbole(paiement.Montant - copie.NetAPayer)})))
+            return false;
+    }
+    QString origine;
+    Monnaie totalOrigine, deja;
+    if (TxPiecesVente::AcompteDepasseOrigine(copie, copie.NetAPayer, origine, totalOrigine, deja)) {
+        const QString q = deja.EstNul()
+            ? Format(Traduire("Cet acompte de %s dépasse %s (%s TTC). Enregistrer quand même ?"),
+                     {FormaterMontantSymbole(copie.NetAPayer), origine, FormaterMontantSymbole(totalOrigine)})
+            : Format(Traduire("Cet acompte de %s, avec les %s déjà facturés en acompte, dépasse %s (%s TTC). Enregistrer "
+                              "quand même ?"),
+                     {FormaterMontantSymbole(copie.NetAPayer), FormaterMontantSymbole(deja), origine,
+                      FormaterMontantSymbole(totalOrigine)});
+        if (!Confirmer(q))
+            return false;
+    }
+    const qint64 n = TxPiecesVente::ValiderAcompte(copie, paiement);
+    FPiece = copie;
+    Relire();
+    id = QString::number(n);
+    return true;
+}
+
+bool TxVueFicheDevis::GarderEnBrouillon()
+{
+    if (!FPiece.Modifiable() || Consultation() || !FPiece.EstBrouillon())
+        return false;
+    FGarderBrouillon = true;
+    bool fait = false;
+    try {
+        fait = Enregistrer();
+    } catch (...) {
+        FGarderBrouillon = false;
+        throw;
+    }
+    FGarderBrouillon = false;
+    return fait;
+}
+
+void TxVueFicheDevis::ApresEnregistrement()
+{
+    TxVueFiche::ApresEnregistrement();
+    if (FGarderBrouillon)
+        return;
+    AppliquerSuiteEnregistrement();
+}
+
+void TxVueFicheDevis::AppliquerSuiteEnregistrement()
+{
+    const QString suite = FPiece.EstAchat() ? TxPreferences::ApresDocumentAchat() : TxPreferences::ApresDocumentVente();
+    if (suite == QLatin1String("RESTER"))
+        return;
+    if (suite == QLatin1String("NOUVELLE") && SurOuvrirFiche && Autorise(Cle(), dCreer)) {
+        static QElapsedTimer horloge = [] {
+            QElapsedTimer h;
+            h.start();
+            return h;
+        }();
+        SurOuvrirFiche(Cle(), QStringLiteral("NOUVEAU:") + QString::number(horloge.elapsed()), QString());
+    }
+    if (SurFermerVue)
+        SurFermerVue(this);
+}
+
+} // namespace zov
