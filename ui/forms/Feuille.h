@@ -445,6 +445,7 @@ private:
     QPoint FSurvolLoupe{-1, -1};
     bool FEnEdition = false, FEnSortie = false, FEnValidation = false, FEnMajTexte = false, FRicheModifie = false;
     bool FFocusInterne = false;
+    QString FTexteRiche; // the rich editor's text when proposals were last asked
     int FColonneFleche = -1;
     int FRedim = -1, FRedimX = 0, FRedimLargeur = 0;
     bool FRedimInverse = false;

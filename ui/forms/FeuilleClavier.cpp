@@ -227,9 +227,15 @@ bool TZov_Feuille::FiltrerFrappe(QChar& c) const
         return true;
     if (c == u'(' || c == u')' || c == u'*' || c == u'+' || c == u'-' || c == u'/')
         return true;
-    const QString texte = FEdit->text();
+    // The text as it stays around the typed character (a selection is replaced).
+    QString texte = FEdit->text();
+    int position = FEdit->cursorPosition();
+    if (FEdit->hasSelectedText()) {
+        position = FEdit->selectionStart();
+        texte.remove(position, FEdit->selectedText().size());
+    }
     if (c == u'=')
-        return FEdit->cursorPosition() == 0 && !texte.contains(u'=');
+        return position == 0 && !texte.contains(u'=');
     if (c == QChar(SeparateurDecimal))
         return !texte.contains(c) || EstExpression(texte);
     return false;

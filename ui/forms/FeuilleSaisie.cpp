@@ -191,6 +191,7 @@ void TZov_Feuille::OuvrirEditeur()
             FRich->PoserFond(FondEdition());
         });
         FRicheModifie = false;
+        FTexteRiche = FRich->toPlainText();
         PlacerEditeur();
         FRich->show();
         FRich->raise();
@@ -622,8 +623,12 @@ void TZov_Feuille::RicheChange()
         return;
     FRicheModifie = true;
     AjusterHauteurRiche();
-    if (FColonnes[FColonne].Recherche)
+    // A change of format alone asks no proposals.
+    const QString texte = FRich->toPlainText();
+    if (FColonnes[FColonne].Recherche && texte != FTexteRiche) {
+        FTexteRiche = texte;
         ProposerSaisie();
+    }
 }
 
 // ----- Proposals and searches ---------------------------------------------------------------
