@@ -313,7 +313,8 @@ bool TZov_Feuille::EcrireEnSortie()
 
 bool TZov_Feuille::ValiderSaisie()
 {
-    if (!FEnEdition)
+    // Asked while the owner checks the value: nothing, not even closing.
+    if (!FEnEdition || FEnValidation)
         return true;
     const bool ok = EcrireSaisie();
     if (ok)

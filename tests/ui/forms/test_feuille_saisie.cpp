@@ -757,3 +757,120 @@ TEST_F(FeuilleSaisie, LectureSeule)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FeuilleSaisie, OutilsDeTexteHauteurEtMenus)
+{
+    Monter(Trois());
+    FF->OnProposer = nullptr;
+    // Below the editor of line 0 (no room under the header), above it further down.
+    FF->AllerA(0, LIB, false);
+    FF->SelectionnerSaisie(0, 3);
+    ASSERT_TRUE(FF->PaletteVisible());
+    EXPECT_GT(FF->Palette()->y(), FF->Riche()->y());
+    FF->AllerA(2, LIB, false);
+    ASSERT_EQ(FF->RtfSaisi().isEmpty(), false);
+    EXPECT_FALSE(FF->PaletteVisible());
+    FF->SelectionnerSaisie(0, 5);
+    ASSERT_TRUE(FF->PaletteVisible());
+    EXPECT_LT(FF->Palette()->y(), FF->Riche()->y());
+    EXPECT_GE(FF->Palette()->x(), FF->LargeurFlanc());
+
+    auto format = [&] {
+        QTextCursor c(FF->Riche()->document());
+        c.setPosition(2);
+        return c.charFormat();
+    };
+    FF->Appliquer(ofItalique);
+    EXPECT_TRUE(format().fontItalic());
+    EXPECT_TRUE(FF->Palette()->Enfonce(ofItalique));
+    FF->Appliquer(ofItalique);
+    EXPECT_FALSE(format().fontItalic());
+    FF->Appliquer(ofCouleur, QStringLiteral("rouge"));
+    EXPECT_EQ(format().foreground().color(), VersQColor(TableCouleurs()[2].Couleur));
+    FF->Appliquer(ofCouleur, QStringLiteral("Fuchsia"));
+    EXPECT_EQ(format().foreground().color(), VersQColor(TableCouleurs()[2].Couleur));
+    for (const auto& [taille, attendue] : {std::pair{"14", 14.0}, std::pair{"5", 14.0}, std::pair{"73", 14.0},
+                                           std::pair{"6", 6.0}, std::pair{"x", 6.0}}) {
+        FF->Appliquer(ofTaille, QString::fromUtf8(taille));
+        EXPECT_EQ(format().fontPointSize(), attendue) << taille;
+    }
+    FF->Appliquer(ofPolice, QStringLiteral("Verdana"));
+    EXPECT_TRUE(format().fontFamilies().toStringList().contains(QStringLiteral("Verdana")));
+    FF->Appliquer(ofPuces);
+    EXPECT_NE(FF->Riche()->textCursor().currentList(), nullptr);
+    FF->Appliquer(ofPuces);
+    EXPECT_EQ(FF->Riche()->textCursor().currentList(), nullptr);
+    // The line's own rich text goes back as RTF, the owner's values unchanged.
+    FProprio.Evenements.clear();
+    ASSERT_TRUE(FF->ValiderSaisie());
+    EXPECT_EQ(FProprio.Evenements, QStringList{QStringLiteral("modifiee")});
+    EXPECT_TRUE(EstRtf(FF->Lignes(2).Rtf));
+
+    // The line grows while a long designation is typed, and shrinks again.
+    FF->AllerA(1, LIB, false);
+    const int avant = FF->HauteurLigne(1);
+    for (int i = 0; i < 3; ++i)
+        Cle(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_GT(FF->HauteurLigne(1), avant + 2 * 12);
+    EXPECT_GE(FF->Riche()->height(), FF->HauteurLigne(1) - 8 - 1);
+    for (int i = 0; i < 3; ++i)
+        Cle(Qt::Key_Backspace);
+    EXPECT_EQ(FF->HauteurLigne(1), avant);
+
+    // The text menu: entries and tags, checks from the selection.
+    FF->SelectionnerSaisie(0, 3);
+    FF->Appliquer(ofGras);
+    QMenu* menu = FF->PreparerMenuTexte(QPoint(-1, -1));
+    QStringList libelles;
+    for (QAction* a : menu->actions())
+        if (a->data().toInt() >= 0 && !a->isSeparator())
+            libelles << a->text() + (a->isChecked() ? QStringLiteral(" ✓") : QString());
+    EXPECT_EQ(libelles.mid(0, 4), (QStringList{QStringLiteral("Gras\tCtrl+G ✓"), QStringLiteral("Italique\tCtrl+I"),
+                                               QStringLiteral("Souligné\tCtrl+U"), QStringLiteral("Puces")}));
+    EXPECT_EQ(FF->MenuPolice()->actions().size(), 6);
+    EXPECT_EQ(FF->MenuTaille()->actions().size(), 9);
+    ASSERT_EQ(FF->MenuCouleur()->actions().size(), 8);
+    EXPECT_EQ(FF->MenuCouleur()->actions()[7]->data().toInt(), 307);
+    FF->MenuCouleur()->actions()[5]->trigger();
+    QTextCursor c(FF->Riche()->document());
+    c.setPosition(1);
+    EXPECT_EQ(c.charFormat().foreground().color(), VersQColor(TableCouleurs()[5].Couleur));
+    EXPECT_EQ(QApplication::focusWidget(), FF->Riche());
+    // Ctrl+1 is swallowed, Ctrl+U underlines.
+    EXPECT_TRUE(FF->Touche(Qt::Key_1, Qt::ControlModifier));
+    Cle(Qt::Key_U, Qt::ControlModifier);
+    c.setPosition(1);
+    EXPECT_TRUE(c.charFormat().fontUnderline());
+}
+
+TEST_F(FeuilleSaisie, DemandesImbriqueesIgnorees)
+{
+    Monter(Trois());
+    bool imbrique = false;
+    FProprio.Refus = [&](int, int, const QString&) {
+        // A move or a write asked while the owner checks the value does nothing.
+        FF->AllerA(5, REF, false);
+        imbrique = FF->ValiderSaisie();
+        return QString();
+    };
+    FF->AllerA(0, QTE, false);
+    Ecrire(QStringLiteral("4"));
+    Cle(Qt::Key_Tab);
+    EXPECT_TRUE(imbrique);
+    EXPECT_EQ(FF->LigneCourante(), 0);
+    EXPECT_EQ(FF->ColonneCourante(), UNITE);
+    EXPECT_EQ(FF->Cellule(0, QTE), QStringLiteral("4"));
+    EXPECT_EQ(FProprio.Evenements.filter(QStringLiteral("ecrire")).size(), 1);
+    // The list editor: a chosen item is written at once.
+    ASSERT_TRUE(FF->ListeEditeur()->isVisible());
+    FProprio.Refus = nullptr;
+    FProprio.Evenements.clear();
+    FF->ListeEditeur()->ChoisirCode(QStringLiteral("U"));
+    EXPECT_EQ(FF->Cellule(0, UNITE), QStringLiteral("U"));
+    EXPECT_TRUE(FF->EnEdition());
+    EXPECT_EQ(FF->TexteSaisi(), QStringLiteral("U"));
+}
+
+} // namespace
