@@ -638,6 +638,7 @@ void TZov_Feuille::Rafraichir()
 {
     OublierHauteurs();
     MajBarre();
+    ReplacerEditeur();
     update();
 }
 

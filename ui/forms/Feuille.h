@@ -366,7 +366,8 @@ private:
     void ClicColonneMenu(int c);
     void LigneChangeeSeule(int ligne);
     QString LibelleDeListe(int c, const QString& texte) const;
-    TxLigneFeuille Ajustee(const TxLigneFeuille& ligne) const;
+    // The flag set on the range to the opposite of its first line's.
+    void BasculerDrapeau(bool TxLigneFeuille::*drapeau);
 
     // Editing (FeuilleSaisie.cpp)
     void CreerEditeurs();

@@ -266,28 +266,20 @@ void TZov_Feuille::RemiseSurGroupe()
     OnRemiseGroupe(this, debut, fin, FSelDebut >= 0 && fin > debut);
 }
 
-void TZov_Feuille::BasculerNonImprimable()
+void TZov_Feuille::BasculerDrapeau(bool TxLigneFeuille::*drapeau)
 {
     int debut = -1, fin = -1;
     PlageLignes(debut, fin);
     if (debut < 0 || FLectureSeule)
         return;
-    const bool valeur = !FLignes[debut].NonImprimable;
+    const bool valeur = !(FLignes[debut].*drapeau);
     for (int l = debut; l <= fin; ++l)
-        FLignes[l].NonImprimable = valeur;
+        FLignes[l].*drapeau = valeur;
     SignalerModification(true);
 }
 
-void TZov_Feuille::BasculerNonCompris()
-{
-    int debut = -1, fin = -1;
-    PlageLignes(debut, fin);
-    if (debut < 0 || FLectureSeule)
-        return;
-    const bool valeur = !FLignes[debut].NonCompris;
-    for (int l = debut; l <= fin; ++l)
-        FLignes[l].NonCompris = valeur;
-    SignalerModification(true);
-}
+void TZov_Feuille::BasculerNonImprimable() { BasculerDrapeau(&TxLigneFeuille::NonImprimable); }
+
+void TZov_Feuille::BasculerNonCompris() { BasculerDrapeau(&TxLigneFeuille::NonCompris); }
 
 } // namespace zov

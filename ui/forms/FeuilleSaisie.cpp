@@ -210,7 +210,7 @@ void TZov_Feuille::OuvrirEditeur()
         pal.setColor(QPalette::Text, VersQColor(Couleurs().Texte));
         pal.setColor(QPalette::Base, VersQColor(FondEdition()));
         FEdit->setPalette(pal);
-        Pendant(FEnMajTexte, [&] { FEdit->setText(col.Majuscules ? texte.toUpper() : texte); });
+        Pendant(FEnMajTexte, [&] { FEdit->setText(texte); });
         PlacerEditeur();
         FEdit->show();
         FEdit->raise();

@@ -337,6 +337,17 @@ TEST_F(FeuilleSaisie, TouchesDesCellulesNombre)
     Ecrire(QStringLiteral("=2*3"));
     Cle(Qt::Key_Return);
     EXPECT_EQ(FProprio.Evenements.first(), QStringLiteral("ecrire 0,2==2*3 courante 0"));
+
+    // Upper-case input and the maximum length of a text column.
+    QVector<TxColonneFeuille> colonnes = Colonnes();
+    colonnes[REF].Majuscules = true;
+    colonnes[REF].LongueurMax = 5;
+    FF->DefinirColonnes(colonnes);
+    FF->AllerA(1, REF, false);
+    EXPECT_EQ(FF->TexteSaisi(), QStringLiteral("R1"));
+    FF->Editeur()->selectAll();
+    Ecrire(QStringLiteral("abcdefg"));
+    EXPECT_EQ(FF->TexteSaisi(), QStringLiteral("ABCDE"));
 }
 
 TEST_F(FeuilleSaisie, PropositionsEtRecherches)

@@ -78,39 +78,33 @@ TZov_Feuille* Feuille(TxVue* vue, int x, int y, int largeur, int hauteur)
     return f;
 }
 
-// The picture of a control or of a window that shows outside the view,
-// where it stands.
-void Copier(TxVue* vue, QWidget* fenetre)
+// A picture of the control in the view, at a place; its right edge.
+int Image(TxVue* vue, QWidget* w, QPoint position)
 {
-    if (!fenetre || !fenetre->isVisible())
-        return;
-    if (auto* m = qobject_cast<QMenu*>(fenetre)) {
+    if (auto* m = qobject_cast<QMenu*>(w)) {
         AppliquerThemeMenu(m);
         m->ensurePolished();
         m->adjustSize();
     }
     auto* image = new QLabel(vue);
-    image->setPixmap(fenetre->grab());
-    image->adjustSize();
-    image->move(fenetre->isWindow() ? vue->mapFromGlobal(fenetre->mapToGlobal(QPoint(0, 0)))
-                                    : fenetre->mapTo(vue, QPoint(0, 0)));
-    image->show();
-    image->raise();
-}
-
-// A menu pictured at a place of the view; the picture's right edge.
-int CopierMenu(TxVue* vue, QMenu* menu, QPoint position)
-{
-    AppliquerThemeMenu(menu);
-    menu->ensurePolished();
-    menu->adjustSize();
-    auto* image = new QLabel(vue);
-    image->setPixmap(menu->grab());
+    image->setPixmap(w->grab());
     image->adjustSize();
     image->move(position);
     image->show();
+    image->raise();
     return position.x() + image->width();
 }
+
+// The picture of a control or of a window that shows outside the view,
+// where it stands.
+void Copier(TxVue* vue, QWidget* w)
+{
+    if (w && w->isVisible())
+        Image(vue, w, w->isWindow() ? vue->mapFromGlobal(w->mapToGlobal(QPoint(0, 0))) : w->mapTo(vue, QPoint(0, 0)));
+}
+
+// A menu pictured at a place of the view; the picture's right edge.
+int CopierMenu(TxVue* vue, QMenu* menu, QPoint position) { return Image(vue, menu, position); }
 
 void Souris(TZov_Feuille* f, QEvent::Type type, QPoint p, Qt::MouseButtons boutons)
 {
