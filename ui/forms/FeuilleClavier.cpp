@@ -259,7 +259,7 @@ bool TZov_Feuille::FiltrerTouche(QObject* editeur, QKeyEvent* e)
     const QChar avant = c;
     if (!FiltrerFrappe(c))
         return true;
-    if (editeur == FEdit && FColonnes[FColonne].Majuscules)
+    if (editeur == FEdit && EditeurCourant() == 1 && FColonnes[FColonne].Majuscules)
         c = c.toUpper();
     if (c != avant && editeur == FEdit) {
         FEdit->insert(QString(c));

@@ -12,6 +12,7 @@
 #include "ui/forms/Feuille.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -728,6 +729,25 @@ TEST_F(FeuilleSaisie, SourisTraineesColonnesEtMolette)
     Cle(Qt::Key_Escape);
     EXPECT_EQ(FF->SelectionDebut(), -1);
     EXPECT_FALSE(FF->VeutEchap());
+
+    // The keyboard's menu request: the line menu under the current line's flank box.
+    FF->RendreVisible(0);
+    FF->AllerA(1, QTE, false);
+    QContextMenuEvent clavier(QContextMenuEvent::Keyboard, QPoint(0, 0));
+    QCoreApplication::sendEvent(FF, &clavier);
+    QMenu* menu = FF->MenuLignes();
+    ASSERT_TRUE(menu->isVisible());
+    const QRect boite = FF->RectDuFlanc(FF->LigneCourante());
+    EXPECT_EQ(menu->pos(), FF->mapToGlobal(QPoint(boite.left(), boite.top() + boite.height())));
+    EXPECT_FALSE(FF->EnEdition());
+    menu->close();
+    QCoreApplication::processEvents();
+    // A right click in the flank selects the line and opens the menu.
+    Souris(QEvent::MouseButtonPress, Flanc(4), Qt::RightButton, Qt::RightButton);
+    EXPECT_EQ(FF->SelectionDebut(), 4);
+    EXPECT_EQ(FF->SelectionFin(), 4);
+    EXPECT_TRUE(menu->isVisible());
+    menu->close();
 }
 
 TEST_F(FeuilleSaisie, LectureSeule)
