@@ -571,6 +571,15 @@ TEST_F(FeuilleSaisie, PressePapierEntreDeuxFeuilles)
         EXPECT_EQ(cible->SelectionFin(), 1);
         EXPECT_EQ(cible->DerniereLigneUtile(), 2 * fois);
     }
+    // Cutting copies then deletes, and the deletion can be undone.
+    cible->SelectionnerLignes(4, 4);
+    cible->setFocus();
+    QTest::keyClick(cible, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(TZov_Feuille::PressePapierNbLignes(), 1);
+    EXPECT_EQ(cible->DerniereLigneUtile(), 3);
+    EXPECT_TRUE(cible->PeutAnnulerSuppression());
+    cible->AnnulerSuppression();
+    EXPECT_EQ(cible->Cellule(4, 0), QStringLiteral("x"));
     // Read-only: no paste, no cut.
     cible->SetLectureSeule(true);
     cible->CollerLignes();
