@@ -4,9 +4,11 @@
 #include "core/Rtf.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Sections.h"
 
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -104,7 +106,9 @@ TxColonneFeuille ColonneFeuille(const QString& cle, const QString& titre, int la
 TZov_Feuille::TZov_Feuille(QWidget* parent) : QWidget(parent), FRendu(std::make_unique<TxRenduRtf>())
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFocusPolicy(Qt::StrongFocus);
+    // A click takes the focus itself (mousePressEvent), so that the editor
+    // holding it is not left before the click is handled.
+    setFocusPolicy(Qt::TabFocus);
     setMouseTracking(true);
     FBarreV = new TZov_Barre(this);
     FBarreV->setFixedWidth(TZov_Barre::Epaisseur(PixelsParPouce(this)));
@@ -119,8 +123,6 @@ TZov_Feuille::TZov_Feuille(QWidget* parent) : QWidget(parent), FRendu(std::make_
 TZov_Feuille::~TZov_Feuille() = default;
 
 int TZov_Feuille::E(int v) const { return Echelle(v, PixelsParPouce(this)); }
-
-void TZov_Feuille::FermerEditeur() { FEnEdition = false; }
 
 TxPaletteTexte* TZov_Feuille::Palette()
 {
@@ -238,6 +240,7 @@ void TZov_Feuille::ApresColonnes()
 {
     OublierHauteurs();
     MajBarre();
+    ReplacerEditeur();
     update();
 }
 
@@ -264,7 +267,7 @@ void TZov_Feuille::MontrerColonne(int c, bool visible)
     if (!EstColonne(c) || FColonnes[c].Cachee == !visible)
         return;
     if (!visible && FEnEdition && c == FColonne)
-        FermerEditeur();
+        AbandonnerSaisie();
     FColonnes[c].Cachee = !visible;
     if (!visible && c == FColonne)
         FColonne = -1;
@@ -474,7 +477,7 @@ void TZov_Feuille::ClicColonneMenu(int c)
 {
     if (!EstColonne(c) || !FColonnes[c].Optionnelle)
         return;
-    FermerEditeur();
+    QuitterSaisie();
     const bool cachee = !FColonnes[c].Cachee;
     const QString groupe = FColonnes[c].Groupe;
     for (int i = 0; i < FColonnes.size(); ++i)
@@ -520,7 +523,11 @@ void TZov_Feuille::PoserLignes(const QVector<TxLigneFeuille>& lignes)
     FHauteurs.fill(0, total);
     FLigne = -1;
     FColonne = -1;
+    FColonneFleche = -1;
     FPremiereLigne = 0;
+    // Deleted lines of the former content do not come back into this one.
+    FAnnuleLignes.clear();
+    FAnnuleIndex = -1;
     MajBarre();
     update();
 }
@@ -556,6 +563,15 @@ void TZov_Feuille::PoserCellule(int ligne, int c, const QString& valeur)
     FLignes[ligne].Cellules[c] = valeur;
     if (EstDesignation(c))
         FLignes[ligne].Rtf.clear();
+    if (FEnEdition && ligne == FLigne && c == FColonne)
+        Pendant(FEnMajTexte, [&] {
+            switch (EditeurCourant()) {
+            case 1: FEdit->setText(valeur); break;
+            case 2: FRich->setPlainText(valeur); break;
+            case 3: FListe->SetValeur(valeur); break;
+            default: break;
+            }
+        });
     LigneChangeeSeule(ligne);
 }
 
@@ -622,6 +638,7 @@ void TZov_Feuille::Rafraichir()
 {
     OublierHauteurs();
     MajBarre();
+    ReplacerEditeur();
     update();
 }
 
@@ -643,9 +660,11 @@ void TZov_Feuille::SelectionnerLignes(int debut, int fin)
         EffacerSelection();
         return;
     }
-    FSelDebut = debut;
-    FSelFin = fin;
+    QuitterSaisie();
     FSelAncre = debut;
+    PoserSelection(debut, fin);
+    FColonne = -1;
+    ChangerLigneCourante(fin);
     update();
 }
 
@@ -1012,6 +1031,7 @@ void TZov_Feuille::MajBarre()
 void TZov_Feuille::BarreChangee()
 {
     FPremiereLigne = FBarreV->Position();
+    ReplacerEditeur();
     update();
 }
 
@@ -1035,6 +1055,7 @@ void TZov_Feuille::resizeEvent(QResizeEvent*)
 {
     OublierHauteurs();
     MajBarre();
+    ReplacerEditeur();
     update();
 }
 
@@ -1081,33 +1102,6 @@ int TZov_Feuille::ColonneModifiablePrecedente(int ligne, int c) const
         if (CelluleModifiable(ligne, FOrdre[i]))
             return FOrdre[i];
     return -1;
-}
-
-// ----- Hover ------------------------------------------------------------------------------------
-
-void TZov_Feuille::mouseMoveEvent(QMouseEvent* e)
-{
-    QWidget::mouseMoveEvent(e);
-    const QPoint pt = e->position().toPoint();
-    int l = -1, c = -1;
-    const bool loupe = SurLoupe(pt.x(), pt.y(), l, c);
-    const QPoint survol = loupe ? QPoint(c, l) : QPoint(-1, -1);
-    if (l != FLigneSurvol || c != FColSurvol || survol != FSurvolLoupe) {
-        FLigneSurvol = l;
-        FColSurvol = c;
-        FSurvolLoupe = survol;
-        update();
-    }
-}
-
-void TZov_Feuille::leaveEvent(QEvent* e)
-{
-    QWidget::leaveEvent(e);
-    if (FLigneSurvol != -1 || FColSurvol != -1 || FSurvolLoupe != QPoint(-1, -1)) {
-        FLigneSurvol = FColSurvol = -1;
-        FSurvolLoupe = QPoint(-1, -1);
-        update();
-    }
 }
 
 // ----- Displayed text -----------------------------------------------------------------------------
@@ -1202,9 +1196,15 @@ void TZov_Feuille::PeindreEnTete(QPainter& p)
         const int gauche = XColonne(c), droite = gauche + w;
         if (gauche >= largeur)
             break;
+        if (FGlisseActif && c == FGlisse)
+            RemplirRect(p, Bords(gauche, 0, droite, h - 1), AccentClair());
         TexteUneLigne(p, FColonnes[c].Titre, Bords(gauche + E(4), 0, droite - E(6), h),
                       FColonnes[c].Droite ? Qt::AlignRight : Qt::AlignLeft);
         TracerLigne(p, droite - 1, E(8), droite - 1, h - E(8), Couleurs().Bordure);
+    }
+    if (FGlisseActif && FGlisseCible >= 1) {
+        const int x = XDuRang(FGlisseCible);
+        RemplirRect(p, Bords(x - E(1), 0, x + E(2), h), Couleurs().Accent);
     }
 }
 
@@ -1244,6 +1244,15 @@ void TZov_Feuille::PeindreLignes(QPainter& p)
         haut += h;
     }
     p.restore();
+    if (FTraineActif && FTraineCible >= 0) {
+        int y = he;
+        if (EstLigne(FTraineCible))
+            y = HautDeLigne(FTraineCible);
+        else if (!FLignes.isEmpty())
+            y = HautDeLigne(NbLignes() - 1) + HauteurLigne(NbLignes() - 1);
+        if (y >= he && y <= bas)
+            RemplirRect(p, Bords(0, y - E(1), largeur, y + E(2)), Couleurs().Accent);
+    }
     TracerLigne(p, LargeurFlanc() - 1, he, LargeurFlanc() - 1, bas, Couleurs().Bordure);
 }
 

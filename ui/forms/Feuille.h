@@ -16,9 +16,21 @@
 //   QFontMetrics::boundingRect and Qt::TextWordWrap, RTF ones through the
 //   sheet's renderer (TxRenduRtf);
 // - the column menu is a QMenu owned by the sheet, popped up by OuvrirMenu;
-// - the deletion question goes through Confirmer (SurMontrerModal in tests).
+// - the deletion question goes through Confirmer (SurMontrerModal in tests);
+// - editing: a QLineEdit, the rich TxRichCellule and a TZov_ListeDeroulante
+//   are the three in-place editors; their keys reach the sheet through event
+//   filters (the list through OnToucheAvant), the sheet's own keys through
+//   keyPressEvent; the sheet and its editors take arrows and characters at
+//   ShortcutOverride so that the hosting window's shortcuts do not;
+// - OnRecherche and OnPropositionChoisie run from queued calls, once, after
+//   the editor closed; the mouse capture is Qt's implicit grab; a wheel
+//   notch is 120 units of angleDelta;
+// - the line clipboard is process-wide and never touches the system one;
+// - text tools act on QTextCharFormat / QTextListFormat and the designation
+//   goes back to RTF through the shared writer (LireRtf).
 #include "core/Types.h"
 #include "ui/foundation/Controles.h"
+#include "ui/foundation/Dialogues.h"
 #include "ui/forms/FeuilleRtf.h"
 
 #include <QPoint>
@@ -28,11 +40,17 @@
 #include <functional>
 #include <memory>
 
+class QLineEdit;
 class QMenu;
+class QAction;
+class QTextCharFormat;
 
 namespace zov {
 
 class TZov_Barre;
+class TZov_ListeDeroulante;
+class TxPopupListe;
+class TxMenuOrthographe;
 
 enum TxTypeLigneFeuille : uint8_t { lfNormale, lfTitre, lfSousTotal, lfRemise };
 enum TxTypeColonneFeuille { cfTexte, cfTexteRiche, cfNombre, cfListe, cfFige };
@@ -96,7 +114,7 @@ using TxEvtElementsFeuille = std::function<QVector<TxCodeLibelle>(QObject* sende
                                                                   const QVector<TxCodeLibelle>& elements)>;
 using TxEvtDisposition = std::function<void(QObject* sender, TxActionDisposition action, const QString& nom)>;
 
-class TZov_Feuille : public QWidget {
+class TZov_Feuille : public QWidget, public IxVeutTouche {
     Q_OBJECT
 public:
     explicit TZov_Feuille(QWidget* parent = nullptr);
@@ -173,11 +191,72 @@ public:
     int NbPeintures() const { return FNbPeintures; }
     TColor FondRtf() const { return FFondRtf; }
 
-    // The current cell and the selected lines as the editing layer sets
-    // them (no editor opens, no event); indexes outside give none.
+    // The current cell as the owner sets it (no editor opens, no event);
+    // indexes outside give none.
     void PoserCourante(int ligne, int c);
+    // Leaves the cell, selects debut..fin and makes fin the current line;
+    // an index outside clears the selection only.
     void SelectionnerLignes(int debut, int fin);
     void EffacerSelection();
+
+    // ----- Editing
+    void AllerA(int ligne, int c, bool lacher);
+    bool ValiderSaisie();
+    void AbandonnerSaisie();
+    void ReprendreSaisie();
+    bool VeutEchap() const;
+    bool TraiterEchap();
+    bool VeutTouche(int touche) const override;
+    // The keyboard map; true when the key was handled.
+    bool Touche(int touche, Qt::KeyboardModifiers shift);
+    void SelectionnerSaisie(int debut, int longueur);
+    QString RtfSaisi() const;
+    void Appliquer(TxOutilFeuille outil, const QString& valeur = {});
+    QString TexteSaisi() const;
+    void SetTexteSaisi(const QString& texte);
+    // An owner's command at the end of the line menu (never enabled,
+    // disabled or checked by the sheet).
+    void AjouterCommandeMenu(const QString& libelle, TxSurNotification surClic);
+
+    // ----- Row operations
+    void InsererLigne(int ligne);
+    void SupprimerLignes(int debut, int fin);
+    void AnnulerSuppression();
+    bool PeutAnnulerSuppression() const { return FAnnuleIndex != -1; }
+    void DeplacerLignes(int debut, int fin, int delta);
+    void CopierLignes();
+    void CouperLignes();
+    void CollerLignes();
+    static int PressePapierNbLignes();
+    void BasculerTypeLigne(TxTypeLigneFeuille type);
+    void RemiseSurGroupe();
+    void BasculerNonImprimable();
+    void BasculerNonCompris();
+    bool LignesProtegees(int debut, int fin);
+    // Delete, F10 with a selection and the menu entry: asks, then deletes.
+    void SupprimerPlage();
+    void PlageLignes(int& debut, int& fin) const;
+
+    // ----- Editors and menus (made on first need)
+    QLineEdit* Editeur() const { return FEdit; }
+    TxRichCellule* Riche() const { return FRich; }
+    TZov_ListeDeroulante* ListeEditeur() const { return FListe; }
+    TxPopupListe* PopupPropositions() const { return FPopup; }
+    QMenu* MenuLignes();
+    QMenu* MenuTexte();
+    QMenu* MenuPolice();
+    QMenu* MenuTaille();
+    QMenu* MenuCouleur();
+    TxMenuOrthographe* Orthographe() const { return FOrtho; }
+    // Checks and enables the line menu's entries from the range.
+    void PreparerMenuLignes();
+    // The rich editor's context menu prepared for that point (editor
+    // coordinates; (-1, -1): from the keyboard), as its opening does it.
+    QMenu* PreparerMenuTexte(const QPoint& point);
+    // Drags of the mouse as painted: column drop position and line target
+    // (-1 when no drag is active).
+    int CibleColonne() const { return FGlisseActif ? FGlisseCible : -1; }
+    int CibleLignes() const { return FTraineActif ? FTraineCible : -1; }
 
     // ----- Messages
     void Dire(const QString& texte, bool alerte);
@@ -252,10 +331,28 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     void showEvent(QShowEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
     void leaveEvent(QEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* objet, QEvent* e) override;
 
 private:
+    // Sets a flag for the length of a call, cleared even when it raises.
+    template <typename F> static auto Pendant(bool& drapeau, F&& f)
+    {
+        struct TxGarde {
+            bool& D;
+            ~TxGarde() { D = false; }
+        } garde{drapeau};
+        drapeau = true;
+        return f();
+    }
     int E(int v) const;
     bool EstColonne(int c) const { return c >= 0 && c < FColonnes.size(); }
     bool EstLigne(int l) const { return l >= 0 && l < FLignes.size(); }
@@ -265,11 +362,67 @@ private:
     int CalculerHauteur(int ligne);
     void MajBarre();
     void BarreChangee();
-    void FermerEditeur();
     void ApresColonnes();
     void ClicColonneMenu(int c);
     void LigneChangeeSeule(int ligne);
     QString LibelleDeListe(int c, const QString& texte) const;
+    // The flag set on the range to the opposite of its first line's.
+    void BasculerDrapeau(bool TxLigneFeuille::*drapeau);
+
+    // Editing (FeuilleSaisie.cpp)
+    void CreerEditeurs();
+    void OuvrirEditeur();
+    void FermerEditeur();
+    bool EcrireSaisie();
+    bool EcrireEnSortie();
+    void QuitterSaisie();
+    void LacherSaisie();
+    void FocaliserEditeur();
+    void DonnerFocus(QWidget* w);
+    void ChangerLigneCourante(int ligne);
+    void SignalerModification(bool structure);
+    void PlacerEditeur();
+    void ReplacerEditeur();
+    void PoserSelection(int debut, int fin);
+    bool SaisieInchangee() const;
+    void AssurerLignesLibres(int ligne);
+    void CelluleSuivante();
+    void CellulePrecedente();
+    void AllerVerticalement(int ligne);
+    bool PeutQuitterHorizontalement(bool droite) const;
+    bool PeutQuitterVerticalement(bool bas) const;
+    void ProposerSaisie();
+    void PropositionFermee();
+    void LancerRecherche(int ligne, int c);
+    void LivrerRecherche();
+    void LivrerProposition();
+    void RicheChange();
+    int EditeurCourant() const; // 0 none, 1 plain, 2 rich, 3 list
+
+    // Keyboard (FeuilleClavier.cpp)
+    bool FiltrerFrappe(QChar& c) const;
+    bool FiltrerTouche(QObject* editeur, QKeyEvent* e);
+    bool ToucheDeLaCarte(int touche, Qt::KeyboardModifiers shift) const;
+    void SupprimerLigneCourante();
+    void InsererAuDessus();
+
+    // Text tools and menus (FeuilleTexte.cpp)
+    void CreerMenus();
+    void AjusterHauteurRiche();
+    void PlacerPalette();
+    void OutilPalette(TxOutilFeuille outil, const QRect& rectEcran);
+    void ClicMenuTexte(int tag);
+    void ClicMenuLignes(int tag);
+    bool SelectionAvec(const std::function<bool(const QTextCharFormat&)>& test) const;
+    bool ListeAPuces() const;
+    void MenuContexteRiche(QObject* objet, QContextMenuEvent* e);
+    void RemplirMenuChoix(QMenu* menu);
+
+    // Mouse (FeuilleSouris.cpp)
+    int CibleTraine(int y);
+    void DeposerTraine();
+    void DeposerColonne(int x);
+    void SurvolerA(const QPoint& pt);
 
     void PeindreEnTete(QPainter& p);
     void PeindreLignes(QPainter& p);
@@ -291,7 +444,32 @@ private:
     int FSelDebut = -1, FSelFin = -1, FSelAncre = -1;
     int FLigneSurvol = -1, FColSurvol = -1;
     QPoint FSurvolLoupe{-1, -1};
-    bool FEnEdition = false;
+    bool FEnEdition = false, FEnSortie = false, FEnValidation = false, FEnMajTexte = false, FRicheModifie = false;
+    bool FFocusInterne = false;
+    QString FTexteRiche; // the rich editor's text when proposals were last asked
+    int FColonneFleche = -1;
+    int FRedim = -1, FRedimX = 0, FRedimLargeur = 0;
+    bool FRedimInverse = false;
+    int FGlisse = -1, FGlisseDepart = 0, FGlisseCible = -1;
+    bool FGlisseActif = false;
+    int FTraineDebut = -1, FTraineFin = -1, FTraineLigne = -1, FTraineY = 0, FTraineCible = -1;
+    bool FTraineActif = false;
+    bool FSelectionSouris = false;
+    int FMoletteReste = 0;
+    int FRechLigne = -1, FRechCol = -1;
+    QString FRechTexte;
+    int FPropLigne = -1, FPropCol = -1;
+    TxCodeLibelle FProposition;
+    QVector<TxCodeLibelle> FPropositions;
+    QVector<TxLigneFeuille> FAnnuleLignes;
+    int FAnnuleIndex = -1;
+    QLineEdit* FEdit = nullptr;
+    TxRichCellule* FRich = nullptr;
+    TZov_ListeDeroulante* FListe = nullptr;
+    TxPopupListe* FPopup = nullptr;
+    QMenu *FMenuLignes = nullptr, *FMenuTexte = nullptr, *FMenuPolice = nullptr, *FMenuTaille = nullptr,
+          *FMenuCouleur = nullptr;
+    TxMenuOrthographe* FOrtho = nullptr;
     TxPaletteTexte* FPalette = nullptr;
     std::unique_ptr<TxRenduRtf> FRendu;
     TColor FFondRtf = clNone;

@@ -2,7 +2,12 @@
 // sheet with every line kind, grouped lines, non-printed and not-included
 // lines, formatted designations (bullets, bold, colours), the search
 // buttons of the current and hovered cells, the text palette over a
-// designation, and the column menu beside it.
+// designation, and the column menu beside it. Live (galerie --vivant
+// feuille), a person types in it: Tab and Enter move on, F9 inserts, F10
+// deletes and Ctrl+Z gives the lines back, Alt+arrows and drags move them,
+// Ctrl+C and Ctrl+V copy them, and a small owner checks the numbers.
+#include "core/Calcul.h"
+#include "core/FormatNombre.h"
 #include "core/Rtf.h"
 #include "tests/ui/foundation/support/Galerie.h"
 #include "ui/foundation/Controles.h"
@@ -179,6 +184,97 @@ std::shared_ptr<TxDonneesDevis> Devis()
     return d;
 }
 
+// The live sheet's owner: numbers and calculations read and formatted, a
+// negative price refused, totals from the cells, proposals from a small
+// catalogue, searches, the item form and the price told in the message line.
+void BrancherVivant(TZov_Feuille* f)
+{
+    enum { REF, LIB, QTE, UNITE, PU, TAUX, TOTAL };
+    struct TxArticle {
+        QString Code, Libelle, Unite, Prix;
+    };
+    static const QVector<TxArticle> catalogue = {
+        {QStringLiteral("FILTRE-HUILE"), QStringLiteral("Filtre à huile"), QStringLiteral("U"), QStringLiteral("12,90")},
+        {QStringLiteral("FILTRE-AIR"), QStringLiteral("Filtre à air"), QStringLiteral("U"), QStringLiteral("18,50")},
+        {QStringLiteral("HUILE5W30"), QStringLiteral("Huile moteur 5W30"), QStringLiteral("L"), QStringLiteral("12,40")},
+        {QStringLiteral("MO-REV"), QStringLiteral("Main-d'œuvre révision"), QStringLiteral("H"), QStringLiteral("62,00")},
+        {QStringLiteral("PLAQ-AV"), QStringLiteral("Plaquettes de frein avant"), QStringLiteral("U"), QStringLiteral("39,90")},
+    };
+    auto valeur = [f](int l, int c) {
+        double v = 0;
+        return Calculer(f->Cellule(l, c), v) ? v : 0.0;
+    };
+    f->OnTexteFige = [f, valeur](QObject*, int l, int c) {
+        if (c != TOTAL)
+            return QString();
+        const TxLigneFeuille ligne = f->Lignes(l);
+        if (ligne.TypeLigne == lfSousTotal) {
+            double somme = 0;
+            for (int i = l - 1; i >= 0 && f->Lignes(i).TypeLigne != lfSousTotal; --i)
+                if (f->Lignes(i).TypeLigne == lfNormale && !f->Lignes(i).NonCompris)
+                    somme += valeur(i, QTE) * valeur(i, PU);
+            return FormaterDecimales(somme, 2);
+        }
+        if (ligne.TypeLigne != lfNormale || ligne.Cellule(PU).trimmed().isEmpty())
+            return QString();
+        return FormaterDecimales(valeur(l, QTE) * valeur(l, PU) * (1 - valeur(l, TAUX) / 100), 2);
+    };
+    f->OnEcrireCellule = [f](QObject*, int l, int c, QString& texte, QString& message) {
+        if (c == REF)
+            for (const TxArticle& a : catalogue)
+                if (a.Code.compare(texte.trimmed(), Qt::CaseInsensitive) == 0) {
+                    texte = a.Code;
+                    f->PoserCellule(l, LIB, a.Libelle);
+                    f->PoserCellule(l, UNITE, a.Unite);
+                    f->PoserCellule(l, PU, a.Prix);
+                    if (f->Cellule(l, QTE).isEmpty())
+                        f->PoserCellule(l, QTE, QStringLiteral("1"));
+                }
+        if ((c != QTE && c != PU && c != TAUX) || texte.trimmed().isEmpty())
+            return true;
+        double v = 0;
+        if (!Calculer(texte, v)) {
+            message = QStringLiteral("Nombre ou calcul attendu");
+            return false;
+        }
+        if (c == PU && v < 0) {
+            message = QStringLiteral("Prix négatif");
+            return false;
+        }
+        texte = FormaterDecimales(v, 2);
+        return true;
+    };
+    f->OnProposer = [](QObject*, int, int, const QString& t) {
+        QVector<TxCodeLibelle> r;
+        for (const TxArticle& a : catalogue)
+            if (a.Code.contains(t, Qt::CaseInsensitive) || a.Libelle.contains(t, Qt::CaseInsensitive))
+                r.append({a.Code, a.Libelle, 0, {}});
+        return r;
+    };
+    f->OnPropositionChoisie = [f](QObject*, int l, int, const TxCodeLibelle& p) {
+        for (const TxArticle& a : catalogue)
+            if (a.Code == p.Code) {
+                f->PoserCellule(l, REF, a.Code);
+                f->PoserCellule(l, LIB, a.Libelle);
+                f->PoserCellule(l, UNITE, a.Unite);
+                f->PoserCellule(l, PU, a.Prix);
+                f->PoserCellule(l, QTE, QStringLiteral("1"));
+            }
+        f->AllerA(l, QTE, false);
+    };
+    f->OnRecherche = [f](QObject*, int l, int, const QString& t) {
+        f->Dire(QStringLiteral("Recherche de « %1 » pour la ligne %2").arg(t).arg(l + 1), false);
+    };
+    f->OnFiche = [f](QObject*, int l) { f->Dire(QStringLiteral("Fiche de l'article %1").arg(f->Cellule(l, REF)), false); };
+    f->OnTarif = [f](QObject*, int l) { f->Dire(QStringLiteral("Tarif réappliqué à la ligne %1").arg(l + 1), false); };
+    f->OnLigneChangee = [f](QObject*, int l) {
+        f->PoserInfoLigne(l < 0 ? QString() : QStringLiteral("Ligne %1 : %2").arg(l + 1).arg(f->Cellule(l, LIB)));
+    };
+    f->AjouterCommandeMenu(QStringLiteral("Historique de l'article"), [f](QObject*) {
+        f->Dire(QStringLiteral("Historique de l'article"), false);
+    });
+}
+
 std::function<void()> PlancheFeuille(TxVue* vue, bool vivant)
 {
     auto d = Devis();
@@ -193,8 +289,10 @@ std::function<void()> PlancheFeuille(TxVue* vue, bool vivant)
     f->OnDisposition = [](QObject*, TxActionDisposition, const QString&) {};
     f->PoserLignes(d->Lignes);
     f->PoserInfoLigne(QStringLiteral("Ligne 3 : Huile moteur 5W30, 4,50 L à 12,40 €"));
-    f->PoserCourante(2, 0);
     f->SelectionnerLignes(13, 14);
+    f->PoserCourante(2, 0);
+    if (vivant)
+        BrancherVivant(f);
 
     auto* menu = new QLabel(vue);
     menu->move(vue->Echelle(792), vue->Echelle(16));
