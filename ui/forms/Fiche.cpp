@@ -12,6 +12,7 @@
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Popups.h"
 #include "ui/foundation/Sections.h"
+#include "ui/forms/Feuille.h"
 #include "ui/forms/Tableau.h"
 
 #include <QApplication>
@@ -647,6 +648,13 @@ void TxVueFiche::FigerControles(QWidget* conteneur)
                 t->setProperty("ZovFige", true);
                 t->SetLectureSeule(true);
             }
+        } else if (auto* f = qobject_cast<TZov_Feuille*>(o)) {
+            // The sheet's own editors follow its read-only state: not walked.
+            if (!f->LectureSeule()) {
+                f->setProperty("ZovFige", true);
+                f->SetLectureSeule(true);
+            }
+            continue;
         }
         if (auto* w = qobject_cast<QWidget*>(o))
             FigerControles(w);
@@ -670,6 +678,10 @@ void TxVueFiche::DefigerControles(QWidget* conteneur)
         } else if (auto* t = qobject_cast<TZov_Tableau*>(o)) {
             if (fige)
                 t->SetLectureSeule(false);
+        } else if (auto* f = qobject_cast<TZov_Feuille*>(o)) {
+            if (fige)
+                f->SetLectureSeule(false);
+            continue;
         }
         if (auto* w = qobject_cast<QWidget*>(o))
             DefigerControles(w);

@@ -204,6 +204,7 @@ TEST_F(Fiche, ConsultationSansDroitDeModifier)
         EXPECT_TRUE(FFiche->Nom->LectureSeule());
         EXPECT_FALSE(FFiche->Actif->isEnabled());
         EXPECT_TRUE(FFiche->Tableau->LectureSeule());
+        EXPECT_TRUE(FFiche->Feuille->LectureSeule());
         EXPECT_FALSE(FFiche->BtnEnregistrer()->isEnabled());
         // F2 and Ctrl+S write nothing in consultation.
         int t = Qt::Key_F2;
@@ -356,6 +357,7 @@ TEST_F(Fiche, VerrouTenuAilleurs)
     ASSERT_TRUE(FFiche->Bandeau()->AvisBouton());
     EXPECT_EQ(FFiche->Bandeau()->AvisBouton()->Libelle(), QStringLiteral("Ouvrir quand même"));
     EXPECT_TRUE(FFiche->Nom->LectureSeule());
+    EXPECT_TRUE(FFiche->Feuille->LectureSeule());
     EXPECT_FALSE(FFiche->BtnEnregistrer()->isEnabled());
     int t = Qt::Key_F2;
     FFiche->TraiterTouche(t, Qt::NoModifier);
@@ -369,6 +371,7 @@ TEST_F(Fiche, VerrouTenuAilleurs)
     EXPECT_FALSE(FFiche->Nom->LectureSeule());
     EXPECT_TRUE(FFiche->Actif->isEnabled());
     EXPECT_FALSE(FFiche->Tableau->LectureSeule());
+    EXPECT_FALSE(FFiche->Feuille->LectureSeule());
 
     // Taken back elsewhere while unmodified: read-only, "Reprise par".
     TxVerrous::Forcer(ecran, QStringLiteral("12"), autre.get());

@@ -1,9 +1,10 @@
 #pragma once
 // A small record form for the tests of the base: one page with a text
-// field, a check box and a table; its answers are set by the test.
+// field, a check box, a table and a lines sheet; its answers are set by the test.
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Sections.h"
 #include "ui/forms/Blocs.h"
+#include "ui/forms/Feuille.h"
 #include "ui/forms/Fiche.h"
 #include "ui/forms/Tableau.h"
 
@@ -26,6 +27,8 @@ public:
         Tableau = new TZov_Tableau(Page);
         xPlacer(Tableau, Page, 20, b.Bas() + 10, 600, 120);
         Tableau->DefinirColonnes({ColonneTableau(QStringLiteral("A"), QStringLiteral("A"), 100, ceTexte)});
+        Feuille = new TZov_Feuille(Page);
+        xPlacer(Feuille, Page, 20, b.Bas() + 140, 600, 120);
         Sections()->Ajouter(QStringLiteral("GENERAL"), QStringLiteral("Général"), Page);
         SurveillerControles(this);
     }
@@ -34,6 +37,7 @@ public:
     TZov_Champ* Nom = nullptr;
     TZov_Case* Actif = nullptr;
     TZov_Tableau* Tableau = nullptr;
+    TZov_Feuille* Feuille = nullptr;
 
     QString Reponse = QStringLiteral("57");
     std::function<QString()> SurEcrire;
