@@ -6,11 +6,14 @@
 #include "core/Types.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QLocale>
 #include <QMutex>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace zov {
 
@@ -27,6 +30,7 @@ struct Fichier {
     QString CheminDefini;
     bool Charge = false;
     QVector<TxVilles::TxEntree> Entrees;
+    QVector<bool> Couverts; // PaysCouvert of each entry, computed once
     QHash<QString, quint8> Index;
     int Couples = 0;
 };
@@ -47,12 +51,29 @@ QMutex& Verrou()
 struct Table {
     QString Chemin;
     bool Existe = false;
+    // The dossier's towns and the tick of their reading (0: not read).
+    QVector<TxVilles::TxEntree> Villes;
+    QVector<bool> Couverts;
+    qint64 Lues = 0;
 };
 
 Table& TableMemorisee()
 {
     static Table t;
     return t;
+}
+
+constexpr qint64 DureeCacheMs = 30000;
+
+// Milliseconds of a monotonic clock, never 0.
+qint64 Tic()
+{
+    static QElapsedTimer depart = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return depart.elapsed() + 1;
 }
 
 QString CheminParDefaut() { return QDir(TxConnexion::DossierProgramme()).filePath(QStringLiteral("donnees/villes-fr.txt")); }
@@ -94,6 +115,7 @@ void Charger()
     // A file that fails is not read again before the program starts again.
     f.Charge = true;
     f.Entrees.clear();
+    f.Couverts.clear();
     f.Index.clear();
     f.Couples = 0;
     QFile fichier(f.CheminDefini.isEmpty() ? CheminParDefaut() : f.CheminDefini);
@@ -135,6 +157,7 @@ void Charger()
             if (!f.Index.contains(lieu))
                 f.Index.insert(lieu, NomLigne5);
         }
+        f.Couverts.push_back(TxVilles::PaysCouvert(e.Pays));
         f.Entrees.push_back(std::move(e));
     }
 }
@@ -241,6 +264,9 @@ bool TxVilles::AvecTableDossier(TxConnexion* connexion)
     Table& t = TableMemorisee();
     if (c.Params().Chemin.compare(t.Chemin, Qt::CaseInsensitive) != 0) {
         t.Chemin = c.Params().Chemin;
+        t.Villes.clear();
+        t.Couverts.clear();
+        t.Lues = 0;
         t.Existe = c.ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'VILLES'"), {}, 0) > 0;
     }
     return t.Existe;
@@ -297,12 +323,275 @@ int32_t TxVilles::EnregistrerVille(TxVilleDossier& ville)
         }
     });
     ville = v;
+    OublierCacheDossier();
     return v.Id;
 }
 
 void TxVilles::SupprimerVille(int32_t id)
 {
     Connexion().DansTransaction([&] { Connexion().Executer(QStringLiteral("DELETE FROM VILLES WHERE ID_VILLE = ?"), {id}); });
+    OublierCacheDossier();
+}
+
+// ----- Searches --------------------------------------------------------------
+
+namespace {
+
+// The country filter: pays trimmed and upper-cased, couvert its PaysCouvert.
+bool PasseFiltre(const QString& pays, bool paysCouvert, const TxVilles::TxEntree& e, bool entreeCouverte)
+{
+    if (pays.isEmpty())
+        return true;
+    if (paysCouvert)
+        return entreeCouverte;
+    return e.DuDossier && e.Pays == pays;
+}
+
+TxVilleProposee Proposition(const TxVilles::TxEntree& e, const QString& mention)
+{
+    TxVilleProposee p;
+    p.CodePostal = e.CodePostal;
+    p.Ville = e.Ville;
+    p.Pays = e.Pays;
+    p.DuDossier = e.DuDossier;
+    p.Mention = mention;
+    if (p.Mention.isEmpty() && e.Pays != QLatin1String("FR"))
+        p.Mention = e.Pays;
+    if (e.DuDossier)
+        p.Mention = Rogner(p.Mention + u' ' + Traduire("personnalisée"));
+    return p;
+}
+
+// The dossier's towns, fresh within 30 s; empty without the table.
+const Table& DossierFrais()
+{
+    static const Table vide;
+    if (!TxVilles::AvecTableDossier())
+        return vide;
+    Table& t = TableMemorisee();
+    if (t.Lues != 0 && Tic() - t.Lues < DureeCacheMs)
+        return t;
+    t.Villes.clear();
+    t.Couverts.clear();
+    try {
+        auto q = ConnexionCourante().Requete(QStringLiteral("SELECT PAYS, CODE_POSTAL, VILLE FROM VILLES ORDER BY CODE_POSTAL, VILLE"));
+        for (q->Ouvrir(); !q->Eof(); q->Suivant()) {
+            TxVilles::TxEntree e;
+            e.Pays = MajusculesLocales(Rogner(q->Champ(0).Texte()));
+            e.CodePostal = Rogner(q->Champ(1).Texte());
+            e.Ville = Rogner(q->Champ(2).Texte());
+            e.CleVille = TxVilles::Normaliser(e.Ville);
+            e.DuDossier = true;
+            t.Couverts.push_back(TxVilles::PaysCouvert(e.Pays));
+            t.Villes.push_back(std::move(e));
+        }
+    } catch (const std::exception&) {
+        t.Villes.clear();
+        t.Couverts.clear();
+    }
+    t.Lues = Tic();
+    return t;
+}
+
+// Walks the dossier's towns, then the file's entries (file lock held).
+template <class F>
+void Parcourir(const Table& dossier, F&& f)
+{
+    for (qsizetype i = 0; i < dossier.Villes.size(); ++i)
+        f(dossier.Villes[i], dossier.Couverts[i]);
+    const Fichier& fichier = Etat();
+    for (qsizetype i = 0; i < fichier.Entrees.size(); ++i)
+        f(fichier.Entrees[i], fichier.Couverts[i]);
+}
+
+struct Trouvee {
+    int Rang = 0;
+    const TxVilles::TxEntree* Entree = nullptr;
+    QString Mention;
+};
+
+} // namespace
+
+QString TxVilleProposee::Texte() const { return Rogner(CodePostal + QStringLiteral("  ") + Ville); }
+
+QVector<TxVilles::TxEntree> TxVilles::VillesDossier() { return DossierFrais().Villes; }
+
+void TxVilles::OublierCacheDossier() { TableMemorisee().Lues = 0; }
+
+QVector<TxVilleProposee> TxVilles::Chercher(const QString& codePostal, const QString& ville, const QString& pays,
+                                            bool parVille, int maximum)
+{
+    const QString cp = Rogner(codePostal);
+    const QString cle = Normaliser(ville);
+    if (parVille ? (cle.isEmpty() ? cp.size() < 4 : cle.size() < 2) : cp.size() < 2)
+        return {};
+    const QString p = Rogner(pays).toUpper();
+    const bool pc = PaysCouvert(p);
+    const Table& dossier = DossierFrais();
+    const QString espaceCle = u' ' + cle;
+
+    QMutexLocker l(&Verrou());
+    Charger();
+    QVector<Trouvee> trouvees;
+    QHash<QString, int> index;
+    Parcourir(dossier, [&](const TxEntree& e, bool couverte) {
+        if (!PasseFiltre(p, pc, e, couverte))
+            return;
+        int rang = -1;
+        const QString* mention = nullptr;
+        if (!parVille) {
+            if (e.CodePostal.startsWith(cp, Qt::CaseInsensitive))
+                rang = 0;
+        } else {
+            const bool code = !cp.isEmpty() && e.CodePostal.startsWith(cp, Qt::CaseInsensitive);
+            if (!cle.isEmpty()) {
+                if (e.CleVille.startsWith(cle)) {
+                    rang = code ? 0 : 1;
+                } else if (!e.CleLigne5.isEmpty() && e.CleLigne5.startsWith(cle)) {
+                    rang = code ? 0 : 2;
+                    mention = &e.Ligne5;
+                } else if (cle.size() >= 3 && e.CleVille.contains(espaceCle)) {
+                    rang = code ? 0 : 3;
+                }
+            } else if (code && cp.size() >= 4) {
+                rang = 0;
+            }
+        }
+        if (rang < 0)
+            return;
+        const QString k = e.Pays + u'|' + e.CodePostal + u'|' + e.CleVille;
+        auto it = index.constFind(k);
+        if (it == index.constEnd()) {
+            index.insert(k, int(trouvees.size()));
+            trouvees.push_back({rang, &e, mention ? *mention : QString()});
+        } else if (rang < trouvees[it.value()].Rang) {
+            trouvees[it.value()] = {rang, &e, mention ? *mention : QString()};
+        }
+    });
+    // Rank, then name and code (or code and name), ordinal: a name that
+    // begins another sorts first.
+    std::stable_sort(trouvees.begin(), trouvees.end(), [parVille](const Trouvee& a, const Trouvee& b) {
+        if (a.Rang != b.Rang)
+            return a.Rang < b.Rang;
+        const QString& a1 = parVille ? a.Entree->CleVille : a.Entree->CodePostal;
+        const QString& b1 = parVille ? b.Entree->CleVille : b.Entree->CodePostal;
+        if (const int c = a1.compare(b1); c != 0)
+            return c < 0;
+        const QString& a2 = parVille ? a.Entree->CodePostal : a.Entree->CleVille;
+        const QString& b2 = parVille ? b.Entree->CodePostal : b.Entree->CleVille;
+        return a2.compare(b2) < 0;
+    });
+    QVector<TxVilleProposee> r;
+    const qsizetype n = std::min<qsizetype>(trouvees.size(), std::max(0, maximum));
+    r.reserve(n);
+    for (qsizetype i = 0; i < n; ++i)
+        r.push_back(Proposition(*trouvees[i].Entree, trouvees[i].Mention));
+    return r;
+}
+
+bool TxVilles::VilleUniqueDuCode(const QString& codePostal, const QString& pays, TxVilleProposee& ville)
+{
+    const QString cp = Rogner(codePostal);
+    if (cp.isEmpty())
+        return false;
+    const QString p = Rogner(pays).toUpper();
+    const bool pc = PaysCouvert(p);
+    const Table& dossier = DossierFrais();
+    QMutexLocker l(&Verrou());
+    Charger();
+    int n = 0;
+    const TxEntree* dernier = nullptr;
+    Parcourir(dossier, [&](const TxEntree& e, bool couverte) {
+        if (e.CodePostal.compare(cp, Qt::CaseInsensitive) != 0 || !PasseFiltre(p, pc, e, couverte))
+            return;
+        if (dernier && dernier->CleVille == e.CleVille)
+            return;
+        ++n;
+        dernier = &e;
+    });
+    if (n != 1)
+        return false;
+    ville = Proposition(*dernier, QString());
+    return true;
+}
+
+bool TxVilles::CodeUniqueDeVille(const QString& ville, const QString& pays, TxVilleProposee& proposee)
+{
+    const QString cle = Normaliser(ville);
+    if (cle.isEmpty())
+        return false;
+    const QString p = Rogner(pays).toUpper();
+    const bool pc = PaysCouvert(p);
+    const Table& dossier = DossierFrais();
+    QMutexLocker l(&Verrou());
+    Charger();
+    int n = 0;
+    const TxEntree* dernier = nullptr;
+    Parcourir(dossier, [&](const TxEntree& e, bool couverte) {
+        if (e.CleVille != cle || !PasseFiltre(p, pc, e, couverte))
+            return;
+        if (dernier && dernier->CodePostal.compare(e.CodePostal, Qt::CaseInsensitive) == 0)
+            return;
+        ++n;
+        dernier = &e;
+    });
+    if (n != 1)
+        return false;
+    proposee = Proposition(*dernier, QString());
+    return true;
+}
+
+bool TxVilles::Connue(const QString& codePostal, const QString& ville, const QString& pays)
+{
+    const QString cp = Rogner(codePostal);
+    const QString cle = Normaliser(ville);
+    const QString p = Rogner(pays).toUpper();
+    if (cp.isEmpty() || cle.isEmpty())
+        return false;
+    const bool pc = PaysCouvert(p);
+    {
+        QMutexLocker l(&Verrou());
+        Charger();
+        if ((p.isEmpty() || pc) && Etat().Index.contains(cp + u'|' + cle))
+            return true;
+    }
+    const Table& dossier = DossierFrais();
+    for (qsizetype i = 0; i < dossier.Villes.size(); ++i) {
+        const TxEntree& e = dossier.Villes[i];
+        if (e.CodePostal.compare(cp, Qt::CaseInsensitive) != 0 || e.CleVille != cle)
+            continue;
+        if (p.isEmpty() || p == e.Pays || (pc && dossier.Couverts[i]))
+            return true;
+    }
+    return false;
+}
+
+void TxVilles::Retenir(const QString& codePostal, const QString& ville, const QString& pays)
+{
+    const QString cp = Rogner(codePostal);
+    const QString v = MajusculesLocales(Rogner(ville));
+    const QString p = Rogner(pays).toUpper();
+    if (v.isEmpty() || p.isEmpty() || !AvecTableDossier() || Connue(cp, v, p))
+        return;
+    Connexion().DansTransaction([&] {
+        Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO VILLES (PAYS, CODE_POSTAL, VILLE) VALUES (?, ?, ?) "
+                                            "MATCHING (PAYS, CODE_POSTAL, VILLE)"),
+                             {p, cp.left(LongueurCodePostal), v.left(LongueurVille)});
+    });
+    OublierCacheDossier();
+}
+
+void TxVilles::Oublier(const QString& codePostal, const QString& ville, const QString& pays)
+{
+    const QString cp = Rogner(codePostal);
+    const QString v = MajusculesLocales(Rogner(ville));
+    const QString p = Rogner(pays).toUpper();
+    if (v.isEmpty() || p.isEmpty() || !AvecTableDossier())
+        return;
+    Connexion().DansTransaction([&] {
+        Connexion().Executer(QStringLiteral("DELETE FROM VILLES WHERE PAYS = ? AND CODE_POSTAL = ? AND VILLE = ?"), {p, cp, v});
+    });
+    OublierCacheDossier();
 }
 
 } // namespace zov
