@@ -28,6 +28,7 @@
 #include "ui/shell/MotsDePasse.h"
 #include "ui/shell/Shell.h"
 #include "ui/shell/Utilisateurs.h"
+#include "ui/forms/Fournisseurs.h"
 #include "ui/forms/Villes.h"
 #include "core/ErreursBase.h"
 #include "core/Exemple.h"
@@ -434,6 +435,7 @@ int Demarrer(int argc, char** argv)
     InstallerEcransParametres();
     InstallerEcranUtilisateurs();
     InstallerEcransVilles();
+    InstallerEcransFournisseurs();
     // The message dialogs ask it whether a missing object is the dossier's delay.
     InstallerErreurDeRetardPrevue();
     if (OuvrirBaseAuDemarrage()) {
