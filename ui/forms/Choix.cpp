@@ -361,6 +361,24 @@ bool xChoisirParmiTiersColonnes(const QString& titre, const QString& sql, const 
 
 // ----- Currency ---------------------------------------------------------------------
 
+TxFenetreDialogue* xCreerDialogueDevise(const QVector<TxCodeLibelle>& devises, const QString& devise,
+                                        TZov_ListeDeroulante*& liste)
+{
+    TxFenetreDialogue* f = CreerFenetreDialogue(Traduire("Devise de la fiche"), 380, 190);
+    liste = xPlacer(new TZov_ListeDeroulante, f, 20, 20, 340, 0);
+    liste->setObjectName(QStringLiteral("Devise"));
+    liste->SetTitre(Traduire("Devise"));
+    liste->SetAvecVide(false);
+    liste->Definir(devises);
+    liste->ChoisirCode(devise);
+    AjouterBouton(f, Traduire("Annuler"), 130, 140, 110, TxGenreBouton::gbSecondaire)->SetModalResult(mrCancel);
+    AjouterBouton(f, Traduire("Valider"), 250, 140, 110, TxGenreBouton::gbPrimaire)->SetModalResult(mrOk);
+    f->SetTag(mrOk);
+    TZov_ListeDeroulante* l = liste;
+    f->OnMontre = [l] { l->Focaliser(); };
+    return f;
+}
+
 QString xLibelleDevise(const QString& code)
 {
     const QString c = Rogner(code);
@@ -381,17 +399,8 @@ bool xChoisirDeviseFiche(QString& devise)
                             "dans les fichiers annexes."));
         return false;
     }
-    TxFenetreDialogue* f = CreerFenetreDialogue(Traduire("Devise de la fiche"), 380, 190);
-    auto* liste = xPlacer(new TZov_ListeDeroulante, f, 20, 20, 340, 0);
-    liste->setObjectName(QStringLiteral("Devise"));
-    liste->SetTitre(Traduire("Devise"));
-    liste->SetAvecVide(false);
-    liste->Definir(devises);
-    liste->ChoisirCode(devise);
-    AjouterBouton(f, Traduire("Annuler"), 130, 140, 110, TxGenreBouton::gbSecondaire)->SetModalResult(mrCancel);
-    AjouterBouton(f, Traduire("Valider"), 250, 140, 110, TxGenreBouton::gbPrimaire)->SetModalResult(mrOk);
-    f->SetTag(mrOk);
-    f->OnMontre = [liste] { liste->Focaliser(); };
+    TZov_ListeDeroulante* liste = nullptr;
+    TxFenetreDialogue* f = xCreerDialogueDevise(devises, devise, liste);
     bool change = false;
     if (MontrerModal(f) == mrOk) {
         const QString choisie = liste->Valeur();

@@ -21,8 +21,10 @@ class QTimer;
 
 namespace zov {
 
+struct TxCodeLibelle;
 class TxFenetreDialogue;
 class TZov_Case;
+class TZov_ListeDeroulante;
 class TZov_Champ;
 class TZov_Liste;
 
@@ -118,5 +120,9 @@ bool xChoisirAvecOptions(const QString& titre, const QString& sql, const QString
 QString xLibelleDevise(const QString& code);
 // True when the user picked another currency; one currency: a message only.
 bool xChoisirDeviseFiche(QString& devise);
+// The window of that dialog over the currencies, the list set to devise
+// (the gallery shows it); the caller frees it.
+TxFenetreDialogue* xCreerDialogueDevise(const QVector<TxCodeLibelle>& devises, const QString& devise,
+                                        TZov_ListeDeroulante*& liste);
 
 } // namespace zov
