@@ -404,6 +404,17 @@ void Parcourir(const Table& dossier, F&& f)
         f(fichier.Entrees[i], fichier.Couverts[i]);
 }
 
+// A later word of the key begins with mot (mot not empty).
+bool MotSuivant(const QString& cle, const QString& mot)
+{
+    const QStringView v(cle);
+    const qsizetype m = mot.size();
+    for (qsizetype i = v.indexOf(u' '); i >= 0 && i + m < v.size(); i = v.indexOf(u' ', i + 1))
+        if (v[i + 1] == mot.front() && v.mid(i + 1, m) == mot)
+            return true;
+    return false;
+}
+
 struct Trouvee {
     int Rang = 0;
     const TxVilles::TxEntree* Entree = nullptr;
@@ -428,7 +439,6 @@ QVector<TxVilleProposee> TxVilles::Chercher(const QString& codePostal, const QSt
     const QString p = Rogner(pays).toUpper();
     const bool pc = PaysCouvert(p);
     const Table& dossier = DossierFrais();
-    const QString espaceCle = u' ' + cle;
 
     QMutexLocker l(&Verrou());
     Charger();
@@ -450,7 +460,7 @@ QVector<TxVilleProposee> TxVilles::Chercher(const QString& codePostal, const QSt
                 } else if (!e.CleLigne5.isEmpty() && e.CleLigne5.startsWith(cle)) {
                     rang = code ? 0 : 2;
                     mention = &e.Ligne5;
-                } else if (cle.size() >= 3 && e.CleVille.contains(espaceCle)) {
+                } else if (cle.size() >= 3 && MotSuivant(e.CleVille, cle)) {
                     rang = code ? 0 : 3;
                 }
             } else if (code && cp.size() >= 4) {
@@ -489,56 +499,50 @@ QVector<TxVilleProposee> TxVilles::Chercher(const QString& codePostal, const QSt
     return r;
 }
 
-bool TxVilles::VilleUniqueDuCode(const QString& codePostal, const QString& pays, TxVilleProposee& ville)
+namespace {
+
+// Walks the towns that pass the filter and match; counts one more each time
+// the answer changes from the last counted (autre). True for exactly one.
+template <class Accepte, class Autre>
+bool Unique(const QString& pays, TxVilleProposee& reponse, Accepte&& accepte, Autre&& autre)
 {
-    const QString cp = Rogner(codePostal);
-    if (cp.isEmpty())
-        return false;
     const QString p = Rogner(pays).toUpper();
-    const bool pc = PaysCouvert(p);
+    const bool pc = TxVilles::PaysCouvert(p);
     const Table& dossier = DossierFrais();
     QMutexLocker l(&Verrou());
     Charger();
     int n = 0;
-    const TxEntree* dernier = nullptr;
-    Parcourir(dossier, [&](const TxEntree& e, bool couverte) {
-        if (e.CodePostal.compare(cp, Qt::CaseInsensitive) != 0 || !PasseFiltre(p, pc, e, couverte))
-            return;
-        if (dernier && dernier->CleVille == e.CleVille)
+    const TxVilles::TxEntree* dernier = nullptr;
+    Parcourir(dossier, [&](const TxVilles::TxEntree& e, bool couverte) {
+        if (!accepte(e) || !PasseFiltre(p, pc, e, couverte) || (dernier && !autre(*dernier, e)))
             return;
         ++n;
         dernier = &e;
     });
     if (n != 1)
         return false;
-    ville = Proposition(*dernier, QString());
+    reponse = Proposition(*dernier, QString());
     return true;
+}
+
+} // namespace
+
+bool TxVilles::VilleUniqueDuCode(const QString& codePostal, const QString& pays, TxVilleProposee& ville)
+{
+    const QString cp = Rogner(codePostal);
+    return !cp.isEmpty()
+        && Unique(
+               pays, ville, [&](const TxEntree& e) { return e.CodePostal.compare(cp, Qt::CaseInsensitive) == 0; },
+               [](const TxEntree& a, const TxEntree& b) { return a.CleVille != b.CleVille; });
 }
 
 bool TxVilles::CodeUniqueDeVille(const QString& ville, const QString& pays, TxVilleProposee& proposee)
 {
     const QString cle = Normaliser(ville);
-    if (cle.isEmpty())
-        return false;
-    const QString p = Rogner(pays).toUpper();
-    const bool pc = PaysCouvert(p);
-    const Table& dossier = DossierFrais();
-    QMutexLocker l(&Verrou());
-    Charger();
-    int n = 0;
-    const TxEntree* dernier = nullptr;
-    Parcourir(dossier, [&](const TxEntree& e, bool couverte) {
-        if (e.CleVille != cle || !PasseFiltre(p, pc, e, couverte))
-            return;
-        if (dernier && dernier->CodePostal.compare(e.CodePostal, Qt::CaseInsensitive) == 0)
-            return;
-        ++n;
-        dernier = &e;
-    });
-    if (n != 1)
-        return false;
-    proposee = Proposition(*dernier, QString());
-    return true;
+    return !cle.isEmpty()
+        && Unique(
+               pays, proposee, [&](const TxEntree& e) { return e.CleVille == cle; },
+               [](const TxEntree& a, const TxEntree& b) { return a.CodePostal.compare(b.CodePostal, Qt::CaseInsensitive) != 0; });
 }
 
 bool TxVilles::Connue(const QString& codePostal, const QString& ville, const QString& pays)

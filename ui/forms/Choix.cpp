@@ -94,6 +94,53 @@ void Signaler(const std::function<void()>& action)
     }
 }
 
+bool MotA(const QString& t, qsizetype i, QLatin1String mot)
+{
+    if (i < 0 || i + mot.size() > t.size() || QStringView(t).mid(i, mot.size()).compare(mot, Qt::CaseInsensitive) != 0)
+        return false;
+    const auto lettre = [&](qsizetype k) { return k >= 0 && k < t.size() && (t[k].isLetterOrNumber() || t[k] == u'_'); };
+    return !lettre(i - 1) && !lettre(i + mot.size());
+}
+
+// The word-search statement with the ids as the driving stream: Firebird 3
+// hash-joins an inner join of the ids with a view of outer joins (a full
+// read of the view), but reads the view by its key from a left join; the
+// rows without a match are then left out in the statement's own WHERE.
+QString DepuisLesIds(const QString& sql, const QString& alias, const QString& cle)
+{
+    const QString jointure = QStringLiteral(" XM JOIN ");
+    const qsizetype j = sql.indexOf(jointure);
+    const QString on = QStringLiteral(" ON %1.%2 = XM.%2").arg(Rogner(alias), Rogner(cle));
+    const qsizetype o = j < 0 ? -1 : sql.indexOf(on, j);
+    if (o < 0)
+        return sql;
+    const qsizetype finOn = o + on.size();
+    const QString condition = QStringLiteral("%1.%2 IS NOT NULL").arg(Rogner(alias), Rogner(cle));
+    QString r = sql.left(j) + QStringLiteral(" XM LEFT JOIN ") + sql.mid(j + jointure.size(), finOn - j - jointure.size());
+    const QString reste = sql.mid(finOn);
+    int profondeur = 0;
+    bool chaine = false;
+    for (qsizetype i = 0; i < reste.size(); ++i) {
+        const QChar c = reste[i];
+        if (c == u'\'')
+            chaine = !chaine;
+        if (chaine)
+            continue;
+        if (c == u'(')
+            ++profondeur;
+        else if (c == u')')
+            --profondeur;
+        if (profondeur != 0)
+            continue;
+        if (MotA(reste, i, QLatin1String("WHERE")))
+            return r + reste.left(i + 5) + u' ' + condition + QStringLiteral(" AND") + reste.mid(i + 5);
+        for (const char* fin : {"GROUP", "ORDER", "ROWS", "FETCH", "PLAN", "UNION"})
+            if (MotA(reste, i, QLatin1String(fin)))
+                return r + reste.left(i) + QStringLiteral("WHERE ") + condition + u' ' + reste.mid(i);
+    }
+    return r + reste + QStringLiteral(" WHERE ") + condition;
+}
+
 } // namespace
 
 QString xParametreChoix(const QString& texte)
@@ -130,12 +177,16 @@ QVector<TxLigneChoix> xLignesChoix(const QString& sql, const TxSqlSelon& sqlSelo
 
 TxSqlSelon xSqlTiersSelon(const QString& sql, const QString& alias)
 {
-    return [sql, alias](const QString& texte) { return TxMotsTiers::SqlChoix(texte, sql, alias); };
+    return [sql, alias](const QString& texte) {
+        return DepuisLesIds(TxMotsTiers::SqlChoix(texte, sql, alias), alias, QStringLiteral("ID_TIERS"));
+    };
 }
 
 TxSqlSelon xSqlArticlesSelon(const QString& sql, const QString& alias)
 {
-    return [sql, alias](const QString& texte) { return TxMotsArticles::RequeteRecherche(texte, sql, alias); };
+    return [sql, alias](const QString& texte) {
+        return DepuisLesIds(TxMotsArticles::RequeteRecherche(texte, sql, alias), alias, QStringLiteral("ID_ARTICLE"));
+    };
 }
 
 int xLargeurChoix(const QVector<int>& largeurs)

@@ -111,9 +111,25 @@ void TxVueFicheTiers::ConstruirePages()
         ConstruirePageEntreprise();
 }
 
+// The header bar paints itself in the surface colour: its fields blend with
+// the palette's background, so the palette says the same.
+void TxVueFicheTiers::TeinterEntete()
+{
+    QPalette pal = Entete()->palette();
+    pal.setColor(QPalette::Window, VersQColor(Couleurs().Surface));
+    Entete()->setPalette(pal);
+}
+
+void TxVueFicheTiers::MajTheme()
+{
+    TeinterEntete();
+    TxVueFiche::MajTheme();
+}
+
 void TxVueFicheTiers::ConstruireEntete()
 {
     QWidget* e = Entete();
+    TeinterEntete();
     const int ppp = PixelsParPouce(this);
     FChCode = xPlacer(new TZov_Champ, e, 20, 10, 170, 0);
     FChCode->setObjectName(QStringLiteral("Code"));

@@ -47,6 +47,7 @@ public:
     void ActualiserEntreprise();
     void ChercherDansAnnuaire();
     void MontrerContacts();
+    void MajTheme() override;
 
     void AfficherAdresseCourante();
     void LireAdresseCourante();
@@ -115,6 +116,7 @@ protected:
 
 private:
     void ConstruireEntete();
+    void TeinterEntete();
     void ConstruirePageIdentite();
     void ConstruireContacts(QWidget* page, int y);
     void ConstruirePageEntreprise();

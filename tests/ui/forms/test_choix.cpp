@@ -192,10 +192,18 @@ TEST_F(Choix, MotsDesTiersEnFirebird3)
     t.Adresses[0].Nom = QStringLiteral("Garage du Pont");
     t.Adresses[0].Ville = QStringLiteral("Nancy");
     const int32_t id = TxFournisseurs::Enregistrer(t, x);
+    // A customer of the same name: in the word index, never in a supplier pick.
+    TxFicheTiers c = TxTiers::Nouveau(TxTiers::TypeClient, QStringLiteral("CLI"));
+    c.Adresses[0].Nom = QStringLiteral("Garage du Pont");
+    Connexion().DansTransaction([&] { TxTiers::Enregistrer(c, TxTiers::TypeClient); });
     const QString sql = QStringLiteral(
         "SELECT V.ID_TIERS, V.CODE, V.NOM, V.VILLE FROM V_FOURNISSEURS V WHERE (UPPER(V.CODE) LIKE CAST(:F AS VARCHAR(250)) "
         "OR UPPER(V.NOM) LIKE CAST(:F AS VARCHAR(250))) ORDER BY V.NOM");
-    // Two words, in another order than the name: only the word index finds it.
+    // Two words, in another order than the name: only the word index finds it,
+    // read from the ids (a left join, the unmatched ids left out).
+    const QString mots = xSqlTiersSelon(sql, QStringLiteral("V"))(QStringLiteral("pont gar"));
+    EXPECT_TRUE(mots.contains(QStringLiteral(" XM LEFT JOIN V_FOURNISSEURS V ON V.ID_TIERS = XM.ID_TIERS WHERE V.ID_TIERS IS NOT NULL AND 1 = 1")))
+        << mots.toStdString();
     const auto l = xLignesChoix(sql, xSqlTiersSelon(sql, QStringLiteral("V")), QStringLiteral("pont gar"));
     ASSERT_EQ(l.size(), 1);
     EXPECT_EQ(l[0].Id, id);

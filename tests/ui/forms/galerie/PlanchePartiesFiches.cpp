@@ -417,10 +417,10 @@ std::function<void()> PlancheFormulaires(TxVue* vue, bool)
     return {};
 }
 
-const bool Inscrites = InscrirePlanche(QStringLiteral("choix"), QSize(1160, 560), PlancheChoix)
+const bool Inscrites = InscrirePlanche(QStringLiteral("choix"), QSize(1160, 620), PlancheChoix)
     && InscrirePlanche(QStringLiteral("contact"), QSize(1290, 450), PlancheContact)
     && InscrirePlanche(QStringLiteral("annuaire"), QSize(1130, 545), PlancheAnnuaire)
-    && InscrirePlanche(QStringLiteral("courriel"), QSize(1330, 860), PlancheCourriel)
+    && InscrirePlanche(QStringLiteral("courriel"), QSize(1330, 680), PlancheCourriel)
     && InscrirePlanche(QStringLiteral("entreprise"), QSize(900, 590), PlancheEntreprise)
     && InscrirePlanche(QStringLiteral("fournisseur-identite"), QSize(940, 780), PlancheIdentite)
     && InscrirePlanche(QStringLiteral("formulaires"), QSize(1240, 790), PlancheFormulaires);
