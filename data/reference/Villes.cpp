@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <vector>
 
 namespace zov {
 
@@ -31,6 +32,9 @@ struct Fichier {
     bool Charge = false;
     QVector<TxVilles::TxEntree> Entrees;
     QVector<bool> Couverts; // PaysCouvert of each entry, computed once
+    // Each word of a town key after its first, with its entry: the later-word
+    // search is one prefix pass over them.
+    QVector<QPair<int, QString>> MotsSuivants;
     QHash<QString, quint8> Index;
     int Couples = 0;
 };
@@ -116,6 +120,7 @@ void Charger()
     f.Charge = true;
     f.Entrees.clear();
     f.Couverts.clear();
+    f.MotsSuivants.clear();
     f.Index.clear();
     f.Couples = 0;
     QFile fichier(f.CheminDefini.isEmpty() ? CheminParDefaut() : f.CheminDefini);
@@ -158,6 +163,10 @@ void Charger()
                 f.Index.insert(lieu, NomLigne5);
         }
         f.Couverts.push_back(TxVilles::PaysCouvert(e.Pays));
+        for (qsizetype i = e.CleVille.indexOf(u' '); i >= 0; i = e.CleVille.indexOf(u' ', i + 1)) {
+            const qsizetype fin = e.CleVille.indexOf(u' ', i + 1);
+            f.MotsSuivants.push_back({int(f.Entrees.size()), e.CleVille.mid(i + 1, fin < 0 ? -1 : fin - i - 1)});
+        }
         f.Entrees.push_back(std::move(e));
     }
 }
@@ -444,9 +453,21 @@ QVector<TxVilleProposee> TxVilles::Chercher(const QString& codePostal, const QSt
     Charger();
     QVector<Trouvee> trouvees;
     QHash<QString, int> index;
-    Parcourir(dossier, [&](const TxEntree& e, bool couverte) {
+    const auto prendre = [&](const TxEntree& e, int rang, const QString* mention) {
+        const QString k = e.Pays + u'|' + e.CodePostal + u'|' + e.CleVille;
+        auto it = index.constFind(k);
+        if (it == index.constEnd()) {
+            index.insert(k, int(trouvees.size()));
+            trouvees.push_back({rang, &e, mention ? *mention : QString()});
+        } else if (rang < trouvees[it.value()].Rang) {
+            trouvees[it.value()] = {rang, &e, mention ? *mention : QString()};
+        }
+    };
+    // Whether the entry is taken; the later-word test left to the caller
+    // when sansMotsSuivants.
+    const auto evaluer = [&](const TxEntree& e, bool couverte, bool sansMotsSuivants) {
         if (!PasseFiltre(p, pc, e, couverte))
-            return;
+            return false;
         int rang = -1;
         const QString* mention = nullptr;
         if (!parVille) {
@@ -460,7 +481,7 @@ QVector<TxVilleProposee> TxVilles::Chercher(const QString& codePostal, const QSt
                 } else if (!e.CleLigne5.isEmpty() && e.CleLigne5.startsWith(cle)) {
                     rang = code ? 0 : 2;
                     mention = &e.Ligne5;
-                } else if (cle.size() >= 3 && MotSuivant(e.CleVille, cle)) {
+                } else if (!sansMotsSuivants && cle.size() >= 3 && MotSuivant(e.CleVille, cle)) {
                     rang = code ? 0 : 3;
                 }
             } else if (code && cp.size() >= 4) {
@@ -468,16 +489,30 @@ QVector<TxVilleProposee> TxVilles::Chercher(const QString& codePostal, const QSt
             }
         }
         if (rang < 0)
-            return;
-        const QString k = e.Pays + u'|' + e.CodePostal + u'|' + e.CleVille;
-        auto it = index.constFind(k);
-        if (it == index.constEnd()) {
-            index.insert(k, int(trouvees.size()));
-            trouvees.push_back({rang, &e, mention ? *mention : QString()});
-        } else if (rang < trouvees[it.value()].Rang) {
-            trouvees[it.value()] = {rang, &e, mention ? *mention : QString()};
+            return false;
+        prendre(e, rang, mention);
+        return true;
+    };
+    for (qsizetype i = 0; i < dossier.Villes.size(); ++i)
+        evaluer(dossier.Villes[i], dossier.Couverts[i], false);
+    const Fichier& f = Etat();
+    const bool motsSuivants = parVille && cle.size() >= 3;
+    std::vector<char> pris(motsSuivants ? size_t(f.Entrees.size()) : 0);
+    for (qsizetype i = 0; i < f.Entrees.size(); ++i) {
+        const bool pris1 = evaluer(f.Entrees[i], f.Couverts[i], motsSuivants);
+        if (motsSuivants)
+            pris[size_t(i)] = pris1;
+    }
+    if (motsSuivants)
+        for (const auto& [i, mot] : f.MotsSuivants) {
+            if (pris[size_t(i)] || !mot.startsWith(cle))
+                continue;
+            const TxEntree& e = f.Entrees[i];
+            if (!PasseFiltre(p, pc, e, f.Couverts[i]))
+                continue;
+            pris[size_t(i)] = 1;
+            prendre(e, !cp.isEmpty() && e.CodePostal.startsWith(cp, Qt::CaseInsensitive) ? 0 : 3, nullptr);
         }
-    });
     // Rank, then name and code (or code and name), ordinal: a name that
     // begins another sorts first.
     std::stable_sort(trouvees.begin(), trouvees.end(), [parVille](const Trouvee& a, const Trouvee& b) {

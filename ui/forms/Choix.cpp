@@ -24,6 +24,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace zov {
 
@@ -175,18 +177,35 @@ QVector<TxLigneChoix> xLignesChoix(const QString& sql, const TxSqlSelon& sqlSelo
     return lignes;
 }
 
+// The builder keeps its last statement: a refresh of the same text (an
+// arrow key, "Choisir") does not ask the database for the words again.
+TxSqlSelon Memorise(std::function<QString(const QString&)> construire)
+{
+    auto dernier = std::make_shared<std::pair<QString, QString>>();
+    auto pret = std::make_shared<bool>(false);
+    return [construire, dernier, pret](const QString& texte) {
+        if (!*pret || dernier->first != texte) {
+            *pret = false;
+            dernier->second = construire(texte);
+            dernier->first = texte;
+            *pret = true;
+        }
+        return dernier->second;
+    };
+}
+
 TxSqlSelon xSqlTiersSelon(const QString& sql, const QString& alias)
 {
-    return [sql, alias](const QString& texte) {
+    return Memorise([sql, alias](const QString& texte) {
         return DepuisLesIds(TxMotsTiers::SqlChoix(texte, sql, alias), alias, QStringLiteral("ID_TIERS"));
-    };
+    });
 }
 
 TxSqlSelon xSqlArticlesSelon(const QString& sql, const QString& alias)
 {
-    return [sql, alias](const QString& texte) {
+    return Memorise([sql, alias](const QString& texte) {
         return DepuisLesIds(TxMotsArticles::RequeteRecherche(texte, sql, alias), alias, QStringLiteral("ID_ARTICLE"));
-    };
+    });
 }
 
 int xLargeurChoix(const QVector<int>& largeurs)

@@ -11,6 +11,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QLineEdit>
+#include <QTest>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -68,7 +70,8 @@ TEST_F(AnnuaireDialogue, RienNePartSansNomNiNumero)
     TxPiloteAnnuaire p(QString(), QStringLiteral("54000"));
     EXPECT_EQ(p.ChCp()->Texte(), QStringLiteral("54000"));
     EXPECT_EQ(p.Fenetre()->width(), 1104);
-    p.Chercher();
+    // Enter in a search field searches.
+    QTest::keyClick(p.ChCp()->Edit(), Qt::Key_Return);
     EXPECT_EQ(p.EtiStatut()->Texte(), QStringLiteral("Tapez un nom, ou un numéro SIREN ou SIRET, puis Rechercher."));
     EXPECT_EQ(FPair.NbRequetes(), 0);
     // An initial code of 4 characters is not kept.
