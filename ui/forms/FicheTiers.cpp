@@ -17,6 +17,7 @@
 #include "ui/forms/LiaisonVille.h"
 #include "ui/forms/PageEntreprise.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QStyledItemDelegate>
@@ -290,6 +291,19 @@ void TxVueFicheTiers::ConstruireContacts(QWidget* p, int y)
         MajCompteurs();
     });
     connect(FListeContacts, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { ModifierContact(); });
+    FListeContacts->setMinimumHeight(FListeContacts->height());
+    if (FPageIdentite)
+        FPageIdentite->viewport()->installEventFilter(this);
+}
+
+// The contacts list reaches down to the bottom of the page.
+bool TxVueFicheTiers::eventFilter(QObject* objet, QEvent* e)
+{
+    if (FPageIdentite && objet == FPageIdentite->viewport() && e->type() == QEvent::Resize && FListeContacts) {
+        const int bas = FPageIdentite->viewport()->height() - FListeContacts->y() - Echelle(8);
+        FListeContacts->resize(FListeContacts->width(), std::max(FListeContacts->minimumHeight(), bas));
+    }
+    return TxVueFiche::eventFilter(objet, e);
 }
 
 void TxVueFicheTiers::ConstruirePageEntreprise()

@@ -112,6 +112,7 @@ protected:
     virtual void PoserCategorieVente(const QString& categorie) { (void)categorie; }
 
     QString Designation() override;
+    bool eventFilter(QObject* objet, QEvent* e) override;
     TxFicheTiers FTiers;
 
 private:
