@@ -6,11 +6,15 @@
 #include "core/Types.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QLocale>
 #include <QMutex>
 #include <QStringList>
+
+#include <algorithm>
+#include <vector>
 
 namespace zov {
 
@@ -27,6 +31,10 @@ struct Fichier {
     QString CheminDefini;
     bool Charge = false;
     QVector<TxVilles::TxEntree> Entrees;
+    QVector<bool> Couverts; // PaysCouvert of each entry, computed once
+    // Each word of a town key after its first, with its entry: the later-word
+    // search is one prefix pass over them.
+    QVector<QPair<int, QString>> MotsSuivants;
     QHash<QString, quint8> Index;
     int Couples = 0;
 };
@@ -47,12 +55,29 @@ QMutex& Verrou()
 struct Table {
     QString Chemin;
     bool Existe = false;
+    // The dossier's towns and the tick of their reading (0: not read).
+    QVector<TxVilles::TxEntree> Villes;
+    QVector<bool> Couverts;
+    qint64 Lues = 0;
 };
 
 Table& TableMemorisee()
 {
     static Table t;
     return t;
+}
+
+constexpr qint64 DureeCacheMs = 30000;
+
+// Milliseconds of a monotonic clock, never 0.
+qint64 Tic()
+{
+    static QElapsedTimer depart = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return depart.elapsed() + 1;
 }
 
 QString CheminParDefaut() { return QDir(TxConnexion::DossierProgramme()).filePath(QStringLiteral("donnees/villes-fr.txt")); }
@@ -94,6 +119,8 @@ void Charger()
     // A file that fails is not read again before the program starts again.
     f.Charge = true;
     f.Entrees.clear();
+    f.Couverts.clear();
+    f.MotsSuivants.clear();
     f.Index.clear();
     f.Couples = 0;
     QFile fichier(f.CheminDefini.isEmpty() ? CheminParDefaut() : f.CheminDefini);
@@ -134,6 +161,11 @@ void Charger()
             const QString lieu = e.CodePostal + u'|' + e.CleLigne5;
             if (!f.Index.contains(lieu))
                 f.Index.insert(lieu, NomLigne5);
+        }
+        f.Couverts.push_back(TxVilles::PaysCouvert(e.Pays));
+        for (qsizetype i = e.CleVille.indexOf(u' '); i >= 0; i = e.CleVille.indexOf(u' ', i + 1)) {
+            const qsizetype fin = e.CleVille.indexOf(u' ', i + 1);
+            f.MotsSuivants.push_back({int(f.Entrees.size()), e.CleVille.mid(i + 1, fin < 0 ? -1 : fin - i - 1)});
         }
         f.Entrees.push_back(std::move(e));
     }
@@ -241,6 +273,9 @@ bool TxVilles::AvecTableDossier(TxConnexion* connexion)
     Table& t = TableMemorisee();
     if (c.Params().Chemin.compare(t.Chemin, Qt::CaseInsensitive) != 0) {
         t.Chemin = c.Params().Chemin;
+        t.Villes.clear();
+        t.Couverts.clear();
+        t.Lues = 0;
         t.Existe = c.ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'VILLES'"), {}, 0) > 0;
     }
     return t.Existe;
@@ -297,12 +332,305 @@ int32_t TxVilles::EnregistrerVille(TxVilleDossier& ville)
         }
     });
     ville = v;
+    OublierCacheDossier();
     return v.Id;
 }
 
 void TxVilles::SupprimerVille(int32_t id)
 {
     Connexion().DansTransaction([&] { Connexion().Executer(QStringLiteral("DELETE FROM VILLES WHERE ID_VILLE = ?"), {id}); });
+    OublierCacheDossier();
+}
+
+// ----- Searches --------------------------------------------------------------
+
+namespace {
+
+// The country filter: pays trimmed and upper-cased, couvert its PaysCouvert.
+bool PasseFiltre(const QString& pays, bool paysCouvert, const TxVilles::TxEntree& e, bool entreeCouverte)
+{
+    if (pays.isEmpty())
+        return true;
+    if (paysCouvert)
+        return entreeCouverte;
+    return e.DuDossier && e.Pays == pays;
+}
+
+TxVilleProposee Proposition(const TxVilles::TxEntree& e, const QString& mention)
+{
+    TxVilleProposee p;
+    p.CodePostal = e.CodePostal;
+    p.Ville = e.Ville;
+    p.Pays = e.Pays;
+    p.DuDossier = e.DuDossier;
+    p.Mention = mention;
+    if (p.Mention.isEmpty() && e.Pays != QLatin1String("FR"))
+        p.Mention = e.Pays;
+    if (e.DuDossier)
+        p.Mention = Rogner(p.Mention + u' ' + Traduire("personnalisée"));
+    return p;
+}
+
+// The dossier's towns, fresh within 30 s; empty without the table.
+const Table& DossierFrais()
+{
+    static const Table vide;
+    if (!TxVilles::AvecTableDossier())
+        return vide;
+    Table& t = TableMemorisee();
+    if (t.Lues != 0 && Tic() - t.Lues < DureeCacheMs)
+        return t;
+    t.Villes.clear();
+    t.Couverts.clear();
+    try {
+        auto q = ConnexionCourante().Requete(QStringLiteral("SELECT PAYS, CODE_POSTAL, VILLE FROM VILLES ORDER BY CODE_POSTAL, VILLE"));
+        for (q->Ouvrir(); !q->Eof(); q->Suivant()) {
+            TxVilles::TxEntree e;
+            e.Pays = MajusculesLocales(Rogner(q->Champ(0).Texte()));
+            e.CodePostal = Rogner(q->Champ(1).Texte());
+            e.Ville = Rogner(q->Champ(2).Texte());
+            e.CleVille = TxVilles::Normaliser(e.Ville);
+            e.DuDossier = true;
+            t.Couverts.push_back(TxVilles::PaysCouvert(e.Pays));
+            t.Villes.push_back(std::move(e));
+        }
+    } catch (const std::exception&) {
+        t.Villes.clear();
+        t.Couverts.clear();
+    }
+    t.Lues = Tic();
+    return t;
+}
+
+// Walks the dossier's towns, then the file's entries (file lock held).
+template <class F>
+void Parcourir(const Table& dossier, F&& f)
+{
+    for (qsizetype i = 0; i < dossier.Villes.size(); ++i)
+        f(dossier.Villes[i], dossier.Couverts[i]);
+    const Fichier& fichier = Etat();
+    for (qsizetype i = 0; i < fichier.Entrees.size(); ++i)
+        f(fichier.Entrees[i], fichier.Couverts[i]);
+}
+
+// A later word of the key begins with mot (mot not empty).
+bool MotSuivant(const QString& cle, const QString& mot)
+{
+    const QStringView v(cle);
+    const qsizetype m = mot.size();
+    for (qsizetype i = v.indexOf(u' '); i >= 0 && i + m < v.size(); i = v.indexOf(u' ', i + 1))
+        if (v[i + 1] == mot.front() && v.mid(i + 1, m) == mot)
+            return true;
+    return false;
+}
+
+struct Trouvee {
+    int Rang = 0;
+    const TxVilles::TxEntree* Entree = nullptr;
+    QString Mention;
+};
+
+} // namespace
+
+QString TxVilleProposee::Texte() const { return Rogner(CodePostal + QStringLiteral("  ") + Ville); }
+
+QVector<TxVilles::TxEntree> TxVilles::VillesDossier() { return DossierFrais().Villes; }
+
+void TxVilles::OublierCacheDossier() { TableMemorisee().Lues = 0; }
+
+QVector<TxVilleProposee> TxVilles::Chercher(const QString& codePostal, const QString& ville, const QString& pays,
+                                            bool parVille, int maximum)
+{
+    const QString cp = Rogner(codePostal);
+    const QString cle = Normaliser(ville);
+    if (parVille ? (cle.isEmpty() ? cp.size() < 4 : cle.size() < 2) : cp.size() < 2)
+        return {};
+    const QString p = Rogner(pays).toUpper();
+    const bool pc = PaysCouvert(p);
+    const Table& dossier = DossierFrais();
+
+    QMutexLocker l(&Verrou());
+    Charger();
+    QVector<Trouvee> trouvees;
+    QHash<QString, int> index;
+    const auto prendre = [&](const TxEntree& e, int rang, const QString* mention) {
+        const QString k = e.Pays + u'|' + e.CodePostal + u'|' + e.CleVille;
+        auto it = index.constFind(k);
+        if (it == index.constEnd()) {
+            index.insert(k, int(trouvees.size()));
+            trouvees.push_back({rang, &e, mention ? *mention : QString()});
+        } else if (rang < trouvees[it.value()].Rang) {
+            trouvees[it.value()] = {rang, &e, mention ? *mention : QString()};
+        }
+    };
+    // Whether the entry is taken; the later-word test left to the caller
+    // when sansMotsSuivants.
+    const auto evaluer = [&](const TxEntree& e, bool couverte, bool sansMotsSuivants) {
+        if (!PasseFiltre(p, pc, e, couverte))
+            return false;
+        int rang = -1;
+        const QString* mention = nullptr;
+        if (!parVille) {
+            if (e.CodePostal.startsWith(cp, Qt::CaseInsensitive))
+                rang = 0;
+        } else {
+            const bool code = !cp.isEmpty() && e.CodePostal.startsWith(cp, Qt::CaseInsensitive);
+            if (!cle.isEmpty()) {
+                if (e.CleVille.startsWith(cle)) {
+                    rang = code ? 0 : 1;
+                } else if (!e.CleLigne5.isEmpty() && e.CleLigne5.startsWith(cle)) {
+                    rang = code ? 0 : 2;
+                    mention = &e.Ligne5;
+                } else if (!sansMotsSuivants && cle.size() >= 3 && MotSuivant(e.CleVille, cle)) {
+                    rang = code ? 0 : 3;
+                }
+            } else if (code && cp.size() >= 4) {
+                rang = 0;
+            }
+        }
+        if (rang < 0)
+            return false;
+        prendre(e, rang, mention);
+        return true;
+    };
+    for (qsizetype i = 0; i < dossier.Villes.size(); ++i)
+        evaluer(dossier.Villes[i], dossier.Couverts[i], false);
+    const Fichier& f = Etat();
+    const bool motsSuivants = parVille && cle.size() >= 3;
+    std::vector<char> pris(motsSuivants ? size_t(f.Entrees.size()) : 0);
+    for (qsizetype i = 0; i < f.Entrees.size(); ++i) {
+        const bool pris1 = evaluer(f.Entrees[i], f.Couverts[i], motsSuivants);
+        if (motsSuivants)
+            pris[size_t(i)] = pris1;
+    }
+    if (motsSuivants)
+        for (const auto& [i, mot] : f.MotsSuivants) {
+            if (pris[size_t(i)] || !mot.startsWith(cle))
+                continue;
+            const TxEntree& e = f.Entrees[i];
+            if (!PasseFiltre(p, pc, e, f.Couverts[i]))
+                continue;
+            pris[size_t(i)] = 1;
+            prendre(e, !cp.isEmpty() && e.CodePostal.startsWith(cp, Qt::CaseInsensitive) ? 0 : 3, nullptr);
+        }
+    // Rank, then name and code (or code and name), ordinal: a name that
+    // begins another sorts first.
+    std::stable_sort(trouvees.begin(), trouvees.end(), [parVille](const Trouvee& a, const Trouvee& b) {
+        if (a.Rang != b.Rang)
+            return a.Rang < b.Rang;
+        const QString& a1 = parVille ? a.Entree->CleVille : a.Entree->CodePostal;
+        const QString& b1 = parVille ? b.Entree->CleVille : b.Entree->CodePostal;
+        if (const int c = a1.compare(b1); c != 0)
+            return c < 0;
+        const QString& a2 = parVille ? a.Entree->CodePostal : a.Entree->CleVille;
+        const QString& b2 = parVille ? b.Entree->CodePostal : b.Entree->CleVille;
+        return a2.compare(b2) < 0;
+    });
+    QVector<TxVilleProposee> r;
+    const qsizetype n = std::min<qsizetype>(trouvees.size(), std::max(0, maximum));
+    r.reserve(n);
+    for (qsizetype i = 0; i < n; ++i)
+        r.push_back(Proposition(*trouvees[i].Entree, trouvees[i].Mention));
+    return r;
+}
+
+namespace {
+
+// Walks the towns that pass the filter and match; counts one more each time
+// the answer changes from the last counted (autre). True for exactly one.
+template <class Accepte, class Autre>
+bool Unique(const QString& pays, TxVilleProposee& reponse, Accepte&& accepte, Autre&& autre)
+{
+    const QString p = Rogner(pays).toUpper();
+    const bool pc = TxVilles::PaysCouvert(p);
+    const Table& dossier = DossierFrais();
+    QMutexLocker l(&Verrou());
+    Charger();
+    int n = 0;
+    const TxVilles::TxEntree* dernier = nullptr;
+    Parcourir(dossier, [&](const TxVilles::TxEntree& e, bool couverte) {
+        if (!accepte(e) || !PasseFiltre(p, pc, e, couverte) || (dernier && !autre(*dernier, e)))
+            return;
+        ++n;
+        dernier = &e;
+    });
+    if (n != 1)
+        return false;
+    reponse = Proposition(*dernier, QString());
+    return true;
+}
+
+} // namespace
+
+bool TxVilles::VilleUniqueDuCode(const QString& codePostal, const QString& pays, TxVilleProposee& ville)
+{
+    const QString cp = Rogner(codePostal);
+    return !cp.isEmpty()
+        && Unique(
+               pays, ville, [&](const TxEntree& e) { return e.CodePostal.compare(cp, Qt::CaseInsensitive) == 0; },
+               [](const TxEntree& a, const TxEntree& b) { return a.CleVille != b.CleVille; });
+}
+
+bool TxVilles::CodeUniqueDeVille(const QString& ville, const QString& pays, TxVilleProposee& proposee)
+{
+    const QString cle = Normaliser(ville);
+    return !cle.isEmpty()
+        && Unique(
+               pays, proposee, [&](const TxEntree& e) { return e.CleVille == cle; },
+               [](const TxEntree& a, const TxEntree& b) { return a.CodePostal.compare(b.CodePostal, Qt::CaseInsensitive) != 0; });
+}
+
+bool TxVilles::Connue(const QString& codePostal, const QString& ville, const QString& pays)
+{
+    const QString cp = Rogner(codePostal);
+    const QString cle = Normaliser(ville);
+    const QString p = Rogner(pays).toUpper();
+    if (cp.isEmpty() || cle.isEmpty())
+        return false;
+    const bool pc = PaysCouvert(p);
+    {
+        QMutexLocker l(&Verrou());
+        Charger();
+        if ((p.isEmpty() || pc) && Etat().Index.contains(cp + u'|' + cle))
+            return true;
+    }
+    const Table& dossier = DossierFrais();
+    for (qsizetype i = 0; i < dossier.Villes.size(); ++i) {
+        const TxEntree& e = dossier.Villes[i];
+        if (e.CodePostal.compare(cp, Qt::CaseInsensitive) != 0 || e.CleVille != cle)
+            continue;
+        if (p.isEmpty() || p == e.Pays || (pc && dossier.Couverts[i]))
+            return true;
+    }
+    return false;
+}
+
+void TxVilles::Retenir(const QString& codePostal, const QString& ville, const QString& pays)
+{
+    const QString cp = Rogner(codePostal);
+    const QString v = MajusculesLocales(Rogner(ville));
+    const QString p = Rogner(pays).toUpper();
+    if (v.isEmpty() || p.isEmpty() || !AvecTableDossier() || Connue(cp, v, p))
+        return;
+    Connexion().DansTransaction([&] {
+        Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO VILLES (PAYS, CODE_POSTAL, VILLE) VALUES (?, ?, ?) "
+                                            "MATCHING (PAYS, CODE_POSTAL, VILLE)"),
+                             {p, cp.left(LongueurCodePostal), v.left(LongueurVille)});
+    });
+    OublierCacheDossier();
+}
+
+void TxVilles::Oublier(const QString& codePostal, const QString& ville, const QString& pays)
+{
+    const QString cp = Rogner(codePostal);
+    const QString v = MajusculesLocales(Rogner(ville));
+    const QString p = Rogner(pays).toUpper();
+    if (v.isEmpty() || p.isEmpty() || !AvecTableDossier())
+        return;
+    Connexion().DansTransaction([&] {
+        Connexion().Executer(QStringLiteral("DELETE FROM VILLES WHERE PAYS = ? AND CODE_POSTAL = ? AND VILLE = ?"), {p, cp, v});
+    });
+    OublierCacheDossier();
 }
 
 } // namespace zov

@@ -23,6 +23,18 @@ struct TxVilleDossier {
     bool Existant() const { return Id > 0; }
 };
 
+// One town proposed while typing.
+struct TxVilleProposee {
+    QString CodePostal;
+    QString Ville;
+    QString Pays;
+    QString Mention;        // a place name, a country code, "personnalisée"...
+    bool DuDossier = false; // from table VILLES rather than the file
+
+    // Postal code, two blanks, town; trimmed.
+    QString Texte() const;
+};
+
 class TxVilles {
 public:
     TxVilles() = delete;
@@ -59,8 +71,32 @@ public:
     // The pair is in the file (as a town or a place name) for a covered country.
     static bool DansFichier(const QString& codePostal, const QString& ville, const QString& pays);
 
-    // The open dossier has table VILLES (asked once per database path).
+    // The open dossier has table VILLES (asked once per database path; a
+    // new path also drops the dossier's towns read so far).
     static bool AvecTableDossier(TxConnexion* connexion = nullptr);
+    // The dossier's towns, read again when the last reading is 30 s old
+    // (monotonic clock); a failed reading gives none for that time.
+    static QVector<TxEntree> VillesDossier();
+    // The next search reads table VILLES again.
+    static void OublierCacheDossier();
+
+    // Proposals while typing: by postal code (2 characters at least), or by
+    // town (a key of 2 characters, or without key a code of 4), the
+    // dossier's towns first at equal rank, best first, at most maximum.
+    static QVector<TxVilleProposee> Chercher(const QString& codePostal, const QString& ville, const QString& pays,
+                                             bool parVille, int maximum);
+    // The postal code names a single town (for that country filter).
+    static bool VilleUniqueDuCode(const QString& codePostal, const QString& pays, TxVilleProposee& ville);
+    // The town name has a single postal code.
+    static bool CodeUniqueDeVille(const QString& ville, const QString& pays, TxVilleProposee& proposee);
+    // The pair is known: in the file (empty or covered country) or among the
+    // dossier's towns of a matching country.
+    static bool Connue(const QString& codePostal, const QString& ville, const QString& pays);
+    // Adds the town to VILLES when the dossier has the table and the pair is
+    // not known yet; nothing otherwise.
+    static void Retenir(const QString& codePostal, const QString& ville, const QString& pays);
+    // Removes that town from VILLES (nothing without the table).
+    static void Oublier(const QString& codePostal, const QString& ville, const QString& pays);
 
     // "Cette ville n'existe plus." when the row is gone.
     static TxVilleDossier LireVille(int32_t id);

@@ -118,7 +118,118 @@ TEST(VillesFichier, Absent)
     TxVilles::DefinirCheminFichier(QString());
 }
 
+const QByteArray Recherche = "54500;VANDOEUVRE LES NANCY;FR\n"
+                             "54000;NANCY;FR;HAUSSONVILLE\n"
+                             "54000;NANCY;FR;VIEILLE VILLE\n"
+                             "54100;NANCY;FR\n"
+                             "54520;LAXOU;FR\n"
+                             "57000;METZ;FR\n"
+                             "42000;Saint-Étienne;FR\n"
+                             "17100;PONS EN SAINTONGE;FR\n"
+                             "97100;BASSE TERRE;GP\n"
+                             "98000;MONACO;MC\n";
+
+QStringList Textes(const QVector<TxVilleProposee>& v)
+{
+    QStringList r;
+    for (const TxVilleProposee& p : v)
+        r << p.Texte() + (p.Mention.isEmpty() ? QString() : u'/' + p.Mention);
+    return r;
+}
+
+TEST(VillesChercher, ParCodeDansLOrdreDesCodes)
+{
+    FichierVilles f(Recherche);
+    EXPECT_EQ(Textes(TxVilles::Chercher(QStringLiteral(" 54 "), QStringLiteral("ignorée"), QString(), false, 40)),
+              QStringList({"54000  NANCY", "54100  NANCY", "54500  VANDOEUVRE LES NANCY", "54520  LAXOU"}));
+    EXPECT_TRUE(TxVilles::Chercher(QStringLiteral("5"), QString(), QString(), false, 40).isEmpty());
+    EXPECT_EQ(TxVilles::Chercher(QStringLiteral("54"), QString(), QString(), false, 2).size(), 2);
+    // A covered country finds the overseas towns and Monaco, with their code as mention.
+    EXPECT_EQ(Textes(TxVilles::Chercher(QStringLiteral("9"), QString(), QStringLiteral("fr"), false, 40)), QStringList());
+    EXPECT_EQ(Textes(TxVilles::Chercher(QStringLiteral("97"), QString(), QStringLiteral("fr"), false, 40)),
+              QStringList({"97100  BASSE TERRE/GP"}));
+    // Another country: never the file.
+    EXPECT_TRUE(TxVilles::Chercher(QStringLiteral("54"), QString(), QStringLiteral("BE"), false, 40).isEmpty());
+}
+
+TEST(VillesChercher, ParVilleRangs)
+{
+    FichierVilles f(Recherche);
+    // Two characters: names beginning with them only.
+    EXPECT_EQ(Textes(TxVilles::Chercher(QString(), QStringLiteral("na"), QString(), true, 40)),
+              QStringList({"54000  NANCY", "54100  NANCY"}));
+    // Three: later words too, after them (rank 3); a place name in between (rank 2).
+    EXPECT_EQ(Textes(TxVilles::Chercher(QString(), QStringLiteral("nan"), QString(), true, 40)),
+              QStringList({"54000  NANCY", "54100  NANCY", "54500  VANDOEUVRE LES NANCY"}));
+    EXPECT_EQ(Textes(TxVilles::Chercher(QString(), QStringLiteral("vie"), QString(), true, 40)),
+              QStringList({"54000  NANCY/VIEILLE VILLE"}));
+    // The typed code puts its towns first (rank 0).
+    EXPECT_EQ(Textes(TxVilles::Chercher(QStringLiteral("545"), QStringLiteral("nan"), QString(), true, 40)),
+              QStringList({"54500  VANDOEUVRE LES NANCY", "54000  NANCY", "54100  NANCY"}));
+    // One key for Saint and St; SAINTONGE keeps its word.
+    EXPECT_EQ(Textes(TxVilles::Chercher(QString(), QStringLiteral("ST-ÉTIENNE"), QString(), true, 40)),
+              QStringList({"42000  Saint-Étienne"}));
+    EXPECT_EQ(Textes(TxVilles::Chercher(QString(), QStringLiteral("saintonge"), QString(), true, 40)),
+              QStringList({"17100  PONS EN SAINTONGE"}));
+    // Without a name, a code of four characters at least.
+    EXPECT_TRUE(TxVilles::Chercher(QStringLiteral("540"), QString(), QString(), true, 40).isEmpty());
+    EXPECT_EQ(Textes(TxVilles::Chercher(QStringLiteral("5400"), QString(), QString(), true, 40)), QStringList({"54000  NANCY"}));
+    EXPECT_TRUE(TxVilles::Chercher(QString(), QStringLiteral("n"), QString(), true, 40).isEmpty());
+}
+
+TEST(VillesChercher, UniquesDuCodeEtDeLaVille)
+{
+    FichierVilles f(Recherche + "57000;METZ;FR;QUEULEU\n57000;LONGEVILLE;FR\n");
+    TxVilleProposee v;
+    // One town however many place names it has.
+    ASSERT_TRUE(TxVilles::VilleUniqueDuCode(QStringLiteral(" 54000 "), QString(), v));
+    EXPECT_EQ(v.Texte(), QStringLiteral("54000  NANCY"));
+    EXPECT_FALSE(TxVilles::VilleUniqueDuCode(QStringLiteral("57000"), QString(), v));
+    EXPECT_FALSE(TxVilles::VilleUniqueDuCode(QStringLiteral("54000"), QStringLiteral("BE"), v));
+    EXPECT_FALSE(TxVilles::CodeUniqueDeVille(QStringLiteral("nancy"), QString(), v));
+    ASSERT_TRUE(TxVilles::CodeUniqueDeVille(QStringLiteral("laxou"), QStringLiteral("FR"), v));
+    EXPECT_EQ(v.CodePostal, QStringLiteral("54520"));
+    EXPECT_TRUE(TxVilles::Connue(QStringLiteral("54000"), QStringLiteral("haussonville"), QString()));
+    EXPECT_FALSE(TxVilles::Connue(QStringLiteral("54000"), QStringLiteral("NANCY"), QStringLiteral("BE")));
+}
+
 class VillesDossier : public TestBase {};
+
+TEST_P(VillesDossier, DeuxSourcesRetenirOublier)
+{
+    FichierVilles f(Recherche);
+    TxVilles::OublierCacheDossier();
+    // Already in the file: nothing written.
+    TxVilles::Retenir(QStringLiteral("54000"), QStringLiteral("Nancy"), QStringLiteral("fr"));
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM VILLES")), 0);
+    TxVilles::Retenir(QStringLiteral(" 54035 "), QStringLiteral("nancy cedex"), QStringLiteral("FR"));
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM VILLES WHERE VILLE = 'NANCY CEDEX' AND CODE_POSTAL = '54035'")), 1);
+    // Known now, in the dossier: nothing more.
+    TxVilles::Retenir(QStringLiteral("54035"), QStringLiteral("Nancy-Cedex"), QStringLiteral("FR"));
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM VILLES")), 1);
+    // Proposed at once, marked as the dossier's.
+    EXPECT_EQ(Textes(TxVilles::Chercher(QStringLiteral("5403"), QString(), QStringLiteral("FR"), false, 40)),
+              QStringList({"54035  NANCY CEDEX/personnalisée"}));
+    // A pair in both sources: once, the dossier's.
+    Ecrire(QStringLiteral("INSERT INTO VILLES (PAYS, CODE_POSTAL, VILLE) VALUES ('FR', '54100', 'NANCY')"));
+    Ecrire(QStringLiteral("INSERT INTO VILLES (PAYS, CODE_POSTAL, VILLE) VALUES ('BE', '5400', 'NANCY')"));
+    // The cache is 30 s old at most: a row written behind the holder's back waits for it.
+    EXPECT_EQ(TxVilles::Chercher(QStringLiteral("541"), QString(), QString(), false, 40).size(), 1);
+    TxVilles::OublierCacheDossier();
+    const auto v = TxVilles::Chercher(QStringLiteral("541"), QString(), QString(), false, 40);
+    ASSERT_EQ(v.size(), 1);
+    EXPECT_TRUE(v[0].DuDossier);
+    EXPECT_EQ(v[0].Mention, QStringLiteral("personnalisée"));
+    // An uncovered country: the dossier's towns of exactly that country.
+    EXPECT_EQ(Textes(TxVilles::Chercher(QStringLiteral("54"), QString(), QStringLiteral("be"), false, 40)),
+              QStringList({"5400  NANCY/BE personnalisée"}));
+    EXPECT_TRUE(TxVilles::Connue(QStringLiteral("5400"), QStringLiteral("nancy"), QStringLiteral("BE")));
+    EXPECT_FALSE(TxVilles::Connue(QStringLiteral("5400"), QStringLiteral("nancy"), QStringLiteral("CH")));
+
+    TxVilles::Oublier(QStringLiteral("54035"), QStringLiteral("Nancy Cedex"), QStringLiteral("fr"));
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM VILLES WHERE CODE_POSTAL = '54035'")), 0);
+    EXPECT_TRUE(TxVilles::Chercher(QStringLiteral("5403"), QString(), QStringLiteral("FR"), false, 40).isEmpty());
+}
 
 TEST_P(VillesDossier, EnregistrerLireDoublonSupprimer)
 {

@@ -1,0 +1,223 @@
+// The postal code and town link typed into as a user would, on a copy of the
+// model with a towns file of its own: proposals, completion on leaving, the
+// offer to remember a town, forgetting a dossier town, the country kept.
+#include "core/Connexion.h"
+#include "core/Types.h"
+#include "data/reference/ListesChoix.h"
+#include "data/reference/Villes.h"
+#include "tests/support/Attente.h"
+#include "tests/support/BaseDeTest.h"
+#include "tests/ui/foundation/support/FenetreEssai.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/Theme.h"
+#include "ui/forms/Completion.h"
+#include "ui/forms/LiaisonVille.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace zov;
+using namespace zov::test;
+
+namespace {
+
+class LiaisonVille : public TestBaseEmbarquee {
+protected:
+    TxEtatUi FEtat;
+    QTemporaryDir FDossier;
+    std::unique_ptr<TxFenetreEssai> FFenetre;
+    TZov_Champ* FCp = nullptr;
+    TZov_Champ* FVille = nullptr;
+    TZov_ListeDeroulante* FPays = nullptr;
+    QLineEdit* FAilleurs = nullptr;
+    TxLiaisonVille* FLien = nullptr;
+    QStringList FTitres;
+    int FReponse = mrNo;
+
+    void SetUp() override
+    {
+        TestBaseEmbarquee::SetUp();
+        ForcerPixelsParPouce(96);
+        ForcerZoneDeTravail(QRect(0, 0, 1600, 1000));
+        const QString chemin = FDossier.filePath(QStringLiteral("villes-fr.txt"));
+        QFile f(chemin);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("54000;NANCY;FR\n54100;NANCY;FR\n54500;VANDOEUVRE LES NANCY;FR\n57000;METZ;FR\n57000;LONGEVILLE;FR\n"
+                "98000;MONACO;MC\n");
+        f.close();
+        TxVilles::DefinirCheminFichier(chemin);
+        TxVilles::OublierCacheDossier();
+        Connexion().DansTransaction([] {
+            Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO PAYS (CODE, NOM) VALUES ('FR', 'France') MATCHING (CODE)"));
+            Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO PAYS (CODE, NOM) VALUES ('MC', 'Monaco') MATCHING (CODE)"));
+            Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO PAYS (CODE, NOM) VALUES ('BE', 'Belgique') MATCHING (CODE)"));
+            Connexion().Executer(QStringLiteral("INSERT INTO SOCIETES (CODE, RAISON_SOCIALE, PAYS) VALUES ('GC', 'Garage', 'FR')"));
+        });
+        TxReferences::Vider();
+        SurMontrerModal = [this](QDialog* d) {
+            FTitres << d->windowTitle();
+            return FReponse;
+        };
+        FFenetre = std::make_unique<TxFenetreEssai>(700, 200);
+        TxVue* vue = FFenetre->Montrer(FFenetre->Vue());
+        FCp = new TZov_Champ(vue);
+        FCp->setGeometry(10, 10, 120, 72);
+        FVille = new TZov_Champ(vue);
+        FVille->setGeometry(140, 10, 300, 72);
+        FPays = new TZov_ListeDeroulante(vue);
+        FPays->setGeometry(450, 10, 200, 72);
+        FPays->Definir(TxReferences::Pays());
+        FAilleurs = new QLineEdit(vue);
+        FAilleurs->setGeometry(10, 100, 200, 24);
+        for (QWidget* w : {static_cast<QWidget*>(FCp), static_cast<QWidget*>(FVille), static_cast<QWidget*>(FPays),
+                           static_cast<QWidget*>(FAilleurs)})
+            w->show();
+        FLien = xLierVille(vue, FCp, FVille, FPays);
+    }
+    void TearDown() override
+    {
+        FFenetre.reset();
+        SurMontrerModal = nullptr;
+        TxVilles::DefinirCheminFichier(QString());
+        TxReferences::Vider();
+        TestBaseEmbarquee::TearDown();
+    }
+    void Taper_(TZov_Champ* c, const QString& t)
+    {
+        c->Focaliser();
+        ASSERT_TRUE(Attendre([&] { return c->Edit()->hasFocus(); }));
+        Taper(c->Edit(), t);
+    }
+    void Quitter()
+    {
+        FAilleurs->setFocus();
+        ASSERT_TRUE(Attendre([&] { return FAilleurs->hasFocus(); }));
+        QCoreApplication::processEvents();
+    }
+    int Lignes() { return Compte(QStringLiteral("SELECT COUNT(*) FROM VILLES")); }
+    static int Compte(const QString& sql) { return Connexion().ScalaireEntier(sql, {}, -1); }
+};
+
+TEST_F(LiaisonVille, PropositionsPuisChoix)
+{
+    Taper_(FCp, QStringLiteral("5"));
+    EXPECT_FALSE(FLien->ListeOuverte());
+    Taper(FCp->Edit(), QStringLiteral("4"));
+    ASSERT_TRUE(FLien->ListeOuverte());
+    EXPECT_EQ(TxLiaisonVille::ListeVilles().Filtres().size(), 3);
+    EXPECT_EQ(TxLiaisonVille::ListeVilles().Filtres()[0].Mot, QStringLiteral("54000  NANCY"));
+    EXPECT_TRUE(FCp->Edit()->hasFocus()); // the list never takes it
+    QTest::keyClick(FCp->Edit(), Qt::Key_Down);
+    QTest::keyClick(FCp->Edit(), Qt::Key_Return);
+    EXPECT_FALSE(FLien->ListeOuverte());
+    EXPECT_EQ(FCp->Texte(), QStringLiteral("54000"));
+    EXPECT_EQ(FVille->Texte(), QStringLiteral("NANCY"));
+    EXPECT_EQ(FPays->Valeur(), QStringLiteral("FR"));
+    EXPECT_FALSE(FLien->Tape());
+    // The exact pair of a single town: no list.
+    EXPECT_TRUE(FLien->Proposer(false).isEmpty() || FLien->Proposer(false).size() > 1);
+    Quitter();
+    EXPECT_TRUE(FTitres.isEmpty());
+}
+
+TEST_F(LiaisonVille, CompletionEnSortant)
+{
+    Taper_(FCp, QStringLiteral("54500"));
+    Quitter();
+    EXPECT_EQ(FVille->Texte(), QStringLiteral("VANDOEUVRE LES NANCY"));
+    EXPECT_EQ(FPays->Valeur(), QStringLiteral("FR")); // an empty country gets the town's
+    EXPECT_TRUE(FTitres.isEmpty());
+    // A shared code fills nothing.
+    FCp->SetTexte(QString());
+    FVille->SetTexte(QString());
+    Taper_(FCp, QStringLiteral("57000"));
+    FReponse = mrNo;
+    Quitter();
+    EXPECT_TRUE(FVille->Texte().isEmpty());
+    // The town alone, with one code.
+    FCp->SetTexte(QString());
+    Taper_(FVille, QStringLiteral("Monaco"));
+    Quitter();
+    EXPECT_EQ(FCp->Texte(), QStringLiteral("98000"));
+    EXPECT_EQ(FPays->Valeur(), QStringLiteral("MC")); // FR is covered: replaced
+}
+
+TEST_F(LiaisonVille, NouvelleVilleUneFois)
+{
+    FReponse = mrNo;
+    Taper_(FCp, QStringLiteral("54035"));
+    // Towards the other field: never.
+    Taper_(FVille, QStringLiteral("Nancy Cedex"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(FTitres.isEmpty());
+    Quitter();
+    EXPECT_EQ(FTitres, QStringList({QStringLiteral("Nouvelle ville")}));
+    EXPECT_EQ(Lignes(), 0);
+    // After Non, never again for that pair.
+    Taper_(FVille, QStringLiteral(" "));
+    QTest::keyClick(FVille->Edit(), Qt::Key_Backspace);
+    Quitter();
+    EXPECT_EQ(FTitres.size(), 1);
+
+    // A box opened meanwhile: no offer.
+    Taper_(FVille, QStringLiteral("2"));
+    FAilleurs->setFocus();
+    ASSERT_TRUE(Attendre([&] { return FAilleurs->hasFocus(); }));
+    QDialog boite;
+    boite.setModal(true);
+    boite.show();
+    QCoreApplication::processEvents();
+    boite.hide();
+    EXPECT_EQ(FTitres.size(), 1);
+    FFenetre->activateWindow();
+    QApplication::setActiveWindow(FFenetre.get());
+
+    // Oui: remembered in the dossier.
+    FReponse = mrYes;
+    Taper_(FVille, QStringLiteral("3"));
+    Quitter();
+    EXPECT_EQ(FTitres.size(), 2);
+    EXPECT_EQ(Connexion().ScalaireChaine(QStringLiteral("SELECT PAYS || '|' || CODE_POSTAL || '|' || VILLE FROM VILLES"), {}, QString()),
+              QStringLiteral("FR|54035|") + Rogner(FVille->Texte()).toUpper());
+    EXPECT_FALSE(FLien->Tape());
+}
+
+TEST_F(LiaisonVille, OublierUneVilleDuDossierEtPaysGarde)
+{
+    Connexion().DansTransaction([] {
+        Connexion().Executer(QStringLiteral("INSERT INTO VILLES (PAYS, CODE_POSTAL, VILLE) VALUES ('FR', '54035', 'NANCY CEDEX')"));
+        Connexion().Executer(QStringLiteral("INSERT INTO VILLES (PAYS, CODE_POSTAL, VILLE) VALUES ('BE', '5400', 'NANCY')"));
+    });
+    TxVilles::OublierCacheDossier();
+    FReponse = mrYes;
+    Taper_(FCp, QStringLiteral("5403"));
+    ASSERT_TRUE(FLien->ListeOuverte());
+    ASSERT_EQ(FLien->Propositions().size(), 1);
+    EXPECT_EQ(TxLiaisonVille::ListeVilles().Filtres()[0].Mention, QStringLiteral("personnalisée"));
+    QTest::keyClick(FCp->Edit(), Qt::Key_Down);
+    QTest::keyClick(FCp->Edit(), Qt::Key_Delete);
+    EXPECT_EQ(FTitres, QStringList({QStringLiteral("Ville personnalisée")}));
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM VILLES WHERE CODE_POSTAL = '54035'")), 0);
+    EXPECT_FALSE(FLien->ListeOuverte());
+    EXPECT_EQ(FCp->Texte(), QStringLiteral("5403")); // the text is untouched
+    FCp->SetTexte(QString());
+
+    // A country outside the file chosen by the user survives a proposal.
+    FPays->ChoisirCode(QStringLiteral("BE"));
+    Taper_(FCp, QStringLiteral("54"));
+    ASSERT_TRUE(FLien->ListeOuverte());
+    ASSERT_EQ(FLien->Propositions().size(), 1); // only the Belgian dossier town
+    FLien->Choisir(FLien->Propositions()[0]);
+    EXPECT_EQ(FPays->Valeur(), QStringLiteral("BE"));
+    FLien->Choisir({QStringLiteral("54000"), QStringLiteral("NANCY"), QStringLiteral("FR"), QString(), false});
+    EXPECT_EQ(FPays->Valeur(), QStringLiteral("BE"));
+}
+
+} // namespace

@@ -1,0 +1,51 @@
+#pragma once
+// The one dialog through which the program sends an e-mail: recipients,
+// subject and text checked and edited, attachments and account shown; it
+// sends through the mail unit itself and stays open with the service's
+// refusal in its status line, everything typed kept.
+#include "screens/29-settings/data/Messagerie.h"
+
+class QWidget;
+
+namespace zov {
+
+class TxFenetreDialogue;
+class TZov_Champ;
+class TZov_Etiquette;
+class TZov_Memo;
+
+class TxPiloteCourriel {
+public:
+    TxPiloteCourriel(const TxReglagesMessagerie& reglages, const TxCourriel& courriel);
+    ~TxPiloteCourriel();
+    TxPiloteCourriel(const TxPiloteCourriel&) = delete;
+    TxPiloteCourriel& operator=(const TxPiloteCourriel&) = delete;
+
+    TxFenetreDialogue* Fenetre() const { return FForm; }
+    TZov_Champ* ChA() const { return FChA; }
+    TZov_Champ* ChCc() const { return FChCc; }
+    TZov_Champ* ChCci() const { return FChCci; }
+    TZov_Champ* ChObjet() const { return FChObjet; }
+    TZov_Memo* MmTexte() const { return FMmTexte; }
+    TZov_Etiquette* EtiCompte() const { return FEtiCompte; }
+    TZov_Etiquette* EtiPieces() const { return FEtiPieces; }
+    TZov_Etiquette* EtiStatut() const { return FEtiStatut; }
+
+    // The sending loop; true once sent, the message then in courriel.
+    bool Executer(TxCourriel& courriel);
+
+private:
+    // Puts the first refusal on its field; false then.
+    bool VerifierAdresses(TZov_Champ* champ, const QStringList& adresses, bool requis);
+    TxReglagesMessagerie FReglages;
+    TxFenetreDialogue* FForm = nullptr;
+    TZov_Champ *FChA = nullptr, *FChCc = nullptr, *FChCci = nullptr, *FChObjet = nullptr;
+    TZov_Memo* FMmTexte = nullptr;
+    TZov_Etiquette *FEtiCompte = nullptr, *FEtiPieces = nullptr, *FEtiStatut = nullptr;
+};
+
+// True only when the message was sent; false when cancelled, the message
+// then holding what was read at the last "Envoyer".
+bool xSaisirCourriel(const TxReglagesMessagerie& reglages, TxCourriel& courriel, QWidget* proprietaire = nullptr);
+
+} // namespace zov
