@@ -11,12 +11,17 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zov::report {
 
@@ -53,89 +58,75 @@ constexpr std::u16string_view Mots[NombreDeMots] = {
 
 constexpr qsizetype MotLePlusLong = 11;
 
-// An open-addressed table of the folded words: a word is folded and found
-// in one pass, in place of one comparison per keyword tried.
+// The words by length and first letter: a plain word is compared in place
+// with the few words of its length that start with its letter, without
+// folding it into a copy or hashing it.
 class TxTableMots {
 public:
     TxTableMots()
     {
-        for (int8_t& c : FCases)
-            c = mInconnu;
+        for (auto& c : FCases)
+            c.fill(mInconnu);
         for (int m = 0; m < NombreDeMots; ++m) {
-            const std::u16string_view mot = Mots[m];
-            size_t i = Hacher(mot.data(), mot.size());
-            while (FCases[i] != mInconnu)
-                i = (i + 1) & (Taille - 1);
-            FCases[i] = int8_t(m);
+            auto& c = FCases[Case(Mots[m].size(), Mots[m][0])];
+            size_t k = 0;
+            while (c[k] != mInconnu)
+                ++k; // the table below has room for the fullest case
+            c[k] = int8_t(m);
         }
     }
 
-    TxMot Chercher(const char16_t* plie, size_t n) const { return Chercher(plie, n, Hacher(plie, n)); }
-
-    // With the hash already computed by Hacher's steps.
-    TxMot Chercher(const char16_t* plie, size_t n, size_t hache) const
+    // A word of plain ASCII, of 1 to MotLePlusLong characters.
+    TxMot Chercher(const char16_t* t, size_t n) const
     {
-        for (size_t i = hache;; i = (i + 1) & (Taille - 1)) {
-            const int8_t m = FCases[i];
+        for (const int8_t m : FCases[Case(n, Plier(t[0]))]) {
             if (m == mInconnu)
                 return mInconnu;
-            const std::u16string_view mot = Mots[m];
-            if (mot.size() == n && Egaux(mot.data(), plie, n))
+            const char16_t* mot = Mots[m].data();
+            size_t i = 0;
+            while (i < n && Plier(t[i]) == mot[i])
+                ++i;
+            if (i == n)
                 return TxMot(m);
         }
+        return mInconnu;
     }
 
-    static constexpr uint32_t DebutHache = 2166136261u;
-    static uint32_t Etape(uint32_t h, char16_t c) { return (h ^ c) * 16777619u; }
-    static size_t Fin(uint32_t h) { return (h ^ (h >> 13)) & (Taille - 1); }
+    // With the folded text of an accented word, as every name is folded.
+    TxMot ChercherPlie(const QString& s) const
+    {
+        const auto n = size_t(s.size());
+        if (n == 0 || n > size_t(MotLePlusLong))
+            return mInconnu;
+        const auto* t = reinterpret_cast<const char16_t*>(s.constData());
+        for (const char16_t c : std::u16string_view(t, n))
+            if (c >= 0x80)
+                return mInconnu;
+        return Chercher(t, n);
+    }
 
 private:
-    static constexpr size_t Taille = 256;
-    // Words of a few letters: a loop in place, not a call to memcmp.
-    static bool Egaux(const char16_t* a, const char16_t* b, size_t n)
-    {
-        for (size_t i = 0; i < n; ++i)
-            if (a[i] != b[i])
-                return false;
-        return true;
-    }
-    static size_t Hacher(const char16_t* t, size_t n)
-    {
-        uint32_t h = DebutHache;
-        for (size_t i = 0; i < n; ++i)
-            h = Etape(h, t[i]);
-        return Fin(h);
-    }
-    int8_t FCases[Taille];
+    static char16_t Plier(char16_t c) { return unsigned(c - u'A') < 26u ? char16_t(c + (u'a' - u'A')) : c; }
+    static size_t Case(size_t n, char16_t premiere) { return n * 64 + (premiere & 63); }
+    std::array<std::array<int8_t, 4>, (MotLePlusLong + 1) * 64> FCases;
 };
 
 // The word's entry, case and accents ignored; mInconnu for any other text.
 TxMot MotDe(QStringView v)
 {
     static const TxTableMots Table;
-    if (v.isEmpty() || v.size() > MotLePlusLong * 2)
+    const qsizetype n = v.size();
+    if (n == 0 || n > MotLePlusLong * 2)
         return mInconnu;
-    char16_t plie[MotLePlusLong];
-    qsizetype n = 0;
-    // Folded and hashed in one pass.
-    uint32_t h = TxTableMots::DebutHache;
-    for (QChar c : v) {
-        char16_t u = c.unicode();
-        if (u >= 0x80) {
-            // Accented: folded as every name is, then looked up.
-            const QString s = SansAccents(v.toString());
-            if (s.size() > MotLePlusLong)
-                return mInconnu;
-            return Table.Chercher(reinterpret_cast<const char16_t*>(s.constData()), size_t(s.size()));
-        }
-        if (n == MotLePlusLong)
-            return mInconnu;
-        if (u >= u'A' && u <= u'Z')
-            u += u'a' - u'A';
-        plie[n++] = u;
-        h = TxTableMots::Etape(h, u);
-    }
-    return Table.Chercher(plie, size_t(n), TxTableMots::Fin(h));
+    const auto* t = reinterpret_cast<const char16_t*>(v.data());
+    char16_t tous = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        tous |= t[i];
+    if (tous >= 0x80)
+        return Table.ChercherPlie(SansAccents(v.toString())); // folded as every name is
+    if (n > MotLePlusLong)
+        return mInconnu;
+    return Table.Chercher(t, size_t(n));
 }
 
 // Tokens are views: into their line, or, for a quoted text with doubled
@@ -243,6 +234,25 @@ bool Egal(QStringView v, const QString& mot)
     return v.compare(mot, Qt::CaseInsensitive) == 0;
 }
 
+// The index of the first line feed or carriage return from i, or n. Eight
+// characters at a time: a template is mostly long lines.
+qsizetype FinDeLigne(const char16_t* t, qsizetype i, qsizetype n)
+{
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi16(u'\n'), cr = _mm_set1_epi16(u'\r');
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+        const int bits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, lf), _mm_cmpeq_epi16(v, cr)));
+        if (bits != 0)
+            return i + std::countr_zero(unsigned(bits)) / 2;
+    }
+#endif
+    for (; i < n; ++i)
+        if (t[i] == u'\n' || t[i] == u'\r')
+            return i;
+    return n;
+}
+
 class TxLecteurModele {
 public:
     TxLecteurModele(const QString& nom, const QString& texte);
@@ -283,29 +293,15 @@ TxLecteurModele::TxLecteurModele(const QString& nom, const QString& texte) : FNo
     if (n > 0 && t[0] == QChar(0xFEFF))
         debut = 1;
     FLignes.reserve(size_t(n / 32 + 1));
-    if (!t.contains(u'\r')) {
-        // Line feeds alone, the common case: found by the library's fast search.
-        while (debut < n) {
-            const qsizetype fin = t.indexOf(u'\n', debut);
-            if (fin < 0)
-                break;
-            FLignes.push_back({t.mid(debut, fin - debut)});
-            debut = fin + 1;
-        }
-    } else {
-        qsizetype i = debut;
-        while (i < n) {
-            const QChar c = t[i];
-            if (c != u'\r' && c != u'\n') {
-                ++i;
-                continue;
-            }
-            const qsizetype fin = i;
-            const bool crlf = c == u'\r' && i + 1 < n && t[i + 1] == u'\n';
-            i += crlf ? 2 : 1;
-            FLignes.push_back({t.mid(debut, fin - debut)});
-            debut = i;
-        }
+    const char16_t* const c = reinterpret_cast<const char16_t*>(t.data());
+    qsizetype i = debut;
+    while (i < n) {
+        const qsizetype fin = FinDeLigne(c, i, n);
+        if (fin == n)
+            break;
+        FLignes.push_back({t.mid(debut, fin - debut)});
+        i = fin + (c[fin] == u'\r' && fin + 1 < n && c[fin + 1] == u'\n' ? 2 : 1);
+        debut = i;
     }
     if (debut < n)
         FLignes.push_back({t.mid(debut)});
