@@ -76,33 +76,31 @@ public:
         }
     }
 
-    // A word of plain ASCII, of 1 to MotLePlusLong characters.
+    // The word's entry, or mInconnu; mNonCherche when the word holds a
+    // letter beyond ASCII and must be folded first.
     TxMot Chercher(const char16_t* t, size_t n) const
     {
+        // Folding keeps the length, and a plain first letter stays plain.
+        if (t[0] >= 0x80)
+            return mNonCherche;
         for (const int8_t m : FCases[Case(n, Plier(t[0]))]) {
             if (m == mInconnu)
                 return mInconnu;
             const char16_t* mot = Mots[m].data();
-            size_t i = 0;
-            while (i < n && Plier(t[i]) == mot[i])
-                ++i;
+            if (Plier(t[0]) != mot[0])
+                continue;
+            size_t i = 1;
+            for (; i < n; ++i) {
+                const char16_t c = t[i];
+                if (c >= 0x80)
+                    return mNonCherche;
+                if (Plier(c) != mot[i])
+                    break;
+            }
             if (i == n)
                 return TxMot(m);
         }
         return mInconnu;
-    }
-
-    // With the folded text of an accented word, as every name is folded.
-    TxMot ChercherPlie(const QString& s) const
-    {
-        const auto n = size_t(s.size());
-        if (n == 0 || n > size_t(MotLePlusLong))
-            return mInconnu;
-        const auto* t = reinterpret_cast<const char16_t*>(s.constData());
-        for (const char16_t c : std::u16string_view(t, n))
-            if (c >= 0x80)
-                return mInconnu;
-        return Chercher(t, n);
     }
 
 private:
@@ -116,17 +114,18 @@ TxMot MotDe(QStringView v)
 {
     static const TxTableMots Table;
     const qsizetype n = v.size();
-    if (n == 0 || n > MotLePlusLong * 2)
+    // Folding gives one letter for one: a longer word is no keyword.
+    if (n == 0 || n > MotLePlusLong)
         return mInconnu;
-    const auto* t = reinterpret_cast<const char16_t*>(v.data());
-    char16_t tous = 0;
-    for (qsizetype i = 0; i < n; ++i)
-        tous |= t[i];
-    if (tous >= 0x80)
-        return Table.ChercherPlie(SansAccents(v.toString())); // folded as every name is
-    if (n > MotLePlusLong)
-        return mInconnu;
-    return Table.Chercher(t, size_t(n));
+    const TxMot m = Table.Chercher(reinterpret_cast<const char16_t*>(v.data()), size_t(n));
+    if (m != mNonCherche)
+        return m;
+    // Accented: folded as every name is, then looked up.
+    const QString s = SansAccents(v.toString());
+    for (const QChar c : s)
+        if (c.unicode() >= 0x80)
+            return mInconnu;
+    return Table.Chercher(reinterpret_cast<const char16_t*>(s.constData()), size_t(s.size()));
 }
 
 // Tokens are views: into their line, or, for a quoted text with doubled
@@ -327,14 +326,14 @@ void TxLecteurModele::Jetons(qsizetype indice, TxJetons& jetons) const
 {
     jetons.clear();
     const QStringView t = FLignes[size_t(indice)].Texte;
+    const char16_t* const c = reinterpret_cast<const char16_t*>(t.data());
     const qsizetype n = t.size();
     qsizetype i = 0;
     while (i < n) {
-        const QChar c = t[i];
-        const TxClasse classe = ClasseDe(c);
+        const TxClasse classe = ClasseDe(t[i]);
         if (classe == clBlanc) {
             // Columns are aligned with runs of spaces.
-            for (++i; i < n && t[i] == u' ';)
+            for (++i; i < n && c[i] == u' ';)
                 ++i;
             continue;
         }
