@@ -283,27 +283,15 @@ void TxAnalyseur::Avancer()
         ++FPos;
 }
 
-QString TxAnalyseur::Texte(const TxJetonVue& j)
-{
-    auto it = FTextes.constFind(j.Texte);
-    if (it == FTextes.cend()) {
-        const QString t = j.Texte.toString();
-        it = FTextes.insert(QStringView(t), TxTexte{t, TxCle()});
-    }
-    return it->Texte;
-}
+QString TxAnalyseur::Texte(const TxJetonVue& j) { return FTextes.Trouver(j.Texte).Texte; }
 
 QString TxAnalyseur::Nom(const TxJetonVue& j, TxCle& cle)
 {
-    auto it = FTextes.find(j.Texte);
-    if (it == FTextes.end()) {
-        const QString t = j.Texte.toString();
-        it = FTextes.insert(QStringView(t), TxTexte{t, TxCle()});
-    }
-    if (it->Cle.EstNulle())
-        it->Cle = TxPoseCles(FCles, FEcrits).Cle(it->Texte);
-    cle = it->Cle;
-    return it->Texte;
+    auto& e = FTextes.Trouver(j.Texte);
+    if (e.Valeur.EstNulle())
+        e.Valeur = TxPoseCles(FCles, FEcrits).Cle(e.Texte);
+    cle = e.Valeur;
+    return e.Texte;
 }
 
 // EstMot, with the plainness of each word found once: most words and every

@@ -3,6 +3,8 @@
 // script language, whose bodies it keeps as raw text.
 #include "report/templates/Modele.h"
 
+#include "report/language/TextesPartages.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -277,7 +279,8 @@ private:
     QString FTexte;
     std::vector<TxLigneBrute> FLignes;
     QSet<QString> FNomsBlocs; // folded, as TxModele::Bloc compares them
-    QHash<QStringView, QString> FTextes; // each key views its own text
+    struct TxRien {};
+    TxTextesPartages<TxRien> FTextes;
     qsizetype FCourante = 0;
     std::unique_ptr<TxModele> FModele;
     std::vector<TxZone*> FSansPolice;
@@ -311,15 +314,7 @@ void TxLecteurModele::Erreur(const QString& message) const
     throw ExReport(FNom.isEmpty() ? message : message + QStringLiteral(" (") + FNom + u')', int32_t(FCourante + 1));
 }
 
-QString TxLecteurModele::Texte(QStringView v)
-{
-    auto it = FTextes.constFind(v);
-    if (it == FTextes.cend()) {
-        const QString t = v.toString();
-        it = FTextes.insert(QStringView(t), t);
-    }
-    return it.value();
-}
+QString TxLecteurModele::Texte(QStringView v) { return FTextes.Trouver(v).Texte; }
 
 // Into the caller's array, which keeps its room from one line to the next.
 void TxLecteurModele::Jetons(qsizetype indice, TxJetons& jetons) const
