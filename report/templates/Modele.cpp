@@ -266,7 +266,9 @@ private:
     // A text the model keeps: one per distinct text of the template, shared.
     QString Texte(QStringView v);
     QString Texte(const TxJetonModele& j) { return Texte(j.Vue); }
-    double Mesure(const TxJetonModele& j, const QString& quoi) const;
+    // The label names the measure in the message; plain ASCII.
+    double Mesure(const TxJetonModele& j, const char* quoi) const;
+    double MesureGenerale(const TxJetonModele& j, const char* quoi) const;
     int32_t Couleur(const TxJetonModele& j, const QString& quoi) const;
     void LireEnTete();
     void LireSectionModele();
@@ -285,6 +287,7 @@ private:
     std::unique_ptr<TxModele> FModele;
     std::vector<TxZone*> FSansPolice;
     std::vector<TxZone*> FSansTaille;
+    TxJetons FJetonsBloc;
 };
 
 TxLecteurModele::TxLecteurModele(const QString& nom, const QString& texte) : FNom(nom), FTexte(texte)
@@ -374,31 +377,24 @@ void TxLecteurModele::Jetons(qsizetype indice, TxJetons& jetons) const
 
 // Sign, digits, one "." or ",", optional exponent; never hex, inf or nan,
 // and never the machine's regional settings.
-double TxLecteurModele::Mesure(const TxJetonModele& j, const QString& quoi) const
+double TxLecteurModele::Mesure(const TxJetonModele& j, const char* quoi) const
 {
-    const auto refus = [&] { Erreur(QStringLiteral("Mesure attendue pour %1, trouvé \"%2\"").arg(quoi, j.Vue.toString())); };
-    if (j.Sorte != sjMot)
-        refus();
-    const QStringView t = j.Vue;
-    const qsizetype n = t.size();
     // Up to 15 digits without exponent, as measures are written: the digits
     // and the power of ten are both exact, so is their quotient's rounding.
-    {
+    const char16_t* t = reinterpret_cast<const char16_t*>(j.Vue.data());
+    const qsizetype n = j.Vue.size();
+    if (j.Sorte == sjMot && n > 0 && n <= 16) {
         qsizetype i = 0;
-        const bool moins = n > 0 && t[0] == u'-';
-        if (n > 0 && (t[0] == u'+' || moins))
+        const bool moins = t[0] == u'-';
+        if (moins || t[0] == u'+')
             ++i;
         uint64_t mantisse = 0;
-        int chiffres = 0, decimales = 0;
+        int decimales = 0;
         bool point = false, lu = false;
         for (; i < n; ++i) {
-            const char16_t c = t[i].unicode();
+            const char16_t c = t[i];
             if (c >= u'0' && c <= u'9') {
                 lu = true;
-                if (mantisse != 0 || c != u'0')
-                    ++chiffres;
-                if (chiffres > 15)
-                    break;
                 mantisse = mantisse * 10 + (c - u'0');
                 decimales += point;
             } else if ((c == u'.' || c == u',') && !point) {
@@ -407,14 +403,25 @@ double TxLecteurModele::Mesure(const TxJetonModele& j, const QString& quoi) cons
                 break;
             }
         }
-        if (i == n && lu) {
-            static const double Puissances[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
-            if (decimales < int(std::size(Puissances))) {
-                const double v = double(mantisse) / Puissances[decimales];
-                return moins ? -v : v;
-            }
+        // 16 characters hold at most 15 digits besides a sign or a point.
+        static constexpr double Puissances[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        if (i == n && lu && mantisse < (uint64_t(1) << 53)) {
+            const double v = double(mantisse) / Puissances[decimales];
+            return moins ? -v : v;
         }
     }
+    return MesureGenerale(j, quoi);
+}
+
+double TxLecteurModele::MesureGenerale(const TxJetonModele& j, const char* quoi) const
+{
+    const auto refus = [&] {
+        Erreur(QStringLiteral("Mesure attendue pour %1, trouvé \"%2\"").arg(QLatin1String(quoi), j.Vue.toString()));
+    };
+    if (j.Sorte != sjMot)
+        refus();
+    const QStringView t = j.Vue;
+    const qsizetype n = t.size();
     std::string a;
     a.reserve(size_t(n));
     qsizetype i = 0;
@@ -535,7 +542,7 @@ void TxLecteurModele::LireSectionModele()
         case mNumero: {
             if (n != 2 || j[1].Sorte == sjChaine)
                 Erreur(QStringLiteral("numero attend un entier"));
-            const double v = std::nearbyint(Mesure(j[1], QStringLiteral("numero"))); // halves to even
+            const double v = std::nearbyint(Mesure(j[1], "numero")); // halves to even
             if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
                 Erreur(QStringLiteral("numero attend un entier"));
             m.Numero = int32_t(v);
@@ -550,8 +557,8 @@ void TxLecteurModele::LireSectionModele()
             if (n >= 2 && EstMot(j[1], mLargeur)) {
                 if (n != 5 || !EstMot(j[3], mHauteur))
                     Erreur(QStringLiteral("page largeur L hauteur H attendu"));
-                const double l = Mesure(j[2], QStringLiteral("largeur"));
-                const double h = Mesure(j[4], QStringLiteral("hauteur"));
+                const double l = Mesure(j[2], "largeur");
+                const double h = Mesure(j[4], "hauteur");
                 m.LargeurPage = l;
                 m.HauteurPage = h;
                 break;
@@ -582,10 +589,10 @@ void TxLecteurModele::LireSectionModele()
         case mMarges: {
             if (n != 5)
                 Erreur(QStringLiteral("marges attend quatre mesures : haut droite bas gauche"));
-            const double haut = Mesure(j[1], QStringLiteral("marge haut"));
-            const double droite = Mesure(j[2], QStringLiteral("marge droite"));
-            const double bas = Mesure(j[3], QStringLiteral("marge bas"));
-            const double gauche = Mesure(j[4], QStringLiteral("marge gauche"));
+            const double haut = Mesure(j[1], "marge haut");
+            const double droite = Mesure(j[2], "marge droite");
+            const double bas = Mesure(j[3], "marge bas");
+            const double gauche = Mesure(j[4], "marge gauche");
             m.MargeHaut = haut;
             m.MargeDroite = droite;
             m.MargeBas = bas;
@@ -596,7 +603,7 @@ void TxLecteurModele::LireSectionModele()
             if (n < 2 || n > 3)
                 Erreur(QStringLiteral("police attend un nom et une taille"));
             if (n == 3)
-                m.TailleParDefaut = Mesure(j[2], QStringLiteral("taille"));
+                m.TailleParDefaut = Mesure(j[2], "taille");
             m.PoliceParDefaut = Texte(j[1]);
             break;
         case mVerrouille:
@@ -624,7 +631,7 @@ void TxLecteurModele::LireBloc(const TxJetons& ouverture)
     bloc->Nom = nom;
     bloc->Zones.reserve(8);
     const qsizetype debut = FCourante;
-    TxJetons j;
+    TxJetons& j = FJetonsBloc; // its room kept from one block to the next
     for (++FCourante; FCourante < qsizetype(FLignes.size()); ++FCourante) {
         Jetons(FCourante, j);
         if (j.empty())
@@ -644,7 +651,7 @@ void TxLecteurModele::LireBloc(const TxJetons& ouverture)
         if (EstMot(j[0], mHauteur)) {
             if (j.size() != 2)
                 Erreur(QStringLiteral("hauteur attend une mesure"));
-            bloc->Hauteur = Mesure(j[1], QStringLiteral("hauteur"));
+            bloc->Hauteur = Mesure(j[1], "hauteur");
             continue;
         }
         if (EstMot(j[0], mAttributs)) {
@@ -684,16 +691,16 @@ void TxLecteurModele::LireZone(TxBloc& bloc, const TxJetons& j, TxSorteZone sort
     auto zone = std::make_unique<TxZone>();
     TxZone& z = *zone;
     z.Sorte = sorte;
-    z.X = Mesure(j[1], QStringLiteral("x"));
-    z.Y = Mesure(j[2], QStringLiteral("y"));
+    z.X = Mesure(j[1], "x");
+    z.Y = Mesure(j[2], "y");
     if (sorte == szLigne) {
-        z.X2 = Mesure(j[3], QStringLiteral("x2"));
-        z.Y2 = Mesure(j[4], QStringLiteral("y2"));
+        z.X2 = Mesure(j[3], "x2");
+        z.Y2 = Mesure(j[4], "y2");
         z.Largeur = std::abs(z.X2 - z.X);
         z.Hauteur = std::abs(z.Y2 - z.Y);
     } else {
-        z.Largeur = Mesure(j[3], QStringLiteral("largeur"));
-        z.Hauteur = Mesure(j[4], QStringLiteral("hauteur"));
+        z.Largeur = Mesure(j[3], "largeur");
+        z.Hauteur = Mesure(j[4], "hauteur");
     }
     // The model's defaults are given at the end of the reading, once known.
     bool sansPolice = true, sansTaille = true;
@@ -748,7 +755,7 @@ void TxLecteurModele::LireZone(TxBloc& bloc, const TxJetons& j, TxSorteZone sort
             sansPolice = false;
             break;
         case mTaille:
-            z.Style.Taille = Mesure(valeur(), QStringLiteral("taille"));
+            z.Style.Taille = Mesure(valeur(), "taille");
             sansTaille = false;
             break;
         case mGras:
@@ -820,10 +827,10 @@ void TxLecteurModele::LireZone(TxBloc& bloc, const TxJetons& j, TxSorteZone sort
             z.Replie = true;
             break;
         case mEpaisseur:
-            z.Epaisseur = Mesure(valeur(), QStringLiteral("epaisseur"));
+            z.Epaisseur = Mesure(valeur(), "epaisseur");
             break;
         case mArrondi:
-            z.Arrondi = Mesure(valeur(), QStringLiteral("arrondi"));
+            z.Arrondi = Mesure(valeur(), "arrondi");
             break;
         case mType:
             z.TypeCodeBarre = Texte(valeur());
@@ -850,7 +857,7 @@ void TxLecteurModele::LireZone(TxBloc& bloc, const TxJetons& j, TxSorteZone sort
             break;
         case mLien: {
             const TxJetonModele& v = valeur();
-            const double l = Mesure(v, QStringLiteral("lien"));
+            const double l = Mesure(v, "lien");
             if (l < 1 || l != std::trunc(l) || l > std::numeric_limits<int32_t>::max())
                 Erreur(QStringLiteral("lien attend un entier positif (1, 2, ...), pas \"%1\"").arg(v.Vue.toString()));
             z.Lien = int32_t(l);
