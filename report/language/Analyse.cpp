@@ -1488,7 +1488,11 @@ void TxAnalyseur::ClasserSignes()
             default: break;
             }
         } else if (j.Sorte == jtMot && (j.Texte.size() == 2 || j.Texte.size() == 5 || !j.Ascii)) {
-            // ou, et, Comme: no other length can be one of them.
+            // ou, et, Comme: no other length can be one of them, nor a plain
+            // word of another first letter.
+            const char16_t premiere = j.Texte[0].unicode() | 0x20;
+            if (j.Ascii && premiere != u'o' && premiere != u'e' && premiere != u'c')
+                continue;
             if (EstMotIndice(Signes[1][0].Texte, i))
                 signe = rang(1, 0);
             else if (EstMotIndice(Signes[2][0].Texte, i))

@@ -202,6 +202,14 @@ constexpr auto Classes = [] {
     return t;
 }();
 
+// The ASCII characters that go on a word: neither blank, ";" nor "[".
+constexpr auto DansMot = [] {
+    std::array<bool, 128> t{};
+    for (size_t c = 0; c < 128; ++c)
+        t[c] = Classes[c] == clMot || Classes[c] == clGuillemet;
+    return t;
+}();
+
 TxClasse ClasseDe(QChar c)
 {
     const char16_t u = c.unicode();
@@ -358,6 +366,11 @@ void TxLecteurModele::Jetons(qsizetype indice, TxJetons& jetons) const
         } else {
             const qsizetype debut = i;
             for (; i < n;) {
+                // The plain characters of a word, in one tight loop.
+                while (i < n && c[i] < 0x80 && DansMot[c[i]])
+                    ++i;
+                if (i == n)
+                    break;
                 const TxClasse k = ClasseDe(t[i]);
                 if (k == clMot || k == clGuillemet) {
                     ++i;
