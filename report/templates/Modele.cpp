@@ -419,7 +419,8 @@ double TxLecteurModele::Mesure(const TxJetonModele& j, const char* quoi) const
         // 16 characters hold at most 15 digits besides a sign or a point.
         static constexpr double Puissances[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
         if (i == n && lu && mantisse < (uint64_t(1) << 53)) {
-            const double v = double(mantisse) / Puissances[decimales];
+            // Most measures are whole: no division to wait for.
+            const double v = decimales == 0 ? double(mantisse) : double(mantisse) / Puissances[decimales];
             return moins ? -v : v;
         }
     }
