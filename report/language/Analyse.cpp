@@ -283,27 +283,15 @@ void TxAnalyseur::Avancer()
         ++FPos;
 }
 
-QString TxAnalyseur::Texte(const TxJetonVue& j)
-{
-    auto it = FTextes.constFind(j.Texte);
-    if (it == FTextes.cend()) {
-        const QString t = j.Texte.toString();
-        it = FTextes.insert(QStringView(t), TxTexte{t, TxCle()});
-    }
-    return it->Texte;
-}
+QString TxAnalyseur::Texte(const TxJetonVue& j) { return FTextes.Trouver(j.Texte).Texte; }
 
 QString TxAnalyseur::Nom(const TxJetonVue& j, TxCle& cle)
 {
-    auto it = FTextes.find(j.Texte);
-    if (it == FTextes.end()) {
-        const QString t = j.Texte.toString();
-        it = FTextes.insert(QStringView(t), TxTexte{t, TxCle()});
-    }
-    if (it->Cle.EstNulle())
-        it->Cle = TxPoseCles(FCles, FEcrits).Cle(it->Texte);
-    cle = it->Cle;
-    return it->Texte;
+    auto& e = FTextes.Trouver(j.Texte);
+    if (e.Valeur.EstNulle())
+        e.Valeur = TxPoseCles(FCles, FEcrits).Cle(e.Texte);
+    cle = e.Valeur;
+    return e.Texte;
 }
 
 // EstMot, with the plainness of each word found once: most words and every
@@ -1500,7 +1488,11 @@ void TxAnalyseur::ClasserSignes()
             default: break;
             }
         } else if (j.Sorte == jtMot && (j.Texte.size() == 2 || j.Texte.size() == 5 || !j.Ascii)) {
-            // ou, et, Comme: no other length can be one of them.
+            // ou, et, Comme: no other length can be one of them, nor a plain
+            // word of another first letter.
+            const char16_t premiere = j.Texte[0].unicode() | 0x20;
+            if (j.Ascii && premiere != u'o' && premiere != u'e' && premiere != u'c')
+                continue;
             if (EstMotIndice(Signes[1][0].Texte, i))
                 signe = rang(1, 0);
             else if (EstMotIndice(Signes[2][0].Texte, i))

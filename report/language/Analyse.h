@@ -3,6 +3,7 @@
 // becomes a syntax tree, or an ExReport naming the line of its first fault.
 #include "report/language/Arbre.h"
 #include "report/language/Lexique.h"
+#include "report/language/TextesPartages.h"
 
 #include <QHash>
 #include <QString>
@@ -137,11 +138,8 @@ private:
 
     QString FTexte; // the text being parsed, which the tokens view
     std::vector<TxJetonVue> FJetons;
-    struct TxTexte {
-        QString Texte;
-        TxCle Cle; // once the text has been read as a name
-    };
-    QHash<QStringView, TxTexte> FTextes; // each key views its own text
+    // With its key, once the text has been read as a name.
+    TxTextesPartages<TxCle> FTextes;
     QHash<QString, TxCle> FCles;   // the keys of the names, by key
     QHash<QString, TxCle> FEcrits; // and by name as written
     TxArene* FArene = nullptr;     // the arena of the script being built

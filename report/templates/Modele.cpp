@@ -3,6 +3,8 @@
 // script language, whose bodies it keeps as raw text.
 #include "report/templates/Modele.h"
 
+#include "report/language/TextesPartages.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -11,12 +13,17 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zov::report {
 
@@ -53,89 +60,74 @@ constexpr std::u16string_view Mots[NombreDeMots] = {
 
 constexpr qsizetype MotLePlusLong = 11;
 
-// An open-addressed table of the folded words: a word is folded and found
-// in one pass, in place of one comparison per keyword tried.
+// The words by length and first letter: a plain word is compared in place
+// with the few words of its length that start with its letter, without
+// folding it into a copy or hashing it.
 class TxTableMots {
 public:
     TxTableMots()
     {
-        for (int8_t& c : FCases)
-            c = mInconnu;
+        for (auto& c : FCases)
+            c.fill(mInconnu);
         for (int m = 0; m < NombreDeMots; ++m) {
-            const std::u16string_view mot = Mots[m];
-            size_t i = Hacher(mot.data(), mot.size());
-            while (FCases[i] != mInconnu)
-                i = (i + 1) & (Taille - 1);
-            FCases[i] = int8_t(m);
+            auto& c = FCases[Case(Mots[m].size(), Mots[m][0])];
+            size_t k = 0;
+            while (c[k] != mInconnu)
+                ++k; // the table below has room for the fullest case
+            c[k] = int8_t(m);
         }
     }
 
-    TxMot Chercher(const char16_t* plie, size_t n) const { return Chercher(plie, n, Hacher(plie, n)); }
-
-    // With the hash already computed by Hacher's steps.
-    TxMot Chercher(const char16_t* plie, size_t n, size_t hache) const
+    // The word's entry, or mInconnu; mNonCherche when the word holds a
+    // letter beyond ASCII and must be folded first.
+    TxMot Chercher(const char16_t* t, size_t n) const
     {
-        for (size_t i = hache;; i = (i + 1) & (Taille - 1)) {
-            const int8_t m = FCases[i];
+        // Folding keeps the length, and a plain first letter stays plain.
+        if (t[0] >= 0x80)
+            return mNonCherche;
+        for (const int8_t m : FCases[Case(n, Plier(t[0]))]) {
             if (m == mInconnu)
                 return mInconnu;
-            const std::u16string_view mot = Mots[m];
-            if (mot.size() == n && Egaux(mot.data(), plie, n))
+            const char16_t* mot = Mots[m].data();
+            if (Plier(t[0]) != mot[0])
+                continue;
+            size_t i = 1;
+            for (; i < n; ++i) {
+                const char16_t c = t[i];
+                if (c >= 0x80)
+                    return mNonCherche;
+                if (Plier(c) != mot[i])
+                    break;
+            }
+            if (i == n)
                 return TxMot(m);
         }
+        return mInconnu;
     }
-
-    static constexpr uint32_t DebutHache = 2166136261u;
-    static uint32_t Etape(uint32_t h, char16_t c) { return (h ^ c) * 16777619u; }
-    static size_t Fin(uint32_t h) { return (h ^ (h >> 13)) & (Taille - 1); }
 
 private:
-    static constexpr size_t Taille = 256;
-    // Words of a few letters: a loop in place, not a call to memcmp.
-    static bool Egaux(const char16_t* a, const char16_t* b, size_t n)
-    {
-        for (size_t i = 0; i < n; ++i)
-            if (a[i] != b[i])
-                return false;
-        return true;
-    }
-    static size_t Hacher(const char16_t* t, size_t n)
-    {
-        uint32_t h = DebutHache;
-        for (size_t i = 0; i < n; ++i)
-            h = Etape(h, t[i]);
-        return Fin(h);
-    }
-    int8_t FCases[Taille];
+    static char16_t Plier(char16_t c) { return unsigned(c - u'A') < 26u ? char16_t(c + (u'a' - u'A')) : c; }
+    static size_t Case(size_t n, char16_t premiere) { return n * 64 + (premiere & 63); }
+    std::array<std::array<int8_t, 4>, (MotLePlusLong + 1) * 64> FCases;
 };
 
 // The word's entry, case and accents ignored; mInconnu for any other text.
 TxMot MotDe(QStringView v)
 {
     static const TxTableMots Table;
-    if (v.isEmpty() || v.size() > MotLePlusLong * 2)
+    const qsizetype n = v.size();
+    // Folding gives one letter for one: a longer word is no keyword.
+    if (n == 0 || n > MotLePlusLong)
         return mInconnu;
-    char16_t plie[MotLePlusLong];
-    qsizetype n = 0;
-    // Folded and hashed in one pass.
-    uint32_t h = TxTableMots::DebutHache;
-    for (QChar c : v) {
-        char16_t u = c.unicode();
-        if (u >= 0x80) {
-            // Accented: folded as every name is, then looked up.
-            const QString s = SansAccents(v.toString());
-            if (s.size() > MotLePlusLong)
-                return mInconnu;
-            return Table.Chercher(reinterpret_cast<const char16_t*>(s.constData()), size_t(s.size()));
-        }
-        if (n == MotLePlusLong)
+    const TxMot m = Table.Chercher(reinterpret_cast<const char16_t*>(v.data()), size_t(n));
+    if (m != mNonCherche)
+        return m;
+    // Accented: folded as every name is, then looked up.
+    const QString s = SansAccents(v.toString());
+    for (const QChar c : s)
+        if (c.unicode() >= 0x80)
             return mInconnu;
-        if (u >= u'A' && u <= u'Z')
-            u += u'a' - u'A';
-        plie[n++] = u;
-        h = TxTableMots::Etape(h, u);
-    }
-    return Table.Chercher(plie, size_t(n), TxTableMots::Fin(h));
+    return Table.Chercher(reinterpret_cast<const char16_t*>(s.constData()), size_t(s.size()));
 }
 
 // Tokens are views: into their line, or, for a quoted text with doubled
@@ -210,6 +202,14 @@ constexpr auto Classes = [] {
     return t;
 }();
 
+// The ASCII characters that go on a word: neither blank, ";" nor "[".
+constexpr auto DansMot = [] {
+    std::array<bool, 128> t{};
+    for (size_t c = 0; c < 128; ++c)
+        t[c] = Classes[c] == clMot || Classes[c] == clGuillemet;
+    return t;
+}();
+
 TxClasse ClasseDe(QChar c)
 {
     const char16_t u = c.unicode();
@@ -243,6 +243,25 @@ bool Egal(QStringView v, const QString& mot)
     return v.compare(mot, Qt::CaseInsensitive) == 0;
 }
 
+// The index of the first line feed or carriage return from i, or n. Eight
+// characters at a time: a template is mostly long lines.
+qsizetype FinDeLigne(const char16_t* t, qsizetype i, qsizetype n)
+{
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi16(u'\n'), cr = _mm_set1_epi16(u'\r');
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+        const int bits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, lf), _mm_cmpeq_epi16(v, cr)));
+        if (bits != 0)
+            return i + std::countr_zero(unsigned(bits)) / 2;
+    }
+#endif
+    for (; i < n; ++i)
+        if (t[i] == u'\n' || t[i] == u'\r')
+            return i;
+    return n;
+}
+
 class TxLecteurModele {
 public:
     TxLecteurModele(const QString& nom, const QString& texte);
@@ -255,7 +274,9 @@ private:
     // A text the model keeps: one per distinct text of the template, shared.
     QString Texte(QStringView v);
     QString Texte(const TxJetonModele& j) { return Texte(j.Vue); }
-    double Mesure(const TxJetonModele& j, const QString& quoi) const;
+    // The label names the measure in the message; plain ASCII.
+    double Mesure(const TxJetonModele& j, const char* quoi) const;
+    double MesureGenerale(const TxJetonModele& j, const char* quoi) const;
     int32_t Couleur(const TxJetonModele& j, const QString& quoi) const;
     void LireEnTete();
     void LireSectionModele();
@@ -268,11 +289,13 @@ private:
     QString FTexte;
     std::vector<TxLigneBrute> FLignes;
     QSet<QString> FNomsBlocs; // folded, as TxModele::Bloc compares them
-    QHash<QStringView, QString> FTextes; // each key views its own text
+    struct TxRien {};
+    TxTextesPartages<TxRien> FTextes;
     qsizetype FCourante = 0;
     std::unique_ptr<TxModele> FModele;
     std::vector<TxZone*> FSansPolice;
     std::vector<TxZone*> FSansTaille;
+    TxJetons FJetonsBloc;
 };
 
 TxLecteurModele::TxLecteurModele(const QString& nom, const QString& texte) : FNom(nom), FTexte(texte)
@@ -283,29 +306,15 @@ TxLecteurModele::TxLecteurModele(const QString& nom, const QString& texte) : FNo
     if (n > 0 && t[0] == QChar(0xFEFF))
         debut = 1;
     FLignes.reserve(size_t(n / 32 + 1));
-    if (!t.contains(u'\r')) {
-        // Line feeds alone, the common case: found by the library's fast search.
-        while (debut < n) {
-            const qsizetype fin = t.indexOf(u'\n', debut);
-            if (fin < 0)
-                break;
-            FLignes.push_back({t.mid(debut, fin - debut)});
-            debut = fin + 1;
-        }
-    } else {
-        qsizetype i = debut;
-        while (i < n) {
-            const QChar c = t[i];
-            if (c != u'\r' && c != u'\n') {
-                ++i;
-                continue;
-            }
-            const qsizetype fin = i;
-            const bool crlf = c == u'\r' && i + 1 < n && t[i + 1] == u'\n';
-            i += crlf ? 2 : 1;
-            FLignes.push_back({t.mid(debut, fin - debut)});
-            debut = i;
-        }
+    const char16_t* const c = reinterpret_cast<const char16_t*>(t.data());
+    qsizetype i = debut;
+    while (i < n) {
+        const qsizetype fin = FinDeLigne(c, i, n);
+        if (fin == n)
+            break;
+        FLignes.push_back({t.mid(debut, fin - debut)});
+        i = fin + (c[fin] == u'\r' && fin + 1 < n && c[fin + 1] == u'\n' ? 2 : 1);
+        debut = i;
     }
     if (debut < n)
         FLignes.push_back({t.mid(debut)});
@@ -316,29 +325,21 @@ void TxLecteurModele::Erreur(const QString& message) const
     throw ExReport(FNom.isEmpty() ? message : message + QStringLiteral(" (") + FNom + u')', int32_t(FCourante + 1));
 }
 
-QString TxLecteurModele::Texte(QStringView v)
-{
-    auto it = FTextes.constFind(v);
-    if (it == FTextes.cend()) {
-        const QString t = v.toString();
-        it = FTextes.insert(QStringView(t), t);
-    }
-    return it.value();
-}
+QString TxLecteurModele::Texte(QStringView v) { return FTextes.Trouver(v).Texte; }
 
 // Into the caller's array, which keeps its room from one line to the next.
 void TxLecteurModele::Jetons(qsizetype indice, TxJetons& jetons) const
 {
     jetons.clear();
     const QStringView t = FLignes[size_t(indice)].Texte;
+    const char16_t* const c = reinterpret_cast<const char16_t*>(t.data());
     const qsizetype n = t.size();
     qsizetype i = 0;
     while (i < n) {
-        const QChar c = t[i];
-        const TxClasse classe = ClasseDe(c);
+        const TxClasse classe = ClasseDe(t[i]);
         if (classe == clBlanc) {
             // Columns are aligned with runs of spaces.
-            for (++i; i < n && t[i] == u' ';)
+            for (++i; i < n && c[i] == u' ';)
                 ++i;
             continue;
         }
@@ -365,6 +366,11 @@ void TxLecteurModele::Jetons(qsizetype indice, TxJetons& jetons) const
         } else {
             const qsizetype debut = i;
             for (; i < n;) {
+                // The plain characters of a word, in one tight loop.
+                while (i < n && c[i] < 0x80 && DansMot[c[i]])
+                    ++i;
+                if (i == n)
+                    break;
                 const TxClasse k = ClasseDe(t[i]);
                 if (k == clMot || k == clGuillemet) {
                     ++i;
@@ -384,31 +390,24 @@ void TxLecteurModele::Jetons(qsizetype indice, TxJetons& jetons) const
 
 // Sign, digits, one "." or ",", optional exponent; never hex, inf or nan,
 // and never the machine's regional settings.
-double TxLecteurModele::Mesure(const TxJetonModele& j, const QString& quoi) const
+double TxLecteurModele::Mesure(const TxJetonModele& j, const char* quoi) const
 {
-    const auto refus = [&] { Erreur(QStringLiteral("Mesure attendue pour %1, trouvé \"%2\"").arg(quoi, j.Vue.toString())); };
-    if (j.Sorte != sjMot)
-        refus();
-    const QStringView t = j.Vue;
-    const qsizetype n = t.size();
     // Up to 15 digits without exponent, as measures are written: the digits
     // and the power of ten are both exact, so is their quotient's rounding.
-    {
+    const char16_t* t = reinterpret_cast<const char16_t*>(j.Vue.data());
+    const qsizetype n = j.Vue.size();
+    if (j.Sorte == sjMot && n > 0 && n <= 16) {
         qsizetype i = 0;
-        const bool moins = n > 0 && t[0] == u'-';
-        if (n > 0 && (t[0] == u'+' || moins))
+        const bool moins = t[0] == u'-';
+        if (moins || t[0] == u'+')
             ++i;
         uint64_t mantisse = 0;
-        int chiffres = 0, decimales = 0;
+        int decimales = 0;
         bool point = false, lu = false;
         for (; i < n; ++i) {
-            const char16_t c = t[i].unicode();
+            const char16_t c = t[i];
             if (c >= u'0' && c <= u'9') {
                 lu = true;
-                if (mantisse != 0 || c != u'0')
-                    ++chiffres;
-                if (chiffres > 15)
-                    break;
                 mantisse = mantisse * 10 + (c - u'0');
                 decimales += point;
             } else if ((c == u'.' || c == u',') && !point) {
@@ -417,14 +416,26 @@ double TxLecteurModele::Mesure(const TxJetonModele& j, const QString& quoi) cons
                 break;
             }
         }
-        if (i == n && lu) {
-            static const double Puissances[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
-            if (decimales < int(std::size(Puissances))) {
-                const double v = double(mantisse) / Puissances[decimales];
-                return moins ? -v : v;
-            }
+        // 16 characters hold at most 15 digits besides a sign or a point.
+        static constexpr double Puissances[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        if (i == n && lu && mantisse < (uint64_t(1) << 53)) {
+            // Most measures are whole: no division to wait for.
+            const double v = decimales == 0 ? double(mantisse) : double(mantisse) / Puissances[decimales];
+            return moins ? -v : v;
         }
     }
+    return MesureGenerale(j, quoi);
+}
+
+double TxLecteurModele::MesureGenerale(const TxJetonModele& j, const char* quoi) const
+{
+    const auto refus = [&] {
+        Erreur(QStringLiteral("Mesure attendue pour %1, trouvé \"%2\"").arg(QLatin1String(quoi), j.Vue.toString()));
+    };
+    if (j.Sorte != sjMot)
+        refus();
+    const QStringView t = j.Vue;
+    const qsizetype n = t.size();
     std::string a;
     a.reserve(size_t(n));
     qsizetype i = 0;
@@ -545,7 +556,7 @@ void TxLecteurModele::LireSectionModele()
         case mNumero: {
             if (n != 2 || j[1].Sorte == sjChaine)
                 Erreur(QStringLiteral("numero attend un entier"));
-            const double v = std::nearbyint(Mesure(j[1], QStringLiteral("numero"))); // halves to even
+            const double v = std::nearbyint(Mesure(j[1], "numero")); // halves to even
             if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
                 Erreur(QStringLiteral("numero attend un entier"));
             m.Numero = int32_t(v);
@@ -560,8 +571,8 @@ void TxLecteurModele::LireSectionModele()
             if (n >= 2 && EstMot(j[1], mLargeur)) {
                 if (n != 5 || !EstMot(j[3], mHauteur))
                     Erreur(QStringLiteral("page largeur L hauteur H attendu"));
-                const double l = Mesure(j[2], QStringLiteral("largeur"));
-                const double h = Mesure(j[4], QStringLiteral("hauteur"));
+                const double l = Mesure(j[2], "largeur");
+                const double h = Mesure(j[4], "hauteur");
                 m.LargeurPage = l;
                 m.HauteurPage = h;
                 break;
@@ -592,10 +603,10 @@ void TxLecteurModele::LireSectionModele()
         case mMarges: {
             if (n != 5)
                 Erreur(QStringLiteral("marges attend quatre mesures : haut droite bas gauche"));
-            const double haut = Mesure(j[1], QStringLiteral("marge haut"));
-            const double droite = Mesure(j[2], QStringLiteral("marge droite"));
-            const double bas = Mesure(j[3], QStringLiteral("marge bas"));
-            const double gauche = Mesure(j[4], QStringLiteral("marge gauche"));
+            const double haut = Mesure(j[1], "marge haut");
+            const double droite = Mesure(j[2], "marge droite");
+            const double bas = Mesure(j[3], "marge bas");
+            const double gauche = Mesure(j[4], "marge gauche");
             m.MargeHaut = haut;
             m.MargeDroite = droite;
             m.MargeBas = bas;
@@ -606,7 +617,7 @@ void TxLecteurModele::LireSectionModele()
             if (n < 2 || n > 3)
                 Erreur(QStringLiteral("police attend un nom et une taille"));
             if (n == 3)
-                m.TailleParDefaut = Mesure(j[2], QStringLiteral("taille"));
+                m.TailleParDefaut = Mesure(j[2], "taille");
             m.PoliceParDefaut = Texte(j[1]);
             break;
         case mVerrouille:
@@ -634,7 +645,7 @@ void TxLecteurModele::LireBloc(const TxJetons& ouverture)
     bloc->Nom = nom;
     bloc->Zones.reserve(8);
     const qsizetype debut = FCourante;
-    TxJetons j;
+    TxJetons& j = FJetonsBloc; // its room kept from one block to the next
     for (++FCourante; FCourante < qsizetype(FLignes.size()); ++FCourante) {
         Jetons(FCourante, j);
         if (j.empty())
@@ -654,7 +665,7 @@ void TxLecteurModele::LireBloc(const TxJetons& ouverture)
         if (EstMot(j[0], mHauteur)) {
             if (j.size() != 2)
                 Erreur(QStringLiteral("hauteur attend une mesure"));
-            bloc->Hauteur = Mesure(j[1], QStringLiteral("hauteur"));
+            bloc->Hauteur = Mesure(j[1], "hauteur");
             continue;
         }
         if (EstMot(j[0], mAttributs)) {
@@ -694,16 +705,16 @@ void TxLecteurModele::LireZone(TxBloc& bloc, const TxJetons& j, TxSorteZone sort
     auto zone = std::make_unique<TxZone>();
     TxZone& z = *zone;
     z.Sorte = sorte;
-    z.X = Mesure(j[1], QStringLiteral("x"));
-    z.Y = Mesure(j[2], QStringLiteral("y"));
+    z.X = Mesure(j[1], "x");
+    z.Y = Mesure(j[2], "y");
     if (sorte == szLigne) {
-        z.X2 = Mesure(j[3], QStringLiteral("x2"));
-        z.Y2 = Mesure(j[4], QStringLiteral("y2"));
+        z.X2 = Mesure(j[3], "x2");
+        z.Y2 = Mesure(j[4], "y2");
         z.Largeur = std::abs(z.X2 - z.X);
         z.Hauteur = std::abs(z.Y2 - z.Y);
     } else {
-        z.Largeur = Mesure(j[3], QStringLiteral("largeur"));
-        z.Hauteur = Mesure(j[4], QStringLiteral("hauteur"));
+        z.Largeur = Mesure(j[3], "largeur");
+        z.Hauteur = Mesure(j[4], "hauteur");
     }
     // The model's defaults are given at the end of the reading, once known.
     bool sansPolice = true, sansTaille = true;
@@ -758,7 +769,7 @@ void TxLecteurModele::LireZone(TxBloc& bloc, const TxJetons& j, TxSorteZone sort
             sansPolice = false;
             break;
         case mTaille:
-            z.Style.Taille = Mesure(valeur(), QStringLiteral("taille"));
+            z.Style.Taille = Mesure(valeur(), "taille");
             sansTaille = false;
             break;
         case mGras:
@@ -830,10 +841,10 @@ void TxLecteurModele::LireZone(TxBloc& bloc, const TxJetons& j, TxSorteZone sort
             z.Replie = true;
             break;
         case mEpaisseur:
-            z.Epaisseur = Mesure(valeur(), QStringLiteral("epaisseur"));
+            z.Epaisseur = Mesure(valeur(), "epaisseur");
             break;
         case mArrondi:
-            z.Arrondi = Mesure(valeur(), QStringLiteral("arrondi"));
+            z.Arrondi = Mesure(valeur(), "arrondi");
             break;
         case mType:
             z.TypeCodeBarre = Texte(valeur());
@@ -860,7 +871,7 @@ void TxLecteurModele::LireZone(TxBloc& bloc, const TxJetons& j, TxSorteZone sort
             break;
         case mLien: {
             const TxJetonModele& v = valeur();
-            const double l = Mesure(v, QStringLiteral("lien"));
+            const double l = Mesure(v, "lien");
             if (l < 1 || l != std::trunc(l) || l > std::numeric_limits<int32_t>::max())
                 Erreur(QStringLiteral("lien attend un entier positif (1, 2, ...), pas \"%1\"").arg(v.Vue.toString()));
             z.Lien = int32_t(l);
