@@ -46,7 +46,11 @@ public:
     void EffacerSurlignage();
     bool Surligne() const { return FSurlignage.isValid(); }
     // Whether the page shown has been painted at the current scale.
-    bool PagePeinte() const { return FPage > 0 && FCachePage == FPage && FCacheEchelle == Echelle(); }
+    bool PagePeinte() const
+    {
+        return FPage > 0 && ((FCachePage == FPage && FCacheEchelle == Echelle())
+                             || (FPeintePage == FPage && FPeinteEchelle == Echelle()));
+    }
     // The viewport point of a point of the page (millimetres), and back;
     // false outside the page.
     QPoint PointDe(double x, double y) const;
@@ -77,6 +81,8 @@ private:
     QImage FCache;
     double FCacheEchelle = 0;
     int32_t FCachePage = 0;
+    double FPeinteEchelle = 0; // the page last painted straight on the view
+    int32_t FPeintePage = 0;
     const report::TxDocumentRendu* FDocument = nullptr;
     double FZoom = 1;
     TxAjustement FAjustement = aLargeur;
