@@ -50,6 +50,16 @@ class TxBarreApercu : public QScrollBar {
 public:
     using QScrollBar::QScrollBar;
 
+    bool event(QEvent* e) override
+    {
+        const bool r = QScrollBar::event(e);
+        // The style's groove covers the bar in its (opaque) colours: nothing
+        // is painted under it. Set after the style's polish, which clears it.
+        if (e->type() == QEvent::Polish || e->type() == QEvent::PaletteChange)
+            setAttribute(Qt::WA_OpaquePaintEvent, palette().color(QPalette::Button).alpha() == 255);
+        return r;
+    }
+
 protected:
     void paintEvent(QPaintEvent* e) override
     {
