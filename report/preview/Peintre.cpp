@@ -142,16 +142,52 @@ public:
         FP.setRenderHint(QPainter::Antialiasing, true);
         FP.setRenderHint(QPainter::SmoothPixmapTransform, true);
         for (const TxPrimitive& p : FPage.Primitives)
-            switch (p.Sorte) {
-            case spTexte: Texte(p); break;
-            case spTrait: Trait(p); break;
-            case spRectangle: Rectangle(p); break;
-            case spImage: Image(p); break;
-            }
+            if (!HorsDeVue(p))
+                switch (p.Sorte) {
+                case spTexte: Texte(p); break;
+                case spTrait: Trait(p); break;
+                case spRectangle: Rectangle(p); break;
+                case spImage: Image(p); break;
+                }
         FP.restore();
     }
 
 private:
+    // Whether the primitive lies wholly above or below the part that shows,
+    // with a wide margin (accents, descenders, pen widths, smoothing).
+    // Turned texts and pictures (a drawing may reach out of its box) are
+    // always painted.
+    bool HorsDeVue(const TxPrimitive& p) const
+    {
+        const QRectF& v = FOptions.Visible;
+        if (v.isEmpty())
+            return false;
+        double haut = 0, bas = 0;
+        const double epaisseur = p.Epaisseur > 0 ? p.Epaisseur : 0.3;
+        switch (p.Sorte) {
+        case spTexte: {
+            if (p.Rotation % 360 != 0)
+                return false;
+            const double em = (p.Style.Taille > 0 ? p.Style.Taille : 10) * 25.4 / 72;
+            haut = p.Y - 1.5 * em;
+            bas = p.Y + 2.5 * em;
+            break;
+        }
+        case spTrait:
+            haut = std::min(p.Y, p.Y2) - epaisseur;
+            bas = std::max(p.Y, p.Y2) + epaisseur;
+            break;
+        case spRectangle:
+            haut = std::min(p.Y, p.Y + p.Hauteur) - epaisseur;
+            bas = std::max(p.Y, p.Y + p.Hauteur) + epaisseur;
+            break;
+        default: return false;
+        }
+        const double marge = 2 + 4 / FEchelle; // millimetres
+        const double vueHaut = (v.top() - FOrigine.y()) / FEchelle, vueBas = (v.bottom() - FOrigine.y()) / FEchelle;
+        return bas < vueHaut - marge || haut > vueBas + marge;
+    }
+
     QPointF Px(double x, double y) const { return FPdf.map(QPointF(x, y)); }
     QPen Plume(int32_t encre, double epaisseurPt) const
     {

@@ -205,7 +205,6 @@ void TFApercu::Construire()
                                     Traduire(QStringLiteral("Autre variante du modèle")), [] {});
     variantes->SetAvecMenu(true);
     variantes->setFixedWidth(std::max(variantes->LargeurSouhaitee(), E(34)));
-    FMenuVariantes = new QMenu(this);
     variantes->OnClick = [this, variantes](QObject*) {
         MajVariantes();
         AppliquerThemeMenu(FMenuVariantes);
@@ -420,6 +419,9 @@ void TFApercu::MajVariantes()
     FVariantes.clear();
     FNumeros.clear();
     FFichiers.clear();
+    // built at its first showing, like the panels
+    if (!FMenuVariantes)
+        FMenuVariantes = new QMenu(this);
     FMenuVariantes->clear();
     report::TxParametrages p;
     try {

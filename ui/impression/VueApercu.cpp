@@ -98,6 +98,16 @@ protected:
             q.setFont(font());
             style()->drawComplexControl(QStyle::CC_ScrollBar, &o, &q, this);
             q.end();
+            // every pixel opaque: it is copied rather than blended
+            QImage pixels = image.toImage().convertToFormat(QImage::Format_ARGB32);
+            bool opaque = true;
+            for (int y = 0; opaque && y < pixels.height(); ++y) {
+                const QRgb* ligne = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+                for (int x = 0; opaque && x < pixels.width(); ++x)
+                    opaque = qAlpha(ligne[x]) == 255;
+            }
+            if (opaque)
+                image = QPixmap::fromImage(pixels.convertToFormat(QImage::Format_RGB32));
             QPixmapCache::insert(cle, image);
         }
         QPainter p(this);
@@ -276,20 +286,22 @@ void TxVueApercu::paintEvent(QPaintEvent*)
     };
     const bool cache = FCachePage == FPage && FCacheEchelle == e && FCache.size() == r.size();
     if (!cache && (FPeintePage != FPage || FPeinteEchelle != e)) {
-        // A page's first showing is painted straight on the view, on white,
-        // with what a picture's painter starts with: most pages are looked at
-        // once, and a picture of a sheet costs more to fill than to paint.
-        // Shown again (scrolled, highlighted), it is kept as a picture.
-        p.save();
-        p.setClipRect(r);
-        p.fillRect(r, Qt::white);
-        p.translate(r.topLeft());
-        p.setPen(QPen());
-        p.setBrush(Qt::NoBrush);
-        p.setBackground(Qt::white);
-        p.setFont(QFont());
-        peindre(p);
-        p.restore();
+        // A page's first showing paints only the part in sight, in a picture
+        // of that part (a picture's blending, not the screen's: the same
+        // pixels as the whole page's picture): most pages are looked at once,
+        // and a picture of a whole sheet costs more to fill than to paint.
+        // Shown again (scrolled, highlighted), it is kept whole.
+        const QRect vue = r & viewport()->rect();
+        if (!vue.isEmpty()) {
+            QImage partie(vue.size(), QImage::Format_ARGB32_Premultiplied);
+            partie.fill(Qt::white);
+            QPainter pp(&partie);
+            pp.translate(r.topLeft() - vue.topLeft());
+            options.Visible = QRectF(vue.translated(-r.topLeft()));
+            peindre(pp);
+            pp.end();
+            p.drawImage(vue.topLeft(), partie);
+        }
         FPeintePage = FPage;
         FPeinteEchelle = e;
     } else {
