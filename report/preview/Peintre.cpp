@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <functional>
 
 namespace zov::report {
@@ -141,16 +142,52 @@ public:
         FP.setRenderHint(QPainter::Antialiasing, true);
         FP.setRenderHint(QPainter::SmoothPixmapTransform, true);
         for (const TxPrimitive& p : FPage.Primitives)
-            switch (p.Sorte) {
-            case spTexte: Texte(p); break;
-            case spTrait: Trait(p); break;
-            case spRectangle: Rectangle(p); break;
-            case spImage: Image(p); break;
-            }
+            if (!HorsDeVue(p))
+                switch (p.Sorte) {
+                case spTexte: Texte(p); break;
+                case spTrait: Trait(p); break;
+                case spRectangle: Rectangle(p); break;
+                case spImage: Image(p); break;
+                }
         FP.restore();
     }
 
 private:
+    // Whether the primitive lies wholly above or below the part that shows,
+    // with a wide margin (accents, descenders, pen widths, smoothing).
+    // Turned texts and pictures (a drawing may reach out of its box) are
+    // always painted.
+    bool HorsDeVue(const TxPrimitive& p) const
+    {
+        const QRectF& v = FOptions.Visible;
+        if (v.isEmpty())
+            return false;
+        double haut = 0, bas = 0;
+        const double epaisseur = p.Epaisseur > 0 ? p.Epaisseur : 0.3;
+        switch (p.Sorte) {
+        case spTexte: {
+            if (p.Rotation % 360 != 0)
+                return false;
+            const double em = (p.Style.Taille > 0 ? p.Style.Taille : 10) * 25.4 / 72;
+            haut = p.Y - 1.5 * em;
+            bas = p.Y + 2.5 * em;
+            break;
+        }
+        case spTrait:
+            haut = std::min(p.Y, p.Y2) - epaisseur;
+            bas = std::max(p.Y, p.Y2) + epaisseur;
+            break;
+        case spRectangle:
+            haut = std::min(p.Y, p.Y + p.Hauteur) - epaisseur;
+            bas = std::max(p.Y, p.Y + p.Hauteur) + epaisseur;
+            break;
+        default: return false;
+        }
+        const double marge = 2 + 4 / FEchelle; // millimetres
+        const double vueHaut = (v.top() - FOrigine.y()) / FEchelle, vueBas = (v.bottom() - FOrigine.y()) / FEchelle;
+        return bas < vueHaut - marge || haut > vueBas + marge;
+    }
+
     QPointF Px(double x, double y) const { return FPdf.map(QPointF(x, y)); }
     QPen Plume(int32_t encre, double epaisseurPt) const
     {
@@ -275,9 +312,10 @@ private:
         const TxStyle& st = p.Style;
         const double taille = st.Taille > 0 ? st.Taille : 10;
         const double pxParPt = FEchelle / K;
-        const TxPoliceTrueType* police = PoliceOuArial(st);
-        const bool gras = police ? GrasSimule(st) : st.Gras;
-        const double pente = (police ? ItaliqueSimule(st) : st.Italique) ? PenteItalique : 0;
+        const TxFontePage& fonte = Fonte(st, taille * pxParPt);
+        const TxPoliceTrueType* police = fonte.Police;
+        const bool gras = fonte.GrasSimule;
+        const double pente = fonte.Pente;
 
         const int32_t r = ((p.Rotation % 360) + 360) % 360;
         double cosinus = 1, sinus = 0;
@@ -301,7 +339,7 @@ private:
         const QColor encre = Encre(st.Encre);
         const double espace = gras ? taille * 32 / 1000 * pxParPt : 0;
         if (police) {
-            const QRawFont brute = PoliceBrute(police, st.Gras && !gras, st.Italique && pente == 0, taille * pxParPt);
+            const QRawFont& brute = fonte.Brute;
             QVector<quint32> glyphes = brute.glyphIndexesForString(t);
             QVector<QPointF> avances = brute.advancesForGlyphIndexes(glyphes, QRawFont::KernedAdvances);
             QVector<QPointF> positions(glyphes.size());
@@ -397,6 +435,36 @@ private:
     }
 
     QPainter& FP;
+    // A page's texts share a few styles: each one's font is looked up once.
+    struct TxFontePage {
+        QString Nom;
+        bool Gras = false, Italique = false;
+        double Pixels = 0;
+        const TxPoliceTrueType* Police = nullptr;
+        bool GrasSimule = false;
+        double Pente = 0;
+        QRawFont Brute;
+    };
+    const TxFontePage& Fonte(const TxStyle& st, double pixels)
+    {
+        for (const TxFontePage& f : FFontes)
+            if (f.Pixels == pixels && f.Gras == st.Gras && f.Italique == st.Italique && f.Nom == st.Police)
+                return f;
+        TxFontePage f;
+        f.Nom = st.Police;
+        f.Gras = st.Gras;
+        f.Italique = st.Italique;
+        f.Pixels = pixels;
+        f.Police = PoliceOuArial(st);
+        f.GrasSimule = f.Police ? GrasSimule(st) : st.Gras;
+        f.Pente = (f.Police ? ItaliqueSimule(st) : st.Italique) ? PenteItalique : 0;
+        if (f.Police)
+            f.Brute = PoliceBrute(f.Police, st.Gras && !f.GrasSimule, st.Italique && f.Pente == 0, pixels);
+        FFontes.push_back(std::move(f));
+        return FFontes.back();
+    }
+    std::deque<TxFontePage> FFontes;
+
     const TxPageRendue& FPage;
     double FEchelle;
     QPointF FOrigine;

@@ -8,6 +8,7 @@
 
 #include <QFont>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 
 class QPainter;
@@ -17,6 +18,9 @@ namespace zov::report {
 struct TxOptionsPeintre {
     const TxDocumentRendu* Document = nullptr; // its picture store; its page count for the marker
     int32_t NbPages = 0;                       // the marker's value when above 0
+    // The part of the page that shows, in the painter's pixels (empty: the
+    // whole page): the texts, lines and frames wholly outside it are skipped.
+    QRectF Visible;
 };
 
 // echelle: pixels per millimetre; origine: the page's top left corner in

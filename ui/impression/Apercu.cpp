@@ -205,7 +205,6 @@ void TFApercu::Construire()
                                     Traduire(QStringLiteral("Autre variante du modèle")), [] {});
     variantes->SetAvecMenu(true);
     variantes->setFixedWidth(std::max(variantes->LargeurSouhaitee(), E(34)));
-    FMenuVariantes = new QMenu(this);
     variantes->OnClick = [this, variantes](QObject*) {
         MajVariantes();
         AppliquerThemeMenu(FMenuVariantes);
@@ -249,13 +248,8 @@ void TFApercu::Construire()
     FVue->FDossierImages = DossierImages();
     FVue->FOnChange = [this] { MajPage(); };
     FVue->FOnSurvol = [this](bool dans, int32_t page, double x, double y) { Survol(dans, page, x, y); };
-    FJournal = new QListWidget(partage);
-    FJournal->setObjectName(QStringLiteral("journal"));
-    FJournal->setPalette(PaletteTheme());
-    FJournal->hide();
-    QObject::connect(FJournal, &QListWidget::currentRowChanged, this, [this](int r) { ChoisirEvenement(r); });
     partage->setStretchFactor(0, 3);
-    partage->setStretchFactor(1, 1);
+    FPartage = partage;
     ligne->addWidget(partage, 1);
 
     FLigneCentre = ligne;
@@ -282,6 +276,25 @@ void TFApercu::Construire()
     resize(std::min(E(1000), zone.width() * 9 / 10), std::min(E(900), zone.height() * 9 / 10));
     move(zone.center() - rect().center());
     MajActions();
+}
+
+// Built when first asked for: most previews never show their journal.
+void TFApercu::ConstruireJournal()
+{
+    if (FJournal)
+        return;
+    FJournal = new QListWidget(FPartage);
+    FJournal->setObjectName(QStringLiteral("journal"));
+    FJournal->setPalette(PaletteTheme());
+    FJournal->hide();
+    QObject::connect(FJournal, &QListWidget::currentRowChanged, this, [this](int r) { ChoisirEvenement(r); });
+    FPartage->setStretchFactor(1, 1);
+}
+
+QListWidget* TFApercu::Journal() const
+{
+    const_cast<TFApercu*>(this)->ConstruireJournal();
+    return FJournal;
 }
 
 // Built at its first showing: most previews are never printed from.
@@ -406,6 +419,9 @@ void TFApercu::MajVariantes()
     FVariantes.clear();
     FNumeros.clear();
     FFichiers.clear();
+    // built at its first showing, like the panels
+    if (!FMenuVariantes)
+        FMenuVariantes = new QMenu(this);
     FMenuVariantes->clear();
     report::TxParametrages p;
     try {
@@ -458,7 +474,8 @@ void TFApercu::Executer()
     FDocument.reset();
     FPlaces.clear();
     FBandeau->hide();
-    FJournal->clear();
+    if (FJournal)
+        FJournal->clear();
     FJournalRempli = true;
     FStatut->SetTexte(Traduire(QStringLiteral("Mise en page…")));
     MajActions();
@@ -538,7 +555,7 @@ void TFApercu::Afficher()
     if (FBandeau->isVisible())
         FTexteBandeau->AjusterHauteur();
     FJournalRempli = false;
-    if (!FJournal->isHidden())
+    if (FJournal && !FJournal->isHidden())
         RemplirJournal();
     MajPlagePages();
     const int32_t n = FVue->NbPages();
@@ -582,6 +599,7 @@ void TFApercu::Arreter()
 
 void TFApercu::BasculerJournal()
 {
+    ConstruireJournal();
     if (FJournal->isHidden())
         RemplirJournal();
     FJournal->setVisible(FJournal->isHidden());
@@ -593,6 +611,7 @@ void TFApercu::RemplirJournal()
     if (FJournalRempli)
         return;
     FJournalRempli = true;
+    ConstruireJournal();
     FJournal->blockSignals(true);
     FJournal->clear();
     if (FDocument) {

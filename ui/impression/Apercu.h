@@ -18,6 +18,7 @@ class QBoxLayout;
 class QListWidget;
 class QMenu;
 class QSpinBox;
+class QSplitter;
 
 namespace zov {
 
@@ -68,8 +69,8 @@ public:
     QString TextePage() const;
     QString TexteBandeau() const; // "" when the band is hidden
     QStringList Variantes() const { return FVariantes; }
-    // The journal panel (filled once shown).
-    QListWidget* Journal() const { return FJournal; }
+    // The journal panel (built when first asked for, filled once shown).
+    QListWidget* Journal() const;
     TZov_Bouton* Bouton(const QString& nom) const;
     QString FichierModele() const { return FContexte.FichierModele; }
 
@@ -99,6 +100,7 @@ private:
     void Survol(bool dansPage, int32_t page, double x, double y);
     void ChoisirEvenement(int ligne);
     void RemplirJournal();
+    void ConstruireJournal();
     void ConstruirePanneau();
     void MajPlagePages();
     QString DossierImages() const;
@@ -125,6 +127,7 @@ private:
     TZov_Etiquette* FStatut = nullptr;
     TZov_Etiquette* FEtiDocument = nullptr;
     QListWidget* FJournal = nullptr;
+    QSplitter* FPartage = nullptr;
     QWidget* FPanneau = nullptr;
     QBoxLayout* FLigneCentre = nullptr;
     TZov_ListeDeroulante* FImprimantes = nullptr;

@@ -2,10 +2,13 @@
 
 #include "report/preview/Peintre.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QScrollBar>
+#include <QStyleOptionSlider>
 
 #include <algorithm>
 #include <cmath>
@@ -37,9 +40,90 @@ void OmbrePage(QPainter* peintre, const QRectF& page, TColor fond, double echell
     peintre->restore();
 }
 
+namespace {
+
+// The view's bar is as tall as the window, and the raster engine spreads
+// the style's tall fills over threads at every paint: at rest (no pointer
+// over it, nothing pressed) the bar is drawn once per size, state and
+// colours, then copied; hovered or pressed, the style paints it as usual.
+class TxBarreApercu : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+
+    bool event(QEvent* e) override
+    {
+        const bool r = QScrollBar::event(e);
+        // The style's groove covers the bar in its (opaque) colours: nothing
+        // is painted under it. Set after the style's polish, which clears it.
+        if (e->type() == QEvent::Polish || e->type() == QEvent::PaletteChange)
+            setAttribute(Qt::WA_OpaquePaintEvent, palette().color(QPalette::Button).alpha() == 255);
+        return r;
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        if (underMouse() || isSliderDown() || QGuiApplication::mouseButtons() != Qt::NoButton) {
+            QScrollBar::paintEvent(e);
+            return;
+        }
+        QStyleOptionSlider o;
+        initStyleOption(&o);
+        o.subControls = QStyle::SC_All;
+        o.activeSubControls = QStyle::SC_None;
+        const qreal ratio = devicePixelRatioF();
+        // the colours themselves: every window has its own palette object
+        QString cle = QStringLiteral("zov-barre-apercu:%1x%2@%3:%4:%5,%6,%7,%8,%9")
+                          .arg(width())
+                          .arg(height())
+                          .arg(ratio)
+                          .arg(int(o.orientation))
+                          .arg(o.minimum)
+                          .arg(o.maximum)
+                          .arg(o.sliderPosition)
+                          .arg(o.pageStep)
+                          .arg(o.singleStep);
+        cle += QStringLiteral(":%1:%2:%3:").arg(uint(o.state)).arg(int(o.direction)).arg(quintptr(style()), 0, 16);
+        for (int r = 0; r < QPalette::NColorRoles; ++r)
+            cle += QString::number(o.palette.color(QPalette::ColorRole(r)).rgba(), 16) + u',';
+        QPixmap image;
+        if (!QPixmapCache::find(cle, &image)) {
+            image = QPixmap(size() * ratio);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::transparent);
+            QPainter q(&image);
+            // what a painter opened on the bar starts with
+            q.setPen(QPen(palette().brush(foregroundRole()), 1));
+            q.setBackground(palette().brush(backgroundRole()));
+            q.setFont(font());
+            style()->drawComplexControl(QStyle::CC_ScrollBar, &o, &q, this);
+            q.end();
+            // every pixel opaque: it is copied rather than blended
+            QImage pixels = image.toImage().convertToFormat(QImage::Format_ARGB32);
+            bool opaque = true;
+            for (int y = 0; opaque && y < pixels.height(); ++y) {
+                const QRgb* ligne = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+                for (int x = 0; opaque && x < pixels.width(); ++x)
+                    opaque = qAlpha(ligne[x]) == 255;
+            }
+            if (opaque)
+                image = QPixmap::fromImage(pixels.convertToFormat(QImage::Format_RGB32));
+            QPixmapCache::insert(cle, image);
+        }
+        QPainter p(this);
+        p.drawPixmap(0, 0, image);
+    }
+};
+
+} // namespace
+
 TxVueApercu::TxVueApercu(QWidget* parent) : QAbstractScrollArea(parent)
 {
     setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBar(new TxBarreApercu(Qt::Vertical, this));
+    // the paint covers every pixel: no background under it
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     // a page fitted to the width is taller than the view: the bar that
     // would come and go would change that width, and the scale, once more
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -100,6 +184,7 @@ void TxVueApercu::DefinirDocument(const TxDocumentRendu* document, int32_t page)
 {
     FDocument = document && document->NbPages() > 0 ? document : nullptr;
     FCachePage = 0;
+    FPeintePage = 0;
     FSurlignage = {};
     FPage = FDocument ? std::clamp(page, 1, FDocument->NbPages()) : 0;
     verticalScrollBar()->setValue(0);
@@ -186,27 +271,52 @@ void TxVueApercu::paintEvent(QPaintEvent*)
         return;
     const double e = Echelle();
     OmbrePage(&p, r, fond, e);
-    if (FCachePage != FPage || FCacheEchelle != e || FCache.size() != r.size()) {
-        if (FCache.size() != r.size())
-            FCache = QImage(r.size(), QImage::Format_ARGB32_Premultiplied);
-        FCache.fill(Qt::white);
-        QPainter pp(&FCache);
-        pp.setRenderHint(QPainter::Antialiasing);
-        pp.setRenderHint(QPainter::TextAntialiasing);
-        pp.setRenderHint(QPainter::SmoothPixmapTransform);
-        report::TxOptionsPeintre options;
-        options.Document = FDocument;
+    report::TxOptionsPeintre options;
+    options.Document = FDocument;
+    const auto peindre = [&](QPainter& q) {
+        q.setRenderHint(QPainter::Antialiasing);
+        q.setRenderHint(QPainter::TextAntialiasing);
+        q.setRenderHint(QPainter::SmoothPixmapTransform);
         try {
-            report::PeindrePage(&pp, FDocument->Pages[size_t(FPage - 1)].get(), e, QPointF(0, 0), FDossierImages,
+            report::PeindrePage(&q, FDocument->Pages[size_t(FPage - 1)].get(), e, QPointF(0, 0), FDossierImages,
                                 options);
         } catch (const std::exception&) {
             // a page that cannot be painted stays white
         }
-        pp.end();
-        FCachePage = FPage;
-        FCacheEchelle = e;
+    };
+    const bool cache = FCachePage == FPage && FCacheEchelle == e && FCache.size() == r.size();
+    if (!cache && (FPeintePage != FPage || FPeinteEchelle != e)) {
+        // A page's first showing paints only the part in sight, in a picture
+        // of that part (a picture's blending, not the screen's: the same
+        // pixels as the whole page's picture): most pages are looked at once,
+        // and a picture of a whole sheet costs more to fill than to paint.
+        // Shown again (scrolled, highlighted), it is kept whole.
+        const QRect vue = r & viewport()->rect();
+        if (!vue.isEmpty()) {
+            QImage partie(vue.size(), QImage::Format_ARGB32_Premultiplied);
+            partie.fill(Qt::white);
+            QPainter pp(&partie);
+            pp.translate(r.topLeft() - vue.topLeft());
+            options.Visible = QRectF(vue.translated(-r.topLeft()));
+            peindre(pp);
+            pp.end();
+            p.drawImage(vue.topLeft(), partie);
+        }
+        FPeintePage = FPage;
+        FPeinteEchelle = e;
+    } else {
+        if (!cache) {
+            if (FCache.size() != r.size())
+                FCache = QImage(r.size(), QImage::Format_ARGB32_Premultiplied);
+            FCache.fill(Qt::white);
+            QPainter pp(&FCache);
+            peindre(pp);
+            pp.end();
+            FCachePage = FPage;
+            FCacheEchelle = e;
+        }
+        p.drawImage(r.topLeft(), FCache);
     }
-    p.drawImage(r.topLeft(), FCache);
     if (FSurlignage.isValid()) {
         const QRectF s(r.left() + FSurlignage.x() * e, r.top() + FSurlignage.y() * e, FSurlignage.width() * e,
                        FSurlignage.height() * e);

@@ -1,7 +1,8 @@
 #pragma once
 // The preview's page view: one page of a rendered document at a time,
 // painted by the report painter on white with its shadow, scrolled inside
-// the view; the page shown is kept as a picture at the current scale. The
+// the view; a page's first showing paints only its part in sight, and the
+// page shown again is kept whole as a picture at the current scale. The
 // view never owns its document: Detacher forgets it before it goes.
 #include "report/language/DocumentRendu.h"
 #include "ui/foundation/Theme.h"
@@ -45,8 +46,13 @@ public:
     void SurlignerEvenement(const report::TxEvenement& evenement);
     void EffacerSurlignage();
     bool Surligne() const { return FSurlignage.isValid(); }
-    // Whether the page shown has been painted at the current scale.
-    bool PagePeinte() const { return FPage > 0 && FCachePage == FPage && FCacheEchelle == Echelle(); }
+    // Whether the page shown has been painted at the current scale (its part
+    // in sight, or the whole kept picture).
+    bool PagePeinte() const
+    {
+        return FPage > 0 && ((FCachePage == FPage && FCacheEchelle == Echelle())
+                             || (FPeintePage == FPage && FPeinteEchelle == Echelle()));
+    }
     // The viewport point of a point of the page (millimetres), and back;
     // false outside the page.
     QPoint PointDe(double x, double y) const;
@@ -77,6 +83,8 @@ private:
     QImage FCache;
     double FCacheEchelle = 0;
     int32_t FCachePage = 0;
+    double FPeinteEchelle = 0; // the page last painted straight on the view
+    int32_t FPeintePage = 0;
     const report::TxDocumentRendu* FDocument = nullptr;
     double FZoom = 1;
     TxAjustement FAjustement = aLargeur;

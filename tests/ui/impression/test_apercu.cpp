@@ -2,12 +2,14 @@
 // pointer, stop, errors, variants, printing, PDF, questions and batches.
 #include "core/Connexion.h"
 #include "report/preview/Apercu.h"
+#include "report/preview/Peintre.h"
 #include "report/sources/SourceMemoire.h"
 #include "report/templates/Destinations.h"
 #include "report/templates/EditionGroupee.h"
 #include "tests/report/output/OutilsPdf.h"
 #include "tests/report/preview/ReglagesEssai.h"
 #include "tests/support/Attente.h"
+#include "tests/report/templates/EssaiImpression.h"
 #include "tests/support/JeuEditions.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "tests/ui/impression/ImprimantesEssai.h"
@@ -22,6 +24,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -570,6 +574,78 @@ TEST_F(ApercuEssai, DeuxDemandesParSurImprimer)
 } // namespace
 
 namespace {
+
+// What the view shows of a page is what the painter draws in a picture of
+// the page, pixel for pixel: at its first showing (painted straight on the
+// view, what lies out of sight skipped), shown again (from the kept
+// picture) and scrolled; the bar at rest is the style's own.
+TEST(VueApercu, CommeLePeintre)
+{
+    test::TxEtatUi etat;
+    report::TxSourceMemoire source;
+    test::RemplirFacture(source, 60);
+    const report::TxContexteEdition c = report::ContexteEdition(source.Source(), nullptr, test::FixtureFactureComplete(),
+                                                                {}, QStringLiteral("FACTURE"));
+    const auto d = report::RendreDocument(c, report::rdApercu);
+    ASSERT_GE(d->NbPages(), 2);
+    TxVueApercu v;
+    v.resize(700, 500);
+    v.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+    const auto attendue = [&](int32_t page) {
+        const double e = v.Echelle();
+        QImage image(int(std::lround(d->LargeurPage * e)), int(std::lround(d->HauteurPage * e)),
+                     QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        report::TxOptionsPeintre o;
+        o.Document = d.get();
+        report::PeindrePage(&p, d->Pages[size_t(page - 1)].get(), e, {}, {}, o);
+        p.end();
+        return image.convertToFormat(QImage::Format_RGB32);
+    };
+    const auto comparer = [&](const char* cas) {
+        const QImage vue = v.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage page = attendue(v.FPage);
+        const QPoint coin = v.PointDe(0, 0);
+        const QRect visible = QRect(coin, page.size()) & vue.rect();
+        ASSERT_FALSE(visible.isEmpty()) << cas;
+        int differents = 0;
+        for (int y = visible.top(); y <= visible.bottom(); ++y)
+            for (int x = visible.left(); x <= visible.right(); ++x)
+                differents += vue.pixel(x, y) != page.pixel(x - coin.x(), y - coin.y());
+        EXPECT_EQ(differents, 0) << cas;
+    };
+    for (int32_t page = 1; page <= 2; ++page) {
+        v.DefinirDocument(d.get(), page);
+        comparer("première peinture");
+        EXPECT_TRUE(v.PagePeinte());
+        comparer("image gardée");
+        v.verticalScrollBar()->setValue(v.verticalScrollBar()->maximum() / 2);
+        comparer("défilée");
+    }
+    // a new scale while scrolled: its first showing starts inside the page
+    v.SetZoom(1.3);
+    v.verticalScrollBar()->setValue(v.verticalScrollBar()->maximum() / 3);
+    comparer("autre échelle, défilée");
+    comparer("autre échelle, image gardée");
+    // the bar at rest against a plain one in the same state
+    QScrollBar* barre = v.verticalScrollBar();
+    QScrollBar simple(Qt::Vertical);
+    simple.setPalette(barre->palette());
+    simple.setRange(barre->minimum(), barre->maximum());
+    simple.setPageStep(barre->pageStep());
+    simple.setSingleStep(barre->singleStep());
+    simple.setValue(barre->value());
+    simple.resize(barre->size());
+    for (int passe = 0; passe < 2; ++passe)
+        EXPECT_EQ(barre->grab().toImage().convertToFormat(QImage::Format_RGB32),
+                  simple.grab().toImage().convertToFormat(QImage::Format_RGB32))
+            << passe;
+}
 
 // The view alone: clicks and double-clicks in millimetres of the page, the
 // document forgotten, the zoom kept within its bounds.
