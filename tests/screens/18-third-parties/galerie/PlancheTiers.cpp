@@ -1,0 +1,1 @@
+// The gallery sheets of the third-party screens.
