@@ -20,6 +20,7 @@
 #include "ui/forms/LiaisonVille.h"
 #include "ui/lists/Grille.h"
 #include "ui/shell/Fiche.h"
+#include "ui/shell/Rail.h"
 
 #include <QAction>
 #include <QApplication>
@@ -149,6 +150,24 @@ TEST_F(ClientsBoutEnBout, NouveauClientPuisInactif)
     liste->Rafraichir();
     ASSERT_TRUE(Attendre([&] { return liste->Source()->NbLignes() == 1; }));
     EXPECT_EQ(liste->Source()->Valeur(0, QStringLiteral("NOM")), QStringLiteral("Garage Martin"));
+}
+
+// Each third-party list from its rail entry (or, under a folded heading,
+// the command the rail gives): the real screen, not the placeholder.
+TEST_F(ClientsBoutEnBout, ListesDesTiersDepuisLeRail)
+{
+    for (const QString& cle : {QStringLiteral("TIERS.CLIENTS"), QStringLiteral("TIERS.FOURNISSEURS"),
+                               QStringLiteral("TIERS.REPRESENTANTS"), QStringLiteral("TIERS.TRANSPORTEURS")}) {
+        const QRect zone = FShell->railNav->ZoneDe(cle);
+        if (zone.isValid() && FShell->railNav->rect().contains(zone.center()))
+            QTest::mouseClick(FShell->railNav, Qt::LeftButton, {}, zone.center());
+        else
+            FShell->Ouvrir(cle);
+        TxVue* v = FShell->VueActive();
+        ASSERT_TRUE(v) << cle.toStdString();
+        EXPECT_EQ(v->Cle(), cle);
+        EXPECT_TRUE(qobject_cast<TxVueListeTiers*>(v)) << cle.toStdString();
+    }
 }
 
 } // namespace
