@@ -324,6 +324,12 @@ void TxVueFicheTiers::RemplirListes()
     }
 }
 
+bool TxVueFicheTiers::EstNouvelle(const QString& cle)
+{
+    const QString c = cle.trimmed();
+    return c.isEmpty() || c == QLatin1String("0") || c.startsWith(QLatin1String("COPIER:"));
+}
+
 bool TxVueFicheTiers::CibleHistorique(QString& table, int64_t& id)
 {
     table = QStringLiteral("TIERS");

@@ -99,6 +99,8 @@ public:
 
 protected:
     bool CibleHistorique(QString& table, int64_t& id) override;
+    // "0" and a copy open a record still to create, as the empty key does.
+    bool EstNouvelle(const QString& cle) override;
     virtual QString LibelleCode() = 0;
     virtual bool AvecIdentite() { return true; }
     virtual int HauteurEnteteEnPlus() { return 0; }
@@ -111,6 +113,8 @@ protected:
     virtual QString CategorieVenteDeZone(const QString& zone) { (void)zone; return {}; }
     virtual void PoserCategorieVente(const QString& categorie) { (void)categorie; }
 
+    // A scrolling page of the form, its content at least 900 px wide.
+    QWidget* Page(QScrollArea*& zone, int hauteur);
     QString Designation() override;
     bool eventFilter(QObject* objet, QEvent* e) override;
     TxFicheTiers FTiers;
@@ -122,7 +126,6 @@ private:
     void ConstruireContacts(QWidget* page, int y);
     void ConstruirePageEntreprise();
     void RoleChange(bool facturation);
-    QWidget* Page(QScrollArea*& zone, int hauteur);
 
     int FIdxAdresse = -1;
     int FIdxContact = -1;

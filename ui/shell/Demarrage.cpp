@@ -29,7 +29,7 @@
 #include "ui/shell/Shell.h"
 #include "ui/shell/Utilisateurs.h"
 #include "ui/editor/Editeur.h"
-#include "ui/forms/Fournisseurs.h"
+#include "screens/18-third-parties/Tiers.h"
 #include "ui/forms/Villes.h"
 #include "core/ErreursBase.h"
 #include "core/Exemple.h"
@@ -438,7 +438,7 @@ int Demarrer(int argc, char** argv)
     InstallerEcransVilles();
     InstallerEditeurDocuments();
     SurConfirmerAnneeNumerotation = [](const QString& type, DateHeure date) { return ConfirmerAnneeNumerotation(type, date); };
-    InstallerEcransFournisseurs();
+    InstallerEcransTiers();
     // The message dialogs ask it whether a missing object is the dossier's delay.
     InstallerErreurDeRetardPrevue();
     if (OuvrirBaseAuDemarrage()) {

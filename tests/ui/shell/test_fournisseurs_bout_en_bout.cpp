@@ -14,7 +14,8 @@
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/forms/Completion.h"
 #include "ui/forms/FenetreFiche.h"
-#include "ui/forms/Fournisseurs.h"
+#include "screens/18-third-parties/Fournisseurs.h"
+#include "screens/18-third-parties/Tiers.h"
 #include "ui/forms/LiaisonVille.h"
 #include "ui/shell/Fiche.h"
 
@@ -55,7 +56,7 @@ protected:
             Connexion().Executer(QStringLiteral("INSERT INTO SOCIETES (CODE, RAISON_SOCIALE, PAYS) VALUES ('GC', 'Garage du Centre', 'FR')"));
         });
         TxReferences::Vider();
-        InstallerEcransFournisseurs();
+        InstallerEcransTiers();
         FSession = std::make_unique<TxSessionEssai>();
         FShell = std::make_unique<TfrmShell>();
         FShell->show();

@@ -22,7 +22,7 @@
 #include "ui/forms/Completion.h"
 #include "ui/forms/Contact.h"
 #include "ui/forms/Courriel.h"
-#include "ui/forms/Fournisseurs.h"
+#include "screens/18-third-parties/Fournisseurs.h"
 #include "ui/forms/LiaisonVille.h"
 #include "ui/forms/PageEntreprise.h"
 

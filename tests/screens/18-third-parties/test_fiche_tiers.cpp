@@ -20,7 +20,7 @@
 #include "ui/foundation/Memo.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Theme.h"
-#include "ui/forms/Fournisseurs.h"
+#include "screens/18-third-parties/Fournisseurs.h"
 #include "ui/forms/LiaisonVille.h"
 #include "ui/forms/PageEntreprise.h"
 

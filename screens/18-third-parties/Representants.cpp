@@ -1,0 +1,134 @@
+#include "screens/18-third-parties/Representants.h"
+
+#include "core/Connexion.h"
+#include "core/Langue.h"
+#include "core/Types.h"
+#include "data/reference/ListesChoix.h"
+#include "data/reference/Representants.h"
+#include "screens/18-third-parties/Tiers.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/foundation/PetitsControles.h"
+
+namespace zov {
+
+QString MotifNonSuppressionRepresentant(int32_t id)
+{
+    const int32_t n = TxRepresentants::NbUtilisations(id);
+    if (n <= 0)
+        return {};
+    return TexteRefusSuppression(n, Traduire("%d client ou famille nomme ce représentant : il ne peut pas être supprimé."),
+                                 Traduire("%d clients ou familles nomment ce représentant : il ne peut pas être supprimé."));
+}
+
+TxVueRepresentants::TxVueRepresentants(QWidget* parent) : TxVueListeTiers(parent)
+{
+    SetTitre(Traduire("Représentants"));
+    Construire();
+}
+
+QString TxVueRepresentants::NomSingulier() { return Traduire("représentant"); }
+QString TxVueRepresentants::NomPluriel() { return Traduire("représentants"); }
+
+bool TxVueRepresentants::SupprimerCle(const QString& cle)
+{
+    const int32_t id = IdDeCle(cle);
+    const QString motif = MotifNonSuppressionRepresentant(id);
+    if (!motif.isEmpty())
+        throw EZov(motif);
+    TxRepresentants::Supprimer(id);
+    TxReferences::Vider(QStringLiteral("representants"));
+    return true;
+}
+
+TxVueFicheRepresentant::TxVueFicheRepresentant(QWidget* parent) : TxVueFicheTiers(parent)
+{
+    SetTitre(Traduire("Fiche représentant"));
+    ConstruirePages();
+    FCbActive = CaseTiers(this, Entete(), "FicheActive", Traduire("Fiche active"), 210, 30, 200);
+    DefinirTailleNaturelle(900, 640);
+    SurveillerControles(this);
+    RemplirListes();
+}
+
+QString TxVueFicheRepresentant::LibelleCode() { return Traduire("Code représentant"); }
+
+bool TxVueFicheRepresentant::CodePris(const QString& code, int32_t id) { return TxRepresentants::CodePris(code, id); }
+
+void TxVueFicheRepresentant::Charger(const QString& cle)
+{
+    RemplirListes();
+    bool ok = false;
+    const int id = cle.toInt(&ok);
+    if (ok && id > 0)
+        TxRepresentants::Lire(id, FTiers);
+    else
+        FTiers = TxRepresentants::Nouveau();
+    Afficher();
+}
+
+void TxVueFicheRepresentant::Afficher()
+{
+    TiersCharge();
+    AfficherIdentite();
+    FCbActive->SetCoche(FTiers.Actif);
+    StatutChange();
+}
+
+bool TxVueFicheRepresentant::Valider()
+{
+    LireIdentite();
+    FTiers.Actif = FCbActive->Coche();
+    return ValiderTiers();
+}
+
+QString TxVueFicheRepresentant::Ecrire()
+{
+    LireIdentite();
+    FTiers.Actif = FCbActive->Coche();
+    TxFicheTiers tiers = FTiers;
+    int32_t id = 0;
+    try {
+        id = TxRepresentants::Enregistrer(tiers);
+    } catch (const std::exception& e) {
+        throw EZov(TxConnexion::TraduireErreurOuMessage(e));
+    }
+    // The customers' pick list names it: read it again next time.
+    TxReferences::Vider(QStringLiteral("representants"));
+    if (id <= 0)
+        return {};
+    ExecuterEnChargement([&] {
+        TxRepresentants::Lire(id, FTiers);
+        Afficher();
+    });
+    return QString::number(id);
+}
+
+bool TxVueFicheRepresentant::SupprimerFiche()
+{
+    try {
+        const QString motif = MotifNonSuppressionRepresentant(FTiers.Id);
+        if (!motif.isEmpty()) {
+            Alerter(motif);
+            return false;
+        }
+        TxRepresentants::Supprimer(FTiers.Id);
+        TxReferences::Vider(QStringLiteral("representants"));
+    } catch (const std::exception& e) {
+        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        return false;
+    }
+    return true;
+}
+
+QString TxVueFicheRepresentant::TitreFiche()
+{
+    const int f = FTiers.IndexFacturationPrincipale();
+    const QString nom = f >= 0 ? Rogner(FTiers.Adresses[f].Nom) : QString();
+    if (!nom.isEmpty())
+        return nom;
+    return FTiers.EstNouvelle() ? Traduire("Nouveau représentant") : FTiers.Code;
+}
+
+QString TxVueFicheRepresentant::SousTitreFiche() { return FTiers.Code; }
+
+} // namespace zov

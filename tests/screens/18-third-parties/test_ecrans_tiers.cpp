@@ -1,0 +1,361 @@
+// The third-party lists and forms on a copy of the model: active rows and
+// the two common views, the deletion refusals, the customer form's family,
+// sales category, depot and kept fields, consultation, the representative's
+// narrow header and the sample-dossier cap.
+#include "core/Connexion.h"
+#include "core/Exemple.h"
+#include "core/Preferences.h"
+#include "core/Session.h"
+#include "data/lists/Dispositions.h"
+#include "data/lists/LectureFond.h"
+#include "data/lists/Source.h"
+#include "data/reference/Clients.h"
+#include "data/reference/Familles.h"
+#include "data/reference/Fournisseurs.h"
+#include "data/reference/ListesChoix.h"
+#include "data/reference/Representants.h"
+#include "data/reference/Transporteurs.h"
+#include "screens/18-third-parties/Clients.h"
+#include "screens/18-third-parties/Fournisseurs.h"
+#include "screens/18-third-parties/Representants.h"
+#include "screens/18-third-parties/Tiers.h"
+#include "screens/18-third-parties/Transporteurs.h"
+#include "tests/support/Attente.h"
+#include "tests/support/BaseDeTest.h"
+#include "tests/ui/foundation/support/FenetreEssai.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/Nombre.h"
+#include "ui/foundation/PetitsControles.h"
+#include "ui/foundation/Registre.h"
+#include "ui/foundation/Sections.h"
+#include "ui/lists/Grille.h"
+
+#include <QDialog>
+
+#include <gtest/gtest.h>
+
+using namespace zov;
+using namespace zov::test;
+
+namespace {
+
+class EcransTiers : public TestBaseEmbarquee {
+protected:
+    TxEtatUi FEtat;
+    std::unique_ptr<TxFenetreEssai> FFenetre;
+    QStringList FBoites;
+
+    void SetUp() override
+    {
+        TestBaseEmbarquee::SetUp();
+        LectureFondActive = false;
+        ForcerPixelsParPouce(96);
+        ForcerZoneDeTravail(QRect(0, 0, 1600, 1000));
+        Connexion().DansTransaction([] {
+            Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO PAYS (CODE, NOM, ZONE) VALUES ('FR', 'France', 'FR') MATCHING (CODE)"));
+            Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO PAYS (CODE, NOM, ZONE) VALUES ('DE', 'Allemagne', 'UE') MATCHING (CODE)"));
+            Connexion().Executer(QStringLiteral("INSERT INTO SOCIETES (CODE, RAISON_SOCIALE, PAYS) VALUES ('GC', 'Garage', 'FR')"));
+            Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO DEVISES (CODE, LIBELLE, SYMBOLE) VALUES ('EUR', 'Euro', '€') MATCHING (CODE)"));
+        });
+        TxReferences::Vider();
+        OuvrirSession({});
+        SurMontrerModal = [this](QDialog* d) {
+            QStringList textes;
+            for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
+                textes << e->Texte();
+            FBoites << textes.join(u'|');
+            return mrYes;
+        };
+    }
+    void TearDown() override
+    {
+        FFenetre.reset();
+        SurMontrerModal = nullptr;
+        DernierEnregistrement() = {};
+        Session().Fermer();
+        ForcerZoneDeTravail(QRect());
+        TxReferences::Vider();
+        TestBaseEmbarquee::TearDown();
+    }
+    // The administrator, or a user with only the given rights.
+    void OuvrirSession(const QHash<QString, TxDroits>& droits)
+    {
+        Session().Fermer();
+        TxUtilisateur u;
+        u.Id = 1;
+        u.Code = QStringLiteral("ADMIN");
+        u.EstAdmin = droits.isEmpty();
+        Session().Ouvrir(u);
+        if (!droits.isEmpty())
+            Session().DefinirDroits(droits);
+    }
+    static int32_t Client(const QString& nom, bool actif = true, int32_t idRepresentant = 0)
+    {
+        TxFicheClient c = TxClients::Nouveau();
+        c.Adresses[0].Nom = nom;
+        c.Adresses[0].Ville = QStringLiteral("TOURS");
+        c.Actif = actif;
+        c.IdRepresentant = idRepresentant;
+        return TxClients::Enregistrer(c);
+    }
+    static int32_t Representant(const QString& nom)
+    {
+        TxFicheTiers t = TxRepresentants::Nouveau();
+        if (t.Adresses.isEmpty()) {
+            TxAdresseTiers a;
+            a.Vider();
+            a.Ordre = 1;
+            a.FacturationPrincipale = true;
+            a.LivraisonPrincipale = true;
+            t.Adresses << a;
+        }
+        t.Adresses[0].Nom = nom;
+        return TxRepresentants::Enregistrer(t);
+    }
+    template <class V>
+    V* Liste(const QString& cle)
+    {
+        FFenetre = std::make_unique<TxFenetreEssai>(1200, 700);
+        auto* v = new V;
+        v->SetCle(cle);
+        FFenetre->Montrer(v);
+        v->Activer();
+        QCoreApplication::processEvents();
+        return v;
+    }
+    template <class F>
+    F* Fiche(const QString& cle, const QString& enreg = QString())
+    {
+        FFenetre = std::make_unique<TxFenetreEssai>(940, 800);
+        auto* f = new F;
+        f->SetCle(cle);
+        FFenetre->Montrer(f);
+        f->Ouvrir(enreg);
+        QCoreApplication::processEvents();
+        return f;
+    }
+    static QStringList Noms(TxSourceListe* s)
+    {
+        QStringList r;
+        for (int i = 0; i < s->NbLignes(); ++i)
+            r << s->Valeur(i, QStringLiteral("NOM"));
+        r.sort();
+        return r;
+    }
+};
+
+TEST_F(EcransTiers, ListeDesClientsActifsEtSesDeuxVues)
+{
+    Client(QStringLiteral("Actif SA"));
+    Client(QStringLiteral("Ancien SARL"), false);
+    auto* v = Liste<TxVueClients>(QStringLiteral("TIERS.CLIENTS"));
+    ASSERT_TRUE(Attendre([&] { return v->Source()->NbLignes() == 1; }));
+    EXPECT_EQ(Noms(v->Source()), QStringList{QStringLiteral("Actif SA")});
+    ASSERT_TRUE(v->MenuActif());
+    QStringList vues;
+    for (const TxEntreeDisposition& e : TxDispositions::Lister(QStringLiteral("TIERS.CLIENTS")))
+        vues << e.Nom;
+    EXPECT_TRUE(vues.contains(QStringLiteral("Actifs")));
+    EXPECT_TRUE(vues.contains(QStringLiteral("Inactifs")));
+    TxDispositionListe d;
+    ASSERT_TRUE(TxDispositions::ChargerNommee(QStringLiteral("TIERS.CLIENTS"), QStringLiteral("Inactifs"), d));
+}
+
+// Each list refuses to delete what is still used, with its count and the hint.
+TEST_F(EcransTiers, SuppressionsRefuseesTantQueLaFicheSert)
+{
+    const int32_t rep = Representant(QStringLiteral("Paul Vendeur"));
+    const int32_t client = Client(QStringLiteral("Garage Martin"), true, rep);
+    const QString indice = QStringLiteral("\r\n\r\nDécochez « Fiche active » dans sa fiche pour cesser de le proposer.");
+    EXPECT_EQ(MotifNonSuppressionRepresentant(rep),
+              QStringLiteral("1 client ou famille nomme ce représentant : il ne peut pas être supprimé.") + indice);
+    auto* v = Liste<TxVueRepresentants>(QStringLiteral("TIERS.REPRESENTANTS"));
+    ASSERT_TRUE(Attendre([&] { return v->Source()->NbLignes() == 1; }));
+    v->SupprimerLigne();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE ID_TIERS = ?"), {rep}, -1), 1);
+    EXPECT_TRUE(FBoites.join(u'\n').contains(QStringLiteral("nomme ce représentant"))) << FBoites.join(u'\n').toStdString();
+
+    // Unused: the carrier goes.
+    TxFicheTiers t;
+    TxExtTransporteur x;
+    TxTransporteurs::Nouveau(t, x);
+    t.Adresses[0].Nom = QStringLiteral("Transports Rapides");
+    const int32_t tra = TxTransporteurs::Enregistrer(t, x);
+    EXPECT_TRUE(MotifNonSuppressionTransporteur(tra).isEmpty());
+    Connexion().Executer(QStringLiteral("UPDATE TIERS_CLIENT SET ID_TRANSPORTEUR = ? WHERE ID_TIERS = ?"), {tra, client});
+    EXPECT_EQ(MotifNonSuppressionTransporteur(tra),
+              QStringLiteral("1 client nomme ce transporteur : il ne peut pas être supprimé.") + indice);
+
+    // A customer paid by another: its own data rule, through the list.
+    const int32_t paye = Client(QStringLiteral("Filiale"));
+    Connexion().Executer(QStringLiteral("UPDATE TIERS_CLIENT SET ID_TIERS_PAYEUR = ?, TYPE_TIERS_PAYEUR = 'PAYEUR_SIMPLE' WHERE ID_TIERS = ?"),
+                         {client, paye});
+    FBoites.clear();
+    auto* c = Liste<TxVueClients>(QStringLiteral("TIERS.CLIENTS"));
+    ASSERT_TRUE(Attendre([&] { return c->Source()->NbLignes() == 2; }));
+    for (int i = 0; i < c->Source()->NbLignes(); ++i)
+        if (c->Source()->Valeur(i, QStringLiteral("NOM")) == QStringLiteral("Garage Martin"))
+            c->Grille()->AllerA(i);
+    c->SupprimerLigne();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE ID_TIERS = ?"), {client}, -1), 1);
+    EXPECT_TRUE(FBoites.join(u'\n').contains(QStringLiteral("1 autre client paie par ce client"))) << FBoites.join(u'\n').toStdString();
+}
+
+TEST_F(EcransTiers, FicheClientNouvelleEnregistreeEtRelue)
+{
+    Connexion().DansTransaction([] {
+        Connexion().Executer(QStringLiteral("INSERT INTO TYPES_TARIF (CODE, LIBELLE) VALUES ('PRO', 'Professionnels')"));
+    });
+    const int32_t rep = Representant(QStringLiteral("Paul Vendeur"));
+    TxFamilleClient fam = TxFamillesClient::Nouveau();
+    fam.Code = QStringLiteral("GAR");
+    fam.Libelle = QStringLiteral("Garages");
+    fam.TypeTarif = QStringLiteral("PRO");
+    fam.IdRepresentant = rep;
+    TxFamillesClient::Enregistrer(fam);
+    TxReferences::Vider();
+
+    auto* f = Fiche<TxVueFicheClient>(QStringLiteral("TIERS.CLIENTS.FICHE"), QStringLiteral("0"));
+    EXPECT_EQ(f->Bandeau()->Titre(), QStringLiteral("Nouveau client"));
+    EXPECT_GE(f->Sections()->IndexDe(QStringLiteral("CONDITIONS")), 0);
+    EXPECT_GE(f->Sections()->IndexDe(QStringLiteral("BANQUE")), 0);
+    // One depot only: no depot to choose.
+    EXPECT_TRUE(f->LsDepot()->isHidden());
+    EXPECT_TRUE(f->CbActive()->Coche());
+    f->ChNom()->SetTexte(QStringLiteral("Garage Martin"));
+    f->LsFamille()->ChoisirCode(QStringLiteral("GAR"));
+    EXPECT_EQ(f->LsTypeTarif()->Valeur(), QStringLiteral("PRO"));
+    EXPECT_EQ(f->LsRepresentant()->DonneeCourante(), rep);
+    f->NbEncours()->SetValeur(5000);
+    f->LsDepassement()->ChoisirCode(QStringLiteral("REFUSER"));
+    f->CbFactureBl()->SetCoche(true);
+    f->CbSansRelance()->SetCoche(true);
+    f->ChIban()->SetTexte(QStringLiteral("FR76 3000 6000 0112 3456 7890 189"));
+    f->ChBic()->SetTexte(QStringLiteral("AGRIFRPP"));
+    ASSERT_TRUE(f->Enregistrer());
+    const int32_t id = f->CleEnreg().toInt();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(DernierEnregistrement().CleVue, QStringLiteral("TIERS.CLIENTS.FICHE"));
+    EXPECT_EQ(DernierEnregistrement().CleEnreg, QString::number(id));
+    EXPECT_TRUE(DernierEnregistrement().Creation);
+
+    auto* g = Fiche<TxVueFicheClient>(QStringLiteral("TIERS.CLIENTS.FICHE"), QString::number(id));
+    EXPECT_EQ(g->ChNom()->Texte(), QStringLiteral("Garage Martin"));
+    EXPECT_EQ(g->LsFamille()->Valeur(), QStringLiteral("GAR"));
+    EXPECT_EQ(g->LsTypeTarif()->Valeur(), QStringLiteral("PRO"));
+    EXPECT_EQ(g->LsRepresentant()->DonneeCourante(), rep);
+    EXPECT_DOUBLE_EQ(g->NbEncours()->Valeur(), 5000);
+    EXPECT_EQ(g->LsDepassement()->Valeur(), QStringLiteral("REFUSER"));
+    EXPECT_TRUE(g->CbFactureBl()->Coche());
+    EXPECT_FALSE(g->CbFactureCde()->Coche());
+    EXPECT_TRUE(g->CbSansRelance()->Coche());
+    EXPECT_EQ(g->ChIban()->Texte(), QStringLiteral("FR7630006000011234567890189"));
+    EXPECT_EQ(Connexion().ScalaireChaine(QStringLiteral("SELECT BIC FROM TIERS_BANQUE WHERE ID_TIERS = ?"), {id}, QString()).trimmed(),
+              QStringLiteral("AGRIFRPP"));
+}
+
+// What the form does not show survives its save; an inactive representative
+// stays named.
+TEST_F(EcransTiers, ChampsNonMontresGardes)
+{
+    const int32_t rep = Representant(QStringLiteral("Ancien Vendeur"));
+    const int32_t id = Client(QStringLiteral("Prospect Nord"), true, rep);
+    Connexion().DansTransaction([&] {
+        Connexion().Executer(QStringLiteral("UPDATE TIERS SET NATURE = 'PROSPECT' WHERE ID_TIERS = ?"), {id});
+        Connexion().Executer(QStringLiteral("UPDATE TIERS_CLIENT SET COMPTE_COMPTABLE = '411PN', COMPTE_ACOMPTE = '4191PN' WHERE ID_TIERS = ?"),
+                             {id});
+        Connexion().Executer(QStringLiteral("UPDATE TIERS SET ACTIF = FALSE WHERE ID_TIERS = ?"), {rep});
+    });
+    TxReferences::Vider();
+    const TxFicheClient avant = TxClients::Lire(id);
+    auto* f = Fiche<TxVueFicheClient>(QStringLiteral("TIERS.CLIENTS.FICHE"), QString::number(id));
+    EXPECT_EQ(f->LsRepresentant()->DonneeCourante(), rep);
+    f->NbRemise()->SetValeur(5);
+    ASSERT_TRUE(f->Enregistrer());
+    const TxFicheClient apres = TxClients::Lire(id);
+    EXPECT_EQ(apres.Nature, QStringLiteral("PROSPECT"));
+    EXPECT_EQ(apres.CompteComptable, avant.CompteComptable);
+    EXPECT_EQ(apres.CompteAcompte, avant.CompteAcompte);
+    EXPECT_EQ(apres.IdRepresentant, rep);
+    EXPECT_DOUBLE_EQ(apres.Remise, 5);
+}
+
+TEST_F(EcransTiers, PaysDeLUnionProposeSaCategorie)
+{
+    Connexion().DansTransaction([] {
+        Connexion().Executer(QStringLiteral("INSERT INTO CATEGORIES_VENTE (CODE, LIBELLE, ZONE) VALUES ('UE1', 'UE un', 'UE')"));
+        Connexion().Executer(QStringLiteral("INSERT INTO CATEGORIES_VENTE (CODE, LIBELLE, ZONE) VALUES ('UE0', 'UE zéro', 'UE')"));
+    });
+    TxReferences::Vider();
+    auto* f = Fiche<TxVueFicheClient>(QStringLiteral("TIERS.CLIENTS.FICHE"), QStringLiteral("0"));
+    f->LsPays()->ChoisirCode(QStringLiteral("DE"));
+    EXPECT_EQ(f->LsCategorie()->Valeur(), QStringLiteral("UE0"));
+}
+
+TEST_F(EcransTiers, DepotSeulementAvecPlusieursDepots)
+{
+    TxPreferences::Ecrire(QStringLiteral("STOCK.MULTI_DEPOT"), QStringLiteral("OUI"));
+    auto* f = Fiche<TxVueFicheClient>(QStringLiteral("TIERS.CLIENTS.FICHE"), QStringLiteral("0"));
+    EXPECT_FALSE(f->LsDepot()->isHidden());
+}
+
+TEST_F(EcransTiers, VoirSansModifierOuvreEnConsultation)
+{
+    const int32_t id = Client(QStringLiteral("Garage Martin"));
+    OuvrirSession({{QStringLiteral("TIERS.CLIENTS.FICHE"), TxDroits{dVoir}}, {QStringLiteral("TIERS.CLIENTS"), TxDroits{dVoir}}});
+    auto* f = Fiche<TxVueFicheClient>(QStringLiteral("TIERS.CLIENTS.FICHE"), QString::number(id));
+    EXPECT_TRUE(f->Consultation());
+}
+
+TEST_F(EcransTiers, RepresentantSansEntreprise)
+{
+    auto* f = Fiche<TxVueFicheRepresentant>(QStringLiteral("TIERS.REPRESENTANTS.FICHE"), QStringLiteral("0"));
+    EXPECT_EQ(f->Entete()->height(), 94);
+    EXPECT_LT(f->Sections()->IndexDe(QStringLiteral("ENTREPRISE")), 0);
+    EXPECT_FALSE(f->LsStatut());
+    f->ChNom()->SetTexte(QStringLiteral("Paul Vendeur"));
+    f->CbActive()->SetCoche(false);
+    ASSERT_TRUE(f->Enregistrer());
+    const int32_t id = f->CleEnreg().toInt();
+    EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT IIF(ACTIF, 1, 0) FROM TIERS WHERE ID_TIERS = ?"), {id}, -1), 0);
+}
+
+TEST_F(EcransTiers, TransporteurEtSaGrille)
+{
+    Connexion().Executer(QStringLiteral("INSERT INTO GRILLES_TRANSPORTEUR (CODE, LIBELLE) VALUES ('G1', 'Grille un')"));
+    TxReferences::Vider();
+    auto* f = Fiche<TxVueFicheTransporteur>(QStringLiteral("TIERS.TRANSPORTEURS.FICHE"), QStringLiteral("0"));
+    f->ChNom()->SetTexte(QStringLiteral("Transports Rapides"));
+    ASSERT_TRUE(f->LsGrille()->ChoisirCode(QStringLiteral("G1")));
+    ASSERT_TRUE(f->Enregistrer());
+    TxFicheTiers t;
+    TxExtTransporteur x;
+    TxTransporteurs::Lire(f->CleEnreg().toInt(), t, x);
+    EXPECT_EQ(x.CodeGrille, QStringLiteral("G1"));
+}
+
+TEST_F(EcransTiers, DossierDExempleLimiteATrenteTiers)
+{
+    for (int i = 1; i <= 30; ++i)
+        Client(QStringLiteral("Client %1").arg(i));
+    TxExemple::Marquer(true);
+    auto* f = Fiche<TxVueFicheClient>(QStringLiteral("TIERS.CLIENTS.FICHE"), QStringLiteral("0"));
+    f->ChNom()->SetTexte(QStringLiteral("Le trente et unième"));
+    FBoites.clear();
+    EXPECT_FALSE(f->Enregistrer());
+    EXPECT_TRUE(FBoites.join(u'\n').contains(QStringLiteral(
+        "Dossier d'exemple : 30 tiers de ce type au plus. Créez votre propre dossier pour aller plus loin.")))
+        << FBoites.join(u'\n').toStdString();
+    EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE TYPE_TIERS = 'CLIENT'"), {}, -1), 30);
+    EXPECT_TRUE(f->Modifiee());
+    // Another kind has its own 30.
+    auto* s = Fiche<TxVueFicheFournisseur>(QStringLiteral("TIERS.FOURNISSEURS.FICHE"), QStringLiteral("0"));
+    s->ChNom()->SetTexte(QStringLiteral("Pièces Est"));
+    EXPECT_TRUE(s->Enregistrer());
+    TxExemple::Marquer(false);
+}
+
+} // namespace
