@@ -49,10 +49,17 @@ void TxEnTete::Definir(const QString& rubrique, const QString& titre)
 {
     if (rubrique == FRubrique && titre == FTitre)
         return;
+    const QRect avant = FZoneDemande;
     FRubrique = rubrique;
     FTitre = titre;
-    // A screen opening changes the title only: the rest keeps its pixels.
-    update(Zone(0, 0, FZoneRecherche.left() - E(16), height()));
+    // A screen opening changes the title only: the rest keeps its pixels. The
+    // wordmark stays too when it does not move, the title being left of it
+    // (its glyphs spill a little out of its zone).
+    const QRect apres = ZoneMarque();
+    if (!apres.isEmpty() && apres == avant)
+        update(Zone(0, 0, apres.left() - E(6), height()));
+    else
+        update(Zone(0, 0, FZoneRecherche.left() - E(16), height()));
 }
 
 #define ZOV_ECRIRE(nom, champ)                                                                                         \
@@ -141,10 +148,16 @@ QRect TxEnTete::ZoneMarque()
             + E(1) * int(FRubrique.size());
     const int bloc = std::max(Largeur(FTitre, PolicePour(Polices().NomTitre, Polices().TailleTitre + 1, true, ppp)), a);
     const int pilule = E(10) + E(18) + E(4) + Largeur(FDemande, PolicePour(Polices().Nom, Polices().Taille, true, ppp)) + E(14);
-    QImage mesure(1, 1, QImage::Format_ARGB32);
-    QPainter p(&mesure);
-    p.setFont(PolicePour(PoliceMarque(), Polices().TailleTitre, true, ppp));
-    const int l = LargeurMarque(p, CMarque) + E(12) + pilule;
+    // The wordmark's width, measured once per size.
+    const QString cle = QStringLiteral("%1:%2:%3").arg(PoliceMarque()).arg(Polices().TailleTitre).arg(ppp);
+    if (cle != FCleLargeurMarque) {
+        QImage mesure(1, 1, QImage::Format_ARGB32);
+        QPainter p(&mesure);
+        p.setFont(PolicePour(PoliceMarque(), Polices().TailleTitre, true, ppp));
+        FLargeurMarque = LargeurMarque(p, CMarque);
+        FCleLargeurMarque = cle;
+    }
+    const int l = FLargeurMarque + E(12) + pilule;
     const int lo = E(20) + bloc + E(24);
     const int hi = FZoneRecherche.left() - E(24);
     if (hi - lo < l)
@@ -328,7 +341,7 @@ void TxEnTete::paintEvent(QPaintEvent* e)
 
     // Wordmark and request pill.
     FZoneDemande = ZoneMarque();
-    if (!FZoneDemande.isEmpty()) {
+    if (!FZoneDemande.isEmpty() && FZoneDemande.adjusted(-E(6), 0, E(6), 0).intersects(e->rect())) {
         PreparerPolice(p, PoliceMarque(), Polices().TailleTitre, true, EstSombre(c.Surface) ? c.Texte : Rgb(0x00, 0x20, 0x60), ppp);
         DessinerMarqueDans(p, CMarque, FZoneDemande);
         const QFont police = PolicePour(Polices().Nom, Polices().Taille, true, ppp);

@@ -74,6 +74,8 @@ private:
 
     QString FRubrique, FTitre, FNomUtilisateur, FInitiales, FInfoSociete, FDemande;
     QRect FZoneDemande;
+    int FLargeurMarque = 0;
+    QString FCleLargeurMarque;
     bool FSurvolDemande = false;
     QRect FZoneRecherche;
     bool FRechercheMontree = false;

@@ -49,8 +49,9 @@ void TxOnglets::Remplacer(int index, const QString& cle, const QString& titre, Q
     o->Titre = titre;
     o->Vue = vue;
     o->Glyphe = glyphe;
+    // Same number of tabs, same places: only this tab's pixels change.
     Disposer();
-    update();
+    update(o->Zone.adjusted(-1, -1, 1, 1));
 }
 
 int TxOnglets::IndexApercu() const
@@ -67,7 +68,7 @@ void TxOnglets::Epingler(int index)
     if (!o || !o->Apercu)
         return;
     o->Apercu = false;
-    update();
+    update(o->Zone.adjusted(-1, -1, 1, 1));
 }
 
 int TxOnglets::IndexDe(const QString& cle) const
@@ -82,8 +83,14 @@ void TxOnglets::Activer(int index)
 {
     if (!Valide(index))
         return;
+    // The old and new active tabs only (the bottom line, which stops at the
+    // active one, changes within them); the same tab again changes nothing.
+    if (index != FActif) {
+        if (const TxOnglet* avant = Actif())
+            update(avant->Zone.adjusted(-1, -1, 1, 1));
+        update(FListe[size_t(index)]->Zone.adjusted(-1, -1, 1, 1));
+    }
     FActif = index;
-    update();
     if (OnChangement)
         OnChangement(this);
 }
@@ -236,7 +243,7 @@ void TxOnglets::leaveEvent(QEvent* e)
     QWidget::leaveEvent(e);
 }
 
-void TxOnglets::paintEvent(QPaintEvent*)
+void TxOnglets::paintEvent(QPaintEvent* e)
 {
     QPainter p(this);
     const TxCouleursTheme& c = Couleurs();
@@ -247,6 +254,8 @@ void TxOnglets::paintEvent(QPaintEvent*)
     for (int i = 0; i < Nombre(); ++i) {
         const TxOnglet& o = *FListe[size_t(i)];
         const QRect z = o.Zone;
+        if (!e->rect().intersects(z.adjusted(-1, -1, 1, 1)))
+            continue;
         const bool actif = i == FActif;
         const bool survol = i == FSurvol;
         TColor texte;
@@ -281,7 +290,7 @@ void TxOnglets::paintEvent(QPaintEvent*)
             }
         }
     }
-    if (!FZoneListe.isEmpty()) {
+    if (!FZoneListe.isEmpty() && e->rect().intersects(FZoneListe.adjusted(-1, -1, 1, 1))) {
         const QRect l = FZoneListe;
         if (FSurvolListe)
             RemplirArrondi(p, l, E(Mesures().RayonPetit), c.Surface);

@@ -33,8 +33,6 @@ constexpr TxPiedRail CPied[] = {
     {"SYS.QUITTER", u"Quitter", 0xE7E8},
 };
 
-constexpr int FormatLigne = Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule | ftEllipse;
-
 } // namespace
 
 TxRail::TxRail(QWidget* parent) : QWidget(parent)
@@ -522,21 +520,62 @@ void TxRail::Fond(QPainter& p, const QRect& r) const
 // then copied.
 void TxRail::Pilule(QPainter& p, const QRect& r, int rayon, TColor c, uint8_t alpha) const
 {
+    Forme(p, r, 0, QStringLiteral("pilule:%1:%2:%3").arg(rayon).arg(c).arg(alpha),
+          [&](QPainter& q, const QRect& z) { RemplirArrondi(q, z, rayon, c, alpha); });
+}
+
+// A one-colour shape drawn onto transparent pixels and copied over the
+// background gives the pixels of the same shape drawn straight onto it (a
+// gradient does not: it rounds otherwise). The pixmap keeps the rail's columns.
+void TxRail::Forme(QPainter& p, const QRect& r, int marge, const QString& cle,
+                   const std::function<void(QPainter&, const QRect&)>& dessin) const
+{
     if (r.isEmpty())
         return;
-    const QString cle = QStringLiteral("%1x%2:%3:%4:%5").arg(r.width()).arg(r.height()).arg(rayon).arg(c).arg(alpha);
-    auto it = FPilules.find(cle);
-    if (it == FPilules.end()) {
-        if (FPilules.size() >= 8)
-            FPilules.clear();
-        QPixmap image(r.size());
+    const qreal ratio = p.device() ? p.device()->devicePixelRatio() : 1.0;
+    const QString k = QStringLiteral("%1,%2x%3+%4@%5:").arg(r.left()).arg(r.width()).arg(r.height()).arg(marge).arg(ratio) + cle;
+    auto it = FFormes.find(k);
+    if (it == FFormes.end()) {
+        if (FFormes.size() >= 32)
+            FFormes.clear();
+        QPixmap image(QSize(r.left() + r.width() + marge, r.height() + 2 * marge) * ratio);
+        image.setDevicePixelRatio(ratio);
         image.fill(Qt::transparent);
         QPainter q(&image);
-        RemplirArrondi(q, QRect(QPoint(0, 0), r.size()), rayon, c, alpha);
+        q.translate(0, marge - r.top());
+        dessin(q, r);
         q.end();
-        it = FPilules.insert(cle, image);
+        it = FFormes.insert(k, image);
     }
-    p.drawPixmap(r.topLeft(), *it);
+    p.drawPixmap(QPoint(0, r.top() - marge), *it);
+}
+
+const QFont& TxRail::Police(int genre) const
+{
+    const int ppp = PixelsParPouce(this);
+    const QString cle = QStringLiteral("%1:%2:%3:%4").arg(Polices().Nom).arg(Polices().Taille).arg(Polices().TaillePetite).arg(ppp);
+    if (cle != FClePolices) {
+        FPolices[0] = PolicePour(Polices().Nom, Polices().Taille, true, ppp);
+        FPolices[1] = PolicePour(Polices().Nom, Polices().Taille, false, ppp);
+        FPolices[2] = FPolices[1];
+        FPolices[2].setItalic(true);
+        FPolices[3] = PolicePour(Polices().Nom, Polices().TaillePetite, false, ppp);
+        FClePolices = cle;
+        FRaccourcis.clear();
+    }
+    return FPolices[genre];
+}
+
+QString TxRail::Raccourci(const QString& texte, int genre, int largeur) const
+{
+    const QString cle = QStringLiteral("%1:%2:").arg(genre).arg(largeur) + texte;
+    auto it = FRaccourcis.find(cle);
+    if (it == FRaccourcis.end()) {
+        if (FRaccourcis.size() >= 512)
+            FRaccourcis.clear();
+        it = FRaccourcis.insert(cle, QFontMetrics(Police(genre), this).elidedText(texte, Qt::ElideRight, std::max(0, largeur)));
+    }
+    return *it;
 }
 
 void TxRail::PeindreItem(QPainter& p, int index) const
@@ -566,7 +605,16 @@ void TxRail::PeindreItem(QPainter& p, int index) const
     const int r = E(Mesures().RayonPetit + 2);
     TColor couleur;
     if (choisi) {
-        DegradeArrondi(p, z, r, c.RailAccent, c.RailAccent, 0, 128, true);
+        // Drawn straight (copied from a pixmap, the gradient and the outline
+        // over it round otherwise), the gradient in bands of rows few enough
+        // for the raster engine to keep it on this thread.
+        const int bande = 16;
+        for (int y = z.top() - 2; y < Bas(z) + 2; y += bande) {
+            p.save();
+            p.setClipRect(QRect(0, y, width(), bande), Qt::IntersectClip);
+            DegradeArrondi(p, z, r, c.RailAccent, c.RailAccent, 0, 128, true);
+            p.restore();
+        }
         TracerArrondi(p, z, r, Melanger(c.RailAccent, c.RailTexte, 0.45f), 1);
         couleur = c.RailTexte;
     } else if (survol) {
@@ -581,28 +629,26 @@ void TxRail::PeindreItem(QPainter& p, int index) const
         DessinerGlyphe(p, n->Glyphe, Zone(z.left() + E(3), z.top(), z.left() + E(3) + E(38), Bas(z)), E(16), couleur);
     if (FReduit)
         return;
-    const int ppp = PixelsParPouce(this);
+    const auto ecrire = [&](int genre, TColor teinte, const QRect& zt) {
+        p.setFont(Police(genre));
+        p.setPen(VersQColor(teinte));
+        EcrireTexte(p, Raccourci(n->TexteRail(), genre, zt.width()), zt, Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule);
+    };
     if (item.Genre == giRubrique) {
-        PreparerPolice(p, Polices().Nom, Polices().Taille, true, couleur, ppp);
-        EcrireTexte(p, n->TexteRail(), Zone(z.left() + E(44), z.top(), Droite(z) - E(26), Bas(z)), FormatLigne);
+        ecrire(0, couleur, Zone(z.left() + E(44), z.top(), Droite(z) - E(26), Bas(z)));
         if (EstSection(n))
             DessinerGlyphe(p, n->Deplie ? 0xE70D : 0xE76C, Zone(Droite(z) - E(26), z.top(), Droite(z) - E(6), Bas(z)), E(10),
                            Melanger(c.RailFond, couleur, 0.55f));
         return;
     }
     if (n->Niveau <= 0) {
-        PreparerPolice(p, Polices().Nom, Polices().Taille, false, couleur, ppp);
-        EcrireTexte(p, n->TexteRail(), Zone(z.left() + E(44), z.top(), Droite(z) - E(10), Bas(z)), FormatLigne);
+        ecrire(1, couleur, Zone(z.left() + E(44), z.top(), Droite(z) - E(10), Bas(z)));
         return;
     }
     if (!choisi && !survol)
         couleur = Melanger(c.RailFond, couleur, 0.78f);
     DessinerGlyphe(p, 0xE76C, Zone(z.left() + E(54), z.top(), z.left() + E(64), Bas(z)), E(8), Melanger(c.RailFond, couleur, 0.7f));
-    QFont f = PolicePour(Polices().Nom, Polices().Taille, false, ppp);
-    f.setItalic(true);
-    p.setFont(f);
-    p.setPen(VersQColor(couleur));
-    EcrireTexte(p, n->TexteRail(), Zone(z.left() + E(68), z.top(), Droite(z) - E(10), Bas(z)), FormatLigne);
+    ecrire(2, couleur, Zone(z.left() + E(68), z.top(), Droite(z) - E(10), Bas(z)));
 }
 
 void TxRail::paintEvent(QPaintEvent* e)
@@ -664,12 +710,15 @@ void TxRail::paintEvent(QPaintEvent* e)
         }
         DessinerGlyphe(p, FPied[i].Noeud->Glyphe, Zone(z.left() + E(3), z.top(), z.left() + E(3) + E(38), Bas(z)), E(15), couleur);
         if (!FReduit) {
-            PreparerPolice(p, Polices().Nom, Polices().Taille, false, couleur, ppp);
-            EcrireTexte(p, FPied[i].Noeud->Libelle, Zone(z.left() + E(44), z.top(), Droite(z) - E(10), Bas(z)), FormatLigne);
+            const QRect zt = Zone(z.left() + E(44), z.top(), Droite(z) - E(10), Bas(z));
+            p.setFont(Police(1));
+            p.setPen(VersQColor(couleur));
+            EcrireTexte(p, Raccourci(FPied[i].Noeud->Libelle, 1, zt.width()), zt, Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule);
         }
     }
     if (!FReduit) {
-        PreparerPolice(p, Polices().Nom, Polices().TaillePetite, false, Melanger(c.RailFond, c.RailTexteFaible, 0.75f), ppp);
+        p.setFont(Police(3));
+        p.setPen(VersQColor(Melanger(c.RailFond, c.RailTexteFaible, 0.75f)));
         EcrireTexte(p, QStringLiteral("Version %1").arg(QLatin1String(VersionProgramme)), Zone(E(14), h - E(28), w, h),
                     Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule);
     }

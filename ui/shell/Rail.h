@@ -11,11 +11,13 @@
 #include "ui/foundation/Controles.h"
 #include "ui/shell/Navigation.h"
 
+#include <QFont>
 #include <QHash>
 #include <QPixmap>
 #include <QRect>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -120,8 +122,19 @@ private:
     int FSensPiste = 0;
     mutable QPixmap FImageFond; // the background at the rail's size
     mutable QString FCleFond;
-    mutable QHash<QString, QPixmap> FPilules; // scroll-bar pieces, by size and colour
     void Pilule(QPainter& p, const QRect& r, int rayon, TColor c, uint8_t alpha) const;
+    // A shape drawn once per size and key into a transparent pixmap (r grown
+    // by marge on each side, drawn with r's own coordinates), then copied.
+    void Forme(QPainter& p, const QRect& r, int marge, const QString& cle,
+               const std::function<void(QPainter&, const QRect&)>& dessin) const;
+    mutable QHash<QString, QPixmap> FFormes;
+    // Fonts and shortened labels kept between paints: a new QFont looks its
+    // engine up again, and shortening a label lays it out once more.
+    const QFont& Police(int genre) const;
+    QString Raccourci(const QString& texte, int genre, int largeur) const;
+    mutable QFont FPolices[4];
+    mutable QString FClePolices;
+    mutable QHash<QString, QString> FRaccourcis;
 };
 
 } // namespace zov

@@ -2,6 +2,7 @@
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/shell/Bandeaux.h"
+#include "tests/ui/shell/RepeintsEssai.h"
 #include "ui/shell/EnTete.h"
 #include "screens/28-statistics/data/Meteo.h"
 
@@ -110,6 +111,30 @@ TEST_F(EnTete, UnNouveauTitreRepeintSaPartieAvecLaMarque)
     for (int x = marque.left(); x <= Droite(marque); x += 3)
         for (int y = marque.top(); y <= Bas(marque); y += 3)
             ASSERT_EQ(partie.pixel(x, y), entier.pixel(x, y)) << x << "," << y;
+}
+
+// A new title with the wordmark in place repaints left of it only; a title
+// that moves the wordmark repaints it too. Either gives a whole repaint's
+// pixels (the clock aside).
+TEST_F(EnTete, UnNouveauTitreDonneLesPixelsDuRepeintEntier)
+{
+    FFenetre->resize(2400, 300);
+    FTete->setGeometry(0, 0, 2400, FTete->height());
+    FTete->Definir(QStringLiteral("Ventes"), QStringLiteral("Devis"));
+    QApplication::processEvents();
+    FTete->repaint();
+    const QRect marque = FTete->ZoneDemande();
+    ASSERT_FALSE(marque.isEmpty());
+    QRegion repeint;
+    EXPECT_EQ(PremierEcartApresRepeint(FTete, [&] { FTete->Definir(QStringLiteral("Achats"), QStringLiteral("Factures fournisseurs")); },
+                                       FTete->ZoneUtilisateur(), &repeint),
+              QPoint(-1, -1));
+    EXPECT_FALSE(repeint.isEmpty());
+    EXPECT_FALSE(repeint.intersects(marque));
+    EXPECT_EQ(PremierEcartApresRepeint(FTete, [&] { FTete->Definir(QStringLiteral("Ventes"), QString(100, u'M')); },
+                                       FTete->ZoneUtilisateur()),
+              QPoint(-1, -1));
+    EXPECT_NE(FTete->ZoneDemande(), marque);
 }
 
 TEST_F(EnTete, LeBoutonDeTheme)

@@ -1,4 +1,5 @@
 #include "tests/ui/foundation/support/FenetreEssai.h"
+#include "tests/ui/shell/RepeintsEssai.h"
 #include "ui/shell/Onglets.h"
 
 #include <QTest>
@@ -158,3 +159,24 @@ TEST_F(Onglets, LOngletActifRejointLaVue)
 }
 
 } // namespace
+
+// A screen opened in the preview tab repaints that tab only; another active
+// tab repaints the two. Either gives a whole repaint's pixels.
+TEST_F(Onglets, UnRepeintPartielDonneLesPixelsDuRepeintEntier)
+{
+    FBande->Ajouter(QStringLiteral("ACCUEIL"), QStringLiteral("Accueil"), nullptr, false, 0xE80F, false);
+    FBande->Ajouter(QStringLiteral("VENTES.DEVIS"), QStringLiteral("Devis"), nullptr, true, 0xE7BF, true);
+    FBande->Activer(1);
+    QRegion repeint;
+    EXPECT_EQ(PremierEcartApresRepeint(FBande,
+                                       [&] {
+                                           FBande->Remplacer(1, QStringLiteral("VENTES.FACTURES"), QStringLiteral("Factures du mois"), nullptr, 0xE7BF);
+                                           FBande->Activer(1);
+                                       },
+                                       {}, &repeint),
+              QPoint(-1, -1));
+    EXPECT_FALSE(repeint.isEmpty());
+    EXPECT_FALSE(repeint.intersects(FBande->Onglet(0)->Zone));
+    EXPECT_EQ(PremierEcartApresRepeint(FBande, [&] { FBande->Activer(0); }), QPoint(-1, -1));
+    EXPECT_EQ(PremierEcartApresRepeint(FBande, [&] { FBande->Epingler(1); }), QPoint(-1, -1));
+}

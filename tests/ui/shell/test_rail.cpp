@@ -1,4 +1,5 @@
 #include "tests/ui/foundation/support/FenetreEssai.h"
+#include "tests/ui/shell/RepeintsEssai.h"
 #include "tests/ui/shell/SessionDeTest.h"
 #include "ui/shell/Bandeaux.h"
 #include "ui/shell/Rail.h"
@@ -205,18 +206,6 @@ TEST_F(Rail, UneEntreeSeChoisitEtSAllume)
     const TColor gauche = Pixel(image, z.left() + 6, z.center().y());
     EXPECT_FALSE(Proche(droite, gauche, 6));
 }
-
-// Records what the rail is asked to repaint.
-class TxReleveRepeints : public QObject {
-public:
-    QRegion Repeint;
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            Repeint += static_cast<QPaintEvent*>(e)->region();
-        return false;
-    }
-};
 
 TEST_F(Rail, UneOuvertureDansLaSectionNeRepeintQueLesEntreesQuiChangent)
 {
