@@ -27,6 +27,7 @@
 #include "ui/foundation/Dialogues.h"
 
 #include <QHash>
+#include <QImage>
 #include <QPointer>
 #include <QRect>
 #include <QSet>
@@ -287,6 +288,8 @@ private:
     QString FColonneMenuRegroupe;
     bool FCrochetPose = false;
     bool FTicEnCours = false;
+    // The banner and the filter cells as painted once, by size and colours.
+    QHash<QString, QImage> FFormes;
 };
 
 } // namespace zov

@@ -10,14 +10,16 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QLocale>
+#include <QImage>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QPen>
 #include <QVarLengthArray>
 
 #include <array>
 #include <optional>
-#include <QLocale>
-#include <QPainter>
-#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -70,6 +72,15 @@ public:
         MonoPetite = PolicePour(pol.NomMono, pol.TaillePetite, true, Ppp);
         Mono = PolicePour(pol.NomMono, pol.Taille, true, Ppp);
         Client = g.ZoneClient();
+        // Copies are made in the format of the image painted into (a widget's
+        // backing store, a grabbed pixmap, an image): blending rounds apart
+        // from one format to another, and a copy must give the same pixels.
+        const QTransform t = p.deviceTransform();
+        const QPaintDevice* d = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
+        if (d && d->devType() == QInternal::Image && t.type() <= QTransform::TxTranslate &&
+            t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy()) && p.opacity() == 1 &&
+            p.compositionMode() == QPainter::CompositionMode_SourceOver && d->devicePixelRatioF() == 1)
+            FormatCopies = static_cast<const QImage*>(d)->format();
     }
 
     void Peindre();
@@ -116,6 +127,13 @@ private:
         std::array<qreal, 256> Valeur;
     };
     std::optional<TxAvances> FAvances;
+    // A piece of a band drawn by dessiner (origin at the piece's corner) on
+    // its plain background. Antialiased shapes and gradients cost more to
+    // fill than the texts they hold: the piece is drawn once per key and
+    // size into a pixmap, then copied, unless the painter scales, blends or
+    // prints, where it is drawn in place.
+    template <typename F> void Piece(const QString& cle, const QRect& r, TColor fond, F dessiner);
+    QImage::Format FormatCopies = QImage::Format_Invalid;
     // Non-frozen pass (figee false) then frozen pass, clipped to the band.
     template <typename F> void DeuxPasses(const QRect& bande, F cellule);
     void SeparationFigee(const QRect& bande);
@@ -238,6 +256,34 @@ template <typename F> void TxPeintreGrille::DeuxPasses(const QRect& bande, F cel
     P.restore();
 }
 
+template <typename F> void TxPeintreGrille::Piece(const QString& cle, const QRect& r, TColor fond, F dessiner)
+{
+    if (r.isEmpty())
+        return;
+    if (FormatCopies == QImage::Format_Invalid) {
+        RemplirRect(P, r, fond);
+        P.save();
+        P.translate(r.topLeft());
+        dessiner(P);
+        P.restore();
+        return;
+    }
+    const QString nom =
+        cle + QStringLiteral(":%1x%2:%3:%4").arg(r.width()).arg(r.height()).arg(fond).arg(int(FormatCopies));
+    auto it = G.FFormes.find(nom);
+    if (it == G.FFormes.end()) {
+        if (G.FFormes.size() >= 64)
+            G.FFormes.clear();
+        QImage image(r.size(), FormatCopies);
+        image.fill(VersQColor(fond));
+        QPainter q(&image);
+        dessiner(q);
+        q.end();
+        it = G.FFormes.insert(nom, image);
+    }
+    P.drawImage(r.topLeft(), *it);
+}
+
 void TxPeintreGrille::SeparationFigee(const QRect& bande)
 {
     if (G.FColonnesFigees <= 0 || G.FSource->NbColonnesVisibles() == 0 || G.LargeurTotale() <= G.width())
@@ -249,13 +295,17 @@ void TxPeintreGrille::SeparationFigee(const QRect& bande)
 void TxPeintreGrille::Peindre()
 {
     const TxCouleursTheme& c = Couleurs();
-    // The whole widget: the corner between the two bars belongs to nobody else.
-    RemplirRect(P, G.rect(), c.Surface);
     if (!G.FSource || G.FSource->NbColonnesVisibles() == 0) {
+        RemplirRect(P, G.rect(), c.Surface);
         Police(Cellule, c.TexteFaible);
         Texte(Traduire(QStringLiteral("Aucune colonne définie.")), Client, Qt::AlignCenter | ftLigneSeule);
         return;
     }
+    // Every band fills its own background, each once; here only the strips
+    // under the bars, with the corner between them that belongs to nobody.
+    const QRect w = G.rect();
+    RemplirRect(P, QRect(Client.width(), 0, w.width() - Client.width(), w.height()), c.Surface);
+    RemplirRect(P, QRect(0, Client.height(), Client.width(), w.height() - Client.height()), c.Surface);
     Lignes();
     if (G.FAvecBandeau)
         Bandeau();
@@ -274,23 +324,39 @@ void TxPeintreGrille::Bandeau()
 {
     const TxCouleursTheme& c = Couleurs();
     const QRect b = G.ZoneBandeau();
-    const double f1 = G.FBandeauSurvol ? 0.30 : 0.16, f2 = G.FBandeauSurvol ? 0.12 : 0.03;
-    DegradeArrondi(P, b, 1, Melanger(c.Fond, c.Accent, float(f1)), Melanger(c.Fond, c.Accent, float(f2)), 255, 255, true);
-    const int bas = b.y() + b.height() - 1;
-    TracerLigne(P, 0, bas, b.width(), bas, c.Bordure);
-    RemplirRect(P, QRect(0, b.y(), E(3), b.height() - 1), c.Accent);
-    DessinerGlyphe(P, GlypheBandeau, QRect(E(10), b.y(), E(18), b.height()), E(12), c.Accent);
+    const QStringList& groupes = G.FSource->Regroupement();
+    int x = E(34);
+    // The gradient, its edges, the mark and, with no grouping, the hint.
+    const QString aide = groupes.isEmpty() ? Traduire(QStringLiteral("Glissez une colonne ici pour regrouper")) : QString();
+    const TColor c1 = Melanger(c.Fond, c.Accent, G.FBandeauSurvol ? 0.30f : 0.16f);
+    const TColor c2 = Melanger(c.Fond, c.Accent, G.FBandeauSurvol ? 0.12f : 0.03f);
+    const QString cle = QStringLiteral("bandeau:%1:%2:%3:%4:%5:%6:%7:%8")
+                            .arg(c1)
+                            .arg(c2)
+                            .arg(c.Bordure)
+                            .arg(c.Accent)
+                            .arg(c.TexteFaible)
+                            .arg(Ppp)
+                            .arg(Petite.key(), aide);
+    Piece(cle, b, c.Surface, [&](QPainter& q) {
+        const QRect l(QPoint(0, 0), b.size());
+        DegradeArrondi(q, l, 1, c1, c2, 255, 255, true);
+        const int bas = l.height() - 1;
+        TracerLigne(q, -b.x(), bas, b.width() - b.x(), bas, c.Bordure);
+        RemplirRect(q, QRect(-b.x(), 0, E(3), l.height() - 1), c.Accent);
+        DessinerGlyphe(q, GlypheBandeau, QRect(E(10) - b.x(), 0, E(18), l.height()), E(12), c.Accent);
+        if (!aide.isEmpty()) {
+            q.setFont(Petite);
+            q.setPen(VersQColor(c.TexteFaible));
+            EcrireTexte(q, aide, QRect(x - b.x(), 0, b.width() - E(8) - x, l.height()),
+                        Qt::AlignLeft | Qt::AlignVCenter | ftEllipse);
+        }
+    });
     G.FPuces.clear();
+    if (groupes.isEmpty())
+        return;
     const int hPuce = E(22);
     const int haut = b.y() + (b.height() - hPuce) / 2;
-    int x = E(34);
-    const QStringList& groupes = G.FSource->Regroupement();
-    if (groupes.isEmpty()) {
-        Police(Petite, c.TexteFaible);
-        Texte(Traduire(QStringLiteral("Glissez une colonne ici pour regrouper")),
-              QRect(x, b.y(), b.width() - E(8) - x, b.height()), Qt::AlignLeft | Qt::AlignVCenter | ftEllipse);
-        return;
-    }
     for (int i = 0; i < groupes.size(); ++i) {
         const TxColonneListe* col = G.FSource->Colonne(groupes[i]);
         const QString libelle = col ? col->Titre : groupes[i];
@@ -379,8 +445,13 @@ void TxPeintreGrille::Filtres()
         const TxColonneListe* col = G.FSource->ColonneVisible(i);
         const QRect r = cell.adjusted(E(2), E(3), -E(2), -E(3));
         const bool actif = !col->Filtre.trimmed().isEmpty();
-        RemplirArrondi(P, r, E(Mesures().RayonPetit), actif ? c.AccentPale : c.Surface);
-        TracerArrondi(P, r, E(Mesures().RayonPetit), actif ? c.Accent : c.Bordure, 1);
+        const int rayon = E(Mesures().RayonPetit);
+        const TColor interieur = actif ? c.AccentPale : c.Surface, bord = actif ? c.Accent : c.Bordure;
+        Piece(QStringLiteral("filtre:%1:%2:%3").arg(rayon).arg(interieur).arg(bord), r, c.Surface, [&](QPainter& q) {
+            const QRect l(QPoint(0, 0), r.size());
+            RemplirArrondi(q, l, rayon, interieur);
+            TracerArrondi(q, l, rayon, bord, 1);
+        });
         Police(actif ? PetiteGras : Petite, actif ? c.Accent : c.TexteFaible);
         TexteCellule(col->Filtre, QRect(r.x() - E(4), r.y(), r.width(), r.height()), alGauche);
     });
@@ -395,19 +466,22 @@ void TxPeintreGrille::Message(const QString& t, const QRect& r)
 
 void TxPeintreGrille::Lignes()
 {
-    // The area is already in Surface: the whole widget was filled first.
+    // Every row fills its own background; only the area below the last one
+    // is filled here, first, as the whole area used to be.
     const QRect zone = G.ZoneDonnees();
     TxSourceListe& s = *G.FSource;
     if (s.NbLignesLues() > 0) {
         const int n = G.NbLignesAffichees();
         const int h = G.HauteurLigne();
+        const int nb = std::clamp(std::min(n - G.FPremiereLigne, G.LignesVisibles() + 1), 0,
+                                  h > 0 ? (zone.height() + h - 1) / h : 0);
+        if (zone.height() > nb * h)
+            RemplirRect(P, QRect(0, zone.y() + nb * h, Client.width(), zone.height() - nb * h), Couleurs().Surface);
         P.save();
         P.setClipRect(zone);
-        for (int i = 0; i <= G.LignesVisibles(); ++i) {
+        for (int i = 0; i < nb; ++i) {
             const int r = G.FPremiereLigne + i;
             const int haut = zone.y() + i * h;
-            if (r >= n || haut >= zone.y() + zone.height())
-                break;
             const QRect rect(0, haut, Client.width(), h);
             const int j = G.LigneDeAffichage(r);
             if (j >= 0)
@@ -419,6 +493,7 @@ void TxPeintreGrille::Lignes()
         SeparationFigee(zone);
         return;
     }
+    RemplirRect(P, zone, Couleurs().Surface);
     Message(G.MessageDonnees(), zone);
 }
 
@@ -429,8 +504,7 @@ void TxPeintreGrille::Ligne(int r, int j, const QRect& rect)
     TColor fond = clNone, texte = clNone;
     bool gras = false;
     G.StyleLigne(r, j, fond, texte, gras);
-    if (fond != c.Surface) // the data area is in Surface already
-        RemplirRect(P, rect, fond);
+    RemplirRect(P, rect, fond);
     const int bas = rect.y() + rect.height() - 1;
     if (G.FAvecQuadrillage)
         Trait(0, bas, rect.width(), bas, c.Bordure);
