@@ -26,6 +26,7 @@
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
 
+#include <QFont>
 #include <QHash>
 #include <QImage>
 #include <QPointer>
@@ -36,6 +37,7 @@
 #include <QVector>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -290,6 +292,9 @@ private:
     bool FTicEnCours = false;
     // The banner and the filter cells as painted once, by size and colours.
     QHash<QString, QImage> FFormes;
+    // The painting's fonts, for the faces, sizes and dpi named by the key.
+    QString FClePolices;
+    std::array<QFont, 7> FPolices;
 };
 
 } // namespace zov

@@ -63,14 +63,27 @@ class TxPeintreGrille {
 public:
     TxPeintreGrille(TxGrilleListe& g, QPainter& p) : G(g), P(p), Ppp(PixelsParPouce(&g))
     {
+        // Kept by the grid from one paint to the next: a font made anew is
+        // matched again against the font database at its first text.
         const TxPolices& pol = Polices();
-        Cellule = PolicePour(pol.Nom, pol.Taille, false, Ppp);
-        CelluleGras = PolicePour(pol.Nom, pol.Taille, true, Ppp);
-        PetiteGras = PolicePour(pol.Nom, pol.TaillePetite, true, Ppp);
-        Petite = PolicePour(pol.Nom, pol.TaillePetite, false, Ppp);
-        Rang = PolicePour(pol.Nom, std::max(1, pol.TaillePetite - 1), true, Ppp);
-        MonoPetite = PolicePour(pol.NomMono, pol.TaillePetite, true, Ppp);
-        Mono = PolicePour(pol.NomMono, pol.Taille, true, Ppp);
+        const QString cle = QStringLiteral("%1|%2|%3|%4|%5").arg(pol.Nom, pol.NomMono).arg(pol.Taille).arg(pol.TaillePetite).arg(Ppp);
+        if (g.FClePolices != cle) {
+            g.FPolices = {PolicePour(pol.Nom, pol.Taille, false, Ppp),
+                          PolicePour(pol.Nom, pol.Taille, true, Ppp),
+                          PolicePour(pol.Nom, pol.TaillePetite, true, Ppp),
+                          PolicePour(pol.Nom, pol.TaillePetite, false, Ppp),
+                          PolicePour(pol.Nom, std::max(1, pol.TaillePetite - 1), true, Ppp),
+                          PolicePour(pol.NomMono, pol.TaillePetite, true, Ppp),
+                          PolicePour(pol.NomMono, pol.Taille, true, Ppp)};
+            g.FClePolices = cle;
+        }
+        Cellule = g.FPolices[0];
+        CelluleGras = g.FPolices[1];
+        PetiteGras = g.FPolices[2];
+        Petite = g.FPolices[3];
+        Rang = g.FPolices[4];
+        MonoPetite = g.FPolices[5];
+        Mono = g.FPolices[6];
         Client = g.ZoneClient();
         // Copies are made in the format of the image painted into (a widget's
         // backing store, a grabbed pixmap, an image): blending rounds apart
@@ -121,11 +134,13 @@ private:
     void TexteCellule(const QString& texte, QRect r, TxAlignement al);
     bool TexteTient(const QString& texte, int largeur);
     struct TxAvances {
-        explicit TxAvances(const QFont& f) : Police(f), Mesure(f) { Valeur.fill(-1); }
+        TxAvances(const QFont& f, int largeurMax) : Police(f), Mesure(f), LargeurMax(largeurMax) { Valeur.fill(-1); }
         QFont Police;
         QFontMetricsF Mesure;
+        int LargeurMax; // the widest glyph, as the painter measures it
         std::array<qreal, 256> Valeur;
     };
+    TxAvances& Avances();
     std::optional<TxAvances> FAvances;
     // A piece of a band drawn by dessiner (origin at the piece's corner) on
     // its plain background. Antialiased shapes and gradients cost more to
@@ -183,12 +198,17 @@ bool TexteTientSurement(const QFontMetricsF& fm, const QString& texte, int large
     return TientSurement([&fm](QChar c) { return fm.horizontalAdvance(c); }, texte, largeur);
 }
 
-bool TxPeintreGrille::TexteTient(const QString& texte, int largeur)
+TxPeintreGrille::TxAvances& TxPeintreGrille::Avances()
 {
     // The advances of the Latin-1 letters, read once per font and paint.
     if (!FAvances || !(FAvances->Police == P.font()))
-        FAvances.emplace(P.font());
-    TxAvances& a = *FAvances;
+        FAvances.emplace(P.font(), P.fontMetrics().maxWidth());
+    return *FAvances;
+}
+
+bool TxPeintreGrille::TexteTient(const QString& texte, int largeur)
+{
+    TxAvances& a = Avances();
     return TientSurement(
         [&a](QChar c) {
             const char16_t u = c.unicode();
@@ -212,15 +232,17 @@ void TxPeintreGrille::TexteCellule(const QString& texte, QRect r, TxAlignement a
         P.drawText(r, drapeaux | Qt::AlignTop | Qt::TextWordWrap, texte);
         return;
     }
-    const QFontMetrics fm = P.fontMetrics();
     const int largeur = std::max(0, r.width());
     // Shaped and measured only when it might not fit: most cells are far
     // from full, and the glyph advances (kerning aside) tell so cheaply.
-    if (qsizetype(fm.maxWidth()) * texte.size() > largeur && !TexteTient(texte, largeur)
-        && fm.horizontalAdvance(texte) > largeur)
-        P.drawText(r, drapeaux | Qt::AlignVCenter | Qt::TextSingleLine, fm.elidedText(texte, Qt::ElideRight, largeur));
-    else
-        P.drawText(r, drapeaux | Qt::AlignVCenter | Qt::TextSingleLine, texte);
+    if (qsizetype(Avances().LargeurMax) * texte.size() > largeur && !TexteTient(texte, largeur)) {
+        const QFontMetrics fm = P.fontMetrics();
+        if (fm.horizontalAdvance(texte) > largeur) {
+            P.drawText(r, drapeaux | Qt::AlignVCenter | Qt::TextSingleLine, fm.elidedText(texte, Qt::ElideRight, largeur));
+            return;
+        }
+    }
+    P.drawText(r, drapeaux | Qt::AlignVCenter | Qt::TextSingleLine, texte);
 }
 
 template <typename F> void TxPeintreGrille::DeuxPasses(const QRect& bande, F cellule)
@@ -391,14 +413,14 @@ void TxPeintreGrille::EnTete()
     const QRect b = G.ZoneEnTete();
     RemplirRect(P, b, c.SurfaceSurvol);
     const int bas = b.y() + b.height() - 1;
-    TracerLigne(P, 0, bas, b.width(), bas, c.BordureForte);
+    Trait(0, bas, b.width(), bas, c.BordureForte);
     TxSourceListe& s = *G.FSource;
     DeuxPasses(b, [&](int i, const QRect& cell, bool figee) {
         const TxColonneListe* col = s.ColonneVisible(i);
         if (figee)
             RemplirRect(P, QRect(cell.x(), cell.y(), cell.width(), cell.height() - 1), c.SurfaceSurvol);
         if (G.FAvecQuadrillage)
-            TracerLigne(P, cell.right(), cell.y() + E(6), cell.right(), cell.bottom() - E(6), c.Bordure);
+            Trait(cell.right(), cell.y() + E(6), cell.right(), cell.bottom() - E(6), c.Bordure);
         const bool groupee = s.EstRegroupee(col->Nom);
         P.setFont(PetiteGras);
         QString titre = col->Titre;
@@ -435,7 +457,7 @@ void TxPeintreGrille::Filtres()
     const QRect b = G.ZoneFiltres();
     RemplirRect(P, b, c.Surface);
     const int bas = b.y() + b.height() - 1;
-    TracerLigne(P, 0, bas, b.width(), bas, c.Bordure);
+    Trait(0, bas, b.width(), bas, c.Bordure);
     DessinerGlyphe(P, GlypheFiltre, QRect(0, b.y(), G.Marge(), b.height()), E(10), c.TexteFaible);
     DeuxPasses(b, [&](int i, const QRect& cell, bool figee) {
         if (figee)
@@ -529,12 +551,12 @@ void TxPeintreGrille::Ligne(int r, int j, const QRect& rect)
         bool b = gras;
         if (avecReglesCellule)
             G.StyleCellule(j, i, valeur, f, t, b);
-        if (figee) {
+        // A frozen cell holds only its row's fill so far (the other cells are
+        // clipped away from it): it is filled again only in its own colour.
+        if (f != fond) {
             RemplirRect(P, cell, f);
-            if (G.FAvecQuadrillage)
+            if (figee && G.FAvecQuadrillage)
                 Trait(cell.x(), bas, cell.x() + cell.width(), bas, c.Bordure);
-        } else if (f != fond) {
-            RemplirRect(P, cell, f);
         }
         if (G.FAvecQuadrillage)
             Trait(cell.right(), cell.y(), cell.right(), cell.y() + cell.height(), c.Bordure);
