@@ -205,6 +205,11 @@ int main(int argc, char** argv)
     Banc = &banc;
     banc.Monter();
     banc.Grille->Rafraichir();
+    // No event loop runs the grid's timer here: the rest of the list is read
+    // now, so that the 100 Page Down reach new pages on both sides instead
+    // of stopping at the end of the first rows read.
+    banc.Source->TerminerLecture();
+    std::printf("%d lignes lues, %d par page\n", banc.Source->NbLignesLues(), banc.Grille->LignesVisibles());
 
     benchmark::RegisterBenchmark("grille/page_peinte", PagePeinte)->Unit(benchmark::kMillisecond)->Iterations(200);
     benchmark::RegisterBenchmark("grille/page_simple", PageSimple)->Unit(benchmark::kMillisecond)->Iterations(200);

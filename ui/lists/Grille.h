@@ -26,7 +26,9 @@
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
 
+#include <QFont>
 #include <QHash>
+#include <QImage>
 #include <QPointer>
 #include <QRect>
 #include <QSet>
@@ -35,6 +37,7 @@
 #include <QVector>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -287,6 +290,11 @@ private:
     QString FColonneMenuRegroupe;
     bool FCrochetPose = false;
     bool FTicEnCours = false;
+    // The banner and the filter cells as painted once, by size and colours.
+    QHash<QString, QImage> FFormes;
+    // The painting's fonts, for the faces, sizes and dpi named by the key.
+    QString FClePolices;
+    std::array<QFont, 7> FPolices;
 };
 
 } // namespace zov

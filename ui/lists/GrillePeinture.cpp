@@ -10,14 +10,16 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QLocale>
+#include <QImage>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QPen>
 #include <QVarLengthArray>
 
 #include <array>
 #include <optional>
-#include <QLocale>
-#include <QPainter>
-#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -61,15 +63,37 @@ class TxPeintreGrille {
 public:
     TxPeintreGrille(TxGrilleListe& g, QPainter& p) : G(g), P(p), Ppp(PixelsParPouce(&g))
     {
+        // Kept by the grid from one paint to the next: a font made anew is
+        // matched again against the font database at its first text.
         const TxPolices& pol = Polices();
-        Cellule = PolicePour(pol.Nom, pol.Taille, false, Ppp);
-        CelluleGras = PolicePour(pol.Nom, pol.Taille, true, Ppp);
-        PetiteGras = PolicePour(pol.Nom, pol.TaillePetite, true, Ppp);
-        Petite = PolicePour(pol.Nom, pol.TaillePetite, false, Ppp);
-        Rang = PolicePour(pol.Nom, std::max(1, pol.TaillePetite - 1), true, Ppp);
-        MonoPetite = PolicePour(pol.NomMono, pol.TaillePetite, true, Ppp);
-        Mono = PolicePour(pol.NomMono, pol.Taille, true, Ppp);
+        const QString cle = QStringLiteral("%1|%2|%3|%4|%5").arg(pol.Nom, pol.NomMono).arg(pol.Taille).arg(pol.TaillePetite).arg(Ppp);
+        if (g.FClePolices != cle) {
+            g.FPolices = {PolicePour(pol.Nom, pol.Taille, false, Ppp),
+                          PolicePour(pol.Nom, pol.Taille, true, Ppp),
+                          PolicePour(pol.Nom, pol.TaillePetite, true, Ppp),
+                          PolicePour(pol.Nom, pol.TaillePetite, false, Ppp),
+                          PolicePour(pol.Nom, std::max(1, pol.TaillePetite - 1), true, Ppp),
+                          PolicePour(pol.NomMono, pol.TaillePetite, true, Ppp),
+                          PolicePour(pol.NomMono, pol.Taille, true, Ppp)};
+            g.FClePolices = cle;
+        }
+        Cellule = g.FPolices[0];
+        CelluleGras = g.FPolices[1];
+        PetiteGras = g.FPolices[2];
+        Petite = g.FPolices[3];
+        Rang = g.FPolices[4];
+        MonoPetite = g.FPolices[5];
+        Mono = g.FPolices[6];
         Client = g.ZoneClient();
+        // Copies are made in the format of the image painted into (a widget's
+        // backing store, a grabbed pixmap, an image): blending rounds apart
+        // from one format to another, and a copy must give the same pixels.
+        const QTransform t = p.deviceTransform();
+        const QPaintDevice* d = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
+        if (d && d->devType() == QInternal::Image && t.type() <= QTransform::TxTranslate &&
+            t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy()) && p.opacity() == 1 &&
+            p.compositionMode() == QPainter::CompositionMode_SourceOver && d->devicePixelRatioF() == 1)
+            FormatCopies = static_cast<const QImage*>(d)->format();
     }
 
     void Peindre();
@@ -110,12 +134,21 @@ private:
     void TexteCellule(const QString& texte, QRect r, TxAlignement al);
     bool TexteTient(const QString& texte, int largeur);
     struct TxAvances {
-        explicit TxAvances(const QFont& f) : Police(f), Mesure(f) { Valeur.fill(-1); }
+        TxAvances(const QFont& f, int largeurMax) : Police(f), Mesure(f), LargeurMax(largeurMax) { Valeur.fill(-1); }
         QFont Police;
         QFontMetricsF Mesure;
+        int LargeurMax; // the widest glyph, as the painter measures it
         std::array<qreal, 256> Valeur;
     };
+    TxAvances& Avances();
     std::optional<TxAvances> FAvances;
+    // A piece of a band drawn by dessiner (origin at the piece's corner) on
+    // its plain background. Antialiased shapes and gradients cost more to
+    // fill than the texts they hold: the piece is drawn once per key and
+    // size into a pixmap, then copied, unless the painter scales, blends or
+    // prints, where it is drawn in place.
+    template <typename F> void Piece(const QString& cle, const QRect& r, TColor fond, F dessiner);
+    QImage::Format FormatCopies = QImage::Format_Invalid;
     // Non-frozen pass (figee false) then frozen pass, clipped to the band.
     template <typename F> void DeuxPasses(const QRect& bande, F cellule);
     void SeparationFigee(const QRect& bande);
@@ -165,12 +198,17 @@ bool TexteTientSurement(const QFontMetricsF& fm, const QString& texte, int large
     return TientSurement([&fm](QChar c) { return fm.horizontalAdvance(c); }, texte, largeur);
 }
 
-bool TxPeintreGrille::TexteTient(const QString& texte, int largeur)
+TxPeintreGrille::TxAvances& TxPeintreGrille::Avances()
 {
     // The advances of the Latin-1 letters, read once per font and paint.
     if (!FAvances || !(FAvances->Police == P.font()))
-        FAvances.emplace(P.font());
-    TxAvances& a = *FAvances;
+        FAvances.emplace(P.font(), P.fontMetrics().maxWidth());
+    return *FAvances;
+}
+
+bool TxPeintreGrille::TexteTient(const QString& texte, int largeur)
+{
+    TxAvances& a = Avances();
     return TientSurement(
         [&a](QChar c) {
             const char16_t u = c.unicode();
@@ -194,15 +232,17 @@ void TxPeintreGrille::TexteCellule(const QString& texte, QRect r, TxAlignement a
         P.drawText(r, drapeaux | Qt::AlignTop | Qt::TextWordWrap, texte);
         return;
     }
-    const QFontMetrics fm = P.fontMetrics();
     const int largeur = std::max(0, r.width());
     // Shaped and measured only when it might not fit: most cells are far
     // from full, and the glyph advances (kerning aside) tell so cheaply.
-    if (qsizetype(fm.maxWidth()) * texte.size() > largeur && !TexteTient(texte, largeur)
-        && fm.horizontalAdvance(texte) > largeur)
-        P.drawText(r, drapeaux | Qt::AlignVCenter | Qt::TextSingleLine, fm.elidedText(texte, Qt::ElideRight, largeur));
-    else
-        P.drawText(r, drapeaux | Qt::AlignVCenter | Qt::TextSingleLine, texte);
+    if (qsizetype(Avances().LargeurMax) * texte.size() > largeur && !TexteTient(texte, largeur)) {
+        const QFontMetrics fm = P.fontMetrics();
+        if (fm.horizontalAdvance(texte) > largeur) {
+            P.drawText(r, drapeaux | Qt::AlignVCenter | Qt::TextSingleLine, fm.elidedText(texte, Qt::ElideRight, largeur));
+            return;
+        }
+    }
+    P.drawText(r, drapeaux | Qt::AlignVCenter | Qt::TextSingleLine, texte);
 }
 
 template <typename F> void TxPeintreGrille::DeuxPasses(const QRect& bande, F cellule)
@@ -238,6 +278,34 @@ template <typename F> void TxPeintreGrille::DeuxPasses(const QRect& bande, F cel
     P.restore();
 }
 
+template <typename F> void TxPeintreGrille::Piece(const QString& cle, const QRect& r, TColor fond, F dessiner)
+{
+    if (r.isEmpty())
+        return;
+    if (FormatCopies == QImage::Format_Invalid) {
+        RemplirRect(P, r, fond);
+        P.save();
+        P.translate(r.topLeft());
+        dessiner(P);
+        P.restore();
+        return;
+    }
+    const QString nom =
+        cle + QStringLiteral(":%1x%2:%3:%4").arg(r.width()).arg(r.height()).arg(fond).arg(int(FormatCopies));
+    auto it = G.FFormes.find(nom);
+    if (it == G.FFormes.end()) {
+        if (G.FFormes.size() >= 64)
+            G.FFormes.clear();
+        QImage image(r.size(), FormatCopies);
+        image.fill(VersQColor(fond));
+        QPainter q(&image);
+        dessiner(q);
+        q.end();
+        it = G.FFormes.insert(nom, image);
+    }
+    P.drawImage(r.topLeft(), *it);
+}
+
 void TxPeintreGrille::SeparationFigee(const QRect& bande)
 {
     if (G.FColonnesFigees <= 0 || G.FSource->NbColonnesVisibles() == 0 || G.LargeurTotale() <= G.width())
@@ -249,13 +317,17 @@ void TxPeintreGrille::SeparationFigee(const QRect& bande)
 void TxPeintreGrille::Peindre()
 {
     const TxCouleursTheme& c = Couleurs();
-    // The whole widget: the corner between the two bars belongs to nobody else.
-    RemplirRect(P, G.rect(), c.Surface);
     if (!G.FSource || G.FSource->NbColonnesVisibles() == 0) {
+        RemplirRect(P, G.rect(), c.Surface);
         Police(Cellule, c.TexteFaible);
         Texte(Traduire(QStringLiteral("Aucune colonne définie.")), Client, Qt::AlignCenter | ftLigneSeule);
         return;
     }
+    // Every band fills its own background, each once; here only the strips
+    // under the bars, with the corner between them that belongs to nobody.
+    const QRect w = G.rect();
+    RemplirRect(P, QRect(Client.width(), 0, w.width() - Client.width(), w.height()), c.Surface);
+    RemplirRect(P, QRect(0, Client.height(), Client.width(), w.height() - Client.height()), c.Surface);
     Lignes();
     if (G.FAvecBandeau)
         Bandeau();
@@ -274,23 +346,39 @@ void TxPeintreGrille::Bandeau()
 {
     const TxCouleursTheme& c = Couleurs();
     const QRect b = G.ZoneBandeau();
-    const double f1 = G.FBandeauSurvol ? 0.30 : 0.16, f2 = G.FBandeauSurvol ? 0.12 : 0.03;
-    DegradeArrondi(P, b, 1, Melanger(c.Fond, c.Accent, float(f1)), Melanger(c.Fond, c.Accent, float(f2)), 255, 255, true);
-    const int bas = b.y() + b.height() - 1;
-    TracerLigne(P, 0, bas, b.width(), bas, c.Bordure);
-    RemplirRect(P, QRect(0, b.y(), E(3), b.height() - 1), c.Accent);
-    DessinerGlyphe(P, GlypheBandeau, QRect(E(10), b.y(), E(18), b.height()), E(12), c.Accent);
+    const QStringList& groupes = G.FSource->Regroupement();
+    int x = E(34);
+    // The gradient, its edges, the mark and, with no grouping, the hint.
+    const QString aide = groupes.isEmpty() ? Traduire(QStringLiteral("Glissez une colonne ici pour regrouper")) : QString();
+    const TColor c1 = Melanger(c.Fond, c.Accent, G.FBandeauSurvol ? 0.30f : 0.16f);
+    const TColor c2 = Melanger(c.Fond, c.Accent, G.FBandeauSurvol ? 0.12f : 0.03f);
+    const QString cle = QStringLiteral("bandeau:%1:%2:%3:%4:%5:%6:%7:%8")
+                            .arg(c1)
+                            .arg(c2)
+                            .arg(c.Bordure)
+                            .arg(c.Accent)
+                            .arg(c.TexteFaible)
+                            .arg(Ppp)
+                            .arg(Petite.key(), aide);
+    Piece(cle, b, c.Surface, [&](QPainter& q) {
+        const QRect l(QPoint(0, 0), b.size());
+        DegradeArrondi(q, l, 1, c1, c2, 255, 255, true);
+        const int bas = l.height() - 1;
+        TracerLigne(q, -b.x(), bas, b.width() - b.x(), bas, c.Bordure);
+        RemplirRect(q, QRect(-b.x(), 0, E(3), l.height() - 1), c.Accent);
+        DessinerGlyphe(q, GlypheBandeau, QRect(E(10) - b.x(), 0, E(18), l.height()), E(12), c.Accent);
+        if (!aide.isEmpty()) {
+            q.setFont(Petite);
+            q.setPen(VersQColor(c.TexteFaible));
+            EcrireTexte(q, aide, QRect(x - b.x(), 0, b.width() - E(8) - x, l.height()),
+                        Qt::AlignLeft | Qt::AlignVCenter | ftEllipse);
+        }
+    });
     G.FPuces.clear();
+    if (groupes.isEmpty())
+        return;
     const int hPuce = E(22);
     const int haut = b.y() + (b.height() - hPuce) / 2;
-    int x = E(34);
-    const QStringList& groupes = G.FSource->Regroupement();
-    if (groupes.isEmpty()) {
-        Police(Petite, c.TexteFaible);
-        Texte(Traduire(QStringLiteral("Glissez une colonne ici pour regrouper")),
-              QRect(x, b.y(), b.width() - E(8) - x, b.height()), Qt::AlignLeft | Qt::AlignVCenter | ftEllipse);
-        return;
-    }
     for (int i = 0; i < groupes.size(); ++i) {
         const TxColonneListe* col = G.FSource->Colonne(groupes[i]);
         const QString libelle = col ? col->Titre : groupes[i];
@@ -325,14 +413,14 @@ void TxPeintreGrille::EnTete()
     const QRect b = G.ZoneEnTete();
     RemplirRect(P, b, c.SurfaceSurvol);
     const int bas = b.y() + b.height() - 1;
-    TracerLigne(P, 0, bas, b.width(), bas, c.BordureForte);
+    Trait(0, bas, b.width(), bas, c.BordureForte);
     TxSourceListe& s = *G.FSource;
     DeuxPasses(b, [&](int i, const QRect& cell, bool figee) {
         const TxColonneListe* col = s.ColonneVisible(i);
         if (figee)
             RemplirRect(P, QRect(cell.x(), cell.y(), cell.width(), cell.height() - 1), c.SurfaceSurvol);
         if (G.FAvecQuadrillage)
-            TracerLigne(P, cell.right(), cell.y() + E(6), cell.right(), cell.bottom() - E(6), c.Bordure);
+            Trait(cell.right(), cell.y() + E(6), cell.right(), cell.bottom() - E(6), c.Bordure);
         const bool groupee = s.EstRegroupee(col->Nom);
         P.setFont(PetiteGras);
         QString titre = col->Titre;
@@ -369,7 +457,7 @@ void TxPeintreGrille::Filtres()
     const QRect b = G.ZoneFiltres();
     RemplirRect(P, b, c.Surface);
     const int bas = b.y() + b.height() - 1;
-    TracerLigne(P, 0, bas, b.width(), bas, c.Bordure);
+    Trait(0, bas, b.width(), bas, c.Bordure);
     DessinerGlyphe(P, GlypheFiltre, QRect(0, b.y(), G.Marge(), b.height()), E(10), c.TexteFaible);
     DeuxPasses(b, [&](int i, const QRect& cell, bool figee) {
         if (figee)
@@ -379,8 +467,13 @@ void TxPeintreGrille::Filtres()
         const TxColonneListe* col = G.FSource->ColonneVisible(i);
         const QRect r = cell.adjusted(E(2), E(3), -E(2), -E(3));
         const bool actif = !col->Filtre.trimmed().isEmpty();
-        RemplirArrondi(P, r, E(Mesures().RayonPetit), actif ? c.AccentPale : c.Surface);
-        TracerArrondi(P, r, E(Mesures().RayonPetit), actif ? c.Accent : c.Bordure, 1);
+        const int rayon = E(Mesures().RayonPetit);
+        const TColor interieur = actif ? c.AccentPale : c.Surface, bord = actif ? c.Accent : c.Bordure;
+        Piece(QStringLiteral("filtre:%1:%2:%3").arg(rayon).arg(interieur).arg(bord), r, c.Surface, [&](QPainter& q) {
+            const QRect l(QPoint(0, 0), r.size());
+            RemplirArrondi(q, l, rayon, interieur);
+            TracerArrondi(q, l, rayon, bord, 1);
+        });
         Police(actif ? PetiteGras : Petite, actif ? c.Accent : c.TexteFaible);
         TexteCellule(col->Filtre, QRect(r.x() - E(4), r.y(), r.width(), r.height()), alGauche);
     });
@@ -395,19 +488,22 @@ void TxPeintreGrille::Message(const QString& t, const QRect& r)
 
 void TxPeintreGrille::Lignes()
 {
-    // The area is already in Surface: the whole widget was filled first.
+    // Every row fills its own background; only the area below the last one
+    // is filled here, first, as the whole area used to be.
     const QRect zone = G.ZoneDonnees();
     TxSourceListe& s = *G.FSource;
     if (s.NbLignesLues() > 0) {
         const int n = G.NbLignesAffichees();
         const int h = G.HauteurLigne();
+        const int nb = std::clamp(std::min(n - G.FPremiereLigne, G.LignesVisibles() + 1), 0,
+                                  h > 0 ? (zone.height() + h - 1) / h : 0);
+        if (zone.height() > nb * h)
+            RemplirRect(P, QRect(0, zone.y() + nb * h, Client.width(), zone.height() - nb * h), Couleurs().Surface);
         P.save();
         P.setClipRect(zone);
-        for (int i = 0; i <= G.LignesVisibles(); ++i) {
+        for (int i = 0; i < nb; ++i) {
             const int r = G.FPremiereLigne + i;
             const int haut = zone.y() + i * h;
-            if (r >= n || haut >= zone.y() + zone.height())
-                break;
             const QRect rect(0, haut, Client.width(), h);
             const int j = G.LigneDeAffichage(r);
             if (j >= 0)
@@ -419,6 +515,7 @@ void TxPeintreGrille::Lignes()
         SeparationFigee(zone);
         return;
     }
+    RemplirRect(P, zone, Couleurs().Surface);
     Message(G.MessageDonnees(), zone);
 }
 
@@ -429,8 +526,7 @@ void TxPeintreGrille::Ligne(int r, int j, const QRect& rect)
     TColor fond = clNone, texte = clNone;
     bool gras = false;
     G.StyleLigne(r, j, fond, texte, gras);
-    if (fond != c.Surface) // the data area is in Surface already
-        RemplirRect(P, rect, fond);
+    RemplirRect(P, rect, fond);
     const int bas = rect.y() + rect.height() - 1;
     if (G.FAvecQuadrillage)
         Trait(0, bas, rect.width(), bas, c.Bordure);
@@ -455,12 +551,12 @@ void TxPeintreGrille::Ligne(int r, int j, const QRect& rect)
         bool b = gras;
         if (avecReglesCellule)
             G.StyleCellule(j, i, valeur, f, t, b);
-        if (figee) {
+        // A frozen cell holds only its row's fill so far (the other cells are
+        // clipped away from it): it is filled again only in its own colour.
+        if (f != fond) {
             RemplirRect(P, cell, f);
-            if (G.FAvecQuadrillage)
+            if (figee && G.FAvecQuadrillage)
                 Trait(cell.x(), bas, cell.x() + cell.width(), bas, c.Bordure);
-        } else if (f != fond) {
-            RemplirRect(P, cell, f);
         }
         if (G.FAvecQuadrillage)
             Trait(cell.right(), cell.y(), cell.right(), cell.y() + cell.height(), c.Bordure);

@@ -9,6 +9,11 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+
+#include <functional>
+#include <vector>
 
 using namespace zov;
 using namespace zov::test;
@@ -215,3 +220,58 @@ TEST_F(GrillePeinture, FormatDesTotaux)
 }
 
 } // namespace
+
+// The banner and the filter cells are painted once and copied: after each
+// change a grid that already painted shows what a new grid shows, in every
+// format it may paint into.
+TEST_F(GrillePeinture, LesPiecesCopieesSuiventChaqueChangement)
+{
+    CreerClientsEssai(40);
+    const uint8_t theme = ThemeCourant();
+    using Etape = std::function<void(TxGrilleListe&, TxSourceListe&)>;
+    const auto survol = [](TxGrilleListe& g, QPoint p) {
+        QMouseEvent e(QEvent::MouseMove, p, g.mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&g, &e);
+    };
+    const std::vector<std::pair<const char*, Etape>> etapes = {
+        {"départ", [](TxGrilleListe&, TxSourceListe&) {}},
+        {"filtre", [](TxGrilleListe&, TxSourceListe& s) { s.Colonne(QStringLiteral("VILLE"))->Filtre = QStringLiteral("Lyon"); }},
+        {"survol du bandeau", [&](TxGrilleListe& g, TxSourceListe&) { survol(g, QPoint(300, g.ZoneBandeau().center().y())); }},
+        {"thème", [](TxGrilleListe&, TxSourceListe&) { AppliquerTheme(5); }},
+        {"largeur", [](TxGrilleListe& g, TxSourceListe&) { g.resize(640, 420); }},
+        {"regroupement", [](TxGrilleListe& g, TxSourceListe&) { g.RegrouperPar(QStringLiteral("ACTIF")); }},
+        {"hors du bandeau", [&](TxGrilleListe& g, TxSourceListe&) { survol(g, QPoint(300, g.ZoneDonnees().center().y())); }},
+    };
+    const auto peindre = [](TxGrilleListe& g, QImage::Format format) {
+        QImage image(g.size(), format);
+        image.fill(Qt::black);
+        QPainter p(&image);
+        g.Peindre(p);
+        p.end();
+        return image.convertToFormat(QImage::Format_ARGB32);
+    };
+    const auto grille = [&](TxGrilleListe& g, TxSourceListe& s) {
+        g.setGeometry(0, 0, 900, 500);
+        g.show();
+        g.SetSource(&s);
+        g.Rafraichir();
+    };
+    auto sourceGardee = SourceClientsEssai();
+    TxGrilleListe gardee(Fenetre->Vue());
+    grille(gardee, *sourceGardee);
+    for (size_t i = 0; i < etapes.size(); ++i) {
+        etapes[i].second(gardee, *sourceGardee);
+        auto source = SourceClientsEssai();
+        TxGrilleListe neuve(Fenetre->Vue());
+        grille(neuve, *source);
+        for (size_t k = 0; k <= i; ++k)
+            etapes[k].second(neuve, *source);
+        for (const auto format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32, QImage::Format_ARGB32}) {
+            const QImage vue = peindre(gardee, format);
+            EXPECT_TRUE(vue == peindre(neuve, format)) << etapes[i].first << " format " << int(format);
+        }
+        neuve.SetSource(nullptr);
+    }
+    gardee.SetSource(nullptr);
+    AppliquerTheme(theme);
+}
