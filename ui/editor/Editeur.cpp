@@ -392,6 +392,9 @@ void TxVueFicheDevis::CreerPageConditions()
     LsPeriodicite->SetAvecCode(false);
     LsPeriodicite->SetMessage(Traduire("Vide : ce devis ne se facture pas périodiquement"));
     LsPeriodicite->OnChange = [this](QObject*) { PeriodiciteChange(); };
+    LsCategorie->OnChange = [this](QObject*) { CategorieVenteChoisie(LsCategorie->Valeur()); };
+    LsTarif->OnChange = [this](QObject*) { TarifChoisi(LsTarif->Valeur()); };
+    LsClasseur->OnChange = [this](QObject*) { ClasseurChoisi(LsClasseur->DonneeCourante()); };
     DtProchaine = xPlacer(new TZov_Date, p, 500, 476, 440, 72);
     DtProchaine->SetTitre(Traduire("Prochaine échéance"));
     DtProchaine->SetMessage(Traduire("Le prochain document portera cette date ; proposée d'après la périodicité"));

@@ -147,6 +147,10 @@ public:
     void ReprendreTvaCategorie();
     void ReprendreTvaLigne(int ligne);
     void CategorieVenteChoisie(const QString& categorie);
+    // Every tariff line priced again after a change of context, on a "Oui".
+    void ReprendrePrixAuTarif(const QString& raison);
+    void TarifChoisi(const QString& typeTarif);
+    void ClasseurChoisi(int32_t idClasseur);
     // Cells of a row.
     bool CelluleFigee(int ligne, int colonne);
     void MajCouts(int ligne, int sauf);
@@ -321,6 +325,7 @@ private:
     int FNbLecturesStock = 0;
     Monnaie FPortClient, FSeuilFranco;
     bool FPortManuel = false;
+    QString FMessageRecalcul; // what the last recomputation told, for the cell's message line
     Monnaie FRegle;
     int32_t FDecimalesPrix = 4;
     bool FAvecPropositions = false;

@@ -440,7 +440,8 @@ bool TxVueFicheDevis::SaisirCellule(int ligne, int colonne, const QString& texte
     }
     // The validation has set the line behind the row and the other cells.
     FeLignes->PoserCellule(ligne, colonne, valeur);
-    FeLignes->Dire(message, false);
+    if (!message.isEmpty())
+        FeLignes->Dire(message, false);
     MarquerModifiee();
     return true;
 }
@@ -449,6 +450,15 @@ void TxVueFicheDevis::Recalculer()
 {
     try {
         FPiece.CalculerTotaux();
+        // Free carriage once the lines reach the third party's threshold,
+        // unless the carriage was typed.
+        if (FSeuilFranco > Monnaie() && !FPortManuel && !FPiece.PortHt.EstNul() && FPiece.PortHt == FPortClient
+            && FPiece.TotalHtLignes >= FSeuilFranco) {
+            FPiece.PortHt = Monnaie();
+            FPiece.CalculerTotaux();
+            FMessageRecalcul = Traduire("Franco de port atteint : le port est retiré.");
+            FeLignes->Dire(FMessageRecalcul, false);
+        }
     } catch (const std::exception& e) {
         FeLignes->Dire(TxConnexion::TraduireErreurOuMessage(e), true);
     }

@@ -516,7 +516,10 @@ bool TxVueFicheDevis::EcrireCellule(int r, int c, QString& valeur, QString& mess
             message = refus;
             return false;
         }
+        FMessageRecalcul.clear();
         Recalculer();
+        if (message.isEmpty())
+            message = FMessageRecalcul;
         MajEtatControles();
         MajInfoLigne();
     }

@@ -200,6 +200,49 @@ void TxVueFicheDevis::RemiserGroupe(int r, int derniere, bool selection)
     FeLignes->Dire(TexteRemiseGroupe(p, h), false);
 }
 
+void TxVueFicheDevis::ReprendrePrixAuTarif(const QString& raison)
+{
+    if (FPiece.EstAchat() || !FPiece.Modifiable() || FeLignes->LectureSeule())
+        return;
+    LireFeuille();
+    int j = 0;
+    for (const TxLigneVente& l : FPiece.Lignes)
+        if (l.TarifApplicable())
+            ++j;
+    if (j == 0)
+        return;
+    if (!Confirmer(Traduire("%1 : reprendre le prix des %2 lignes au tarif ? Les prix tapés à la main restent.")
+                       .arg(raison)
+                       .arg(j)))
+        return;
+    for (int i = 0; i < FPiece.Lignes.size(); ++i)
+        if (FPiece.Lignes[i].TarifApplicable() && AppliquerTarifLigne(i, -1))
+            FeLignes->PoserCellule(i, clPu,
+                                   TexteNombre(clPu, FPiece.Lignes[i].PrixUnitaireHt.VersDouble(), FDecimalesPrix));
+    Recalculer();
+    MajEtatControles();
+    MarquerModifiee();
+}
+
+void TxVueFicheDevis::TarifChoisi(const QString& typeTarif)
+{
+    if (EnChargement() || FPiece.TypeTarif.compare(typeTarif, Qt::CaseInsensitive) == 0)
+        return;
+    FPiece.TypeTarif = typeTarif;
+    ReprendrePrixAuTarif(Traduire("Le type de tarif change"));
+    MarquerModifiee();
+}
+
+void TxVueFicheDevis::ClasseurChoisi(int32_t idClasseur)
+{
+    if (EnChargement() || FPiece.IdClasseur == idClasseur)
+        return;
+    FPiece.IdClasseur = idClasseur;
+    if (FPiece.Modifiable())
+        ReprendrePrixAuTarif(Traduire("Le classeur change"));
+    MarquerModifiee();
+}
+
 // ----- VAT under the sales category
 
 bool TxVueFicheDevis::TvaImposee()
@@ -232,6 +275,8 @@ void TxVueFicheDevis::ReprendreTvaLigne(int r)
 
 void TxVueFicheDevis::CategorieVenteChoisie(const QString& categorie)
 {
+    if (EnChargement())
+        return;
     if (FPiece.EstAchat()) {
         FPiece.CategorieAchat = categorie;
         MarquerModifiee();

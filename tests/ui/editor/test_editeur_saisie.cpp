@@ -446,6 +446,51 @@ TEST_F(SaisieLignes, StockDeLaLigneCourante)
         << f->FeLignes->InfoLigne().toStdString();
 }
 
+TEST_F(SaisieLignes, CategorieEtTypeDeTarif)
+{
+    EcrireSql(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('EX0', 'Export', 0, TRUE)"));
+    EcrireSql(QStringLiteral("INSERT INTO CATEGORIES_VENTE (CODE, LIBELLE, SOUMIS_TVA, CODE_TVA) "
+                             "VALUES ('EXPORT', 'Export', FALSE, 'EX0')"));
+    EcrireSql(QStringLiteral("INSERT INTO CATEGORIES_VENTE (CODE, LIBELLE, SOUMIS_TVA) VALUES ('FRANCE', 'France', TRUE)"));
+    TxVueFicheDevis* f = Facture();
+    ASSERT_TRUE(f->SaisirCellule(0, clRef, QStringLiteral("ART1")));
+    ASSERT_TRUE(f->SaisirCellule(1, clRef, QStringLiteral("ART2")));
+    FMessages.clear();
+    f->CategorieVenteChoisie(QStringLiteral("EXPORT"));
+    EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(u'\n').toStdString();
+    EXPECT_EQ(f->Piece().Lignes[0].CodeTva, QStringLiteral("EX0"));
+    EXPECT_EQ(f->FeLignes->Cellule(1, clTva), QStringLiteral("EX0"));
+    EXPECT_TRUE(f->CelluleFigee(0, clTva));
+    FReponses = {QStringLiteral("Oui")};
+    f->CategorieVenteChoisie(QStringLiteral("FRANCE"));
+    EXPECT_TRUE(Vu(QStringLiteral("La catégorie de vente change : reprendre le taux de TVA des 2 lignes ?")));
+    EXPECT_EQ(f->Piece().Lignes[0].CodeTva, QStringLiteral("N20"));
+    EXPECT_FALSE(f->CelluleFigee(0, clTva));
+
+    // A tariff-type change asks for the tariff lines only.
+    ASSERT_TRUE(f->SaisirCellule(1, clPu, QStringLiteral("3")));
+    FMessages.clear();
+    FReponses = {QStringLiteral("Oui")};
+    f->ReprendrePrixAuTarif(QStringLiteral("Le type de tarif change"));
+    EXPECT_TRUE(Vu(QStringLiteral("Le type de tarif change : reprendre le prix des 1 lignes au tarif ? "
+                                  "Les prix tapés à la main restent.")));
+    EXPECT_EQ(f->Piece().Lignes[1].PrixUnitaireHt, M("3"));
+}
+
+TEST_F(SaisieLignes, FrancoDePort)
+{
+    TxPieceVente p = PourClient("FACCLI");
+    p.PortHt = M("15");
+    TxVueFicheDevis* f = Ouvrir(QStringLiteral("VENTES.FACTURES.FICHE"), DeposerPieceEnAttente(p));
+    f->PoserConditionsPort(M("15"), M("300"), false);
+    ASSERT_TRUE(f->SaisirCellule(0, clRef, QStringLiteral("ART2")));
+    ASSERT_TRUE(f->SaisirCellule(0, clQte, QStringLiteral("14")));
+    EXPECT_EQ(f->Piece().PortHt, M("15"));
+    ASSERT_TRUE(f->SaisirCellule(0, clQte, QStringLiteral("15")));
+    EXPECT_TRUE(f->Piece().PortHt.EstNul());
+    EXPECT_EQ(f->FeLignes->MessageCourant(), QStringLiteral("Franco de port atteint : le port est retiré."));
+}
+
 TEST_F(SaisieLignes, EnregistreeEtRouverte)
 {
     TxVueFicheDevis* f = Facture();
