@@ -432,16 +432,29 @@ bool TxVueFicheDevis::EcrireCellule(int r, int c, QString& valeur, QString& mess
     if (r < 0 || r >= FPiece.Lignes.size())
         return false;
     // Nothing of the document changes when a text is refused, also when the
-    // totals cannot hold what it gives.
-    const QVector<TxLigneVente> lignesAvant = FPiece.Lignes;
+    // totals cannot hold what it gives. A reference may insert or remove
+    // rows: everything is kept; any other cell touches its block only.
+    const bool tout = c == clRef;
+    const int debut = tout ? 0 : (LigneParente(r) >= 0 ? LigneParente(r) : r);
+    const int finBloc = tout ? int(FPiece.Lignes.size()) - 1 : std::min(FinDeBloc(debut), int(FPiece.Lignes.size()) - 1);
+    const QVector<TxLigneVente> lignesAvant = tout ? FPiece.Lignes : FPiece.Lignes.mid(debut, finBloc - debut + 1);
     QVector<TxLigneFeuille> rangsAvant;
-    for (int i = 0; i < FeLignes->NbLignes(); ++i)
+    for (int i = debut; i <= finBloc && i < FeLignes->NbLignes(); ++i)
         rangsAvant << FeLignes->Lignes(i);
-    const QHash<qint64, TxLigneVente> jetonsAvant = FJetons;
+    const QHash<qint64, TxLigneVente> jetonsAvant = tout ? FJetons : QHash<qint64, TxLigneVente>();
     auto rendre = [&] {
-        FPiece.Lignes = lignesAvant;
-        FeLignes->PoserLignes(rangsAvant);
-        FJetons = jetonsAvant;
+        if (tout) {
+            FPiece.Lignes = lignesAvant;
+            FeLignes->PoserLignes(rangsAvant);
+            FJetons = jetonsAvant;
+            return;
+        }
+        for (int i = 0; i < lignesAvant.size() && debut + i < FPiece.Lignes.size(); ++i)
+            FPiece.Lignes[debut + i] = lignesAvant[i];
+        for (int i = 0; i < rangsAvant.size(); ++i) {
+            FeLignes->RemplacerLigne(debut + i, rangsAvant[i]);
+            RafraichirJeton(debut + i);
+        }
     };
     const QString t = Rogner(valeur);
     TxLigneVente& l = FPiece.Lignes[r];
