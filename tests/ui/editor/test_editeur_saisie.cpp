@@ -508,6 +508,17 @@ TEST_F(SaisieLignes, EnregistreeEtRouverte)
     EXPECT_EQ(g->Piece().Lignes[0].Quantite, 4);
     EXPECT_EQ(g->FeLignes->Cellule(0, clTarif), tarif);
     EXPECT_EQ(g->Piece().TotalHtLignes, M("48"));
+
+    // Another workstation removes the stored line while this one types.
+    ASSERT_TRUE(g->SaisirCellule(1, clRef, QStringLiteral("ART2")));
+    EcrireSql(QStringLiteral("DELETE FROM PIECES_VENTE_LIGNES WHERE ID_PIECE = ?"), {id});
+    ASSERT_TRUE(g->SaisirCellule(0, clQte, QStringLiteral("5")));
+    FMessages.clear();
+    EXPECT_FALSE(g->GarderEnBrouillon());
+    EXPECT_TRUE(Vu(QStringLiteral("Une ligne de ce document a été retirée par un autre poste."))) << FMessages.join(u'\n').toStdString();
+    EXPECT_EQ(g->FeLignes->Cellule(0, clRef), QStringLiteral("ART1"));
+    EXPECT_EQ(g->FeLignes->Cellule(1, clRef), QStringLiteral("ART2"));
+    EXPECT_EQ(g->Piece().Lignes[0].Quantite, 5);
 }
 
 } // namespace
