@@ -212,6 +212,19 @@ TEST_F(SaisieLignes, ControlesDesCellules)
               QStringLiteral("Sans référence ni désignation, cette ligne ne sera pas enregistrée."));
 }
 
+TEST_F(SaisieLignes, MontantTropGrandRefuse)
+{
+    TxVueFicheDevis* f = Facture();
+    ASSERT_TRUE(f->SaisirCellule(0, clRef, QStringLiteral("ART1")));
+    ASSERT_TRUE(f->SaisirCellule(0, clQte, QStringLiteral("3")));
+    EXPECT_FALSE(f->SaisirCellule(0, clQte, QStringLiteral("100000000000000")));
+    EXPECT_FALSE(f->FeLignes->MessageCourant().isEmpty());
+    EXPECT_NE(f->FeLignes->MessageCourant(), QStringLiteral("Un nombre est attendu."));
+    EXPECT_EQ(f->Piece().Lignes[0].Quantite, 3);
+    EXPECT_EQ(f->FeLignes->Cellule(0, clQte), QStringLiteral("3"));
+    EXPECT_EQ(f->Piece().TotalHtLignes, M("36"));
+}
+
 TEST_F(SaisieLignes, RemiseMaximaleDeLUtilisateur)
 {
     TxVueFicheDevis* f = Facture();
