@@ -164,6 +164,11 @@ public:
     TxCacheStock& CacheStock() { return FStockLu; }
     int NbLecturesStock() const { return FNbLecturesStock; }
     QTimer* MinuterieStock() const { return FMinuterieStock; }
+    // Representatives of lines: a line without its own follows the document.
+    QString CodeRepresentant(int32_t id);
+    int32_t RepresentantParCode(const QString& code);
+    QString CodeRepresentantLigne(const TxLigneVente& ligne);
+    void RafraichirRepresentant(int ligne);
     // Free carriage: the third party's carriage and threshold.
     void PoserConditionsPort(Monnaie port, Monnaie seuil, bool manuel);
 

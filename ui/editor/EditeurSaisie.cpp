@@ -15,6 +15,7 @@
 #include "data/documents/LignesArticles.h"
 #include "data/documents/TarifPiece.h"
 #include "data/documents/TvaPiece.h"
+#include "data/reference/ListesChoix.h"
 #include "data/reference/Tva.h"
 #include "screens/24-banking/data/ComptesSaisie.h"
 #include "ui/foundation/Dialogues.h"
@@ -170,6 +171,7 @@ bool TxVueFicheDevis::PoserArticle(int r, int32_t idArticle, QString& erreur, in
     FPiece.Lignes[r] = l;
     AfficherLigne(r);
     MajCelluleTarif(r);
+    RafraichirRepresentant(r);
     if (Est(l.TypeArticle, "NOMENCLATURE") || Est(l.TypeArticle, "COMPOSE"))
         PoserComposants(r);
     if (l.IdRepresentant > 0)
@@ -405,6 +407,8 @@ void TxVueFicheDevis::FinCommune(int r, int c, const QString& t, QString& valeur
     PoserGenreApresSaisie(l);
     if (c != clRef && c != clLib && !t.isEmpty() && l.TypeLigne == QLatin1String("VIDE"))
         message = Traduire("Sans référence ni désignation, cette ligne ne sera pas enregistrée.");
+    if (c != clRepr)
+        RafraichirRepresentant(r);
     AttacherJeton(r);
 }
 
@@ -491,6 +495,21 @@ bool TxVueFicheDevis::EcrireCellule(int r, int c, QString& valeur, QString& mess
     case clPoste:
         l.Poste = t;
         break;
+    case clRepr: {
+        const QString dossier = FPiece.EstAchat() ? QString() : CodeRepresentant(FPiece.IdRepresentant);
+        if (t.isEmpty() || Egal(t, dossier)) {
+            l.IdRepresentant = 0;
+            valeur = dossier;
+            break;
+        }
+        const int32_t id = RepresentantParCode(t);
+        if (id <= 0) {
+            message = Traduire("Aucun représentant « %1 ».").arg(t);
+            return false;
+        }
+        l.IdRepresentant = id;
+        break;
+    }
     case clRefFou:
         l.ReferenceFournisseur = t;
         break;
@@ -544,6 +563,55 @@ void TxVueFicheDevis::PoserConditionsPort(Monnaie port, Monnaie seuil, bool manu
     FPortClient = port;
     FSeuilFranco = seuil;
     FPortManuel = manuel;
+}
+
+// ----- Representatives of lines
+
+QString TxVueFicheDevis::CodeRepresentant(int32_t id)
+{
+    if (id <= 0)
+        return {};
+    for (const TxCodeLibelle& e : TxReferences::Representants())
+        if (e.Donnee == id)
+            return e.Code;
+    try {
+        return Rogner(Connexion().ScalaireChaine(QStringLiteral("SELECT CODE FROM TIERS WHERE ID_TIERS = ?"), {id}, {}));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+int32_t TxVueFicheDevis::RepresentantParCode(const QString& code)
+{
+    const QString c = Rogner(code);
+    if (c.isEmpty())
+        return 0;
+    for (const TxCodeLibelle& e : TxReferences::Representants())
+        if (Egal(e.Code, c))
+            return e.Donnee;
+    try {
+        return Connexion().ScalaireEntier(
+            QStringLiteral("SELECT ID_TIERS FROM TIERS WHERE UPPER(CODE) = ? AND TYPE_TIERS = 'REPRESENTANT'"),
+            {c.toUpper()}, 0);
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+QString TxVueFicheDevis::CodeRepresentantLigne(const TxLigneVente& l)
+{
+    return CodeRepresentant(l.IdRepresentant > 0 ? l.IdRepresentant : FPiece.IdRepresentant);
+}
+
+void TxVueFicheDevis::RafraichirRepresentant(int r)
+{
+    if (FPiece.EstAchat() || r < 0 || r >= FPiece.Lignes.size() || r >= FeLignes->NbLignes())
+        return;
+    const TxLigneVente& l = FPiece.Lignes[r];
+    const bool montre = (l.EstArticle() || l.EstRemise()) && !l.EstVide();
+    const QString texte = montre ? CodeRepresentantLigne(l) : QString();
+    if (!Egal(texte, FeLignes->Cellule(r, clRepr)))
+        FeLignes->PoserCellule(r, clRepr, texte);
 }
 
 // ----- Work after the reference cell's edit

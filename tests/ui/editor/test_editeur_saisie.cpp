@@ -490,6 +490,28 @@ TEST_F(SaisieLignes, CategorieEtTypeDeTarif)
     EXPECT_EQ(f->Piece().Lignes[1].PrixUnitaireHt, M("3"));
 }
 
+TEST_F(SaisieLignes, RepresentantDesLignes)
+{
+    EcrireSql(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('DURAND', 'REPRESENTANT')"));
+    EcrireSql(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('MOREL', 'REPRESENTANT')"));
+    const int32_t durand =
+        Connexion().ScalaireEntier(QStringLiteral("SELECT ID_TIERS FROM TIERS WHERE CODE = 'DURAND'"), {}, 0);
+    TxReferences::Vider();
+    TxPieceVente p = PourClient("FACCLI");
+    p.IdRepresentant = durand;
+    TxVueFicheDevis* f = Ouvrir(QStringLiteral("VENTES.FACTURES.FICHE"), DeposerPieceEnAttente(p));
+    ASSERT_TRUE(f->SaisirCellule(0, clRef, QStringLiteral("ART1")));
+    EXPECT_EQ(f->FeLignes->Cellule(0, clRepr), QStringLiteral("DURAND"));
+    ASSERT_TRUE(f->SaisirCellule(0, clRepr, QStringLiteral("morel")));
+    EXPECT_GT(f->Piece().Lignes[0].IdRepresentant, 0);
+    // The document's own code: the line follows the document again.
+    ASSERT_TRUE(f->SaisirCellule(0, clRepr, QStringLiteral("durand")));
+    EXPECT_EQ(f->Piece().Lignes[0].IdRepresentant, 0);
+    EXPECT_EQ(f->FeLignes->Cellule(0, clRepr), QStringLiteral("DURAND"));
+    EXPECT_FALSE(f->SaisirCellule(0, clRepr, QStringLiteral("NOBODY")));
+    EXPECT_EQ(f->FeLignes->MessageCourant(), QStringLiteral("Aucun représentant « NOBODY »."));
+}
+
 TEST_F(SaisieLignes, FrancoDePort)
 {
     TxPieceVente p = PourClient("FACCLI");
