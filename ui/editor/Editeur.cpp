@@ -2,6 +2,8 @@
 // sections, the registration under the view keys.
 #include "ui/editor/Editeur.h"
 
+#include <QTimer>
+
 #include "core/FormatNombre.h"
 #include "core/Langue.h"
 #include "ui/forms/Feuille.h"
@@ -162,6 +164,20 @@ void TxVueFicheDevis::CreerPageGenerale()
     FeLignes->OnEcrireCellule = [this](QObject*, int l, int c, QString& v, QString& m) { return EcrireCellule(l, c, v, m); };
     FeLignes->OnTexteFige = [this](QObject*, int l, int c) { return TexteFige(l, c); };
     FeLignes->OnFiche = [this](QObject*, int l) { OuvrirArticleDeLigne(l); };
+    FeLignes->OnCelluleFigee = [this](QObject*, int l, int c) { return CelluleFigee(l, c); };
+    FeLignes->OnProposer = [this](QObject*, int l, int c, const QString& t) { return ProposerArticles(l, c, t); };
+    FeLignes->OnTarif = [this](QObject*, int l) { ReappliquerTarif(l); };
+    FeLignes->OnTarifPossible = [this](QObject*, int l) {
+        CompleterLignes();
+        return PrixTapeTarifable(l);
+    };
+    FeLignes->OnRemiseGroupe = [this](QObject*, int d, int f, bool s) { RemiserGroupe(d, f, s); };
+    FeLignes->OnAnnuler = [this](QObject*) { AnnulerArticle(); };
+    FeLignes->OnLigneChangee = [this](QObject*, int) { MajInfoLigne(); };
+    FMinuterieStock = new QTimer(this);
+    FMinuterieStock->setSingleShot(true);
+    FMinuterieStock->setInterval(250);
+    connect(FMinuterieStock, &QTimer::timeout, this, [this] { LireStockDeLaLigne(); });
     FeLignes->OnLignesChangees = [this](QObject*) {
         if (!EnChargement()) {
             LireFeuille();
@@ -376,6 +392,9 @@ void TxVueFicheDevis::CreerPageConditions()
     LsPeriodicite->SetAvecCode(false);
     LsPeriodicite->SetMessage(Traduire("Vide : ce devis ne se facture pas périodiquement"));
     LsPeriodicite->OnChange = [this](QObject*) { PeriodiciteChange(); };
+    LsCategorie->OnChange = [this](QObject*) { CategorieVenteChoisie(LsCategorie->Valeur()); };
+    LsTarif->OnChange = [this](QObject*) { TarifChoisi(LsTarif->Valeur()); };
+    LsClasseur->OnChange = [this](QObject*) { ClasseurChoisi(LsClasseur->DonneeCourante()); };
     DtProchaine = xPlacer(new TZov_Date, p, 500, 476, 440, 72);
     DtProchaine->SetTitre(Traduire("Prochaine échéance"));
     DtProchaine->SetMessage(Traduire("Le prochain document portera cette date ; proposée d'après la périodicité"));

@@ -17,11 +17,14 @@
 #include "ui/editor/ReglesEditeur.h"
 #include "ui/forms/Fiche.h"
 
+#include "ui/editor/ReglesSaisie.h"
+
 #include <QHash>
 
 #include <functional>
 
 class QScrollArea;
+class QTimer;
 
 namespace zov {
 
@@ -44,6 +47,27 @@ inline std::function<int(const QString& typePiece, DateHeure datePiece)> SurConf
 // The payment a deposit invoice is numbered with; false when cancelled.
 // Installed by the payment screens; absent, a deposit invoice is not numbered.
 inline std::function<bool(const TxPieceVente& piece, TxPaiementAcompte& paiement)> SurSaisirPaiementAcompte;
+
+// One information panel of the range dialog for a combination.
+struct TxPanneauInfoGamme {
+    QString Titre, Valeur, Detail;
+    bool Alerte = false, Bon = false;
+    int Largeur = 0; // 96-dpi pixels
+};
+using TxInfoCaseGamme = std::function<QVector<TxPanneauInfoGamme>(int32_t idLigne1, int32_t idLigne2, double quantite)>;
+// One answer of the range dialog.
+struct TxQuantiteGamme {
+    int32_t Id1 = 0, Id2 = 0;
+    double Quantite = 0;
+};
+// The range dialog (article, title, unit decimals, panels); false when
+// cancelled. Installed by the ranges screens; absent: cancelled.
+inline std::function<bool(int32_t idArticle, const QString& titre, int decimales, const TxInfoCaseGamme& info,
+                          QVector<TxQuantiteGamme>& reponses)>
+    SurSaisirQuantitesParGamme;
+// Offers to create the article of a code typed on a row; true when its form
+// opened. Installed with the article creation from a line; absent: false.
+inline std::function<bool(int ligne, const QString& code)> SurProposerCreationArticle;
 
 class TxVueFicheDevis : public TxVueFiche {
     Q_OBJECT
@@ -84,6 +108,69 @@ public:
     Monnaie TotalTtcComposants(int index) const;
     // The sheet's "record behind the row": the article's own form.
     void OuvrirArticleDeLigne(int ligne);
+
+    // ----- Typing lines (EditeurSaisie.cpp, EditeurTarif.cpp)
+    // Places an article on a row from the catalogue at its tariff, keeping
+    // what the row held that the user typed. No recomputation.
+    bool PoserArticle(int ligne, int32_t idArticle, QString& erreur, int32_t idLigneGamme1 = 0,
+                      int32_t idLigneGamme2 = 0, double quantite = 0);
+    // The queued work of the reference cell, run once its edit is over.
+    void RemplacementDiffere();
+    void CombinaisonsDifferees(int ligne, int32_t idArticle);
+    void ChoisirCombinaisons(int ligne, int32_t idArticle);
+    TxInfoCaseGamme InfoCombinaison(int32_t idArticle);
+    // 0 replace, 1 insert below, 2 nothing.
+    int DemanderRemplacement(int ligne, int32_t idArticle);
+    // Ctrl+Z of the sheet when it has no deleted rows to give back.
+    void AnnulerArticle();
+    // Rows inserted or removed with their lines.
+    void InsererRangee(int ligne);
+    void SupprimerRangees(int debut, int fin);
+    void PoserComposants(int ligne);
+    void SupprimerComposants(int ligne);
+    void ResumerCompose(int ligne);
+    void PropagerAuxComposants(int ligne, int colonne);
+    void QuantitesComposants(int ligne);
+    void RepartirPrixCompose(int ligne);
+    bool PrixComposeImpose(int ligne) const;
+    // Tariff of one line, the pricing context, F8 and group discount.
+    QString FamilleDuClient();
+    bool AppliquerTarifLigne(int ligne, int colonne);
+    bool TarifDonneAutrePrix(int ligne);
+    void MarquerPrixTape(int ligne);
+    void MajCelluleTarif(int ligne);
+    QString DetailTarifLigne(int ligne);
+    bool PrixTapeTarifable(int ligne);
+    void ReappliquerTarif(int ligne);
+    void RemiserGroupe(int ligne, int derniere, bool selection);
+    bool TvaImposee();
+    void ReprendreTvaCategorie();
+    void ReprendreTvaLigne(int ligne);
+    void CategorieVenteChoisie(const QString& categorie);
+    // Every tariff line priced again after a change of context, on a "Oui".
+    void ReprendrePrixAuTarif(const QString& raison);
+    void TarifChoisi(const QString& typeTarif);
+    void ClasseurChoisi(int32_t idClasseur);
+    // Cells of a row.
+    bool CelluleFigee(int ligne, int colonne);
+    void MajCouts(int ligne, int sauf);
+    void MajDimensions(int ligne);
+    QVector<TxCodeLibelle> ProposerArticles(int ligne, int colonne, const QString& texte);
+    int NbRecherchesArticles() const { return FNbRecherches; }
+    // The stock hint under the sheet.
+    void MajInfoLigne();
+    void LireStockDeLaLigne();
+    int ArticleDeLigne(int ligne) const;
+    TxCacheStock& CacheStock() { return FStockLu; }
+    int NbLecturesStock() const { return FNbLecturesStock; }
+    QTimer* MinuterieStock() const { return FMinuterieStock; }
+    // Representatives of lines: a line without its own follows the document.
+    QString CodeRepresentant(int32_t id);
+    int32_t RepresentantParCode(const QString& code);
+    QString CodeRepresentantLigne(const TxLigneVente& ligne);
+    void RafraichirRepresentant(int ligne);
+    // Free carriage: the third party's carriage and threshold.
+    void PoserConditionsPort(Monnaie port, Monnaie seuil, bool manuel);
 
     // ----- State
     void MajEtatControles();
@@ -193,6 +280,15 @@ private:
     QString TexteFige(int ligne, int colonne);
     bool EcrireCellule(int ligne, int colonne, QString& valeur, QString& message);
     void Recalculer();
+    // Typing (EditeurSaisie.cpp).
+    bool EcrireReference(int ligne, const QString& t, QString& valeur, QString& message, bool& finCommune);
+    void OterArticle(int ligne);
+    bool EcrireNombre(int ligne, int colonne, const QString& t, QString& valeur, QString& message);
+    bool EcrireTva(int ligne, const QString& t, QString& valeur, QString& message);
+    void FinCommune(int ligne, int colonne, const QString& t, QString& valeur, QString& message);
+    void AfficherLigne(int ligne);
+    void AttacherJeton(int ligne);
+    bool SecoursRecalcul(QString& message);
 
     // Loading and state (EditeurChargement.cpp).
     void AfficherClient();
@@ -214,6 +310,27 @@ private:
     void AppliquerSuiteEnregistrement();
 
     TxPieceVente FPiece;
+    // The undo record of the last placement, and the placement that waits
+    // for the end of the reference cell's edit.
+    int FRemplaceIndex = -1;
+    int32_t FRemplaceArticle = 0;
+    TxLigneFeuille FRemplaceFeuille;
+    TxLigneVente FRemplaceModele;
+    int FRempLigne = -1;
+    int32_t FRempId = 0, FRempG1 = 0, FRempG2 = 0;
+    int32_t FFamilleClientId = -1;
+    QString FFamilleClient;
+    QString FTexteSansProposition;
+    int FNbRecherches = 0;
+    QString FTvaCat;
+    bool FTvaCatValide = false, FTvaImposee = false;
+    QString FTvaCodeImpose;
+    TxCacheStock FStockLu;
+    QTimer* FMinuterieStock = nullptr;
+    int FNbLecturesStock = 0;
+    Monnaie FPortClient, FSeuilFranco;
+    bool FPortManuel = false;
+    QString FMessageRecalcul; // what the last recomputation told, for the cell's message line
     Monnaie FRegle;
     int32_t FDecimalesPrix = 4;
     bool FAvecPropositions = false;

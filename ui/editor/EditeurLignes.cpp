@@ -10,6 +10,7 @@
 #include "core/Types.h"
 #include "data/documents/IngredientsPiece.h"
 #include "data/documents/LignesArticles.h"
+#include "data/documents/TarifPiece.h"
 #include "data/reference/Comptabilite.h"
 #include "data/reference/ListesChoix.h"
 #include "data/reference/Tva.h"
@@ -140,6 +141,11 @@ TxLigneFeuille TxVueFicheDevis::LigneDeFeuille(int index)
         cout(18, l.FraisPourcent);
         cout(12, l.PrixRevient.VersDouble());
         poser(21, l.LibelleGamme);
+        for (int c : {clMarge, clCoef})
+            poser(c, TexteCout(l, c, FDecimalesPrix));
+        if (l.EstArticle() && l.IdArticle > 0)
+            poser(clTarif, l.DetailTarif.isEmpty() && !l.OriginePrix.isEmpty() ? TxPiecesVente::LibelleOriginePrix(l)
+                                                                            : l.DetailTarif);
     }
     r.Donnee = NouveauJeton(l);
     return r;
@@ -378,30 +384,37 @@ QString TxVueFicheDevis::TexteFige(int ligne, int colonne)
     if (ligne < 0 || ligne >= FPiece.Lignes.size())
         return {};
     const TxLigneVente& l = FPiece.Lignes[ligne];
-    if (!l.Compte() && !l.EstSousTotal())
+    if (l.EstSousTotal() || l.EstRemise())
+        return colonne == clHt ? FormaterDecimales(l.MontantHt, 2) : QString();
+    if (EstLigneCompose(ligne)) {
+        if (colonne == clHt)
+            return FormaterDecimales(TotalHtComposants(ligne), 2);
+        if (colonne == clTtc)
+            return FormaterDecimales(TotalTtcComposants(ligne), 2);
+        return {};
+    }
+    if (!l.EstArticle() || l.EstVide())
         return {};
     switch (colonne) {
-    case 10:
-        return FormaterDecimales(l.MontantHt, 2);
-    case 15:
-        return FormaterDecimales(l.MontantTtc, 2);
-    case 22:
+    case clHt:
+        return l.Compte() ? FormaterDecimales(l.MontantHt, 2) : QString();
+    case clTtc:
+        return l.Compte() ? FormaterDecimales(l.MontantTtc, 2) : QString();
+    case clPuTtc:
+        return FormaterDecimales(l.PrixUnitaireHt.VersDouble() * (1 + l.TauxTva / 100), FDecimalesPrix);
+    case clPoids:
+        return l.PoidsUnitaire != 0 ? FormaterAuPlus(l.Quantite * l.PoidsUnitaire, 3) : QString();
+    case clTarif:
+        return ligne < FeLignes->NbLignes() ? FeLignes->Cellule(ligne, clTarif) : QString();
+    case clGamme:
+        return l.LibelleGamme;
+    case clCb:
         return l.CodeBarre;
+    case clPoste:
+        return l.Poste;
     default:
         return {};
     }
-}
-
-bool TxVueFicheDevis::EcrireCellule(int ligne, int colonne, QString& valeur, QString& message)
-{
-    (void)colonne;
-    (void)valeur;
-    message.clear();
-    if (FeLignes->LectureSeule())
-        return false;
-    // Kept as typed; the line is read back from its row at once so that the
-    // totals follow, and again at the save.
-    return ligne >= 0;
 }
 
 bool TxVueFicheDevis::SaisirCellule(int ligne, int colonne, const QString& texte)
@@ -417,20 +430,18 @@ bool TxVueFicheDevis::SaisirCellule(int ligne, int colonne, const QString& texte
         CompleterLignes();
     }
     QString valeur = Rogner(texte);
+    // The sheet asks only for a text that differs from the cell's.
+    if (valeur == FeLignes->Cellule(ligne, colonne))
+        return true;
     QString message;
     if (!FeLignes->OnEcrireCellule || !FeLignes->OnEcrireCellule(FeLignes, ligne, colonne, valeur, message)) {
         FeLignes->Dire(message, true);
         return false;
     }
+    // The validation has set the line behind the row and the other cells.
     FeLignes->PoserCellule(ligne, colonne, valeur);
-    LireLigneFeuille(ligne);
-    // A code that named an article fills the row from its line.
-    const TxLigneVente l = FPiece.Lignes[ligne];
-    if (colonne == 0 && l.IdArticle > 0) {
-        TxLigneFeuille r = LigneDeFeuille(ligne);
-        FeLignes->RemplacerLigne(ligne, r);
-    }
-    Recalculer();
+    if (!message.isEmpty())
+        FeLignes->Dire(message, false);
     MarquerModifiee();
     return true;
 }
@@ -439,6 +450,15 @@ void TxVueFicheDevis::Recalculer()
 {
     try {
         FPiece.CalculerTotaux();
+        // Free carriage once the lines reach the third party's threshold,
+        // unless the carriage was typed.
+        if (FSeuilFranco > Monnaie() && !FPortManuel && !FPiece.PortHt.EstNul() && FPiece.PortHt == FPortClient
+            && FPiece.TotalHtLignes >= FSeuilFranco) {
+            FPiece.PortHt = Monnaie();
+            FPiece.CalculerTotaux();
+            FMessageRecalcul = Traduire("Franco de port atteint : le port est retiré.");
+            FeLignes->Dire(FMessageRecalcul, false);
+        }
     } catch (const std::exception& e) {
         FeLignes->Dire(TxConnexion::TraduireErreurOuMessage(e), true);
     }
