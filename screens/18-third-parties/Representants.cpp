@@ -49,7 +49,7 @@ TxVueFicheRepresentant::TxVueFicheRepresentant(QWidget* parent) : TxVueFicheTier
     // The header holds the code alone: the flag sits on the identity page,
     // in the gap of its address bar.
     FCbActive = CaseTiers(this, PageIdentite()->widget(), "FicheActive", Traduire("Fiche active"), 290, 13, 220);
-    DefinirTailleNaturelle(900, 640);
+    DefinirTailleNaturelle(900, 770);
     SurveillerControles(this);
     RemplirListes();
 }

@@ -435,8 +435,13 @@ TEST_F(EcransTiers, ClientOuvertParCopie)
     EXPECT_EQ(DernierEnregistrement().CleVue, QStringLiteral("TIERS.CLIENTS.FICHE"));
     EXPECT_EQ(DernierEnregistrement().CleEnreg, QString::number(copie));
     EXPECT_TRUE(DernierEnregistrement().Creation);
+    // Saved again, the copy is an existing customer: no creation told.
+    f->NbRemise()->SetValeur(8);
+    ASSERT_TRUE(f->Enregistrer());
+    EXPECT_EQ(f->CleEnreg(), QString::number(copie));
+    EXPECT_FALSE(DernierEnregistrement().Creation);
     const TxFicheClient lue = TxClients::Lire(copie);
-    EXPECT_DOUBLE_EQ(lue.Remise, 7);
+    EXPECT_DOUBLE_EQ(lue.Remise, 8);
     const TxFicheClient avant = TxClients::Lire(source);
     EXPECT_EQ(avant.Code, codeSource);
     EXPECT_EQ(avant.MandatSepa, QStringLiteral("RUM-1"));
