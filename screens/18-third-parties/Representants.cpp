@@ -9,6 +9,8 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/PetitsControles.h"
 
+#include <QScrollArea>
+
 namespace zov {
 
 QString MotifNonSuppressionRepresentant(int32_t id)
@@ -44,8 +46,10 @@ TxVueFicheRepresentant::TxVueFicheRepresentant(QWidget* parent) : TxVueFicheTier
 {
     SetTitre(Traduire("Fiche représentant"));
     ConstruirePages();
-    FCbActive = CaseTiers(this, Entete(), "FicheActive", Traduire("Fiche active"), 210, 30, 200);
-    DefinirTailleNaturelle(900, 640);
+    // The header holds the code alone: the flag sits on the identity page,
+    // in the gap of its address bar.
+    FCbActive = CaseTiers(this, PageIdentite()->widget(), "FicheActive", Traduire("Fiche active"), 290, 13, 220);
+    DefinirTailleNaturelle(900, 770);
     SurveillerControles(this);
     RemplirListes();
 }

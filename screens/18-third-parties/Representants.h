@@ -1,7 +1,8 @@
 #pragma once
 // The sales representatives: the list "TIERS.REPRESENTANTS" over
 // V_REPRESENTANTS and the form "TIERS.REPRESENTANTS.FICHE" (a person: the
-// 94-px header with the code only, no company page, « Fiche active »).
+// 94-px header with the code only, no company page, « Fiche active » on
+// the identity page).
 #include "screens/18-third-parties/ListeTiers.h"
 #include "ui/forms/FicheTiers.h"
 

@@ -25,6 +25,7 @@
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/Memo.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Registre.h"
@@ -32,6 +33,8 @@
 #include "ui/lists/Grille.h"
 
 #include <QDialog>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -316,6 +319,9 @@ TEST_F(EcransTiers, RepresentantSansEntreprise)
     EXPECT_EQ(f->Entete()->height(), 94);
     EXPECT_LT(f->Sections()->IndexDe(QStringLiteral("ENTREPRISE")), 0);
     EXPECT_FALSE(f->LsStatut());
+    // The header holds the code alone.
+    EXPECT_FALSE(f->Entete()->isAncestorOf(f->CbActive()));
+    EXPECT_TRUE(f->Entete()->isAncestorOf(f->ChCode()));
     f->ChNom()->SetTexte(QStringLiteral("Paul Vendeur"));
     f->CbActive()->SetCoche(false);
     ASSERT_TRUE(f->Enregistrer());
@@ -356,6 +362,176 @@ TEST_F(EcransTiers, DossierDExempleLimiteATrenteTiers)
     s->ChNom()->SetTexte(QStringLiteral("Pièces Est"));
     EXPECT_TRUE(s->Enregistrer());
     TxExemple::Marquer(false);
+}
+
+// Deleting from inside the form: a customer still used stays, with its
+// reason and the form open; an unused representative goes.
+TEST_F(EcransTiers, SuppressionDepuisLaFiche)
+{
+    const int32_t rep = Representant(QStringLiteral("Paul Vendeur"));
+    const int32_t client = Client(QStringLiteral("Garage Martin"), true, rep);
+    const int32_t paye = Client(QStringLiteral("Filiale"));
+    Connexion().Executer(QStringLiteral("UPDATE TIERS_CLIENT SET ID_TIERS_PAYEUR = ?, TYPE_TIERS_PAYEUR = 'PAYEUR_SIMPLE' WHERE ID_TIERS = ?"),
+                         {client, paye});
+    const QString compte = QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE ID_TIERS = ?");
+
+    auto* c = Fiche<TxVueFicheClient>(QStringLiteral("TIERS.CLIENTS.FICHE"), QString::number(client));
+    FBoites.clear();
+    c->Supprimer();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Connexion().ScalaireEntier(compte, {client}, -1), 1);
+    EXPECT_TRUE(FBoites.join(u'\n').contains(QStringLiteral("1 autre client paie par ce client"))) << FBoites.join(u'\n').toStdString();
+    EXPECT_TRUE(c->isVisible());
+    EXPECT_EQ(c->CleEnreg(), QString::number(client));
+
+    // The representative a customer names is refused from its form too.
+    auto* r = Fiche<TxVueFicheRepresentant>(QStringLiteral("TIERS.REPRESENTANTS.FICHE"), QString::number(rep));
+    FBoites.clear();
+    r->Supprimer();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Connexion().ScalaireEntier(compte, {rep}, -1), 1);
+    EXPECT_TRUE(FBoites.join(u'\n').contains(QStringLiteral("1 client ou famille nomme ce représentant"))) << FBoites.join(u'\n').toStdString();
+
+    // Unused once the customer forgets it: confirmed, gone, the shell told.
+    Connexion().Executer(QStringLiteral("UPDATE TIERS_CLIENT SET ID_REPRESENTANT = NULL WHERE ID_TIERS = ?"), {client});
+    auto* r2 = Fiche<TxVueFicheRepresentant>(QStringLiteral("TIERS.REPRESENTANTS.FICHE"), QString::number(rep));
+    QString notifiee;
+    SurDonneesChangees = [&](const QString& cle) { notifiee = cle; };
+    r2->Supprimer();
+    SurDonneesChangees = nullptr;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Connexion().ScalaireEntier(compte, {rep}, -1), 0);
+    EXPECT_EQ(notifiee, QStringLiteral("TIERS.REPRESENTANTS.FICHE"));
+    EXPECT_EQ(DernierEnregistrement().CleVue, QStringLiteral("TIERS.REPRESENTANTS.FICHE"));
+    EXPECT_FALSE(DernierEnregistrement().Creation);
+}
+
+// "COPIER:" opens the source's values as a new customer under a new code;
+// its save creates a second row and leaves the source as it was.
+TEST_F(EcransTiers, ClientOuvertParCopie)
+{
+    TxFicheClient src = TxClients::Nouveau();
+    src.Adresses[0].Nom = QStringLiteral("Garage Martin");
+    src.Adresses[0].Ville = QStringLiteral("TOURS");
+    src.Remise = 7;
+    src.Iban = QStringLiteral("FR7630006000011234567890189");
+    src.MandatSepa = QStringLiteral("RUM-1");
+    const int32_t source = TxClients::Enregistrer(src);
+    const QString codeSource = TxClients::Lire(source).Code;
+
+    auto* f = Fiche<TxVueFicheClient>(QStringLiteral("TIERS.CLIENTS.FICHE"), QStringLiteral("COPIER:") + QString::number(source));
+    EXPECT_EQ(f->ChNom()->Texte(), QStringLiteral("Garage Martin"));
+    EXPECT_DOUBLE_EQ(f->NbRemise()->Valeur(), 7);
+    EXPECT_FALSE(f->ChCode()->Texte().isEmpty());
+    EXPECT_NE(f->ChCode()->Texte(), codeSource);
+    // The account is copied; a mandate belongs to one customer.
+    EXPECT_EQ(f->ChIban()->Texte(), QStringLiteral("FR7630006000011234567890189"));
+    EXPECT_TRUE(f->ChMandat()->Texte().isEmpty());
+    EXPECT_TRUE(f->Modifiee());
+    ASSERT_TRUE(f->Enregistrer());
+    const int32_t copie = f->CleEnreg().toInt();
+    ASSERT_GT(copie, 0);
+    EXPECT_NE(copie, source);
+    EXPECT_EQ(DernierEnregistrement().CleVue, QStringLiteral("TIERS.CLIENTS.FICHE"));
+    EXPECT_EQ(DernierEnregistrement().CleEnreg, QString::number(copie));
+    EXPECT_TRUE(DernierEnregistrement().Creation);
+    // Saved again, the copy is an existing customer: no creation told.
+    f->NbRemise()->SetValeur(8);
+    ASSERT_TRUE(f->Enregistrer());
+    EXPECT_EQ(f->CleEnreg(), QString::number(copie));
+    EXPECT_FALSE(DernierEnregistrement().Creation);
+    const TxFicheClient lue = TxClients::Lire(copie);
+    EXPECT_DOUBLE_EQ(lue.Remise, 8);
+    const TxFicheClient avant = TxClients::Lire(source);
+    EXPECT_EQ(avant.Code, codeSource);
+    EXPECT_EQ(avant.MandatSepa, QStringLiteral("RUM-1"));
+    EXPECT_EQ(avant.Adresses.size(), 1);
+}
+
+// Refused input: the message where it belongs, the form open and modified,
+// nothing written.
+TEST_F(EcransTiers, SaisiesRefuseesRienNEstEcrit)
+{
+    const int32_t existant = Client(QStringLiteral("Garage Martin"));
+    const QString codePris = TxClients::Lire(existant).Code;
+    enum Ou { surCode, surNom, enBoite };
+    struct Cas {
+        const char* nom;
+        std::function<void(TxVueFicheClient*)> saisir;
+        Ou ou;
+        QString message;
+    };
+    const Cas cas[] = {
+        {"code d'un autre client",
+         [&](TxVueFicheClient* f) {
+             f->ChNom()->SetTexte(QStringLiteral("Nouveau Garage"));
+             f->ChCode()->SetTexte(codePris);
+         },
+         surCode, QStringLiteral("Ce code est déjà attribué")},
+        {"aucune adresse de facturation",
+         [](TxVueFicheClient* f) {
+             f->ChNom()->SetTexte(QStringLiteral("Nouveau Garage"));
+             f->Tiers().Adresses[0].FacturationPrincipale = false;
+         },
+         enBoite, QStringLiteral("Aucune adresse ne porte le rôle de facturation.")},
+        // The billing address is not the one shown: the form goes back to it.
+        {"adresse principale sans nom",
+         [](TxVueFicheClient* f) {
+             f->AjouterAdresse();
+             f->ChNom()->SetTexte(QStringLiteral("Dépôt"));
+         },
+         surNom, QStringLiteral("Le nom de l'adresse principale est obligatoire")},
+        {"adresse trop longue pour la base",
+         [](TxVueFicheClient* f) {
+             f->ChNom()->SetTexte(QStringLiteral("Nouveau Garage"));
+             f->MmAdresse()->SetTexte(QString(600, u'x'));
+         },
+         enBoite, QStringLiteral("Adresse : 500 caractères au plus, 600 saisis. Raccourcissez-le avant d'enregistrer.")},
+    };
+    const QString compte = QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE TYPE_TIERS = 'CLIENT'");
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        auto* f = Fiche<TxVueFicheClient>(QStringLiteral("TIERS.CLIENTS.FICHE"), QStringLiteral("0"));
+        c.saisir(f);
+        FBoites.clear();
+        DernierEnregistrement() = {};
+        EXPECT_FALSE(f->Enregistrer());
+        EXPECT_EQ(Connexion().ScalaireEntier(compte, {}, -1), 1);
+        EXPECT_TRUE(f->Modifiee());
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_TRUE(DernierEnregistrement().CleVue.isEmpty());
+        switch (c.ou) {
+        case surCode:
+            EXPECT_TRUE(f->ChCode()->EnErreur());
+            EXPECT_EQ(f->ChCode()->Message(), c.message);
+            EXPECT_EQ(f->Sections()->CleActive(), QStringLiteral("IDENTITE"));
+            break;
+        case surNom:
+            EXPECT_TRUE(f->ChNom()->EnErreur());
+            EXPECT_EQ(f->ChNom()->Message(), c.message);
+            EXPECT_EQ(f->IdxAdresse(), 0);
+            EXPECT_TRUE(f->ChNom()->Texte().isEmpty());
+            break;
+        case enBoite:
+            EXPECT_TRUE(FBoites.join(u'\n').contains(c.message)) << FBoites.join(u'\n').toStdString();
+            break;
+        }
+    }
+
+    // The supplier form says the same of a supplier's code.
+    TxFicheTiers t;
+    TxExtFournisseur x;
+    TxFournisseurs::Nouveau(t, x);
+    t.Adresses[0].Nom = QStringLiteral("Pièces Est");
+    const int32_t four = TxFournisseurs::Enregistrer(t, x);
+    TxFicheTiers lu;
+    TxFournisseurs::Lire(four, lu, x);
+    auto* s = Fiche<TxVueFicheFournisseur>(QStringLiteral("TIERS.FOURNISSEURS.FICHE"), QStringLiteral("0"));
+    s->ChNom()->SetTexte(QStringLiteral("Pièces Ouest"));
+    s->ChCode()->SetTexte(lu.Code);
+    EXPECT_FALSE(s->Enregistrer());
+    EXPECT_EQ(s->ChCode()->Message(), QStringLiteral("Ce code est déjà attribué"));
+    EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE TYPE_TIERS = 'FOURNISSEUR'"), {}, -1), 1);
 }
 
 } // namespace

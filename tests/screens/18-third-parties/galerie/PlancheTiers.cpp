@@ -173,7 +173,7 @@ std::function<void()> PlancheTransporteur(TxVue* vue, bool)
 const bool Inscrites = InscrirePlanche(QStringLiteral("tiers-clients"), QSize(1200, 520), PlancheClients)
     && InscrirePlanche(QStringLiteral("client-conditions"), QSize(940, 780), PlancheClientConditions)
     && InscrirePlanche(QStringLiteral("client-banque"), QSize(940, 780), PlancheClientBanque)
-    && InscrirePlanche(QStringLiteral("representant"), QSize(940, 640), PlancheRepresentant)
+    && InscrirePlanche(QStringLiteral("representant"), QSize(940, 780), PlancheRepresentant)
     && InscrirePlanche(QStringLiteral("transporteur"), QSize(940, 780), PlancheTransporteur);
 
 } // namespace
