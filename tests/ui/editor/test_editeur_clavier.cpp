@@ -281,3 +281,60 @@ TEST_F(ClavierLignes, ArticleComposeTapeGardeLeCurseur)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ClavierLignes, UnRefusGardeLaCelluleEnSaisie)
+{
+    Facture();
+    Aller(0, clRef);
+    Ecrire(QStringLiteral("ART1"));
+    Cle(Qt::Key_Tab);
+    Aller(0, clQte);
+    Ecrire(QStringLiteral("-1"));
+    Cle(Qt::Key_Tab);
+    EXPECT_EQ(F->FeLignes->MessageCourant(), QStringLiteral("La quantité n'est pas négative."));
+    EXPECT_TRUE(F->FeLignes->EnEdition());
+    EXPECT_EQ(F->FeLignes->LigneCourante(), 0);
+    EXPECT_EQ(F->FeLignes->ColonneCourante(), clQte);
+    EXPECT_EQ(F->FeLignes->TexteSaisi(), QStringLiteral("-1"));
+    EXPECT_EQ(F->Piece().Lignes[0].Quantite, 1);
+    EXPECT_DOUBLE_EQ(F->NbHtNet->Valeur(), 12);
+    // Corrected, it goes through.
+    F->FeLignes->SetTexteSaisi(QString());
+    Ecrire(QStringLiteral("2"));
+    Cle(Qt::Key_Tab);
+    EXPECT_EQ(F->Piece().Lignes[0].Quantite, 2);
+    EXPECT_DOUBLE_EQ(F->NbHtNet->Valeur(), 24);
+}
+
+TEST_F(ClavierLignes, ComposantsPosesSansPerdreLesRangeesSupprimeesNiLeDefilement)
+{
+    const int32_t a = Article("VIS", "Vis", "UNITE", 10), b = Article("ECROU", "Écrou", "UNITE", 30);
+    Article("KIT", "Kit", "COMPOSE", 60, {Composante(a, 1), Composante(b, 1)}, true);
+    QVector<TxLigneVente> lignes;
+    for (int i = 0; i < 60; ++i)
+        lignes << Ligne(QStringLiteral("L%1").arg(i).toLatin1().constData(), 1, "1");
+    Facture(lignes);
+    // A row deleted first can still be given back after the kit.
+    Aller(50, clRef);
+    Cle(Qt::Key_F10);
+    ASSERT_TRUE(F->FeLignes->PeutAnnulerSuppression());
+    Aller(55, clRef);
+    const int haut = F->FeLignes->PremiereLigne();
+    ASSERT_GT(haut, 0);
+    F->FeLignes->SetTexteSaisi(QString());
+    Ecrire(QStringLiteral("KIT"));
+    Cle(Qt::Key_Tab);
+    ASSERT_EQ(F->FinDeBloc(55), 57);
+    EXPECT_EQ(F->FeLignes->PremiereLigne(), haut);
+    EXPECT_EQ(F->FeLignes->LigneCourante(), 55);
+    EXPECT_TRUE(F->FeLignes->PeutAnnulerSuppression());
+    Cle(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(F->FeLignes->Cellule(50, clRef), QStringLiteral("L50"));
+    EXPECT_EQ(F->FeLignes->Cellule(56, clRef), QStringLiteral("KIT"));
+    EXPECT_EQ(F->FinDeBloc(56), 58);
+    EXPECT_EQ(F->Piece().TotalHtLignes, M("119"));
+}
+
+} // namespace
