@@ -123,6 +123,8 @@ public:
     int DemanderRemplacement(int ligne, int32_t idArticle);
     // Ctrl+Z of the sheet when it has no deleted rows to give back.
     void AnnulerArticle();
+    // The cursor placed after a placement, an open editor moved with it.
+    void PlacerCurseur(int ligne, int colonne);
     // Rows inserted or removed with their lines.
     void InsererRangee(int ligne);
     void SupprimerRangees(int debut, int fin);

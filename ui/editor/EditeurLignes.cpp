@@ -422,11 +422,7 @@ bool TxVueFicheDevis::SaisirCellule(int ligne, int colonne, const QString& texte
     if (ligne < 0 || ligne > FeLignes->NbLignes() || FeLignes->LectureSeule())
         return false;
     if (ligne == FeLignes->NbLignes()) {
-        QVector<TxLigneFeuille> lignes;
-        for (int i = 0; i < FeLignes->NbLignes(); ++i)
-            lignes << FeLignes->Lignes(i);
-        lignes << FeLignes->LigneVide();
-        FeLignes->PoserLignes(lignes);
+        FeLignes->InsererRangees(ligne, {FeLignes->LigneVide()});
         CompleterLignes();
     }
     QString valeur = Rogner(texte);

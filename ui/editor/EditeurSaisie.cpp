@@ -54,23 +54,22 @@ void TxVueFicheDevis::AfficherLigne(int r)
     FJetons.remove(l.Donnee);
     l.Donnee = avant.Donnee;
     l.Niveau = avant.Niveau;
-    FeLignes->RemplacerLigne(r, l);
+    // The cell being checked stays in entry.
+    FeLignes->PoserRangee(r, l);
     AttacherJeton(r);
 }
 
 void TxVueFicheDevis::InsererRangee(int ligne)
 {
     CompleterLignes();
-    QVector<TxLigneFeuille> rangs;
-    for (int i = 0; i < FeLignes->NbLignes(); ++i)
-        rangs << FeLignes->Lignes(i);
-    ligne = std::clamp(ligne, 0, int(rangs.size()));
+    ligne = std::clamp(ligne, 0, FeLignes->NbLignes());
     TxLigneFeuille v = FeLignes->LigneVide();
     const TxLigneVente nouvelle = NouvelleLigneVide(ligne + 1);
     v.Donnee = NouveauJeton(nouvelle);
-    rangs.insert(ligne, v);
     FPiece.Lignes.insert(ligne, nouvelle);
-    FeLignes->PoserLignes(rangs);
+    // Inserted in place: a cell in entry, the scroll and the rows waiting
+    // for Ctrl+Z are kept.
+    FeLignes->InsererRangees(ligne, {v});
     for (int i = 0; i < FPiece.Lignes.size(); ++i)
         FPiece.Lignes[i].Ordre = i + 1;
     CompleterLignes();
@@ -82,14 +81,10 @@ void TxVueFicheDevis::SupprimerRangees(int debut, int fin)
     fin = std::min(fin, FeLignes->NbLignes() - 1);
     if (debut < 0 || fin < debut)
         return;
-    QVector<TxLigneFeuille> rangs;
-    for (int i = 0; i < FeLignes->NbLignes(); ++i)
-        if (i < debut || i > fin)
-            rangs << FeLignes->Lignes(i);
-        else
-            FJetons.remove(FeLignes->Lignes(i).Donnee);
-    FPiece.Lignes.remove(debut, fin - debut + 1);
-    FeLignes->PoserLignes(rangs);
+    for (int i = debut; i <= fin; ++i)
+        FJetons.remove(FeLignes->Lignes(i).Donnee);
+    FPiece.Lignes.remove(debut, std::min<qsizetype>(fin - debut + 1, FPiece.Lignes.size() - debut));
+    FeLignes->OterRangees(debut, fin);
     for (int i = 0; i < FPiece.Lignes.size(); ++i)
         FPiece.Lignes[i].Ordre = i + 1;
     CompleterLignes();
@@ -447,16 +442,23 @@ bool TxVueFicheDevis::EcrireCellule(int r, int c, QString& valeur, QString& mess
         rangsAvant << FeLignes->Lignes(i);
     const QHash<qint64, TxLigneVente> jetonsAvant = tout ? FJetons : QHash<qint64, TxLigneVente>();
     auto rendre = [&] {
+        // Put back in place, so that the refused cell stays in entry.
         if (tout) {
             FPiece.Lignes = lignesAvant;
-            FeLignes->PoserLignes(rangsAvant);
+            const int avant = int(rangsAvant.size());
+            if (FeLignes->NbLignes() > avant)
+                FeLignes->OterRangees(avant, FeLignes->NbLignes() - 1);
+            else if (FeLignes->NbLignes() < avant)
+                FeLignes->InsererRangees(FeLignes->NbLignes(), rangsAvant.mid(FeLignes->NbLignes()));
+            for (int i = 0; i < avant; ++i)
+                FeLignes->PoserRangee(i, rangsAvant[i]);
             FJetons = jetonsAvant;
             return;
         }
         for (int i = 0; i < lignesAvant.size() && debut + i < FPiece.Lignes.size(); ++i)
             FPiece.Lignes[debut + i] = lignesAvant[i];
         for (int i = 0; i < rangsAvant.size(); ++i) {
-            FeLignes->RemplacerLigne(debut + i, rangsAvant[i]);
+            FeLignes->PoserRangee(debut + i, rangsAvant[i]);
             RafraichirJeton(debut + i);
         }
     };
@@ -656,11 +658,11 @@ void TxVueFicheDevis::RemplacementDiffere()
         ChoisirCombinaisons(r, id);
         return;
     }
-    FeLignes->Dire(AlertePrixLigne(r), false);
     Recalculer();
     MajEtatControles();
     MarquerModifiee();
-    FeLignes->PoserCourante(r, clQte);
+    PlacerCurseur(r, clQte);
+    FeLignes->Dire(AlertePrixLigne(r), false);
 }
 
 void TxVueFicheDevis::CombinaisonsDifferees(int r, int32_t idArticle)
@@ -686,8 +688,8 @@ void TxVueFicheDevis::ChoisirCombinaisons(int r, int32_t idArticle)
         Recalculer();
         MajEtatControles();
         MarquerModifiee();
+        PlacerCurseur(std::min(r, FeLignes->NbLignes() - 1), clRef);
         FeLignes->Dire(Traduire("Article à gammes : sans combinaison choisie, la ligne ne se pose pas."), false);
-        FeLignes->PoserCourante(std::min(r, FeLignes->NbLignes() - 1), clRef);
         return;
     }
     for (int k = 0; k < reponses.size(); ++k) {
@@ -701,7 +703,17 @@ void TxVueFicheDevis::ChoisirCombinaisons(int r, int32_t idArticle)
     Recalculer();
     MajEtatControles();
     MarquerModifiee();
-    FeLignes->PoserCourante(r + int(reponses.size()) - 1, clQte);
+    PlacerCurseur(r + int(reponses.size()) - 1, clQte);
+}
+
+void TxVueFicheDevis::PlacerCurseur(int ligne, int colonne)
+{
+    // A cell in entry follows the cursor: the sheet's current cell and its
+    // editor stay one.
+    if (FeLignes->EnEdition())
+        FeLignes->AllerA(ligne, colonne, true);
+    else
+        FeLignes->PoserCourante(ligne, colonne);
 }
 
 void TxVueFicheDevis::AnnulerArticle()

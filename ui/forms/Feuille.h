@@ -159,6 +159,14 @@ public:
     int NbLignes() const { return int(FLignes.size()); }
     TxLigneFeuille LigneVide() const;
     void RemplacerLigne(int index, const TxLigneFeuille& ligne);
+    // The owner's own row changes while a cell may be in entry (its check
+    // places or removes rows): no event, no undo record; an editor open on
+    // a row kept stays open with its text (outside a check, opens again
+    // on the new one), the current row and the deleted
+    // rows waiting for Ctrl+Z follow their rows, the scroll stays.
+    void PoserRangee(int index, const TxLigneFeuille& ligne);
+    void InsererRangees(int position, const QVector<TxLigneFeuille>& rangees);
+    void OterRangees(int debut, int fin);
     void PoserCellule(int ligne, int c, const QString& valeur);
     void PoserRtf(int ligne, const QString& rtf);
     void PoserDonnee(int ligne, int64_t valeur);

@@ -95,6 +95,81 @@ void TZov_Feuille::SupprimerLignes(int debut, int fin)
     SignalerModification(true);
 }
 
+void TZov_Feuille::PoserRangee(int index, const TxLigneFeuille& ligne)
+{
+    if (!EstLigne(index))
+        return;
+    TxLigneFeuille copie = ligne;
+    const int n = int(FColonnes.size());
+    while (copie.Cellules.size() > n)
+        copie.Cellules.removeLast();
+    while (copie.Cellules.size() < n)
+        copie.Cellules << QString();
+    FLignes[index] = copie;
+    LigneChangeeSeule(index);
+    if (!FEnEdition || index != FLigne)
+        return;
+    // Outside the check of a cell, the editor shows the new text.
+    if (FEnValidation) {
+        ReplacerEditeur();
+    } else {
+        FermerEditeur();
+        OuvrirEditeur();
+    }
+}
+
+void TZov_Feuille::InsererRangees(int position, const QVector<TxLigneFeuille>& rangees)
+{
+    if (rangees.isEmpty())
+        return;
+    position = std::clamp(position, 0, NbLignes());
+    const int n = int(FColonnes.size());
+    for (qsizetype i = 0; i < rangees.size(); ++i) {
+        TxLigneFeuille copie = rangees[i];
+        while (copie.Cellules.size() > n)
+            copie.Cellules.removeLast();
+        while (copie.Cellules.size() < n)
+            copie.Cellules << QString();
+        FLignes.insert(position + i, copie);
+        FHauteurs.insert(std::min<qsizetype>(position + i, FHauteurs.size()), 0);
+    }
+    FHauteurs.resize(FLignes.size());
+    const int k = int(rangees.size());
+    if (FLigne >= position)
+        FLigne += k;
+    if (FAnnuleIndex >= position)
+        FAnnuleIndex += k;
+    EffacerSelection();
+    MajBarre();
+    ReplacerEditeur();
+    update();
+}
+
+void TZov_Feuille::OterRangees(int debut, int fin)
+{
+    fin = std::min(fin, NbLignes() - 1);
+    if (debut < 0 || fin < debut)
+        return;
+    const int k = fin - debut + 1;
+    if (FEnEdition && FLigne >= debut && FLigne <= fin)
+        FermerEditeur();
+    FLignes.remove(debut, k);
+    FHauteurs.remove(debut, std::min<qsizetype>(k, FHauteurs.size() - debut));
+    FHauteurs.resize(FLignes.size());
+    if (FLigne > fin)
+        FLigne -= k;
+    else if (FLigne >= debut)
+        FLigne = std::min(debut, NbLignes() - 1);
+    if (FAnnuleIndex > fin)
+        FAnnuleIndex -= k;
+    else if (FAnnuleIndex >= debut)
+        FAnnuleIndex = debut;
+    EffacerSelection();
+    MajBarre();
+    ReplacerEditeur();
+    update();
+}
+
 void TZov_Feuille::SupprimerPlage()
 {
     int debut = -1, fin = -1;

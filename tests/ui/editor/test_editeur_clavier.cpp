@@ -1,0 +1,340 @@
+// The lines of a document typed with real keys into the editor's sheet:
+// a code in "Référence", Tab, a quantity, Enter, and the amounts and totals
+// follow; F8, Ctrl+R and Ctrl+Z reach the editor; proposals come from the
+// keys typed; moving between rows starts the stock hint; a composed article
+// typed on a row brings its components without losing the cursor.
+#include "tests/support/Outils.h"
+#include "tests/ui/editor/EditeurDeTest.h"
+#include "ui/editor/PiecesEnAttente.h"
+#include "ui/forms/Feuille.h"
+#include "ui/foundation/Controles.h"
+#include "ui/foundation/Nombre.h"
+#include "ui/foundation/Popups.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+using namespace zov;
+using namespace zov::test;
+
+namespace {
+
+class ClavierLignes : public EditeurEmbarque {
+protected:
+    int32_t FArt2 = 0;
+    TxVueFicheDevis* F = nullptr;
+    void SetUp() override
+    {
+        EditeurEmbarque::SetUp();
+        EcrireSql(QStringLiteral("UPDATE OR INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) "
+                                 "VALUES ('COMPOSE', 'COMPOSE', 'COMPOSE') MATCHING (CODE)"));
+        TxPreferences::Ecrire(QStringLiteral("PRIX.DECIMALES"), QStringLiteral("2"));
+        EcrireSql(QStringLiteral("UPDATE ARTICLES SET PRIX_BASE_HT = 12, CODE_TVA = 'N20' WHERE ID_ARTICLE = ?"),
+                  {FArticle});
+        FArt2 = Article("ART2", "Filtre", "UNITE", 20);
+    }
+    int32_t Article(const char* code, const char* libelle, const char* type, double prix,
+                    const QVector<TxComposanteArticle>& composantes = {}, bool impose = false)
+    {
+        TxArticle a = TxArticles::Nouveau(QLatin1String(type));
+        a.Code = QLatin1String(code);
+        a.Libelle = QString::fromUtf8(libelle);
+        a.GestionStock = false;
+        a.CodeTva = QStringLiteral("N20");
+        a.PrixBaseHt = Monnaie::DepuisDouble(prix);
+        a.Composantes = composantes;
+        a.ComposeImpose = impose;
+        return TxArticles::Enregistrer(a);
+    }
+    void Facture(QVector<TxLigneVente> lignes = {})
+    {
+        TxPieceVente p = PourClient("FACCLI");
+        p.Lignes = lignes;
+        F = Ouvrir(QStringLiteral("VENTES.FACTURES.FICHE"), DeposerPieceEnAttente(p));
+        QApplication::processEvents();
+        F->FeLignes->setFocus();
+        QApplication::processEvents();
+    }
+    QWidget* Cible() const
+    {
+        QWidget* w = QApplication::focusWidget();
+        return w ? w : F->FeLignes;
+    }
+    void Cle(int touche, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QTest::keyClick(Cible(), Qt::Key(touche), m);
+        QApplication::processEvents();
+    }
+    void Ecrire(const QString& t)
+    {
+        QTest::keyClicks(Cible(), t);
+        QApplication::processEvents();
+    }
+    // The cell reached as a click would: the editor open on it.
+    void Aller(int ligne, int colonne)
+    {
+        F->FeLignes->AllerA(ligne, colonne, false);
+        QApplication::processEvents();
+        ASSERT_TRUE(F->FeLignes->EnEdition());
+        ASSERT_EQ(F->FeLignes->ColonneCourante(), colonne);
+    }
+    // Tab until the cursor stands on that column of the current row.
+    void TabJusqua(int colonne)
+    {
+        for (int i = 0; i < 20 && F->FeLignes->ColonneCourante() != colonne; ++i)
+            Cle(Qt::Key_Tab);
+        ASSERT_EQ(F->FeLignes->ColonneCourante(), colonne);
+    }
+    static TxComposanteArticle Composante(int32_t id, double q)
+    {
+        TxComposanteArticle c;
+        c.IdComposant = id;
+        c.Quantite = q;
+        c.Imprimer = true;
+        return c;
+    }
+    QString Affiche(int ligne, int colonne) const { return F->FeLignes->TexteAffiche(ligne, colonne); }
+};
+
+TEST_F(ClavierLignes, CodeTabQuantiteEntree)
+{
+    Facture();
+    Aller(0, clRef);
+    Ecrire(QStringLiteral("ART1"));
+    Cle(Qt::Key_Tab);
+    ASSERT_EQ(F->Piece().Lignes.value(0).IdArticle, FArticle);
+    EXPECT_EQ(F->FeLignes->LigneCourante(), 0);
+    EXPECT_TRUE(F->FeLignes->EnEdition());
+    EXPECT_EQ(F->FeLignes->Cellule(0, clRef), QStringLiteral("ART1"));
+    EXPECT_EQ(F->FeLignes->Cellule(0, clPu), QStringLiteral("12,00"));
+    EXPECT_EQ(F->Piece().TotalHtLignes, M("12"));
+    TabJusqua(clQte);
+    Ecrire(QStringLiteral("4"));
+    Cle(Qt::Key_Return);
+    EXPECT_EQ(F->Piece().Lignes[0].Quantite, 4);
+    EXPECT_EQ(F->FeLignes->Cellule(0, clQte), QStringLiteral("4"));
+    EXPECT_EQ(Affiche(0, clHt), QStringLiteral("48,00"));
+    EXPECT_EQ(F->Piece().TotalHtLignes, M("48"));
+    EXPECT_DOUBLE_EQ(F->NbHtNet->Valeur(), 48);
+    EXPECT_DOUBLE_EQ(F->NbTtc->Valeur(), 57.6);
+    // Enter went on to the next cell of the row, editor open.
+    EXPECT_EQ(F->FeLignes->LigneCourante(), 0);
+    EXPECT_NE(F->FeLignes->ColonneCourante(), clQte);
+    EXPECT_TRUE(F->FeLignes->EnEdition());
+
+    // A second row typed the same way adds to the totals.
+    Aller(1, clRef);
+    Ecrire(QStringLiteral("ART2"));
+    Cle(Qt::Key_Tab);
+    TabJusqua(clQte);
+    Ecrire(QStringLiteral("2"));
+    Cle(Qt::Key_Enter);
+    EXPECT_EQ(F->Piece().Lignes[1].IdArticle, FArt2);
+    EXPECT_EQ(Affiche(1, clHt), QStringLiteral("40,00"));
+    EXPECT_DOUBLE_EQ(F->NbHtNet->Valeur(), 88);
+}
+
+TEST_F(ClavierLignes, F8ValideLaCelluleEnCoursPuisReappliqueLeTarif)
+{
+    Facture();
+    Aller(0, clRef);
+    Ecrire(QStringLiteral("ART1"));
+    Cle(Qt::Key_Tab);
+    Aller(0, clPu);
+    Ecrire(QStringLiteral("9,5"));
+    // F8 in the price being typed: the price is written first, then the
+    // tariff comes back over it.
+    Cle(Qt::Key_F8);
+    EXPECT_EQ(F->FeLignes->MessageCourant(), QStringLiteral("Tarif réappliqué sur la ligne."));
+    EXPECT_EQ(F->FeLignes->Cellule(0, clPu), QStringLiteral("12,00"));
+    EXPECT_NE(F->Piece().Lignes[0].OriginePrix, QStringLiteral("MANUEL"));
+    EXPECT_DOUBLE_EQ(F->NbHtNet->Valeur(), 12);
+    Cle(Qt::Key_F8);
+    EXPECT_EQ(F->FeLignes->MessageCourant(), QStringLiteral("Cette ligne suit déjà son tarif."));
+}
+
+TEST_F(ClavierLignes, CtrlRRemiseLeGroupe)
+{
+    Facture();
+    Aller(0, clRef);
+    Ecrire(QStringLiteral("ART1"));
+    Cle(Qt::Key_Tab);
+    Aller(0, clRemise);
+    Ecrire(QStringLiteral("10"));
+    // Ctrl+R in the discount being typed: the 10 is written first.
+    int questions = 0;
+    SurMontrerModal = [&](QDialog* d) {
+        ++questions;
+        for (TZov_Champ* c : d->findChildren<TZov_Champ*>())
+            c->SetTexte(QStringLiteral("10"));
+        return int(mrOk);
+    };
+    Cle(Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(F->Piece().Lignes[0].Remise, 19);
+    EXPECT_EQ(F->FeLignes->Cellule(0, clRemise), QStringLiteral("19"));
+    EXPECT_EQ(F->FeLignes->MessageCourant(),
+              QStringLiteral("Remise de 10 % posée sur 1 ligne ; elle s'ajoute à celle que la ligne portait."));
+    EXPECT_EQ(F->Piece().Lignes[0].Quantite, 1) << F->FeLignes->Cellule(0, clQte).toStdString();
+    EXPECT_DOUBLE_EQ(F->NbHtNet->Valeur(), 9.72);
+}
+
+TEST_F(ClavierLignes, CtrlZRendLesRangeesPuisLaLigneAvantLArticle)
+{
+    TxLigneVente texte;
+    texte.TypeLigne = QStringLiteral("TEXTE");
+    texte.Quantite = 0;
+    texte.Libelle = QStringLiteral("Révision des 30 000 km");
+    TxLigneVente autre = Ligne("X", 1, "5");
+    Facture({texte, autre});
+    // Deleted rows come back first.
+    Aller(1, clRef);
+    Cle(Qt::Key_F10);
+    ASSERT_EQ(F->Piece().TotalHtLignes, M("0"));
+    ASSERT_TRUE(F->FeLignes->PeutAnnulerSuppression());
+    Cle(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(F->FeLignes->Cellule(1, clRef), QStringLiteral("X"));
+    EXPECT_EQ(F->Piece().TotalHtLignes, M("5"));
+
+    // Then, with none left, the last article placed over a text line.
+    FReponses = {QStringLiteral("Oui")};
+    Aller(0, clRef);
+    Ecrire(QStringLiteral("ART1"));
+    Cle(Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(F->Piece().Lignes[0].IdArticle, FArticle);
+    ASSERT_FALSE(F->FeLignes->PeutAnnulerSuppression());
+    Cle(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(F->Piece().Lignes[0].IdArticle, 0);
+    EXPECT_EQ(F->FeLignes->Cellule(0, clLib), QStringLiteral("Révision des 30 000 km"));
+    EXPECT_EQ(F->FeLignes->MessageCourant(), QStringLiteral("La ligne est rendue telle qu'elle était avant l'article."));
+    EXPECT_EQ(F->Piece().TotalHtLignes, M("5"));
+}
+
+TEST_F(ClavierLignes, PropositionsALaFrappe)
+{
+    TxPreferences::Ecrire(QStringLiteral("AFFICHAGE.PROPOSITIONS"), QStringLiteral("OUI"));
+    Facture();
+    Aller(0, clRef);
+    const int avant = F->NbRecherchesArticles();
+    Ecrire(QStringLiteral("ART2"));
+    ASSERT_NE(F->FeLignes->PopupPropositions(), nullptr);
+    EXPECT_TRUE(F->FeLignes->PopupPropositions()->Ouvert());
+    EXPECT_GT(F->NbRecherchesArticles(), avant);
+    // Enter takes the proposal pointed at, and the article is placed.
+    Cle(Qt::Key_Return);
+    EXPECT_FALSE(F->FeLignes->PopupPropositions()->Ouvert());
+    EXPECT_EQ(F->Piece().Lignes.value(0).IdArticle, FArt2);
+    EXPECT_EQ(F->FeLignes->Cellule(0, clPu), QStringLiteral("20,00"));
+    EXPECT_DOUBLE_EQ(F->NbHtNet->Valeur(), 20);
+
+    // Two letters that match nothing, then a third: one query.
+    Aller(1, clRef);
+    Ecrire(QStringLiteral("ZQ"));
+    const int apres = F->NbRecherchesArticles();
+    Ecrire(QStringLiteral("W"));
+    EXPECT_EQ(F->NbRecherchesArticles(), apres);
+    EXPECT_FALSE(F->FeLignes->PopupPropositions()->Ouvert());
+}
+
+TEST_F(ClavierLignes, ChangerDeRangeeLanceLeStock)
+{
+    EcrireSql(QStringLiteral("UPDATE ARTICLES SET GESTION_STOCK = TRUE WHERE ID_ARTICLE IN (?, ?)"), {FArticle, FArt2});
+    TxLigneVente a = Ligne("ART1", 1, "12"), b = Ligne("ART2", 1, "20");
+    a.IdArticle = FArticle;
+    b.IdArticle = FArt2;
+    Facture({a, b});
+    Aller(0, clQte);
+    F->MinuterieStock()->stop();
+    Cle(Qt::Key_Down);
+    EXPECT_EQ(F->FeLignes->LigneCourante(), 1);
+    EXPECT_TRUE(F->MinuterieStock()->isActive());
+    EXPECT_EQ(F->NbLecturesStock(), 0);
+}
+
+TEST_F(ClavierLignes, ArticleComposeTapeGardeLeCurseur)
+{
+    const int32_t a = Article("VIS", "Vis", "UNITE", 10), b = Article("ECROU", "Écrou", "UNITE", 30);
+    Article("KIT", "Kit", "COMPOSE", 60, {Composante(a, 1), Composante(b, 1)}, true);
+    Facture({Ligne("X", 1, "5")});
+    Aller(1, clRef);
+    Ecrire(QStringLiteral("KIT"));
+    Cle(Qt::Key_Tab);
+    ASSERT_EQ(F->FinDeBloc(1), 3);
+    EXPECT_EQ(F->FeLignes->Lignes(2).Niveau, 1);
+    EXPECT_EQ(F->FeLignes->Lignes(3).Niveau, 1);
+    // The cursor went on in the heading's row, its editor open.
+    EXPECT_EQ(F->FeLignes->LigneCourante(), 1);
+    EXPECT_TRUE(F->FeLignes->EnEdition());
+    EXPECT_EQ(F->FeLignes->Cellule(1, clRef), QStringLiteral("KIT"));
+    EXPECT_EQ(F->Piece().TotalHtLignes, M("65"));
+    EXPECT_DOUBLE_EQ(F->NbHtNet->Valeur(), 65);
+    // The quantity of the heading typed with keys goes to its components.
+    TabJusqua(clQte);
+    Ecrire(QStringLiteral("2"));
+    Cle(Qt::Key_Return);
+    EXPECT_EQ(F->Piece().Lignes[2].Quantite, 2);
+    EXPECT_EQ(F->Piece().Lignes[3].Quantite, 2);
+    EXPECT_DOUBLE_EQ(F->NbHtNet->Valeur(), 125);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ClavierLignes, UnRefusGardeLaCelluleEnSaisie)
+{
+    Facture();
+    Aller(0, clRef);
+    Ecrire(QStringLiteral("ART1"));
+    Cle(Qt::Key_Tab);
+    Aller(0, clQte);
+    Ecrire(QStringLiteral("-1"));
+    Cle(Qt::Key_Tab);
+    EXPECT_EQ(F->FeLignes->MessageCourant(), QStringLiteral("La quantité n'est pas négative."));
+    EXPECT_TRUE(F->FeLignes->EnEdition());
+    EXPECT_EQ(F->FeLignes->LigneCourante(), 0);
+    EXPECT_EQ(F->FeLignes->ColonneCourante(), clQte);
+    EXPECT_EQ(F->FeLignes->TexteSaisi(), QStringLiteral("-1"));
+    EXPECT_EQ(F->Piece().Lignes[0].Quantite, 1);
+    EXPECT_DOUBLE_EQ(F->NbHtNet->Valeur(), 12);
+    // Corrected, it goes through.
+    F->FeLignes->SetTexteSaisi(QString());
+    Ecrire(QStringLiteral("2"));
+    Cle(Qt::Key_Tab);
+    EXPECT_EQ(F->Piece().Lignes[0].Quantite, 2);
+    EXPECT_DOUBLE_EQ(F->NbHtNet->Valeur(), 24);
+}
+
+TEST_F(ClavierLignes, ComposantsPosesSansPerdreLesRangeesSupprimeesNiLeDefilement)
+{
+    const int32_t a = Article("VIS", "Vis", "UNITE", 10), b = Article("ECROU", "Écrou", "UNITE", 30);
+    Article("KIT", "Kit", "COMPOSE", 60, {Composante(a, 1), Composante(b, 1)}, true);
+    QVector<TxLigneVente> lignes;
+    for (int i = 0; i < 60; ++i)
+        lignes << Ligne(QStringLiteral("L%1").arg(i).toLatin1().constData(), 1, "1");
+    Facture(lignes);
+    // A row deleted first can still be given back after the kit.
+    Aller(50, clRef);
+    Cle(Qt::Key_F10);
+    ASSERT_TRUE(F->FeLignes->PeutAnnulerSuppression());
+    Aller(55, clRef);
+    const int haut = F->FeLignes->PremiereLigne();
+    ASSERT_GT(haut, 0);
+    F->FeLignes->SetTexteSaisi(QString());
+    Ecrire(QStringLiteral("KIT"));
+    Cle(Qt::Key_Tab);
+    ASSERT_EQ(F->FinDeBloc(55), 57);
+    EXPECT_EQ(F->FeLignes->PremiereLigne(), haut);
+    EXPECT_EQ(F->FeLignes->LigneCourante(), 55);
+    EXPECT_TRUE(F->FeLignes->PeutAnnulerSuppression());
+    Cle(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(F->FeLignes->Cellule(50, clRef), QStringLiteral("L50"));
+    EXPECT_EQ(F->FeLignes->Cellule(56, clRef), QStringLiteral("KIT"));
+    EXPECT_EQ(F->FinDeBloc(56), 58);
+    EXPECT_EQ(F->Piece().TotalHtLignes, M("119"));
+}
+
+} // namespace
