@@ -146,6 +146,10 @@ public:
     void ReappliquerTarif(int ligne);
     void RemiserGroupe(int ligne, int derniere, bool selection);
     bool TvaImposee();
+    // The VAT regime of the sales category, cached per category.
+    void CalculerTvaCategorie();
+    // Items of a list cell: the "TVA" column offers the codes the category allows.
+    QVector<TxCodeLibelle> ElementsCellule(int colonne, const QVector<TxCodeLibelle>& defaut);
     void ReprendreTvaCategorie();
     void ReprendreTvaLigne(int ligne);
     void CategorieVenteChoisie(const QString& categorie);
@@ -327,6 +331,7 @@ private:
     QString FTvaCat;
     bool FTvaCatValide = false, FTvaImposee = false;
     QString FTvaCodeImpose;
+    QVector<TxCodeLibelle> FTvaProposables;
     TxCacheStock FStockLu;
     QTimer* FMinuterieStock = nullptr;
     int FNbLecturesStock = 0;

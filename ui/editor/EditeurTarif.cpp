@@ -245,20 +245,38 @@ void TxVueFicheDevis::ClasseurChoisi(int32_t idClasseur)
 
 // ----- VAT under the sales category
 
+void TxVueFicheDevis::CalculerTvaCategorie()
+{
+    if (FTvaCatValide && FTvaCat == FPiece.CategorieVente)
+        return;
+    FTvaCat = FPiece.CategorieVente;
+    FTvaImposee = false;
+    FTvaCodeImpose.clear();
+    FTvaProposables.clear();
+    try {
+        FTvaImposee = !FPiece.EstAchat() && TxPiecesVente::CategorieExoneree(FTvaCat, FTvaCodeImpose);
+        FTvaProposables = TxPiecesVente::TauxTvaProposes(FTvaCat);
+    } catch (const std::exception&) {
+        FTvaImposee = false;
+        FTvaProposables.clear();
+    }
+    FTvaCatValide = true;
+}
+
 bool TxVueFicheDevis::TvaImposee()
 {
-    if (!FTvaCatValide || FTvaCat != FPiece.CategorieVente) {
-        FTvaCat = FPiece.CategorieVente;
-        FTvaImposee = false;
-        FTvaCodeImpose.clear();
-        try {
-            FTvaImposee = !FPiece.EstAchat() && TxPiecesVente::CategorieExoneree(FTvaCat, FTvaCodeImpose);
-        } catch (const std::exception&) {
-            FTvaImposee = false;
-        }
-        FTvaCatValide = true;
-    }
+    CalculerTvaCategorie();
     return FTvaImposee;
+}
+
+QVector<TxCodeLibelle> TxVueFicheDevis::ElementsCellule(int colonne, const QVector<TxCodeLibelle>& defaut)
+{
+    // Sales categories say nothing of a purchase's VAT: its list stays whole.
+    if (colonne != clTva || FPiece.EstAchat())
+        return defaut;
+    CalculerTvaCategorie();
+    // A dossier that could not be read keeps the whole list rather than none.
+    return FTvaProposables.isEmpty() ? defaut : FTvaProposables;
 }
 
 void TxVueFicheDevis::ReprendreTvaLigne(int r)

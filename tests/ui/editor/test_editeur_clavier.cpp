@@ -8,6 +8,7 @@
 #include "ui/editor/PiecesEnAttente.h"
 #include "ui/forms/Feuille.h"
 #include "ui/foundation/Controles.h"
+#include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/Popups.h"
 
@@ -338,3 +339,30 @@ TEST_F(ClavierLignes, ComposantsPosesSansPerdreLesRangeesSupprimeesNiLeDefilemen
 }
 
 } // namespace
+
+// Tab into the "TVA" cell of a typed line opens its list with the codes the
+// sales category allows: a code kept for a category not subject to VAT is
+// not offered.
+TEST_F(ClavierLignes, ListeTvaDeLaCategorie)
+{
+    EcrireSql(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('EX0', 'Export', 0, TRUE)"));
+    EcrireSql(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('R55', 'Réduit', 5.5, TRUE)"));
+    EcrireSql(QStringLiteral("INSERT INTO CATEGORIES_VENTE (CODE, LIBELLE, SOUMIS_TVA, CODE_TVA) "
+                             "VALUES ('EXPORT', 'Export', FALSE, 'EX0')"));
+    EcrireSql(QStringLiteral("INSERT INTO CATEGORIES_VENTE (CODE, LIBELLE, SOUMIS_TVA) VALUES ('FRANCE', 'France', TRUE)"));
+    TxReferences::Vider();
+    Facture();
+    F->CategorieVenteChoisie(QStringLiteral("FRANCE"));
+    Aller(0, clRef);
+    Ecrire(QStringLiteral("ART1"));
+    Cle(Qt::Key_Tab);
+    TabJusqua(clTva);
+    TZov_ListeDeroulante* liste = F->FeLignes->ListeEditeur();
+    ASSERT_TRUE(liste->isVisible());
+    QStringList codes;
+    for (int i = 0; i < liste->NbElements(); ++i)
+        codes << liste->Element(i).Code;
+    codes.sort();
+    EXPECT_EQ(codes, QStringList({QStringLiteral("N20"), QStringLiteral("R55")}));
+    EXPECT_EQ(liste->Valeur(), QStringLiteral("N20"));
+}

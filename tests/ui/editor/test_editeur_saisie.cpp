@@ -490,6 +490,48 @@ TEST_F(SaisieLignes, CategorieEtTypeDeTarif)
     EXPECT_EQ(f->Piece().Lignes[1].PrixUnitaireHt, M("3"));
 }
 
+// The "TVA" cell offers the codes the sales category allows: its own code
+// alone when it is not subject to VAT, else every code but those of such
+// categories; the list follows a change of category; other list cells keep
+// their own items.
+TEST_F(SaisieLignes, TvaProposeeSelonLaCategorie)
+{
+    EcrireSql(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('EX0', 'Export', 0, TRUE)"));
+    EcrireSql(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('R55', 'Réduit', 5.5, TRUE)"));
+    EcrireSql(QStringLiteral("INSERT INTO CATEGORIES_VENTE (CODE, LIBELLE, SOUMIS_TVA, CODE_TVA) "
+                             "VALUES ('EXPORT', 'Export', FALSE, 'EX0')"));
+    EcrireSql(QStringLiteral("INSERT INTO CATEGORIES_VENTE (CODE, LIBELLE, SOUMIS_TVA, CODE_TVA) "
+                             "VALUES ('REDUIT', 'Réduit', TRUE, 'R55')"));
+    EcrireSql(QStringLiteral("INSERT INTO CATEGORIES_VENTE (CODE, LIBELLE, SOUMIS_TVA) VALUES ('FRANCE', 'France', TRUE)"));
+    TxReferences::Vider();
+    const QStringList soumis{QStringLiteral("N20"), QStringLiteral("R55")};
+    const struct {
+        const char* categorie;
+        QStringList codes;
+    } cas[] = {
+        {"EXPORT", {QStringLiteral("EX0")}},
+        {"FRANCE", soumis},
+        {"REDUIT", soumis},
+        {"", soumis},
+        {"INCONNUE", soumis},
+        {"EXPORT", {QStringLiteral("EX0")}},
+    };
+    auto codes = [](const QVector<TxCodeLibelle>& l) {
+        QStringList r;
+        for (const TxCodeLibelle& e : l)
+            r << e.Code;
+        r.sort();
+        return r;
+    };
+    TxVueFicheDevis* f = Facture();
+    for (const auto& c : cas) {
+        f->CategorieVenteChoisie(QLatin1String(c.categorie));
+        EXPECT_EQ(codes(f->FeLignes->ElementsDeCellule(0, clTva)), c.codes) << c.categorie;
+        EXPECT_EQ(codes(f->FeLignes->ElementsDeCellule(0, clIngr)), QStringList({QStringLiteral("Non"), QStringLiteral("Oui")}))
+            << c.categorie;
+    }
+}
+
 TEST_F(SaisieLignes, RepresentantDesLignes)
 {
     EcrireSql(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('DURAND', 'REPRESENTANT')"));
