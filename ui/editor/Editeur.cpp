@@ -165,8 +165,8 @@ void TxVueFicheDevis::CreerPageGenerale()
     FeLignes->OnTexteFige = [this](QObject*, int l, int c) { return TexteFige(l, c); };
     FeLignes->OnFiche = [this](QObject*, int l) { OuvrirArticleDeLigne(l); };
     FeLignes->OnCelluleFigee = [this](QObject*, int l, int c) { return CelluleFigee(l, c); };
-    FeLignes->OnElementsCellule = [this](QObject*, int, int c, const QVector<TxCodeLibelle>& d) {
-        return ElementsCellule(c, d);
+    FeLignes->OnElementsCellule = [this](QObject*, int l, int c, const QVector<TxCodeLibelle>& d) {
+        return ElementsCellule(l, c, d);
     };
     FeLignes->OnProposer = [this](QObject*, int l, int c, const QString& t) { return ProposerArticles(l, c, t); };
     FeLignes->OnTarif = [this](QObject*, int l) { ReappliquerTarif(l); };

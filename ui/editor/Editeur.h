@@ -148,8 +148,9 @@ public:
     bool TvaImposee();
     // The VAT regime of the sales category, cached per category.
     void CalculerTvaCategorie();
-    // Items of a list cell: the "TVA" column offers the codes the category allows.
-    QVector<TxCodeLibelle> ElementsCellule(int colonne, const QVector<TxCodeLibelle>& defaut);
+    // Items of a list cell: the "TVA" column offers the codes the category allows
+    // and the row's own code.
+    QVector<TxCodeLibelle> ElementsCellule(int ligne, int colonne, const QVector<TxCodeLibelle>& defaut);
     void ReprendreTvaCategorie();
     void ReprendreTvaLigne(int ligne);
     void CategorieVenteChoisie(const QString& categorie);

@@ -10,6 +10,7 @@
 #include "core/Preferences.h"
 #include "core/Session.h"
 #include "core/Types.h"
+#include "core/ValeursSql.h"
 #include "data/catalogue/Articles.h"
 #include "data/catalogue/Depots.h"
 #include "data/catalogue/Stocks.h"
@@ -22,6 +23,7 @@
 
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zov {
@@ -269,14 +271,25 @@ bool TxVueFicheDevis::TvaImposee()
     return FTvaImposee;
 }
 
-QVector<TxCodeLibelle> TxVueFicheDevis::ElementsCellule(int colonne, const QVector<TxCodeLibelle>& defaut)
+QVector<TxCodeLibelle> TxVueFicheDevis::ElementsCellule(int ligne, int colonne, const QVector<TxCodeLibelle>& defaut)
 {
     // Sales categories say nothing of a purchase's VAT: its list stays whole.
     if (colonne != clTva || FPiece.EstAchat())
         return defaut;
     CalculerTvaCategorie();
     // A dossier that could not be read keeps the whole list rather than none.
-    return FTvaProposables.isEmpty() ? defaut : FTvaProposables;
+    if (FTvaProposables.isEmpty())
+        return defaut;
+    QVector<TxCodeLibelle> r = FTvaProposables;
+    // The row's own code stays offered: passing through the cell must not erase it.
+    const QString code = Rogner(FeLignes->Cellule(ligne, colonne));
+    if (!code.isEmpty()
+        && std::none_of(r.begin(), r.end(), [&](const TxCodeLibelle& e) { return EgauxSansCasse(e.Code, code); })) {
+        auto d = std::find_if(defaut.begin(), defaut.end(),
+                              [&](const TxCodeLibelle& e) { return EgauxSansCasse(e.Code, code); });
+        r.append(d != defaut.end() ? *d : TxCodeLibelle{code, code, 0, {}});
+    }
+    return r;
 }
 
 void TxVueFicheDevis::ReprendreTvaLigne(int r)

@@ -341,8 +341,8 @@ TEST_F(ClavierLignes, ComposantsPosesSansPerdreLesRangeesSupprimeesNiLeDefilemen
 } // namespace
 
 // Tab into the "TVA" cell of a typed line opens its list with the codes the
-// sales category allows: a code kept for a category not subject to VAT is
-// not offered.
+// sales category allows: the code of a category not subject to VAT is not
+// offered, unless the line already carries it.
 TEST_F(ClavierLignes, ListeTvaDeLaCategorie)
 {
     EcrireSql(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('EX0', 'Export', 0, TRUE)"));
@@ -365,4 +365,19 @@ TEST_F(ClavierLignes, ListeTvaDeLaCategorie)
     codes.sort();
     EXPECT_EQ(codes, QStringList({QStringLiteral("N20"), QStringLiteral("R55")}));
     EXPECT_EQ(liste->Valeur(), QStringLiteral("N20"));
+    Cle(Qt::Key_Tab);
+
+    // A line left on the exempt code after going back to "FRANCE" (answered
+    // "Non") is offered its own code too: Tab through the cell keeps it.
+    F->CategorieVenteChoisie(QStringLiteral("EXPORT"));
+    FReponses = {QStringLiteral("Non")};
+    F->CategorieVenteChoisie(QStringLiteral("FRANCE"));
+    ASSERT_EQ(F->Piece().Lignes[0].CodeTva, QStringLiteral("EX0"));
+    Aller(0, clTva);
+    EXPECT_EQ(liste->Valeur(), QStringLiteral("EX0"));
+    EXPECT_EQ(liste->NbElements(), 3);
+    Cle(Qt::Key_Tab);
+    EXPECT_NE(F->FeLignes->ColonneCourante(), clTva);
+    EXPECT_EQ(F->FeLignes->Cellule(0, clTva), QStringLiteral("EX0"));
+    EXPECT_EQ(F->Piece().Lignes[0].CodeTva, QStringLiteral("EX0"));
 }
