@@ -170,6 +170,15 @@ int main(int argc, char** argv)
     Generer();
     std::printf("%d fournisseurs écrits en %.1f s\n", NbFournisseurs, double(montre.elapsed()) / 1000);
     Reecrite = zov::xSqlTiersSelon(Sql, QStringLiteral("V"))(Recherche);
+    // A few untimed passes of each side: the first statement over the fresh rows
+    // pays the engine's warm-up, which would go to whichever runs first. The
+    // pick's own builder still runs in its first timed iteration.
+    for (int k = 0; k < 5; ++k) {
+        zov::xLignesChoix(Sql, zov::xSqlTiersSelon(Sql, QStringLiteral("V")), Recherche);
+        auto q = zov::Connexion().Requete(Reecrite);
+        for (q->Ouvrir(); !q->Eof(); q->Suivant()) {
+        }
+    }
     zov::TxVilles::DefinirCheminFichier(FichierVilles(dossier));
     Entrees = zov::TxVilles::EntreesFichier();
     std::printf("%d villes dans le fichier\n", int(Entrees.size()));
