@@ -319,27 +319,8 @@ bool TxVueFicheClient::SupprimerFiche()
     return true;
 }
 
-QString TxVueFicheClient::TitreFiche()
-{
-    const int f = FTiers.IndexFacturationPrincipale();
-    const QString nom = f >= 0 ? Rogner(FTiers.Adresses[f].Nom) : QString();
-    if (!nom.isEmpty())
-        return nom;
-    return FTiers.EstNouvelle() ? Traduire("Nouveau client") : FTiers.Code;
-}
+QString TxVueFicheClient::TitreFiche() { return TitreTiers(Traduire("Nouveau client")); }
 
 QString TxVueFicheClient::SousTitreFiche() { return FTiers.Code; }
-
-void TxVueFicheClient::ChoisirDevise()
-{
-    if (Consultation())
-        return;
-    QString devise = FTiers.Devise.isEmpty() ? QStringLiteral("EUR") : FTiers.Devise;
-    if (!xChoisirDeviseFiche(devise))
-        return;
-    FTiers.Devise = devise;
-    PoserDevise(xLibelleDevise(devise));
-    MarquerModifiee();
-}
 
 } // namespace zov

@@ -68,7 +68,6 @@ protected:
     bool SupprimerFiche() override;
     QString TitreFiche() override;
     QString SousTitreFiche() override;
-    void ChoisirDevise() override;
     QString LibelleCode() override;
     bool CodePris(const QString& code, int32_t id) override;
     TxChampsDeduits ChampsDeduits() override { return {cdCategorieVente}; }

@@ -208,27 +208,8 @@ bool TxVueFicheFournisseur::SupprimerFiche()
     return true;
 }
 
-QString TxVueFicheFournisseur::TitreFiche()
-{
-    const int f = FTiers.IndexFacturationPrincipale();
-    const QString nom = f >= 0 ? Rogner(FTiers.Adresses[f].Nom) : QString();
-    if (!nom.isEmpty())
-        return nom;
-    return FTiers.EstNouvelle() ? Traduire("Nouveau fournisseur") : FTiers.Code;
-}
+QString TxVueFicheFournisseur::TitreFiche() { return TitreTiers(Traduire("Nouveau fournisseur")); }
 
 QString TxVueFicheFournisseur::SousTitreFiche() { return FTiers.Code; }
-
-void TxVueFicheFournisseur::ChoisirDevise()
-{
-    if (Consultation())
-        return;
-    QString devise = FTiers.Devise.isEmpty() ? QStringLiteral("EUR") : FTiers.Devise;
-    if (!xChoisirDeviseFiche(devise))
-        return;
-    FTiers.Devise = devise;
-    PoserDevise(xLibelleDevise(devise));
-    MarquerModifiee();
-}
 
 } // namespace zov

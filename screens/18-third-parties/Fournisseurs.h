@@ -43,7 +43,6 @@ protected:
     bool SupprimerFiche() override;
     QString TitreFiche() override;
     QString SousTitreFiche() override;
-    void ChoisirDevise() override;
     QString LibelleCode() override;
     bool CodePris(const QString& code, int32_t id) override;
 

@@ -124,14 +124,7 @@ bool TxVueFicheRepresentant::SupprimerFiche()
     return true;
 }
 
-QString TxVueFicheRepresentant::TitreFiche()
-{
-    const int f = FTiers.IndexFacturationPrincipale();
-    const QString nom = f >= 0 ? Rogner(FTiers.Adresses[f].Nom) : QString();
-    if (!nom.isEmpty())
-        return nom;
-    return FTiers.EstNouvelle() ? Traduire("Nouveau représentant") : FTiers.Code;
-}
+QString TxVueFicheRepresentant::TitreFiche() { return TitreTiers(Traduire("Nouveau représentant")); }
 
 QString TxVueFicheRepresentant::SousTitreFiche() { return FTiers.Code; }
 

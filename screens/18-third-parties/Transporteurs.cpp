@@ -143,14 +143,7 @@ bool TxVueFicheTransporteur::SupprimerFiche()
     return true;
 }
 
-QString TxVueFicheTransporteur::TitreFiche()
-{
-    const int f = FTiers.IndexFacturationPrincipale();
-    const QString nom = f >= 0 ? Rogner(FTiers.Adresses[f].Nom) : QString();
-    if (!nom.isEmpty())
-        return nom;
-    return FTiers.EstNouvelle() ? Traduire("Nouveau transporteur") : FTiers.Code;
-}
+QString TxVueFicheTransporteur::TitreFiche() { return TitreTiers(Traduire("Nouveau transporteur")); }
 
 QString TxVueFicheTransporteur::SousTitreFiche() { return FTiers.Code; }
 

@@ -5,6 +5,7 @@
 #include "core/Langue.h"
 #include "core/Types.h"
 #include "data/reference/ListesChoix.h"
+#include "ui/forms/Choix.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
@@ -793,6 +794,27 @@ void TxVueFicheTiers::SupprimerContact()
     FTiers.Contacts.removeAt(FIdxContact);
     FIdxContact = FTiers.Contacts.isEmpty() ? -1 : std::min(FIdxContact, int(FTiers.Contacts.size()) - 1);
     AfficherContacts();
+    MarquerModifiee();
+}
+
+QString TxVueFicheTiers::TitreTiers(const QString& nouveau) const
+{
+    const int f = FTiers.IndexFacturationPrincipale();
+    const QString nom = f >= 0 ? Rogner(FTiers.Adresses[f].Nom) : QString();
+    if (!nom.isEmpty())
+        return nom;
+    return FTiers.EstNouvelle() ? nouveau : FTiers.Code;
+}
+
+void TxVueFicheTiers::ChoisirDevise()
+{
+    if (Consultation())
+        return;
+    QString devise = FTiers.Devise.isEmpty() ? QStringLiteral("EUR") : FTiers.Devise;
+    if (!xChoisirDeviseFiche(devise))
+        return;
+    FTiers.Devise = devise;
+    PoserDevise(xLibelleDevise(devise));
     MarquerModifiee();
 }
 

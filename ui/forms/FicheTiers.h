@@ -98,6 +98,10 @@ public:
     TxLiaisonVille* Liaison() const { return FLiaison; }
 
 protected:
+    // The main billing address's name, else the given label for a new record, else the code.
+    QString TitreTiers(const QString& nouveau) const;
+    // The banner's currency button (shown only by forms that set a currency).
+    void ChoisirDevise() override;
     bool CibleHistorique(QString& table, int64_t& id) override;
     // "0" and a copy open a record still to create, as the empty key does.
     bool EstNouvelle(const QString& cle) override;
