@@ -23,6 +23,7 @@
 
 #include <functional>
 
+class QMenu;
 class QScrollArea;
 class QTimer;
 
@@ -250,8 +251,6 @@ protected:
     void ApresChargement() override;
     void ApresEnregistrement() override;
     bool ProposerSuite() override { return false; }
-    // Deleting and cancelling come with the document actions.
-    bool SuppressionPossible() override { return false; }
     bool BoutonSecondaire(QString& libelle, int& glyphe, bool& actif) override;
     void ExecuterSecondaire() override { GarderEnBrouillon(); }
     bool CibleHistorique(QString& table, int64_t& id) override;
@@ -357,7 +356,61 @@ private:
     QString FPrisPar;
     QWidget *FContenuGeneral = nullptr, *FContenuAdresses = nullptr, *FContenuConditions = nullptr,
             *FContenuNote = nullptr;
+
+    // ----- Document actions, deletion, printing, records saved elsewhere (EditeurActions.cpp)
+public:
+    void Imprimer() override;
+    void DonneesChangeesAilleurs(const QString& cle) override;
+    void RendreModifiable();
+    void CreerNouvelleVersion();
+    void ValiderDocument();
+    void OuvrirFactureElectronique();
+    bool EmissionPossible() const;
+    bool MenuValidationPropose() const;
+    void PreparerMenuValider();
+    void OuvrirMenuValider();
+    void MenuValiderClic();
+    void MenuValiderEmettreClic();
+    QMenu* MenuValider() const { return FMenuValider; }
+    // A third party awaited from its form, and the article awaited for a line.
+    void RepererTiersCree(const QString& cle);
+    bool ProposerCreationArticle(int ligne, const QString& code);
+    void AttendreTiers() { FTiersAttendu = true; }
+    bool TiersAttendu() const { return FTiersAttendu; }
+    const QString& ArticleAttendu() const { return FArticleAttendu; }
+    int LigneAttendue() const { return FLigneAttend; }
+
+protected:
+    bool BoutonAction(QString& libelle, int& glyphe, bool& actif) override;
+    void ExecuterAction() override;
+    bool ActionAvecMenu() override { return MenuValidationPropose(); }
+    bool SuppressionPossible() override;
+    bool ConfirmerSuppression() override;
+    bool SupprimerFiche() override;
+    bool ImpressionPossible() override;
+    bool ImpressionSiNouvelle() override { return true; }
+    bool DemandeImpression(TxDemandeImpression& demande) override;
+
+private:
+    bool Stockee() const { return FPiece.Existant && FPiece.Id > 0; }
+    bool Proprietaire() const;
+    void DefigerTout();
+    // Seams until their Parts land: the third party taken into the
+    // document, the vehicle band told of a saved record, and the editor
+    // extension's last word on a print request.
+    void PrendreTiersCree(int32_t idTiers);
+    void SignalerBandeVehicules(const QString& cle);
+    void AvantImpressionExtension(TxDemandeImpression& demande);
+    QMenu* FMenuValider = nullptr;
+    bool FImpressionEnCours = false;
+    bool FTiersAttendu = false;
+    QString FArticleAttendu;
+    int FLigneAttend = -1;
 };
+
+// Every "|", "=", carriage return and line feed a space, then trimmed of
+// blanks and control characters: a value of a prefill key.
+QString NettoyerValeurCle(const QString& valeur);
 
 // Registers the editor under its 13 view keys, once.
 void InstallerEditeurDocuments();

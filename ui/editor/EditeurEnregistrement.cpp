@@ -1,6 +1,7 @@
 // The checks before a save, the save itself (draft, numbered, touched up,
 // deposit invoice with its payment) and what follows it.
 #include "ui/editor/Editeur.h"
+#include "ui/editor/SuppressionPiece.h"
 
 #include "core/Connexion.h"
 #include "core/Format.h"
@@ -69,8 +70,7 @@ bool TxVueFicheDevis::Valider()
     if (FPiece.Existant && !FPiece.EstBrouillon() && suiviAnnulable
         && LsSuivi->Valeur().compare(QLatin1String("ANNULE"), Qt::CaseInsensitive) == 0
         && Rogner(FPiece.Suivi).compare(QLatin1String("ANNULE"), Qt::CaseInsensitive) != 0
-        && !Confirmer(Format(Traduire("Annuler %s %s ?"), {LibelleDuType(), FPiece.NumeroAffiche()}), {},
-                      TxGenreBouton::gbDanger))
+        && !Confirmer(xTexteAnnulation(FPiece), {}, TxGenreBouton::gbDanger))
         return false;
     // Numbering date.
     const DateHeure aujourdhui = DateHeure::Aujourdhui();
@@ -241,7 +241,7 @@ bool TxVueFicheDevis::GarderEnBrouillon()
 void TxVueFicheDevis::ApresEnregistrement()
 {
     TxVueFiche::ApresEnregistrement();
-    if (FGarderBrouillon)
+    if (FGarderBrouillon || FImpressionEnCours)
         return;
     AppliquerSuiteEnregistrement();
 }

@@ -205,7 +205,7 @@ bool TxVueFicheDevis::EcrireReference(int r, const QString& t, QString& valeur, 
     }
     if (id <= 0) {
         valeur = l.Reference;
-        if (SurProposerCreationArticle && SurProposerCreationArticle(r, t))
+        if (SurProposerCreationArticle ? SurProposerCreationArticle(r, t) : ProposerCreationArticle(r, t))
             message = Traduire("L'article « %1 » se crée dans sa fenêtre : enregistré, il se posera sur cette ligne.")
                           .arg(t);
         return true;

@@ -1,0 +1,434 @@
+// The footer's action button and deletion, printing, and what the editor
+// takes from records saved in other forms while a document is open.
+#include "ui/editor/Editeur.h"
+
+#include "core/Connexion.h"
+#include "core/Format.h"
+#include "core/Langue.h"
+#include "core/Session.h"
+#include "data/documents/FigeagePiece.h"
+#include "data/documents/LignesArticles.h"
+#include "data/documents/RetouchesPiece.h"
+#include "data/documents/SuiviPiece.h"
+#include "data/reference/ListesChoix.h"
+#include "ui/editor/CrochetsActions.h"
+#include "ui/editor/MenuImprimer.h"
+#include "ui/editor/SuppressionPiece.h"
+#include "ui/forms/Feuille.h"
+#include "ui/foundation/Controles.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/foundation/ListeDeroulante.h"
+
+#include <QLocale>
+#include <QMenu>
+
+namespace zov {
+
+namespace {
+
+bool Est(const QString& valeur, const char* code) { return valeur.trimmed().compare(QLatin1String(code), Qt::CaseInsensitive) == 0; }
+
+bool GenreFacturation(const TxPieceVente& p) { return p.EstFacture() || p.EstAvoir() || p.EstAcompte() || p.EstAvoirAcompte(); }
+
+const QString CleFicheArticle = QStringLiteral("CATALOGUE.ARTICLES.FICHE");
+
+void ErreurDonnees(const std::exception& e) { AfficherErreur(TxConnexion::TraduireErreurOuMessage(e)); }
+
+} // namespace
+
+QString NettoyerValeurCle(const QString& valeur)
+{
+    QString t = valeur;
+    for (QChar& c : t)
+        if (c == u'|' || c == u'=' || c == u'\r' || c == u'\n')
+            c = u' ';
+    int debut = 0, fin = t.size();
+    while (debut < fin && (t[debut].isSpace() || t[debut].category() == QChar::Other_Control))
+        ++debut;
+    while (fin > debut && (t[fin - 1].isSpace() || t[fin - 1].category() == QChar::Other_Control))
+        --fin;
+    return t.mid(debut, fin - debut);
+}
+
+// ----- Action button
+
+bool TxVueFicheDevis::Proprietaire() const
+{
+    // The document's own kind, as the load judges it.
+    return TxPiecesVente::UtilisateurPeutAgir(FPiece.IdUtilisateur, FPiece.TypePiece);
+}
+
+bool TxVueFicheDevis::MenuValidationPropose() const
+{
+    return Stockee() && !FPiece.EstAchat() && FPiece.RegimeProvisoire() && !FPiece.EstBrouillon() && !FPiece.EstValidee()
+        && Est(FPiece.Etat, "VALIDE") && GenreFacturation(FPiece);
+}
+
+bool TxVueFicheDevis::EmissionPossible() const
+{
+    return Stockee() && FPiece.EstValidee() && !FPiece.EstAchat() && GenreFacturation(FPiece);
+}
+
+bool TxVueFicheDevis::BoutonAction(QString& libelle, int& glyphe, bool& actif)
+{
+    libelle.clear();
+    glyphe = 0;
+    actif = false;
+    const TxPieceVente& p = FPiece;
+    if (p.EstDevis() && Est(p.Etat, "TRANSFORME")) {
+        libelle = Traduire("Rendre modifiable");
+        glyphe = 0xE70F;
+        actif = Stockee() && Autorise(Cle(), dValider);
+    } else if (Stockee() && p.EstDevis() && Est(p.Etat, "VALIDE") && !p.EstRemplacee()) {
+        libelle = Traduire("Nouvelle version");
+        glyphe = 0xE8A5;
+        actif = Autorise(Cle(), dCreer) && Proprietaire();
+    } else if (Stockee() && p.RegimeProvisoire() && !p.EstBrouillon() && !p.EstValidee() && Est(p.Etat, "VALIDE")
+               && GenreFacturation(p)) {
+        libelle = Traduire("Valider");
+        glyphe = 0xE73E;
+        actif = !Modifiee() && Autorise(Cle(), dValider) && Proprietaire();
+    } else if (EmissionPossible()) {
+        libelle = Traduire("Facture électronique…");
+        glyphe = 0xE8A5;
+        actif = !Modifiee();
+    } else if (Stockee() && (p.EstCommande() || p.EstLivraison() || p.EstRetour()) && !p.EstBrouillon() && !p.Modifiable()
+               && !Est(p.Suivi, "ANNULE")) {
+        libelle = Traduire("Annuler le document");
+        glyphe = 0xE74D;
+        actif = Autorise(Cle(), dModifier) && Proprietaire();
+    } else if (p.EstBrouillon()) {
+        libelle = Traduire("Garder en brouillon");
+        glyphe = 0xE8A5;
+        actif = (Modifiee() || !Stockee()) && p.Modifiable();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void TxVueFicheDevis::ExecuterAction()
+{
+    const TxPieceVente& p = FPiece;
+    if (p.EstDevis() && Est(p.Etat, "TRANSFORME"))
+        RendreModifiable();
+    else if (p.EstBrouillon())
+        GarderEnBrouillon();
+    else if (Stockee() && p.RegimeProvisoire() && !p.EstValidee() && Est(p.Etat, "VALIDE") && GenreFacturation(p)) {
+        if (MenuValidationPropose())
+            OuvrirMenuValider();
+        else
+            ValiderDocument();
+    } else if (EmissionPossible())
+        OuvrirFactureElectronique();
+    else if (Stockee() && (p.EstCommande() || p.EstLivraison() || p.EstRetour()) && !p.Modifiable()
+             && !Est(p.Suivi, "ANNULE")) {
+        if (xAnnulerPiece(FPiece, Cle()))
+            Relire();
+    } else if (p.EstDevis())
+        CreerNouvelleVersion();
+}
+
+void TxVueFicheDevis::DefigerTout()
+{
+    for (QWidget* w : {FContenuGeneral, FContenuAdresses, FContenuConditions, FContenuNote})
+        DefigerControles(w);
+    MajUtilisateurModifiable();
+}
+
+void TxVueFicheDevis::RendreModifiable()
+{
+    if (!Stockee() || !Est(FPiece.Etat, "TRANSFORME") || !ExigerDroit(Cle(), dValider))
+        return;
+    if (!Confirmer(Format(Traduire("Le devis %s est transféré. Le rendre modifiable rouvre sa saisie sans toucher aux "
+                                   "documents qui en sont issus ; pour le transférer encore, le bouton Transférer suffit. "
+                                   "Continuer ?"),
+                          {FPiece.NumeroAffiche()})))
+        return;
+    try {
+        TxPiecesVente::Rouvrir(FPiece.Id);
+    } catch (const std::exception& e) {
+        ErreurDonnees(e);
+        return;
+    }
+    DefigerTout();
+    Relire();
+}
+
+void TxVueFicheDevis::CreerNouvelleVersion()
+{
+    if (!Stockee() || !Est(FPiece.Etat, "VALIDE") || FPiece.EstRemplacee() || !ExigerDroit(Cle(), dCreer))
+        return;
+    if (Modifiee()) {
+        Alerter(Traduire("Enregistrez d'abord ce devis : la nouvelle version part de ce qui est enregistré."));
+        return;
+    }
+    if (!Confirmer(Format(Traduire("Créer la version %d du devis %s ? La version %d passera « Remplacée » : elle se lira, "
+                                   "ne se modifiera plus et ne se transférera plus."),
+                          {FPiece.Indice + 1, FPiece.Numero, FPiece.Indice})))
+        return;
+    qint64 nouvelle = 0;
+    try {
+        nouvelle = TxPiecesVente::NouvelleVersion(FPiece.Id);
+    } catch (const std::exception& e) {
+        ErreurDonnees(e);
+        return;
+    }
+    Relire();
+    if (SurOuvrirFiche)
+        SurOuvrirFiche(Cle(), QString::number(nouvelle), TxPiecesVente::CleDroits(FPiece.TypePiece));
+}
+
+void TxVueFicheDevis::ValiderDocument()
+{
+    if (!Stockee() || FPiece.EstBrouillon() || FPiece.EstValidee())
+        return;
+    if (Modifiee()) {
+        Alerter(Traduire("Enregistrez d'abord : la validation fige ce qui est enregistré."));
+        return;
+    }
+    if (!ExigerDroit(Cle(), dValider))
+        return;
+    const QString question =
+        Format(Traduire("Valider %s %s ?"), {QLocale().toLower(LibelleDuType()), FPiece.NumeroAffiche()})
+        + QStringLiteral("\n\n")
+        + Traduire("Validé, le document ne se modifie plus et ne se supprime plus : une facture ou un avoir se corrigent "
+                   "par un avoir, un bon s'annule et se refait. La mention provisoire ne s'imprime plus.");
+    if (!Confirmer(question, {}, TxGenreBouton::gbDanger))
+        return;
+    try {
+        TxPiecesVente::Figer(FPiece.Id);
+    } catch (const std::exception& e) {
+        ErreurDonnees(e);
+        return;
+    }
+    Relire();
+    AppliquerSuiteEnregistrement();
+}
+
+void TxVueFicheDevis::PreparerMenuValider()
+{
+    if (!FMenuValider)
+        FMenuValider = new QMenu(this);
+    FMenuValider->clear();
+    connect(FMenuValider->addAction(Traduire("Valider")), &QAction::triggered, this, [this] { MenuValiderClic(); });
+    QAction* emettre = FMenuValider->addAction(Traduire("Valider et émettre la facture électronique…"));
+    emettre->setEnabled(Autorise(QStringLiteral("VENTES.FACTURE_ELECTRONIQUE"), dVoir));
+    connect(emettre, &QAction::triggered, this, [this] { MenuValiderEmettreClic(); });
+}
+
+void TxVueFicheDevis::OuvrirMenuValider()
+{
+    PreparerMenuValider();
+    const QPoint point = BtnAction()->mapToGlobal(QPoint(0, BtnAction()->height()));
+    OuvrirMenu(FMenuValider, point.x(), point.y());
+}
+
+void TxVueFicheDevis::MenuValiderClic() { ValiderDocument(); }
+
+void TxVueFicheDevis::MenuValiderEmettreClic()
+{
+    if (ExigerDroit(Cle(), dValider))
+        OuvrirFactureElectronique();
+}
+
+void TxVueFicheDevis::OuvrirFactureElectronique()
+{
+    if (!EmissionPossible() && !MenuValidationPropose())
+        return;
+    if (Modifiee()) {
+        Alerter(Traduire("Enregistrez d'abord : la facture électronique part de ce qui est enregistré."));
+        return;
+    }
+    if (!SurFactureElectroniqueDePiece) {
+        Informer(Format(Traduire("Action « %s » à brancher."), {Traduire("Facture électronique")}));
+        return;
+    }
+    const bool valideeAvant = FPiece.EstValidee();
+    if (!SurFactureElectroniqueDePiece(FPiece.Id, Cle()))
+        return;
+    Relire();
+    if (!valideeAvant && FPiece.EstValidee())
+        AppliquerSuiteEnregistrement();
+}
+
+// ----- Deletion
+
+bool TxVueFicheDevis::SuppressionPossible()
+{
+    if (!Proprietaire() || (!FRegle.EstNul() && !FPiece.EstAcompte()))
+        return false;
+    return !Stockee() || FPiece.EstBrouillon()
+        || (FPiece.RegimeProvisoire() && Est(FPiece.Etat, "VALIDE") && !FPiece.EstValidee());
+}
+
+bool TxVueFicheDevis::ConfirmerSuppression()
+{
+    // A stored document's deletion asks its own questions.
+    return Stockee() || TxVueFiche::ConfirmerSuppression();
+}
+
+bool TxVueFicheDevis::SupprimerFiche()
+{
+    if (!Stockee())
+        return true;
+    if (FPiece.EstBrouillon())
+        return xSupprimerBrouillon(FPiece);
+    return xSupprimerPiece(FPiece, Cle());
+}
+
+// ----- Printing
+
+bool TxVueFicheDevis::ImpressionPossible()
+{
+    if (FPiece.EstCession())
+        return false;
+    return Stockee() || LsClient->DonneeCourante() > 0;
+}
+
+void TxVueFicheDevis::Imprimer()
+{
+    if (!ImpressionPossible() || !ExigerDroit(Cle(), dVoir))
+        return;
+    if (!Session().A(Cle(), dImprimer)) {
+        Informer(Traduire("Vous n'avez pas le droit d'imprimer ici."));
+        return;
+    }
+    bool enregistree = true;
+    if (!Stockee() || (FPiece.EstBrouillon() && Modifiee())) {
+        // Saved silently as a draft, the form kept open to print.
+        FImpressionEnCours = true;
+        FGarderBrouillon = true;
+        try {
+            enregistree = TxVueFiche::Enregistrer();
+        } catch (...) {
+            FImpressionEnCours = FGarderBrouillon = false;
+            throw;
+        }
+        FImpressionEnCours = FGarderBrouillon = false;
+    } else if (Modifiee()) {
+        if (!Confirmer(Traduire("Le document a des modifications non enregistrées. Enregistrer, puis imprimer ?")))
+            return;
+        FImpressionEnCours = true;
+        try {
+            enregistree = TxVueFiche::Enregistrer();
+        } catch (...) {
+            FImpressionEnCours = false;
+            throw;
+        }
+        FImpressionEnCours = false;
+    }
+    if (enregistree)
+        TxVueFiche::Imprimer();
+}
+
+bool TxVueFicheDevis::DemandeImpression(TxDemandeImpression& demande)
+{
+    demande = {};
+    if (!ImpressionPossible())
+        return false;
+    demande = DemandeImpressionPiece(FPiece, LibelleDuType());
+    AvantImpressionExtension(demande);
+    return true;
+}
+
+void TxVueFicheDevis::AvantImpressionExtension(TxDemandeImpression& demande)
+{
+    // Filled when the editor extension lands: it may change the request.
+    (void)demande;
+}
+
+// ----- Records saved elsewhere
+
+void TxVueFicheDevis::DonneesChangeesAilleurs(const QString& cle)
+{
+    TxVueFiche::DonneesChangeesAilleurs(cle);
+    RepererTiersCree(cle);
+    if (FPiece.Modifiable() && !Consultation())
+        SignalerBandeVehicules(cle);
+    if (FArticleAttendu.isEmpty() || cle.compare(CleFicheArticle, Qt::CaseInsensitive) != 0 || !FPiece.Modifiable()
+        || Consultation())
+        return;
+    int32_t id = 0;
+    try {
+        id = TxPiecesVente::ArticleParCode(FArticleAttendu);
+    } catch (const std::exception&) {
+        id = 0;
+    }
+    if (id <= 0)
+        return; // a later save of the article form may still bring it
+    const QString code = FArticleAttendu;
+    const int ligne = FLigneAttend;
+    FArticleAttendu.clear();
+    FLigneAttend = -1;
+    if (ligne < 0 || ligne >= FeLignes->NbLignes())
+        return;
+    FeLignes->ValiderSaisie();
+    CompleterLignes();
+    QString erreur;
+    if (!PoserArticle(ligne, id, erreur)) {
+        if (!erreur.isEmpty())
+            FeLignes->Dire(erreur, true);
+        return;
+    }
+    Recalculer();
+    MarquerModifiee();
+    MajEtatControles();
+    FeLignes->Dire(Format(Traduire("L'article « %s » est posé sur la ligne %d."), {code, ligne + 1}), false);
+}
+
+void TxVueFicheDevis::RepererTiersCree(const QString& cle)
+{
+    if (!FTiersAttendu)
+        return;
+    const QString attendue = FPiece.EstAchat() ? QStringLiteral("TIERS.FOURNISSEURS.FICHE") : QStringLiteral("TIERS.CLIENTS.FICHE");
+    const TxDernierEnregistrement& dernier = DernierEnregistrement();
+    if (cle.compare(attendue, Qt::CaseInsensitive) != 0 || dernier.CleVue.compare(attendue, Qt::CaseInsensitive) != 0
+        || !dernier.Creation)
+        return;
+    FTiersAttendu = false;
+    if (!FPiece.Modifiable() || Consultation() || FPiece.IdTiers > 0)
+        return;
+    bool nombre = false;
+    const int32_t id = dernier.CleEnreg.toInt(&nombre);
+    if (nombre && id > 0)
+        PrendreTiersCree(id);
+}
+
+void TxVueFicheDevis::PrendreTiersCree(int32_t idTiers)
+{
+    // Filled when the third party's Part lands (its conditions and addresses
+    // come with it); until then the document takes the third party alone.
+    FPiece.IdTiers = idTiers;
+    FPiece.CodeTiers = Connexion().ScalaireChaine(QStringLiteral("SELECT CODE FROM TIERS WHERE ID_TIERS = ?"), {idTiers}, {});
+    FPiece.NomTiers = TxReferences::LibelleTiers(idTiers);
+    ExecuterEnChargement([this] { AfficherClient(); });
+    MarquerModifiee();
+    MajEtatControles();
+}
+
+void TxVueFicheDevis::SignalerBandeVehicules(const QString& cle)
+{
+    // Filled when the vehicle band lands: it reacts to saved vehicle records.
+    (void)cle;
+}
+
+bool TxVueFicheDevis::ProposerCreationArticle(int ligne, const QString& code)
+{
+    if (ligne < 0 || ligne >= FPiece.Lignes.size())
+        return false;
+    if (!Confirmer(Format(Traduire("L'article « %s » n'existe pas. Le créer ?"), {code})))
+        return false;
+    if (!SurOuvrirFiche || !ExigerDroit(CleFicheArticle, dCreer))
+        return false;
+    const TxLigneVente& l = FPiece.Lignes[ligne];
+    const QString cle = QStringLiteral("NOUVEAU:CODE=") + NettoyerValeurCle(code) + QStringLiteral("|LIB=")
+        + NettoyerValeurCle(l.Libelle) + QStringLiteral("|UNITE=") + NettoyerValeurCle(l.Unite) + QStringLiteral("|PU=")
+        + NettoyerValeurCle(l.PrixUnitaireHt.Texte()) + QStringLiteral("|TVA=") + NettoyerValeurCle(l.CodeTva);
+    FArticleAttendu = NettoyerValeurCle(code);
+    FLigneAttend = ligne;
+    SurOuvrirFiche(CleFicheArticle, cle, QStringLiteral("CATALOGUE.ARTICLES"));
+    return true;
+}
+
+} // namespace zov
