@@ -4,6 +4,7 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "data/documents/RetouchesPiece.h"
+#include "data/payments/Financier.h"
 #include "data/reference/FormatMonnaie.h"
 #include "data/vehicles/VehiculesDocuments.h"
 #include "ui/forms/Fiche.h"
@@ -37,13 +38,6 @@ void Erreur(const std::exception& e) { AfficherErreur(TxConnexion::TraduireErreu
 int En96(const QWidget* w) { return w->height() * 96 / std::max(1, PixelsParPouce(w)); }
 
 } // namespace
-
-QString Capitaliser(const QString& texte)
-{
-    if (texte.isEmpty() || texte[0] < u'a' || texte[0] > u'z')
-        return texte;
-    return texte[0].toUpper() + texte.mid(1);
-}
 
 bool AnnulationDesOriginesOfferte(const QVector<TxOrigineDe>& origines)
 {

@@ -31,8 +31,6 @@ struct TxFaitsSuppression {
     QString Travaux;              // the planned-work sentence, or empty
 };
 
-// The first character upper-cased when it is a lower-case ASCII letter.
-QString Capitaliser(const QString& texte);
 // Gathers the facts; raises on a failure of the origins or the series.
 TxFaitsSuppression LireFaitsSuppression(const TxPieceVente& piece);
 // "ANNULER" is offered when there are origins, none a quote, none with
