@@ -679,20 +679,43 @@ TEST_F(Actions, ClientCreeDepuisUnDevis)
 
 // ----- Two workstations
 
-TEST_F(Actions, ValideeParUnAutrePoste)
+class DeuxPostes : public ::testing::TestWithParam<ModeBase>, protected DossierEditeur {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == ModeBase::Serveur && !ServeurDisponible())
+            GTEST_SKIP() << "aucun serveur Firebird de test (ZOV_FB_SERVEUR)";
+        Preparer(GetParam());
+    }
+    void TearDown() override
+    {
+        FFenetre.reset();
+        if (FBase)
+            Finir();
+    }
+};
+
+TEST_P(DeuxPostes, ValideeParUnAutrePoste)
 {
-    const qint64 id = Numerote("FACCLI");
+    TxPieceVente p = PourClient("FACCLI");
+    p.Lignes = {Ligne("A", 1, "10")};
+    const qint64 id = TxPiecesVente::EnregistrerValide(p);
     TxVueFicheDevis* f = Ouvrir(U("VENTES.FACTURES.FICHE"), QString::number(id));
+    ASSERT_EQ(f->BtnAction()->Libelle(), U("Valider"));
     auto autre = AutrePoste();
     autre->DansTransaction([&] {
-        autre->Executer(U("UPDATE PIECES_VENTE SET VALIDEE_LE = CURRENT_TIMESTAMP WHERE ID_PIECE = ?"), {id});
+        autre->Executer(U("UPDATE PIECES_VENTE SET VALIDEE_LE = CURRENT_TIMESTAMP, VERSION_LIGNE = VERSION_LIGNE + 1 "
+                          "WHERE ID_PIECE = ?"),
+                        {id});
     });
     FReponses = {U("Oui")};
     f->ValiderDocument();
-    ASSERT_GE(FMessages.size(), 2) << Messages().toStdString();
-    EXPECT_FALSE(FMessages.back().isEmpty());
-    EXPECT_FALSE(f->Piece().EstValidee()); // not reloaded
+    EXPECT_TRUE(Vu(U("Ce document est déjà validé."))) << FMessages.join(U(" / ")).toStdString();
+    EXPECT_FALSE(f->Piece().EstValidee()); // the form as it was, not reloaded
+    EXPECT_EQ(f->BtnAction()->Libelle(), U("Valider"));
     EXPECT_TRUE(TxPiecesVente::Charger(id).EstValidee());
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, DeuxPostes, ::testing::Values(ModeBase::Embarque, ModeBase::Serveur), NomDuMode);
 
 } // namespace
