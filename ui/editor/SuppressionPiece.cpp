@@ -310,8 +310,8 @@ bool xSupprimerBrouillon(const TxPieceVente& piece)
 
 QString xTexteAnnulation(const TxPieceVente& piece)
 {
-    QString t = Format(Traduire("Annuler %s %s ?"), {TxPiecesVente::NomType(piece.TypePiece, 0), piece.NumeroAffiche()})
-        + u'\n';
+    // One line each: the question, the consequences, an empty line, the rule.
+    QStringList lignes{Format(Traduire("Annuler %s %s ?"), {TxPiecesVente::NomType(piece.TypePiece, 0), piece.NumeroAffiche()})};
     int mouvements = 0;
     try {
         mouvements = Connexion().ScalaireEntier(
@@ -322,14 +322,13 @@ QString xTexteAnnulation(const TxPieceVente& piece)
         mouvements = 0;
     }
     if (mouvements > 0)
-        t += u'\n'
-            + Format(TraduirePluriel(QStringLiteral("• Son mouvement de stock passe Annulé : le stock revient."),
-                                     QStringLiteral("• Ses %d mouvements de stock passent Annulé : le stock revient."),
-                                     mouvements),
-                     {mouvements});
+        lignes << Format(TraduirePluriel(QStringLiteral("• Son mouvement de stock passe Annulé : le stock revient."),
+                                         QStringLiteral("• Ses %d mouvements de stock passent Annulé : le stock revient."),
+                                         mouvements),
+                         {mouvements});
     const QString& k = piece.TypePiece;
     if (k == QLatin1String("CDECLI") || k == QLatin1String("CDEFOU") || k == QLatin1String("ORCLI"))
-        t += u'\n' + Traduire("• Ses reliquats sont rendus : plus rien n'est attendu pour cette commande.");
+        lignes << Traduire("• Ses reliquats sont rendus : plus rien n'est attendu pour cette commande.");
     QVector<TxOrigineDe> origines;
     QString nommees;
     try {
@@ -339,14 +338,13 @@ QString xTexteAnnulation(const TxPieceVente& piece)
         nommees.clear();
     }
     if (!nommees.isEmpty())
-        t += u'\n'
-            + Format(origines.size() > 1 ? Traduire("• %s reprennent ce qui était pris : à transférer de nouveau.")
-                                         : Traduire("• %s reprend ce qui était pris : à transférer de nouveau."),
-                     {nommees});
-    t += QStringLiteral("\n\n")
-        + Traduire("Le document reste dans l'historique, annulé ; il ne revient pas, il se refait. Refusé si un document "
-                   "en est issu : annulez-le d'abord.");
-    return t;
+        lignes << Format(origines.size() > 1 ? Traduire("• %s reprennent ce qui était pris : à transférer de nouveau.")
+                                             : Traduire("• %s reprend ce qui était pris : à transférer de nouveau."),
+                         {nommees});
+    lignes << QString()
+           << Traduire("Le document reste dans l'historique, annulé ; il ne revient pas, il se refait. Refusé si un "
+                       "document en est issu : annulez-le d'abord.");
+    return lignes.join(u'\n');
 }
 
 bool xAnnulerPiece(const TxPieceVente& piece, const QString& cleDroit)

@@ -249,7 +249,7 @@ TEST_F(Actions, TexteEtAnnulationDUneCommande)
                     "CURRENT_TIMESTAMP, 1, 'CDECLI', ? FROM MOTIFS_MOUVEMENT"),
                   {FArticle, id});
     const QString t = xTexteAnnulation(c);
-    EXPECT_TRUE(t.startsWith(U("Annuler la commande ") + c.NumeroAffiche() + U(" ?\n"))) << t.toStdString();
+    EXPECT_TRUE(t.startsWith(U("Annuler la commande ") + c.NumeroAffiche() + U(" ?\n• "))) << t.toStdString();
     EXPECT_TRUE(t.contains(U("\n• Ses 2 mouvements de stock passent Annulé : le stock revient.")));
     EXPECT_TRUE(t.contains(U("\n• Ses reliquats sont rendus : plus rien n'est attendu pour cette commande.")));
     EXPECT_TRUE(t.endsWith(U("\n\nLe document reste dans l'historique, annulé ; il ne revient pas, il se refait. "
@@ -257,7 +257,7 @@ TEST_F(Actions, TexteEtAnnulationDUneCommande)
     // Without consequence: the question, an empty line, the closing sentence.
     const TxPieceVente f = TxPiecesVente::Charger(Numerote("FACCLI"));
     EXPECT_EQ(xTexteAnnulation(f), U("Annuler la facture ") + f.NumeroAffiche()
-                                       + U(" ?\n\n\nLe document reste dans l'historique, annulé ; il ne revient pas, il se "
+                                       + U(" ?\n\nLe document reste dans l'historique, annulé ; il ne revient pas, il se "
                                            "refait. Refusé si un document en est issu : annulez-le d'abord."));
 
     FReponses = {U("Oui")};

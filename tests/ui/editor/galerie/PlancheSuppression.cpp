@@ -32,7 +32,7 @@ std::function<void()> PlancheSuppression(TxVue* vue, bool)
     return {};
 }
 
-const bool Inscrite = InscrirePlanche(QStringLiteral("editeur-suppression"), QSize(800, 420), PlancheSuppression);
+const bool Inscrite = InscrirePlanche(QStringLiteral("editeur-suppression"), QSize(800, 330), PlancheSuppression);
 
 } // namespace
 
