@@ -183,6 +183,21 @@ TEST_F(Actions, ValiderUneFactureParSonMenu)
     EXPECT_TRUE(ouverte);
 }
 
+TEST_F(Actions, EmettreDepuisLeMenuValideEtSuitLaPreference)
+{
+    TxPreferences::Ecrire(QStringLiteral("VENTES.APRES_ENREGISTREMENT"), QStringLiteral("FERMER"));
+    const qint64 id = Numerote("FACCLI");
+    TxVueFicheDevis* f = Ouvrir(U("VENTES.FACTURES.FICHE"), QString::number(id));
+    SurFactureElectroniqueDePiece = [](qint64 i, const QString&) {
+        TxPiecesVente::Figer(i); // emitting validates
+        return true;
+    };
+    f->PreparerMenuValider();
+    f->MenuValider()->actions()[1]->trigger();
+    EXPECT_TRUE(f->Piece().EstValidee());
+    EXPECT_EQ(FFermees.size(), 1);
+}
+
 TEST_F(Actions, ValiderUneFactureFournisseurDirectement)
 {
     const qint64 id = NumeroteAchat("FACFOU");
@@ -675,6 +690,21 @@ TEST_F(Actions, ClientCreeDepuisUnDevis)
     EXPECT_FALSE(f->TiersAttendu());
     EXPECT_EQ(f->Piece().IdTiers, id);
     EXPECT_EQ(f->LsClient->DonneeCourante(), id);
+}
+
+TEST_F(Actions, UnDocumentValideNePrendRien)
+{
+    const qint64 id = Numerote("FACCLI");
+    EcrireSql(U("UPDATE PIECES_VENTE SET VALIDEE_LE = CURRENT_TIMESTAMP WHERE ID_PIECE = ?"), {id});
+    TxVueFicheDevis* f = Ouvrir(U("VENTES.FACTURES.FICHE"), QString::number(id));
+    f->AttendreTiers();
+    EcrireSql(U("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('AUTRE', 'CLIENT')"));
+    const int32_t tiers = Connexion().ScalaireEntier(U("SELECT ID_TIERS FROM TIERS WHERE CODE = 'AUTRE'"), {}, 0);
+    DernierEnregistrement() = {U("TIERS.CLIENTS.FICHE"), QString::number(tiers), true};
+    f->DonneesChangeesAilleurs(U("TIERS.CLIENTS.FICHE"));
+    EXPECT_FALSE(f->TiersAttendu()); // the wait ends all the same
+    EXPECT_EQ(f->Piece().IdTiers, FClient);
+    EXPECT_FALSE(f->Modifiee());
 }
 
 // ----- Two workstations
