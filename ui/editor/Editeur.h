@@ -17,6 +17,7 @@
 #include "ui/editor/ReglesEditeur.h"
 #include "ui/forms/Fiche.h"
 
+#include "ui/editor/ReglesPied.h"
 #include "ui/editor/ReglesSaisie.h"
 
 #include <QHash>
@@ -357,6 +358,47 @@ private:
     QString FPrisPar;
     QWidget *FContenuGeneral = nullptr, *FContenuAdresses = nullptr, *FContenuConditions = nullptr,
             *FContenuNote = nullptr;
+
+    // ----- Footer: charges, totals, deposit, forced VAT, state phrase, payment (EditeurPied.cpp)
+public:
+    QString LireCondition(int ligne, int colonne);
+    bool EcrireCondition(int ligne, int colonne, const QString& texte, QString& message);
+    bool ConditionFigee(int ligne, int colonne);
+    void ConditionChoisie(int ligne);
+    void ConditionDoubleClic();
+    void EditerIngredients();
+    void SurveillerIngredients();
+    TxPlaceIngredients PlaceIngredients() const;
+    void MajTotaux();
+    void MajTvaForcee();
+    QString LireTva(int ligne, int colonne) const;
+    void AcompteChange(QObject* source);
+    void TvaForceeChange();
+    void TotalTvaChange();
+    void MajPhraseEtat();
+    QString PhraseEtat() const { return EtiEtat->Texte(); }
+    bool AvecReglement() const;
+    void MajReglement();
+    void ClicReglement();
+    bool AvertirEncours();
+    Monnaie Regle() const { return FRegle; }
+
+protected:
+    QString TableZones() override;
+    QString SousTypeZones() override;
+
+private:
+    void LierPied();
+    // The sheet's pending cell written before a save; false when refused.
+    bool ValiderCelluleEnCours();
+    // Seams to the ingredients box and the instalment schedule.
+    bool BoiteIngredients();
+    void ActualiserEcheancier();
+    void ReprendrePlanPose();
+    QString FIngredientsVus;
+    bool FIngredientsSansPlaceDit = false, FAideConditions = false;
+    Monnaie FTtcEnregistre;
+    int FTvaNombre = 1;
 };
 
 // Registers the editor under its 13 view keys, once.

@@ -227,8 +227,7 @@ void TxVueFicheDevis::DisposerSur(int W, int H)
     }
     FTabConditions->SetNbLignes(6);
     FTabTva->SetNbLignes(std::max<int>(1, int(FTvaVentilation.size())));
-    const bool reste = FPiece.Existant && !FPiece.EstBrouillon() && !AvecSuivi(FPiece)
-        && FPiece.Suivi.compare(QLatin1String("ANNULE"), Qt::CaseInsensitive) != 0;
+    const bool reste = AvecReglement();
     const int B = 0; // no vehicle band nor repair-order band yet
     const TxDispositionGenerale d = DisposerGenerale(W, H, B, reste);
     if (!d.Placee)
