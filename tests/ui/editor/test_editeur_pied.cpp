@@ -567,3 +567,36 @@ TEST_F(PiedEditeur, ZonesSupplementairesDUnDocument)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PiedEditeur, IngredientsSansPlaceDitUneFoisParEntree)
+{
+    TxPreferences::Ecrire(QStringLiteral("PEINTURE.INGREDIENT_BASE"), QStringLiteral("20"));
+    TxPieceVente o = PourClient("ORCLI");
+    TxLigneVente l = Ligne("MOP", 0, "40");
+    l.Ingredient = true;
+    o.Lignes = {l};
+    o.Libres[0].Libelle = QStringLiteral("Frais de dossier");
+    o.Libres[1].Libelle = QStringLiteral("Consommables");
+    o.Libres[1].Montant = M("4");
+    EnAttente("VENTES.OR.FICHE", o);
+    const QString avis = QStringLiteral("Ingrédients peinture : 40,00 € à facturer, mais les deux lignes libres du pied "
+                                        "sont prises. Libérez-en une.");
+    auto dit = [&] { return SansInsecables(F->FeLignes->MessageCourant()) == avis; };
+    ASSERT_TRUE(F->SaisirCellule(0, clQte, QStringLiteral("2")));
+    EXPECT_TRUE(F->Piece().Ingredients.SansPlace);
+    EXPECT_TRUE(dit()) << F->FeLignes->MessageCourant().toStdString();
+    EXPECT_TRUE(F->FeLignes->MessageAlerte());
+    // Still without room: said once.
+    F->FeLignes->Dire(QString(), false);
+    ASSERT_TRUE(F->SaisirCellule(0, clQte, QStringLiteral("3")));
+    EXPECT_TRUE(F->FeLignes->MessageCourant().isEmpty());
+    // Out of that state and back in: said again.
+    ASSERT_TRUE(F->SaisirCellule(0, clQte, QStringLiteral("0")));
+    EXPECT_FALSE(F->Piece().Ingredients.SansPlace);
+    ASSERT_TRUE(F->SaisirCellule(0, clQte, QStringLiteral("2")));
+    EXPECT_TRUE(dit()) << F->FeLignes->MessageCourant().toStdString();
+}
+
+} // namespace
