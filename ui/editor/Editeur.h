@@ -10,9 +10,9 @@
 // Until their own screens exist: the third party is shown, not picked; the
 // addresses and conditions are built and filled but their sections hidden;
 // cells typed in the sheet are kept as text and read back into lines at the
-// save; the charges table only shows; no vehicle band, repair-order band,
-// schedule, state phrase or extension. Read-back takes only the header, the
-// note, the follow-up and the sheet: every other field keeps its loaded value.
+// save; no vehicle band, repair-order band, schedule or extension. Read-back
+// takes only the header, the note, the follow-up and the sheet: every other
+// field keeps its loaded value. The footer lives in EditeurPied.cpp.
 #include "data/documents/Ventes.h"
 #include "ui/editor/ReglesEditeur.h"
 #include "ui/forms/Fiche.h"

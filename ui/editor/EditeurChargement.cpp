@@ -324,6 +324,7 @@ void TxVueFicheDevis::MajEtatControles()
     BtAdressesClient->setEnabled(modifiable && FPiece.IdTiers > 0);
     BtConditionsClient->setEnabled(modifiable && FPiece.IdTiers > 0);
     FeLignes->SetLectureSeule(!modifiable);
+    FTabConditions->SetLectureSeule(!modifiable || !FRegle.EstNul());
     CbTvaForcee->setEnabled(modifiable);
     MajTvaForcee();
     const bool integrer = modifiable && FPiece.EstAchat() && FPiece.EstFacture();

@@ -270,8 +270,10 @@ void TxVueFicheDevis::DisposerSur(int W, int H)
     // Third row.
     if (!CbSurReleve->isHidden())
         placer(CbSurReleve, d.X - 126, 74, d.G + 126, 22);
-    // State lines.
+    // State lines, left of the statement box when it shows.
     int P = W - 20;
+    if (!CbSurReleve->isHidden())
+        P = std::min(P, d.X - 126 - 10);
     if (!LnIntegrer->isHidden()) {
         placer(LnIntegrer, W - 300, B + 78, 280, 18);
         LnIntegrer->AjusterLargeur();

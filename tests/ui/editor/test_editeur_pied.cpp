@@ -600,3 +600,20 @@ TEST_F(PiedEditeur, IngredientsSansPlaceDitUneFoisParEntree)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PiedEditeur, PiedFigeSurUneFactureValidee)
+{
+    const qint64 id = FactureValidee("100");
+    EcrireSql(QStringLiteral("UPDATE PIECES_VENTE SET VALIDEE_LE = CURRENT_TIMESTAMP WHERE ID_PIECE = ?"), {id});
+    Ouvre("VENTES.FACTURES.FICHE", QString::number(id));
+    ASSERT_FALSE(F->Piece().Modifiable());
+    EXPECT_TRUE(F->FTabConditions->LectureSeule());
+    EXPECT_TRUE(F->PhraseEtat().contains(QStringLiteral(" validée le "))) << F->PhraseEtat().toStdString();
+    // The phrase stops short of the statement box beside it.
+    ASSERT_FALSE(F->CbSurReleve->isHidden());
+    EXPECT_LT(F->EtiEtat->geometry().right(), F->CbSurReleve->geometry().left());
+}
+
+} // namespace
