@@ -566,9 +566,6 @@ TEST_F(PiedEditeur, ZonesSupplementairesDUnDocument)
     EXPECT_TRUE(F->ChampsZones().isEmpty());
 }
 
-} // namespace
-
-namespace {
 
 TEST_F(PiedEditeur, IngredientsSansPlaceDitUneFoisParEntree)
 {
@@ -599,9 +596,6 @@ TEST_F(PiedEditeur, IngredientsSansPlaceDitUneFoisParEntree)
     EXPECT_TRUE(dit()) << F->FeLignes->MessageCourant().toStdString();
 }
 
-} // namespace
-
-namespace {
 
 TEST_F(PiedEditeur, PiedFigeSurUneFactureValidee)
 {
