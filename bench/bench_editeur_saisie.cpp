@@ -1,7 +1,8 @@
 // The document editor, offscreen: one quantity typed through the sheet's
-// cell commit (checks, tariff, recomputation, totals display) on an invoice
-// of tariff-priced lines, against the recomputation of the same document
-// alone; 200 and 2,000 lines, rounds alternated.
+// cell commit (checks, tariff, recomputation, totals, VAT table and footer
+// display) on an invoice of tariff-priced lines at two VAT rates, against the
+// recomputation of the same document alone; 200 and 2,000 lines, rounds
+// alternated.
 #include "core/Connexion.h"
 #include "core/Session.h"
 #include "data/catalogue/Articles.h"
@@ -48,8 +49,8 @@ TxPieceVente Facture(int32_t article, int n)
         l.Unite = QStringLiteral("U");
         l.PrixUnitaireHt = Monnaie::DepuisDouble(12);
         l.OriginePrix = QStringLiteral("BASE");
-        l.CodeTva = QStringLiteral("N20");
-        l.TauxTva = 20;
+        l.CodeTva = i % 3 ? QStringLiteral("N20") : QStringLiteral("R55");
+        l.TauxTva = i % 3 ? 20 : 5.5;
         p.Lignes << l;
     }
     return p;
@@ -87,6 +88,7 @@ int main(int argc, char** argv)
         return 1;
     Connexion().DansTransaction([] {
         Connexion().Executer(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('N20', 'Normal', 20, TRUE)"));
+        Connexion().Executer(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('R55', 'Réduit', 5.5, TRUE)"));
         Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO UNITES_MESURE (CODE, LIBELLE, DECIMALES) VALUES ('U', 'Unité', 0) "
                                             "MATCHING (CODE)"));
         Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) "

@@ -78,6 +78,7 @@ TxVueFicheDevis::TxVueFicheDevis(QWidget* parent) : TxVueFiche(parent)
     Sections()->Ajouter(QStringLiteral("NOTE"), Traduire("Note"), PageNote, 0xE8A5);
     DefinirTailleNaturelle(1200, 860);
     DefinirCleTaille(QStringLiteral("DEVIS"));
+    LierPied();
     SurveillerControles(this);
 }
 
@@ -221,28 +222,6 @@ void TxVueFicheDevis::CreerPageGenerale()
         FTabConditions->DefinirColonnes(c);
     }
     FTabConditions->SetNbLignes(6);
-    // Shown only until the charges can be typed here.
-    FTabConditions->SetLectureSeule(true);
-    FTabConditions->OnLireCellule = [this](QObject*, int l, int c) -> QString {
-        auto montant = [](Monnaie m) { return m.EstNul() ? QString() : FormaterDecimales(m, 2); };
-        auto taux = [](double t) { return t == 0 ? QString() : FormaterAuPlus(t, 2); };
-        switch (l) {
-        case 0:
-            return c == 0 ? Traduire("Remise en pied") : c == 1 ? taux(FPiece.RemisePied)
-                                                     : c == 2 ? montant(FPiece.RemisePiedMontant) : QString();
-        case 1:
-            return c == 0 ? Traduire("Escompte") : c == 1 ? taux(FPiece.EscomptePied)
-                                               : c == 2 ? montant(FPiece.TotalEscompte) : QString();
-        case 2:
-            return c == 0 ? Traduire("Port HT") : c == 2 ? montant(FPiece.PortHt) : c == 3 ? FPiece.PortCodeTva : QString();
-        case 3:
-            return c == 0 ? Traduire("Frais HT") : c == 2 ? montant(FPiece.FraisHt) : c == 3 ? FPiece.FraisCodeTva : QString();
-        default: {
-            const TxLigneLibre& ll = FPiece.Libres[size_t(l - 4)];
-            return c == 0 ? ll.Libelle : c == 1 ? taux(ll.Taux) : c == 2 ? montant(ll.Montant) : ll.CodeTva;
-        }
-        }
-    };
 
     FTabTva = xPlacer(new TZov_Tableau, p, 0, 0, 254, 56);
     FTabTva->SetLignesLibres(false);
@@ -257,13 +236,6 @@ void TxVueFicheDevis::CreerPageGenerale()
         FTabTva->DefinirColonnes(c);
     }
     FTabTva->SetLectureSeule(true);
-    FTabTva->OnLireCellule = [this](QObject*, int l, int c) -> QString {
-        if (l < 0 || l >= FTvaVentilation.size())
-            return {};
-        const TxVentilationTva& v = FTvaVentilation[l];
-        return c == 0 ? FormaterAuPlus(v.Taux, 2) + QStringLiteral(" %") : c == 1 ? FormaterDecimales(v.Base, 2)
-                                                                        : FormaterDecimales(v.Tva, 2);
-    };
 
     EtBrut = Etiquette(p, "Brut HT");
     NbBrut = Total(p);

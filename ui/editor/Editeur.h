@@ -10,13 +10,14 @@
 // Until their own screens exist: the third party is shown, not picked; the
 // addresses and conditions are built and filled but their sections hidden;
 // cells typed in the sheet are kept as text and read back into lines at the
-// save; the charges table only shows; no vehicle band, repair-order band,
-// schedule, state phrase or extension. Read-back takes only the header, the
-// note, the follow-up and the sheet: every other field keeps its loaded value.
+// save; no vehicle band, repair-order band, schedule or extension. Read-back
+// takes only the header, the note, the follow-up and the sheet: every other
+// field keeps its loaded value. The footer lives in EditeurPied.cpp.
 #include "data/documents/Ventes.h"
 #include "ui/editor/ReglesEditeur.h"
 #include "ui/forms/Fiche.h"
 
+#include "ui/editor/ReglesPied.h"
 #include "ui/editor/ReglesSaisie.h"
 
 #include <QHash>
@@ -406,6 +407,46 @@ private:
     bool FTiersAttendu = false;
     QString FArticleAttendu;
     int FLigneAttend = -1;
+    // ----- Footer: charges, totals, deposit, forced VAT, state phrase, payment (EditeurPied.cpp)
+public:
+    QString LireCondition(int ligne, int colonne);
+    bool EcrireCondition(int ligne, int colonne, const QString& texte, QString& message);
+    bool ConditionFigee(int ligne, int colonne);
+    void ConditionChoisie(int ligne);
+    void ConditionDoubleClic();
+    void EditerIngredients();
+    void SurveillerIngredients();
+    TxPlaceIngredients PlaceIngredients() const;
+    void MajTotaux();
+    void MajTvaForcee();
+    QString LireTva(int ligne, int colonne) const;
+    void AcompteChange(QObject* source);
+    void TvaForceeChange();
+    void TotalTvaChange();
+    void MajPhraseEtat();
+    QString PhraseEtat() const { return EtiEtat->Texte(); }
+    bool AvecReglement() const;
+    void MajReglement();
+    void ClicReglement();
+    bool AvertirEncours();
+    Monnaie Regle() const { return FRegle; }
+
+protected:
+    QString TableZones() override;
+    QString SousTypeZones() override;
+
+private:
+    void LierPied();
+    // The sheet's pending cell written before a save; false when refused.
+    bool ValiderCelluleEnCours();
+    // Seams to the ingredients box and the instalment schedule.
+    bool BoiteIngredients();
+    void ActualiserEcheancier();
+    void ReprendrePlanPose();
+    QString FIngredientsVus;
+    bool FIngredientsSansPlaceDit = false, FAideConditions = false;
+    Monnaie FTtcEnregistre;
+    int FTvaNombre = 1;
 };
 
 // Every "|", "=", carriage return and line feed a space, then trimmed of

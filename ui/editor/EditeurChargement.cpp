@@ -151,6 +151,7 @@ void TxVueFicheDevis::Charger(const QString& cle)
         break;
     case TxFormeCle::fcCopie:
         FPiece = TxPiecesVente::Copier(id);
+        DefinirSourceSupplement(id);
         break;
     case TxFormeCle::fcNouvelle:
         FPiece = TxPiecesVente::Nouvelle(TypeDeLaVue());
@@ -210,6 +211,7 @@ void TxVueFicheDevis::Charger(const QString& cle)
     else
         AfficherTotaux();
     MajEtatControles();
+    MajPhraseEtat();
 }
 
 void TxVueFicheDevis::Ouvrir(const QString& cleEnreg)
@@ -227,6 +229,7 @@ void TxVueFicheDevis::Relire()
     FigerSiFige();
     AfficherTotaux();
     MajEtatControles();
+    MajPhraseEtat();
     MajBandeau();
     if (OnTitreChange)
         OnTitreChange(this);
@@ -292,8 +295,9 @@ void TxVueFicheDevis::AfficherConditions()
 
 void TxVueFicheDevis::AfficherAcompte()
 {
-    NbAcompte->SetValeur((FPiece.EstFacture() ? FPiece.AcomptesFactures : FPiece.Acompte).VersDouble());
     NbAcompteTaux->SetValeur(FPiece.AcompteTaux);
+    NbAcompte->SetValeur((FPiece.EstFacture() ? FPiece.AcomptesFactures : FPiece.Acompte).VersDouble());
+    FTabConditions->Rafraichir();
 }
 
 void TxVueFicheDevis::AfficherSuivi()
@@ -309,34 +313,9 @@ void TxVueFicheDevis::AfficherSuivi()
                                      {FPiece.SuiviLe.VersDateHeure().toString(QStringLiteral("dd/MM/yyyy HH:mm"))}));
 }
 
-void TxVueFicheDevis::AfficherTotaux()
-{
-    NbBrut->SetValeur(FPiece.TotalBrutHt.VersDouble());
-    NbHtNet->SetValeur(FPiece.TotalHtNet.VersDouble());
-    NbTva->SetValeur(FPiece.TotalTva.VersDouble());
-    NbTtc->SetValeur(FPiece.TotalTtc.VersDouble());
-    NbNet->SetValeur(FPiece.NetAPayer.VersDouble());
-    NbReste->SetValeur((FPiece.NetAPayer - FRegle).VersDouble());
-    const int avant = std::max<int>(1, int(FTvaVentilation.size()));
-    FTvaVentilation = TxPiecesVente::VentilationTva(FPiece);
-    if (std::max<int>(1, int(FTvaVentilation.size())) != avant)
-        DisposerPages();
-    FTabTva->Rafraichir();
-    FTabConditions->Rafraichir();
-}
+void TxVueFicheDevis::AfficherTotaux() { MajTotaux(); }
 
-void TxVueFicheDevis::LireReglements()
-{
-    FRegle = Monnaie();
-    if (!FPiece.Existant)
-        return;
-    try {
-        for (const TxReglementPiece& r : TxPiecesVente::ReglementsAffectes(FPiece.Id))
-            FRegle = FRegle + (r.Montant - r.NonAffecte);
-    } catch (const std::exception&) {
-        FRegle = Monnaie();
-    }
-}
+void TxVueFicheDevis::LireReglements() { MajReglement(); }
 
 void TxVueFicheDevis::MajEtatControles()
 {
@@ -345,7 +324,9 @@ void TxVueFicheDevis::MajEtatControles()
     BtAdressesClient->setEnabled(modifiable && FPiece.IdTiers > 0);
     BtConditionsClient->setEnabled(modifiable && FPiece.IdTiers > 0);
     FeLignes->SetLectureSeule(!modifiable);
+    FTabConditions->SetLectureSeule(!modifiable || !FRegle.EstNul());
     CbTvaForcee->setEnabled(modifiable);
+    MajTvaForcee();
     const bool integrer = modifiable && FPiece.EstAchat() && FPiece.EstFacture();
     if (LnIntegrer->isHidden() == integrer) {
         LnIntegrer->setVisible(integrer);

@@ -227,8 +227,7 @@ void TxVueFicheDevis::DisposerSur(int W, int H)
     }
     FTabConditions->SetNbLignes(6);
     FTabTva->SetNbLignes(std::max<int>(1, int(FTvaVentilation.size())));
-    const bool reste = FPiece.Existant && !FPiece.EstBrouillon() && !AvecSuivi(FPiece)
-        && FPiece.Suivi.compare(QLatin1String("ANNULE"), Qt::CaseInsensitive) != 0;
+    const bool reste = AvecReglement();
     const int B = 0; // no vehicle band nor repair-order band yet
     const TxDispositionGenerale d = DisposerGenerale(W, H, B, reste);
     if (!d.Placee)
@@ -271,8 +270,10 @@ void TxVueFicheDevis::DisposerSur(int W, int H)
     // Third row.
     if (!CbSurReleve->isHidden())
         placer(CbSurReleve, d.X - 126, 74, d.G + 126, 22);
-    // State lines.
+    // State lines, left of the statement box when it shows.
     int P = W - 20;
+    if (!CbSurReleve->isHidden())
+        P = std::min(P, d.X - 126 - 10);
     if (!LnIntegrer->isHidden()) {
         placer(LnIntegrer, W - 300, B + 78, 280, 18);
         LnIntegrer->AjusterLargeur();

@@ -41,6 +41,9 @@ QString SansBlancsADroite(QString t)
 
 bool TxVueFicheDevis::Valider()
 {
+    // The sheet's pending cell first, once the document may still change.
+    if (FPiece.Modifiable() && FRegle.EstNul() && !EnRetouche(FPiece, Consultation()) && !ValiderCelluleEnCours())
+        return false;
     TxEtatControle e;
     e.Modifiable = FPiece.Modifiable();
     e.Retouche = EnRetouche(FPiece, Consultation());
@@ -92,7 +95,7 @@ bool TxVueFicheDevis::Valider()
                 DtLivraison->SetValeur(aujourdhui);
         }
     }
-    return true;
+    return AvertirEncours();
 }
 
 void TxVueFicheDevis::LireFormulaire()
@@ -241,6 +244,7 @@ bool TxVueFicheDevis::GarderEnBrouillon()
 void TxVueFicheDevis::ApresEnregistrement()
 {
     TxVueFiche::ApresEnregistrement();
+    MajPhraseEtat();
     if (FGarderBrouillon || FImpressionEnCours)
         return;
     AppliquerSuiteEnregistrement();

@@ -460,6 +460,7 @@ void TxVueFicheDevis::Recalculer()
     }
     for (int i = 0; i < FPiece.Lignes.size(); ++i)
         RafraichirJeton(i);
+    SurveillerIngredients();
     AfficherTotaux();
     FeLignes->Rafraichir();
 }

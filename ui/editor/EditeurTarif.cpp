@@ -334,12 +334,14 @@ void TxVueFicheDevis::ReprendreTvaCategorie()
     for (int i = 0; i < FPiece.Lignes.size(); ++i)
         if (FPiece.Lignes[i].EstArticle() && !FPiece.Lignes[i].EstVide())
             lignes << i;
-    if (lignes.isEmpty())
+    // The charges took the category's codes: totals and footer follow.
+    if (lignes.isEmpty()
+        || (!TvaImposee()
+            && !Confirmer(Traduire("La catégorie de vente change : reprendre le taux de TVA des %1 lignes ?")
+                              .arg(lignes.size())))) {
+        Recalculer();
         return;
-    if (!TvaImposee()
-        && !Confirmer(Traduire("La catégorie de vente change : reprendre le taux de TVA des %1 lignes ?")
-                          .arg(lignes.size())))
-        return;
+    }
     for (int i : lignes) {
         TxLigneVente& l = FPiece.Lignes[i];
         const QString ancien = l.CodeTva;

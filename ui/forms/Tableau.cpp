@@ -1028,11 +1028,14 @@ void TZov_Tableau::AllerA(int ligne, int colonne, bool lacher)
     }
     if (OnLigneVide && OnLigneVide(this, ligne))
         colonne = PremiereColonneModifiable();
+    const int ancienne = FLigne;
+    // The frozen cells are judged on the row reached, not the row left.
+    FLigne = ligne;
     if (!ColonneModifiable(colonne))
         colonne = PremiereColonneModifiable();
+    FLigne = ancienne;
     FermerEditeur();
     const bool change = ligne != FLigne || colonne != FColonne;
-    const int ancienne = FLigne;
     FLigne = ligne;
     FColonne = colonne;
     RendreLigneVisible(ligne);

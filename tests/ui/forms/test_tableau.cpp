@@ -201,7 +201,7 @@ TEST_F(Tableau, OrdreDesEvenementsRefusEtLacher)
     QTest::keyClicks(FTab->Editeur(), QStringLiteral("x"));
     Touche(Qt::Key_Tab);
     const QStringList attendu = {QStringLiteral("figee 0,0"), QStringLiteral("ecrire 0,1=x"),
-                                 QStringLiteral("vide 1"),    QStringLiteral("figee 0,0"),
+                                 QStringLiteral("vide 1"),    QStringLiteral("figee 1,0"),
                                  QStringLiteral("ligne 1"),   QStringLiteral("cellule 1,0"),
                                  QStringLiteral("figee 1,0"), QStringLiteral("lire 1,0")};
     EXPECT_EQ(FProprio.Evenements, attendu);
@@ -230,6 +230,21 @@ TEST_F(Tableau, OrdreDesEvenementsRefusEtLacher)
     EXPECT_EQ(FTab->LigneCourante(), 2);
     EXPECT_EQ(FTab->MessageCourant(), QStringLiteral("Non retenu : Trop long"));
     EXPECT_EQ(FProprio.Cellules[1][0], QStringLiteral("L1C0"));
+}
+
+// A cell frozen on the row left does not push the cursor away from the same
+// column of the row reached, and one frozen on the row reached does.
+TEST_F(Tableau, CelluleFigeeJugeeSurLaLigneAtteinte)
+{
+    Monter({Colonne(QStringLiteral("Code"), 120), Colonne(QStringLiteral("Libellé"), 200)}, 3);
+    FProprio.Figees = {QPoint(1, 0), QPoint(1, 2)};
+    FTab->AllerA(0, 0, false);
+    FTab->AllerA(1, 1, false);
+    EXPECT_EQ(FTab->LigneCourante(), 1);
+    EXPECT_EQ(FTab->ColonneCourante(), 1);
+    FTab->AllerA(2, 1, false);
+    EXPECT_EQ(FTab->LigneCourante(), 2);
+    EXPECT_EQ(FTab->ColonneCourante(), 0);
 }
 
 TEST_F(Tableau, TabEnFinDeTableau)
