@@ -18,6 +18,7 @@
 #include "ui/forms/Fiche.h"
 
 #include "ui/editor/ReglesSaisie.h"
+#include "ui/editor/ReglesTiers.h"
 
 #include <QHash>
 
@@ -357,6 +358,75 @@ private:
     QString FPrisPar;
     QWidget *FContenuGeneral = nullptr, *FContenuAdresses = nullptr, *FContenuConditions = nullptr,
             *FContenuNote = nullptr;
+
+    // ----- Third party, address blocks, conditions and the merged page (EditeurTiers.cpp, EditeurAdresses.cpp, EditeurReunion.cpp)
+public:
+    bool ChoisirTiers(int32_t& id);
+    // True when the document's third party changed.
+    bool PrendreClient(int32_t idTiers);
+    void RetirerClient();
+    void RechercherClient();
+    QVector<TxCodeLibelle> ProposerTiers(const QString& texte);
+    void PropositionTiers(const TxCodeLibelle& element);
+    void SelectionClient();
+    void GererClient();
+    void ClientDuVehicule(int32_t idClient);
+    void ChercherPayeur();
+    void ClicPayeur();
+    void ClicAdressesClient();
+    void ClicConditionsClient();
+    void LireConditionsPort(bool reprise);
+    void RepresentantChoisi(int32_t idRepresentant);
+    void AlignerRepresentantLignes();
+    int32_t TiersRetire() const { return FTiersRetire; }
+    bool TiersAttendu() const { return FTiersAttendu; }
+    Monnaie PortClient() const { return FPortClient; }
+    Monnaie SeuilFranco() const { return FSeuilFranco; }
+    bool PortManuel() const { return FPortManuel; }
+    // Address blocks.
+    void MajClient();
+    void ChargerAdressesClient();
+    QString LibelleClient() const;
+    void AfficherAdresse(const TxAdressePiece& adresse, bool facturation);
+    void LireAdresse(bool facturation, TxAdressePiece& adresse);
+    void LireAdresses();
+    void LireConditions();
+    void AfficherPayeur();
+    void ChoisirAdresseClient(bool facturation);
+    void NomFacturationChange();
+    const QVector<TxAdresseTiers>& AdressesClient() const { return FAdressesClient; }
+    // The merged page.
+    bool Reunie() const { return FReunir; }
+    void ReunirChamps();
+    void DisposerReunion(int largeur, int hauteur);
+    // The side label of a gathered field; nullptr when none.
+    TZov_Etiquette* EtiquetteReunie(QWidget* champ) const { return FEtisReunies.value(champ, nullptr); }
+    // The gathered fields in their tab order.
+    QVector<QWidget*> ChampsReunis() const;
+    TZov_Etiquette* EtTitreNote = nullptr;
+    TZov_Filet *FiletFact = nullptr, *FiletLivr = nullptr, *FiletTarif = nullptr, *FiletSuivi = nullptr,
+              *FiletNote = nullptr, *FiletVAdresses = nullptr, *FiletVConditions = nullptr, *FiletVNote = nullptr;
+
+private:
+    void CreerLiensTiers();
+    // Seams to the parts built beside this one.
+    void ChargerUtilisateursConditions();
+    void RecalculerEcheancesTiers();
+    void MajPhraseTiers();
+    void BandeClientChange();
+    void BandeClientChoisi();
+    bool BandePrendreLaMain();
+    TxPieceVente PieceAvecTiers() const;
+    void PlacerReunion(QWidget* champ, int x, int y, int largeurEtiquette, int largeurChamp, int hauteur = 24);
+    int LargeurEtiquettes(const QVector<QWidget*>& champs, int mini, int maxi) const;
+
+    int32_t FTiersRetire = 0;
+    QString FCodeRetire, FNomRetire;
+    bool FTiersAttendu = false;
+    QVector<TxAdresseTiers> FAdressesClient;
+    QVector<TxContactTiers> FContactsFact, FContactsLivr;
+    bool FReunir = false, FReuniPret = false;
+    QHash<QWidget*, TZov_Etiquette*> FEtisReunies;
 };
 
 // Registers the editor under its 13 view keys, once.
