@@ -7,12 +7,13 @@
 // sheet and the document's lines), EditeurChargement.cpp (loading, titles,
 // editing state) and EditeurEnregistrement.cpp (checks and saving).
 //
-// Until their own screens exist: the third party is shown, not picked; the
-// addresses and conditions are built and filled but their sections hidden;
-// cells typed in the sheet are kept as text and read back into lines at the
-// save; the charges table only shows; no vehicle band, repair-order band,
-// schedule, state phrase or extension. Read-back takes only the header, the
-// note, the follow-up and the sheet: every other field keeps its loaded value.
+// EditeurTiers.cpp, EditeurAdresses.cpp and EditeurReunion.cpp hold the third
+// party, the address blocks and conditions, and the page that gathers
+// addresses, conditions and note.
+//
+// Until their own screens exist: cells typed in the sheet are kept as text
+// and read back into lines at the save; the charges table only shows; no
+// vehicle band, repair-order band, schedule, state phrase or extension.
 #include "data/documents/Ventes.h"
 #include "ui/editor/ReglesEditeur.h"
 #include "ui/forms/Fiche.h"
