@@ -92,6 +92,25 @@ TEST(ReglesTiers, LibellesEtAdressesCorrespondantes)
     EXPECT_FALSE(PortTapeALaMain(M("0"), M("15")));
 }
 
+// An active customer whose one address is its principal billing and delivery address.
+int32_t Client(const char* code, const char* nom, const char* cp, const char* ville, const char* port = "0",
+               const char* seuil = "0")
+{
+    TxFicheClient c = TxClients::Nouveau();
+    c.Code = QString::fromLatin1(code);
+    c.Adresses[0].Nom = QString::fromUtf8(nom);
+    c.Adresses[0].Adresse = QStringLiteral("12 rue Oberkampf");
+    c.Adresses[0].CodePostal = QString::fromLatin1(cp);
+    c.Adresses[0].Ville = QString::fromLatin1(ville);
+    c.Adresses[0].Pays = QStringLiteral("FR");
+    c.Adresses[0].FacturationPrincipale = true;
+    c.Adresses[0].LivraisonPrincipale = true;
+    c.Actif = true;
+    c.MontantPort = M(port);
+    c.SeuilFrancoPort = M(seuil);
+    return TxClients::Enregistrer(c);
+}
+
 class TiersDocument : public EditeurEmbarque {
 protected:
     int32_t FGl = 0, FAutre = 0;
@@ -100,24 +119,6 @@ protected:
         EditeurEmbarque::SetUp();
         FGl = Client("GL", "Garage Lenoir", "75011", "Paris");
         FAutre = Client("DURAND", "Carrosserie Durand", "69003", "Lyon");
-    }
-    static int32_t Client(const char* code, const char* nom, const char* cp, const char* ville, const char* port = "0",
-                          const char* seuil = "0", double remisePied = 0)
-    {
-        TxFicheClient c = TxClients::Nouveau();
-        c.Code = QString::fromLatin1(code);
-        c.Adresses[0].Nom = QString::fromUtf8(nom);
-        c.Adresses[0].Adresse = QStringLiteral("12 rue Oberkampf");
-        c.Adresses[0].CodePostal = QString::fromLatin1(cp);
-        c.Adresses[0].Ville = QString::fromLatin1(ville);
-        c.Adresses[0].Pays = QStringLiteral("FR");
-        c.Adresses[0].FacturationPrincipale = true;
-        c.Adresses[0].LivraisonPrincipale = true;
-        c.Actif = true;
-        c.MontantPort = M(port);
-        c.SeuilFrancoPort = M(seuil);
-        c.RemisePied = remisePied;
-        return TxClients::Enregistrer(c);
     }
     TxVueFicheDevis* Devis(const TxPieceVente& p) { return Ouvrir(QStringLiteral("VENTES.DEVIS.FICHE"), DeposerPieceEnAttente(p)); }
     TxPieceVente DevisDe(int32_t client)
@@ -407,22 +408,40 @@ TEST_F(TiersDocument, PageReunie)
     EXPECT_LT(f->LsDevise->y(), f->LsPayeur->y());
 }
 
-TEST_F(TiersDocument, FactureDeBoutEnBout)
+// On the embedded dossier and on the server of the test run.
+class TiersBoutEnBout : public ::testing::TestWithParam<ModeBase>, protected DossierEditeur {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == ModeBase::Serveur && !ServeurDisponible())
+            GTEST_SKIP() << "aucun serveur Firebird de test (ZOV_FB_SERVEUR)";
+        Preparer(GetParam());
+    }
+    void TearDown() override
+    {
+        FFenetre.reset();
+        if (FBase)
+            Finir();
+    }
+};
+
+TEST_P(TiersBoutEnBout, FactureChoisieParPropositionPuisRouverte)
 {
     EcrireSql(QStringLiteral("UPDATE ARTICLES SET PRIX_BASE_HT = 12, CODE_TVA = 'N20' WHERE ID_ARTICLE = ?"), {FArticle});
-    EcrireSql(QStringLiteral("UPDATE TIERS_CLIENT SET REMISE_PIED = 5 WHERE ID_TIERS = ?"), {FGl});
+    const int32_t gl = Client("GL", "Garage Lenoir", "75011", "Paris");
+    EcrireSql(QStringLiteral("UPDATE TIERS_CLIENT SET REMISE_PIED = 5 WHERE ID_TIERS = ?"), {gl});
     TxVueFicheDevis* f = Ouvrir(QStringLiteral("VENTES.FACTURES.FICHE"), QString());
     const QVector<TxCodeLibelle> p = f->ProposerTiers(QStringLiteral("gl"));
     ASSERT_FALSE(p.isEmpty());
     f->LsClient->OnProposition(f->LsClient, p[0]);
-    EXPECT_EQ(f->Piece().IdTiers, FGl);
+    EXPECT_EQ(f->Piece().IdTiers, gl);
     EXPECT_EQ(f->ChFNom->Texte(), QStringLiteral("Garage Lenoir"));
     ASSERT_TRUE(f->SaisirCellule(0, clRef, QStringLiteral("ART1")));
     ASSERT_TRUE(f->SaisirCellule(0, clQte, QStringLiteral("3")));
     ASSERT_TRUE(f->Enregistrer());
     const qint64 id = f->Piece().Id;
     f = Ouvrir(QStringLiteral("VENTES.FACTURES.FICHE"), QString::number(id));
-    EXPECT_EQ(f->LsClient->DonneeCourante(), FGl);
+    EXPECT_EQ(f->LsClient->DonneeCourante(), gl);
     EXPECT_EQ(f->LsClient->Libelle(), QStringLiteral("Garage Lenoir"));
     EXPECT_EQ(f->ChFNom->Texte(), QStringLiteral("Garage Lenoir"));
     EXPECT_EQ(f->ChLVille->Texte(), QStringLiteral("Paris"));
@@ -431,5 +450,7 @@ TEST_F(TiersDocument, FactureDeBoutEnBout)
     EXPECT_EQ(f->LsDepot->DonneeCourante(), TxDepots::Principal());
     EXPECT_FALSE(f->Modifiee());
 }
+
+ZOV_INSTANCIER_MODES(TiersBoutEnBout);
 
 } // namespace
