@@ -317,6 +317,43 @@ TEST_F(TiersDocument, BlocsDAdressesEtLibelleDuClient)
     EXPECT_EQ(apres.Facturation.Contact, QStringLiteral("Julie Martin"));
 }
 
+TEST_F(TiersDocument, FicheDuTiersPayeurEtVehicule)
+{
+    // The manage button on an empty list opens a new customer form and waits for it.
+    QStringList ouvertes;
+    SurOuvrirFiche = [&](const QString& vue, const QString& enreg, const QString& droit) {
+        ouvertes << vue + u'|' + enreg + u'|' + droit;
+    };
+    TxVueFicheDevis* f = Ouvrir(QStringLiteral("VENTES.DEVIS.FICHE"), QString());
+    f->GererClient();
+    EXPECT_EQ(ouvertes, QStringList({QStringLiteral("TIERS.CLIENTS.FICHE||TIERS.CLIENTS")}));
+    EXPECT_TRUE(f->TiersAttendu());
+    // The vehicle's owner fills an empty customer, never replaces one.
+    f->ClientDuVehicule(FGl);
+    EXPECT_EQ(f->Piece().IdTiers, FGl);
+    EXPECT_FALSE(f->TiersAttendu());
+    f->ClientDuVehicule(FAutre);
+    EXPECT_EQ(f->Piece().IdTiers, FGl);
+    f->GererClient();
+    EXPECT_EQ(ouvertes.last(), QStringLiteral("TIERS.CLIENTS.FICHE|%1|TIERS.CLIENTS").arg(FGl));
+    EXPECT_FALSE(f->TiersAttendu());
+
+    // The payer chosen in its search; nothing else of the document changes.
+    SurMontrerModal = [&](QDialog* d) {
+        d->findChild<TZov_Champ*>(QStringLiteral("Filtre"))->SetTexte(QStringLiteral("DURAND"));
+        return mrOk;
+    };
+    const QString nom = f->Piece().Facturation.Nom;
+    f->ChercherPayeur();
+    EXPECT_EQ(f->Piece().IdTiersPayeur, FAutre);
+    EXPECT_EQ(f->LsPayeur->Valeur(), QStringLiteral("DURAND"));
+    EXPECT_EQ(f->Piece().IdTiers, FGl);
+    EXPECT_EQ(f->Piece().Facturation.Nom, nom);
+    // The payer label leads to the merged page.
+    f->ClicPayeur();
+    EXPECT_EQ(f->Sections()->CleActive(), QStringLiteral("ADRESSES"));
+}
+
 TEST_F(TiersDocument, ConditionsReprisesEtDepotPrincipal)
 {
     TxPieceVente p = DevisDe(FGl);
