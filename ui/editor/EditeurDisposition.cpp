@@ -131,6 +131,8 @@ void TxVueFicheDevis::PlacerModeReglement()
         LsReglement->SetTitre(QString());
         LsReglement->SetCompact(true);
         LsReglement->setParent(FContenuGeneral);
+        // In the place of the follow-up list, which these kinds do not show.
+        QWidget::setTabOrder(LsSuivi, LsReglement);
         if (!FReunir) {
             xPlacer(LsDevise, FContenuConditions, 20, 44, 440, 72);
             xPlacer(LsPayeur, FContenuConditions, 20, 124, 440, 72);

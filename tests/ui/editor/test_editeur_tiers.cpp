@@ -468,10 +468,16 @@ TEST_P(TiersBoutEnBout, FactureChoisieParPropositionPuisRouverte)
     const int32_t gl = Client("GL", "Garage Lenoir", "75011", "Paris");
     EcrireSql(QStringLiteral("UPDATE TIERS_CLIENT SET REMISE_PIED = 5 WHERE ID_TIERS = ?"), {gl});
     TxVueFicheDevis* f = Ouvrir(QStringLiteral("VENTES.FACTURES.FICHE"), QString());
-    const QVector<TxCodeLibelle> p = f->ProposerTiers(QStringLiteral("gl"));
-    ASSERT_FALSE(p.isEmpty());
-    f->LsClient->OnProposition(f->LsClient, p[0]);
+    // "gl" typed in the customer list, the first proposal taken by Enter.
+    f->LsClient->Focaliser();
+    QTest::keyClicks(f->LsClient->Edit(), QStringLiteral("gl"));
+    ASSERT_TRUE(f->LsClient->EstDeroule());
+    ASSERT_FALSE(f->LsClient->Propositions().isEmpty());
+    EXPECT_EQ(f->LsClient->Propositions()[0].Code, QStringLiteral("GL"));
+    QTest::keyClick(f->LsClient->Edit(), Qt::Key_Return);
+    QTest::qWait(1);
     EXPECT_EQ(f->Piece().IdTiers, gl);
+    EXPECT_EQ(f->LsClient->DonneeCourante(), gl);
     EXPECT_EQ(f->ChFNom->Texte(), QStringLiteral("Garage Lenoir"));
     ASSERT_TRUE(f->SaisirCellule(0, clRef, QStringLiteral("ART1")));
     ASSERT_TRUE(f->SaisirCellule(0, clQte, QStringLiteral("3")));
