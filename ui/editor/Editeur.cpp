@@ -72,6 +72,7 @@ TxVueFicheDevis::TxVueFicheDevis(QWidget* parent) : TxVueFiche(parent)
     CreerPageAdresses();
     CreerPageConditions();
     CreerPageNote();
+    CreerLiensTiers();
     Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), PageGeneral, 0xE7BF);
     Sections()->Ajouter(QStringLiteral("ADRESSES"), Traduire("Adresses"), PageAdresses, 0xE716);
     Sections()->Ajouter(QStringLiteral("CONDITIONS"), Traduire("Conditions"), PageConditions, 0xE713);
@@ -402,7 +403,8 @@ void TxVueFicheDevis::CreerPageNote()
 
 bool TxVueFicheDevis::eventFilter(QObject* objet, QEvent* e)
 {
-    if (e->type() == QEvent::Resize && PageGeneral && objet == PageGeneral->viewport())
+    if (e->type() == QEvent::Resize && PageGeneral
+        && (objet == PageGeneral->viewport() || (FReunir && PageAdresses && objet == PageAdresses->viewport())))
         DisposerPages();
     return TxVueFiche::eventFilter(objet, e);
 }

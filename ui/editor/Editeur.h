@@ -7,18 +7,20 @@
 // sheet and the document's lines), EditeurChargement.cpp (loading, titles,
 // editing state) and EditeurEnregistrement.cpp (checks and saving).
 //
-// Until their own screens exist: the third party is shown, not picked; the
-// addresses and conditions are built and filled but their sections hidden;
-// cells typed in the sheet are kept as text and read back into lines at the
-// save; no vehicle band, repair-order band, schedule or extension. Read-back
-// takes only the header, the note, the follow-up and the sheet: every other
-// field keeps its loaded value. The footer lives in EditeurPied.cpp.
+// EditeurTiers.cpp, EditeurAdresses.cpp and EditeurReunion.cpp hold the third
+// party, the address blocks and conditions, and the page that gathers
+// addresses, conditions and note. The footer lives in EditeurPied.cpp.
+//
+// Until their own screens exist: cells typed in the sheet are kept as text
+// and read back into lines at the save; no vehicle band, repair-order band,
+// schedule or extension.
 #include "data/documents/Ventes.h"
 #include "ui/editor/ReglesEditeur.h"
 #include "ui/forms/Fiche.h"
 
 #include "ui/editor/ReglesPied.h"
 #include "ui/editor/ReglesSaisie.h"
+#include "ui/editor/ReglesTiers.h"
 
 #include <QHash>
 
@@ -447,6 +449,74 @@ private:
     bool FIngredientsSansPlaceDit = false, FAideConditions = false;
     Monnaie FTtcEnregistre;
     int FTvaNombre = 1;
+    // ----- Third party, address blocks, conditions and the merged page (EditeurTiers.cpp, EditeurAdresses.cpp, EditeurReunion.cpp)
+public:
+    bool ChoisirTiers(int32_t& id);
+    // True when the document's third party changed.
+    bool PrendreClient(int32_t idTiers);
+    void RetirerClient();
+    void RechercherClient();
+    QVector<TxCodeLibelle> ProposerTiers(const QString& texte);
+    void PropositionTiers(const TxCodeLibelle& element);
+    void SelectionClient();
+    void GererClient();
+    void ClientDuVehicule(int32_t idClient);
+    void ChercherPayeur();
+    void ClicPayeur();
+    void ClicAdressesClient();
+    void ClicConditionsClient();
+    void LireConditionsPort(bool reprise);
+    void RepresentantChoisi(int32_t idRepresentant);
+    void AlignerRepresentantLignes();
+    int32_t TiersRetire() const { return FTiersRetire; }
+    bool TiersAttendu() const { return FTiersAttendu; }
+    Monnaie PortClient() const { return FPortClient; }
+    Monnaie SeuilFranco() const { return FSeuilFranco; }
+    bool PortManuel() const { return FPortManuel; }
+    // Address blocks.
+    void MajClient();
+    void ChargerAdressesClient();
+    QString LibelleClient() const;
+    void AfficherAdresse(const TxAdressePiece& adresse, bool facturation);
+    void LireAdresse(bool facturation, TxAdressePiece& adresse);
+    void LireAdresses();
+    void LireConditions();
+    void AfficherPayeur();
+    void ChoisirAdresseClient(bool facturation);
+    void NomFacturationChange();
+    const QVector<TxAdresseTiers>& AdressesClient() const { return FAdressesClient; }
+    // The merged page.
+    bool Reunie() const { return FReunir; }
+    void ReunirChamps();
+    void DisposerReunion(int largeur, int hauteur);
+    // The side label of a gathered field; nullptr when none.
+    TZov_Etiquette* EtiquetteReunie(QWidget* champ) const { return FEtisReunies.value(champ, nullptr); }
+    // The gathered fields in their tab order.
+    QVector<QWidget*> ChampsReunis() const;
+    TZov_Etiquette* EtTitreNote = nullptr;
+    TZov_Filet *FiletFact = nullptr, *FiletLivr = nullptr, *FiletTarif = nullptr, *FiletSuivi = nullptr,
+              *FiletNote = nullptr, *FiletVAdresses = nullptr, *FiletVConditions = nullptr, *FiletVNote = nullptr;
+
+private:
+    void CreerLiensTiers();
+    // Seams to the parts built beside this one.
+    void ChargerUtilisateursConditions();
+    void RecalculerEcheancesTiers();
+    void MajPhraseTiers();
+    void BandeClientChange();
+    void BandeClientChoisi();
+    bool BandePrendreLaMain();
+    TxPieceVente PieceAvecTiers() const;
+    void PlacerReunion(QWidget* champ, int x, int y, int largeurEtiquette, int largeurChamp, int hauteur = 24);
+    int LargeurEtiquettes(const QVector<QWidget*>& champs, int mini, int maxi) const;
+
+    int32_t FTiersRetire = 0;
+    QString FCodeRetire, FNomRetire;
+    bool FTiersAttendu = false;
+    QVector<TxAdresseTiers> FAdressesClient;
+    QVector<TxContactTiers> FContactsFact, FContactsLivr;
+    bool FReunir = false, FReuniPret = false;
+    QHash<QWidget*, TZov_Etiquette*> FEtisReunies;
 };
 
 // Every "|", "=", carriage return and line feed a space, then trimmed of

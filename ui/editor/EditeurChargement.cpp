@@ -31,33 +31,6 @@
 
 namespace zov {
 
-namespace {
-
-// A list showing one record it cannot pick yet: the item itself.
-void MontrerUn(TZov_ListeDeroulante* l, int32_t id, const QString& code, const QString& libelle)
-{
-    if (id <= 0) {
-        l->Definir({});
-        l->ChoisirDonnee(0);
-        return;
-    }
-    l->Definir({{code.isEmpty() ? QString::number(id) : code, libelle.isEmpty() ? code : libelle, id, {}}});
-    l->ChoisirDonnee(id);
-}
-
-// Reference lists keyed by id: the item carrying it, else its code.
-void ChoisirId(TZov_ListeDeroulante* l, int32_t id)
-{
-    if (id <= 0) {
-        l->SetValeur(QString());
-        return;
-    }
-    if (!l->ChoisirDonnee(id))
-        l->SetValeur(QString::number(id));
-}
-
-} // namespace
-
 QString TxVueFicheDevis::LibelleDuType() const { return TxPiecesVente::LibelleType(FPiece.TypePiece); }
 
 QString TxVueFicheDevis::TypeDeLaVue() const { return zov::TypeDeLaVue(Cle()); }
@@ -183,7 +156,7 @@ void TxVueFicheDevis::Charger(const QString& cle)
         }
     }
     DisposerPages();
-    AfficherClient();
+    MajClient();
     DtDate->SetValeur(FPiece.DatePiece);
     FDatePieceSuivie = FPiece.DatePiece;
     DtValidite->SetValeur(FPiece.DateValidite);
@@ -192,7 +165,7 @@ void TxVueFicheDevis::Charger(const QString& cle)
     DtDocument->SetValeur(FPiece.DateDocumentFournisseur);
     AfficherAdresses();
     AfficherConditions();
-    MajInfoPeriode();
+    LireConditionsPort(false);
     AfficherAcompte();
     CbTvaForcee->SetCoche(FPiece.TvaForcee);
     AfficherSuivi();
@@ -246,51 +219,6 @@ void TxVueFicheDevis::FigerSiFige()
     }
     if (!FPiece.Modifiable() || !FRegle.EstNul())
         FigerTout();
-}
-
-void TxVueFicheDevis::AfficherClient()
-{
-    QString libelle = Rogner(FPiece.NomTiers);
-    if (libelle.isEmpty() && FPiece.IdTiers > 0)
-        libelle = TxReferences::LibelleTiers(FPiece.IdTiers);
-    MontrerUn(LsClient, FPiece.IdTiers, Rogner(FPiece.CodeTiers), libelle);
-}
-
-void TxVueFicheDevis::AfficherAdresses()
-{
-    auto bloc = [](const TxAdressePiece& a, TZov_ListeDeroulante* civ, TZov_Champ* nom, TZov_Memo* adr, TZov_Champ* cp,
-                   TZov_Champ* ville, TZov_ListeDeroulante* pays, TZov_ListeDeroulante* contact) {
-        civ->SetValeur(a.Civilite);
-        nom->SetTexte(a.Nom);
-        adr->SetTexte(a.Adresse);
-        cp->SetTexte(a.CodePostal);
-        ville->SetTexte(a.Ville);
-        pays->SetValeur(a.Pays);
-        MontrerUn(contact, a.IdContact, QString::number(a.IdContact), a.Contact);
-    };
-    bloc(FPiece.Facturation, LsFCivilite, ChFNom, MeFAdresse, ChFCp, ChFVille, LsFPays, LsFContact);
-    bloc(FPiece.Livraison, LsLCivilite, ChLNom, MeLAdresse, ChLCp, ChLVille, LsLPays, LsLContact);
-}
-
-void TxVueFicheDevis::AfficherConditions()
-{
-    LsCategorie->SetValeur(FPiece.EstAchat() ? FPiece.CategorieAchat : FPiece.CategorieVente);
-    LsTarif->SetValeur(FPiece.TypeTarif);
-    LsReglement->SetValeur(FPiece.ModeReglement);
-    LsDevise->SetValeur(FPiece.Devise);
-    ChoisirId(LsRepresentant, FPiece.IdRepresentant);
-    LsModeLivraison->SetValeur(FPiece.ModeLivraison);
-    ChoisirId(LsTransporteur, FPiece.IdTransporteur);
-    NbColis->SetValeur(FPiece.NbColis);
-    ChoisirId(LsClasseur, FPiece.IdClasseur);
-    ChoisirId(LsDepot, FPiece.IdDepot);
-    MontrerUn(LsUtilisateur, FPiece.IdUtilisateur, QString::number(FPiece.IdUtilisateur), FPiece.NomUtilisateur);
-    MontrerUn(LsPayeur, FPiece.IdTiersPayeur, QString(),
-              FPiece.IdTiersPayeur > 0 ? TxReferences::LibelleTiers(FPiece.IdTiersPayeur) : QString());
-    LsPeriodicite->SetValeur(FPiece.Periodicite);
-    DtProchaine->SetValeur(FPiece.PeriodeProchaine);
-    LsCible->SetValeur(FPiece.PeriodeCible.isEmpty() ? QStringLiteral("FACCLI") : FPiece.PeriodeCible);
-    DtFin->SetValeur(FPiece.PeriodeFin);
 }
 
 void TxVueFicheDevis::AfficherAcompte()

@@ -75,11 +75,13 @@ void TxVueFicheDevis::AdapterAuType()
 {
     const TxAdaptationType a = AdaptationDuType(FPiece);
     SetTitre(LibelleDuType());
-    // Until the merged page exists, addresses and conditions stay filled but
-    // out of reach; the note keeps its own page.
-    Sections()->Montrer(QStringLiteral("ADRESSES"), false);
+    // Addresses, conditions and note on one page.
+    FReunir = true;
+    ReunirChamps();
+    Sections()->Renommer(QStringLiteral("ADRESSES"), Traduire("Adresses, conditions et note"));
+    Sections()->Montrer(QStringLiteral("ADRESSES"), true);
     Sections()->Montrer(QStringLiteral("CONDITIONS"), false);
-    Sections()->Montrer(QStringLiteral("NOTE"), true);
+    Sections()->Montrer(QStringLiteral("NOTE"), false);
     EtClient->SetTexte(a.Client);
     EtReference->SetTexte(a.Reference);
     EtCategorie->SetTexte(a.Categorie);
@@ -129,8 +131,18 @@ void TxVueFicheDevis::PlacerModeReglement()
         LsReglement->SetTitre(QString());
         LsReglement->SetCompact(true);
         LsReglement->setParent(FContenuGeneral);
-        xPlacer(LsDevise, FContenuConditions, 20, 44, 440, 72);
-        xPlacer(LsPayeur, FContenuConditions, 20, 124, 440, 72);
+        // In the place of the follow-up list, which these kinds do not show.
+        QWidget::setTabOrder(LsSuivi, LsReglement);
+        if (!FReunir) {
+            xPlacer(LsDevise, FContenuConditions, 20, 44, 440, 72);
+            xPlacer(LsPayeur, FContenuConditions, 20, 124, 440, 72);
+        }
+    } else if (FReunir) {
+        // Placed among the conditions, its side label beside it.
+        LsReglement->SetTitre(QString());
+        LsReglement->SetCompact(true);
+        LsReglement->setParent(FContenuAdresses);
+        QWidget::setTabOrder(LsReglement, LsDevise);
     } else {
         LsReglement->SetCompact(false);
         LsReglement->SetTitre(Traduire("Mode de règlement"));
@@ -339,8 +351,16 @@ void TxVueFicheDevis::DisposerSur(int W, int H)
     placer(FeLignes, 20, d.YFeuille, W - 40, d.HauteurFeuille);
     // The footer keeps its width: the page scrolls below it.
     p->setMinimumWidth(::zov::Echelle(d.C, ppp));
-    // Note page.
-    xPlacer(MeNote, FContenuNote, 20, 12, W - 40, std::max(120, H - 24));
+    // Note page, or the merged page.
+    if (!FReunir)
+        xPlacer(MeNote, FContenuNote, 20, 12, W - 40, std::max(120, H - 24));
+    if (FReunir) {
+        const QSize sa = PageAdresses->viewport()->size();
+        if (PageAdresses->isVisible() && !sa.isEmpty())
+            DisposerReunion(sa.width() * 96 / ppp, sa.height() * 96 / ppp);
+        else
+            DisposerReunion(W, H);
+    }
     FEnDisposition = false;
     DisposerCession();
 }

@@ -114,6 +114,8 @@ void TxVueFicheDevis::LireFormulaire()
         FPiece.ReferenceClient = Rogner(ChReference->Texte());
     }
     FPiece.Objet = Rogner(ChObjet->Texte());
+    LireAdresses();
+    LireConditions();
     FPiece.Note = SansBlancsADroite(MeNote->Texte());
     if (!Rogner(LsSuivi->Valeur()).isEmpty())
         FPiece.Suivi = LsSuivi->Valeur();
@@ -125,6 +127,11 @@ QString TxVueFicheDevis::Ecrire()
 {
     if (!FPiece.Modifiable() && EnRetouche(FPiece, Consultation())) {
         FPiece.Note = SansBlancsADroite(MeNote->Texte());
+        // The data layer keeps the stored addresses of an invoice issued electronically.
+        LireAdresses();
+        FPiece.IdRepresentant = std::max(0, LsRepresentant->DonneeCourante());
+        FPiece.IdTransporteur = std::max(0, LsTransporteur->DonneeCourante());
+        FPiece.IdClasseur = std::max(0, LsClasseur->DonneeCourante());
         try {
             TxPiecesVente::Retoucher(FPiece);
         } catch (const std::exception& e) {

@@ -18,6 +18,7 @@
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Sections.h"
 
+#include <QScrollArea>
 #include <QApplication>
 #include <QPointer>
 #include <QTest>
@@ -194,7 +195,9 @@ TEST_F(EditeurEmbarque, GenresDeDocuments)
     EXPECT_EQ(f->Sections()->GetRubrique(f->Sections()->IndexDe(QStringLiteral("ADRESSES"))).Masquee, true);
 
     f = Ouvrir(QStringLiteral("ACHATS.COMMANDES.FICHE"), QString());
-    EXPECT_EQ(f->LsModeLivraison->geometry(), QRect(500, 44, 440, 72));
+    // On the merged page the delivery mode holds the representative's row, above the carrier.
+    EXPECT_EQ(f->LsModeLivraison->parentWidget(), f->PageAdresses->widget());
+    EXPECT_EQ(f->LsModeLivraison->y(), f->LsTransporteur->y() - 30);
     EXPECT_FALSE(f->LsModeLivraison->isHidden());
     EXPECT_TRUE(f->LsRepresentant->isHidden());
     EXPECT_TRUE(f->LsPeriodicite->isHidden());
@@ -204,7 +207,8 @@ TEST_F(EditeurEmbarque, GenresDeDocuments)
     f = Ouvrir(QStringLiteral("VENTES.DEVIS.FICHE"), QString());
     EXPECT_FALSE(f->LsPeriodicite->isHidden());
     EXPECT_FALSE(f->LsRepresentant->isHidden());
-    EXPECT_EQ(f->LsRepresentant->geometry(), QRect(500, 44, 440, 72));
+    EXPECT_EQ(f->LsRepresentant->y(), f->LsTransporteur->y() - 30);
+    EXPECT_EQ(f->LsRepresentant->x(), f->LsTransporteur->x());
 }
 
 TEST_F(EditeurEmbarque, PeriodiciteDUnDevis)
