@@ -469,7 +469,6 @@ public:
     void RepresentantChoisi(int32_t idRepresentant);
     void AlignerRepresentantLignes();
     int32_t TiersRetire() const { return FTiersRetire; }
-    bool TiersAttendu() const { return FTiersAttendu; }
     Monnaie PortClient() const { return FPortClient; }
     Monnaie SeuilFranco() const { return FSeuilFranco; }
     bool PortManuel() const { return FPortManuel; }
@@ -512,7 +511,6 @@ private:
 
     int32_t FTiersRetire = 0;
     QString FCodeRetire, FNomRetire;
-    bool FTiersAttendu = false;
     QVector<TxAdresseTiers> FAdressesClient;
     QVector<TxContactTiers> FContactsFact, FContactsLivr;
     bool FReunir = false, FReuniPret = false;

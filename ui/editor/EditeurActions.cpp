@@ -397,14 +397,8 @@ void TxVueFicheDevis::RepererTiersCree(const QString& cle)
 
 void TxVueFicheDevis::PrendreTiersCree(int32_t idTiers)
 {
-    // Filled when the third party's Part lands (its conditions and addresses
-    // come with it); until then the document takes the third party alone.
-    FPiece.IdTiers = idTiers;
-    FPiece.CodeTiers = Connexion().ScalaireChaine(QStringLiteral("SELECT CODE FROM TIERS WHERE ID_TIERS = ?"), {idTiers}, {});
-    FPiece.NomTiers = TxReferences::LibelleTiers(idTiers);
-    ExecuterEnChargement([this] { AfficherClient(); });
-    MarquerModifiee();
-    MajEtatControles();
+    // Taken as if picked: its addresses and conditions come with it.
+    PrendreClient(idTiers);
 }
 
 void TxVueFicheDevis::SignalerBandeVehicules(const QString& cle)

@@ -338,8 +338,11 @@ void TxVueFicheDevis::ChargerUtilisateursConditions()
 // a change of payment mode).
 void TxVueFicheDevis::RecalculerEcheancesTiers() {}
 
-// Filled when the state phrase lands ("Payeur : %s" shown or hidden).
-void TxVueFicheDevis::MajPhraseTiers() {}
+// The payer's name and the phrase follow the third party.
+void TxVueFicheDevis::MajPhraseTiers()
+{
+    MajPhraseEtat();
+}
 
 // Filled when the vehicle band lands.
 void TxVueFicheDevis::BandeClientChange() {}
