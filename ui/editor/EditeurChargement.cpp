@@ -181,6 +181,7 @@ void TxVueFicheDevis::Charger(const QString& cle)
             // A statement that cannot be read leaves the box as it is.
         }
     }
+    MontrerBandeVehicules();
     DisposerPages();
     AfficherClient();
     DtDate->SetValeur(FPiece.DatePiece);

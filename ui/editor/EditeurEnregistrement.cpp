@@ -115,6 +115,7 @@ void TxVueFicheDevis::LireFormulaire()
     if (!Rogner(LsSuivi->Valeur()).isEmpty())
         FPiece.Suivi = LsSuivi->Valeur();
     FPiece.SuiviNote = Rogner(MeSuiviNote->Texte());
+    LireBandeVehicules();
     LireFeuille();
 }
 
@@ -241,6 +242,8 @@ bool TxVueFicheDevis::GarderEnBrouillon()
 void TxVueFicheDevis::ApresEnregistrement()
 {
     TxVueFiche::ApresEnregistrement();
+    // The band takes the stored vehicles and work back; done marks end here.
+    ExecuterEnChargement([this] { MontrerBandeVehicules(); });
     if (FGarderBrouillon)
         return;
     AppliquerSuiteEnregistrement();
