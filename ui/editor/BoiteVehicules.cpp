@@ -177,6 +177,11 @@ TxFenetreDialogue* TxBoiteVehicules::Creer()
         ColonneTableau(QStringLiteral("PEINTURE"), Traduire("Peinture"), 84, ceFige),
         ColonneTableau(QStringLiteral("GARANTIE"), Traduire("Sous garantie"), 150, ceFige),
         ColonneTableau(QStringLiteral("PASSAGE"), QString(), 82, ceFige)};
+    // Frozen in place; the table is read-only, its cells drawn as text.
+    for (TxColonneTableau& c : colonnes) {
+        c.TypeCellule = ceTexte;
+        c.Fixe = true;
+    }
     colonnes[coReleve].Droite = true;
     Tab->DefinirColonnes(colonnes);
     Tab->SetLignesLibres(false);
