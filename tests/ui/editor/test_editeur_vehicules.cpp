@@ -285,7 +285,9 @@ TEST_F(BandeVehicules, VehiculeIllisibleLaisseLeDocument)
     TxVueFicheDevis* f = OrdreNeuf(FClient);
     TxBandeVehiculesDocument* b = f->BandeVehicules();
     b->Montrer({Passage("AA-100-AA")}, FClient, {});
+    FMessages.clear();
     b->PropositionChoisie({QStringLiteral("XX"), QString(), 987654, {}});
+    EXPECT_EQ(FMessages.size(), 1); // the warning box
     ASSERT_EQ(b->Lire().size(), 1);
     EXPECT_EQ(b->Lire()[0].Immatriculation, QStringLiteral("AA-100-AA"));
 }
