@@ -314,6 +314,30 @@ TEST_F(BandeVehicules, CreationDuVehiculeDepuisLaBande)
     EXPECT_TRUE(b->ImmatAttendue().isEmpty());
 }
 
+TEST_F(BandeVehicules, RechercheAvecChoixLibre)
+{
+    TxVueFicheDevis* f = OrdreNeuf(FClient);
+    TxBandeVehiculesDocument* b = f->BandeVehicules();
+    QString filtre;
+    FDialogues[QStringLiteral("Véhicule du document")] = [&](QDialog* d) {
+        filtre = d->findChild<TZov_Champ*>()->Texte();
+        return mrYes; // "Véhicule de passage, sans fiche" with the typed text
+    };
+    b->LsVehicule->Focaliser();
+    QTest::keyClicks(b->LsVehicule->Edit(), QStringLiteral("zz 999 zz"));
+    b->Rechercher();
+    EXPECT_EQ(filtre, QStringLiteral("zz 999 zz"));
+    ASSERT_EQ(b->Lire().size(), 1);
+    EXPECT_TRUE(b->Lire()[0].DePassage());
+    EXPECT_EQ(b->Lire()[0].Immatriculation, FormaterImmatriculation(QStringLiteral("zz 999 zz")));
+
+    // A read-only document: no search.
+    f->PasserEnConsultation();
+    filtre.clear();
+    b->Rechercher();
+    EXPECT_TRUE(filtre.isEmpty());
+}
+
 TEST(ArgumentNouveauVehicule, Parties)
 {
     EXPECT_EQ(ArgumentNouveauVehicule(12, QStringLiteral("  ab-123-cd ")), QStringLiteral("NOUVEAU:CLIENT=12|IMMAT=ab-123-cd"));
