@@ -704,6 +704,19 @@ QString CleImmatriculation(const QString& immatriculation)
     return r;
 }
 
+QString ArgumentNouveauVehicule(int32_t idClient, const QString& immatriculation)
+{
+    QStringList parties;
+    if (idClient > 0)
+        parties << QStringLiteral("CLIENT=") + QString::number(idClient);
+    QString immat = Rogner(immatriculation);
+    // "|" and "=" would cut the argument's parts.
+    immat.replace(u'|', u' ').replace(u'=', u' ');
+    if (!immat.isEmpty())
+        parties << QStringLiteral("IMMAT=") + immat;
+    return parties.isEmpty() ? QString() : QStringLiteral("NOUVEAU:") + parties.join(u'|');
+}
+
 QString FormaterImmatriculation(const QString& immatriculation)
 {
     const QString cle = CleImmatriculation(immatriculation);

@@ -227,6 +227,9 @@ QString CleImmatriculation(const QString& immatriculation);
 // "AB-123-CD" for a current-format key, else the text trimmed, upper-cased,
 // with single blanks.
 QString FormaterImmatriculation(const QString& immatriculation);
+// The open argument of a new vehicle form pre-filled with its customer (above
+// 0) and registration: "NOUVEAU:CLIENT=12|IMMAT=ab-123-cd"; empty with neither.
+QString ArgumentNouveauVehicule(int32_t idClient, const QString& immatriculation);
 bool VinValide(const QString& vin);
 QString LibelleUrgence(int32_t urgence);
 QString LibelleEtatTravail(const QString& etat);

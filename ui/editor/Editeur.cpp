@@ -73,6 +73,7 @@ TxVueFicheDevis::TxVueFicheDevis(QWidget* parent) : TxVueFiche(parent)
     CreerPageConditions();
     CreerPageNote();
     CreerLiensTiers();
+    CreerBandeVehicules();
     Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), PageGeneral, 0xE7BF);
     Sections()->Ajouter(QStringLiteral("ADRESSES"), Traduire("Adresses"), PageAdresses, 0xE716);
     Sections()->Ajouter(QStringLiteral("CONDITIONS"), Traduire("Conditions"), PageConditions, 0xE713);

@@ -43,6 +43,7 @@ class TZov_ListeDeroulante;
 class TZov_Memo;
 class TZov_Nombre;
 class TZov_Tableau;
+class TxBandeVehiculesDocument;
 struct TxPaiementAcompte;
 
 // Before a draft is numbered: 0 numbers it, 1 keeps it a draft, 2 saves
@@ -515,6 +516,33 @@ private:
     QVector<TxContactTiers> FContactsFact, FContactsLivr;
     bool FReunir = false, FReuniPret = false;
     QHash<QWidget*, TZov_Etiquette*> FEtisReunies;
+    // ----- Vehicles of the document: the band and its seams (EditeurVehicules.cpp)
+public:
+    TxBandeVehiculesDocument* BandeVehicules() const { return FBandeVehicules; }
+    // Shown for sales documents to a user who may see the vehicle file.
+    bool BandeVehiculesVoulue() const;
+    // The registration the "VEHICULE" column shows for a row.
+    QString VehiculeDeLigne(int ligne) const;
+    // A record form saved elsewhere: the vehicle created from the band taken.
+    void FicheEnregistreeVehicules(const QString& cleVue);
+    // The owner of a vehicle chosen on a document without customer.
+    void PrendreClientDuVehicule(int32_t idClient);
+
+private:
+    void CreerBandeVehicules();
+    void MontrerBandeVehicules();
+    void LireBandeVehicules();
+    // The third row at y 72 (extension, band, repair-order row); its height.
+    int DisposerTroisiemeRangee(int largeur, int x, int g);
+    void VehiculesChanges();
+    // Seams reached at merge time by the extension, the repair-order band and
+    // the vehicle sections.
+    int DisposerExtensionRangee(int x, int y);
+    bool ExtensionCacheVehicules() const;
+    int DisposerRangeeReparation(int y);
+    void ApresChangementVehicules();
+    void CleVehiculeRenommee(const QString& avant, const QString& apres);
+    TxBandeVehiculesDocument* FBandeVehicules = nullptr;
 };
 
 // Every "|", "=", carriage return and line feed a space, then trimmed of

@@ -1,6 +1,7 @@
 // Loading a document by its record key, showing it, the titles, and the
 // editing state that follows each load and save.
 #include "ui/editor/Editeur.h"
+#include "ui/editor/BandeVehicules.h"
 
 #include "core/Connexion.h"
 #include "core/Format.h"
@@ -155,6 +156,7 @@ void TxVueFicheDevis::Charger(const QString& cle)
             // A statement that cannot be read leaves the box as it is.
         }
     }
+    MontrerBandeVehicules();
     DisposerPages();
     MajClient();
     DtDate->SetValeur(FPiece.DatePiece);
@@ -302,8 +304,11 @@ void TxVueFicheDevis::TravailApresOuverture()
 {
     if (FPiece.Existant || !FPiece.Modifiable() || Consultation())
         return;
-    if (LsClient->DonneeCourante() > 0)
-        return; // the vehicle band, once it exists, takes the focus here
+    if (LsClient->DonneeCourante() > 0) {
+        if (!FPiece.EstAchat() && FBandeVehicules->Visible())
+            FBandeVehicules->PrendreLaMain();
+        return;
+    }
     LsClient->Focaliser();
 }
 

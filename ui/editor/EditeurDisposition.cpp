@@ -240,11 +240,13 @@ void TxVueFicheDevis::DisposerSur(int W, int H)
     FTabConditions->SetNbLignes(6);
     FTabTva->SetNbLignes(std::max<int>(1, int(FTvaVentilation.size())));
     const bool reste = AvecReglement();
-    const int B = 0; // no vehicle band nor repair-order band yet
-    const TxDispositionGenerale d = DisposerGenerale(W, H, B, reste);
-    if (!d.Placee)
+    const TxDispositionGenerale d0 = DisposerGenerale(W, H, 0, reste);
+    if (!d0.Placee)
         return;
     FEnDisposition = true;
+    // The third row's height moves everything below it.
+    const int B = DisposerTroisiemeRangee(W, d0.X, d0.G);
+    const TxDispositionGenerale d = DisposerGenerale(W, H, B, reste);
     QWidget* p = FContenuGeneral;
     auto placer = [p](QWidget* w, int x, int y, int l, int h) { xPlacer(w, p, x, y, l, h); };
 
@@ -279,10 +281,7 @@ void TxVueFicheDevis::DisposerSur(int W, int H)
     placer(EtDocument, d.X - 126, 12, 120, 24);
     placer(LsCategorie, d.X, 42, d.G, 24);
     placer(EtCategorie, d.X - 126, 42, 120, 24);
-    // Third row.
-    if (!CbSurReleve->isHidden())
-        placer(CbSurReleve, d.X - 126, 74, d.G + 126, 22);
-    // State lines, left of the statement box when it shows.
+    // State lines.
     int P = W - 20;
     if (!CbSurReleve->isHidden())
         P = std::min(P, d.X - 126 - 10);

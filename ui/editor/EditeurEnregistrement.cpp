@@ -120,6 +120,7 @@ void TxVueFicheDevis::LireFormulaire()
     if (!Rogner(LsSuivi->Valeur()).isEmpty())
         FPiece.Suivi = LsSuivi->Valeur();
     FPiece.SuiviNote = Rogner(MeSuiviNote->Texte());
+    LireBandeVehicules();
     LireFeuille();
 }
 
@@ -252,6 +253,8 @@ void TxVueFicheDevis::ApresEnregistrement()
 {
     TxVueFiche::ApresEnregistrement();
     MajPhraseEtat();
+    // The band takes the stored vehicles and work back; done marks end here.
+    ExecuterEnChargement([this] { MontrerBandeVehicules(); });
     if (FGarderBrouillon || FImpressionEnCours)
         return;
     AppliquerSuiteEnregistrement();

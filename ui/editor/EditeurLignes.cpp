@@ -383,6 +383,8 @@ QString TxVueFicheDevis::TexteFige(int ligne, int colonne)
 {
     if (ligne < 0 || ligne >= FPiece.Lignes.size())
         return {};
+    if (colonne == clVehicule)
+        return VehiculeDeLigne(ligne);
     const TxLigneVente& l = FPiece.Lignes[ligne];
     if (l.EstSousTotal() || l.EstRemise())
         return colonne == clHt ? FormaterDecimales(l.MontantHt, 2) : QString();

@@ -148,7 +148,8 @@ TEST_F(EditeurEmbarque, DispositionDeLaPageGenerale)
     EXPECT_EQ(f->LsTarif->geometry(), QRect(1030, 12, 150, 24));
     EXPECT_EQ(f->EtCategorie->x(), 904);
     EXPECT_EQ(f->FTabConditions->height(), 194);
-    EXPECT_EQ(f->FeLignes->geometry(), QRect(20, 112, 1160, 700 - 202 - 122));
+    // The vehicle band's row (30) lies above the sheet.
+    EXPECT_EQ(f->FeLignes->geometry(), QRect(20, 142, 1160, 700 - 202 - 152));
     f->DisposerSur(900, 700);
     EXPECT_EQ(f->LsTarif->geometry(), QRect(910, 12, 90, 24));
     EXPECT_EQ(f->NbNet->x(), 1195 - 316 + 136); // the footer is laid out for 1195

@@ -10,7 +10,11 @@
 #include "data/documents/TvaPiece.h"
 #include "data/lists/LectureFond.h"
 #include "data/reference/ListesChoix.h"
+#include "data/vehicles/VehiculesDocuments.h"
+#include "ui/foundation/Dialogues.h"
 #include "tests/ui/foundation/support/Galerie.h"
+#include "ui/editor/BandeVehicules.h"
+#include "ui/editor/BoiteVehicules.h"
 #include "ui/editor/Editeur.h"
 #include "ui/editor/PiecesEnAttente.h"
 
@@ -220,11 +224,79 @@ std::function<void()> PlancheDevisSaisie(TxVue* vue, bool)
     return {};
 }
 
+// Vehicles of the gallery: one with paint code and warranty in force.
+int32_t VehiculeGalerie(int32_t client, const char* immat, const char* marque, const char* modele, int32_t km,
+                        bool garantie)
+{
+    TxVehicule v = client > 0 ? TxVehicules::NouveauPourClient(client) : TxVehicules::Nouveau();
+    v.Immatriculation = QLatin1String(immat);
+    v.IdMarque = TxMarquesVehicule::Trouver(QString::fromUtf8(marque), true);
+    v.IdModele = TxModelesVehicule::Trouver(v.IdMarque, QString::fromUtf8(modele), true);
+    v.Kilometrage = km;
+    if (garantie) {
+        TxTarifPeinture t = TxTarifsPeinture::Nouveau();
+        t.Code = QStringLiteral("KAD");
+        t.Libelle = QStringLiteral("Gris platine");
+        v.IdTarifPeinture = TxTarifsPeinture::Enregistrer(t);
+        TxGarantieVehicule g;
+        g.Vider();
+        g.Fin = DateHeure::Aujourdhui() + 400;
+        g.Km = 100000;
+        v.Garanties = {g};
+    }
+    return TxVehicules::Enregistrer(v);
+}
+
+// A repair order carrying two vehicles, the main one under warranty.
+std::function<void()> PlancheOrdreVehicules(TxVue* vue, bool)
+{
+    TxEtatEditeur* etat = Dossier(vue);
+    if (!etat->Dossier)
+        return {};
+    const int32_t a = VehiculeGalerie(etat->Client, "FG-482-KL", "Renault", "Mégane", 51000, true);
+    const int32_t b = VehiculeGalerie(etat->Client, "DS-118-AZ", "Peugeot", "Partner", 0, false);
+    TxPieceVente p = TxPiecesVente::NouvellePourClient(etat->Client, QStringLiteral("ORCLI"));
+    p.Facturation.Nom = QStringLiteral("Garage Lenoir");
+    p.Objet = QStringLiteral("Révision et freins");
+    p.Vehicules = {VehiculeDePiece(a), VehiculeDePiece(b)};
+    p.Vehicules[0].Kilometrage = 52340;
+    p.Lignes = {Ligne("FH-203", "Filtre à huile", 1, 12.5), Ligne("PL-AV", "Plaquettes avant", 1, 64)};
+    Editeur(vue, QStringLiteral("VENTES.OR.FICHE"), DeposerPieceEnAttente(p));
+    return {};
+}
+
+// The vehicles dialog over a vehicle on file and a passing one.
+std::function<void()> PlancheDialogueVehicules(TxVue* vue, bool)
+{
+    TxEtatEditeur* etat = Dossier(vue);
+    if (!etat->Dossier)
+        return {};
+    const int32_t a = VehiculeGalerie(etat->Client, "FG-482-KL", "Renault", "Mégane", 51000, true);
+    TxVehiculeDePiece passage;
+    passage.Immatriculation = QStringLiteral("AB-123-CD");
+    passage.Marque = QStringLiteral("Citroën");
+    passage.Modele = QStringLiteral("C3");
+    passage.Heures = 1250.5;
+    auto boite = std::make_shared<TxBoiteVehicules>(QVector<TxVehiculeDePiece>{VehiculeDePiece(a), passage}, etat->Client,
+                                                    DateHeure::Aujourdhui());
+    TxFenetreDialogue* f = boite->Creer();
+    boite->Ligne = 0;
+    boite->Rafraichir();
+    f->setParent(vue, Qt::Widget);
+    f->move(vue->Echelle(12), vue->Echelle(12));
+    f->show();
+    // The dialog lives as long as the sheet.
+    QObject::connect(vue, &QObject::destroyed, [boite]() mutable { boite->Form = nullptr; });
+    return {};
+}
+
 const bool Inscrites = InscrirePlanche(QStringLiteral("editeur-devis-saisie"), QSize(Largeur, Hauteur), PlancheDevisSaisie)
     && InscrirePlanche(QStringLiteral("editeur-devis-nouveau"), QSize(Largeur, Hauteur), PlancheDevisNouveau)
     && InscrirePlanche(QStringLiteral("editeur-facture"), QSize(Largeur, Hauteur), PlancheFacture)
     && InscrirePlanche(QStringLiteral("editeur-facture-fournisseur"), QSize(Largeur, Hauteur), PlancheFactureFournisseur)
-    && InscrirePlanche(QStringLiteral("editeur-cession"), QSize(Largeur, Hauteur), PlancheCession);
+    && InscrirePlanche(QStringLiteral("editeur-cession"), QSize(Largeur, Hauteur), PlancheCession)
+    && InscrirePlanche(QStringLiteral("editeur-or-vehicules"), QSize(Largeur, Hauteur), PlancheOrdreVehicules)
+    && InscrirePlanche(QStringLiteral("editeur-vehicules-dialogue"), QSize(900, 320), PlancheDialogueVehicules);
 
 } // namespace
 

@@ -1,0 +1,130 @@
+// The vehicle band of the document editor, offscreen, over 100,000
+// vehicles: the proposals for a typed registration, items built (labels,
+// exact match, separator, passing and creation entries), against the
+// vehicle file's own proposal query alone; rounds alternated.
+#include "core/Connexion.h"
+#include "core/Session.h"
+#include "data/vehicles/Vehicules.h"
+#include "ui/editor/BandeVehicules.h"
+#include "ui/foundation/Controles.h"
+#include "ui/foundation/Registre.h"
+#include "ui/foundation/Theme.h"
+
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include "bench/Mesure.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+
+using namespace zov;
+
+const QString Saisie = QStringLiteral("kf-4");
+int32_t Client = 0;
+TxBandeVehiculesDocument* Bande = nullptr;
+
+// Registrations "XX-999-XX" from a fixed sequence, half of them the customer's.
+void Generer()
+{
+    Connexion().DansTransaction([] {
+        Connexion().Executer(QStringLiteral(
+            "EXECUTE BLOCK AS "
+            "  DECLARE N INTEGER = 0; "
+            "  DECLARE G BIGINT = 4242; "
+            "  DECLARE A VARCHAR(24) = 'ABCDEFGHJKLMNPQRSTVWXYZK'; "
+            "  DECLARE C INTEGER; "
+            "BEGIN "
+            "  RDB$SET_CONTEXT('USER_TRANSACTION', 'ZOV_AUDIT_LOT', 'MESURE'); "
+            "  INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('GARAGE01', 'CLIENT') RETURNING ID_TIERS INTO C; "
+            "  WHILE (N < 100000) DO "
+            "  BEGIN "
+            "    G = MOD(G * 69069 + 1, 4294967296); "
+            "    INSERT INTO VEHICULES (IMMATRICULATION, ID_CLIENT) VALUES ("
+            "      SUBSTRING(:A FROM 1 + MOD(:G / 11, 24) FOR 1) || SUBSTRING(:A FROM 1 + MOD(:G / 331, 24) FOR 1) "
+            "      || '-' || LPAD(MOD(:G / 13, 1000), 3, '0') || '-' "
+            "      || SUBSTRING(:A FROM 1 + MOD(:G / 9973, 24) FOR 1) || SUBSTRING(:A FROM 1 + MOD(:G / 99991, 24) FOR 1), "
+            "      IIF(MOD(:N, 2) = 0, :C, NULL)); "
+            "    N = N + 1; "
+            "  END "
+            "END"));
+    });
+    Client = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_TIERS FROM TIERS WHERE CODE = 'GARAGE01'"), {}, 0);
+}
+
+void PropositionsDeLaBande(benchmark::State& etat)
+{
+    for (auto _ : etat)
+        benchmark::DoNotOptimize(Bande->Proposer(Saisie).size());
+}
+
+void ProposerSeul(benchmark::State& etat)
+{
+    for (auto _ : etat)
+        benchmark::DoNotOptimize(TxVehicules::Proposer(Saisie, Client, TxBandeVehiculesDocument::MaxPropositions).size());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    DesactiverMiseAEchelleQt();
+    TxApplication app(argc, argv);
+    AppliquerTheme(0);
+    ForcerPixelsParPouce(96);
+    QTemporaryDir dossier;
+    if (!mesure::OuvrirCopieModele(dossier))
+        return 1;
+    Generer();
+    TxUtilisateur u;
+    u.Id = 1;
+    u.Code = QStringLiteral("ADMIN");
+    u.EstAdmin = true;
+    Session().Ouvrir(u);
+    // The creation entry is offered as in the running program.
+    SurOuvrirFiche = [](const QString&, const QString&, const QString&) {};
+    QWidget page;
+    TxBandeVehiculesDocument bande(nullptr, &page);
+    bande.Montrer({}, Client, {});
+    Bande = &bande;
+
+    constexpr int Tours = 5, Iterations = 40;
+    for (int tour = 1; tour <= Tours; ++tour) {
+        const std::string n = "/" + std::to_string(tour);
+        benchmark::RegisterBenchmark(("vehicules/bande" + n).c_str(), PropositionsDeLaBande)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(Iterations);
+        benchmark::RegisterBenchmark(("vehicules/fichier" + n).c_str(), ProposerSeul)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(Iterations);
+    }
+    benchmark::Initialize(&argc, argv);
+    mesure::Releve releve;
+    benchmark::RunSpecifiedBenchmarks(&releve);
+    auto meilleur = [&](const std::string& nom) {
+        double m = 0;
+        for (int tour = 1; tour <= Tours; ++tour) {
+            const double t = releve.Temps[nom + "/" + std::to_string(tour) + "/iterations:" + std::to_string(Iterations)];
+            if (t > 0 && (m == 0 || t < m))
+                m = t;
+        }
+        return m;
+    };
+    const double bandeT = meilleur("vehicules/bande"), fichier = meilleur("vehicules/fichier");
+    std::printf("Propositions : %d éléments dans la bande\n", int(bande.Proposer(Saisie).size()));
+    if (fichier > 0)
+        std::printf("Propositions de la bande pour « %s » parmi 100 000 véhicules / TxVehicules::Proposer seul : "
+                    "rapport %.2f (objectif : 1.5 au plus)\n",
+                    Saisie.toUtf8().constData(), bandeT / fichier);
+    benchmark::Shutdown();
+    Bande = nullptr;
+    SurOuvrirFiche = nullptr;
+    Session().Fermer();
+    mesure::FermerConnexion();
+    return 0;
+}

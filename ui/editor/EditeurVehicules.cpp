@@ -1,0 +1,133 @@
+// The document editor's vehicle band: created with the general page, given
+// the document at loading, read back at saving, laid out on the third row.
+#include "ui/editor/Editeur.h"
+
+#include "core/Langue.h"
+#include "data/documents/Sections.h"
+#include "ui/editor/BandeVehicules.h"
+#include "ui/forms/Feuille.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/PetitsControles.h"
+
+namespace zov {
+
+void TxVueFicheDevis::CreerBandeVehicules()
+{
+    FBandeVehicules = new TxBandeVehiculesDocument(this, FContenuGeneral);
+    FBandeVehicules->OnModifiable = [this] { return EditionOuverte(FPiece, Consultation()); };
+    FBandeVehicules->OnModifie = [this](QObject*) { VehiculesChanges(); };
+    FBandeVehicules->OnCleRenommee = [this](const QString& a, const QString& b) { CleVehiculeRenommee(a, b); };
+    FBandeVehicules->OnClientDuVehicule = [this](int32_t id) { PrendreClientDuVehicule(id); };
+}
+
+bool TxVueFicheDevis::BandeVehiculesVoulue() const
+{
+    return !FPiece.EstAchat() && Autorise(QStringLiteral("VEHICULES.FICHIER"), dVoir) && !ExtensionCacheVehicules();
+}
+
+void TxVueFicheDevis::MontrerBandeVehicules()
+{
+    TxBandeVehiculesDocument* b = FBandeVehicules;
+    b->SetVisible(BandeVehiculesVoulue());
+    b->ClientChange(FPiece.IdTiers);
+    b->SetJour(FPiece.DatePiece);
+    b->SetRivuraSeul(FPiece.EstCession());
+    b->Montrer(FPiece.Vehicules, FPiece.IdTiers, FPiece.Travaux);
+    if (!FPiece.Existant)
+        b->ClientChoisi();
+    FPiece.Vehicules = b->Lire();
+    FPiece.Travaux = b->LireTravaux();
+    FPiece.TravauxFaits = b->LireFaits();
+}
+
+void TxVueFicheDevis::LireBandeVehicules()
+{
+    if (!FBandeVehicules->Visible())
+        return;
+    FPiece.Vehicules = FBandeVehicules->Lire();
+    FPiece.Travaux = FBandeVehicules->LireTravaux();
+    FPiece.TravauxFaits = FBandeVehicules->LireFaits();
+}
+
+void TxVueFicheDevis::VehiculesChanges()
+{
+    // The document follows at once: the lines' sections and the "VEHICULE"
+    // column read its vehicles.
+    FPiece.Vehicules = FBandeVehicules->Lire();
+    FPiece.Travaux = FBandeVehicules->LireTravaux();
+    FPiece.TravauxFaits = FBandeVehicules->LireFaits();
+    if (!EnChargement())
+        MarquerModifiee();
+    ApresChangementVehicules();
+    FeLignes->update();
+}
+
+QString TxVueFicheDevis::VehiculeDeLigne(int ligne) const
+{
+    if (FPiece.EstAchat() || ligne < 0 || ligne >= FPiece.Lignes.size())
+        return {};
+    const TxLigneVente& l = FPiece.Lignes[ligne];
+    if (l.SectionVehicule.isEmpty() && l.EstBlanche())
+        return {};
+    return FBandeVehicules->ImmatriculationDeCle(FPiece.SectionDeLaLigne(ligne));
+}
+
+void TxVueFicheDevis::FicheEnregistreeVehicules(const QString& cleVue)
+{
+    if (FBandeVehicules->Visible() && EditionOuverte(FPiece, Consultation()))
+        FBandeVehicules->FicheEnregistree(cleVue);
+}
+
+// The customer alone; its addresses and conditions come with the customer
+// choice when it lands.
+void TxVueFicheDevis::PrendreClientDuVehicule(int32_t idClient)
+{
+    if (idClient <= 0 || FPiece.EstAchat() || !EditionOuverte(FPiece, Consultation()) || LsClient->DonneeCourante() > 0)
+        return;
+    FPiece.IdTiers = idClient;
+    FPiece.CodeTiers.clear();
+    FPiece.NomTiers.clear();
+    AfficherClient();
+    FBandeVehicules->ClientChange(idClient);
+    MarquerModifiee();
+}
+
+int TxVueFicheDevis::DisposerTroisiemeRangee(int largeur, int x, int g)
+{
+    const int e = DisposerExtensionRangee(20, 72);
+    FBandeVehicules->SetDecalage(e);
+    int b = 0;
+    if (!CbSurReleve->isHidden()) {
+        xPlacer(CbSurReleve, FContenuGeneral, x - 126, 74, g + 126, 22);
+        b = FBandeVehicules->Disposer(72, x - 141);
+    } else {
+        b = FBandeVehicules->Disposer(72, largeur);
+    }
+    if (b == 0 && e > 0)
+        b = 30;
+    return b + DisposerRangeeReparation(72 + b);
+}
+
+// ----- Seams -------------------------------------------------------------------------------
+
+// Filled when the editor extension lands: the width its controls use.
+int TxVueFicheDevis::DisposerExtensionRangee(int, int) { return 0; }
+
+// Filled when the editor extension lands.
+bool TxVueFicheDevis::ExtensionCacheVehicules() const { return false; }
+
+// Replaced by the repair-order band's layout when it lands: its row is 30
+// high on a repair order.
+int TxVueFicheDevis::DisposerRangeeReparation(int)
+{
+    return FPiece.TypePiece == QLatin1String("ORCLI") ? 30 : 0;
+}
+
+// Filled when the vehicle sections and the warranty payer land.
+void TxVueFicheDevis::ApresChangementVehicules() {}
+
+// Filled when the vehicle sections land: the section of that key renamed.
+void TxVueFicheDevis::CleVehiculeRenommee(const QString&, const QString&) {}
+
+} // namespace zov
