@@ -403,8 +403,7 @@ void TxVueFicheDevis::PrendreTiersCree(int32_t idTiers)
 
 void TxVueFicheDevis::SignalerBandeVehicules(const QString& cle)
 {
-    // Filled when the vehicle band lands: it reacts to saved vehicle records.
-    (void)cle;
+    FicheEnregistreeVehicules(cle);
 }
 
 bool TxVueFicheDevis::ProposerCreationArticle(int ligne, const QString& code)

@@ -344,9 +344,23 @@ void TxVueFicheDevis::MajPhraseTiers()
     MajPhraseEtat();
 }
 
-// Filled when the vehicle band lands.
-void TxVueFicheDevis::BandeClientChange() {}
-void TxVueFicheDevis::BandeClientChoisi() {}
-bool TxVueFicheDevis::BandePrendreLaMain() { return false; }
+// The vehicle band follows the customer.
+void TxVueFicheDevis::BandeClientChange()
+{
+    FBandeVehicules->ClientChange(FPiece.IdTiers);
+}
+
+void TxVueFicheDevis::BandeClientChoisi()
+{
+    FBandeVehicules->ClientChoisi();
+}
+
+bool TxVueFicheDevis::BandePrendreLaMain()
+{
+    if (!FBandeVehicules->Visible())
+        return false;
+    FBandeVehicules->PrendreLaMain();
+    return true;
+}
 
 } // namespace zov

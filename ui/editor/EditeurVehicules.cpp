@@ -79,18 +79,12 @@ void TxVueFicheDevis::FicheEnregistreeVehicules(const QString& cleVue)
         FBandeVehicules->FicheEnregistree(cleVue);
 }
 
-// The customer alone; its addresses and conditions come with the customer
-// choice when it lands.
+// Taken as a customer picked in the list: addresses and conditions with it.
 void TxVueFicheDevis::PrendreClientDuVehicule(int32_t idClient)
 {
     if (idClient <= 0 || FPiece.EstAchat() || !EditionOuverte(FPiece, Consultation()) || LsClient->DonneeCourante() > 0)
         return;
-    FPiece.IdTiers = idClient;
-    FPiece.CodeTiers.clear();
-    FPiece.NomTiers.clear();
-    AfficherClient();
-    FBandeVehicules->ClientChange(idClient);
-    MarquerModifiee();
+    PrendreClient(idClient);
 }
 
 int TxVueFicheDevis::DisposerTroisiemeRangee(int largeur, int x, int g)
