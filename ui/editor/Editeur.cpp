@@ -78,10 +78,11 @@ TxVueFicheDevis::TxVueFicheDevis(QWidget* parent) : TxVueFiche(parent)
     Sections()->Ajouter(QStringLiteral("NOTE"), Traduire("Note"), PageNote, 0xE8A5);
     DefinirTailleNaturelle(1200, 860);
     DefinirCleTaille(QStringLiteral("DEVIS"));
+    BrancherAtelier();
     SurveillerControles(this);
 }
 
-TxVueFicheDevis::~TxVueFicheDevis() = default;
+TxVueFicheDevis::~TxVueFicheDevis() { LibererExtension(); }
 
 QScrollArea* TxVueFicheDevis::CreerPage(QWidget*& contenu)
 {

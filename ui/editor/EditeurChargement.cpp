@@ -164,6 +164,7 @@ void TxVueFicheDevis::Charger(const QString& cle)
         break;
     }
     AdapterAuType();
+    PreparerAtelier();
     FAvecPropositions = TxPreferences::Propositions();
     const bool releve = !FPiece.EstAchat() && (FPiece.EstFacture() || FPiece.EstAvoir());
     CbSurReleve->setVisible(releve);
@@ -182,6 +183,7 @@ void TxVueFicheDevis::Charger(const QString& cle)
         }
     }
     DisposerPages();
+    MontrerExtension();
     AfficherClient();
     DtDate->SetValeur(FPiece.DatePiece);
     FDatePieceSuivie = FPiece.DatePiece;

@@ -229,7 +229,8 @@ void TxVueFicheDevis::DisposerSur(int W, int H)
     FTabTva->SetNbLignes(std::max<int>(1, int(FTvaVentilation.size())));
     const bool reste = FPiece.Existant && !FPiece.EstBrouillon() && !AvecSuivi(FPiece)
         && FPiece.Suivi.compare(QLatin1String("ANNULE"), Qt::CaseInsensitive) != 0;
-    const int B = 0; // no vehicle band nor repair-order band yet
+    const TxDispositionGenerale d0 = DisposerGenerale(W, H, 0, reste);
+    const int B = d0.Placee ? DisposerTroisiemeRang(W, d0.X, d0.G) : 0;
     const TxDispositionGenerale d = DisposerGenerale(W, H, B, reste);
     if (!d.Placee)
         return;

@@ -64,6 +64,8 @@ bool TxVueFicheDevis::Valider()
             DtLivraison->Focaliser();
         return false;
     }
+    if (!LireReparation())
+        return false;
     // A cancellation chosen in the follow-up list is confirmed.
     const bool suiviAnnulable = FPiece.EstCommande() || FPiece.EstLivraison() || FPiece.EstRetour();
     if (FPiece.Existant && !FPiece.EstBrouillon() && suiviAnnulable
@@ -115,7 +117,9 @@ void TxVueFicheDevis::LireFormulaire()
     if (!Rogner(LsSuivi->Valeur()).isEmpty())
         FPiece.Suivi = LsSuivi->Valeur();
     FPiece.SuiviNote = Rogner(MeSuiviNote->Texte());
+    LireReparation();
     LireFeuille();
+    RangerSections({}, false);
 }
 
 QString TxVueFicheDevis::Ecrire()
@@ -178,6 +182,8 @@ bool TxVueFicheDevis::NumeroterAcompte(QString& id)
     if (!Autorise(droit, dCreer))
         throw EZov(Traduire("Numéroter une facture d'acompte enregistre son paiement : il faut le droit de saisir des "
                             "règlements. Garder en brouillon, en bas, l'enregistre sans numéro."));
+    if (!AvantNumeroAcompteExtension())
+        return false;
     if (!SurSaisirPaiementAcompte) {
         Alerter(Format(Traduire("Action « %s » à brancher."), {Traduire("Paiement de l'acompte")}));
         return false;
@@ -241,6 +247,7 @@ bool TxVueFicheDevis::GarderEnBrouillon()
 void TxVueFicheDevis::ApresEnregistrement()
 {
     TxVueFiche::ApresEnregistrement();
+    ApresEnregistrementExtension();
     if (FGarderBrouillon)
         return;
     AppliquerSuiteEnregistrement();
