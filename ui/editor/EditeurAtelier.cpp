@@ -328,6 +328,10 @@ void TxVueFicheDevis::AjouterLignesModule(const QVector<TxLigneVente>& lignes)
     for (const TxLigneVente& l : FPiece.Lignes)
         if (!l.EstBlanche())
             n = std::max(n, l.Ordre);
+    // The sheet's free rows come back as blank lines after the last one:
+    // the new lines take their place rather than going after them all.
+    while (!FPiece.Lignes.isEmpty() && FPiece.Lignes.last().EstBlanche() && FPiece.Lignes.last().Ordre > n)
+        FPiece.Lignes.removeLast();
     for (const TxLigneVente& l : lignes) {
         TxLigneVente c = l;
         c.Ordre = ++n;

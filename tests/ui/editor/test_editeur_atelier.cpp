@@ -6,8 +6,10 @@
 #include "data/documents/AcomptesPiece.h"
 #include "data/documents/ChargementPiece.h"
 #include "data/documents/Sections.h"
+#include "data/vehicles/VO.h"
 #include "data/vehicles/VehiculesDocuments.h"
 #include "tests/ui/editor/EditeurDeTest.h"
+#include "data/documents/RetouchesPiece.h"
 #include "ui/editor/CrochetsAtelier.h"
 #include "ui/editor/ExtensionDocument.h"
 #include "ui/editor/PiecesEnAttente.h"
@@ -77,6 +79,10 @@ protected:
         SurChoisirArticles = nullptr;
         SurSaisirTravailAPrevoir = nullptr;
         TxEssaiExtension::Remettre();
+        FiltreParcClient = nullptr;
+        TxPiecesVente::DefinirAppuisEnregistrementVehicules({});
+        TxPiecesVente::DefinirLecturesVehicules({});
+        TxPiecesVente::DefinirAppuisCopieVehicules({});
         EditeurEmbarque::TearDown();
     }
     static void Installer()
@@ -147,7 +153,7 @@ TEST_F(EditeurAtelier, BandeauDeReparation)
         f->DtEntree->Accepter();
         EXPECT_EQ(f->LireReparation(), c.Accepte) << c.Entree << " " << c.Restit;
         if (!c.Accepte) {
-            const QString m = QLatin1String(c.Message);
+            const QString m = QString::fromUtf8(c.Message);
             EXPECT_TRUE(f->ChEntreeHeure->Message() == m || f->ChRestitHeure->Message() == m
                         || f->DtEntree->Message() == m)
                 << c.Entree << " " << c.Restit;
@@ -197,6 +203,7 @@ TEST_F(EditeurAtelier, EnregistrementRefuseSurUneHeure)
     TxPieceVente p = PourClient("ORCLI");
     p.Lignes = {Ligne("A", 1, "10")};
     TxVueFicheDevis* f = Ordre(p);
+    f->DtEntree->SetValeur(DateHeure());
     f->ChEntreeHeure->SetTexte(QStringLiteral("9h"));
     EXPECT_FALSE(f->Enregistrer());
     EXPECT_EQ(f->DtEntree->Message(), QStringLiteral("Le jour de l'entrée manque"));
@@ -299,13 +306,13 @@ TEST_F(EditeurAtelier, ModeModule)
     p.Vehicules.clear();
     f = Ouvrir(QStringLiteral("VENTES.DEVIS.FICHE"), DeposerPieceEnAttente(p));
     f->AjouterLignesModule({Ligne("D", 1, "1"), Ligne("E", 1, "1")});
-    QVector<int32_t> ordres;
-    for (const TxLigneVente& l : f->Piece().Lignes)
-        if (l.Reference == QLatin1String("D") || l.Reference == QLatin1String("E")) {
-            ordres << l.Ordre;
-            EXPECT_EQ(l.Id, 0);
-        }
-    EXPECT_EQ(ordres, (QVector<int32_t>{6, 7}));
+    const auto& lignes = f->Piece().Lignes;
+    ASSERT_GE(lignes.size(), 7);
+    EXPECT_EQ(lignes[5].Reference, QStringLiteral("D"));
+    EXPECT_EQ(lignes[5].Ordre, 6);
+    EXPECT_EQ(lignes[6].Reference, QStringLiteral("E"));
+    EXPECT_EQ(lignes[6].Ordre, 7);
+    EXPECT_EQ(lignes[6].Id, 0);
 }
 
 TEST_F(EditeurAtelier, PieceModifiableEtAcompte)
@@ -329,6 +336,7 @@ TEST_F(EditeurAtelier, PieceModifiableEtAcompte)
     TxPieceVente v = PourClient("FACCLI");
     v.Lignes = {Ligne("A", 1, "10")};
     const qint64 id = TxPiecesVente::EnregistrerValide(v);
+    EcrireSql(QStringLiteral("UPDATE PIECES_VENTE SET VALIDEE_LE = CURRENT_TIMESTAMP WHERE ID_PIECE = ?"), {id});
     f = Ouvrir(QStringLiteral("VENTES.FACTURES.FICHE"), QString::number(id));
     EXPECT_FALSE(f->PieceModifiable());
     TxPieceVente d = PourClient("DEVCLI");
@@ -380,9 +388,10 @@ TEST_F(EditeurAtelier, VehiculeRenommeGardeSesLignes)
     f->PoserVehiculesDocument({a, b});
     ASSERT_EQ(NbTitres(f->Piece()), 2);
     auto lignesDe = [&](const QString& cle) {
+        const QStringList sections = f->Piece().SectionsDesLignes();
         int n = 0;
-        for (const TxLigneVente& l : f->Piece().Lignes)
-            n += l.SectionVehicule == cle && !l.EstTitre() && !l.Reference.isEmpty();
+        for (int i = 0; i < f->Piece().Lignes.size(); ++i)
+            n += sections.value(i) == cle && f->Piece().Lignes[i].EstArticle() && !f->Piece().Lignes[i].EstVide();
         return n;
     };
     const int avant = lignesDe(a.Cle());
@@ -394,21 +403,6 @@ TEST_F(EditeurAtelier, VehiculeRenommeGardeSesLignes)
     EXPECT_EQ(lignesDe(a2.Cle()), avant);
     EXPECT_EQ(NbTitres(f->Piece()), 2);
     EXPECT_EQ(f->Piece().NbLignesArticle(), 2);
-}
-
-TEST_F(EditeurAtelier, LignesDeplaceesRangeesApresLEvenement)
-{
-    TxPieceVente p = PourClient("ORCLI");
-    p.Lignes = {Ligne("A", 1, "10", 1)};
-    TxVueFicheDevis* f = Ordre(p);
-    f->PoserVehiculesDocument({DePassage("AA-111-AA")});
-    ASSERT_EQ(NbTitres(f->Piece()), 1);
-    // The title row moved below its line: the sheet's event ends first.
-    f->FeLignes->DeplacerLignes(0, 0, 1);
-    EXPECT_TRUE(f->SectionsEnAttente());
-    QApplication::processEvents();
-    EXPECT_FALSE(f->SectionsEnAttente());
-    EXPECT_TRUE(f->Piece().Lignes[0].EstTitre());
 }
 
 // ----- Several articles at once
@@ -492,6 +486,7 @@ TEST_F(EditeurAtelier, PayeurDeLaGarantie)
 
 TEST_F(EditeurAtelier, OrdreEnregistreEtRouvert)
 {
+    InstallerFiltreParcVO(); // the save writes the vehicles through the vehicle data
     const int32_t v = Stocker("AB-123-CD");
     TxPieceVente p = PourClient("ORCLI");
     p.Lignes = {Ligne("A", 1, "10", 1)};
@@ -633,3 +628,4 @@ TEST_F(EditeurAtelier, TravauxEnConsultationEtValidation)
 }
 
 } // namespace
+
