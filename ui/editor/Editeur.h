@@ -429,6 +429,7 @@ private:
     bool FReparationEnMontre = false;
     bool FBandeMontree = false;
     int FDecalageBande = 0;
+    int FDroiteReparation = 0; // right end of the repair-order row, 96-dpi units
 };
 
 // Registers the editor under its 13 view keys, once.

@@ -35,6 +35,8 @@ void TxVueFicheDevis::BrancherAtelier()
         etats.append({c, TxPiecesVente::LibelleEtatAtelier(c)});
     for (const QString& c : TxPiecesVente::ModesAccord())
         modes.append({c, TxPiecesVente::LibelleModeAccord(c)});
+    LsEtatAtelier->SetAvecCode(false);
+    LsAccordMode->SetAvecCode(false);
     LsEtatAtelier->Definir(etats);
     LsAccordMode->Definir(modes);
     CbAccord->OnChange = [this](QObject*) { AccordChange(); };
@@ -165,6 +167,7 @@ bool TxVueFicheDevis::LireReparation()
 
 int TxVueFicheDevis::DisposerReparation(int y)
 {
+    FDroiteReparation = 0;
     if (!EstOrdreReparation(FPiece) || !CbAccord)
         return 0;
     QWidget* p = FContenuGeneral;
@@ -185,6 +188,7 @@ int TxVueFicheDevis::DisposerReparation(int y)
     poser(CbAccord, 150, 18, 6, 3);
     poser(LsAccordMode, 130, 24, 8);
     poser(EtAccordLe, 170, 18, 0, 3);
+    FDroiteReparation = x + 20;
     return 30;
 }
 
