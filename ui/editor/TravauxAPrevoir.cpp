@@ -212,20 +212,8 @@ QString TxBoiteTravaux::Texte(int ligne, int colonne) const
     if (ligne < 0 || ligne >= Rangs.size())
         return {};
     const TxRangTravail& r = Rangs[ligne];
-    if (r.SurDocument) {
-        const TxTravailDePiece& t = Travaux[r.Index];
-        switch (colonne) {
-        case ctTravail:
-            return t.Libelle;
-        case ctUrgence:
-            return LibelleUrgence(t.Urgence);
-        case ctAvant:
-            return Avant(t.AvantLe, t.AvantKm);
-        default:
-            return t.Rappel ? Traduire("Rappelé sur ce document") : Traduire("Sur ce document");
-        }
-    }
-    const TxTravailVehicule& t = Fiches[Courant][r.Index];
+    // A line of the document is shown as the work it stands for.
+    const TxTravailVehicule t = r.SurDocument ? Travaux[r.Index].EnTravail(DateHeure()) : Fiches[Courant][r.Index];
     switch (colonne) {
     case ctTravail:
         return t.Libelle;
@@ -234,8 +222,11 @@ QString TxBoiteTravaux::Texte(int ligne, int colonne) const
     case ctAvant:
         return Avant(t.AvantLe, t.AvantKm);
     default:
-        return t.NoteLe.Jours() > 0 ? Format(Traduire("Déjà noté, le %s"), {Jour(t.NoteLe)}) : Traduire("Déjà noté");
+        break;
     }
+    if (r.SurDocument)
+        return Travaux[r.Index].Rappel ? Traduire("Rappelé sur ce document") : Traduire("Sur ce document");
+    return t.NoteLe.Jours() > 0 ? Format(Traduire("Déjà noté, le %s"), {Jour(t.NoteLe)}) : Traduire("Déjà noté");
 }
 
 bool TxBoiteTravaux::Saisir(const QString& titre, TxTravailVehicule& travail)
