@@ -591,6 +591,29 @@ TEST_F(EditeurAtelier, TravauxRappelesFaitsEtRetires)
     EXPECT_EQ(b.Travaux[1].IdVehicule, v);
 }
 
+TEST_F(EditeurAtelier, TravauxDeDeuxVehicules)
+{
+    TxTravailVehicule w;
+    w.Vider();
+    w.Libelle = QStringLiteral("Courroie");
+    const int32_t v1 = Stocker("AB-123-CD"), v2 = Stocker("EF-456-GH", {}, {w});
+    TxTravailDePiece note;
+    note.Vider();
+    note.IdVehicule = v1;
+    note.Libelle = QStringLiteral("Pneus");
+    TxBoiteTravaux b({note}, {}, {VehiculeDePiece(v1), DePassage("ZZ-999-ZZ"), VehiculeDePiece(v2)}, true);
+    b.Construire();
+    ASSERT_NE(b.LsVehicule, nullptr);
+    EXPECT_EQ(b.LsVehicule->NbElements(), 2); // the passing vehicle has no file
+    ASSERT_EQ(b.Rangs.size(), 1);
+    EXPECT_EQ(b.Texte(0, 0), QStringLiteral("Pneus"));
+    b.LsVehicule->ChoisirCode(QStringLiteral("EF-456-GH"));
+    ASSERT_EQ(b.Rangs.size(), 1);
+    EXPECT_EQ(b.Texte(0, 0), QStringLiteral("Courroie"));
+    EXPECT_TRUE(b.Texte(0, 3).startsWith(QStringLiteral("Déjà noté")));
+    EXPECT_EQ(b.Travaux.size(), 1) << "the first vehicle's lines stay";
+}
+
 TEST_F(EditeurAtelier, TravauxEnConsultationEtValidation)
 {
     const int32_t v = Stocker("AB-123-CD");
