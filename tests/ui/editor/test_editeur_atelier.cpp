@@ -440,6 +440,39 @@ TEST_F(EditeurAtelier, PlusieursArticles)
     EXPECT_EQ(f->Piece().Lignes.value(0).IdArticle, FArticle);
 }
 
+// F4 typed in "Référence": the chooser gets the text, its articles land
+// from the row on.
+TEST_F(EditeurAtelier, F4OuvreLeChoixDArticles)
+{
+    TxArticle a = TxArticles::Nouveau(QStringLiteral("UNITE"));
+    a.Code = QStringLiteral("ART2");
+    a.Libelle = QStringLiteral("Filtre à air");
+    a.GestionStock = false;
+    const int32_t art2 = TxArticles::Enregistrer(a);
+    QString filtre;
+    SurChoisirArticles = [&](const QString& code, const QString&, QVector<int32_t>& ids) {
+        filtre = code;
+        ids = {FArticle, art2};
+        return true;
+    };
+    TxVueFicheDevis* f = Ouvrir(QStringLiteral("VENTES.FACTURES.FICHE"), DeposerPieceEnAttente(PourClient("FACCLI")));
+    QApplication::processEvents();
+    f->FeLignes->setFocus();
+    f->FeLignes->AllerA(0, clRef, false);
+    QApplication::processEvents();
+    ASSERT_TRUE(f->FeLignes->EnEdition());
+    QWidget* cible = QApplication::focusWidget() ? QApplication::focusWidget() : f->FeLignes;
+    QTest::keyClicks(cible, QStringLiteral("ART"));
+    QTest::keyClick(cible, Qt::Key_F4);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(filtre, QStringLiteral("ART"));
+    ASSERT_GE(f->Piece().Lignes.size(), 2);
+    EXPECT_EQ(f->Piece().Lignes[0].IdArticle, FArticle);
+    EXPECT_EQ(f->Piece().Lignes[1].IdArticle, art2);
+    EXPECT_EQ(f->FeLignes->Cellule(1, clRef), QStringLiteral("ART2"));
+}
+
 // ----- Warranty payer
 
 TEST_F(EditeurAtelier, PayeurDeLaGarantie)
