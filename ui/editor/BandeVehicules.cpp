@@ -1,4 +1,5 @@
 #include "ui/editor/BandeVehicules.h"
+#include "ui/editor/TravauxAPrevoir.h"
 
 #include "core/Connexion.h"
 #include "core/Format.h"
@@ -41,12 +42,6 @@ QString CodeVehicule(const QString& immatriculation, const QString& vin)
 int Largeur96(const QWidget* w, QWidget* page) { return w->width() * 96 / std::max(1, PixelsParPouce(page)); }
 
 } // namespace
-
-// Filled when the planned-work box lands.
-bool xSaisirTravauxDocument(QVector<TxTravailDePiece>&, QVector<int32_t>&, const QVector<TxVehiculeDePiece>&, bool)
-{
-    return false;
-}
 
 TxBandeVehiculesDocument::TxBandeVehiculesDocument(QObject* fiche, QWidget* page) : QObject(fiche), FPage(page)
 {
@@ -409,7 +404,7 @@ void TxBandeVehiculesDocument::OuvrirTravaux()
 {
     QVector<TxTravailDePiece> travaux = FTravaux;
     QVector<int32_t> faits = FFaits;
-    if (!xSaisirTravauxDocument(travaux, faits, FVehicules, EstModifiable()))
+    if (!xSaisirTravaux(travaux, faits, FVehicules, EstModifiable()))
         return;
     FTravaux = travaux;
     FFaits = faits;

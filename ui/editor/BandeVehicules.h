@@ -30,12 +30,6 @@ struct TxCleRenommee {
     QString Avant, Apres;
 };
 
-// The planned-work box of the document's vehicles: true when validated,
-// the lists then updated. Defined by the planned-work box; until it lands
-// the band's link opens nothing.
-bool xSaisirTravauxDocument(QVector<TxTravailDePiece>& travaux, QVector<int32_t>& faits,
-                            const QVector<TxVehiculeDePiece>& vehicules, bool modifiable);
-
 class TxBandeVehiculesDocument : public QObject {
     Q_OBJECT
 public:

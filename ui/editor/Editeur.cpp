@@ -81,10 +81,11 @@ TxVueFicheDevis::TxVueFicheDevis(QWidget* parent) : TxVueFiche(parent)
     DefinirTailleNaturelle(1200, 860);
     DefinirCleTaille(QStringLiteral("DEVIS"));
     LierPied();
+    BrancherAtelier();
     SurveillerControles(this);
 }
 
-TxVueFicheDevis::~TxVueFicheDevis() = default;
+TxVueFicheDevis::~TxVueFicheDevis() { LibererExtension(); }
 
 QScrollArea* TxVueFicheDevis::CreerPage(QWidget*& contenu)
 {

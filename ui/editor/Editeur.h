@@ -404,7 +404,6 @@ private:
     // extension's last word on a print request.
     void PrendreTiersCree(int32_t idTiers);
     void SignalerBandeVehicules(const QString& cle);
-    void AvantImpressionExtension(TxDemandeImpression& demande);
     QMenu* FMenuValider = nullptr;
     bool FImpressionEnCours = false;
     bool FTiersAttendu = false;
@@ -541,8 +540,74 @@ private:
     bool ExtensionCacheVehicules() const;
     int DisposerRangeeReparation(int y);
     void ApresChangementVehicules();
-    void CleVehiculeRenommee(const QString& avant, const QString& apres);
     TxBandeVehiculesDocument* FBandeVehicules = nullptr;
+    // ----- Workshop: repair-order band, extension and module mode, vehicle
+    // sections, several articles at once, warranty payer (EditeurAtelier.cpp,
+    // EditeurSections.cpp)
+public:
+    void AfficherReparation();
+    // False when a field is refused: it shows why and has the focus.
+    bool LireReparation();
+    void AfficherAccord();
+    void AccordChange();
+    int DisposerReparation(int y);
+    // The extension's API.
+    class TxExtensionDocument* Extension() const { return FExtension; }
+    TxPieceVente PieceCourante() const;
+    bool PieceModifiable() const;
+    void PoserModeModule(const QString& mode, bool garderLignes);
+    void AjouterLignesModule(const QVector<TxLigneVente>& lignes);
+    void MontrerExtension();
+    void RemplacerParLigneModule(int index);
+    // Called by the print request once filled.
+    void AvantImpressionExtension(struct TxDemandeImpression& demande);
+    // Lines.
+    void RechercherArticles(int ligne, int colonne, const QString& texte);
+    void PoserArticlesChoisis(int ligne, const QVector<int32_t>& ids);
+    int PoserUnArticle(int ligne, int32_t id);
+    int FinDesLignesArticle(int ligne) const;
+    void PropositionChoisie(int ligne, int colonne, const TxCodeLibelle& proposition);
+    void LignesChangees();
+    bool LigneProtegee(int ligne, QString& message);
+    bool TitreVehiculeDeLigne(int ligne, QString& titre) const;
+    // Sections now, or queued after the sheet's own event.
+    void RangerSections(const QVector<TxPlaceSection>& places, bool lire);
+    void DemanderSections(const QVector<TxPlaceSection>& places);
+    bool SectionsEnAttente() const { return FSectionsDemandees; }
+    // The vehicle band's events: after the document's vehicles changed (sections
+    // rearranged, warranty payer proposed), whether they may change, a
+    // vehicle's identity key renamed.
+    void VehiculesModifies();
+    // The document's vehicles replaced, then VehiculesModifies.
+    void PoserVehiculesDocument(const QVector<TxVehiculeDePiece>& vehicules);
+    bool VehiculesModifiables() const;
+    void CleVehiculeRenommee(const QString& ancienne, const QString& nouvelle);
+    void ProposerPayeurDeGarantie();
+    // The band's vehicles (the document's copy follows each of its changes),
+    // and whether it shows.
+    QVector<TxVehiculeDePiece> VehiculesDeLaBande() const;
+    bool BandeVehiculesMontree() const;
+    int DecalageBande() const { return FDecalageBande; }
+
+private:
+    void BrancherAtelier();
+    void LibererExtension();
+    void PreparerAtelier();
+    QVector<QWidget*> ControlesReparation() const;
+    QVector<TxCodeLibelle> ProposerExtension(const QString& texte);
+    bool LigneDeReferenceExtension(int ligne, const QString& texte, QString& valeur);
+    bool AvantNumeroAcompteExtension();
+    void ApresEnregistrementExtension();
+    void SectionsDemandees();
+    void AfficherPayeurAtelier();
+    class TxExtensionDocument* FExtension = nullptr;
+    TxLigneVente FLigneModule;
+    QVector<TxPlaceSection> FPlacesSections;
+    bool FSectionsDemandees = false;
+    int32_t FPayeurGarantieVu = 0;
+    bool FReparationEnMontre = false;
+    int FDecalageBande = 0;
+    int FDroiteReparation = 0; // right end of the repair-order row, 96-dpi units
 };
 
 // Every "|", "=", carriage return and line feed a space, then trimmed of

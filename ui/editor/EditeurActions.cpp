@@ -332,12 +332,6 @@ bool TxVueFicheDevis::DemandeImpression(TxDemandeImpression& demande)
     return true;
 }
 
-void TxVueFicheDevis::AvantImpressionExtension(TxDemandeImpression& demande)
-{
-    // Filled when the editor extension lands: it may change the request.
-    (void)demande;
-}
-
 // ----- Records saved elsewhere
 
 void TxVueFicheDevis::DonneesChangeesAilleurs(const QString& cle)

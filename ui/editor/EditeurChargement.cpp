@@ -139,6 +139,7 @@ void TxVueFicheDevis::Charger(const QString& cle)
         break;
     }
     AdapterAuType();
+    PreparerAtelier();
     FAvecPropositions = TxPreferences::Propositions();
     const bool releve = !FPiece.EstAchat() && (FPiece.EstFacture() || FPiece.EstAvoir());
     CbSurReleve->setVisible(releve);
@@ -158,6 +159,7 @@ void TxVueFicheDevis::Charger(const QString& cle)
     }
     MontrerBandeVehicules();
     DisposerPages();
+    MontrerExtension();
     MajClient();
     DtDate->SetValeur(FPiece.DatePiece);
     FDatePieceSuivie = FPiece.DatePiece;

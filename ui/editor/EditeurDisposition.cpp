@@ -349,7 +349,7 @@ void TxVueFicheDevis::DisposerSur(int W, int H)
     // Lines sheet.
     placer(FeLignes, 20, d.YFeuille, W - 40, d.HauteurFeuille);
     // The footer keeps its width: the page scrolls below it.
-    p->setMinimumWidth(::zov::Echelle(d.C, ppp));
+    p->setMinimumWidth(::zov::Echelle(std::max(d.C, FDroiteReparation), ppp));
     // Note page, or the merged page.
     if (!FReunir)
         xPlacer(MeNote, FContenuNote, 20, 12, W - 40, std::max(120, H - 24));

@@ -68,6 +68,8 @@ bool TxVueFicheDevis::Valider()
             DtLivraison->Focaliser();
         return false;
     }
+    if (!LireReparation())
+        return false;
     // A cancellation chosen in the follow-up list is confirmed.
     const bool suiviAnnulable = FPiece.EstCommande() || FPiece.EstLivraison() || FPiece.EstRetour();
     if (FPiece.Existant && !FPiece.EstBrouillon() && suiviAnnulable
@@ -121,7 +123,9 @@ void TxVueFicheDevis::LireFormulaire()
         FPiece.Suivi = LsSuivi->Valeur();
     FPiece.SuiviNote = Rogner(MeSuiviNote->Texte());
     LireBandeVehicules();
+    LireReparation();
     LireFeuille();
+    RangerSections({}, false);
 }
 
 QString TxVueFicheDevis::Ecrire()
@@ -189,6 +193,8 @@ bool TxVueFicheDevis::NumeroterAcompte(QString& id)
     if (!Autorise(droit, dCreer))
         throw EZov(Traduire("Numéroter une facture d'acompte enregistre son paiement : il faut le droit de saisir des "
                             "règlements. Garder en brouillon, en bas, l'enregistre sans numéro."));
+    if (!AvantNumeroAcompteExtension())
+        return false;
     if (!SurSaisirPaiementAcompte) {
         Alerter(Format(Traduire("Action « %s » à brancher."), {Traduire("Paiement de l'acompte")}));
         return false;
@@ -255,6 +261,7 @@ void TxVueFicheDevis::ApresEnregistrement()
     MajPhraseEtat();
     // The band takes the stored vehicles and work back; done marks end here.
     ExecuterEnChargement([this] { MontrerBandeVehicules(); });
+    ApresEnregistrementExtension();
     if (FGarderBrouillon || FImpressionEnCours)
         return;
     AppliquerSuiteEnregistrement();

@@ -190,6 +190,8 @@ bool TxVueFicheDevis::EcrireReference(int r, const QString& t, QString& valeur, 
     }
     if (!Rogner(l.LienModule).isEmpty() && Egal(t, l.Reference))
         return true;
+    if (LigneDeReferenceExtension(r, t, valeur))
+        return true;
     int32_t id = 0, g1 = 0, g2 = 0;
     try {
         id = TxPiecesVente::ArticleParCode(t);

@@ -633,6 +633,7 @@ QVector<TxCodeLibelle> TxVueFicheDevis::ProposerArticles(int r, int colonne, con
     }
     if (r2.size() > 12)
         r2.resize(12);
+    r2 = ProposerExtension(t) + r2;
     if (r2.isEmpty())
         FTexteSansProposition = t;
     else

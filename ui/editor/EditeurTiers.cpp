@@ -2,6 +2,7 @@
 // removing and restoring it, the payer search, taking its addresses or
 // conditions again, and its carriage defaults for free carriage.
 #include "ui/editor/Editeur.h"
+#include "ui/editor/BandeVehicules.h"
 
 #include "core/Connexion.h"
 #include "core/Langue.h"

@@ -5,6 +5,7 @@
 #include "core/Langue.h"
 #include "data/documents/Sections.h"
 #include "ui/editor/BandeVehicules.h"
+#include "ui/editor/ExtensionDocument.h"
 #include "ui/forms/Feuille.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
@@ -105,23 +106,37 @@ int TxVueFicheDevis::DisposerTroisiemeRangee(int largeur, int x, int g)
 
 // ----- Seams -------------------------------------------------------------------------------
 
-// Filled when the editor extension lands: the width its controls use.
-int TxVueFicheDevis::DisposerExtensionRangee(int, int) { return 0; }
-
-// Filled when the editor extension lands.
-bool TxVueFicheDevis::ExtensionCacheVehicules() const { return false; }
-
-// Replaced by the repair-order band's layout when it lands: its row is 30
-// high on a repair order.
-int TxVueFicheDevis::DisposerRangeeReparation(int)
+// The extension's controls come first on the row; the band starts after them.
+int TxVueFicheDevis::DisposerExtensionRangee(int x, int y)
 {
-    return FPiece.TypePiece == QLatin1String("ORCLI") ? 30 : 0;
+    FDecalageBande = FExtension ? FExtension->Disposer(x, y) : 0;
+    return FDecalageBande;
 }
 
-// Filled when the vehicle sections and the warranty payer land.
-void TxVueFicheDevis::ApresChangementVehicules() {}
+bool TxVueFicheDevis::ExtensionCacheVehicules() const
+{
+    return FExtension && FExtension->CacheVehicules();
+}
 
-// Filled when the vehicle sections land: the section of that key renamed.
-void TxVueFicheDevis::CleVehiculeRenommee(const QString&, const QString&) {}
+int TxVueFicheDevis::DisposerRangeeReparation(int y)
+{
+    return DisposerReparation(y);
+}
+
+// Sections rearranged and the warranty payer proposed.
+void TxVueFicheDevis::ApresChangementVehicules()
+{
+    VehiculesModifies();
+}
+
+QVector<TxVehiculeDePiece> TxVueFicheDevis::VehiculesDeLaBande() const
+{
+    return FBandeVehicules->Lire();
+}
+
+bool TxVueFicheDevis::BandeVehiculesMontree() const
+{
+    return FBandeVehicules->Visible();
+}
 
 } // namespace zov

@@ -164,7 +164,9 @@ TEST_F(EditeurEmbarque, DispositionDeLaPageGenerale)
     f->DisposerSur(1200, 700);
     EXPECT_EQ(f->EtLivraison->Texte(), QStringLiteral("Restitution le"));
     EXPECT_EQ(f->ChReference->geometry(), QRect(651, 12, 238, 24));
-    EXPECT_TRUE(f->DtLivraison->isHidden());
+    // Its return day sits in the repair-order row, below the vehicle band.
+    EXPECT_FALSE(f->DtLivraison->isHidden());
+    EXPECT_EQ(f->DtLivraison->y(), 102);
     EXPECT_EQ(f->ChObjet->width(), 575 + 238);
 }
 

@@ -11,6 +11,7 @@
 #include "ui/forms/Choix.h"
 #include "ui/forms/Feuille.h"
 #include "ui/forms/Tableau.h"
+#include "ui/foundation/Dates.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
@@ -519,9 +520,15 @@ TEST_P(VehiculesBoutEnBout, OrdreDeReparationTapeEnregistreRouvert)
     EXPECT_TRUE(b->NbCompteur->AFocus() || b->NbCompteur->isAncestorOf(QApplication::focusWidget()));
     b->NbCompteur->SetValeur(51000);
     b->CompteurChange();
-    ASSERT_TRUE(f->SaisirCellule(0, 0, QStringLiteral("ART1")));
-    ASSERT_TRUE(f->SaisirCellule(0, 6, QStringLiteral("1")));
-    EXPECT_EQ(f->VehiculeDeLigne(0), QStringLiteral("AB-123-CD"));
+    f->DtEntree->SetValeur(DateHeure::Depuis(2025, 3, 12));
+    f->ChEntreeHeure->SetTexte(QStringLiteral("8h30"));
+    f->LsEtatAtelier->ChoisirCode(QStringLiteral("EN_COURS"));
+    // The first vehicle opens its titled section: the article goes below it.
+    QString titre;
+    ASSERT_TRUE(f->TitreVehiculeDeLigne(0, titre));
+    ASSERT_TRUE(f->SaisirCellule(1, 0, QStringLiteral("ART1")));
+    ASSERT_TRUE(f->SaisirCellule(1, 6, QStringLiteral("1")));
+    EXPECT_EQ(f->VehiculeDeLigne(1), QStringLiteral("AB-123-CD"));
     ASSERT_TRUE(f->Enregistrer()) << FMessages.join(u'/').toStdString();
     const qint64 id = f->Piece().Id;
     ASSERT_GT(id, 0);
@@ -531,6 +538,9 @@ TEST_P(VehiculesBoutEnBout, OrdreDeReparationTapeEnregistreRouvert)
     EXPECT_EQ(g->BandeVehicules()->Lire()[0].IdVehicule, v);
     EXPECT_EQ(g->BandeVehicules()->NbCompteur->Valeur(), 51000.0);
     EXPECT_EQ(g->BandeVehicules()->LsVehicule->Valeur(), QStringLiteral("AB-123-CD"));
+    EXPECT_EQ(g->ChEntreeHeure->Texte(), QStringLiteral("08:30"));
+    EXPECT_EQ(g->DtEntree->Valeur(), DateHeure::Depuis(2025, 3, 12));
+    EXPECT_EQ(g->LsEtatAtelier->Valeur(), QStringLiteral("EN_COURS"));
     EXPECT_EQ(TxVehicules::Lire(v).Kilometrage, 51000);
 }
 

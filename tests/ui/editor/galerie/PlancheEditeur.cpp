@@ -1,9 +1,6 @@
 // Sheets of the document editor: a new quote, a stored invoice with its
 // lines, a supplier invoice and an internal transfer. Each runs on a scratch
 // copy of the model with an administrator signed in.
-#include "core/Connexion.h"
-#include "core/Preferences.h"
-#include "core/Session.h"
 #include "data/catalogue/Articles.h"
 #include "data/documents/EnregistrementPiece.h"
 #include "data/documents/NouvellePiece.h"
@@ -16,103 +13,14 @@
 #include "ui/editor/BandeVehicules.h"
 #include "ui/editor/BoiteVehicules.h"
 #include "ui/editor/Editeur.h"
+#include "tests/ui/editor/galerie/DossierGalerie.h"
 #include "ui/editor/PiecesEnAttente.h"
-
-#include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
-
-#include <cstdio>
-#include <memory>
 
 namespace zov::test {
 
 namespace {
 
-constexpr int Largeur = 1200, Hauteur = 760;
-
-class TxEtatEditeur : public QObject {
-public:
-    using QObject::QObject;
-    ~TxEtatEditeur() override
-    {
-        Session().Fermer();
-        TxPiecesVente::DefinirAppuisTotaux({});
-        if (Dossier)
-            Connexion().Fermer();
-        TxReferences::Vider();
-    }
-    std::unique_ptr<QTemporaryDir> Dossier;
-    int32_t Client = 0, Fournisseur = 0;
-};
-
-QString ModeleDesEssais()
-{
-    const QString env = qEnvironmentVariable("ZOV_MODELE");
-    return !env.isEmpty() ? env : QCoreApplication::applicationDirPath() + QStringLiteral("/Modele.FDB");
-}
-
-void Sql(const QString& sql, const QVariantList& p = {})
-{
-    Connexion().DansTransaction([&] { Connexion().Executer(sql, p); });
-}
-
-TxEtatEditeur* Dossier(TxVue* vue)
-{
-    auto* etat = new TxEtatEditeur(vue);
-    auto dossier = std::make_unique<QTemporaryDir>();
-    const QString chemin = dossier->path() + QStringLiteral("/EDITEUR.FDB");
-    if (!QFileInfo::exists(ModeleDesEssais()) || !QFile::copy(ModeleDesEssais(), chemin)) {
-        std::fprintf(stderr, "Base modèle introuvable (%s) : éditeur sans dossier\n", ModeleDesEssais().toUtf8().constData());
-        return etat;
-    }
-    QFile::setPermissions(chemin, QFile::ReadOwner | QFile::WriteOwner);
-    TxParamsConnexion params;
-    params.Chemin = chemin;
-    Connexion().Ouvrir(params);
-    etat->Dossier = std::move(dossier);
-    LectureFondActive = false;
-    TxReferences::Vider();
-    Sql(QStringLiteral("INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES ('UNITE', 'Unité', 'UNITE')"));
-    Sql(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('N20', 'Normal', 20, TRUE)"));
-    Sql(QStringLiteral("INSERT INTO DEPOTS (CODE, LIBELLE, PRINCIPAL) VALUES ('CENTRAL', 'Central', TRUE)"));
-    Sql(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('LENOIR', 'CLIENT')"));
-    Sql(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('PIECAUTO', 'FOURNISSEUR')"));
-    etat->Client = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_TIERS FROM TIERS WHERE CODE = 'LENOIR'"), {}, 0);
-    etat->Fournisseur = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_TIERS FROM TIERS WHERE CODE = 'PIECAUTO'"), {}, 0);
-    Sql(QStringLiteral("INSERT INTO TIERS_FOURNISSEUR (ID_TIERS) VALUES (?)"), {etat->Fournisseur});
-    TxPiecesVente::InstallerAppuisTotaux();
-    TxUtilisateur u;
-    u.Id = 1;
-    u.Code = QStringLiteral("patron");
-    u.Nom = QStringLiteral("Camille Martin");
-    u.EstAdmin = true;
-    Session().Ouvrir(u);
-    return etat;
-}
-
-TxLigneVente Ligne(const char* ref, const char* libelle, double qte, double pu)
-{
-    TxLigneVente l;
-    l.Reference = QString::fromUtf8(ref);
-    l.Libelle = QString::fromUtf8(libelle);
-    l.Quantite = qte;
-    l.Unite = QStringLiteral("U");
-    l.PrixUnitaireHt = Monnaie::DepuisDouble(pu);
-    l.CodeTva = QStringLiteral("N20");
-    l.TauxTva = 20;
-    return l;
-}
-
-void Editeur(TxVue* vue, const QString& cleVue, const QString& cleEnreg)
-{
-    auto* f = new TxVueFicheDevis(vue);
-    f->SetCle(cleVue);
-    f->setGeometry(0, 0, vue->Echelle(Largeur), vue->Echelle(Hauteur));
-    f->Ouvrir(cleEnreg);
-    f->show();
-}
+using namespace galerie_editeur;
 
 std::function<void()> PlancheDevisNouveau(TxVue* vue, bool)
 {
