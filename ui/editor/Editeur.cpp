@@ -78,6 +78,7 @@ TxVueFicheDevis::TxVueFicheDevis(QWidget* parent) : TxVueFiche(parent)
     Sections()->Ajouter(QStringLiteral("NOTE"), Traduire("Note"), PageNote, 0xE8A5);
     DefinirTailleNaturelle(1200, 860);
     DefinirCleTaille(QStringLiteral("DEVIS"));
+    BrancherEcheancier();
     SurveillerControles(this);
 }
 

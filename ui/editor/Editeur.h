@@ -18,6 +18,7 @@
 #include "ui/forms/Fiche.h"
 
 #include "ui/editor/ReglesSaisie.h"
+#include "ui/editor/ReglesEcheances.h"
 
 #include <QHash>
 
@@ -357,6 +358,58 @@ private:
     QString FPrisPar;
     QWidget *FContenuGeneral = nullptr, *FContenuAdresses = nullptr, *FContenuConditions = nullptr,
             *FContenuNote = nullptr;
+
+    // ----- Payment schedule, document owner and saved column layouts
+    // (EditeurEcheances.cpp, EditeurUtilisateur.cpp)
+public:
+    // The due date again (from the payment mode and dates being typed when
+    // `modeChange`), then the grid.
+    void RecalculerEcheances(bool modeChange);
+    void RafraichirEcheancier();
+    void RafraichirTableauEcheances();
+    void DefinirColonnesEcheances(int largeur);
+    QString LireCelluleEcheance(int ligne, int colonne) const;
+    bool CelluleEcheanceFigee(int ligne, int colonne) const;
+    bool EcrireCelluleEcheance(int ligne, int colonne, const QString& texte, QString& message);
+    bool EcheancesModifiables() const;
+    bool AvecPlanSaisi() const { return FPiece.EcheancesSaisies.size() > 1; }
+    QVector<TxEcheanceSaisie> PlanEnCours() const;
+    bool AppliquerPlan(const QVector<TxEcheanceSaisie>& plan, QString& message);
+    bool EcrireDateEcheance(int ligne, const QString& texte, QString& message);
+    bool EcrireMontantEcheance(int ligne, const QString& texte, QString& message);
+    void RevenirAuModeDeReglement();
+    void ClicRevenirAuMode();
+    void ModeReglementChange();
+    void DateChange(QObject* champ);
+    void SuivreDateLivraison();
+    const QVector<TxEcheancePiece>& EcheancesMontrees() const { return FEcheances; }
+    bool PlanPerime() const { return FPlanPerime; }
+    bool ColonneRegle() const { return FColonneRegle; }
+    // The owner list, filled and set; a choice hands the stored document over.
+    void ChargerUtilisateurs();
+    void UtilisateurChange();
+    // Named column layouts of the lines sheet, in the per-user settings.
+    int NbDispositions() const;
+    QString CleDisposition(int i, const QString& partie) const;
+    void ListerDispositions();
+    int ChercherDisposition(const QString& nom) const;
+    void GererDisposition(TxActionDisposition action, const QString& nom);
+    void EnregistrerColonnes();
+
+private:
+    void BrancherEcheancier();
+    // The stored instalments read again, then the due date.
+    void ChargerEcheancier();
+    // The schedule's checks before a save; false refuses it.
+    bool ControlerEcheancier();
+    // The vehicle band's day follows the document date (filled when the
+    // vehicle band lands).
+    void SuivreJourBandeVehicules() {}
+    QVector<TxEcheancePiece> FEcheances, FEcheancesPosees;
+    bool FEcheancesPrevues = false, FColonneRegle = false, FPlanPerime = false;
+    int FLignesEcheances = 4;
+    QString FModeDuPlan;
+    bool FMontreUtilisateur = false;
 };
 
 // Registers the editor under its 13 view keys, once.

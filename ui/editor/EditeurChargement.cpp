@@ -199,6 +199,7 @@ void TxVueFicheDevis::Charger(const QString& cle)
     DefinirColonnesLignes();
     RemplirFeuille();
     LireReglements();
+    ChargerEcheancier();
     FigerSiFige();
     MajUtilisateurModifiable();
     if (FPiece.Existant && !TxPiecesVente::UtilisateurPeutAgir(FPiece.IdUtilisateur, FPiece.TypePiece)) {
@@ -224,6 +225,7 @@ void TxVueFicheDevis::Relire()
     RemplirFeuille();
     ExecuterEnChargement([this] { AfficherSuivi(); });
     LireReglements();
+    ChargerEcheancier();
     FigerSiFige();
     AfficherTotaux();
     MajEtatControles();
@@ -281,7 +283,7 @@ void TxVueFicheDevis::AfficherConditions()
     NbColis->SetValeur(FPiece.NbColis);
     ChoisirId(LsClasseur, FPiece.IdClasseur);
     ChoisirId(LsDepot, FPiece.IdDepot);
-    MontrerUn(LsUtilisateur, FPiece.IdUtilisateur, QString::number(FPiece.IdUtilisateur), FPiece.NomUtilisateur);
+    ChargerUtilisateurs();
     MontrerUn(LsPayeur, FPiece.IdTiersPayeur, QString(),
               FPiece.IdTiersPayeur > 0 ? TxReferences::LibelleTiers(FPiece.IdTiersPayeur) : QString());
     LsPeriodicite->SetValeur(FPiece.Periodicite);
@@ -323,6 +325,7 @@ void TxVueFicheDevis::AfficherTotaux()
         DisposerPages();
     FTabTva->Rafraichir();
     FTabConditions->Rafraichir();
+    RafraichirEcheancier();
 }
 
 void TxVueFicheDevis::LireReglements()
