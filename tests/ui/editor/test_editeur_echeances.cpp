@@ -8,6 +8,7 @@
 #include "data/payments/Reglements.h"
 #include "data/reference/FormatMonnaie.h"
 #include "tests/ui/editor/EditeurDeTest.h"
+#include "ui/editor/PiecesEnAttente.h"
 #include "ui/editor/ReglesEcheances.h"
 #include "ui/forms/Feuille.h"
 #include "ui/forms/Tableau.h"
@@ -318,6 +319,43 @@ TEST_F(Echeancier, LaLivraisonSuitLaDateDuDocument)
     f->DtDate->SetValeur(d + 4);
     f->DateChange(f->DtDate);
     EXPECT_EQ(f->DtLivraison->Valeur().SansHeure(), (d + 10).SansHeure());
+}
+
+TEST_F(Echeancier, NouvelleFactureEnregistreePuisRouverte)
+{
+    TxPieceVente p = PourClient("FACCLI");
+    p.ModeReglement = QStringLiteral("DEUXFOIS");
+    TxVueFicheDevis* f = Ouvrir(QStringLiteral("VENTES.FACTURES.FICHE"), DeposerPieceEnAttente(p));
+    ASSERT_TRUE(f->SaisirCellule(0, clRef, QStringLiteral("ART1")));
+    ASSERT_TRUE(f->SaisirCellule(0, clPu, QStringLiteral("100")));
+    ASSERT_EQ(f->Piece().NetAPayer, M("120"));
+    EXPECT_EQ(Montants(f), (QStringList{QStringLiteral("60,00"), QStringLiteral("60,00")}));
+    ASSERT_TRUE(Taper(f, 0, 2, QStringLiteral("50")));
+    ASSERT_TRUE(f->Enregistrer()) << FMessages.join(QStringLiteral(" / ")).toStdString();
+    const qint64 id = f->Piece().Id;
+    ASSERT_GT(id, 0);
+    FFenetre.reset();
+    const QVector<TxEcheance> stockees = TxEcheancier::DuDocument(id);
+    ASSERT_EQ(stockees.size(), 2);
+    EXPECT_EQ(stockees[0].Montant, M("50"));
+    TxVueFicheDevis* g = OuvrirFacture(id);
+    EXPECT_EQ(g->LsReglement->Valeur(), QStringLiteral("DEUXFOIS"));
+    EXPECT_EQ(Montants(g), (QStringList{QStringLiteral("50,00"), QStringLiteral("70,00")}));
+    EXPECT_EQ(g->EcheancesMontrees()[0].DateEcheance.SansHeure(), stockees[0].DateEcheance.SansHeure());
+    // Numbered, not yet validated: the typed plan can still change.
+    EXPECT_TRUE(g->AvecPlanSaisi());
+    EXPECT_TRUE(g->EcheancesModifiables());
+    EXPECT_TRUE(g->LnMode->isVisible());
+}
+
+TEST_F(Echeancier, EcheanceCalculeeAuChargement)
+{
+    TxPieceVente p = Facture("TRENTE");
+    const qint64 id = Brouillon(p);
+    EcrireSql(QStringLiteral("UPDATE PIECES_VENTE SET DATE_ECHEANCE = NULL WHERE ID_PIECE = ?"), {id});
+    TxVueFicheDevis* f = OuvrirFacture(id);
+    EXPECT_EQ(f->Piece().DateEcheance.SansHeure(), (DateHeure::Aujourdhui() + 30).SansHeure());
+    EXPECT_FALSE(f->Modifiee());
 }
 
 } // namespace
