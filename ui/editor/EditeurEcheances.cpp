@@ -98,7 +98,13 @@ void TxVueFicheDevis::RafraichirEcheancier()
     if (posees) {
         FEcheances = FEcheancesPosees;
     } else {
-        TxPieceVente copie = FPiece;
+        // The instalments read only the header: the copy goes without lines.
+        TxPieceVente copie;
+        {
+            QVector<TxLigneVente> lignes = std::move(FPiece.Lignes);
+            copie = FPiece;
+            FPiece.Lignes = std::move(lignes);
+        }
         if (!EnChargement()) {
             copie.ModeReglement = LsReglement->Valeur();
             if (!DtDate->Valeur().EstVide())
