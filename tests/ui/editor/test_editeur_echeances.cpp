@@ -358,4 +358,27 @@ TEST_F(Echeancier, EcheanceCalculeeAuChargement)
     EXPECT_FALSE(f->Modifiee());
 }
 
+TEST_F(Echeancier, SaisieEnCoursRefuseeALEnregistrement)
+{
+    const qint64 id = Brouillon(Facture());
+    TxVueFicheDevis* f = OuvrirFacture(id);
+    f->FTabEcheances->AllerA(0, 2, true);
+    f->FTabEcheances->SetTexteSaisi(QStringLiteral("1 200,00"));
+    ASSERT_TRUE(f->FTabEcheances->EnEdition());
+    f->ChObjet->SetTexte(QStringLiteral("Objet changé"));
+    EXPECT_FALSE(f->GarderEnBrouillon());
+    EXPECT_TRUE(Vu(QStringLiteral("Une échéance n'est pas acceptée : Les échéances dépasseraient le net à payer (1 000,00) : "
+                                  "réduisez-en une d'abord. Corrigez-la, ou Échap pour l'abandonner.")))
+        << FMessages.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_TRUE(f->FTabEcheances->EnEdition());
+    EXPECT_TRUE(TxPiecesVente::Charger(id).Objet.isEmpty());
+    // A pending amount that fits is taken with the save.
+    f->FTabEcheances->SetTexteSaisi(QStringLiteral("400"));
+    EXPECT_TRUE(f->GarderEnBrouillon());
+    const TxPieceVente relue = TxPiecesVente::Charger(id);
+    ASSERT_EQ(relue.EcheancesSaisies.size(), 2);
+    EXPECT_EQ(relue.EcheancesSaisies[0].Montant, M("400"));
+    EXPECT_EQ(relue.EcheancesSaisies[1].Montant, M("600"));
+}
+
 } // namespace
