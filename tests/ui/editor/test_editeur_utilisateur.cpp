@@ -13,15 +13,16 @@ using namespace zov::test;
 
 namespace {
 
-class Proprietaire : public EditeurEmbarque {
+// Three users (Dora deactivated), Alix signed in as administrator, the
+// input boxes filled from FNoms and the data-changed hook recorded.
+class DossierProprietaire : protected DossierEditeur {
 protected:
     int32_t FAlix = 0, FBruno = 0, FDora = 0;
     QStringList FNoms; // typed into the next input boxes
     QStringList FChangees;
 
-    void SetUp() override
+    void PreparerUtilisateurs()
     {
-        EditeurEmbarque::SetUp();
         auto creer = [](const char* code, const char* nom, bool actif) {
             EcrireSql(QStringLiteral("INSERT INTO UTILISATEURS (CODE, NOM, ACTIF) VALUES (?, ?, ?)"),
                       {QLatin1String(code), QLatin1String(nom), actif});
@@ -61,6 +62,38 @@ protected:
         for (int i = 0; i < l->NbElements(); ++i)
             r << l->Element(i).Libelle;
         return r;
+    }
+};
+
+class Proprietaire : public ::testing::Test, protected DossierProprietaire {
+protected:
+    void SetUp() override
+    {
+        Preparer(ModeBase::Embarque);
+        PreparerUtilisateurs();
+    }
+    void TearDown() override
+    {
+        FFenetre.reset();
+        Finir();
+    }
+};
+
+// The same on the server of the test run, when there is one.
+class ProprietaireDeuxPostes : public ::testing::TestWithParam<ModeBase>, protected DossierProprietaire {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == ModeBase::Serveur && !ServeurDisponible())
+            GTEST_SKIP() << "aucun serveur Firebird de test (ZOV_FB_SERVEUR)";
+        Preparer(GetParam());
+        PreparerUtilisateurs();
+    }
+    void TearDown() override
+    {
+        FFenetre.reset();
+        if (FBase)
+            Finir();
     }
 };
 
@@ -124,7 +157,7 @@ TEST_F(Proprietaire, ReaffecterPuisEnregistrerSansConflit)
     EXPECT_EQ(relue.IdUtilisateur, FBruno);
 }
 
-TEST_F(Proprietaire, UnAutrePosteAChangeLeDocument)
+TEST_P(ProprietaireDeuxPostes, UnAutrePosteAChangeLeDocument)
 {
     const qint64 id = DevisDe(FAlix);
     TxVueFicheDevis* f = OuvrirDevis(id);
@@ -145,6 +178,9 @@ TEST_F(Proprietaire, UnAutrePosteAChangeLeDocument)
     EXPECT_TRUE(f->Modifiee());
     EXPECT_EQ(f->ChObjet->Texte(), QStringLiteral("Mes modifications"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Embarque, ProprietaireDeuxPostes, ::testing::Values(ModeBase::Embarque), NomDuMode);
+INSTANTIATE_TEST_SUITE_P(Serveur, ProprietaireDeuxPostes, ::testing::Values(ModeBase::Serveur), NomDuMode);
 
 // ----- Column layouts ------------------------------------------------------------------
 
