@@ -395,6 +395,9 @@ public:
     int ChercherDisposition(const QString& nom) const;
     void GererDisposition(TxActionDisposition action, const QString& nom);
     void EnregistrerColonnes();
+    // The paint-ingredients box on the document; true when it changed it
+    // (the totals are then computed again and the form marked modified).
+    bool OuvrirIngredients();
 
 private:
     void BrancherEcheancier();

@@ -4,6 +4,8 @@
 // change of payment mode or of a date does to them.
 #include "ui/editor/Editeur.h"
 
+#include "ui/editor/BoiteIngredients.h"
+
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
@@ -329,6 +331,15 @@ bool TxVueFicheDevis::ControlerEcheancier()
             return false;
         RevenirAuModeDeReglement();
     }
+    return true;
+}
+
+bool TxVueFicheDevis::OuvrirIngredients()
+{
+    if (!xSaisirIngredients(FPiece))
+        return false;
+    Recalculer();
+    MarquerModifiee();
     return true;
 }
 

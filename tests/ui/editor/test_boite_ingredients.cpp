@@ -151,4 +151,26 @@ TEST_F(Ingredients, BoiteEnLectureSeule)
     EXPECT_FALSE(xSaisirIngredients(p));
 }
 
+TEST_F(Ingredients, DepuisLEditeur)
+{
+    const qint64 id = Brouillon(Peinture());
+    TxVueFicheDevis* f = Ouvrir(QStringLiteral("VENTES.FACTURES.FICHE"), QString::number(id));
+    ASSERT_EQ(f->Piece().Ingredients.Montant, M("50"));
+    const Monnaie avant = f->Piece().NetAPayer;
+    Repondre(QStringLiteral("Annuler"));
+    EXPECT_FALSE(f->OuvrirIngredients());
+    EXPECT_FALSE(f->Modifiee());
+    SurMontrerModal = [](QDialog* d) {
+        d->findChildren<TZov_Case*>().first()->SetCoche(true);
+        const QList<TZov_Nombre*> n = d->findChildren<TZov_Nombre*>();
+        n[0]->SetValeur(60);
+        return int(mrOk);
+    };
+    ASSERT_TRUE(f->OuvrirIngredients());
+    EXPECT_TRUE(f->Modifiee());
+    EXPECT_EQ(f->Piece().Ingredients.Montant, M("60"));
+    EXPECT_EQ(f->Piece().Libres[f->Piece().PlaceIngredients()].Montant, M("60"));
+    EXPECT_GT(f->Piece().NetAPayer, avant);
+}
+
 } // namespace
