@@ -2,12 +2,14 @@
 // cell commit (checks, tariff, recomputation, totals, VAT table and footer
 // display) on an invoice of tariff-priced lines at two VAT rates, against the
 // recomputation of the same document alone; 200 and 2,000 lines, rounds
-// alternated.
+// alternated. The invoice is paid in two instalments, so that every
+// recomputation also rebuilds its schedule.
 #include "core/Connexion.h"
 #include "core/Session.h"
 #include "data/catalogue/Articles.h"
 #include "data/documents/NouvellePiece.h"
 #include "data/documents/TvaPiece.h"
+#include "data/payments/AppuisPaiements.h"
 #include "ui/editor/Editeur.h"
 #include "ui/editor/PiecesEnAttente.h"
 #include "ui/foundation/Controles.h"
@@ -38,6 +40,7 @@ TxPieceVente Facture(int32_t article, int n)
 {
     TxPieceVente p = TxPiecesVente::Nouvelle(QStringLiteral("FACCLI"));
     p.IdTiers = Connexion().ScalaireEntier(QStringLiteral("SELECT MIN(ID_TIERS) FROM TIERS"), {}, 0);
+    p.ModeReglement = QStringLiteral("DEUXFOIS");
     for (int i = 0; i < n; ++i) {
         TxLigneVente l;
         l.Ordre = i + 1;
@@ -94,8 +97,14 @@ int main(int argc, char** argv)
         Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) "
                                             "VALUES ('UNITE', 'UNITE', 'UNITE') MATCHING (CODE)"));
         Connexion().Executer(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('LENOIR', 'CLIENT')"));
+        Connexion().Executer(QStringLiteral("INSERT INTO MODES_REGLEMENT (CODE, LIBELLE) VALUES ('DEUXFOIS', 'En deux fois')"));
+        for (int i = 1; i <= 2; ++i)
+            Connexion().Executer(QStringLiteral("INSERT INTO MODES_REGLEMENT_LIGNES (MODE_REGLEMENT, ORDRE, POURCENTAGE, "
+                                                "NB_JOURS) VALUES ('DEUXFOIS', ?, 50, ?)"),
+                                 {i, (i - 1) * 30});
     });
     TxPiecesVente::InstallerAppuisTotaux();
+    InstallerAppuisPaiements();
     TxUtilisateur u;
     u.Id = 1;
     u.Code = QStringLiteral("ADMIN");

@@ -289,7 +289,8 @@ QVector<TxLigneMode> TxEcheancier::LignesDuMode(const QString& mode)
     const QString code = Rogner(mode);
     if (code.isEmpty())
         return r;
-    auto q = Connexion().Requete(QStringLiteral(
+    // Kept prepared: the document editor reads it again at every recomputation.
+    auto q = Connexion().RequeteGardee(QStringLiteral(
         "SELECT ORDRE, POURCENTAGE, NB_JOURS, FIN_DE_MOIS, COALESCE(JOUR_PAIEMENT, 0) "
         "FROM MODES_REGLEMENT_LIGNES WHERE MODE_REGLEMENT = ? ORDER BY ORDRE"));
     q->Lier(0, code);

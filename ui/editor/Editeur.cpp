@@ -82,6 +82,7 @@ TxVueFicheDevis::TxVueFicheDevis(QWidget* parent) : TxVueFiche(parent)
     DefinirCleTaille(QStringLiteral("DEVIS"));
     LierPied();
     BrancherAtelier();
+    BrancherEcheancier();
     SurveillerControles(this);
 }
 

@@ -9,11 +9,11 @@
 //
 // EditeurTiers.cpp, EditeurAdresses.cpp and EditeurReunion.cpp hold the third
 // party, the address blocks and conditions, and the page that gathers
-// addresses, conditions and note. The footer lives in EditeurPied.cpp.
-//
-// Until their own screens exist: cells typed in the sheet are kept as text
-// and read back into lines at the save; no vehicle band, repair-order band,
-// schedule or extension.
+// addresses, conditions and note. The footer lives in EditeurPied.cpp, the
+// schedule in EditeurEcheances.cpp, the owner and column layouts in
+// EditeurUtilisateur.cpp, the vehicle band in EditeurVehicules.cpp, the
+// workshop, extension and sections in EditeurAtelier.cpp and
+// EditeurSections.cpp, the document's actions in EditeurActions.cpp.
 #include "data/documents/Ventes.h"
 #include "ui/editor/ReglesEditeur.h"
 #include "ui/forms/Fiche.h"
@@ -21,6 +21,7 @@
 #include "ui/editor/ReglesPied.h"
 #include "ui/editor/ReglesSaisie.h"
 #include "ui/editor/ReglesTiers.h"
+#include "ui/editor/ReglesEcheances.h"
 
 #include <QHash>
 
@@ -608,6 +609,60 @@ private:
     bool FReparationEnMontre = false;
     int FDecalageBande = 0;
     int FDroiteReparation = 0; // right end of the repair-order row, 96-dpi units
+    // ----- Payment schedule, document owner and saved column layouts
+    // (EditeurEcheances.cpp, EditeurUtilisateur.cpp)
+public:
+    // The due date again (from the payment mode and dates being typed when
+    // `modeChange`), then the grid.
+    void RecalculerEcheances(bool modeChange);
+    void RafraichirEcheancier();
+    void RafraichirTableauEcheances();
+    void DefinirColonnesEcheances(int largeur);
+    QString LireCelluleEcheance(int ligne, int colonne) const;
+    bool CelluleEcheanceFigee(int ligne, int colonne) const;
+    bool EcrireCelluleEcheance(int ligne, int colonne, const QString& texte, QString& message);
+    bool EcheancesModifiables() const;
+    bool AvecPlanSaisi() const { return FPiece.EcheancesSaisies.size() > 1; }
+    QVector<TxEcheanceSaisie> PlanEnCours() const;
+    bool AppliquerPlan(const QVector<TxEcheanceSaisie>& plan, QString& message);
+    bool EcrireDateEcheance(int ligne, const QString& texte, QString& message);
+    bool EcrireMontantEcheance(int ligne, const QString& texte, QString& message);
+    void RevenirAuModeDeReglement();
+    void ClicRevenirAuMode();
+    void ModeReglementChange();
+    void DateChange(QObject* champ);
+    void SuivreDateLivraison();
+    const QVector<TxEcheancePiece>& EcheancesMontrees() const { return FEcheances; }
+    bool PlanPerime() const { return FPlanPerime; }
+    bool ColonneRegle() const { return FColonneRegle; }
+    // The owner list, filled and set; a choice hands the stored document over.
+    void ChargerUtilisateurs();
+    void UtilisateurChange();
+    // Named column layouts of the lines sheet, in the per-user settings.
+    int NbDispositions() const;
+    QString CleDisposition(int i, const QString& partie) const;
+    void ListerDispositions();
+    int ChercherDisposition(const QString& nom) const;
+    void GererDisposition(TxActionDisposition action, const QString& nom);
+    void EnregistrerColonnes();
+    // The paint-ingredients box on the document; true when it changed it
+    // (the totals are then computed again and the form marked modified).
+    bool OuvrirIngredients();
+
+private:
+    void BrancherEcheancier();
+    // The stored instalments read again, then the due date.
+    void ChargerEcheancier();
+    // The schedule's checks before a save; false refuses it.
+    bool ControlerEcheancier();
+    // The vehicle band's day follows the document date (filled when the
+    // vehicle band lands).
+    void SuivreJourBandeVehicules();
+    QVector<TxEcheancePiece> FEcheances, FEcheancesPosees;
+    bool FEcheancesPrevues = false, FColonneRegle = false, FPlanPerime = false;
+    int FLignesEcheances = 4;
+    QString FModeDuPlan;
+    bool FMontreUtilisateur = false;
 };
 
 // Every "|", "=", carriage return and line feed a space, then trimmed of

@@ -177,6 +177,7 @@ void TxVueFicheDevis::Charger(const QString& cle)
     DefinirColonnesLignes();
     RemplirFeuille();
     LireReglements();
+    ChargerEcheancier();
     FigerSiFige();
     MajUtilisateurModifiable();
     if (FPiece.Existant && !TxPiecesVente::UtilisateurPeutAgir(FPiece.IdUtilisateur, FPiece.TypePiece)) {
@@ -203,6 +204,7 @@ void TxVueFicheDevis::Relire()
     RemplirFeuille();
     ExecuterEnChargement([this] { AfficherSuivi(); });
     LireReglements();
+    ChargerEcheancier();
     FigerSiFige();
     AfficherTotaux();
     MajEtatControles();

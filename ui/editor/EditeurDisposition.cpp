@@ -152,9 +152,8 @@ void TxVueFicheDevis::PlacerModeReglement()
     }
     LsReglement->show();
     EtReglement->setVisible(echeancier);
-    // The schedule grid waits for its own panel.
-    FTabEcheances->hide();
-    LnMode->hide();
+    FTabEcheances->setVisible(echeancier);
+    LnMode->setVisible(echeancier && AvecPlanSaisi() && FPiece.Modifiable() && !Consultation() && FRegle.EstNul());
     DisposerPages();
 }
 
@@ -344,6 +343,8 @@ void TxVueFicheDevis::DisposerSur(int W, int H)
             --lignes;
         const int h = TZov_Tableau::HauteurDessin(lignes, false, false);
         placer(FTabEcheances, 20, Y0 + 30, PW, h);
+        FLignesEcheances = lignes;
+        DefinirColonnesEcheances(PW);
         placer(LnMode, 20, Y0 + 30 + h + 2, PW, 18);
     }
     // Lines sheet.

@@ -70,6 +70,8 @@ bool TxVueFicheDevis::Valider()
     }
     if (!LireReparation())
         return false;
+    if (!ControlerEcheancier())
+        return false;
     // A cancellation chosen in the follow-up list is confirmed.
     const bool suiviAnnulable = FPiece.EstCommande() || FPiece.EstLivraison() || FPiece.EstRetour();
     if (FPiece.Existant && !FPiece.EstBrouillon() && suiviAnnulable
@@ -180,6 +182,7 @@ QString TxVueFicheDevis::Ecrire()
         AfficherSuivi();
     });
     LireReglements();
+    ChargerEcheancier();
     AfficherTotaux();
     MajEtatControles();
     return QString::number(id);

@@ -59,6 +59,7 @@ void TxVueFicheDevis::DefinirColonnesLignes()
     }
     FeLignes->PoserOrdreColonnes(TxConnexion::LireReglage(section, prefixe + QStringLiteral(".ORDRE")));
     FeLignes->PoserLargeursColonnes(TxConnexion::LireReglage(section, prefixe + QStringLiteral(".LARGEURS")));
+    ListerDispositions();
 }
 
 int TxVueFicheDevis::DecimalesUnite(const QString& unite)

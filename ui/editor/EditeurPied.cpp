@@ -3,6 +3,7 @@
 // state with its "Règlement…" entry, and the credit-limit question before a
 // save; the supplementary zones of documents.
 #include "ui/editor/Editeur.h"
+#include "ui/editor/BoiteIngredients.h"
 
 #include "core/Connexion.h"
 #include "core/Format.h"
@@ -254,9 +255,11 @@ void TxVueFicheDevis::EditerIngredients()
     FTabConditions->Rafraichir();
 }
 
-// Filled when the paint-ingredients box lands: it edits FPiece and answers
-// true when something changed.
-bool TxVueFicheDevis::BoiteIngredients() { return false; }
+// The paint-ingredients box edits FPiece; true when something changed.
+bool TxVueFicheDevis::BoiteIngredients()
+{
+    return xSaisirIngredients(FPiece);
+}
 
 void TxVueFicheDevis::SurveillerIngredients()
 {
@@ -326,8 +329,11 @@ void TxVueFicheDevis::MajTotaux()
     ActualiserEcheancier();
 }
 
-// Filled when the instalment schedule lands: its grid follows the totals.
-void TxVueFicheDevis::ActualiserEcheancier() {}
+// The instalment grid follows the totals.
+void TxVueFicheDevis::ActualiserEcheancier()
+{
+    RafraichirEcheancier();
+}
 
 QString TxVueFicheDevis::LireTva(int ligne, int colonne) const
 {
@@ -478,9 +484,12 @@ void TxVueFicheDevis::MajReglement()
         DisposerPages();
 }
 
-// Filled when the instalment schedule lands: the stored plan and its paid
-// parts are read again, the plan's payment terms remembered.
-void TxVueFicheDevis::ReprendrePlanPose() {}
+// The stored plan and its paid parts read again, the plan's payment terms
+// remembered.
+void TxVueFicheDevis::ReprendrePlanPose()
+{
+    ChargerEcheancier();
+}
 
 void TxVueFicheDevis::ClicReglement()
 {

@@ -325,19 +325,16 @@ void TxVueFicheDevis::AlignerRepresentantLignes()
 
 // ----- Seams to the parts built beside this one
 
-// Filled when the document user's list lands: until then the owner alone.
 void TxVueFicheDevis::ChargerUtilisateursConditions()
 {
-    LsUtilisateur->Definir({});
-    if (FPiece.IdUtilisateur > 0) {
-        LsUtilisateur->Ajouter(QString::number(FPiece.IdUtilisateur), FPiece.NomUtilisateur, FPiece.IdUtilisateur);
-        LsUtilisateur->ChoisirDonnee(FPiece.IdUtilisateur);
-    }
+    ChargerUtilisateurs();
 }
 
-// Filled when the payment schedule lands (due date and instalments as after
-// a change of payment mode).
-void TxVueFicheDevis::RecalculerEcheancesTiers() {}
+// Due date and instalments as after a change of payment mode.
+void TxVueFicheDevis::RecalculerEcheancesTiers()
+{
+    RecalculerEcheances(true);
+}
 
 // The payer's name and the phrase follow the third party.
 void TxVueFicheDevis::MajPhraseTiers()

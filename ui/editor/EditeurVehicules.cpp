@@ -7,6 +7,7 @@
 #include "ui/editor/BandeVehicules.h"
 #include "ui/editor/ExtensionDocument.h"
 #include "ui/forms/Feuille.h"
+#include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/PetitsControles.h"
@@ -127,6 +128,12 @@ int TxVueFicheDevis::DisposerRangeeReparation(int y)
 void TxVueFicheDevis::ApresChangementVehicules()
 {
     VehiculesModifies();
+}
+
+// The band's day (warranty, work due) follows the document's date.
+void TxVueFicheDevis::SuivreJourBandeVehicules()
+{
+    FBandeVehicules->SetJour(DtDate->Valeur());
 }
 
 QVector<TxVehiculeDePiece> TxVueFicheDevis::VehiculesDeLaBande() const
