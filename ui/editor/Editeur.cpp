@@ -79,6 +79,7 @@ TxVueFicheDevis::TxVueFicheDevis(QWidget* parent) : TxVueFiche(parent)
     DefinirTailleNaturelle(1200, 860);
     DefinirCleTaille(QStringLiteral("DEVIS"));
     SurveillerControles(this);
+    BrancherTransfert();
 }
 
 TxVueFicheDevis::~TxVueFicheDevis() = default;

@@ -253,7 +253,8 @@ protected:
     // Deleting and cancelling come with the document actions.
     bool SuppressionPossible() override { return false; }
     bool BoutonSecondaire(QString& libelle, int& glyphe, bool& actif) override;
-    void ExecuterSecondaire() override { GarderEnBrouillon(); }
+    void ExecuterSecondaire() override { DeclencherActionSecondaire(); }
+    bool SecondaireAvecMenu() override { return true; }
     bool CibleHistorique(QString& table, int64_t& id) override;
     QString TitreFiche() override;
     QString SousTitreFiche() override;
@@ -357,6 +358,16 @@ private:
     QString FPrisPar;
     QWidget *FContenuGeneral = nullptr, *FContenuAdresses = nullptr, *FContenuConditions = nullptr,
             *FContenuNote = nullptr;
+
+    // ----- Transfer (EditeurTransfert.cpp): the "Transférer" button and the received lines
+public:
+    // The transfer menu of the stored document, under the secondary button.
+    void DeclencherActionSecondaire();
+    // A supplier invoice takes lines of its supplier's goods receipts.
+    void ClicIntegrer();
+
+private:
+    void BrancherTransfert();
 };
 
 // Registers the editor under its 13 view keys, once.
