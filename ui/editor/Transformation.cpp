@@ -66,6 +66,49 @@ bool ParmiLesCibles(const TxPieceVente& p, const QString& cible)
     return false;
 }
 
+// The source the menu loaded, loaded again only when the stored header
+// moved since (every write raises its version): a menu clicked on a
+// document that another workstation changed works from what is stored.
+bool RelirePiece(TxPieceVente& piece)
+{
+    int32_t version = -1;
+    try {
+        version = Connexion().ScalaireEntier(QStringLiteral("SELECT VERSION_LIGNE FROM ")
+                                                 + TxPiecesVente::TableDeId(piece.Id)
+                                                 + QStringLiteral(" WHERE ID_PIECE = ?"),
+                                             {piece.Id}, -1);
+    } catch (const std::exception& e) {
+        Erreur(e);
+        return false;
+    }
+    if (version == piece.VersionLigne)
+        return true;
+    return xChargerPiece(piece.Id, piece);
+}
+
+bool TransfererVers(const TxPieceVente& p, const QString& cible, const QString& cleDroit)
+{
+    if (!ParmiLesCibles(p, cible)) {
+        Informer(MessageRienAinsi());
+        return false;
+    }
+    return xTransfererPiece(p, cible, {}, cleDroit);
+}
+
+bool TransfererLigneALigne(const TxPieceVente& p, const QString& cleDroit)
+{
+    QString cible;
+    QVector<TxChoixTransformation> choix;
+    bool ok = false;
+    try {
+        ok = xChoisirTransformation(p, cible, choix);
+    } catch (const std::exception& e) {
+        Erreur(e);
+        return false;
+    }
+    return ok && xTransfererPiece(p, cible, choix, cleDroit);
+}
+
 } // namespace
 
 bool xChargerPiece(qint64 id, TxPieceVente& piece)
@@ -212,13 +255,7 @@ bool xTransfererVers(qint64 id, const QString& cible, const QString& cleDroit)
     if (!SurOuvrirFiche)
         return false;
     TxPieceVente p;
-    if (!xChargerPiece(id, p))
-        return false;
-    if (!ParmiLesCibles(p, cible)) {
-        Informer(MessageRienAinsi());
-        return false;
-    }
-    return xTransfererPiece(p, cible, {}, cleDroit);
+    return xChargerPiece(id, p) && TransfererVers(p, cible, cleDroit);
 }
 
 bool xTransfererLigneALigne(qint64 id, const QString& cleDroit)
@@ -226,18 +263,7 @@ bool xTransfererLigneALigne(qint64 id, const QString& cleDroit)
     if (!SurOuvrirFiche)
         return false;
     TxPieceVente p;
-    if (!xChargerPiece(id, p))
-        return false;
-    QString cible;
-    QVector<TxChoixTransformation> choix;
-    bool ok = false;
-    try {
-        ok = xChoisirTransformation(p, cible, choix);
-    } catch (const std::exception& e) {
-        Erreur(e);
-        return false;
-    }
-    return ok && xTransfererPiece(p, cible, choix, cleDroit);
+    return xChargerPiece(id, p) && TransfererLigneALigne(p, cleDroit);
 }
 
 bool xCopierPiece(qint64 id, const QString& cleDroit)
@@ -357,6 +383,7 @@ void TxMenuTransfert::Ouvrir(qint64 idOrigine, const QString& cleDroit, int x, i
     if (!xChargerPiece(idOrigine, p))
         return;
     FId = idOrigine;
+    FPiece = p;
     FCleDroit = cleDroit;
     FApres = apres;
     FCodes.clear();
@@ -384,14 +411,16 @@ void TxMenuTransfert::Clic(int tag)
         return;
     const QString code = FCodes[tag];
     bool fait = false;
-    if (code == QLatin1String("COPIE"))
-        fait = xCopierPiece(FId, FCleDroit);
-    else if (code == QLatin1String("ACHAT:CDEFOU"))
+    if (code == QLatin1String("ACHAT:CDEFOU"))
         fait = xCommanderAuxFournisseurs(FId);
+    else if (!SurOuvrirFiche || FPiece.Id != FId || !RelirePiece(FPiece))
+        fait = false;
+    else if (code == QLatin1String("COPIE"))
+        fait = xTransfererPiece(FPiece, code, {}, FCleDroit);
     else if (code == QLatin1String("LIGNES"))
-        fait = xTransfererLigneALigne(FId, FCleDroit);
+        fait = TransfererLigneALigne(FPiece, FCleDroit);
     else
-        fait = xTransfererVers(FId, code, FCleDroit);
+        fait = TransfererVers(FPiece, code, FCleDroit);
     if (fait && FApres)
         FApres();
 }

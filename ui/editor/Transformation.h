@@ -65,6 +65,7 @@ private:
 
     QMenu* FMenu = nullptr;
     qint64 FId = 0;
+    TxPieceVente FPiece; // as loaded when the menu opened
     QString FCleDroit;
     std::function<void()> FApres;
     QStringList FCodes;

@@ -417,6 +417,16 @@ TEST_F(Transfert, DocumentSupprimeParUnAutrePoste)
     const qint64 commande = Numerote(c);
     TxVueFicheDevis* f = Ouvrir(QStringLiteral("VENTES.COMMANDES.FICHE"), QString::number(commande));
     auto autre = AutrePoste();
+    // Changed between the menu and the click: the click works from what is stored.
+    f->DeclencherActionSecondaire();
+    autre->DansTransaction([&] {
+        autre->Executer(QStringLiteral("UPDATE PIECES_VENTE SET SUIVI = 'ANNULE' WHERE ID_PIECE = ?"), {commande});
+    });
+    EcrireSql(QStringLiteral("UPDATE OR INSERT INTO ETATS_SUIVI (CODE, LIBELLE, BLOQUE_TRANSFERT) VALUES ('ANNULE', "
+                             "'Annulé', TRUE) MATCHING (CODE)"));
+    ASSERT_TRUE(Cliquer(QStringLiteral("En bon de livraison")));
+    EXPECT_TRUE(Vu(QStringLiteral("Ce document ne se transfère pas ainsi")));
+    EXPECT_TRUE(FOuvertes.isEmpty());
     autre->DansTransaction([&] {
         autre->Executer(QStringLiteral("DELETE FROM PIECES_VENTE_LIGNES WHERE ID_PIECE = ?"), {commande});
         autre->Executer(QStringLiteral("DELETE FROM PIECES_VENTE WHERE ID_PIECE = ?"), {commande});
