@@ -258,6 +258,71 @@ TEST_F(Transfert, SolderSansRienCreer)
     EXPECT_TRUE(FOuvertes.isEmpty());
 }
 
+TEST_F(Transfert, FactureDAcompte)
+{
+    TxPieceVente sans = PourClient("DEVCLI");
+    sans.Lignes = {Ligne("A", 1, "10", 1)};
+    TxPieceVente avec = sans;
+    avec.Acompte = Monnaie::DepuisDouble(30);
+    TxPieceVente bl = PourClient("BLCLI");
+    bl.Lignes = sans.Lignes;
+    const struct {
+        qint64 Id;
+        const char* Message; // empty: the deposit invoice opens
+    } cas[] = {
+        {Numerote(bl), "Ce document ne donne pas de facture d'acompte."},
+        {Brouillon(avec), "Enregistrez d'abord le document : la facture d'acompte part de ce qui est enregistré."},
+        {Numerote(sans), "Ce document ne demande pas d'acompte : indiquez l'acompte demandé dans son pied, "
+                         "enregistrez, puis revenez."},
+        {Numerote(avec), ""},
+    };
+    for (const auto& c : cas) {
+        FMessages.clear();
+        FOuvertes.clear();
+        const bool fait = xFactureAcompte(c.Id, QStringLiteral("VENTES.DEVIS"));
+        EXPECT_EQ(fait, !*c.Message) << c.Message;
+        if (*c.Message)
+            EXPECT_TRUE(Vu(QString::fromUtf8(c.Message))) << FMessages.join(u'\n').toStdString();
+        else {
+            ASSERT_EQ(FOuvertes.size(), 1);
+            EXPECT_EQ(PrendrePieceEnAttente(FOuvertes[0].Enreg).TypePiece, QStringLiteral("ACOCLI"));
+        }
+    }
+    // The menu never offers it, the line-by-line choice does.
+    EXPECT_FALSE(CodesDuMenu(cas[3].Id, false).contains(QStringLiteral("ACOCLI")));
+    bool acompte = false;
+    for (const TxCodeLibelle& c : xCiblesTransfert(TxPiecesVente::Charger(cas[3].Id), true))
+        acompte = acompte || c.Code == QLatin1String("ACOCLI");
+    EXPECT_TRUE(acompte);
+}
+
+TEST_F(Transfert, CommanderAuxFournisseurs)
+{
+    EXPECT_FALSE(xCommanderAuxFournisseurs(Devis()));
+    EXPECT_TRUE(Vu(QStringLiteral("Seule une commande client enregistrée se commande aux fournisseurs.")));
+
+    TxPieceVente c = PourClient("CDECLI");
+    c.Lignes = {Ligne("ART1", 3, "10", 1)};
+    c.Lignes[0].IdArticle = FArticle;
+    const qint64 commande = Numerote(c);
+    const QString numero = TxPiecesVente::Charger(commande).NumeroAffiche();
+    FReponses = {QStringLiteral("Non")};
+    EXPECT_FALSE(xCommanderAuxFournisseurs(commande));
+    EXPECT_TRUE(Vu(QStringLiteral("Commander aux fournisseurs principaux ce qui manque pour la commande ") + numero
+                   + QStringLiteral(" ?")));
+
+    FMessages.clear();
+    FReponses = {QStringLiteral("Oui")};
+    EXPECT_FALSE(xCommanderAuxFournisseurs(commande));
+    EXPECT_TRUE(Vu(QStringLiteral("Sans fournisseur principal, à commander à la main :")))
+        << FMessages.join(u'\n').toStdString();
+    EXPECT_TRUE(Vu(QStringLiteral("• ART1 – Ligne ART1")));
+
+    EXPECT_TRUE(Vu(QStringLiteral("Rien n'a été commandé : rien ne manque, ou aucun article n'a de fournisseur "
+                                  "principal.\n\nSans fournisseur principal")));
+    EXPECT_TRUE(FOuvertes.isEmpty());
+}
+
 // ----- Line by line
 
 TEST_F(Transfert, LigneALigneDepuisUnDevis)
