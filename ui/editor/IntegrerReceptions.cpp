@@ -1,5 +1,7 @@
 #include "ui/editor/IntegrerReceptions.h"
 
+#include "ui/editor/Transformation.h"
+
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
@@ -36,25 +38,17 @@ DateHeure DebutPeriodeReceptions(DateHeure aujourdhui)
 
 QVector<TxColonneTableau> TxDialogueIntegrer::Colonnes()
 {
-    QVector<TxColonneTableau> r;
-    auto ajouter = [&](const char* cle, const QString& titre, int largeur, TxTypeCellule type, bool droite) {
-        TxColonneTableau c = ColonneTableau(QLatin1String(cle), titre, largeur, type);
-        c.Decimales = 4;
-        c.Droite = droite;
-        r << c;
-    };
-    ajouter("PRIS", QString(), 36, ceCase, false);
-    ajouter("BON", Traduire("Bon"), 100, ceFige, false);
-    ajouter("DATE", Traduire("Date"), 84, ceFige, false);
-    ajouter("REF", Traduire("Référence"), 110, ceFige, false);
-    ajouter("LIB", Traduire("Désignation"), 230, ceFige, false);
-    ajouter("RECU", Traduire("Reçu"), 70, ceFige, true);
-    ajouter("FACTURE", Traduire("Déjà facturé"), 90, ceFige, true);
-    ajouter("RESTE", Traduire("Reste"), 70, ceFige, true);
-    ajouter("PRISE", Traduire("À prendre"), 85, ceNombre, true);
-    ajouter("PU", Traduire("PU HT"), 85, ceFige, true);
-    ajouter("UNITE", Traduire("U."), 50, ceFige, false);
-    return r;
+    return {ColonneDePrise("PRIS", QString(), 36, ceCase, false),
+            ColonneDePrise("BON", Traduire("Bon"), 100, ceFige, false),
+            ColonneDePrise("DATE", Traduire("Date"), 84, ceFige, false),
+            ColonneDePrise("REF", Traduire("Référence"), 110, ceFige, false),
+            ColonneDePrise("LIB", Traduire("Désignation"), 230, ceFige, false),
+            ColonneDePrise("RECU", Traduire("Reçu"), 70, ceFige, true),
+            ColonneDePrise("FACTURE", Traduire("Déjà facturé"), 90, ceFige, true),
+            ColonneDePrise("RESTE", Traduire("Reste"), 70, ceFige, true),
+            ColonneDePrise("PRISE", Traduire("À prendre"), 85, ceNombre, true),
+            ColonneDePrise("PU", Traduire("PU HT"), 85, ceFige, true),
+            ColonneDePrise("UNITE", Traduire("U."), 50, ceFige, false)};
 }
 
 void TxDialogueIntegrer::Chercher(DateHeure du, DateHeure au)
@@ -121,14 +115,8 @@ bool TxDialogueIntegrer::EcrireCellule(int ligne, int colonne, const QString& va
         a.Prise = Coche(valeur) ? a.Ligne.Reste : 0;
     else if (colonne == igPrise) {
         double v = 0;
-        if (!LireNombre(valeur, v)) {
-            message = Traduire("Un nombre est attendu.");
+        if (!LireQuantitePrise(valeur, v, message))
             return false;
-        }
-        if (v < 0) {
-            message = Traduire("Une quantité n'est pas négative.");
-            return false;
-        }
         if (v > a.Ligne.Reste + Epsilon) {
             message = Format(Traduire("Il ne reste que %s à facturer sur cette ligne."), {Quantite(a.Ligne.Reste)});
             return false;
@@ -224,44 +212,28 @@ bool xIntegrerReceptions(int32_t idFournisseur, const QString& nom, QVector<TxDe
     TZov_Bouton* chercher = AjouterBouton(form.get(), Traduire("Chercher"), 310, 30, 120, TxGenreBouton::gbSecondaire);
     chercher->SetGlyphe(0xE721);
     chercher->OnClick = [&d](QObject*) { d.Chercher(); };
-    d.FEti = xPlacer(new TZov_Etiquette, form.get(), 450, 14, 570, 58);
-    d.FEti->SetRole(TxRoleTexte::rtFaible);
-    d.FEti->SetMultiligne(true);
-    d.FTab = xPlacer(new TZov_Tableau, form.get(), 20, 80, 1000, 410);
-    d.FTab->SetLignesLibres(false);
-    d.FTab->SetEntreeAvance(true);
-    d.FTab->SetMessageVide(Traduire("Rien à facturer : aucune ligne reçue non facturée sur cette période."));
+    d.FEti = EtiquetteDePrise(form.get(), 450, 14, 570, 58);
+    d.FTab = TableauDePrise(
+        form.get(), 20, 80, 1000, 410, Traduire("Rien à facturer : aucune ligne reçue non facturée sur cette période."),
+        [&d](int r, int c) { return d.LireCellule(r, c); },
+        [&d](int r, int c, const QString& v, QString& m) { return d.EcrireCellule(r, c, v, m); });
     d.FTab->DefinirColonnes(TxDialogueIntegrer::Colonnes());
-    d.FTab->OnLireCellule = [&d](QObject*, int r, int c) { return d.LireCellule(r, c); };
-    d.FTab->OnEcrireCellule = [&d](QObject*, int r, int c, const QString& v, QString& m) {
-        return d.EcrireCellule(r, c, v, m);
-    };
-    d.FTab->OnCelluleFigee = [](QObject*, int, int) { return false; };
-    AjouterBouton(form.get(), Traduire("Tout prendre"), 20, 536, 130, TxGenreBouton::gbSecondaire)->OnClick =
-        [&d](QObject*) { d.ToutPrendre(); };
-    AjouterBouton(form.get(), Traduire("Rien"), 160, 536, 90, TxGenreBouton::gbSecondaire)->OnClick =
-        [&d](QObject*) { d.Rien(); };
-    AjouterBouton(form.get(), Traduire("Annuler"), 770, 536, 110, TxGenreBouton::gbSecondaire)->SetModalResult(mrCancel);
-    d.FBtOk = AjouterBouton(form.get(), Traduire("Intégrer"), 890, 536, 130, TxGenreBouton::gbPrimaire);
-    d.FBtOk->SetModalResult(mrOk);
+    d.FBtOk = BoutonsDePrise(form.get(), 536, 770, 890, Traduire("Intégrer"), [&d] { d.ToutPrendre(); },
+                             [&d] { d.Rien(); });
     d.Chercher();
     d.FTab->setFocus();
     TxDialogueIntegrer::Courant = &d;
     struct Fin {
         ~Fin() { TxDialogueIntegrer::Courant = nullptr; }
     } fin;
-    for (;;) {
-        if (MontrerModal(form.get()) != mrOk)
-            return false;
-        if (!d.FTab->ValiderSaisie())
-            continue;
+    return MontrerPrise(form.get(), d.FTab, [&] {
         demandes = d.Demandes();
         if (demandes.isEmpty()) {
             Alerter(Traduire("Cochez au moins une ligne."));
-            continue;
+            return false;
         }
         return true;
-    }
+    });
 }
 
 } // namespace zov

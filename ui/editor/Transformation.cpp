@@ -509,22 +509,16 @@ int TxDialogueTransformation::ColonneLogique(int index) const
 QVector<TxColonneTableau> TxDialogueTransformation::Colonnes() const
 {
     QVector<TxColonneTableau> r;
-    auto ajouter = [&](const char* cle, const QString& titre, int largeur, TxTypeCellule type, bool droite) {
-        TxColonneTableau c = ColonneTableau(QLatin1String(cle), titre, largeur, type);
-        c.Decimales = 4;
-        c.Droite = droite;
-        r << c;
-    };
-    ajouter("PRIS", QString(), 36, ceCase, false);
-    ajouter("REF", Traduire("Référence"), 95, ceFige, false);
-    ajouter("LIB", Traduire("Désignation"), FOrigineDevis ? 345 : 215, ceFige, false);
-    ajouter("QTE", Traduire("Quantité"), 70, ceFige, true);
-    ajouter("DEJA", TitreDeja(FCible), 85, ceFige, true);
+    r << ColonneDePrise("PRIS", QString(), 36, ceCase, false)
+      << ColonneDePrise("REF", Traduire("Référence"), 95, ceFige, false)
+      << ColonneDePrise("LIB", Traduire("Désignation"), FOrigineDevis ? 345 : 215, ceFige, false)
+      << ColonneDePrise("QTE", Traduire("Quantité"), 70, ceFige, true)
+      << ColonneDePrise("DEJA", TitreDeja(FCible), 85, ceFige, true);
     if (!FOrigineDevis)
-        ajouter("RESTE", Traduire("Reste"), 70, ceFige, true);
-    ajouter("PRISE", Traduire("À prendre"), 85, ceNombre, true);
+        r << ColonneDePrise("RESTE", Traduire("Reste"), 70, ceFige, true);
+    r << ColonneDePrise("PRISE", Traduire("À prendre"), 85, ceNombre, true);
     if (!FOrigineDevis)
-        ajouter("SOLDER", Traduire("Solder"), 60, ceCase, false);
+        r << ColonneDePrise("SOLDER", Traduire("Solder"), 60, ceCase, false);
     return r;
 }
 
@@ -599,14 +593,8 @@ bool TxDialogueTransformation::EcrireCellule(int ligne, int colonne, const QStri
         break;
     case lgPrise: {
         double v = 0;
-        if (!LireNombre(valeur, v)) {
-            message = Traduire("Un nombre est attendu.");
+        if (!LireQuantitePrise(valeur, v, message))
             return false;
-        }
-        if (v < 0) {
-            message = Traduire("Une quantité n'est pas négative.");
-            return false;
-        }
         if (!SurLivraisonPermise() && v > l.Reste + Epsilon) {
             message = Format(Traduire("Il ne reste que %s à prendre sur cette ligne."), {Nombre(l, l.Reste)});
             return false;
@@ -749,25 +737,13 @@ bool xChoisirTransformation(const TxPieceVente& piece, QString& cible, QVector<T
     d.FListe->SetAvecCode(false);
     d.FListe->Definir(cibles);
     d.FListe->SetValeur(cibles.first().Code);
-    d.FEti = xPlacer(new TZov_Etiquette, form.get(), 380, 14, 420, 58);
-    d.FEti->SetRole(TxRoleTexte::rtFaible);
-    d.FEti->SetMultiligne(true);
-    d.FTab = xPlacer(new TZov_Tableau, form.get(), 20, 80, 780, 370);
-    d.FTab->SetLignesLibres(false);
-    d.FTab->SetEntreeAvance(true);
-    d.FTab->SetMessageVide(Traduire("Rien à prendre : ce document n'a pas de ligne d'article."));
-    d.FTab->OnLireCellule = [&d](QObject*, int r, int c) { return d.LireCellule(r, c); };
-    d.FTab->OnEcrireCellule = [&d](QObject*, int r, int c, const QString& v, QString& m) {
-        return d.EcrireCellule(r, c, v, m);
-    };
-    d.FTab->OnCelluleFigee = [](QObject*, int, int) { return false; };
-    AjouterBouton(form.get(), Traduire("Tout prendre"), 20, 496, 130, TxGenreBouton::gbSecondaire)->OnClick =
-        [&d](QObject*) { d.ToutPrendre(); };
-    AjouterBouton(form.get(), Traduire("Rien"), 160, 496, 90, TxGenreBouton::gbSecondaire)->OnClick =
-        [&d](QObject*) { d.Rien(); };
-    AjouterBouton(form.get(), Traduire("Annuler"), 550, 496, 110, TxGenreBouton::gbSecondaire)->SetModalResult(mrCancel);
-    d.FBtOk = AjouterBouton(form.get(), Traduire("Transférer"), 670, 496, 130, TxGenreBouton::gbPrimaire);
-    d.FBtOk->SetModalResult(mrOk);
+    d.FEti = EtiquetteDePrise(form.get(), 380, 14, 420, 58);
+    d.FTab = TableauDePrise(
+        form.get(), 20, 80, 780, 370, Traduire("Rien à prendre : ce document n'a pas de ligne d'article."),
+        [&d](int r, int c) { return d.LireCellule(r, c); },
+        [&d](int r, int c, const QString& v, QString& m) { return d.EcrireCellule(r, c, v, m); });
+    d.FBtOk = BoutonsDePrise(form.get(), 496, 550, 670, Traduire("Transférer"), [&d] { d.ToutPrendre(); },
+                             [&d] { d.Rien(); });
     d.FListe->OnSelection = [&d](QObject*) { d.CibleChangee(d.FListe->Valeur()); };
     d.CibleChangee(d.FListe->Valeur());
     d.FListe->setFocus();
@@ -775,19 +751,81 @@ bool xChoisirTransformation(const TxPieceVente& piece, QString& cible, QVector<T
     struct Fin {
         ~Fin() { TxDialogueTransformation::Courant = nullptr; }
     } fin;
-    for (;;) {
-        if (MontrerModal(form.get()) != mrOk)
-            return false;
-        if (!d.FTab->ValiderSaisie())
-            continue;
+    return MontrerPrise(form.get(), d.FTab, [&] {
         d.FCible = d.FListe->Valeur();
         QString refus;
         if (!d.Choix(choix, refus)) {
             Alerter(refus);
-            continue;
+            return false;
         }
         cible = d.FCible;
         return true;
+    });
+}
+
+TxColonneTableau ColonneDePrise(const char* cle, const QString& titre, int largeur, TxTypeCellule type, bool droite)
+{
+    TxColonneTableau c = ColonneTableau(QLatin1String(cle), titre, largeur, type);
+    c.Decimales = 4;
+    c.Droite = droite;
+    return c;
+}
+
+bool LireQuantitePrise(const QString& valeur, double& quantite, QString& message)
+{
+    if (!LireNombre(valeur, quantite)) {
+        message = Traduire("Un nombre est attendu.");
+        return false;
+    }
+    if (quantite < 0) {
+        message = Traduire("Une quantité n'est pas négative.");
+        return false;
+    }
+    return true;
+}
+
+TZov_Etiquette* EtiquetteDePrise(QWidget* parent, int x, int y, int largeur, int hauteur)
+{
+    auto* e = xPlacer(new TZov_Etiquette, parent, x, y, largeur, hauteur);
+    e->SetRole(TxRoleTexte::rtFaible);
+    e->SetMultiligne(true);
+    return e;
+}
+
+TZov_Tableau* TableauDePrise(QWidget* parent, int x, int y, int largeur, int hauteur, const QString& messageVide,
+                             const std::function<QString(int, int)>& lire,
+                             const std::function<bool(int, int, const QString&, QString&)>& ecrire)
+{
+    auto* t = xPlacer(new TZov_Tableau, parent, x, y, largeur, hauteur);
+    t->SetLignesLibres(false);
+    t->SetEntreeAvance(true);
+    t->SetMessageVide(messageVide);
+    t->OnLireCellule = [lire](QObject*, int r, int c) { return lire(r, c); };
+    t->OnEcrireCellule = [ecrire](QObject*, int r, int c, const QString& v, QString& m) { return ecrire(r, c, v, m); };
+    t->OnCelluleFigee = [](QObject*, int, int) { return false; };
+    return t;
+}
+
+TZov_Bouton* BoutonsDePrise(QWidget* parent, int y, int xAnnuler, int xOk, const QString& libelleOk,
+                            const std::function<void()>& toutPrendre, const std::function<void()>& rien)
+{
+    AjouterBouton(parent, Traduire("Tout prendre"), 20, y, 130, TxGenreBouton::gbSecondaire)->OnClick =
+        [toutPrendre](QObject*) { toutPrendre(); };
+    AjouterBouton(parent, Traduire("Rien"), 160, y, 90, TxGenreBouton::gbSecondaire)->OnClick =
+        [rien](QObject*) { rien(); };
+    AjouterBouton(parent, Traduire("Annuler"), xAnnuler, y, 110, TxGenreBouton::gbSecondaire)->SetModalResult(mrCancel);
+    TZov_Bouton* ok = AjouterBouton(parent, libelleOk, xOk, y, 130, TxGenreBouton::gbPrimaire);
+    ok->SetModalResult(mrOk);
+    return ok;
+}
+
+bool MontrerPrise(TxFenetreDialogue* form, TZov_Tableau* tab, const std::function<bool()>& confirmer)
+{
+    for (;;) {
+        if (MontrerModal(form) != mrOk)
+            return false;
+        if (tab->ValiderSaisie() && confirmer())
+            return true;
     }
 }
 

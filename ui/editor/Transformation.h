@@ -133,6 +133,27 @@ private:
     QHash<QString, int> FUnites;
 };
 
+// ----- What the dialogs that take lines share (this one and the received lines)
+
+// A column of their grids: numbers with 4 decimals.
+TxColonneTableau ColonneDePrise(const char* cle, const QString& titre, int largeur, TxTypeCellule type, bool droite);
+// A typed quantity: "." or "," as separator, blanks dropped, empty is 0;
+// false with the message for a text or a negative number.
+bool LireQuantitePrise(const QString& valeur, double& quantite, QString& message);
+// The explanation, several lines in the faint role.
+TZov_Etiquette* EtiquetteDePrise(QWidget* parent, int x, int y, int largeur, int hauteur);
+// The grid: no added rows, Enter moves on, no cell frozen beyond its kind.
+TZov_Tableau* TableauDePrise(QWidget* parent, int x, int y, int largeur, int hauteur, const QString& messageVide,
+                             const std::function<QString(int, int)>& lire,
+                             const std::function<bool(int, int, const QString&, QString&)>& ecrire);
+// "Tout prendre", "Rien", "Annuler" and the confirming button (returned) on
+// the row y.
+TZov_Bouton* BoutonsDePrise(QWidget* parent, int y, int xAnnuler, int xOk, const QString& libelleOk,
+                            const std::function<void()>& toutPrendre, const std::function<void()>& rien);
+// Shows until cancelled (false), or until the grid commits its cell and
+// `confirmer` accepts (true).
+bool MontrerPrise(TxFenetreDialogue* form, TZov_Tableau* tab, const std::function<bool()>& confirmer);
+
 // The line-by-line choice on a loaded source; true when confirmed.
 bool xChoisirTransformation(const TxPieceVente& piece, QString& cible, QVector<TxChoixTransformation>& choix);
 
