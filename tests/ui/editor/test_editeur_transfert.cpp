@@ -475,11 +475,41 @@ TEST_F(Transfert, BoutonTransferer)
     EXPECT_FALSE(f->BtnSecondaire()->isVisibleTo(f));
 }
 
-TEST_F(Transfert, DocumentSupprimeParUnAutrePoste)
+// Two workstations on one dossier, embedded and on the test server.
+class DeuxPostes : public ::testing::TestWithParam<ModeBase>, protected DossierEditeur {
+protected:
+    QVector<Ouverture> FOuvertes;
+
+    void SetUp() override
+    {
+        if (GetParam() == ModeBase::Serveur && !ServeurDisponible())
+            GTEST_SKIP() << "aucun serveur Firebird de test (ZOV_FB_SERVEUR)";
+        Preparer(GetParam());
+        SurOuvrirFiche = [this](const QString& v, const QString& e, const QString& d) { FOuvertes.push_back({v, e, d}); };
+    }
+    void TearDown() override
+    {
+        FFenetre.reset();
+        if (FBase)
+            Finir();
+    }
+    bool Cliquer(const QString& libelle)
+    {
+        for (QAction* a : MenuTransfert().Menu()->actions())
+            if (a->text() == libelle) {
+                a->trigger();
+                MenuTransfert().Menu()->close();
+                return true;
+            }
+        return false;
+    }
+};
+
+TEST_P(DeuxPostes, DocumentSupprimeParUnAutrePoste)
 {
     TxPieceVente c = PourClient("CDECLI");
     c.Lignes = {Ligne("A", 4, "10", 1)};
-    const qint64 commande = Numerote(c);
+    const qint64 commande = TxPiecesVente::EnregistrerValide(c);
     TxVueFicheDevis* f = Ouvrir(QStringLiteral("VENTES.COMMANDES.FICHE"), QString::number(commande));
     auto autre = AutrePoste();
     // Changed between the menu and the click: the click works from what is stored.
@@ -501,6 +531,8 @@ TEST_F(Transfert, DocumentSupprimeParUnAutrePoste)
     EXPECT_TRUE(Vu(QStringLiteral("Ce document n'existe plus."))) << FMessages.join(u'\n').toStdString();
     EXPECT_TRUE(MenuTransfert().Menu()->isHidden());
 }
+
+ZOV_INSTANCIER_MODES(DeuxPostes);
 
 // ----- Received lines
 
