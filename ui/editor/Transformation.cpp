@@ -17,6 +17,7 @@
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Registre.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QMenu>
 
@@ -425,10 +426,26 @@ void TxMenuTransfert::Clic(int tag)
         FApres();
 }
 
+namespace {
+
+TxMenuTransfert* LeMenu = nullptr;
+
+// With the application, while its widgets may still be freed.
+void LibererMenu()
+{
+    delete LeMenu;
+    LeMenu = nullptr;
+}
+
+} // namespace
+
 TxMenuTransfert& MenuTransfert()
 {
-    static TxMenuTransfert menu;
-    return menu;
+    if (!LeMenu) {
+        LeMenu = new TxMenuTransfert;
+        qAddPostRoutine(LibererMenu);
+    }
+    return *LeMenu;
 }
 
 void xOuvrirMenuTransfert(qint64 idOrigine, const QString& cleDroit, int x, int y, bool avecCopie,
