@@ -51,7 +51,19 @@ protected:
             l.IdArticle = FArticle;
         return Numerote(p);
     }
-    // A stored draft built from the source and parked, as the menu leaves it.
+    // A numbered customer order of article lines A (4) and B (2), or A alone.
+    qint64 Commande(bool deuxLignes = true, double acompte = 0)
+    {
+        TxPieceVente c = PourClient("CDECLI");
+        c.Lignes = {Ligne("A", 4, "10", 1)};
+        if (deuxLignes)
+            c.Lignes << Ligne("B", 2, "5", 2);
+        for (TxLigneVente& l : c.Lignes)
+            l.IdArticle = FArticle;
+        c.Acompte = Monnaie::DepuisDouble(acompte);
+        return Numerote(c);
+    }
+    // The document built from the source for that kind, numbered.
     qint64 Enregistrer(qint64 idSource, const char* cible)
     {
         TxPieceVente d = TxPiecesVente::Transformer(idSource, QLatin1String(cible));
@@ -189,11 +201,7 @@ TEST_F(Transfert, EntreesDuMenu)
 
 TEST_F(Transfert, BrouillonDejaIssu)
 {
-    TxPieceVente c = PourClient("CDECLI");
-    c.Lignes = {Ligne("A", 4, "10", 1), Ligne("B", 2, "5", 2)};
-    for (TxLigneVente& l : c.Lignes)
-        l.IdArticle = FArticle;
-    const qint64 commande = Numerote(c);
+    const qint64 commande = Commande();
     TxPieceVente fa = TxPiecesVente::Transformer(commande, QStringLiteral("FACCLI"));
     const qint64 ancien = Brouillon(fa);
     const QString numero = TxPiecesVente::Charger(commande).NumeroAffiche();
@@ -231,10 +239,7 @@ TEST_F(Transfert, BrouillonDejaIssu)
 
 TEST_F(Transfert, RefusDeCreerNeSupprimeRien)
 {
-    TxPieceVente c = PourClient("CDECLI");
-    c.Lignes = {Ligne("A", 4, "10", 1)};
-    c.Lignes[0].IdArticle = FArticle;
-    const qint64 commande = Numerote(c);
+    const qint64 commande = Commande(false);
     const qint64 ancien = Brouillon(TxPiecesVente::Transformer(commande, QStringLiteral("FACCLI")));
     SessionAvec(false, {{QStringLiteral("VENTES.BL"), TxDroits({dVoir})}});
     FReponses = {QStringLiteral("Oui")};
@@ -245,11 +250,7 @@ TEST_F(Transfert, RefusDeCreerNeSupprimeRien)
 
 TEST_F(Transfert, SolderSansRienCreer)
 {
-    TxPieceVente c = PourClient("CDECLI");
-    c.Lignes = {Ligne("A", 4, "10", 1), Ligne("B", 2, "5", 2)};
-    for (TxLigneVente& l : c.Lignes)
-        l.IdArticle = FArticle;
-    const qint64 commande = Numerote(c);
+    const qint64 commande = Commande();
     const TxPieceVente src = TxPiecesVente::Charger(commande);
     EXPECT_TRUE(xTransfererPiece(src, QStringLiteral("BLCLI"), {{src.Lignes[1].Id, 0, true, false}},
                                  QStringLiteral("VENTES.COMMANDES")));
@@ -347,12 +348,7 @@ TEST_F(Transfert, LigneALigneDepuisUnDevis)
 
 TEST_F(Transfert, LigneALigneDepuisUneCommande)
 {
-    TxPieceVente c = PourClient("CDECLI");
-    c.Lignes = {Ligne("A", 4, "10", 1), Ligne("B", 2, "5", 2)};
-    for (TxLigneVente& l : c.Lignes)
-        l.IdArticle = FArticle;
-    c.Acompte = Monnaie::DepuisDouble(10);
-    const qint64 commande = Numerote(c);
+    const qint64 commande = Commande(true, 10);
     TxDialogueTransformation d;
     d.Preparer(TxPiecesVente::Charger(commande));
     d.CibleChangee(QStringLiteral("BLCLI"));
@@ -418,11 +414,7 @@ TEST_F(Transfert, LigneALigneDUneCommandeFournisseur)
 
 TEST_F(Transfert, LigneALigneParLeDialogue)
 {
-    TxPieceVente c = PourClient("CDECLI");
-    c.Lignes = {Ligne("A", 4, "10", 1), Ligne("B", 2, "5", 2)};
-    for (TxLigneVente& l : c.Lignes)
-        l.IdArticle = FArticle;
-    const qint64 commande = Numerote(c);
+    const qint64 commande = Commande();
     // Nothing taken first: the warning, and the dialog shows again.
     int montres = 0;
     DansDialogue<TxDialogueTransformation>(
