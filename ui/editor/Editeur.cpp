@@ -84,6 +84,7 @@ TxVueFicheDevis::TxVueFicheDevis(QWidget* parent) : TxVueFiche(parent)
     BrancherAtelier();
     BrancherEcheancier();
     SurveillerControles(this);
+    BrancherTransfert();
 }
 
 TxVueFicheDevis::~TxVueFicheDevis() { LibererExtension(); }

@@ -257,7 +257,8 @@ protected:
     void ApresEnregistrement() override;
     bool ProposerSuite() override { return false; }
     bool BoutonSecondaire(QString& libelle, int& glyphe, bool& actif) override;
-    void ExecuterSecondaire() override { GarderEnBrouillon(); }
+    void ExecuterSecondaire() override { DeclencherActionSecondaire(); }
+    bool SecondaireAvecMenu() override { return true; }
     bool CibleHistorique(QString& table, int64_t& id) override;
     QString TitreFiche() override;
     QString SousTitreFiche() override;
@@ -663,6 +664,15 @@ private:
     int FLignesEcheances = 4;
     QString FModeDuPlan;
     bool FMontreUtilisateur = false;
+    // ----- Transfer (EditeurTransfert.cpp): the "Transférer" button and the received lines
+public:
+    // The transfer menu of the stored document, under the secondary button.
+    void DeclencherActionSecondaire();
+    // A supplier invoice takes lines of its supplier's goods receipts.
+    void ClicIntegrer();
+
+private:
+    void BrancherTransfert();
 };
 
 // Every "|", "=", carriage return and line feed a space, then trimmed of

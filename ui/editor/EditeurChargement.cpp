@@ -56,14 +56,6 @@ bool TxVueFicheDevis::EnregistrableSansModification()
     return FPiece.Existant && FPiece.EstBrouillon() && FPiece.Modifiable() && !Consultation();
 }
 
-bool TxVueFicheDevis::BoutonSecondaire(QString& libelle, int& glyphe, bool& actif)
-{
-    libelle = Traduire("Garder en brouillon");
-    glyphe = 0;
-    actif = FPiece.EstBrouillon() && FPiece.Modifiable();
-    return FPiece.EstBrouillon();
-}
-
 QString TxVueFicheDevis::AlertePrixLigne(int index) const
 {
     if (index < 0 || index >= FPiece.Lignes.size())

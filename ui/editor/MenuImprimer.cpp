@@ -1,4 +1,5 @@
 #include "ui/editor/MenuImprimer.h"
+#include "ui/editor/Transformation.h"
 
 #include "core/Connexion.h"
 #include "core/Format.h"
@@ -22,23 +23,6 @@ std::unique_ptr<TxMenuImprimer>& Partage()
 {
     static std::unique_ptr<TxMenuImprimer> menu;
     return menu;
-}
-
-// The stored document, or false after its message (the transfer menu's
-// loader does the same; both meet when it lands).
-bool ChargerPourImprimer(qint64 id, TxPieceVente& piece)
-{
-    try {
-        piece = TxPiecesVente::Charger(id);
-    } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
-        return false;
-    }
-    if (!piece.Existant) {
-        Alerter(Traduire("Ce document n'existe plus."));
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -78,7 +62,7 @@ TxMenuImprimer::~TxMenuImprimer()
 void TxMenuImprimer::Ouvrir(qint64 id, QWidget* proprietaire, int x, int y, const std::function<void()>& imprimerListe)
 {
     TxPieceVente piece;
-    if (!ChargerPourImprimer(id, piece))
+    if (!xChargerPiece(id, piece))
         return;
     FId = id;
     FProprietaire = proprietaire;
@@ -100,8 +84,8 @@ void xOuvrirMenuImprimer(qint64 id, QWidget* proprietaire, int x, int y, const s
 {
     if (!Partage()) {
         Partage() = std::make_unique<TxMenuImprimer>();
-        if (QCoreApplication::instance())
-            QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { Partage().reset(); });
+        // Freed with the application: a static menu outliving it crashes at exit.
+        qAddPostRoutine([] { Partage().reset(); });
     }
     Partage()->Ouvrir(id, proprietaire, x, y, imprimerListe);
 }
@@ -111,7 +95,7 @@ TxMenuImprimer* MenuImprimerPartage() { return Partage().get(); }
 bool xImprimerPiece(qint64 id, QWidget* proprietaire)
 {
     TxPieceVente piece;
-    if (!SurImprimer || !ChargerPourImprimer(id, piece))
+    if (!SurImprimer || !xChargerPiece(id, piece))
         return false;
     if (!ExigerDroit(TxPiecesVente::CleDroits(piece.TypePiece), dImprimer))
         return false;

@@ -1,4 +1,5 @@
 #include "ui/editor/SuppressionPiece.h"
+#include "ui/editor/Transformation.h"
 
 #include "core/Connexion.h"
 #include "core/Format.h"
@@ -399,7 +400,7 @@ void xProposerSuiteFacture(const TxPieceVente& piece, const QString& cleDroit)
         if (SurTransfererVers)
             SurTransfererVers(piece.Id, QStringLiteral("AVOCLI"), cleDroit);
         else
-            Informer(Format(Traduire("Action « %s » à brancher."), {Traduire("Faire un avoir")}));
+            xTransfererVers(piece.Id, QStringLiteral("AVOCLI"), cleDroit);
     }
 }
 

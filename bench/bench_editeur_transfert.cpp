@@ -1,0 +1,165 @@
+// Transferring a stored 200-line order into a delivery note from the
+// transfer menu, offscreen: the menu filled (the order loaded and its
+// targets read), the entry clicked (loaded again, the draft built, parked)
+// and the draft opened in an editor already built, against the draft built
+// by the document service alone; rounds alternated.
+#include "core/Connexion.h"
+#include "core/Session.h"
+#include "data/catalogue/Articles.h"
+#include "data/documents/ChargementPiece.h"
+#include "data/documents/EnregistrementPiece.h"
+#include "data/documents/NouvellePiece.h"
+#include "data/documents/TransformationPiece.h"
+#include "data/documents/TvaPiece.h"
+#include "ui/editor/Editeur.h"
+#include "ui/editor/PiecesEnAttente.h"
+#include "ui/editor/Transformation.h"
+#include "ui/foundation/Controles.h"
+#include "ui/foundation/Registre.h"
+#include "ui/foundation/Theme.h"
+
+#include <QMenu>
+#include <QTemporaryDir>
+
+#include "bench/Mesure.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+
+using namespace zov;
+
+constexpr int NbLignes = 200;
+qint64 Commande = 0;
+TxVueFicheDevis* Editeur = nullptr;
+
+qint64 CreerCommande()
+{
+    TxArticle a = TxArticles::Nouveau(QStringLiteral("UNITE"));
+    a.Code = QStringLiteral("ART1");
+    a.Libelle = QStringLiteral("Filtre à huile");
+    a.GestionStock = false;
+    const int32_t article = TxArticles::Enregistrer(a);
+    TxPieceVente p = TxPiecesVente::NouvellePourClient(
+        Connexion().ScalaireEntier(QStringLiteral("SELECT MIN(ID_TIERS) FROM TIERS"), {}, 0), QStringLiteral("CDECLI"));
+    for (int i = 0; i < NbLignes; ++i) {
+        TxLigneVente l;
+        l.Ordre = i + 1;
+        l.IdArticle = article;
+        l.Reference = QStringLiteral("REF-%1").arg(i, 4, 10, QLatin1Char('0'));
+        l.Libelle = QStringLiteral("Pièce de rechange numéro %1").arg(i);
+        l.Quantite = 1 + i % 7;
+        l.Unite = QStringLiteral("U");
+        l.PrixUnitaireHt = Monnaie::DepuisDouble(3.5 + i);
+        l.CodeTva = QStringLiteral("N20");
+        l.TauxTva = 20;
+        p.Lignes << l;
+    }
+    return TxPiecesVente::EnregistrerValide(p);
+}
+
+void ParLeMenu(benchmark::State& etat)
+{
+    for (auto _ : etat) {
+        xOuvrirMenuTransfert(Commande, QStringLiteral("VENTES.COMMANDES"), 0, 0, true, {});
+        MenuTransfert().Menu()->close();
+        MenuTransfert().Clic(int(MenuTransfert().Codes().indexOf(QStringLiteral("BLCLI"))));
+        benchmark::DoNotOptimize(Editeur->Piece().Lignes.size());
+    }
+}
+
+void TransformerSeul(benchmark::State& etat)
+{
+    for (auto _ : etat)
+        benchmark::DoNotOptimize(TxPiecesVente::Transformer(Commande, QStringLiteral("BLCLI")).Lignes.size());
+}
+
+void ChargerSeul(benchmark::State& etat)
+{
+    for (auto _ : etat)
+        benchmark::DoNotOptimize(TxPiecesVente::Charger(Commande).Lignes.size());
+}
+
+void OuvrirBrouillon(benchmark::State& etat)
+{
+    const TxPieceVente brouillon = TxPiecesVente::Transformer(Commande, QStringLiteral("BLCLI"));
+    for (auto _ : etat) {
+        Editeur->Ouvrir(DeposerPieceEnAttente(brouillon));
+        benchmark::DoNotOptimize(Editeur->Piece().Lignes.size());
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    DesactiverMiseAEchelleQt();
+    TxApplication app(argc, argv);
+    AppliquerTheme(0);
+    ForcerPixelsParPouce(96);
+    QTemporaryDir dossier;
+    if (!mesure::OuvrirCopieModele(dossier))
+        return 1;
+    Connexion().DansTransaction([] {
+        Connexion().Executer(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('N20', 'Normal', 20, TRUE)"));
+        Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO UNITES_MESURE (CODE, LIBELLE, DECIMALES) VALUES ('U', 'Unité', 0) "
+                                            "MATCHING (CODE)"));
+        Connexion().Executer(QStringLiteral("INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES ('UNITE', 'Unité', 'UNITE')"));
+        Connexion().Executer(QStringLiteral("INSERT INTO DEPOTS (CODE, LIBELLE, PRINCIPAL) VALUES ('CENTRAL', 'Central', TRUE)"));
+        Connexion().Executer(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('LENOIR', 'CLIENT')"));
+    });
+    TxPiecesVente::InstallerAppuisTotaux();
+    TxUtilisateur u;
+    u.Id = 1;
+    u.Code = QStringLiteral("ADMIN");
+    u.EstAdmin = true;
+    Session().Ouvrir(u);
+    Commande = CreerCommande();
+    TxVueFicheDevis editeur;
+    editeur.SetCle(QStringLiteral("VENTES.BL.FICHE"));
+    editeur.resize(1200, 760);
+    editeur.Ouvrir(QString());
+    Editeur = &editeur;
+    SurOuvrirFiche = [](const QString&, const QString& cle, const QString&) { Editeur->Ouvrir(cle); };
+
+    constexpr int Tours = 5, Iterations = 10;
+    for (int tour = 1; tour <= Tours; ++tour) {
+        const std::string n = "/" + std::to_string(tour);
+        benchmark::RegisterBenchmark(("transfert/menu" + n).c_str(), ParLeMenu)->Unit(benchmark::kMillisecond)->Iterations(Iterations);
+        benchmark::RegisterBenchmark(("transfert/transformer" + n).c_str(), TransformerSeul)->Unit(benchmark::kMillisecond)->Iterations(Iterations);
+        benchmark::RegisterBenchmark(("transfert/charger" + n).c_str(), ChargerSeul)->Unit(benchmark::kMillisecond)->Iterations(Iterations);
+        benchmark::RegisterBenchmark(("transfert/brouillon" + n).c_str(), OuvrirBrouillon)->Unit(benchmark::kMillisecond)->Iterations(Iterations);
+    }
+    benchmark::Initialize(&argc, argv);
+    mesure::Releve releve;
+    benchmark::RunSpecifiedBenchmarks(&releve);
+    auto meilleur = [&](const std::string& nom) {
+        double m = 0;
+        for (int tour = 1; tour <= Tours; ++tour) {
+            const double t = releve.Temps[nom + "/" + std::to_string(tour) + "/iterations:" + std::to_string(Iterations)];
+            if (t > 0 && (m == 0 || t < m))
+                m = t;
+        }
+        return m;
+    };
+    const double menu = meilleur("transfert/menu"), seul = meilleur("transfert/transformer");
+    std::printf("Chargement de la commande : %.2f ms\n", meilleur("transfert/charger"));
+    std::printf("Ouverture du brouillon dans l'éditeur : %.2f ms\n", meilleur("transfert/brouillon"));
+    if (Editeur->Piece().Lignes.size() < NbLignes)
+        std::fprintf(stderr, "Le brouillon n'a pas ses %d lignes.\n", NbLignes);
+    if (seul > 0)
+        std::printf("Commande de %d lignes en bon de livraison par le menu, jusqu'au brouillon dans l'éditeur / "
+                    "Transformer seul : rapport %.2f (objectif : 3 au plus)\n",
+                    NbLignes, menu / seul);
+    benchmark::Shutdown();
+    SurOuvrirFiche = nullptr;
+    Editeur = nullptr;
+    Session().Fermer();
+    TxPiecesVente::DefinirAppuisTotaux({});
+    mesure::FermerConnexion();
+    return 0;
+}
