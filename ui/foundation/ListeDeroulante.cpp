@@ -337,6 +337,9 @@ void TZov_ListeDeroulante::Afficher()
         return;
     FEnMaj = true;
     FEdit->setText(FIndex < 0 ? FTexteLibre : TexteElement(FIndex));
+    // Out of the focus a text wider than the box shows its beginning.
+    if (!FEdit->hasFocus())
+        FEdit->setCursorPosition(0);
     FEnMaj = false;
     CacherCurseur();
     update();

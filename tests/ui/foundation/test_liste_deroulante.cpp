@@ -61,6 +61,19 @@ TEST_F(ListeDeroulante, TexteDeLaBoite)
     EXPECT_TRUE(FEvenements.isEmpty());
 }
 
+// A narrow box out of the focus shows the beginning of a long text, not its end.
+TEST_F(ListeDeroulante, TexteLongMontreSonDebut)
+{
+    FListe->Ajouter(QStringLiteral("DEUXFOIS"), QStringLiteral("En deux fois, à trente jours fin de mois"), 4);
+    FListe->resize(120, FListe->height());
+    FListe->SetValeur(QStringLiteral("DEUXFOIS"));
+    EXPECT_EQ(FListe->Edit()->cursorPosition(), 0);
+    Entrer();
+    Sortir();
+    FListe->SetValeur(QStringLiteral("DEUXFOIS"));
+    EXPECT_EQ(FListe->Edit()->cursorPosition(), 0);
+}
+
 TEST_F(ListeDeroulante, ValeurEcriteParLeProgramme)
 {
     FListe->SetValeur(QStringLiteral(" 02 "));
