@@ -443,6 +443,9 @@ private:
     void LierPied();
     // The sheet's pending cell written before a save; false when refused.
     bool ValiderCelluleEnCours();
+    // Package articles that do not fit the date or the vehicles: saved only
+    // when the user says so.
+    bool ControlerForfaits();
     // Seams to the ingredients box and the instalment schedule.
     bool BoiteIngredients();
     void ActualiserEcheancier();

@@ -1,6 +1,7 @@
 // The checks before a save, the save itself (draft, numbered, touched up,
 // deposit invoice with its payment) and what follows it.
 #include "ui/editor/Editeur.h"
+#include "ui/editor/BandeVehicules.h"
 #include "ui/editor/SuppressionPiece.h"
 
 #include "core/Connexion.h"
@@ -8,6 +9,7 @@
 #include "core/Langue.h"
 #include "core/Preferences.h"
 #include "core/Session.h"
+#include "data/catalogue/Technique.h"
 #include "data/documents/AcomptesPiece.h"
 #include "data/documents/EnregistrementPiece.h"
 #include "data/documents/NouvellePiece.h"
@@ -99,7 +101,36 @@ bool TxVueFicheDevis::Valider()
                 DtLivraison->SetValeur(aujourdhui);
         }
     }
+    if (!ControlerForfaits())
+        return false;
     return AvertirEncours();
+}
+
+bool TxVueFicheDevis::ControlerForfaits()
+{
+    if (FPiece.EstAchat())
+        return true;
+    QVector<int32_t> ids;
+    for (const TxLigneVente& l : FPiece.Lignes)
+        if (l.EstArticle() && l.IdArticle >= 1 && l.OrdreParent == 0 && !l.NonCompris)
+            ids.push_back(l.IdArticle);
+    if (ids.isEmpty())
+        return true;
+    QStringList marques, modeles;
+    for (const TxVehiculeDePiece& v : FBandeVehicules->Lire()) {
+        marques << v.Marque;
+        modeles << v.Modele;
+    }
+    QStringList avis;
+    try {
+        avis = AvertissementsForfaits(ids, DtDate->Valeur(), marques, modeles);
+    } catch (const std::exception& e) {
+        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        return false;
+    }
+    if (avis.isEmpty())
+        return true;
+    return Confirmer(avis.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n") + Traduire("Enregistrer quand même ?"));
 }
 
 void TxVueFicheDevis::LireFormulaire()

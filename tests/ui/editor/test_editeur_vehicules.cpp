@@ -573,3 +573,32 @@ TEST_P(VehiculesBoutEnBout, AutrePosteEnregistreEntreTemps)
 ZOV_INSTANCIER_MODES(VehiculesBoutEnBout);
 
 } // namespace
+
+namespace zov::test {
+
+// A package article made for another make asks before the save; Non saves nothing.
+TEST_F(BandeVehicules, ForfaitDUneAutreMarqueDemandeAvantDEnregistrer)
+{
+    Vehicule("AB-123-CD", FClient, 48000);
+    const int32_t art = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_ARTICLE FROM ARTICLES WHERE CODE = 'ART1'"), {}, 0);
+    ASSERT_GT(art, 0);
+    EcrireSql(QStringLiteral("UPDATE OR INSERT INTO ARTICLES_TECHNIQUE (ID_ARTICLE, FORFAIT_MARQUES) VALUES (%1, 'Peugeot') "
+                             "MATCHING (ID_ARTICLE)")
+                  .arg(art));
+    TxVueFicheDevis* f = OrdreNeuf(FClient);
+    ASSERT_EQ(f->BandeVehicules()->Lire().size(), 1); // the customer's only vehicle
+    ASSERT_TRUE(f->SaisirCellule(0, 0, QStringLiteral("ART1")));
+    ASSERT_TRUE(f->SaisirCellule(0, 6, QStringLiteral("1")));
+    FMessages.clear();
+    FReponses = {QStringLiteral("Non")};
+    EXPECT_FALSE(f->Enregistrer());
+    EXPECT_TRUE(Vu(QStringLiteral("Le forfait ART1 est fait pour Peugeot ; le véhicule du document : Renault Clio.")))
+        << FMessages.join(u'/').toStdString();
+    EXPECT_TRUE(Vu(QStringLiteral("Enregistrer quand même ?")));
+    EXPECT_FALSE(f->Piece().Existant);
+    FReponses = {QStringLiteral("Oui")};
+    EXPECT_TRUE(f->Enregistrer()) << FMessages.join(u'/').toStdString();
+    EXPECT_TRUE(f->Piece().Existant);
+}
+
+} // namespace zov::test
