@@ -291,7 +291,8 @@ private:
     void RafraichirJeton(int index);
     QString TexteFige(int ligne, int colonne);
     bool EcrireCellule(int ligne, int colonne, QString& valeur, QString& message);
-    void Recalculer();
+    // totauxCalcules: the totals of the lines as they are were just computed.
+    void Recalculer(bool totauxCalcules = false);
     // Typing (EditeurSaisie.cpp).
     bool EcrireReference(int ligne, const QString& t, QString& valeur, QString& message, bool& finCommune);
     void OterArticle(int ligne);

@@ -92,7 +92,13 @@ void TxVueFicheDevis::RafraichirJeton(int index)
     if (index < 0 || index >= FPiece.Lignes.size() || index >= FeLignes->NbLignes())
         return;
     const qint64 j = FeLignes->Lignes(index).Donnee;
-    if (j > 0)
+    if (j <= 0)
+        return;
+    // Assigned in place: every recomputation refreshes all of them.
+    const auto it = FJetons.find(j);
+    if (it != FJetons.end())
+        *it = FPiece.Lignes[index];
+    else
         FJetons.insert(j, FPiece.Lignes[index]);
 }
 
@@ -445,10 +451,11 @@ bool TxVueFicheDevis::SaisirCellule(int ligne, int colonne, const QString& texte
     return true;
 }
 
-void TxVueFicheDevis::Recalculer()
+void TxVueFicheDevis::Recalculer(bool totauxCalcules)
 {
     try {
-        FPiece.CalculerTotaux();
+        if (!totauxCalcules)
+            FPiece.CalculerTotaux();
         // Free carriage once the lines reach the third party's threshold,
         // unless the carriage was typed.
         if (FSeuilFranco > Monnaie() && !FPortManuel && !FPiece.PortHt.EstNul() && FPiece.PortHt == FPortClient

@@ -553,7 +553,7 @@ bool TxVueFicheDevis::EcrireCellule(int r, int c, QString& valeur, QString& mess
             return false;
         }
         FMessageRecalcul.clear();
-        Recalculer();
+        Recalculer(true);
         if (message.isEmpty())
             message = FMessageRecalcul;
         MajEtatControles();
