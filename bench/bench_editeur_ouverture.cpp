@@ -14,12 +14,8 @@
 #include "data/documents/TvaPiece.h"
 #include "data/reference/ListesChoix.h"
 #include "ui/editor/Editeur.h"
-#include "ui/foundation/Controles.h"
-#include "ui/foundation/Theme.h"
 
-#include <QTemporaryDir>
-
-#include "bench/Mesure.h"
+#include "bench/EditeurMesure.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,18 +34,8 @@ qint64 CreerDevis()
 {
     TxPieceVente p = TxPiecesVente::Nouvelle(QStringLiteral("DEVCLI"));
     p.IdTiers = Connexion().ScalaireEntier(QStringLiteral("SELECT MIN(ID_TIERS) FROM TIERS"), {}, 0);
-    for (int i = 0; i < NbLignes; ++i) {
-        TxLigneVente l;
-        l.Ordre = i + 1;
-        l.Reference = QStringLiteral("REF-%1").arg(i, 4, 10, QLatin1Char('0'));
-        l.Libelle = QStringLiteral("Pièce de rechange numéro %1").arg(i);
-        l.Quantite = 1 + i % 7;
-        l.Unite = QStringLiteral("U");
-        l.PrixUnitaireHt = Monnaie::DepuisDouble(3.5 + i);
-        l.CodeTva = QStringLiteral("N20");
-        l.TauxTva = 20;
-        p.Lignes << l;
-    }
+    for (int i = 0; i < NbLignes; ++i)
+        p.Lignes << mesure::LigneDeRechange(i);
     return TxPiecesVente::EnregistrerBrouillon(p);
 }
 
@@ -95,14 +81,8 @@ void LecturesAnnexes(benchmark::State& etat)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    DesactiverMiseAEchelleQt();
-    TxApplication app(argc, argv);
-    AppliquerTheme(0);
-    ForcerPixelsParPouce(96);
-    QTemporaryDir dossier;
-    if (!mesure::OuvrirCopieModele(dossier))
+    mesure::TxBancEditeur banc(argc, argv);
+    if (!banc.Ouvert)
         return 1;
     Connexion().DansTransaction([] {
         Connexion().Executer(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('N20', 'Normal', 20, TRUE)"));
@@ -111,11 +91,7 @@ int main(int argc, char** argv)
         Connexion().Executer(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('LENOIR', 'CLIENT')"));
     });
     TxPiecesVente::InstallerAppuisTotaux();
-    TxUtilisateur u;
-    u.Id = 1;
-    u.Code = QStringLiteral("ADMIN");
-    u.EstAdmin = true;
-    Session().Ouvrir(u);
+    mesure::ConnecterAdministrateur();
     Devis[0] = CreerDevis();
     Devis[1] = CreerDevis();
     TxVueFicheDevis editeur;
@@ -124,29 +100,15 @@ int main(int argc, char** argv)
     editeur.Ouvrir(QString::number(Devis[0]));
     Editeur = &editeur;
 
-    constexpr int Tours = 5, Iterations = 10;
-    for (int tour = 1; tour <= Tours; ++tour) {
-        const std::string n = "/" + std::to_string(tour);
-        benchmark::RegisterBenchmark(("editeur/ouvrir" + n).c_str(), OuvrirEditeur)->Unit(benchmark::kMillisecond)->Iterations(Iterations);
-        benchmark::RegisterBenchmark(("editeur/charger" + n).c_str(), ChargerSeul)->Unit(benchmark::kMillisecond)->Iterations(Iterations);
-        benchmark::RegisterBenchmark(("editeur/verrou" + n).c_str(), Verrou)->Unit(benchmark::kMillisecond)->Iterations(Iterations);
-        benchmark::RegisterBenchmark(("editeur/annexes" + n).c_str(), LecturesAnnexes)->Unit(benchmark::kMillisecond)->Iterations(Iterations);
-    }
-    benchmark::Initialize(&argc, argv);
-    mesure::Releve releve;
-    benchmark::RunSpecifiedBenchmarks(&releve);
-    auto meilleur = [&](const std::string& nom) {
-        double m = 0;
-        for (int tour = 1; tour <= Tours; ++tour) {
-            const double t = releve.Temps[nom + "/" + std::to_string(tour) + "/iterations:" + std::to_string(Iterations)];
-            if (t > 0 && (m == 0 || t < m))
-                m = t;
-        }
-        return m;
-    };
-    const double ouvrir = meilleur("editeur/ouvrir"), charger = meilleur("editeur/charger");
-    std::printf("Verrou d'une fiche (prendre et relâcher) : %.2f ms\n", meilleur("editeur/verrou"));
-    std::printf("Lectures annexes de l'ouverture (listes, règlements, unité) : %.2f ms\n", meilleur("editeur/annexes"));
+    mesure::TxTours tours(5, 10);
+    tours.Inscrire({{"editeur/ouvrir", OuvrirEditeur},
+                    {"editeur/charger", ChargerSeul},
+                    {"editeur/verrou", Verrou},
+                    {"editeur/annexes", LecturesAnnexes}});
+    tours.Lancer(argc, argv);
+    const double ouvrir = tours.Meilleur("editeur/ouvrir"), charger = tours.Meilleur("editeur/charger");
+    std::printf("Verrou d'une fiche (prendre et relâcher) : %.2f ms\n", tours.Meilleur("editeur/verrou"));
+    std::printf("Lectures annexes de l'ouverture (listes, règlements, unité) : %.2f ms\n", tours.Meilleur("editeur/annexes"));
     if (charger > 0)
         std::printf("Ouvrir un devis de %d lignes dans l'éditeur (verrou compris) / chargement du devis seul : "
                     "rapport %.2f (objectif : 3 au plus)\n",

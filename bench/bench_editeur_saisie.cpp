@@ -12,12 +12,8 @@
 #include "data/payments/AppuisPaiements.h"
 #include "ui/editor/Editeur.h"
 #include "ui/editor/PiecesEnAttente.h"
-#include "ui/foundation/Controles.h"
-#include "ui/foundation/Theme.h"
 
-#include <QTemporaryDir>
-
-#include "bench/Mesure.h"
+#include "bench/EditeurMesure.h"
 
 #include <benchmark/benchmark.h>
 
@@ -80,14 +76,8 @@ void Calculer(benchmark::State& etat, int k)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    DesactiverMiseAEchelleQt();
-    TxApplication app(argc, argv);
-    AppliquerTheme(0);
-    ForcerPixelsParPouce(96);
-    QTemporaryDir dossier;
-    if (!mesure::OuvrirCopieModele(dossier))
+    mesure::TxBancEditeur banc(argc, argv);
+    if (!banc.Ouvert)
         return 1;
     Connexion().DansTransaction([] {
         Connexion().Executer(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('N20', 'Normal', 20, TRUE)"));
@@ -105,11 +95,7 @@ int main(int argc, char** argv)
     });
     TxPiecesVente::InstallerAppuisTotaux();
     InstallerAppuisPaiements();
-    TxUtilisateur u;
-    u.Id = 1;
-    u.Code = QStringLiteral("ADMIN");
-    u.EstAdmin = true;
-    Session().Ouvrir(u);
+    mesure::ConnecterAdministrateur();
     TxArticle a = TxArticles::Nouveau(QStringLiteral("UNITE"));
     a.Code = QStringLiteral("ART1");
     a.Libelle = QStringLiteral("Filtre à huile");
@@ -126,30 +112,18 @@ int main(int argc, char** argv)
         Cas[k].Piece = Cas[k].Editeur->Piece();
     }
 
-    constexpr int Tours = 5, Iterations = 20;
-    for (int tour = 1; tour <= Tours; ++tour) {
-        const std::string n = "/" + std::to_string(tour);
-        for (int k = 0; k < 2; ++k) {
-            const std::string t = std::to_string(Tailles[k]);
-            benchmark::RegisterBenchmark(("saisie/" + t + n).c_str(), Saisir, k)->Unit(benchmark::kMillisecond)->Iterations(Iterations);
-            benchmark::RegisterBenchmark(("totaux/" + t + n).c_str(), Calculer, k)->Unit(benchmark::kMillisecond)->Iterations(Iterations);
-        }
-    }
-    benchmark::Initialize(&argc, argv);
-    mesure::Releve releve;
-    benchmark::RunSpecifiedBenchmarks(&releve);
-    auto meilleur = [&](const std::string& nom) {
-        double m = 0;
-        for (int tour = 1; tour <= Tours; ++tour) {
-            const double t = releve.Temps[nom + "/" + std::to_string(tour) + "/iterations:" + std::to_string(Iterations)];
-            if (t > 0 && (m == 0 || t < m))
-                m = t;
-        }
-        return m;
-    };
+    mesure::TxTours tours(5, 20);
+    std::vector<mesure::TxTours::TxCourse> courses;
     for (int k = 0; k < 2; ++k) {
         const std::string t = std::to_string(Tailles[k]);
-        const double saisie = meilleur("saisie/" + t), totaux = meilleur("totaux/" + t);
+        courses.push_back({"saisie/" + t, [k](benchmark::State& etat) { Saisir(etat, k); }});
+        courses.push_back({"totaux/" + t, [k](benchmark::State& etat) { Calculer(etat, k); }});
+    }
+    tours.Inscrire(courses);
+    tours.Lancer(argc, argv);
+    for (int k = 0; k < 2; ++k) {
+        const std::string t = std::to_string(Tailles[k]);
+        const double saisie = tours.Meilleur("saisie/" + t), totaux = tours.Meilleur("totaux/" + t);
         if (totaux > 0)
             std::printf("Une quantité tapée sur une facture de %d lignes au tarif / calcul des totaux seul : "
                         "rapport %.2f (objectif : 10 au plus)\n",

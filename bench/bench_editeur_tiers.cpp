@@ -7,13 +7,10 @@
 #include "data/documents/TvaPiece.h"
 #include "data/reference/MotsTiers.h"
 #include "ui/editor/Editeur.h"
-#include "ui/foundation/Controles.h"
-#include "ui/foundation/Theme.h"
 
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
-#include "bench/Mesure.h"
+#include "bench/EditeurMesure.h"
 
 #include <benchmark/benchmark.h>
 
@@ -76,49 +73,24 @@ void RequeteSeule(benchmark::State& etat)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    DesactiverMiseAEchelleQt();
-    TxApplication app(argc, argv);
-    AppliquerTheme(0);
-    ForcerPixelsParPouce(96);
-    QTemporaryDir dossier;
-    if (!mesure::OuvrirCopieModele(dossier))
+    mesure::TxBancEditeur banc(argc, argv);
+    if (!banc.Ouvert)
         return 1;
     QElapsedTimer montre;
     montre.start();
     Generer();
     std::printf("100000 clients et leurs mots écrits en %.1f s\n", double(montre.elapsed()) / 1000);
     TxPiecesVente::InstallerAppuisTotaux();
-    TxUtilisateur u;
-    u.Id = 1;
-    u.Code = QStringLiteral("ADMIN");
-    u.EstAdmin = true;
-    Session().Ouvrir(u);
+    mesure::ConnecterAdministrateur();
     Editeur = std::make_unique<TxVueFicheDevis>();
     Editeur->SetCle(QStringLiteral("VENTES.DEVIS.FICHE"));
     Editeur->resize(1200, 760);
     Editeur->Ouvrir(QString());
 
-    constexpr int Tours = 5, Iterations = 20;
-    for (int tour = 1; tour <= Tours; ++tour) {
-        const std::string n = "/" + std::to_string(tour);
-        benchmark::RegisterBenchmark(("propositions" + n).c_str(), Proposer)->Unit(benchmark::kMillisecond)->Iterations(Iterations);
-        benchmark::RegisterBenchmark(("requete" + n).c_str(), RequeteSeule)->Unit(benchmark::kMillisecond)->Iterations(Iterations);
-    }
-    benchmark::Initialize(&argc, argv);
-    mesure::Releve releve;
-    benchmark::RunSpecifiedBenchmarks(&releve);
-    auto meilleur = [&](const std::string& nom) {
-        double m = 0;
-        for (int tour = 1; tour <= Tours; ++tour) {
-            const double t = releve.Temps[nom + "/" + std::to_string(tour) + "/iterations:" + std::to_string(Iterations)];
-            if (t > 0 && (m == 0 || t < m))
-                m = t;
-        }
-        return m;
-    };
-    const double propositions = meilleur("propositions"), requete = meilleur("requete");
+    mesure::TxTours tours(5, 20);
+    tours.Inscrire({{"propositions", Proposer}, {"requete", RequeteSeule}});
+    tours.Lancer(argc, argv);
+    const double propositions = tours.Meilleur("propositions"), requete = tours.Meilleur("requete");
     std::printf("Propositions : %d, lignes de la requête : %d\n", NbPropositions, NbLignes);
     if (requete > 0)
         std::printf("Propositions d'un nom tapé parmi 100 000 clients / requête par mots seule : "

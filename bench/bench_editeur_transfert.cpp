@@ -14,14 +14,11 @@
 #include "ui/editor/Editeur.h"
 #include "ui/editor/PiecesEnAttente.h"
 #include "ui/editor/Transformation.h"
-#include "ui/foundation/Controles.h"
 #include "ui/foundation/Registre.h"
-#include "ui/foundation/Theme.h"
 
 #include <QMenu>
-#include <QTemporaryDir>
 
-#include "bench/Mesure.h"
+#include "bench/EditeurMesure.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,16 +42,8 @@ qint64 CreerCommande()
     TxPieceVente p = TxPiecesVente::NouvellePourClient(
         Connexion().ScalaireEntier(QStringLiteral("SELECT MIN(ID_TIERS) FROM TIERS"), {}, 0), QStringLiteral("CDECLI"));
     for (int i = 0; i < NbLignes; ++i) {
-        TxLigneVente l;
-        l.Ordre = i + 1;
+        TxLigneVente l = mesure::LigneDeRechange(i);
         l.IdArticle = article;
-        l.Reference = QStringLiteral("REF-%1").arg(i, 4, 10, QLatin1Char('0'));
-        l.Libelle = QStringLiteral("Pièce de rechange numéro %1").arg(i);
-        l.Quantite = 1 + i % 7;
-        l.Unite = QStringLiteral("U");
-        l.PrixUnitaireHt = Monnaie::DepuisDouble(3.5 + i);
-        l.CodeTva = QStringLiteral("N20");
-        l.TauxTva = 20;
         p.Lignes << l;
     }
     return TxPiecesVente::EnregistrerValide(p);
@@ -95,14 +84,8 @@ void OuvrirBrouillon(benchmark::State& etat)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    DesactiverMiseAEchelleQt();
-    TxApplication app(argc, argv);
-    AppliquerTheme(0);
-    ForcerPixelsParPouce(96);
-    QTemporaryDir dossier;
-    if (!mesure::OuvrirCopieModele(dossier))
+    mesure::TxBancEditeur banc(argc, argv);
+    if (!banc.Ouvert)
         return 1;
     Connexion().DansTransaction([] {
         Connexion().Executer(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('N20', 'Normal', 20, TRUE)"));
@@ -113,11 +96,7 @@ int main(int argc, char** argv)
         Connexion().Executer(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('LENOIR', 'CLIENT')"));
     });
     TxPiecesVente::InstallerAppuisTotaux();
-    TxUtilisateur u;
-    u.Id = 1;
-    u.Code = QStringLiteral("ADMIN");
-    u.EstAdmin = true;
-    Session().Ouvrir(u);
+    mesure::ConnecterAdministrateur();
     Commande = CreerCommande();
     TxVueFicheDevis editeur;
     editeur.SetCle(QStringLiteral("VENTES.BL.FICHE"));
@@ -126,29 +105,15 @@ int main(int argc, char** argv)
     Editeur = &editeur;
     SurOuvrirFiche = [](const QString&, const QString& cle, const QString&) { Editeur->Ouvrir(cle); };
 
-    constexpr int Tours = 5, Iterations = 10;
-    for (int tour = 1; tour <= Tours; ++tour) {
-        const std::string n = "/" + std::to_string(tour);
-        benchmark::RegisterBenchmark(("transfert/menu" + n).c_str(), ParLeMenu)->Unit(benchmark::kMillisecond)->Iterations(Iterations);
-        benchmark::RegisterBenchmark(("transfert/transformer" + n).c_str(), TransformerSeul)->Unit(benchmark::kMillisecond)->Iterations(Iterations);
-        benchmark::RegisterBenchmark(("transfert/charger" + n).c_str(), ChargerSeul)->Unit(benchmark::kMillisecond)->Iterations(Iterations);
-        benchmark::RegisterBenchmark(("transfert/brouillon" + n).c_str(), OuvrirBrouillon)->Unit(benchmark::kMillisecond)->Iterations(Iterations);
-    }
-    benchmark::Initialize(&argc, argv);
-    mesure::Releve releve;
-    benchmark::RunSpecifiedBenchmarks(&releve);
-    auto meilleur = [&](const std::string& nom) {
-        double m = 0;
-        for (int tour = 1; tour <= Tours; ++tour) {
-            const double t = releve.Temps[nom + "/" + std::to_string(tour) + "/iterations:" + std::to_string(Iterations)];
-            if (t > 0 && (m == 0 || t < m))
-                m = t;
-        }
-        return m;
-    };
-    const double menu = meilleur("transfert/menu"), seul = meilleur("transfert/transformer");
-    std::printf("Chargement de la commande : %.2f ms\n", meilleur("transfert/charger"));
-    std::printf("Ouverture du brouillon dans l'éditeur : %.2f ms\n", meilleur("transfert/brouillon"));
+    mesure::TxTours tours(5, 10);
+    tours.Inscrire({{"transfert/menu", ParLeMenu},
+                    {"transfert/transformer", TransformerSeul},
+                    {"transfert/charger", ChargerSeul},
+                    {"transfert/brouillon", OuvrirBrouillon}});
+    tours.Lancer(argc, argv);
+    const double menu = tours.Meilleur("transfert/menu"), seul = tours.Meilleur("transfert/transformer");
+    std::printf("Chargement de la commande : %.2f ms\n", tours.Meilleur("transfert/charger"));
+    std::printf("Ouverture du brouillon dans l'éditeur : %.2f ms\n", tours.Meilleur("transfert/brouillon"));
     if (Editeur->Piece().Lignes.size() < NbLignes)
         std::fprintf(stderr, "Le brouillon n'a pas ses %d lignes.\n", NbLignes);
     if (seul > 0)

@@ -6,14 +6,11 @@
 #include "core/Session.h"
 #include "data/vehicles/Vehicules.h"
 #include "ui/editor/BandeVehicules.h"
-#include "ui/foundation/Controles.h"
 #include "ui/foundation/Registre.h"
-#include "ui/foundation/Theme.h"
 
-#include <QTemporaryDir>
 #include <QWidget>
 
-#include "bench/Mesure.h"
+#include "bench/EditeurMesure.h"
 
 #include <benchmark/benchmark.h>
 
@@ -71,21 +68,11 @@ void ProposerSeul(benchmark::State& etat)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    DesactiverMiseAEchelleQt();
-    TxApplication app(argc, argv);
-    AppliquerTheme(0);
-    ForcerPixelsParPouce(96);
-    QTemporaryDir dossier;
-    if (!mesure::OuvrirCopieModele(dossier))
+    mesure::TxBancEditeur banc(argc, argv);
+    if (!banc.Ouvert)
         return 1;
     Generer();
-    TxUtilisateur u;
-    u.Id = 1;
-    u.Code = QStringLiteral("ADMIN");
-    u.EstAdmin = true;
-    Session().Ouvrir(u);
+    mesure::ConnecterAdministrateur();
     // The creation entry is offered as in the running program.
     SurOuvrirFiche = [](const QString&, const QString&, const QString&) {};
     QWidget page;
@@ -93,29 +80,10 @@ int main(int argc, char** argv)
     bande.Montrer({}, Client, {});
     Bande = &bande;
 
-    constexpr int Tours = 5, Iterations = 40;
-    for (int tour = 1; tour <= Tours; ++tour) {
-        const std::string n = "/" + std::to_string(tour);
-        benchmark::RegisterBenchmark(("vehicules/bande" + n).c_str(), PropositionsDeLaBande)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(Iterations);
-        benchmark::RegisterBenchmark(("vehicules/fichier" + n).c_str(), ProposerSeul)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(Iterations);
-    }
-    benchmark::Initialize(&argc, argv);
-    mesure::Releve releve;
-    benchmark::RunSpecifiedBenchmarks(&releve);
-    auto meilleur = [&](const std::string& nom) {
-        double m = 0;
-        for (int tour = 1; tour <= Tours; ++tour) {
-            const double t = releve.Temps[nom + "/" + std::to_string(tour) + "/iterations:" + std::to_string(Iterations)];
-            if (t > 0 && (m == 0 || t < m))
-                m = t;
-        }
-        return m;
-    };
-    const double bandeT = meilleur("vehicules/bande"), fichier = meilleur("vehicules/fichier");
+    mesure::TxTours tours(5, 40);
+    tours.Inscrire({{"vehicules/bande", PropositionsDeLaBande}, {"vehicules/fichier", ProposerSeul}});
+    tours.Lancer(argc, argv);
+    const double bandeT = tours.Meilleur("vehicules/bande"), fichier = tours.Meilleur("vehicules/fichier");
     std::printf("Propositions : %d éléments dans la bande\n", int(bande.Proposer(Saisie).size()));
     if (fichier > 0)
         std::printf("Propositions de la bande pour « %s » parmi 100 000 véhicules / TxVehicules::Proposer seul : "

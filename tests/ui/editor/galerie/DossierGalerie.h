@@ -53,14 +53,15 @@ inline void Sql(const QString& sql, const QVariantList& p = {})
     Connexion().DansTransaction([&] { Connexion().Executer(sql, p); });
 }
 
-inline TxEtatEditeur* Dossier(TxVue* vue)
+// The connection opened on a copy of the model named fichier, kept by etat;
+// false (and said) when the model was not built.
+inline bool OuvrirCopie(TxEtatEditeur* etat, const QString& fichier)
 {
-    auto* etat = new TxEtatEditeur(vue);
     auto dossier = std::make_unique<QTemporaryDir>();
-    const QString chemin = dossier->path() + QStringLiteral("/EDITEUR.FDB");
+    const QString chemin = dossier->path() + QLatin1Char('/') + fichier;
     if (!QFileInfo::exists(ModeleDesEssais()) || !QFile::copy(ModeleDesEssais(), chemin)) {
         std::fprintf(stderr, "Base modèle introuvable (%s) : éditeur sans dossier\n", ModeleDesEssais().toUtf8().constData());
-        return etat;
+        return false;
     }
     QFile::setPermissions(chemin, QFile::ReadOwner | QFile::WriteOwner);
     TxParamsConnexion params;
@@ -69,6 +70,24 @@ inline TxEtatEditeur* Dossier(TxVue* vue)
     etat->Dossier = std::move(dossier);
     LectureFondActive = false;
     TxReferences::Vider();
+    return true;
+}
+
+// The totals' supports installed and the administrator signed in.
+inline void ConnecterAdministrateur()
+{
+    TxPiecesVente::InstallerAppuisTotaux();
+    TxUtilisateur u;
+    u.Id = 1;
+    u.Code = QStringLiteral("patron");
+    u.Nom = QStringLiteral("Camille Martin");
+    u.EstAdmin = true;
+    Session().Ouvrir(u);
+}
+
+// The article type, VAT code, depot, customer and supplier of most sheets.
+inline void Garnir(TxEtatEditeur* etat)
+{
     Sql(QStringLiteral("INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES ('UNITE', 'Unité', 'UNITE')"));
     Sql(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('N20', 'Normal', 20, TRUE)"));
     Sql(QStringLiteral("INSERT INTO DEPOTS (CODE, LIBELLE, PRINCIPAL) VALUES ('CENTRAL', 'Central', TRUE)"));
@@ -77,13 +96,15 @@ inline TxEtatEditeur* Dossier(TxVue* vue)
     etat->Client = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_TIERS FROM TIERS WHERE CODE = 'LENOIR'"), {}, 0);
     etat->Fournisseur = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_TIERS FROM TIERS WHERE CODE = 'PIECAUTO'"), {}, 0);
     Sql(QStringLiteral("INSERT INTO TIERS_FOURNISSEUR (ID_TIERS) VALUES (?)"), {etat->Fournisseur});
-    TxPiecesVente::InstallerAppuisTotaux();
-    TxUtilisateur u;
-    u.Id = 1;
-    u.Code = QStringLiteral("patron");
-    u.Nom = QStringLiteral("Camille Martin");
-    u.EstAdmin = true;
-    Session().Ouvrir(u);
+}
+
+inline TxEtatEditeur* Dossier(TxVue* vue)
+{
+    auto* etat = new TxEtatEditeur(vue);
+    if (!OuvrirCopie(etat, QStringLiteral("EDITEUR.FDB")))
+        return etat;
+    Garnir(etat);
+    ConnecterAdministrateur();
     return etat;
 }
 
@@ -100,13 +121,14 @@ inline TxLigneVente Ligne(const char* ref, const char* libelle, double qte, doub
     return l;
 }
 
-inline void Editeur(TxVue* vue, const QString& cleVue, const QString& cleEnreg)
+inline TxVueFicheDevis* Editeur(TxVue* vue, const QString& cleVue, const QString& cleEnreg)
 {
     auto* f = new TxVueFicheDevis(vue);
     f->SetCle(cleVue);
     f->setGeometry(0, 0, vue->Echelle(Largeur), vue->Echelle(Hauteur));
     f->Ouvrir(cleEnreg);
     f->show();
+    return f;
 }
 
 } // namespace zov::test::galerie_editeur

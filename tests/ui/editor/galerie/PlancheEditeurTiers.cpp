@@ -1,75 +1,23 @@
 // Sheets of the document editor's merged addresses, conditions and note
 // page: a quote for a customer with two addresses and a contact, and a
 // supplier order. Each runs on a scratch copy of the model.
-#include "core/Connexion.h"
-#include "core/Session.h"
-#include "data/documents/NouvellePiece.h"
-#include "data/documents/TvaPiece.h"
-#include "data/lists/LectureFond.h"
 #include "data/reference/Clients.h"
-#include "data/reference/ListesChoix.h"
-#include "tests/ui/foundation/support/Galerie.h"
-#include "ui/editor/Editeur.h"
-#include "ui/editor/PiecesEnAttente.h"
+#include "tests/ui/editor/galerie/DossierGalerie.h"
 #include "ui/foundation/Sections.h"
-
-#include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
-
-#include <memory>
 
 namespace zov::test {
 
 namespace {
 
-constexpr int Largeur = 1200, Hauteur = 760;
+using namespace galerie_editeur;
 
-class TxDossierReunion : public QObject {
-public:
-    using QObject::QObject;
-    ~TxDossierReunion() override
-    {
-        Session().Fermer();
-        TxPiecesVente::DefinirAppuisTotaux({});
-        if (Dossier)
-            Connexion().Fermer();
-        TxReferences::Vider();
-    }
-    std::unique_ptr<QTemporaryDir> Dossier;
-};
-
-void Executer(const QString& sql, const QVariantList& p = {})
-{
-    Connexion().DansTransaction([&] { Connexion().Executer(sql, p); });
-}
-
+// Only a depot: the sheets make their own third parties.
 bool Ouvrir(TxVue* vue)
 {
-    auto* etat = new TxDossierReunion(vue);
-    QString modele = qEnvironmentVariable("ZOV_MODELE");
-    if (modele.isEmpty())
-        modele = QCoreApplication::applicationDirPath() + QStringLiteral("/Modele.FDB");
-    auto dossier = std::make_unique<QTemporaryDir>();
-    const QString chemin = dossier->path() + QStringLiteral("/REUNION.FDB");
-    if (!QFileInfo::exists(modele) || !QFile::copy(modele, chemin))
+    if (!OuvrirCopie(new TxEtatEditeur(vue), QStringLiteral("REUNION.FDB")))
         return false;
-    QFile::setPermissions(chemin, QFile::ReadOwner | QFile::WriteOwner);
-    TxParamsConnexion params;
-    params.Chemin = chemin;
-    Connexion().Ouvrir(params);
-    etat->Dossier = std::move(dossier);
-    LectureFondActive = false;
-    TxReferences::Vider();
-    Executer(QStringLiteral("INSERT INTO DEPOTS (CODE, LIBELLE, PRINCIPAL) VALUES ('CENTRAL', 'Central', TRUE)"));
-    TxPiecesVente::InstallerAppuisTotaux();
-    TxUtilisateur u;
-    u.Id = 1;
-    u.Code = QStringLiteral("patron");
-    u.Nom = QStringLiteral("Camille Martin");
-    u.EstAdmin = true;
-    Session().Ouvrir(u);
+    Sql(QStringLiteral("INSERT INTO DEPOTS (CODE, LIBELLE, PRINCIPAL) VALUES ('CENTRAL', 'Central', TRUE)"));
+    ConnecterAdministrateur();
     return true;
 }
 
@@ -125,12 +73,12 @@ std::function<void()> PlancheCommandeFournisseurReunie(TxVue* vue, bool)
 {
     if (!Ouvrir(vue))
         return {};
-    Executer(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('PIECAUTO', 'FOURNISSEUR')"));
+    Sql(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('PIECAUTO', 'FOURNISSEUR')"));
     const int32_t id = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_TIERS FROM TIERS WHERE CODE = 'PIECAUTO'"), {}, 0);
-    Executer(QStringLiteral("INSERT INTO TIERS_FOURNISSEUR (ID_TIERS) VALUES (?)"), {id});
-    Executer(QStringLiteral("INSERT INTO TIERS_ADRESSES (ID_TIERS, NOM, CODE_POSTAL, VILLE, FACTURATION_PRINCIPALE) "
-                            "VALUES (?, 'Pièces Auto Distribution', '69007', 'Lyon', TRUE)"),
-             {id});
+    Sql(QStringLiteral("INSERT INTO TIERS_FOURNISSEUR (ID_TIERS) VALUES (?)"), {id});
+    Sql(QStringLiteral("INSERT INTO TIERS_ADRESSES (ID_TIERS, NOM, CODE_POSTAL, VILLE, FACTURATION_PRINCIPALE) "
+                       "VALUES (?, 'Pièces Auto Distribution', '69007', 'Lyon', TRUE)"),
+        {id});
     TxPieceVente p = TxPiecesVente::NouvellePourFournisseur(id, QStringLiteral("CDEFOU"));
     p.ReferenceFournisseur = QStringLiteral("CF-4410");
     Montrer(vue, QStringLiteral("ACHATS.COMMANDES.FICHE"), p);

@@ -2,110 +2,48 @@
 // its "Transférer" button, the line-by-line dialog of that order, and the
 // received lines a supplier invoice takes. Each runs on a scratch copy of
 // the model with an administrator signed in.
-#include "core/Connexion.h"
-#include "core/Session.h"
-#include "data/catalogue/Articles.h"
 #include "data/documents/ChargementPiece.h"
-#include "data/documents/EnregistrementPiece.h"
-#include "data/documents/NouvellePiece.h"
 #include "data/documents/TransformationPiece.h"
-#include "data/documents/TvaPiece.h"
-#include "data/lists/LectureFond.h"
-#include "data/reference/ListesChoix.h"
-#include "tests/ui/foundation/support/Galerie.h"
-#include "ui/editor/Editeur.h"
+#include "tests/ui/editor/galerie/DossierGalerie.h"
 #include "ui/editor/IntegrerReceptions.h"
-#include "ui/editor/PiecesEnAttente.h"
 #include "ui/editor/Transformation.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Registre.h"
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
-#include <QTemporaryDir>
-
-#include <memory>
 
 namespace zov::test {
 
 namespace {
 
-constexpr int Largeur = 1200, Hauteur = 760;
+using namespace galerie_editeur;
 
-class TxEtatTransfert : public QObject {
+class TxEtatTransfert : public TxEtatEditeur {
 public:
-    using QObject::QObject;
-    ~TxEtatTransfert() override
-    {
-        SurOuvrirFiche = nullptr;
-        Session().Fermer();
-        TxPiecesVente::DefinirAppuisTotaux({});
-        if (Dossier)
-            Connexion().Fermer();
-        TxReferences::Vider();
-    }
-    std::unique_ptr<QTemporaryDir> Dossier;
-    int32_t Client = 0, Fournisseur = 0, Article = 0;
+    using TxEtatEditeur::TxEtatEditeur;
+    ~TxEtatTransfert() override { SurOuvrirFiche = nullptr; }
+    int32_t Article = 0;
     qint64 Commande = 0;
 };
 
-void Sql(const QString& sql, const QVariantList& p = {})
-{
-    Connexion().DansTransaction([&] { Connexion().Executer(sql, p); });
-}
-
 TxLigneVente Ligne(int32_t article, const char* ref, const char* libelle, double qte, double pu)
 {
-    TxLigneVente l;
+    TxLigneVente l = galerie_editeur::Ligne(ref, libelle, qte, pu);
     l.IdArticle = article;
-    l.Reference = QString::fromUtf8(ref);
-    l.Libelle = QString::fromUtf8(libelle);
-    l.Quantite = qte;
-    l.Unite = QStringLiteral("U");
-    l.PrixUnitaireHt = Monnaie::DepuisDouble(pu);
-    l.CodeTva = QStringLiteral("N20");
-    l.TauxTva = 20;
     return l;
 }
 
 // A customer, a supplier, an article; a numbered order partly delivered.
-TxEtatTransfert* Dossier(TxVue* vue)
+TxEtatTransfert* DossierTransfert(TxVue* vue)
 {
     auto* etat = new TxEtatTransfert(vue);
-    auto dossier = std::make_unique<QTemporaryDir>();
-    const QString modele = qEnvironmentVariable("ZOV_MODELE").isEmpty()
-                               ? QCoreApplication::applicationDirPath() + QStringLiteral("/Modele.FDB")
-                               : qEnvironmentVariable("ZOV_MODELE");
-    const QString chemin = dossier->path() + QStringLiteral("/TRANSFERT.FDB");
-    if (!QFileInfo::exists(modele) || !QFile::copy(modele, chemin))
+    if (!OuvrirCopie(etat, QStringLiteral("TRANSFERT.FDB")))
         return etat;
-    QFile::setPermissions(chemin, QFile::ReadOwner | QFile::WriteOwner);
-    TxParamsConnexion params;
-    params.Chemin = chemin;
-    Connexion().Ouvrir(params);
-    etat->Dossier = std::move(dossier);
-    LectureFondActive = false;
-    TxReferences::Vider();
-    Sql(QStringLiteral("INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES ('UNITE', 'Unité', 'UNITE')"));
-    Sql(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('N20', 'Normal', 20, TRUE)"));
-    Sql(QStringLiteral("INSERT INTO DEPOTS (CODE, LIBELLE, PRINCIPAL) VALUES ('CENTRAL', 'Central', TRUE)"));
+    Garnir(etat);
     Sql(QStringLiteral("UPDATE OR INSERT INTO UNITES_MESURE (CODE, LIBELLE, DECIMALES) VALUES ('U', 'Unité', 0) "
                        "MATCHING (CODE)"));
-    Sql(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('LENOIR', 'CLIENT')"));
-    Sql(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('PIECAUTO', 'FOURNISSEUR')"));
-    etat->Client = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_TIERS FROM TIERS WHERE CODE = 'LENOIR'"), {}, 0);
-    etat->Fournisseur = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_TIERS FROM TIERS WHERE CODE = 'PIECAUTO'"), {}, 0);
-    Sql(QStringLiteral("INSERT INTO TIERS_FOURNISSEUR (ID_TIERS) VALUES (?)"), {etat->Fournisseur});
-    TxPiecesVente::InstallerAppuisTotaux();
-    TxUtilisateur u;
-    u.Id = 1;
-    u.Code = QStringLiteral("patron");
-    u.Nom = QStringLiteral("Camille Martin");
-    u.EstAdmin = true;
-    Session().Ouvrir(u);
+    ConnecterAdministrateur();
     TxArticle a = TxArticles::Nouveau(QStringLiteral("UNITE"));
     a.Code = QStringLiteral("FH-203");
     a.Libelle = QStringLiteral("Filtre à huile");
@@ -145,19 +83,9 @@ void ImageDialogue(TxVue* vue, int x, int y, const std::function<void()>& ouvrir
     SurMontrerModal = avant;
 }
 
-TxVueFicheDevis* Editeur(TxVue* vue, const QString& cleVue, const QString& cleEnreg)
-{
-    auto* f = new TxVueFicheDevis(vue);
-    f->SetCle(cleVue);
-    f->setGeometry(0, 0, vue->Echelle(Largeur), vue->Echelle(Hauteur));
-    f->Ouvrir(cleEnreg);
-    f->show();
-    return f;
-}
-
 std::function<void()> PlancheMenu(TxVue* vue, bool vivant)
 {
-    TxEtatTransfert* etat = Dossier(vue);
+    TxEtatTransfert* etat = DossierTransfert(vue);
     if (!etat->Dossier)
         return {};
     SurOuvrirFiche = [](const QString&, const QString&, const QString&) {};
@@ -181,7 +109,7 @@ std::function<void()> PlancheMenu(TxVue* vue, bool vivant)
 
 std::function<void()> PlancheLigneALigne(TxVue* vue, bool vivant)
 {
-    TxEtatTransfert* etat = Dossier(vue);
+    TxEtatTransfert* etat = DossierTransfert(vue);
     if (!etat->Dossier)
         return {};
     SurOuvrirFiche = [](const QString&, const QString&, const QString&) {};
@@ -203,7 +131,7 @@ std::function<void()> PlancheLigneALigne(TxVue* vue, bool vivant)
 
 std::function<void()> PlancheLignesRecues(TxVue* vue, bool vivant)
 {
-    TxEtatTransfert* etat = Dossier(vue);
+    TxEtatTransfert* etat = DossierTransfert(vue);
     if (!etat->Dossier)
         return {};
     auto bon = [etat](int jour, std::initializer_list<TxLigneVente> lignes) {
