@@ -272,19 +272,8 @@ QString TxVueFicheClient::Ecrire()
 {
     LireIdentite();
     LireConditions();
-    // The customer and its company data in one transaction, on copies: a
-    // failure leaves neither, and the form keeps what it had.
-    TxFicheTiers tiers = FTiers;
-    int32_t id = 0;
-    try {
-        Connexion().DansTransaction([&] {
-            id = TxClients::Enregistrer(tiers, FExt);
-            if (id > 0)
-                EnregistrerEntreprise(id);
-        });
-    } catch (const std::exception& e) {
-        throw EZov(TxConnexion::TraduireErreurOuMessage(e));
-    }
+    // On copies: a failure leaves the form with what it had.
+    const int32_t id = EnregistrerAvecEntreprise([this](TxFicheTiers& t) { return TxClients::Enregistrer(t, FExt); });
     if (id <= 0)
         return {};
     Recharger(id);

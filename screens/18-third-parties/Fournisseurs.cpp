@@ -169,19 +169,8 @@ QString TxVueFicheFournisseur::Ecrire()
 {
     LireIdentite();
     LireConditions();
-    // The supplier and its company data in one transaction, on copies: a
-    // failure leaves neither, and the form keeps what it had (no id taken).
-    TxFicheTiers tiers = FTiers;
-    int32_t id = 0;
-    try {
-        Connexion().DansTransaction([&] {
-            id = TxFournisseurs::Enregistrer(tiers, FExt);
-            if (id > 0)
-                EnregistrerEntreprise(id);
-        });
-    } catch (const std::exception& e) {
-        throw EZov(TxConnexion::TraduireErreurOuMessage(e));
-    }
+    // On copies: a failure leaves the form with what it had (no id taken).
+    const int32_t id = EnregistrerAvecEntreprise([this](TxFicheTiers& t) { return TxFournisseurs::Enregistrer(t, FExt); });
     if (id <= 0)
         return {};
     ExecuterEnChargement([&] {

@@ -104,17 +104,7 @@ QString TxVueFicheTransporteur::Ecrire()
 {
     LireIdentite();
     LireConditions();
-    TxFicheTiers tiers = FTiers;
-    int32_t id = 0;
-    try {
-        Connexion().DansTransaction([&] {
-            id = TxTransporteurs::Enregistrer(tiers, FExt);
-            if (id > 0)
-                EnregistrerEntreprise(id);
-        });
-    } catch (const std::exception& e) {
-        throw EZov(TxConnexion::TraduireErreurOuMessage(e));
-    }
+    const int32_t id = EnregistrerAvecEntreprise([this](TxFicheTiers& t) { return TxTransporteurs::Enregistrer(t, FExt); });
     // The customers' pick list names it: read it again next time.
     TxReferences::Vider(QStringLiteral("transporteurs"));
     if (id <= 0)

@@ -462,6 +462,22 @@ void TxVueFicheTiers::EnregistrerEntreprise(int32_t id)
     FEntrepriseASauver = false;
 }
 
+int32_t TxVueFicheTiers::EnregistrerAvecEntreprise(const std::function<int32_t(TxFicheTiers&)>& enregistrer)
+{
+    TxFicheTiers tiers = FTiers;
+    int32_t id = 0;
+    try {
+        Connexion().DansTransaction([&] {
+            id = enregistrer(tiers);
+            if (id > 0)
+                EnregistrerEntreprise(id);
+        });
+    } catch (const std::exception& e) {
+        throw EZov(TxConnexion::TraduireErreurOuMessage(e));
+    }
+    return id;
+}
+
 void TxVueFicheTiers::ReprendreEntrepriseCopiee(int32_t idSource)
 {
     if (!FOngletEntreprise || idSource <= 0)

@@ -42,6 +42,10 @@ public:
     void IdentiteChange(int changement);
     // The company data to write for a saved id, in the caller's transaction.
     void EnregistrerEntreprise(int32_t id);
+    // The record written by enregistrer (on a copy of FTiers, its id back)
+    // with its company data, in one transaction: a failure leaves neither and
+    // raises its translated message. The id, 0 when nothing was written.
+    int32_t EnregistrerAvecEntreprise(const std::function<int32_t(TxFicheTiers&)>& enregistrer);
     void ReprendreEntrepriseCopiee(int32_t idSource);
     void ReprendreEntreprise(const TxEtablissementAnnuaire& etablissement);
     void ActualiserEntreprise();
