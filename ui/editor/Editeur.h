@@ -402,11 +402,6 @@ private:
     bool Stockee() const { return FPiece.Existant && FPiece.Id > 0; }
     bool Proprietaire() const;
     void DefigerTout();
-    // Seams until their Parts land: the third party taken into the
-    // document, the vehicle band told of a saved record, and the editor
-    // extension's last word on a print request.
-    void PrendreTiersCree(int32_t idTiers);
-    void SignalerBandeVehicules(const QString& cle);
     QMenu* FMenuValider = nullptr;
     bool FImpressionEnCours = false;
     bool FTiersAttendu = false;
@@ -447,10 +442,6 @@ private:
     // Package articles that do not fit the date or the vehicles: saved only
     // when the user says so.
     bool ControlerForfaits();
-    // Seams to the ingredients box and the instalment schedule.
-    bool BoiteIngredients();
-    void ActualiserEcheancier();
-    void ReprendrePlanPose();
     QString FIngredientsVus;
     bool FIngredientsSansPlaceDit = false, FAideConditions = false;
     Monnaie FTtcEnregistre;
@@ -504,10 +495,7 @@ public:
 
 private:
     void CreerLiensTiers();
-    // Seams to the parts built beside this one.
-    void ChargerUtilisateursConditions();
-    void RecalculerEcheancesTiers();
-    void MajPhraseTiers();
+    // The vehicle band told of the customer.
     void BandeClientChange();
     void BandeClientChoisi();
     bool BandePrendreLaMain();
@@ -540,12 +528,9 @@ private:
     // The third row at y 72 (extension, band, repair-order row); its height.
     int DisposerTroisiemeRangee(int largeur, int x, int g);
     void VehiculesChanges();
-    // Seams reached at merge time by the extension, the repair-order band and
-    // the vehicle sections.
+    // The extension's part of the third row (its width), and whether it hides the band.
     int DisposerExtensionRangee(int x, int y);
     bool ExtensionCacheVehicules() const;
-    int DisposerRangeeReparation(int y);
-    void ApresChangementVehicules();
     TxBandeVehiculesDocument* FBandeVehicules = nullptr;
     // ----- Workshop: repair-order band, extension and module mode, vehicle
     // sections, several articles at once, warranty payer (EditeurAtelier.cpp,
@@ -660,8 +645,7 @@ private:
     void ChargerEcheancier();
     // The schedule's checks before a save; false refuses it.
     bool ControlerEcheancier();
-    // The vehicle band's day follows the document date (filled when the
-    // vehicle band lands).
+    // The vehicle band's day follows the document date.
     void SuivreJourBandeVehicules();
     QVector<TxEcheancePiece> FEcheances, FEcheancesPosees;
     bool FEcheancesPrevues = false, FColonneRegle = false, FPlanPerime = false;

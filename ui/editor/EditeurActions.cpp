@@ -339,7 +339,7 @@ void TxVueFicheDevis::DonneesChangeesAilleurs(const QString& cle)
     TxVueFiche::DonneesChangeesAilleurs(cle);
     RepererTiersCree(cle);
     if (FPiece.Modifiable() && !Consultation())
-        SignalerBandeVehicules(cle);
+        FicheEnregistreeVehicules(cle);
     if (FArticleAttendu.isEmpty() || cle.compare(CleFicheArticle, Qt::CaseInsensitive) != 0 || !FPiece.Modifiable()
         || Consultation())
         return;
@@ -386,18 +386,7 @@ void TxVueFicheDevis::RepererTiersCree(const QString& cle)
     bool nombre = false;
     const int32_t id = dernier.CleEnreg.toInt(&nombre);
     if (nombre && id > 0)
-        PrendreTiersCree(id);
-}
-
-void TxVueFicheDevis::PrendreTiersCree(int32_t idTiers)
-{
-    // Taken as if picked: its addresses and conditions come with it.
-    PrendreClient(idTiers);
-}
-
-void TxVueFicheDevis::SignalerBandeVehicules(const QString& cle)
-{
-    FicheEnregistreeVehicules(cle);
+        PrendreClient(id); // as if picked: addresses and conditions with it
 }
 
 bool TxVueFicheDevis::ProposerCreationArticle(int ligne, const QString& code)

@@ -311,7 +311,7 @@ void TxVueFicheDevis::AfficherConditions()
     }
     ChoisirDansListe(LsDepot, FPiece.IdDepot, QStringLiteral("SELECT CODE FROM DEPOTS WHERE ID_DEPOT = ?"),
                      QStringLiteral("SELECT LIBELLE FROM DEPOTS WHERE ID_DEPOT = ?"));
-    ChargerUtilisateursConditions();
+    ChargerUtilisateurs();
     LsPeriodicite->SetValeur(FPiece.Periodicite);
     DtProchaine->SetValeur(FPiece.PeriodeProchaine);
     DtFin->SetValeur(FPiece.PeriodeFin);

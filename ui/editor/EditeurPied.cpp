@@ -248,18 +248,13 @@ void TxVueFicheDevis::ConditionDoubleClic()
 void TxVueFicheDevis::EditerIngredients()
 {
     CompleterLignes();
-    if (BoiteIngredients()) {
+    if (xSaisirIngredients(FPiece)) {
         Recalculer();
         MarquerModifiee();
     }
     FTabConditions->Rafraichir();
 }
 
-// The paint-ingredients box edits FPiece; true when something changed.
-bool TxVueFicheDevis::BoiteIngredients()
-{
-    return xSaisirIngredients(FPiece);
-}
 
 void TxVueFicheDevis::SurveillerIngredients()
 {
@@ -326,12 +321,6 @@ void TxVueFicheDevis::MajTotaux()
             DisposerPages();
         }
     }
-    ActualiserEcheancier();
-}
-
-// The instalment grid follows the totals.
-void TxVueFicheDevis::ActualiserEcheancier()
-{
     RafraichirEcheancier();
 }
 
@@ -460,7 +449,7 @@ void TxVueFicheDevis::MajReglement()
 {
     FTtcEnregistre = FPiece.TotalTtc;
     FRegle = Monnaie();
-    ReprendrePlanPose();
+    ChargerEcheancier();
     const bool avec = AvecReglement();
     if (avec) {
         Monnaie reste;
@@ -482,13 +471,6 @@ void TxVueFicheDevis::MajReglement()
     NbReste->SetLectureSeule(true);
     if (NbReste->isHidden() == avec)
         DisposerPages();
-}
-
-// The stored plan and its paid parts read again, the plan's payment terms
-// remembered.
-void TxVueFicheDevis::ReprendrePlanPose()
-{
-    ChargerEcheancier();
 }
 
 void TxVueFicheDevis::ClicReglement()

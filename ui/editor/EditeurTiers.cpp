@@ -142,9 +142,9 @@ bool TxVueFicheDevis::PrendreClient(int32_t idTiers)
     if (!FPiece.EstAchat() && Changee(categorie, FPiece.CategorieVente))
         ReprendreTvaCategorie();
     ReprendrePrixAuTarif(Traduire("Le client change"));
-    RecalculerEcheancesTiers();
+    RecalculerEcheances(true);
     Recalculer();
-    MajPhraseTiers();
+    MajPhraseEtat();
     MajEtatControles();
     MarquerModifiee();
     FTiersRetire = 0;
@@ -201,7 +201,7 @@ void TxVueFicheDevis::ChercherPayeur()
         return;
     FPiece.IdTiersPayeur = ligne.Id;
     ExecuterEnChargement([this] { AfficherPayeur(); });
-    MajPhraseTiers();
+    MajPhraseEtat();
     MarquerModifiee();
 }
 
@@ -268,9 +268,9 @@ void TxVueFicheDevis::ClicConditionsClient()
         ReprendreTvaCategorie();
     if (Changee(tarif, FPiece.TypeTarif) || classeur != FPiece.IdClasseur)
         ReprendrePrixAuTarif(Traduire("Les conditions du client changent"));
-    RecalculerEcheancesTiers();
+    RecalculerEcheances(true);
     Recalculer();
-    MajPhraseTiers();
+    MajPhraseEtat();
     MarquerModifiee();
 }
 
@@ -323,24 +323,7 @@ void TxVueFicheDevis::AlignerRepresentantLignes()
     }
 }
 
-// ----- Seams to the parts built beside this one
-
-void TxVueFicheDevis::ChargerUtilisateursConditions()
-{
-    ChargerUtilisateurs();
-}
-
-// Due date and instalments as after a change of payment mode.
-void TxVueFicheDevis::RecalculerEcheancesTiers()
-{
-    RecalculerEcheances(true);
-}
-
-// The payer's name and the phrase follow the third party.
-void TxVueFicheDevis::MajPhraseTiers()
-{
-    MajPhraseEtat();
-}
+// ----- The vehicle band and the customer
 
 // The vehicle band follows the customer.
 void TxVueFicheDevis::BandeClientChange()

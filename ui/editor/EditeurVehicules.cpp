@@ -61,7 +61,7 @@ void TxVueFicheDevis::VehiculesChanges()
     FPiece.TravauxFaits = FBandeVehicules->LireFaits();
     if (!EnChargement())
         MarquerModifiee();
-    ApresChangementVehicules();
+    VehiculesModifies();
     FeLignes->update();
 }
 
@@ -102,10 +102,10 @@ int TxVueFicheDevis::DisposerTroisiemeRangee(int largeur, int x, int g)
     }
     if (b == 0 && e > 0)
         b = 30;
-    return b + DisposerRangeeReparation(72 + b);
+    return b + DisposerReparation(72 + b);
 }
 
-// ----- Seams -------------------------------------------------------------------------------
+// ----- The extension and the band on the third row ----------------------------------------
 
 // The extension's controls come first on the row; the band starts after them.
 int TxVueFicheDevis::DisposerExtensionRangee(int x, int y)
@@ -117,17 +117,6 @@ int TxVueFicheDevis::DisposerExtensionRangee(int x, int y)
 bool TxVueFicheDevis::ExtensionCacheVehicules() const
 {
     return FExtension && FExtension->CacheVehicules();
-}
-
-int TxVueFicheDevis::DisposerRangeeReparation(int y)
-{
-    return DisposerReparation(y);
-}
-
-// Sections rearranged and the warranty payer proposed.
-void TxVueFicheDevis::ApresChangementVehicules()
-{
-    VehiculesModifies();
 }
 
 // The band's day (warranty, work due) follows the document's date.
