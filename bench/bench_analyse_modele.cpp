@@ -110,6 +110,16 @@ void LireEtAnalyser(benchmark::State& s, const QString& chemin)
     }
 }
 
+// The template reader alone, the model freed at each turn as above.
+void Lire(benchmark::State& s, const QString& chemin)
+{
+    LireModele(chemin);
+    for (auto _ : s) {
+        auto m = LireModele(chemin);
+        benchmark::DoNotOptimize(m);
+    }
+}
+
 void LireOctets(benchmark::State& s, const QString& chemin)
 {
     {
@@ -206,6 +216,7 @@ int main(int argc, char** argv)
         }
     }
     benchmark::RegisterBenchmark("modele/analyse_5000", LireEtAnalyser, petit)->Unit(benchmark::kMillisecond)->Iterations(20);
+    benchmark::RegisterBenchmark("modele/lecture_5000", Lire, petit)->Unit(benchmark::kMillisecond)->Iterations(50);
     benchmark::RegisterBenchmark("modele/octets_5000", LireOctets, petit)->Unit(benchmark::kMillisecond)->Iterations(200);
     benchmark::RegisterBenchmark("modele/analyse_50000", LireEtAnalyser, grand)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::RegisterBenchmark("constantes/arbres", Plier)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -215,12 +226,15 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&releve);
     const double analyse = releve.TempsCpu["modele/analyse_5000/iterations:20"];
     const double octets = releve.TempsCpu["modele/octets_5000/iterations:200"];
+    const double lecture = releve.TempsCpu["modele/lecture_5000/iterations:50"];
     const double grande = releve.TempsCpu["modele/analyse_50000/iterations:3"];
     const double arbres = releve.TempsCpu["constantes/arbres/iterations:3"];
     const double cpp = releve.TempsCpu["constantes/cpp/iterations:10"];
     if (octets > 0)
         std::printf("Lecture et analyse / lecture du fichier, 5 000 lignes (temps processeur) : %.1f (objectif : 25 au plus)\n",
                     analyse / octets);
+    if (octets > 0 && lecture > 0)
+        std::printf("dont la lecture du modèle seule / lecture du fichier, 5 000 lignes (temps processeur) : %.1f\n", lecture / octets);
     if (analyse > 0)
         std::printf("50 000 lignes / 5 000 lignes (temps processeur) : %.1f (environ 10 attendu)\n", grande / analyse);
     if (cpp > 0)

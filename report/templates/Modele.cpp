@@ -3,7 +3,7 @@
 // script language, whose bodies it keeps as raw text.
 #include "report/templates/Modele.h"
 
-#include "report/language/TextesPartages.h"
+#include "report/language/Valeur.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +16,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -60,74 +61,93 @@ constexpr std::u16string_view Mots[NombreDeMots] = {
 
 constexpr qsizetype MotLePlusLong = 11;
 
-// The words by length and first letter: a plain word is compared in place
-// with the few words of its length that start with its letter, without
-// folding it into a copy or hashing it.
+// The words packed eight bits a letter into two integers with their
+// length: a plain word is folded while it is packed, then found in one
+// probe of a small open table, without a copy of the word.
 class TxTableMots {
 public:
-    TxTableMots()
+    constexpr TxTableMots()
     {
-        for (auto& c : FCases)
-            c.fill(mInconnu);
         for (int m = 0; m < NombreDeMots; ++m) {
-            auto& c = FCases[Case(Mots[m].size(), Mots[m][0])];
-            size_t k = 0;
-            while (c[k] != mInconnu)
-                ++k; // the table below has room for the fullest case
-            c[k] = int8_t(m);
+            uint64_t a = 0, b = 0;
+            Emballer(Mots[m].data(), Mots[m].size(), a, b);
+            size_t k = Indice(a, b);
+            while (FCases[k].Mot != mInconnu)
+                k = (k + 1) % Taille;
+            FCases[k] = {a, b, int8_t(m)};
         }
     }
 
     // The word's entry, or mInconnu; mNonCherche when the word holds a
-    // letter beyond ASCII and must be folded first.
+    // letter beyond ASCII and must be folded first. At most MotLePlusLong.
     TxMot Chercher(const char16_t* t, size_t n) const
     {
-        // Folding keeps the length, and a plain first letter stays plain.
-        if (t[0] >= 0x80)
+        uint64_t a = 0, b = 0;
+        if (!Emballer(t, n, a, b))
             return mNonCherche;
-        for (const int8_t m : FCases[Case(n, Plier(t[0]))]) {
-            if (m == mInconnu)
+        for (size_t k = Indice(a, b);; k = (k + 1) % Taille) {
+            const TxCase& c = FCases[k];
+            if (c.Mot == mInconnu)
                 return mInconnu;
-            const char16_t* mot = Mots[m].data();
-            if (Plier(t[0]) != mot[0])
-                continue;
-            size_t i = 1;
-            for (; i < n; ++i) {
-                const char16_t c = t[i];
-                if (c >= 0x80)
-                    return mNonCherche;
-                if (Plier(c) != mot[i])
-                    break;
-            }
-            if (i == n)
-                return TxMot(m);
+            if (c.A == a && c.B == b)
+                return (c.Mot == mA4 || c.Mot == mA5) && t[1] < u'0' ? mInconnu : TxMot(c.Mot);
         }
-        return mInconnu;
     }
 
 private:
-    static char16_t Plier(char16_t c) { return unsigned(c - u'A') < 26u ? char16_t(c + (u'a' - u'A')) : c; }
-    static size_t Case(size_t n, char16_t premiere) { return n * 64 + (premiere & 63); }
-    std::array<std::array<int8_t, 4>, (MotLePlusLong + 1) * 64> FCases;
+    static constexpr size_t Taille = 256; // well over the words: probes are short
+    struct TxCase {
+        uint64_t A = 0, B = 0;
+        int8_t Mot = mInconnu;
+    };
+    // False for a letter beyond ASCII. The length goes in the top byte, so
+    // that a word ending in NUL characters is not taken for a shorter one.
+    // Setting the bit 0x20 folds a capital into its small letter and leaves
+    // small letters and digits as they are: the only other characters it
+    // brings onto a letter or digit of a word are the controls 0x14 and 0x15
+    // onto the 4 and 5 of A4 and A5, which Chercher tells apart.
+    static constexpr bool Emballer(const char16_t* t, size_t n, uint64_t& a, uint64_t& b)
+    {
+        uint64_t x = 0, y = uint64_t(n) << 56;
+        unsigned tous = 0;
+        const size_t premiers = n < 8 ? n : 8;
+        for (size_t i = 0; i < premiers; ++i) {
+            tous |= t[i];
+            x |= uint64_t(uint8_t(t[i] | 0x20)) << (8 * i);
+        }
+        for (size_t i = 8; i < n; ++i) {
+            tous |= t[i];
+            y |= uint64_t(uint8_t(t[i] | 0x20)) << (8 * (i - 8));
+        }
+        a = x;
+        b = y;
+        return tous < 0x80;
+    }
+    static constexpr size_t Indice(uint64_t a, uint64_t b) { return size_t(((a ^ (b * 0x9E3779B97F4A7C15ull)) * 0xFF51AFD7ED558CCDull) >> 56); }
+    std::array<TxCase, Taille> FCases{};
 };
 
-// The word's entry, case and accents ignored; mInconnu for any other text.
-TxMot MotDe(QStringView v)
+constexpr TxTableMots Table;
+
+// Accented: folded as every name is, then looked up.
+[[gnu::noinline]] TxMot MotAccentue(QStringView v)
 {
-    static const TxTableMots Table;
-    const qsizetype n = v.size();
-    // Folding gives one letter for one: a longer word is no keyword.
-    if (n == 0 || n > MotLePlusLong)
-        return mInconnu;
-    const TxMot m = Table.Chercher(reinterpret_cast<const char16_t*>(v.data()), size_t(n));
-    if (m != mNonCherche)
-        return m;
-    // Accented: folded as every name is, then looked up.
     const QString s = SansAccents(v.toString());
     for (const QChar c : s)
         if (c.unicode() >= 0x80)
             return mInconnu;
     return Table.Chercher(reinterpret_cast<const char16_t*>(s.constData()), size_t(s.size()));
+}
+
+// The word's entry, case and accents ignored; mInconnu for any other text.
+inline TxMot MotDe(QStringView v)
+{
+    const qsizetype n = v.size();
+    // Folding gives one letter for one: a longer word is no keyword.
+    if (n == 0 || n > MotLePlusLong)
+        return mInconnu;
+    const TxMot m = Table.Chercher(reinterpret_cast<const char16_t*>(v.data()), size_t(n));
+    return m != mNonCherche ? m : MotAccentue(v);
 }
 
 // Tokens are views: into their line, or, for a quoted text with doubled
@@ -168,6 +188,97 @@ private:
     std::vector<QString> FPropres;
 };
 
+// The texts the model keeps, one per distinct text: the words and names a
+// template repeats are made once and shared by every zone. Hashed and
+// compared four characters at a time, the last four overlapping, since
+// these views are short and looked up once or more per zone.
+class TxTextesModele {
+public:
+    TxTextesModele() : FCases(256, 0) {}
+
+    // Valid until the next call.
+    const QString& Trouver(QStringView v)
+    {
+        const char16_t* const t = reinterpret_cast<const char16_t*>(v.data());
+        const size_t n = size_t(v.size());
+        const uint64_t h = Hacher(t, n);
+        const size_t masque = FCases.size() - 1;
+        for (size_t i = size_t(h) & masque;; i = (i + 1) & masque) {
+            const uint32_t k = FCases[i];
+            if (k == 0)
+                break;
+            const TxEntree& e = FEntrees[k - 1];
+            if (e.Hache == h && size_t(e.Texte.size()) == n && Egaux(t, reinterpret_cast<const char16_t*>(e.Texte.constData()), n))
+                return e.Texte;
+        }
+        FEntrees.push_back({v.toString(), h});
+        if (FEntrees.size() * 2 > FCases.size()) {
+            FCases.assign(FCases.size() * 2, 0);
+            for (uint32_t k = 1; k <= FEntrees.size(); ++k)
+                Placer(k);
+        } else {
+            Placer(uint32_t(FEntrees.size()));
+        }
+        return FEntrees.back().Texte;
+    }
+
+private:
+    struct TxEntree {
+        QString Texte;
+        uint64_t Hache;
+    };
+    static uint64_t Quatre(const char16_t* t)
+    {
+        uint64_t x;
+        std::memcpy(&x, t, sizeof x);
+        return x;
+    }
+    // Up to three characters.
+    static uint64_t Debut(const char16_t* t, size_t n)
+    {
+        uint64_t x = 0;
+        for (size_t i = 0; i < n; ++i)
+            x |= uint64_t(t[i]) << (16 * i);
+        return x;
+    }
+    static uint64_t Hacher(const char16_t* t, size_t n)
+    {
+        uint64_t h = (n + 1) * 0x9E3779B97F4A7C15ull;
+        const auto melanger = [&h](uint64_t x) {
+            h = (h ^ x) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 32;
+        };
+        if (n < 4) {
+            melanger(Debut(t, n));
+            return h;
+        }
+        for (size_t i = 0; i + 4 < n; i += 4)
+            melanger(Quatre(t + i));
+        melanger(Quatre(t + n - 4));
+        return h;
+    }
+    static bool Egaux(const char16_t* a, const char16_t* b, size_t n)
+    {
+        if (n < 4)
+            return Debut(a, n) == Debut(b, n);
+        for (size_t i = 0; i + 4 < n; i += 4)
+            if (Quatre(a + i) != Quatre(b + i))
+                return false;
+        return Quatre(a + n - 4) == Quatre(b + n - 4);
+    }
+    void Placer(uint32_t k)
+    {
+        const size_t masque = FCases.size() - 1;
+        size_t i = size_t(FEntrees[k - 1].Hache) & masque;
+        while (FCases[i] != 0)
+            i = (i + 1) & masque;
+        FCases[i] = k;
+    }
+
+    std::vector<TxEntree> FEntrees;
+    std::vector<uint32_t> FCases; // an entry's rank plus one; 0 when free
+};
+
 // Zone kinds as bits, for the kinds each option accepts.
 constexpr unsigned Bit(TxSorteZone s) { return 1u << unsigned(s); }
 constexpr unsigned KTexte = Bit(szTexte), KChamp = Bit(szChamp), KFormule = Bit(szFormule), KLigne = Bit(szLigne),
@@ -203,9 +314,10 @@ constexpr auto Classes = [] {
 }();
 
 // The ASCII characters that go on a word: neither blank, ";" nor "[".
+// NUL goes on a word too, but stops the quick loop: it ends the last line.
 constexpr auto DansMot = [] {
     std::array<bool, 128> t{};
-    for (size_t c = 0; c < 128; ++c)
+    for (size_t c = 1; c < 128; ++c)
         t[c] = Classes[c] == clMot || Classes[c] == clGuillemet;
     return t;
 }();
@@ -229,18 +341,36 @@ QStringView RognerControles(QStringView t)
     return t.mid(debut, fin - debut);
 }
 
-// MemeTexteSansAccents against a plain keyword, without building a text
-// when the word is plain too.
-bool Egal(QStringView v, const QString& mot)
+// A line that closes a body: "fin" alone between blanks and control
+// characters, case and accents ignored, as MemeTexteSansAccents compares.
+bool EstFin(QStringView ligne)
 {
-    // A letter folds to one letter: a word of another length is never a
-    // plain keyword, accented or not. Most words are told apart here.
-    if (v.size() != mot.size() && std::all_of(mot.cbegin(), mot.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+    const QStringView v = RognerControles(ligne);
+    // A letter folds to one letter: a word of another length is never it.
+    // Most lines of a body are told apart here.
+    if (v.size() != 3)
         return false;
-    for (QChar c : v)
-        if (c.unicode() >= 0x80)
-            return MemeTexteSansAccents(v, mot);
-    return v.compare(mot, Qt::CaseInsensitive) == 0;
+    const char16_t* c = reinterpret_cast<const char16_t*>(v.data());
+    if (c[0] < 0x80 && c[1] < 0x80 && c[2] < 0x80)
+        return (c[0] | 0x20) == u'f' && (c[1] | 0x20) == u'i' && (c[2] | 0x20) == u'n';
+    return MemeTexteSansAccents(v, u"fin");
+}
+
+// The first place of c in the view, or -1: these views are short.
+qsizetype Position(QStringView v, char16_t c)
+{
+    const char16_t* const t = reinterpret_cast<const char16_t*>(v.data());
+    const char16_t* const p = std::find(t, t + v.size(), c);
+    return p == t + v.size() ? -1 : p - t;
+}
+
+// What follows the last "." among the last five characters; empty when none.
+QStringView Extension(QStringView v)
+{
+    for (qsizetype i = v.size() - 1; i >= 0 && i >= v.size() - 5; --i)
+        if (v[i] == u'.')
+            return v.mid(i + 1);
+    return {};
 }
 
 // The index of the first line feed or carriage return from i, or n. Eight
@@ -287,10 +417,10 @@ private:
 
     QString FNom;
     QString FTexte;
+    QString FDerniere; // the last line, when no line end follows it
     std::vector<TxLigneBrute> FLignes;
     QSet<QString> FNomsBlocs; // folded, as TxModele::Bloc compares them
-    struct TxRien {};
-    TxTextesPartages<TxRien> FTextes;
+    TxTextesModele FTextes;
     qsizetype FCourante = 0;
     std::unique_ptr<TxModele> FModele;
     std::vector<TxZone*> FSansPolice;
@@ -312,12 +442,17 @@ TxLecteurModele::TxLecteurModele(const QString& nom, const QString& texte) : FNo
         const qsizetype fin = FinDeLigne(c, i, n);
         if (fin == n)
             break;
-        FLignes.push_back({t.mid(debut, fin - debut)});
+        FLignes.push_back({QStringView(c + debut, fin - debut)});
         i = fin + (c[fin] == u'\r' && fin + 1 < n && c[fin + 1] == u'\n' ? 2 : 1);
         debut = i;
     }
-    if (debut < n)
-        FLignes.push_back({t.mid(debut)});
+    // Every line is followed by its terminator, which stops the scans of
+    // Jetons without a bound; the last line of a text without a final line
+    // end is copied, its NUL terminator doing that.
+    if (debut < n) {
+        FDerniere = t.mid(debut).toString();
+        FLignes.push_back({FDerniere});
+    }
 }
 
 void TxLecteurModele::Erreur(const QString& message) const
@@ -325,7 +460,7 @@ void TxLecteurModele::Erreur(const QString& message) const
     throw ExReport(FNom.isEmpty() ? message : message + QStringLiteral(" (") + FNom + u')', int32_t(FCourante + 1));
 }
 
-QString TxLecteurModele::Texte(QStringView v) { return FTextes.Trouver(v).Texte; }
+QString TxLecteurModele::Texte(QStringView v) { return FTextes.Trouver(v); }
 
 // Into the caller's array, which keeps its room from one line to the next.
 void TxLecteurModele::Jetons(qsizetype indice, TxJetons& jetons) const
@@ -336,11 +471,16 @@ void TxLecteurModele::Jetons(qsizetype indice, TxJetons& jetons) const
     const qsizetype n = t.size();
     qsizetype i = 0;
     while (i < n) {
+        // Columns are aligned with runs of spaces; the line's terminator
+        // ends the run.
+        if (c[i] == u' ') {
+            for (++i; c[i] == u' ';)
+                ++i;
+            continue;
+        }
         const TxClasse classe = ClasseDe(t[i]);
         if (classe == clBlanc) {
-            // Columns are aligned with runs of spaces.
-            for (++i; i < n && c[i] == u' ';)
-                ++i;
+            ++i;
             continue;
         }
         if (classe == clCommentaire)
@@ -366,8 +506,9 @@ void TxLecteurModele::Jetons(qsizetype indice, TxJetons& jetons) const
         } else {
             const qsizetype debut = i;
             for (; i < n;) {
-                // The plain characters of a word, in one tight loop.
-                while (i < n && c[i] < 0x80 && DansMot[c[i]])
+                // The plain characters of a word, in one tight loop; the
+                // line's terminator is not one.
+                while (c[i] < 0x80 && DansMot[c[i]])
                     ++i;
                 if (i == n)
                     break;
@@ -375,50 +516,47 @@ void TxLecteurModele::Jetons(qsizetype indice, TxJetons& jetons) const
                 if (k == clMot || k == clGuillemet) {
                     ++i;
                 } else if (k == clCrochet) {
-                    const qsizetype fin = t.indexOf(u']', i + 1);
+                    const qsizetype fin = Position(t.mid(i + 1), u']');
                     if (fin < 0)
                         Erreur(QStringLiteral("Crochet non fermé"));
-                    i = fin + 1;
+                    i += fin + 2;
                 } else {
                     break;
                 }
             }
-            jetons.Ajouter(sjMot, t.mid(debut, i - debut));
+            jetons.Ajouter(sjMot, QStringView(c + debut, i - debut));
         }
     }
 }
 
 // Sign, digits, one "." or ",", optional exponent; never hex, inf or nan,
 // and never the machine's regional settings.
-double TxLecteurModele::Mesure(const TxJetonModele& j, const char* quoi) const
+inline double TxLecteurModele::Mesure(const TxJetonModele& j, const char* quoi) const
 {
     // Up to 15 digits without exponent, as measures are written: the digits
     // and the power of ten are both exact, so is their quotient's rounding.
-    const char16_t* t = reinterpret_cast<const char16_t*>(j.Vue.data());
     const qsizetype n = j.Vue.size();
     if (j.Sorte == sjMot && n > 0 && n <= 16) {
-        qsizetype i = 0;
-        const bool moins = t[0] == u'-';
-        if (moins || t[0] == u'+')
-            ++i;
+        const char16_t* p = reinterpret_cast<const char16_t*>(j.Vue.data());
+        const char16_t* const fin = p + n;
+        const bool moins = *p == u'-';
+        p += moins || *p == u'+';
+        const char16_t* const chiffres = p;
         uint64_t mantisse = 0;
-        int decimales = 0;
-        bool point = false, lu = false;
-        for (; i < n; ++i) {
-            const char16_t c = t[i];
-            if (c >= u'0' && c <= u'9') {
-                lu = true;
-                mantisse = mantisse * 10 + (c - u'0');
-                decimales += point;
-            } else if ((c == u'.' || c == u',') && !point) {
-                point = true;
-            } else {
-                break;
-            }
+        for (unsigned d; p < fin && (d = unsigned(*p - u'0')) < 10u; ++p)
+            mantisse = mantisse * 10 + d;
+        qsizetype decimales = 0;
+        bool lu = p > chiffres;
+        if (p < fin && (*p == u'.' || *p == u',')) {
+            const char16_t* const apres = ++p;
+            for (unsigned d; p < fin && (d = unsigned(*p - u'0')) < 10u; ++p)
+                mantisse = mantisse * 10 + d;
+            decimales = p - apres;
+            lu = lu || decimales > 0;
         }
         // 16 characters hold at most 15 digits besides a sign or a point.
         static constexpr double Puissances[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-        if (i == n && lu && mantisse < (uint64_t(1) << 53)) {
+        if (p == fin && lu && mantisse < (uint64_t(1) << 53)) {
             // Most measures are whole: no division to wait for.
             const double v = decimales == 0 ? double(mantisse) : double(mantisse) / Puissances[decimales];
             return moins ? -v : v;
@@ -427,7 +565,7 @@ double TxLecteurModele::Mesure(const TxJetonModele& j, const char* quoi) const
     return MesureGenerale(j, quoi);
 }
 
-double TxLecteurModele::MesureGenerale(const TxJetonModele& j, const char* quoi) const
+[[gnu::noinline]] double TxLecteurModele::MesureGenerale(const TxJetonModele& j, const char* quoi) const
 {
     const auto refus = [&] {
         Erreur(QStringLiteral("Mesure attendue pour %1, trouvé \"%2\"").arg(QLatin1String(quoi), j.Vue.toString()));
@@ -739,9 +877,10 @@ void TxLecteurModele::LireZone(TxBloc& bloc, const TxJetons& j, TxSorteZone sort
         if (j[5].Sorte == sjChaine) {
             z.Fichier = Texte(j[5]);
         } else {
-            static const char* const Extensions[] = {".png", ".jpg", ".jpeg", ".bmp"};
+            static const char* const Extensions[] = {"png", "jpg", "jpeg", "bmp"};
+            const QStringView x = Extension(j[5].Vue);
             for (const char* e : Extensions)
-                if (j[5].Vue.endsWith(QLatin1String(e), Qt::CaseInsensitive))
+                if (x.size() == qsizetype(std::strlen(e)) && x.compare(QLatin1String(e), Qt::CaseInsensitive) == 0)
                     Erreur(QStringLiteral("image : un nom de fichier s'écrit entre guillemets (\"%1\") ; sans guillemets, c'est une "
                                           "référence de champ (DefSte.Logo)")
                                .arg(j[5].Vue.toString()));
@@ -916,7 +1055,7 @@ void TxLecteurModele::LireReference(TxZone& z, const TxJetonModele& j)
     const auto malFormee = [&] { Erreur(QStringLiteral("Référence de champ mal formée \"%1\"").arg(t)); };
     QStringView liste, champ;
     if (t.startsWith(u'[')) {
-        const qsizetype fin = t.indexOf(u']');
+        const qsizetype fin = Position(t, u']');
         if (fin == t.size() - 1) {
             z.Prefixe.clear();
             z.Champ = Texte(t.mid(1, t.size() - 2));
@@ -928,7 +1067,7 @@ void TxLecteurModele::LireReference(TxZone& z, const TxJetonModele& j)
             malFormee();
         champ = t.mid(fin + 2);
     } else {
-        const qsizetype point = t.indexOf(u'.');
+        const qsizetype point = Position(t, u'.');
         if (point < 0) {
             z.Prefixe.clear();
             z.Champ = Texte(t);
@@ -954,11 +1093,10 @@ void TxLecteurModele::LireReference(TxZone& z, const TxJetonModele& j)
 // their own terminators; the current line ends on the closing line.
 QString TxLecteurModele::LireCorps(const QString& messageNonFerme)
 {
-    static const QString Fin = QStringLiteral("fin");
     const qsizetype ouverture = FCourante;
     for (++FCourante; FCourante < qsizetype(FLignes.size()); ++FCourante) {
         const TxLigneBrute& l = FLignes[size_t(FCourante)];
-        if (!Egal(RognerControles(l.Texte), Fin))
+        if (!EstFin(l.Texte))
             continue;
         if (FCourante == ouverture + 1)
             return QString();

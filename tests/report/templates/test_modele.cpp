@@ -229,6 +229,27 @@ TEST(Modele, Zones)
     EXPECT_TRUE(Zones("  attributs SAV\n  attributs")->Blocs[0]->Attributs.EstVide());
 }
 
+// Words are scanned up to the line's terminator: a last line without one,
+// a NUL inside a word and the controls that fold onto the 4 and 5 of A4
+// and A5 are read as any other character.
+TEST(Modele, CaracteresEnBordDeLigne)
+{
+    static const char16_t brut[] = u"modele\nfin\nxy   ";
+    const QString sansFin = QString::fromRawData(reinterpret_cast<const QChar*>(brut), qsizetype(std::size(brut) - 1));
+    EXPECT_EQ(Refus<ExReport>([&] { LireModeleTexte(sansFin); }),
+              U("Ligne 3 : Mot-clé inconnu hors section : \"xy\" (modele, bloc, script attendus)"));
+
+    const QString nul = QStringLiteral("bloc B\n  champ 1 2 3 4 L.C") + QChar(0) + QStringLiteral("D\nfin");
+    EXPECT_EQ(LireModeleTexte(nul)->Blocs[0]->Zones[0]->Champ, QStringLiteral("C") + QChar(0) + QStringLiteral("D"));
+
+    for (const char16_t c : {u'\x14', u'\x15'}) {
+        const QString page = QStringLiteral("A") + QChar(c);
+        EXPECT_EQ(Refus<ExReport>([&] { LireModeleTexte(QStringLiteral("modele\n  page ") + page + QStringLiteral("\nfin")); }),
+                  QStringLiteral("Ligne 2 : Format de page inconnu \"%1\"").arg(page));
+    }
+    EXPECT_DOUBLE_EQ(LireModeleTexte(QStringLiteral("modele\n  page a5\nfin"))->LargeurPage, 148);
+}
+
 TEST(Modele, PolicesParDefautEnFinDeLecture)
 {
     const auto m = LireModeleTexte(QStringLiteral("modele\n  police Arial 10\nfin\nbloc B\n  texte 0 0 1 1 \"a\"\n"
