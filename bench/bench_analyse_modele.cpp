@@ -110,6 +110,23 @@ void LireEtAnalyser(benchmark::State& s, const QString& chemin)
     }
 }
 
+// The parse alone, of a template read once: the parser's share of the figure.
+void Analyser(benchmark::State& s, const QString& chemin)
+{
+    const auto m = LireModele(chemin);
+    for (auto _ : s) {
+        TxAnalyseur analyseur;
+        auto script = analyseur.Analyser(m->Script, false);
+        benchmark::DoNotOptimize(script);
+        for (const auto& b : m->Blocs)
+            for (const auto& z : b->Zones)
+                if (z->Sorte == szFormule) {
+                    auto f = analyseur.Analyser(z->Formule, true);
+                    benchmark::DoNotOptimize(f);
+                }
+    }
+}
+
 void LireOctets(benchmark::State& s, const QString& chemin)
 {
     {
@@ -206,6 +223,7 @@ int main(int argc, char** argv)
         }
     }
     benchmark::RegisterBenchmark("modele/analyse_5000", LireEtAnalyser, petit)->Unit(benchmark::kMillisecond)->Iterations(20);
+    benchmark::RegisterBenchmark("modele/script_formules_5000", Analyser, petit)->Unit(benchmark::kMillisecond)->Iterations(20);
     benchmark::RegisterBenchmark("modele/octets_5000", LireOctets, petit)->Unit(benchmark::kMillisecond)->Iterations(200);
     benchmark::RegisterBenchmark("modele/analyse_50000", LireEtAnalyser, grand)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::RegisterBenchmark("constantes/arbres", Plier)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -215,12 +233,16 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&releve);
     const double analyse = releve.TempsCpu["modele/analyse_5000/iterations:20"];
     const double octets = releve.TempsCpu["modele/octets_5000/iterations:200"];
+    const double seule = releve.TempsCpu["modele/script_formules_5000/iterations:20"];
     const double grande = releve.TempsCpu["modele/analyse_50000/iterations:3"];
     const double arbres = releve.TempsCpu["constantes/arbres/iterations:3"];
     const double cpp = releve.TempsCpu["constantes/cpp/iterations:10"];
     if (octets > 0)
         std::printf("Lecture et analyse / lecture du fichier, 5 000 lignes (temps processeur) : %.1f (objectif : 25 au plus)\n",
                     analyse / octets);
+    if (octets > 0)
+        std::printf("Analyse seule du script et des formules / lecture du fichier, 5 000 lignes (temps processeur) : %.1f\n",
+                    seule / octets);
     if (analyse > 0)
         std::printf("50 000 lignes / 5 000 lignes (temps processeur) : %.1f (environ 10 attendu)\n", grande / analyse);
     if (cpp > 0)
