@@ -120,6 +120,23 @@ void Lire(benchmark::State& s, const QString& chemin)
     }
 }
 
+// The parse alone, of a template read once: the parser's share of the figure.
+void Analyser(benchmark::State& s, const QString& chemin)
+{
+    const auto m = LireModele(chemin);
+    for (auto _ : s) {
+        TxAnalyseur analyseur;
+        auto script = analyseur.Analyser(m->Script, false);
+        benchmark::DoNotOptimize(script);
+        for (const auto& b : m->Blocs)
+            for (const auto& z : b->Zones)
+                if (z->Sorte == szFormule) {
+                    auto f = analyseur.Analyser(z->Formule, true);
+                    benchmark::DoNotOptimize(f);
+                }
+    }
+}
+
 void LireOctets(benchmark::State& s, const QString& chemin)
 {
     {
@@ -217,6 +234,7 @@ int main(int argc, char** argv)
     }
     benchmark::RegisterBenchmark("modele/analyse_5000", LireEtAnalyser, petit)->Unit(benchmark::kMillisecond)->Iterations(20);
     benchmark::RegisterBenchmark("modele/lecture_5000", Lire, petit)->Unit(benchmark::kMillisecond)->Iterations(50);
+    benchmark::RegisterBenchmark("modele/script_formules_5000", Analyser, petit)->Unit(benchmark::kMillisecond)->Iterations(20);
     benchmark::RegisterBenchmark("modele/octets_5000", LireOctets, petit)->Unit(benchmark::kMillisecond)->Iterations(200);
     benchmark::RegisterBenchmark("modele/analyse_50000", LireEtAnalyser, grand)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::RegisterBenchmark("constantes/arbres", Plier)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -227,6 +245,7 @@ int main(int argc, char** argv)
     const double analyse = releve.TempsCpu["modele/analyse_5000/iterations:20"];
     const double octets = releve.TempsCpu["modele/octets_5000/iterations:200"];
     const double lecture = releve.TempsCpu["modele/lecture_5000/iterations:50"];
+    const double seule = releve.TempsCpu["modele/script_formules_5000/iterations:20"];
     const double grande = releve.TempsCpu["modele/analyse_50000/iterations:3"];
     const double arbres = releve.TempsCpu["constantes/arbres/iterations:3"];
     const double cpp = releve.TempsCpu["constantes/cpp/iterations:10"];
@@ -235,6 +254,9 @@ int main(int argc, char** argv)
                     analyse / octets);
     if (octets > 0 && lecture > 0)
         std::printf("dont la lecture du modèle seule / lecture du fichier, 5 000 lignes (temps processeur) : %.1f\n", lecture / octets);
+    if (octets > 0)
+        std::printf("Analyse seule du script et des formules / lecture du fichier, 5 000 lignes (temps processeur) : %.1f\n",
+                    seule / octets);
     if (analyse > 0)
         std::printf("50 000 lignes / 5 000 lignes (temps processeur) : %.1f (environ 10 attendu)\n", grande / analyse);
     if (cpp > 0)

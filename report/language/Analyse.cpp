@@ -42,7 +42,9 @@ bool EstConstanteTexte(const TxExpr* e)
 }
 
 // The lookup keys of the names, folded once for every run of the tree; one
-// text per key, so that the run compares keys by their address.
+// text per key, so that the run compares keys by their address. The names
+// of expressions get theirs as they are read (TxAnalyseur::Nom); this walk
+// gives the statements theirs.
 class TxPoseCles {
 public:
     TxPoseCles(QHash<QString, TxCle>& cles, QHash<QString, TxCle>& ecrits) : FCles(cles), FEcrits(ecrits) {}
@@ -63,64 +65,9 @@ public:
     }
 
 private:
-    void Expressions(TxListeExpr& liste);
-    void Expression(TxExpr* e);
-
     QHash<QString, TxCle>& FCles;   // by key
     QHash<QString, TxCle>& FEcrits; // by name as written
 };
-
-void TxPoseCles::Expressions(TxListeExpr& liste)
-{
-    for (auto& e : liste)
-        Expression(e.get());
-}
-
-void TxPoseCles::Expression(TxExpr* e)
-{
-    if (!e)
-        return;
-    switch (e->Sorte()) {
-    case snNom: {
-        auto* n = static_cast<TxExprNom*>(e);
-        if (n->Cle.EstNulle())
-            n->Cle = Cle(n->Nom);
-        break;
-    }
-    case snChamp: {
-        auto* c = static_cast<TxExprChamp*>(e);
-        if (c->ClePrefixe.EstNulle())
-            c->ClePrefixe = Cle(c->Prefixe);
-        Expression(c->ChampCalcule.get());
-        break;
-    }
-    case snUnaire:
-        Expression(static_cast<TxExprUnaire*>(e)->Operande.get());
-        break;
-    case snBinaire: {
-        auto* b = static_cast<TxExprBinaire*>(e);
-        Expression(b->Gauche.get());
-        Expression(b->Droite.get());
-        break;
-    }
-    case snAppel: {
-        auto* a = static_cast<TxExprAppel*>(e);
-        if (a->Cle.EstNulle())
-            a->Cle = Cle(a->Nom);
-        Expressions(a->Arguments);
-        break;
-    }
-    case snSi: {
-        auto* si = static_cast<TxExprSi*>(e);
-        Expression(si->Condition.get());
-        Expression(si->SiVrai.get());
-        Expression(si->SiFaux.get());
-        break;
-    }
-    default:
-        break;
-    }
-}
 
 QList<TxCle> TxPoseCles::ClesDe(const QStringList& noms)
 {
@@ -137,19 +84,6 @@ void TxPoseCles::Instructions(TxListeInstr& liste)
 {
     for (auto& i : liste) {
         switch (i->Sorte()) {
-        case snAffectationIndicee:
-            Expression(static_cast<TxInstrAffectationIndicee*>(i.get())->Indice.get());
-            [[fallthrough]];
-        case snAffectation: {
-            auto* a = static_cast<TxInstrAffectation*>(i.get());
-            Expression(a->Cible.get());
-            Expression(a->Valeur.get());
-            break;
-        }
-        case snExpression:
-        case snAffiche:
-            Expression(static_cast<TxInstrExpression*>(i.get())->Expr.get());
-            break;
         case snGlobal: {
             auto* g = static_cast<TxInstrGlobal*>(i.get());
             g->Cles = ClesDe(g->Noms);
@@ -163,21 +97,15 @@ void TxPoseCles::Instructions(TxListeInstr& liste)
         case snListe: {
             auto* l = static_cast<TxInstrListe*>(i.get());
             l->Cle = Cle(l->Variable);
-            Expression(l->Source.get());
-            Expressions(l->Valeurs);
-            Expression(l->Base.get());
             break;
         }
         case snFiltre: {
             auto* f = static_cast<TxInstrFiltre*>(i.get());
             f->Cle = Cle(f->Variable);
-            Expression(f->Condition.get());
-            Expressions(f->Valeurs);
             break;
         }
         case snInstrSi: {
             auto* si = static_cast<TxInstrSi*>(i.get());
-            Expression(si->Condition.get());
             Instructions(si->Alors);
             Instructions(si->Sinon);
             break;
@@ -185,8 +113,6 @@ void TxPoseCles::Instructions(TxListeInstr& liste)
         case snPourIndice: {
             auto* p = static_cast<TxInstrPourIndice*>(i.get());
             p->CleVariable = Cle(p->Variable);
-            Expression(p->Debut.get());
-            Expression(p->Fin.get());
             [[fallthrough]];
         }
         case snPourChaque: {
@@ -201,35 +127,13 @@ void TxPoseCles::Instructions(TxListeInstr& liste)
         case snLecture: {
             auto* l = static_cast<TxInstrLecture*>(i.get());
             l->Cle = Cle(l->Liste);
-            Expressions(l->Cles);
             break;
         }
         case snSelon: {
             auto* s = static_cast<TxInstrSelon*>(i.get());
-            Expression(s->Sujet.get());
-            for (auto& c : s->Cas) {
-                Expressions(c->Valeurs);
+            for (auto& c : s->Cas)
                 Instructions(c->Corps);
-            }
             Instructions(s->Sinon);
-            break;
-        }
-        case snModifBloc: {
-            auto* m = static_cast<TxInstrModifBloc*>(i.get());
-            Expression(m->Bloc.get());
-            Expression(m->Attributs.get());
-            break;
-        }
-        case snSelectImprimante:
-            Expression(static_cast<TxInstrSelectImprimante*>(i.get())->Nom.get());
-            break;
-        case snVoir:
-            Expression(static_cast<TxInstrVoir*>(i.get())->Expr.get());
-            break;
-        case snExecute: {
-            auto* x = static_cast<TxInstrExecute*>(i.get());
-            Expression(x->Requete.get());
-            Expression(x->Base.get());
             break;
         }
         default:
@@ -331,42 +235,111 @@ bool MotEgal(const TxJetonVue& j, const QString& mot)
     return std::any_of(mot.cbegin(), mot.cend(), [](QChar c) { return c.unicode() >= 0x80; }) && EstMot(j, mot);
 }
 
-// The words tried at the start of a statement, folded as names are; in the
-// order of TxMotInstruction. A word outside them opens an assignment or an
-// expression.
-enum TxMotInstruction : int8_t {
-    miAucun = -1,
-    miAffiche, miArreter, miBoucler, miEjectePage, miExecute, miFaire, miFin, miFinForm, miFinSelon, miFinSi, miForm, miGlobal, miImprimer, miLit, miLitDernier, miLitPremier, miLitPrecedent, miLitSuivant, miLitSupEgal, miModifBloc, miNoCopyRight, miPageDef, miPour, miSelectImprimante, miSelon, miSi, miSinon, miVar, miVoir, miDemander
+// The words the parser tests, folded as names are: those that start a
+// statement (up to miDemander, in this order), then those of expressions.
+// A word outside them opens an assignment or an expression.
+enum TxMotInstruction : uint8_t {
+    miAffiche, miArreter, miBoucler, miEjectePage, miExecute, miFaire, miFin, miFinForm, miFinSelon, miFinSi, miForm, miGlobal, miImprimer, miLit, miLitDernier, miLitPremier, miLitPrecedent, miLitSuivant, miLitSupEgal, miModifBloc, miNoCopyRight, miPageDef, miPour, miSelectImprimante, miSelon, miSi, miSinon, miVar, miVoir, miDemander,
+    miNon, miAlors, miEt, miOu, miComme, miMaintenant, miAujourdhui, miHeure,
+    miAucun = 0xFF
 };
 
-TxMotInstruction MotInstruction(const TxJetonVue& j)
-{
-    static const char* const Mots[] = {"Affiche", "Arrêter", "Boucler", "EjectePage", "Execute", "Faire", "Fin", "FinForm", "FinSelon", "FinSi", "Form", "Global", "Imprimer", "Lit", "LitDernier", "LitPremier", "LitPrécédent", "LitSuivant", "LitSupEgal", "ModifBloc", "NoCopyRight", "PageDef", "Pour", "SelectImprimante", "Selon", "Si", "Sinon", "Var", "Voir", "demander"};
-    static const QStringList Plies = [] {
-        QStringList m;
-        for (const char* mot : Mots)
-            m << SansAccents(QString::fromUtf8(mot));
-        return m;
-    }();
-    static const QHash<QStringView, TxMotInstruction> Table = [] {
-        QHash<QStringView, TxMotInstruction> t;
-        for (qsizetype k = 0; k < Plies.size(); ++k)
-            t.insert(QStringView(Plies[k]), TxMotInstruction(k));
-        return t;
-    }();
-    if (j.Sorte != jtMot)
-        return miAucun;
-    if (!j.Ascii)
-        return Table.value(QStringView(SansAccents(j.Texte.toString())), miAucun);
-    constexpr qsizetype LePlusLong = 16;
-    if (j.Texte.size() > LePlusLong)
-        return miAucun;
-    char16_t plie[LePlusLong];
-    for (qsizetype k = 0; k < j.Texte.size(); ++k) {
-        const char16_t u = j.Texte[k].unicode();
-        plie[k] = u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u;
+// The folded words in a small open-addressed table, placed by their length
+// and their first and last letters, and the folding of Latin-1 as
+// SansAccents does it, one character for one: most words are names, told
+// apart by an empty place or a length without folding them.
+class TxTableMots {
+public:
+    TxTableMots()
+    {
+        static const char* const Mots[] = {"Affiche", "Arrêter", "Boucler", "EjectePage", "Execute", "Faire", "Fin", "FinForm", "FinSelon", "FinSi", "Form", "Global", "Imprimer", "Lit", "LitDernier", "LitPremier", "LitPrécédent", "LitSuivant", "LitSupEgal", "ModifBloc", "NoCopyRight", "PageDef", "Pour", "SelectImprimante", "Selon", "Si", "Sinon", "Var", "Voir", "demander",
+                                           "non", "alors", "et", "ou", "Comme", "Maintenant", "Aujourdhui", "Heure"};
+        static_assert(std::size(Mots) == miHeure + 1);
+        for (char16_t c = 0; c < 256; ++c)
+            FPli[c] = SansAccents(QString(QChar(c))).at(0).unicode();
+        for (auto& c : FCases)
+            c.Mot = miAucun;
+        for (size_t k = 0; k < std::size(Mots); ++k) {
+            const QString plie = SansAccents(QString::fromUtf8(Mots[k]));
+            const qsizetype n = plie.size();
+            Q_ASSERT(n >= Court && n <= Long);
+            size_t i = Indice(n, plie[0].unicode(), plie[n - 1].unicode());
+            while (FCases[i].Mot != miAucun)
+                i = (i + 1) % Taille;
+            TxCase& c = FCases[i];
+            c.Mot = uint8_t(k);
+            c.Longueur = uint8_t(n);
+            for (qsizetype m = 0; m < n; ++m)
+                c.Texte[m] = plie[m].unicode();
+        }
     }
-    return Table.value(QStringView(plie, j.Texte.size()), miAucun);
+
+    uint8_t Mot(const TxJetonVue& j) const
+    {
+        const qsizetype n = j.Texte.size();
+        if (j.Sorte != jtMot || n < Court || n > Long)
+            return miAucun;
+        const QChar* t = j.Texte.data();
+        if (!j.Ascii) {
+            // Beyond Latin-1, SansAccents folds the whole word.
+            char16_t plie[Long];
+            for (qsizetype k = 0; k < n; ++k) {
+                const char16_t u = t[k].unicode();
+                if (u >= 0x100)
+                    return Plie(SansAccents(j.Texte.toString()));
+                plie[k] = FPli[u];
+            }
+            return Plie(QStringView(plie, n));
+        }
+        for (size_t i = Indice(n, FPli[t[0].unicode()], FPli[t[n - 1].unicode()]);; i = (i + 1) % Taille) {
+            const TxCase& c = FCases[i];
+            if (c.Mot == miAucun)
+                return miAucun;
+            if (c.Longueur == n) {
+                qsizetype k = 0;
+                while (k < n && FPli[t[k].unicode()] == c.Texte[k])
+                    ++k;
+                if (k == n)
+                    return c.Mot;
+            }
+        }
+    }
+
+private:
+    static constexpr qsizetype Court = 2, Long = 16; // the shortest and the longest word
+    static constexpr size_t Taille = 128;
+    static size_t Indice(qsizetype n, char16_t premiere, char16_t derniere)
+    {
+        return (size_t(n) * 7 + size_t(premiere) * 3 + derniere) % Taille;
+    }
+    // A word already folded.
+    uint8_t Plie(QStringView plie) const
+    {
+        const qsizetype n = plie.size();
+        if (n < Court || n > Long)
+            return miAucun;
+        for (size_t i = Indice(n, plie[0].unicode(), plie[n - 1].unicode());; i = (i + 1) % Taille) {
+            const TxCase& c = FCases[i];
+            if (c.Mot == miAucun)
+                return miAucun;
+            if (c.Longueur == n && std::equal(plie.begin(), plie.end(), c.Texte, [](QChar a, char16_t b) { return a.unicode() == b; }))
+                return c.Mot;
+        }
+    }
+
+    struct TxCase {
+        char16_t Texte[Long];
+        uint8_t Longueur;
+        uint8_t Mot;
+    };
+    char16_t FPli[256];
+    TxCase FCases[Taille];
+};
+
+uint8_t MotDuJeton(const TxJetonVue& j)
+{
+    static const TxTableMots Table;
+    return Table.Mot(j);
 }
 
 } // namespace
@@ -387,11 +360,14 @@ bool TxAnalyseur::FinInstruction() const
     return s == jtSeparateur || s == jtFinLigne || s == jtFin;
 }
 
-bool TxAnalyseur::DebutExpression(const TxJetonVue& j)
+bool TxAnalyseur::DebutExpression(qsizetype n) const
 {
+    const TxJetonVue& j = JetonA(n);
     switch (j.Sorte) {
-    case jtMot:
-        return !MotEgal(j, Alors) && !MotEgal(j, Sinon) && !MotEgal(j, QStringLiteral("et")) && !MotEgal(j, QStringLiteral("ou"));
+    case jtMot: {
+        const uint8_t mot = MotA(n);
+        return mot != miAlors && mot != miSinon && mot != miEt && mot != miOu;
+    }
     case jtNombre:
     case jtChaine:
     case jtCrochet:
@@ -441,11 +417,19 @@ QString TxAnalyseur::LireNom(const QString& quoi)
 
 bool TxAnalyseur::EstFinDeBloc() const
 {
-    if (MotInstruction(Courant()) == miAucun)
+    switch (MotA()) {
+    case miFinSi:
+    case miSinon:
+    case miBoucler:
+    case miFinSelon:
+        return true;
+    case miSi:
+        return EstSorteA(jtSeparateur, 1);
+    case miFin:
+        return MotA(1) == miSelon;
+    default:
         return false;
-    return EstMotA(QStringLiteral("FinSi")) || EstMotA(Sinon) || EstMotA(QStringLiteral("Boucler"))
-        || (EstMotA(QStringLiteral("si")) && EstSorteA(jtSeparateur, 1)) || EstMotA(QStringLiteral("FinSelon"))
-        || (EstMotA(QStringLiteral("Fin")) && EstMotA(QStringLiteral("Selon"), 1));
+    }
 }
 
 // ---------------------------------------------------------------- the parse
@@ -458,7 +442,7 @@ std::unique_ptr<TxScript> TxAnalyseur::Analyser(const QString& texte, bool formu
     if (FTextes.size() > 20000)
         FTextes.clear();
     DecouperEnVues(FTexte, FJetons);
-    ClasserSignes();
+    ClasserJetons();
     FPos = 0;
     FFormule = formule;
     FGlobales.clear();
@@ -551,7 +535,7 @@ void TxAnalyseur::AnalyserInstruction(TxListeInstr& liste)
             return AnalyserAffectationIndicee(liste);
         // The chain below only ever applies to these words: any other
         // word, as most statements of formulas and scripts start, skips it.
-        if (const TxMotInstruction mot = MotInstruction(Courant()); mot != miAucun) {
+        if (const uint8_t mot = MotA(); mot <= miDemander) {
             // 4, 5. Var
             if (mot == miVar && EstNomA(1))
                 return AnalyserDeclaration(liste, false, Courant().Ligne);
@@ -644,7 +628,7 @@ void TxAnalyseur::AnalyserInstruction(TxListeInstr& liste)
                 return;
             }
             // 20
-            if (mot == miAffiche && DebutExpression(JetonA(1))) {
+            if (mot == miAffiche && DebutExpression(1)) {
                 auto* i = Ajouter<TxInstrAffiche>(*FArene, liste, Courant().Ligne);
                 Avancer();
                 i->Expr = AnalyserExpression();
@@ -663,7 +647,7 @@ void TxAnalyseur::AnalyserInstruction(TxListeInstr& liste)
     if (EstNomA() && EstSigneA(QStringLiteral("="), 1))
         return AnalyserAffectation(liste);
     // 23
-    if (!DebutExpression(Courant()))
+    if (!DebutExpression())
         Erreur(QStringLiteral("instruction attendue, trouvé : ") + Trouve());
     // 24
     auto* i = Ajouter<TxInstrExpression>(*FArene, liste, Courant().Ligne);
@@ -867,14 +851,15 @@ void TxAnalyseur::AnalyserGlobal(TxListeInstr& liste)
 
 void TxAnalyseur::AnalyserAffectation(TxListeInstr& liste)
 {
-    const QString nom = TexteCourant();
+    TxCle cle;
+    const QString nom = Nom(Courant(), cle);
     const int32_t ligne = Courant().Ligne;
     const bool crochets = EstSorteA(jtCrochet);
     Avancer();
     Avancer();
     if (EstMotA(QStringLiteral("Liste")))
         return AnalyserListe(liste, nom, ligne, true);
-    if (EstMotA(QStringLiteral("ListeParam")) && DebutExpression(JetonA(1)))
+    if (EstMotA(QStringLiteral("ListeParam")) && DebutExpression(1))
         return AnalyserListe(liste, nom, ligne, true);
     if (EstSorteA(jtChaine) && (EstMotA(QStringLiteral("classée"), 1) || EstMotA(QStringLiteral("de"), 1)))
         return AnalyserListe(liste, nom, ligne, false);
@@ -884,6 +869,7 @@ void TxAnalyseur::AnalyserAffectation(TxListeInstr& liste)
     auto* a = Ajouter<TxInstrAffectation>(*FArene, liste, ligne);
     a->Cible = Nouveau<TxExprNom>(ligne);
     a->Cible->Nom = nom;
+    a->Cible->Cle = std::move(cle);
     a->Cible->Crochets = crochets;
     if (FinInstruction())
         Erreur(QStringLiteral("valeur attendue après ="));
@@ -892,13 +878,15 @@ void TxAnalyseur::AnalyserAffectation(TxListeInstr& liste)
 
 void TxAnalyseur::AnalyserAffectationIndicee(TxListeInstr& liste)
 {
-    const QString nom = TexteCourant();
+    TxCle cle;
+    const QString nom = Nom(Courant(), cle);
     const int32_t ligne = Courant().Ligne;
     auto noeud = Nouveau<TxInstrAffectationIndicee>(ligne);
     auto* a = noeud.get();
     liste.push_back(std::move(noeud));
     a->Cible = Nouveau<TxExprNom>(ligne);
     a->Cible->Nom = nom;
+    a->Cible->Cle = std::move(cle);
     Avancer();
     Avancer();
     if (EstSorteA(jtParFerme))
@@ -1460,16 +1448,31 @@ constexpr uint8_t SansSigne = 0xFF;
 } // namespace
 
 // Each operand climbs all seven levels: the operator of each token is found
-// once, not once per level and per operand. Signs are told by their text,
-// words by the three that are operators.
-void TxAnalyseur::ClasserSignes()
+// once, not once per level and per operand, and so is the word each token
+// is. Signs are told by their text, words by the three that are operators.
+void TxAnalyseur::ClasserJetons()
 {
     const auto rang = [](int niveau, int k) { return uint8_t(niveau << 4 | k); };
-    FSignes.assign(size_t(FJetons.size()), SansSigne);
-    for (qsizetype i = 0; i < qsizetype(FJetons.size()); ++i) {
-        const TxJetonVue& j = FJetons[size_t(i)];
-        uint8_t& signe = FSignes[size_t(i)];
-        if (j.Sorte == jtOperateur) {
+    const size_t n = FJetons.size();
+    FSignes.assign(n, SansSigne);
+    FMots.resize(n);
+    // Through plain pointers: a byte written may alias anything, and would
+    // otherwise reload the arrays at every token.
+    const TxJetonVue* const jetons = FJetons.data();
+    uint8_t* const signes = FSignes.data();
+    uint8_t* const mots = FMots.data();
+    for (size_t i = 0; i < n; ++i) {
+        const TxJetonVue& j = jetons[i];
+        uint8_t& signe = signes[i];
+        const uint8_t mot = MotDuJeton(j);
+        mots[i] = mot;
+        if (mot == miOu)
+            signe = rang(1, 0);
+        else if (mot == miEt)
+            signe = rang(2, 0);
+        else if (mot == miComme)
+            signe = rang(4, 6);
+        else if (j.Sorte == jtOperateur) {
             const QStringView t = j.Texte;
             const char16_t a = t.isEmpty() ? 0 : t[0].unicode();
             const char16_t b = t.size() > 1 ? t[1].unicode() : 0;
@@ -1487,18 +1490,6 @@ void TxAnalyseur::ClasserSignes()
             case u'%': signe = b ? SansSigne : rang(7, 2); break;
             default: break;
             }
-        } else if (j.Sorte == jtMot && (j.Texte.size() == 2 || j.Texte.size() == 5 || !j.Ascii)) {
-            // ou, et, Comme: no other length can be one of them, nor a plain
-            // word of another first letter.
-            const char16_t premiere = j.Texte[0].unicode() | 0x20;
-            if (j.Ascii && premiere != u'o' && premiere != u'e' && premiere != u'c')
-                continue;
-            if (EstMotIndice(Signes[1][0].Texte, i))
-                signe = rang(1, 0);
-            else if (EstMotIndice(Signes[2][0].Texte, i))
-                signe = rang(2, 0);
-            else if (EstMotIndice(Signes[4][6].Texte, i))
-                signe = rang(4, 6);
         }
     }
 }
@@ -1538,7 +1529,7 @@ PxExpr TxAnalyseur::AnalyserNiveau(int niveau)
 // Level 3: a non not followed by an expression is an ordinary name.
 PxExpr TxAnalyseur::AnalyserNon()
 {
-    if (!EstMotA(QStringLiteral("non")) || !DebutExpression(JetonA(1)))
+    if (MotA() != miNon || !DebutExpression(1))
         return AnalyserComparaison();
     TxGarde garde(*this);
     const int32_t ligne = Courant().Ligne;
@@ -1630,7 +1621,7 @@ PxExpr TxAnalyseur::AnalyserPrimaire()
     QString nom = Nom(j, cle);
     const bool mot = j.Sorte == jtMot;
     // 1. inline condition
-    if (mot && EstMotA(QStringLiteral("Si"))) {
+    if (mot && MotA() == miSi) {
         TxGarde garde(*this);
         auto si = Nouveau<TxExprSi>(ligne);
         Avancer();
@@ -1654,7 +1645,7 @@ PxExpr TxAnalyseur::AnalyserPrimaire()
             Avancer();
             Avancer();
             Avancer();
-            if (!DebutExpression(Courant()) || EstSigneA(QStringLiteral("-")) || EstSigneA(QStringLiteral("+")))
+            if (!DebutExpression() || EstSigneA(QStringLiteral("-")) || EstSigneA(QStringLiteral("+")))
                 Erreur(QStringLiteral("expression attendue après \"") + champ->Prefixe + QStringLiteral(".+\""), ligne);
             TxGarde garde(*this);
             champ->ChampCalcule = AnalyserPrimaire();
@@ -1692,8 +1683,7 @@ PxExpr TxAnalyseur::AnalyserPrimaire()
         return appel;
     }
     // 5. functions called without parentheses
-    if (nom.startsWith(u'_') || MotEgal(j, QStringLiteral("Maintenant")) || MotEgal(j, QStringLiteral("Aujourdhui"))
-        || MotEgal(j, QStringLiteral("Heure"))) {
+    if (const uint8_t m = MotA(); nom.startsWith(u'_') || m == miMaintenant || m == miAujourdhui || m == miHeure) {
         Avancer();
         PxExpr appel = AnalyserAppel(std::move(nom), ligne, false);
         static_cast<TxExprAppel*>(appel.get())->Cle = std::move(cle);

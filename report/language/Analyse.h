@@ -57,7 +57,7 @@ private:
     void Avancer();
     bool EstMotA(const QString& mot, qsizetype n = 0) const;
     bool EstMotIndice(const QString& mot, qsizetype i) const;
-    void ClasserSignes();
+    void ClasserJetons();
     bool EstSigneA(const QString& signe, qsizetype n = 0) const;
     bool EstSorteA(TxSorteJeton sorte, qsizetype n = 0) const { return JetonA(n).Sorte == sorte; }
     // The current token is the one-character sign.
@@ -67,8 +67,15 @@ private:
         return j.Sorte == jtOperateur && j.Texte.size() == 1 && j.Texte[0] == signe;
     }
     bool EstNomA(qsizetype n = 0) const { return EstSorteA(jtMot, n) || EstSorteA(jtCrochet, n); }
+    // The word the parser tests that the token n further is, found once per
+    // token by ClasserJetons; MotAucun for any other token.
+    uint8_t MotA(qsizetype n = 0) const
+    {
+        const size_t i = size_t(FPos + n);
+        return i < FMots.size() ? FMots[i] : FMots.back();
+    }
     bool FinInstruction() const;
-    static bool DebutExpression(const TxJetonVue& j);
+    bool DebutExpression(qsizetype n = 0) const;
     [[noreturn]] void Erreur(const QString& message, int32_t ligne = 0) const;
     void Attendre(const QString& mot);
     void AttendreParFerme();
@@ -144,6 +151,7 @@ private:
     QHash<QString, TxCle> FEcrits; // and by name as written
     TxArene* FArene = nullptr;     // the arena of the script being built
     std::vector<uint8_t> FSignes; // per token: its operator level and rank, or SansSigne
+    std::vector<uint8_t> FMots;   // per token: the word it is, or MotAucun
     qsizetype FPos = 0;
     QStringList FGlobales;
     QVector<TxListeDeclaree> FListes;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -35,7 +36,8 @@ public:
             if (k == 0)
                 break;
             TxEntree& e = FEntrees[k - 1];
-            if (e.Hache == h && QStringView(e.Texte) == v)
+            // Compared in place: the texts are short and a hit is the rule.
+            if (e.Hache == h && e.Texte.size() == v.size() && std::equal(v.begin(), v.end(), e.Texte.constData()))
                 return e;
         }
         FEntrees.push_back(TxEntree{v.toString(), V{}, h});
