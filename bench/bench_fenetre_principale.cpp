@@ -91,6 +91,10 @@ void Theme(benchmark::State& s)
         // The window's repaint in the new colours.
         QCoreApplication::processEvents();
     }
+    // The choices still being written to the settings file, off the clock
+    // as for a user, who does not wait for them, but before the repaint's
+    // floor is measured.
+    zov::AttendreThemeEcrit();
 }
 
 void Repeindre(benchmark::State& s)

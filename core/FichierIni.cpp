@@ -97,7 +97,9 @@ TxFichierIni::TxFichierIni(const QString& chemin)
         throw EZov(Format(Traduire("Le fichier %s ne peut pas être lu : %s"), {chemin, f.errorString()}));
     if (f.size() > TailleMax)
         throw EZov(Format(Traduire("Le fichier %s est trop gros pour un fichier de réglages."), {chemin}));
-    const QByteArray octets = f.read(TailleMax + 1);
+    // What the file holds and one byte more, to see it grow past the limit:
+    // a read of the whole limit reserves 16 MB at every read of a setting.
+    const QByteArray octets = f.read(std::min(f.size(), TailleMax) + 1);
     if (octets.size() > TailleMax)
         throw EZov(Format(Traduire("Le fichier %s est trop gros pour un fichier de réglages."), {chemin}));
     if (f.error() != QFileDevice::NoError)

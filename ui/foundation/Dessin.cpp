@@ -16,6 +16,27 @@ namespace zov {
 
 namespace {
 
+// Qt's raster engine hands a fill of more than about 96 spans to its thread
+// pool, whose wake-ups cost more than the painting: a tall rectangle is filled
+// in bands of rows few enough to stay on this thread, each band its own rows
+// of the one fill; under a scaling transform, or a translation by a fraction
+// of a pixel, the bands would not fall on rows, and it is filled at once.
+// (A shape clipped to bands is rasterized whole for each band: dearer.)
+constexpr int RangsParBande = 16;
+
+template <class Peindre>
+void EnBandes(QPainter& p, const QRect& zone, Peindre peindre)
+{
+    const QTransform& t = p.transform();
+    const bool rangsEntiers = t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy());
+    if (zone.height() <= RangsParBande || !rangsEntiers) {
+        peindre(zone);
+        return;
+    }
+    for (int y = zone.top(); y <= zone.bottom(); y += RangsParBande)
+        peindre(QRect(zone.left(), y, zone.width(), std::min(RangsParBande, zone.bottom() + 1 - y)));
+}
+
 // Pixel centres on whole coordinates, as the shapes are defined.
 class TxDemiPixel {
 public:
@@ -107,7 +128,8 @@ void DegradeVertical(QPainter& p, const QRect& r, TColor haut, TColor bas)
     g.setColorAt(1, VersQColor(bas));
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.fillRect(r, g);
+    // The gradient is set on the whole rectangle: each band takes its rows.
+    EnBandes(p, r, [&](const QRect& bande) { p.fillRect(bande, g); });
     p.restore();
 }
 

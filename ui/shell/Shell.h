@@ -53,6 +53,9 @@ void ForcerZonesEcrans(const QVector<QRect>& zones);
 QRect PlacementRestaure(const QString& rectangle, const QString& maximise, const QVector<QRect>& zones,
                         const QRect& zoneConnexion, bool& maximiser);
 QRect RectangleParDefaut(const QRect& zone);
+// The chosen theme is written to the workstation's settings on a worker
+// thread, in the order chosen; returns once every choice so far is written.
+void AttendreThemeEcrit();
 
 // The about window's version form: "1.3.2" whole, "1.3.0" as "1.3".
 QString VersionAfficheeDe(const QString& complete);

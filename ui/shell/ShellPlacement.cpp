@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
+#include <QThreadPool>
 
 namespace zov {
 
@@ -33,6 +34,19 @@ QVector<QRect> ZonesEcrans()
     for (QScreen* s : QGuiApplication::screens())
         r << s->availableGeometry();
     return r;
+}
+
+// One worker, so the writes keep the order of the choices. Replacing the
+// settings file syncs it to disk, which can take milliseconds on a busy disk:
+// the switch does not wait for it.
+struct TxUnSeulFil : QThreadPool {
+    TxUnSeulFil() { setMaxThreadCount(1); }
+};
+
+QThreadPool& EcrituresTheme()
+{
+    static TxUnSeulFil pool;
+    return pool;
 }
 
 qint64 Aire(const QRect& r) { return r.isEmpty() ? 0 : qint64(r.width()) * r.height(); }
@@ -138,8 +152,11 @@ void TfrmShell::RestaurerPlacement()
         setWindowState(windowState() | Qt::WindowMaximized);
 }
 
+void AttendreThemeEcrit() { EcrituresTheme().waitForDone(); }
+
 void TfrmShell::EnregistrerPlacement()
 {
+    AttendreThemeEcrit();
     try {
         QRect r = normalGeometry();
         if ((r.isEmpty() || isMaximized()) && !FRectNormal.isEmpty() && !isVisible())
@@ -179,7 +196,12 @@ void TfrmShell::AppliquerThemeChoisi(int id)
         return;
     ChoisirTheme(id);
     NoterAction(QStringLiteral("theme ") + CleTheme(id));
-    TxConnexion::EcrireReglage(QStringLiteral("Poste"), QStringLiteral("Theme"), CleTheme(id));
+    // The file is named here: the settings folder may change before the
+    // worker runs.
+    const QString fichier = TxConnexion::FichierDuReglage(QStringLiteral("Poste"));
+    EcrituresTheme().start([fichier, cle = CleTheme(id)] {
+        TxConnexion::EcrireReglageDans(fichier, QStringLiteral("Poste"), QStringLiteral("Theme"), cle);
+    });
     MajThemeFenetres();
     MajCouleurs();
     for (QAction* a : miTheme->actions())

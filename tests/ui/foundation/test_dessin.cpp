@@ -5,7 +5,9 @@
 
 #include <QFontMetrics>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
+#include <QRadialGradient>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +42,76 @@ TEST(Dessin, Melanger)
     EXPECT_EQ(Eclaircir(Hex(0x000000), 0.5f), Hex(0x808080));
     EXPECT_EQ(Assombrir(Hex(0xFFFFFF), 1.0f), Hex(0x000000));
     EXPECT_EQ(VersArgb(Hex(0x102030), 0x80), 0x80102030u);
+}
+
+// Tall gradients and halos are painted in bands of rows; the pixels must be
+// those of one fill, as the rail's background was painted before.
+TEST(Dessin, DegradeEtHaloEnBandesCommeUnSeulRemplissage)
+{
+    auto halo = [](QPainter& p, const QRect& r, const QPoint& centre, int rx, int ry, TColor c, uint8_t alpha) {
+        p.save();
+        p.setClipRect(r, Qt::IntersectClip);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.translate(centre);
+        p.scale(rx, ry);
+        QRadialGradient g(QPointF(0, 0), 1.0);
+        g.setColorAt(0, VersQColor(c, alpha));
+        g.setColorAt(1, VersQColor(c, 0));
+        p.setPen(Qt::NoPen);
+        p.setBrush(g);
+        p.drawEllipse(QPointF(0, 0), 1.0, 1.0);
+        p.restore();
+    };
+    auto degrade = [](QPainter& p, const QRect& r, TColor haut, TColor bas) {
+        QLinearGradient g(0, r.top() - 1, 0, r.top() + r.height() + 1);
+        g.setColorAt(0, VersQColor(haut));
+        g.setColorAt(1, VersQColor(bas));
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.fillRect(r, g);
+        p.restore();
+    };
+    const struct {
+        QSize Taille;
+        QImage::Format Format;
+        QPointF Decalage;
+        QRect Zone; // empty: the whole image
+    } cas[] = {
+        {QSize(236, 860), QImage::Format_RGB32, {}, {}},
+        {QSize(354, 1290), QImage::Format_RGB32, {}, {}},
+        {QSize(236, 860), QImage::Format_ARGB32_Premultiplied, {}, {}},
+        {QSize(300, 500), QImage::Format_RGB32, QPointF(3, 7), QRect(10, 33, 200, 401)},
+        {QSize(300, 500), QImage::Format_RGB32, QPointF(0.5, 0.5), QRect(0, 0, 299, 499)},
+        {QSize(120, 37), QImage::Format_RGB32, {}, {}},
+    };
+    const TColor haut = Hex(0x14213D), bas = Hex(0x0B1220), accent = Hex(0x3D7BFF), texte = Hex(0xE8EEF9);
+    for (const auto& c : cas) {
+        const QRect tout = c.Zone.isEmpty() ? QRect(QPoint(0, 0), c.Taille) : c.Zone;
+        const int w = tout.width(), h = tout.height();
+        QImage attendue(c.Taille, c.Format), vue(c.Taille, c.Format);
+        attendue.fill(Qt::white);
+        vue.fill(Qt::white);
+        {
+            QPainter p(&attendue);
+            p.translate(c.Decalage);
+            degrade(p, tout, haut, bas);
+            halo(p, tout, tout.topLeft() + QPoint(w / 8, h - h / 12), w + w / 4, h / 2, accent, 64);
+            halo(p, tout, tout.topLeft() + QPoint(w + w / 10, h / 14), w - w / 4, h / 4, Melanger(accent, texte, 0.35f), 34);
+        }
+        {
+            QPainter p(&vue);
+            p.translate(c.Decalage);
+            DegradeVertical(p, tout, haut, bas);
+            Halo(p, tout, tout.topLeft() + QPoint(w / 8, h - h / 12), w + w / 4, h / 2, accent, 64);
+            Halo(p, tout, tout.topLeft() + QPoint(w + w / 10, h / 14), w - w / 4, h / 4, Melanger(accent, texte, 0.35f), 34);
+        }
+        int differents = 0;
+        for (int y = 0; y < c.Taille.height(); ++y)
+            for (int x = 0; x < c.Taille.width(); ++x)
+                differents += attendue.pixel(x, y) != vue.pixel(x, y) ? 1 : 0;
+        EXPECT_EQ(differents, 0) << c.Taille.width() << "x" << c.Taille.height() << " format " << int(c.Format) << " decalage "
+                                 << c.Decalage.x();
+    }
 }
 
 TEST(Dessin, RemplirArrondi)

@@ -92,6 +92,8 @@ public:
                 delete w;
         ForcerZonesEcrans({});
         ForcerZoneDeTravail({});
+        // A theme still being written would make the scratch folder again.
+        AttendreThemeEcrit();
         TxConnexion::DefinirDossierProgramme(QString());
     }
     QString Reglages() const { return FReglages.path(); }

@@ -306,13 +306,24 @@ TEST_F(FenetrePrincipale, ThemesEnBoucleEtChoixCourantSansEcriture)
 {
     const QString ini = FEnv.Reglages() + QStringLiteral("/ZovRivura.ini");
     FShell->AppliquerThemeChoisi(ThemeCourant());
+    AttendreThemeEcrit();
     EXPECT_FALSE(QFile::exists(ini));
     FShell->AppliquerThemeChoisi(5);
+    AttendreThemeEcrit();
     EXPECT_EQ(TxConnexion::LireReglage(QStringLiteral("Poste"), QStringLiteral("Theme")), CleTheme(5));
     FShell->BasculerTheme(+1);
     EXPECT_EQ(ThemeCourant(), 0);
     FShell->BasculerTheme(-1);
     EXPECT_EQ(ThemeCourant(), 5);
+    // Quick choices are written in their order: the last one stays.
+    for (int i = 0; i < 13; ++i)
+        FShell->BasculerTheme(+1);
+    EXPECT_EQ(ThemeCourant(), 0);
+    AttendreThemeEcrit();
+    EXPECT_EQ(TxConnexion::LireReglage(QStringLiteral("Poste"), QStringLiteral("Theme")), CleTheme(0));
+    FShell->BasculerTheme(-1);
+    AttendreThemeEcrit();
+    EXPECT_EQ(TxConnexion::LireReglage(QStringLiteral("Poste"), QStringLiteral("Theme")), CleTheme(5));
     int coches = 0;
     for (QAction* a : FShell->miTheme->actions())
         if (a->isChecked()) {
