@@ -680,10 +680,6 @@ namespace {
 
 bool GImagesDeRepos = true;
 
-// Past this, the least recently shown states are dropped (about twenty
-// states of a rail at 96 dpi).
-constexpr qsizetype COctetsRepos = 16 * 1024 * 1024;
-
 } // namespace
 
 void TxRail::DefinirImagesDeRepos(bool actif) { GImagesDeRepos = actif; }
@@ -832,32 +828,21 @@ void TxRail::paintEvent(QPaintEvent* e)
         return;
     }
     const TxCleRepos cle = CleRepos(*support, ratio);
-    auto it = std::find_if(FRepos.begin(), FRepos.end(), [&](const TxRepos& r) { return r.Cle == cle; });
-    if (it == FRepos.end() && !region.contains(rect())) {
+    const bool garde = !FRepos.Image.isNull() && FRepos.Cle == cle;
+    if (!garde && !region.contains(rect())) {
         // Only a whole repaint gives the picture.
         Peindre(p, region, false, true);
         return;
     }
     const QRegion vif = ZonesVives();
-    if (it == FRepos.end()) {
+    if (!garde) {
         Peindre(p, QRegion(rect()), true, false);
-        TxRepos r{cle, support->copy(place)};
-        r.Image.setDevicePixelRatio(ratio);
-        FRepos.insert(FRepos.begin(), std::move(r));
-        qsizetype octets = 0;
-        for (auto i = FRepos.begin(); i != FRepos.end(); ++i) {
-            octets += i->Image.sizeInBytes();
-            if (octets > COctetsRepos && i != FRepos.begin()) {
-                FRepos.erase(i, FRepos.end());
-                break;
-            }
-        }
+        FRepos.Cle = cle;
+        FRepos.Image = support->copy(place);
+        FRepos.Image.setDevicePixelRatio(ratio);
     } else {
-        if (it != FRepos.begin())
-            std::rotate(FRepos.begin(), it, it + 1);
-        const QImage& image = FRepos.front().Image;
         for (const QRect& r : region - vif)
-            p.drawImage(r, image, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
+            p.drawImage(r, FRepos.Image, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
     }
     const QRegion reste = region & vif;
     if (!reste.isEmpty()) {

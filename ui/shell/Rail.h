@@ -153,9 +153,9 @@ private:
     mutable QString FClePolices;
     mutable QHash<QString, QString> FRaccourcis;
 
-    // The rail at rest, copied from the pixels a whole repaint drew (so in
-    // the format and with the text rendering of what it paints on), kept
-    // per state shown, most recent first.
+    // The rail at rest in the state shown, copied from the pixels a whole
+    // repaint drew (so in the format and with the text rendering of what it
+    // paints on); a new state waits for the next whole repaint.
     struct TxItemRepos {
         const TxNoeudNav* Noeud = nullptr;
         int Genre = 0;
@@ -183,7 +183,7 @@ private:
         QImage Image;
     };
     TxCleRepos CleRepos(const QImage& support, qreal ratio) const;
-    std::vector<TxRepos> FRepos;
+    TxRepos FRepos;
 };
 
 } // namespace zov
