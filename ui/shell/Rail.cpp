@@ -8,6 +8,7 @@
 #include <QCursor>
 #include <QGestureEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPanGesture>
 #include <QTimer>
@@ -239,8 +240,8 @@ void TxRail::Reveler(const QString& cle)
     // Opening a screen of the section already shown changes two items only:
     // the whole rail is repainted only when its layout or offset moves.
     const QVector<TxItemRail> avant = FItems;
+    const QVector<bool> choisisAvant = Choisis();
     const int offsetAvant = FOffsetY;
-    const QString cleAvant = FCleActive;
     FCleActive = cle;
     Disposer();
     if (sousRubrique)
@@ -253,29 +254,56 @@ void TxRail::Reveler(const QString& cle)
         update();
         return;
     }
-    MajActifs(cleAvant);
+    MajActifs(choisisAvant);
 }
 
-void TxRail::MajActifs(const QString& cleAvant)
+bool TxRail::SectionOuverte() const
 {
-    const auto touche = [&](const TxNoeudNav* noeud) {
-        for (const TxNoeudNav* a = noeud; a; a = a->Parent())
-            if ((!cleAvant.isEmpty() && a->Cle.compare(cleAvant, Qt::CaseInsensitive) == 0)
-                || (!FCleActive.isEmpty() && a->Cle.compare(FCleActive, Qt::CaseInsensitive) == 0))
-                return true;
+    for (const auto& r : Navigation().Racine()->Enfants())
+        if (r->Deplie && r->EstRubrique())
+            return true;
+    return false;
+}
+
+bool TxRail::Choisi(int index, bool ouverte) const
+{
+    const TxItemRail& item = FItems[index];
+    if (item.Genre == giSeparateur)
         return false;
-    };
-    // A heading's highlight also follows its open state.
-    for (const TxItemRail& i : FItems)
-        if (i.Genre != giSeparateur && (touche(i.Noeud) || (i.Genre == giRubrique && i.Noeud->Deplie)))
-            update(i.Zone.translated(0, -FOffsetY).adjusted(-1, -1, 1, 1));
+    const TxNoeudNav* n = item.Noeud;
+    bool choisi = !FCleActive.isEmpty() && n->Cle.compare(FCleActive, Qt::CaseInsensitive) == 0;
+    if (item.Genre == giRubrique) {
+        if (choisi && ouverte)
+            choisi = false;
+        if (n->EstRubrique() && n->Deplie)
+            choisi = true;
+    }
+    return choisi;
+}
+
+QVector<bool> TxRail::Choisis() const
+{
+    const bool ouverte = SectionOuverte();
+    QVector<bool> v(FItems.size());
+    for (int i = 0; i < int(FItems.size()); ++i)
+        v[i] = Choisi(i, ouverte);
+    return v;
+}
+
+void TxRail::MajActifs(const QVector<bool>& avant)
+{
+    // Only the items whose highlight comes or goes: the open heading keeps its own.
+    const bool ouverte = SectionOuverte();
+    for (int i = 0; i < int(FItems.size()); ++i)
+        if (i >= avant.size() || avant[i] != Choisi(i, ouverte))
+            update(FItems[i].Zone.translated(0, -FOffsetY).adjusted(-1, -1, 1, 1));
 }
 
 void TxRail::SetCleActive(const QString& cle)
 {
     if (cle.compare(FCleActive, Qt::CaseInsensitive) == 0)
         return;
-    const QString avant = FCleActive;
+    const QVector<bool> avant = Choisis();
     FCleActive = cle;
     MajActifs(avant);
 }
@@ -578,7 +606,13 @@ QString TxRail::Raccourci(const QString& texte, int genre, int largeur) const
     return *it;
 }
 
-void TxRail::PeindreItem(QPainter& p, int index) const
+bool TxRail::ChoisiAuRepos(int index) const
+{
+    const TxItemRail& item = FItems[index];
+    return item.Genre == giRubrique && item.Noeud->EstRubrique() && item.Noeud->Deplie;
+}
+
+void TxRail::PeindreItem(QPainter& p, int index, bool ouverte, bool repos) const
 {
     const TxItemRail& item = FItems[index];
     const QRect z = item.Zone.translated(0, -FOffsetY);
@@ -591,17 +625,8 @@ void TxRail::PeindreItem(QPainter& p, int index) const
         TracerLigne(p, z.left(), y, Droite(z), y, Melanger(c.RailFond, c.RailTexte, 0.12f));
         return;
     }
-    bool ouverte = false;
-    for (const auto& r : Navigation().Racine()->Enfants())
-        ouverte = ouverte || (r->Deplie && r->EstRubrique());
-    bool choisi = n->Cle.compare(FCleActive, Qt::CaseInsensitive) == 0 && !FCleActive.isEmpty();
-    if (item.Genre == giRubrique) {
-        if (choisi && ouverte)
-            choisi = false;
-        if (n->EstRubrique() && n->Deplie)
-            choisi = true;
-    }
-    const bool survol = index == FSurvol;
+    const bool choisi = repos ? ChoisiAuRepos(index) : Choisi(index, ouverte);
+    const bool survol = !repos && index == FSurvol;
     const int r = E(Mesures().RayonPetit + 2);
     TColor couleur;
     if (choisi) {
@@ -651,32 +676,46 @@ void TxRail::PeindreItem(QPainter& p, int index) const
     ecrire(2, couleur, Zone(z.left() + E(68), z.top(), Droite(z) - E(10), Bas(z)));
 }
 
-void TxRail::paintEvent(QPaintEvent* e)
+namespace {
+
+bool GImagesDeRepos = true;
+
+} // namespace
+
+void TxRail::DefinirImagesDeRepos(bool actif) { GImagesDeRepos = actif; }
+
+void TxRail::PeindreBarre(QPainter& p) const
 {
-    QPainter p(this);
+    const TxCouleursTheme& c = Couleurs();
+    const QRect barre = ZoneBarre();
+    const QRect curseur = ZoneCurseur();
+    const int r = std::max(1, curseur.width() / 2);
+    Pilule(p, Zone(curseur.left(), barre.top(), Droite(curseur), Bas(barre)), r, c.RailTexte, 16);
+    if (FTraineBarre)
+        Pilule(p, curseur, r, Melanger(c.RailAccent, c.RailTexte, 0.65f), 255);
+    else if (FSurvolBarre)
+        Pilule(p, curseur, r, Melanger(c.RailAccent, c.RailTexte, 0.45f), 255);
+    else
+        Pilule(p, curseur, r, c.RailTexte, 84);
+}
+
+void TxRail::Peindre(QPainter& p, const QRegion& region, bool repos, bool barre) const
+{
     const TxCouleursTheme& c = Couleurs();
     const int w = width(), h = height();
     const int ppp = PixelsParPouce(this);
-    // Only what the event asks for: a screen opening repaints two items.
-    const QRect besoin = e->rect();
-    const QRegion region = e->region();
+    const QRect besoin = region.boundingRect();
     for (const QRect& r : region)
         Fond(p, r);
+    const bool ouverte = SectionOuverte();
     for (int i = 0; i < int(FItems.size()); ++i)
         if (region.intersects(FItems[i].Zone.translated(0, -FOffsetY)))
-            PeindreItem(p, i);
+            PeindreItem(p, i, ouverte, repos);
 
-    const QRect barre = ZoneBarre();
-    if (!barre.isEmpty() && barre.intersects(besoin)) {
-        const QRect curseur = ZoneCurseur();
-        const int r = std::max(1, curseur.width() / 2);
-        Pilule(p, Zone(curseur.left(), barre.top(), Droite(curseur), Bas(barre)), r, c.RailTexte, 16);
-        if (FTraineBarre)
-            Pilule(p, curseur, r, Melanger(c.RailAccent, c.RailTexte, 0.65f), 255);
-        else if (FSurvolBarre)
-            Pilule(p, curseur, r, Melanger(c.RailAccent, c.RailTexte, 0.45f), 255);
-        else
-            Pilule(p, curseur, r, c.RailTexte, 84);
+    if (barre) {
+        const QRect zone = ZoneBarre();
+        if (!zone.isEmpty() && zone.intersects(besoin))
+            PeindreBarre(p);
     }
 
     // Brand zone, over what scrolled under it.
@@ -684,7 +723,7 @@ void TxRail::paintEvent(QPaintEvent* e)
     if (marque.intersects(besoin)) {
         Fond(p, marque);
         const QRect bascule = ZoneBascule();
-        if (FSurvolBascule)
+        if (FSurvolBascule && !repos)
             RemplirArrondi(p, bascule, E(Mesures().RayonPetit), c.RailSurvol);
         DessinerGlyphe(p, 0xE700, bascule, E(16), c.RailTexte);
         if (!FReduit) {
@@ -704,7 +743,7 @@ void TxRail::paintEvent(QPaintEvent* e)
     for (int i = 0; i < int(FPied.size()); ++i) {
         const QRect z = FPied[i].Zone;
         TColor couleur = c.RailTexteFaible;
-        if (i == FSurvolPied) {
+        if (i == FSurvolPied && !repos) {
             RemplirArrondi(p, z, E(Mesures().RayonPetit + 2), c.RailSurvol);
             couleur = c.RailTexte;
         }
@@ -723,6 +762,98 @@ void TxRail::paintEvent(QPaintEvent* e)
                     Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule);
     }
     TracerLigne(p, w - 1, 0, w - 1, h, Assombrir(c.RailFond, 0.35f));
+}
+
+QRegion TxRail::ZonesVives() const
+{
+    QRegion vif;
+    const bool ouverte = SectionOuverte();
+    for (int i = 0; i < int(FItems.size()); ++i)
+        if (FItems[i].Genre != giSeparateur && (i == FSurvol || Choisi(i, ouverte) != ChoisiAuRepos(i)))
+            vif += FItems[i].Zone.translated(0, -FOffsetY).adjusted(-1, -1, 1, 1);
+    if (FSurvolBascule)
+        vif += ZoneBascule().adjusted(-1, -1, 1, 1);
+    if (FSurvolPied >= 0 && FSurvolPied < FPied.size())
+        vif += FPied[FSurvolPied].Zone.adjusted(-1, -1, 1, 1);
+    return vif & QRegion(rect());
+}
+
+TxRail::TxCleRepos TxRail::CleRepos(const QImage& support, qreal ratio) const
+{
+    const TxCouleursTheme& c = Couleurs();
+    TxCleRepos k;
+    k.Taille = size();
+    k.Ratio = ratio;
+    k.Format = int(support.format());
+    k.Ppp = PixelsParPouce(this);
+    k.Reduit = FReduit;
+    k.Offset = FOffsetY;
+    k.Couleurs = {c.RailFond, c.RailTexte, c.RailTexteFaible, c.RailDegradeHaut, c.RailDegradeBas, c.RailAccent};
+    k.Polices = {Polices().Nom, Polices().NomIcones, PoliceMarque()};
+    k.Mesures = {Polices().Taille, Polices().TaillePetite, Polices().TailleTitre, Mesures().RayonPetit, Mesures().HauteurEnTete};
+    k.Items.reserve(size_t(FItems.size() + FPied.size()));
+    const auto ajouter = [&](const TxItemRail& i, const QString& texte) {
+        const TxNoeudNav* n = i.Noeud;
+        const int etat = (n->Deplie ? 1 : 0) | (n->EstRubrique() ? 2 : 0) | (EstSection(n) ? 4 : 0)
+            | (n->Parametrable && !n->AUneEntree() ? 8 : 0) | (n->Niveau > 0 ? 16 : 0);
+        k.Items.push_back({n, int(i.Genre), i.Zone, texte, n->Glyphe, etat});
+    };
+    for (const TxItemRail& i : FItems)
+        ajouter(i, i.Genre == giSeparateur ? QString() : i.Noeud->TexteRail());
+    for (const TxItemRail& i : FPied)
+        ajouter(i, i.Noeud->Libelle);
+    return k;
+}
+
+void TxRail::paintEvent(QPaintEvent* e)
+{
+    QPainter p(this);
+    const QRegion region = e->region();
+    // What the painter draws on, when it is a plain picture the rail covers
+    // whole: the rest is copied from it, opaque, so the copy is exact.
+    QImage* support = GImagesDeRepos && p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster
+        ? dynamic_cast<QImage*>(p.paintEngine()->paintDevice())
+        : nullptr;
+    const QTransform t = p.deviceTransform();
+    const qreal ratio = t.m11();
+    QRect place;
+    if (support) {
+        place = t.mapRect(QRectF(rect())).toAlignedRect();
+        if (t.type() > QTransform::TxScale || t.m22() != ratio || !support->rect().contains(place)
+            || place.size() != (QSizeF(size()) * ratio).toSize())
+            support = nullptr;
+    }
+    if (!support) {
+        Peindre(p, region, false, true);
+        return;
+    }
+    const TxCleRepos cle = CleRepos(*support, ratio);
+    const bool garde = !FRepos.Image.isNull() && FRepos.Cle == cle;
+    if (!garde && !region.contains(rect())) {
+        // Only a whole repaint gives the picture.
+        Peindre(p, region, false, true);
+        return;
+    }
+    const QRegion vif = ZonesVives();
+    if (!garde) {
+        Peindre(p, QRegion(rect()), true, false);
+        FRepos.Cle = cle;
+        FRepos.Image = support->copy(place);
+        FRepos.Image.setDevicePixelRatio(ratio);
+    } else {
+        for (const QRect& r : region - vif)
+            p.drawImage(r, FRepos.Image, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
+    }
+    const QRegion reste = region & vif;
+    if (!reste.isEmpty()) {
+        p.save();
+        p.setClipRegion(reste, Qt::IntersectClip);
+        Peindre(p, reste, false, false);
+        p.restore();
+    }
+    const QRect barre = ZoneBarre();
+    if (!barre.isEmpty() && region.intersects(barre))
+        PeindreBarre(p);
 }
 
 } // namespace zov

@@ -13,6 +13,7 @@
 
 #include <QFont>
 #include <QHash>
+#include <QImage>
 #include <QPixmap>
 #include <QRect>
 #include <QVector>
@@ -71,6 +72,10 @@ public:
     TxEvtNoeud OnSelection;
     TxSurNotification OnBasculeReduit;
 
+    // Whether paints start from a picture of the rail at rest (on by
+    // default); off, every pixel is drawn again, for comparisons.
+    static void DefinirImagesDeRepos(bool actif);
+
 protected:
     bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
@@ -84,8 +89,12 @@ protected:
 private:
     // Reconstruire without the repaint.
     void Disposer();
-    // Repaints the items whose highlight the change of active key moves.
-    void MajActifs(const QString& cleAvant);
+    // Whether each list item shows the highlight (the active key, the open
+    // heading), and the repaint of those whose highlight changed since avant.
+    bool SectionOuverte() const;
+    bool Choisi(int index, bool ouverte) const;
+    QVector<bool> Choisis() const;
+    void MajActifs(const QVector<bool>& avant);
     int E(int v) const;
     int HauteurMarque() const;
     int HautPied() const;
@@ -100,7 +109,15 @@ private:
     void RevelerCle(const QString& cle);
     void Paginer();
     void Fond(QPainter& p, const QRect& r) const;
-    void PeindreItem(QPainter& p, int index) const;
+    // The open heading keeps its highlight at rest.
+    bool ChoisiAuRepos(int index) const;
+    void PeindreItem(QPainter& p, int index, bool ouverte, bool repos) const;
+    // The region, in the rail's present state or at rest (no highlight but
+    // the open heading's, nothing hovered, no scroll bar).
+    void Peindre(QPainter& p, const QRegion& region, bool repos, bool barre) const;
+    void PeindreBarre(QPainter& p) const;
+    // What differs from the rest: the highlighted and hovered items.
+    QRegion ZonesVives() const;
     void Survoler(const QPoint& p);
 
     QVector<TxItemRail> FItems;
@@ -135,6 +152,38 @@ private:
     mutable QFont FPolices[4];
     mutable QString FClePolices;
     mutable QHash<QString, QString> FRaccourcis;
+
+    // The rail at rest in the state shown, copied from the pixels a whole
+    // repaint drew (so in the format and with the text rendering of what it
+    // paints on); a new state waits for the next whole repaint.
+    struct TxItemRepos {
+        const TxNoeudNav* Noeud = nullptr;
+        int Genre = 0;
+        QRect Zone;
+        QString Texte;
+        int Glyphe = 0;
+        int Etat = 0;
+        bool operator==(const TxItemRepos&) const = default;
+    };
+    struct TxCleRepos {
+        QSize Taille;
+        qreal Ratio = 1;
+        int Format = 0;
+        int Ppp = 0;
+        bool Reduit = false;
+        int Offset = 0;
+        std::vector<TColor> Couleurs;
+        QStringList Polices;
+        std::vector<int> Mesures;
+        std::vector<TxItemRepos> Items;
+        bool operator==(const TxCleRepos&) const = default;
+    };
+    struct TxRepos {
+        TxCleRepos Cle;
+        QImage Image;
+    };
+    TxCleRepos CleRepos(const QImage& support, qreal ratio) const;
+    TxRepos FRepos;
 };
 
 } // namespace zov

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 using namespace zov;
 using namespace zov::test;
@@ -230,6 +232,59 @@ TEST_F(Rail, UneOuvertureDansLaSectionNeRepeintQueLesEntreesQuiChangent)
     QApplication::processEvents();
     EXPECT_TRUE(releve.Repeint.contains(FRail->rect()));
     FRail->removeEventFilter(&releve);
+}
+
+// A repaint from the picture at rest, partial or whole, gives the pixels of
+// one that draws everything again, whatever changed since the picture.
+TEST_F(Rail, UnRepeintDepuisLeReposDonneLesPixelsDuRepeintEntier)
+{
+    const auto rendu = [this] {
+        QImage image(FRail->size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        FRail->render(&image);
+        return image;
+    };
+    struct Cas {
+        const char* Nom;
+        std::function<void()> Changer;
+        bool Partiel = true; // false: the rail grows, no earlier pixels to start from
+    };
+    const std::vector<Cas> cas = {
+        {"meme section", [this] { FRail->Reveler(QStringLiteral("VENTES.DEVIS")); }},
+        {"sous-entree", [this] { FRail->Reveler(QStringLiteral("TIERS.FAMILLES")); }},
+        {"retour", [this] { FRail->Reveler(QStringLiteral("VENTES.FACTURES")); }},
+        {"theme", [this] { AppliquerTheme(4); FRail->update(); }},
+        {"theme d'avant", [this] { AppliquerTheme(0); FRail->update(); }},
+        {"survol", [this] { QTest::mouseMove(FRail, FRail->ZoneDe(QStringLiteral("VENTES.BL")).center()); }},
+        {"survol du pied", [this] { QTest::mouseMove(FRail, FRail->Pied()[1].Zone.center()); }},
+        {"hauteur", [this] { FRail->resize(FRail->width(), 500); }},
+        {"defilement", [this] { FRail->SetOffsetY(FRail->OffsetY() + 40); }},
+        {"accueil", [this] { FRail->Reveler(QStringLiteral("ACCUEIL")); }},
+        {"reduit", [this] { FRail->SetReduit(true); }},
+        {"deplie", [this] { FRail->SetReduit(false); FRail->Reveler(QStringLiteral("STOCKS.SITUATION")); }, false},
+        {"144 points", [this] { ForcerPixelsParPouce(144); FRail->Reconstruire(); }},
+        {"144 points, meme section", [this] { FRail->Reveler(QStringLiteral("STOCKS.MOUVEMENTS")); }},
+    };
+    Creer(1000);
+    FRail->Reveler(QStringLiteral("VENTES.FACTURES"));
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        if (c.Partiel)
+            EXPECT_EQ(PremierEcartApresRepeint(FRail, c.Changer), QPoint(-1, -1));
+        else
+            c.Changer();
+        const QImage repos = rendu();
+        TxRail::DefinirImagesDeRepos(false);
+        const QImage entier = rendu();
+        TxRail::DefinirImagesDeRepos(true);
+        ASSERT_EQ(repos.size(), entier.size());
+        QPoint ecart(-1, -1);
+        for (int y = 0; y < entier.height() && ecart.x() < 0; ++y)
+            for (int x = 0; x < entier.width() && ecart.x() < 0; ++x)
+                if (repos.pixel(x, y) != entier.pixel(x, y))
+                    ecart = {x, y};
+        EXPECT_EQ(ecart, QPoint(-1, -1));
+    }
 }
 
 TEST_F(Rail, A144Points)
