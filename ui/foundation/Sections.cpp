@@ -554,6 +554,14 @@ TZov_Liste::TZov_Liste(QWidget* parent) : QListWidget(parent)
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, suivre);
 }
 
+// Qt deletes the model and the scroll bars after this destructor, and the
+// model resets as it goes: the list, half destroyed, no longer follows them.
+TZov_Liste::~TZov_Liste()
+{
+    disconnect(model(), nullptr, this, nullptr);
+    disconnect(verticalScrollBar(), nullptr, this, nullptr);
+}
+
 int TZov_Liste::HauteurElement() const
 {
     const int h = count() > 0 ? sizeHintForRow(0) : fontMetrics().height();

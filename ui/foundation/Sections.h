@@ -149,6 +149,7 @@ class TZov_Liste : public QListWidget {
     Q_OBJECT
 public:
     explicit TZov_Liste(QWidget* parent = nullptr);
+    ~TZov_Liste() override;
     TZov_Barre* Barre() const { return FBarre; }
     void MajBarre();
 

@@ -228,4 +228,28 @@ TEST(Liste, SuitLeTheme)
     EXPECT_EQ(DeQColor(l->palette().color(QPalette::Text)), Couleurs().Texte);
 }
 
+// While it is destroyed, its model and scroll bars signal once more (the
+// model resets as Qt deletes it): the list, half gone, must no longer
+// follow them, or it reads its deleted bar and scroll bars.
+TEST(Liste, DetruiteNeSuitPlusSonModele)
+{
+    TxEtatUi etat;
+    TxFenetreEssai fenetre;
+    auto* l = new TZov_Liste(fenetre.Vue());
+    l->resize(200, 100);
+    for (int i = 0; i < 40; ++i)
+        l->addItem(QStringLiteral("Ligne %1").arg(i));
+    l->show();
+    QAbstractItemModel* modele = l->model();
+    int remises = 0, suivies = 0;
+    QObject::connect(modele, &QAbstractItemModel::modelReset, [&] {
+        ++remises;
+        if (QObject::disconnect(modele, &QAbstractItemModel::modelReset, l, nullptr))
+            ++suivies;
+    });
+    delete l;
+    EXPECT_EQ(remises, 1);
+    EXPECT_EQ(suivies, 0);
+}
+
 } // namespace

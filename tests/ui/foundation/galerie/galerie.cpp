@@ -3,11 +3,16 @@
 // galerie --vivant <sheet>: that sheet as a live window.
 // galerie <folder> <k>/<n>: only the k-th of n shares of the sheets (the
 // report pages with share 0), so that the test runs in parallel processes.
+// Exit codes: 1 a sheet missing, 2 a bad argument, 3 no model database
+// (ZOV_MODELE, else Modele.FDB beside the program), 4 an error while drawing.
+#include "platform/fb/Firebird.h"
+#include "platform/rtl/Exception.h"
 #include "tests/ui/foundation/galerie/Editions.h"
 #include "tests/ui/foundation/support/Galerie.h"
 #include "ui/foundation/Controles.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QWidget>
 
@@ -15,15 +20,20 @@
 #include <cstring>
 #include <memory>
 
-int main(int argc, char** argv)
+namespace {
+
+// The sheets copy the model to scratch dossiers: without it they would stop
+// on a closed database.
+QString ModeleAbsent()
 {
-    const bool vivant = argc > 2 && std::strcmp(argv[1], "--vivant") == 0;
-    if (!vivant && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    zov::DesactiverMiseAEchelleQt();
-    zov::TxApplication app(argc, argv);
-    zov::AppliquerTheme(0);
-    zov::AppliquerStyle();
+    QString modele = qEnvironmentVariable("ZOV_MODELE");
+    if (modele.isEmpty())
+        modele = QCoreApplication::applicationDirPath() + QStringLiteral("/Modele.FDB");
+    return QFileInfo(modele).isFile() ? QString() : modele;
+}
+
+int Galerie(int argc, char** argv, bool vivant, zov::TxApplication& app)
+{
     if (vivant) {
         std::unique_ptr<QWidget> fenetre(zov::test::PlancheVivante(QString::fromLocal8Bit(argv[2])));
         if (!fenetre) {
@@ -62,4 +72,41 @@ int main(int argc, char** argv)
     for (const QString& f : manquants)
         std::fprintf(stderr, "Planche manquante : %s\n", f.toUtf8().constData());
     return manquants.isEmpty() ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const bool vivant = argc > 2 && std::strcmp(argv[1], "--vivant") == 0;
+    if (!vivant && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    zov::DesactiverMiseAEchelleQt();
+    zov::TxApplication app(argc, argv);
+    if (const QString modele = ModeleAbsent(); !modele.isEmpty()) {
+        std::fprintf(stderr,
+                     "La galerie a besoin de la base modèle, introuvable : %s\n"
+                     "Construisez-la d'abord : ctest --test-dir <dossier de construction> -R modele.construction\n",
+                     modele.toUtf8().constData());
+        return 3;
+    }
+    zov::AppliquerTheme(0);
+    zov::AppliquerStyle();
+    // Off screen nobody answers a message box: an error in an event is
+    // written out and fails the run.
+    bool erreur = false;
+    if (!vivant)
+        zov::TxApplication::DefinirGestionnaire([&erreur](const std::exception&, const QString& message) {
+            std::fprintf(stderr, "Erreur dans la galerie : %s\n", message.toUtf8().constData());
+            erreur = true;
+        });
+    int r = 4;
+    try {
+        r = Galerie(argc, argv, vivant, app);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Galerie interrompue : %s\n", zov::MessageDe(e).toUtf8().constData());
+    }
+    // The embedded engine stops before the program's statics go.
+    zov::fb::Arreter();
+    return r == 0 && erreur ? 4 : r;
 }
