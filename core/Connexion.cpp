@@ -375,8 +375,9 @@ void TxRequete::Assurer()
         FInstr.reset(); // the connection was reopened since: prepare again
     if (!FInstr) {
         FTransaction = &t;
+        const fb::ModePreparation mode = PreparationsGardees(FConnexion) ? fb::ModePreparation::Gardee : FMode;
         FInstr = FTelQuel ? std::make_unique<fb::Instruction>(t, FSql, true)
-                          : std::make_unique<fb::Instruction>(t, FSql, FMode);
+                          : std::make_unique<fb::Instruction>(t, FSql, mode);
         for (const auto& [p, v] : FPositions)
             FInstr->Lier(p, v);
         for (const auto& [n, v] : FNoms)

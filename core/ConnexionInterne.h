@@ -3,6 +3,10 @@
 // configuration, dossiers); nothing outside them includes this.
 #include <QString>
 
+namespace zov {
+class TxConnexion;
+}
+
 namespace zov::connexion_interne {
 
 // The answer of EstArchiveOuverte and the database path it was computed for.
@@ -17,5 +21,8 @@ ReponseArchive& ArchiveMemorisee();
 void EffacerMotDePasse(QString& motDePasse);
 
 QString CheminProgramme();
+
+// A TxPreparationsGardees lives on this connection.
+bool PreparationsGardees(const TxConnexion& c);
 
 } // namespace zov::connexion_interne

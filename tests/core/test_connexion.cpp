@@ -1,4 +1,5 @@
 #include "core/Connexion.h"
+#include "core/ConnexionPreparations.h"
 #include "tests/support/BaseDeTest.h"
 
 using namespace zov;
@@ -217,6 +218,56 @@ TEST_P(Connexions, UneInstructionIsoleeValideOuAnnuleSeule)
     EXPECT_EQ(autre->ScalaireChaine(QStringLiteral("SELECT VALEUR FROM PARAMETRES WHERE CLE = 'T.ISOLEE'"), {}, {}),
               QStringLiteral(":V"));
     Connexion().Transaction().Annuler();
+}
+
+// The engine's statements of this attachment whose text holds the mark (bound,
+// so that the listing does not count itself), in a snapshot of their own.
+int InstructionsDuMoteur(const QString& marque)
+{
+    auto t = Connexion().TransactionLecture();
+    TxRequete q(Connexion(), *t,
+                QStringLiteral("SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION "
+                               "AND MON$SQL_TEXT CONTAINING ?"),
+                true);
+    q.Lier(0, marque);
+    return q.Ouvrir() ? q.Champ(0).Entier() : -1;
+}
+
+// While a scope lives, one engine statement serves every run of a text,
+// across transactions, on this connection only, within the attachment's
+// bound; the outermost scope frees them on the engine.
+TEST_P(Connexions, PreparationsGardeesLeTempsDUnePortee)
+{
+    fb::Attachement& att = Connexion().Attachement();
+    att.LibererInstructionsGardees();
+    const QString marque = QStringLiteral("portee-essai");
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM PARAMETRES WHERE CLE = ? /* portee-essai */");
+    EXPECT_EQ(Connexion().ScalaireEntier(sql, {QStringLiteral("T.A")}, -1), 0);
+    EXPECT_EQ(att.InstructionsGardees(), 0);
+    EXPECT_EQ(InstructionsDuMoteur(marque), 0);
+    auto autre = AutrePoste();
+    {
+        const TxPreparationsGardees portee(Connexion());
+        Poser(QStringLiteral("T.A"));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(Connexion().ScalaireEntier(sql, {QStringLiteral("T.A")}, -1), 1);
+        EXPECT_EQ(InstructionsDuMoteur(marque), 1);
+        EXPECT_EQ(att.InstructionsGardees(), 2); // the SELECT and the INSERT
+        // Sent as written, or on another connection: freed as before.
+        Connexion().ExecuterIsole(QStringLiteral("UPDATE PARAMETRES SET VALEUR = 'w' WHERE CLE = 'T.ISOLEE' /* portee-essai */"));
+        EXPECT_EQ(autre->ScalaireEntier(sql, {QStringLiteral("T.A")}, -1), 0);
+        EXPECT_EQ(autre->Attachement().InstructionsGardees(), 0);
+        { const TxPreparationsGardees interieure(Connexion()); }
+        EXPECT_EQ(att.InstructionsGardees(), 2); // an inner scope frees nothing
+        Connexion().Transaction().Annuler();
+        EXPECT_EQ(Connexion().ScalaireEntier(sql, {QStringLiteral("T.A")}, -1), 0);
+        EXPECT_EQ(InstructionsDuMoteur(marque), 1);
+        for (int i = 0; i < 60; ++i)
+            Connexion().ScalaireEntier(QStringLiteral("SELECT %1 FROM RDB$DATABASE").arg(i), {}, -1);
+        EXPECT_EQ(att.InstructionsGardees(), 48);
+    }
+    EXPECT_EQ(att.InstructionsGardees(), 0);
+    EXPECT_EQ(InstructionsDuMoteur(marque), 0);
 }
 
 ZOV_INSTANCIER_MODES(Connexions);

@@ -5,6 +5,7 @@
 #include "screens/30-exchange/data/ImportVehicules.h"
 
 #include "core/Connexion.h"
+#include "core/ConnexionPreparations.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "data/reference/ListesChoix.h"
@@ -149,6 +150,8 @@ void Parcourir(TxQuoiImport quoi, const TxTableauFichier& tableau, const TxCorre
                TxBilanImport& bilan)
 {
     TxConnexion& c = Connexion();
+    // Every line runs the same statements: each is prepared once for the run.
+    const TxPreparationsGardees preparations(c);
     const QString modele = Traduire(QStringLiteral("Ligne %d : %s"));
     for (int ligne = corr.PremiereLigneEnTete ? 1 : 0; ligne < tableau.NbLignes(); ++ligne) {
         if (tableau.LigneVide(ligne))

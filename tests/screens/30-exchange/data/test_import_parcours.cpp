@@ -1,5 +1,6 @@
 #include "screens/30-exchange/data/ImportBilan.h"
 
+#include "core/ConnexionPreparations.h"
 #include "core/Zones.h"
 #include "tests/screens/30-exchange/data/ImportDeTest.h"
 
@@ -101,6 +102,43 @@ TEST_F(ParcoursImport, DixMilleClients)
     EXPECT_EQ(a.Resume(), "10000 ligne(s) lues : 9999 à créer, 0 à mettre à jour, 0 ignorée(s) (déjà là), 1 rejetée(s).");
     EXPECT_EQ(Comptes(), avant);
     EXPECT_FALSE(Connexion().DansUneTransaction());
+}
+
+// Each statement is prepared once for a whole run, the analysis's as the
+// import's: the run keeps them in a scope of its own, which frees them when
+// no caller's holds them; inside a caller's scope what the run kept stays,
+// below the attachment's bound (48, the oldest freed first) and the same for
+// ten lines as for forty.
+TEST_F(ParcoursImport, UneInstructionParTexteLeTempsDeLaPasse)
+{
+    Ecrire(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('R1', 'REPRESENTANT')"));
+    const auto fichier = [&](int premier, int nb) {
+        TxLignes lignes;
+        for (int i = premier; i < premier + nb; ++i)
+            lignes << QStringList{QStringLiteral("P%1").arg(i), QStringLiteral("Client %1").arg(i), "ENTREPRISE", "69001",
+                                  "Lyon", "0102030405", i % 2 ? "R1" : "", i % 3 ? "oui" : "non"};
+        return Clients(lignes);
+    };
+    fb::Attachement& att = Connexion().Attachement();
+    Connexion().RequeteGardee(QStringLiteral("SELECT 1 FROM RDB$DATABASE"))->Ouvrir();
+    ASSERT_EQ(att.InstructionsGardees(), 1);
+    const TxTableauFichier t = fichier(0, 10);
+    EXPECT_EQ(TxImport::Importer(qiClients, t, Devinee(t), true).NbCreees, 10);
+    EXPECT_EQ(att.InstructionsGardees(), 0); // the run's scope, the outermost, freed them all
+    {
+        const TxPreparationsGardees appelant(Connexion());
+        EXPECT_EQ(TxImport::Importer(qiClients, t, Devinee(t), false).NbCreees, 10);
+        const int gardees = att.InstructionsGardees();
+        EXPECT_GT(gardees, 10);
+        EXPECT_LT(gardees, 48);
+        const TxTableauFichier u = fichier(10, 40);
+        EXPECT_EQ(TxImport::Importer(qiClients, u, Devinee(u), false).NbCreees, 40);
+        EXPECT_EQ(att.InstructionsGardees(), gardees);
+    }
+    EXPECT_EQ(att.InstructionsGardees(), 0);
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM TIERS_CLIENT C JOIN TIERS T ON T.ID_TIERS = C.ID_TIERS "
+                                    "WHERE T.CODE STARTING 'P' AND C.ID_REPRESENTANT IS NOT NULL")),
+              25);
 }
 
 TEST_F(ParcoursImport, AnalyseCommeLImport)
