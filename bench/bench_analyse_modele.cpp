@@ -90,6 +90,20 @@ QString Ecrire(const QTemporaryDir& dossier, int lignes)
     return chemin;
 }
 
+// One parser for the script and every formula, as the run does.
+void AnalyserTout(const TxModele& m)
+{
+    TxAnalyseur analyseur;
+    auto script = analyseur.Analyser(m.Script, false);
+    benchmark::DoNotOptimize(script);
+    for (const auto& b : m.Blocs)
+        for (const auto& z : b->Zones)
+            if (z->Sorte == szFormule) {
+                auto f = analyseur.Analyser(z->Formule, true);
+                benchmark::DoNotOptimize(f);
+            }
+}
+
 void LireEtAnalyser(benchmark::State& s, const QString& chemin)
 {
     // One untimed pass, on both sides: with few iterations, the first one
@@ -97,16 +111,7 @@ void LireEtAnalyser(benchmark::State& s, const QString& chemin)
     LireModele(chemin);
     for (auto _ : s) {
         auto m = LireModele(chemin);
-        // One parser for the script and every formula, as the run does.
-        TxAnalyseur analyseur;
-        auto script = analyseur.Analyser(m->Script, false);
-        benchmark::DoNotOptimize(script);
-        for (const auto& b : m->Blocs)
-            for (const auto& z : b->Zones)
-                if (z->Sorte == szFormule) {
-                    auto f = analyseur.Analyser(z->Formule, true);
-                    benchmark::DoNotOptimize(f);
-                }
+        AnalyserTout(*m);
     }
 }
 
@@ -124,17 +129,8 @@ void Lire(benchmark::State& s, const QString& chemin)
 void Analyser(benchmark::State& s, const QString& chemin)
 {
     const auto m = LireModele(chemin);
-    for (auto _ : s) {
-        TxAnalyseur analyseur;
-        auto script = analyseur.Analyser(m->Script, false);
-        benchmark::DoNotOptimize(script);
-        for (const auto& b : m->Blocs)
-            for (const auto& z : b->Zones)
-                if (z->Sorte == szFormule) {
-                    auto f = analyseur.Analyser(z->Formule, true);
-                    benchmark::DoNotOptimize(f);
-                }
-    }
+    for (auto _ : s)
+        AnalyserTout(*m);
 }
 
 void LireOctets(benchmark::State& s, const QString& chemin)
