@@ -4,14 +4,16 @@
 #include <QString>
 #include <QStringView>
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 namespace zov::report {
 
-// A hash of the characters, cheap for the short texts of names and words.
+// A hash of the characters, cheap for the short texts of names and words:
+// four characters at a time, the last four overlapping.
 uint32_t HacherTexte(QStringView v);
+// The same characters, compared the same way.
+bool TextesEgaux(QStringView a, QStringView b);
 
 // An open-addressed table of texts, each with a value of its own (a lookup
 // key, or nothing); an entry's reference lasts until the next Trouver.
@@ -37,7 +39,7 @@ public:
                 break;
             TxEntree& e = FEntrees[k - 1];
             // Compared in place: the texts are short and a hit is the rule.
-            if (e.Hache == h && e.Texte.size() == v.size() && std::equal(v.begin(), v.end(), e.Texte.constData()))
+            if (e.Hache == h && TextesEgaux(v, e.Texte))
                 return e;
         }
         FEntrees.push_back(TxEntree{v.toString(), V{}, h});

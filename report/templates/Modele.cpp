@@ -3,6 +3,7 @@
 // script language, whose bodies it keeps as raw text.
 #include "report/templates/Modele.h"
 
+#include "report/language/TextesPartages.h"
 #include "report/language/Valeur.h"
 
 #include <QFile>
@@ -188,97 +189,6 @@ private:
     std::vector<QString> FPropres;
 };
 
-// The texts the model keeps, one per distinct text: the words and names a
-// template repeats are made once and shared by every zone. Hashed and
-// compared four characters at a time, the last four overlapping, since
-// these views are short and looked up once or more per zone.
-class TxTextesModele {
-public:
-    TxTextesModele() : FCases(256, 0) {}
-
-    // Valid until the next call.
-    const QString& Trouver(QStringView v)
-    {
-        const char16_t* const t = reinterpret_cast<const char16_t*>(v.data());
-        const size_t n = size_t(v.size());
-        const uint64_t h = Hacher(t, n);
-        const size_t masque = FCases.size() - 1;
-        for (size_t i = size_t(h) & masque;; i = (i + 1) & masque) {
-            const uint32_t k = FCases[i];
-            if (k == 0)
-                break;
-            const TxEntree& e = FEntrees[k - 1];
-            if (e.Hache == h && size_t(e.Texte.size()) == n && Egaux(t, reinterpret_cast<const char16_t*>(e.Texte.constData()), n))
-                return e.Texte;
-        }
-        FEntrees.push_back({v.toString(), h});
-        if (FEntrees.size() * 2 > FCases.size()) {
-            FCases.assign(FCases.size() * 2, 0);
-            for (uint32_t k = 1; k <= FEntrees.size(); ++k)
-                Placer(k);
-        } else {
-            Placer(uint32_t(FEntrees.size()));
-        }
-        return FEntrees.back().Texte;
-    }
-
-private:
-    struct TxEntree {
-        QString Texte;
-        uint64_t Hache;
-    };
-    static uint64_t Quatre(const char16_t* t)
-    {
-        uint64_t x;
-        std::memcpy(&x, t, sizeof x);
-        return x;
-    }
-    // Up to three characters.
-    static uint64_t Debut(const char16_t* t, size_t n)
-    {
-        uint64_t x = 0;
-        for (size_t i = 0; i < n; ++i)
-            x |= uint64_t(t[i]) << (16 * i);
-        return x;
-    }
-    static uint64_t Hacher(const char16_t* t, size_t n)
-    {
-        uint64_t h = (n + 1) * 0x9E3779B97F4A7C15ull;
-        const auto melanger = [&h](uint64_t x) {
-            h = (h ^ x) * 0xFF51AFD7ED558CCDull;
-            h ^= h >> 32;
-        };
-        if (n < 4) {
-            melanger(Debut(t, n));
-            return h;
-        }
-        for (size_t i = 0; i + 4 < n; i += 4)
-            melanger(Quatre(t + i));
-        melanger(Quatre(t + n - 4));
-        return h;
-    }
-    static bool Egaux(const char16_t* a, const char16_t* b, size_t n)
-    {
-        if (n < 4)
-            return Debut(a, n) == Debut(b, n);
-        for (size_t i = 0; i + 4 < n; i += 4)
-            if (Quatre(a + i) != Quatre(b + i))
-                return false;
-        return Quatre(a + n - 4) == Quatre(b + n - 4);
-    }
-    void Placer(uint32_t k)
-    {
-        const size_t masque = FCases.size() - 1;
-        size_t i = size_t(FEntrees[k - 1].Hache) & masque;
-        while (FCases[i] != 0)
-            i = (i + 1) & masque;
-        FCases[i] = k;
-    }
-
-    std::vector<TxEntree> FEntrees;
-    std::vector<uint32_t> FCases; // an entry's rank plus one; 0 when free
-};
-
 // Zone kinds as bits, for the kinds each option accepts.
 constexpr unsigned Bit(TxSorteZone s) { return 1u << unsigned(s); }
 constexpr unsigned KTexte = Bit(szTexte), KChamp = Bit(szChamp), KFormule = Bit(szFormule), KLigne = Bit(szLigne),
@@ -420,7 +330,8 @@ private:
     QString FDerniere; // the last line, when no line end follows it
     std::vector<TxLigneBrute> FLignes;
     QSet<QString> FNomsBlocs; // folded, as TxModele::Bloc compares them
-    TxTextesModele FTextes;
+    struct TxRien {};
+    TxTextesPartages<TxRien> FTextes;
     qsizetype FCourante = 0;
     std::unique_ptr<TxModele> FModele;
     std::vector<TxZone*> FSansPolice;
@@ -460,7 +371,7 @@ void TxLecteurModele::Erreur(const QString& message) const
     throw ExReport(FNom.isEmpty() ? message : message + QStringLiteral(" (") + FNom + u')', int32_t(FCourante + 1));
 }
 
-QString TxLecteurModele::Texte(QStringView v) { return FTextes.Trouver(v); }
+QString TxLecteurModele::Texte(QStringView v) { return FTextes.Trouver(v).Texte; }
 
 // Into the caller's array, which keeps its room from one line to the next.
 void TxLecteurModele::Jetons(qsizetype indice, TxJetons& jetons) const
