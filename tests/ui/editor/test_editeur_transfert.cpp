@@ -22,6 +22,18 @@ using namespace zov::test;
 
 namespace {
 
+// Clicks the entry with that caption in the transfer menu the editor opened.
+bool CliquerMenuTransfert(const QString& libelle)
+{
+    for (QAction* a : MenuTransfert().Menu()->actions())
+        if (a->text() == libelle) {
+            a->trigger();
+            MenuTransfert().Menu()->close();
+            return true;
+        }
+    return false;
+}
+
 struct Ouverture {
     QString Vue, Enreg, Droit;
 };
@@ -74,17 +86,7 @@ protected:
         xOuvrirMenuTransfert(id, QStringLiteral("VENTES.DEVIS"), 0, 0, copie, {});
         return MenuTransfert().Codes();
     }
-    // Clicks the entry with that caption in the menu the editor opened.
-    bool Cliquer(const QString& libelle)
-    {
-        for (QAction* a : MenuTransfert().Menu()->actions())
-            if (a->text() == libelle) {
-                a->trigger();
-                MenuTransfert().Menu()->close();
-                return true;
-            }
-        return false;
-    }
+    bool Cliquer(const QString& libelle) { return CliquerMenuTransfert(libelle); }
     // Opens what the last transfer parked and saves it.
     qint64 OuvrirEtEnregistrer()
     {
@@ -485,16 +487,7 @@ protected:
         if (FBase)
             Finir();
     }
-    bool Cliquer(const QString& libelle)
-    {
-        for (QAction* a : MenuTransfert().Menu()->actions())
-            if (a->text() == libelle) {
-                a->trigger();
-                MenuTransfert().Menu()->close();
-                return true;
-            }
-        return false;
-    }
+    bool Cliquer(const QString& libelle) { return CliquerMenuTransfert(libelle); }
 };
 
 TEST_P(TransfertDeuxPostes, DocumentSupprimeParUnAutrePoste)
