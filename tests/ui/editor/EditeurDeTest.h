@@ -159,6 +159,23 @@ protected:
     std::unique_ptr<TxFenetreEssai> FFenetre;
 };
 
+// On the embedded dossier and on the test server, when there is one.
+class EditeurParMode : public ::testing::TestWithParam<ModeBase>, protected DossierEditeur {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == ModeBase::Serveur && !ServeurDisponible())
+            GTEST_SKIP() << "aucun serveur Firebird de test (ZOV_FB_SERVEUR)";
+        Preparer(GetParam());
+    }
+    void TearDown() override
+    {
+        FFenetre.reset();
+        if (FBase)
+            Finir();
+    }
+};
+
 class EditeurEmbarque : public ::testing::Test, protected DossierEditeur {
 protected:
     void SetUp() override { Preparer(ModeBase::Embarque); }

@@ -709,21 +709,7 @@ TEST_F(Actions, UnDocumentValideNePrendRien)
 
 // ----- Two workstations
 
-class DeuxPostes : public ::testing::TestWithParam<ModeBase>, protected DossierEditeur {
-protected:
-    void SetUp() override
-    {
-        if (GetParam() == ModeBase::Serveur && !ServeurDisponible())
-            GTEST_SKIP() << "aucun serveur Firebird de test (ZOV_FB_SERVEUR)";
-        Preparer(GetParam());
-    }
-    void TearDown() override
-    {
-        FFenetre.reset();
-        if (FBase)
-            Finir();
-    }
-};
+class DeuxPostes : public EditeurParMode {};
 
 TEST_P(DeuxPostes, ValideeParUnAutrePoste)
 {

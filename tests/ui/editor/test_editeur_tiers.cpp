@@ -446,21 +446,7 @@ TEST_F(TiersDocument, PageReunie)
 }
 
 // On the embedded dossier and on the server of the test run.
-class TiersBoutEnBout : public ::testing::TestWithParam<ModeBase>, protected DossierEditeur {
-protected:
-    void SetUp() override
-    {
-        if (GetParam() == ModeBase::Serveur && !ServeurDisponible())
-            GTEST_SKIP() << "aucun serveur Firebird de test (ZOV_FB_SERVEUR)";
-        Preparer(GetParam());
-    }
-    void TearDown() override
-    {
-        FFenetre.reset();
-        if (FBase)
-            Finir();
-    }
-};
+class TiersBoutEnBout : public EditeurParMode {};
 
 TEST_P(TiersBoutEnBout, FactureChoisieParPropositionPuisRouverte)
 {

@@ -470,22 +470,16 @@ TEST_F(Transfert, BoutonTransferer)
 }
 
 // Two workstations on one dossier, embedded and on the test server.
-class TransfertDeuxPostes : public ::testing::TestWithParam<ModeBase>, protected DossierEditeur {
+class TransfertDeuxPostes : public EditeurParMode {
 protected:
     QVector<Ouverture> FOuvertes;
 
     void SetUp() override
     {
-        if (GetParam() == ModeBase::Serveur && !ServeurDisponible())
-            GTEST_SKIP() << "aucun serveur Firebird de test (ZOV_FB_SERVEUR)";
-        Preparer(GetParam());
+        EditeurParMode::SetUp();
+        if (IsSkipped())
+            return;
         SurOuvrirFiche = [this](const QString& v, const QString& e, const QString& d) { FOuvertes.push_back({v, e, d}); };
-    }
-    void TearDown() override
-    {
-        FFenetre.reset();
-        if (FBase)
-            Finir();
     }
     bool Cliquer(const QString& libelle) { return CliquerMenuTransfert(libelle); }
 };
