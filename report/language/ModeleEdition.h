@@ -7,8 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace zov::report {
@@ -60,11 +62,20 @@ enum TxStatistique : uint8_t { stAucune, stSomme, stCumul, stNombre, stMoyenne, 
 enum TxBordCadre : uint8_t { bcHaut, bcBas };
 using TxBordsCadre = TxEnsemble<TxBordCadre>; // sides of a frame left undrawn
 
+class TxLotZones;
+
 class TxZone {
 public:
     TxZone() = default;
     TxZone(const TxZone&) = delete;
     TxZone& operator=(const TxZone&) = delete;
+
+    // On the heap, or carved from a block of a TxLotZones; a delete tells
+    // them apart, and a block goes with the last of its zones.
+    static void* operator new(size_t taille) { return ::operator new(taille); }
+    static void operator delete(TxZone* p, std::destroying_delete_t) noexcept;
+    // Only for a constructor that throws.
+    static void operator delete(void* p) noexcept { ::operator delete(p); }
 
     TxSorteZone Sorte = szTexte;
     double X = 0, Y = 0; // in the block; a line's first end
@@ -94,6 +105,28 @@ public:
 
     // The image comes from a data field, not from a file.
     bool ImageDeChamp() const { return Sorte == szImage && Fichier.isEmpty() && !Champ.isEmpty(); }
+
+private:
+    friend class TxLotZones;
+    struct TxBlocZones* FBloc = nullptr; // null for a zone of the heap
+};
+
+// Room for the zones a reader makes one after another: one allocation for
+// a few dozen zones instead of one each. Every zone is still freed by its
+// own delete, wherever it has gone since; a block is given back with the
+// last of its zones, or with the lot when none were taken.
+class TxLotZones {
+public:
+    TxLotZones() = default;
+    ~TxLotZones();
+    TxLotZones(const TxLotZones&) = delete;
+    TxLotZones& operator=(const TxLotZones&) = delete;
+
+    std::unique_ptr<TxZone> Nouvelle();
+
+private:
+    TxBlocZones* FBloc = nullptr;
+    size_t FPrises = 0; // zones carved from FBloc
 };
 
 enum TxAttributBloc : uint8_t { abNonImprime, abSautAvant, abSautApres, abBasDePage, abVide };

@@ -337,6 +337,7 @@ private:
     std::vector<TxZone*> FSansPolice;
     std::vector<TxZone*> FSansTaille;
     TxJetons FJetonsBloc;
+    TxLotZones FLotZones;
 };
 
 TxLecteurModele::TxLecteurModele(const QString& nom, const QString& texte) : FNom(nom), FTexte(texte)
@@ -751,7 +752,7 @@ void TxLecteurModele::LireZone(TxBloc& bloc, const TxJetons& j, TxSorteZone sort
 {
     if (j.size() < 5)
         Erreur(QStringLiteral("%1 attend quatre mesures").arg(j[0].Vue.toString()));
-    auto zone = std::make_unique<TxZone>();
+    auto zone = FLotZones.Nouvelle();
     TxZone& z = *zone;
     z.Sorte = sorte;
     z.X = Mesure(j[1], "x");
