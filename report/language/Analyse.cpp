@@ -454,11 +454,10 @@ std::unique_ptr<TxScript> TxAnalyseur::Analyser(const QString& texte, bool formu
     FNiveau = 1;
     FProf = 0;
 
-    auto script = std::make_unique<TxScript>();
     // Some 64 bytes of nodes per token (a constant or a field per two or
     // three tokens, an operator per two): one block holds most formulas,
     // and little of it stays unused, so trees walked together stay close.
-    script->Arene.Prevoir(FJetons.size() * 64);
+    auto script = TxScript::AvecPlace(FJetons.size() * 64);
     FArene = &script->Arene;
     AnalyserInstructions(script->Instructions);
     if (!EstSorteA(jtFin)) {
@@ -1707,6 +1706,8 @@ PxExpr TxAnalyseur::AnalyserAppel(QString nom, int32_t ligne, bool parentheses)
     if (parentheses) {
         Avancer();
         if (!EstSorteA(jtParFerme)) {
+            // Most calls take one or two arguments: one allocation.
+            appel->Arguments.reserve(2);
             appel->Arguments.push_back(AnalyserExpression());
             prof = FProf;
             while (EstSorteA(jtVirgule)) {

@@ -40,6 +40,23 @@ void TxArene::NouveauBloc(size_t taille)
         FProchain = std::min(FProchain * 2, BlocMaximal);
 }
 
+void TxArene::Commencer(void* place, size_t taille)
+{
+    FPos = static_cast<char*>(place);
+    FFin = FPos + taille;
+    // As after a first block of that size.
+    FProchain = std::min(std::max(FProchain, taille) * 2, BlocMaximal);
+}
+
+std::unique_ptr<TxScript> TxScript::AvecPlace(size_t prevu)
+{
+    const size_t tete = Arrondir(sizeof(TxScript));
+    const size_t place = TxArene::Borner(prevu);
+    std::unique_ptr<TxScript> s(new (TxPlace{tete - sizeof(TxScript) + place}) TxScript);
+    s->Arene.Commencer(reinterpret_cast<char*>(s.get()) + tete, place);
+    return s;
+}
+
 void TxNoeud::operator delete(TxNoeud* p, std::destroying_delete_t) noexcept
 {
     // Nodes derive from TxNoeud alone: p is where the whole node starts.

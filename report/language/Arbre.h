@@ -49,7 +49,10 @@ public:
     }
 
     // The size of the next block, before one is needed.
-    void Prevoir(size_t prevu) { FProchain = prevu < 512 ? 512 : prevu > BlocMaximal ? BlocMaximal : prevu; }
+    void Prevoir(size_t prevu) { FProchain = Borner(prevu); }
+    // The first room, given by the holder and freed by it, never by the arena.
+    void Commencer(void* place, size_t taille);
+    static size_t Borner(size_t prevu) { return prevu < 512 ? 512 : prevu > BlocMaximal ? BlocMaximal : prevu; }
 
     // Nodes hold pointers, texts and doubles, never a wider type.
     static constexpr size_t Alignement = alignof(double) > alignof(void*) ? alignof(double) : alignof(void*);
@@ -428,6 +431,17 @@ public:
 
 // A parsed script or formula; its holder frees the whole tree with it.
 struct TxScript {
+    // The script and the first block of its arena in one allocation, room
+    // for about that many bytes of nodes.
+    static std::unique_ptr<TxScript> AvecPlace(size_t prevu);
+    struct TxPlace {
+        size_t Taille;
+    };
+    static void* operator new(size_t taille) { return ::operator new(taille); }
+    static void* operator new(size_t taille, TxPlace place) { return ::operator new(taille + place.Taille); }
+    static void operator delete(void* p) noexcept { ::operator delete(p); }
+    static void operator delete(void* p, TxPlace) noexcept { ::operator delete(p); }
+
     // First, so that it goes last: the parser's nodes live in it.
     TxArene Arene;
     TxListeInstr Instructions;
