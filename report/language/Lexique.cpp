@@ -51,6 +51,9 @@ public:
     {
         FJetons.clear();
         FJetons.reserve(size_t(N / 4 + 2));
+        FSansBorne = N;
+        while (FSansBorne > 0 && DansMot(T[FSansBorne - 1]))
+            --FSansBorne;
     }
 
     void Decouper();
@@ -68,13 +71,16 @@ private:
     void Chaine();
     void Crochet();
     bool Origine();
-    void Mot();
+    Q_ALWAYS_INLINE void Mot();
     void Nombre();
     void Operateur();
     [[noreturn]] void Erreur(const QString& message) const { throw ExReport(message, FLigne); }
 
     const QChar* const T;
     const qsizetype N;
+    // A word that starts before it ends on a character of the text that
+    // is no part of a word: its scan needs no bound.
+    qsizetype FSansBorne;
     qsizetype I = 0;
     int32_t FLigne = 1;
     bool FLigneEntamee = false;
@@ -130,8 +136,25 @@ void TxDecoupeur::Mot()
 {
     const qsizetype debut = I;
     char16_t ou = T[I++].unicode();
-    while (I < N && DansMot(T[I]))
-        ou |= T[I++].unicode();
+    if (debut < FSansBorne) {
+        const char16_t* const t = reinterpret_cast<const char16_t*>(T);
+        qsizetype i = I;
+        for (;; ++i) {
+            const char16_t u = t[i];
+            if (u < 0x80) {
+                if (!LettresAscii[u])
+                    break;
+            } else if (DansMot(QChar(u))) {
+                ou |= u;
+            } else {
+                break;
+            }
+        }
+        I = i;
+    } else {
+        while (I < N && DansMot(T[I]))
+            ou |= T[I++].unicode();
+    }
     const qsizetype n = I - debut;
     // Rem opens a comment only where a statement starts.
     if (FDebutInstruction && n == 3 && MemeTexteSansAccents(Vue(debut, 3), u"rem")) {
