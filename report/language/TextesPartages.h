@@ -5,15 +5,70 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace zov::report {
 
+namespace detail {
+
+inline uint64_t Quatre(const char16_t* t)
+{
+    uint64_t x;
+    std::memcpy(&x, t, sizeof x);
+    return x;
+}
+
+// Up to three characters.
+inline uint64_t Debut(const char16_t* t, size_t n)
+{
+    uint64_t x = 0;
+    for (size_t i = 0; i < n; ++i)
+        x |= uint64_t(t[i]) << (16 * i);
+    return x;
+}
+
+inline const char16_t* Caracteres(QStringView v) { return reinterpret_cast<const char16_t*>(v.data()); }
+
+} // namespace detail
+
 // A hash of the characters, cheap for the short texts of names and words:
-// four characters at a time, the last four overlapping.
-uint32_t HacherTexte(QStringView v);
+// four characters at a time, the last four overlapping. Inline: a lookup
+// costs little more than the call would.
+inline uint32_t HacherTexte(QStringView v)
+{
+    const char16_t* const t = detail::Caracteres(v);
+    const size_t n = size_t(v.size());
+    uint64_t h = (n + 1) * 0x9E3779B97F4A7C15ull;
+    const auto melanger = [&h](uint64_t x) {
+        h = (h ^ x) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    };
+    if (n < 4) {
+        melanger(detail::Debut(t, n));
+    } else {
+        for (size_t i = 0; i + 4 < n; i += 4)
+            melanger(detail::Quatre(t + i));
+        melanger(detail::Quatre(t + n - 4));
+    }
+    return uint32_t(h ^ (h >> 32));
+}
+
 // The same characters, compared the same way.
-bool TextesEgaux(QStringView a, QStringView b);
+inline bool TextesEgaux(QStringView a, QStringView b)
+{
+    const size_t n = size_t(a.size());
+    if (size_t(b.size()) != n)
+        return false;
+    const char16_t* const x = detail::Caracteres(a);
+    const char16_t* const y = detail::Caracteres(b);
+    if (n < 4)
+        return detail::Debut(x, n) == detail::Debut(y, n);
+    for (size_t i = 0; i + 4 < n; i += 4)
+        if (detail::Quatre(x + i) != detail::Quatre(y + i))
+            return false;
+    return detail::Quatre(x + n - 4) == detail::Quatre(y + n - 4);
+}
 
 // An open-addressed table of texts, each with a value of its own (a lookup
 // key, or nothing); an entry's reference lasts until the next Trouver.
