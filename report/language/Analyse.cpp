@@ -26,6 +26,16 @@ const QString Sinon = QStringLiteral("Sinon");
 QString N(qsizetype n) { return QString::number(n); }
 
 // The ends of a text without its characters up to U+0020.
+QStringView RognerVue(QStringView t)
+{
+    qsizetype debut = 0, fin = t.size();
+    while (debut < fin && t[debut].unicode() <= u' ')
+        ++debut;
+    while (fin > debut && t[fin - 1].unicode() <= u' ')
+        --fin;
+    return t.mid(debut, fin - debut);
+}
+
 QString RognerBlancs(const QString& t)
 {
     qsizetype debut = 0, fin = t.size();
@@ -336,10 +346,10 @@ private:
     TxCase FCases[Taille];
 };
 
-uint8_t MotDuJeton(const TxJetonVue& j)
+const TxTableMots& TableDesMots()
 {
     static const TxTableMots Table;
-    return Table.Mot(j);
+    return Table;
 }
 
 } // namespace
@@ -676,8 +686,8 @@ void TxAnalyseur::AnalyserImprimer(TxListeInstr& liste)
         return;
     }
     i->EstPaire = true;
-    i->Debuts = BlocsDemandes(texte.left(points), ligne, true);
-    i->Fins = NomsDesBlocs(BlocsDemandes(texte.mid(points + 3), ligne, false));
+    i->Debuts = BlocsDemandes(QStringView(texte).left(points), ligne, true);
+    i->Fins = NomsDesBlocs(BlocsDemandes(QStringView(texte).mid(points + 3), ligne, false));
     if (i->Debuts.isEmpty() && i->Fins.isEmpty())
         Erreur(QStringLiteral("Imprimer \"...\" : aucun bloc nommé"), ligne);
 }
@@ -696,8 +706,8 @@ void TxAnalyseur::AnalyserPageDef(TxListeInstr& liste)
         p->Hauts = NomsDesBlocs(BlocsDemandes(texte, ligne, false));
         return;
     }
-    p->Hauts = NomsDesBlocs(BlocsDemandes(texte.left(points), ligne, false));
-    p->Bas = NomsDesBlocs(BlocsDemandes(texte.mid(points + 3), ligne, false));
+    p->Hauts = NomsDesBlocs(BlocsDemandes(QStringView(texte).left(points), ligne, false));
+    p->Bas = NomsDesBlocs(BlocsDemandes(QStringView(texte).mid(points + 3), ligne, false));
 }
 
 void TxAnalyseur::AnalyserModifBloc(TxListeInstr& liste)
@@ -719,27 +729,33 @@ void TxAnalyseur::AnalyserModifBloc(TxListeInstr& liste)
         AttendreParFerme();
 }
 
-QVector<TxBlocDemande> TxAnalyseur::BlocsDemandes(const QString& texte, int32_t ligne, bool parentheses) const
+// Views into the text until a name is kept, as a shared text.
+QVector<TxBlocDemande> TxAnalyseur::BlocsDemandes(QStringView texte, int32_t ligne, bool parentheses)
 {
     QVector<TxBlocDemande> blocs;
-    const QString t = RognerBlancs(texte);
+    const QStringView t = RognerVue(texte);
     if (t.isEmpty())
         return blocs;
-    for (const QString& brut : t.split(u',')) {
-        QString morceau = RognerBlancs(brut);
+    blocs.reserve(t.count(u',') + 1);
+    for (qsizetype debut = 0;;) {
+        const qsizetype virgule = t.indexOf(u',', debut);
+        const qsizetype fin = virgule < 0 ? t.size() : virgule;
+        QStringView morceau = RognerVue(t.mid(debut, fin - debut));
         TxBlocDemande b;
         if (morceau.size() >= 2 && morceau.startsWith(u'(') && morceau.endsWith(u')')) {
             if (!parentheses)
-                Erreur(QStringLiteral("bloc entre parenthèses inattendu : ") + morceau, ligne);
+                Erreur(QStringLiteral("bloc entre parenthèses inattendu : ") + morceau.toString(), ligne);
             b.Reserve = true;
-            morceau = RognerBlancs(morceau.mid(1, morceau.size() - 2));
+            morceau = RognerVue(morceau.mid(1, morceau.size() - 2));
         }
         if (morceau.isEmpty())
-            Erreur(QStringLiteral("nom de bloc vide dans \"") + texte + u'"', ligne);
-        b.Nom = morceau;
-        blocs.append(b);
+            Erreur(QStringLiteral("nom de bloc vide dans \"") + texte.toString() + u'"', ligne);
+        b.Nom = FTextes.Trouver(morceau).Texte;
+        blocs.append(std::move(b));
+        if (virgule < 0)
+            return blocs;
+        debut = virgule + 1;
     }
-    return blocs;
 }
 
 QStringList TxAnalyseur::NomsDesBlocs(const QVector<TxBlocDemande>& blocs)
@@ -1460,10 +1476,11 @@ void TxAnalyseur::ClasserJetons()
     const TxJetonVue* const jetons = FJetons.data();
     uint8_t* const signes = FSignes.data();
     uint8_t* const mots = FMots.data();
+    const TxTableMots& table = TableDesMots(); // its guard tested once, not per token
     for (size_t i = 0; i < n; ++i) {
         const TxJetonVue& j = jetons[i];
         uint8_t& signe = signes[i];
-        const uint8_t mot = MotDuJeton(j);
+        const uint8_t mot = table.Mot(j);
         mots[i] = mot;
         if (mot == miOu)
             signe = rang(1, 0);

@@ -90,7 +90,7 @@ private:
     void AnalyserImprimer(TxListeInstr& liste);
     void AnalyserPageDef(TxListeInstr& liste);
     void AnalyserModifBloc(TxListeInstr& liste);
-    QVector<TxBlocDemande> BlocsDemandes(const QString& texte, int32_t ligne, bool parentheses) const;
+    QVector<TxBlocDemande> BlocsDemandes(QStringView texte, int32_t ligne, bool parentheses);
     static QStringList NomsDesBlocs(const QVector<TxBlocDemande>& blocs);
 
     // declarations, lists, reads, forms
