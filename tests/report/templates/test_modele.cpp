@@ -264,6 +264,47 @@ TEST(Modele, PolicesParDefautEnFinDeLecture)
     EXPECT_DOUBLE_EQ(z[2]->Style.Taille, 14);
 }
 
+// Zones read together share their room: each one still lives and goes on
+// its own, moved out of its model, freed before or after it, or left by a
+// reading that fails further on.
+TEST(Modele, ZonesLibresDeLeurModele)
+{
+    QString texte;
+    for (int b = 0; b < 3; ++b) {
+        texte += QStringLiteral("bloc B%1\n").arg(b);
+        for (int z = 0; z < 30; ++z)
+            texte += QStringLiteral("  texte %1 %2 1 1 \"Z%1-%2\"\n").arg(b).arg(z);
+        texte += QStringLiteral("fin\n");
+    }
+    std::vector<std::unique_ptr<TxZone>> gardees;
+    {
+        auto m = LireModeleTexte(texte);
+        ASSERT_EQ(m->Blocs.size(), 3u);
+        for (auto& b : m->Blocs)
+            for (size_t z = 0; z < b->Zones.size(); z += 7)
+                gardees.push_back(std::move(b->Zones[z]));
+        // Some freed while the model lives, the model freed with the rest.
+        for (auto& b : m->Blocs)
+            b->Zones.erase(b->Zones.begin() + 1, b->Zones.begin() + 4);
+        auto ailleurs = std::make_unique<TxZone>();
+        ailleurs->Texte = QStringLiteral("tas");
+        gardees.push_back(std::move(ailleurs));
+    }
+    ASSERT_EQ(gardees.size(), 3u * 5u + 1u);
+    for (size_t k = 0; k + 1 < gardees.size(); ++k) {
+        const int b = int(k / 5), z = int(k % 5) * 7;
+        EXPECT_EQ(gardees[k]->Texte, QStringLiteral("Z%1-%2").arg(b).arg(z));
+        EXPECT_DOUBLE_EQ(gardees[k]->X, b);
+        EXPECT_DOUBLE_EQ(gardees[k]->Y, z);
+    }
+    EXPECT_EQ(gardees.back()->Texte, QStringLiteral("tas"));
+    gardees.erase(gardees.begin(), gardees.begin() + 6);
+    gardees.clear();
+    // A fault after forty zones frees those already made.
+    EXPECT_EQ(Refus<ExReport>([&] { LireModeleTexte(texte + QStringLiteral("bloc C\n  texte 0 0 1 1\nfin\n")); }),
+              QStringLiteral("Ligne 98 : texte attend une chaîne entre guillemets après les mesures"));
+}
+
 TEST(Modele, Corps)
 {
     // Each body line keeps its own terminator; a closing line closes only alone.
