@@ -191,12 +191,6 @@ private:
 
 // ---------------------------------------------------------------- tokens
 
-void TxAnalyseur::Avancer()
-{
-    if (size_t(FPos) + 1 < FJetons.size())
-        ++FPos;
-}
-
 QString TxAnalyseur::Texte(const TxJetonVue& j) { return FTextes.Trouver(j.Texte).Texte; }
 
 QString TxAnalyseur::Nom(const TxJetonVue& j, TxCle& cle)

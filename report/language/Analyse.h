@@ -54,7 +54,12 @@ private:
     QString TexteCourant() { return Texte(Courant()); }
     // The same for a name, with its lookup key, folded once per text.
     QString Nom(const TxJetonVue& j, TxCle& cle);
-    void Avancer();
+    // In line: the parse moves on at every token.
+    void Avancer()
+    {
+        if (size_t(FPos) + 1 < FJetons.size())
+            ++FPos;
+    }
     bool EstMotA(const QString& mot, qsizetype n = 0) const;
     bool EstMotIndice(const QString& mot, qsizetype i) const;
     void ClasserJetons();
