@@ -10,6 +10,8 @@
 // weather refresh run on a QTimer.
 #include "ui/foundation/Controles.h"
 
+#include <QFont>
+#include <QHash>
 #include <QRect>
 
 class QTimer;
@@ -71,6 +73,12 @@ private:
     void TicMinuteur();
     void PeindreMeteo(QPainter& p) const;
     int CentreFenetre() const;
+    // Fonts, widths and shortened texts kept between paints: a new QFont
+    // looks its engine up again, and measuring a text lays it out once more.
+    // Genres: 0 title, 1 heading as drawn (spaced), 2 heading measured, 3 request.
+    const QFont& Police(int genre) const;
+    int LargeurDe(int genre, const QString& texte) const;
+    QString Raccourci(int genre, const QString& texte, int largeur) const;
 
     QString FRubrique, FTitre, FNomUtilisateur, FInitiales, FInfoSociete, FDemande;
     QRect FZoneDemande;
@@ -84,6 +92,10 @@ private:
     bool FSurvolAnnonce = false;
     QTimer* FMinuteur = nullptr;
     bool FSurvolRecherche = false, FSurvolUtilisateur = false, FSurvolTheme = false;
+    mutable QFont FPolices[4];
+    mutable QString FClePolices;
+    mutable QHash<QString, int> FLargeurs;
+    mutable QHash<QString, QString> FRaccourcis;
 };
 
 } // namespace zov
