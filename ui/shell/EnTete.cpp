@@ -48,19 +48,14 @@ int TxEnTete::E(int v) const { return Echelle(v, PixelsParPouce(this)); }
 const QFont& TxEnTete::Police(int genre) const
 {
     const int ppp = PixelsParPouce(this);
-    const QString cle = QStringLiteral("%1:%2:%3:%4:%5:%6")
-                            .arg(Polices().Nom, Polices().NomTitre)
-                            .arg(Polices().Taille)
-                            .arg(Polices().TaillePetite)
-                            .arg(Polices().TailleTitre)
-                            .arg(ppp);
+    auto cle = std::make_tuple(Polices().Nom, Polices().NomTitre, Polices().Taille, Polices().TaillePetite, Polices().TailleTitre, ppp);
     if (cle != FClePolices) {
         FPolices[0] = PolicePour(Polices().NomTitre, Polices().TailleTitre + 1, true, ppp);
         FPolices[2] = PolicePour(Polices().Nom, Polices().TaillePetite, true, ppp);
         FPolices[1] = FPolices[2];
         FPolices[1].setLetterSpacing(QFont::AbsoluteSpacing, E(1));
         FPolices[3] = PolicePour(Polices().Nom, Polices().Taille, true, ppp);
-        FClePolices = cle;
+        FClePolices = std::move(cle);
         FLargeurs.clear();
         FRaccourcis.clear();
     }
@@ -83,7 +78,7 @@ int TxEnTete::LargeurDe(int genre, const QString& texte) const
 QString TxEnTete::Raccourci(int genre, const QString& texte, int largeur) const
 {
     const QFont& f = Police(genre);
-    const QString cle = QStringLiteral("%1:%2:").arg(genre).arg(largeur) + texte;
+    const QString cle = QString::number(genre * 100000 + largeur) + u':' + texte;
     auto it = FRaccourcis.find(cle);
     if (it == FRaccourcis.end()) {
         if (FRaccourcis.size() >= 64)

@@ -14,6 +14,8 @@
 #include <QHash>
 #include <QRect>
 
+#include <tuple>
+
 class QTimer;
 
 namespace zov {
@@ -93,7 +95,7 @@ private:
     QTimer* FMinuteur = nullptr;
     bool FSurvolRecherche = false, FSurvolUtilisateur = false, FSurvolTheme = false;
     mutable QFont FPolices[4];
-    mutable QString FClePolices;
+    mutable std::tuple<QString, QString, int, int, int, int> FClePolices{QString(), QString(), -1, -1, -1, -1};
     mutable QHash<QString, int> FLargeurs;
     mutable QHash<QString, QString> FRaccourcis;
 };

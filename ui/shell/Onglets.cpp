@@ -23,13 +23,13 @@ int TxOnglets::E(int v) const { return Echelle(v, PixelsParPouce(this)); }
 const QFont& TxOnglets::Police(int genre) const
 {
     const int ppp = PixelsParPouce(this);
-    const QString cle = QStringLiteral("%1:%2:%3").arg(Polices().Nom).arg(Polices().Taille).arg(ppp);
+    auto cle = std::make_tuple(Polices().Nom, Polices().Taille, ppp);
     if (cle != FClePolices) {
         for (int g = 0; g < 4; ++g) {
             FPolices[g] = PolicePour(Polices().Nom, Polices().Taille, (g & 1) != 0, ppp);
             FPolices[g].setItalic((g & 2) != 0);
         }
-        FClePolices = cle;
+        FClePolices = std::move(cle);
         FRaccourcis.clear();
     }
     return FPolices[genre];
@@ -38,7 +38,7 @@ const QFont& TxOnglets::Police(int genre) const
 QString TxOnglets::Raccourci(int genre, const QString& titre, int largeur) const
 {
     const QFont& f = Police(genre);
-    const QString cle = QStringLiteral("%1:%2:").arg(genre).arg(largeur) + titre;
+    const QString cle = QString::number(genre * 100000 + largeur) + u':' + titre;
     auto it = FRaccourcis.find(cle);
     if (it == FRaccourcis.end()) {
         if (FRaccourcis.size() >= 256)

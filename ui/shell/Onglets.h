@@ -13,6 +13,7 @@
 #include <QRect>
 
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace zov {
@@ -88,7 +89,7 @@ private:
     QRect FZoneListe;
     bool FSurvolListe = false;
     mutable QFont FPolices[4];
-    mutable QString FClePolices;
+    mutable std::tuple<QString, int, int> FClePolices{QString(), -1, -1};
     mutable QHash<QString, QString> FRaccourcis;
 };
 
