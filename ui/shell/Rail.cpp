@@ -631,9 +631,11 @@ void TxRail::PeindreItem(QPainter& p, int index, bool ouverte, bool repos, const
     TColor couleur;
     if (choisi) {
         // Drawn straight (copied from a pixmap, the gradient and the outline
-        // over it round otherwise), the gradient in bands of rows few enough
-        // for the raster engine to keep it on this thread.
-        const int bande = 16;
+        // over it round otherwise), the gradient in as few bands as keep it
+        // on this thread (at most 24 rows each for the raster engine).
+        const int lignes = z.height() + 4;
+        const int bandes = (lignes + 23) / 24;
+        const int bande = (lignes + bandes - 1) / bandes;
         for (int y = z.top() - 2; y < Bas(z) + 2; y += bande) {
             p.save();
             p.setClipRect(QRect(0, y, width(), bande), Qt::IntersectClip);
