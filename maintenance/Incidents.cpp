@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <typeinfo>
+#include <vector>
 
 namespace zov {
 
@@ -31,8 +32,15 @@ namespace {
 constexpr int TailleFil = 20;
 constexpr int MaxPile = 32;
 
+// A breadcrumb: the clock is read as a number and its text made only when
+// the trail is read (the local time reads the time zone at each call).
+struct TxNote {
+    qint64 Quand = 0; // ms since the epoch
+    QString Action;
+};
+
 struct TxEtatIncidents {
-    std::array<QString, TailleFil> Fil;
+    std::array<TxNote, TailleFil> Fil;
     int Ecriture = 0;
     int Nombre = 0;
     TxConfigIncidents Config;
@@ -132,10 +140,10 @@ void PoserContexteIncidents(const TxSurContexteIncident& fournisseur)
 
 void NoterAction(const QString& action)
 {
-    const QString texte = QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + QLatin1String("  ") + action;
+    const qint64 quand = QDateTime::currentMSecsSinceEpoch();
     std::lock_guard<std::recursive_mutex> v(VerrouIncidents());
     TxEtatIncidents& e = Etat();
-    e.Fil[size_t(e.Ecriture)] = texte;
+    e.Fil[size_t(e.Ecriture)] = {quand, action};
     e.Ecriture = (e.Ecriture + 1) % TailleFil;
     if (e.Nombre < TailleFil)
         ++e.Nombre;
@@ -143,12 +151,19 @@ void NoterAction(const QString& action)
 
 QStringList DernieresActions()
 {
-    std::lock_guard<std::recursive_mutex> v(VerrouIncidents());
-    const TxEtatIncidents& e = Etat();
+    std::vector<TxNote> notes;
+    {
+        std::lock_guard<std::recursive_mutex> v(VerrouIncidents());
+        const TxEtatIncidents& e = Etat();
+        const int debut = (e.Ecriture - e.Nombre + TailleFil) % TailleFil;
+        notes.reserve(size_t(e.Nombre));
+        for (int i = 0; i < e.Nombre; ++i)
+            notes.push_back(e.Fil[size_t((debut + i) % TailleFil)]);
+    }
     QStringList r;
-    const int debut = (e.Ecriture - e.Nombre + TailleFil) % TailleFil;
-    for (int i = 0; i < e.Nombre; ++i)
-        r << e.Fil[size_t((debut + i) % TailleFil)];
+    r.reserve(qsizetype(notes.size()));
+    for (const TxNote& n : notes)
+        r << QDateTime::fromMSecsSinceEpoch(n.Quand).time().toString(QStringLiteral("HH:mm:ss")) + QLatin1String("  ") + n.Action;
     return r;
 }
 

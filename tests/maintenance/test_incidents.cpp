@@ -44,6 +44,27 @@ TEST(Incidents, FilDesDernieresActions)
     EXPECT_EQ(dernier.mid(8), u"  ");
 }
 
+TEST(Incidents, LHeureDuFilEstCelleDeLHorlogeLocale)
+{
+    // The time is the local clock's when the note was taken, in a zone
+    // away from UTC so that neither can pass for the other.
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "ZOV-05:30");
+    const QString debut = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    NoterAction(QStringLiteral("heure locale"));
+    const QString fin = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    const QString note = DernieresActions().back();
+    if (zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
+    EXPECT_EQ(note.mid(8), u"  heure locale");
+    if (debut <= fin) { // not across midnight
+        EXPECT_GE(note.left(8), debut);
+        EXPECT_LE(note.left(8), fin);
+    }
+}
+
 TEST(Incidents, FilSansDechirureEntreFils)
 {
     // The trail starts full of well-formed lines: what earlier cases noted

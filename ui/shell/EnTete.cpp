@@ -45,6 +45,49 @@ TxEnTete::~TxEnTete() { TxMeteo::RetirerSurMeteo(this); }
 
 int TxEnTete::E(int v) const { return Echelle(v, PixelsParPouce(this)); }
 
+const QFont& TxEnTete::Police(int genre) const
+{
+    const int ppp = PixelsParPouce(this);
+    auto cle = std::make_tuple(Polices().Nom, Polices().NomTitre, Polices().Taille, Polices().TaillePetite, Polices().TailleTitre, ppp);
+    if (cle != FClePolices) {
+        FPolices[0] = PolicePour(Polices().NomTitre, Polices().TailleTitre + 1, true, ppp);
+        FPolices[2] = PolicePour(Polices().Nom, Polices().TaillePetite, true, ppp);
+        FPolices[1] = FPolices[2];
+        FPolices[1].setLetterSpacing(QFont::AbsoluteSpacing, E(1));
+        FPolices[3] = PolicePour(Polices().Nom, Polices().Taille, true, ppp);
+        FClePolices = std::move(cle);
+        FLargeurs.clear();
+        FRaccourcis.clear();
+    }
+    return FPolices[genre];
+}
+
+int TxEnTete::LargeurDe(int genre, const QString& texte) const
+{
+    const QFont& f = Police(genre);
+    const QString cle = QString::number(genre) + u':' + texte;
+    auto it = FLargeurs.find(cle);
+    if (it == FLargeurs.end()) {
+        if (FLargeurs.size() >= 64)
+            FLargeurs.clear();
+        it = FLargeurs.insert(cle, Largeur(texte, f));
+    }
+    return *it;
+}
+
+QString TxEnTete::Raccourci(int genre, const QString& texte, int largeur) const
+{
+    const QFont& f = Police(genre);
+    const QString cle = QString::number(genre * 100000 + largeur) + u':' + texte;
+    auto it = FRaccourcis.find(cle);
+    if (it == FRaccourcis.end()) {
+        if (FRaccourcis.size() >= 64)
+            FRaccourcis.clear();
+        it = FRaccourcis.insert(cle, QFontMetrics(f, this).elidedText(texte, Qt::ElideRight, std::max(0, largeur)));
+    }
+    return *it;
+}
+
 void TxEnTete::Definir(const QString& rubrique, const QString& titre)
 {
     if (rubrique == FRubrique && titre == FTitre)
@@ -144,10 +187,9 @@ QRect TxEnTete::ZoneMarque()
     const int ppp = PixelsParPouce(this);
     int a = 0;
     if (!FRubrique.isEmpty())
-        a = Largeur(QLocale().toUpper(FRubrique), PolicePour(Polices().Nom, Polices().TaillePetite, true, ppp))
-            + E(1) * int(FRubrique.size());
-    const int bloc = std::max(Largeur(FTitre, PolicePour(Polices().NomTitre, Polices().TailleTitre + 1, true, ppp)), a);
-    const int pilule = E(10) + E(18) + E(4) + Largeur(FDemande, PolicePour(Polices().Nom, Polices().Taille, true, ppp)) + E(14);
+        a = LargeurDe(2, QLocale().toUpper(FRubrique)) + E(1) * int(FRubrique.size());
+    const int bloc = std::max(LargeurDe(0, FTitre), a);
+    const int pilule = E(10) + E(18) + E(4) + LargeurDe(3, FDemande) + E(14);
     // The wordmark's width, measured once per size.
     const QString cle = QStringLiteral("%1:%2:%3").arg(PoliceMarque()).arg(Polices().TailleTitre).arg(ppp);
     if (cle != FCleLargeurMarque) {
@@ -323,20 +365,21 @@ void TxEnTete::paintEvent(QPaintEvent* e)
 
     // Heading and title.
     const int r = FZoneRecherche.left() - E(16);
-    QFont titre = PolicePour(Polices().NomTitre, Polices().TailleTitre + 1, true, ppp);
+    // Shortened here as EcrireTexte would, from the kept fonts.
+    const auto ecrire = [&](int genre, const QString& texte, const QRect& zone) {
+        EcrireTexte(p, Raccourci(genre, texte, zone.width()), zone, FormatLigne & ~ftEllipse);
+    };
     if (!FRubrique.isEmpty()) {
-        QFont f = PolicePour(Polices().Nom, Polices().TaillePetite, true, ppp);
-        f.setLetterSpacing(QFont::AbsoluteSpacing, E(1));
-        p.setFont(f);
+        p.setFont(Police(1));
         p.setPen(VersQColor(c.TexteFaible));
-        EcrireTexte(p, QLocale().toUpper(FRubrique), Zone(E(20), E(9), r, E(23)), FormatLigne);
-        p.setFont(titre);
+        ecrire(1, QLocale().toUpper(FRubrique), Zone(E(20), E(9), r, E(23)));
+        p.setFont(Police(0));
         p.setPen(VersQColor(c.Texte));
-        EcrireTexte(p, FTitre, Zone(E(20), E(23), r, E(46)), FormatLigne);
+        ecrire(0, FTitre, Zone(E(20), E(23), r, E(46)));
     } else {
-        p.setFont(titre);
+        p.setFont(Police(0));
         p.setPen(VersQColor(c.Texte));
-        EcrireTexte(p, FTitre, Zone(E(20), 0, r, h), FormatLigne);
+        ecrire(0, FTitre, Zone(E(20), 0, r, h));
     }
 
     // Wordmark and request pill.
@@ -344,8 +387,8 @@ void TxEnTete::paintEvent(QPaintEvent* e)
     if (!FZoneDemande.isEmpty() && FZoneDemande.adjusted(-E(6), 0, E(6), 0).intersects(e->rect())) {
         PreparerPolice(p, PoliceMarque(), Polices().TailleTitre, true, EstSombre(c.Surface) ? c.Texte : Rgb(0x00, 0x20, 0x60), ppp);
         DessinerMarqueDans(p, CMarque, FZoneDemande);
-        const QFont police = PolicePour(Polices().Nom, Polices().Taille, true, ppp);
-        const int largeur = E(10) + E(18) + E(4) + Largeur(FDemande, police) + E(14);
+        const QFont& police = Police(3);
+        const int largeur = E(10) + E(18) + E(4) + LargeurDe(3, FDemande) + E(14);
         const int haut = (h - E(28)) / 2;
         const QRect pilule = Zone(Droite(FZoneDemande) - largeur, haut, Droite(FZoneDemande), haut + E(28));
         RemplirArrondi(p, pilule, pilule.height() / 2, FSurvolDemande ? c.AccentPale : c.Accent);

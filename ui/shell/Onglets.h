@@ -6,11 +6,14 @@
 // or frees a view.
 #include "ui/foundation/Controles.h"
 
+#include <QFont>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
 
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace zov {
@@ -73,6 +76,11 @@ private:
     void Disposer();
     int OngletSous(const QPoint& p, bool& surCroix) const;
     void Presser(QMouseEvent* e, bool double_);
+    // Fonts and shortened titles kept between paints (a new QFont looks its
+    // engine up again, shortening lays the title out once more); genre: bit 0
+    // bold (active), bit 1 italic (preview).
+    const QFont& Police(int genre) const;
+    QString Raccourci(int genre, const QString& titre, int largeur) const;
 
     std::vector<std::unique_ptr<TxOnglet>> FListe;
     int FActif = -1;
@@ -80,6 +88,9 @@ private:
     bool FSurvolFermer = false;
     QRect FZoneListe;
     bool FSurvolListe = false;
+    mutable QFont FPolices[4];
+    mutable std::tuple<QString, int, int> FClePolices{QString(), -1, -1};
+    mutable QHash<QString, QString> FRaccourcis;
 };
 
 } // namespace zov

@@ -581,14 +581,14 @@ void TxRail::Forme(QPainter& p, const QRect& r, int marge, const QString& cle,
 const QFont& TxRail::Police(int genre) const
 {
     const int ppp = PixelsParPouce(this);
-    const QString cle = QStringLiteral("%1:%2:%3:%4").arg(Polices().Nom).arg(Polices().Taille).arg(Polices().TaillePetite).arg(ppp);
+    auto cle = std::make_tuple(Polices().Nom, Polices().Taille, Polices().TaillePetite, ppp);
     if (cle != FClePolices) {
         FPolices[0] = PolicePour(Polices().Nom, Polices().Taille, true, ppp);
         FPolices[1] = PolicePour(Polices().Nom, Polices().Taille, false, ppp);
         FPolices[2] = FPolices[1];
         FPolices[2].setItalic(true);
         FPolices[3] = PolicePour(Polices().Nom, Polices().TaillePetite, false, ppp);
-        FClePolices = cle;
+        FClePolices = std::move(cle);
         FRaccourcis.clear();
     }
     return FPolices[genre];
@@ -596,7 +596,7 @@ const QFont& TxRail::Police(int genre) const
 
 QString TxRail::Raccourci(const QString& texte, int genre, int largeur) const
 {
-    const QString cle = QStringLiteral("%1:%2:").arg(genre).arg(largeur) + texte;
+    const QString cle = QString::number(genre * 100000 + largeur) + u':' + texte;
     auto it = FRaccourcis.find(cle);
     if (it == FRaccourcis.end()) {
         if (FRaccourcis.size() >= 512)
@@ -612,7 +612,7 @@ bool TxRail::ChoisiAuRepos(int index) const
     return item.Genre == giRubrique && item.Noeud->EstRubrique() && item.Noeud->Deplie;
 }
 
-void TxRail::PeindreItem(QPainter& p, int index, bool ouverte, bool repos) const
+void TxRail::PeindreItem(QPainter& p, int index, bool ouverte, bool repos, const QRegion& region) const
 {
     const TxItemRail& item = FItems[index];
     const QRect z = item.Zone.translated(0, -FOffsetY);
@@ -631,9 +631,11 @@ void TxRail::PeindreItem(QPainter& p, int index, bool ouverte, bool repos) const
     TColor couleur;
     if (choisi) {
         // Drawn straight (copied from a pixmap, the gradient and the outline
-        // over it round otherwise), the gradient in bands of rows few enough
-        // for the raster engine to keep it on this thread.
-        const int bande = 16;
+        // over it round otherwise), the gradient in as few bands as keep it
+        // on this thread (at most 24 rows each for the raster engine).
+        const int lignes = z.height() + 4;
+        const int bandes = (lignes + 23) / 24;
+        const int bande = (lignes + bandes - 1) / bandes;
         for (int y = z.top() - 2; y < Bas(z) + 2; y += bande) {
             p.save();
             p.setClipRect(QRect(0, y, width(), bande), Qt::IntersectClip);
@@ -650,11 +652,24 @@ void TxRail::PeindreItem(QPainter& p, int index, bool ouverte, bool repos) const
     } else {
         couleur = n->Parametrable && !n->AUneEntree() ? Melanger(c.RailFond, c.RailTexteFaible, 0.7f) : c.RailTexte;
     }
+    // A neighbour repainted for the row it shares with a changed item keeps
+    // the pixels of its text and glyphs there: they are centred on their
+    // zone, well within a line height (twice the glyph size) of its middle.
+    const auto touche = [&](const QRect& zone, int demi) {
+        const int milieu = zone.top() + zone.height() / 2;
+        return region.intersects(QRect(0, milieu - demi - 2, width(), 2 * demi + 5));
+    };
+    const auto glyphe = [&](int code, const QRect& zone, int taille, TColor teinte) {
+        if (touche(zone, taille))
+            DessinerGlyphe(p, code, zone, taille, teinte);
+    };
     if (item.Genre == giRubrique && n->Glyphe > 0)
-        DessinerGlyphe(p, n->Glyphe, Zone(z.left() + E(3), z.top(), z.left() + E(3) + E(38), Bas(z)), E(16), couleur);
+        glyphe(n->Glyphe, Zone(z.left() + E(3), z.top(), z.left() + E(3) + E(38), Bas(z)), E(16), couleur);
     if (FReduit)
         return;
     const auto ecrire = [&](int genre, TColor teinte, const QRect& zt) {
+        if (!touche(zt, QFontMetrics(Police(genre), this).height() / 2 + 1))
+            return;
         p.setFont(Police(genre));
         p.setPen(VersQColor(teinte));
         EcrireTexte(p, Raccourci(n->TexteRail(), genre, zt.width()), zt, Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule);
@@ -662,8 +677,8 @@ void TxRail::PeindreItem(QPainter& p, int index, bool ouverte, bool repos) const
     if (item.Genre == giRubrique) {
         ecrire(0, couleur, Zone(z.left() + E(44), z.top(), Droite(z) - E(26), Bas(z)));
         if (EstSection(n))
-            DessinerGlyphe(p, n->Deplie ? 0xE70D : 0xE76C, Zone(Droite(z) - E(26), z.top(), Droite(z) - E(6), Bas(z)), E(10),
-                           Melanger(c.RailFond, couleur, 0.55f));
+            glyphe(n->Deplie ? 0xE70D : 0xE76C, Zone(Droite(z) - E(26), z.top(), Droite(z) - E(6), Bas(z)), E(10),
+                   Melanger(c.RailFond, couleur, 0.55f));
         return;
     }
     if (n->Niveau <= 0) {
@@ -672,7 +687,7 @@ void TxRail::PeindreItem(QPainter& p, int index, bool ouverte, bool repos) const
     }
     if (!choisi && !survol)
         couleur = Melanger(c.RailFond, couleur, 0.78f);
-    DessinerGlyphe(p, 0xE76C, Zone(z.left() + E(54), z.top(), z.left() + E(64), Bas(z)), E(8), Melanger(c.RailFond, couleur, 0.7f));
+    glyphe(0xE76C, Zone(z.left() + E(54), z.top(), z.left() + E(64), Bas(z)), E(8), Melanger(c.RailFond, couleur, 0.7f));
     ecrire(2, couleur, Zone(z.left() + E(68), z.top(), Droite(z) - E(10), Bas(z)));
 }
 
@@ -710,7 +725,7 @@ void TxRail::Peindre(QPainter& p, const QRegion& region, bool repos, bool barre)
     const bool ouverte = SectionOuverte();
     for (int i = 0; i < int(FItems.size()); ++i)
         if (region.intersects(FItems[i].Zone.translated(0, -FOffsetY)))
-            PeindreItem(p, i, ouverte, repos);
+            PeindreItem(p, i, ouverte, repos, region);
 
     if (barre) {
         const QRect zone = ZoneBarre();

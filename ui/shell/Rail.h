@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 class QTimer;
@@ -111,7 +112,8 @@ private:
     void Fond(QPainter& p, const QRect& r) const;
     // The open heading keeps its highlight at rest.
     bool ChoisiAuRepos(int index) const;
-    void PeindreItem(QPainter& p, int index, bool ouverte, bool repos) const;
+    // Within region: a text or glyph whose rows it misses is not drawn.
+    void PeindreItem(QPainter& p, int index, bool ouverte, bool repos, const QRegion& region) const;
     // The region, in the rail's present state or at rest (no highlight but
     // the open heading's, nothing hovered, no scroll bar).
     void Peindre(QPainter& p, const QRegion& region, bool repos, bool barre) const;
@@ -150,7 +152,7 @@ private:
     const QFont& Police(int genre) const;
     QString Raccourci(const QString& texte, int genre, int largeur) const;
     mutable QFont FPolices[4];
-    mutable QString FClePolices;
+    mutable std::tuple<QString, int, int, int> FClePolices{QString(), -1, -1, -1}; // compared at each call
     mutable QHash<QString, QString> FRaccourcis;
 
     // The rail at rest in the state shown, copied from the pixels a whole
