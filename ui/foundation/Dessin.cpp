@@ -3,6 +3,7 @@
 #include "ui/foundation/Marque.h"
 
 #include <QFontInfo>
+#include <QHash>
 #include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
@@ -232,17 +233,38 @@ void EcrireTexte(QPainter& p, const QString& texte, const QRect& r, int format)
 int LargeurTexte(QPainter& p, const QString& texte) { return p.fontMetrics().horizontalAdvance(texte); }
 int HauteurLigne(QPainter& p) { return p.fontMetrics().height(); }
 
+namespace {
+
+// Kept by size: a font made anew at each glyph resolves its face again.
+// Per thread, as Qt's font engines are.
+const QFont& PoliceGlyphes(int pixels)
+{
+    thread_local QString nom;
+    thread_local QHash<int, QFont> parTaille;
+    if (nom != Polices().NomIcones) {
+        nom = Polices().NomIcones;
+        parTaille.clear();
+    }
+    auto i = parTaille.find(pixels);
+    if (i == parTaille.end()) {
+        QFont f(nom);
+        f.setPixelSize(pixels);
+        f.setBold(false);
+        f.setItalic(false);
+        i = parTaille.insert(pixels, f);
+    }
+    return *i;
+}
+
+} // namespace
+
 void DessinerGlyphe(QPainter& p, int code, const QRect& r, int hauteur, TColor c)
 {
     if (code <= 0)
         return;
     const char32_t glyphe = GlypheIcone(code);
     p.save();
-    QFont f(Polices().NomIcones);
-    f.setPixelSize(std::max(1, hauteur));
-    f.setBold(false);
-    f.setItalic(false);
-    p.setFont(f);
+    p.setFont(PoliceGlyphes(std::max(1, hauteur)));
     p.setPen(VersQColor(c));
     p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, QString::fromUcs4(&glyphe, 1));
     p.restore();
