@@ -25,26 +25,6 @@ const QString Sinon = QStringLiteral("Sinon");
 
 QString N(qsizetype n) { return QString::number(n); }
 
-// The ends of a text without its characters up to U+0020.
-QStringView RognerVue(QStringView t)
-{
-    qsizetype debut = 0, fin = t.size();
-    while (debut < fin && t[debut].unicode() <= u' ')
-        ++debut;
-    while (fin > debut && t[fin - 1].unicode() <= u' ')
-        --fin;
-    return t.mid(debut, fin - debut);
-}
-
-QString RognerBlancs(const QString& t)
-{
-    qsizetype debut = 0, fin = t.size();
-    while (debut < fin && t[debut].unicode() <= u' ')
-        ++debut;
-    while (fin > debut && t[fin - 1].unicode() <= u' ')
-        --fin;
-    return t.mid(debut, fin - debut);
-}
 
 bool EstConstanteTexte(const TxExpr* e)
 {
@@ -727,20 +707,20 @@ void TxAnalyseur::AnalyserModifBloc(TxListeInstr& liste)
 QVector<TxBlocDemande> TxAnalyseur::BlocsDemandes(QStringView texte, int32_t ligne, bool parentheses)
 {
     QVector<TxBlocDemande> blocs;
-    const QStringView t = RognerVue(texte);
+    const QStringView t = RognerControles(texte);
     if (t.isEmpty())
         return blocs;
     blocs.reserve(t.count(u',') + 1);
     for (qsizetype debut = 0;;) {
         const qsizetype virgule = t.indexOf(u',', debut);
         const qsizetype fin = virgule < 0 ? t.size() : virgule;
-        QStringView morceau = RognerVue(t.mid(debut, fin - debut));
+        QStringView morceau = RognerControles(t.mid(debut, fin - debut));
         TxBlocDemande b;
         if (morceau.size() >= 2 && morceau.startsWith(u'(') && morceau.endsWith(u')')) {
             if (!parentheses)
                 Erreur(QStringLiteral("bloc entre parenthèses inattendu : ") + morceau.toString(), ligne);
             b.Reserve = true;
-            morceau = RognerVue(morceau.mid(1, morceau.size() - 2));
+            morceau = RognerControles(morceau.mid(1, morceau.size() - 2));
         }
         if (morceau.isEmpty())
             Erreur(QStringLiteral("nom de bloc vide dans \"") + texte.toString() + u'"', ligne);
@@ -977,7 +957,7 @@ void TxAnalyseur::AnalyserListe(TxListeInstr& liste, const QString& nom, int32_t
         const QString texte = TexteCourant();
         l->Source = Constante(TxValeur::DeTexte(texte), Courant().Ligne);
         Avancer();
-        l->Sorte = RognerBlancs(texte).startsWith(QStringLiteral("select"), Qt::CaseInsensitive) ? slRequete : slTable;
+        l->Sorte = RognerControles(texte).startsWith(QStringLiteral("select"), Qt::CaseInsensitive) ? slRequete : slTable;
         if (EstMotA(QStringLiteral("de"))) {
             Avancer();
             l->Sorte = slLiee;

@@ -1,4 +1,5 @@
 #include "report/language/Fonctions.h"
+#include "report/language/Lexique.h"
 
 #include <QDate>
 #include <QHash>
@@ -33,15 +34,7 @@ DateHeure Maintenant()
 }
 
 // The text without its characters up to U+0020 at both ends.
-QString Rogner(const QString& t)
-{
-    qsizetype debut = 0, fin = t.size();
-    while (debut < fin && t[debut].unicode() <= u' ')
-        ++debut;
-    while (fin > debut && t[fin - 1].unicode() <= u' ')
-        --fin;
-    return t.mid(debut, fin - debut);
-}
+QString Rogner(const QString& t) { return RognerControles(t); }
 
 // ---------------------------------------------------------------- dates
 

@@ -9,6 +9,22 @@
 
 namespace zov::report {
 
+QStringView RognerControles(QStringView t)
+{
+    qsizetype debut = 0, fin = t.size();
+    while (debut < fin && t[debut].unicode() <= u' ')
+        ++debut;
+    while (fin > debut && t[fin - 1].unicode() <= u' ')
+        --fin;
+    return t.mid(debut, fin - debut);
+}
+
+QString RognerControles(const QString& t)
+{
+    const QStringView v = RognerControles(QStringView(t));
+    return v.size() == t.size() ? t : v.toString();
+}
+
 namespace {
 
 bool DebutDeMot(QChar c) { return c.isLetter() || c == u'_'; }

@@ -58,6 +58,11 @@ private:
 };
 
 // A word equal to the keyword, case and accents ignored; never a bracketed name.
+// The text without its characters up to U+0020 at both ends; the text
+// itself, shared, when there are none.
+QStringView RognerControles(QStringView t);
+QString RognerControles(const QString& t);
+
 bool EstMot(const TxJeton& jeton, const QString& mot);
 bool EstMot(const TxJetonVue& jeton, QStringView mot);
 

@@ -13,15 +13,7 @@ namespace {
 const QDate Origine(1899, 12, 30);
 constexpr qint64 MsParJour = 86400000;
 
-QString Rogner(const QString& t)
-{
-    qsizetype debut = 0, fin = t.size();
-    while (debut < fin && t[debut].unicode() <= u' ')
-        ++debut;
-    while (fin > debut && t[fin - 1].unicode() <= u' ')
-        --fin;
-    return t.mid(debut, fin - debut);
-}
+QString Rogner(const QString& t) { return RognerControles(t); }
 
 bool EstDebutMot(QChar c) { return c.isLetter() || c == u'_'; }
 bool EstDansMot(QChar c) { return c.isLetterOrNumber() || c == u'_'; }

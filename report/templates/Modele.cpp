@@ -3,6 +3,7 @@
 // script language, whose bodies it keeps as raw text.
 #include "report/templates/Modele.h"
 
+#include "report/language/Lexique.h"
 #include "report/language/TextesPartages.h"
 #include "report/language/Valeur.h"
 
@@ -238,17 +239,6 @@ TxClasse ClasseDe(QChar c)
     if (u < 0x80)
         return Classes[u];
     return c.isSpace() ? clBlanc : clMot;
-}
-
-// The characters up to the space, at both ends.
-QStringView RognerControles(QStringView t)
-{
-    qsizetype debut = 0, fin = t.size();
-    while (debut < fin && t[debut].unicode() <= u' ')
-        ++debut;
-    while (fin > debut && t[fin - 1].unicode() <= u' ')
-        --fin;
-    return t.mid(debut, fin - debut);
 }
 
 // A line that closes a body: "fin" alone between blanks and control
