@@ -208,6 +208,40 @@ void PreparerPolice(QPainter& p, const QString& face, int points, bool gras, TCo
     p.setPen(VersQColor(couleur));
 }
 
+namespace {
+
+struct TxCleRaccourci {
+    QFont Police;
+    int Dpi = 0;
+    int Largeur = 0;
+    int Drapeaux = 0;
+    QString Texte;
+    bool operator==(const TxCleRaccourci&) const = default;
+};
+
+size_t qHash(const TxCleRaccourci& c, size_t graine = 0)
+{
+    return qHashMulti(graine, c.Police, c.Dpi, c.Largeur, c.Drapeaux, c.Texte);
+}
+
+// Headers, tabs and the rail shorten the same texts to the same widths at
+// every paint: each is laid out once. Per thread, as Qt's font engines are.
+QString Raccourcir(QPainter& p, const QString& texte, int largeur, int drapeaux)
+{
+    thread_local QHash<TxCleRaccourci, QString> faits;
+    TxCleRaccourci cle{p.font(), p.device() ? p.device()->logicalDpiY() : 0, largeur, drapeaux, texte};
+    const auto it = faits.constFind(cle);
+    if (it != faits.cend())
+        return *it;
+    if (faits.size() >= 1024)
+        faits.clear();
+    const QString court = p.fontMetrics().elidedText(texte, Qt::ElideRight, largeur, drapeaux);
+    faits.insert(std::move(cle), court);
+    return court;
+}
+
+} // namespace
+
 void EcrireTexte(QPainter& p, const QString& texte, const QRect& r, int format)
 {
     if (texte.isEmpty())
@@ -221,8 +255,7 @@ void EcrireTexte(QPainter& p, const QString& texte, const QRect& r, int format)
     if (format & ftRaccourci)
         drapeaux |= Qt::TextShowMnemonic;
     if ((format & ftEllipse) && !(format & ftCoupureMots)) {
-        t = p.fontMetrics().elidedText(t, Qt::ElideRight, std::max(0, r.width()),
-                                       (format & ftRaccourci) ? int(Qt::TextShowMnemonic) : 0);
+        t = Raccourcir(p, t, std::max(0, r.width()), (format & ftRaccourci) ? int(Qt::TextShowMnemonic) : 0);
     }
     p.save();
     p.setBrush(Qt::NoBrush);

@@ -57,7 +57,6 @@ const QFont& TxEnTete::Police(int genre) const
         FPolices[3] = PolicePour(Polices().Nom, Polices().Taille, true, ppp);
         FClePolices = std::move(cle);
         FLargeurs.clear();
-        FRaccourcis.clear();
     }
     return FPolices[genre];
 }
@@ -71,19 +70,6 @@ int TxEnTete::LargeurDe(int genre, const QString& texte) const
         if (FLargeurs.size() >= 64)
             FLargeurs.clear();
         it = FLargeurs.insert(cle, Largeur(texte, f));
-    }
-    return *it;
-}
-
-QString TxEnTete::Raccourci(int genre, const QString& texte, int largeur) const
-{
-    const QFont& f = Police(genre);
-    const QString cle = QString::number(genre * 100000 + largeur) + u':' + texte;
-    auto it = FRaccourcis.find(cle);
-    if (it == FRaccourcis.end()) {
-        if (FRaccourcis.size() >= 64)
-            FRaccourcis.clear();
-        it = FRaccourcis.insert(cle, QFontMetrics(f, this).elidedText(texte, Qt::ElideRight, std::max(0, largeur)));
     }
     return *it;
 }
@@ -365,21 +351,17 @@ void TxEnTete::paintEvent(QPaintEvent* e)
 
     // Heading and title.
     const int r = FZoneRecherche.left() - E(16);
-    // Shortened here as EcrireTexte would, from the kept fonts.
-    const auto ecrire = [&](int genre, const QString& texte, const QRect& zone) {
-        EcrireTexte(p, Raccourci(genre, texte, zone.width()), zone, FormatLigne & ~ftEllipse);
-    };
     if (!FRubrique.isEmpty()) {
         p.setFont(Police(1));
         p.setPen(VersQColor(c.TexteFaible));
-        ecrire(1, QLocale().toUpper(FRubrique), Zone(E(20), E(9), r, E(23)));
+        EcrireTexte(p, QLocale().toUpper(FRubrique), Zone(E(20), E(9), r, E(23)), FormatLigne);
         p.setFont(Police(0));
         p.setPen(VersQColor(c.Texte));
-        ecrire(0, FTitre, Zone(E(20), E(23), r, E(46)));
+        EcrireTexte(p, FTitre, Zone(E(20), E(23), r, E(46)), FormatLigne);
     } else {
         p.setFont(Police(0));
         p.setPen(VersQColor(c.Texte));
-        ecrire(0, FTitre, Zone(E(20), 0, r, h));
+        EcrireTexte(p, FTitre, Zone(E(20), 0, r, h), FormatLigne);
     }
 
     // Wordmark and request pill.

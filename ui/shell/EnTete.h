@@ -75,12 +75,11 @@ private:
     void TicMinuteur();
     void PeindreMeteo(QPainter& p) const;
     int CentreFenetre() const;
-    // Fonts, widths and shortened texts kept between paints: a new QFont
-    // looks its engine up again, and measuring a text lays it out once more.
+    // Fonts and widths kept between paints: a new QFont looks its engine up
+    // again, and measuring a text lays it out once more.
     // Genres: 0 title, 1 heading as drawn (spaced), 2 heading measured, 3 request.
     const QFont& Police(int genre) const;
     int LargeurDe(int genre, const QString& texte) const;
-    QString Raccourci(int genre, const QString& texte, int largeur) const;
 
     QString FRubrique, FTitre, FNomUtilisateur, FInitiales, FInfoSociete, FDemande;
     QRect FZoneDemande;
@@ -97,7 +96,6 @@ private:
     mutable QFont FPolices[4];
     mutable std::tuple<QString, QString, int, int, int, int> FClePolices{QString(), QString(), -1, -1, -1, -1};
     mutable QHash<QString, int> FLargeurs;
-    mutable QHash<QString, QString> FRaccourcis;
 };
 
 } // namespace zov

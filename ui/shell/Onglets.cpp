@@ -30,22 +30,8 @@ const QFont& TxOnglets::Police(int genre) const
             FPolices[g].setItalic((g & 2) != 0);
         }
         FClePolices = std::move(cle);
-        FRaccourcis.clear();
     }
     return FPolices[genre];
-}
-
-QString TxOnglets::Raccourci(int genre, const QString& titre, int largeur) const
-{
-    const QFont& f = Police(genre);
-    const QString cle = QString::number(genre * 100000 + largeur) + u':' + titre;
-    auto it = FRaccourcis.find(cle);
-    if (it == FRaccourcis.end()) {
-        if (FRaccourcis.size() >= 256)
-            FRaccourcis.clear();
-        it = FRaccourcis.insert(cle, QFontMetrics(f, this).elidedText(titre, Qt::ElideRight, std::max(0, largeur)));
-    }
-    return *it;
 }
 
 TxOnglet* TxOnglets::Onglet(int index) const { return Valide(index) ? FListe[size_t(index)].get() : nullptr; }
@@ -304,12 +290,9 @@ void TxOnglets::paintEvent(QPaintEvent* e)
             gauche = z.left() + E(32);
         }
         const int droite = o.Fermable ? o.ZoneFermer.left() - E(4) : Droite(z) - E(12);
-        const int genre = (actif ? 1 : 0) | (o.Apercu ? 2 : 0);
-        const QRect zt = Zone(gauche, z.top(), droite, Bas(z));
-        p.setFont(Police(genre));
+        p.setFont(Police((actif ? 1 : 0) | (o.Apercu ? 2 : 0)));
         p.setPen(VersQColor(texte));
-        // Shortened as EcrireTexte would, from the kept font.
-        EcrireTexte(p, Raccourci(genre, o.Titre, zt.width()), zt, Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule);
+        EcrireTexte(p, o.Titre, Zone(gauche, z.top(), droite, Bas(z)), Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule | ftEllipse);
         if (o.Fermable && (actif || survol)) {
             if (survol && FSurvolFermer) {
                 RemplirArrondi(p, o.ZoneFermer, E(3), Melanger(c.Surface, c.Danger, 0.16f));

@@ -7,7 +7,6 @@
 #include "ui/foundation/Controles.h"
 
 #include <QFont>
-#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -76,11 +75,9 @@ private:
     void Disposer();
     int OngletSous(const QPoint& p, bool& surCroix) const;
     void Presser(QMouseEvent* e, bool double_);
-    // Fonts and shortened titles kept between paints (a new QFont looks its
-    // engine up again, shortening lays the title out once more); genre: bit 0
-    // bold (active), bit 1 italic (preview).
+    // Fonts kept between paints (a new QFont looks its engine up again);
+    // genre: bit 0 bold (active), bit 1 italic (preview).
     const QFont& Police(int genre) const;
-    QString Raccourci(int genre, const QString& titre, int largeur) const;
 
     std::vector<std::unique_ptr<TxOnglet>> FListe;
     int FActif = -1;
@@ -90,7 +87,6 @@ private:
     bool FSurvolListe = false;
     mutable QFont FPolices[4];
     mutable std::tuple<QString, int, int> FClePolices{QString(), -1, -1};
-    mutable QHash<QString, QString> FRaccourcis;
 };
 
 } // namespace zov

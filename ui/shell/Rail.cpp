@@ -589,21 +589,8 @@ const QFont& TxRail::Police(int genre) const
         FPolices[2].setItalic(true);
         FPolices[3] = PolicePour(Polices().Nom, Polices().TaillePetite, false, ppp);
         FClePolices = std::move(cle);
-        FRaccourcis.clear();
     }
     return FPolices[genre];
-}
-
-QString TxRail::Raccourci(const QString& texte, int genre, int largeur) const
-{
-    const QString cle = QString::number(genre * 100000 + largeur) + u':' + texte;
-    auto it = FRaccourcis.find(cle);
-    if (it == FRaccourcis.end()) {
-        if (FRaccourcis.size() >= 512)
-            FRaccourcis.clear();
-        it = FRaccourcis.insert(cle, QFontMetrics(Police(genre), this).elidedText(texte, Qt::ElideRight, std::max(0, largeur)));
-    }
-    return *it;
 }
 
 bool TxRail::ChoisiAuRepos(int index) const
@@ -672,7 +659,7 @@ void TxRail::PeindreItem(QPainter& p, int index, bool ouverte, bool repos, const
             return;
         p.setFont(Police(genre));
         p.setPen(VersQColor(teinte));
-        EcrireTexte(p, Raccourci(n->TexteRail(), genre, zt.width()), zt, Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule);
+        EcrireTexte(p, n->TexteRail(), zt, Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule | ftEllipse);
     };
     if (item.Genre == giRubrique) {
         ecrire(0, couleur, Zone(z.left() + E(44), z.top(), Droite(z) - E(26), Bas(z)));
@@ -767,7 +754,7 @@ void TxRail::Peindre(QPainter& p, const QRegion& region, bool repos, bool barre)
             const QRect zt = Zone(z.left() + E(44), z.top(), Droite(z) - E(10), Bas(z));
             p.setFont(Police(1));
             p.setPen(VersQColor(couleur));
-            EcrireTexte(p, Raccourci(FPied[i].Noeud->Libelle, 1, zt.width()), zt, Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule);
+            EcrireTexte(p, FPied[i].Noeud->Libelle, zt, Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule | ftEllipse);
         }
     }
     if (!FReduit) {

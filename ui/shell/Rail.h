@@ -147,13 +147,10 @@ private:
     void Forme(QPainter& p, const QRect& r, int marge, const QString& cle,
                const std::function<void(QPainter&, const QRect&)>& dessin) const;
     mutable QHash<QString, QPixmap> FFormes;
-    // Fonts and shortened labels kept between paints: a new QFont looks its
-    // engine up again, and shortening a label lays it out once more.
+    // Fonts kept between paints: a new QFont looks its engine up again.
     const QFont& Police(int genre) const;
-    QString Raccourci(const QString& texte, int genre, int largeur) const;
     mutable QFont FPolices[4];
     mutable std::tuple<QString, int, int, int> FClePolices{QString(), -1, -1, -1}; // compared at each call
-    mutable QHash<QString, QString> FRaccourcis;
 
     // The rail at rest in the state shown, copied from the pixels a whole
     // repaint drew (so in the format and with the text rendering of what it
