@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QScrollBar>
@@ -258,7 +259,7 @@ bool TxVueApercu::EnMillimetres(QPoint point, double& x, double& y) const
     return true;
 }
 
-void TxVueApercu::paintEvent(QPaintEvent*)
+void TxVueApercu::paintEvent(QPaintEvent* ev)
 {
     QPainter p(viewport());
     const TColor fond = Couleurs().FondEspace;
@@ -293,14 +294,43 @@ void TxVueApercu::paintEvent(QPaintEvent*)
         // Shown again (scrolled, highlighted), it is kept whole.
         const QRect vue = r & viewport()->rect();
         if (!vue.isEmpty()) {
-            QImage partie(vue.size(), QImage::Format_ARGB32_Premultiplied);
-            partie.fill(Qt::white);
-            QPainter pp(&partie);
-            pp.translate(r.topLeft() - vue.topLeft());
             options.Visible = QRectF(vue.translated(-r.topLeft()));
-            peindre(pp);
-            pp.end();
-            p.drawImage(vue.topLeft(), partie);
+            // An opaque backing store (RGB32 or premultiplied) read as a
+            // premultiplied picture of the part in sight blends exactly as
+            // that picture would: the part is painted straight into it,
+            // within the region the view paints, rather than into a picture
+            // copied afterwards.
+            const QImage* fond = nullptr;
+            const QTransform t = p.deviceTransform();
+            const QPaintDevice* d = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
+            if (d && d->devType() == QInternal::Image && t.type() <= QTransform::TxTranslate
+                && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy()) && d->devicePixelRatioF() == 1
+                && p.opacity() == 1)
+                fond = static_cast<const QImage*>(d);
+            // a rectangle clip keeps the picture's pixels; a region's spans round
+            const QRect zone = (ev->region() & vue).boundingRect();
+            const QRect cible = vue.translated(int(t.dx()), int(t.dy()));
+            if (fond && fond->rect().contains(cible) && QRegion(zone) == (ev->region() & vue)
+                && (fond->format() == QImage::Format_RGB32 || fond->format() == QImage::Format_ARGB32_Premultiplied)) {
+                QImage partie(const_cast<uchar*>(fond->constBits()) + qsizetype(cible.top()) * fond->bytesPerLine()
+                                  + qsizetype(cible.left()) * 4,
+                              cible.width(), cible.height(), fond->bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
+                QPainter pp(&partie);
+                const QRect clip = zone.translated(-vue.topLeft());
+                if (clip != partie.rect())
+                    pp.setClipRect(clip);
+                pp.fillRect(clip, Qt::white);
+                pp.translate(r.topLeft() - vue.topLeft());
+                peindre(pp);
+            } else {
+                QImage partie(vue.size(), QImage::Format_ARGB32_Premultiplied);
+                partie.fill(Qt::white);
+                QPainter pp(&partie);
+                pp.translate(r.topLeft() - vue.topLeft());
+                peindre(pp);
+                pp.end();
+                p.drawImage(vue.topLeft(), partie);
+            }
         }
         FPeintePage = FPage;
         FPeinteEchelle = e;
