@@ -21,6 +21,7 @@
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QHash>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
@@ -47,6 +48,24 @@ QString TexteAucunBloc()
 {
     return Traduire(QStringLiteral(
         "Aucun bloc à cet endroit (entre deux blocs, dans une marge ou sous le dernier bloc)."));
+}
+
+// Every preview has the same bar: each button's width is measured once per
+// label and font, not through a new font lookup in every window.
+int LargeurBouton(const TZov_Bouton* b, int ppp)
+{
+    static QHash<QString, int> largeurs;
+    const QString cle = QStringLiteral("%1|%2|%3|%4|%5|%6")
+                            .arg(b->Libelle())
+                            .arg(int(b->Glyphe() > 0 || b->DrapeauFrance()) + 2 * int(b->AvecMenu()))
+                            .arg(ppp)
+                            .arg(Polices().Nom)
+                            .arg(Polices().Taille)
+                            .arg(Echelle(34, ppp));
+    auto i = largeurs.constFind(cle);
+    if (i == largeurs.constEnd())
+        i = largeurs.insert(cle, std::max(b->LargeurSouhaitee(), Echelle(34, ppp)));
+    return *i;
 }
 
 void Teinter(QWidget* w, TColor fond)
@@ -176,7 +195,7 @@ void TFApercu::Construire()
             b->SetGlyphe(glyphe);
         b->SetGenre(TxGenreBouton::gbDiscret);
         b->setToolTip(bulle);
-        b->setFixedSize(std::max(b->LargeurSouhaitee(), E(34)), E(Mesures().HauteurBouton));
+        b->setFixedSize(LargeurBouton(b, ppp), E(Mesures().HauteurBouton));
         b->OnClick = [action](QObject*) { action(); };
         barre->addWidget(b);
         FBoutons.append(b);
@@ -204,7 +223,7 @@ void TFApercu::Construire()
     TZov_Bouton* variantes = bouton("variantes", Traduire(QStringLiteral("Variante")), 0,
                                     Traduire(QStringLiteral("Autre variante du modèle")), [] {});
     variantes->SetAvecMenu(true);
-    variantes->setFixedWidth(std::max(variantes->LargeurSouhaitee(), E(34)));
+    variantes->setFixedWidth(LargeurBouton(variantes, ppp));
     variantes->OnClick = [this, variantes](QObject*) {
         MajVariantes();
         AppliquerThemeMenu(FMenuVariantes);
