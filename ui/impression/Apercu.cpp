@@ -245,19 +245,6 @@ void TFApercu::Construire()
         ->SetGenre(TxGenreBouton::gbPrimaire);
     colonne->addWidget(FBarre);
 
-    FBandeau = new QWidget(this);
-    FBandeau->setObjectName(QStringLiteral("bandeau"));
-    Teinter(FBandeau, Hex(0xFDE7E7));
-    auto* bandeau = new QHBoxLayout(FBandeau);
-    bandeau->setContentsMargins(E(12), E(8), E(12), E(8));
-    FTexteBandeau = new TZov_Etiquette(FBandeau);
-    FTexteBandeau->SetMultiligne(true);
-    FTexteBandeau->SetCouleur(Hex(0x8A1C1C));
-    FTexteBandeau->setMinimumHeight(E(36));
-    bandeau->addWidget(FTexteBandeau);
-    FBandeau->hide();
-    colonne->addWidget(FBandeau);
-
     auto* centre = new QWidget(this);
     auto* ligne = new QHBoxLayout(centre);
     ligne->setContentsMargins(0, 0, 0, 0);
@@ -295,6 +282,27 @@ void TFApercu::Construire()
     resize(std::min(E(1000), zone.width() * 9 / 10), std::min(E(900), zone.height() * 9 / 10));
     move(zone.center() - rect().center());
     MajActions();
+}
+
+// Built when first shown, under the bar: most runs end without an error.
+void TFApercu::ConstruireBandeau()
+{
+    if (FBandeau)
+        return;
+    const int ppp = PixelsParPouce(this);
+    const auto E = [ppp](int v) { return Echelle(v, ppp); };
+    FBandeau = new QWidget(this);
+    FBandeau->setObjectName(QStringLiteral("bandeau"));
+    Teinter(FBandeau, Hex(0xFDE7E7));
+    auto* bandeau = new QHBoxLayout(FBandeau);
+    bandeau->setContentsMargins(E(12), E(8), E(12), E(8));
+    FTexteBandeau = new TZov_Etiquette(FBandeau);
+    FTexteBandeau->SetMultiligne(true);
+    FTexteBandeau->SetCouleur(Hex(0x8A1C1C));
+    FTexteBandeau->setMinimumHeight(E(36));
+    bandeau->addWidget(FTexteBandeau);
+    FBandeau->hide();
+    static_cast<QBoxLayout*>(layout())->insertWidget(1, FBandeau);
 }
 
 // Built when first asked for: most previews never show their journal.
@@ -492,7 +500,8 @@ void TFApercu::Executer()
     FVue->Detacher();
     FDocument.reset();
     FPlaces.clear();
-    FBandeau->hide();
+    if (FBandeau)
+        FBandeau->hide();
     if (FJournal)
         FJournal->clear();
     FJournalRempli = true;
@@ -564,14 +573,14 @@ void TFApercu::Afficher()
 {
     FVue->FDossierImages = DossierImages();
     FVue->DefinirDocument(FDocument.get(), 1);
-    if (FDocument && FDocument->Interrompu) {
-        FTexteBandeau->SetTexte(report::MessageInterruption(FDocument.get()));
-        FBandeau->show();
-    } else if (!FErreur.isEmpty()) {
-        FTexteBandeau->SetTexte(Traduire(QStringLiteral("Le script s'est arrêté sur une erreur : ")) + FErreur);
+    if ((FDocument && FDocument->Interrompu) || !FErreur.isEmpty()) {
+        ConstruireBandeau();
+        FTexteBandeau->SetTexte(FDocument && FDocument->Interrompu
+                                    ? report::MessageInterruption(FDocument.get())
+                                    : Traduire(QStringLiteral("Le script s'est arrêté sur une erreur : ")) + FErreur);
         FBandeau->show();
     }
-    if (FBandeau->isVisible())
+    if (FBandeau && FBandeau->isVisible())
         FTexteBandeau->AjusterHauteur();
     FJournalRempli = false;
     if (FJournal && !FJournal->isHidden())

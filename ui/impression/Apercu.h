@@ -100,6 +100,7 @@ private:
     void Survol(bool dansPage, int32_t page, double x, double y);
     void ChoisirEvenement(int ligne);
     void RemplirJournal();
+    void ConstruireBandeau();
     void ConstruireJournal();
     void ConstruirePanneau();
     void MajPlagePages();
