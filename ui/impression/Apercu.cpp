@@ -245,11 +245,10 @@ void TFApercu::Construire()
         ->SetGenre(TxGenreBouton::gbPrimaire);
     colonne->addWidget(FBarre);
 
-    auto* centre = new QWidget(this);
-    auto* ligne = new QHBoxLayout(centre);
+    auto* ligne = new QHBoxLayout;
     ligne->setContentsMargins(0, 0, 0, 0);
     ligne->setSpacing(0);
-    auto* partage = new QSplitter(Qt::Vertical, centre);
+    auto* partage = new QSplitter(Qt::Vertical, this);
     FVue = new TxVueApercu(partage);
     FVue->FDossierImages = DossierImages();
     FVue->FOnChange = [this] { MajPage(); };
@@ -259,7 +258,7 @@ void TFApercu::Construire()
     ligne->addWidget(partage, 1);
 
     FLigneCentre = ligne;
-    colonne->addWidget(centre, 1);
+    colonne->addLayout(ligne, 1);
 
     auto* pied = new QWidget(this);
     Teinter(pied, Couleurs().Surface);
