@@ -166,6 +166,12 @@ TFApercu* TFApercu::MontrerGroupe(const report::TxDemandeApercuGroupe& demande, 
 
 void TFApercu::Construire()
 {
+    // The window takes its screen before its widgets are built: each font
+    // of theirs then reads that screen's resolution instead of looking for
+    // the screen under a window not yet placed.
+    const QRect zone = ZoneDeTravail(parentWidget() ? parentWidget()->geometry().center() : QCursor::pos());
+    if (QScreen* ecran = QGuiApplication::screenAt(zone.center()))
+        setScreen(ecran);
     const int ppp = PixelsParPouce(this);
     const auto E = [ppp](int v) { return Echelle(v, ppp); };
     QString legende = FTitre;
@@ -277,7 +283,6 @@ void TFApercu::Construire()
     colonne->addWidget(pied);
 
     // the sheet at its width on most of the screen
-    QRect zone = ZoneDeTravail(parentWidget() ? parentWidget()->geometry().center() : QCursor::pos());
     resize(std::min(E(1000), zone.width() * 9 / 10), std::min(E(900), zone.height() * 9 / 10));
     move(zone.center() - rect().center());
     MajActions();
