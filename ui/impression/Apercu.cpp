@@ -112,7 +112,7 @@ TFApercu::~TFApercu()
 {
     // the view never paints a freed document
     if (FVue)
-        FVue->Detacher();
+        FVue->Oublier();
 }
 
 namespace {

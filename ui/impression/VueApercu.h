@@ -33,6 +33,12 @@ public:
     // The document shown from that page (none: forgets it).
     void DefinirDocument(const report::TxDocumentRendu* document, int32_t page);
     void Detacher() { DefinirDocument(nullptr, 0); }
+    // Forgets it without laying the view out again: the view goes too.
+    void Oublier()
+    {
+        FDocument = nullptr;
+        FPage = FCachePage = FPeintePage = 0;
+    }
     const report::TxDocumentRendu* Document() const { return FDocument; }
     void SetPage(int32_t page);
     int32_t NbPages() const { return FDocument ? FDocument->NbPages() : 0; }
