@@ -270,16 +270,20 @@ void TFApercu::Construire()
     Teinter(pied, Couleurs().Surface);
     auto* statut = new QHBoxLayout(pied);
     statut->setContentsMargins(E(10), E(4), E(10), E(4));
-    FEtiDocument = new TZov_Etiquette(pied);
-    FEtiDocument->setObjectName(QStringLiteral("document"));
-    FEtiDocument->SetRole(TxRoleTexte::rtFaible);
-    FEtiDocument->setFixedHeight(E(22));
+    // which document of a batch the page belongs to: batches only
+    if (FGroupe) {
+        FEtiDocument = new TZov_Etiquette(pied);
+        FEtiDocument->setObjectName(QStringLiteral("document"));
+        FEtiDocument->SetRole(TxRoleTexte::rtFaible);
+        FEtiDocument->setFixedHeight(E(22));
+    }
     FStatut = new TZov_Etiquette(pied);
     FStatut->setObjectName(QStringLiteral("statut"));
     FStatut->SetRole(TxRoleTexte::rtFaible);
     FStatut->setFixedHeight(E(22));
     statut->addWidget(FStatut, 1);
-    statut->addWidget(FEtiDocument);
+    if (FEtiDocument)
+        statut->addWidget(FEtiDocument);
     colonne->addWidget(pied);
 
     // the sheet at its width on most of the screen
@@ -432,7 +436,7 @@ void TFApercu::MajPage()
 {
     const int32_t n = FVue->NbPages();
     FPage->SetTexte(Traduire(QStringLiteral("Page %1 / %2")).arg(n ? FVue->FPage : 0).arg(n));
-    if (!FPlaces.isEmpty()) {
+    if (!FPlaces.isEmpty() && FEtiDocument) {
         QString texte;
         for (const report::TxPlaceDuDocument& p : FPlaces)
             if (p.NbPages > 0 && FVue->FPage >= p.PremierePage && FVue->FPage < p.PremierePage + p.NbPages)
