@@ -21,7 +21,6 @@
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QFileDialog>
-#include <QHash>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
@@ -31,6 +30,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace zov {
 
@@ -54,18 +54,19 @@ QString TexteAucunBloc()
 // label and font, not through a new font lookup in every window.
 int LargeurBouton(const TZov_Bouton* b, int ppp)
 {
-    static QHash<QString, int> largeurs;
-    const QString cle = QStringLiteral("%1|%2|%3|%4|%5|%6")
-                            .arg(b->Libelle())
-                            .arg(int(b->Glyphe() > 0 || b->DrapeauFrance()) + 2 * int(b->AvecMenu()))
-                            .arg(ppp)
-                            .arg(Polices().Nom)
-                            .arg(Polices().Taille)
-                            .arg(Echelle(34, ppp));
-    auto i = largeurs.constFind(cle);
-    if (i == largeurs.constEnd())
-        i = largeurs.insert(cle, std::max(b->LargeurSouhaitee(), Echelle(34, ppp)));
-    return *i;
+    struct TxLargeur {
+        QString Libelle, Police;
+        int Marques = 0, Ppp = 0, Taille = 0, Largeur = 0;
+    };
+    static std::vector<TxLargeur> largeurs;
+    const int marques = int(b->Glyphe() > 0 || b->DrapeauFrance()) + 2 * int(b->AvecMenu());
+    for (const TxLargeur& l : largeurs)
+        if (l.Marques == marques && l.Ppp == ppp && l.Taille == Polices().Taille && l.Libelle == b->Libelle()
+            && l.Police == Polices().Nom)
+            return l.Largeur;
+    const int largeur = std::max(b->LargeurSouhaitee(), Echelle(34, ppp));
+    largeurs.push_back({b->Libelle(), Polices().Nom, marques, ppp, Polices().Taille, largeur});
+    return largeur;
 }
 
 void Teinter(QWidget* w, TColor fond)
