@@ -290,7 +290,7 @@ void TFApercu::Construire()
     // the sheet at its width on most of the screen
     resize(std::min(E(1000), zone.width() * 9 / 10), std::min(E(900), zone.height() * 9 / 10));
     move(zone.center() - rect().center());
-    MajActions();
+    // the buttons' states come with the run (Executer)
 }
 
 // Built when first shown, under the bar: most runs end without an error.
@@ -506,7 +506,8 @@ void TFApercu::Executer()
     FArretDemande = false;
     FErreur.clear();
     // the view lets go of the old document before it goes
-    FVue->Detacher();
+    if (FVue->Document())
+        FVue->Detacher();
     FDocument.reset();
     FPlaces.clear();
     if (FBandeau)
@@ -514,20 +515,46 @@ void TFApercu::Executer()
     if (FJournal)
         FJournal->clear();
     FJournalRempli = true;
-    FStatut->SetTexte(Traduire(QStringLiteral("Mise en page…")));
-    MajActions();
     QPointer<TFApercu> garde(this);
+    // The run's status and buttons are set once something can see them:
+    // the window's events, a question or a message of the script, the
+    // tests' hook. A short run shows its window once, with its pages.
+    auto montre = std::make_shared<bool>(false);
+    const auto montrerEnCours = [this, garde, montre] {
+        if (*montre || !garde)
+            return;
+        *montre = true;
+        FStatut->SetTexte(Traduire(QStringLiteral("Mise en page…")));
+        MajActions();
+    };
+    const auto avecEnCours = [&montrerEnCours](report::TxContexteEdition& c) {
+        if (c.RappelVoir)
+            c.RappelVoir = [montrerEnCours, voir = c.RappelVoir](const QString& texte) {
+                montrerEnCours();
+                return voir(texte);
+            };
+        if (c.RappelFormulaire)
+            c.RappelFormulaire = [montrerEnCours, saisir = c.RappelFormulaire](
+                                     const QString& titre, const QVector<report::TxDemande>& demandes,
+                                     report::TxValeurs& valeurs) {
+                montrerEnCours();
+                return saisir(titre, demandes, valeurs);
+            };
+    };
     // The window's events (the stop button, closing) go through between
     // pages every 25 ms of the run: a short page costs less than the events,
     // and a short run shows its window once, with its pages.
     auto horloge = std::make_shared<QElapsedTimer>();
     horloge->start();
-    const report::TxRappelPage relais = [this, garde, horloge](TxDocumentRendu&, int32_t page) {
+    const report::TxRappelPage relais = [this, garde, horloge, montrerEnCours](TxDocumentRendu&, int32_t page) {
         if (!garde)
             return false;
-        if (SurPage)
+        if (SurPage) {
+            montrerEnCours();
             SurPage(this, page);
+        }
         if (horloge->elapsed() >= 25) {
+            montrerEnCours();
             FStatut->SetTexte(Traduire(QStringLiteral("Mise en page : page %1…")).arg(page));
             QCoreApplication::processEvents(QEventLoop::AllEvents);
             horloge->start();
@@ -540,8 +567,10 @@ void TFApercu::Executer()
         FModele = report::ChargerModele(FContexte.FichierModele);
         if (FGroupe) {
             report::TxEditionGroupee groupe(FModele.get(), FContexte.Journal ? FContexte.Journal : &FJournalTexte);
-            for (const report::TxDocumentDuGroupe& d : FDocumentsGroupe)
+            for (report::TxDocumentDuGroupe d : FDocumentsGroupe) {
+                avecEnCours(d.Contexte);
                 groupe.AjouterDocument(d);
+            }
             groupe.LimitePages = FContexte.LimitePages;
             groupe.SansJournal = FContexte.SansJournal;
             groupe.SansGlobalesAuJournal = FContexte.SansGlobalesAuJournal;
@@ -555,6 +584,7 @@ void TFApercu::Executer()
             FPlaces = groupe.Places();
         } else {
             report::TxContexteEdition c = FContexte;
+            avecEnCours(c);
             if (!c.Journal)
                 c.Journal = &FJournalTexte;
             const std::unique_ptr<report::TxImpression> impression = report::TxImpression::Depuis(FModele.get(), c);
