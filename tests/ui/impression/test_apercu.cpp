@@ -515,6 +515,44 @@ TEST_F(ApercuEssai, VoirArreteLEdition)
     EXPECT_EQ(f->Vue()->NbPages(), 1);
 }
 
+// A question or a message of the script shows over a window in its run:
+// the status says so, only the stop button can be used; once the run is over
+// the window shows its pages.
+TEST_F(ApercuEssai, QuestionOuMessagePendantLaMiseEnPage)
+{
+    const struct {
+        const char* Script;
+    } cas[] = {
+        {"Form \"\"\n  demander \"Remise\", Remise, TEXTE, 10\nFinForm\nImprimer Entete"},
+        {"Imprimer Entete\nVoir \"Total : \" & 12\nImprimer Corps"},
+    };
+    for (const auto& c : cas) {
+        Poser("1 Facture.modele", 1, "Facture", U(c.Script));
+        int vus = 0;
+        SurMontrerModal = [&](QDialog*) {
+            ++vus;
+            TFApercu* f = Ouverte();
+            EXPECT_TRUE(f && f->EnCours()) << c.Script;
+            if (f) {
+                EXPECT_EQ(f->TexteStatut(), U("Mise en page…")) << c.Script;
+                EXPECT_TRUE(f->Bouton(U("arreter"))->isEnabled()) << c.Script;
+                EXPECT_FALSE(f->Bouton(U("imprimer"))->isEnabled()) << c.Script;
+                EXPECT_FALSE(f->Bouton(U("journal"))->isEnabled()) << c.Script;
+            }
+            return mrOk;
+        };
+        TFApercu* f = Ouvrir();
+        ASSERT_TRUE(f) << c.Script;
+        EXPECT_EQ(vus, 1) << c.Script;
+        EXPECT_FALSE(f->EnCours()) << c.Script;
+        EXPECT_EQ(f->TexteStatut(), QString()) << c.Script;
+        EXPECT_FALSE(f->Bouton(U("arreter"))->isEnabled()) << c.Script;
+        EXPECT_TRUE(f->Bouton(U("imprimer"))->isEnabled()) << c.Script;
+        EXPECT_TRUE(f->Bouton(U("journal"))->isEnabled()) << c.Script;
+        delete f;
+    }
+}
+
 TEST_F(ApercuEssai, LotDeTroisFactures)
 {
     Poser("1 Facture.modele", 1, "Facture", U("Imprimer Entete\nImprimer Corps"));
