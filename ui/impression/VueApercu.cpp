@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace zov {
 
@@ -58,6 +59,9 @@ public:
         // is painted under it. Set after the style's polish, which clears it.
         if (e->type() == QEvent::Polish || e->type() == QEvent::PaletteChange)
             setAttribute(Qt::WA_OpaquePaintEvent, palette().color(QPalette::Button).alpha() == 255);
+        if (e->type() == QEvent::Polish || e->type() == QEvent::PaletteChange || e->type() == QEvent::StyleChange
+            || e->type() == QEvent::EnabledChange || e->type() == QEvent::ActivationChange)
+            FCouleurs.clear();
         return r;
     }
 
@@ -73,20 +77,23 @@ protected:
         o.subControls = QStyle::SC_All;
         o.activeSubControls = QStyle::SC_None;
         const qreal ratio = devicePixelRatioF();
-        // the colours themselves: every window has its own palette object
-        QString cle = QStringLiteral("zov-barre-apercu:%1x%2@%3:%4:%5,%6,%7,%8,%9")
-                          .arg(width())
-                          .arg(height())
-                          .arg(ratio)
-                          .arg(int(o.orientation))
-                          .arg(o.minimum)
-                          .arg(o.maximum)
-                          .arg(o.sliderPosition)
-                          .arg(o.pageStep)
-                          .arg(o.singleStep);
-        cle += QStringLiteral(":%1:%2:%3:").arg(uint(o.state)).arg(int(o.direction)).arg(quintptr(style()), 0, 16);
-        for (int r = 0; r < QPalette::NColorRoles; ++r)
-            cle += QString::number(o.palette.color(QPalette::ColorRole(r)).rgba(), 16) + u',';
+        // the bar's state, then the colours themselves (every window has its
+        // own palette object)
+        char etat[192];
+        std::snprintf(etat, sizeof etat, "zov-barre-apercu:%dx%d@%g:%d:%d,%d,%d,%d,%d:%u:%d:%llx:", width(), height(),
+                      ratio, int(o.orientation), o.minimum, o.maximum, o.sliderPosition, o.pageStep, o.singleStep,
+                      uint(o.state), int(o.direction), static_cast<unsigned long long>(quintptr(style())));
+        QString cle = QLatin1StringView(etat);
+        // the colours of the palette's current group, written again only
+        // when the palette, the style or the group changes
+        const QPalette::ColorGroup groupe = o.palette.currentColorGroup();
+        if (FCouleurs.isEmpty() || FGroupe != groupe) {
+            FCouleurs.clear();
+            for (int r = 0; r < QPalette::NColorRoles; ++r)
+                FCouleurs += QString::number(o.palette.color(QPalette::ColorRole(r)).rgba(), 16) + u',';
+            FGroupe = groupe;
+        }
+        cle += FCouleurs;
         QPixmap image;
         if (!QPixmapCache::find(cle, &image)) {
             image = QPixmap(size() * ratio);
@@ -114,6 +121,10 @@ protected:
         QPainter p(this);
         p.drawPixmap(0, 0, image);
     }
+
+private:
+    QString FCouleurs;
+    QPalette::ColorGroup FGroupe = QPalette::Active;
 };
 
 } // namespace
