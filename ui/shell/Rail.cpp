@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace zov {
 
@@ -802,9 +803,55 @@ TxRail::TxCleRepos TxRail::CleRepos(const QImage& support, qreal ratio) const
     };
     for (const TxItemRail& i : FItems)
         ajouter(i, i.Genre == giSeparateur ? QString() : i.Noeud->TexteRail());
+    std::swap(k.Items, k.Pied);
     for (const TxItemRail& i : FPied)
         ajouter(i, i.Noeud->Libelle);
+    std::swap(k.Items, k.Pied);
     return k;
+}
+
+bool TxRail::TxCleRepos::MemeCadre(const TxCleRepos& autre) const
+{
+    return Taille == autre.Taille && Ratio == autre.Ratio && Format == autre.Format && Ppp == autre.Ppp
+        && Reduit == autre.Reduit && Couleurs == autre.Couleurs && Polices == autre.Polices && Mesures == autre.Mesures
+        && Pied == autre.Pied;
+}
+
+QRegion TxRail::RangeesChangees(const TxCleRepos& avant, const TxCleRepos& apres) const
+{
+    // An item's text and glyphs are centred on its zone, within a line of
+    // the tallest font of its middle; its shapes within a pixel of the zone.
+    int demi = 0;
+    for (int genre = 0; genre < 4; ++genre)
+        demi = std::max(demi, QFontMetrics(Police(genre), this).height());
+    demi = std::max(demi, E(16)) / 2 + 3;
+    const auto place = [](const TxItemRepos& i, int offset) {
+        TxItemRepos v = i;
+        v.Zone.translate(0, -offset);
+        return v;
+    };
+    std::vector<TxItemRepos> a, b;
+    a.reserve(avant.Items.size());
+    b.reserve(apres.Items.size());
+    for (const TxItemRepos& i : avant.Items)
+        a.push_back(place(i, avant.Offset));
+    for (const TxItemRepos& i : apres.Items)
+        b.push_back(place(i, apres.Offset));
+    QRegion rangees;
+    const auto marquer = [&](const std::vector<TxItemRepos>& d, const std::vector<TxItemRepos>& autres) {
+        for (const TxItemRepos& i : d) {
+            if (std::find(autres.begin(), autres.end(), i) != autres.end())
+                continue;
+            const int milieu = i.Zone.top() + i.Zone.height() / 2;
+            const int haut = std::min(i.Zone.top() - 1, milieu - demi);
+            const int bas = std::max(Bas(i.Zone) + 1, milieu + demi);
+            rangees += QRect(0, haut, width(), bas - haut + 1);
+        }
+    };
+    marquer(a, b);
+    marquer(b, a);
+    // The brand zone and foot are painted over the list, whole.
+    return rangees & QRegion(Zone(0, HauteurMarque(), width(), HautPied()));
 }
 
 void TxRail::paintEvent(QPaintEvent* e)
@@ -830,22 +877,44 @@ void TxRail::paintEvent(QPaintEvent* e)
         return;
     }
     const TxCleRepos cle = CleRepos(*support, ratio);
-    const bool garde = !FRepos.Image.isNull() && FRepos.Cle == cle;
-    if (!garde && !region.contains(rect())) {
-        // Only a whole repaint gives the picture.
+    // The rows of the picture to draw again: none when it shows this state,
+    // those that changed when only the list's items moved (whole pixels
+    // only), else all.
+    QRegion neuf;
+    bool tout = false;
+    if (FRepos.Image.isNull() || !(FRepos.Cle == cle)) {
+        if (!FRepos.Image.isNull() && ratio == 1 && FRepos.Cle.MemeCadre(cle))
+            neuf = RangeesChangees(FRepos.Cle, cle);
+        else
+            tout = true;
+        if (tout)
+            neuf = QRegion(rect());
+    }
+    if (!(neuf - region).isEmpty()) {
+        // Only the rows repainted now can go into the picture.
         Peindre(p, region, false, true);
         return;
     }
     const QRegion vif = ZonesVives();
-    if (!garde) {
-        Peindre(p, QRegion(rect()), true, false);
-        FRepos.Cle = cle;
+    for (const QRect& r : region - vif - neuf)
+        p.drawImage(r, FRepos.Image, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
+    if (tout) {
+        Peindre(p, neuf, true, false);
         FRepos.Image = support->copy(place);
         FRepos.Image.setDevicePixelRatio(ratio);
-    } else {
-        for (const QRect& r : region - vif)
-            p.drawImage(r, FRepos.Image, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
+    } else if (!neuf.isEmpty()) {
+        p.save();
+        p.setClipRegion(neuf, Qt::IntersectClip);
+        Peindre(p, neuf, true, false);
+        p.restore();
+        // The picture takes those rows, in place (its buffer is kept).
+        const qsizetype octets = qsizetype(place.width()) * (support->depth() / 8);
+        for (const QRect& r : neuf)
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                std::memcpy(FRepos.Image.scanLine(y), support->constScanLine(place.top() + y) + qsizetype(place.left()) * (support->depth() / 8),
+                            size_t(octets));
     }
+    FRepos.Cle = cle;
     const QRegion reste = region & vif;
     if (!reste.isEmpty()) {
         p.save();
