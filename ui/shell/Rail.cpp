@@ -579,6 +579,12 @@ void TxRail::Forme(QPainter& p, const QRect& r, int marge, const QString& cle,
     p.drawPixmap(QPoint(0, r.top() - marge), *it);
 }
 
+namespace {
+
+bool GImagesDeRepos = true;
+
+} // namespace
+
 const QFont& TxRail::Police(int genre) const
 {
     const int ppp = PixelsParPouce(this);
@@ -618,17 +624,29 @@ void TxRail::PeindreItem(QPainter& p, int index, bool ouverte, bool repos, const
     const int r = E(Mesures().RayonPetit + 2);
     TColor couleur;
     if (choisi) {
-        // Drawn straight (copied from a pixmap, the gradient and the outline
-        // over it round otherwise), the gradient in as few bands as keep it
-        // on this thread (at most 24 rows each for the raster engine).
-        const int lignes = z.height() + 4;
-        const int bandes = (lignes + 23) / 24;
-        const int bande = (lignes + bandes - 1) / bandes;
-        for (int y = z.top() - 2; y < Bas(z) + 2; y += bande) {
-            p.save();
-            p.setClipRect(QRect(0, y, width(), bande), Qt::IntersectClip);
-            DegradeArrondi(p, z, r, c.RailAccent, c.RailAccent, 0, 128, true);
-            p.restore();
+        const auto degrade = [&](QPainter& q, const QRect& zone) {
+            DegradeArrondi(q, zone, r, c.RailAccent, c.RailAccent, 0, 128, true);
+        };
+        const QImage* support = p.paintEngine() ? dynamic_cast<const QImage*>(p.paintEngine()->paintDevice()) : nullptr;
+        if (GImagesDeRepos && support && support->format() == QImage::Format_RGB32) {
+            // The gradient varies along the rows only and has one colour: on
+            // transparent pixels of the same columns it leaves the very values
+            // that the fill blends over an opaque picture, so its copy gives
+            // the pixels drawn straight (not on other formats, which blend
+            // with other roundings, nor for the outline, drawn over it).
+            Forme(p, z, 2, QStringLiteral("allume:%1:%2").arg(r).arg(c.RailAccent), degrade);
+        } else {
+            // In as few bands as keep it on this thread (at most 24 rows each
+            // for the raster engine).
+            const int lignes = z.height() + 4;
+            const int bandes = (lignes + 23) / 24;
+            const int bande = (lignes + bandes - 1) / bandes;
+            for (int y = z.top() - 2; y < Bas(z) + 2; y += bande) {
+                p.save();
+                p.setClipRect(QRect(0, y, width(), bande), Qt::IntersectClip);
+                degrade(p, z);
+                p.restore();
+            }
         }
         TracerArrondi(p, z, r, Melanger(c.RailAccent, c.RailTexte, 0.45f), 1);
         couleur = c.RailTexte;
@@ -678,12 +696,6 @@ void TxRail::PeindreItem(QPainter& p, int index, bool ouverte, bool repos, const
     glyphe(0xE76C, Zone(z.left() + E(54), z.top(), z.left() + E(64), Bas(z)), E(8), Melanger(c.RailFond, couleur, 0.7f));
     ecrire(2, couleur, Zone(z.left() + E(68), z.top(), Droite(z) - E(10), Bas(z)));
 }
-
-namespace {
-
-bool GImagesDeRepos = true;
-
-} // namespace
 
 void TxRail::DefinirImagesDeRepos(bool actif) { GImagesDeRepos = actif; }
 
