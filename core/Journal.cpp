@@ -22,10 +22,15 @@ const Action Actions[] = {
 };
 
 // Journalling never stops the work: a failure to set a variable is dropped.
+// No database open is the common case (before sign-in, in tests): checked
+// first, as an exception thrown and caught costs more than the opening of a
+// light screen.
 void Poser(const char* espace, const char* nom, const QVariant& valeur, TxConnexion* connexion = nullptr)
 {
     try {
         TxConnexion& c = connexion ? *connexion : Connexion();
+        if (!c.EstOuverte())
+            return;
         c.Attachement().PoserContexte(c.Transaction(), QString::fromLatin1(espace), QString::fromLatin1(nom), valeur);
     } catch (...) {
     }

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace zov {
 
@@ -578,6 +579,12 @@ void TxRail::Forme(QPainter& p, const QRect& r, int marge, const QString& cle,
     p.drawPixmap(QPoint(0, r.top() - marge), *it);
 }
 
+namespace {
+
+bool GImagesDeRepos = true;
+
+} // namespace
+
 const QFont& TxRail::Police(int genre) const
 {
     const int ppp = PixelsParPouce(this);
@@ -617,17 +624,29 @@ void TxRail::PeindreItem(QPainter& p, int index, bool ouverte, bool repos, const
     const int r = E(Mesures().RayonPetit + 2);
     TColor couleur;
     if (choisi) {
-        // Drawn straight (copied from a pixmap, the gradient and the outline
-        // over it round otherwise), the gradient in as few bands as keep it
-        // on this thread (at most 24 rows each for the raster engine).
-        const int lignes = z.height() + 4;
-        const int bandes = (lignes + 23) / 24;
-        const int bande = (lignes + bandes - 1) / bandes;
-        for (int y = z.top() - 2; y < Bas(z) + 2; y += bande) {
-            p.save();
-            p.setClipRect(QRect(0, y, width(), bande), Qt::IntersectClip);
-            DegradeArrondi(p, z, r, c.RailAccent, c.RailAccent, 0, 128, true);
-            p.restore();
+        const auto degrade = [&](QPainter& q, const QRect& zone) {
+            DegradeArrondi(q, zone, r, c.RailAccent, c.RailAccent, 0, 128, true);
+        };
+        const QImage* support = p.paintEngine() ? dynamic_cast<const QImage*>(p.paintEngine()->paintDevice()) : nullptr;
+        if (GImagesDeRepos && support && support->format() == QImage::Format_RGB32) {
+            // The gradient varies along the rows only and has one colour: on
+            // transparent pixels of the same columns it leaves the very values
+            // that the fill blends over an opaque picture, so its copy gives
+            // the pixels drawn straight (not on other formats, which blend
+            // with other roundings, nor for the outline, drawn over it).
+            Forme(p, z, 2, QStringLiteral("allume:%1:%2").arg(r).arg(c.RailAccent), degrade);
+        } else {
+            // In as few bands as keep it on this thread (at most 24 rows each
+            // for the raster engine).
+            const int lignes = z.height() + 4;
+            const int bandes = (lignes + 23) / 24;
+            const int bande = (lignes + bandes - 1) / bandes;
+            for (int y = z.top() - 2; y < Bas(z) + 2; y += bande) {
+                p.save();
+                p.setClipRect(QRect(0, y, width(), bande), Qt::IntersectClip);
+                degrade(p, z);
+                p.restore();
+            }
         }
         TracerArrondi(p, z, r, Melanger(c.RailAccent, c.RailTexte, 0.45f), 1);
         couleur = c.RailTexte;
@@ -677,12 +696,6 @@ void TxRail::PeindreItem(QPainter& p, int index, bool ouverte, bool repos, const
     glyphe(0xE76C, Zone(z.left() + E(54), z.top(), z.left() + E(64), Bas(z)), E(8), Melanger(c.RailFond, couleur, 0.7f));
     ecrire(2, couleur, Zone(z.left() + E(68), z.top(), Droite(z) - E(10), Bas(z)));
 }
-
-namespace {
-
-bool GImagesDeRepos = true;
-
-} // namespace
 
 void TxRail::DefinirImagesDeRepos(bool actif) { GImagesDeRepos = actif; }
 
@@ -802,9 +815,55 @@ TxRail::TxCleRepos TxRail::CleRepos(const QImage& support, qreal ratio) const
     };
     for (const TxItemRail& i : FItems)
         ajouter(i, i.Genre == giSeparateur ? QString() : i.Noeud->TexteRail());
+    std::swap(k.Items, k.Pied);
     for (const TxItemRail& i : FPied)
         ajouter(i, i.Noeud->Libelle);
+    std::swap(k.Items, k.Pied);
     return k;
+}
+
+bool TxRail::TxCleRepos::MemeCadre(const TxCleRepos& autre) const
+{
+    return Taille == autre.Taille && Ratio == autre.Ratio && Format == autre.Format && Ppp == autre.Ppp
+        && Reduit == autre.Reduit && Couleurs == autre.Couleurs && Polices == autre.Polices && Mesures == autre.Mesures
+        && Pied == autre.Pied;
+}
+
+QRegion TxRail::RangeesChangees(const TxCleRepos& avant, const TxCleRepos& apres) const
+{
+    // An item's text and glyphs are centred on its zone, within a line of
+    // the tallest font of its middle; its shapes within a pixel of the zone.
+    int demi = 0;
+    for (int genre = 0; genre < 4; ++genre)
+        demi = std::max(demi, QFontMetrics(Police(genre), this).height());
+    demi = std::max(demi, E(16)) / 2 + 3;
+    const auto place = [](const TxItemRepos& i, int offset) {
+        TxItemRepos v = i;
+        v.Zone.translate(0, -offset);
+        return v;
+    };
+    std::vector<TxItemRepos> a, b;
+    a.reserve(avant.Items.size());
+    b.reserve(apres.Items.size());
+    for (const TxItemRepos& i : avant.Items)
+        a.push_back(place(i, avant.Offset));
+    for (const TxItemRepos& i : apres.Items)
+        b.push_back(place(i, apres.Offset));
+    QRegion rangees;
+    const auto marquer = [&](const std::vector<TxItemRepos>& d, const std::vector<TxItemRepos>& autres) {
+        for (const TxItemRepos& i : d) {
+            if (std::find(autres.begin(), autres.end(), i) != autres.end())
+                continue;
+            const int milieu = i.Zone.top() + i.Zone.height() / 2;
+            const int haut = std::min(i.Zone.top() - 1, milieu - demi);
+            const int bas = std::max(Bas(i.Zone) + 1, milieu + demi);
+            rangees += QRect(0, haut, width(), bas - haut + 1);
+        }
+    };
+    marquer(a, b);
+    marquer(b, a);
+    // The brand zone and foot are painted over the list, whole.
+    return rangees & QRegion(Zone(0, HauteurMarque(), width(), HautPied()));
 }
 
 void TxRail::paintEvent(QPaintEvent* e)
@@ -830,22 +889,44 @@ void TxRail::paintEvent(QPaintEvent* e)
         return;
     }
     const TxCleRepos cle = CleRepos(*support, ratio);
-    const bool garde = !FRepos.Image.isNull() && FRepos.Cle == cle;
-    if (!garde && !region.contains(rect())) {
-        // Only a whole repaint gives the picture.
+    // The rows of the picture to draw again: none when it shows this state,
+    // those that changed when only the list's items moved (whole pixels
+    // only), else all.
+    QRegion neuf;
+    bool tout = false;
+    if (FRepos.Image.isNull() || !(FRepos.Cle == cle)) {
+        if (!FRepos.Image.isNull() && ratio == 1 && FRepos.Cle.MemeCadre(cle))
+            neuf = RangeesChangees(FRepos.Cle, cle);
+        else
+            tout = true;
+        if (tout)
+            neuf = QRegion(rect());
+    }
+    if (!(neuf - region).isEmpty()) {
+        // Only the rows repainted now can go into the picture.
         Peindre(p, region, false, true);
         return;
     }
     const QRegion vif = ZonesVives();
-    if (!garde) {
-        Peindre(p, QRegion(rect()), true, false);
-        FRepos.Cle = cle;
+    for (const QRect& r : region - vif - neuf)
+        p.drawImage(r, FRepos.Image, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
+    if (tout) {
+        Peindre(p, neuf, true, false);
         FRepos.Image = support->copy(place);
         FRepos.Image.setDevicePixelRatio(ratio);
-    } else {
-        for (const QRect& r : region - vif)
-            p.drawImage(r, FRepos.Image, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
+    } else if (!neuf.isEmpty()) {
+        p.save();
+        p.setClipRegion(neuf, Qt::IntersectClip);
+        Peindre(p, neuf, true, false);
+        p.restore();
+        // The picture takes those rows, in place (its buffer is kept).
+        const qsizetype octets = qsizetype(place.width()) * (support->depth() / 8);
+        for (const QRect& r : neuf)
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                std::memcpy(FRepos.Image.scanLine(y), support->constScanLine(place.top() + y) + qsizetype(place.left()) * (support->depth() / 8),
+                            size_t(octets));
     }
+    FRepos.Cle = cle;
     const QRegion reste = region & vif;
     if (!reste.isEmpty()) {
         p.save();

@@ -174,14 +174,22 @@ private:
         std::vector<TColor> Couleurs;
         QStringList Polices;
         std::vector<int> Mesures;
-        std::vector<TxItemRepos> Items;
+        std::vector<TxItemRepos> Items; // the list's, at their content places
+        std::vector<TxItemRepos> Pied;
         bool operator==(const TxCleRepos&) const = default;
+        // Equal but for the list's items and offset: the brand zone and foot
+        // keep their pixels, the list's rows may change.
+        bool MemeCadre(const TxCleRepos& autre) const;
     };
     struct TxRepos {
         TxCleRepos Cle;
         QImage Image;
     };
     TxCleRepos CleRepos(const QImage& support, qreal ratio) const;
+    // The full-width rows where the picture at rest for avant and the one for
+    // apres differ: those of the list items found in one and not the other at
+    // the same shown place.
+    QRegion RangeesChangees(const TxCleRepos& avant, const TxCleRepos& apres) const;
     TxRepos FRepos;
 };
 

@@ -201,16 +201,20 @@ TxVue* TfrmShell::VueActive() const
 
 TxVue* TfrmShell::CreerVue(const QString& cle, const QString& titre, bool dansHote)
 {
+    // A tab's view is born in the host panel: moving a widget tree to another
+    // parent sends every widget of it its parent, style and palette changes.
+    QWidget* parent = dansHote ? pnlHote : static_cast<QWidget*>(this);
     const TxClasseVue classe = TxRegistreVues::Classe(cle);
-    TxVue* vue = classe ? classe(this) : nullptr;
+    TxVue* vue = classe ? classe(parent) : nullptr;
     if (!vue)
-        vue = new TxVueAConstruire(this);
+        vue = new TxVueAConstruire(parent);
     vue->setObjectName(QString());
     vue->SetCle(cle);
     if (vue->Titre().isEmpty())
         vue->SetTitre(titre);
     if (dansHote) {
-        vue->setParent(pnlHote);
+        if (vue->parentWidget() != pnlHote)
+            vue->setParent(pnlHote);
         vue->setGeometry(pnlHote->rect());
     } else {
         vue->setParent(nullptr);

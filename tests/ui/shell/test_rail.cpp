@@ -259,11 +259,16 @@ TEST_F(Rail, UnRepeintDepuisLeReposDonneLesPixelsDuRepeintEntier)
         {"survol du pied", [this] { QTest::mouseMove(FRail, FRail->Pied()[1].Zone.center()); }},
         {"hauteur", [this] { FRail->resize(FRail->width(), 500); }},
         {"defilement", [this] { FRail->SetOffsetY(FRail->OffsetY() + 40); }},
+        {"autre section, defilee", [this] { FRail->Reveler(QStringLiteral("TIERS.TRANSPORTEURS")); }},
+        {"meme section, defilee", [this] { FRail->Reveler(QStringLiteral("TIERS.CLIENTS")); }},
+        {"section voisine, defilee", [this] { FRail->Reveler(QStringLiteral("VEHICULES.MARQUES")); }},
         {"accueil", [this] { FRail->Reveler(QStringLiteral("ACCUEIL")); }},
         {"reduit", [this] { FRail->SetReduit(true); }},
         {"deplie", [this] { FRail->SetReduit(false); FRail->Reveler(QStringLiteral("STOCKS.SITUATION")); }, false},
         {"144 points", [this] { ForcerPixelsParPouce(144); FRail->Reconstruire(); }},
         {"144 points, meme section", [this] { FRail->Reveler(QStringLiteral("STOCKS.MOUVEMENTS")); }},
+        {"144 points, autre section", [this] { FRail->Reveler(QStringLiteral("ACHATS.FACTURES")); }},
+        {"144 points, sous-entree", [this] { FRail->Reveler(QStringLiteral("PARAM.COMMISSIONS.BAREMES")); }},
     };
     Creer(1000);
     FRail->Reveler(QStringLiteral("VENTES.FACTURES"));
