@@ -273,19 +273,19 @@ QStringView Extension(QStringView v)
     return {};
 }
 
-// The bits set among sixteen, in a few operations: the baseline x86-64
-// has no popcount instruction, and std::popcount would call the library.
-inline size_t Compte16(unsigned x)
+// The bits set, in a few operations: the baseline x86-64 has no popcount
+// instruction, and std::popcount would call the library.
+inline size_t Compte(uint32_t x)
 {
-    x -= (x >> 1) & 0x5555u;
-    x = (x & 0x3333u) + ((x >> 2) & 0x3333u);
-    x = (x + (x >> 4)) & 0x0F0Fu;
-    return (x + (x >> 8)) & 0x1Fu;
+    x -= (x >> 1) & 0x55555555u;
+    x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
+    x = (x + (x >> 4)) & 0x0F0F0F0Fu;
+    return (x * 0x01010101u) >> 24;
 }
 
 // The places of the line feeds and carriage returns of t, in order, into
-// fins. Sixteen characters at a time, with no branch that depends on where
-// the lines end: a template is thousands of lines of uneven lengths.
+// fins. Thirty-two characters at a time, with no branch that depends on
+// where the lines end: a template is thousands of lines of uneven lengths.
 void FinsDeLignes(const char16_t* t, qsizetype n, std::vector<qsizetype>& fins)
 {
     fins.resize(size_t(n / 40 + 64));
@@ -293,18 +293,20 @@ void FinsDeLignes(const char16_t* t, qsizetype n, std::vector<qsizetype>& fins)
     qsizetype i = 0;
 #if defined(__SSE2__)
     const __m128i lf = _mm_set1_epi16(u'\n'), cr = _mm_set1_epi16(u'\r');
-    for (; i + 16 <= n; i += 16) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i + 8));
-        const __m128i fa = _mm_or_si128(_mm_cmpeq_epi16(a, lf), _mm_cmpeq_epi16(a, cr));
-        const __m128i fb = _mm_or_si128(_mm_cmpeq_epi16(b, lf), _mm_cmpeq_epi16(b, cr));
-        unsigned bits = unsigned(_mm_movemask_epi8(_mm_packs_epi16(fa, fb))); // a bit a character
-        if (k + 16 > fins.size())
+    const auto fin = [&](qsizetype p) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + p));
+        return _mm_or_si128(_mm_cmpeq_epi16(v, lf), _mm_cmpeq_epi16(v, cr));
+    };
+    for (; i + 32 <= n; i += 32) {
+        // A bit a character.
+        uint32_t bits = uint32_t(_mm_movemask_epi8(_mm_packs_epi16(fin(i), fin(i + 8))))
+                        | uint32_t(_mm_movemask_epi8(_mm_packs_epi16(fin(i + 16), fin(i + 24)))) << 16;
+        if (k + 32 > fins.size())
             fins.resize(fins.size() * 2);
         // Four places written whatever the count; the rare fifth and more
         // in a loop. A place written past the count is overwritten later.
         qsizetype* const f = fins.data() + k;
-        k += Compte16(bits);
+        k += Compte(bits);
         for (int r = 0; r < 4; ++r) {
             f[r] = i + std::countr_zero(bits);
             bits &= bits - 1;
