@@ -588,10 +588,14 @@ std::unique_ptr<TxModele> TxLecteurModele::Lire()
         }
     }
     // A modele section may follow the blocks: the final defaults apply.
-    for (TxZone* z : FSansPolice)
-        z->Style.Police = FModele->PoliceParDefaut;
-    for (TxZone* z : FSansTaille)
-        z->Style.Taille = FModele->TailleParDefaut;
+    // A zone is made with the usual defaults: most templates keep them.
+    static const TxStyle Usuel;
+    if (FModele->PoliceParDefaut != Usuel.Police)
+        for (TxZone* z : FSansPolice)
+            z->Style.Police = FModele->PoliceParDefaut;
+    if (FModele->TailleParDefaut != Usuel.Taille)
+        for (TxZone* z : FSansTaille)
+            z->Style.Taille = FModele->TailleParDefaut;
     return std::move(FModele);
 }
 
