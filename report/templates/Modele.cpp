@@ -273,23 +273,57 @@ QStringView Extension(QStringView v)
     return {};
 }
 
-// The index of the first line feed or carriage return from i, or n. Eight
-// characters at a time: a template is mostly long lines.
-qsizetype FinDeLigne(const char16_t* t, qsizetype i, qsizetype n)
+// The bits set, in a few operations: the baseline x86-64 has no popcount
+// instruction, and std::popcount would call the library.
+inline size_t Compte(uint32_t x)
 {
+    x -= (x >> 1) & 0x55555555u;
+    x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
+    x = (x + (x >> 4)) & 0x0F0F0F0Fu;
+    return (x * 0x01010101u) >> 24;
+}
+
+// The places of the line feeds and carriage returns of t, in order, into
+// fins. Thirty-two characters at a time, with no branch that depends on
+// where the lines end: a template is thousands of lines of uneven lengths.
+void FinsDeLignes(const char16_t* t, qsizetype n, std::vector<qsizetype>& fins)
+{
+    fins.resize(size_t(n / 40 + 64));
+    size_t k = 0;
+    qsizetype i = 0;
 #if defined(__SSE2__)
     const __m128i lf = _mm_set1_epi16(u'\n'), cr = _mm_set1_epi16(u'\r');
-    for (; i + 8 <= n; i += 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
-        const int bits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, lf), _mm_cmpeq_epi16(v, cr)));
-        if (bits != 0)
-            return i + std::countr_zero(unsigned(bits)) / 2;
+    const auto fin = [&](qsizetype p) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + p));
+        return _mm_or_si128(_mm_cmpeq_epi16(v, lf), _mm_cmpeq_epi16(v, cr));
+    };
+    for (; i + 32 <= n; i += 32) {
+        // A bit a character.
+        uint32_t bits = uint32_t(_mm_movemask_epi8(_mm_packs_epi16(fin(i), fin(i + 8))))
+                        | uint32_t(_mm_movemask_epi8(_mm_packs_epi16(fin(i + 16), fin(i + 24)))) << 16;
+        if (k + 32 > fins.size())
+            fins.resize(fins.size() * 2);
+        // Four places written whatever the count; the rare fifth and more
+        // in a loop. A place written past the count is overwritten later.
+        qsizetype* const f = fins.data() + k;
+        k += Compte(bits);
+        for (int r = 0; r < 4; ++r) {
+            f[r] = i + std::countr_zero(bits);
+            bits &= bits - 1;
+        }
+        for (int r = 4; bits != 0; ++r) {
+            f[r] = i + std::countr_zero(bits);
+            bits &= bits - 1;
+        }
     }
 #endif
     for (; i < n; ++i)
-        if (t[i] == u'\n' || t[i] == u'\r')
-            return i;
-    return n;
+        if (t[i] == u'\n' || t[i] == u'\r') {
+            if (k == fins.size())
+                fins.resize(fins.size() * 2);
+            fins[k++] = i;
+        }
+    fins.resize(k);
 }
 
 class TxLecteurModele {
@@ -337,16 +371,16 @@ TxLecteurModele::TxLecteurModele(const QString& nom, const QString& texte) : FNo
     const qsizetype n = t.size();
     if (n > 0 && t[0] == QChar(0xFEFF))
         debut = 1;
-    FLignes.reserve(size_t(n / 32 + 1));
     const char16_t* const c = reinterpret_cast<const char16_t*>(t.data());
-    qsizetype i = debut;
-    while (i < n) {
-        const qsizetype fin = FinDeLigne(c, i, n);
-        if (fin == n)
-            break;
+    std::vector<qsizetype> fins;
+    FinsDeLignes(c, n, fins);
+    FLignes.reserve(fins.size() + 1);
+    for (const qsizetype fin : fins) {
+        // The line feed of a CR LF pair, already passed over.
+        if (fin < debut)
+            continue;
         FLignes.push_back({QStringView(c + debut, fin - debut)});
-        i = fin + (c[fin] == u'\r' && fin + 1 < n && c[fin + 1] == u'\n' ? 2 : 1);
-        debut = i;
+        debut = fin + (c[fin] == u'\r' && fin + 1 < n && c[fin + 1] == u'\n' ? 2 : 1);
     }
     // Every line is followed by its terminator, which stops the scans of
     // Jetons without a bound; the last line of a text without a final line
@@ -554,10 +588,14 @@ std::unique_ptr<TxModele> TxLecteurModele::Lire()
         }
     }
     // A modele section may follow the blocks: the final defaults apply.
-    for (TxZone* z : FSansPolice)
-        z->Style.Police = FModele->PoliceParDefaut;
-    for (TxZone* z : FSansTaille)
-        z->Style.Taille = FModele->TailleParDefaut;
+    // A zone is made with the usual defaults: most templates keep them.
+    static const TxStyle Usuel;
+    if (FModele->PoliceParDefaut != Usuel.Police)
+        for (TxZone* z : FSansPolice)
+            z->Style.Police = FModele->PoliceParDefaut;
+    if (FModele->TailleParDefaut != Usuel.Taille)
+        for (TxZone* z : FSansTaille)
+            z->Style.Taille = FModele->TailleParDefaut;
     return std::move(FModele);
 }
 

@@ -316,6 +316,36 @@ TEST(Modele, Corps)
     EXPECT_TRUE(vide->Blocs[0]->Zones[0]->Formule.isEmpty());
 }
 
+TEST(Modele, FinsDeLignesEnToutePlace)
+{
+    // Short lines close together and CR LF pairs at every place of the
+    // text: the lines, bodies and line numbers are those of the terminators.
+    // In this order, a CR is never followed by the LF of the next line.
+    const QString fins[] = {QStringLiteral("\n"), QStringLiteral("\r"), QStringLiteral("\r\n")};
+    for (int decalage = 0; decalage < 70; ++decalage)
+        for (int premier = 0; premier < 3; ++premier) {
+            int k = premier, lignes = 0;
+            const auto fin = [&] {
+                ++lignes;
+                return fins[k++ % 3];
+            };
+            const QString tete = QStringLiteral("; ") + QString(decalage, u'x');
+            QString texte = tete + fin() + QStringLiteral("bloc B") + fin() + QStringLiteral("  formule 0 0 1 1") + fin();
+            QString corps;
+            for (const char* l : {"a", "", "bb", "", "", "c", "dd", "", "e", "", "", "", "ff"})
+                corps += U(l) + fin();
+            const QString attendu = corps.chopped(corps.endsWith(QStringLiteral("\r\n")) ? 2 : 1);
+            texte += corps + QStringLiteral("  fin") + fin() + QStringLiteral("fin") + fin();
+            SCOPED_TRACE(decalage * 3 + premier);
+            const auto m = LireModeleTexte(texte);
+            EXPECT_EQ(m->EnTete, QStringList{tete});
+            EXPECT_EQ(m->Blocs[0]->Zones[0]->Formule, attendu);
+            // The last line, without a terminator, has the next number.
+            EXPECT_EQ(Refus<ExReport>([&] { LireModeleTexte(texte + u'x'); }),
+                      QStringLiteral("Ligne %1 : Mot-clé inconnu hors section : \"x\" (modele, bloc, script attendus)").arg(lignes + 1));
+        }
+}
+
 TEST(Modele, Fichiers)
 {
     QTemporaryDir dossier;
