@@ -178,7 +178,8 @@ QString TxAnalyseur::Nom(const TxJetonVue& j, TxCle& cle)
     auto& e = FTextes.Trouver(j.Texte);
     if (e.Valeur.EstNulle())
         e.Valeur = TxPoseCles(FCles, FEcrits).Cle(e.Texte);
-    cle = e.Valeur;
+    // Copied, then moved: a copy assignment of a text is a call into Qt.
+    cle = TxCle(e.Valeur);
     return e.Texte;
 }
 
