@@ -1499,9 +1499,13 @@ PxExpr TxAnalyseur::AnalyserSomme() { return AnalyserNiveau(6); }
 // groups to the left; comparisons chain too, a = b = c compares the result
 // of a = b with c. Levels 1 and 2 take the prefix non as operand, which
 // holds the levels from 4 on.
+//
+// An operand without non is read here, not below AnalyserNon and
+// AnalyserComparaison: this loop then folds the levels from 4 on as the
+// loop of level 4 would, in the same order, and most operands have no non.
 PxExpr TxAnalyseur::AnalyserNiveau(int niveau)
 {
-    PxExpr gauche = niveau <= 3 ? AnalyserNon() : AnalyserPuissance();
+    PxExpr gauche = niveau <= 3 && MotA() == miNon && DebutExpression(1) ? AnalyserNon() : AnalyserPuissance();
     for (;;) {
         const uint8_t signe = FSignes[size_t(std::min(FPos, qsizetype(FJetons.size()) - 1))];
         const int n = signe >> 4;
@@ -1535,7 +1539,8 @@ PxExpr TxAnalyseur::AnalyserNon()
 // Level 8: right to left, its left operand read at level 9.
 PxExpr TxAnalyseur::AnalyserPuissance()
 {
-    PxExpr gauche = AnalyserSigne();
+    // Most operands have no sign: straight to the primary.
+    PxExpr gauche = EstSigneCourant(u'-') || EstSigneCourant(u'+') ? AnalyserSigne() : AnalyserPrimaire();
     if (!EstSigneCourant(u'^'))
         return gauche;
     TxGarde garde(*this);
