@@ -292,10 +292,12 @@ public:
 
 private:
     static constexpr qsizetype Court = 2, Long = 16; // the shortest and the longest word
-    static constexpr size_t Taille = 128;
+    // Room for six times the words, placed so that most names meet an empty
+    // place at the first try.
+    static constexpr size_t Taille = 256;
     static size_t Indice(qsizetype n, char16_t premiere, char16_t derniere)
     {
-        return (size_t(n) * 7 + size_t(premiere) * 3 + derniere) % Taille;
+        return (size_t(n) * 41 * 41 + size_t(premiere) * 41 + derniere) % Taille;
     }
     // A word already folded.
     uint8_t Plie(QStringView plie) const
@@ -1455,7 +1457,12 @@ void TxAnalyseur::ClasserJetons()
     for (size_t i = 0; i < n; ++i) {
         const TxJetonVue& j = jetons[i];
         uint8_t& signe = signes[i];
-        const uint8_t mot = table.Mot(j);
+        if (j.Sorte != jtMot) {
+            mots[i] = miAucun;
+            if (j.Sorte != jtOperateur)
+                continue;
+        }
+        const uint8_t mot = j.Sorte == jtMot ? table.Mot(j) : uint8_t(miAucun);
         mots[i] = mot;
         if (mot == miOu)
             signe = rang(1, 0);
