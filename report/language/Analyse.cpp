@@ -379,6 +379,13 @@ void TxAnalyseur::Attendre(const QString& mot)
     Avancer();
 }
 
+void TxAnalyseur::AttendreMot(uint8_t mot, const QString& texte)
+{
+    if (MotA() != mot)
+        Erreur(QStringLiteral("%1 attendu, trouvé : %2").arg(texte, Trouve()));
+    Avancer();
+}
+
 void TxAnalyseur::AttendreParFerme()
 {
     if (!EstSorteA(jtParFerme))
@@ -1198,7 +1205,7 @@ void TxAnalyseur::AnalyserSi(TxListeInstr& liste)
     const size_t indice = liste.size() - 1;
     Avancer();
     si->Condition = AnalyserExpression();
-    Attendre(Alors);
+    AttendreMot(miAlors, Alors);
 
     if (EstSorteA(jtFinLigne)) {
         Avancer();
@@ -1213,13 +1220,13 @@ void TxAnalyseur::AnalyserSi(TxListeInstr& liste)
             AnalyserCorps(si->Alors);
         }
         // A Sinon followed by a colon belongs to an enclosing Selon.
-        if (EstMotA(Sinon) && !EstSorteA(jtSeparateur, 1)) {
+        if (MotA() == miSinon && !EstSorteA(jtSeparateur, 1)) {
             Avancer();
             AnalyserCorps(si->Sinon);
         }
         if (EstSorteA(jtFin))
             Erreur(QStringLiteral("FinSi attendu pour le Si de la ligne %1").arg(ligne), ligne);
-        if (!EstMotA(QStringLiteral("FinSi")))
+        if (MotA() != miFinSi)
             Erreur(QStringLiteral("FinSi attendu pour le Si de la ligne %1, trouvé : %2").arg(N(ligne), Trouve()));
         return Avancer();
     }
@@ -1237,7 +1244,7 @@ void TxAnalyseur::AnalyserSi(TxListeInstr& liste)
     if (FinInstruction())
         Erreur(QStringLiteral("instruction attendue après alors"));
     uneInstruction(si->Alors);
-    if (EstMotA(Sinon)) {
+    if (MotA() == miSinon) {
         Avancer();
         if (FinInstruction())
             Erreur(QStringLiteral("instruction attendue après Sinon"));
@@ -1281,9 +1288,9 @@ void TxAnalyseur::AnalyserSelon(TxListeInstr& liste)
             Avancer();
         if (EstSorteA(jtFin))
             Erreur(QStringLiteral("Fin Selon attendu pour le Selon de la ligne %1").arg(ligne), ligne);
-        if (EstMotA(QStringLiteral("FinSelon")) || (EstMotA(QStringLiteral("Fin")) && EstMotA(QStringLiteral("Selon"), 1)))
+        if (MotA() == miFinSelon || (MotA() == miFin && MotA(1) == miSelon))
             break;
-        if (EstMotA(QStringLiteral("si")) && EstSorteA(jtSeparateur, 1)) {
+        if (MotA() == miSi && EstSorteA(jtSeparateur, 1)) {
             Avancer();
             Avancer();
             if (defaut)
@@ -1302,7 +1309,7 @@ void TxAnalyseur::AnalyserSelon(TxListeInstr& liste)
             AnalyserCorps(cas.Corps);
             continue;
         }
-        if (EstMotA(Sinon) && EstSorteA(jtSeparateur, 1)) {
+        if (MotA() == miSinon && EstSorteA(jtSeparateur, 1)) {
             Avancer();
             Avancer();
             if (defaut)
@@ -1311,7 +1318,7 @@ void TxAnalyseur::AnalyserSelon(TxListeInstr& liste)
             AnalyserCorps(selon->Sinon);
             continue;
         }
-        if (EstMotA(Sinon)) {
+        if (MotA() == miSinon) {
             if (FLigneSiOuvert > 0)
                 Erreur(QStringLiteral("Fin Selon attendu pour le Selon de la ligne %1 (le Sinon sans deux-points est celui du Si de la "
                                       "ligne %2 ; dans un Selon, la branche par défaut s'écrit Sinon :), trouvé : %3")
@@ -1345,11 +1352,11 @@ void TxAnalyseur::AnalyserPour(TxListeInstr& liste)
         p->Variable = nom;
         corps = &p->Corps;
         Avancer();
-        if (FinInstruction() || EstMotA(QStringLiteral("et")))
+        if (FinInstruction() || MotA() == miEt)
             Erreur(QStringLiteral("Pour Chaque %1 Entre : borne de début attendue, trouvé : %2").arg(nom, Trouve()));
         // Read below the et level, so that et separates the two bounds.
         p->Debut = AnalyserComparaison();
-        if (!EstMotA(QStringLiteral("et")))
+        if (MotA() != miEt)
             Erreur(QStringLiteral("Pour Chaque %1 Entre : et attendu entre les deux bornes, trouvé : %2").arg(nom, Trouve()));
         Avancer();
         if (FinInstruction())
@@ -1365,7 +1372,7 @@ void TxAnalyseur::AnalyserPour(TxListeInstr& liste)
     AnalyserCorps(*corps);
     if (EstSorteA(jtFin))
         Erreur(QStringLiteral("Boucler attendu pour le Pour Chaque de la ligne %1").arg(ligne), ligne);
-    if (!EstMotA(QStringLiteral("Boucler")))
+    if (MotA() != miBoucler)
         Erreur(QStringLiteral("Boucler attendu pour le Pour Chaque de la ligne %1, trouvé : %2").arg(N(ligne), Trouve()));
     Avancer();
 }
@@ -1378,7 +1385,7 @@ void TxAnalyseur::AnalyserFaire(TxListeInstr& liste)
     AnalyserCorps(f->Corps);
     if (EstSorteA(jtFin))
         Erreur(QStringLiteral("Boucler attendu pour le Faire de la ligne %1").arg(ligne), ligne);
-    if (!EstMotA(QStringLiteral("Boucler")))
+    if (MotA() != miBoucler)
         Erreur(QStringLiteral("Boucler attendu pour le Faire de la ligne %1, trouvé : %2").arg(N(ligne), Trouve()));
     Avancer();
 }
@@ -1605,7 +1612,7 @@ PxExpr TxAnalyseur::AnalyserPrimaire()
         Avancer();
         PxExpr e = AnalyserExpression();
         const int32_t prof = FProf;
-        if (!EstSorteA(jtParFerme) && (EstMotA(Alors) || EstMotA(Sinon)))
+        if (!EstSorteA(jtParFerme) && (MotA() == miAlors || MotA() == miSinon))
             FAvertissements << QStringLiteral("ligne %1 : parenthèse fermée implicitement devant %2")
                                    .arg(N(ligne), EstMotA(Alors) ? QStringLiteral("Alors") : QStringLiteral("Sinon"));
         else
@@ -1630,10 +1637,10 @@ PxExpr TxAnalyseur::AnalyserPrimaire()
         Avancer();
         si->Condition = AnalyserExpression();
         int32_t prof = FProf;
-        Attendre(Alors);
+        AttendreMot(miAlors, Alors);
         si->SiVrai = AnalyserExpression();
         prof = std::max(prof, FProf);
-        Attendre(QStringLiteral("sinon"));
+        AttendreMot(miSinon, QStringLiteral("sinon"));
         si->SiFaux = AnalyserExpression();
         Profondeur(std::max(prof, FProf) + 1, ligne);
         return si;

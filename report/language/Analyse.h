@@ -83,6 +83,8 @@ private:
     bool DebutExpression(qsizetype n = 0) const;
     [[noreturn]] void Erreur(const QString& message, int32_t ligne = 0) const;
     void Attendre(const QString& mot);
+    // The same for a word of the keyword table, told by its rank (MotA).
+    void AttendreMot(uint8_t mot, const QString& texte);
     void AttendreParFerme();
     void AttendreVirgule(const QString& contexte);
     QString LireNom(const QString& quoi);
