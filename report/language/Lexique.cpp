@@ -183,36 +183,35 @@ void TxDecoupeur::Mot()
 void TxDecoupeur::Nombre()
 {
     const qsizetype debut = I;
-    while (I < N && T[I].isDigit())
-        ++I;
-    if (I + 1 < N && T[I] == u'.' && T[I + 1].isDigit()) {
-        I += 2;
-        while (I < N && T[I].isDigit())
-            ++I;
-    }
-    const QStringView litteral = Vue(debut, I - debut);
-    // Digits of other scripts count as digits here but do not convert.
+    // Read and converted in one pass. Digits of other scripts count as
+    // digits here but do not convert.
     bool lisible = true;
     uint64_t mantisse = 0;
     int chiffres = 0, decimales = 0;
-    bool point = false;
-    for (QChar c : litteral) {
-        if (c == u'.') {
-            point = true;
-            continue;
+    const auto chiffresDe = [&](bool fraction) {
+        for (; I < N; ++I) {
+            const char16_t u = T[I].unicode();
+            if (u >= u'0' && u <= u'9') {
+                // Leading zeros carry nothing.
+                if (mantisse != 0 || u != u'0')
+                    ++chiffres;
+                if (chiffres <= 19)
+                    mantisse = mantisse * 10 + (u - u'0');
+                if (fraction)
+                    ++decimales;
+            } else if (u >= 0x80 && T[I].isDigit()) {
+                lisible = false;
+            } else {
+                break;
+            }
         }
-        if (c < u'0' || c > u'9') {
-            lisible = false;
-            break;
-        }
-        // Leading zeros carry nothing.
-        if (mantisse != 0 || c != u'0')
-            ++chiffres;
-        if (chiffres <= 19)
-            mantisse = mantisse * 10 + (c.unicode() - u'0');
-        if (point)
-            ++decimales;
+    };
+    chiffresDe(false);
+    if (I + 1 < N && T[I] == u'.' && T[I + 1].isDigit()) {
+        ++I;
+        chiffresDe(true);
     }
+    const QStringView litteral = Vue(debut, I - debut);
     double v = 0;
     if (lisible && chiffres <= 15 && decimales <= 22) {
         // Both exact: their quotient is the correctly rounded value.
