@@ -1395,11 +1395,9 @@ void TxAnalyseur::AnalyserFaire(TxListeInstr& liste)
 // Every function below leaves in FProf the depth of the tree it returns, so
 // a left-grouped chain, which grows deeper without recursing, is bounded too.
 
-void TxAnalyseur::Profondeur(int32_t profondeur, int32_t ligne)
+void TxAnalyseur::ErreurProfondeur(int32_t ligne) const
 {
-    if (FNiveau + profondeur > ProfondeurMaximale)
-        Erreur(QStringLiteral("expression trop profonde : plus de %1 niveaux d'opérateurs").arg(ProfondeurMaximale), ligne);
-    FProf = profondeur;
+    Erreur(QStringLiteral("expression trop profonde : plus de %1 niveaux d'opérateurs").arg(ProfondeurMaximale), ligne);
 }
 
 PxExpr TxAnalyseur::Constante(TxValeur valeur, int32_t ligne)
@@ -1597,16 +1595,16 @@ PxExpr TxAnalyseur::AnalyserPrimaire()
     const int32_t ligne = j.Ligne;
     switch (j.Sorte) {
     case jtNombre: {
-        const double n = j.Nombre;
+        auto c = NouvelleConstante(svNombre, ligne);
+        c->Valeur.Nombre = j.Nombre;
         Avancer();
-        return Constante(TxValeur::DeNombre(n), ligne);
+        return c;
     }
     case jtChaine: {
-        TxValeur v;
-        v.Sorte = svTexte;
-        v.Texte = Texte(j);
+        auto c = NouvelleConstante(svTexte, ligne);
+        c->Valeur.Texte = Texte(j);
         Avancer();
-        return Constante(std::move(v), ligne);
+        return c;
     }
     case jtParOuvre: {
         Avancer();

@@ -137,8 +137,23 @@ private:
     PxExpr AnalyserPrimaire();
     PxExpr AnalyserAppel(QString nom, int32_t ligne, bool parentheses);
     PxExpr Constante(TxValeur valeur, int32_t ligne);
+    // A constant of that kind, its value to be set in place.
+    std::unique_ptr<TxExprConstante> NouvelleConstante(TxSorteValeur sorte, int32_t ligne)
+    {
+        auto c = Nouveau<TxExprConstante>(ligne);
+        c->Valeur.Sorte = sorte;
+        FProf = 1;
+        return c;
+    }
     PxExpr Binaire(TxOperateur op, int32_t ligne, PxExpr gauche, int32_t profGauche, PxExpr droite);
-    void Profondeur(int32_t profondeur, int32_t ligne);
+    // In line: every operator passes here.
+    void Profondeur(int32_t profondeur, int32_t ligne)
+    {
+        if (FNiveau + profondeur > ProfondeurMaximale)
+            ErreurProfondeur(ligne);
+        FProf = profondeur;
+    }
+    [[noreturn]] void ErreurProfondeur(int32_t ligne) const;
 
     // A new node of the tree being built, in its arena.
     template <class T>
