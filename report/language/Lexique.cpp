@@ -231,32 +231,31 @@ void TxDecoupeur::Nombre()
     Ajouter(jtNombre, litteral, true, v);
 }
 
+// The rank in Signes of each one-character ASCII sign, -1 elsewhere.
+constexpr auto SignesAscii = [] {
+    std::array<int8_t, 128> t{};
+    for (auto& k : t)
+        k = -1;
+    const char signes[] = "%&*+-/<=>@^";
+    for (int k = 0; signes[k]; ++k)
+        t[size_t(signes[k])] = int8_t(k);
+    return t;
+}();
+
 void TxDecoupeur::Operateur()
 {
-    const QChar c = T[I++];
-    int k = -1;
-    if (c == u'<' && At(I) == u'>') {
+    const char16_t c = T[I++].unicode();
+    const char16_t suivant = At(I).unicode();
+    int k;
+    if (c == u'<' && suivant == u'>') {
         k = SigneDifferent;
-    } else if (c == u'<' && At(I) == u'=') {
+    } else if (c == u'<' && suivant == u'=') {
         k = SigneInferieurEgal;
-    } else if (c == u'>' && At(I) == u'=') {
+    } else if (c == u'>' && suivant == u'=') {
         k = SigneSuperieurEgal;
     } else {
-        // In the order of Signes; × is the multiplication sign.
-        switch (c.unicode()) {
-        case u'%': k = 0; break;
-        case u'&': k = 1; break;
-        case u'*': case u'\u00D7': k = 2; break;
-        case u'+': k = 3; break;
-        case u'-': k = 4; break;
-        case u'/': k = 5; break;
-        case u'<': k = 6; break;
-        case u'=': k = 7; break;
-        case u'>': k = 8; break;
-        case u'@': k = 9; break;
-        case u'^': k = 10; break;
-        default: break;
-        }
+        // × is the multiplication sign.
+        k = c < 0x80 ? SignesAscii[c] : 2;
     }
     if (k >= SigneDifferent)
         ++I;
