@@ -89,7 +89,7 @@ private:
     bool Origine();
     Q_ALWAYS_INLINE void Mot();
     void Nombre();
-    void Operateur();
+    Q_ALWAYS_INLINE void Operateur();
     [[noreturn]] void Erreur(const QString& message) const { throw ExReport(message, FLigne); }
 
     const QChar* const T;
