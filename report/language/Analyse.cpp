@@ -37,10 +37,21 @@ bool EstConstanteTexte(const TxExpr* e)
 // gives the statements theirs.
 class TxPoseCles {
 public:
-    TxPoseCles(QHash<QString, TxCle>& cles, QHash<QString, TxCle>& ecrits) : FCles(cles), FEcrits(ecrits) {}
+    TxPoseCles(QHash<QString, TxCle>& cles, QHash<QString, TxCle>& ecrits, TxTextesPartages<TxCle>& textes)
+        : FCles(cles), FEcrits(ecrits), FTextes(textes)
+    {
+    }
     void Instructions(TxListeInstr& liste);
     QList<TxCle> ClesDe(const QStringList& noms);
+    // The names a tree keeps were read as shared texts, which keep their key.
     TxCle Cle(const QString& nom)
+    {
+        auto& e = FTextes.Trouver(nom);
+        if (e.Valeur.EstNulle())
+            e.Valeur = CleEcrite(nom);
+        return e.Valeur;
+    }
+    TxCle CleEcrite(const QString& nom)
     {
         // A script writes its names the same way again and again.
         const auto ecrit = FEcrits.constFind(nom);
@@ -57,6 +68,7 @@ public:
 private:
     QHash<QString, TxCle>& FCles;   // by key
     QHash<QString, TxCle>& FEcrits; // by name as written
+    TxTextesPartages<TxCle>& FTextes;
 };
 
 QList<TxCle> TxPoseCles::ClesDe(const QStringList& noms)
@@ -177,7 +189,7 @@ QString TxAnalyseur::Nom(const TxJetonVue& j, TxCle& cle)
 {
     auto& e = FTextes.Trouver(j.Texte);
     if (e.Valeur.EstNulle())
-        e.Valeur = TxPoseCles(FCles, FEcrits).Cle(e.Texte);
+        e.Valeur = TxPoseCles(FCles, FEcrits, FTextes).CleEcrite(e.Texte);
     // Copied, then moved: a copy assignment of a text is a call into Qt.
     cle = TxCle(e.Valeur);
     return e.Texte;
@@ -473,7 +485,7 @@ std::unique_ptr<TxScript> TxAnalyseur::Analyser(const QString& texte, bool formu
         FCles.clear();
         FEcrits.clear();
     }
-    TxPoseCles cles(FCles, FEcrits);
+    TxPoseCles cles(FCles, FEcrits, FTextes);
     cles.Instructions(script->Instructions);
     script->Globales = FGlobales;
     script->ClesGlobales = cles.ClesDe(FGlobales);
