@@ -37,10 +37,21 @@ bool EstConstanteTexte(const TxExpr* e)
 // gives the statements theirs.
 class TxPoseCles {
 public:
-    TxPoseCles(QHash<QString, TxCle>& cles, QHash<QString, TxCle>& ecrits) : FCles(cles), FEcrits(ecrits) {}
+    TxPoseCles(QHash<QString, TxCle>& cles, QHash<QString, TxCle>& ecrits, TxTextesPartages<TxCle>& textes)
+        : FCles(cles), FEcrits(ecrits), FTextes(textes)
+    {
+    }
     void Instructions(TxListeInstr& liste);
     QList<TxCle> ClesDe(const QStringList& noms);
+    // The names a tree keeps were read as shared texts, which keep their key.
     TxCle Cle(const QString& nom)
+    {
+        auto& e = FTextes.Trouver(nom);
+        if (e.Valeur.EstNulle())
+            e.Valeur = CleEcrite(nom);
+        return e.Valeur;
+    }
+    TxCle CleEcrite(const QString& nom)
     {
         // A script writes its names the same way again and again.
         const auto ecrit = FEcrits.constFind(nom);
@@ -57,6 +68,7 @@ public:
 private:
     QHash<QString, TxCle>& FCles;   // by key
     QHash<QString, TxCle>& FEcrits; // by name as written
+    TxTextesPartages<TxCle>& FTextes;
 };
 
 QList<TxCle> TxPoseCles::ClesDe(const QStringList& noms)
@@ -177,8 +189,9 @@ QString TxAnalyseur::Nom(const TxJetonVue& j, TxCle& cle)
 {
     auto& e = FTextes.Trouver(j.Texte);
     if (e.Valeur.EstNulle())
-        e.Valeur = TxPoseCles(FCles, FEcrits).Cle(e.Texte);
-    cle = e.Valeur;
+        e.Valeur = TxPoseCles(FCles, FEcrits, FTextes).CleEcrite(e.Texte);
+    // Copied, then moved: a copy assignment of a text is a call into Qt.
+    cle = TxCle(e.Valeur);
     return e.Texte;
 }
 
@@ -291,10 +304,12 @@ public:
 
 private:
     static constexpr qsizetype Court = 2, Long = 16; // the shortest and the longest word
-    static constexpr size_t Taille = 128;
+    // Room for six times the words, placed so that most names meet an empty
+    // place at the first try.
+    static constexpr size_t Taille = 256;
     static size_t Indice(qsizetype n, char16_t premiere, char16_t derniere)
     {
-        return (size_t(n) * 7 + size_t(premiere) * 3 + derniere) % Taille;
+        return (size_t(n) * 41 * 41 + size_t(premiere) * 41 + derniere) % Taille;
     }
     // A word already folded.
     uint8_t Plie(QStringView plie) const
@@ -373,6 +388,13 @@ void TxAnalyseur::Attendre(const QString& mot)
 {
     if (!EstMotA(mot))
         Erreur(QStringLiteral("%1 attendu, trouvé : %2").arg(mot, Trouve()));
+    Avancer();
+}
+
+void TxAnalyseur::AttendreMot(uint8_t mot, const QString& texte)
+{
+    if (MotA() != mot)
+        Erreur(QStringLiteral("%1 attendu, trouvé : %2").arg(texte, Trouve()));
     Avancer();
 }
 
@@ -463,7 +485,7 @@ std::unique_ptr<TxScript> TxAnalyseur::Analyser(const QString& texte, bool formu
         FCles.clear();
         FEcrits.clear();
     }
-    TxPoseCles cles(FCles, FEcrits);
+    TxPoseCles cles(FCles, FEcrits, FTextes);
     cles.Instructions(script->Instructions);
     script->Globales = FGlobales;
     script->ClesGlobales = cles.ClesDe(FGlobales);
@@ -1195,7 +1217,7 @@ void TxAnalyseur::AnalyserSi(TxListeInstr& liste)
     const size_t indice = liste.size() - 1;
     Avancer();
     si->Condition = AnalyserExpression();
-    Attendre(Alors);
+    AttendreMot(miAlors, Alors);
 
     if (EstSorteA(jtFinLigne)) {
         Avancer();
@@ -1210,13 +1232,13 @@ void TxAnalyseur::AnalyserSi(TxListeInstr& liste)
             AnalyserCorps(si->Alors);
         }
         // A Sinon followed by a colon belongs to an enclosing Selon.
-        if (EstMotA(Sinon) && !EstSorteA(jtSeparateur, 1)) {
+        if (MotA() == miSinon && !EstSorteA(jtSeparateur, 1)) {
             Avancer();
             AnalyserCorps(si->Sinon);
         }
         if (EstSorteA(jtFin))
             Erreur(QStringLiteral("FinSi attendu pour le Si de la ligne %1").arg(ligne), ligne);
-        if (!EstMotA(QStringLiteral("FinSi")))
+        if (MotA() != miFinSi)
             Erreur(QStringLiteral("FinSi attendu pour le Si de la ligne %1, trouvé : %2").arg(N(ligne), Trouve()));
         return Avancer();
     }
@@ -1234,7 +1256,7 @@ void TxAnalyseur::AnalyserSi(TxListeInstr& liste)
     if (FinInstruction())
         Erreur(QStringLiteral("instruction attendue après alors"));
     uneInstruction(si->Alors);
-    if (EstMotA(Sinon)) {
+    if (MotA() == miSinon) {
         Avancer();
         if (FinInstruction())
             Erreur(QStringLiteral("instruction attendue après Sinon"));
@@ -1278,9 +1300,9 @@ void TxAnalyseur::AnalyserSelon(TxListeInstr& liste)
             Avancer();
         if (EstSorteA(jtFin))
             Erreur(QStringLiteral("Fin Selon attendu pour le Selon de la ligne %1").arg(ligne), ligne);
-        if (EstMotA(QStringLiteral("FinSelon")) || (EstMotA(QStringLiteral("Fin")) && EstMotA(QStringLiteral("Selon"), 1)))
+        if (MotA() == miFinSelon || (MotA() == miFin && MotA(1) == miSelon))
             break;
-        if (EstMotA(QStringLiteral("si")) && EstSorteA(jtSeparateur, 1)) {
+        if (MotA() == miSi && EstSorteA(jtSeparateur, 1)) {
             Avancer();
             Avancer();
             if (defaut)
@@ -1299,7 +1321,7 @@ void TxAnalyseur::AnalyserSelon(TxListeInstr& liste)
             AnalyserCorps(cas.Corps);
             continue;
         }
-        if (EstMotA(Sinon) && EstSorteA(jtSeparateur, 1)) {
+        if (MotA() == miSinon && EstSorteA(jtSeparateur, 1)) {
             Avancer();
             Avancer();
             if (defaut)
@@ -1308,7 +1330,7 @@ void TxAnalyseur::AnalyserSelon(TxListeInstr& liste)
             AnalyserCorps(selon->Sinon);
             continue;
         }
-        if (EstMotA(Sinon)) {
+        if (MotA() == miSinon) {
             if (FLigneSiOuvert > 0)
                 Erreur(QStringLiteral("Fin Selon attendu pour le Selon de la ligne %1 (le Sinon sans deux-points est celui du Si de la "
                                       "ligne %2 ; dans un Selon, la branche par défaut s'écrit Sinon :), trouvé : %3")
@@ -1342,11 +1364,11 @@ void TxAnalyseur::AnalyserPour(TxListeInstr& liste)
         p->Variable = nom;
         corps = &p->Corps;
         Avancer();
-        if (FinInstruction() || EstMotA(QStringLiteral("et")))
+        if (FinInstruction() || MotA() == miEt)
             Erreur(QStringLiteral("Pour Chaque %1 Entre : borne de début attendue, trouvé : %2").arg(nom, Trouve()));
         // Read below the et level, so that et separates the two bounds.
         p->Debut = AnalyserComparaison();
-        if (!EstMotA(QStringLiteral("et")))
+        if (MotA() != miEt)
             Erreur(QStringLiteral("Pour Chaque %1 Entre : et attendu entre les deux bornes, trouvé : %2").arg(nom, Trouve()));
         Avancer();
         if (FinInstruction())
@@ -1362,7 +1384,7 @@ void TxAnalyseur::AnalyserPour(TxListeInstr& liste)
     AnalyserCorps(*corps);
     if (EstSorteA(jtFin))
         Erreur(QStringLiteral("Boucler attendu pour le Pour Chaque de la ligne %1").arg(ligne), ligne);
-    if (!EstMotA(QStringLiteral("Boucler")))
+    if (MotA() != miBoucler)
         Erreur(QStringLiteral("Boucler attendu pour le Pour Chaque de la ligne %1, trouvé : %2").arg(N(ligne), Trouve()));
     Avancer();
 }
@@ -1375,7 +1397,7 @@ void TxAnalyseur::AnalyserFaire(TxListeInstr& liste)
     AnalyserCorps(f->Corps);
     if (EstSorteA(jtFin))
         Erreur(QStringLiteral("Boucler attendu pour le Faire de la ligne %1").arg(ligne), ligne);
-    if (!EstMotA(QStringLiteral("Boucler")))
+    if (MotA() != miBoucler)
         Erreur(QStringLiteral("Boucler attendu pour le Faire de la ligne %1, trouvé : %2").arg(N(ligne), Trouve()));
     Avancer();
 }
@@ -1385,11 +1407,9 @@ void TxAnalyseur::AnalyserFaire(TxListeInstr& liste)
 // Every function below leaves in FProf the depth of the tree it returns, so
 // a left-grouped chain, which grows deeper without recursing, is bounded too.
 
-void TxAnalyseur::Profondeur(int32_t profondeur, int32_t ligne)
+void TxAnalyseur::ErreurProfondeur(int32_t ligne) const
 {
-    if (FNiveau + profondeur > ProfondeurMaximale)
-        Erreur(QStringLiteral("expression trop profonde : plus de %1 niveaux d'opérateurs").arg(ProfondeurMaximale), ligne);
-    FProf = profondeur;
+    Erreur(QStringLiteral("expression trop profonde : plus de %1 niveaux d'opérateurs").arg(ProfondeurMaximale), ligne);
 }
 
 PxExpr TxAnalyseur::Constante(TxValeur valeur, int32_t ligne)
@@ -1454,7 +1474,12 @@ void TxAnalyseur::ClasserJetons()
     for (size_t i = 0; i < n; ++i) {
         const TxJetonVue& j = jetons[i];
         uint8_t& signe = signes[i];
-        const uint8_t mot = table.Mot(j);
+        if (j.Sorte != jtMot) {
+            mots[i] = miAucun;
+            if (j.Sorte != jtOperateur)
+                continue;
+        }
+        const uint8_t mot = j.Sorte == jtMot ? table.Mot(j) : uint8_t(miAucun);
         mots[i] = mot;
         if (mot == miOu)
             signe = rang(1, 0);
@@ -1498,9 +1523,13 @@ PxExpr TxAnalyseur::AnalyserSomme() { return AnalyserNiveau(6); }
 // groups to the left; comparisons chain too, a = b = c compares the result
 // of a = b with c. Levels 1 and 2 take the prefix non as operand, which
 // holds the levels from 4 on.
+//
+// An operand without non is read here, not below AnalyserNon and
+// AnalyserComparaison: this loop then folds the levels from 4 on as the
+// loop of level 4 would, in the same order, and most operands have no non.
 PxExpr TxAnalyseur::AnalyserNiveau(int niveau)
 {
-    PxExpr gauche = niveau <= 3 ? AnalyserNon() : AnalyserPuissance();
+    PxExpr gauche = niveau <= 3 && MotA() == miNon && DebutExpression(1) ? AnalyserNon() : AnalyserPuissance();
     for (;;) {
         const uint8_t signe = FSignes[size_t(std::min(FPos, qsizetype(FJetons.size()) - 1))];
         const int n = signe >> 4;
@@ -1534,7 +1563,8 @@ PxExpr TxAnalyseur::AnalyserNon()
 // Level 8: right to left, its left operand read at level 9.
 PxExpr TxAnalyseur::AnalyserPuissance()
 {
-    PxExpr gauche = AnalyserSigne();
+    // Most operands have no sign: straight to the primary.
+    PxExpr gauche = EstSigneCourant(u'-') || EstSigneCourant(u'+') ? AnalyserSigne() : AnalyserPrimaire();
     if (!EstSigneCourant(u'^'))
         return gauche;
     TxGarde garde(*this);
@@ -1577,22 +1607,22 @@ PxExpr TxAnalyseur::AnalyserPrimaire()
     const int32_t ligne = j.Ligne;
     switch (j.Sorte) {
     case jtNombre: {
-        const double n = j.Nombre;
+        auto c = NouvelleConstante(svNombre, ligne);
+        c->Valeur.Nombre = j.Nombre;
         Avancer();
-        return Constante(TxValeur::DeNombre(n), ligne);
+        return c;
     }
     case jtChaine: {
-        TxValeur v;
-        v.Sorte = svTexte;
-        v.Texte = Texte(j);
+        auto c = NouvelleConstante(svTexte, ligne);
+        c->Valeur.Texte = Texte(j);
         Avancer();
-        return Constante(std::move(v), ligne);
+        return c;
     }
     case jtParOuvre: {
         Avancer();
         PxExpr e = AnalyserExpression();
         const int32_t prof = FProf;
-        if (!EstSorteA(jtParFerme) && (EstMotA(Alors) || EstMotA(Sinon)))
+        if (!EstSorteA(jtParFerme) && (MotA() == miAlors || MotA() == miSinon))
             FAvertissements << QStringLiteral("ligne %1 : parenthèse fermée implicitement devant %2")
                                    .arg(N(ligne), EstMotA(Alors) ? QStringLiteral("Alors") : QStringLiteral("Sinon"));
         else
@@ -1617,10 +1647,10 @@ PxExpr TxAnalyseur::AnalyserPrimaire()
         Avancer();
         si->Condition = AnalyserExpression();
         int32_t prof = FProf;
-        Attendre(Alors);
+        AttendreMot(miAlors, Alors);
         si->SiVrai = AnalyserExpression();
         prof = std::max(prof, FProf);
-        Attendre(QStringLiteral("sinon"));
+        AttendreMot(miSinon, QStringLiteral("sinon"));
         si->SiFaux = AnalyserExpression();
         Profondeur(std::max(prof, FProf) + 1, ligne);
         return si;

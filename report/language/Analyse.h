@@ -83,6 +83,8 @@ private:
     bool DebutExpression(qsizetype n = 0) const;
     [[noreturn]] void Erreur(const QString& message, int32_t ligne = 0) const;
     void Attendre(const QString& mot);
+    // The same for a word of the keyword table, told by its rank (MotA).
+    void AttendreMot(uint8_t mot, const QString& texte);
     void AttendreParFerme();
     void AttendreVirgule(const QString& contexte);
     QString LireNom(const QString& quoi);
@@ -135,8 +137,23 @@ private:
     PxExpr AnalyserPrimaire();
     PxExpr AnalyserAppel(QString nom, int32_t ligne, bool parentheses);
     PxExpr Constante(TxValeur valeur, int32_t ligne);
+    // A constant of that kind, its value to be set in place.
+    std::unique_ptr<TxExprConstante> NouvelleConstante(TxSorteValeur sorte, int32_t ligne)
+    {
+        auto c = Nouveau<TxExprConstante>(ligne);
+        c->Valeur.Sorte = sorte;
+        FProf = 1;
+        return c;
+    }
     PxExpr Binaire(TxOperateur op, int32_t ligne, PxExpr gauche, int32_t profGauche, PxExpr droite);
-    void Profondeur(int32_t profondeur, int32_t ligne);
+    // In line: every operator passes here.
+    void Profondeur(int32_t profondeur, int32_t ligne)
+    {
+        if (FNiveau + profondeur > ProfondeurMaximale)
+            ErreurProfondeur(ligne);
+        FProf = profondeur;
+    }
+    [[noreturn]] void ErreurProfondeur(int32_t ligne) const;
 
     // A new node of the tree being built, in its arena.
     template <class T>

@@ -57,13 +57,4 @@ std::unique_ptr<TxScript> TxScript::AvecPlace(size_t prevu)
     return s;
 }
 
-void TxNoeud::operator delete(TxNoeud* p, std::destroying_delete_t) noexcept
-{
-    // Nodes derive from TxNoeud alone: p is where the whole node starts.
-    const bool arene = p->FDeLArene;
-    p->~TxNoeud();
-    if (!arene)
-        ::operator delete(p);
-}
-
 } // namespace zov::report

@@ -135,7 +135,15 @@ public:
     // only for a heap node; the arena keeps its own until it goes.
     static void* operator new(size_t taille) { return ::operator new(taille); }
     static void* operator new(size_t taille, TxArene& arene) { return arene.Allouer(taille); }
-    static void operator delete(TxNoeud* p, std::destroying_delete_t) noexcept;
+    // In line: a tree is freed one node at a time.
+    static void operator delete(TxNoeud* p, std::destroying_delete_t) noexcept
+    {
+        // Nodes derive from TxNoeud alone: p is where the whole node starts.
+        const bool arene = p->FDeLArene;
+        p->~TxNoeud();
+        if (!arene)
+            ::operator delete(p);
+    }
     // Only for a constructor that throws, before any mark.
     static void operator delete(void* p) noexcept { ::operator delete(p); }
     static void operator delete(void*, TxArene&) noexcept {}

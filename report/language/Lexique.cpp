@@ -89,7 +89,7 @@ private:
     bool Origine();
     Q_ALWAYS_INLINE void Mot();
     void Nombre();
-    void Operateur();
+    Q_ALWAYS_INLINE void Operateur();
     [[noreturn]] void Erreur(const QString& message) const { throw ExReport(message, FLigne); }
 
     const QChar* const T;
@@ -183,36 +183,35 @@ void TxDecoupeur::Mot()
 void TxDecoupeur::Nombre()
 {
     const qsizetype debut = I;
-    while (I < N && T[I].isDigit())
-        ++I;
-    if (I + 1 < N && T[I] == u'.' && T[I + 1].isDigit()) {
-        I += 2;
-        while (I < N && T[I].isDigit())
-            ++I;
-    }
-    const QStringView litteral = Vue(debut, I - debut);
-    // Digits of other scripts count as digits here but do not convert.
+    // Read and converted in one pass. Digits of other scripts count as
+    // digits here but do not convert.
     bool lisible = true;
     uint64_t mantisse = 0;
     int chiffres = 0, decimales = 0;
-    bool point = false;
-    for (QChar c : litteral) {
-        if (c == u'.') {
-            point = true;
-            continue;
+    const auto chiffresDe = [&](bool fraction) {
+        for (; I < N; ++I) {
+            const char16_t u = T[I].unicode();
+            if (u >= u'0' && u <= u'9') {
+                // Leading zeros carry nothing.
+                if (mantisse != 0 || u != u'0')
+                    ++chiffres;
+                if (chiffres <= 19)
+                    mantisse = mantisse * 10 + (u - u'0');
+                if (fraction)
+                    ++decimales;
+            } else if (u >= 0x80 && T[I].isDigit()) {
+                lisible = false;
+            } else {
+                break;
+            }
         }
-        if (c < u'0' || c > u'9') {
-            lisible = false;
-            break;
-        }
-        // Leading zeros carry nothing.
-        if (mantisse != 0 || c != u'0')
-            ++chiffres;
-        if (chiffres <= 19)
-            mantisse = mantisse * 10 + (c.unicode() - u'0');
-        if (point)
-            ++decimales;
+    };
+    chiffresDe(false);
+    if (I + 1 < N && T[I] == u'.' && T[I + 1].isDigit()) {
+        ++I;
+        chiffresDe(true);
     }
+    const QStringView litteral = Vue(debut, I - debut);
     double v = 0;
     if (lisible && chiffres <= 15 && decimales <= 22) {
         // Both exact: their quotient is the correctly rounded value.
@@ -232,32 +231,31 @@ void TxDecoupeur::Nombre()
     Ajouter(jtNombre, litteral, true, v);
 }
 
+// The rank in Signes of each one-character ASCII sign, -1 elsewhere.
+constexpr auto SignesAscii = [] {
+    std::array<int8_t, 128> t{};
+    for (auto& k : t)
+        k = -1;
+    const char signes[] = "%&*+-/<=>@^";
+    for (int k = 0; signes[k]; ++k)
+        t[size_t(signes[k])] = int8_t(k);
+    return t;
+}();
+
 void TxDecoupeur::Operateur()
 {
-    const QChar c = T[I++];
-    int k = -1;
-    if (c == u'<' && At(I) == u'>') {
+    const char16_t c = T[I++].unicode();
+    const char16_t suivant = At(I).unicode();
+    int k;
+    if (c == u'<' && suivant == u'>') {
         k = SigneDifferent;
-    } else if (c == u'<' && At(I) == u'=') {
+    } else if (c == u'<' && suivant == u'=') {
         k = SigneInferieurEgal;
-    } else if (c == u'>' && At(I) == u'=') {
+    } else if (c == u'>' && suivant == u'=') {
         k = SigneSuperieurEgal;
     } else {
-        // In the order of Signes; × is the multiplication sign.
-        switch (c.unicode()) {
-        case u'%': k = 0; break;
-        case u'&': k = 1; break;
-        case u'*': case u'\u00D7': k = 2; break;
-        case u'+': k = 3; break;
-        case u'-': k = 4; break;
-        case u'/': k = 5; break;
-        case u'<': k = 6; break;
-        case u'=': k = 7; break;
-        case u'>': k = 8; break;
-        case u'@': k = 9; break;
-        case u'^': k = 10; break;
-        default: break;
-        }
+        // × is the multiplication sign.
+        k = c < 0x80 ? SignesAscii[c] : 2;
     }
     if (k >= SigneDifferent)
         ++I;
@@ -275,62 +273,108 @@ bool EstOperateur(QChar c)
     }
 }
 
+// What an ASCII character starts, found by one load instead of a chain of
+// tests: most characters of a script are ASCII.
+enum TxClasseAscii : uint8_t {
+    caAutre, caBlanc, caEspace, caFinLigne, caMot, caChiffre, caApostrophe, caGuillemet, caCrochet, caInferieur,
+    caOperateur, caParOuvre, caParFerme, caVirgule, caPoint, caSeparateur
+};
+
+constexpr auto ClassesAscii = [] {
+    std::array<TxClasseAscii, 128> t{};
+    for (int c = 0; c < 128; ++c) {
+        TxClasseAscii k = caAutre;
+        if (c >= '0' && c <= '9')
+            k = caChiffre;
+        else if (LettresAscii[size_t(c)])
+            k = caMot;
+        else if (c == ' ' || c == '\t')
+            k = caBlanc;
+        else if (c == '\r' || c == '\n')
+            k = caFinLigne;
+        else if (c >= 0x09 && c <= 0x0D) // the other blanks of QChar::isSpace
+            k = caEspace;
+        else if (c == '\'')
+            k = caApostrophe;
+        else if (c == '"')
+            k = caGuillemet;
+        else if (c == '[')
+            k = caCrochet;
+        else if (c == '<')
+            k = caInferieur;
+        else if (c == '%' || c == '&' || c == '*' || c == '+' || c == '-' || c == '/' || c == '=' || c == '>' || c == '@'
+                 || c == '^')
+            k = caOperateur;
+        else if (c == '(')
+            k = caParOuvre;
+        else if (c == ')')
+            k = caParFerme;
+        else if (c == ',')
+            k = caVirgule;
+        else if (c == '.')
+            k = caPoint;
+        else if (c == ':')
+            k = caSeparateur;
+        t[size_t(c)] = k;
+    }
+    return t;
+}();
+
 void TxDecoupeur::Decouper()
 {
     while (I < N) {
         const QChar c = T[I];
-        // Blanks first: scripts are indented and spaced.
-        if (c == u' ' || c == u'\t') {
-            ++I;
-            continue;
-        }
-        // Then the plain words and numbers, without the chain below.
         const char16_t u = c.unicode();
-        if (u < 0x80 && LettresAscii[u]) {
-            if (u >= u'0' && u <= u'9')
-                Nombre();
-            else
-                Mot();
-            continue;
-        }
-        if (FinDeLigne(c)) {
-            if (FLigneEntamee)
-                Ajouter(jtFinLigne, TexteVide);
-            FLigneEntamee = false;
-            FDebutInstruction = true;
-            ++FLigne;
-            I += (c == u'\r' && At(I + 1) == u'\n') ? 2 : 1;
+        if (u < 0x80) {
+            switch (ClassesAscii[u]) {
+            case caBlanc:
+                // Scripts are indented and spaced: a run of blanks at once.
+                do
+                    ++I;
+                while (I < N && (T[I] == u' ' || T[I] == u'\t'));
+                continue;
+            case caMot: Mot(); continue;
+            case caChiffre: Nombre(); continue;
+            case caFinLigne:
+                if (FLigneEntamee)
+                    Ajouter(jtFinLigne, TexteVide);
+                FLigneEntamee = false;
+                FDebutInstruction = true;
+                ++FLigne;
+                I += (u == u'\r' && At(I + 1) == u'\n') ? 2 : 1;
+                continue;
+            case caEspace: ++I; continue;
+            case caApostrophe: SauterLigne(); continue;
+            case caGuillemet: Chaine(); continue;
+            case caCrochet: Crochet(); continue;
+            case caInferieur:
+                if (!Origine())
+                    Operateur();
+                continue;
+            case caOperateur: Operateur(); continue;
+            case caParOuvre: Ajouter(jtParOuvre, TexteParOuvre), ++I; continue;
+            case caParFerme: Ajouter(jtParFerme, TexteParFerme), ++I; continue;
+            case caVirgule: Ajouter(jtVirgule, TexteVirgule), ++I; continue;
+            case caPoint: Ajouter(jtPoint, TextePoint), ++I; continue;
+            case caSeparateur: Ajouter(jtSeparateur, TexteSeparateur), ++I; continue;
+            case caAutre: break;
+            }
         } else if (c.isSpace()) {
             ++I;
-        } else if (c == u'\'') {
-            SauterLigne();
-        } else if (c == u'"') {
-            Chaine();
-        } else if (c == u'[') {
-            Crochet();
-        } else if (c == u'<' && Origine()) {
-            // the rest of the line is skipped
+            continue;
         } else if (DebutDeMot(c)) {
             Mot();
+            continue;
         } else if (c.isDigit()) {
             Nombre();
+            continue;
         } else if (EstOperateur(c)) {
             Operateur();
-        } else if (c == u'(') {
-            Ajouter(jtParOuvre, TexteParOuvre), ++I;
-        } else if (c == u')') {
-            Ajouter(jtParFerme, TexteParFerme), ++I;
-        } else if (c == u',') {
-            Ajouter(jtVirgule, TexteVirgule), ++I;
-        } else if (c == u'.') {
-            Ajouter(jtPoint, TextePoint), ++I;
-        } else if (c == u':') {
-            Ajouter(jtSeparateur, TexteSeparateur), ++I;
-        } else {
-            // A character outside the BMP is named whole when its pair is sound.
-            const qsizetype n = c.isHighSurrogate() && At(I + 1).isLowSurrogate() ? 2 : 1;
-            Erreur(QStringLiteral("caractère inattendu \"") + Vue(I, n).toString() + u'"');
+            continue;
         }
+        // A character outside the BMP is named whole when its pair is sound.
+        const qsizetype n = c.isHighSurrogate() && At(I + 1).isLowSurrogate() ? 2 : 1;
+        Erreur(QStringLiteral("caractère inattendu \"") + Vue(I, n).toString() + u'"');
     }
     if (FLigneEntamee)
         Ajouter(jtFinLigne, TexteVide);

@@ -81,28 +81,23 @@ public:
         uint32_t Hache = 0;
     };
 
-    // The entry of that text, made on first use.
-    TxEntree& Trouver(QStringView v)
+    // The entry of that text, made on first use. The search is in line in
+    // its callers, the making of an entry is not: a hit is the rule.
+    Q_ALWAYS_INLINE TxEntree& Trouver(QStringView v)
     {
-        if (FCases.empty())
-            Agrandir(64);
         const uint32_t h = HacherTexte(v);
         const size_t masque = FCases.size() - 1;
-        for (size_t i = h & masque;; i = (i + 1) & masque) {
-            const uint32_t k = FCases[i];
-            if (k == 0)
-                break;
-            TxEntree& e = FEntrees[k - 1];
-            // Compared in place: the texts are short and a hit is the rule.
-            if (e.Hache == h && TextesEgaux(v, e.Texte))
-                return e;
-        }
-        FEntrees.push_back(TxEntree{v.toString(), V{}, h});
-        if (FEntrees.size() * 2 > FCases.size())
-            Agrandir(FCases.size() * 2);
-        else
-            Placer(uint32_t(FEntrees.size()));
-        return FEntrees.back();
+        if (!FCases.empty())
+            for (size_t i = h & masque;; i = (i + 1) & masque) {
+                const uint32_t k = FCases[i];
+                if (k == 0)
+                    break;
+                TxEntree& e = FEntrees[k - 1];
+                // Compared in place: the texts are short.
+                if (e.Hache == h && TextesEgaux(v, e.Texte))
+                    return e;
+            }
+        return Ajouter(v, h);
     }
 
     size_t size() const { return FEntrees.size(); }
@@ -113,6 +108,17 @@ public:
     }
 
 private:
+    Q_NEVER_INLINE TxEntree& Ajouter(QStringView v, uint32_t h)
+    {
+        if (FCases.empty())
+            Agrandir(64);
+        FEntrees.push_back(TxEntree{v.toString(), V{}, h});
+        if (FEntrees.size() * 2 > FCases.size())
+            Agrandir(FCases.size() * 2);
+        else
+            Placer(uint32_t(FEntrees.size()));
+        return FEntrees.back();
+    }
     void Placer(uint32_t k)
     {
         const size_t masque = FCases.size() - 1;

@@ -100,6 +100,8 @@ TEST(Lexique, Erreurs)
         {u"a ! b", u"Ligne 1 : caractère inattendu \"!\""},
         {u"a ; b", u"Ligne 1 : caractère inattendu \";\""},
         {u"x = \u0663", u"Ligne 1 : nombre illisible : \u0663"},
+        {u"x = 1\u06632 + 1", u"Ligne 1 : nombre illisible : 1\u06632"},
+        {u"x = 12.\u06634", u"Ligne 1 : nombre illisible : 12.\u06634"},
         {u"a \U0001F600", u"Ligne 1 : caractère inattendu \"\U0001F600\""},
         {u"a \xD800 b", u"Ligne 1 : caractère inattendu \"\xD800\""},
         {u"\n\nb \xDC00", u"Ligne 3 : caractère inattendu \"\xDC00\""},
