@@ -38,6 +38,7 @@ public:
 QStringList Cles;
 zov::TfrmShell* Shell = nullptr;
 QStackedWidget* Pile = nullptr;
+QWidget* FenetrePile = nullptr;
 
 // The screens that open in a tab, first fifty of the tree.
 void Relever(const zov::TxNoeudNav* n)
@@ -143,6 +144,7 @@ int main(int argc, char** argv)
     Pile = new QStackedWidget(&fenetre);
     Pile->setGeometry(0, 0, 1360, 860);
     fenetre.show();
+    FenetrePile = &fenetre;
     QCoreApplication::processEvents();
 
     benchmark::RegisterBenchmark("principale/ouvrir", Ouvrir)->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -151,6 +153,9 @@ int main(int argc, char** argv)
         // Ten open tabs, the preview among them.
         static bool pret = false;
         if (!pret) {
+            // The plain stack is the opening's floor only: shown, it would be
+            // repainted by a theme switch and not by the repaint's floor.
+            FenetrePile->hide();
             for (int i = 0; i < 10; ++i)
                 Shell->Ouvrir(Cles[i], true);
             QCoreApplication::processEvents();

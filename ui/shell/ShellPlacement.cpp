@@ -13,6 +13,7 @@
 #include <QActionGroup>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMutex>
 #include <QScreen>
 #include <QThreadPool>
 
@@ -47,6 +48,46 @@ QThreadPool& EcrituresTheme()
 {
     static TxUnSeulFil pool;
     return pool;
+}
+
+// The choice still to write: quick choices are written once, the last one,
+// by a single queued write that reads it when it runs.
+struct TxThemeAEcrire {
+    QMutex Verrou;
+    QString Fichier;
+    QString Cle;
+    bool Lancee = false; // a write is queued and has not read the choice yet
+};
+
+TxThemeAEcrire& ThemeAEcrire()
+{
+    static TxThemeAEcrire a;
+    return a;
+}
+
+void EcrireThemePlusTard(const QString& fichier, const QString& cle)
+{
+    TxThemeAEcrire& a = ThemeAEcrire();
+    QMutexLocker garde(&a.Verrou);
+    // A choice meant for another settings file is written there first.
+    if (a.Lancee && a.Fichier != fichier) {
+        garde.unlock();
+        EcrituresTheme().waitForDone();
+        garde.relock();
+    }
+    a.Fichier = fichier;
+    a.Cle = cle;
+    if (a.Lancee)
+        return;
+    a.Lancee = true;
+    EcrituresTheme().start([] {
+        TxThemeAEcrire& en = ThemeAEcrire();
+        QMutexLocker g(&en.Verrou);
+        const QString f = en.Fichier, c = en.Cle;
+        en.Lancee = false;
+        g.unlock();
+        TxConnexion::EcrireReglageDans(f, QStringLiteral("Poste"), QStringLiteral("Theme"), c);
+    });
 }
 
 qint64 Aire(const QRect& r) { return r.isEmpty() ? 0 : qint64(r.width()) * r.height(); }
@@ -199,9 +240,7 @@ void TfrmShell::AppliquerThemeChoisi(int id)
     // The file is named here: the settings folder may change before the
     // worker runs.
     const QString fichier = TxConnexion::FichierDuReglage(QStringLiteral("Poste"));
-    EcrituresTheme().start([fichier, cle = CleTheme(id)] {
-        TxConnexion::EcrireReglageDans(fichier, QStringLiteral("Poste"), QStringLiteral("Theme"), cle);
-    });
+    EcrireThemePlusTard(fichier, CleTheme(id));
     MajThemeFenetres();
     MajCouleurs();
     for (QAction* a : miTheme->actions())

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -333,6 +334,30 @@ TEST_F(FenetrePrincipale, ThemesEnBoucleEtChoixCourantSansEcriture)
     EXPECT_EQ(coches, 1);
     EXPECT_EQ(FShell->palette().color(QPalette::Window), VersQColor(Couleurs().FondEspace));
     EXPECT_TRUE(DernieresActions().last().endsWith(QStringLiteral("  theme ") + CleTheme(5)));
+}
+
+// Quick choices are written once, the last one; a choice still to write for
+// another settings folder is written there, not into the new one.
+TEST_F(FenetrePrincipale, ThemeEcritDansLeDossierDeSonChoix)
+{
+    QTemporaryDir autre;
+    const QString premier = TxConnexion::FichierDuReglage(QStringLiteral("Poste"));
+    for (int tour = 0; tour < 3; ++tour) {
+        const int avant = (tour + 1) % 6, apres = (tour + 3) % 6;
+        TxConnexion::DefinirDossierProgramme(FEnv.Reglages());
+        FShell->AppliquerThemeChoisi(avant == ThemeCourant() ? (avant + 1) % 6 : avant);
+        const int ecrit = ThemeCourant();
+        TxConnexion::DefinirDossierProgramme(autre.path());
+        const QString second = TxConnexion::FichierDuReglage(QStringLiteral("Poste"));
+        ASSERT_NE(second, premier);
+        FShell->AppliquerThemeChoisi(apres == ThemeCourant() ? (apres + 1) % 6 : apres);
+        FShell->BasculerTheme(+1);
+        AttendreThemeEcrit();
+        EXPECT_EQ(TxConnexion::LireReglageDans(premier, QString(), QStringLiteral("Poste"), QStringLiteral("Theme"), QString()), CleTheme(ecrit));
+        EXPECT_EQ(TxConnexion::LireReglageDans(second, QString(), QStringLiteral("Poste"), QStringLiteral("Theme"), QString()),
+                  CleTheme(ThemeCourant()));
+    }
+    TxConnexion::DefinirDossierProgramme(FEnv.Reglages());
 }
 
 TEST_F(FenetrePrincipale, PlacementEnregistrePuisRestaure)
