@@ -58,8 +58,8 @@ TEST(Parametrages, NumerosEtNomsDeFichiers)
         {1, "Devis/Client: « A » ?", "D/DEVIS/1 Devis_Client_ « A » _.modele"},
         {1, "  ", "D/DEVIS/1 Sans nom.modele"},
         {9, " a*b<c>d|e\\f\"g\th ", "D/DEVIS/9 a_b_c_d_e_f_g_h.modele"},
-        {0, "A", U("Numéro de paramétrage 0 hors de 1 à 9").toUtf8().constData()},
-        {10, "A", U("Numéro de paramétrage 10 hors de 1 à 9").toUtf8().constData()},
+        {0, "A", "Numéro de paramétrage 0 hors de 1 à 9"},
+        {10, "A", "Numéro de paramétrage 10 hors de 1 à 9"},
     };
     for (const auto& c : cas) {
         QString r;
