@@ -76,9 +76,9 @@ public:
 
 private:
     QChar At(qsizetype i) const { return i < N ? T[i] : QChar(); }
-    Q_ALWAYS_INLINE void Ajouter(TxSorteJeton sorte, QStringView texte, bool ascii = true, double nombre = 0)
+    Q_ALWAYS_INLINE void Ajouter(TxSorteJeton sorte, QStringView texte, bool ascii = true, double nombre = 0, uint8_t signe = 0xFF)
     {
-        FJetons.push_back(TxJetonVue{sorte, ascii, FLigne, texte, nombre});
+        FJetons.push_back(TxJetonVue{sorte, ascii, signe, FLigne, texte, nombre});
         FLigneEntamee = true;
         FDebutInstruction = sorte == jtSeparateur;
     }
@@ -259,7 +259,7 @@ void TxDecoupeur::Operateur()
     }
     if (k >= SigneDifferent)
         ++I;
-    Ajouter(jtOperateur, Signes[k]);
+    Ajouter(jtOperateur, Signes[k], true, 0, uint8_t(k));
 }
 
 bool EstOperateur(QChar c)
@@ -459,7 +459,7 @@ bool EstMot(const TxJetonVue& jeton, QStringView mot)
 
 QString DecrireJeton(const TxJeton& j)
 {
-    return DecrireJeton(TxJetonVue{j.Sorte, true, j.Ligne, j.Texte, j.Nombre});
+    return DecrireJeton(TxJetonVue{j.Sorte, true, 0xFF, j.Ligne, j.Texte, j.Nombre});
 }
 
 QString DecrireJeton(const TxJetonVue& j)
