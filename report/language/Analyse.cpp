@@ -1458,13 +1458,18 @@ constexpr uint8_t SansSigne = 0xFF;
 
 // Each operand climbs all seven levels: the operator of each token is found
 // once, not once per level and per operand, and so is the word each token
-// is. Signs are told by their text, words by the three that are operators.
+// is. Signs are told by the rank the tokenizer gave them, words by the
+// three that are operators.
 void TxAnalyseur::ClasserJetons()
 {
-    const auto rang = [](int niveau, int k) { return uint8_t(niveau << 4 | k); };
+    constexpr auto rang = [](int niveau, int k) { return uint8_t(niveau << 4 | k); };
+    // By the rank the tokenizer gives each sign: % & * + - / < = > @ ^ <> <= >=.
+    static constexpr uint8_t RangsDesSignes[] = {rang(7, 2), rang(5, 0), rang(7, 0), rang(6, 0), rang(6, 1),
+                                                 rang(7, 1), rang(4, 2), rang(4, 0), rang(4, 3), SansSigne,
+                                                 SansSigne,  rang(4, 1), rang(4, 4), rang(4, 5)};
     const size_t n = FJetons.size();
     FSignes.assign(n, SansSigne);
-    FMots.resize(n);
+    FMots.assign(n, miAucun);
     // Through plain pointers: a byte written may alias anything, and would
     // otherwise reload the arrays at every token.
     const TxJetonVue* const jetons = FJetons.data();
@@ -1473,38 +1478,17 @@ void TxAnalyseur::ClasserJetons()
     const TxTableMots& table = TableDesMots(); // its guard tested once, not per token
     for (size_t i = 0; i < n; ++i) {
         const TxJetonVue& j = jetons[i];
-        uint8_t& signe = signes[i];
-        if (j.Sorte != jtMot) {
-            mots[i] = miAucun;
-            if (j.Sorte != jtOperateur)
-                continue;
-        }
-        const uint8_t mot = j.Sorte == jtMot ? table.Mot(j) : uint8_t(miAucun);
-        mots[i] = mot;
-        if (mot == miOu)
-            signe = rang(1, 0);
-        else if (mot == miEt)
-            signe = rang(2, 0);
-        else if (mot == miComme)
-            signe = rang(4, 6);
-        else if (j.Sorte == jtOperateur) {
-            const QStringView t = j.Texte;
-            const char16_t a = t.isEmpty() ? 0 : t[0].unicode();
-            const char16_t b = t.size() > 1 ? t[1].unicode() : 0;
-            if (t.size() > 2)
-                continue;
-            switch (a) {
-            case u'=': signe = b ? SansSigne : rang(4, 0); break;
-            case u'<': signe = b == u'>' ? rang(4, 1) : b == u'=' ? rang(4, 4) : b ? SansSigne : rang(4, 2); break;
-            case u'>': signe = b == u'=' ? rang(4, 5) : b ? SansSigne : rang(4, 3); break;
-            case u'&': signe = b ? SansSigne : rang(5, 0); break;
-            case u'+': signe = b ? SansSigne : rang(6, 0); break;
-            case u'-': signe = b ? SansSigne : rang(6, 1); break;
-            case u'*': signe = b ? SansSigne : rang(7, 0); break;
-            case u'/': signe = b ? SansSigne : rang(7, 1); break;
-            case u'%': signe = b ? SansSigne : rang(7, 2); break;
-            default: break;
-            }
+        if (j.Sorte == jtMot) {
+            const uint8_t mot = table.Mot(j);
+            mots[i] = mot;
+            if (mot == miOu)
+                signes[i] = rang(1, 0);
+            else if (mot == miEt)
+                signes[i] = rang(2, 0);
+            else if (mot == miComme)
+                signes[i] = rang(4, 6);
+        } else if (j.Sorte == jtOperateur && j.Signe < std::size(RangsDesSignes)) {
+            signes[i] = RangsDesSignes[j.Signe];
         }
     }
 }

@@ -76,9 +76,9 @@ public:
 
 private:
     QChar At(qsizetype i) const { return i < N ? T[i] : QChar(); }
-    Q_ALWAYS_INLINE void Ajouter(TxSorteJeton sorte, QStringView texte, bool ascii = true, double nombre = 0)
+    Q_ALWAYS_INLINE void Ajouter(TxSorteJeton sorte, QStringView texte, bool ascii = true, double nombre = 0, uint8_t signe = 0xFF)
     {
-        FJetons.push_back(TxJetonVue{sorte, ascii, FLigne, texte, nombre});
+        FJetons.push_back(TxJetonVue{sorte, ascii, signe, FLigne, texte, nombre});
         FLigneEntamee = true;
         FDebutInstruction = sorte == jtSeparateur;
     }
@@ -259,7 +259,7 @@ void TxDecoupeur::Operateur()
     }
     if (k >= SigneDifferent)
         ++I;
-    Ajouter(jtOperateur, Signes[k]);
+    Ajouter(jtOperateur, Signes[k], true, 0, uint8_t(k));
 }
 
 bool EstOperateur(QChar c)
@@ -282,41 +282,26 @@ enum TxClasseAscii : uint8_t {
 
 constexpr auto ClassesAscii = [] {
     std::array<TxClasseAscii, 128> t{};
-    for (int c = 0; c < 128; ++c) {
-        TxClasseAscii k = caAutre;
-        if (c >= '0' && c <= '9')
-            k = caChiffre;
-        else if (LettresAscii[size_t(c)])
-            k = caMot;
-        else if (c == ' ' || c == '\t')
-            k = caBlanc;
-        else if (c == '\r' || c == '\n')
-            k = caFinLigne;
-        else if (c >= 0x09 && c <= 0x0D) // the other blanks of QChar::isSpace
-            k = caEspace;
-        else if (c == '\'')
-            k = caApostrophe;
-        else if (c == '"')
-            k = caGuillemet;
-        else if (c == '[')
-            k = caCrochet;
-        else if (c == '<')
-            k = caInferieur;
-        else if (c == '%' || c == '&' || c == '*' || c == '+' || c == '-' || c == '/' || c == '=' || c == '>' || c == '@'
-                 || c == '^')
-            k = caOperateur;
-        else if (c == '(')
-            k = caParOuvre;
-        else if (c == ')')
-            k = caParFerme;
-        else if (c == ',')
-            k = caVirgule;
-        else if (c == '.')
-            k = caPoint;
-        else if (c == ':')
-            k = caSeparateur;
-        t[size_t(c)] = k;
-    }
+    const auto poser = [&t](const char* caracteres, TxClasseAscii k) {
+        for (; *caracteres; ++caracteres)
+            t[size_t(*caracteres)] = k;
+    };
+    poser(" \t", caBlanc);
+    poser("\v\f", caEspace); // the other blanks of QChar::isSpace
+    poser("\r\n", caFinLigne);
+    poser("'", caApostrophe);
+    poser("\"", caGuillemet);
+    poser("[", caCrochet);
+    poser("<", caInferieur);
+    poser("%&*+-/=>@^", caOperateur);
+    poser("(", caParOuvre);
+    poser(")", caParFerme);
+    poser(",", caVirgule);
+    poser(".", caPoint);
+    poser(":", caSeparateur);
+    for (size_t c = 0; c < 128; ++c)
+        if (LettresAscii[c])
+            t[c] = c >= '0' && c <= '9' ? caChiffre : caMot;
     return t;
 }();
 
@@ -459,7 +444,7 @@ bool EstMot(const TxJetonVue& jeton, QStringView mot)
 
 QString DecrireJeton(const TxJeton& j)
 {
-    return DecrireJeton(TxJetonVue{j.Sorte, true, j.Ligne, j.Texte, j.Nombre});
+    return DecrireJeton(TxJetonVue{j.Sorte, true, 0xFF, j.Ligne, j.Texte, j.Nombre});
 }
 
 QString DecrireJeton(const TxJetonVue& j)

@@ -36,6 +36,8 @@ QVector<TxJeton> DecouperEnJetons(const QString& texte);
 struct TxJetonVue {
     TxSorteJeton Sorte = jtFin;
     bool Ascii = true; // plain ASCII text: keywords compare without folding
+    // Only for jtOperateur: its rank in % & * + - / < = > @ ^ <> <= >=.
+    uint8_t Signe = 0xFF;
     int32_t Ligne = 0;
     QStringView Texte;
     double Nombre = 0; // only for jtNombre
