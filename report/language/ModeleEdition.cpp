@@ -5,8 +5,9 @@
 
 namespace zov::report {
 
-// A header, then the zones. The count holds one for each live zone and one
-// for the lot while it carves the block.
+// A header, then the zones. The count holds one for each slot not yet freed,
+// taken or not, and one for the lot while it carves the block: carving a zone
+// touches no atomic, the lot gives back the slots it did not take at once.
 struct TxBlocZones {
     std::atomic<size_t> Vivantes;
 };
@@ -18,9 +19,9 @@ constexpr size_t ZonesParBloc = 32;
 constexpr size_t Tete = (sizeof(TxBlocZones) + alignof(TxZone) - 1) / alignof(TxZone) * alignof(TxZone);
 static_assert(alignof(TxZone) <= alignof(std::max_align_t));
 
-void Relacher(TxBlocZones* bloc) noexcept
+void Relacher(TxBlocZones* bloc, size_t n = 1) noexcept
 {
-    if (bloc->Vivantes.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    if (bloc->Vivantes.fetch_sub(n, std::memory_order_acq_rel) == n) {
         bloc->~TxBlocZones();
         std::free(bloc);
     }
@@ -41,7 +42,7 @@ void TxZone::operator delete(TxZone* p, std::destroying_delete_t) noexcept
 TxLotZones::~TxLotZones()
 {
     if (FBloc)
-        Relacher(FBloc);
+        Relacher(FBloc, ZonesParBloc - FPrises + 1);
 }
 
 std::unique_ptr<TxZone> TxLotZones::Nouvelle()
@@ -51,13 +52,13 @@ std::unique_ptr<TxZone> TxLotZones::Nouvelle()
         if (!p)
             throw std::bad_alloc();
         if (FBloc)
-            Relacher(FBloc);
-        FBloc = new (p) TxBlocZones{{1}};
+            Relacher(FBloc, 1);
+        FBloc = new (p) TxBlocZones{{ZonesParBloc + 1}};
         FPrises = 0;
     }
     void* place = reinterpret_cast<char*>(FBloc) + Tete + FPrises * sizeof(TxZone);
-    TxZone* z = ::new (place) TxZone();
-    FBloc->Vivantes.fetch_add(1, std::memory_order_relaxed);
+    // Every member has its initialiser: no zero fill of the whole zone first.
+    TxZone* z = ::new (place) TxZone;
     ++FPrises;
     z->FBloc = FBloc;
     return std::unique_ptr<TxZone>(z);
