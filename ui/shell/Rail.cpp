@@ -15,6 +15,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -525,13 +526,8 @@ void TxRail::Fond(QPainter& p, const QRect& r) const
     const int w = std::max(1, width());
     // The gradient and its two halos cost more than a whole repaint of the
     // items: drawn once per size and colours, then copied.
-    const QString cle = QStringLiteral("%1x%2:%3:%4:%5:%6")
-                            .arg(w)
-                            .arg(h)
-                            .arg(c.RailDegradeHaut)
-                            .arg(c.RailDegradeBas)
-                            .arg(c.RailAccent)
-                            .arg(c.RailTexte);
+    const std::array<uint32_t, 6> cle{uint32_t(w), uint32_t(h), uint32_t(c.RailDegradeHaut), uint32_t(c.RailDegradeBas),
+                                      uint32_t(c.RailAccent), uint32_t(c.RailTexte)};
     if (cle != FCleFond || FImageFond.isNull()) {
         FImageFond = QPixmap(w, h);
         QPainter q(&FImageFond);
@@ -576,7 +572,11 @@ void TxRail::Forme(QPainter& p, const QRect& r, int marge, const QString& cle,
         q.end();
         it = FFormes.insert(k, image);
     }
-    p.drawPixmap(QPoint(0, r.top() - marge), *it);
+    // Only the shape's columns: the transparent ones on its left leave the
+    // pixels under them as they are, and cost a blend each.
+    const int gauche = ratio == 1 ? std::max(0, r.left() - marge - 1) : 0;
+    p.drawPixmap(QPointF(gauche, r.top() - marge), *it,
+                 QRectF(gauche * ratio, 0, it->width() - gauche * ratio, it->height()));
 }
 
 namespace {

@@ -18,6 +18,7 @@
 #include <QRect>
 #include <QVector>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <tuple>
@@ -140,7 +141,7 @@ private:
     QTimer* FTimerPiste = nullptr;
     int FSensPiste = 0;
     mutable QPixmap FImageFond; // the background at the rail's size
-    mutable QString FCleFond;
+    mutable std::array<uint32_t, 6> FCleFond{}; // size and colours
     void Pilule(QPainter& p, const QRect& r, int rayon, TColor c, uint8_t alpha) const;
     // A shape drawn once per size and key into a transparent pixmap (r grown
     // by marge on each side, drawn with r's own coordinates), then copied.
