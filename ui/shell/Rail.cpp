@@ -559,24 +559,28 @@ void TxRail::Forme(QPainter& p, const QRect& r, int marge, const QString& cle,
         return;
     const qreal ratio = p.device() ? p.device()->devicePixelRatio() : 1.0;
     const QString k = QStringLiteral("%1,%2x%3+%4@%5:").arg(r.left()).arg(r.width()).arg(r.height()).arg(marge).arg(ratio) + cle;
+    // Only the shape's columns are kept, cut from the drawing: the transparent
+    // ones on its left leave the pixels under them as they are, and cost a
+    // blend each (the whole rail's width for the scroll bar).
+    const int gauche = ratio == 1 ? std::max(0, r.left() - marge - 1) : 0;
     auto it = FFormes.find(k);
     if (it == FFormes.end()) {
         if (FFormes.size() >= 32)
             FFormes.clear();
-        QPixmap image(QSize(r.left() + r.width() + marge, r.height() + 2 * marge) * ratio);
+        QImage image(QSize(r.left() + r.width() + marge, r.height() + 2 * marge) * ratio, QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(ratio);
         image.fill(Qt::transparent);
         QPainter q(&image);
         q.translate(0, marge - r.top());
         dessin(q, r);
         q.end();
+        if (gauche > 0) {
+            image = image.copy(QRect(gauche, 0, image.width() - gauche, image.height()));
+            image.setDevicePixelRatio(ratio);
+        }
         it = FFormes.insert(k, image);
     }
-    // Only the shape's columns: the transparent ones on its left leave the
-    // pixels under them as they are, and cost a blend each.
-    const int gauche = ratio == 1 ? std::max(0, r.left() - marge - 1) : 0;
-    p.drawPixmap(QPointF(gauche, r.top() - marge), *it,
-                 QRectF(gauche * ratio, 0, it->width() - gauche * ratio, it->height()));
+    p.drawImage(QPointF(gauche, r.top() - marge), *it);
 }
 
 namespace {

@@ -143,11 +143,11 @@ private:
     mutable QPixmap FImageFond; // the background at the rail's size
     mutable std::array<uint32_t, 6> FCleFond{}; // size and colours
     void Pilule(QPainter& p, const QRect& r, int rayon, TColor c, uint8_t alpha) const;
-    // A shape drawn once per size and key into a transparent pixmap (r grown
+    // A shape drawn once per size and key into a transparent picture (r grown
     // by marge on each side, drawn with r's own coordinates), then copied.
     void Forme(QPainter& p, const QRect& r, int marge, const QString& cle,
                const std::function<void(QPainter&, const QRect&)>& dessin) const;
-    mutable QHash<QString, QPixmap> FFormes;
+    mutable QHash<QString, QImage> FFormes;
     // Fonts kept between paints: a new QFont looks its engine up again.
     const QFont& Police(int genre) const;
     mutable QFont FPolices[4];
