@@ -55,7 +55,9 @@ TxRail::TxRail(QWidget* parent) : QWidget(parent)
 
 TxRail::~TxRail() = default;
 
-int TxRail::E(int v) const { return Echelle(v, PixelsParPouce(this)); }
+int TxRail::Ppp() const { return FPppFige > 0 ? FPppFige : PixelsParPouce(this); }
+
+int TxRail::E(int v) const { return Echelle(v, Ppp()); }
 
 int TxRail::HauteurMarque() const { return E(Mesures().HauteurEnTete); }
 
@@ -591,7 +593,7 @@ bool GImagesDeRepos = true;
 
 const QFont& TxRail::Police(int genre) const
 {
-    const int ppp = PixelsParPouce(this);
+    const int ppp = Ppp();
     auto cle = std::make_tuple(Polices().Nom, Polices().Taille, Polices().TaillePetite, ppp);
     if (cle != FClePolices) {
         FPolices[0] = PolicePour(Polices().Nom, Polices().Taille, true, ppp);
@@ -722,7 +724,7 @@ void TxRail::Peindre(QPainter& p, const QRegion& region, bool repos, bool barre)
 {
     const TxCouleursTheme& c = Couleurs();
     const int w = width(), h = height();
-    const int ppp = PixelsParPouce(this);
+    const int ppp = Ppp();
     const QRect besoin = region.boundingRect();
     for (const QRect& r : region)
         Fond(p, r);
@@ -804,7 +806,7 @@ TxRail::TxCleRepos TxRail::CleRepos(const QImage& support, qreal ratio) const
     k.Taille = size();
     k.Ratio = ratio;
     k.Format = int(support.format());
-    k.Ppp = PixelsParPouce(this);
+    k.Ppp = Ppp();
     k.Reduit = FReduit;
     k.Offset = FOffsetY;
     k.Couleurs = {c.RailFond, c.RailTexte, c.RailTexteFaible, c.RailDegradeHaut, c.RailDegradeBas, c.RailAccent};
@@ -872,6 +874,7 @@ QRegion TxRail::RangeesChangees(const TxCleRepos& avant, const TxCleRepos& apres
 
 void TxRail::paintEvent(QPaintEvent* e)
 {
+    const TxPppFige fige(FPppFige, PixelsParPouce(this));
     QPainter p(this);
     const QRegion region = e->region();
     // What the painter draws on, when it is a plain picture the rail covers

@@ -98,6 +98,9 @@ private:
     QVector<bool> Choisis() const;
     void MajActifs(const QVector<bool>& avant);
     int E(int v) const;
+    // The dots per inch, fixed during a paint.
+    int Ppp() const;
+    mutable int FPppFige = 0;
     int HauteurMarque() const;
     int HautPied() const;
     int HauteurVisible() const;
