@@ -13,4 +13,18 @@ inline int Bas(const QRect& r) { return r.top() + r.height(); }
 // Rounded to the nearest integer, halves to even.
 int Arrondir(double valeur);
 
+// A bar's dots per inch read once for a whole paint (asked of its screen at
+// every length otherwise), put back after it.
+class TxPppFige {
+public:
+    TxPppFige(int& ppp, int valeur) : FPpp(ppp), FAvant(ppp) { ppp = valeur; }
+    ~TxPppFige() { FPpp = FAvant; }
+    TxPppFige(const TxPppFige&) = delete;
+    TxPppFige& operator=(const TxPppFige&) = delete;
+
+private:
+    int& FPpp;
+    int FAvant;
+};
+
 } // namespace zov

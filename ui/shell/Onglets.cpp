@@ -18,11 +18,13 @@ TxOnglets::TxOnglets(QWidget* parent) : QWidget(parent)
 
 TxOnglets::~TxOnglets() = default;
 
-int TxOnglets::E(int v) const { return Echelle(v, PixelsParPouce(this)); }
+int TxOnglets::Ppp() const { return FPppFige > 0 ? FPppFige : PixelsParPouce(this); }
+
+int TxOnglets::E(int v) const { return Echelle(v, Ppp()); }
 
 const QFont& TxOnglets::Police(int genre) const
 {
-    const int ppp = PixelsParPouce(this);
+    const int ppp = Ppp();
     auto cle = std::make_tuple(Polices().Nom, Polices().Taille, ppp);
     if (cle != FClePolices) {
         for (int g = 0; g < 4; ++g) {
@@ -259,10 +261,11 @@ void TxOnglets::leaveEvent(QEvent* e)
 
 void TxOnglets::paintEvent(QPaintEvent* e)
 {
+    const TxPppFige fige(FPppFige, PixelsParPouce(this));
     QPainter p(this);
     const TxCouleursTheme& c = Couleurs();
     const int w = width(), h = height();
-    const int ppp = PixelsParPouce(this);
+    const int ppp = Ppp();
     const int r = E(Mesures().RayonPetit + 2);
     RemplirRect(p, rect(), c.Fond);
     for (int i = 0; i < Nombre(); ++i) {

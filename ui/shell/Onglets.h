@@ -71,6 +71,9 @@ protected:
 
 private:
     int E(int v) const;
+    // The dots per inch, fixed during a paint.
+    int Ppp() const;
+    mutable int FPppFige = 0;
     bool Valide(int index) const { return index >= 0 && index < Nombre(); }
     void Disposer();
     int OngletSous(const QPoint& p, bool& surCroix) const;

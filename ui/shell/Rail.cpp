@@ -15,6 +15,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -54,7 +55,9 @@ TxRail::TxRail(QWidget* parent) : QWidget(parent)
 
 TxRail::~TxRail() = default;
 
-int TxRail::E(int v) const { return Echelle(v, PixelsParPouce(this)); }
+int TxRail::Ppp() const { return FPppFige > 0 ? FPppFige : PixelsParPouce(this); }
+
+int TxRail::E(int v) const { return Echelle(v, Ppp()); }
 
 int TxRail::HauteurMarque() const { return E(Mesures().HauteurEnTete); }
 
@@ -525,13 +528,8 @@ void TxRail::Fond(QPainter& p, const QRect& r) const
     const int w = std::max(1, width());
     // The gradient and its two halos cost more than a whole repaint of the
     // items: drawn once per size and colours, then copied.
-    const QString cle = QStringLiteral("%1x%2:%3:%4:%5:%6")
-                            .arg(w)
-                            .arg(h)
-                            .arg(c.RailDegradeHaut)
-                            .arg(c.RailDegradeBas)
-                            .arg(c.RailAccent)
-                            .arg(c.RailTexte);
+    const std::array<uint32_t, 6> cle{uint32_t(w), uint32_t(h), uint32_t(c.RailDegradeHaut), uint32_t(c.RailDegradeBas),
+                                      uint32_t(c.RailAccent), uint32_t(c.RailTexte)};
     if (cle != FCleFond || FImageFond.isNull()) {
         FImageFond = QPixmap(w, h);
         QPainter q(&FImageFond);
@@ -563,20 +561,28 @@ void TxRail::Forme(QPainter& p, const QRect& r, int marge, const QString& cle,
         return;
     const qreal ratio = p.device() ? p.device()->devicePixelRatio() : 1.0;
     const QString k = QStringLiteral("%1,%2x%3+%4@%5:").arg(r.left()).arg(r.width()).arg(r.height()).arg(marge).arg(ratio) + cle;
+    // Only the shape's columns are kept, cut from the drawing: the transparent
+    // ones on its left leave the pixels under them as they are, and cost a
+    // blend each (the whole rail's width for the scroll bar).
+    const int gauche = ratio == 1 ? std::max(0, r.left() - marge - 1) : 0;
     auto it = FFormes.find(k);
     if (it == FFormes.end()) {
         if (FFormes.size() >= 32)
             FFormes.clear();
-        QPixmap image(QSize(r.left() + r.width() + marge, r.height() + 2 * marge) * ratio);
+        QImage image(QSize(r.left() + r.width() + marge, r.height() + 2 * marge) * ratio, QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(ratio);
         image.fill(Qt::transparent);
         QPainter q(&image);
         q.translate(0, marge - r.top());
         dessin(q, r);
         q.end();
+        if (gauche > 0) {
+            image = image.copy(QRect(gauche, 0, image.width() - gauche, image.height()));
+            image.setDevicePixelRatio(ratio);
+        }
         it = FFormes.insert(k, image);
     }
-    p.drawPixmap(QPoint(0, r.top() - marge), *it);
+    p.drawImage(QPointF(gauche, r.top() - marge), *it);
 }
 
 namespace {
@@ -587,7 +593,7 @@ bool GImagesDeRepos = true;
 
 const QFont& TxRail::Police(int genre) const
 {
-    const int ppp = PixelsParPouce(this);
+    const int ppp = Ppp();
     auto cle = std::make_tuple(Polices().Nom, Polices().Taille, Polices().TaillePetite, ppp);
     if (cle != FClePolices) {
         FPolices[0] = PolicePour(Polices().Nom, Polices().Taille, true, ppp);
@@ -718,7 +724,7 @@ void TxRail::Peindre(QPainter& p, const QRegion& region, bool repos, bool barre)
 {
     const TxCouleursTheme& c = Couleurs();
     const int w = width(), h = height();
-    const int ppp = PixelsParPouce(this);
+    const int ppp = Ppp();
     const QRect besoin = region.boundingRect();
     for (const QRect& r : region)
         Fond(p, r);
@@ -800,7 +806,7 @@ TxRail::TxCleRepos TxRail::CleRepos(const QImage& support, qreal ratio) const
     k.Taille = size();
     k.Ratio = ratio;
     k.Format = int(support.format());
-    k.Ppp = PixelsParPouce(this);
+    k.Ppp = Ppp();
     k.Reduit = FReduit;
     k.Offset = FOffsetY;
     k.Couleurs = {c.RailFond, c.RailTexte, c.RailTexteFaible, c.RailDegradeHaut, c.RailDegradeBas, c.RailAccent};
@@ -868,6 +874,7 @@ QRegion TxRail::RangeesChangees(const TxCleRepos& avant, const TxCleRepos& apres
 
 void TxRail::paintEvent(QPaintEvent* e)
 {
+    const TxPppFige fige(FPppFige, PixelsParPouce(this));
     QPainter p(this);
     const QRegion region = e->region();
     // What the painter draws on, when it is a plain picture the rail covers

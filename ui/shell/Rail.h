@@ -18,6 +18,7 @@
 #include <QRect>
 #include <QVector>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <tuple>
@@ -97,6 +98,9 @@ private:
     QVector<bool> Choisis() const;
     void MajActifs(const QVector<bool>& avant);
     int E(int v) const;
+    // The dots per inch, fixed during a paint.
+    int Ppp() const;
+    mutable int FPppFige = 0;
     int HauteurMarque() const;
     int HautPied() const;
     int HauteurVisible() const;
@@ -140,13 +144,13 @@ private:
     QTimer* FTimerPiste = nullptr;
     int FSensPiste = 0;
     mutable QPixmap FImageFond; // the background at the rail's size
-    mutable QString FCleFond;
+    mutable std::array<uint32_t, 6> FCleFond{}; // size and colours
     void Pilule(QPainter& p, const QRect& r, int rayon, TColor c, uint8_t alpha) const;
-    // A shape drawn once per size and key into a transparent pixmap (r grown
+    // A shape drawn once per size and key into a transparent picture (r grown
     // by marge on each side, drawn with r's own coordinates), then copied.
     void Forme(QPainter& p, const QRect& r, int marge, const QString& cle,
                const std::function<void(QPainter&, const QRect&)>& dessin) const;
-    mutable QHash<QString, QPixmap> FFormes;
+    mutable QHash<QString, QImage> FFormes;
     // Fonts kept between paints: a new QFont looks its engine up again.
     const QFont& Police(int genre) const;
     mutable QFont FPolices[4];

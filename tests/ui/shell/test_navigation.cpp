@@ -127,6 +127,28 @@ TEST(Arbre, ClesRubriques)
     EXPECT_EQ(ClesRubriques(), attendues);
 }
 
+// A key is found whatever the case of its letters, accented ones included;
+// nothing else is folded.
+TEST(Arbre, TrouverSansEgardALaCasse)
+{
+    TxSessionEssai session;
+    Navigation().DefinirTraitements({{QStringLiteral("TRAIT.RÉPARÉ"), QStringLiteral("Réparé"), QStringLiteral("PROGRAMME"),
+                                      QStringLiteral("/bin/true"), QString(), QString(), false}});
+    const TxNoeudNav* devis = Navigation().Trouver(QStringLiteral("VENTES.DEVIS"));
+    const TxNoeudNav* repare = Navigation().Trouver(QStringLiteral("TRAIT.RÉPARÉ"));
+    ASSERT_TRUE(devis);
+    ASSERT_TRUE(repare);
+    const struct {
+        const char16_t* Cle;
+        const TxNoeudNav* Noeud;
+    } cas[] = {{u"ventes.devis", devis},   {u"Ventes.Devis", devis},     {u"vEnTeS.dEvIs", devis},
+               {u"VENTES.DEVIS ", nullptr}, {u"VENTES_DEVIS", nullptr},  {u"trait.réparé", repare},
+               {u"Trait.Réparé", repare},   {u"TRAIT.REPARE", nullptr}, {u"TRAIT.RÉPARÉ.", nullptr}};
+    for (const auto& c : cas)
+        EXPECT_EQ(Navigation().Trouver(QString::fromUtf16(c.Cle)), c.Noeud) << QString::fromUtf16(c.Cle).toStdString();
+    Navigation().DefinirTraitements({});
+}
+
 TEST(Arbre, TraitementsRemplacesEtIndexes)
 {
     TxSessionEssai session;
