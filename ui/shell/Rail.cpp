@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace zov {
 
@@ -532,7 +533,10 @@ void TxRail::Fond(QPainter& p, const QRect& r) const
                             .arg(c.RailAccent)
                             .arg(c.RailTexte);
     if (cle != FCleFond || FImageFond.isNull()) {
-        FImageFond = QPixmap(w, h);
+        // The gradient covers every pixel: a pixmap of the size is painted
+        // over rather than made anew, whose fresh pages cost at each theme.
+        if (FImageFond.size() != QSize(w, h))
+            FImageFond = QPixmap(w, h);
         QPainter q(&FImageFond);
         const QRect tout(0, 0, w, h);
         DegradeVertical(q, tout, c.RailDegradeHaut, c.RailDegradeBas);
@@ -807,6 +811,24 @@ TxRail::TxCleRepos TxRail::CleRepos(const QImage& support, qreal ratio) const
     return k;
 }
 
+namespace {
+
+// Into the picture already kept when it has the size and format: a new one
+// would cost fresh pages at each theme change.
+void CopierDans(QImage& cible, const QImage& source, const QRect& place)
+{
+    if (cible.size() != place.size() || cible.format() != source.format() || source.depth() % 8 != 0) {
+        cible = source.copy(place);
+        return;
+    }
+    const int octets = source.depth() / 8;
+    for (int y = 0; y < place.height(); ++y)
+        std::memcpy(cible.scanLine(y), source.constScanLine(place.top() + y) + place.left() * octets,
+                    size_t(place.width()) * octets);
+}
+
+} // namespace
+
 void TxRail::paintEvent(QPaintEvent* e)
 {
     QPainter p(this);
@@ -840,7 +862,7 @@ void TxRail::paintEvent(QPaintEvent* e)
     if (!garde) {
         Peindre(p, QRegion(rect()), true, false);
         FRepos.Cle = cle;
-        FRepos.Image = support->copy(place);
+        CopierDans(FRepos.Image, *support, place);
         FRepos.Image.setDevicePixelRatio(ratio);
     } else {
         for (const QRect& r : region - vif)
