@@ -293,8 +293,8 @@ void TfrmShell::AppliquerThemeChoisi(int id)
     // worker runs.
     const QString fichier = TxConnexion::FichierDuReglage(QStringLiteral("Poste"));
     EcrireThemePlusTard(fichier, CleTheme(id));
+    // The workspace's own background comes with the windows' colours.
     MajThemeFenetres();
-    MajCouleurs();
     for (QAction* a : miTheme->actions())
         if (a->data().toInt() == id)
             a->setChecked(true);
