@@ -340,7 +340,9 @@ namespace {
 void Teinter(QWidget* w, TColor c)
 {
     QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, VersQColor(c));
+    // The main window's workspace keeps its own background: set here, in the
+    // one pass, rather than again over the whole window once it is themed.
+    pal.setColor(QPalette::Window, VersQColor(w->property("ZovFondEspace").toBool() ? Couleurs().FondEspace : c));
     pal.setColor(QPalette::Base, VersQColor(c));
     w->setPalette(pal);
 }

@@ -173,6 +173,8 @@ void TfrmShell::RetirerCrochets()
 void TfrmShell::MajCouleurs()
 {
     for (QWidget* w : {static_cast<QWidget*>(this), pnlTravail, pnlHote}) {
+        // Teinter gives it the workspace background when the theme changes.
+        w->setProperty("ZovFondEspace", true);
         QPalette p = w->palette();
         p.setColor(QPalette::Window, VersQColor(Couleurs().FondEspace));
         w->setPalette(p);

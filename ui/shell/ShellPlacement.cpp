@@ -14,8 +14,10 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMutex>
+#include <QPointer>
 #include <QScreen>
 #include <QThreadPool>
+#include <QTimer>
 
 namespace zov {
 
@@ -65,7 +67,7 @@ TxThemeAEcrire& ThemeAEcrire()
     return a;
 }
 
-void EcrireThemePlusTard(const QString& fichier, const QString& cle)
+void LancerEcritureTheme(const QString& fichier, const QString& cle)
 {
     TxThemeAEcrire& a = ThemeAEcrire();
     QMutexLocker garde(&a.Verrou);
@@ -88,6 +90,52 @@ void EcrireThemePlusTard(const QString& fichier, const QString& cle)
         g.unlock();
         TxConnexion::EcrireReglageDans(f, QStringLiteral("Poste"), QStringLiteral("Theme"), c);
     });
+}
+
+// A choice waits a moment on the main thread before its write is queued:
+// themes run through at the keyboard are not each written to disk.
+constexpr int CAttenteEcritureTheme = 400; // ms
+
+struct TxThemeChoisi {
+    QString Fichier;
+    QString Cle;
+    QPointer<QTimer> Minuteur;
+};
+
+TxThemeChoisi& ThemeChoisi()
+{
+    static TxThemeChoisi c;
+    return c;
+}
+
+void LancerThemeChoisi()
+{
+    TxThemeChoisi& c = ThemeChoisi();
+    if (c.Minuteur)
+        c.Minuteur->stop();
+    if (c.Fichier.isEmpty())
+        return;
+    LancerEcritureTheme(c.Fichier, c.Cle);
+    c.Fichier.clear();
+    c.Cle.clear();
+}
+
+void EcrireThemePlusTard(const QString& fichier, const QString& cle)
+{
+    TxThemeChoisi& c = ThemeChoisi();
+    if (fichier.isEmpty())
+        return;
+    // A choice meant for another settings file goes there first.
+    if (!c.Fichier.isEmpty() && c.Fichier != fichier)
+        LancerThemeChoisi();
+    c.Fichier = fichier;
+    c.Cle = cle;
+    if (!c.Minuteur) {
+        c.Minuteur = new QTimer(QCoreApplication::instance());
+        c.Minuteur->setSingleShot(true);
+        QObject::connect(c.Minuteur, &QTimer::timeout, [] { LancerThemeChoisi(); });
+    }
+    c.Minuteur->start(CAttenteEcritureTheme);
 }
 
 qint64 Aire(const QRect& r) { return r.isEmpty() ? 0 : qint64(r.width()) * r.height(); }
@@ -193,7 +241,11 @@ void TfrmShell::RestaurerPlacement()
         setWindowState(windowState() | Qt::WindowMaximized);
 }
 
-void AttendreThemeEcrit() { EcrituresTheme().waitForDone(); }
+void AttendreThemeEcrit()
+{
+    LancerThemeChoisi();
+    EcrituresTheme().waitForDone();
+}
 
 void TfrmShell::EnregistrerPlacement()
 {
@@ -241,8 +293,8 @@ void TfrmShell::AppliquerThemeChoisi(int id)
     // worker runs.
     const QString fichier = TxConnexion::FichierDuReglage(QStringLiteral("Poste"));
     EcrireThemePlusTard(fichier, CleTheme(id));
+    // The workspace's own background comes with the windows' colours.
     MajThemeFenetres();
-    MajCouleurs();
     for (QAction* a : miTheme->actions())
         if (a->data().toInt() == id)
             a->setChecked(true);

@@ -358,6 +358,12 @@ TEST_F(FenetrePrincipale, ThemeEcritDansLeDossierDeSonChoix)
                   CleTheme(ThemeCourant()));
     }
     TxConnexion::DefinirDossierProgramme(FEnv.Reglages());
+    // Left alone, the last choice reaches its file without anyone waiting.
+    FShell->BasculerTheme(+1);
+    const QString cle = CleTheme(ThemeCourant());
+    EXPECT_TRUE(test::Attendre([&] {
+        return TxConnexion::LireReglageDans(premier, QString(), QStringLiteral("Poste"), QStringLiteral("Theme"), QString()) == cle;
+    }));
 }
 
 TEST_F(FenetrePrincipale, PlacementEnregistrePuisRestaure)
