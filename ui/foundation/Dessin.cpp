@@ -5,10 +5,12 @@
 #include <QFontInfo>
 #include <QHash>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -242,6 +244,130 @@ QString Raccourcir(QPainter& p, const QString& texte, int largeur, int drapeaux)
 
 } // namespace
 
+namespace {
+
+// A single line laid out as QPainter::drawText lays it out, kept with its
+// glyph runs: shaping costs far more than drawing the glyphs.
+struct TxTexteMis {
+    QList<QGlyphRun> Passages;
+    qreal Largeur = 0; // natural width, what drawText checks against the rectangle
+    qreal Avance = 0;  // what drawText aligns
+    qreal Hauteur = 0;
+};
+
+struct TxCleTexte {
+    QFont Police;
+    int Dpi = 0;
+    QString Texte;
+    bool operator==(const TxCleTexte&) const = default;
+};
+
+size_t qHash(const TxCleTexte& c, size_t graine = 0) { return qHashMulti(graine, c.Police, c.Dpi, c.Texte); }
+
+// What drawText would change or treat apart (line breaks, tabs, length
+// variants, mnemonics, right-to-left runs) is left to it.
+bool LigneSimple(const QString& texte, bool mnemonique)
+{
+    for (const QChar c : texte) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == 0x9C || (mnemonique && u == u'&'))
+            return false;
+        if (u >= 0x0590 && u < 0xE000) {
+            switch (c.direction()) {
+            case QChar::DirL:
+            case QChar::DirEN:
+            case QChar::DirES:
+            case QChar::DirET:
+            case QChar::DirCS:
+            case QChar::DirNSM:
+            case QChar::DirBN:
+            case QChar::DirWS:
+            case QChar::DirON: break;
+            default: return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Per thread, as Qt's font engines are.
+const TxTexteMis& TexteMis(QPainter& p, const QString& texte)
+{
+    thread_local QHash<TxCleTexte, TxTexteMis> faits;
+    TxCleTexte cle{p.font(), p.device() ? p.device()->logicalDpiY() : 0, texte};
+    auto it = faits.constFind(cle);
+    if (it != faits.cend())
+        return *it;
+    if (faits.size() >= 2048)
+        faits.clear();
+    TxTexteMis mis;
+    QTextLayout mise(texte, cle.Police);
+    QTextOption option;
+    option.setTextDirection(p.layoutDirection());
+    option.setAlignment(Qt::AlignLeft);
+    mise.setTextOption(option);
+    mise.beginLayout();
+    QTextLine ligne = mise.createLine();
+    if (ligne.isValid()) {
+        ligne.setLineWidth(0x01000000);
+        ligne.setPosition(QPointF(0, 0));
+        mis.Hauteur = ligne.ascent() + ligne.descent();
+        mis.Largeur = ligne.naturalTextWidth();
+        mis.Avance = ligne.horizontalAdvance();
+    }
+    mise.endLayout();
+    mis.Passages = mise.glyphRuns();
+    return *faits.insert(std::move(cle), std::move(mis));
+}
+
+// drawText's placement of one line: aligned in r, its origin on Qt's 1/64
+// pixel grid as the layout's own drawing puts it, clipped to r when it
+// overflows. drawText rounds the line's start in device pixels, a glyph run
+// each glyph: the same only when nothing is cut off the grid but at a
+// coordinate of one sign. False when the line must be left to drawText.
+bool DessinerLigne(QPainter& p, const TxTexteMis& mis, const QRect& r, int drapeaux)
+{
+    const QRectF zone(r);
+    qreal x = 0, y = 0;
+    if (drapeaux & Qt::AlignBottom)
+        y = zone.height() - mis.Hauteur;
+    else if (drapeaux & Qt::AlignVCenter)
+        y = (zone.height() - mis.Hauteur) / 2;
+    if (drapeaux & Qt::AlignRight)
+        x = zone.width() - mis.Largeur;
+    else if (drapeaux & Qt::AlignHCenter)
+        x = (zone.width() - mis.Largeur) / 2;
+    const bool rogner = !zone.contains(QRectF(zone.x() + x, zone.y() + y, mis.Largeur, mis.Hauteur));
+    if (drapeaux & Qt::AlignRight)
+        x = zone.width() - mis.Avance;
+    else if (drapeaux & Qt::AlignHCenter)
+        x = (zone.width() - mis.Avance) / 2;
+    auto surGrille = [](qreal v) { return qreal(int(v * 64)) / 64; };
+    const QPointF origine(surGrille(zone.x() + x), surGrille(zone.y() + y));
+    const QTransform& t = p.deviceTransform();
+    auto exacte = [&](qreal decalage, qreal debut) { return decalage * 64 == std::floor(decalage * 64) || decalage + debut >= 0; };
+    if (t.type() > QTransform::TxTranslate || !exacte(t.dx(), origine.x()) || !exacte(t.dy(), origine.y()))
+        return false;
+    if (rogner) {
+        p.save();
+        p.setClipRect(r, Qt::IntersectClip);
+    }
+    for (const QGlyphRun& passage : mis.Passages)
+        p.drawGlyphRun(origine, passage);
+    if (rogner)
+        p.restore();
+    return true;
+}
+
+// Lines are drawn by their glyphs, left to right, without decorations.
+bool Gauche(const QPainter& p)
+{
+    const QFont& f = p.font();
+    return p.layoutDirection() != Qt::RightToLeft && !f.underline() && !f.strikeOut() && !f.overline();
+}
+
+} // namespace
+
 void EcrireTexte(QPainter& p, const QString& texte, const QRect& r, int format)
 {
     if (texte.isEmpty())
@@ -257,6 +383,9 @@ void EcrireTexte(QPainter& p, const QString& texte, const QRect& r, int format)
     if ((format & ftEllipse) && !(format & ftCoupureMots)) {
         t = Raccourcir(p, t, std::max(0, r.width()), (format & ftRaccourci) ? int(Qt::TextShowMnemonic) : 0);
     }
+    if (!(format & ftCoupureMots) && !t.isEmpty() && Gauche(p) && LigneSimple(t, format & ftRaccourci)
+        && DessinerLigne(p, TexteMis(p, t), r, drapeaux))
+        return;
     p.save();
     p.setBrush(Qt::NoBrush);
     p.drawText(r, drapeaux, t);
@@ -299,7 +428,9 @@ void DessinerGlyphe(QPainter& p, int code, const QRect& r, int hauteur, TColor c
     p.save();
     p.setFont(PoliceGlyphes(std::max(1, hauteur)));
     p.setPen(VersQColor(c));
-    p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, QString::fromUcs4(&glyphe, 1));
+    const QString texte = QString::fromUcs4(&glyphe, 1);
+    if (!Gauche(p) || !LigneSimple(texte, false) || !DessinerLigne(p, TexteMis(p, texte), r, Qt::AlignCenter))
+        p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, texte);
     p.restore();
 }
 

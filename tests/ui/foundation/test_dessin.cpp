@@ -236,6 +236,113 @@ TEST(Dessin, TexteVide)
     EXPECT_EQ(image, Vierge());
 }
 
+// The text drawer keeps its laid-out lines: they must give the pixels of
+// QPainter::drawText, whatever the alignment, overflow, offset, font or image.
+TEST(Dessin, TextesGardesCommeDrawText)
+{
+    test::TxEtatUi etat;
+    auto reference = [](QPainter& p, const QString& texte, const QRect& r, int format) {
+        int drapeaux = format & int(Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask);
+        drapeaux |= (format & ftCoupureMots) ? int(Qt::TextWordWrap) : int(Qt::TextSingleLine);
+        if (format & ftRaccourci)
+            drapeaux |= Qt::TextShowMnemonic;
+        QString t = texte;
+        if ((format & ftEllipse) && !(format & ftCoupureMots))
+            t = p.fontMetrics().elidedText(t, Qt::ElideRight, std::max(0, r.width()),
+                                           (format & ftRaccourci) ? int(Qt::TextShowMnemonic) : 0);
+        p.drawText(r, drapeaux, t);
+    };
+    const QString textes[] = {
+        QStringLiteral("Atelier"),
+        QStringLiteral("Réparations effectuées à l'atelier"),
+        QStringLiteral("  espaces autour  "),
+        QStringLiteral("fiffl ligatures AVAWTo"),
+        QStringLiteral("&Fichier && outils"),
+        QStringLiteral("deux\tcolonnes\nlignes"),
+        QStringLiteral("Un texte bien plus long que la zone qui le reçoit, coupé ou raccourci"),
+        QStringLiteral("€ 1 234,56 — ✓"),
+    };
+    const int formats[] = {
+        Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule,
+        Qt::AlignHCenter | Qt::AlignVCenter | ftLigneSeule,
+        Qt::AlignRight | Qt::AlignVCenter | ftLigneSeule,
+        Qt::AlignLeft | Qt::AlignTop,
+        Qt::AlignRight | Qt::AlignBottom,
+        Qt::AlignHCenter | Qt::AlignBottom | ftEllipse,
+        Qt::AlignLeft | Qt::AlignVCenter | ftEllipse | ftRaccourci,
+        Qt::AlignLeft | Qt::AlignTop | ftCoupureMots,
+    };
+    const QRect zones[] = {QRect(3, 2, 157, 21), QRect(0, 0, 40, 9), QRect(-7, 5, 120, 30), QRect(10, 10, 1, 1)};
+    const QPointF decalages[] = {QPointF(0, 0), QPointF(0.5, 0.5), QPointF(-13, 4), QPointF(0.3, -0.7)};
+    QFont grasse(Polices().Nom);
+    grasse.setPixelSize(17);
+    grasse.setBold(true);
+    QFont italique(Polices().Nom);
+    italique.setPixelSize(11);
+    italique.setItalic(true);
+    QFont soulignee = PolicePour(Polices().Nom, 9, false, 96);
+    soulignee.setUnderline(true);
+    QFont barree = grasse;
+    barree.setStrikeOut(true);
+    const QFont polices[] = {PolicePour(Polices().Nom, 9, false, 96), PolicePour(Polices().Nom, 9, true, 144), grasse, italique,
+                             soulignee, barree};
+    const QImage::Format images[] = {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied};
+    int comparees = 0;
+    for (const QImage::Format fmt : images)
+        for (const QFont& police : polices)
+            for (const QPointF& decalage : decalages)
+                for (const int format : formats)
+                    for (const QRect& zone : zones) {
+                        QImage attendue(180, 40, fmt), vue(180, 40, fmt);
+                        attendue.fill(Qt::white);
+                        vue.fill(Qt::white);
+                        for (int passe = 0; passe < 2; ++passe) {
+                            QImage& image = passe == 0 ? attendue : vue;
+                            QPainter p(&image);
+                            p.translate(decalage);
+                            p.setFont(police);
+                            p.setPen(QColor(20, 40, 90));
+                            for (const QString& t : textes) {
+                                if (passe == 0)
+                                    reference(p, t, zone, format);
+                                else
+                                    EcrireTexte(p, t, zone, format);
+                                p.translate(0, 0.25);
+                            }
+                        }
+                        ++comparees;
+                        ASSERT_EQ(attendue, vue) << police.toString().toStdString() << " format " << std::hex << format << std::dec
+                                                 << " zone " << zone.x() << "," << zone.width() << " decalage " << decalage.x();
+                    }
+    EXPECT_EQ(comparees, 2 * 6 * 4 * 8 * 4);
+    // The glyphs of the icon font, at sizes and offsets.
+    for (const QPointF& decalage : decalages)
+        for (int hauteur : {12, 16, 24}) {
+            QImage attendue(60, 40, QImage::Format_RGB32), vue(60, 40, QImage::Format_RGB32);
+            attendue.fill(Qt::white);
+            vue.fill(Qt::white);
+            const QRect r(4, 3, 31, 29);
+            for (int code : {0xE73E, 0xE76C, 0xE711}) {
+                const char32_t g = GlypheIcone(code);
+                {
+                    QPainter p(&attendue);
+                    p.translate(decalage);
+                    QFont f(Polices().NomIcones);
+                    f.setPixelSize(hauteur);
+                    f.setBold(false);
+                    f.setItalic(false);
+                    p.setFont(f);
+                    p.setPen(QColor(200, 30, 10));
+                    p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, QString::fromUcs4(&g, 1));
+                }
+                QPainter p(&vue);
+                p.translate(decalage);
+                DessinerGlyphe(p, code, r, hauteur, Rgb(200, 30, 10));
+            }
+            EXPECT_EQ(attendue, vue) << hauteur << " decalage " << decalage.x();
+        }
+}
+
 TEST(Dessin, MarqueEtTexteOrdinaire)
 {
     test::TxEtatUi etat;
