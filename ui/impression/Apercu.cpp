@@ -255,14 +255,12 @@ void TFApercu::Construire()
     auto* ligne = new QHBoxLayout;
     ligne->setContentsMargins(0, 0, 0, 0);
     ligne->setSpacing(0);
-    auto* partage = new QSplitter(Qt::Vertical, this);
-    FVue = new TxVueApercu(partage);
+    // the splitter comes with the journal (ConstruireJournal)
+    FVue = new TxVueApercu(this);
     FVue->FDossierImages = DossierImages();
     FVue->FOnChange = [this] { MajPage(); };
     FVue->FOnSurvol = [this](bool dans, int32_t page, double x, double y) { Survol(dans, page, x, y); };
-    partage->setStretchFactor(0, 3);
-    FPartage = partage;
-    ligne->addWidget(partage, 1);
+    ligne->addWidget(FVue, 1);
 
     FLigneCentre = ligne;
     colonne->addLayout(ligne, 1);
@@ -319,6 +317,23 @@ void TFApercu::ConstruireJournal()
 {
     if (FJournal)
         return;
+    // The view moves into a splitter shared with the journal, in its
+    // place. Its share is what a splitter gives a child it never resized:
+    // its size hint times its stretch, as if it had been there from the start.
+    const bool focus = FVue->hasFocus();
+    const QRect place = FVue->geometry();
+    auto* partage = new QSplitter(Qt::Vertical, this);
+    delete FLigneCentre->replaceWidget(FVue, partage);
+    partage->addWidget(FVue);
+    constexpr int PartVue = 3;
+    partage->setStretchFactor(0, PartVue);
+    partage->setGeometry(place);
+    partage->setSizes({FVue->sizeHint().height() * PartVue});
+    FPartage = partage;
+    FVue->show();
+    partage->show();
+    if (focus)
+        FVue->setFocus();
     FJournal = new QListWidget(FPartage);
     FJournal->setObjectName(QStringLiteral("journal"));
     FJournal->setPalette(PaletteTheme());
