@@ -47,7 +47,27 @@ std::function<bool(const std::exception&)>& SurErreurPrevue()
     return f;
 }
 
-QString CleDroitNormalisee(const QString& cle) { return QLocale().toUpper(cle); }
+// Keys are ASCII: upper-cased without the locale's case tables (and without
+// a copy when they already are, as most are); any other character goes
+// through the locale.
+QString CleDroitNormalisee(const QString& cle)
+{
+    bool majuscules = true;
+    for (const QChar c : cle) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80)
+            return QLocale().toUpper(cle);
+        if (u >= u'a' && u <= u'z')
+            majuscules = false;
+    }
+    if (majuscules)
+        return cle;
+    QString r = cle;
+    for (QChar& c : r)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(char16_t(c.unicode() - (u'a' - u'A')));
+    return r;
+}
 
 QString NomPosteDepuis(bool distante, const QString& ordinateur, const QString& client, const QString& utilisateur)
 {

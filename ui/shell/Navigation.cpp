@@ -341,27 +341,7 @@ const TxRubriqueArbre CRubriques[] = {
 
 QString S(const char16_t* t) { return QString::fromUtf16(t); }
 
-// Screen keys are ASCII: upper-cased without the locale's case tables (and
-// without a copy when they already are, as most are); any other character
-// goes the rights' way.
-QString Normaliser(const QString& cle)
-{
-    bool majuscules = true;
-    for (const QChar c : cle) {
-        const char16_t u = c.unicode();
-        if (u >= 0x80)
-            return CleDroitNormalisee(cle);
-        if (u >= u'a' && u <= u'z')
-            majuscules = false;
-    }
-    if (majuscules)
-        return cle;
-    QString r = cle;
-    for (QChar& c : r)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(char16_t(c.unicode() - (u'a' - u'A')));
-    return r;
-}
+QString Normaliser(const QString& cle) { return CleDroitNormalisee(cle); }
 
 std::unique_ptr<TxNavigation>& Unique()
 {
