@@ -13,7 +13,6 @@
 #include <QActionGroup>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QMutex>
 #include <QPointer>
 #include <QScreen>
 #include <QThreadPool>
@@ -52,46 +51,6 @@ QThreadPool& EcrituresTheme()
     return pool;
 }
 
-// The choice still to write: quick choices are written once, the last one,
-// by a single queued write that reads it when it runs.
-struct TxThemeAEcrire {
-    QMutex Verrou;
-    QString Fichier;
-    QString Cle;
-    bool Lancee = false; // a write is queued and has not read the choice yet
-};
-
-TxThemeAEcrire& ThemeAEcrire()
-{
-    static TxThemeAEcrire a;
-    return a;
-}
-
-void LancerEcritureTheme(const QString& fichier, const QString& cle)
-{
-    TxThemeAEcrire& a = ThemeAEcrire();
-    QMutexLocker garde(&a.Verrou);
-    // A choice meant for another settings file is written there first.
-    if (a.Lancee && a.Fichier != fichier) {
-        garde.unlock();
-        EcrituresTheme().waitForDone();
-        garde.relock();
-    }
-    a.Fichier = fichier;
-    a.Cle = cle;
-    if (a.Lancee)
-        return;
-    a.Lancee = true;
-    EcrituresTheme().start([] {
-        TxThemeAEcrire& en = ThemeAEcrire();
-        QMutexLocker g(&en.Verrou);
-        const QString f = en.Fichier, c = en.Cle;
-        en.Lancee = false;
-        g.unlock();
-        TxConnexion::EcrireReglageDans(f, QStringLiteral("Poste"), QStringLiteral("Theme"), c);
-    });
-}
-
 // A choice waits a moment on the main thread before its write is queued:
 // themes run through at the keyboard are not each written to disk.
 constexpr int CAttenteEcritureTheme = 400; // ms
@@ -115,7 +74,10 @@ void LancerThemeChoisi()
         c.Minuteur->stop();
     if (c.Fichier.isEmpty())
         return;
-    LancerEcritureTheme(c.Fichier, c.Cle);
+    // the one writer thread keeps the order of the files' choices
+    EcrituresTheme().start([fichier = std::move(c.Fichier), cle = std::move(c.Cle)] {
+        TxConnexion::EcrireReglageDans(fichier, QStringLiteral("Poste"), QStringLiteral("Theme"), cle);
+    });
     c.Fichier.clear();
     c.Cle.clear();
 }
