@@ -57,6 +57,26 @@ private:
 
 QColor Argb(TColor c, uint8_t alpha) { return VersQColor(c, alpha); }
 
+// A halo's gradient fades to alpha 0 at its ellipse. The pixels that
+// antialiasing covers only in part have their centres within a pixel's half
+// diagonal of it, where the colour is alpha x 0.71 / r at most (r the smaller
+// radius in device pixels), which rounds to 0 once r is well above
+// 1.42 x alpha: then the plain fill leaves them as the antialiased one does,
+// at a quarter of the cost (the bound keeps a margin for the gradient's table
+// steps). Elsewhere a rare pixel may take the next step of the colour table,
+// 1 off in a channel: Qt steps the gradient along each run of pixels, and the
+// plain fill's runs start where the partly covered pixels begin.
+bool BordTransparent(const QTransform& t, int rayonX, int rayonY, uint8_t alpha)
+{
+    if (t.type() > QTransform::TxShear)
+        return false;
+    // Smallest singular value of the ellipse's linear map to device pixels.
+    const double a = t.m11() * rayonX, b = t.m12() * rayonX, c = t.m21() * rayonY, d = t.m22() * rayonY;
+    const double somme = a * a + b * b + c * c + d * d, det = std::abs(a * d - b * c);
+    const double grand = std::sqrt((somme + std::sqrt(std::max(0.0, somme * somme - 4 * det * det))) / 2);
+    return grand > 0 && det / grand >= 2.0 * alpha + 8;
+}
+
 QPainterPath CheminArrondi(const QRect& r, int rayon)
 {
     QPainterPath chemin;
@@ -155,7 +175,7 @@ void Halo(QPainter& p, const QRect& r, const QPoint& centre, int rayonX, int ray
         return;
     p.save();
     p.setClipRect(r, Qt::IntersectClip);
-    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::Antialiasing, !BordTransparent(p.deviceTransform(), rayonX, rayonY, alpha));
     p.translate(centre);
     p.scale(rayonX, rayonY);
     QRadialGradient g(QPointF(0, 0), 1.0);

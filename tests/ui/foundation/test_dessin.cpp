@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 using namespace zov;
 
 namespace {
@@ -112,6 +115,163 @@ TEST(Dessin, DegradeEtHaloEnBandesCommeUnSeulRemplissage)
         EXPECT_EQ(differents, 0) << c.Taille.width() << "x" << c.Taille.height() << " format " << int(c.Format) << " decalage "
                                  << c.Decalage.x();
     }
+}
+
+// The antialiased halo, as it was always painted.
+void HaloLisse(QPainter& p, const QRect& r, const QPoint& centre, int rx, int ry, TColor c, uint8_t alpha)
+{
+    p.save();
+    p.setClipRect(r, Qt::IntersectClip);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.translate(centre);
+    p.scale(rx, ry);
+    QRadialGradient g(QPointF(0, 0), 1.0);
+    g.setColorAt(0, VersQColor(c, alpha));
+    g.setColorAt(1, VersQColor(c, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawEllipse(QPointF(0, 0), 1.0, 1.0);
+    p.restore();
+}
+
+// Pixels of b that differ from a, split by the coverage the antialiased
+// ellipse gives them (an opaque copy of it in couverture).
+struct TxEcarts {
+    int Bord = 0; // partly covered pixels that differ
+    int Autres = 0; // other pixels that differ
+    int Canal = 0; // the largest gap in one channel of the others
+};
+
+TxEcarts Ecarts(const QImage& a, const QImage& b, const QImage& couverture)
+{
+    TxEcarts e;
+    const int l = a.width(), h = a.height();
+    for (int y = 0; y < h; ++y) {
+        const auto* la = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* lb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        const auto* lc = reinterpret_cast<const QRgb*>(couverture.constScanLine(y));
+        for (int x = 0; x < l; ++x) {
+            if (la[x] == lb[x])
+                continue;
+            const int alpha = qAlpha(lc[x]);
+            if (alpha > 0 && alpha < 255) {
+                ++e.Bord;
+                continue;
+            }
+            ++e.Autres;
+            for (int decalage : {0, 8, 16, 24})
+                e.Canal = std::max(e.Canal, std::abs(int((la[x] >> decalage) & 0xFF) - int((lb[x] >> decalage) & 0xFF)));
+        }
+    }
+    return e;
+}
+
+// A large halo is filled without antialiasing: the pixels the antialiasing
+// covers only in part must be those of the antialiased fill, at every alpha,
+// size, scale and offset, and near the bound above all (the smaller radius
+// just reaching it); below it the halo is the antialiased one. Elsewhere the
+// raster engine steps its gradient along each run of pixels, and the runs of
+// the two fills start apart: a rare pixel takes the next step of the colour
+// table, at most 1 off in a channel.
+TEST(Dessin, HaloSansLissageCommeLeHaloLisse)
+{
+    const struct {
+        QImage::Format Format;
+        bool Transparente; // else over an opaque gradient
+        qreal Ratio; // the image's device pixel ratio
+        qreal Echelle; // the painter's own scale
+        qreal Rotation;
+        QPointF Decalage;
+        double Allonge; // rayonX / rayonY
+        int Pas; // of the alphas swept
+        bool Entier; // the whole ellipse, else its top left quarter
+    } cas[] = {
+        {QImage::Format_RGB32, false, 1, 1, 0, {}, 1.37, 3, false},
+        {QImage::Format_RGB32, false, 1, 1, 0, {}, 0.61, 7, false},
+        {QImage::Format_ARGB32_Premultiplied, true, 1, 1, 0, {}, 1.0, 11, false},
+        {QImage::Format_ARGB32_Premultiplied, false, 1, 1, 0, QPointF(0.5, 0.5), 2.3, 13, false},
+        {QImage::Format_RGB32, false, 1, 1, 0, QPointF(0.25, 0.75), 1.1, 13, false},
+        {QImage::Format_RGB32, false, 1, 1, 0, QPointF(0.9, 0.1), 0.8, 17, false},
+        {QImage::Format_RGB32, false, 1, 1.5, 0, QPointF(0.3, 0.6), 1.2, 17, false},
+        {QImage::Format_RGB32, false, 2, 1, 0, {}, 1.5, 17, false},
+        {QImage::Format_ARGB32_Premultiplied, false, 1.25, 1.25, 0, QPointF(0.1, 0.4), 0.9, 19, false},
+        {QImage::Format_RGB32, false, 1, 1, 30, QPointF(0.2, 0.7), 1.6, 37, true},
+        {QImage::Format_RGB32, false, 1, 1, 0, {}, 1.25, 31, true},
+    };
+    const TColor haut = Hex(0x14213D), bas = Hex(0x0B1220), accent = Hex(0x3D7BFF);
+    auto ellipse = [](QPainter& p, const QRect& r, const QPoint& centre, int rx, int ry, TColor, uint8_t) {
+        p.save();
+        p.setClipRect(r, Qt::IntersectClip);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.translate(centre);
+        p.scale(rx, ry);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPointF(0, 0), 1.0, 1.0);
+        p.restore();
+    };
+    int balayes = 0;
+    for (const auto& c : cas) {
+        std::vector<int> alphas;
+        for (int a = 1; a <= 255; a += c.Pas)
+            alphas.push_back(a);
+        alphas.push_back(255);
+        for (int alpha : alphas) {
+            // Just at the bound, just below; and small halos, as on the
+            // folded rail.
+            const double echelle = c.Ratio * c.Echelle;
+            const int borne = 2 * alpha + 8;
+            for (double rayon : {std::ceil(borne / echelle), std::floor((borne - 0.5) / echelle), 4.0, 17.0}) {
+                const int ry = int(rayon), rx = int(std::ceil(rayon * c.Allonge));
+                const bool lisse = std::min(rx, ry) * echelle < borne;
+                const int marge = c.Entier ? std::max(rx, ry) + 4 : 0;
+                const QSize logique(rx + 6 + marge, ry + 6 + marge);
+                const QSize taille(int(std::ceil(logique.width() * echelle)), int(std::ceil(logique.height() * echelle)));
+                const QPoint centre(c.Entier ? marge + 3 : rx + 3, c.Entier ? marge + 3 : ry + 3);
+                const QRect zone(2, 1, logique.width() - 3, logique.height() - 2);
+                QImage attendue(taille, c.Format);
+                if (c.Transparente)
+                    attendue.fill(Qt::transparent);
+                else {
+                    QPainter p(&attendue);
+                    DegradeVertical(p, QRect(QPoint(0, 0), taille), haut, bas);
+                }
+                attendue.setDevicePixelRatio(c.Ratio);
+                QImage vue = attendue.copy(), couverture(taille, QImage::Format_ARGB32_Premultiplied);
+                vue.setDevicePixelRatio(c.Ratio);
+                couverture.fill(Qt::transparent);
+                couverture.setDevicePixelRatio(c.Ratio);
+                auto peindre = [&](QImage& image, auto&& halo) {
+                    QPainter p(&image);
+                    p.translate(c.Decalage);
+                    if (c.Rotation != 0) {
+                        p.translate(centre);
+                        p.rotate(c.Rotation);
+                        p.translate(-centre);
+                    }
+                    p.scale(c.Echelle, c.Echelle);
+                    halo(p, zone, centre, rx, ry, accent, uint8_t(alpha));
+                };
+                peindre(attendue, HaloLisse);
+                peindre(vue, Halo);
+                peindre(couverture, ellipse);
+                ++balayes;
+                const TxEcarts e = Ecarts(attendue, vue, couverture);
+                const int bord = int((rx + ry) * echelle * (c.Entier ? 4 : 1));
+                const auto quoi = [&] {
+                    return testing::Message() << "alpha " << alpha << " rayons " << rx << "x" << ry << " format " << int(c.Format)
+                                              << " ratio " << c.Ratio << " echelle " << c.Echelle << " rotation " << c.Rotation
+                                              << " decalage " << c.Decalage.x() << "," << c.Decalage.y();
+                };
+                EXPECT_EQ(e.Bord, 0) << quoi();
+                if (lisse)
+                    EXPECT_EQ(e.Autres, 0) << quoi();
+                EXPECT_LE(e.Canal, 1) << quoi();
+                EXPECT_LE(e.Autres, bord / 32 + 2) << quoi();
+            }
+        }
+    }
+    EXPECT_GT(balayes, 500);
 }
 
 TEST(Dessin, RemplirArrondi)
