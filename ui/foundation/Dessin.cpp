@@ -197,6 +197,16 @@ void TracerLigne(QPainter& p, int x1, int y1, int x2, int y2, TColor c)
         x2 -= dx > 0 ? 1 : -1;
     else
         y2 -= dy > 0 ? 1 : -1;
+    // Across or down, on whole pixels, the line is a rectangle of them: the
+    // raster engine fills it row by row, where it would draw the line pixel
+    // by pixel (a tall one through its thread pool).
+    const QTransform& t = p.deviceTransform();
+    if ((x1 == x2) != (y1 == y2) && t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx())
+        && t.dy() == std::floor(t.dy())) {
+        p.fillRect(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2))),
+                   VersQColor(c));
+        return;
+    }
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(QPen(VersQColor(c), 0));

@@ -385,6 +385,59 @@ TEST(Dessin, LigneSansSonPointFinal)
     EXPECT_EQ(Alpha(image, 5, 6), 0);
 }
 
+// Lines across or down are filled as rectangles: the pixels of the 1 px
+// pen's line, whatever the direction, length, offset, clip or format.
+TEST(Dessin, LigneDroiteCommeLeTraitDuStylo)
+{
+    auto trait = [](QPainter& p, int x1, int y1, int x2, int y2, TColor c) {
+        const int dx = x2 - x1, dy = y2 - y1;
+        if (std::abs(dx) >= std::abs(dy))
+            x2 -= dx > 0 ? 1 : -1;
+        else
+            y2 -= dy > 0 ? 1 : -1;
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(QPen(VersQColor(c), 0));
+        p.drawLine(x1, y1, x2, y2);
+        p.restore();
+    };
+    const struct {
+        QImage::Format Format;
+        QPoint Decalage;
+        bool Lisse; // the painter's antialiasing on
+        QRect Coupe; // empty: none
+    } cas[] = {
+        {QImage::Format_RGB32, {}, false, {}},
+        {QImage::Format_ARGB32_Premultiplied, {}, true, {}},
+        {QImage::Format_RGB32, QPoint(3, -2), false, QRect(5, 4, 30, 20)},
+        {QImage::Format_ARGB32_Premultiplied, QPoint(-4, 7), true, QRect(0, 0, 17, 41)},
+    };
+    const struct {
+        int X1, Y1, X2, Y2;
+    } traits[] = {
+        {2, 5, 12, 5}, {12, 5, 2, 5}, {0, 0, 40, 0}, {3, 3, 5, 3}, {3, 3, 4, 3}, {7, 1, 7, 30}, {7, 30, 7, 1},
+        {0, 39, 0, -5}, {-10, 20, 60, 20}, {9, 9, 9, 11}, {9, 9, 9, 10}, {4, 4, 20, 9}, {20, 2, 3, 30},
+    };
+    for (const auto& c : cas)
+        for (const auto& t : traits) {
+            QImage attendue(40, 40, c.Format), vue(40, 40, c.Format);
+            attendue.fill(QColor(0x30, 0x60, 0x90));
+            vue.fill(QColor(0x30, 0x60, 0x90));
+            auto peindre = [&](QImage& image, auto&& ligne) {
+                QPainter p(&image);
+                p.setRenderHint(QPainter::Antialiasing, c.Lisse);
+                p.translate(c.Decalage);
+                if (!c.Coupe.isEmpty())
+                    p.setClipRect(c.Coupe);
+                ligne(p, t.X1, t.Y1, t.X2, t.Y2, Hex(0xE8C547));
+            };
+            peindre(attendue, trait);
+            peindre(vue, TracerLigne);
+            EXPECT_EQ(attendue, vue) << t.X1 << "," << t.Y1 << " - " << t.X2 << "," << t.Y2 << " format " << int(c.Format)
+                                     << " decalage " << c.Decalage.x() << "," << c.Decalage.y();
+        }
+}
+
 TEST(Dessin, TexteVide)
 {
     QImage image = Vierge();
