@@ -264,8 +264,9 @@ TEST(Dessin, HaloSansLissageCommeLeHaloLisse)
                                               << " decalage " << c.Decalage.x() << "," << c.Decalage.y();
                 };
                 EXPECT_EQ(e.Bord, 0) << quoi();
-                if (lisse)
+                if (lisse) {
                     EXPECT_EQ(e.Autres, 0) << quoi();
+                }
                 EXPECT_LE(e.Canal, 1) << quoi();
                 EXPECT_LE(e.Autres, bord / 32 + 2) << quoi();
             }
