@@ -347,7 +347,7 @@ void TxEnTete::paintEvent(QPaintEvent* e)
     const int w = width(), h = height();
     const int ppp = PixelsParPouce(this);
     RemplirRect(p, rect(), c.Surface);
-    TracerLigne(p, 0, h - 1, w, h - 1, c.Bordure);
+    TraitHorizontal(p, 0, w, h - 1, c.Bordure);
 
     // Heading and title.
     const int r = FZoneRecherche.left() - E(16);

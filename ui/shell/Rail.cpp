@@ -622,7 +622,7 @@ void TxRail::PeindreItem(QPainter& p, int index, bool ouverte, bool repos, const
     const TxNoeudNav* n = item.Noeud;
     if (item.Genre == giSeparateur) {
         const int y = z.top() + z.height() / 2;
-        TracerLigne(p, z.left(), y, Droite(z), y, Melanger(c.RailFond, c.RailTexte, 0.12f));
+        TraitHorizontal(p, z.left(), Droite(z), y, Melanger(c.RailFond, c.RailTexte, 0.12f));
         return;
     }
     const bool choisi = repos ? ChoisiAuRepos(index) : Choisi(index, ouverte);
@@ -756,11 +756,11 @@ void TxRail::Peindre(QPainter& p, const QRegion& region, bool repos, bool barre)
     // Foot zone.
     const int haut = HautPied();
     if (!Zone(0, haut, w, h).intersects(besoin)) {
-        TracerLigne(p, w - 1, 0, w - 1, h, Assombrir(c.RailFond, 0.35f));
+        TraitVertical(p, w - 1, 0, h, Assombrir(c.RailFond, 0.35f));
         return;
     }
     Fond(p, Zone(0, haut, w, h));
-    TracerLigne(p, E(12), haut, w - E(12), haut, Melanger(c.RailFond, c.RailTexte, 0.1f));
+    TraitHorizontal(p, E(12), w - E(12), haut, Melanger(c.RailFond, c.RailTexte, 0.1f));
     for (int i = 0; i < int(FPied.size()); ++i) {
         const QRect z = FPied[i].Zone;
         TColor couleur = c.RailTexteFaible;
@@ -782,7 +782,7 @@ void TxRail::Peindre(QPainter& p, const QRegion& region, bool repos, bool barre)
         EcrireTexte(p, QStringLiteral("Version %1").arg(QLatin1String(VersionProgramme)), Zone(E(14), h - E(28), w, h),
                     Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule);
     }
-    TracerLigne(p, w - 1, 0, w - 1, h, Assombrir(c.RailFond, 0.35f));
+    TraitVertical(p, w - 1, 0, h, Assombrir(c.RailFond, 0.35f));
 }
 
 QRegion TxRail::ZonesVives() const
