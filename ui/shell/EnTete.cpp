@@ -43,11 +43,19 @@ TxEnTete::TxEnTete(QWidget* parent) : QWidget(parent)
 
 TxEnTete::~TxEnTete() { TxMeteo::RetirerSurMeteo(this); }
 
-int TxEnTete::E(int v) const { return Echelle(v, PixelsParPouce(this)); }
+int TxEnTete::Ppp() const { return FPppFige > 0 ? FPppFige : PixelsParPouce(this); }
+
+int TxEnTete::E(int v) const { return Echelle(v, Ppp()); }
+
+void TxEnTete::PoserRubrique(const QString& rubrique)
+{
+    FRubrique = rubrique;
+    FRubriqueMajuscules = QLocale().toUpper(rubrique);
+}
 
 const QFont& TxEnTete::Police(int genre) const
 {
-    const int ppp = PixelsParPouce(this);
+    const int ppp = Ppp();
     auto cle = std::make_tuple(Polices().Nom, Polices().NomTitre, Polices().Taille, Polices().TaillePetite, Polices().TailleTitre, ppp);
     if (cle != FClePolices) {
         FPolices[0] = PolicePour(Polices().NomTitre, Polices().TailleTitre + 1, true, ppp);
@@ -56,7 +64,8 @@ const QFont& TxEnTete::Police(int genre) const
         FPolices[1].setLetterSpacing(QFont::AbsoluteSpacing, E(1));
         FPolices[3] = PolicePour(Polices().Nom, Polices().Taille, true, ppp);
         FClePolices = std::move(cle);
-        FLargeurs.clear();
+        for (auto& l : FLargeurs)
+            l.clear();
     }
     return FPolices[genre];
 }
@@ -64,12 +73,12 @@ const QFont& TxEnTete::Police(int genre) const
 int TxEnTete::LargeurDe(int genre, const QString& texte) const
 {
     const QFont& f = Police(genre);
-    const QString cle = QString::number(genre) + u':' + texte;
-    auto it = FLargeurs.find(cle);
-    if (it == FLargeurs.end()) {
-        if (FLargeurs.size() >= 64)
-            FLargeurs.clear();
-        it = FLargeurs.insert(cle, Largeur(texte, f));
+    QHash<QString, int>& largeurs = FLargeurs[size_t(genre)];
+    auto it = largeurs.find(texte);
+    if (it == largeurs.end()) {
+        if (largeurs.size() >= 64)
+            largeurs.clear();
+        it = largeurs.insert(texte, Largeur(texte, f));
     }
     return *it;
 }
@@ -78,8 +87,10 @@ void TxEnTete::Definir(const QString& rubrique, const QString& titre)
 {
     if (rubrique == FRubrique && titre == FTitre)
         return;
+    const TxPppFige fige(FPppFige, PixelsParPouce(this));
     const QRect avant = FZoneDemande;
-    FRubrique = rubrique;
+    if (rubrique != FRubrique)
+        PoserRubrique(rubrique);
     FTitre = titre;
     // A screen opening changes the title only: the rest keeps its pixels. The
     // wordmark stays too when it does not move, the title being left of it
@@ -99,13 +110,20 @@ void TxEnTete::Definir(const QString& rubrique, const QString& titre)
         champ = v;                                                                                                      \
         update();                                                                                                       \
     }
-ZOV_ECRIRE(Rubrique, FRubrique)
 ZOV_ECRIRE(Titre, FTitre)
 ZOV_ECRIRE(NomUtilisateur, FNomUtilisateur)
 ZOV_ECRIRE(Initiales, FInitiales)
 ZOV_ECRIRE(InfoSociete, FInfoSociete)
 ZOV_ECRIRE(Demande, FDemande)
 #undef ZOV_ECRIRE
+
+void TxEnTete::SetRubrique(const QString& v)
+{
+    if (v == FRubrique)
+        return;
+    PoserRubrique(v);
+    update();
+}
 
 void TxEnTete::SetAnnonce(const QString& v)
 {
@@ -131,8 +149,9 @@ void TxEnTete::TicMinuteur()
 
 void TxEnTete::Disposer()
 {
+    const TxPppFige fige(FPppFige, PixelsParPouce(this));
     const int w = width(), h = height();
-    const int ppp = PixelsParPouce(this);
+    const int ppp = Ppp();
     const auto centre = [h](int droite, int largeur, int hauteur) {
         const int haut = (h - hauteur) / 2;
         return Zone(droite - largeur, haut, droite, haut + hauteur);
@@ -170,20 +189,20 @@ QRect TxEnTete::ZoneMarque()
 {
     if (FDemande.isEmpty())
         return {};
-    const int ppp = PixelsParPouce(this);
+    const int ppp = Ppp();
     int a = 0;
     if (!FRubrique.isEmpty())
-        a = LargeurDe(2, QLocale().toUpper(FRubrique)) + E(1) * int(FRubrique.size());
+        a = LargeurDe(2, FRubriqueMajuscules) + E(1) * int(FRubrique.size());
     const int bloc = std::max(LargeurDe(0, FTitre), a);
     const int pilule = E(10) + E(18) + E(4) + LargeurDe(3, FDemande) + E(14);
     // The wordmark's width, measured once per size.
-    const QString cle = QStringLiteral("%1:%2:%3").arg(PoliceMarque()).arg(Polices().TailleTitre).arg(ppp);
+    auto cle = std::make_tuple(PoliceMarque(), Polices().TailleTitre, ppp);
     if (cle != FCleLargeurMarque) {
         QImage mesure(1, 1, QImage::Format_ARGB32);
         QPainter p(&mesure);
         p.setFont(PolicePour(PoliceMarque(), Polices().TailleTitre, true, ppp));
         FLargeurMarque = LargeurMarque(p, CMarque);
-        FCleLargeurMarque = cle;
+        FCleLargeurMarque = std::move(cle);
     }
     const int l = FLargeurMarque + E(12) + pilule;
     const int lo = E(20) + bloc + E(24);
@@ -333,19 +352,20 @@ void TxEnTete::PeindreMeteo(QPainter& p) const
     case tqInconnu:
         return;
     }
-    PreparerPolice(p, Polices().Nom, Polices().Taille, true, c.Texte, PixelsParPouce(this));
+    PreparerPolice(p, Polices().Nom, Polices().Taille, true, c.Texte, Ppp());
     EcrireTexte(p, Format(QStringLiteral("%d°"), {Arrondir(TxMeteo::Temperature())}), Zone(Droite(s) + E(2), m.top(), Droite(m), Bas(m)),
                 Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule);
 }
 
 void TxEnTete::paintEvent(QPaintEvent* e)
 {
+    const TxPppFige fige(FPppFige, PixelsParPouce(this));
     if (Affichage().RechercheBandeau != FRechercheMontree)
         Disposer();
     QPainter p(this);
     const TxCouleursTheme& c = Couleurs();
     const int w = width(), h = height();
-    const int ppp = PixelsParPouce(this);
+    const int ppp = Ppp();
     RemplirRect(p, rect(), c.Surface);
     TraitHorizontal(p, 0, w, h - 1, c.Bordure);
 
@@ -354,7 +374,7 @@ void TxEnTete::paintEvent(QPaintEvent* e)
     if (!FRubrique.isEmpty()) {
         p.setFont(Police(1));
         p.setPen(VersQColor(c.TexteFaible));
-        EcrireTexte(p, QLocale().toUpper(FRubrique), Zone(E(20), E(9), r, E(23)), FormatLigne);
+        EcrireTexte(p, FRubriqueMajuscules, Zone(E(20), E(9), r, E(23)), FormatLigne);
         p.setFont(Police(0));
         p.setPen(VersQColor(c.Texte));
         EcrireTexte(p, FTitre, Zone(E(20), E(23), r, E(46)), FormatLigne);

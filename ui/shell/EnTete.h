@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QRect>
 
+#include <array>
 #include <tuple>
 
 class QTimer;
@@ -70,6 +71,9 @@ protected:
 
 private:
     int E(int v) const;
+    // The dots per inch, fixed during a paint or a layout.
+    int Ppp() const;
+    mutable int FPppFige = 0;
     void Disposer();
     void MeteoPubliee();
     void TicMinuteur();
@@ -82,9 +86,11 @@ private:
     int LargeurDe(int genre, const QString& texte) const;
 
     QString FRubrique, FTitre, FNomUtilisateur, FInitiales, FInfoSociete, FDemande;
+    QString FRubriqueMajuscules; // FRubrique as drawn
+    void PoserRubrique(const QString& rubrique);
     QRect FZoneDemande;
     int FLargeurMarque = 0;
-    QString FCleLargeurMarque;
+    std::tuple<QString, int, int> FCleLargeurMarque{QString(), -1, -1};
     bool FSurvolDemande = false;
     QRect FZoneRecherche;
     bool FRechercheMontree = false;
@@ -95,7 +101,7 @@ private:
     bool FSurvolRecherche = false, FSurvolUtilisateur = false, FSurvolTheme = false;
     mutable QFont FPolices[4];
     mutable std::tuple<QString, QString, int, int, int, int> FClePolices{QString(), QString(), -1, -1, -1, -1};
-    mutable QHash<QString, int> FLargeurs;
+    mutable std::array<QHash<QString, int>, 4> FLargeurs; // by genre
 };
 
 } // namespace zov

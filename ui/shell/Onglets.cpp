@@ -168,6 +168,7 @@ void TxOnglets::Disposer()
     const int n = Nombre();
     if (n == 0)
         return;
+    const TxPppFige fige(FPppFige, PixelsParPouce(this));
     const int w = width(), h = height();
     if (n >= 5 && OnListe)
         FZoneListe = Zone(w - E(34), E(8), w - E(6), h - E(4));

@@ -119,6 +119,7 @@ void TxRail::Reconstruire()
 
 void TxRail::Disposer()
 {
+    const TxPppFige fige(FPppFige, PixelsParPouce(this));
     const int w = width();
     FItems.clear();
     FPied.clear();
@@ -232,6 +233,7 @@ void TxRail::RevelerCle(const QString& cle)
 
 void TxRail::Reveler(const QString& cle)
 {
+    const TxPppFige fige(FPppFige, PixelsParPouce(this));
     TxNavigation& nav = Navigation();
     TxNoeudNav* n = nav.Trouver(cle);
     if (!n)
@@ -307,6 +309,7 @@ void TxRail::SetCleActive(const QString& cle)
 {
     if (cle.compare(FCleActive, Qt::CaseInsensitive) == 0)
         return;
+    const TxPppFige fige(FPppFige, PixelsParPouce(this));
     const QVector<bool> avant = Choisis();
     FCleActive = cle;
     MajActifs(avant);
