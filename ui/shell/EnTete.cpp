@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QTimer>
 
@@ -26,6 +27,8 @@ constexpr int FormatLigne = Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule | ft
 int Largeur(const QString& texte, const QFont& f) { return QFontMetrics(f).horizontalAdvance(texte); }
 
 bool EstSombre(TColor c) { return (299 * Rouge(c) + 587 * Vert(c) + 114 * Bleu(c)) / 1000 < 128; }
+
+bool GImageRubrique = true;
 
 } // namespace
 
@@ -357,6 +360,45 @@ void TxEnTete::PeindreMeteo(QPainter& p) const
                 Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule);
 }
 
+void TxEnTete::DefinirImageRubrique(bool actif) { GImageRubrique = actif; }
+
+void TxEnTete::PeindreRubrique(QPainter& p, const QRect& zone) const
+{
+    const TxCouleursTheme& c = Couleurs();
+    const auto ecrire = [&](QPainter& q) {
+        q.setFont(Police(1));
+        q.setPen(VersQColor(c.TexteFaible));
+        EcrireTexte(q, FRubriqueMajuscules, zone, FormatLigne);
+    };
+    // On a plain picture under a whole-pixel translation, the heading (on
+    // the bar's plain background, the same from one screen of a section to
+    // the next) is copied from the picture of its last paint, drawn in the
+    // same format; its rows reach neither the bottom line nor the edges.
+    const QImage* support = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster
+        ? dynamic_cast<const QImage*>(p.paintEngine()->paintDevice())
+        : nullptr;
+    const QTransform t = p.deviceTransform();
+    const QRect cadre = zone.adjusted(-E(4), -E(6), E(4), E(6));
+    if (!GImageRubrique || !support || support->devicePixelRatio() != 1 || t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx())
+        || t.dy() != std::floor(t.dy()) || !rect().contains(cadre) || Bas(cadre) >= height() - 1) {
+        ecrire(p);
+        return;
+    }
+    Police(1);
+    const TxCleRubrique cle{FRubriqueMajuscules, cadre, zone, FClePolices, Ppp(), int(support->format()), c.Surface, c.TexteFaible};
+    if (FImageRubrique.isNull() || !(cle == FCleRubrique)) {
+        QImage image(cadre.size(), support->format());
+        QPainter q(&image);
+        q.translate(-cadre.topLeft());
+        RemplirRect(q, cadre, c.Surface);
+        ecrire(q);
+        q.end();
+        FImageRubrique = std::move(image);
+        FCleRubrique = cle;
+    }
+    p.drawImage(cadre.topLeft(), FImageRubrique);
+}
+
 void TxEnTete::paintEvent(QPaintEvent* e)
 {
     const TxPppFige fige(FPppFige, PixelsParPouce(this));
@@ -372,9 +414,7 @@ void TxEnTete::paintEvent(QPaintEvent* e)
     // Heading and title.
     const int r = FZoneRecherche.left() - E(16);
     if (!FRubrique.isEmpty()) {
-        p.setFont(Police(1));
-        p.setPen(VersQColor(c.TexteFaible));
-        EcrireTexte(p, FRubriqueMajuscules, Zone(E(20), E(9), r, E(23)), FormatLigne);
+        PeindreRubrique(p, Zone(E(20), E(9), r, E(23)));
         p.setFont(Police(0));
         p.setPen(VersQColor(c.Texte));
         EcrireTexte(p, FTitre, Zone(E(20), E(23), r, E(46)), FormatLigne);

@@ -12,6 +12,7 @@
 
 #include <QFont>
 #include <QHash>
+#include <QImage>
 #include <QRect>
 
 #include <array>
@@ -60,6 +61,10 @@ public:
     QTimer* Minuteur() const { return FMinuteur; }
 
     TxSurNotification OnRecherche, OnUtilisateur, OnAnnonce, OnDemande;
+
+    // Whether the heading is copied from the picture of its last paint (on
+    // by default); off, it is drawn again, for comparisons.
+    static void DefinirImageRubrique(bool actif);
     TxEvtTheme OnTheme;
 
 protected:
@@ -78,6 +83,8 @@ private:
     void MeteoPubliee();
     void TicMinuteur();
     void PeindreMeteo(QPainter& p) const;
+    // The heading in its zone, over the bar's background.
+    void PeindreRubrique(QPainter& p, const QRect& zone) const;
     int CentreFenetre() const;
     // Fonts and widths kept between paints: a new QFont looks its engine up
     // again, and measuring a text lays it out once more.
@@ -102,6 +109,18 @@ private:
     mutable QFont FPolices[4];
     mutable std::tuple<QString, QString, int, int, int, int> FClePolices{QString(), QString(), -1, -1, -1, -1};
     mutable std::array<QHash<QString, int>, 4> FLargeurs; // by genre
+    // The heading's picture and what it depends on.
+    struct TxCleRubrique {
+        QString Texte;
+        QRect Cadre, Zone;
+        std::tuple<QString, QString, int, int, int, int> Polices;
+        int Ppp = 0;
+        int Format = 0;
+        TColor Fond = 0, Couleur = 0;
+        bool operator==(const TxCleRubrique&) const = default;
+    };
+    mutable TxCleRubrique FCleRubrique;
+    mutable QImage FImageRubrique;
 };
 
 } // namespace zov

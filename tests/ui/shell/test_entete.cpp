@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 using namespace zov;
 using namespace zov::test;
@@ -254,6 +256,47 @@ TEST_F(EnTete, LeDernierEnTeteGardeLaMeteo)
 }
 
 } // namespace
+
+// The heading copied from its picture gives the pixels of the heading drawn
+// again, whatever changed since the picture.
+TEST_F(EnTete, LaRubriqueCopieeDonneLesPixelsDeLaRubriqueEcrite)
+{
+    const auto rendu = [this] {
+        QImage image(FTete->size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        FTete->render(&image);
+        return image;
+    };
+    struct Cas {
+        const char* Nom;
+        std::function<void()> Changer;
+    };
+    const std::vector<Cas> cas = {
+        {"rubrique", [this] { FTete->Definir(QStringLiteral("Ventes"), QStringLiteral("Devis")); }},
+        {"meme rubrique", [this] { FTete->Definir(QStringLiteral("Ventes"), QStringLiteral("Factures")); }},
+        {"accents", [this] { FTete->Definir(QStringLiteral("Éditions et réglages"), QStringLiteral("Modèles d'édition")); }},
+        {"longue", [this] { FTete->Definir(QString(90, u'W'), QStringLiteral("Écran")); }},
+        {"theme sombre", [this] { AppliquerTheme(4); FTete->update(); }},
+        {"theme sombre, meme rubrique", [this] { FTete->Definir(QString(90, u'W'), QStringLiteral("Autre")); }},
+        {"theme d'avant", [this] { AppliquerTheme(0); FTete->update(); }},
+        {"sans recherche", [this] { Affichage().RechercheBandeau = false; FTete->update(); }},
+        {"144 points", [this] { ForcerPixelsParPouce(144); FTete->setFixedHeight(90); FTete->Definir(QStringLiteral("Stocks"), QStringLiteral("Situation")); }},
+        {"144 points, meme rubrique", [this] { FTete->Definir(QStringLiteral("Stocks"), QStringLiteral("Mouvements")); }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        c.Changer();
+        QApplication::processEvents();
+        const QImage copie = rendu();
+        TxEnTete::DefinirImageRubrique(false);
+        const QImage ecrite = rendu();
+        TxEnTete::DefinirImageRubrique(true);
+        EXPECT_TRUE(copie == ecrite);
+        // The picture was used, then drawn again at the same place.
+        EXPECT_TRUE(rendu() == ecrite);
+    }
+    ForcerPixelsParPouce(0);
+}
 
 // The bars' straight lines are filled rectangles with the pixels of
 // TracerLigne, on either format painted on, moved or clipped.
