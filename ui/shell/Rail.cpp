@@ -642,7 +642,7 @@ void TxRail::PeindreItem(QPainter& p, int index, bool ouverte, bool repos, const
             // transparent pixels of the same columns it leaves the very values
             // that the fill blends over an opaque picture, so its copy gives
             // the pixels drawn straight (not on other formats, which blend
-            // with other roundings, nor for the outline, drawn over it).
+            // with other roundings).
             Forme(p, z, 2, QStringLiteral("allume:%1:%2").arg(r).arg(c.RailAccent), degrade);
         } else {
             // In as few bands as keep it on this thread (at most 24 rows each
@@ -657,7 +657,11 @@ void TxRail::PeindreItem(QPainter& p, int index, bool ouverte, bool repos, const
                 p.restore();
             }
         }
-        TracerArrondi(p, z, r, Melanger(c.RailAccent, c.RailTexte, 0.45f), 1);
+        // Copied too, at every paint: within 1 of the stroke drawn straight
+        // on its smoothed edges, invisibly, and far cheaper.
+        const TColor bord = Melanger(c.RailAccent, c.RailTexte, 0.45f);
+        Forme(p, z, 1, QStringLiteral("bord:%1:%2").arg(r).arg(bord),
+              [&](QPainter& q, const QRect& zone) { TracerArrondi(q, zone, r, bord, 1); });
         couleur = c.RailTexte;
     } else if (survol) {
         RemplirArrondi(p, z, r, c.RailSurvol);
