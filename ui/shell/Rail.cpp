@@ -550,20 +550,20 @@ void TxRail::Fond(QPainter& p, const QRect& r) const
 // then copied.
 void TxRail::Pilule(QPainter& p, const QRect& r, int rayon, TColor c, uint8_t alpha) const
 {
-    Forme(p, r, 0, QStringLiteral("pilule:%1:%2:%3").arg(rayon).arg(c).arg(alpha),
+    Forme(p, r, 0, {gfPilule, rayon, c, alpha},
           [&](QPainter& q, const QRect& z) { RemplirArrondi(q, z, rayon, c, alpha); });
 }
 
 // A one-colour shape drawn onto transparent pixels and copied over the
 // background gives the pixels of the same shape drawn straight onto it (a
 // gradient does not: it rounds otherwise). The pixmap keeps the rail's columns.
-void TxRail::Forme(QPainter& p, const QRect& r, int marge, const QString& cle,
+void TxRail::Forme(QPainter& p, const QRect& r, int marge, const TxSorteForme& sorte,
                    const std::function<void(QPainter&, const QRect&)>& dessin) const
 {
     if (r.isEmpty())
         return;
     const qreal ratio = p.device() ? p.device()->devicePixelRatio() : 1.0;
-    const QString k = QStringLiteral("%1,%2x%3+%4@%5:").arg(r.left()).arg(r.width()).arg(r.height()).arg(marge).arg(ratio) + cle;
+    const TxCleForme k{r.left(), r.width(), r.height(), marge, ratio, sorte};
     // Only the shape's columns are kept, cut from the drawing: the transparent
     // ones on its left leave the pixels under them as they are, and cost a
     // blend each (the whole rail's width for the scroll bar).
@@ -643,7 +643,7 @@ void TxRail::PeindreItem(QPainter& p, int index, bool ouverte, bool repos, const
             // that the fill blends over an opaque picture, so its copy gives
             // the pixels drawn straight (not on other formats, which blend
             // with other roundings).
-            Forme(p, z, 2, QStringLiteral("allume:%1:%2").arg(r).arg(c.RailAccent), degrade);
+            Forme(p, z, 2, {gfAllume, r, c.RailAccent, 255}, degrade);
         } else {
             // In as few bands as keep it on this thread (at most 24 rows each
             // for the raster engine).
@@ -660,8 +660,7 @@ void TxRail::PeindreItem(QPainter& p, int index, bool ouverte, bool repos, const
         // Copied too, at every paint: within 1 of the stroke drawn straight
         // on its smoothed edges, invisibly, and far cheaper.
         const TColor bord = Melanger(c.RailAccent, c.RailTexte, 0.45f);
-        Forme(p, z, 1, QStringLiteral("bord:%1:%2").arg(r).arg(bord),
-              [&](QPainter& q, const QRect& zone) { TracerArrondi(q, zone, r, bord, 1); });
+        Forme(p, z, 1, {gfBord, r, bord, 255}, [&](QPainter& q, const QRect& zone) { TracerArrondi(q, zone, r, bord, 1); });
         couleur = c.RailTexte;
     } else if (survol) {
         RemplirArrondi(p, z, r, c.RailSurvol);
