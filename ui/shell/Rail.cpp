@@ -36,6 +36,10 @@ constexpr TxPiedRail CPied[] = {
     {"SYS.QUITTER", u"Quitter", 0xE7E8},
 };
 
+// Keys compare without case, one letter for one: a key of another length
+// differs, which spares the comparison of most of the rail's keys.
+bool MemeCle(const QString& a, const QString& b) { return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0; }
+
 } // namespace
 
 TxRail::TxRail(QWidget* parent) : QWidget(parent)
@@ -104,7 +108,7 @@ QRect TxRail::ZoneCurseur() const
 QRect TxRail::ZoneDe(const QString& cle) const
 {
     for (const TxItemRail& i : FItems)
-        if (i.Genre != giSeparateur && i.Noeud->Cle.compare(cle, Qt::CaseInsensitive) == 0)
+        if (i.Genre != giSeparateur && MemeCle(i.Noeud->Cle, cle))
             return i.Zone.translated(0, -FOffsetY);
     return {};
 }
@@ -225,7 +229,7 @@ void TxRail::RevelerCle(const QString& cle)
     if (!Depasse())
         return;
     for (const TxItemRail& i : FItems)
-        if (i.Genre != giSeparateur && i.Noeud->Cle.compare(cle, Qt::CaseInsensitive) == 0) {
+        if (i.Genre != giSeparateur && MemeCle(i.Noeud->Cle, cle)) {
             MontrerPlage(i.Zone.top() - E(2), Bas(i.Zone) + E(2));
             return;
         }
@@ -277,7 +281,7 @@ bool TxRail::Choisi(int index, bool ouverte) const
     if (item.Genre == giSeparateur)
         return false;
     const TxNoeudNav* n = item.Noeud;
-    bool choisi = !FCleActive.isEmpty() && n->Cle.compare(FCleActive, Qt::CaseInsensitive) == 0;
+    bool choisi = !FCleActive.isEmpty() && MemeCle(n->Cle, FCleActive);
     if (item.Genre == giRubrique) {
         if (choisi && ouverte)
             choisi = false;
@@ -307,7 +311,7 @@ void TxRail::MajActifs(const QVector<bool>& avant)
 
 void TxRail::SetCleActive(const QString& cle)
 {
-    if (cle.compare(FCleActive, Qt::CaseInsensitive) == 0)
+    if (MemeCle(cle, FCleActive))
         return;
     const TxPppFige fige(FPppFige, PixelsParPouce(this));
     const QVector<bool> avant = Choisis();
