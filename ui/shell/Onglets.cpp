@@ -341,7 +341,7 @@ bool TxOnglets::PeindreActifCopie(QPainter& p, const QRegion& region) const
     const TxCouleursTheme& c = Couleurs();
     const QPoint o = a->Zone.topLeft();
     const TxCleActif cle{cadre.translated(-o), a->Zone.size(), a->Fermable ? a->ZoneFermer.translated(-o) : QRect(),
-                         height() - o.y(), Ppp(), int(support->format()),
+                         height() - o.y(), Ppp(), Mesures().RayonPetit, Polices().NomIcones, int(support->format()),
                          {c.Fond, c.Surface, c.Accent, c.TexteFaible, c.Bordure}};
     if (FImageActif.isNull() || !(cle == FCleActif)) {
         QImage image(cadre.size(), support->format());

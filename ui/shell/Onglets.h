@@ -102,14 +102,16 @@ private:
     mutable QFont FPolices[4];
     mutable std::tuple<QString, int, int> FClePolices{QString(), -1, -1};
     // What the active tab's picture depends on: its frame, zone and cross
-    // relative to the zone, the bottom line's row, the scale, the format
-    // painted on and the colours.
+    // relative to the zone, the bottom line's row, the scale, the corner
+    // radius, the glyphs' face, the format painted on and the colours.
     struct TxCleActif {
         QRect Cadre;
         QSize Taille;
         QRect Croix;
         int Ligne = 0;
         int Ppp = 0;
+        int Rayon = 0;
+        QString Glyphes;
         int Format = 0;
         std::array<TColor, 5> Couleurs{};
         bool operator==(const TxCleActif&) const = default;
