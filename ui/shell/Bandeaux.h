@@ -6,6 +6,7 @@
 
 #include <QRect>
 
+class QImage;
 class QPainter;
 
 namespace zov {
@@ -20,6 +21,10 @@ int Arrondir(double valeur);
 // y2, filled as a rectangle: the same pixels, without the pen's path.
 void TraitHorizontal(QPainter& p, int x1, int x2, int y, TColor c);
 void TraitVertical(QPainter& p, int x, int y1, int y2, TColor c);
+// The plain picture the painter draws on, when only a whole-pixel
+// translation lies between them: pixels drawn once in its format at the same
+// offsets within a pixel are then copied exactly. Null otherwise.
+const QImage* ImageSansEchelle(const QPainter& p);
 
 // A bar's dots per inch read once for a whole paint (asked of its screen at
 // every length otherwise), put back after it.

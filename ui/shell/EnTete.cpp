@@ -9,7 +9,6 @@
 #include <QImage>
 #include <QLocale>
 #include <QMouseEvent>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QTimer>
 
@@ -374,13 +373,9 @@ void TxEnTete::PeindreRubrique(QPainter& p, const QRect& zone) const
     // the bar's plain background, the same from one screen of a section to
     // the next) is copied from the picture of its last paint, drawn in the
     // same format; its rows reach neither the bottom line nor the edges.
-    const QImage* support = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster
-        ? dynamic_cast<const QImage*>(p.paintEngine()->paintDevice())
-        : nullptr;
-    const QTransform t = p.deviceTransform();
+    const QImage* support = GImageRubrique ? ImageSansEchelle(p) : nullptr;
     const QRect cadre = zone.adjusted(-E(4), -E(6), E(4), E(6));
-    if (!GImageRubrique || !support || support->devicePixelRatio() != 1 || t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx())
-        || t.dy() != std::floor(t.dy()) || !rect().contains(cadre) || Bas(cadre) >= height() - 1) {
+    if (!support || !rect().contains(cadre) || Bas(cadre) >= height() - 1) {
         ecrire(p);
         return;
     }

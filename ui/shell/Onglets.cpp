@@ -3,11 +3,9 @@
 #include "ui/shell/Bandeaux.h"
 
 #include <QMouseEvent>
-#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
-#include <cmath>
 
 namespace zov {
 
@@ -321,14 +319,8 @@ bool TxOnglets::PeindreActifCopie(QPainter& p, const QRegion& region) const
     const TxOnglet* a = Actif();
     if (!a || FSurvol == FActif)
         return false;
-    // A plain picture under a whole-pixel translation: the copy of pixels
-    // drawn in its own format is then exact.
-    const QImage* support = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster
-        ? dynamic_cast<const QImage*>(p.paintEngine()->paintDevice())
-        : nullptr;
-    const QTransform t = p.deviceTransform();
-    if (!support || support->devicePixelRatio() != 1 || t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx())
-        || t.dy() != std::floor(t.dy()))
+    const QImage* support = ImageSansEchelle(p);
+    if (!support)
         return false;
     const QRect cadre = a->Zone.adjusted(-1, -1, 1, 1) & rect();
     if (!(region - cadre).isEmpty())

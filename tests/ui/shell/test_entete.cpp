@@ -261,12 +261,7 @@ TEST_F(EnTete, LeDernierEnTeteGardeLaMeteo)
 // again, whatever changed since the picture.
 TEST_F(EnTete, LaRubriqueCopieeDonneLesPixelsDeLaRubriqueEcrite)
 {
-    const auto rendu = [this] {
-        QImage image(FTete->size(), QImage::Format_RGB32);
-        image.fill(Qt::white);
-        FTete->render(&image);
-        return image;
-    };
+    const auto rendu = [this] { return Rendu(FTete); };
     struct Cas {
         const char* Nom;
         std::function<void()> Changer;
