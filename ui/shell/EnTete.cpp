@@ -27,6 +27,8 @@ int Largeur(const QString& texte, const QFont& f) { return QFontMetrics(f).horiz
 
 bool EstSombre(TColor c) { return (299 * Rouge(c) + 587 * Vert(c) + 114 * Bleu(c)) / 1000 < 128; }
 
+bool GImageRubrique = true;
+
 } // namespace
 
 TxEnTete::TxEnTete(QWidget* parent) : QWidget(parent)
@@ -43,11 +45,19 @@ TxEnTete::TxEnTete(QWidget* parent) : QWidget(parent)
 
 TxEnTete::~TxEnTete() { TxMeteo::RetirerSurMeteo(this); }
 
-int TxEnTete::E(int v) const { return Echelle(v, PixelsParPouce(this)); }
+int TxEnTete::Ppp() const { return FPppFige > 0 ? FPppFige : PixelsParPouce(this); }
+
+int TxEnTete::E(int v) const { return Echelle(v, Ppp()); }
+
+void TxEnTete::PoserRubrique(const QString& rubrique)
+{
+    FRubrique = rubrique;
+    FRubriqueMajuscules = QLocale().toUpper(rubrique);
+}
 
 const QFont& TxEnTete::Police(int genre) const
 {
-    const int ppp = PixelsParPouce(this);
+    const int ppp = Ppp();
     auto cle = std::make_tuple(Polices().Nom, Polices().NomTitre, Polices().Taille, Polices().TaillePetite, Polices().TailleTitre, ppp);
     if (cle != FClePolices) {
         FPolices[0] = PolicePour(Polices().NomTitre, Polices().TailleTitre + 1, true, ppp);
@@ -56,7 +66,8 @@ const QFont& TxEnTete::Police(int genre) const
         FPolices[1].setLetterSpacing(QFont::AbsoluteSpacing, E(1));
         FPolices[3] = PolicePour(Polices().Nom, Polices().Taille, true, ppp);
         FClePolices = std::move(cle);
-        FLargeurs.clear();
+        for (auto& l : FLargeurs)
+            l.clear();
     }
     return FPolices[genre];
 }
@@ -64,12 +75,12 @@ const QFont& TxEnTete::Police(int genre) const
 int TxEnTete::LargeurDe(int genre, const QString& texte) const
 {
     const QFont& f = Police(genre);
-    const QString cle = QString::number(genre) + u':' + texte;
-    auto it = FLargeurs.find(cle);
-    if (it == FLargeurs.end()) {
-        if (FLargeurs.size() >= 64)
-            FLargeurs.clear();
-        it = FLargeurs.insert(cle, Largeur(texte, f));
+    QHash<QString, int>& largeurs = FLargeurs[size_t(genre)];
+    auto it = largeurs.find(texte);
+    if (it == largeurs.end()) {
+        if (largeurs.size() >= 64)
+            largeurs.clear();
+        it = largeurs.insert(texte, Largeur(texte, f));
     }
     return *it;
 }
@@ -78,8 +89,10 @@ void TxEnTete::Definir(const QString& rubrique, const QString& titre)
 {
     if (rubrique == FRubrique && titre == FTitre)
         return;
+    const TxPppFige fige(FPppFige, PixelsParPouce(this));
     const QRect avant = FZoneDemande;
-    FRubrique = rubrique;
+    if (rubrique != FRubrique)
+        PoserRubrique(rubrique);
     FTitre = titre;
     // A screen opening changes the title only: the rest keeps its pixels. The
     // wordmark stays too when it does not move, the title being left of it
@@ -99,13 +112,20 @@ void TxEnTete::Definir(const QString& rubrique, const QString& titre)
         champ = v;                                                                                                      \
         update();                                                                                                       \
     }
-ZOV_ECRIRE(Rubrique, FRubrique)
 ZOV_ECRIRE(Titre, FTitre)
 ZOV_ECRIRE(NomUtilisateur, FNomUtilisateur)
 ZOV_ECRIRE(Initiales, FInitiales)
 ZOV_ECRIRE(InfoSociete, FInfoSociete)
 ZOV_ECRIRE(Demande, FDemande)
 #undef ZOV_ECRIRE
+
+void TxEnTete::SetRubrique(const QString& v)
+{
+    if (v == FRubrique)
+        return;
+    PoserRubrique(v);
+    update();
+}
 
 void TxEnTete::SetAnnonce(const QString& v)
 {
@@ -131,8 +151,9 @@ void TxEnTete::TicMinuteur()
 
 void TxEnTete::Disposer()
 {
+    const TxPppFige fige(FPppFige, PixelsParPouce(this));
     const int w = width(), h = height();
-    const int ppp = PixelsParPouce(this);
+    const int ppp = Ppp();
     const auto centre = [h](int droite, int largeur, int hauteur) {
         const int haut = (h - hauteur) / 2;
         return Zone(droite - largeur, haut, droite, haut + hauteur);
@@ -170,20 +191,20 @@ QRect TxEnTete::ZoneMarque()
 {
     if (FDemande.isEmpty())
         return {};
-    const int ppp = PixelsParPouce(this);
+    const int ppp = Ppp();
     int a = 0;
     if (!FRubrique.isEmpty())
-        a = LargeurDe(2, QLocale().toUpper(FRubrique)) + E(1) * int(FRubrique.size());
+        a = LargeurDe(2, FRubriqueMajuscules) + E(1) * int(FRubrique.size());
     const int bloc = std::max(LargeurDe(0, FTitre), a);
     const int pilule = E(10) + E(18) + E(4) + LargeurDe(3, FDemande) + E(14);
     // The wordmark's width, measured once per size.
-    const QString cle = QStringLiteral("%1:%2:%3").arg(PoliceMarque()).arg(Polices().TailleTitre).arg(ppp);
+    auto cle = std::make_tuple(PoliceMarque(), Polices().TailleTitre, ppp);
     if (cle != FCleLargeurMarque) {
         QImage mesure(1, 1, QImage::Format_ARGB32);
         QPainter p(&mesure);
         p.setFont(PolicePour(PoliceMarque(), Polices().TailleTitre, true, ppp));
         FLargeurMarque = LargeurMarque(p, CMarque);
-        FCleLargeurMarque = cle;
+        FCleLargeurMarque = std::move(cle);
     }
     const int l = FLargeurMarque + E(12) + pilule;
     const int lo = E(20) + bloc + E(24);
@@ -333,28 +354,62 @@ void TxEnTete::PeindreMeteo(QPainter& p) const
     case tqInconnu:
         return;
     }
-    PreparerPolice(p, Polices().Nom, Polices().Taille, true, c.Texte, PixelsParPouce(this));
+    PreparerPolice(p, Polices().Nom, Polices().Taille, true, c.Texte, Ppp());
     EcrireTexte(p, Format(QStringLiteral("%d°"), {Arrondir(TxMeteo::Temperature())}), Zone(Droite(s) + E(2), m.top(), Droite(m), Bas(m)),
                 Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule);
 }
 
+void TxEnTete::DefinirImageRubrique(bool actif) { GImageRubrique = actif; }
+
+void TxEnTete::PeindreRubrique(QPainter& p, const QRect& zone) const
+{
+    const TxCouleursTheme& c = Couleurs();
+    const auto ecrire = [&](QPainter& q) {
+        q.setFont(Police(1));
+        q.setPen(VersQColor(c.TexteFaible));
+        EcrireTexte(q, FRubriqueMajuscules, zone, FormatLigne);
+    };
+    // On a plain picture under a whole-pixel translation, the heading (on
+    // the bar's plain background, the same from one screen of a section to
+    // the next) is copied from the picture of its last paint, drawn in the
+    // same format; its rows reach neither the bottom line nor the edges.
+    const QImage* support = GImageRubrique ? ImageSansEchelle(p) : nullptr;
+    const QRect cadre = zone.adjusted(-E(4), -E(6), E(4), E(6));
+    if (!support || !rect().contains(cadre) || Bas(cadre) >= height() - 1) {
+        ecrire(p);
+        return;
+    }
+    Police(1);
+    const TxCleRubrique cle{FRubriqueMajuscules, cadre, zone, FClePolices, Ppp(), int(support->format()), c.Surface, c.TexteFaible};
+    if (FImageRubrique.isNull() || !(cle == FCleRubrique)) {
+        QImage image(cadre.size(), support->format());
+        QPainter q(&image);
+        q.translate(-cadre.topLeft());
+        RemplirRect(q, cadre, c.Surface);
+        ecrire(q);
+        q.end();
+        FImageRubrique = std::move(image);
+        FCleRubrique = cle;
+    }
+    p.drawImage(cadre.topLeft(), FImageRubrique);
+}
+
 void TxEnTete::paintEvent(QPaintEvent* e)
 {
+    const TxPppFige fige(FPppFige, PixelsParPouce(this));
     if (Affichage().RechercheBandeau != FRechercheMontree)
         Disposer();
     QPainter p(this);
     const TxCouleursTheme& c = Couleurs();
     const int w = width(), h = height();
-    const int ppp = PixelsParPouce(this);
+    const int ppp = Ppp();
     RemplirRect(p, rect(), c.Surface);
-    TracerLigne(p, 0, h - 1, w, h - 1, c.Bordure);
+    TraitHorizontal(p, 0, w, h - 1, c.Bordure);
 
     // Heading and title.
     const int r = FZoneRecherche.left() - E(16);
     if (!FRubrique.isEmpty()) {
-        p.setFont(Police(1));
-        p.setPen(VersQColor(c.TexteFaible));
-        EcrireTexte(p, QLocale().toUpper(FRubrique), Zone(E(20), E(9), r, E(23)), FormatLigne);
+        PeindreRubrique(p, Zone(E(20), E(9), r, E(23)));
         p.setFont(Police(0));
         p.setPen(VersQColor(c.Texte));
         EcrireTexte(p, FTitre, Zone(E(20), E(23), r, E(46)), FormatLigne);

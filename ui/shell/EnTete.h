@@ -12,8 +12,10 @@
 
 #include <QFont>
 #include <QHash>
+#include <QImage>
 #include <QRect>
 
+#include <array>
 #include <tuple>
 
 class QTimer;
@@ -59,6 +61,10 @@ public:
     QTimer* Minuteur() const { return FMinuteur; }
 
     TxSurNotification OnRecherche, OnUtilisateur, OnAnnonce, OnDemande;
+
+    // Whether the heading is copied from the picture of its last paint (on
+    // by default); off, it is drawn again, for comparisons.
+    static void DefinirImageRubrique(bool actif);
     TxEvtTheme OnTheme;
 
 protected:
@@ -70,10 +76,15 @@ protected:
 
 private:
     int E(int v) const;
+    // The dots per inch, fixed during a paint or a layout.
+    int Ppp() const;
+    mutable int FPppFige = 0;
     void Disposer();
     void MeteoPubliee();
     void TicMinuteur();
     void PeindreMeteo(QPainter& p) const;
+    // The heading in its zone, over the bar's background.
+    void PeindreRubrique(QPainter& p, const QRect& zone) const;
     int CentreFenetre() const;
     // Fonts and widths kept between paints: a new QFont looks its engine up
     // again, and measuring a text lays it out once more.
@@ -82,9 +93,11 @@ private:
     int LargeurDe(int genre, const QString& texte) const;
 
     QString FRubrique, FTitre, FNomUtilisateur, FInitiales, FInfoSociete, FDemande;
+    QString FRubriqueMajuscules; // FRubrique as drawn
+    void PoserRubrique(const QString& rubrique);
     QRect FZoneDemande;
     int FLargeurMarque = 0;
-    QString FCleLargeurMarque;
+    std::tuple<QString, int, int> FCleLargeurMarque{QString(), -1, -1};
     bool FSurvolDemande = false;
     QRect FZoneRecherche;
     bool FRechercheMontree = false;
@@ -95,7 +108,19 @@ private:
     bool FSurvolRecherche = false, FSurvolUtilisateur = false, FSurvolTheme = false;
     mutable QFont FPolices[4];
     mutable std::tuple<QString, QString, int, int, int, int> FClePolices{QString(), QString(), -1, -1, -1, -1};
-    mutable QHash<QString, int> FLargeurs;
+    mutable std::array<QHash<QString, int>, 4> FLargeurs; // by genre
+    // The heading's picture and what it depends on.
+    struct TxCleRubrique {
+        QString Texte;
+        QRect Cadre, Zone;
+        std::tuple<QString, QString, int, int, int, int> Polices;
+        int Ppp = 0;
+        int Format = 0;
+        TColor Fond = 0, Couleur = 0;
+        bool operator==(const TxCleRubrique&) const = default;
+    };
+    mutable TxCleRubrique FCleRubrique;
+    mutable QImage FImageRubrique;
 };
 
 } // namespace zov

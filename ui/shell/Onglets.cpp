@@ -166,6 +166,7 @@ void TxOnglets::Disposer()
     const int n = Nombre();
     if (n == 0)
         return;
+    const TxPppFige fige(FPppFige, PixelsParPouce(this));
     const int w = width(), h = height();
     if (n >= 5 && OnListe)
         FZoneListe = Zone(w - E(34), E(8), w - E(6), h - E(4));
@@ -259,51 +260,119 @@ void TxOnglets::leaveEvent(QEvent* e)
     QWidget::leaveEvent(e);
 }
 
+void TxOnglets::PeindreFond(QPainter& p, const TxOnglet& o, bool actif, bool survol) const
+{
+    const TxCouleursTheme& c = Couleurs();
+    const QRect z = o.Zone;
+    const int r = E(Mesures().RayonPetit + 2);
+    if (actif) {
+        RemplirArrondi(p, z, r, c.Surface);
+        RemplirRect(p, Zone(z.left(), Bas(z) - r, Droite(z), Bas(z)), c.Surface);
+        RemplirArrondi(p, Zone(z.left() + E(10), z.top(), Droite(z) - E(10), z.top() + E(3)), E(2), c.Accent);
+    } else if (survol) {
+        RemplirArrondi(p, z, r, Melanger(c.Fond, c.Surface, 0.55f));
+    }
+}
+
+void TxOnglets::PeindreTitre(QPainter& p, const TxOnglet& o, bool actif) const
+{
+    const TxCouleursTheme& c = Couleurs();
+    const QRect z = o.Zone;
+    int gauche = z.left() + E(12);
+    if (o.Glyphe >= 1) {
+        DessinerGlyphe(p, o.Glyphe, Zone(z.left() + E(10), z.top(), z.left() + E(28), Bas(z)), E(13), actif ? c.Accent : c.TexteFaible);
+        gauche = z.left() + E(32);
+    }
+    const int droite = o.Fermable ? o.ZoneFermer.left() - E(4) : Droite(z) - E(12);
+    p.setFont(Police((actif ? 1 : 0) | (o.Apercu ? 2 : 0)));
+    p.setPen(VersQColor(actif ? c.Texte : c.TexteFaible));
+    EcrireTexte(p, o.Titre, Zone(gauche, z.top(), droite, Bas(z)), Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule | ftEllipse);
+}
+
+void TxOnglets::PeindreCroix(QPainter& p, const TxOnglet& o, bool actif, bool survol) const
+{
+    if (!o.Fermable || !(actif || survol))
+        return;
+    const TxCouleursTheme& c = Couleurs();
+    if (survol && FSurvolFermer) {
+        RemplirArrondi(p, o.ZoneFermer, E(3), Melanger(c.Surface, c.Danger, 0.16f));
+        DessinerGlyphe(p, 0xE8BB, o.ZoneFermer, E(9), c.Danger);
+    } else {
+        DessinerGlyphe(p, 0xE8BB, o.ZoneFermer, E(9), c.TexteFaible);
+    }
+}
+
+void TxOnglets::PeindreLigne(QPainter& p) const
+{
+    const TxCouleursTheme& c = Couleurs();
+    const int w = width(), h = height();
+    if (const TxOnglet* a = Actif()) {
+        TraitHorizontal(p, 0, a->Zone.left(), h - 1, c.Bordure);
+        TraitHorizontal(p, Droite(a->Zone), w, h - 1, c.Bordure);
+    } else {
+        TraitHorizontal(p, 0, w, h - 1, c.Bordure);
+    }
+}
+
+bool TxOnglets::PeindreActifCopie(QPainter& p, const QRegion& region) const
+{
+    const TxOnglet* a = Actif();
+    if (!a || FSurvol == FActif)
+        return false;
+    const QImage* support = ImageSansEchelle(p);
+    if (!support)
+        return false;
+    const QRect cadre = a->Zone.adjusted(-1, -1, 1, 1) & rect();
+    if (!(region - cadre).isEmpty())
+        return false;
+    for (int i = 0; i < Nombre(); ++i)
+        if (i != FActif && FListe[size_t(i)]->Zone.adjusted(-1, -1, 1, 1).intersects(cadre))
+            return false;
+    if (!FZoneListe.isEmpty() && FZoneListe.adjusted(-1, -1, 1, 1).intersects(cadre))
+        return false;
+    const TxCouleursTheme& c = Couleurs();
+    const QPoint o = a->Zone.topLeft();
+    const TxCleActif cle{cadre.translated(-o), a->Zone.size(), a->Fermable ? a->ZoneFermer.translated(-o) : QRect(),
+                         height() - o.y(), Ppp(), Mesures().RayonPetit, Polices().NomIcones, int(support->format()),
+                         {c.Fond, c.Surface, c.Accent, c.TexteFaible, c.Bordure}};
+    if (FImageActif.isNull() || !(cle == FCleActif)) {
+        QImage image(cadre.size(), support->format());
+        QPainter q(&image);
+        q.translate(-cadre.topLeft());
+        RemplirRect(q, rect(), c.Fond);
+        PeindreFond(q, *a, true, false);
+        PeindreCroix(q, *a, true, false);
+        PeindreLigne(q);
+        q.end();
+        FImageActif = std::move(image);
+        FCleActif = cle;
+    }
+    p.drawImage(cadre.topLeft(), FImageActif);
+    PeindreTitre(p, *a, true);
+    return true;
+}
+
 void TxOnglets::paintEvent(QPaintEvent* e)
 {
     const TxPppFige fige(FPppFige, PixelsParPouce(this));
     QPainter p(this);
+    // A screen opened in the active tab repaints that tab only: its shapes,
+    // cross and bottom line are the same for any title, copied from the
+    // picture of the last such paint.
+    if (PeindreActifCopie(p, e->region()))
+        return;
     const TxCouleursTheme& c = Couleurs();
-    const int w = width(), h = height();
     const int ppp = Ppp();
-    const int r = E(Mesures().RayonPetit + 2);
     RemplirRect(p, rect(), c.Fond);
     for (int i = 0; i < Nombre(); ++i) {
         const TxOnglet& o = *FListe[size_t(i)];
-        const QRect z = o.Zone;
-        if (!e->rect().intersects(z.adjusted(-1, -1, 1, 1)))
+        if (!e->rect().intersects(o.Zone.adjusted(-1, -1, 1, 1)))
             continue;
         const bool actif = i == FActif;
         const bool survol = i == FSurvol;
-        TColor texte;
-        if (actif) {
-            RemplirArrondi(p, z, r, c.Surface);
-            RemplirRect(p, Zone(z.left(), Bas(z) - r, Droite(z), Bas(z)), c.Surface);
-            RemplirArrondi(p, Zone(z.left() + E(10), z.top(), Droite(z) - E(10), z.top() + E(3)), E(2), c.Accent);
-            texte = c.Texte;
-        } else {
-            if (survol)
-                RemplirArrondi(p, z, r, Melanger(c.Fond, c.Surface, 0.55f));
-            texte = c.TexteFaible;
-        }
-        int gauche = z.left() + E(12);
-        if (o.Glyphe >= 1) {
-            DessinerGlyphe(p, o.Glyphe, Zone(z.left() + E(10), z.top(), z.left() + E(28), Bas(z)), E(13),
-                           actif ? c.Accent : c.TexteFaible);
-            gauche = z.left() + E(32);
-        }
-        const int droite = o.Fermable ? o.ZoneFermer.left() - E(4) : Droite(z) - E(12);
-        p.setFont(Police((actif ? 1 : 0) | (o.Apercu ? 2 : 0)));
-        p.setPen(VersQColor(texte));
-        EcrireTexte(p, o.Titre, Zone(gauche, z.top(), droite, Bas(z)), Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule | ftEllipse);
-        if (o.Fermable && (actif || survol)) {
-            if (survol && FSurvolFermer) {
-                RemplirArrondi(p, o.ZoneFermer, E(3), Melanger(c.Surface, c.Danger, 0.16f));
-                DessinerGlyphe(p, 0xE8BB, o.ZoneFermer, E(9), c.Danger);
-            } else {
-                DessinerGlyphe(p, 0xE8BB, o.ZoneFermer, E(9), c.TexteFaible);
-            }
-        }
+        PeindreFond(p, o, actif, survol);
+        PeindreTitre(p, o, actif);
+        PeindreCroix(p, o, actif, survol);
     }
     if (!FZoneListe.isEmpty() && e->rect().intersects(FZoneListe.adjusted(-1, -1, 1, 1))) {
         const QRect l = FZoneListe;
@@ -315,12 +384,7 @@ void TxOnglets::paintEvent(QPaintEvent* e)
         EcrireTexte(p, QString::number(Nombre()), Zone(l.left(), l.top() + l.height() / 2 - E(1), Droite(l), Bas(l)),
                     Qt::AlignCenter | ftLigneSeule);
     }
-    if (const TxOnglet* a = Actif()) {
-        TracerLigne(p, 0, h - 1, a->Zone.left(), h - 1, c.Bordure);
-        TracerLigne(p, Droite(a->Zone), h - 1, w, h - 1, c.Bordure);
-    } else {
-        TracerLigne(p, 0, h - 1, w, h - 1, c.Bordure);
-    }
+    PeindreLigne(p);
 }
 
 } // namespace zov

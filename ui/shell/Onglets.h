@@ -7,10 +7,12 @@
 #include "ui/foundation/Controles.h"
 
 #include <QFont>
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
 
+#include <array>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -81,6 +83,15 @@ private:
     // Fonts kept between paints (a new QFont looks its engine up again);
     // genre: bit 0 bold (active), bit 1 italic (preview).
     const QFont& Police(int genre) const;
+    // A tab's shapes under its glyph and title, its glyph and title, its
+    // cross; the strip's bottom line, open under the active tab.
+    void PeindreFond(QPainter& p, const TxOnglet& o, bool actif, bool survol) const;
+    void PeindreTitre(QPainter& p, const TxOnglet& o, bool actif) const;
+    void PeindreCroix(QPainter& p, const TxOnglet& o, bool actif, bool survol) const;
+    void PeindreLigne(QPainter& p) const;
+    // The region within the active tab alone, painted from the picture of
+    // its shapes; false when it cannot be.
+    bool PeindreActifCopie(QPainter& p, const QRegion& region) const;
 
     std::vector<std::unique_ptr<TxOnglet>> FListe;
     int FActif = -1;
@@ -90,6 +101,23 @@ private:
     bool FSurvolListe = false;
     mutable QFont FPolices[4];
     mutable std::tuple<QString, int, int> FClePolices{QString(), -1, -1};
+    // What the active tab's picture depends on: its frame, zone and cross
+    // relative to the zone, the bottom line's row, the scale, the corner
+    // radius, the glyphs' face, the format painted on and the colours.
+    struct TxCleActif {
+        QRect Cadre;
+        QSize Taille;
+        QRect Croix;
+        int Ligne = 0;
+        int Ppp = 0;
+        int Rayon = 0;
+        QString Glyphes;
+        int Format = 0;
+        std::array<TColor, 5> Couleurs{};
+        bool operator==(const TxCleActif&) const = default;
+    };
+    mutable TxCleActif FCleActif;
+    mutable QImage FImageActif;
 };
 
 } // namespace zov

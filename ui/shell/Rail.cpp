@@ -36,6 +36,10 @@ constexpr TxPiedRail CPied[] = {
     {"SYS.QUITTER", u"Quitter", 0xE7E8},
 };
 
+// Keys compare without case, one letter for one: a key of another length
+// differs, which spares the comparison of most of the rail's keys.
+bool MemeCle(const QString& a, const QString& b) { return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0; }
+
 } // namespace
 
 TxRail::TxRail(QWidget* parent) : QWidget(parent)
@@ -104,7 +108,7 @@ QRect TxRail::ZoneCurseur() const
 QRect TxRail::ZoneDe(const QString& cle) const
 {
     for (const TxItemRail& i : FItems)
-        if (i.Genre != giSeparateur && i.Noeud->Cle.compare(cle, Qt::CaseInsensitive) == 0)
+        if (i.Genre != giSeparateur && MemeCle(i.Noeud->Cle, cle))
             return i.Zone.translated(0, -FOffsetY);
     return {};
 }
@@ -119,6 +123,7 @@ void TxRail::Reconstruire()
 
 void TxRail::Disposer()
 {
+    const TxPppFige fige(FPppFige, PixelsParPouce(this));
     const int w = width();
     FItems.clear();
     FPied.clear();
@@ -224,7 +229,7 @@ void TxRail::RevelerCle(const QString& cle)
     if (!Depasse())
         return;
     for (const TxItemRail& i : FItems)
-        if (i.Genre != giSeparateur && i.Noeud->Cle.compare(cle, Qt::CaseInsensitive) == 0) {
+        if (i.Genre != giSeparateur && MemeCle(i.Noeud->Cle, cle)) {
             MontrerPlage(i.Zone.top() - E(2), Bas(i.Zone) + E(2));
             return;
         }
@@ -232,6 +237,7 @@ void TxRail::RevelerCle(const QString& cle)
 
 void TxRail::Reveler(const QString& cle)
 {
+    const TxPppFige fige(FPppFige, PixelsParPouce(this));
     TxNavigation& nav = Navigation();
     TxNoeudNav* n = nav.Trouver(cle);
     if (!n)
@@ -275,7 +281,7 @@ bool TxRail::Choisi(int index, bool ouverte) const
     if (item.Genre == giSeparateur)
         return false;
     const TxNoeudNav* n = item.Noeud;
-    bool choisi = !FCleActive.isEmpty() && n->Cle.compare(FCleActive, Qt::CaseInsensitive) == 0;
+    bool choisi = !FCleActive.isEmpty() && MemeCle(n->Cle, FCleActive);
     if (item.Genre == giRubrique) {
         if (choisi && ouverte)
             choisi = false;
@@ -305,8 +311,9 @@ void TxRail::MajActifs(const QVector<bool>& avant)
 
 void TxRail::SetCleActive(const QString& cle)
 {
-    if (cle.compare(FCleActive, Qt::CaseInsensitive) == 0)
+    if (MemeCle(cle, FCleActive))
         return;
+    const TxPppFige fige(FPppFige, PixelsParPouce(this));
     const QVector<bool> avant = Choisis();
     FCleActive = cle;
     MajActifs(avant);
@@ -547,20 +554,20 @@ void TxRail::Fond(QPainter& p, const QRect& r) const
 // then copied.
 void TxRail::Pilule(QPainter& p, const QRect& r, int rayon, TColor c, uint8_t alpha) const
 {
-    Forme(p, r, 0, QStringLiteral("pilule:%1:%2:%3").arg(rayon).arg(c).arg(alpha),
+    Forme(p, r, 0, {gfPilule, rayon, c, alpha},
           [&](QPainter& q, const QRect& z) { RemplirArrondi(q, z, rayon, c, alpha); });
 }
 
 // A one-colour shape drawn onto transparent pixels and copied over the
 // background gives the pixels of the same shape drawn straight onto it (a
 // gradient does not: it rounds otherwise). The pixmap keeps the rail's columns.
-void TxRail::Forme(QPainter& p, const QRect& r, int marge, const QString& cle,
+void TxRail::Forme(QPainter& p, const QRect& r, int marge, const TxSorteForme& sorte,
                    const std::function<void(QPainter&, const QRect&)>& dessin) const
 {
     if (r.isEmpty())
         return;
     const qreal ratio = p.device() ? p.device()->devicePixelRatio() : 1.0;
-    const QString k = QStringLiteral("%1,%2x%3+%4@%5:").arg(r.left()).arg(r.width()).arg(r.height()).arg(marge).arg(ratio) + cle;
+    const TxCleForme k{r.left(), r.width(), r.height(), marge, ratio, sorte};
     // Only the shape's columns are kept, cut from the drawing: the transparent
     // ones on its left leave the pixels under them as they are, and cost a
     // blend each (the whole rail's width for the scroll bar).
@@ -622,7 +629,7 @@ void TxRail::PeindreItem(QPainter& p, int index, bool ouverte, bool repos, const
     const TxNoeudNav* n = item.Noeud;
     if (item.Genre == giSeparateur) {
         const int y = z.top() + z.height() / 2;
-        TracerLigne(p, z.left(), y, Droite(z), y, Melanger(c.RailFond, c.RailTexte, 0.12f));
+        TraitHorizontal(p, z.left(), Droite(z), y, Melanger(c.RailFond, c.RailTexte, 0.12f));
         return;
     }
     const bool choisi = repos ? ChoisiAuRepos(index) : Choisi(index, ouverte);
@@ -639,8 +646,8 @@ void TxRail::PeindreItem(QPainter& p, int index, bool ouverte, bool repos, const
             // transparent pixels of the same columns it leaves the very values
             // that the fill blends over an opaque picture, so its copy gives
             // the pixels drawn straight (not on other formats, which blend
-            // with other roundings, nor for the outline, drawn over it).
-            Forme(p, z, 2, QStringLiteral("allume:%1:%2").arg(r).arg(c.RailAccent), degrade);
+            // with other roundings).
+            Forme(p, z, 2, {gfAllume, r, c.RailAccent, 255}, degrade);
         } else {
             // In as few bands as keep it on this thread (at most 24 rows each
             // for the raster engine).
@@ -654,7 +661,10 @@ void TxRail::PeindreItem(QPainter& p, int index, bool ouverte, bool repos, const
                 p.restore();
             }
         }
-        TracerArrondi(p, z, r, Melanger(c.RailAccent, c.RailTexte, 0.45f), 1);
+        // Copied too, at every paint: within 1 of the stroke drawn straight
+        // on its smoothed edges, invisibly, and far cheaper.
+        const TColor bord = Melanger(c.RailAccent, c.RailTexte, 0.45f);
+        Forme(p, z, 1, {gfBord, r, bord, 255}, [&](QPainter& q, const QRect& zone) { TracerArrondi(q, zone, r, bord, 1); });
         couleur = c.RailTexte;
     } else if (survol) {
         RemplirArrondi(p, z, r, c.RailSurvol);
@@ -756,11 +766,11 @@ void TxRail::Peindre(QPainter& p, const QRegion& region, bool repos, bool barre)
     // Foot zone.
     const int haut = HautPied();
     if (!Zone(0, haut, w, h).intersects(besoin)) {
-        TracerLigne(p, w - 1, 0, w - 1, h, Assombrir(c.RailFond, 0.35f));
+        TraitVertical(p, w - 1, 0, h, Assombrir(c.RailFond, 0.35f));
         return;
     }
     Fond(p, Zone(0, haut, w, h));
-    TracerLigne(p, E(12), haut, w - E(12), haut, Melanger(c.RailFond, c.RailTexte, 0.1f));
+    TraitHorizontal(p, E(12), w - E(12), haut, Melanger(c.RailFond, c.RailTexte, 0.1f));
     for (int i = 0; i < int(FPied.size()); ++i) {
         const QRect z = FPied[i].Zone;
         TColor couleur = c.RailTexteFaible;
@@ -782,7 +792,7 @@ void TxRail::Peindre(QPainter& p, const QRegion& region, bool repos, bool barre)
         EcrireTexte(p, QStringLiteral("Version %1").arg(QLatin1String(VersionProgramme)), Zone(E(14), h - E(28), w, h),
                     Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule);
     }
-    TracerLigne(p, w - 1, 0, w - 1, h, Assombrir(c.RailFond, 0.35f));
+    TraitVertical(p, w - 1, 0, h, Assombrir(c.RailFond, 0.35f));
 }
 
 QRegion TxRail::ZonesVives() const

@@ -146,11 +146,33 @@ private:
     mutable QPixmap FImageFond; // the background at the rail's size
     mutable std::array<uint32_t, 6> FCleFond{}; // size and colours
     void Pilule(QPainter& p, const QRect& r, int rayon, TColor c, uint8_t alpha) const;
-    // A shape drawn once per size and key into a transparent picture (r grown
+    // What a kept shape is besides its place: its kind, radius, colour and
+    // opacity.
+    enum TxGenreForme { gfPilule, gfAllume, gfBord };
+    struct TxSorteForme {
+        TxGenreForme Genre = gfPilule;
+        int Rayon = 0;
+        TColor Couleur = 0;
+        int Alpha = 255;
+        bool operator==(const TxSorteForme&) const = default;
+    };
+    // A shape drawn once per size and sort into a transparent picture (r grown
     // by marge on each side, drawn with r's own coordinates), then copied.
-    void Forme(QPainter& p, const QRect& r, int marge, const QString& cle,
+    void Forme(QPainter& p, const QRect& r, int marge, const TxSorteForme& sorte,
                const std::function<void(QPainter&, const QRect&)>& dessin) const;
-    mutable QHash<QString, QImage> FFormes;
+    // A kept shape: its columns and height (drawn at any top), scale and sort.
+    struct TxCleForme {
+        int Gauche = 0, Largeur = 0, Hauteur = 0, Marge = 0;
+        qreal Ratio = 1;
+        TxSorteForme Sorte;
+        bool operator==(const TxCleForme&) const = default;
+        friend size_t qHash(const TxCleForme& k, size_t graine = 0)
+        {
+            return qHashMulti(graine, k.Gauche, k.Largeur, k.Hauteur, k.Marge, k.Ratio, int(k.Sorte.Genre), k.Sorte.Rayon,
+                              k.Sorte.Couleur, k.Sorte.Alpha);
+        }
+    };
+    mutable QHash<TxCleForme, QImage> FFormes;
     // Fonts kept between paints: a new QFont looks its engine up again.
     const QFont& Police(int genre) const;
     mutable QFont FPolices[4];

@@ -22,6 +22,15 @@ public:
     }
 };
 
+// The whole widget rendered on white, as a paint of the window would draw it.
+inline QImage Rendu(QWidget* w)
+{
+    QImage image(w->size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    w->render(&image);
+    return image;
+}
+
 // The widget's pixels before changer(), repainted only where it then asks,
 // against a whole render after it: the first pixel that differs outside
 // ignorer, or (-1, -1). repeint receives what was asked.

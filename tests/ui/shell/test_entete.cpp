@@ -8,12 +8,15 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 using namespace zov;
 using namespace zov::test;
@@ -253,3 +256,86 @@ TEST_F(EnTete, LeDernierEnTeteGardeLaMeteo)
 }
 
 } // namespace
+
+// The heading copied from its picture gives the pixels of the heading drawn
+// again, whatever changed since the picture.
+TEST_F(EnTete, LaRubriqueCopieeDonneLesPixelsDeLaRubriqueEcrite)
+{
+    const auto rendu = [this] { return Rendu(FTete); };
+    struct Cas {
+        const char* Nom;
+        std::function<void()> Changer;
+    };
+    const std::vector<Cas> cas = {
+        {"rubrique", [this] { FTete->Definir(QStringLiteral("Ventes"), QStringLiteral("Devis")); }},
+        {"meme rubrique", [this] { FTete->Definir(QStringLiteral("Ventes"), QStringLiteral("Factures")); }},
+        {"accents", [this] { FTete->Definir(QStringLiteral("Éditions et réglages"), QStringLiteral("Modèles d'édition")); }},
+        {"longue", [this] { FTete->Definir(QString(90, u'W'), QStringLiteral("Écran")); }},
+        {"theme sombre", [this] { AppliquerTheme(4); FTete->update(); }},
+        {"theme sombre, meme rubrique", [this] { FTete->Definir(QString(90, u'W'), QStringLiteral("Autre")); }},
+        {"theme d'avant", [this] { AppliquerTheme(0); FTete->update(); }},
+        {"sans recherche", [this] { Affichage().RechercheBandeau = false; FTete->update(); }},
+        {"144 points", [this] { ForcerPixelsParPouce(144); FTete->setFixedHeight(90); FTete->Definir(QStringLiteral("Stocks"), QStringLiteral("Situation")); }},
+        {"144 points, meme rubrique", [this] { FTete->Definir(QStringLiteral("Stocks"), QStringLiteral("Mouvements")); }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        c.Changer();
+        QApplication::processEvents();
+        const QImage copie = rendu();
+        TxEnTete::DefinirImageRubrique(false);
+        const QImage ecrite = rendu();
+        TxEnTete::DefinirImageRubrique(true);
+        EXPECT_TRUE(copie == ecrite);
+        // The picture was used, then drawn again at the same place.
+        EXPECT_TRUE(rendu() == ecrite);
+    }
+    ForcerPixelsParPouce(0);
+}
+
+// The bars' straight lines are filled rectangles with the pixels of
+// TracerLigne, on either format painted on, moved or clipped.
+TEST(Traits, DonnentLesPixelsDeTracerLigne)
+{
+    struct Cas {
+        const char* Nom;
+        bool Horizontal;
+        int De, A, Rang;
+        QPoint Decalage;
+        QRect Decoupe; // empty: none
+    };
+    const Cas cas[] = {
+        {"horizontal", true, 0, 60, 19, {}, {}},
+        {"horizontal au milieu", true, 7, 33, 4, {}, {}},
+        {"horizontal decale", true, 3, 50, 10, {5, 2}, {}},
+        {"horizontal decoupe", true, 0, 64, 12, {}, QRect(10, 0, 20, 40)},
+        {"horizontal vide", true, 9, 9, 3, {}, {}},
+        {"vertical", false, 0, 40, 63, {}, {}},
+        {"vertical au milieu", false, 5, 21, 30, {}, {}},
+        {"vertical decale", false, 2, 30, 10, {-3, 4}, {}},
+        {"vertical decoupe", false, 0, 40, 20, {}, QRect(0, 8, 64, 9)},
+    };
+    const TColor couleur = Rgb(0x3C, 0x91, 0xE6);
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied})
+        for (const Cas& c : cas) {
+            SCOPED_TRACE(std::string(c.Nom) + (format == QImage::Format_RGB32 ? " RGB32" : " ARGB32"));
+            const auto dessiner = [&](bool trait) {
+                QImage image(64, 40, format);
+                image.fill(QColor(0x20, 0x30, 0x40));
+                QPainter p(&image);
+                p.translate(c.Decalage);
+                if (!c.Decoupe.isEmpty())
+                    p.setClipRect(c.Decoupe);
+                if (trait && c.Horizontal)
+                    TraitHorizontal(p, c.De, c.A, c.Rang, couleur);
+                else if (trait)
+                    TraitVertical(p, c.Rang, c.De, c.A, couleur);
+                else if (c.Horizontal)
+                    TracerLigne(p, c.De, c.Rang, c.A, c.Rang, couleur);
+                else
+                    TracerLigne(p, c.Rang, c.De, c.Rang, c.A, couleur);
+                return image;
+            };
+            EXPECT_TRUE(dessiner(true) == dessiner(false));
+        }
+}

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 using namespace zov;
 using namespace zov::test;
 
@@ -161,22 +164,63 @@ TEST_F(Onglets, LOngletActifRejointLaVue)
 } // namespace
 
 // A screen opened in the preview tab repaints that tab only; another active
-// tab repaints the two. Either gives a whole repaint's pixels.
+// tab repaints the two. Either gives a whole repaint's pixels, the active tab's
+// shapes copied from their picture or drawn again.
 TEST_F(Onglets, UnRepeintPartielDonneLesPixelsDuRepeintEntier)
 {
     FBande->Ajouter(QStringLiteral("ACCUEIL"), QStringLiteral("Accueil"), nullptr, false, 0xE80F, false);
     FBande->Ajouter(QStringLiteral("VENTES.DEVIS"), QStringLiteral("Devis"), nullptr, true, 0xE7BF, true);
     FBande->Activer(1);
+    const auto remplacer = [this](const char* titre, int glyphe) {
+        return [this, titre, glyphe] {
+            FBande->Remplacer(FBande->IndexApercu(), QStringLiteral("X.%1").arg(QLatin1String(titre)), QString::fromUtf8(titre), nullptr, glyphe);
+            FBande->Activer(FBande->IndexApercu());
+        };
+    };
+    struct Cas {
+        const char* Nom;
+        std::function<void()> Changer;
+        bool Partiel = true; // false: the strip grows, no earlier pixels to start from
+    };
+    const std::vector<Cas> cas = {
+        {"apercu", remplacer("Factures du mois", 0xE7BF)},
+        {"apercu, meme taille", remplacer("Avoirs du mois", 0xE7BF)},
+        {"sans glyphe", remplacer("Règlements reçus à remettre en banque cette semaine", 0)},
+        {"accueil", [this] { FBande->Activer(0); }},
+        {"apercu depuis l'accueil", [this] { FBande->Activer(1); }},
+        {"epingle", [this] { FBande->Epingler(1); }},
+        {"epingle, renomme", [this] { FBande->Renommer(1, QStringLiteral("Devis à relancer")); }},
+        {"nouvel apercu", [this] {
+             FBande->Activer(FBande->Ajouter(QStringLiteral("STOCKS.SITUATION"), QStringLiteral("Situation"), nullptr, true, 0xE7B8, true));
+         }},
+        {"apercu suivant", remplacer("Mouvements", 0xE7B8)},
+        {"theme sombre", [this] { AppliquerTheme(4); FBande->update(); }},
+        {"theme sombre, apercu", remplacer("Inventaires", 0xE7B8)},
+        {"theme d'avant", [this] { AppliquerTheme(0); FBande->update(); }},
+        {"survol d'un autre", [this] { QTest::mouseMove(FBande, Centre(0)); }},
+        {"survol, apercu", remplacer("Emplacements", 0xE7B8)},
+        {"survol de l'actif", [this] { QTest::mouseMove(FBande, Centre(FBande->IndexApercu())); }},
+        {"survol de l'actif, apercu", remplacer("Transferts", 0xE7B8)},
+        {"sans survol", [this] { QTest::mouseMove(FBande, QPoint(FBande->width() - 2, 2)); }},
+        {"liste", [this] { Ajouter(3); }},
+        {"liste, apercu", remplacer("Articles", 0xE7B8)},
+        {"144 points", [this] { ForcerPixelsParPouce(144); FBande->setFixedHeight(60); }, false},
+        {"144 points, apercu", remplacer("Familles", 0xE7B8)},
+        {"144 points, apercu suivant", remplacer("Sous-familles", 0xE7B8)},
+    };
+    FBande->OnListe = [](QObject*) {};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        if (c.Partiel) {
+            EXPECT_EQ(PremierEcartApresRepeint(FBande, c.Changer), QPoint(-1, -1));
+        } else {
+            c.Changer();
+            QApplication::processEvents();
+        }
+    }
+    ForcerPixelsParPouce(0);
     QRegion repeint;
-    EXPECT_EQ(PremierEcartApresRepeint(FBande,
-                                       [&] {
-                                           FBande->Remplacer(1, QStringLiteral("VENTES.FACTURES"), QStringLiteral("Factures du mois"), nullptr, 0xE7BF);
-                                           FBande->Activer(1);
-                                       },
-                                       {}, &repeint),
-              QPoint(-1, -1));
+    PremierEcartApresRepeint(FBande, remplacer("Factures", 0xE7BF), {}, &repeint);
     EXPECT_FALSE(repeint.isEmpty());
     EXPECT_FALSE(repeint.intersects(FBande->Onglet(0)->Zone));
-    EXPECT_EQ(PremierEcartApresRepeint(FBande, [&] { FBande->Activer(0); }), QPoint(-1, -1));
-    EXPECT_EQ(PremierEcartApresRepeint(FBande, [&] { FBande->Epingler(1); }), QPoint(-1, -1));
 }

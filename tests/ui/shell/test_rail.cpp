@@ -238,12 +238,7 @@ TEST_F(Rail, UneOuvertureDansLaSectionNeRepeintQueLesEntreesQuiChangent)
 // one that draws everything again, whatever changed since the picture.
 TEST_F(Rail, UnRepeintDepuisLeReposDonneLesPixelsDuRepeintEntier)
 {
-    const auto rendu = [this] {
-        QImage image(FRail->size(), QImage::Format_RGB32);
-        image.fill(Qt::white);
-        FRail->render(&image);
-        return image;
-    };
+    const auto rendu = [this] { return Rendu(FRail); };
     struct Cas {
         const char* Nom;
         std::function<void()> Changer;
