@@ -274,11 +274,12 @@ void TxVueApercu::paintEvent(QPaintEvent* ev)
 {
     QPainter p(viewport());
     const TColor fond = Couleurs().FondEspace;
-    // the background around the sheet only
-    p.setClipRegion(QRegion(viewport()->rect()).subtracted(RectPage()));
-    p.fillRect(viewport()->rect(), VersQColor(fond));
-    p.setClipping(false);
     const QRect r = RectPage();
+    // the background around the sheet only, a rectangle at a time: through
+    // a region clip the fill would walk each row of the whole view
+    const QColor couleurFond = VersQColor(fond);
+    for (const QRect& b : QRegion(viewport()->rect()).subtracted(r))
+        p.fillRect(b, couleurFond);
     if (r.isEmpty())
         return;
     const double e = Echelle();
