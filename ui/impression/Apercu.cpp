@@ -24,11 +24,15 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QScreen>
 #include <QSpinBox>
 #include <QSplitter>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -68,6 +72,59 @@ int LargeurBouton(const TZov_Bouton* b, int ppp)
     largeurs.push_back({b->Libelle(), Polices().Nom, marques, ppp, Polices().Taille, largeur});
     return largeur;
 }
+
+// The bar's buttons at rest (neither hovered, pressed nor focused) look
+// the same in every preview: each look, once painted whole into the
+// window's image, is kept from there and copied the next times, in the
+// format of that image (blending differs from one format to another).
+class TxBoutonBarre : public TZov_Bouton {
+public:
+    using TZov_Bouton::TZov_Bouton;
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        if (Survol() || Presse() || hasFocus()) {
+            TZov_Bouton::paintEvent(e);
+            return;
+        }
+        static QHash<QString, QImage> images;
+        const QImage* fond = nullptr;
+        QRect place;
+        QString cle;
+        {
+            QPainter p(this);
+            const QTransform t = p.deviceTransform();
+            const QPaintDevice* d = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
+            if (d && d->devType() == QInternal::Image && t.type() <= QTransform::TxTranslate
+                && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy()) && d->devicePixelRatioF() == 1) {
+                fond = static_cast<const QImage*>(d);
+                place = QRect(int(t.dx()), int(t.dy()), width(), height());
+                const TxCouleursTheme& c = Couleurs();
+                char etat[160];
+                std::snprintf(etat, sizeof etat, "%d:%dx%d:%d:%d:%d:%d%d%d:%u:%zx:%zx:%d:", int(fond->format()),
+                              width(), height(), PixelsParPouce(this), int(Genre()), Glyphe(), int(isEnabled()),
+                              int(DrapeauFrance()), int(AvecMenu()), CouleurFondParent(this, c.Fond),
+                              size_t(qHashBits(&c, sizeof c)), size_t(qHashBits(&Mesures(), sizeof(TxMesuresTheme))),
+                              Polices().Taille);
+                cle = QLatin1StringView(etat) + Libelle() + u'\n' + Polices().Nom + u'\n' + Polices().NomIcones;
+                const auto i = images.constFind(cle);
+                if (i != images.constEnd()) {
+                    p.drawImage(0, 0, *i);
+                    return;
+                }
+            }
+        }
+        TZov_Bouton::paintEvent(e);
+        // kept only when painted whole, in sight within the image
+        if (fond && fond->rect().contains(place) && e->region() == QRegion(rect())) {
+            // a theme or a font changed many times: the old looks go
+            if (images.size() >= 64)
+                images.clear();
+            images.insert(cle, fond->copy(place));
+        }
+    }
+};
 
 void Teinter(QWidget* w, TColor fond)
 {
@@ -195,7 +252,7 @@ void TFApercu::Construire()
     barre->setSpacing(E(4));
     const auto bouton = [&](const char* nom, const QString& libelle, int glyphe, const QString& bulle,
                             std::function<void()> action) {
-        auto* b = new TZov_Bouton(FBarre);
+        auto* b = new TxBoutonBarre(FBarre);
         b->setObjectName(QString::fromLatin1(nom));
         b->SetLibelle(libelle);
         if (glyphe)
