@@ -338,6 +338,12 @@ void TFApercu::Construire()
     FStatut->SetRole(TxRoleTexte::rtFaible);
     FStatut->setFixedHeight(E(22));
     statut->addWidget(FStatut, 1);
+    // An empty status paints nothing: alone in the footer, it is shown only
+    // with a text (PoserStatut), the footer keeping its height.
+    if (!FGroupe) {
+        pied->setFixedHeight(E(22) + 2 * E(4));
+        FStatut->hide();
+    }
     if (FEtiDocument)
         statut->addWidget(FEtiDocument);
     colonne->addWidget(pied);
@@ -481,6 +487,13 @@ TZov_Bouton* TFApercu::Bouton(const QString& nom) const
     return nullptr;
 }
 
+void TFApercu::PoserStatut(const QString& texte)
+{
+    FStatut->SetTexte(texte);
+    if (!FGroupe)
+        FStatut->setVisible(!texte.isEmpty());
+}
+
 QString TFApercu::TexteStatut() const { return FStatut ? FStatut->Texte() : QString(); }
 QString TFApercu::TexteDocument() const { return FEtiDocument ? FEtiDocument->Texte() : QString(); }
 QString TFApercu::TextePage() const { return FPage ? FPage->Texte() : QString(); }
@@ -596,7 +609,7 @@ void TFApercu::Executer()
         if (*montre || !garde)
             return;
         *montre = true;
-        FStatut->SetTexte(Traduire(QStringLiteral("Mise en page…")));
+        PoserStatut(Traduire(QStringLiteral("Mise en page…")));
         MajActions();
     };
     const auto avecEnCours = [&montrerEnCours](report::TxContexteEdition& c) {
@@ -627,7 +640,7 @@ void TFApercu::Executer()
         }
         if (horloge->elapsed() >= 25) {
             montrerEnCours();
-            FStatut->SetTexte(Traduire(QStringLiteral("Mise en page : page %1…")).arg(page));
+            PoserStatut(Traduire(QStringLiteral("Mise en page : page %1…")).arg(page));
             QCoreApplication::processEvents(QEventLoop::AllEvents);
             horloge->start();
         }
@@ -698,7 +711,7 @@ void TFApercu::Afficher()
         RemplirJournal();
     MajPlagePages();
     const int32_t n = FVue->NbPages();
-    FStatut->SetTexte(n ? QString() : Traduire(QStringLiteral("Aucune page")));
+    PoserStatut(n ? QString() : Traduire(QStringLiteral("Aucune page")));
     MajPage();
     MajActions();
     FVue->setFocus();
@@ -709,11 +722,11 @@ void TFApercu::Survol(bool dansPage, int32_t page, double x, double y)
     if (FEnCours || !FDocument)
         return;
     if (!dansPage) {
-        FStatut->SetTexte({});
+        PoserStatut({});
         return;
     }
     report::TxEvenement e;
-    FStatut->SetTexte(report::EvenementAuPoint(FDocument.get(), page, x, y, e) ? report::DescriptionEvenement(e)
+    PoserStatut(report::EvenementAuPoint(FDocument.get(), page, x, y, e) ? report::DescriptionEvenement(e)
                                                                                : TexteAucunBloc());
 }
 

@@ -96,6 +96,7 @@ private:
     void Afficher();
     void MajActions();
     void MajPage();
+    void PoserStatut(const QString& texte);
     void MajVariantes();
     void Survol(bool dansPage, int32_t page, double x, double y);
     void ChoisirEvenement(int ligne);
