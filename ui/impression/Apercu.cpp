@@ -158,6 +158,55 @@ TxAppelApercuEnCours::~TxAppelApercuEnCours() { AppelCourant() = FAvant; }
 
 TxAppelApercu TxAppelApercuEnCours::Courant() { return AppelCourant(); }
 
+// The bar paints the page number itself where a label would stand, as
+// that label would: one control less in every preview. The label's place
+// follows the button before it, a spacing away; the layout keeps it by a
+// spacer that spacing wider, a spacer taking no spacing of its own.
+class TxBarreOutilsApercu : public QWidget {
+public:
+    using QWidget::QWidget;
+    QWidget* FAvantPage = nullptr;
+    int FLargeurPage = 0, FEcartPage = 0;
+    const QString& TextePage() const { return FTextePage; }
+    void PoserTextePage(const QString& texte)
+    {
+        if (texte == FTextePage)
+            return;
+        FTextePage = texte;
+        update(PlacePage());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (FTextePage.isEmpty() || !FAvantPage)
+            return;
+        const QRect place = PlacePage();
+        QPainter p(this);
+        p.setClipRect(place);
+        p.setFont(PolicePour(Polices().Nom, Polices().Taille, false, PixelsParPouce(this)));
+        p.setPen(VersQColor(Couleurs().Texte));
+        EcrireTexte(p, FTextePage, place, Qt::AlignHCenter | Qt::AlignVCenter | ftLigneSeule | ftEllipse);
+    }
+    bool event(QEvent* e) override
+    {
+        // moved to a monitor of another resolution: the number's font changes
+        if (e->type() == QEvent::ScreenChangeInternal)
+            update();
+        return QWidget::event(e);
+    }
+
+private:
+    QRect PlacePage() const
+    {
+        if (!FAvantPage)
+            return {};
+        const QRect avant = FAvantPage->geometry();
+        return {avant.right() + 1 + FEcartPage, avant.top(), FLargeurPage, avant.height()};
+    }
+    QString FTextePage;
+};
+
 // ===== Window ==============================================================================
 
 TFApercu::TFApercu(QWidget* proprietaire) : QWidget(proprietaire, Qt::Window)
@@ -245,7 +294,7 @@ void TFApercu::Construire()
     colonne->setContentsMargins(0, 0, 0, 0);
     colonne->setSpacing(0);
 
-    FBarre = new QWidget(this);
+    FBarre = new TxBarreOutilsApercu(this);
     Teinter(FBarre, Couleurs().Surface);
     auto* barre = new QHBoxLayout(FBarre);
     barre->setContentsMargins(E(8), E(6), E(8), E(6));
@@ -268,11 +317,10 @@ void TFApercu::Construire()
     bouton("premiere", QStringLiteral("|<"), 0, Traduire(QStringLiteral("Première page")), [this] { FVue->SetPage(1); });
     bouton("precedente", {}, 0xE76B, Traduire(QStringLiteral("Page précédente")),
            [this] { FVue->SetPage(FVue->FPage - 1); });
-    FPage = new TZov_Etiquette(FBarre);
-    FPage->setObjectName(QStringLiteral("page"));
-    FPage->SetAlignement(Qt::AlignCenter);
-    FPage->setFixedSize(E(110), E(Mesures().HauteurBouton));
-    barre->addWidget(FPage);
+    FBarre->FAvantPage = Bouton(QStringLiteral("precedente"));
+    FBarre->FLargeurPage = E(110);
+    FBarre->FEcartPage = barre->spacing();
+    barre->addSpacing(FBarre->FLargeurPage + FBarre->FEcartPage);
     bouton("suivante", {}, 0xE76C, Traduire(QStringLiteral("Page suivante")),
            [this] { FVue->SetPage(FVue->FPage + 1); });
     bouton("derniere", QStringLiteral(">|"), 0, Traduire(QStringLiteral("Dernière page")),
@@ -496,7 +544,7 @@ void TFApercu::PoserStatut(const QString& texte)
 
 QString TFApercu::TexteStatut() const { return FStatut ? FStatut->Texte() : QString(); }
 QString TFApercu::TexteDocument() const { return FEtiDocument ? FEtiDocument->Texte() : QString(); }
-QString TFApercu::TextePage() const { return FPage ? FPage->Texte() : QString(); }
+QString TFApercu::TextePage() const { return FBarre ? FBarre->TextePage() : QString(); }
 QString TFApercu::TexteBandeau() const
 {
     return FBandeau && !FBandeau->isHidden() ? FTexteBandeau->Texte() : QString();
@@ -521,7 +569,7 @@ void TFApercu::MajActions()
 void TFApercu::MajPage()
 {
     const int32_t n = FVue->NbPages();
-    FPage->SetTexte(Traduire(QStringLiteral("Page %1 / %2")).arg(n ? FVue->FPage : 0).arg(n));
+    FBarre->PoserTextePage(Traduire(QStringLiteral("Page %1 / %2")).arg(n ? FVue->FPage : 0).arg(n));
     if (!FPlaces.isEmpty() && FEtiDocument) {
         QString texte;
         for (const report::TxPlaceDuDocument& p : FPlaces)

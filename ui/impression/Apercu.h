@@ -22,6 +22,7 @@ class QSplitter;
 
 namespace zov {
 
+class TxBarreOutilsApercu;
 class TxVueApercu;
 class TZov_Bouton;
 class TZov_Etiquette;
@@ -122,10 +123,9 @@ private:
     QStringList FFichiers;
 
     TxVueApercu* FVue = nullptr;
-    QWidget* FBarre = nullptr;
+    TxBarreOutilsApercu* FBarre = nullptr;
     QWidget* FBandeau = nullptr;
     TZov_Etiquette* FTexteBandeau = nullptr;
-    TZov_Etiquette* FPage = nullptr;
     TZov_Etiquette* FStatut = nullptr;
     TZov_Etiquette* FEtiDocument = nullptr;
     QListWidget* FJournal = nullptr;
