@@ -370,31 +370,31 @@ void TFApercu::Construire()
     FLigneCentre = ligne;
     colonne->addLayout(ligne, 1);
 
-    auto* pied = new QWidget(this);
-    Teinter(pied, Couleurs().Surface);
-    auto* statut = new QHBoxLayout(pied);
+    // The footer is a layout over the surface colour the window paints
+    // itself (paintEvent): no control of its own under the status.
+    auto* statut = new QHBoxLayout;
     statut->setContentsMargins(E(10), E(4), E(10), E(4));
+    statut->addStrut(E(22));
     // which document of a batch the page belongs to: batches only
     if (FGroupe) {
-        FEtiDocument = new TZov_Etiquette(pied);
+        FEtiDocument = new TZov_Etiquette(this);
         FEtiDocument->setObjectName(QStringLiteral("document"));
         FEtiDocument->SetRole(TxRoleTexte::rtFaible);
         FEtiDocument->setFixedHeight(E(22));
     }
-    FStatut = new TZov_Etiquette(pied);
+    FStatut = new TZov_Etiquette(this);
     FStatut->setObjectName(QStringLiteral("statut"));
     FStatut->SetRole(TxRoleTexte::rtFaible);
     FStatut->setFixedHeight(E(22));
     statut->addWidget(FStatut, 1);
     // An empty status paints nothing: alone in the footer, it is shown only
     // with a text (PoserStatut), the footer keeping its height.
-    if (!FGroupe) {
-        pied->setFixedHeight(E(22) + 2 * E(4));
+    if (!FGroupe)
         FStatut->hide();
-    }
     if (FEtiDocument)
         statut->addWidget(FEtiDocument);
-    colonne->addWidget(pied);
+    colonne->addLayout(statut);
+    FLignePied = statut;
 
     // the sheet at its width on most of the screen
     resize(std::min(E(1000), zone.width() * 9 / 10), std::min(E(900), zone.height() * 9 / 10));
@@ -935,6 +935,13 @@ void TFApercu::closeEvent(QCloseEvent* e)
     }
     FVue->Detacher();
     QWidget::closeEvent(e);
+}
+
+void TFApercu::paintEvent(QPaintEvent* e)
+{
+    QWidget::paintEvent(e);
+    if (FLignePied)
+        QPainter(this).fillRect(FLignePied->geometry() & e->rect(), VersQColor(Couleurs().Surface));
 }
 
 void TFApercu::keyPressEvent(QKeyEvent* e)

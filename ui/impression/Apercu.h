@@ -89,6 +89,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     explicit TFApercu(QWidget* proprietaire);
@@ -132,6 +133,7 @@ private:
     QSplitter* FPartage = nullptr;
     QWidget* FPanneau = nullptr;
     QBoxLayout* FLigneCentre = nullptr;
+    QBoxLayout* FLignePied = nullptr;
     TZov_ListeDeroulante* FImprimantes = nullptr;
     QSpinBox* FCopies = nullptr;
     QSpinBox* FDe = nullptr;
