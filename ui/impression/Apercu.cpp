@@ -32,7 +32,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -77,6 +76,23 @@ int LargeurBouton(const TZov_Bouton* b, int ppp)
 // the same in every preview: each look, once painted whole into the
 // window's image, is kept from there and copied the next times, in the
 // format of that image (blending differs from one format to another).
+struct TxAspectBouton {
+    QImage::Format Format = QImage::Format_Invalid;
+    QSize Taille;
+    int Ppp = 0, Genre = 0, Glyphe = 0, Points = 0;
+    bool Actif = false, Drapeau = false, Menu = false;
+    TColor Fond = 0;
+    size_t Theme = 0, Mesures = 0;
+    QString Libelle, Police, Icones;
+    bool operator==(const TxAspectBouton&) const = default;
+};
+
+size_t qHash(const TxAspectBouton& a, size_t graine)
+{
+    return qHashMulti(graine, int(a.Format), a.Taille.width(), a.Taille.height(), a.Ppp, a.Genre, a.Glyphe, a.Actif,
+                      a.Drapeau, a.Menu, a.Fond, a.Theme, a.Libelle);
+}
+
 class TxBoutonBarre : public TZov_Bouton {
 public:
     using TZov_Bouton::TZov_Bouton;
@@ -88,10 +104,10 @@ protected:
             TZov_Bouton::paintEvent(e);
             return;
         }
-        static QHash<QString, QImage> images;
+        static QHash<TxAspectBouton, QImage> images;
         const QImage* fond = nullptr;
         QRect place;
-        QString cle;
+        TxAspectBouton aspect;
         {
             QPainter p(this);
             const QTransform t = p.deviceTransform();
@@ -101,14 +117,22 @@ protected:
                 fond = static_cast<const QImage*>(d);
                 place = QRect(int(t.dx()), int(t.dy()), width(), height());
                 const TxCouleursTheme& c = Couleurs();
-                char etat[160];
-                std::snprintf(etat, sizeof etat, "%d:%dx%d:%d:%d:%d:%d%d%d:%u:%zx:%zx:%d:", int(fond->format()),
-                              width(), height(), PixelsParPouce(this), int(Genre()), Glyphe(), int(isEnabled()),
-                              int(DrapeauFrance()), int(AvecMenu()), CouleurFondParent(this, c.Fond),
-                              size_t(qHashBits(&c, sizeof c)), size_t(qHashBits(&Mesures(), sizeof(TxMesuresTheme))),
-                              Polices().Taille);
-                cle = QLatin1StringView(etat) + Libelle() + u'\n' + Polices().Nom + u'\n' + Polices().NomIcones;
-                const auto i = images.constFind(cle);
+                aspect = {fond->format(),
+                          size(),
+                          PixelsParPouce(this),
+                          int(Genre()),
+                          Glyphe(),
+                          Polices().Taille,
+                          isEnabled(),
+                          DrapeauFrance(),
+                          AvecMenu(),
+                          CouleurFondParent(this, c.Fond),
+                          qHashBits(&c, sizeof c),
+                          qHashBits(&zov::Mesures(), sizeof(TxMesuresTheme)),
+                          Libelle(),
+                          Polices().Nom,
+                          Polices().NomIcones};
+                const auto i = images.constFind(aspect);
                 if (i != images.constEnd()) {
                     p.drawImage(0, 0, *i);
                     return;
@@ -121,7 +145,7 @@ protected:
             // a theme or a font changed many times: the old looks go
             if (images.size() >= 64)
                 images.clear();
-            images.insert(cle, fond->copy(place));
+            images.insert(aspect, fond->copy(place));
         }
     }
 };
