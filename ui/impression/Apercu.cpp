@@ -24,11 +24,14 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QScreen>
 #include <QSpinBox>
 #include <QSplitter>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -69,6 +72,84 @@ int LargeurBouton(const TZov_Bouton* b, int ppp)
     return largeur;
 }
 
+// The bar's buttons at rest (neither hovered, pressed nor focused) look
+// the same in every preview: each look, once painted whole into the
+// window's image, is kept from there and copied the next times, in the
+// format of that image (blending differs from one format to another).
+struct TxAspectBouton {
+    QImage::Format Format = QImage::Format_Invalid;
+    QSize Taille;
+    int Ppp = 0, Genre = 0, Glyphe = 0, Points = 0;
+    bool Actif = false, Drapeau = false, Menu = false;
+    TColor Fond = 0;
+    size_t Theme = 0, Mesures = 0;
+    QString Libelle, Police, Icones;
+    bool operator==(const TxAspectBouton&) const = default;
+};
+
+size_t qHash(const TxAspectBouton& a, size_t graine)
+{
+    return qHashMulti(graine, int(a.Format), a.Taille.width(), a.Taille.height(), a.Ppp, a.Genre, a.Glyphe, a.Actif,
+                      a.Drapeau, a.Menu, a.Fond, a.Theme, a.Libelle);
+}
+
+class TxBoutonBarre : public TZov_Bouton {
+public:
+    using TZov_Bouton::TZov_Bouton;
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        if (Survol() || Presse() || hasFocus()) {
+            TZov_Bouton::paintEvent(e);
+            return;
+        }
+        static QHash<TxAspectBouton, QImage> images;
+        const QImage* fond = nullptr;
+        QRect place;
+        TxAspectBouton aspect;
+        {
+            QPainter p(this);
+            const QTransform t = p.deviceTransform();
+            const QPaintDevice* d = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
+            if (d && d->devType() == QInternal::Image && t.type() <= QTransform::TxTranslate
+                && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy()) && d->devicePixelRatioF() == 1) {
+                fond = static_cast<const QImage*>(d);
+                place = QRect(int(t.dx()), int(t.dy()), width(), height());
+                const TxCouleursTheme& c = Couleurs();
+                aspect = {fond->format(),
+                          size(),
+                          PixelsParPouce(this),
+                          int(Genre()),
+                          Glyphe(),
+                          Polices().Taille,
+                          isEnabled(),
+                          DrapeauFrance(),
+                          AvecMenu(),
+                          CouleurFondParent(this, c.Fond),
+                          qHashBits(&c, sizeof c),
+                          qHashBits(&zov::Mesures(), sizeof(TxMesuresTheme)),
+                          Libelle(),
+                          Polices().Nom,
+                          Polices().NomIcones};
+                const auto i = images.constFind(aspect);
+                if (i != images.constEnd()) {
+                    p.drawImage(0, 0, *i);
+                    return;
+                }
+            }
+        }
+        TZov_Bouton::paintEvent(e);
+        // kept only when painted whole, in sight within the image
+        if (fond && fond->rect().contains(place) && e->region() == QRegion(rect())) {
+            // a theme or a font changed many times: the old looks go
+            if (images.size() >= 64)
+                images.clear();
+            images.insert(aspect, fond->copy(place));
+        }
+    }
+};
+
 void Teinter(QWidget* w, TColor fond)
 {
     QPalette pal = w->palette();
@@ -100,6 +181,55 @@ TxAppelApercuEnCours::TxAppelApercuEnCours(TxAppelApercu appel) : FAvant(AppelCo
 TxAppelApercuEnCours::~TxAppelApercuEnCours() { AppelCourant() = FAvant; }
 
 TxAppelApercu TxAppelApercuEnCours::Courant() { return AppelCourant(); }
+
+// The bar paints the page number itself where a label would stand, as
+// that label would: one control less in every preview. The label's place
+// follows the button before it, a spacing away; the layout keeps it by a
+// spacer that spacing wider, a spacer taking no spacing of its own.
+class TxBarreOutilsApercu : public QWidget {
+public:
+    using QWidget::QWidget;
+    QWidget* FAvantPage = nullptr;
+    int FLargeurPage = 0, FEcartPage = 0;
+    const QString& TextePage() const { return FTextePage; }
+    void PoserTextePage(const QString& texte)
+    {
+        if (texte == FTextePage)
+            return;
+        FTextePage = texte;
+        update(PlacePage());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (FTextePage.isEmpty() || !FAvantPage)
+            return;
+        const QRect place = PlacePage();
+        QPainter p(this);
+        p.setClipRect(place);
+        p.setFont(PolicePour(Polices().Nom, Polices().Taille, false, PixelsParPouce(this)));
+        p.setPen(VersQColor(Couleurs().Texte));
+        EcrireTexte(p, FTextePage, place, Qt::AlignHCenter | Qt::AlignVCenter | ftLigneSeule | ftEllipse);
+    }
+    bool event(QEvent* e) override
+    {
+        // moved to a monitor of another resolution: the number's font changes
+        if (e->type() == QEvent::ScreenChangeInternal)
+            update();
+        return QWidget::event(e);
+    }
+
+private:
+    QRect PlacePage() const
+    {
+        if (!FAvantPage)
+            return {};
+        const QRect avant = FAvantPage->geometry();
+        return {avant.right() + 1 + FEcartPage, avant.top(), FLargeurPage, avant.height()};
+    }
+    QString FTextePage;
+};
 
 // ===== Window ==============================================================================
 
@@ -188,14 +318,14 @@ void TFApercu::Construire()
     colonne->setContentsMargins(0, 0, 0, 0);
     colonne->setSpacing(0);
 
-    FBarre = new QWidget(this);
+    FBarre = new TxBarreOutilsApercu(this);
     Teinter(FBarre, Couleurs().Surface);
     auto* barre = new QHBoxLayout(FBarre);
     barre->setContentsMargins(E(8), E(6), E(8), E(6));
     barre->setSpacing(E(4));
     const auto bouton = [&](const char* nom, const QString& libelle, int glyphe, const QString& bulle,
                             std::function<void()> action) {
-        auto* b = new TZov_Bouton(FBarre);
+        auto* b = new TxBoutonBarre(FBarre);
         b->setObjectName(QString::fromLatin1(nom));
         b->SetLibelle(libelle);
         if (glyphe)
@@ -211,11 +341,10 @@ void TFApercu::Construire()
     bouton("premiere", QStringLiteral("|<"), 0, Traduire(QStringLiteral("Première page")), [this] { FVue->SetPage(1); });
     bouton("precedente", {}, 0xE76B, Traduire(QStringLiteral("Page précédente")),
            [this] { FVue->SetPage(FVue->FPage - 1); });
-    FPage = new TZov_Etiquette(FBarre);
-    FPage->setObjectName(QStringLiteral("page"));
-    FPage->SetAlignement(Qt::AlignCenter);
-    FPage->setFixedSize(E(110), E(Mesures().HauteurBouton));
-    barre->addWidget(FPage);
+    FBarre->FAvantPage = Bouton(QStringLiteral("precedente"));
+    FBarre->FLargeurPage = E(110);
+    FBarre->FEcartPage = barre->spacing();
+    barre->addSpacing(FBarre->FLargeurPage + FBarre->FEcartPage);
     bouton("suivante", {}, 0xE76C, Traduire(QStringLiteral("Page suivante")),
            [this] { FVue->SetPage(FVue->FPage + 1); });
     bouton("derniere", QStringLiteral(">|"), 0, Traduire(QStringLiteral("Dernière page")),
@@ -265,25 +394,31 @@ void TFApercu::Construire()
     FLigneCentre = ligne;
     colonne->addLayout(ligne, 1);
 
-    auto* pied = new QWidget(this);
-    Teinter(pied, Couleurs().Surface);
-    auto* statut = new QHBoxLayout(pied);
+    // The footer is a layout over the surface colour the window paints
+    // itself (paintEvent): no control of its own under the status.
+    auto* statut = new QHBoxLayout;
     statut->setContentsMargins(E(10), E(4), E(10), E(4));
+    statut->addStrut(E(22));
     // which document of a batch the page belongs to: batches only
     if (FGroupe) {
-        FEtiDocument = new TZov_Etiquette(pied);
+        FEtiDocument = new TZov_Etiquette(this);
         FEtiDocument->setObjectName(QStringLiteral("document"));
         FEtiDocument->SetRole(TxRoleTexte::rtFaible);
         FEtiDocument->setFixedHeight(E(22));
     }
-    FStatut = new TZov_Etiquette(pied);
+    FStatut = new TZov_Etiquette(this);
     FStatut->setObjectName(QStringLiteral("statut"));
     FStatut->SetRole(TxRoleTexte::rtFaible);
     FStatut->setFixedHeight(E(22));
     statut->addWidget(FStatut, 1);
+    // An empty status paints nothing: alone in the footer, it is shown only
+    // with a text (PoserStatut), the footer keeping its height.
+    if (!FGroupe)
+        FStatut->hide();
     if (FEtiDocument)
         statut->addWidget(FEtiDocument);
-    colonne->addWidget(pied);
+    colonne->addLayout(statut);
+    FLignePied = statut;
 
     // the sheet at its width on most of the screen
     resize(std::min(E(1000), zone.width() * 9 / 10), std::min(E(900), zone.height() * 9 / 10));
@@ -424,9 +559,16 @@ TZov_Bouton* TFApercu::Bouton(const QString& nom) const
     return nullptr;
 }
 
+void TFApercu::PoserStatut(const QString& texte)
+{
+    FStatut->SetTexte(texte);
+    if (!FGroupe)
+        FStatut->setVisible(!texte.isEmpty());
+}
+
 QString TFApercu::TexteStatut() const { return FStatut ? FStatut->Texte() : QString(); }
 QString TFApercu::TexteDocument() const { return FEtiDocument ? FEtiDocument->Texte() : QString(); }
-QString TFApercu::TextePage() const { return FPage ? FPage->Texte() : QString(); }
+QString TFApercu::TextePage() const { return FBarre ? FBarre->TextePage() : QString(); }
 QString TFApercu::TexteBandeau() const
 {
     return FBandeau && !FBandeau->isHidden() ? FTexteBandeau->Texte() : QString();
@@ -451,7 +593,7 @@ void TFApercu::MajActions()
 void TFApercu::MajPage()
 {
     const int32_t n = FVue->NbPages();
-    FPage->SetTexte(Traduire(QStringLiteral("Page %1 / %2")).arg(n ? FVue->FPage : 0).arg(n));
+    FBarre->PoserTextePage(Traduire(QStringLiteral("Page %1 / %2")).arg(n ? FVue->FPage : 0).arg(n));
     if (!FPlaces.isEmpty() && FEtiDocument) {
         QString texte;
         for (const report::TxPlaceDuDocument& p : FPlaces)
@@ -539,7 +681,7 @@ void TFApercu::Executer()
         if (*montre || !garde)
             return;
         *montre = true;
-        FStatut->SetTexte(Traduire(QStringLiteral("Mise en page…")));
+        PoserStatut(Traduire(QStringLiteral("Mise en page…")));
         MajActions();
     };
     const auto avecEnCours = [&montrerEnCours](report::TxContexteEdition& c) {
@@ -570,7 +712,7 @@ void TFApercu::Executer()
         }
         if (horloge->elapsed() >= 25) {
             montrerEnCours();
-            FStatut->SetTexte(Traduire(QStringLiteral("Mise en page : page %1…")).arg(page));
+            PoserStatut(Traduire(QStringLiteral("Mise en page : page %1…")).arg(page));
             QCoreApplication::processEvents(QEventLoop::AllEvents);
             horloge->start();
         }
@@ -641,7 +783,7 @@ void TFApercu::Afficher()
         RemplirJournal();
     MajPlagePages();
     const int32_t n = FVue->NbPages();
-    FStatut->SetTexte(n ? QString() : Traduire(QStringLiteral("Aucune page")));
+    PoserStatut(n ? QString() : Traduire(QStringLiteral("Aucune page")));
     MajPage();
     MajActions();
     FVue->setFocus();
@@ -652,11 +794,11 @@ void TFApercu::Survol(bool dansPage, int32_t page, double x, double y)
     if (FEnCours || !FDocument)
         return;
     if (!dansPage) {
-        FStatut->SetTexte({});
+        PoserStatut({});
         return;
     }
     report::TxEvenement e;
-    FStatut->SetTexte(report::EvenementAuPoint(FDocument.get(), page, x, y, e) ? report::DescriptionEvenement(e)
+    PoserStatut(report::EvenementAuPoint(FDocument.get(), page, x, y, e) ? report::DescriptionEvenement(e)
                                                                                : TexteAucunBloc());
 }
 
@@ -817,6 +959,13 @@ void TFApercu::closeEvent(QCloseEvent* e)
     }
     FVue->Detacher();
     QWidget::closeEvent(e);
+}
+
+void TFApercu::paintEvent(QPaintEvent* e)
+{
+    QWidget::paintEvent(e);
+    if (FLignePied)
+        QPainter(this).fillRect(FLignePied->geometry() & e->rect(), VersQColor(Couleurs().Surface));
 }
 
 void TFApercu::keyPressEvent(QKeyEvent* e)

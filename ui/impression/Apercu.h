@@ -22,6 +22,7 @@ class QSplitter;
 
 namespace zov {
 
+class TxBarreOutilsApercu;
 class TxVueApercu;
 class TZov_Bouton;
 class TZov_Etiquette;
@@ -88,6 +89,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     explicit TFApercu(QWidget* proprietaire);
@@ -96,6 +98,7 @@ private:
     void Afficher();
     void MajActions();
     void MajPage();
+    void PoserStatut(const QString& texte);
     void MajVariantes();
     void Survol(bool dansPage, int32_t page, double x, double y);
     void ChoisirEvenement(int ligne);
@@ -121,16 +124,16 @@ private:
     QStringList FFichiers;
 
     TxVueApercu* FVue = nullptr;
-    QWidget* FBarre = nullptr;
+    TxBarreOutilsApercu* FBarre = nullptr;
     QWidget* FBandeau = nullptr;
     TZov_Etiquette* FTexteBandeau = nullptr;
-    TZov_Etiquette* FPage = nullptr;
     TZov_Etiquette* FStatut = nullptr;
     TZov_Etiquette* FEtiDocument = nullptr;
     QListWidget* FJournal = nullptr;
     QSplitter* FPartage = nullptr;
     QWidget* FPanneau = nullptr;
     QBoxLayout* FLigneCentre = nullptr;
+    QBoxLayout* FLignePied = nullptr;
     TZov_ListeDeroulante* FImprimantes = nullptr;
     QSpinBox* FCopies = nullptr;
     QSpinBox* FDe = nullptr;

@@ -7,13 +7,12 @@
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
-#include <QPixmapCache>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <cstdio>
 
 namespace zov {
 
@@ -48,6 +47,24 @@ namespace {
 // the style's tall fills over threads at every paint: at rest (no pointer
 // over it, nothing pressed) the bar is drawn once per size, state and
 // colours, then copied; hovered or pressed, the style paints it as usual.
+// What the bar at rest looks like: its size, state and colours.
+struct TxEtatBarre {
+    QSize Taille;
+    qreal Ratio = 1;
+    int Orientation = 0, Minimum = 0, Maximum = 0, Position = 0, Page = 0, Pas = 0;
+    uint Etat = 0;
+    int Sens = 0;
+    quintptr Style = 0;
+    std::array<QRgb, QPalette::NColorRoles> Couleurs{};
+    bool operator==(const TxEtatBarre&) const = default;
+};
+
+size_t qHash(const TxEtatBarre& e, size_t graine)
+{
+    return qHashMulti(qHashRange(e.Couleurs.begin(), e.Couleurs.end(), graine), e.Taille.width(), e.Taille.height(),
+                      e.Ratio, e.Minimum, e.Maximum, e.Position, e.Page, e.Etat, e.Style);
+}
+
 class TxBarreApercu : public QScrollBar {
 public:
     using QScrollBar::QScrollBar;
@@ -61,7 +78,7 @@ public:
             setAttribute(Qt::WA_OpaquePaintEvent, palette().color(QPalette::Button).alpha() == 255);
         if (e->type() == QEvent::Polish || e->type() == QEvent::PaletteChange || e->type() == QEvent::StyleChange
             || e->type() == QEvent::EnabledChange || e->type() == QEvent::ActivationChange)
-            FCouleurs.clear();
+            FCouleursLues = false;
         return r;
     }
 
@@ -77,25 +94,21 @@ protected:
         o.subControls = QStyle::SC_All;
         o.activeSubControls = QStyle::SC_None;
         const qreal ratio = devicePixelRatioF();
-        // the bar's state, then the colours themselves (every window has its
+        // the colours of the palette's current group, read again only when
+        // the palette, the style or the group changes (every window has its
         // own palette object)
-        char etat[192];
-        std::snprintf(etat, sizeof etat, "zov-barre-apercu:%dx%d@%g:%d:%d,%d,%d,%d,%d:%u:%d:%llx:", width(), height(),
-                      ratio, int(o.orientation), o.minimum, o.maximum, o.sliderPosition, o.pageStep, o.singleStep,
-                      uint(o.state), int(o.direction), static_cast<unsigned long long>(quintptr(style())));
-        QString cle = QLatin1StringView(etat);
-        // the colours of the palette's current group, written again only
-        // when the palette, the style or the group changes
         const QPalette::ColorGroup groupe = o.palette.currentColorGroup();
-        if (FCouleurs.isEmpty() || FGroupe != groupe) {
-            FCouleurs.clear();
+        if (!FCouleursLues || FGroupe != groupe) {
             for (int r = 0; r < QPalette::NColorRoles; ++r)
-                FCouleurs += QString::number(o.palette.color(QPalette::ColorRole(r)).rgba(), 16) + u',';
+                FCouleurs[size_t(r)] = o.palette.color(QPalette::ColorRole(r)).rgba();
             FGroupe = groupe;
+            FCouleursLues = true;
         }
-        cle += FCouleurs;
-        QPixmap image;
-        if (!QPixmapCache::find(cle, &image)) {
+        const TxEtatBarre etat{size(), ratio, int(o.orientation), o.minimum, o.maximum, o.sliderPosition,
+                               o.pageStep, o.singleStep, uint(o.state), int(o.direction), quintptr(style()), FCouleurs};
+        static QHash<TxEtatBarre, QPixmap> images;
+        QPixmap image = images.value(etat);
+        if (image.isNull()) {
             image = QPixmap(size() * ratio);
             image.setDevicePixelRatio(ratio);
             image.fill(Qt::transparent);
@@ -116,14 +129,18 @@ protected:
             }
             if (opaque)
                 image = QPixmap::fromImage(pixels.convertToFormat(QImage::Format_RGB32));
-            QPixmapCache::insert(cle, image);
+            // a theme or a size changed many times: the old pictures go
+            if (images.size() >= 32)
+                images.clear();
+            images.insert(etat, image);
         }
         QPainter p(this);
         p.drawPixmap(0, 0, image);
     }
 
 private:
-    QString FCouleurs;
+    std::array<QRgb, QPalette::NColorRoles> FCouleurs{};
+    bool FCouleursLues = false;
     QPalette::ColorGroup FGroupe = QPalette::Active;
 };
 
@@ -274,11 +291,12 @@ void TxVueApercu::paintEvent(QPaintEvent* ev)
 {
     QPainter p(viewport());
     const TColor fond = Couleurs().FondEspace;
-    // the background around the sheet only
-    p.setClipRegion(QRegion(viewport()->rect()).subtracted(RectPage()));
-    p.fillRect(viewport()->rect(), VersQColor(fond));
-    p.setClipping(false);
     const QRect r = RectPage();
+    // the background around the sheet only, a rectangle at a time: through
+    // a region clip the fill would walk each row of the whole view
+    const QColor couleurFond = VersQColor(fond);
+    for (const QRect& b : QRegion(viewport()->rect()).subtracted(r))
+        p.fillRect(b, couleurFond);
     if (r.isEmpty())
         return;
     const double e = Echelle();

@@ -21,6 +21,7 @@
 #include "ui/impression/VueApercu.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -607,6 +608,53 @@ TEST_F(ApercuEssai, DeuxDemandesParSurImprimer)
     EXPECT_TRUE(g->FichierModele().endsWith(U("2 Détaillée.modele")));
     QTest::mouseClick(g->Bouton(U("imprimer")), Qt::LeftButton);
     EXPECT_EQ(g->ImprimanteChoisie(), U("Atelier"));
+}
+
+// The bar's buttons at rest, copied from the look a first window kept,
+// have the pixels of a button painted straight at their place.
+TEST_F(ApercuEssai, BoutonsAuReposCommePeints)
+{
+    TFApercu* premiere = Ouvrir();
+    ASSERT_TRUE(premiere);
+    ASSERT_TRUE(test::Attendre([&] { return premiere->Vue()->PagePeinte(); }));
+    QPointer<TFApercu> garde(premiere);
+    premiere->close();
+    ASSERT_TRUE(test::Attendre([&] { return garde.isNull(); }));
+    TFApercu* f = Ouvrir();
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(test::Attendre([&] { return f->Vue()->PagePeinte(); }));
+    const auto image = [f] {
+        QPaintDevice* d = f->backingStore() ? f->backingStore()->paintDevice() : nullptr;
+        return d && d->devType() == QInternal::Image ? static_cast<QImage*>(d)->copy() : QImage();
+    };
+    const QImage copiee = image();
+    ASSERT_FALSE(copiee.isNull());
+    int comparees = 0;
+    for (const char* nom : {"premiere", "precedente", "suivante", "largeur", "reel", "variantes", "arreter", "journal",
+                            "courriel", "pdf", "imprimer"}) {
+        TZov_Bouton* b = f->Bouton(U(nom));
+        ASSERT_TRUE(b) << nom;
+        if (!b->isVisible())
+            continue;
+        ASSERT_FALSE(b->Survol() || b->Presse() || b->hasFocus()) << nom;
+        auto* simple = new TZov_Bouton(b->parentWidget());
+        simple->SetLibelle(b->Libelle());
+        if (b->Glyphe() > 0)
+            simple->SetGlyphe(b->Glyphe());
+        simple->SetGenre(b->Genre());
+        simple->SetAvecMenu(b->AvecMenu());
+        simple->setEnabled(b->isEnabled());
+        simple->setFocusPolicy(Qt::NoFocus);
+        simple->setGeometry(b->geometry());
+        simple->show();
+        simple->raise();
+        simple->repaint();
+        const QRect place(b->mapTo(f, QPoint()), b->size());
+        EXPECT_EQ(image().copy(place), copiee.copy(place)) << nom;
+        delete simple;
+        ++comparees;
+    }
+    EXPECT_GE(comparees, 9);
 }
 
 } // namespace
