@@ -32,12 +32,6 @@ namespace zov::report {
 
 namespace {
 
-// A line of the text, as a view into it, without its terminator: a body is
-// the stretch of the text between two lines, terminators included.
-struct TxLigneBrute {
-    QStringView Texte;
-};
-
 enum TxSorteJetonModele : uint8_t { sjMot, sjChaine };
 
 // The words the format knows, folded as MemeTexteSansAccents folds them.
@@ -273,57 +267,24 @@ QStringView Extension(QStringView v)
     return {};
 }
 
-// The bits set, in a few operations: the baseline x86-64 has no popcount
-// instruction, and std::popcount would call the library.
-inline size_t Compte(uint32_t x)
+// The first line feed or carriage return from p on, eight characters a load
+// while they lie before fin; the text ends with one, which stops the scan.
+const char16_t* FinDeLigne(const char16_t* p, const char16_t* fin)
 {
-    x -= (x >> 1) & 0x55555555u;
-    x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
-    x = (x + (x >> 4)) & 0x0F0F0F0Fu;
-    return (x * 0x01010101u) >> 24;
-}
-
-// The places of the line feeds and carriage returns of t, in order, into
-// fins. Thirty-two characters at a time, with no branch that depends on
-// where the lines end: a template is thousands of lines of uneven lengths.
-void FinsDeLignes(const char16_t* t, qsizetype n, std::vector<qsizetype>& fins)
-{
-    fins.resize(size_t(n / 40 + 64));
-    size_t k = 0;
-    qsizetype i = 0;
 #if defined(__SSE2__)
     const __m128i lf = _mm_set1_epi16(u'\n'), cr = _mm_set1_epi16(u'\r');
-    const auto fin = [&](qsizetype p) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + p));
-        return _mm_or_si128(_mm_cmpeq_epi16(v, lf), _mm_cmpeq_epi16(v, cr));
-    };
-    for (; i + 32 <= n; i += 32) {
-        // A bit a character.
-        uint32_t bits = uint32_t(_mm_movemask_epi8(_mm_packs_epi16(fin(i), fin(i + 8))))
-                        | uint32_t(_mm_movemask_epi8(_mm_packs_epi16(fin(i + 16), fin(i + 24)))) << 16;
-        if (k + 32 > fins.size())
-            fins.resize(fins.size() * 2);
-        // Four places written whatever the count; the rare fifth and more
-        // in a loop. A place written past the count is overwritten later.
-        qsizetype* const f = fins.data() + k;
-        k += Compte(bits);
-        for (int r = 0; r < 4; ++r) {
-            f[r] = i + std::countr_zero(bits);
-            bits &= bits - 1;
-        }
-        for (int r = 4; bits != 0; ++r) {
-            f[r] = i + std::countr_zero(bits);
-            bits &= bits - 1;
-        }
+    for (; fin - p >= 8; p += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const unsigned m = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, lf), _mm_cmpeq_epi16(v, cr))));
+        if (m != 0)
+            return p + std::countr_zero(m) / 2;
     }
+#else
+    (void)fin;
 #endif
-    for (; i < n; ++i)
-        if (t[i] == u'\n' || t[i] == u'\r') {
-            if (k == fins.size())
-                fins.resize(fins.size() * 2);
-            fins[k++] = i;
-        }
-    fins.resize(k);
+    while (*p != u'\n' && *p != u'\r')
+        ++p;
+    return p;
 }
 
 class TxLecteurModele {
@@ -333,7 +294,23 @@ public:
 
 private:
     [[noreturn]] void Erreur(const QString& message) const;
-    void Jetons(qsizetype ligne, TxJetons& jetons) const;
+    // The current line's tokens; the next line's start is then known.
+    void Jetons(TxJetons& jetons);
+    // Onto the next line; false past the last one.
+    bool Avancer()
+    {
+        FLigne = FSuivante;
+        ++FCourante;
+        return FLigne < FFin;
+    }
+    // Past the terminator at fin, a CR LF pair being one.
+    const char16_t* Apres(const char16_t* fin) const { return fin + (fin[0] == u'\r' && fin + 1 < FFin && fin[1] == u'\n' ? 2 : 1); }
+    // Back before the first line.
+    void AuDebut()
+    {
+        FSuivante = FDebut;
+        FCourante = -1;
+    }
     static bool EstMot(const TxJetonModele& j, TxMot mot) { return j.Sorte == sjMot && j.MotCle() == mot; }
     // A text the model keeps: one per distinct text of the template, shared.
     QString Texte(QStringView v);
@@ -350,13 +327,17 @@ private:
     QString LireCorps(const QString& messageNonFerme);
 
     QString FNom;
+    // Lines are read in order, from the text itself: it ends with a line
+    // end, which stops every scan of a line without a bound.
     QString FTexte;
-    QString FDerniere; // the last line, when no line end follows it
-    std::vector<TxLigneBrute> FLignes;
+    const char16_t* FDebut = nullptr; // past a byte-order mark
+    const char16_t* FFin = nullptr;
+    const char16_t* FLigne = nullptr; // the current line's start
+    const char16_t* FSuivante = nullptr; // the next one's, once known
     QSet<QString> FNomsBlocs; // folded, as TxModele::Bloc compares them
     struct TxRien {};
     TxTextesPartages<TxRien> FTextes;
-    qsizetype FCourante = 0;
+    qsizetype FCourante = -1; // the current line's index
     std::unique_ptr<TxModele> FModele;
     std::vector<TxZone*> FSansPolice;
     std::vector<TxZone*> FSansTaille;
@@ -366,29 +347,15 @@ private:
 
 TxLecteurModele::TxLecteurModele(const QString& nom, const QString& texte) : FNom(nom), FTexte(texte)
 {
-    const QStringView t(FTexte);
-    qsizetype debut = 0;
-    const qsizetype n = t.size();
-    if (n > 0 && t[0] == QChar(0xFEFF))
-        debut = 1;
-    const char16_t* const c = reinterpret_cast<const char16_t*>(t.data());
-    std::vector<qsizetype> fins;
-    FinsDeLignes(c, n, fins);
-    FLignes.reserve(fins.size() + 1);
-    for (const qsizetype fin : fins) {
-        // The line feed of a CR LF pair, already passed over.
-        if (fin < debut)
-            continue;
-        FLignes.push_back({QStringView(c + debut, fin - debut)});
-        debut = fin + (c[fin] == u'\r' && fin + 1 < n && c[fin + 1] == u'\n' ? 2 : 1);
-    }
-    // Every line is followed by its terminator, which stops the scans of
-    // Jetons without a bound; the last line of a text without a final line
-    // end is copied, its NUL terminator doing that.
-    if (debut < n) {
-        FDerniere = t.mid(debut).toString();
-        FLignes.push_back({FDerniere});
-    }
+    // Read through the caller's text: FTexte shares it, untouched.
+    const qsizetype debut = !texte.isEmpty() && texte.front() == QChar(0xFEFF) ? 1 : 0;
+    // The last line of a text without a final line end gets one: the lines
+    // stay the same. A copy, but such texts are rare.
+    if (texte.size() > debut && texte.back() != u'\n' && texte.back() != u'\r')
+        FTexte.append(u'\n');
+    FDebut = reinterpret_cast<const char16_t*>(FTexte.constData()) + debut;
+    FFin = reinterpret_cast<const char16_t*>(FTexte.constData()) + std::max(FTexte.size(), debut);
+    AuDebut();
 }
 
 void TxLecteurModele::Erreur(const QString& message) const
@@ -399,14 +366,13 @@ void TxLecteurModele::Erreur(const QString& message) const
 QString TxLecteurModele::Texte(QStringView v) { return FTextes.Trouver(v).Texte; }
 
 // Into the caller's array, which keeps its room from one line to the next.
-void TxLecteurModele::Jetons(qsizetype indice, TxJetons& jetons) const
+void TxLecteurModele::Jetons(TxJetons& jetons)
 {
     jetons.clear();
-    const QStringView t = FLignes[size_t(indice)].Texte;
-    const char16_t* const c = reinterpret_cast<const char16_t*>(t.data());
-    const qsizetype n = t.size();
+    const char16_t* const c = FLigne;
+    const auto finDeLigne = [](char16_t u) { return u == u'\n' || u == u'\r'; };
     qsizetype i = 0;
-    while (i < n) {
+    for (;;) {
         // Columns are aligned with runs of spaces; the line's terminator
         // ends the run.
         if (c[i] == u' ') {
@@ -414,48 +380,56 @@ void TxLecteurModele::Jetons(qsizetype indice, TxJetons& jetons) const
                 ++i;
             continue;
         }
-        const TxClasse classe = ClasseDe(t[i]);
+        if (finDeLigne(c[i]))
+            break;
+        const TxClasse classe = ClasseDe(QChar(c[i]));
         if (classe == clBlanc) {
             ++i;
             continue;
         }
-        if (classe == clCommentaire)
+        if (classe == clCommentaire) {
+            i = FinDeLigne(c + i, FFin) - c;
             break;
+        }
         if (classe == clGuillemet) {
             const qsizetype debut = ++i;
             bool double_ = false;
             for (;; ++i) {
-                if (i >= n)
+                if (finDeLigne(c[i]))
                     Erreur(QStringLiteral("Chaîne non fermée"));
-                if (t[i] != u'"')
+                if (c[i] != u'"')
                     continue;
-                if (i + 1 < n && t[i + 1] == u'"') {
+                // The line's terminator follows: the next character is there.
+                if (c[i + 1] == u'"') {
                     double_ = true;
                     ++i;
                     continue;
                 }
                 break;
             }
-            const QStringView vue = t.mid(debut, i - debut);
+            const QStringView vue(c + debut, i - debut);
             jetons.Ajouter(sjChaine, double_ ? jetons.Garder(vue.toString().replace(QStringLiteral("\"\""), QStringLiteral("\""))) : vue);
             ++i;
         } else {
             const qsizetype debut = i;
-            for (; i < n;) {
+            for (;;) {
                 // The plain characters of a word, in one tight loop; the
                 // line's terminator is not one.
                 while (c[i] < 0x80 && DansMot[c[i]])
                     ++i;
-                if (i == n)
+                if (finDeLigne(c[i]))
                     break;
-                const TxClasse k = ClasseDe(t[i]);
+                const TxClasse k = ClasseDe(QChar(c[i]));
                 if (k == clMot || k == clGuillemet) {
                     ++i;
                 } else if (k == clCrochet) {
-                    const qsizetype fin = Position(t.mid(i + 1), u']');
-                    if (fin < 0)
+                    // Up to the "]" on the same line.
+                    qsizetype f = i + 1;
+                    while (c[f] != u']' && !finDeLigne(c[f]))
+                        ++f;
+                    if (c[f] != u']')
                         Erreur(QStringLiteral("Crochet non fermé"));
-                    i += fin + 2;
+                    i = f + 1;
                 } else {
                     break;
                 }
@@ -463,6 +437,7 @@ void TxLecteurModele::Jetons(qsizetype indice, TxJetons& jetons) const
             jetons.Ajouter(sjMot, QStringView(c + debut, i - debut));
         }
     }
+    FSuivante = Apres(c + i);
 }
 
 // Sign, digits, one "." or ",", optional exponent; never hex, inf or nan,
@@ -570,8 +545,9 @@ std::unique_ptr<TxModele> TxLecteurModele::Lire()
     LireEnTete();
     bool script = false;
     TxJetons j;
-    for (FCourante = 0; FCourante < qsizetype(FLignes.size()); ++FCourante) {
-        Jetons(FCourante, j);
+    AuDebut();
+    while (Avancer()) {
+        Jetons(j);
         if (j.empty())
             continue;
         if (EstMot(j[0], mModele)) {
@@ -601,13 +577,16 @@ std::unique_ptr<TxModele> TxLecteurModele::Lire()
 
 void TxLecteurModele::LireEnTete()
 {
-    for (const TxLigneBrute& l : FLignes) {
-        const QStringView t = l.Texte.trimmed();
+    for (const char16_t* p = FDebut; p < FFin;) {
+        const char16_t* const fin = FinDeLigne(p, FFin);
+        const QStringView l(p, fin - p);
+        p = Apres(fin);
+        const QStringView t = l.trimmed();
         if (t.isEmpty())
             continue;
         if (!t.startsWith(u';'))
             break;
-        FModele->EnTete << l.Texte.toString();
+        FModele->EnTete << l.toString();
     }
 }
 
@@ -616,8 +595,8 @@ void TxLecteurModele::LireSectionModele()
     TxModele& m = *FModele;
     const qsizetype ouverture = FCourante;
     TxJetons j;
-    for (++FCourante; FCourante < qsizetype(FLignes.size()); ++FCourante) {
-        Jetons(FCourante, j);
+    while (Avancer()) {
+        Jetons(j);
         if (j.empty())
             continue;
         const size_t n = j.size();
@@ -724,8 +703,8 @@ void TxLecteurModele::LireBloc(const TxJetons& ouverture)
     bloc->Zones.reserve(8);
     const qsizetype debut = FCourante;
     TxJetons& j = FJetonsBloc; // its room kept from one block to the next
-    for (++FCourante; FCourante < qsizetype(FLignes.size()); ++FCourante) {
-        Jetons(FCourante, j);
+    while (Avancer()) {
+        Jetons(j);
         if (j.empty())
             continue;
         // The zone kind is compared by its text, quoted or not.
@@ -1034,16 +1013,19 @@ void TxLecteurModele::LireReference(TxZone& z, const TxJetonModele& j)
 QString TxLecteurModele::LireCorps(const QString& messageNonFerme)
 {
     const qsizetype ouverture = FCourante;
-    for (++FCourante; FCourante < qsizetype(FLignes.size()); ++FCourante) {
-        const TxLigneBrute& l = FLignes[size_t(FCourante)];
-        if (!EstFin(l.Texte))
+    const char16_t* const debut = FSuivante;
+    const char16_t* fin = debut; // of the last line before the closing one
+    while (Avancer()) {
+        const char16_t* const f = FinDeLigne(FLigne, FFin);
+        FSuivante = Apres(f);
+        if (!EstFin(QStringView(FLigne, f - FLigne))) {
+            fin = f;
             continue;
+        }
         if (FCourante == ouverture + 1)
             return QString();
         // One copy of the stretch, in place of one append per line.
-        const QStringView premiere = FLignes[size_t(ouverture + 1)].Texte, derniere = FLignes[size_t(FCourante - 1)].Texte;
-        const QStringView corps(premiere.data(), derniere.data() + derniere.size());
-        return corps.isEmpty() ? QString() : corps.toString();
+        return fin == debut ? QString() : QStringView(debut, fin - debut).toString();
     }
     FCourante = ouverture;
     Erreur(messageNonFerme);

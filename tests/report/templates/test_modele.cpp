@@ -346,6 +346,31 @@ TEST(Modele, FinsDeLignesEnToutePlace)
         }
 }
 
+// An LF then a CR are two line ends, a CR LF pair one; a byte-order mark
+// is no character of the first line.
+TEST(Modele, FinsDeLignesMelees)
+{
+    const struct {
+        const char16_t* Texte;
+        int Ligne; // of the unknown word "x"
+    } cas[] = {{u"\n\rx", 3},          {u"\r\rx\n", 3},      {u"\r\n\r\nx", 3},     {u"\n\r\n\rx\r", 4},
+               {u"\xFEFF\r\nx", 2},    {u"\xFEFFx", 1},        {u"\xFEFF  x  ; y", 1}, {u"; a\r\n\r\n\n\r ; b\rx", 6},
+               {u"bloc B\r\n  formule 0 0 1 1\n\r  fin\rfin\n\rx", 7}};
+    for (const auto& c : cas) {
+        const QString texte = QString::fromUtf16(c.Texte);
+        EXPECT_EQ(Refus<ExReport>([&] { LireModeleTexte(texte); }),
+                  QStringLiteral("Ligne %1 : Mot-clé inconnu hors section : \"x\" (modele, bloc, script attendus)").arg(c.Ligne))
+            << texte.toStdString();
+    }
+    const auto m = LireModeleTexte(QStringLiteral("; a\n\r; b\r\nbloc B\n  formule 0 0 1 1\na\n\rb\n\r  fin\nfin\n\r"));
+    EXPECT_EQ(m->EnTete, (QStringList{"; a", "; b"}));
+    EXPECT_EQ(m->Blocs[0]->Zones[0]->Formule, QStringLiteral("a\n\rb\n"));
+    for (const char16_t* vide : {u"", u"\xFEFF", u"\xFEFF\n", u"\r\n\r"}) {
+        const auto r = LireModeleTexte(QString::fromUtf16(vide));
+        EXPECT_TRUE(r->Blocs.empty() && r->EnTete.isEmpty() && r->Script.isEmpty());
+    }
+}
+
 TEST(Modele, Fichiers)
 {
     QTemporaryDir dossier;
