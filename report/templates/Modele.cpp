@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
 #include <QStringView>
 
 #include <algorithm>
@@ -334,7 +333,11 @@ private:
     const char16_t* FFin = nullptr;
     const char16_t* FLigne = nullptr; // the current line's start
     const char16_t* FSuivante = nullptr; // the next one's, once known
-    QSet<QString> FNomsBlocs; // folded, as TxModele::Bloc compares them
+    // The block names met, folded as TxModele::Bloc compares them; true
+    // once the block is whole.
+    TxTextesPartages<bool> FNomsBlocs;
+    QString FCle; // the last key, its room kept
+    QStringView CleDeBloc(QStringView nom);
     struct TxRien {};
     TxTextesPartages<TxRien> FTextes;
     qsizetype FCourante = -1; // the current line's index
@@ -364,6 +367,24 @@ void TxLecteurModele::Erreur(const QString& message) const
 }
 
 QString TxLecteurModele::Texte(QStringView v) { return FTextes.Trouver(v).Texte; }
+
+// SansAccents of the name; an ASCII name folds to its small letters, in
+// place of a new text each time.
+QStringView TxLecteurModele::CleDeBloc(QStringView nom)
+{
+    const char16_t* const c = reinterpret_cast<const char16_t*>(nom.data());
+    const qsizetype n = nom.size();
+    for (qsizetype i = 0; i < n; ++i)
+        if (c[i] >= 0x80) {
+            FCle = SansAccents(nom.toString());
+            return FCle;
+        }
+    FCle.resize(n);
+    char16_t* const d = reinterpret_cast<char16_t*>(FCle.data());
+    for (qsizetype i = 0; i < n; ++i)
+        d[i] = c[i] >= u'A' && c[i] <= u'Z' ? char16_t(c[i] | 0x20) : c[i];
+    return FCle;
+}
 
 // Into the caller's array, which keeps its room from one line to the next.
 void TxLecteurModele::Jetons(TxJetons& jetons)
@@ -694,9 +715,10 @@ void TxLecteurModele::LireBloc(const TxJetons& ouverture)
 {
     if (ouverture.size() != 2)
         Erreur(QStringLiteral("bloc attend un nom (entre guillemets s'il contient un espace)"));
-    const QString nom = Texte(ouverture[1]);
-    const QString cle = SansAccents(nom);
-    if (FNomsBlocs.contains(cle))
+    // Names are unique, so not shared with the other texts.
+    const QString nom = ouverture[1].Vue.toString();
+    bool& defini = FNomsBlocs.Trouver(CleDeBloc(ouverture[1].Vue)).Valeur;
+    if (defini)
         Erreur(QStringLiteral("Bloc \"%1\" déjà défini").arg(nom));
     auto bloc = std::make_unique<TxBloc>();
     bloc->Nom = nom;
@@ -745,7 +767,7 @@ void TxLecteurModele::LireBloc(const TxJetons& ouverture)
             continue;
         }
         if (EstMot(j[0], mFin) && j.size() == 1) {
-            FNomsBlocs.insert(cle);
+            defini = true; // no other name was looked up since
             FModele->Blocs.push_back(std::move(bloc));
             return;
         }
