@@ -321,7 +321,7 @@ private:
     void LireEnTete();
     void LireSectionModele();
     void LireBloc(const TxJetons& ouverture);
-    void LireZone(TxBloc& bloc, const TxJetons& j, TxSorteZone sorte);
+    void LireZone(const TxJetons& j, TxSorteZone sorte);
     void LireReference(TxZone& zone, const TxJetonModele& j);
     QString LireCorps(const QString& messageNonFerme);
 
@@ -346,6 +346,9 @@ private:
     std::vector<TxZone*> FSansTaille;
     TxJetons FJetonsBloc;
     TxLotZones FLotZones;
+    // The zones of the block being read, its room kept from one block to
+    // the next: each block gets them in one allocation of the right size.
+    std::vector<std::unique_ptr<TxZone>> FZones;
 };
 
 TxLecteurModele::TxLecteurModele(const QString& nom, const QString& texte) : FNom(nom), FTexte(texte)
@@ -722,7 +725,7 @@ void TxLecteurModele::LireBloc(const TxJetons& ouverture)
         Erreur(QStringLiteral("Bloc \"%1\" déjà défini").arg(nom));
     auto bloc = std::make_unique<TxBloc>();
     bloc->Nom = nom;
-    bloc->Zones.reserve(8);
+    FZones.clear();
     const qsizetype debut = FCourante;
     TxJetons& j = FJetonsBloc; // its room kept from one block to the next
     while (Avancer()) {
@@ -732,13 +735,13 @@ void TxLecteurModele::LireBloc(const TxJetons& ouverture)
         // The zone kind is compared by its text, quoted or not.
         const TxMot sorte = j[0].MotCle();
         switch (sorte) {
-        case mTexte: LireZone(*bloc, j, szTexte); continue;
-        case mChamp: LireZone(*bloc, j, szChamp); continue;
-        case mFormule: LireZone(*bloc, j, szFormule); continue;
-        case mLigne: LireZone(*bloc, j, szLigne); continue;
-        case mCadre: LireZone(*bloc, j, szCadre); continue;
-        case mImage: LireZone(*bloc, j, szImage); continue;
-        case mCodeBarre: LireZone(*bloc, j, szCodeBarre); continue;
+        case mTexte: LireZone(j, szTexte); continue;
+        case mChamp: LireZone(j, szChamp); continue;
+        case mFormule: LireZone(j, szFormule); continue;
+        case mLigne: LireZone(j, szLigne); continue;
+        case mCadre: LireZone(j, szCadre); continue;
+        case mImage: LireZone(j, szImage); continue;
+        case mCodeBarre: LireZone(j, szCodeBarre); continue;
         default: break;
         }
         if (EstMot(j[0], mHauteur)) {
@@ -768,6 +771,8 @@ void TxLecteurModele::LireBloc(const TxJetons& ouverture)
         }
         if (EstMot(j[0], mFin) && j.size() == 1) {
             defini = true; // no other name was looked up since
+            bloc->Zones.assign(std::make_move_iterator(FZones.begin()), std::make_move_iterator(FZones.end()));
+            FZones.clear();
             FModele->Blocs.push_back(std::move(bloc));
             return;
         }
@@ -777,7 +782,7 @@ void TxLecteurModele::LireBloc(const TxJetons& ouverture)
     Erreur(QStringLiteral("Bloc \"%1\" jamais fermé par \"fin\"").arg(nom));
 }
 
-void TxLecteurModele::LireZone(TxBloc& bloc, const TxJetons& j, TxSorteZone sorte)
+void TxLecteurModele::LireZone(const TxJetons& j, TxSorteZone sorte)
 {
     if (j.size() < 5)
         Erreur(QStringLiteral("%1 attend quatre mesures").arg(j[0].Vue.toString()));
@@ -984,7 +989,7 @@ void TxLecteurModele::LireZone(TxBloc& bloc, const TxJetons& j, TxSorteZone sort
         FSansPolice.push_back(zone.get());
     if (sansTaille)
         FSansTaille.push_back(zone.get());
-    bloc.Zones.push_back(std::move(zone));
+    FZones.push_back(std::move(zone));
 }
 
 void TxLecteurModele::LireReference(TxZone& z, const TxJetonModele& j)
