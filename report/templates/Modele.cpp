@@ -74,11 +74,12 @@ public:
     }
 
     // The word's entry, or mInconnu; mNonCherche when the word holds a
-    // letter beyond ASCII and must be folded first. At most MotLePlusLong.
-    TxMot Chercher(const char16_t* t, size_t n) const
+    // letter beyond ASCII and must be folded first. At most MotLePlusLong;
+    // huit: eight characters can be read from t, whatever n.
+    TxMot Chercher(const char16_t* t, size_t n, bool huit = false) const
     {
         uint64_t a = 0, b = 0;
-        if (!Emballer(t, n, a, b))
+        if (!(huit ? EmballerHuit(t, n, a, b) : Emballer(t, n, a, b)))
             return mNonCherche;
         for (size_t k = Indice(a, b);; k = (k + 1) % Taille) {
             const TxCase& c = FCases[k];
@@ -118,6 +119,33 @@ private:
         b = y;
         return tous < 0x80;
     }
+    // The same, the first eight characters in one load: no loop whose end
+    // depends on the word.
+    static bool EmballerHuit(const char16_t* t, size_t n, uint64_t& a, uint64_t& b)
+    {
+#if defined(__SSE2__)
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
+        const size_t premiers = n < 8 ? n : 8;
+        // Two bits for each character beyond ASCII.
+        const unsigned ascii = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(short(0xFF80))), _mm_setzero_si128())));
+        if ((~ascii & ((1u << (2 * premiers)) - 1)) != 0)
+            return false;
+        uint64_t x = uint64_t(_mm_cvtsi128_si64(_mm_packus_epi16(v, v))) | 0x2020202020202020ull;
+        if (premiers < 8)
+            x &= (uint64_t(1) << (8 * premiers)) - 1;
+        uint64_t y = uint64_t(n) << 56;
+        unsigned tous = 0;
+        for (size_t i = 8; i < n; ++i) {
+            tous |= t[i];
+            y |= uint64_t(uint8_t(t[i] | 0x20)) << (8 * (i - 8));
+        }
+        a = x;
+        b = y;
+        return tous < 0x80;
+#else
+        return Emballer(t, n, a, b);
+#endif
+    }
     static constexpr size_t Indice(uint64_t a, uint64_t b) { return size_t(((a ^ (b * 0x9E3779B97F4A7C15ull)) * 0xFF51AFD7ED558CCDull) >> 56); }
     std::array<TxCase, Taille> FCases{};
 };
@@ -135,13 +163,14 @@ constexpr TxTableMots Table;
 }
 
 // The word's entry, case and accents ignored; mInconnu for any other text.
-inline TxMot MotDe(QStringView v)
+// huit: eight characters can be read from the word's start.
+inline TxMot MotDe(QStringView v, bool huit)
 {
     const qsizetype n = v.size();
     // Folding gives one letter for one: a longer word is no keyword.
     if (n == 0 || n > MotLePlusLong)
         return mInconnu;
-    const TxMot m = Table.Chercher(reinterpret_cast<const char16_t*>(v.data()), size_t(n));
+    const TxMot m = Table.Chercher(reinterpret_cast<const char16_t*>(v.data()), size_t(n), huit);
     return m != mNonCherche ? m : MotAccentue(v);
 }
 
@@ -152,10 +181,12 @@ struct TxJetonModele {
     mutable TxMot Mot = mNonCherche; // found on first use
     QStringView Vue;
 
-    TxMot MotCle() const
+    // borne: the end of the text the view may lie in; the other texts a
+    // view lies in are followed by room for eight characters.
+    TxMot MotCle(const char16_t* borne) const
     {
         if (Mot == mNonCherche)
-            Mot = MotDe(Vue);
+            Mot = MotDe(Vue, uintptr_t(borne) - uintptr_t(Vue.data()) >= 8 * sizeof(char16_t));
         return Mot;
     }
 };
@@ -171,9 +202,11 @@ public:
     bool empty() const { return FJetons.empty(); }
     const TxJetonModele& operator[](size_t i) const { return FJetons[i]; }
     void Ajouter(TxSorteJetonModele sorte, QStringView vue) { FJetons.push_back(TxJetonModele{sorte, mNonCherche, vue}); }
-    // The text of a quoted text whose quotes were doubled.
+    // The text of a quoted text whose quotes were doubled, with room for
+    // eight characters after it (see MotCle).
     QStringView Garder(QString texte)
     {
+        texte.reserve(texte.size() + 8);
         FPropres.push_back(std::move(texte));
         return FPropres.back(); // a QString's characters stay where they are when it moves
     }
@@ -310,7 +343,8 @@ private:
         FSuivante = FDebut;
         FCourante = -1;
     }
-    static bool EstMot(const TxJetonModele& j, TxMot mot) { return j.Sorte == sjMot && j.MotCle() == mot; }
+    [[gnu::always_inline]] bool EstMot(const TxJetonModele& j, TxMot mot) const { return j.Sorte == sjMot && Mot(j) == mot; }
+    TxMot Mot(const TxJetonModele& j) const { return j.MotCle(FFin); }
     // A text the model keeps: one per distinct text of the template, shared.
     QString Texte(QStringView v);
     QString Texte(const TxJetonModele& j) { return Texte(j.Vue); }
@@ -625,7 +659,7 @@ void TxLecteurModele::LireSectionModele()
             continue;
         const size_t n = j.size();
         const TxJetonModele& mot = j[0];
-        const TxMot cle = mot.Sorte == sjMot ? mot.MotCle() : mInconnu;
+        const TxMot cle = mot.Sorte == sjMot ? Mot(mot) : mInconnu;
         if (cle == mFin && n == 1)
             return;
         switch (cle) {
@@ -733,7 +767,7 @@ void TxLecteurModele::LireBloc(const TxJetons& ouverture)
         if (j.empty())
             continue;
         // The zone kind is compared by its text, quoted or not.
-        const TxMot sorte = j[0].MotCle();
+        const TxMot sorte = Mot(j[0]);
         switch (sorte) {
         case mTexte: LireZone(j, szTexte); continue;
         case mChamp: LireZone(j, szChamp); continue;
@@ -845,7 +879,7 @@ void TxLecteurModele::LireZone(const TxJetons& j, TxSorteZone sorte)
                 Erreur(QStringLiteral("%1 attend une valeur").arg(o.Vue.toString()));
             return j[++k];
         };
-        const TxMot option = o.Sorte == sjMot ? o.MotCle() : mInconnu;
+        const TxMot option = o.Sorte == sjMot ? Mot(o) : mInconnu;
         if (option < 0 || !(SortesDesOptions[size_t(option)] & Bit(sorte)))
             Erreur(QStringLiteral("Option inconnue \"%1\"").arg(o.Vue.toString()));
         switch (option) {

@@ -251,6 +251,19 @@ TEST(Modele, CaracteresEnBordDeLigne)
                   QStringLiteral("Ligne 2 : Format de page inconnu \"%1\"").arg(page));
     }
     EXPECT_DOUBLE_EQ(LireModeleTexte(QStringLiteral("modele\n  page a5\nfin"))->LargeurPage, 148);
+
+    // Keywords in the last characters of a text with nothing after it, and
+    // in a quoted text made single: found as anywhere else.
+    static const char16_t auBout[] = u"bloc B\n  \"TEXTE\" 0 0 1 1 \"t\"\n  ligne 1 2 3 4\nFIN\n";
+    const auto m = LireModeleTexte(QString::fromRawData(reinterpret_cast<const QChar*>(auBout), qsizetype(std::size(auBout) - 1)));
+    ASSERT_EQ(m->Blocs.size(), 1u);
+    ASSERT_EQ(m->Blocs[0]->Zones.size(), 2u);
+    EXPECT_EQ(m->Blocs[0]->Zones[0]->Sorte, szTexte);
+    EXPECT_EQ(m->Blocs[0]->Zones[1]->Sorte, szLigne);
+    EXPECT_EQ(Refus<ExReport>([&] { LireModeleTexte(QStringLiteral("bloc B\n  \"te\"\"xte\" 0 0 1 1\nfin")); }),
+              QStringLiteral("Ligne 2 : Mot-clé inconnu dans un bloc : \"te\"xte\""));
+    EXPECT_EQ(Refus<ExReport>([&] { LireModeleTexte(QStringLiteral("bloc B\n  \"\"\"\"\nfin\n")); }),
+              QStringLiteral("Ligne 2 : Mot-clé inconnu dans un bloc : \"\"\""));
 }
 
 TEST(Modele, PolicesParDefautEnFinDeLecture)
