@@ -251,9 +251,12 @@ constexpr auto Classes = [] {
 }();
 
 // The ASCII characters that go on a word: neither blank, ";" nor "[".
-// NUL goes on a word too, but stops the quick loop: it ends the last line.
+// NUL goes on a word too, but stops the quick loop, as the characters
+// beyond ASCII do: the caller tells them apart. Every code has its entry,
+// so that the loop reads one entry a character and tests nothing else;
+// only the first 128 are ever touched by most templates.
 constexpr auto DansMot = [] {
-    std::array<bool, 128> t{};
+    std::array<bool, 0x10000> t{};
     for (size_t c = 1; c < 128; ++c)
         t[c] = Classes[c] == clMot || Classes[c] == clGuillemet;
     return t;
@@ -473,7 +476,7 @@ void TxLecteurModele::Jetons(TxJetons& jetons)
             for (;;) {
                 // The plain characters of a word, in one tight loop; the
                 // line's terminator is not one.
-                while (c[i] < 0x80 && DansMot[c[i]])
+                while (DansMot[c[i]])
                     ++i;
                 if (finDeLigne(c[i]))
                     break;
