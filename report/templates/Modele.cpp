@@ -322,6 +322,68 @@ const char16_t* FinDeLigne(const char16_t* p, const char16_t* fin)
     return p;
 }
 
+// The names of the blocks read whole, as TxModele::Bloc compares them: by
+// the hash of the folded name, then against the block's own name. Nothing
+// is made for a name but its folded copy, in a buffer kept.
+class TxNomsBlocs {
+public:
+    // The hash of the name folded by SansAccents: an ASCII name folds to
+    // its small letters, in place.
+    uint32_t Hache(QStringView nom)
+    {
+        const char16_t* const c = reinterpret_cast<const char16_t*>(nom.data());
+        const qsizetype n = nom.size();
+        for (qsizetype i = 0; i < n; ++i)
+            if (c[i] >= 0x80) {
+                FCle = SansAccents(nom.toString());
+                return Hacher(FCle);
+            }
+        FCle.resize(n);
+        char16_t* const d = reinterpret_cast<char16_t*>(FCle.data());
+        for (qsizetype i = 0; i < n; ++i)
+            d[i] = c[i] >= u'A' && c[i] <= u'Z' ? char16_t(c[i] | 0x20) : c[i];
+        return Hacher(FCle);
+    }
+    bool Contient(uint32_t h, QStringView nom, const std::vector<std::unique_ptr<TxBloc>>& blocs) const
+    {
+        const size_t masque = FCases.size() - 1;
+        if (!FCases.empty())
+            for (size_t i = h & masque; FCases[i] != 0; i = (i + 1) & masque)
+                if (uint32_t(FCases[i] >> 32) == h && MemeTexteSansAccents(nom, blocs[uint32_t(FCases[i]) - 1]->Nom))
+                    return true;
+        return false;
+    }
+    // The block of that rank, named with that hash.
+    void Ajouter(uint32_t h, size_t rang)
+    {
+        if ((FNombre + 1) * 2 > FCases.size()) {
+            std::vector<uint64_t> anciennes(FCases.empty() ? 64 : 2 * FCases.size(), 0);
+            anciennes.swap(FCases);
+            for (const uint64_t c : anciennes)
+                if (c != 0)
+                    Placer(c);
+        }
+        Placer(uint64_t(h) << 32 | uint64_t(rang + 1));
+        ++FNombre;
+    }
+
+private:
+    // Names often differ by their last characters only (B1, B2…): Qt's
+    // hash mixes every character.
+    static uint32_t Hacher(const QString& cle) { return uint32_t(qHash(QStringView(cle), size_t(0))); }
+    void Placer(uint64_t c)
+    {
+        const size_t masque = FCases.size() - 1;
+        size_t i = uint32_t(c >> 32) & masque;
+        while (FCases[i] != 0)
+            i = (i + 1) & masque;
+        FCases[i] = c;
+    }
+    QString FCle; // the last folded name, its room kept
+    std::vector<uint64_t> FCases; // hash above, rank plus one below; 0 when free
+    size_t FNombre = 0;
+};
+
 class TxLecteurModele {
 public:
     TxLecteurModele(const QString& nom, const QString& texte);
@@ -370,11 +432,7 @@ private:
     const char16_t* FFin = nullptr;
     const char16_t* FLigne = nullptr; // the current line's start
     const char16_t* FSuivante = nullptr; // the next one's, once known
-    // The block names met, folded as TxModele::Bloc compares them; true
-    // once the block is whole.
-    TxTextesPartages<bool> FNomsBlocs;
-    QString FCle; // the last key, its room kept
-    QStringView CleDeBloc(QStringView nom);
+    TxNomsBlocs FNomsBlocs;
     struct TxRien {};
     TxTextesPartages<TxRien> FTextes;
     qsizetype FCourante = -1; // the current line's index
@@ -407,24 +465,6 @@ void TxLecteurModele::Erreur(const QString& message) const
 }
 
 QString TxLecteurModele::Texte(QStringView v) { return FTextes.Trouver(v).Texte; }
-
-// SansAccents of the name; an ASCII name folds to its small letters, in
-// place of a new text each time.
-QStringView TxLecteurModele::CleDeBloc(QStringView nom)
-{
-    const char16_t* const c = reinterpret_cast<const char16_t*>(nom.data());
-    const qsizetype n = nom.size();
-    for (qsizetype i = 0; i < n; ++i)
-        if (c[i] >= 0x80) {
-            FCle = SansAccents(nom.toString());
-            return FCle;
-        }
-    FCle.resize(n);
-    char16_t* const d = reinterpret_cast<char16_t*>(FCle.data());
-    for (qsizetype i = 0; i < n; ++i)
-        d[i] = c[i] >= u'A' && c[i] <= u'Z' ? char16_t(c[i] | 0x20) : c[i];
-    return FCle;
-}
 
 // Into the caller's array, which keeps its room from one line to the next.
 void TxLecteurModele::Jetons(TxJetons& jetons)
@@ -757,8 +797,8 @@ void TxLecteurModele::LireBloc(const TxJetons& ouverture)
         Erreur(QStringLiteral("bloc attend un nom (entre guillemets s'il contient un espace)"));
     // Names are unique, so not shared with the other texts.
     const QString nom = ouverture[1].Vue.toString();
-    bool& defini = FNomsBlocs.Trouver(CleDeBloc(ouverture[1].Vue)).Valeur;
-    if (defini)
+    const uint32_t hache = FNomsBlocs.Hache(ouverture[1].Vue);
+    if (FNomsBlocs.Contient(hache, ouverture[1].Vue, FModele->Blocs))
         Erreur(QStringLiteral("Bloc \"%1\" déjà défini").arg(nom));
     auto bloc = std::make_unique<TxBloc>();
     bloc->Nom = nom;
@@ -807,10 +847,10 @@ void TxLecteurModele::LireBloc(const TxJetons& ouverture)
             continue;
         }
         if (EstMot(j[0], mFin) && j.size() == 1) {
-            defini = true; // no other name was looked up since
             bloc->Zones.assign(std::make_move_iterator(FZones.begin()), std::make_move_iterator(FZones.end()));
             FZones.clear();
             FModele->Blocs.push_back(std::move(bloc));
+            FNomsBlocs.Ajouter(hache, FModele->Blocs.size() - 1);
             return;
         }
         Erreur(QStringLiteral("Mot-clé inconnu dans un bloc : \"%1\"").arg(j[0].Vue.toString()));

@@ -387,6 +387,25 @@ TEST(Modele, FinsDeLignesMelees)
     }
 }
 
+// Hundreds of names that differ by their last characters, then one met
+// again in another case or with accents: refused on its own line.
+TEST(Modele, NomsDeBlocsNombreux)
+{
+    QString texte;
+    for (int b = 0; b < 300; ++b)
+        texte += QStringLiteral("bloc B%1\nfin\nbloc \"Été %1\"\nfin\n").arg(b);
+    EXPECT_EQ(LireModeleTexte(texte)->Blocs.size(), 600u);
+    const struct {
+        const char* Nom;
+        int Ligne;
+    } cas[] = {{"b150", 1201}, {"B299", 1201}, {"\"ETE 7\"", 1201}, {"\"ete 0\"", 1201}};
+    for (const auto& c : cas)
+        EXPECT_EQ(Refus<ExReport>([&] { LireModeleTexte(texte + QStringLiteral("bloc ") + U(c.Nom) + QStringLiteral("\nfin\n")); }),
+                  QStringLiteral("Ligne %1 : Bloc \"%2\" déjà défini").arg(c.Ligne).arg(QString(U(c.Nom)).remove(u'"')))
+            << c.Nom;
+    EXPECT_EQ(LireModeleTexte(texte + QStringLiteral("bloc B300\nfin\nbloc \"Été 300\"\nfin\n"))->Blocs.size(), 602u);
+}
+
 TEST(Modele, Fichiers)
 {
     QTemporaryDir dossier;
