@@ -240,35 +240,35 @@ constexpr std::array<unsigned, NombreDeMots> SortesDesOptions = [] {
 }();
 
 
-// What ends or opens a token, for the ASCII characters; the others are
-// told apart by QChar::isSpace.
-enum TxClasse : uint8_t { clMot, clBlanc, clCommentaire, clCrochet, clGuillemet };
-constexpr auto Classes = [] {
-    std::array<TxClasse, 128> t{};
-    for (int c = 0; c < 128; ++c)
-        t[size_t(c)] = c == ' ' || (c >= 9 && c <= 13) ? clBlanc : c == ';' ? clCommentaire : c == '[' ? clCrochet : c == '"' ? clGuillemet : clMot;
+// What a character is to the tokens, for every code. Word characters
+// first: a word runs over the codes up to gCrochet but "[", which opens a
+// bracketed part. NUL, the controls that are no blank and the letters
+// beyond ASCII go on a word.
+enum TxGenre : uint8_t { gMot, gGuillemet, gCrochet, gEspace, gBlanc, gFin, gCommentaire };
+
+// The blanks beyond ASCII, as QChar::isSpace tells them (NEL, no-break
+// space and the Unicode separators); a test holds the two together.
+constexpr char16_t BlancsHorsAscii[] = {0x85,   0xA0,   0x1680, 0x2000, 0x2001, 0x2002, 0x2003, 0x2004, 0x2005, 0x2006,
+                                        0x2007, 0x2008, 0x2009, 0x200A, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000};
+
+// One entry a code, so that a character is told by one read and nothing
+// else; only the first 128 are touched by most templates.
+constexpr auto Genres = [] {
+    std::array<TxGenre, 0x10000> t{};
+    for (size_t c = 0; c < 128; ++c)
+        t[c] = c == ' '                           ? gEspace
+               : c == '\n' || c == '\r'           ? gFin
+               : (c >= 9 && c <= 13)              ? gBlanc
+               : c == ';'                         ? gCommentaire
+               : c == '['                         ? gCrochet
+               : c == '"'                         ? gGuillemet
+                                                  : gMot;
+    for (const char16_t c : BlancsHorsAscii)
+        t[c] = gBlanc;
     return t;
 }();
 
-// The ASCII characters that go on a word: neither blank, ";" nor "[".
-// NUL goes on a word too, but stops the quick loop, as the characters
-// beyond ASCII do: the caller tells them apart. Every code has its entry,
-// so that the loop reads one entry a character and tests nothing else;
-// only the first 128 are ever touched by most templates.
-constexpr auto DansMot = [] {
-    std::array<bool, 0x10000> t{};
-    for (size_t c = 1; c < 128; ++c)
-        t[c] = Classes[c] == clMot || Classes[c] == clGuillemet;
-    return t;
-}();
-
-TxClasse ClasseDe(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u < 0x80)
-        return Classes[u];
-    return c.isSpace() ? clBlanc : clMot;
-}
+inline TxGenre GenreDe(char16_t c) { return Genres[c]; }
 
 // A line that closes a body: "fin" alone between blanks and control
 // characters, case and accents ignored, as MemeTexteSansAccents compares.
@@ -474,25 +474,36 @@ void TxLecteurModele::Jetons(TxJetons& jetons)
     const auto finDeLigne = [](char16_t u) { return u == u'\n' || u == u'\r'; };
     qsizetype i = 0;
     for (;;) {
+        const TxGenre genre = GenreDe(c[i]);
         // Columns are aligned with runs of spaces; the line's terminator
         // ends the run.
-        if (c[i] == u' ') {
+        if (genre == gEspace) {
             for (++i; c[i] == u' ';)
                 ++i;
             continue;
         }
-        if (finDeLigne(c[i]))
-            break;
-        const TxClasse classe = ClasseDe(QChar(c[i]));
-        if (classe == clBlanc) {
-            ++i;
+        if (genre == gMot || genre == gCrochet) {
+            const qsizetype debut = i;
+            for (;;) {
+                // The characters of a word, in one tight loop, quotes
+                // included; the line's terminator is not one.
+                TxGenre g;
+                while ((g = GenreDe(c[i])) <= gGuillemet)
+                    ++i;
+                if (g != gCrochet)
+                    break;
+                // Up to the "]" on the same line.
+                qsizetype f = i + 1;
+                while (c[f] != u']' && !finDeLigne(c[f]))
+                    ++f;
+                if (c[f] != u']')
+                    Erreur(QStringLiteral("Crochet non fermé"));
+                i = f + 1;
+            }
+            jetons.Ajouter(sjMot, QStringView(c + debut, i - debut));
             continue;
         }
-        if (classe == clCommentaire) {
-            i = FinDeLigne(c + i, FFin) - c;
-            break;
-        }
-        if (classe == clGuillemet) {
+        if (genre == gGuillemet) {
             const qsizetype debut = ++i;
             bool double_ = false;
             for (;; ++i) {
@@ -511,32 +522,15 @@ void TxLecteurModele::Jetons(TxJetons& jetons)
             const QStringView vue(c + debut, i - debut);
             jetons.Ajouter(sjChaine, double_ ? jetons.Garder(vue.toString().replace(QStringLiteral("\"\""), QStringLiteral("\""))) : vue);
             ++i;
-        } else {
-            const qsizetype debut = i;
-            for (;;) {
-                // The plain characters of a word, in one tight loop; the
-                // line's terminator is not one.
-                while (DansMot[c[i]])
-                    ++i;
-                if (finDeLigne(c[i]))
-                    break;
-                const TxClasse k = ClasseDe(QChar(c[i]));
-                if (k == clMot || k == clGuillemet) {
-                    ++i;
-                } else if (k == clCrochet) {
-                    // Up to the "]" on the same line.
-                    qsizetype f = i + 1;
-                    while (c[f] != u']' && !finDeLigne(c[f]))
-                        ++f;
-                    if (c[f] != u']')
-                        Erreur(QStringLiteral("Crochet non fermé"));
-                    i = f + 1;
-                } else {
-                    break;
-                }
-            }
-            jetons.Ajouter(sjMot, QStringView(c + debut, i - debut));
+            continue;
         }
+        if (genre == gBlanc) {
+            ++i;
+            continue;
+        }
+        if (genre == gCommentaire)
+            i = FinDeLigne(c + i, FFin) - c;
+        break;
     }
     FSuivante = Apres(c + i);
 }

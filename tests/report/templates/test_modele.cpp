@@ -387,6 +387,32 @@ TEST(Modele, FinsDeLignesMelees)
     }
 }
 
+// Every code of the basic plane but the line ends: a blank between two
+// tokens exactly when QChar::isSpace says so, else a character of the word
+// it stands in (";" and "[" aside, which end it or open a bracket).
+TEST(Modele, ChaqueCaractere)
+{
+    int blancs = 0;
+    for (char32_t u = 0; u <= 0xFFFF; ++u) {
+        if (u == u'\n' || u == u'\r')
+            continue;
+        const QChar x{char16_t(u)};
+        const QString mesure = QStringLiteral("bloc B\n  hauteur") + x + QStringLiteral("5\nfin\n");
+        bool lu = false;
+        try {
+            lu = LireModeleTexte(mesure)->Blocs[0]->Hauteur == 5;
+        } catch (const ExReport&) {
+        }
+        EXPECT_EQ(lu, x.isSpace()) << std::hex << unsigned(u);
+        blancs += lu;
+        if (x.isSpace() || u == u';' || u == u'[')
+            continue;
+        const QString champ = QStringLiteral("bloc B\n  champ 0 0 1 1 L.a") + x + QStringLiteral("b\nfin\n");
+        EXPECT_EQ(LireModeleTexte(champ)->Blocs[0]->Zones[0]->Champ, QStringLiteral("a") + x + QStringLiteral("b")) << std::hex << unsigned(u);
+    }
+    EXPECT_EQ(blancs, 23); // space, tab, VT, FF and nineteen beyond ASCII
+}
+
 // Hundreds of names that differ by their last characters, then one met
 // again in another case or with accents: refused on its own line.
 TEST(Modele, NomsDeBlocsNombreux)
