@@ -104,18 +104,26 @@ private:
     // onto the 4 and 5 of A4 and A5, which Chercher tells apart.
     static constexpr bool Emballer(const char16_t* t, size_t n, uint64_t& a, uint64_t& b)
     {
-        uint64_t x = 0, y = uint64_t(n) << 56;
+        uint64_t x = 0;
         unsigned tous = 0;
         const size_t premiers = n < 8 ? n : 8;
         for (size_t i = 0; i < premiers; ++i) {
             tous |= t[i];
             x |= uint64_t(uint8_t(t[i] | 0x20)) << (8 * i);
         }
+        a = x;
+        return Reste(t, n, b) && tous < 0x80;
+    }
+    // The length and the letters after the eighth into b; false for a
+    // letter beyond ASCII among them.
+    static constexpr bool Reste(const char16_t* t, size_t n, uint64_t& b)
+    {
+        uint64_t y = uint64_t(n) << 56;
+        unsigned tous = 0;
         for (size_t i = 8; i < n; ++i) {
             tous |= t[i];
             y |= uint64_t(uint8_t(t[i] | 0x20)) << (8 * (i - 8));
         }
-        a = x;
         b = y;
         return tous < 0x80;
     }
@@ -133,15 +141,8 @@ private:
         uint64_t x = uint64_t(_mm_cvtsi128_si64(_mm_packus_epi16(v, v))) | 0x2020202020202020ull;
         if (premiers < 8)
             x &= (uint64_t(1) << (8 * premiers)) - 1;
-        uint64_t y = uint64_t(n) << 56;
-        unsigned tous = 0;
-        for (size_t i = 8; i < n; ++i) {
-            tous |= t[i];
-            y |= uint64_t(uint8_t(t[i] | 0x20)) << (8 * (i - 8));
-        }
         a = x;
-        b = y;
-        return tous < 0x80;
+        return Reste(t, n, b);
 #else
         return Emballer(t, n, a, b);
 #endif
