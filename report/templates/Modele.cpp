@@ -474,13 +474,15 @@ void TxLecteurModele::Jetons(TxJetons& jetons)
     const char16_t* const c = FLigne;
     const auto finDeLigne = [](char16_t u) { return u == u'\n' || u == u'\r'; };
     qsizetype i = 0;
+    // The genre of c[i], carried from one token to the next.
+    TxGenre genre = GenreDe(c[0]);
     for (;;) {
-        const TxGenre genre = GenreDe(c[i]);
         // Columns are aligned with runs of spaces; the line's terminator
         // ends the run.
         if (genre == gEspace) {
             for (++i; c[i] == u' ';)
                 ++i;
+            genre = GenreDe(c[i]);
             continue;
         }
         if (genre == gMot || genre == gCrochet) {
@@ -488,10 +490,11 @@ void TxLecteurModele::Jetons(TxJetons& jetons)
             for (;;) {
                 // The characters of a word, in one tight loop, quotes
                 // included; the line's terminator is not one.
-                TxGenre g;
-                while ((g = GenreDe(c[i])) <= gGuillemet)
-                    ++i;
-                if (g != gCrochet)
+                if (genre <= gGuillemet)
+                    do
+                        genre = GenreDe(c[++i]);
+                    while (genre <= gGuillemet);
+                if (genre != gCrochet)
                     break;
                 // Up to the "]" on the same line.
                 qsizetype f = i + 1;
@@ -500,6 +503,7 @@ void TxLecteurModele::Jetons(TxJetons& jetons)
                 if (c[f] != u']')
                     Erreur(QStringLiteral("Crochet non fermé"));
                 i = f + 1;
+                genre = GenreDe(c[i]);
             }
             jetons.Ajouter(sjMot, QStringView(c + debut, i - debut));
             continue;
@@ -522,11 +526,11 @@ void TxLecteurModele::Jetons(TxJetons& jetons)
             }
             const QStringView vue(c + debut, i - debut);
             jetons.Ajouter(sjChaine, double_ ? jetons.Garder(vue.toString().replace(QStringLiteral("\"\""), QStringLiteral("\""))) : vue);
-            ++i;
+            genre = GenreDe(c[++i]);
             continue;
         }
         if (genre == gBlanc) {
-            ++i;
+            genre = GenreDe(c[++i]);
             continue;
         }
         if (genre == gCommentaire)
