@@ -555,6 +555,17 @@ inline double TxLecteurModele::Mesure(const TxJetonModele& j, const char* quoi) 
     if (j.Sorte == sjMot && n > 0 && n <= 16) {
         const char16_t* p = reinterpret_cast<const char16_t*>(j.Vue.data());
         const char16_t* const fin = p + n;
+        {
+            // Whole measures first, the most common, in the least work: a
+            // word is never followed by a digit on its line, which ends
+            // the loop at the word's end.
+            uint64_t entier = 0;
+            const char16_t* q = p;
+            for (unsigned d; (d = unsigned(*q - u'0')) < 10u; ++q)
+                entier = entier * 10 + d;
+            if (q == fin && n <= 15)
+                return double(entier);
+        }
         const bool moins = *p == u'-';
         p += moins || *p == u'+';
         const char16_t* const chiffres = p;
