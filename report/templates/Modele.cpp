@@ -876,7 +876,8 @@ void TxLecteurModele::LireBloc(const TxJetons& ouverture)
 
 void TxLecteurModele::LireZone(const TxJetons& j, TxSorteZone sorte)
 {
-    if (j.size() < 5)
+    const size_t n = j.size();
+    if (n < 5)
         Erreur(QStringLiteral("%1 attend quatre mesures").arg(j[0].Vue.toString()));
     auto zone = FLotZones.Nouvelle();
     TxZone& z = *zone;
@@ -897,20 +898,20 @@ void TxLecteurModele::LireZone(const TxJetons& j, TxSorteZone sorte)
     size_t options = 5;
     switch (sorte) {
     case szTexte:
-        if (j.size() < 6 || j[5].Sorte != sjChaine)
+        if (n < 6 || j[5].Sorte != sjChaine)
             Erreur(QStringLiteral("texte attend une chaîne entre guillemets après les mesures"));
         z.Texte = Texte(j[5]);
         options = 6;
         break;
     case szChamp:
     case szCodeBarre:
-        if (j.size() < 6)
+        if (n < 6)
             Erreur(QStringLiteral("%1 attend une référence de champ après les mesures").arg(j[0].Vue.toString()));
         LireReference(z, j[5]);
         options = 6;
         break;
     case szImage:
-        if (j.size() < 6)
+        if (n < 6)
             Erreur(QStringLiteral("image attend un nom de fichier entre guillemets ou une référence de champ après les mesures"));
         if (j[5].Sorte == sjChaine) {
             z.Fichier = Texte(j[5]);
@@ -930,10 +931,10 @@ void TxLecteurModele::LireZone(const TxJetons& j, TxSorteZone sorte)
         break;
     }
     // Options, left to right; a later one overrides an earlier one.
-    for (size_t k = options; k < j.size(); ++k) {
+    for (size_t k = options; k < n; ++k) {
         const TxJetonModele& o = j[k];
         const auto valeur = [&]() -> const TxJetonModele& {
-            if (k + 1 >= j.size())
+            if (k + 1 >= n)
                 Erreur(QStringLiteral("%1 attend une valeur").arg(o.Vue.toString()));
             return j[++k];
         };
@@ -1067,7 +1068,7 @@ void TxLecteurModele::LireZone(const TxJetons& j, TxSorteZone sorte)
             };
             if (!bord(v))
                 Erreur(QStringLiteral("ouvert attend haut, bas ou haut bas, pas \"%1\"").arg(v.Vue.toString()));
-            while (k + 1 < j.size() && bord(j[k + 1]))
+            while (k + 1 < n && bord(j[k + 1]))
                 ++k;
             break;
         }
