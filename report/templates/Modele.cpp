@@ -443,8 +443,10 @@ private:
     TxTextesPartages<TxRien> FTextes;
     qsizetype FCourante = -1; // the current line's index
     std::unique_ptr<TxModele> FModele;
-    std::vector<TxZone*> FSansPolice;
-    std::vector<TxZone*> FSansTaille;
+    // The zones that name their font or size, in the order they were made,
+    // which is the order of the blocks and of their zones: few do.
+    std::vector<const TxZone*> FAvecPolice;
+    std::vector<const TxZone*> FAvecTaille;
     TxJetons FJetonsBloc;
     TxLotZones FLotZones;
     // The zones of the block being read, its room kept from one block to
@@ -682,12 +684,21 @@ std::unique_ptr<TxModele> TxLecteurModele::Lire()
     // A modele section may follow the blocks: the final defaults apply.
     // A zone is made with the usual defaults: most templates keep them.
     static const TxStyle Usuel;
-    if (FModele->PoliceParDefaut != Usuel.Police)
-        for (TxZone* z : FSansPolice)
-            z->Style.Police = FModele->PoliceParDefaut;
-    if (FModele->TailleParDefaut != Usuel.Taille)
-        for (TxZone* z : FSansTaille)
-            z->Style.Taille = FModele->TailleParDefaut;
+    const bool police = FModele->PoliceParDefaut != Usuel.Police, taille = FModele->TailleParDefaut != Usuel.Taille;
+    if (police || taille) {
+        size_t p = 0, t = 0;
+        for (const auto& b : FModele->Blocs)
+            for (const auto& z : b->Zones) {
+                if (p < FAvecPolice.size() && FAvecPolice[p] == z.get())
+                    ++p;
+                else if (police)
+                    z->Style.Police = FModele->PoliceParDefaut;
+                if (t < FAvecTaille.size() && FAvecTaille[t] == z.get())
+                    ++t;
+                else if (taille)
+                    z->Style.Taille = FModele->TailleParDefaut;
+            }
+    }
     return std::move(FModele);
 }
 
@@ -1078,10 +1089,10 @@ void TxLecteurModele::LireZone(const TxJetons& j, TxSorteZone sorte)
     }
     if (sorte == szFormule)
         z.Formule = LireCorps(QStringLiteral("Section jamais fermée par \"fin\""));
-    if (sansPolice)
-        FSansPolice.push_back(zone.get());
-    if (sansTaille)
-        FSansTaille.push_back(zone.get());
+    if (!sansPolice)
+        FAvecPolice.push_back(zone.get());
+    if (!sansTaille)
+        FAvecTaille.push_back(zone.get());
     FZones.push_back(std::move(zone));
 }
 

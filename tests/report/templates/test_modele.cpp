@@ -279,6 +279,32 @@ TEST(Modele, PolicesParDefautEnFinDeLecture)
     EXPECT_DOUBLE_EQ(z[1]->Style.Taille, 9);
     EXPECT_EQ(z[2]->Style.Police, QStringLiteral("Tahoma"));
     EXPECT_DOUBLE_EQ(z[2]->Style.Taille, 14);
+
+    // Over several blocks, the zones that name a font or a size keep theirs,
+    // whichever of the two defaults changes.
+    const QString blocs = QStringLiteral("bloc A\n  texte 0 0 1 1 \"a\" police Verdana\n  cadre 0 0 1 1\nfin\n"
+                                         "bloc B\n  texte 0 0 1 1 \"b\" taille 14\n  texte 0 0 1 1 \"c\"\nfin\nbloc C\nfin\n"
+                                         "bloc D\n  texte 0 0 1 1 \"d\" taille 7 police Courier\n  champ 0 0 1 1 L.C\nfin\n");
+    const struct {
+        const char* Modele;
+        const char* Polices[6];
+        double Tailles[6];
+    } cas[] = {{"", {"Verdana", "Arial", "Arial", "Arial", "Courier", "Arial"}, {10, 10, 14, 10, 7, 10}},
+               {"modele\n  police Tahoma\nfin\n", {"Verdana", "Tahoma", "Tahoma", "Tahoma", "Courier", "Tahoma"}, {10, 10, 14, 10, 7, 10}},
+               {"modele\n  police Arial 9\nfin\n", {"Verdana", "Arial", "Arial", "Arial", "Courier", "Arial"}, {9, 9, 14, 9, 7, 9}},
+               {"modele\n  police Tahoma 9\nfin\n", {"Verdana", "Tahoma", "Tahoma", "Tahoma", "Courier", "Tahoma"}, {9, 9, 14, 9, 7, 9}}};
+    for (const auto& c : cas) {
+        const auto r = LireModeleTexte(blocs + U(c.Modele));
+        std::vector<const TxZone*> zones;
+        for (const auto& b : r->Blocs)
+            for (const auto& zone : b->Zones)
+                zones.push_back(zone.get());
+        ASSERT_EQ(zones.size(), 6u);
+        for (size_t k = 0; k < zones.size(); ++k) {
+            EXPECT_EQ(zones[k]->Style.Police, U(c.Polices[k])) << c.Modele << k;
+            EXPECT_DOUBLE_EQ(zones[k]->Style.Taille, c.Tailles[k]) << c.Modele << k;
+        }
+    }
 }
 
 // Zones read together share their room: each one still lives and goes on
