@@ -3,14 +3,12 @@
 // script language, whose bodies it keeps as raw text.
 #include "report/templates/Modele.h"
 
-#include "report/language/Lexique.h"
 #include "report/language/TextesPartages.h"
 #include "report/language/Valeur.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
 #include <QStringView>
 
 #include <algorithm>
@@ -31,12 +29,6 @@
 namespace zov::report {
 
 namespace {
-
-// A line of the text, as a view into it, without its terminator: a body is
-// the stretch of the text between two lines, terminators included.
-struct TxLigneBrute {
-    QStringView Texte;
-};
 
 enum TxSorteJetonModele : uint8_t { sjMot, sjChaine };
 
@@ -81,11 +73,12 @@ public:
     }
 
     // The word's entry, or mInconnu; mNonCherche when the word holds a
-    // letter beyond ASCII and must be folded first. At most MotLePlusLong.
-    TxMot Chercher(const char16_t* t, size_t n) const
+    // letter beyond ASCII and must be folded first. At most MotLePlusLong;
+    // huit: eight characters can be read from t, whatever n.
+    TxMot Chercher(const char16_t* t, size_t n, bool huit = false) const
     {
         uint64_t a = 0, b = 0;
-        if (!Emballer(t, n, a, b))
+        if (!(huit ? EmballerHuit(t, n, a, b) : Emballer(t, n, a, b)))
             return mNonCherche;
         for (size_t k = Indice(a, b);; k = (k + 1) % Taille) {
             const TxCase& c = FCases[k];
@@ -110,20 +103,48 @@ private:
     // onto the 4 and 5 of A4 and A5, which Chercher tells apart.
     static constexpr bool Emballer(const char16_t* t, size_t n, uint64_t& a, uint64_t& b)
     {
-        uint64_t x = 0, y = uint64_t(n) << 56;
+        uint64_t x = 0;
         unsigned tous = 0;
         const size_t premiers = n < 8 ? n : 8;
         for (size_t i = 0; i < premiers; ++i) {
             tous |= t[i];
             x |= uint64_t(uint8_t(t[i] | 0x20)) << (8 * i);
         }
+        a = x;
+        return Reste(t, n, b) && tous < 0x80;
+    }
+    // The length and the letters after the eighth into b; false for a
+    // letter beyond ASCII among them.
+    static constexpr bool Reste(const char16_t* t, size_t n, uint64_t& b)
+    {
+        uint64_t y = uint64_t(n) << 56;
+        unsigned tous = 0;
         for (size_t i = 8; i < n; ++i) {
             tous |= t[i];
             y |= uint64_t(uint8_t(t[i] | 0x20)) << (8 * (i - 8));
         }
-        a = x;
         b = y;
         return tous < 0x80;
+    }
+    // The same, the first eight characters in one load: no loop whose end
+    // depends on the word.
+    static bool EmballerHuit(const char16_t* t, size_t n, uint64_t& a, uint64_t& b)
+    {
+#if defined(__SSE2__)
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
+        const size_t premiers = n < 8 ? n : 8;
+        // Two bits for each character beyond ASCII.
+        const unsigned ascii = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(short(0xFF80))), _mm_setzero_si128())));
+        if ((~ascii & ((1u << (2 * premiers)) - 1)) != 0)
+            return false;
+        uint64_t x = uint64_t(_mm_cvtsi128_si64(_mm_packus_epi16(v, v))) | 0x2020202020202020ull;
+        if (premiers < 8)
+            x &= (uint64_t(1) << (8 * premiers)) - 1;
+        a = x;
+        return Reste(t, n, b);
+#else
+        return Emballer(t, n, a, b);
+#endif
     }
     static constexpr size_t Indice(uint64_t a, uint64_t b) { return size_t(((a ^ (b * 0x9E3779B97F4A7C15ull)) * 0xFF51AFD7ED558CCDull) >> 56); }
     std::array<TxCase, Taille> FCases{};
@@ -142,13 +163,14 @@ constexpr TxTableMots Table;
 }
 
 // The word's entry, case and accents ignored; mInconnu for any other text.
-inline TxMot MotDe(QStringView v)
+// huit: eight characters can be read from the word's start.
+inline TxMot MotDe(QStringView v, bool huit)
 {
     const qsizetype n = v.size();
     // Folding gives one letter for one: a longer word is no keyword.
     if (n == 0 || n > MotLePlusLong)
         return mInconnu;
-    const TxMot m = Table.Chercher(reinterpret_cast<const char16_t*>(v.data()), size_t(n));
+    const TxMot m = Table.Chercher(reinterpret_cast<const char16_t*>(v.data()), size_t(n), huit);
     return m != mNonCherche ? m : MotAccentue(v);
 }
 
@@ -159,10 +181,12 @@ struct TxJetonModele {
     mutable TxMot Mot = mNonCherche; // found on first use
     QStringView Vue;
 
-    TxMot MotCle() const
+    // borne: the end of the text the view may lie in; the other texts a
+    // view lies in are followed by room for eight characters.
+    TxMot MotCle(const char16_t* borne) const
     {
         if (Mot == mNonCherche)
-            Mot = MotDe(Vue);
+            Mot = MotDe(Vue, uintptr_t(borne) - uintptr_t(Vue.data()) >= 8 * sizeof(char16_t));
         return Mot;
     }
 };
@@ -178,9 +202,11 @@ public:
     bool empty() const { return FJetons.empty(); }
     const TxJetonModele& operator[](size_t i) const { return FJetons[i]; }
     void Ajouter(TxSorteJetonModele sorte, QStringView vue) { FJetons.push_back(TxJetonModele{sorte, mNonCherche, vue}); }
-    // The text of a quoted text whose quotes were doubled.
+    // The text of a quoted text whose quotes were doubled, with room for
+    // eight characters after it (see MotCle).
     QStringView Garder(QString texte)
     {
+        texte.reserve(texte.size() + 8);
         FPropres.push_back(std::move(texte));
         return FPropres.back(); // a QString's characters stay where they are when it moves
     }
@@ -214,43 +240,52 @@ constexpr std::array<unsigned, NombreDeMots> SortesDesOptions = [] {
 }();
 
 
-// What ends or opens a token, for the ASCII characters; the others are
-// told apart by QChar::isSpace.
-enum TxClasse : uint8_t { clMot, clBlanc, clCommentaire, clCrochet, clGuillemet };
-constexpr auto Classes = [] {
-    std::array<TxClasse, 128> t{};
-    for (int c = 0; c < 128; ++c)
-        t[size_t(c)] = c == ' ' || (c >= 9 && c <= 13) ? clBlanc : c == ';' ? clCommentaire : c == '[' ? clCrochet : c == '"' ? clGuillemet : clMot;
+// What a character is to the tokens, for every code. Word characters
+// first: a word runs over the codes up to gCrochet but "[", which opens a
+// bracketed part. NUL, the controls that are no blank and the letters
+// beyond ASCII go on a word.
+enum TxGenre : uint8_t { gMot, gGuillemet, gCrochet, gEspace, gBlanc, gFin, gCommentaire };
+
+// The blanks beyond ASCII, as QChar::isSpace tells them (NEL, no-break
+// space and the Unicode separators); a test holds the two together.
+constexpr char16_t BlancsHorsAscii[] = {0x85,   0xA0,   0x1680, 0x2000, 0x2001, 0x2002, 0x2003, 0x2004, 0x2005, 0x2006,
+                                        0x2007, 0x2008, 0x2009, 0x200A, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000};
+
+// One entry a code, so that a character is told by one read and nothing
+// else; only the first 128 are touched by most templates.
+constexpr auto Genres = [] {
+    std::array<TxGenre, 0x10000> t{};
+    for (size_t c = 0; c < 128; ++c)
+        t[c] = c == ' '                           ? gEspace
+               : c == '\n' || c == '\r'           ? gFin
+               : (c >= 9 && c <= 13)              ? gBlanc
+               : c == ';'                         ? gCommentaire
+               : c == '['                         ? gCrochet
+               : c == '"'                         ? gGuillemet
+                                                  : gMot;
+    for (const char16_t c : BlancsHorsAscii)
+        t[c] = gBlanc;
     return t;
 }();
 
-// The ASCII characters that go on a word: neither blank, ";" nor "[".
-// NUL goes on a word too, but stops the quick loop: it ends the last line.
-constexpr auto DansMot = [] {
-    std::array<bool, 128> t{};
-    for (size_t c = 1; c < 128; ++c)
-        t[c] = Classes[c] == clMot || Classes[c] == clGuillemet;
-    return t;
-}();
-
-TxClasse ClasseDe(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u < 0x80)
-        return Classes[u];
-    return c.isSpace() ? clBlanc : clMot;
-}
+inline TxGenre GenreDe(char16_t c) { return Genres[c]; }
 
 // A line that closes a body: "fin" alone between blanks and control
 // characters, case and accents ignored, as MemeTexteSansAccents compares.
 bool EstFin(QStringView ligne)
 {
-    const QStringView v = RognerControles(ligne);
+    // RognerControles in place: every line of a body comes here.
+    const char16_t* c = reinterpret_cast<const char16_t*>(ligne.data());
+    const char16_t* f = c + ligne.size();
+    while (c < f && *c <= u' ')
+        ++c;
+    while (f > c && f[-1] <= u' ')
+        --f;
     // A letter folds to one letter: a word of another length is never it.
     // Most lines of a body are told apart here.
-    if (v.size() != 3)
+    if (f - c != 3)
         return false;
-    const char16_t* c = reinterpret_cast<const char16_t*>(v.data());
+    const QStringView v(c, 3);
     if (c[0] < 0x80 && c[1] < 0x80 && c[2] < 0x80)
         return (c[0] | 0x20) == u'f' && (c[1] | 0x20) == u'i' && (c[2] | 0x20) == u'n';
     return MemeTexteSansAccents(v, u"fin");
@@ -273,58 +308,87 @@ QStringView Extension(QStringView v)
     return {};
 }
 
-// The bits set, in a few operations: the baseline x86-64 has no popcount
-// instruction, and std::popcount would call the library.
-inline size_t Compte(uint32_t x)
+// The first line feed or carriage return from p on, eight characters a load
+// while they lie before fin; the text ends with one, which stops the scan.
+const char16_t* FinDeLigne(const char16_t* p, const char16_t* fin)
 {
-    x -= (x >> 1) & 0x55555555u;
-    x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
-    x = (x + (x >> 4)) & 0x0F0F0F0Fu;
-    return (x * 0x01010101u) >> 24;
-}
-
-// The places of the line feeds and carriage returns of t, in order, into
-// fins. Thirty-two characters at a time, with no branch that depends on
-// where the lines end: a template is thousands of lines of uneven lengths.
-void FinsDeLignes(const char16_t* t, qsizetype n, std::vector<qsizetype>& fins)
-{
-    fins.resize(size_t(n / 40 + 64));
-    size_t k = 0;
-    qsizetype i = 0;
 #if defined(__SSE2__)
     const __m128i lf = _mm_set1_epi16(u'\n'), cr = _mm_set1_epi16(u'\r');
-    const auto fin = [&](qsizetype p) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + p));
-        return _mm_or_si128(_mm_cmpeq_epi16(v, lf), _mm_cmpeq_epi16(v, cr));
-    };
-    for (; i + 32 <= n; i += 32) {
-        // A bit a character.
-        uint32_t bits = uint32_t(_mm_movemask_epi8(_mm_packs_epi16(fin(i), fin(i + 8))))
-                        | uint32_t(_mm_movemask_epi8(_mm_packs_epi16(fin(i + 16), fin(i + 24)))) << 16;
-        if (k + 32 > fins.size())
-            fins.resize(fins.size() * 2);
-        // Four places written whatever the count; the rare fifth and more
-        // in a loop. A place written past the count is overwritten later.
-        qsizetype* const f = fins.data() + k;
-        k += Compte(bits);
-        for (int r = 0; r < 4; ++r) {
-            f[r] = i + std::countr_zero(bits);
-            bits &= bits - 1;
-        }
-        for (int r = 4; bits != 0; ++r) {
-            f[r] = i + std::countr_zero(bits);
-            bits &= bits - 1;
-        }
+    for (; fin - p >= 8; p += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const unsigned m = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, lf), _mm_cmpeq_epi16(v, cr))));
+        if (m != 0)
+            return p + std::countr_zero(m) / 2;
     }
+#else
+    (void)fin;
 #endif
-    for (; i < n; ++i)
-        if (t[i] == u'\n' || t[i] == u'\r') {
-            if (k == fins.size())
-                fins.resize(fins.size() * 2);
-            fins[k++] = i;
-        }
-    fins.resize(k);
+    while (*p != u'\n' && *p != u'\r')
+        ++p;
+    return p;
 }
+
+// The names of the blocks read whole, as TxModele::Bloc compares them: by
+// the hash of the folded name, then against the block's own name. Nothing
+// is made for a name but its folded copy, in a buffer kept.
+class TxNomsBlocs {
+public:
+    // The hash of the name folded by SansAccents: an ASCII name folds to
+    // its small letters, in place.
+    uint32_t Hache(QStringView nom)
+    {
+        const char16_t* const c = reinterpret_cast<const char16_t*>(nom.data());
+        const qsizetype n = nom.size();
+        for (qsizetype i = 0; i < n; ++i)
+            if (c[i] >= 0x80) {
+                FCle = SansAccents(nom.toString());
+                return Hacher(FCle);
+            }
+        FCle.resize(n);
+        char16_t* const d = reinterpret_cast<char16_t*>(FCle.data());
+        for (qsizetype i = 0; i < n; ++i)
+            d[i] = c[i] >= u'A' && c[i] <= u'Z' ? char16_t(c[i] | 0x20) : c[i];
+        return Hacher(FCle);
+    }
+    bool Contient(uint32_t h, QStringView nom, const std::vector<std::unique_ptr<TxBloc>>& blocs) const
+    {
+        const size_t masque = FCases.size() - 1;
+        if (!FCases.empty())
+            for (size_t i = h & masque; FCases[i] != 0; i = (i + 1) & masque)
+                if (uint32_t(FCases[i] >> 32) == h && MemeTexteSansAccents(nom, blocs[uint32_t(FCases[i]) - 1]->Nom))
+                    return true;
+        return false;
+    }
+    // The block of that rank, named with that hash.
+    void Ajouter(uint32_t h, size_t rang)
+    {
+        if ((FNombre + 1) * 2 > FCases.size()) {
+            std::vector<uint64_t> anciennes(FCases.empty() ? 64 : 2 * FCases.size(), 0);
+            anciennes.swap(FCases);
+            for (const uint64_t c : anciennes)
+                if (c != 0)
+                    Placer(c);
+        }
+        Placer(uint64_t(h) << 32 | uint64_t(rang + 1));
+        ++FNombre;
+    }
+
+private:
+    // Names often differ by their last characters only (B1, B2…): Qt's
+    // hash mixes every character.
+    static uint32_t Hacher(const QString& cle) { return uint32_t(qHash(QStringView(cle), size_t(0))); }
+    void Placer(uint64_t c)
+    {
+        const size_t masque = FCases.size() - 1;
+        size_t i = uint32_t(c >> 32) & masque;
+        while (FCases[i] != 0)
+            i = (i + 1) & masque;
+        FCases[i] = c;
+    }
+    QString FCle; // the last folded name, its room kept
+    std::vector<uint64_t> FCases; // hash above, rank plus one below; 0 when free
+    size_t FNombre = 0;
+};
 
 class TxLecteurModele {
 public:
@@ -333,8 +397,25 @@ public:
 
 private:
     [[noreturn]] void Erreur(const QString& message) const;
-    void Jetons(qsizetype ligne, TxJetons& jetons) const;
-    static bool EstMot(const TxJetonModele& j, TxMot mot) { return j.Sorte == sjMot && j.MotCle() == mot; }
+    // The current line's tokens; the next line's start is then known.
+    void Jetons(TxJetons& jetons);
+    // Onto the next line; false past the last one.
+    bool Avancer()
+    {
+        FLigne = FSuivante;
+        ++FCourante;
+        return FLigne < FFin;
+    }
+    // Past the terminator at fin, a CR LF pair being one.
+    const char16_t* Apres(const char16_t* fin) const { return fin + (fin[0] == u'\r' && fin + 1 < FFin && fin[1] == u'\n' ? 2 : 1); }
+    // Back before the first line.
+    void AuDebut()
+    {
+        FSuivante = FDebut;
+        FCourante = -1;
+    }
+    [[gnu::always_inline]] bool EstMot(const TxJetonModele& j, TxMot mot) const { return j.Sorte == sjMot && Mot(j) == mot; }
+    TxMot Mot(const TxJetonModele& j) const { return j.MotCle(FFin); }
     // A text the model keeps: one per distinct text of the template, shared.
     QString Texte(QStringView v);
     QString Texte(const TxJetonModele& j) { return Texte(j.Vue); }
@@ -345,50 +426,45 @@ private:
     void LireEnTete();
     void LireSectionModele();
     void LireBloc(const TxJetons& ouverture);
-    void LireZone(TxBloc& bloc, const TxJetons& j, TxSorteZone sorte);
+    void LireZone(const TxJetons& j, TxSorteZone sorte);
     void LireReference(TxZone& zone, const TxJetonModele& j);
     QString LireCorps(const QString& messageNonFerme);
 
     QString FNom;
+    // Lines are read in order, from the text itself: it ends with a line
+    // end, which stops every scan of a line without a bound.
     QString FTexte;
-    QString FDerniere; // the last line, when no line end follows it
-    std::vector<TxLigneBrute> FLignes;
-    QSet<QString> FNomsBlocs; // folded, as TxModele::Bloc compares them
+    const char16_t* FDebut = nullptr; // past a byte-order mark
+    const char16_t* FFin = nullptr;
+    const char16_t* FLigne = nullptr; // the current line's start
+    const char16_t* FSuivante = nullptr; // the next one's, once known
+    TxNomsBlocs FNomsBlocs;
     struct TxRien {};
     TxTextesPartages<TxRien> FTextes;
-    qsizetype FCourante = 0;
+    qsizetype FCourante = -1; // the current line's index
     std::unique_ptr<TxModele> FModele;
-    std::vector<TxZone*> FSansPolice;
-    std::vector<TxZone*> FSansTaille;
+    // The zones that name their font or size, in the order they were made,
+    // which is the order of the blocks and of their zones: few do.
+    std::vector<const TxZone*> FAvecPolice;
+    std::vector<const TxZone*> FAvecTaille;
     TxJetons FJetonsBloc;
     TxLotZones FLotZones;
+    // The zones of the block being read, its room kept from one block to
+    // the next: each block gets them in one allocation of the right size.
+    std::vector<std::unique_ptr<TxZone>> FZones;
 };
 
 TxLecteurModele::TxLecteurModele(const QString& nom, const QString& texte) : FNom(nom), FTexte(texte)
 {
-    const QStringView t(FTexte);
-    qsizetype debut = 0;
-    const qsizetype n = t.size();
-    if (n > 0 && t[0] == QChar(0xFEFF))
-        debut = 1;
-    const char16_t* const c = reinterpret_cast<const char16_t*>(t.data());
-    std::vector<qsizetype> fins;
-    FinsDeLignes(c, n, fins);
-    FLignes.reserve(fins.size() + 1);
-    for (const qsizetype fin : fins) {
-        // The line feed of a CR LF pair, already passed over.
-        if (fin < debut)
-            continue;
-        FLignes.push_back({QStringView(c + debut, fin - debut)});
-        debut = fin + (c[fin] == u'\r' && fin + 1 < n && c[fin + 1] == u'\n' ? 2 : 1);
-    }
-    // Every line is followed by its terminator, which stops the scans of
-    // Jetons without a bound; the last line of a text without a final line
-    // end is copied, its NUL terminator doing that.
-    if (debut < n) {
-        FDerniere = t.mid(debut).toString();
-        FLignes.push_back({FDerniere});
-    }
+    // Read through the caller's text: FTexte shares it, untouched.
+    const qsizetype debut = !texte.isEmpty() && texte.front() == QChar(0xFEFF) ? 1 : 0;
+    // The last line of a text without a final line end gets one: the lines
+    // stay the same. A copy, but such texts are rare.
+    if (texte.size() > debut && texte.back() != u'\n' && texte.back() != u'\r')
+        FTexte.append(u'\n');
+    FDebut = reinterpret_cast<const char16_t*>(FTexte.constData()) + debut;
+    FFin = reinterpret_cast<const char16_t*>(FTexte.constData()) + std::max(FTexte.size(), debut);
+    AuDebut();
 }
 
 void TxLecteurModele::Erreur(const QString& message) const
@@ -399,70 +475,76 @@ void TxLecteurModele::Erreur(const QString& message) const
 QString TxLecteurModele::Texte(QStringView v) { return FTextes.Trouver(v).Texte; }
 
 // Into the caller's array, which keeps its room from one line to the next.
-void TxLecteurModele::Jetons(qsizetype indice, TxJetons& jetons) const
+void TxLecteurModele::Jetons(TxJetons& jetons)
 {
     jetons.clear();
-    const QStringView t = FLignes[size_t(indice)].Texte;
-    const char16_t* const c = reinterpret_cast<const char16_t*>(t.data());
-    const qsizetype n = t.size();
+    const char16_t* const c = FLigne;
+    const auto finDeLigne = [](char16_t u) { return u == u'\n' || u == u'\r'; };
     qsizetype i = 0;
-    while (i < n) {
+    // The genre of c[i], carried from one token to the next.
+    TxGenre genre = GenreDe(c[0]);
+    for (;;) {
         // Columns are aligned with runs of spaces; the line's terminator
         // ends the run.
-        if (c[i] == u' ') {
+        if (genre == gEspace) {
             for (++i; c[i] == u' ';)
                 ++i;
+            genre = GenreDe(c[i]);
             continue;
         }
-        const TxClasse classe = ClasseDe(t[i]);
-        if (classe == clBlanc) {
-            ++i;
+        if (genre == gMot || genre == gCrochet) {
+            const qsizetype debut = i;
+            for (;;) {
+                // The characters of a word, in one tight loop, quotes
+                // included; the line's terminator is not one.
+                if (genre <= gGuillemet)
+                    do
+                        genre = GenreDe(c[++i]);
+                    while (genre <= gGuillemet);
+                if (genre != gCrochet)
+                    break;
+                // Up to the "]" on the same line.
+                qsizetype f = i + 1;
+                while (c[f] != u']' && !finDeLigne(c[f]))
+                    ++f;
+                if (c[f] != u']')
+                    Erreur(QStringLiteral("Crochet non fermé"));
+                i = f + 1;
+                genre = GenreDe(c[i]);
+            }
+            jetons.Ajouter(sjMot, QStringView(c + debut, i - debut));
             continue;
         }
-        if (classe == clCommentaire)
-            break;
-        if (classe == clGuillemet) {
+        if (genre == gGuillemet) {
             const qsizetype debut = ++i;
             bool double_ = false;
             for (;; ++i) {
-                if (i >= n)
+                if (finDeLigne(c[i]))
                     Erreur(QStringLiteral("Chaîne non fermée"));
-                if (t[i] != u'"')
+                if (c[i] != u'"')
                     continue;
-                if (i + 1 < n && t[i + 1] == u'"') {
+                // The line's terminator follows: the next character is there.
+                if (c[i + 1] == u'"') {
                     double_ = true;
                     ++i;
                     continue;
                 }
                 break;
             }
-            const QStringView vue = t.mid(debut, i - debut);
+            const QStringView vue(c + debut, i - debut);
             jetons.Ajouter(sjChaine, double_ ? jetons.Garder(vue.toString().replace(QStringLiteral("\"\""), QStringLiteral("\""))) : vue);
-            ++i;
-        } else {
-            const qsizetype debut = i;
-            for (; i < n;) {
-                // The plain characters of a word, in one tight loop; the
-                // line's terminator is not one.
-                while (c[i] < 0x80 && DansMot[c[i]])
-                    ++i;
-                if (i == n)
-                    break;
-                const TxClasse k = ClasseDe(t[i]);
-                if (k == clMot || k == clGuillemet) {
-                    ++i;
-                } else if (k == clCrochet) {
-                    const qsizetype fin = Position(t.mid(i + 1), u']');
-                    if (fin < 0)
-                        Erreur(QStringLiteral("Crochet non fermé"));
-                    i += fin + 2;
-                } else {
-                    break;
-                }
-            }
-            jetons.Ajouter(sjMot, QStringView(c + debut, i - debut));
+            genre = GenreDe(c[++i]);
+            continue;
         }
+        if (genre == gBlanc) {
+            genre = GenreDe(c[++i]);
+            continue;
+        }
+        if (genre == gCommentaire)
+            i = FinDeLigne(c + i, FFin) - c;
+        break;
     }
+    FSuivante = Apres(c + i);
 }
 
 // Sign, digits, one "." or ",", optional exponent; never hex, inf or nan,
@@ -475,6 +557,17 @@ inline double TxLecteurModele::Mesure(const TxJetonModele& j, const char* quoi) 
     if (j.Sorte == sjMot && n > 0 && n <= 16) {
         const char16_t* p = reinterpret_cast<const char16_t*>(j.Vue.data());
         const char16_t* const fin = p + n;
+        {
+            // Whole measures first, the most common, in the least work: a
+            // word is never followed by a digit on its line, which ends
+            // the loop at the word's end.
+            uint64_t entier = 0;
+            const char16_t* q = p;
+            for (unsigned d; (d = unsigned(*q - u'0')) < 10u; ++q)
+                entier = entier * 10 + d;
+            if (q == fin && n <= 15)
+                return double(entier);
+        }
         const bool moins = *p == u'-';
         p += moins || *p == u'+';
         const char16_t* const chiffres = p;
@@ -570,8 +663,9 @@ std::unique_ptr<TxModele> TxLecteurModele::Lire()
     LireEnTete();
     bool script = false;
     TxJetons j;
-    for (FCourante = 0; FCourante < qsizetype(FLignes.size()); ++FCourante) {
-        Jetons(FCourante, j);
+    AuDebut();
+    while (Avancer()) {
+        Jetons(j);
         if (j.empty())
             continue;
         if (EstMot(j[0], mModele)) {
@@ -590,24 +684,36 @@ std::unique_ptr<TxModele> TxLecteurModele::Lire()
     // A modele section may follow the blocks: the final defaults apply.
     // A zone is made with the usual defaults: most templates keep them.
     static const TxStyle Usuel;
-    if (FModele->PoliceParDefaut != Usuel.Police)
-        for (TxZone* z : FSansPolice)
-            z->Style.Police = FModele->PoliceParDefaut;
-    if (FModele->TailleParDefaut != Usuel.Taille)
-        for (TxZone* z : FSansTaille)
-            z->Style.Taille = FModele->TailleParDefaut;
+    const bool police = FModele->PoliceParDefaut != Usuel.Police, taille = FModele->TailleParDefaut != Usuel.Taille;
+    if (police || taille) {
+        size_t p = 0, t = 0;
+        for (const auto& b : FModele->Blocs)
+            for (const auto& z : b->Zones) {
+                if (p < FAvecPolice.size() && FAvecPolice[p] == z.get())
+                    ++p;
+                else if (police)
+                    z->Style.Police = FModele->PoliceParDefaut;
+                if (t < FAvecTaille.size() && FAvecTaille[t] == z.get())
+                    ++t;
+                else if (taille)
+                    z->Style.Taille = FModele->TailleParDefaut;
+            }
+    }
     return std::move(FModele);
 }
 
 void TxLecteurModele::LireEnTete()
 {
-    for (const TxLigneBrute& l : FLignes) {
-        const QStringView t = l.Texte.trimmed();
+    for (const char16_t* p = FDebut; p < FFin;) {
+        const char16_t* const fin = FinDeLigne(p, FFin);
+        const QStringView l(p, fin - p);
+        p = Apres(fin);
+        const QStringView t = l.trimmed();
         if (t.isEmpty())
             continue;
         if (!t.startsWith(u';'))
             break;
-        FModele->EnTete << l.Texte.toString();
+        FModele->EnTete << l.toString();
     }
 }
 
@@ -616,13 +722,13 @@ void TxLecteurModele::LireSectionModele()
     TxModele& m = *FModele;
     const qsizetype ouverture = FCourante;
     TxJetons j;
-    for (++FCourante; FCourante < qsizetype(FLignes.size()); ++FCourante) {
-        Jetons(FCourante, j);
+    while (Avancer()) {
+        Jetons(j);
         if (j.empty())
             continue;
         const size_t n = j.size();
         const TxJetonModele& mot = j[0];
-        const TxMot cle = mot.Sorte == sjMot ? mot.MotCle() : mInconnu;
+        const TxMot cle = mot.Sorte == sjMot ? Mot(mot) : mInconnu;
         if (cle == mFin && n == 1)
             return;
         switch (cle) {
@@ -715,29 +821,30 @@ void TxLecteurModele::LireBloc(const TxJetons& ouverture)
 {
     if (ouverture.size() != 2)
         Erreur(QStringLiteral("bloc attend un nom (entre guillemets s'il contient un espace)"));
-    const QString nom = Texte(ouverture[1]);
-    const QString cle = SansAccents(nom);
-    if (FNomsBlocs.contains(cle))
+    // Names are unique, so not shared with the other texts.
+    const QString nom = ouverture[1].Vue.toString();
+    const uint32_t hache = FNomsBlocs.Hache(ouverture[1].Vue);
+    if (FNomsBlocs.Contient(hache, ouverture[1].Vue, FModele->Blocs))
         Erreur(QStringLiteral("Bloc \"%1\" déjà défini").arg(nom));
     auto bloc = std::make_unique<TxBloc>();
     bloc->Nom = nom;
-    bloc->Zones.reserve(8);
+    FZones.clear();
     const qsizetype debut = FCourante;
     TxJetons& j = FJetonsBloc; // its room kept from one block to the next
-    for (++FCourante; FCourante < qsizetype(FLignes.size()); ++FCourante) {
-        Jetons(FCourante, j);
+    while (Avancer()) {
+        Jetons(j);
         if (j.empty())
             continue;
         // The zone kind is compared by its text, quoted or not.
-        const TxMot sorte = j[0].MotCle();
+        const TxMot sorte = Mot(j[0]);
         switch (sorte) {
-        case mTexte: LireZone(*bloc, j, szTexte); continue;
-        case mChamp: LireZone(*bloc, j, szChamp); continue;
-        case mFormule: LireZone(*bloc, j, szFormule); continue;
-        case mLigne: LireZone(*bloc, j, szLigne); continue;
-        case mCadre: LireZone(*bloc, j, szCadre); continue;
-        case mImage: LireZone(*bloc, j, szImage); continue;
-        case mCodeBarre: LireZone(*bloc, j, szCodeBarre); continue;
+        case mTexte: LireZone(j, szTexte); continue;
+        case mChamp: LireZone(j, szChamp); continue;
+        case mFormule: LireZone(j, szFormule); continue;
+        case mLigne: LireZone(j, szLigne); continue;
+        case mCadre: LireZone(j, szCadre); continue;
+        case mImage: LireZone(j, szImage); continue;
+        case mCodeBarre: LireZone(j, szCodeBarre); continue;
         default: break;
         }
         if (EstMot(j[0], mHauteur)) {
@@ -766,8 +873,10 @@ void TxLecteurModele::LireBloc(const TxJetons& ouverture)
             continue;
         }
         if (EstMot(j[0], mFin) && j.size() == 1) {
-            FNomsBlocs.insert(cle);
+            bloc->Zones.assign(std::make_move_iterator(FZones.begin()), std::make_move_iterator(FZones.end()));
+            FZones.clear();
             FModele->Blocs.push_back(std::move(bloc));
+            FNomsBlocs.Ajouter(hache, FModele->Blocs.size() - 1);
             return;
         }
         Erreur(QStringLiteral("Mot-clé inconnu dans un bloc : \"%1\"").arg(j[0].Vue.toString()));
@@ -776,9 +885,10 @@ void TxLecteurModele::LireBloc(const TxJetons& ouverture)
     Erreur(QStringLiteral("Bloc \"%1\" jamais fermé par \"fin\"").arg(nom));
 }
 
-void TxLecteurModele::LireZone(TxBloc& bloc, const TxJetons& j, TxSorteZone sorte)
+void TxLecteurModele::LireZone(const TxJetons& j, TxSorteZone sorte)
 {
-    if (j.size() < 5)
+    const size_t n = j.size();
+    if (n < 5)
         Erreur(QStringLiteral("%1 attend quatre mesures").arg(j[0].Vue.toString()));
     auto zone = FLotZones.Nouvelle();
     TxZone& z = *zone;
@@ -799,20 +909,20 @@ void TxLecteurModele::LireZone(TxBloc& bloc, const TxJetons& j, TxSorteZone sort
     size_t options = 5;
     switch (sorte) {
     case szTexte:
-        if (j.size() < 6 || j[5].Sorte != sjChaine)
+        if (n < 6 || j[5].Sorte != sjChaine)
             Erreur(QStringLiteral("texte attend une chaîne entre guillemets après les mesures"));
         z.Texte = Texte(j[5]);
         options = 6;
         break;
     case szChamp:
     case szCodeBarre:
-        if (j.size() < 6)
+        if (n < 6)
             Erreur(QStringLiteral("%1 attend une référence de champ après les mesures").arg(j[0].Vue.toString()));
         LireReference(z, j[5]);
         options = 6;
         break;
     case szImage:
-        if (j.size() < 6)
+        if (n < 6)
             Erreur(QStringLiteral("image attend un nom de fichier entre guillemets ou une référence de champ après les mesures"));
         if (j[5].Sorte == sjChaine) {
             z.Fichier = Texte(j[5]);
@@ -832,14 +942,14 @@ void TxLecteurModele::LireZone(TxBloc& bloc, const TxJetons& j, TxSorteZone sort
         break;
     }
     // Options, left to right; a later one overrides an earlier one.
-    for (size_t k = options; k < j.size(); ++k) {
+    for (size_t k = options; k < n; ++k) {
         const TxJetonModele& o = j[k];
         const auto valeur = [&]() -> const TxJetonModele& {
-            if (k + 1 >= j.size())
+            if (k + 1 >= n)
                 Erreur(QStringLiteral("%1 attend une valeur").arg(o.Vue.toString()));
             return j[++k];
         };
-        const TxMot option = o.Sorte == sjMot ? o.MotCle() : mInconnu;
+        const TxMot option = o.Sorte == sjMot ? Mot(o) : mInconnu;
         if (option < 0 || !(SortesDesOptions[size_t(option)] & Bit(sorte)))
             Erreur(QStringLiteral("Option inconnue \"%1\"").arg(o.Vue.toString()));
         switch (option) {
@@ -969,7 +1079,7 @@ void TxLecteurModele::LireZone(TxBloc& bloc, const TxJetons& j, TxSorteZone sort
             };
             if (!bord(v))
                 Erreur(QStringLiteral("ouvert attend haut, bas ou haut bas, pas \"%1\"").arg(v.Vue.toString()));
-            while (k + 1 < j.size() && bord(j[k + 1]))
+            while (k + 1 < n && bord(j[k + 1]))
                 ++k;
             break;
         }
@@ -979,11 +1089,11 @@ void TxLecteurModele::LireZone(TxBloc& bloc, const TxJetons& j, TxSorteZone sort
     }
     if (sorte == szFormule)
         z.Formule = LireCorps(QStringLiteral("Section jamais fermée par \"fin\""));
-    if (sansPolice)
-        FSansPolice.push_back(zone.get());
-    if (sansTaille)
-        FSansTaille.push_back(zone.get());
-    bloc.Zones.push_back(std::move(zone));
+    if (!sansPolice)
+        FAvecPolice.push_back(zone.get());
+    if (!sansTaille)
+        FAvecTaille.push_back(zone.get());
+    FZones.push_back(std::move(zone));
 }
 
 void TxLecteurModele::LireReference(TxZone& z, const TxJetonModele& j)
@@ -1034,16 +1144,19 @@ void TxLecteurModele::LireReference(TxZone& z, const TxJetonModele& j)
 QString TxLecteurModele::LireCorps(const QString& messageNonFerme)
 {
     const qsizetype ouverture = FCourante;
-    for (++FCourante; FCourante < qsizetype(FLignes.size()); ++FCourante) {
-        const TxLigneBrute& l = FLignes[size_t(FCourante)];
-        if (!EstFin(l.Texte))
+    const char16_t* const debut = FSuivante;
+    const char16_t* fin = debut; // of the last line before the closing one
+    while (Avancer()) {
+        const char16_t* const f = FinDeLigne(FLigne, FFin);
+        FSuivante = Apres(f);
+        if (!EstFin(QStringView(FLigne, f - FLigne))) {
+            fin = f;
             continue;
+        }
         if (FCourante == ouverture + 1)
             return QString();
         // One copy of the stretch, in place of one append per line.
-        const QStringView premiere = FLignes[size_t(ouverture + 1)].Texte, derniere = FLignes[size_t(FCourante - 1)].Texte;
-        const QStringView corps(premiere.data(), derniere.data() + derniere.size());
-        return corps.isEmpty() ? QString() : corps.toString();
+        return fin == debut ? QString() : QStringView(debut, fin - debut).toString();
     }
     FCourante = ouverture;
     Erreur(messageNonFerme);

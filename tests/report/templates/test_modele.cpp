@@ -65,6 +65,9 @@ TEST(Modele, Erreurs)
         {"x\n", "Ligne 1 : Mot-clé inconnu hors section : \"x\" (modele, bloc, script attendus) (essai.modele)"},
         {"bloc\nfin", "Ligne 1 : bloc attend un nom (entre guillemets s'il contient un espace) (essai.modele)"},
         {"bloc A\nfin\nbloc a\nfin", "Ligne 3 : Bloc \"a\" déjà défini (essai.modele)"},
+        {"bloc \"Été\"\nfin\nbloc ETE\nfin", "Ligne 3 : Bloc \"ETE\" déjà défini (essai.modele)"},
+        {"bloc Ete\nfin\nbloc B\nfin\nbloc \"été\"\nfin", "Ligne 5 : Bloc \"été\" déjà défini (essai.modele)"},
+        {"bloc \"Œil\"\nfin\nbloc \"œIL\"\nfin", "Ligne 3 : Bloc \"œIL\" déjà défini (essai.modele)"},
         {"bloc B\n  hauteur\nfin", "Ligne 2 : hauteur attend une mesure (essai.modele)"},
         {"bloc B\n  hauteur 1e999\nfin", "Ligne 2 : Mesure attendue pour hauteur, trouvé \"1e999\" (essai.modele)"},
         {"bloc B\n  attributs C X\nfin", "Ligne 2 : Attribut inconnu \"X\" (C, SAV, SAP, B, V) (essai.modele)"},
@@ -118,7 +121,8 @@ TEST(Modele, MesuresExactes)
     } cas[] = {{"0.1", "0.1"},   {"2,5", "2.5"},       {"-0.3", "-0.3"},  {"+12.75", "12.75"},
                {".5", ".5"},     {"7.", "7."},         {"1e2", "1e2"},    {"123456789012345", "123456789012345"},
                {"1234567890123456.7", "1234567890123456.7"}, {"0.0000000000000001", "0.0000000000000001"},
-               {"0.00000000000000001", "0.00000000000000001"}};
+               {"0.00000000000000001", "0.00000000000000001"}, {"0", "0"}, {"007", "007"}, {"999999999999999", "999999999999999"},
+               {"1234567890123456", "1234567890123456"}, {"9007199254740993", "9007199254740993"}};
     for (const auto& c : cas) {
         const auto m = Zones((std::string("  hauteur ") + c.Ecrit).c_str());
         double attendu = 0;
@@ -248,6 +252,19 @@ TEST(Modele, CaracteresEnBordDeLigne)
                   QStringLiteral("Ligne 2 : Format de page inconnu \"%1\"").arg(page));
     }
     EXPECT_DOUBLE_EQ(LireModeleTexte(QStringLiteral("modele\n  page a5\nfin"))->LargeurPage, 148);
+
+    // Keywords in the last characters of a text with nothing after it, and
+    // in a quoted text made single: found as anywhere else.
+    static const char16_t auBout[] = u"bloc B\n  \"TEXTE\" 0 0 1 1 \"t\"\n  ligne 1 2 3 4\nFIN\n";
+    const auto m = LireModeleTexte(QString::fromRawData(reinterpret_cast<const QChar*>(auBout), qsizetype(std::size(auBout) - 1)));
+    ASSERT_EQ(m->Blocs.size(), 1u);
+    ASSERT_EQ(m->Blocs[0]->Zones.size(), 2u);
+    EXPECT_EQ(m->Blocs[0]->Zones[0]->Sorte, szTexte);
+    EXPECT_EQ(m->Blocs[0]->Zones[1]->Sorte, szLigne);
+    EXPECT_EQ(Refus<ExReport>([&] { LireModeleTexte(QStringLiteral("bloc B\n  \"te\"\"xte\" 0 0 1 1\nfin")); }),
+              QStringLiteral("Ligne 2 : Mot-clé inconnu dans un bloc : \"te\"xte\""));
+    EXPECT_EQ(Refus<ExReport>([&] { LireModeleTexte(QStringLiteral("bloc B\n  \"\"\"\"\nfin\n")); }),
+              QStringLiteral("Ligne 2 : Mot-clé inconnu dans un bloc : \"\"\""));
 }
 
 TEST(Modele, PolicesParDefautEnFinDeLecture)
@@ -262,6 +279,32 @@ TEST(Modele, PolicesParDefautEnFinDeLecture)
     EXPECT_DOUBLE_EQ(z[1]->Style.Taille, 9);
     EXPECT_EQ(z[2]->Style.Police, QStringLiteral("Tahoma"));
     EXPECT_DOUBLE_EQ(z[2]->Style.Taille, 14);
+
+    // Over several blocks, the zones that name a font or a size keep theirs,
+    // whichever of the two defaults changes.
+    const QString blocs = QStringLiteral("bloc A\n  texte 0 0 1 1 \"a\" police Verdana\n  cadre 0 0 1 1\nfin\n"
+                                         "bloc B\n  texte 0 0 1 1 \"b\" taille 14\n  texte 0 0 1 1 \"c\"\nfin\nbloc C\nfin\n"
+                                         "bloc D\n  texte 0 0 1 1 \"d\" taille 7 police Courier\n  champ 0 0 1 1 L.C\nfin\n");
+    const struct {
+        const char* Modele;
+        const char* Polices[6];
+        double Tailles[6];
+    } cas[] = {{"", {"Verdana", "Arial", "Arial", "Arial", "Courier", "Arial"}, {10, 10, 14, 10, 7, 10}},
+               {"modele\n  police Tahoma\nfin\n", {"Verdana", "Tahoma", "Tahoma", "Tahoma", "Courier", "Tahoma"}, {10, 10, 14, 10, 7, 10}},
+               {"modele\n  police Arial 9\nfin\n", {"Verdana", "Arial", "Arial", "Arial", "Courier", "Arial"}, {9, 9, 14, 9, 7, 9}},
+               {"modele\n  police Tahoma 9\nfin\n", {"Verdana", "Tahoma", "Tahoma", "Tahoma", "Courier", "Tahoma"}, {9, 9, 14, 9, 7, 9}}};
+    for (const auto& c : cas) {
+        const auto r = LireModeleTexte(blocs + U(c.Modele));
+        std::vector<const TxZone*> zones;
+        for (const auto& b : r->Blocs)
+            for (const auto& zone : b->Zones)
+                zones.push_back(zone.get());
+        ASSERT_EQ(zones.size(), 6u);
+        for (size_t k = 0; k < zones.size(); ++k) {
+            EXPECT_EQ(zones[k]->Style.Police, U(c.Polices[k])) << c.Modele << k;
+            EXPECT_DOUBLE_EQ(zones[k]->Style.Taille, c.Tailles[k]) << c.Modele << k;
+        }
+    }
 }
 
 // Zones read together share their room: each one still lives and goes on
@@ -344,6 +387,76 @@ TEST(Modele, FinsDeLignesEnToutePlace)
             EXPECT_EQ(Refus<ExReport>([&] { LireModeleTexte(texte + u'x'); }),
                       QStringLiteral("Ligne %1 : Mot-clé inconnu hors section : \"x\" (modele, bloc, script attendus)").arg(lignes + 1));
         }
+}
+
+// An LF then a CR are two line ends, a CR LF pair one; a byte-order mark
+// is no character of the first line.
+TEST(Modele, FinsDeLignesMelees)
+{
+    const struct {
+        const char16_t* Texte;
+        int Ligne; // of the unknown word "x"
+    } cas[] = {{u"\n\rx", 3},          {u"\r\rx\n", 3},      {u"\r\n\r\nx", 3},     {u"\n\r\n\rx\r", 4},
+               {u"\xFEFF\r\nx", 2},    {u"\xFEFFx", 1},        {u"\xFEFF  x  ; y", 1}, {u"; a\r\n\r\n\n\r ; b\rx", 6},
+               {u"bloc B\r\n  formule 0 0 1 1\n\r  fin\rfin\n\rx", 7}};
+    for (const auto& c : cas) {
+        const QString texte = QString::fromUtf16(c.Texte);
+        EXPECT_EQ(Refus<ExReport>([&] { LireModeleTexte(texte); }),
+                  QStringLiteral("Ligne %1 : Mot-clé inconnu hors section : \"x\" (modele, bloc, script attendus)").arg(c.Ligne))
+            << texte.toStdString();
+    }
+    const auto m = LireModeleTexte(QStringLiteral("; a\n\r; b\r\nbloc B\n  formule 0 0 1 1\na\n\rb\n\r  fin\nfin\n\r"));
+    EXPECT_EQ(m->EnTete, (QStringList{"; a", "; b"}));
+    EXPECT_EQ(m->Blocs[0]->Zones[0]->Formule, QStringLiteral("a\n\rb\n"));
+    for (const char16_t* vide : {u"", u"\xFEFF", u"\xFEFF\n", u"\r\n\r"}) {
+        const auto r = LireModeleTexte(QString::fromUtf16(vide));
+        EXPECT_TRUE(r->Blocs.empty() && r->EnTete.isEmpty() && r->Script.isEmpty());
+    }
+}
+
+// Every code of the basic plane but the line ends: a blank between two
+// tokens exactly when QChar::isSpace says so, else a character of the word
+// it stands in (";" and "[" aside, which end it or open a bracket).
+TEST(Modele, ChaqueCaractere)
+{
+    int blancs = 0;
+    for (char32_t u = 0; u <= 0xFFFF; ++u) {
+        if (u == u'\n' || u == u'\r')
+            continue;
+        const QChar x{char16_t(u)};
+        const QString mesure = QStringLiteral("bloc B\n  hauteur") + x + QStringLiteral("5\nfin\n");
+        bool lu = false;
+        try {
+            lu = LireModeleTexte(mesure)->Blocs[0]->Hauteur == 5;
+        } catch (const ExReport&) {
+        }
+        EXPECT_EQ(lu, x.isSpace()) << std::hex << unsigned(u);
+        blancs += lu;
+        if (x.isSpace() || u == u';' || u == u'[')
+            continue;
+        const QString champ = QStringLiteral("bloc B\n  champ 0 0 1 1 L.a") + x + QStringLiteral("b\nfin\n");
+        EXPECT_EQ(LireModeleTexte(champ)->Blocs[0]->Zones[0]->Champ, QStringLiteral("a") + x + QStringLiteral("b")) << std::hex << unsigned(u);
+    }
+    EXPECT_EQ(blancs, 23); // space, tab, VT, FF and nineteen beyond ASCII
+}
+
+// Hundreds of names that differ by their last characters, then one met
+// again in another case or with accents: refused on its own line.
+TEST(Modele, NomsDeBlocsNombreux)
+{
+    QString texte;
+    for (int b = 0; b < 300; ++b)
+        texte += QStringLiteral("bloc B%1\nfin\nbloc \"Été %1\"\nfin\n").arg(b);
+    EXPECT_EQ(LireModeleTexte(texte)->Blocs.size(), 600u);
+    const struct {
+        const char* Nom;
+        int Ligne;
+    } cas[] = {{"b150", 1201}, {"B299", 1201}, {"\"ETE 7\"", 1201}, {"\"ete 0\"", 1201}};
+    for (const auto& c : cas)
+        EXPECT_EQ(Refus<ExReport>([&] { LireModeleTexte(texte + QStringLiteral("bloc ") + U(c.Nom) + QStringLiteral("\nfin\n")); }),
+                  QStringLiteral("Ligne %1 : Bloc \"%2\" déjà défini").arg(c.Ligne).arg(QString(U(c.Nom)).remove(u'"')))
+            << c.Nom;
+    EXPECT_EQ(LireModeleTexte(texte + QStringLiteral("bloc B300\nfin\nbloc \"Été 300\"\nfin\n"))->Blocs.size(), 602u);
 }
 
 TEST(Modele, Fichiers)
