@@ -62,23 +62,24 @@ private:
     }
     bool EstMotA(const QString& mot, qsizetype n = 0) const;
     bool EstMotIndice(const QString& mot, qsizetype i) const;
-    void ClasserJetons();
-    bool EstSigneA(const QString& signe, qsizetype n = 0) const;
+    // The token n further is that operator (TxRangSigne).
+    bool EstSigneA(uint8_t signe, qsizetype n = 0) const
+    {
+        const TxJetonVue& j = JetonA(n);
+        return j.Sorte == jtOperateur && j.Signe == signe;
+    }
     bool EstSorteA(TxSorteJeton sorte, qsizetype n = 0) const { return JetonA(n).Sorte == sorte; }
-    // The current token is the one-character sign.
-    bool EstSigneCourant(char16_t signe) const
+    bool EstSigneCourant(uint8_t signe) const
     {
         const TxJetonVue& j = Courant();
-        return j.Sorte == jtOperateur && j.Texte.size() == 1 && j.Texte[0] == signe;
+        return j.Sorte == jtOperateur && j.Signe == signe;
     }
     bool EstNomA(qsizetype n = 0) const { return EstSorteA(jtMot, n) || EstSorteA(jtCrochet, n); }
-    // The word the parser tests that the token n further is, found once per
-    // token by ClasserJetons; MotAucun for any other token.
-    uint8_t MotA(qsizetype n = 0) const
-    {
-        const size_t i = size_t(FPos + n);
-        return i < FMots.size() ? FMots[i] : FMots.back();
-    }
+    // The word the parser tests that the token n further is, told by the
+    // tokenizer; miAucun for any other token.
+    uint8_t MotA(qsizetype n = 0) const { return JetonA(n).Mot; }
+    // The current token's operator level and rank, 0xFF when it is none.
+    uint8_t SigneCourant() const;
     bool FinInstruction() const;
     bool DebutExpression(qsizetype n = 0) const;
     [[noreturn]] void Erreur(const QString& message, int32_t ligne = 0) const;
@@ -172,8 +173,6 @@ private:
     QHash<QString, TxCle> FCles;   // the keys of the names, by key
     QHash<QString, TxCle> FEcrits; // and by name as written
     TxArene* FArene = nullptr;     // the arena of the script being built
-    std::vector<uint8_t> FSignes; // per token: its operator level and rank, or SansSigne
-    std::vector<uint8_t> FMots;   // per token: the word it is, or MotAucun
     qsizetype FPos = 0;
     QStringList FGlobales;
     QVector<TxListeDeclaree> FListes;

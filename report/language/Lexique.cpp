@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QStringView>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <utility>
@@ -57,13 +58,119 @@ const QString Signes[] = {
     QStringLiteral("%"), QStringLiteral("&"), QStringLiteral("*"), QStringLiteral("+"), QStringLiteral("-"),
     QStringLiteral("/"), QStringLiteral("<"), QStringLiteral("="), QStringLiteral(">"), QStringLiteral("@"),
     QStringLiteral("^"), QStringLiteral("<>"), QStringLiteral("<="), QStringLiteral(">=")};
-enum : int { SigneDifferent = 11, SigneInferieurEgal = 12, SigneSuperieurEgal = 13 };
+static_assert(std::size(Signes) == rsSuperieurEgal + 1);
+
+// The parser's words in a small open-addressed table, placed by their length
+// and their first and last letters, and the folding of Latin-1 as
+// SansAccents does it, one character for one: most words are names, told
+// apart by an empty place or a length without folding them.
+class TxTableMots {
+public:
+    TxTableMots()
+    {
+        static const char* const Mots[] = {"Affiche", "Arrêter", "Boucler", "EjectePage", "Execute", "Faire", "Fin", "FinForm", "FinSelon", "FinSi", "Form", "Global", "Imprimer", "Lit", "LitDernier", "LitPremier", "LitPrécédent", "LitSuivant", "LitSupEgal", "ModifBloc", "NoCopyRight", "PageDef", "Pour", "SelectImprimante", "Selon", "Si", "Sinon", "Var", "Voir", "demander",
+                                           "non", "alors", "et", "ou", "Comme", "Maintenant", "Aujourdhui", "Heure"};
+        static_assert(std::size(Mots) == miHeure + 1);
+        for (char16_t c = 0; c < 256; ++c)
+            FPli[c] = SansAccents(QString(QChar(c))).at(0).unicode();
+        for (auto& c : FCases)
+            c.Mot = miAucun;
+        for (size_t k = 0; k < std::size(Mots); ++k) {
+            const QString plie = SansAccents(QString::fromUtf8(Mots[k]));
+            const qsizetype n = plie.size();
+            Q_ASSERT(n >= Court && n <= Long);
+            size_t i = Indice(n, plie[0].unicode(), plie[n - 1].unicode());
+            while (FCases[i].Mot != miAucun)
+                i = (i + 1) % Taille;
+            FDebuts[n] |= 1u << (plie[0].unicode() & 31);
+            TxCase& c = FCases[i];
+            c.Mot = uint8_t(k);
+            c.Longueur = uint8_t(n);
+            for (qsizetype m = 0; m < n; ++m)
+                c.Texte[m] = plie[m].unicode();
+        }
+    }
+
+    uint8_t Mot(QStringView texte, bool ascii) const
+    {
+        const qsizetype n = texte.size();
+        if (n < Court || n > Long)
+            return miAucun;
+        const QChar* t = texte.data();
+        if (!ascii) {
+            // Beyond Latin-1, SansAccents folds the whole word.
+            char16_t plie[Long];
+            for (qsizetype k = 0; k < n; ++k) {
+                const char16_t u = t[k].unicode();
+                if (u >= 0x100)
+                    return Plie(SansAccents(texte.toString()));
+                plie[k] = FPli[u];
+            }
+            return Plie(QStringView(plie, n));
+        }
+        // Most names have no keyword of their length and first letter.
+        if (!((FDebuts[n] >> (FPli[t[0].unicode()] & 31)) & 1))
+            return miAucun;
+        for (size_t i = Indice(n, FPli[t[0].unicode()], FPli[t[n - 1].unicode()]);; i = (i + 1) % Taille) {
+            const TxCase& c = FCases[i];
+            if (c.Mot == miAucun)
+                return miAucun;
+            if (c.Longueur == n) {
+                qsizetype k = 0;
+                while (k < n && FPli[t[k].unicode()] == c.Texte[k])
+                    ++k;
+                if (k == n)
+                    return c.Mot;
+            }
+        }
+    }
+
+private:
+    static constexpr qsizetype Court = 2, Long = 16; // the shortest and the longest word
+    // Room for six times the words, placed so that most names meet an empty
+    // place at the first try.
+    static constexpr size_t Taille = 256;
+    static size_t Indice(qsizetype n, char16_t premiere, char16_t derniere)
+    {
+        return (size_t(n) * 41 * 41 + size_t(premiere) * 41 + derniere) % Taille;
+    }
+    // A word already folded.
+    uint8_t Plie(QStringView plie) const
+    {
+        const qsizetype n = plie.size();
+        if (n < Court || n > Long)
+            return miAucun;
+        for (size_t i = Indice(n, plie[0].unicode(), plie[n - 1].unicode());; i = (i + 1) % Taille) {
+            const TxCase& c = FCases[i];
+            if (c.Mot == miAucun)
+                return miAucun;
+            if (c.Longueur == n && std::equal(plie.begin(), plie.end(), c.Texte, [](QChar a, char16_t b) { return a.unicode() == b; }))
+                return c.Mot;
+        }
+    }
+
+    struct TxCase {
+        char16_t Texte[Long];
+        uint8_t Longueur;
+        uint8_t Mot;
+    };
+    char16_t FPli[256];
+    uint32_t FDebuts[Long + 1] = {}; // per length: a bit per folded first letter, by its code modulo 32
+    TxCase FCases[Taille];
+};
+
+const TxTableMots& TableDesMots()
+{
+    static const TxTableMots Table;
+    return Table;
+}
 
 // The state of one pass: where we are, which line, and whether the line or
 // the statement has started.
 class TxDecoupeur {
 public:
-    TxDecoupeur(const QString& texte, std::vector<TxJetonVue>& jetons) : T(texte.constData()), N(texte.size()), FJetons(jetons)
+    TxDecoupeur(const QString& texte, std::vector<TxJetonVue>& jetons, const TxTableMots* mots = nullptr)
+        : T(texte.constData()), N(texte.size()), FMots(mots), FJetons(jetons)
     {
         FJetons.clear();
         FJetons.reserve(size_t(N / 4 + 2));
@@ -76,9 +183,10 @@ public:
 
 private:
     QChar At(qsizetype i) const { return i < N ? T[i] : QChar(); }
-    Q_ALWAYS_INLINE void Ajouter(TxSorteJeton sorte, QStringView texte, bool ascii = true, double nombre = 0, uint8_t signe = 0xFF)
+    Q_ALWAYS_INLINE void Ajouter(TxSorteJeton sorte, QStringView texte, bool ascii = true, double nombre = 0, uint8_t signe = 0xFF,
+                                 uint8_t mot = miAucun)
     {
-        FJetons.push_back(TxJetonVue{sorte, ascii, signe, FLigne, texte, nombre});
+        FJetons.push_back(TxJetonVue{sorte, ascii, signe, mot, FLigne, texte, nombre});
         FLigneEntamee = true;
         FDebutInstruction = sorte == jtSeparateur;
     }
@@ -94,6 +202,7 @@ private:
 
     const QChar* const T;
     const qsizetype N;
+    const TxTableMots* const FMots; // when the words are told as they are read
     // A word that starts before it ends on a character of the text that
     // is no part of a word: its scan needs no bound.
     qsizetype FSansBorne;
@@ -177,7 +286,8 @@ void TxDecoupeur::Mot()
         SauterLigne();
         return;
     }
-    Ajouter(jtMot, Vue(debut, n), ou < 0x80);
+    const QStringView mot = Vue(debut, n);
+    Ajouter(jtMot, mot, ou < 0x80, 0, 0xFF, FMots ? FMots->Mot(mot, ou < 0x80) : uint8_t(miAucun));
 }
 
 void TxDecoupeur::Nombre()
@@ -248,16 +358,16 @@ void TxDecoupeur::Operateur()
     const char16_t suivant = At(I).unicode();
     int k;
     if (c == u'<' && suivant == u'>') {
-        k = SigneDifferent;
+        k = rsDifferent;
     } else if (c == u'<' && suivant == u'=') {
-        k = SigneInferieurEgal;
+        k = rsInferieurEgal;
     } else if (c == u'>' && suivant == u'=') {
-        k = SigneSuperieurEgal;
+        k = rsSuperieurEgal;
     } else {
         // × is the multiplication sign.
-        k = c < 0x80 ? SignesAscii[c] : 2;
+        k = c < 0x80 ? SignesAscii[c] : rsFois;
     }
-    if (k >= SigneDifferent)
+    if (k >= rsDifferent)
         ++I;
     Ajouter(jtOperateur, Signes[k], true, 0, uint8_t(k));
 }
@@ -410,7 +520,10 @@ void EnJetons(const std::vector<TxJetonVue>& vues, QVector<TxJeton>& jetons, QHa
 
 } // namespace
 
-void DecouperEnVues(const QString& texte, std::vector<TxJetonVue>& jetons) { TxDecoupeur(texte, jetons).Decouper(); }
+void DecouperEnVues(const QString& texte, std::vector<TxJetonVue>& jetons, bool motsCles)
+{
+    TxDecoupeur(texte, jetons, motsCles ? &TableDesMots() : nullptr).Decouper();
+}
 
 QVector<TxJeton> DecouperEnJetons(const QString& texte)
 {
@@ -444,7 +557,7 @@ bool EstMot(const TxJetonVue& jeton, QStringView mot)
 
 QString DecrireJeton(const TxJeton& j)
 {
-    return DecrireJeton(TxJetonVue{j.Sorte, true, 0xFF, j.Ligne, j.Texte, j.Nombre});
+    return DecrireJeton(TxJetonVue{j.Sorte, true, 0xFF, miAucun, j.Ligne, j.Texte, j.Nombre});
 }
 
 QString DecrireJeton(const TxJetonVue& j)
