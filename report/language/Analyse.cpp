@@ -37,7 +37,7 @@ bool EstConstanteTexte(const TxExpr* e)
 // gives the statements theirs.
 class TxPoseCles {
 public:
-    TxPoseCles(QHash<QString, TxCle>& cles, QHash<QString, TxCle>& ecrits, TxTextesPartages<TxCle>& textes)
+    TxPoseCles(QHash<QString, TxCle>& cles, QHash<QString, TxCle>& ecrits, TxTextesPartages<TxCle, true>& textes)
         : FCles(cles), FEcrits(ecrits), FTextes(textes)
     {
     }
@@ -60,7 +60,7 @@ public:
         const QString k = CleNom(nom);
         auto it = FCles.constFind(k);
         if (it == FCles.cend())
-            it = FCles.insert(k, TxCle(k));
+            it = FCles.insert(k, TxCle(TexteDurable(k)));
         FEcrits.insert(nom, *it);
         return *it;
     }
@@ -68,7 +68,7 @@ public:
 private:
     QHash<QString, TxCle>& FCles;   // by key
     QHash<QString, TxCle>& FEcrits; // by name as written
-    TxTextesPartages<TxCle>& FTextes;
+    TxTextesPartages<TxCle, true>& FTextes;
 };
 
 QList<TxCle> TxPoseCles::ClesDe(const QStringList& noms)

@@ -168,8 +168,9 @@ private:
 
     QString FTexte; // the text being parsed, which the tokens view
     std::vector<TxJetonVue> FJetons;
-    // With its key, once the text has been read as a name.
-    TxTextesPartages<TxCle> FTextes;
+    // With its key, once the text has been read as a name; lasting texts,
+    // which the trees copy without counting.
+    TxTextesPartages<TxCle, true> FTextes;
     QHash<QString, TxCle> FCles;   // the keys of the names, by key
     QHash<QString, TxCle> FEcrits; // and by name as written
     TxArene* FArene = nullptr;     // the arena of the script being built

@@ -70,9 +70,17 @@ inline bool TextesEgaux(QStringView a, QStringView b)
     return detail::Quatre(x + n - 4) == detail::Quatre(y + n - 4);
 }
 
+// A text that lasts as long as the process, made once per distinct text:
+// Qt counts no copy of raw data, so the trees and their runs copy it without
+// an atomic count. For the short texts a parser keeps (names, keys), within
+// a bound for the whole process; an empty or long text, or one past the
+// bound, is an ordinary text. Any thread.
+QString TexteDurable(QStringView v);
+
 // An open-addressed table of texts, each with a value of its own (a lookup
-// key, or nothing); an entry's reference lasts until the next Trouver.
-template <class V>
+// key, or nothing); an entry's reference lasts until the next Trouver. With
+// Durables, the texts are made by TexteDurable.
+template <class V, bool Durables = false>
 class TxTextesPartages {
 public:
     struct TxEntree {
@@ -112,7 +120,7 @@ private:
     {
         if (FCases.empty())
             Agrandir(64);
-        FEntrees.push_back(TxEntree{v.toString(), V{}, h});
+        FEntrees.push_back(TxEntree{Durables ? TexteDurable(v) : v.toString(), V{}, h});
         if (FEntrees.size() * 2 > FCases.size())
             Agrandir(FCases.size() * 2);
         else
