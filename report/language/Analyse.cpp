@@ -325,12 +325,12 @@ bool TxAnalyseur::EstFinDeBloc() const
 
 std::unique_ptr<TxScript> TxAnalyseur::Analyser(const QString& texte, bool formule)
 {
-    // The tokens view the text: a copy of it lives as long as they do.
-    FTexte = texte;
     // Bounded: a designer that keeps one parser open parses many texts.
     if (FTextes.size() > 20000)
         FTextes.clear();
-    DecouperEnVues(FTexte, FJetons, true);
+    // The tokens view the caller's text, which outlives the call; they are
+    // read during it only, and cut again at the next.
+    DecouperEnVues(texte, FJetons, true);
     FPos = 0;
     FFormule = formule;
     FGlobales.clear();
@@ -369,21 +369,29 @@ std::unique_ptr<TxScript> TxAnalyseur::Analyser(const QString& texte, bool formu
     }
     TxPoseCles cles(FCles, FEcrits, FTextes);
     cles.Instructions(script->Instructions);
-    script->Globales = FGlobales;
-    script->ClesGlobales = cles.ClesDe(FGlobales);
-    // Walked only when filled: a shared empty list would be given room of
-    // its own by a writing walk, once per formula.
-    script->ListesDeclarees = FListes;
-    if (!FListes.isEmpty())
+    // Copied only when filled: the parser's empty lists keep the room of
+    // earlier texts, and sharing it costs two atomic counts per list and
+    // per formula.
+    if (!FGlobales.isEmpty()) {
+        script->Globales = FGlobales;
+        script->ClesGlobales = cles.ClesDe(FGlobales);
+    }
+    if (!FListes.isEmpty()) {
+        script->ListesDeclarees = FListes;
         for (TxListeDeclaree& l : script->ListesDeclarees)
             l.Cle = cles.Cle(l.Variable);
-    script->Demandes = FDemandes;
-    script->ClesDemandes = cles.ClesDe(FDemandes);
-    script->Avertissements = FAvertissements;
-    script->Tableaux = FTableaux;
-    if (!FTableaux.isEmpty())
+    }
+    if (!FDemandes.isEmpty()) {
+        script->Demandes = FDemandes;
+        script->ClesDemandes = cles.ClesDe(FDemandes);
+    }
+    if (!FAvertissements.isEmpty())
+        script->Avertissements = FAvertissements;
+    if (!FTableaux.isEmpty()) {
+        script->Tableaux = FTableaux;
         for (TxTableauDeclare& t : script->Tableaux)
             t.Cle = cles.Cle(t.Nom);
+    }
     return script;
 }
 
@@ -1348,7 +1356,7 @@ static_assert(std::size(RangsDesSignes) == rsSuperieurEgal + 1);
 
 // Signs are told by the rank the tokenizer gave them, words by the three
 // that are operators, which the tokenizer told too.
-uint8_t TxAnalyseur::SigneCourant() const
+Q_ALWAYS_INLINE uint8_t TxAnalyseur::SigneCourant() const
 {
     const TxJetonVue& j = Courant();
     if (j.Sorte == jtOperateur)

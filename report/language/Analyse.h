@@ -166,7 +166,6 @@ private:
         return noeud;
     }
 
-    QString FTexte; // the text being parsed, which the tokens view
     std::vector<TxJetonVue> FJetons;
     // With its key, once the text has been read as a name; lasting texts,
     // which the trees copy without counting.
