@@ -164,8 +164,7 @@ public:
     TxGarde(TxAnalyseur& a, bool corps = false) : A(a), FCorps(corps)
     {
         if (++A.FImbrication > ProfondeurMaximale || (corps && ++A.FNiveau > ProfondeurMaximale))
-            A.Erreur(QStringLiteral("imbrication trop profonde : plus de %1 niveaux de parenthèses, d'opérateurs ou de structures")
-                         .arg(ProfondeurMaximale));
+            A.ErreurImbrication();
     }
     ~TxGarde()
     {
@@ -1297,6 +1296,12 @@ void TxAnalyseur::AnalyserFaire(TxListeInstr& liste)
 // Every function below leaves in FProf the depth of the tree it returns, so
 // a left-grouped chain, which grows deeper without recursing, is bounded too.
 
+void TxAnalyseur::ErreurImbrication() const
+{
+    Erreur(QStringLiteral("imbrication trop profonde : plus de %1 niveaux de parenthèses, d'opérateurs ou de structures")
+               .arg(ProfondeurMaximale));
+}
+
 void TxAnalyseur::ErreurProfondeur(int32_t ligne) const
 {
     Erreur(QStringLiteral("expression trop profonde : plus de %1 niveaux d'opérateurs").arg(ProfondeurMaximale), ligne);
@@ -1423,12 +1428,17 @@ PxExpr TxAnalyseur::AnalyserNon()
 }
 
 // Level 8: right to left, its left operand read at level 9.
-PxExpr TxAnalyseur::AnalyserPuissance()
+// In line: every operand passes here, and most have no sign and no ^.
+Q_ALWAYS_INLINE PxExpr TxAnalyseur::AnalyserPuissance()
 {
-    // Most operands have no sign: straight to the primary.
     PxExpr gauche = EstSigneCourant(rsMoins) || EstSigneCourant(rsPlus) ? AnalyserSigne() : AnalyserPrimaire();
     if (!EstSigneCourant(rsPuissance))
         return gauche;
+    return SuitePuissance(std::move(gauche));
+}
+
+PxExpr TxAnalyseur::SuitePuissance(PxExpr gauche)
+{
     TxGarde garde(*this);
     const int32_t ligne = Courant().Ligne;
     const int32_t profGauche = FProf;

@@ -134,6 +134,7 @@ private:
     PxExpr AnalyserNiveau(int niveau);
     PxExpr AnalyserNon();
     PxExpr AnalyserPuissance();
+    PxExpr SuitePuissance(PxExpr gauche); // from the ^ on
     PxExpr AnalyserSigne();
     PxExpr AnalyserPrimaire();
     PxExpr AnalyserAppel(QString nom, int32_t ligne, bool parentheses);
@@ -155,6 +156,7 @@ private:
         FProf = profondeur;
     }
     [[noreturn]] void ErreurProfondeur(int32_t ligne) const;
+    [[noreturn]] void ErreurImbrication() const;
 
     // A new node of the tree being built, in its arena.
     template <class T>

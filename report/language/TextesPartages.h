@@ -97,12 +97,15 @@ public:
         const size_t masque = FCases.size() - 1;
         if (!FCases.empty())
             for (size_t i = h & masque;; i = (i + 1) & masque) {
-                const uint32_t k = FCases[i];
-                if (k == 0)
+                const TxCase c = FCases[i];
+                if (c.Rang == 0)
                     break;
-                TxEntree& e = FEntrees[k - 1];
+                // The hash is in the place: the entry is read for a match only.
+                if (c.Hache != h)
+                    continue;
+                TxEntree& e = FEntrees[c.Rang - 1];
                 // Compared in place: the texts are short.
-                if (e.Hache == h && TextesEgaux(v, e.Texte))
+                if (TextesEgaux(v, e.Texte))
                     return e;
             }
         return Ajouter(v, h);
@@ -130,20 +133,25 @@ private:
     void Placer(uint32_t k)
     {
         const size_t masque = FCases.size() - 1;
-        size_t i = FEntrees[k - 1].Hache & masque;
-        while (FCases[i] != 0)
+        const uint32_t h = FEntrees[k - 1].Hache;
+        size_t i = h & masque;
+        while (FCases[i].Rang != 0)
             i = (i + 1) & masque;
-        FCases[i] = k;
+        FCases[i] = TxCase{h, k};
     }
     void Agrandir(size_t taille)
     {
-        FCases.assign(taille, 0);
+        FCases.assign(taille, TxCase{});
         for (size_t k = 1; k <= FEntrees.size(); ++k)
             Placer(uint32_t(k));
     }
 
+    struct TxCase {
+        uint32_t Hache = 0;
+        uint32_t Rang = 0; // the entry's rank plus one; 0 when free
+    };
     std::vector<TxEntree> FEntrees;
-    std::vector<uint32_t> FCases; // an entry's rank plus one; 0 when free
+    std::vector<TxCase> FCases;
 };
 
 } // namespace zov::report
