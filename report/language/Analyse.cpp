@@ -144,9 +144,20 @@ void TxPoseCles::Instructions(TxListeInstr& liste)
     }
 }
 
+// A list of the tree takes its room from the arena of its nodes; a list
+// already filled (never by this parser) keeps its own.
+template <class L>
+L& DansArene(TxArene& arene, L& liste)
+{
+    if (liste.empty() && liste.get_allocator().Arene != &arene)
+        liste = L(typename L::allocator_type(&arene));
+    return liste;
+}
+
 template <class T>
 T* Ajouter(TxArene& arene, TxListeInstr& liste, int32_t ligne)
 {
+    DansArene(arene, liste);
     static_assert(alignof(T) <= TxArene::Alignement);
     auto noeud = std::unique_ptr<T>(new (arene) T(ligne));
     noeud->MarquerArene();
@@ -783,7 +794,7 @@ void TxAnalyseur::AnalyserAffectationIndicee(TxListeInstr& liste)
     const int32_t ligne = Courant().Ligne;
     auto noeud = Nouveau<TxInstrAffectationIndicee>(ligne);
     auto* a = noeud.get();
-    liste.push_back(std::move(noeud));
+    DansArene(*FArene, liste).push_back(std::move(noeud));
     a->Cible = Nouveau<TxExprNom>(ligne);
     a->Cible->Nom = nom;
     a->Cible->Cle = std::move(cle);
@@ -896,7 +907,7 @@ void TxAnalyseur::LireValeursListe(TxInstrListe& l, const QString& nom, int32_t 
         Avancer();
         if (FinInstruction())
             Erreur(QStringLiteral("valeur attendue après la virgule"));
-        l.Valeurs.push_back(AnalyserExpression());
+        DansArene(*FArene, l.Valeurs).push_back(AnalyserExpression());
     }
     if (EstMotA(QStringLiteral("classée"))) {
         Avancer();
@@ -942,7 +953,7 @@ void TxAnalyseur::AnalyserFiltre(TxListeInstr& liste)
         Avancer();
         if (FinInstruction())
             Erreur(QStringLiteral("valeur attendue après la virgule"));
-        f->Valeurs.push_back(AnalyserExpression());
+        DansArene(*FArene, f->Valeurs).push_back(AnalyserExpression());
     }
     if (EstConstanteTexte(f->Condition.get())) {
         const int32_t n = NombreParametres(static_cast<const TxExprConstante*>(f->Condition.get())->Valeur.Texte);
@@ -981,7 +992,7 @@ void TxAnalyseur::AnalyserLecture(TxListeInstr& liste, TxSorteLecture sorte, boo
     l->Liste = LireNom(QStringLiteral("nom de liste"));
     while (EstSorteA(jtVirgule)) {
         Avancer();
-        l->Cles.push_back(AnalyserExpression());
+        DansArene(*FArene, l->Cles).push_back(AnalyserExpression());
     }
     if (parenthese)
         AttendreParFerme();
@@ -1200,7 +1211,7 @@ void TxAnalyseur::AnalyserSelon(TxListeInstr& liste)
             TxCasSelon& cas = *selon->Cas.back();
             if (FinInstruction())
                 Erreur(QStringLiteral("si : attend au moins une valeur"));
-            cas.Valeurs.push_back(AnalyserExpression());
+            DansArene(*FArene, cas.Valeurs).push_back(AnalyserExpression());
             while (EstSorteA(jtVirgule)) {
                 Avancer();
                 cas.Valeurs.push_back(AnalyserExpression());
@@ -1600,7 +1611,7 @@ PxExpr TxAnalyseur::AnalyserAppel(QString nom, int32_t ligne, bool parentheses)
         Avancer();
         if (!EstSorteA(jtParFerme)) {
             // Most calls take one or two arguments: one allocation.
-            appel->Arguments.reserve(2);
+            DansArene(*FArene, appel->Arguments).reserve(2);
             appel->Arguments.push_back(AnalyserExpression());
             prof = FProf;
             while (EstSorteA(jtVirgule)) {
