@@ -37,7 +37,7 @@ bool EstConstanteTexte(const TxExpr* e)
 // gives the statements theirs.
 class TxPoseCles {
 public:
-    TxPoseCles(QHash<QString, TxCle>& cles, QHash<QString, TxCle>& ecrits, TxTextesPartages<TxCle>& textes)
+    TxPoseCles(QHash<QString, TxCle>& cles, QHash<QString, TxCle>& ecrits, TxTextesPartages<TxCle, true>& textes)
         : FCles(cles), FEcrits(ecrits), FTextes(textes)
     {
     }
@@ -60,7 +60,7 @@ public:
         const QString k = CleNom(nom);
         auto it = FCles.constFind(k);
         if (it == FCles.cend())
-            it = FCles.insert(k, TxCle(k));
+            it = FCles.insert(k, TxCle(TexteDurable(k)));
         FEcrits.insert(nom, *it);
         return *it;
     }
@@ -68,7 +68,7 @@ public:
 private:
     QHash<QString, TxCle>& FCles;   // by key
     QHash<QString, TxCle>& FEcrits; // by name as written
-    TxTextesPartages<TxCle>& FTextes;
+    TxTextesPartages<TxCle, true>& FTextes;
 };
 
 QList<TxCle> TxPoseCles::ClesDe(const QStringList& noms)
@@ -144,9 +144,20 @@ void TxPoseCles::Instructions(TxListeInstr& liste)
     }
 }
 
+// A list of the tree takes its room from the arena of its nodes; a list
+// already filled (never by this parser) keeps its own.
+template <class L>
+L& DansArene(TxArene& arene, L& liste)
+{
+    if (liste.empty() && liste.get_allocator().Arene != &arene)
+        liste = L(typename L::allocator_type(&arene));
+    return liste;
+}
+
 template <class T>
 T* Ajouter(TxArene& arene, TxListeInstr& liste, int32_t ligne)
 {
+    DansArene(arene, liste);
     static_assert(alignof(T) <= TxArene::Alignement);
     auto noeud = std::unique_ptr<T>(new (arene) T(ligne));
     noeud->MarquerArene();
@@ -164,8 +175,7 @@ public:
     TxGarde(TxAnalyseur& a, bool corps = false) : A(a), FCorps(corps)
     {
         if (++A.FImbrication > ProfondeurMaximale || (corps && ++A.FNiveau > ProfondeurMaximale))
-            A.Erreur(QStringLiteral("imbrication trop profonde : plus de %1 niveaux de parenthèses, d'opérateurs ou de structures")
-                         .arg(ProfondeurMaximale));
+            A.ErreurImbrication();
     }
     ~TxGarde()
     {
@@ -232,126 +242,9 @@ bool MotEgal(const TxJetonVue& j, const QString& mot)
     return std::any_of(mot.cbegin(), mot.cend(), [](QChar c) { return c.unicode() >= 0x80; }) && EstMot(j, mot);
 }
 
-// The words the parser tests, folded as names are: those that start a
-// statement (up to miDemander, in this order), then those of expressions.
-// A word outside them opens an assignment or an expression.
-enum TxMotInstruction : uint8_t {
-    miAffiche, miArreter, miBoucler, miEjectePage, miExecute, miFaire, miFin, miFinForm, miFinSelon, miFinSi, miForm, miGlobal, miImprimer, miLit, miLitDernier, miLitPremier, miLitPrecedent, miLitSuivant, miLitSupEgal, miModifBloc, miNoCopyRight, miPageDef, miPour, miSelectImprimante, miSelon, miSi, miSinon, miVar, miVoir, miDemander,
-    miNon, miAlors, miEt, miOu, miComme, miMaintenant, miAujourdhui, miHeure,
-    miAucun = 0xFF
-};
-
-// The folded words in a small open-addressed table, placed by their length
-// and their first and last letters, and the folding of Latin-1 as
-// SansAccents does it, one character for one: most words are names, told
-// apart by an empty place or a length without folding them.
-class TxTableMots {
-public:
-    TxTableMots()
-    {
-        static const char* const Mots[] = {"Affiche", "Arrêter", "Boucler", "EjectePage", "Execute", "Faire", "Fin", "FinForm", "FinSelon", "FinSi", "Form", "Global", "Imprimer", "Lit", "LitDernier", "LitPremier", "LitPrécédent", "LitSuivant", "LitSupEgal", "ModifBloc", "NoCopyRight", "PageDef", "Pour", "SelectImprimante", "Selon", "Si", "Sinon", "Var", "Voir", "demander",
-                                           "non", "alors", "et", "ou", "Comme", "Maintenant", "Aujourdhui", "Heure"};
-        static_assert(std::size(Mots) == miHeure + 1);
-        for (char16_t c = 0; c < 256; ++c)
-            FPli[c] = SansAccents(QString(QChar(c))).at(0).unicode();
-        for (auto& c : FCases)
-            c.Mot = miAucun;
-        for (size_t k = 0; k < std::size(Mots); ++k) {
-            const QString plie = SansAccents(QString::fromUtf8(Mots[k]));
-            const qsizetype n = plie.size();
-            Q_ASSERT(n >= Court && n <= Long);
-            size_t i = Indice(n, plie[0].unicode(), plie[n - 1].unicode());
-            while (FCases[i].Mot != miAucun)
-                i = (i + 1) % Taille;
-            TxCase& c = FCases[i];
-            c.Mot = uint8_t(k);
-            c.Longueur = uint8_t(n);
-            for (qsizetype m = 0; m < n; ++m)
-                c.Texte[m] = plie[m].unicode();
-        }
-    }
-
-    uint8_t Mot(const TxJetonVue& j) const
-    {
-        const qsizetype n = j.Texte.size();
-        if (j.Sorte != jtMot || n < Court || n > Long)
-            return miAucun;
-        const QChar* t = j.Texte.data();
-        if (!j.Ascii) {
-            // Beyond Latin-1, SansAccents folds the whole word.
-            char16_t plie[Long];
-            for (qsizetype k = 0; k < n; ++k) {
-                const char16_t u = t[k].unicode();
-                if (u >= 0x100)
-                    return Plie(SansAccents(j.Texte.toString()));
-                plie[k] = FPli[u];
-            }
-            return Plie(QStringView(plie, n));
-        }
-        for (size_t i = Indice(n, FPli[t[0].unicode()], FPli[t[n - 1].unicode()]);; i = (i + 1) % Taille) {
-            const TxCase& c = FCases[i];
-            if (c.Mot == miAucun)
-                return miAucun;
-            if (c.Longueur == n) {
-                qsizetype k = 0;
-                while (k < n && FPli[t[k].unicode()] == c.Texte[k])
-                    ++k;
-                if (k == n)
-                    return c.Mot;
-            }
-        }
-    }
-
-private:
-    static constexpr qsizetype Court = 2, Long = 16; // the shortest and the longest word
-    // Room for six times the words, placed so that most names meet an empty
-    // place at the first try.
-    static constexpr size_t Taille = 256;
-    static size_t Indice(qsizetype n, char16_t premiere, char16_t derniere)
-    {
-        return (size_t(n) * 41 * 41 + size_t(premiere) * 41 + derniere) % Taille;
-    }
-    // A word already folded.
-    uint8_t Plie(QStringView plie) const
-    {
-        const qsizetype n = plie.size();
-        if (n < Court || n > Long)
-            return miAucun;
-        for (size_t i = Indice(n, plie[0].unicode(), plie[n - 1].unicode());; i = (i + 1) % Taille) {
-            const TxCase& c = FCases[i];
-            if (c.Mot == miAucun)
-                return miAucun;
-            if (c.Longueur == n && std::equal(plie.begin(), plie.end(), c.Texte, [](QChar a, char16_t b) { return a.unicode() == b; }))
-                return c.Mot;
-        }
-    }
-
-    struct TxCase {
-        char16_t Texte[Long];
-        uint8_t Longueur;
-        uint8_t Mot;
-    };
-    char16_t FPli[256];
-    TxCase FCases[Taille];
-};
-
-const TxTableMots& TableDesMots()
-{
-    static const TxTableMots Table;
-    return Table;
-}
-
 } // namespace
 
 bool TxAnalyseur::EstMotIndice(const QString& mot, qsizetype i) const { return MotEgal(FJetons[size_t(i)], mot); }
-
-bool TxAnalyseur::EstSigneA(const QString& signe, qsizetype n) const
-{
-    const TxJetonVue& j = JetonA(n);
-    // Signs are one or two characters: compared in place.
-    return j.Sorte == jtOperateur && j.Texte.size() == signe.size()
-        && std::equal(j.Texte.begin(), j.Texte.end(), signe.cbegin());
-}
 
 bool TxAnalyseur::FinInstruction() const
 {
@@ -373,7 +266,7 @@ bool TxAnalyseur::DebutExpression(qsizetype n) const
     case jtParOuvre:
         return true;
     case jtOperateur:
-        return j.Texte == u"-" || j.Texte == u"+";
+        return j.Signe == rsMoins || j.Signe == rsPlus;
     default:
         return false;
     }
@@ -442,13 +335,12 @@ bool TxAnalyseur::EstFinDeBloc() const
 
 std::unique_ptr<TxScript> TxAnalyseur::Analyser(const QString& texte, bool formule)
 {
-    // The tokens view the text: a copy of it lives as long as they do.
-    FTexte = texte;
     // Bounded: a designer that keeps one parser open parses many texts.
     if (FTextes.size() > 20000)
         FTextes.clear();
-    DecouperEnVues(FTexte, FJetons);
-    ClasserJetons();
+    // The tokens view the caller's text, which outlives the call; they are
+    // read during it only, and cut again at the next.
+    DecouperEnVues(texte, FJetons, true);
     FPos = 0;
     FFormule = formule;
     FGlobales.clear();
@@ -487,21 +379,29 @@ std::unique_ptr<TxScript> TxAnalyseur::Analyser(const QString& texte, bool formu
     }
     TxPoseCles cles(FCles, FEcrits, FTextes);
     cles.Instructions(script->Instructions);
-    script->Globales = FGlobales;
-    script->ClesGlobales = cles.ClesDe(FGlobales);
-    // Walked only when filled: a shared empty list would be given room of
-    // its own by a writing walk, once per formula.
-    script->ListesDeclarees = FListes;
-    if (!FListes.isEmpty())
+    // Copied only when filled: the parser's empty lists keep the room of
+    // earlier texts, and sharing it costs two atomic counts per list and
+    // per formula.
+    if (!FGlobales.isEmpty()) {
+        script->Globales = FGlobales;
+        script->ClesGlobales = cles.ClesDe(FGlobales);
+    }
+    if (!FListes.isEmpty()) {
+        script->ListesDeclarees = FListes;
         for (TxListeDeclaree& l : script->ListesDeclarees)
             l.Cle = cles.Cle(l.Variable);
-    script->Demandes = FDemandes;
-    script->ClesDemandes = cles.ClesDe(FDemandes);
-    script->Avertissements = FAvertissements;
-    script->Tableaux = FTableaux;
-    if (!FTableaux.isEmpty())
+    }
+    if (!FDemandes.isEmpty()) {
+        script->Demandes = FDemandes;
+        script->ClesDemandes = cles.ClesDe(FDemandes);
+    }
+    if (!FAvertissements.isEmpty())
+        script->Avertissements = FAvertissements;
+    if (!FTableaux.isEmpty()) {
+        script->Tableaux = FTableaux;
         for (TxTableauDeclare& t : script->Tableaux)
             t.Cle = cles.Cle(t.Nom);
+    }
     return script;
 }
 
@@ -527,7 +427,7 @@ void TxAnalyseur::AnalyserInstruction(TxListeInstr& liste)
     };
 
     // 1. list.Filtre = condition
-    if (EstNomA() && EstSorteA(jtPoint, 1) && EstMotA(QStringLiteral("Filtre"), 2) && EstSigneA(QStringLiteral("="), 3)) {
+    if (EstNomA() && EstSorteA(jtPoint, 1) && EstMotA(QStringLiteral("Filtre"), 2) && EstSigneA(rsEgal, 3)) {
         if (EstListeDeclaree(Courant().Texte))
             return AnalyserFiltre(liste);
         if (!FFormule)
@@ -593,7 +493,7 @@ void TxAnalyseur::AnalyserInstruction(TxListeInstr& liste)
             if (mot == miModifBloc)
                 return AnalyserModifBloc(liste);
             // 15-18: words that start a statement only in these forms
-            if (mot == miForm && !EstSigneA(QStringLiteral("="), 1))
+            if (mot == miForm && !EstSigneA(rsEgal, 1))
                 return AnalyserForm(liste);
             if (mot == miDemander && EstSorteA(jtChaine, 1))
                 Erreur(QStringLiteral("demander hors d'un Form ... Finform"));
@@ -649,7 +549,7 @@ void TxAnalyseur::AnalyserInstruction(TxListeInstr& liste)
         }
     }
     // 22
-    if (EstNomA() && EstSigneA(QStringLiteral("="), 1))
+    if (EstNomA() && EstSigneA(rsEgal, 1))
         return AnalyserAffectation(liste);
     // 23
     if (!DebutExpression())
@@ -894,7 +794,7 @@ void TxAnalyseur::AnalyserAffectationIndicee(TxListeInstr& liste)
     const int32_t ligne = Courant().Ligne;
     auto noeud = Nouveau<TxInstrAffectationIndicee>(ligne);
     auto* a = noeud.get();
-    liste.push_back(std::move(noeud));
+    DansArene(*FArene, liste).push_back(std::move(noeud));
     a->Cible = Nouveau<TxExprNom>(ligne);
     a->Cible->Nom = nom;
     a->Cible->Cle = std::move(cle);
@@ -922,7 +822,7 @@ bool TxAnalyseur::EstAffectationIndicee() const
         if (j.Sorte == jtParOuvre)
             ++profondeur;
         else if (j.Sorte == jtParFerme && --profondeur == 0)
-            return EstSigneA(QStringLiteral("="), n + 1);
+            return EstSigneA(rsEgal, n + 1);
     }
 }
 
@@ -1007,7 +907,7 @@ void TxAnalyseur::LireValeursListe(TxInstrListe& l, const QString& nom, int32_t 
         Avancer();
         if (FinInstruction())
             Erreur(QStringLiteral("valeur attendue après la virgule"));
-        l.Valeurs.push_back(AnalyserExpression());
+        DansArene(*FArene, l.Valeurs).push_back(AnalyserExpression());
     }
     if (EstMotA(QStringLiteral("classée"))) {
         Avancer();
@@ -1053,7 +953,7 @@ void TxAnalyseur::AnalyserFiltre(TxListeInstr& liste)
         Avancer();
         if (FinInstruction())
             Erreur(QStringLiteral("valeur attendue après la virgule"));
-        f->Valeurs.push_back(AnalyserExpression());
+        DansArene(*FArene, f->Valeurs).push_back(AnalyserExpression());
     }
     if (EstConstanteTexte(f->Condition.get())) {
         const int32_t n = NombreParametres(static_cast<const TxExprConstante*>(f->Condition.get())->Valeur.Texte);
@@ -1092,7 +992,7 @@ void TxAnalyseur::AnalyserLecture(TxListeInstr& liste, TxSorteLecture sorte, boo
     l->Liste = LireNom(QStringLiteral("nom de liste"));
     while (EstSorteA(jtVirgule)) {
         Avancer();
-        l->Cles.push_back(AnalyserExpression());
+        DansArene(*FArene, l->Cles).push_back(AnalyserExpression());
     }
     if (parenthese)
         AttendreParFerme();
@@ -1154,7 +1054,7 @@ TxDemande TxAnalyseur::AnalyserDemande()
     AttendreVirgule(QStringLiteral("demander"));
     d.Variable = LireNom(QStringLiteral("nom de variable"));
     AttendreVirgule(QStringLiteral("demander"));
-    if (EstSigneA(QStringLiteral("@"))) {
+    if (EstSigneA(rsArobase)) {
         Avancer();
         d.Sorte = sdTexte;
         d.Recherche = LireNom(QStringLiteral("nom de vue après @"));
@@ -1311,7 +1211,7 @@ void TxAnalyseur::AnalyserSelon(TxListeInstr& liste)
             TxCasSelon& cas = *selon->Cas.back();
             if (FinInstruction())
                 Erreur(QStringLiteral("si : attend au moins une valeur"));
-            cas.Valeurs.push_back(AnalyserExpression());
+            DansArene(*FArene, cas.Valeurs).push_back(AnalyserExpression());
             while (EstSorteA(jtVirgule)) {
                 Avancer();
                 cas.Valeurs.push_back(AnalyserExpression());
@@ -1407,6 +1307,12 @@ void TxAnalyseur::AnalyserFaire(TxListeInstr& liste)
 // Every function below leaves in FProf the depth of the tree it returns, so
 // a left-grouped chain, which grows deeper without recursing, is bounded too.
 
+void TxAnalyseur::ErreurImbrication() const
+{
+    Erreur(QStringLiteral("imbrication trop profonde : plus de %1 niveaux de parenthèses, d'opérateurs ou de structures")
+               .arg(ProfondeurMaximale));
+}
+
 void TxAnalyseur::ErreurProfondeur(int32_t ligne) const
 {
     Erreur(QStringLiteral("expression trop profonde : plus de %1 niveaux d'opérateurs").arg(ProfondeurMaximale), ligne);
@@ -1454,42 +1360,30 @@ const QVector<TxSigne> Signes[8] = {
 
 constexpr uint8_t SansSigne = 0xFF;
 
+// By the rank the tokenizer gives each sign (TxRangSigne): its level and
+// its rank in Signes.
+constexpr uint8_t Rang(int niveau, int k) { return uint8_t(niveau << 4 | k); }
+constexpr uint8_t RangsDesSignes[] = {Rang(7, 2), Rang(5, 0), Rang(7, 0), Rang(6, 0), Rang(6, 1),
+                                      Rang(7, 1), Rang(4, 2), Rang(4, 0), Rang(4, 3), SansSigne,
+                                      SansSigne,  Rang(4, 1), Rang(4, 4), Rang(4, 5)};
+static_assert(std::size(RangsDesSignes) == rsSuperieurEgal + 1);
+
 } // namespace
 
-// Each operand climbs all seven levels: the operator of each token is found
-// once, not once per level and per operand, and so is the word each token
-// is. Signs are told by the rank the tokenizer gave them, words by the
-// three that are operators.
-void TxAnalyseur::ClasserJetons()
+// Signs are told by the rank the tokenizer gave them, words by the three
+// that are operators, which the tokenizer told too.
+Q_ALWAYS_INLINE uint8_t TxAnalyseur::SigneCourant() const
 {
-    constexpr auto rang = [](int niveau, int k) { return uint8_t(niveau << 4 | k); };
-    // By the rank the tokenizer gives each sign: % & * + - / < = > @ ^ <> <= >=.
-    static constexpr uint8_t RangsDesSignes[] = {rang(7, 2), rang(5, 0), rang(7, 0), rang(6, 0), rang(6, 1),
-                                                 rang(7, 1), rang(4, 2), rang(4, 0), rang(4, 3), SansSigne,
-                                                 SansSigne,  rang(4, 1), rang(4, 4), rang(4, 5)};
-    const size_t n = FJetons.size();
-    FSignes.assign(n, SansSigne);
-    FMots.assign(n, miAucun);
-    // Through plain pointers: a byte written may alias anything, and would
-    // otherwise reload the arrays at every token.
-    const TxJetonVue* const jetons = FJetons.data();
-    uint8_t* const signes = FSignes.data();
-    uint8_t* const mots = FMots.data();
-    const TxTableMots& table = TableDesMots(); // its guard tested once, not per token
-    for (size_t i = 0; i < n; ++i) {
-        const TxJetonVue& j = jetons[i];
-        if (j.Sorte == jtMot) {
-            const uint8_t mot = table.Mot(j);
-            mots[i] = mot;
-            if (mot == miOu)
-                signes[i] = rang(1, 0);
-            else if (mot == miEt)
-                signes[i] = rang(2, 0);
-            else if (mot == miComme)
-                signes[i] = rang(4, 6);
-        } else if (j.Sorte == jtOperateur && j.Signe < std::size(RangsDesSignes)) {
-            signes[i] = RangsDesSignes[j.Signe];
-        }
+    const TxJetonVue& j = Courant();
+    if (j.Sorte == jtOperateur)
+        return j.Signe < std::size(RangsDesSignes) ? RangsDesSignes[j.Signe] : SansSigne;
+    if (j.Sorte != jtMot)
+        return SansSigne;
+    switch (j.Mot) {
+    case miOu: return Rang(1, 0);
+    case miEt: return Rang(2, 0);
+    case miComme: return Rang(4, 6);
+    default: return SansSigne;
     }
 }
 
@@ -1515,7 +1409,7 @@ PxExpr TxAnalyseur::AnalyserNiveau(int niveau)
 {
     PxExpr gauche = niveau <= 3 && MotA() == miNon && DebutExpression(1) ? AnalyserNon() : AnalyserPuissance();
     for (;;) {
-        const uint8_t signe = FSignes[size_t(std::min(FPos, qsizetype(FJetons.size()) - 1))];
+        const uint8_t signe = SigneCourant();
         const int n = signe >> 4;
         if (signe == SansSigne || n < niveau || n > 7)
             return gauche;
@@ -1545,12 +1439,17 @@ PxExpr TxAnalyseur::AnalyserNon()
 }
 
 // Level 8: right to left, its left operand read at level 9.
-PxExpr TxAnalyseur::AnalyserPuissance()
+// In line: every operand passes here, and most have no sign and no ^.
+Q_ALWAYS_INLINE PxExpr TxAnalyseur::AnalyserPuissance()
 {
-    // Most operands have no sign: straight to the primary.
-    PxExpr gauche = EstSigneCourant(u'-') || EstSigneCourant(u'+') ? AnalyserSigne() : AnalyserPrimaire();
-    if (!EstSigneCourant(u'^'))
+    PxExpr gauche = EstSigneCourant(rsMoins) || EstSigneCourant(rsPlus) ? AnalyserSigne() : AnalyserPrimaire();
+    if (!EstSigneCourant(rsPuissance))
         return gauche;
+    return SuitePuissance(std::move(gauche));
+}
+
+PxExpr TxAnalyseur::SuitePuissance(PxExpr gauche)
+{
     TxGarde garde(*this);
     const int32_t ligne = Courant().Ligne;
     const int32_t profGauche = FProf;
@@ -1562,8 +1461,8 @@ PxExpr TxAnalyseur::AnalyserPuissance()
 // Level 9: -5 is one constant; -x a negation; +x is x.
 PxExpr TxAnalyseur::AnalyserSigne()
 {
-    const bool moins = EstSigneCourant(u'-');
-    if (!moins && !EstSigneCourant(u'+'))
+    const bool moins = EstSigneCourant(rsMoins);
+    if (!moins && !EstSigneCourant(rsPlus))
         return AnalyserPrimaire();
     TxGarde garde(*this);
     const int32_t ligne = Courant().Ligne;
@@ -1645,11 +1544,11 @@ PxExpr TxAnalyseur::AnalyserPrimaire()
         auto champ = Nouveau<TxExprChamp>(ligne);
         champ->Prefixe = std::move(nom);
         champ->ClePrefixe = std::move(cle);
-        if (EstSigneA(QStringLiteral("+"), 2)) {
+        if (EstSigneA(rsPlus, 2)) {
             Avancer();
             Avancer();
             Avancer();
-            if (!DebutExpression() || EstSigneA(QStringLiteral("-")) || EstSigneA(QStringLiteral("+")))
+            if (!DebutExpression() || EstSigneA(rsMoins) || EstSigneA(rsPlus))
                 Erreur(QStringLiteral("expression attendue après \"") + champ->Prefixe + QStringLiteral(".+\""), ligne);
             TxGarde garde(*this);
             champ->ChampCalcule = AnalyserPrimaire();
@@ -1712,7 +1611,7 @@ PxExpr TxAnalyseur::AnalyserAppel(QString nom, int32_t ligne, bool parentheses)
         Avancer();
         if (!EstSorteA(jtParFerme)) {
             // Most calls take one or two arguments: one allocation.
-            appel->Arguments.reserve(2);
+            DansArene(*FArene, appel->Arguments).reserve(2);
             appel->Arguments.push_back(AnalyserExpression());
             prof = FProf;
             while (EstSorteA(jtVirgule)) {

@@ -62,23 +62,24 @@ private:
     }
     bool EstMotA(const QString& mot, qsizetype n = 0) const;
     bool EstMotIndice(const QString& mot, qsizetype i) const;
-    void ClasserJetons();
-    bool EstSigneA(const QString& signe, qsizetype n = 0) const;
+    // The token n further is that operator (TxRangSigne).
+    bool EstSigneA(uint8_t signe, qsizetype n = 0) const
+    {
+        const TxJetonVue& j = JetonA(n);
+        return j.Sorte == jtOperateur && j.Signe == signe;
+    }
     bool EstSorteA(TxSorteJeton sorte, qsizetype n = 0) const { return JetonA(n).Sorte == sorte; }
-    // The current token is the one-character sign.
-    bool EstSigneCourant(char16_t signe) const
+    bool EstSigneCourant(uint8_t signe) const
     {
         const TxJetonVue& j = Courant();
-        return j.Sorte == jtOperateur && j.Texte.size() == 1 && j.Texte[0] == signe;
+        return j.Sorte == jtOperateur && j.Signe == signe;
     }
     bool EstNomA(qsizetype n = 0) const { return EstSorteA(jtMot, n) || EstSorteA(jtCrochet, n); }
-    // The word the parser tests that the token n further is, found once per
-    // token by ClasserJetons; MotAucun for any other token.
-    uint8_t MotA(qsizetype n = 0) const
-    {
-        const size_t i = size_t(FPos + n);
-        return i < FMots.size() ? FMots[i] : FMots.back();
-    }
+    // The word the parser tests that the token n further is, told by the
+    // tokenizer; miAucun for any other token.
+    uint8_t MotA(qsizetype n = 0) const { return JetonA(n).Mot; }
+    // The current token's operator level and rank, 0xFF when it is none.
+    uint8_t SigneCourant() const;
     bool FinInstruction() const;
     bool DebutExpression(qsizetype n = 0) const;
     [[noreturn]] void Erreur(const QString& message, int32_t ligne = 0) const;
@@ -133,6 +134,7 @@ private:
     PxExpr AnalyserNiveau(int niveau);
     PxExpr AnalyserNon();
     PxExpr AnalyserPuissance();
+    PxExpr SuitePuissance(PxExpr gauche); // from the ^ on
     PxExpr AnalyserSigne();
     PxExpr AnalyserPrimaire();
     PxExpr AnalyserAppel(QString nom, int32_t ligne, bool parentheses);
@@ -154,6 +156,7 @@ private:
         FProf = profondeur;
     }
     [[noreturn]] void ErreurProfondeur(int32_t ligne) const;
+    [[noreturn]] void ErreurImbrication() const;
 
     // A new node of the tree being built, in its arena.
     template <class T>
@@ -165,15 +168,13 @@ private:
         return noeud;
     }
 
-    QString FTexte; // the text being parsed, which the tokens view
     std::vector<TxJetonVue> FJetons;
-    // With its key, once the text has been read as a name.
-    TxTextesPartages<TxCle> FTextes;
+    // With its key, once the text has been read as a name; lasting texts,
+    // which the trees copy without counting.
+    TxTextesPartages<TxCle, true> FTextes;
     QHash<QString, TxCle> FCles;   // the keys of the names, by key
     QHash<QString, TxCle> FEcrits; // and by name as written
     TxArene* FArene = nullptr;     // the arena of the script being built
-    std::vector<uint8_t> FSignes; // per token: its operator level and rank, or SansSigne
-    std::vector<uint8_t> FMots;   // per token: the word it is, or MotAucun
     qsizetype FPos = 0;
     QStringList FGlobales;
     QVector<TxListeDeclaree> FListes;

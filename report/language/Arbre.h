@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 namespace zov::report {
@@ -172,10 +173,48 @@ protected:
     using TxNoeud::TxNoeud;
 };
 
+// The room of a list of a parsed tree, carved from the tree's arena like
+// its nodes and given back with it; without an arena (a tree made by hand),
+// from the heap.
+template <class T>
+class TxAllocateurArene {
+public:
+    using value_type = T;
+    // A list moved takes its room with it.
+    using propagate_on_container_move_assignment = std::true_type;
+    using propagate_on_container_swap = std::true_type;
+
+    TxAllocateurArene() noexcept = default;
+    explicit TxAllocateurArene(TxArene* arene) noexcept : Arene(arene) {}
+    template <class U>
+    TxAllocateurArene(const TxAllocateurArene<U>& a) noexcept : Arene(a.Arene)
+    {
+    }
+
+    T* allocate(size_t n)
+    {
+        static_assert(alignof(T) <= TxArene::Alignement);
+        return static_cast<T*>(Arene ? Arene->Allouer(n * sizeof(T)) : ::operator new(n * sizeof(T)));
+    }
+    // The arena keeps what it gave until it goes.
+    void deallocate(T* p, size_t) noexcept
+    {
+        if (!Arene)
+            ::operator delete(p);
+    }
+    template <class U>
+    bool operator==(const TxAllocateurArene<U>& a) const noexcept
+    {
+        return Arene == a.Arene;
+    }
+
+    TxArene* Arene = nullptr;
+};
+
 using PxExpr = std::unique_ptr<TxExpr>;
 using PxInstr = std::unique_ptr<TxInstr>;
-using TxListeExpr = std::vector<PxExpr>;
-using TxListeInstr = std::vector<PxInstr>;
+using TxListeExpr = std::vector<PxExpr, TxAllocateurArene<PxExpr>>;
+using TxListeInstr = std::vector<PxInstr, TxAllocateurArene<PxInstr>>;
 
 // ---------------------------------------------------------------- expressions
 

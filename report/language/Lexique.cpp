@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QStringView>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <utility>
@@ -57,13 +58,119 @@ const QString Signes[] = {
     QStringLiteral("%"), QStringLiteral("&"), QStringLiteral("*"), QStringLiteral("+"), QStringLiteral("-"),
     QStringLiteral("/"), QStringLiteral("<"), QStringLiteral("="), QStringLiteral(">"), QStringLiteral("@"),
     QStringLiteral("^"), QStringLiteral("<>"), QStringLiteral("<="), QStringLiteral(">=")};
-enum : int { SigneDifferent = 11, SigneInferieurEgal = 12, SigneSuperieurEgal = 13 };
+static_assert(std::size(Signes) == rsSuperieurEgal + 1);
+
+// The parser's words in a small open-addressed table, placed by their length
+// and their first and last letters, and the folding of Latin-1 as
+// SansAccents does it, one character for one: most words are names, told
+// apart by an empty place or a length without folding them.
+class TxTableMots {
+public:
+    TxTableMots()
+    {
+        static const char* const Mots[] = {"Affiche", "Arrêter", "Boucler", "EjectePage", "Execute", "Faire", "Fin", "FinForm", "FinSelon", "FinSi", "Form", "Global", "Imprimer", "Lit", "LitDernier", "LitPremier", "LitPrécédent", "LitSuivant", "LitSupEgal", "ModifBloc", "NoCopyRight", "PageDef", "Pour", "SelectImprimante", "Selon", "Si", "Sinon", "Var", "Voir", "demander",
+                                           "non", "alors", "et", "ou", "Comme", "Maintenant", "Aujourdhui", "Heure"};
+        static_assert(std::size(Mots) == miHeure + 1);
+        for (char16_t c = 0; c < 256; ++c)
+            FPli[c] = SansAccents(QString(QChar(c))).at(0).unicode();
+        for (auto& c : FCases)
+            c.Mot = miAucun;
+        for (size_t k = 0; k < std::size(Mots); ++k) {
+            const QString plie = SansAccents(QString::fromUtf8(Mots[k]));
+            const qsizetype n = plie.size();
+            Q_ASSERT(n >= Court && n <= Long);
+            size_t i = Indice(n, plie[0].unicode(), plie[n - 1].unicode());
+            while (FCases[i].Mot != miAucun)
+                i = (i + 1) % Taille;
+            FDebuts[n] |= 1u << (plie[0].unicode() & 31);
+            TxCase& c = FCases[i];
+            c.Mot = uint8_t(k);
+            c.Longueur = uint8_t(n);
+            for (qsizetype m = 0; m < n; ++m)
+                c.Texte[m] = plie[m].unicode();
+        }
+    }
+
+    uint8_t Mot(QStringView texte, bool ascii) const
+    {
+        const qsizetype n = texte.size();
+        if (n < Court || n > Long)
+            return miAucun;
+        const QChar* t = texte.data();
+        if (!ascii) {
+            // Beyond Latin-1, SansAccents folds the whole word.
+            char16_t plie[Long];
+            for (qsizetype k = 0; k < n; ++k) {
+                const char16_t u = t[k].unicode();
+                if (u >= 0x100)
+                    return Plie(SansAccents(texte.toString()));
+                plie[k] = FPli[u];
+            }
+            return Plie(QStringView(plie, n));
+        }
+        // Most names have no keyword of their length and first letter.
+        if (!((FDebuts[n] >> (FPli[t[0].unicode()] & 31)) & 1))
+            return miAucun;
+        for (size_t i = Indice(n, FPli[t[0].unicode()], FPli[t[n - 1].unicode()]);; i = (i + 1) % Taille) {
+            const TxCase& c = FCases[i];
+            if (c.Mot == miAucun)
+                return miAucun;
+            if (c.Longueur == n) {
+                qsizetype k = 0;
+                while (k < n && FPli[t[k].unicode()] == c.Texte[k])
+                    ++k;
+                if (k == n)
+                    return c.Mot;
+            }
+        }
+    }
+
+private:
+    static constexpr qsizetype Court = 2, Long = 16; // the shortest and the longest word
+    // Room for six times the words, placed so that most names meet an empty
+    // place at the first try.
+    static constexpr size_t Taille = 256;
+    static size_t Indice(qsizetype n, char16_t premiere, char16_t derniere)
+    {
+        return (size_t(n) * 41 * 41 + size_t(premiere) * 41 + derniere) % Taille;
+    }
+    // A word already folded.
+    uint8_t Plie(QStringView plie) const
+    {
+        const qsizetype n = plie.size();
+        if (n < Court || n > Long)
+            return miAucun;
+        for (size_t i = Indice(n, plie[0].unicode(), plie[n - 1].unicode());; i = (i + 1) % Taille) {
+            const TxCase& c = FCases[i];
+            if (c.Mot == miAucun)
+                return miAucun;
+            if (c.Longueur == n && std::equal(plie.begin(), plie.end(), c.Texte, [](QChar a, char16_t b) { return a.unicode() == b; }))
+                return c.Mot;
+        }
+    }
+
+    struct TxCase {
+        char16_t Texte[Long];
+        uint8_t Longueur;
+        uint8_t Mot;
+    };
+    char16_t FPli[256];
+    uint32_t FDebuts[Long + 1] = {}; // per length: a bit per folded first letter, by its code modulo 32
+    TxCase FCases[Taille];
+};
+
+const TxTableMots& TableDesMots()
+{
+    static const TxTableMots Table;
+    return Table;
+}
 
 // The state of one pass: where we are, which line, and whether the line or
 // the statement has started.
 class TxDecoupeur {
 public:
-    TxDecoupeur(const QString& texte, std::vector<TxJetonVue>& jetons) : T(texte.constData()), N(texte.size()), FJetons(jetons)
+    TxDecoupeur(const QString& texte, std::vector<TxJetonVue>& jetons, const TxTableMots* mots = nullptr)
+        : T(texte.constData()), N(texte.size()), FMots(mots), FJetons(jetons)
     {
         FJetons.clear();
         FJetons.reserve(size_t(N / 4 + 2));
@@ -75,10 +182,10 @@ public:
     void Decouper();
 
 private:
-    QChar At(qsizetype i) const { return i < N ? T[i] : QChar(); }
-    Q_ALWAYS_INLINE void Ajouter(TxSorteJeton sorte, QStringView texte, bool ascii = true, double nombre = 0, uint8_t signe = 0xFF)
+    Q_ALWAYS_INLINE void Ajouter(TxSorteJeton sorte, QStringView texte, bool ascii = true, double nombre = 0, uint8_t signe = 0xFF,
+                                 uint8_t mot = miAucun)
     {
-        FJetons.push_back(TxJetonVue{sorte, ascii, signe, FLigne, texte, nombre});
+        FJetons.push_back(TxJetonVue{sorte, ascii, signe, mot, FLigne, texte, nombre});
         FLigneEntamee = true;
         FDebutInstruction = sorte == jtSeparateur;
     }
@@ -87,16 +194,17 @@ private:
     void Chaine();
     void Crochet();
     bool Origine();
-    Q_ALWAYS_INLINE void Mot();
     void Nombre();
-    Q_ALWAYS_INLINE void Operateur();
     [[noreturn]] void Erreur(const QString& message) const { throw ExReport(message, FLigne); }
 
     const QChar* const T;
     const qsizetype N;
+    const TxTableMots* const FMots; // when the words are told as they are read
     // A word that starts before it ends on a character of the text that
     // is no part of a word: its scan needs no bound.
     qsizetype FSansBorne;
+    // Where the rarer forms (numbers, strings, comments) start and end, and
+    // their line; the main loop keeps its own copies.
     qsizetype I = 0;
     int32_t FLigne = 1;
     bool FLigneEntamee = false;
@@ -146,38 +254,6 @@ bool TxDecoupeur::Origine()
         return false;
     SauterLigne();
     return true;
-}
-
-void TxDecoupeur::Mot()
-{
-    const qsizetype debut = I;
-    char16_t ou = T[I++].unicode();
-    if (debut < FSansBorne) {
-        const char16_t* const t = reinterpret_cast<const char16_t*>(T);
-        qsizetype i = I;
-        for (;; ++i) {
-            const char16_t u = t[i];
-            if (u < 0x80) {
-                if (!LettresAscii[u])
-                    break;
-            } else if (DansMot(QChar(u))) {
-                ou |= u;
-            } else {
-                break;
-            }
-        }
-        I = i;
-    } else {
-        while (I < N && DansMot(T[I]))
-            ou |= T[I++].unicode();
-    }
-    const qsizetype n = I - debut;
-    // Rem opens a comment only where a statement starts.
-    if (FDebutInstruction && n == 3 && MemeTexteSansAccents(Vue(debut, 3), u"rem")) {
-        SauterLigne();
-        return;
-    }
-    Ajouter(jtMot, Vue(debut, n), ou < 0x80);
 }
 
 void TxDecoupeur::Nombre()
@@ -242,26 +318,6 @@ constexpr auto SignesAscii = [] {
     return t;
 }();
 
-void TxDecoupeur::Operateur()
-{
-    const char16_t c = T[I++].unicode();
-    const char16_t suivant = At(I).unicode();
-    int k;
-    if (c == u'<' && suivant == u'>') {
-        k = SigneDifferent;
-    } else if (c == u'<' && suivant == u'=') {
-        k = SigneInferieurEgal;
-    } else if (c == u'>' && suivant == u'=') {
-        k = SigneSuperieurEgal;
-    } else {
-        // × is the multiplication sign.
-        k = c < 0x80 ? SignesAscii[c] : 2;
-    }
-    if (k >= SigneDifferent)
-        ++I;
-    Ajouter(jtOperateur, Signes[k], true, 0, uint8_t(k));
-}
-
 bool EstOperateur(QChar c)
 {
     switch (c.unicode()) {
@@ -305,67 +361,140 @@ constexpr auto ClassesAscii = [] {
     return t;
 }();
 
+// The same for a character beyond ASCII.
+TxClasseAscii Classe(QChar c)
+{
+    if (c.isSpace())
+        return caEspace;
+    if (DebutDeMot(c))
+        return caMot;
+    if (c.isDigit())
+        return caChiffre;
+    return EstOperateur(c) ? caOperateur : caAutre;
+}
+
 void TxDecoupeur::Decouper()
 {
-    while (I < N) {
-        const QChar c = T[I];
-        const char16_t u = c.unicode();
-        if (u < 0x80) {
-            switch (ClassesAscii[u]) {
-            case caBlanc:
-                // Scripts are indented and spaced: a run of blanks at once.
-                do
-                    ++I;
-                while (I < N && (T[I] == u' ' || T[I] == u'\t'));
-                continue;
-            case caMot: Mot(); continue;
-            case caChiffre: Nombre(); continue;
-            case caFinLigne:
-                if (FLigneEntamee)
-                    Ajouter(jtFinLigne, TexteVide);
-                FLigneEntamee = false;
-                FDebutInstruction = true;
-                ++FLigne;
-                I += (u == u'\r' && At(I + 1) == u'\n') ? 2 : 1;
-                continue;
-            case caEspace: ++I; continue;
-            case caApostrophe: SauterLigne(); continue;
-            case caGuillemet: Chaine(); continue;
-            case caCrochet: Crochet(); continue;
-            case caInferieur:
-                if (!Origine())
-                    Operateur();
-                continue;
-            case caOperateur: Operateur(); continue;
-            case caParOuvre: Ajouter(jtParOuvre, TexteParOuvre), ++I; continue;
-            case caParFerme: Ajouter(jtParFerme, TexteParFerme), ++I; continue;
-            case caVirgule: Ajouter(jtVirgule, TexteVirgule), ++I; continue;
-            case caPoint: Ajouter(jtPoint, TextePoint), ++I; continue;
-            case caSeparateur: Ajouter(jtSeparateur, TexteSeparateur), ++I; continue;
-            case caAutre: break;
+    // The position, the line and the flags in locals, which the stores of
+    // the tokens cannot alias: they stay in registers. The rarer forms read
+    // them from the members and leave them there.
+    const QChar* const t = T;
+    const char16_t* const u16 = reinterpret_cast<const char16_t*>(T);
+    const qsizetype n = N;
+    const qsizetype sansBorne = FSansBorne;
+    const TxTableMots* const mots = FMots;
+    qsizetype i = 0;
+    int32_t ligne = 1;
+    bool entamee = false, debut = true;
+    const auto ajouter = [&](TxSorteJeton sorte, QStringView texte, bool ascii = true, uint8_t signe = 0xFF, uint8_t mot = miAucun) {
+        FJetons.push_back(TxJetonVue{sorte, ascii, signe, mot, ligne, texte, 0});
+        entamee = true;
+        debut = sorte == jtSeparateur;
+    };
+    const auto rare = [&](auto&& lire) {
+        I = i;
+        FLigne = ligne;
+        FLigneEntamee = entamee;
+        FDebutInstruction = debut;
+        lire();
+        i = I;
+        entamee = FLigneEntamee;
+        debut = FDebutInstruction;
+    };
+    const auto mot = [&] {
+        const qsizetype depart = i;
+        char16_t ou = u16[i++];
+        if (depart < sansBorne) {
+            for (;; ++i) {
+                const char16_t u = u16[i];
+                if (u < 0x80) {
+                    if (!LettresAscii[u])
+                        break;
+                } else if (DansMot(QChar(u))) {
+                    ou |= u;
+                } else {
+                    break;
+                }
             }
-        } else if (c.isSpace()) {
-            ++I;
+        } else {
+            while (i < n && DansMot(t[i]))
+                ou |= u16[i++];
+        }
+        const QStringView v(t + depart, i - depart);
+        // Rem opens a comment only where a statement starts.
+        if (debut && v.size() == 3 && MemeTexteSansAccents(v, u"rem"))
+            return rare([this] { SauterLigne(); });
+        const bool ascii = ou < 0x80;
+        ajouter(jtMot, v, ascii, 0xFF, mots ? mots->Mot(v, ascii) : uint8_t(miAucun));
+    };
+    const auto operateur = [&] {
+        const char16_t c = u16[i++];
+        const char16_t suivant = i < n ? u16[i] : 0;
+        int k;
+        if (c == u'<' && suivant == u'>') {
+            k = rsDifferent;
+        } else if (c == u'<' && suivant == u'=') {
+            k = rsInferieurEgal;
+        } else if (c == u'>' && suivant == u'=') {
+            k = rsSuperieurEgal;
+        } else {
+            // × is the multiplication sign.
+            k = c < 0x80 ? int(SignesAscii[c]) : int(rsFois);
+        }
+        if (k >= rsDifferent)
+            ++i;
+        ajouter(jtOperateur, Signes[k], true, uint8_t(k));
+    };
+    while (i < n) {
+        const char16_t u = u16[i];
+        // One switch, each form read at one place: the lambdas go in line.
+        switch (u < 0x80 ? ClassesAscii[u] : Classe(QChar(u))) {
+        case caBlanc:
+            // Scripts are indented and spaced: a run of blanks at once.
+            do
+                ++i;
+            while (i < n && (u16[i] == u' ' || u16[i] == u'\t'));
             continue;
-        } else if (DebutDeMot(c)) {
-            Mot();
+        case caMot: mot(); continue;
+        case caChiffre: rare([this] { Nombre(); }); continue;
+        case caFinLigne:
+            if (entamee)
+                ajouter(jtFinLigne, TexteVide);
+            entamee = false;
+            debut = true;
+            ++ligne;
+            i += (u == u'\r' && i + 1 < n && u16[i + 1] == u'\n') ? 2 : 1;
             continue;
-        } else if (c.isDigit()) {
-            Nombre();
-            continue;
-        } else if (EstOperateur(c)) {
-            Operateur();
-            continue;
+        case caEspace: ++i; continue;
+        case caApostrophe: rare([this] { SauterLigne(); }); continue;
+        case caGuillemet: rare([this] { Chaine(); }); continue;
+        case caCrochet: rare([this] { Crochet(); }); continue;
+        case caInferieur: {
+            bool origine = false;
+            rare([this, &origine] { origine = Origine(); });
+            if (origine)
+                continue;
+        }
+            [[fallthrough]];
+        case caOperateur: operateur(); continue;
+        case caParOuvre: ajouter(jtParOuvre, TexteParOuvre), ++i; continue;
+        case caParFerme: ajouter(jtParFerme, TexteParFerme), ++i; continue;
+        case caVirgule: ajouter(jtVirgule, TexteVirgule), ++i; continue;
+        case caPoint: ajouter(jtPoint, TextePoint), ++i; continue;
+        case caSeparateur: ajouter(jtSeparateur, TexteSeparateur), ++i; continue;
+        case caAutre: break;
         }
         // A character outside the BMP is named whole when its pair is sound.
-        const qsizetype n = c.isHighSurrogate() && At(I + 1).isLowSurrogate() ? 2 : 1;
-        Erreur(QStringLiteral("caractère inattendu \"") + Vue(I, n).toString() + u'"');
+        const QChar c(u);
+        const qsizetype k = c.isHighSurrogate() && i + 1 < n && t[i + 1].isLowSurrogate() ? 2 : 1;
+        FLigne = ligne;
+        Erreur(QStringLiteral("caractère inattendu \"") + Vue(i, k).toString() + u'"');
     }
-    if (FLigneEntamee)
-        Ajouter(jtFinLigne, TexteVide);
-    else if (FLigne > 1)
-        --FLigne;
-    Ajouter(jtFin, TexteVide);
+    if (entamee)
+        ajouter(jtFinLigne, TexteVide);
+    else if (ligne > 1)
+        --ligne;
+    ajouter(jtFin, TexteVide);
 }
 
 // The token records of the views: the sign texts are the fixed ones they
@@ -410,7 +539,10 @@ void EnJetons(const std::vector<TxJetonVue>& vues, QVector<TxJeton>& jetons, QHa
 
 } // namespace
 
-void DecouperEnVues(const QString& texte, std::vector<TxJetonVue>& jetons) { TxDecoupeur(texte, jetons).Decouper(); }
+void DecouperEnVues(const QString& texte, std::vector<TxJetonVue>& jetons, bool motsCles)
+{
+    TxDecoupeur(texte, jetons, motsCles ? &TableDesMots() : nullptr).Decouper();
+}
 
 QVector<TxJeton> DecouperEnJetons(const QString& texte)
 {
@@ -444,7 +576,7 @@ bool EstMot(const TxJetonVue& jeton, QStringView mot)
 
 QString DecrireJeton(const TxJeton& j)
 {
-    return DecrireJeton(TxJetonVue{j.Sorte, true, 0xFF, j.Ligne, j.Texte, j.Nombre});
+    return DecrireJeton(TxJetonVue{j.Sorte, true, 0xFF, miAucun, j.Ligne, j.Texte, j.Nombre});
 }
 
 QString DecrireJeton(const TxJetonVue& j)

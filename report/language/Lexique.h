@@ -18,6 +18,12 @@ enum TxSorteJeton : uint8_t {
     jtVirgule, jtSeparateur, jtFinLigne, jtFin
 };
 
+// The rank of an operator in TxJetonVue::Signe; × is rsFois.
+enum TxRangSigne : uint8_t {
+    rsPourcent, rsEt, rsFois, rsPlus, rsMoins, rsDivise, rsInferieur, rsEgal, rsSuperieur, rsArobase, rsPuissance,
+    rsDifferent, rsInferieurEgal, rsSuperieurEgal
+};
+
 struct TxJeton {
     TxSorteJeton Sorte = jtFin;
     QString Texte;  // a word as written, a literal, a string's content, an operator
@@ -29,6 +35,15 @@ struct TxJeton {
 // lexical error; nothing partial is returned.
 QVector<TxJeton> DecouperEnJetons(const QString& texte);
 
+// The words the parser tests, folded as names are: those that start a
+// statement (up to miDemander, in this order), then those of expressions.
+// A word outside them opens an assignment or an expression.
+enum TxMotInstruction : uint8_t {
+    miAffiche, miArreter, miBoucler, miEjectePage, miExecute, miFaire, miFin, miFinForm, miFinSelon, miFinSi, miForm, miGlobal, miImprimer, miLit, miLitDernier, miLitPremier, miLitPrecedent, miLitSuivant, miLitSupEgal, miModifBloc, miNoCopyRight, miPageDef, miPour, miSelectImprimante, miSelon, miSi, miSinon, miVar, miVoir, miDemander,
+    miNon, miAlors, miEt, miOu, miComme, miMaintenant, miAujourdhui, miHeure,
+    miAucun = 0xFF
+};
+
 // The parser's form of a token: its text is a view, into the text cut for
 // words, literals, strings and names, into fixed texts for the signs, so
 // that cutting makes no text at all; the parser makes one only for what a
@@ -36,16 +51,19 @@ QVector<TxJeton> DecouperEnJetons(const QString& texte);
 struct TxJetonVue {
     TxSorteJeton Sorte = jtFin;
     bool Ascii = true; // plain ASCII text: keywords compare without folding
-    // Only for jtOperateur: its rank in % & * + - / < = > @ ^ <> <= >=.
+    // Only for jtOperateur: its TxRangSigne.
     uint8_t Signe = 0xFF;
+    // Only for jtMot, when asked for: its TxMotInstruction, miAucun for a name.
+    uint8_t Mot = miAucun;
     int32_t Ligne = 0;
     QStringView Texte;
     double Nombre = 0; // only for jtNombre
 };
 
-// DecouperEnJetons in views, into the caller's array, which keeps its room.
+// DecouperEnJetons in views, into the caller's array, which keeps its room;
+// with motsCles, each word is told as it is read (TxJetonVue::Mot).
 // On an error the array holds the tokens read so far.
-void DecouperEnVues(const QString& texte, std::vector<TxJetonVue>& jetons);
+void DecouperEnVues(const QString& texte, std::vector<TxJetonVue>& jetons, bool motsCles = false);
 
 // The same, for texts cut one after another: the texts of the words and
 // strings they repeat are made once and shared, and the token array keeps

@@ -70,9 +70,17 @@ inline bool TextesEgaux(QStringView a, QStringView b)
     return detail::Quatre(x + n - 4) == detail::Quatre(y + n - 4);
 }
 
+// A text that lasts as long as the process, made once per distinct text:
+// Qt counts no copy of raw data, so the trees and their runs copy it without
+// an atomic count. For the short texts a parser keeps (names, keys), within
+// a bound for the whole process; an empty or long text, or one past the
+// bound, is an ordinary text. Any thread.
+QString TexteDurable(QStringView v);
+
 // An open-addressed table of texts, each with a value of its own (a lookup
-// key, or nothing); an entry's reference lasts until the next Trouver.
-template <class V>
+// key, or nothing); an entry's reference lasts until the next Trouver. With
+// Durables, the texts are made by TexteDurable.
+template <class V, bool Durables = false>
 class TxTextesPartages {
 public:
     struct TxEntree {
@@ -89,12 +97,15 @@ public:
         const size_t masque = FCases.size() - 1;
         if (!FCases.empty())
             for (size_t i = h & masque;; i = (i + 1) & masque) {
-                const uint32_t k = FCases[i];
-                if (k == 0)
+                const TxCase c = FCases[i];
+                if (c.Rang == 0)
                     break;
-                TxEntree& e = FEntrees[k - 1];
+                // The hash is in the place: the entry is read for a match only.
+                if (c.Hache != h)
+                    continue;
+                TxEntree& e = FEntrees[c.Rang - 1];
                 // Compared in place: the texts are short.
-                if (e.Hache == h && TextesEgaux(v, e.Texte))
+                if (TextesEgaux(v, e.Texte))
                     return e;
             }
         return Ajouter(v, h);
@@ -112,7 +123,7 @@ private:
     {
         if (FCases.empty())
             Agrandir(64);
-        FEntrees.push_back(TxEntree{v.toString(), V{}, h});
+        FEntrees.push_back(TxEntree{Durables ? TexteDurable(v) : v.toString(), V{}, h});
         if (FEntrees.size() * 2 > FCases.size())
             Agrandir(FCases.size() * 2);
         else
@@ -122,20 +133,25 @@ private:
     void Placer(uint32_t k)
     {
         const size_t masque = FCases.size() - 1;
-        size_t i = FEntrees[k - 1].Hache & masque;
-        while (FCases[i] != 0)
+        const uint32_t h = FEntrees[k - 1].Hache;
+        size_t i = h & masque;
+        while (FCases[i].Rang != 0)
             i = (i + 1) & masque;
-        FCases[i] = k;
+        FCases[i] = TxCase{h, k};
     }
     void Agrandir(size_t taille)
     {
-        FCases.assign(taille, 0);
+        FCases.assign(taille, TxCase{});
         for (size_t k = 1; k <= FEntrees.size(); ++k)
             Placer(uint32_t(k));
     }
 
+    struct TxCase {
+        uint32_t Hache = 0;
+        uint32_t Rang = 0; // the entry's rank plus one; 0 when free
+    };
     std::vector<TxEntree> FEntrees;
-    std::vector<uint32_t> FCases; // an entry's rank plus one; 0 when free
+    std::vector<TxCase> FCases;
 };
 
 } // namespace zov::report

@@ -474,6 +474,41 @@ TEST(Analyse, AnalyseurReutilise)
     EXPECT_EQ(aff->Cible->Cle.Texte().constData(), droite->Cle.Texte().constData());
 }
 
+// The names and keys a tree keeps outlive the script and its parser, and
+// two parsers share their characters; a long name is an ordinary text.
+TEST(Analyse, TextesDurables)
+{
+    const QString longNom = QString(200, u'n');
+    const auto lire = [&](QString& nom, TxCle& cle, QString& champ, QString& long_) {
+        TxAnalyseur a;
+        const auto s = a.Analyser(U("Lignes.Quantite & Remise & [") + longNom + u']', true);
+        const auto* concat = static_cast<const TxExprBinaire*>(Expression(*s));
+        const auto* gauche = static_cast<const TxExprBinaire*>(concat->Gauche.get());
+        champ = static_cast<const TxExprChamp*>(gauche->Gauche.get())->Champ;
+        const auto* remise = static_cast<const TxExprNom*>(gauche->Droite.get());
+        nom = remise->Nom;
+        cle = remise->Cle;
+        long_ = static_cast<const TxExprNom*>(concat->Droite.get())->Nom;
+    };
+    QString nom1, nom2, champ1, champ2, long1, long2;
+    TxCle cle1, cle2;
+    lire(nom1, cle1, champ1, long1);
+    lire(nom2, cle2, champ2, long2);
+    EXPECT_EQ(nom1, U("Remise"));
+    EXPECT_EQ(champ1, U("Quantite"));
+    EXPECT_EQ(cle1, CleDeNom(U("Remise")));
+    EXPECT_EQ(long1, longNom);
+    EXPECT_EQ(nom1.constData(), nom2.constData());
+    EXPECT_EQ(champ1.constData(), champ2.constData());
+    EXPECT_EQ(cle1.Texte().constData(), cle2.Texte().constData());
+    EXPECT_NE(long1.constData(), long2.constData());
+    // Changed, a copy is a text of its own; the shared one stays.
+    QString copie = nom1;
+    copie[0] = u'r';
+    EXPECT_EQ(copie, U("remise"));
+    EXPECT_EQ(nom2, U("Remise"));
+}
+
 // Keywords ignore case and accents, plain or accented words alike.
 TEST(Analyse, MotsClesSansAccents)
 {

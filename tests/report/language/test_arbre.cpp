@@ -118,4 +118,39 @@ TEST(Arbre, NoeudsDeLAreneEtDuTas)
     script.reset();
 }
 
+// The lists of a parsed tree take their room from its arena, through any
+// growth; those of a tree made by hand from the heap, and a list made by
+// hand may still be set into a parsed tree.
+TEST(Arbre, ListesDeLArene)
+{
+    QString texte = QStringLiteral("Pour Chaque Lignes\n");
+    for (int i = 0; i < 100; ++i)
+        texte += QStringLiteral("  Total = Max(Total, %1, Lignes.Prix)\n").arg(i);
+    texte += QStringLiteral("Boucler\nSi a alors\n  b = 1\nSinon\n  b = 2\nFinSi\n");
+    auto script = AnalyserScript(texte);
+    ASSERT_EQ(script->Instructions.size(), 2u);
+    EXPECT_EQ(script->Instructions.get_allocator().Arene, &script->Arene);
+    auto* pour = static_cast<TxInstrPourChaque*>(script->Instructions[0].get());
+    ASSERT_EQ(pour->Corps.size(), 100u);
+    EXPECT_EQ(pour->Corps.get_allocator().Arene, &script->Arene);
+    const auto* derniere = static_cast<const TxInstrAffectation*>(pour->Corps.back().get());
+    const auto* appel = static_cast<const TxExprAppel*>(derniere->Valeur.get());
+    ASSERT_EQ(appel->Arguments.size(), 3u);
+    EXPECT_EQ(appel->Arguments.get_allocator().Arene, &script->Arene);
+    EXPECT_EQ(TexteExpression(appel->Arguments[1].get()), QStringLiteral("99"));
+    auto* si = static_cast<TxInstrSi*>(script->Instructions[1].get());
+    EXPECT_EQ(si->Alors.get_allocator().Arene, &script->Arene);
+    EXPECT_EQ(si->Sinon.get_allocator().Arene, &script->Arene);
+
+    TxListeInstr aLaMain;
+    for (int i = 0; i < 20; ++i)
+        aLaMain.push_back(Noeud<TxInstrArreter>(i + 1));
+    EXPECT_EQ(aLaMain.get_allocator().Arene, nullptr);
+    si->Sinon = std::move(aLaMain);
+    EXPECT_EQ(si->Sinon.get_allocator().Arene, nullptr);
+    ASSERT_EQ(si->Sinon.size(), 20u);
+    EXPECT_EQ(si->Sinon.back()->Ligne(), 20);
+    script.reset();
+}
+
 } // namespace

@@ -150,6 +150,47 @@ TEST(Lexique, DecoupeurReutilise)
     }
 }
 
+// Asked for, each word is told as the parser's words are: case and accents
+// ignored, never a bracketed name; signs carry their rank.
+TEST(Lexique, MotsDuLangageEtRangsDesSignes)
+{
+    const struct {
+        const char* Texte;
+        TxSorteJeton Sorte;
+        uint8_t Attendu; // Mot for a word or a bracketed name, Signe for an operator
+    } Cas[] = {
+        {"si", jtMot, miSi},
+        {"SINON", jtMot, miSinon},
+        {"LitPrécédent", jtMot, miLitPrecedent},
+        {"litprecedent", jtMot, miLitPrecedent},
+        {"arrêter", jtMot, miArreter},
+        {"Comme", jtMot, miComme},
+        {"SelectImprimante", jtMot, miSelectImprimante},
+        {"Lignes", jtMot, miAucun},
+        {"Affichage", jtMot, miAucun},
+        {"x", jtMot, miAucun},
+        {"_Si", jtMot, miAucun},
+        {"Siι", jtMot, miAucun},
+        {"[Si]", jtCrochet, miAucun},
+        {"<>", jtOperateur, rsDifferent},
+        {">=", jtOperateur, rsSuperieurEgal},
+        {"<", jtOperateur, rsInferieur},
+        {"×", jtOperateur, rsFois},
+        {"^", jtOperateur, rsPuissance},
+    };
+    std::vector<TxJetonVue> vues;
+    for (const auto& c : Cas) {
+        const QString texte = QString::fromUtf8(c.Texte);
+        DecouperEnVues(texte, vues, true);
+        ASSERT_EQ(vues.size(), 3u) << c.Texte;
+        EXPECT_EQ(vues[0].Sorte, c.Sorte) << c.Texte;
+        EXPECT_EQ(c.Sorte == jtOperateur ? vues[0].Signe : vues[0].Mot, c.Attendu) << c.Texte;
+        // Not asked for, no word is told.
+        DecouperEnVues(texte, vues);
+        EXPECT_EQ(vues[0].Mot, miAucun) << c.Texte;
+    }
+}
+
 TEST(Lexique, PositionsParametres)
 {
     const struct {
