@@ -226,7 +226,9 @@ private:
         if (!FAvantPage)
             return {};
         const QRect avant = FAvantPage->geometry();
-        return {avant.right() + 1 + FEcartPage, avant.top(), FLargeurPage, avant.height()};
+        const int x = layoutDirection() == Qt::RightToLeft ? avant.left() - FEcartPage - FLargeurPage
+                                                           : avant.right() + 1 + FEcartPage;
+        return {x, avant.top(), FLargeurPage, avant.height()};
     }
     QString FTextePage;
 };
