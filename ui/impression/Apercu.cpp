@@ -801,7 +801,7 @@ void TFApercu::Survol(bool dansPage, int32_t page, double x, double y)
     }
     report::TxEvenement e;
     PoserStatut(report::EvenementAuPoint(FDocument.get(), page, x, y, e) ? report::DescriptionEvenement(e)
-                                                                               : TexteAucunBloc());
+                                                                         : TexteAucunBloc());
 }
 
 void TFApercu::ChoisirEvenement(int ligne)
