@@ -226,7 +226,9 @@ private:
         if (!FAvantPage)
             return {};
         const QRect avant = FAvantPage->geometry();
-        return {avant.right() + 1 + FEcartPage, avant.top(), FLargeurPage, avant.height()};
+        const int x = layoutDirection() == Qt::RightToLeft ? avant.left() - FEcartPage - FLargeurPage
+                                                           : avant.right() + 1 + FEcartPage;
+        return {x, avant.top(), FLargeurPage, avant.height()};
     }
     QString FTextePage;
 };
@@ -799,7 +801,7 @@ void TFApercu::Survol(bool dansPage, int32_t page, double x, double y)
     }
     report::TxEvenement e;
     PoserStatut(report::EvenementAuPoint(FDocument.get(), page, x, y, e) ? report::DescriptionEvenement(e)
-                                                                               : TexteAucunBloc());
+                                                                         : TexteAucunBloc());
 }
 
 void TFApercu::ChoisirEvenement(int ligne)

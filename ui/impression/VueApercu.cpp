@@ -43,10 +43,6 @@ void OmbrePage(QPainter* peintre, const QRectF& page, TColor fond, double echell
 
 namespace {
 
-// The view's bar is as tall as the window, and the raster engine spreads
-// the style's tall fills over threads at every paint: at rest (no pointer
-// over it, nothing pressed) the bar is drawn once per size, state and
-// colours, then copied; hovered or pressed, the style paints it as usual.
 // What the bar at rest looks like: its size, state and colours.
 struct TxEtatBarre {
     QSize Taille;
@@ -65,6 +61,10 @@ size_t qHash(const TxEtatBarre& e, size_t graine)
                       e.Ratio, e.Minimum, e.Maximum, e.Position, e.Page, e.Etat, e.Style);
 }
 
+// The view's bar is as tall as the window, and the raster engine spreads
+// the style's tall fills over threads at every paint: at rest (no pointer
+// over it, nothing pressed) the bar is drawn once per size, state and
+// colours, then copied; hovered or pressed, the style paints it as usual.
 class TxBarreApercu : public QScrollBar {
 public:
     using QScrollBar::QScrollBar;
@@ -106,10 +106,11 @@ protected:
         }
         const TxEtatBarre etat{size(), ratio, int(o.orientation), o.minimum, o.maximum, o.sliderPosition,
                                o.pageStep, o.singleStep, uint(o.state), int(o.direction), quintptr(style()), FCouleurs};
-        static QHash<TxEtatBarre, QPixmap> images;
-        QPixmap image = images.value(etat);
-        if (image.isNull()) {
-            image = QPixmap(size() * ratio);
+        // pictures, not pixmaps: the table outlives the application
+        static QHash<TxEtatBarre, QImage> images;
+        QImage copie = images.value(etat);
+        if (copie.isNull()) {
+            QPixmap image(size() * ratio);
             image.setDevicePixelRatio(ratio);
             image.fill(Qt::transparent);
             QPainter q(&image);
@@ -127,15 +128,14 @@ protected:
                 for (int x = 0; opaque && x < pixels.width(); ++x)
                     opaque = qAlpha(ligne[x]) == 255;
             }
-            if (opaque)
-                image = QPixmap::fromImage(pixels.convertToFormat(QImage::Format_RGB32));
+            copie = opaque ? pixels.convertToFormat(QImage::Format_RGB32) : image.toImage();
             // a theme or a size changed many times: the old pictures go
             if (images.size() >= 32)
                 images.clear();
-            images.insert(etat, image);
+            images.insert(etat, copie);
         }
         QPainter p(this);
-        p.drawPixmap(0, 0, image);
+        p.drawImage(0, 0, copie);
     }
 
 private:

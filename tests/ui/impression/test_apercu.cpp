@@ -657,6 +657,34 @@ TEST_F(ApercuEssai, BoutonsAuReposCommePeints)
     EXPECT_GE(comparees, 9);
 }
 
+// The page number the bar paints has the pixels of the label that stood
+// between the two page buttons, a spacing from each.
+TEST_F(ApercuEssai, NumeroDePageCommeUneEtiquette)
+{
+    TFApercu* f = Ouvrir();
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(test::Attendre([&] { return f->Vue()->PagePeinte(); }));
+    QPaintDevice* d = f->backingStore() ? f->backingStore()->paintDevice() : nullptr;
+    ASSERT_TRUE(d && d->devType() == QInternal::Image);
+    const QImage fenetre = static_cast<QImage*>(d)->copy();
+    const TZov_Bouton* avant = f->Bouton(U("precedente"));
+    const TZov_Bouton* apres = f->Bouton(U("suivante"));
+    ASSERT_TRUE(avant && apres);
+    const int largeur = Echelle(110, PixelsParPouce(f));
+    const int ecart = (apres->x() - avant->geometry().right() - 1 - largeur) / 2;
+    EXPECT_GT(ecart, 0);
+    const QRect place(avant->geometry().right() + 1 + ecart, avant->y(), largeur, avant->height());
+    TZov_Etiquette etiquette;
+    etiquette.SetAlignement(Qt::AlignCenter);
+    etiquette.SetTexte(f->TextePage());
+    etiquette.setFixedSize(place.size());
+    QImage image(place.size(), fenetre.format());
+    image.fill(VersQColor(Couleurs().Surface));
+    etiquette.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    EXPECT_EQ(f->TextePage(), U("Page 1 / 2"));
+    EXPECT_EQ(fenetre.copy(QRect(avant->parentWidget()->mapTo(f, place.topLeft()), place.size())), image);
+}
+
 } // namespace
 
 namespace {
