@@ -474,6 +474,13 @@ void TxLecteurModele::Erreur(const QString& message) const
 
 QString TxLecteurModele::Texte(QStringView v) { return FTextes.Trouver(v).Texte; }
 
+// A quoted text whose quotes were doubled, made single and kept by the
+// token array; out of line, so that Jetons keeps a small frame.
+[[gnu::noinline]] QStringView Simple(TxJetons& jetons, QStringView vue)
+{
+    return jetons.Garder(vue.toString().replace(QStringLiteral("\"\""), QStringLiteral("\"")));
+}
+
 // Into the caller's array, which keeps its room from one line to the next.
 void TxLecteurModele::Jetons(TxJetons& jetons)
 {
@@ -532,7 +539,7 @@ void TxLecteurModele::Jetons(TxJetons& jetons)
                 break;
             }
             const QStringView vue(c + debut, i - debut);
-            jetons.Ajouter(sjChaine, double_ ? jetons.Garder(vue.toString().replace(QStringLiteral("\"\""), QStringLiteral("\""))) : vue);
+            jetons.Ajouter(sjChaine, double_ ? Simple(jetons, vue) : vue);
             genre = GenreDe(c[++i]);
             continue;
         }
