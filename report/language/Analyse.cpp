@@ -1484,6 +1484,49 @@ PxExpr TxAnalyseur::AnalyserSigne()
     return u;
 }
 
+// "(" expression ")", or a warning when Alors or Sinon closes it.
+PxExpr TxAnalyseur::AnalyserParentheses(int32_t ligne)
+{
+    Avancer();
+    PxExpr e = AnalyserExpression();
+    const int32_t prof = FProf;
+    if (!EstSorteA(jtParFerme) && (MotA() == miAlors || MotA() == miSinon))
+        FAvertissements << QStringLiteral("ligne %1 : parenthèse fermée implicitement devant %2")
+                               .arg(N(ligne), EstMotA(Alors) ? QStringLiteral("Alors") : QStringLiteral("Sinon"));
+    else
+        AttendreParFerme();
+    FProf = prof;
+    return e;
+}
+
+// Si condition alors value sinon value, as a value.
+PxExpr TxAnalyseur::AnalyserSiEnLigne(int32_t ligne)
+{
+    TxGarde garde(*this);
+    auto si = Nouveau<TxExprSi>(ligne);
+    Avancer();
+    si->Condition = AnalyserExpression();
+    int32_t prof = FProf;
+    AttendreMot(miAlors, Alors);
+    si->SiVrai = AnalyserExpression();
+    prof = std::max(prof, FProf);
+    AttendreMot(miSinon, QStringLiteral("sinon"));
+    si->SiFaux = AnalyserExpression();
+    Profondeur(std::max(prof, FProf) + 1, ligne);
+    return si;
+}
+
+// Out of line, so that the primary builds no message text of its own.
+void TxAnalyseur::ErreurPrimaire(int quoi, int32_t ligne, const QString& nom) const
+{
+    switch (quoi) {
+    case 0: Erreur(QStringLiteral("expression attendue, trouvé : ") + Trouve());
+    case 1: Erreur(QStringLiteral("expression attendue après \"") + nom + QStringLiteral(".+\""), ligne);
+    case 2: Erreur(QStringLiteral("nom de champ attendu après \"") + nom + QStringLiteral(".\""), ligne);
+    default: Erreur(QStringLiteral("le tableau %1 prend un seul indice : %1(i)").arg(nom), ligne);
+    }
+}
+
 PxExpr TxAnalyseur::AnalyserPrimaire()
 {
     const TxJetonVue& j = Courant();
@@ -1501,43 +1544,21 @@ PxExpr TxAnalyseur::AnalyserPrimaire()
         Avancer();
         return c;
     }
-    case jtParOuvre: {
-        Avancer();
-        PxExpr e = AnalyserExpression();
-        const int32_t prof = FProf;
-        if (!EstSorteA(jtParFerme) && (MotA() == miAlors || MotA() == miSinon))
-            FAvertissements << QStringLiteral("ligne %1 : parenthèse fermée implicitement devant %2")
-                                   .arg(N(ligne), EstMotA(Alors) ? QStringLiteral("Alors") : QStringLiteral("Sinon"));
-        else
-            AttendreParFerme();
-        FProf = prof;
-        return e;
-    }
+    case jtParOuvre:
+        return AnalyserParentheses(ligne);
     case jtMot:
     case jtCrochet:
         break;
     default:
-        Erreur(QStringLiteral("expression attendue, trouvé : ") + Trouve());
+        ErreurPrimaire(0, ligne);
     }
 
+    // 1. inline condition
+    if (j.Sorte == jtMot && j.Mot == miSi)
+        return AnalyserSiEnLigne(ligne);
     TxCle cle;
     QString nom = Nom(j, cle);
     const bool mot = j.Sorte == jtMot;
-    // 1. inline condition
-    if (mot && MotA() == miSi) {
-        TxGarde garde(*this);
-        auto si = Nouveau<TxExprSi>(ligne);
-        Avancer();
-        si->Condition = AnalyserExpression();
-        int32_t prof = FProf;
-        AttendreMot(miAlors, Alors);
-        si->SiVrai = AnalyserExpression();
-        prof = std::max(prof, FProf);
-        AttendreMot(miSinon, QStringLiteral("sinon"));
-        si->SiFaux = AnalyserExpression();
-        Profondeur(std::max(prof, FProf) + 1, ligne);
-        return si;
-    }
     // 2. a field of a list
     if (EstSorteA(jtPoint, 1)) {
         // Moved, not copied: each copy of a shared text is an atomic count.
@@ -1549,7 +1570,7 @@ PxExpr TxAnalyseur::AnalyserPrimaire()
             Avancer();
             Avancer();
             if (!DebutExpression() || EstSigneA(rsMoins) || EstSigneA(rsPlus))
-                Erreur(QStringLiteral("expression attendue après \"") + champ->Prefixe + QStringLiteral(".+\""), ligne);
+                ErreurPrimaire(1, ligne, champ->Prefixe);
             TxGarde garde(*this);
             champ->ChampCalcule = AnalyserPrimaire();
             Profondeur(FProf + 1, ligne);
@@ -1563,7 +1584,7 @@ PxExpr TxAnalyseur::AnalyserPrimaire()
             FProf = 1;
             return champ;
         }
-        Erreur(QStringLiteral("nom de champ attendu après \"") + champ->Prefixe + QStringLiteral(".\""), ligne);
+        ErreurPrimaire(2, ligne, champ->Prefixe);
     }
     // 3. a bracketed name is only ever a name
     if (!mot) {
@@ -1582,7 +1603,7 @@ PxExpr TxAnalyseur::AnalyserPrimaire()
         auto* a = static_cast<TxExprAppel*>(appel.get());
         a->Cle = std::move(cle);
         if (EstTableauDeclare(a->Nom) && a->Arguments.size() != 1)
-            Erreur(QStringLiteral("le tableau %1 prend un seul indice : %1(i)").arg(a->Nom), ligne);
+            ErreurPrimaire(3, ligne, a->Nom);
         return appel;
     }
     // 5. functions called without parentheses

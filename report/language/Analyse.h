@@ -137,6 +137,11 @@ private:
     PxExpr SuitePuissance(PxExpr gauche); // from the ^ on
     PxExpr AnalyserSigne();
     PxExpr AnalyserPrimaire();
+    PxExpr AnalyserParentheses(int32_t ligne);
+    PxExpr AnalyserSiEnLigne(int32_t ligne);
+    // 0: no expression, 1: none after prefix.+, 2: no field after prefix.,
+    // 3: an array with other than one index.
+    [[noreturn]] void ErreurPrimaire(int quoi, int32_t ligne, const QString& nom = QString()) const;
     PxExpr AnalyserAppel(QString nom, int32_t ligne, bool parentheses);
     PxExpr Constante(TxValeur valeur, int32_t ligne);
     // A constant of that kind, its value to be set in place.
