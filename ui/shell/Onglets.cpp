@@ -274,15 +274,19 @@ void TxOnglets::PeindreFond(QPainter& p, const TxOnglet& o, bool actif, bool sur
     }
 }
 
+void TxOnglets::PeindreGlyphe(QPainter& p, const TxOnglet& o, bool actif) const
+{
+    const QRect z = o.Zone;
+    if (o.Glyphe >= 1)
+        DessinerGlyphe(p, o.Glyphe, Zone(z.left() + E(10), z.top(), z.left() + E(28), Bas(z)), E(13),
+                       actif ? Couleurs().Accent : Couleurs().TexteFaible);
+}
+
 void TxOnglets::PeindreTitre(QPainter& p, const TxOnglet& o, bool actif) const
 {
     const TxCouleursTheme& c = Couleurs();
     const QRect z = o.Zone;
-    int gauche = z.left() + E(12);
-    if (o.Glyphe >= 1) {
-        DessinerGlyphe(p, o.Glyphe, Zone(z.left() + E(10), z.top(), z.left() + E(28), Bas(z)), E(13), actif ? c.Accent : c.TexteFaible);
-        gauche = z.left() + E(32);
-    }
+    const int gauche = z.left() + (o.Glyphe >= 1 ? E(32) : E(12));
     const int droite = o.Fermable ? o.ZoneFermer.left() - E(4) : Droite(z) - E(12);
     p.setFont(Police((actif ? 1 : 0) | (o.Apercu ? 2 : 0)));
     p.setPen(VersQColor(actif ? c.Texte : c.TexteFaible));
@@ -333,7 +337,7 @@ bool TxOnglets::PeindreActifCopie(QPainter& p, const QRegion& region) const
     const TxCouleursTheme& c = Couleurs();
     const QPoint o = a->Zone.topLeft();
     const TxCleActif cle{cadre.translated(-o), a->Zone.size(), a->Fermable ? a->ZoneFermer.translated(-o) : QRect(),
-                         height() - o.y(), Ppp(), Mesures().RayonPetit, Polices().NomIcones, int(support->format()),
+                         height() - o.y(), Ppp(), Mesures().RayonPetit, Polices().NomIcones, a->Glyphe, int(support->format()),
                          {c.Fond, c.Surface, c.Accent, c.TexteFaible, c.Bordure}};
     if (FImageActif.isNull() || !(cle == FCleActif)) {
         QImage image(cadre.size(), support->format());
@@ -341,6 +345,7 @@ bool TxOnglets::PeindreActifCopie(QPainter& p, const QRegion& region) const
         q.translate(-cadre.topLeft());
         RemplirRect(q, rect(), c.Fond);
         PeindreFond(q, *a, true, false);
+        PeindreGlyphe(q, *a, true);
         PeindreCroix(q, *a, true, false);
         PeindreLigne(q);
         q.end();
@@ -357,8 +362,8 @@ void TxOnglets::paintEvent(QPaintEvent* e)
     const TxPppFige fige(FPppFige, PixelsParPouce(this));
     QPainter p(this);
     // A screen opened in the active tab repaints that tab only: its shapes,
-    // cross and bottom line are the same for any title, copied from the
-    // picture of the last such paint.
+    // cross and bottom line, and its glyph within a section, are the same for
+    // any title, copied from the picture of the last such paint.
     if (PeindreActifCopie(p, e->region()))
         return;
     const TxCouleursTheme& c = Couleurs();
@@ -371,6 +376,7 @@ void TxOnglets::paintEvent(QPaintEvent* e)
         const bool actif = i == FActif;
         const bool survol = i == FSurvol;
         PeindreFond(p, o, actif, survol);
+        PeindreGlyphe(p, o, actif);
         PeindreTitre(p, o, actif);
         PeindreCroix(p, o, actif, survol);
     }

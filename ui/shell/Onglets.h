@@ -83,14 +83,15 @@ private:
     // Fonts kept between paints (a new QFont looks its engine up again);
     // genre: bit 0 bold (active), bit 1 italic (preview).
     const QFont& Police(int genre) const;
-    // A tab's shapes under its glyph and title, its glyph and title, its
+    // A tab's shapes under its glyph and title, its glyph, its title, its
     // cross; the strip's bottom line, open under the active tab.
     void PeindreFond(QPainter& p, const TxOnglet& o, bool actif, bool survol) const;
+    void PeindreGlyphe(QPainter& p, const TxOnglet& o, bool actif) const;
     void PeindreTitre(QPainter& p, const TxOnglet& o, bool actif) const;
     void PeindreCroix(QPainter& p, const TxOnglet& o, bool actif, bool survol) const;
     void PeindreLigne(QPainter& p) const;
     // The region within the active tab alone, painted from the picture of
-    // its shapes; false when it cannot be.
+    // its shapes, glyph and cross; false when it cannot be.
     bool PeindreActifCopie(QPainter& p, const QRegion& region) const;
 
     std::vector<std::unique_ptr<TxOnglet>> FListe;
@@ -103,7 +104,8 @@ private:
     mutable std::tuple<QString, int, int> FClePolices{QString(), -1, -1};
     // What the active tab's picture depends on: its frame, zone and cross
     // relative to the zone, the bottom line's row, the scale, the corner
-    // radius, the glyphs' face, the format painted on and the colours.
+    // radius, the glyphs' face, the tab's glyph, the format painted on and
+    // the colours.
     struct TxCleActif {
         QRect Cadre;
         QSize Taille;
@@ -112,6 +114,7 @@ private:
         int Ppp = 0;
         int Rayon = 0;
         QString Glyphes;
+        int Glyphe = 0;
         int Format = 0;
         std::array<TColor, 5> Couleurs{};
         bool operator==(const TxCleActif&) const = default;

@@ -646,7 +646,7 @@ void TxRail::PeindreItem(QPainter& p, int index, bool ouverte, bool repos, const
             // transparent pixels of the same columns it leaves the very values
             // that the fill blends over an opaque picture, so its copy gives
             // the pixels drawn straight (not on other formats, which blend
-            // with other roundings).
+            // with other roundings, nor for the outline, drawn over it).
             Forme(p, z, 2, {gfAllume, r, c.RailAccent, 255}, degrade);
         } else {
             // In as few bands as keep it on this thread (at most 24 rows each
@@ -661,10 +661,7 @@ void TxRail::PeindreItem(QPainter& p, int index, bool ouverte, bool repos, const
                 p.restore();
             }
         }
-        // Copied too, at every paint: within 1 of the stroke drawn straight
-        // on its smoothed edges, invisibly, and far cheaper.
-        const TColor bord = Melanger(c.RailAccent, c.RailTexte, 0.45f);
-        Forme(p, z, 1, {gfBord, r, bord, 255}, [&](QPainter& q, const QRect& zone) { TracerArrondi(q, zone, r, bord, 1); });
+        TracerArrondi(p, z, r, Melanger(c.RailAccent, c.RailTexte, 0.45f), 1);
         couleur = c.RailTexte;
     } else if (survol) {
         RemplirArrondi(p, z, r, c.RailSurvol);

@@ -148,7 +148,7 @@ private:
     void Pilule(QPainter& p, const QRect& r, int rayon, TColor c, uint8_t alpha) const;
     // What a kept shape is besides its place: its kind, radius, colour and
     // opacity.
-    enum TxGenreForme { gfPilule, gfAllume, gfBord };
+    enum TxGenreForme { gfPilule, gfAllume };
     struct TxSorteForme {
         TxGenreForme Genre = gfPilule;
         int Rayon = 0;
