@@ -51,7 +51,10 @@ inline uint32_t HacherTexte(QStringView v)
             melanger(detail::Quatre(t + i));
         melanger(detail::Quatre(t + n - 4));
     }
-    return uint32_t(h ^ (h >> 32));
+    // The last mix already folded the product's high half, which every
+    // character reaches, into its low half; folding it again would cancel
+    // that and leave out the last chunk's upper two characters.
+    return uint32_t(h);
 }
 
 // The same characters, compared the same way.

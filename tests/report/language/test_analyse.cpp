@@ -1,4 +1,5 @@
 #include "report/language/Analyse.h"
+#include "report/language/TextesPartages.h"
 
 #include "tests/support/Outils.h"
 
@@ -527,3 +528,20 @@ TEST(Analyse, MotsClesSansAccents)
 }
 
 } // namespace
+
+// Every character counts in the shared texts' hash: names that differ in one
+// place only (Ligne1, Ligne2; b12, b13) would otherwise pile up in one slot.
+TEST(Analyse, EmpreinteDeChaqueCaractere)
+{
+    const QString base = U("Lignes.Quantite");
+    for (int n = 1; n <= base.size(); ++n)
+        for (int i = 0; i < n; ++i) {
+            std::set<uint32_t> empreintes;
+            for (char16_t c = u'a'; c <= u'z'; ++c) {
+                QString t = base.left(n);
+                t[i] = QChar(c);
+                empreintes.insert(HacherTexte(t));
+            }
+            EXPECT_EQ(empreintes.size(), 26u) << n << " caractères, place " << i;
+        }
+}
