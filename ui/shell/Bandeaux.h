@@ -17,10 +17,6 @@ inline int Droite(const QRect& r) { return r.left() + r.width(); }
 inline int Bas(const QRect& r) { return r.top() + r.height(); }
 // Rounded to the nearest integer, halves to even.
 int Arrondir(double valeur);
-// TracerLigne's 1 px line from (x1, y) to x2 (excluded), or from (x, y1) to
-// y2, filled as a rectangle: the same pixels, without the pen's path.
-void TraitHorizontal(QPainter& p, int x1, int x2, int y, TColor c);
-void TraitVertical(QPainter& p, int x, int y1, int y2, TColor c);
 // The plain picture the painter draws on, when only a whole-pixel
 // translation lies between them: pixels drawn once in its format at the same
 // offsets within a pixel are then copied exactly. Null otherwise.

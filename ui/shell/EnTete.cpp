@@ -404,7 +404,7 @@ void TxEnTete::paintEvent(QPaintEvent* e)
     const int w = width(), h = height();
     const int ppp = Ppp();
     RemplirRect(p, rect(), c.Surface);
-    TraitHorizontal(p, 0, w, h - 1, c.Bordure);
+    TracerLigne(p, 0, h - 1, w, h - 1, c.Bordure);
 
     // Heading and title.
     const int r = FZoneRecherche.left() - E(16);

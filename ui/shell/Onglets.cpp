@@ -311,10 +311,10 @@ void TxOnglets::PeindreLigne(QPainter& p) const
     const TxCouleursTheme& c = Couleurs();
     const int w = width(), h = height();
     if (const TxOnglet* a = Actif()) {
-        TraitHorizontal(p, 0, a->Zone.left(), h - 1, c.Bordure);
-        TraitHorizontal(p, Droite(a->Zone), w, h - 1, c.Bordure);
+        TracerLigne(p, 0, h - 1, a->Zone.left(), h - 1, c.Bordure);
+        TracerLigne(p, Droite(a->Zone), h - 1, w, h - 1, c.Bordure);
     } else {
-        TraitHorizontal(p, 0, w, h - 1, c.Bordure);
+        TracerLigne(p, 0, h - 1, w, h - 1, c.Bordure);
     }
 }
 

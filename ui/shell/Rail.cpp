@@ -629,7 +629,7 @@ void TxRail::PeindreItem(QPainter& p, int index, bool ouverte, bool repos, const
     const TxNoeudNav* n = item.Noeud;
     if (item.Genre == giSeparateur) {
         const int y = z.top() + z.height() / 2;
-        TraitHorizontal(p, z.left(), Droite(z), y, Melanger(c.RailFond, c.RailTexte, 0.12f));
+        TracerLigne(p, z.left(), y, Droite(z), y, Melanger(c.RailFond, c.RailTexte, 0.12f));
         return;
     }
     const bool choisi = repos ? ChoisiAuRepos(index) : Choisi(index, ouverte);
@@ -763,11 +763,11 @@ void TxRail::Peindre(QPainter& p, const QRegion& region, bool repos, bool barre)
     // Foot zone.
     const int haut = HautPied();
     if (!Zone(0, haut, w, h).intersects(besoin)) {
-        TraitVertical(p, w - 1, 0, h, Assombrir(c.RailFond, 0.35f));
+        TracerLigne(p, w - 1, 0, w - 1, h, Assombrir(c.RailFond, 0.35f));
         return;
     }
     Fond(p, Zone(0, haut, w, h));
-    TraitHorizontal(p, E(12), w - E(12), haut, Melanger(c.RailFond, c.RailTexte, 0.1f));
+    TracerLigne(p, E(12), haut, w - E(12), haut, Melanger(c.RailFond, c.RailTexte, 0.1f));
     for (int i = 0; i < int(FPied.size()); ++i) {
         const QRect z = FPied[i].Zone;
         TColor couleur = c.RailTexteFaible;
@@ -789,7 +789,7 @@ void TxRail::Peindre(QPainter& p, const QRegion& region, bool repos, bool barre)
         EcrireTexte(p, QStringLiteral("Version %1").arg(QLatin1String(VersionProgramme)), Zone(E(14), h - E(28), w, h),
                     Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule);
     }
-    TraitVertical(p, w - 1, 0, h, Assombrir(c.RailFond, 0.35f));
+    TracerLigne(p, w - 1, 0, w - 1, h, Assombrir(c.RailFond, 0.35f));
 }
 
 QRegion TxRail::ZonesVives() const
