@@ -47,24 +47,28 @@ TEST(Dessin, Melanger)
     EXPECT_EQ(VersArgb(Hex(0x102030), 0x80), 0x80102030u);
 }
 
+// The antialiased halo, as it was always painted.
+void HaloLisse(QPainter& p, const QRect& r, const QPoint& centre, int rx, int ry, TColor c, uint8_t alpha)
+{
+    p.save();
+    p.setClipRect(r, Qt::IntersectClip);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.translate(centre);
+    p.scale(rx, ry);
+    QRadialGradient g(QPointF(0, 0), 1.0);
+    g.setColorAt(0, VersQColor(c, alpha));
+    g.setColorAt(1, VersQColor(c, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawEllipse(QPointF(0, 0), 1.0, 1.0);
+    p.restore();
+}
+
 // Tall gradients and halos are painted in bands of rows; the pixels must be
 // those of one fill, as the rail's background was painted before.
 TEST(Dessin, DegradeEtHaloEnBandesCommeUnSeulRemplissage)
 {
-    auto halo = [](QPainter& p, const QRect& r, const QPoint& centre, int rx, int ry, TColor c, uint8_t alpha) {
-        p.save();
-        p.setClipRect(r, Qt::IntersectClip);
-        p.setRenderHint(QPainter::Antialiasing, true);
-        p.translate(centre);
-        p.scale(rx, ry);
-        QRadialGradient g(QPointF(0, 0), 1.0);
-        g.setColorAt(0, VersQColor(c, alpha));
-        g.setColorAt(1, VersQColor(c, 0));
-        p.setPen(Qt::NoPen);
-        p.setBrush(g);
-        p.drawEllipse(QPointF(0, 0), 1.0, 1.0);
-        p.restore();
-    };
+    const auto halo = HaloLisse;
     auto degrade = [](QPainter& p, const QRect& r, TColor haut, TColor bas) {
         QLinearGradient g(0, r.top() - 1, 0, r.top() + r.height() + 1);
         g.setColorAt(0, VersQColor(haut));
@@ -115,23 +119,6 @@ TEST(Dessin, DegradeEtHaloEnBandesCommeUnSeulRemplissage)
         EXPECT_EQ(differents, 0) << c.Taille.width() << "x" << c.Taille.height() << " format " << int(c.Format) << " decalage "
                                  << c.Decalage.x();
     }
-}
-
-// The antialiased halo, as it was always painted.
-void HaloLisse(QPainter& p, const QRect& r, const QPoint& centre, int rx, int ry, TColor c, uint8_t alpha)
-{
-    p.save();
-    p.setClipRect(r, Qt::IntersectClip);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.translate(centre);
-    p.scale(rx, ry);
-    QRadialGradient g(QPointF(0, 0), 1.0);
-    g.setColorAt(0, VersQColor(c, alpha));
-    g.setColorAt(1, VersQColor(c, 0));
-    p.setPen(Qt::NoPen);
-    p.setBrush(g);
-    p.drawEllipse(QPointF(0, 0), 1.0, 1.0);
-    p.restore();
 }
 
 // Pixels of b that differ from a, split by the coverage the antialiased
