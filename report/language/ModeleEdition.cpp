@@ -64,6 +64,33 @@ std::unique_ptr<TxZone> TxLotZones::Nouvelle()
     return std::unique_ptr<TxZone>(z);
 }
 
+TxBloc::~TxBloc()
+{
+    // A block's zones were mostly carved one after another from the same
+    // lot block: one release for each run of them, not an atomic each.
+    TxBlocZones* bloc = nullptr;
+    size_t n = 0;
+    for (auto& zone : Zones) {
+        TxZone* const z = zone.release();
+        if (!z)
+            continue;
+        if (!z->FBloc) {
+            delete z;
+            continue;
+        }
+        if (z->FBloc != bloc) {
+            if (bloc)
+                Relacher(bloc, n);
+            bloc = z->FBloc;
+            n = 0;
+        }
+        z->~TxZone();
+        ++n;
+    }
+    if (bloc)
+        Relacher(bloc, n);
+}
+
 TxBloc* TxModele::Bloc(const QString& nom) const
 {
     const QString cle = SansAccents(nom);

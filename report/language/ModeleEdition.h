@@ -108,6 +108,7 @@ public:
 
 private:
     friend class TxLotZones;
+    friend class TxBloc;
     struct TxBlocZones* FBloc = nullptr; // null for a zone of the heap
 };
 
@@ -135,6 +136,7 @@ using TxAttributsBloc = TxEnsemble<TxAttributBloc>;
 class TxBloc {
 public:
     TxBloc() = default;
+    ~TxBloc();
     TxBloc(const TxBloc&) = delete;
     TxBloc& operator=(const TxBloc&) = delete;
 

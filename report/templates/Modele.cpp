@@ -440,7 +440,9 @@ private:
     const char16_t* FSuivante = nullptr; // the next one's, once known
     TxNomsBlocs FNomsBlocs;
     struct TxRien {};
-    TxTextesPartages<TxRien> FTextes;
+    // Durable: a zone copies and frees its names and words without an
+    // atomic count, and a model read again finds them made.
+    TxTextesPartages<TxRien, true> FTextes;
     qsizetype FCourante = -1; // the current line's index
     std::unique_ptr<TxModele> FModele;
     // The zones that name their font or size, in the order they were made,
