@@ -320,15 +320,16 @@ TxValeur TxExecution::ValeurChamp(const QString& liste, const TxCle& cleListe, c
 {
     // Most fields are read from an open list: no reference is taken on it.
     PxListe tenue;
-    IxListe* l = nullptr;
+    const PxListe* p = nullptr;
     const auto ouverte = FListes.constFind(cleListe);
     if (ouverte != FListes.cend() && *ouverte)
-        l = ouverte->get();
-    else
-        l = (tenue = ListeNommee(liste, cleListe)).get();
-    if (!l)
+        p = &*ouverte;
+    else if ((tenue = ListeNommee(liste, cleListe)))
+        p = &tenue;
+    if (!p)
         throw ExReport(QStringLiteral("Liste ou table inconnue : %1 (pour %1.%2)").arg(liste, champ), ligne);
-    if (l->ChampExiste(champ)) {
+    IxListe* l = p->get();
+    if (ChampExiste(*p, champ)) {
         TxValeur v = l->Valeur(champ);
         if (l->Fin()) {
             NoterVideParErreur(QStringLiteral("la liste %1 n'a pas d'enregistrement").arg(RognerTexte(liste)));
@@ -358,6 +359,20 @@ TxValeur TxExecution::ValeurChamp(const QString& liste, const TxCle& cleListe, c
     }
     NoterVideParErreur(QStringLiteral("champ inconnu : %1.%2").arg(RognerTexte(liste), RognerTexte(champ)));
     return TxValeur::Vide();
+}
+
+bool TxExecution::ChampExiste(const PxListe& liste, const QString& champ)
+{
+    const IxListe* l = liste.get();
+    const size_t h = (reinterpret_cast<uintptr_t>(l) >> 4) ^ size_t(champ.size()) * 7 ^
+                     (champ.isEmpty() ? 0u : champ.back().unicode());
+    TxChampConnu& c = FChampsConnus[h % FChampsConnus.size()];
+    if (c.Liste == l && c.Champ == champ && !c.Tenue.expired())
+        return true;
+    if (!liste->ChampExiste(champ))
+        return false;
+    c = TxChampConnu{l, liste, champ};
+    return true;
 }
 
 TxSorteChamp TxExecution::SorteDuChamp(IxListe* liste, const QString& champ)
