@@ -539,6 +539,13 @@ bool TxExecution::EvaluerCondition(const TxExpr* e)
     return Evaluer(e).EnBooleen();
 }
 
+const TxValeur& TxExecution::Operande(const TxExpr* e, TxValeur& tampon)
+{
+    if (e && e->Sorte() == snConstante)
+        return static_cast<const TxExprConstante*>(e)->Valeur;
+    return tampon = Evaluer(e);
+}
+
 TxValeur TxExecution::Evaluer(const TxExpr* e)
 {
     if (!e)
@@ -617,40 +624,60 @@ double TxExecution::Arithmetique(TxOperateur op, double x, double y, int32_t lig
     }
 }
 
+// A variable's number, read where it is kept without a copy of its value.
+double TxExecution::NombreDeNom(const TxExprNom* n)
+{
+    FLigneCourante = n->Ligne();
+    TxCle tampon;
+    const TxCle& k = CleDe(n->Cle, n->Nom, tampon);
+    auto v = FVariables->constFind(k);
+    const bool global = v == FVariables->cend();
+    if (global) {
+        v = FGlobales.constFind(k);
+        if (v == FGlobales.cend())
+            return ValeurNom(n->Nom, k).EnNombre();
+    }
+    VerifierVideLu(n->Nom, k, *v, global, false);
+    return v->Sorte == svNombre ? v->Nombre : v->EnNombre();
+}
+
 // The number an operand gives to arithmetic, without building the values of
 // arithmetic below it: they are numbers anyway.
 double TxExecution::EvaluerNombre(const TxExpr* e)
 {
     if (!e)
         return 0;
-    switch (e->Sorte()) {
-    case snConstante: {
+    const TxSorteNoeud sorte = e->Sorte();
+    if (sorte == snConstante) {
         const TxValeur& v = static_cast<const TxExprConstante*>(e)->Valeur;
         return v.Sorte == svNombre ? v.Nombre : v.EnNombre();
     }
-    case snBinaire: {
+    if (sorte == snBinaire) {
         const auto* b = static_cast<const TxExprBinaire*>(e);
-        if (!EstArithmetique(b->Operateur))
-            break;
-        const double x = EvaluerNombre(b->Gauche.get());
-        const double y = EvaluerNombre(b->Droite.get());
-        switch (b->Operateur) {
-        case opPlus:
-            return x + y;
-        case opMoins:
-            return x - y;
-        case opFois:
-            return x * y;
-        default:
-            return Arithmetique(b->Operateur, x, y, e->Ligne());
+        if (EstArithmetique(b->Operateur)) {
+            const double x = EvaluerNombre(b->Gauche.get());
+            const double y = EvaluerNombre(b->Droite.get());
+            switch (b->Operateur) {
+            case opPlus:
+                return x + y;
+            case opMoins:
+                return x - y;
+            case opFois:
+                return x * y;
+            case opDivise:
+                if (y != 0)
+                    return x / y;
+                [[fallthrough]];
+            default:
+                return Arithmetique(b->Operateur, x, y, e->Ligne());
+            }
         }
-    }
-    case snUnaire:
+    } else if (sorte == snNom) {
+        if (!static_cast<const TxExprNom*>(e)->Crochets)
+            return NombreDeNom(static_cast<const TxExprNom*>(e));
+    } else if (sorte == snUnaire) {
         if (static_cast<const TxExprUnaire*>(e)->Operateur == opNegation)
             return -EvaluerNombre(static_cast<const TxExprUnaire*>(e)->Operande.get());
-        break;
-    default:
-        break;
     }
     return Evaluer(e).EnNombre();
 }
@@ -680,8 +707,9 @@ TxValeur TxExecution::EvaluerBinaire(const TxExprBinaire* b)
     default:
         break;
     }
-    const TxValeur g = Evaluer(b->Gauche.get());
-    const TxValeur d = Evaluer(b->Droite.get());
+    TxValeur tg, td;
+    const TxValeur& g = Operande(b->Gauche.get(), tg);
+    const TxValeur& d = Operande(b->Droite.get(), td);
     switch (b->Operateur) {
     case opConcat:
         return TxValeur::DeTexte(g.EnTexte() + d.EnTexte());

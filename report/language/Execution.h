@@ -235,7 +235,10 @@ private:
     TxValeur EvaluerAvecCauseVide(const TxExpr* e, QString& cause);
     bool EvaluerCondition(const TxExpr* e);
     TxValeur EvaluerBinaire(const TxExprBinaire* b);
+    // A constant operand as it stands in the tree, any other evaluated into tampon.
+    const TxValeur& Operande(const TxExpr* e, TxValeur& tampon);
     double EvaluerNombre(const TxExpr* e);
+    double NombreDeNom(const TxExprNom* n);
     double Arithmetique(TxOperateur op, double x, double y, int32_t ligne) const;
 
     // ---- calls, engine functions, arrays (ExecutionAppels.cpp)
