@@ -598,9 +598,19 @@ namespace {
 
 bool EstArithmetique(TxOperateur op) { return op <= opPuissance; }
 
+// Out of line: the messages stay out of the arithmetic, inlined where it runs.
+[[noreturn]] void RefuserCalcul(TxOperateur op, int32_t ligne)
+{
+    if (op == opDivise)
+        throw ExReport(QStringLiteral("Division par zéro"), ligne);
+    if (op == opPourcent)
+        throw ExReport(QStringLiteral("Modulo par zéro"), ligne);
+    throw ExReport(QStringLiteral("Opérateur non pris en charge"), ligne);
+}
+
 } // namespace
 
-double TxExecution::Arithmetique(TxOperateur op, double x, double y, int32_t ligne) const
+Q_ALWAYS_INLINE double TxExecution::Arithmetique(TxOperateur op, double x, double y, int32_t ligne) const
 {
     switch (op) {
     case opPlus:
@@ -611,16 +621,16 @@ double TxExecution::Arithmetique(TxOperateur op, double x, double y, int32_t lig
         return x * y;
     case opDivise:
         if (y == 0)
-            throw ExReport(QStringLiteral("Division par zéro"), ligne);
+            RefuserCalcul(op, ligne);
         return x / y;
     case opPourcent:
         if (y == 0)
-            throw ExReport(QStringLiteral("Modulo par zéro"), ligne);
+            RefuserCalcul(op, ligne);
         return x - y * std::trunc(x / y);
     case opPuissance:
         return std::pow(x, y);
     default:
-        throw ExReport(QStringLiteral("Opérateur non pris en charge"), ligne);
+        RefuserCalcul(op, ligne);
     }
 }
 
@@ -657,20 +667,7 @@ double TxExecution::EvaluerNombre(const TxExpr* e)
         if (EstArithmetique(b->Operateur)) {
             const double x = EvaluerNombre(b->Gauche.get());
             const double y = EvaluerNombre(b->Droite.get());
-            switch (b->Operateur) {
-            case opPlus:
-                return x + y;
-            case opMoins:
-                return x - y;
-            case opFois:
-                return x * y;
-            case opDivise:
-                if (y != 0)
-                    return x / y;
-                [[fallthrough]];
-            default:
-                return Arithmetique(b->Operateur, x, y, e->Ligne());
-            }
+            return Arithmetique(b->Operateur, x, y, e->Ligne());
         }
     } else if (sorte == snNom) {
         if (!static_cast<const TxExprNom*>(e)->Crochets)
