@@ -371,7 +371,8 @@ bool TxExecution::ChampExiste(const PxListe& liste, const QString& champ)
         return true;
     if (!liste->ChampExiste(champ))
         return false;
-    c = TxChampConnu{l, liste, champ};
+    // A copy of its own: the name may be a view on a text that goes first.
+    c = TxChampConnu{l, liste, QString(champ.constData(), champ.size())};
     return true;
 }
 
