@@ -204,6 +204,7 @@ TEST(ExecutionListes, ChampsDUneListeAUneAutre)
     Clients(e.Source);
     e.Source.CreerTable(U("PAYS"), {U("NOM")}).Ajouter({T("France")});
     e.Executer(U("v = \"\"\nPour Chaque i Entre 1 Et 4\n"
+                 "  L = 0\n"
                  "  Si i % 2 = 1 alors\n"
                  "    L = Liste \"CLIENTS\"\n"
                  "  Sinon\n"
