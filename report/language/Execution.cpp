@@ -320,15 +320,16 @@ TxValeur TxExecution::ValeurChamp(const QString& liste, const TxCle& cleListe, c
 {
     // Most fields are read from an open list: no reference is taken on it.
     PxListe tenue;
-    IxListe* l = nullptr;
+    const PxListe* p = nullptr;
     const auto ouverte = FListes.constFind(cleListe);
     if (ouverte != FListes.cend() && *ouverte)
-        l = ouverte->get();
-    else
-        l = (tenue = ListeNommee(liste, cleListe)).get();
-    if (!l)
+        p = &*ouverte;
+    else if ((tenue = ListeNommee(liste, cleListe)))
+        p = &tenue;
+    if (!p)
         throw ExReport(QStringLiteral("Liste ou table inconnue : %1 (pour %1.%2)").arg(liste, champ), ligne);
-    if (l->ChampExiste(champ)) {
+    IxListe* l = p->get();
+    if (ChampExiste(*p, champ)) {
         TxValeur v = l->Valeur(champ);
         if (l->Fin()) {
             NoterVideParErreur(QStringLiteral("la liste %1 n'a pas d'enregistrement").arg(RognerTexte(liste)));
@@ -358,6 +359,21 @@ TxValeur TxExecution::ValeurChamp(const QString& liste, const TxCle& cleListe, c
     }
     NoterVideParErreur(QStringLiteral("champ inconnu : %1.%2").arg(RognerTexte(liste), RognerTexte(champ)));
     return TxValeur::Vide();
+}
+
+bool TxExecution::ChampExiste(const PxListe& liste, const QString& champ)
+{
+    const IxListe* l = liste.get();
+    const size_t h = (reinterpret_cast<uintptr_t>(l) >> 4) ^ size_t(champ.size()) * 7 ^
+                     (champ.isEmpty() ? 0u : champ.back().unicode());
+    TxChampConnu& c = FChampsConnus[h % FChampsConnus.size()];
+    if (c.Liste == l && c.Champ == champ && !c.Tenue.expired())
+        return true;
+    if (!liste->ChampExiste(champ))
+        return false;
+    // A copy of its own: the name may be a view on a text that goes first.
+    c = TxChampConnu{l, liste, QString(champ.constData(), champ.size())};
+    return true;
 }
 
 TxSorteChamp TxExecution::SorteDuChamp(IxListe* liste, const QString& champ)
@@ -524,6 +540,13 @@ bool TxExecution::EvaluerCondition(const TxExpr* e)
     return Evaluer(e).EnBooleen();
 }
 
+const TxValeur& TxExecution::Operande(const TxExpr* e, TxValeur& tampon)
+{
+    if (e && e->Sorte() == snConstante)
+        return static_cast<const TxExprConstante*>(e)->Valeur;
+    return tampon = Evaluer(e);
+}
+
 TxValeur TxExecution::Evaluer(const TxExpr* e)
 {
     if (!e)
@@ -576,9 +599,19 @@ namespace {
 
 bool EstArithmetique(TxOperateur op) { return op <= opPuissance; }
 
+// Out of line: the messages stay out of the arithmetic, inlined where it runs.
+[[noreturn]] void RefuserCalcul(TxOperateur op, int32_t ligne)
+{
+    if (op == opDivise)
+        throw ExReport(QStringLiteral("Division par zéro"), ligne);
+    if (op == opPourcent)
+        throw ExReport(QStringLiteral("Modulo par zéro"), ligne);
+    throw ExReport(QStringLiteral("Opérateur non pris en charge"), ligne);
+}
+
 } // namespace
 
-double TxExecution::Arithmetique(TxOperateur op, double x, double y, int32_t ligne) const
+Q_ALWAYS_INLINE double TxExecution::Arithmetique(TxOperateur op, double x, double y, int32_t ligne) const
 {
     switch (op) {
     case opPlus:
@@ -589,17 +622,34 @@ double TxExecution::Arithmetique(TxOperateur op, double x, double y, int32_t lig
         return x * y;
     case opDivise:
         if (y == 0)
-            throw ExReport(QStringLiteral("Division par zéro"), ligne);
+            RefuserCalcul(op, ligne);
         return x / y;
     case opPourcent:
         if (y == 0)
-            throw ExReport(QStringLiteral("Modulo par zéro"), ligne);
+            RefuserCalcul(op, ligne);
         return x - y * std::trunc(x / y);
     case opPuissance:
         return std::pow(x, y);
     default:
-        throw ExReport(QStringLiteral("Opérateur non pris en charge"), ligne);
+        RefuserCalcul(op, ligne);
     }
+}
+
+// A variable's number, read where it is kept without a copy of its value.
+double TxExecution::NombreDeNom(const TxExprNom* n)
+{
+    FLigneCourante = n->Ligne();
+    TxCle tampon;
+    const TxCle& k = CleDe(n->Cle, n->Nom, tampon);
+    auto v = FVariables->constFind(k);
+    const bool global = v == FVariables->cend();
+    if (global) {
+        v = FGlobales.constFind(k);
+        if (v == FGlobales.cend())
+            return ValeurNom(n->Nom, k).EnNombre();
+    }
+    VerifierVideLu(n->Nom, k, *v, global, false);
+    return v->Sorte == svNombre ? v->Nombre : v->EnNombre();
 }
 
 // The number an operand gives to arithmetic, without building the values of
@@ -608,34 +658,24 @@ double TxExecution::EvaluerNombre(const TxExpr* e)
 {
     if (!e)
         return 0;
-    switch (e->Sorte()) {
-    case snConstante: {
+    const TxSorteNoeud sorte = e->Sorte();
+    if (sorte == snConstante) {
         const TxValeur& v = static_cast<const TxExprConstante*>(e)->Valeur;
         return v.Sorte == svNombre ? v.Nombre : v.EnNombre();
     }
-    case snBinaire: {
+    if (sorte == snBinaire) {
         const auto* b = static_cast<const TxExprBinaire*>(e);
-        if (!EstArithmetique(b->Operateur))
-            break;
-        const double x = EvaluerNombre(b->Gauche.get());
-        const double y = EvaluerNombre(b->Droite.get());
-        switch (b->Operateur) {
-        case opPlus:
-            return x + y;
-        case opMoins:
-            return x - y;
-        case opFois:
-            return x * y;
-        default:
+        if (EstArithmetique(b->Operateur)) {
+            const double x = EvaluerNombre(b->Gauche.get());
+            const double y = EvaluerNombre(b->Droite.get());
             return Arithmetique(b->Operateur, x, y, e->Ligne());
         }
-    }
-    case snUnaire:
+    } else if (sorte == snNom) {
+        if (!static_cast<const TxExprNom*>(e)->Crochets)
+            return NombreDeNom(static_cast<const TxExprNom*>(e));
+    } else if (sorte == snUnaire) {
         if (static_cast<const TxExprUnaire*>(e)->Operateur == opNegation)
             return -EvaluerNombre(static_cast<const TxExprUnaire*>(e)->Operande.get());
-        break;
-    default:
-        break;
     }
     return Evaluer(e).EnNombre();
 }
@@ -665,8 +705,9 @@ TxValeur TxExecution::EvaluerBinaire(const TxExprBinaire* b)
     default:
         break;
     }
-    const TxValeur g = Evaluer(b->Gauche.get());
-    const TxValeur d = Evaluer(b->Droite.get());
+    TxValeur tg, td;
+    const TxValeur& g = Operande(b->Gauche.get(), tg);
+    const TxValeur& d = Operande(b->Droite.get(), td);
     switch (b->Operateur) {
     case opConcat:
         return TxValeur::DeTexte(g.EnTexte() + d.EnTexte());

@@ -26,6 +26,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -221,6 +222,7 @@ private:
         return ValeurChamp(liste, CleDeNom(liste), champ, ligne);
     }
     TxSorteChamp SorteDuChamp(IxListe* liste, const QString& champ);
+    bool ChampExiste(const PxListe& liste, const QString& champ);
     // effacerMarque false keeps the name's mark of an empty by error.
     void AffecterNom(const TxCle& cle, const TxValeur& valeur, bool effacerMarque = true);
     void NoterVideParErreur(const QString& cause);
@@ -233,7 +235,10 @@ private:
     TxValeur EvaluerAvecCauseVide(const TxExpr* e, QString& cause);
     bool EvaluerCondition(const TxExpr* e);
     TxValeur EvaluerBinaire(const TxExprBinaire* b);
+    // A constant operand as it stands in the tree, any other evaluated into tampon.
+    const TxValeur& Operande(const TxExpr* e, TxValeur& tampon);
     double EvaluerNombre(const TxExpr* e);
+    double NombreDeNom(const TxExprNom* n);
     double Arithmetique(TxOperateur op, double x, double y, int32_t ligne) const;
 
     // ---- calls, engine functions, arrays (ExecutionAppels.cpp)
@@ -325,6 +330,14 @@ private:
     QHash<TxCle, QString> FVidesLocaux;
     QHash<TxCle, QString> FVidesGlobaux;
     QHash<QString, QVector<TxChampDecrit>> FChampsDecrits;
+    // Fields lists were found to have. A list keeps its fields while it
+    // lives: a field read in a loop asks the list by name only once.
+    struct TxChampConnu {
+        const IxListe* Liste = nullptr;
+        std::weak_ptr<IxListe> Tenue; // not expired: Liste names no other list
+        QString Champ;
+    };
+    std::array<TxChampConnu, 16> FChampsConnus;
     QVector<PxListe> FParcours;
     QVector<int32_t> FLignesParcours;
     QHash<TxCle, TxFonctionExterne> FFonctions;

@@ -388,7 +388,8 @@ void TxExecution::ExecuterSelon(const TxInstrSelon* selon)
     const TxValeur sujet = Evaluer(selon->Sujet.get());
     for (const auto& cas : selon->Cas) {
         for (const auto& v : cas->Valeurs) {
-            if (ValeursEgales(Evaluer(v.get()), sujet)) {
+            TxValeur tampon;
+            if (ValeursEgales(Operande(v.get(), tampon), sujet)) {
                 ExecuterBloc(cas->Corps);
                 return;
             }

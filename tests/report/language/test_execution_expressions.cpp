@@ -264,3 +264,30 @@ TEST(ExecutionAppels, Recensement)
 }
 
 } // namespace
+
+// A name read by arithmetic gives the number and the notes of empties the
+// name read alone gives.
+TEST(ExecutionExpressions, NomLuParUnCalcul)
+{
+    const struct {
+        const char* Script;
+        const char* Nom;
+    } cas[] = {
+        {"x = 2", "x"},
+        {"Global g\ng = 4", "g"},
+        {"x = \"3\"", "x"},
+        {"", "jamais"},
+        {"Global t\nt = t + 1", "t"},
+        {"a = b\nc = a", "c"},
+        {"Global g\nx = 5", "x"},
+    };
+    for (const auto& c : cas) {
+        TxEssai seul, calcul;
+        seul.Executer(U(c.Script));
+        calcul.Executer(U(c.Script));
+        const double attendu = seul.Evaluer(U(c.Nom)).EnNombre();
+        EXPECT_EQ(calcul.Evaluer(U(c.Nom) + U(" * 1")).EnNombre(), attendu) << c.Script;
+        EXPECT_EQ(calcul.X->VidesParErreur(), seul.X->VidesParErreur()) << c.Script;
+        EXPECT_EQ(calcul.X->CauseVide(), seul.X->CauseVide()) << c.Script;
+    }
+}

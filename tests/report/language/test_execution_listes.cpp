@@ -195,3 +195,23 @@ TEST(ExecutionListes, Execute)
 }
 
 } // namespace
+
+// A field known on one list says nothing of the next list the name holds,
+// even a list opened where the freed one stood.
+TEST(ExecutionListes, ChampsDUneListeAUneAutre)
+{
+    TxEssai e;
+    Clients(e.Source);
+    e.Source.CreerTable(U("PAYS"), {U("NOM")}).Ajouter({T("France")});
+    e.Executer(U("v = \"\"\nPour Chaque i Entre 1 Et 4\n"
+                 "  L = 0\n"
+                 "  Si i % 2 = 1 alors\n"
+                 "    L = Liste \"CLIENTS\"\n"
+                 "  Sinon\n"
+                 "    L = Liste \"PAYS\"\n"
+                 "  FinSi\n"
+                 "  v = v & \"[\" & L.Ville & \"|\" & L.VILLE & \"|\" & L.nom & \"]\"\n"
+                 "Boucler"));
+    EXPECT_EQ(e.X->Variable(U("v")).EnTexte(), U("[Lyon|Lyon|Dupont][||France][Lyon|Lyon|Dupont][||France]"));
+    EXPECT_EQ(e.X->CauseVide(), U("champ inconnu : L.Ville"));
+}
