@@ -440,9 +440,11 @@ void TFApercu::ConstruireCourriel()
 {
     if (FCourriel)
         return;
+    // in Construire the PDF button comes next; later, it is already there
+    TZov_Bouton* pdf = Bouton(QStringLiteral("pdf"));
     FCourriel = BoutonBarre("courriel", Traduire(QStringLiteral("E-mail")), 0xE715,
                             Traduire(QStringLiteral("Envoyer par e-mail")), [this] { EnvoyerCourriel(); },
-                            FBarre->layout()->indexOf(Bouton(QStringLiteral("pdf"))));
+                            pdf ? FBarre->layout()->indexOf(pdf) : -1);
     FCourriel->setVisible(bool(FContexte.RappelCourriel));
     if (FVue)
         MajActions();
