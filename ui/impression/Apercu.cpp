@@ -325,20 +325,9 @@ void TFApercu::Construire()
     auto* barre = new QHBoxLayout(FBarre);
     barre->setContentsMargins(E(8), E(6), E(8), E(6));
     barre->setSpacing(E(4));
-    const auto bouton = [&](const char* nom, const QString& libelle, int glyphe, const QString& bulle,
-                            std::function<void()> action) {
-        auto* b = new TxBoutonBarre(FBarre);
-        b->setObjectName(QString::fromLatin1(nom));
-        b->SetLibelle(libelle);
-        if (glyphe)
-            b->SetGlyphe(glyphe);
-        b->SetGenre(TxGenreBouton::gbDiscret);
-        b->setToolTip(bulle);
-        b->setFixedSize(LargeurBouton(b, ppp), E(Mesures().HauteurBouton));
-        b->OnClick = [action](QObject*) { action(); };
-        barre->addWidget(b);
-        FBoutons.append(b);
-        return b;
+    const auto bouton = [this](const char* nom, const QString& libelle, int glyphe, const QString& bulle,
+                               std::function<void()> action) {
+        return BoutonBarre(nom, libelle, glyphe, bulle, std::move(action));
     };
     bouton("premiere", QStringLiteral("|<"), 0, Traduire(QStringLiteral("Première page")), [this] { FVue->SetPage(1); });
     bouton("precedente", {}, 0xE76B, Traduire(QStringLiteral("Page précédente")),
@@ -373,9 +362,9 @@ void TFApercu::Construire()
         ->SetGenre(TxGenreBouton::gbDanger);
     bouton("journal", Traduire(QStringLiteral("Journal")), 0, Traduire(QStringLiteral("Journal de l'exécution")),
            [this] { BasculerJournal(); });
-    bouton("courriel", Traduire(QStringLiteral("E-mail")), 0xE715, Traduire(QStringLiteral("Envoyer par e-mail")),
-           [this] { EnvoyerCourriel(); })
-        ->setVisible(bool(FContexte.RappelCourriel));
+    // without a sender the e-mail button stays hidden: built only when asked for
+    if (FContexte.RappelCourriel)
+        ConstruireCourriel();
     bouton("pdf", QStringLiteral("PDF"), 0xE74E, Traduire(QStringLiteral("Enregistrer en PDF")),
            [this] { EnregistrerPdf(); });
     bouton("imprimer", Traduire(QStringLiteral("Imprimer")), 0xE749, Traduire(QStringLiteral("Imprimer")),
@@ -426,6 +415,39 @@ void TFApercu::Construire()
     resize(std::min(E(1000), zone.width() * 9 / 10), std::min(E(900), zone.height() * 9 / 10));
     move(zone.center() - rect().center());
     // the buttons' states come with the run (Executer)
+}
+
+TZov_Bouton* TFApercu::BoutonBarre(const char* nom, const QString& libelle, int glyphe, const QString& bulle,
+                                   std::function<void()> action, int place)
+{
+    const int ppp = PixelsParPouce(this);
+    auto* b = new TxBoutonBarre(FBarre);
+    b->setObjectName(QString::fromLatin1(nom));
+    b->SetLibelle(libelle);
+    if (glyphe)
+        b->SetGlyphe(glyphe);
+    b->SetGenre(TxGenreBouton::gbDiscret);
+    b->setToolTip(bulle);
+    b->setFixedSize(LargeurBouton(b, ppp), Echelle(Mesures().HauteurBouton, ppp));
+    b->OnClick = [action = std::move(action)](QObject*) { action(); };
+    static_cast<QBoxLayout*>(FBarre->layout())->insertWidget(place, b);
+    FBoutons.append(b);
+    return b;
+}
+
+// Before the PDF button; shown only when the context can send.
+void TFApercu::ConstruireCourriel()
+{
+    if (FCourriel)
+        return;
+    // in Construire the PDF button comes next; later, it is already there
+    TZov_Bouton* pdf = Bouton(QStringLiteral("pdf"));
+    FCourriel = BoutonBarre("courriel", Traduire(QStringLiteral("E-mail")), 0xE715,
+                            Traduire(QStringLiteral("Envoyer par e-mail")), [this] { EnvoyerCourriel(); },
+                            pdf ? FBarre->layout()->indexOf(pdf) : -1);
+    FCourriel->setVisible(bool(FContexte.RappelCourriel));
+    if (FVue)
+        MajActions();
 }
 
 // Built when first shown, under the bar: most runs end without an error.
@@ -558,6 +580,10 @@ TZov_Bouton* TFApercu::Bouton(const QString& nom) const
     for (TZov_Bouton* b : FBoutons)
         if (b->objectName() == nom)
             return b;
+    if (!FCourriel && FBarre && nom == QLatin1String("courriel")) {
+        const_cast<TFApercu*>(this)->ConstruireCourriel();
+        return FCourriel;
+    }
     return nullptr;
 }
 

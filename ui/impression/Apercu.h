@@ -106,6 +106,9 @@ private:
     void ConstruireBandeau();
     void ConstruireJournal();
     void ConstruirePanneau();
+    void ConstruireCourriel();
+    TZov_Bouton* BoutonBarre(const char* nom, const QString& libelle, int glyphe, const QString& bulle,
+                             std::function<void()> action, int place = -1);
     void MajPlagePages();
     QString DossierImages() const;
 
@@ -140,6 +143,7 @@ private:
     QSpinBox* FA = nullptr;
     QMenu* FMenuVariantes = nullptr;
     QVector<TZov_Bouton*> FBoutons;
+    TZov_Bouton* FCourriel = nullptr;
 };
 
 // Both preview hooks of the engine; and their removal.

@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QBackingStore>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -391,6 +392,30 @@ TEST_F(ApercuEssai, CourrielAvecSonRappel)
     QTest::mouseClick(f->Bouton(U("courriel")), Qt::LeftButton);
     EXPECT_EQ(titre, U("Facture FA000001"));
     EXPECT_TRUE(QFileInfo(pdf).fileName().startsWith(U("Facture FA000001-")));
+}
+
+// With or without a sender, the e-mail button stands between the journal and
+// the PDF buttons, shown only with a sender, enabled like its neighbours.
+TEST_F(ApercuEssai, CourrielASaPlace)
+{
+    for (const bool rappel : {false, true}) {
+        TxContexteEdition c = ContexteDocument(U("FACTURE"), FPieces.value(U("FACCLI")), 0);
+        if (rappel)
+            c.RappelCourriel = [](const QString&, const QString&) { return true; };
+        TFApercu* f = TFApercu::Montrer(c, {U("Facture FA000001"), nullptr});
+        ASSERT_TRUE(f) << rappel;
+        TZov_Bouton* courriel = f->Bouton(U("courriel"));
+        ASSERT_TRUE(courriel) << rappel;
+        EXPECT_EQ(courriel->isHidden(), !rappel);
+        EXPECT_EQ(f->Bouton(U("courriel")), courriel) << "built once";
+        QLayout* barre = courriel->parentWidget()->layout();
+        ASSERT_TRUE(barre);
+        EXPECT_EQ(barre->indexOf(f->Bouton(U("journal"))) + 1, barre->indexOf(courriel)) << rappel;
+        EXPECT_EQ(barre->indexOf(courriel) + 1, barre->indexOf(f->Bouton(U("pdf")))) << rappel;
+        EXPECT_EQ(courriel->isEnabled(), f->Bouton(U("pdf"))->isEnabled()) << rappel;
+        EXPECT_EQ(courriel->height(), f->Bouton(U("pdf"))->height()) << rappel;
+        delete f;
+    }
 }
 
 TEST_F(ApercuEssai, LeJournalMontreLeBlocChoisi)
