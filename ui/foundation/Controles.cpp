@@ -15,7 +15,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyleFactory>
@@ -417,45 +416,15 @@ void MajThemeEnfants(QWidget* parent)
     }
 }
 
-namespace {
-
-void MajThemeFenetre(QWidget* fenetre)
-{
-    Teinter(fenetre, Couleurs().Fond);
-    if (auto* vue = qobject_cast<TxVue*>(fenetre))
-        vue->MajTheme();
-    MajThemeEnfants(fenetre);
-    fenetre->update();
-}
-
-// Gives a window hidden at a theme switch the theme of the moment when it is
-// shown: its show event comes before its first paint.
-class TxThemeAuRetour : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* objet, QEvent* e) override
-    {
-        if (e->type() == QEvent::Show && objet->isWidgetType()) {
-            objet->removeEventFilter(this);
-            MajThemeFenetre(static_cast<QWidget*>(objet));
-        }
-        return false;
-    }
-};
-
-} // namespace
-
 void MajThemeFenetres()
 {
     AppliquerStyle();
-    static QPointer<TxThemeAuRetour> auRetour;
-    if (!auRetour)
-        auRetour = new TxThemeAuRetour(QCoreApplication::instance());
     for (QWidget* fenetre : QApplication::topLevelWidgets()) {
-        if (fenetre->isHidden())
-            fenetre->installEventFilter(auRetour);
-        else
-            MajThemeFenetre(fenetre);
+        Teinter(fenetre, Couleurs().Fond);
+        if (auto* vue = qobject_cast<TxVue*>(fenetre))
+            vue->MajTheme();
+        MajThemeEnfants(fenetre);
+        fenetre->update();
     }
 }
 

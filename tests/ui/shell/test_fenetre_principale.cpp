@@ -435,39 +435,6 @@ TEST_F(FenetrePrincipale, OngletCacheTeintAvantSaPremierePeinture)
     }
 }
 
-// A window hidden at a theme switch, and the views in it, take the theme when
-// the window is shown, before their first paint; a window shown again later
-// is not themed twice.
-TEST_F(FenetrePrincipale, FenetreCacheeTeinteASonAffichage)
-{
-    for (const bool montreeAvant : {false, true}) {
-        SCOPED_TRACE(montreeAvant ? "montrée puis cachée" : "jamais montrée");
-        auto* vue = new TxVueTeintee(nullptr);
-        std::unique_ptr<TxFenetreEcran> f(TxFenetreEcran::CreerPour(vue, ClesEssai[2]));
-        if (montreeAvant) {
-            f->show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
-            f->hide();
-        }
-        const int avant = vue->Themes;
-        FShell->AppliquerThemeChoisi((ThemeCourant() + 1) % 6);
-        QCoreApplication::processEvents();
-        EXPECT_EQ(vue->Themes, avant);
-        vue->Peintures = 0;
-        f->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
-        QCoreApplication::processEvents();
-        EXPECT_EQ(vue->Themes, avant + 1);
-        EXPECT_GT(vue->Peintures, 0);
-        EXPECT_FALSE(vue->PeinteHorsTheme);
-        EXPECT_EQ(f->palette().color(QPalette::Window), VersQColor(Couleurs().Fond));
-        EXPECT_EQ(Pixel(Capture(vue), 30, 30), Couleurs().Fond);
-        f->hide();
-        f->show();
-        EXPECT_EQ(vue->Themes, avant + 1);
-    }
-}
-
 // Quick choices are written once, the last one; a choice still to write for
 // another settings folder is written there, not into the new one.
 TEST_F(FenetrePrincipale, ThemeEcritDansLeDossierDeSonChoix)
