@@ -307,12 +307,24 @@ void TxVue::Surveiller(QObject* objet)
         Surveiller(enfant);
 }
 
+namespace {
+void Teinter(QWidget* w, TColor c);
+} // namespace
+
 bool TxVue::event(QEvent* e)
 {
     if (e->type() == QEvent::ChildAdded)
         Surveiller(static_cast<QChildEvent*>(e)->child());
     else if (e->type() == QEvent::ScreenChangeInternal)
         update();
+    else if (e->type() == QEvent::Show && FThemeEnAttente) {
+        // Sent before the view's first paint, whichever way it is shown.
+        FThemeEnAttente = false;
+        Teinter(this, Couleurs().Fond);
+        MajTheme();
+        update();
+        MajThemeEnfants(this);
+    }
     return QWidget::event(e);
 }
 
@@ -388,6 +400,13 @@ void MajThemeEnfants(QWidget* parent)
         else if (qobject_cast<QListView*>(w))
             Teinter(w, Couleurs().Surface);
         else if (auto* vue = qobject_cast<TxVue*>(w)) {
+            // Nothing of a hidden view (a tab in the back) can be seen before
+            // it is shown again: it takes the theme then.
+            if (vue->isHidden()) {
+                vue->FThemeEnAttente = true;
+                continue;
+            }
+            vue->FThemeEnAttente = false;
             Teinter(w, Couleurs().Fond);
             vue->MajTheme();
         } else if (EstPanneau(w))

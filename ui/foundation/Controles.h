@@ -103,6 +103,9 @@ protected:
 
 private:
     void Surveiller(QObject* objet);
+    friend void MajThemeEnfants(QWidget* parent);
+    // Hidden at a theme switch: themed when next shown, before its first paint.
+    bool FThemeEnAttente = false;
     QString FCle, FTitre;
     const QEvent* FDernierClic = nullptr;
     qint64 FDernierInstant = -1;

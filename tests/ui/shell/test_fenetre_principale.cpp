@@ -11,6 +11,7 @@
 #include "ui/shell/Palette.h"
 #include "ui/shell/Rail.h"
 
+#include <QFrame>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -18,7 +19,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <stdexcept>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -334,6 +337,102 @@ TEST_F(FenetrePrincipale, ThemesEnBoucleEtChoixCourantSansEcriture)
     EXPECT_EQ(coches, 1);
     EXPECT_EQ(FShell->palette().color(QPalette::Window), VersQColor(Couleurs().FondEspace));
     EXPECT_TRUE(DernieresActions().last().endsWith(QStringLiteral("  theme ") + CleTheme(5)));
+}
+
+// A view that notes, at each paint, whether it and its panel already had the
+// theme's colours, and how many times it was told of a theme.
+class TxVueTeintee : public TxVue {
+public:
+    explicit TxVueTeintee(QWidget* parent) : TxVue(parent), Panneau(new QFrame(this))
+    {
+        Panneau->setAutoFillBackground(true);
+        Panneau->setGeometry(10, 10, 60, 40);
+    }
+    void MajTheme() override { ++Themes; }
+    QFrame* Panneau;
+    int Themes = 0;
+    int Peintures = 0;
+    bool PeinteHorsTheme = false;
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        ++Peintures;
+        const QColor fond = VersQColor(Couleurs().Fond);
+        if (palette().color(QPalette::Window) != fond || Panneau->palette().color(QPalette::Window) != fond)
+            PeinteHorsTheme = true;
+        TxVue::paintEvent(e);
+    }
+};
+
+// A tab in the back takes a new theme when it is shown again, whichever way,
+// before its first paint; the one shown takes it at once.
+TEST_F(FenetrePrincipale, OngletCacheTeintAvantSaPremierePeinture)
+{
+    struct TxCas {
+        const char* Nom;
+        std::function<void(TfrmShell*, TxVue*)> Montrer;
+    };
+    const auto indexDe = [](TfrmShell* s, TxVue* v) {
+        for (int i = 0; i < s->onglets->Nombre(); ++i)
+            if (s->onglets->Onglet(i)->Vue == v)
+                return i;
+        return -1;
+    };
+    const std::vector<TxCas> cas = {
+        {"onglet choisi", [&](TfrmShell* s, TxVue* v) { s->onglets->Activer(indexDe(s, v)); }},
+        {"onglet courant fermé", [](TfrmShell* s, TxVue*) { s->FermerVue(s->onglets->Actif()->Vue.data()); }},
+        {"rouvert du rail", [](TfrmShell* s, TxVue*) { s->railNav->OnSelection(s->railNav, Navigation().Trouver(ClesEssai[0])); }},
+        {"fenêtre séparée",
+         [&](TfrmShell* s, TxVue* v) {
+             s->onglets->Retirer(indexDe(s, v));
+             TxFenetreEcran::CreerPour(v, ClesEssai[0])->MontrerDevant();
+         }},
+        {"fenêtre montrée",
+         [&](TfrmShell* s, TxVue* v) {
+             s->hide();
+             s->onglets->Activer(indexDe(s, v));
+             QCoreApplication::processEvents();
+             EXPECT_EQ(static_cast<TxVueTeintee*>(v)->Themes, 0);
+             s->show();
+         }},
+    };
+    for (const QString& c : ClesEssai)
+        TxRegistreVues::Enregistrer<TxVueTeintee>(c);
+    for (const TxCas& k : cas) {
+        SCOPED_TRACE(k.Nom);
+        FShell->Ouvrir(ClesEssai[0], true);
+        FShell->Ouvrir(ClesEssai[1], true);
+        QCoreApplication::processEvents();
+        auto* cachee = static_cast<TxVueTeintee*>(Bande()->Onglet(Bande()->IndexDe(ClesEssai[0]))->Vue.data());
+        auto* montree = static_cast<TxVueTeintee*>(Bande()->Actif()->Vue.data());
+        ASSERT_TRUE(cachee->isHidden());
+        FShell->AppliquerThemeChoisi((ThemeCourant() + 1) % 6);
+        QCoreApplication::processEvents();
+        // The shown tab at once; nothing yet of the one in the back.
+        EXPECT_EQ(montree->Themes, 1);
+        EXPECT_EQ(montree->Panneau->palette().color(QPalette::Window), VersQColor(Couleurs().Fond));
+        EXPECT_EQ(cachee->Themes, 0);
+        cachee->Peintures = 0;
+        k.Montrer(FShell.get(), cachee);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(cachee->window()));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(cachee->isVisible());
+        EXPECT_EQ(cachee->Themes, 1);
+        EXPECT_GT(cachee->Peintures, 0);
+        EXPECT_FALSE(cachee->PeinteHorsTheme);
+        EXPECT_EQ(Pixel(Capture(cachee), 30, 30), Couleurs().Fond);
+        // Shown again later, it is not themed twice.
+        const int fois = cachee->Themes;
+        cachee->hide();
+        cachee->show();
+        EXPECT_EQ(cachee->Themes, fois);
+        if (TxFenetreEcran* f = TxFenetreEcran::De(cachee))
+            delete f;
+        while (Bande()->Nombre() > 0)
+            FShell->FermerVue(Bande()->Onglet(0)->Vue.data());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // Quick choices are written once, the last one; a choice still to write for
