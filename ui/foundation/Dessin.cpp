@@ -4,9 +4,11 @@
 
 #include <QFontInfo>
 #include <QHash>
+#include <QImage>
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QLinearGradient>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -56,6 +58,11 @@ private:
 };
 
 QColor Argb(TColor c, uint8_t alpha) { return VersQColor(c, alpha); }
+
+bool TranslationEntiere(const QTransform& t)
+{
+    return t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy());
+}
 
 // A halo's gradient fades to alpha 0 at its ellipse. The pixels that
 // antialiasing covers only in part have their centres within a pixel's half
@@ -200,9 +207,7 @@ void TracerLigne(QPainter& p, int x1, int y1, int x2, int y2, TColor c)
     // Across or down, on whole pixels, the line is a rectangle of them: the
     // raster engine fills it row by row, where it would draw the line pixel
     // by pixel (a tall one through its thread pool).
-    const QTransform& t = p.deviceTransform();
-    if ((x1 == x2) != (y1 == y2) && t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx())
-        && t.dy() == std::floor(t.dy())) {
+    if ((x1 == x2) != (y1 == y2) && TranslationEntiere(p.deviceTransform())) {
         p.fillRect(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2))),
                    VersQColor(c));
         return;
@@ -212,6 +217,14 @@ void TracerLigne(QPainter& p, int x1, int y1, int x2, int y2, TColor c)
     p.setPen(QPen(VersQColor(c), 0));
     p.drawLine(x1, y1, x2, y2);
     p.restore();
+}
+
+const QImage* ImageSansEchelle(const QPainter& p)
+{
+    const QPaintDevice* d = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
+    if (!d || d->devType() != QInternal::Image || d->devicePixelRatioF() != 1 || !TranslationEntiere(p.deviceTransform()))
+        return nullptr;
+    return static_cast<const QImage*>(d);
 }
 
 void Ombre(QPainter& p, const QRect& r, int rayon, int taille, uint8_t opacite)

@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QString>
 
+class QImage;
 class QPainter;
 class QPainterPath;
 class QWidget;
@@ -31,6 +32,10 @@ void DegradeArrondi(QPainter& p, const QRect& r, int rayon, TColor c1, TColor c2
 void Halo(QPainter& p, const QRect& r, const QPoint& centre, int rayonX, int rayonY, TColor c, uint8_t alpha);
 // A 1 px line; as the Windows one, the end point itself is not painted.
 void TracerLigne(QPainter& p, int x1, int y1, int x2, int y2, TColor c);
+// The plain picture the painter draws on, when only a whole-pixel
+// translation lies between them: pixels drawn once in its format at the same
+// offsets within a pixel are then copied exactly. Null otherwise.
+const QImage* ImageSansEchelle(const QPainter& p);
 void Ombre(QPainter& p, const QRect& r, int rayon, int taille, uint8_t opacite);
 
 // A face at a size in points for a DPI: pixel size = MulDiv(points, dpi, 72)

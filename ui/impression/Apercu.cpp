@@ -111,10 +111,8 @@ protected:
         {
             QPainter p(this);
             const QTransform t = p.deviceTransform();
-            const QPaintDevice* d = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
-            if (d && d->devType() == QInternal::Image && t.type() <= QTransform::TxTranslate
-                && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy()) && d->devicePixelRatioF() == 1) {
-                fond = static_cast<const QImage*>(d);
+            fond = ImageSansEchelle(p);
+            if (fond) {
                 place = QRect(int(t.dx()), int(t.dy()), width(), height());
                 const TxCouleursTheme& c = Couleurs();
                 aspect = {fond->format(),

@@ -1,6 +1,7 @@
 #include "ui/impression/VueApercu.h"
 
 #include "report/preview/Peintre.h"
+#include "ui/foundation/Dessin.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -329,13 +330,8 @@ void TxVueApercu::paintEvent(QPaintEvent* ev)
             // that picture would: the part is painted straight into it,
             // within the region the view paints, rather than into a picture
             // copied afterwards.
-            const QImage* fond = nullptr;
             const QTransform t = p.deviceTransform();
-            const QPaintDevice* d = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
-            if (d && d->devType() == QInternal::Image && t.type() <= QTransform::TxTranslate
-                && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy()) && d->devicePixelRatioF() == 1
-                && p.opacity() == 1)
-                fond = static_cast<const QImage*>(d);
+            const QImage* fond = p.opacity() == 1 ? ImageSansEchelle(p) : nullptr;
             // a rectangle clip keeps the picture's pixels; a region's spans round
             const QRect zone = (ev->region() & vue).boundingRect();
             const QRect cible = vue.translated(int(t.dx()), int(t.dy()));

@@ -88,12 +88,9 @@ public:
         // Copies are made in the format of the image painted into (a widget's
         // backing store, a grabbed pixmap, an image): blending rounds apart
         // from one format to another, and a copy must give the same pixels.
-        const QTransform t = p.deviceTransform();
-        const QPaintDevice* d = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
-        if (d && d->devType() == QInternal::Image && t.type() <= QTransform::TxTranslate &&
-            t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy()) && p.opacity() == 1 &&
-            p.compositionMode() == QPainter::CompositionMode_SourceOver && d->devicePixelRatioF() == 1)
-            FormatCopies = static_cast<const QImage*>(d)->format();
+        const QImage* support = ImageSansEchelle(p);
+        if (support && p.opacity() == 1 && p.compositionMode() == QPainter::CompositionMode_SourceOver)
+            FormatCopies = support->format();
     }
 
     void Peindre();

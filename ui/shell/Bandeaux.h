@@ -6,9 +6,6 @@
 
 #include <QRect>
 
-class QImage;
-class QPainter;
-
 namespace zov {
 
 // The rectangle from (gauche, haut) to (droite, bas), the last two excluded.
@@ -17,11 +14,6 @@ inline int Droite(const QRect& r) { return r.left() + r.width(); }
 inline int Bas(const QRect& r) { return r.top() + r.height(); }
 // Rounded to the nearest integer, halves to even.
 int Arrondir(double valeur);
-// The plain picture the painter draws on, when only a whole-pixel
-// translation lies between them: pixels drawn once in its format at the same
-// offsets within a pixel are then copied exactly. Null otherwise.
-const QImage* ImageSansEchelle(const QPainter& p);
-
 // A bar's dots per inch read once for a whole paint (asked of its screen at
 // every length otherwise), put back after it.
 class TxPppFige {
