@@ -28,13 +28,14 @@ public:
                 Temps[r.benchmark_name()] = r.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
-    // The best time of the single-iteration rounds "nom/1" to "nom/tours",
-    // 0 when none ran.
-    double Meilleur(const std::string& nom, int tours)
+    // The best time of the rounds "nom/1" to "nom/tours" of as many
+    // iterations each, 0 when none ran.
+    double Meilleur(const std::string& nom, int tours, int iterations = 1)
     {
         double m = 0;
+        const std::string fin = "/iterations:" + std::to_string(iterations);
         for (int tour = 1; tour <= tours; ++tour) {
-            const double t = Temps[nom + "/" + std::to_string(tour) + "/iterations:1"];
+            const double t = Temps[nom + "/" + std::to_string(tour) + fin];
             if (t > 0 && (m == 0 || t < m))
                 m = t;
         }

@@ -105,15 +105,16 @@ int main(int argc, char** argv)
     Contexte = &c;
     NbPages = report::RendreDocument(c, report::rdApercu)->NbPages();
     std::printf("Facture de %d pages\n", NbPages);
-    // alternated rounds, the best of each: the heap and the caches of one do
-    // not favour the other
-    constexpr int Tours = 8;
+    // Many short alternated rounds, the best of each: the heap and the caches
+    // of one do not favour the other, and a spell of this machine running
+    // faster or slower, which lasts a few rounds, reaches both sides.
+    constexpr int Tours = 24, Iterations = 3;
     for (int tour = 1; tour <= Tours; ++tour) {
         benchmark::RegisterBenchmark(("apercu/rendu/" + std::to_string(tour)).c_str(), Rendu)
-            ->Iterations(10)
+            ->Iterations(Iterations)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("apercu/ouverture/" + std::to_string(tour)).c_str(), Ouverture)
-            ->Iterations(10)
+            ->Iterations(Iterations)
             ->Unit(benchmark::kMillisecond);
     }
     benchmark::RegisterBenchmark("apercu/page", Page)->Unit(benchmark::kMillisecond);
@@ -121,13 +122,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     mesure::Releve releve;
     benchmark::RunSpecifiedBenchmarks(&releve);
-    double rendu = 0, ouverture = 0;
-    for (int tour = 1; tour <= Tours; ++tour) {
-        const double r = releve.Temps["apercu/rendu/" + std::to_string(tour) + "/iterations:10"];
-        const double o = releve.Temps["apercu/ouverture/" + std::to_string(tour) + "/iterations:10"];
-        rendu = rendu == 0 || (r > 0 && r < rendu) ? r : rendu;
-        ouverture = ouverture == 0 || (o > 0 && o < ouverture) ? o : ouverture;
-    }
+    const double rendu = releve.Meilleur("apercu/rendu", Tours, Iterations);
+    const double ouverture = releve.Meilleur("apercu/ouverture", Tours, Iterations);
     if (rendu > 0)
         std::printf("Ouverture de l'aperçu d'une facture de %d pages, page 1 peinte : %.2f ms ; son rendu seul : "
                     "%.2f ms ; rapport %.2f (objectif : 1.3 au plus)\n",

@@ -147,30 +147,43 @@ int main(int argc, char** argv)
     FenetrePile = &fenetre;
     QCoreApplication::processEvents();
 
-    benchmark::RegisterBenchmark("principale/ouvrir", Ouvrir)->Unit(benchmark::kMillisecond)->Iterations(20);
-    benchmark::RegisterBenchmark("principale/empiler", Empiler)->Unit(benchmark::kMillisecond)->Iterations(20);
-    benchmark::RegisterBenchmark("principale/theme", [](benchmark::State& s) {
-        // Ten open tabs, the preview among them.
-        static bool pret = false;
-        if (!pret) {
-            // The plain stack is the opening's floor only: shown, it would be
-            // repainted by a theme switch and not by the repaint's floor.
-            FenetrePile->hide();
-            for (int i = 0; i < 10; ++i)
-                Shell->Ouvrir(Cles[i], true);
-            QCoreApplication::processEvents();
-            pret = true;
-        }
-        Theme(s);
-    })->Unit(benchmark::kMicrosecond)->Iterations(100);
-    benchmark::RegisterBenchmark("principale/repeindre", Repeindre)->Unit(benchmark::kMicrosecond)->Iterations(100);
+    // Short alternated rounds, the best of each: a spell of this machine
+    // running faster or slower, which lasts a few rounds, reaches both sides.
+    constexpr int ToursOuvrir = 10, IterationsOuvrir = 2, ToursTheme = 10, IterationsTheme = 10;
+    for (int tour = 1; tour <= ToursOuvrir; ++tour) {
+        benchmark::RegisterBenchmark(("principale/ouvrir/" + std::to_string(tour)).c_str(), Ouvrir)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(IterationsOuvrir);
+        benchmark::RegisterBenchmark(("principale/empiler/" + std::to_string(tour)).c_str(), Empiler)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(IterationsOuvrir);
+    }
+    for (int tour = 1; tour <= ToursTheme; ++tour) {
+        benchmark::RegisterBenchmark(("principale/theme/" + std::to_string(tour)).c_str(), [](benchmark::State& s) {
+            // Ten open tabs, the preview among them.
+            static bool pret = false;
+            if (!pret) {
+                // The plain stack is the opening's floor only: shown, it would be
+                // repainted by a theme switch and not by the repaint's floor.
+                FenetrePile->hide();
+                for (int i = 0; i < 10; ++i)
+                    Shell->Ouvrir(Cles[i], true);
+                QCoreApplication::processEvents();
+                pret = true;
+            }
+            Theme(s);
+        })->Unit(benchmark::kMicrosecond)->Iterations(IterationsTheme);
+        benchmark::RegisterBenchmark(("principale/repeindre/" + std::to_string(tour)).c_str(), Repeindre)
+            ->Unit(benchmark::kMicrosecond)
+            ->Iterations(IterationsTheme);
+    }
     benchmark::Initialize(&argc, argv);
     zov::mesure::Releve releve;
     benchmark::RunSpecifiedBenchmarks(&releve);
-    const double ouvrir = releve.Temps["principale/ouvrir/iterations:20"];
-    const double empiler = releve.Temps["principale/empiler/iterations:20"];
-    const double theme = releve.Temps["principale/theme/iterations:100"];
-    const double repeindre = releve.Temps["principale/repeindre/iterations:100"];
+    const double ouvrir = releve.Meilleur("principale/ouvrir", ToursOuvrir, IterationsOuvrir);
+    const double empiler = releve.Meilleur("principale/empiler", ToursOuvrir, IterationsOuvrir);
+    const double theme = releve.Meilleur("principale/theme", ToursTheme, IterationsTheme);
+    const double repeindre = releve.Meilleur("principale/repeindre", ToursTheme, IterationsTheme);
     if (empiler > 0)
         std::printf("50 écrans légers ouverts par l'onglet d'aperçu : %.2f ms ; mêmes vues dans une pile simple : %.2f ms ; "
                     "rapport %.2f (objectif : 1.5 au plus)\n",
