@@ -386,14 +386,20 @@ TxFondHalos::TxFondHalos(const QSize& taille, std::vector<TxHalo> halos) : FTail
     const int w = taille.width(), h = taille.height();
     if (w <= 0 || h <= 0)
         return;
-    QImage masque(taille, QImage::Format_ARGB32_Premultiplied);
+    // Which pixels the engine's own fill of each ellipse covers, and how
+    // much: one byte a pixel, in a buffer kept from one size to the next
+    // (fresh pages cost more than the fill).
+    thread_local std::vector<uchar> tampon;
+    const qsizetype pas = (w + 3) & ~3;
+    tampon.resize(std::max(tampon.size(), size_t(pas) * size_t(h)));
+    QImage masque(tampon.data(), w, h, pas, QImage::Format_Alpha8);
     LibererRegistresAvx();
     for (const TxHalo& halo : FHalos) {
         TxPlaces& places = FPlaces.emplace_back();
         places.Rangs.resize(size_t(h));
         if (halo.RayonX <= 0 || halo.RayonY <= 0)
             continue;
-        masque.fill(Qt::transparent);
+        masque.fill(0);
         {
             QPainter q(&masque);
             RemplirHalo(q, QRect(QPoint(0, 0), taille), halo.Centre, halo.RayonX, halo.RayonY, halo.Alpha, QBrush(Qt::white));
@@ -407,21 +413,20 @@ TxFondHalos::TxFondHalos(const QSize& taille, std::vector<TxHalo> halos) : FTail
         const QTransform inverse = (nudge * m).inverted();
         bool enPartie = false;
         for (int y = 0; y < h; ++y) {
-            const auto* ligne = reinterpret_cast<const QRgb*>(masque.constScanLine(y));
+            const uchar* ligne = masque.constScanLine(y);
             int debut = 0, fin = w;
-            while (debut < w && qAlpha(ligne[debut]) == 0)
+            while (debut < w && ligne[debut] == 0)
                 ++debut;
             if (debut == w)
                 continue;
-            while (qAlpha(ligne[fin - 1]) == 0)
+            while (ligne[fin - 1] == 0)
                 --fin;
+            const size_t n = size_t(fin - debut);
             places.Rangs[size_t(y)] = {debut, fin, uint32_t(places.Index.size())};
-            places.Index.resize(places.Index.size() + size_t(fin - debut));
-            IndexHalo(places.Index.data() + places.Index.size() - (fin - debut), fin - debut, DepartHalo(inverse, debut, y));
-            for (int x = debut; x < fin; ++x) {
-                places.Couverture.push_back(uint8_t(qAlpha(ligne[x])));
-                enPartie = enPartie || places.Couverture.back() < 255;
-            }
+            places.Index.resize(places.Index.size() + n);
+            IndexHalo(places.Index.data() + places.Index.size() - n, int(n), DepartHalo(inverse, debut, y));
+            places.Couverture.insert(places.Couverture.end(), ligne + debut, ligne + fin);
+            enPartie = enPartie || std::any_of(ligne + debut, ligne + fin, [](uchar c) { return c < 255; });
         }
         if (!enPartie)
             places.Couverture = {};
