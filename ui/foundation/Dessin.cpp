@@ -15,7 +15,13 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 namespace zov {
 
@@ -176,22 +182,290 @@ void DegradeArrondi(QPainter& p, const QRect& r, int rayon, TColor c1, TColor c2
     p.fillPath(CheminArrondi(r, rayon), g);
 }
 
-void Halo(QPainter& p, const QRect& r, const QPoint& centre, int rayonX, int rayonY, TColor c, uint8_t alpha)
+namespace {
+
+// The ellipse of a halo filled with a brush: its gradient, or a plain colour
+// that shows which pixels it covers and how much.
+void RemplirHalo(QPainter& p, const QRect& r, const QPoint& centre, int rayonX, int rayonY, uint8_t alpha, const QBrush& pinceau)
 {
-    if (rayonX <= 0 || rayonY <= 0 || r.isEmpty())
-        return;
     p.save();
     p.setClipRect(r, Qt::IntersectClip);
     p.setRenderHint(QPainter::Antialiasing, !BordTransparent(p.deviceTransform(), rayonX, rayonY, alpha));
     p.translate(centre);
     p.scale(rayonX, rayonY);
+    p.setPen(Qt::NoPen);
+    p.setBrush(pinceau);
+    p.drawEllipse(QPointF(0, 0), 1.0, 1.0);
+    p.restore();
+}
+
+// Code run before (in the libraries) may leave the upper halves of the AVX
+// registers in use: each SSE instruction of a pass then waits on them, three
+// to four times slower (measured on the theme switch). A pass of SSE
+// instructions clears them first, where the processor has them.
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+__attribute__((target("avx"))) void ViderHautsAvx() { _mm256_zeroupper(); }
+
+void LibererRegistresAvx()
+{
+    static const bool avx = __builtin_cpu_supports("avx");
+    if (avx)
+        ViderHautsAvx();
+}
+#else
+void LibererRegistresAvx() {}
+#endif
+
+// The raster engine's gradients: a table of 1024 premultiplied colours,
+// interpolated at 16 bits a channel between premultiplied ends.
+constexpr int TailleTable = 1024;
+using TxTable = std::array<uint32_t, TailleTable>;
+
+uint32_t Premultiplier16(uint32_t c, uint32_t a)
+{
+    const uint32_t x = c * a;
+    return (x + (x >> 16) + 0x8000u) >> 16;
+}
+
+uint32_t Vers8(uint32_t c)
+{
+    const uint32_t x = c + 0x80u;
+    return (x - (x >> 8)) >> 8;
+}
+
+void RemplirTable(TxTable& table, TColor c0, uint8_t alpha0, TColor c1, uint8_t alpha1)
+{
+    using Canaux = std::array<uint32_t, 4>; // blue, green, red, alpha
+    auto premultiplie = [](TColor c, uint8_t alpha) {
+        const uint32_t a = alpha * 257u;
+        return Canaux{Premultiplier16(Bleu(c) * 257u, a), Premultiplier16(Vert(c) * 257u, a), Premultiplier16(Rouge(c) * 257u, a), a};
+    };
+    auto argb = [](const Canaux& v) { return Vers8(v[0]) | Vers8(v[1]) << 8 | Vers8(v[2]) << 16 | Vers8(v[3]) << 24; };
+    const Canaux debut = premultiplie(c0, alpha0), fin = premultiplie(c1, alpha1);
+    Canaux cumul;
+    std::array<int, 4> pas;
+    const double inverse = 1.0 / (TailleTable - 1);
+    for (int k = 0; k < 4; ++k) {
+        cumul[k] = debut[k] << 16;
+        pas[k] = qRound((double(fin[k] << 16) - cumul[k]) * inverse);
+        cumul[k] += 1u << 15;
+    }
+    table[0] = argb(debut);
+    for (int i = 1; i < TailleTable - 1; ++i) {
+        Canaux v;
+        for (int k = 0; k < 4; ++k) {
+            cumul[k] += uint32_t(pas[k]);
+            v[k] = (cumul[k] >> 16) & 0xFFFF;
+        }
+        table[i] = argb(v);
+    }
+    table[TailleTable - 1] = argb(fin);
+}
+
+// x times a / 255 in each channel, rounded as the raster engine does.
+inline uint32_t MulOctets(uint32_t x, uint32_t a)
+{
+    uint64_t t = ((uint64_t(x) | (uint64_t(x) << 24)) & 0x00FF00FF00FF00FFull) * a;
+    t = (t + ((t >> 8) & 0x00FF00FF00FF00FFull) + 0x0080008000800080ull) >> 8;
+    t &= 0x00FF00FF00FF00FFull;
+    return uint32_t(t) | uint32_t(t >> 24);
+}
+
+// Where a row's run of a halo starts in its gradient. The engine fetches
+// the run from its first pixel on, stepping the squared distance to the
+// centre four pixels at a time in single precision; the same steps give the
+// same table index.
+struct TxPasHalo {
+    float Det[4], Pas4[4], Pas16, Pas6;
+};
+
+TxPasHalo DepartHalo(const QTransform& inv, int x, int y)
+{
+    const double rx = inv.m21() * (y + 0.5) + inv.dx() + inv.m11() * (x + 0.5);
+    const double ry = inv.m22() * (y + 0.5) + inv.dy() + inv.m12() * (x + 0.5);
+    const double dRx = inv.m11(), dRy = inv.m12();
+    double det = rx * rx + ry * ry;
+    double dDet = 2 * (rx * dRx + ry * dRy) + (dRx * dRx + dRy * dRy);
+    const double ddDet = 2 * (dRx * dRx + dRy * dRy);
+    TxPasHalo pas;
+    for (int i = 0; i < 4; ++i) {
+        pas.Det[i] = float(det);
+        pas.Pas4[i] = float(4 * dDet);
+        det += dDet;
+        dDet += ddDet;
+    }
+    pas.Pas16 = float(16 * ddDet);
+    pas.Pas6 = float(6 * ddDet);
+    return pas;
+}
+
+// The table indices of a row's run of n pixels of a halo.
+void IndexHalo(uint16_t* index, int n, TxPasHalo pas)
+{
+    constexpr float Dernier = TailleTable - 1;
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128 nul = _mm_setzero_ps(), dernier = _mm_set1_ps(Dernier), moitie = _mm_set1_ps(0.5f);
+    const __m128 pas16 = _mm_set1_ps(pas.Pas16), pas6 = _mm_set1_ps(pas.Pas6);
+    __m128 det = _mm_loadu_ps(pas.Det), pas4 = _mm_loadu_ps(pas.Pas4);
+    for (; i + 4 <= n; i += 4) {
+        const __m128 t = _mm_add_ps(_mm_mul_ps(_mm_sqrt_ps(_mm_max_ps(nul, det)), dernier), moitie);
+        alignas(16) int32_t k[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(k), _mm_cvttps_epi32(_mm_min_ps(dernier, _mm_max_ps(nul, t))));
+        for (int j = 0; j < 4; ++j)
+            index[i + j] = uint16_t(k[j]);
+        det = _mm_add_ps(_mm_add_ps(det, pas4), pas6);
+        pas4 = _mm_add_ps(pas4, pas16);
+    }
+    _mm_storeu_ps(pas.Det, det);
+    _mm_storeu_ps(pas.Pas4, pas4);
+#endif
+    for (; i < n; i += 4) {
+        for (int j = 0; j < 4 && i + j < n; ++j)
+            index[i + j] = uint16_t(std::min(Dernier, std::max(0.0f, std::sqrt(std::max(0.0f, pas.Det[j])) * Dernier + 0.5f)));
+        for (int j = 0; j < 4; ++j) {
+            pas.Det[j] = (pas.Det[j] + pas.Pas4[j]) + pas.Pas6;
+            pas.Pas4[j] += pas.Pas16;
+        }
+    }
+}
+
+// A halo's colours over a run of n pixels, source over (times their
+// coverage when some are partly covered).
+void MelangerHalo(uint32_t* d, const uint16_t* index, const uint8_t* couverture, int n, const TxTable& table)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i rb = _mm_set1_epi32(0x00FF00FF), demi = _mm_set1_epi16(0x80), plein = _mm_set1_epi16(0xFF);
+    const __m128i zero = _mm_setzero_si128();
+    // Each 16-bit lane of v times the same lane of a, over 255.
+    auto mul = [&](__m128i v, __m128i a) {
+        __m128i ag = _mm_mullo_epi16(_mm_srli_epi16(v, 8), a);
+        __m128i br = _mm_mullo_epi16(_mm_and_si128(v, rb), a);
+        br = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(br, _mm_srli_epi16(br, 8)), demi), 8);
+        ag = _mm_andnot_si128(rb, _mm_add_epi16(_mm_add_epi16(ag, _mm_srli_epi16(ag, 8)), demi));
+        return _mm_or_si128(ag, br);
+    };
+    for (; i + 4 <= n; i += 4) {
+        __m128i s = _mm_setr_epi32(int(table[index[i]]), int(table[index[i + 1]]), int(table[index[i + 2]]),
+                                   int(table[index[i + 3]]));
+        if (couverture) {
+            uint32_t quatre;
+            std::memcpy(&quatre, couverture + i, 4);
+            __m128i c = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(quatre)), zero);
+            s = mul(s, _mm_unpacklo_epi16(c, c));
+        }
+        __m128i a = _mm_srli_epi32(s, 24);
+        a = _mm_sub_epi16(plein, _mm_or_si128(a, _mm_slli_epi32(a, 16)));
+        auto* p = reinterpret_cast<__m128i*>(d + i);
+        _mm_storeu_si128(p, _mm_add_epi8(s, mul(_mm_loadu_si128(p), a)));
+    }
+#endif
+    for (; i < n; ++i) {
+        uint32_t s = table[index[i]];
+        if (couverture)
+            s = MulOctets(s, couverture[i]);
+        d[i] = s + MulOctets(d[i], 255 - (s >> 24));
+    }
+}
+
+} // namespace
+
+void Halo(QPainter& p, const QRect& r, const QPoint& centre, int rayonX, int rayonY, TColor c, uint8_t alpha)
+{
+    if (rayonX <= 0 || rayonY <= 0 || r.isEmpty())
+        return;
     QRadialGradient g(QPointF(0, 0), 1.0);
     g.setColorAt(0, Argb(c, alpha));
     g.setColorAt(1, Argb(c, 0));
-    p.setPen(Qt::NoPen);
-    p.setBrush(g);
-    p.drawEllipse(QPointF(0, 0), 1.0, 1.0);
-    p.restore();
+    RemplirHalo(p, r, centre, rayonX, rayonY, alpha, g);
+}
+
+TxFondHalos::TxFondHalos(const QSize& taille, std::vector<TxHalo> halos) : FTaille(taille), FHalos(std::move(halos))
+{
+    const int w = taille.width(), h = taille.height();
+    if (w <= 0 || h <= 0)
+        return;
+    // Which pixels the engine's own fill of each ellipse covers, and how
+    // much: one byte a pixel, in a buffer kept from one size to the next
+    // (fresh pages cost more than the fill).
+    thread_local std::vector<uchar> tampon;
+    const qsizetype pas = (w + 3) & ~3;
+    tampon.resize(std::max(tampon.size(), size_t(pas) * size_t(h)));
+    QImage masque(tampon.data(), w, h, pas, QImage::Format_Alpha8);
+    LibererRegistresAvx();
+    for (const TxHalo& halo : FHalos) {
+        TxPlaces& places = FPlaces.emplace_back();
+        places.Rangs.resize(size_t(h));
+        if (halo.RayonX <= 0 || halo.RayonY <= 0)
+            continue;
+        masque.fill(0);
+        {
+            QPainter q(&masque);
+            RemplirHalo(q, QRect(QPoint(0, 0), taille), halo.Centre, halo.RayonX, halo.RayonY, halo.Alpha, QBrush(Qt::white));
+        }
+        // The engine's inverse of the brush's transform, nudged as its own.
+        QTransform m;
+        m.translate(halo.Centre.x(), halo.Centre.y());
+        m.scale(halo.RayonX, halo.RayonY);
+        QTransform nudge;
+        nudge.translate(1.0 / 65536, 1.0 / 65536);
+        const QTransform inverse = (nudge * m).inverted();
+        bool enPartie = false;
+        for (int y = 0; y < h; ++y) {
+            const uchar* ligne = masque.constScanLine(y);
+            int debut = 0, fin = w;
+            while (debut < w && ligne[debut] == 0)
+                ++debut;
+            if (debut == w)
+                continue;
+            while (ligne[fin - 1] == 0)
+                --fin;
+            const size_t n = size_t(fin - debut);
+            places.Rangs[size_t(y)] = {debut, fin, uint32_t(places.Index.size())};
+            places.Index.resize(places.Index.size() + n);
+            IndexHalo(places.Index.data() + places.Index.size() - n, int(n), DepartHalo(inverse, debut, y));
+            places.Couverture.insert(places.Couverture.end(), ligne + debut, ligne + fin);
+            enPartie = enPartie || std::any_of(ligne + debut, ligne + fin, [](uchar c) { return c < 255; });
+        }
+        if (!enPartie)
+            places.Couverture = {};
+    }
+}
+
+void TxFondHalos::Peindre(QImage& image, TColor haut, TColor bas, const std::vector<TColor>& couleurs) const
+{
+    if (image.size() != FTaille || image.format() != QImage::Format_RGB32)
+        image = QImage(FTaille, QImage::Format_RGB32);
+    const int w = FTaille.width(), h = FTaille.height();
+    if (w <= 0 || h <= 0)
+        return;
+    // DegradeVertical's row colours, as the engine steps a vertical gradient
+    // in fixed point from (0, -1) to (0, h + 1).
+    TxTable lineaire;
+    RemplirTable(lineaire, haut, 255, bas, 255);
+    const double dy = double(h + 1) - (-1.0), l = dy * dy, pente = dy / l, origine = pente;
+    const int pasLigne = int((pente * 1.0 * (TailleTable - 1)) * 256);
+    const int departLigne = int((((pente * (1.0 * 0.5 + 0.0) + origine) * (TailleTable - 1)) * 256));
+    std::vector<TxTable> tables(FHalos.size());
+    for (size_t k = 0; k < FHalos.size(); ++k)
+        RemplirTable(tables[k], couleurs[k], FHalos[k].Alpha, couleurs[k], 0);
+    LibererRegistresAvx();
+    uchar* bits = image.bits();
+    const qsizetype pasImage = image.bytesPerLine();
+    for (int y = 0; y < h; ++y) {
+        auto* ligne = reinterpret_cast<uint32_t*>(bits + y * pasImage);
+        const int i = std::clamp((pasLigne * y + departLigne + 128) >> 8, 0, TailleTable - 1);
+        std::fill_n(ligne, w, lineaire[size_t(i)]);
+        for (size_t k = 0; k < FPlaces.size(); ++k) {
+            const TxPlaces& places = FPlaces[k];
+            const TxRang& rang = places.Rangs[size_t(y)];
+            if (rang.Fin > rang.Debut)
+                MelangerHalo(ligne + rang.Debut, places.Index.data() + rang.Decalage,
+                             places.Couverture.empty() ? nullptr : places.Couverture.data() + rang.Decalage,
+                             rang.Fin - rang.Debut, tables[k]);
+        }
+    }
 }
 
 void TracerLigne(QPainter& p, int x1, int y1, int x2, int y2, TColor c)

@@ -8,7 +8,10 @@
 #include <QFont>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
+
+#include <vector>
 
 class QImage;
 class QPainter;
@@ -30,6 +33,42 @@ void DegradeVertical(QPainter& p, const QRect& r, TColor haut, TColor bas);
 void DegradeArrondi(QPainter& p, const QRect& r, int rayon, TColor c1, TColor c2, uint8_t alpha1, uint8_t alpha2,
                     bool horizontal);
 void Halo(QPainter& p, const QRect& r, const QPoint& centre, int rayonX, int rayonY, TColor c, uint8_t alpha);
+
+// A halo of TxFondHalos: its ellipse and opacity, not its colour.
+struct TxHalo {
+    QPoint Centre;
+    int RayonX = 0, RayonY = 0;
+    uint8_t Alpha = 0;
+};
+
+// A whole picture filled by DegradeVertical, then by Halo for each halo in
+// turn, with the pixels the raster engine gives an RGB32 image of that size
+// (its rounding and its steps along each row's run replayed). Which pixels a
+// halo covers and where each falls in its gradient depend on the size alone:
+// worked out once, each set of colours then costs one pass over the pixels.
+class TxFondHalos {
+public:
+    TxFondHalos() = default;
+    TxFondHalos(const QSize& taille, std::vector<TxHalo> halos);
+    const QSize& Taille() const { return FTaille; }
+    const std::vector<TxHalo>& Halos() const { return FHalos; }
+    // One colour per halo; the image becomes an RGB32 one of the size.
+    void Peindre(QImage& image, TColor haut, TColor bas, const std::vector<TColor>& couleurs) const;
+
+private:
+    struct TxRang {
+        int Debut = 0, Fin = 0; // the row's covered pixels [Debut, Fin)
+        uint32_t Decalage = 0; // of Debut in Index and Couverture
+    };
+    struct TxPlaces {
+        std::vector<TxRang> Rangs; // one per row
+        std::vector<uint16_t> Index; // into the gradient's colour table
+        std::vector<uint8_t> Couverture; // empty when every pixel is covered whole
+    };
+    QSize FTaille;
+    std::vector<TxHalo> FHalos;
+    std::vector<TxPlaces> FPlaces;
+};
 // A 1 px line; as the Windows one, the end point itself is not painted.
 void TracerLigne(QPainter& p, int x1, int y1, int x2, int y2, TColor c);
 // The plain picture the painter draws on, when only a whole-pixel

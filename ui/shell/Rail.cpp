@@ -534,19 +534,19 @@ void TxRail::Fond(QPainter& p, const QRect& r) const
     const int h = std::max(1, height());
     const int w = std::max(1, width());
     // The gradient and its two halos cost more than a whole repaint of the
-    // items: drawn once per size and colours, then copied.
+    // items: made once per size and colours, then copied. Their geometry
+    // stays with the size: a new theme only recolours it.
     const std::array<uint32_t, 6> cle{uint32_t(w), uint32_t(h), uint32_t(c.RailDegradeHaut), uint32_t(c.RailDegradeBas),
                                       uint32_t(c.RailAccent), uint32_t(c.RailTexte)};
     if (cle != FCleFond || FImageFond.isNull()) {
-        FImageFond = QPixmap(w, h);
-        QPainter q(&FImageFond);
-        const QRect tout(0, 0, w, h);
-        DegradeVertical(q, tout, c.RailDegradeHaut, c.RailDegradeBas);
-        Halo(q, tout, QPoint(w / 8, h - h / 12), w + w / 4, h / 2, c.RailAccent, 64);
-        Halo(q, tout, QPoint(w + w / 10, h / 14), w - w / 4, h / 4, Melanger(c.RailAccent, c.RailTexte, 0.35f), 34);
+        if (FFondHalos.Taille() != QSize(w, h))
+            FFondHalos = TxFondHalos(QSize(w, h), {{QPoint(w / 8, h - h / 12), w + w / 4, h / 2, 64},
+                                                   {QPoint(w + w / 10, h / 14), w - w / 4, h / 4, 34}});
+        FFondHalos.Peindre(FImageFond, c.RailDegradeHaut, c.RailDegradeBas,
+                           {c.RailAccent, Melanger(c.RailAccent, c.RailTexte, 0.35f)});
         FCleFond = cle;
     }
-    p.drawPixmap(r, FImageFond, r);
+    p.drawImage(r, FImageFond, r);
 }
 
 // The scroll bar's track and thumb are tall rounded fills, which the raster

@@ -9,6 +9,7 @@
 // rail's width is fixed at its scaled width; touch panning is Qt's pan
 // gesture; the paging of a held press in the track is a QTimer.
 #include "ui/foundation/Controles.h"
+#include "ui/foundation/Dessin.h"
 #include "ui/shell/Navigation.h"
 
 #include <QFont>
@@ -143,7 +144,8 @@ private:
     int FDepartOffset = 0;
     QTimer* FTimerPiste = nullptr;
     int FSensPiste = 0;
-    mutable QPixmap FImageFond; // the background at the rail's size
+    mutable TxFondHalos FFondHalos; // where its halos fall, at the rail's size
+    mutable QImage FImageFond; // the background at the rail's size
     mutable std::array<uint32_t, 6> FCleFond{}; // size and colours
     void Pilule(QPainter& p, const QRect& r, int rayon, TColor c, uint8_t alpha) const;
     // What a kept shape is besides its place: its kind, radius, colour and

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iostream>
 #include <vector>
 
 using namespace zov;
@@ -260,6 +261,124 @@ TEST(Dessin, HaloSansLissageCommeLeHaloLisse)
         }
     }
     EXPECT_GT(balayes, 500);
+}
+
+// The background DegradeVertical and Halo paint on an RGB32 image through
+// the raster engine: what TxFondHalos must give.
+QImage FondPeint(const QSize& taille, TColor haut, TColor bas, const std::vector<TxHalo>& halos, const std::vector<TColor>& couleurs)
+{
+    QImage image(taille, QImage::Format_RGB32);
+    QPainter p(&image);
+    const QRect tout(QPoint(0, 0), taille);
+    DegradeVertical(p, tout, haut, bas);
+    for (size_t k = 0; k < halos.size(); ++k)
+        Halo(p, tout, halos[k].Centre, halos[k].RayonX, halos[k].RayonY, couleurs[k], halos[k].Alpha);
+    return image;
+}
+
+struct TxComparaison {
+    long Pixels = 0, Differents = 0;
+    int Canal = 0; // the largest gap in one channel
+};
+
+void Comparer(const QImage& attendue, const QImage& vue, TxComparaison& c)
+{
+    ASSERT_EQ(vue.size(), attendue.size());
+    ASSERT_EQ(vue.format(), QImage::Format_RGB32);
+    for (int y = 0; y < attendue.height(); ++y) {
+        const auto* la = reinterpret_cast<const QRgb*>(attendue.constScanLine(y));
+        const auto* lb = reinterpret_cast<const QRgb*>(vue.constScanLine(y));
+        for (int x = 0; x < attendue.width(); ++x) {
+            ++c.Pixels;
+            if (la[x] == lb[x])
+                continue;
+            ++c.Differents;
+            for (int decalage : {0, 8, 16, 24})
+                c.Canal = std::max(c.Canal, std::abs(int((la[x] >> decalage) & 0xFF) - int((lb[x] >> decalage) & 0xFF)));
+        }
+    }
+}
+
+// The rail's background, folded and wide, short and tall, at 96 and 144 dpi,
+// in the colours of every theme and in extreme ones: one geometry per size,
+// recoloured, against the gradient and halos painted afresh.
+TEST(Dessin, FondHalosCommeLeDegradeEtSesHalosPeints)
+{
+    test::TxEtatUi etat;
+    struct TxCouleursFond {
+        TColor Haut, Bas, Accent, Second;
+    };
+    std::vector<TxCouleursFond> couleurs;
+    for (int theme = 0; theme < 6; ++theme) {
+        ChoisirTheme(theme);
+        const TxCouleursTheme& c = Couleurs();
+        couleurs.push_back({c.RailDegradeHaut, c.RailDegradeBas, c.RailAccent, Melanger(c.RailAccent, c.RailTexte, 0.35f)});
+    }
+    couleurs.push_back({Hex(0x000000), Hex(0xFFFFFF), Hex(0xFFFFFF), Hex(0xFF00FF)});
+    couleurs.push_back({Hex(0xFFFFFF), Hex(0x000000), Hex(0x000000), Hex(0x00FF80)});
+    couleurs.push_back({Hex(0x808080), Hex(0x808080), Hex(0x01FE7F), Hex(0xFE0180)});
+    const QSize tailles[] = {
+        {236, 860}, {236, 300}, {236, 1290}, {354, 1290}, {354, 500}, {237, 861}, // wide
+        {56, 860},  {56, 240},  {84, 1290},  {84, 333},  {57, 1101},             // folded
+        {236, 37},  {9, 15},    {3, 5},      {1, 1},
+    };
+    TxComparaison total;
+    for (const QSize& taille : tailles) {
+        const int w = taille.width(), h = taille.height();
+        const std::vector<TxHalo> halos{{QPoint(w / 8, h - h / 12), w + w / 4, h / 2, 64},
+                                        {QPoint(w + w / 10, h / 14), w - w / 4, h / 4, 34}};
+        const TxFondHalos fond(taille, halos);
+        QImage vue;
+        for (const TxCouleursFond& c : couleurs) {
+            fond.Peindre(vue, c.Haut, c.Bas, {c.Accent, c.Second});
+            TxComparaison une;
+            Comparer(FondPeint(taille, c.Haut, c.Bas, halos, {c.Accent, c.Second}), vue, une);
+            EXPECT_LE(une.Canal, 1) << w << "x" << h << " couleurs " << std::hex << c.Accent;
+            EXPECT_LE(une.Differents * 200, une.Pixels) << w << "x" << h << " couleurs " << std::hex << c.Accent;
+            total.Pixels += une.Pixels;
+            total.Differents += une.Differents;
+        }
+    }
+    std::cout << "fond des halos : " << total.Differents << " pixels differents sur " << total.Pixels << std::endl;
+    EXPECT_EQ(total.Differents, 0);
+}
+
+// Other halos: every opacity, wholly inside the picture or cut by its edges,
+// small (antialiased) and large (filled plainly), flat and tall, overlapping.
+TEST(Dessin, FondHalosAToutesLesOpacites)
+{
+    const struct {
+        QSize Taille;
+        std::vector<TxHalo> Halos; // alphas set by the sweep
+    } cas[] = {
+        {{300, 200}, {{QPoint(150, 100), 120, 80, 0}}},
+        {{300, 200}, {{QPoint(-20, -10), 200, 150, 0}, {QPoint(310, 190), 90, 60, 0}}},
+        {{120, 90}, {{QPoint(60, 45), 3, 5, 0}, {QPoint(20, 80), 40, 2, 0}, {QPoint(100, 10), 11, 30, 0}}},
+        {{120, 400}, {{QPoint(60, 200), 59, 199, 0}, {QPoint(60, 200), 150, 20, 0}}},
+        {{64, 64}, {{QPoint(0, 0), 0, 10, 0}, {QPoint(500, 500), 20, 20, 0}, {QPoint(32, 32), 1, 1, 0}}},
+    };
+    const TColor haut = Hex(0x14213D), bas = Hex(0xE8EEF9), accent = Hex(0x3D7BFF), second = Hex(0xFFB020);
+    const int alphas[] = {1, 2, 17, 34, 64, 100, 127, 128, 200, 254, 255};
+    TxComparaison total;
+    for (const auto& c : cas) {
+        for (int alpha : alphas) {
+            std::vector<TxHalo> halos = c.Halos;
+            std::vector<TColor> teintes;
+            for (size_t k = 0; k < halos.size(); ++k) {
+                halos[k].Alpha = uint8_t(std::max(1, (alpha + int(k) * 37) % 256));
+                teintes.push_back(k % 2 ? second : accent);
+            }
+            QImage vue;
+            TxFondHalos(c.Taille, halos).Peindre(vue, haut, bas, teintes);
+            TxComparaison une;
+            Comparer(FondPeint(c.Taille, haut, bas, halos, teintes), vue, une);
+            EXPECT_LE(une.Canal, 1) << c.Taille.width() << "x" << c.Taille.height() << " alpha " << alpha;
+            total.Pixels += une.Pixels;
+            total.Differents += une.Differents;
+        }
+    }
+    std::cout << "halos a toutes les opacites : " << total.Differents << " pixels differents sur " << total.Pixels << std::endl;
+    EXPECT_EQ(total.Differents, 0);
 }
 
 TEST(Dessin, RemplirArrondi)

@@ -5,6 +5,7 @@
 #include "ui/shell/Rail.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QPaintEvent>
 #include <QTest>
 #include <QWheelEvent>
@@ -232,6 +233,58 @@ TEST_F(Rail, UneOuvertureDansLaSectionNeRepeintQueLesEntreesQuiChangent)
     QApplication::processEvents();
     EXPECT_TRUE(releve.Repeint.contains(FRail->rect()));
     FRail->removeEventFilter(&releve);
+}
+
+// The rail's background as the raster engine paints its gradient and two
+// halos on an RGB32 image.
+QImage FondDuRail(int w, int h)
+{
+    const TxCouleursTheme& c = Couleurs();
+    QImage image(w, h, QImage::Format_RGB32);
+    QPainter p(&image);
+    const QRect tout(0, 0, w, h);
+    DegradeVertical(p, tout, c.RailDegradeHaut, c.RailDegradeBas);
+    Halo(p, tout, QPoint(w / 8, h - h / 12), w + w / 4, h / 2, c.RailAccent, 64);
+    Halo(p, tout, QPoint(w + w / 10, h / 14), w - w / 4, h / 4, Melanger(c.RailAccent, c.RailTexte, 0.35f), 34);
+    p.end();
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+// Between the last entry and the foot the rail shows its background alone:
+// in every theme, wide and folded, short and tall, the pixels the gradient
+// and halos painted afresh give, though the rail only recolours them.
+TEST_F(Rail, SonFondDansChaqueThemeCommeLeDegradeEtSesHalosPeints)
+{
+    const struct {
+        int Hauteur;
+        bool Reduit;
+    } cas[] = {{1400, false}, {1400, true}, {900, false}, {900, true}};
+    for (const auto& c : cas) {
+        Creer(c.Hauteur);
+        FRail->SetReduit(c.Reduit);
+        QApplication::processEvents();
+        int haut = 0;
+        for (const TxItemRail& i : FRail->Items())
+            haut = std::max(haut, i.Zone.bottom() + 1 - FRail->OffsetY());
+        const int bas = FRail->height() - FRail->HauteurPied();
+        ASSERT_GT(bas - haut, 40) << c.Hauteur;
+        for (int theme : {0, 1, 2, 3, 4, 5, 2, 0}) {
+            ChoisirTheme(theme);
+            const QImage vue = Capture(FRail);
+            const QImage attendue = FondDuRail(FRail->width(), FRail->height());
+            int differents = 0, canal = 0;
+            // (The last column is the rail's edge line.)
+            for (int y = haut + 4; y < bas - 4; ++y)
+                for (int x = 0; x < FRail->width() - 1; ++x) {
+                    const QRgb a = attendue.pixel(x, y), b = vue.pixel(x, y);
+                    differents += a != b ? 1 : 0;
+                    for (int decalage : {0, 8, 16})
+                        canal = std::max(canal, std::abs(int((a >> decalage) & 0xFF) - int((b >> decalage) & 0xFF)));
+                }
+            EXPECT_EQ(differents, 0) << "theme " << theme << " hauteur " << c.Hauteur << " reduit " << c.Reduit;
+            EXPECT_LE(canal, 1) << "theme " << theme << " hauteur " << c.Hauteur << " reduit " << c.Reduit;
+        }
+    }
 }
 
 // A repaint from the picture at rest, partial or whole, gives the pixels of
