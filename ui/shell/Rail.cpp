@@ -926,7 +926,16 @@ void TxRail::paintEvent(QPaintEvent* e)
         p.drawImage(r, FRepos.Image, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
     if (tout) {
         Peindre(p, neuf, true, false);
-        FRepos.Image = support->copy(place);
+        // Into the picture's own buffer when it has the size and format: a
+        // new one of the rail's size is first touched page by page.
+        if (FRepos.Image.size() == place.size() && FRepos.Image.format() == support->format()) {
+            const qsizetype octets = qsizetype(place.width()) * (support->depth() / 8);
+            for (int y = 0; y < place.height(); ++y)
+                std::memcpy(FRepos.Image.scanLine(y), support->constScanLine(place.top() + y) + qsizetype(place.left()) * (support->depth() / 8),
+                            size_t(octets));
+        } else {
+            FRepos.Image = support->copy(place);
+        }
         FRepos.Image.setDevicePixelRatio(ratio);
     } else if (!neuf.isEmpty()) {
         p.save();
