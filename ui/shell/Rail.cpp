@@ -630,16 +630,10 @@ inline uint32_t ParOctet(uint32_t x, uint32_t a)
 // other, no gap), as Qt blends a glyph: s = table[a], then s over the pixel.
 void Fondre(uint32_t* pixels, const std::vector<uint32_t>& encre, const std::array<uint32_t, 256>& table)
 {
-    const uint32_t plein = table[255];
     for (const uint32_t e : encre) {
         uint32_t& d = pixels[e >> 8];
-        const uint32_t a = e & 0xFF;
-        if (a == 255) {
-            d = plein;
-        } else {
-            const uint32_t s = table[a];
-            d = s + ParOctet(d, 255 - (s >> 24));
-        }
+        const uint32_t s = table[e & 0xFF];
+        d = s + ParOctet(d, 255 - (s >> 24));
     }
 }
 
@@ -683,12 +677,6 @@ void TxRail::Encrer(QPainter& p, const TxCleEncre& cle, TColor couleur, const Tx
         return;
     }
     const QPoint decalage(int(p.deviceTransform().dx()), int(p.deviceTransform().dy()));
-    if (couleur != FCouleurTable) {
-        const uint32_t c = 0xFF000000u | (uint32_t(Rouge(couleur)) << 16) | (uint32_t(Vert(couleur)) << 8) | Bleu(couleur);
-        for (uint32_t a = 0; a < 256; ++a)
-            FTable[a] = ParOctet(c, a);
-        FCouleurTable = couleur;
-    }
     auto it = FEncres.constFind(cle);
     if (it == FEncres.cend()) {
         if (!FSaisieEncre) {
@@ -710,8 +698,25 @@ void TxRail::Encrer(QPainter& p, const TxCleEncre& cle, TColor couleur, const Tx
     // The pixels under the ink, blended, then put back (opaque: a copy), so
     // that the painter's clip keeps what lies outside it.
     QImage pixels = support->copy(it->Boite.translated(decalage));
-    Fondre(reinterpret_cast<uint32_t*>(pixels.bits()), it->Encre, FTable);
+    Fondre(reinterpret_cast<uint32_t*>(pixels.bits()), it->Encre, Table(couleur));
     p.drawImage(it->Boite.topLeft(), pixels);
+}
+
+const std::array<uint32_t, 256>& TxRail::Table(TColor couleur) const
+{
+    for (const auto& [c, t] : FTables)
+        if (c == couleur)
+            return t;
+    // Never moved while a paint uses one: room for all, given at once.
+    if (FTables.size() >= 16)
+        FTables.clear();
+    FTables.reserve(16);
+    FTables.emplace_back(couleur, std::array<uint32_t, 256>{});
+    const uint32_t c = 0xFF000000u | (uint32_t(Rouge(couleur)) << 16) | (uint32_t(Vert(couleur)) << 8) | Bleu(couleur);
+    std::array<uint32_t, 256>& t = FTables.back().second;
+    for (uint32_t a = 0; a < 256; ++a)
+        t[a] = ParOctet(c, a);
+    return t;
 }
 
 TxRail::TxEncre TxRail::Saisir(QPainter& p, QImage& support, const QPoint& decalage, const TxCleEncre& cle, TColor couleur,
@@ -796,7 +801,7 @@ TxRail::TxEncre TxRail::Saisir(QPainter& p, QImage& support, const QPoint& decal
     }
     // ...and within it, the ink blended over what was there.
     if (!encre.Directe && !encre.Boite.isEmpty()) {
-        Fondre(reinterpret_cast<uint32_t*>(attendu.bits()), encre.Encre, FTable);
+        Fondre(reinterpret_cast<uint32_t*>(attendu.bits()), encre.Encre, Table(couleur));
         for (int y = 0; y < b.height() && !encre.Directe; ++y)
             encre.Directe = std::memcmp(attendu.constScanLine(y), support.constScanLine(b.top() + y) + qsizetype(b.left()) * 4,
                                         size_t(b.width()) * 4)
@@ -1175,8 +1180,13 @@ void TxRail::paintEvent(QPaintEvent* e)
     // Kept ink blends into a plain RGB32 picture under a whole-pixel translation.
     struct TxFinEncre {
         QImage*& Support;
-        ~TxFinEncre() { Support = nullptr; }
-    } finEncre{FSupportEncre};
+        std::vector<std::pair<TColor, std::array<uint32_t, 256>>>& Tables;
+        ~TxFinEncre()
+        {
+            Support = nullptr;
+            Tables.clear();
+        }
+    } finEncre{FSupportEncre, FTables};
     if (support->format() == QImage::Format_RGB32 && t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx())
         && t.dy() == std::floor(t.dy()))
         FSupportEncre = support;

@@ -264,8 +264,9 @@ private:
     // RGB32, whole-pixel translation), during a paint only.
     mutable QImage* FSupportEncre = nullptr;
     mutable bool FSaisieEncre = false;
-    mutable TColor FCouleurTable = clNone;
-    mutable std::array<uint32_t, 256> FTable{}; // c × a for FCouleurTable
+    // c × a for each a, for the colours of the paint under way.
+    const std::array<uint32_t, 256>& Table(TColor couleur) const;
+    mutable std::vector<std::pair<TColor, std::array<uint32_t, 256>>> FTables;
     TxCleRepos CleRepos(const QImage& support, qreal ratio) const;
     // The full-width rows where the picture at rest for avant and the one for
     // apres differ: those of the list items found in one and not the other at
