@@ -626,12 +626,12 @@ inline uint32_t ParOctet(uint32_t x, uint32_t a)
     return uint32_t(t) | uint32_t(t >> 24);
 }
 
-// The ink blended in order into the pixels of its box (a row after the
-// other, no gap), as Qt blends a glyph: s = table[a], then s over the pixel.
-void Fondre(uint32_t* pixels, const std::vector<uint32_t>& encre, const std::array<uint32_t, 256>& table)
+// The ink blended in order into the pixels of its box (pas: pixels from a
+// row to the next), as Qt blends a glyph: s = table[a], then s over the pixel.
+void Fondre(uint32_t* pixels, qsizetype pas, const std::vector<uint32_t>& encre, const std::array<uint32_t, 256>& table)
 {
     for (const uint32_t e : encre) {
-        uint32_t& d = pixels[e >> 8];
+        uint32_t& d = pixels[qsizetype(e >> 20) * pas + ((e >> 8) & 0xFFF)];
         const uint32_t s = table[e & 0xFF];
         d = s + ParOctet(d, 255 - (s >> 24));
     }
@@ -695,10 +695,17 @@ void TxRail::Encrer(QPainter& p, const TxCleEncre& cle, TColor couleur, const Tx
     }
     if (it->Encre.empty())
         return;
+    const QRect b = it->Boite.translated(decalage);
+    if (!p.hasClipping() && p.paintEngine()->systemClip().contains(b) && support->isDetached()) {
+        // Nothing clips the ink: blended in place (the painter's own buffer).
+        Fondre(reinterpret_cast<uint32_t*>(support->scanLine(b.top())) + b.left(), support->bytesPerLine() / 4, it->Encre,
+               Table(couleur));
+        return;
+    }
     // The pixels under the ink, blended, then put back (opaque: a copy), so
     // that the painter's clip keeps what lies outside it.
-    QImage pixels = support->copy(it->Boite.translated(decalage));
-    Fondre(reinterpret_cast<uint32_t*>(pixels.bits()), it->Encre, Table(couleur));
+    QImage pixels = support->copy(b);
+    Fondre(reinterpret_cast<uint32_t*>(pixels.bits()), pixels.bytesPerLine() / 4, it->Encre, Table(couleur));
     p.drawImage(it->Boite.topLeft(), pixels);
 }
 
@@ -760,9 +767,8 @@ TxRail::TxEncre TxRail::Saisir(QPainter& p, QImage& support, const QPoint& decal
         for (int y = 0; y < c.Place.height(); ++y)
             for (int x = 0; x < c.Place.width(); ++x, ++a)
                 if (*a)
-                    encre.Encre.push_back(
-                        (uint32_t((c.Place.top() + y - encre.Boite.top()) * encre.Boite.width() + c.Place.left() + x - encre.Boite.left()) << 8)
-                        | *a);
+                    encre.Encre.push_back((uint32_t(c.Place.top() + y - encre.Boite.top()) << 20)
+                                          | (uint32_t(c.Place.left() + x - encre.Boite.left()) << 8) | *a);
     }
     // The layers, blended in white on transparent pixels, give the mask
     // again, all of its ink lies in their box, and none on its edge inside
@@ -772,11 +778,11 @@ TxRail::TxEncre TxRail::Saisir(QPainter& p, QImage& support, const QPoint& decal
         blanc[a] = ParOctet(0xFFFFFFFFu, a);
     QImage refait(encre.Boite.size(), masque.format());
     refait.fill(0);
-    Fondre(reinterpret_cast<uint32_t*>(refait.bits()), encre.Encre, blanc);
+    Fondre(reinterpret_cast<uint32_t*>(refait.bits()), refait.bytesPerLine() / 4, encre.Encre, blanc);
     const QRect dedans = boite.adjusted(boite.left() > 0 ? 1 : 0, boite.top() > 0 ? 1 : 0, Droite(boite) < width() ? -1 : 0,
                                         Bas(boite) < height() ? -1 : 0);
     const QRect encree = Couche(masque, boite.topLeft()).Place;
-    encre.Directe = encree != encre.Boite || !dedans.contains(encre.Boite) || encre.Boite.width() * encre.Boite.height() >= (1 << 24)
+    encre.Directe = encree != encre.Boite || !dedans.contains(encre.Boite) || encre.Boite.width() >= 4096 || encre.Boite.height() >= 4096
         || (!encre.Boite.isEmpty() && refait != masque.copy(encre.Boite.translated(-boite.topLeft())));
     // Qt's own drawing, which must give the very pixels of the ink blended
     // over what it drew on.
@@ -801,7 +807,7 @@ TxRail::TxEncre TxRail::Saisir(QPainter& p, QImage& support, const QPoint& decal
     }
     // ...and within it, the ink blended over what was there.
     if (!encre.Directe && !encre.Boite.isEmpty()) {
-        Fondre(reinterpret_cast<uint32_t*>(attendu.bits()), encre.Encre, Table(couleur));
+        Fondre(reinterpret_cast<uint32_t*>(attendu.bits()), attendu.bytesPerLine() / 4, encre.Encre, Table(couleur));
         for (int y = 0; y < b.height() && !encre.Directe; ++y)
             encre.Directe = std::memcmp(attendu.constScanLine(y), support.constScanLine(b.top() + y) + qsizetype(b.left()) * 4,
                                         size_t(b.width()) * 4)

@@ -241,8 +241,8 @@ private:
     using TxCouche = TxCoucheEncre;
     struct TxEncre {
         QRect Boite; // all the ink, in the rail
-        // Each covered pixel in drawing order: its index in Boite (rows one
-        // after the other) × 256 + its coverage.
+        // Each covered pixel in drawing order: its row in Boite << 20, its
+        // column << 8, its coverage.
         std::vector<uint32_t> Encre;
         bool Directe = false;
     };
