@@ -317,9 +317,12 @@ bool TxVue::event(QEvent* e)
         Surveiller(static_cast<QChildEvent*>(e)->child());
     else if (e->type() == QEvent::ScreenChangeInternal)
         update();
+    else if (e->type() == QEvent::Show && FGelee && !FThemeEnAttente)
+        Degeler();
     else if (e->type() == QEvent::Show && FThemeEnAttente) {
         // Sent before the view's first paint, whichever way it is shown.
         FThemeEnAttente = false;
+        Degeler();
         Teinter(this, Couleurs().Fond);
         MajTheme();
         update();
@@ -345,6 +348,40 @@ bool TxVue::eventFilter(QObject* objet, QEvent* e)
         }
     }
     return QWidget::eventFilter(objet, e);
+}
+
+void TxVue::Geler()
+{
+    if (FGelee)
+        return;
+    FPaletteAvant = palette();
+    QPalette p = FPaletteAvant;
+    for (int g = 0; g < QPalette::NColorGroups; ++g)
+        for (int r = 0; r < QPalette::NColorRoles; ++r)
+            p.setBrush(QPalette::ColorGroup(g), QPalette::ColorRole(r), p.brush(QPalette::ColorGroup(g), QPalette::ColorRole(r)));
+    setPalette(p);
+    FPaletteGelee = palette();
+    FGelee = true;
+}
+
+void TxVue::Degeler()
+{
+    if (!FGelee)
+        return;
+    FGelee = false;
+    // Its own roles, and those set on it while it was hidden; the others
+    // inherited again.
+    const QPalette p = palette();
+    QPalette propre;
+    for (int g = 0; g < QPalette::NColorGroups; ++g)
+        for (int r = 0; r < QPalette::NColorRoles; ++r) {
+            const auto groupe = QPalette::ColorGroup(g);
+            const auto role = QPalette::ColorRole(r);
+            if (FPaletteAvant.isBrushSet(groupe, role) || p.brush(groupe, role) != FPaletteGelee.brush(groupe, role))
+                propre.setBrush(groupe, role, p.brush(groupe, role));
+        }
+    FPaletteAvant = FPaletteGelee = QPalette();
+    setPalette(propre);
 }
 
 namespace {
@@ -418,6 +455,22 @@ void MajThemeEnfants(QWidget* parent)
 
 void MajThemeFenetres()
 {
+    // The hidden views, frozen before the application's palette changes (a
+    // view is not searched within).
+    const std::function<void(QWidget*)> geler = [&geler](QWidget* parent) {
+        for (QObject* o : parent->children()) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (!w || w->isWindow())
+                continue;
+            auto* vue = qobject_cast<TxVue*>(w);
+            if (vue && vue->isHidden())
+                vue->Geler();
+            else
+                geler(w);
+        }
+    };
+    for (QWidget* fenetre : QApplication::topLevelWidgets())
+        geler(fenetre);
     AppliquerStyle();
     for (QWidget* fenetre : QApplication::topLevelWidgets()) {
         Teinter(fenetre, Couleurs().Fond);

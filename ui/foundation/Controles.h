@@ -104,8 +104,17 @@ protected:
 private:
     void Surveiller(QObject* objet);
     friend void MajThemeEnfants(QWidget* parent);
+    friend void MajThemeFenetres();
     // Hidden at a theme switch: themed when next shown, before its first paint.
     bool FThemeEnAttente = false;
+    // Hidden at a theme switch, its palette holds every role as its own, so
+    // that the application's new palette stops at it instead of going down
+    // its children, none of which can be seen; shown, it takes back the
+    // roles it had set (and those set since) and inherits the others.
+    void Geler();
+    void Degeler();
+    bool FGelee = false;
+    QPalette FPaletteAvant, FPaletteGelee;
     QString FCle, FTitre;
     const QEvent* FDernierClic = nullptr;
     qint64 FDernierInstant = -1;

@@ -11,6 +11,8 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPanGesture>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -613,6 +615,293 @@ const QFont& TxRail::Police(int genre) const
     return FPolices[genre];
 }
 
+namespace {
+
+// x × a / 255 on each byte, rounded as Qt's raster engine rounds it.
+inline uint32_t ParOctet(uint32_t x, uint32_t a)
+{
+    uint64_t t = ((uint64_t(x) | (uint64_t(x) << 24)) & 0x00ff00ff00ff00ffULL) * a;
+    t = (t + ((t >> 8) & 0x00ff00ff00ff00ffULL) + 0x0080008000800080ULL) >> 8;
+    t &= 0x00ff00ff00ff00ffULL;
+    return uint32_t(t) | uint32_t(t >> 24);
+}
+
+// The ink blended in order into the pixels of its box (pas: pixels from a
+// row to the next), as Qt blends a glyph: s = table[a], then s over the pixel.
+void Fondre(uint32_t* pixels, qsizetype pas, const std::vector<uint32_t>& encre, const std::array<uint32_t, 256>& table)
+{
+    for (const uint32_t e : encre) {
+        uint32_t& d = pixels[qsizetype(e >> 20) * pas + ((e >> 8) & 0xFFF)];
+        const uint32_t s = table[e & 0xFF];
+        d = s + ParOctet(d, 255 - (s >> 24));
+    }
+}
+
+// The coverage of a mask drawn in white on transparent pixels where it has
+// any, at coin in the rail; empty when none.
+TxCoucheEncre Couche(const QImage& masque, const QPoint& coin)
+{
+    int gauche = masque.width(), droite = -1, haut = masque.height(), bas = -1;
+    for (int y = 0; y < masque.height(); ++y) {
+        const auto* m = reinterpret_cast<const uint32_t*>(masque.constScanLine(y));
+        for (int x = 0; x < masque.width(); ++x)
+            if (m[x] >> 24) {
+                gauche = std::min(gauche, x);
+                droite = std::max(droite, x);
+                haut = std::min(haut, y);
+                bas = std::max(bas, y);
+            }
+    }
+    TxCoucheEncre c;
+    if (droite < 0)
+        return c;
+    c.Place = QRect(coin.x() + gauche, coin.y() + haut, droite - gauche + 1, bas - haut + 1);
+    c.Couverture.resize(qsizetype(c.Place.width()) * c.Place.height());
+    char* o = c.Couverture.data();
+    for (int y = haut; y <= bas; ++y) {
+        const auto* m = reinterpret_cast<const uint32_t*>(masque.constScanLine(y));
+        for (int x = gauche; x <= droite; ++x)
+            *o++ = char(m[x] >> 24);
+    }
+    return c;
+}
+
+} // namespace
+
+void TxRail::Encrer(QPainter& p, const TxCleEncre& cle, TColor couleur, const TxDessinEncre& dessin,
+                    const TxDecoupe& decoupe) const
+{
+    QImage* support = FSupportEncre;
+    if (!support) {
+        dessin(p, couleur);
+        return;
+    }
+    const QPoint decalage(int(p.deviceTransform().dx()), int(p.deviceTransform().dy()));
+    auto it = FEncres.constFind(cle);
+    if (it == FEncres.cend()) {
+        if (!FSaisieEncre) {
+            dessin(p, couleur);
+            return;
+        }
+        it = FEncres.insert(cle, Saisir(p, *support, decalage, cle, couleur, dessin, decoupe));
+        if (FEncres.size() > 512) {
+            FEncres.clear();
+        }
+        return;
+    }
+    if (it->Directe) {
+        dessin(p, couleur);
+        return;
+    }
+    if (it->Encre.empty())
+        return;
+    const QRect b = it->Boite.translated(decalage);
+    if (!p.hasClipping() && p.paintEngine()->systemClip().contains(b) && support->isDetached()) {
+        // Nothing clips the ink: blended in place (the painter's own buffer).
+        Fondre(reinterpret_cast<uint32_t*>(support->scanLine(b.top())) + b.left(), support->bytesPerLine() / 4, it->Encre,
+               Table(couleur));
+        return;
+    }
+    // The pixels under the ink, blended, then put back (opaque: a copy), so
+    // that the painter's clip keeps what lies outside it.
+    QImage pixels = support->copy(b);
+    Fondre(reinterpret_cast<uint32_t*>(pixels.bits()), pixels.bytesPerLine() / 4, it->Encre, Table(couleur));
+    p.drawImage(it->Boite.topLeft(), pixels);
+}
+
+const std::array<uint32_t, 256>& TxRail::Table(TColor couleur) const
+{
+    for (const auto& [c, t] : FTables)
+        if (c == couleur)
+            return t;
+    // Never moved while a paint uses one: room for all, given at once.
+    if (FTables.size() >= 16)
+        FTables.clear();
+    FTables.reserve(16);
+    FTables.emplace_back(couleur, std::array<uint32_t, 256>{});
+    const uint32_t c = 0xFF000000u | (uint32_t(Rouge(couleur)) << 16) | (uint32_t(Vert(couleur)) << 8) | Bleu(couleur);
+    std::array<uint32_t, 256>& t = FTables.back().second;
+    for (uint32_t a = 0; a < 256; ++a)
+        t[a] = ParOctet(c, a);
+    return t;
+}
+
+TxRail::TxEncre TxRail::Saisir(QPainter& p, QImage& support, const QPoint& decalage, const TxCleEncre& cle, TColor couleur,
+                               const TxDessinEncre& dessin, const TxDecoupe& decoupe) const
+{
+    TxEncre encre;
+    // Drawn in white on transparent pixels, each alpha is the coverage: the
+    // zone and its surroundings within the rail, which clips the rest.
+    const int marge = std::max(E(8), cle.Zone.height() / 2);
+    const QRect boite = cle.Zone.adjusted(-marge, -marge, marge, marge) & rect();
+    const QRect place = boite.translated(decalage);
+    QImage masque(boite.size(), QImage::Format_ARGB32_Premultiplied);
+    masque.setDotsPerMeterX(int(std::lround(p.device()->logicalDpiX() / 0.0254)));
+    masque.setDotsPerMeterY(int(std::lround(p.device()->logicalDpiY() / 0.0254)));
+    masque.fill(0);
+    if (masque.logicalDpiX() != p.device()->logicalDpiX() || masque.logicalDpiY() != p.device()->logicalDpiY()
+        || !support.rect().contains(place)) {
+        encre.Directe = true;
+        dessin(p, couleur);
+        return encre;
+    }
+    {
+        QPainter q(&masque);
+        q.translate(-boite.topLeft());
+        dessin(q, Rgb(0xFF, 0xFF, 0xFF));
+    }
+    std::vector<TxCouche> couches;
+    if (decoupe) {
+        couches = decoupe(masque, boite.topLeft());
+    } else {
+        TxCouche c = Couche(masque, boite.topLeft());
+        if (!c.Place.isEmpty())
+            couches.push_back(std::move(c));
+    }
+    for (const TxCouche& c : couches)
+        encre.Boite |= c.Place;
+    // Each pixel of the layers that they cover, in order, at its index in the
+    // box (a row of the box after the other).
+    for (const TxCouche& c : couches) {
+        const auto* a = reinterpret_cast<const uint8_t*>(c.Couverture.constData());
+        for (int y = 0; y < c.Place.height(); ++y)
+            for (int x = 0; x < c.Place.width(); ++x, ++a)
+                if (*a)
+                    encre.Encre.push_back((uint32_t(c.Place.top() + y - encre.Boite.top()) << 20)
+                                          | (uint32_t(c.Place.left() + x - encre.Boite.left()) << 8) | *a);
+    }
+    // The layers, blended in white on transparent pixels, give the mask
+    // again, all of its ink lies in their box, and none on its edge inside
+    // the rail (it could go on beyond).
+    std::array<uint32_t, 256> blanc;
+    for (uint32_t a = 0; a < 256; ++a)
+        blanc[a] = ParOctet(0xFFFFFFFFu, a);
+    QImage refait(encre.Boite.size(), masque.format());
+    refait.fill(0);
+    Fondre(reinterpret_cast<uint32_t*>(refait.bits()), refait.bytesPerLine() / 4, encre.Encre, blanc);
+    const QRect dedans = boite.adjusted(boite.left() > 0 ? 1 : 0, boite.top() > 0 ? 1 : 0, Droite(boite) < width() ? -1 : 0,
+                                        Bas(boite) < height() ? -1 : 0);
+    const QRect encree = Couche(masque, boite.topLeft()).Place;
+    encre.Directe = encree != encre.Boite || !dedans.contains(encre.Boite) || encre.Boite.width() >= 4096 || encre.Boite.height() >= 4096
+        || (!encre.Boite.isEmpty() && refait != masque.copy(encre.Boite.translated(-boite.topLeft())));
+    // Qt's own drawing, which must give the very pixels of the ink blended
+    // over what it drew on.
+    QImage attendu = encre.Directe || encre.Boite.isEmpty() ? QImage() : support.copy(encre.Boite.translated(decalage));
+    const QImage autour = encre.Directe ? QImage() : support.copy(place);
+    dessin(p, couleur);
+    if (encre.Directe)
+        return encre;
+    // Nothing changed outside the ink's box...
+    const QRect b = encre.Boite.translated(decalage);
+    for (int y = 0; y < place.height() && !encre.Directe; ++y) {
+        const int ligne = place.top() + y;
+        const auto* avant = reinterpret_cast<const uint32_t*>(autour.constScanLine(y));
+        const auto* apres = reinterpret_cast<const uint32_t*>(support.constScanLine(ligne)) + place.left();
+        if (ligne < b.top() || ligne > b.bottom() || b.isEmpty()) {
+            encre.Directe = std::memcmp(avant, apres, size_t(place.width()) * 4) != 0;
+        } else {
+            const int g = b.left() - place.left(), d = b.right() + 1 - place.left();
+            encre.Directe = std::memcmp(avant, apres, size_t(g) * 4) != 0
+                || std::memcmp(avant + d, apres + d, size_t(place.width() - d) * 4) != 0;
+        }
+    }
+    // ...and within it, the ink blended over what was there.
+    if (!encre.Directe && !encre.Boite.isEmpty()) {
+        Fondre(reinterpret_cast<uint32_t*>(attendu.bits()), attendu.bytesPerLine() / 4, encre.Encre, Table(couleur));
+        for (int y = 0; y < b.height() && !encre.Directe; ++y)
+            encre.Directe = std::memcmp(attendu.constScanLine(y), support.constScanLine(b.top() + y) + qsizetype(b.left()) * 4,
+                                        size_t(b.width()) * 4)
+                != 0;
+    }
+    return encre;
+}
+
+int TxRail::EncresGardees() const
+{
+    int n = 0;
+    for (const TxEncre& e : FEncres)
+        n += e.Directe ? 0 : 1;
+    return n;
+}
+
+void TxRail::EcrireEncre(QPainter& p, const QFont& police, const QString& texte, const QRect& zone, int format, TColor couleur) const
+{
+    Encrer(p, {0, texte, 0, 0, format, zone, police, p.device() ? p.device()->logicalDpiY() : 0}, couleur,
+           [&](QPainter& q, TColor c) {
+               q.setFont(police);
+               q.setPen(VersQColor(c));
+               EcrireTexte(q, texte, zone, format);
+           },
+           [&](const QImage& masque, const QPoint& coin) {
+               // The line laid out and placed as EcrireTexte places it, each
+               // glyph drawn alone; Saisir checks them against the mask.
+               std::vector<TxCouche> couches;
+               if ((format & (Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask)) != (Qt::AlignLeft | Qt::AlignVCenter))
+                   return couches;
+               const QString t = (format & ftEllipse)
+                   ? QFontMetrics(police, p.device()).elidedText(texte, Qt::ElideRight, std::max(0, zone.width()))
+                   : texte;
+               QTextLayout mise(t, police);
+               QTextOption option;
+               option.setTextDirection(p.layoutDirection());
+               option.setAlignment(Qt::AlignLeft);
+               mise.setTextOption(option);
+               mise.beginLayout();
+               QTextLine ligne = mise.createLine();
+               if (!ligne.isValid())
+                   return couches;
+               ligne.setLineWidth(0x01000000);
+               ligne.setPosition(QPointF(0, 0));
+               const qreal hauteur = ligne.ascent() + ligne.descent();
+               const qreal largeur = ligne.naturalTextWidth();
+               mise.endLayout();
+               const QRectF z(zone);
+               const qreal y = (z.height() - hauteur) / 2;
+               if (!z.contains(QRectF(z.x(), z.y() + y, largeur, hauteur)))
+                   return couches;
+               const auto surGrille = [](qreal v) { return qreal(int(v * 64)) / 64; };
+               const QPointF origine(surGrille(z.x()), surGrille(z.y() + y));
+               // Each glyph alone, on transparent pixels around its box.
+               const QRect cadre(coin, masque.size());
+               for (const QGlyphRun& passage : mise.glyphRuns()) {
+                   const QRawFont f = passage.rawFont();
+                   const QList<quint32> glyphes = passage.glyphIndexes();
+                   const QList<QPointF> places = passage.positions();
+                   for (qsizetype i = 0; i < glyphes.size() && i < places.size(); ++i) {
+                       const QRectF b = f.boundingRect(glyphes[i]);
+                       if (b.isEmpty())
+                           continue;
+                       const QRect autour = b.translated(origine + places[i]).toAlignedRect().adjusted(-2, -2, 2, 2) & cadre;
+                       if (autour.isEmpty())
+                           continue;
+                       QGlyphRun un = passage;
+                       un.setGlyphIndexes({glyphes[i]});
+                       un.setPositions({places[i]});
+                       QImage seul(autour.size(), masque.format());
+                       seul.setDotsPerMeterX(masque.dotsPerMeterX());
+                       seul.setDotsPerMeterY(masque.dotsPerMeterY());
+                       seul.fill(0);
+                       {
+                           QPainter q(&seul);
+                           q.translate(-autour.topLeft());
+                           q.setPen(Qt::white);
+                           q.drawGlyphRun(origine, un);
+                       }
+                       TxCouche c = Couche(seul, autour.topLeft());
+                       if (!c.Place.isEmpty())
+                           couches.push_back(std::move(c));
+                   }
+               }
+               return couches;
+           });
+}
+
+void TxRail::GlypheEncre(QPainter& p, int code, const QRect& zone, int taille, TColor couleur) const
+{
+    Encrer(p, {1, Polices().NomIcones, code, taille, 0, zone, QFont(), p.device() ? p.device()->logicalDpiY() : 0}, couleur,
+           [&](QPainter& q, TColor c) { DessinerGlyphe(q, code, zone, taille, c); });
+}
+
 bool TxRail::ChoisiAuRepos(int index) const
 {
     const TxItemRail& item = FItems[index];
@@ -680,7 +969,7 @@ void TxRail::PeindreItem(QPainter& p, int index, bool ouverte, bool repos, const
     };
     const auto glyphe = [&](int code, const QRect& zone, int taille, TColor teinte) {
         if (touche(zone, taille))
-            DessinerGlyphe(p, code, zone, taille, teinte);
+            GlypheEncre(p, code, zone, taille, teinte);
     };
     if (item.Genre == giRubrique && n->Glyphe > 0)
         glyphe(n->Glyphe, Zone(z.left() + E(3), z.top(), z.left() + E(3) + E(38), Bas(z)), E(16), couleur);
@@ -689,9 +978,7 @@ void TxRail::PeindreItem(QPainter& p, int index, bool ouverte, bool repos, const
     const auto ecrire = [&](int genre, TColor teinte, const QRect& zt) {
         if (!touche(zt, QFontMetrics(Police(genre), this).height() / 2 + 1))
             return;
-        p.setFont(Police(genre));
-        p.setPen(VersQColor(teinte));
-        EcrireTexte(p, n->TexteRail(), zt, Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule | ftEllipse);
+        EcrireEncre(p, Police(genre), n->TexteRail(), zt, Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule | ftEllipse, teinte);
     };
     if (item.Genre == giRubrique) {
         ecrire(0, couleur, Zone(z.left() + E(44), z.top(), Droite(z) - E(26), Bas(z)));
@@ -753,7 +1040,7 @@ void TxRail::Peindre(QPainter& p, const QRegion& region, bool repos, bool barre)
         const QRect bascule = ZoneBascule();
         if (FSurvolBascule && !repos)
             RemplirArrondi(p, bascule, E(Mesures().RayonPetit), c.RailSurvol);
-        DessinerGlyphe(p, 0xE700, bascule, E(16), c.RailTexte);
+        GlypheEncre(p, 0xE700, bascule, E(16), c.RailTexte);
         if (!FReduit) {
             PreparerPolice(p, PoliceMarque(), Polices().TailleTitre, true, c.RailTexte, ppp);
             DessinerMarqueDans(p, QStringLiteral("Zov Rorade"), Zone(Droite(bascule) + E(8), 0, w, Bas(marque)));
@@ -775,20 +1062,14 @@ void TxRail::Peindre(QPainter& p, const QRegion& region, bool repos, bool barre)
             RemplirArrondi(p, z, E(Mesures().RayonPetit + 2), c.RailSurvol);
             couleur = c.RailTexte;
         }
-        DessinerGlyphe(p, FPied[i].Noeud->Glyphe, Zone(z.left() + E(3), z.top(), z.left() + E(3) + E(38), Bas(z)), E(15), couleur);
-        if (!FReduit) {
-            const QRect zt = Zone(z.left() + E(44), z.top(), Droite(z) - E(10), Bas(z));
-            p.setFont(Police(1));
-            p.setPen(VersQColor(couleur));
-            EcrireTexte(p, FPied[i].Noeud->Libelle, zt, Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule | ftEllipse);
-        }
+        GlypheEncre(p, FPied[i].Noeud->Glyphe, Zone(z.left() + E(3), z.top(), z.left() + E(3) + E(38), Bas(z)), E(15), couleur);
+        if (!FReduit)
+            EcrireEncre(p, Police(1), FPied[i].Noeud->Libelle, Zone(z.left() + E(44), z.top(), Droite(z) - E(10), Bas(z)),
+                        Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule | ftEllipse, couleur);
     }
-    if (!FReduit) {
-        p.setFont(Police(3));
-        p.setPen(VersQColor(Melanger(c.RailFond, c.RailTexteFaible, 0.75f)));
-        EcrireTexte(p, QStringLiteral("Version %1").arg(QLatin1String(VersionProgramme)), Zone(E(14), h - E(28), w, h),
-                    Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule);
-    }
+    if (!FReduit)
+        EcrireEncre(p, Police(3), QStringLiteral("Version %1").arg(QLatin1String(VersionProgramme)), Zone(E(14), h - E(28), w, h),
+                    Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule, Melanger(c.RailFond, c.RailTexteFaible, 0.75f));
     TracerLigne(p, w - 1, 0, w - 1, h, Assombrir(c.RailFond, 0.35f));
 }
 
@@ -902,6 +1183,19 @@ void TxRail::paintEvent(QPaintEvent* e)
         Peindre(p, region, false, true);
         return;
     }
+    // Kept ink blends into a plain RGB32 picture under a whole-pixel translation.
+    struct TxFinEncre {
+        QImage*& Support;
+        std::vector<std::pair<TColor, std::array<uint32_t, 256>>>& Tables;
+        ~TxFinEncre()
+        {
+            Support = nullptr;
+            Tables.clear();
+        }
+    } finEncre{FSupportEncre, FTables};
+    if (support->format() == QImage::Format_RGB32 && t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx())
+        && t.dy() == std::floor(t.dy()))
+        FSupportEncre = support;
     const TxCleRepos cle = CleRepos(*support, ratio);
     // The rows of the picture to draw again: none when it shows this state,
     // those that changed when only the list's items moved (whole pixels
@@ -925,8 +1219,20 @@ void TxRail::paintEvent(QPaintEvent* e)
     for (const QRect& r : region - vif - neuf)
         p.drawImage(r, FRepos.Image, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
     if (tout) {
+        // The whole rail is drawn: the ink of what has none yet is taken.
+        FSaisieEncre = true;
         Peindre(p, neuf, true, false);
-        FRepos.Image = support->copy(place);
+        FSaisieEncre = false;
+        // Into the picture's own buffer when it has the size and format: a
+        // new one of the rail's size is first touched page by page.
+        if (FRepos.Image.size() == place.size() && FRepos.Image.format() == support->format()) {
+            const qsizetype octets = qsizetype(place.width()) * (support->depth() / 8);
+            for (int y = 0; y < place.height(); ++y)
+                std::memcpy(FRepos.Image.scanLine(y), support->constScanLine(place.top() + y) + qsizetype(place.left()) * (support->depth() / 8),
+                            size_t(octets));
+        } else {
+            FRepos.Image = support->copy(place);
+        }
         FRepos.Image.setDevicePixelRatio(ratio);
     } else if (!neuf.isEmpty()) {
         p.save();

@@ -39,6 +39,12 @@ struct TxItemRail {
     QRect Zone;
 };
 
+// One glyph's coverage, kept by the rail to blend it again in a new colour.
+struct TxCoucheEncre {
+    QRect Place; // in the rail
+    QByteArray Couverture; // a byte per pixel, Place.width() per row
+};
+
 class TxRail : public QWidget {
     Q_OBJECT
 public:
@@ -78,6 +84,8 @@ public:
     // Whether paints start from a picture of the rail at rest (on by
     // default); off, every pixel is drawn again, for comparisons.
     static void DefinirImagesDeRepos(bool actif);
+    // How many texts and glyphs are drawn from their kept coverage.
+    int EncresGardees() const;
 
 protected:
     bool event(QEvent* e) override;
@@ -213,6 +221,54 @@ private:
         TxCleRepos Cle;
         QImage Image;
     };
+    // The ink of a text or glyph does not depend on its colour: its coverage,
+    // kept once per place, text and font, glyph by glyph, is blended again in
+    // a new colour as Qt blends each glyph on an opaque picture (s = c × a,
+    // then s over the pixel). Kept only when Qt's own drawing gave those very
+    // pixels at its first paint; else, or on other pictures, drawn straight.
+    struct TxCleEncre {
+        int Genre = 0; // 0 text, 1 glyph
+        QString Texte; // the text, or the glyphs' face
+        int Code = 0, Taille = 0, Format = 0;
+        QRect Zone;
+        QFont Police;
+        int Dpi = 0;
+        bool operator==(const TxCleEncre&) const = default;
+        friend size_t qHash(const TxCleEncre& k, size_t graine = 0)
+        {
+            return qHashMulti(graine, k.Genre, k.Texte, k.Code, k.Taille, k.Format, k.Zone.x(), k.Zone.y(), k.Zone.width(),
+                              k.Zone.height(), k.Police, k.Dpi);
+        }
+    };
+    using TxCouche = TxCoucheEncre;
+    struct TxEncre {
+        QRect Boite; // all the ink, in the rail
+        // Each covered pixel in drawing order: its row in Boite << 20, its
+        // column << 8, its coverage.
+        std::vector<uint32_t> Encre;
+        bool Directe = false;
+    };
+    using TxDessinEncre = std::function<void(QPainter&, TColor)>;
+    // The glyphs of the element one by one, from its mask drawn in white
+    // (coin: the mask's top left in the rail); none when it cannot tell.
+    using TxDecoupe = std::function<std::vector<TxCouche>(const QImage& masque, const QPoint& coin)>;
+    // Draws with dessin (which draws the element in the colour given) or
+    // from its kept ink; the ink is taken only while FSaisieEncre. Without
+    // decoupe the element is one glyph.
+    void Encrer(QPainter& p, const TxCleEncre& cle, TColor couleur, const TxDessinEncre& dessin,
+                const TxDecoupe& decoupe = {}) const;
+    TxEncre Saisir(QPainter& p, QImage& support, const QPoint& decalage, const TxCleEncre& cle, TColor couleur,
+                   const TxDessinEncre& dessin, const TxDecoupe& decoupe) const;
+    void EcrireEncre(QPainter& p, const QFont& police, const QString& texte, const QRect& zone, int format, TColor couleur) const;
+    void GlypheEncre(QPainter& p, int code, const QRect& zone, int taille, TColor couleur) const;
+    mutable QHash<TxCleEncre, TxEncre> FEncres;
+    // The picture under the painter while ink can be blended into it (plain
+    // RGB32, whole-pixel translation), during a paint only.
+    mutable QImage* FSupportEncre = nullptr;
+    mutable bool FSaisieEncre = false;
+    // c × a for each a, for the colours of the paint under way.
+    const std::array<uint32_t, 256>& Table(TColor couleur) const;
+    mutable std::vector<std::pair<TColor, std::array<uint32_t, 256>>> FTables;
     TxCleRepos CleRepos(const QImage& support, qreal ratio) const;
     // The full-width rows where the picture at rest for avant and the one for
     // apres differ: those of the list items found in one and not the other at

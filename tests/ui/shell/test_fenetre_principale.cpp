@@ -422,6 +422,12 @@ TEST_F(FenetrePrincipale, OngletCacheTeintAvantSaPremierePeinture)
         EXPECT_GT(cachee->Peintures, 0);
         EXPECT_FALSE(cachee->PeinteHorsTheme);
         EXPECT_EQ(Pixel(Capture(cachee), 30, 30), Couleurs().Fond);
+        // The roles it does not set are inherited again, in the new colours,
+        // and it holds as its own the very roles the view shown at once holds.
+        EXPECT_EQ(cachee->palette().resolveMask(), montree->palette().resolveMask());
+        EXPECT_EQ(cachee->palette().color(QPalette::Text), VersQColor(Couleurs().Texte));
+        EXPECT_EQ(cachee->Panneau->palette().color(QPalette::WindowText), VersQColor(Couleurs().Texte));
+        EXPECT_EQ(cachee->palette().color(QPalette::Disabled, QPalette::Text), VersQColor(Couleurs().TexteFaible));
         // Shown again later, it is not themed twice.
         const int fois = cachee->Themes;
         cachee->hide();

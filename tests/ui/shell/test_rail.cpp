@@ -340,6 +340,62 @@ TEST_F(Rail, UnRepeintDepuisLeReposDonneLesPixelsDuRepeintEntier)
     }
 }
 
+// The texts and glyphs blended again from their kept coverage, after a theme
+// change, give the pixels Qt draws: every theme after every other, the rail
+// drawn at an offset in the picture or not, reduced or not, at 96 and 144
+// points, with a heading open and an entry chosen (drawn over the highlight).
+TEST_F(Rail, UnChangementDeThemeDonneLesPixelsDuDessinDirect)
+{
+    struct Cas {
+        const char* Nom;
+        int Dpi;
+        bool Reduit;
+        QPoint Decalage;
+    };
+    const std::vector<Cas> cas = {
+        {"96 points", 96, false, {0, 0}},
+        {"96 points, decale", 96, false, {37, 21}},
+        {"reduit", 96, true, {5, 3}},
+        {"144 points, decale", 144, false, {11, 40}},
+    };
+    const auto rendu = [this](const QPoint& decalage) {
+        QImage image(FRail->size() + QSize(decalage.x(), decalage.y()), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        FRail->render(&image, decalage);
+        return image;
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        ForcerPixelsParPouce(c.Dpi);
+        AppliquerTheme(0);
+        Creer(900);
+        FRail->Reveler(QStringLiteral("TIERS.CLIENTS"));
+        FRail->SetReduit(c.Reduit);
+        QApplication::processEvents();
+        rendu(c.Decalage);
+        // The headings, the open section's entries, the foot: most are kept.
+        EXPECT_GE(FRail->EncresGardees(), c.Reduit ? 8 : 24);
+        for (int theme : {3, 1, 5, 2, 4, 0, 2}) {
+            SCOPED_TRACE(theme);
+            AppliquerTheme(theme);
+            FRail->update();
+            const QImage repos = rendu(c.Decalage);
+            TxRail::DefinirImagesDeRepos(false);
+            const QImage direct = rendu(c.Decalage);
+            TxRail::DefinirImagesDeRepos(true);
+            QPoint ecart(-1, -1);
+            for (int y = 0; y < direct.height() && ecart.x() < 0; ++y)
+                for (int x = 0; x < direct.width() && ecart.x() < 0; ++x)
+                    if (repos.pixel(x, y) != direct.pixel(x, y))
+                        ecart = {x, y};
+            EXPECT_EQ(ecart, QPoint(-1, -1));
+        }
+        FFenetre.reset();
+    }
+    ForcerPixelsParPouce(0);
+    AppliquerTheme(0);
+}
+
 TEST_F(Rail, A144Points)
 {
     ForcerPixelsParPouce(144);
