@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPanGesture>
 #include <QTimer>
 #include <QWheelEvent>
@@ -41,6 +42,64 @@ constexpr TxPiedRail CPied[] = {
 bool MemeCle(const QString& a, const QString& b) { return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0; }
 
 } // namespace
+
+void TracerArrondiNet(QPainter& p, const QRect& r, int rayon, TColor c)
+{
+    if (r.isEmpty())
+        return;
+    if (!ImageSansEchelle(p)) {
+        TracerArrondi(p, r, rayon, c, 1);
+        return;
+    }
+    QPainterPath chemin;
+    AjouterRectangleArrondi(chemin, r, rayon);
+    // Each segment of a one-pixel pen is drawn on its own, without caps in a
+    // closed outline: a long straight one keeps a one-pixel stub at each end
+    // (its end pixels, in their order among the corners' strokes), its inner
+    // pixels are filled after.
+    QPainterPath bouts;
+    QVector<QRect> pleins;
+    QPointF ici;
+    for (int i = 0; i < chemin.elementCount(); ++i) {
+        const QPainterPath::Element e = chemin.elementAt(i);
+        const QPointF la(e.x, e.y);
+        if (e.isMoveTo()) {
+            bouts.moveTo(la);
+        } else if (e.isLineTo()) {
+            const bool entiers = la.x() == std::floor(la.x()) && la.y() == std::floor(la.y()) && ici.x() == std::floor(ici.x())
+                && ici.y() == std::floor(ici.y());
+            const QPointF d = la - ici;
+            const int longueur = int(std::abs(d.x()) + std::abs(d.y()));
+            if (entiers && (d.x() == 0 || d.y() == 0) && longueur >= 3) {
+                const QPointF pas = d / longueur;
+                bouts.lineTo(ici + pas);
+                bouts.moveTo(la - pas);
+                bouts.lineTo(la);
+                const QPoint a = (ici + pas).toPoint(), b = (la - pas).toPoint();
+                pleins << QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())), QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+            } else {
+                bouts.lineTo(la);
+            }
+        } else if (e.isCurveTo()) {
+            const QPainterPath::Element c1 = chemin.elementAt(i + 1), c2 = chemin.elementAt(i + 2);
+            bouts.cubicTo(la, QPointF(c1.x, c1.y), QPointF(c2.x, c2.y));
+            i += 2;
+            ici = QPointF(c2.x, c2.y);
+            continue;
+        }
+        ici = la;
+    }
+    // Half a pixel off, antialiased, as TracerArrondi strokes.
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.translate(0.5, 0.5);
+    QPen stylo(VersQColor(c), 1);
+    stylo.setCapStyle(Qt::FlatCap); // open ends of the stubs, as the closed outline's
+    p.strokePath(bouts, stylo);
+    p.restore();
+    for (const QRect& z : pleins)
+        RemplirRect(p, z, c);
+}
 
 TxRail::TxRail(QWidget* parent) : QWidget(parent)
 {
@@ -637,6 +696,7 @@ void TxRail::PeindreItem(QPainter& p, int index, bool ouverte, bool repos, const
     const int r = E(Mesures().RayonPetit + 2);
     TColor couleur;
     if (choisi) {
+        const TColor contour = Melanger(c.RailAccent, c.RailTexte, 0.45f);
         const auto degrade = [&](QPainter& q, const QRect& zone) {
             DegradeArrondi(q, zone, r, c.RailAccent, c.RailAccent, 0, 128, true);
         };
@@ -648,6 +708,7 @@ void TxRail::PeindreItem(QPainter& p, int index, bool ouverte, bool repos, const
             // the pixels drawn straight (not on other formats, which blend
             // with other roundings, nor for the outline, drawn over it).
             Forme(p, z, 2, {gfAllume, r, c.RailAccent, 255}, degrade);
+            TracerArrondiNet(p, z, r, contour);
         } else {
             // In as few bands as keep it on this thread (at most 24 rows each
             // for the raster engine).
@@ -660,8 +721,8 @@ void TxRail::PeindreItem(QPainter& p, int index, bool ouverte, bool repos, const
                 degrade(p, z);
                 p.restore();
             }
+            TracerArrondi(p, z, r, contour, 1);
         }
-        TracerArrondi(p, z, r, Melanger(c.RailAccent, c.RailTexte, 0.45f), 1);
         couleur = c.RailTexte;
     } else if (survol) {
         RemplirArrondi(p, z, r, c.RailSurvol);
