@@ -627,25 +627,23 @@ void TxRail::Forme(QPainter& p, const QRect& r, int marge, const TxSorteForme& s
         return;
     const qreal ratio = p.device() ? p.device()->devicePixelRatio() : 1.0;
     const TxCleForme k{r.left(), r.width(), r.height(), marge, ratio, sorte};
-    // Only the shape's columns are kept, cut from the drawing: the transparent
-    // ones on its left leave the pixels under them as they are, and cost a
-    // blend each (the whole rail's width for the scroll bar).
+    // Only the shape's columns are kept: the transparent ones on its left
+    // leave the pixels under them as they are, and cost a blend each (the
+    // whole rail's width for the scroll bar).
     const int gauche = ratio == 1 ? std::max(0, r.left() - marge - 1) : 0;
     auto it = FFormes.find(k);
     if (it == FFormes.end()) {
         if (FFormes.size() >= 32)
             FFormes.clear();
-        QImage image(QSize(r.left() + r.width() + marge, r.height() + 2 * marge) * ratio, QImage::Format_ARGB32_Premultiplied);
+        // Drawn in them only, moved a whole number of pixels: a new scroll
+        // bar length does not fill and cut a picture of the rail's width.
+        QImage image(QSize(r.left() + r.width() + marge - gauche, r.height() + 2 * marge) * ratio, QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(ratio);
         image.fill(Qt::transparent);
         QPainter q(&image);
-        q.translate(0, marge - r.top());
+        q.translate(-gauche, marge - r.top());
         dessin(q, r);
         q.end();
-        if (gauche > 0) {
-            image = image.copy(QRect(gauche, 0, image.width() - gauche, image.height()));
-            image.setDevicePixelRatio(ratio);
-        }
         it = FFormes.insert(k, image);
     }
     p.drawImage(QPointF(gauche, r.top() - marge), *it);
