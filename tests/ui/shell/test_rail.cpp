@@ -280,12 +280,7 @@ TEST_F(Rail, UnRepeintDepuisLeReposDonneLesPixelsDuRepeintEntier)
         const QImage entier = rendu();
         TxRail::DefinirImagesDeRepos(true);
         ASSERT_EQ(repos.size(), entier.size());
-        QPoint ecart(-1, -1);
-        for (int y = 0; y < entier.height() && ecart.x() < 0; ++y)
-            for (int x = 0; x < entier.width() && ecart.x() < 0; ++x)
-                if (repos.pixel(x, y) != entier.pixel(x, y))
-                    ecart = {x, y};
-        EXPECT_EQ(ecart, QPoint(-1, -1));
+        EXPECT_EQ(PremierEcart(repos, entier), QPoint(-1, -1));
     }
 }
 
@@ -336,12 +331,7 @@ TEST(ContourDuRail, LesPixelsDuContourTraceEntier)
         };
         const QImage net = tracer([&](QPainter& p) { TracerArrondiNet(p, c.Zone, c.Rayon, c.Couleur); });
         const QImage entier = tracer([&](QPainter& p) { TracerArrondi(p, c.Zone, c.Rayon, c.Couleur, 1); });
-        QPoint ecart(-1, -1);
-        for (int y = 0; y < entier.height() && ecart.x() < 0; ++y)
-            for (int x = 0; x < entier.width() && ecart.x() < 0; ++x)
-                if (net.pixel(x, y) != entier.pixel(x, y))
-                    ecart = {x, y};
-        EXPECT_EQ(ecart, QPoint(-1, -1));
+        EXPECT_EQ(PremierEcart(net, entier), QPoint(-1, -1));
         EXPECT_NE(entier, fond);
     }
 }
