@@ -931,19 +931,29 @@ QRegion TxRail::RangeesChangees(const TxCleRepos& avant, const TxCleRepos& apres
         a.push_back(place(i, avant.Offset));
     for (const TxItemRepos& i : apres.Items)
         b.push_back(place(i, apres.Offset));
-    QRegion rangees;
+    // The rows first, first and last of each: a region grown one band at a
+    // time is rebuilt at each one, a whole section's items at a new section.
+    std::vector<std::pair<int, int>> lignes;
     const auto marquer = [&](const std::vector<TxItemRepos>& d, const std::vector<TxItemRepos>& autres) {
         for (const TxItemRepos& i : d) {
             if (std::find(autres.begin(), autres.end(), i) != autres.end())
                 continue;
             const int milieu = i.Zone.top() + i.Zone.height() / 2;
-            const int haut = std::min(i.Zone.top() - 1, milieu - demi);
-            const int bas = std::max(Bas(i.Zone) + 1, milieu + demi);
-            rangees += QRect(0, haut, width(), bas - haut + 1);
+            lignes.emplace_back(std::min(i.Zone.top() - 1, milieu - demi), std::max(Bas(i.Zone) + 1, milieu + demi));
         }
     };
     marquer(a, b);
     marquer(b, a);
+    std::sort(lignes.begin(), lignes.end());
+    QVector<QRect> bandes;
+    for (const auto& [haut, bas] : lignes) {
+        if (!bandes.isEmpty() && haut <= bandes.last().bottom() + 1)
+            bandes.last().setBottom(std::max(bandes.last().bottom(), bas));
+        else
+            bandes.append(QRect(0, haut, width(), bas - haut + 1));
+    }
+    QRegion rangees;
+    rangees.setRects(bandes.constData(), int(bandes.size()));
     // The brand zone and foot are painted over the list, whole.
     return rangees & QRegion(Zone(0, HauteurMarque(), width(), HautPied()));
 }
