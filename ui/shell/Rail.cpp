@@ -642,17 +642,7 @@ void TxRail::Forme(QPainter& p, const QRect& r, int marge, const TxSorteForme& s
         image.fill(Qt::transparent);
         QPainter q(&image);
         q.translate(-gauche, marge - r.top());
-        // In bands of at most 24 rows, as the lit entry drawn straight: the
-        // raster engine spreads a taller fill over threads.
-        const int lignes = r.height() + 2 * marge;
-        const int bandes = (lignes + 23) / 24;
-        const int bande = (lignes + bandes - 1) / bandes;
-        for (int y = r.top() - marge; y < Bas(r) + marge; y += bande) {
-            q.save();
-            q.setClipRect(QRect(gauche, y, r.left() + r.width() + marge - gauche, bande), Qt::IntersectClip);
-            dessin(q, r);
-            q.restore();
-        }
+        dessin(q, r);
         q.end();
         it = FFormes.insert(k, image);
     }
