@@ -408,15 +408,19 @@ void TxEnTete::paintEvent(QPaintEvent* e)
 
     // Heading and title.
     const int r = FZoneRecherche.left() - E(16);
+    // A title narrower than its zone by a whole pixel, as the wordmark's
+    // place measures it, is left whole by the ellipsis: not laid out again
+    // to find that out.
+    const int formatTitre = LargeurDe(0, FTitre) < r - E(20) ? FormatLigne & ~ftEllipse : FormatLigne;
     if (!FRubrique.isEmpty()) {
         PeindreRubrique(p, Zone(E(20), E(9), r, E(23)));
         p.setFont(Police(0));
         p.setPen(VersQColor(c.Texte));
-        EcrireTexte(p, FTitre, Zone(E(20), E(23), r, E(46)), FormatLigne);
+        EcrireTexte(p, FTitre, Zone(E(20), E(23), r, E(46)), formatTitre);
     } else {
         p.setFont(Police(0));
         p.setPen(VersQColor(c.Texte));
-        EcrireTexte(p, FTitre, Zone(E(20), 0, r, h), FormatLigne);
+        EcrireTexte(p, FTitre, Zone(E(20), 0, r, h), formatTitre);
     }
 
     // Wordmark and request pill.

@@ -430,7 +430,12 @@ void TxNavigation::Masquer(const QString& cle, bool masque)
         OnChangement();
 }
 
-bool TxNavigation::Masquee(const QString& cle) const { return FMasques.value(Normaliser(cle), false); }
+bool TxNavigation::Masquee(const QString& cle) const
+{
+    // The rail asks for each of its entries at every opening: nothing to
+    // normalise when nothing was ever hidden.
+    return !FMasques.isEmpty() && FMasques.value(Normaliser(cle), false);
+}
 
 bool TxNavigation::Visible(const QString& cle) const { return Session().A(cle, dVoir) && !Masquee(cle); }
 

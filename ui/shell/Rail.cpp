@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPanGesture>
 #include <QRawFont>
 #include <QTextLayout>
@@ -43,6 +44,64 @@ constexpr TxPiedRail CPied[] = {
 bool MemeCle(const QString& a, const QString& b) { return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0; }
 
 } // namespace
+
+void TracerArrondiNet(QPainter& p, const QRect& r, int rayon, TColor c)
+{
+    if (r.isEmpty())
+        return;
+    if (!ImageSansEchelle(p)) {
+        TracerArrondi(p, r, rayon, c, 1);
+        return;
+    }
+    QPainterPath chemin;
+    AjouterRectangleArrondi(chemin, r, rayon);
+    // Each segment of a one-pixel pen is drawn on its own, without caps in a
+    // closed outline: a long straight one keeps a one-pixel stub at each end
+    // (its end pixels, in their order among the corners' strokes), its inner
+    // pixels are filled after.
+    QPainterPath bouts;
+    QVector<QRect> pleins;
+    QPointF ici;
+    for (int i = 0; i < chemin.elementCount(); ++i) {
+        const QPainterPath::Element e = chemin.elementAt(i);
+        const QPointF la(e.x, e.y);
+        if (e.isMoveTo()) {
+            bouts.moveTo(la);
+        } else if (e.isLineTo()) {
+            const bool entiers = la.x() == std::floor(la.x()) && la.y() == std::floor(la.y()) && ici.x() == std::floor(ici.x())
+                && ici.y() == std::floor(ici.y());
+            const QPointF d = la - ici;
+            const int longueur = int(std::abs(d.x()) + std::abs(d.y()));
+            if (entiers && (d.x() == 0 || d.y() == 0) && longueur >= 3) {
+                const QPointF pas = d / longueur;
+                bouts.lineTo(ici + pas);
+                bouts.moveTo(la - pas);
+                bouts.lineTo(la);
+                const QPoint a = (ici + pas).toPoint(), b = (la - pas).toPoint();
+                pleins << QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())), QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+            } else {
+                bouts.lineTo(la);
+            }
+        } else if (e.isCurveTo()) {
+            const QPainterPath::Element c1 = chemin.elementAt(i + 1), c2 = chemin.elementAt(i + 2);
+            bouts.cubicTo(la, QPointF(c1.x, c1.y), QPointF(c2.x, c2.y));
+            i += 2;
+            ici = QPointF(c2.x, c2.y);
+            continue;
+        }
+        ici = la;
+    }
+    // Half a pixel off, antialiased, as TracerArrondi strokes.
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.translate(0.5, 0.5);
+    QPen stylo(VersQColor(c), 1);
+    stylo.setCapStyle(Qt::FlatCap); // open ends of the stubs, as the closed outline's
+    p.strokePath(bouts, stylo);
+    p.restore();
+    for (const QRect& z : pleins)
+        RemplirRect(p, z, c);
+}
 
 TxRail::TxRail(QWidget* parent) : QWidget(parent)
 {
@@ -570,25 +629,23 @@ void TxRail::Forme(QPainter& p, const QRect& r, int marge, const TxSorteForme& s
         return;
     const qreal ratio = p.device() ? p.device()->devicePixelRatio() : 1.0;
     const TxCleForme k{r.left(), r.width(), r.height(), marge, ratio, sorte};
-    // Only the shape's columns are kept, cut from the drawing: the transparent
-    // ones on its left leave the pixels under them as they are, and cost a
-    // blend each (the whole rail's width for the scroll bar).
+    // Only the shape's columns are kept: the transparent ones on its left
+    // leave the pixels under them as they are, and cost a blend each (the
+    // whole rail's width for the scroll bar).
     const int gauche = ratio == 1 ? std::max(0, r.left() - marge - 1) : 0;
     auto it = FFormes.find(k);
     if (it == FFormes.end()) {
         if (FFormes.size() >= 32)
             FFormes.clear();
-        QImage image(QSize(r.left() + r.width() + marge, r.height() + 2 * marge) * ratio, QImage::Format_ARGB32_Premultiplied);
+        // Drawn in them only, moved a whole number of pixels: a new scroll
+        // bar length does not fill and cut a picture of the rail's width.
+        QImage image(QSize(r.left() + r.width() + marge - gauche, r.height() + 2 * marge) * ratio, QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(ratio);
         image.fill(Qt::transparent);
         QPainter q(&image);
-        q.translate(0, marge - r.top());
+        q.translate(-gauche, marge - r.top());
         dessin(q, r);
         q.end();
-        if (gauche > 0) {
-            image = image.copy(QRect(gauche, 0, image.width() - gauche, image.height()));
-            image.setDevicePixelRatio(ratio);
-        }
         it = FFormes.insert(k, image);
     }
     p.drawImage(QPointF(gauche, r.top() - marge), *it);
@@ -926,6 +983,7 @@ void TxRail::PeindreItem(QPainter& p, int index, bool ouverte, bool repos, const
     const int r = E(Mesures().RayonPetit + 2);
     TColor couleur;
     if (choisi) {
+        const TColor contour = Melanger(c.RailAccent, c.RailTexte, 0.45f);
         const auto degrade = [&](QPainter& q, const QRect& zone) {
             DegradeArrondi(q, zone, r, c.RailAccent, c.RailAccent, 0, 128, true);
         };
@@ -937,6 +995,7 @@ void TxRail::PeindreItem(QPainter& p, int index, bool ouverte, bool repos, const
             // the pixels drawn straight (not on other formats, which blend
             // with other roundings, nor for the outline, drawn over it).
             Forme(p, z, 2, {gfAllume, r, c.RailAccent, 255}, degrade);
+            TracerArrondiNet(p, z, r, contour);
         } else {
             // In as few bands as keep it on this thread (at most 24 rows each
             // for the raster engine).
@@ -949,8 +1008,8 @@ void TxRail::PeindreItem(QPainter& p, int index, bool ouverte, bool repos, const
                 degrade(p, z);
                 p.restore();
             }
+            TracerArrondi(p, z, r, contour, 1);
         }
-        TracerArrondi(p, z, r, Melanger(c.RailAccent, c.RailTexte, 0.45f), 1);
         couleur = c.RailTexte;
     } else if (survol) {
         RemplirArrondi(p, z, r, c.RailSurvol);
@@ -1143,19 +1202,29 @@ QRegion TxRail::RangeesChangees(const TxCleRepos& avant, const TxCleRepos& apres
         a.push_back(place(i, avant.Offset));
     for (const TxItemRepos& i : apres.Items)
         b.push_back(place(i, apres.Offset));
-    QRegion rangees;
+    // The rows first, first and last of each: a region grown one band at a
+    // time is rebuilt at each one, a whole section's items at a new section.
+    std::vector<std::pair<int, int>> lignes;
     const auto marquer = [&](const std::vector<TxItemRepos>& d, const std::vector<TxItemRepos>& autres) {
         for (const TxItemRepos& i : d) {
             if (std::find(autres.begin(), autres.end(), i) != autres.end())
                 continue;
             const int milieu = i.Zone.top() + i.Zone.height() / 2;
-            const int haut = std::min(i.Zone.top() - 1, milieu - demi);
-            const int bas = std::max(Bas(i.Zone) + 1, milieu + demi);
-            rangees += QRect(0, haut, width(), bas - haut + 1);
+            lignes.emplace_back(std::min(i.Zone.top() - 1, milieu - demi), std::max(Bas(i.Zone) + 1, milieu + demi));
         }
     };
     marquer(a, b);
     marquer(b, a);
+    std::sort(lignes.begin(), lignes.end());
+    QVector<QRect> bandes;
+    for (const auto& [haut, bas] : lignes) {
+        if (!bandes.isEmpty() && haut <= bandes.last().bottom() + 1)
+            bandes.last().setBottom(std::max(bandes.last().bottom(), bas));
+        else
+            bandes.append(QRect(0, haut, width(), bas - haut + 1));
+    }
+    QRegion rangees;
+    rangees.setRects(bandes.constData(), int(bandes.size()));
     // The brand zone and foot are painted over the list, whole.
     return rangees & QRegion(Zone(0, HauteurMarque(), width(), HautPied()));
 }

@@ -31,6 +31,13 @@ namespace zov {
 
 enum TxGenreItem { giRubrique, giEntree, giSeparateur };
 
+// TracerArrondi's one-pixel opaque outline, the same pixels: a line on pixel
+// centres paints its inner pixels in the pen's colour whatever lies under
+// them, so only its end pixels and the corners are stroked, the rest filled.
+// Stroked whole when the painter is not a whole-pixel translation of its
+// picture.
+void TracerArrondiNet(QPainter& p, const QRect& r, int rayon, TColor c);
+
 struct TxItemRail {
     TxNoeudNav* Noeud = nullptr; // not owned
     TxGenreItem Genre = giEntree;

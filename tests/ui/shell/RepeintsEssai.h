@@ -31,6 +31,17 @@ inline QImage Rendu(QWidget* w)
     return image;
 }
 
+// The first pixel where two pictures of one size differ outside ignorer, or
+// (-1, -1).
+inline QPoint PremierEcart(const QImage& a, const QImage& b, const QRect& ignorer = {})
+{
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x)
+            if (!ignorer.contains(x, y) && a.pixel(x, y) != b.pixel(x, y))
+                return {x, y};
+    return {-1, -1};
+}
+
 // The widget's pixels before changer(), repainted only where it then asks,
 // against a whole render after it: the first pixel that differs outside
 // ignorer, or (-1, -1). repeint receives what was asked.
@@ -53,11 +64,7 @@ inline QPoint PremierEcartApresRepeint(QWidget* w, const std::function<void()>& 
     w->render(&entier);
     if (repeint)
         *repeint = releve.Repeint;
-    for (int y = 0; y < entier.height(); ++y)
-        for (int x = 0; x < entier.width(); ++x)
-            if (!ignorer.contains(x, y) && partiel.pixel(x, y) != entier.pixel(x, y))
-                return {x, y};
-    return {-1, -1};
+    return PremierEcart(partiel, entier, ignorer);
 }
 
 } // namespace zov::test

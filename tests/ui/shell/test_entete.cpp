@@ -1,12 +1,14 @@
 #include "core/OptionsAffichage.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "ui/foundation/Dessin.h"
+#include "ui/foundation/Theme.h"
 #include "ui/shell/Bandeaux.h"
 #include "tests/ui/shell/RepeintsEssai.h"
 #include "ui/shell/EnTete.h"
 #include "screens/28-statistics/data/Meteo.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -16,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace zov;
@@ -138,6 +141,37 @@ TEST_F(EnTete, UnNouveauTitreDonneLesPixelsDuRepeintEntier)
                                        FTete->ZoneUtilisateur()),
               QPoint(-1, -1));
     EXPECT_NE(FTete->ZoneDemande(), marque);
+}
+
+// A title narrower than its zone by a whole pixel, as the header measures
+// it, is written as the ellipsis would write it; a wider one is shortened.
+TEST(TitreDeLEnTete, PlusEtroitQueSaZoneIlSEcritSansEllipseCommeAvec)
+{
+    const QFont police = PolicePour(Polices().NomTitre, Polices().TailleTitre + 1, true, 96);
+    const int format = Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule | ftEllipse;
+    const auto ecrire = [&](const QString& texte, int largeur, int drapeaux) {
+        QImage image(largeur + 20, 40, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setFont(police);
+        p.setPen(Qt::black);
+        EcrireTexte(p, texte, QRect(4, 4, largeur, 30), drapeaux);
+        return image;
+    };
+    int raccourcis = 0;
+    for (const QString& titre : {QStringLiteral("Devis"), QStringLiteral("Factures fournisseurs"), QStringLiteral("Écritures à lettrer"),
+                                 QStringLiteral("Liste Véhicules d'occasion"), QStringLiteral("WWWWiiii")}) {
+        const int largeur = QFontMetrics(police).horizontalAdvance(titre);
+        for (int zone = largeur - 3; zone <= largeur + 3; ++zone) {
+            SCOPED_TRACE(titre.toStdString() + " " + std::to_string(zone));
+            const QImage avec = ecrire(titre, zone, format);
+            if (largeur < zone)
+                EXPECT_EQ(PremierEcart(ecrire(titre, zone, format & ~ftEllipse), avec), QPoint(-1, -1));
+            else if (avec != ecrire(titre, zone, format & ~ftEllipse))
+                ++raccourcis;
+        }
+    }
+    EXPECT_GT(raccourcis, 0);
 }
 
 TEST_F(EnTete, LeBoutonDeTheme)

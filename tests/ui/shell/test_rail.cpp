@@ -1,12 +1,14 @@
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "tests/ui/shell/RepeintsEssai.h"
 #include "tests/ui/shell/SessionDeTest.h"
+#include "ui/foundation/Dessin.h"
 #include "ui/shell/Bandeaux.h"
 #include "ui/shell/Rail.h"
 
 #include <QApplication>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -331,12 +333,59 @@ TEST_F(Rail, UnRepeintDepuisLeReposDonneLesPixelsDuRepeintEntier)
         const QImage entier = rendu();
         TxRail::DefinirImagesDeRepos(true);
         ASSERT_EQ(repos.size(), entier.size());
-        QPoint ecart(-1, -1);
-        for (int y = 0; y < entier.height() && ecart.x() < 0; ++y)
-            for (int x = 0; x < entier.width() && ecart.x() < 0; ++x)
-                if (repos.pixel(x, y) != entier.pixel(x, y))
-                    ecart = {x, y};
-        EXPECT_EQ(ecart, QPoint(-1, -1));
+        EXPECT_EQ(PremierEcart(repos, entier), QPoint(-1, -1));
+    }
+}
+
+// The outline with its straight runs filled gives the pixels of the one
+// stroked whole, over any picture, at any place, clipped or not; under a
+// scale it is stroked whole.
+TEST(ContourDuRail, LesPixelsDuContourTraceEntier)
+{
+    struct Cas {
+        const char* Nom;
+        QRect Zone;
+        int Rayon;
+        TColor Couleur;
+        QPoint Decalage;
+        QRect Coupe; // empty: none
+        qreal Echelle = 1;
+    };
+    const std::vector<Cas> cas = {
+        {"entree", QRect(6, 262, 248, 32), 6, Hex(0x6186AE), {}, {}},
+        {"sous-entree", QRect(6, 141, 248, 20), 6, Hex(0x3E6C9D), {}, {}},
+        {"144 points", QRect(9, 400, 372, 48), 9, Hex(0xA64B71), {}, {}},
+        {"sans rayon", QRect(3, 5, 40, 12), 0, Hex(0x102030), {}, {}},
+        {"rayon d'un pixel", QRect(3, 5, 40, 12), 1, Hex(0xFFFFFF), {}, {}},
+        {"rayon de la moitie", QRect(10, 10, 30, 30), 15, Hex(0x000000), {}, {}},
+        {"trop etroit", QRect(10, 10, 8, 30), 6, Hex(0x336699), {}, {}},
+        {"petit", QRect(20, 20, 3, 3), 1, Hex(0x996633), {}, {}},
+        {"peintre decale", QRect(6, 30, 120, 26), 5, Hex(0x6186AE), QPoint(17, 9), {}},
+        {"coupe", QRect(6, 30, 120, 26), 5, Hex(0x6186AE), {}, QRect(0, 38, 90, 12)},
+        {"echelle", QRect(6, 30, 120, 26), 5, Hex(0x6186AE), {}, {}, 1.5},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        // A background that changes at every pixel, so no blend hides another.
+        QImage fond(420, 480, QImage::Format_RGB32);
+        for (int y = 0; y < fond.height(); ++y)
+            for (int x = 0; x < fond.width(); ++x)
+                fond.setPixel(x, y, qRgb((x * 7 + y * 3) & 255, (x * 5 + y * 11) & 255, (x * 13 + y) & 255));
+        const auto tracer = [&](const std::function<void(QPainter&)>& dessin) {
+            QImage image = fond;
+            QPainter p(&image);
+            p.translate(c.Decalage);
+            p.scale(c.Echelle, c.Echelle);
+            if (!c.Coupe.isEmpty())
+                p.setClipRect(c.Coupe);
+            dessin(p);
+            p.end();
+            return image;
+        };
+        const QImage net = tracer([&](QPainter& p) { TracerArrondiNet(p, c.Zone, c.Rayon, c.Couleur); });
+        const QImage entier = tracer([&](QPainter& p) { TracerArrondi(p, c.Zone, c.Rayon, c.Couleur, 1); });
+        EXPECT_EQ(PremierEcart(net, entier), QPoint(-1, -1));
+        EXPECT_NE(entier, fond);
     }
 }
 
