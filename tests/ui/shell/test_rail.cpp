@@ -20,6 +20,16 @@ using namespace zov::test;
 
 namespace {
 
+// The first pixel where two pictures of one size differ, or (-1, -1).
+QPoint PremierEcart(const QImage& a, const QImage& b)
+{
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return {x, y};
+    return {-1, -1};
+}
+
 class Rail : public ::testing::Test {
 protected:
     TxEtatUi FEtat;
@@ -278,12 +288,7 @@ TEST_F(Rail, UnRepeintDepuisLeReposDonneLesPixelsDuRepeintEntier)
         const QImage entier = rendu();
         TxRail::DefinirImagesDeRepos(true);
         ASSERT_EQ(repos.size(), entier.size());
-        QPoint ecart(-1, -1);
-        for (int y = 0; y < entier.height() && ecart.x() < 0; ++y)
-            for (int x = 0; x < entier.width() && ecart.x() < 0; ++x)
-                if (repos.pixel(x, y) != entier.pixel(x, y))
-                    ecart = {x, y};
-        EXPECT_EQ(ecart, QPoint(-1, -1));
+        EXPECT_EQ(PremierEcart(repos, entier), QPoint(-1, -1));
     }
 }
 
@@ -330,12 +335,8 @@ TEST_F(Rail, UnChangementDeThemeDonneLesPixelsDuDessinDirect)
             TxRail::DefinirImagesDeRepos(false);
             const QImage direct = rendu(c.Decalage);
             TxRail::DefinirImagesDeRepos(true);
-            QPoint ecart(-1, -1);
-            for (int y = 0; y < direct.height() && ecart.x() < 0; ++y)
-                for (int x = 0; x < direct.width() && ecart.x() < 0; ++x)
-                    if (repos.pixel(x, y) != direct.pixel(x, y))
-                        ecart = {x, y};
-            EXPECT_EQ(ecart, QPoint(-1, -1));
+            ASSERT_EQ(repos.size(), direct.size());
+            EXPECT_EQ(PremierEcart(repos, direct), QPoint(-1, -1));
         }
         FFenetre.reset();
     }
