@@ -642,7 +642,7 @@ const TxTexteMis& TexteMis(QPainter& p, const QString& texte)
 // overflows. drawText rounds the line's start in device pixels, a glyph run
 // each glyph: the same only when nothing is cut off the grid but at a
 // coordinate of one sign. False when the line must be left to drawText.
-bool DessinerLigne(QPainter& p, const TxTexteMis& mis, const QRect& r, int drapeaux)
+bool PlacerLigne(const QPainter& p, const TxTexteMis& mis, const QRect& r, int drapeaux, QPointF& origine, bool& rogner)
 {
     const QRectF zone(r);
     qreal x = 0, y = 0;
@@ -654,16 +654,23 @@ bool DessinerLigne(QPainter& p, const TxTexteMis& mis, const QRect& r, int drape
         x = zone.width() - mis.Largeur;
     else if (drapeaux & Qt::AlignHCenter)
         x = (zone.width() - mis.Largeur) / 2;
-    const bool rogner = !zone.contains(QRectF(zone.x() + x, zone.y() + y, mis.Largeur, mis.Hauteur));
+    rogner = !zone.contains(QRectF(zone.x() + x, zone.y() + y, mis.Largeur, mis.Hauteur));
     if (drapeaux & Qt::AlignRight)
         x = zone.width() - mis.Avance;
     else if (drapeaux & Qt::AlignHCenter)
         x = (zone.width() - mis.Avance) / 2;
     auto surGrille = [](qreal v) { return qreal(int(v * 64)) / 64; };
-    const QPointF origine(surGrille(zone.x() + x), surGrille(zone.y() + y));
+    origine = QPointF(surGrille(zone.x() + x), surGrille(zone.y() + y));
     const QTransform& t = p.deviceTransform();
     auto exacte = [&](qreal decalage, qreal debut) { return decalage * 64 == std::floor(decalage * 64) || decalage + debut >= 0; };
-    if (t.type() > QTransform::TxTranslate || !exacte(t.dx(), origine.x()) || !exacte(t.dy(), origine.y()))
+    return t.type() <= QTransform::TxTranslate && exacte(t.dx(), origine.x()) && exacte(t.dy(), origine.y());
+}
+
+bool DessinerLigne(QPainter& p, const TxTexteMis& mis, const QRect& r, int drapeaux)
+{
+    QPointF origine;
+    bool rogner = false;
+    if (!PlacerLigne(p, mis, r, drapeaux, origine, rogner))
         return false;
     if (rogner) {
         p.save();
@@ -685,12 +692,14 @@ bool Gauche(const QPainter& p)
 
 } // namespace
 
-void EcrireTexte(QPainter& p, const QString& texte, const QRect& r, int format)
+namespace {
+
+// What EcrireTexte draws: its Qt flags and the text, shortened; whether it
+// is one line drawn by its glyph runs.
+bool PreparerTexte(QPainter& p, const QString& texte, const QRect& r, int format, int& drapeaux, QString& t)
 {
-    if (texte.isEmpty())
-        return;
-    int drapeaux = format & int(Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask);
-    QString t = texte;
+    drapeaux = format & int(Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask);
+    t = texte;
     if (format & ftCoupureMots)
         drapeaux |= Qt::TextWordWrap;
     else
@@ -700,8 +709,32 @@ void EcrireTexte(QPainter& p, const QString& texte, const QRect& r, int format)
     if ((format & ftEllipse) && !(format & ftCoupureMots)) {
         t = Raccourcir(p, t, std::max(0, r.width()), (format & ftRaccourci) ? int(Qt::TextShowMnemonic) : 0);
     }
-    if (!(format & ftCoupureMots) && !t.isEmpty() && Gauche(p) && LigneSimple(t, format & ftRaccourci)
-        && DessinerLigne(p, TexteMis(p, t), r, drapeaux))
+    return !(format & ftCoupureMots) && !t.isEmpty() && Gauche(p) && LigneSimple(t, format & ftRaccourci);
+}
+
+} // namespace
+
+bool PassagesTexte(QPainter& p, const QString& texte, const QRect& r, int format, QPointF& origine, QList<QGlyphRun>& passages)
+{
+    int drapeaux = 0;
+    QString t;
+    bool rogner = false;
+    if (texte.isEmpty() || !PreparerTexte(p, texte, r, format, drapeaux, t))
+        return false;
+    const TxTexteMis& mis = TexteMis(p, t);
+    if (!PlacerLigne(p, mis, r, drapeaux, origine, rogner) || rogner)
+        return false;
+    passages = mis.Passages;
+    return true;
+}
+
+void EcrireTexte(QPainter& p, const QString& texte, const QRect& r, int format)
+{
+    if (texte.isEmpty())
+        return;
+    int drapeaux = 0;
+    QString t;
+    if (PreparerTexte(p, texte, r, format, drapeaux, t) && DessinerLigne(p, TexteMis(p, t), r, drapeaux))
         return;
     p.save();
     p.setBrush(Qt::NoBrush);

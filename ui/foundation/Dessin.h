@@ -6,6 +6,7 @@
 #include "ui/foundation/Theme.h"
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -90,6 +91,9 @@ enum TxFormatTexte : int {
     ftRaccourci = 0x800000, // "&" underlines the next letter
 };
 void EcrireTexte(QPainter& p, const QString& texte, const QRect& r, int format);
+// The glyph runs EcrireTexte draws, with the painter's font, and their
+// origin; false when it leaves the text to drawText or clips it to r.
+bool PassagesTexte(QPainter& p, const QString& texte, const QRect& r, int format, QPointF& origine, QList<QGlyphRun>& passages);
 int LargeurTexte(QPainter& p, const QString& texte);
 int HauteurLigne(QPainter& p);
 

@@ -13,7 +13,6 @@
 #include <QPainterPath>
 #include <QPanGesture>
 #include <QRawFont>
-#include <QTextLayout>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -890,37 +889,24 @@ void TxRail::EcrireEncre(QPainter& p, const QFont& police, const QString& texte,
                EcrireTexte(q, texte, zone, format);
            },
            [&](const QImage& masque, const QPoint& coin) {
-               // The line laid out and placed as EcrireTexte places it, each
-               // glyph drawn alone; Saisir checks them against the mask.
+               // The glyph runs EcrireTexte drew into the mask, each glyph
+               // drawn alone; Saisir checks them against the mask.
                std::vector<TxCouche> couches;
-               if ((format & (Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask)) != (Qt::AlignLeft | Qt::AlignVCenter))
-                   return couches;
-               const QString t = (format & ftEllipse)
-                   ? QFontMetrics(police, p.device()).elidedText(texte, Qt::ElideRight, std::max(0, zone.width()))
-                   : texte;
-               QTextLayout mise(t, police);
-               QTextOption option;
-               option.setTextDirection(p.layoutDirection());
-               option.setAlignment(Qt::AlignLeft);
-               mise.setTextOption(option);
-               mise.beginLayout();
-               QTextLine ligne = mise.createLine();
-               if (!ligne.isValid())
-                   return couches;
-               ligne.setLineWidth(0x01000000);
-               ligne.setPosition(QPointF(0, 0));
-               const qreal hauteur = ligne.ascent() + ligne.descent();
-               const qreal largeur = ligne.naturalTextWidth();
-               mise.endLayout();
-               const QRectF z(zone);
-               const qreal y = (z.height() - hauteur) / 2;
-               if (!z.contains(QRectF(z.x(), z.y() + y, largeur, hauteur)))
-                   return couches;
-               const auto surGrille = [](qreal v) { return qreal(int(v * 64)) / 64; };
-               const QPointF origine(surGrille(z.x()), surGrille(z.y() + y));
+               QPointF origine;
+               QList<QGlyphRun> passages;
+               {
+                   QImage essai(masque.size(), masque.format());
+                   essai.setDotsPerMeterX(masque.dotsPerMeterX());
+                   essai.setDotsPerMeterY(masque.dotsPerMeterY());
+                   QPainter q(&essai);
+                   q.translate(-coin);
+                   q.setFont(police);
+                   if (!PassagesTexte(q, texte, zone, format, origine, passages))
+                       return couches;
+               }
                // Each glyph alone, on transparent pixels around its box.
                const QRect cadre(coin, masque.size());
-               for (const QGlyphRun& passage : mise.glyphRuns()) {
+               for (const QGlyphRun& passage : passages) {
                    const QRawFont f = passage.rawFont();
                    const QList<quint32> glyphes = passage.glyphIndexes();
                    const QList<QPointF> places = passage.positions();

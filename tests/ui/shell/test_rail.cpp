@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPaintEvent>
-#include <QPainter>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -432,12 +431,8 @@ TEST_F(Rail, UnChangementDeThemeDonneLesPixelsDuDessinDirect)
             TxRail::DefinirImagesDeRepos(false);
             const QImage direct = rendu(c.Decalage);
             TxRail::DefinirImagesDeRepos(true);
-            QPoint ecart(-1, -1);
-            for (int y = 0; y < direct.height() && ecart.x() < 0; ++y)
-                for (int x = 0; x < direct.width() && ecart.x() < 0; ++x)
-                    if (repos.pixel(x, y) != direct.pixel(x, y))
-                        ecart = {x, y};
-            EXPECT_EQ(ecart, QPoint(-1, -1));
+            ASSERT_EQ(repos.size(), direct.size());
+            EXPECT_EQ(PremierEcart(repos, direct), QPoint(-1, -1));
         }
         FFenetre.reset();
     }
