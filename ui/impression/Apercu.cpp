@@ -412,6 +412,10 @@ void TFApercu::Construire()
     // the sheet at its width on most of the screen
     resize(std::min(E(1000), zone.width() * 9 / 10), std::min(E(900), zone.height() * 9 / 10));
     move(zone.center() - rect().center());
+    // Laid out before the platform window exists: it is made with its size
+    // limits, and showing finds the layout done instead of setting them on a
+    // live window once more.
+    layout()->activate();
     // the buttons' states come with the run (Executer)
 }
 
