@@ -207,6 +207,43 @@ TEST_F(ApercuEssai, LeBlocSousLePointeur)
     EXPECT_TRUE(f->TexteStatut().contains(U(" : Entete, "))) << f->TexteStatut().toStdString();
 }
 
+// A preview's status label comes with its first text, first in the footer;
+// the footer keeps its height with or without it.
+TEST_F(ApercuEssai, EtatBatiAvecSonPremierTexte)
+{
+    TFApercu* f = Ouvrir();
+    ASSERT_TRUE(f);
+    TxVueApercu* v = f->Vue();
+    const auto etiquette = [f] { return f->findChild<TZov_Etiquette*>(U("statut")); };
+    EXPECT_FALSE(etiquette());
+    EXPECT_EQ(f->TexteStatut(), QString());
+    const QRect vue = v->geometry();
+    const int ppp = PixelsParPouce(f);
+    const struct {
+        double X, Y; // millimetres; negative: the pointer leaves the view
+        bool Visible;
+    } pas[] = {{50, 20, true}, {-1, -1, false}, {5, 5, true}};
+    for (const auto& p : pas) {
+        if (p.X < 0) {
+            QEvent e(QEvent::Leave);
+            QApplication::sendEvent(v, &e);
+        } else {
+            Survoler(v, v->PointDe(p.X, p.Y));
+        }
+        QApplication::processEvents();
+        TZov_Etiquette* e = etiquette();
+        ASSERT_TRUE(e) << p.X;
+        EXPECT_EQ(e->isVisible(), p.Visible) << p.X;
+        EXPECT_EQ(f->TexteStatut().isEmpty(), !p.Visible) << p.X;
+        EXPECT_EQ(v->geometry(), vue) << p.X;
+        if (p.Visible)
+            EXPECT_EQ(e->geometry(), QRect(Echelle(10, ppp), vue.bottom() + 1 + Echelle(4, ppp),
+                                           f->width() - 2 * Echelle(10, ppp), Echelle(22, ppp)))
+                << p.X;
+    }
+    EXPECT_EQ(f->findChildren<TZov_Etiquette*>(U("statut")).size(), 1);
+}
+
 TEST_F(ApercuEssai, ArretApresTroisPages)
 {
     Poser("1 Facture.modele", 1, "Facture",
@@ -595,6 +632,12 @@ TEST_F(ApercuEssai, LotDeTroisFactures)
     QTest::keyClick(f->Vue(), Qt::Key_PageDown);
     EXPECT_EQ(f->TexteDocument(), U("Document 2 sur 3 (FA000002)"));
     EXPECT_FALSE(f->Bouton(U("variantes"))->isEnabled());
+    // a batch's status is there from the start, before the document's label
+    const auto* statut = f->findChild<TZov_Etiquette*>(U("statut"));
+    const auto* document = f->findChild<TZov_Etiquette*>(U("document"));
+    ASSERT_TRUE(statut && document);
+    EXPECT_TRUE(statut->isVisible());
+    EXPECT_LT(statut->geometry().right(), document->x());
 }
 
 } // namespace
