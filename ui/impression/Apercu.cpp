@@ -409,7 +409,9 @@ void TFApercu::Construire()
     move(zone.center() - rect().center());
     // Laid out before the platform window exists: it is made with its size
     // limits, and showing finds the layout done instead of setting them on a
-    // live window once more.
+    // live window once more. The bar first: its layout, done at its showing,
+    // would ask the window's to be done again.
+    FBarre->layout()->activate();
     layout()->activate();
     // the buttons' states come with the run (Executer)
 }
