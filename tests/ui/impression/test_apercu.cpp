@@ -829,6 +829,62 @@ TEST(VueApercu, CommeLePeintre)
             << passe;
 }
 
+// Around the page, the view shows the background and the shadow rings as
+// painted on a plain picture, pixel for pixel: at a size's first showing,
+// shown again, scrolled to the top, the middle and the bottom (the strips
+// above and below the sheet in and out of sight), at other sizes and scales.
+TEST(VueApercu, OmbreCommeDessinee)
+{
+    test::TxEtatUi etat;
+    report::TxSourceMemoire source;
+    test::RemplirFacture(source, 60);
+    const report::TxContexteEdition c = report::ContexteEdition(source.Source(), nullptr, test::FixtureFactureComplete(),
+                                                                {}, QStringLiteral("FACTURE"));
+    const auto d = report::RendreDocument(c, report::rdApercu);
+    ASSERT_GE(d->NbPages(), 1);
+    struct TxCas {
+        QSize Taille;
+        double Zoom; // 0: fitted to the width
+        const char* Nom;
+    };
+    const TxCas cas[] = {{{700, 500}, 0, "700 x 500, largeur"},
+                         {{700, 500}, 0, "700 x 500, largeur, de nouveau"},
+                         {{900, 420}, 0, "900 x 420, largeur"},
+                         {{900, 420}, 0.4, "900 x 420, 40 %"},
+                         {{640, 700}, 0.7, "640 x 700, 70 %"}};
+    for (const TxCas& k : cas) {
+        TxVueApercu v;
+        v.resize(k.Taille);
+        v.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&v)) << k.Nom;
+        v.DefinirDocument(d.get(), 1);
+        if (k.Zoom > 0)
+            v.SetZoom(k.Zoom);
+        QScrollBar* barre = v.verticalScrollBar();
+        for (const int position : {0, barre->maximum() / 2, barre->maximum()}) {
+            barre->setValue(position);
+            const QImage vue = v.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const double e = v.Echelle();
+            const QRect page(v.PointDe(0, 0),
+                             QSize(int(std::lround(d->LargeurPage * e)), int(std::lround(d->HauteurPage * e))));
+            QImage attendue(vue.size(), QImage::Format_RGB32);
+            attendue.fill(VersQColor(Couleurs().FondEspace));
+            QPainter p(&attendue);
+            OmbrePage(&p, page, Couleurs().FondEspace, e);
+            p.end();
+            int differents = 0, ombre = 0;
+            for (int y = 0; y < vue.height(); ++y)
+                for (int x = 0; x < vue.width(); ++x)
+                    if (!page.contains(x, y)) {
+                        differents += vue.pixel(x, y) != attendue.pixel(x, y);
+                        ombre += attendue.pixel(x, y) != attendue.pixel(0, 0);
+                    }
+            EXPECT_EQ(differents, 0) << k.Nom << ", position " << position;
+            EXPECT_GT(ombre, 0) << k.Nom << ", position " << position;
+        }
+    }
+}
+
 // The view alone: clicks and double-clicks in millimetres of the page, the
 // document forgotten, the zoom kept within its bounds.
 TEST(VueApercu, ClicsEnMillimetres)
