@@ -226,6 +226,10 @@ TxVueApercu::TxVueApercu(QWidget* parent) : QAbstractScrollArea(parent)
     // a page fitted to the width is taller than the view: the bar that
     // would come and go would change that width, and the scale, once more
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Shown whatever its range, the bar never changes the layout: the
+    // relayout Qt posts at each of its range changes (every new document)
+    // would only place the same bars again.
+    QObject::disconnect(verticalScrollBar(), SIGNAL(rangeChanged(int, int)), this, SLOT(_q_showOrHideScrollBars()));
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
     setMouseTracking(true);
