@@ -757,6 +757,16 @@ TEST_F(ApercuEssai, NumeroDePageCommeUneEtiquette)
 
 namespace {
 
+// The fixture invoice with 60 lines, rendered for the preview.
+std::unique_ptr<report::TxDocumentRendu> FactureRendue()
+{
+    report::TxSourceMemoire source;
+    test::RemplirFacture(source, 60);
+    const report::TxContexteEdition c = report::ContexteEdition(source.Source(), nullptr, test::FixtureFactureComplete(),
+                                                                {}, QStringLiteral("FACTURE"));
+    return report::RendreDocument(c, report::rdApercu);
+}
+
 // What the view shows of a page is what the painter draws in a picture of
 // the page, pixel for pixel: at its first showing (painted straight on the
 // view, what lies out of sight skipped), shown again (from the kept
@@ -764,11 +774,7 @@ namespace {
 TEST(VueApercu, CommeLePeintre)
 {
     test::TxEtatUi etat;
-    report::TxSourceMemoire source;
-    test::RemplirFacture(source, 60);
-    const report::TxContexteEdition c = report::ContexteEdition(source.Source(), nullptr, test::FixtureFactureComplete(),
-                                                                {}, QStringLiteral("FACTURE"));
-    const auto d = report::RendreDocument(c, report::rdApercu);
+    const auto d = FactureRendue();
     ASSERT_GE(d->NbPages(), 2);
     TxVueApercu v;
     v.resize(700, 500);
@@ -836,11 +842,7 @@ TEST(VueApercu, CommeLePeintre)
 TEST(VueApercu, OmbreCommeDessinee)
 {
     test::TxEtatUi etat;
-    report::TxSourceMemoire source;
-    test::RemplirFacture(source, 60);
-    const report::TxContexteEdition c = report::ContexteEdition(source.Source(), nullptr, test::FixtureFactureComplete(),
-                                                                {}, QStringLiteral("FACTURE"));
-    const auto d = report::RendreDocument(c, report::rdApercu);
+    const auto d = FactureRendue();
     ASSERT_GE(d->NbPages(), 1);
     struct TxCas {
         QSize Taille;
