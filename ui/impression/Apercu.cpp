@@ -395,23 +395,24 @@ void TFApercu::Construire()
         FEtiDocument->SetRole(TxRoleTexte::rtFaible);
         FEtiDocument->setFixedHeight(E(22));
     }
-    FStatut = new TZov_Etiquette(this);
-    FStatut->setObjectName(QStringLiteral("statut"));
-    FStatut->SetRole(TxRoleTexte::rtFaible);
-    FStatut->setFixedHeight(E(22));
-    statut->addWidget(FStatut, 1);
-    // An empty status paints nothing: alone in the footer, it is shown only
-    // with a text (PoserStatut), the footer keeping its height.
-    if (!FGroupe)
-        FStatut->hide();
     if (FEtiDocument)
         statut->addWidget(FEtiDocument);
     colonne->addLayout(statut);
     FLignePied = statut;
+    // An empty status paints nothing: alone in the footer, it is built with
+    // its first text (PoserStatut), the footer keeping its height.
+    if (FGroupe)
+        ConstruireStatut();
 
     // the sheet at its width on most of the screen
     resize(std::min(E(1000), zone.width() * 9 / 10), std::min(E(900), zone.height() * 9 / 10));
     move(zone.center() - rect().center());
+    // Laid out before the platform window exists: it is made with its size
+    // limits, and showing finds the layout done instead of setting them on a
+    // live window once more. The bar first: its layout, done at its showing,
+    // would ask the window's to be done again.
+    FBarre->layout()->activate();
+    layout()->activate();
     // the buttons' states come with the run (Executer)
 }
 
@@ -446,6 +447,18 @@ void TFApercu::ConstruireCourriel()
     FCourriel->setVisible(bool(FContexte.RappelCourriel));
     if (FVue)
         MajActions();
+}
+
+// First in the footer, before the batch's document label.
+void TFApercu::ConstruireStatut()
+{
+    if (FStatut)
+        return;
+    FStatut = new TZov_Etiquette(this);
+    FStatut->setObjectName(QStringLiteral("statut"));
+    FStatut->SetRole(TxRoleTexte::rtFaible);
+    FStatut->setFixedHeight(Echelle(22, PixelsParPouce(this)));
+    FLignePied->insertWidget(0, FStatut, 1);
 }
 
 // Built when first shown, under the bar: most runs end without an error.
@@ -587,6 +600,11 @@ TZov_Bouton* TFApercu::Bouton(const QString& nom) const
 
 void TFApercu::PoserStatut(const QString& texte)
 {
+    if (!FStatut) {
+        if (texte.isEmpty())
+            return;
+        ConstruireStatut();
+    }
     FStatut->SetTexte(texte);
     if (!FGroupe)
         FStatut->setVisible(!texte.isEmpty());

@@ -103,6 +103,7 @@ private:
     void Survol(bool dansPage, int32_t page, double x, double y);
     void ChoisirEvenement(int ligne);
     void RemplirJournal();
+    void ConstruireStatut();
     void ConstruireBandeau();
     void ConstruireJournal();
     void ConstruirePanneau();

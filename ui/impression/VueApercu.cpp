@@ -19,13 +19,19 @@ namespace zov {
 
 using report::TxDocumentRendu;
 
+namespace {
+
+int AnneauxOmbre(double echelle) { return std::max(2, int(std::lround(1.2 * std::max(echelle, 1.0)))); }
+
+} // namespace
+
 void OmbrePage(QPainter* peintre, const QRectF& page, TColor fond, double echelle)
 {
     if (!peintre || page.isEmpty())
         return;
     // A few rings offset down and right, each a little darker than the one
     // outside it: the sheet seems to lie over the background.
-    const int anneaux = std::max(2, int(std::lround(1.2 * std::max(echelle, 1.0))));
+    const int anneaux = AnneauxOmbre(echelle);
     const QColor base = VersQColor(fond);
     peintre->save();
     // only the strips right of and below the sheet: the sheet covers the rest
@@ -145,6 +151,69 @@ private:
     QPalette::ColorGroup FGroupe = QPalette::Active;
 };
 
+// The shadow of a sheet on its background depends only on the sheet's size,
+// the rings, the colour and the picture's format: on a plain picture under a
+// whole-pixel translation it is painted once, in four strips around the
+// sheet (background and rings), then copied; every opening, page turn and
+// scroll step repaints it. The rings reach half a pixel left of and above
+// the sheet, and as many pixels as there are rings right of and below it.
+struct TxCleOmbre {
+    QImage::Format Format = QImage::Format_Invalid;
+    QSize Taille;
+    int Anneaux = 0;
+    TColor Fond = 0;
+    bool operator==(const TxCleOmbre&) const = default;
+};
+
+size_t qHash(const TxCleOmbre& c, size_t graine)
+{
+    return qHashMulti(graine, int(c.Format), c.Taille.width(), c.Taille.height(), c.Anneaux, c.Fond);
+}
+
+struct TxBandeOmbre {
+    QPoint Place; // from the sheet's top left corner
+    QImage Image;
+};
+
+// Background and shadow around the sheet r; the rest of the background is
+// the painter's to fill.
+void PeindreOmbre(QPainter& p, const QRect& r, TColor fond, double echelle)
+{
+    const QImage* cible = p.opacity() == 1 && p.compositionMode() == QPainter::CompositionMode_SourceOver
+        ? ImageSansEchelle(p)
+        : nullptr;
+    if (!cible) {
+        OmbrePage(&p, r, fond, echelle);
+        return;
+    }
+    const TxCleOmbre cle{cible->format(), r.size(), AnneauxOmbre(echelle), fond};
+    // pictures, not pixmaps: the table outlives the application
+    static QHash<TxCleOmbre, std::array<TxBandeOmbre, 4>> bandes;
+    auto i = bandes.constFind(cle);
+    if (i == bandes.constEnd()) {
+        const int l = r.width(), h = r.height(), m = cle.Anneaux + 1;
+        // above, below, left, right
+        const std::array<QRect, 4> places{QRect(-1, -1, l + m + 1, 1), QRect(-1, h, l + m + 1, m), QRect(-1, 0, 1, h),
+                                          QRect(l, 0, m, h)};
+        std::array<TxBandeOmbre, 4> b;
+        for (size_t k = 0; k < places.size(); ++k) {
+            QImage image(places[k].size(), cible->format());
+            image.fill(VersQColor(fond));
+            QPainter q(&image);
+            q.translate(-places[k].topLeft());
+            OmbrePage(&q, QRectF(QPointF(0, 0), QSizeF(r.size())), fond, echelle);
+            q.end();
+            b[k] = {places[k].topLeft(), std::move(image)};
+        }
+        // a window resized many times: the old sizes go
+        if (bandes.size() >= 16)
+            bandes.clear();
+        i = bandes.insert(cle, std::move(b));
+    }
+    for (const TxBandeOmbre& b : *i)
+        p.drawImage(r.topLeft() + b.Place, b.Image);
+}
+
 } // namespace
 
 TxVueApercu::TxVueApercu(QWidget* parent) : QAbstractScrollArea(parent)
@@ -157,6 +226,10 @@ TxVueApercu::TxVueApercu(QWidget* parent) : QAbstractScrollArea(parent)
     // a page fitted to the width is taller than the view: the bar that
     // would come and go would change that width, and the scale, once more
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Shown whatever its range, the bar never changes the layout: the
+    // relayout Qt posts at each of its range changes (every new document)
+    // would only place the same bars again.
+    QObject::disconnect(verticalScrollBar(), SIGNAL(rangeChanged(int, int)), this, SLOT(_q_showOrHideScrollBars()));
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
     setMouseTracking(true);
@@ -301,7 +374,7 @@ void TxVueApercu::paintEvent(QPaintEvent* ev)
     if (r.isEmpty())
         return;
     const double e = Echelle();
-    OmbrePage(&p, r, fond, e);
+    PeindreOmbre(p, r, fond, e);
     report::TxOptionsPeintre options;
     options.Document = FDocument;
     const auto peindre = [&](QPainter& q) {

@@ -207,6 +207,43 @@ TEST_F(ApercuEssai, LeBlocSousLePointeur)
     EXPECT_TRUE(f->TexteStatut().contains(U(" : Entete, "))) << f->TexteStatut().toStdString();
 }
 
+// A preview's status label comes with its first text, first in the footer;
+// the footer keeps its height with or without it.
+TEST_F(ApercuEssai, EtatBatiAvecSonPremierTexte)
+{
+    TFApercu* f = Ouvrir();
+    ASSERT_TRUE(f);
+    TxVueApercu* v = f->Vue();
+    const auto etiquette = [f] { return f->findChild<TZov_Etiquette*>(U("statut")); };
+    EXPECT_FALSE(etiquette());
+    EXPECT_EQ(f->TexteStatut(), QString());
+    const QRect vue = v->geometry();
+    const int ppp = PixelsParPouce(f);
+    const struct {
+        double X, Y; // millimetres; negative: the pointer leaves the view
+        bool Visible;
+    } pas[] = {{50, 20, true}, {-1, -1, false}, {5, 5, true}};
+    for (const auto& p : pas) {
+        if (p.X < 0) {
+            QEvent e(QEvent::Leave);
+            QApplication::sendEvent(v, &e);
+        } else {
+            Survoler(v, v->PointDe(p.X, p.Y));
+        }
+        QApplication::processEvents();
+        TZov_Etiquette* e = etiquette();
+        ASSERT_TRUE(e) << p.X;
+        EXPECT_EQ(e->isVisible(), p.Visible) << p.X;
+        EXPECT_EQ(f->TexteStatut().isEmpty(), !p.Visible) << p.X;
+        EXPECT_EQ(v->geometry(), vue) << p.X;
+        if (p.Visible)
+            EXPECT_EQ(e->geometry(), QRect(Echelle(10, ppp), vue.bottom() + 1 + Echelle(4, ppp),
+                                           f->width() - 2 * Echelle(10, ppp), Echelle(22, ppp)))
+                << p.X;
+    }
+    EXPECT_EQ(f->findChildren<TZov_Etiquette*>(U("statut")).size(), 1);
+}
+
 TEST_F(ApercuEssai, ArretApresTroisPages)
 {
     Poser("1 Facture.modele", 1, "Facture",
@@ -595,6 +632,12 @@ TEST_F(ApercuEssai, LotDeTroisFactures)
     QTest::keyClick(f->Vue(), Qt::Key_PageDown);
     EXPECT_EQ(f->TexteDocument(), U("Document 2 sur 3 (FA000002)"));
     EXPECT_FALSE(f->Bouton(U("variantes"))->isEnabled());
+    // a batch's status is there from the start, before the document's label
+    const auto* statut = f->findChild<TZov_Etiquette*>(U("statut"));
+    const auto* document = f->findChild<TZov_Etiquette*>(U("document"));
+    ASSERT_TRUE(statut && document);
+    EXPECT_TRUE(statut->isVisible());
+    EXPECT_LT(statut->geometry().right(), document->x());
 }
 
 } // namespace
@@ -714,6 +757,16 @@ TEST_F(ApercuEssai, NumeroDePageCommeUneEtiquette)
 
 namespace {
 
+// The fixture invoice with 60 lines, rendered for the preview.
+std::unique_ptr<report::TxDocumentRendu> FactureRendue()
+{
+    report::TxSourceMemoire source;
+    test::RemplirFacture(source, 60);
+    const report::TxContexteEdition c = report::ContexteEdition(source.Source(), nullptr, test::FixtureFactureComplete(),
+                                                                {}, QStringLiteral("FACTURE"));
+    return report::RendreDocument(c, report::rdApercu);
+}
+
 // What the view shows of a page is what the painter draws in a picture of
 // the page, pixel for pixel: at its first showing (painted straight on the
 // view, what lies out of sight skipped), shown again (from the kept
@@ -721,11 +774,7 @@ namespace {
 TEST(VueApercu, CommeLePeintre)
 {
     test::TxEtatUi etat;
-    report::TxSourceMemoire source;
-    test::RemplirFacture(source, 60);
-    const report::TxContexteEdition c = report::ContexteEdition(source.Source(), nullptr, test::FixtureFactureComplete(),
-                                                                {}, QStringLiteral("FACTURE"));
-    const auto d = report::RendreDocument(c, report::rdApercu);
+    const auto d = FactureRendue();
     ASSERT_GE(d->NbPages(), 2);
     TxVueApercu v;
     v.resize(700, 500);
@@ -784,6 +833,58 @@ TEST(VueApercu, CommeLePeintre)
         EXPECT_EQ(barre->grab().toImage().convertToFormat(QImage::Format_RGB32),
                   simple.grab().toImage().convertToFormat(QImage::Format_RGB32))
             << passe;
+}
+
+// Around the page, the view shows the background and the shadow rings as
+// painted on a plain picture, pixel for pixel: at a size's first showing,
+// shown again, scrolled to the top, the middle and the bottom (the strips
+// above and below the sheet in and out of sight), at other sizes and scales.
+TEST(VueApercu, OmbreCommeDessinee)
+{
+    test::TxEtatUi etat;
+    const auto d = FactureRendue();
+    ASSERT_GE(d->NbPages(), 1);
+    struct TxCas {
+        QSize Taille;
+        double Zoom; // 0: fitted to the width
+        const char* Nom;
+    };
+    const TxCas cas[] = {{{700, 500}, 0, "700 x 500, largeur"},
+                         {{700, 500}, 0, "700 x 500, largeur, de nouveau"},
+                         {{900, 420}, 0, "900 x 420, largeur"},
+                         {{900, 420}, 0.4, "900 x 420, 40 %"},
+                         {{640, 700}, 0.7, "640 x 700, 70 %"}};
+    for (const TxCas& k : cas) {
+        TxVueApercu v;
+        v.resize(k.Taille);
+        v.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&v)) << k.Nom;
+        v.DefinirDocument(d.get(), 1);
+        if (k.Zoom > 0)
+            v.SetZoom(k.Zoom);
+        QScrollBar* barre = v.verticalScrollBar();
+        for (const int position : {0, barre->maximum() / 2, barre->maximum()}) {
+            barre->setValue(position);
+            const QImage vue = v.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const double e = v.Echelle();
+            const QRect page(v.PointDe(0, 0),
+                             QSize(int(std::lround(d->LargeurPage * e)), int(std::lround(d->HauteurPage * e))));
+            QImage attendue(vue.size(), QImage::Format_RGB32);
+            attendue.fill(VersQColor(Couleurs().FondEspace));
+            QPainter p(&attendue);
+            OmbrePage(&p, page, Couleurs().FondEspace, e);
+            p.end();
+            int differents = 0, ombre = 0;
+            for (int y = 0; y < vue.height(); ++y)
+                for (int x = 0; x < vue.width(); ++x)
+                    if (!page.contains(x, y)) {
+                        differents += vue.pixel(x, y) != attendue.pixel(x, y);
+                        ombre += attendue.pixel(x, y) != attendue.pixel(0, 0);
+                    }
+            EXPECT_EQ(differents, 0) << k.Nom << ", position " << position;
+            EXPECT_GT(ombre, 0) << k.Nom << ", position " << position;
+        }
+    }
 }
 
 // The view alone: clicks and double-clicks in millimetres of the page, the
