@@ -297,6 +297,7 @@ public:
     void SetModalResult(int v) { FModalResult = v; }
     bool Survol() const { return FSurvol; }
     bool Presse() const { return FPresse; }
+    bool AFocus() const { return FAFocus; }
 
     TxSurNotification OnClick;
     int LargeurSouhaitee() const;

@@ -72,15 +72,16 @@ int LargeurBouton(const TZov_Bouton* b, int ppp)
     return largeur;
 }
 
-// The bar's buttons at rest (neither hovered, pressed nor focused) look
-// the same in every preview: each look, once painted whole into the
+// The bar's buttons at rest (neither hovered nor pressed, focused or not)
+// look the same in every preview: the first one takes the focus when each
+// window opens. Each look, once painted whole into the
 // window's image, is kept from there and copied the next times, in the
 // format of that image (blending differs from one format to another).
 struct TxAspectBouton {
     QImage::Format Format = QImage::Format_Invalid;
     QSize Taille;
     int Ppp = 0, Genre = 0, Glyphe = 0, Points = 0;
-    bool Actif = false, Drapeau = false, Menu = false;
+    bool Actif = false, Drapeau = false, Menu = false, Focus = false;
     TColor Fond = 0;
     size_t Theme = 0, Mesures = 0;
     QString Libelle, Police, Icones;
@@ -90,7 +91,7 @@ struct TxAspectBouton {
 size_t qHash(const TxAspectBouton& a, size_t graine)
 {
     return qHashMulti(graine, int(a.Format), a.Taille.width(), a.Taille.height(), a.Ppp, a.Genre, a.Glyphe, a.Actif,
-                      a.Drapeau, a.Menu, a.Fond, a.Theme, a.Libelle);
+                      a.Drapeau, a.Menu, a.Focus, a.Fond, a.Theme, a.Libelle);
 }
 
 class TxBoutonBarre : public TZov_Bouton {
@@ -100,7 +101,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override
     {
-        if (Survol() || Presse() || hasFocus()) {
+        if (Survol() || Presse()) {
             TZov_Bouton::paintEvent(e);
             return;
         }
@@ -124,6 +125,7 @@ protected:
                           isEnabled(),
                           DrapeauFrance(),
                           AvecMenu(),
+                          AFocus(),
                           CouleurFondParent(this, c.Fond),
                           qHashBits(&c, sizeof c),
                           qHashBits(&zov::Mesures(), sizeof(TxMesuresTheme)),
