@@ -725,6 +725,48 @@ TEST_F(ApercuEssai, BoutonsAuReposCommePeints)
     EXPECT_GE(comparees, 9);
 }
 
+// A focused button of the bar, copied from the look kept for it, has the
+// pixels of a focused button painted straight at its place.
+TEST_F(ApercuEssai, BoutonAvecLeFocusCommePeint)
+{
+    TFApercu* f = Ouvrir();
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(test::Attendre([&] { return f->Vue()->PagePeinte(); }));
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    const auto image = [f] {
+        QPaintDevice* d = f->backingStore() ? f->backingStore()->paintDevice() : nullptr;
+        return d && d->devType() == QInternal::Image ? static_cast<QImage*>(d)->copy() : QImage();
+    };
+    for (const char* nom : {"premiere", "suivante", "variantes", "pdf", "imprimer"}) {
+        TZov_Bouton* b = f->Bouton(U(nom));
+        ASSERT_TRUE(b && b->isVisible()) << nom;
+        b->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(test::Attendre([b] { return b->AFocus(); })) << nom;
+        // the first painting keeps the look, the second is copied from it
+        b->repaint();
+        b->repaint();
+        const QRect place(b->mapTo(f, QPoint()), b->size());
+        const QImage copiee = image().copy(place);
+        ASSERT_FALSE(copiee.isNull()) << nom;
+        auto* simple = new TZov_Bouton(b->parentWidget());
+        simple->SetLibelle(b->Libelle());
+        if (b->Glyphe() > 0)
+            simple->SetGlyphe(b->Glyphe());
+        simple->SetGenre(b->Genre());
+        simple->SetAvecMenu(b->AvecMenu());
+        simple->setEnabled(b->isEnabled());
+        simple->setGeometry(b->geometry());
+        simple->show();
+        simple->raise();
+        simple->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(test::Attendre([simple] { return simple->AFocus(); })) << nom;
+        simple->repaint();
+        EXPECT_EQ(image().copy(place), copiee) << nom;
+        delete simple;
+    }
+}
+
 // The page number the bar paints has the pixels of the label that stood
 // between the two page buttons, a spacing from each.
 TEST_F(ApercuEssai, NumeroDePageCommeUneEtiquette)
