@@ -678,6 +678,19 @@ TEST_F(ApercuEssai, DeuxDemandesParSurImprimer)
     EXPECT_EQ(g->ImprimanteChoisie(), U("Atelier"));
 }
 
+// A plain button with the look of a bar's button, over it: painted straight.
+TZov_Bouton* BoutonSimpleSur(const TZov_Bouton* b)
+{
+    auto* simple = new TZov_Bouton(b->parentWidget());
+    simple->SetLibelle(b->Libelle());
+    if (b->Glyphe() > 0)
+        simple->SetGlyphe(b->Glyphe());
+    simple->SetGenre(b->Genre());
+    simple->SetAvecMenu(b->AvecMenu());
+    simple->setEnabled(b->isEnabled());
+    return simple;
+}
+
 // The bar's buttons at rest, copied from the look a first window kept,
 // have the pixels of a button painted straight at their place.
 TEST_F(ApercuEssai, BoutonsAuReposCommePeints)
@@ -705,13 +718,7 @@ TEST_F(ApercuEssai, BoutonsAuReposCommePeints)
         if (!b->isVisible())
             continue;
         ASSERT_FALSE(b->Survol() || b->Presse() || b->hasFocus()) << nom;
-        auto* simple = new TZov_Bouton(b->parentWidget());
-        simple->SetLibelle(b->Libelle());
-        if (b->Glyphe() > 0)
-            simple->SetGlyphe(b->Glyphe());
-        simple->SetGenre(b->Genre());
-        simple->SetAvecMenu(b->AvecMenu());
-        simple->setEnabled(b->isEnabled());
+        auto* simple = BoutonSimpleSur(b);
         simple->setFocusPolicy(Qt::NoFocus);
         simple->setGeometry(b->geometry());
         simple->show();
@@ -749,13 +756,7 @@ TEST_F(ApercuEssai, BoutonAvecLeFocusCommePeint)
         const QRect place(b->mapTo(f, QPoint()), b->size());
         const QImage copiee = image().copy(place);
         ASSERT_FALSE(copiee.isNull()) << nom;
-        auto* simple = new TZov_Bouton(b->parentWidget());
-        simple->SetLibelle(b->Libelle());
-        if (b->Glyphe() > 0)
-            simple->SetGlyphe(b->Glyphe());
-        simple->SetGenre(b->Genre());
-        simple->SetAvecMenu(b->AvecMenu());
-        simple->setEnabled(b->isEnabled());
+        auto* simple = BoutonSimpleSur(b);
         simple->setGeometry(b->geometry());
         simple->show();
         simple->raise();
