@@ -10,16 +10,6 @@
 
 namespace zov::report {
 
-QStringView RognerControles(QStringView t)
-{
-    qsizetype debut = 0, fin = t.size();
-    while (debut < fin && t[debut].unicode() <= u' ')
-        ++debut;
-    while (fin > debut && t[fin - 1].unicode() <= u' ')
-        --fin;
-    return t.mid(debut, fin - debut);
-}
-
 QString RognerControles(const QString& t)
 {
     const QStringView v = RognerControles(QStringView(t));

@@ -3,6 +3,7 @@
 // script language, whose bodies it keeps as raw text.
 #include "report/templates/Modele.h"
 
+#include "report/language/Lexique.h"
 #include "report/language/TextesPartages.h"
 #include "report/language/Valeur.h"
 
@@ -274,18 +275,12 @@ inline TxGenre GenreDe(char16_t c) { return Genres[c]; }
 // characters, case and accents ignored, as MemeTexteSansAccents compares.
 bool EstFin(QStringView ligne)
 {
-    // RognerControles in place: every line of a body comes here.
-    const char16_t* c = reinterpret_cast<const char16_t*>(ligne.data());
-    const char16_t* f = c + ligne.size();
-    while (c < f && *c <= u' ')
-        ++c;
-    while (f > c && f[-1] <= u' ')
-        --f;
+    const QStringView v = RognerControles(ligne);
     // A letter folds to one letter: a word of another length is never it.
     // Most lines of a body are told apart here.
-    if (f - c != 3)
+    if (v.size() != 3)
         return false;
-    const QStringView v(c, 3);
+    const char16_t* c = reinterpret_cast<const char16_t*>(v.data());
     if (c[0] < 0x80 && c[1] < 0x80 && c[2] < 0x80)
         return (c[0] | 0x20) == u'f' && (c[1] | 0x20) == u'i' && (c[2] | 0x20) == u'n';
     return MemeTexteSansAccents(v, u"fin");

@@ -317,16 +317,16 @@ bool TxVue::event(QEvent* e)
         Surveiller(static_cast<QChildEvent*>(e)->child());
     else if (e->type() == QEvent::ScreenChangeInternal)
         update();
-    else if (e->type() == QEvent::Show && FGelee && !FThemeEnAttente)
-        Degeler();
-    else if (e->type() == QEvent::Show && FThemeEnAttente) {
+    else if (e->type() == QEvent::Show) {
         // Sent before the view's first paint, whichever way it is shown.
-        FThemeEnAttente = false;
         Degeler();
-        Teinter(this, Couleurs().Fond);
-        MajTheme();
-        update();
-        MajThemeEnfants(this);
+        if (FThemeEnAttente) {
+            FThemeEnAttente = false;
+            Teinter(this, Couleurs().Fond);
+            MajTheme();
+            update();
+            MajThemeEnfants(this);
+        }
     }
     return QWidget::event(e);
 }

@@ -155,6 +155,64 @@ void TracerArrondi(QPainter& p, const QRect& r, int rayon, TColor c, float epais
     p.strokePath(CheminArrondi(r, rayon), QPen(Argb(c, alpha), epaisseur));
 }
 
+void TracerArrondiNet(QPainter& p, const QRect& r, int rayon, TColor c)
+{
+    if (r.isEmpty())
+        return;
+    if (!ImageSansEchelle(p)) {
+        TracerArrondi(p, r, rayon, c, 1);
+        return;
+    }
+    QPainterPath chemin;
+    AjouterRectangleArrondi(chemin, r, rayon);
+    // Each segment of a one-pixel pen is drawn on its own, without caps in a
+    // closed outline: a long straight one keeps a one-pixel stub at each end
+    // (its end pixels, in their order among the corners' strokes), its inner
+    // pixels are filled after.
+    QPainterPath bouts;
+    QVector<QRect> pleins;
+    QPointF ici;
+    for (int i = 0; i < chemin.elementCount(); ++i) {
+        const QPainterPath::Element e = chemin.elementAt(i);
+        const QPointF la(e.x, e.y);
+        if (e.isMoveTo()) {
+            bouts.moveTo(la);
+        } else if (e.isLineTo()) {
+            const bool entiers = la.x() == std::floor(la.x()) && la.y() == std::floor(la.y()) && ici.x() == std::floor(ici.x())
+                && ici.y() == std::floor(ici.y());
+            const QPointF d = la - ici;
+            const int longueur = int(std::abs(d.x()) + std::abs(d.y()));
+            if (entiers && (d.x() == 0 || d.y() == 0) && longueur >= 3) {
+                const QPointF pas = d / longueur;
+                bouts.lineTo(ici + pas);
+                bouts.moveTo(la - pas);
+                bouts.lineTo(la);
+                const QPoint a = (ici + pas).toPoint(), b = (la - pas).toPoint();
+                pleins << QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())), QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+            } else {
+                bouts.lineTo(la);
+            }
+        } else if (e.isCurveTo()) {
+            const QPainterPath::Element c1 = chemin.elementAt(i + 1), c2 = chemin.elementAt(i + 2);
+            bouts.cubicTo(la, QPointF(c1.x, c1.y), QPointF(c2.x, c2.y));
+            i += 2;
+            ici = QPointF(c2.x, c2.y);
+            continue;
+        }
+        ici = la;
+    }
+    // Half a pixel off, antialiased, as TracerArrondi strokes.
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.translate(0.5, 0.5);
+    QPen stylo(VersQColor(c), 1);
+    stylo.setCapStyle(Qt::FlatCap); // open ends of the stubs, as the closed outline's
+    p.strokePath(bouts, stylo);
+    p.restore();
+    for (const QRect& z : pleins)
+        RemplirRect(p, z, c);
+}
+
 void DegradeVertical(QPainter& p, const QRect& r, TColor haut, TColor bas)
 {
     if (r.isEmpty())
@@ -260,15 +318,6 @@ void RemplirTable(TxTable& table, TColor c0, uint8_t alpha0, TColor c1, uint8_t 
         table[i] = argb(v);
     }
     table[TailleTable - 1] = argb(fin);
-}
-
-// x times a / 255 in each channel, rounded as the raster engine does.
-inline uint32_t MulOctets(uint32_t x, uint32_t a)
-{
-    uint64_t t = ((uint64_t(x) | (uint64_t(x) << 24)) & 0x00FF00FF00FF00FFull) * a;
-    t = (t + ((t >> 8) & 0x00FF00FF00FF00FFull) + 0x0080008000800080ull) >> 8;
-    t &= 0x00FF00FF00FF00FFull;
-    return uint32_t(t) | uint32_t(t >> 24);
 }
 
 // Where a row's run of a halo starts in its gradient. The engine fetches
@@ -438,7 +487,8 @@ void TxFondHalos::Peindre(QImage& image, TColor haut, TColor bas, const std::vec
     if (image.size() != FTaille || image.format() != QImage::Format_RGB32)
         image = QImage(FTaille, QImage::Format_RGB32);
     const int w = FTaille.width(), h = FTaille.height();
-    if (w <= 0 || h <= 0)
+    Q_ASSERT(couleurs.size() == FHalos.size());
+    if (w <= 0 || h <= 0 || couleurs.size() < FHalos.size())
         return;
     // DegradeVertical's row colours, as the engine steps a vertical gradient
     // in fixed point from (0, -1) to (0, h + 1).

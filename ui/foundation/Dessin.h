@@ -30,10 +30,25 @@ void AjouterRectangleArrondi(QPainterPath& chemin, const QRect& r, int rayon);
 void RemplirRect(QPainter& p, const QRect& r, TColor c);
 void RemplirArrondi(QPainter& p, const QRect& r, int rayon, TColor c, uint8_t alpha = 255);
 void TracerArrondi(QPainter& p, const QRect& r, int rayon, TColor c, float epaisseur = 1, uint8_t alpha = 255);
+// TracerArrondi's one-pixel opaque outline, the same pixels: a line on pixel
+// centres paints its inner pixels in the pen's colour whatever lies under
+// them, so only its end pixels and the corners are stroked, the rest filled.
+// Stroked whole when the painter is not a whole-pixel translation of its
+// picture.
+void TracerArrondiNet(QPainter& p, const QRect& r, int rayon, TColor c);
 void DegradeVertical(QPainter& p, const QRect& r, TColor haut, TColor bas);
 void DegradeArrondi(QPainter& p, const QRect& r, int rayon, TColor c1, TColor c2, uint8_t alpha1, uint8_t alpha2,
                     bool horizontal);
 void Halo(QPainter& p, const QRect& r, const QPoint& centre, int rayonX, int rayonY, TColor c, uint8_t alpha);
+
+// x times a / 255 in each channel, rounded as the raster engine does.
+inline uint32_t MulOctets(uint32_t x, uint32_t a)
+{
+    uint64_t t = ((uint64_t(x) | (uint64_t(x) << 24)) & 0x00FF00FF00FF00FFull) * a;
+    t = (t + ((t >> 8) & 0x00FF00FF00FF00FFull) + 0x0080008000800080ull) >> 8;
+    t &= 0x00FF00FF00FF00FFull;
+    return uint32_t(t) | uint32_t(t >> 24);
+}
 
 // A halo of TxFondHalos: its ellipse and opacity, not its colour.
 struct TxHalo {

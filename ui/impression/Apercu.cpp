@@ -201,15 +201,15 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* e) override
     {
-        if (FTextePage.isEmpty() || !FAvantPage)
-            return;
         const QRect place = PlacePage();
+        // a button repainted over the bar leaves the page number as it is
+        if (FTextePage.isEmpty() || !FAvantPage || !e->region().intersects(place))
+            return;
         QPainter p(this);
         p.setClipRect(place);
-        p.setFont(PolicePour(Polices().Nom, Polices().Taille, false, PixelsParPouce(this)));
-        p.setPen(VersQColor(Couleurs().Texte));
+        PreparerPolice(p, Polices().Nom, Polices().Taille, false, Couleurs().Texte, PixelsParPouce(this));
         EcrireTexte(p, FTextePage, place, Qt::AlignHCenter | Qt::AlignVCenter | ftLigneSeule | ftEllipse);
     }
     bool event(QEvent* e) override

@@ -128,14 +128,15 @@ protected:
             style()->drawComplexControl(QStyle::CC_ScrollBar, &o, &q, this);
             q.end();
             // every pixel opaque: it is copied rather than blended
-            QImage pixels = image.toImage().convertToFormat(QImage::Format_ARGB32);
+            const QImage peinte = image.toImage();
+            QImage pixels = peinte.convertToFormat(QImage::Format_ARGB32);
             bool opaque = true;
             for (int y = 0; opaque && y < pixels.height(); ++y) {
                 const QRgb* ligne = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
                 for (int x = 0; opaque && x < pixels.width(); ++x)
                     opaque = qAlpha(ligne[x]) == 255;
             }
-            copie = opaque ? pixels.convertToFormat(QImage::Format_RGB32) : image.toImage();
+            copie = opaque ? pixels.convertToFormat(QImage::Format_RGB32) : peinte;
             // a theme or a size changed many times: the old pictures go
             if (images.size() >= 32)
                 images.clear();

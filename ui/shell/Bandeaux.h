@@ -2,8 +2,6 @@
 // What the painted bars of the main window (rail, header, tabs, palette)
 // share: rectangles written by their four edges, the right and bottom ones
 // excluded, and the rounding of the drawn lengths.
-#include "ui/foundation/Theme.h"
-
 #include <QRect>
 
 namespace zov {
@@ -14,6 +12,7 @@ inline int Droite(const QRect& r) { return r.left() + r.width(); }
 inline int Bas(const QRect& r) { return r.top() + r.height(); }
 // Rounded to the nearest integer, halves to even.
 int Arrondir(double valeur);
+
 // A bar's dots per inch read once for a whole paint (asked of its screen at
 // every length otherwise), put back after it.
 class TxPppFige {

@@ -379,7 +379,7 @@ void TxEnTete::PeindreRubrique(QPainter& p, const QRect& zone) const
         ecrire(p);
         return;
     }
-    Police(1);
+    Police(1); // brings the fonts' key up to date
     const TxCleRubrique cle{FRubriqueMajuscules, cadre, zone, FClePolices, Ppp(), int(support->format()), c.Surface, c.TexteFaible};
     if (FImageRubrique.isNull() || !(cle == FCleRubrique)) {
         QImage image(cadre.size(), support->format());

@@ -44,64 +44,6 @@ bool MemeCle(const QString& a, const QString& b) { return a.size() == b.size() &
 
 } // namespace
 
-void TracerArrondiNet(QPainter& p, const QRect& r, int rayon, TColor c)
-{
-    if (r.isEmpty())
-        return;
-    if (!ImageSansEchelle(p)) {
-        TracerArrondi(p, r, rayon, c, 1);
-        return;
-    }
-    QPainterPath chemin;
-    AjouterRectangleArrondi(chemin, r, rayon);
-    // Each segment of a one-pixel pen is drawn on its own, without caps in a
-    // closed outline: a long straight one keeps a one-pixel stub at each end
-    // (its end pixels, in their order among the corners' strokes), its inner
-    // pixels are filled after.
-    QPainterPath bouts;
-    QVector<QRect> pleins;
-    QPointF ici;
-    for (int i = 0; i < chemin.elementCount(); ++i) {
-        const QPainterPath::Element e = chemin.elementAt(i);
-        const QPointF la(e.x, e.y);
-        if (e.isMoveTo()) {
-            bouts.moveTo(la);
-        } else if (e.isLineTo()) {
-            const bool entiers = la.x() == std::floor(la.x()) && la.y() == std::floor(la.y()) && ici.x() == std::floor(ici.x())
-                && ici.y() == std::floor(ici.y());
-            const QPointF d = la - ici;
-            const int longueur = int(std::abs(d.x()) + std::abs(d.y()));
-            if (entiers && (d.x() == 0 || d.y() == 0) && longueur >= 3) {
-                const QPointF pas = d / longueur;
-                bouts.lineTo(ici + pas);
-                bouts.moveTo(la - pas);
-                bouts.lineTo(la);
-                const QPoint a = (ici + pas).toPoint(), b = (la - pas).toPoint();
-                pleins << QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())), QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
-            } else {
-                bouts.lineTo(la);
-            }
-        } else if (e.isCurveTo()) {
-            const QPainterPath::Element c1 = chemin.elementAt(i + 1), c2 = chemin.elementAt(i + 2);
-            bouts.cubicTo(la, QPointF(c1.x, c1.y), QPointF(c2.x, c2.y));
-            i += 2;
-            ici = QPointF(c2.x, c2.y);
-            continue;
-        }
-        ici = la;
-    }
-    // Half a pixel off, antialiased, as TracerArrondi strokes.
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.translate(0.5, 0.5);
-    QPen stylo(VersQColor(c), 1);
-    stylo.setCapStyle(Qt::FlatCap); // open ends of the stubs, as the closed outline's
-    p.strokePath(bouts, stylo);
-    p.restore();
-    for (const QRect& z : pleins)
-        RemplirRect(p, z, c);
-}
-
 TxRail::TxRail(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -673,15 +615,6 @@ const QFont& TxRail::Police(int genre) const
 
 namespace {
 
-// x × a / 255 on each byte, rounded as Qt's raster engine rounds it.
-inline uint32_t ParOctet(uint32_t x, uint32_t a)
-{
-    uint64_t t = ((uint64_t(x) | (uint64_t(x) << 24)) & 0x00ff00ff00ff00ffULL) * a;
-    t = (t + ((t >> 8) & 0x00ff00ff00ff00ffULL) + 0x0080008000800080ULL) >> 8;
-    t &= 0x00ff00ff00ff00ffULL;
-    return uint32_t(t) | uint32_t(t >> 24);
-}
-
 // The ink blended in order into the pixels of its box (pas: pixels from a
 // row to the next), as Qt blends a glyph: s = table[a], then s over the pixel.
 void Fondre(uint32_t* pixels, qsizetype pas, const std::vector<uint32_t>& encre, const std::array<uint32_t, 256>& table)
@@ -689,7 +622,7 @@ void Fondre(uint32_t* pixels, qsizetype pas, const std::vector<uint32_t>& encre,
     for (const uint32_t e : encre) {
         uint32_t& d = pixels[qsizetype(e >> 20) * pas + ((e >> 8) & 0xFFF)];
         const uint32_t s = table[e & 0xFF];
-        d = s + ParOctet(d, 255 - (s >> 24));
+        d = s + MulOctets(d, 255 - (s >> 24));
     }
 }
 
@@ -739,10 +672,9 @@ void TxRail::Encrer(QPainter& p, const TxCleEncre& cle, TColor couleur, const Tx
             dessin(p, couleur);
             return;
         }
-        it = FEncres.insert(cle, Saisir(p, *support, decalage, cle, couleur, dessin, decoupe));
-        if (FEncres.size() > 512) {
+        if (FEncres.size() >= 512)
             FEncres.clear();
-        }
+        FEncres.insert(cle, Saisir(p, *support, decalage, cle, couleur, dessin, decoupe));
         return;
     }
     if (it->Directe) {
@@ -752,7 +684,8 @@ void TxRail::Encrer(QPainter& p, const TxCleEncre& cle, TColor couleur, const Tx
     if (it->Encre.empty())
         return;
     const QRect b = it->Boite.translated(decalage);
-    if (!p.hasClipping() && p.paintEngine()->systemClip().contains(b) && support->isDetached()) {
+    // (QRegion::contains(QRect) only tells an overlap.)
+    if (!p.hasClipping() && (QRegion(b) - p.paintEngine()->systemClip()).isEmpty() && support->isDetached()) {
         // Nothing clips the ink: blended in place (the painter's own buffer).
         Fondre(reinterpret_cast<uint32_t*>(support->scanLine(b.top())) + b.left(), support->bytesPerLine() / 4, it->Encre,
                Table(couleur));
@@ -778,7 +711,7 @@ const std::array<uint32_t, 256>& TxRail::Table(TColor couleur) const
     const uint32_t c = 0xFF000000u | (uint32_t(Rouge(couleur)) << 16) | (uint32_t(Vert(couleur)) << 8) | Bleu(couleur);
     std::array<uint32_t, 256>& t = FTables.back().second;
     for (uint32_t a = 0; a < 256; ++a)
-        t[a] = ParOctet(c, a);
+        t[a] = MulOctets(c, a);
     return t;
 }
 
@@ -806,19 +739,19 @@ TxRail::TxEncre TxRail::Saisir(QPainter& p, QImage& support, const QPoint& decal
         q.translate(-boite.topLeft());
         dessin(q, Rgb(0xFF, 0xFF, 0xFF));
     }
-    std::vector<TxCouche> couches;
+    std::vector<TxCoucheEncre> couches;
     if (decoupe) {
         couches = decoupe(masque, boite.topLeft());
     } else {
-        TxCouche c = Couche(masque, boite.topLeft());
+        TxCoucheEncre c = Couche(masque, boite.topLeft());
         if (!c.Place.isEmpty())
             couches.push_back(std::move(c));
     }
-    for (const TxCouche& c : couches)
+    for (const TxCoucheEncre& c : couches)
         encre.Boite |= c.Place;
     // Each pixel of the layers that they cover, in order, at its index in the
     // box (a row of the box after the other).
-    for (const TxCouche& c : couches) {
+    for (const TxCoucheEncre& c : couches) {
         const auto* a = reinterpret_cast<const uint8_t*>(c.Couverture.constData());
         for (int y = 0; y < c.Place.height(); ++y)
             for (int x = 0; x < c.Place.width(); ++x, ++a)
@@ -831,7 +764,7 @@ TxRail::TxEncre TxRail::Saisir(QPainter& p, QImage& support, const QPoint& decal
     // the rail (it could go on beyond).
     std::array<uint32_t, 256> blanc;
     for (uint32_t a = 0; a < 256; ++a)
-        blanc[a] = ParOctet(0xFFFFFFFFu, a);
+        blanc[a] = MulOctets(0xFFFFFFFFu, a);
     QImage refait(encre.Boite.size(), masque.format());
     refait.fill(0);
     Fondre(reinterpret_cast<uint32_t*>(refait.bits()), refait.bytesPerLine() / 4, encre.Encre, blanc);
@@ -891,7 +824,7 @@ void TxRail::EcrireEncre(QPainter& p, const QFont& police, const QString& texte,
            [&](const QImage& masque, const QPoint& coin) {
                // The glyph runs EcrireTexte drew into the mask, each glyph
                // drawn alone; Saisir checks them against the mask.
-               std::vector<TxCouche> couches;
+               std::vector<TxCoucheEncre> couches;
                QPointF origine;
                QList<QGlyphRun> passages;
                {
@@ -930,7 +863,7 @@ void TxRail::EcrireEncre(QPainter& p, const QFont& police, const QString& texte,
                            q.setPen(Qt::white);
                            q.drawGlyphRun(origine, un);
                        }
-                       TxCouche c = Couche(seul, autour.topLeft());
+                       TxCoucheEncre c = Couche(seul, autour.topLeft());
                        if (!c.Place.isEmpty())
                            couches.push_back(std::move(c));
                    }
@@ -1248,8 +1181,7 @@ void TxRail::paintEvent(QPaintEvent* e)
             Tables.clear();
         }
     } finEncre{FSupportEncre, FTables};
-    if (support->format() == QImage::Format_RGB32 && t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx())
-        && t.dy() == std::floor(t.dy()))
+    if (support->format() == QImage::Format_RGB32 && ImageSansEchelle(p))
         FSupportEncre = support;
     const TxCleRepos cle = CleRepos(*support, ratio);
     // The rows of the picture to draw again: none when it shows this state,

@@ -31,13 +31,6 @@ namespace zov {
 
 enum TxGenreItem { giRubrique, giEntree, giSeparateur };
 
-// TracerArrondi's one-pixel opaque outline, the same pixels: a line on pixel
-// centres paints its inner pixels in the pen's colour whatever lies under
-// them, so only its end pixels and the corners are stroked, the rest filled.
-// Stroked whole when the painter is not a whole-pixel translation of its
-// picture.
-void TracerArrondiNet(QPainter& p, const QRect& r, int rayon, TColor c);
-
 struct TxItemRail {
     TxNoeudNav* Noeud = nullptr; // not owned
     TxGenreItem Genre = giEntree;
@@ -247,7 +240,6 @@ private:
                               k.Zone.height(), k.Police, k.Dpi);
         }
     };
-    using TxCouche = TxCoucheEncre;
     struct TxEncre {
         QRect Boite; // all the ink, in the rail
         // Each covered pixel in drawing order: its row in Boite << 20, its
@@ -258,7 +250,7 @@ private:
     using TxDessinEncre = std::function<void(QPainter&, TColor)>;
     // The glyphs of the element one by one, from its mask drawn in white
     // (coin: the mask's top left in the rail); none when it cannot tell.
-    using TxDecoupe = std::function<std::vector<TxCouche>(const QImage& masque, const QPoint& coin)>;
+    using TxDecoupe = std::function<std::vector<TxCoucheEncre>(const QImage& masque, const QPoint& coin)>;
     // Draws with dessin (which draws the element in the colour given) or
     // from its kept ink; the ink is taken only while FSaisieEncre. Without
     // decoupe the element is one glyph.
