@@ -29,13 +29,16 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
     // The best time of the rounds "nom/1" to "nom/tours" of as many
-    // iterations each, 0 when none ran.
+    // iterations each, timed by the library or by the rounds themselves
+    // (UseManualTime), 0 when none ran.
     double Meilleur(const std::string& nom, int tours, int iterations = 1)
     {
         double m = 0;
         const std::string fin = "/iterations:" + std::to_string(iterations);
         for (int tour = 1; tour <= tours; ++tour) {
-            const double t = Temps[nom + "/" + std::to_string(tour) + fin];
+            const std::string n = nom + "/" + std::to_string(tour) + fin;
+            const auto i = Temps.find(n);
+            const double t = i != Temps.end() ? i->second : Temps[n + "/manual_time"];
             if (t > 0 && (m == 0 || t < m))
                 m = t;
         }

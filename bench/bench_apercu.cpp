@@ -1,6 +1,8 @@
 // The preview window: opening the preview of a 20-page invoice until its run
 // ends and page 1 is painted, against the same context rendered alone; and
 // turning a page, against painting that page into a picture of the same size.
+// Each span ends with what it measures: closing the window and freeing the
+// document come after, outside both.
 #include "report/preview/Peintre.h"
 #include "tests/report/templates/EssaiImpression.h"
 #include "ui/foundation/Controles.h"
@@ -16,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <malloc.h>
 #include <string>
@@ -28,10 +31,17 @@ report::TxSourceMemoire* Source = nullptr;
 report::TxContexteEdition* Contexte = nullptr;
 int32_t NbPages = 0;
 
+double SecondesDepuis(std::chrono::steady_clock::time_point debut)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+}
+
 void Rendu(benchmark::State& s)
 {
     for (auto _ : s) {
+        const auto debut = std::chrono::steady_clock::now();
         const auto d = report::RendreDocument(*Contexte, report::rdApercu);
+        s.SetIterationTime(SecondesDepuis(debut));
         if (d->NbPages() != NbPages)
             s.SkipWithError("pages manquantes");
         benchmark::DoNotOptimize(d.get());
@@ -41,10 +51,12 @@ void Rendu(benchmark::State& s)
 void Ouverture(benchmark::State& s)
 {
     for (auto _ : s) {
+        const auto debut = std::chrono::steady_clock::now();
         TFApercu* f = TFApercu::Montrer(*Contexte);
         // until the window shows on screen with its first page painted
         for (int i = 0; f && !f->Vue()->PagePeinte() && i < 100; ++i)
             QCoreApplication::processEvents();
+        s.SetIterationTime(SecondesDepuis(debut));
         if (!f || f->Vue()->NbPages() != NbPages || !f->Vue()->PagePeinte())
             s.SkipWithError("aperçu incomplet");
         delete f;
@@ -112,9 +124,11 @@ int main(int argc, char** argv)
     for (int tour = 1; tour <= Tours; ++tour) {
         benchmark::RegisterBenchmark(("apercu/rendu/" + std::to_string(tour)).c_str(), Rendu)
             ->Iterations(Iterations)
+            ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("apercu/ouverture/" + std::to_string(tour)).c_str(), Ouverture)
             ->Iterations(Iterations)
+            ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     }
     benchmark::RegisterBenchmark("apercu/page", Page)->Unit(benchmark::kMillisecond);
