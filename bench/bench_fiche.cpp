@@ -180,17 +180,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     mesure::Releve releve;
     benchmark::RunSpecifiedBenchmarks(&releve);
-    auto meilleur = [&](const std::string& nom, int iterations) {
-        double m = 0;
-        for (int tour = 1; tour <= Tours; ++tour) {
-            const double t = releve.Temps[nom + "/" + std::to_string(tour) + "/iterations:" + std::to_string(iterations)];
-            if (t > 0 && (m == 0 || t < m))
-                m = t;
-        }
-        return m;
-    };
-    const double ouvrir = meilleur("fiche/ouvrir", 20), brutes = meilleur("fiche/lectures_brutes", 20);
-    const double detection = meilleur("fiche/detection", 1), cle = meilleur("fiche/select_cle", 1);
+    const double ouvrir = releve.Meilleur("fiche/ouvrir", Tours, 20),
+                 brutes = releve.Meilleur("fiche/lectures_brutes", Tours, 20);
+    const double detection = releve.Meilleur("fiche/detection", Tours, 1),
+                 cle = releve.Meilleur("fiche/select_cle", Tours, 1);
     if (brutes > 0)
         std::printf("Ouvrir une fiche client à 12 zones supplémentaires (lecture, verrou, repère du journal, zones) / "
                     "mêmes lectures et verrou bruts : "
