@@ -762,12 +762,9 @@ TxRail::TxEncre TxRail::Saisir(QPainter& p, QImage& support, const QPoint& decal
     // The layers, blended in white on transparent pixels, give the mask
     // again, all of its ink lies in their box, and none on its edge inside
     // the rail (it could go on beyond).
-    std::array<uint32_t, 256> blanc;
-    for (uint32_t a = 0; a < 256; ++a)
-        blanc[a] = MulOctets(0xFFFFFFFFu, a);
     QImage refait(encre.Boite.size(), masque.format());
     refait.fill(0);
-    Fondre(reinterpret_cast<uint32_t*>(refait.bits()), refait.bytesPerLine() / 4, encre.Encre, blanc);
+    Fondre(reinterpret_cast<uint32_t*>(refait.bits()), refait.bytesPerLine() / 4, encre.Encre, Table(Rgb(0xFF, 0xFF, 0xFF)));
     const QRect dedans = boite.adjusted(boite.left() > 0 ? 1 : 0, boite.top() > 0 ? 1 : 0, Droite(boite) < width() ? -1 : 0,
                                         Bas(boite) < height() ? -1 : 0);
     const QRect encree = Couche(masque, boite.topLeft()).Place;
