@@ -269,8 +269,6 @@ TFApercu* TFApercu::Montrer(const report::TxContexteEdition& contexte, const TxA
     f->FContexte = contexte;
     xRappelsParDefaut(f->FContexte);
     f->FTitre = Rogner(appel.Titre);
-    f->Construire();
-    f->show();
     QPointer<TFApercu> garde(f);
     f->Executer();
     return garde.data();
@@ -290,15 +288,25 @@ TFApercu* TFApercu::MontrerGroupe(const report::TxDemandeApercuGroupe& demande, 
             d.Contexte.RappelFormulaire = f->FContexte.RappelFormulaire;
     }
     f->FTitre = Rogner(appel.Titre);
-    f->Construire();
-    f->show();
     QPointer<TFApercu> garde(f);
     f->Executer();
     return garde.data();
 }
 
+// Built and shown once something can see it: a short run shows its window
+// once, with its pages, unless a question or a message of the script shows
+// it first; a long one at its first pause for the window's events.
+void TFApercu::Paraitre()
+{
+    Construire();
+    if (!isVisible())
+        show();
+}
+
 void TFApercu::Construire()
 {
+    if (FBarre)
+        return;
     // The window takes its screen before its widgets are built: each font
     // of theirs then reads that screen's resolution instead of looking for
     // the screen under a window not yet placed.
@@ -489,6 +497,7 @@ void TFApercu::ConstruireJournal()
 {
     if (FJournal)
         return;
+    Construire();
     // The view moves into a splitter shared with the journal, in its
     // place. Its share is what a splitter gives a child it never resized:
     // its size hint times its stretch, as if it had been there from the start.
@@ -525,6 +534,7 @@ void TFApercu::ConstruirePanneau()
 {
     if (FPanneau)
         return;
+    Construire();
     const int ppp = PixelsParPouce(this);
     const auto E = [ppp](int v) { return Echelle(v, ppp); };
     FPanneau = new QWidget(this);
@@ -709,7 +719,7 @@ void TFApercu::Executer()
     FArretDemande = false;
     FErreur.clear();
     // the view lets go of the old document before it goes
-    if (FVue->Document())
+    if (FVue && FVue->Document())
         FVue->Detacher();
     FDocument.reset();
     FPlaces.clear();
@@ -719,14 +729,16 @@ void TFApercu::Executer()
         FJournal->clear();
     FJournalRempli = true;
     QPointer<TFApercu> garde(this);
-    // The run's status and buttons are set once something can see them:
-    // the window's events, a question or a message of the script, the
-    // tests' hook. A short run shows its window once, with its pages.
+    // The window, the run's status and its buttons are shown once something
+    // can see them: the window's events, a question or a message of the
+    // script, the tests' hook. A short run shows its window once, with its
+    // pages: built, laid out and painted after the run, in one go.
     auto montre = std::make_shared<bool>(false);
     const auto montrerEnCours = [this, garde, montre] {
         if (*montre || !garde)
             return;
         *montre = true;
+        Paraitre();
         PoserStatut(Traduire(QStringLiteral("Mise en page…")));
         MajActions();
     };
@@ -813,6 +825,7 @@ void TFApercu::Executer()
 
 void TFApercu::Afficher()
 {
+    Paraitre();
     FVue->FDossierImages = DossierImages();
     FVue->DefinirDocument(FDocument.get(), 1);
     if ((FDocument && FDocument->Interrompu) || !FErreur.isEmpty()) {

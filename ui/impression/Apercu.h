@@ -52,7 +52,8 @@ private:
 class TFApercu : public QWidget {
 public:
     // Opens the window over the owner (none: the active or main window) and
-    // runs the context's template. The window frees itself when closed.
+    // runs the context's template; a short run shows the window with its
+    // pages. The window frees itself when closed.
     static TFApercu* Montrer(const report::TxContexteEdition& contexte, const TxAppelApercu& appel = {});
     static TFApercu* MontrerGroupe(const report::TxDemandeApercuGroupe& demande, const TxAppelApercu& appel = {});
     ~TFApercu() override;
@@ -93,6 +94,7 @@ protected:
 
 private:
     explicit TFApercu(QWidget* proprietaire);
+    void Paraitre();
     void Construire();
     void Executer();
     void Afficher();
