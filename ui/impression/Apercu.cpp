@@ -73,8 +73,8 @@ int LargeurBouton(const TZov_Bouton* b, int ppp)
 }
 
 // The bar's buttons at rest (neither hovered nor pressed, focused or not)
-// look the same in every preview: the first one takes the focus when each
-// window opens. Each look, once painted whole into the
+// look the same in every preview: the first one holds the focus while a
+// long run shows the window. Each look, once painted whole into the
 // window's image, is kept from there and copied the next times, in the
 // format of that image (blending differs from one format to another).
 struct TxAspectBouton {
