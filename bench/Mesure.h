@@ -1,6 +1,7 @@
 #pragma once
 // What every measuring program shares: the times of its runs by name, and a
 // copy of the model database to work on.
+#include "bench/Chemins.h"
 #include "core/Connexion.h"
 #include "platform/fb/Firebird.h"
 
@@ -65,8 +66,8 @@ public:
 inline QString CopierModele(const QTemporaryDir& dossier)
 {
     const QString chemin = dossier.path() + QStringLiteral("/BENCH.FDB");
-    if (!QFile::copy(QStringLiteral(ZOV_MODELE_BENCH), chemin)) {
-        std::fprintf(stderr, "Base modèle introuvable : %s (construisez la cible modele)\n", ZOV_MODELE_BENCH);
+    if (!QFile::copy(zov::mesure::ModeleBench(), chemin)) {
+        std::fprintf(stderr, "Base modèle introuvable : %s (construisez la cible modele)\n", qPrintable(zov::mesure::ModeleBench()));
         return {};
     }
     QFile::setPermissions(chemin, QFile::ReadOwner | QFile::WriteOwner);

@@ -111,7 +111,7 @@ int main(int argc, char** argv)
     report::TxSourceMemoire source;
     test::RemplirFacture(source, 800);
     report::TxContexteEdition c = report::ContexteEdition(
-        source.Source(), nullptr, QStringLiteral(ZOV_RACINE_SOURCES "/tests/report/fixtures/facture-complete.modele"),
+        source.Source(), nullptr, (zov::mesure::RacineSources() + QStringLiteral("/tests/report/fixtures/facture-complete.modele")),
         {}, QStringLiteral("FACTURE"));
     Source = &source;
     Contexte = &c;

@@ -92,7 +92,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir autorite, dossier;
     if (QProcess::execute(QStringLiteral("/usr/bin/python3"),
-                          {QStringLiteral(ZOV_SOURCES "/tests/support/pair_smtp.py"), QStringLiteral("--creer-autorite"),
+                          {(zov::mesure::RacineSources() + QStringLiteral("/tests/support/pair_smtp.py")), QStringLiteral("--creer-autorite"),
                            autorite.path()})
         != 0) {
         std::printf("Autorité d'essai impossible à créer\n");

@@ -26,7 +26,7 @@ using namespace zov::report;
 
 QString Script()
 {
-    QFile f(QStringLiteral(ZOV_RACINE_SOURCES "/tests/report/fixtures/complet.script"));
+    QFile f((zov::mesure::RacineSources() + QStringLiteral("/tests/report/fixtures/complet.script")));
     if (!f.open(QIODevice::ReadOnly))
         return {};
     const QStringList fixture = QString::fromUtf8(f.readAll()).split(u'\n');

@@ -123,7 +123,7 @@ int main(int argc, char** argv)
         if (!zov::mesure::OuvrirCopieModele(dossier))
             return 1;
         Equiper();
-        zov::TxJeuExemple::DefinirDossierJeux(QStringLiteral(ZOV_EXEMPLES_BENCH));
+        zov::TxJeuExemple::DefinirDossierJeux((zov::mesure::RacineSources() + QStringLiteral("/exemples")));
         QElapsedTimer t;
         t.start();
         try {

@@ -26,7 +26,7 @@ namespace {
 
 using namespace zov::report;
 
-const QString Fixture = QStringLiteral(ZOV_RACINE_SOURCES "/tests/report/fixtures/facture-complete.modele");
+const QString Fixture = (zov::mesure::RacineSources() + QStringLiteral("/tests/report/fixtures/facture-complete.modele"));
 
 std::shared_ptr<TxSourceMemoire> Donnees(int lignes)
 {

@@ -154,7 +154,7 @@ int main(int argc, char** argv)
     const QString modeles = dossier.filePath(QStringLiteral("Editions"));
     QDir().mkpath(modeles);
     zov::TxConnexion::EcrireReglage(QStringLiteral("Editions"), QStringLiteral("Modeles"), modeles);
-    zov::report::InstallerModelesUsine(modeles, QStringLiteral(ZOV_RACINE_SOURCES "/editions"));
+    zov::report::InstallerModelesUsine(modeles, (zov::mesure::RacineSources() + QStringLiteral("/editions")));
     Piece = zov::mesure::PreparerFacture(NbLignes);
     benchmark::RegisterBenchmark("passerelle/chargement", Chargement)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("passerelle/pdf", Pdf)->Unit(benchmark::kMillisecond);

@@ -58,7 +58,7 @@ int main(int argc, char** argv)
     QTemporaryDir autorite;
     // The throw-away authority of the test peers, made by the same script.
     if (QProcess::execute(QStringLiteral("/usr/bin/python3"),
-                          {QStringLiteral(ZOV_SOURCES "/tests/support/pair_smtp.py"), QStringLiteral("--creer-autorite"),
+                          {(zov::mesure::RacineSources() + QStringLiteral("/tests/support/pair_smtp.py")), QStringLiteral("--creer-autorite"),
                            autorite.path()})
         != 0) {
         std::printf("Autorité d'essai impossible à créer\n");

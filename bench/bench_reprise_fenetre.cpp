@@ -118,8 +118,8 @@ int main(int argc, char** argv)
     // The new dossier, with what the steps ask of it, named by the settings.
     QDir().mkpath(dossier.path() + QStringLiteral("/cible"));
     const QString base = dossier.path() + QStringLiteral("/cible/BENCH.FDB");
-    if (!QFile::copy(QStringLiteral(ZOV_MODELE_BENCH), base)) {
-        std::fprintf(stderr, "Base modèle introuvable : %s (construisez la cible modele)\n", ZOV_MODELE_BENCH);
+    if (!QFile::copy(zov::mesure::ModeleBench(), base)) {
+        std::fprintf(stderr, "Base modèle introuvable : %s (construisez la cible modele)\n", qPrintable(zov::mesure::ModeleBench()));
         return 1;
     }
     QFile::setPermissions(base, QFile::ReadOwner | QFile::WriteOwner);

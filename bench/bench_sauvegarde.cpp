@@ -117,7 +117,7 @@ void Construire(benchmark::State& s)
 {
     for (auto _ : s) {
         const QString chemin = gRacine + QStringLiteral("modele%1.fdb").arg(++gNumero);
-        if (!Lancer(QStringLiteral(ZOV_CONSTRUIRE_MODELE), {QStringLiteral(ZOV_SOURCES "/db"), chemin})) {
+        if (!Lancer(zov::mesure::ConstruireModele(), {(zov::mesure::RacineSources() + QStringLiteral("/db")), chemin})) {
             s.SkipWithError("zov-construire-modele");
             return;
         }
@@ -135,11 +135,11 @@ int main(int argc, char** argv)
     QTemporaryDir public_, perso, racine;
     qputenv("PUBLIC", QFile::encodeName(public_.path()));
     qputenv("APPDATA", QFile::encodeName(perso.path()));
-    TxConnexion::DefinirDossierProgramme(QStringLiteral(ZOV_SOURCES));
+    TxConnexion::DefinirDossierProgramme(zov::mesure::RacineSources());
     gRacine = racine.path() + u'/';
     QDir().mkpath(gRacine + QStringLiteral("RIVURA"));
     gBase = gRacine + QStringLiteral("RIVURA/RIVURA.FDB");
-    if (!QFile::copy(QStringLiteral(ZOV_MODELE_BENCH), gBase))
+    if (!QFile::copy(zov::mesure::ModeleBench(), gBase))
         return 1;
     QFile::setPermissions(gBase, QFile::ReadOwner | QFile::WriteOwner);
     TxConnexion::EcrireMarqueur(gRacine + QStringLiteral("RIVURA"), QStringLiteral("Rivura"), QStringLiteral("RIVURA.FDB"), -1);

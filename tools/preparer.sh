@@ -8,7 +8,7 @@ racine=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")/.." && pwd)
 construction=${ZOV_BUILD:-$racine/build}
 
 paquets=(
-    build-essential cmake ninja-build ccache pkg-config git procps iproute2
+    build-essential cmake ninja-build ccache mold pkg-config git procps iproute2
     qt6-base-dev qt6-svg-dev
     firebird3.0-server firebird-dev firebird3.0-utils
     libssl-dev openssl libcurl4-openssl-dev zlib1g-dev libzip-dev libjpeg62-turbo-dev

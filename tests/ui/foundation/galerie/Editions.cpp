@@ -30,7 +30,7 @@ QStringList EcrireEditions(const QString& dossier)
         TxSourceMemoire source;
         RemplirFacture(source, 48);
         const TxContexteEdition c = ContexteEdition(
-            source.Source(), nullptr, QStringLiteral(ZOV_RACINE_SOURCES "/tests/report/fixtures/facture-complete.modele"),
+            source.Source(), nullptr, RacineSourcesGalerie() + QStringLiteral("/tests/report/fixtures/facture-complete.modele"),
             {}, QStringLiteral("FACTURE"));
         QTemporaryDir tmp;
         const QString pdf = tmp.filePath(QStringLiteral("facture.pdf"));

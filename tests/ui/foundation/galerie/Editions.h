@@ -6,6 +6,10 @@
 
 namespace zov::test {
 
+// The root of the sources (the fixtures' templates); compiled in galerie.cpp
+// alone, so that the sheets' units do not change from one clone to another.
+QString RacineSourcesGalerie();
+
 QStringList EditionsAttendues();
 // The files written; a run that fails says why on the error output.
 QStringList EcrireEditions(const QString& dossier);

@@ -7,6 +7,7 @@
 // (ZOV_MODELE, else Modele.FDB beside the program), 4 an error while drawing.
 #include "platform/fb/Firebird.h"
 #include "platform/rtl/Exception.h"
+#include "tests/support/Isolement.h"
 #include "tests/ui/foundation/galerie/Editions.h"
 #include "tests/ui/foundation/support/Galerie.h"
 #include "ui/foundation/Controles.h"
@@ -76,9 +77,14 @@ int Galerie(int argc, char** argv, bool vivant, zov::TxApplication& app)
 
 } // namespace
 
+QString zov::test::RacineSourcesGalerie() { return QString::fromUtf8(ZOV_RACINE_SOURCES); }
+
 int main(int argc, char** argv)
 {
     const bool vivant = argc > 2 && std::strcmp(argv[1], "--vivant") == 0;
+    // Run by the tests, it never reads the settings of the machine's user.
+    if (!vivant)
+        zov::test::IsolerDossiers();
     if (!vivant && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     zov::DesactiverMiseAEchelleQt();

@@ -1,6 +1,7 @@
 // The runner of the user-interface tests: one TxApplication for the whole
 // run, on the offscreen platform, Qt's scaling off as in the program.
 #include "platform/fb/Firebird.h"
+#include "tests/support/Isolement.h"
 #include "tests/support/Sortie.h"
 #include "ui/foundation/Controles.h"
 
@@ -8,6 +9,7 @@
 
 int main(int argc, char** argv)
 {
+    zov::test::IsolerDossiers();
     // CTest sets it; the test discovery at build time runs without it.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -22,5 +24,6 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     const int r = RUN_ALL_TESTS();
     zov::fb::Arreter();
+    zov::test::LibererDossiers();
     return zov::test::CodeDeSortie(r);
 }

@@ -3,6 +3,7 @@
 // window of a Form.
 #include "report/sources/SourceMemoire.h"
 #include "tests/report/templates/EssaiImpression.h"
+#include "tests/ui/foundation/galerie/Editions.h"
 #include "tests/ui/foundation/support/Galerie.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/impression/Apercu.h"
@@ -31,7 +32,7 @@ std::function<void()> PlancheApercu(TxVue* vue, bool)
     RemplirFacture(donnees->Source, 40);
     report::TxContexteEdition c = report::ContexteEdition(
         donnees->Source.Source(), nullptr,
-        QStringLiteral(ZOV_RACINE_SOURCES "/tests/report/fixtures/facture-complete.modele"), {},
+        test::RacineSourcesGalerie() + QStringLiteral("/tests/report/fixtures/facture-complete.modele"), {},
         QStringLiteral("FACTURE"));
     c.LibelleTypeEdition = QStringLiteral("Facture");
     TFApercu* f = TFApercu::Montrer(c, {QStringLiteral("Facture F2024-0042"), vue});

@@ -1,0 +1,54 @@
+#pragma once
+// Every test process works in a folder of its own: the settings, data, cache
+// and runtime folders of the user (and the common folder of the program) point
+// into it before anything reads them, so that a program that has run on this
+// machine, or the user's own API key, never changes what a test sees.
+#include <QByteArray>
+#include <QDir>
+#include <QString>
+
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zov::test {
+
+// The temporary root of this process (empty before IsolerDossiers).
+inline QString& RacineIsolee()
+{
+    static QString racine;
+    return racine;
+}
+
+// Called first thing in main, before Qt is started.
+inline void IsolerDossiers()
+{
+    const char* tmp = std::getenv("TMPDIR");
+    QByteArray modele = QByteArray(tmp && *tmp ? tmp : "/tmp") + "/zov-essai-XXXXXX";
+    if (!mkdtemp(modele.data()))
+        std::abort();
+    RacineIsolee() = QString::fromLocal8Bit(modele);
+    const auto poser = [&](const char* variable, const char* sous) {
+        const QByteArray chemin = modele + '/' + sous;
+        mkdir(chemin.constData(), 0700);
+        setenv(variable, chemin.constData(), 1);
+    };
+    poser("HOME", "maison");
+    poser("APPDATA", "maison/.config");
+    poser("XDG_CONFIG_HOME", "maison/.config");
+    poser("XDG_DATA_HOME", "maison/.local");
+    poser("XDG_CACHE_HOME", "maison/.cache");
+    poser("XDG_STATE_HOME", "maison/.state");
+    poser("XDG_RUNTIME_DIR", "execution");
+    poser("PUBLIC", "commun");
+    unsetenv("ANTHROPIC_API_KEY");
+}
+
+// Removes the root at the end of the run.
+inline void LibererDossiers()
+{
+    if (!RacineIsolee().isEmpty())
+        QDir(RacineIsolee()).removeRecursively();
+}
+
+} // namespace zov::test
