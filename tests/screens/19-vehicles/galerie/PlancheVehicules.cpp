@@ -126,6 +126,8 @@ int32_t Ouvrir(TxVue* vue)
     TxVehicule v = TxVehicules::Lire(id);
     v.IdClient = lefevre;
     TxVehicules::Enregistrer(v);
+    // Dated by the save; the same day on every run.
+    Connexion().DansTransaction([] { Connexion().Executer(QStringLiteral("UPDATE VEHICULES_HISTORIQUE SET JUSQU_AU = '2026-02-20'")); });
     TxReferences::Vider();
     return id;
 }
