@@ -1,9 +1,10 @@
 // The vehicle list over 100,000 vehicles, offscreen: the screen built,
 // activated and its first page painted, against the first page's SELECT
-// alone (the list's query over V_VEHICULES, active rows by plate, 200 rows
-// read field by field).
+// alone (the list's query over V_VEHICULES on a bare source, active rows
+// by plate: its first read and page).
 #include "core/Connexion.h"
 #include "data/lists/LectureFond.h"
+#include "data/lists/Source.h"
 #include "data/vehicles/Vehicules.h"
 #include "screens/19-vehicles/ListeVehicules.h"
 #include "ui/foundation/Theme.h"
@@ -64,15 +65,15 @@ void SelectSeul(benchmark::State& etat)
 {
     const QString sql = TxVehicules::SqlListe(QStringLiteral("SELECT * FROM V_VEHICULES"));
     for (auto _ : etat) {
-        auto q = Connexion().Requete(QStringLiteral("SELECT * FROM (") + sql
-                                     + QStringLiteral(") L WHERE L.ACTIF ORDER BY L.IMMATRICULATION FETCH FIRST 200 ROWS ONLY"));
-        int n = 0;
-        for (q->Ouvrir(); !q->Eof(); q->Suivant()) {
-            for (int c = 0; c < q->NbChamps(); ++c)
-                benchmark::DoNotOptimize(q->Champ(c).Valeur());
-            ++n;
-        }
-        benchmark::DoNotOptimize(n);
+        // The list's own query, filter and sort on a bare source: its first read and page.
+        TxSourceListe s(sql, QStringLiteral("ID_VEHICULE"));
+        for (const char* c : {"IMMATRICULATION", "MARQUE", "MODELE", "CLIENT", "DATE_MEC", "ENERGIE"})
+            s.AjouterColonne(QString::fromLatin1(c), QString::fromLatin1(c), tcTexte, 120);
+        s.AjouterColonne(QStringLiteral("KILOMETRAGE"), QStringLiteral("KILOMETRAGE"), tcEntier, 100);
+        s.AjouterColonne(QStringLiteral("ACTIF"), QStringLiteral("ACTIF"), tcBooleen, 70)->Filtre = QStringLiteral("Oui");
+        s.DefinirTri({{QStringLiteral("IMMATRICULATION"), stCroissant}});
+        s.Recharger(1000);
+        benchmark::DoNotOptimize(s.Valeur(TaillePageListe - 1, 1));
     }
 }
 

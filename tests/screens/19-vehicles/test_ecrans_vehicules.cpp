@@ -4,6 +4,7 @@
 // the secondary action, the list and the fields the form keeps untouched.
 #include "core/Connexion.h"
 #include "core/Session.h"
+#include "data/lists/Dispositions.h"
 #include "data/lists/LectureFond.h"
 #include "data/lists/Source.h"
 #include "data/reference/ListesChoix.h"
@@ -13,6 +14,7 @@
 #include "screens/19-vehicles/MarquesModeles.h"
 #include "screens/19-vehicles/Plaque.h"
 #include "tests/support/Attente.h"
+#include "tests/data/vehicles/VehiculesDeTest.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "ui/editor/PiecesEnAttente.h"
@@ -87,21 +89,6 @@ protected:
         TxReferences::Vider();
         TestBaseEmbarquee::TearDown();
     }
-    static int32_t Client(const QString& code, const QString& nom)
-    {
-        int32_t id = 0;
-        Connexion().DansTransaction([&] {
-            auto q = Connexion().Requete(
-                QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES (?, 'CLIENT') RETURNING ID_TIERS"));
-            q->LierPositions({code});
-            q->Executer();
-            id = q->Champ(0).Entier();
-            Connexion().Executer(
-                QStringLiteral("INSERT INTO TIERS_ADRESSES (ID_TIERS, NOM, FACTURATION_PRINCIPALE) VALUES (?, ?, TRUE)"),
-                {id, nom});
-        });
-        return id;
-    }
     static int32_t Vehicule(const QString& immat, int32_t client = 0, int32_t marque = 0, int32_t modele = 0)
     {
         TxVehicule v = TxVehicules::Nouveau();
@@ -150,10 +137,6 @@ protected:
         v->Activer();
         QCoreApplication::processEvents();
         return v;
-    }
-    static int Nb(const QString& sql, const QVariantList& params = {})
-    {
-        return Connexion().ScalaireEntier(sql, params, -1);
     }
 };
 
@@ -230,7 +213,7 @@ TEST_F(EcransVehicules, ImmatriculationNormaliseeEtUnique)
         EXPECT_TRUE(g->ChImmat()->EnErreur());
         EXPECT_TRUE(g->ChImmat()->Edit()->hasFocus() || QApplication::focusWidget() == nullptr);
         EXPECT_TRUE(g->Modifiee());
-        EXPECT_EQ(Nb(QStringLiteral("SELECT COUNT(*) FROM VEHICULES")), 1);
+        EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM VEHICULES")), 1);
     }
     // A VIN alone identifies it.
     TxVueFicheVehicule* h = FicheVehicule();
@@ -323,7 +306,7 @@ TEST_F(EcransVehicules, PlaquesEtTitulairesPrecedents)
     EXPECT_TRUE(f->Modifiee());
     EXPECT_EQ(f->TabHistorique()->NbLignes(), 0);
     ASSERT_TRUE(f->Enregistrer());
-    EXPECT_EQ(Nb(QStringLiteral("SELECT COUNT(*) FROM VEHICULES_HISTORIQUE WHERE ID_VEHICULE = ?"), {id}), 0);
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM VEHICULES_HISTORIQUE WHERE ID_VEHICULE = ?"), {id}), 0);
 }
 
 TEST_F(EcransVehicules, MarquesEtModelesDeLaFiche)
@@ -494,6 +477,10 @@ TEST_F(EcransVehicules, ListeDesVehicules)
     EXPECT_EQ(clients.value(QStringLiteral("CL-001-NT")), QStringLiteral("Martin Paul"));
     EXPECT_FALSE(clients.contains(QStringLiteral("IN-001-AC")));
     ASSERT_TRUE(v->MenuActif());
+    QStringList vues;
+    for (const TxEntreeDisposition& e : TxDispositions::Lister(QStringLiteral("VEHICULES.FICHIER")))
+        vues << e.Nom;
+    EXPECT_TRUE(vues.contains(QStringLiteral("Actifs")) && vues.contains(QStringLiteral("Inactifs"))) << vues.join(u',').toStdString();
 
     // The filter removed: the inactive vehicle, its row muted.
     v->Source()->Colonne(QStringLiteral("ACTIF"))->Filtre.clear();
@@ -512,7 +499,7 @@ TEST_F(EcransVehicules, ListeDesVehicules)
     FBoites.clear();
     v->SupprimerLigne();
     QCoreApplication::processEvents();
-    EXPECT_EQ(Nb(QStringLiteral("SELECT COUNT(*) FROM VEHICULES WHERE ID_VEHICULE = ?"), {porte}), 1);
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM VEHICULES WHERE ID_VEHICULE = ?"), {porte}), 1);
     EXPECT_TRUE(FBoites.join(u'\n').contains(QStringLiteral(
         "Des documents portent ce véhicule : il ne se supprime pas. Décochez « Véhicule actif » pour cesser de le proposer.")))
         << FBoites.join(u'\n').toStdString();
@@ -559,6 +546,25 @@ TEST_F(EcransVehicules, ChampsDesAutresPagesGardes)
     EXPECT_EQ(apres.Cnit, QStringLiteral("M10ABC"));
     EXPECT_EQ(apres.MasseF2, 1650);
     EXPECT_DOUBLE_EQ(apres.PuissanceKw, 66.25);
+}
+
+// Saved elsewhere since it was opened: the error, the form open, modified and
+// holding its input; nothing of it written.
+TEST_F(EcransVehicules, ConflitDeVersion)
+{
+    const int32_t id = Vehicule(QStringLiteral("AB-123-CD"));
+    TxVueFicheVehicule* f = FicheVehicule(QString::number(id));
+    TxVehicule autre = TxVehicules::Lire(id);
+    autre.Note = QStringLiteral("Autre poste");
+    TxVehicules::Enregistrer(autre);
+    f->ChVersion()->SetTexte(QStringLiteral("GT Line"));
+    FBoites.clear();
+    EXPECT_FALSE(f->Enregistrer());
+    EXPECT_TRUE(f->Modifiee());
+    EXPECT_EQ(f->ChVersion()->Texte(), QStringLiteral("GT Line"));
+    EXPECT_TRUE(FBoites.join(u'\n').contains(QStringLiteral("modifié par un autre poste"))) << FBoites.join(u'\n').toStdString();
+    EXPECT_EQ(Connexion().ScalaireChaine(QStringLiteral("SELECT COALESCE(VERSION_MODELE, '') FROM VEHICULES WHERE ID_VEHICULE = ?"), {id}, {}),
+              QString());
 }
 
 TEST_F(EcransVehicules, EntiersDe32Bits)

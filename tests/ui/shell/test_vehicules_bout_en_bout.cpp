@@ -12,6 +12,7 @@
 #include "screens/19-vehicles/MarquesModeles.h"
 #include "screens/19-vehicles/Plaque.h"
 #include "tests/support/Attente.h"
+#include "tests/data/vehicles/VehiculesDeTest.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/ui/shell/FenetrePrincipaleEssai.h"
 #include "ui/foundation/Dialogues.h"
@@ -74,21 +75,6 @@ protected:
         EXPECT_TRUE(AttendreLecturesFond(20000));
         TxReferences::Vider();
         TestBaseEmbarquee::TearDown();
-    }
-    static int32_t Client(const QString& code, const QString& nom)
-    {
-        int32_t id = 0;
-        Connexion().DansTransaction([&] {
-            auto q = Connexion().Requete(
-                QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES (?, 'CLIENT') RETURNING ID_TIERS"));
-            q->LierPositions({code});
-            q->Executer();
-            id = q->Champ(0).Entier();
-            Connexion().Executer(
-                QStringLiteral("INSERT INTO TIERS_ADRESSES (ID_TIERS, NOM, FACTURATION_PRINCIPALE) VALUES (?, ?, TRUE)"),
-                {id, nom});
-        });
-        return id;
     }
     TxVue* OuvrirDuRail(const QString& cle)
     {
