@@ -307,6 +307,27 @@ TEST_F(EcransVehicules, PlaquesEtTitulairesPrecedents)
     EXPECT_EQ(f->TabHistorique()->NbLignes(), 0);
     ASSERT_TRUE(f->Enregistrer());
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM VEHICULES_HISTORIQUE WHERE ID_VEHICULE = ?"), {id}), 0);
+
+    // Read-only: the row cannot be removed.
+    f->LsClient()->Vider();
+    f->MarquerModifiee();
+    ASSERT_TRUE(f->Enregistrer());
+    ASSERT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM VEHICULES_HISTORIQUE WHERE ID_VEHICULE = ?"), {id}), 1);
+    Session().Fermer();
+    TxUtilisateur u;
+    u.Id = 2;
+    u.Code = QStringLiteral("LECTEUR");
+    Session().Ouvrir(u);
+    Session().DefinirDroits({{QStringLiteral("VEHICULES.FICHIER.FICHE"), TxDroits{dVoir}},
+                             {QStringLiteral("VEHICULES.FICHIER"), TxDroits{dVoir}}});
+    TxVueFicheVehicule* g = FicheVehicule(QString::number(id));
+    ASSERT_TRUE(g->Consultation());
+    ASSERT_EQ(g->Historique().size(), 1);
+    g->ChoisirLigneAvant(0);
+    EXPECT_FALSE(g->BtRetirerAvant()->isEnabled());
+    g->RetirerLigneAvant();
+    EXPECT_EQ(g->Historique().size(), 1);
+    EXPECT_FALSE(g->Modifiee());
 }
 
 TEST_F(EcransVehicules, MarquesEtModelesDeLaFiche)
