@@ -398,11 +398,15 @@ TEST_F(ListesPieces, Valider)
     EXPECT_EQ(TxPiecesVente::Charger(id).ValideeLe, le);
 }
 
-TEST_F(ListesPieces, DeuxPostesValidentLaMemeFacture)
+// Two workstations validate one invoice: the second is refused, the first date stays.
+class DeuxPostesValident : public EditeurParMode {};
+
+TEST_P(DeuxPostesValident, LaMemeFacture)
 {
-    const qint64 id = Numerote("FACCLI");
+    TxPieceVente p = PourClient("FACCLI");
+    p.Lignes = {Ligne("ART1", 1, "10", 1)};
+    const qint64 id = TxPiecesVente::EnregistrerValide(p);
     auto autre = AutrePoste();
-    // The other workstation validates between this one's read and its write.
     autre->DansTransaction([&] {
         autre->Executer(U("UPDATE PIECES_VENTE SET VALIDEE_LE = TIMESTAMP '2026-01-02 10:00:00' WHERE ID_PIECE = ?"), {id});
     });
@@ -415,6 +419,8 @@ TEST_F(ListesPieces, DeuxPostesValidentLaMemeFacture)
     EXPECT_EQ(TxPiecesVente::Charger(id).ValideeLe.VersDate(), QDate(2026, 1, 2));
     autre->Fermer();
 }
+
+ZOV_INSTANCIER_MODES(DeuxPostesValident);
 
 TEST_F(ListesPieces, ReglementEtFactureElectronique)
 {
