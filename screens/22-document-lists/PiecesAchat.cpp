@@ -107,13 +107,7 @@ void TxVuePiecesAchat::DefinirColonnes()
     AjouterColonne(QStringLiteral("DATE_ECHEANCE"), T("Échéance"), tcDate, 110, facture);
     AjouterColonne(QStringLiteral("NATURE"), T("Nature"), tcTexte, 100, facture);
     AjouterColonne(QStringLiteral("LIVRAISON_LIB"), T("Livraison"), tcTexte, 120, commande || Egal(vente, "DEVCLI"));
-    AjouterColonne(QStringLiteral("NB_LIGNES"), T("Lignes"), tcEntier, 70);
-    AjouterColonne(QStringLiteral("UTILISATEUR"), T("Utilisateur"), tcTexte, 140);
-    AjouterColonne(QStringLiteral("MODIFIE_LE"), T("Modifié le"), tcDateHeure, 140);
-    AjouterColonne(QStringLiteral("TYPE_PIECE"), T("Code type"), tcTexte, 90, false);
-    AjouterColonne(QStringLiteral("ETAT"), T("Code état"), tcTexte, 90, false);
-    AjouterColonne(QStringLiteral("SUIVI"), T("Code suivi"), tcTexte, 90, false);
-    AjouterColonne(QStringLiteral("SUIVI_LE"), T("Suivi le"), tcDateHeure, 140, false);
+    AjouterColonnesDeFin(true);
     AjouterZonesDesTypes(QStringLiteral("PIECE_ACHAT"));
 }
 

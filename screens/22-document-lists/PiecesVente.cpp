@@ -29,7 +29,8 @@ namespace zov {
 namespace {
 
 // A translated label as an SQL literal.
-QString L(const char* texte) { return LitteralSql(Traduire(QString::fromUtf8(texte))); }
+QString T(const char* texte) { return Traduire(QString::fromUtf8(texte)); }
+QString L(const char* texte) { return LitteralSql(T(texte)); }
 
 bool Egal(const QString& a, const char* b) { return a == QLatin1String(b); }
 
@@ -269,9 +270,20 @@ void TxVuePiecesVente::AjouterZonesDesTypes(const QString& emplacement)
         Source()->AjouterColonne(std::move(c));
 }
 
+void TxVuePiecesVente::AjouterColonnesDeFin(bool avecSuiviLe)
+{
+    AjouterColonne(QStringLiteral("NB_LIGNES"), T("Lignes"), tcEntier, 70);
+    AjouterColonne(QStringLiteral("UTILISATEUR"), T("Utilisateur"), tcTexte, 140);
+    AjouterColonne(QStringLiteral("MODIFIE_LE"), T("Modifié le"), tcDateHeure, 140);
+    AjouterColonne(QStringLiteral("TYPE_PIECE"), T("Code type"), tcTexte, 90, false);
+    AjouterColonne(QStringLiteral("ETAT"), T("Code état"), tcTexte, 90, false);
+    AjouterColonne(QStringLiteral("SUIVI"), T("Code suivi"), tcTexte, 90, false);
+    if (avecSuiviLe)
+        AjouterColonne(QStringLiteral("SUIVI_LE"), T("Suivi le"), tcDateHeure, 140, false);
+}
+
 void TxVuePiecesVente::DefinirColonnesCessions()
 {
-    auto T = [](const char* t) { return Traduire(QString::fromUtf8(t)); };
     AjouterColonne(QStringLiteral("NUMERO"), T("Numéro"), tcTexte, 120, true, true);
     AjouterColonne(QStringLiteral("DATE_PIECE"), T("Date"), tcDate, 100, true, true);
     AjouterColonne(QStringLiteral("IMMATRICULATION"), T("Immatriculation"), tcTexte, 130);
@@ -279,12 +291,7 @@ void TxVuePiecesVente::DefinirColonnesCessions()
     AjouterColonne(QStringLiteral("OBJET"), T("Objet"), tcTexte, 300);
     AjouterColonne(QStringLiteral("TOTAL_HT_NET"), T("Coût"), tcMontant, 110);
     AjouterColonne(QStringLiteral("ETAT_LIB"), T("État"), tcTexte, 130);
-    AjouterColonne(QStringLiteral("NB_LIGNES"), T("Lignes"), tcEntier, 70);
-    AjouterColonne(QStringLiteral("UTILISATEUR"), T("Utilisateur"), tcTexte, 140);
-    AjouterColonne(QStringLiteral("MODIFIE_LE"), T("Modifié le"), tcDateHeure, 140);
-    AjouterColonne(QStringLiteral("TYPE_PIECE"), T("Code type"), tcTexte, 90, false);
-    AjouterColonne(QStringLiteral("ETAT"), T("Code état"), tcTexte, 90, false);
-    AjouterColonne(QStringLiteral("SUIVI"), T("Code suivi"), tcTexte, 90, false);
+    AjouterColonnesDeFin(false);
     AjouterZonesDesTypes(QStringLiteral("PIECE_VENTE"));
 }
 
@@ -296,7 +303,6 @@ void TxVuePiecesVente::DefinirColonnes()
         DefinirColonnesCessions();
         return;
     }
-    auto T = [](const char* t) { return Traduire(QString::fromUtf8(t)); };
     const bool orcli = Egal(premier, "ORCLI");
     const bool facture = Egal(premier, "FACCLI"), avoir = Egal(premier, "AVOCLI");
     AjouterColonne(QStringLiteral("NUMERO"), T("Numéro"), tcTexte, 120, true, true);
@@ -339,13 +345,7 @@ void TxVuePiecesVente::DefinirColonnes()
     AjouterColonne(QStringLiteral("NATURE"), T("Nature"), tcTexte, 100, avoir);
     AjouterColonne(QStringLiteral("FACTURE_ELEC"), T("Facture électronique"), tcTexte, 150, facture || avoir);
     AjouterColonne(QStringLiteral("REFERENCE_CLIENT"), T("Réf. client"), tcTexte, 140);
-    AjouterColonne(QStringLiteral("NB_LIGNES"), T("Lignes"), tcEntier, 70);
-    AjouterColonne(QStringLiteral("UTILISATEUR"), T("Utilisateur"), tcTexte, 140);
-    AjouterColonne(QStringLiteral("MODIFIE_LE"), T("Modifié le"), tcDateHeure, 140);
-    AjouterColonne(QStringLiteral("TYPE_PIECE"), T("Code type"), tcTexte, 90, false);
-    AjouterColonne(QStringLiteral("ETAT"), T("Code état"), tcTexte, 90, false);
-    AjouterColonne(QStringLiteral("SUIVI"), T("Code suivi"), tcTexte, 90, false);
-    AjouterColonne(QStringLiteral("SUIVI_LE"), T("Suivi le"), tcDateHeure, 140, false);
+    AjouterColonnesDeFin(true);
     AjouterZonesDesTypes(QStringLiteral("PIECE_VENTE"));
 }
 
@@ -594,10 +594,6 @@ bool SupprimerPieceDeListe(const QString& cle, const QString& cleDroit)
 }
 
 // ----- Kinds ---------------------------------------------------------------------------------
-
-namespace {
-QString T(const char* t) { return Traduire(QString::fromUtf8(t)); }
-} // namespace
 
 TxVueCommandes::TxVueCommandes(QWidget* parent) : TxVuePiecesVente(parent)
 {

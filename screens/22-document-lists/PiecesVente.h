@@ -65,6 +65,8 @@ protected:
     bool AvecMenuImprimer() override;
     void ClicImprimer() override;
 
+    // Lines, user and change date, then the hidden codes.
+    void AjouterColonnesDeFin(bool avecSuiviLe);
     // The extra-field columns of the placement for the list's codes.
     void AjouterZonesDesTypes(const QString& emplacement);
     // The current row's id; false, after the information box, without a row.

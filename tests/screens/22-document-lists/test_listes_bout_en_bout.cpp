@@ -46,20 +46,12 @@ protected:
         LectureFondActive = false;
         ForcerZonesEcrans({QRect(0, 0, 1920, 1040)});
         ForcerZoneDeTravail(QRect(0, 0, 1920, 1040));
+        // The environment answers boxes its own way, and puts light views
+        // under the sales keys: the dossier's answers and the real lists.
+        const auto boites = SurMontrerModal;
         FEnv = std::make_unique<TxEnvironnementShell>();
-        // The environment put light views under the sales keys: the real ones.
+        SurMontrerModal = boites;
         InstallerEcransListesDocuments();
-        SurMontrerModal = [this](QDialog* d) {
-            QStringList textes;
-            for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
-                textes << e->Texte();
-            FMessages << textes.join(u'|');
-            const QString voulu = FReponses.isEmpty() ? U("OK") : FReponses.takeFirst();
-            for (TZov_Bouton* b : d->findChildren<TZov_Bouton*>())
-                if (b->Libelle() == voulu)
-                    return b->ModalResult();
-            return mrCancel;
-        };
         FShell = std::make_unique<TfrmShell>();
         FShell->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(FShell.get()));

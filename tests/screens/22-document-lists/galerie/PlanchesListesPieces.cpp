@@ -3,45 +3,20 @@
 // orders, internal transfers, quotes and supplier invoices.
 #include "core/Connexion.h"
 #include "core/Preferences.h"
-#include "core/Session.h"
-#include "data/lists/LectureFond.h"
-#include "data/reference/ListesChoix.h"
 #include "screens/22-document-lists/Devis.h"
 #include "screens/22-document-lists/PiecesAchat.h"
 #include "screens/22-document-lists/PiecesVente.h"
+#include "tests/ui/editor/galerie/DossierGalerie.h"
 #include "tests/ui/foundation/support/Galerie.h"
 #include "ui/foundation/Controles.h"
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
-
-#include <cstdio>
-#include <memory>
 
 namespace zov::test {
 
 namespace {
 
-class TxEtatListes : public QObject {
-public:
-    using QObject::QObject;
-    ~TxEtatListes() override
-    {
-        Session().Fermer();
-        if (Dossier)
-            Connexion().Fermer();
-        TxReferences::Vider();
-    }
-    std::unique_ptr<QTemporaryDir> Dossier;
-};
-
-void Sql(const QString& sql, const QVariantList& valeurs = {})
-{
-    Connexion().DansTransaction([&] { Connexion().Executer(sql, valeurs); });
-}
+using galerie_editeur::Sql;
 
 // One document row: kind, state, number, days before the gallery's day,
 // customer or supplier, name, town, subject, amounts.
@@ -81,42 +56,18 @@ void Vehicule(qint64 id, const char* immat, const char* marque, const char* mode
         {id, QString::fromLatin1(immat), QString::fromUtf8(marque), QString::fromUtf8(modele)});
 }
 
-// A scratch dossier with customers, a supplier and the documents of every
-// list; false without a model.
+// The editor's scratch dossier, one more customer and the documents of
+// every list; false without a model.
 bool Ouvrir(TxVue* vue)
 {
-    auto* etat = new TxEtatListes(vue);
-    QString modele = qEnvironmentVariable("ZOV_MODELE");
-    if (modele.isEmpty())
-        modele = QCoreApplication::applicationDirPath() + QStringLiteral("/Modele.FDB");
-    auto dossier = std::make_unique<QTemporaryDir>();
-    const QString chemin = dossier->path() + QStringLiteral("/LISTES.FDB");
-    if (Connexion().EstOuverte() || !QFileInfo::exists(modele) || !QFile::copy(modele, chemin)) {
-        std::fprintf(stderr, "Base modèle introuvable (%s) : listes de documents sans dossier\n", modele.toUtf8().constData());
+    galerie_editeur::TxEtatEditeur* etat = galerie_editeur::Dossier(vue);
+    if (!etat->Dossier)
         return false;
-    }
-    QFile::setPermissions(chemin, QFile::ReadOwner | QFile::WriteOwner);
-    TxParamsConnexion p;
-    p.Chemin = chemin;
-    Connexion().Ouvrir(p);
-    etat->Dossier = std::move(dossier);
-    LectureFondActive = false;
-    TxUtilisateur u;
-    u.Id = 1;
-    u.Code = QStringLiteral("patron");
-    u.Nom = QStringLiteral("Camille Martin");
-    u.EstAdmin = true;
-    Session().Ouvrir(u);
     // Every date shows, whatever the gallery's day.
     TxPreferences::Ecrire(QStringLiteral("AFFICHAGE.PERIODE_PIECES"), QStringLiteral("0"));
-    for (const char* code : {"MARTIN", "DURAND", "PIECAUTO"})
-        Sql(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES (?, ?)"),
-            {QString::fromLatin1(code), QString::fromLatin1(code[0] == 'P' ? "FOURNISSEUR" : "CLIENT")});
-    auto tiers = [](const char* code) {
-        return Connexion().ScalaireEntier(QStringLiteral("SELECT ID_TIERS FROM TIERS WHERE CODE = ?"),
-                                          {QString::fromLatin1(code)}, 0);
-    };
-    const int32_t martin = tiers("MARTIN"), durand = tiers("DURAND"), fournisseur = tiers("PIECAUTO");
+    Sql(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('DURAND', 'CLIENT')"));
+    const int32_t martin = etat->Client, fournisseur = etat->Fournisseur;
+    const int32_t durand = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_TIERS FROM TIERS WHERE CODE = 'DURAND'"), {}, 0);
     Sql(QStringLiteral("UPDATE OR INSERT INTO UTILISATEURS (ID_UTILISATEUR, CODE, NOM) VALUES (1, 'patron', 'Camille Martin') "
                        "MATCHING (ID_UTILISATEUR)"));
 
