@@ -36,10 +36,11 @@ qint64 Piece(const char* table, const char* type, const char* etat, const char* 
                                      {QString::fromLatin1(numero)}, 0);
 }
 
+// Due from the machine's day, which the payment state compares with.
 void Echeance(qint64 id, int jours, double montant, double regle)
 {
     Sql(QStringLiteral("INSERT INTO PIECES_VENTE_ECHEANCES (ID_PIECE, NUMERO, ID_TIERS, DATE_ECHEANCE, MONTANT, REGLE) "
-                       "SELECT ID_PIECE, 1, ID_TIERS, DATEADD(? DAY TO DATE '2026-03-14'), ?, ? FROM PIECES_VENTE WHERE "
+                       "SELECT ID_PIECE, 1, ID_TIERS, DATEADD(? DAY TO CURRENT_DATE), ?, ? FROM PIECES_VENTE WHERE "
                        "ID_PIECE = ?"),
         {jours, montant, regle, id});
 }
@@ -147,14 +148,19 @@ bool Ouvrir(TxVue* vue)
     return true;
 }
 
+// The list of that key in the sheet; the columns named are hidden so that
+// the labels of the sheet fit on it.
 template <class V>
-std::function<void()> Planche(TxVue* vue, const char* cle)
+std::function<void()> Planche(TxVue* vue, const char* cle, const QStringList& cachees = {})
 {
     if (!Ouvrir(vue))
         return {};
     auto* v = new V(vue);
     v->SetCle(QString::fromLatin1(cle));
     v->MajDroitsBarre();
+    for (const QString& c : cachees)
+        if (TxColonneListe* col = v->Source()->Colonne(c))
+            col->Visible = false;
     auto* d = new QVBoxLayout(vue);
     d->setContentsMargins(0, 0, 0, 0);
     d->addWidget(v);
@@ -162,8 +168,14 @@ std::function<void()> Planche(TxVue* vue, const char* cle)
 }
 
 const bool Inscrites =
-    InscrirePlanche(QStringLiteral("listes-factures"), QSize(1500, 430),
-                    [](TxVue* v, bool) { return Planche<TxVueFactures>(v, "VENTES.FACTURES"); })
+    InscrirePlanche(QStringLiteral("listes-factures"), QSize(1750, 430),
+                    [](TxVue* v, bool) {
+                        return Planche<TxVueFactures>(v, "VENTES.FACTURES",
+                                                      {QStringLiteral("IMMATRICULATION"), QStringLiteral("CODE_POSTAL"),
+                                                       QStringLiteral("ORIGINE"), QStringLiteral("TOTAL_HT_NET"),
+                                                       QStringLiteral("TOTAL_TVA"), QStringLiteral("ACOMPTES_FACTURES"),
+                                                       QStringLiteral("DATE_ECHEANCE"), QStringLiteral("NET_A_PAYER")});
+                    })
     && InscrirePlanche(QStringLiteral("listes-or"), QSize(1500, 300),
                        [](TxVue* v, bool) { return Planche<TxVueOrdresReparation>(v, "VENTES.OR"); })
     && InscrirePlanche(QStringLiteral("listes-cessions"), QSize(1200, 280),
