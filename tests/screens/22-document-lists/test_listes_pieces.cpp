@@ -398,6 +398,21 @@ TEST_F(ListesPieces, Valider)
     EXPECT_EQ(TxPiecesVente::Charger(id).ValideeLe, le);
 }
 
+TEST_F(ListesPieces, ValiderSansLeDroit)
+{
+    const qint64 id = Numerote("FACCLI");
+    SessionAvec(false, {{U("VENTES"), TxDroits{dVoir, dCreer, dModifier}}});
+    TxVuePiecesVente* v = Liste(U("VENTES.FACTURES"));
+    Choisir(v, id);
+    FReponses = {U("Oui")};
+    Cliquer(v, "VALIDER");
+    ASSERT_EQ(FMessages.size(), 1);
+    EXPECT_FALSE(FMessages[0].startsWith(U("Valider"))) << FMessages[0].toStdString();
+    EXPECT_TRUE(TxPiecesVente::Charger(id).ValideeLe.EstVide());
+    EXPECT_EQ(Valeur(v, id, "ETAT_LIB"), U("Provisoire"));
+    EXPECT_TRUE(FAnnonces.isEmpty());
+}
+
 // Two workstations validate one invoice: the second is refused, the first date stays.
 class DeuxPostesValident : public EditeurParMode {};
 
