@@ -540,6 +540,13 @@ TEST_F(ListesPieces, TransfertDepuisLesCommandes)
         ouvertes.push_back({vue, enreg, droit});
     };
     const qint64 commande = Numerote("CDECLI");
+    // A delivery-note list already open in a window of its own.
+    TxFenetreEssai fenetreBl(1500, 700);
+    auto* bls = new TxVueLivraisons;
+    bls->SetCle(U("VENTES.BL"));
+    fenetreBl.Montrer(bls);
+    bls->Activer();
+    EXPECT_EQ(bls->Source()->NbLignes(), 0);
     TxVuePiecesVente* v = Liste(U("VENTES.COMMANDES"));
     Choisir(v, commande);
     Cliquer(v, "TRANSFERER");
@@ -559,9 +566,9 @@ TEST_F(ListesPieces, TransfertDepuisLesCommandes)
 
     TxVueFichier* c = Vue(U("VENTES.COMMANDES"));
     EXPECT_EQ(Valeur(c, commande, "ETAT_LIB"), U("Transféré"));
-    TxVueFichier* l = Vue(U("VENTES.BL"));
-    EXPECT_EQ(Valeur(l, bl, "NUMERO"), f->Piece().NumeroAffiche());
-    EXPECT_EQ(Valeur(l, bl, "ORIGINE"), TxPiecesVente::Charger(commande).NumeroAffiche());
+    bls->Activer();
+    EXPECT_EQ(Valeur(bls, bl, "NUMERO"), f->Piece().NumeroAffiche());
+    EXPECT_EQ(Valeur(bls, bl, "ORIGINE"), TxPiecesVente::Charger(commande).NumeroAffiche());
 }
 
 TEST_F(ListesPieces, FactureRecue)
