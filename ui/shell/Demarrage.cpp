@@ -31,6 +31,7 @@
 #include "ui/editor/Editeur.h"
 #include "screens/18-third-parties/Tiers.h"
 #include "screens/19-vehicles/ListeVehicules.h"
+#include "screens/22-document-lists/ListesDocuments.h"
 #include "ui/forms/Villes.h"
 #include "core/ErreursBase.h"
 #include "core/Exemple.h"
@@ -441,6 +442,7 @@ int Demarrer(int argc, char** argv)
     SurConfirmerAnneeNumerotation = [](const QString& type, DateHeure date) { return ConfirmerAnneeNumerotation(type, date); };
     InstallerEcransTiers();
     InstallerEcransVehicules();
+    InstallerEcransListesDocuments();
     // The message dialogs ask it whether a missing object is the dossier's delay.
     InstallerErreurDeRetardPrevue();
     if (OuvrirBaseAuDemarrage()) {
