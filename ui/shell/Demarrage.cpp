@@ -30,6 +30,7 @@
 #include "ui/shell/Utilisateurs.h"
 #include "ui/editor/Editeur.h"
 #include "screens/18-third-parties/Tiers.h"
+#include "screens/20-catalogue/Catalogue.h"
 #include "ui/forms/Villes.h"
 #include "core/ErreursBase.h"
 #include "core/Exemple.h"
@@ -439,6 +440,7 @@ int Demarrer(int argc, char** argv)
     InstallerEditeurDocuments();
     SurConfirmerAnneeNumerotation = [](const QString& type, DateHeure date) { return ConfirmerAnneeNumerotation(type, date); };
     InstallerEcransTiers();
+    InstallerEcransCatalogue();
     // The message dialogs ask it whether a missing object is the dossier's delay.
     InstallerErreurDeRetardPrevue();
     if (OuvrirBaseAuDemarrage()) {
