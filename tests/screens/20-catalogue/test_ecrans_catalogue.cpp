@@ -13,6 +13,7 @@
 #include "tests/support/Attente.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Registre.h"
 #include "ui/foundation/Theme.h"
 #include "ui/forms/Tableau.h"
 #include "ui/lists/Grille.h"
@@ -202,6 +203,43 @@ TEST_F(EcransCatalogue, StockNonGereEtPrixNul)
     bool gras = false;
     v->Grille()->StyleCellule(0, visible, prix, fond, texte, gras);
     EXPECT_EQ(texte, Couleurs().Danger) << prix.toStdString();
+}
+
+// "Mouvements" opens the stock movements filtered on the row's code;
+// "Copier" opens a new article copied from the row.
+TEST_F(EcransCatalogue, MouvementsEtCopieDeLaLigne)
+{
+    const int32_t id = Piece("P1", "Filtre");
+    auto* v = Liste<TxVueArticles>(QStringLiteral("CATALOGUE.ARTICLES"));
+    QStringList ecrans, fiches;
+    SurOuvrirEcran = [&](const QString& cle) { ecrans << cle; };
+    SurOuvrirFiche = [&](const QString& f, const QString& e, const QString& d) { fiches << f + u'|' + e + u'|' + d; };
+    v->Grille()->AllerA(0);
+    v->Bouton(QStringLiteral("ART_MOUVEMENTS"))->OnClick(nullptr);
+    v->Bouton(QStringLiteral("COPIER"))->OnClick(nullptr);
+    SurOuvrirEcran = nullptr;
+    SurOuvrirFiche = nullptr;
+    EXPECT_EQ(ecrans, QStringList{QStringLiteral("STOCKS.MOUVEMENTS")});
+    EXPECT_EQ(fiches, QStringList{QStringLiteral("CATALOGUE.ARTICLES.FICHE|COPIER:%1|CATALOGUE.ARTICLES").arg(id)});
+}
+
+// The ranges list counts the articles that carry a range, unless counts are off.
+TEST_F(EcransCatalogue, ListeDesGammesEtSesComptes)
+{
+    const int32_t g = GammeDe("T", {"S", "M"});
+    const int32_t art = Piece("TS", "T-shirt");
+    Connexion().Executer(QStringLiteral("UPDATE ARTICLES SET ID_GAMME_1 = ? WHERE ID_ARTICLE = ?"), {g, art});
+    const struct {
+        const char* Preference;
+        const char* Articles;
+    } cas[] = {{"AUTO", "1"}, {"NON", ""}, {"OUI", "1"}};
+    for (const auto& c : cas) {
+        TxPreferences::Ecrire(QStringLiteral("AFFICHAGE.COMPTES_ARTICLES"), QString::fromLatin1(c.Preference));
+        auto* v = Liste<TxVueGammes>(QStringLiteral("CATALOGUE.GAMMES"));
+        ASSERT_EQ(v->Source()->NbLignes(), 1);
+        EXPECT_EQ(v->Source()->Valeur(0, QStringLiteral("NB_LIGNES")), QStringLiteral("2"));
+        EXPECT_EQ(v->Source()->Valeur(0, QStringLiteral("NB_ARTICLES")), QString::fromLatin1(c.Articles)) << c.Preference;
+    }
 }
 
 // ----- Choosers and the selector ------------------------------------------------------------
