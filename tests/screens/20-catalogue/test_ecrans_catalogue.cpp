@@ -329,6 +329,33 @@ TEST_F(EcransCatalogue, SelecteurTailleRechercheEtChoixMultiple)
     EXPECT_EQ(ids, attendus);
 }
 
+// Without a search box, the filter column's editor opens at the first
+// showing only.
+TEST_F(EcransCatalogue, EditeurDuFiltreOuvertUneFois)
+{
+    Piece("A1", "Frein");
+    TxDemandeSelecteur d;
+    d.Titre = QStringLiteral("Choisir");
+    d.Cle = QStringLiteral("CHOIX.ARTICLES");
+    d.ChampCle = QStringLiteral("ID_ARTICLE");
+    d.Sql = [](const QString& t) { return TxListeArticles::SqlRecherche(t, {}); };
+    d.Colonnes = [](TxSourceListe& s) { TxVueArticles::PreparerSourceChoix(s, {}, {}); };
+    d.SansRecherche = true;
+    d.ColonneFiltre = QStringLiteral("CODE");
+    TxPiloteSelecteur p(d);
+    EXPECT_TRUE(p.Champ()->isHidden());
+    p.Fenetre()->show();
+    ASSERT_TRUE(Attendre([&] { return p.FiltreOuvert(); }));
+    EXPECT_TRUE(p.Grille()->EditeurFiltreOuvert());
+    QTest::keyClick(p.Grille()->EditeurFiltre(), Qt::Key_Escape);
+    EXPECT_FALSE(p.Grille()->EditeurFiltreOuvert());
+    p.Fenetre()->hide();
+    p.Fenetre()->show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(p.Grille()->EditeurFiltreOuvert());
+}
+
 TEST_F(EcransCatalogue, ConditionRefuseeParLaBase)
 {
     Piece("A1", "Frein");
