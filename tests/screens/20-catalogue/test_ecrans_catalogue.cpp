@@ -242,6 +242,24 @@ TEST_F(EcransCatalogue, ListeDesGammesEtSesComptes)
     }
 }
 
+// An article a document names stays, with the reason in a box; an unused one goes.
+TEST_F(EcransCatalogue, SuppressionDUnArticle)
+{
+    const int32_t garde = Piece("P1", "Filtre");
+    Piece("P2", "Joint");
+    Ecrire(QStringLiteral("INSERT INTO PIECES_VENTE_LIGNES (ID_PIECE, ID_ARTICLE) VALUES (1, ?)"), {garde});
+    auto* v = Liste<TxVueArticles>(QStringLiteral("CATALOGUE.ARTICLES"));
+    ASSERT_EQ(v->Source()->NbLignes(), 2);
+    FRepondre = [](QDialog*) { return int(mrYes); };
+    v->Grille()->AllerA(0);
+    v->SupprimerLigne();
+    EXPECT_TRUE(FBoites.join(u'\n').contains(QStringLiteral("Des documents de vente, d'achat"))) << FBoites.join(u'\n').toStdString();
+    v->Grille()->AllerA(1);
+    v->SupprimerLigne();
+    EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM ARTICLES"), {}, -1), 1);
+    EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT ID_ARTICLE FROM ARTICLES"), {}, -1), garde);
+}
+
 // ----- Choosers and the selector ------------------------------------------------------------
 
 TEST_F(EcransCatalogue, ChoixSansZoneDeRecherche)
