@@ -32,6 +32,7 @@
 #include "screens/18-third-parties/Tiers.h"
 #include "screens/19-vehicles/ListeVehicules.h"
 #include "screens/22-document-lists/ListesDocuments.h"
+#include "screens/20-catalogue/Catalogue.h"
 #include "ui/forms/Villes.h"
 #include "core/ErreursBase.h"
 #include "core/Exemple.h"
@@ -443,6 +444,7 @@ int Demarrer(int argc, char** argv)
     InstallerEcransTiers();
     InstallerEcransVehicules();
     InstallerEcransListesDocuments();
+    InstallerEcransCatalogue();
     // The message dialogs ask it whether a missing object is the dossier's delay.
     InstallerErreurDeRetardPrevue();
     if (OuvrirBaseAuDemarrage()) {
