@@ -308,6 +308,8 @@ void TxVueAccueil::Rafraichir()
     FCartes[3]->SetSousTitre(L + Traduire(", HT"));
     FCartes[2]->SetSousTitre(L + QStringLiteral(", ") + Traduire("selon leur suivi"));
     PoserATraiter();
+    FBtVues[0]->show();
+    FBtVues[1]->show();
     FBtVues[2]->setVisible(xAssistantAutorise());
     ChoisirVue(FVue, false);
     if (FCarteAssistant->isVisible() && FAssistant)

@@ -665,7 +665,9 @@ void TZov_Anneau::paintEvent(QPaintEvent*)
         gauche = FCarre.right() + 1 + T / 2 + E(8);
         break;
     case TxDispoAnneau::daSous:
-        haut = FCarre.bottom() + 1 + T / 2 + E(6);
+        // Right under the ring: its square already holds the stroke, and
+        // the layout kept the legend's height below it.
+        haut = FCarre.bottom() + 1 + E(6);
         gauche = E(4);
         break;
     case TxDispoAnneau::daAngle:

@@ -308,8 +308,13 @@ TEST_F(Accueil, DispositionEtroiteOuLarge)
         EXPECT_EQ(FVue->Kpi(i)->height(), 104);
         EXPECT_EQ(FVue->Kpi(i)->width(), (K - 12) / 2);
     }
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(FVue->BoutonVue(i)->isVisible());
         EXPECT_GE(FVue->BoutonVue(i)->width(), 120);
+        EXPECT_EQ(FVue->BoutonVue(i)->y(), FVue->Salutation()->y());
+    }
+    EXPECT_EQ(FVue->BoutonVue(1)->geometry().right() + 1, FVue->width() - 24);
+    EXPECT_EQ(FVue->BoutonVue(0)->geometry().right() + 1 + 8, FVue->BoutonVue(1)->x());
     EXPECT_FALSE(FVue->BoutonVue(2)->isVisible());
     // Quick buttons wrap in a narrow view, each row 8 under the last.
     FFenetre->resize(420, 900);

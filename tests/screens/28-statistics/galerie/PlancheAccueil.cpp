@@ -2,6 +2,7 @@
 // fixture F: wide, narrow, loading and the to-do list; each ring layout in
 // its card; the bars, the curve and the period chooser.
 #include "core/Connexion.h"
+#include "core/OptionsAffichage.h"
 #include "core/Session.h"
 #include "core/TacheFond.h"
 #include "screens/28-statistics/Accueil.h"
@@ -30,6 +31,7 @@ public:
     ~TxEtatAccueil() override
     {
         TxVueAccueil::DefinirAvantTravail({});
+        Affichage().Animations = Animations;
         DefinirHorlogePeriode({});
         DefinirHorlogeAccueil({});
         Session().Fermer();
@@ -39,6 +41,7 @@ public:
             Connexion().Fermer();
     }
     std::unique_ptr<QTemporaryDir> Dossier, Reglages;
+    bool Animations = Affichage().Animations;
 };
 
 // A scratch copy of the model with fixture F, a signed-in user and settings
@@ -46,6 +49,8 @@ public:
 TxEtatAccueil* Preparer(TxVue* vue)
 {
     auto* etat = new TxEtatAccueil(vue);
+    // The figures as they rest, not midway through their entry.
+    Affichage().Animations = false;
     etat->Reglages = std::make_unique<QTemporaryDir>();
     TxConnexion::DefinirDossierProgramme(etat->Reglages->path());
     TxUtilisateur u;
@@ -101,6 +106,13 @@ std::function<void()> Accueil(TxVue* vue, int vueChoisie, bool charge)
     };
 }
 
+// A rectangle given at 96 dpi, at the sheet's DPI.
+QRect A96(const QWidget* w, int x, int y, int l, int h)
+{
+    const int dpi = PixelsParPouce(w);
+    return QRect(Echelle(x, dpi), Echelle(y, dpi), Echelle(l, dpi), Echelle(h, dpi));
+}
+
 TxPartGraphique Part(const char* libelle, double valeur, int i, int n)
 {
     return {QString::fromUtf8(libelle), valeur, CouleurPart(i, n)};
@@ -114,13 +126,13 @@ std::function<void()> Anneaux(TxVue* vue, bool)
     };
     const Def defs[] = {{"Large", QRect(12, 12, 560, 300)},
                         {"Sous l'en-tête", QRect(584, 12, 420, 330)},
-                        {"Dans l'angle", QRect(12, 324, 320, 160)},
-                        {"Liste seule", QRect(344, 354, 190, 130)},
+                        {"Dans l'angle", QRect(12, 324, 340, 200)},
+                        {"Liste seule", QRect(364, 354, 190, 130)},
                         {"Vide", QRect(584, 354, 420, 200)}};
     int k = 0;
     for (const Def& d : defs) {
         auto* carte = new TZov_Carte(vue);
-        carte->setGeometry(d.Zone);
+        carte->setGeometry(A96(vue, d.Zone.x(), d.Zone.y(), d.Zone.width(), d.Zone.height()));
         carte->SetTitre(QString::fromUtf8(d.Titre));
         carte->SetSousTitre(QStringLiteral("Les douze derniers mois"));
         auto* a = new TZov_Anneau;
@@ -148,7 +160,7 @@ std::function<void()> Graphiques(TxVue* vue, bool)
     const QStringList mois = {"avr. 25", "mai 25", "juin 25", "juil. 25", "août 25", "sept. 25",
                               "oct. 25", "nov. 25", "déc. 25", "janv. 26", "févr. 26", "mars 26"};
     auto* c1 = new TZov_Carte(vue);
-    c1->setGeometry(12, 12, 560, 260);
+    c1->setGeometry(A96(vue, 12, 12, 560, 260));
     c1->SetTitre(QStringLiteral("Chiffre d'affaires facturé"));
     c1->SetSousTitre(QStringLiteral("Douze mois, HT net, avoirs déduits"));
     auto* b = new TZov_Barres(c1);
@@ -157,7 +169,7 @@ std::function<void()> Graphiques(TxVue* vue, bool)
     d1->addWidget(b);
     b->Definir(Serie({8200, 9100, 7600, 10400, 4300, 9800, 11200, -600, 12100, 8800, 9400, 13100}), mois, QStringLiteral("€"));
     auto* c2 = new TZov_Carte(vue);
-    c2->setGeometry(584, 12, 500, 260);
+    c2->setGeometry(A96(vue, 584, 12, 500, 260));
     c2->SetTitre(QStringLiteral("Évolution"));
     c2->SetSousTitre(QStringLiteral("Cette année et la précédente"));
     auto* c = new TZov_Courbe(c2);
@@ -169,10 +181,10 @@ std::function<void()> Graphiques(TxVue* vue, bool)
                QStringLiteral("Cette année"), QStringLiteral("L'année précédente"));
     auto* p1 = new TZov_ChoixPeriode(vue);
     p1->SetPeriode(TxPeriode::Par(cpTrimestre));
-    p1->setGeometry(12, 300, p1->LargeurSouhaitee(), p1->height());
+    p1->setGeometry(A96(vue, 12, 300, 0, 0).topLeft().x(), A96(vue, 0, 300, 0, 0).y(), p1->LargeurSouhaitee(), p1->height());
     auto* p2 = new TZov_ChoixPeriode(vue);
     p2->SetPeriode(TxPeriode::Par(cpLibre, DateHeure::Depuis(2026, 1, 1), DateHeure::Depuis(2026, 3, 31)));
-    p2->setGeometry(300, 300, p2->LargeurSouhaitee(), p2->height());
+    p2->setGeometry(A96(vue, 300, 0, 0, 0).x(), A96(vue, 0, 300, 0, 0).y(), p2->LargeurSouhaitee(), p2->height());
     return {};
 }
 
