@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 using namespace zov;
@@ -406,6 +408,9 @@ TEST_F(Accueil, VueAssistantAvecSonPanneauEtLeDroit)
 
 TEST_F(Accueil, ATraiterColonnesGroupesEtOuverture)
 {
+    const qint64 cdefou = Inserer(QStringLiteral("INSERT INTO PIECES_ACHAT (TYPE_PIECE, ETAT, NUMERO, DATE_PIECE, FACT_NOM, TOTAL_HT_NET) "
+                                                 "VALUES ('CDEFOU', 'VALIDE', 'CF1', CURRENT_DATE, 'Fournisseur Un', 120) RETURNING ID_PIECE"));
+    ASSERT_GE(cdefou, 1000000000000LL);
     Ouvrir();
     FVue->Activer();
     ASSERT_TRUE(Fini());
@@ -436,7 +441,8 @@ TEST_F(Accueil, ATraiterColonnesGroupesEtOuverture)
         const char *Vue, *Droit;
     };
     for (const Cas k : {Cas{F.FA1, "VENTES.FACTURES.FICHE", "VENTES.FACTURES"}, Cas{F.Or, "VENTES.OR.FICHE", "VENTES.OR"},
-                        Cas{F.D1, "VENTES.DEVIS.FICHE", "VENTES.DEVIS"}, Cas{F.Cde, "VENTES.COMMANDES.FICHE", "VENTES.COMMANDES"}}) {
+                        Cas{F.D1, "VENTES.DEVIS.FICHE", "VENTES.DEVIS"}, Cas{F.Cde, "VENTES.COMMANDES.FICHE", "VENTES.COMMANDES"},
+                        Cas{cdefou, "ACHATS.COMMANDES.FICHE", "ACHATS.COMMANDES"}}) {
         FFiches.clear();
         const int ligne = LigneDe(k.Id);
         ASSERT_GE(ligne, 0) << k.Vue;
@@ -463,6 +469,20 @@ TEST_F(Accueil, ATraiterColonnesGroupesEtOuverture)
     EXPECT_EQ(FVue->NbLecturesATraiter(), lectures + 2); // the one re-read, started at the end
     EXPECT_EQ(FVue->SourceATraiter()->NbLignes(), n);
     EXPECT_TRUE(FVue->GrilleATraiter()->isVisibleTo(FVue->CarteATraiter()));
+}
+
+TEST_F(Accueil, VueDetruitePendantLesLectures)
+{
+    Ouvrir();
+    FVue->Activer();
+    ASSERT_TRUE(FVue->LectureATraiter());
+    ASSERT_TRUE(FVue->Chargement());
+    // The readings end after the view: nothing of it is touched.
+    FFenetre.reset();
+    ASSERT_TRUE(Attendre([] { return TxTacheFond::EnCours() == 0; }));
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(FBoites.isEmpty());
 }
 
 TEST_F(Accueil, RienATraiterEtDossierFerme)
@@ -501,17 +521,24 @@ TEST_F(Accueil, AnimationsCoupeesOuEnCubiqueSur550Ms)
     ASSERT_TRUE(Fini());
     EXPECT_TRUE(FVue->AnimationActive());
     EXPECT_EQ(FVue->ProgressionParts(0), 0);
+    // The cards wait 24 px low and slide up one after the other.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(FVue->Kpi(i)->y(), (i / 2) * (104 + 12) + 24) << i;
     EXPECT_EQ(FVue->Barres()->Progression(), 0);
     EXPECT_EQ(FVue->Kpi(0)->Valeur(), TxVueAccueil::MontantAffiche(Monnaie()));
     maintenant += 275;
     FVue->PasAnimation();
     EXPECT_DOUBLE_EQ(FVue->ProgressionParts(0), 1 - 0.125);
+    // c = (0.875 - 0.08 i) / 0.76: the first two at rest, the last ones not yet.
+    EXPECT_EQ(FVue->Kpi(0)->y(), 0);
+    EXPECT_EQ(FVue->Kpi(3)->y(), 104 + 12 + int(std::lround((1 - (0.875 - 0.24) / 0.76) * 24)));
     EXPECT_DOUBLE_EQ(FVue->Barres()->Progression(), 1 - 0.125);
     maintenant += 275;
     FVue->PasAnimation();
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(FVue->ProgressionParts(i), 1);
     EXPECT_FALSE(FVue->AnimationActive());
+    EXPECT_EQ(FVue->Kpi(3)->y(), 104 + 12);
     EXPECT_EQ(FVue->Kpi(0)->Valeur(), TxVueAccueil::MontantAffiche(FVue->Indicateurs().CaMois));
 }
 
