@@ -326,6 +326,8 @@ void TxVueAccueil::MajTheme()
     FPnlGraphiques->setPalette(pal);
     FChoix->SetFond(Couleurs().Fond);
     FChoix->MajTheme();
+    // The parts carry their colours: given again from the new palette.
+    PoserGraphiques();
     FBarres->update();
     for (int i = 1; i < 5; ++i)
         FAnneaux[i]->update();

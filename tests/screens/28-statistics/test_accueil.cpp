@@ -471,6 +471,25 @@ TEST_F(Accueil, ATraiterColonnesGroupesEtOuverture)
     EXPECT_TRUE(FVue->GrilleATraiter()->isVisibleTo(FVue->CarteATraiter()));
 }
 
+TEST_F(Accueil, BoutonsCartesEtPartsOuvrentLeursEcrans)
+{
+    Ouvrir();
+    FVue->Activer();
+    ASSERT_TRUE(Fini());
+    FVue->BoutonAction(0)->Cliquer();
+    FVue->BoutonAction(4)->Cliquer();
+    FVue->Kpi(2)->OnClick(FVue->Kpi(2));
+    EXPECT_EQ(FEcrans, (QStringList{"VENTES.DEVIS", "TIERS.CLIENTS", "VENTES.OR"}));
+    // The drill-downs are not there yet: each slice says so.
+    ASSERT_FALSE(FVue->Anneau(2)->Parts().isEmpty());
+    FVue->Anneau(2)->OnPartClic(FVue->Anneau(2), 0);
+    EXPECT_EQ(FBoites.size(), 1);
+    // A slice index outside the ring opens nothing.
+    FVue->Anneau(2)->OnPartClic(FVue->Anneau(2), 9);
+    FVue->Anneau(4)->OnPartClic(FVue->Anneau(4), -1);
+    EXPECT_EQ(FBoites.size(), 1);
+}
+
 TEST_F(Accueil, VueDetruitePendantLesLectures)
 {
     Ouvrir();
