@@ -20,9 +20,12 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QSet>
 #include <QTest>
 
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +123,19 @@ protected:
 
 TEST_F(Accueil, LesPartiesArriventUneAUneSurLeursPropresConnexions)
 {
+    std::mutex verrou;
+    QSet<const TxConnexion*> connexions;
+    int taches = 0;
+    std::condition_variable tous;
+    // Each task waits for the four others: they run at once, each on the
+    // attachment it opened, none on the main thread's.
+    TxVueAccueil::DefinirAvantTravail([&](int) {
+        std::unique_lock<std::mutex> garde(verrou);
+        connexions.insert(&ConnexionCourante());
+        ++taches;
+        tous.notify_all();
+        tous.wait_for(garde, std::chrono::seconds(10), [&] { return taches >= 5; });
+    });
     Ouvrir();
     FVue->Activer();
     // Part 0 still running: the unavailable texts and the wait indicators.
@@ -148,6 +164,10 @@ TEST_F(Accueil, LesPartiesArriventUneAUneSurLeursPropresConnexions)
     EXPECT_TRUE(FVue->ActualiserPret());
     EXPECT_TRUE(FVue->LienActualiser()->isVisible());
     EXPECT_TRUE(FBoites.isEmpty());
+    std::lock_guard<std::mutex> garde(verrou);
+    EXPECT_EQ(taches, 5);
+    EXPECT_EQ(connexions.size(), 5);
+    EXPECT_FALSE(connexions.contains(&Connexion()));
 }
 
 TEST_F(Accueil, UnePeriodeChangeeEnCoursNeMontreJamaisLAncienResultat)
