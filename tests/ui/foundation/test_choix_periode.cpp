@@ -130,10 +130,14 @@ TEST_F(ChoixPeriode, DatesValideesParEntree)
     EXPECT_EQ(FChangements, 2);
     EXPECT_EQ(FChoix->Periode().Au.VersDate(), QDate(2026, 2, 1));
     EXPECT_EQ(FChoix->Au()->ValeurSaisie().VersDate(), QDate(2026, 1, 15));
+    // A text that is no date: the field's last accepted date stands.
+    Valider(FChoix->Du(), QStringLiteral("32/13/xx"));
+    EXPECT_EQ(FChangements, 3);
+    EXPECT_EQ(FChoix->Periode().Du.VersDate(), QDate(2026, 2, 1));
     // An emptied field changes nothing.
     const TxPeriode avant = FChoix->Periode();
     Valider(FChoix->Du(), QString());
-    EXPECT_EQ(FChangements, 2);
+    EXPECT_EQ(FChangements, 3);
     EXPECT_EQ(FChoix->Periode().Du.Jours(), avant.Du.Jours());
     EXPECT_EQ(FChoix->Periode().Au.Jours(), avant.Au.Jours());
 }
