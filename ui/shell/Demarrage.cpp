@@ -15,6 +15,7 @@
 #include "maintenance/PurgeCandidats.h"
 #include "maintenance/MiseAJour.h"
 #include "maintenance/MiseANiveau.h"
+#include "screens/28-statistics/Accueil.h"
 #include "screens/29-settings/Compteurs.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Registre.h"
@@ -436,6 +437,7 @@ int Demarrer(int argc, char** argv)
         QString motif;
         return TxFluxFactures::MotifRetenue(id, motif) ? motif : QString();
     });
+    InstallerEcransStatistiques();
     InstallerEcransParametres();
     InstallerEcranUtilisateurs();
     InstallerEcransVilles();
