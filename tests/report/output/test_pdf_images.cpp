@@ -264,7 +264,7 @@ TEST(PdfImages, CheminsDesDeuxSeparateurs)
         {"Images\\logo.png", "/modeles/Images/logo.png"},
         {"Images/logo.png", "/modeles/Images/logo.png"},
         {"Images\\sous/logo.png", "/modeles/Images/sous/logo.png"},
-        {"\\ailleurs\\logo.png", "//ailleurs/logo.png"},
+        {"\\ailleurs\\logo.png", "/ailleurs/logo.png"},
         {"/ailleurs/logo.png", "/ailleurs/logo.png"},
     };
     for (const auto& c : cas)
