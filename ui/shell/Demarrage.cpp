@@ -26,6 +26,7 @@
 #include "ui/shell/Traitements.h"
 #include "ui/shell/EntreeMiseANiveau.h"
 #include "ui/shell/Login.h"
+#include "ui/shell/SansFenetre.h"
 #include "ui/shell/MotsDePasse.h"
 #include "ui/shell/Shell.h"
 #include "ui/shell/Utilisateurs.h"
@@ -400,6 +401,8 @@ void SessionInteractive(TxApplication& app)
 
 int Demarrer(int argc, char** argv)
 {
+    if (const int code = DemarrageSansFenetre(ArgumentsDe(argc, argv)); code >= 0)
+        return code;
     // Explicit, not static: the libraries' own tests rely on empty defaults.
     // Before any mode: the sample builder saves documents with vehicles and
     // instalments, which these hooks carry.
