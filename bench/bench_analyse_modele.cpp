@@ -16,7 +16,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
 
 #include <cstdio>
 #include <random>
@@ -215,10 +214,6 @@ void Calculer(benchmark::State& s)
 
 int main(int argc, char** argv)
 {
-    // Freed memory stays with the process: each run measures the reading and
-    // the parse, not the kernel handing out fresh pages after every free.
-    mallopt(M_MMAP_THRESHOLD, 256 << 20);
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     QCoreApplication app(argc, argv);
     QTemporaryDir dossier;
     const QString petit = Ecrire(dossier, 5000), grand = Ecrire(dossier, 50000);

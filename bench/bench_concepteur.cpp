@@ -30,7 +30,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
 
 #include <cmath>
 #include <cstdio>
@@ -274,10 +273,6 @@ void Differences(benchmark::State& s, const QString* a, const QString* b, int fo
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    // Freed memory stays with the process: the comparisons measure their
-    // work, not the kernel handing out fresh pages.
-    mallopt(M_MMAP_THRESHOLD, 256 << 20);
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     const QString petit = Modele(1), grand = Modele(10);
     {
         // The template must load clean, or the edits would time error paths.

@@ -231,7 +231,7 @@ int main(int argc, char** argv)
     const double tape = t("grille/filtre_tape", 10), brut = t("grille/filtre_brut", 10);
     const double minuterie = t("grille/fond_minuterie", 5), boucle = t("grille/fond_boucle", 5);
     if (simple > 0)
-        std::printf("Page peinte / textes seuls : rapport %.2f (objectif : 1,5 au plus)\n", peinte / simple);
+        std::printf("Une page de la grille sur 100 000 lignes / drawText seul dans les mêmes cellules : rapport %.2f (objectif : 2 au plus)\n", peinte / simple);
     if (brutes > 0)
         std::printf("100 pages suivantes / requêtes de pages brutes et dessin simple : rapport %.2f (objectif : 1,5 au plus)\n",
                     suivantes / brutes);

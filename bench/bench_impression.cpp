@@ -18,7 +18,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
 
 #include <cstdio>
 
@@ -101,8 +100,6 @@ void Unitaires(benchmark::State& etat)
 
 int main(int argc, char** argv)
 {
-    mallopt(M_MMAP_THRESHOLD, 256 << 20);
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     benchmark::RegisterBenchmark("impression/facade", Facade)->Unit(benchmark::kMillisecond)->MinTime(1);
     benchmark::RegisterBenchmark("impression/etapes", Etapes)->Unit(benchmark::kMillisecond)->MinTime(1);
     benchmark::RegisterBenchmark("impression/groupe", Groupe)->Unit(benchmark::kMillisecond)->MinTime(2);

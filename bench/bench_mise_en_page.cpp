@@ -11,7 +11,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
 
 #include <cstdio>
 #include <memory>
@@ -133,10 +132,6 @@ void ALaMain(benchmark::State& s)
 
 int main(int argc, char** argv)
 {
-    // Freed memory stays with the process: each run measures the layout, not
-    // the kernel handing out fresh pages, whichever program ran before it.
-    mallopt(M_MMAP_THRESHOLD, 256 << 20);
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     benchmark::RegisterBenchmark("mise_en_page/moteur", Moteur)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("mise_en_page/a_la_main", ALaMain)->Arg(5000)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);

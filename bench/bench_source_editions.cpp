@@ -15,7 +15,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <malloc.h>
 
 namespace {
 
@@ -102,10 +101,6 @@ int main(int argc, char** argv)
     Generer();
     std::printf("%d lignes écrites en %.1f s\n", NbLignes, double(montre.elapsed()) / 1000);
 
-    // Freed memory stays with the process: each run measures the lists, not
-    // the kernel handing out fresh pages.
-    mallopt(M_MMAP_THRESHOLD, 256 << 20);
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     benchmark::RegisterBenchmark("source/brut", Brut)->Unit(benchmark::kMillisecond)->Iterations(5);
     benchmark::RegisterBenchmark("source/comptage", Comptage)->Unit(benchmark::kMillisecond)->Iterations(5);
     benchmark::RegisterBenchmark("source/table", Source)->Unit(benchmark::kMillisecond)->Iterations(5);

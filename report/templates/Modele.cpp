@@ -23,10 +23,6 @@
 #include <string_view>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace zov::report {
 
 namespace {
@@ -75,11 +71,10 @@ public:
 
     // The word's entry, or mInconnu; mNonCherche when the word holds a
     // letter beyond ASCII and must be folded first. At most MotLePlusLong;
-    // huit: eight characters can be read from t, whatever n.
-    TxMot Chercher(const char16_t* t, size_t n, bool huit = false) const
+    TxMot Chercher(const char16_t* t, size_t n) const
     {
         uint64_t a = 0, b = 0;
-        if (!(huit ? EmballerHuit(t, n, a, b) : Emballer(t, n, a, b)))
+        if (!Emballer(t, n, a, b))
             return mNonCherche;
         for (size_t k = Indice(a, b);; k = (k + 1) % Taille) {
             const TxCase& c = FCases[k];
@@ -127,26 +122,6 @@ private:
         b = y;
         return tous < 0x80;
     }
-    // The same, the first eight characters in one load: no loop whose end
-    // depends on the word.
-    static bool EmballerHuit(const char16_t* t, size_t n, uint64_t& a, uint64_t& b)
-    {
-#if defined(__SSE2__)
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
-        const size_t premiers = n < 8 ? n : 8;
-        // Two bits for each character beyond ASCII.
-        const unsigned ascii = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(short(0xFF80))), _mm_setzero_si128())));
-        if ((~ascii & ((1u << (2 * premiers)) - 1)) != 0)
-            return false;
-        uint64_t x = uint64_t(_mm_cvtsi128_si64(_mm_packus_epi16(v, v))) | 0x2020202020202020ull;
-        if (premiers < 8)
-            x &= (uint64_t(1) << (8 * premiers)) - 1;
-        a = x;
-        return Reste(t, n, b);
-#else
-        return Emballer(t, n, a, b);
-#endif
-    }
     static constexpr size_t Indice(uint64_t a, uint64_t b) { return size_t(((a ^ (b * 0x9E3779B97F4A7C15ull)) * 0xFF51AFD7ED558CCDull) >> 56); }
     std::array<TxCase, Taille> FCases{};
 };
@@ -164,14 +139,13 @@ constexpr TxTableMots Table;
 }
 
 // The word's entry, case and accents ignored; mInconnu for any other text.
-// huit: eight characters can be read from the word's start.
-inline TxMot MotDe(QStringView v, bool huit)
+inline TxMot MotDe(QStringView v)
 {
     const qsizetype n = v.size();
     // Folding gives one letter for one: a longer word is no keyword.
     if (n == 0 || n > MotLePlusLong)
         return mInconnu;
-    const TxMot m = Table.Chercher(reinterpret_cast<const char16_t*>(v.data()), size_t(n), huit);
+    const TxMot m = Table.Chercher(reinterpret_cast<const char16_t*>(v.data()), size_t(n));
     return m != mNonCherche ? m : MotAccentue(v);
 }
 
@@ -182,12 +156,10 @@ struct TxJetonModele {
     mutable TxMot Mot = mNonCherche; // found on first use
     QStringView Vue;
 
-    // borne: the end of the text the view may lie in; the other texts a
-    // view lies in are followed by room for eight characters.
-    TxMot MotCle(const char16_t* borne) const
+    TxMot MotCle() const
     {
         if (Mot == mNonCherche)
-            Mot = MotDe(Vue, uintptr_t(borne) - uintptr_t(Vue.data()) >= 8 * sizeof(char16_t));
+            Mot = MotDe(Vue);
         return Mot;
     }
 };
@@ -203,11 +175,9 @@ public:
     bool empty() const { return FJetons.empty(); }
     const TxJetonModele& operator[](size_t i) const { return FJetons[i]; }
     void Ajouter(TxSorteJetonModele sorte, QStringView vue) { FJetons.push_back(TxJetonModele{sorte, mNonCherche, vue}); }
-    // The text of a quoted text whose quotes were doubled, with room for
-    // eight characters after it (see MotCle).
+    // The text of a quoted text whose quotes were doubled.
     QStringView Garder(QString texte)
     {
-        texte.reserve(texte.size() + 8);
         FPropres.push_back(std::move(texte));
         return FPropres.back(); // a QString's characters stay where they are when it moves
     }
@@ -303,21 +273,10 @@ QStringView Extension(QStringView v)
     return {};
 }
 
-// The first line feed or carriage return from p on, eight characters a load
-// while they lie before fin; the text ends with one, which stops the scan.
-const char16_t* FinDeLigne(const char16_t* p, const char16_t* fin)
+// The first line feed or carriage return from p on; the text ends with
+// one, which stops the scan.
+const char16_t* FinDeLigne(const char16_t* p)
 {
-#if defined(__SSE2__)
-    const __m128i lf = _mm_set1_epi16(u'\n'), cr = _mm_set1_epi16(u'\r');
-    for (; fin - p >= 8; p += 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const unsigned m = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, lf), _mm_cmpeq_epi16(v, cr))));
-        if (m != 0)
-            return p + std::countr_zero(m) / 2;
-    }
-#else
-    (void)fin;
-#endif
     while (*p != u'\n' && *p != u'\r')
         ++p;
     return p;
@@ -410,7 +369,7 @@ private:
         FCourante = -1;
     }
     [[gnu::always_inline]] bool EstMot(const TxJetonModele& j, TxMot mot) const { return j.Sorte == sjMot && Mot(j) == mot; }
-    TxMot Mot(const TxJetonModele& j) const { return j.MotCle(FFin); }
+    TxMot Mot(const TxJetonModele& j) const { return j.MotCle(); }
     // A text the model keeps: one per distinct text of the template, shared.
     QString Texte(QStringView v);
     QString Texte(const TxJetonModele& j) { return Texte(j.Vue); }
@@ -545,7 +504,7 @@ void TxLecteurModele::Jetons(TxJetons& jetons)
             continue;
         }
         if (genre == gCommentaire)
-            i = FinDeLigne(c + i, FFin) - c;
+            i = FinDeLigne(c + i) - c;
         break;
     }
     FSuivante = Apres(c + i);
@@ -709,7 +668,7 @@ std::unique_ptr<TxModele> TxLecteurModele::Lire()
 void TxLecteurModele::LireEnTete()
 {
     for (const char16_t* p = FDebut; p < FFin;) {
-        const char16_t* const fin = FinDeLigne(p, FFin);
+        const char16_t* const fin = FinDeLigne(p);
         const QStringView l(p, fin - p);
         p = Apres(fin);
         const QStringView t = l.trimmed();
@@ -1151,7 +1110,7 @@ QString TxLecteurModele::LireCorps(const QString& messageNonFerme)
     const char16_t* const debut = FSuivante;
     const char16_t* fin = debut; // of the last line before the closing one
     while (Avancer()) {
-        const char16_t* const f = FinDeLigne(FLigne, FFin);
+        const char16_t* const f = FinDeLigne(FLigne);
         FSuivante = Apres(f);
         if (!EstFin(QStringView(FLigne, f - FLigne))) {
             fin = f;

@@ -4,7 +4,6 @@
 #include <QPainterPath>
 #include <QPen>
 
-#include <array>
 #include <cmath>
 
 namespace zov {
@@ -29,39 +28,12 @@ const TxGlyphes& Glyphes()
     return g;
 }
 
-// The outlines of a mark at one place and size, built once: a theme only
-// fills them again in its colours.
-struct TxCheminsLogo {
-    double X = 0, Y = 0, S = 0;
-    int Mot = -2; // the table word's index, -1 for none, -2 for the mark alone
-    QPainterPath Sigle, Lettres, Suite;
-};
-
 QPainterPath Chemin(const QVector<TxCommande>& c, double x, double y, double s)
 {
     QPainterPath chemin;
     chemin.setFillRule(Qt::WindingFill);
     AjouterCommandes(chemin, c, x, y, s);
     return chemin;
-}
-
-const TxCheminsLogo& CheminsLogo(double x, double y, double s, int mot)
-{
-    // A few places only: the rail, the header, the brand panel, the about box.
-    thread_local std::array<TxCheminsLogo, 8> gardes;
-    thread_local size_t suivant = 0;
-    for (const TxCheminsLogo& c : gardes)
-        if (c.Mot == mot && c.X == x && c.Y == y && c.S == s)
-            return c;
-    const TxGlyphes& g = Glyphes();
-    TxCheminsLogo& c = gardes[suivant];
-    suivant = (suivant + 1) % gardes.size();
-    c = TxCheminsLogo{x, y, s, mot, Chemin(g.Sigle, x, y, s), {}, {}};
-    if (mot > -2)
-        c.Lettres = Chemin(g.Lettres, x, y, s);
-    if (mot >= 0)
-        c.Suite = Chemin(g.Mots[mot], x, y, s);
-    return c;
 }
 
 int ArrondiPair(double v) { return int(std::nearbyint(v)); }
@@ -132,18 +104,19 @@ double DessinerLogo(QPainter& p, bool avecMot, const QString& mot, double x, dou
     const double s = taille / 100.0;
     const double x0 = x + ApprocheMarque * s;
     const int i = avecMot ? IndiceMotMarque(mot) : -2;
-    const TxCheminsLogo& c = CheminsLogo(x0, y, s, i);
+    const TxGlyphes& g = Glyphes();
+    const QPainterPath sigle = Chemin(g.Sigle, x0, y, s);
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
-    p.fillPath(c.Sigle, VersQColor(couleurSigle));
+    p.fillPath(sigle, VersQColor(couleurSigle));
     QPen stylo(VersQColor(couleurSigle), TraitSigleMarque * s);
     stylo.setJoinStyle(Qt::RoundJoin);
-    p.strokePath(c.Sigle, stylo);
+    p.strokePath(sigle, stylo);
     double largeur = AvanceSigleMarque * s;
     if (avecMot) {
-        p.fillPath(c.Lettres, VersQColor(couleurLettres));
+        p.fillPath(Chemin(g.Lettres, x0, y, s), VersQColor(couleurLettres));
         if (i >= 0) {
-            p.fillPath(c.Suite, VersQColor(couleurMot));
+            p.fillPath(Chemin(g.Mots[i], x0, y, s), VersQColor(couleurMot));
             largeur = (LargeurMotTable(i) + ApprocheMarque) * s;
         } else {
             largeur = AvanceMotMaker * s;

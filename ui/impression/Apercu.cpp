@@ -24,7 +24,6 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QScreen>
 #include <QSpinBox>
@@ -71,84 +70,6 @@ int LargeurBouton(const TZov_Bouton* b, int ppp)
     largeurs.push_back({b->Libelle(), Polices().Nom, marques, ppp, Polices().Taille, largeur});
     return largeur;
 }
-
-// The bar's buttons at rest (neither hovered nor pressed, focused or not)
-// look the same in every preview: the first one holds the focus while a
-// long run shows the window. Each look, once painted whole into the
-// window's image, is kept from there and copied the next times, in the
-// format of that image (blending differs from one format to another).
-struct TxAspectBouton {
-    QImage::Format Format = QImage::Format_Invalid;
-    QSize Taille;
-    int Ppp = 0, Genre = 0, Glyphe = 0, Points = 0;
-    bool Actif = false, Drapeau = false, Menu = false, Focus = false;
-    TColor Fond = 0;
-    size_t Theme = 0, Mesures = 0;
-    QString Libelle, Police, Icones;
-    bool operator==(const TxAspectBouton&) const = default;
-};
-
-size_t qHash(const TxAspectBouton& a, size_t graine)
-{
-    return qHashMulti(graine, int(a.Format), a.Taille.width(), a.Taille.height(), a.Ppp, a.Genre, a.Glyphe, a.Actif,
-                      a.Drapeau, a.Menu, a.Focus, a.Fond, a.Theme, a.Libelle);
-}
-
-class TxBoutonBarre : public TZov_Bouton {
-public:
-    using TZov_Bouton::TZov_Bouton;
-
-protected:
-    void paintEvent(QPaintEvent* e) override
-    {
-        if (Survol() || Presse()) {
-            TZov_Bouton::paintEvent(e);
-            return;
-        }
-        static QHash<TxAspectBouton, QImage> images;
-        const QImage* fond = nullptr;
-        QRect place;
-        TxAspectBouton aspect;
-        {
-            QPainter p(this);
-            const QTransform t = p.deviceTransform();
-            fond = ImageSansEchelle(p);
-            if (fond) {
-                place = QRect(int(t.dx()), int(t.dy()), width(), height());
-                const TxCouleursTheme& c = Couleurs();
-                aspect = {fond->format(),
-                          size(),
-                          PixelsParPouce(this),
-                          int(Genre()),
-                          Glyphe(),
-                          Polices().Taille,
-                          isEnabled(),
-                          DrapeauFrance(),
-                          AvecMenu(),
-                          AFocus(),
-                          CouleurFondParent(this, c.Fond),
-                          qHashBits(&c, sizeof c),
-                          qHashBits(&zov::Mesures(), sizeof(TxMesuresTheme)),
-                          Libelle(),
-                          Polices().Nom,
-                          Polices().NomIcones};
-                const auto i = images.constFind(aspect);
-                if (i != images.constEnd()) {
-                    p.drawImage(0, 0, *i);
-                    return;
-                }
-            }
-        }
-        TZov_Bouton::paintEvent(e);
-        // kept only when painted whole, in sight within the image
-        if (fond && fond->rect().contains(place) && e->region() == QRegion(rect())) {
-            // a theme or a font changed many times: the old looks go
-            if (images.size() >= 64)
-                images.clear();
-            images.insert(aspect, fond->copy(place));
-        }
-    }
-};
 
 void Teinter(QWidget* w, TColor fond)
 {
@@ -430,7 +351,7 @@ TZov_Bouton* TFApercu::BoutonBarre(const char* nom, const QString& libelle, int 
                                    std::function<void()> action, int place)
 {
     const int ppp = PixelsParPouce(this);
-    auto* b = new TxBoutonBarre(FBarre);
+    auto* b = new TZov_Bouton(FBarre);
     b->setObjectName(QString::fromLatin1(nom));
     b->SetLibelle(libelle);
     if (glyphe)

@@ -3,16 +3,12 @@
 #include "report/preview/Peintre.h"
 #include "ui/foundation/Dessin.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyleOptionSlider>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace zov {
@@ -48,189 +44,15 @@ void OmbrePage(QPainter* peintre, const QRectF& page, TColor fond, double echell
     peintre->restore();
 }
 
-namespace {
-
-// What the bar at rest looks like: its size, state and colours.
-struct TxEtatBarre {
-    QSize Taille;
-    qreal Ratio = 1;
-    int Orientation = 0, Minimum = 0, Maximum = 0, Position = 0, Page = 0, Pas = 0;
-    uint Etat = 0;
-    int Sens = 0;
-    quintptr Style = 0;
-    std::array<QRgb, QPalette::NColorRoles> Couleurs{};
-    bool operator==(const TxEtatBarre&) const = default;
-};
-
-size_t qHash(const TxEtatBarre& e, size_t graine)
-{
-    return qHashMulti(qHashRange(e.Couleurs.begin(), e.Couleurs.end(), graine), e.Taille.width(), e.Taille.height(),
-                      e.Ratio, e.Minimum, e.Maximum, e.Position, e.Page, e.Etat, e.Style);
-}
-
-// The view's bar is as tall as the window, and the raster engine spreads
-// the style's tall fills over threads at every paint: at rest (no pointer
-// over it, nothing pressed) the bar is drawn once per size, state and
-// colours, then copied; hovered or pressed, the style paints it as usual.
-class TxBarreApercu : public QScrollBar {
-public:
-    using QScrollBar::QScrollBar;
-
-    bool event(QEvent* e) override
-    {
-        const bool r = QScrollBar::event(e);
-        // The style's groove covers the bar in its (opaque) colours: nothing
-        // is painted under it. Set after the style's polish, which clears it.
-        if (e->type() == QEvent::Polish || e->type() == QEvent::PaletteChange)
-            setAttribute(Qt::WA_OpaquePaintEvent, palette().color(QPalette::Button).alpha() == 255);
-        if (e->type() == QEvent::Polish || e->type() == QEvent::PaletteChange || e->type() == QEvent::StyleChange
-            || e->type() == QEvent::EnabledChange || e->type() == QEvent::ActivationChange)
-            FCouleursLues = false;
-        return r;
-    }
-
-protected:
-    void paintEvent(QPaintEvent* e) override
-    {
-        if (underMouse() || isSliderDown() || QGuiApplication::mouseButtons() != Qt::NoButton) {
-            QScrollBar::paintEvent(e);
-            return;
-        }
-        QStyleOptionSlider o;
-        initStyleOption(&o);
-        o.subControls = QStyle::SC_All;
-        o.activeSubControls = QStyle::SC_None;
-        const qreal ratio = devicePixelRatioF();
-        // the colours of the palette's current group, read again only when
-        // the palette, the style or the group changes (every window has its
-        // own palette object)
-        const QPalette::ColorGroup groupe = o.palette.currentColorGroup();
-        if (!FCouleursLues || FGroupe != groupe) {
-            for (int r = 0; r < QPalette::NColorRoles; ++r)
-                FCouleurs[size_t(r)] = o.palette.color(QPalette::ColorRole(r)).rgba();
-            FGroupe = groupe;
-            FCouleursLues = true;
-        }
-        const TxEtatBarre etat{size(), ratio, int(o.orientation), o.minimum, o.maximum, o.sliderPosition,
-                               o.pageStep, o.singleStep, uint(o.state), int(o.direction), quintptr(style()), FCouleurs};
-        // pictures, not pixmaps: the table outlives the application
-        static QHash<TxEtatBarre, QImage> images;
-        QImage copie = images.value(etat);
-        if (copie.isNull()) {
-            QPixmap image(size() * ratio);
-            image.setDevicePixelRatio(ratio);
-            image.fill(Qt::transparent);
-            QPainter q(&image);
-            // what a painter opened on the bar starts with
-            q.setPen(QPen(palette().brush(foregroundRole()), 1));
-            q.setBackground(palette().brush(backgroundRole()));
-            q.setFont(font());
-            style()->drawComplexControl(QStyle::CC_ScrollBar, &o, &q, this);
-            q.end();
-            // every pixel opaque: it is copied rather than blended
-            const QImage peinte = image.toImage();
-            QImage pixels = peinte.convertToFormat(QImage::Format_ARGB32);
-            bool opaque = true;
-            for (int y = 0; opaque && y < pixels.height(); ++y) {
-                const QRgb* ligne = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
-                for (int x = 0; opaque && x < pixels.width(); ++x)
-                    opaque = qAlpha(ligne[x]) == 255;
-            }
-            copie = opaque ? pixels.convertToFormat(QImage::Format_RGB32) : peinte;
-            // a theme or a size changed many times: the old pictures go
-            if (images.size() >= 32)
-                images.clear();
-            images.insert(etat, copie);
-        }
-        QPainter p(this);
-        p.drawImage(0, 0, copie);
-    }
-
-private:
-    std::array<QRgb, QPalette::NColorRoles> FCouleurs{};
-    bool FCouleursLues = false;
-    QPalette::ColorGroup FGroupe = QPalette::Active;
-};
-
-// The shadow of a sheet on its background depends only on the sheet's size,
-// the rings, the colour and the picture's format: on a plain picture under a
-// whole-pixel translation it is painted once, in four strips around the
-// sheet (background and rings), then copied; every opening, page turn and
-// scroll step repaints it. The rings reach half a pixel left of and above
-// the sheet, and as many pixels as there are rings right of and below it.
-struct TxCleOmbre {
-    QImage::Format Format = QImage::Format_Invalid;
-    QSize Taille;
-    int Anneaux = 0;
-    TColor Fond = 0;
-    bool operator==(const TxCleOmbre&) const = default;
-};
-
-size_t qHash(const TxCleOmbre& c, size_t graine)
-{
-    return qHashMulti(graine, int(c.Format), c.Taille.width(), c.Taille.height(), c.Anneaux, c.Fond);
-}
-
-struct TxBandeOmbre {
-    QPoint Place; // from the sheet's top left corner
-    QImage Image;
-};
-
-// Background and shadow around the sheet r; the rest of the background is
-// the painter's to fill.
-void PeindreOmbre(QPainter& p, const QRect& r, TColor fond, double echelle)
-{
-    const QImage* cible = p.opacity() == 1 && p.compositionMode() == QPainter::CompositionMode_SourceOver
-        ? ImageSansEchelle(p)
-        : nullptr;
-    if (!cible) {
-        OmbrePage(&p, r, fond, echelle);
-        return;
-    }
-    const TxCleOmbre cle{cible->format(), r.size(), AnneauxOmbre(echelle), fond};
-    // pictures, not pixmaps: the table outlives the application
-    static QHash<TxCleOmbre, std::array<TxBandeOmbre, 4>> bandes;
-    auto i = bandes.constFind(cle);
-    if (i == bandes.constEnd()) {
-        const int l = r.width(), h = r.height(), m = cle.Anneaux + 1;
-        // above, below, left, right
-        const std::array<QRect, 4> places{QRect(-1, -1, l + m + 1, 1), QRect(-1, h, l + m + 1, m), QRect(-1, 0, 1, h),
-                                          QRect(l, 0, m, h)};
-        std::array<TxBandeOmbre, 4> b;
-        for (size_t k = 0; k < places.size(); ++k) {
-            QImage image(places[k].size(), cible->format());
-            image.fill(VersQColor(fond));
-            QPainter q(&image);
-            q.translate(-places[k].topLeft());
-            OmbrePage(&q, QRectF(QPointF(0, 0), QSizeF(r.size())), fond, echelle);
-            q.end();
-            b[k] = {places[k].topLeft(), std::move(image)};
-        }
-        // a window resized many times: the old sizes go
-        if (bandes.size() >= 16)
-            bandes.clear();
-        i = bandes.insert(cle, std::move(b));
-    }
-    for (const TxBandeOmbre& b : *i)
-        p.drawImage(r.topLeft() + b.Place, b.Image);
-}
-
-} // namespace
-
 TxVueApercu::TxVueApercu(QWidget* parent) : QAbstractScrollArea(parent)
 {
     setFrameShape(QFrame::NoFrame);
-    setVerticalScrollBar(new TxBarreApercu(Qt::Vertical, this));
     // the paint covers every pixel: no background under it
     viewport()->setAutoFillBackground(false);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     // a page fitted to the width is taller than the view: the bar that
     // would come and go would change that width, and the scale, once more
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // Shown whatever its range, the bar never changes the layout: the
-    // relayout Qt posts at each of its range changes (every new document)
-    // would only place the same bars again.
-    QObject::disconnect(verticalScrollBar(), SIGNAL(rangeChanged(int, int)), this, SLOT(_q_showOrHideScrollBars()));
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
     setMouseTracking(true);
@@ -362,15 +184,34 @@ bool TxVueApercu::EnMillimetres(QPoint point, double& x, double& y) const
     return true;
 }
 
-void TxVueApercu::paintEvent(QPaintEvent* ev)
+void TxVueApercu::PeindreOmbre(QPainter& p, const QRect& r, TColor fond, double echelle)
+{
+    // The rings reach a pixel left of and above the sheet, and as many pixels
+    // as there are rings right of and below it; the sheet covers the middle.
+    const int anneaux = AnneauxOmbre(echelle), m = anneaux + 1;
+    const qreal ratio = viewport()->devicePixelRatioF();
+    const QSize taille(r.width() + m + 1, r.height() + m + 1);
+    if (FOmbre.isNull() || FOmbre.size() != taille * ratio || FFondOmbre != fond || FAnneauxOmbre != anneaux
+        || FOmbre.devicePixelRatio() != ratio) {
+        FOmbre = QPixmap(taille * ratio);
+        FOmbre.setDevicePixelRatio(ratio);
+        FOmbre.fill(VersQColor(fond));
+        QPainter q(&FOmbre);
+        OmbrePage(&q, QRectF(1, 1, r.width(), r.height()), fond, echelle);
+        FFondOmbre = fond;
+        FAnneauxOmbre = anneaux;
+    }
+    p.drawPixmap(r.topLeft() - QPoint(1, 1), FOmbre);
+}
+
+void TxVueApercu::paintEvent(QPaintEvent*)
 {
     QPainter p(viewport());
     const TColor fond = Couleurs().FondEspace;
     const QRect r = RectPage();
-    // the background around the sheet only, a rectangle at a time: through
-    // a region clip the fill would walk each row of the whole view
     const QColor couleurFond = VersQColor(fond);
-    for (const QRect& b : QRegion(viewport()->rect()).subtracted(r))
+    const int m = AnneauxOmbre(Echelle()) + 1;
+    for (const QRect& b : QRegion(viewport()->rect()).subtracted(r.adjusted(-1, -1, m, m)))
         p.fillRect(b, couleurFond);
     if (r.isEmpty())
         return;
@@ -391,45 +232,19 @@ void TxVueApercu::paintEvent(QPaintEvent* ev)
     };
     const bool cache = FCachePage == FPage && FCacheEchelle == e && FCache.size() == r.size();
     if (!cache && (FPeintePage != FPage || FPeinteEchelle != e)) {
-        // A page's first showing paints only the part in sight, in a picture
-        // of that part (a picture's blending, not the screen's: the same
-        // pixels as the whole page's picture): most pages are looked at once,
-        // and a picture of a whole sheet costs more to fill than to paint.
-        // Shown again (scrolled, highlighted), it is kept whole.
+        // A page's first showing paints only the part in sight: most pages
+        // are looked at once. Shown again (scrolled, highlighted), it is
+        // kept whole.
         const QRect vue = r & viewport()->rect();
         if (!vue.isEmpty()) {
             options.Visible = QRectF(vue.translated(-r.topLeft()));
-            // An opaque backing store (RGB32 or premultiplied) read as a
-            // premultiplied picture of the part in sight blends exactly as
-            // that picture would: the part is painted straight into it,
-            // within the region the view paints, rather than into a picture
-            // copied afterwards.
-            const QTransform t = p.deviceTransform();
-            const QImage* fond = p.opacity() == 1 ? ImageSansEchelle(p) : nullptr;
-            // a rectangle clip keeps the picture's pixels; a region's spans round
-            const QRect zone = (ev->region() & vue).boundingRect();
-            const QRect cible = vue.translated(int(t.dx()), int(t.dy()));
-            if (fond && fond->rect().contains(cible) && QRegion(zone) == (ev->region() & vue)
-                && (fond->format() == QImage::Format_RGB32 || fond->format() == QImage::Format_ARGB32_Premultiplied)) {
-                QImage partie(const_cast<uchar*>(fond->constBits()) + qsizetype(cible.top()) * fond->bytesPerLine()
-                                  + qsizetype(cible.left()) * 4,
-                              cible.width(), cible.height(), fond->bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
-                QPainter pp(&partie);
-                const QRect clip = zone.translated(-vue.topLeft());
-                if (clip != partie.rect())
-                    pp.setClipRect(clip);
-                pp.fillRect(clip, Qt::white);
-                pp.translate(r.topLeft() - vue.topLeft());
-                peindre(pp);
-            } else {
-                QImage partie(vue.size(), QImage::Format_ARGB32_Premultiplied);
-                partie.fill(Qt::white);
-                QPainter pp(&partie);
-                pp.translate(r.topLeft() - vue.topLeft());
-                peindre(pp);
-                pp.end();
-                p.drawImage(vue.topLeft(), partie);
-            }
+            QImage partie(vue.size(), QImage::Format_ARGB32_Premultiplied);
+            partie.fill(Qt::white);
+            QPainter pp(&partie);
+            pp.translate(r.topLeft() - vue.topLeft());
+            peindre(pp);
+            pp.end();
+            p.drawImage(vue.topLeft(), partie);
         }
         FPeintePage = FPage;
         FPeinteEchelle = e;

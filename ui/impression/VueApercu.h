@@ -9,6 +9,7 @@
 
 #include <QAbstractScrollArea>
 #include <QImage>
+#include <QPixmap>
 
 #include <cstdint>
 #include <functional>
@@ -86,6 +87,11 @@ private:
     int Marge() const;
     void Recalculer();
     void Changer();
+    // The background and shadow around the sheet r, kept per size and colour.
+    void PeindreOmbre(QPainter& p, const QRect& r, TColor fond, double echelle);
+    QPixmap FOmbre;
+    TColor FFondOmbre = 0;
+    int FAnneauxOmbre = 0;
     QImage FCache;
     double FCacheEchelle = 0;
     int32_t FCachePage = 0;

@@ -27,8 +27,6 @@ int Largeur(const QString& texte, const QFont& f) { return QFontMetrics(f).horiz
 
 bool EstSombre(TColor c) { return (299 * Rouge(c) + 587 * Vert(c) + 114 * Bleu(c)) / 1000 < 128; }
 
-bool GImageRubrique = true;
-
 } // namespace
 
 TxEnTete::TxEnTete(QWidget* parent) : QWidget(parent)
@@ -359,39 +357,11 @@ void TxEnTete::PeindreMeteo(QPainter& p) const
                 Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule);
 }
 
-void TxEnTete::DefinirImageRubrique(bool actif) { GImageRubrique = actif; }
-
 void TxEnTete::PeindreRubrique(QPainter& p, const QRect& zone) const
 {
-    const TxCouleursTheme& c = Couleurs();
-    const auto ecrire = [&](QPainter& q) {
-        q.setFont(Police(1));
-        q.setPen(VersQColor(c.TexteFaible));
-        EcrireTexte(q, FRubriqueMajuscules, zone, FormatLigne);
-    };
-    // On a plain picture under a whole-pixel translation, the heading (on
-    // the bar's plain background, the same from one screen of a section to
-    // the next) is copied from the picture of its last paint, drawn in the
-    // same format; its rows reach neither the bottom line nor the edges.
-    const QImage* support = GImageRubrique ? ImageSansEchelle(p) : nullptr;
-    const QRect cadre = zone.adjusted(-E(4), -E(6), E(4), E(6));
-    if (!support || !rect().contains(cadre) || Bas(cadre) >= height() - 1) {
-        ecrire(p);
-        return;
-    }
-    Police(1); // brings the fonts' key up to date
-    const TxCleRubrique cle{FRubriqueMajuscules, cadre, zone, FClePolices, Ppp(), int(support->format()), c.Surface, c.TexteFaible};
-    if (FImageRubrique.isNull() || !(cle == FCleRubrique)) {
-        QImage image(cadre.size(), support->format());
-        QPainter q(&image);
-        q.translate(-cadre.topLeft());
-        RemplirRect(q, cadre, c.Surface);
-        ecrire(q);
-        q.end();
-        FImageRubrique = std::move(image);
-        FCleRubrique = cle;
-    }
-    p.drawImage(cadre.topLeft(), FImageRubrique);
+    p.setFont(Police(1));
+    p.setPen(VersQColor(Couleurs().TexteFaible));
+    EcrireTexte(p, FRubriqueMajuscules, zone, FormatLigne);
 }
 
 void TxEnTete::paintEvent(QPaintEvent* e)
@@ -408,19 +378,15 @@ void TxEnTete::paintEvent(QPaintEvent* e)
 
     // Heading and title.
     const int r = FZoneRecherche.left() - E(16);
-    // A title narrower than its zone by a whole pixel, as the wordmark's
-    // place measures it, is left whole by the ellipsis: not laid out again
-    // to find that out.
-    const int formatTitre = LargeurDe(0, FTitre) < r - E(20) ? FormatLigne & ~ftEllipse : FormatLigne;
     if (!FRubrique.isEmpty()) {
         PeindreRubrique(p, Zone(E(20), E(9), r, E(23)));
         p.setFont(Police(0));
         p.setPen(VersQColor(c.Texte));
-        EcrireTexte(p, FTitre, Zone(E(20), E(23), r, E(46)), formatTitre);
+        EcrireTexte(p, FTitre, Zone(E(20), E(23), r, E(46)), FormatLigne);
     } else {
         p.setFont(Police(0));
         p.setPen(VersQColor(c.Texte));
-        EcrireTexte(p, FTitre, Zone(E(20), 0, r, h), formatTitre);
+        EcrireTexte(p, FTitre, Zone(E(20), 0, r, h), FormatLigne);
     }
 
     // Wordmark and request pill.

@@ -12,7 +12,6 @@
 
 #include <QFont>
 #include <QHash>
-#include <QImage>
 #include <QRect>
 
 #include <array>
@@ -62,9 +61,6 @@ public:
 
     TxSurNotification OnRecherche, OnUtilisateur, OnAnnonce, OnDemande;
 
-    // Whether the heading is copied from the picture of its last paint (on
-    // by default); off, it is drawn again, for comparisons.
-    static void DefinirImageRubrique(bool actif);
     TxEvtTheme OnTheme;
 
 protected:
@@ -109,18 +105,6 @@ private:
     mutable QFont FPolices[4];
     mutable std::tuple<QString, QString, int, int, int, int> FClePolices{QString(), QString(), -1, -1, -1, -1};
     mutable std::array<QHash<QString, int>, 4> FLargeurs; // by genre
-    // The heading's picture and what it depends on.
-    struct TxCleRubrique {
-        QString Texte;
-        QRect Cadre, Zone;
-        std::tuple<QString, QString, int, int, int, int> Polices;
-        int Ppp = 0;
-        int Format = 0;
-        TColor Fond = 0, Couleur = 0;
-        bool operator==(const TxCleRubrique&) const = default;
-    };
-    mutable TxCleRubrique FCleRubrique;
-    mutable QImage FImageRubrique;
 };
 
 } // namespace zov

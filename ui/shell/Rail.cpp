@@ -8,18 +8,15 @@
 #include <QCursor>
 #include <QGestureEvent>
 #include <QMouseEvent>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPanGesture>
-#include <QRawFont>
 #include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 
 namespace zov {
 
@@ -535,68 +532,21 @@ void TxRail::Fond(QPainter& p, const QRect& r) const
     const TxCouleursTheme& c = Couleurs();
     const int h = std::max(1, height());
     const int w = std::max(1, width());
-    // The gradient and its two halos cost more than a whole repaint of the
-    // items: made once per size and colours, then copied. Their geometry
-    // stays with the size: a new theme only recolours it.
+    const qreal ratio = devicePixelRatioF();
+    // The gradient and its two halos, drawn once per size and theme.
     const std::array<uint32_t, 6> cle{uint32_t(w), uint32_t(h), uint32_t(c.RailDegradeHaut), uint32_t(c.RailDegradeBas),
                                       uint32_t(c.RailAccent), uint32_t(c.RailTexte)};
-    if (cle != FCleFond || FImageFond.isNull()) {
-        if (FFondHalos.Taille() != QSize(w, h))
-            FFondHalos = TxFondHalos(QSize(w, h), {{QPoint(w / 8, h - h / 12), w + w / 4, h / 2, 64},
-                                                   {QPoint(w + w / 10, h / 14), w - w / 4, h / 4, 34}});
-        FFondHalos.Peindre(FImageFond, c.RailDegradeHaut, c.RailDegradeBas,
-                           {c.RailAccent, Melanger(c.RailAccent, c.RailTexte, 0.35f)});
+    if (cle != FCleFond || FFond.isNull() || FFond.devicePixelRatio() != ratio) {
+        FFond = QPixmap(QSize(w, h) * ratio);
+        FFond.setDevicePixelRatio(ratio);
+        QPainter q(&FFond);
+        DegradeVertical(q, QRect(0, 0, w, h), c.RailDegradeHaut, c.RailDegradeBas);
+        Halo(q, QRect(0, 0, w, h), QPoint(w / 8, h - h / 12), w + w / 4, h / 2, c.RailAccent, 64);
+        Halo(q, QRect(0, 0, w, h), QPoint(w + w / 10, h / 14), w - w / 4, h / 4, Melanger(c.RailAccent, c.RailTexte, 0.35f), 34);
         FCleFond = cle;
     }
-    p.drawImage(r, FImageFond, r);
+    p.drawPixmap(r, FFond, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
 }
-
-// The scroll bar's track and thumb are tall rounded fills, which the raster
-// engine spreads over threads at every paint: drawn once per size and colour,
-// then copied.
-void TxRail::Pilule(QPainter& p, const QRect& r, int rayon, TColor c, uint8_t alpha) const
-{
-    Forme(p, r, 0, {gfPilule, rayon, c, alpha},
-          [&](QPainter& q, const QRect& z) { RemplirArrondi(q, z, rayon, c, alpha); });
-}
-
-// A one-colour shape drawn onto transparent pixels and copied over the
-// background gives the pixels of the same shape drawn straight onto it (a
-// gradient does not: it rounds otherwise). The pixmap keeps the rail's columns.
-void TxRail::Forme(QPainter& p, const QRect& r, int marge, const TxSorteForme& sorte,
-                   const std::function<void(QPainter&, const QRect&)>& dessin) const
-{
-    if (r.isEmpty())
-        return;
-    const qreal ratio = p.device() ? p.device()->devicePixelRatio() : 1.0;
-    const TxCleForme k{r.left(), r.width(), r.height(), marge, ratio, sorte};
-    // Only the shape's columns are kept: the transparent ones on its left
-    // leave the pixels under them as they are, and cost a blend each (the
-    // whole rail's width for the scroll bar).
-    const int gauche = ratio == 1 ? std::max(0, r.left() - marge - 1) : 0;
-    auto it = FFormes.find(k);
-    if (it == FFormes.end()) {
-        if (FFormes.size() >= 32)
-            FFormes.clear();
-        // Drawn in them only, moved a whole number of pixels: a new scroll
-        // bar length does not fill and cut a picture of the rail's width.
-        QImage image(QSize(r.left() + r.width() + marge - gauche, r.height() + 2 * marge) * ratio, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(ratio);
-        image.fill(Qt::transparent);
-        QPainter q(&image);
-        q.translate(-gauche, marge - r.top());
-        dessin(q, r);
-        q.end();
-        it = FFormes.insert(k, image);
-    }
-    p.drawImage(QPointF(gauche, r.top() - marge), *it);
-}
-
-namespace {
-
-bool GImagesDeRepos = true;
-
-} // namespace
 
 const QFont& TxRail::Police(int genre) const
 {
@@ -613,275 +563,14 @@ const QFont& TxRail::Police(int genre) const
     return FPolices[genre];
 }
 
-namespace {
-
-// The ink blended in order into the pixels of its box (pas: pixels from a
-// row to the next), as Qt blends a glyph: s = table[a], then s over the pixel.
-void Fondre(uint32_t* pixels, qsizetype pas, const std::vector<uint32_t>& encre, const std::array<uint32_t, 256>& table)
+void TxRail::Ecrire(QPainter& p, int genre, const QString& texte, const QRect& zone, int format, TColor couleur) const
 {
-    for (const uint32_t e : encre) {
-        uint32_t& d = pixels[qsizetype(e >> 20) * pas + ((e >> 8) & 0xFFF)];
-        const uint32_t s = table[e & 0xFF];
-        d = s + MulOctets(d, 255 - (s >> 24));
-    }
+    p.setFont(Police(genre));
+    p.setPen(VersQColor(couleur));
+    EcrireTexte(p, texte, zone, format);
 }
 
-// The coverage of a mask drawn in white on transparent pixels where it has
-// any, at coin in the rail; empty when none.
-TxCoucheEncre Couche(const QImage& masque, const QPoint& coin)
-{
-    int gauche = masque.width(), droite = -1, haut = masque.height(), bas = -1;
-    for (int y = 0; y < masque.height(); ++y) {
-        const auto* m = reinterpret_cast<const uint32_t*>(masque.constScanLine(y));
-        for (int x = 0; x < masque.width(); ++x)
-            if (m[x] >> 24) {
-                gauche = std::min(gauche, x);
-                droite = std::max(droite, x);
-                haut = std::min(haut, y);
-                bas = std::max(bas, y);
-            }
-    }
-    TxCoucheEncre c;
-    if (droite < 0)
-        return c;
-    c.Place = QRect(coin.x() + gauche, coin.y() + haut, droite - gauche + 1, bas - haut + 1);
-    c.Couverture.resize(qsizetype(c.Place.width()) * c.Place.height());
-    char* o = c.Couverture.data();
-    for (int y = haut; y <= bas; ++y) {
-        const auto* m = reinterpret_cast<const uint32_t*>(masque.constScanLine(y));
-        for (int x = gauche; x <= droite; ++x)
-            *o++ = char(m[x] >> 24);
-    }
-    return c;
-}
-
-} // namespace
-
-void TxRail::Encrer(QPainter& p, const TxCleEncre& cle, TColor couleur, const TxDessinEncre& dessin,
-                    const TxDecoupe& decoupe) const
-{
-    QImage* support = FSupportEncre;
-    if (!support) {
-        dessin(p, couleur);
-        return;
-    }
-    const QPoint decalage(int(p.deviceTransform().dx()), int(p.deviceTransform().dy()));
-    auto it = FEncres.constFind(cle);
-    if (it == FEncres.cend()) {
-        if (!FSaisieEncre) {
-            dessin(p, couleur);
-            return;
-        }
-        if (FEncres.size() >= 512)
-            FEncres.clear();
-        FEncres.insert(cle, Saisir(p, *support, decalage, cle, couleur, dessin, decoupe));
-        return;
-    }
-    if (it->Directe) {
-        dessin(p, couleur);
-        return;
-    }
-    if (it->Encre.empty())
-        return;
-    const QRect b = it->Boite.translated(decalage);
-    // (QRegion::contains(QRect) only tells an overlap.)
-    if (!p.hasClipping() && (QRegion(b) - p.paintEngine()->systemClip()).isEmpty() && support->isDetached()) {
-        // Nothing clips the ink: blended in place (the painter's own buffer).
-        Fondre(reinterpret_cast<uint32_t*>(support->scanLine(b.top())) + b.left(), support->bytesPerLine() / 4, it->Encre,
-               Table(couleur));
-        return;
-    }
-    // The pixels under the ink, blended, then put back (opaque: a copy), so
-    // that the painter's clip keeps what lies outside it.
-    QImage pixels = support->copy(b);
-    Fondre(reinterpret_cast<uint32_t*>(pixels.bits()), pixels.bytesPerLine() / 4, it->Encre, Table(couleur));
-    p.drawImage(it->Boite.topLeft(), pixels);
-}
-
-const std::array<uint32_t, 256>& TxRail::Table(TColor couleur) const
-{
-    for (const auto& [c, t] : FTables)
-        if (c == couleur)
-            return t;
-    // Never moved while a paint uses one: room for all, given at once.
-    if (FTables.size() >= 16)
-        FTables.clear();
-    FTables.reserve(16);
-    FTables.emplace_back(couleur, std::array<uint32_t, 256>{});
-    const uint32_t c = 0xFF000000u | (uint32_t(Rouge(couleur)) << 16) | (uint32_t(Vert(couleur)) << 8) | Bleu(couleur);
-    std::array<uint32_t, 256>& t = FTables.back().second;
-    for (uint32_t a = 0; a < 256; ++a)
-        t[a] = MulOctets(c, a);
-    return t;
-}
-
-TxRail::TxEncre TxRail::Saisir(QPainter& p, QImage& support, const QPoint& decalage, const TxCleEncre& cle, TColor couleur,
-                               const TxDessinEncre& dessin, const TxDecoupe& decoupe) const
-{
-    TxEncre encre;
-    // Drawn in white on transparent pixels, each alpha is the coverage: the
-    // zone and its surroundings within the rail, which clips the rest.
-    const int marge = std::max(E(8), cle.Zone.height() / 2);
-    const QRect boite = cle.Zone.adjusted(-marge, -marge, marge, marge) & rect();
-    const QRect place = boite.translated(decalage);
-    QImage masque(boite.size(), QImage::Format_ARGB32_Premultiplied);
-    masque.setDotsPerMeterX(int(std::lround(p.device()->logicalDpiX() / 0.0254)));
-    masque.setDotsPerMeterY(int(std::lround(p.device()->logicalDpiY() / 0.0254)));
-    masque.fill(0);
-    if (masque.logicalDpiX() != p.device()->logicalDpiX() || masque.logicalDpiY() != p.device()->logicalDpiY()
-        || !support.rect().contains(place)) {
-        encre.Directe = true;
-        dessin(p, couleur);
-        return encre;
-    }
-    {
-        QPainter q(&masque);
-        q.translate(-boite.topLeft());
-        dessin(q, Rgb(0xFF, 0xFF, 0xFF));
-    }
-    std::vector<TxCoucheEncre> couches;
-    if (decoupe) {
-        couches = decoupe(masque, boite.topLeft());
-    } else {
-        TxCoucheEncre c = Couche(masque, boite.topLeft());
-        if (!c.Place.isEmpty())
-            couches.push_back(std::move(c));
-    }
-    for (const TxCoucheEncre& c : couches)
-        encre.Boite |= c.Place;
-    // Each pixel of the layers that they cover, in order, at its index in the
-    // box (a row of the box after the other).
-    for (const TxCoucheEncre& c : couches) {
-        const auto* a = reinterpret_cast<const uint8_t*>(c.Couverture.constData());
-        for (int y = 0; y < c.Place.height(); ++y)
-            for (int x = 0; x < c.Place.width(); ++x, ++a)
-                if (*a)
-                    encre.Encre.push_back((uint32_t(c.Place.top() + y - encre.Boite.top()) << 20)
-                                          | (uint32_t(c.Place.left() + x - encre.Boite.left()) << 8) | *a);
-    }
-    // The layers, blended in white on transparent pixels, give the mask
-    // again, all of its ink lies in their box, and none on its edge inside
-    // the rail (it could go on beyond).
-    QImage refait(encre.Boite.size(), masque.format());
-    refait.fill(0);
-    Fondre(reinterpret_cast<uint32_t*>(refait.bits()), refait.bytesPerLine() / 4, encre.Encre, Table(Rgb(0xFF, 0xFF, 0xFF)));
-    const QRect dedans = boite.adjusted(boite.left() > 0 ? 1 : 0, boite.top() > 0 ? 1 : 0, Droite(boite) < width() ? -1 : 0,
-                                        Bas(boite) < height() ? -1 : 0);
-    const QRect encree = Couche(masque, boite.topLeft()).Place;
-    encre.Directe = encree != encre.Boite || !dedans.contains(encre.Boite) || encre.Boite.width() >= 4096 || encre.Boite.height() >= 4096
-        || (!encre.Boite.isEmpty() && refait != masque.copy(encre.Boite.translated(-boite.topLeft())));
-    // Qt's own drawing, which must give the very pixels of the ink blended
-    // over what it drew on.
-    QImage attendu = encre.Directe || encre.Boite.isEmpty() ? QImage() : support.copy(encre.Boite.translated(decalage));
-    const QImage autour = encre.Directe ? QImage() : support.copy(place);
-    dessin(p, couleur);
-    if (encre.Directe)
-        return encre;
-    // Nothing changed outside the ink's box...
-    const QRect b = encre.Boite.translated(decalage);
-    for (int y = 0; y < place.height() && !encre.Directe; ++y) {
-        const int ligne = place.top() + y;
-        const auto* avant = reinterpret_cast<const uint32_t*>(autour.constScanLine(y));
-        const auto* apres = reinterpret_cast<const uint32_t*>(support.constScanLine(ligne)) + place.left();
-        if (ligne < b.top() || ligne > b.bottom() || b.isEmpty()) {
-            encre.Directe = std::memcmp(avant, apres, size_t(place.width()) * 4) != 0;
-        } else {
-            const int g = b.left() - place.left(), d = b.right() + 1 - place.left();
-            encre.Directe = std::memcmp(avant, apres, size_t(g) * 4) != 0
-                || std::memcmp(avant + d, apres + d, size_t(place.width() - d) * 4) != 0;
-        }
-    }
-    // ...and within it, the ink blended over what was there.
-    if (!encre.Directe && !encre.Boite.isEmpty()) {
-        Fondre(reinterpret_cast<uint32_t*>(attendu.bits()), attendu.bytesPerLine() / 4, encre.Encre, Table(couleur));
-        for (int y = 0; y < b.height() && !encre.Directe; ++y)
-            encre.Directe = std::memcmp(attendu.constScanLine(y), support.constScanLine(b.top() + y) + qsizetype(b.left()) * 4,
-                                        size_t(b.width()) * 4)
-                != 0;
-    }
-    return encre;
-}
-
-int TxRail::EncresGardees() const
-{
-    int n = 0;
-    for (const TxEncre& e : FEncres)
-        n += e.Directe ? 0 : 1;
-    return n;
-}
-
-void TxRail::EcrireEncre(QPainter& p, const QFont& police, const QString& texte, const QRect& zone, int format, TColor couleur) const
-{
-    Encrer(p, {0, texte, 0, 0, format, zone, police, p.device() ? p.device()->logicalDpiY() : 0}, couleur,
-           [&](QPainter& q, TColor c) {
-               q.setFont(police);
-               q.setPen(VersQColor(c));
-               EcrireTexte(q, texte, zone, format);
-           },
-           [&](const QImage& masque, const QPoint& coin) {
-               // The glyph runs EcrireTexte drew into the mask, each glyph
-               // drawn alone; Saisir checks them against the mask.
-               std::vector<TxCoucheEncre> couches;
-               QPointF origine;
-               QList<QGlyphRun> passages;
-               {
-                   QImage essai(masque.size(), masque.format());
-                   essai.setDotsPerMeterX(masque.dotsPerMeterX());
-                   essai.setDotsPerMeterY(masque.dotsPerMeterY());
-                   QPainter q(&essai);
-                   q.translate(-coin);
-                   q.setFont(police);
-                   if (!PassagesTexte(q, texte, zone, format, origine, passages))
-                       return couches;
-               }
-               // Each glyph alone, on transparent pixels around its box.
-               const QRect cadre(coin, masque.size());
-               for (const QGlyphRun& passage : passages) {
-                   const QRawFont f = passage.rawFont();
-                   const QList<quint32> glyphes = passage.glyphIndexes();
-                   const QList<QPointF> places = passage.positions();
-                   for (qsizetype i = 0; i < glyphes.size() && i < places.size(); ++i) {
-                       const QRectF b = f.boundingRect(glyphes[i]);
-                       if (b.isEmpty())
-                           continue;
-                       const QRect autour = b.translated(origine + places[i]).toAlignedRect().adjusted(-2, -2, 2, 2) & cadre;
-                       if (autour.isEmpty())
-                           continue;
-                       QGlyphRun un = passage;
-                       un.setGlyphIndexes({glyphes[i]});
-                       un.setPositions({places[i]});
-                       QImage seul(autour.size(), masque.format());
-                       seul.setDotsPerMeterX(masque.dotsPerMeterX());
-                       seul.setDotsPerMeterY(masque.dotsPerMeterY());
-                       seul.fill(0);
-                       {
-                           QPainter q(&seul);
-                           q.translate(-autour.topLeft());
-                           q.setPen(Qt::white);
-                           q.drawGlyphRun(origine, un);
-                       }
-                       TxCoucheEncre c = Couche(seul, autour.topLeft());
-                       if (!c.Place.isEmpty())
-                           couches.push_back(std::move(c));
-                   }
-               }
-               return couches;
-           });
-}
-
-void TxRail::GlypheEncre(QPainter& p, int code, const QRect& zone, int taille, TColor couleur) const
-{
-    Encrer(p, {1, Polices().NomIcones, code, taille, 0, zone, QFont(), p.device() ? p.device()->logicalDpiY() : 0}, couleur,
-           [&](QPainter& q, TColor c) { DessinerGlyphe(q, code, zone, taille, c); });
-}
-
-bool TxRail::ChoisiAuRepos(int index) const
-{
-    const TxItemRail& item = FItems[index];
-    return item.Genre == giRubrique && item.Noeud->EstRubrique() && item.Noeud->Deplie;
-}
-
-void TxRail::PeindreItem(QPainter& p, int index, bool ouverte, bool repos, const QRegion& region) const
+void TxRail::PeindreItem(QPainter& p, int index, bool ouverte) const
 {
     const TxItemRail& item = FItems[index];
     const QRect z = item.Zone.translated(0, -FOffsetY);
@@ -894,38 +583,13 @@ void TxRail::PeindreItem(QPainter& p, int index, bool ouverte, bool repos, const
         TracerLigne(p, z.left(), y, Droite(z), y, Melanger(c.RailFond, c.RailTexte, 0.12f));
         return;
     }
-    const bool choisi = repos ? ChoisiAuRepos(index) : Choisi(index, ouverte);
-    const bool survol = !repos && index == FSurvol;
+    const bool choisi = Choisi(index, ouverte);
+    const bool survol = index == FSurvol;
     const int r = E(Mesures().RayonPetit + 2);
     TColor couleur;
     if (choisi) {
-        const TColor contour = Melanger(c.RailAccent, c.RailTexte, 0.45f);
-        const auto degrade = [&](QPainter& q, const QRect& zone) {
-            DegradeArrondi(q, zone, r, c.RailAccent, c.RailAccent, 0, 128, true);
-        };
-        const QImage* support = p.paintEngine() ? dynamic_cast<const QImage*>(p.paintEngine()->paintDevice()) : nullptr;
-        if (GImagesDeRepos && support && support->format() == QImage::Format_RGB32) {
-            // The gradient varies along the rows only and has one colour: on
-            // transparent pixels of the same columns it leaves the very values
-            // that the fill blends over an opaque picture, so its copy gives
-            // the pixels drawn straight (not on other formats, which blend
-            // with other roundings, nor for the outline, drawn over it).
-            Forme(p, z, 2, {gfAllume, r, c.RailAccent, 255}, degrade);
-            TracerArrondiNet(p, z, r, contour);
-        } else {
-            // In as few bands as keep it on this thread (at most 24 rows each
-            // for the raster engine).
-            const int lignes = z.height() + 4;
-            const int bandes = (lignes + 23) / 24;
-            const int bande = (lignes + bandes - 1) / bandes;
-            for (int y = z.top() - 2; y < Bas(z) + 2; y += bande) {
-                p.save();
-                p.setClipRect(QRect(0, y, width(), bande), Qt::IntersectClip);
-                degrade(p, z);
-                p.restore();
-            }
-            TracerArrondi(p, z, r, contour, 1);
-        }
+        DegradeArrondi(p, z, r, c.RailAccent, c.RailAccent, 0, 128, true);
+        TracerArrondi(p, z, r, Melanger(c.RailAccent, c.RailTexte, 0.45f), 1);
         couleur = c.RailTexte;
     } else if (survol) {
         RemplirArrondi(p, z, r, c.RailSurvol);
@@ -935,44 +599,27 @@ void TxRail::PeindreItem(QPainter& p, int index, bool ouverte, bool repos, const
     } else {
         couleur = n->Parametrable && !n->AUneEntree() ? Melanger(c.RailFond, c.RailTexteFaible, 0.7f) : c.RailTexte;
     }
-    // A neighbour repainted for the row it shares with a changed item keeps
-    // the pixels of its text and glyphs there: they are centred on their
-    // zone, well within a line height (twice the glyph size) of its middle.
-    const auto touche = [&](const QRect& zone, int demi) {
-        const int milieu = zone.top() + zone.height() / 2;
-        return region.intersects(QRect(0, milieu - demi - 2, width(), 2 * demi + 5));
-    };
-    const auto glyphe = [&](int code, const QRect& zone, int taille, TColor teinte) {
-        if (touche(zone, taille))
-            GlypheEncre(p, code, zone, taille, teinte);
-    };
+    constexpr int format = Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule | ftEllipse;
     if (item.Genre == giRubrique && n->Glyphe > 0)
-        glyphe(n->Glyphe, Zone(z.left() + E(3), z.top(), z.left() + E(3) + E(38), Bas(z)), E(16), couleur);
+        DessinerGlyphe(p, n->Glyphe, Zone(z.left() + E(3), z.top(), z.left() + E(3) + E(38), Bas(z)), E(16), couleur);
     if (FReduit)
         return;
-    const auto ecrire = [&](int genre, TColor teinte, const QRect& zt) {
-        if (!touche(zt, QFontMetrics(Police(genre), this).height() / 2 + 1))
-            return;
-        EcrireEncre(p, Police(genre), n->TexteRail(), zt, Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule | ftEllipse, teinte);
-    };
     if (item.Genre == giRubrique) {
-        ecrire(0, couleur, Zone(z.left() + E(44), z.top(), Droite(z) - E(26), Bas(z)));
+        Ecrire(p, 0, n->TexteRail(), Zone(z.left() + E(44), z.top(), Droite(z) - E(26), Bas(z)), format, couleur);
         if (EstSection(n))
-            glyphe(n->Deplie ? 0xE70D : 0xE76C, Zone(Droite(z) - E(26), z.top(), Droite(z) - E(6), Bas(z)), E(10),
-                   Melanger(c.RailFond, couleur, 0.55f));
+            DessinerGlyphe(p, n->Deplie ? 0xE70D : 0xE76C, Zone(Droite(z) - E(26), z.top(), Droite(z) - E(6), Bas(z)), E(10),
+                           Melanger(c.RailFond, couleur, 0.55f));
         return;
     }
     if (n->Niveau <= 0) {
-        ecrire(1, couleur, Zone(z.left() + E(44), z.top(), Droite(z) - E(10), Bas(z)));
+        Ecrire(p, 1, n->TexteRail(), Zone(z.left() + E(44), z.top(), Droite(z) - E(10), Bas(z)), format, couleur);
         return;
     }
     if (!choisi && !survol)
         couleur = Melanger(c.RailFond, couleur, 0.78f);
-    glyphe(0xE76C, Zone(z.left() + E(54), z.top(), z.left() + E(64), Bas(z)), E(8), Melanger(c.RailFond, couleur, 0.7f));
-    ecrire(2, couleur, Zone(z.left() + E(68), z.top(), Droite(z) - E(10), Bas(z)));
+    DessinerGlyphe(p, 0xE76C, Zone(z.left() + E(54), z.top(), z.left() + E(64), Bas(z)), E(8), Melanger(c.RailFond, couleur, 0.7f));
+    Ecrire(p, 2, n->TexteRail(), Zone(z.left() + E(68), z.top(), Droite(z) - E(10), Bas(z)), format, couleur);
 }
-
-void TxRail::DefinirImagesDeRepos(bool actif) { GImagesDeRepos = actif; }
 
 void TxRail::PeindreBarre(QPainter& p) const
 {
@@ -980,42 +627,43 @@ void TxRail::PeindreBarre(QPainter& p) const
     const QRect barre = ZoneBarre();
     const QRect curseur = ZoneCurseur();
     const int r = std::max(1, curseur.width() / 2);
-    Pilule(p, Zone(curseur.left(), barre.top(), Droite(curseur), Bas(barre)), r, c.RailTexte, 16);
+    RemplirArrondi(p, Zone(curseur.left(), barre.top(), Droite(curseur), Bas(barre)), r, c.RailTexte, 16);
     if (FTraineBarre)
-        Pilule(p, curseur, r, Melanger(c.RailAccent, c.RailTexte, 0.65f), 255);
+        RemplirArrondi(p, curseur, r, Melanger(c.RailAccent, c.RailTexte, 0.65f));
     else if (FSurvolBarre)
-        Pilule(p, curseur, r, Melanger(c.RailAccent, c.RailTexte, 0.45f), 255);
+        RemplirArrondi(p, curseur, r, Melanger(c.RailAccent, c.RailTexte, 0.45f));
     else
-        Pilule(p, curseur, r, c.RailTexte, 84);
+        RemplirArrondi(p, curseur, r, c.RailTexte, 84);
 }
 
-void TxRail::Peindre(QPainter& p, const QRegion& region, bool repos, bool barre) const
+void TxRail::paintEvent(QPaintEvent* e)
 {
+    const TxPppFige fige(FPppFige, PixelsParPouce(this));
+    QPainter p(this);
     const TxCouleursTheme& c = Couleurs();
     const int w = width(), h = height();
     const int ppp = Ppp();
+    const QRegion& region = e->region();
     const QRect besoin = region.boundingRect();
     for (const QRect& r : region)
         Fond(p, r);
     const bool ouverte = SectionOuverte();
     for (int i = 0; i < int(FItems.size()); ++i)
         if (region.intersects(FItems[i].Zone.translated(0, -FOffsetY)))
-            PeindreItem(p, i, ouverte, repos, region);
+            PeindreItem(p, i, ouverte);
 
-    if (barre) {
-        const QRect zone = ZoneBarre();
-        if (!zone.isEmpty() && zone.intersects(besoin))
-            PeindreBarre(p);
-    }
+    const QRect zoneBarre = ZoneBarre();
+    if (!zoneBarre.isEmpty() && zoneBarre.intersects(besoin))
+        PeindreBarre(p);
 
     // Brand zone, over what scrolled under it.
     const QRect marque = Zone(0, 0, w, HauteurMarque());
     if (marque.intersects(besoin)) {
         Fond(p, marque);
         const QRect bascule = ZoneBascule();
-        if (FSurvolBascule && !repos)
+        if (FSurvolBascule)
             RemplirArrondi(p, bascule, E(Mesures().RayonPetit), c.RailSurvol);
-        GlypheEncre(p, 0xE700, bascule, E(16), c.RailTexte);
+        DessinerGlyphe(p, 0xE700, bascule, E(16), c.RailTexte);
         if (!FReduit) {
             PreparerPolice(p, PoliceMarque(), Polices().TailleTitre, true, c.RailTexte, ppp);
             DessinerMarqueDans(p, QStringLiteral("Zov Rorade"), Zone(Droite(bascule) + E(8), 0, w, Bas(marque)));
@@ -1024,223 +672,39 @@ void TxRail::Peindre(QPainter& p, const QRegion& region, bool repos, bool barre)
 
     // Foot zone.
     const int haut = HautPied();
-    if (!Zone(0, haut, w, h).intersects(besoin)) {
-        TracerLigne(p, w - 1, 0, w - 1, h, Assombrir(c.RailFond, 0.35f));
-        return;
-    }
-    Fond(p, Zone(0, haut, w, h));
-    TracerLigne(p, E(12), haut, w - E(12), haut, Melanger(c.RailFond, c.RailTexte, 0.1f));
-    for (int i = 0; i < int(FPied.size()); ++i) {
-        const QRect z = FPied[i].Zone;
-        TColor couleur = c.RailTexteFaible;
-        if (i == FSurvolPied && !repos) {
-            RemplirArrondi(p, z, E(Mesures().RayonPetit + 2), c.RailSurvol);
-            couleur = c.RailTexte;
+    if (Zone(0, haut, w, h).intersects(besoin)) {
+        Fond(p, Zone(0, haut, w, h));
+        TracerLigne(p, E(12), haut, w - E(12), haut, Melanger(c.RailFond, c.RailTexte, 0.1f));
+        for (int i = 0; i < int(FPied.size()); ++i) {
+            const QRect z = FPied[i].Zone;
+            TColor couleur = c.RailTexteFaible;
+            if (i == FSurvolPied) {
+                RemplirArrondi(p, z, E(Mesures().RayonPetit + 2), c.RailSurvol);
+                couleur = c.RailTexte;
+            }
+            DessinerGlyphe(p, FPied[i].Noeud->Glyphe, Zone(z.left() + E(3), z.top(), z.left() + E(3) + E(38), Bas(z)), E(15),
+                           couleur);
+            if (!FReduit)
+                Ecrire(p, 1, FPied[i].Noeud->Libelle, Zone(z.left() + E(44), z.top(), Droite(z) - E(10), Bas(z)),
+                       Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule | ftEllipse, couleur);
         }
-        GlypheEncre(p, FPied[i].Noeud->Glyphe, Zone(z.left() + E(3), z.top(), z.left() + E(3) + E(38), Bas(z)), E(15), couleur);
-        if (!FReduit)
-            EcrireEncre(p, Police(1), FPied[i].Noeud->Libelle, Zone(z.left() + E(44), z.top(), Droite(z) - E(10), Bas(z)),
-                        Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule | ftEllipse, couleur);
+        if (!FReduit) {
+            // The same line at every paint.
+            const QFont& police = Police(3);
+            if (FVersion.text().isEmpty() || FPoliceVersion != police) {
+                FVersion.setText(QStringLiteral("Version %1").arg(QLatin1String(VersionProgramme)));
+                FVersion.setTextFormat(Qt::PlainText);
+                FVersion.prepare(QTransform(), police);
+                FPoliceVersion = police;
+            }
+            const QRect zv = Zone(E(14), h - E(28), w, h);
+            p.setFont(police);
+            p.setPen(VersQColor(Melanger(c.RailFond, c.RailTexteFaible, 0.75f)));
+            // Centred on its line's height, as drawText centres a line.
+            p.drawStaticText(QPointF(zv.left(), zv.top() + (zv.height() - QFontMetricsF(police).height()) / 2), FVersion);
+        }
     }
-    if (!FReduit)
-        EcrireEncre(p, Police(3), QStringLiteral("Version %1").arg(QLatin1String(VersionProgramme)), Zone(E(14), h - E(28), w, h),
-                    Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule, Melanger(c.RailFond, c.RailTexteFaible, 0.75f));
     TracerLigne(p, w - 1, 0, w - 1, h, Assombrir(c.RailFond, 0.35f));
-}
-
-QRegion TxRail::ZonesVives() const
-{
-    QRegion vif;
-    const bool ouverte = SectionOuverte();
-    for (int i = 0; i < int(FItems.size()); ++i)
-        if (FItems[i].Genre != giSeparateur && (i == FSurvol || Choisi(i, ouverte) != ChoisiAuRepos(i)))
-            vif += FItems[i].Zone.translated(0, -FOffsetY).adjusted(-1, -1, 1, 1);
-    if (FSurvolBascule)
-        vif += ZoneBascule().adjusted(-1, -1, 1, 1);
-    if (FSurvolPied >= 0 && FSurvolPied < FPied.size())
-        vif += FPied[FSurvolPied].Zone.adjusted(-1, -1, 1, 1);
-    return vif & QRegion(rect());
-}
-
-TxRail::TxCleRepos TxRail::CleRepos(const QImage& support, qreal ratio) const
-{
-    const TxCouleursTheme& c = Couleurs();
-    TxCleRepos k;
-    k.Taille = size();
-    k.Ratio = ratio;
-    k.Format = int(support.format());
-    k.Ppp = Ppp();
-    k.Reduit = FReduit;
-    k.Offset = FOffsetY;
-    k.Couleurs = {c.RailFond, c.RailTexte, c.RailTexteFaible, c.RailDegradeHaut, c.RailDegradeBas, c.RailAccent};
-    k.Polices = {Polices().Nom, Polices().NomIcones, PoliceMarque()};
-    k.Mesures = {Polices().Taille, Polices().TaillePetite, Polices().TailleTitre, Mesures().RayonPetit, Mesures().HauteurEnTete};
-    k.Items.reserve(size_t(FItems.size() + FPied.size()));
-    const auto ajouter = [&](const TxItemRail& i, const QString& texte) {
-        const TxNoeudNav* n = i.Noeud;
-        const int etat = (n->Deplie ? 1 : 0) | (n->EstRubrique() ? 2 : 0) | (EstSection(n) ? 4 : 0)
-            | (n->Parametrable && !n->AUneEntree() ? 8 : 0) | (n->Niveau > 0 ? 16 : 0);
-        k.Items.push_back({n, int(i.Genre), i.Zone, texte, n->Glyphe, etat});
-    };
-    for (const TxItemRail& i : FItems)
-        ajouter(i, i.Genre == giSeparateur ? QString() : i.Noeud->TexteRail());
-    std::swap(k.Items, k.Pied);
-    for (const TxItemRail& i : FPied)
-        ajouter(i, i.Noeud->Libelle);
-    std::swap(k.Items, k.Pied);
-    return k;
-}
-
-bool TxRail::TxCleRepos::MemeCadre(const TxCleRepos& autre) const
-{
-    return Taille == autre.Taille && Ratio == autre.Ratio && Format == autre.Format && Ppp == autre.Ppp
-        && Reduit == autre.Reduit && Couleurs == autre.Couleurs && Polices == autre.Polices && Mesures == autre.Mesures
-        && Pied == autre.Pied;
-}
-
-QRegion TxRail::RangeesChangees(const TxCleRepos& avant, const TxCleRepos& apres) const
-{
-    // An item's text and glyphs are centred on its zone, within a line of
-    // the tallest font of its middle; its shapes within a pixel of the zone.
-    int demi = 0;
-    for (int genre = 0; genre < 4; ++genre)
-        demi = std::max(demi, QFontMetrics(Police(genre), this).height());
-    demi = std::max(demi, E(16)) / 2 + 3;
-    const auto place = [](const TxItemRepos& i, int offset) {
-        TxItemRepos v = i;
-        v.Zone.translate(0, -offset);
-        return v;
-    };
-    std::vector<TxItemRepos> a, b;
-    a.reserve(avant.Items.size());
-    b.reserve(apres.Items.size());
-    for (const TxItemRepos& i : avant.Items)
-        a.push_back(place(i, avant.Offset));
-    for (const TxItemRepos& i : apres.Items)
-        b.push_back(place(i, apres.Offset));
-    // The rows first, first and last of each: a region grown one band at a
-    // time is rebuilt at each one, a whole section's items at a new section.
-    std::vector<std::pair<int, int>> lignes;
-    const auto marquer = [&](const std::vector<TxItemRepos>& d, const std::vector<TxItemRepos>& autres) {
-        for (const TxItemRepos& i : d) {
-            if (std::find(autres.begin(), autres.end(), i) != autres.end())
-                continue;
-            const int milieu = i.Zone.top() + i.Zone.height() / 2;
-            lignes.emplace_back(std::min(i.Zone.top() - 1, milieu - demi), std::max(Bas(i.Zone) + 1, milieu + demi));
-        }
-    };
-    marquer(a, b);
-    marquer(b, a);
-    std::sort(lignes.begin(), lignes.end());
-    QVector<QRect> bandes;
-    for (const auto& [haut, bas] : lignes) {
-        if (!bandes.isEmpty() && haut <= bandes.last().bottom() + 1)
-            bandes.last().setBottom(std::max(bandes.last().bottom(), bas));
-        else
-            bandes.append(QRect(0, haut, width(), bas - haut + 1));
-    }
-    QRegion rangees;
-    rangees.setRects(bandes.constData(), int(bandes.size()));
-    // The brand zone and foot are painted over the list, whole.
-    return rangees & QRegion(Zone(0, HauteurMarque(), width(), HautPied()));
-}
-
-void TxRail::paintEvent(QPaintEvent* e)
-{
-    const TxPppFige fige(FPppFige, PixelsParPouce(this));
-    QPainter p(this);
-    const QRegion region = e->region();
-    // What the painter draws on, when it is a plain picture the rail covers
-    // whole: the rest is copied from it, opaque, so the copy is exact.
-    QImage* support = GImagesDeRepos && p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster
-        ? dynamic_cast<QImage*>(p.paintEngine()->paintDevice())
-        : nullptr;
-    const QTransform t = p.deviceTransform();
-    const qreal ratio = t.m11();
-    QRect place;
-    if (support) {
-        place = t.mapRect(QRectF(rect())).toAlignedRect();
-        if (t.type() > QTransform::TxScale || t.m22() != ratio || !support->rect().contains(place)
-            || place.size() != (QSizeF(size()) * ratio).toSize())
-            support = nullptr;
-    }
-    if (!support) {
-        Peindre(p, region, false, true);
-        return;
-    }
-    // Kept ink blends into a plain RGB32 picture under a whole-pixel translation.
-    struct TxFinEncre {
-        QImage*& Support;
-        std::vector<std::pair<TColor, std::array<uint32_t, 256>>>& Tables;
-        ~TxFinEncre()
-        {
-            Support = nullptr;
-            Tables.clear();
-        }
-    } finEncre{FSupportEncre, FTables};
-    if (support->format() == QImage::Format_RGB32 && ImageSansEchelle(p))
-        FSupportEncre = support;
-    const TxCleRepos cle = CleRepos(*support, ratio);
-    // The rows of the picture to draw again: none when it shows this state,
-    // those that changed when only the list's items moved (whole pixels
-    // only), else all.
-    QRegion neuf;
-    bool tout = false;
-    if (FRepos.Image.isNull() || !(FRepos.Cle == cle)) {
-        if (!FRepos.Image.isNull() && ratio == 1 && FRepos.Cle.MemeCadre(cle))
-            neuf = RangeesChangees(FRepos.Cle, cle);
-        else
-            tout = true;
-        if (tout)
-            neuf = QRegion(rect());
-    }
-    if (!(neuf - region).isEmpty()) {
-        // Only the rows repainted now can go into the picture.
-        Peindre(p, region, false, true);
-        return;
-    }
-    const QRegion vif = ZonesVives();
-    for (const QRect& r : region - vif - neuf)
-        p.drawImage(r, FRepos.Image, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
-    if (tout) {
-        // The whole rail is drawn: the ink of what has none yet is taken.
-        FSaisieEncre = true;
-        Peindre(p, neuf, true, false);
-        FSaisieEncre = false;
-        // Into the picture's own buffer when it has the size and format: a
-        // new one of the rail's size is first touched page by page.
-        if (FRepos.Image.size() == place.size() && FRepos.Image.format() == support->format()) {
-            const qsizetype octets = qsizetype(place.width()) * (support->depth() / 8);
-            for (int y = 0; y < place.height(); ++y)
-                std::memcpy(FRepos.Image.scanLine(y), support->constScanLine(place.top() + y) + qsizetype(place.left()) * (support->depth() / 8),
-                            size_t(octets));
-        } else {
-            FRepos.Image = support->copy(place);
-        }
-        FRepos.Image.setDevicePixelRatio(ratio);
-    } else if (!neuf.isEmpty()) {
-        p.save();
-        p.setClipRegion(neuf, Qt::IntersectClip);
-        Peindre(p, neuf, true, false);
-        p.restore();
-        // The picture takes those rows, in place (its buffer is kept).
-        const qsizetype octets = qsizetype(place.width()) * (support->depth() / 8);
-        for (const QRect& r : neuf)
-            for (int y = r.top(); y <= r.bottom(); ++y)
-                std::memcpy(FRepos.Image.scanLine(y), support->constScanLine(place.top() + y) + qsizetype(place.left()) * (support->depth() / 8),
-                            size_t(octets));
-    }
-    FRepos.Cle = cle;
-    const QRegion reste = region & vif;
-    if (!reste.isEmpty()) {
-        p.save();
-        p.setClipRegion(reste, Qt::IntersectClip);
-        Peindre(p, reste, false, false);
-        p.restore();
-    }
-    const QRect barre = ZoneBarre();
-    if (!barre.isEmpty() && region.intersects(barre))
-        PeindreBarre(p);
 }
 
 } // namespace zov

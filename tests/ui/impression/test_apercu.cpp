@@ -678,96 +678,6 @@ TEST_F(ApercuEssai, DeuxDemandesParSurImprimer)
     EXPECT_EQ(g->ImprimanteChoisie(), U("Atelier"));
 }
 
-// A plain button with the look of a bar's button, over it: painted straight.
-TZov_Bouton* BoutonSimpleSur(const TZov_Bouton* b)
-{
-    auto* simple = new TZov_Bouton(b->parentWidget());
-    simple->SetLibelle(b->Libelle());
-    if (b->Glyphe() > 0)
-        simple->SetGlyphe(b->Glyphe());
-    simple->SetGenre(b->Genre());
-    simple->SetAvecMenu(b->AvecMenu());
-    simple->setEnabled(b->isEnabled());
-    return simple;
-}
-
-// The bar's buttons at rest, copied from the look a first window kept,
-// have the pixels of a button painted straight at their place.
-TEST_F(ApercuEssai, BoutonsAuReposCommePeints)
-{
-    TFApercu* premiere = Ouvrir();
-    ASSERT_TRUE(premiere);
-    ASSERT_TRUE(test::Attendre([&] { return premiere->Vue()->PagePeinte(); }));
-    QPointer<TFApercu> garde(premiere);
-    premiere->close();
-    ASSERT_TRUE(test::Attendre([&] { return garde.isNull(); }));
-    TFApercu* f = Ouvrir();
-    ASSERT_TRUE(f);
-    ASSERT_TRUE(test::Attendre([&] { return f->Vue()->PagePeinte(); }));
-    const auto image = [f] {
-        QPaintDevice* d = f->backingStore() ? f->backingStore()->paintDevice() : nullptr;
-        return d && d->devType() == QInternal::Image ? static_cast<QImage*>(d)->copy() : QImage();
-    };
-    const QImage copiee = image();
-    ASSERT_FALSE(copiee.isNull());
-    int comparees = 0;
-    for (const char* nom : {"premiere", "precedente", "suivante", "largeur", "reel", "variantes", "arreter", "journal",
-                            "courriel", "pdf", "imprimer"}) {
-        TZov_Bouton* b = f->Bouton(U(nom));
-        ASSERT_TRUE(b) << nom;
-        if (!b->isVisible())
-            continue;
-        ASSERT_FALSE(b->Survol() || b->Presse() || b->hasFocus()) << nom;
-        auto* simple = BoutonSimpleSur(b);
-        simple->setFocusPolicy(Qt::NoFocus);
-        simple->setGeometry(b->geometry());
-        simple->show();
-        simple->raise();
-        simple->repaint();
-        const QRect place(b->mapTo(f, QPoint()), b->size());
-        EXPECT_EQ(image().copy(place), copiee.copy(place)) << nom;
-        delete simple;
-        ++comparees;
-    }
-    EXPECT_GE(comparees, 9);
-}
-
-// A focused button of the bar, copied from the look kept for it, has the
-// pixels of a focused button painted straight at its place.
-TEST_F(ApercuEssai, BoutonAvecLeFocusCommePeint)
-{
-    TFApercu* f = Ouvrir();
-    ASSERT_TRUE(f);
-    ASSERT_TRUE(test::Attendre([&] { return f->Vue()->PagePeinte(); }));
-    f->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
-    const auto image = [f] {
-        QPaintDevice* d = f->backingStore() ? f->backingStore()->paintDevice() : nullptr;
-        return d && d->devType() == QInternal::Image ? static_cast<QImage*>(d)->copy() : QImage();
-    };
-    for (const char* nom : {"premiere", "suivante", "variantes", "pdf", "imprimer"}) {
-        TZov_Bouton* b = f->Bouton(U(nom));
-        ASSERT_TRUE(b && b->isVisible()) << nom;
-        b->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(test::Attendre([b] { return b->AFocus(); })) << nom;
-        // the first painting keeps the look, the second is copied from it
-        b->repaint();
-        b->repaint();
-        const QRect place(b->mapTo(f, QPoint()), b->size());
-        const QImage copiee = image().copy(place);
-        ASSERT_FALSE(copiee.isNull()) << nom;
-        auto* simple = BoutonSimpleSur(b);
-        simple->setGeometry(b->geometry());
-        simple->show();
-        simple->raise();
-        simple->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(test::Attendre([simple] { return simple->AFocus(); })) << nom;
-        simple->repaint();
-        EXPECT_EQ(image().copy(place), copiee) << nom;
-        delete simple;
-    }
-}
-
 // The page number the bar paints has the pixels of the label that stood
 // between the two page buttons, a spacing from each.
 TEST_F(ApercuEssai, NumeroDePageCommeUneEtiquette)
@@ -813,7 +723,7 @@ std::unique_ptr<report::TxDocumentRendu> FactureRendue()
 // What the view shows of a page is what the painter draws in a picture of
 // the page, pixel for pixel: at its first showing (painted straight on the
 // view, what lies out of sight skipped), shown again (from the kept
-// picture) and scrolled; the bar at rest is the style's own.
+// picture) and scrolled.
 TEST(VueApercu, CommeLePeintre)
 {
     test::TxEtatUi etat;
@@ -863,19 +773,6 @@ TEST(VueApercu, CommeLePeintre)
     v.verticalScrollBar()->setValue(v.verticalScrollBar()->maximum() / 3);
     comparer("autre échelle, défilée");
     comparer("autre échelle, image gardée");
-    // the bar at rest against a plain one in the same state
-    QScrollBar* barre = v.verticalScrollBar();
-    QScrollBar simple(Qt::Vertical);
-    simple.setPalette(barre->palette());
-    simple.setRange(barre->minimum(), barre->maximum());
-    simple.setPageStep(barre->pageStep());
-    simple.setSingleStep(barre->singleStep());
-    simple.setValue(barre->value());
-    simple.resize(barre->size());
-    for (int passe = 0; passe < 2; ++passe)
-        EXPECT_EQ(barre->grab().toImage().convertToFormat(QImage::Format_RGB32),
-                  simple.grab().toImage().convertToFormat(QImage::Format_RGB32))
-            << passe;
 }
 
 // Around the page, the view shows the background and the shadow rings as

@@ -288,11 +288,10 @@ TEST_F(Rail, SonFondDansChaqueThemeCommeLeDegradeEtSesHalosPeints)
     }
 }
 
-// A repaint from the picture at rest, partial or whole, gives the pixels of
-// one that draws everything again, whatever changed since the picture.
-TEST_F(Rail, UnRepeintDepuisLeReposDonneLesPixelsDuRepeintEntier)
+// A repaint of what the rail asks for after a change gives the pixels of
+// one that draws everything again.
+TEST_F(Rail, UnRepeintPartielDonneLesPixelsDuRepeintEntier)
 {
-    const auto rendu = [this] { return Rendu(FRail); };
     struct Cas {
         const char* Nom;
         std::function<void()> Changer;
@@ -327,117 +326,7 @@ TEST_F(Rail, UnRepeintDepuisLeReposDonneLesPixelsDuRepeintEntier)
             EXPECT_EQ(PremierEcartApresRepeint(FRail, c.Changer), QPoint(-1, -1));
         else
             c.Changer();
-        const QImage repos = rendu();
-        TxRail::DefinirImagesDeRepos(false);
-        const QImage entier = rendu();
-        TxRail::DefinirImagesDeRepos(true);
-        ASSERT_EQ(repos.size(), entier.size());
-        EXPECT_EQ(PremierEcart(repos, entier), QPoint(-1, -1));
     }
-}
-
-// The outline with its straight runs filled gives the pixels of the one
-// stroked whole, over any picture, at any place, clipped or not; under a
-// scale it is stroked whole.
-TEST(ContourDuRail, LesPixelsDuContourTraceEntier)
-{
-    struct Cas {
-        const char* Nom;
-        QRect Zone;
-        int Rayon;
-        TColor Couleur;
-        QPoint Decalage;
-        QRect Coupe; // empty: none
-        qreal Echelle = 1;
-    };
-    const std::vector<Cas> cas = {
-        {"entree", QRect(6, 262, 248, 32), 6, Hex(0x6186AE), {}, {}},
-        {"sous-entree", QRect(6, 141, 248, 20), 6, Hex(0x3E6C9D), {}, {}},
-        {"144 points", QRect(9, 400, 372, 48), 9, Hex(0xA64B71), {}, {}},
-        {"sans rayon", QRect(3, 5, 40, 12), 0, Hex(0x102030), {}, {}},
-        {"rayon d'un pixel", QRect(3, 5, 40, 12), 1, Hex(0xFFFFFF), {}, {}},
-        {"rayon de la moitie", QRect(10, 10, 30, 30), 15, Hex(0x000000), {}, {}},
-        {"trop etroit", QRect(10, 10, 8, 30), 6, Hex(0x336699), {}, {}},
-        {"petit", QRect(20, 20, 3, 3), 1, Hex(0x996633), {}, {}},
-        {"peintre decale", QRect(6, 30, 120, 26), 5, Hex(0x6186AE), QPoint(17, 9), {}},
-        {"coupe", QRect(6, 30, 120, 26), 5, Hex(0x6186AE), {}, QRect(0, 38, 90, 12)},
-        {"echelle", QRect(6, 30, 120, 26), 5, Hex(0x6186AE), {}, {}, 1.5},
-    };
-    for (const Cas& c : cas) {
-        SCOPED_TRACE(c.Nom);
-        // A background that changes at every pixel, so no blend hides another.
-        QImage fond(420, 480, QImage::Format_RGB32);
-        for (int y = 0; y < fond.height(); ++y)
-            for (int x = 0; x < fond.width(); ++x)
-                fond.setPixel(x, y, qRgb((x * 7 + y * 3) & 255, (x * 5 + y * 11) & 255, (x * 13 + y) & 255));
-        const auto tracer = [&](const std::function<void(QPainter&)>& dessin) {
-            QImage image = fond;
-            QPainter p(&image);
-            p.translate(c.Decalage);
-            p.scale(c.Echelle, c.Echelle);
-            if (!c.Coupe.isEmpty())
-                p.setClipRect(c.Coupe);
-            dessin(p);
-            p.end();
-            return image;
-        };
-        const QImage net = tracer([&](QPainter& p) { TracerArrondiNet(p, c.Zone, c.Rayon, c.Couleur); });
-        const QImage entier = tracer([&](QPainter& p) { TracerArrondi(p, c.Zone, c.Rayon, c.Couleur, 1); });
-        EXPECT_EQ(PremierEcart(net, entier), QPoint(-1, -1));
-        EXPECT_NE(entier, fond);
-    }
-}
-
-// The texts and glyphs blended again from their kept coverage, after a theme
-// change, give the pixels Qt draws: every theme after every other, the rail
-// drawn at an offset in the picture or not, reduced or not, at 96 and 144
-// points, with a heading open and an entry chosen (drawn over the highlight).
-TEST_F(Rail, UnChangementDeThemeDonneLesPixelsDuDessinDirect)
-{
-    struct Cas {
-        const char* Nom;
-        int Dpi;
-        bool Reduit;
-        QPoint Decalage;
-    };
-    const std::vector<Cas> cas = {
-        {"96 points", 96, false, {0, 0}},
-        {"96 points, decale", 96, false, {37, 21}},
-        {"reduit", 96, true, {5, 3}},
-        {"144 points, decale", 144, false, {11, 40}},
-    };
-    const auto rendu = [this](const QPoint& decalage) {
-        QImage image(FRail->size() + QSize(decalage.x(), decalage.y()), QImage::Format_RGB32);
-        image.fill(Qt::white);
-        FRail->render(&image, decalage);
-        return image;
-    };
-    for (const Cas& c : cas) {
-        SCOPED_TRACE(c.Nom);
-        ForcerPixelsParPouce(c.Dpi);
-        AppliquerTheme(0);
-        Creer(900);
-        FRail->Reveler(QStringLiteral("TIERS.CLIENTS"));
-        FRail->SetReduit(c.Reduit);
-        QApplication::processEvents();
-        rendu(c.Decalage);
-        // The headings, the open section's entries, the foot: most are kept.
-        EXPECT_GE(FRail->EncresGardees(), c.Reduit ? 8 : 24);
-        for (int theme : {3, 1, 5, 2, 4, 0, 2}) {
-            SCOPED_TRACE(theme);
-            AppliquerTheme(theme);
-            FRail->update();
-            const QImage repos = rendu(c.Decalage);
-            TxRail::DefinirImagesDeRepos(false);
-            const QImage direct = rendu(c.Decalage);
-            TxRail::DefinirImagesDeRepos(true);
-            ASSERT_EQ(repos.size(), direct.size());
-            EXPECT_EQ(PremierEcart(repos, direct), QPoint(-1, -1));
-        }
-        FFenetre.reset();
-    }
-    ForcerPixelsParPouce(0);
-    AppliquerTheme(0);
 }
 
 TEST_F(Rail, A144Points)
