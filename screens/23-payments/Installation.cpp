@@ -1,5 +1,6 @@
 #include "screens/23-payments/Paiements.h"
 
+#include "ui/editor/Editeur.h"
 #include "ui/editor/ReglesPied.h"
 
 namespace zov {
@@ -8,6 +9,9 @@ void InstallerEcransPaiements()
 {
     SurReglerEcheances = [](const QVector<qint64>& echeances, const QString& droit) {
         return ReglerEcheances(echeances, droit);
+    };
+    SurSaisirPaiementAcompte = [](const TxPieceVente& piece, TxPaiementAcompte& paiement) {
+        return SaisirPaiementAcompte(piece, paiement);
     };
 }
 

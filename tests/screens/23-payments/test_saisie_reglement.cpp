@@ -8,10 +8,13 @@
 #include "screens/23-payments/Paiements.h"
 #include "tests/support/Outils.h"
 #include "tests/ui/editor/EditeurDeTest.h"
+#include "ui/editor/Editeur.h"
 #include "ui/editor/OuvrirPiece.h"
+#include "ui/editor/PiecesEnAttente.h"
 #include "ui/editor/ReglesPied.h"
 #include "ui/forms/Tableau.h"
 #include "ui/foundation/Controles.h"
+#include "ui/foundation/Dates.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/Registre.h"
@@ -57,6 +60,7 @@ protected:
     void TearDown() override
     {
         SurReglerEcheances = nullptr;
+        SurSaisirPaiementAcompte = nullptr;
         SurOuvrirFiche = nullptr;
         SurDonneesChangees = nullptr;
         EditeurEmbarque::TearDown();
@@ -273,6 +277,104 @@ TEST_F(SaisieReglement, SupprimerLeDernierOuUnAutre)
     SaisirReglement(0, premier, {});
     EXPECT_FALSE(supprimer);
     EXPECT_FALSE(actif);
+}
+
+// ----- The deposit invoice's payment
+
+TEST_F(SaisieReglement, AcompteSurUnReglementDejaSaisi)
+{
+    // 80.00 received, 50.00 of it on an invoice: 30.00 left.
+    const qint64 facture = Facture("41.67");
+    ASSERT_EQ(TxEcheancier::ResteDuDocument(facture), M("50"));
+    const qint64 credit = Paye(Echeances(facture), "80");
+    const QString numero = TxReglements::Lire(credit).Numero;
+    TxPieceVente acompte = PourClient("ACOCLI");
+    acompte.Lignes = {Ligne("A", 1, "83.33")};
+    acompte.CalculerTotaux();
+    ASSERT_EQ(acompte.NetAPayer, M("100"));
+
+    double abaisse = 0, restaure = 0;
+    QString refus, moyen, proposeMoyen;
+    bool dateFigee = false, dateLibre = false, aujourdhui = false;
+    int credits = 0;
+    FReponses = {QStringLiteral("OK")};
+    auto regarder = [&](QDialog* d) {
+        auto* boite = d->findChild<TxBoitePaiementAcompte*>();
+        EXPECT_TRUE(boite);
+        if (!boite)
+            return mrCancel;
+        proposeMoyen = boite->LsMoyen->Valeur();
+        credits = boite->LsCredit ? boite->LsCredit->NbElements() - 1 : 0;
+        boite->ChoisirCredit(credit);
+        abaisse = boite->NbMontant->Valeur();
+        dateFigee = boite->DtDate->LectureSeule();
+        boite->NbMontant->SetValeur(40);
+        refus = Net(boite->Refus());
+        boite->ChoisirCredit(0);
+        restaure = boite->NbMontant->Valeur();
+        dateLibre = !boite->DtDate->LectureSeule();
+        aujourdhui = boite->DtDate->Valeur() == DateHeure::Aujourdhui();
+        moyen = boite->LsMoyen->Valeur();
+        return mrCancel;
+    };
+    SurMontrerModal = [&, parLibelle = SurMontrerModal](QDialog* d) {
+        return d->objectName() == QLatin1String("DialoguePaiementAcompte") ? regarder(d) : parLibelle(d);
+    };
+    TxPaiementAcompte p;
+    EXPECT_FALSE(SaisirPaiementAcompte(acompte, p));
+    EXPECT_EQ(credits, 1);
+    EXPECT_DOUBLE_EQ(abaisse, 30);
+    EXPECT_TRUE(dateFigee);
+    EXPECT_EQ(refus, Format(U("Le règlement %s n'a plus que 30,00 € à poser."), {numero}));
+    EXPECT_DOUBLE_EQ(restaure, 100);
+    EXPECT_TRUE(dateLibre);
+    EXPECT_TRUE(aujourdhui);
+    EXPECT_EQ(moyen, proposeMoyen);
+
+    // With a payer, both parties' credits, the third party's first.
+    EcrireSql(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('PAYEUR', 'CLIENT')"));
+    const int32_t payeur =
+        Connexion().ScalaireEntier(QStringLiteral("SELECT ID_TIERS FROM TIERS WHERE CODE = 'PAYEUR'"), {}, 0);
+    TxReglement r = TxReglements::Nouveau(payeur);
+    r.Montant = M("25");
+    TxReglements::Enregistrer(r, {});
+    acompte.IdTiersPayeur = payeur;
+    QStringList codes;
+    SurMontrerModal = [&, parLibelle = SurMontrerModal](QDialog* d) {
+        if (auto* boite = d->findChild<TxBoitePaiementAcompte*>())
+            for (int i = 0; i < boite->LsCredit->NbElements(); ++i)
+                codes << boite->LsCredit->Element(i).Code;
+        return mrCancel;
+    };
+    SaisirPaiementAcompte(acompte, p);
+    EXPECT_EQ(codes, (QStringList{QStringLiteral("0"), QString::number(credit), QString::number(r.Id)}));
+}
+
+TEST_F(SaisieReglement, AcompteNumeroteAvecSonPaiement)
+{
+    TxPieceVente a = PourClient("ACOCLI");
+    a.Lignes = {Ligne("A", 1, "100")};
+    auto* f = Ouvrir(QStringLiteral("VENTES.FACTURES.FICHE"), DeposerPieceEnAttente(a));
+    QApplication::processEvents();
+    int boites = 0;
+    SurMontrerModal = [&, parLibelle = SurMontrerModal](QDialog* d) {
+        if (d->objectName() != QLatin1String("DialoguePaiementAcompte"))
+            return parLibelle(d);
+        ++boites;
+        auto* boite = d->findChild<TxBoitePaiementAcompte*>();
+        // Refused first: no amount.
+        if (boites == 1)
+            boite->NbMontant->SetValeur(0);
+        else
+            boite->NbMontant->SetValeur(120);
+        return mrOk;
+    };
+    EXPECT_TRUE(f->Enregistrer());
+    EXPECT_EQ(boites, 2);
+    EXPECT_TRUE(Vu(U("Saisissez le montant du paiement.")));
+    ASSERT_TRUE(f->Piece().Existant);
+    EXPECT_TRUE(TxEcheancier::ResteDuDocument(f->Piece().Id).EstNul());
+    EXPECT_EQ(TxEcheancier::RegleDuDocument(f->Piece().Id), M("120"));
 }
 
 } // namespace
