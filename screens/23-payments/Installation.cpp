@@ -10,6 +10,9 @@ void InstallerEcransPaiements()
     SurReglerEcheances = [](const QVector<qint64>& echeances, const QString& droit) {
         return ReglerEcheances(echeances, droit);
     };
+    SurReglerEcheancesFournisseurs = [](const QVector<qint64>& echeances, const QString& droit) {
+        return ReglerEcheancesFournisseur(echeances, droit);
+    };
     SurSaisirPaiementAcompte = [](const TxPieceVente& piece, TxPaiementAcompte& paiement) {
         return SaisirPaiementAcompte(piece, paiement);
     };

@@ -28,6 +28,13 @@ bool ChoisirClient(int32_t& idTiers);
 // through its interface unless toutes. The number declared.
 int DeclarerEncaissements(const QVector<qint64>& reglements, bool toutes);
 
+// A supplier payment, the twin of the customer's: free, frozen or
+// cancelled; no compensation, no declaration.
+bool SaisirReglementFournisseur(int32_t idTiers, qint64 idReglement, const QVector<qint64>& echeances,
+                                const QString& droit = {});
+bool ReglerEcheancesFournisseur(const QVector<qint64>& echeances, const QString& droit = {});
+bool ChoisirFournisseur(int32_t& idTiers);
+
 // The payment a deposit invoice is numbered with, asked before numbering:
 // a new one, or a payment already entered with money left to allocate.
 // Writes nothing; false when cancelled or when the box could not be built.

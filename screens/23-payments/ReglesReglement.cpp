@@ -61,6 +61,16 @@ QString LibelleLigneAPoser(const TxEcheance& e)
     return t;
 }
 
+QString LibelleLigneAPayer(const TxEcheance& e, const QString& referenceFournisseur)
+{
+    QString t = Rogner(TxPiecesVente::LibelleType(e.TypePiece) + u' ' + e.NumeroPiece);
+    if (!Rogner(referenceFournisseur).isEmpty())
+        t += QStringLiteral(" - ") + Rogner(referenceFournisseur);
+    if (e.Numero > 1)
+        t += QStringLiteral(" (%1)").arg(e.Numero);
+    return t;
+}
+
 TxLigneAPoser LigneAPoser(const TxEcheance& e, Monnaie propre)
 {
     TxLigneAPoser l;
@@ -202,18 +212,21 @@ bool LignesSAnnulent(const QVector<TxLigneAPoser>& lignes)
     return positif && negatif && TotalPose(lignes).EstNul();
 }
 
-QString ResumePose(const QVector<TxLigneAPoser>& lignes, Monnaie montant, bool nouveau)
+QString ResumePose(const QVector<TxLigneAPoser>& lignes, Monnaie montant, bool nouveau, bool fournisseur)
 {
-    if (nouveau && LignesSAnnulent(lignes))
+    if (nouveau && !fournisseur && LignesSAnnulent(lignes))
         return Traduire("Les lignes cochées s'annulent : l'enregistrement posera l'avoir sur la facture, sans argent (une "
                         "compensation).");
     const Monnaie s = TotalPose(lignes);
     const Monnaie a = AuCentime(montant);
     if (s.EstNul())
-        return Format(Traduire("Rien de posé : les %s € resteront au crédit du client."), {TexteMontantReglement(a)});
+        return Format(fournisseur ? Traduire("Rien de posé : les %s € resteront au crédit du fournisseur.")
+                                  : Traduire("Rien de posé : les %s € resteront au crédit du client."),
+                      {TexteMontantReglement(a)});
     if (s == a)
         return Format(Traduire("%s € posés : tout le règlement."), {TexteMontantReglement(s)});
-    return Format(Traduire("%s € posés ; %s € au crédit du client."),
+    return Format(fournisseur ? Traduire("%s € posés ; %s € au crédit du fournisseur.")
+                              : Traduire("%s € posés ; %s € au crédit du client."),
                   {TexteMontantReglement(s), TexteMontantReglement(a - s)});
 }
 
@@ -226,16 +239,18 @@ QVector<TxPose> PosesDesLignes(const QVector<TxLigneAPoser>& lignes, bool nouvel
     return poses;
 }
 
-TxEtatReglement EtatReglement(const TxReglement& r)
+TxEtatReglement EtatReglement(const TxReglement& r, bool fournisseur)
 {
     TxEtatReglement e;
     e.Existe = r.Id > 0 && r.Existant;
     if (!e.Existe)
         return e;
     e.Fige = r.EstValide();
+    e.Annule = r.Annule;
+    if (fournisseur)
+        return e;
     e.DansRemise = r.EstRemis();
     e.SansArgent = !r.EstArgent();
-    e.Annule = r.Annule;
     e.Supprime = !r.SupprimeLe.EstVide();
     e.CreditEpuise = e.Fige
         && (r.Annule || e.Supprime || r.Montant == r.Affecte
@@ -251,13 +266,13 @@ bool LigneAPoserFigee(const TxEtatReglement& etat, const TxLigneAPoser& ligne)
     return (etat.Fige || etat.DansRemise || etat.SansArgent) && !ligne.Propre.EstNul();
 }
 
-TxBoutonsReglement BoutonsReglement(const TxReglement& r, bool avecDeclarations, bool parApi)
+TxBoutonsReglement BoutonsReglement(const TxReglement& r, bool avecDeclarations, bool parApi, bool fournisseur)
 {
-    const TxEtatReglement e = EtatReglement(r);
+    const TxEtatReglement e = EtatReglement(r, fournisseur);
     TxBoutonsReglement b;
     b.Supprimer = e.Existe && !e.Fige && !e.DansRemise && !e.Annule && !e.Supprime;
     b.AnnulerReglement = e.Fige && !e.Annule && !e.Supprime && !Egal(r.Nature, "ANNULATION");
-    b.Declarer = avecDeclarations;
+    b.Declarer = avecDeclarations && !fournisseur;
     b.LibelleDeclarer = parApi ? Traduire("Déclarer l'encaissement…") : Traduire("Marquer déclaré…");
     if (e.LectureSeule()) {
         b.LibelleEnregistrer = Traduire("Poser le crédit");
@@ -269,9 +284,23 @@ TxBoutonsReglement BoutonsReglement(const TxReglement& r, bool avecDeclarations,
     return b;
 }
 
-QString TexteEtatReglement(const TxReglement& r, const TxContexteEtatReglement& c)
+QString TexteEtatReglement(const TxReglement& r, const TxContexteEtatReglement& c, bool fournisseur)
 {
-    const TxEtatReglement e = EtatReglement(r);
+    const TxEtatReglement e = EtatReglement(r, fournisseur);
+    if (fournisseur) {
+        if (!e.Existe)
+            return Traduire("Libre tant qu'il n'est ni remis en banque ni transféré : il se corrige ou se supprime. Cochez "
+                            "ce qu'il paie, ou tapez un montant ; ce qui n'est posé sur rien reste au crédit du "
+                            "fournisseur.");
+        if (e.Annule)
+            return Traduire("Annulé : il ne se modifie plus.");
+        if (e.Fige)
+            return Format(Traduire("Figé le %s (remis en banque, transféré ou annulation) : il ne se modifie plus. Son "
+                                   "crédit se pose encore sur une échéance ; une erreur s'annule."),
+                          {TexteDateReglement(r.ValideLe)});
+        return Format(Traduire("Libre depuis le %s : il se corrige ou se supprime, chaque geste au journal."),
+                      {TexteDateReglement(r.CreeLe)});
+    }
     QString t;
     if (!e.Existe)
         t = Traduire("Il se corrige ou se supprime jusqu'à la remise en banque, au transfert en comptabilité ou à la "

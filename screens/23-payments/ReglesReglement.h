@@ -41,6 +41,9 @@ Monnaie AuCentime(Monnaie m);
 // billing name when another than the party's.
 QString LibelleLigneAPoser(const TxEcheance& e);
 TxLigneAPoser LigneAPoser(const TxEcheance& e, Monnaie propre);
+// A purchase instalment: the supplier's own reference of the document
+// before the rank.
+QString LibelleLigneAPayer(const TxEcheance& e, const QString& referenceFournisseur);
 
 // A typed amount: blanks dropped, "." or "," as the decimal separator,
 // rounded to the cent, empty text for 0; false when it is no number.
@@ -58,7 +61,8 @@ Monnaie Proposer(QVector<TxLigneAPoser>& lignes, Monnaie montant);
 Monnaie TotalPose(const QVector<TxLigneAPoser>& lignes);
 // Some lines positive, some negative, summing to zero.
 bool LignesSAnnulent(const QVector<TxLigneAPoser>& lignes);
-QString ResumePose(const QVector<TxLigneAPoser>& lignes, Monnaie montant, bool nouveau);
+// The supplier side has no compensation and speaks of the supplier.
+QString ResumePose(const QVector<TxLigneAPoser>& lignes, Monnaie montant, bool nouveau, bool fournisseur = false);
 // The allocations asked for; only the lines not yet paid by it when asked.
 QVector<TxPose> PosesDesLignes(const QVector<TxLigneAPoser>& lignes, bool nouvellesSeules);
 
@@ -75,10 +79,11 @@ struct TxEtatReglement {
     // The header does not move; only the remaining credit is allocated.
     bool LectureSeule() const { return Existe && (Fige || Annule || Supprime || DansRemise || SansArgent); }
 };
-TxEtatReglement EtatReglement(const TxReglement& r);
+// A supplier payment is only free, frozen or cancelled.
+TxEtatReglement EtatReglement(const TxReglement& r, bool fournisseur = false);
 bool LigneAPoserFigee(const TxEtatReglement& etat, const TxLigneAPoser& ligne);
 
-// The buttons of the customer dialog.
+// The buttons of the dialog.
 struct TxBoutonsReglement {
     bool Supprimer = false;
     bool AnnulerReglement = false;
@@ -88,7 +93,7 @@ struct TxBoutonsReglement {
     bool EnregistrerActif = true;
     bool ProposerActif = true;
 };
-TxBoutonsReglement BoutonsReglement(const TxReglement& r, bool avecDeclarations, bool parApi);
+TxBoutonsReglement BoutonsReglement(const TxReglement& r, bool avecDeclarations, bool parApi, bool fournisseur = false);
 
 // What the dialog says of the payment; motif and geste come from the data
 // layer (why a deposited payment is blocked, the validation gesture).
@@ -98,6 +103,6 @@ struct TxContexteEtatReglement {
     Monnaie Declare;
     Monnaie ADeclarer;
 };
-QString TexteEtatReglement(const TxReglement& r, const TxContexteEtatReglement& contexte);
+QString TexteEtatReglement(const TxReglement& r, const TxContexteEtatReglement& contexte, bool fournisseur = false);
 
 } // namespace zov

@@ -5,8 +5,10 @@
 #include "core/Langue.h"
 #include "data/payments/Banques.h"
 #include "data/payments/EncaissementsFe.h"
+#include "data/payments/FinancierFournisseurs.h"
 #include "data/payments/MoyensPaiement.h"
 #include "data/payments/Reglements.h"
+#include "data/payments/ReglementsFournisseurs.h"
 #include "data/reference/ListesChoix.h"
 #include "ui/forms/Choix.h"
 #include "ui/forms/Fiche.h"
@@ -26,6 +28,7 @@ namespace zov {
 namespace {
 
 const QString DroitReglements = QStringLiteral("FINANCIER.REGLEMENTS_CLIENTS");
+const QString DroitReglementsFournisseurs = QStringLiteral("FINANCIER.REGLEMENTS_FOURNISSEURS");
 const QString DroitFacturation = QStringLiteral("VENTES.FACTURE_ELECTRONIQUE");
 
 bool EstNature(const QString& nature, const char* code)
@@ -33,9 +36,12 @@ bool EstNature(const QString& nature, const char* code)
     return nature.compare(QLatin1String(code), Qt::CaseInsensitive) == 0;
 }
 
-// One call of the entry: the payment, its lines and the controls.
+// One call of the entry: the payment, its lines and the controls. The
+// supplier side shares it (Fou).
 class TxDialogueReglement {
 public:
+    explicit TxDialogueReglement(bool fournisseur) : Fou(fournisseur) {}
+    const bool Fou;
     TxReglement FR;
     QVector<TxLigneAPoser> FLignes;
     QVector<int> FVue;
@@ -58,7 +64,7 @@ public:
     TZov_Etiquette* FEtiEtat = nullptr;
     TZov_Etiquette* FEtiPose = nullptr;
 
-    TxEtatReglement Etat() const { return EtatReglement(FR); }
+    TxEtatReglement Etat() const { return EtatReglement(FR, Fou); }
     bool Nouveau() const { return !Etat().Existe; }
 
     void ChargerLignes(const QVector<qint64>& echeances);
@@ -75,15 +81,36 @@ void TxDialogueReglement::ChargerLignes(const QVector<qint64>& echeances)
 {
     FLignes.clear();
     QHash<qint64, int> index;
+    QHash<qint64, QString> references; // supplier's reference of each purchase document
     auto ajouter = [&](const TxEcheance& e, Monnaie propre) {
         index.insert(e.Id, int(FLignes.size()));
-        FLignes << LigneAPoser(e, propre);
+        TxLigneAPoser l = LigneAPoser(e, propre);
+        if (Fou) {
+            auto it = references.find(e.IdPiece);
+            if (it == references.end())
+                it = references.insert(e.IdPiece, TxConnexion::Instance().ScalaireChaine(
+                                                      QStringLiteral("SELECT COALESCE(REFERENCE_FOURNISSEUR, '') FROM "
+                                                                     "PIECES_ACHAT WHERE ID_PIECE = ?"),
+                                                      {e.IdPiece}, QString()));
+            l.Piece = LibelleLigneAPayer(e, *it);
+        }
+        FLignes << l;
     };
     if (Etat().Existe) {
-        const QVector<TxAffectation> affectations = TxReglements::AffectationsDuReglement(FR.Id);
+        const QVector<TxAffectation> affectations = Fou ? TxReglementsFournisseurs::AffectationsDuReglement(FR.Id)
+                                                        : TxReglements::AffectationsDuReglement(FR.Id);
         QHash<qint64, TxEcheance> payees;
-        for (const TxEcheance& e : TxEcheancier::DuReglement(FR.Id))
-            payees.insert(e.Id, e);
+        if (Fou) {
+            for (const TxAffectation& a : affectations)
+                if (!payees.contains(a.IdEcheance)) {
+                    const TxEcheance e = TxEcheancierFournisseurs::Lire(a.IdEcheance);
+                    if (e.Id > 0)
+                        payees.insert(e.Id, e);
+                }
+        } else {
+            for (const TxEcheance& e : TxEcheancier::DuReglement(FR.Id))
+                payees.insert(e.Id, e);
+        }
         for (const TxAffectation& a : affectations) {
             const auto it = payees.constFind(a.IdEcheance);
             if (it == payees.cend())
@@ -101,7 +128,7 @@ void TxDialogueReglement::ChargerLignes(const QVector<qint64>& echeances)
         }
     }
     if (!Etat().CreditEpuise)
-        for (const TxEcheance& e : TxEcheancier::Ouvertes(FR.IdTiers))
+        for (const TxEcheance& e : Fou ? TxEcheancierFournisseurs::Ouvertes(FR.IdTiers) : TxEcheancier::Ouvertes(FR.IdTiers))
             if (!index.contains(e.Id))
                 ajouter(e, Monnaie());
     for (qint64 id : echeances) {
@@ -115,15 +142,18 @@ void TxDialogueReglement::ChargerLignes(const QVector<qint64>& echeances)
 void TxDialogueReglement::Creer()
 {
     const TxEtatReglement etat = Etat();
-    const TxBoutonsReglement boutons = BoutonsReglement(FR, AvecDeclarations, AttenduParApi);
-    Form.reset(CreerFenetreDialogue(etat.Existe ? Format(Traduire("Règlement %s"), {FR.Numero})
-                                                : Traduire("Nouveau règlement"),
-                                    940, 664));
+    const TxBoutonsReglement boutons = BoutonsReglement(FR, AvecDeclarations, AttenduParApi, Fou);
+    const QString titre = Fou ? (etat.Existe ? Format(Traduire("Règlement fournisseur %s"), {FR.Numero})
+                                             : Traduire("Nouveau paiement à un fournisseur"))
+                              : (etat.Existe ? Format(Traduire("Règlement %s"), {FR.Numero})
+                                             : Traduire("Nouveau règlement"));
+    Form.reset(CreerFenetreDialogue(titre, 940, 664));
     QWidget* f = Form.get();
     f->setObjectName(QStringLiteral("DialogueReglement"));
 
     FEtiTiers = AjouterEtiquette(f,
-                                 Format(Traduire("%s  -  doit %s €, crédit %s €"),
+                                 Format(Fou ? Traduire("%s  -  on lui doit %s €, crédit %s €")
+                                            : Traduire("%s  -  doit %s €, crédit %s €"),
                                         {TxReferences::LibelleTiers(FR.IdTiers), TexteMontantReglement(Du),
                                          TexteMontantReglement(Credit)}),
                                  20, 12, 900, TxRoleTexte::rtTitre);
@@ -133,10 +163,11 @@ void TxDialogueReglement::Creer()
     FLsNature = new TZov_ListeDeroulante(f);
     FLsNature->setObjectName(QStringLiteral("LsNature"));
     FLsNature->SetTitre(Traduire("Nature"));
-    if (etat.Existe && !EstNature(FR.Nature, "ENCAISSEMENT") && !EstNature(FR.Nature, "REMBOURSEMENT"))
-        FLsNature->Ajouter(FR.Nature, LibelleNatureReglement(FR.Nature));
-    FLsNature->Ajouter(QStringLiteral("ENCAISSEMENT"), Traduire("Encaissement"));
-    FLsNature->Ajouter(QStringLiteral("REMBOURSEMENT"), Traduire("Remboursement"));
+    const char* premiere = Fou ? "DECAISSEMENT" : "ENCAISSEMENT";
+    if (etat.Existe && !EstNature(FR.Nature, premiere) && !EstNature(FR.Nature, "REMBOURSEMENT"))
+        FLsNature->Ajouter(FR.Nature, Fou ? FR.Nature : LibelleNatureReglement(FR.Nature));
+    FLsNature->Ajouter(QLatin1String(premiere), Fou ? Traduire("Paiement") : Traduire("Encaissement"));
+    FLsNature->Ajouter(QStringLiteral("REMBOURSEMENT"), Fou ? Traduire("Remboursement reçu") : Traduire("Remboursement"));
     FLsNature->ChoisirCode(FR.Nature);
     xPlacer(FLsNature, f, 20, 44, 170, 55);
 
@@ -154,7 +185,8 @@ void TxDialogueReglement::Creer()
     FMontant->SetMaximum(99999999);
     FMontant->SetUnite(QStringLiteral("€"));
     FMontant->SetValeur(FR.Montant.VersDouble());
-    FMontant->OnChange = [this](QObject*) { MajResume(); };
+    if (!Fou)
+        FMontant->OnChange = [this](QObject*) { MajResume(); };
     xPlacer(FMontant, f, 350, 44, 150, 55);
 
     FLsMoyen = new TZov_ListeDeroulante(f);
@@ -169,7 +201,7 @@ void TxDialogueReglement::Creer()
 
     FChRef = new TZov_Champ(f);
     FChRef->setObjectName(QStringLiteral("ChReference"));
-    FChRef->SetTitre(Traduire("Référence"));
+    FChRef->SetTitre(Fou ? Traduire("Référence (n° de chèque)") : Traduire("Référence"));
     FChRef->SetLongueurMax(60);
     FChRef->SetTexte(FR.Reference);
     xPlacer(FChRef, f, 720, 44, 200, 55);
@@ -206,10 +238,10 @@ void TxDialogueReglement::Creer()
         contexte.Geste = TxReglements::LibelleGeste(FR.GesteValidation);
     contexte.Declare = Declare;
     contexte.ADeclarer = ADeclarer;
-    FEtiEtat = AjouterEtiquette(f, TexteEtatReglement(FR, contexte), 20, 170, 600, TxRoleTexte::rtFaible);
+    FEtiEtat = AjouterEtiquette(f, TexteEtatReglement(FR, contexte, Fou), 20, 170, 600, TxRoleTexte::rtFaible);
     FEtiEtat->setObjectName(QStringLiteral("EtiEtat"));
     FEtiEtat->SetMultiligne(true);
-    xPlacer(FEtiEtat, f, 20, 170, 600, 60);
+    xPlacer(FEtiEtat, f, 20, 170, 600, Fou ? 40 : 60);
 
     FRecherche = new TZov_Champ(f);
     FRecherche->setObjectName(QStringLiteral("ChRecherche"));
@@ -234,7 +266,8 @@ void TxDialogueReglement::Creer()
     FTab->DefinirColonnes(colonnes);
     FTab->SetLignesLibres(false);
     FTab->SetEntreeAvance(true);
-    FTab->SetMessageVide(Traduire("Ce client ne doit rien : le règlement restera à son crédit."));
+    FTab->SetMessageVide(Fou ? Traduire("On ne doit rien à ce fournisseur : le paiement restera à son crédit.")
+                             : Traduire("Ce client ne doit rien : le règlement restera à son crédit."));
     FTab->OnLireCellule = [this](QObject*, int l, int c) {
         const TxLigneAPoser* ligne = LigneDeRang(l);
         return ligne ? LireLigneAPoser(*ligne, c) : QString();
@@ -288,7 +321,7 @@ void TxDialogueReglement::Creer()
     if (boutons.AnnulerReglement)
         bouton(QStringLiteral("BtAnnulerReglement"), Traduire("Annuler le règlement…"), 240, 190,
                TxGenreBouton::gbDanger, mrAnnulerReglement);
-    bouton(QStringLiteral("BtFermer"), Traduire("Fermer"), 520, 100, TxGenreBouton::gbSecondaire, mrCancel);
+    bouton(QStringLiteral("BtFermer"), Traduire("Fermer"), Fou ? 690 : 520, 100, TxGenreBouton::gbSecondaire, mrCancel);
     if (boutons.Declarer)
         bouton(QStringLiteral("BtDeclarer"), boutons.LibelleDeclarer, 630, 170, TxGenreBouton::gbSecondaire,
                mrDeclarerReglement);
@@ -323,7 +356,7 @@ void TxDialogueReglement::Filtrer()
 void TxDialogueReglement::MajResume()
 {
     if (FEtiPose)
-        FEtiPose->SetTexte(ResumePose(FLignes, MontantTape(), Nouveau()));
+        FEtiPose->SetTexte(ResumePose(FLignes, MontantTape(), Nouveau(), Fou));
 }
 
 void TxDialogueReglement::Redessiner()
@@ -366,7 +399,7 @@ bool ChoisirClient(int32_t& idTiers)
 bool SaisirReglement(int32_t idTiers, qint64 idReglement, const QVector<qint64>& echeances, const QString& droitDonne)
 {
     const QString droit = droitDonne.isEmpty() ? DroitReglements : droitDonne;
-    TxDialogueReglement d;
+    TxDialogueReglement d(false);
     try {
         if (idReglement > 0) {
             d.FR = TxReglements::Lire(idReglement);
@@ -501,7 +534,6 @@ bool ReglerEcheances(const QVector<qint64>& echeances, const QString& droit)
         return false;
     }
     int32_t tiers = 0;
-    QVector<qint64> trouvees;
     try {
         for (qint64 id : echeances) {
             const TxEcheance e = TxEcheancier::Lire(id);
@@ -513,7 +545,6 @@ bool ReglerEcheances(const QVector<qint64>& echeances, const QString& droit)
                 Alerter(Traduire("Ces échéances ne sont pas dues par le même tiers : un règlement vient d'un seul."));
                 return false;
             }
-            trouvees << id;
         }
     } catch (const std::exception& e) {
         AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
@@ -565,6 +596,138 @@ int DeclarerEncaissements(const QVector<qint64>& reglements, bool toutes)
     else if (toutes)
         Informer(Traduire("Rien à déclarer : l'encaissement l'a déjà été, ou ses factures ne l'attendent plus."));
     return n;
+}
+
+// ----- Supplier side
+
+bool ChoisirFournisseur(int32_t& idTiers)
+{
+    idTiers = 0;
+    TxLigneChoix ligne;
+    const QString sql = QStringLiteral(
+        "SELECT V.ID_TIERS, V.CODE, V.NOM, V.VILLE, V.CODE_POSTAL FROM V_FOURNISSEURS V WHERE V.ACTIF AND (UPPER(V.CODE) "
+        "LIKE CAST(:F AS VARCHAR(250)) OR UPPER(V.NOM) LIKE CAST(:F AS VARCHAR(250)) OR UPPER(V.VILLE) LIKE CAST(:F AS "
+        "VARCHAR(250))) ORDER BY V.NOM");
+    if (!xChoisirParmiTiersColonnes(Traduire("Fournisseur"), sql,
+                                    {Traduire("Code"), Traduire("Nom"), Traduire("Ville"), Traduire("Code postal")},
+                                    {110, 260, 160, 90}, ligne, QString(), QStringLiteral("V"))
+        || ligne.Id <= 0)
+        return false;
+    idTiers = ligne.Id;
+    return true;
+}
+
+bool SaisirReglementFournisseur(int32_t idTiers, qint64 idReglement, const QVector<qint64>& echeances,
+                                const QString& droitDonne)
+{
+    const QString droit = droitDonne.isEmpty() ? DroitReglementsFournisseurs : droitDonne;
+    TxDialogueReglement d(true);
+    try {
+        if (idReglement > 0) {
+            d.FR = TxReglementsFournisseurs::Lire(idReglement);
+            if (!d.FR.Existant) {
+                Alerter(Traduire("Ce règlement n'existe plus."));
+                return false;
+            }
+        } else {
+            if (!ExigerDroit(droit, dCreer))
+                return false;
+            if (idTiers <= 0 && !ChoisirFournisseur(idTiers))
+                return false;
+            d.FR = TxReglementsFournisseurs::Nouveau(idTiers);
+            TxReglementsFournisseurs::CompleterMoyen(d.FR);
+        }
+        d.ChargerLignes(echeances);
+        d.Du = TxEcheancierFournisseurs::Du(d.FR.IdTiers);
+        d.Credit = TxReglementsFournisseurs::Credit(d.FR.IdTiers);
+        if (!d.Etat().Existe && !echeances.isEmpty()) {
+            d.Preselection = true;
+            d.FR.Montant = TotalPose(d.FLignes);
+            if (d.FR.Montant < Monnaie())
+                d.FR.Nature = QStringLiteral("REMBOURSEMENT");
+        }
+        d.Creer();
+    } catch (const std::exception& e) {
+        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        return false;
+    }
+
+    bool resultat = false;
+    for (;;) {
+        const int choix = MontrerModal(d.Form.get());
+        if (choix != mrEnregistrerReglement && choix != mrSupprimerReglement && choix != mrAnnulerReglement)
+            break;
+        if (!d.FTab->ValiderSaisie())
+            continue;
+        const TxEtatReglement etat = d.Etat();
+        try {
+            if (choix == mrEnregistrerReglement) {
+                if (etat.Fige) {
+                    TxReglementsFournisseurs::Affecter(d.FR.Id, PosesDesLignes(d.FLignes, true));
+                } else {
+                    d.LireSaisie();
+                    if (etat.Existe)
+                        TxReglementsFournisseurs::Modifier(d.FR, PosesDesLignes(d.FLignes, false));
+                    else
+                        TxReglementsFournisseurs::Enregistrer(d.FR, PosesDesLignes(d.FLignes, false));
+                }
+            } else if (choix == mrAnnulerReglement) {
+                if (!Confirmer(Format(Traduire("Annuler le règlement %s ? Une annulation ne se défait pas : ce qu'il payait "
+                                               "redevient dû."),
+                                      {d.FR.Numero}),
+                               {}, TxGenreBouton::gbDanger))
+                    continue;
+                TxReglementsFournisseurs::Annuler(d.FR.Id, QString(), DateHeure());
+            } else {
+                if (!ExigerDroit(droit, dSupprimer))
+                    continue;
+                if (!Confirmer(Format(Traduire("Supprimer le règlement %s ? Ce qu'il paie redevient dû ; le journal garde "
+                                               "sa trace."),
+                                      {d.FR.Numero}),
+                               {}, TxGenreBouton::gbDanger))
+                    continue;
+                TxReglementsFournisseurs::Supprimer(d.FR.Id);
+            }
+            resultat = true;
+            break;
+        } catch (const std::exception& e) {
+            AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        }
+    }
+    d.Form.reset();
+    if (resultat && SurDonneesChangees) {
+        SurDonneesChangees(DroitReglementsFournisseurs);
+        SurDonneesChangees(QStringLiteral("ACHATS.FACTURES"));
+    }
+    return resultat;
+}
+
+bool ReglerEcheancesFournisseur(const QVector<qint64>& echeances, const QString& droit)
+{
+    if (echeances.isEmpty()) {
+        Informer(Traduire("Choisissez d'abord une échéance."));
+        return false;
+    }
+    int32_t tiers = 0;
+    try {
+        for (qint64 id : echeances) {
+            const TxEcheance e = TxEcheancierFournisseurs::Lire(id);
+            if (e.Id <= 0)
+                continue;
+            if (tiers == 0)
+                tiers = e.IdTiers;
+            else if (e.IdTiers != tiers) {
+                Alerter(Traduire("Ces échéances ne sont pas dues au même fournisseur : un paiement va à un seul."));
+                return false;
+            }
+        }
+    } catch (const std::exception& e) {
+        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        return false;
+    }
+    if (tiers <= 0)
+        return false;
+    return SaisirReglementFournisseur(tiers, 0, echeances, droit);
 }
 
 } // namespace zov

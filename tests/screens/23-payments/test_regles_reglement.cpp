@@ -201,4 +201,38 @@ TEST(ReglesReglement, EtatsEtBoutons)
     EXPECT_EQ(LibelleNatureReglement(QStringLiteral("AUTRE")), QStringLiteral("AUTRE"));
 }
 
+TEST(ReglesReglement, CoteFournisseur)
+{
+    TxReglement r;
+    r.Id = 9;
+    r.Existant = true;
+    r.Nature = QStringLiteral("REPRISE");
+    r.Montant = M("50");
+    r.CreeLe = DateHeure::Depuis(QDate(2026, 4, 1));
+    // A take-over stays free on the supplier side.
+    EXPECT_FALSE(EtatReglement(r, true).LectureSeule());
+    EXPECT_EQ(TexteEtatReglement(r, {}, true), U("Libre depuis le 01/04/2026 : il se corrige ou se supprime, chaque geste au journal."));
+    TxBoutonsReglement b = BoutonsReglement(r, true, true, true);
+    EXPECT_TRUE(b.Supprimer);
+    EXPECT_FALSE(b.Declarer);
+    r.ValideLe = DateHeure::Depuis(QDate(2026, 4, 2));
+    b = BoutonsReglement(r, false, false, true);
+    EXPECT_FALSE(b.Supprimer);
+    EXPECT_TRUE(b.AnnulerReglement);
+    EXPECT_EQ(b.LibelleEnregistrer, U("Poser le crédit"));
+    EXPECT_TRUE(TexteEtatReglement(r, {}, true).startsWith(U("Figé le 02/04/2026 (remis en banque")));
+
+    QVector<TxLigneAPoser> compense{Ligne("120"), Ligne("-120")};
+    compense[0].APoser = M("120");
+    compense[1].APoser = M("-120");
+    EXPECT_EQ(Net(ResumePose(compense, M("0"), true, true)),
+              U("Rien de posé : les 0,00 € resteront au crédit du fournisseur."));
+
+    TxEcheance e;
+    e.TypePiece = QStringLiteral("FACFOU");
+    e.NumeroPiece = QStringLiteral("FF0007");
+    e.Numero = 2;
+    EXPECT_EQ(LibelleLigneAPayer(e, QStringLiteral(" F-881 ")), U("Facture fournisseur FF0007 - F-881 (2)"));
+}
+
 } // namespace

@@ -4,6 +4,8 @@
 // payment's remaining credit, a compensation and the deletion.
 #include "core/Format.h"
 #include "data/payments/Financier.h"
+#include "data/payments/FinancierFournisseurs.h"
+#include "data/payments/ReglementsFournisseurs.h"
 #include "data/payments/Reglements.h"
 #include "screens/23-payments/Paiements.h"
 #include "tests/support/Outils.h"
@@ -375,6 +377,100 @@ TEST_F(SaisieReglement, AcompteNumeroteAvecSonPaiement)
     ASSERT_TRUE(f->Piece().Existant);
     EXPECT_TRUE(TxEcheancier::ResteDuDocument(f->Piece().Id).EstNul());
     EXPECT_EQ(TxEcheancier::RegleDuDocument(f->Piece().Id), M("120"));
+}
+
+// ----- Supplier side
+
+class SaisieReglementFournisseur : public SaisieReglement {
+protected:
+    qint64 Achat(const char* type, const char* pu, int32_t fournisseur = 0)
+    {
+        TxPieceVente p = TxPiecesVente::NouvellePourFournisseur(fournisseur ? fournisseur : FFournisseur, QLatin1String(type));
+        p.Facturation.Nom = QStringLiteral("Pièces Auto");
+        p.Lignes = {Ligne("A", 1, pu)};
+        return TxPiecesVente::EnregistrerValide(p);
+    }
+    static QVector<qint64> EcheancesAchat(qint64 piece)
+    {
+        QVector<qint64> ids;
+        for (const TxEcheance& e : TxEcheancierFournisseurs::DuDocument(piece))
+            ids << e.Id;
+        return ids;
+    }
+};
+
+TEST_F(SaisieReglementFournisseur, FactureEtAvoirNeFontPasUnPaiement)
+{
+    const qint64 facture = Achat("FACFOU", "100"), avoir = Achat("AVOFOU", "100");
+    double montant = -1;
+    QString nature, titre;
+    int vues = 0;
+    FSurReglement = [&](QDialog* d) {
+        if (++vues > 1)
+            return mrCancel;
+        titre = d->windowTitle();
+        montant = Ctl<TZov_Nombre>(d, "NbMontant")->Valeur();
+        nature = Ctl<TZov_ListeDeroulante>(d, "LsNature")->Valeur();
+        return mrEnregistrerReglement;
+    };
+    EXPECT_FALSE(ReglerEcheancesFournisseur(EcheancesAchat(facture) + EcheancesAchat(avoir)));
+    EXPECT_EQ(titre, U("Nouveau paiement à un fournisseur"));
+    EXPECT_DOUBLE_EQ(montant, 0);
+    EXPECT_EQ(nature, QStringLiteral("DECAISSEMENT"));
+    EXPECT_EQ(vues, 2); // refused, shown again as it was
+    EXPECT_TRUE(Vu(U("Un paiement est un montant positif.")));
+    EXPECT_EQ(TxEcheancierFournisseurs::ResteDuDocument(facture), M("120"));
+
+    // Two suppliers; instalments found nowhere.
+    EcrireSql(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('AUTREFOU', 'FOURNISSEUR')"));
+    const int32_t autre =
+        Connexion().ScalaireEntier(QStringLiteral("SELECT ID_TIERS FROM TIERS WHERE CODE = 'AUTREFOU'"), {}, 0);
+    EcrireSql(QStringLiteral("INSERT INTO TIERS_FOURNISSEUR (ID_TIERS) VALUES (?)"), {autre});
+    const qint64 ailleurs = Achat("FACFOU", "10", autre);
+    vues = 0;
+    EXPECT_FALSE(ReglerEcheancesFournisseur(EcheancesAchat(facture) + EcheancesAchat(ailleurs)));
+    EXPECT_TRUE(Vu(U("Ces échéances ne sont pas dues au même fournisseur : un paiement va à un seul.")));
+    EXPECT_FALSE(ReglerEcheancesFournisseur({987654321}));
+    EXPECT_EQ(vues, 0);
+}
+
+TEST_F(SaisieReglementFournisseur, DepuisLaFactureFournisseur)
+{
+    const qint64 id = Achat("FACFOU", "100");
+    auto* f = Ouvrir(QStringLiteral("ACHATS.FACTURES.FICHE"), QString::number(id));
+    QApplication::processEvents();
+    ASSERT_DOUBLE_EQ(f->NbReste->Valeur(), 120);
+    QString pose, etat;
+    FSurReglement = [&](QDialog* d) {
+        pose = Pose(d);
+        etat = Ctl<TZov_Etiquette>(d, "EtiEtat")->Texte();
+        return mrEnregistrerReglement;
+    };
+    f->ClicReglement();
+    EXPECT_EQ(pose, U("120,00 € posés : tout le règlement."));
+    EXPECT_TRUE(etat.startsWith(U("Libre tant qu'il n'est ni remis en banque ni transféré")));
+    EXPECT_DOUBLE_EQ(f->NbReste->Valeur(), 0);
+    EXPECT_EQ(FAnnonces.mid(0, 2),
+              (QStringList{QStringLiteral("FINANCIER.REGLEMENTS_FOURNISSEURS"), QStringLiteral("ACHATS.FACTURES")}));
+
+    // Frozen: nothing new to put still closes with true; free: deleted for good.
+    const qint64 reglement =
+        Connexion().ScalaireInt64(QStringLiteral("SELECT MAX(ID_REGLEMENT) FROM REGLEMENTS_FOURNISSEURS"), {}, 0);
+    ASSERT_GT(reglement, 0);
+    bool supprimer = false, annuler = false;
+    FSurReglement = [&](QDialog* d) {
+        supprimer = Ctl<TZov_Bouton>(d, "BtSupprimer") != nullptr;
+        annuler = Ctl<TZov_Bouton>(d, "BtAnnulerReglement") != nullptr;
+        return mrCancel;
+    };
+    SaisirReglementFournisseur(0, reglement, {});
+    EXPECT_TRUE(supprimer);
+    EXPECT_FALSE(annuler);
+    FSurReglement = {};
+    FReponses = {QStringLiteral("Supprimer"), QStringLiteral("Oui")};
+    EXPECT_TRUE(SaisirReglementFournisseur(0, reglement, {}));
+    EXPECT_EQ(TxEcheancierFournisseurs::ResteDuDocument(id), M("120"));
+    EXPECT_FALSE(TxReglementsFournisseurs::Lire(reglement).Existant);
 }
 
 } // namespace
