@@ -64,6 +64,8 @@ TxBoitePaiementAcompte::TxBoitePaiementAcompte(TxFenetreDialogue* form, const Tx
     LsMoyen = new TZov_ListeDeroulante(f);
     LsMoyen->setObjectName(QStringLiteral("LsMoyen"));
     LsMoyen->SetTitre(Traduire("Moyen de paiement"));
+    LsMoyen->SetAvecVide(false);
+    LsMoyen->SetAvecCode(false);
     for (const TxCodeLibelle& m : TxMoyensPaiement::Choix(QString()))
         LsMoyen->Ajouter(m.Code, m.Libelle);
     LsMoyen->ChoisirCode(FMoyenPropose);
@@ -78,7 +80,7 @@ TxBoitePaiementAcompte::TxBoitePaiementAcompte(TxFenetreDialogue* form, const Tx
     LsBanque = new TZov_ListeDeroulante(f);
     LsBanque->setObjectName(QStringLiteral("LsBanque"));
     LsBanque->SetTitre(Traduire("Banque"));
-    LsBanque->Ajouter(QString(), QString());
+    LsBanque->SetAvecCode(false);
     for (const TxCodeLibelle& b : TxBanques::Choix())
         LsBanque->Ajouter(b.Code, b.Libelle);
     if (FBanquePropose > 0)
@@ -100,6 +102,8 @@ TxBoitePaiementAcompte::TxBoitePaiementAcompte(TxFenetreDialogue* form, const Tx
         LsCredit = new TZov_ListeDeroulante(f);
         LsCredit->setObjectName(QStringLiteral("LsCredit"));
         LsCredit->SetTitre(Traduire("Règlement déjà saisi"));
+        LsCredit->SetAvecVide(false);
+        LsCredit->SetAvecCode(false);
         LsCredit->Ajouter(QStringLiteral("0"), Traduire("Non : c'est un nouveau paiement"));
         for (const TxReglementPiece& c : FCredits)
             LsCredit->Ajouter(QString::number(c.Id),
@@ -146,16 +150,15 @@ void TxBoitePaiementAcompte::AppliquerCredit()
             LsMoyen->Ajouter(c->Moyen, c->Moyen);
         LsMoyen->ChoisirCode(c->Moyen);
         ChReference->SetTexte(c->Reference);
-        if (c->IdBanque > 0)
-            LsBanque->ChoisirCode(QString::number(c->IdBanque));
-        else
-            LsBanque->ChoisirCode(QString());
+        if (c->IdBanque <= 0 || !LsBanque->ChoisirCode(QString::number(c->IdBanque)))
+            LsBanque->SetIndexElement(-1);
         if (c->NonAffecte < AuCentime(Monnaie::DepuisDouble(NbMontant->Valeur())))
             NbMontant->SetValeur(c->NonAffecte.VersDouble());
     } else {
         DtDate->SetValeur(DateHeure::Aujourdhui());
         LsMoyen->ChoisirCode(FMoyenPropose);
-        LsBanque->ChoisirCode(FBanquePropose > 0 ? QString::number(FBanquePropose) : QString());
+        if (FBanquePropose <= 0 || !LsBanque->ChoisirCode(QString::number(FBanquePropose)))
+            LsBanque->SetIndexElement(-1);
         ChReference->SetTexte(QString());
         NbMontant->SetValeur(FPiece.NetAPayer.VersDouble());
     }

@@ -163,6 +163,8 @@ void TxDialogueReglement::Creer()
     FLsNature = new TZov_ListeDeroulante(f);
     FLsNature->setObjectName(QStringLiteral("LsNature"));
     FLsNature->SetTitre(Traduire("Nature"));
+    FLsNature->SetAvecVide(false);
+    FLsNature->SetAvecCode(false);
     const char* premiere = Fou ? "DECAISSEMENT" : "ENCAISSEMENT";
     if (etat.Existe && !EstNature(FR.Nature, premiere) && !EstNature(FR.Nature, "REMBOURSEMENT"))
         FLsNature->Ajouter(FR.Nature, Fou ? FR.Nature : LibelleNatureReglement(FR.Nature));
@@ -192,8 +194,8 @@ void TxDialogueReglement::Creer()
     FLsMoyen = new TZov_ListeDeroulante(f);
     FLsMoyen->setObjectName(QStringLiteral("LsMoyen"));
     FLsMoyen->SetTitre(Traduire("Moyen de paiement"));
-    if (etat.Existe && FR.Moyen.isEmpty())
-        FLsMoyen->Ajouter(QString(), QString());
+    FLsMoyen->SetAvecVide(etat.Existe && FR.Moyen.isEmpty());
+    FLsMoyen->SetAvecCode(false);
     for (const TxCodeLibelle& m : TxMoyensPaiement::Choix(FR.Moyen))
         FLsMoyen->Ajouter(m.Code, m.Libelle);
     FLsMoyen->ChoisirCode(FR.Moyen);
@@ -209,7 +211,7 @@ void TxDialogueReglement::Creer()
     FLsBanque = new TZov_ListeDeroulante(f);
     FLsBanque->setObjectName(QStringLiteral("LsBanque"));
     FLsBanque->SetTitre(Traduire("Banque"));
-    FLsBanque->Ajouter(QString(), QString());
+    FLsBanque->SetAvecCode(false);
     for (const TxCodeLibelle& b : TxBanques::Choix())
         FLsBanque->Ajouter(b.Code, b.Libelle);
     if (FR.IdBanque > 0)
