@@ -281,6 +281,38 @@ TEST_F(SaisieReglement, SupprimerLeDernierOuUnAutre)
     EXPECT_FALSE(actif);
 }
 
+TEST_F(SaisieReglement, RefusDuServiceOuDesDroits)
+{
+    const qint64 a = Facture("100");
+    const qint64 id = Paye(Echeances(a), "120");
+    // Frozen by another workstation while the dialog is open.
+    QString note;
+    FSurReglement = [&](QDialog* d) {
+        if (FDialogues == 1) {
+            Ctl<TZov_Champ>(d, "ChNote")->SetTexte(U("Chèque reçu au comptoir"));
+            TxReglements::Valider({id}, QStringLiteral("REMISE"));
+            return mrEnregistrerReglement;
+        }
+        note = Ctl<TZov_Champ>(d, "ChNote")->Texte();
+        return mrCancel;
+    };
+    EXPECT_FALSE(SaisirReglement(0, id, {}));
+    EXPECT_EQ(FDialogues, 2);
+    EXPECT_TRUE(Vu(U(" est validé : il ne se modifie plus, il s'annule puis se ressaisit.")))
+        << FMessages.join(u'/').toStdString();
+    EXPECT_EQ(note, U("Chèque reçu au comptoir")); // shown again as left
+    EXPECT_TRUE(TxReglements::Lire(id).Note.isEmpty());
+
+    // No right to create: the check's message, no dialog, nothing written.
+    SessionAvec(false, {});
+    FMessages.clear();
+    FDialogues = 0;
+    EXPECT_FALSE(SaisirReglement(FClient, 0, {}));
+    EXPECT_EQ(FDialogues, 0);
+    EXPECT_FALSE(FMessages.isEmpty());
+    EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS"), {}, 0), 1);
+}
+
 // ----- The deposit invoice's payment
 
 TEST_F(SaisieReglement, AcompteSurUnReglementDejaSaisi)
