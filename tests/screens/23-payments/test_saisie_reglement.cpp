@@ -313,6 +313,20 @@ TEST_F(SaisieReglement, RefusDuServiceOuDesDroits)
     EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS"), {}, 0), 1);
 }
 
+TEST_F(SaisieReglement, DeclarerSansRienAttendu)
+{
+    const qint64 id = Paye(Echeances(Facture("100")), "120");
+    // The invoice went to no platform: nothing to declare, said only when all were asked.
+    EXPECT_EQ(DeclarerEncaissements({id}, false), 0);
+    EXPECT_TRUE(FMessages.isEmpty());
+    EXPECT_EQ(DeclarerEncaissements({id}, true), 0);
+    EXPECT_TRUE(Vu(U("Rien à déclarer : l'encaissement l'a déjà été, ou ses factures ne l'attendent plus.")));
+    SessionAvec(false, {});
+    FMessages.clear();
+    EXPECT_EQ(DeclarerEncaissements({id}, true), 0);
+    EXPECT_TRUE(FMessages.isEmpty());
+}
+
 // ----- The deposit invoice's payment
 
 TEST_F(SaisieReglement, AcompteSurUnReglementDejaSaisi)
