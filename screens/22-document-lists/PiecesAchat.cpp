@@ -6,6 +6,7 @@
 #include "core/Zones.h"
 #include "data/documents/Ventes.h"
 #include "ui/editor/CrochetsActions.h"
+#include "ui/editor/OuvrirPiece.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Registre.h"
 
@@ -164,12 +165,7 @@ void TxVueFacturesFournisseur::FactureRecue()
     if (id <= 0)
         return;
     Rafraichir();
-    // Until the payments of a document bring their own opener, the invoice's
-    // form opens under its kind's rights key.
-    if (!SurOuvrirFiche)
-        return;
-    const QString cle = TxPiecesVente::CleDroits(QStringLiteral("FACFOU"));
-    SurOuvrirFiche(cle + QStringLiteral(".FICHE"), QString::number(id), cle);
+    OuvrirPieceAchat(id);
 }
 
 } // namespace zov

@@ -34,6 +34,7 @@
 #include "screens/18-third-parties/Tiers.h"
 #include "screens/19-vehicles/ListeVehicules.h"
 #include "screens/22-document-lists/ListesDocuments.h"
+#include "screens/23-payments/Paiements.h"
 #include "screens/20-catalogue/Catalogue.h"
 #include "ui/forms/Villes.h"
 #include "core/ErreursBase.h"
@@ -449,6 +450,7 @@ int Demarrer(int argc, char** argv)
     InstallerEcransTiers();
     InstallerEcransVehicules();
     InstallerEcransListesDocuments();
+    InstallerEcransPaiements();
     InstallerEcransCatalogue();
     // The message dialogs ask it whether a missing object is the dossier's delay.
     InstallerErreurDeRetardPrevue();

@@ -1,0 +1,21 @@
+#include "screens/23-payments/Paiements.h"
+
+#include "ui/editor/Editeur.h"
+#include "ui/editor/ReglesPied.h"
+
+namespace zov {
+
+void InstallerEcransPaiements()
+{
+    SurReglerEcheances = [](const QVector<qint64>& echeances, const QString& droit) {
+        return ReglerEcheances(echeances, droit);
+    };
+    SurReglerEcheancesFournisseurs = [](const QVector<qint64>& echeances, const QString& droit) {
+        return ReglerEcheancesFournisseur(echeances, droit);
+    };
+    SurSaisirPaiementAcompte = [](const TxPieceVente& piece, TxPaiementAcompte& paiement) {
+        return SaisirPaiementAcompte(piece, paiement);
+    };
+}
+
+} // namespace zov

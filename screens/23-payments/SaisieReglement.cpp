@@ -1,0 +1,735 @@
+#include "screens/23-payments/Paiements.h"
+
+#include "core/Connexion.h"
+#include "core/Format.h"
+#include "core/Langue.h"
+#include "data/payments/Banques.h"
+#include "data/payments/EncaissementsFe.h"
+#include "data/payments/FinancierFournisseurs.h"
+#include "data/payments/MoyensPaiement.h"
+#include "data/payments/Reglements.h"
+#include "data/payments/ReglementsFournisseurs.h"
+#include "data/reference/ListesChoix.h"
+#include "ui/forms/Choix.h"
+#include "ui/forms/Fiche.h"
+#include "ui/forms/Tableau.h"
+#include "ui/foundation/Dates.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/Nombre.h"
+#include "ui/foundation/Registre.h"
+
+#include <QHash>
+
+#include <memory>
+
+namespace zov {
+
+namespace {
+
+const QString DroitReglements = QStringLiteral("FINANCIER.REGLEMENTS_CLIENTS");
+const QString DroitReglementsFournisseurs = QStringLiteral("FINANCIER.REGLEMENTS_FOURNISSEURS");
+const QString DroitFacturation = QStringLiteral("VENTES.FACTURE_ELECTRONIQUE");
+
+bool EstNature(const QString& nature, const char* code)
+{
+    return nature.compare(QLatin1String(code), Qt::CaseInsensitive) == 0;
+}
+
+// One call of the entry: the payment, its lines and the controls. The
+// supplier side shares it (Fou).
+class TxDialogueReglement {
+public:
+    explicit TxDialogueReglement(bool fournisseur) : Fou(fournisseur) {}
+    const bool Fou;
+    TxReglement FR;
+    QVector<TxLigneAPoser> FLignes;
+    QVector<int> FVue;
+    Monnaie Du, Credit, Declare, ADeclarer;
+    bool AttenduParApi = false;
+    bool AvecDeclarations = false;
+    bool Preselection = false;
+
+    std::unique_ptr<TxFenetreDialogue> Form;
+    TZov_Champ* FRecherche = nullptr;
+    TZov_Tableau* FTab = nullptr;
+    TZov_ListeDeroulante* FLsNature = nullptr;
+    TZov_Date* FDate = nullptr;
+    TZov_Nombre* FMontant = nullptr;
+    TZov_ListeDeroulante* FLsMoyen = nullptr;
+    TZov_Champ* FChRef = nullptr;
+    TZov_ListeDeroulante* FLsBanque = nullptr;
+    TZov_Champ* FChNote = nullptr;
+    TZov_Etiquette* FEtiTiers = nullptr;
+    TZov_Etiquette* FEtiEtat = nullptr;
+    TZov_Etiquette* FEtiPose = nullptr;
+
+    TxEtatReglement Etat() const { return EtatReglement(FR, Fou); }
+    bool Nouveau() const { return !Etat().Existe; }
+
+    void ChargerLignes(const QVector<qint64>& echeances);
+    void Creer();
+    void Filtrer();
+    void MajResume();
+    void Redessiner();
+    Monnaie MontantTape() const { return AuCentime(Monnaie::DepuisDouble(FMontant->Valeur())); }
+    void LireSaisie();
+    TxLigneAPoser* LigneDeRang(int rang) { return rang >= 0 && rang < FVue.size() ? &FLignes[FVue[rang]] : nullptr; }
+};
+
+void TxDialogueReglement::ChargerLignes(const QVector<qint64>& echeances)
+{
+    FLignes.clear();
+    QHash<qint64, int> index;
+    QHash<qint64, QString> references; // supplier's reference of each purchase document
+    auto ajouter = [&](const TxEcheance& e, Monnaie propre) {
+        index.insert(e.Id, int(FLignes.size()));
+        TxLigneAPoser l = LigneAPoser(e, propre);
+        if (Fou) {
+            auto it = references.find(e.IdPiece);
+            if (it == references.end())
+                it = references.insert(e.IdPiece, TxConnexion::Instance().ScalaireChaine(
+                                                      QStringLiteral("SELECT COALESCE(REFERENCE_FOURNISSEUR, '') FROM "
+                                                                     "PIECES_ACHAT WHERE ID_PIECE = ?"),
+                                                      {e.IdPiece}, QString()));
+            l.Piece = LibelleLigneAPayer(e, *it);
+        }
+        FLignes << l;
+    };
+    if (Etat().Existe) {
+        const QVector<TxAffectation> affectations = Fou ? TxReglementsFournisseurs::AffectationsDuReglement(FR.Id)
+                                                        : TxReglements::AffectationsDuReglement(FR.Id);
+        QHash<qint64, TxEcheance> payees;
+        if (Fou) {
+            for (const TxAffectation& a : affectations)
+                if (!payees.contains(a.IdEcheance)) {
+                    const TxEcheance e = TxEcheancierFournisseurs::Lire(a.IdEcheance);
+                    if (e.Id > 0)
+                        payees.insert(e.Id, e);
+                }
+        } else {
+            for (const TxEcheance& e : TxEcheancier::DuReglement(FR.Id))
+                payees.insert(e.Id, e);
+        }
+        for (const TxAffectation& a : affectations) {
+            const auto it = payees.constFind(a.IdEcheance);
+            if (it == payees.cend())
+                continue;
+            const auto deja = index.constFind(a.IdEcheance);
+            if (deja != index.cend()) {
+                // Two allocations to one instalment make one line.
+                TxLigneAPoser& l = FLignes[*deja];
+                l.Propre += a.Montant;
+                l.APoser = l.Propre;
+                l.RegleAutres -= a.Montant;
+                continue;
+            }
+            ajouter(*it, a.Montant);
+        }
+    }
+    if (!Etat().CreditEpuise)
+        for (const TxEcheance& e : Fou ? TxEcheancierFournisseurs::Ouvertes(FR.IdTiers) : TxEcheancier::Ouvertes(FR.IdTiers))
+            if (!index.contains(e.Id))
+                ajouter(e, Monnaie());
+    for (qint64 id : echeances) {
+        const auto it = index.constFind(id);
+        if (it != index.cend())
+            FLignes[*it].APoser = FLignes[*it].Reste();
+    }
+    FLignes.squeeze();
+}
+
+void TxDialogueReglement::Creer()
+{
+    const TxEtatReglement etat = Etat();
+    const TxBoutonsReglement boutons = BoutonsReglement(FR, AvecDeclarations, AttenduParApi, Fou);
+    const QString titre = Fou ? (etat.Existe ? Format(Traduire("Règlement fournisseur %s"), {FR.Numero})
+                                             : Traduire("Nouveau paiement à un fournisseur"))
+                              : (etat.Existe ? Format(Traduire("Règlement %s"), {FR.Numero})
+                                             : Traduire("Nouveau règlement"));
+    Form.reset(CreerFenetreDialogue(titre, 940, 664));
+    QWidget* f = Form.get();
+    f->setObjectName(QStringLiteral("DialogueReglement"));
+
+    FEtiTiers = AjouterEtiquette(f,
+                                 Format(Fou ? Traduire("%s  -  on lui doit %s €, crédit %s €")
+                                            : Traduire("%s  -  doit %s €, crédit %s €"),
+                                        {TxReferences::LibelleTiers(FR.IdTiers), TexteMontantReglement(Du),
+                                         TexteMontantReglement(Credit)}),
+                                 20, 12, 900, TxRoleTexte::rtTitre);
+    FEtiTiers->setObjectName(QStringLiteral("EtiTiers"));
+    xPlacer(FEtiTiers, f, 20, 12, 900, 24);
+
+    FLsNature = new TZov_ListeDeroulante(f);
+    FLsNature->setObjectName(QStringLiteral("LsNature"));
+    FLsNature->SetTitre(Traduire("Nature"));
+    FLsNature->SetAvecVide(false);
+    FLsNature->SetAvecCode(false);
+    const char* premiere = Fou ? "DECAISSEMENT" : "ENCAISSEMENT";
+    if (etat.Existe && !EstNature(FR.Nature, premiere) && !EstNature(FR.Nature, "REMBOURSEMENT"))
+        FLsNature->Ajouter(FR.Nature, Fou ? FR.Nature : LibelleNatureReglement(FR.Nature));
+    FLsNature->Ajouter(QLatin1String(premiere), Fou ? Traduire("Paiement") : Traduire("Encaissement"));
+    FLsNature->Ajouter(QStringLiteral("REMBOURSEMENT"), Fou ? Traduire("Remboursement reçu") : Traduire("Remboursement"));
+    FLsNature->ChoisirCode(FR.Nature);
+    xPlacer(FLsNature, f, 20, 44, 170, 55);
+
+    FDate = new TZov_Date(f);
+    FDate->setObjectName(QStringLiteral("DtReglement"));
+    FDate->SetTitre(Traduire("Date"));
+    FDate->SetValeur(FR.DateReglement);
+    xPlacer(FDate, f, 200, 44, 140, 55);
+
+    FMontant = new TZov_Nombre(f);
+    FMontant->setObjectName(QStringLiteral("NbMontant"));
+    FMontant->SetTitre(Traduire("Montant"));
+    FMontant->SetDecimales(2);
+    FMontant->SetMinimum(-99999999);
+    FMontant->SetMaximum(99999999);
+    FMontant->SetUnite(QStringLiteral("€"));
+    FMontant->SetValeur(FR.Montant.VersDouble());
+    if (!Fou)
+        FMontant->OnChange = [this](QObject*) { MajResume(); };
+    xPlacer(FMontant, f, 350, 44, 150, 55);
+
+    FLsMoyen = new TZov_ListeDeroulante(f);
+    FLsMoyen->setObjectName(QStringLiteral("LsMoyen"));
+    FLsMoyen->SetTitre(Traduire("Moyen de paiement"));
+    FLsMoyen->SetAvecVide(etat.Existe && FR.Moyen.isEmpty());
+    FLsMoyen->SetAvecCode(false);
+    for (const TxCodeLibelle& m : TxMoyensPaiement::Choix(FR.Moyen))
+        FLsMoyen->Ajouter(m.Code, m.Libelle);
+    FLsMoyen->ChoisirCode(FR.Moyen);
+    xPlacer(FLsMoyen, f, 510, 44, 200, 55);
+
+    FChRef = new TZov_Champ(f);
+    FChRef->setObjectName(QStringLiteral("ChReference"));
+    FChRef->SetTitre(Fou ? Traduire("Référence (n° de chèque)") : Traduire("Référence"));
+    FChRef->SetLongueurMax(60);
+    FChRef->SetTexte(FR.Reference);
+    xPlacer(FChRef, f, 720, 44, 200, 55);
+
+    FLsBanque = new TZov_ListeDeroulante(f);
+    FLsBanque->setObjectName(QStringLiteral("LsBanque"));
+    FLsBanque->SetTitre(Traduire("Banque"));
+    FLsBanque->SetAvecCode(false);
+    for (const TxCodeLibelle& b : TxBanques::Choix())
+        FLsBanque->Ajouter(b.Code, b.Libelle);
+    if (FR.IdBanque > 0)
+        FLsBanque->ChoisirCode(QString::number(FR.IdBanque));
+    xPlacer(FLsBanque, f, 20, 108, 320, 55);
+
+    FLsMoyen->OnChange = [this](QObject*) {
+        if (FLsBanque->LectureSeule())
+            return;
+        const int32_t banque = TxMoyensPaiement::Banque(FLsMoyen->Valeur());
+        if (banque > 0 && FLsBanque->IndexDuCode(QString::number(banque)) >= 0)
+            FLsBanque->ChoisirCode(QString::number(banque));
+    };
+
+    FChNote = new TZov_Champ(f);
+    FChNote->setObjectName(QStringLiteral("ChNote"));
+    FChNote->SetTitre(Traduire("Note"));
+    FChNote->SetLongueurMax(250);
+    FChNote->SetTexte(FR.Note);
+    xPlacer(FChNote, f, 350, 108, 570, 55);
+
+    TxContexteEtatReglement contexte;
+    if (etat.DansRemise)
+        contexte.MotifBlocage = TxReglements::MotifBlocage(FR);
+    if (etat.Fige)
+        contexte.Geste = TxReglements::LibelleGeste(FR.GesteValidation);
+    contexte.Declare = Declare;
+    contexte.ADeclarer = ADeclarer;
+    FEtiEtat = AjouterEtiquette(f, TexteEtatReglement(FR, contexte, Fou), 20, 170, 600, TxRoleTexte::rtFaible);
+    FEtiEtat->setObjectName(QStringLiteral("EtiEtat"));
+    FEtiEtat->SetMultiligne(true);
+    xPlacer(FEtiEtat, f, 20, 170, 600, Fou ? 40 : 60);
+
+    FRecherche = new TZov_Champ(f);
+    FRecherche->setObjectName(QStringLiteral("ChRecherche"));
+    FRecherche->Configurer(Traduire("Rechercher"), Traduire("Document, date, montant…"), 0xE721, false);
+    FRecherche->OnChange = [this](QObject*) { Filtrer(); };
+    xPlacer(FRecherche, f, 640, 176, 280, 55);
+
+    FTab = new TZov_Tableau(f);
+    FTab->setObjectName(QStringLiteral("TabEcheances"));
+    QVector<TxColonneTableau> colonnes{ColonneTableau(QStringLiteral("POSER"), QString(), 36, ceCase),
+                                       ColonneTableau(QStringLiteral("PIECE"), Traduire("Document"), 250, ceFige),
+                                       ColonneTableau(QStringLiteral("DATE"), Traduire("Date"), 90, ceFige),
+                                       ColonneTableau(QStringLiteral("ECHEANCE"), Traduire("Échéance"), 90, ceFige),
+                                       ColonneTableau(QStringLiteral("MONTANT"), Traduire("Montant"), 100, ceFige),
+                                       ColonneTableau(QStringLiteral("DEJA"), Traduire("Déjà réglé"), 100, ceFige),
+                                       ColonneTableau(QStringLiteral("RESTE"), Traduire("Reste"), 100, ceFige),
+                                       ColonneTableau(QStringLiteral("APOSER"), Traduire("Posé"), 110, ceNombre)};
+    for (int c = cpMontant; c <= cpAPoser; ++c) {
+        colonnes[c].Droite = true;
+        colonnes[c].Decimales = 2;
+    }
+    FTab->DefinirColonnes(colonnes);
+    FTab->SetLignesLibres(false);
+    FTab->SetEntreeAvance(true);
+    FTab->SetMessageVide(Fou ? Traduire("On ne doit rien à ce fournisseur : le paiement restera à son crédit.")
+                             : Traduire("Ce client ne doit rien : le règlement restera à son crédit."));
+    FTab->OnLireCellule = [this](QObject*, int l, int c) {
+        const TxLigneAPoser* ligne = LigneDeRang(l);
+        return ligne ? LireLigneAPoser(*ligne, c) : QString();
+    };
+    FTab->OnCelluleFigee = [this](QObject*, int l, int c) {
+        const TxLigneAPoser* ligne = LigneDeRang(l);
+        return !ligne || (c != cpPoser && c != cpAPoser) || LigneAPoserFigee(Etat(), *ligne);
+    };
+    FTab->OnEcrireCellule = [this](QObject*, int l, int c, const QString& valeur, QString& message) {
+        TxLigneAPoser* ligne = LigneDeRang(l);
+        if (!ligne || LigneAPoserFigee(Etat(), *ligne))
+            return false;
+        TxLigneAPoser essai = *ligne;
+        if (!EcrireLigneAPoser(essai, c, valeur, message))
+            return false;
+        *ligne = essai;
+        Redessiner();
+        return true;
+    };
+    xPlacer(FTab, f, 20, 238, 900, 314);
+
+    FEtiPose = AjouterEtiquette(f, QString(), 20, 568, 900, TxRoleTexte::rtCorps);
+    FEtiPose->setObjectName(QStringLiteral("EtiPose"));
+    xPlacer(FEtiPose, f, 20, 568, 900, 24);
+
+    auto bouton = [f](const QString& nom, const QString& libelle, int x, int largeur, TxGenreBouton genre, int resultat) {
+        TZov_Bouton* b = AjouterBouton(f, libelle, x, 600, largeur, genre);
+        b->setObjectName(nom);
+        b->SetModalResult(resultat);
+        return b;
+    };
+    TZov_Bouton* proposer =
+        bouton(QStringLiteral("BtProposer"), Traduire("Proposer"), 20, 110, TxGenreBouton::gbSecondaire, 0);
+    proposer->OnClick = [this](QObject*) {
+        if (Etat().Fige)
+            return;
+        Proposer(FLignes, MontantTape());
+        Redessiner();
+    };
+    TZov_Bouton* rien = bouton(QStringLiteral("BtRien"), Traduire("Rien"), 140, 80, TxGenreBouton::gbSecondaire, 0);
+    rien->OnClick = [this](QObject*) {
+        if (Etat().Fige)
+            return;
+        for (TxLigneAPoser& l : FLignes)
+            l.APoser = Monnaie();
+        Redessiner();
+    };
+    if (boutons.Supprimer)
+        bouton(QStringLiteral("BtSupprimer"), Traduire("Supprimer"), 240, 110, TxGenreBouton::gbDanger,
+               mrSupprimerReglement);
+    if (boutons.AnnulerReglement)
+        bouton(QStringLiteral("BtAnnulerReglement"), Traduire("Annuler le règlement…"), 240, 190,
+               TxGenreBouton::gbDanger, mrAnnulerReglement);
+    bouton(QStringLiteral("BtFermer"), Traduire("Fermer"), Fou ? 690 : 520, 100, TxGenreBouton::gbSecondaire, mrCancel);
+    if (boutons.Declarer)
+        bouton(QStringLiteral("BtDeclarer"), boutons.LibelleDeclarer, 630, 170, TxGenreBouton::gbSecondaire,
+               mrDeclarerReglement);
+    TZov_Bouton* enregistrer = bouton(QStringLiteral("BtEnregistrer"), boutons.LibelleEnregistrer, 810, 110,
+                                      TxGenreBouton::gbPrimaire, mrEnregistrerReglement);
+    enregistrer->setEnabled(boutons.EnregistrerActif);
+
+    if (etat.LectureSeule()) {
+        for (TZov_ChampBase* c : std::initializer_list<TZov_ChampBase*>{FLsNature, FDate, FMontant, FLsMoyen, FChRef,
+                                                                        FLsBanque, FChNote})
+            c->SetLectureSeule(true);
+        proposer->setEnabled(false);
+        rien->setEnabled(false);
+    } else if (!etat.Existe && !Preselection) {
+        Form->OnMontre = [this] { FMontant->Focaliser(); };
+    }
+    Filtrer();
+}
+
+void TxDialogueReglement::Filtrer()
+{
+    const QString recherche = FRecherche ? Rogner(FRecherche->Texte()) : QString();
+    FVue.clear();
+    for (int i = 0; i < FLignes.size(); ++i)
+        if (recherche.isEmpty() || ContientTexte(TexteRechercheLigne(FLignes[i]), recherche))
+            FVue << i;
+    if (FTab)
+        FTab->SetNbLignes(int(FVue.size()));
+    Redessiner();
+}
+
+void TxDialogueReglement::MajResume()
+{
+    if (FEtiPose)
+        FEtiPose->SetTexte(ResumePose(FLignes, MontantTape(), Nouveau(), Fou));
+}
+
+void TxDialogueReglement::Redessiner()
+{
+    if (FTab)
+        FTab->Rafraichir();
+    MajResume();
+}
+
+void TxDialogueReglement::LireSaisie()
+{
+    FR.Nature = FLsNature->Valeur();
+    FR.DateReglement = FDate->Valeur();
+    FR.Montant = MontantTape();
+    FR.Moyen = FLsMoyen->Valeur();
+    FR.Reference = Rogner(FChRef->Texte());
+    FR.IdBanque = FLsBanque->Valeur().toInt();
+    FR.Note = Rogner(FChNote->Texte());
+}
+
+} // namespace
+
+bool ChoisirClient(int32_t& idTiers)
+{
+    idTiers = 0;
+    TxLigneChoix ligne;
+    const QString sql = QStringLiteral(
+        "SELECT V.ID_TIERS, V.CODE, V.NOM, V.VILLE, V.CODE_POSTAL FROM V_CLIENTS V WHERE V.ACTIF AND (UPPER(V.CODE) LIKE "
+        "CAST(:F AS VARCHAR(250)) OR UPPER(V.NOM) LIKE CAST(:F AS VARCHAR(250)) OR UPPER(V.VILLE) LIKE CAST(:F AS "
+        "VARCHAR(250))) ORDER BY V.NOM");
+    if (!xChoisirParmiTiersColonnes(Traduire("Client"), sql,
+                                    {Traduire("Code"), Traduire("Nom"), Traduire("Ville"), Traduire("Code postal")},
+                                    {110, 260, 160, 90}, ligne, QString(), QStringLiteral("V"))
+        || ligne.Id <= 0)
+        return false;
+    idTiers = ligne.Id;
+    return true;
+}
+
+bool SaisirReglement(int32_t idTiers, qint64 idReglement, const QVector<qint64>& echeances, const QString& droitDonne)
+{
+    const QString droit = droitDonne.isEmpty() ? DroitReglements : droitDonne;
+    TxDialogueReglement d(false);
+    try {
+        if (idReglement > 0) {
+            d.FR = TxReglements::Lire(idReglement);
+            if (!d.FR.Existant) {
+                Alerter(Traduire("Ce règlement n'existe plus."));
+                return false;
+            }
+        } else {
+            if (!ExigerDroit(droit, dCreer))
+                return false;
+            if (idTiers <= 0 && !ChoisirClient(idTiers))
+                return false;
+            d.FR = TxReglements::Nouveau(idTiers);
+            TxReglements::CompleterMoyen(d.FR);
+        }
+        d.ChargerLignes(echeances);
+        d.Du = TxEcheancier::Du(d.FR.IdTiers);
+        d.Credit = TxReglements::Credit(d.FR.IdTiers);
+        if (d.Etat().Existe) {
+            const QVector<TxDeclarationEncaissement> declarations = TxEncaissementsFe::PourReglements({d.FR.Id});
+            d.Declare = TxEncaissementsFe::DeclareSurReglement(d.FR.Id);
+            d.AvecDeclarations = !declarations.isEmpty();
+            for (const TxDeclarationEncaissement& x : declarations) {
+                d.AttenduParApi = d.AttenduParApi || x.ParApi;
+                d.ADeclarer += x.Montant;
+            }
+        } else if (!echeances.isEmpty()) {
+            d.Preselection = true;
+            d.FR.Montant = TotalPose(d.FLignes);
+            if (d.FR.Montant < Monnaie())
+                d.FR.Nature = QStringLiteral("REMBOURSEMENT");
+        }
+        d.Creer();
+    } catch (const std::exception& e) {
+        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        return false;
+    }
+
+    bool resultat = false;
+    qint64 declarerDiscret = 0, declarerTout = 0;
+    for (;;) {
+        const int choix = MontrerModal(d.Form.get());
+        if (choix != mrEnregistrerReglement && choix != mrDeclarerReglement && choix != mrSupprimerReglement
+            && choix != mrAnnulerReglement)
+            break;
+        if (!d.FTab->ValiderSaisie())
+            continue;
+        const TxEtatReglement etat = d.Etat();
+        try {
+            if (choix == mrEnregistrerReglement || choix == mrDeclarerReglement) {
+                if (choix == mrDeclarerReglement) {
+                    if (!ExigerDroit(DroitFacturation, dValider))
+                        continue;
+                    const QString question =
+                        d.AttenduParApi
+                            ? Format(Traduire("Enregistrer le règlement %s et déclarer son encaissement à la plateforme ?"),
+                                     {d.FR.Numero})
+                            : Format(Traduire("Enregistrer le règlement %s et le marquer déclaré à la plateforme ? "
+                                              "Déclarez d'abord son encaissement sur le portail de votre plateforme."),
+                                     {d.FR.Numero});
+                    if (!Confirmer(question + QStringLiteral("\r\n\r\n")
+                                       + Traduire("Le règlement sera figé : il ne se modifiera plus et ne se supprimera plus."),
+                                   {}, TxGenreBouton::gbDanger))
+                        continue;
+                }
+                if (etat.Fige || etat.DansRemise) {
+                    TxReglements::Affecter(d.FR.Id, PosesDesLignes(d.FLignes, true));
+                    if (choix == mrEnregistrerReglement)
+                        declarerDiscret = d.FR.Id;
+                } else {
+                    d.LireSaisie();
+                    if (!etat.Existe && LignesSAnnulent(d.FLignes)) {
+                        if (!d.FR.Montant.EstNul()
+                            && !Confirmer(Format(Traduire("Les lignes cochées s'annulent : l'avoir se pose sur la facture, "
+                                                          "sans argent. Enregistrer une compensation ? Les %s € tapés ne "
+                                                          "seront pas encaissés."),
+                                                 {TexteMontantReglement(d.FR.Montant)})))
+                            continue;
+                        TxReglements::CompenserPoses(d.FR.IdTiers, PosesDesLignes(d.FLignes, false), d.FR.DateReglement);
+                    } else if (etat.Existe) {
+                        TxReglements::Modifier(d.FR, PosesDesLignes(d.FLignes, false));
+                    } else {
+                        TxReglements::Enregistrer(d.FR, PosesDesLignes(d.FLignes, false));
+                    }
+                }
+                if (choix == mrDeclarerReglement)
+                    declarerTout = d.FR.Id;
+            } else if (choix == mrAnnulerReglement) {
+                if (!Confirmer(Format(Traduire("Annuler le règlement %s ? Une annulation ne se défait pas : ce qu'il payait "
+                                               "redevient dû."),
+                                      {d.FR.Numero}),
+                               {}, TxGenreBouton::gbDanger))
+                    continue;
+                TxReglements::Annuler(d.FR.Id, QString(), DateHeure());
+            } else {
+                if (!ExigerDroit(droit, dSupprimer))
+                    continue;
+                if (!Confirmer(Format(Traduire("Supprimer le règlement %s ? Ce qu'il paie redevient dû ; le journal garde "
+                                               "sa trace."),
+                                      {d.FR.Numero}),
+                               {}, TxGenreBouton::gbDanger))
+                    continue;
+                const QString numero = d.FR.Numero;
+                if (TxReglements::Supprimer(d.FR.Id, QString()))
+                    Informer(Format(Traduire("Le règlement %s a disparu : c'était le dernier de sa série."), {numero}));
+                else
+                    Informer(Format(Traduire("Le règlement %s reste, à zéro : ce n'était pas le dernier de sa série."),
+                                    {numero}));
+            }
+            resultat = true;
+            break;
+        } catch (const std::exception& e) {
+            AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        }
+    }
+    d.Form.reset();
+    if (declarerDiscret > 0)
+        DeclarerEncaissements({declarerDiscret}, false);
+    if (declarerTout > 0)
+        DeclarerEncaissements({declarerTout}, true);
+    if (resultat && SurDonneesChangees) {
+        SurDonneesChangees(DroitReglements);
+        SurDonneesChangees(QStringLiteral("VENTES.FACTURES"));
+    }
+    return resultat;
+}
+
+bool ReglerEcheances(const QVector<qint64>& echeances, const QString& droit)
+{
+    if (echeances.isEmpty()) {
+        Informer(Traduire("Choisissez d'abord une échéance."));
+        return false;
+    }
+    int32_t tiers = 0;
+    try {
+        for (qint64 id : echeances) {
+            const TxEcheance e = TxEcheancier::Lire(id);
+            if (e.Id <= 0)
+                continue;
+            if (tiers == 0)
+                tiers = e.IdTiers;
+            else if (e.IdTiers != tiers) {
+                Alerter(Traduire("Ces échéances ne sont pas dues par le même tiers : un règlement vient d'un seul."));
+                return false;
+            }
+        }
+    } catch (const std::exception& e) {
+        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        return false;
+    }
+    if (tiers <= 0)
+        return false;
+    return SaisirReglement(tiers, 0, echeances, droit);
+}
+
+int DeclarerEncaissements(const QVector<qint64>& reglements, bool toutes)
+{
+    if (!Autorise(DroitFacturation, dValider))
+        return 0;
+    QVector<TxDeclarationEncaissement> declarations;
+    try {
+        declarations = TxEncaissementsFe::PourReglements(reglements);
+    } catch (const std::exception& e) {
+        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        return 0;
+    }
+    int n = 0;
+    QString erreurs;
+    for (const TxDeclarationEncaissement& x : declarations) {
+        if (!x.ParApi && !toutes)
+            continue;
+        QString avis;
+        try {
+            if (TxEncaissementsFe::Declarer(x, &avis)) {
+                ++n;
+                continue;
+            }
+        } catch (const std::exception& e) {
+            avis = TxConnexion::TraduireErreurOuMessage(e);
+        }
+        // Kept to go again: said with the failures, never counted.
+        erreurs += QStringLiteral("\r\n")
+            + Format(QStringLiteral("%s, %s : %s"), {x.NumeroPiece, TexteMontantReglement(x.Montant), avis});
+    }
+    if (!erreurs.isEmpty())
+        Alerter(Traduire("Le statut « Encaissée » n'a pas pu être déclaré à la plateforme pour :") + erreurs
+                + QStringLiteral("\r\n\r\n")
+                + Traduire("Il attend dans Ventes > Facture électronique, « À déposer », ou se déclare depuis le "
+                           "règlement."));
+    else if (n > 0)
+        Informer(Format(Traduire("%d encaissement(s) déclaré(s) à la plateforme (statut 212), chacun à la date de son "
+                                 "règlement. Les règlements déclarés sont figés."),
+                        {n}));
+    else if (toutes)
+        Informer(Traduire("Rien à déclarer : l'encaissement l'a déjà été, ou ses factures ne l'attendent plus."));
+    return n;
+}
+
+// ----- Supplier side
+
+bool ChoisirFournisseur(int32_t& idTiers)
+{
+    idTiers = 0;
+    TxLigneChoix ligne;
+    const QString sql = QStringLiteral(
+        "SELECT V.ID_TIERS, V.CODE, V.NOM, V.VILLE, V.CODE_POSTAL FROM V_FOURNISSEURS V WHERE V.ACTIF AND (UPPER(V.CODE) "
+        "LIKE CAST(:F AS VARCHAR(250)) OR UPPER(V.NOM) LIKE CAST(:F AS VARCHAR(250)) OR UPPER(V.VILLE) LIKE CAST(:F AS "
+        "VARCHAR(250))) ORDER BY V.NOM");
+    if (!xChoisirParmiTiersColonnes(Traduire("Fournisseur"), sql,
+                                    {Traduire("Code"), Traduire("Nom"), Traduire("Ville"), Traduire("Code postal")},
+                                    {110, 260, 160, 90}, ligne, QString(), QStringLiteral("V"))
+        || ligne.Id <= 0)
+        return false;
+    idTiers = ligne.Id;
+    return true;
+}
+
+bool SaisirReglementFournisseur(int32_t idTiers, qint64 idReglement, const QVector<qint64>& echeances,
+                                const QString& droitDonne)
+{
+    const QString droit = droitDonne.isEmpty() ? DroitReglementsFournisseurs : droitDonne;
+    TxDialogueReglement d(true);
+    try {
+        if (idReglement > 0) {
+            d.FR = TxReglementsFournisseurs::Lire(idReglement);
+            if (!d.FR.Existant) {
+                Alerter(Traduire("Ce règlement n'existe plus."));
+                return false;
+            }
+        } else {
+            if (!ExigerDroit(droit, dCreer))
+                return false;
+            if (idTiers <= 0 && !ChoisirFournisseur(idTiers))
+                return false;
+            d.FR = TxReglementsFournisseurs::Nouveau(idTiers);
+            TxReglementsFournisseurs::CompleterMoyen(d.FR);
+        }
+        d.ChargerLignes(echeances);
+        d.Du = TxEcheancierFournisseurs::Du(d.FR.IdTiers);
+        d.Credit = TxReglementsFournisseurs::Credit(d.FR.IdTiers);
+        if (!d.Etat().Existe && !echeances.isEmpty()) {
+            d.Preselection = true;
+            d.FR.Montant = TotalPose(d.FLignes);
+            if (d.FR.Montant < Monnaie())
+                d.FR.Nature = QStringLiteral("REMBOURSEMENT");
+        }
+        d.Creer();
+    } catch (const std::exception& e) {
+        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        return false;
+    }
+
+    bool resultat = false;
+    for (;;) {
+        const int choix = MontrerModal(d.Form.get());
+        if (choix != mrEnregistrerReglement && choix != mrSupprimerReglement && choix != mrAnnulerReglement)
+            break;
+        if (!d.FTab->ValiderSaisie())
+            continue;
+        const TxEtatReglement etat = d.Etat();
+        try {
+            if (choix == mrEnregistrerReglement) {
+                if (etat.Fige) {
+                    TxReglementsFournisseurs::Affecter(d.FR.Id, PosesDesLignes(d.FLignes, true));
+                } else {
+                    d.LireSaisie();
+                    if (etat.Existe)
+                        TxReglementsFournisseurs::Modifier(d.FR, PosesDesLignes(d.FLignes, false));
+                    else
+                        TxReglementsFournisseurs::Enregistrer(d.FR, PosesDesLignes(d.FLignes, false));
+                }
+            } else if (choix == mrAnnulerReglement) {
+                if (!Confirmer(Format(Traduire("Annuler le règlement %s ? Une annulation ne se défait pas : ce qu'il payait "
+                                               "redevient dû."),
+                                      {d.FR.Numero}),
+                               {}, TxGenreBouton::gbDanger))
+                    continue;
+                TxReglementsFournisseurs::Annuler(d.FR.Id, QString(), DateHeure());
+            } else {
+                if (!ExigerDroit(droit, dSupprimer))
+                    continue;
+                if (!Confirmer(Format(Traduire("Supprimer le règlement %s ? Ce qu'il paie redevient dû ; le journal garde "
+                                               "sa trace."),
+                                      {d.FR.Numero}),
+                               {}, TxGenreBouton::gbDanger))
+                    continue;
+                TxReglementsFournisseurs::Supprimer(d.FR.Id);
+            }
+            resultat = true;
+            break;
+        } catch (const std::exception& e) {
+            AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        }
+    }
+    d.Form.reset();
+    if (resultat && SurDonneesChangees) {
+        SurDonneesChangees(DroitReglementsFournisseurs);
+        SurDonneesChangees(QStringLiteral("ACHATS.FACTURES"));
+    }
+    return resultat;
+}
+
+bool ReglerEcheancesFournisseur(const QVector<qint64>& echeances, const QString& droit)
+{
+    if (echeances.isEmpty()) {
+        Informer(Traduire("Choisissez d'abord une échéance."));
+        return false;
+    }
+    int32_t tiers = 0;
+    try {
+        for (qint64 id : echeances) {
+            const TxEcheance e = TxEcheancierFournisseurs::Lire(id);
+            if (e.Id <= 0)
+                continue;
+            if (tiers == 0)
+                tiers = e.IdTiers;
+            else if (e.IdTiers != tiers) {
+                Alerter(Traduire("Ces échéances ne sont pas dues au même fournisseur : un paiement va à un seul."));
+                return false;
+            }
+        }
+    } catch (const std::exception& e) {
+        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        return false;
+    }
+    if (tiers <= 0)
+        return false;
+    return SaisirReglementFournisseur(tiers, 0, echeances, droit);
+}
+
+} // namespace zov

@@ -1,0 +1,105 @@
+// Payments in the running main window: an invoice's "Règlement…" from its
+// list, the invoice reopened by its id shows nothing left to pay, the payment
+// reopened by its id is provisional, and a deposit invoice numbered in the
+// editor carries the payment its box asked for.
+#include "data/lists/LectureFond.h"
+#include "data/payments/Financier.h"
+#include "screens/22-document-lists/ListesDocuments.h"
+#include "screens/22-document-lists/PiecesVente.h"
+#include "screens/23-payments/Paiements.h"
+#include "tests/ui/editor/EditeurDeTest.h"
+#include "tests/ui/shell/FenetrePrincipaleEssai.h"
+#include "ui/editor/OuvrirPiece.h"
+#include "ui/editor/PiecesEnAttente.h"
+#include "ui/foundation/Nombre.h"
+#include "ui/lists/Grille.h"
+
+#include <QCoreApplication>
+#include <QTest>
+
+using namespace zov;
+using namespace zov::test;
+
+namespace {
+
+QString U(const char* t) { return QString::fromUtf8(t); }
+
+class ReglementsFenetre : public ::testing::Test, protected DossierEditeur {
+protected:
+    std::unique_ptr<TxEnvironnementShell> FEnv; // the shell's settings and light views
+    std::unique_ptr<TfrmShell> FShell;          // the real main window, its lists and payment screens
+
+    void SetUp() override
+    {
+        ForcerZoneDeTravail(QRect(0, 0, 1920, 1040));
+        Preparer(ModeBase::Embarque);
+        LectureFondActive = false;
+        // The dossier's answers to the boxes, not the environment's.
+        auto reponses = SurMontrerModal;
+        FEnv = std::make_unique<TxEnvironnementShell>();
+        SurMontrerModal = reponses;
+        InstallerEcransListesDocuments();
+        InstallerEcransPaiements();
+        FShell = std::make_unique<TfrmShell>();
+        FShell->SetFichesEnOnglet(true);
+        FShell->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(FShell.get()));
+        FShell->Demarrer();
+    }
+    void TearDown() override
+    {
+        FShell.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FEnv.reset();
+        Finir();
+        ForcerZoneDeTravail(QRect());
+    }
+    TxVueFicheDevis* Editeur() const { return qobject_cast<TxVueFicheDevis*>(FShell->VueActive()); }
+};
+
+TEST_F(ReglementsFenetre, LaFactureSeRegleDepuisSaListe)
+{
+    TxPieceVente p = PourClient("FACCLI");
+    p.Lignes = {Ligne("A", 1, "100")};
+    const qint64 id = TxPiecesVente::EnregistrerValide(p);
+
+    QTest::keyClick(FShell.get(), Qt::Key_5, Qt::ControlModifier);
+    auto* liste = qobject_cast<TxVuePiecesVente*>(FShell->VueActive());
+    ASSERT_TRUE(liste);
+    ASSERT_EQ(liste->Source()->NbLignes(), 1);
+    liste->Grille()->AllerA(0);
+    FReponses = {U("Enregistrer")};
+    liste->Bouton(U("REGLEMENT"))->OnClick(nullptr);
+    EXPECT_TRUE(TxEcheancier::ResteDuDocument(id).EstNul()) << FMessages.join(u'/').toStdString();
+
+    OuvrirPieceVente(id);
+    TxVueFicheDevis* f = Editeur();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->Piece().Id, id);
+    EXPECT_DOUBLE_EQ(f->NbReste->Valeur(), 0);
+    EXPECT_EQ(QString(f->NbReste->toolTip()).replace(QChar(0x00A0), u' '), U("Réglé : 120,00 €"));
+    f->ClicReglement();
+    EXPECT_TRUE(Vu(U(" est réglée : rien ne reste à poser. ")));
+
+    const qint64 reglement =
+        Connexion().ScalaireInt64(QStringLiteral("SELECT MAX(ID_REGLEMENT) FROM REGLEMENTS_CLIENTS"), {}, 0);
+    FReponses = {U("Fermer")};
+    EXPECT_FALSE(SaisirReglement(0, reglement, {}));
+    EXPECT_TRUE(Vu(U("Provisoire depuis le ")));
+}
+
+TEST_F(ReglementsFenetre, LAcompteNumeroteAvecSonPaiement)
+{
+    TxPieceVente a = PourClient("ACOCLI");
+    a.Lignes = {Ligne("A", 1, "100")};
+    FShell->OuvrirFiche(U("VENTES.FACTURES.FICHE"), DeposerPieceEnAttente(a), U("VENTES.FACTURES"));
+    TxVueFicheDevis* f = Editeur();
+    ASSERT_TRUE(f);
+    FReponses = {U("Enregistrer la facture d'acompte")};
+    EXPECT_TRUE(f->Enregistrer()) << FMessages.join(u'/').toStdString();
+    ASSERT_TRUE(f->Piece().Existant);
+    EXPECT_FALSE(f->Piece().Numero.isEmpty());
+    EXPECT_EQ(TxEcheancier::RegleDuDocument(f->Piece().Id), Monnaie(120));
+}
+
+} // namespace
