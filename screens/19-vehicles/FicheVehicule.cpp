@@ -7,6 +7,8 @@
 #include "data/documents/NouvellePiece.h"
 #include "data/vehicles/VehiculesDocuments.h"
 #include "screens/19-vehicles/Commun.h"
+#include "screens/19-vehicles/Entretien.h"
+#include "screens/19-vehicles/Garanties.h"
 #include "screens/19-vehicles/MarquesModeles.h"
 #include "screens/19-vehicles/Plaque.h"
 #include "ui/editor/PiecesEnAttente.h"
@@ -146,7 +148,17 @@ void TxVueFicheVehicule::Construire()
     ConstruireEntete();
     ConstruireCarte();
     ConstruireNotes();
+    FPageEntretien = new TxPageEntretien(this, 1040, 388);
+    FPageEntretien->OnContexte = [this] {
+        return TxContexteEntretien{FLsGenre->Valeur(), FLsEnergie->Valeur(), FDtMec->Valeur(), FVehicule.CreeLe};
+    };
+    FPageEntretien->OnModifiable = [this] { return !Consultation(); };
+    FPageEntretien->OnModifie = [this] {
+        MajResume();
+        MarquerModifiee();
+    };
     Sections()->Ajouter(QStringLiteral("CARTE_GRISE"), Traduire("Carte grise"), FPageCarte, 59557);
+    Sections()->Ajouter(QStringLiteral("ENTRETIEN"), Traduire("Entretien"), FPageEntretien->Page(), 59663);
     Sections()->Ajouter(QStringLiteral("NOTES"), Traduire("Peinture, garantie, notes"), FPageNotes, 59280);
     Sections()->Activer(QStringLiteral("CARTE_GRISE"));
     DefinirTailleNaturelle(1040, 760);
@@ -218,8 +230,10 @@ void TxVueFicheVehicule::ConstruireEntete()
     FLsCritair->SetAvecCode(false);
     auto contexte = [this](QObject*) {
         MarquerModifiee();
-        if (!EnChargement())
+        if (!EnChargement() && FPageEntretien) {
+            FPageEntretien->ContexteChange();
             MajResume();
+        }
     };
     FDtMec->OnChange = contexte;
     FLsEnergie->OnChange = contexte;
@@ -240,8 +254,10 @@ void TxVueFicheVehicule::ConstruireEntete()
     FNbKm->SetZeroVide(true);
     FNbKm->OnChange = [this](QObject*) {
         MarquerModifiee();
-        if (!EnChargement())
+        if (!EnChargement() && FCadreGaranties) {
+            FCadreGaranties->Rafraichir();
             MajResume();
+        }
     };
     FNbHeures = b.Nombre(2, Traduire("Heures"), 1, true);
     nommer(FNbHeures, "Heures");
@@ -350,6 +366,15 @@ void TxVueFicheVehicule::ConstruireNotes()
     FCbActif->SetLibelle(Traduire("Véhicule actif"));
     FCbActif->OnChange = [this](QObject*) { MarquerModifiee(); };
 
+    b.Groupe(1, Traduire("Garanties"));
+    FCadreGaranties = new TxCadreGaranties(this, p, 360, 44, 320, 388);
+    FCadreGaranties->OnModifiable = [this] { return !Consultation(); };
+    FCadreGaranties->OnKilometrage = [this] { return int32_t(std::clamp(std::round(FNbKm->Valeur()), 0.0, 2147483647.0)); };
+    FCadreGaranties->OnModifie = [this] {
+        MajResume();
+        MarquerModifiee();
+    };
+
     b.Groupe(2, Traduire("Plaques et titulaires précédents"));
     FTabHistorique = new TZov_Tableau(p);
     FTabHistorique->setObjectName(QStringLiteral("Historique"));
@@ -450,12 +475,14 @@ void TxVueFicheVehicule::Afficher()
     FChCodeCouleur->SetTexte(v.CodeCouleur);
     FCbActif->SetCoche(v.Actif);
     ChargerPeintures(v.IdTarifPeinture);
+    FCadreGaranties->Montrer(v.Garanties);
     FHistorique = v.Historique;
     FLigneAvant = -1;
     MajHistorique();
     AfficherCarte();
     FMmNote->SetTexte(v.Note);
     ControlerVin();
+    FPageEntretien->Montrer(v);
     MajResume();
 }
 
@@ -621,18 +648,24 @@ void TxVueFicheVehicule::PlacerResume()
 
 void TxVueFicheVehicule::MajResume()
 {
-    // The maintenance part joins the warranties once its page is there.
+    int niveau = 0;
+    bool urgent = false;
+    QStringList parts;
+    for (const QString& t : {FPageEntretien->ResumeEcheance(niveau), FPageEntretien->ResumeTravaux(urgent)})
+        if (!t.isEmpty())
+            parts << t;
     TxVehicule v;
     v.Vider();
-    v.Garanties = FVehicule.Garanties;
+    v.Garanties = FCadreGaranties->Lire();
     const int32_t km = int32_t(std::clamp(std::round(FNbKm->Valeur()), 0.0, 2147483647.0));
     v.Kilometrage = km;
-    QStringList parts;
     const QString garantie = v.ResumeGarantie(DateHeure::Depuis(JourCourant()), km);
     if (!garantie.isEmpty())
         parts << garantie;
     FEtiResume->SetTexte(parts.join(Separateur));
-    FEtiResume->SetCouleur(Couleurs().TexteFaible);
+    FEtiResume->SetCouleur(niveau >= 2             ? Couleurs().Danger
+                               : niveau == 1 || urgent ? Couleurs().Alerte
+                                                       : Couleurs().TexteFaible);
 }
 
 void TxVueFicheVehicule::MajHistorique()
@@ -729,7 +762,9 @@ QString TxVueFicheVehicule::Ecrire()
         v.CodeCouleur = Rogner(FChCodeCouleur->Texte());
         v.Actif = FCbActif->Coche();
         v.IdTarifPeinture = Donnee(FLsPeinture);
+        v.Garanties = FCadreGaranties->Lire();
         v.Historique = FHistorique;
+        FPageEntretien->Lire(v);
         LireCarte();
         v.Note = FMmNote->Texte();
         TxVehicule aEnregistrer = v;
@@ -749,6 +784,8 @@ QString TxVueFicheVehicule::Ecrire()
         FLigneAvant = -1;
         MajHistorique();
         ControlerVin();
+        FPageEntretien->Montrer(FVehicule);
+        FCadreGaranties->Montrer(FVehicule.Garanties);
         MajResume();
     });
     return QString::number(FVehicule.Id);

@@ -16,6 +16,8 @@ class QScrollArea;
 namespace zov {
 
 class TxBlocs;
+class TxCadreGaranties;
+class TxPageEntretien;
 class TZov_Case;
 class TZov_Date;
 class TZov_Etiquette;
@@ -61,6 +63,8 @@ public:
     TZov_Bouton* BtRetirerAvant() const { return FBtRetirerAvant; }
     QScrollArea* PageCarte() const { return FPageCarte; }
     QScrollArea* PageNotes() const { return FPageNotes; }
+    TxPageEntretien* PageEntretien() const { return FPageEntretien; }
+    TxCadreGaranties* CadreGaranties() const { return FCadreGaranties; }
     const QVector<TxEtatAnterieur>& Historique() const { return FHistorique; }
 
     void ChoisirLigneAvant(int ligne);
@@ -141,6 +145,8 @@ private:
     TZov_Memo* FMmNote = nullptr;
     QVector<TxEtatAnterieur> FHistorique;
     int FLigneAvant = -1;
+    TxPageEntretien* FPageEntretien = nullptr;
+    TxCadreGaranties* FCadreGaranties = nullptr;
     TxVehicule FVehicule;
     QVector<int32_t> FModelesProposes;
     bool FAttendModele = false;
