@@ -10,6 +10,7 @@
 #include "screens/19-vehicles/Entretien.h"
 #include "screens/19-vehicles/Garanties.h"
 #include "screens/19-vehicles/MarquesModeles.h"
+#include "screens/19-vehicles/PiecesJointes.h"
 #include "screens/19-vehicles/Plaque.h"
 #include "ui/editor/PiecesEnAttente.h"
 #include "ui/forms/Blocs.h"
@@ -157,8 +158,15 @@ void TxVueFicheVehicule::Construire()
         MajResume();
         MarquerModifiee();
     };
+    FPagePiecesJointes = new TxPagePiecesJointesVehicule(this, 1040, 388);
+    FPagePiecesJointes->OnModifiable = [this] { return !Consultation(); };
+    FPagePiecesJointes->OnModifie = [this] {
+        MajResume();
+        MarquerModifiee();
+    };
     Sections()->Ajouter(QStringLiteral("CARTE_GRISE"), Traduire("Carte grise"), FPageCarte, 59557);
     Sections()->Ajouter(QStringLiteral("ENTRETIEN"), Traduire("Entretien"), FPageEntretien->Page(), 59663);
+    Sections()->Ajouter(QStringLiteral("PIECES_JOINTES"), Traduire("Pièces jointes"), FPagePiecesJointes->Page(), 59171);
     Sections()->Ajouter(QStringLiteral("NOTES"), Traduire("Peinture, garantie, notes"), FPageNotes, 59280);
     Sections()->Activer(QStringLiteral("CARTE_GRISE"));
     DefinirTailleNaturelle(1040, 760);
@@ -483,6 +491,7 @@ void TxVueFicheVehicule::Afficher()
     FMmNote->SetTexte(v.Note);
     ControlerVin();
     FPageEntretien->Montrer(v);
+    FPagePiecesJointes->Montrer(v.PiecesJointes);
     MajResume();
 }
 
@@ -765,6 +774,7 @@ QString TxVueFicheVehicule::Ecrire()
         v.Garanties = FCadreGaranties->Lire();
         v.Historique = FHistorique;
         FPageEntretien->Lire(v);
+        v.PiecesJointes = FPagePiecesJointes->Lire();
         LireCarte();
         v.Note = FMmNote->Texte();
         TxVehicule aEnregistrer = v;
@@ -786,6 +796,7 @@ QString TxVueFicheVehicule::Ecrire()
         ControlerVin();
         FPageEntretien->Montrer(FVehicule);
         FCadreGaranties->Montrer(FVehicule.Garanties);
+        FPagePiecesJointes->Montrer(FVehicule.PiecesJointes);
         MajResume();
     });
     return QString::number(FVehicule.Id);

@@ -18,6 +18,7 @@ namespace zov {
 class TxBlocs;
 class TxCadreGaranties;
 class TxPageEntretien;
+class TxPagePiecesJointesVehicule;
 class TZov_Case;
 class TZov_Date;
 class TZov_Etiquette;
@@ -65,6 +66,7 @@ public:
     QScrollArea* PageNotes() const { return FPageNotes; }
     TxPageEntretien* PageEntretien() const { return FPageEntretien; }
     TxCadreGaranties* CadreGaranties() const { return FCadreGaranties; }
+    TxPagePiecesJointesVehicule* PagePiecesJointes() const { return FPagePiecesJointes; }
     const QVector<TxEtatAnterieur>& Historique() const { return FHistorique; }
 
     void ChoisirLigneAvant(int ligne);
@@ -147,6 +149,7 @@ private:
     int FLigneAvant = -1;
     TxPageEntretien* FPageEntretien = nullptr;
     TxCadreGaranties* FCadreGaranties = nullptr;
+    TxPagePiecesJointesVehicule* FPagePiecesJointes = nullptr;
     TxVehicule FVehicule;
     QVector<int32_t> FModelesProposes;
     bool FAttendModele = false;

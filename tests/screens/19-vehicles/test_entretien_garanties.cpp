@@ -2,7 +2,8 @@
 // today fixed: the due-date label and summary over the days left, the
 // inspection dialog's proposals and refusals, the planned work's order,
 // colours and summary, the editor's planned-work dialog, the warranty
-// proposals and colours, and all of it saved and read back.
+// proposals and colours, the attachments added, refused and opened through
+// private copies, and all of it saved and read back.
 #include "core/Connexion.h"
 #include "core/Session.h"
 #include "data/lists/LectureFond.h"
@@ -13,6 +14,7 @@
 #include "screens/19-vehicles/FicheVehicule.h"
 #include "screens/19-vehicles/Garanties.h"
 #include "screens/19-vehicles/ListeVehicules.h"
+#include "screens/19-vehicles/PiecesJointes.h"
 #include "screens/19-vehicles/Plaque.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
@@ -21,12 +23,19 @@
 #include "ui/forms/Tableau.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/FichiersPrives.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Memo.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
 
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include <deque>
 
@@ -38,6 +47,13 @@ using namespace zov::test;
 namespace {
 
 const QDate Aujourdhui(2025, 6, 15);
+
+void Ecrire(const QString& chemin, const QByteArray& contenu)
+{
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(contenu);
+}
 
 DateHeure Jour(int decalage) { return DateHeure::Depuis(Aujourdhui.addDays(decalage)); }
 
@@ -85,6 +101,8 @@ protected:
         FFenetre.reset();
         SurMontrerModal = nullptr;
         SurSaisirTravailAPrevoir = nullptr;
+        SurOuvrirAvecLeBureau = nullptr;
+        SurChoisirPiecesJointes = nullptr;
         DefinirJourCourant(QDate());
         Session().Fermer();
         ForcerZoneDeTravail(QRect());
@@ -378,6 +396,12 @@ TEST_F(EntretienGaranties, EnregistresEtRelus)
     });
     f->CadreGaranties()->Ajouter();
     f->PageEntretien()->LsRegime()->ChoisirCode(QStringLiteral("PL"));
+    QTemporaryDir dossier;
+    const QString pdf = dossier.filePath(QStringLiteral("carte.pdf"));
+    Ecrire(pdf, QByteArray("%PDF-1.4 carte grise"));
+    SurChoisirPiecesJointes = [&] { return QStringList{pdf}; };
+    f->PagePiecesJointes()->Page()->findChild<TZov_Bouton*>(QStringLiteral("PjAjouter"))->Cliquer();
+    EXPECT_EQ(f->PagePiecesJointes()->Tab()->OnLireCellule(nullptr, 0, 1), QStringLiteral("carte.pdf  (à enregistrer)"));
     ASSERT_TRUE(f->Enregistrer());
     const int32_t id = f->Vehicule().Id;
 
@@ -391,9 +415,115 @@ TEST_F(EntretienGaranties, EnregistresEtRelus)
     EXPECT_EQ(g->PageEntretien()->LsRegime()->Valeur(), QStringLiteral("PL"));
     ASSERT_EQ(g->CadreGaranties()->Lire().size(), 1);
     EXPECT_EQ(g->CadreGaranties()->Lire()[0].Fin, Jour(365));
+    ASSERT_EQ(g->PagePiecesJointes()->Lire().size(), 1);
+    EXPECT_EQ(g->PagePiecesJointes()->Tab()->OnLireCellule(nullptr, 0, 1), QStringLiteral("carte.pdf"));
+    EXPECT_EQ(g->PagePiecesJointes()->Tab()->OnLireCellule(nullptr, 0, 0), QStringLiteral("Carte grise"));
     EXPECT_FALSE(g->Modifiee());
     EXPECT_TRUE(g->EtiResume()->Texte().contains(QStringLiteral("1 travail à prévoir, dont 1 urgent")))
         << g->EtiResume()->Texte().toStdString();
+}
+
+// A folder dropped with two files adds the two silently; the first is the
+// registration certificate; a big picture shrinks, a big PDF is refused.
+TEST_F(EntretienGaranties, PiecesJointesAjoutees)
+{
+    TxVueFicheVehicule* f = Fiche();
+    TxPagePiecesJointesVehicule* p = f->PagePiecesJointes();
+    QTemporaryDir d;
+    QDir(d.path()).mkdir(QStringLiteral("scans"));
+    Ecrire(d.filePath(QStringLiteral("a.pdf")), QByteArray("%PDF-1.4 a"));
+    Ecrire(d.filePath(QStringLiteral("b.pdf")), QByteArray("%PDF-1.4 b"));
+    QStringList boites;
+    SurMontrerModal = [&](QDialog* dl) {
+        QStringList t;
+        for (TZov_Etiquette* e : dl->findChildren<TZov_Etiquette*>())
+            t << e->Texte();
+        boites << t.join(u'|');
+        return int(mrOk);
+    };
+    EXPECT_EQ(p->AjouterFichiers({d.filePath(QStringLiteral("scans")), d.filePath(QStringLiteral("a.pdf")),
+                                  d.filePath(QStringLiteral("b.pdf"))}),
+              2);
+    EXPECT_TRUE(boites.isEmpty()) << boites.join(u'\n').toStdString();
+    ASSERT_EQ(p->Lire().size(), 2);
+    EXPECT_EQ(p->Lire()[1].NomFichier, QStringLiteral("a.pdf"));
+    EXPECT_EQ(p->Lire()[1].Nature, QStringLiteral("CARTE_GRISE"));
+    EXPECT_EQ(p->Lire()[0].Nature, QStringLiteral("AUTRE"));
+    EXPECT_EQ(p->EtiNombre()->Texte(), QStringLiteral("2 pièces jointes"));
+    EXPECT_TRUE(f->Modifiee());
+
+    QImage grande(4000, 3000, QImage::Format_RGB32);
+    grande.fill(Qt::darkGreen);
+    ASSERT_TRUE(grande.save(d.filePath(QStringLiteral("photo.jpg")), "JPG"));
+    QFile gros(d.filePath(QStringLiteral("x.pdf")));
+    ASSERT_TRUE(gros.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(gros.resize(30 * 1048576));
+    gros.close();
+    EXPECT_EQ(p->AjouterFichiers({d.filePath(QStringLiteral("photo.jpg")), d.filePath(QStringLiteral("x.pdf"))}), 1);
+    ASSERT_EQ(boites.size(), 1);
+    EXPECT_TRUE(boites[0].contains(QStringLiteral("Ces fichiers ne sont pas joints :\n"
+                                                  "Le fichier x.pdf dépasse 20 Mo : il ne se joint pas.")))
+        << boites[0].toStdString();
+    const QImage stockee = QImage::fromData(p->Lire()[0].Contenu, "JPG");
+    EXPECT_EQ(stockee.size(), QSize(2000, 1500));
+
+    p->Montrer({p->Lire()[0]});
+    EXPECT_EQ(p->EtiNombre()->Texte(), QStringLiteral("1 pièce jointe"));
+}
+
+// Opened from memory, two of one name as two files, owner-only, the path to
+// the desktop's opener.
+TEST_F(EntretienGaranties, PiecesJointesOuvertes)
+{
+    TxVueFicheVehicule* f = Fiche();
+    TxPagePiecesJointesVehicule* p = f->PagePiecesJointes();
+    TxPieceJointeVehicule a;
+    a.Nature = QStringLiteral("AUTRE");
+    a.NomFichier = QStringLiteral("scan.pdf");
+    a.Contenu = QByteArray("un");
+    a.Taille = 2;
+    TxPieceJointeVehicule b = a;
+    b.Contenu = QByteArray("deux");
+    p->Montrer({a, b});
+    QStringList ouverts;
+    SurOuvrirAvecLeBureau = [&](const QString& chemin) {
+        ouverts << chemin;
+        return true;
+    };
+    for (int i = 0; i < 2; ++i) {
+        p->ChoisirLigne(i);
+        p->Ouvrir();
+    }
+    ASSERT_EQ(ouverts.size(), 2);
+    EXPECT_NE(ouverts[0], ouverts[1]);
+    QFile un(ouverts[0]), deux(ouverts[1]);
+    ASSERT_TRUE(un.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(deux.open(QIODevice::ReadOnly));
+    EXPECT_EQ(un.readAll(), QByteArray("un"));
+    EXPECT_EQ(deux.readAll(), QByteArray("deux"));
+    struct stat s {};
+    ASSERT_EQ(::stat(QFile::encodeName(ouverts[0]).constData(), &s), 0);
+    EXPECT_EQ(s.st_mode & 0777, 0600u);
+    const QString dossier = QFileInfo(ouverts[0]).absolutePath();
+    EXPECT_EQ(dossier, DossierPrive(QStringLiteral("Pièces jointes")));
+    ASSERT_EQ(::stat(QFile::encodeName(dossier).constData(), &s), 0);
+    EXPECT_EQ(s.st_mode & 0777, 0700u);
+    EXPECT_TRUE(dossier.contains(QStringLiteral("/Zov Rorade/")));
+}
+
+TEST(FichiersPrives, NomsNettoyes)
+{
+    const struct {
+        QString Nom, Attendu;
+    } cas[] = {{QStringLiteral("a/b\\c.pdf"), QStringLiteral("a_b_c.pdf")},
+               {QStringLiteral("x<>:\"|?*.jpg"), QStringLiteral("x_______.jpg")},
+               {QStringLiteral("tab\tnul") + QChar(0) + QStringLiteral(".txt"), QStringLiteral("tab_nul_.txt")},
+               {QStringLiteral("."), QStringLiteral("piece-jointe")},
+               {QStringLiteral(".."), QStringLiteral("piece-jointe")},
+               {QString(), QStringLiteral("piece-jointe")},
+               {QStringLiteral("Carte grise é.pdf"), QStringLiteral("Carte grise é.pdf")}};
+    for (const auto& c : cas)
+        EXPECT_EQ(xNomDeFichier(c.Nom), c.Attendu) << c.Nom.toStdString();
 }
 
 } // namespace
