@@ -3,10 +3,12 @@
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/Session.h"
 #include "core/Types.h"
 #include "data/documents/NouvellePiece.h"
 #include "data/vehicles/VehiculesDocuments.h"
 #include "screens/19-vehicles/Commun.h"
+#include "screens/19-vehicles/Documents.h"
 #include "screens/19-vehicles/Entretien.h"
 #include "screens/19-vehicles/Garanties.h"
 #include "screens/19-vehicles/MarquesModeles.h"
@@ -164,10 +166,19 @@ void TxVueFicheVehicule::Construire()
         MajResume();
         MarquerModifiee();
     };
+    FPageDocuments = new TxPageDocumentsVehicule(this, 1040, 388);
+    FPageRevient = new TxPageRevientVehicule(this, 1040, 388);
+    FPageRevient->OnModifiable = [this] { return !Consultation(); };
+    FPageRevient->OnModifie = [this] {
+        MajResume();
+        MarquerModifiee();
+    };
     Sections()->Ajouter(QStringLiteral("CARTE_GRISE"), Traduire("Carte grise"), FPageCarte, 59557);
     Sections()->Ajouter(QStringLiteral("ENTRETIEN"), Traduire("Entretien"), FPageEntretien->Page(), 59663);
+    Sections()->Ajouter(QStringLiteral("DOCUMENTS"), Traduire("Documents"), FPageDocuments->Page(), 59327);
     Sections()->Ajouter(QStringLiteral("PIECES_JOINTES"), Traduire("Pièces jointes"), FPagePiecesJointes->Page(), 59171);
     Sections()->Ajouter(QStringLiteral("NOTES"), Traduire("Peinture, garantie, notes"), FPageNotes, 59280);
+    Sections()->Ajouter(QStringLiteral("PRIX_REVIENT"), Traduire("Prix de revient"), FPageRevient->Page(), 59327);
     Sections()->Activer(QStringLiteral("CARTE_GRISE"));
     DefinirTailleNaturelle(1040, 760);
     SurveillerControles(this);
@@ -491,8 +502,17 @@ void TxVueFicheVehicule::Afficher()
     FMmNote->SetTexte(v.Note);
     ControlerVin();
     FPageEntretien->Montrer(v);
+    FPageDocuments->Remplir(v.Id);
     FPagePiecesJointes->Montrer(v.PiecesJointes);
+    FPageRevient->Montrer(v);
+    MontrerPrixRevient();
     MajResume();
+}
+
+void TxVueFicheVehicule::MontrerPrixRevient()
+{
+    const bool voir = Session().VoitPrixAchat() && (FVehicule.IdClient <= 0 || FPageRevient->ADesDonnees());
+    Sections()->Montrer(QStringLiteral("PRIX_REVIENT"), voir);
 }
 
 void TxVueFicheVehicule::AfficherCarte()
@@ -608,6 +628,8 @@ void TxVueFicheVehicule::DonneesChangeesAilleurs(const QString& cle)
     } else if (cle.compare(ClePeinture, Qt::CaseInsensitive) == 0) {
         const int32_t id = Donnee(FLsPeinture);
         ExecuterEnChargement([&] { ChargerPeintures(id); });
+    } else {
+        FPageDocuments->Remplir(FVehicule.Id);
     }
 }
 
@@ -775,6 +797,9 @@ QString TxVueFicheVehicule::Ecrire()
         v.Historique = FHistorique;
         FPageEntretien->Lire(v);
         v.PiecesJointes = FPagePiecesJointes->Lire();
+        // Without the right the purchase stays as loaded.
+        if (Session().VoitPrixAchat())
+            FPageRevient->Lire(v);
         LireCarte();
         v.Note = FMmNote->Texte();
         TxVehicule aEnregistrer = v;
@@ -797,6 +822,8 @@ QString TxVueFicheVehicule::Ecrire()
         FPageEntretien->Montrer(FVehicule);
         FCadreGaranties->Montrer(FVehicule.Garanties);
         FPagePiecesJointes->Montrer(FVehicule.PiecesJointes);
+        FPageRevient->Montrer(FVehicule);
+        MontrerPrixRevient();
         MajResume();
     });
     return QString::number(FVehicule.Id);

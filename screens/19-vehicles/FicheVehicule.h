@@ -17,7 +17,9 @@ namespace zov {
 
 class TxBlocs;
 class TxCadreGaranties;
+class TxPageDocumentsVehicule;
 class TxPageEntretien;
+class TxPageRevientVehicule;
 class TxPagePiecesJointesVehicule;
 class TZov_Case;
 class TZov_Date;
@@ -67,6 +69,11 @@ public:
     TxPageEntretien* PageEntretien() const { return FPageEntretien; }
     TxCadreGaranties* CadreGaranties() const { return FCadreGaranties; }
     TxPagePiecesJointesVehicule* PagePiecesJointes() const { return FPagePiecesJointes; }
+    TxPageDocumentsVehicule* PageDocuments() const { return FPageDocuments; }
+    TxPageRevientVehicule* PageRevient() const { return FPageRevient; }
+    // The cost-price section: shown for a garage vehicle or when it holds
+    // data, never without the right to see purchase prices.
+    void MontrerPrixRevient();
     const QVector<TxEtatAnterieur>& Historique() const { return FHistorique; }
 
     void ChoisirLigneAvant(int ligne);
@@ -150,6 +157,8 @@ private:
     TxPageEntretien* FPageEntretien = nullptr;
     TxCadreGaranties* FCadreGaranties = nullptr;
     TxPagePiecesJointesVehicule* FPagePiecesJointes = nullptr;
+    TxPageDocumentsVehicule* FPageDocuments = nullptr;
+    TxPageRevientVehicule* FPageRevient = nullptr;
     TxVehicule FVehicule;
     QVector<int32_t> FModelesProposes;
     bool FAttendModele = false;

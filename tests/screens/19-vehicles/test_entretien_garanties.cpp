@@ -5,11 +5,14 @@
 // proposals and colours, the attachments added, refused and opened through
 // private copies, and all of it saved and read back.
 #include "core/Connexion.h"
+#include "core/FormatNombre.h"
 #include "core/Session.h"
 #include "data/lists/LectureFond.h"
+#include "data/documents/Ventes.h"
 #include "data/reference/ListesChoix.h"
 #include "data/vehicles/Vehicules.h"
 #include "data/vehicles/VehiculesDocuments.h"
+#include "screens/19-vehicles/Documents.h"
 #include "screens/19-vehicles/Entretien.h"
 #include "screens/19-vehicles/FicheVehicule.h"
 #include "screens/19-vehicles/Garanties.h"
@@ -19,6 +22,7 @@
 #include "tests/support/BaseDeTest.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "ui/editor/CrochetsAtelier.h"
+#include "ui/editor/OuvrirPiece.h"
 #include "ui/editor/TravauxAPrevoir.h"
 #include "ui/forms/Tableau.h"
 #include "ui/foundation/Dates.h"
@@ -28,6 +32,8 @@
 #include "ui/foundation/Memo.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
+#include "ui/foundation/Registre.h"
+#include "ui/foundation/Sections.h"
 
 #include <QDialog>
 #include <QDir>
@@ -45,6 +51,10 @@ using namespace zov;
 using namespace zov::test;
 
 namespace {
+
+struct TxOuverture {
+    QString Vue, Enreg, Droit;
+};
 
 const QDate Aujourdhui(2025, 6, 15);
 
@@ -102,6 +112,7 @@ protected:
         SurMontrerModal = nullptr;
         SurSaisirTravailAPrevoir = nullptr;
         SurOuvrirAvecLeBureau = nullptr;
+        SurOuvrirFiche = nullptr;
         SurChoisirPiecesJointes = nullptr;
         DefinirJourCourant(QDate());
         Session().Fermer();
@@ -136,6 +147,26 @@ protected:
         f->Ouvrir(enreg);
         QCoreApplication::processEvents();
         return f;
+    }
+    // A sales document carrying the vehicle with its reading; no number: a draft.
+    static qint64 Piece(const char* type, const char* numero, int32_t vehicule, int32_t km = 0, double heures = 0,
+                        double cout = 0)
+    {
+        qint64 id = 0;
+        Connexion().DansTransaction([&] {
+            auto q = Connexion().Requete(QStringLiteral("INSERT INTO PIECES_VENTE (TYPE_PIECE, DATE_PIECE, NUMERO, "
+                                                        "OBJET, TOTAL_HT_NET) VALUES (?, ?, ?, 'Préparation', ?) RETURNING ID_PIECE"));
+            q->LierPositions({QString::fromLatin1(type), Aujourdhui,
+                              *numero ? QVariant(QString::fromLatin1(numero)) : QVariant(), cout});
+            q->Executer();
+            id = q->Champ(0).Entier64();
+            TxVehiculeDePiece v = VehiculeDePiece(vehicule);
+            v.Kilometrage = km;
+            v.Heures = heures;
+            QVector<TxVehiculeDePiece> vs{v};
+            EnregistrerVehiculesDocument(id, vs);
+        });
+        return id;
     }
     TxVueFicheVehicule* FicheDe(TxVehicule v)
     {
@@ -509,6 +540,82 @@ TEST_F(EntretienGaranties, PiecesJointesOuvertes)
     ASSERT_EQ(::stat(QFile::encodeName(dossier).constData(), &s), 0);
     EXPECT_EQ(s.st_mode & 0777, 0700u);
     EXPECT_TRUE(dossier.contains(QStringLiteral("/Zov Rorade/")));
+}
+
+// The documents carrying the vehicle, each opened in its kind's form.
+TEST_F(EntretienGaranties, DocumentsDuVehicule)
+{
+    TxVehicule v = TxVehicules::Nouveau();
+    v.Immatriculation = QStringLiteral("KL-321-MN");
+    const int32_t id = TxVehicules::Enregistrer(v);
+    const qint64 facture = Piece("FACCLI", "FA-0001", id, 0, 12.5);
+    const qint64 ordre = Piece("ORCLI", "", id, 45000, 3);
+    const qint64 cession = Piece("CESINT", "CI-0001", id);
+    TxVueFicheVehicule* f = Fiche(QString::number(id));
+    TxPageDocumentsVehicule* p = f->PageDocuments();
+    ASSERT_EQ(p->Documents().size(), 3);
+    EXPECT_EQ(p->EtiNombre()->Texte(), QStringLiteral("3 documents"));
+    QVector<TxOuverture> ouvertures;
+    SurOuvrirFiche = [&](const QString& vue, const QString& enreg, const QString& droit) {
+        ouvertures.push_back({vue, enreg, droit});
+    };
+    QStringList vues;
+    for (int i = 0; i < p->Documents().size(); ++i) {
+        const qint64 piece = p->Documents()[i].IdPiece;
+        const QString releve = p->Tab()->OnLireCellule(nullptr, i, 3);
+        const QString document = p->Tab()->OnLireCellule(nullptr, i, 1);
+        if (piece == facture) {
+            EXPECT_EQ(releve, QStringLiteral("12,5 h"));
+            EXPECT_EQ(document, TxPiecesVente::LibelleType(QStringLiteral("FACCLI")) + QStringLiteral(" FA-0001"));
+        } else if (piece == ordre) {
+            EXPECT_EQ(releve, FormaterDecimales(45000.0, 0) + QStringLiteral(" km"));
+            EXPECT_EQ(document, QStringLiteral("Ordre de réparation (brouillon)"));
+        }
+        p->ChoisirLigne(i);
+        ouvertures.clear();
+        p->Ouvrir();
+        ASSERT_EQ(ouvertures.size(), 1);
+        EXPECT_EQ(ouvertures[0].Enreg, QString::number(piece));
+        if (piece == facture)
+            EXPECT_EQ(ouvertures[0].Vue, QStringLiteral("VENTES.FACTURES.FICHE"));
+        if (piece == cession) {
+            EXPECT_EQ(ouvertures[0].Vue, QStringLiteral("VENTES.CESSIONS.FICHE"));
+            EXPECT_EQ(ouvertures[0].Droit, QStringLiteral("VENTES.CESSIONS"));
+        }
+    }
+    ouvertures.clear();
+    OuvrirPieceVente(facture + cession + ordre + 1000);
+    OuvrirPieceVente(0);
+    EXPECT_TRUE(ouvertures.isEmpty());
+    EXPECT_EQ(CleFichePieceVente(QStringLiteral("FACFOU")), QString());
+    EXPECT_EQ(CleFichePieceVente(QStringLiteral("AVACLI")), QStringLiteral("VENTES.AVOIRS.FICHE"));
+}
+
+// Drafts listed, never counted; the cost price follows the typed price and
+// marks the form modified, showing a vehicle does not.
+TEST_F(EntretienGaranties, PrixDeRevient)
+{
+    TxVehicule v = TxVehicules::Nouveau();
+    v.Immatriculation = QStringLiteral("OP-654-QR");
+    v.PrixAchat = Monnaie::DepuisEntier(8000);
+    const int32_t id = TxVehicules::Enregistrer(v);
+    Piece("CESINT", "CI-1", id, 0, 0, 250);
+    Piece("CESINT", "CI-2", id, 0, 0, 120.5);
+    Piece("CESINT", "", id, 0, 0, 999);
+    TxVueFicheVehicule* f = Fiche(QString::number(id));
+    TxPageRevientVehicule* p = f->PageRevient();
+    EXPECT_FALSE(f->Sections()->GetRubrique(f->Sections()->IndexDe(QStringLiteral("PRIX_REVIENT"))).Masquee);
+    EXPECT_EQ(p->EtiNombre()->Texte(), QStringLiteral("2 cessions internes ; un brouillon ne compte pas"));
+    EXPECT_DOUBLE_EQ(p->NbCessions()->Valeur(), 370.5);
+    EXPECT_DOUBLE_EQ(p->NbRevient()->Valeur(), 8370.5);
+    EXPECT_FALSE(f->Modifiee());
+    p->NbAchat()->Focaliser();
+    p->NbAchat()->Edit()->selectAll();
+    Taper(p->NbAchat()->Edit(), QStringLiteral("9000"));
+    EXPECT_DOUBLE_EQ(p->NbRevient()->Valeur(), 9370.5);
+    EXPECT_TRUE(f->Modifiee());
+    ASSERT_TRUE(f->Enregistrer());
+    EXPECT_EQ(TxVehicules::Lire(id).PrixAchat, Monnaie::DepuisEntier(9000));
 }
 
 TEST(FichiersPrives, NomsNettoyes)
