@@ -7,6 +7,7 @@
 #include "data/lists/LectureFond.h"
 #include "data/reference/ListesChoix.h"
 #include "data/vehicles/Vehicules.h"
+#include "data/vehicles/VehiculesDocuments.h"
 #include "screens/19-vehicles/Entretien.h"
 #include "screens/19-vehicles/FicheVehicule.h"
 #include "screens/19-vehicles/Garanties.h"
@@ -128,7 +129,12 @@ int32_t Ouvrir(TxVue* vue)
     };
     const int32_t id = vehicule("AB-123-CD", durand, renault, clio, 84500, "GO");
     vehicule("EF-456-GH", lefevre, peugeot, p308, 132000, "ES");
-    vehicule("GA-001-RA", 0, renault, clio, 15, "EL");
+    const int32_t garage = vehicule("GA-001-RA", 0, renault, clio, 15, "EL");
+    TxVehicule achat = TxVehicules::Lire(garage);
+    achat.DateAchat = DateHeure::Depuis(2026, 1, 12);
+    achat.PrixAchat = Monnaie::DepuisEntier(14500);
+    achat.AcheteA = QStringLiteral("Enchères VO Centre");
+    TxVehicules::Enregistrer(achat);
     // A change of holder leaves a row of history.
     TxVehicule v = TxVehicules::Lire(id);
     v.IdClient = lefevre;
@@ -170,7 +176,30 @@ int32_t Ouvrir(TxVue* vue)
     g.Fin = date(200);
     g.Km = 0;
     v.Garanties << g;
+    TxPieceJointeVehicule pj;
+    pj.Nature = QStringLiteral("CARTE_GRISE");
+    pj.NomFichier = QStringLiteral("carte-grise-AB-123-CD.pdf");
+    pj.Contenu = QByteArray(184320, 'x');
+    v.PiecesJointes << pj;
+    pj.Nature = QStringLiteral("CONTROLE_TECHNIQUE");
+    pj.NomFichier = QStringLiteral("proces-verbal-controle.pdf");
+    pj.Contenu = QByteArray(1572864, 'x');
+    v.PiecesJointes << pj;
     TxVehicules::Enregistrer(v);
+    // Two documents carrying it, one a draft.
+    Connexion().DansTransaction([&] {
+        for (const char* numero : {"FA-2026-0142", ""}) {
+            auto q = Connexion().Requete(QStringLiteral("INSERT INTO PIECES_VENTE (TYPE_PIECE, DATE_PIECE, NUMERO, ID_TIERS) "
+                                                        "VALUES (?, '2026-02-18', ?, ?) RETURNING ID_PIECE"));
+            q->LierPositions({*numero ? QStringLiteral("FACCLI") : QStringLiteral("ORCLI"),
+                              *numero ? QVariant(QString::fromLatin1(numero)) : QVariant(), lefevre});
+            q->Executer();
+            TxVehiculeDePiece vp = VehiculeDePiece(id);
+            vp.Kilometrage = *numero ? 84500 : 86120;
+            QVector<TxVehiculeDePiece> vs{vp};
+            EnregistrerVehiculesDocument(q->Champ(0).Entier64(), vs);
+        }
+    });
     // Dated by the save; the same day on every run.
     Connexion().DansTransaction([] { Connexion().Executer(QStringLiteral("UPDATE VEHICULES_HISTORIQUE SET JUSQU_AU = '2026-02-20'")); });
     TxReferences::Vider();
@@ -228,6 +257,24 @@ std::function<void()> PlancheEntretien(TxVue* vue, bool)
                               QStringLiteral("ENTRETIEN"));
     return {};
 }
+
+std::function<void()> PlanchePage(TxVue* vue, const QString& section, const char* immat)
+{
+    Ouvrir(vue);
+    int32_t id = 0;
+    for (const TxVehiculePropose& p : TxVehicules::Proposer(QString::fromLatin1(immat), 0, 1))
+        id = p.Id;
+    Fiche<TxVueFicheVehicule>(vue, QStringLiteral("VEHICULES.FICHIER.FICHE"), id > 0 ? QString::number(id) : QString(),
+                              section);
+    return {};
+}
+
+std::function<void()> PlancheDocuments(TxVue* vue, bool) { return PlanchePage(vue, QStringLiteral("DOCUMENTS"), "AB-123-CD"); }
+std::function<void()> PlanchePiecesJointes(TxVue* vue, bool)
+{
+    return PlanchePage(vue, QStringLiteral("PIECES_JOINTES"), "AB-123-CD");
+}
+std::function<void()> PlancheRevient(TxVue* vue, bool) { return PlanchePage(vue, QStringLiteral("PRIX_REVIENT"), "GA-001-RA"); }
 
 // The dialog drawn into the sheet at its first showing, then cancelled.
 void Boite(TxVue* vue, const std::function<void()>& ouvrir)
@@ -328,6 +375,9 @@ const bool Inscrites = InscrirePlanche(QStringLiteral("vehicules-liste"), QSize(
     && InscrirePlanche(QStringLiteral("vehicule-carte-grise"), QSize(1100, 860), PlancheCarte)
     && InscrirePlanche(QStringLiteral("vehicule-notes"), QSize(1100, 860), PlancheNotes)
     && InscrirePlanche(QStringLiteral("vehicule-entretien"), QSize(1100, 860), PlancheEntretien)
+    && InscrirePlanche(QStringLiteral("vehicule-documents"), QSize(1100, 860), PlancheDocuments)
+    && InscrirePlanche(QStringLiteral("vehicule-pieces-jointes"), QSize(1100, 860), PlanchePiecesJointes)
+    && InscrirePlanche(QStringLiteral("vehicule-prix-revient"), QSize(1100, 860), PlancheRevient)
     && InscrirePlanche(QStringLiteral("vehicule-boite-controle"), QSize(740, 420), PlancheBoiteControle)
     && InscrirePlanche(QStringLiteral("vehicule-boite-travail"), QSize(740, 400), PlancheBoiteTravail)
     && InscrirePlanche(QStringLiteral("vehicule-boite-garantie"), QSize(740, 300), PlancheBoiteGarantie)
