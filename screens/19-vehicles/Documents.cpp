@@ -128,7 +128,8 @@ TxPageRevientVehicule::TxPageRevientVehicule(QWidget* fiche, int largeur, int ba
     FPage = PageVehicules(fiche, largeur, bas);
     QWidget* p = FPage->widget();
     auto legende = [p](const QString& texte, int x, int y, int w) {
-        TZov_Etiquette* e = AjouterEtiquette(p, texte, x, y, w, TxRoleTexte::rtCorps);
+        auto* e = new TZov_Etiquette(p);
+        e->SetTexte(texte);
         e->SetAlignement(Qt::AlignRight | Qt::AlignVCenter);
         xPlacer(e, p, x, y, w, 24);
     };

@@ -112,7 +112,8 @@ TxPagePiecesJointesVehicule::TxPagePiecesJointesVehicule(QWidget* fiche, int lar
     FBtAjouter->OnClick = [this](QObject*) { Ajouter(); };
     FBtOuvrir->OnClick = [this](QObject*) { Ouvrir(); };
     FBtRetirer->OnClick = [this](QObject*) { Retirer(); };
-    TZov_Etiquette* eti = AjouterEtiquette(p, Traduire("Nature"), 420, bas - 26, 60, TxRoleTexte::rtCorps);
+    auto* eti = new TZov_Etiquette(p);
+    eti->SetTexte(Traduire("Nature"));
     eti->SetAlignement(Qt::AlignRight | Qt::AlignVCenter);
     xPlacer(eti, p, 420, bas - 26, 60, 22);
     FLsNature = xPlacer(new TZov_ListeDeroulante(p), p, 486, bas - 28, 190, 26);

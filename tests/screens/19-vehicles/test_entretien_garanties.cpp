@@ -618,6 +618,25 @@ TEST_F(EntretienGaranties, PrixDeRevient)
     EXPECT_EQ(TxVehicules::Lire(id).PrixAchat, Monnaie::DepuisEntier(9000));
 }
 
+// Without the right to see purchase prices the section stays hidden, even
+// for a garage vehicle.
+TEST_F(EntretienGaranties, PrixDeRevientSansLeDroit)
+{
+    TxVehicule v = TxVehicules::Nouveau();
+    v.Immatriculation = QStringLiteral("ST-987-UV");
+    v.PrixAchat = Monnaie::DepuisEntier(5000);
+    const int32_t id = TxVehicules::Enregistrer(v);
+    Session().Fermer();
+    TxUtilisateur u;
+    u.Id = 2;
+    u.Code = QStringLiteral("ATELIER");
+    Session().Ouvrir(u);
+    Session().DefinirOptions(TxOptionsFines{});
+    ASSERT_FALSE(Session().VoitPrixAchat());
+    TxVueFicheVehicule* f = Fiche(QString::number(id));
+    EXPECT_TRUE(f->Sections()->GetRubrique(f->Sections()->IndexDe(QStringLiteral("PRIX_REVIENT"))).Masquee);
+}
+
 TEST(FichiersPrives, NomsNettoyes)
 {
     const struct {
