@@ -36,7 +36,12 @@ QStringList CheminsLocaux(const QMimeData* m)
 
 } // namespace
 
-TxBoiteDepot::TxBoiteDepot(QWidget* parent) : QScrollArea(parent) { setAcceptDrops(true); }
+TxBoiteDepot::TxBoiteDepot(QWidget* parent) : QScrollArea(parent)
+{
+    // Drops reach a scroll area through its viewport (viewportEvent).
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+}
 
 void TxBoiteDepot::dragEnterEvent(QDragEnterEvent* e)
 {

@@ -38,7 +38,10 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QDropEvent>
 #include <QImage>
+#include <QMimeData>
+#include <QUrl>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -500,6 +503,29 @@ TEST_F(EntretienGaranties, PiecesJointesAjoutees)
 
     p->Montrer({p->Lire()[0]});
     EXPECT_EQ(p->EtiNombre()->Texte(), QStringLiteral("1 pièce jointe"));
+}
+
+// Dropped with Qt: local files only, the folder and a remote address skipped.
+TEST_F(EntretienGaranties, PiecesJointesDeposees)
+{
+    TxVueFicheVehicule* f = Fiche();
+    TxPagePiecesJointesVehicule* p = f->PagePiecesJointes();
+    QTemporaryDir d;
+    QDir(d.path()).mkdir(QStringLiteral("scans"));
+    Ecrire(d.filePath(QStringLiteral("a.pdf")), QByteArray("%PDF-1.4 a"));
+    QMimeData donnees;
+    donnees.setUrls({QUrl::fromLocalFile(d.filePath(QStringLiteral("scans"))),
+                     QUrl(QStringLiteral("https://exemple.invalid/b.pdf")),
+                     QUrl::fromLocalFile(d.filePath(QStringLiteral("a.pdf")))});
+    EXPECT_TRUE(p->Page()->viewport()->acceptDrops());
+    QDragEnterEvent entree(QPoint(50, 50), Qt::CopyAction, &donnees, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(p->Page()->viewport(), &entree);
+    EXPECT_TRUE(entree.isAccepted());
+    QDropEvent depot(QPointF(50, 50), Qt::CopyAction, &donnees, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(p->Page()->viewport(), &depot);
+    ASSERT_EQ(p->Lire().size(), 1);
+    EXPECT_EQ(p->Lire()[0].NomFichier, QStringLiteral("a.pdf"));
+    EXPECT_TRUE(FTitres.isEmpty()) << FTitres.join(u'\n').toStdString();
 }
 
 // Opened from memory, two of one name as two files, owner-only, the path to
