@@ -663,6 +663,40 @@ TEST_F(EntretienGaranties, PrixDeRevientSansLeDroit)
     EXPECT_TRUE(f->Sections()->GetRubrique(f->Sections()->IndexDe(QStringLiteral("PRIX_REVIENT"))).Masquee);
 }
 
+// A private folder replaced by a link: the copy is not written, a warning
+// says so and nothing opens.
+TEST_F(EntretienGaranties, CopieNonEcrite)
+{
+    TxVueFicheVehicule* f = Fiche();
+    TxPagePiecesJointesVehicule* p = f->PagePiecesJointes();
+    TxPieceJointeVehicule a;
+    a.Nature = QStringLiteral("AUTRE");
+    a.NomFichier = QStringLiteral("scan.pdf");
+    a.Contenu = QByteArray("un");
+    p->Montrer({a});
+    const QString dossier = DossierPrive(QStringLiteral("Pièces jointes"));
+    ASSERT_TRUE(QDir(dossier).removeRecursively());
+    QTemporaryDir ailleurs;
+    ASSERT_TRUE(QFile::link(ailleurs.path(), dossier));
+    bool ouvert = false;
+    SurOuvrirAvecLeBureau = [&](const QString&) { return ouvert = true; };
+    QStringList boites;
+    SurMontrerModal = [&](QDialog* d) {
+        QStringList t;
+        for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
+            t << e->Texte();
+        boites << t.join(u'|');
+        return int(mrOk);
+    };
+    p->ChoisirLigne(0);
+    p->Ouvrir();
+    EXPECT_FALSE(ouvert);
+    ASSERT_EQ(boites.size(), 1);
+    EXPECT_TRUE(boites[0].contains(QStringLiteral("n'est pas un dossier à vous"))) << boites[0].toStdString();
+    EXPECT_TRUE(QDir(ailleurs.path()).isEmpty());
+    QFile::remove(dossier);
+}
+
 TEST(FichiersPrives, NomsNettoyes)
 {
     const struct {
