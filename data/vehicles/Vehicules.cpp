@@ -13,7 +13,9 @@
 #include "core/ValeursSql.h"
 
 #include <QFile>
+#include <QBuffer>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QHash>
 #include <QSet>
 
@@ -1212,6 +1214,12 @@ TxPieceJointeVehicule TxVehicules::PieceJointeDeFichier(const QString& chemin, c
     const QString nom = QFileInfo(chemin).fileName();
     if (!QFileInfo(chemin).isFile())
         throw EZov(Format(Traduire("Le fichier %s est introuvable."), {nom}));
+    // Only a picture can shrink below the bound: anything else too large is
+    // refused before it is read into memory.
+    static const QStringList Images{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("jfif"),
+                                    QStringLiteral("png"), QStringLiteral("bmp")};
+    if (!Images.contains(QFileInfo(chemin).suffix().toLower()) && QFileInfo(chemin).size() > TxPieceJointeVehicule::TailleMax)
+        throw EZov(Format(Traduire("Le fichier %s dépasse 20 Mo : il ne se joint pas."), {nom}));
     QFile f(chemin);
     if (!f.open(QIODevice::ReadOnly))
         throw EZov(Format(Traduire("Le fichier %s ne se lit pas : %s"), {nom, f.errorString()}));
@@ -1221,6 +1229,16 @@ TxPieceJointeVehicule TxVehicules::PieceJointeDeFichier(const QString& chemin, c
     f.close();
     if (contenu.isEmpty())
         throw EZov(Format(Traduire("Le fichier %s est vide."), {nom}));
+    if (Images.contains(QFileInfo(chemin).suffix().toLower())) {
+        // A picture Qt would refuse to decode (its allocation limit) is too
+        // large, not unreadable.
+        QBuffer tampon(&contenu);
+        tampon.open(QIODevice::ReadOnly);
+        const QSize taille = QImageReader(&tampon).size();
+        if (taille.isValid()
+            && double(taille.width()) * taille.height() * 4 > double(QImageReader::allocationLimit()) * 1048576.0)
+            throw EZov(Format(Traduire("Le fichier %s dépasse 20 Mo : il ne se joint pas."), {nom}));
+    }
     QString nomGarde = nom;
     contenu = ReduireImage(contenu, nomGarde);
     if (contenu.size() > TxPieceJointeVehicule::TailleMax)

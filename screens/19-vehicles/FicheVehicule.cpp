@@ -3,11 +3,16 @@
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/Session.h"
 #include "core/Types.h"
 #include "data/documents/NouvellePiece.h"
 #include "data/vehicles/VehiculesDocuments.h"
 #include "screens/19-vehicles/Commun.h"
+#include "screens/19-vehicles/Documents.h"
+#include "screens/19-vehicles/Entretien.h"
+#include "screens/19-vehicles/Garanties.h"
 #include "screens/19-vehicles/MarquesModeles.h"
+#include "screens/19-vehicles/PiecesJointes.h"
 #include "screens/19-vehicles/Plaque.h"
 #include "ui/editor/PiecesEnAttente.h"
 #include "ui/forms/Blocs.h"
@@ -146,8 +151,34 @@ void TxVueFicheVehicule::Construire()
     ConstruireEntete();
     ConstruireCarte();
     ConstruireNotes();
+    FPageEntretien = new TxPageEntretien(this, 1040, 388);
+    FPageEntretien->OnContexte = [this] {
+        return TxContexteEntretien{FLsGenre->Valeur(), FLsEnergie->Valeur(), FDtMec->Valeur(), FVehicule.CreeLe};
+    };
+    FPageEntretien->OnModifiable = [this] { return !Consultation(); };
+    FPageEntretien->OnModifie = [this] {
+        MajResume();
+        MarquerModifiee();
+    };
+    FPagePiecesJointes = new TxPagePiecesJointesVehicule(this, 1040, 388);
+    FPagePiecesJointes->OnModifiable = [this] { return !Consultation(); };
+    FPagePiecesJointes->OnModifie = [this] {
+        MajResume();
+        MarquerModifiee();
+    };
+    FPageDocuments = new TxPageDocumentsVehicule(this, 1040, 388);
+    FPageRevient = new TxPageRevientVehicule(this, 1040, 388);
+    FPageRevient->OnModifiable = [this] { return !Consultation(); };
+    FPageRevient->OnModifie = [this] {
+        MajResume();
+        MarquerModifiee();
+    };
     Sections()->Ajouter(QStringLiteral("CARTE_GRISE"), Traduire("Carte grise"), FPageCarte, 59557);
+    Sections()->Ajouter(QStringLiteral("ENTRETIEN"), Traduire("Entretien"), FPageEntretien->Page(), 59663);
+    Sections()->Ajouter(QStringLiteral("DOCUMENTS"), Traduire("Documents"), FPageDocuments->Page(), 59327);
+    Sections()->Ajouter(QStringLiteral("PIECES_JOINTES"), Traduire("Pièces jointes"), FPagePiecesJointes->Page(), 59171);
     Sections()->Ajouter(QStringLiteral("NOTES"), Traduire("Peinture, garantie, notes"), FPageNotes, 59280);
+    Sections()->Ajouter(QStringLiteral("PRIX_REVIENT"), Traduire("Prix de revient"), FPageRevient->Page(), 59327);
     Sections()->Activer(QStringLiteral("CARTE_GRISE"));
     DefinirTailleNaturelle(1040, 760);
     SurveillerControles(this);
@@ -218,8 +249,10 @@ void TxVueFicheVehicule::ConstruireEntete()
     FLsCritair->SetAvecCode(false);
     auto contexte = [this](QObject*) {
         MarquerModifiee();
-        if (!EnChargement())
+        if (!EnChargement() && FPageEntretien) {
+            FPageEntretien->ContexteChange();
             MajResume();
+        }
     };
     FDtMec->OnChange = contexte;
     FLsEnergie->OnChange = contexte;
@@ -240,8 +273,10 @@ void TxVueFicheVehicule::ConstruireEntete()
     FNbKm->SetZeroVide(true);
     FNbKm->OnChange = [this](QObject*) {
         MarquerModifiee();
-        if (!EnChargement())
+        if (!EnChargement() && FCadreGaranties) {
+            FCadreGaranties->Rafraichir();
             MajResume();
+        }
     };
     FNbHeures = b.Nombre(2, Traduire("Heures"), 1, true);
     nommer(FNbHeures, "Heures");
@@ -350,6 +385,15 @@ void TxVueFicheVehicule::ConstruireNotes()
     FCbActif->SetLibelle(Traduire("Véhicule actif"));
     FCbActif->OnChange = [this](QObject*) { MarquerModifiee(); };
 
+    b.Groupe(1, Traduire("Garanties"));
+    FCadreGaranties = new TxCadreGaranties(this, p, 360, 44, 320, 388);
+    FCadreGaranties->OnModifiable = [this] { return !Consultation(); };
+    FCadreGaranties->OnKilometrage = [this] { return int32_t(std::clamp(std::round(FNbKm->Valeur()), 0.0, 2147483647.0)); };
+    FCadreGaranties->OnModifie = [this] {
+        MajResume();
+        MarquerModifiee();
+    };
+
     b.Groupe(2, Traduire("Plaques et titulaires précédents"));
     FTabHistorique = new TZov_Tableau(p);
     FTabHistorique->setObjectName(QStringLiteral("Historique"));
@@ -450,13 +494,25 @@ void TxVueFicheVehicule::Afficher()
     FChCodeCouleur->SetTexte(v.CodeCouleur);
     FCbActif->SetCoche(v.Actif);
     ChargerPeintures(v.IdTarifPeinture);
+    FCadreGaranties->Montrer(v.Garanties);
     FHistorique = v.Historique;
     FLigneAvant = -1;
     MajHistorique();
     AfficherCarte();
     FMmNote->SetTexte(v.Note);
     ControlerVin();
+    FPageEntretien->Montrer(v);
+    FPageDocuments->Remplir(v.Id);
+    FPagePiecesJointes->Montrer(v.PiecesJointes);
+    FPageRevient->Montrer(v);
+    MontrerPrixRevient();
     MajResume();
+}
+
+void TxVueFicheVehicule::MontrerPrixRevient()
+{
+    const bool voir = Session().VoitPrixAchat() && (FVehicule.IdClient <= 0 || FPageRevient->ADesDonnees());
+    Sections()->Montrer(QStringLiteral("PRIX_REVIENT"), voir);
 }
 
 void TxVueFicheVehicule::AfficherCarte()
@@ -572,6 +628,8 @@ void TxVueFicheVehicule::DonneesChangeesAilleurs(const QString& cle)
     } else if (cle.compare(ClePeinture, Qt::CaseInsensitive) == 0) {
         const int32_t id = Donnee(FLsPeinture);
         ExecuterEnChargement([&] { ChargerPeintures(id); });
+    } else {
+        FPageDocuments->Remplir(FVehicule.Id);
     }
 }
 
@@ -621,18 +679,24 @@ void TxVueFicheVehicule::PlacerResume()
 
 void TxVueFicheVehicule::MajResume()
 {
-    // The maintenance part joins the warranties once its page is there.
+    int niveau = 0;
+    bool urgent = false;
+    QStringList parts;
+    for (const QString& t : {FPageEntretien->ResumeEcheance(niveau), FPageEntretien->ResumeTravaux(urgent)})
+        if (!t.isEmpty())
+            parts << t;
     TxVehicule v;
     v.Vider();
-    v.Garanties = FVehicule.Garanties;
+    v.Garanties = FCadreGaranties->Lire();
     const int32_t km = int32_t(std::clamp(std::round(FNbKm->Valeur()), 0.0, 2147483647.0));
     v.Kilometrage = km;
-    QStringList parts;
     const QString garantie = v.ResumeGarantie(DateHeure::Depuis(JourCourant()), km);
     if (!garantie.isEmpty())
         parts << garantie;
     FEtiResume->SetTexte(parts.join(Separateur));
-    FEtiResume->SetCouleur(Couleurs().TexteFaible);
+    FEtiResume->SetCouleur(niveau >= 2             ? Couleurs().Danger
+                               : niveau == 1 || urgent ? Couleurs().Alerte
+                                                       : Couleurs().TexteFaible);
 }
 
 void TxVueFicheVehicule::MajHistorique()
@@ -729,7 +793,13 @@ QString TxVueFicheVehicule::Ecrire()
         v.CodeCouleur = Rogner(FChCodeCouleur->Texte());
         v.Actif = FCbActif->Coche();
         v.IdTarifPeinture = Donnee(FLsPeinture);
+        v.Garanties = FCadreGaranties->Lire();
         v.Historique = FHistorique;
+        FPageEntretien->Lire(v);
+        v.PiecesJointes = FPagePiecesJointes->Lire();
+        // Without the right the purchase stays as loaded.
+        if (Session().VoitPrixAchat())
+            FPageRevient->Lire(v);
         LireCarte();
         v.Note = FMmNote->Texte();
         TxVehicule aEnregistrer = v;
@@ -749,6 +819,11 @@ QString TxVueFicheVehicule::Ecrire()
         FLigneAvant = -1;
         MajHistorique();
         ControlerVin();
+        FPageEntretien->Montrer(FVehicule);
+        FCadreGaranties->Montrer(FVehicule.Garanties);
+        FPagePiecesJointes->Montrer(FVehicule.PiecesJointes);
+        FPageRevient->Montrer(FVehicule);
+        MontrerPrixRevient();
         MajResume();
     });
     return QString::number(FVehicule.Id);

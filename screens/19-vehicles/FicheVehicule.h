@@ -16,6 +16,11 @@ class QScrollArea;
 namespace zov {
 
 class TxBlocs;
+class TxCadreGaranties;
+class TxPageDocumentsVehicule;
+class TxPageEntretien;
+class TxPageRevientVehicule;
+class TxPagePiecesJointesVehicule;
 class TZov_Case;
 class TZov_Date;
 class TZov_Etiquette;
@@ -61,6 +66,14 @@ public:
     TZov_Bouton* BtRetirerAvant() const { return FBtRetirerAvant; }
     QScrollArea* PageCarte() const { return FPageCarte; }
     QScrollArea* PageNotes() const { return FPageNotes; }
+    TxPageEntretien* PageEntretien() const { return FPageEntretien; }
+    TxCadreGaranties* CadreGaranties() const { return FCadreGaranties; }
+    TxPagePiecesJointesVehicule* PagePiecesJointes() const { return FPagePiecesJointes; }
+    TxPageDocumentsVehicule* PageDocuments() const { return FPageDocuments; }
+    TxPageRevientVehicule* PageRevient() const { return FPageRevient; }
+    // The cost-price section: shown for a garage vehicle or when it holds
+    // data, never without the right to see purchase prices.
+    void MontrerPrixRevient();
     const QVector<TxEtatAnterieur>& Historique() const { return FHistorique; }
 
     void ChoisirLigneAvant(int ligne);
@@ -141,6 +154,11 @@ private:
     TZov_Memo* FMmNote = nullptr;
     QVector<TxEtatAnterieur> FHistorique;
     int FLigneAvant = -1;
+    TxPageEntretien* FPageEntretien = nullptr;
+    TxCadreGaranties* FCadreGaranties = nullptr;
+    TxPagePiecesJointesVehicule* FPagePiecesJointes = nullptr;
+    TxPageDocumentsVehicule* FPageDocuments = nullptr;
+    TxPageRevientVehicule* FPageRevient = nullptr;
     TxVehicule FVehicule;
     QVector<int32_t> FModelesProposes;
     bool FAttendModele = false;

@@ -5,8 +5,10 @@
 #include "data/lists/Source.h"
 #include "data/vehicles/Vehicules.h"
 #include "screens/19-vehicles/Commun.h"
+#include "screens/19-vehicles/Entretien.h"
 #include "screens/19-vehicles/FicheVehicule.h"
 #include "screens/19-vehicles/MarquesModeles.h"
+#include "ui/editor/CrochetsAtelier.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Registre.h"
 #include "ui/lists/ActifEnMasse.h"
@@ -114,6 +116,9 @@ void InstallerEcransVehicules()
     TxRegistreVues::Enregistrer<TxVueFicheMarqueVehicule>(QStringLiteral("VEHICULES.MARQUES.FICHE"));
     TxRegistreVues::Enregistrer<TxVueModelesVehicule>(QStringLiteral("VEHICULES.MODELES"));
     TxRegistreVues::Enregistrer<TxVueFicheModeleVehicule>(QStringLiteral("VEHICULES.MODELES.FICHE"));
+    SurSaisirTravailAPrevoir = [](const QString& titre, TxTravailVehicule& travail) {
+        return SaisirTravailAPrevoir(travail, titre, true);
+    };
 }
 
 } // namespace zov

@@ -6,21 +6,27 @@
 
 namespace zov {
 
+QString CleFichePieceVente(const QString& typePiece)
+{
+    const QString type = Rogner(typePiece).toUpper();
+    if (type == QLatin1String("FACCLI") || type == QLatin1String("ACOCLI"))
+        return QStringLiteral("VENTES.FACTURES.FICHE");
+    if (type == QLatin1String("AVOCLI") || type == QLatin1String("AVACLI"))
+        return QStringLiteral("VENTES.AVOIRS.FICHE");
+    if (!TxPiecesVente::EstTypeConnu(type) || TxPiecesVente::EstTypeAchat(type))
+        return {};
+    return TxPiecesVente::CleDroits(type) + QStringLiteral(".FICHE");
+}
+
 void OuvrirPieceVente(qint64 idPiece)
 {
     if (idPiece <= 0 || !SurOuvrirFiche)
         return;
     const QString type = Rogner(TxConnexion::Instance().ScalaireChaine(
         QStringLiteral("SELECT TYPE_PIECE FROM PIECES_VENTE WHERE ID_PIECE = ?"), {idPiece}, QString()));
-    QString vue;
-    if (type == QLatin1String("FACCLI") || type == QLatin1String("ACOCLI"))
-        vue = QStringLiteral("VENTES.FACTURES.FICHE");
-    else if (type == QLatin1String("AVOCLI") || type == QLatin1String("AVACLI"))
-        vue = QStringLiteral("VENTES.AVOIRS.FICHE");
-    else if (!TxPiecesVente::EstTypeConnu(type) || TxPiecesVente::EstTypeAchat(type))
+    const QString vue = CleFichePieceVente(type);
+    if (vue.isEmpty())
         return;
-    else
-        vue = TxPiecesVente::CleDroits(type) + QStringLiteral(".FICHE");
     SurOuvrirFiche(vue, QString::number(idPiece), TxPiecesVente::CleDroits(type));
 }
 

@@ -24,6 +24,7 @@ constexpr TxIcone CIcones[] = {
     {0xE715, 0xE158}, // mail
     {0xE716, 0xE7FB}, // people
     {0xE721, 0xE8B6}, // search
+    {0xE723, 0xE226}, // attach_file
     {0xE72A, 0xE5C8}, // arrow_forward
     {0xE72B, 0xE5C4}, // arrow_back
     {0xE72C, 0xE5D5}, // refresh

@@ -551,7 +551,7 @@ TEST_F(EcransVehicules, ChampsDesAutresPagesGardes)
     const TxVehicule avant = TxVehicules::Lire(id);
 
     TxVueFicheVehicule* f = FicheVehicule(QString::number(id));
-    EXPECT_TRUE(f->EtiResume()->Texte().startsWith(QStringLiteral("Sous garantie"))) << f->EtiResume()->Texte().toStdString();
+    EXPECT_EQ(f->EtiResume()->Texte(), QStringLiteral("1 travail à prévoir  ·  Sous garantie (constructeur)"));
     f->ChCnit()->SetTexte(QStringLiteral("m10abc"));
     f->NbF2()->SetValeur(1650);
     f->NbPuissanceKw()->SetValeur(66.25);

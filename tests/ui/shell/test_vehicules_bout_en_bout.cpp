@@ -2,11 +2,14 @@
 // the plate typed, a make and a model chosen, the holder found through the
 // search dialog, Enregistrer; the open list shows it and its row opens it
 // again with the same values. The makes and models lists open from the rail.
+// An inspection added on a stored vehicle's "Entretien" page is saved and
+// listed again, the due-date label following it.
 #include "core/Connexion.h"
 #include "data/lists/LectureFond.h"
 #include "data/lists/Source.h"
 #include "data/reference/ListesChoix.h"
 #include "data/vehicles/Vehicules.h"
+#include "screens/19-vehicles/Entretien.h"
 #include "screens/19-vehicles/FicheVehicule.h"
 #include "screens/19-vehicles/ListeVehicules.h"
 #include "screens/19-vehicles/MarquesModeles.h"
@@ -17,6 +20,8 @@
 #include "tests/ui/shell/FenetrePrincipaleEssai.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/Sections.h"
+#include "ui/forms/Tableau.h"
 #include "ui/forms/FenetreFiche.h"
 #include "ui/shell/Fiche.h"
 #include "ui/shell/Rail.h"
@@ -142,6 +147,58 @@ TEST_F(FichierVehiculesBoutEnBout, NouveauVehiculeEnregistreEtRouvert)
     EXPECT_EQ(fiche->LsMarque()->DonneeCourante(), FRenault);
     EXPECT_EQ(fiche->LsModele()->DonneeCourante(), FClio);
     EXPECT_EQ(fiche->LsClient()->DonneeCourante(), FDurand);
+    EXPECT_FALSE(fiche->Modifiee());
+    fenetre = TxFenetreFiche::De(fiche);
+    fiche->Fermer();
+    ASSERT_TRUE(Attendre([&] { return !fenetre; }));
+}
+
+TEST_F(FichierVehiculesBoutEnBout, ControleTechniqueAjouteEtRelu)
+{
+    TxVehicule v = TxVehicules::Nouveau();
+    v.Immatriculation = QStringLiteral("DE-404-MO");
+    v.IdClient = FDurand;
+    v.RegimeCt = QStringLiteral("VL");
+    TxVehicules::Enregistrer(v);
+    QApplication::setActiveWindow(FShell.get());
+    auto* liste = qobject_cast<TxVueVehicules*>(OuvrirDuRail(QStringLiteral("VEHICULES.FICHIER")));
+    ASSERT_TRUE(liste);
+    ASSERT_TRUE(Attendre([&] { return liste->Source()->NbLignes() == 1; }));
+    liste->OuvrirLigne(0);
+    TxVueFicheVehicule* fiche = FicheOuverte();
+    ASSERT_TRUE(fiche);
+    QApplication::setActiveWindow(TxFenetreFiche::De(fiche));
+    fiche->Sections()->Activer(QStringLiteral("ENTRETIEN"));
+    TxPageEntretien* page = fiche->PageEntretien();
+    ASSERT_TRUE(page->Page()->isVisible());
+    EXPECT_EQ(page->EtiEcheance()->Texte(),
+              QStringLiteral("Échéance inconnue : indiquez la date de première immatriculation, ou ajoutez le dernier contrôle."));
+
+    SurMontrerModal = [](QDialog* d) {
+        auto* centre = d->findChild<TZov_Champ*>(QStringLiteral("Centre"));
+        if (centre)
+            centre->SetTexte(QStringLiteral("Autosur Tours"));
+        return centre ? mrOk : mrNo;
+    };
+    auto* ajouter = page->Page()->findChild<TZov_Bouton*>(QStringLiteral("CtAjouter"));
+    ASSERT_TRUE(ajouter);
+    QTest::mouseClick(ajouter, Qt::LeftButton);
+    ASSERT_EQ(page->Controles().size(), 1);
+    EXPECT_TRUE(fiche->Modifiee());
+    const QString echeance = page->EtiEcheance()->Texte();
+    EXPECT_TRUE(echeance.startsWith(QStringLiteral("Contrôle technique : au plus tard le "))) << echeance.toStdString();
+
+    QPointer<TxFenetreFiche> fenetre = TxFenetreFiche::De(fiche);
+    fiche->BtnEnregistrer()->Cliquer();
+    ASSERT_TRUE(Attendre([&] { return !fenetre; }));
+    liste->OuvrirLigne(0);
+    fiche = FicheOuverte();
+    ASSERT_TRUE(fiche);
+    page = fiche->PageEntretien();
+    ASSERT_EQ(page->Controles().size(), 1);
+    EXPECT_EQ(page->Controles()[0].Centre, QStringLiteral("Autosur Tours"));
+    EXPECT_EQ(page->TabControles()->OnLireCellule(nullptr, 0, 2), QStringLiteral("Favorable"));
+    EXPECT_EQ(page->EtiEcheance()->Texte(), echeance);
     EXPECT_FALSE(fiche->Modifiee());
     fenetre = TxFenetreFiche::De(fiche);
     fiche->Fermer();

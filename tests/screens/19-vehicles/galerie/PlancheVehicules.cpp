@@ -1,20 +1,28 @@
 // Sheets of the vehicle screens in the gallery, on a scratch copy of the
 // model with a few makes, models, customers and vehicles: the list, the
-// form's two pages, the make and model forms.
+// form's pages (maintenance and warranties included) and its dialogs, the
+// make and model forms.
 #include "core/Connexion.h"
 #include "core/Session.h"
 #include "data/lists/LectureFond.h"
 #include "data/reference/ListesChoix.h"
 #include "data/vehicles/Vehicules.h"
+#include "data/vehicles/VehiculesDocuments.h"
+#include "screens/19-vehicles/Entretien.h"
 #include "screens/19-vehicles/FicheVehicule.h"
+#include "screens/19-vehicles/Garanties.h"
 #include "screens/19-vehicles/ListeVehicules.h"
 #include "screens/19-vehicles/MarquesModeles.h"
 #include "tests/ui/foundation/support/Galerie.h"
+#include "ui/foundation/Dates.h"
+#include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Sections.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -121,11 +129,77 @@ int32_t Ouvrir(TxVue* vue)
     };
     const int32_t id = vehicule("AB-123-CD", durand, renault, clio, 84500, "GO");
     vehicule("EF-456-GH", lefevre, peugeot, p308, 132000, "ES");
-    vehicule("GA-001-RA", 0, renault, clio, 15, "EL");
+    const int32_t garage = vehicule("GA-001-RA", 0, renault, clio, 15, "EL");
+    TxVehicule achat = TxVehicules::Lire(garage);
+    achat.DateAchat = DateHeure::Depuis(2026, 1, 12);
+    achat.PrixAchat = Monnaie::DepuisEntier(14500);
+    achat.AcheteA = QStringLiteral("Enchères VO Centre");
+    TxVehicules::Enregistrer(achat);
     // A change of holder leaves a row of history.
     TxVehicule v = TxVehicules::Lire(id);
     v.IdClient = lefevre;
+    // Its maintenance and warranties, dated from today for a steady sheet.
+    const QDate jour = JourCourant();
+    auto date = [&](int jours) { return DateHeure::Depuis(jour.addDays(jours)); };
+    TxControleVehicule c;
+    c.Jour = date(-720);
+    c.Limite = date(20);
+    c.Centre = QStringLiteral("Autosur Tours Nord");
+    c.Kilometrage = 61200;
+    v.Controles << c;
+    c.Jour = date(-735);
+    c.Resultat = QStringLiteral("S");
+    c.Limite = DateHeure();
+    c.Kilometrage = 61150;
+    v.Controles << c;
+    TxTravailVehicule t;
+    t.NoteLe = date(-40);
+    t.Libelle = QStringLiteral("Plaquettes de frein AV");
+    t.Urgence = 3;
+    v.Travaux << t;
+    t.Libelle = QStringLiteral("Pneus AR, témoin d'usure proche");
+    t.Urgence = 2;
+    t.AvantKm = 90000;
+    v.Travaux << t;
+    t.Libelle = QStringLiteral("Kit de distribution");
+    t.Urgence = 1;
+    t.AvantKm = 0;
+    t.AvantLe = date(300);
+    v.Travaux << t;
+    TxGarantieVehicule g;
+    g.Nature = QStringLiteral("CONSTRUCTEUR");
+    g.Fin = DateHeure::Depuis(2024, 4, 11);
+    g.Km = 100000;
+    v.Garanties << g;
+    g.Nature = QStringLiteral("RIVURA");
+    g.Libelle = QStringLiteral("boîte de vitesses");
+    g.Fin = date(200);
+    g.Km = 0;
+    v.Garanties << g;
+    TxPieceJointeVehicule pj;
+    pj.Nature = QStringLiteral("CARTE_GRISE");
+    pj.NomFichier = QStringLiteral("carte-grise-AB-123-CD.pdf");
+    pj.Contenu = QByteArray(184320, 'x');
+    v.PiecesJointes << pj;
+    pj.Nature = QStringLiteral("CONTROLE_TECHNIQUE");
+    pj.NomFichier = QStringLiteral("proces-verbal-controle.pdf");
+    pj.Contenu = QByteArray(1572864, 'x');
+    v.PiecesJointes << pj;
     TxVehicules::Enregistrer(v);
+    // Two documents carrying it, one a draft.
+    Connexion().DansTransaction([&] {
+        for (const char* numero : {"FA-2026-0142", ""}) {
+            auto q = Connexion().Requete(QStringLiteral("INSERT INTO PIECES_VENTE (TYPE_PIECE, DATE_PIECE, NUMERO, ID_TIERS) "
+                                                        "VALUES (?, '2026-02-18', ?, ?) RETURNING ID_PIECE"));
+            q->LierPositions({*numero ? QStringLiteral("FACCLI") : QStringLiteral("ORCLI"),
+                              *numero ? QVariant(QString::fromLatin1(numero)) : QVariant(), lefevre});
+            q->Executer();
+            TxVehiculeDePiece vp = VehiculeDePiece(id);
+            vp.Kilometrage = *numero ? 84500 : 86120;
+            QVector<TxVehiculeDePiece> vs{vp};
+            EnregistrerVehiculesDocument(q->Champ(0).Entier64(), vs);
+        }
+    });
     // Dated by the save; the same day on every run.
     Connexion().DansTransaction([] { Connexion().Executer(QStringLiteral("UPDATE VEHICULES_HISTORIQUE SET JUSQU_AU = '2026-02-20'")); });
     TxReferences::Vider();
@@ -176,6 +250,92 @@ std::function<void()> PlancheNotes(TxVue* vue, bool)
     return {};
 }
 
+std::function<void()> PlancheEntretien(TxVue* vue, bool)
+{
+    const int32_t id = Ouvrir(vue);
+    Fiche<TxVueFicheVehicule>(vue, QStringLiteral("VEHICULES.FICHIER.FICHE"), id > 0 ? QString::number(id) : QString(),
+                              QStringLiteral("ENTRETIEN"));
+    return {};
+}
+
+std::function<void()> PlanchePage(TxVue* vue, const QString& section, const char* immat)
+{
+    Ouvrir(vue);
+    int32_t id = 0;
+    for (const TxVehiculePropose& p : TxVehicules::Proposer(QString::fromLatin1(immat), 0, 1))
+        id = p.Id;
+    Fiche<TxVueFicheVehicule>(vue, QStringLiteral("VEHICULES.FICHIER.FICHE"), id > 0 ? QString::number(id) : QString(),
+                              section);
+    return {};
+}
+
+std::function<void()> PlancheDocuments(TxVue* vue, bool) { return PlanchePage(vue, QStringLiteral("DOCUMENTS"), "AB-123-CD"); }
+std::function<void()> PlanchePiecesJointes(TxVue* vue, bool)
+{
+    return PlanchePage(vue, QStringLiteral("PIECES_JOINTES"), "AB-123-CD");
+}
+std::function<void()> PlancheRevient(TxVue* vue, bool) { return PlanchePage(vue, QStringLiteral("PRIX_REVIENT"), "GA-001-RA"); }
+
+// The dialog drawn into the sheet at its first showing, then cancelled.
+void Boite(TxVue* vue, const std::function<void()>& ouvrir)
+{
+    auto* image = new QLabel(vue);
+    const auto avant = SurMontrerModal;
+    SurMontrerModal = [image](QDialog* d) {
+        d->show();
+        QCoreApplication::processEvents();
+        image->setPixmap(d->grab());
+        image->adjustSize();
+        d->hide();
+        return int(mrCancel);
+    };
+    ouvrir();
+    SurMontrerModal = avant;
+}
+
+std::function<void()> PlancheBoiteControle(TxVue* vue, bool)
+{
+    Boite(vue, [] {
+        TxControleVehicule c;
+        c.Jour = DateHeure::Depuis(JourCourant().addDays(-3));
+        c.Resultat = QStringLiteral("S");
+        c.Centre = QStringLiteral("Autosur Tours Nord");
+        c.Kilometrage = 84500;
+        c.NumeroPv = QStringLiteral("PV-2291-0456");
+        c.Note = QStringLiteral("Disques de frein AV usés, feu de position AR gauche.");
+        SaisirControle(c, QStringLiteral("VL"), {}, QStringLiteral("Nouveau contrôle technique"));
+    });
+    return {};
+}
+
+std::function<void()> PlancheBoiteTravail(TxVue* vue, bool)
+{
+    Boite(vue, [] {
+        TxTravailVehicule t;
+        t.NoteLe = DateHeure::Depuis(JourCourant());
+        t.Libelle = QStringLiteral("Plaquettes de frein AV");
+        t.Urgence = 3;
+        t.AvantKm = 90000;
+        t.Note = QStringLiteral("Vu au contrôle, à faire au prochain passage.");
+        SaisirTravailAPrevoir(t, QStringLiteral("Travail à prévoir"), false);
+    });
+    return {};
+}
+
+std::function<void()> PlancheBoiteGarantie(TxVue* vue, bool)
+{
+    Boite(vue, [] {
+        TxGarantieVehicule g;
+        g.Nature = QStringLiteral("EXTENSION");
+        g.Libelle = QStringLiteral("moteur et boîte");
+        g.Fin = DateHeure::Depuis(JourCourant().addYears(2));
+        g.Km = 150000;
+        g.Contrat = QStringLiteral("EXT-55120");
+        SaisirGarantie(g, QStringLiteral("Nouvelle garantie"));
+    });
+    return {};
+}
+
 std::function<void()> PlancheNouveau(TxVue* vue, bool)
 {
     Ouvrir(vue);
@@ -214,6 +374,13 @@ std::function<void()> PlancheModeles(TxVue* vue, bool)
 const bool Inscrites = InscrirePlanche(QStringLiteral("vehicules-liste"), QSize(1200, 520), PlancheListe)
     && InscrirePlanche(QStringLiteral("vehicule-carte-grise"), QSize(1100, 860), PlancheCarte)
     && InscrirePlanche(QStringLiteral("vehicule-notes"), QSize(1100, 860), PlancheNotes)
+    && InscrirePlanche(QStringLiteral("vehicule-entretien"), QSize(1100, 860), PlancheEntretien)
+    && InscrirePlanche(QStringLiteral("vehicule-documents"), QSize(1100, 860), PlancheDocuments)
+    && InscrirePlanche(QStringLiteral("vehicule-pieces-jointes"), QSize(1100, 860), PlanchePiecesJointes)
+    && InscrirePlanche(QStringLiteral("vehicule-prix-revient"), QSize(1100, 860), PlancheRevient)
+    && InscrirePlanche(QStringLiteral("vehicule-boite-controle"), QSize(740, 420), PlancheBoiteControle)
+    && InscrirePlanche(QStringLiteral("vehicule-boite-travail"), QSize(740, 400), PlancheBoiteTravail)
+    && InscrirePlanche(QStringLiteral("vehicule-boite-garantie"), QSize(740, 300), PlancheBoiteGarantie)
     && InscrirePlanche(QStringLiteral("vehicule-nouveau"), QSize(1100, 860), PlancheNouveau)
     && InscrirePlanche(QStringLiteral("vehicule-marque"), QSize(700, 360), PlancheMarque)
     && InscrirePlanche(QStringLiteral("vehicule-modele"), QSize(700, 390), PlancheModele)

@@ -1,0 +1,28 @@
+#pragma once
+// Copies of customer files written for another program to open: one private
+// folder of the user ("Zov Rorade" under the cache folder, owner-only, never
+// a link), files written whole and owner-only, names cleaned, then opened by
+// the desktop's program for their kind.
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+namespace zov {
+
+// The sub-folder of the private folder, created owner-only when missing;
+// throws a French message when it cannot be made or is not the user's own.
+QString DossierPrive(const QString& sousDossier);
+// The name without folder separators, characters Windows refuses and control
+// characters (each becomes "_"); empty, "." and ".." give "piece-jointe".
+QString xNomDeFichier(const QString& nom);
+// Writes the contents under that name in the folder (QSaveFile, mode 0600,
+// replacing a file of that name); returns the path; throws on failure.
+QString EcrireFichierPrive(const QString& dossier, const QString& nom, const QByteArray& contenu);
+
+// The tests record what would be opened.
+inline std::function<bool(const QString& chemin)> SurOuvrirAvecLeBureau;
+// Hands the file to the desktop's program; false when none took it.
+bool OuvrirAvecLeBureau(const QString& chemin);
+
+} // namespace zov
