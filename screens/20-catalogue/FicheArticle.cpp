@@ -167,7 +167,7 @@ void TxVueFicheArticle::ConstruireEntete()
     FLsNatureRivura = xPlacer(new TZov_ListeDeroulante, e, 420, 12, 180, 72);
     FLsNatureRivura->setObjectName(QStringLiteral("NatureRivura"));
     FLsNatureRivura->SetTitre(Traduire("Nature"));
-    FLsNatureRivura->SetObligatoire(true);
+    // Left empty, the save takes the type's default nature.
     FLsNatureRivura->SetAvecCode(false);
     FLsNatureRivura->OnChange = [this](QObject*) { NatureRivuraChange(); };
     FLsNature = xPlacer(new TZov_ListeDeroulante, e, 620, 12, 180, 72);

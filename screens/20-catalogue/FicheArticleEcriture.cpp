@@ -18,6 +18,18 @@
 
 namespace zov {
 
+namespace {
+
+// A code the table no longer lists stays shown and saved as it is.
+void PoserCode(TZov_ListeDeroulante* liste, const QString& code)
+{
+    if (!code.isEmpty() && liste->IndexDuCode(code) < 0)
+        liste->Ajouter(code, code);
+    liste->SetValeur(code);
+}
+
+} // namespace
+
 bool TxVueFicheArticle::EstNouvelle(const QString& cle)
 {
     const TxCleFicheArticle c = LireCleFicheArticle(cle);
@@ -83,15 +95,15 @@ void TxVueFicheArticle::Afficher()
     else
         FLsNatureRivura->SetIndexElement(-1);
     FLsNatureRivura->SetLectureSeule(a.Existant);
-    FLsFamille->SetValeur(a.Famille);
+    PoserCode(FLsFamille, a.Famille);
     FCbActif->SetCoche(a.Actif);
     FLsValorisation->ChoisirCode(a.Valorisation.isEmpty() ? QStringLiteral("DERPA") : a.Valorisation.toUpper());
-    FLsTva->ChoisirCode(a.CodeTva);
+    PoserCode(FLsTva, a.CodeTva);
     FCbGestionStock->SetCoche(a.GestionStock);
     FNbStockMin->SetValeur(a.StockMinimum);
     FNbStockMax->SetValeur(a.StockMaximum);
-    FLsUniteStock->SetValeur(a.UniteStockage);
-    FLsUniteVente->SetValeur(a.UniteVente);
+    PoserCode(FLsUniteStock, a.UniteStockage);
+    PoserCode(FLsUniteVente, a.UniteVente);
     FNbEquivStock->SetValeur(a.EquivStockageVente);
     FNbLongueur->SetValeur(a.Longueur);
     FNbLargeur->SetValeur(a.Largeur);
