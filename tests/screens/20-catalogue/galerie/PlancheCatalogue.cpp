@@ -1,6 +1,7 @@
 // Sheets of the catalogue screens in the gallery, on a scratch copy of the
 // model with a few articles: the parts list, the labour list, the article
-// selector with a search, the range form and the quantity dialog with its band.
+// selector with a search, the range form, the quantity dialog with its band
+// and the article form (a new part from a document line, stored labour).
 #include "core/Connexion.h"
 #include "core/Session.h"
 #include "data/catalogue/Articles.h"
@@ -8,6 +9,7 @@
 #include "data/lists/LectureFond.h"
 #include "data/reference/ListesChoix.h"
 #include "screens/20-catalogue/Articles.h"
+#include "screens/20-catalogue/FicheArticle.h"
 #include "screens/20-catalogue/Gammes.h"
 #include "tests/ui/foundation/support/Galerie.h"
 #include "ui/foundation/Dialogues.h"
@@ -214,11 +216,30 @@ std::function<void()> PlancheQuantites(TxVue* vue, bool)
     return {};
 }
 
+std::function<void()> PlancheFicheArticle(TxVue* vue, const char* code)
+{
+    if (!Ouvrir(vue)->Dossier)
+        return {};
+    auto* f = new TxVueFicheArticle(vue);
+    f->SetCle(QStringLiteral("CATALOGUE.ARTICLES.FICHE"));
+    Remplir(vue, f);
+    const int32_t id = code ? Connexion().ScalaireEntier(QStringLiteral("SELECT ID_ARTICLE FROM ARTICLES WHERE CODE = ?"),
+                                                          {QString::fromLatin1(code)}, 0)
+                            : 0;
+    f->Ouvrir(id > 0 ? QString::number(id)
+                     : QStringLiteral("NOUVEAU:NATURE=PIECE|CODE=FILTRE-HUILE|LIB=Filtre à huile 308|PU=12.5|TVA=N20"));
+    return {};
+}
+std::function<void()> PlancheNouvellePiece(TxVue* vue, bool) { return PlancheFicheArticle(vue, nullptr); }
+std::function<void()> PlancheMainOeuvreFiche(TxVue* vue, bool) { return PlancheFicheArticle(vue, "MO-MECA"); }
+
 const bool Inscrites = InscrirePlanche(QStringLiteral("catalogue-pieces"), QSize(1200, 480), PlanchePieces)
     && InscrirePlanche(QStringLiteral("catalogue-main-oeuvre"), QSize(1200, 360), PlancheMainOeuvre)
     && InscrirePlanche(QStringLiteral("catalogue-selecteur"), QSize(1000, 560), PlancheSelecteur)
     && InscrirePlanche(QStringLiteral("catalogue-gamme"), QSize(940, 600), PlancheFicheGamme)
-    && InscrirePlanche(QStringLiteral("catalogue-quantites"), QSize(850, 450), PlancheQuantites);
+    && InscrirePlanche(QStringLiteral("catalogue-quantites"), QSize(850, 450), PlancheQuantites)
+    && InscrirePlanche(QStringLiteral("catalogue-fiche-piece"), QSize(860, 720), PlancheNouvellePiece)
+    && InscrirePlanche(QStringLiteral("catalogue-fiche-main-oeuvre"), QSize(860, 720), PlancheMainOeuvreFiche);
 
 } // namespace
 
