@@ -95,9 +95,7 @@ QVector<TxControleArticle> OrdreControlesArticle()
 
 // ----- Construction ------------------------------------------------------------------------
 
-namespace {
-
-QScrollArea* NouvellePage(QWidget*& contenu)
+QScrollArea* NouvellePageFiche(QWidget*& contenu)
 {
     auto* page = new QScrollArea;
     page->setFrameShape(QFrame::NoFrame);
@@ -111,6 +109,8 @@ QScrollArea* NouvellePage(QWidget*& contenu)
     page->setWidgetResizable(true);
     return page;
 }
+
+namespace {
 
 constexpr int XLibelle[] = {20, 276, 540};
 constexpr int LLibelle[] = {96, 106, 106};
@@ -138,6 +138,7 @@ TxVueFicheArticle::TxVueFicheArticle(QWidget* parent) : TxVueFiche(parent)
     FPrixVisibles = Session().VoitPrixAchat();
     ConstruireEntete();
     ConstruireGeneral();
+    ConstruireComptes();
     DefinirTailleNaturelle(840, 660);
     SurveillerControles(this);
 }
@@ -184,6 +185,7 @@ void TxVueFicheArticle::ConstruireEntete()
     FLsFamille = xPlacer(new TZov_ListeDeroulante, e, 460, 84, 160, 72);
     FLsFamille->setObjectName(QStringLiteral("Famille"));
     FLsFamille->SetTitre(Traduire("Famille"));
+    FLsFamille->OnChange = [this](QObject*) { FamilleChange(); };
     FLsFamille->SetOnGerer([](QObject*) {
         if (SurOuvrirFiche)
             SurOuvrirFiche(QStringLiteral("CATALOGUE.FAMILLES.FICHE"), QString(), QStringLiteral("CATALOGUE.ARTICLES"));
@@ -231,7 +233,7 @@ QWidget* EtiquetteDe(QWidget* champ) { return qobject_cast<QWidget*>(champ->prop
 void TxVueFicheArticle::ConstruireGeneral()
 {
     QWidget* p = nullptr;
-    FPageGeneral = NouvellePage(p);
+    FPageGeneral = NouvellePageFiche(p);
     const int dp = FDecimalesPrix;
 
     Rubrique(p, 0, 14, Traduire("Coût de revient"), &FCoutsEtMarges);

@@ -23,6 +23,7 @@ class TZov_Case;
 class TZov_Champ;
 class TZov_ListeDeroulante;
 class TZov_Nombre;
+class TZov_Tableau;
 
 // What the opening key asks: an id, a copy, or a new article preset.
 struct TxCleFicheArticle {
@@ -102,6 +103,15 @@ public:
     TZov_Nombre* NbPoidsNet() const { return FNbPoidsNet; }
     TZov_Case* CbPrestationHoraire() const { return FCbPrestationHoraire; }
     QScrollArea* PageGeneral() const { return FPageGeneral; }
+    TZov_Tableau* TabComptes() const { return FTabComptes; }
+    const QVector<TxCompteArticle>& LignesComptes() const { return FLignesComptes; }
+
+    // The accounting table's cells (public for the tests).
+    QString ComptesLire(int ligne, int colonne) const;
+    bool ComptesEcrire(int ligne, int colonne, const QString& texte, QString& message);
+    void RemplirComptes();
+    // A family chosen: offers the family's accounts.
+    void FamilleChange();
 
     double TauxTvaChoisi() const;
     TxPrixArticle LirePrix() const;
@@ -126,6 +136,7 @@ protected:
 private:
     void ConstruireEntete();
     void ConstruireGeneral();
+    void ConstruireComptes();
     void RemplirListes();
     void PrixChange(QObject* sender);
     void NatureRivuraChange();
@@ -159,6 +170,9 @@ private:
     TZov_Case *FCbGestionStock = nullptr, *FCbPrestationHoraire = nullptr;
     QVector<QWidget*> FCoutsEtMarges; // hidden without the purchase-price right
     QVector<QWidget*> FBlocDimensions;
+    QScrollArea* FPageComptes = nullptr;
+    TZov_Tableau* FTabComptes = nullptr;
+    QVector<TxCompteArticle> FLignesComptes;
 };
 
 } // namespace zov

@@ -124,6 +124,7 @@ void TxVueFicheArticle::Afficher()
     p.TauxTva = TauxTvaChoisi();
     p.CalculerDerives();
     AfficherPrix(p);
+    RemplirComptes();
     AppliquerType();
 }
 

@@ -4,6 +4,7 @@
 #include "core/Connexion.h"
 #include "core/Session.h"
 #include "data/catalogue/Rorade.h"
+#include "data/reference/ListesChoix.h"
 #include "screens/20-catalogue/FicheArticle.h"
 #include "tests/data/catalogue/CatalogueDeTest.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
@@ -311,6 +312,51 @@ TEST_F(FicheArticle, UneEtapeQuiEchoueNEcritRien)
     TxVueFicheArticle::xEtapeEnregistrement = nullptr;
     ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM ARTICLES WHERE CODE = 'NEUF'")), 1);
+}
+
+TEST_F(FicheArticle, ComptesDeLaFamilleEtRetourAuParametrage)
+{
+    Ecrire(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('R55', 'Réduite', 5.5, TRUE)"));
+    Ecrire(QStringLiteral("INSERT INTO FAMILLES_ARTICLE (CODE, LIBELLE) VALUES ('FREIN', 'Freinage')"));
+    for (const char* t : {"N20", "R10", "R55"})
+        Ecrire(QStringLiteral("INSERT INTO FAMILLES_COMPTA (CODE_FAMILLE, CODE_TVA, COMPTE_VENTE, COMPTE_ACHAT) "
+                              "VALUES ('FREIN', ?, '706000', '607000')"),
+               {QString::fromLatin1(t)});
+    TxReferences::Vider();
+    TxVueFicheArticle* f = Fiche(QStringLiteral("NOUVEAU:CODE=DISQUE|LIB=Disque"));
+    ASSERT_EQ(f->LignesComptes().size(), 3);
+    SurMontrerModal = [this](QDialog* d) {
+        QStringList textes;
+        for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
+            textes << e->Texte();
+        FBoites << textes.join(u'|');
+        return int(mrYes);
+    };
+    ASSERT_TRUE(f->LsFamille()->ChoisirCode(QStringLiteral("FREIN")));
+    f->FamilleChange();
+    ASSERT_FALSE(FBoites.isEmpty());
+    EXPECT_TRUE(FBoites.last().contains(QStringLiteral("pour 3 taux de TVA"))) << FBoites.last().toStdString();
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(f->ComptesLire(r, 3), QStringLiteral("706000")) << r;
+        EXPECT_EQ(f->ComptesLire(r, 5), QStringLiteral("sa famille")) << r;
+    }
+
+    // An account of its own, then cleared: back to the proposal.
+    QString m;
+    ASSERT_TRUE(f->ComptesEcrire(0, 3, QStringLiteral("706100"), m));
+    EXPECT_EQ(f->ComptesLire(0, 5), QStringLiteral("cet article"));
+    EXPECT_FALSE(f->ComptesEcrire(0, 3, QStringLiteral("70-61"), m));
+    EXPECT_EQ(m, QStringLiteral("Un compte ne porte que des lettres et des chiffres."));
+    ASSERT_TRUE(f->ComptesEcrire(0, 3, QString(), m));
+    EXPECT_EQ(m, QStringLiteral("Revenu au paramétrage TVA : 706000"));
+    EXPECT_EQ(f->ComptesLire(0, 3), QStringLiteral("706000"));
+    EXPECT_EQ(f->ComptesLire(0, 5), QStringLiteral("sa famille"));
+
+    ASSERT_TRUE(f->ComptesEcrire(1, 4, QStringLiteral("607500"), m));
+    ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
+    const TxArticle a = TxArticles::Lire(f->Article().Id);
+    EXPECT_EQ(a.Famille, QStringLiteral("FREIN"));
+    EXPECT_EQ(a.CompteDe(f->LignesComptes()[1].CodeTva).CompteAchat, QStringLiteral("607500"));
 }
 
 } // namespace
