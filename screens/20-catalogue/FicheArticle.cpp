@@ -90,7 +90,7 @@ TxDispositionArticle DispositionDuType(const QString& typeArticle)
 QVector<TxControleArticle> OrdreControlesArticle()
 {
     return {TxControleArticle::caCode, TxControleArticle::caCodeFige, TxControleArticle::caLibelle,
-            TxControleArticle::caPoids, TxControleArticle::caComposantes};
+            TxControleArticle::caPoids, TxControleArticle::caTechnique, TxControleArticle::caComposantes};
 }
 
 // ----- Construction ------------------------------------------------------------------------
@@ -138,6 +138,7 @@ TxVueFicheArticle::TxVueFicheArticle(QWidget* parent) : TxVueFiche(parent)
     FPrixVisibles = Session().VoitPrixAchat();
     ConstruireEntete();
     ConstruireGeneral();
+    ConstruireTechnique();
     ConstruireComptes();
     DefinirTailleNaturelle(840, 660);
     SurveillerControles(this);
@@ -433,10 +434,12 @@ void TxVueFicheArticle::PrixChange(QObject* sender)
 
 void TxVueFicheArticle::NatureRivuraChange()
 {
-    if (EnChargement() || FArticle.Existant)
+    if (EnChargement())
         return;
     const QString n = FLsNatureRivura->Valeur();
-    if (n.isEmpty() || NatureConvient(n, FArticle.TypeArticle))
+    MarquerModifiee();
+    AppliquerNature();
+    if (n.isEmpty() || NatureConvient(n, FArticle.TypeArticle) || FArticle.Existant)
         return;
     FArticle.TypeArticle = TypeArticleDeNature(n, false);
     FLsType->ChoisirCode(FArticle.TypeArticle);
@@ -457,6 +460,7 @@ void TxVueFicheArticle::AppliquerType()
     FCbGestionStock->setEnabled(d.Stock);
     FLsNature->SetValeur(TxArticles::Comportement(FArticle.TypeArticle));
     FLsNature->SetLectureSeule(true);
+    AppliquerNature();
 }
 
 } // namespace zov

@@ -7,6 +7,7 @@
 #include "data/catalogue/Article.h"
 #include "data/catalogue/Articles.h"
 #include "data/catalogue/Rorade.h"
+#include "data/catalogue/Technique.h"
 #include "ui/forms/Fiche.h"
 
 #include <QString>
@@ -20,6 +21,7 @@ class QScrollArea;
 namespace zov {
 
 class TZov_Case;
+class TZov_Date;
 class TZov_Champ;
 class TZov_ListeDeroulante;
 class TZov_Nombre;
@@ -56,7 +58,7 @@ struct TxDispositionArticle {
 TxDispositionArticle DispositionDuType(const QString& typeArticle);
 
 // The checks of a save, in their order; the first that refuses stops.
-enum class TxControleArticle { caCode, caCodeFige, caLibelle, caPoids, caComposantes };
+enum class TxControleArticle { caCode, caCodeFige, caLibelle, caPoids, caTechnique, caComposantes };
 QVector<TxControleArticle> OrdreControlesArticle();
 
 class TxVueFicheArticle : public TxVueFiche {
@@ -113,6 +115,15 @@ public:
     // A family chosen: offers the family's accounts.
     void FamilleChange();
 
+    // Technical pages: the tyre size put in its standard form on leaving.
+    TZov_Champ* ChPneuDimension() const { return FChPneuDimension; }
+    TZov_Date* DtForfaitDu() const { return FDtForfaitDu; }
+    TZov_Date* DtForfaitAu() const { return FDtForfaitAu; }
+    void DimensionPneuSortie();
+    // False for a non-empty size that does not read; the record keeps what was read.
+    bool ReleverTechnique(TxTechniqueArticle& t) const;
+    const TxTechniqueArticle& Technique() const { return FTechnique; }
+
     double TauxTvaChoisi() const;
     TxPrixArticle LirePrix() const;
     void AfficherPrix(const TxPrixArticle& prix);
@@ -137,6 +148,9 @@ private:
     void ConstruireEntete();
     void ConstruireGeneral();
     void ConstruireComptes();
+    void ConstruireTechnique();
+    void MontrerTechnique();
+    void AppliquerNature();
     void RemplirListes();
     void PrixChange(QObject* sender);
     void NatureRivuraChange();
@@ -173,6 +187,19 @@ private:
     QScrollArea* FPageComptes = nullptr;
     TZov_Tableau* FTabComptes = nullptr;
     QVector<TxCompteArticle> FLignesComptes;
+    TxTechniqueArticle FTechnique;
+    TZov_Champ *FChPneuDimension = nullptr, *FChPneuCharge = nullptr, *FChPneuVitesse = nullptr,
+               *FChPneuMarque = nullptr, *FChPneuProfil = nullptr, *FChPneuEprel = nullptr,
+               *FChFluideViscosite = nullptr, *FChFluideAcea = nullptr, *FChFluideApi = nullptr,
+               *FChFluideHomologations = nullptr, *FChPieceRefOrigine = nullptr, *FChPieceRemplaceePar = nullptr,
+               *FChPieceEquipementier = nullptr, *FChPieceRefEquipementier = nullptr, *FChForfaitMarques = nullptr,
+               *FChForfaitModeles = nullptr;
+    TZov_ListeDeroulante *FLsPneuSaison = nullptr, *FLsPneuEnergie = nullptr, *FLsPneuMouille = nullptr,
+                         *FLsPneuBruitClasse = nullptr;
+    TZov_Nombre* FNbPneuBruit = nullptr;
+    TZov_Case *FCbPneuRenforce = nullptr, *FCbPneuRunflat = nullptr, *FCbPneuNeige = nullptr, *FCbPneuGlace = nullptr,
+              *FCbPieceReemploi = nullptr;
+    TZov_Date *FDtForfaitDu = nullptr, *FDtForfaitAu = nullptr;
 };
 
 } // namespace zov

@@ -8,6 +8,7 @@
 #include "core/Types.h"
 #include "data/reference/ListesChoix.h"
 #include "ui/foundation/Controles.h"
+#include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
@@ -43,6 +44,7 @@ void TxVueFicheArticle::Charger(const QString& cle)
     if (c.Id > 0) {
         FArticle = TxArticles::Lire(c.Id); // an unknown id raises: no form
         FRivura = LireArticleRivura(c.Id);
+        FTechnique = LireTechnique(c.Id);
         if (c.Copie) {
             FArticle.Id = 0;
             FArticle.Existant = false;
@@ -56,12 +58,14 @@ void TxVueFicheArticle::Charger(const QString& cle)
             for (TxConditionnementArticle& k : FArticle.Conditionnements)
                 k.CodeBarre.clear();
             FRivura.IdArticle = 0;
+            FTechnique.IdArticle = 0;
         }
     } else {
         const QString type = c.Nature.isEmpty() ? QStringLiteral("UNITE") : TypeArticleDeNature(c.Nature, false);
         FArticle = TxArticles::Nouveau(type);
         FRivura = TxArticleRivura();
         FRivura.Nature = c.Nature;
+        FTechnique = TxTechniqueArticle();
         if (c.Nature == QLatin1String("MO")) {
             FArticle.PrestationHoraire = true;
             FArticle.UniteVente = FArticle.UniteStockage = QStringLiteral("H");
@@ -90,11 +94,11 @@ void TxVueFicheArticle::Afficher()
     FChLibelle->SetTexte(a.Libelle);
     FLsType->ChoisirCode(a.TypeArticle);
     FLsType->SetLectureSeule(a.Existant);
-    if (!FRivura.Nature.isEmpty())
-        FLsNatureRivura->ChoisirCode(FRivura.Nature);
-    else
-        FLsNatureRivura->SetIndexElement(-1);
-    FLsNatureRivura->SetLectureSeule(a.Existant);
+    // A stored article keeps its type: only the natures the type allows, and its own.
+    FLsNatureRivura->Vider();
+    for (const QString& n : a.Existant ? NaturesDuType(a.TypeArticle) : NaturesRivura())
+        FLsNatureRivura->Ajouter(n, LibelleNature(n));
+    PoserCode(FLsNatureRivura, FRivura.Nature);
     PoserCode(FLsFamille, a.Famille);
     FCbActif->SetCoche(a.Actif);
     FLsValorisation->ChoisirCode(a.Valorisation.isEmpty() ? QStringLiteral("DERPA") : a.Valorisation.toUpper());
@@ -125,6 +129,7 @@ void TxVueFicheArticle::Afficher()
     p.CalculerDerives();
     AfficherPrix(p);
     RemplirComptes();
+    MontrerTechnique();
     AppliquerType();
 }
 
@@ -206,6 +211,23 @@ bool TxVueFicheArticle::Valider()
                 return false;
             }
             break;
+        case TxControleArticle::caTechnique: {
+            TxTechniqueArticle t;
+            if (!ReleverTechnique(t) && r.Nature == QLatin1String("PNEU")) {
+                Sections()->Activer(QStringLiteral("PNEU"));
+                Alerter(Traduire("La dimension du pneu ne se lit pas. Tapez-la comme sur le flanc : 205/55 R16."));
+                FChPneuDimension->Focaliser();
+                return false;
+            }
+            if (r.Nature == QLatin1String("FORFAIT") && !t.ForfaitValideDu.EstVide() && !t.ForfaitValideAu.EstVide()
+                && t.ForfaitValideAu.SansHeure() < t.ForfaitValideDu.SansHeure()) {
+                Sections()->Activer(QStringLiteral("FORFAIT"));
+                FDtForfaitAu->Refuser(Traduire("La validité du forfait finit avant de commencer."));
+                FDtForfaitAu->Focaliser();
+                return false;
+            }
+            break;
+        }
         case TxControleArticle::caComposantes: {
             bool une = false;
             for (const TxComposanteArticle& k : a.Composantes)
@@ -232,8 +254,13 @@ QString TxVueFicheArticle::Ecrire()
         Connexion().DansTransaction([&] {
             TxArticles::Enregistrer(a);
             r.IdArticle = a.Id;
-            if (!r.Nature.isEmpty())
+            if (!r.Nature.isEmpty()) {
                 EnregistrerArticleRivura(r);
+                TxTechniqueArticle t;
+                ReleverTechnique(t);
+                t.IdArticle = a.Id;
+                EnregistrerTechnique(t);
+            }
             if (xEtapeEnregistrement)
                 xEtapeEnregistrement(a);
         });
@@ -243,6 +270,7 @@ QString TxVueFicheArticle::Ecrire()
     }
     FArticle = a;
     FRivura = r;
+    FTechnique = LireTechnique(a.Id);
     TxReferences::Vider(QStringLiteral("articles"));
     ExecuterEnChargement([&] { Afficher(); });
     return QString::number(FArticle.Id);

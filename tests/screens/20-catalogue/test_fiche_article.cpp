@@ -8,6 +8,7 @@
 #include "screens/20-catalogue/FicheArticle.h"
 #include "tests/data/catalogue/CatalogueDeTest.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
+#include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
@@ -357,6 +358,45 @@ TEST_F(FicheArticle, ComptesDeLaFamilleEtRetourAuParametrage)
     const TxArticle a = TxArticles::Lire(f->Article().Id);
     EXPECT_EQ(a.Famille, QStringLiteral("FREIN"));
     EXPECT_EQ(a.CompteDe(f->LignesComptes()[1].CodeTva).CompteAchat, QStringLiteral("607500"));
+}
+
+TEST_F(FicheArticle, DimensionDuPneuEtValiditeDuForfait)
+{
+    TxVueFicheArticle* f = Fiche(QStringLiteral("NOUVEAU:NATURE=PNEU|CODE=P1|LIB=Pneu"));
+    const struct {
+        const char* Tape;
+        const char* Lu;
+    } cas[] = {{"2055516", "205/55 R16"},
+               {"195R15", "195 R15"},
+               {"225/75 R17.5", "225/75 R17,5"},
+               {"205/55 R16 91V", "205/55 R16"},
+               {"095/55 R16", "095/55 R16"}};
+    for (const auto& c : cas) {
+        f->ChPneuDimension()->SetTexte(QString::fromLatin1(c.Tape));
+        f->ChPneuDimension()->Edit()->setFocus();
+        f->ChLibelle()->Edit()->setFocus(); // leaving the field
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f->ChPneuDimension()->Texte(), QString::fromLatin1(c.Lu)) << c.Tape;
+    }
+    FBoites.clear();
+    EXPECT_FALSE(f->Enregistrer());
+    ASSERT_FALSE(FBoites.isEmpty());
+    EXPECT_TRUE(FBoites.last().contains(
+        QStringLiteral("La dimension du pneu ne se lit pas. Tapez-la comme sur le flanc : 205/55 R16.")))
+        << FBoites.last().toStdString();
+    f->ChPneuDimension()->SetTexte(QStringLiteral("205/55 R16"));
+    f->MarquerModifiee();
+    ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
+    const TxTechniqueArticle t = LireTechnique(f->Article().Id);
+    EXPECT_EQ(t.PneuLargeur, 205);
+    EXPECT_EQ(t.PneuSerie, 55);
+    EXPECT_DOUBLE_EQ(t.PneuDiametre, 16);
+
+    f = Fiche(QStringLiteral("NOUVEAU:NATURE=FORFAIT|CODE=F1|LIB=Forfait"));
+    f->DtForfaitDu()->SetValeur(DateHeure::Depuis(2026, 6, 1));
+    f->DtForfaitAu()->SetValeur(DateHeure::Depuis(2026, 5, 1));
+    EXPECT_FALSE(f->Enregistrer());
+    EXPECT_EQ(f->DtForfaitAu()->Message(), QStringLiteral("La validité du forfait finit avant de commencer."));
 }
 
 } // namespace
