@@ -140,6 +140,7 @@ TxVueFicheArticle::TxVueFicheArticle(QWidget* parent) : TxVueFiche(parent)
     ConstruireGeneral();
     ConstruireTechnique();
     ConstruireComptes();
+    ConstruireComposantes();
     DefinirTailleNaturelle(840, 660);
     SurveillerControles(this);
 }
@@ -450,6 +451,9 @@ void TxVueFicheArticle::AppliquerType()
 {
     const TxDispositionArticle d = DispositionDuType(FArticle.TypeArticle);
     Sections()->Montrer(QStringLiteral("GENERAL"), d.PageGenerale);
+    Sections()->Montrer(QStringLiteral("COMPOSANTES"), d.Composantes);
+    if (!d.PageGenerale && d.Composantes)
+        Sections()->Activer(QStringLiteral("COMPOSANTES"));
     FChCodeBarre->setVisible(d.CodeBarre);
     FLsFamille->setVisible(d.Famille);
     for (QWidget* w : FBlocDimensions)

@@ -20,7 +20,9 @@ class QScrollArea;
 
 namespace zov {
 
+class TZov_Bouton;
 class TZov_Case;
+class TZov_Etiquette;
 class TZov_Date;
 class TZov_Champ;
 class TZov_ListeDeroulante;
@@ -124,6 +126,14 @@ public:
     bool ReleverTechnique(TxTechniqueArticle& t) const;
     const TxTechniqueArticle& Technique() const { return FTechnique; }
 
+    // Components page.
+    TZov_Tableau* TabCompo() const { return FTabCompo; }
+    QString CompoLire(int ligne, int colonne) const;
+    bool CompoEcrire(int ligne, int colonne, const QString& texte, QString& message);
+    // Puts an article on a line; false with the reason.
+    bool PoserComposante(int ligne, int32_t idArticle, QString& message);
+    void CompoRetirer();
+
     double TauxTvaChoisi() const;
     TxPrixArticle LirePrix() const;
     void AfficherPrix(const TxPrixArticle& prix);
@@ -151,6 +161,10 @@ private:
     void ConstruireTechnique();
     void MontrerTechnique();
     void AppliquerNature();
+    void ConstruireComposantes();
+    void ChargerComposantes();
+    void AssurerComposanteVide();
+    void CompoTotaux();
     void RemplirListes();
     void PrixChange(QObject* sender);
     void NatureRivuraChange();
@@ -188,6 +202,9 @@ private:
     TZov_Tableau* FTabComptes = nullptr;
     QVector<TxCompteArticle> FLignesComptes;
     TxTechniqueArticle FTechnique;
+    TZov_Tableau* FTabCompo = nullptr;
+    TZov_Etiquette* FEtiCumulCompo = nullptr;
+    TZov_Bouton* FBtCompoRetirer = nullptr;
     TZov_Champ *FChPneuDimension = nullptr, *FChPneuCharge = nullptr, *FChPneuVitesse = nullptr,
                *FChPneuMarque = nullptr, *FChPneuProfil = nullptr, *FChPneuEprel = nullptr,
                *FChFluideViscosite = nullptr, *FChFluideAcea = nullptr, *FChFluideApi = nullptr,

@@ -130,6 +130,7 @@ void TxVueFicheArticle::Afficher()
     AfficherPrix(p);
     RemplirComptes();
     MontrerTechnique();
+    ChargerComposantes();
     AppliquerType();
 }
 

@@ -16,6 +16,7 @@
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Sections.h"
 #include "ui/foundation/Theme.h"
+#include "ui/forms/Tableau.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -397,6 +398,46 @@ TEST_F(FicheArticle, DimensionDuPneuEtValiditeDuForfait)
     f->DtForfaitAu()->SetValeur(DateHeure::Depuis(2026, 5, 1));
     EXPECT_FALSE(f->Enregistrer());
     EXPECT_EQ(f->DtForfaitAu()->Message(), QStringLiteral("La validité du forfait finit avant de commencer."));
+}
+
+TEST_F(FicheArticle, Composantes)
+{
+    const int32_t filtre = Article("FILTRE");
+    Article("JOINT");
+    const int32_t kit = Article("KIT", "COMPOSE");
+    TxVueFicheArticle* f = Fiche(QString::number(kit));
+    ASSERT_TRUE(f->TabCompo()->isVisibleTo(f));
+    EXPECT_FALSE(f->PageGeneral()->isVisibleTo(f));
+    QString m;
+    EXPECT_FALSE(f->PoserComposante(0, kit, m));
+    EXPECT_EQ(m, QStringLiteral("Un article ne peut pas se contenir lui-même."));
+    ASSERT_TRUE(f->CompoEcrire(0, 0, QStringLiteral("filtre"), m)) << m.toStdString();
+    EXPECT_EQ(f->CompoLire(0, 0), QStringLiteral("FILTRE"));
+    EXPECT_FALSE(f->PoserComposante(1, filtre, m));
+    EXPECT_EQ(m, QStringLiteral("Cet article est déjà une composante."));
+    EXPECT_FALSE(f->CompoEcrire(1, 0, QStringLiteral("INCONNU"), m));
+    EXPECT_TRUE(m.startsWith(QStringLiteral("Aucun article « INCONNU »")));
+    const struct {
+        const char* Tape;
+        bool Accepte;
+        const char* Message;
+        double Quantite;
+    } cas[] = {{"0", false, "La quantité est strictement positive.", 1},
+               {"-2", false, "La quantité est strictement positive.", 1},
+               {"abc", false, "Un nombre est attendu.", 1},
+               {"1 500", true, "", 1500},
+               {"2,5", true, "", 2.5}};
+    for (const auto& c : cas) {
+        EXPECT_EQ(f->CompoEcrire(0, 3, QString::fromLatin1(c.Tape), m), c.Accepte) << c.Tape;
+        EXPECT_EQ(m, QString::fromUtf8(c.Message)) << c.Tape;
+        EXPECT_DOUBLE_EQ(f->Article().Composantes[0].Quantite, c.Quantite) << c.Tape;
+    }
+    ASSERT_TRUE(f->CompoEcrire(1, 0, QStringLiteral("JOINT"), m));
+    ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
+    const TxArticle a = TxArticles::Lire(kit);
+    ASSERT_EQ(a.Composantes.size(), 2);
+    EXPECT_EQ(a.Composantes[0].IdComposant, filtre);
+    EXPECT_DOUBLE_EQ(a.Composantes[0].Quantite, 2.5);
 }
 
 } // namespace
