@@ -147,8 +147,11 @@ TxVueFicheArticle::TxVueFicheArticle(QWidget* parent) : TxVueFiche(parent)
 
 void TxVueFicheArticle::ConstruireEntete()
 {
-    DefinirHauteurEntete(164);
     QWidget* e = Entete();
+    QPalette pal = e->palette();
+    pal.setColor(QPalette::Window, VersQColor(Couleurs().Surface));
+    e->setPalette(pal);
+    DefinirHauteurEntete(zov::Echelle(164, PixelsParPouce(this)));
     FChCode = xPlacer(new TZov_Champ, e, 20, 12, 180, 72);
     FChCode->setObjectName(QStringLiteral("Code"));
     FChCode->SetTitre(Traduire("Code"));
@@ -241,11 +244,12 @@ void TxVueFicheArticle::ConstruireGeneral()
     Rubrique(p, 0, 14, Traduire("Coût de revient"), &FCoutsEtMarges);
     FNbDerPa = Nombre(p, 0, 42, Traduire("Der. px achat"), dp);
     FNbPamp = Nombre(p, 0, 70, Traduire("PAMP"), dp);
-    FNbFraisPct = Nombre(p, 0, 98, Traduire("Frais"), 2, 58);
+    // The pairs of a row span up to the next column, so that neither is clipped.
+    FNbFraisPct = Nombre(p, 0, 98, Traduire("Frais"), 2, 66);
     FNbFraisPct->SetUnite(QStringLiteral("%"));
-    FNbFrais = xPlacer(new TZov_Nombre, p, 184, 98, 68, 24);
+    FNbFrais = xPlacer(new TZov_Nombre, p, 192, 98, 78, 24);
     FNbFrais->SetCompact(true);
-    FNbFrais->SetDecimales(dp);
+    FNbFrais->SetDecimales(2);
     FNbFrais->OnChange = [this](QObject* s) { PrixChange(s); };
     FNbRevient = Nombre(p, 0, 126, Traduire("Prix de revient"), dp);
     FNbRevient->SetLectureSeule(true);
@@ -280,8 +284,8 @@ void TxVueFicheArticle::ConstruireGeneral()
     FLsTva = Liste(p, 0, 322, Traduire("Code TVA"));
     FLsTva->OnChange = [this](QObject* s) { PrixChange(s); };
     FNbPrixTtc = Nombre(p, 0, 350, Traduire("Px base TTC"), dp);
-    FNbMarge = Nombre(p, 0, 378, Traduire("Marge"), dp, 58);
-    FNbMargePct = xPlacer(new TZov_Nombre, p, 184, 378, 68, 24);
+    FNbMarge = Nombre(p, 0, 378, Traduire("Marge"), 2, 78);
+    FNbMargePct = xPlacer(new TZov_Nombre, p, 204, 378, 66, 24);
     FNbMargePct->SetCompact(true);
     FNbMargePct->SetDecimales(2);
     FNbMargePct->SetUnite(QStringLiteral("%"));
