@@ -90,7 +90,8 @@ TxDispositionArticle DispositionDuType(const QString& typeArticle)
 QVector<TxControleArticle> OrdreControlesArticle()
 {
     return {TxControleArticle::caCode, TxControleArticle::caCodeFige, TxControleArticle::caLibelle,
-            TxControleArticle::caPoids, TxControleArticle::caTechnique, TxControleArticle::caComposantes};
+            TxControleArticle::caPoids, TxControleArticle::caTechnique, TxControleArticle::caComposantes,
+            TxControleArticle::caReactivation};
 }
 
 // ----- Construction ------------------------------------------------------------------------
@@ -141,6 +142,7 @@ TxVueFicheArticle::TxVueFicheArticle(QWidget* parent) : TxVueFiche(parent)
     ConstruireTechnique();
     ConstruireComptes();
     ConstruireComposantes();
+    ConstruireFournisseurs();
     DefinirTailleNaturelle(840, 660);
     SurveillerControles(this);
 }
@@ -284,8 +286,8 @@ void TxVueFicheArticle::ConstruireGeneral()
     FLsTva = Liste(p, 0, 322, Traduire("Code TVA"));
     FLsTva->OnChange = [this](QObject* s) { PrixChange(s); };
     FNbPrixTtc = Nombre(p, 0, 350, Traduire("Px base TTC"), dp);
-    FNbMarge = Nombre(p, 0, 378, Traduire("Marge"), 2, 78);
-    FNbMargePct = xPlacer(new TZov_Nombre, p, 204, 378, 66, 24);
+    FNbMarge = Nombre(p, 0, 378, Traduire("Marge"), 2, 70);
+    FNbMargePct = xPlacer(new TZov_Nombre, p, 196, 378, 74, 24);
     FNbMargePct->SetCompact(true);
     FNbMargePct->SetDecimales(2);
     FNbMargePct->SetUnite(QStringLiteral("%"));

@@ -60,7 +60,12 @@ struct TxDispositionArticle {
 TxDispositionArticle DispositionDuType(const QString& typeArticle);
 
 // The checks of a save, in their order; the first that refuses stops.
-enum class TxControleArticle { caCode, caCodeFige, caLibelle, caPoids, caTechnique, caComposantes };
+enum class TxControleArticle { caCode, caCodeFige, caLibelle, caPoids, caTechnique, caComposantes, caReactivation };
+
+struct TxDepotAZero;
+// The question asked when a stored article gets its stock management back,
+// from the depots that still hold quantities.
+QString TexteReactivationStock(const QVector<TxDepotAZero>& depots);
 QVector<TxControleArticle> OrdreControlesArticle();
 
 class TxVueFicheArticle : public TxVueFiche {
@@ -134,6 +139,14 @@ public:
     bool PoserComposante(int ligne, int32_t idArticle, QString& message);
     void CompoRetirer();
 
+    // Suppliers and packagings pages.
+    TZov_Tableau* TabFourn() const { return FTabFourn; }
+    TZov_Tableau* TabCond() const { return FTabCond; }
+    QString FournLire(int ligne, int colonne) const;
+    bool FournEcrire(int ligne, int colonne, const QString& texte, QString& message);
+    QString CondLire(int ligne, int colonne) const;
+    bool CondEcrire(int ligne, int colonne, const QString& texte, QString& message);
+
     double TauxTvaChoisi() const;
     TxPrixArticle LirePrix() const;
     void AfficherPrix(const TxPrixArticle& prix);
@@ -165,6 +178,8 @@ private:
     void ChargerComposantes();
     void AssurerComposanteVide();
     void CompoTotaux();
+    void ConstruireFournisseurs();
+    void ChargerFournisseurs();
     void RemplirListes();
     void PrixChange(QObject* sender);
     void NatureRivuraChange();
@@ -183,6 +198,7 @@ private:
     int FDecimalesPrix = 2;
     bool FRecalculEnCours = false;
     bool FPrixVisibles = true;
+    bool FStockAuChargement = false;
 
     TZov_Champ *FChCode = nullptr, *FChCodeBarre = nullptr, *FChLibelle = nullptr;
     TZov_ListeDeroulante *FLsNatureRivura = nullptr, *FLsType = nullptr, *FLsNature = nullptr, *FLsFamille = nullptr;
@@ -205,6 +221,7 @@ private:
     TZov_Tableau* FTabCompo = nullptr;
     TZov_Etiquette* FEtiCumulCompo = nullptr;
     TZov_Bouton* FBtCompoRetirer = nullptr;
+    TZov_Tableau *FTabFourn = nullptr, *FTabCond = nullptr;
     TZov_Champ *FChPneuDimension = nullptr, *FChPneuCharge = nullptr, *FChPneuVitesse = nullptr,
                *FChPneuMarque = nullptr, *FChPneuProfil = nullptr, *FChPneuEprel = nullptr,
                *FChFluideViscosite = nullptr, *FChFluideAcea = nullptr, *FChFluideApi = nullptr,

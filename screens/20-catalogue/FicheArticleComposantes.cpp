@@ -7,6 +7,7 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "data/catalogue/Tarifs.h"
+#include "ui/editor/ReglesEditeur.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Sections.h"
@@ -192,7 +193,7 @@ QString TxVueFicheArticle::CompoLire(int r, int c) const
     case 2:
         return l.Designation;
     case 3:
-        return QLocale().toString(l.Quantite, 'f', 4).remove(QRegularExpression(QStringLiteral("[.,]?0+$")));
+        return TexteQuantite(l.Quantite, 0);
     case 4:
         return l.UniteComposant;
     case 5:

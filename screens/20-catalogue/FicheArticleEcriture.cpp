@@ -6,7 +6,9 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Types.h"
+#include "data/catalogue/RepriseStock.h"
 #include "data/reference/ListesChoix.h"
+#include "ui/editor/ReglesEditeur.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
@@ -30,6 +32,32 @@ void PoserCode(TZov_ListeDeroulante* liste, const QString& code)
 }
 
 } // namespace
+
+QString TexteReactivationStock(const QVector<TxDepotAZero>& depots)
+{
+    QStringList liste;
+    bool reliquats = false;
+    for (const TxDepotAZero& d : depots) {
+        if (std::fabs(d.Physique) >= 0.00005)
+            liste << Format(QStringLiteral("%s : %s → 0"), {d.CodeDepot, TexteQuantite(d.Physique, 0)});
+        reliquats = reliquats || std::fabs(d.ReliquatClient) >= 0.00005 || std::fabs(d.ReliquatFournisseur) >= 0.00005
+                    || std::fabs(d.Reserve) >= 0.00005;
+    }
+    QStringList p{Traduire("Réactiver la gestion du stock de cet article ?"),
+                  Traduire("Pendant que le stock était désactivé, les documents validés ne l'ont pas mouvementé : ce que "
+                           "le logiciel porte encore pour cet article date d'avant.")};
+    if (!liste.isEmpty())
+        p << Format(Traduire("Son stock repart de zéro : un inventaire « Réactivation du stock » est posé et validé dans "
+                             "chaque dépôt concerné (%s)."),
+                    {liste.join(QStringLiteral(" ; "))});
+    if (reliquats)
+        p << Traduire("Ses reliquats et son réservé repartent de zéro eux aussi : ils se reconstitueront avec les "
+                      "prochaines commandes.");
+    if (liste.isEmpty() && !reliquats)
+        p << Traduire("Aucune quantité n'est à remettre à zéro.");
+    p << Traduire("Saisissez ensuite un inventaire pour poser les quantités réelles.");
+    return p.join(QStringLiteral("\r\n\r\n"));
+}
 
 bool TxVueFicheArticle::EstNouvelle(const QString& cle)
 {
@@ -81,6 +109,7 @@ void TxVueFicheArticle::Charger(const QString& cle)
         if (c.AvecPrix)
             FArticle.PrixBaseHt = Monnaie::DepuisDouble(c.PrixHt);
     }
+    FStockAuChargement = FArticle.GestionStock;
     Afficher();
     if (!FArticle.Existant && c.AvecPrix)
         Recalculer(mpPrixHt); // the TTC of the preset price
@@ -131,6 +160,7 @@ void TxVueFicheArticle::Afficher()
     RemplirComptes();
     MontrerTechnique();
     ChargerComposantes();
+    ChargerFournisseurs();
     AppliquerType();
 }
 
@@ -229,6 +259,13 @@ bool TxVueFicheArticle::Valider()
             }
             break;
         }
+        case TxControleArticle::caReactivation:
+            if (a.Existant && a.GestionStock && !FStockAuChargement
+                && !Confirmer(TexteReactivationStock(TxInventaires::DepotsAZero(a.Id)))) {
+                FCbGestionStock->SetCoche(false);
+                return false;
+            }
+            break;
         case TxControleArticle::caComposantes: {
             bool une = false;
             for (const TxComposanteArticle& k : a.Composantes)
@@ -272,6 +309,7 @@ QString TxVueFicheArticle::Ecrire()
     FArticle = a;
     FRivura = r;
     FTechnique = LireTechnique(a.Id);
+    FStockAuChargement = a.GestionStock;
     TxReferences::Vider(QStringLiteral("articles"));
     ExecuterEnChargement([&] { Afficher(); });
     return QString::number(FArticle.Id);

@@ -3,6 +3,7 @@
 // the save in one transaction.
 #include "core/Connexion.h"
 #include "core/Session.h"
+#include "data/catalogue/RepriseStock.h"
 #include "data/catalogue/Rorade.h"
 #include "data/reference/ListesChoix.h"
 #include "screens/20-catalogue/FicheArticle.h"
@@ -438,6 +439,93 @@ TEST_F(FicheArticle, Composantes)
     ASSERT_EQ(a.Composantes.size(), 2);
     EXPECT_EQ(a.Composantes[0].IdComposant, filtre);
     EXPECT_DOUBLE_EQ(a.Composantes[0].Quantite, 2.5);
+}
+
+TEST_F(FicheArticle, FournisseursEtConditionnements)
+{
+    for (const char* code : {"DUPONT", "MARTIN"}) {
+        Ecrire(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES (?, 'FOURNISSEUR')"), {QString::fromLatin1(code)});
+        Ecrire(QStringLiteral("INSERT INTO TIERS_FOURNISSEUR (ID_TIERS) SELECT ID_TIERS FROM TIERS WHERE CODE = ?"),
+               {QString::fromLatin1(code)});
+    }
+    Ecrire(QStringLiteral("INSERT INTO CONDITIONNEMENTS (CODE, LIBELLE, QUANTITE, ACTIF) VALUES ('CARTON', 'Carton', 12, TRUE)"));
+    Ecrire(QStringLiteral("INSERT INTO CONDITIONNEMENTS (CODE, LIBELLE, QUANTITE, ACTIF) VALUES ('PALETTE', 'Palette', 0, TRUE)"));
+    TxArticle autre = TxArticles::Nouveau(QStringLiteral("UNITE"));
+    autre.Code = QStringLiteral("AUTRE");
+    autre.Libelle = QStringLiteral("Autre");
+    TxConditionnementArticle colis;
+    colis.Code = QStringLiteral("CARTON");
+    colis.Quantite = 6;
+    colis.CodeBarre = QStringLiteral("3760001");
+    autre.Conditionnements << colis;
+    TxArticles::Enregistrer(autre);
+
+    TxVueFicheArticle* f = Fiche(QStringLiteral("NOUVEAU:CODE=HUILE|LIB=Huile"));
+    QString m;
+    EXPECT_FALSE(f->FournEcrire(0, 0, QStringLiteral("PERSONNE"), m));
+    EXPECT_EQ(m, QStringLiteral("Aucun fournisseur ne porte ce code"));
+    ASSERT_TRUE(f->FournEcrire(0, 0, QStringLiteral("dupont"), m)) << m.toStdString();
+    EXPECT_EQ(f->FournLire(0, 6), QStringLiteral("1")); // the first is the principal
+    ASSERT_TRUE(f->FournEcrire(1, 0, QStringLiteral("MARTIN"), m));
+    EXPECT_TRUE(f->FournLire(1, 6).isEmpty());
+    EXPECT_FALSE(f->FournEcrire(1, 4, QStringLiteral("0"), m));
+    EXPECT_EQ(m, QStringLiteral("Strictement positive"));
+    ASSERT_TRUE(f->FournEcrire(1, 7, QString(), m));
+    EXPECT_FALSE(f->FournEcrire(1, 6, QStringLiteral("1"), m));
+    EXPECT_EQ(m, QStringLiteral("Un fournisseur inactif ne peut pas être le principal."));
+
+    ASSERT_TRUE(f->CondEcrire(0, 0, QStringLiteral("carton"), m)) << m.toStdString();
+    EXPECT_EQ(f->CondLire(0, 3), QStringLiteral("12")); // its standard content
+    EXPECT_EQ(f->CondLire(0, 5), QStringLiteral("1"));
+    ASSERT_TRUE(f->CondEcrire(1, 0, QStringLiteral("PALETTE"), m));
+    EXPECT_FALSE(f->CondEcrire(1, 3, QStringLiteral("0"), m));
+    EXPECT_EQ(m, QStringLiteral("Strictement positive"));
+    ASSERT_TRUE(f->CondEcrire(0, 4, QStringLiteral("111"), m));
+    EXPECT_FALSE(f->CondEcrire(1, 4, QStringLiteral("111"), m));
+    EXPECT_EQ(m, QStringLiteral("Déjà porté par un autre conditionnement"));
+    EXPECT_FALSE(f->CondEcrire(1, 4, QStringLiteral("3760001"), m));
+    EXPECT_EQ(m, QStringLiteral("Ce code-barres désigne déjà un autre colis"));
+
+    ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
+    const TxArticle a = TxArticles::Lire(f->Article().Id);
+    ASSERT_EQ(a.Fournisseurs.size(), 2);
+    EXPECT_TRUE(a.Fournisseurs[0].Principal);
+    EXPECT_EQ(a.Fournisseurs[0].CodeTiers, QStringLiteral("DUPONT"));
+    ASSERT_EQ(a.Conditionnements.size(), 2);
+    EXPECT_EQ(a.Conditionnements[0].Code, QStringLiteral("CARTON"));
+    EXPECT_DOUBLE_EQ(a.Conditionnements[0].Quantite, 12);
+}
+
+TEST(CleFicheArticle, QuestionDeReactivationDuStock)
+{
+    TxDepotAZero d;
+    d.CodeDepot = QStringLiteral("MAG");
+    d.Physique = 3;
+    const QString t = TexteReactivationStock({d});
+    EXPECT_TRUE(t.contains(QStringLiteral("(MAG : 3 → 0)"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("un inventaire « Réactivation du stock »")));
+    EXPECT_FALSE(t.contains(QStringLiteral("reliquats")));
+    d.Physique = 0;
+    d.Reserve = 2;
+    EXPECT_TRUE(TexteReactivationStock({d}).contains(QStringLiteral("Ses reliquats et son réservé")));
+    EXPECT_TRUE(TexteReactivationStock({}).contains(QStringLiteral("Aucune quantité n'est à remettre à zéro.")));
+}
+
+TEST_F(FicheArticle, StockRallumeRefuseSansRienEcrire)
+{
+    TxArticle a = TxArticles::Nouveau(QStringLiteral("UNITE"));
+    a.Code = QStringLiteral("SANSSTOCK");
+    a.Libelle = QStringLiteral("Sans stock");
+    a.GestionStock = false;
+    const int32_t id = TxArticles::Enregistrer(a);
+    TxVueFicheArticle* f = Fiche(QString::number(id));
+    f->CbGestionStock()->SetCoche(true);
+    FBoites.clear();
+    EXPECT_FALSE(f->Enregistrer()); // "Non"
+    ASSERT_FALSE(FBoites.isEmpty());
+    EXPECT_TRUE(FBoites.last().contains(QStringLiteral("Réactiver la gestion du stock de cet article ?")));
+    EXPECT_FALSE(f->CbGestionStock()->Coche());
+    EXPECT_FALSE(TxArticles::Lire(id).GestionStock);
 }
 
 } // namespace
