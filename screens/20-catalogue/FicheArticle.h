@@ -166,6 +166,8 @@ protected:
     bool EnregistrableSansModification() override { return !FArticle.Existant; }
     bool BoutonAction(QString& libelle, int& glyphe, bool& actif) override;
     void ExecuterAction() override;
+    bool BoutonSecondaire(QString& libelle, int& glyphe, bool& actif) override;
+    void ExecuterSecondaire() override;
 
 private:
     void ConstruireEntete();

@@ -8,6 +8,7 @@
 #include "core/Types.h"
 #include "data/catalogue/RepriseStock.h"
 #include "data/reference/ListesChoix.h"
+#include "screens/20-catalogue/Articles.h"
 #include "ui/editor/ReglesEditeur.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dates.h"
@@ -356,6 +357,22 @@ void TxVueFicheArticle::ExecuterAction()
 {
     if (FArticle.Existant && SurOuvrirFiche && ExigerDroit(Cle(), dCreer))
         SurOuvrirFiche(Cle(), QStringLiteral("COPIER:") + QString::number(FArticle.Id), QStringLiteral("CATALOGUE.ARTICLES"));
+}
+
+// The stock movements of a stored, stocked article, as the list opens them.
+bool TxVueFicheArticle::BoutonSecondaire(QString& libelle, int& glyphe, bool& actif)
+{
+    libelle = Traduire("Mouvements");
+    glyphe = 0xE8AB;
+    actif = FArticle.Existant && TypeStockable(FArticle.TypeArticle)
+            && Autorise(QStringLiteral("STOCKS.MOUVEMENTS"), dVoir);
+    return true;
+}
+
+void TxVueFicheArticle::ExecuterSecondaire()
+{
+    if (FArticle.Existant)
+        OuvrirMouvementsArticle(FArticle.Id, true);
 }
 
 } // namespace zov

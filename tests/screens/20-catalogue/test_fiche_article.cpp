@@ -528,4 +528,22 @@ TEST_F(FicheArticle, StockRallumeRefuseSansRienEcrire)
     EXPECT_FALSE(TxArticles::Lire(id).GestionStock);
 }
 
+// "Mouvements" opens the stock movements of the article, "Copier l'article" a copy.
+TEST_F(FicheArticle, MouvementsEtCopieDeLaFiche)
+{
+    const int32_t id = Article("P1");
+    TxVueFicheArticle* f = Fiche(QString::number(id));
+    QStringList ecrans, fiches;
+    SurOuvrirEcran = [&](const QString& cle) { ecrans << cle; };
+    SurOuvrirFiche = [&](const QString& v, const QString& e, const QString& d) { fiches << v + u'|' + e + u'|' + d; };
+    ASSERT_TRUE(f->BtnSecondaire()->isEnabled());
+    f->BtnSecondaire()->Cliquer();
+    ASSERT_TRUE(f->BtnAction()->isEnabled());
+    f->BtnAction()->Cliquer();
+    SurOuvrirEcran = nullptr;
+    SurOuvrirFiche = nullptr;
+    EXPECT_EQ(ecrans, QStringList{QStringLiteral("STOCKS.MOUVEMENTS")});
+    EXPECT_EQ(fiches, QStringList{QStringLiteral("CATALOGUE.ARTICLES.FICHE|COPIER:%1|CATALOGUE.ARTICLES").arg(id)});
+}
+
 } // namespace
