@@ -311,7 +311,6 @@ QString TxVueFicheArticle::Ecrire()
     FRivura = r;
     FTechnique = LireTechnique(a.Id);
     FStockAuChargement = a.GestionStock;
-    TxReferences::Vider(QStringLiteral("articles"));
     ExecuterEnChargement([&] { Afficher(); });
     return QString::number(FArticle.Id);
 }
