@@ -7,6 +7,7 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "data/catalogue/Tarifs.h"
+#include "data/reference/FormatMonnaie.h"
 #include "ui/editor/ReglesEditeur.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
@@ -35,7 +36,7 @@ Monnaie CoutLigne(const TxComposanteArticle& l)
     return TxTarifs::CoutDeBase(p);
 }
 
-QString Montant(Monnaie m) { return m.Texte() + QStringLiteral(" €"); }
+QString Montant(Monnaie m) { return FormaterMontantSymbole(m); }
 
 } // namespace
 
