@@ -1,6 +1,7 @@
 #include "screens/20-catalogue/Catalogue.h"
 
 #include "screens/20-catalogue/Articles.h"
+#include "screens/20-catalogue/FicheArticle.h"
 #include "screens/20-catalogue/Gammes.h"
 #include "ui/editor/CrochetsAtelier.h"
 #include "ui/editor/Editeur.h"
@@ -12,6 +13,7 @@ namespace zov {
 void InstallerEcransCatalogue()
 {
     TxRegistreVues::Enregistrer<TxVueArticles>(QStringLiteral("CATALOGUE.ARTICLES"));
+    TxRegistreVues::Enregistrer<TxVueFicheArticle>(QStringLiteral("CATALOGUE.ARTICLES.FICHE"));
     TxRegistreVues::Enregistrer<TxVueMainOeuvre>(QStringLiteral("CATALOGUE.MO"));
     TxRegistreVues::Enregistrer<TxVueForfaits>(QStringLiteral("CATALOGUE.FORFAITS"));
     TxRegistreVues::Enregistrer<TxVueGammes>(QStringLiteral("CATALOGUE.GAMMES"));

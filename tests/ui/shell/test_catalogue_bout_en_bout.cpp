@@ -11,7 +11,9 @@
 #include "data/lists/Source.h"
 #include "data/payments/AppuisPaiements.h"
 #include "data/reference/ListesChoix.h"
+#include "screens/20-catalogue/Articles.h"
 #include "screens/20-catalogue/Catalogue.h"
+#include "screens/20-catalogue/FicheArticle.h"
 #include "screens/20-catalogue/Gammes.h"
 #include "tests/support/Attente.h"
 #include "tests/support/BaseDeTest.h"
@@ -23,6 +25,7 @@
 #include "ui/forms/Feuille.h"
 #include "ui/forms/FenetreFiche.h"
 #include "ui/forms/Tableau.h"
+#include "ui/foundation/Nombre.h"
 #include "ui/lists/Grille.h"
 #include "ui/lists/Selecteur.h"
 #include "ui/shell/Fiche.h"
@@ -37,7 +40,7 @@ namespace {
 
 const QStringList ClesCatalogue = {QStringLiteral("CATALOGUE.ARTICLES"), QStringLiteral("CATALOGUE.MO"),
                                    QStringLiteral("CATALOGUE.FORFAITS"), QStringLiteral("CATALOGUE.GAMMES"),
-                                   QStringLiteral("CATALOGUE.GAMMES.FICHE")};
+                                   QStringLiteral("CATALOGUE.GAMMES.FICHE"), QStringLiteral("CATALOGUE.ARTICLES.FICHE")};
 
 class CatalogueBoutEnBout : public TestBaseEmbarquee {
 protected:
@@ -171,6 +174,61 @@ TEST_F(CatalogueBoutEnBout, GammePuisChoixDArticlesDansUnDevis)
     EXPECT_EQ(devis->Piece().Lignes[0].IdArticle, a1);
     EXPECT_EQ(devis->Piece().Lignes[1].IdArticle, a2);
     EXPECT_EQ(devis->Piece().NbLignesArticle(), 2);
+}
+
+// An unknown code on a quote line creates the article from the line; the
+// save places it on the line, the parts list shows it and it opens again.
+TEST_F(CatalogueBoutEnBout, ArticleCreeDepuisUneLigneDeDevis)
+{
+    QApplication::setActiveWindow(FShell.get());
+    TxVueFiche::OuvrirFiche(QStringLiteral("VENTES.DEVIS.FICHE"), QStringLiteral("VENTES.DEVIS"), QString());
+    auto* devis = FicheOuverte<TxVueFicheDevis>();
+    ASSERT_TRUE(devis);
+    ASSERT_TRUE(devis->SaisirCellule(0, clLib, QStringLiteral("Vidange")));
+    ASSERT_TRUE(devis->SaisirCellule(0, clPu, QStringLiteral("12,5")));
+    QStringList questions;
+    SurMontrerModal = [&](QDialog* d) {
+        QStringList textes;
+        for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
+            textes << e->Texte();
+        questions << textes.join(u'|');
+        return int(mrYes);
+    };
+    devis->SaisirCellule(0, clRef, QStringLiteral("ABC"));
+    QApplication::processEvents();
+    ASSERT_FALSE(questions.isEmpty());
+    EXPECT_TRUE(questions.first().contains(QStringLiteral("L'article « ABC » n'existe pas. Le créer ?")))
+        << questions.join(u'\n').toStdString();
+    auto* fiche = FicheOuverte<TxVueFicheArticle>();
+    ASSERT_TRUE(fiche);
+    EXPECT_EQ(fiche->ChCode()->Texte(), QStringLiteral("ABC"));
+    EXPECT_DOUBLE_EQ(fiche->NbPrixHt()->Valeur(), 12.5);
+    EXPECT_DOUBLE_EQ(fiche->NbPrixTtc()->Valeur(), 15);
+    SurMontrerModal = [](QDialog*) { return int(mrNo); };
+    fiche->BtnEnregistrer()->Cliquer();
+    QApplication::processEvents();
+    ASSERT_TRUE(fiche->Article().Existant);
+    const int32_t id = fiche->Article().Id;
+    EXPECT_EQ(devis->FeLignes->MessageCourant(), QStringLiteral("L'article « ABC » est posé sur la ligne 1."));
+    EXPECT_EQ(devis->Piece().Lignes[0].IdArticle, id);
+    for (auto* f : TxFenetreFiche::Toutes())
+        if (f->Fiche() == fiche)
+            fiche->Fermer();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QApplication::setActiveWindow(FShell.get());
+    FShell->Ouvrir(QStringLiteral("CATALOGUE.ARTICLES"));
+    auto* liste = qobject_cast<TxVueArticles*>(FShell->VueActive());
+    ASSERT_TRUE(liste);
+    ASSERT_TRUE(Attendre([&] { return liste->Source()->NbLignes() == 1; }));
+    EXPECT_EQ(liste->Source()->Valeur(0, QStringLiteral("CODE")), QStringLiteral("ABC"));
+    liste->OuvrirLigne(0);
+    fiche = FicheOuverte<TxVueFicheArticle>();
+    ASSERT_TRUE(fiche);
+    EXPECT_EQ(fiche->Article().Id, id);
+    EXPECT_EQ(fiche->ChCode()->Texte(), QStringLiteral("ABC"));
+    EXPECT_DOUBLE_EQ(fiche->NbPrixHt()->Valeur(), 12.5);
+    EXPECT_DOUBLE_EQ(fiche->NbPrixTtc()->Valeur(), 15);
 }
 
 } // namespace

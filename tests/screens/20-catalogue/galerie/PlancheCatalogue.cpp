@@ -1,6 +1,7 @@
 // Sheets of the catalogue screens in the gallery, on a scratch copy of the
 // model with a few articles: the parts list, the labour list, the article
-// selector with a search, the range form and the quantity dialog with its band.
+// selector with a search, the range form, the quantity dialog with its band
+// and the article form (a new part from a document line, stored labour).
 #include "core/Connexion.h"
 #include "core/Session.h"
 #include "data/catalogue/Articles.h"
@@ -8,9 +9,11 @@
 #include "data/lists/LectureFond.h"
 #include "data/reference/ListesChoix.h"
 #include "screens/20-catalogue/Articles.h"
+#include "screens/20-catalogue/FicheArticle.h"
 #include "screens/20-catalogue/Gammes.h"
 #include "tests/ui/foundation/support/Galerie.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Sections.h"
 #include "ui/forms/Tableau.h"
 #include "ui/lists/Grille.h"
 #include "ui/lists/Selecteur.h"
@@ -214,11 +217,74 @@ std::function<void()> PlancheQuantites(TxVue* vue, bool)
     return {};
 }
 
+std::function<void()> PlancheFicheArticle(TxVue* vue, const char* code)
+{
+    if (!Ouvrir(vue)->Dossier)
+        return {};
+    auto* f = new TxVueFicheArticle(vue);
+    f->SetCle(QStringLiteral("CATALOGUE.ARTICLES.FICHE"));
+    Remplir(vue, f);
+    const int32_t id = code ? Connexion().ScalaireEntier(QStringLiteral("SELECT ID_ARTICLE FROM ARTICLES WHERE CODE = ?"),
+                                                          {QString::fromLatin1(code)}, 0)
+                            : 0;
+    f->Ouvrir(id > 0 ? QString::number(id)
+                     : QStringLiteral("NOUVEAU:NATURE=PIECE|CODE=FILTRE-HUILE|LIB=Filtre à huile 308|PU=12.5|TVA=N20"));
+    return {};
+}
+std::function<void()> PlancheNouvellePiece(TxVue* vue, bool) { return PlancheFicheArticle(vue, nullptr); }
+
+// A new tyre on its technical page, its size typed compact and put in shape.
+std::function<void()> PlanchePneu(TxVue* vue, bool)
+{
+    if (!Ouvrir(vue)->Dossier)
+        return {};
+    auto* f = new TxVueFicheArticle(vue);
+    f->SetCle(QStringLiteral("CATALOGUE.ARTICLES.FICHE"));
+    Remplir(vue, f);
+    f->Ouvrir(QStringLiteral("NOUVEAU:NATURE=PNEU|CODE=205-55-16-V|LIB=Pneu été 205/55 R16 91V|PU=89.9|TVA=N20"));
+    f->ChPneuDimension()->SetTexte(QStringLiteral("2055516"));
+    f->DimensionPneuSortie();
+    f->Sections()->Activer(QStringLiteral("PNEU"));
+    return {};
+}
+
+// A composed article on its components page, three parts in it.
+std::function<void()> PlancheCompose(TxVue* vue, bool)
+{
+    if (!Ouvrir(vue)->Dossier)
+        return {};
+    Connexion().Executer(
+        QStringLiteral("INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES ('COMPOSE', 'Composé', 'COMPOSE')"));
+    TxArticle kit = TxArticles::Nouveau(QStringLiteral("COMPOSE"));
+    kit.Code = QStringLiteral("KIT-FREIN-308");
+    kit.Libelle = QStringLiteral("Kit freinage avant 308");
+    int i = 0;
+    for (const char* code : {"PLAQ-AV-308", "DISQ-AV-308", "HUILE-5W30"}) {
+        TxComposanteArticle c;
+        c.IdComposant = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_ARTICLE FROM ARTICLES WHERE CODE = ?"),
+                                                   {QString::fromLatin1(code)}, 0);
+        c.Quantite = ++i == 3 ? 0.5 : 1;
+        c.Imprimer = true;
+        kit.Composantes << c;
+    }
+    const int32_t id = TxArticles::Enregistrer(kit);
+    auto* f = new TxVueFicheArticle(vue);
+    f->SetCle(QStringLiteral("CATALOGUE.ARTICLES.FICHE"));
+    Remplir(vue, f);
+    f->Ouvrir(QString::number(id));
+    return {};
+}
+std::function<void()> PlancheMainOeuvreFiche(TxVue* vue, bool) { return PlancheFicheArticle(vue, "MO-MECA"); }
+
 const bool Inscrites = InscrirePlanche(QStringLiteral("catalogue-pieces"), QSize(1200, 480), PlanchePieces)
     && InscrirePlanche(QStringLiteral("catalogue-main-oeuvre"), QSize(1200, 360), PlancheMainOeuvre)
     && InscrirePlanche(QStringLiteral("catalogue-selecteur"), QSize(1000, 560), PlancheSelecteur)
     && InscrirePlanche(QStringLiteral("catalogue-gamme"), QSize(940, 600), PlancheFicheGamme)
-    && InscrirePlanche(QStringLiteral("catalogue-quantites"), QSize(850, 450), PlancheQuantites);
+    && InscrirePlanche(QStringLiteral("catalogue-quantites"), QSize(850, 450), PlancheQuantites)
+    && InscrirePlanche(QStringLiteral("catalogue-fiche-piece"), QSize(860, 720), PlancheNouvellePiece)
+    && InscrirePlanche(QStringLiteral("catalogue-fiche-main-oeuvre"), QSize(860, 720), PlancheMainOeuvreFiche)
+    && InscrirePlanche(QStringLiteral("catalogue-fiche-pneu"), QSize(860, 720), PlanchePneu)
+    && InscrirePlanche(QStringLiteral("catalogue-fiche-compose"), QSize(860, 720), PlancheCompose);
 
 } // namespace
 

@@ -1,0 +1,241 @@
+#pragma once
+// The article record form "CATALOGUE.ARTICLES.FICHE": the header (code,
+// barcode, garage nature, fiscal nature, label, family), the general page
+// with the live price chain, stock and units, and the save of the article
+// with its garage data in one transaction. The key reading and the layout a
+// type imposes are plain functions, tested on their own.
+#include "data/catalogue/Article.h"
+#include "data/catalogue/Articles.h"
+#include "data/catalogue/Rorade.h"
+#include "data/catalogue/Technique.h"
+#include "ui/forms/Fiche.h"
+
+#include <QString>
+#include <QVector>
+
+#include <cstdint>
+#include <functional>
+
+class QScrollArea;
+
+namespace zov {
+
+class TZov_Bouton;
+class TZov_Case;
+class TZov_Etiquette;
+class TZov_Date;
+class TZov_Champ;
+class TZov_ListeDeroulante;
+class TZov_Nombre;
+class TZov_Tableau;
+
+// What the opening key asks: an id, a copy, or a new article preset.
+struct TxCleFicheArticle {
+    int32_t Id = 0;      // an article to open (or to copy)
+    bool Copie = false;  // "COPIER:<id>"
+    QString Nature;      // garage nature, upper case, empty when unknown
+    QString Code;
+    QString Libelle;
+    QString Unite;
+    QString CodeTva;
+    bool AvecPrix = false; // PU given as a plain positive number with a dot
+    double PrixHt = 0;
+};
+
+// "123", "COPIER:12", "NOUVEAU:NATURE=MO", "NOUVEAU:CODE=..|LIB=..|UNITE=..|PU=..|TVA=..";
+// keywords in any case, an unknown garage nature dropped, a price written
+// otherwise than 12.5 or not above 0 ignored.
+TxCleFicheArticle LireCleFicheArticle(const QString& cle);
+
+// What a type shows of the form.
+struct TxDispositionArticle {
+    bool PageGenerale = true;
+    bool CodeBarre = true;
+    bool Famille = true;
+    bool Composantes = false;
+    bool Epaisseur = false;     // VOLUME only
+    bool Dimensions = false;    // SURFACE or VOLUME
+    bool Stock = true;          // stocked types
+};
+TxDispositionArticle DispositionDuType(const QString& typeArticle);
+
+// The checks of a save, in their order; the first that refuses stops.
+enum class TxControleArticle { caCode, caCodeFige, caLibelle, caPoids, caTechnique, caComposantes, caReactivation };
+
+struct TxDepotAZero;
+// The question asked when a stored article gets its stock management back,
+// from the depots that still hold quantities.
+QString TexteReactivationStock(const QVector<TxDepotAZero>& depots);
+QVector<TxControleArticle> OrdreControlesArticle();
+
+class TxVueFicheArticle : public TxVueFiche {
+    Q_OBJECT
+public:
+    explicit TxVueFicheArticle(QWidget* parent = nullptr);
+
+    // A later write step of the save (tests put a failing one here).
+    static std::function<void(const TxArticle&)> xEtapeEnregistrement;
+
+    const TxArticle& Article() const { return FArticle; }
+    const TxArticleRivura& Rivura() const { return FRivura; }
+
+    TZov_Champ* ChCode() const { return FChCode; }
+    TZov_Champ* ChCodeBarre() const { return FChCodeBarre; }
+    TZov_Champ* ChLibelle() const { return FChLibelle; }
+    TZov_ListeDeroulante* LsNatureRivura() const { return FLsNatureRivura; }
+    TZov_ListeDeroulante* LsType() const { return FLsType; }
+    TZov_ListeDeroulante* LsNature() const { return FLsNature; }
+    TZov_ListeDeroulante* LsFamille() const { return FLsFamille; }
+    TZov_Case* CbActif() const { return FCbActif; }
+    TZov_Nombre* NbDerPa() const { return FNbDerPa; }
+    TZov_Nombre* NbPamp() const { return FNbPamp; }
+    TZov_Nombre* NbFraisPct() const { return FNbFraisPct; }
+    TZov_Nombre* NbFrais() const { return FNbFrais; }
+    TZov_Nombre* NbRevient() const { return FNbRevient; }
+    TZov_Nombre* NbRevientRef() const { return FNbRevientRef; }
+    TZov_ListeDeroulante* LsValorisation() const { return FLsValorisation; }
+    TZov_Nombre* NbCoefficient() const { return FNbCoefficient; }
+    TZov_Nombre* NbPrixHt() const { return FNbPrixHt; }
+    TZov_ListeDeroulante* LsTva() const { return FLsTva; }
+    TZov_Nombre* NbPrixTtc() const { return FNbPrixTtc; }
+    TZov_Nombre* NbMarge() const { return FNbMarge; }
+    TZov_Nombre* NbMargePct() const { return FNbMargePct; }
+    TZov_Case* CbGestionStock() const { return FCbGestionStock; }
+    TZov_Nombre* NbStockMin() const { return FNbStockMin; }
+    TZov_Nombre* NbStockMax() const { return FNbStockMax; }
+    TZov_ListeDeroulante* LsUniteStock() const { return FLsUniteStock; }
+    TZov_ListeDeroulante* LsUniteVente() const { return FLsUniteVente; }
+    TZov_Nombre* NbEquivStock() const { return FNbEquivStock; }
+    TZov_Nombre* NbLongueur() const { return FNbLongueur; }
+    TZov_Nombre* NbLargeur() const { return FNbLargeur; }
+    TZov_Nombre* NbEpaisseur() const { return FNbEpaisseur; }
+    TZov_Nombre* NbPoidsNet() const { return FNbPoidsNet; }
+    TZov_Case* CbPrestationHoraire() const { return FCbPrestationHoraire; }
+    QScrollArea* PageGeneral() const { return FPageGeneral; }
+    TZov_Tableau* TabComptes() const { return FTabComptes; }
+    const QVector<TxCompteArticle>& LignesComptes() const { return FLignesComptes; }
+
+    // The accounting table's cells (public for the tests).
+    QString ComptesLire(int ligne, int colonne) const;
+    bool ComptesEcrire(int ligne, int colonne, const QString& texte, QString& message);
+    void RemplirComptes();
+    // A family chosen: offers the family's accounts.
+    void FamilleChange();
+
+    // Technical pages: the tyre size put in its standard form on leaving.
+    TZov_Champ* ChPneuDimension() const { return FChPneuDimension; }
+    TZov_Date* DtForfaitDu() const { return FDtForfaitDu; }
+    TZov_Date* DtForfaitAu() const { return FDtForfaitAu; }
+    void DimensionPneuSortie();
+    // False for a non-empty size that does not read; the record keeps what was read.
+    bool ReleverTechnique(TxTechniqueArticle& t) const;
+    const TxTechniqueArticle& Technique() const { return FTechnique; }
+
+    // Components page.
+    TZov_Tableau* TabCompo() const { return FTabCompo; }
+    QString CompoLire(int ligne, int colonne) const;
+    bool CompoEcrire(int ligne, int colonne, const QString& texte, QString& message);
+    // Puts an article on a line; false with the reason.
+    bool PoserComposante(int ligne, int32_t idArticle, QString& message);
+    void CompoRetirer();
+
+    // Suppliers and packagings pages.
+    TZov_Tableau* TabFourn() const { return FTabFourn; }
+    TZov_Tableau* TabCond() const { return FTabCond; }
+    QString FournLire(int ligne, int colonne) const;
+    bool FournEcrire(int ligne, int colonne, const QString& texte, QString& message);
+    QString CondLire(int ligne, int colonne) const;
+    bool CondEcrire(int ligne, int colonne, const QString& texte, QString& message);
+
+    double TauxTvaChoisi() const;
+    TxPrixArticle LirePrix() const;
+    void AfficherPrix(const TxPrixArticle& prix);
+    // Recomputes the chain from the field the mode names.
+    void Recalculer(uint8_t mode);
+    void AppliquerType();
+
+protected:
+    void Charger(const QString& cle) override;
+    bool Valider() override;
+    QString Ecrire() override;
+    bool SupprimerFiche() override;
+    QString TitreFiche() override;
+    QString SousTitreFiche() override;
+    QString Designation() override;
+    bool EstNouvelle(const QString& cle) override;
+    bool EnregistrableSansModification() override { return !FArticle.Existant; }
+    bool BoutonAction(QString& libelle, int& glyphe, bool& actif) override;
+    void ExecuterAction() override;
+    bool BoutonSecondaire(QString& libelle, int& glyphe, bool& actif) override;
+    void ExecuterSecondaire() override;
+
+private:
+    void ConstruireEntete();
+    void ConstruireGeneral();
+    void ConstruireComptes();
+    void ConstruireTechnique();
+    void MontrerTechnique();
+    void AppliquerNature();
+    void ConstruireComposantes();
+    void ChargerComposantes();
+    void AssurerComposanteVide();
+    void CompoTotaux();
+    void ConstruireFournisseurs();
+    void ChargerFournisseurs();
+    void RemplirListes();
+    void PrixChange(QObject* sender);
+    void NatureRivuraChange();
+    void Afficher();
+    void Rassembler(TxArticle& a, TxArticleRivura& r) const;
+    TZov_Nombre* Nombre(QWidget* page, int colonne, int y, const QString& libelle, int decimales, int largeur = 0);
+    TZov_ListeDeroulante* Liste(QWidget* page, int colonne, int y, const QString& libelle);
+
+    TxArticle FArticle;
+    TxArticleRivura FRivura;
+    struct TxTauxConnu {
+        QString Code, Libelle;
+        double Taux = 0;
+    };
+    QVector<TxTauxConnu> FTaux;
+    int FDecimalesPrix = 2;
+    bool FRecalculEnCours = false;
+    bool FPrixVisibles = true;
+    bool FStockAuChargement = false;
+
+    TZov_Champ *FChCode = nullptr, *FChCodeBarre = nullptr, *FChLibelle = nullptr;
+    TZov_ListeDeroulante *FLsNatureRivura = nullptr, *FLsType = nullptr, *FLsNature = nullptr, *FLsFamille = nullptr;
+    TZov_Case* FCbActif = nullptr;
+    QScrollArea* FPageGeneral = nullptr;
+    TZov_Nombre *FNbDerPa = nullptr, *FNbPamp = nullptr, *FNbFraisPct = nullptr, *FNbFrais = nullptr,
+                *FNbRevient = nullptr, *FNbRevientRef = nullptr, *FNbCoefficient = nullptr, *FNbPrixHt = nullptr,
+                *FNbPrixTtc = nullptr, *FNbMarge = nullptr, *FNbMargePct = nullptr, *FNbStockMin = nullptr,
+                *FNbStockMax = nullptr, *FNbEquivStock = nullptr, *FNbLongueur = nullptr, *FNbLargeur = nullptr,
+                *FNbEpaisseur = nullptr, *FNbPoidsNet = nullptr, *FNbQteMini = nullptr, *FNbCoeffFact = nullptr;
+    TZov_ListeDeroulante *FLsValorisation = nullptr, *FLsTva = nullptr, *FLsUniteStock = nullptr,
+                         *FLsUniteVente = nullptr;
+    TZov_Case *FCbGestionStock = nullptr, *FCbPrestationHoraire = nullptr;
+    QVector<QWidget*> FCoutsEtMarges; // hidden without the purchase-price right
+    QVector<QWidget*> FBlocDimensions;
+    QScrollArea* FPageComptes = nullptr;
+    TZov_Tableau* FTabComptes = nullptr;
+    QVector<TxCompteArticle> FLignesComptes;
+    TxTechniqueArticle FTechnique;
+    TZov_Tableau* FTabCompo = nullptr;
+    TZov_Etiquette* FEtiCumulCompo = nullptr;
+    TZov_Bouton* FBtCompoRetirer = nullptr;
+    TZov_Tableau *FTabFourn = nullptr, *FTabCond = nullptr;
+    TZov_Champ *FChPneuDimension = nullptr, *FChPneuCharge = nullptr, *FChPneuVitesse = nullptr,
+               *FChPneuMarque = nullptr, *FChPneuProfil = nullptr, *FChPneuEprel = nullptr,
+               *FChFluideViscosite = nullptr, *FChFluideAcea = nullptr, *FChFluideApi = nullptr,
+               *FChFluideHomologations = nullptr, *FChPieceRefOrigine = nullptr, *FChPieceRemplaceePar = nullptr,
+               *FChPieceEquipementier = nullptr, *FChPieceRefEquipementier = nullptr, *FChForfaitMarques = nullptr,
+               *FChForfaitModeles = nullptr;
+    TZov_ListeDeroulante *FLsPneuSaison = nullptr, *FLsPneuEnergie = nullptr, *FLsPneuMouille = nullptr,
+                         *FLsPneuBruitClasse = nullptr;
+    TZov_Nombre* FNbPneuBruit = nullptr;
+    TZov_Case *FCbPneuRenforce = nullptr, *FCbPneuRunflat = nullptr, *FCbPneuNeige = nullptr, *FCbPneuGlace = nullptr,
+              *FCbPieceReemploi = nullptr;
+    TZov_Date *FDtForfaitDu = nullptr, *FDtForfaitAu = nullptr;
+};
+
+} // namespace zov

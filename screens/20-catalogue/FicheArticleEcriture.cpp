@@ -1,0 +1,377 @@
+// The article form's loading (a stored article, a copy, a preset new one),
+// its checks before a save and the save itself.
+#include "screens/20-catalogue/FicheArticle.h"
+
+#include "core/Connexion.h"
+#include "core/Format.h"
+#include "core/Langue.h"
+#include "core/Types.h"
+#include "data/catalogue/RepriseStock.h"
+#include "data/reference/ListesChoix.h"
+#include "screens/20-catalogue/Articles.h"
+#include "ui/editor/ReglesEditeur.h"
+#include "ui/foundation/Controles.h"
+#include "ui/foundation/Dates.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/Nombre.h"
+#include "ui/foundation/PetitsControles.h"
+#include "ui/foundation/Sections.h"
+
+#include <cmath>
+
+namespace zov {
+
+namespace {
+
+// A code the table no longer lists stays shown and saved as it is.
+void PoserCode(TZov_ListeDeroulante* liste, const QString& code)
+{
+    if (!code.isEmpty() && liste->IndexDuCode(code) < 0)
+        liste->Ajouter(code, code);
+    liste->SetValeur(code);
+}
+
+} // namespace
+
+QString TexteReactivationStock(const QVector<TxDepotAZero>& depots)
+{
+    QStringList liste;
+    bool reliquats = false;
+    for (const TxDepotAZero& d : depots) {
+        if (std::fabs(d.Physique) >= 0.00005)
+            liste << Format(QStringLiteral("%s : %s → 0"), {d.CodeDepot, TexteQuantite(d.Physique, 0)});
+        reliquats = reliquats || std::fabs(d.ReliquatClient) >= 0.00005 || std::fabs(d.ReliquatFournisseur) >= 0.00005
+                    || std::fabs(d.Reserve) >= 0.00005;
+    }
+    QStringList p{Traduire("Réactiver la gestion du stock de cet article ?"),
+                  Traduire("Pendant que le stock était désactivé, les documents validés ne l'ont pas mouvementé : ce que "
+                           "le logiciel porte encore pour cet article date d'avant.")};
+    if (!liste.isEmpty())
+        p << Format(Traduire("Son stock repart de zéro : un inventaire « Réactivation du stock » est posé et validé dans "
+                             "chaque dépôt concerné (%s)."),
+                    {liste.join(QStringLiteral(" ; "))});
+    if (reliquats)
+        p << Traduire("Ses reliquats et son réservé repartent de zéro eux aussi : ils se reconstitueront avec les "
+                      "prochaines commandes.");
+    if (liste.isEmpty() && !reliquats)
+        p << Traduire("Aucune quantité n'est à remettre à zéro.");
+    p << Traduire("Saisissez ensuite un inventaire pour poser les quantités réelles.");
+    return p.join(QStringLiteral("\r\n\r\n"));
+}
+
+bool TxVueFicheArticle::EstNouvelle(const QString& cle)
+{
+    const TxCleFicheArticle c = LireCleFicheArticle(cle);
+    return c.Id <= 0 || c.Copie;
+}
+
+void TxVueFicheArticle::Charger(const QString& cle)
+{
+    RemplirListes();
+    const TxCleFicheArticle c = LireCleFicheArticle(cle);
+    if (c.Id > 0) {
+        FArticle = TxArticles::Lire(c.Id); // an unknown id raises: no form
+        FRivura = LireArticleRivura(c.Id);
+        FTechnique = LireTechnique(c.Id);
+        if (c.Copie) {
+            FArticle.Id = 0;
+            FArticle.Existant = false;
+            FArticle.VersionLigne = 0;
+            FArticle.Code.clear();
+            FArticle.CodeBarre.clear();
+            FArticle.Pamp = Monnaie();
+            FArticle.DernierPrixAchat = Monnaie();
+            FArticle.DateMajDernierPa = DateHeure();
+            // A packaging's barcode names one article only.
+            for (TxConditionnementArticle& k : FArticle.Conditionnements)
+                k.CodeBarre.clear();
+            FRivura.IdArticle = 0;
+            FTechnique.IdArticle = 0;
+        }
+    } else {
+        const QString type = c.Nature.isEmpty() ? QStringLiteral("UNITE") : TypeArticleDeNature(c.Nature, false);
+        FArticle = TxArticles::Nouveau(type);
+        FRivura = TxArticleRivura();
+        FRivura.Nature = c.Nature;
+        FTechnique = TxTechniqueArticle();
+        if (c.Nature == QLatin1String("MO")) {
+            FArticle.PrestationHoraire = true;
+            FArticle.UniteVente = FArticle.UniteStockage = QStringLiteral("H");
+        }
+        FArticle.Code = c.Code.left(40);
+        FArticle.Libelle = c.Libelle.left(120);
+        if (!c.Unite.isEmpty())
+            FArticle.UniteVente = FArticle.UniteStockage = c.Unite;
+        if (!c.CodeTva.isEmpty())
+            for (const TxTauxConnu& t : FTaux)
+                if (t.Code.compare(c.CodeTva, Qt::CaseInsensitive) == 0)
+                    FArticle.CodeTva = t.Code;
+        if (c.AvecPrix)
+            FArticle.PrixBaseHt = Monnaie::DepuisDouble(c.PrixHt);
+    }
+    FStockAuChargement = FArticle.GestionStock;
+    Afficher();
+    if (!FArticle.Existant && c.AvecPrix)
+        Recalculer(mpPrixHt); // the TTC of the preset price
+}
+
+void TxVueFicheArticle::Afficher()
+{
+    const TxArticle& a = FArticle;
+    FChCode->SetTexte(a.Code);
+    FChCodeBarre->SetTexte(a.CodeBarre);
+    FChLibelle->SetTexte(a.Libelle);
+    FLsType->ChoisirCode(a.TypeArticle);
+    FLsType->SetLectureSeule(a.Existant);
+    // A stored article keeps its type: only the natures the type allows, and its own.
+    FLsNatureRivura->Vider();
+    for (const QString& n : a.Existant ? NaturesDuType(a.TypeArticle) : NaturesRivura())
+        FLsNatureRivura->Ajouter(n, LibelleNature(n));
+    PoserCode(FLsNatureRivura, FRivura.Nature);
+    PoserCode(FLsFamille, a.Famille);
+    FCbActif->SetCoche(a.Actif);
+    FLsValorisation->ChoisirCode(a.Valorisation.isEmpty() ? QStringLiteral("DERPA") : a.Valorisation.toUpper());
+    PoserCode(FLsTva, a.CodeTva);
+    FCbGestionStock->SetCoche(a.GestionStock);
+    FNbStockMin->SetValeur(a.StockMinimum);
+    FNbStockMax->SetValeur(a.StockMaximum);
+    PoserCode(FLsUniteStock, a.UniteStockage);
+    PoserCode(FLsUniteVente, a.UniteVente);
+    FNbEquivStock->SetValeur(a.EquivStockageVente);
+    FNbLongueur->SetValeur(a.Longueur);
+    FNbLargeur->SetValeur(a.Largeur);
+    FNbEpaisseur->SetValeur(a.Epaisseur);
+    FNbPoidsNet->SetValeur(a.PoidsNet);
+    FNbQteMini->SetValeur(a.QteMiniFacturation);
+    FNbCoeffFact->SetValeur(a.CoeffFacturation);
+    FCbPrestationHoraire->SetCoche(a.PrestationHoraire);
+    TxPrixArticle p;
+    p.DernierPrixAchat = a.DernierPrixAchat;
+    p.Pamp = a.Pamp;
+    p.Valorisation = a.Valorisation;
+    p.Frais = a.Frais;
+    p.Coefficient = a.Coefficient;
+    p.PrixRevientRef = a.PrixRevientRef;
+    p.PrixHt = a.PrixBaseHt;
+    p.PrixTtc = a.PrixBaseTtc;
+    p.TauxTva = TauxTvaChoisi();
+    p.CalculerDerives();
+    AfficherPrix(p);
+    RemplirComptes();
+    MontrerTechnique();
+    ChargerComposantes();
+    ChargerFournisseurs();
+    AppliquerType();
+}
+
+void TxVueFicheArticle::Rassembler(TxArticle& a, TxArticleRivura& r) const
+{
+    a.Code = Rogner(FChCode->Texte()).toUpper();
+    a.CodeBarre = Rogner(FChCodeBarre->Texte());
+    a.Libelle = Rogner(FChLibelle->Texte());
+    a.Famille = FLsFamille->Valeur();
+    a.Actif = FCbActif->Coche();
+    a.Valorisation = FLsValorisation->Valeur();
+    a.CodeTva = FLsTva->Valeur();
+    a.GestionStock = TypeStockable(a.TypeArticle) && FCbGestionStock->Coche();
+    a.StockMinimum = FNbStockMin->Valeur();
+    a.StockMaximum = FNbStockMax->Valeur();
+    a.UniteStockage = FLsUniteStock->Valeur();
+    a.UniteVente = FLsUniteVente->Valeur();
+    a.EquivStockageVente = FNbEquivStock->Valeur();
+    a.Longueur = FNbLongueur->Valeur();
+    a.Largeur = FNbLargeur->Valeur();
+    a.Epaisseur = FNbEpaisseur->Valeur();
+    a.PoidsNet = FNbPoidsNet->Valeur();
+    a.QteMiniFacturation = FNbQteMini->Valeur();
+    a.CoeffFacturation = FNbCoeffFact->Valeur();
+    a.PrestationHoraire = FCbPrestationHoraire->Coche();
+    const TxPrixArticle p = LirePrix();
+    a.DernierPrixAchat = p.DernierPrixAchat;
+    a.Pamp = p.Pamp;
+    a.Frais = p.Frais;
+    a.Coefficient = p.Coefficient;
+    a.PrixRevientRef = p.PrixRevientRef;
+    a.PrixBaseHt = p.PrixHt;
+    a.PrixBaseTtc = p.PrixTtc;
+    a.Nature = TxArticles::Comportement(a.TypeArticle);
+    r.Nature = FLsNatureRivura->Valeur();
+    if (!NatureConvient(r.Nature, a.TypeArticle))
+        r.Nature = NatureParDefaut(a.TypeArticle, a.PrestationHoraire);
+}
+
+bool TxVueFicheArticle::Valider()
+{
+    TxArticle a = FArticle;
+    TxArticleRivura r = FRivura;
+    Rassembler(a, r);
+    for (TxControleArticle c : OrdreControlesArticle()) {
+        switch (c) {
+        case TxControleArticle::caCode:
+            if (a.Code.isEmpty()) {
+                FChCode->Refuser(Traduire("Obligatoire"));
+                FChCode->Focaliser();
+                return false;
+            }
+            if (TxArticles::CodeExiste(a.Code, a.Id)) {
+                FChCode->Refuser(Traduire("Ce code est déjà attribué"));
+                FChCode->Focaliser();
+                return false;
+            }
+            break;
+        case TxControleArticle::caCodeFige:
+            // A case-only change keeps what documents and movements read.
+            if (a.Existant && a.Code.compare(FArticle.Code, Qt::CaseInsensitive) != 0 && TxArticles::EstReference(a.Id)) {
+                FChCode->Refuser(Traduire("Cet article est sur des documents ou des mouvements : son code ne change plus"));
+                FChCode->Focaliser();
+                return false;
+            }
+            break;
+        case TxControleArticle::caLibelle:
+            if (a.Libelle.isEmpty()) {
+                FChLibelle->Refuser(Traduire("Obligatoire"));
+                FChLibelle->Focaliser();
+                return false;
+            }
+            break;
+        case TxControleArticle::caPoids:
+            if (TypeAuPoids(a.TypeArticle) && a.PoidsNet <= 0) {
+                Sections()->Activer(QStringLiteral("GENERAL"));
+                FNbPoidsNet->Refuser(Traduire("Obligatoire pour un article au poids"));
+                FNbPoidsNet->Focaliser();
+                return false;
+            }
+            break;
+        case TxControleArticle::caTechnique: {
+            TxTechniqueArticle t;
+            if (!ReleverTechnique(t) && r.Nature == QLatin1String("PNEU")) {
+                Sections()->Activer(QStringLiteral("PNEU"));
+                Alerter(Traduire("La dimension du pneu ne se lit pas. Tapez-la comme sur le flanc : 205/55 R16."));
+                FChPneuDimension->Focaliser();
+                return false;
+            }
+            if (r.Nature == QLatin1String("FORFAIT") && !t.ForfaitValideDu.EstVide() && !t.ForfaitValideAu.EstVide()
+                && t.ForfaitValideAu.SansHeure() < t.ForfaitValideDu.SansHeure()) {
+                Sections()->Activer(QStringLiteral("FORFAIT"));
+                FDtForfaitAu->Refuser(Traduire("La validité du forfait finit avant de commencer."));
+                FDtForfaitAu->Focaliser();
+                return false;
+            }
+            break;
+        }
+        case TxControleArticle::caReactivation:
+            if (a.Existant && a.GestionStock && !FStockAuChargement
+                && !Confirmer(TexteReactivationStock(TxInventaires::DepotsAZero(a.Id)))) {
+                FCbGestionStock->SetCoche(false);
+                return false;
+            }
+            break;
+        case TxControleArticle::caComposantes: {
+            bool une = false;
+            for (const TxComposanteArticle& k : a.Composantes)
+                une = une || k.IdComposant > 0;
+            if (TypeACompositions(a.TypeArticle) && !une) {
+                Alerter(Traduire("Cet article se compose d'autres articles : ajoutez au moins une composante."));
+                return false;
+            }
+            break;
+        }
+        }
+    }
+    return true;
+}
+
+QString TxVueFicheArticle::Ecrire()
+{
+    // Every step on copies, in one transaction: a failure leaves the form's
+    // record (id, existence, version) as it was, so a retry inserts once.
+    TxArticle a = FArticle;
+    TxArticleRivura r = FRivura;
+    Rassembler(a, r);
+    try {
+        Connexion().DansTransaction([&] {
+            TxArticles::Enregistrer(a);
+            r.IdArticle = a.Id;
+            if (!r.Nature.isEmpty()) {
+                EnregistrerArticleRivura(r);
+                TxTechniqueArticle t;
+                ReleverTechnique(t);
+                t.IdArticle = a.Id;
+                EnregistrerTechnique(t);
+            }
+            if (xEtapeEnregistrement)
+                xEtapeEnregistrement(a);
+        });
+    } catch (const EZov& e) {
+        AfficherErreur(e.Message());
+        return {};
+    }
+    FArticle = a;
+    FRivura = r;
+    FTechnique = LireTechnique(a.Id);
+    FStockAuChargement = a.GestionStock;
+    ExecuterEnChargement([&] { Afficher(); });
+    return QString::number(FArticle.Id);
+}
+
+bool TxVueFicheArticle::SupprimerFiche()
+{
+    const QString raison = TxArticles::RaisonNonSupprimable(FArticle.Id);
+    if (!raison.isEmpty()) {
+        Alerter(raison);
+        return false;
+    }
+    try {
+        TxArticles::Supprimer(FArticle.Id);
+    } catch (const EZov& e) {
+        AfficherErreur(e.Message());
+        return false;
+    }
+    return true;
+}
+
+QString TxVueFicheArticle::TitreFiche()
+{
+    return FArticle.Existant ? FArticle.Code + QStringLiteral("  -  ") + FArticle.Libelle : Traduire("Nouvel article");
+}
+
+QString TxVueFicheArticle::SousTitreFiche()
+{
+    const QString nature = LibelleNature(FRivura.Nature);
+    return nature.isEmpty() ? FArticle.TypeArticle : nature;
+}
+
+QString TxVueFicheArticle::Designation() { return Traduire("L'article"); }
+
+bool TxVueFicheArticle::BoutonAction(QString& libelle, int& glyphe, bool& actif)
+{
+    libelle = Traduire("Copier l'article");
+    glyphe = 0xE8C8;
+    actif = FArticle.Existant;
+    return true;
+}
+
+void TxVueFicheArticle::ExecuterAction()
+{
+    if (FArticle.Existant && SurOuvrirFiche && ExigerDroit(Cle(), dCreer))
+        SurOuvrirFiche(Cle(), QStringLiteral("COPIER:") + QString::number(FArticle.Id), QStringLiteral("CATALOGUE.ARTICLES"));
+}
+
+// The stock movements of a stored, stocked article, as the list opens them.
+bool TxVueFicheArticle::BoutonSecondaire(QString& libelle, int& glyphe, bool& actif)
+{
+    libelle = Traduire("Mouvements");
+    glyphe = 0xE8AB;
+    actif = FArticle.Existant && TypeStockable(FArticle.TypeArticle)
+            && Autorise(QStringLiteral("STOCKS.MOUVEMENTS"), dVoir);
+    return true;
+}
+
+void TxVueFicheArticle::ExecuterSecondaire()
+{
+    if (FArticle.Existant)
+        OuvrirMouvementsArticle(FArticle.Id, true);
+}
+
+} // namespace zov
