@@ -5,6 +5,7 @@
 # premier rapport d'ASan (sortie complète dans le dossier de construction).
 #   tools/galerie-asan.sh
 #   ZOV_ASAN_DOSSIER=/chemin ZOV_TACHES=3 tools/galerie-asan.sh
+#   ZOV_DEBOGAGE=ON tools/galerie-asan.sh   (-O2 -g : les rapports ont leurs numéros de ligne)
 # Trop lourd pour chaque passage de l'intégration (tout le code est
 # reconstruit instrumenté) : à lancer quand la galerie ou ses contrôles changent.
 set -euo pipefail
@@ -16,7 +17,7 @@ taches=${ZOV_TACHES:-3}
 mkdir -p "$construction"
 journal=$construction/construction.log
 if [[ ! -f "$construction/build.ninja" ]]; then
-    cmake -S "$racine" -B "$construction" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOV_DEBOGAGE=ON -DZOV_ASAN=ON \
+    cmake -S "$racine" -B "$construction" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOV_DEBOGAGE="${ZOV_DEBOGAGE:-OFF}" -DZOV_ASAN=ON \
         -DZOV_BENCH=OFF >"$journal" 2>&1 || { cat "$journal" >&2; exit 1; }
 fi
 ninja -C "$construction" -j "$taches" galerie modele >"$journal" 2>&1 || { cat "$journal" >&2; exit 1; }
