@@ -14,6 +14,10 @@ racine=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")/.." && pwd)
 construction=${ZOV_ASAN_DOSSIER:-$racine/build-asan}
 taches=${ZOV_TACHES:-3}
 
+# Les fuites de Qt et de Firebird à la sortie ne sont pas ce que l'on cherche
+# (la base modèle se construit elle aussi sous ASan).
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1:halt_on_error=1}
+
 mkdir -p "$construction"
 journal=$construction/construction.log
 if [[ ! -f "$construction/build.ninja" ]]; then
@@ -22,8 +26,6 @@ if [[ ! -f "$construction/build.ninja" ]]; then
 fi
 ninja -C "$construction" -j "$taches" galerie modele >"$journal" 2>&1 || { cat "$journal" >&2; exit 1; }
 
-# Les fuites de Qt et de Firebird à la sortie ne sont pas ce que l'on cherche.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1:halt_on_error=1}
 export QT_QPA_PLATFORM=offscreen
 "$construction/bin/zov-construire-modele" --tests "$construction/Modele.FDB" "$construction/tests/Modele.FDB" >>"$journal" 2>&1 ||
     { tail -n 20 "$journal" >&2; exit 1; }
