@@ -1,4 +1,5 @@
 #include "core/Connexion.h"
+#include "core/DossierProvisoire.h"
 #include "core/ConnexionInterne.h"
 #include "core/FichierIni.h"
 #include "core/Format.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include <sys/stat.h>
@@ -306,7 +308,13 @@ void TxConnexion::NommerSociete(const QString& chemin, const QString& code, cons
     }
 }
 
-TxDossier TxConnexion::CreerDossier(const QString& code, const QString& nom)
+namespace {
+
+// The hidden folder a dossier is built in before it is moved into place:
+// without a marker it is no dossier, and no valid code begins with a dot.
+QString NomProvisoire(const QString& code) { return u'.' + code + QStringLiteral(".en-creation"); }
+
+TxDossier CreerDossierDans(const QString& code, const QString& nom, bool provisoire)
 {
     const QString c = Rogner(code);
     if (c.isEmpty())
@@ -319,12 +327,20 @@ TxDossier TxConnexion::CreerDossier(const QString& code, const QString& nom)
     // A dossier under the trash folder's name would never be listed.
     if (c.compare(NomCorbeille, Qt::CaseInsensitive) == 0)
         throw EZov(Format(Traduire("Le code %s est réservé aux dossiers supprimés."), {QString(NomCorbeille)}));
-    const QString vue = RacineVue();
+    const QString vue = TxConnexion::RacineVue();
     if (vue.isEmpty())
         throw EZov(Traduire("Aucune racine de données n'est configurée : renseignez la section [Donnees] du fichier de configuration."));
-    const QString repertoire = vue + c;
-    if (QFileInfo::exists(repertoire) || QFileInfo(repertoire).isSymLink())
+    const QString place = vue + c;
+    if (QFileInfo::exists(place) || QFileInfo(place).isSymLink())
         throw EZov(Format(Traduire("Le dossier %s existe déjà."), {c}));
+    const QString sousRepertoire = provisoire ? NomProvisoire(c) : c;
+    const QString repertoire = vue + sousRepertoire;
+    if (provisoire) {
+        if (QFileInfo(repertoire).isSymLink())
+            QFile::remove(repertoire);
+        else
+            QDir(repertoire).removeRecursively();
+    }
     const QString modele = vue + QStringLiteral("Modele.FDB");
     if (!QFileInfo(modele).isFile())
         throw EZov(Format(Traduire("La base modèle %s est introuvable dans %s : un dossier ne peut pas être créé sans elle. "
@@ -348,19 +364,63 @@ TxDossier TxConnexion::CreerDossier(const QString& code, const QString& nom)
     d.Repertoire = repertoire;
     // Without its marker the folder is not a dossier: nothing half made stays.
     try {
-        TxParamsConnexion p = LireParams(CheminConfig());
+        TxParamsConnexion p = TxConnexion::LireParams(TxConnexion::CheminConfig());
         EffacerMotDePasse(p.MotDePasse);
         d.Serveur = p.Serveur;
         d.Port = p.Port;
-        const QString serveur = RacineServeur();
-        d.Chemin = serveur + c + Separateur(serveur) + fichier;
-        NommerSociete(d.Chemin, c, d.Nom);
-        EcrireMarqueurOuLever(repertoire, d.Nom, fichier, -1);
+        const QString serveur = TxConnexion::RacineServeur();
+        d.Chemin = serveur + sousRepertoire + Separateur(serveur) + fichier;
+        TxConnexion::NommerSociete(d.Chemin, c, d.Nom);
+        if (!provisoire)
+            EcrireMarqueurOuLever(repertoire, d.Nom, fichier, -1);
     } catch (const std::exception& e) {
         QDir(repertoire).removeRecursively();
         throw EZov(Format(Traduire("Le dossier %s n'a pas pu être créé : %s"), {c, MessageDe(e)}));
     }
     return d;
+}
+
+} // namespace
+
+TxDossier TxConnexion::CreerDossier(const QString& code, const QString& nom) { return CreerDossierDans(code, nom, false); }
+
+TxDossier CreerDossierProvisoire(const QString& code, const QString& nom) { return CreerDossierDans(code, nom, true); }
+
+TxParamsConnexion ParamsProvisoire(const TxDossier& provisoire)
+{
+    TxParamsConnexion p = TxConnexion::LireParams(TxConnexion::CheminConfig());
+    p.Serveur = provisoire.Serveur;
+    p.Port = provisoire.Port;
+    p.Chemin = provisoire.Chemin;
+    return p;
+}
+
+TxDossier MettreEnPlace(const TxDossier& provisoire, int exemple)
+{
+    const QString vue = TxConnexion::RacineVue();
+    const QString serveur = TxConnexion::RacineServeur();
+    const QString fichier = PartieNom(provisoire.Chemin);
+    const QString place = vue + provisoire.Code;
+    if (vue.isEmpty() || provisoire.Repertoire != vue + NomProvisoire(provisoire.Code))
+        throw EZov(Format(Traduire("Le dossier %s n'est pas un dossier en création."), {provisoire.Code}));
+    EcrireMarqueurOuLever(provisoire.Repertoire, provisoire.Nom, fichier, exemple);
+    // rename() would take the place of an empty folder: it never does.
+    if (QFileInfo::exists(place) || QFileInfo(place).isSymLink())
+        throw EZov(Format(Traduire("Le dossier %s existe déjà."), {provisoire.Code}));
+    if (::rename(QFile::encodeName(provisoire.Repertoire).constData(), QFile::encodeName(place).constData()) != 0)
+        throw EZov(Format(Traduire("Le dossier %s n'a pas pu être mis en place : %s"),
+                          {provisoire.Code, MessageSysteme(errno)}));
+    TxDossier d = provisoire;
+    d.Repertoire = place;
+    d.Chemin = serveur + provisoire.Code + Separateur(serveur) + fichier;
+    return d;
+}
+
+void AbandonnerProvisoire(const TxDossier& provisoire)
+{
+    const QString vue = TxConnexion::RacineVue();
+    if (!vue.isEmpty() && !provisoire.Code.isEmpty() && provisoire.Repertoire == vue + NomProvisoire(provisoire.Code))
+        QDir(provisoire.Repertoire).removeRecursively();
 }
 
 void TxConnexion::SupprimerDossier(const QString& code)

@@ -195,6 +195,34 @@ QString DecoderLigne(QByteArrayView ligne)
     return Utf8Valide(ligne) ? QString::fromUtf8(ligne) : DepuisPageCode(ligne, pcWindows1252);
 }
 
+} // namespace
+
+bool CelluleCsvAProteger(QStringView texte)
+{
+    qsizetype i = 0;
+    while (i < texte.size() && texte[i] == u'\'')
+        ++i;
+    if (i == texte.size())
+        return false;
+    const QChar c = texte[i];
+    return c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r';
+}
+
+QString ProtegerCelluleCsv(const QString& texte)
+{
+    return CelluleCsvAProteger(texte) ? u'\'' + texte : texte;
+}
+
+QString TxTableauFichier::Avertissement() const
+{
+    if (LigneGuillemetNonFerme <= 0)
+        return {};
+    return QStringLiteral("Guillemet non fermé à la ligne %1 : la fin du fichier a été lue comme une seule cellule.")
+        .arg(LigneGuillemetNonFerme);
+}
+
+namespace {
+
 // The separator a line shows, or none when it holds no candidate.
 QChar SeparateurDeLaLigne(QStringView ligne)
 {
@@ -239,6 +267,18 @@ public:
         }
         const QChar sep = FT.Separateur;
         for (const QChar c : ligne) {
+            // Lines of the file as a user counts them (CRLF, LF or CR),
+            // quoted or not.
+            if (FCrCompte && c == u'\n')
+                FCrCompte = false;
+            else if (c == u'\n' || c == u'\r') {
+                ++FNumeroLigne;
+                FCrCompte = c == u'\r';
+                FLigneEntamee = false;
+            } else {
+                FCrCompte = false;
+                FLigneEntamee = true;
+            }
             if (FGuillemets) {
                 if (!FGuillemetVu) {
                     if (c == u'"')
@@ -262,6 +302,7 @@ public:
             if (c == u'"' && FCellule.isEmpty()) {
                 FGuillemets = true;
                 FCommencee = true;
+                FLigneGuillemet = FNumeroLigne;
             } else if (c == sep) {
                 FermerCellule();
                 FCommencee = true;
@@ -279,6 +320,10 @@ public:
 
     void Finir()
     {
+        if (FGuillemets && !FGuillemetVu) {
+            FT.LigneGuillemetNonFerme = FLigneGuillemet;
+            FT.NbLignesNonSeparees = FNumeroLigne - FLigneGuillemet + (FLigneEntamee ? 1 : 0);
+        }
         if (FCommencee || !FCellule.isEmpty() || FColonne > 0)
             FermerLigne();
         FT.Lignes.Ranger();
@@ -290,6 +335,9 @@ private:
         // Beyond column IV, as in a workbook, a cell is not kept.
         if (FColonne >= MaxColonnesFichierTableau)
             FCellule.truncate(0);
+        // The ' an export put before a text that looks like a formula.
+        if (FCellule.startsWith(u'\'') && CelluleCsvAProteger(QStringView(FCellule).sliced(1)))
+            FCellule.remove(0, 1);
         if (!FCellule.isEmpty()) {
             VerifierPlace(FT.Lignes, FCellule.size());
             FT.Lignes.Poser(FLigne, FColonne, FT.Lignes.Garder(FCellule), FCellule.size());
@@ -316,6 +364,10 @@ private:
     int32_t FColonne = 0; // cells closed in the row
     bool FGuillemets = false, FGuillemetVu = false, FApresCR = false, FCommencee = false;
     bool FSeparateurConnu = false;
+    // Where the reader is in the file's lines (from 1), for the warning.
+    int32_t FNumeroLigne = 1;
+    int32_t FLigneGuillemet = 0;
+    bool FCrCompte = false, FLigneEntamee = false;
 };
 
 // Read by blocks under the byte cap and cut into lines, so the file is

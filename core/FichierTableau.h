@@ -88,6 +88,13 @@ struct TxTableauFichier {
     int32_t NbColonnes = 0;
     QString Format;   // "csv" or "xlsx"
     QChar Separateur; // ';', ',' or TAB; null for a workbook
+    // A text file whose quote never closes: the line (from 1) where that
+    // quote opened, and how many lines from it to the end went into its
+    // one cell; 0 otherwise.
+    int32_t LigneGuillemetNonFerme = 0;
+    int32_t NbLignesNonSeparees = 0;
+    // The import report's warning for it, empty when there is none.
+    QString Avertissement() const;
 
     int NbLignes() const { return int(Lignes.size()); }
     // Empty outside the grid.
@@ -97,6 +104,12 @@ struct TxTableauFichier {
     // 0 gives A, 25 Z, 26 AA; below 0 the empty text.
     static QString LettreColonne(int colonne);
 };
+
+// A text that a spreadsheet would take for a formula (it begins, after
+// any ', with = + - @ TAB or CR) is written to a CSV with a leading ';
+// the CSV reader drops that one ' again, so an export reads back as it was.
+bool CelluleCsvAProteger(QStringView texte);
+QString ProtegerCelluleCsv(const QString& texte);
 
 // By extension: ".xlsx" a workbook, ".xls" refused, anything else text.
 TxTableauFichier LireFichierTableau(const QString& chemin);

@@ -1,5 +1,6 @@
 #include "maintenance/CreationExemple.h"
 #include "core/Connexion.h"
+#include "core/DossierProvisoire.h"
 #include "core/Format.h"
 #include "core/Journal.h"
 #include "core/Langue.h"
@@ -161,17 +162,18 @@ TxDossierExemple TxCreationExemple::CreerDossier(const QString& code, const QStr
     TxDossierExemple r;
     r.MotDePasseAdministrateur = MotDePasseAleatoire();
     r.MotDePasseEmploye = MotDePasseAleatoire();
+    // Built in a hidden folder and moved under its code only once complete:
+    // a build stopped part-way leaves no dossier nobody can sign in to.
+    TxDossier d;
     try {
-        const TxDossier d = TxConnexion::CreerDossier(code, nom);
-        TxConnexion::EcrireMarqueur(d.Repertoire, nom, QFileInfo(d.Chemin).fileName(), 1);
+        d = CreerDossierProvisoire(code, nom);
         if (journal)
             journal(Format(Traduire(QStringLiteral("Dossier %s créé : %s")), {d.Code, d.Chemin}));
-        r.Chemin = d.Chemin;
 
         const bool sessionOuverte = Session().EstOuverte();
         const TxUtilisateur utilisateur = Session().Utilisateur();
         Connexion().Fermer();
-        Connexion().Ouvrir(TxConnexion::ParamsDossier(d.Chemin));
+        Connexion().Ouvrir(ParamsProvisoire(d));
         struct Retour {
             bool Session;
             TxUtilisateur Utilisateur;
@@ -192,9 +194,12 @@ TxDossierExemple TxCreationExemple::CreerDossier(const QString& code, const QStr
         CreerComptes(r.MotDePasseAdministrateur, r.MotDePasseEmploye, journal);
         OuvrirSessionAdministrateur();
         TxJeuExemple::JouerJeu(jeu, d.Code, nom, journal, QFileInfo(d.Chemin).absolutePath());
+        Connexion().Fermer(); // before its folder moves
+        r.Chemin = MettreEnPlace(d, 1).Chemin;
         if (journal)
             journal(Traduire(QStringLiteral("Dossier d'exemple prêt.")));
     } catch (...) {
+        AbandonnerProvisoire(d);
         r.Effacer();
         throw;
     }

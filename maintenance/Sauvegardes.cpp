@@ -5,11 +5,13 @@
 #include "platform/rtl/Fichiers.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -79,6 +81,21 @@ QString SansSeparateurFinal(QString c)
     while (c.size() > 1 && (c.endsWith(u'/') || c.endsWith(u'\\')))
         c.chop(1);
     return c;
+}
+
+// A backup being written, or cut off: never listed.
+const QLatin1String ExtensionPartielle(".partiel");
+
+// The partial backups of a dossier left in the folder by a run that stopped.
+void RetirerPartielles(const QString& repertoire, const QString& code)
+{
+    const QDir d(repertoire);
+    for (const QFileInfo& f : d.entryInfoList({QStringLiteral("*.fbk") + ExtensionPartielle},
+                                              QDir::Files | QDir::NoSymLinks | QDir::Hidden)) {
+        const QString nom = f.fileName().chopped(ExtensionPartielle.size());
+        if (TxSauvegardes::Info(repertoire + nom).CodeDossier.compare(Rogner(code), Qt::CaseInsensitive) == 0)
+            QFile::remove(f.filePath());
+    }
 }
 
 } // namespace
@@ -185,17 +202,29 @@ QString TxSauvegardes::Sauvegarder(const TxDossier& dossier, const TxProgresSauv
                           {repertoire, erreur}));
     const QString nom = NomFichier(dossier.Code, MaintenantSauvegardes());
     const fb::ParametresService service = PreparerService(dossier.Serveur, dossier.Port);
+    // The server writes under a temporary name, renamed once it has
+    // finished: a backup cut off (program killed, disk full) is never taken
+    // for one. What an earlier stop left of this dossier goes now.
+    RetirerPartielles(repertoire, dossier.Code);
+    const QString fichier = repertoire + nom;
+    const QString partiel = fichier + ExtensionPartielle;
     try {
-        fb::SauvegarderBase(service, Rogner(dossier.Chemin), RepertoireServeur() + nom, progres);
+        fb::SauvegarderBase(service, Rogner(dossier.Chemin), RepertoireServeur() + nom + ExtensionPartielle, progres);
     } catch (const std::exception& e) {
+        QFile::remove(partiel);
         throw EZov(Format(Traduire(QStringLiteral("La sauvegarde de %s a échoué : %s")),
                           {dossier.Code, TxConnexion::TraduireErreurOuMessage(e)}));
     }
-    const QString fichier = repertoire + nom;
-    if (!QFileInfo::exists(fichier))
+    if (!QFileInfo::exists(partiel))
         throw EZov(Format(Traduire(QStringLiteral("Le serveur a écrit %s, mais ce poste ne le voit pas sous %s : verifiez les "
                                                   "chemins Local et UNC de la section [Donnees].")),
                           {nom, repertoire}));
+    if (::rename(QFile::encodeName(partiel).constData(), QFile::encodeName(fichier).constData()) != 0) {
+        const int erreurRenommage = errno;
+        QFile::remove(partiel);
+        throw EZov(Format(Traduire(QStringLiteral("La sauvegarde de %s a échoué : %s")),
+                          {dossier.Code, MessageSysteme(erreurRenommage)}));
+    }
     return fichier;
 }
 

@@ -28,6 +28,13 @@ DateHeure TxContexte::CoupureParDefaut(DateHeure date)
     return DateHeure::Depuis(QDate(date.Annee() - 2, 12, 31));
 }
 
+int32_t TxContexte::IdClient(const QString& ancien) const
+{
+    if (const auto it = ClientsRenommes.constFind(ancien); it != ClientsRenommes.constEnd())
+        return *it;
+    return Clients.value(xMajuscules(ancien), 0);
+}
+
 bool TxContexte::Tenter(const QString& quoi, const std::function<void()>& action)
 {
     try {

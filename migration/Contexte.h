@@ -62,6 +62,9 @@ public:
     // Keys as the steps that fill them normalise them (upper-cased old codes,
     // "F|" for suppliers, "P|", "M|", "F|" for articles).
     QHash<QString, int32_t> Clients;
+    // Old customer codes, as written, that differ from an earlier one only
+    // by case: the customer made for each under the next free code.
+    QHash<QString, int32_t> ClientsRenommes;
     QHash<QString, TxArticleRepris> Articles;
     QHash<QString, TxVehiculeRepris> Vehicules;
     QHash<QString, TxModeleRepris> Modeles;
@@ -79,6 +82,9 @@ public:
     std::shared_ptr<TxEtatDocuments> Documents;
 
     int32_t Refus() const { return FRefus; }
+    // The customer of an old code (0: none): the one made for that very
+    // spelling under another code, else the one of its upper-cased code.
+    int32_t IdClient(const QString& ancien) const;
 
     // Writes one record under a savepoint of its own: a refusal of the
     // target (any exception of the program's family) leaves nothing of it,

@@ -204,7 +204,7 @@ void ReprendreEntetes(TxContexte& c, const TxPaireDocuments& paire, TxIns& ins, 
         int32_t idTiers = 0;
         if (type != u"CESINT") {
             const QString client = l->S(QStringLiteral("Client"));
-            idTiers = c.Clients.value(xMajuscules(client), 0);
+            idTiers = c.IdClient(client);
             if (idTiers == 0)
                 idTiers = ClientDisparu(c, client, l->S(QStringLiteral("Nom")), l->S(QStringLiteral("Adr")), l->S(QStringLiteral("Adr1")),
                                         l->S(QStringLiteral("Cp")), l->S(QStringLiteral("Ville")));

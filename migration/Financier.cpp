@@ -190,6 +190,7 @@ void ReprendreFinancier(TxContexte& c)
     d.Chrono.start();
 
     LireDocumentsEtClients();
+    d.ClientsRenommes = c.ClientsRenommes;
     if (d.NbBloquants > 0)
         throw EBloquant(QStringLiteral("le financier ne peut pas etre repris : voir le journal"));
     MarquerLotAudit();

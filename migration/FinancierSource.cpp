@@ -308,8 +308,8 @@ void LireReglements()
             continue;
         }
         const QString code = t.V(QStringLiteral("Code"));
-        const auto client = d.Clients.constFind(Cle(code));
-        if (client == d.Clients.constEnd()) {
+        const int32_t client = d.ClientsRenommes.value(code.trimmed(), d.Clients.value(Cle(code), 0));
+        if (client == 0) {
             ++d.NbClientAbsent;
             xNoterFinancier(xFormat(QStringLiteral("NONREPR  reglement %d, client %s inconnu de Zov : credit de %s non repris"),
                                     {n, code, xMontantJournal(reste)}));
@@ -319,7 +319,7 @@ void LireReglements()
         op.Sorte = TxSorteOp::oCredit;
         op.Date = date;
         op.Cle = QStringLiteral("R") + QStringLiteral("%1").arg(num, 10, 10, QLatin1Char('0'));
-        op.IdTiers = *client;
+        op.IdTiers = client;
         op.Montant = reste;
         op.Reference = t.V(QStringLiteral("Cheque")).left(60);
         op.Note = xFormat(QStringLiteral("Reprise %s : reglement %d du %s de %s (mode %s), reste non lettre %s"),

@@ -107,6 +107,9 @@ struct TxDonneesFinancier {
     QHash<QString, TxPieceF> Pieces;
     QVector<QString> OrdrePieces; // numbers in the order of their ids
     QHash<QString, int32_t> Clients;
+    // Old codes, as written, of customers renamed because only their case
+    // told them from another (TxContexte::ClientsRenommes).
+    QHash<QString, int32_t> ClientsRenommes;
     QHash<QString, int32_t> Banques;
     QHash<int64_t, Monnaie> Attendu;
 

@@ -59,20 +59,43 @@ QString SansSeparateurFinal(const QString& dossier)
 
 int64_t Compter(const QString& table) { return xScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM ") + table); }
 
+// Every table of the dossier, whatever writes it (a step, a unit of the
+// program, a trigger): the trial's proof counts them all, so no table a run
+// writes can be left out of it.
 QHash<QString, int64_t> CompterTables()
 {
+    QStringList tables;
+    {
+        TxConnexion& c = Connexion();
+        const std::unique_ptr<fb::Transaction> tx = c.TransactionLecture();
+        TxRequete q(c, *tx,
+                    QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND "
+                                   "RDB$VIEW_BLR IS NULL AND COALESCE(RDB$RELATION_TYPE, 0) = 0 AND RDB$EXTERNAL_FILE IS NULL"));
+        for (bool ligne = q.Ouvrir(); ligne; ligne = q.Suivant())
+            tables << q.Champ(0).Texte();
+        q.Fermer();
+    }
     QHash<QString, int64_t> r;
-    for (const QString& t : TablesControlees())
-        r.insert(t, Compter(t));
+    for (const QString& t : std::as_const(tables))
+        r.insert(t, Compter(u'"' + QString(t).replace(u'"', QStringLiteral("\"\"")) + u'"'));
     return r;
 }
 
 void ControlerAnnulation(const QHash<QString, int64_t>& avant, TxRapport& rapport)
 {
-    for (const QString& t : TablesControlees())
-        if (Compter(t) != avant.value(t))
-            throw EBloquant(QStringLiteral("apres l'essai, la table ") + t +
-                            QStringLiteral(" n'est pas revenue a son etat : l'annulation n'a pas tout repris"));
+    QStringList tables = avant.keys();
+    std::sort(tables.begin(), tables.end());
+    const QHash<QString, int64_t> apres = CompterTables();
+    QStringList restees;
+    for (const QString& t : std::as_const(tables))
+        if (apres.value(t, -1) != avant.value(t))
+            restees << t;
+    if (restees.size() == 1)
+        throw EBloquant(QStringLiteral("apres l'essai, la table ") + restees[0] +
+                        QStringLiteral(" n'est pas revenue a son etat : l'annulation n'a pas tout repris"));
+    if (!restees.isEmpty())
+        throw EBloquant(QStringLiteral("apres l'essai, les tables ") + restees.join(QStringLiteral(", ")) +
+                        QStringLiteral(" ne sont pas revenues a leur etat : l'annulation n'a pas tout repris"));
     rapport.Noter(QStringLiteral("  essai annule : chaque table remplie par la reprise est revenue a son etat d'avant"));
 }
 
@@ -150,8 +173,10 @@ const QStringList& TablesControlees()
         QStringLiteral("REGLEMENTS_CLIENTS"),
         QStringLiteral("REGLEMENTS_CLIENTS_AFFECTATIONS"),
         QStringLiteral("BANQUES"),
+        QStringLiteral("TRANSFERTS_COMPTA"),
         QStringLiteral("TRANSFERTS_COMPTA_ELEMENTS"),
         QStringLiteral("CLOTURES_REGLEMENTS"),
+        QStringLiteral("ARCHIVES_REGLEMENTS"),
         QStringLiteral("STOCK"),
     };
     return tables;

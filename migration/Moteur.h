@@ -57,8 +57,8 @@ struct TxDeroulement {
 // The refusal of a demonstration asked as a real run.
 QString MessageDemonstrationAppliquer();
 
-// The tables a run fills: counted before, proved after a trial, journalled
-// after a real run.
+// The tables a run fills, journalled after a real run; the proof of a
+// trial counts every table of the dossier, these included.
 const QStringList& TablesControlees();
 
 // True when the run ended without a blocking point (a successful trial, or

@@ -48,6 +48,22 @@ const QStringList& FournisseursIgnorees()
 
 bool Egaux(const QString& a, const QString& b) { return xMajuscules(a) == xMajuscules(b); }
 
+// The code a third party of this run is saved under: its own, or, when an
+// earlier one of the run or of the dossier has it ignoring case (codes are
+// compared so), the next free one, CODE-2, CODE-3..., within 20 characters.
+QString CodeLibre(const QSet<QString>& pris, const QString& code)
+{
+    const auto libre = [&](const QString& c) { return !pris.contains(xMajuscules(c)); };
+    if (libre(code))
+        return code;
+    for (int n = 2;; ++n) {
+        const QString suffixe = QStringLiteral("-%1").arg(n);
+        const QString c = xTronquer(code, 20 - int(suffixe.size())) + suffixe;
+        if (libre(c))
+            return c;
+    }
+}
+
 QString Lignes(const TxLecteur& l, const QString& premiere, const QString& seconde)
 {
     return Rogner(l.S(premiere) + Crlf + l.S(seconde));
@@ -133,12 +149,28 @@ void ReprendreClients(TxContexte& c)
         return *it;
     };
 
+    QSet<QString> pris;          // upper-cased codes of the dossier's customers
+    QHash<QString, QString> par; // the old code that took each of them in this run
+    {
+        std::unique_ptr<TxRequete> q = Connexion().Requete(QStringLiteral("SELECT CODE FROM TIERS WHERE TYPE_TIERS = 'CLIENT'"));
+        for (q->Ouvrir(); !q->Eof(); q->Suivant())
+            pris.insert(xMajuscules(q->Champ(0).Texte()));
+        q->Fermer();
+    }
     std::unique_ptr<TxLecteur> l = s.Lire(gestion, TxRequeteAccess(table).Trier({QStringLiteral("Code")}), table);
     for (; !l->Fin(); l->Suivant()) {
         c.Nb.Ajouter(QStringLiteral("clients lus"));
         const QString ancien = l->S(QStringLiteral("Code"));
         TxFicheClient f = TxClients::Nouveau();
-        f.Code = xTronquer(ancien, 20);
+        f.Code = CodeLibre(pris, xTronquer(ancien, 20));
+        const bool renomme = f.Code != xTronquer(ancien, 20);
+        if (renomme) {
+            c.Nb.Ajouter(QStringLiteral("codes clients renommes"));
+            r.Avertir(xFormat(QStringLiteral("client %s : meme code que le client %s a la casse pres ; repris sous le code %s, ses documents le suivent"),
+                              {ancien, par.value(xMajuscules(xTronquer(ancien, 20)), xTronquer(ancien, 20)), f.Code}));
+        }
+        pris.insert(xMajuscules(f.Code));
+        par.insert(xMajuscules(f.Code), ancien);
 
         QString nom = l->S(QStringLiteral("Nom"));
         QString civilite;
@@ -220,7 +252,10 @@ void ReprendreClients(TxContexte& c)
                 Connexion().Executer(QStringLiteral("UPDATE TIERS SET CREE_LE = ? WHERE ID_TIERS = ?"), {QVariant::fromValue(creation), id});
         });
         if (accepte) {
-            c.Clients.insert(xMajuscules(ancien), id);
+            if (renomme)
+                c.ClientsRenommes.insert(ancien, id);
+            else
+                c.Clients.insert(xMajuscules(ancien), id);
             c.Nb.Ajouter(QStringLiteral("clients repris"));
         }
         if (l->Nb() % 50 == 0)

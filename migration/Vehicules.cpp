@@ -67,7 +67,8 @@ const QStringList& Genres()
 // One old card being merged.
 struct TxFicheVehicule {
     QString Code;
-    QString CodeClient;
+    QString CodeClient;       // upper-cased
+    QString CodeClientEcrit;  // as the card wrote it
     DateHeure DernierDoc;
     TxVehicule V;
     QString Note;
@@ -105,7 +106,8 @@ TxFicheVehicule Fiche(TxContexte& c, const TxLecteur& l, const QMap<QString, QSt
 {
     TxFicheVehicule f;
     f.Code = l.S(QStringLiteral("Code Interne"));
-    f.CodeClient = xMajuscules(l.S(QStringLiteral("Code Client")));
+    f.CodeClientEcrit = l.S(QStringLiteral("Code Client"));
+    f.CodeClient = xMajuscules(f.CodeClientEcrit);
     TxVehicule& v = f.V;
     v = TxVehicules::Nouveau();
     v.Immatriculation = xTronquer(l.S(QStringLiteral("Immatriculation")), 15);
@@ -377,7 +379,7 @@ void ReprendreVehicules(TxContexte& c)
         });
         const TxFicheVehicule& gardee = fiches[0];
         // The garage's own cards are its vehicles, never a customer's.
-        const auto client = [&](const TxFicheVehicule& f) { return garage.contains(f.CodeClient) ? 0 : c.Clients.value(f.CodeClient, 0); };
+        const auto client = [&](const TxFicheVehicule& f) { return garage.contains(f.CodeClient) ? 0 : c.IdClient(f.CodeClientEcrit); };
         const bool duGarage = garage.contains(gardee.CodeClient);
         const int32_t idClient = client(gardee);
         if (duGarage)
@@ -387,10 +389,16 @@ void ReprendreVehicules(TxContexte& c)
         v.Note = gardee.Note;
         if (fiches.size() > 1)
             ++plaquesMultiples;
+        // A card that names a customer the old product no longer has.
+        const auto inconnu = [&](const TxFicheVehicule& f) {
+            return client(f) == 0 && !garage.contains(f.CodeClient) && !f.CodeClient.isEmpty();
+        };
         for (qsizetype i = 1; i < fiches.size(); ++i) {
             const TxFicheVehicule& f = fiches[i];
             const int32_t id = client(f);
-            if (id == idClient) {
+            // Two unknown customers are two holders, not one.
+            const bool memeTitulaire = id == idClient && (id != 0 || f.CodeClient == gardee.CodeClient || !inconnu(f));
+            if (memeTitulaire) {
                 QString texte = QStringLiteral("Autre fiche de l'ancien logiciel : ") + f.Code;
                 if (!f.Note.isEmpty())
                     texte += Crlf + f.Note;
@@ -401,6 +409,13 @@ void ReprendreVehicules(TxContexte& c)
                 e.Immatriculation = v.Immatriculation;
                 e.IdClient = id;
                 e.JusquAu = f.DernierDoc.Jours() > 0 ? f.DernierDoc : aujourdhui;
+                if (inconnu(f)) {
+                    // Kept with no customer, its old code as the holder's name.
+                    e.Client = QStringLiteral("client ") + f.CodeClientEcrit + QStringLiteral(" de l'ancien logiciel (inconnu)");
+                    r.Avertir(QStringLiteral("vehicule ") + f.Code + QStringLiteral(" : client ") + f.CodeClient +
+                              QStringLiteral(" inconnu, fiche gardee sans client a l'historique du vehicule ") + gardee.Code);
+                    c.Nb.Ajouter(QStringLiteral("fiches sans client a l'historique"));
+                }
                 v.Historique << e;
                 if (!f.Note.isEmpty())
                     AjouterALaNote(v.Note, QStringLiteral("Fiche de l'ancien titulaire (") + f.Code + QStringLiteral(") :") + Crlf + f.Note);

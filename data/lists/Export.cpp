@@ -1,6 +1,7 @@
 #include "data/lists/Export.h"
 
 #include "core/Connexion.h"
+#include "core/FichierTableau.h"
 #include "core/FormatNombre.h"
 #include "core/Langue.h"
 #include "core/TacheFond.h"
@@ -194,14 +195,16 @@ private:
 class EcrivainCsv {
 public:
     explicit EcrivainCsv(const QString& chemin) : FFichier(chemin) {}
-    void Champ(const QString& texte)
+    // A text field that a spreadsheet would run as a formula gets its
+    // leading '; a number, a date or a yes/no stays as it is.
+    void Champ(const QString& texte, bool estTexte = true)
     {
         QByteArray& t = FFichier.Tampon();
         if (FPremier)
             FPremier = false;
         else
             t += ';';
-        const QByteArray u = texte.toUtf8();
+        const QByteArray u = (estTexte ? ProtegerCelluleCsv(texte) : texte).toUtf8();
         if (u.contains(';') || u.contains('"') || u.contains('\r') || u.contains('\n')) {
             t += '"';
             for (const char c : u) {
@@ -500,8 +503,22 @@ int TxExportListe::EcrireTableau(const QString& fichier, TxFormatExport format, 
         csv.Champ(c.Titre);
     csv.FinLigne();
     for (const QVariantList& ligne : lignes) {
-        for (int i = 0; i < n; ++i)
-            csv.Champ(i < ligne.size() ? TexteValeurTableau(ligne[i], colonnes[i].TypeColonne) : QString());
+        for (int i = 0; i < n; ++i) {
+            if (i >= ligne.size()) {
+                csv.Champ(QString());
+                continue;
+            }
+            const QVariant& v = ligne[i];
+            const TxTypeColonne type = colonnes[i].TypeColonne;
+            const QString texte = TexteValeurTableau(v, type);
+            // A number given as its text in a number column is a number.
+            double nombre = 0;
+            const bool estNombre = EstNumerique(v)
+                || ((type == tcEntier || type == tcDecimal || type == tcMontant) && EssayerNombre(texte, nombre));
+            const bool estTexte = type != tcDate && type != tcDateHeure && !estNombre && v.typeId() != QMetaType::Bool
+                && v.typeId() != qMetaTypeId<DateHeure>();
+            csv.Champ(texte, estTexte);
+        }
         csv.FinLigne();
     }
     csv.Fermer();
@@ -621,8 +638,12 @@ int TxExportListe::Exporter(TxSourceListe& source, const QString& fichier, TxFor
         csv.Champ(col->Titre);
     csv.FinLigne();
     for (; continuer(); ligne = q.Suivant()) {
-        for (int i = 0; i < n; ++i)
-            csv.Champ(TexteChamp(q.Champ(i)));
+        for (int i = 0; i < n; ++i) {
+            const TxChamp champ = q.Champ(i);
+            const fb::TypeChamp t = champ.Type();
+            csv.Champ(TexteChamp(champ), t != fb::tyEntier && t != fb::tyDecimal && t != fb::tyReel && t != fb::tyDate
+                                             && t != fb::tyHorodatage && t != fb::tyBooleen);
+        }
         csv.FinLigne();
         ++nb;
     }

@@ -281,9 +281,10 @@ QByteArray TxEcrivainPdf::Produire()
         page += QStringLiteral(" >>");
         EcrireObjet(2 * i + 7, page);
 
-        const QByteArray contenu = EnWindows1252(ContenuPage(*FDocument->Pages[size_t(i)]));
+        // Operators and their numbers repeat: Flate takes a page to about a quarter.
+        const QByteArray contenu = CompresserZlib(EnWindows1252(ContenuPage(*FDocument->Pages[size_t(i)])));
         DebutObjet(2 * i + 8);
-        EcrireFlux(QStringLiteral("<< /Length %1 >>").arg(contenu.size()), contenu);
+        EcrireFlux(QStringLiteral("<< /Length %1 /Filter /FlateDecode >>").arg(contenu.size()), contenu);
     }
 
     EcrireImages();

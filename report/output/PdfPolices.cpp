@@ -229,9 +229,9 @@ void TxEcrivainPdf::EcrirePolice(const TxPoliceIncorporee& p)
                    .arg(compresse.size())
                    .arg(sousEnsemble.size()),
                compresse);
-    const QByteArray carte = CarteUnicode(p);
+    const QByteArray carte = CompresserZlib(CarteUnicode(p));
     DebutObjet(n + 4);
-    EcrireFlux(QStringLiteral("<< /Length %1 >>").arg(carte.size()), carte);
+    EcrireFlux(QStringLiteral("<< /Length %1 /Filter /FlateDecode >>").arg(carte.size()), carte);
 }
 
 } // namespace zov::report

@@ -205,6 +205,43 @@ TEST(FichierTableauTexte, EncodagesSeparateursEtDecoupage)
     }
 }
 
+// A quote that never closes is read as specified (the rest of the file in
+// one cell), and the reader says on which line it opened and how many lines
+// it swallowed.
+TEST(FichierTableauTexte, GuillemetNonFerme)
+{
+    struct Cas {
+        const char* Nom;
+        QByteArray Octets;
+        int Ligne;
+        int NbLignes;
+    };
+    const Cas cas[] = {
+        {"fin de fichier sans saut", "Nom;Ville\n\"Garage;Paris\nDupont;Lyon", 2, 2},
+        {"fin de fichier après un saut", "Nom;Ville\r\n\"Garage;Paris\r\nDupont;Lyon\r\n", 2, 2},
+        {"première ligne", "\"x;\ny", 1, 2},
+        {"CR seuls", "a;b\r\"c;d\re\rf", 2, 3},
+        {"fermé sur la ligne suivante", "\"a\r\nb\";c\r\nd;e", 0, 0},
+        {"guillemet au milieu", "a\"b;c\nd", 0, 0},
+        {"guillemets doublés dans une cellule fermée", "\"x\"\"y\";z\r\n", 0, 0},
+        {"cellule guillemetée ouverte en fin de ligne 3", "a\nb\nc;\"d\n", 3, 1},
+    };
+    QTemporaryDir dossier;
+    for (const Cas& c : cas) {
+        const QString chemin = dossier.filePath("f.csv");
+        Ecrire(chemin, c.Octets);
+        const TxTableauFichier t = LireFichierTableau(chemin);
+        EXPECT_EQ(t.LigneGuillemetNonFerme, c.Ligne) << c.Nom;
+        EXPECT_EQ(t.NbLignesNonSeparees, c.NbLignes) << c.Nom;
+        EXPECT_EQ(t.Avertissement().isEmpty(), c.Ligne == 0) << c.Nom;
+    }
+    Ecrire(dossier.filePath("g.csv"), "Nom;Ville\n\"Garage;Paris\nDupont;Lyon");
+    const TxTableauFichier t = LireFichierTableau(dossier.filePath("g.csv"));
+    EXPECT_EQ(t.Avertissement(),
+              "Guillemet non fermé à la ligne 2 : la fin du fichier a été lue comme une seule cellule.");
+    EXPECT_EQ(Lu(t), Grille({{"Nom", "Ville"}, {"Garage;Paris\nDupont;Lyon", ""}}));
+}
+
 TEST(FichierTableauTexte, LignesVidesEtBornes)
 {
     QTemporaryDir dossier;

@@ -1,4 +1,5 @@
 #include "tests/einvoice/Factures.h"
+#include "tests/support/Controles.h"
 
 #include <QDir>
 #include <QFile>
@@ -459,7 +460,7 @@ const char* const SaxonJar = "/usr/share/java/Saxon-HE.jar";
 QString Outil(const char* nom)
 {
     const QString chemin = QStandardPaths::findExecutable(QString::fromLatin1(nom));
-    EXPECT_FALSE(chemin.isEmpty()) << nom << " introuvable (paquet Debian manquant : tools/preparer.sh)";
+    ControleDisponible(!chemin.isEmpty(), nom, "paquet Debian manquant : tools/preparer.sh");
     return chemin;
 }
 
@@ -470,7 +471,8 @@ void ValiderSchema(const QString& xsd, const QStringList& fichiers)
     ASSERT_TRUE(QFileInfo::exists(xsd)) << xsd.toStdString();
     ASSERT_FALSE(fichiers.isEmpty());
     const QString xmllint = Outil("xmllint");
-    ASSERT_FALSE(xmllint.isEmpty());
+    if (xmllint.isEmpty())
+        return;
     QString sortie;
     EXPECT_EQ(Lancer(xmllint, QStringList({QStringLiteral("--noout"), QStringLiteral("--schema"), xsd}) + fichiers, sortie), 0)
         << sortie.toStdString();
@@ -479,9 +481,11 @@ void ValiderSchema(const QString& xsd, const QStringList& fichiers)
 void ValiderRegles(const QString& xslt, const QString& dossier, int attendus, const QString& temoin, const QString& regleTemoin)
 {
     ASSERT_TRUE(QFileInfo::exists(xslt)) << xslt.toStdString();
-    ASSERT_TRUE(QFileInfo::exists(QString::fromLatin1(SaxonJar))) << SaxonJar << " introuvable (libsaxonhe-java)";
+    if (!ControleDisponible(QFileInfo::exists(QString::fromLatin1(SaxonJar)), SaxonJar, "libsaxonhe-java"))
+        return;
     const QString java = Outil("java");
-    ASSERT_FALSE(java.isEmpty());
+    if (java.isEmpty())
+        return;
     QTemporaryDir rapports;
     QString sortie;
     // A short-lived JVM: the first JIT tier and the serial collector start fastest.

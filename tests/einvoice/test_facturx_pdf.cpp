@@ -140,6 +140,8 @@ class FacturXReelle : public DossierFe {};
 
 TEST_F(FacturXReelle, FactureValideeVerifieeDehors)
 {
+    EXIGER_OUTIL("pdfdetach");
+    EXIGER_OUTIL("pdfinfo");
     TxPieceVente p = Nouvelle("FACCLI", FClientFr);
     p.Lignes = {Ligne(FPneu, 4, "89.90", "T20", "Pce"), Ligne(FMainOeuvre, 1.5, "55.00", "T20", "h")};
     const TxFePreparee r = Preparer(Valider(p));

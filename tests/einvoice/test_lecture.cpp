@@ -1,4 +1,5 @@
 #include "einvoice/CII.h"
+#include "tests/support/Controles.h"
 #include "einvoice/Lecture.h"
 #include "einvoice/UBL.h"
 
@@ -304,6 +305,7 @@ TEST(Lecture, FichiersAbimesSansPlantage)
 // The standard's examples read, and their totals are those xmllint finds.
 TEST(Lecture, ExemplesDeLaNorme)
 {
+    EXIGER_PROGRAMME("xmllint");
     struct Syntaxe {
         const char* Dossier;
         const char* Sommes; // XPath: the totals joined by "|"

@@ -10,6 +10,7 @@
 #include "maintenance/JeuExemple.h"
 #include "tests/maintenance/RacineDeTest.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -119,4 +120,64 @@ TEST_F(CreationExemple, NomsParDefautEtCodePris)
     } catch (const EZov& e) {
         EXPECT_FALSE(e.Message().isEmpty());
     }
+}
+
+// The sample is built in a hidden folder and moved under its code at the
+// end: while it is built, after a failure, or after a run that was killed,
+// no dossier of that code exists, nor any folder listed as a dossier.
+TEST_F(CreationExemple, ConstruitACotePuisMisEnPlace)
+{
+    TxJeuExemple::DefinirDossierJeux(FRacine.Racine());
+    ConfigDeTest::EcrireTexte(FRacine.Racine() + QStringLiteral("vide.json"), QStringLiteral("{}"));
+    ConfigDeTest::EcrireTexte(FRacine.Racine() + QStringLiteral("casse.json"), QStringLiteral("{ pas du json"));
+    const QString place = FRacine.Racine() + QStringLiteral("DEMO3");
+    const auto codes = [] {
+        QStringList r;
+        for (const TxDossier& d : TxConnexion::Dossiers())
+            r << d.Code;
+        return r;
+    };
+    const QStringList avant = codes();
+
+    // The set fails after the accounts were made: nothing stays.
+    QStringList journal;
+    bool vuPendant = true;
+    EXPECT_THROW(TxExemple::CreerDossier(QStringLiteral("DEMO3"), QString(), QStringLiteral("casse"),
+                                         [&](const QString& l) {
+                                             journal << l;
+                                             vuPendant = vuPendant && !QFileInfo::exists(place) && !codes().contains("DEMO3");
+                                         }),
+                 std::exception);
+    EXPECT_TRUE(vuPendant);
+    EXPECT_TRUE(journal.contains(QStringLiteral("Compte Administrateur créé (mot de passe communiqué à la création)")))
+        << journal.join(u'\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(place));
+    EXPECT_EQ(codes(), avant);
+    const QStringList caches = QDir(FRacine.Racine()).entryList({QStringLiteral(".*en-creation")}, QDir::Dirs | QDir::Hidden);
+    EXPECT_TRUE(caches.isEmpty()) << caches.join(u' ').toStdString();
+
+    // What a killed run left is not a dossier, and goes at the next run.
+    const QString reste = FRacine.Racine() + QStringLiteral(".DEMO3.en-creation");
+    ASSERT_TRUE(QDir().mkpath(reste));
+    QFile::copy(BaseDeTest::Modele(), reste + QStringLiteral("/DEMO3.FDB"));
+    EXPECT_EQ(codes(), avant);
+    vuPendant = true;
+    TxDossierExemple d = TxExemple::CreerDossier(QStringLiteral("DEMO3"), QString(), QStringLiteral("vide"),
+                                                 [&](const QString& l) {
+                                                     // Said once the dossier is in place.
+                                                     if (l != QStringLiteral("Dossier d'exemple prêt."))
+                                                         vuPendant = vuPendant && !QFileInfo::exists(place);
+                                                 });
+    EXPECT_TRUE(vuPendant);
+    EXPECT_FALSE(QFileInfo::exists(reste));
+    EXPECT_EQ(d.Chemin, place + QStringLiteral("/DEMO3.FDB"));
+    EXPECT_TRUE(codes().contains("DEMO3"));
+    bool exemple = false;
+    QString nom, base;
+    ASSERT_TRUE(TxConnexion::LireMarqueurExemple(place, nom, base, exemple));
+    EXPECT_TRUE(exemple);
+    EXPECT_EQ(base, "DEMO3.FDB");
+    Connexion().Ouvrir(TxConnexion::ParamsDossier(d.Chemin));
+    EXPECT_GT(TxUtilisateurs::Authentifier(QStringLiteral("Administrateur"), d.MotDePasseAdministrateur).Id, 0);
+    EXPECT_EQ(Connexion().ScalaireChaine(QStringLiteral("SELECT CODE FROM SOCIETES"), {}, QString()), "DEMO3");
 }

@@ -238,6 +238,65 @@ TEST_P(Sauvegardes, SauvegardeEtRestaurationDansUnNouveauDossier)
     EXPECT_FALSE(QFileInfo::exists(FRacine->Racine() + QStringLiteral("ABIME")));
 }
 
+// A backup stopped part-way is never listed nor taken as the last one: the
+// server writes under ".fbk.partiel", renamed only once it has finished, and
+// what a killed run left of the dossier goes at its next backup.
+TEST_P(Sauvegardes, SauvegardeArreteeEnCoursDeRouteNeComptePas)
+{
+    QString premiere;
+    {
+        Horloge h(Le(2026, 3, 15, 14, 30, 12));
+        premiere = TxSauvegardes::Sauvegarder(FDossier);
+    }
+    const QString rep = FRacine->Racine() + QStringLiteral("_Sauvegardes/");
+    const auto noms = [&] {
+        QStringList r;
+        for (const TxSauvegardeInfo& i : TxSauvegardes::Lister())
+            r << i.NomFichier;
+        return r;
+    };
+    const QStringList avant = noms();
+    ASSERT_EQ(avant, QStringList({"RIVURA_20260315_143012.fbk"}));
+
+    // The service's progress fails in the middle of its output.
+    {
+        Horloge h(Le(2026, 3, 16, 9, 0, 0));
+        int lignes = 0;
+        EXPECT_THROW(TxSauvegardes::Sauvegarder(FDossier,
+                                                [&](const QString&) {
+                                                    if (++lignes == 5)
+                                                        throw std::runtime_error("arrêt en cours de sauvegarde");
+                                                }),
+                     EZov);
+        EXPECT_EQ(lignes, 5);
+    }
+    EXPECT_EQ(noms(), avant);
+    EXPECT_FALSE(QFileInfo::exists(rep + QStringLiteral("RIVURA_20260316_090000.fbk")));
+    EXPECT_FALSE(QFileInfo::exists(rep + QStringLiteral("RIVURA_20260316_090000.fbk.partiel")));
+    DateHeure quand;
+    ASSERT_TRUE(TxSauvegardes::DerniereSauvegarde(QStringLiteral("RIVURA"), quand));
+    EXPECT_EQ(quand, DateHeure::Depuis(2026, 3, 15, 14, 30, 12));
+
+    // What a killed program leaves: the first half of a backup, newer than
+    // the complete one; another dossier's partial file is not this run's.
+    QFile complete(premiere);
+    ASSERT_TRUE(complete.open(QIODevice::ReadOnly));
+    const QByteArray moitie = complete.read(complete.size() / 2);
+    ConfigDeTest::Ecrire(rep + QStringLiteral("RIVURA_20260317_080000.fbk.partiel"), moitie);
+    ConfigDeTest::Ecrire(rep + QStringLiteral("AUTRE_20260317_080000.fbk.partiel"), moitie);
+    EXPECT_EQ(noms(), avant);
+    ASSERT_TRUE(TxSauvegardes::DerniereSauvegarde(QStringLiteral("RIVURA"), quand));
+    EXPECT_EQ(quand, DateHeure::Depuis(2026, 3, 15, 14, 30, 12));
+    {
+        Horloge h(Le(2026, 3, 18, 8, 0, 0));
+        TxSauvegardes::Sauvegarder(FDossier);
+    }
+    EXPECT_EQ(noms(), QStringList({"RIVURA_20260318_080000.fbk", "RIVURA_20260315_143012.fbk"}));
+    EXPECT_FALSE(QFileInfo::exists(rep + QStringLiteral("RIVURA_20260317_080000.fbk.partiel")));
+    EXPECT_TRUE(QFileInfo::exists(rep + QStringLiteral("AUTRE_20260317_080000.fbk.partiel")));
+    EXPECT_FALSE(QFileInfo::exists(rep + QStringLiteral("RIVURA_20260318_080000.fbk.partiel")));
+}
+
 TEST_P(Sauvegardes, ArchivesDuDossier)
 {
     Horloge h(Le(2025, 3, 5, 10, 0, 0));

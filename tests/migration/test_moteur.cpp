@@ -73,6 +73,43 @@ QHash<QString, int64_t> Comptes(Reprise& r)
     return c;
 }
 
+// A trial whose writes do not all go back is caught whatever table they
+// touch: the proof counts every table of the dossier, not a list that a new
+// step could leave behind.
+TEST(MoteurReprise, PreuveDeLEssaiSurToutesLesTables)
+{
+    EXPECT_TRUE(TablesControlees().contains(QStringLiteral("TRANSFERTS_COMPTA")));
+    EXPECT_TRUE(TablesControlees().contains(QStringLiteral("ARCHIVES_REGLEMENTS")));
+    struct Cas {
+        const char* Table;
+        const char* Insertion;
+    };
+    const Cas cas[] = {
+        {"TRANSFERTS_COMPTA", "INSERT INTO TRANSFERTS_COMPTA (DATE_DU, DATE_AU, JOURNAUX, NB_ECRITURES, TOTAL_DEBIT, POSTE) "
+                              "VALUES (DATE '2025-01-01', DATE '2025-01-31', 'VT', 0, 0, 'ESSAI')"},
+        {"PARAMETRES", "INSERT INTO PARAMETRES (CLE, VALEUR) VALUES ('ESSAI.PREUVE', 'reste')"},
+    };
+    for (const Cas& c : cas) {
+        Reprise r;
+        r.PreparerParametres();
+        // A write that the trial's rollback does not undo.
+        r.Remplacer(QStringLiteral("Clients"), [&](TxContexte&) {
+            Connexion().Executer(QStringLiteral("EXECUTE BLOCK AS BEGIN IN AUTONOMOUS TRANSACTION DO %1; END")
+                                     .arg(QString::fromLatin1(c.Insertion)));
+        });
+        TxRapport rapport;
+        QString fichier;
+        EXPECT_FALSE(xReprendre(r.Options(), rapport, fichier, r.Deroulement)) << c.Table;
+        // The journal's own rows, written by the same triggers, are named too.
+        const QString attendu = QStringLiteral("apres l'essai, les tables JOURNAL_AUDIT, %1 ne sont pas revenues a leur etat")
+                                    .arg(QString::fromLatin1(c.Table));
+        bool trouve = false;
+        for (const QString& l : rapport.Journal())
+            trouve = trouve || l.contains(attendu);
+        EXPECT_TRUE(trouve) << c.Table << "\n" << rapport.Journal().join(u'\n').toStdString();
+    }
+}
+
 TEST(MoteurReprise, EssaiAnnuleEtProuve)
 {
     Reprise r;
@@ -80,7 +117,7 @@ TEST(MoteurReprise, EssaiAnnuleEtProuve)
     EtapeClients clients;
     r.Remplacer(QStringLiteral("Clients"), clients.Routine());
     const QHash<QString, int64_t> avant = Comptes(r);
-    ASSERT_EQ(avant.size(), 23);
+    ASSERT_EQ(avant.size(), 25);
 
     TxRapport rapport;
     QString fichier;

@@ -226,6 +226,42 @@ TEST(TiersReprise, ClientsParLeMagasinDesClients)
     EXPECT_FALSE(t.Rapport.Journal().join(u'\n').contains(QStringLiteral("Fournisseurs")));
 }
 
+// Codes that differ only by case: the second customer gets the next free
+// code, the report names both, and what cites its old code finds it.
+TEST(TiersReprise, CodesQueLaCasseSeuleDistingue)
+{
+    Tiers t;
+    // A code the dossier already has is not free either.
+    TxFicheClient deja = TxClients::Nouveau();
+    deja.Code = QStringLiteral("abc-2");
+    deja.Adresses[0].Nom = QStringLiteral("Déjà là");
+    deja.Adresses[0].Pays = QStringLiteral("FR");
+    Connexion().DansTransaction([&] { TxClients::Enregistrer(deja); });
+    for (const char* code : {"ABC", "abc", "Abc", "XYZ"})
+        t.Client({{QStringLiteral("Code"), QString::fromLatin1(code)}, {QStringLiteral("Nom"), QStringLiteral("Client ") + QString::fromLatin1(code)}});
+    t.Lancer();
+    EXPECT_EQ(t.Contexte->Refus(), 0) << t.Rapport.Journal().join(u'\n').toStdString();
+    const QString journal = t.Rapport.Journal().join(u'\n');
+    EXPECT_TRUE(journal.contains(QStringLiteral("client abc : meme code que le client ABC a la casse pres ; repris sous le code abc-3, "
+                                                "ses documents le suivent")))
+        << journal.toStdString();
+    EXPECT_TRUE(journal.contains(QStringLiteral("client Abc : meme code que le client ABC a la casse pres ; repris sous le code Abc-4")));
+    EXPECT_EQ(t.Contexte->Nb.Valeur(QStringLiteral("clients repris")), 4);
+    struct Cas {
+        const char* Ancien;
+        const char* Code;
+        const char* Nom;
+    };
+    for (const Cas& c : {Cas{"ABC", "ABC", "Client ABC"}, Cas{"abc", "abc-3", "Client abc"}, Cas{"Abc", "Abc-4", "Client Abc"},
+                         Cas{"aBC", "ABC", "Client ABC"}, Cas{"XYZ", "XYZ", "Client XYZ"}}) {
+        const int32_t id = t.Contexte->IdClient(QString::fromLatin1(c.Ancien));
+        ASSERT_GT(id, 0) << c.Ancien;
+        const TxFicheClient f = TxClients::Lire(id);
+        EXPECT_EQ(f.Code, QString::fromLatin1(c.Code)) << c.Ancien;
+        EXPECT_EQ(f.Adresses.value(0).Nom, QString::fromLatin1(c.Nom)) << c.Ancien;
+    }
+}
+
 TEST(TiersReprise, FournisseursAPartDesClients)
 {
     Tiers t;

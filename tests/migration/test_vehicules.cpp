@@ -187,6 +187,49 @@ TEST(VehiculesReprise, UneFicheParPlaque)
     EXPECT_FALSE(t.Contexte->Vehicules.contains(QStringLiteral("#V8")));
 }
 
+// A card whose customer the old product no longer has is kept with no
+// customer, and the report names it, alone or beside another card of its plate.
+TEST(VehiculesReprise, CarteDontLeClientManque)
+{
+    Vehicules t;
+    struct Carte {
+        const char* Code;
+        const char* Client;
+        const char* Plaque;
+    };
+    for (const Carte& k : {Carte{"V20", "C98", "ZZ-001-ZZ"}, Carte{"V21", "C99", "ZZ 001 ZZ"}, Carte{"V22", "C1", "YY-001-YY"},
+                           Carte{"V23", "C97", "YY001YY"}, Carte{"V24", "C96", "XX-001-XX"}})
+        t.Carte({{QStringLiteral("Code Interne"), QString::fromLatin1(k.Code)}, {QStringLiteral("Code Client"), QString::fromLatin1(k.Client)},
+                 {QStringLiteral("Immatriculation"), QString::fromLatin1(k.Plaque)}});
+    t.Lancer();
+    const QString journal = t.Rapport.Journal().join(u'\n');
+    EXPECT_EQ(t.Contexte->Refus(), 0) << journal.toStdString();
+    EXPECT_EQ(t.Compter(QStringLiteral("SELECT COUNT(*) FROM VEHICULES")), 3);
+    // Each missing customer is named, whichever card its plate kept.
+    struct Cas {
+        const char* Plaque;
+        const char* Gardee;
+        const char* Autre;  // the other card, kept in the history
+        const char* Client; // its missing customer
+    };
+    for (const Cas& c : {Cas{"ZZ001ZZ", "V21", "V20", "C98"}, Cas{"YY001YY", "V23", "V22", nullptr}}) {
+        const TxVehicule v = t.Lire(QString::fromLatin1(c.Plaque));
+        EXPECT_EQ(v.IdClient, 0) << c.Plaque;
+        ASSERT_EQ(v.Historique.size(), 1) << c.Plaque << "\n" << journal.toStdString();
+        if (c.Client) {
+            EXPECT_EQ(v.Historique[0].IdClient, 0);
+            EXPECT_EQ(v.Historique[0].Client, QStringLiteral("client %1 de l'ancien logiciel (inconnu)").arg(QString::fromLatin1(c.Client)));
+            EXPECT_TRUE(journal.contains(QStringLiteral("  A REGARDER  vehicule %1 : client %2 inconnu, fiche gardee sans client a l'historique du "
+                                                        "vehicule %3")
+                                             .arg(QString::fromLatin1(c.Autre), QString::fromLatin1(c.Client), QString::fromLatin1(c.Gardee))))
+                << journal.toStdString();
+        } else
+            EXPECT_EQ(v.Historique[0].IdClient, t.Ids.value(QStringLiteral("C1")));
+    }
+    for (const char* k : {"V21 : client C99", "V23 : client C97", "V24 : client C96"})
+        EXPECT_TRUE(journal.contains(QStringLiteral("  A REGARDER  vehicule %1 inconnu, repris sans client").arg(QString::fromLatin1(k)))) << k;
+}
+
 TEST(VehiculesReprise, ChampsDeLaCarte)
 {
     Vehicules t;

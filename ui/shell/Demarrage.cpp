@@ -188,8 +188,13 @@ int CreerDossierExemple(const QStringList& arguments)
         const QString message = TxConnexion::TraduireErreurOuMessage(e);
         journal << QStringLiteral("ECHEC : ") + message;
         resultat = 1;
-        if (!silencieux)
-            BoiteDemarrage(TxBoiteDemarrage::bdErreur, Format(Traduire("Le dossier d'exemple n'a pas pu être créé : %s"), {message}));
+        const QString echec = Format(Traduire("Le dossier d'exemple n'a pas pu être créé : %s"), {message});
+        if (silencieux) {
+            // The caller of a silent run reads no log: the reason goes to stderr.
+            std::fputs((echec + u'\n').toUtf8().constData(), stderr);
+            std::fflush(stderr);
+        } else
+            BoiteDemarrage(TxBoiteDemarrage::bdErreur, echec);
     }
     // The log is a courtesy: a folder that refuses it changes nothing.
     QFile f(QFileInfo(TxConnexion::CheminConfig()).absolutePath() + QStringLiteral("/exemple.log"));

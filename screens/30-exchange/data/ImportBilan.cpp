@@ -98,9 +98,22 @@ QString TxBilanImport::TexteDetails() const
     return pieces.join(QStringLiteral("\r\n"));
 }
 
+QString TxBilanImport::TexteFichier() const
+{
+    if (AvertissementFichier.isEmpty())
+        return {};
+    return AvertissementFichier + u' '
+        + Format(TraduirePluriel(QStringLiteral("%d ligne du fichier n'a pas pu être séparée en cellules."),
+                                 QStringLiteral("%d lignes du fichier n'ont pas pu être séparées en cellules."),
+                                 NbLignesNonSeparees),
+                 {NbLignesNonSeparees});
+}
+
 QString TxBilanImport::Texte() const
 {
     QString t = Resume();
+    if (!AvertissementFichier.isEmpty())
+        t += QStringLiteral("\r\n") + TexteFichier();
     if (NbClientsChanges > 0)
         t += QStringLiteral("\r\n") + TexteClientsChanges();
     const QString d = TexteDetails();
@@ -123,6 +136,8 @@ TxBilanImport Importer(TxQuoiImport quoi, const TxTableauFichier& tableau, const
 
     TxBilanImport bilan;
     bilan.PreImport = preImport;
+    bilan.AvertissementFichier = tableau.Avertissement();
+    bilan.NbLignesNonSeparees = tableau.NbLignesNonSeparees;
     if (!preImport) {
         Parcourir(quoi, tableau, corr, bilan);
         return bilan;

@@ -24,12 +24,16 @@ struct TxBilanImport {
     bool PreImport = false;
     int32_t NbClientsChanges = 0;
     QStringList ClientsChanges;
+    // What reading the file could not cut into rows (a quote never closed).
+    QString AvertissementFichier;
+    int32_t NbLignesNonSeparees = 0;
 
     void Signaler(const QString& texte);
     void NoterChangementClient(const QString& texte);
     QString Resume() const;
     QString TexteClientsChanges() const;
     QString TexteDetails() const;
+    QString TexteFichier() const;
     QString Texte() const;
 };
 

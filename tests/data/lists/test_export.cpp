@@ -305,6 +305,62 @@ TEST(ExportTableau, CsvEtRefus)
     EXPECT_EQ(QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"t.csv"}));
 }
 
+// A text that a spreadsheet would run as a formula is written with a leading
+// '; numbers stay numbers, and the CSV reader gives back every value.
+TEST(ExportTableau, FormulesGardeesEtRelues)
+{
+    struct Cas {
+        QVariant Valeur;
+        TxTypeColonne Type;
+        QByteArray Ecrit;
+        QString Relu;
+    };
+    const Cas cas[] = {
+        {"=cmd|' /C calc'!A0", tcTexte, "'=cmd|' /C calc'!A0", "=cmd|' /C calc'!A0"},
+        {"+SOMME(1;2)", tcTexte, "\"'+SOMME(1;2)\"", "+SOMME(1;2)"},
+        {"-2+3", tcTexte, "'-2+3", "-2+3"},
+        {"@SUM(1+1)", tcTexte, "'@SUM(1+1)", "@SUM(1+1)"},
+        {"\tx", tcTexte, "'\tx", "\tx"},
+        {"\rx", tcTexte, "\"'\rx\"", "\rx"},
+        {"'=x", tcTexte, "''=x", "'=x"},
+        {"'abc", tcTexte, "'abc", "'abc"},
+        {"a=b", tcTexte, "a=b", "a=b"},
+        {"-12,5", tcMontant, "-12,5", "-12,5"},
+        {-2, tcEntier, "-2", "-2"},
+        {-2.5, tcDecimal, "-2,5", "-2,5"},
+        {QVariant::fromValue(M("-3.10")), tcMontant, "-3,1", "-3,1"},
+    };
+    QTemporaryDir dossier;
+    const QString f = dossier.filePath("formules.csv");
+    for (const Cas& c : cas) {
+        const std::string nom = c.Valeur.toString().toStdString();
+        ASSERT_EQ(TxExportListe::EcrireTableau(f, feCsv, {TxExportListe::ColonneExport("=Titre", tcTexte, 100),
+                                                          TxExportListe::ColonneExport("V", c.Type, 100)},
+                                               {{"x", c.Valeur}}),
+                  1);
+        EXPECT_EQ(Contenu(f), "\xEF\xBB\xBF'=Titre;V\r\nx;" + c.Ecrit + "\r\n") << nom;
+        const TxTableauFichier t = LireFichierTableau(f);
+        EXPECT_EQ(t.Cellule(0, 0), "=Titre") << nom;
+        EXPECT_EQ(t.Cellule(1, 1), c.Relu) << nom;
+    }
+}
+
+TEST_F(Export, ListeAvecFormulesEtNombresNegatifs)
+{
+    TxSourceListe s(QStringLiteral("SELECT CAST(1 AS INTEGER) AS ID, CAST('=1+1' AS VARCHAR(20)) AS T, "
+                                   "CAST(-4 AS INTEGER) AS N, CAST(-0.5 AS DOUBLE PRECISION) AS D FROM RDB$DATABASE"),
+                    QStringLiteral("ID"));
+    s.AjouterColonne(QStringLiteral("T"), QStringLiteral("Nom"), tcTexte, 100);
+    s.AjouterColonne(QStringLiteral("N"), QStringLiteral("N"), tcEntier, 40);
+    s.AjouterColonne(QStringLiteral("D"), QStringLiteral("D"), tcDecimal, 40);
+    const QString f = FDossier.filePath("l.csv");
+    EXPECT_EQ(TxExportListe::Exporter(s, f, feCsv), 1);
+    EXPECT_EQ(Contenu(f), QByteArray("\xEF\xBB\xBFNom;N;D\r\n'=1+1;-4;-0,5\r\n"));
+    const TxTableauFichier t = LireFichierTableau(f);
+    EXPECT_EQ(t.Cellule(1, 0), "=1+1");
+    EXPECT_EQ(t.Cellule(1, 1), "-4");
+}
+
 TEST(ExportTableau, Classeur)
 {
     QTemporaryDir dossier;

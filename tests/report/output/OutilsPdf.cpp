@@ -2,6 +2,7 @@
 
 #include "report/output/Mesure.h"
 #include "report/output/Pdf.h"
+#include "tests/support/Controles.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -17,11 +18,13 @@ using namespace zov::report;
 
 bool OutilPresent(const QString& programme)
 {
-    return !QStandardPaths::findExecutable(programme).isEmpty();
+    return ControleDisponible(ProgrammePresent(programme), programme.toStdString());
 }
 
 TxSortieOutil Lancer(const QString& programme, const QStringList& arguments)
 {
+    if (!OutilPresent(programme))
+        return {};
     QProcess p;
     p.start(programme, arguments);
     TxSortieOutil r;
@@ -204,9 +207,33 @@ QByteArray PdfAVerifie(const TxDocumentRendu* document, const TxOptionsPdfA& opt
     return Verifie(PdfAEnOctets(document, dossierImages, options));
 }
 
+QByteArray Qdf(const QByteArray& pdf)
+{
+    QTemporaryDir d;
+    const QString sortie = d.filePath(QStringLiteral("qdf.pdf"));
+    const TxSortieOutil r = Lancer(QStringLiteral("qpdf"), {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"),
+                                                            QStringLiteral("--normalize-content=n"), Fichier(d, pdf), sortie});
+    if (r.Code < 0)
+        return {};
+    EXPECT_TRUE(r.Code == 0 || r.Code == 3) << r.Erreur.toStdString();
+    QFile f(sortie);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 QString Contenu(const QByteArray& pdf, int page)
 {
-    return QString::fromLatin1(DonneesFlux(Objets(pdf).value(2 * page + 8)));
+    const QByteArray qdf = Qdf(pdf);
+    const qsizetype repere = qdf.indexOf("%% Contents for page " + QByteArray::number(page + 1) + "\n");
+    const qsizetype debut = repere < 0 ? -1 : qdf.indexOf("\nstream\n", repere);
+    const qsizetype fin = debut < 0 ? -1 : qdf.indexOf("endstream\n", debut);
+    EXPECT_GE(fin, 0) << "pas de contenu pour la page " << page + 1;
+    if (fin < 0)
+        return {};
+    QByteArray donnees = qdf.mid(debut + 8, fin - debut - 8);
+    // A newline qpdf added before endstream is not the page's.
+    if (qdf.mid(fin, 60).contains("%QDF: ignore_newline"))
+        donnees.chop(1);
+    return QString::fromLatin1(donnees);
 }
 
 QJsonObject ObjetsQpdf(const QByteArray& pdf)

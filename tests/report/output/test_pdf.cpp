@@ -34,8 +34,11 @@ TEST(Pdf, StructureDUnePageSimple)
     EXPECT_EQ(objets[4], "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding /WinAnsiEncoding >>\n");
     EXPECT_EQ(objets[7], "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595.276 841.89] /Resources << /Font << /F1 3 "
                          "0 R /F2 4 0 R /F3 5 0 R /F4 6 0 R >> >> /Contents 8 0 R >>\n");
-    EXPECT_EQ(objets[8], "<< /Length 54 >>\nstream\nBT /F1 10 Tf 0 0 0 rg 28.346 777.197 Td (Total) Tj ET\n\n"
-                         "endstream\n");
+    // The content is Flate-compressed; qpdf reads it back.
+    EXPECT_TRUE(objets[8].startsWith("<< /Length " + QByteArray::number(objets[8].indexOf("\nendstream\n") - objets[8].indexOf("stream\n") - 7)
+                                     + " /Filter /FlateDecode >>\nstream\n"))
+        << objets[8].left(60).constData();
+    EXPECT_EQ(Contenu(pdf), "BT /F1 10 Tf 0 0 0 rg 28.346 777.197 Td (Total) Tj ET\n");
 
     // The table: every entry 20 bytes, startxref on the "x" of "xref".
     const qsizetype xref = pdf.lastIndexOf("\nxref\n") + 1;
@@ -51,6 +54,39 @@ TEST(Pdf, StructureDUnePageSimple)
     EXPECT_EQ(lignes[2], "0000000000 65535 f ");
     EXPECT_FALSE(pdf.contains("/Info"));
     EXPECT_FALSE(pdf.contains("/ID"));
+}
+
+// Every stream but the PDF/A metadata is Flate-compressed: page contents,
+// embedded fonts and their Unicode maps, profile, attachments, images.
+TEST(Pdf, FluxCompresses)
+{
+    auto d = Document(2);
+    const TxStyle liberation = Style(QStringLiteral("Liberation Sans"));
+    for (int p = 0; p < 2; ++p)
+        for (int i = 0; i < 40; ++i)
+            d->Pages[size_t(p)]->Primitives << Texte(10, 10 + 6 * i, QStringLiteral("Ligne %1 de la facture").arg(i), liberation)
+                                            << Trait(10, 12 + 6 * i, 190, 12 + 6 * i);
+    TxOptionsPdfA options;
+    options.Titre = QStringLiteral("Facture");
+    for (const QByteArray& pdf : {PdfVerifie(d.get()), PdfAVerifie(d.get(), options)}) {
+        int flux = 0;
+        for (const QByteArray& objet : Objets(pdf)) {
+            const qsizetype s = objet.indexOf("\nstream\n");
+            if (s < 0)
+                continue;
+            ++flux;
+            const QByteArray dico = objet.left(s);
+            if (dico.contains("/Type /Metadata")) {
+                EXPECT_FALSE(dico.contains("/Filter")) << dico.constData();
+                continue;
+            }
+            EXPECT_TRUE(dico.contains("/Filter /FlateDecode") || dico.contains("/Filter /DCTDecode")) << dico.constData();
+        }
+        EXPECT_GE(flux, 4);
+        EXPECT_TRUE(Contenu(pdf, 1).contains(" Tj"));
+        // Read through qpdf, the contents are whole again and larger than written.
+        EXPECT_GT(Qdf(pdf).size(), pdf.size());
+    }
 }
 
 TEST(Pdf, PagesEtPremierePoliceIncorporee)

@@ -90,7 +90,7 @@ TEST(PdfPage, Textes)
     // The upper half of the code page goes into the string as its byte.
     auto d = Document(1);
     d->Pages[0]->Primitives << Texte(10, 20, QStringLiteral(u"é€"));
-    EXPECT_TRUE(Objets(PdfVerifie(d.get()))[8].contains("(\xE9\x80) Tj"));
+    EXPECT_TRUE(Contenu(PdfVerifie(d.get())).contains(QString::fromLatin1("(\xE9\x80) Tj")));
 }
 
 // A workstation whose DejaVu Sans has no bold nor italic file: both are simulated.

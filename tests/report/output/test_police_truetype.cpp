@@ -1,4 +1,5 @@
 #include "report/output/PoliceTrueType.h"
+#include "tests/support/Controles.h"
 
 #include "report/language/Valeur.h"
 #include "tests/report/output/FabriquePolice.h"
@@ -192,8 +193,7 @@ TEST_F(PoliceTrueType, FichiersReels)
     EXPECT_EQ(a[2], 0);
     EXPECT_EQ(dejavu->LargeurMille(QStringLiteral(u"A\U0001F600")), a[0] + a[1]);
 
-    if (!FontToolsPresent())
-        GTEST_SKIP() << "python3-fonttools manque (tools/preparer.sh l'installe)";
+    EXIGER_CONTROLE(FontToolsPresent(), "python3-fonttools");
     // The (3, 10) subtable alone: every code it maps, and nothing else.
     const QStringList lignes = Oracle(R"(
 import sys
@@ -217,8 +217,7 @@ for c, n in sorted(f['cmap'].getcmap(3, 10).cmap.items()):
 
 TEST_F(PoliceTrueType, SousEnsembleLuParFontTools)
 {
-    if (!FontToolsPresent())
-        GTEST_SKIP() << "python3-fonttools manque (tools/preparer.sh l'installe)";
+    EXIGER_CONTROLE(FontToolsPresent(), "python3-fonttools");
     const auto f = TxPoliceTrueType::Charger(LiberationSans);
     QVector<uint16_t> glyphes;
     for (QChar c : QStringLiteral(u"Facture n° 42 € é"))

@@ -1,4 +1,5 @@
 #include "report/output/Polices.h"
+#include "tests/support/Controles.h"
 
 #include "report/output/Mesure.h"
 #include "tests/report/output/FabriquePolice.h"
@@ -200,8 +201,7 @@ TEST(Mesure, Helvetica)
 TEST(Mesure, TablesHelveticaSelonNimbusSans)
 {
     const QString python = QStringLiteral("/usr/bin/python3");
-    if (QProcess::execute(python, {"-c", "import fontTools.afmLib"}) != 0)
-        GTEST_SKIP() << "python3-fonttools manque (tools/preparer.sh l'installe)";
+    EXIGER_CONTROLE(QProcess::execute(python, {"-c", "import fontTools.afmLib"}) == 0, "python3-fonttools");
     QProcess p;
     p.start(python, {"-c", R"(
 from fontTools import afmLib, agl

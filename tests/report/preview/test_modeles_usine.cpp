@@ -8,6 +8,7 @@
 #include "data/reference/Societe.h"
 #include "report/language/Fonctions.h"
 #include "report/output/AssemblageFacturX.h"
+#include "report/output/Mesure.h"
 #include "report/output/Pdf.h"
 #include "report/output/PdfA.h"
 #include "report/preview/Editions.h"
@@ -20,6 +21,9 @@
 #include "tests/support/JeuEditions.h"
 
 #include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -120,6 +124,62 @@ TEST(ModelesLivres, ChaqueFichierSeLitSeReecritEtSePrepare)
     // Every type has its template, but the user's own scripts.
     types.remove(U("TRAIT_LIBRE"));
     EXPECT_EQ(couverts, types);
+}
+
+// The factory lists against the sample dossier's longest values, measured
+// as the layout measures them: a cell that does not wrap holds its whole
+// value, a wrapped one each of its words; nothing is cut.
+TEST(ModelesLivres, ListesALaMesureDuDossierDExemple)
+{
+    const QJsonObject jeu =
+        QJsonDocument::fromJson(Octets(qEnvironmentVariable("ZOV_RACINE") + U("/exemples/rivura.json"))).object();
+    ASSERT_FALSE(jeu.isEmpty());
+    const auto valeur = [](const QJsonObject& tiers, const QString& champ) {
+        const QJsonObject contact = tiers.value(U("contact")).toObject();
+        if (champ == U("CODE"))
+            return tiers.value(U("code")).toString();
+        if (champ == U("NOM"))
+            return tiers.value(U("nom")).toString();
+        if (champ == U("CODE_POSTAL"))
+            return tiers.value(U("code_postal")).toString();
+        if (champ == U("VILLE"))
+            return tiers.value(U("ville")).toString();
+        if (champ == U("TELEPHONE"))
+            return contact.value(U("telephone")).toString();
+        if (champ == U("EMAIL"))
+            return contact.value(U("email")).toString();
+        ADD_FAILURE() << "champ sans valeur d'exemple : " << champ.toStdString();
+        return QString();
+    };
+    struct Cas {
+        const char* Fichier;
+        const char* Jeu;
+    };
+    for (const Cas& c : {Cas{"CLIENTS/1 Liste des clients.modele", "clients"},
+                         Cas{"FOURNISSEURS/1 Liste des fournisseurs.modele", "fournisseurs"}}) {
+        SCOPED_TRACE(c.Fichier);
+        std::unique_ptr<TxModele> m = LireModele(DossierLivre() + u'/' + U(c.Fichier));
+        PreparerModele(m.get());
+        const TxBloc* ligne = m->Bloc(U("Ligne"));
+        ASSERT_TRUE(ligne);
+        const QJsonArray tiers = jeu.value(U(c.Jeu)).toArray();
+        ASSERT_GE(tiers.size(), 5);
+        TxMesure mesure;
+        int champs = 0;
+        for (const auto& z : ligne->Zones) {
+            if (z->Sorte != szChamp)
+                continue;
+            ++champs;
+            for (const QJsonValue& t : tiers) {
+                const QString v = valeur(t.toObject(), z->Champ);
+                const QStringList morceaux = z->Deborde || z->Replie ? v.split(u' ', Qt::SkipEmptyParts) : QStringList{v};
+                for (const QString& morceau : morceaux)
+                    EXPECT_LE(mesure.LargeurTexte(morceau, z->Style), z->Largeur + 0.01)
+                        << z->Champ.toStdString() << " : « " << morceau.toStdString() << " » dans " << z->Largeur << " mm";
+            }
+        }
+        EXPECT_EQ(champs, 6);
+    }
 }
 
 TEST(ModelesLivres, LeGenerateurEstAJour)

@@ -1,4 +1,5 @@
 #include "report/templates/CodesBarres.h"
+#include "tests/support/Controles.h"
 #include "report/templates/DessinCodeBarre.h"
 #include "tests/report/templates/LectureCodeBarre.h"
 #include "tests/report/templates/MesureEssai.h"
@@ -146,8 +147,7 @@ TEST(CodesBarres, Code128JeuxEtCle)
 
 TEST(CodesBarres, LusParZbar)
 {
-    if (zov::test::Zbarimg().isEmpty())
-        GTEST_SKIP() << "zbarimg absent (paquet zbar-tools)";
+    EXIGER_CONTROLE(!zov::test::Zbarimg().isEmpty(), "zbarimg");
     const struct {
         const char* Type;
         const char* Valeur;

@@ -2,6 +2,7 @@
 // records it awaits from other forms, on its real widgets and an embedded
 // dossier.
 #include "data/catalogue/Articles.h"
+#include "tests/support/Controles.h"
 #include "data/documents/ChargementPiece.h"
 #include "data/documents/FigeagePiece.h"
 #include "data/documents/RetouchesPiece.h"
@@ -610,8 +611,7 @@ TEST_F(Actions, MenuImprimerDesListes)
 
 TEST_F(Actions, FactureImprimeeEnPdf)
 {
-    if (QStandardPaths::findExecutable(U("pdftotext")).isEmpty())
-        GTEST_SKIP() << "pdftotext absent";
+    EXIGER_PROGRAMME("pdftotext");
     TxReglagesEssai reglages;
     report::InstallerModelesUsine(reglages.Modeles(), qEnvironmentVariable("ZOV_RACINE") + U("/editions"));
     InstallerImpression();

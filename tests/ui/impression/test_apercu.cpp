@@ -349,6 +349,7 @@ TEST_F(ApercuEssai, VariantesDuType)
 
 TEST_F(ApercuEssai, ImprimerDeuxExemplairesDeLaPage2)
 {
+    EXIGER_OUTIL("pdftotext");
     FImprimantes->FaitLesCopies = false;
     TFApercu* f = Ouvrir();
     ASSERT_TRUE(f);
@@ -389,6 +390,7 @@ TEST_F(ApercuEssai, ImpressionRefuseeMontreLErreur)
 
 TEST_F(ApercuEssai, EnregistrerEnPdf)
 {
+    EXIGER_OUTIL("qpdf");
     QTemporaryDir dossier;
     QString propose;
     const QString fichier = dossier.filePath(U("sortie.pdf"));

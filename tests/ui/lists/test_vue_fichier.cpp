@@ -1,6 +1,7 @@
 // The list-screen base view: toolbar and rights, rows, stored layout,
 // printing and export, on generated customers.
 #include "core/Zones.h"
+#include "tests/support/Controles.h"
 #include "data/lists/Dispositions.h"
 #include "tests/ui/lists/support/EcranListeEssai.h"
 
@@ -331,8 +332,7 @@ TEST_F(VueFichier, ExportCorrigeLExtensionEtSOuvreDansOpenpyxl)
     EXPECT_TRUE(Boites[0].contains(QStringLiteral("%1 lignes exportées vers :").arg(lyon)));
 
     const QString python = QStringLiteral("/usr/bin/python3");
-    if (QProcess::execute(python, {"-c", "import openpyxl"}) != 0)
-        GTEST_SKIP() << "python3-openpyxl manque (tools/preparer.sh l'installe)";
+    EXIGER_CONTROLE(QProcess::execute(python, {"-c", "import openpyxl"}) == 0, "python3-openpyxl");
     QProcess p;
     p.start(python, {"-c", "import sys, openpyxl\nf = openpyxl.load_workbook(sys.argv[1]).active\n"
                            "print(f.max_row - 1)\nprint(set(r[2].value for r in f.iter_rows(min_row=2)))",

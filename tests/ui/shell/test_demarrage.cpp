@@ -184,6 +184,14 @@ TEST_F(ModeExemple, UnEchecSeNoteEtRendUn)
     EXPECT_TRUE(Journal().contains(QStringLiteral("ECHEC : Le dossier EXEMPLE existe déjà.")));
     ASSERT_EQ(FBoites.size(), 1);
     EXPECT_EQ(FBoites[0], QStringLiteral("Le dossier d'exemple n'a pas pu être créé : Le dossier EXEMPLE existe déjà."));
+    // Silent, the reason goes to stderr: nothing else tells the caller.
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(ExecuterModeLigneDeCommande(Arguments({"exemple", "silencieux", "DEMO3"})), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(QString::fromStdString(testing::internal::GetCapturedStderr()),
+              QStringLiteral("Le dossier d'exemple n'a pas pu être créé : Le dossier EXEMPLE existe déjà.\n"));
+    EXPECT_EQ(FBoites.size(), 1);
     // Without an installed builder the mode says why, and fails.
     SurCreerDossierExemple = nullptr;
     EXPECT_EQ(ExecuterModeLigneDeCommande(Arguments({"exemple", "silencieux"})), 1);

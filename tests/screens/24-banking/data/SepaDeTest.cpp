@@ -1,4 +1,5 @@
 #include "tests/screens/24-banking/data/SepaDeTest.h"
+#include "tests/support/Controles.h"
 
 #include <QDir>
 #include <QFile>
@@ -275,7 +276,7 @@ QString EcrireFichier(const QString& dossier, const QString& nom, const QString&
 int Xmllint(const QStringList& arguments, QString& sortie)
 {
     const QString programme = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
-    EXPECT_FALSE(programme.isEmpty()) << "xmllint introuvable (paquet libxml2-utils : tools/preparer.sh)";
+    ControleDisponible(!programme.isEmpty(), "xmllint", "paquet libxml2-utils : tools/preparer.sh");
     return programme.isEmpty() ? -1 : Lancer(programme, arguments, sortie);
 }
 

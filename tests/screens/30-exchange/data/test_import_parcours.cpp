@@ -4,6 +4,9 @@
 #include "core/Zones.h"
 #include "tests/screens/30-exchange/data/ImportDeTest.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 using namespace zov;
 using namespace zov::test;
 
@@ -40,6 +43,29 @@ TEST_F(ParcoursImport, CorrespondanceRefuseeAvantToutRien)
     TxCorrespondanceImport f = Corr(qiClients, {{"CODE", 0}});
     Fixer(f, qiClients, "NOM", QStringLiteral("Sans nom"));
     EXPECT_EQ(TxImport::Importer(qiClients, t, f, false).NbLues, 0);
+}
+
+// A quote never closed swallows the rest of the file into one cell: the
+// report says where it opened and how many lines it took.
+TEST_F(ParcoursImport, GuillemetNonFermeSignale)
+{
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath("clients.csv");
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Nom;Ville\n\"Garage;Paris\nDupont;Lyon\n");
+    f.close();
+    const TxTableauFichier t = LireFichierTableau(chemin);
+    const TxBilanImport b = TxImport::Importer(qiClients, t, Devinee(t), true);
+    EXPECT_EQ(b.NbLues, 1);
+    EXPECT_EQ(b.NbLignesNonSeparees, 2);
+    EXPECT_TRUE(b.Texte().contains("\r\nGuillemet non fermé à la ligne 2 : la fin du fichier a été lue comme une seule "
+                                   "cellule. 2 lignes du fichier n'ont pas pu être séparées en cellules."))
+        << b.Texte().toStdString();
+
+    // A well-formed file says nothing of the kind.
+    const TxTableauFichier bon = Clients({{"C1", "Un"}});
+    EXPECT_FALSE(TxImport::Importer(qiClients, bon, Devinee(bon), true).Texte().contains("Guillemet"));
 }
 
 TEST_F(ParcoursImport, LignesVidesSauteesNumerosDeLaFeuille)

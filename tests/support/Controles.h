@@ -1,0 +1,42 @@
+#pragma once
+// The outside checkers of the format tests (xmllint, the XSLT processor,
+// qpdf, poppler-utils, zbarimg, Python modules). A missing one never lets a
+// test pass: under CI=true the test fails with the checker's name; elsewhere
+// it is skipped with the reason.
+#include <QByteArray>
+#include <QStandardPaths>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace zov::test {
+
+inline bool SousIntegrationContinue() { return qgetenv("CI") == "true"; }
+
+// True when the checker is there; otherwise fails or skips the running test
+// (the caller returns).
+inline bool ControleDisponible(bool present, const std::string& nom, const std::string& raison = {})
+{
+    if (present)
+        return true;
+    const std::string texte = "outil de contrôle absent : " + nom + (raison.empty() ? std::string() : " (" + raison + ")");
+    if (SousIntegrationContinue())
+        ADD_FAILURE() << texte;
+    else
+        [&] { GTEST_SKIP() << texte; }();
+    return false;
+}
+
+inline bool ProgrammePresent(const QString& programme) { return !QStandardPaths::findExecutable(programme).isEmpty(); }
+
+} // namespace zov::test
+
+// Returns from the test when the checker is missing, failed or skipped.
+#define EXIGER_CONTROLE(present, nom)                                                                                  \
+    do {                                                                                                               \
+        if (!zov::test::ControleDisponible((present), (nom)))                                                          \
+            return;                                                                                                    \
+    } while (0)
+#define EXIGER_PROGRAMME(programme) EXIGER_CONTROLE(zov::test::ProgrammePresent(QStringLiteral(programme)), programme)
