@@ -3,6 +3,7 @@
 #include "screens/22-document-lists/Devis.h"
 #include "screens/22-document-lists/PiecesAchat.h"
 #include "screens/22-document-lists/PiecesVente.h"
+#include "screens/22-document-lists/Transferts.h"
 #include "ui/foundation/Registre.h"
 
 namespace zov {
@@ -22,6 +23,8 @@ void InstallerEcransListesDocuments()
     TxRegistreVues::Enregistrer<TxVueBonsReception>(QStringLiteral("ACHATS.BR"));
     TxRegistreVues::Enregistrer<TxVueRenvois>(QStringLiteral("ACHATS.RENVOIS"));
     TxRegistreVues::Enregistrer<TxVueFacturesFournisseur>(QStringLiteral("ACHATS.FACTURES"));
+    for (const char* cle : {"VENTES.TRANSFERTS", "VENTES.LIVRAISONS", "ACHATS.TRANSFERTS", "ACHATS.RECEPTIONS"})
+        TxRegistreVues::Enregistrer<TxVueTransferts>(QLatin1String(cle));
 }
 
 } // namespace zov

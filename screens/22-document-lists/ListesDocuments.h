@@ -3,9 +3,9 @@
 
 namespace zov {
 
-// Registers the seven sales lists, the quote list and the five purchase
-// lists under their screen keys; called at each start (tests again after
-// replacing keys).
+// Registers the seven sales lists, the quote list, the five purchase lists
+// and the batch transfer screen (four keys) under their screen keys; called
+// at each start (tests again after replacing keys).
 void InstallerEcransListesDocuments();
 
 } // namespace zov
