@@ -1,6 +1,7 @@
 #include "screens/22-document-lists/ListesDocuments.h"
 
 #include "screens/22-document-lists/Devis.h"
+#include "screens/22-document-lists/FacturesPeriodiques.h"
 #include "screens/22-document-lists/PiecesAchat.h"
 #include "screens/22-document-lists/PiecesVente.h"
 #include "screens/22-document-lists/Transferts.h"
@@ -25,6 +26,7 @@ void InstallerEcransListesDocuments()
     TxRegistreVues::Enregistrer<TxVueFacturesFournisseur>(QStringLiteral("ACHATS.FACTURES"));
     for (const char* cle : {"VENTES.TRANSFERTS", "VENTES.LIVRAISONS", "ACHATS.TRANSFERTS", "ACHATS.RECEPTIONS"})
         TxRegistreVues::Enregistrer<TxVueTransferts>(QLatin1String(cle));
+    TxRegistreVues::Enregistrer<TxVueFacturesPeriodiques>(QStringLiteral("VENTES.PERIODIQUES"));
 }
 
 } // namespace zov

@@ -3,9 +3,9 @@
 
 namespace zov {
 
-// Registers the seven sales lists, the quote list, the five purchase lists
-// and the batch transfer screen (four keys) under their screen keys; called
-// at each start (tests again after replacing keys).
+// Registers the seven sales lists, the quote list, the five purchase lists,
+// the batch transfer screen (four keys) and periodic invoicing under their
+// screen keys; called at each start (tests again after replacing keys).
 void InstallerEcransListesDocuments();
 
 } // namespace zov

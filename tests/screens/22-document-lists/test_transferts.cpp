@@ -2,11 +2,13 @@
 // copy of the model (variants, boxes, search and filter, typed quantities,
 // a grouped run, drafts, the supplier-ordering hand-over).
 #include "data/documents/ChargementPiece.h"
+#include "screens/22-document-lists/FacturesPeriodiques.h"
 #include "screens/22-document-lists/ListesDocuments.h"
 #include "screens/22-document-lists/Transferts.h"
 #include "tests/ui/editor/EditeurDeTest.h"
 #include "ui/editor/CrochetsActions.h"
 #include "ui/forms/Tableau.h"
+#include "ui/foundation/Dates.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/PetitsControles.h"
 
@@ -457,4 +459,116 @@ TEST_F(Transferts, CommandeAuxFournisseurs)
     v->Tableau()->AllerA(0, 1, true);
     Cliquer(v->BoutonOuvrir());
     EXPECT_EQ(ouvertes, (QStringList{U("VENTES.COMMANDES.FICHE"), QString::number(commande), U("VENTES.COMMANDES")}));
+}
+
+// ----- Periodic invoicing
+
+TEST(ReglesPeriodiques, Textes)
+{
+    const DateHeure d = DateHeure::Depuis(2026, 3, 1);
+    EXPECT_EQ(TexteConfirmationPeriodiques(3, 2, d, false),
+              U("3 documents vont être générés et numérotés.\r\n\r\n2 documents seront datés du 01/03/2026, avant leur "
+                "échéance : facturation anticipée. La période couverte reste celle de l'échéance.\r\n\r\nChaque devis "
+                "avancera à son échéance suivante. Continuer ?"));
+    EXPECT_TRUE(TexteConfirmationPeriodiques(1, 0, d, true)
+                    .startsWith(U("1 document va être généré, en brouillon.\r\n\r\nLes documents seront datés du 01/03/2026.")));
+    EXPECT_FALSE(TexteConfirmationPeriodiques(1, 0, {}, true).contains(U("datés")));
+    QStringList douze;
+    for (int i = 1; i <= 12; ++i)
+        douze << QStringLiteral("• D%1 : non").arg(i);
+    bool alerte = false;
+    const QString t = TexteFinPeriodiques(0, 12, douze, alerte);
+    EXPECT_TRUE(alerte);
+    EXPECT_TRUE(t.startsWith(U("0 document généré, 12 devis refusé :")));
+    EXPECT_TRUE(t.contains(U("• D8 : non\r\n… et 4 autre(s).")));
+    EXPECT_FALSE(t.contains(U("D9")));
+    EXPECT_EQ(TexteFinPeriodiques(2, 2, {}, alerte), U("2 documents générés. Chaque devis a avancé à son échéance suivante."));
+}
+
+namespace {
+
+class Periodiques : public Transferts {
+protected:
+    qint64 DevisDu(DateHeure echeance)
+    {
+        TxPieceVente p = PourClient("DEVCLI");
+        p.Lignes = {Ligne("ART1", 1, "10", 1)};
+        p.Lignes[0].IdArticle = FArticle;
+        p.Periodicite = U("MENS");
+        p.PeriodeProchaine = echeance;
+        return TxPiecesVente::EnregistrerValide(p);
+    }
+    void SetUp() override
+    {
+        Transferts::SetUp();
+        EcrireSql(U("INSERT INTO PERIODICITES (CODE, LIBELLE, FAMILLE, INTERVALLE, JOUR_MOIS, MOIS, ACTIF) "
+                    "VALUES ('MENS', 'Mensuelle', 'MOIS', 1, 0, 4095, TRUE)"));
+    }
+    TxVueFacturesPeriodiques* Ecran()
+    {
+        FFen = std::make_unique<TxFenetreEssai>(1400, 800);
+        TxVue* v = TxRegistreVues::Classe(U("VENTES.PERIODIQUES"))(nullptr);
+        v->SetCle(U("VENTES.PERIODIQUES"));
+        FFen->Montrer(v);
+        v->Activer();
+        return qobject_cast<TxVueFacturesPeriodiques*>(v);
+    }
+};
+
+} // namespace
+
+TEST_F(Periodiques, RienDuPuisGenerationAnticipee)
+{
+    TxVueFacturesPeriodiques* v = Ecran();
+    ASSERT_TRUE(v);
+    Cliquer(v->BoutonChercher());
+    EXPECT_TRUE(v->Lignes().isEmpty());
+    EXPECT_FALSE(v->BoutonGenerer()->isEnabled());
+    EXPECT_TRUE(v->Bandeau()->Texte().startsWith(U("Un devis se facture périodiquement")));
+
+    const DateHeure auj = DateHeure::Aujourdhui();
+    const qint64 a = DevisDu(auj - 3), b = DevisDu(auj - 1);
+    Cliquer(v->BoutonChercher());
+    ASSERT_EQ(v->Lignes().size(), 2);
+    v->DatePiece()->SetValeur(auj - 5);
+    FReponses = {U("Oui"), U("OK")};
+    Cliquer(v->BoutonGenerer());
+    EXPECT_TRUE(Vu(U("2 documents seront datés du ") + (auj - 5).VersDate().toString(U("dd/MM/yyyy"))
+                   + U(", avant leur échéance : facturation anticipée. La période couverte reste celle de l'échéance.")));
+    EXPECT_TRUE(Vu(U("2 documents générés. Chaque devis a avancé à son échéance suivante.")));
+    EXPECT_EQ(FQuestionsAnnee, 1);
+    for (const TxLignePeriodique& l : v->Lignes()) {
+        EXPECT_FALSE(l.Erreur) << l.Resultat.toStdString();
+        EXPECT_GT(l.IdPiece, 0);
+    }
+    EXPECT_EQ(FAnnonces.first(), U("VENTES.FACTURES"));
+    QStringList ouvertes;
+    SurOuvrirFiche = [&](const QString& vue, const QString& cle, const QString&) { ouvertes << vue << cle; };
+    v->Ouvrir(0);
+    EXPECT_EQ(ouvertes, (QStringList{U("VENTES.FACTURES.FICHE"), QString::number(v->Lignes()[0].IdPiece)}));
+    QString m;
+    EXPECT_FALSE(v->Tableau()->OnEcrireCellule(v->Tableau(), 0, 0, U("1"), m));
+    Cliquer(v->BoutonTout());
+    EXPECT_FALSE(v->Lignes()[0].Coche);
+    Cliquer(v->BoutonChercher());
+    EXPECT_TRUE(v->Lignes().isEmpty());
+    (void)a, (void)b;
+}
+
+TEST_F(Periodiques, RefusRecoche)
+{
+    const qint64 a = DevisDu(DateHeure::Aujourdhui());
+    TxVueFacturesPeriodiques* v = Ecran();
+    Cliquer(v->BoutonChercher());
+    ASSERT_EQ(v->Lignes().size(), 1);
+    EcrireSql(U("UPDATE PIECES_VENTE SET PERIODICITE = 'DISPARUE' WHERE ID_PIECE = ?"), {a});
+    FReponses = {U("Oui"), U("OK")};
+    v->CaseBrouillon()->SetCoche(true);
+    Cliquer(v->BoutonGenerer());
+    EXPECT_EQ(FQuestionsAnnee, 0);
+    EXPECT_TRUE(v->Lignes()[0].Erreur);
+    EXPECT_TRUE(Vu(U("0 document généré, 1 devis refusé :")));
+    Cliquer(v->BoutonTout());
+    EXPECT_TRUE(v->Lignes()[0].Coche);
+    EXPECT_TRUE(v->BoutonGenerer()->isEnabled());
 }
