@@ -2,6 +2,7 @@
 
 #include "screens/22-document-lists/Devis.h"
 #include "screens/22-document-lists/FacturesPeriodiques.h"
+#include "screens/22-document-lists/Periodicites.h"
 #include "screens/22-document-lists/PiecesAchat.h"
 #include "screens/22-document-lists/PiecesVente.h"
 #include "screens/22-document-lists/Transferts.h"
@@ -27,6 +28,8 @@ void InstallerEcransListesDocuments()
     for (const char* cle : {"VENTES.TRANSFERTS", "VENTES.LIVRAISONS", "ACHATS.TRANSFERTS", "ACHATS.RECEPTIONS"})
         TxRegistreVues::Enregistrer<TxVueTransferts>(QLatin1String(cle));
     TxRegistreVues::Enregistrer<TxVueFacturesPeriodiques>(QStringLiteral("VENTES.PERIODIQUES"));
+    TxRegistreVues::Enregistrer<TxVuePeriodicites>(QStringLiteral("PARAM.PERIODICITES"));
+    TxRegistreVues::Enregistrer<TxVueFichePeriodicite>(QStringLiteral("PARAM.PERIODICITES.FICHE"));
 }
 
 } // namespace zov

@@ -4,12 +4,14 @@
 #include "data/documents/ChargementPiece.h"
 #include "screens/22-document-lists/FacturesPeriodiques.h"
 #include "screens/22-document-lists/ListesDocuments.h"
+#include "screens/22-document-lists/Periodicites.h"
 #include "screens/22-document-lists/Transferts.h"
 #include "tests/ui/editor/EditeurDeTest.h"
 #include "ui/editor/CrochetsActions.h"
 #include "ui/forms/Tableau.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
 
 #include <QCoreApplication>
@@ -571,4 +573,139 @@ TEST_F(Periodiques, RefusRecoche)
     Cliquer(v->BoutonTout());
     EXPECT_TRUE(v->Lignes()[0].Coche);
     EXPECT_TRUE(v->BoutonGenerer()->isEnabled());
+}
+
+// ----- Periodicities
+
+TEST(ReglesPeriodicites, PreReglagesEtRefus)
+{
+    TxPeriodicite p = TxPeriodicites::Nouveau();
+    PreregleFamille(U("SEMESTRE"), p);
+    EXPECT_EQ(p.Intervalle, 6);
+    EXPECT_EQ(p.Ordinal, 0);
+    EXPECT_EQ(p.JourMois, 1);
+    EXPECT_EQ(p.Mois, 1 | 64);
+    p.Famille = U("MOIS");
+    EXPECT_EQ(FamilleDeLaFiche(p), U("SEMESTRE"));
+    p.Intervalle = 3;
+    EXPECT_EQ(FamilleDeLaFiche(p), U("MOIS"));
+    const struct {
+        const char* famille;
+        int jours, ordinal, jour;
+        const char* refus;
+    } cas[] = {
+        {"SEMAINE", 0, 0, 1, "Cochez au moins un jour de la semaine."},
+        {"SEMAINE", 4, 0, 40, ""},
+        {"MOIS", 0, 0, 32, "Le jour du mois va de 1 à 31, ou 0 pour le dernier."},
+        {"MOIS", 0, 5, 32, ""},
+        {"AN", 0, 0, 0, ""},
+        {"JOUR", 0, 0, 99, ""},
+    };
+    for (const auto& c : cas) {
+        TxPeriodicite q = TxPeriodicites::Nouveau();
+        q.Famille = U(c.famille);
+        q.JoursSemaine = c.jours;
+        q.Ordinal = c.ordinal;
+        q.JourMois = c.jour;
+        EXPECT_EQ(RefusPeriodicite(q), U(c.refus)) << c.famille << c.jour;
+    }
+}
+
+namespace {
+
+class EcransPeriodicites : public Transferts {
+protected:
+    TxVueFichePeriodicite* Fiche(const QString& enreg = QString())
+    {
+        FFen = std::make_unique<TxFenetreEssai>(960, 700);
+        auto* f = qobject_cast<TxVueFichePeriodicite*>(TxRegistreVues::Classe(U("PARAM.PERIODICITES.FICHE"))(nullptr));
+        f->SetCle(U("PARAM.PERIODICITES.FICHE"));
+        FFen->Montrer(f);
+        f->Ouvrir(enreg);
+        QCoreApplication::processEvents();
+        return f;
+    }
+    QString Famille(const char* code)
+    {
+        return Connexion().ScalaireChaine(
+            U("SELECT FAMILLE || '/' || INTERVALLE || '/' || MOIS FROM PERIODICITES WHERE CODE = ?"), {U(code)}, {});
+    }
+};
+
+} // namespace
+
+TEST_F(EcransPeriodicites, SemestrielleEtMoisVides)
+{
+    TxVueFichePeriodicite* f = Fiche();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->TitreOnglet(), U("Nouvelle périodicité"));
+    f->ChCode()->SetTexte(U("sem"));
+    f->LsFamille()->ChoisirCode(U("SEMESTRE"));
+    f->LsFamille()->OnSelection(f->LsFamille());
+    EXPECT_EQ(f->NbIntervalle()->Valeur(), 6);
+    EXPECT_EQ(f->LsOrdinal()->Valeur(), U("0"));
+    EXPECT_TRUE(f->CbMois(0)->Coche());
+    EXPECT_TRUE(f->CbMois(6)->Coche());
+    EXPECT_FALSE(f->CbMois(1)->Coche());
+    EXPECT_TRUE(f->NbJourMois()->isVisible());
+    EXPECT_FALSE(f->LsJourSemaine()->isVisible());
+    ASSERT_TRUE(f->Enregistrer()) << FMessages.join(u'\n').toStdString();
+    EXPECT_EQ(Famille("SEM"), U("MOIS/6/65"));
+    EXPECT_FALSE(f->ChLibelle()->Texte().isEmpty());
+
+    TxVueFichePeriodicite* g = Fiche();
+    g->ChCode()->SetTexte(U("TOUS"));
+    for (int i = 0; i < 12; ++i)
+        g->CbMois(i)->SetCoche(false);
+    g->ChLibelle()->SetTexte(U("Tous les mois"));
+    ASSERT_TRUE(g->Enregistrer());
+    EXPECT_EQ(Famille("TOUS"), U("MOIS/1/4095"));
+
+    TxVueFichePeriodicite* h = Fiche();
+    h->ChCode()->SetTexte(U("SEM"));
+    EXPECT_FALSE(h->Enregistrer());
+    EXPECT_EQ(h->ChCode()->Message(), U("Ce code est déjà attribué"));
+}
+
+TEST_F(EcransPeriodicites, QuotidienneUtiliseeEtApercu)
+{
+    EcrireSql(U("INSERT INTO PERIODICITES (CODE, LIBELLE, FAMILLE, INTERVALLE, JOUR_MOIS, MOIS, ACTIF) "
+                "VALUES ('JOUR', 'Chaque jour', 'JOUR', 1, 0, 4095, TRUE)"));
+    const int id = Connexion().ScalaireEntier(U("SELECT ID_PERIODICITE FROM PERIODICITES WHERE CODE = 'JOUR'"), {}, 0);
+    TxPieceVente p = PourClient("DEVCLI");
+    p.Lignes = {Ligne("ART1", 1, "10", 1)};
+    p.Periodicite = U("JOUR");
+    TxPiecesVente::EnregistrerValide(p);
+
+    TxVueFichePeriodicite* f = Fiche(QString::number(id));
+    EXPECT_EQ(f->LsFamille()->Libelle(), U("Quotidienne"));
+    const QString aujourdhui = QLocale(QLocale::French).toString(QDate::currentDate(), U("ddd dd/MM/yyyy"));
+    EXPECT_TRUE(f->EtiApercu()->Texte().startsWith(U("Prochaines échéances : ") + aujourdhui))
+        << f->EtiApercu()->Texte().toStdString();
+    f->CbActif()->SetCoche(false);
+    ASSERT_TRUE(f->Enregistrer());
+    EXPECT_EQ(Famille("JOUR"), U("JOUR/1/4095"));
+    FReponses = {U("Oui"), U("OK")};
+    f->Supprimer();
+    EXPECT_TRUE(Vu(U("Des devis portent cette périodicité : elle ne peut pas être supprimée. Décochez « Proposée à la "
+                     "saisie » pour cesser de la proposer.")));
+    EXPECT_EQ(Connexion().ScalaireEntier(U("SELECT COUNT(*) FROM PERIODICITES WHERE CODE = 'JOUR'"), {}, 0), 1);
+
+    TxVueFichePeriodicite* g = Fiche();
+    EXPECT_EQ(g->LsFamille()->IndexDuCode(U("JOUR")), -1);
+    g->LsFamille()->ChoisirCode(U("SEMAINE"));
+    g->LsFamille()->OnSelection(g->LsFamille());
+    g->CbJour(0)->SetCoche(false);
+    g->ChCode()->SetTexte(U("HEBDO"));
+    EXPECT_FALSE(g->Enregistrer());
+    EXPECT_TRUE(Vu(U("Cochez au moins un jour de la semaine.")));
+}
+
+TEST_F(EcransPeriodicites, ListeFamilles)
+{
+    EcrireSql(U("INSERT INTO PERIODICITES (CODE, LIBELLE, FAMILLE, INTERVALLE, JOUR_MOIS, MOIS, ACTIF) "
+                "VALUES ('S6', 'Deux fois l''an', 'MOIS', 6, 1, 65, TRUE)"));
+    EXPECT_EQ(Connexion().ScalaireChaine(U("SELECT FAMILLE_LIBELLE FROM (") + SqlListePeriodicites() + U(") WHERE CODE = 'S6'"),
+                                         {}, {}),
+              U("Semestrielle"));
 }
