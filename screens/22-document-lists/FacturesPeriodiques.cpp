@@ -120,6 +120,7 @@ void TxVueFacturesPeriodiques::Construire()
     FLsPeriodicite = xPlacer(new TZov_ListeDeroulante, haut, 205, 12, 240, 72);
     FLsPeriodicite->SetTitre(Traduire("Périodicité"));
     FLsPeriodicite->SetAvecVide(true);
+    FLsPeriodicite->SetAvecCode(false);
     FLsPeriodicite->SetIndication(Traduire("Vide : toutes"));
     try {
         FLsPeriodicite->Definir(TxReferences::Periodicites());

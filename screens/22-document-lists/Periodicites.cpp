@@ -165,13 +165,14 @@ TxVueFichePeriodicite::TxVueFichePeriodicite(QWidget* parent) : TxVueFiche(paren
     FLsFamille = xPlacer(new TZov_ListeDeroulante, contenu, 20, 16, 200, 72);
     FLsFamille->SetTitre(Traduire("Périodicité"));
     FLsFamille->SetAvecVide(false);
-    FChCode = xPlacer(new TZov_Champ, contenu, 240, 16, 180, 72);
+    FLsFamille->SetAvecCode(false);
+    FChCode = xPlacer(new TZov_Champ, contenu, 240, 16, 260, 72);
     FChCode->SetTitre(Traduire("Code"));
     FChCode->SetObligatoire(true);
     FChCode->SetLongueurMax(20);
     FChCode->SetMajuscules(true);
     FChCode->SetMessage(Traduire("Les devis le portent ; renommé, il les suit"));
-    FChLibelle = xPlacer(new TZov_Champ, contenu, 440, 16, 460, 72);
+    FChLibelle = xPlacer(new TZov_Champ, contenu, 520, 16, 380, 72);
     FChLibelle->SetTitre(Traduire("Libellé"));
     FChLibelle->SetLongueurMax(60);
     FChLibelle->SetMessage(Traduire("Vide : il se compose d'après les réglages"));
@@ -183,6 +184,7 @@ TxVueFichePeriodicite::TxVueFichePeriodicite(QWidget* parent) : TxVueFiche(paren
     FLsOrdinal = xPlacer(new TZov_ListeDeroulante, contenu, 180, 100, 200, 72);
     FLsOrdinal->SetTitre(Traduire("Quand, dans le mois"));
     FLsOrdinal->SetAvecVide(false);
+    FLsOrdinal->SetAvecCode(false);
     FLsOrdinal->Definir({{QStringLiteral("0"), Traduire("Une date fixe")},
                          {QStringLiteral("1"), Traduire("Le 1er")},
                          {QStringLiteral("2"), Traduire("Le 2e")},
@@ -197,6 +199,7 @@ TxVueFichePeriodicite::TxVueFichePeriodicite(QWidget* parent) : TxVueFiche(paren
     FLsJourSemaine = xPlacer(new TZov_ListeDeroulante, contenu, 400, 100, 200, 72);
     FLsJourSemaine->SetTitre(Traduire("Jour de la semaine"));
     FLsJourSemaine->SetAvecVide(false);
+    FLsJourSemaine->SetAvecCode(false);
     for (int j = 1; j <= 7; ++j)
         FLsJourSemaine->Ajouter(QString::number(j), NomJour(j));
 

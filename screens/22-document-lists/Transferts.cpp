@@ -369,10 +369,12 @@ void TxVueTransferts::Construire()
     FLsOrigine = xPlacer(new TZov_ListeDeroulante, criteres, 20, 12, 190, 72);
     FLsOrigine->SetTitre(Traduire("Documents à transférer"));
     FLsOrigine->SetAvecVide(false);
+    FLsOrigine->SetAvecCode(false);
     FLsOrigine->Definir(OriginesTransferts(Cle()));
     FLsCible = xPlacer(new TZov_ListeDeroulante, criteres, 225, 12, 190, 72);
     FLsCible->SetTitre(Traduire("Transformer en"));
     FLsCible->SetAvecVide(false);
+    FLsCible->SetAvecCode(false);
     FDtDu = xPlacer(new TZov_Date, criteres, 430, 12, 130, 72);
     FDtDu->SetTitre(Traduire("Datées du"));
     FDtDu->Edit()->setPlaceholderText(Traduire("Vide : depuis toujours"));
@@ -401,6 +403,7 @@ void TxVueTransferts::Construire()
     FLsPeriodicite->SetTitre(Traduire("Périodicité des devis"));
     FLsPeriodicite->SetIndication(Traduire("Vide : tous les devis, périodiques ou non"));
     FLsPeriodicite->SetAvecVide(true);
+    FLsPeriodicite->SetAvecCode(false);
     try {
         FLsPeriodicite->Definir(TxReferences::Periodicites());
     } catch (const std::exception& e) {
