@@ -992,7 +992,10 @@ void TxVueTransferts::ClicTransferer()
         throw;
     }
     Verrouiller(false);
+    // The typed quantities served this run: the rebuilt lines must not take
+    // them back from the lines shown.
     FSaisies.clear();
+    FDetails.clear();
     QSet<qint64> crees;
     QStringList refus;
     for (const TxResultatTransfert& r : std::as_const(resultats)) {

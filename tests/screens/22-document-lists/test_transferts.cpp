@@ -15,6 +15,7 @@
 #include "ui/foundation/PetitsControles.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -250,6 +251,7 @@ TEST_F(Transferts, VariantesEtCases)
     EXPECT_EQ(r->Client()->Titre(), U("Fournisseur (code)"));
     EXPECT_EQ(r->Tableau()->Colonnes()[3].Titre, U("Fournisseur"));
 
+    EXPECT_EQ(Ecran("VENTES.LIVRAISONS")->TypeOrigine(), U("CDECLI"));
     TxVueTransferts* v = Ecran("VENTES.TRANSFERTS");
     EXPECT_EQ(v->TypeOrigine(), U("DEVCLI"));
     EXPECT_TRUE(v->Bandeau()->Texte().startsWith(U("Un devis se reprend en entier")));
@@ -431,6 +433,57 @@ TEST_F(Transferts, BrouillonsNonEtAnnee)
     EXPECT_EQ(Cellule(v, 0, "RES"), U("(brouillon)"));
     EXPECT_NE(v->Lignes()[0].IdIssue, bl.Id);
     EXPECT_EQ(Compte(bl.Id), 0);
+}
+
+TEST_F(Transferts, LigneALigneEtBrouillons)
+{
+    const qint64 a = Document("CDECLI", 3), b = Document("CDECLI", 4);
+    TxVueTransferts* v = Ecran("VENTES.TRANSFERTS");
+    Choisir(v->Origine(), "CDECLI");
+    Choisir(v->Cible(), "FACCLI");
+    v->CaseLignes()->SetCoche(true);
+    Cliquer(v->BoutonChercher());
+    ASSERT_EQ(v->Details().size(), 2);
+    QString m;
+    const int prise = ColonneLignes(v, "PRISE"), solder = ColonneLignes(v, "SOLDER");
+    ASSERT_TRUE(Ecrire(v->TableauLignes(), 0, prise, "0", m));
+    ASSERT_TRUE(Ecrire(v->TableauLignes(), 1, prise, "", m));
+    ASSERT_TRUE(Ecrire(v->TableauLignes(), 1, solder, "1", m));
+    // The run keeps the screen open and its criteria locked.
+    bool pendant = false;
+    QTimer::singleShot(0, [&] { pendant = !v->PeutFermer() && !v->Tableau()->isEnabled() && !v->BoutonChercher()->isEnabled(); });
+    FReponses = {U("Oui"), U("OK")};
+    Cliquer(v->BoutonTransferer());
+    EXPECT_TRUE(pendant);
+    EXPECT_TRUE(v->PeutFermer());
+    EXPECT_TRUE(v->BoutonChercher()->isEnabled());
+    const auto ligne = [&](qint64 id) {
+        for (const TxLigneTransfert& l : v->Lignes())
+            if (l.Piece.IdPiece == id)
+                return l;
+        return TxLigneTransfert();
+    };
+    EXPECT_EQ(ligne(a).Resultat, U("Rien à prendre, rien à solder."));
+    EXPECT_TRUE(ligne(a).Erreur);
+    EXPECT_EQ(ligne(b).Resultat, U("Lignes soldées, rien transféré"));
+    EXPECT_TRUE(Vu(U("0 document créé, 1 origine refusée :")));
+    // Checked again, the refused order shows its whole quantity: what was typed is forgotten.
+    Cliquer(v->BoutonTout());
+    ASSERT_EQ(v->Details().size(), 1);
+    EXPECT_DOUBLE_EQ(v->Details()[0].Prise, 3);
+
+    // Kept as drafts: no year question.
+    Choisir(v->Origine(), "BLCLI");
+    Document("BLCLI");
+    Cliquer(v->BoutonChercher());
+    v->CaseBrouillon()->SetCoche(true);
+    FMessages.clear();
+    FQuestionsAnnee = 0;
+    FReponses = {U("Oui"), U("OK")};
+    Cliquer(v->BoutonTransferer());
+    EXPECT_TRUE(Vu(U("Chaque facture sera gardée en brouillon. Continuer ?")));
+    EXPECT_EQ(Cellule(v, 0, "RES"), U("(brouillon)"));
+    EXPECT_EQ(FQuestionsAnnee, 0);
 }
 
 TEST_F(Transferts, CommandeAuxFournisseurs)
