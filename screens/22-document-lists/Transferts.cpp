@@ -921,7 +921,7 @@ void TxVueTransferts::CommanderManquants()
         return;
     }
     if (!SurCommanderFournisseurs) {
-        Alerter(Traduire("Action « Commander aux fournisseurs » à brancher."));
+        Informer(Traduire("Action « Commander aux fournisseurs » à brancher."));
         return;
     }
     QVector<qint64> crees;
