@@ -1,8 +1,11 @@
 #include "screens/22-document-lists/ListesDocuments.h"
 
 #include "screens/22-document-lists/Devis.h"
+#include "screens/22-document-lists/FacturesPeriodiques.h"
+#include "screens/22-document-lists/Periodicites.h"
 #include "screens/22-document-lists/PiecesAchat.h"
 #include "screens/22-document-lists/PiecesVente.h"
+#include "screens/22-document-lists/Transferts.h"
 #include "ui/foundation/Registre.h"
 
 namespace zov {
@@ -22,6 +25,11 @@ void InstallerEcransListesDocuments()
     TxRegistreVues::Enregistrer<TxVueBonsReception>(QStringLiteral("ACHATS.BR"));
     TxRegistreVues::Enregistrer<TxVueRenvois>(QStringLiteral("ACHATS.RENVOIS"));
     TxRegistreVues::Enregistrer<TxVueFacturesFournisseur>(QStringLiteral("ACHATS.FACTURES"));
+    for (const char* cle : {"VENTES.TRANSFERTS", "VENTES.LIVRAISONS", "ACHATS.TRANSFERTS", "ACHATS.RECEPTIONS"})
+        TxRegistreVues::Enregistrer<TxVueTransferts>(QLatin1String(cle));
+    TxRegistreVues::Enregistrer<TxVueFacturesPeriodiques>(QStringLiteral("VENTES.PERIODIQUES"));
+    TxRegistreVues::Enregistrer<TxVuePeriodicites>(QStringLiteral("PARAM.PERIODICITES"));
+    TxRegistreVues::Enregistrer<TxVueFichePeriodicite>(QStringLiteral("PARAM.PERIODICITES.FICHE"));
 }
 
 } // namespace zov

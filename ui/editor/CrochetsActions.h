@@ -26,5 +26,9 @@ inline std::function<bool(const QVector<qint64>& ids, qint64 idCourant, const QS
 // supplier invoice made, 0 when none. Installed by the received-invoice
 // screens; absent, the list says it is not plugged in.
 inline std::function<qint64(int32_t idFournisseur)> SurChoisirFactureRecue;
+// Supplier orders for what the checked sales documents lack; true when some
+// were made (their ids in idsCrees). Installed by the supplier-ordering
+// screens; absent, the transfer screen says it is not plugged in.
+inline std::function<bool(const QVector<qint64>& ids, QVector<qint64>& idsCrees)> SurCommanderFournisseurs;
 
 } // namespace zov

@@ -9,7 +9,11 @@
 #include "report/templates/Destinations.h"
 #include "report/templates/Impression.h"
 #include "screens/22-document-lists/ListesDocuments.h"
+#include "screens/22-document-lists/FacturesPeriodiques.h"
+#include "screens/22-document-lists/Periodicites.h"
 #include "screens/22-document-lists/PiecesVente.h"
+#include "screens/22-document-lists/Transferts.h"
+#include "ui/foundation/ListeDeroulante.h"
 #include "tests/report/preview/ReglagesEssai.h"
 #include "tests/ui/editor/EditeurDeTest.h"
 #include "tests/ui/shell/FenetrePrincipaleEssai.h"
@@ -172,6 +176,67 @@ TEST_F(ListesBoutEnBout, FactureCreeeListeeValideeImprimee)
     const QString t = QString::fromUtf8(texte.readAllStandardOutput());
     EXPECT_TRUE(t.contains(numero)) << t.toStdString();
     EXPECT_TRUE(t.contains(U("Garage Lenoir"))) << t.toStdString();
+}
+
+// A periodicity made on its screen, a quote invoiced on its due date, then
+// the month's delivery note turned into an invoice: both in the invoices.
+TEST_F(ListesBoutEnBout, PeriodiciteFacturePeriodiqueEtTransfert)
+{
+    SurConfirmerAnneeNumerotation = [](const QString&, DateHeure) { return 0; };
+    FShell->Ouvrir(U("PARAM.PERIODICITES"));
+    auto* periodicites = Active<TxVuePeriodicites>();
+    ASSERT_TRUE(periodicites);
+    periodicites->Bouton(U("NOUVEAU"))->OnClick(periodicites->Bouton(U("NOUVEAU")));
+    auto* fiche = Active<TxVueFichePeriodicite>();
+    ASSERT_TRUE(fiche) << FMessages.join(u'/').toStdString();
+    fiche->LsFamille()->ChoisirCode(U("MOIS"));
+    fiche->LsFamille()->OnSelection(fiche->LsFamille());
+    fiche->ChCode()->SetTexte(U("MENS"));
+    ASSERT_TRUE(fiche->Enregistrer()) << FMessages.join(u'/').toStdString();
+    FShell->FermerVue(fiche);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    TxPieceVente devis = PourClient("DEVCLI");
+    devis.Lignes = {Ligne("ART1", 1, "40", 1)};
+    devis.Periodicite = U("MENS");
+    devis.PeriodeProchaine = DateHeure::Aujourdhui();
+    TxPiecesVente::EnregistrerValide(devis);
+
+    FShell->Ouvrir(U("VENTES.PERIODIQUES"));
+    auto* periodiques = Active<TxVueFacturesPeriodiques>();
+    ASSERT_TRUE(periodiques);
+    periodiques->BoutonChercher()->OnClick(periodiques->BoutonChercher());
+    ASSERT_EQ(periodiques->Lignes().size(), 1);
+    FReponses = {U("Oui"), U("OK")};
+    periodiques->BoutonGenerer()->OnClick(periodiques->BoutonGenerer());
+    const QString periodique = periodiques->Lignes()[0].Resultat;
+    ASSERT_GT(periodiques->Lignes()[0].IdPiece, 0) << periodique.toStdString();
+    periodiques->BoutonChercher()->OnClick(periodiques->BoutonChercher());
+    EXPECT_TRUE(periodiques->Lignes().isEmpty());
+
+    TxPieceVente bl = PourClient("BLCLI");
+    bl.Lignes = {Ligne("ART1", 2, "10", 1)};
+    TxPiecesVente::EnregistrerValide(bl);
+    FShell->Ouvrir(U("VENTES.TRANSFERTS"));
+    auto* transferts = Active<TxVueTransferts>();
+    ASSERT_TRUE(transferts);
+    transferts->Origine()->ChoisirCode(U("BLCLI"));
+    transferts->Origine()->OnSelection(transferts->Origine());
+    transferts->BoutonChercher()->OnClick(transferts->BoutonChercher());
+    ASSERT_EQ(transferts->Lignes().size(), 1);
+    FReponses = {U("Oui"), U("OK")};
+    transferts->BoutonTransferer()->OnClick(transferts->BoutonTransferer());
+    const QString transferee = transferts->Lignes()[0].Resultat;
+    ASSERT_GT(transferts->Lignes()[0].IdIssue, 0) << transferee.toStdString();
+
+    QTest::keyClick(FShell.get(), Qt::Key_5, Qt::ControlModifier);
+    auto* liste = Active<TxVuePiecesVente>();
+    ASSERT_TRUE(liste);
+    QStringList numeros;
+    for (int i = 0; i < liste->Source()->NbLignes(); ++i)
+        numeros << liste->Source()->Valeur(i, U("NUMERO"));
+    EXPECT_TRUE(numeros.contains(periodique)) << numeros.join(u',').toStdString();
+    EXPECT_TRUE(numeros.contains(transferee)) << numeros.join(u',').toStdString();
 }
 
 } // namespace
