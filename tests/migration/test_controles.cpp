@@ -2,6 +2,7 @@
 #include "migration/Cible.h"
 #include "migration/Controles.h"
 #include "migration/Documents.h"
+#include "maintenance/MiseANiveau.h"
 #include "tests/migration/Pieces.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,26 @@ TEST(RepriseControles, UnEssaiPropre)
                           "  Chaque document : ses lignes font le total de son en-tête, au centime."})
         EXPECT_TRUE(d.Resume(QString::fromUtf8(l))) << l;
     EXPECT_EQ(d.Rapport.Resume().count(QStringLiteral("Contrôles")), 1);
+}
+
+// A dossier made by « Nouveau » with the reference rows of db/3190 to 3192,
+// nothing seeded: its customers find the tariff type and the sales category
+// of France there, and the check of every customer passes.
+TEST(RepriseControles, UnDossierNeufAvecLesLignesDeReference)
+{
+    Documents d;
+    TxConnexion::DefinirDossierProgramme(QString::fromLocal8Bit(qgetenv("ZOV_RACINE")));
+    for (const char* f : {"3190-tva-categories.sql", "3191-pays-devises.sql", "3192-listes-reference.sql"})
+        TxMiseANiveau::ExecuterScript(TxMiseANiveau::RepertoireScripts() + QString::fromLatin1(f));
+    TxConnexion::DefinirDossierProgramme(QString());
+    d.Entete(QStringLiteral("Entete Facture"), {{QStringLiteral("Code"), QStringLiteral("1")}, {QStringLiteral("Type"), QStringLiteral("F")}});
+    d.Lancer();
+    ASSERT_EQ(d.Rapport.NbBloquants(), 0) << d.Rapport.Journal().join(u'\n').toStdString();
+    d.Etape(ControlerLaReprise);
+    EXPECT_TRUE(d.DansJournal(QStringLiteral("  OK      chaque client a son tarif et sa categorie de vente")))
+        << d.Rapport.Journal().join(u'\n').toStdString();
+    EXPECT_TRUE(d.DansJournal(QStringLiteral("  OK      chaque document a son tarif et sa categorie de vente")));
+    EXPECT_EQ(d.Texte(QStringLiteral("SELECT LIST(DISTINCT TYPE_TARIF || '/' || CATEGORIE_VENTE) FROM TIERS_CLIENT")), u"PUBLIC/FR");
 }
 
 TEST(RepriseControles, UnEchecNArretePasLesAutres)
