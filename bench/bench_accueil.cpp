@@ -1,11 +1,19 @@
 // Cost of the home figures over 50,000 documents (100,000 lines): all the
 // indicators against one count of the documents, and the five best articles
-// against one grouped SELECT of the line amounts written by hand. Best of a
-// few runs each; the figures are the ratios.
+// against one grouped SELECT of the line amounts written by hand; the home
+// view from its activation until its five parts and its to-do list have
+// ended, against the same five readings and the to-do keys read one after
+// another on the main thread. Best of a few runs each; the figures are the
+// ratios.
 #include "core/Connexion.h"
+#include "core/TacheFond.h"
+#include "screens/28-statistics/Accueil.h"
+#include "screens/28-statistics/data/ATraiter.h"
 #include "screens/28-statistics/data/Accueil.h"
+#include "screens/28-statistics/data/DetailsAccueil.h"
+#include "ui/foundation/Theme.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
@@ -34,12 +42,49 @@ double Meilleur(const std::function<void()>& f)
     return meilleur;
 }
 
+// The view of a new window each time (its cache lives with it).
+double VueAccueil()
+{
+    zov::TxVueAccueil vue;
+    vue.resize(1300, 860);
+    vue.show();
+    QElapsedTimer chrono;
+    chrono.start();
+    vue.Activer();
+    while (vue.Chargement() || vue.LectureATraiter())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    const double s = double(chrono.nsecsElapsed()) / 1e9;
+    while (zov::TxTacheFond::EnCours() > 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return s;
+}
+
+// The five readings and the to-do keys, one after the other.
+void EnSuite(const zov::TxPeriode& p)
+{
+    zov::xChargerIndicateurs(p);
+    zov::xCaParClient(p);
+    int32_t a = 0, e = 0, r = 0;
+    zov::xCompterDevis(p, a, e, r);
+    zov::xCaParArticle(p);
+    zov::xDetailRetards();
+    auto q = zov::Connexion().Requete(QStringLiteral("SELECT CLE FROM (") + zov::xSqlATraiter()
+                                      + QStringLiteral(") ORDER BY GENRE DESC, DATE_LIMITE"));
+    for (bool ok = q->Ouvrir(); ok && !q->Eof(); ok = q->Suivant()) {
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir dossier;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    zov::DesactiverMiseAEchelleQt();
+    zov::TxApplication app(argc, argv);
+    zov::AppliquerTheme(0);
+    QTemporaryDir dossier, reglages;
+    zov::TxConnexion::DefinirDossierProgramme(reglages.path());
     if (!zov::mesure::OuvrirCopieModele(dossier))
         return 1;
     zov::mesure::PreparerVentes(NbPieces);
@@ -60,13 +105,28 @@ int main(int argc, char** argv)
         for (bool ok = q->Ouvrir(); ok && !q->Eof(); ok = q->Suivant())
             ++groupes;
     });
+    double vue = -1, suite = -1;
+    // Alternate short rounds, the best of each side.
+    for (int t = 0; t < NbTours; ++t) {
+        const double v = VueAccueil();
+        vue = vue < 0 ? v : std::min(vue, v);
+        QElapsedTimer chrono;
+        chrono.start();
+        EnSuite(p);
+        const double s = double(chrono.nsecsElapsed()) / 1e9;
+        suite = suite < 0 ? s : std::min(suite, s);
+    }
+    std::printf("  vue d'accueil : %.3f s ; lectures en suite : %.3f s\n", vue, suite);
     std::printf("  indicateurs : %.3f s ; comptage de %d documents : %.3f s ; cinq meilleurs articles : %.3f s ; "
                 "regroupement à la main (%d articles) : %.3f s\n",
                 indicateurs, nb, comptage, articles, groupes, main);
     int code = 0;
-    if (r.Disponible && nb == NbPieces && parts.size() == 6 && comptage > 0 && main > 0) {
+    if (r.Disponible && nb == NbPieces && parts.size() == 6 && comptage > 0 && main > 0 && vue > 0 && suite > 0) {
         std::printf("Accueil : indicateurs sur %d documents rapportés à un comptage des documents : %.2f (objectif : 10 au plus)\n",
                     NbPieces, indicateurs / comptage);
+        std::printf("Accueil : vue d'accueil jusqu'à ses cinq parties et sa liste à traiter rapportée aux mêmes lectures "
+                    "en suite : %.2f (objectif : 1.5 au plus)\n",
+                    vue / suite);
         std::printf("Accueil : cinq meilleurs articles sur %d lignes rapportés à un regroupement écrit à la main : %.2f "
                     "(objectif : 2.5 au plus)\n",
                     2 * NbPieces, articles / main);

@@ -3,6 +3,7 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -65,6 +66,16 @@ QString TxConnexion::TraduireErreur(const std::exception& e)
         // the server may not write.
         if (b->Codes().contains(335544765))
             return Traduire("La base de ce dossier est en lecture seule : aucune modification ne peut y être enregistrée.");
+        // isc_already_opened: another process's engine holds the file in a
+        // mode that shuts this one out. The dossier is its file's folder.
+        if (b->Codes().contains(335545107)) {
+            static const QRegularExpression fichier(QStringLiteral("file \"([^\"]+)\""));
+            const QString chemin = fichier.match(b->Message()).captured(1);
+            const QString dossier = chemin.isEmpty() ? QString() : QFileInfo(chemin).absoluteDir().dirName();
+            return Format(Traduire("Le dossier %s est ouvert par un autre programme sur ce poste : fermez-le, ou configurez "
+                                   "un serveur Firebird pour travailler à plusieurs."),
+                          {dossier.isEmpty() ? Traduire("de cette base") : dossier});
+        }
         switch (b->Genre()) {
         case fb::ekNoDataFound:
             return QStringLiteral("Enregistrement introuvable : il a pu etre supprime par un autre poste.");

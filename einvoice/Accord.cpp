@@ -1,5 +1,6 @@
 #include "einvoice/Accord.h"
 
+#include "core/Connexion.h"
 #include "einvoice/PlateformeHttp.h"
 #include "platform/net/ClientHttp.h"
 #include "platform/rtl/Marques.h"
@@ -33,9 +34,11 @@ std::mutex& VerrouReglages()
     return m;
 }
 
+// Set by tests only; empty, the setting of the configuration, then the
+// platform's own address.
 QString& AdresseApi()
 {
-    static QString a = QStringLiteral("https://api.superpdp.tech");
+    static QString a;
     return a;
 }
 
@@ -84,8 +87,15 @@ QString TexteJson(const QJsonObject& o, const char* nom)
 
 QString AdresseApiSuperPdp()
 {
-    std::lock_guard<std::mutex> v(VerrouReglages());
-    return AdresseApi();
+    {
+        std::lock_guard<std::mutex> v(VerrouReglages());
+        if (!AdresseApi().isEmpty())
+            return AdresseApi();
+    }
+    const QString reglage =
+        TxConnexion::LireReglageDans(TxConnexion::CheminConfig(), QString(), QStringLiteral("Plateforme"), QStringLiteral("Adresse"), QString())
+            .trimmed();
+    return reglage.isEmpty() ? QStringLiteral("https://api.superpdp.tech") : reglage;
 }
 
 void DefinirAdresseApiSuperPdp(const QString& adresse)
@@ -98,6 +108,12 @@ void DefinirOuvreurNavigateur(TxOuvreurNavigateur ouvreur)
 {
     std::lock_guard<std::mutex> v(VerrouReglages());
     Ouvreur() = std::move(ouvreur);
+}
+
+bool OuvreurNavigateurInstalle()
+{
+    std::lock_guard<std::mutex> v(VerrouReglages());
+    return bool(Ouvreur());
 }
 
 QString Base64Url(const QByteArray& octets)

@@ -42,8 +42,9 @@ inline constexpr int CPremierPortAccord = 47321;
 inline constexpr int CDernierPortAccord = 47323;
 inline const QString CCheminRetourAccord = QStringLiteral("/superpdp");
 
-// The platform's API base address (a program setting); the authorization and
-// token addresses of an empty request are built on it.
+// The platform's API base address: the one set here (tests), else
+// [Plateforme] Adresse of the configuration, else the platform's own; the
+// authorization and token addresses of an empty request are built on it.
 QString AdresseApiSuperPdp();
 void DefinirAdresseApiSuperPdp(const QString& adresse);
 
@@ -51,6 +52,7 @@ void DefinirAdresseApiSuperPdp(const QString& adresse);
 // (QDesktopServices::openUrl); without it the page is not opened.
 using TxOuvreurNavigateur = std::function<void(const QString& adresse)>;
 void DefinirOuvreurNavigateur(TxOuvreurNavigateur ouvreur);
+bool OuvreurNavigateurInstalle();
 
 // A steady millisecond count; tests move it.
 using TxHorlogeMs = std::function<int64_t()>;

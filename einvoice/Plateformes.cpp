@@ -151,11 +151,7 @@ void TxCoffreDossier::Renouveler(const std::function<QString(const QString&)>& r
 
 namespace TxPlateformes {
 
-QString AdresseSuperPdp()
-{
-    const QString a = AdresseApiSuperPdp();
-    return a.isEmpty() ? ReglageConfig(QStringLiteral("Adresse")) : a;
-}
+QString AdresseSuperPdp() { return AdresseApiSuperPdp(); }
 
 void DefinirClientsAccord(const QString& production, const QString& bacASable)
 {

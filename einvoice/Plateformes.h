@@ -88,7 +88,7 @@ QString RelierParAccord(TxAttenteAccord& attente, const QString& environnement);
 void Delier();
 
 // The SUPER PDP API base: the value set by DefinirAdresseApiSuperPdp, else
-// [Plateforme] Adresse of the configuration file.
+// [Plateforme] Adresse of the configuration file, else the platform's own.
 QString AdresseSuperPdp();
 // Tests: the one-click client identifiers in place of the configuration's
 // (both empty: the configuration again).

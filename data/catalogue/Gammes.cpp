@@ -165,7 +165,33 @@ int32_t TxGammes::Enregistrer(TxGamme& gamme)
             throw EZov(Traduire("Cette gamme n'existe plus."));
         g.Id = q->Champ(0).Entier();
 
+        // Removed values go first, and a stored value whose code changes
+        // takes a provisional code first: written in row order, a value typed
+        // again or two values swapping codes would meet the unique code.
         QVector<int32_t> gardees;
+        for (const TxLigneGamme& l : g.Lignes)
+            if (l.Id > 0)
+                gardees.push_back(l.Id);
+        const QVector<TxLigneGamme> stockees = g.Id > 0 ? Lignes(g.Id) : QVector<TxLigneGamme>();
+        for (const TxLigneGamme& stockee : stockees) {
+            if (gardees.contains(stockee.Id))
+                continue;
+            if (UsagesLigne(stockee.Id) > 0)
+                throw EZov(Format(Traduire("La ligne %s est portée par des documents, des tarifs ou du stock : "
+                                           "elle ne se retire pas."),
+                                  {stockee.Code}));
+            Connexion().Executer(QStringLiteral("DELETE FROM GAMMES_LIGNES WHERE ID_LIGNE_GAMME = ?"), {stockee.Id});
+        }
+        for (const TxLigneGamme& l : g.Lignes) {
+            if (l.Id <= 0)
+                continue;
+            for (const TxLigneGamme& stockee : stockees)
+                if (stockee.Id == l.Id && stockee.Code != l.Code)
+                    // A control character no typed code holds.
+                    Connexion().Executer(QStringLiteral("UPDATE GAMMES_LIGNES SET CODE = ? WHERE ID_LIGNE_GAMME = ?"),
+                                         {QString(QChar(1)) + QString::number(l.Id), l.Id});
+        }
+
         int32_t position = 0;
         for (TxLigneGamme& l : g.Lignes) {
             ++position;
@@ -185,18 +211,6 @@ int32_t TxGammes::Enregistrer(TxGamme& gamme)
                 l.Id = ql->Champ(0).Entier();
             l.IdGamme = g.Id;
             l.Ordre = position;
-            if (l.Id > 0)
-                gardees.push_back(l.Id);
-        }
-
-        for (const TxLigneGamme& stockee : Lignes(g.Id)) {
-            if (gardees.contains(stockee.Id))
-                continue;
-            if (UsagesLigne(stockee.Id) > 0)
-                throw EZov(Format(Traduire("La ligne %s est portée par des documents, des tarifs ou du stock : "
-                                           "elle ne se retire pas."),
-                                  {stockee.Code}));
-            Connexion().Executer(QStringLiteral("DELETE FROM GAMMES_LIGNES WHERE ID_LIGNE_GAMME = ?"), {stockee.Id});
         }
     });
     g.Existant = true;

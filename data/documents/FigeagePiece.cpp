@@ -60,12 +60,16 @@ void Figer(qint64 idPiece)
             Refuser("Un brouillon ne se valide pas : Enregistrer lui donne d'abord son numéro.");
         if (validee)
             Refuser("Ce document est déjà validé.");
-        Connexion().Executer(
+        // Another workstation may have validated it since the read: its date stays.
+        const int n = Connexion().Executer(
             QStringLiteral("UPDATE ") + TableDeId(idPiece)
                 + QStringLiteral(" SET VALIDEE_LE = CURRENT_TIMESTAMP, "
                                  "ID_VALIDEE_PAR = CAST(RDB$GET_CONTEXT('USER_SESSION', 'ZOV_UTILISATEUR') AS INTEGER), "
-                                 "MODIFIE_LE = CURRENT_TIMESTAMP, VERSION_LIGNE = VERSION_LIGNE + 1 WHERE ID_PIECE = ?"),
+                                 "MODIFIE_LE = CURRENT_TIMESTAMP, VERSION_LIGNE = VERSION_LIGNE + 1 WHERE ID_PIECE = ? "
+                                 "AND VALIDEE_LE IS NULL"),
             {idPiece});
+        if (n == 0)
+            Refuser("Ce document est déjà validé.");
     });
 }
 

@@ -696,6 +696,13 @@ void TxSourceListe::SignalerPlafond(const QString& message)
     ++FGeneration;
 }
 
+void TxSourceListe::PoserErreurLecture(const QString& message)
+{
+    Vider();
+    FErreurLecture = message;
+    FCharge = true;
+}
+
 void TxSourceListe::Vider()
 {
     AbandonnerFond();

@@ -169,6 +169,9 @@ public:
     const QString& ErreurLecture() const { return FErreurLecture; }
     bool PlafondDepasse() const { return FPlafondDepasse; }
     bool CleTexte() const { return FCleTexte; }
+    // A reading that failed outside the source (its SQL refused while
+    // reading at once): the rows forgotten, the message shown as the list's.
+    void PoserErreurLecture(const QString& message);
 
     // --- Totals, groups and distinct values
     // The visible totalled columns, in list order.

@@ -7,6 +7,7 @@
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "platform/fb/Partage.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -56,6 +57,8 @@ int Executer(const QStringList& a)
 
 int main(int argc, char** argv)
 {
+    // A dossier the program has open on this workstation stays shared.
+    zov::fb::PartagerMoteurEmbarque();
     QCoreApplication app(argc, argv);
     const int code = Executer(app.arguments());
     TxConnexion::Liberer();

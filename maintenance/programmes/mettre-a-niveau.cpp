@@ -10,6 +10,7 @@
 #include "core/Langue.h"
 #include "maintenance/MiseANiveau.h"
 #include "maintenance/Sauvegardes.h"
+#include "platform/fb/Partage.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -101,6 +102,8 @@ int Executer(const QStringList& arguments)
 
 int main(int argc, char** argv)
 {
+    // A dossier the program has open on this workstation stays shared.
+    zov::fb::PartagerMoteurEmbarque();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ZovRivura"));
     const int code = Executer(app.arguments().mid(1));

@@ -364,7 +364,8 @@ QString CheminImage(const QString& fichier, const QString& dossier)
         ++debut;
     while (fin > debut && fichier[fin - 1].unicode() <= 0x20)
         --fin;
-    const QString f = fichier.mid(debut, fin - debut);
+    // A template written on another system separates with "\\".
+    const QString f = fichier.mid(debut, fin - debut).replace(u'\\', u'/');
     if (f.isEmpty() || dossier.isEmpty() || QDir::isAbsolutePath(f))
         return f;
     return QDir(dossier).filePath(f);

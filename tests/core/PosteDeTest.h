@@ -12,9 +12,10 @@ namespace zov::test {
 
 class PosteDeTest {
 public:
-    explicit PosteDeTest(const QString& chemin) : FChemin(chemin)
+    explicit PosteDeTest(const QString& chemin, const QStringList& arguments = {}) : FChemin(chemin)
     {
         FProcessus.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/ZovRivura-poste-test"));
+        FProcessus.setArguments(arguments);
         FProcessus.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         FProcessus.start();
         FDemarre = FProcessus.waitForStarted(10000);

@@ -8,6 +8,7 @@
 #include "einvoice/Afnor.h"
 #include "einvoice/Plateformes.h"
 #include "einvoice/SuperPdp.h"
+#include "tests/core/ConfigDeTest.h"
 #include "tests/einvoice/ServiceJetons.h"
 #include "tests/support/BaseDeTest.h"
 
@@ -176,6 +177,33 @@ TEST_F(Plateformes, LeTestDitLEnvironnementDesIdentifiants)
     } catch (const EPlateformeFe& e) {
         EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Ces identifiants sont ceux d'une application du bac à sable")));
     }
+}
+
+// The address of the configuration file wins over the platform's own, for
+// the calls and for the one-click request; without it, the platform's own.
+TEST_F(Plateformes, LAdresseDeLaConfigurationLEmporteSurLAdresseConnue)
+{
+    FService.Pair().RepondreA("/v1.beta/companies/me", 200, R"({"formal_name":"RIVURA","number":"123456789","env":"sandbox"})");
+    DefinirAdresseApiSuperPdp(QString());
+    TxPlateformes::DefinirClientsAccord(QStringLiteral("prod"), QStringLiteral("bac"));
+    ConfigDeTest config;
+    const QString peer = FService.Pair().Adresse();
+    const struct {
+        QString Reglage, Attendue;
+    } cas[] = {
+        {{}, QStringLiteral("https://api.superpdp.tech")},
+        {QStringLiteral("  ") + peer + QStringLiteral(" "), peer},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Reglage.toStdString());
+        ConfigDeTest::EcrireTexte(config.ConfigCommune(), QStringLiteral("[Base]\nChemin=/d/a.fdb\n[Plateforme]\nAdresse=%1\n").arg(c.Reglage));
+        EXPECT_EQ(TxPlateformes::AdresseSuperPdp(), c.Attendue);
+        EXPECT_EQ(TxPlateformes::DemandeAccord(QStringLiteral("BAC_A_SABLE"), false).UrlJeton, c.Attendue + QStringLiteral("/oauth2/token"));
+    }
+    // The loopback peer of the setting answers the test of the link.
+    EXPECT_EQ(TxPlateformes::Tester(SuperPdp()), QStringLiteral("RIVURA 123456789 (bac à sable)"));
+    EXPECT_GE(FService.Pair().NbRequetes(), 1);
+    TxPlateformes::DefinirClientsAccord(QString(), QString());
 }
 
 TEST_F(Plateformes, LeCoffreRenouvelleHorsDeLaTransactionDeLAppelant)

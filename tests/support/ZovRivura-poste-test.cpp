@@ -16,12 +16,15 @@
 //                                 -> OK <validés> <refusés> <ms> [<premier refus>]
 //   quitter
 // The password comes from the environment, never from the command line.
+// Started with "--partage <racine> <verrous>", it opens the files in-process
+// with the engine shared by the processes of the workstation.
 #include "core/Connexion.h"
 #include "data/documents/EnregistrementPiece.h"
 #include "data/documents/NouvellePiece.h"
 #include "data/documents/TvaPiece.h"
 #include "data/payments/AppuisPaiements.h"
 #include "platform/fb/Firebird.h"
+#include "platform/fb/Partage.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -51,10 +54,14 @@ QString SurUneLigne(const QString& m)
     return r;
 }
 
+bool Partage = false;
+
 TxParamsConnexion ParamsServeur(const QString& chemin)
 {
     TxParamsConnexion p;
     p.Chemin = chemin;
+    if (Partage)
+        return p; // no account: in-process
     p.Serveur = Env("ZOV_FB_SERVEUR");
     p.Port = Env("ZOV_FB_PORT").toInt();
     p.Utilisateur = Env("ZOV_FB_UTILISATEUR").isEmpty() ? QStringLiteral("SYSDBA") : Env("ZOV_FB_UTILISATEUR");
@@ -100,6 +107,14 @@ QString ValiderPieces(const QString& type, int idClient, int nombre, int lignes,
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::string(argv[1]) == "--partage") {
+        Partage = fb::PartagerMoteurEmbarque(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+        if (!Partage) {
+            Repondre(QStringLiteral("ERREUR le moteur embarqué n'a pas pu être partagé"));
+            return 1;
+        }
+        argc = 1;
+    }
     QCoreApplication app(argc, argv);
     std::map<int, std::unique_ptr<TxConnexion>> postes;
     int suivant = 1;

@@ -1,6 +1,7 @@
 #pragma once
 // What the document actions ask of screens above or beside the editor.
 #include <QString>
+#include <QVector>
 
 #include <functional>
 
@@ -14,5 +15,16 @@ inline std::function<bool(qint64 id, const QString& cible, const QString& cleDro
 // changed the document. Installed by the e-invoicing screens; absent, the
 // action says it is not plugged in.
 inline std::function<bool(qint64 id, const QString& cleVue)> SurFactureElectroniqueDePiece;
+
+// The e-invoice deposit of documents from a list: the selected ids (none:
+// every waiting document of the list's kinds), the current id (0: none) and
+// the screen key; true when documents were deposited. Installed by the
+// e-invoice batch screens; absent, the list says it is not plugged in.
+inline std::function<bool(const QVector<qint64>& ids, qint64 idCourant, const QString& cleEcran)>
+    SurDeposerFacturesElectroniques;
+// The received invoices to match for a supplier (0: all); the id of the
+// supplier invoice made, 0 when none. Installed by the received-invoice
+// screens; absent, the list says it is not plugged in.
+inline std::function<qint64(int32_t idFournisseur)> SurChoisirFactureRecue;
 
 } // namespace zov

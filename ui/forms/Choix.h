@@ -116,6 +116,17 @@ bool xChoisirParmiTiersColonnes(const QString& titre, const QString& sql, const 
 bool xChoisirAvecOptions(const QString& titre, const QString& sql, const QStringList& entetes, const QVector<int>& largeurs,
                          TxLigneChoix& ligne, const QString& texte, TxOptionsChoix& options);
 
+// The article choosers over the whole catalogue (the record selector under
+// "CHOIX.ARTICLES"): the text typed before (a search, or a column filter
+// when the chooser's search box is off; parLibelle says it was a label), an
+// SQL condition over the alias A, the title (empty: the default). False when
+// cancelled. Installed by the catalogue screens; absent: false.
+inline std::function<bool(int32_t& id, const QString& texte, const QString& condition, const QString& titre)>
+    SurChoisirArticle;
+inline std::function<bool(QVector<int32_t>& ids, const QString& texte, const QString& condition, const QString& titre,
+                          bool parLibelle)>
+    SurChoisirPlusieursArticles;
+
 // Symbol, two blanks and code ("€  EUR"); the trimmed code without symbol.
 QString xLibelleDevise(const QString& code);
 // True when the user picked another currency; one currency: a message only.

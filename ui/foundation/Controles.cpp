@@ -319,6 +319,10 @@ bool TxVue::event(QEvent* e)
         update();
     else if (e->type() == QEvent::Show) {
         // Sent before the view's first paint, whichever way it is shown.
+        if (!FMontree) {
+            FMontree = true;
+            CleConnue();
+        }
         Degeler();
         if (FThemeEnAttente) {
             FThemeEnAttente = false;

@@ -76,7 +76,11 @@ public:
     explicit TxVue(QWidget* parent = nullptr);
 
     const QString& Cle() const { return FCle; }
-    void SetCle(const QString& cle) { FCle = cle; }
+    void SetCle(const QString& cle)
+    {
+        FCle = cle;
+        CleConnue();
+    }
     const QString& Titre() const { return FTitre; }
     void SetTitre(const QString& titre) { FTitre = titre; }
     TxSurNotification OnActivite;
@@ -97,11 +101,15 @@ public:
     int Echelle(int valeur) const;
 
 protected:
+    // The screen key is known: given by SetCle, and again when the view is
+    // first shown. What depends on the rights of the key is computed here.
+    virtual void CleConnue() {}
     void paintEvent(QPaintEvent*) override;
     bool event(QEvent* e) override;
     bool eventFilter(QObject* objet, QEvent* e) override;
 
 private:
+    bool FMontree = false;
     void Surveiller(QObject* objet);
     friend void MajThemeEnfants(QWidget* parent);
     friend void MajThemeFenetres();

@@ -40,6 +40,9 @@ bool LireNombre(const QString& texte, double& valeur)
         return true;
     if (EstExpression(t))
         return Calculer(t, valeur);
+    static const QRegularExpression groupesPoints(QStringLiteral("^[+-]?[0-9]{1,3}(\\.[0-9]{3})+,[0-9]*$"));
+    if (groupesPoints.match(t).hasMatch())
+        t.remove(u'.');
     t.replace(u',', u'.');
     static const QRegularExpression forme(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
     if (!forme.match(t).hasMatch())
@@ -48,7 +51,7 @@ bool LireNombre(const QString& texte, double& valeur)
     const double v = t.toDouble(&ok);
     if (!ok || !std::isfinite(v))
         return false;
-    valeur = v;
+    valeur = v == 0 ? 0.0 : v; // no negative zero
     return true;
 }
 
@@ -81,9 +84,17 @@ TZov_Nombre::TZov_Nombre(QWidget* parent) : TZov_ChampBase(parent)
 
 void TZov_Nombre::SetValeur(double v)
 {
-    if (!std::isfinite(v) || v == FValeur)
+    if (!std::isfinite(v) || (v == FValeur && !FVide))
         return;
     FValeur = v;
+    FVide = false;
+    Afficher();
+}
+
+void TZov_Nombre::Vider()
+{
+    FValeur = 0;
+    FVide = true;
     Afficher();
 }
 
@@ -186,7 +197,7 @@ void TZov_Nombre::Afficher()
     if (!FEdit)
         return;
     FMaj = true;
-    FEdit->setText(FEnFrappe ? TexteDeFrappe() : TexteMisEnForme());
+    FEdit->setText(FVide ? QString() : FEnFrappe ? TexteDeFrappe() : TexteMisEnForme());
     FMaj = false;
 }
 
@@ -205,7 +216,7 @@ void TZov_Nombre::Focaliser()
         FEdit->setFocus(Qt::OtherFocusReason);
 }
 
-bool TZov_Nombre::EstVide() const { return Rogner(FEdit->text()).isEmpty(); }
+bool TZov_Nombre::EstVide() const { return TexteSaisi().isEmpty(); }
 
 void TZov_Nombre::PlacerEditeur() { PlacerLigne(FEdit, FCouleurTexte); }
 
@@ -220,8 +231,10 @@ void TZov_Nombre::EditChange()
     if (FMaj)
         return;
     double v = 0;
-    if (LireNombre(FEdit->text(), v))
+    if (LireNombre(TexteSaisi(), v)) {
         FValeur = v;
+        FVide = TexteSaisi().isEmpty();
+    }
     NotifierChange();
 }
 
@@ -240,6 +253,7 @@ void TZov_Nombre::EditSortie()
     double v = 0;
     if (LireNombre(TexteSaisi(), v)) {
         FValeur = v;
+        FVide = TexteSaisi().isEmpty();
         Afficher();
     } else {
         Refuser(Traduire(QStringLiteral("Nombre attendu")));

@@ -6,13 +6,16 @@
 // that other screens and grids share.
 #include "ui/foundation/Controles.h"
 
+#include <QVariant>
+
 class QLineEdit;
 
 namespace zov {
 
 // A typed number or calculation: blanks and (narrow) no-break spaces
-// dropped; an empty text is 0; "." and "," are the decimal separator. False
-// (and 0) for anything else or a value that is not finite.
+// dropped; an empty text is 0; "." and "," are the decimal separator, except
+// dots that group thousands before a decimal comma ("1.234,50"). False (and
+// 0) for anything else or a value that is not finite; "-0" is 0.
 bool LireNombre(const QString& texte, double& valeur);
 
 // Grouped thousands and at most that many decimals, trailing zeros
@@ -27,9 +30,17 @@ public:
     // The largest value the field keeps.
     static constexpr double ValeurMax = 9999999.99;
 
+    // 0 when the box is empty: AValeur and ValeurOuNulle tell the two apart.
     double Valeur() const { return FValeur; }
     // Fires nothing; a value that is not finite is ignored.
     void SetValeur(double v);
+    // An empty box is no value, never zero: the caller stores NULL or
+    // refuses it (a required field refuses it in SaisieCorrecte). It stays
+    // empty when it loses the focus.
+    bool AValeur() const { return !EstVide(); }
+    QVariant ValeurOuNulle() const { return AValeur() ? QVariant(FValeur) : QVariant(); }
+    // Empties the box; fires nothing.
+    void Vider();
     int Decimales() const { return FDecimales; }
     void SetDecimales(int v);
     const QString& Unite() const { return FUnite; }
@@ -83,7 +94,7 @@ private:
     int FDecimales = 2;
     QString FUnite;
     double FMinimum = 0, FMaximum = 0;
-    bool FAvecGroupes = true, FZeroVide = false, FEnFrappe = false, FMaj = false, FEstMontant = false;
+    bool FAvecGroupes = true, FZeroVide = false, FEnFrappe = false, FMaj = false, FEstMontant = false, FVide = false;
     TColor FCouleurTexte = clNone;
 };
 

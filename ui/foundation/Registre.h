@@ -73,4 +73,15 @@ inline std::function<void(const TxDemandeImpression& demande)> SurImprimer;
 // Installed at each start of the main window.
 inline std::function<void()> SurTraitementsChanges;
 
+// The assistant's question panel as another screen hosts it (the home
+// screen, compact); the assistant screens install its factory.
+class TxPanneauAssistantHote : public QWidget {
+public:
+    using QWidget::QWidget;
+    virtual void SetCompact(bool compact) = 0;
+    virtual void Activer() = 0;
+    virtual void MajTheme() = 0;
+};
+inline std::function<TxPanneauAssistantHote*(QWidget* parent)> SurCreerPanneauAssistant;
+
 } // namespace zov

@@ -69,8 +69,8 @@ public:
     static QString TableDuSelect(const QString& sql);
     virtual QString TableSource() { return TableDuSelect(SqlListe()); }
 
-    // Rights are read when the toolbar is built; the shell gives the key
-    // afterwards, so it asks again once the key is known.
+    // The buttons that need a right of the screen key: read when the toolbar
+    // is built, and again once the key is known (CleConnue).
     void MajDroitsBarre();
 
 protected:
@@ -115,6 +115,7 @@ protected:
     void SauverDisposition();
 
     void resizeEvent(QResizeEvent* e) override;
+    void CleConnue() override { MajDroitsBarre(); }
 
 private:
     void ClicBouton(const QString& cle);

@@ -15,6 +15,7 @@
 #include "maintenance/PurgeCandidats.h"
 #include "maintenance/MiseAJour.h"
 #include "maintenance/MiseANiveau.h"
+#include "screens/28-statistics/Accueil.h"
 #include "screens/29-settings/Compteurs.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Registre.h"
@@ -25,11 +26,15 @@
 #include "ui/shell/Traitements.h"
 #include "ui/shell/EntreeMiseANiveau.h"
 #include "ui/shell/Login.h"
+#include "ui/shell/SansFenetre.h"
 #include "ui/shell/MotsDePasse.h"
 #include "ui/shell/Shell.h"
 #include "ui/shell/Utilisateurs.h"
 #include "ui/editor/Editeur.h"
 #include "screens/18-third-parties/Tiers.h"
+#include "screens/19-vehicles/ListeVehicules.h"
+#include "screens/22-document-lists/ListesDocuments.h"
+#include "screens/20-catalogue/Catalogue.h"
 #include "ui/forms/Villes.h"
 #include "core/ErreursBase.h"
 #include "core/Exemple.h"
@@ -396,6 +401,8 @@ void SessionInteractive(TxApplication& app)
 
 int Demarrer(int argc, char** argv)
 {
+    if (const int code = DemarrageSansFenetre(ArgumentsDe(argc, argv)); code >= 0)
+        return code;
     // Explicit, not static: the libraries' own tests rely on empty defaults.
     // Before any mode: the sample builder saves documents with vehicles and
     // instalments, which these hooks carry.
@@ -433,12 +440,16 @@ int Demarrer(int argc, char** argv)
         QString motif;
         return TxFluxFactures::MotifRetenue(id, motif) ? motif : QString();
     });
+    InstallerEcransStatistiques();
     InstallerEcransParametres();
     InstallerEcranUtilisateurs();
     InstallerEcransVilles();
     InstallerEditeurDocuments();
     SurConfirmerAnneeNumerotation = [](const QString& type, DateHeure date) { return ConfirmerAnneeNumerotation(type, date); };
     InstallerEcransTiers();
+    InstallerEcransVehicules();
+    InstallerEcransListesDocuments();
+    InstallerEcransCatalogue();
     // The message dialogs ask it whether a missing object is the dossier's delay.
     InstallerErreurDeRetardPrevue();
     if (OuvrirBaseAuDemarrage()) {

@@ -7,6 +7,7 @@
 #include "core/Session.h"
 #include "data/payments/Clotures.h"
 #include "data/reference/Societe.h"
+#include "einvoice/Accord.h"
 #include "screens/28-statistics/data/Meteo.h"
 #include "screens/29-settings/Compteurs.h"
 #include "ui/foundation/Registre.h"
@@ -19,7 +20,9 @@
 #include "ui/shell/Shell.h"
 #include "ui/shell/Traitements.h"
 
+#include <QDesktopServices>
 #include <QPointer>
+#include <QUrl>
 
 namespace zov {
 
@@ -38,6 +41,8 @@ QString SuffixeServeur(const QString& serveur)
 
 void TfrmShell::Demarrer()
 {
+    // 0. The platform's consent page opens in the user's browser.
+    DefinirOuvreurNavigateur([](const QString& adresse) { QDesktopServices::openUrl(QUrl(adresse)); });
     // 1. Header, weather and server description.
     const TxUtilisateur& u = Session().Utilisateur();
     entete->SetNomUtilisateur(u.Nom);

@@ -1,3 +1,4 @@
+#include "platform/fb/Partage.h"
 #include "ui/shell/Demarrage.h"
 
 #include <sys/prctl.h>
@@ -9,5 +10,8 @@ int main(int argc, char** argv)
     const struct rlimit sansVidage {0, 0};
     (void)::setrlimit(RLIMIT_CORE, &sansVidage);
     (void)::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+    // Before the engine loads: the dossiers open here stay open to the other
+    // processes of this workstation (its commands, backups, maintenance).
+    zov::fb::PartagerMoteurEmbarque();
     return zov::Demarrer(argc, argv);
 }

@@ -159,7 +159,7 @@ TxCodePeriode TxPeriode::CodeDe(const QString& texte)
     return cpDouzeMois;
 }
 
-DateHeure LireDateIso(const QString& texte)
+DateHeure LireDateJour(const QString& texte)
 {
     if (texte.size() != 10 || texte[4] != u'-' || texte[7] != u'-')
         return {};
@@ -180,7 +180,7 @@ TxPeriode TxPeriode::Memorisee()
     const QString code = TxPreferences::LireUtilisateur(id, QStringLiteral("ACCUEIL.PERIODE"), QStringLiteral("12M"));
     const QString du = TxPreferences::LireUtilisateur(id, QStringLiteral("ACCUEIL.PERIODE_DU"), QString());
     const QString au = TxPreferences::LireUtilisateur(id, QStringLiteral("ACCUEIL.PERIODE_AU"), QString());
-    return Par(CodeDe(code), LireDateIso(du), LireDateIso(au));
+    return Par(CodeDe(code), LireDateJour(du), LireDateJour(au));
 }
 
 void TxPeriode::Memoriser() const

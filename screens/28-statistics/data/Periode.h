@@ -49,6 +49,6 @@ int xPreparerMois(const TxPeriode& periode, QVector<Monnaie>& montants, QStringL
 // The month label of a series of n months.
 QString LibelleMoisSerie(DateHeure mois, int nbMois);
 // "dd/mm/yyyy" read strictly as "yyyy-mm-dd"; 0 for anything else.
-DateHeure LireDateIso(const QString& texte);
+DateHeure LireDateJour(const QString& texte);
 
 } // namespace zov

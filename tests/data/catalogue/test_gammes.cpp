@@ -178,4 +178,31 @@ TEST_F(Gammes, LigneNommeeParUnMouvementReste)
     EXPECT_EQ(TxGammes::UsagesLigne(g.Lignes[0].Id), 1);
 }
 
+
+// Rows are written in grid order: a value removed then typed again, and two
+// unused values swapping codes, both save in one go.
+TEST_F(Gammes, ValeurRetapeeEtCodesEchanges)
+{
+    TxGamme g = Gamme("TAILLES", {"S", "M", "L"});
+    TxGammes::Enregistrer(g);
+    const int32_t idS = g.Lignes[0].Id, idM = g.Lignes[1].Id;
+
+    TxGamme retape = TxGammes::Lire(g.Id);
+    retape.Lignes.removeFirst();
+    TxLigneGamme s;
+    s.Code = QStringLiteral("S");
+    retape.Lignes.push_back(s);
+    TxGammes::Enregistrer(retape);
+    EXPECT_EQ(Codes(TxGammes::Lignes(g.Id)), QStringLiteral("M:1 L:2 S:3"));
+    EXPECT_NE(TxGammes::Lignes(g.Id)[2].Id, idS);
+
+    TxGamme echange = TxGammes::Lire(g.Id);
+    echange.Lignes[0].Code = QStringLiteral("L");
+    echange.Lignes[1].Code = QStringLiteral("M");
+    TxGammes::Enregistrer(echange);
+    const QVector<TxLigneGamme> lues = TxGammes::Lignes(g.Id);
+    EXPECT_EQ(Codes(lues), QStringLiteral("L:1 M:2 S:3"));
+    EXPECT_EQ(lues[0].Id, idM); // the same row renamed, not recreated
+}
+
 } // namespace

@@ -391,6 +391,42 @@ TEST_P(Clotures, UnReglementEcritPendantUneClotureNeSeGlissePasDansSaPeriode)
     }
 }
 
+// Another workstation's payment on the same token as this attachment's (one
+// pair of attachments in 32) is no closure: the payment takes the next free
+// token. Only every token held, as a closure holds them, refuses it.
+TEST_P(Clotures, UnReglementSurLeJetonDUnAutreNEstPasPrisPourUneCloture)
+{
+    const QString enCours = QStringLiteral("Une clôture des règlements est en cours sur un autre poste : ce règlement n'a pas "
+                                           "été enregistré. Réessayez une fois la clôture finie.");
+    const qint64 jeton = Compte(QStringLiteral("SELECT MOD(CURRENT_CONNECTION, 32) FROM RDB$DATABASE"));
+    const auto tenir = [](TxConnexion& c, const QString& condition) {
+        auto q = c.Requete(QStringLiteral("SELECT JETON FROM CLOTURES_REGLEMENTS_JETONS %1 WITH LOCK").arg(condition));
+        int n = 0;
+        for (bool ok = q->Ouvrir(); ok; ok = q->Suivant())
+            ++n;
+        q->Fermer();
+        return n;
+    };
+    const auto refus = [this] {
+        try {
+            Reglement("10", J(2023, 3, 15));
+        } catch (const std::exception& e) {
+            return TxConnexion::TraduireErreurOuMessage(e);
+        }
+        return QString();
+    };
+    auto autre = AutrePoste();
+    ASSERT_EQ(tenir(*autre, QStringLiteral("WHERE JETON = %1").arg(jeton)), 1);
+    EXPECT_EQ(refus(), u"");
+    autre->Transaction().Valider();
+    ASSERT_EQ(tenir(*autre, QString()), 32);
+    EXPECT_EQ(refus(), enCours);
+    autre->Transaction().Valider();
+    EXPECT_EQ(refus(), u"");
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS")), 2);
+    autre->Fermer();
+}
+
 // A month that another workstation is closing at the same moment is left to
 // it, as a year is: no engine message about a unique key.
 TEST_P(Clotures, UnMoisQueDeuxPostesCloturentNeSeClotQuUneFois)

@@ -6,6 +6,9 @@
 #include "tests/support/Outils.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QImage>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -249,6 +252,32 @@ TEST(PdfImages, CheminsResolus)
     EXPECT_EQ(CheminImage("/ailleurs/logo.png", "/modeles"), "/ailleurs/logo.png");
     EXPECT_EQ(CheminImage("logo.png", ""), "logo.png");
     EXPECT_EQ(CheminImage("  ", "/modeles"), "");
+}
+
+// A path written on another system: both separators, the rest as before.
+TEST(PdfImages, CheminsDesDeuxSeparateurs)
+{
+    const struct {
+        const char* Fichier;
+        const char* Attendu;
+    } cas[] = {
+        {"Images\\logo.png", "/modeles/Images/logo.png"},
+        {"Images/logo.png", "/modeles/Images/logo.png"},
+        {"Images\\sous/logo.png", "/modeles/Images/sous/logo.png"},
+        {"\\ailleurs\\logo.png", "/ailleurs/logo.png"},
+        {"/ailleurs/logo.png", "/ailleurs/logo.png"},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(CheminImage(QString::fromUtf8(c.Fichier), QStringLiteral("/modeles")), QString::fromUtf8(c.Attendu)) << c.Fichier;
+    QTemporaryDir d;
+    ASSERT_TRUE(QDir(d.path()).mkpath(QStringLiteral("Images")));
+    const QByteArray png = Png(2, 1, 8, 6, QByteArray::fromHex("00ff0000ff00000000"));
+    QFile f(d.path() + QStringLiteral("/Images/logo.png"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(png);
+    f.close();
+    TxImageLue image;
+    EXPECT_TRUE(LireImageFichier(CheminImage(QStringLiteral("Images\\logo.png"), d.path()), image));
 }
 
 class PdfImagesDocument : public ::testing::Test {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 using namespace zov;
@@ -96,6 +97,65 @@ TEST_F(Nombre, AffichageEtFrappe)
     EXPECT_EQ(FChamp->Texte(), QStringLiteral("12 km"));
     EXPECT_EQ(FChamp->TexteSaisi(), QStringLiteral("12"));
     EXPECT_TRUE(FChamp->SaisieCorrecte());
+}
+
+// An empty box is no value (never 0), for an optional field as for a
+// required one, which refuses it; what does not read is refused.
+TEST_F(Nombre, UneCaseVideNEstPasZero)
+{
+    const struct {
+        const char* Colle;
+        bool Lu;         // reads as a number
+        bool AValeur;    // and holds one
+        double Valeur;
+        const char* Affiche; // once left
+    } cas[] = {
+        {"", true, false, 0, ""},
+        {"   ", true, false, 0, ""},
+        {"0", true, true, 0, "0,00"},
+        {"-0", true, true, 0, "0,00"},
+        {"1 234,50", true, true, 1234.5, "1\u00A0234,50"},
+        {"1.234,50", true, true, 1234.5, "1\u00A0234,50"},
+        {"abc", false, false, 0, "abc"},
+    };
+    for (const bool obligatoire : {false, true}) {
+        FChamp->SetObligatoire(obligatoire);
+        for (const auto& c : cas) {
+            SCOPED_TRACE(std::string(c.Colle) + (obligatoire ? " (obligatoire)" : ""));
+            FChamp->SetValeur(7);
+            FChamp->Accepter();
+            Entrer();
+            FChamp->Edit()->setText(QString::fromUtf8(c.Colle));
+            Sortir();
+            EXPECT_EQ(FChamp->Texte(), QString::fromUtf8(c.Affiche));
+            if (!c.Lu) {
+                EXPECT_FALSE(FChamp->SaisieCorrecte());
+                EXPECT_EQ(FChamp->Message(), QStringLiteral("Nombre attendu"));
+                continue;
+            }
+            EXPECT_EQ(FChamp->AValeur(), c.AValeur);
+            EXPECT_EQ(FChamp->EstVide(), !c.AValeur);
+            EXPECT_DOUBLE_EQ(FChamp->Valeur(), c.Valeur);
+            EXPECT_FALSE(std::signbit(FChamp->Valeur()));
+            EXPECT_EQ(FChamp->ValeurOuNulle(), c.AValeur ? QVariant(c.Valeur) : QVariant());
+            const bool refuse = obligatoire && !c.AValeur;
+            EXPECT_EQ(FChamp->SaisieCorrecte(), !refuse);
+            if (refuse)
+                EXPECT_EQ(FChamp->Message(), QStringLiteral("Ce champ est obligatoire"));
+        }
+    }
+    // Written again, or emptied by the caller.
+    FChamp->SetValeur(0);
+    EXPECT_EQ(FChamp->Texte(), QStringLiteral("0,00"));
+    EXPECT_TRUE(FChamp->AValeur());
+    FChamp->Vider();
+    EXPECT_EQ(FChamp->Texte(), QString());
+    EXPECT_FALSE(FChamp->AValeur());
+    // With a unit, the unit alone is still empty.
+    FChamp->SetUnite(QStringLiteral("km"));
+    Entrer();
+    FChamp->Edit()->setText(QStringLiteral(" km"));
+    EXPECT_FALSE(FChamp->AValeur());
 }
 
 TEST_F(Nombre, MontantDansLaMonnaieDuDossier)

@@ -6,6 +6,7 @@
 #include "core/Preferences.h"
 #include "core/Session.h"
 #include "data/reference/Societe.h"
+#include "einvoice/Accord.h"
 #include "screens/28-statistics/data/Meteo.h"
 #include "tests/support/Attente.h"
 #include "tests/support/BaseDeTest.h"
@@ -104,6 +105,16 @@ TEST_F(FenetrePrincipaleBase, DemarrageRemplitLEnTeteEtOuvreLAccueil)
     EXPECT_EQ(FShell->entete->Annonce(), QStringLiteral("1.4 disponible"));
     EXPECT_EQ(FSonneries, 1);
     EXPECT_TRUE(FShell->isVisible());
+}
+
+// The one-click authorization can open the browser once the shell is up.
+TEST_F(FenetrePrincipaleBase, LeDemarrageInstalleLOuvreurDuNavigateur)
+{
+    DefinirOuvreurNavigateur({});
+    ASSERT_FALSE(OuvreurNavigateurInstalle());
+    Ouvrir();
+    EXPECT_TRUE(OuvreurNavigateurInstalle());
+    DefinirOuvreurNavigateur({});
 }
 
 TEST_F(FenetrePrincipaleBase, SansDroitDeModifierPasDeFicheSociete)

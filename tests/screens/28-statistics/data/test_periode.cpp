@@ -82,8 +82,8 @@ TEST_F(Periodes, MoisEtCodes)
     for (const auto& [texte, code] : codes)
         EXPECT_EQ(TxPeriode::CodeDe(QString::fromLatin1(texte)), code) << texte;
     EXPECT_EQ(TxPeriode::Par(cpSixMois).CodeTexte(), u"6M");
-    EXPECT_EQ(LireDateIso(QStringLiteral("2025-2-3")), DateHeure());
-    EXPECT_EQ(LireDateIso(QStringLiteral("2025-02-30")), DateHeure());
+    EXPECT_EQ(LireDateJour(QStringLiteral("2025-2-3")), DateHeure());
+    EXPECT_EQ(LireDateJour(QStringLiteral("2025-02-30")), DateHeure());
 }
 
 class PeriodesMemorisees : public TestBaseEmbarquee {

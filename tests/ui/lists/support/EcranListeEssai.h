@@ -75,7 +75,6 @@ protected:
         Fenetre = std::make_unique<TxFenetreEssai>(largeur, 600);
         Vue = new TxListeClientsEssai();
         Vue->SetCle(QStringLiteral("TIERS.CLIENTS"));
-        Vue->MajDroitsBarre();
         Fenetre->Montrer(Vue);
         if (activer) {
             Vue->Activer();

@@ -1,0 +1,79 @@
+-- Jetons des clôtures des règlements (666-clotures-tete.sql) : un règlement
+-- prend le premier jeton libre à partir de celui de son attachement
+-- (MOD(CURRENT_CONNECTION, 32)), et n'est refusé par « Une clôture des
+-- règlements est en cours » que si tous sont tenus, ce que seule une clôture
+-- fait. Avant, deux règlements de deux attachements au même jeton (une fois
+-- sur 32) faisaient refuser le second comme pendant une clôture. Le reste du
+-- déclencheur est celui de 3100-purge.sql.
+
+SET TERM ^ ;
+
+CREATE OR ALTER TRIGGER TR_REG_CLI_MOIS_CLOS FOR REGLEMENTS_CLIENTS
+ACTIVE BEFORE INSERT OR UPDATE OR DELETE POSITION 29000
+AS
+  DECLARE VARIABLE CLOS DATE;
+  DECLARE VARIABLE JETON SMALLINT;
+  DECLARE VARIABLE PREMIER_JETON SMALLINT;
+  DECLARE VARIABLE ESSAI SMALLINT;
+  DECLARE VARIABLE TENUS SMALLINT;
+BEGIN
+  IF (DELETING) THEN
+    IF (FN_REGLEMENT_PURGEABLE(OLD.ORDRE_CHAINE, OLD.DATE_REGLEMENT)) THEN
+      EXIT;
+  IF (UPDATING) THEN
+    IF (NEW.DATE_REGLEMENT IS NOT DISTINCT FROM OLD.DATE_REGLEMENT
+        AND NEW.MONTANT IS NOT DISTINCT FROM OLD.MONTANT
+        AND NEW.NATURE IS NOT DISTINCT FROM OLD.NATURE
+        AND NEW.NUMERO IS NOT DISTINCT FROM OLD.NUMERO
+        AND NEW.ID_TIERS IS NOT DISTINCT FROM OLD.ID_TIERS
+        AND NEW.ID_ANNULE IS NOT DISTINCT FROM OLD.ID_ANNULE
+        AND NEW.SUPPRIME_LE IS NOT DISTINCT FROM OLD.SUPPRIME_LE) THEN
+      EXIT;
+
+  -- Le premier jeton libre à partir de celui de l'attachement : un autre
+  -- règlement qui tient ce jeton-là ne fait pas croire à une clôture. Seule
+  -- une clôture les tient tous.
+  JETON = NULL;
+  TENUS = 0;
+  PREMIER_JETON = MOD(CURRENT_CONNECTION, 32);
+  ESSAI = 0;
+  WHILE (JETON IS NULL AND ESSAI < 32) DO
+  BEGIN
+    BEGIN
+      SELECT JETON FROM CLOTURES_REGLEMENTS_JETONS WHERE JETON = MOD(:PREMIER_JETON + :ESSAI, 32) WITH LOCK INTO :JETON;
+      -- La ligne lue a pu remplir JETON avant que son verrou soit refusé.
+      WHEN GDSCODE LOCK_CONFLICT, GDSCODE UPDATE_CONFLICT, GDSCODE DEADLOCK DO
+      BEGIN
+        JETON = NULL;
+        TENUS = TENUS + 1;
+      END
+    END
+    ESSAI = ESSAI + 1;
+  END
+  IF (JETON IS NULL AND TENUS > 0) THEN
+    EXCEPTION E_REGLEMENT_CLOTURE_EN_COURS;
+  IF (JETON IS NULL) THEN
+    EXCEPTION E_REGLEMENT_CLOTURE_EN_COURS 'Les jetons des clôtures des règlements (CLOTURES_REGLEMENTS_JETONS) manquent : '
+                                           || 'aucun règlement ne s''écrit.';
+
+  CLOS = NULL;
+  SELECT MOIS_AU FROM CLOTURES_REGLEMENTS_TETE WHERE UN = 1 INTO :CLOS;
+  SELECT MAXVALUE(COALESCE(MAX(AU), :CLOS), COALESCE(:CLOS, MAX(AU)))
+    FROM CLOTURES_REGLEMENTS WHERE NATURE = 'MOIS' INTO :CLOS;
+  IF (CLOS IS NULL) THEN
+    EXIT;
+  IF (INSERTING) THEN
+  BEGIN
+    IF (NEW.DATE_REGLEMENT <= CLOS) THEN
+      EXCEPTION E_REGLEMENT_MOIS_CLOS;
+  END
+  ELSE IF (DELETING) THEN
+  BEGIN
+    IF (OLD.DATE_REGLEMENT <= CLOS) THEN
+      EXCEPTION E_REGLEMENT_MOIS_CLOS;
+  END
+  ELSE IF (OLD.DATE_REGLEMENT <= CLOS OR NEW.DATE_REGLEMENT <= CLOS) THEN
+    EXCEPTION E_REGLEMENT_MOIS_CLOS;
+END^
+
+SET TERM ; ^

@@ -1,0 +1,37 @@
+#pragma once
+// The embedded engine shared by the processes of one workstation: the
+// program, its command-line commands and the maintenance programs may have
+// one dossier open at the same time. Firebird 3 runs the in-process engine
+// in the mode of the firebird.conf of its root; the default (Super) opens a
+// database file exclusively. The program's own root holds a firebird.conf
+// that includes the system's and sets the Classic mode (the file shared,
+// its pages coordinated through the lock folder); every other file of the
+// root is the system's, through a link.
+//
+// Must run before the client library is loaded (before any attachment).
+#include <QString>
+
+namespace zov::fb {
+
+// The program's root, per user (only configuration: links and firebird.conf).
+QString RacinePartagee();
+// The lock folder, one for the whole workstation: two processes that share a
+// file in Classic mode must meet in the same lock folder, whoever runs them
+// (two folders would let both write without coordination).
+QString VerrousPartages();
+
+// Writes the root and points the engine at it (FIREBIRD, FIREBIRD_LOCK);
+// false, the engine left as it is (exclusive), when FIREBIRD is already set,
+// the client library already loaded, or the system's Firebird root, the root
+// or the lock folder cannot be had.
+bool PartagerMoteurEmbarque(const QString& racine, const QString& verrous);
+// With the program's root and the workstation's lock folder; not for root,
+// whose engine would hand the lock files to the firebird account and shut
+// the users out of the folder: root's engine keeps the file exclusively.
+bool PartagerMoteurEmbarque();
+
+// The system's Firebird root (the folder of plugins/libEngine12.so), empty
+// when none is found.
+QString RacineSysteme();
+
+} // namespace zov::fb

@@ -1,0 +1,113 @@
+#pragma once
+// The reference lists of vehicle makes and models: the lists
+// "VEHICULES.MARQUES" and "VEHICULES.MODELES" with their vehicle counts and
+// their forms (key + ".FICHE"). A make or model that vehicles carry is
+// deactivated, not deleted; a model's make is chosen at its creation only.
+#include "data/vehicles/Vehicules.h"
+#include "ui/forms/Fiche.h"
+#include "ui/lists/Fichier.h"
+
+class QScrollArea;
+
+namespace zov {
+
+class TZov_Case;
+class TZov_Etiquette;
+class TZov_ListeDeroulante;
+
+// The open argument of a new model of a make; empty without make.
+QString ArgumentNouveauModele(int32_t idMarque);
+
+class TxVueMarquesVehicule : public TxVueFichier {
+    Q_OBJECT
+public:
+    explicit TxVueMarquesVehicule(QWidget* parent = nullptr);
+
+protected:
+    QString SqlListe() override;
+    QString ChampCle() override { return QStringLiteral("ID_MARQUE"); }
+    QString CleFiche() override { return QStringLiteral("VEHICULES.MARQUES.FICHE"); }
+    void DefinirColonnes() override;
+    void DispositionStandard() override;
+    QString NomSingulier() override;
+    QString NomPluriel() override;
+    bool Feminin() override { return true; }
+    bool SupprimerCle(const QString& cle) override;
+};
+
+class TxVueModelesVehicule : public TxVueFichier {
+    Q_OBJECT
+public:
+    explicit TxVueModelesVehicule(QWidget* parent = nullptr);
+
+protected:
+    QString SqlListe() override;
+    QString ChampCle() override { return QStringLiteral("ID_MODELE"); }
+    QString CleFiche() override { return QStringLiteral("VEHICULES.MODELES.FICHE"); }
+    void DefinirColonnes() override;
+    void DispositionStandard() override;
+    QString NomSingulier() override;
+    QString NomPluriel() override;
+    bool SupprimerCle(const QString& cle) override;
+};
+
+class TxVueFicheMarqueVehicule : public TxVueFiche {
+    Q_OBJECT
+public:
+    explicit TxVueFicheMarqueVehicule(QWidget* parent = nullptr);
+    TZov_Champ* ChNom() const { return FChNom; }
+    TZov_Case* CbActif() const { return FCbActif; }
+    TZov_Etiquette* EtiUsage() const { return FEtiUsage; }
+    const TxMarqueVehicule& Marque() const { return FMarque; }
+    QString TitreOnglet() override;
+
+protected:
+    void Charger(const QString& cle) override;
+    bool Valider() override;
+    QString Ecrire() override;
+    bool SupprimerFiche() override;
+    QString TitreFiche() override;
+    QString SousTitreFiche() override;
+    QString Designation() override;
+
+private:
+    void MajUsage();
+    QScrollArea* FPageGeneral = nullptr;
+    TZov_Champ* FChNom = nullptr;
+    TZov_Case* FCbActif = nullptr;
+    TZov_Etiquette* FEtiUsage = nullptr;
+    TxMarqueVehicule FMarque;
+};
+
+class TxVueFicheModeleVehicule : public TxVueFiche {
+    Q_OBJECT
+public:
+    explicit TxVueFicheModeleVehicule(QWidget* parent = nullptr);
+    TZov_ListeDeroulante* LsMarque() const { return FLsMarque; }
+    TZov_Champ* ChNom() const { return FChNom; }
+    TZov_Case* CbActif() const { return FCbActif; }
+    TZov_Etiquette* EtiUsage() const { return FEtiUsage; }
+    const TxModeleVehicule& Modele() const { return FModele; }
+    QString TitreOnglet() override;
+
+protected:
+    void Charger(const QString& cle) override;
+    bool EstNouvelle(const QString& cle) override;
+    bool Valider() override;
+    QString Ecrire() override;
+    bool SupprimerFiche() override;
+    QString TitreFiche() override;
+    QString SousTitreFiche() override;
+    QString Designation() override;
+
+private:
+    void MajUsage();
+    QScrollArea* FPageGeneral = nullptr;
+    TZov_ListeDeroulante* FLsMarque = nullptr;
+    TZov_Champ* FChNom = nullptr;
+    TZov_Case* FCbActif = nullptr;
+    TZov_Etiquette* FEtiUsage = nullptr;
+    TxModeleVehicule FModele;
+};
+
+} // namespace zov

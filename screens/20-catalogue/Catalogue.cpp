@@ -1,0 +1,37 @@
+#include "screens/20-catalogue/Catalogue.h"
+
+#include "screens/20-catalogue/Articles.h"
+#include "screens/20-catalogue/Gammes.h"
+#include "ui/editor/CrochetsAtelier.h"
+#include "ui/editor/Editeur.h"
+#include "ui/forms/Choix.h"
+#include "ui/foundation/Registre.h"
+
+namespace zov {
+
+void InstallerEcransCatalogue()
+{
+    TxRegistreVues::Enregistrer<TxVueArticles>(QStringLiteral("CATALOGUE.ARTICLES"));
+    TxRegistreVues::Enregistrer<TxVueMainOeuvre>(QStringLiteral("CATALOGUE.MO"));
+    TxRegistreVues::Enregistrer<TxVueForfaits>(QStringLiteral("CATALOGUE.FORFAITS"));
+    TxRegistreVues::Enregistrer<TxVueGammes>(QStringLiteral("CATALOGUE.GAMMES"));
+    TxRegistreVues::Enregistrer<TxVueFicheGamme>(QStringLiteral("CATALOGUE.GAMMES.FICHE"));
+    SurChoisirArticle = [](int32_t& id, const QString& texte, const QString& condition, const QString& titre) {
+        return xChoisirArticle(id, texte, condition, titre);
+    };
+    SurChoisirPlusieursArticles = [](QVector<int32_t>& ids, const QString& texte, const QString& condition,
+                                     const QString& titre, bool parLibelle) {
+        return xChoisirArticles(ids, texte, condition, titre, parLibelle);
+    };
+    // The document lines: a code typed searches codes, a label labels.
+    SurChoisirArticles = [](const QString& filtreCode, const QString& filtreLibelle, QVector<int32_t>& ids) {
+        const bool parLibelle = filtreCode.isEmpty() && !filtreLibelle.isEmpty();
+        return xChoisirArticles(ids, parLibelle ? filtreLibelle : filtreCode, QString(), QString(), parLibelle);
+    };
+    SurSaisirQuantitesParGamme = [](int32_t idArticle, const QString& titre, int decimales, const TxInfoCaseGamme& info,
+                                    QVector<TxQuantiteGamme>& reponses) {
+        return SaisirQuantitesParGamme(idArticle, titre, decimales, reponses, info);
+    };
+}
+
+} // namespace zov

@@ -1,0 +1,154 @@
+#include "screens/22-document-lists/Devis.h"
+
+#include "core/Format.h"
+#include "core/Langue.h"
+#include "core/LitteralSql.h"
+#include "core/Zones.h"
+#include "screens/22-document-lists/PiecesVente.h"
+#include "ui/editor/Transformation.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Theme.h"
+#include "ui/lists/Grille.h"
+
+#include <QPointer>
+
+namespace zov {
+
+namespace {
+
+QString L(const char* texte) { return LitteralSql(Traduire(QString::fromUtf8(texte))); }
+QString T(const char* t) { return Traduire(QString::fromUtf8(t)); }
+const QString CleDevis = QStringLiteral("VENTES.DEVIS");
+
+} // namespace
+
+TxVueDevis::TxVueDevis(QWidget* parent) : TxVueFichier(parent)
+{
+    SetTitre(T("Devis"));
+    Construire();
+}
+
+QString TxVueDevis::NomSingulier() { return T("devis"); }
+QString TxVueDevis::NomPluriel() { return T("devis"); }
+
+QString TxVueDevis::SqlListe()
+{
+    const QString sql =
+        QStringLiteral("SELECT P.ID_PIECE, ") + TxVuePiecesVente::SqlNumero(QStringLiteral("P"))
+        + QStringLiteral(" AS NUMERO, P.DATE_PIECE, P.ETAT, CASE P.ETAT WHEN 'BROUILLON' THEN %1 WHEN 'VALIDE' THEN %2 "
+                         "WHEN 'TRANSFORME' THEN %3 ELSE P.ETAT END AS ETAT_LIB, ")
+              .arg(L("Brouillon"), L("Enregistré"), L("Transféré"))
+        + QStringLiteral("P.SUIVI, COALESCE(E.LIBELLE, P.SUIVI, '') AS SUIVI_LIB, P.SUIVI_LE, T.CODE AS CLIENT, "
+                         "P.FACT_NOM AS NOM, P.FACT_CODE_POSTAL AS CODE_POSTAL, P.FACT_VILLE AS VILLE, P.OBJET, "
+                         "P.REFERENCE_CLIENT, P.DATE_VALIDITE, P.TOTAL_HT_NET, P.TOTAL_TVA, P.TOTAL_TTC, P.NET_A_PAYER, "
+                         "(SELECT COUNT(*) FROM PIECES_VENTE_LIGNES LN WHERE LN.ID_PIECE = P.ID_PIECE AND LN.TYPE_LIGNE = "
+                         "'ARTICLE') AS NB_LIGNES, CAST((SELECT LIST(PV.IMMATRICULATION, ', ') FROM PIECES_VENTE_VEHICULES "
+                         "PV WHERE PV.ID_PIECE = P.ID_PIECE) AS VARCHAR(1000)) AS IMMATRICULATION, "
+                         "COALESCE(U.NOM, U.CODE, '') AS UTILISATEUR, P.MODIFIE_LE FROM PIECES_VENTE P JOIN TIERS T ON "
+                         "T.ID_TIERS = P.ID_TIERS LEFT JOIN UTILISATEURS U ON U.ID_UTILISATEUR = P.ID_UTILISATEUR LEFT JOIN "
+                         "ETATS_SUIVI E ON E.CODE = P.SUIVI WHERE P.TYPE_PIECE = 'DEVCLI'");
+    return TxZones::SqlAvecZones(QStringLiteral("PIECE_VENTE"), sql, {QStringLiteral("DEVCLI")}, false);
+}
+
+void TxVueDevis::DefinirColonnes()
+{
+    Source()->ViderColonnes();
+    AjouterColonne(QStringLiteral("NUMERO"), T("Numéro"), tcTexte, 120, true, true);
+    AjouterColonne(QStringLiteral("DATE_PIECE"), T("Date"), tcDate, 100, true, true);
+    AjouterColonne(QStringLiteral("ETAT_LIB"), T("État"), tcTexte, 100);
+    AjouterColonne(QStringLiteral("SUIVI_LIB"), T("Suivi"), tcTexte, 110);
+    AjouterColonne(QStringLiteral("CLIENT"), T("Client"), tcTexte, 100);
+    AjouterColonne(QStringLiteral("NOM"), T("Nom"), tcTexte, 220);
+    AjouterColonne(QStringLiteral("CODE_POSTAL"), T("Code postal"), tcTexte, 90);
+    AjouterColonne(QStringLiteral("VILLE"), T("Ville"), tcTexte, 140);
+    AjouterColonne(QStringLiteral("IMMATRICULATION"), T("Immatriculation"), tcTexte, 130);
+    AjouterColonne(QStringLiteral("OBJET"), T("Objet"), tcTexte, 240);
+    AjouterColonne(QStringLiteral("TOTAL_HT_NET"), T("HT net"), tcMontant, 110);
+    AjouterColonne(QStringLiteral("TOTAL_TVA"), T("TVA"), tcMontant, 100);
+    AjouterColonne(QStringLiteral("TOTAL_TTC"), T("TTC"), tcMontant, 110);
+    AjouterColonne(QStringLiteral("NET_A_PAYER"), T("Net à payer"), tcMontant, 110);
+    AjouterColonne(QStringLiteral("DATE_VALIDITE"), T("Valable jusqu'au"), tcDate, 110);
+    AjouterColonne(QStringLiteral("REFERENCE_CLIENT"), T("Réf. client"), tcTexte, 140);
+    AjouterColonne(QStringLiteral("NB_LIGNES"), T("Lignes"), tcEntier, 70);
+    AjouterColonne(QStringLiteral("UTILISATEUR"), T("Utilisateur"), tcTexte, 140);
+    AjouterColonne(QStringLiteral("MODIFIE_LE"), T("Modifié le"), tcDateHeure, 140);
+    AjouterColonne(QStringLiteral("ETAT"), T("Code état"), tcTexte, 90, false);
+    AjouterColonne(QStringLiteral("SUIVI"), T("Code suivi"), tcTexte, 90, false);
+    AjouterColonne(QStringLiteral("SUIVI_LE"), T("Suivi le"), tcDateHeure, 140, false);
+    AjouterColonnesZones(QStringLiteral("PIECE_VENTE"), QStringLiteral("DEVCLI"));
+}
+
+void TxVueDevis::DispositionStandard()
+{
+    TxVueFichier::DispositionStandard();
+    Source()->DefinirTri({{QStringLiteral("DATE_PIECE"), stDecroissant}, {QStringLiteral("ID_PIECE"), stDecroissant}});
+    for (const char* s : {"ANNULE", "REFUSE", "REMPLACE"}) {
+        auto r = std::make_unique<TxRegleCouleur>();
+        r->Colonne = QStringLiteral("SUIVI");
+        r->Operateur = orEgal;
+        r->Valeur = QString::fromLatin1(s);
+        r->Texte = int32_t(Couleurs().TexteFaible);
+        r->Cible = crLigne;
+        Disposition()->AjouterRegle(std::move(r));
+    }
+    TxOptionsListe o = TxOptionsListe::Defaut();
+    o.ColonnesFigees = 1;
+    Grille()->AppliquerOptions(o);
+}
+
+void TxVueDevis::AjouterBoutonsApresOuvrir()
+{
+    AjouterBouton(QStringLiteral("COPIER"), T("Copier"), 0xE8C8, TxGenreBouton::gbSecondaire);
+}
+
+void TxVueDevis::AjouterBoutonsActions()
+{
+    AjouterSeparateur();
+    FBtTransferer = AjouterBouton(QStringLiteral("TRANSFERER"), T("Transférer"), 0xE72A, TxGenreBouton::gbSecondaire);
+    FBtTransferer->SetAvecMenu(true);
+    AjouterBouton(QStringLiteral("FACTURE_ACOMPTE"), T("Facture d'acompte"), 0xE8A5, TxGenreBouton::gbSecondaire);
+    AjouterSeparateur();
+}
+
+bool TxVueDevis::ExecuterAction(const QString& cle)
+{
+    const bool copier = cle == QLatin1String("COPIER"), acompte = cle == QLatin1String("FACTURE_ACOMPTE");
+    if (!copier && !acompte && cle != QLatin1String("TRANSFERER"))
+        return false;
+    const int ligne = Grille()->LigneCourante();
+    if (ligne < 0 || ligne >= Source()->NbLignes()) {
+        Informer(Format(T("Choisissez d'abord %s."), {T("le devis")}));
+        return true;
+    }
+    const qint64 id = CleDeLigne(ligne).toLongLong();
+    if (copier)
+        xCopierPiece(id, CleDevis);
+    else if (acompte)
+        xFactureAcompte(id, CleDevis);
+    else
+        TransfererCourant();
+    return true;
+}
+
+void TxVueDevis::TransfererCourant()
+{
+    const int ligne = Grille()->LigneCourante();
+    if (ligne < 0 || ligne >= Source()->NbLignes())
+        return;
+    QWidget* ancre = FBtTransferer ? static_cast<QWidget*>(FBtTransferer) : this;
+    const QPoint p = ancre->mapToGlobal(QPoint(0, ancre->height()));
+    QPointer<TxVueDevis> moi(this);
+    xOuvrirMenuTransfert(CleDeLigne(ligne).toLongLong(), CleDevis, p.x(), p.y(), false, [moi] {
+        if (!moi)
+            return;
+        moi->Rafraichir();
+        if (SurDonneesChangees)
+            SurDonneesChangees(CleDevis);
+    });
+}
+
+void TxVueDevis::ClicImprimer() { ImprimerDepuisListe(*this); }
+
+bool TxVueDevis::SupprimerCle(const QString& cle) { return SupprimerPieceDeListe(cle, CleDevis); }
+
+} // namespace zov

@@ -1,0 +1,35 @@
+#pragma once
+// The quote list: every quote whatever its date, with copy, transfer,
+// deposit invoice, print and delete handed to the editor's operations.
+#include "ui/lists/Fichier.h"
+
+namespace zov {
+
+class TxVueDevis : public TxVueFichier {
+    Q_OBJECT
+public:
+    explicit TxVueDevis(QWidget* parent = nullptr);
+
+    void TransfererCourant();
+
+protected:
+    QString SqlListe() override;
+    QString ChampCle() override { return QStringLiteral("ID_PIECE"); }
+    QString CleFiche() override { return QStringLiteral("VENTES.DEVIS.FICHE"); }
+    void DefinirColonnes() override;
+    void DispositionStandard() override;
+    bool RechargerAChaqueActivation() override { return true; }
+    QString NomSingulier() override;
+    QString NomPluriel() override;
+    bool ExecuterAction(const QString& cle) override;
+    bool SupprimerCle(const QString& cle) override;
+    void AjouterBoutonsApresOuvrir() override;
+    void AjouterBoutonsActions() override;
+    bool AvecMenuImprimer() override { return true; }
+    void ClicImprimer() override;
+
+private:
+    TZov_Bouton* FBtTransferer = nullptr;
+};
+
+} // namespace zov

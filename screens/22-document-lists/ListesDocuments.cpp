@@ -1,0 +1,27 @@
+#include "screens/22-document-lists/ListesDocuments.h"
+
+#include "screens/22-document-lists/Devis.h"
+#include "screens/22-document-lists/PiecesAchat.h"
+#include "screens/22-document-lists/PiecesVente.h"
+#include "ui/foundation/Registre.h"
+
+namespace zov {
+
+void InstallerEcransListesDocuments()
+{
+    TxRegistreVues::Enregistrer<TxVueCommandes>(QStringLiteral("VENTES.COMMANDES"));
+    TxRegistreVues::Enregistrer<TxVueOrdresReparation>(QStringLiteral("VENTES.OR"));
+    TxRegistreVues::Enregistrer<TxVueCessions>(QStringLiteral("VENTES.CESSIONS"));
+    TxRegistreVues::Enregistrer<TxVueLivraisons>(QStringLiteral("VENTES.BL"));
+    TxRegistreVues::Enregistrer<TxVueRetours>(QStringLiteral("VENTES.RETOURS"));
+    TxRegistreVues::Enregistrer<TxVueFactures>(QStringLiteral("VENTES.FACTURES"));
+    TxRegistreVues::Enregistrer<TxVueAvoirs>(QStringLiteral("VENTES.AVOIRS"));
+    TxRegistreVues::Enregistrer<TxVueDevis>(QStringLiteral("VENTES.DEVIS"));
+    TxRegistreVues::Enregistrer<TxVueDemandesPrix>(QStringLiteral("ACHATS.DEMANDES_PRIX"));
+    TxRegistreVues::Enregistrer<TxVueCommandesFournisseur>(QStringLiteral("ACHATS.COMMANDES"));
+    TxRegistreVues::Enregistrer<TxVueBonsReception>(QStringLiteral("ACHATS.BR"));
+    TxRegistreVues::Enregistrer<TxVueRenvois>(QStringLiteral("ACHATS.RENVOIS"));
+    TxRegistreVues::Enregistrer<TxVueFacturesFournisseur>(QStringLiteral("ACHATS.FACTURES"));
+}
+
+} // namespace zov

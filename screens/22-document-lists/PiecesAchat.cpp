@@ -1,0 +1,175 @@
+#include "screens/22-document-lists/PiecesAchat.h"
+
+#include "core/Format.h"
+#include "core/Langue.h"
+#include "core/LitteralSql.h"
+#include "core/Zones.h"
+#include "data/documents/Ventes.h"
+#include "ui/editor/CrochetsActions.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Registre.h"
+
+namespace zov {
+
+namespace {
+
+QString L(const char* texte) { return LitteralSql(Traduire(QString::fromUtf8(texte))); }
+QString T(const char* t) { return Traduire(QString::fromUtf8(t)); }
+bool Egal(const QString& a, const char* b) { return a == QLatin1String(b); }
+
+const QStringList& LegeresAchat()
+{
+    static const QStringList n = {
+        QStringLiteral("ID_PIECE"),     QStringLiteral("NUMERO"),        QStringLiteral("TYPE_PIECE"),
+        QStringLiteral("DATE_PIECE"),   QStringLiteral("ETAT"),          QStringLiteral("SUIVI"),
+        QStringLiteral("SUIVI_LE"),     QStringLiteral("FOURNISSEUR"),   QStringLiteral("NOM"),
+        QStringLiteral("CODE_POSTAL"),  QStringLiteral("VILLE"),         QStringLiteral("OBJET"),
+        QStringLiteral("REFERENCE_FOURNISSEUR"), QStringLiteral("DATE_DOCUMENT_FOURNISSEUR"),
+        QStringLiteral("DATE_LIVRAISON"), QStringLiteral("DATE_ECHEANCE"), QStringLiteral("TOTAL_HT_NET"),
+        QStringLiteral("TOTAL_TVA"),    QStringLiteral("TOTAL_TTC"),     QStringLiteral("ACOMPTES_FACTURES"),
+        QStringLiteral("NET_A_PAYER"),  QStringLiteral("MODIFIE_LE")};
+    return n;
+}
+
+} // namespace
+
+QString TxVuePiecesAchat::SqlListe()
+{
+    const QString etat = ListeFactures() ? SqlEtatFacture(QStringLiteral("PIECES_ACHAT_LIGNES"), QStringLiteral("ACHAT"))
+                                         : SqlEtat(QStringLiteral("PIECES_ACHAT_LIGNES"));
+    const QString sql =
+        QStringLiteral("SELECT P.ID_PIECE, ") + SqlNumero(QStringLiteral("P")) + QStringLiteral(" AS NUMERO, P.TYPE_PIECE, ")
+        + SqlLibelleType({QStringLiteral("DEMPRX"), QStringLiteral("CDEFOU"), QStringLiteral("BRFOU"), QStringLiteral("RMFOU"),
+                          QStringLiteral("FACFOU"), QStringLiteral("AVOFOU"), QStringLiteral("ACOFOU"), QStringLiteral("AVAFOU")})
+        + QStringLiteral(" AS TYPE_LIB, P.DATE_PIECE, P.ETAT, ") + etat
+        + QStringLiteral(" AS ETAT_LIB, P.SUIVI, COALESCE(E.LIBELLE, P.SUIVI, '') AS SUIVI_LIB, P.SUIVI_LE, "
+                         "T.CODE AS FOURNISSEUR, P.FACT_NOM AS NOM, P.FACT_CODE_POSTAL AS CODE_POSTAL, P.FACT_VILLE AS "
+                         "VILLE, P.OBJET, P.REFERENCE_FOURNISSEUR, P.DATE_DOCUMENT_FOURNISSEUR, P.DATE_LIVRAISON, "
+                         "P.DATE_ECHEANCE, P.TOTAL_HT_NET, P.TOTAL_TVA, P.TOTAL_TTC, P.ACOMPTES_FACTURES, P.NET_A_PAYER, "
+                         "COALESCE(O.NUMERO, P.ORIGINE_PURGEE, '') AS ORIGINE, ")
+        + SqlNature()
+        + QStringLiteral(" AS NATURE, CASE P.MODE_LIVRAISON WHEN 'CLIENT' THEN %1 WHEN 'FOURNISSEUR' THEN %2 ELSE %3 END AS "
+                         "LIVRAISON_LIB, (SELECT COUNT(*) FROM PIECES_ACHAT_LIGNES LN WHERE LN.ID_PIECE = P.ID_PIECE AND "
+                         "LN.TYPE_LIGNE = 'ARTICLE') AS NB_LIGNES, COALESCE(U.NOM, U.CODE, '') AS UTILISATEUR, P.MODIFIE_LE "
+                         "FROM PIECES_ACHAT P JOIN TIERS T ON T.ID_TIERS = P.ID_TIERS LEFT JOIN UTILISATEURS U ON "
+                         "U.ID_UTILISATEUR = P.ID_UTILISATEUR LEFT JOIN ETATS_SUIVI E ON E.CODE = P.SUIVI LEFT JOIN "
+                         "PIECES_ACHAT O ON O.ID_PIECE = P.ID_PIECE_ORIGINE WHERE P.TYPE_PIECE IN (")
+              .arg(L("Chez le client"), L("Enlèvement"), L("À la société"))
+        + TypesEnSql(FTypes) + u')';
+    return TxZones::SqlAvecZones(QStringLiteral("PIECE_ACHAT"), sql, FTypes, false);
+}
+
+QString TxVuePiecesAchat::SqlCles()
+{
+    return QStringLiteral("SELECT P.ID_PIECE, ") + SqlNumero(QStringLiteral("P"))
+           + QStringLiteral(" AS NUMERO, P.TYPE_PIECE, P.DATE_PIECE, P.ETAT, P.SUIVI, P.SUIVI_LE, T.CODE AS FOURNISSEUR, "
+                            "P.FACT_NOM AS NOM, P.FACT_CODE_POSTAL AS CODE_POSTAL, P.FACT_VILLE AS VILLE, P.OBJET, "
+                            "P.REFERENCE_FOURNISSEUR, P.DATE_DOCUMENT_FOURNISSEUR, P.DATE_LIVRAISON, P.DATE_ECHEANCE, "
+                            "P.TOTAL_HT_NET, P.TOTAL_TVA, P.TOTAL_TTC, P.ACOMPTES_FACTURES, P.NET_A_PAYER, P.MODIFIE_LE")
+           + TxZones::ColonnesSql(QStringLiteral("PIECE_ACHAT"), QStringLiteral("P"), FTypes)
+           + QStringLiteral(" FROM PIECES_ACHAT P JOIN TIERS T ON T.ID_TIERS = P.ID_TIERS WHERE P.TYPE_PIECE IN (")
+           + TypesEnSql(FTypes) + u')';
+}
+
+QStringList TxVuePiecesAchat::ColonnesLegeres()
+{
+    return LegeresAchat() + TxZones::Colonnes(QStringLiteral("PIECE_ACHAT"), FTypes);
+}
+
+void TxVuePiecesAchat::DefinirColonnes()
+{
+    Source()->ViderColonnes();
+    const QString vente = TypeVente();
+    const bool facture = Egal(vente, "FACCLI"), commande = Egal(vente, "CDECLI");
+    AjouterColonne(QStringLiteral("NUMERO"), T("Numéro"), tcTexte, 120, true, true);
+    AjouterColonne(QStringLiteral("TYPE_LIB"), T("Type"), tcTexte, 150, FTypes.size() > 1);
+    AjouterColonne(QStringLiteral("DATE_PIECE"), T("Date"), tcDate, 100, true, true);
+    AjouterColonne(QStringLiteral("ETAT_LIB"), T("État"), tcTexte, 130);
+    if (!ListeFactures())
+        AjouterColonne(QStringLiteral("SUIVI_LIB"), T("Suivi"), tcTexte, 110);
+    AjouterColonne(QStringLiteral("FOURNISSEUR"), T("Fournisseur"), tcTexte, 100);
+    AjouterColonne(QStringLiteral("NOM"), T("Nom"), tcTexte, 220);
+    AjouterColonne(QStringLiteral("CODE_POSTAL"), T("Code postal"), tcTexte, 90);
+    AjouterColonne(QStringLiteral("VILLE"), T("Ville"), tcTexte, 140);
+    AjouterColonne(QStringLiteral("OBJET"), T("Objet"), tcTexte, 240);
+    AjouterColonne(QStringLiteral("REFERENCE_FOURNISSEUR"), T("Réf. fournisseur"), tcTexte, 140);
+    AjouterColonne(QStringLiteral("DATE_DOCUMENT_FOURNISSEUR"), T("Date du document"), tcDate, 110, facture);
+    AjouterColonne(QStringLiteral("ORIGINE"), T("Origine"), tcTexte, 120);
+    AjouterColonne(QStringLiteral("TOTAL_HT_NET"), T("HT net"), tcMontant, 110);
+    AjouterColonne(QStringLiteral("TOTAL_TVA"), T("TVA"), tcMontant, 100);
+    AjouterColonne(QStringLiteral("TOTAL_TTC"), T("TTC"), tcMontant, 110);
+    AjouterColonne(QStringLiteral("ACOMPTES_FACTURES"), T("Acomptes"), tcMontant, 100, facture);
+    AjouterColonne(QStringLiteral("NET_A_PAYER"), T("Net à payer"), tcMontant, 110);
+    if (Egal(FTypes.value(0), "BRFOU"))
+        AjouterColonne(QStringLiteral("DATE_LIVRAISON"), T("Reçu le"), tcDate, 110);
+    else
+        AjouterColonne(QStringLiteral("DATE_LIVRAISON"), T("Réception prévue"), tcDate, 120, commande);
+    AjouterColonne(QStringLiteral("DATE_ECHEANCE"), T("Échéance"), tcDate, 110, facture);
+    AjouterColonne(QStringLiteral("NATURE"), T("Nature"), tcTexte, 100, facture);
+    AjouterColonne(QStringLiteral("LIVRAISON_LIB"), T("Livraison"), tcTexte, 120, commande || Egal(vente, "DEVCLI"));
+    AjouterColonnesDeFin(true);
+    AjouterZonesDesTypes(QStringLiteral("PIECE_ACHAT"));
+}
+
+// ----- Kinds -------------------------------------------------------------------------------
+
+TxVueDemandesPrix::TxVueDemandesPrix(QWidget* parent) : TxVuePiecesAchat(parent)
+{
+    Initialiser(T("Demandes de prix"), {QStringLiteral("DEMPRX")}, QStringLiteral("ACHATS.DEMANDES_PRIX.FICHE"),
+                T("demande de prix"), T("demandes de prix"));
+}
+TxVueCommandesFournisseur::TxVueCommandesFournisseur(QWidget* parent) : TxVuePiecesAchat(parent)
+{
+    Initialiser(T("Commandes fournisseurs"), {QStringLiteral("CDEFOU")}, QStringLiteral("ACHATS.COMMANDES.FICHE"),
+                T("commande fournisseur"), T("commandes fournisseurs"));
+}
+TxVueBonsReception::TxVueBonsReception(QWidget* parent) : TxVuePiecesAchat(parent)
+{
+    Initialiser(T("Bons de réception"), {QStringLiteral("BRFOU")}, QStringLiteral("ACHATS.BR.FICHE"),
+                T("bon de réception"), T("bons de réception"));
+}
+TxVueRenvois::TxVueRenvois(QWidget* parent) : TxVuePiecesAchat(parent)
+{
+    Initialiser(T("Renvois de marchandises"), {QStringLiteral("RMFOU")}, QStringLiteral("ACHATS.RENVOIS.FICHE"),
+                T("renvoi de marchandises"), T("renvois de marchandises"));
+}
+TxVueFacturesFournisseur::TxVueFacturesFournisseur(QWidget* parent) : TxVuePiecesAchat(parent)
+{
+    Initialiser(T("Factures fournisseurs"),
+                {QStringLiteral("FACFOU"), QStringLiteral("ACOFOU"), QStringLiteral("AVOFOU"), QStringLiteral("AVAFOU")},
+                QStringLiteral("ACHATS.FACTURES.FICHE"), T("facture fournisseur"), T("factures fournisseurs"));
+}
+
+void TxVueFacturesFournisseur::AjouterBoutonsApresNouveau()
+{
+    AjouterBouton(QStringLiteral("FACTURE_RECUE"), T("Facture d'après un document reçu…"), 0xE8A5,
+                  TxGenreBouton::gbSecondaire);
+}
+
+bool TxVueFacturesFournisseur::ExecuterAction(const QString& cle)
+{
+    if (cle != QLatin1String("FACTURE_RECUE"))
+        return TxVuePiecesAchat::ExecuterAction(cle);
+    FactureRecue();
+    return true;
+}
+
+void TxVueFacturesFournisseur::FactureRecue()
+{
+    if (!SurChoisirFactureRecue) {
+        Informer(T("Action « Facture d'après un document reçu » à brancher."));
+        return;
+    }
+    const qint64 id = SurChoisirFactureRecue(0);
+    if (id <= 0)
+        return;
+    Rafraichir();
+    // Until the payments of a document bring their own opener, the invoice's
+    // form opens under its kind's rights key.
+    if (!SurOuvrirFiche)
+        return;
+    const QString cle = TxPiecesVente::CleDroits(QStringLiteral("FACFOU"));
+    SurOuvrirFiche(cle + QStringLiteral(".FICHE"), QString::number(id), cle);
+}
+
+} // namespace zov

@@ -1,0 +1,225 @@
+// Sheets of the catalogue screens in the gallery, on a scratch copy of the
+// model with a few articles: the parts list, the labour list, the article
+// selector with a search, the range form and the quantity dialog with its band.
+#include "core/Connexion.h"
+#include "core/Session.h"
+#include "data/catalogue/Articles.h"
+#include "data/catalogue/Rorade.h"
+#include "data/lists/LectureFond.h"
+#include "data/reference/ListesChoix.h"
+#include "screens/20-catalogue/Articles.h"
+#include "screens/20-catalogue/Gammes.h"
+#include "tests/ui/foundation/support/Galerie.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/forms/Tableau.h"
+#include "ui/lists/Grille.h"
+#include "ui/lists/Selecteur.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace zov::test {
+
+namespace {
+
+class TxEtatCatalogue : public QObject {
+public:
+    using QObject::QObject;
+    ~TxEtatCatalogue() override
+    {
+        Selecteurs.clear();
+        Matrices.clear();
+        Session().Fermer();
+        if (Dossier)
+            Connexion().Fermer();
+        TxReferences::Vider();
+    }
+    std::unique_ptr<QTemporaryDir> Dossier;
+    std::vector<std::unique_ptr<TxPiloteSelecteur>> Selecteurs;
+    std::vector<std::unique_ptr<TxMatriceQuantites>> Matrices;
+    int32_t Article = 0;
+};
+
+int32_t Article(const char* code, const char* libelle, const char* nature, double prix, double achat, bool stock,
+                bool actif = true)
+{
+    TxArticle a = TxArticles::Nouveau(QLatin1String(nature) == QLatin1String("MO") ? QStringLiteral("PRESTATION")
+                                                                                  : QStringLiteral("UNITE"));
+    a.Code = QString::fromUtf8(code);
+    a.Libelle = QString::fromUtf8(libelle);
+    const int32_t id = TxArticles::Enregistrer(a);
+    TxArticleRivura r;
+    r.IdArticle = id;
+    r.Nature = QString::fromLatin1(nature);
+    Connexion().DansTransaction([&] { EnregistrerArticleRivura(r); });
+    Connexion().Executer(QStringLiteral("UPDATE ARTICLES SET PRIX_BASE_HT = ?, PRIX_BASE_TTC = ? * 1.2, "
+                                        "DERNIER_PRIX_ACHAT = ?, GESTION_STOCK = ?, ACTIF = ? WHERE ID_ARTICLE = ?"),
+                         {prix, prix, achat, stock, actif, id});
+    return id;
+}
+
+int32_t Gamme(const char* code, const char* nom, std::initializer_list<const char*> valeurs)
+{
+    TxGamme g = TxGammes::Nouvelle();
+    g.Code = QString::fromUtf8(code);
+    g.Nom = QString::fromUtf8(nom);
+    for (const char* v : valeurs) {
+        TxLigneGamme l;
+        l.Code = QString::fromUtf8(v);
+        g.Lignes << l;
+    }
+    return TxGammes::Enregistrer(g);
+}
+
+// A scratch dossier with a few parts, labour and a ranged T-shirt.
+TxEtatCatalogue* Ouvrir(TxVue* vue)
+{
+    auto* etat = new TxEtatCatalogue(vue);
+    QString modele = qEnvironmentVariable("ZOV_MODELE");
+    if (modele.isEmpty())
+        modele = QCoreApplication::applicationDirPath() + QStringLiteral("/Modele.FDB");
+    auto dossier = std::make_unique<QTemporaryDir>();
+    const QString chemin = dossier->path() + QStringLiteral("/CATALOGUE.FDB");
+    if (Connexion().EstOuverte() || !QFileInfo::exists(modele) || !QFile::copy(modele, chemin)) {
+        std::fprintf(stderr, "Base modèle introuvable (%s) : écrans du catalogue sans dossier\n", modele.toUtf8().constData());
+        return etat;
+    }
+    QFile::setPermissions(chemin, QFile::ReadOwner | QFile::WriteOwner);
+    TxParamsConnexion p;
+    p.Chemin = chemin;
+    Connexion().Ouvrir(p);
+    etat->Dossier = std::move(dossier);
+    LectureFondActive = false;
+    TxUtilisateur u;
+    u.Id = 1;
+    u.Code = QStringLiteral("patron");
+    u.Nom = QStringLiteral("Camille Martin");
+    u.EstAdmin = true;
+    Session().Ouvrir(u);
+    Connexion().DansTransaction([] {
+        Connexion().Executer(
+            QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF, PAR_DEFAUT) VALUES ('N20', 'Normale', 20, TRUE, TRUE)"));
+        Connexion().Executer(QStringLiteral("INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES ('UNITE', 'Unité', 'UNITE')"));
+        Connexion().Executer(
+            QStringLiteral("INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES ('PRESTATION', 'Prestation', 'PRESTATION')"));
+    });
+    Article("PLAQ-AV-308", "Plaquettes de frein avant 308", "PIECE", 48.5, 21.3, true);
+    Article("DISQ-AV-308", "Disques de frein avant (la paire)", "PIECE", 96, 44.1, true);
+    Article("HUILE-5W30", "Bidon d'huile moteur 5W30 5 L", "FLUIDE", 39.9, 18.2, true);
+    Article("205/55R16", "Pneu été 205/55 R16 91V", "PNEU", 0, 52, true);
+    Article("ESSUIE", "Balais d'essuie-glace", "DIVERS", 19.9, 0, false);
+    Article("ANCIEN", "Ancienne référence de filtre", "PIECE", 12, 5, true, false);
+    Article("MO-MECA", "Main-d'œuvre mécanique", "MO", 62, 0, false);
+    Article("MO-CARRO", "Main-d'œuvre carrosserie", "MO", 58, 0, false);
+    const int32_t g1 = Gamme("TAILLE", "Tailles", {"S", "M", "L"});
+    const int32_t g2 = Gamme("COULEUR", "Couleurs", {"BLEU", "ROUGE", "VERT", "NOIR"});
+    etat->Article = Article("TSHIRT", "T-shirt de l'atelier", "DIVERS", 15, 6, true);
+    Connexion().Executer(QStringLiteral("UPDATE ARTICLES SET ID_GAMME_1 = ?, ID_GAMME_2 = ? WHERE ID_ARTICLE = ?"),
+                         {g1, g2, etat->Article});
+    TxReferences::Vider();
+    return etat;
+}
+
+void Remplir(TxVue* vue, QWidget* w)
+{
+    auto* d = new QVBoxLayout(vue);
+    d->setContentsMargins(0, 0, 0, 0);
+    d->addWidget(w);
+}
+
+void Poser(TxVue* vue, QWidget* fenetre, int x, int y)
+{
+    fenetre->setParent(vue, Qt::Widget);
+    fenetre->move(vue->Echelle(x), vue->Echelle(y));
+    fenetre->show();
+}
+
+template <class V>
+std::function<void()> PlancheListe(TxVue* vue, const char* cle)
+{
+    if (!Ouvrir(vue)->Dossier)
+        return {};
+    auto* v = new V(vue);
+    v->SetCle(QString::fromLatin1(cle));
+    Remplir(vue, v);
+    return [v] { v->Activer(); };
+}
+
+std::function<void()> PlanchePieces(TxVue* vue, bool) { return PlancheListe<TxVueArticles>(vue, "CATALOGUE.ARTICLES"); }
+std::function<void()> PlancheMainOeuvre(TxVue* vue, bool) { return PlancheListe<TxVueMainOeuvre>(vue, "CATALOGUE.MO"); }
+
+std::function<void()> PlancheSelecteur(TxVue* vue, bool)
+{
+    TxEtatCatalogue* etat = Ouvrir(vue);
+    if (!etat->Dossier)
+        return {};
+    TxDemandeSelecteur d;
+    d.Titre = QStringLiteral("Choisir un ou plusieurs articles");
+    d.Cle = QStringLiteral("CHOIX.ARTICLES");
+    d.ChampCle = QStringLiteral("ID_ARTICLE");
+    d.Sql = [](const QString& t) { return TxListeArticles::SqlRecherche(t, {}); };
+    d.SqlCles = [](const QString& t) { return TxListeArticles::SqlRechercheCles(t, {}); };
+    d.Colonnes = [](TxSourceListe& s) { TxVueArticles::PreparerSourceChoix(s, {}, {}); };
+    d.Reglages = [](TxSourceListe& s, TxListeReglesCouleur& r) { TxVueArticles::ReglesStandard(s, r); };
+    d.Recherche = QStringLiteral("frein");
+    d.Multiple = true;
+    auto pilote = std::make_unique<TxPiloteSelecteur>(d);
+    pilote->Fenetre()->resize(vue->Echelle(976), vue->Echelle(536));
+    Poser(vue, pilote->Fenetre(), 12, 12);
+    pilote->Disposer();
+    etat->Selecteurs.push_back(std::move(pilote));
+    return {};
+}
+
+std::function<void()> PlancheFicheGamme(TxVue* vue, bool)
+{
+    if (!Ouvrir(vue)->Dossier)
+        return {};
+    auto* f = new TxVueFicheGamme(vue);
+    f->SetCle(QStringLiteral("CATALOGUE.GAMMES.FICHE"));
+    Remplir(vue, f);
+    const int32_t id = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_GAMME FROM GAMMES WHERE CODE = 'COULEUR'"), {}, 0);
+    f->Ouvrir(QString::number(id));
+    QString m;
+    f->EcrireCellule(4, 0, QStringLiteral("blanc"), m);
+    return {};
+}
+
+std::function<void()> PlancheQuantites(TxVue* vue, bool)
+{
+    TxEtatCatalogue* etat = Ouvrir(vue);
+    if (!etat->Dossier)
+        return {};
+    auto m = std::make_unique<TxMatriceQuantites>(
+        etat->Article, QStringLiteral("T-shirt de l'atelier"), 0, [](int32_t, int32_t, double q) {
+            return QVector<TxPanneauInfoGamme>{
+                {QStringLiteral("Prix unitaire"), QStringLiteral("15,00 €"), QStringLiteral("HT"), false, false, 0},
+                {QStringLiteral("Marge"), QStringLiteral("60 %"), {}, false, q > 0, 110},
+                {QStringLiteral("Stock"), QStringLiteral("0"), QStringLiteral("à commander"), true, false, 160}};
+        });
+    QString msg;
+    m->EcrireCellule(0, 1, QStringLiteral("2"), msg);
+    m->EcrireCellule(1, 2, QStringLiteral("1"), msg);
+    m->Tableau()->AllerA(1, 2, false);
+    m->MajInfo(1, 2, QString(), false);
+    Poser(vue, m->Fenetre(), 12, 12);
+    etat->Matrices.push_back(std::move(m));
+    return {};
+}
+
+const bool Inscrites = InscrirePlanche(QStringLiteral("catalogue-pieces"), QSize(1200, 480), PlanchePieces)
+    && InscrirePlanche(QStringLiteral("catalogue-main-oeuvre"), QSize(1200, 360), PlancheMainOeuvre)
+    && InscrirePlanche(QStringLiteral("catalogue-selecteur"), QSize(1000, 560), PlancheSelecteur)
+    && InscrirePlanche(QStringLiteral("catalogue-gamme"), QSize(940, 600), PlancheFicheGamme)
+    && InscrirePlanche(QStringLiteral("catalogue-quantites"), QSize(850, 450), PlancheQuantites);
+
+} // namespace
+
+} // namespace zov::test

@@ -1,0 +1,201 @@
+// Sheets of the home screen in the gallery, on a copy of the model holding
+// fixture F: wide, narrow, loading and the to-do list; each ring layout in
+// its card; the bars, the curve and the period chooser.
+#include "core/Connexion.h"
+#include "core/OptionsAffichage.h"
+#include "core/Session.h"
+#include "core/TacheFond.h"
+#include "screens/28-statistics/Accueil.h"
+#include "screens/28-statistics/Graphiques.h"
+#include "tests/screens/28-statistics/data/DossierStats.h"
+#include "tests/support/Attente.h"
+#include "tests/ui/foundation/support/Galerie.h"
+#include "ui/foundation/ChoixPeriode.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace zov::test {
+
+namespace {
+
+class TxEtatAccueil : public QObject {
+public:
+    using QObject::QObject;
+    ~TxEtatAccueil() override
+    {
+        TxVueAccueil::DefinirAvantTravail({});
+        Affichage().Animations = Animations;
+        DefinirHorlogePeriode({});
+        DefinirHorlogeAccueil({});
+        Session().Fermer();
+        Session().DefinirSociete({});
+        TxConnexion::DefinirDossierProgramme({});
+        if (Dossier)
+            Connexion().Fermer();
+    }
+    std::unique_ptr<QTemporaryDir> Dossier, Reglages;
+    bool Animations = Affichage().Animations;
+};
+
+// A scratch copy of the model with fixture F, a signed-in user and settings
+// of its own, when there is a model.
+TxEtatAccueil* Preparer(TxVue* vue)
+{
+    auto* etat = new TxEtatAccueil(vue);
+    // The figures as they rest, not midway through their entry.
+    Affichage().Animations = false;
+    etat->Reglages = std::make_unique<QTemporaryDir>();
+    TxConnexion::DefinirDossierProgramme(etat->Reglages->path());
+    TxUtilisateur u;
+    u.Id = 1;
+    u.Nom = QStringLiteral("Camille Martin");
+    Session().Ouvrir(u);
+    TxSociete s;
+    s.Id = 1;
+    s.Code = QStringLiteral("RIVURA");
+    s.RaisonSociale = QStringLiteral("Garage Rivura");
+    s.Devise = QStringLiteral("€");
+    Session().DefinirSociete(s);
+    DefinirHorlogeAccueil(DateHeure::Depuis(2026, 3, 14, 10, 30));
+    QString modele = qEnvironmentVariable("ZOV_MODELE");
+    if (modele.isEmpty())
+        modele = QCoreApplication::applicationDirPath() + QStringLiteral("/Modele.FDB");
+    auto dossier = std::make_unique<QTemporaryDir>();
+    const QString chemin = dossier->path() + QStringLiteral("/ACCUEIL.FDB");
+    if (Connexion().EstOuverte() || !QFileInfo::exists(modele) || !QFile::copy(modele, chemin))
+        return etat;
+    QFile::setPermissions(chemin, QFile::ReadOwner | QFile::WriteOwner);
+    TxParamsConnexion p;
+    p.Chemin = chemin;
+    Connexion().Ouvrir(p);
+    etat->Dossier = std::move(dossier);
+    TxDossierF f;
+    f.Construire();
+    return etat;
+}
+
+void Remplir(TxVue* vue, QWidget* w)
+{
+    auto* d = new QVBoxLayout(vue);
+    d->setContentsMargins(0, 0, 0, 0);
+    d->addWidget(w);
+}
+
+std::function<void()> Accueil(TxVue* vue, int vueChoisie, bool charge)
+{
+    TxEtatAccueil* etat = Preparer(vue);
+    if (!charge)
+        // The tasks outlast the sheet: the loading state is what shows.
+        TxVueAccueil::DefinirAvantTravail([](int) { QThread::msleep(400); });
+    auto* v = new TxVueAccueil(vue);
+    Remplir(vue, v);
+    return [v, etat, vueChoisie, charge] {
+        v->Activer();
+        if (charge)
+            Attendre([v] { return !v->Chargement() && !v->LectureATraiter(); }, 20000);
+        if (vueChoisie)
+            v->ChoisirVue(vueChoisie, false);
+        (void)etat;
+    };
+}
+
+// A rectangle given at 96 dpi, at the sheet's DPI.
+QRect A96(const QWidget* w, int x, int y, int l, int h)
+{
+    const int dpi = PixelsParPouce(w);
+    return QRect(Echelle(x, dpi), Echelle(y, dpi), Echelle(l, dpi), Echelle(h, dpi));
+}
+
+TxPartGraphique Part(const char* libelle, double valeur, int i, int n)
+{
+    return {QString::fromUtf8(libelle), valeur, CouleurPart(i, n)};
+}
+
+std::function<void()> Anneaux(TxVue* vue, bool)
+{
+    struct Def {
+        const char* Titre;
+        QRect Zone;
+    };
+    const Def defs[] = {{"Large", QRect(12, 12, 560, 300)},
+                        {"Sous l'en-tête", QRect(584, 12, 420, 330)},
+                        {"Dans l'angle", QRect(12, 324, 340, 200)},
+                        {"Liste seule", QRect(364, 354, 190, 130)},
+                        {"Vide", QRect(584, 354, 420, 200)}};
+    int k = 0;
+    for (const Def& d : defs) {
+        auto* carte = new TZov_Carte(vue);
+        carte->setGeometry(A96(vue, d.Zone.x(), d.Zone.y(), d.Zone.width(), d.Zone.height()));
+        carte->SetTitre(QString::fromUtf8(d.Titre));
+        carte->SetSousTitre(QStringLiteral("Les douze derniers mois"));
+        auto* a = new TZov_Anneau;
+        a->LogerDans(carte);
+        if (k++ < 4)
+            a->Definir({Part("C001  Garage Martin", 4200, 0, 4), Part("C002  Carrosserie Lenoir", 2600, 1, 4),
+                        Part("C003  Transports Morel", 1300, 2, 4), Part("Autres", 900, 3, 4)},
+                       QStringLiteral("9\u00A0000"), QStringLiteral("€ HT"));
+        else
+            a->Vide = QStringLiteral("Aucune facture");
+    }
+    return {};
+}
+
+QVector<Monnaie> Serie(std::initializer_list<double> v)
+{
+    QVector<Monnaie> r;
+    for (double d : v)
+        r << Monnaie::DepuisDouble(d);
+    return r;
+}
+
+std::function<void()> Graphiques(TxVue* vue, bool)
+{
+    const QStringList mois = {"avr. 25", "mai 25", "juin 25", "juil. 25", "août 25", "sept. 25",
+                              "oct. 25", "nov. 25", "déc. 25", "janv. 26", "févr. 26", "mars 26"};
+    auto* c1 = new TZov_Carte(vue);
+    c1->setGeometry(A96(vue, 12, 12, 560, 260));
+    c1->SetTitre(QStringLiteral("Chiffre d'affaires facturé"));
+    c1->SetSousTitre(QStringLiteral("Douze mois, HT net, avoirs déduits"));
+    auto* b = new TZov_Barres(c1);
+    auto* d1 = new QVBoxLayout(c1);
+    d1->setContentsMargins(0, 0, 0, 0);
+    d1->addWidget(b);
+    b->Definir(Serie({8200, 9100, 7600, 10400, 4300, 9800, 11200, -600, 12100, 8800, 9400, 13100}), mois, QStringLiteral("€"));
+    auto* c2 = new TZov_Carte(vue);
+    c2->setGeometry(A96(vue, 584, 12, 500, 260));
+    c2->SetTitre(QStringLiteral("Évolution"));
+    c2->SetSousTitre(QStringLiteral("Cette année et la précédente"));
+    auto* c = new TZov_Courbe(c2);
+    auto* d2 = new QVBoxLayout(c2);
+    d2->setContentsMargins(0, 0, 0, 0);
+    d2->addWidget(c);
+    c->Definir(Serie({8200, 9100, 7600, 10400, 4300, 9800, 11200, 10600, 12100, 8800, 9400, 13100}),
+               Serie({7000, 8100, 8300, 9000, 5200, 8800, 9900, 9400, 10100, 9300, 8700, 11000}), mois, QStringLiteral("€"),
+               QStringLiteral("Cette année"), QStringLiteral("L'année précédente"));
+    auto* p1 = new TZov_ChoixPeriode(vue);
+    p1->SetPeriode(TxPeriode::Par(cpTrimestre));
+    p1->setGeometry(A96(vue, 12, 300, 0, 0).topLeft().x(), A96(vue, 0, 300, 0, 0).y(), p1->LargeurSouhaitee(), p1->height());
+    auto* p2 = new TZov_ChoixPeriode(vue);
+    p2->SetPeriode(TxPeriode::Par(cpLibre, DateHeure::Depuis(2026, 1, 1), DateHeure::Depuis(2026, 3, 31)));
+    p2->setGeometry(A96(vue, 300, 0, 0, 0).x(), A96(vue, 0, 300, 0, 0).y(), p2->LargeurSouhaitee(), p2->height());
+    return {};
+}
+
+const bool Inscrites =
+    InscrirePlanche(QStringLiteral("accueil-large"), QSize(1300, 860), [](TxVue* v, bool) { return Accueil(v, 0, true); })
+    && InscrirePlanche(QStringLiteral("accueil-etroit"), QSize(900, 1080), [](TxVue* v, bool) { return Accueil(v, 0, true); })
+    && InscrirePlanche(QStringLiteral("accueil-chargement"), QSize(1300, 860), [](TxVue* v, bool) { return Accueil(v, 0, false); })
+    && InscrirePlanche(QStringLiteral("accueil-a-traiter"), QSize(1300, 760), [](TxVue* v, bool) { return Accueil(v, 1, true); })
+    && InscrirePlanche(QStringLiteral("anneaux"), QSize(1016, 570), Anneaux)
+    && InscrirePlanche(QStringLiteral("graphiques"), QSize(1100, 360), Graphiques);
+
+} // namespace
+
+} // namespace zov::test

@@ -1,0 +1,176 @@
+// Ranges and the article chooser from the running main window: Catalogue ▸
+// Gammes, Nouveau, code "taille", values s, m, l, Enregistrer; the list
+// shows 3 values and the form opens again on S, M, L. Then a quote: F4 on
+// the code cell opens the multi-article chooser and two rows give two lines.
+#include "core/Connexion.h"
+#include "core/Preferences.h"
+#include "data/catalogue/Articles.h"
+#include "data/catalogue/Rorade.h"
+#include "data/documents/TvaPiece.h"
+#include "data/lists/LectureFond.h"
+#include "data/lists/Source.h"
+#include "data/payments/AppuisPaiements.h"
+#include "data/reference/ListesChoix.h"
+#include "screens/20-catalogue/Catalogue.h"
+#include "screens/20-catalogue/Gammes.h"
+#include "tests/support/Attente.h"
+#include "tests/support/BaseDeTest.h"
+#include "tests/ui/shell/FenetrePrincipaleEssai.h"
+#include "ui/editor/CrochetsAtelier.h"
+#include "ui/editor/Editeur.h"
+#include "ui/editor/ReglesSaisie.h"
+#include "ui/forms/Choix.h"
+#include "ui/forms/Feuille.h"
+#include "ui/forms/FenetreFiche.h"
+#include "ui/forms/Tableau.h"
+#include "ui/lists/Grille.h"
+#include "ui/lists/Selecteur.h"
+#include "ui/shell/Fiche.h"
+
+#include <QApplication>
+#include <QTest>
+
+using namespace zov;
+using namespace zov::test;
+
+namespace {
+
+const QStringList ClesCatalogue = {QStringLiteral("CATALOGUE.ARTICLES"), QStringLiteral("CATALOGUE.MO"),
+                                   QStringLiteral("CATALOGUE.FORFAITS"), QStringLiteral("CATALOGUE.GAMMES"),
+                                   QStringLiteral("CATALOGUE.GAMMES.FICHE")};
+
+class CatalogueBoutEnBout : public TestBaseEmbarquee {
+protected:
+    TxEtatUi FEtat;
+    TxEnvironnementShell FEnv;
+    std::unique_ptr<TxSessionEssai> FSession;
+    std::unique_ptr<TfrmShell> FShell;
+
+    void SetUp() override
+    {
+        TestBaseEmbarquee::SetUp();
+        ForcerZonesEcrans({QRect(0, 0, 1920, 1040)});
+        ForcerZoneDeTravail(QRect(0, 0, 1920, 1040));
+        LectureFondActive = false;
+        Connexion().DansTransaction([] {
+            Connexion().Executer(QStringLiteral("INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES ('UNITE', 'Unité', 'UNITE')"));
+            Connexion().Executer(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF, PAR_DEFAUT) VALUES ('N20', 'Normal', 20, TRUE, TRUE)"));
+            Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO UNITES_MESURE (CODE, LIBELLE, DECIMALES) VALUES ('U', 'Unité', 0) MATCHING (CODE)"));
+            Connexion().Executer(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('LENOIR', 'CLIENT')"));
+        });
+        TxPreferences::Ecrire(QStringLiteral("VENTES.APRES_ENREGISTREMENT"), QStringLiteral("RESTER"));
+        TxReferences::Vider();
+        TxPiecesVente::InstallerAppuisTotaux();
+        InstallerAppuisPaiements();
+        InstallerEditeurDocuments();
+        InstallerEcransCatalogue();
+        FSession = std::make_unique<TxSessionEssai>();
+        FShell = std::make_unique<TfrmShell>();
+        FShell->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(FShell.get()));
+        FShell->Demarrer();
+    }
+    void TearDown() override
+    {
+        SurMontrerModal = nullptr;
+        FShell.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FSession.reset();
+        EXPECT_TRUE(AttendreLecturesFond(20000));
+        for (const QString& c : ClesCatalogue)
+            TxRegistreVues::Enregistrer(c, TxClasseVue());
+        SurChoisirArticle = nullptr;
+        SurChoisirPlusieursArticles = nullptr;
+        SurChoisirArticles = nullptr;
+        SurSaisirQuantitesParGamme = nullptr;
+        TxReferences::Vider();
+        TestBaseEmbarquee::TearDown();
+    }
+    template <class F>
+    F* FicheOuverte()
+    {
+        const auto fenetres = TxFenetreFiche::Toutes();
+        return fenetres.isEmpty() ? nullptr : qobject_cast<F*>(fenetres.last()->Fiche());
+    }
+    static int32_t Article(const char* code, const char* libelle)
+    {
+        TxArticle a = TxArticles::Nouveau(QStringLiteral("UNITE"));
+        a.Code = QString::fromLatin1(code);
+        a.Libelle = QString::fromUtf8(libelle);
+        a.GestionStock = false;
+        const int32_t id = TxArticles::Enregistrer(a);
+        TxArticleRivura r;
+        r.IdArticle = id;
+        r.Nature = QStringLiteral("PIECE");
+        Connexion().DansTransaction([&] { EnregistrerArticleRivura(r); });
+        return id;
+    }
+};
+
+TEST_F(CatalogueBoutEnBout, GammePuisChoixDArticlesDansUnDevis)
+{
+    QApplication::setActiveWindow(FShell.get());
+    FShell->Ouvrir(QStringLiteral("CATALOGUE.GAMMES"));
+    auto* liste = qobject_cast<TxVueGammes*>(FShell->VueActive());
+    ASSERT_TRUE(liste);
+    liste->Bouton(QStringLiteral("NOUVEAU"))->Cliquer();
+    auto* fiche = FicheOuverte<TxVueFicheGamme>();
+    ASSERT_TRUE(fiche);
+    fiche->ChCode()->Focaliser();
+    Taper(fiche->ChCode()->Edit(), QStringLiteral("taille"));
+    QString m;
+    int r = 0;
+    for (const char* v : {"s", "m", "l"})
+        ASSERT_TRUE(fiche->EcrireCellule(r++, 0, QString::fromLatin1(v), m)) << v;
+    SurMontrerModal = [](QDialog*) { return mrNo; };
+    fiche->BtnEnregistrer()->Cliquer();
+    ASSERT_TRUE(Attendre([&] { return liste->Source()->NbLignes() == 1; }));
+    EXPECT_EQ(liste->Source()->Valeur(0, QStringLiteral("CODE")), QStringLiteral("TAILLE"));
+    EXPECT_EQ(liste->Source()->Valeur(0, QStringLiteral("NB_LIGNES")), QStringLiteral("3"));
+    for (auto* f : TxFenetreFiche::Toutes())
+        f->Fiche()->Fermer();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    liste->OuvrirLigne(0);
+    fiche = FicheOuverte<TxVueFicheGamme>();
+    ASSERT_TRUE(fiche);
+    QStringList codes;
+    for (const TxLigneGamme& l : fiche->Lignes())
+        if (!l.Code.isEmpty())
+            codes << l.Code;
+    EXPECT_EQ(codes, (QStringList{QStringLiteral("S"), QStringLiteral("M"), QStringLiteral("L")}));
+    fiche->Fermer();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // A quote: F4 on the code cell, two rows picked.
+    const int32_t a1 = Article("ART1", "Filtre à huile"), a2 = Article("ART2", "Filtre à air");
+    QString titre;
+    SurMontrerModal = [&](QDialog* d) {
+        TxPiloteSelecteur* p = TxPiloteSelecteur::Courant();
+        if (!p)
+            return int(mrNo);
+        titre = d->windowTitle();
+        p->Grille()->SelectionnerLignes({0, 1});
+        return int(mrOk);
+    };
+    TxVueFiche::OuvrirFiche(QStringLiteral("VENTES.DEVIS.FICHE"), QStringLiteral("VENTES.DEVIS"), QString());
+    auto* devis = FicheOuverte<TxVueFicheDevis>();
+    ASSERT_TRUE(devis);
+    QApplication::setActiveWindow(TxFenetreFiche::De(devis));
+    QApplication::processEvents();
+    devis->FeLignes->setFocus();
+    devis->FeLignes->AllerA(0, clRef, false);
+    QApplication::processEvents();
+    ASSERT_TRUE(devis->FeLignes->EnEdition());
+    QWidget* cible = QApplication::focusWidget() ? QApplication::focusWidget() : devis->FeLignes;
+    QTest::keyClicks(cible, QStringLiteral("ART"));
+    QTest::keyClick(cible, Qt::Key_F4);
+    ASSERT_TRUE(Attendre([&] { return !titre.isEmpty(); }));
+    QApplication::processEvents();
+    EXPECT_EQ(titre, QStringLiteral("Choisir un ou plusieurs articles"));
+    ASSERT_GE(devis->Piece().Lignes.size(), 2);
+    EXPECT_EQ(devis->Piece().Lignes[0].IdArticle, a1);
+    EXPECT_EQ(devis->Piece().Lignes[1].IdArticle, a2);
+    EXPECT_EQ(devis->Piece().NbLignesArticle(), 2);
+}
+
+} // namespace

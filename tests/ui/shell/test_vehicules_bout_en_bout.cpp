@@ -1,0 +1,157 @@
+// A vehicle from the running main window: Véhicules from the rail, Nouveau,
+// the plate typed, a make and a model chosen, the holder found through the
+// search dialog, Enregistrer; the open list shows it and its row opens it
+// again with the same values. The makes and models lists open from the rail.
+#include "core/Connexion.h"
+#include "data/lists/LectureFond.h"
+#include "data/lists/Source.h"
+#include "data/reference/ListesChoix.h"
+#include "data/vehicles/Vehicules.h"
+#include "screens/19-vehicles/FicheVehicule.h"
+#include "screens/19-vehicles/ListeVehicules.h"
+#include "screens/19-vehicles/MarquesModeles.h"
+#include "screens/19-vehicles/Plaque.h"
+#include "tests/support/Attente.h"
+#include "tests/data/vehicles/VehiculesDeTest.h"
+#include "tests/support/BaseDeTest.h"
+#include "tests/ui/shell/FenetrePrincipaleEssai.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/foundation/ListeDeroulante.h"
+#include "ui/forms/FenetreFiche.h"
+#include "ui/shell/Fiche.h"
+#include "ui/shell/Rail.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+
+using namespace zov;
+using namespace zov::test;
+
+namespace {
+
+class FichierVehiculesBoutEnBout : public TestBaseEmbarquee {
+protected:
+    TxEtatUi FEtat;
+    TxEnvironnementShell FEnv;
+    std::unique_ptr<TxSessionEssai> FSession;
+    std::unique_ptr<TfrmShell> FShell;
+    int32_t FRenault = 0, FClio = 0, FDurand = 0;
+
+    void SetUp() override
+    {
+        TestBaseEmbarquee::SetUp();
+        ForcerZonesEcrans({QRect(0, 0, 1920, 1040)});
+        ForcerZoneDeTravail(QRect(0, 0, 1920, 1040));
+        LectureFondActive = false;
+        Connexion().DansTransaction([] {
+            Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO PAYS (CODE, NOM) VALUES ('FR', 'France') MATCHING (CODE)"));
+            Connexion().Executer(QStringLiteral("INSERT INTO SOCIETES (CODE, RAISON_SOCIALE, PAYS) VALUES ('GC', 'Garage du Centre', 'FR')"));
+        });
+        TxMarqueVehicule m = TxMarquesVehicule::Nouveau();
+        m.Nom = QStringLiteral("Renault");
+        FRenault = TxMarquesVehicule::Enregistrer(m);
+        TxModeleVehicule mo = TxModelesVehicule::Nouveau(FRenault);
+        mo.Nom = QStringLiteral("Clio");
+        FClio = TxModelesVehicule::Enregistrer(mo);
+        FDurand = Client(QStringLiteral("DURAND"), QStringLiteral("Durand Sophie"));
+        Client(QStringLiteral("MARTIN"), QStringLiteral("Martin Paul"));
+        TxReferences::Vider();
+        InstallerEcransVehicules();
+        FSession = std::make_unique<TxSessionEssai>();
+        FShell = std::make_unique<TfrmShell>();
+        FShell->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(FShell.get()));
+        FShell->Demarrer();
+    }
+    void TearDown() override
+    {
+        SurMontrerModal = nullptr;
+        FShell.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FSession.reset();
+        EXPECT_TRUE(AttendreLecturesFond(20000));
+        TxReferences::Vider();
+        TestBaseEmbarquee::TearDown();
+    }
+    TxVue* OuvrirDuRail(const QString& cle)
+    {
+        const QRect zone = FShell->railNav->ZoneDe(cle);
+        if (zone.isValid() && FShell->railNav->rect().contains(zone.center()))
+            QTest::mouseClick(FShell->railNav, Qt::LeftButton, {}, zone.center());
+        else
+            FShell->Ouvrir(cle);
+        return FShell->VueActive();
+    }
+    TxVueFicheVehicule* FicheOuverte()
+    {
+        const auto fenetres = TxFenetreFiche::Toutes();
+        return fenetres.isEmpty() ? nullptr : qobject_cast<TxVueFicheVehicule*>(fenetres.last()->Fiche());
+    }
+};
+
+TEST_F(FichierVehiculesBoutEnBout, NouveauVehiculeEnregistreEtRouvert)
+{
+    QApplication::setActiveWindow(FShell.get());
+    auto* liste = qobject_cast<TxVueVehicules*>(OuvrirDuRail(QStringLiteral("VEHICULES.FICHIER")));
+    ASSERT_TRUE(liste);
+    EXPECT_EQ(liste->Cle(), QStringLiteral("VEHICULES.FICHIER"));
+    liste->Bouton(QStringLiteral("NOUVEAU"))->Cliquer();
+    TxVueFicheVehicule* fiche = FicheOuverte();
+    ASSERT_TRUE(fiche);
+    EXPECT_EQ(TxFenetreFiche::De(fiche)->windowTitle(), QStringLiteral("Nouveau véhicule"));
+    QApplication::setActiveWindow(TxFenetreFiche::De(fiche));
+    fiche->ChImmat()->Focaliser();
+    Taper(fiche->ChImmat()->Edit(), QStringLiteral("ab123cd"));
+    ASSERT_TRUE(fiche->LsMarque()->ChoisirCode(QString::number(FRenault)));
+    ASSERT_TRUE(fiche->LsModele()->ChoisirCode(QString::number(FClio)));
+
+    // The holder through the search dialog, filtered by the typed name.
+    bool vu = false;
+    SurMontrerModal = [&](QDialog* d) {
+        auto* filtre = d->findChild<TZov_Champ*>(QStringLiteral("Filtre"));
+        auto* lignes = d->findChild<QListWidget*>(QStringLiteral("Lignes"));
+        if (!filtre || !lignes)
+            return mrCancel;
+        vu = true;
+        Taper(filtre->Edit(), QStringLiteral("durand"));
+        EXPECT_TRUE(Attendre([&] { return lignes->count() == 1; }));
+        lignes->setCurrentRow(0);
+        return mrOk;
+    };
+    QTest::mouseClick(fiche->LsClient(), Qt::LeftButton, {}, fiche->LsClient()->RectBouton().center());
+    ASSERT_TRUE(vu);
+    EXPECT_EQ(fiche->LsClient()->DonneeCourante(), FDurand);
+    EXPECT_EQ(fiche->LsClient()->Libelle(), QStringLiteral("Durand Sophie"));
+
+    SurMontrerModal = [](QDialog*) { return mrNo; };
+    QPointer<TxFenetreFiche> fenetre = TxFenetreFiche::De(fiche);
+    fiche->BtnEnregistrer()->Cliquer();
+    ASSERT_TRUE(Attendre([&] { return !fenetre; }));
+
+    liste->Rafraichir();
+    ASSERT_TRUE(Attendre([&] { return liste->Source()->NbLignes() == 1; }));
+    EXPECT_EQ(liste->Source()->Valeur(0, QStringLiteral("IMMATRICULATION")), QStringLiteral("AB-123-CD"));
+    EXPECT_EQ(liste->Source()->Valeur(0, QStringLiteral("CLIENT")), QStringLiteral("Durand Sophie"));
+    liste->OuvrirLigne(0);
+    fiche = FicheOuverte();
+    ASSERT_TRUE(fiche);
+    EXPECT_EQ(fiche->ChImmat()->Texte(), QStringLiteral("AB-123-CD"));
+    EXPECT_EQ(fiche->LsMarque()->DonneeCourante(), FRenault);
+    EXPECT_EQ(fiche->LsModele()->DonneeCourante(), FClio);
+    EXPECT_EQ(fiche->LsClient()->DonneeCourante(), FDurand);
+    EXPECT_FALSE(fiche->Modifiee());
+    fenetre = TxFenetreFiche::De(fiche);
+    fiche->Fermer();
+    ASSERT_TRUE(Attendre([&] { return !fenetre; }));
+}
+
+TEST_F(FichierVehiculesBoutEnBout, MarquesEtModelesDepuisLeRail)
+{
+    EXPECT_TRUE(qobject_cast<TxVueMarquesVehicule*>(OuvrirDuRail(QStringLiteral("VEHICULES.MARQUES"))));
+    EXPECT_TRUE(qobject_cast<TxVueModelesVehicule*>(OuvrirDuRail(QStringLiteral("VEHICULES.MODELES"))));
+}
+
+} // namespace
