@@ -3,7 +3,7 @@
 -- référence viennent de 3191-pays-devises.sql et 3192-listes-reference.sql.
 -- Une ligne ne s'ajoute que lorsque son code manque : un code que
 -- l'utilisateur a changé garde ses valeurs, un code supprimé revient à la
--- mise à niveau (la garde compte les sept codes).
+-- mise à niveau (la garde compte les sept codes et les trois catégories).
 SET TERM ^ ;
 
 -- Codes de TVA : catégorie EN 16931 (UNTDID 5305) et motif d'exonération

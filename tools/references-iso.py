@@ -112,8 +112,11 @@ def Devises():
         if code in SANS_UNITE:
             continue
         nom = fr.gettext(e["name"])
-        lignes.append("  EXECUTE PROCEDURE P(%s, %s, %s, %d);"
-                      % (Sql(code), Sql(nom[:100]), Sql(SYMBOLES.get(code, code)), DECIMALES.get(code, 2)))
+        # Only the dossier's currency is active: the others are there for
+        # the day the dossier trades in them.
+        lignes.append("  EXECUTE PROCEDURE P(%s, %s, %s, %d, %s);"
+                      % (Sql(code), Sql(nom[:100]), Sql(SYMBOLES.get(code, code)), DECIMALES.get(code, 2),
+                         "TRUE" if code == DEVISE_DOSSIER else "FALSE"))
     return lignes
 
 
@@ -126,6 +129,8 @@ def Script():
         "-- à la main. Rejouable : une ligne ne s'ajoute que lorsque son code manque,",
         "-- si bien qu'une ligne que l'utilisateur a changée garde ses valeurs et",
         "-- qu'une ligne supprimée revient à la mise à niveau suivante.",
+        "-- Seule la devise du dossier (%s) est active : les autres s'activent le" % DEVISE_DOSSIER,
+        "-- jour où le dossier en gère une.",
         "SET TERM ^ ;",
         "EXECUTE BLOCK",
         "AS",
@@ -141,11 +146,11 @@ def Script():
         "",
         "EXECUTE BLOCK",
         "AS",
-        "  DECLARE PROCEDURE P (C VARCHAR(10), N VARCHAR(100), S VARCHAR(10), D INTEGER)",
+        "  DECLARE PROCEDURE P (C VARCHAR(10), N VARCHAR(100), S VARCHAR(10), D INTEGER, A BOOLEAN)",
         "  AS",
         "  BEGIN",
         "    IF (NOT EXISTS (SELECT 1 FROM DEVISES WHERE CODE = :C)) THEN",
-        "      INSERT INTO DEVISES (CODE, LIBELLE, SYMBOLE, DECIMALES, ACTIF) VALUES (:C, :N, :S, :D, TRUE);",
+        "      INSERT INTO DEVISES (CODE, LIBELLE, SYMBOLE, DECIMALES, ACTIF) VALUES (:C, :N, :S, :D, :A);",
         "  END",
         "BEGIN",
     ] + devises + [

@@ -1,4 +1,4 @@
-// A dossier made by « Nouveau » with the reference rows of db/3190 to 3192,
+// A dossier made by « Nouveau » from the model, with its reference rows and
 // nothing added but the company and the documents: those VAT codes,
 // countries and units carry an invoice for a German business through the
 // official validators.
@@ -15,7 +15,6 @@
 #include "einvoice/Contexte.h"
 #include "einvoice/Conversion.h"
 #include "einvoice/Eligibilite.h"
-#include "maintenance/MiseANiveau.h"
 #include "tests/einvoice/DossierFe.h"
 #include "tests/einvoice/Factures.h"
 #include "tests/maintenance/RacineDeTest.h"
@@ -39,9 +38,6 @@ protected:
         ASSERT_TRUE(QFile::copy(BaseDeTest::Modele(), FRacine.Racine() + QStringLiteral("Modele.FDB")));
         const TxDossier d = TxConnexion::CreerDossier(QStringLiteral("NEUF"), QStringLiteral("Garage neuf"));
         Connexion().Ouvrir(TxConnexion::ParamsDossier(d.Chemin));
-        TxConnexion::DefinirDossierProgramme(QString::fromLocal8Bit(qgetenv("ZOV_RACINE")));
-        for (const char* f : {"3190-tva-categories.sql", "3191-pays-devises.sql", "3192-listes-reference.sql"})
-            TxMiseANiveau::ExecuterScript(TxMiseANiveau::RepertoireScripts() + QString::fromLatin1(f));
         P::DefinirMaintenant(DateHeure::Depuis(2026, 3, 31, 10));
         P::InstallerAppuisTotaux();
         InstallerAppuisPaiements();
@@ -52,7 +48,6 @@ protected:
         P::DefinirAppuisTotaux({});
         P::DefinirMaintenant(DateHeure());
         Connexion().Fermer();
-        TxConnexion::DefinirDossierProgramme(QString());
     }
 
     static int32_t ClientAllemand()

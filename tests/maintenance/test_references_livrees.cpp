@@ -1,6 +1,6 @@
-// The reference rows of db/3190 to 3192 laid on a dossier made by
-// « Nouveau »: what it then has, and a second pass that brings back a
-// deleted row without touching what the user changed.
+// The reference rows of db/3190 to 3192 in a dossier made by « Nouveau »
+// from the model: what it has, and an upgrade that brings back a deleted
+// row without touching what the user changed.
 #include "core/Connexion.h"
 #include "data/reference/Tva.h"
 #include "maintenance/MiseANiveau.h"
@@ -24,13 +24,6 @@ protected:
         ASSERT_TRUE(QFile::copy(BaseDeTest::Modele(), FRacine.Racine() + QStringLiteral("Modele.FDB")));
         FDossier = TxConnexion::CreerDossier(QStringLiteral("NEUF"), QStringLiteral("Garage neuf"));
         Connexion().Ouvrir(TxConnexion::ParamsDossier(FDossier.Chemin));
-        Poser();
-    }
-    // The three scripts, each as the upgrade runs a step.
-    static void Poser()
-    {
-        for (const char* f : {"3190-tva-categories.sql", "3191-pays-devises.sql", "3192-listes-reference.sql"})
-            TxMiseANiveau::ExecuterScript(TxMiseANiveau::RepertoireScripts() + QString::fromLatin1(f));
     }
     void TearDown() override
     {
@@ -80,6 +73,8 @@ TEST_F(ReferencesLivrees, UnDossierNeufALesLignesDuLogiciel)
     EXPECT_EQ(Texte("SELECT LIBELLE || ' ' || SYMBOLE || ' ' || DECIMALES FROM DEVISES WHERE CODE = 'EUR'"), u"Euro € 2");
     EXPECT_EQ(Compter("SELECT DECIMALES FROM DEVISES WHERE CODE = 'JPY'"), 0);
     EXPECT_GE(Compter("SELECT COUNT(*) FROM DEVISES"), 150);
+    // The dossier's currency alone is active: a record offers no other.
+    EXPECT_EQ(Texte("SELECT LIST(CODE) FROM DEVISES WHERE ACTIF"), u"EUR");
 
     EXPECT_EQ(Texte("SELECT LIST(NORME, ' ') FROM (SELECT NORME FROM MOYENS_PAIEMENT ORDER BY ORDRE)"), u"10 48 20 58 30 59 1");
     EXPECT_EQ(Compter("SELECT COUNT(*) FROM MODES_REGLEMENT M WHERE (SELECT SUM(POURCENTAGE) FROM MODES_REGLEMENT_LIGNES L "
@@ -106,23 +101,29 @@ TEST_F(ReferencesLivrees, RejoueesEllesRendentLesLignesSansToucherAuxRetouches)
     Ecrire("DELETE FROM TVA WHERE CODE = 'P21'");
     Ecrire("DELETE FROM PAYS WHERE CODE = 'CH'");
     Ecrire("DELETE FROM ETATS_SUIVI WHERE CODE = 'ANNULE'");
+    Ecrire("DELETE FROM CATEGORIES_VENTE WHERE CODE = 'UE'");
     // A user's own row of a code the software does not know stays too.
     Ecrire("UPDATE OR INSERT INTO CIVILITES (CODE, LIBELLE, ORDRE) VALUES ('Dr', 'Docteur', 4) MATCHING (CODE)");
-    Poser();
+    // A VAT code missing: the dossier is behind, and its upgrade runs the
+    // VAT step again (after a backup) with every replayable one.
+    EXPECT_EQ(TxMiseANiveau::EtapesManquantes().size(), 1);
+    EXPECT_EQ(TxMiseANiveau::MettreANiveau(true), 1);
+    EXPECT_TRUE(TxMiseANiveau::EtapesManquantes().isEmpty());
     EXPECT_EQ(Texte("SELECT LIBELLE FROM TVA WHERE CODE = 'N20'"), u"TVA 20 % (garage)");
     EXPECT_EQ(Texte("SELECT NOM FROM PAYS WHERE CODE = 'DE'"), u"Deutschland");
     EXPECT_EQ(Texte("SELECT LIBELLE || ' ' || CAST(TAUX AS NUMERIC(5, 1)) || ' ' || SYSTEME FROM TVA WHERE CODE = 'P21'"),
               u"Taux particulier 2,1 % 2.1 TRUE");
     EXPECT_EQ(Texte("SELECT NOM FROM PAYS WHERE CODE = 'CH'"), u"Suisse");
     EXPECT_EQ(Compter("SELECT COUNT(*) FROM ETATS_SUIVI WHERE CODE = 'ANNULE'"), 1);
+    EXPECT_EQ(Texte("SELECT CODE_TVA || ' ' || ZONE FROM CATEGORIES_VENTE WHERE CODE = 'UE'"), u"LIC UE");
     EXPECT_EQ(Compter("SELECT COUNT(*) FROM CIVILITES"), 4);
     // The user's own default stands.
     EXPECT_EQ(TxTvas::CodeParDefaut(), u"I10");
 
-    // Nothing left to add: a second pass changes nothing.
+    // Nothing left to add: a second upgrade changes nothing.
     const QString avant = Texte("SELECT COUNT(*) || '/' || (SELECT COUNT(*) FROM PAYS) || '/' || (SELECT COUNT(*) FROM DEVISES) || '/' || "
                                 "(SELECT COUNT(*) FROM MOYENS_PAIEMENT) FROM TVA");
-    Poser();
+    EXPECT_EQ(TxMiseANiveau::MettreANiveau(false), 0);
     EXPECT_EQ(Texte("SELECT COUNT(*) || '/' || (SELECT COUNT(*) FROM PAYS) || '/' || (SELECT COUNT(*) FROM DEVISES) || '/' || "
                     "(SELECT COUNT(*) FROM MOYENS_PAIEMENT) FROM TVA"),
               avant);

@@ -2,7 +2,6 @@
 #include "migration/Cible.h"
 #include "migration/Controles.h"
 #include "migration/Documents.h"
-#include "maintenance/MiseANiveau.h"
 #include "tests/migration/Pieces.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +21,6 @@ struct Controles : Documents {
     Controles()
     {
         for (const char* sql : {"INSERT INTO TYPES_TARIF (CODE, LIBELLE, ORDRE) VALUES ('BASE', 'Base', 1)",
-                                "INSERT INTO PAYS (CODE, NOM, ZONE) VALUES ('FR', 'France', 'FRANCE')",
                                 "INSERT INTO CATEGORIES_VENTE (CODE, LIBELLE, ZONE) VALUES ('CVFR', 'France', 'FRANCE')"})
             Ecrire(QString::fromUtf8(sql));
     }
@@ -74,16 +72,12 @@ TEST(RepriseControles, UnEssaiPropre)
     EXPECT_EQ(d.Rapport.Resume().count(QStringLiteral("Contrôles")), 1);
 }
 
-// A dossier made by « Nouveau » with the reference rows of db/3190 to 3192,
+// A dossier made by « Nouveau » from the model, with its reference rows and
 // nothing seeded: its customers find the tariff type and the sales category
 // of France there, and the check of every customer passes.
 TEST(RepriseControles, UnDossierNeufAvecLesLignesDeReference)
 {
     Documents d;
-    TxConnexion::DefinirDossierProgramme(QString::fromLocal8Bit(qgetenv("ZOV_RACINE")));
-    for (const char* f : {"3190-tva-categories.sql", "3191-pays-devises.sql", "3192-listes-reference.sql"})
-        TxMiseANiveau::ExecuterScript(TxMiseANiveau::RepertoireScripts() + QString::fromLatin1(f));
-    TxConnexion::DefinirDossierProgramme(QString());
     d.Entete(QStringLiteral("Entete Facture"), {{QStringLiteral("Code"), QStringLiteral("1")}, {QStringLiteral("Type"), QStringLiteral("F")}});
     d.Lancer();
     ASSERT_EQ(d.Rapport.NbBloquants(), 0) << d.Rapport.Journal().join(u'\n').toStdString();

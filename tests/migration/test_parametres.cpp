@@ -169,6 +169,7 @@ TEST(ParametresReprise, SansCodeExoLaRepriseSArreteAvantToutCompte)
 TEST(ParametresReprise, LeDepotPrincipal)
 {
     EtapesReprise e;
+    e.Ecrire(QStringLiteral("DELETE FROM DEPOTS")); // no principal depot yet
     e.Ecrire(QStringLiteral("UPDATE OR INSERT INTO TVA (CODE, LIBELLE, TAUX) VALUES ('EXO', 'Exonéré', 0) MATCHING (CODE)"));
     e.Table(QStringLiteral("Tva"), ColonnesTva);
     e.Table(QStringLiteral("Depot"), {{QStringLiteral("Code"), caTexte}}).Ajouter({QStringLiteral("D")});
