@@ -242,7 +242,8 @@ TEST_F(Familles, FamilleClientEtSesClients)
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM FAMILLES_CLIENT WHERE ID_REPRESENTANT IS NULL AND SECTEUR_GEO IS NULL")), 1);
 
     Connexion().DansTransaction([] {
-        int n = 0; // the addresses are in FR, a country of the model
+        // The addresses are in FR, a country of the model.
+        int n = 0;
         for (const char* code : {"C2", "C1", "C3"}) {
             auto q = Connexion().Requete(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES (?, 'CLIENT') RETURNING ID_TIERS"));
             q->LierPositions({QString::fromLatin1(code)});
