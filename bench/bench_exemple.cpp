@@ -102,7 +102,7 @@ void Equiper()
     using namespace zov;
     TxCreationExemple::AssurerSociete(QStringLiteral("MESURE"), QStringLiteral("Mesure"));
     TxExemple::Marquer(true);
-    TxCreationExemple::PoserLignesDuLogiciel();
+    TxCreationExemple::VerifierLignesDuLogiciel();
     TxCreationExemple::CreerComptes(TxCreationExemple::MotDePasseAleatoire(), TxCreationExemple::MotDePasseAleatoire(), {});
     TxCreationExemple::OuvrirSessionAdministrateur();
 }

@@ -54,59 +54,39 @@ QString TxCreationExemple::MotDePasseAleatoire()
     return r;
 }
 
-void TxCreationExemple::PoserLignesDuLogiciel()
+void TxCreationExemple::VerifierLignesDuLogiciel()
 {
-    Connexion().DansTransaction([] {
-        const bool defaut = Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM TVA WHERE COALESCE(PAR_DEFAUT, FALSE)"), {}, 0) > 0;
-        struct Tva {
-            const char* Code;
-            const char* Libelle;
-            double Taux;
-            const char* Categorie;
-        };
-        static const Tva codes[] = {{"N20", "Taux normal 20 %", 20, "S"},
-                                    {"I10", "Taux intermédiaire 10 %", 10, "S"},
-                                    {"R55", "Taux réduit 5,5 %", 5.5, "S"},
-                                    {"P21", "Taux particulier 2,1 %", 2.1, "S"},
-                                    {"EXO", "Exonéré", 0, "E"}};
-        for (const Tva& t : codes) {
-            const QString code = QString::fromLatin1(t.Code);
-            Ecrire(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF, PAR_DEFAUT, CATEGORIE_NORME, MOTIF_EXONERATION, SYSTEME) "
-                                  "SELECT ?, ?, ?, TRUE, ?, ?, ?, TRUE FROM RDB$DATABASE WHERE NOT EXISTS (SELECT 1 FROM TVA WHERE CODE = ?)"),
-                   {code, QString::fromUtf8(t.Libelle), t.Taux, !defaut && code == QLatin1String("N20"), QString::fromLatin1(t.Categorie),
-                    t.Taux == 0 ? QVariant(QStringLiteral("Exonération de TVA")) : QVariant(), code});
-        }
-        struct Categorie {
-            const char* Code;
-            const char* Libelle;
-            bool Soumis;
-            const char* Tva;
-            const char* Zone;
-        };
-        static const Categorie categories[] = {{"FR", "France", true, nullptr, "FR"},
-                                               {"UE", "Union européenne", false, "EXO", "UE"},
-                                               {"EXPORT", "Export hors Union européenne", false, "EXO", "HORS_UE"}};
-        for (const Categorie& c : categories) {
-            const QString code = QString::fromLatin1(c.Code);
-            Ecrire(QStringLiteral("INSERT INTO CATEGORIES_VENTE (CODE, LIBELLE, SOUMIS_TVA, CODE_TVA, ZONE, SYSTEME) "
-                                  "SELECT ?, ?, ?, ?, ?, TRUE FROM RDB$DATABASE WHERE NOT EXISTS (SELECT 1 FROM CATEGORIES_VENTE WHERE CODE = ?)"),
-                   {code, QString::fromUtf8(c.Libelle), c.Soumis, c.Tva ? QVariant(QString::fromLatin1(c.Tva)) : QVariant(),
-                    QString::fromLatin1(c.Zone), code});
-        }
-        Ecrire(QStringLiteral("INSERT INTO PAYS (CODE, NOM, ZONE, PREFIXE_TVA, ACTIF, CIRCUIT_FE) "
-                              "SELECT 'FR', 'France', 'FR', 'FR', TRUE, 'FACTURE' FROM RDB$DATABASE WHERE NOT EXISTS (SELECT 1 FROM PAYS WHERE CODE = 'FR')"));
-    });
-    // A dossier always has its principal depot.
-    if (TxDepots::Principal() <= 0) {
-        TxDepot d = TxDepots::Nouveau();
-        d.Code = QStringLiteral("PRINCIPAL");
-        for (int i = 2; TxDepots::CodeExiste(d.Code, 0); ++i)
-            d.Code = QStringLiteral("PRINCIPAL%1").arg(i);
-        d.Libelle = Traduire(QStringLiteral("Dépôt principal"));
-        d.Pays = QStringLiteral("FR");
-        d.Actif = true;
-        TxDepots::DefinirPrincipal(TxDepots::Enregistrer(d));
+    // The model and the upgrade ship these rows; a sample set only adds its
+    // own beside them.
+    struct Lignes {
+        const char* Table;
+        const char* Quoi;
+        QStringList Codes;
+    };
+    const Lignes attendues[] = {
+        {"TVA", "codes de TVA",
+         {QStringLiteral("N20"), QStringLiteral("I10"), QStringLiteral("R55"), QStringLiteral("P21"), QStringLiteral("EXO"),
+          QStringLiteral("LIC"), QStringLiteral("EXPORT")}},
+        {"CATEGORIES_VENTE", "catégories de vente", {QStringLiteral("FR"), QStringLiteral("UE"), QStringLiteral("EXPORT")}},
+        {"PAYS", "pays", {QStringLiteral("FR")}},
+        {"DEVISES", "devise", {QStringLiteral("EUR")}},
+        {"ETATS_SUIVI", "état de suivi", {QStringLiteral("ANNULE")}},
+    };
+    QStringList manque;
+    for (const Lignes& l : attendues) {
+        QStringList absents;
+        for (const QString& code : l.Codes)
+            if (Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODE = ?").arg(QLatin1String(l.Table)), {code}, 0) == 0)
+                absents << code;
+        if (!absents.isEmpty())
+            manque << Traduire(QString::fromUtf8(l.Quoi)) + u' ' + absents.join(QStringLiteral(", "));
     }
+    if (TxDepots::Principal() <= 0)
+        manque << Traduire(QStringLiteral("dépôt principal"));
+    if (!manque.isEmpty())
+        throw EZov(Format(Traduire(QStringLiteral("Le dossier n'a pas les lignes de référence du logiciel (%s) : "
+                                                  "mettez-le à niveau avant d'y poser un jeu d'exemple.")),
+                          {manque.join(QStringLiteral(" ; "))}));
 }
 
 void TxCreationExemple::AssurerSociete(const QString& code, const QString& nom)
@@ -190,7 +170,7 @@ TxDossierExemple TxCreationExemple::CreerDossier(const QString& code, const QStr
         // Without a company row the flag would sit nowhere and no cap apply.
         AssurerSociete(d.Code, nom);
         TxExemple::Marquer(true);
-        PoserLignesDuLogiciel();
+        VerifierLignesDuLogiciel();
         CreerComptes(r.MotDePasseAdministrateur, r.MotDePasseEmploye, journal);
         OuvrirSessionAdministrateur();
         TxJeuExemple::JouerJeu(jeu, d.Code, nom, journal, QFileInfo(d.Chemin).absolutePath());

@@ -1,6 +1,6 @@
 #pragma once
 // Building a sample dossier: a new dossier from the model, flagged as a
-// sample, given the rows of the software it needs, two accounts with
+// sample, checked for the software's rows it needs, two accounts with
 // passwords drawn at random, and filled from a sample set.
 #include "core/Exemple.h"
 
@@ -23,9 +23,10 @@ public:
     // passwords; an existing one is left as it is.
     static void CreerComptes(const QString& motAdministrateur, const QString& motEmploye, const TxJournalExemple& journal);
     static void OuvrirSessionAdministrateur();
-    // VAT codes, sales categories, the country FR and a principal depot,
-    // each only when absent.
-    static void PoserLignesDuLogiciel();
+    // The software's own rows a sample set relies on (VAT codes, sales
+    // categories, FR, EUR, "ANNULE", a principal depot): EZov naming those
+    // missing, nothing written.
+    static void VerifierLignesDuLogiciel();
     // The company row the sample flag sits on, made when the model has none.
     static void AssurerSociete(const QString& code, const QString& nom);
 

@@ -12,13 +12,8 @@
 
 namespace zov::test {
 
-void DossierFe::SetUp()
+void PoserSocieteFe()
 {
-    ListesFraiches<TestBaseEmbarquee>::SetUp();
-    TxPiecesVente::DefinirMaintenant(DateHeure::Depuis(2026, 3, 31, 10));
-    TxPiecesVente::InstallerAppuisTotaux();
-    InstallerAppuisPaiements();
-
     TxRenseignements s = TxSocieteDal::Lire();
     s.Code = QStringLiteral("GM");
     s.RaisonSociale = QStringLiteral("Garage Martin");
@@ -39,19 +34,29 @@ void DossierFe::SetUp()
     s.AdresseFe = QStringLiteral("732829320");
     s.AdresseFeSchema = QStringLiteral("0225");
     TxSocieteDal::Enregistrer(s);
+}
 
-    // The model ships no country.
+void DossierFe::SetUp()
+{
+    ListesFraiches<TestBaseEmbarquee>::SetUp();
+    TxPiecesVente::DefinirMaintenant(DateHeure::Depuis(2026, 3, 31, 10));
+    TxPiecesVente::InstallerAppuisTotaux();
+    InstallerAppuisPaiements();
+
+    PoserSocieteFe();
+
+    // The countries as these tests want them, over the model's own.
     for (const auto& [code, zone, circuit] : {std::tuple{"FR", "FR", "FACTURE"}, std::tuple{"DE", "UE", "FACTURE"},
                                               std::tuple{"US", "HORS_UE", "EREPORTING"}})
-        Ecrire(QStringLiteral("INSERT INTO PAYS (CODE, NOM, ZONE, CIRCUIT_FE) VALUES (?, ?, ?, ?)"),
+        Ecrire(QStringLiteral("UPDATE OR INSERT INTO PAYS (CODE, NOM, ZONE, CIRCUIT_FE) VALUES (?, ?, ?, ?) MATCHING (CODE)"),
                {QString::fromLatin1(code), QString::fromLatin1(code), QString::fromLatin1(zone), QString::fromLatin1(circuit)});
 
-    Ecrire(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF, CATEGORIE_NORME) VALUES ('T20', 'TVA 20 %', 20, TRUE, 'S')"));
-    Ecrire(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('T10', 'TVA 10 %', 10, TRUE)"));
-    Ecrire(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('T0', 'Taux zéro', 0, TRUE)"));
-    Ecrire(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF, CATEGORIE_NORME, CODE_EXONERATION, MOTIF_EXONERATION) "
-                          "VALUES ('EXO', 'Exonéré', 0, TRUE, 'E', 'VATEX-EU-132', 'Exonération, article 261 du CGI')"));
-    Ecrire(QStringLiteral("INSERT INTO MODES_REGLEMENT (CODE, LIBELLE, NB_JOURS, FIN_DE_MOIS) VALUES ('30FM', '30 jours fin de mois', 30, TRUE)"));
+    Ecrire(QStringLiteral("UPDATE OR INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF, CATEGORIE_NORME) VALUES ('T20', 'TVA 20 %', 20, TRUE, 'S') MATCHING (CODE)"));
+    Ecrire(QStringLiteral("UPDATE OR INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('T10', 'TVA 10 %', 10, TRUE) MATCHING (CODE)"));
+    Ecrire(QStringLiteral("UPDATE OR INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('T0', 'Taux zéro', 0, TRUE) MATCHING (CODE)"));
+    Ecrire(QStringLiteral("UPDATE OR INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF, CATEGORIE_NORME, CODE_EXONERATION, MOTIF_EXONERATION) "
+                          "VALUES ('EXO', 'Exonéré', 0, TRUE, 'E', 'VATEX-EU-132', 'Exonération, article 261 du CGI') MATCHING (CODE)"));
+    Ecrire(QStringLiteral("UPDATE OR INSERT INTO MODES_REGLEMENT (CODE, LIBELLE, NB_JOURS, FIN_DE_MOIS) VALUES ('30FM', '30 jours fin de mois', 30, TRUE) MATCHING (CODE)"));
     for (const char* t : {"UNITE", "PRESTATION"})
         Ecrire(QStringLiteral("INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES (?, ?, ?)"),
                {QString::fromLatin1(t), QString::fromLatin1(t), QString::fromLatin1(t)});

@@ -15,6 +15,10 @@
 
 namespace zov::test {
 
+// The company of these tests: identifiers, address, bank and electronic
+// address, saved by the data layer.
+void PoserSocieteFe();
+
 // Everything the preparation of one document gives.
 struct TxFePreparee {
     TxPieceVente Piece;

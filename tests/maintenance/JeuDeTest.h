@@ -33,7 +33,7 @@ protected:
         TxJeuExemple::DefinirDossierJeux(FJeux.path());
         TxCreationExemple::AssurerSociete(QStringLiteral("ESSAI"), QStringLiteral("Essai"));
         TxExemple::Marquer(true);
-        TxCreationExemple::PoserLignesDuLogiciel();
+        TxCreationExemple::VerifierLignesDuLogiciel();
         TxCreationExemple::CreerComptes(QStringLiteral("mot-de-passe-admin"), QStringLiteral("mot-de-passe-employe"), {});
         TxCreationExemple::OuvrirSessionAdministrateur();
     }

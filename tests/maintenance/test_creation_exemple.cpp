@@ -181,3 +181,29 @@ TEST_F(CreationExemple, ConstruitACotePuisMisEnPlace)
     EXPECT_GT(TxUtilisateurs::Authentifier(QStringLiteral("Administrateur"), d.MotDePasseAdministrateur).Id, 0);
     EXPECT_EQ(Connexion().ScalaireChaine(QStringLiteral("SELECT CODE FROM SOCIETES"), {}, QString()), "DEMO3");
 }
+
+// A model without some of the software's rows: the sample is refused before
+// any account or sample row, the missing rows named.
+TEST_F(CreationExemple, ModeleSansLignesDuLogicielRefuse)
+{
+    TxParamsConnexion modele = BaseDeTest().Params();
+    modele.Chemin = FRacine.Racine() + QStringLiteral("Modele.FDB");
+    Connexion().Ouvrir(modele);
+    Connexion().DansTransaction([] {
+        for (const char* sql : {"DELETE FROM CATEGORIES_VENTE WHERE CODE = 'UE'", "DELETE FROM TVA WHERE CODE IN ('LIC', 'P21')",
+                                "DELETE FROM ETATS_SUIVI WHERE CODE = 'ANNULE'"})
+            Connexion().Executer(QString::fromLatin1(sql));
+    });
+    Connexion().Fermer();
+
+    QStringList journal;
+    QString refus;
+    try {
+        Creer(QStringLiteral("SANSREF"), QStringLiteral("rivura"), journal);
+    } catch (const EZov& e) {
+        refus = e.Message();
+    }
+    EXPECT_EQ(refus, u"Le dossier n'a pas les lignes de référence du logiciel (codes de TVA P21, LIC ; catégories de vente UE ; "
+                     u"état de suivi ANNULE) : mettez-le à niveau avant d'y poser un jeu d'exemple.");
+    EXPECT_FALSE(journal.join(u'|').contains(QStringLiteral("Compte"))) << journal.join(u'\n').toStdString();
+}

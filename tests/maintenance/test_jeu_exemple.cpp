@@ -101,13 +101,13 @@ TEST_F(JeuExemple, ParametresPreferencesEtLogo)
     const QStringList lignes = Jouer(R"({
         "preferences": {"COMPTA.LONGUEUR_TIERS": 8, "VENTES.NOTE": "oui"},
         "logo": "../absent.png",
-        "unites": [{"code": "U", "libelle": "Unité", "decimales": 2.5}, {"code": "L", "decimales": 3.5}, {"code": "H", "decimales": "3"}, "mot"],
-        "etats_suivi": [{"code": "ACCEPTE", "libelle": "Accepté"}]
+        "unites": [{"code": "PCE", "libelle": "Pièce", "decimales": 2.5}, {"code": "ML", "decimales": 3.5}, {"code": "MIN", "decimales": "3"}, "mot"],
+        "etats_suivi": [{"code": "RELANCE", "libelle": "Relancé"}]
     })");
     EXPECT_EQ(TxPreferences::Lire(QStringLiteral("COMPTA.LONGUEUR_TIERS"), QString()), u"8");
-    EXPECT_EQ(Lire(QStringLiteral("SELECT DECIMALES FROM UNITES_MESURE WHERE CODE = 'U'")), u"2");
-    EXPECT_EQ(Lire(QStringLiteral("SELECT DECIMALES FROM UNITES_MESURE WHERE CODE = 'L'")), u"4");
-    EXPECT_EQ(Lire(QStringLiteral("SELECT DECIMALES FROM UNITES_MESURE WHERE CODE = 'H'")), u"2");
+    EXPECT_EQ(Lire(QStringLiteral("SELECT DECIMALES FROM UNITES_MESURE WHERE CODE = 'PCE'")), u"2");
+    EXPECT_EQ(Lire(QStringLiteral("SELECT DECIMALES FROM UNITES_MESURE WHERE CODE = 'ML'")), u"4");
+    EXPECT_EQ(Lire(QStringLiteral("SELECT DECIMALES FROM UNITES_MESURE WHERE CODE = 'MIN'")), u"2");
     EXPECT_TRUE(lignes.contains(QStringLiteral("Préférences du dossier : 2")));
     EXPECT_TRUE(lignes.contains(QStringLiteral("Unités de mesure : 3")));
     EXPECT_TRUE(lignes.contains(QStringLiteral("États de suivi : 1")));
@@ -116,7 +116,7 @@ TEST_F(JeuExemple, ParametresPreferencesEtLogo)
         QStringLiteral("Logo %1../absent.png introuvable : le dossier n'en aura pas.").arg(TxJeuExemple::DossierJeux())));
 
     // A replay skips the codes it finds.
-    const QStringList encore = Jouer(R"({"unites": [{"code": "U"}]})");
+    const QStringList encore = Jouer(R"({"unites": [{"code": "PCE"}]})");
     EXPECT_FALSE(encore.join(u'|').contains(QStringLiteral("Unités")));
 }
 

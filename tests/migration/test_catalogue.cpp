@@ -39,7 +39,7 @@ TEST(DossierRepris, EssaiPuisRepriseDuParcEtDuCatalogue)
     r.CreerDossier(QStringLiteral("Garage Velcor"));
     r.PreparerParametres();
     r.Ouvrir();
-    r.Ecrire(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, PAR_DEFAUT) VALUES ('N20', 'Normal', 20, TRUE)"));
+    r.Ecrire(QStringLiteral("UPDATE OR INSERT INTO TVA (CODE, LIBELLE, TAUX, PAR_DEFAUT) VALUES ('N20', 'Normal', 20, TRUE) MATCHING (CODE)"));
     r.Fermer();
 
     TxBaseMemoire& g = r.Bases[QStringLiteral("GestMra.mdb")];

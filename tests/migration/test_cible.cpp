@@ -206,7 +206,7 @@ TEST(CibleReprise, PurgeDesExemplesDuModele)
 {
     Reprise r;
     r.Ouvrir();
-    Ecrire(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF, PAR_DEFAUT) VALUES ('N20', 'Normale', 20, TRUE, TRUE)"));
+    Ecrire(QStringLiteral("UPDATE OR INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF, PAR_DEFAUT) VALUES ('N20', 'Normale', 20, TRUE, TRUE) MATCHING (CODE)"));
     for (const char* t : {"UNITE", "NOMENCLATURE"})
         Ecrire(QStringLiteral("INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES (?, ?, ?)"),
                {QString::fromLatin1(t), QString::fromLatin1(t), QString::fromLatin1(t)});
@@ -260,7 +260,7 @@ TEST(CibleReprise, PurgeDesExemplesDuModele)
     c.Quantite = 2;
     kit.Composantes << c;
     TxArticles::Enregistrer(kit);
-    Ecrire(QStringLiteral("INSERT INTO TYPES_TARIF (CODE, LIBELLE) VALUES ('PRO', 'Professionnels')"));
+    Ecrire(QStringLiteral("UPDATE OR INSERT INTO TYPES_TARIF (CODE, LIBELLE) VALUES ('PRO', 'Professionnels') MATCHING (CODE)"));
     TxLigneTarif tarif;
     tarif.Vider();
     tarif.IdArticle = articles[1];

@@ -65,8 +65,8 @@ TEST_F(ContexteReprise, TenterNeGardeRienDUneFicheRefusee)
 TEST_F(ContexteReprise, CodesTvaDesAnciensTaux)
 {
     Connexion().DansTransaction([&] {
-        Connexion().Executer(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('07', 'Sept', 7, TRUE)"));
-        Connexion().Executer(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('N20', 'Normale', 20, TRUE)"));
+        Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('07', 'Sept', 7, TRUE) MATCHING (CODE)"));
+        Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('N20', 'Normale', 20, TRUE) MATCHING (CODE)"));
         Contexte.TvaParTaux.insert(QStringLiteral("20.0000"), QStringLiteral("N20"));
         const int64_t avant = Nombre(QStringLiteral("SELECT COUNT(*) FROM TVA"));
 

@@ -21,7 +21,6 @@ struct Controles : Documents {
     Controles()
     {
         for (const char* sql : {"INSERT INTO TYPES_TARIF (CODE, LIBELLE, ORDRE) VALUES ('BASE', 'Base', 1)",
-                                "INSERT INTO PAYS (CODE, NOM, ZONE) VALUES ('FR', 'France', 'FRANCE')",
                                 "INSERT INTO CATEGORIES_VENTE (CODE, LIBELLE, ZONE) VALUES ('CVFR', 'France', 'FRANCE')"})
             Ecrire(QString::fromUtf8(sql));
     }
@@ -71,6 +70,22 @@ TEST(RepriseControles, UnEssaiPropre)
                           "  Chaque document : ses lignes font le total de son en-tête, au centime."})
         EXPECT_TRUE(d.Resume(QString::fromUtf8(l))) << l;
     EXPECT_EQ(d.Rapport.Resume().count(QStringLiteral("Contrôles")), 1);
+}
+
+// A dossier made by « Nouveau » from the model, with its reference rows and
+// nothing seeded: its customers find the tariff type and the sales category
+// of France there, and the check of every customer passes.
+TEST(RepriseControles, UnDossierNeufAvecLesLignesDeReference)
+{
+    Documents d;
+    d.Entete(QStringLiteral("Entete Facture"), {{QStringLiteral("Code"), QStringLiteral("1")}, {QStringLiteral("Type"), QStringLiteral("F")}});
+    d.Lancer();
+    ASSERT_EQ(d.Rapport.NbBloquants(), 0) << d.Rapport.Journal().join(u'\n').toStdString();
+    d.Etape(ControlerLaReprise);
+    EXPECT_TRUE(d.DansJournal(QStringLiteral("  OK      chaque client a son tarif et sa categorie de vente")))
+        << d.Rapport.Journal().join(u'\n').toStdString();
+    EXPECT_TRUE(d.DansJournal(QStringLiteral("  OK      chaque document a son tarif et sa categorie de vente")));
+    EXPECT_EQ(d.Texte(QStringLiteral("SELECT LIST(DISTINCT TYPE_TARIF || '/' || CATEGORIE_VENTE) FROM TIERS_CLIENT")), u"PUBLIC/FR");
 }
 
 TEST(RepriseControles, UnEchecNArretePasLesAutres)

@@ -145,6 +145,7 @@ TEST(RoutinesFiches, CivilitesStatutsPaysEtTextes)
 {
     Reprise r;
     r.Ouvrir();
+    r.Ecrire(QStringLiteral("DELETE FROM CIVILITES")); // a dossier without the model's civilities
     TxRapport rapport;
     TxSource source(rapport);
     TxContexte c(rapport, source);

@@ -245,11 +245,11 @@ TEST(LigneDeCommandeReprise, LeProgrammeEssaieUnDossierNeuf)
     tva.Lignes << QVariantList{QStringLiteral("N"), 20.0};
     ConfigDeTest::Ecrire(r.Gestion + QStringLiteral("/GestMra.mdb"), EcrireJet4({client, tva}));
     r.Ouvrir();
-    r.Ecrire(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('EXO', 'Exonéré', 0, TRUE)"));
+    r.Ecrire(QStringLiteral("UPDATE OR INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('EXO', 'Exonéré', 0, TRUE) MATCHING (CODE)"));
     // What the end checks ask of every customer: a tariff type and a sales category.
-    r.Ecrire(QStringLiteral("INSERT INTO TYPES_TARIF (CODE, LIBELLE, ORDRE) VALUES ('BASE', 'Base', 1)"));
-    r.Ecrire(QStringLiteral("INSERT INTO PAYS (CODE, NOM, ZONE) VALUES ('FR', 'France', 'FRANCE')"));
-    r.Ecrire(QStringLiteral("INSERT INTO CATEGORIES_VENTE (CODE, LIBELLE, ZONE) VALUES ('CVFR', 'France', 'FRANCE')"));
+    r.Ecrire(QStringLiteral("UPDATE OR INSERT INTO TYPES_TARIF (CODE, LIBELLE, ORDRE) VALUES ('BASE', 'Base', 1) MATCHING (CODE)"));
+    r.Ecrire(QStringLiteral("UPDATE OR INSERT INTO PAYS (CODE, NOM, ZONE) VALUES ('FR', 'France', 'FRANCE') MATCHING (CODE)"));
+    r.Ecrire(QStringLiteral("UPDATE OR INSERT INTO CATEGORIES_VENTE (CODE, LIBELLE, ZONE) VALUES ('CVFR', 'France', 'FRANCE') MATCHING (CODE)"));
     r.Fermer();
     Programme p(r.Config.Public());
     EXPECT_EQ(p.Lancer({QStringLiteral("--gestion"), r.Gestion, QStringLiteral("--base"), r.Base->Chemin(), QStringLiteral("--travail"),

@@ -417,9 +417,11 @@ protected:
     void SetUp() override
     {
         R.Ouvrir();
-        Ecrire(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('N20', 'Normale', 20, TRUE)"));
-        Ecrire(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('R-10', 'Intermédiaire', 10, TRUE)"));
-        Ecrire(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('VIEUX', 'Ancienne', 19.6, FALSE)"));
+        // These three codes alone: the model's others are set aside.
+        Ecrire(QStringLiteral("DELETE FROM TVA WHERE CODE <> 'N20'"));
+        Ecrire(QStringLiteral("UPDATE OR INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('N20', 'Normale', 20, TRUE) MATCHING (CODE)"));
+        Ecrire(QStringLiteral("UPDATE OR INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('R-10', 'Intermédiaire', 10, TRUE) MATCHING (CODE)"));
+        Ecrire(QStringLiteral("UPDATE OR INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('VIEUX', 'Ancienne', 19.6, FALSE) MATCHING (CODE)"));
         for (const char* t : {"UNITE", "TEXTE"})
             Ecrire(QStringLiteral("INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES (?, ?, ?)"),
                    {QString::fromLatin1(t), QString::fromLatin1(t), QString::fromLatin1(t)});

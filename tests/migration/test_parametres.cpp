@@ -107,6 +107,8 @@ const QVector<TxColonneAccess> ColonnesTva = {{QStringLiteral("Code"), caTexte},
 TEST(ParametresReprise, TvaVersLesCodesDuDossierAvecLeursComptes)
 {
     EtapesReprise e;
+    // A dossier whose codes are these alone (the model's are set aside).
+    e.Ecrire(QStringLiteral("DELETE FROM TVA"));
     for (const char* v : {"('N20', 'Normal', 20, TRUE, TRUE)", "('A20', 'Autre', 20, TRUE, FALSE)", "('Z0', 'Zéro', 0, TRUE, FALSE)",
                           "('EXO', 'Exonéré', 0, TRUE, FALSE)", "('R10', 'Intermédiaire', 10, TRUE, FALSE)"})
         e.Ecrire(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF, PAR_DEFAUT) VALUES ") + QString::fromUtf8(v));
@@ -150,12 +152,14 @@ TEST(ParametresReprise, TvaVersLesCodesDuDossierAvecLeursComptes)
 TEST(ParametresReprise, SansCodeExoLaRepriseSArreteAvantToutCompte)
 {
     EtapesReprise e;
-    e.Ecrire(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX) VALUES ('Z0', 'Zéro', 0)"));
+    // A dossier that lost the model's code EXO.
+    e.Ecrire(QStringLiteral("DELETE FROM TVA WHERE CODE = 'EXO'"));
+    e.Ecrire(QStringLiteral("UPDATE OR INSERT INTO TVA (CODE, LIBELLE, TAUX) VALUES ('Z0', 'Zéro', 0) MATCHING (CODE)"));
     e.Table(QStringLiteral("Tva"), ColonnesTva).Ajouter({QStringLiteral("3"), 0.0, QStringLiteral("445700"), QString()});
     EXPECT_EQ(Refus<EBloquant>([&] { e.Lancer(ReprendreTva); }), MessageSansExo());
     EXPECT_EQ(MessageSansExo(), QStringLiteral("le code de TVA EXO (taux nul) manque au dossier : mettez-le à niveau avant la reprise"));
     // Without [Tva] the step ends on the reader's refusal.
-    e.Ecrire(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX) VALUES ('EXO', 'Exonéré', 0)"));
+    e.Ecrire(QStringLiteral("UPDATE OR INSERT INTO TVA (CODE, LIBELLE, TAUX) VALUES ('EXO', 'Exonéré', 0) MATCHING (CODE)"));
     e.Gestion() = TxBaseMemoire();
     e.Table(QStringLiteral("Atelier"), {{QStringLiteral("Code"), caTexte}});
     e.Ouvrir();
@@ -165,7 +169,8 @@ TEST(ParametresReprise, SansCodeExoLaRepriseSArreteAvantToutCompte)
 TEST(ParametresReprise, LeDepotPrincipal)
 {
     EtapesReprise e;
-    e.Ecrire(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX) VALUES ('EXO', 'Exonéré', 0)"));
+    e.Ecrire(QStringLiteral("DELETE FROM DEPOTS")); // no principal depot yet
+    e.Ecrire(QStringLiteral("UPDATE OR INSERT INTO TVA (CODE, LIBELLE, TAUX) VALUES ('EXO', 'Exonéré', 0) MATCHING (CODE)"));
     e.Table(QStringLiteral("Tva"), ColonnesTva);
     e.Table(QStringLiteral("Depot"), {{QStringLiteral("Code"), caTexte}}).Ajouter({QStringLiteral("D")});
     e.Lancer(ReprendreParametres);

@@ -45,7 +45,9 @@ TEST(ReferencesReprise, Ateliers)
 TEST(ReferencesReprise, ModesDeReglementParLeurRegle)
 {
     EtapesReprise e;
-    // 30JFM is taken by a mode of another rule.
+    // The dossier's own modes, not the model's: 30JFM is taken by a mode of another rule.
+    e.Ecrire(QStringLiteral("DELETE FROM MODES_REGLEMENT_LIGNES"));
+    e.Ecrire(QStringLiteral("DELETE FROM MODES_REGLEMENT"));
     e.Ecrire(QStringLiteral("INSERT INTO MODES_REGLEMENT (CODE, LIBELLE, NB_JOURS, FIN_DE_MOIS) VALUES ('30JFM', 'Ancien', 60, FALSE)"));
     TxTableMemoire& lignes = e.Table(QStringLiteral("ModeReglementL"), {{QStringLiteral("Code"), caTexte},
                                                                        {QStringLiteral("Lig"), caEntier},
@@ -90,8 +92,8 @@ TEST(ReferencesReprise, FamillesEtPays)
 {
     EtapesReprise e;
     e.Ecrire(QStringLiteral("INSERT INTO FAMILLES_CLIENT (CODE, LIBELLE) VALUES ('PART', 'Particuliers maison')"));
-    e.Ecrire(QStringLiteral("INSERT INTO PAYS (CODE, NOM) VALUES ('FR', 'France')"));
-    e.Ecrire(QStringLiteral("INSERT INTO PAYS (CODE, NOM) VALUES ('DE', 'Allemagne')"));
+    // FR and DE from the model; a dossier whose user took CH out.
+    e.Ecrire(QStringLiteral("DELETE FROM PAYS WHERE CODE = 'CH'"));
     e.Table(QStringLiteral("Famille Client"), CodeNom)
         .Ajouter({QStringLiteral("GAR."), QStringLiteral("GARAGES")})
         .Ajouter({QStringLiteral("..."), QStringLiteral("Points")})

@@ -197,9 +197,9 @@ TEST(RepriseStock, AucunStockPasDInventaire)
 TEST(RepriseStock, InventaireDuTrenteEtUnPuisMouvementsDeLAnnee)
 {
     Stocks s;
-    for (const char* t : {"INSERT INTO TYPES_TARIF (CODE, LIBELLE, ORDRE) VALUES ('BASE', 'Base', 1)",
-                          "INSERT INTO PAYS (CODE, NOM, ZONE) VALUES ('FR', 'France', 'FRANCE')",
-                          "INSERT INTO CATEGORIES_VENTE (CODE, LIBELLE, ZONE) VALUES ('CVFR', 'France', 'FRANCE')"})
+    for (const char* t : {"UPDATE OR INSERT INTO TYPES_TARIF (CODE, LIBELLE, ORDRE) VALUES ('BASE', 'Base', 1) MATCHING (CODE)",
+                          "UPDATE OR INSERT INTO PAYS (CODE, NOM, ZONE) VALUES ('FR', 'France', 'FRANCE') MATCHING (CODE)",
+                          "UPDATE OR INSERT INTO CATEGORIES_VENTE (CODE, LIBELLE, ZONE) VALUES ('CVFR', 'France', 'FRANCE') MATCHING (CODE)"})
         s.Ecrire(QString::fromUtf8(t));
     const int32_t a = s.Article(QStringLiteral("A")), b = s.Article(QStringLiteral("B")), c = s.Article(QStringLiteral("C")),
                   d = s.Article(QStringLiteral("D")), e = s.Article(QStringLiteral("E"));

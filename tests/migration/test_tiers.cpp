@@ -63,14 +63,14 @@ QVariantList Ligne(const QStringList& noms, const QHash<QString, QVariant>& vale
 struct Tiers : EtapesReprise {
     Tiers()
     {
-        for (const char* sql : {"INSERT INTO TVA (CODE, LIBELLE, TAUX) VALUES ('EXO', 'Exonéré', 0)",
-                                "INSERT INTO PAYS (CODE, NOM, ZONE) VALUES ('FR', 'France', 'FRANCE')",
-                                "INSERT INTO PAYS (CODE, NOM, ZONE) VALUES ('DE', 'Allemagne', 'UE')",
-                                "INSERT INTO CATEGORIES_VENTE (CODE, LIBELLE, ZONE) VALUES ('CVUE', 'Union', 'UE')",
-                                "INSERT INTO CATEGORIES_VENTE (CODE, LIBELLE, ZONE) VALUES ('CVFR', 'France', 'FRANCE')",
-                                "INSERT INTO TYPES_TARIF (CODE, LIBELLE, ORDRE, ACTIF) VALUES ('ZZ', 'Inactif', 0, FALSE)",
-                                "INSERT INTO TYPES_TARIF (CODE, LIBELLE, ORDRE) VALUES ('TTC', 'Public', 2)",
-                                "INSERT INTO TYPES_TARIF (CODE, LIBELLE, ORDRE) VALUES ('BASE', 'Base', 1)"})
+        for (const char* sql : {"UPDATE OR INSERT INTO TVA (CODE, LIBELLE, TAUX) VALUES ('EXO', 'Exonéré', 0) MATCHING (CODE)",
+                                "UPDATE OR INSERT INTO PAYS (CODE, NOM, ZONE) VALUES ('FR', 'France', 'FRANCE') MATCHING (CODE)",
+                                "UPDATE OR INSERT INTO PAYS (CODE, NOM, ZONE) VALUES ('DE', 'Allemagne', 'UE') MATCHING (CODE)",
+                                "UPDATE OR INSERT INTO CATEGORIES_VENTE (CODE, LIBELLE, ZONE) VALUES ('CVUE', 'Union', 'UE') MATCHING (CODE)",
+                                "UPDATE OR INSERT INTO CATEGORIES_VENTE (CODE, LIBELLE, ZONE) VALUES ('CVFR', 'France', 'FRANCE') MATCHING (CODE)",
+                                "UPDATE OR INSERT INTO TYPES_TARIF (CODE, LIBELLE, ORDRE, ACTIF) VALUES ('ZZ', 'Inactif', 0, FALSE) MATCHING (CODE)",
+                                "UPDATE OR INSERT INTO TYPES_TARIF (CODE, LIBELLE, ORDRE) VALUES ('TTC', 'Public', 2) MATCHING (CODE)",
+                                "UPDATE OR INSERT INTO TYPES_TARIF (CODE, LIBELLE, ORDRE) VALUES ('BASE', 'Base', 1) MATCHING (CODE)"})
             Ecrire(QString::fromUtf8(sql));
         const QVector<TxColonneAccess> codeNom = {{QStringLiteral("Code"), caTexte}, {QStringLiteral("Nom"), caTexte}};
         Table(QStringLiteral("Tva"), {{QStringLiteral("Code"), caTexte}, {QStringLiteral("Taux"), caDecimal}});
@@ -361,7 +361,7 @@ TEST(DossierRepris, EssaiPuisRepriseDUnPetitDossier)
     r.CreerDossier(QStringLiteral("Société de démonstration"));
     r.PreparerParametres();
     r.Ouvrir();
-    r.Ecrire(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, PAR_DEFAUT) VALUES ('N20', 'Normal', 20, TRUE)"));
+    r.Ecrire(QStringLiteral("UPDATE OR INSERT INTO TVA (CODE, LIBELLE, TAUX, PAR_DEFAUT) VALUES ('N20', 'Normal', 20, TRUE) MATCHING (CODE)"));
     r.Fermer();
 
     TxBaseMemoire& g = r.Bases[QStringLiteral("GestMra.mdb")];

@@ -115,11 +115,12 @@ void JeuEditions::SetUp()
     s.RegistreVille = T("Nantes");
     TxSocieteDal::Enregistrer(s);
 
-    Ecrire(T("INSERT INTO PAYS (CODE, NOM, ZONE) VALUES ('FR', 'France', 'FR')"));
+    // FR and EXO over the model's rows, with the words the editions print.
+    Ecrire(T("UPDATE OR INSERT INTO PAYS (CODE, NOM, ZONE) VALUES ('FR', 'France', 'FR') MATCHING (CODE)"));
     Ecrire(T("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF, PAR_DEFAUT) VALUES ('T20', 'TVA 20 %', 20, TRUE, TRUE)"));
     Ecrire(T("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('T55', 'TVA 5,5 %', 5.5, TRUE)"));
-    Ecrire(T("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF, CODE_EXONERATION, MOTIF_EXONERATION) VALUES ('EXO', "
-             "'Exonéré', 0, TRUE, 'VATEX-EU-132', 'Exonération, article 261 du CGI')"));
+    Ecrire(T("UPDATE OR INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF, CODE_EXONERATION, MOTIF_EXONERATION) VALUES ('EXO', "
+             "'Exonéré', 0, TRUE, 'VATEX-EU-132', 'Exonération, article 261 du CGI') MATCHING (CODE)"));
     Ecrire(T("INSERT INTO MODES_REGLEMENT (CODE, LIBELLE, NB_JOURS, MOYEN_NORME) VALUES ('CHQ', 'Chèque', 0, '20')"));
     Ecrire(T("INSERT INTO BANQUES (CODE, LIBELLE, IBAN, PAR_DEFAUT) VALUES ('BQ', 'Banque du port', "
              "'FR7630006000011234567890189', TRUE)"));

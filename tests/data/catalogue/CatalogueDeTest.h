@@ -4,6 +4,7 @@
 #include "data/catalogue/Articles.h"
 #include "tests/data/reference/ReferencesDeTest.h"
 #include "tests/support/BaseDeTest.h"
+#include "tests/support/ListesLivrees.h"
 
 namespace zov::test {
 
@@ -12,6 +13,8 @@ protected:
     void SetUp() override
     {
         ListesFraiches<TestBaseEmbarquee>::SetUp();
+        // These three VAT codes only: an article's accounts go by code.
+        ViderListesLivrees({"CATEGORIES_VENTE", "TVA"});
         Ecrire(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF, PAR_DEFAUT) VALUES ('N20', 'Normale', 20, TRUE, TRUE)"));
         Ecrire(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('R10', 'Intermédiaire', 10, TRUE)"));
         Ecrire(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('VIEUX', 'Ancienne', 19.6, FALSE)"));

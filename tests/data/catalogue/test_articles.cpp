@@ -197,7 +197,7 @@ TEST_F(Articles, RefusAvantToutEcritEtEnregistrementAtomique)
 
     a.Comptes.clear();
     TxPreferences::Ecrire(QStringLiteral("COMPTA.LONGUEUR_IMPOSEE"), QStringLiteral("NON"));
-    Ecrire(QStringLiteral("INSERT INTO TYPES_TARIF (CODE, LIBELLE) VALUES ('PUBLIC', 'Public')"));
+    // PUBLIC: the model's tariff type.
     EXPECT_EQ(Refus([&] {
                   Connexion().DansTransaction([&] {
                       TxLigneTarif l;

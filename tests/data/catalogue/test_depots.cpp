@@ -1,5 +1,6 @@
 #include "data/catalogue/Depots.h"
 #include "tests/data/catalogue/StockDeTest.h"
+#include "tests/support/ListesLivrees.h"
 
 using namespace zov;
 using namespace zov::test;
@@ -10,6 +11,8 @@ using Depots = TestBaseEmbarquee;
 
 TEST_F(Depots, EnregistrerSansToucherAuPrincipal)
 {
+    // No principal depot yet: the model's is taken out.
+    ViderListesLivrees({"DEPOTS"});
     TxDepot d = TxDepots::Nouveau();
     EXPECT_TRUE(d.Actif);
     d.Code = QStringLiteral(" ab ");

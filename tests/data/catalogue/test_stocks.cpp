@@ -2,6 +2,7 @@
 #include "data/catalogue/Depots.h"
 #include "data/catalogue/Stocks.h"
 #include "tests/data/catalogue/StockDeTest.h"
+#include "tests/support/ListesLivrees.h"
 
 using namespace zov;
 using namespace zov::test;
@@ -13,6 +14,7 @@ protected:
     void SetUp() override
     {
         TestBaseEmbarquee::SetUp();
+        ViderListesLivrees({"DEPOTS"}); // the depots of each test only
         FArticle = NouvelArticle(QStringLiteral("FILTRE"));
         FDepot = NouveauDepot(QStringLiteral("D1"));
     }

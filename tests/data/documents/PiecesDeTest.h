@@ -7,6 +7,7 @@
 #include "data/documents/TvaPiece.h"
 #include "tests/data/reference/ReferencesDeTest.h"
 #include "tests/support/BaseDeTest.h"
+#include "tests/support/ListesLivrees.h"
 
 namespace zov::test {
 
@@ -15,6 +16,8 @@ protected:
     void SetUp() override
     {
         ListesFraiches<TestBaseEmbarquee>::SetUp();
+        // Each test lays its own VAT codes and categories, none of the model's.
+        ViderListesLivrees({"CATEGORIES_VENTE", "TVA"});
         for (const char* t : {"UNITE", "PRESTATION", "COMPOSE", "TEXTE"})
             Ecrire(QStringLiteral("INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES (?, ?, ?)"),
                    {QString::fromLatin1(t), QString::fromLatin1(t), QString::fromLatin1(t)});

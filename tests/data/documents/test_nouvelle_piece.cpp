@@ -67,6 +67,7 @@ protected:
     void SetUp() override
     {
         DossierPieces::SetUp();
+        ViderListesLivrees({"DEPOTS"}); // the principal depot is each test's
         Categorie("FR", true, "");
         Ecrire(QStringLiteral("INSERT INTO MODES_REGLEMENT (CODE, LIBELLE) VALUES ('CHQ', 'Chèque')"));
     }

@@ -6,6 +6,7 @@
 #include "data/payments/Banques.h"
 #include "data/payments/MoyensPaiement.h"
 #include "tests/support/BaseDeTest.h"
+#include "tests/support/ListesLivrees.h"
 #include "tests/support/Outils.h"
 
 using namespace zov;
@@ -15,6 +16,12 @@ namespace {
 
 class BanquesMoyens : public zov::test::TestBaseEmbarquee {
 protected:
+    // The means each test saves, none of the model's.
+    void SetUp() override
+    {
+        zov::test::TestBaseEmbarquee::SetUp();
+        zov::test::ViderListesLivrees({"MOYENS_PAIEMENT"});
+    }
     static TxBanque Banque(const char* code, bool parDefaut = false)
     {
         TxBanque b = TxBanques::Nouveau();

@@ -160,11 +160,7 @@ TEST_F(Reglements, LEnregistrementNormaliseEtUnRefusNeLaisseRien)
     banque.Code = QStringLiteral("BQ");
     banque.Libelle = QStringLiteral("Banque");
     TxBanques::Enregistrer(banque);
-    TxMoyenPaiement chq = TxMoyensPaiement::Nouveau();
-    chq.Code = QStringLiteral("CHQ");
-    chq.Libelle = QStringLiteral("Chèque");
-    chq.Norme = QStringLiteral("20");
-    TxMoyensPaiement::Enregistrer(chq);
+    // CHQ: the model's cheque, norm 20.
 
     TxReglement r = TxReglements::Nouveau(FClient);
     EXPECT_EQ(r.IdBanque, banque.Id);

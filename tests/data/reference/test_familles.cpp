@@ -4,6 +4,7 @@
 #include "data/reference/ListesChoix.h"
 #include "tests/data/reference/ReferencesDeTest.h"
 #include "tests/support/BaseDeTest.h"
+#include "tests/support/ListesLivrees.h"
 
 using namespace zov;
 using namespace zov::test;
@@ -14,6 +15,12 @@ const QString Cycle = QStringLiteral("Cette famille serait son propre parent, di
 
 class Familles : public ListesFraiches<TestBaseEmbarquee> {
 protected:
+    // A family's accounts go by VAT code: only the codes each test lays.
+    void SetUp() override
+    {
+        ListesFraiches<TestBaseEmbarquee>::SetUp();
+        ViderListesLivrees({"CATEGORIES_VENTE", "TVA"});
+    }
     static QString Article(const char* code, const char* parent)
     {
         TxFamilleArticle f = TxFamillesArticle::Nouveau();
@@ -235,7 +242,7 @@ TEST_F(Familles, FamilleClientEtSesClients)
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM FAMILLES_CLIENT WHERE ID_REPRESENTANT IS NULL AND SECTEUR_GEO IS NULL")), 1);
 
     Connexion().DansTransaction([] {
-        Connexion().Executer(QStringLiteral("INSERT INTO PAYS (CODE, NOM) VALUES ('FR', 'France')"));
+        // The addresses are in FR, a country of the model.
         int n = 0;
         for (const char* code : {"C2", "C1", "C3"}) {
             auto q = Connexion().Requete(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES (?, 'CLIENT') RETURNING ID_TIERS"));

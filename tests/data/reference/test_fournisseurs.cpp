@@ -31,16 +31,15 @@ protected:
 
 TEST_P(AutresTiers, FournisseurNouveauCopieEtDelai)
 {
-    Ecrire(QStringLiteral("INSERT INTO PAYS (CODE, NOM, ZONE) VALUES ('FR', 'France', 'FR')"));
-    Ecrire(QStringLiteral("INSERT INTO PAYS (CODE, NOM, ZONE) VALUES ('CH', 'Suisse', 'HORS_UE')"));
-    Ecrire(QStringLiteral("INSERT INTO CATEGORIES_VENTE (CODE, LIBELLE, ZONE) VALUES ('NAT', 'France', 'FR')"));
+    // The model's countries and categories: the category of the company's
+    // zone, none for a zone without one (La Réunion).
     Ecrire(QStringLiteral("INSERT INTO SOCIETES (CODE, PAYS) VALUES ('S', 'FR')"));
     TxFicheTiers f;
     TxExtFournisseur e;
     TxFournisseurs::Nouveau(f, e);
     EXPECT_EQ(f.Code, QStringLiteral("FOU0000001"));
-    EXPECT_EQ(e.CategorieAchat, QStringLiteral("NAT"));
-    Ecrire(QStringLiteral("UPDATE SOCIETES SET PAYS = 'CH'"));
+    EXPECT_EQ(e.CategorieAchat, QStringLiteral("FR"));
+    Ecrire(QStringLiteral("UPDATE SOCIETES SET PAYS = 'RE'"));
     TxFicheTiers g;
     TxExtFournisseur h;
     TxFournisseurs::Nouveau(g, h);

@@ -1,6 +1,7 @@
 #include "data/reference/ListesChoix.h"
 #include "tests/data/reference/ReferencesDeTest.h"
 #include "tests/support/BaseDeTest.h"
+#include "tests/support/ListesLivrees.h"
 
 using namespace zov;
 using namespace zov::test;
@@ -51,6 +52,7 @@ TEST_P(ListesChoix, LueUneFoisPuisServieDuCache)
 
 TEST_P(ListesChoix, RelueQuandLaConnexionSeRouvre)
 {
+    ViderListesLivrees({"CIVILITES"});
     Ecrire(QStringLiteral("INSERT INTO CIVILITES (CODE, LIBELLE, ORDRE) VALUES ('MME', 'Madame', 2)"));
     Ecrire(QStringLiteral("INSERT INTO CIVILITES (CODE, LIBELLE, ORDRE) VALUES ('M', 'Monsieur', 1)"));
     EXPECT_EQ(Codes(TxReferences::Civilites()), QStringLiteral("M,MME"));
@@ -66,8 +68,9 @@ TEST_P(ListesChoix, RelueQuandLaConnexionSeRouvre)
     EXPECT_TRUE(TxReferences::Pays().isEmpty());
     Connexion().Ouvrir(FBase->Params());
     EXPECT_EQ(Codes(TxReferences::Civilites()), QStringLiteral("DR,M,MME"));
-    Ecrire(QStringLiteral("INSERT INTO PAYS (CODE, NOM) VALUES ('FR', 'France')"));
-    EXPECT_EQ(Codes(TxReferences::Pays()), QStringLiteral("FR"));
+    // The countries the model ships, read now.
+    EXPECT_GT(TxReferences::Pays().size(), 0);
+    EXPECT_EQ(TxReferences::Pays().size(), Compte(QStringLiteral("SELECT COUNT(*) FROM PAYS")));
 
     Ecrire(QStringLiteral("DELETE FROM CIVILITES WHERE CODE = 'DR'"));
     Rouvrir();
@@ -88,6 +91,7 @@ TEST_P(ListesChoix, EchecDeLectureNonRetenu)
 
 TEST_P(ListesChoix, DepotPrincipalEnTete)
 {
+    ViderListesLivrees({"DEPOTS"});
     Ecrire(QStringLiteral("INSERT INTO DEPOTS (CODE, LIBELLE, PRINCIPAL) VALUES ('A', 'Atelier', FALSE)"));
     Ecrire(QStringLiteral("INSERT INTO DEPOTS (CODE, LIBELLE, PRINCIPAL) VALUES ('Z', 'Magasin', TRUE)"));
     Ecrire(QStringLiteral("INSERT INTO DEPOTS (CODE, LIBELLE, ACTIF) VALUES ('B', 'Fermé', FALSE)"));
@@ -99,6 +103,7 @@ TEST_P(ListesChoix, DepotPrincipalEnTete)
 
 TEST_P(ListesChoix, TauxDeTva)
 {
+    ViderListesLivrees({"CATEGORIES_VENTE", "TVA"});
     Ecrire(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX) VALUES ('N', 'Normal', 20)"));
     Ecrire(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX) VALUES ('R', 'Réduit', 5.5)"));
     Ecrire(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX) VALUES ('E', 'Exonéré', NULL)"));

@@ -1,6 +1,7 @@
 #include "data/reference/ModesReglement.h"
 #include "tests/data/reference/ReferencesDeTest.h"
 #include "tests/support/BaseDeTest.h"
+#include "tests/support/ListesLivrees.h"
 
 using namespace zov;
 using namespace zov::test;
@@ -94,7 +95,17 @@ TEST(ModesReglementTextes, DateDEcheance)
     EXPECT_EQ(m.Echeance(DateHeure::Depuis(2025, 1, 15, 14, 30)), DateHeure::Depuis(2025, 2, 28));
 }
 
-class ModesReglement : public TestBase {};
+// Only the modes each test saves: the lines are counted whole.
+class ModesReglement : public TestBase {
+protected:
+    void SetUp() override
+    {
+        TestBase::SetUp();
+        if (!FBase)
+            return;
+        ViderListesLivrees({"MODES_REGLEMENT_LIGNES", "MODES_REGLEMENT"});
+    }
+};
 
 TEST_P(ModesReglement, UneLigneOuAucune)
 {

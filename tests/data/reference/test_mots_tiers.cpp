@@ -115,7 +115,6 @@ TEST_P(MotsTiers, MotsDuTexteTape)
 
 TEST_P(MotsTiers, ClientsTrouvesParLeDebutDeLeursMots)
 {
-    Ecrire(QStringLiteral("INSERT INTO PAYS (CODE, NOM) VALUES ('FR', 'France')"));
     const int32_t garage = Client("Garage Dupont", "Lyon");
     Client("Dupont Gaston", "Lyon", false);
     Client("Carrosserie Durand", "Évry");

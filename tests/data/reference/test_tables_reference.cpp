@@ -1,6 +1,7 @@
 #include "data/reference/TablesReference.h"
 #include "tests/data/reference/ReferencesDeTest.h"
 #include "tests/support/BaseDeTest.h"
+#include "tests/support/ListesLivrees.h"
 
 using namespace zov;
 using namespace zov::test;
@@ -59,6 +60,8 @@ TEST_P(TablesReference, CodesRognesEtLigneInconnue)
 
 TEST_P(TablesReference, TypesTarifCategoriesEtCivilites)
 {
+    // The categories and civilities of the test's own, not the model's.
+    ViderListesLivrees({"CATEGORIES_VENTE", "CIVILITES"});
     TxPolitiqueArrondi a = TxPolitiquesArrondi::Nouveau();
     EXPECT_EQ(a.Pas, Monnaie::DepuisDouble(0.01));
     EXPECT_EQ(a.Mode, QStringLiteral("PROCHE"));
@@ -156,6 +159,7 @@ TEST_P(TablesReference, PaysEtCircuitDeFacturation)
 
 TEST_P(TablesReference, UnitesEtCodeNorme)
 {
+    ViderListesLivrees({"UNITES_MESURE"});
     EXPECT_EQ(TxUnitesMesure::Nouveau().CodeNorme, QStringLiteral("C62"));
     EXPECT_EQ(TxUnitesMesure::Nouveau().Decimales, 2);
 
@@ -189,6 +193,8 @@ TEST_P(TablesReference, UnitesEtCodeNorme)
 
 TEST_P(TablesReference, DevisesEtCours)
 {
+    // Currencies the test makes itself.
+    Ecrire(QStringLiteral("DELETE FROM DEVISES WHERE CODE IN ('CHF', 'USD', 'GBP')"));
     TxDevise d = TxDevises::Nouveau();
     d.Code = QStringLiteral(" CHF ");
     d.Libelle = QStringLiteral("Franc suisse");
@@ -236,6 +242,7 @@ TEST_P(TablesReference, DevisesEtCours)
 
 TEST_P(TablesReference, MonnaieDuDossierChargee)
 {
+    Ecrire(QStringLiteral("DELETE FROM DEVISES WHERE CODE = 'XPF'"));
     const TxMonnaie avant = MonnaieDossier();
     Ecrire(QStringLiteral("INSERT INTO DEVISES (CODE, SYMBOLE, DECIMALES) VALUES ('XPF', ' F ', 0)"));
     struct Cas {

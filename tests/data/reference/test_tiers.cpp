@@ -89,7 +89,7 @@ TEST_P(FicheTiers, CodesSuivantsParType)
 TEST_P(FicheTiers, NouveauDansLePaysDeLaSociete)
 {
     EXPECT_EQ(TxTiers::Nouveau(TxTiers::TypeClient, QStringLiteral("CLI")).Adresses[0].Pays, QString());
-    Ecrire(QStringLiteral("INSERT INTO PAYS (CODE, NOM) VALUES ('BE', 'Belgique')"));
+    // BE and FR: countries of the model.
     Ecrire(QStringLiteral("INSERT INTO SOCIETES (CODE, PAYS) VALUES ('S1', 'BE')"));
     Ecrire(QStringLiteral("INSERT INTO SOCIETES (CODE, PAYS) VALUES ('S2', 'FR')"));
     EXPECT_EQ(TxTiers::PaysSociete(), QStringLiteral("BE"));

@@ -5,6 +5,7 @@
 #include "data/reference/Tva.h"
 #include "tests/data/reference/ReferencesDeTest.h"
 #include "tests/support/BaseDeTest.h"
+#include "tests/support/ListesLivrees.h"
 
 using namespace zov;
 using namespace zov::test;
@@ -13,6 +14,13 @@ namespace {
 
 class Tva : public ListesFraiches<TestBaseEmbarquee> {
 protected:
+    // The codes of each test, none of the model's: the default code and the
+    // normal rate are read among them.
+    void SetUp() override
+    {
+        ListesFraiches<TestBaseEmbarquee>::SetUp();
+        ViderListesLivrees({"CATEGORIES_VENTE", "TVA"});
+    }
     static void Type(const char* code, const char* comportement, bool herite, bool actif = true, int ordre = 0)
     {
         Ecrire(QStringLiteral("INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, ORDRE, ACTIF, HERITE_COMPTES, COMPORTEMENT) "

@@ -9,7 +9,8 @@ namespace zov::test {
 
 inline void CodeTva(const QString& code, double taux, bool parDefaut = false)
 {
-    Ecrire(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF, PAR_DEFAUT) VALUES (?, ?, ?, TRUE, ?)"),
+    // Over the model's row of that code (N20) when it ships one.
+    Ecrire(QStringLiteral("UPDATE OR INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF, PAR_DEFAUT) VALUES (?, ?, ?, TRUE, ?) MATCHING (CODE)"),
            {code, code, taux, parDefaut});
 }
 

@@ -1,6 +1,7 @@
 #include "core/Preferences.h"
 #include "data/vehicles/VOVentes.h"
 #include "tests/data/vehicles/ParcDeTest.h"
+#include "tests/support/ListesLivrees.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@ protected:
     void SetUp() override
     {
         TestVehicules::SetUp();
+        // A code is found by its rate: only these three.
+        ViderListesLivrees({"CATEGORIES_VENTE", "TVA"});
         CodeTva(QStringLiteral("N20"), 20, true);
         CodeTva(QStringLiteral("A20"), 20);
         CodeTva(QStringLiteral("R10"), 10);

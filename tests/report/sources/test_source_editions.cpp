@@ -22,10 +22,7 @@ protected:
              "INSERT INTO X_TYPES (ID, D, H, T, N, M, B, NOM, MEMO) VALUES (1, '2024-03-05', '2024-03-05 14:30:00', "
              "'08:05:09', NULL, 12.5, TRUE, 'DUPONT', 'un mémo')",
              "INSERT INTO X_TYPES (ID, D, H, N, NOM) VALUES (2, '2024-03-06', '2024-03-06 00:00:00', 7, 'Durand')",
-             "INSERT INTO X_TYPES (ID, N, NOM) VALUES (3, 9, 'martin')",
-             "INSERT INTO PAYS (CODE, NOM) VALUES ('FR', 'France')",
-             "INSERT INTO PAYS (CODE, NOM) VALUES ('DE', 'Allemagne')",
-             "INSERT INTO PAYS (CODE, NOM) VALUES ('BE', 'Belgique')"});
+             "INSERT INTO X_TYPES (ID, N, NOM) VALUES (3, 9, 'martin')"}); // PAYS: the model's countries
         FSource = TxSourceEditions::Creer();
     }
     void TearDown() override

@@ -289,13 +289,14 @@ TEST_F(EcransTiers, ChampsNonMontresGardes)
 TEST_F(EcransTiers, PaysDeLUnionProposeSaCategorie)
 {
     Connexion().DansTransaction([] {
-        Connexion().Executer(QStringLiteral("INSERT INTO CATEGORIES_VENTE (CODE, LIBELLE, ZONE) VALUES ('UE1', 'UE un', 'UE')"));
-        Connexion().Executer(QStringLiteral("INSERT INTO CATEGORIES_VENTE (CODE, LIBELLE, ZONE) VALUES ('UE0', 'UE zéro', 'UE')"));
+        // Beside the model's UE, two that come before it by code.
+        Connexion().Executer(QStringLiteral("INSERT INTO CATEGORIES_VENTE (CODE, LIBELLE, ZONE) VALUES ('EU1', 'UE un', 'UE')"));
+        Connexion().Executer(QStringLiteral("INSERT INTO CATEGORIES_VENTE (CODE, LIBELLE, ZONE) VALUES ('EU0', 'UE zéro', 'UE')"));
     });
     TxReferences::Vider();
     auto* f = Fiche<TxVueFicheClient>(QStringLiteral("TIERS.CLIENTS.FICHE"), QStringLiteral("0"));
     f->LsPays()->ChoisirCode(QStringLiteral("DE"));
-    EXPECT_EQ(f->LsCategorie()->Valeur(), QStringLiteral("UE0"));
+    EXPECT_EQ(f->LsCategorie()->Valeur(), QStringLiteral("EU0"));
 }
 
 TEST_F(EcransTiers, DepotSeulementAvecPlusieursDepots)

@@ -12,6 +12,7 @@
 #include "data/payments/AppuisPaiements.h"
 #include "data/reference/ListesChoix.h"
 #include "tests/support/BaseDeTest.h"
+#include "tests/support/ListesLivrees.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "ui/editor/Editeur.h"
 #include "ui/foundation/Dialogues.h"
@@ -46,6 +47,8 @@ protected:
         OuvrirBase(mode);
         ForcerPixelsParPouce(96);
         TxReferences::Vider();
+        // The editor's VAT codes and depots are the test's, none of the model's.
+        ViderListesLivrees({"CATEGORIES_VENTE", "TVA", "DEPOTS"});
         for (const char* t : {"UNITE", "TEXTE"})
             EcrireSql(QStringLiteral("INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES (?, ?, ?)"),
                       {QString::fromLatin1(t), QString::fromLatin1(t), QString::fromLatin1(t)});

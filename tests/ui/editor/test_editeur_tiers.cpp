@@ -141,8 +141,9 @@ TEST_F(TiersDocument, ProposePuisChoisitLesClientsOuLesFournisseurs)
     // The pick dialog's statements run on this engine, their parameter bound.
     const QVector<TxLigneChoix> clients = xLignesChoix(SqlChoixTiers(false), {}, QStringLiteral("75011"));
     ASSERT_EQ(clients.size(), 1);
+    // The country by its name in the model's list.
     EXPECT_EQ(clients[0].Colonnes, QStringList({QStringLiteral("GL"), QStringLiteral("Garage Lenoir"),
-                                                QStringLiteral("Paris"), QStringLiteral("FR"), QString(), QString()}));
+                                                QStringLiteral("Paris"), QStringLiteral("France"), QString(), QString()}));
     EXPECT_TRUE(xLignesChoix(SqlChoixTiers(true), {}, QStringLiteral("75011")).isEmpty());
 
     // A purchase document searches suppliers: in the list, the pick dialog and the payer search.

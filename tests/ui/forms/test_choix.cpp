@@ -245,7 +245,8 @@ TEST_F(Choix, Devises)
     EXPECT_TRUE(FBoites[0].contains(QStringLiteral("Le dossier ne gère qu'une devise : €  EUR."))) << FBoites[0].toStdString();
 
     Connexion().DansTransaction([] {
-        Connexion().Executer(QStringLiteral("INSERT INTO DEVISES (CODE, LIBELLE, SYMBOLE) VALUES ('CHF', 'Franc suisse', 'CHF')"));
+        // The model ships the Swiss franc inactive.
+        Connexion().Executer(QStringLiteral("UPDATE DEVISES SET ACTIF = TRUE WHERE CODE = 'CHF'"));
     });
     TxReferences::Vider();
     SurMontrerModal = [](QDialog* d) {

@@ -2,6 +2,7 @@
 // the question the login asks, then the work on its own connection while
 // the main thread keeps using the program's.
 #include "core/Journal.h"
+#include "core/Session.h"
 #include "maintenance/MiseANiveau.h"
 #include "maintenance/Sauvegardes.h"
 #include "tests/maintenance/DossierAncien.h"
@@ -69,6 +70,7 @@ protected:
     void TearDown() override
     {
         SurMontrerModal = nullptr;
+        Session().Fermer();
         Connexion().Fermer();
     }
 
@@ -90,7 +92,12 @@ TEST_F(MiseANiveauSuivi, QuestionPuisDossierAuNiveau)
 
     // A write of the program's still open: committed before the work starts.
     Connexion().Executer(QStringLiteral("INSERT INTO PARAMETRES (CLE, VALEUR) VALUES ('ESSAI.AVANT', 'x')"));
-    PoserContexteSession(3, QStringLiteral("CAISSE"));
+    // Signed in as user 3 of this workstation.
+    TxUtilisateur signe;
+    signe.Id = 3;
+    signe.Code = QStringLiteral("caisse");
+    Session().Ouvrir(signe);
+    PoserContexteSession(3, Session().Poste());
     QString journal, erreur;
     EXPECT_TRUE(xMettreANiveauSuivi(journal, erreur)) << erreur.toStdString();
     EXPECT_TRUE(erreur.isEmpty());
@@ -109,9 +116,10 @@ TEST_F(MiseANiveauSuivi, QuestionPuisDossierAuNiveau)
     autre.Ouvrir(TxConnexion::ParamsDossier(FChemin));
     EXPECT_EQ(autre.ScalaireChaine(QStringLiteral("SELECT VALEUR FROM PARAMETRES WHERE CLE = 'ESSAI.AVANT'"), {}, QString()), u"x");
     // The journal of the scripts' writes names the signed-in user.
+    EXPECT_GT(autre.ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM JOURNAL_AUDIT WHERE ACTION = 'MODIF_LOT'"), {}, -1), 0);
     EXPECT_EQ(autre.ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM JOURNAL_AUDIT WHERE ACTION = 'MODIF_LOT' AND "
-                                                  "(ID_UTILISATEUR <> 3 OR POSTE <> 'CAISSE')"),
-                                   {}, -1),
+                                                  "(ID_UTILISATEUR IS DISTINCT FROM 3 OR POSTE IS DISTINCT FROM ?)"),
+                                   {Session().Poste().left(60)}, -1),
               0);
 }
 

@@ -6,6 +6,7 @@
 #include "data/documents/TvaPiece.h"
 #include "data/payments/AppuisPaiements.h"
 #include "tests/einvoice/PdfFactices.h"
+#include "tests/support/ListesLivrees.h"
 
 namespace zov::test {
 
@@ -17,6 +18,8 @@ void TestFacturesRecues::SetUp()
     TxPiecesVente::DefinirMaintenant(DateHeure::Depuis(2026, 3, 20, 10));
     TxPiecesVente::InstallerAppuisTotaux();
     InstallerAppuisPaiements();
+    // A rate finds its code among these three only.
+    ViderListesLivrees({"CATEGORIES_VENTE", "TVA"});
     Ecrire(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('T20', 'TVA 20 %', 20, TRUE)"));
     Ecrire(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('A20', 'Ancienne 20 %', 20, FALSE)"));
     Ecrire(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('T55', 'TVA 5,5 %', 5.5, TRUE)"));

@@ -138,7 +138,7 @@ TEST_F(EcrituresPieces, AcompteEtFactureQuiLeDeduit)
 
 TEST_F(EcrituresPieces, DeviseAuCoursDuJour)
 {
-    Ecrire(QStringLiteral("INSERT INTO DEVISES (CODE, LIBELLE) VALUES ('USD', 'Dollar')"));
+    // USD: the model's dollar, given its rates.
     Ecrire(QStringLiteral("INSERT INTO DEVISES_COURS (CODE, DATE_COURS, VALEUR_EURO) VALUES ('USD', '2025-01-01', 0.9)"));
     Ecrire(QStringLiteral("INSERT INTO DEVISES_COURS (CODE, DATE_COURS, VALEUR_EURO) VALUES ('USD', '2025-01-20', 0.5)"));
     TxPieceTest d;
@@ -169,7 +169,7 @@ TEST_F(EcrituresPieces, DeviseAuCoursDuJour)
 // the others of the period are prepared all the same.
 TEST_F(EcrituresPieces, MontantHorsDePortee)
 {
-    Ecrire(QStringLiteral("INSERT INTO DEVISES (CODE, LIBELLE) VALUES ('USD', 'Dollar')"));
+    // USD: the model's dollar, given its rates.
     Ecrire(QStringLiteral("INSERT INTO DEVISES_COURS (CODE, DATE_COURS, VALEUR_EURO) VALUES ('USD', '2025-01-01', 1e16)"));
     TxPieceTest d;
     d.Devise = QStringLiteral("USD");

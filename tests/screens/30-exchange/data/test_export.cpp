@@ -165,7 +165,7 @@ print(f.max_row)
     Ecrire(QStringLiteral("INSERT INTO MOTIFS_MOUVEMENT (CODE) VALUES ('ESSAI')"));
     for (const char* quand : {"2025-03-31 23:59:59", "2025-04-01 00:00:00"})
         Ecrire(QStringLiteral("INSERT INTO MOUVEMENTS_STOCK (ID_ARTICLE, ID_DEPOT, TYPE_MVT, SENS, MOTIF, DATE_MVT, QUANTITE) "
-                              "SELECT A.ID_ARTICLE, D.ID_DEPOT, 'ENTREE', 1, 'ESSAI', ?, 1 FROM ARTICLES A, DEPOTS D"),
+                              "SELECT A.ID_ARTICLE, D.ID_DEPOT, 'ENTREE', 1, 'ESSAI', ?, 1 FROM ARTICLES A, DEPOTS D WHERE D.CODE = 'D1'"),
                {QString::fromLatin1(quand)});
     const QString m = ExporterJeu(Jeu("MOUVEMENTS"), feCsv, Sortie(), DateHeure::Depuis(2025, 3, 1),
                                   DateHeure::Depuis(2025, 3, 31, 12, 0), n);

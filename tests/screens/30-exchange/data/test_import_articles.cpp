@@ -4,6 +4,7 @@
 #include "data/catalogue/Rorade.h"
 #include "data/catalogue/Technique.h"
 #include "tests/screens/30-exchange/data/ImportDeTest.h"
+#include "tests/support/ListesLivrees.h"
 
 using namespace zov;
 using namespace zov::test;
@@ -41,6 +42,8 @@ protected:
 
 TEST_F(ArticlesImport, NaturesTypesTechniqueEtFournisseur)
 {
+    // A dossier without any VAT code: an account cannot go without a rate.
+    ViderListesLivrees({"CATEGORIES_VENTE", "TVA"});
     const int32_t fa = Fournisseur("FA"), fb = Fournisseur("FB");
     TxArticle s = TxArticles::Nouveau(QStringLiteral("UNITE"));
     s.Code = QStringLiteral("S1");
@@ -107,6 +110,7 @@ TEST_F(ArticlesImport, NaturesTypesTechniqueEtFournisseur)
 
 TEST_F(ArticlesImport, MainOeuvre)
 {
+    Ecrire(QStringLiteral("DELETE FROM UNITES_MESURE WHERE CODE = 'H'")); // the model's hour, taken out
     const TxTableauFichier t = Fichier({"Code", "Libellé", "Taux horaire", "Coût horaire", "Atelier", "Peinture"},
                                        {{"MO1", "Mécanique", "62", "30", "AT1", "oui"}, {"P1", "Plaquettes"}});
     TxArticle p = TxArticles::Nouveau(QStringLiteral("UNITE"));

@@ -11,6 +11,7 @@
 #include "data/documents/TvaPiece.h"
 #include "data/lists/LectureFond.h"
 #include "data/reference/ListesChoix.h"
+#include "tests/support/ListesLivrees.h"
 #include "tests/ui/foundation/support/Galerie.h"
 #include "ui/editor/Editeur.h"
 #include "ui/editor/PiecesEnAttente.h"
@@ -88,6 +89,7 @@ inline void ConnecterAdministrateur()
 // The article type, VAT code, depot, customer and supplier of most sheets.
 inline void Garnir(TxEtatEditeur* etat)
 {
+    ViderListesLivrees({"CATEGORIES_VENTE", "TVA", "DEPOTS"}); // the sheets' own, none of the model's
     Sql(QStringLiteral("INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES ('UNITE', 'Unité', 'UNITE')"));
     Sql(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('N20', 'Normal', 20, TRUE)"));
     Sql(QStringLiteral("INSERT INTO DEPOTS (CODE, LIBELLE, PRINCIPAL) VALUES ('CENTRAL', 'Central', TRUE)"));

@@ -16,6 +16,7 @@ bool Ouvrir(TxVue* vue)
 {
     if (!OuvrirCopie(new TxEtatEditeur(vue), QStringLiteral("REUNION.FDB")))
         return false;
+    ViderListesLivrees({"DEPOTS"}); // CENTRAL, not the model's depot, is the principal one
     Sql(QStringLiteral("INSERT INTO DEPOTS (CODE, LIBELLE, PRINCIPAL) VALUES ('CENTRAL', 'Central', TRUE)"));
     ConnecterAdministrateur();
     return true;

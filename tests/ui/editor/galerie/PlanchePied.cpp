@@ -18,6 +18,7 @@ TxEtatEditeur* OuvrirDossierPied(TxVue* vue)
     auto* d = new TxEtatEditeur(vue);
     if (!OuvrirCopie(d, QStringLiteral("PIED.FDB")))
         return d;
+    ViderListesLivrees({"CATEGORIES_VENTE", "TVA", "DEPOTS"}); // the sheet's own, none of the model's
     for (const char* tva : {"('N20', 'Normal', 20, TRUE)", "('R55', 'Réduit', 5.5, TRUE)"})
         Sql(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ") + QString::fromUtf8(tva));
     Sql(QStringLiteral("INSERT INTO DEPOTS (CODE, LIBELLE, PRINCIPAL) VALUES ('CENTRAL', 'Central', TRUE)"));

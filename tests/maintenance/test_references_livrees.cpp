@@ -1,0 +1,132 @@
+// The reference rows of db/3190 to 3192 in a dossier made by « Nouveau »
+// from the model: what it has, and an upgrade that brings back a deleted
+// row without touching what the user changed.
+#include "core/Connexion.h"
+#include "data/reference/Tva.h"
+#include "maintenance/MiseANiveau.h"
+#include "tests/maintenance/RacineDeTest.h"
+#include "tests/support/Outils.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace zov;
+using namespace zov::test;
+
+namespace {
+
+class ReferencesLivrees : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TxConnexion::DefinirDossierProgramme(QString::fromLocal8Bit(qgetenv("ZOV_RACINE")));
+        ASSERT_TRUE(QFile::copy(BaseDeTest::Modele(), FRacine.Racine() + QStringLiteral("Modele.FDB")));
+        FDossier = TxConnexion::CreerDossier(QStringLiteral("NEUF"), QStringLiteral("Garage neuf"));
+        Connexion().Ouvrir(TxConnexion::ParamsDossier(FDossier.Chemin));
+    }
+    void TearDown() override
+    {
+        Connexion().Fermer();
+        TxConnexion::DefinirDossierProgramme(QString());
+    }
+
+    static int64_t Compter(const char* sql, const QVariantList& p = {}) { return Connexion().ScalaireInt64(QString::fromUtf8(sql), p, -1); }
+    static QString Texte(const char* sql, const QVariantList& p = {})
+    {
+        return Connexion().ScalaireChaine(QString::fromUtf8(sql), p, QStringLiteral("<aucune>"));
+    }
+    static void Ecrire(const char* sql) { Connexion().DansTransaction([&] { Connexion().Executer(QString::fromUtf8(sql)); }); }
+
+    RacineDeTest FRacine;
+    TxDossier FDossier;
+};
+
+TEST_F(ReferencesLivrees, UnDossierNeufALesLignesDuLogiciel)
+{
+    EXPECT_EQ(Texte("SELECT LIST(CODE || ':' || CATEGORIE_NORME || ':' || COALESCE(CODE_EXONERATION, '-'), ' ') FROM "
+                    "(SELECT CODE, CATEGORIE_NORME, CODE_EXONERATION FROM TVA WHERE SYSTEME ORDER BY CODE)"),
+              u"EXO:E:VATEX-EU-132 EXPORT:G:VATEX-EU-G I10:S:- LIC:K:VATEX-EU-IC N20:S:- P21:S:- R55:S:-");
+    EXPECT_EQ(Compter("SELECT COUNT(*) FROM TVA"), 7);
+    EXPECT_EQ(TxTvas::CodeParDefaut(), u"N20");
+    EXPECT_EQ(Compter("SELECT COUNT(*) FROM TVA WHERE CATEGORIE_NORME <> 'S' AND (CODE_EXONERATION IS NULL OR MOTIF_EXONERATION IS NULL)"), 0);
+    EXPECT_EQ(Texte("SELECT LIST(CODE || ':' || SOUMIS_TVA || ':' || COALESCE(CODE_TVA, '-') || ':' || ZONE, ' ') FROM "
+                    "(SELECT * FROM CATEGORIES_VENTE WHERE SYSTEME ORDER BY CODE)"),
+              u"EXPORT:FALSE:EXPORT:HORS_UE FR:TRUE:-:FR UE:FALSE:LIC:UE");
+
+    EXPECT_GE(Compter("SELECT COUNT(*) FROM PAYS"), 240);
+    struct Pays {
+        const char* Code;
+        const char* Zone;
+        const char* Prefixe;
+        const char* Circuit;
+    };
+    for (const Pays& p : {Pays{"FR", "FR", "FR", "FACTURE"}, Pays{"DE", "UE", "DE", "EREPORTING"}, Pays{"GR", "UE", "EL", "EREPORTING"},
+                          Pays{"CH", "HORS_UE", "-", "EREPORTING"}, Pays{"RE", "DOM_TOM", "-", "FACTURE"}})
+        EXPECT_EQ(Texte("SELECT ZONE || ' ' || COALESCE(PREFIXE_TVA, '-') || ' ' || CIRCUIT_FE FROM PAYS WHERE CODE = ?",
+                        {QString::fromLatin1(p.Code)}),
+                  QStringLiteral("%1 %2 %3").arg(QLatin1String(p.Zone), QLatin1String(p.Prefixe), QLatin1String(p.Circuit)))
+            << p.Code;
+    EXPECT_EQ(Compter("SELECT COUNT(*) FROM PAYS WHERE ZONE IN ('FR', 'UE')"), 27);
+    EXPECT_EQ(Texte("SELECT NOM FROM PAYS WHERE CODE = 'DE'"), u"Allemagne");
+
+    EXPECT_EQ(Texte("SELECT LIBELLE || ' ' || SYMBOLE || ' ' || DECIMALES FROM DEVISES WHERE CODE = 'EUR'"), u"Euro € 2");
+    EXPECT_EQ(Compter("SELECT DECIMALES FROM DEVISES WHERE CODE = 'JPY'"), 0);
+    EXPECT_GE(Compter("SELECT COUNT(*) FROM DEVISES"), 150);
+    // The dossier's currency alone is active: a record offers no other.
+    EXPECT_EQ(Texte("SELECT LIST(CODE) FROM DEVISES WHERE ACTIF"), u"EUR");
+
+    EXPECT_EQ(Texte("SELECT LIST(NORME, ' ') FROM (SELECT NORME FROM MOYENS_PAIEMENT ORDER BY ORDRE)"), u"10 48 20 58 30 59 1");
+    EXPECT_EQ(Compter("SELECT COUNT(*) FROM MODES_REGLEMENT M WHERE (SELECT SUM(POURCENTAGE) FROM MODES_REGLEMENT_LIGNES L "
+                      "WHERE L.MODE_REGLEMENT = M.CODE) = 100"),
+              Compter("SELECT COUNT(*) FROM MODES_REGLEMENT"));
+    EXPECT_EQ(Texte("SELECT LIST(CODE || '=' || CODE_NORME, ' ') FROM (SELECT * FROM UNITES_MESURE WHERE CODE IN ('U', 'H', 'L', 'KG', 'M', 'JEU') "
+                    "ORDER BY CODE)"),
+              u"H=HUR JEU=SET KG=KGM L=LTR M=MTR U=C62");
+    EXPECT_EQ(Compter("SELECT COUNT(*) FROM CIVILITES"), 3);
+    EXPECT_EQ(Texte("SELECT CODE FROM DEPOTS WHERE PRINCIPAL"), u"PRINCIPAL");
+    EXPECT_EQ(Texte("SELECT FIRST 1 CODE FROM TYPES_TARIF WHERE ACTIF ORDER BY ORDRE, CODE"), u"PUBLIC");
+    EXPECT_EQ(Compter("SELECT COUNT(*) FROM ETATS_SUIVI WHERE CODE = 'ANNULE' AND BLOQUE_TRANSFERT"), 1);
+}
+
+TEST_F(ReferencesLivrees, RejoueesEllesRendentLesLignesSansToucherAuxRetouches)
+{
+    TxTva n20 = TxTvas::Lire(QStringLiteral("N20"));
+    n20.Libelle = QStringLiteral("TVA 20 % (garage)");
+    TxTvas::Enregistrer(n20);
+    TxTva i10 = TxTvas::Lire(QStringLiteral("I10"));
+    i10.ParDefaut = true;
+    TxTvas::Enregistrer(i10);
+    Ecrire("UPDATE PAYS SET NOM = 'Deutschland' WHERE CODE = 'DE'");
+    Ecrire("DELETE FROM TVA WHERE CODE = 'P21'");
+    Ecrire("DELETE FROM PAYS WHERE CODE = 'CH'");
+    Ecrire("DELETE FROM ETATS_SUIVI WHERE CODE = 'ANNULE'");
+    Ecrire("DELETE FROM CATEGORIES_VENTE WHERE CODE = 'UE'");
+    // A user's own row of a code the software does not know stays too.
+    Ecrire("UPDATE OR INSERT INTO CIVILITES (CODE, LIBELLE, ORDRE) VALUES ('Dr', 'Docteur', 4) MATCHING (CODE)");
+    // A VAT code missing: the dossier is behind, and its upgrade runs the
+    // VAT step again (after a backup) with every replayable one.
+    EXPECT_EQ(TxMiseANiveau::EtapesManquantes().size(), 1);
+    EXPECT_EQ(TxMiseANiveau::MettreANiveau(true), 1);
+    EXPECT_TRUE(TxMiseANiveau::EtapesManquantes().isEmpty());
+    EXPECT_EQ(Texte("SELECT LIBELLE FROM TVA WHERE CODE = 'N20'"), u"TVA 20 % (garage)");
+    EXPECT_EQ(Texte("SELECT NOM FROM PAYS WHERE CODE = 'DE'"), u"Deutschland");
+    EXPECT_EQ(Texte("SELECT LIBELLE || ' ' || CAST(TAUX AS NUMERIC(5, 1)) || ' ' || SYSTEME FROM TVA WHERE CODE = 'P21'"),
+              u"Taux particulier 2,1 % 2.1 TRUE");
+    EXPECT_EQ(Texte("SELECT NOM FROM PAYS WHERE CODE = 'CH'"), u"Suisse");
+    EXPECT_EQ(Compter("SELECT COUNT(*) FROM ETATS_SUIVI WHERE CODE = 'ANNULE'"), 1);
+    EXPECT_EQ(Texte("SELECT CODE_TVA || ' ' || ZONE FROM CATEGORIES_VENTE WHERE CODE = 'UE'"), u"LIC UE");
+    EXPECT_EQ(Compter("SELECT COUNT(*) FROM CIVILITES"), 4);
+    // The user's own default stands.
+    EXPECT_EQ(TxTvas::CodeParDefaut(), u"I10");
+
+    // Nothing left to add: a second upgrade changes nothing.
+    const QString avant = Texte("SELECT COUNT(*) || '/' || (SELECT COUNT(*) FROM PAYS) || '/' || (SELECT COUNT(*) FROM DEVISES) || '/' || "
+                                "(SELECT COUNT(*) FROM MOYENS_PAIEMENT) FROM TVA");
+    EXPECT_EQ(TxMiseANiveau::MettreANiveau(false), 0);
+    EXPECT_EQ(Texte("SELECT COUNT(*) || '/' || (SELECT COUNT(*) FROM PAYS) || '/' || (SELECT COUNT(*) FROM DEVISES) || '/' || "
+                    "(SELECT COUNT(*) FROM MOYENS_PAIEMENT) FROM TVA"),
+              avant);
+}
+
+} // namespace
