@@ -95,7 +95,7 @@ protected:
     {
         Catalogue::SetUp();
         ForcerPixelsParPouce(96);
-        Ecrire(QStringLiteral("INSERT INTO UNITES_MESURE (CODE, LIBELLE) VALUES ('H', 'Heure')"));
+        Ecrire(QStringLiteral("UPDATE OR INSERT INTO UNITES_MESURE (CODE, LIBELLE) VALUES ('H', 'Heure') MATCHING (CODE)"));
         OuvrirSession(true);
         SurMontrerModal = [this](QDialog* d) {
             QStringList textes;
@@ -319,7 +319,7 @@ TEST_F(FicheArticle, UneEtapeQuiEchoueNEcritRien)
 
 TEST_F(FicheArticle, ComptesDeLaFamilleEtRetourAuParametrage)
 {
-    Ecrire(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('R55', 'Réduite', 5.5, TRUE)"));
+    Ecrire(QStringLiteral("UPDATE OR INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('R55', 'Réduite', 5.5, TRUE) MATCHING (CODE)"));
     Ecrire(QStringLiteral("INSERT INTO FAMILLES_ARTICLE (CODE, LIBELLE) VALUES ('FREIN', 'Freinage')"));
     for (const char* t : {"N20", "R10", "R55"})
         Ecrire(QStringLiteral("INSERT INTO FAMILLES_COMPTA (CODE_FAMILLE, CODE_TVA, COMPTE_VENTE, COMPTE_ACHAT) "
