@@ -1,4 +1,5 @@
 #include "screens/29-settings/Compteurs.h"
+#include "screens/29-settings/TablesSimples.h"
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
@@ -773,6 +774,10 @@ void TxVueCompteurs::Placer()
     FGrille->setGeometry(m, yg, width() - 2 * m, std::max(height() - yg - m, 0));
 }
 
-void InstallerEcransParametres() { TxRegistreVues::Enregistrer<TxVueCompteurs>(ClePage); }
+void InstallerEcransParametres()
+{
+    TxRegistreVues::Enregistrer<TxVueCompteurs>(ClePage);
+    InstallerTablesSimples();
+}
 
 } // namespace zov

@@ -1,0 +1,190 @@
+// The small reference tables' list and form, one pattern for every member:
+// each member's list, sort and empty message, then the form's flow (code
+// typed, read-only once saved, duplicate refused) and the usage refusals.
+#include "core/Connexion.h"
+#include "core/Session.h"
+#include "data/lists/Source.h"
+#include "data/reference/ListesChoix.h"
+#include "screens/29-settings/Compteurs.h"
+#include "screens/29-settings/TablesSimples.h"
+#include "tests/data/reference/ReferencesDeTest.h"
+#include "tests/screens/29-settings/Boites.h"
+#include "tests/support/BaseDeTest.h"
+#include "tests/ui/foundation/support/FenetreEssai.h"
+#include "ui/foundation/Nombre.h"
+#include "ui/foundation/PetitsControles.h"
+#include "ui/foundation/Registre.h"
+#include "ui/lists/Grille.h"
+
+#include <QCoreApplication>
+
+#include <memory>
+
+using namespace zov;
+using namespace zov::test;
+
+namespace {
+
+class TablesSimplesEcran : public ListesFraiches<TestBaseEmbarquee> {
+protected:
+    std::unique_ptr<TxFenetreEssai> FFenetre;
+
+    void SetUp() override
+    {
+        ListesFraiches<TestBaseEmbarquee>::SetUp();
+        TxUtilisateur u;
+        u.Id = 1;
+        u.Code = QStringLiteral("ADMIN");
+        u.EstAdmin = true;
+        Session().Ouvrir(u);
+        InstallerEcransParametres();
+    }
+    void TearDown() override
+    {
+        FFenetre.reset();
+        Session().Fermer();
+        ListesFraiches<TestBaseEmbarquee>::TearDown();
+    }
+    TxVueTableSimple* Liste(const QString& cle)
+    {
+        FFenetre = std::make_unique<TxFenetreEssai>(1100, 600);
+        auto* v = dynamic_cast<TxVueTableSimple*>(TxRegistreVues::Classe(cle)(nullptr));
+        EXPECT_NE(v, nullptr) << cle.toStdString();
+        if (!v)
+            return nullptr;
+        v->SetCle(cle);
+        FFenetre->Montrer(v);
+        v->Activer();
+        QCoreApplication::processEvents();
+        return v;
+    }
+    TxVueFicheSimple* Fiche(const QString& cle, const QString& enreg = QString())
+    {
+        FFenetre = std::make_unique<TxFenetreEssai>(700, 500);
+        auto* f = dynamic_cast<TxVueFicheSimple*>(TxRegistreVues::Classe(cle)(nullptr));
+        EXPECT_NE(f, nullptr) << cle.toStdString();
+        if (!f)
+            return nullptr;
+        f->SetCle(cle);
+        FFenetre->Montrer(f);
+        f->Ouvrir(enreg);
+        QCoreApplication::processEvents();
+        return f;
+    }
+    static int32_t Client(const char* code, const char* colonne, const char* valeur)
+    {
+        int32_t id = 0;
+        Connexion().DansTransaction([&] {
+            id = Connexion().ScalaireEntier(
+                QStringLiteral("INSERT INTO TIERS (TYPE_TIERS, CODE) VALUES ('CLIENT', ?) RETURNING ID_TIERS"),
+                {QString::fromLatin1(code)}, 0);
+            Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO TIERS_CLIENT (ID_TIERS, %1) VALUES (?, ?) "
+                                                "MATCHING (ID_TIERS)")
+                                     .arg(QLatin1String(colonne)),
+                                 {id, QString::fromLatin1(valeur)});
+        });
+        return id;
+    }
+};
+
+// Each member: its rows in its order and its empty message.
+TEST_F(TablesSimplesEcran, ListesDesMembres)
+{
+    Ecrire(QStringLiteral("INSERT INTO SECTEURS_GEO (CODE, LIBELLE) VALUES ('ZZ2', 'Nord')"));
+    Ecrire(QStringLiteral("INSERT INTO SECTEURS_GEO (CODE, LIBELLE) VALUES ('ZZ1', 'Sud')"));
+    Ecrire(QStringLiteral("INSERT INTO TYPES_TARIF (CODE, LIBELLE, ORDRE, ACTIF, TTC) VALUES ('ZZA', 'Garage', 9002, TRUE, FALSE)"));
+    Ecrire(QStringLiteral("INSERT INTO TYPES_TARIF (CODE, LIBELLE, ORDRE, ACTIF, TTC) VALUES ('ZZB', 'Public', 9001, FALSE, TRUE)"));
+    Ecrire(QStringLiteral("INSERT INTO CIVILITES (CODE, LIBELLE, ORDRE) VALUES ('ZZM', 'Maître', 9002)"));
+    Ecrire(QStringLiteral("INSERT INTO CIVILITES (CODE, LIBELLE, ORDRE) VALUES ('ZZD', 'Docteur', 9001)"));
+    const struct {
+        const char* Cle;
+        const char* Premier;
+        const char* Second;
+        const char* Vide;
+    } cas[] = {
+        {"PARAM.SECTEURS_GEO", "ZZ1", "ZZ2", "Aucun secteur géographique ne correspond aux critères."},
+        {"PARAM.TYPES_TARIFS", "ZZB", "ZZA", "Aucun type de tarif ne correspond aux critères."},
+        {"PARAM.CIVILITES", "ZZD", "ZZM", "Aucune civilité ne correspond aux critères."},
+    };
+    for (const auto& c : cas) {
+        TxVueTableSimple* v = Liste(QString::fromLatin1(c.Cle));
+        ASSERT_NE(v, nullptr);
+        QStringList codes;
+        for (int i = 0; i < v->Source()->NbLignes(); ++i)
+            codes << v->Source()->Valeur(i, QStringLiteral("CODE"));
+        const qsizetype a = codes.indexOf(QString::fromLatin1(c.Premier));
+        const qsizetype b = codes.indexOf(QString::fromLatin1(c.Second));
+        ASSERT_GE(a, 0) << c.Cle;
+        EXPECT_LT(a, b) << c.Cle;
+        EXPECT_EQ(v->Grille()->MessageVide, QString::fromUtf8(c.Vide)) << c.Cle;
+    }
+}
+
+// The form's flow: the typed code upper-cased and frozen once saved, the
+// title, a duplicate refused under the field, the pick list read again.
+TEST_F(TablesSimplesEcran, FicheCommune)
+{
+    for (const TxMembreSimple& m : TablesSimples()) {
+        SCOPED_TRACE(m.Cle.toStdString());
+        TxReferences::Vider();
+        TxVueFicheSimple* f = Fiche(m.CleFiche);
+        ASSERT_NE(f, nullptr);
+        f->ChCode()->SetTexte(QStringLiteral("zq "));
+        f->ChLibelle()->SetTexte(QStringLiteral("Essai"));
+        if (f->NbOrdre())
+            f->NbOrdre()->SetValeur(3);
+        ASSERT_TRUE(f->Enregistrer());
+        EXPECT_TRUE(m.Existe(QStringLiteral("ZQ")));
+        EXPECT_TRUE(f->ChCode()->LectureSeule());
+        EXPECT_EQ(f->TitreOnglet(), QStringLiteral("ZQ"));
+        EXPECT_EQ(f->Bandeau()->Titre(), QStringLiteral("ZQ  -  Essai"));
+
+        f = Fiche(m.CleFiche);
+        f->ChCode()->SetTexte(QStringLiteral("ZQ"));
+        f->ChLibelle()->SetTexte(QStringLiteral("Autre"));
+        EXPECT_FALSE(f->Enregistrer());
+        EXPECT_EQ(f->ChCode()->Message(), QStringLiteral("Ce code est déjà attribué"));
+        EXPECT_EQ(m.Lire(QStringLiteral("ZQ")).Libelle, QStringLiteral("Essai"));
+    }
+    // A price type's subtitle.
+    TxVueFicheSimple* f = Fiche(QStringLiteral("PARAM.TYPES_TARIFS.FICHE"), QStringLiteral("ZQ"));
+    f->CbTtc()->SetCoche(true);
+    f->CbActif()->SetCoche(false);
+    ASSERT_TRUE(f->Enregistrer());
+    EXPECT_EQ(f->Bandeau()->SousTitre(), QStringLiteral("Rang 3 dans le déroulant  -  prix TTC  -  Retiré de la saisie"));
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM TYPES_TARIF WHERE CODE = 'ZQ' AND DEVISE IS NULL AND ARRONDI IS NULL")),
+              1);
+}
+
+// A sector customers carry stays, with the count in the sentence; a free one goes.
+TEST_F(TablesSimplesEcran, SuppressionsRefusees)
+{
+    for (const char* c : {"ZZ1", "ZZ3", "ZZ0"})
+        Ecrire(QStringLiteral("INSERT INTO SECTEURS_GEO (CODE, LIBELLE) VALUES (?, 'Secteur')"), {QString::fromLatin1(c)});
+    Client("C1", "SECTEUR_GEO", "ZZ1");
+    for (const char* c : {"C2", "C3", "C4"})
+        Client(c, "SECTEUR_GEO", "ZZ3");
+    const TxMembreSimple& m = *MembreSimple(QStringLiteral("PARAM.SECTEURS_GEO"));
+    EXPECT_EQ(MotifNonSuppressionSimple(m, QStringLiteral("ZZ1")),
+              QStringLiteral("1 client est rattaché à ce secteur : il ne peut pas être supprimé."));
+    EXPECT_EQ(MotifNonSuppressionSimple(m, QStringLiteral("ZZ3")),
+              QStringLiteral("3 clients sont rattachés à ce secteur : il ne peut pas être supprimé."));
+
+    TxBoites boites;
+    TxVueFicheSimple* f = Fiche(m.CleFiche, QStringLiteral("ZZ1"));
+    boites.Repondre([](QDialog*) { return int(mrYes); });
+    f->Supprimer();
+    EXPECT_TRUE(m.Existe(QStringLiteral("ZZ1")));
+    ASSERT_FALSE(boites.Vues.empty());
+    EXPECT_TRUE(boites.Vues.back().Texte.contains(QStringLiteral("1 client est rattaché à ce secteur"))) << boites.Vues.back().Texte.toStdString();
+
+    EXPECT_FALSE(TxReferences::SecteursGeo().isEmpty());
+    f = Fiche(m.CleFiche, QStringLiteral("ZZ0"));
+    boites.Repondre([](QDialog*) { return int(mrYes); });
+    f->Supprimer();
+    EXPECT_FALSE(m.Existe(QStringLiteral("ZZ0")));
+    for (const TxCodeLibelle& e : TxReferences::SecteursGeo())
+        EXPECT_NE(e.Code, QStringLiteral("ZZ0"));
+}
+
+} // namespace
