@@ -1,4 +1,5 @@
 #include "screens/29-settings/Compteurs.h"
+#include "screens/29-settings/PaysCategories.h"
 #include "screens/29-settings/TablesSimples.h"
 #include "core/Connexion.h"
 #include "core/Format.h"
@@ -778,6 +779,7 @@ void InstallerEcransParametres()
 {
     TxRegistreVues::Enregistrer<TxVueCompteurs>(ClePage);
     InstallerTablesSimples();
+    InstallerPaysCategories();
 }
 
 } // namespace zov

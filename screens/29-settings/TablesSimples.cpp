@@ -190,6 +190,24 @@ void InstallerTablesSimples()
     Enregistrer<2>();
 }
 
+QWidget* AjouterPageGenerale(TxVueFiche* fiche, int largeur, int hauteur)
+{
+    auto* page = new QScrollArea;
+    page->setFrameShape(QFrame::NoFrame);
+    page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* contenu = new QWidget;
+    contenu->setAutoFillBackground(true);
+    QPalette pal = contenu->palette();
+    pal.setColor(QPalette::Window, VersQColor(Couleurs().Fond));
+    contenu->setPalette(pal);
+    page->setWidget(contenu);
+    page->setWidgetResizable(true);
+    const int ppp = PixelsParPouce(fiche);
+    contenu->setMinimumSize(Echelle(largeur, ppp), Echelle(hauteur, ppp));
+    fiche->Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), page, 0xE7B8);
+    return contenu;
+}
+
 // ----- The list ----------------------------------------------------------------------------
 
 TxVueTableSimple::TxVueTableSimple(const TxMembreSimple& membre, QWidget* parent) : TxVueFichier(parent), FM(membre)
@@ -250,16 +268,7 @@ bool TxVueTableSimple::SupprimerCle(const QString& cle)
 TxVueFicheSimple::TxVueFicheSimple(const TxMembreSimple& membre, QWidget* parent) : TxVueFiche(parent), FM(membre)
 {
     SetTitre(FM.TitreFiche);
-    auto* page = new QScrollArea;
-    page->setFrameShape(QFrame::NoFrame);
-    page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* contenu = new QWidget;
-    contenu->setAutoFillBackground(true);
-    QPalette pal = contenu->palette();
-    pal.setColor(QPalette::Window, VersQColor(Couleurs().Fond));
-    contenu->setPalette(pal);
-    page->setWidget(contenu);
-    page->setWidgetResizable(true);
+    QWidget* contenu = AjouterPageGenerale(this, 580, 200);
 
     FChCode = xPlacer(new TZov_Champ, contenu, 20, 16, 160, 72);
     FChCode->setObjectName(QStringLiteral("Code"));
@@ -291,8 +300,6 @@ TxVueFicheSimple::TxVueFicheSimple(const TxMembreSimple& membre, QWidget* parent
         FCbActif->setObjectName(QStringLiteral("Actif"));
         FCbActif->SetLibelle(Traduire("Proposé à la saisie"));
     }
-    contenu->setMinimumSize(Echelle(580), Echelle(200));
-    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), page, 0xE7B8);
     DefinirTailleNaturelle(600, 360);
     SurveillerControles(this);
 }

@@ -104,6 +104,9 @@ private:
     TZov_Case* FCbTtc = nullptr;
 };
 
+// The one page "Général" of a small form, at 96 dpi; returns its content.
+QWidget* AjouterPageGenerale(TxVueFiche* fiche, int largeur, int hauteur);
+
 // Registers the lists and forms of the members.
 void InstallerTablesSimples();
 

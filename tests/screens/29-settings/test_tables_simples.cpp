@@ -6,11 +6,13 @@
 #include "data/lists/Source.h"
 #include "data/reference/ListesChoix.h"
 #include "screens/29-settings/Compteurs.h"
+#include "screens/29-settings/PaysCategories.h"
 #include "screens/29-settings/TablesSimples.h"
 #include "tests/data/reference/ReferencesDeTest.h"
 #include "tests/screens/29-settings/Boites.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
+#include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Registre.h"
@@ -58,10 +60,11 @@ protected:
         QCoreApplication::processEvents();
         return v;
     }
-    TxVueFicheSimple* Fiche(const QString& cle, const QString& enreg = QString())
+    template <class F = TxVueFicheSimple>
+    F* Fiche(const QString& cle, const QString& enreg = QString())
     {
         FFenetre = std::make_unique<TxFenetreEssai>(700, 500);
-        auto* f = dynamic_cast<TxVueFicheSimple*>(TxRegistreVues::Classe(cle)(nullptr));
+        auto* f = dynamic_cast<F*>(TxRegistreVues::Classe(cle)(nullptr));
         EXPECT_NE(f, nullptr) << cle.toStdString();
         if (!f)
             return nullptr;
@@ -185,6 +188,79 @@ TEST_F(TablesSimplesEcran, SuppressionsRefusees)
     EXPECT_FALSE(m.Existe(QStringLiteral("ZZ0")));
     for (const TxCodeLibelle& e : TxReferences::SecteursGeo())
         EXPECT_NE(e.Code, QStringLiteral("ZZ0"));
+}
+
+// The country form's refusals, in their order, then a save.
+TEST_F(TablesSimplesEcran, FichePays)
+{
+    auto* f = Fiche<TxVueFichePays>(QStringLiteral("PARAM.PAYS.FICHE"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->LdCircuit()->Valeur(), QStringLiteral("EREPORTING"));
+    const struct {
+        const char *Code, *Zone, *Prefixe, *Message;
+        bool SurCode;
+    } cas[] = {
+        {"F", "UE", "", "Deux lettres exactement (code ISO)", true},
+        {"xz", "UE", "", "Obligatoire en zone UE", false},
+        {"xz", "HORS_UE", "X", "Deux lettres exactement", false},
+    };
+    for (const auto& c : cas) {
+        f->ChCode()->SetTexte(QString::fromLatin1(c.Code));
+        f->ChNom()->SetTexte(QStringLiteral("Essai"));
+        f->LdZone()->SetValeur(QString::fromLatin1(c.Zone));
+        f->ChPrefixe()->SetTexte(QString::fromLatin1(c.Prefixe));
+        EXPECT_FALSE(f->Enregistrer()) << c.Message;
+        EXPECT_EQ((c.SurCode ? f->ChCode() : f->ChPrefixe())->Message(), QString::fromUtf8(c.Message));
+        EXPECT_FALSE(TxListePays::Existe(QStringLiteral("XZ")));
+    }
+    f->LdZone()->SetValeur(QStringLiteral("UE"));
+    f->ChPrefixe()->SetTexte(QStringLiteral("xz"));
+    ASSERT_TRUE(f->Enregistrer());
+    EXPECT_EQ(f->Bandeau()->Titre(), QStringLiteral("XZ  -  Essai"));
+    const TxPays p = TxListePays::Lire(QStringLiteral("XZ"));
+    EXPECT_EQ(p.PrefixeTva, QStringLiteral("XZ"));
+    EXPECT_EQ(p.CircuitFe, QStringLiteral("EREPORTING"));
+    bool offert = false;
+    for (const TxCodeLibelle& e : TxReferences::Pays())
+        offert = offert || e.Code == QStringLiteral("XZ");
+    EXPECT_TRUE(offert);
+}
+
+TEST_F(TablesSimplesEcran, CategorieProposee)
+{
+    EXPECT_EQ(CategorieProposeePourZone(QStringLiteral("DOM_TOM")),
+              QStringLiteral("Aucune catégorie de vente ne porte cette zone : rien ne sera proposé sur la fiche client."));
+    for (const char* c : {"ZD1", "ZD0"})
+        Ecrire(QStringLiteral("INSERT INTO CATEGORIES_VENTE (CODE, LIBELLE, SOUMIS_TVA, ZONE) VALUES (?, 'Essai', FALSE, 'DOM_TOM')"),
+               {QString::fromLatin1(c)});
+    EXPECT_EQ(CategorieProposeePourZone(QStringLiteral("DOM_TOM")), QStringLiteral("Catégorie de vente proposée : « ZD0 »."));
+}
+
+// A category laid by the software: code and VAT rule frozen, its label saved, not deleted.
+TEST_F(TablesSimplesEcran, FicheCategorie)
+{
+    Ecrire(QStringLiteral("INSERT INTO CATEGORIES_VENTE (CODE, LIBELLE, SOUMIS_TVA, ZONE, SYSTEME) "
+                          "VALUES ('ZSYS', 'Logiciel', FALSE, 'UE', TRUE)"));
+    auto* f = Fiche<TxVueFicheCategorieVente>(QStringLiteral("PARAM.CATEGORIES.FICHE"), QStringLiteral("ZSYS"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->ChCode()->LectureSeule());
+    EXPECT_EQ(f->ChCode()->Message(), QStringLiteral("Figé : posé par le logiciel"));
+    EXPECT_FALSE(f->CbSoumis()->isEnabled());
+    f->ChLibelle()->SetTexte(QStringLiteral("Renommée"));
+    ASSERT_TRUE(f->Enregistrer());
+    EXPECT_EQ(Valeur(QStringLiteral("SELECT LIBELLE FROM CATEGORIES_VENTE WHERE CODE = 'ZSYS'")), QStringLiteral("Renommée"));
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM CATEGORIES_VENTE WHERE CODE = 'ZSYS' AND SOUMIS_TVA = FALSE")), 1);
+    TxBoites boites;
+    boites.Repondre([](QDialog*) { return int(mrYes); });
+    f->Supprimer();
+    ASSERT_FALSE(boites.Vues.empty());
+    EXPECT_TRUE(boites.Vues.back().Texte.contains(QStringLiteral("Cette catégorie est posée par le logiciel : elle ne se supprime pas.")))
+        << boites.Vues.back().Texte.toStdString();
+    EXPECT_TRUE(TxCategoriesVente::Existe(QStringLiteral("ZSYS")));
+
+    f = Fiche<TxVueFicheCategorieVente>(QStringLiteral("PARAM.CATEGORIES.FICHE"));
+    EXPECT_EQ(f->Bandeau()->SousTitre(), QStringLiteral("Soumis à TVA  -  zone FR"));
+    EXPECT_EQ(f->LdTva()->Message(), QStringLiteral("TVA calculée au taux porté par chaque article."));
 }
 
 } // namespace
