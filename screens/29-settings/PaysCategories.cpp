@@ -102,6 +102,7 @@ void TxVuePays::DispositionStandard()
 {
     TxVueFichier::DispositionStandard();
     Source()->DefinirTri({{QStringLiteral("NOM"), stCroissant}});
+    GriserInactifs(Disposition()->Regles());
 }
 
 QString TxVuePays::NomSingulier() { return Traduire("pays"); }

@@ -208,6 +208,17 @@ QWidget* AjouterPageGenerale(TxVueFiche* fiche, int largeur, int hauteur)
     return contenu;
 }
 
+void GriserInactifs(TxListeReglesCouleur& regles)
+{
+    auto inactif = std::make_unique<TxRegleCouleur>();
+    inactif->Colonne = QStringLiteral("ACTIF");
+    inactif->Operateur = orEgal;
+    inactif->Valeur = QStringLiteral("Non");
+    inactif->Texte = int32_t(Couleurs().TexteFaible);
+    inactif->Cible = crLigne;
+    regles.push_back(std::move(inactif));
+}
+
 // ----- The list ----------------------------------------------------------------------------
 
 TxVueTableSimple::TxVueTableSimple(const TxMembreSimple& membre, QWidget* parent) : TxVueFichier(parent), FM(membre)
@@ -249,6 +260,8 @@ void TxVueTableSimple::DispositionStandard()
         Source()->DefinirTri({{QStringLiteral("ORDRE"), stCroissant}, {QStringLiteral("CODE"), stCroissant}});
     else
         Source()->DefinirTri({{QStringLiteral("CODE"), stCroissant}});
+    if (FM.AvecActif)
+        GriserInactifs(Disposition()->Regles());
 }
 
 bool TxVueTableSimple::SupprimerCle(const QString& cle)
