@@ -57,6 +57,20 @@ TZov_ListeDeroulante* Liste(QWidget* page, const char* nom, const QString& titre
     return l;
 }
 
+QString RefusPays(int32_t n)
+{
+    return Format(n == 1 ? Traduire("%d adresse porte ce pays : il ne peut pas être supprimé.")
+                         : Traduire("%d adresses portent ce pays : il ne peut pas être supprimé."),
+                  {n});
+}
+
+QString RefusCategorie(int32_t n)
+{
+    return Format(n == 1 ? Traduire("%d client ou fournisseur porte cette catégorie : elle ne peut pas être supprimée.")
+                         : Traduire("%d clients ou fournisseurs portent cette catégorie : elle ne peut pas être supprimée."),
+                  {n});
+}
+
 bool DeuxLettres(const QString& s)
 {
     return s.size() == 2 && s[0].isLetter() && s[1].isLetter();
@@ -112,9 +126,7 @@ bool TxVuePays::SupprimerCle(const QString& cle)
 {
     const int32_t n = TxListePays::NbUtilisations(cle);
     if (n > 0) {
-        Alerter(Format(n == 1 ? Traduire("%d adresse porte ce pays : il ne peut pas être supprimé.")
-                              : Traduire("%d adresses portent ce pays : il ne peut pas être supprimé."),
-                       {n}));
+        Alerter(RefusPays(n));
         return false;
     }
     TxListePays::Supprimer(cle);
@@ -231,9 +243,7 @@ bool TxVueFichePays::SupprimerFiche()
     try {
         const int32_t n = TxListePays::NbUtilisations(FP.Code);
         if (n > 0) {
-            Alerter(Format(n == 1 ? Traduire("%d adresse porte ce pays : il ne peut pas être supprimé.")
-                                  : Traduire("%d adresses portent ce pays : il ne peut pas être supprimé."),
-                           {n}));
+            Alerter(RefusPays(n));
             return false;
         }
         TxListePays::Supprimer(FP.Code);
@@ -296,9 +306,7 @@ bool TxVueCategoriesVente::SupprimerCle(const QString& cle)
 {
     const int32_t n = TxCategoriesVente::NbUtilisations(cle);
     if (n > 0) {
-        Alerter(Format(n == 1 ? Traduire("%d client ou fournisseur porte cette catégorie : elle ne peut pas être supprimée.")
-                              : Traduire("%d clients ou fournisseurs portent cette catégorie : elle ne peut pas être supprimée."),
-                       {n}));
+        Alerter(RefusCategorie(n));
         return false;
     }
     // A category laid by the software: the data layer's refusal, in the error box.
@@ -418,9 +426,7 @@ bool TxVueFicheCategorieVente::SupprimerFiche()
     try {
         const int32_t n = TxCategoriesVente::NbUtilisations(FC.Code);
         if (n > 0) {
-            Alerter(Format(n == 1 ? Traduire("%d client ou fournisseur porte cette catégorie : elle ne peut pas être supprimée.")
-                                  : Traduire("%d clients ou fournisseurs portent cette catégorie : elle ne peut pas être supprimée."),
-                           {n}));
+            Alerter(RefusCategorie(n));
             return false;
         }
         TxCategoriesVente::Supprimer(FC.Code);
