@@ -152,6 +152,7 @@ TxVueFichePays::TxVueFichePays(QWidget* parent) : TxVueFiche(parent)
     FChPrefixe = Champ(p, "Prefixe", Traduire("Préfixe TVA"), 280, 100, 150, 2);
     FChPrefixe->SetMajuscules(true);
     FLdCircuit = Liste(p, "Circuit", Traduire("Circuit électronique"), 450, 100, 170);
+    FLdCircuit->SetAvecCode(false);
     FLdCircuit->Ajouter(QStringLiteral("EREPORTING"), Traduire("E-reporting"));
     FLdCircuit->Ajouter(QStringLiteral("FACTURE"), Traduire("Facture électronique"));
     FEtiCategorie = xPlacer(new TZov_Etiquette, p, 20, 184, 600, 40);

@@ -5,7 +5,9 @@
 #include "core/Langue.h"
 #include "core/Types.h"
 #include "data/lists/Source.h"
+#include "data/reference/Familles.h"
 #include "data/reference/ListesChoix.h"
+#include "ui/foundation/ListeDeroulante.h"
 #include "data/reference/TablesReference.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
@@ -137,6 +139,85 @@ QVector<TxMembreSimple> Construire()
         m.Supprimer = &TxCivilites::Supprimer;
         v << m;
     }
+    {
+        TxMembreSimple m;
+        m.Cle = QStringLiteral("TIERS.FAMILLES");
+        m.CleFiche = QStringLiteral("TIERS.FAMILLES.FICHE");
+        m.Titre = Traduire("Familles client");
+        m.TitreFiche = Traduire("Fiche famille client");
+        m.Nouveau = Traduire("Nouvelle famille client");
+        m.Singulier = Traduire("famille client");
+        m.Pluriel = Traduire("familles client");
+        m.Feminin = true;
+        m.Table = QStringLiteral("FAMILLES_CLIENT");
+        m.LongueurCode = 20;
+        m.AvecParent = true;
+        m.Liste = QStringLiteral("famillesclient");
+        m.RefusUn = Traduire("%d client est rattaché à cette famille : elle ne peut pas être supprimée.");
+        m.RefusPlusieurs = Traduire("%d clients sont rattachés à cette famille : elle ne peut pas être supprimée.");
+        m.Lire = [](const QString& c) {
+            const TxFamilleClient f = TxFamillesClient::Lire(c);
+            TxLigneSimple l;
+            l.Code = f.Code;
+            l.Libelle = f.Libelle;
+            l.Parent = f.CodeParent;
+            l.Existant = f.Existant;
+            return l;
+        };
+        m.Enregistrer = [](TxLigneSimple& l) {
+            // The family's other settings are not shown here: the stored ones stay.
+            TxFamilleClient f = l.Existant ? TxFamillesClient::Lire(l.Code) : TxFamillesClient::Nouveau();
+            f.Code = l.Code;
+            f.Libelle = l.Libelle;
+            f.CodeParent = l.Parent;
+            f.Existant = l.Existant;
+            l.Code = TxFamillesClient::Enregistrer(f);
+        };
+        m.Existe = &TxFamillesClient::Existe;
+        m.NbUtilisations = &TxFamillesClient::NbUtilisations;
+        m.Supprimer = &TxFamillesClient::Supprimer;
+        m.Parents = &TxFamillesClient::Parents;
+        v << m;
+    }
+    {
+        TxMembreSimple m;
+        m.Cle = QStringLiteral("TIERS.FAMILLES_FOURNISSEUR");
+        m.CleFiche = QStringLiteral("TIERS.FAMILLES_FOURNISSEUR.FICHE");
+        m.Titre = Traduire("Familles fournisseur");
+        m.TitreFiche = Traduire("Fiche famille fournisseur");
+        m.Nouveau = Traduire("Nouvelle famille fournisseur");
+        m.Singulier = Traduire("famille fournisseur");
+        m.Pluriel = Traduire("familles fournisseur");
+        m.Feminin = true;
+        m.Table = QStringLiteral("FAMILLES_FOURNISSEUR");
+        m.LongueurCode = 20;
+        m.AvecParent = true;
+        m.Liste = QStringLiteral("famillesfournisseur");
+        m.RefusUn = Traduire("%d fournisseur est rattaché à cette famille : elle ne peut pas être supprimée.");
+        m.RefusPlusieurs = Traduire("%d fournisseurs sont rattachés à cette famille : elle ne peut pas être supprimée.");
+        m.Lire = [](const QString& c) {
+            const TxFamilleFournisseur f = TxFamillesFournisseur::Lire(c);
+            TxLigneSimple l;
+            l.Code = f.Code;
+            l.Libelle = f.Libelle;
+            l.Parent = f.CodeParent;
+            l.Existant = f.Existant;
+            return l;
+        };
+        m.Enregistrer = [](TxLigneSimple& l) {
+            TxFamilleFournisseur f = l.Existant ? TxFamillesFournisseur::Lire(l.Code) : TxFamillesFournisseur::Nouveau();
+            f.Code = l.Code;
+            f.Libelle = l.Libelle;
+            f.CodeParent = l.Parent;
+            f.Existant = l.Existant;
+            l.Code = TxFamillesFournisseur::Enregistrer(f);
+        };
+        m.Existe = &TxFamillesFournisseur::Existe;
+        m.NbUtilisations = &TxFamillesFournisseur::NbUtilisations;
+        m.Supprimer = &TxFamillesFournisseur::Supprimer;
+        m.Parents = &TxFamillesFournisseur::Parents;
+        v << m;
+    }
     return v;
 }
 
@@ -188,6 +269,8 @@ void InstallerTablesSimples()
     Enregistrer<0>();
     Enregistrer<1>();
     Enregistrer<2>();
+    Enregistrer<3>();
+    Enregistrer<4>();
 }
 
 QWidget* AjouterPageGenerale(TxVueFiche* fiche, int largeur, int hauteur)
@@ -308,6 +391,12 @@ TxVueFicheSimple::TxVueFicheSimple(const TxMembreSimple& membre, QWidget* parent
         FCbTtc->setObjectName(QStringLiteral("Ttc"));
         FCbTtc->SetLibelle(Traduire("Prix TTC"));
     }
+    if (FM.AvecParent) {
+        FLdParent = xPlacer(new TZov_ListeDeroulante, contenu, 20, y, 340, 72);
+        FLdParent->setObjectName(QStringLiteral("Parent"));
+        FLdParent->SetTitre(Traduire("Famille parente"));
+        FLdParent->SetAvecVide(true);
+    }
     if (FM.AvecActif) {
         FCbActif = xPlacer(new TZov_Case, contenu, 400, y + 24, 220, 28);
         FCbActif->setObjectName(QStringLiteral("Actif"));
@@ -337,6 +426,11 @@ void TxVueFicheSimple::Afficher()
         FCbActif->SetCoche(FL.Actif);
     if (FCbTtc)
         FCbTtc->SetCoche(FL.Ttc);
+    if (FLdParent) {
+        // Its descendants are not offered: a family is never its own parent.
+        FLdParent->Definir(FM.Parents(FL.Code));
+        FLdParent->SetValeur(FL.Parent);
+    }
 }
 
 void TxVueFicheSimple::Lire(TxLigneSimple& l) const
@@ -350,6 +444,8 @@ void TxVueFicheSimple::Lire(TxLigneSimple& l) const
         l.Actif = FCbActif->Coche();
     if (FCbTtc)
         l.Ttc = FCbTtc->Coche();
+    if (FLdParent)
+        l.Parent = FLdParent->Valeur();
 }
 
 bool TxVueFicheSimple::Valider()

@@ -3,6 +3,7 @@
 // civilities): one list over the table and one form, both driven by the
 // table's member description (SQL, columns, sort, titles, refusals), so
 // that each table is a row of TablesSimples() rather than a pair of classes.
+#include "core/Types.h"
 #include "ui/forms/Fiche.h"
 #include "ui/lists/Fichier.h"
 
@@ -15,6 +16,7 @@ namespace zov {
 
 class TZov_Case;
 class TZov_Champ;
+class TZov_ListeDeroulante;
 class TZov_Nombre;
 
 // The fields a simple table may carry; the member says which it shows.
@@ -22,6 +24,7 @@ struct TxLigneSimple {
     QString Code, Libelle;
     int32_t Ordre = 0;
     bool Actif = true, Ttc = false;
+    QString Parent;
     bool Existant = false;
 };
 
@@ -32,7 +35,9 @@ struct TxMembreSimple {
     bool Feminin = false;
     QString Table;
     int LongueurCode = 8, LongueurLibelle = 40;
-    bool AvecOrdre = false, AvecActif = false, AvecTtc = false;
+    bool AvecOrdre = false, AvecActif = false, AvecTtc = false, AvecParent = false;
+    // The families that may become the parent of the edited one.
+    std::function<QVector<TxCodeLibelle>(const QString&)> Parents;
     QString Liste;                  // pick list emptied after a change
     QString RefusUn, RefusPlusieurs; // delete refusal when in use (%d)
     std::function<TxLigneSimple(const QString&)> Lire;
@@ -81,6 +86,7 @@ public:
     TZov_Nombre* NbOrdre() const { return FNbOrdre; }
     TZov_Case* CbActif() const { return FCbActif; }
     TZov_Case* CbTtc() const { return FCbTtc; }
+    TZov_ListeDeroulante* LdParent() const { return FLdParent; }
     QString TitreOnglet() override;
 
 protected:
@@ -102,6 +108,7 @@ private:
     TZov_Nombre* FNbOrdre = nullptr;
     TZov_Case* FCbActif = nullptr;
     TZov_Case* FCbTtc = nullptr;
+    TZov_ListeDeroulante* FLdParent = nullptr;
 };
 
 // The one page "Général" of a small form, at 96 dpi; returns its content.

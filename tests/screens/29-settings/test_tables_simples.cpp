@@ -190,6 +190,32 @@ TEST_F(TablesSimplesEcran, SuppressionsRefusees)
         EXPECT_NE(e.Code, QStringLiteral("ZZ0"));
 }
 
+// A family: its customers refuse its deletion; its descendants are not offered as parent.
+TEST_F(TablesSimplesEcran, FamilleClient)
+{
+    const TxMembreSimple& m = *MembreSimple(QStringLiteral("TIERS.FAMILLES"));
+    TxVueFicheSimple* f = Fiche(m.CleFiche);
+    ASSERT_NE(f, nullptr);
+    f->ChCode()->SetTexte(QStringLiteral("zhaut"));
+    f->ChLibelle()->SetTexte(QStringLiteral("Haut"));
+    ASSERT_TRUE(f->Enregistrer());
+    f = Fiche(m.CleFiche);
+    f->ChCode()->SetTexte(QStringLiteral("zbas"));
+    f->ChLibelle()->SetTexte(QStringLiteral("Bas"));
+    ASSERT_GE(f->LdParent()->IndexDuCode(QStringLiteral("ZHAUT")), 0);
+    f->LdParent()->SetValeur(QStringLiteral("ZHAUT"));
+    ASSERT_TRUE(f->Enregistrer());
+    EXPECT_EQ(m.Lire(QStringLiteral("ZBAS")).Parent, QStringLiteral("ZHAUT"));
+
+    f = Fiche(m.CleFiche, QStringLiteral("ZHAUT"));
+    EXPECT_LT(f->LdParent()->IndexDuCode(QStringLiteral("ZBAS")), 0);
+    EXPECT_LT(f->LdParent()->IndexDuCode(QStringLiteral("ZHAUT")), 0);
+
+    Client("C1", "FAMILLE", "ZBAS");
+    EXPECT_EQ(MotifNonSuppressionSimple(m, QStringLiteral("ZBAS")),
+              QStringLiteral("1 client est rattaché à cette famille : elle ne peut pas être supprimée."));
+}
+
 // The country form's refusals, in their order, then a save.
 TEST_F(TablesSimplesEcran, FichePays)
 {

@@ -157,6 +157,9 @@ bool OuvrirTables(TxVue* vue)
         "UPDATE OR INSERT INTO PAYS (CODE, NOM, ZONE, ACTIF, CIRCUIT_FE) VALUES ('CH', 'Suisse', 'HORS_UE', TRUE, 'EREPORTING') MATCHING (CODE)",
         "UPDATE OR INSERT INTO CATEGORIES_VENTE (CODE, LIBELLE, SOUMIS_TVA, ZONE) VALUES ('FR', 'France', TRUE, 'FR') MATCHING (CODE)",
         "UPDATE OR INSERT INTO CATEGORIES_VENTE (CODE, LIBELLE, SOUMIS_TVA, ZONE, SYSTEME) VALUES ('UE', 'Union européenne', FALSE, 'UE', TRUE) MATCHING (CODE)",
+        "UPDATE OR INSERT INTO FAMILLES_CLIENT (CODE, LIBELLE) VALUES ('PRO', 'Professionnels') MATCHING (CODE)",
+        "UPDATE OR INSERT INTO FAMILLES_CLIENT (CODE, LIBELLE, CODE_PARENT) VALUES ('GARAGE', 'Garages', 'PRO') MATCHING (CODE)",
+        "UPDATE OR INSERT INTO FAMILLES_FOURNISSEUR (CODE, LIBELLE) VALUES ('PIECES', 'Pièces détachées') MATCHING (CODE)",
     };
     Connexion().DansTransaction([&] {
         for (const char* l : lignes)
@@ -207,7 +210,15 @@ const bool InscritesTables = InscrirePlanche(QStringLiteral("secteurs"), QSize(9
     && InscrirePlanche(QStringLiteral("categorie-systeme"), QSize(680, 380),
                        [](TxVue* v, bool) { return PlancheFicheTable(v, "PARAM.CATEGORIES.FICHE", "UE"); })
     && InscrirePlanche(QStringLiteral("categorie-nouvelle"), QSize(680, 380),
-                       [](TxVue* v, bool) { return PlancheFicheTable(v, "PARAM.CATEGORIES.FICHE", ""); });
+                       [](TxVue* v, bool) { return PlancheFicheTable(v, "PARAM.CATEGORIES.FICHE", ""); })
+    && InscrirePlanche(QStringLiteral("familles-client"), QSize(900, 360),
+                       [](TxVue* v, bool) { return PlancheListeTable(v, "TIERS.FAMILLES"); })
+    && InscrirePlanche(QStringLiteral("famille-client-fiche"), QSize(620, 360),
+                       [](TxVue* v, bool) { return PlancheFicheTable(v, "TIERS.FAMILLES.FICHE", "GARAGE"); })
+    && InscrirePlanche(QStringLiteral("familles-fournisseur"), QSize(900, 360),
+                       [](TxVue* v, bool) { return PlancheListeTable(v, "TIERS.FAMILLES_FOURNISSEUR"); })
+    && InscrirePlanche(QStringLiteral("famille-fournisseur-fiche"), QSize(620, 360),
+                       [](TxVue* v, bool) { return PlancheFicheTable(v, "TIERS.FAMILLES_FOURNISSEUR.FICHE", "PIECES"); });
 
 const bool Inscrites = InscrirePlanche(QStringLiteral("compteurs"), QSize(1100, 720), PlancheCompteurs)
     && InscrirePlanche(QStringLiteral("annee-a-preparer"), QSize(720, 520),
