@@ -24,6 +24,30 @@ namespace zov {
 
 namespace {
 
+// The families show their code, label and parent; their other settings stay as stored.
+template <class H>
+TxLigneSimple LireFamille(const QString& code)
+{
+    const auto f = H::Lire(code);
+    TxLigneSimple l;
+    l.Code = f.Code;
+    l.Libelle = f.Libelle;
+    l.Parent = f.CodeParent;
+    l.Existant = f.Existant;
+    return l;
+}
+
+template <class H>
+void EcrireFamille(TxLigneSimple& l)
+{
+    auto f = l.Existant ? H::Lire(l.Code) : H::Nouveau();
+    f.Code = l.Code;
+    f.Libelle = l.Libelle;
+    f.CodeParent = l.Parent;
+    f.Existant = l.Existant;
+    l.Code = H::Enregistrer(f);
+}
+
 QVector<TxMembreSimple> Construire()
 {
     QVector<TxMembreSimple> v;
@@ -155,24 +179,8 @@ QVector<TxMembreSimple> Construire()
         m.Liste = QStringLiteral("famillesclient");
         m.RefusUn = Traduire("%d client est rattaché à cette famille : elle ne peut pas être supprimée.");
         m.RefusPlusieurs = Traduire("%d clients sont rattachés à cette famille : elle ne peut pas être supprimée.");
-        m.Lire = [](const QString& c) {
-            const TxFamilleClient f = TxFamillesClient::Lire(c);
-            TxLigneSimple l;
-            l.Code = f.Code;
-            l.Libelle = f.Libelle;
-            l.Parent = f.CodeParent;
-            l.Existant = f.Existant;
-            return l;
-        };
-        m.Enregistrer = [](TxLigneSimple& l) {
-            // The family's other settings are not shown here: the stored ones stay.
-            TxFamilleClient f = l.Existant ? TxFamillesClient::Lire(l.Code) : TxFamillesClient::Nouveau();
-            f.Code = l.Code;
-            f.Libelle = l.Libelle;
-            f.CodeParent = l.Parent;
-            f.Existant = l.Existant;
-            l.Code = TxFamillesClient::Enregistrer(f);
-        };
+        m.Lire = &LireFamille<TxFamillesClient>;
+        m.Enregistrer = &EcrireFamille<TxFamillesClient>;
         m.Existe = &TxFamillesClient::Existe;
         m.NbUtilisations = &TxFamillesClient::NbUtilisations;
         m.Supprimer = &TxFamillesClient::Supprimer;
@@ -195,23 +203,8 @@ QVector<TxMembreSimple> Construire()
         m.Liste = QStringLiteral("famillesfournisseur");
         m.RefusUn = Traduire("%d fournisseur est rattaché à cette famille : elle ne peut pas être supprimée.");
         m.RefusPlusieurs = Traduire("%d fournisseurs sont rattachés à cette famille : elle ne peut pas être supprimée.");
-        m.Lire = [](const QString& c) {
-            const TxFamilleFournisseur f = TxFamillesFournisseur::Lire(c);
-            TxLigneSimple l;
-            l.Code = f.Code;
-            l.Libelle = f.Libelle;
-            l.Parent = f.CodeParent;
-            l.Existant = f.Existant;
-            return l;
-        };
-        m.Enregistrer = [](TxLigneSimple& l) {
-            TxFamilleFournisseur f = l.Existant ? TxFamillesFournisseur::Lire(l.Code) : TxFamillesFournisseur::Nouveau();
-            f.Code = l.Code;
-            f.Libelle = l.Libelle;
-            f.CodeParent = l.Parent;
-            f.Existant = l.Existant;
-            l.Code = TxFamillesFournisseur::Enregistrer(f);
-        };
+        m.Lire = &LireFamille<TxFamillesFournisseur>;
+        m.Enregistrer = &EcrireFamille<TxFamillesFournisseur>;
         m.Existe = &TxFamillesFournisseur::Existe;
         m.NbUtilisations = &TxFamillesFournisseur::NbUtilisations;
         m.Supprimer = &TxFamillesFournisseur::Supprimer;
