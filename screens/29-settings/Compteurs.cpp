@@ -1,4 +1,6 @@
 #include "screens/29-settings/Compteurs.h"
+#include "screens/29-settings/PaysCategories.h"
+#include "screens/29-settings/TablesSimples.h"
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
@@ -773,6 +775,11 @@ void TxVueCompteurs::Placer()
     FGrille->setGeometry(m, yg, width() - 2 * m, std::max(height() - yg - m, 0));
 }
 
-void InstallerEcransParametres() { TxRegistreVues::Enregistrer<TxVueCompteurs>(ClePage); }
+void InstallerEcransParametres()
+{
+    TxRegistreVues::Enregistrer<TxVueCompteurs>(ClePage);
+    InstallerTablesSimples();
+    InstallerPaysCategories();
+}
 
 } // namespace zov

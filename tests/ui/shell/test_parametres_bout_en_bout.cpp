@@ -8,11 +8,15 @@
 #include "screens/28-statistics/data/Meteo.h"
 #include "screens/29-settings/Compteurs.h"
 #include "screens/29-settings/Historique.h"
+#include "screens/29-settings/PaysCategories.h"
+#include "data/reference/ListesChoix.h"
+#include "ui/foundation/ListeDeroulante.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/ui/shell/FenetrePrincipaleEssai.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/shell/Fenetre.h"
 
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QTableView>
@@ -133,6 +137,41 @@ TEST_F(ParametresBoutEnBout, HistoriqueDUneFicheDansSaFenetre)
     ASSERT_GE(v->Evenements().size(), 2);
     EXPECT_EQ(v->Evenements()[0].Action, QStringLiteral("MODIF"));
     EXPECT_EQ(v->Evenements().back().Action, QStringLiteral("CREATION"));
+}
+
+// A country made from its list in the main window, then offered to customers.
+TEST_F(ParametresBoutEnBout, PaysCreeDepuisSaListe)
+{
+    FShell = std::make_unique<TfrmShell>();
+    FShell->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(FShell.get()));
+    FShell->Demarrer();
+    FShell->Ouvrir(QStringLiteral("PARAM.PAYS"));
+    auto* liste = qobject_cast<TxVuePays*>(FShell->VueActive());
+    if (!liste)
+        if (TxFenetreEcran* f = TxFenetreEcran::Trouver(QStringLiteral("PARAM.PAYS")))
+            liste = qobject_cast<TxVuePays*>(f->Vue());
+    ASSERT_TRUE(liste);
+    ASSERT_TRUE(liste->Bouton(QStringLiteral("NOUVEAU")));
+    liste->Bouton(QStringLiteral("NOUVEAU"))->Cliquer();
+    QCoreApplication::processEvents();
+    TxVueFichePays* fiche = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        for (TxVueFichePays* f : w->findChildren<TxVueFichePays*>())
+            fiche = f;
+    ASSERT_TRUE(fiche);
+    fiche->ChCode()->SetTexte(QStringLiteral("xy"));
+    fiche->ChNom()->SetTexte(QStringLiteral("Pays d'essai"));
+    fiche->LdZone()->SetValeur(QStringLiteral("UE"));
+    EXPECT_FALSE(fiche->Enregistrer());
+    EXPECT_EQ(fiche->ChPrefixe()->Message(), QStringLiteral("Obligatoire en zone UE"));
+    fiche->ChPrefixe()->SetTexte(QStringLiteral("XY"));
+    ASSERT_TRUE(fiche->Enregistrer());
+    EXPECT_TRUE(TxListePays::Existe(QStringLiteral("XY")));
+    bool offert = false;
+    for (const TxCodeLibelle& e : TxReferences::Pays())
+        offert = offert || e.Code == QStringLiteral("XY");
+    EXPECT_TRUE(offert);
 }
 
 } // namespace

@@ -4,6 +4,12 @@
 #include "core/Connexion.h"
 #include "screens/29-settings/Compteurs.h"
 #include "screens/29-settings/Historique.h"
+#include "screens/29-settings/PaysCategories.h"
+#include "screens/29-settings/TablesSimples.h"
+#include "core/Session.h"
+#include "data/lists/LectureFond.h"
+#include "data/reference/ListesChoix.h"
+#include "ui/foundation/Registre.h"
 #include "tests/ui/foundation/support/Galerie.h"
 #include "ui/foundation/Dialogues.h"
 
@@ -124,6 +130,95 @@ std::function<void()> PlancheHistorique(TxVue* vue, bool)
     v->Montrer(e);
     return {};
 }
+
+// A scratch dossier with a few rows in each small reference table.
+bool OuvrirTables(TxVue* vue)
+{
+    auto* etat = new TxEtatDossier(vue);
+    if (!OuvrirCopie(etat))
+        return false;
+    LectureFondActive = false;
+    TxUtilisateur u;
+    u.Id = 1;
+    u.Code = QStringLiteral("patron");
+    u.Nom = QStringLiteral("Camille Martin");
+    u.EstAdmin = true;
+    Session().Ouvrir(u);
+    InstallerEcransParametres();
+    const char* const lignes[] = {
+        "UPDATE OR INSERT INTO SECTEURS_GEO (CODE, LIBELLE) VALUES ('CORN', 'Cornouaille') MATCHING (CODE)",
+        "UPDATE OR INSERT INTO SECTEURS_GEO (CODE, LIBELLE) VALUES ('LEON', 'Pays de Léon') MATCHING (CODE)",
+        "UPDATE OR INSERT INTO SECTEURS_GEO (CODE, LIBELLE) VALUES ('TREG', 'Trégor') MATCHING (CODE)",
+        "UPDATE OR INSERT INTO TYPES_TARIF (CODE, LIBELLE, ORDRE, ACTIF, TTC) VALUES ('GARAGE', 'Garages', 2, TRUE, FALSE) MATCHING (CODE)",
+        "UPDATE OR INSERT INTO TYPES_TARIF (CODE, LIBELLE, ORDRE, ACTIF, TTC) VALUES ('FLOTTE', 'Flottes', 3, FALSE, FALSE) MATCHING (CODE)",
+        "UPDATE OR INSERT INTO CIVILITES (CODE, LIBELLE, ORDRE) VALUES ('DR', 'Docteur', 4) MATCHING (CODE)",
+        "UPDATE OR INSERT INTO PAYS (CODE, NOM, ZONE, PREFIXE_TVA, ACTIF, CIRCUIT_FE) VALUES ('FR', 'France', 'FR', 'FR', TRUE, 'FACTURE') MATCHING (CODE)",
+        "UPDATE OR INSERT INTO PAYS (CODE, NOM, ZONE, PREFIXE_TVA, ACTIF, CIRCUIT_FE) VALUES ('DE', 'Allemagne', 'UE', 'DE', TRUE, 'EREPORTING') MATCHING (CODE)",
+        "UPDATE OR INSERT INTO PAYS (CODE, NOM, ZONE, ACTIF, CIRCUIT_FE) VALUES ('CH', 'Suisse', 'HORS_UE', TRUE, 'EREPORTING') MATCHING (CODE)",
+        "UPDATE OR INSERT INTO CATEGORIES_VENTE (CODE, LIBELLE, SOUMIS_TVA, ZONE) VALUES ('FR', 'France', TRUE, 'FR') MATCHING (CODE)",
+        "UPDATE OR INSERT INTO CATEGORIES_VENTE (CODE, LIBELLE, SOUMIS_TVA, ZONE, SYSTEME) VALUES ('UE', 'Union européenne', FALSE, 'UE', TRUE) MATCHING (CODE)",
+        "UPDATE OR INSERT INTO FAMILLES_CLIENT (CODE, LIBELLE) VALUES ('PRO', 'Professionnels') MATCHING (CODE)",
+        "UPDATE OR INSERT INTO FAMILLES_CLIENT (CODE, LIBELLE, CODE_PARENT) VALUES ('GARAGE', 'Garages', 'PRO') MATCHING (CODE)",
+        "UPDATE OR INSERT INTO FAMILLES_FOURNISSEUR (CODE, LIBELLE) VALUES ('PIECES', 'Pièces détachées') MATCHING (CODE)",
+    };
+    Connexion().DansTransaction([&] {
+        for (const char* l : lignes)
+            Connexion().Executer(QString::fromUtf8(l));
+    });
+    TxReferences::Vider();
+    return true;
+}
+
+std::function<void()> PlancheListeTable(TxVue* vue, const char* cle)
+{
+    if (!OuvrirTables(vue))
+        return {};
+    TxVue* v = TxRegistreVues::Classe(QString::fromLatin1(cle))(vue);
+    v->SetCle(QString::fromLatin1(cle));
+    Remplir(vue, v);
+    return [v] { v->Activer(); };
+}
+
+std::function<void()> PlancheFicheTable(TxVue* vue, const char* cle, const char* enreg)
+{
+    if (!OuvrirTables(vue))
+        return {};
+    auto* f = dynamic_cast<TxVueFiche*>(TxRegistreVues::Classe(QString::fromLatin1(cle))(vue));
+    f->SetCle(QString::fromLatin1(cle));
+    Remplir(vue, f);
+    f->Ouvrir(QString::fromLatin1(enreg));
+    return {};
+}
+
+const bool InscritesTables = InscrirePlanche(QStringLiteral("secteurs"), QSize(900, 360),
+                                             [](TxVue* v, bool) { return PlancheListeTable(v, "PARAM.SECTEURS_GEO"); })
+    && InscrirePlanche(QStringLiteral("secteur-fiche"), QSize(620, 360),
+                       [](TxVue* v, bool) { return PlancheFicheTable(v, "PARAM.SECTEURS_GEO.FICHE", "CORN"); })
+    && InscrirePlanche(QStringLiteral("types-tarifs"), QSize(900, 360),
+                       [](TxVue* v, bool) { return PlancheListeTable(v, "PARAM.TYPES_TARIFS"); })
+    && InscrirePlanche(QStringLiteral("type-tarif-fiche"), QSize(620, 360),
+                       [](TxVue* v, bool) { return PlancheFicheTable(v, "PARAM.TYPES_TARIFS.FICHE", "FLOTTE"); })
+    && InscrirePlanche(QStringLiteral("civilites"), QSize(900, 360),
+                       [](TxVue* v, bool) { return PlancheListeTable(v, "PARAM.CIVILITES"); })
+    && InscrirePlanche(QStringLiteral("civilite-fiche"), QSize(620, 360),
+                       [](TxVue* v, bool) { return PlancheFicheTable(v, "PARAM.CIVILITES.FICHE", ""); })
+    && InscrirePlanche(QStringLiteral("pays"), QSize(900, 420), [](TxVue* v, bool) { return PlancheListeTable(v, "PARAM.PAYS"); })
+    && InscrirePlanche(QStringLiteral("pays-fiche"), QSize(680, 420),
+                       [](TxVue* v, bool) { return PlancheFicheTable(v, "PARAM.PAYS.FICHE", "DE"); })
+    && InscrirePlanche(QStringLiteral("categories"), QSize(900, 360),
+                       [](TxVue* v, bool) { return PlancheListeTable(v, "PARAM.CATEGORIES"); })
+    && InscrirePlanche(QStringLiteral("categorie-systeme"), QSize(680, 380),
+                       [](TxVue* v, bool) { return PlancheFicheTable(v, "PARAM.CATEGORIES.FICHE", "UE"); })
+    && InscrirePlanche(QStringLiteral("categorie-nouvelle"), QSize(680, 380),
+                       [](TxVue* v, bool) { return PlancheFicheTable(v, "PARAM.CATEGORIES.FICHE", ""); })
+    && InscrirePlanche(QStringLiteral("familles-client"), QSize(900, 360),
+                       [](TxVue* v, bool) { return PlancheListeTable(v, "TIERS.FAMILLES"); })
+    && InscrirePlanche(QStringLiteral("famille-client-fiche"), QSize(620, 360),
+                       [](TxVue* v, bool) { return PlancheFicheTable(v, "TIERS.FAMILLES.FICHE", "GARAGE"); })
+    && InscrirePlanche(QStringLiteral("familles-fournisseur"), QSize(900, 360),
+                       [](TxVue* v, bool) { return PlancheListeTable(v, "TIERS.FAMILLES_FOURNISSEUR"); })
+    && InscrirePlanche(QStringLiteral("famille-fournisseur-fiche"), QSize(620, 360),
+                       [](TxVue* v, bool) { return PlancheFicheTable(v, "TIERS.FAMILLES_FOURNISSEUR.FICHE", "PIECES"); });
 
 const bool Inscrites = InscrirePlanche(QStringLiteral("compteurs"), QSize(1100, 720), PlancheCompteurs)
     && InscrirePlanche(QStringLiteral("annee-a-preparer"), QSize(720, 520),

@@ -1,0 +1,464 @@
+#include "screens/29-settings/PaysCategories.h"
+
+#include "core/Connexion.h"
+#include "core/Format.h"
+#include "core/Langue.h"
+#include "core/Types.h"
+#include "data/lists/Source.h"
+#include "data/reference/ListesChoix.h"
+#include "screens/29-settings/TablesSimples.h"
+#include "ui/foundation/Controles.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/PetitsControles.h"
+#include "ui/lists/ActifEnMasse.h"
+
+#include <QLocale>
+
+namespace zov {
+
+namespace {
+
+const QString Separateur = QStringLiteral("  -  ");
+
+void RemplirZones(TZov_ListeDeroulante* l)
+{
+    l->Ajouter(QStringLiteral("FR"), Traduire("France"));
+    l->Ajouter(QStringLiteral("UE"), Traduire("Union européenne"));
+    l->Ajouter(QStringLiteral("DOM_TOM"), Traduire("Outre-mer"));
+    l->Ajouter(QStringLiteral("HORS_UE"), Traduire("Hors Union européenne"));
+}
+
+QString LibelleZone(const QString& zone)
+{
+    if (zone == QLatin1String("FR"))
+        return Traduire("zone FR");
+    if (zone == QLatin1String("UE"))
+        return Traduire("zone UE");
+    if (zone == QLatin1String("DOM_TOM"))
+        return Traduire("outre-mer");
+    return Traduire("hors UE");
+}
+
+TZov_Champ* Champ(QWidget* page, const char* nom, const QString& titre, int x, int y, int w, int longueur)
+{
+    auto* c = xPlacer(new TZov_Champ, page, x, y, w, 72);
+    c->setObjectName(QString::fromLatin1(nom));
+    c->SetTitre(titre);
+    c->SetLongueurMax(longueur);
+    return c;
+}
+
+TZov_ListeDeroulante* Liste(QWidget* page, const char* nom, const QString& titre, int x, int y, int w)
+{
+    auto* l = xPlacer(new TZov_ListeDeroulante, page, x, y, w, 72);
+    l->setObjectName(QString::fromLatin1(nom));
+    l->SetTitre(titre);
+    return l;
+}
+
+QString RefusPays(int32_t n)
+{
+    return Format(n == 1 ? Traduire("%d adresse porte ce pays : il ne peut pas être supprimé.")
+                         : Traduire("%d adresses portent ce pays : il ne peut pas être supprimé."),
+                  {n});
+}
+
+QString RefusCategorie(int32_t n)
+{
+    return Format(n == 1 ? Traduire("%d client ou fournisseur porte cette catégorie : elle ne peut pas être supprimée.")
+                         : Traduire("%d clients ou fournisseurs portent cette catégorie : elle ne peut pas être supprimée."),
+                  {n});
+}
+
+bool DeuxLettres(const QString& s)
+{
+    return s.size() == 2 && s[0].isLetter() && s[1].isLetter();
+}
+
+} // namespace
+
+QString CategorieProposeePourZone(const QString& zone)
+{
+    // The one a customer form offers: the first of the zone, by code.
+    const QString code = Connexion().ScalaireChaine(
+        QStringLiteral("SELECT FIRST 1 CODE FROM CATEGORIES_VENTE WHERE ZONE = ? ORDER BY CODE"), {zone}, QString());
+    if (Rogner(code).isEmpty())
+        return Traduire("Aucune catégorie de vente ne porte cette zone : rien ne sera proposé sur la fiche client.");
+    return Format(Traduire("Catégorie de vente proposée : « %s »."), {Rogner(code)});
+}
+
+// ----- Countries ---------------------------------------------------------------------------
+
+TxVuePays::TxVuePays(QWidget* parent) : TxVueFichier(parent)
+{
+    SetTitre(Traduire("Pays"));
+    Construire();
+}
+
+QString TxVuePays::SqlListe()
+{
+    return QStringLiteral("SELECT P.CODE, P.NOM, P.ZONE, P.PREFIXE_TVA, P.CIRCUIT_FE, P.ACTIF FROM PAYS P");
+}
+
+void TxVuePays::DefinirColonnes()
+{
+    Source()->ViderColonnes();
+    AjouterColonne(QStringLiteral("CODE"), Traduire("Code"), tcTexte, 70, true, true);
+    AjouterColonne(QStringLiteral("NOM"), Traduire("Nom"), tcTexte, 260, true, true);
+    AjouterColonne(QStringLiteral("ZONE"), Traduire("Zone"), tcTexte, 90, true);
+    AjouterColonne(QStringLiteral("PREFIXE_TVA"), Traduire("Préfixe TVA"), tcTexte, 100, true);
+    AjouterColonne(QStringLiteral("CIRCUIT_FE"), Traduire("Circuit"), tcTexte, 110, false);
+    AjouterColonne(QStringLiteral("ACTIF"), Traduire("Actif"), tcBooleen, 60, true);
+}
+
+void TxVuePays::DispositionStandard()
+{
+    TxVueFichier::DispositionStandard();
+    Source()->DefinirTri({{QStringLiteral("NOM"), stCroissant}});
+    GriserInactifs(Disposition()->Regles());
+}
+
+QString TxVuePays::NomSingulier() { return Traduire("pays"); }
+QString TxVuePays::NomPluriel() { return Traduire("pays"); }
+
+bool TxVuePays::SupprimerCle(const QString& cle)
+{
+    const int32_t n = TxListePays::NbUtilisations(cle);
+    if (n > 0) {
+        Alerter(RefusPays(n));
+        return false;
+    }
+    TxListePays::Supprimer(cle);
+    TxReferences::Vider(QStringLiteral("pays"));
+    return true;
+}
+
+TxVueFichePays::TxVueFichePays(QWidget* parent) : TxVueFiche(parent)
+{
+    SetTitre(Traduire("Fiche pays"));
+    QWidget* p = AjouterPageGenerale(this, 640, 300);
+    FChCode = Champ(p, "Code", Traduire("Code ISO"), 20, 16, 110, 2);
+    FChCode->SetObligatoire(true);
+    FChCode->SetMajuscules(true);
+    FChNom = Champ(p, "Nom", Traduire("Nom"), 150, 16, 300, 60);
+    FChNom->SetObligatoire(true);
+    FCbActif = xPlacer(new TZov_Case, p, 470, 40, 160, 28);
+    FCbActif->setObjectName(QStringLiteral("Actif"));
+    FCbActif->SetLibelle(Traduire("Actif"));
+    FLdZone = Liste(p, "Zone", Traduire("Zone"), 20, 100, 240);
+    RemplirZones(FLdZone);
+    FLdZone->OnChange = [this](QObject*) { MajCategorie(); };
+    FChPrefixe = Champ(p, "Prefixe", Traduire("Préfixe TVA"), 280, 100, 150, 2);
+    FChPrefixe->SetMajuscules(true);
+    FLdCircuit = Liste(p, "Circuit", Traduire("Circuit électronique"), 450, 100, 170);
+    FLdCircuit->SetAvecCode(false);
+    FLdCircuit->Ajouter(QStringLiteral("EREPORTING"), Traduire("E-reporting"));
+    FLdCircuit->Ajouter(QStringLiteral("FACTURE"), Traduire("Facture électronique"));
+    FEtiCategorie = xPlacer(new TZov_Etiquette, p, 20, 184, 600, 40);
+    FEtiCategorie->setObjectName(QStringLiteral("Categorie"));
+    FEtiCategorie->SetRole(TxRoleTexte::rtFaible);
+    FEtiCategorie->SetMultiligne(true);
+    DefinirTailleNaturelle(660, 420);
+    SurveillerControles(this);
+}
+
+void TxVueFichePays::Charger(const QString& cle)
+{
+    FP = cle.isEmpty() ? TxListePays::Nouveau() : TxListePays::Lire(cle);
+    if (!cle.isEmpty() && !FP.Existant)
+        throw EZov(Format(Traduire("Ce code n'existe plus : %s"), {cle}));
+    Afficher();
+}
+
+void TxVueFichePays::Afficher()
+{
+    FChCode->SetTexte(FP.Code);
+    FChCode->SetLectureSeule(FP.Existant);
+    FChNom->SetTexte(FP.Nom);
+    FLdZone->SetValeur(FP.Zone);
+    FChPrefixe->SetTexte(FP.PrefixeTva);
+    FLdCircuit->SetValeur(FP.CircuitFe.isEmpty() ? QStringLiteral("EREPORTING") : FP.CircuitFe);
+    FCbActif->SetCoche(FP.Actif);
+    MajCategorie();
+}
+
+void TxVueFichePays::MajCategorie()
+{
+    try {
+        FEtiCategorie->SetTexte(CategorieProposeePourZone(FLdZone->Valeur()));
+    } catch (const std::exception&) {
+        FEtiCategorie->SetTexte(QString());
+    }
+}
+
+bool TxVueFichePays::Valider()
+{
+    auto refuser = [](TZov_Champ* c, const QString& m) {
+        c->Refuser(m);
+        c->Focaliser();
+        return false;
+    };
+    const QString code = QLocale().toUpper(Rogner(FChCode->Texte()));
+    if (!FP.Existant) {
+        if (!DeuxLettres(code))
+            return refuser(FChCode, Traduire("Deux lettres exactement (code ISO)"));
+        if (TxListePays::Existe(code))
+            return refuser(FChCode, Traduire("Ce code est déjà attribué"));
+    }
+    if (Rogner(FChNom->Texte()).isEmpty())
+        return refuser(FChNom, Traduire("Ce champ est obligatoire"));
+    const QString prefixe = QLocale().toUpper(Rogner(FChPrefixe->Texte()));
+    if (prefixe.isEmpty() && FLdZone->Valeur() == QLatin1String("UE"))
+        return refuser(FChPrefixe, Traduire("Obligatoire en zone UE"));
+    if (!prefixe.isEmpty() && !DeuxLettres(prefixe))
+        return refuser(FChPrefixe, Traduire("Deux lettres exactement"));
+    return true;
+}
+
+QString TxVueFichePays::Ecrire()
+{
+    TxPays p = FP;
+    if (!p.Existant)
+        p.Code = QLocale().toUpper(Rogner(FChCode->Texte()));
+    p.Nom = Rogner(FChNom->Texte());
+    p.Zone = FLdZone->Valeur();
+    p.PrefixeTva = QLocale().toUpper(Rogner(FChPrefixe->Texte()));
+    p.CircuitFe = FLdCircuit->Valeur();
+    p.Actif = FCbActif->Coche();
+    try {
+        TxListePays::Enregistrer(p);
+    } catch (const std::exception& e) {
+        throw EZov(TxConnexion::TraduireErreurOuMessage(e));
+    }
+    TxReferences::Vider(QStringLiteral("pays"));
+    ExecuterEnChargement([&] {
+        FP = TxListePays::Lire(p.Code);
+        Afficher();
+    });
+    return FP.Code;
+}
+
+bool TxVueFichePays::SupprimerFiche()
+{
+    try {
+        const int32_t n = TxListePays::NbUtilisations(FP.Code);
+        if (n > 0) {
+            Alerter(RefusPays(n));
+            return false;
+        }
+        TxListePays::Supprimer(FP.Code);
+        TxReferences::Vider(QStringLiteral("pays"));
+    } catch (const std::exception& e) {
+        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        return false;
+    }
+    return true;
+}
+
+QString TxVueFichePays::TitreFiche() { return FP.Existant ? FP.Code + Separateur + FP.Nom : Traduire("Nouveau pays"); }
+
+QString TxVueFichePays::SousTitreFiche()
+{
+    if (!FP.Existant)
+        return {};
+    QString s = LibelleZone(FP.Zone);
+    if (!FP.Actif)
+        s += Separateur + Traduire("inactif");
+    return s;
+}
+
+QString TxVueFichePays::TitreOnglet() { return FP.Existant ? FP.Code : Traduire("Nouveau pays"); }
+
+// ----- Sales categories --------------------------------------------------------------------
+
+TxVueCategoriesVente::TxVueCategoriesVente(QWidget* parent) : TxVueFichier(parent)
+{
+    SetTitre(Traduire("Catégories achats et ventes"));
+    Construire();
+}
+
+QString TxVueCategoriesVente::SqlListe()
+{
+    return QStringLiteral("SELECT C.CODE, C.LIBELLE, C.SOUMIS_TVA, C.CODE_TVA, C.ZONE, C.SYSTEME FROM CATEGORIES_VENTE C");
+}
+
+void TxVueCategoriesVente::DefinirColonnes()
+{
+    Source()->ViderColonnes();
+    AjouterColonne(QStringLiteral("CODE"), Traduire("Code"), tcTexte, 100, true, true);
+    AjouterColonne(QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 260, true, true);
+    AjouterColonne(QStringLiteral("SOUMIS_TVA"), Traduire("Soumis TVA"), tcBooleen, 90, true);
+    AjouterColonne(QStringLiteral("CODE_TVA"), Traduire("TVA imposée"), tcTexte, 100, true);
+    AjouterColonne(QStringLiteral("ZONE"), Traduire("Zone"), tcTexte, 90, true);
+    AjouterColonne(QStringLiteral("SYSTEME"), Traduire("Logiciel"), tcBooleen, 80, false);
+}
+
+void TxVueCategoriesVente::DispositionStandard()
+{
+    TxVueFichier::DispositionStandard();
+    Source()->DefinirTri({{QStringLiteral("CODE"), stCroissant}});
+}
+
+QString TxVueCategoriesVente::NomSingulier() { return Traduire("catégorie"); }
+QString TxVueCategoriesVente::NomPluriel() { return Traduire("catégories"); }
+
+bool TxVueCategoriesVente::SupprimerCle(const QString& cle)
+{
+    const int32_t n = TxCategoriesVente::NbUtilisations(cle);
+    if (n > 0) {
+        Alerter(RefusCategorie(n));
+        return false;
+    }
+    // A category laid by the software: the data layer's refusal, in the error box.
+    TxCategoriesVente::Supprimer(cle);
+    TxReferences::Vider(QStringLiteral("categoriesvente"));
+    return true;
+}
+
+TxVueFicheCategorieVente::TxVueFicheCategorieVente(QWidget* parent) : TxVueFiche(parent)
+{
+    SetTitre(Traduire("Fiche catégorie"));
+    QWidget* p = AjouterPageGenerale(this, 640, 220);
+    FChCode = Champ(p, "Code", Traduire("Code"), 20, 16, 140, 20);
+    FChCode->SetObligatoire(true);
+    FChCode->SetMajuscules(true);
+    FChLibelle = Champ(p, "Libelle", Traduire("Libellé"), 180, 16, 300, 60);
+    FChLibelle->SetObligatoire(true);
+    FLdZone = Liste(p, "Zone", Traduire("Zone"), 500, 16, 120);
+    FLdZone->Ajouter(QStringLiteral("FR"), QStringLiteral("FR"));
+    FLdZone->Ajouter(QStringLiteral("UE"), QStringLiteral("UE"));
+    FLdZone->Ajouter(QStringLiteral("DOM_TOM"), QStringLiteral("DOM_TOM"));
+    FLdZone->Ajouter(QStringLiteral("HORS_UE"), QStringLiteral("HORS_UE"));
+    FCbSoumis = xPlacer(new TZov_Case, p, 20, 124, 200, 28);
+    FCbSoumis->setObjectName(QStringLiteral("Soumis"));
+    FCbSoumis->SetLibelle(Traduire("Soumis à la TVA"));
+    FCbSoumis->OnChange = [this](QObject*) {
+        if (!FCbSoumis->Coche())
+            FLdTva->SetValeur(QString());
+        MajTva();
+    };
+    FLdTva = Liste(p, "Tva", Traduire("TVA imposée"), 240, 100, 240);
+    FLdTva->SetAvecVide(true);
+    FLdTva->OnChange = [this](QObject*) { MajTva(); };
+    DefinirTailleNaturelle(660, 380);
+    SurveillerControles(this);
+}
+
+void TxVueFicheCategorieVente::Charger(const QString& cle)
+{
+    FC = cle.isEmpty() ? TxCategoriesVente::Nouveau() : TxCategoriesVente::Lire(cle);
+    if (!cle.isEmpty() && !FC.Existant)
+        throw EZov(Format(Traduire("Ce code n'existe plus : %s"), {cle}));
+    Afficher();
+}
+
+void TxVueFicheCategorieVente::Afficher()
+{
+    QVector<TxCodeLibelle> taux = TxReferences::TauxTva();
+    FLdTva->Definir(taux);
+    FChCode->SetTexte(FC.Code);
+    FChCode->SetLectureSeule(FC.Existant);
+    FChCode->SetMessage(FC.Systeme ? Traduire("Figé : posé par le logiciel") : QString());
+    FChLibelle->SetTexte(FC.Libelle);
+    FLdZone->SetValeur(FC.Zone.isEmpty() ? QStringLiteral("FR") : FC.Zone);
+    FCbSoumis->SetCoche(FC.SoumisTva);
+    FCbSoumis->setEnabled(!FC.Systeme);
+    FLdTva->SetValeur(FC.CodeTva);
+    FLdTva->SetLectureSeule(FC.Systeme);
+    MajTva();
+}
+
+void TxVueFicheCategorieVente::MajTva()
+{
+    if (FC.Systeme)
+        FLdTva->SetMessage(Traduire("Figé : posé par le logiciel"));
+    else if (FCbSoumis->Coche() && Rogner(FLdTva->Valeur()).isEmpty())
+        FLdTva->SetMessage(Traduire("TVA calculée au taux porté par chaque article."));
+    else
+        FLdTva->SetMessage(QString());
+    FLdTva->setEnabled(FCbSoumis->Coche() || FC.Systeme);
+}
+
+bool TxVueFicheCategorieVente::Valider()
+{
+    if (!FC.Existant) {
+        const QString code = QLocale().toUpper(Rogner(FChCode->Texte()));
+        if (TxCategoriesVente::Existe(code)) {
+            FChCode->Refuser(Traduire("Ce code est déjà attribué"));
+            FChCode->Focaliser();
+            return false;
+        }
+    }
+    return true;
+}
+
+QString TxVueFicheCategorieVente::Ecrire()
+{
+    TxCategorieVente c = FC;
+    if (!c.Existant)
+        c.Code = QLocale().toUpper(Rogner(FChCode->Texte()));
+    c.Libelle = Rogner(FChLibelle->Texte());
+    c.Zone = FLdZone->Valeur();
+    if (!c.Systeme) {
+        // The software's own categories keep their VAT rule.
+        c.SoumisTva = FCbSoumis->Coche();
+        c.CodeTva = c.SoumisTva ? Rogner(FLdTva->Valeur()) : QString();
+    }
+    try {
+        TxCategoriesVente::Enregistrer(c);
+    } catch (const std::exception& e) {
+        throw EZov(TxConnexion::TraduireErreurOuMessage(e));
+    }
+    TxReferences::Vider(QStringLiteral("categoriesvente"));
+    ExecuterEnChargement([&] {
+        FC = TxCategoriesVente::Lire(c.Code);
+        Afficher();
+    });
+    return FC.Code;
+}
+
+bool TxVueFicheCategorieVente::SupprimerFiche()
+{
+    if (FC.Systeme) {
+        Alerter(Traduire("Cette catégorie est posée par le logiciel : elle ne se supprime pas."));
+        return false;
+    }
+    try {
+        const int32_t n = TxCategoriesVente::NbUtilisations(FC.Code);
+        if (n > 0) {
+            Alerter(RefusCategorie(n));
+            return false;
+        }
+        TxCategoriesVente::Supprimer(FC.Code);
+        TxReferences::Vider(QStringLiteral("categoriesvente"));
+    } catch (const std::exception& e) {
+        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        return false;
+    }
+    return true;
+}
+
+QString TxVueFicheCategorieVente::TitreFiche()
+{
+    return FC.Existant ? FC.Code + Separateur + FC.Libelle : Traduire("Nouvelle catégorie");
+}
+
+QString TxVueFicheCategorieVente::SousTitreFiche()
+{
+    const bool soumis = FC.Existant ? FC.SoumisTva : FCbSoumis->Coche();
+    const QString zone = FC.Existant ? FC.Zone : FLdZone->Valeur();
+    return (soumis ? Traduire("Soumis à TVA") : Traduire("Non soumis à TVA")) + Separateur + LibelleZone(zone);
+}
+
+QString TxVueFicheCategorieVente::TitreOnglet() { return FC.Existant ? FC.Code : Traduire("Nouvelle catégorie"); }
+
+void InstallerPaysCategories()
+{
+    TxRegistreVues::Enregistrer<TxVuePays>(QStringLiteral("PARAM.PAYS"));
+    TxRegistreVues::Enregistrer<TxVueFichePays>(QStringLiteral("PARAM.PAYS.FICHE"));
+    TxRegistreVues::Enregistrer<TxVueCategoriesVente>(QStringLiteral("PARAM.CATEGORIES"));
+    TxRegistreVues::Enregistrer<TxVueFicheCategorieVente>(QStringLiteral("PARAM.CATEGORIES.FICHE"));
+}
+
+} // namespace zov

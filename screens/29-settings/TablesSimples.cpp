@@ -1,0 +1,520 @@
+#include "screens/29-settings/TablesSimples.h"
+
+#include "core/Connexion.h"
+#include "core/Format.h"
+#include "core/Langue.h"
+#include "core/Types.h"
+#include "data/lists/Source.h"
+#include "data/reference/Familles.h"
+#include "data/reference/ListesChoix.h"
+#include "ui/foundation/ListeDeroulante.h"
+#include "data/reference/TablesReference.h"
+#include "ui/foundation/Controles.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Nombre.h"
+#include "ui/foundation/PetitsControles.h"
+#include "ui/foundation/Sections.h"
+#include "ui/foundation/Theme.h"
+
+#include <QScrollArea>
+
+#include <cmath>
+
+namespace zov {
+
+namespace {
+
+// The families show their code, label and parent; their other settings stay as stored.
+template <class H>
+TxLigneSimple LireFamille(const QString& code)
+{
+    const auto f = H::Lire(code);
+    TxLigneSimple l;
+    l.Code = f.Code;
+    l.Libelle = f.Libelle;
+    l.Parent = f.CodeParent;
+    l.Existant = f.Existant;
+    return l;
+}
+
+template <class H>
+void EcrireFamille(TxLigneSimple& l)
+{
+    auto f = l.Existant ? H::Lire(l.Code) : H::Nouveau();
+    f.Code = l.Code;
+    f.Libelle = l.Libelle;
+    f.CodeParent = l.Parent;
+    f.Existant = l.Existant;
+    l.Code = H::Enregistrer(f);
+}
+
+QVector<TxMembreSimple> Construire()
+{
+    QVector<TxMembreSimple> v;
+    {
+        TxMembreSimple m;
+        m.Cle = QStringLiteral("PARAM.SECTEURS_GEO");
+        m.CleFiche = QStringLiteral("PARAM.SECTEURS_GEO.FICHE");
+        m.Titre = Traduire("Secteurs géographiques");
+        m.TitreFiche = Traduire("Fiche secteur géographique");
+        m.Nouveau = Traduire("Nouveau secteur géographique");
+        m.Singulier = Traduire("secteur géographique");
+        m.Pluriel = Traduire("secteurs géographiques");
+        m.Table = QStringLiteral("SECTEURS_GEO");
+        m.Liste = QStringLiteral("secteursgeo");
+        m.RefusUn = Traduire("%d client est rattaché à ce secteur : il ne peut pas être supprimé.");
+        m.RefusPlusieurs = Traduire("%d clients sont rattachés à ce secteur : il ne peut pas être supprimé.");
+        m.Lire = [](const QString& c) {
+            const TxSecteurGeo s = TxSecteursGeo::Lire(c);
+            TxLigneSimple l;
+            l.Code = s.Code;
+            l.Libelle = s.Libelle;
+            l.Existant = s.Existant;
+            return l;
+        };
+        m.Enregistrer = [](TxLigneSimple& l) {
+            TxSecteurGeo s = l.Existant ? TxSecteursGeo::Lire(l.Code) : TxSecteursGeo::Nouveau();
+            s.Code = l.Code;
+            s.Libelle = l.Libelle;
+            s.Existant = l.Existant;
+            l.Code = TxSecteursGeo::Enregistrer(s);
+        };
+        m.Existe = &TxSecteursGeo::Existe;
+        m.NbUtilisations = &TxSecteursGeo::NbUtilisations;
+        m.Supprimer = &TxSecteursGeo::Supprimer;
+        v << m;
+    }
+    {
+        TxMembreSimple m;
+        m.Cle = QStringLiteral("PARAM.TYPES_TARIFS");
+        m.CleFiche = QStringLiteral("PARAM.TYPES_TARIFS.FICHE");
+        m.Titre = Traduire("Types de tarifs");
+        m.TitreFiche = Traduire("Fiche type de tarif");
+        m.Nouveau = Traduire("Nouveau type de tarif");
+        m.Singulier = Traduire("type de tarif");
+        m.Pluriel = Traduire("types de tarifs");
+        m.Table = QStringLiteral("TYPES_TARIF");
+        m.AvecOrdre = m.AvecActif = m.AvecTtc = true;
+        m.Liste = QStringLiteral("typestarif");
+        m.RefusUn = Traduire("%d client porte ce type de tarif : il ne peut pas être supprimé. Décochez plutôt « Proposé à la saisie ».");
+        m.RefusPlusieurs =
+            Traduire("%d clients portent ce type de tarif : il ne peut pas être supprimé. Décochez plutôt « Proposé à la saisie ».");
+        m.Lire = [](const QString& c) {
+            const TxTypeTarif t = TxTypesTarif::Lire(c);
+            TxLigneSimple l;
+            l.Code = t.Code;
+            l.Libelle = t.Libelle;
+            l.Ordre = t.Ordre;
+            l.Actif = t.Actif;
+            l.Ttc = t.Ttc;
+            l.Existant = t.Existant;
+            return l;
+        };
+        m.Enregistrer = [](TxLigneSimple& l) {
+            // Currency and rounding are not shown here: the stored ones stay.
+            TxTypeTarif t = l.Existant ? TxTypesTarif::Lire(l.Code) : TxTypesTarif::Nouveau();
+            t.Code = l.Code;
+            t.Libelle = l.Libelle;
+            t.Ordre = l.Ordre;
+            t.Actif = l.Actif;
+            t.Ttc = l.Ttc;
+            t.Existant = l.Existant;
+            l.Code = TxTypesTarif::Enregistrer(t);
+        };
+        m.Existe = &TxTypesTarif::Existe;
+        m.NbUtilisations = &TxTypesTarif::NbUtilisations;
+        m.Supprimer = &TxTypesTarif::Supprimer;
+        v << m;
+    }
+    {
+        TxMembreSimple m;
+        m.Cle = QStringLiteral("PARAM.CIVILITES");
+        m.CleFiche = QStringLiteral("PARAM.CIVILITES.FICHE");
+        m.Titre = Traduire("Civilités");
+        m.TitreFiche = Traduire("Fiche civilité");
+        m.Nouveau = Traduire("Nouvelle civilité");
+        m.Singulier = Traduire("civilité");
+        m.Pluriel = Traduire("civilités");
+        m.Feminin = true;
+        m.Table = QStringLiteral("CIVILITES");
+        m.AvecOrdre = true;
+        m.Liste = QStringLiteral("civilites");
+        m.RefusUn = Traduire("%d adresse ou contact porte cette civilité : elle ne peut pas être supprimée.");
+        m.RefusPlusieurs = Traduire("%d adresses ou contacts portent cette civilité : elle ne peut pas être supprimée.");
+        m.Lire = [](const QString& c) {
+            const TxCivilite t = TxCivilites::Lire(c);
+            TxLigneSimple l;
+            l.Code = t.Code;
+            l.Libelle = t.Libelle;
+            l.Ordre = t.Ordre;
+            l.Existant = t.Existant;
+            return l;
+        };
+        m.Enregistrer = [](TxLigneSimple& l) {
+            TxCivilite t = l.Existant ? TxCivilites::Lire(l.Code) : TxCivilites::Nouveau();
+            t.Code = l.Code;
+            t.Libelle = l.Libelle;
+            t.Ordre = l.Ordre;
+            t.Existant = l.Existant;
+            l.Code = TxCivilites::Enregistrer(t);
+        };
+        m.Existe = &TxCivilites::Existe;
+        m.NbUtilisations = &TxCivilites::NbUtilisations;
+        m.Supprimer = &TxCivilites::Supprimer;
+        v << m;
+    }
+    {
+        TxMembreSimple m;
+        m.Cle = QStringLiteral("TIERS.FAMILLES");
+        m.CleFiche = QStringLiteral("TIERS.FAMILLES.FICHE");
+        m.Titre = Traduire("Familles client");
+        m.TitreFiche = Traduire("Fiche famille client");
+        m.Nouveau = Traduire("Nouvelle famille client");
+        m.Singulier = Traduire("famille client");
+        m.Pluriel = Traduire("familles client");
+        m.Feminin = true;
+        m.Table = QStringLiteral("FAMILLES_CLIENT");
+        m.LongueurCode = 20;
+        m.AvecParent = true;
+        m.Liste = QStringLiteral("famillesclient");
+        m.RefusUn = Traduire("%d client est rattaché à cette famille : elle ne peut pas être supprimée.");
+        m.RefusPlusieurs = Traduire("%d clients sont rattachés à cette famille : elle ne peut pas être supprimée.");
+        m.Lire = &LireFamille<TxFamillesClient>;
+        m.Enregistrer = &EcrireFamille<TxFamillesClient>;
+        m.Existe = &TxFamillesClient::Existe;
+        m.NbUtilisations = &TxFamillesClient::NbUtilisations;
+        m.Supprimer = &TxFamillesClient::Supprimer;
+        m.Parents = &TxFamillesClient::Parents;
+        v << m;
+    }
+    {
+        TxMembreSimple m;
+        m.Cle = QStringLiteral("TIERS.FAMILLES_FOURNISSEUR");
+        m.CleFiche = QStringLiteral("TIERS.FAMILLES_FOURNISSEUR.FICHE");
+        m.Titre = Traduire("Familles fournisseur");
+        m.TitreFiche = Traduire("Fiche famille fournisseur");
+        m.Nouveau = Traduire("Nouvelle famille fournisseur");
+        m.Singulier = Traduire("famille fournisseur");
+        m.Pluriel = Traduire("familles fournisseur");
+        m.Feminin = true;
+        m.Table = QStringLiteral("FAMILLES_FOURNISSEUR");
+        m.LongueurCode = 20;
+        m.AvecParent = true;
+        m.Liste = QStringLiteral("famillesfournisseur");
+        m.RefusUn = Traduire("%d fournisseur est rattaché à cette famille : elle ne peut pas être supprimée.");
+        m.RefusPlusieurs = Traduire("%d fournisseurs sont rattachés à cette famille : elle ne peut pas être supprimée.");
+        m.Lire = &LireFamille<TxFamillesFournisseur>;
+        m.Enregistrer = &EcrireFamille<TxFamillesFournisseur>;
+        m.Existe = &TxFamillesFournisseur::Existe;
+        m.NbUtilisations = &TxFamillesFournisseur::NbUtilisations;
+        m.Supprimer = &TxFamillesFournisseur::Supprimer;
+        m.Parents = &TxFamillesFournisseur::Parents;
+        v << m;
+    }
+    return v;
+}
+
+template <int N>
+class TxListeMembre : public TxVueTableSimple {
+public:
+    explicit TxListeMembre(QWidget* parent = nullptr) : TxVueTableSimple(TablesSimples()[N], parent) {}
+};
+
+template <int N>
+class TxFicheMembre : public TxVueFicheSimple {
+public:
+    explicit TxFicheMembre(QWidget* parent = nullptr) : TxVueFicheSimple(TablesSimples()[N], parent) {}
+};
+
+template <int N>
+void Enregistrer()
+{
+    TxRegistreVues::Enregistrer<TxListeMembre<N>>(TablesSimples()[N].Cle);
+    TxRegistreVues::Enregistrer<TxFicheMembre<N>>(TablesSimples()[N].CleFiche);
+}
+
+} // namespace
+
+const QVector<TxMembreSimple>& TablesSimples()
+{
+    static const QVector<TxMembreSimple> v = Construire();
+    return v;
+}
+
+const TxMembreSimple* MembreSimple(const QString& cle)
+{
+    for (const TxMembreSimple& m : TablesSimples())
+        if (m.Cle == cle || m.CleFiche == cle)
+            return &m;
+    return nullptr;
+}
+
+QString MotifNonSuppressionSimple(const TxMembreSimple& m, const QString& code)
+{
+    const int32_t n = m.NbUtilisations(code);
+    if (n <= 0)
+        return {};
+    return Format(n == 1 ? m.RefusUn : m.RefusPlusieurs, {n});
+}
+
+void InstallerTablesSimples()
+{
+    Enregistrer<0>();
+    Enregistrer<1>();
+    Enregistrer<2>();
+    Enregistrer<3>();
+    Enregistrer<4>();
+}
+
+QWidget* AjouterPageGenerale(TxVueFiche* fiche, int largeur, int hauteur)
+{
+    auto* page = new QScrollArea;
+    page->setFrameShape(QFrame::NoFrame);
+    page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* contenu = new QWidget;
+    contenu->setAutoFillBackground(true);
+    QPalette pal = contenu->palette();
+    pal.setColor(QPalette::Window, VersQColor(Couleurs().Fond));
+    contenu->setPalette(pal);
+    page->setWidget(contenu);
+    page->setWidgetResizable(true);
+    const int ppp = PixelsParPouce(fiche);
+    contenu->setMinimumSize(Echelle(largeur, ppp), Echelle(hauteur, ppp));
+    fiche->Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), page, 0xE7B8);
+    return contenu;
+}
+
+void GriserInactifs(TxListeReglesCouleur& regles)
+{
+    auto inactif = std::make_unique<TxRegleCouleur>();
+    inactif->Colonne = QStringLiteral("ACTIF");
+    inactif->Operateur = orEgal;
+    inactif->Valeur = QStringLiteral("Non");
+    inactif->Texte = int32_t(Couleurs().TexteFaible);
+    inactif->Cible = crLigne;
+    regles.push_back(std::move(inactif));
+}
+
+// ----- The list ----------------------------------------------------------------------------
+
+TxVueTableSimple::TxVueTableSimple(const TxMembreSimple& membre, QWidget* parent) : TxVueFichier(parent), FM(membre)
+{
+    SetTitre(FM.Titre);
+    Construire();
+}
+
+QString TxVueTableSimple::SqlListe()
+{
+    QString champs = QStringLiteral("T.CODE, T.LIBELLE");
+    if (FM.AvecOrdre)
+        champs += QStringLiteral(", T.ORDRE");
+    if (FM.AvecActif)
+        champs += QStringLiteral(", T.ACTIF");
+    if (FM.AvecTtc)
+        champs += QStringLiteral(", T.TTC");
+    // Table names come from the members, never from input.
+    return QStringLiteral("SELECT ") + champs + QStringLiteral(" FROM ") + FM.Table + QStringLiteral(" T");
+}
+
+void TxVueTableSimple::DefinirColonnes()
+{
+    Source()->ViderColonnes();
+    AjouterColonne(QStringLiteral("CODE"), Traduire("Code"), tcTexte, 110, true, true);
+    AjouterColonne(QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 300, true, true);
+    if (FM.AvecOrdre)
+        AjouterColonne(QStringLiteral("ORDRE"), Traduire("Ordre"), tcEntier, 70, true);
+    if (FM.AvecTtc)
+        AjouterColonne(QStringLiteral("TTC"), Traduire("Prix TTC"), tcBooleen, 80, true);
+    if (FM.AvecActif)
+        AjouterColonne(QStringLiteral("ACTIF"), Traduire("Proposé à la saisie"), tcBooleen, 130, true);
+}
+
+void TxVueTableSimple::DispositionStandard()
+{
+    TxVueFichier::DispositionStandard();
+    if (FM.AvecOrdre)
+        Source()->DefinirTri({{QStringLiteral("ORDRE"), stCroissant}, {QStringLiteral("CODE"), stCroissant}});
+    else
+        Source()->DefinirTri({{QStringLiteral("CODE"), stCroissant}});
+    if (FM.AvecActif)
+        GriserInactifs(Disposition()->Regles());
+}
+
+bool TxVueTableSimple::SupprimerCle(const QString& cle)
+{
+    const QString motif = MotifNonSuppressionSimple(FM, cle);
+    if (!motif.isEmpty()) {
+        Alerter(motif);
+        return false;
+    }
+    FM.Supprimer(cle);
+    TxReferences::Vider(FM.Liste);
+    return true;
+}
+
+// ----- The form ----------------------------------------------------------------------------
+
+TxVueFicheSimple::TxVueFicheSimple(const TxMembreSimple& membre, QWidget* parent) : TxVueFiche(parent), FM(membre)
+{
+    SetTitre(FM.TitreFiche);
+    QWidget* contenu = AjouterPageGenerale(this, 580, 200);
+
+    FChCode = xPlacer(new TZov_Champ, contenu, 20, 16, 160, 72);
+    FChCode->setObjectName(QStringLiteral("Code"));
+    FChCode->SetTitre(Traduire("Code"));
+    FChCode->SetObligatoire(true);
+    FChCode->SetLongueurMax(FM.LongueurCode);
+    FChCode->SetMajuscules(true);
+    FChLibelle = xPlacer(new TZov_Champ, contenu, 200, 16, 340, 72);
+    FChLibelle->setObjectName(QStringLiteral("Libelle"));
+    FChLibelle->SetTitre(Traduire("Libellé"));
+    FChLibelle->SetObligatoire(true);
+    FChLibelle->SetLongueurMax(FM.LongueurLibelle);
+    int y = 100;
+    if (FM.AvecOrdre) {
+        FNbOrdre = xPlacer(new TZov_Nombre, contenu, 20, y, 160, 72);
+        FNbOrdre->setObjectName(QStringLiteral("Ordre"));
+        FNbOrdre->SetTitre(Traduire("Ordre"));
+        FNbOrdre->SetDecimales(0);
+        FNbOrdre->SetMaximum(9999);
+        FNbOrdre->SetMessage(Traduire("Rang dans le déroulant"));
+    }
+    if (FM.AvecTtc) {
+        FCbTtc = xPlacer(new TZov_Case, contenu, 200, y + 24, 200, 28);
+        FCbTtc->setObjectName(QStringLiteral("Ttc"));
+        FCbTtc->SetLibelle(Traduire("Prix TTC"));
+    }
+    if (FM.AvecParent) {
+        FLdParent = xPlacer(new TZov_ListeDeroulante, contenu, 20, y, 340, 72);
+        FLdParent->setObjectName(QStringLiteral("Parent"));
+        FLdParent->SetTitre(Traduire("Famille parente"));
+        FLdParent->SetAvecVide(true);
+    }
+    if (FM.AvecActif) {
+        FCbActif = xPlacer(new TZov_Case, contenu, 400, y + 24, 220, 28);
+        FCbActif->setObjectName(QStringLiteral("Actif"));
+        FCbActif->SetLibelle(Traduire("Proposé à la saisie"));
+    }
+    DefinirTailleNaturelle(600, 360);
+    SurveillerControles(this);
+}
+
+void TxVueFicheSimple::Charger(const QString& cle)
+{
+    FL = cle.isEmpty() ? TxLigneSimple() : FM.Lire(cle);
+    if (!cle.isEmpty() && !FL.Existant)
+        throw EZov(Format(Traduire("Ce code n'existe plus : %s"), {cle}));
+    Afficher();
+}
+
+void TxVueFicheSimple::Afficher()
+{
+    FChCode->SetTexte(FL.Code);
+    FChCode->SetLectureSeule(FL.Existant);
+    FChCode->SetMessage(FL.Existant ? Traduire("Figé : les fiches le portent") : QString());
+    FChLibelle->SetTexte(FL.Libelle);
+    if (FNbOrdre)
+        FNbOrdre->SetValeur(FL.Ordre);
+    if (FCbActif)
+        FCbActif->SetCoche(FL.Actif);
+    if (FCbTtc)
+        FCbTtc->SetCoche(FL.Ttc);
+    if (FLdParent) {
+        // Its descendants are not offered: a family is never its own parent.
+        FLdParent->Definir(FM.Parents(FL.Code));
+        FLdParent->SetValeur(FL.Parent);
+    }
+}
+
+void TxVueFicheSimple::Lire(TxLigneSimple& l) const
+{
+    if (!l.Existant)
+        l.Code = QLocale().toUpper(Rogner(FChCode->Texte()));
+    l.Libelle = Rogner(FChLibelle->Texte());
+    if (FNbOrdre)
+        l.Ordre = int32_t(std::lround(FNbOrdre->Valeur()));
+    if (FCbActif)
+        l.Actif = FCbActif->Coche();
+    if (FCbTtc)
+        l.Ttc = FCbTtc->Coche();
+    if (FLdParent)
+        l.Parent = FLdParent->Valeur();
+}
+
+bool TxVueFicheSimple::Valider()
+{
+    if (!FL.Existant) {
+        const QString code = QLocale().toUpper(Rogner(FChCode->Texte()));
+        if (code.isEmpty()) {
+            FChCode->Refuser(Traduire("Obligatoire"));
+            FChCode->Focaliser();
+            return false;
+        }
+        if (FM.Existe(code)) {
+            FChCode->Refuser(Traduire("Ce code est déjà attribué"));
+            FChCode->Focaliser();
+            return false;
+        }
+    }
+    if (Rogner(FChLibelle->Texte()).isEmpty()) {
+        FChLibelle->Refuser(Traduire("Obligatoire"));
+        FChLibelle->Focaliser();
+        return false;
+    }
+    return true;
+}
+
+QString TxVueFicheSimple::Ecrire()
+{
+    TxLigneSimple l = FL;
+    Lire(l);
+    try {
+        FM.Enregistrer(l);
+    } catch (const std::exception& e) {
+        throw EZov(TxConnexion::TraduireErreurOuMessage(e));
+    }
+    TxReferences::Vider(FM.Liste);
+    ExecuterEnChargement([&] {
+        FL = FM.Lire(l.Code);
+        Afficher();
+    });
+    return FL.Code;
+}
+
+bool TxVueFicheSimple::SupprimerFiche()
+{
+    try {
+        const QString motif = MotifNonSuppressionSimple(FM, FL.Code);
+        if (!motif.isEmpty()) {
+            Alerter(motif);
+            return false;
+        }
+        FM.Supprimer(FL.Code);
+        TxReferences::Vider(FM.Liste);
+    } catch (const std::exception& e) {
+        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        return false;
+    }
+    return true;
+}
+
+QString TxVueFicheSimple::TitreFiche()
+{
+    return FL.Existant ? FL.Code + QStringLiteral("  -  ") + FL.Libelle : FM.Nouveau;
+}
+
+QString TxVueFicheSimple::SousTitreFiche()
+{
+    if (!FL.Existant || !FM.AvecOrdre)
+        return {};
+    QString s = Format(Traduire("Rang %d dans le déroulant"), {FL.Ordre});
+    if (FM.AvecTtc)
+        s += QStringLiteral("  -  ") + (FL.Ttc ? Traduire("prix TTC") : Traduire("prix HT"));
+    if (FM.AvecActif && !FL.Actif)
+        s += QStringLiteral("  -  ") + Traduire("Retiré de la saisie");
+    return s;
+}
+
+QString TxVueFicheSimple::TitreOnglet() { return FL.Existant ? FL.Code : FM.Nouveau; }
+
+} // namespace zov

@@ -1,0 +1,123 @@
+#pragma once
+// The small code-keyed reference tables (geographic sectors, price types,
+// civilities): one list over the table and one form, both driven by the
+// table's member description (SQL, columns, sort, titles, refusals), so
+// that each table is a row of TablesSimples() rather than a pair of classes.
+#include "core/Types.h"
+#include "ui/forms/Fiche.h"
+#include "ui/lists/Fichier.h"
+
+#include <QString>
+#include <QVector>
+
+#include <functional>
+
+namespace zov {
+
+class TZov_Case;
+class TZov_Champ;
+class TZov_ListeDeroulante;
+class TZov_Nombre;
+
+// The fields a simple table may carry; the member says which it shows.
+struct TxLigneSimple {
+    QString Code, Libelle;
+    int32_t Ordre = 0;
+    bool Actif = true, Ttc = false;
+    QString Parent;
+    bool Existant = false;
+};
+
+struct TxMembreSimple {
+    QString Cle, CleFiche;              // list and form screens
+    QString Titre, TitreFiche, Nouveau; // list title, form title, new record's title
+    QString Singulier, Pluriel;
+    bool Feminin = false;
+    QString Table;
+    int LongueurCode = 8, LongueurLibelle = 40;
+    bool AvecOrdre = false, AvecActif = false, AvecTtc = false, AvecParent = false;
+    // The families that may become the parent of the edited one.
+    std::function<QVector<TxCodeLibelle>(const QString&)> Parents;
+    QString Liste;                  // pick list emptied after a change
+    QString RefusUn, RefusPlusieurs; // delete refusal when in use (%d)
+    std::function<TxLigneSimple(const QString&)> Lire;
+    std::function<void(TxLigneSimple&)> Enregistrer;
+    std::function<bool(const QString&)> Existe;
+    std::function<int32_t(const QString&)> NbUtilisations;
+    std::function<void(const QString&)> Supprimer;
+};
+
+// The members, in their navigation order.
+const QVector<TxMembreSimple>& TablesSimples();
+const TxMembreSimple* MembreSimple(const QString& cleListeOuFiche);
+
+// The refusal to delete a code still in use, empty when it may go.
+QString MotifNonSuppressionSimple(const TxMembreSimple& m, const QString& code);
+
+class TxVueTableSimple : public TxVueFichier {
+    Q_OBJECT
+public:
+    TxVueTableSimple(const TxMembreSimple& membre, QWidget* parent = nullptr);
+    const TxMembreSimple& Membre() const { return FM; }
+
+protected:
+    QString SqlListe() override;
+    QString ChampCle() override { return QStringLiteral("CODE"); }
+    QString CleFiche() override { return FM.CleFiche; }
+    void DefinirColonnes() override;
+    void DispositionStandard() override;
+    QString NomSingulier() override { return FM.Singulier; }
+    QString NomPluriel() override { return FM.Pluriel; }
+    bool Feminin() override { return FM.Feminin; }
+    bool SupprimerCle(const QString& cle) override;
+
+private:
+    const TxMembreSimple& FM;
+};
+
+class TxVueFicheSimple : public TxVueFiche {
+    Q_OBJECT
+public:
+    TxVueFicheSimple(const TxMembreSimple& membre, QWidget* parent = nullptr);
+    const TxMembreSimple& Membre() const { return FM; }
+    const TxLigneSimple& Ligne() const { return FL; }
+    TZov_Champ* ChCode() const { return FChCode; }
+    TZov_Champ* ChLibelle() const { return FChLibelle; }
+    TZov_Nombre* NbOrdre() const { return FNbOrdre; }
+    TZov_Case* CbActif() const { return FCbActif; }
+    TZov_Case* CbTtc() const { return FCbTtc; }
+    TZov_ListeDeroulante* LdParent() const { return FLdParent; }
+    QString TitreOnglet() override;
+
+protected:
+    void Charger(const QString& cle) override;
+    bool Valider() override;
+    QString Ecrire() override;
+    bool SupprimerFiche() override;
+    QString TitreFiche() override;
+    QString SousTitreFiche() override;
+
+private:
+    void Afficher();
+    void Lire(TxLigneSimple& l) const;
+
+    const TxMembreSimple& FM;
+    TxLigneSimple FL;
+    TZov_Champ* FChCode = nullptr;
+    TZov_Champ* FChLibelle = nullptr;
+    TZov_Nombre* FNbOrdre = nullptr;
+    TZov_Case* FCbActif = nullptr;
+    TZov_Case* FCbTtc = nullptr;
+    TZov_ListeDeroulante* FLdParent = nullptr;
+};
+
+// The one page "Général" of a small form, at 96 dpi; returns its content.
+QWidget* AjouterPageGenerale(TxVueFiche* fiche, int largeur, int hauteur);
+
+// The rule that greys the whole line of an inactive row (column ACTIF).
+void GriserInactifs(TxListeReglesCouleur& regles);
+
+// Registers the lists and forms of the members.
+void InstallerTablesSimples();
+
+} // namespace zov

@@ -1,0 +1,292 @@
+// The small reference tables' list and form, one pattern for every member:
+// each member's list, sort and empty message, then the form's flow (code
+// typed, read-only once saved, duplicate refused) and the usage refusals.
+#include "core/Connexion.h"
+#include "core/Session.h"
+#include "data/lists/Source.h"
+#include "data/reference/ListesChoix.h"
+#include "screens/29-settings/Compteurs.h"
+#include "screens/29-settings/PaysCategories.h"
+#include "screens/29-settings/TablesSimples.h"
+#include "tests/data/reference/ReferencesDeTest.h"
+#include "tests/screens/29-settings/Boites.h"
+#include "tests/support/BaseDeTest.h"
+#include "tests/ui/foundation/support/FenetreEssai.h"
+#include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/Nombre.h"
+#include "ui/foundation/PetitsControles.h"
+#include "ui/foundation/Registre.h"
+#include "ui/lists/Grille.h"
+
+#include <QCoreApplication>
+
+#include <memory>
+
+using namespace zov;
+using namespace zov::test;
+
+namespace {
+
+class TablesSimplesEcran : public ListesFraiches<TestBaseEmbarquee> {
+protected:
+    std::unique_ptr<TxFenetreEssai> FFenetre;
+
+    void SetUp() override
+    {
+        ListesFraiches<TestBaseEmbarquee>::SetUp();
+        TxUtilisateur u;
+        u.Id = 1;
+        u.Code = QStringLiteral("ADMIN");
+        u.EstAdmin = true;
+        Session().Ouvrir(u);
+        InstallerEcransParametres();
+    }
+    void TearDown() override
+    {
+        FFenetre.reset();
+        Session().Fermer();
+        ListesFraiches<TestBaseEmbarquee>::TearDown();
+    }
+    TxVueTableSimple* Liste(const QString& cle)
+    {
+        FFenetre = std::make_unique<TxFenetreEssai>(1100, 600);
+        auto* v = dynamic_cast<TxVueTableSimple*>(TxRegistreVues::Classe(cle)(nullptr));
+        EXPECT_NE(v, nullptr) << cle.toStdString();
+        if (!v)
+            return nullptr;
+        v->SetCle(cle);
+        FFenetre->Montrer(v);
+        v->Activer();
+        QCoreApplication::processEvents();
+        return v;
+    }
+    template <class F = TxVueFicheSimple>
+    F* Fiche(const QString& cle, const QString& enreg = QString())
+    {
+        FFenetre = std::make_unique<TxFenetreEssai>(700, 500);
+        auto* f = dynamic_cast<F*>(TxRegistreVues::Classe(cle)(nullptr));
+        EXPECT_NE(f, nullptr) << cle.toStdString();
+        if (!f)
+            return nullptr;
+        f->SetCle(cle);
+        FFenetre->Montrer(f);
+        f->Ouvrir(enreg);
+        QCoreApplication::processEvents();
+        return f;
+    }
+    static int32_t Client(const char* code, const char* colonne, const char* valeur)
+    {
+        int32_t id = 0;
+        Connexion().DansTransaction([&] {
+            id = Connexion().ScalaireEntier(
+                QStringLiteral("INSERT INTO TIERS (TYPE_TIERS, CODE) VALUES ('CLIENT', ?) RETURNING ID_TIERS"),
+                {QString::fromLatin1(code)}, 0);
+            Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO TIERS_CLIENT (ID_TIERS, %1) VALUES (?, ?) "
+                                                "MATCHING (ID_TIERS)")
+                                     .arg(QLatin1String(colonne)),
+                                 {id, QString::fromLatin1(valeur)});
+        });
+        return id;
+    }
+};
+
+// Each member: its rows in its order and its empty message.
+TEST_F(TablesSimplesEcran, ListesDesMembres)
+{
+    Ecrire(QStringLiteral("INSERT INTO SECTEURS_GEO (CODE, LIBELLE) VALUES ('ZZ2', 'Nord')"));
+    Ecrire(QStringLiteral("INSERT INTO SECTEURS_GEO (CODE, LIBELLE) VALUES ('ZZ1', 'Sud')"));
+    Ecrire(QStringLiteral("INSERT INTO TYPES_TARIF (CODE, LIBELLE, ORDRE, ACTIF, TTC) VALUES ('ZZA', 'Garage', 9002, TRUE, FALSE)"));
+    Ecrire(QStringLiteral("INSERT INTO TYPES_TARIF (CODE, LIBELLE, ORDRE, ACTIF, TTC) VALUES ('ZZB', 'Public', 9001, FALSE, TRUE)"));
+    Ecrire(QStringLiteral("INSERT INTO CIVILITES (CODE, LIBELLE, ORDRE) VALUES ('ZZM', 'Maître', 9002)"));
+    Ecrire(QStringLiteral("INSERT INTO CIVILITES (CODE, LIBELLE, ORDRE) VALUES ('ZZD', 'Docteur', 9001)"));
+    const struct {
+        const char* Cle;
+        const char* Premier;
+        const char* Second;
+        const char* Vide;
+    } cas[] = {
+        {"PARAM.SECTEURS_GEO", "ZZ1", "ZZ2", "Aucun secteur géographique ne correspond aux critères."},
+        {"PARAM.TYPES_TARIFS", "ZZB", "ZZA", "Aucun type de tarif ne correspond aux critères."},
+        {"PARAM.CIVILITES", "ZZD", "ZZM", "Aucune civilité ne correspond aux critères."},
+    };
+    for (const auto& c : cas) {
+        TxVueTableSimple* v = Liste(QString::fromLatin1(c.Cle));
+        ASSERT_NE(v, nullptr);
+        QStringList codes;
+        for (int i = 0; i < v->Source()->NbLignes(); ++i)
+            codes << v->Source()->Valeur(i, QStringLiteral("CODE"));
+        const qsizetype a = codes.indexOf(QString::fromLatin1(c.Premier));
+        const qsizetype b = codes.indexOf(QString::fromLatin1(c.Second));
+        ASSERT_GE(a, 0) << c.Cle;
+        EXPECT_LT(a, b) << c.Cle;
+        EXPECT_EQ(v->Grille()->MessageVide, QString::fromUtf8(c.Vide)) << c.Cle;
+    }
+}
+
+// The form's flow: the typed code upper-cased and frozen once saved, the
+// title, a duplicate refused under the field, the pick list read again.
+TEST_F(TablesSimplesEcran, FicheCommune)
+{
+    for (const TxMembreSimple& m : TablesSimples()) {
+        SCOPED_TRACE(m.Cle.toStdString());
+        TxReferences::Vider();
+        TxVueFicheSimple* f = Fiche(m.CleFiche);
+        ASSERT_NE(f, nullptr);
+        f->ChCode()->SetTexte(QStringLiteral("zq "));
+        f->ChLibelle()->SetTexte(QStringLiteral("Essai"));
+        if (f->NbOrdre())
+            f->NbOrdre()->SetValeur(3);
+        ASSERT_TRUE(f->Enregistrer());
+        EXPECT_TRUE(m.Existe(QStringLiteral("ZQ")));
+        EXPECT_TRUE(f->ChCode()->LectureSeule());
+        EXPECT_EQ(f->TitreOnglet(), QStringLiteral("ZQ"));
+        EXPECT_EQ(f->Bandeau()->Titre(), QStringLiteral("ZQ  -  Essai"));
+
+        f = Fiche(m.CleFiche);
+        f->ChCode()->SetTexte(QStringLiteral("ZQ"));
+        f->ChLibelle()->SetTexte(QStringLiteral("Autre"));
+        EXPECT_FALSE(f->Enregistrer());
+        EXPECT_EQ(f->ChCode()->Message(), QStringLiteral("Ce code est déjà attribué"));
+        EXPECT_EQ(m.Lire(QStringLiteral("ZQ")).Libelle, QStringLiteral("Essai"));
+    }
+    // A price type's subtitle.
+    TxVueFicheSimple* f = Fiche(QStringLiteral("PARAM.TYPES_TARIFS.FICHE"), QStringLiteral("ZQ"));
+    f->CbTtc()->SetCoche(true);
+    f->CbActif()->SetCoche(false);
+    ASSERT_TRUE(f->Enregistrer());
+    EXPECT_EQ(f->Bandeau()->SousTitre(), QStringLiteral("Rang 3 dans le déroulant  -  prix TTC  -  Retiré de la saisie"));
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM TYPES_TARIF WHERE CODE = 'ZQ' AND DEVISE IS NULL AND ARRONDI IS NULL")),
+              1);
+}
+
+// A sector customers carry stays, with the count in the sentence; a free one goes.
+TEST_F(TablesSimplesEcran, SuppressionsRefusees)
+{
+    for (const char* c : {"ZZ1", "ZZ3", "ZZ0"})
+        Ecrire(QStringLiteral("INSERT INTO SECTEURS_GEO (CODE, LIBELLE) VALUES (?, 'Secteur')"), {QString::fromLatin1(c)});
+    Client("C1", "SECTEUR_GEO", "ZZ1");
+    for (const char* c : {"C2", "C3", "C4"})
+        Client(c, "SECTEUR_GEO", "ZZ3");
+    const TxMembreSimple& m = *MembreSimple(QStringLiteral("PARAM.SECTEURS_GEO"));
+    EXPECT_EQ(MotifNonSuppressionSimple(m, QStringLiteral("ZZ1")),
+              QStringLiteral("1 client est rattaché à ce secteur : il ne peut pas être supprimé."));
+    EXPECT_EQ(MotifNonSuppressionSimple(m, QStringLiteral("ZZ3")),
+              QStringLiteral("3 clients sont rattachés à ce secteur : il ne peut pas être supprimé."));
+
+    TxBoites boites;
+    TxVueFicheSimple* f = Fiche(m.CleFiche, QStringLiteral("ZZ1"));
+    boites.Repondre([](QDialog*) { return int(mrYes); });
+    f->Supprimer();
+    EXPECT_TRUE(m.Existe(QStringLiteral("ZZ1")));
+    ASSERT_FALSE(boites.Vues.empty());
+    EXPECT_TRUE(boites.Vues.back().Texte.contains(QStringLiteral("1 client est rattaché à ce secteur"))) << boites.Vues.back().Texte.toStdString();
+
+    EXPECT_FALSE(TxReferences::SecteursGeo().isEmpty());
+    f = Fiche(m.CleFiche, QStringLiteral("ZZ0"));
+    boites.Repondre([](QDialog*) { return int(mrYes); });
+    f->Supprimer();
+    EXPECT_FALSE(m.Existe(QStringLiteral("ZZ0")));
+    for (const TxCodeLibelle& e : TxReferences::SecteursGeo())
+        EXPECT_NE(e.Code, QStringLiteral("ZZ0"));
+}
+
+// A family: its customers refuse its deletion; its descendants are not offered as parent.
+TEST_F(TablesSimplesEcran, FamilleClient)
+{
+    const TxMembreSimple& m = *MembreSimple(QStringLiteral("TIERS.FAMILLES"));
+    TxVueFicheSimple* f = Fiche(m.CleFiche);
+    ASSERT_NE(f, nullptr);
+    f->ChCode()->SetTexte(QStringLiteral("zhaut"));
+    f->ChLibelle()->SetTexte(QStringLiteral("Haut"));
+    ASSERT_TRUE(f->Enregistrer());
+    f = Fiche(m.CleFiche);
+    f->ChCode()->SetTexte(QStringLiteral("zbas"));
+    f->ChLibelle()->SetTexte(QStringLiteral("Bas"));
+    ASSERT_GE(f->LdParent()->IndexDuCode(QStringLiteral("ZHAUT")), 0);
+    f->LdParent()->SetValeur(QStringLiteral("ZHAUT"));
+    ASSERT_TRUE(f->Enregistrer());
+    EXPECT_EQ(m.Lire(QStringLiteral("ZBAS")).Parent, QStringLiteral("ZHAUT"));
+
+    f = Fiche(m.CleFiche, QStringLiteral("ZHAUT"));
+    EXPECT_LT(f->LdParent()->IndexDuCode(QStringLiteral("ZBAS")), 0);
+    EXPECT_LT(f->LdParent()->IndexDuCode(QStringLiteral("ZHAUT")), 0);
+
+    Client("C1", "FAMILLE", "ZBAS");
+    EXPECT_EQ(MotifNonSuppressionSimple(m, QStringLiteral("ZBAS")),
+              QStringLiteral("1 client est rattaché à cette famille : elle ne peut pas être supprimée."));
+}
+
+// The country form's refusals, in their order, then a save.
+TEST_F(TablesSimplesEcran, FichePays)
+{
+    auto* f = Fiche<TxVueFichePays>(QStringLiteral("PARAM.PAYS.FICHE"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->LdCircuit()->Valeur(), QStringLiteral("EREPORTING"));
+    const struct {
+        const char *Code, *Zone, *Prefixe, *Message;
+        bool SurCode;
+    } cas[] = {
+        {"F", "UE", "", "Deux lettres exactement (code ISO)", true},
+        {"xz", "UE", "", "Obligatoire en zone UE", false},
+        {"xz", "HORS_UE", "X", "Deux lettres exactement", false},
+    };
+    for (const auto& c : cas) {
+        f->ChCode()->SetTexte(QString::fromLatin1(c.Code));
+        f->ChNom()->SetTexte(QStringLiteral("Essai"));
+        f->LdZone()->SetValeur(QString::fromLatin1(c.Zone));
+        f->ChPrefixe()->SetTexte(QString::fromLatin1(c.Prefixe));
+        EXPECT_FALSE(f->Enregistrer()) << c.Message;
+        EXPECT_EQ((c.SurCode ? f->ChCode() : f->ChPrefixe())->Message(), QString::fromUtf8(c.Message));
+        EXPECT_FALSE(TxListePays::Existe(QStringLiteral("XZ")));
+    }
+    f->LdZone()->SetValeur(QStringLiteral("UE"));
+    f->ChPrefixe()->SetTexte(QStringLiteral("xz"));
+    ASSERT_TRUE(f->Enregistrer());
+    EXPECT_EQ(f->Bandeau()->Titre(), QStringLiteral("XZ  -  Essai"));
+    const TxPays p = TxListePays::Lire(QStringLiteral("XZ"));
+    EXPECT_EQ(p.PrefixeTva, QStringLiteral("XZ"));
+    EXPECT_EQ(p.CircuitFe, QStringLiteral("EREPORTING"));
+    bool offert = false;
+    for (const TxCodeLibelle& e : TxReferences::Pays())
+        offert = offert || e.Code == QStringLiteral("XZ");
+    EXPECT_TRUE(offert);
+}
+
+TEST_F(TablesSimplesEcran, CategorieProposee)
+{
+    EXPECT_EQ(CategorieProposeePourZone(QStringLiteral("DOM_TOM")),
+              QStringLiteral("Aucune catégorie de vente ne porte cette zone : rien ne sera proposé sur la fiche client."));
+    for (const char* c : {"ZD1", "ZD0"})
+        Ecrire(QStringLiteral("INSERT INTO CATEGORIES_VENTE (CODE, LIBELLE, SOUMIS_TVA, ZONE) VALUES (?, 'Essai', FALSE, 'DOM_TOM')"),
+               {QString::fromLatin1(c)});
+    EXPECT_EQ(CategorieProposeePourZone(QStringLiteral("DOM_TOM")), QStringLiteral("Catégorie de vente proposée : « ZD0 »."));
+}
+
+// A category laid by the software: code and VAT rule frozen, its label saved, not deleted.
+TEST_F(TablesSimplesEcran, FicheCategorie)
+{
+    Ecrire(QStringLiteral("INSERT INTO CATEGORIES_VENTE (CODE, LIBELLE, SOUMIS_TVA, ZONE, SYSTEME) "
+                          "VALUES ('ZSYS', 'Logiciel', FALSE, 'UE', TRUE)"));
+    auto* f = Fiche<TxVueFicheCategorieVente>(QStringLiteral("PARAM.CATEGORIES.FICHE"), QStringLiteral("ZSYS"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->ChCode()->LectureSeule());
+    EXPECT_EQ(f->ChCode()->Message(), QStringLiteral("Figé : posé par le logiciel"));
+    EXPECT_FALSE(f->CbSoumis()->isEnabled());
+    f->ChLibelle()->SetTexte(QStringLiteral("Renommée"));
+    ASSERT_TRUE(f->Enregistrer());
+    EXPECT_EQ(Valeur(QStringLiteral("SELECT LIBELLE FROM CATEGORIES_VENTE WHERE CODE = 'ZSYS'")), QStringLiteral("Renommée"));
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM CATEGORIES_VENTE WHERE CODE = 'ZSYS' AND SOUMIS_TVA = FALSE")), 1);
+    TxBoites boites;
+    boites.Repondre([](QDialog*) { return int(mrYes); });
+    f->Supprimer();
+    ASSERT_FALSE(boites.Vues.empty());
+    EXPECT_TRUE(boites.Vues.back().Texte.contains(QStringLiteral("Cette catégorie est posée par le logiciel : elle ne se supprime pas.")))
+        << boites.Vues.back().Texte.toStdString();
+    EXPECT_TRUE(TxCategoriesVente::Existe(QStringLiteral("ZSYS")));
+
+    f = Fiche<TxVueFicheCategorieVente>(QStringLiteral("PARAM.CATEGORIES.FICHE"));
+    EXPECT_EQ(f->Bandeau()->SousTitre(), QStringLiteral("Soumis à TVA  -  zone FR"));
+    EXPECT_EQ(f->LdTva()->Message(), QStringLiteral("TVA calculée au taux porté par chaque article."));
+}
+
+} // namespace
