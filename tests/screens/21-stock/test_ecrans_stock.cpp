@@ -1,0 +1,356 @@
+// The stock screens on a copy of the model, through the real widgets: the
+// rules of the document form, the form's lines and validation, and the
+// movements list that opens, corrects and cancels documents.
+#include "core/Connexion.h"
+#include "core/Preferences.h"
+#include "core/Session.h"
+#include "data/lists/LectureFond.h"
+#include "data/lists/Source.h"
+#include "screens/21-stock/FichePieceStock.h"
+#include "screens/21-stock/Mouvements.h"
+#include "screens/21-stock/ReglesStock.h"
+#include "tests/data/catalogue/PiecesDeTest.h"
+#include "tests/ui/foundation/support/FenetreEssai.h"
+#include "ui/forms/Tableau.h"
+#include "ui/foundation/Dates.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/Registre.h"
+#include "ui/lists/Grille.h"
+
+#include <QDialog>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace zov;
+using namespace zov::test;
+
+namespace {
+
+TEST(ReglesStock, ClesDeLaFiche)
+{
+    const struct {
+        const char* Cle;
+        bool MultiDepot;
+        const char* Type;
+        qint64 Id, Corrige;
+        bool Nouvelle;
+    } cas[] = {
+        {"", true, "ENTSTK", 0, 0, true},
+        {"type:trfdep:42", true, "TRFDEP", 0, 0, true},
+        {"type:trfdep:42", false, "ENTSTK", 0, 0, true},
+        {"TYPE:SORSTK", false, "SORSTK", 0, 0, true},
+        {"TYPE:XYZ", true, "ENTSTK", 0, 0, true},
+        {"abc", true, "ENTSTK", 0, 0, true},
+        {"corriger:17", true, "ENTSTK", 0, 17, true},
+        {"42", true, "ENTSTK", 42, 0, false},
+    };
+    for (const auto& c : cas) {
+        const TxCleFicheStock k = LireCleFicheStock(QString::fromLatin1(c.Cle), c.MultiDepot);
+        EXPECT_EQ(k.TypePiece, QString::fromLatin1(c.Type)) << c.Cle;
+        EXPECT_EQ(k.IdPiece, c.Id) << c.Cle;
+        EXPECT_EQ(k.IdCorrige, c.Corrige) << c.Cle;
+        EXPECT_EQ(k.Nouvelle, c.Nouvelle) << c.Cle;
+    }
+}
+
+TEST(ReglesStock, DateEtQuantite)
+{
+    const DateHeure maintenant = DateHeure::Depuis(2026, 5, 10, 14, 30);
+    EXPECT_EQ(DateDuDocument(DateHeure(), maintenant), maintenant);
+    EXPECT_EQ(DateDuDocument(DateHeure::Depuis(2026, 5, 10), maintenant), maintenant);
+    EXPECT_EQ(DateDuDocument(DateHeure::Depuis(2026, 5, 9), maintenant).VersDateHeure(),
+              DateHeure::Depuis(2026, 5, 9, 23, 59, 59).VersDateHeure());
+    const struct {
+        const char* Texte;
+        bool Ok;
+        double Valeur;
+    } cas[] = {{"1 5", true, 15}, {"2,5", true, 2.5}, {"", true, 0}, {"abc", false, 0}};
+    for (const auto& c : cas) {
+        double q = -1;
+        EXPECT_EQ(LireQuantite(QString::fromUtf8(c.Texte), q), c.Ok) << c.Texte;
+        if (c.Ok)
+            EXPECT_DOUBLE_EQ(q, c.Valeur) << c.Texte;
+    }
+}
+
+TEST(ReglesStock, LotsProposesParPeremption)
+{
+    TxLotEnStock a, b, c;
+    a.IdLot = 1, a.NumeroLot = QStringLiteral("A"), a.Restante = 3;
+    b.IdLot = 2, b.NumeroLot = QStringLiteral("B"), b.Restante = 4, b.Peremption = DateHeure::Depuis(2026, 6, 1);
+    c.IdLot = 3, c.NumeroLot = QStringLiteral("C"), c.Restante = 8;
+    const QVector<TxVentilation> v = ProposerLots({a, b, c}, 10);
+    ASSERT_EQ(v.size(), 3);
+    EXPECT_EQ(v[0].IdLot, 2);
+    EXPECT_DOUBLE_EQ(v[0].Quantite, 4);
+    EXPECT_EQ(v[1].IdLot, 1);
+    EXPECT_DOUBLE_EQ(v[1].Quantite, 3);
+    EXPECT_EQ(v[2].IdLot, 3);
+    EXPECT_DOUBLE_EQ(v[2].Quantite, 3);
+
+    TxLignePiece l;
+    l.IdArticle = 1;
+    l.CodeArticle = QStringLiteral("LOT1");
+    l.Valorisation = QStringLiteral("LOT");
+    l.Quantite = 5;
+    l.Ventilation = {TxVentilation()};
+    l.Ventilation[0].Quantite = 4;
+    EXPECT_EQ(ControlerVentilation(l),
+              QStringLiteral("LOT1 : répartissez la quantité entre ses lots ou ses numéros de série (bouton Lots et numéros)."));
+    l.Ventilation[0].Quantite = 5;
+    EXPECT_TRUE(ControlerVentilation(l).isEmpty());
+}
+
+class EcransStock : public StockPieces {
+protected:
+    TxEtatUi FEtat;
+    std::unique_ptr<TxFenetreEssai> FFenetre;
+    QStringList FBoites;
+    QStringList FOuvertes;
+    int FFermetures = 0;
+    // The answer to each dialog shown; empty: cancel.
+    std::function<int(QDialog*)> FRepondre;
+
+    void SetUp() override
+    {
+        StockPieces::SetUp();
+        LectureFondActive = false;
+        ForcerPixelsParPouce(96);
+        ForcerZoneDeTravail(QRect(0, 0, 1600, 1000));
+        Session().Fermer();
+        TxUtilisateur u;
+        u.Id = 1;
+        u.Code = QStringLiteral("ADMIN");
+        u.EstAdmin = true;
+        Session().Ouvrir(u);
+        SurMontrerModal = [this](QDialog* d) {
+            QStringList textes;
+            for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
+                textes << e->Texte();
+            FBoites << textes.join(u'|');
+            return FRepondre ? FRepondre(d) : mrCancel;
+        };
+        SurOuvrirFiche = [this](const QString& v, const QString& e, const QString& d) {
+            FOuvertes << v + u'|' + e + u'|' + d;
+        };
+        SurFermerVue = [this](QObject*) { ++FFermetures; };
+    }
+    void TearDown() override
+    {
+        FFenetre.reset();
+        SurMontrerModal = nullptr;
+        SurOuvrirFiche = nullptr;
+        SurFermerVue = nullptr;
+        Session().Fermer();
+        ForcerZoneDeTravail(QRect());
+        StockPieces::TearDown();
+    }
+    TxVueFichePieceStock* Fiche(const QString& cle = QString())
+    {
+        FFenetre = std::make_unique<TxFenetreEssai>(940, 700);
+        auto* f = new TxVueFichePieceStock;
+        f->SetCle(QStringLiteral("STOCKS.MOUVEMENTS.FICHE"));
+        FFenetre->Montrer(f);
+        f->Ouvrir(cle);
+        QCoreApplication::processEvents();
+        return f;
+    }
+    TxVueMouvements* Liste()
+    {
+        FFenetre = std::make_unique<TxFenetreEssai>(1200, 700);
+        auto* v = new TxVueMouvements;
+        v->SetCle(QStringLiteral("STOCKS.MOUVEMENTS"));
+        FFenetre->Montrer(v);
+        v->Activer();
+        QCoreApplication::processEvents();
+        return v;
+    }
+    static bool Taper(TxVueFichePieceStock* f, int ligne, const char* cle, const QString& texte, QString* message = nullptr)
+    {
+        QString m;
+        const bool ok = f->EcrireCellule(ligne, f->ColonneDe(QString::fromLatin1(cle)), texte, m);
+        if (message)
+            *message = m;
+        return ok;
+    }
+    static int NbMouvements(const char* type, const char* etat = "VALIDE")
+    {
+        return Compte(QStringLiteral("SELECT COUNT(*) FROM MOUVEMENTS_STOCK WHERE TYPE_DOC_SOURCE = ? AND ETAT = ?"),
+                      {QString::fromLatin1(type), QString::fromLatin1(etat)});
+    }
+    // A validated exit of the quantities, one line each, in D1.
+    static int64_t Sortie(std::initializer_list<std::pair<int32_t, double>> lignes)
+    {
+        TxPieceStock p = TxPiecesStock::Nouvelle(QStringLiteral("SORSTK"));
+        for (const auto& [article, quantite] : lignes) {
+            TxLignePiece l = TxPiecesStock::NouvelleLigne(article);
+            l.Quantite = quantite;
+            p.Lignes << l;
+        }
+        return TxPiecesStock::Valider(p, false);
+    }
+};
+
+TEST_F(EcransStock, UneSortieTapeeSEnregistreEnMouvements)
+{
+    const int32_t a = Article("VIS");
+    Entrer(a, D1, 20);
+    TxVueFichePieceStock* f = Fiche(QStringLiteral("TYPE:SORSTK"));
+    EXPECT_EQ(f->Piece().TypePiece, QStringLiteral("SORSTK"));
+    ASSERT_TRUE(Taper(f, 0, "ARTICLE", QStringLiteral("vis")));
+    EXPECT_EQ(f->LireCellule(0, f->ColonneDe(QStringLiteral("STOCK_AVANT"))), QStringLiteral("20"));
+    ASSERT_TRUE(Taper(f, 0, "QUANTITE", QStringLiteral("1 5")));
+    EXPECT_EQ(f->LireCellule(0, f->ColonneDe(QStringLiteral("STOCK_APRES"))), QStringLiteral("5"));
+    // A new article on a line keeps its quantity.
+    const int32_t b = Article("ECROU");
+    Entrer(b, D1, 30);
+    ASSERT_TRUE(Taper(f, 0, "ARTICLE", QStringLiteral("ECROU")));
+    EXPECT_DOUBLE_EQ(f->Piece().Lignes[0].Quantite, 15);
+    EXPECT_EQ(f->Piece().Lignes.size(), 2) << "the trailing empty line";
+    QString m;
+    EXPECT_FALSE(Taper(f, 1, "ARTICLE", QStringLiteral("XYZ"), &m));
+    EXPECT_FALSE(m.isEmpty());
+    ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
+    EXPECT_DOUBLE_EQ(Physique(b, D1), 15);
+    EXPECT_EQ(NbMouvements("SORSTK"), 1);
+    EXPECT_TRUE(f->Piece().Existant);
+    EXPECT_TRUE(f->TabLignes()->LectureSeule());
+    EXPECT_EQ(FFermetures, 1) << "unset after-validation choice: the form closes";
+}
+
+TEST_F(EcransStock, ControlesAvantEcriture)
+{
+    TxPreferences::Ecrire(QStringLiteral("STOCK.MULTI_DEPOT"), QStringLiteral("OUI"));
+    const int32_t a = ArticleLot("LOT1");
+    Entrer(a, D1, 5, QStringLiteral("L1"));
+    TxVueFichePieceStock* f = Fiche(QStringLiteral("type:trfdep:42"));
+    EXPECT_EQ(f->Piece().TypePiece, QStringLiteral("TRFDEP"));
+    EXPECT_FALSE(f->Enregistrer());
+    EXPECT_TRUE(FBoites.last().contains(QStringLiteral("Ajoutez au moins une ligne."))) << FBoites.join(u'\n').toStdString();
+    ASSERT_TRUE(Taper(f, 0, "ARTICLE", QStringLiteral("LOT1")));
+    f->LsDepotDest()->ChoisirDonnee(D1);
+    EXPECT_FALSE(f->Enregistrer());
+    EXPECT_TRUE(FBoites.last().contains(QStringLiteral("Un transfert va d'un dépôt vers un autre dépôt.")));
+    f->LsDepotDest()->ChoisirDonnee(D2);
+    TxPieceStock& p = const_cast<TxPieceStock&>(f->Piece());
+    p.Lignes[0].Quantite = 5;
+    p.Lignes[0].Ventilation[0].Quantite = 4;
+    EXPECT_FALSE(f->Enregistrer());
+    EXPECT_TRUE(FBoites.last().contains(QStringLiteral(
+        "LOT1 : répartissez la quantité entre ses lots ou ses numéros de série (bouton Lots et numéros).")));
+    EXPECT_EQ(NbMouvements("TRFDEP"), 0);
+}
+
+TEST_F(EcransStock, UneSortieDUnArticleALotsSeRepartitParPeremption)
+{
+    const int32_t a = ArticleLot("HUILE");
+    Entrer(a, D1, 3, QStringLiteral("B"));
+    Entrer(a, D1, 4, QStringLiteral("A"));
+    Entrer(a, D1, 8, QStringLiteral("C"));
+    Ecrire(QStringLiteral("UPDATE ARTICLES_LOTS SET DATE_PEREMPTION = DATE '2027-01-31' WHERE NUMERO_LOT = 'A'"), {});
+    TxVueFichePieceStock* f = Fiche(QStringLiteral("TYPE:SORSTK"));
+    ASSERT_TRUE(Taper(f, 0, "ARTICLE", QStringLiteral("HUILE")));
+    ASSERT_TRUE(Taper(f, 0, "QUANTITE", QStringLiteral("10")));
+    QStringList parts;
+    for (const TxVentilation& v : f->Piece().Lignes[0].Ventilation)
+        parts << v.NumeroLot + u'=' + QString::number(v.Quantite);
+    EXPECT_EQ(parts.join(u' '), QStringLiteral("A=4 B=3 C=3"));
+    ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
+    EXPECT_EQ(NbMouvements("SORSTK"), 3) << "one exit per batch";
+    EXPECT_DOUBLE_EQ(Physique(a, D1), 5);
+}
+
+TEST_F(EcransStock, UneCorrectionRendLeStockEtAnnuleLOriginal)
+{
+    const int32_t a = Article("VIS");
+    const int32_t b = Article("ECROU");
+    Entrer(a, D1, 10);
+    Entrer(b, D1, 10);
+    const int64_t id = Sortie({{a, 4}, {b, 2}});
+    const QString numero = TxPiecesStock::Lire(id).Numero;
+    TxVueFichePieceStock* f = Fiche(QStringLiteral("CORRIGER:") + QString::number(id));
+    ASSERT_EQ(f->Piece().IdPieceCorrigee, id);
+    EXPECT_EQ(f->LireCellule(0, f->ColonneDe(QStringLiteral("STOCK_AVANT"))), QStringLiteral("10"));
+    f->TabLignes()->AllerA(1, 0, false);
+    f->RetirerLigne();
+    ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
+    EXPECT_DOUBLE_EQ(Physique(a, D1), 6);
+    EXPECT_DOUBLE_EQ(Physique(b, D1), 10);
+    const TxPieceStock origine = TxPiecesStock::Lire(id);
+    EXPECT_EQ(origine.Etat, QStringLiteral("ANNULE"));
+    TxVueFichePieceStock* g = Fiche(QString::number(id));
+    EXPECT_TRUE(g->EtiEtat()->Texte().startsWith(
+        QStringLiteral("Document %1 annulé, corrigé par le document %2.").arg(numero, origine.NumeroCorrection)))
+        << g->EtiEtat()->Texte().toStdString();
+}
+
+TEST_F(EcransStock, ApresValidationNouvelleOuvreUneFicheFraicheAChaqueFois)
+{
+    TxPreferences::Ecrire(QStringLiteral("STOCK.APRES_VALIDATION"), QStringLiteral("NOUVELLE"));
+    const int32_t a = Article("VIS");
+    Entrer(a, D1, 10);
+    for (int i = 0; i < 2; ++i) {
+        TxVueFichePieceStock* f = Fiche(QStringLiteral("TYPE:SORSTK"));
+        ASSERT_TRUE(Taper(f, 0, "ARTICLE", QStringLiteral("VIS")));
+        ASSERT_TRUE(f->Enregistrer());
+    }
+    ASSERT_EQ(FOuvertes.size(), 2);
+    EXPECT_TRUE(FOuvertes[0].startsWith(QStringLiteral("STOCKS.MOUVEMENTS.FICHE|TYPE:SORSTK:")));
+    EXPECT_NE(FOuvertes[0], FOuvertes[1]);
+    EXPECT_EQ(FFermetures, 2);
+}
+
+TEST_F(EcransStock, LaListeMontreAnnuleEtCorrige)
+{
+    const int32_t a = Article("VIS");
+    const int32_t b = Article("ECROU");
+    const int32_t c = Article("RONDELLE");
+    for (int32_t x : {a, b, c})
+        Entrer(x, D1, 10);
+    // Dated now, the movements fall in the last six months.
+    const int64_t id = Sortie({{a, 1}, {b, 1}, {c, 1}});
+    const QString numero = TxPiecesStock::Lire(id).Numero;
+    TxVueMouvements* v = Liste();
+    ASSERT_TRUE(v->Source()->Charge());
+    // The entries of March fall out of the last six months: only the exits show.
+    ASSERT_EQ(v->Source()->NbLignes(), 3);
+    const int ligne = 0;
+    EXPECT_EQ(v->Source()->Valeur(ligne, QStringLiteral("TYPE_MVT")), QStringLiteral("SORTIE"));
+    v->Grille()->AllerA(ligne);
+    v->ExecuterAction(QStringLiteral("MVT_CORRIGER"));
+    ASSERT_EQ(FOuvertes.size(), 1);
+    EXPECT_EQ(FOuvertes[0], QStringLiteral("STOCKS.MOUVEMENTS.FICHE|CORRIGER:%1|STOCKS.MOUVEMENTS").arg(id));
+    FRepondre = [](QDialog*) { return mrYes; };
+    v->ExecuterAction(QStringLiteral("MVT_ANNULER"));
+    ASSERT_FALSE(FBoites.isEmpty());
+    EXPECT_TRUE(FBoites.last().contains(QStringLiteral("Annuler le document %1 entier ? Ses 3 lignes").arg(numero)))
+        << FBoites.last().toStdString();
+    EXPECT_TRUE(FBoites.last().contains(QStringLiteral("Pour ne retirer qu'une ligne, utilisez plutôt « Corriger ».")));
+    EXPECT_EQ(NbMouvements("SORSTK", "ANNULE"), 3);
+    FBoites.clear();
+    v->ExecuterAction(QStringLiteral("MVT_CORRIGER"));
+    ASSERT_EQ(FBoites.size(), 1);
+    EXPECT_TRUE(FBoites[0].contains(QStringLiteral("Ce mouvement est annulé : il ne se corrige plus.")));
+}
+
+TEST_F(EcransStock, LaListeAttendQuandLeDossierEstLimite)
+{
+    TxPreferences::Ecrire(QStringLiteral("STOCK.MOUVEMENTS.LIMITE"), QStringLiteral("1"));
+    const int32_t a = Article("VIS");
+    Entrer(a, D1, 10);
+    TxVueMouvements* v = Liste();
+    EXPECT_TRUE(v->EnAttente());
+    EXPECT_FALSE(v->Source()->Charge());
+    EXPECT_EQ(v->Grille()->MessageNonLue,
+              QStringLiteral("Beaucoup de mouvements : tapez un article ci-dessus, ou choisissez une période."));
+    // An unknown article opens nothing.
+    int ecrans = 0;
+    SurOuvrirEcran = [&](const QString&) { ++ecrans; };
+    TxVueMouvements::OuvrirPourArticle(999999, false);
+    EXPECT_EQ(ecrans, 0);
+    SurOuvrirEcran = nullptr;
+}
+
+} // namespace
