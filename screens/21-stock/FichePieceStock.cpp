@@ -9,6 +9,7 @@
 #include "data/catalogue/Gammes.h"
 #include "data/catalogue/RecherchesStock.h"
 #include "data/catalogue/Stocks.h"
+#include "screens/21-stock/Lots.h"
 #include "screens/21-stock/ReglesStock.h"
 #include "ui/forms/Choix.h"
 #include "ui/forms/Tableau.h"
@@ -128,18 +129,8 @@ TxVueFichePieceStock::TxVueFichePieceStock(QWidget* parent) : TxVueFiche(parent)
     FBtVentiler = AjouterBouton(contenu, T("Lots et numéros..."), 374, 472, 190, TxGenreBouton::gbDiscret);
     FBtVentiler->setObjectName(QStringLiteral("Ventiler"));
     FBtVentiler->SetGlyphe(0xE8FD);
-    FBtVentiler->OnClick = [this](QObject*) {
-        const int r = FTabLignes->LigneCourante();
-        if (LigneVide(r))
-            return;
-        TxLignePiece& l = FPiece.Lignes[r];
-        if (FPiece.Sens() < 0 && l.SuiviLot()) {
-            ProposerVentilation(l);
-            FTabLignes->Rafraichir();
-            MarquerModifiee();
-        }
-    };
-    FEtiAide = xPlacer(new TZov_Etiquette, contenu, 20, 516, 890, 44);
+    FBtVentiler->OnClick = [this](QObject*) { Ventiler(FTabLignes->LigneCourante()); };
+    FEtiAide = xPlacer(new TZov_Etiquette, contenu, 20, 516, 890, 60);
     FEtiAide->SetRole(TxRoleTexte::rtFaible);
     FEtiAide->SetMultiligne(true);
     FEtiAide->SetTexte(T("Tapez le code article : la liste propose au fil de la frappe, la loupe (F4) cherche. Entrée "
@@ -471,6 +462,7 @@ bool TxVueFichePieceStock::PoserArticle(int r, const QString& texte, QString& me
     CalculerStockAvant(n);
     ProposerVentilation(n);
     l = n;
+    VentilerPlusTard(r, true);
     AssurerLigneVide();
     FTabLignes->Rafraichir();
     MajBoutonsLignes();
@@ -506,6 +498,7 @@ bool TxVueFichePieceStock::EcrireCellule(int r, int c, const QString& valeur, QS
         }
         l.Quantite = q;
         ProposerVentilation(l);
+        VentilerPlusTard(r, false);
     } else if (cle == QLatin1String("PRIX")) {
         Monnaie prix;
         QString t = valeur;
@@ -536,6 +529,48 @@ void TxVueFichePieceStock::RetirerLigne()
     FTabLignes->Rafraichir();
     MajBoutonsLignes();
     MarquerModifiee();
+}
+
+void TxVueFichePieceStock::Ventiler(int r)
+{
+    if (FPiece.Existant || LigneVide(r))
+        return;
+    TxLignePiece& l = FPiece.Lignes[r];
+    if (!l.SuiviLot() && !l.Serialise())
+        return;
+    // A transfer takes from its source depot: both take the depot's own.
+    const int32_t sens = FPiece.EstTransfert() ? -1 : FPiece.Sens();
+    const TxModeLots mode = ModeLots(l, sens);
+    QVector<TxLotEnStock> lots;
+    QVector<TxSerieEnStock> series;
+    if (mode == TxModeLots::mlLotsSortie)
+        lots = TxStocks::LotsDuDepot(l.IdArticle, FPiece.IdDepot);
+    else if (mode == TxModeLots::mlSeriesSortie)
+        series = TxStocks::SeriesDuDepot(l.IdArticle, FPiece.IdDepot);
+    TxDialogueLots d(l, mode, lots, series);
+    QVector<TxVentilation> v;
+    if (!d.Executer(v))
+        return;
+    FPiece.Lignes[r].Ventilation = v;
+    FTabLignes->Rafraichir();
+    MarquerModifiee();
+}
+
+void TxVueFichePieceStock::VentilerPlusTard(int r, bool toujours)
+{
+    if (LigneVide(r))
+        return;
+    const int32_t article = FPiece.Lignes[r].IdArticle;
+    // Queued on the form: a form closed meanwhile opens nothing, and a line
+    // that no longer holds that article neither.
+    QMetaObject::invokeMethod(
+        this,
+        [this, r, article, toujours] {
+            if (!LigneVide(r) && FPiece.Lignes[r].IdArticle == article
+                && (toujours || !ControlerVentilation(FPiece.Lignes[r]).isEmpty()))
+                Ventiler(r);
+        },
+        Qt::QueuedConnection);
 }
 
 void TxVueFichePieceStock::MajBoutonsLignes()

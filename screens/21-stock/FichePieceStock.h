@@ -40,6 +40,8 @@ public:
     bool EcrireCellule(int ligne, int colonne, const QString& texte, QString& message);
     QString LireCellule(int ligne, int colonne) const;
     void RetirerLigne();
+    // The batches and serials dialog of a line.
+    void Ventiler(int ligne);
     int ColonneDe(const QString& cle) const { return int(FCles.indexOf(cle)); }
 
     QString TitreOnglet() override;
@@ -71,6 +73,7 @@ private:
     void CalculerStockAvant(TxLignePiece& l) const;
     void RecalculerStocks();
     void ProposerVentilation(TxLignePiece& l) const;
+    void VentilerPlusTard(int ligne, bool toujours);
     bool PoserArticle(int ligne, const QString& texte, QString& message);
     void AfficherEtat();
     void MajBoutonsLignes();

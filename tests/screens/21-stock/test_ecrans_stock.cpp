@@ -7,6 +7,7 @@
 #include "data/lists/LectureFond.h"
 #include "data/lists/Source.h"
 #include "screens/21-stock/FichePieceStock.h"
+#include "screens/21-stock/Lots.h"
 #include "screens/21-stock/Mouvements.h"
 #include "screens/21-stock/ReglesStock.h"
 #include "tests/data/catalogue/PiecesDeTest.h"
@@ -351,6 +352,61 @@ TEST_F(EcransStock, LaListeAttendQuandLeDossierEstLimite)
     TxVueMouvements::OuvrirPourArticle(999999, false);
     EXPECT_EQ(ecrans, 0);
     SurOuvrirEcran = nullptr;
+}
+
+TEST_F(EcransStock, LeDialogueDesLotsControleSesParts)
+{
+    TxLignePiece l;
+    l.CodeArticle = QStringLiteral("HUILE");
+    l.Valorisation = QStringLiteral("LOT");
+    l.Quantite = 10;
+    TxLotEnStock a, b;
+    a.IdLot = 1, a.NumeroLot = QStringLiteral("A"), a.Restante = 3;
+    b.IdLot = 2, b.NumeroLot = QStringLiteral("B"), b.Restante = 4;
+    TxDialogueLots sortie(l, TxModeLots::mlLotsSortie, {a, b}, {});
+    QString m;
+    EXPECT_FALSE(sortie.EcrireCellule(0, 3, QStringLiteral("4"), m));
+    EXPECT_EQ(m, QStringLiteral("Ce lot n'en a que 3."));
+    ASSERT_TRUE(sortie.EcrireCellule(0, 3, QStringLiteral("3"), m));
+    ASSERT_TRUE(sortie.EcrireCellule(1, 3, QStringLiteral("4"), m));
+    EXPECT_EQ(sortie.Controler(), QStringLiteral("Les parts font 7, la ligne demande 10."));
+
+    TxDialogueLots entree(l, TxModeLots::mlLotsEntree, {}, {});
+    ASSERT_TRUE(entree.EcrireCellule(0, 0, QStringLiteral("abc"), m));
+    EXPECT_EQ(entree.LireCellule(0, 0), QStringLiteral("ABC"));
+    EXPECT_EQ(entree.LireCellule(0, 2), QStringLiteral("10")) << "the first batch takes the whole line";
+    EXPECT_FALSE(entree.EcrireCellule(1, 0, QStringLiteral("Abc"), m));
+    EXPECT_EQ(m, QStringLiteral("Le lot ABC est saisi deux fois."));
+    EXPECT_TRUE(entree.Controler().isEmpty());
+    ASSERT_EQ(entree.Ventilation().size(), 1);
+    EXPECT_EQ(entree.Ventilation()[0].NumeroLot, QStringLiteral("ABC"));
+}
+
+TEST_F(EcransStock, UneEntreeALotsSeVentileParLeDialogue)
+{
+    const int32_t a = ArticleLot("HUILE");
+    TxVueFichePieceStock* f = Fiche();
+    // The dialog opens by itself once the article is placed: a batch typed there.
+    int ouverts = 0;
+    FRepondre = [&](QDialog* d) {
+        ++ouverts;
+        auto* t = d->findChild<TZov_Tableau*>(QStringLiteral("Parts"));
+        if (!t)
+            return mrCancel;
+        QString m;
+        t->OnEcrireCellule(t, 0, 0, QStringLiteral("l24"), m);
+        return mrOk;
+    };
+    ASSERT_TRUE(Taper(f, 0, "ARTICLE", QStringLiteral("HUILE")));
+    ASSERT_TRUE(Taper(f, 0, "QUANTITE", QStringLiteral("6")));
+    QCoreApplication::processEvents();
+    EXPECT_GE(ouverts, 1);
+    ASSERT_EQ(f->Piece().Lignes[0].Ventilation.size(), 1);
+    EXPECT_EQ(f->Piece().Lignes[0].Ventilation[0].NumeroLot, QStringLiteral("L24"));
+    FRepondre = nullptr;
+    ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
+    EXPECT_DOUBLE_EQ(Physique(a, D1), 6);
+    EXPECT_GT(Lot(a, D1, "L24"), 0);
 }
 
 } // namespace
