@@ -12,6 +12,7 @@
 #include "screens/21-stock/ReglesStock.h"
 #include "tests/data/catalogue/PiecesDeTest.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
+#include "ui/forms/Colonnes.h"
 #include "ui/forms/Tableau.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
@@ -28,6 +29,66 @@ using namespace zov;
 using namespace zov::test;
 
 namespace {
+
+QVector<TxColonneTableau> CatalogueFABC()
+{
+    QVector<TxColonneTableau> c;
+    for (const char* cle : {"F", "A", "B", "C"}) {
+        c << ColonneTableau(QString::fromLatin1(cle), QStringLiteral("Titre ") + QString::fromLatin1(cle), 80, ceTexte);
+        c.last().Fixe = cle[0] == 'F';
+    }
+    return c;
+}
+
+TEST(ChoixColonnes, Routines)
+{
+    const struct {
+        const char* Texte;
+        QStringList Separees;
+        QStringList Appliquees;
+    } cas[] = {
+        {"  A|B||C| ", {"A", "B", "C"}, {"F", "A", "B", "C"}},
+        {"A | B", {"A ", " B"}, {"F"}},
+        {"B|X|F|B|A", {"B", "X", "F", "B", "A"}, {"F", "B", "A"}},
+        {"", {}, {"F"}},
+    };
+    for (const auto& c : cas) {
+        const QStringList s = SeparerColonnes(QString::fromLatin1(c.Texte));
+        EXPECT_EQ(s, c.Separees) << c.Texte;
+        EXPECT_EQ(AppliquerColonnes(CatalogueFABC(), s), c.Appliquees) << c.Texte;
+    }
+    EXPECT_EQ(JoindreColonnes({QStringLiteral("F"), QStringLiteral("B"), QStringLiteral("A")}), QStringLiteral("F|B|A"));
+    EXPECT_EQ(JoindreColonnes({}), QString());
+}
+
+TEST(ChoixColonnes, Dialogue)
+{
+    TxEtatUi etat;
+    const QStringList choix = {QStringLiteral("F"), QStringLiteral("B"), QStringLiteral("A")};
+    {
+        TxPiloteColonnes p(CatalogueFABC(), choix);
+        EXPECT_EQ(p.Cles(), (QStringList{"F", "B", "A", "C"}));
+        QString m;
+        EXPECT_FALSE(p.Ecrire(0, 1, QStringLiteral("Non"), m));
+        EXPECT_EQ(m, QStringLiteral("Cette colonne est imposée : elle ne se retire pas."));
+        ASSERT_TRUE(p.Ecrire(3, 1, QStringLiteral("oui"), m));
+        p.Tableau()->AllerA(3, 0, false);
+        p.Monter();
+        EXPECT_EQ(p.Resultat(), (QStringList{"F", "B", "C", "A"}));
+        p.Tableau()->AllerA(1, 0, false);
+        p.Monter();
+        EXPECT_EQ(p.Cles().first(), QStringLiteral("F")) << "a free column never climbs into the imposed block";
+    }
+    QStringList c = choix;
+    SurMontrerModal = [](QDialog*) { return mrCancel; };
+    EXPECT_FALSE(ChoisirColonnes(QStringLiteral("Colonnes"), CatalogueFABC(), c));
+    EXPECT_EQ(c, choix);
+    int montres = 0;
+    SurMontrerModal = [&](QDialog*) { return ++montres, mrOk; };
+    EXPECT_FALSE(ChoisirColonnes(QStringLiteral("Colonnes"), {}, c));
+    EXPECT_EQ(montres, 0);
+    SurMontrerModal = nullptr;
+}
 
 TEST(ReglesStock, ClesDeLaFiche)
 {

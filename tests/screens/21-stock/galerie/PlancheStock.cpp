@@ -10,8 +10,10 @@
 #include "data/lists/LectureFond.h"
 #include "data/reference/ListesChoix.h"
 #include "screens/21-stock/FichePieceStock.h"
+#include "screens/21-stock/Lots.h"
 #include "screens/21-stock/Mouvements.h"
 #include "tests/ui/foundation/support/Galerie.h"
+#include "ui/foundation/Dialogues.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -140,9 +142,75 @@ std::function<void()> PlancheDocument(TxVue* vue, bool)
     return {};
 }
 
+class TxEtatLots : public QObject {
+public:
+    using QObject::QObject;
+    std::unique_ptr<TxDialogueLots> Dialogue;
+};
+
+std::function<void()> PlancheLots(TxVue* vue, TxModeLots mode)
+{
+    TxLignePiece l;
+    l.CodeArticle = QStringLiteral("HUILE-5W30");
+    l.Valorisation = mode == TxModeLots::mlSeriesEntree || mode == TxModeLots::mlSeriesSortie ? QStringLiteral("SERIE")
+                                                                                             : QStringLiteral("LOT");
+    l.Quantite = mode == TxModeLots::mlLotsSortie ? 10 : 2;
+    QVector<TxLotEnStock> lots;
+    QVector<TxSerieEnStock> series;
+    const char* numeros[] = {"L2411", "L2502", "L2507"};
+    const double restes[] = {4, 3, 8};
+    for (int i = 0; i < 3; ++i) {
+        TxLotEnStock x;
+        x.IdLot = i + 1;
+        x.NumeroLot = QString::fromLatin1(numeros[i]);
+        x.Restante = restes[i];
+        if (i == 0)
+            x.Peremption = DateHeure::Depuis(2027, 3, 31);
+        lots << x;
+        TxSerieEnStock s;
+        s.IdSerie = i + 1;
+        s.NumeroSerie = QStringLiteral("SN-00%1").arg(i + 41);
+        series << s;
+    }
+    auto* etat = new TxEtatLots(vue);
+    etat->Dialogue = std::make_unique<TxDialogueLots>(l, mode, lots, series);
+    TxDialogueLots* d = etat->Dialogue.get();
+    QString m;
+    switch (mode) {
+    case TxModeLots::mlLotsEntree:
+        d->EcrireCellule(0, 0, QStringLiteral("l2512"), m);
+        d->EcrireCellule(0, 1, QStringLiteral("31/12/2027"), m);
+        break;
+    case TxModeLots::mlLotsSortie:
+        d->EcrireCellule(0, 3, QStringLiteral("4"), m);
+        d->EcrireCellule(1, 3, QStringLiteral("3"), m);
+        d->EcrireCellule(2, 3, QStringLiteral("3"), m);
+        break;
+    case TxModeLots::mlSeriesEntree:
+        d->EcrireCellule(0, 0, QStringLiteral("sn-0051"), m);
+        break;
+    case TxModeLots::mlSeriesSortie:
+        d->EcrireCellule(1, 1, QStringLiteral("1"), m);
+        break;
+    }
+    d->Fenetre()->setParent(vue, Qt::Widget);
+    d->Fenetre()->move(vue->Echelle(12), vue->Echelle(12));
+    d->Fenetre()->show();
+    return {};
+}
+
+std::function<void()> PlancheLotsEntree(TxVue* vue, bool) { return PlancheLots(vue, TxModeLots::mlLotsEntree); }
+std::function<void()> PlancheLotsSortie(TxVue* vue, bool) { return PlancheLots(vue, TxModeLots::mlLotsSortie); }
+std::function<void()> PlancheSeriesEntree(TxVue* vue, bool) { return PlancheLots(vue, TxModeLots::mlSeriesEntree); }
+std::function<void()> PlancheSeriesSortie(TxVue* vue, bool) { return PlancheLots(vue, TxModeLots::mlSeriesSortie); }
+
 const bool Inscrites = InscrirePlanche(QStringLiteral("stock-mouvements"), QSize(1200, 420), PlancheMouvements)
     && InscrirePlanche(QStringLiteral("stock-mouvements-attente"), QSize(1200, 300), PlancheAttente)
-    && InscrirePlanche(QStringLiteral("stock-document"), QSize(940, 684), PlancheDocument);
+    && InscrirePlanche(QStringLiteral("stock-document"), QSize(940, 684), PlancheDocument)
+    && InscrirePlanche(QStringLiteral("stock-lots-entree"), QSize(590, 450), PlancheLotsEntree)
+    && InscrirePlanche(QStringLiteral("stock-lots-sortie"), QSize(590, 450), PlancheLotsSortie)
+    && InscrirePlanche(QStringLiteral("stock-series-entree"), QSize(590, 450), PlancheSeriesEntree)
+    && InscrirePlanche(QStringLiteral("stock-series-sortie"), QSize(590, 450), PlancheSeriesSortie);
 
 } // namespace
 
