@@ -11,7 +11,9 @@
 #include "data/catalogue/Stocks.h"
 #include "screens/21-stock/Lots.h"
 #include "screens/21-stock/ReglesStock.h"
+#include "data/lists/Dispositions.h"
 #include "ui/forms/Choix.h"
+#include "ui/forms/Colonnes.h"
 #include "ui/forms/Tableau.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dates.h"
@@ -97,6 +99,7 @@ TxVueFichePieceStock::TxVueFichePieceStock(QWidget* parent) : TxVueFiche(parent)
     };
     FTabLignes->OnLigneVide = [this](QObject*, int r) { return LigneVide(r); };
     FTabLignes->OnLigneChangee = [this](QObject*, int) { MajBoutonsLignes(); };
+    FTabLignes->OnClicDroit = [this](QObject*, int, int, int) { ChoisirColonnesSaisie(); };
     FTabLignes->OnProposer = [this](QObject*, int, int c, const QString& texte) {
         if (c != ColonneDe(QStringLiteral("ARTICLE")) || Rogner(texte).isEmpty())
             return QVector<TxCodeLibelle>();
@@ -301,13 +304,11 @@ void TxVueFichePieceStock::AfficherEtat()
 
 // ----- Lines ---------------------------------------------------------------------------------
 
-void TxVueFichePieceStock::DefinirColonnes()
+QVector<TxColonneTableau> TxVueFichePieceStock::Catalogue() const
 {
     const bool entree = FPiece.Sens() > 0 && !FPiece.EstTransfert();
     QVector<TxColonneTableau> cols;
-    FCles.clear();
     auto ajouter = [&](const char* cle, const char* titre, int largeur, TxTypeCellule type) -> TxColonneTableau& {
-        FCles << QString::fromLatin1(cle);
         cols << ColonneTableau(QString::fromLatin1(cle), T(titre), largeur, type);
         return cols.last();
     };
@@ -316,8 +317,9 @@ void TxVueFichePieceStock::DefinirColonnes()
     article.Recherche = true;
     article.Fixe = true;
     article.Indice = T("Code…");
-    ajouter("LIBELLE", "Libellé", 250, ceFige);
+    ajouter("LIBELLE", "Libellé", 250, ceFige).Fixe = true;
     TxColonneTableau& q = ajouter("QUANTITE", "Quantité", 90, ceNombre);
+    q.Fixe = true;
     q.Decimales = 3;
     q.Droite = true;
     if (entree) {
@@ -330,8 +332,40 @@ void TxVueFichePieceStock::DefinirColonnes()
     ajouter("LOTS", "Lots et numéros", 150, ceFige);
     if (entree)
         ajouter("TOTAL", "Total", 100, ceFige).Droite = true;
+    return cols;
+}
+
+void TxVueFichePieceStock::DefinirColonnes()
+{
+    const QVector<TxColonneTableau> catalogue = Catalogue();
+    QString texte;
+    TxDispositions::ChargerTexte(CleColonnes(), texte);
+    QStringList choix = SeparerColonnes(texte);
+    if (choix.isEmpty())
+        for (const TxColonneTableau& c : catalogue)
+            choix << c.Cle;
+    const QStringList montrees = AppliquerColonnes(catalogue, choix);
+    QVector<TxColonneTableau> cols;
+    FCles.clear();
+    for (const QString& cle : montrees)
+        for (const TxColonneTableau& c : catalogue)
+            if (c.Cle == cle) {
+                cols << c;
+                FCles << c.Cle;
+            }
     FTabLignes->DefinirColonnes(cols);
     FTabLignes->SetNbLignes(int(FPiece.Lignes.size()));
+}
+
+void TxVueFichePieceStock::ChoisirColonnesSaisie()
+{
+    QStringList choix(FCles.begin(), FCles.end());
+    if (!ChoisirColonnes(T("Colonnes de la saisie"), Catalogue(), choix))
+        return;
+    FTabLignes->AbandonnerSaisie();
+    TxDispositions::EnregistrerTexte(CleColonnes(), JoindreColonnes(choix));
+    DefinirColonnes();
+    FTabLignes->Rafraichir();
 }
 
 bool TxVueFichePieceStock::LigneVide(int i) const

@@ -4,6 +4,7 @@
 // movements; a validated document is corrected or cancelled, never changed.
 #include "data/catalogue/PiecesStock.h"
 #include "ui/forms/Fiche.h"
+#include "ui/forms/Tableau.h"
 
 #include <QVector>
 
@@ -40,6 +41,9 @@ public:
     bool EcrireCellule(int ligne, int colonne, const QString& texte, QString& message);
     QString LireCellule(int ligne, int colonne) const;
     void RetirerLigne();
+    // The user's choice of the grid's columns (right click).
+    void ChoisirColonnesSaisie();
+    static QString CleColonnes() { return QStringLiteral("STOCKS.MOUVEMENTS.FICHE.LIGNES"); }
     // The batches and serials dialog of a line.
     void Ventiler(int ligne);
     int ColonneDe(const QString& cle) const { return int(FCles.indexOf(cle)); }
@@ -66,6 +70,7 @@ private:
     void AppliquerType();
     void ChangerType();
     void ChangerDepot();
+    QVector<TxColonneTableau> Catalogue() const;
     void DefinirColonnes();
     bool LigneVide(int i) const;
     void AssurerLigneVide();

@@ -470,4 +470,33 @@ TEST_F(EcransStock, UneEntreeALotsSeVentileParLeDialogue)
     EXPECT_GT(Lot(a, D1, "L24"), 0);
 }
 
+TEST_F(EcransStock, LesColonnesCacheesLeSontPourCetUtilisateurSeulement)
+{
+    TxVueFichePieceStock* f = Fiche();
+    ASSERT_GE(f->ColonneDe(QStringLiteral("TOTAL")), 0);
+    FRepondre = [](QDialog* d) {
+        auto* t = d->findChild<TZov_Tableau*>(QStringLiteral("Colonnes"));
+        for (int r = 0; t && r < t->NbLignes(); ++r) {
+            QString m;
+            if (t->OnLireCellule(t, r, 0) == QLatin1String("Total"))
+                t->OnEcrireCellule(t, r, 1, QStringLiteral("Non"), m);
+            // Imposed: refused, they stay.
+            t->OnEcrireCellule(t, r, 1, r < 3 ? QStringLiteral("Non") : t->OnLireCellule(t, r, 1), m);
+        }
+        return mrOk;
+    };
+    f->ChoisirColonnesSaisie();
+    EXPECT_LT(f->ColonneDe(QStringLiteral("TOTAL")), 0);
+    for (const char* cle : {"ARTICLE", "LIBELLE", "QUANTITE"})
+        EXPECT_GE(f->ColonneDe(QString::fromLatin1(cle)), 0) << cle;
+    EXPECT_LT(Fiche()->ColonneDe(QStringLiteral("TOTAL")), 0) << "kept for the user";
+    Session().Fermer();
+    TxUtilisateur u;
+    u.Id = 2;
+    u.Code = QStringLiteral("AUTRE");
+    u.EstAdmin = true;
+    Session().Ouvrir(u);
+    EXPECT_GE(Fiche()->ColonneDe(QStringLiteral("TOTAL")), 0) << "another user keeps every column";
+}
+
 } // namespace
