@@ -13,6 +13,7 @@
 #include "screens/21-stock/Lots.h"
 #include "screens/21-stock/Mouvements.h"
 #include "tests/ui/foundation/support/Galerie.h"
+#include "ui/forms/Colonnes.h"
 #include "ui/foundation/Dialogues.h"
 
 #include <QCoreApplication>
@@ -204,13 +205,40 @@ std::function<void()> PlancheLotsSortie(TxVue* vue, bool) { return PlancheLots(v
 std::function<void()> PlancheSeriesEntree(TxVue* vue, bool) { return PlancheLots(vue, TxModeLots::mlSeriesEntree); }
 std::function<void()> PlancheSeriesSortie(TxVue* vue, bool) { return PlancheLots(vue, TxModeLots::mlSeriesSortie); }
 
+class TxEtatColonnes : public QObject {
+public:
+    using QObject::QObject;
+    std::unique_ptr<TxPiloteColonnes> Pilote;
+};
+
+std::function<void()> PlancheColonnes(TxVue* vue, bool)
+{
+    QVector<TxColonneTableau> catalogue;
+    const char* cols[][2] = {{"ARTICLE", "Article"},           {"LIBELLE", "Libellé"}, {"QUANTITE", "Quantité"},
+                             {"PRIX", "Coût unitaire"},        {"STOCK_AVANT", "Stock avant"},
+                             {"STOCK_APRES", "Stock après"},   {"LOTS", "Lots et numéros"}, {"TOTAL", "Total"}};
+    for (int i = 0; i < 8; ++i) {
+        catalogue << ColonneTableau(QString::fromLatin1(cols[i][0]), QString::fromUtf8(cols[i][1]), 80, ceTexte);
+        catalogue.last().Fixe = i < 3;
+    }
+    auto* etat = new TxEtatColonnes(vue);
+    etat->Pilote = std::make_unique<TxPiloteColonnes>(
+        catalogue, QStringList{"ARTICLE", "LIBELLE", "QUANTITE", "PRIX", "LOTS", "STOCK_AVANT"});
+    TxFenetreDialogue* f = etat->Pilote->Fenetre();
+    f->setParent(vue, Qt::Widget);
+    f->move(vue->Echelle(12), vue->Echelle(12));
+    f->show();
+    return {};
+}
+
 const bool Inscrites = InscrirePlanche(QStringLiteral("stock-mouvements"), QSize(1200, 420), PlancheMouvements)
     && InscrirePlanche(QStringLiteral("stock-mouvements-attente"), QSize(1200, 300), PlancheAttente)
     && InscrirePlanche(QStringLiteral("stock-document"), QSize(940, 684), PlancheDocument)
     && InscrirePlanche(QStringLiteral("stock-lots-entree"), QSize(590, 450), PlancheLotsEntree)
     && InscrirePlanche(QStringLiteral("stock-lots-sortie"), QSize(590, 450), PlancheLotsSortie)
     && InscrirePlanche(QStringLiteral("stock-series-entree"), QSize(590, 450), PlancheSeriesEntree)
-    && InscrirePlanche(QStringLiteral("stock-series-sortie"), QSize(590, 450), PlancheSeriesSortie);
+    && InscrirePlanche(QStringLiteral("stock-series-sortie"), QSize(590, 450), PlancheSeriesSortie)
+    && InscrirePlanche(QStringLiteral("stock-colonnes"), QSize(550, 550), PlancheColonnes);
 
 } // namespace
 
