@@ -12,6 +12,7 @@
 #include "screens/21-stock/Lots.h"
 #include "screens/21-stock/ReglesStock.h"
 #include "data/lists/Dispositions.h"
+#include "ui/editor/Editeur.h"
 #include "ui/forms/Choix.h"
 #include "ui/forms/Colonnes.h"
 #include "ui/forms/Tableau.h"
@@ -480,15 +481,42 @@ bool TxVueFichePieceStock::PoserArticle(int r, const QString& texte, QString& me
         message = e.Message();
         return false;
     }
-    if (n.AGammes && n.IdLigneGamme1 <= 0) {
-        message = T("Article à gammes : sans combinaison choisie, la ligne ne se pose pas.");
-        return false;
-    }
     const auto enCours = [&](int32_t depot) { return depot > 0 && ArticleEnInventaire(id, depot); };
     if (enCours(FPiece.IdDepot) || (FPiece.EstTransfert() && enCours(FPiece.IdDepotDestination))) {
         message = Format(T("%s est en cours d'inventaire dans ce dépôt : comptez-le ou libérez-le avant de le mouvementer."),
                          {n.CodeArticle});
         return false;
+    }
+    if (n.AGammes && n.IdLigneGamme1 <= 0) {
+        // One line per combination the range dialog gives.
+        QVector<TxQuantiteGamme> reponses;
+        if (!SurSaisirQuantitesParGamme || !SurSaisirQuantitesParGamme(id, n.LibelleArticle, 3, {}, reponses)
+            || reponses.isEmpty()) {
+            message = T("Article à gammes : sans combinaison choisie, la ligne ne se pose pas.");
+            return false;
+        }
+        QVector<TxLignePiece> lignes;
+        try {
+            for (const TxQuantiteGamme& q : reponses) {
+                TxLignePiece x = TxPiecesStock::NouvelleLigne(id, q.Id1, q.Id2);
+                x.Quantite = q.Quantite;
+                if (FPiece.Sens() > 0 && !FPiece.EstTransfert())
+                    x.PrixUnitaire = x.CoutPropose();
+                CalculerStockAvant(x);
+                lignes << x;
+            }
+        } catch (const EZov& e) {
+            message = e.Message();
+            return false;
+        }
+        FPiece.Lignes[r] = lignes.first();
+        for (int i = 1; i < lignes.size(); ++i)
+            FPiece.Lignes.insert(r + i, lignes[i]);
+        AssurerLigneVide();
+        FTabLignes->Rafraichir();
+        MajBoutonsLignes();
+        MarquerModifiee();
+        return true;
     }
     n.Quantite = l.IdArticle > 0 && l.Quantite > 0 ? l.Quantite : 1;
     if (FPiece.Sens() > 0 && !FPiece.EstTransfert())

@@ -12,6 +12,7 @@
 #include "screens/21-stock/ReglesStock.h"
 #include "tests/data/catalogue/PiecesDeTest.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
+#include "ui/editor/Editeur.h"
 #include "ui/forms/Colonnes.h"
 #include "ui/forms/Tableau.h"
 #include "ui/foundation/Dates.h"
@@ -497,6 +498,30 @@ TEST_F(EcransStock, LesColonnesCacheesLeSontPourCetUtilisateurSeulement)
     u.EstAdmin = true;
     Session().Ouvrir(u);
     EXPECT_GE(Fiche()->ColonneDe(QStringLiteral("TOTAL")), 0) << "another user keeps every column";
+}
+
+TEST_F(EcransStock, UnArticleAGammesPoseUneLigneParCombinaison)
+{
+    ArticleAGammes("TSHIRT");
+    const auto ligne = [](const char* code) {
+        return Compte(QStringLiteral("SELECT ID_LIGNE_GAMME FROM GAMMES_LIGNES WHERE CODE = ?"), {QString::fromLatin1(code)});
+    };
+    const int32_t t35 = ligne("35"), t36 = ligne("36"), bleu = ligne("BLEU");
+    TxVueFichePieceStock* f = Fiche();
+    QString m;
+    SurSaisirQuantitesParGamme = nullptr;
+    EXPECT_FALSE(Taper(f, 0, "ARTICLE", QStringLiteral("TSHIRT"), &m));
+    EXPECT_EQ(m, QStringLiteral("Article à gammes : sans combinaison choisie, la ligne ne se pose pas."));
+    SurSaisirQuantitesParGamme = [&](int32_t, const QString&, int, const TxInfoCaseGamme&, QVector<TxQuantiteGamme>& r) {
+        r = {{t35, bleu, 2}, {t36, bleu, 3}};
+        return true;
+    };
+    ASSERT_TRUE(Taper(f, 0, "ARTICLE", QStringLiteral("TSHIRT"), &m)) << m.toStdString();
+    SurSaisirQuantitesParGamme = nullptr;
+    ASSERT_EQ(f->Piece().Lignes.size(), 3) << "two combinations and the empty line";
+    EXPECT_EQ(f->Piece().Lignes[0].IdLigneGamme1, t35);
+    EXPECT_DOUBLE_EQ(f->Piece().Lignes[1].Quantite, 3);
+    EXPECT_EQ(f->Piece().Lignes[2].IdArticle, 0);
 }
 
 } // namespace
