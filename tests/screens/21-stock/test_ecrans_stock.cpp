@@ -524,4 +524,20 @@ TEST_F(EcransStock, UnArticleAGammesPoseUneLigneParCombinaison)
     EXPECT_EQ(f->Piece().Lignes[2].IdArticle, 0);
 }
 
+TEST_F(EcransStock, MemoriserLesCoutsSeDemandeAUneEntreeSeulement)
+{
+    TxPreferences::Ecrire(QStringLiteral("STOCK.MEMORISER_PA"), QStringLiteral("QUESTION"));
+    const int32_t a = Article("VIS");
+    Entrer(a, D1, 10);
+    const QString question = QStringLiteral("Mémoriser les coûts saisis comme dernier prix d'achat des articles ?");
+    for (const char* type : {"ENTSTK", "SORSTK"}) {
+        FBoites.clear();
+        FRepondre = [](QDialog*) { return mrNo; };
+        TxVueFichePieceStock* f = Fiche(QStringLiteral("TYPE:") + QString::fromLatin1(type));
+        ASSERT_TRUE(Taper(f, 0, "ARTICLE", QStringLiteral("VIS")));
+        ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
+        EXPECT_EQ(FBoites.join(u'\n').contains(question), QLatin1String(type) == QLatin1String("ENTSTK")) << type;
+    }
+}
+
 } // namespace
