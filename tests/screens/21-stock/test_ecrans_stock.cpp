@@ -15,6 +15,7 @@
 #include "ui/editor/Editeur.h"
 #include "ui/forms/Colonnes.h"
 #include "ui/forms/Tableau.h"
+#include "ui/foundation/ChoixPeriode.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
@@ -538,6 +539,44 @@ TEST_F(EcransStock, MemoriserLesCoutsSeDemandeAUneEntreeSeulement)
         ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
         EXPECT_EQ(FBoites.join(u'\n').contains(question), QLatin1String(type) == QLatin1String("ENTSTK")) << type;
     }
+}
+
+TEST_F(EcransStock, UneCorrectionDUnDocumentAnnuleEntreTempsNEcritRien)
+{
+    const int32_t a = Article("VIS");
+    Entrer(a, D1, 10);
+    const int64_t id = Sortie({{a, 4}});
+    const QString numero = TxPiecesStock::Lire(id).Numero;
+    TxVueFichePieceStock* f = Fiche(QStringLiteral("CORRIGER:") + QString::number(id));
+    TxPiecesStock::Annuler(id, QStringLiteral("ailleurs"));
+    const int avant = Compte(QStringLiteral("SELECT COUNT(*) FROM MOUVEMENTS_STOCK"), {});
+    EXPECT_FALSE(f->Enregistrer());
+    EXPECT_TRUE(FBoites.join(u'\n').contains(
+        QStringLiteral("Le document %1 a été annulé entre-temps : la correction n'a plus d'objet.").arg(numero)))
+        << FBoites.join(u'\n').toStdString();
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM MOUVEMENTS_STOCK"), {}), avant);
+    EXPECT_FALSE(f->Piece().Existant) << "the document stays in preparation";
+    EXPECT_EQ(f->Piece().Lignes.size(), 2) << "its line and the empty one";
+}
+
+TEST_F(EcransStock, OuvrirPourArticleRemetLaListeSurCetArticleEtSixMois)
+{
+    const int32_t a = Article("VIS");
+    Article("ECROU");
+    Entrer(a, D1, 10);
+    TxVueMouvements* v = Liste();
+    v->ChoixPeriode()->SetPeriode(TxPeriode::DouzeMois());
+    SurOuvrirEcran = [v](const QString&) { v->Activer(); };
+    TxVueMouvements::OuvrirPourArticle(a, false);
+    SurOuvrirEcran = nullptr;
+    EXPECT_EQ(v->IdArticle(), a);
+    EXPECT_EQ(v->Periode().Code, cpSixMois);
+    EXPECT_TRUE(v->BoutonTous()->isVisibleTo(v));
+    // A movement at 23:59 on the last day of the period is listed.
+    Ecrire(QStringLiteral("UPDATE MOUVEMENTS_STOCK SET DATE_MVT = ? WHERE ID_ARTICLE = ?"),
+           {(v->Periode().Au.SansHeure() + (23.0 * 60 + 59) / 1440.0).VersDateHeure(), a});
+    v->Rafraichir();
+    EXPECT_EQ(v->Source()->NbLignes(), 1);
 }
 
 } // namespace
