@@ -605,8 +605,29 @@ void TxVueFichePieceStock::Ventiler(int r)
     const TxModeLots mode = ModeLots(l, sens);
     QVector<TxLotEnStock> lots;
     QVector<TxSerieEnStock> series;
-    if (mode == TxModeLots::mlLotsSortie)
+    if (mode == TxModeLots::mlLotsSortie) {
         lots = TxStocks::LotsDuDepot(l.IdArticle, FPiece.IdDepot);
+        // A correction takes again what the corrected document took.
+        if (FAncienne.Existant && FAncienne.IdDepot == FPiece.IdDepot && FAncienne.Sens() < 0)
+            for (const TxLignePiece& a : FAncienne.Lignes) {
+                if (a.IdArticle != l.IdArticle)
+                    continue;
+                for (const TxVentilation& v : a.Ventilation) {
+                    if (v.Annulee || v.IdLot <= 0)
+                        continue;
+                    auto it = std::find_if(lots.begin(), lots.end(), [&](const TxLotEnStock& x) { return x.IdLot == v.IdLot; });
+                    if (it == lots.end()) {
+                        TxLotEnStock x;
+                        x.IdLot = v.IdLot;
+                        x.NumeroLot = v.NumeroLot;
+                        x.Peremption = v.Peremption;
+                        lots << x;
+                        it = lots.end() - 1;
+                    }
+                    it->Restante += v.Quantite;
+                }
+            }
+    }
     else if (mode == TxModeLots::mlSeriesSortie)
         series = TxStocks::SeriesDuDepot(l.IdArticle, FPiece.IdDepot);
     TxDialogueLots d(l, mode, lots, series);

@@ -579,4 +579,52 @@ TEST_F(EcransStock, OuvrirPourArticleRemetLaListeSurCetArticleEtSixMois)
     EXPECT_EQ(v->Source()->NbLignes(), 1);
 }
 
+TEST_F(EcransStock, UneCorrectionRendAuLotCeQueLeDocumentAvaitPris)
+{
+    const int32_t a = ArticleLot("HUILE");
+    Entrer(a, D1, 5, QStringLiteral("A"));
+    const int64_t lot = Lot(a, D1, "A");
+    TxPieceStock p = TxPiecesStock::Nouvelle(QStringLiteral("SORSTK"));
+    TxLignePiece l = TxPiecesStock::NouvelleLigne(a);
+    l.Quantite = 3;
+    l.Ventilation = {Ventilation(3, QStringLiteral("A"), lot)};
+    p.Lignes << l;
+    const int64_t id = TxPiecesStock::Valider(p, false);
+    TxVueFichePieceStock* f = Fiche(QStringLiteral("CORRIGER:") + QString::number(id));
+    QString disponible;
+    FRepondre = [&](QDialog* d) {
+        if (auto* t = d->findChild<TZov_Tableau*>(QStringLiteral("Parts")))
+            disponible = t->OnLireCellule(t, 0, 2);
+        return mrCancel;
+    };
+    f->TabLignes()->AllerA(0, 0, false);
+    f->Ventiler(0);
+    EXPECT_EQ(disponible, QStringLiteral("5")) << "2 left in the batch, 3 given back";
+}
+
+TEST_F(EcransStock, QuestionsEtRefusDeLaListe)
+{
+    const int32_t a = Article("VIS");
+    Entrer(a, D1, 10);
+    const int64_t id = Sortie({{a, 1}});
+    const QString numero = TxPiecesStock::Lire(id).Numero;
+    TxVueMouvements* v = Liste();
+    ASSERT_EQ(v->Source()->NbLignes(), 1);
+    v->Grille()->AllerA(0);
+    v->ExecuterAction(QStringLiteral("MVT_ANNULER"));
+    ASSERT_EQ(FBoites.size(), 1);
+    EXPECT_TRUE(FBoites[0].contains(QStringLiteral("Annuler le document %1 ? Ses mouvements passent à l'état annulé et le "
+                                                   "stock est recalculé. Rien n'est effacé, et le numéro %1 ne resservira pas.")
+                                        .arg(numero)))
+        << FBoites[0].toStdString();
+    EXPECT_EQ(NbMouvements("SORSTK"), 1) << "cancelled by the question: nothing changes";
+    // An inventory difference is corrected in its stock-taking.
+    Ecrire(QStringLiteral("UPDATE MOUVEMENTS_STOCK SET TYPE_DOC_SOURCE = 'INVENT', ID_DOC_SOURCE = 99 WHERE TYPE_DOC_SOURCE = 'SORSTK'"), {});
+    FBoites.clear();
+    v->ExecuterAction(QStringLiteral("MVT_CORRIGER"));
+    ASSERT_EQ(FBoites.size(), 1);
+    EXPECT_TRUE(FBoites[0].contains(
+        QStringLiteral("Ce mouvement est l'écart d'un inventaire : il se corrige dans l'inventaire qui l'a produit.")));
+}
+
 } // namespace
