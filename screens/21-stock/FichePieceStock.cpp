@@ -330,6 +330,8 @@ QVector<TxColonneTableau> TxVueFichePieceStock::Catalogue() const
     }
     ajouter("STOCK_AVANT", "Stock avant", 90, ceFige).Droite = true;
     ajouter("STOCK_APRES", "Stock après", 90, ceFige).Droite = true;
+    TxColonneTableau& fourn = ajouter("FOURN", "Code fournisseur", 130, ceTexte);
+    fourn.Majuscules = true;
     ajouter("LOTS", "Lots et numéros", 150, ceFige);
     if (entree)
         ajouter("TOTAL", "Total", 100, ceFige).Droite = true;
@@ -438,6 +440,8 @@ QString TxVueFichePieceStock::LireCellule(int r, int c) const
         return Quantite(FPiece.Existant ? l.StockApres : l.StockProjete(FPiece.Sens()));
     if (cle == QLatin1String("TOTAL"))
         return FormaterDecimales(l.Total(), 2);
+    if (cle == QLatin1String("FOURN"))
+        return l.CodeFournisseur;
     if (cle == QLatin1String("LOTS")) {
         QStringList parts;
         for (const TxVentilation& v : l.Ventilation) {
@@ -561,10 +565,17 @@ bool TxVueFichePieceStock::EcrireCellule(int r, int c, const QString& valeur, QS
         l.Quantite = q;
         ProposerVentilation(l);
         VentilerPlusTard(r, false);
+    } else if (cle == QLatin1String("FOURN")) {
+        if (Rogner(valeur).compare(l.CodeFournisseur, Qt::CaseInsensitive) == 0)
+            return true;
+        if (!FixerFournisseur(r, valeur, message))
+            return false;
+        message = ExplicationFournisseur(r);
     } else if (cle == QLatin1String("PRIX")) {
         Monnaie prix;
         QString t = valeur;
         t.remove(u' ');
+        t.replace(u',', u'.');
         if (!t.isEmpty() && (!Monnaie::Lire(t, prix) || prix < Monnaie())) {
             message = T("Tapez un coût positif ou nul.");
             return false;
@@ -575,6 +586,85 @@ bool TxVueFichePieceStock::EcrireCellule(int r, int c, const QString& valeur, QS
     }
     FTabLignes->Rafraichir();
     MarquerModifiee();
+    return true;
+}
+
+TxEtatFournisseur TxVueFichePieceStock::EtatFournisseur(int r) const
+{
+    TxEtatFournisseur e;
+    if (r < 0 || r >= FPiece.Lignes.size())
+        return e;
+    const TxLignePiece& l = FPiece.Lignes[r];
+    e.AFournisseurs = l.AvaitUnFournisseur;
+    e.IdPrincipal = l.IdPrincipal;
+    e.CodePrincipal = l.CodePrincipal;
+    // The lines above with the same article attach their suppliers first.
+    for (int i = 0; i < r; ++i) {
+        const TxLignePiece& x = FPiece.Lignes[i];
+        if (x.IdArticle != l.IdArticle || x.IdFournisseur <= 0)
+            continue;
+        if (!e.AFournisseurs || x.DevenirPrincipal) {
+            e.IdPrincipal = x.IdFournisseur;
+            e.CodePrincipal = x.CodeFournisseur;
+        }
+        e.AFournisseurs = true;
+    }
+    return e;
+}
+
+QString TxVueFichePieceStock::ExplicationFournisseur(int r) const
+{
+    if (r < 0 || r >= FPiece.Lignes.size() || !Est(FPiece.TypePiece, "ENTSTK"))
+        return {};
+    const TxLignePiece& l = FPiece.Lignes[r];
+    const TxEtatFournisseur e = EtatFournisseur(r);
+    if (l.IdFournisseur <= 0 || l.IdFournisseur == e.IdPrincipal)
+        return {};
+    if (!e.AFournisseurs)
+        return Format(T("%s deviendra le fournisseur principal de %s."), {l.CodeFournisseur, l.CodeArticle});
+    if (l.DevenirPrincipal && e.IdPrincipal > 0)
+        return Format(T("%s deviendra le fournisseur principal de %s, à la place de %s."),
+                      {l.CodeFournisseur, l.CodeArticle, e.CodePrincipal});
+    if (l.DevenirPrincipal)
+        return Format(T("%s deviendra le fournisseur principal de %s."), {l.CodeFournisseur, l.CodeArticle});
+    if (l.FournisseurDejaLie)
+        return Format(T("%s est déjà un fournisseur secondaire de %s."), {l.CodeFournisseur, l.CodeArticle});
+    return Format(T("%s sera rattaché à %s comme fournisseur secondaire. La loupe (F4) permet d'en faire le principal."),
+                  {l.CodeFournisseur, l.CodeArticle});
+}
+
+bool TxVueFichePieceStock::FixerFournisseur(int r, const QString& texte, QString& message)
+{
+    if (LigneVide(r)) {
+        message = T("Saisissez d'abord le code article.");
+        return false;
+    }
+    TxLignePiece& l = FPiece.Lignes[r];
+    const Monnaie propose = l.CoutPropose();
+    const QString code = Rogner(texte).toUpper();
+    if (!code.isEmpty()) {
+        QString nom;
+        const int32_t id = TxPiecesStock::FournisseurParCode(code, nom);
+        if (id <= 0) {
+            message = Format(T("Aucun fournisseur « %s ». Choisissez dans la liste, ou cliquez sur la loupe (F4)."), {code});
+            return false;
+        }
+        l.DevenirPrincipal = false;
+        l.IdFournisseur = id;
+        l.CodeFournisseur = code;
+        l.NomFournisseur = nom;
+        l.PrixFournisseur = TxPiecesStock::PrixFournisseur(l.IdArticle, id);
+        l.FournisseurDejaLie = TxPiecesStock::FournisseurLie(l.IdArticle, id);
+    } else {
+        l.DevenirPrincipal = l.FournisseurDejaLie = false;
+        l.IdFournisseur = 0;
+        l.CodeFournisseur.clear();
+        l.NomFournisseur.clear();
+        l.PrixFournisseur = Monnaie();
+    }
+    // A price typed by hand stays; one that followed the proposal follows it.
+    if (Est(FPiece.TypePiece, "ENTSTK") && (l.PrixUnitaire == Monnaie() || l.PrixUnitaire == propose))
+        l.PrixUnitaire = l.CoutPropose();
     return true;
 }
 

@@ -18,6 +18,13 @@ class TZov_Etiquette;
 class TZov_ListeDeroulante;
 class TZov_Tableau;
 
+// Whether an article has suppliers and its main one, the lines above counted.
+struct TxEtatFournisseur {
+    bool AFournisseurs = false;
+    int32_t IdPrincipal = 0;
+    QString CodePrincipal;
+};
+
 class TxVueFichePieceStock : public TxVueFiche {
     Q_OBJECT
 public:
@@ -41,6 +48,9 @@ public:
     bool EcrireCellule(int ligne, int colonne, const QString& texte, QString& message);
     QString LireCellule(int ligne, int colonne) const;
     void RetirerLigne();
+    TxEtatFournisseur EtatFournisseur(int ligne) const;
+    QString ExplicationFournisseur(int ligne) const;
+    bool FixerFournisseur(int ligne, const QString& code, QString& message);
     // The user's choice of the grid's columns (right click).
     void ChoisirColonnesSaisie();
     static QString CleColonnes() { return QStringLiteral("STOCKS.MOUVEMENTS.FICHE.LIGNES"); }

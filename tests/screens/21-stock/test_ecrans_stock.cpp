@@ -627,4 +627,43 @@ TEST_F(EcransStock, QuestionsEtRefusDeLaListe)
         QStringLiteral("Ce mouvement est l'écart d'un inventaire : il se corrige dans l'inventaire qui l'a produit.")));
 }
 
+TEST_F(EcransStock, LesFournisseursDUneEntree)
+{
+    Article("VIS");
+    const int32_t f1 = Fournisseur("F1", "Forges");
+    Fournisseur("F2", "Visserie");
+    TxVueFichePieceStock* f = Fiche();
+    ASSERT_TRUE(Taper(f, 0, "ARTICLE", QStringLiteral("VIS")));
+    QString m;
+    EXPECT_FALSE(Taper(f, 0, "FOURN", QStringLiteral("NUL"), &m));
+    EXPECT_EQ(m, QStringLiteral("Aucun fournisseur « NUL ». Choisissez dans la liste, ou cliquez sur la loupe (F4)."));
+    ASSERT_TRUE(Taper(f, 0, "FOURN", QStringLiteral("f2"), &m));
+    TxLignePiece& l = const_cast<TxPieceStock&>(f->Piece()).Lignes[0];
+    const struct {
+        bool AvaitUn;
+        int32_t Principal;
+        bool Devenir, DejaLie;
+        const char* Texte;
+    } cas[] = {
+        {false, 0, false, false, "F2 deviendra le fournisseur principal de VIS."},
+        {true, f1, true, false, "F2 deviendra le fournisseur principal de VIS, à la place de F1."},
+        {true, 0, true, false, "F2 deviendra le fournisseur principal de VIS."},
+        {true, f1, false, true, "F2 est déjà un fournisseur secondaire de VIS."},
+        {true, f1, false, false, "F2 sera rattaché à VIS comme fournisseur secondaire. La loupe (F4) permet d'en faire le principal."},
+    };
+    for (const auto& c : cas) {
+        l.AvaitUnFournisseur = c.AvaitUn;
+        l.IdPrincipal = c.Principal;
+        l.CodePrincipal = c.Principal ? QStringLiteral("F1") : QString();
+        l.DevenirPrincipal = c.Devenir;
+        l.FournisseurDejaLie = c.DejaLie;
+        EXPECT_EQ(f->ExplicationFournisseur(0), QString::fromUtf8(c.Texte));
+    }
+    // A price typed by hand stays when the supplier changes.
+    ASSERT_TRUE(Taper(f, 0, "PRIX", QStringLiteral("7,5")));
+    ASSERT_TRUE(Taper(f, 0, "FOURN", QStringLiteral("F1"), &m));
+    EXPECT_EQ(f->Piece().Lignes[0].PrixUnitaire, Monnaie::DepuisDouble(7.5));
+    EXPECT_EQ(f->Piece().Lignes[0].IdFournisseur, f1);
+}
+
 } // namespace
