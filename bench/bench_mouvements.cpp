@@ -102,7 +102,7 @@ void DocumentParFiche(benchmark::State& s)
             QString m;
             for (int i = 0; i < NbLignes; ++i) {
                 f.EcrireCellule(i, f.ColonneDe(QStringLiteral("ARTICLE")), Modele.Lignes[i].CodeArticle, m);
-                f.EcrireCellule(i, f.ColonneDe(QStringLiteral("QUANTITE")), QStringLiteral("3"), m);
+                f.EcrireCellule(i, f.ColonneDe(QStringLiteral("QTE")), QStringLiteral("3"), m);
             }
             f.Enregistrer();
         });

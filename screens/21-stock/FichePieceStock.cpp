@@ -313,28 +313,30 @@ QVector<TxColonneTableau> TxVueFichePieceStock::Catalogue() const
         cols << ColonneTableau(QString::fromLatin1(cle), T(titre), largeur, type);
         return cols.last();
     };
-    TxColonneTableau& article = ajouter("ARTICLE", "Article", 130, ceTexte);
+    TxColonneTableau& article = ajouter("ARTICLE", "Code article", 150, ceTexte);
     article.Majuscules = true;
     article.Recherche = true;
     article.Fixe = true;
-    article.Indice = T("Code…");
-    ajouter("LIBELLE", "Libellé", 250, ceFige).Fixe = true;
-    TxColonneTableau& q = ajouter("QUANTITE", "Quantité", 90, ceNombre);
+    article.Indice = T("Code ou recherche…");
+    ajouter("LIBELLE", "Désignation", 240, ceFige).Fixe = true;
+    TxColonneTableau& q = ajouter("QTE", "Quantité", 90, ceNombre);
     q.Fixe = true;
-    q.Decimales = 3;
+    q.Decimales = 4;
     q.Droite = true;
-    if (entree) {
-        TxColonneTableau& p = ajouter("PRIX", "Coût unitaire", 100, ceMontant);
-        p.Decimales = 4;
-        p.Droite = true;
-    }
-    ajouter("STOCK_AVANT", "Stock avant", 90, ceFige).Droite = true;
-    ajouter("STOCK_APRES", "Stock après", 90, ceFige).Droite = true;
+    ajouter("GAMME", "Gamme", 110, ceFige);
+    ajouter("UNITE", "U.", 56, ceFige);
+    TxColonneTableau& p = ajouter("PRIX", "Prix unitaire", 96, entree ? ceNombre : ceFige);
+    p.Decimales = 4;
+    p.Droite = true;
+    ajouter("TOTAL", "Total", 96, ceFige).Droite = true;
     TxColonneTableau& fourn = ajouter("FOURN", "Code fournisseur", 130, ceTexte);
     fourn.Majuscules = true;
-    ajouter("LOTS", "Lots et numéros", 150, ceFige);
-    if (entree)
-        ajouter("TOTAL", "Total", 100, ceFige).Droite = true;
+    ajouter("VENTIL", "Lots / n°", 100, ceFige);
+    if (FPiece.Existant)
+        ajouter("COUT", "Coût rendu", 90, ceFige).Droite = true;
+    ajouter("APRES", "Stock après", 120, ceFige).Droite = true;
+    if (FPiece.Existant)
+        ajouter("ETAT", "État", 80, ceFige);
     return cols;
 }
 
@@ -430,19 +432,26 @@ QString TxVueFichePieceStock::LireCellule(int r, int c) const
         return {};
     if (cle == QLatin1String("LIBELLE"))
         return l.LibelleArticle;
-    if (cle == QLatin1String("QUANTITE"))
+    if (cle == QLatin1String("QTE"))
         return Quantite(l.Quantite);
+    if (cle == QLatin1String("GAMME"))
+        return l.LibelleGamme;
+    if (cle == QLatin1String("UNITE"))
+        return l.UniteStockage;
     if (cle == QLatin1String("PRIX"))
-        return FormaterDecimales(l.PrixUnitaire, 4);
-    if (cle == QLatin1String("STOCK_AVANT"))
-        return Quantite(l.StockAvant);
-    if (cle == QLatin1String("STOCK_APRES"))
-        return Quantite(FPiece.Existant ? l.StockApres : l.StockProjete(FPiece.Sens()));
+        return Est(FPiece.TypePiece, "ENTSTK") ? FormaterDecimales(l.PrixUnitaire, 4) : QString();
+    if (cle == QLatin1String("COUT"))
+        return FormaterDecimales(l.CoutUnitaire, 4);
+    if (cle == QLatin1String("ETAT"))
+        return l.Etat == QLatin1String("ANNULE") ? T("Annulée") : T("Validée");
+    if (cle == QLatin1String("APRES"))
+        return FPiece.Existant ? Quantite(l.StockApres)
+                               : Quantite(l.StockAvant) + QStringLiteral(" → ") + Quantite(l.StockProjete(FPiece.Sens()));
     if (cle == QLatin1String("TOTAL"))
-        return FormaterDecimales(l.Total(), 2);
+        return Est(FPiece.TypePiece, "ENTSTK") ? FormaterDecimales(l.Total(), 2) : QString();
     if (cle == QLatin1String("FOURN"))
         return l.CodeFournisseur;
-    if (cle == QLatin1String("LOTS")) {
+    if (cle == QLatin1String("VENTIL")) {
         QStringList parts;
         for (const TxVentilation& v : l.Ventilation) {
             const QString n = !v.NumeroSerie.isEmpty() ? v.NumeroSerie : v.NumeroLot;
@@ -552,7 +561,7 @@ bool TxVueFichePieceStock::EcrireCellule(int r, int c, const QString& valeur, QS
         message = T("Tapez d'abord un code article.");
         return false;
     }
-    if (cle == QLatin1String("QUANTITE")) {
+    if (cle == QLatin1String("QTE")) {
         double q = 0;
         if (!LireQuantite(valeur, q) || q <= 0) {
             message = T("Tapez une quantité positive.");
@@ -571,7 +580,7 @@ bool TxVueFichePieceStock::EcrireCellule(int r, int c, const QString& valeur, QS
         if (!FixerFournisseur(r, valeur, message))
             return false;
         message = ExplicationFournisseur(r);
-    } else if (cle == QLatin1String("PRIX")) {
+    } else if (cle == QLatin1String("PRIX") && Est(FPiece.TypePiece, "ENTSTK")) {
         Monnaie prix;
         QString t = valeur;
         t.remove(u' ');

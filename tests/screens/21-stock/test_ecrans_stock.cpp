@@ -264,9 +264,9 @@ TEST_F(EcransStock, UneSortieTapeeSEnregistreEnMouvements)
     TxVueFichePieceStock* f = Fiche(QStringLiteral("TYPE:SORSTK"));
     EXPECT_EQ(f->Piece().TypePiece, QStringLiteral("SORSTK"));
     ASSERT_TRUE(Taper(f, 0, "ARTICLE", QStringLiteral("vis")));
-    EXPECT_EQ(f->LireCellule(0, f->ColonneDe(QStringLiteral("STOCK_AVANT"))), QStringLiteral("20"));
-    ASSERT_TRUE(Taper(f, 0, "QUANTITE", QStringLiteral("1 5")));
-    EXPECT_EQ(f->LireCellule(0, f->ColonneDe(QStringLiteral("STOCK_APRES"))), QStringLiteral("5"));
+    EXPECT_DOUBLE_EQ(f->Piece().Lignes[0].StockAvant, 20);
+    ASSERT_TRUE(Taper(f, 0, "QTE", QStringLiteral("1 5")));
+    EXPECT_EQ(f->LireCellule(0, f->ColonneDe(QStringLiteral("APRES"))), QStringLiteral("20 → 5"));
     // A new article on a line keeps its quantity.
     const int32_t b = Article("ECROU");
     Entrer(b, D1, 30);
@@ -316,7 +316,7 @@ TEST_F(EcransStock, UneSortieDUnArticleALotsSeRepartitParPeremption)
     Ecrire(QStringLiteral("UPDATE ARTICLES_LOTS SET DATE_PEREMPTION = DATE '2027-01-31' WHERE NUMERO_LOT = 'A'"), {});
     TxVueFichePieceStock* f = Fiche(QStringLiteral("TYPE:SORSTK"));
     ASSERT_TRUE(Taper(f, 0, "ARTICLE", QStringLiteral("HUILE")));
-    ASSERT_TRUE(Taper(f, 0, "QUANTITE", QStringLiteral("10")));
+    ASSERT_TRUE(Taper(f, 0, "QTE", QStringLiteral("10")));
     QStringList parts;
     for (const TxVentilation& v : f->Piece().Lignes[0].Ventilation)
         parts << v.NumeroLot + u'=' + QString::number(v.Quantite);
@@ -336,7 +336,7 @@ TEST_F(EcransStock, UneCorrectionRendLeStockEtAnnuleLOriginal)
     const QString numero = TxPiecesStock::Lire(id).Numero;
     TxVueFichePieceStock* f = Fiche(QStringLiteral("CORRIGER:") + QString::number(id));
     ASSERT_EQ(f->Piece().IdPieceCorrigee, id);
-    EXPECT_EQ(f->LireCellule(0, f->ColonneDe(QStringLiteral("STOCK_AVANT"))), QStringLiteral("10"));
+    EXPECT_DOUBLE_EQ(f->Piece().Lignes[0].StockAvant, 10);
     f->TabLignes()->AllerA(1, 0, false);
     f->RetirerLigne();
     ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
@@ -461,7 +461,7 @@ TEST_F(EcransStock, UneEntreeALotsSeVentileParLeDialogue)
         return mrOk;
     };
     ASSERT_TRUE(Taper(f, 0, "ARTICLE", QStringLiteral("HUILE")));
-    ASSERT_TRUE(Taper(f, 0, "QUANTITE", QStringLiteral("6")));
+    ASSERT_TRUE(Taper(f, 0, "QTE", QStringLiteral("6")));
     QCoreApplication::processEvents();
     EXPECT_GE(ouverts, 1);
     ASSERT_EQ(f->Piece().Lignes[0].Ventilation.size(), 1);
@@ -489,7 +489,7 @@ TEST_F(EcransStock, LesColonnesCacheesLeSontPourCetUtilisateurSeulement)
     };
     f->ChoisirColonnesSaisie();
     EXPECT_LT(f->ColonneDe(QStringLiteral("TOTAL")), 0);
-    for (const char* cle : {"ARTICLE", "LIBELLE", "QUANTITE"})
+    for (const char* cle : {"ARTICLE", "LIBELLE", "QTE"})
         EXPECT_GE(f->ColonneDe(QString::fromLatin1(cle)), 0) << cle;
     EXPECT_LT(Fiche()->ColonneDe(QStringLiteral("TOTAL")), 0) << "kept for the user";
     Session().Fermer();

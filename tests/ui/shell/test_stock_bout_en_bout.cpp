@@ -132,7 +132,7 @@ TEST_F(StockBoutEnBout, SortieALotsPuisCorrectionDepuisLaListe)
     };
     QString m;
     ASSERT_TRUE(fiche->EcrireCellule(0, fiche->ColonneDe(QStringLiteral("ARTICLE")), QStringLiteral("HUILE"), m));
-    ASSERT_TRUE(fiche->EcrireCellule(0, fiche->ColonneDe(QStringLiteral("QUANTITE")), QStringLiteral("6"), m));
+    ASSERT_TRUE(fiche->EcrireCellule(0, fiche->ColonneDe(QStringLiteral("QTE")), QStringLiteral("6"), m));
     ASSERT_TRUE(fiche->EcrireCellule(1, fiche->ColonneDe(QStringLiteral("ARTICLE")), QStringLiteral("VIS"), m));
     ASSERT_TRUE(Attendre([&] { return lots >= 1; })) << "the batches dialog opens by itself";
     fiche->BtnEnregistrer()->Cliquer();

@@ -138,7 +138,7 @@ std::function<void()> PlancheDocument(TxVue* vue, bool)
     f->Ouvrir(QStringLiteral("TYPE:SORSTK"));
     QString m;
     f->EcrireCellule(0, f->ColonneDe(QStringLiteral("ARTICLE")), QStringLiteral("PLAQ-AV-308"), m);
-    f->EcrireCellule(0, f->ColonneDe(QStringLiteral("QUANTITE")), QStringLiteral("2"), m);
+    f->EcrireCellule(0, f->ColonneDe(QStringLiteral("QTE")), QStringLiteral("2"), m);
     f->EcrireCellule(1, f->ColonneDe(QStringLiteral("ARTICLE")), QStringLiteral("HUILE-5W30"), m);
     return {};
 }
@@ -214,16 +214,16 @@ public:
 std::function<void()> PlancheColonnes(TxVue* vue, bool)
 {
     QVector<TxColonneTableau> catalogue;
-    const char* cols[][2] = {{"ARTICLE", "Article"},           {"LIBELLE", "Libellé"}, {"QUANTITE", "Quantité"},
-                             {"PRIX", "Coût unitaire"},        {"STOCK_AVANT", "Stock avant"},
-                             {"STOCK_APRES", "Stock après"},   {"LOTS", "Lots et numéros"}, {"TOTAL", "Total"}};
+    const char* cols[][2] = {{"ARTICLE", "Code article"}, {"LIBELLE", "Désignation"}, {"QTE", "Quantité"},
+                             {"PRIX", "Prix unitaire"},   {"TOTAL", "Total"},         {"FOURN", "Code fournisseur"},
+                             {"VENTIL", "Lots / n°"},     {"APRES", "Stock après"}};
     for (int i = 0; i < 8; ++i) {
         catalogue << ColonneTableau(QString::fromLatin1(cols[i][0]), QString::fromUtf8(cols[i][1]), 80, ceTexte);
         catalogue.last().Fixe = i < 3;
     }
     auto* etat = new TxEtatColonnes(vue);
     etat->Pilote = std::make_unique<TxPiloteColonnes>(
-        catalogue, QStringList{"ARTICLE", "LIBELLE", "QUANTITE", "PRIX", "LOTS", "STOCK_AVANT"});
+        catalogue, QStringList{"ARTICLE", "LIBELLE", "QTE", "PRIX", "VENTIL", "APRES"});
     TxFenetreDialogue* f = etat->Pilote->Fenetre();
     f->setParent(vue, Qt::Widget);
     f->move(vue->Echelle(12), vue->Echelle(12));
