@@ -101,11 +101,7 @@ TxVueFichePieceStock::TxVueFichePieceStock(QWidget* parent) : TxVueFiche(parent)
     FTabLignes->OnLigneVide = [this](QObject*, int r) { return LigneVide(r); };
     FTabLignes->OnLigneChangee = [this](QObject*, int) { MajBoutonsLignes(); };
     FTabLignes->OnClicDroit = [this](QObject*, int, int, int) { ChoisirColonnesSaisie(); };
-    FTabLignes->OnProposer = [this](QObject*, int, int c, const QString& texte) {
-        if (c != ColonneDe(QStringLiteral("ARTICLE")) || Rogner(texte).isEmpty())
-            return QVector<TxCodeLibelle>();
-        return TxPiecesStock::ProposerArticles(Rogner(texte), 12);
-    };
+    FTabLignes->OnProposer = [this](QObject*, int, int c, const QString& texte) { return Proposer(c, texte); };
     FTabLignes->OnRecherche = [this](QObject*, int r, int c, const QString& texte) {
         if (c != ColonneDe(QStringLiteral("ARTICLE")) || !SurChoisirArticle)
             return;
@@ -150,6 +146,23 @@ TxVueFichePieceStock::TxVueFichePieceStock(QWidget* parent) : TxVueFiche(parent)
     SurveillerControles(this);
     FLsType->OnSelection = [this](QObject*) { ChangerType(); };
     FLsDepot->OnSelection = [this](QObject*) { ChangerDepot(); };
+}
+
+QVector<TxCodeLibelle> TxVueFichePieceStock::Proposer(int colonne, const QString& texte)
+{
+    const QString t = Rogner(texte);
+    if (t.isEmpty() || colonne < 0 || colonne >= FCles.size())
+        return {};
+    if (FCles[colonne] == QLatin1String("FOURN"))
+        return TxPiecesStock::ProposerFournisseurs(t, 12);
+    if (FCles[colonne] != QLatin1String("ARTICLE"))
+        return {};
+    // A text that lengthens one that found nothing finds nothing either.
+    if (!FTexteSansProposition.isEmpty() && t.startsWith(FTexteSansProposition, Qt::CaseInsensitive))
+        return {};
+    const QVector<TxCodeLibelle> r = TxPiecesStock::ProposerArticles(t, 12);
+    FTexteSansProposition = r.isEmpty() ? t : QString();
+    return r;
 }
 
 // ----- Kinds and header ----------------------------------------------------------------------

@@ -48,6 +48,8 @@ public:
     bool EcrireCellule(int ligne, int colonne, const QString& texte, QString& message);
     QString LireCellule(int ligne, int colonne) const;
     void RetirerLigne();
+    // The completion of the article and supplier cells.
+    QVector<TxCodeLibelle> Proposer(int colonne, const QString& texte);
     TxEtatFournisseur EtatFournisseur(int ligne) const;
     QString ExplicationFournisseur(int ligne) const;
     bool FixerFournisseur(int ligne, const QString& code, QString& message);
@@ -113,6 +115,7 @@ private:
     bool FMultiDepot = false;
     QVector<QString> FCles;
     bool FEnPose = false;
+    QString FTexteSansProposition;
 };
 
 } // namespace zov

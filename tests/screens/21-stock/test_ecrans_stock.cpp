@@ -666,4 +666,18 @@ TEST_F(EcransStock, LesFournisseursDUneEntree)
     EXPECT_EQ(f->Piece().Lignes[0].IdFournisseur, f1);
 }
 
+TEST_F(EcransStock, UnTexteQuiNeProposaitRienNeSeRelitPasEnSAllongeant)
+{
+    Article("VIS");
+    TxVueFichePieceStock* f = Fiche();
+    const int c = f->ColonneDe(QStringLiteral("ARTICLE"));
+    EXPECT_EQ(f->Proposer(c, QStringLiteral("VI")).size(), 1);
+    EXPECT_TRUE(f->Proposer(c, QStringLiteral("XZ")).isEmpty());
+    // Created meanwhile, it is not sought: "XZQ" lengthens a text that found nothing.
+    Article("XZQ1");
+    EXPECT_TRUE(f->Proposer(c, QStringLiteral("XZQ")).isEmpty());
+    EXPECT_EQ(f->Proposer(c, QStringLiteral("XZQ1 ")).size(), 0);
+    EXPECT_EQ(f->Proposer(c, QStringLiteral("X")).size(), 1) << "a shorter text is sought again";
+}
+
 } // namespace
