@@ -680,4 +680,26 @@ TEST_F(EcransStock, UnTexteQuiNeProposaitRienNeSeRelitPasEnSAllongeant)
     EXPECT_EQ(f->Proposer(c, QStringLiteral("X")).size(), 1) << "a shorter text is sought again";
 }
 
+TEST_F(EcransStock, LesGenresOffertsSelonLesDepots)
+{
+    const int32_t a = Article("VIS");
+    Entrer(a, D1, 10);
+    TxPreferences::Ecrire(QStringLiteral("STOCK.MULTI_DEPOT"), QStringLiteral("OUI"));
+    TxPieceStock t = TxPiecesStock::Nouvelle(QStringLiteral("TRFDEP"));
+    t.IdDepotDestination = D2;
+    TxLignePiece l = TxPiecesStock::NouvelleLigne(a);
+    l.Quantite = 2;
+    t.Lignes << l;
+    const int64_t id = TxPiecesStock::Valider(t, false);
+    EXPECT_EQ(Fiche(QStringLiteral("TYPE:TRFDEP"))->LsType()->NbElements(), 3);
+    TxPreferences::Ecrire(QStringLiteral("STOCK.MULTI_DEPOT"), QStringLiteral("NON"));
+    TxVueFichePieceStock* f = Fiche(QStringLiteral("type:trfdep:42"));
+    EXPECT_EQ(f->Piece().TypePiece, QStringLiteral("ENTSTK"));
+    EXPECT_EQ(f->LsType()->NbElements(), 2) << "one depot: no transfer";
+    f = Fiche(QString::number(id));
+    EXPECT_EQ(f->LsType()->NbElements(), 3);
+    EXPECT_EQ(f->LsType()->Valeur(), QStringLiteral("TRFDEP")) << "a stored transfer shows its kind";
+    EXPECT_TRUE(f->LsDepotDest()->isVisibleTo(f));
+}
+
 } // namespace
