@@ -1051,6 +1051,19 @@ void TxVueFiche::SuiteApresEnregistrement()
         SurFermerVue(this);
 }
 
+void TxVueFiche::SuiteApresValidation(const QString& cleEnreg)
+{
+    if (FEnFermeture)
+        return;
+    const QString suite = TxPreferences::ApresValidation();
+    if (suite == QLatin1String("RESTER"))
+        return;
+    if (suite == QLatin1String("NOUVELLE") && SurOuvrirFiche && Autorise(Cle(), dCreer))
+        SurOuvrirFiche(Cle(), cleEnreg, QString());
+    if (SurFermerVue)
+        SurFermerVue(this);
+}
+
 void TxVueFiche::Annuler()
 {
     if (FModifiee && !Confirmer(Traduire("Abandonner les modifications ?"), {}, TxGenreBouton::gbDanger))

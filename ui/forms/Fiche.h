@@ -219,6 +219,9 @@ protected:
     virtual void ApresChargement() {}
     virtual void ApresEnregistrement() {}
     virtual bool ProposerSuite() { return true; }
+    // After a validation (stock documents, stock-taking, manufacturing): the
+    // "STOCK.APRES_VALIDATION" choice, a new form opening with that key.
+    void SuiteApresValidation(const QString& cleEnreg);
     virtual bool BoutonAction(QString& libelle, int& glyphe, bool& actif);
     virtual void ExecuterAction() {}
     virtual bool ActionEnConsultation() { return false; }

@@ -36,6 +36,7 @@
 #include "screens/22-document-lists/ListesDocuments.h"
 #include "screens/23-payments/Paiements.h"
 #include "screens/20-catalogue/Catalogue.h"
+#include "screens/21-stock/Stock.h"
 #include "ui/forms/Villes.h"
 #include "core/ErreursBase.h"
 #include "core/Exemple.h"
@@ -457,6 +458,7 @@ int Demarrer(int argc, char** argv)
     InstallerEcransListesDocuments();
     InstallerEcransPaiements();
     InstallerEcransCatalogue();
+    InstallerEcransStock();
     // The message dialogs ask it whether a missing object is the dossier's delay.
     InstallerErreurDeRetardPrevue();
     if (OuvrirBaseAuDemarrage()) {

@@ -1,0 +1,74 @@
+#pragma once
+// The stock movements list "STOCKS.MOUVEMENTS": one period (six months by
+// default) and all articles or one, newest first; it opens the document
+// behind a movement, and creates, corrects and cancels stock documents.
+#include "screens/28-statistics/data/Periode.h"
+#include "ui/lists/Fichier.h"
+
+namespace zov {
+
+class TZov_ChoixPeriode;
+class TZov_Etiquette;
+class TZov_ListeDeroulante;
+
+class TxVueMouvements : public TxVueFichier {
+    Q_OBJECT
+public:
+    explicit TxVueMouvements(QWidget* parent = nullptr);
+
+    // Opens the list on one article's last six months; an unknown id opens nothing.
+    static void OuvrirPourArticle(int32_t idArticle, bool devant);
+    static bool DossierLimite();
+
+    int32_t IdArticle() const { return FIdArticle; }
+    TZov_ListeDeroulante* ZoneArticle() const { return FLsArticle; }
+    TZov_Bouton* BoutonTous() const { return FBtTous; }
+    TZov_ChoixPeriode* ChoixPeriode() const { return FChoix; }
+    const TxPeriode& Periode() const { return FPeriode; }
+    bool EnAttente() const { return FAttendre; }
+
+    void Rafraichir() override;
+    // Public for the tests: the toolbar's actions.
+    bool ExecuterAction(const QString& cle) override;
+    // The limit bookkeeping after a read.
+    void SuivreLimite();
+
+protected:
+    QString SqlListe() override;
+    QString SqlCles() override;
+    QStringList ColonnesLegeres() override;
+    QString ChampCle() override { return QStringLiteral("ID_MOUVEMENT"); }
+    QString CleFiche() override { return {}; }
+    void DefinirColonnes() override;
+    void DispositionStandard() override;
+    bool AvecFiche() override { return false; }
+    QString NomSingulier() override;
+    QString NomPluriel() override;
+    bool SupprimerCle(const QString&) override { return false; }
+    void AjouterBoutonsActions() override;
+    void OuvrirSansFiche(int ligne) override;
+    int HauteurEntete() override;
+    void PlacerEntete(const QRect& rect) override;
+    void FiltresRecus(const QVector<TxPaireFiltre>& filtres) override;
+
+private:
+    QString Condition();
+    void RemplirArticle();
+    void PoserArticle(int32_t id, bool remettrePeriode);
+    void Appliquer();
+    int64_t MouvementCourant();
+    void Corriger();
+    void AnnulerDocument();
+
+    TZov_ChoixPeriode* FChoix = nullptr;
+    TxPeriode FPeriode;
+    TZov_Etiquette* FEtiArticle = nullptr;
+    TZov_ListeDeroulante* FLsArticle = nullptr;
+    TZov_Bouton* FBtTous = nullptr;
+    int32_t FIdArticle = 0;
+    bool FEnPose = false;
+    bool FAttendre = false;
+    QRect FRectEntete;
+};
+
+} // namespace zov

@@ -1,0 +1,15 @@
+#include "screens/21-stock/Stock.h"
+
+#include "screens/21-stock/FichePieceStock.h"
+#include "screens/21-stock/Mouvements.h"
+#include "ui/foundation/Registre.h"
+
+namespace zov {
+
+void InstallerEcransStock()
+{
+    TxRegistreVues::Enregistrer<TxVueMouvements>(QStringLiteral("STOCKS.MOUVEMENTS"));
+    TxRegistreVues::Enregistrer<TxVueFichePieceStock>(QStringLiteral("STOCKS.MOUVEMENTS.FICHE"));
+}
+
+} // namespace zov
