@@ -43,14 +43,25 @@ bool Dossier(const QString& chemin, mode_t mode)
     return S_ISDIR(s.st_mode) && (s.st_uid == ::getuid() || s.st_uid == 0 || (s.st_mode & S_ISVTX));
 }
 
+// Two processes of the workstation may start at once: the link is made under
+// a name of this process and renamed over its place, which replaces it whole.
 bool Lien(const QString& cible, const QString& lien)
 {
-    const QFileInfo l(lien);
-    if (l.isSymLink() && l.symLinkTarget() == QFileInfo(cible).absoluteFilePath())
+    const auto juste = [&] {
+        const QFileInfo l(lien);
+        return l.isSymLink() && l.symLinkTarget() == QFileInfo(cible).absoluteFilePath();
+    };
+    if (juste())
         return true;
-    if (l.exists() || l.isSymLink())
-        QFile::remove(lien);
-    return QFile::link(cible, lien);
+    const QByteArray provisoire = QFile::encodeName(lien + QStringLiteral(".%1").arg(::getpid()));
+    (void)::unlink(provisoire.constData());
+    if (::symlink(QFile::encodeName(QFileInfo(cible).absoluteFilePath()).constData(), provisoire.constData()) != 0)
+        return juste();
+    if (::rename(provisoire.constData(), QFile::encodeName(lien).constData()) != 0) {
+        (void)::unlink(provisoire.constData());
+        return juste();
+    }
+    return true;
 }
 
 } // namespace
@@ -104,7 +115,7 @@ bool PartagerMoteurEmbarque(const QString& racine, const QString& verrous)
     if (!actuel.open(QIODevice::ReadOnly) || actuel.readAll() != conf) {
         actuel.close();
         QSaveFile f(racine + QStringLiteral("/firebird.conf"));
-        if (!f.open(QIODevice::WriteOnly) || f.write(conf) != conf.size() || !f.commit())
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(conf) != conf.size() || !f.commit())
             return false;
     }
     ::setenv("FIREBIRD", QFile::encodeName(racine).constData(), 1);
