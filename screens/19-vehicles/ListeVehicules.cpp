@@ -8,6 +8,7 @@
 #include "screens/19-vehicles/Entretien.h"
 #include "screens/19-vehicles/FicheVehicule.h"
 #include "screens/19-vehicles/MarquesModeles.h"
+#include "screens/19-vehicles/PageClient.h"
 #include "ui/editor/CrochetsAtelier.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Registre.h"
@@ -116,6 +117,9 @@ void InstallerEcransVehicules()
     TxRegistreVues::Enregistrer<TxVueFicheMarqueVehicule>(QStringLiteral("VEHICULES.MARQUES.FICHE"));
     TxRegistreVues::Enregistrer<TxVueModelesVehicule>(QStringLiteral("VEHICULES.MODELES"));
     TxRegistreVues::Enregistrer<TxVueFicheModeleVehicule>(QStringLiteral("VEHICULES.MODELES.FICHE"));
+    SurCreerPageVehiculesClient = [](QObject* proprietaire) -> TxPageVehiculesClientHote* {
+        return new TxPageVehiculesClient(proprietaire);
+    };
     SurSaisirTravailAPrevoir = [](const QString& titre, TxTravailVehicule& travail) {
         return SaisirTravailAPrevoir(travail, titre, true);
     };
