@@ -5,6 +5,7 @@
 #include "data/lists/Source.h"
 #include "data/vehicles/Vehicules.h"
 #include "screens/19-vehicles/Commun.h"
+#include "screens/19-vehicles/ControlesTechniques.h"
 #include "screens/19-vehicles/Entretien.h"
 #include "screens/19-vehicles/FicheVehicule.h"
 #include "screens/19-vehicles/MarquesModeles.h"
@@ -116,6 +117,7 @@ void InstallerEcransVehicules()
     TxRegistreVues::Enregistrer<TxVueMarquesVehicule>(QStringLiteral("VEHICULES.MARQUES"));
     TxRegistreVues::Enregistrer<TxVueFicheMarqueVehicule>(QStringLiteral("VEHICULES.MARQUES.FICHE"));
     TxRegistreVues::Enregistrer<TxVueModelesVehicule>(QStringLiteral("VEHICULES.MODELES"));
+    TxRegistreVues::Enregistrer<TxVueControlesTechniques>(QStringLiteral("VEHICULES.CONTROLES"));
     TxRegistreVues::Enregistrer<TxVueFicheModeleVehicule>(QStringLiteral("VEHICULES.MODELES.FICHE"));
     SurCreerPageVehiculesClient = [](QObject* proprietaire) -> TxPageVehiculesClientHote* {
         return new TxPageVehiculesClient(proprietaire);
