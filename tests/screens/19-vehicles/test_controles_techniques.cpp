@@ -11,7 +11,9 @@
 #include "data/reference/ListesChoix.h"
 #include "data/vehicles/Vehicules.h"
 #include "screens/19-vehicles/ControlesTechniques.h"
+#include "screens/29-settings/data/Messagerie.h"
 #include "tests/data/vehicles/VehiculesDeTest.h"
+#include "tests/platform/net/PairSmtp.h"
 #include "tests/support/Attente.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
@@ -23,6 +25,8 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -228,6 +232,58 @@ TEST_F(ControlesTechniques, CourrielRefuse)
         EXPECT_TRUE(FBoites.join(u'\n').contains(QString::fromUtf8(c.Message))) << FBoites.join(u'\n').toStdString();
     }
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM RELANCES_CONTROLE")), 0);
+}
+
+TEST_F(ControlesTechniques, CourrielEnvoye)
+{
+    TxPairSmtp pair;
+    TxReglagesMessagerie r;
+    r.Serveur = QStringLiteral("127.0.0.1");
+    r.Port = pair.PortClair();
+    r.Securite = QStringLiteral("AUCUNE");
+    r.Expediteur = QStringLiteral("atelier@garage.fr");
+    r.DelaiS = 5;
+    TxMessagerie::EnregistrerDossier(r);
+    TxSociete societe;
+    societe.RaisonSociale = QStringLiteral("Garage Central");
+    Session().DefinirSociete(societe);
+    const int32_t marque = TxMarquesVehicule::Trouver(QStringLiteral("Rorade"), true);
+    TxModeleVehicule mo = TxModelesVehicule::Nouveau(marque);
+    mo.Nom = QStringLiteral("Tarn");
+    const int32_t modele = TxModelesVehicule::Enregistrer(mo);
+    const int32_t id = Du(QStringLiteral("AB-123-CD"), FClient, 20);
+    Connexion().DansTransaction([&] {
+        Connexion().Executer(QStringLiteral("UPDATE VEHICULES SET ID_MARQUE = ?, ID_MODELE = ? WHERE ID_VEHICULE = ?"), {marque, modele, id});
+        Connexion().Executer(QStringLiteral("INSERT INTO TIERS_CONTACTS (ID_TIERS, EMAIL, ACTIF) VALUES (?, 'tarn@exemple.fr', TRUE)"),
+                             {FClient});
+    });
+    const QString d = Connexion().ScalaireChaine(
+        QStringLiteral("SELECT CAST(CT_ECHEANCE AS VARCHAR(10)) FROM VEHICULES WHERE ID_VEHICULE = ?"), {id}, QString());
+    const QString echeance = QDate::fromString(d, Qt::ISODate).toString(QStringLiteral("dd/MM/yyyy"));
+
+    TxVueControlesTechniques* v = Liste();
+    ASSERT_TRUE(Attendre([&] { return v->Source()->NbLignes() == 1; }));
+    v->Grille()->AllerA(0);
+    // The mail dialog: sent as prepared.
+    SurMontrerModal = [this](QDialog* dlg) {
+        FBoites << dlg->windowTitle();
+        return mrOk;
+    };
+    v->EnvoyerRelance();
+    const auto recus = pair.Messages();
+    ASSERT_EQ(recus.size(), 1) << FBoites.join(u'\n').toStdString();
+    EXPECT_EQ(recus[0].value(QStringLiteral("objet")).toString(), QStringLiteral("Contrôle technique de votre véhicule AB-123-CD"));
+    const QString corps = recus[0].value(QStringLiteral("corps")).toString();
+    EXPECT_TRUE(corps.contains(QStringLiteral("Le contrôle technique de votre véhicule Rorade Tarn AB-123-CD est à passer au plus tard le ")
+                               + echeance + u'.'))
+        << corps.toStdString();
+    EXPECT_TRUE(corps.trimmed().endsWith(QStringLiteral("Garage Central"))) << corps.toStdString();
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM RELANCES_CONTROLE WHERE ID_VEHICULE = ? AND MOYEN = 'COURRIEL' "
+                                    "AND DESTINATAIRE = 'tarn@exemple.fr' AND DATE_RELANCE = CURRENT_DATE"),
+                     {id}),
+              1);
+    ASSERT_TRUE(Attendre([&] { return !v->Source()->Valeur(0, QStringLiteral("RELANCE_LE")).isEmpty(); }));
+    EXPECT_EQ(v->Source()->Valeur(0, QStringLiteral("RELANCE_LE")), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 TEST_F(ControlesTechniques, NoterLaRelance)
