@@ -1,6 +1,7 @@
 // The vehicles of a customer on the customer form, on a copy of the model:
 // the rows and their order, the new customer's notice, the vehicle opened
-// held by the customer and the page refilled once it is saved, the section
+// held by the customer in the real vehicle form, the page refilled once it is
+// saved and the vehicle reopened from it, the section
 // left out without the right to see vehicles.
 #include "core/Connexion.h"
 #include "core/FormatNombre.h"
@@ -9,7 +10,9 @@
 #include "data/reference/ListesChoix.h"
 #include "data/vehicles/Vehicules.h"
 #include "screens/18-third-parties/Clients.h"
+#include "screens/19-vehicles/FicheVehicule.h"
 #include "screens/19-vehicles/ListeVehicules.h"
+#include "screens/19-vehicles/Plaque.h"
 #include "screens/19-vehicles/PageClient.h"
 #include "tests/data/vehicles/VehiculesDeTest.h"
 #include "tests/support/BaseDeTest.h"
@@ -17,6 +20,7 @@
 #include "ui/forms/Tableau.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Sections.h"
@@ -181,11 +185,27 @@ TEST_F(VehiculesDuClient, NouveauClientPuisNouveauVehicule)
     EXPECT_EQ(FOuvertures[0].Enreg, QStringLiteral("NOUVEAU:CLIENT=") + QString::number(id));
     EXPECT_EQ(FOuvertures[0].Droit, QStringLiteral("VEHICULES.FICHIER"));
 
-    // The vehicle form saves: the shell tells the customer form.
-    Stocker(QStringLiteral("DD-400-DD"), id);
+    // The real vehicle form on that argument saves; the shell tells the customer form.
+    TxFenetreEssai fenetre(1100, 860);
+    auto* fv = new TxVueFicheVehicule;
+    fv->SetCle(FOuvertures[0].Vue);
+    fenetre.Montrer(fv);
+    fv->Ouvrir(FOuvertures[0].Enreg);
+    EXPECT_EQ(fv->LsClient()->DonneeCourante(), id);
+    fv->ChImmat()->SetTexte(QStringLiteral("DD-400-DD"));
+    ASSERT_TRUE(fv->Enregistrer()) << FBoites.join(u'\n').toStdString();
     EXPECT_EQ(p->Tab()->NbLignes(), 0);
     static_cast<TxVueFiche*>(f)->DonneesChangeesAilleurs(QStringLiteral("VEHICULES.FICHIER.FICHE"));
-    EXPECT_EQ(Colonne(p, 0), QStringList{QStringLiteral("DD-400-DD")});
+    ASSERT_EQ(Colonne(p, 0), QStringList{QStringLiteral("DD-400-DD")});
+    // Reopened from the page: the same plate.
+    p->ChoisirLigne(0);
+    p->OuvrirVehicule();
+    ASSERT_EQ(FOuvertures.size(), 2);
+    auto* fr = new TxVueFicheVehicule;
+    fr->SetCle(FOuvertures[1].Vue);
+    fenetre.Montrer(fr);
+    fr->Ouvrir(FOuvertures[1].Enreg);
+    EXPECT_EQ(fr->ChImmat()->Texte(), QStringLiteral("DD-400-DD"));
 }
 
 TEST_F(VehiculesDuClient, SansDroitSurLesVehicules)
