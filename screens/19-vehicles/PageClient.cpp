@@ -27,7 +27,8 @@ const QString CleDroitVehicules = QStringLiteral("VEHICULES.FICHIER");
 TxPageVehiculesClient::TxPageVehiculesClient(QObject* proprietaire) : TxPageVehiculesClientHote(proprietaire)
 {
     auto* vue = qobject_cast<QWidget*>(proprietaire);
-    FPage = PageVehicules(vue, 880, 400);
+    // The table shrinks to its least height before the page scrolls: the buttons stay in sight.
+    FPage = PageVehicules(vue, 880, 220);
     FPage->setObjectName(QStringLiteral("PageVehiculesClient"));
     FContenu = FPage->widget();
     // The host's sections parent the page; until then the form keeps it.

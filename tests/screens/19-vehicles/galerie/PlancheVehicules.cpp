@@ -376,7 +376,9 @@ std::function<void()> PlancheModeles(TxVue* vue, bool)
 std::function<void()> PlancheControles(TxVue* vue, bool)
 {
     if (Ouvrir(vue) > 0) {
-        // One overdue, one already reminded, the garage's own one.
+        // One overdue, one already reminded, the garage's own one; the
+        // one-off pass of the screen first, so that it keeps these dates.
+        TxVehicules::AppliquerRegleCt();
         Connexion().DansTransaction([] {
             Connexion().Executer(QStringLiteral("UPDATE VEHICULES SET CT_ECHEANCE = DATEADD(DAY, -6, CURRENT_DATE), CT_ATTENDU = 'CV' "
                                                 "WHERE IMMATRICULATION = 'EF-456-GH'"));
@@ -407,8 +409,8 @@ std::function<void()> PlancheClient(TxVue* vue, bool)
     return {};
 }
 
-const bool Inscrites = InscrirePlanche(QStringLiteral("vehicules-controles"), QSize(1400, 360), PlancheControles)
-    && InscrirePlanche(QStringLiteral("client-vehicules"), QSize(1000, 640), PlancheClient)
+const bool Inscrites = InscrirePlanche(QStringLiteral("vehicules-controles"), QSize(1720, 360), PlancheControles)
+    && InscrirePlanche(QStringLiteral("client-vehicules"), QSize(1000, 720), PlancheClient)
     && InscrirePlanche(QStringLiteral("vehicules-liste"), QSize(1200, 520), PlancheListe)
     && InscrirePlanche(QStringLiteral("vehicule-carte-grise"), QSize(1100, 860), PlancheCarte)
     && InscrirePlanche(QStringLiteral("vehicule-notes"), QSize(1100, 860), PlancheNotes)
