@@ -14,6 +14,7 @@
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Sections.h"
 #include "ui/forms/Choix.h"
+#include "ui/forms/PageVehiculesClient.h"
 #include "ui/lists/ActifEnMasse.h"
 
 #include <QScrollArea>
@@ -55,6 +56,11 @@ TxVueFicheClient::TxVueFicheClient(QWidget* parent) : TxVueFicheTiers(parent)
     ConstruirePages();
     ConstruireConditions();
     ConstruireBanque();
+    if (SurCreerPageVehiculesClient && Autorise(QStringLiteral("VEHICULES.FICHIER"), dVoir)) {
+        FPageVehicules = SurCreerPageVehiculesClient(this);
+        if (FPageVehicules)
+            Sections()->Ajouter(QStringLiteral("VEHICULES"), Traduire("Véhicules"), FPageVehicules->Page(), 59396);
+    }
     DefinirTailleNaturelle(900, 770);
     SurveillerControles(this);
     RemplirListesClient();
@@ -153,6 +159,20 @@ void TxVueFicheClient::Charger(const QString& cle)
     AfficherConditions();
     PoserDevise(xLibelleDevise(FTiers.Devise.isEmpty() ? QStringLiteral("EUR") : FTiers.Devise));
     StatutChange();
+    RemplirVehicules();
+}
+
+void TxVueFicheClient::RemplirVehicules()
+{
+    if (FPageVehicules)
+        FPageVehicules->Remplir(FTiers.Id > 0 ? FTiers.Id : 0);
+}
+
+void TxVueFicheClient::DonneesChangeesAilleurs(const QString& cle)
+{
+    TxVueFicheTiers::DonneesChangeesAilleurs(cle);
+    if (cle == QLatin1String("VEHICULES.FICHIER.FICHE"))
+        RemplirVehicules();
 }
 
 void TxVueFicheClient::AfficherConditions()
@@ -290,6 +310,7 @@ void TxVueFicheClient::Recharger(int32_t id)
         PoserDevise(xLibelleDevise(FTiers.Devise.isEmpty() ? QStringLiteral("EUR") : FTiers.Devise));
         StatutChange();
     });
+    RemplirVehicules();
 }
 
 bool TxVueFicheClient::SupprimerFiche()

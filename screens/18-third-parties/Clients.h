@@ -11,6 +11,7 @@
 namespace zov {
 
 class TxMenuActif;
+class TxPageVehiculesClientHote;
 class TZov_Nombre;
 
 class TxVueClients : public TxVueListeTiers {
@@ -60,6 +61,8 @@ public:
     TZov_Champ* ChBic() const { return FChBic; }
     TZov_Champ* ChTitulaire() const { return FChTitulaire; }
     TZov_Champ* ChMandat() const { return FChMandat; }
+    // Null without the vehicle screens or the right to see vehicles.
+    TxPageVehiculesClientHote* PageVehicules() const { return FPageVehicules; }
 
 protected:
     void Charger(const QString& cle) override;
@@ -69,6 +72,7 @@ protected:
     QString TitreFiche() override;
     QString SousTitreFiche() override;
     QString LibelleCode() override;
+    void DonneesChangeesAilleurs(const QString& cle) override;
     bool CodePris(const QString& code, int32_t id) override;
     TxChampsDeduits ChampsDeduits() override { return {cdCategorieVente}; }
     QString CategorieVenteAffichee() override;
@@ -82,6 +86,7 @@ private:
     void AfficherConditions();
     void LireConditions();
     void Recharger(int32_t id);
+    void RemplirVehicules();
 
     TxExtClient FExt;
     bool FMultiDepot = false;
@@ -95,6 +100,7 @@ private:
     TZov_Case *FCbFactureBl = nullptr, *FCbFactureCde = nullptr, *FCbSansRelance = nullptr, *FCbActive = nullptr;
     TZov_Champ *FChIban = nullptr, *FChBic = nullptr, *FChTitulaire = nullptr, *FChMandat = nullptr;
     TZov_Case* FCbMandatPonctuel = nullptr;
+    TxPageVehiculesClientHote* FPageVehicules = nullptr;
 };
 
 } // namespace zov

@@ -5,9 +5,11 @@
 #include "data/lists/Source.h"
 #include "data/vehicles/Vehicules.h"
 #include "screens/19-vehicles/Commun.h"
+#include "screens/19-vehicles/ControlesTechniques.h"
 #include "screens/19-vehicles/Entretien.h"
 #include "screens/19-vehicles/FicheVehicule.h"
 #include "screens/19-vehicles/MarquesModeles.h"
+#include "screens/19-vehicles/PageClient.h"
 #include "ui/editor/CrochetsAtelier.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Registre.h"
@@ -115,7 +117,11 @@ void InstallerEcransVehicules()
     TxRegistreVues::Enregistrer<TxVueMarquesVehicule>(QStringLiteral("VEHICULES.MARQUES"));
     TxRegistreVues::Enregistrer<TxVueFicheMarqueVehicule>(QStringLiteral("VEHICULES.MARQUES.FICHE"));
     TxRegistreVues::Enregistrer<TxVueModelesVehicule>(QStringLiteral("VEHICULES.MODELES"));
+    TxRegistreVues::Enregistrer<TxVueControlesTechniques>(QStringLiteral("VEHICULES.CONTROLES"));
     TxRegistreVues::Enregistrer<TxVueFicheModeleVehicule>(QStringLiteral("VEHICULES.MODELES.FICHE"));
+    SurCreerPageVehiculesClient = [](QObject* proprietaire) -> TxPageVehiculesClientHote* {
+        return new TxPageVehiculesClient(proprietaire);
+    };
     SurSaisirTravailAPrevoir = [](const QString& titre, TxTravailVehicule& travail) {
         return SaisirTravailAPrevoir(travail, titre, true);
     };

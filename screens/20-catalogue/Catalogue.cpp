@@ -3,6 +3,7 @@
 #include "screens/20-catalogue/Articles.h"
 #include "screens/20-catalogue/FicheArticle.h"
 #include "screens/20-catalogue/Gammes.h"
+#include "screens/20-catalogue/Peinture.h"
 #include "ui/editor/CrochetsAtelier.h"
 #include "ui/editor/Editeur.h"
 #include "ui/forms/Choix.h"
@@ -18,6 +19,10 @@ void InstallerEcransCatalogue()
     TxRegistreVues::Enregistrer<TxVueForfaits>(QStringLiteral("CATALOGUE.FORFAITS"));
     TxRegistreVues::Enregistrer<TxVueGammes>(QStringLiteral("CATALOGUE.GAMMES"));
     TxRegistreVues::Enregistrer<TxVueFicheGamme>(QStringLiteral("CATALOGUE.GAMMES.FICHE"));
+    TxRegistreVues::Enregistrer<TxVueTarifsPeinture>(QStringLiteral("VEHICULES.PEINTURE"));
+    TxRegistreVues::Enregistrer<TxVueFicheTarifPeinture>(QStringLiteral("VEHICULES.PEINTURE.FICHE"));
+    TxRegistreVues::Enregistrer<TxVueAbattementsPeinture>(QStringLiteral("VEHICULES.ABATTEMENTS"));
+    TxRegistreVues::Enregistrer<TxVueFicheAbattementPeinture>(QStringLiteral("VEHICULES.ABATTEMENTS.FICHE"));
     SurChoisirArticle = [](int32_t& id, const QString& texte, const QString& condition, const QString& titre) {
         return xChoisirArticle(id, texte, condition, titre);
     };

@@ -6,7 +6,8 @@
 namespace zov {
 
 // Registers "CATALOGUE.ARTICLES", "CATALOGUE.ARTICLES.FICHE", "CATALOGUE.MO", "CATALOGUE.FORFAITS",
-// "CATALOGUE.GAMMES" and "CATALOGUE.GAMMES.FICHE"; fills SurChoisirArticle,
+// "CATALOGUE.GAMMES", "CATALOGUE.GAMMES.FICHE", the paint prices and reductions
+// "VEHICULES.PEINTURE", "VEHICULES.ABATTEMENTS" and their forms; fills SurChoisirArticle,
 // SurChoisirPlusieursArticles, SurChoisirArticles and SurSaisirQuantitesParGamme.
 void InstallerEcransCatalogue();
 

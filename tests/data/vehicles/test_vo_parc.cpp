@@ -268,6 +268,7 @@ TEST_F(ParcVO, DossierSansLaColonneHorsParc)
 {
     Stocker(QStringLiteral("AA-111-AA"));
     Ecrire(QStringLiteral("DROP VIEW V_VEHICULES"));
+    Ecrire(QStringLiteral("DROP VIEW V_CONTROLES_TECHNIQUES"));
     Ecrire(QStringLiteral("DROP TRIGGER TR_VOVN_VEHICULES_HORS_PARC"));
     Ecrire(QStringLiteral("ALTER TABLE VEHICULES DROP HORS_PARC_CLIENT"));
     EXPECT_TRUE(ConditionHorsParcClient(QStringLiteral("V")).isEmpty());

@@ -8,6 +8,8 @@
 #include "data/reference/ListesChoix.h"
 #include "data/vehicles/Vehicules.h"
 #include "data/vehicles/VehiculesDocuments.h"
+#include "screens/18-third-parties/Clients.h"
+#include "screens/19-vehicles/ControlesTechniques.h"
 #include "screens/19-vehicles/Entretien.h"
 #include "screens/19-vehicles/FicheVehicule.h"
 #include "screens/19-vehicles/Garanties.h"
@@ -371,7 +373,45 @@ std::function<void()> PlancheModeles(TxVue* vue, bool)
     return [v] { v->Activer(); };
 }
 
-const bool Inscrites = InscrirePlanche(QStringLiteral("vehicules-liste"), QSize(1200, 520), PlancheListe)
+std::function<void()> PlancheControles(TxVue* vue, bool)
+{
+    if (Ouvrir(vue) > 0) {
+        // One overdue, one already reminded, the garage's own one; the
+        // one-off pass of the screen first, so that it keeps these dates.
+        TxVehicules::AppliquerRegleCt();
+        Connexion().DansTransaction([] {
+            Connexion().Executer(QStringLiteral("UPDATE VEHICULES SET CT_ECHEANCE = DATEADD(DAY, -6, CURRENT_DATE), CT_ATTENDU = 'CV' "
+                                                "WHERE IMMATRICULATION = 'EF-456-GH'"));
+            Connexion().Executer(QStringLiteral("UPDATE VEHICULES SET CT_ECHEANCE = DATEADD(DAY, 45, CURRENT_DATE), CT_ATTENDU = 'PER' "
+                                                "WHERE IMMATRICULATION = 'GA-001-RA'"));
+        });
+        for (const TxVehiculePropose& p : TxVehicules::Proposer(QStringLiteral("AB-123-CD"), 0, 1))
+            TxVehicules::NoterRelance(p.Id, QStringLiteral("AUTRE"), QString(), DateHeure());
+    }
+    auto* v = new TxVueControlesTechniques(vue);
+    v->SetCle(QStringLiteral("VEHICULES.CONTROLES"));
+    Remplir(vue, v);
+    return [v] { v->Activer(); };
+}
+
+std::function<void()> PlancheClient(TxVue* vue, bool)
+{
+    Ouvrir(vue);
+    InstallerEcransVehicules();
+    const int32_t id = Connexion().EstOuverte()
+                           ? Connexion().ScalaireEntier(QStringLiteral("SELECT ID_TIERS FROM TIERS WHERE CODE = 'LEFEVRE'"), {}, 0)
+                           : 0;
+    auto* f = new TxVueFicheClient(vue);
+    f->SetCle(QStringLiteral("TIERS.CLIENTS.FICHE"));
+    Remplir(vue, f);
+    f->Ouvrir(id > 0 ? QString::number(id) : QString());
+    f->Sections()->Activer(QStringLiteral("VEHICULES"));
+    return {};
+}
+
+const bool Inscrites = InscrirePlanche(QStringLiteral("vehicules-controles"), QSize(1720, 360), PlancheControles)
+    && InscrirePlanche(QStringLiteral("client-vehicules"), QSize(1000, 720), PlancheClient)
+    && InscrirePlanche(QStringLiteral("vehicules-liste"), QSize(1200, 520), PlancheListe)
     && InscrirePlanche(QStringLiteral("vehicule-carte-grise"), QSize(1100, 860), PlancheCarte)
     && InscrirePlanche(QStringLiteral("vehicule-notes"), QSize(1100, 860), PlancheNotes)
     && InscrirePlanche(QStringLiteral("vehicule-entretien"), QSize(1100, 860), PlancheEntretien)

@@ -11,6 +11,7 @@
 #include "screens/20-catalogue/Articles.h"
 #include "screens/20-catalogue/FicheArticle.h"
 #include "screens/20-catalogue/Gammes.h"
+#include "screens/20-catalogue/Peinture.h"
 #include "tests/ui/foundation/support/Galerie.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Sections.h"
@@ -277,7 +278,81 @@ std::function<void()> PlancheCompose(TxVue* vue, bool)
 }
 std::function<void()> PlancheMainOeuvreFiche(TxVue* vue, bool) { return PlancheFicheArticle(vue, "MO-MECA"); }
 
-const bool Inscrites = InscrirePlanche(QStringLiteral("catalogue-pieces"), QSize(1200, 480), PlanchePieces)
+// Two paint prices, one carried by a vehicle and one deactivated, and three tiers.
+void Peintures()
+{
+    auto tarif = [](const char* code, const char* libelle, double ingredient, double supplement, bool actif) {
+        TxTarifPeinture t = TxTarifsPeinture::Nouveau();
+        t.Code = QString::fromLatin1(code);
+        t.Libelle = QString::fromUtf8(libelle);
+        t.Ingredient = Monnaie::DepuisDouble(ingredient);
+        t.Supplement = supplement;
+        t.PriseEnCharge = 0.5;
+        t.TarifHoraire = Monnaie::DepuisDouble(58);
+        t.Actif = actif;
+        return TxTarifsPeinture::Enregistrer(t);
+    };
+    const int32_t gris = tarif("LY7C", "Gris graphite métallisé", 32.5, 10, true);
+    tarif("KAD", "Rouge Lucifer nacré", 41, 15, false);
+    TxVehicule v = TxVehicules::Nouveau();
+    v.Immatriculation = QStringLiteral("AB-123-CD");
+    v.IdTarifPeinture = gris;
+    TxVehicules::Enregistrer(v);
+    for (const auto& [heures, taux] : {std::pair{4.0, 5.0}, std::pair{10.0, 15.0}, std::pair{20.5, 25.0}}) {
+        TxAbattementPeinture a = TxAbattementsPeinture::Nouveau();
+        a.HeuresMin = heures;
+        a.Taux = taux;
+        TxAbattementsPeinture::Enregistrer(a);
+    }
+}
+
+template <class V>
+std::function<void()> PlanchePeinture(TxVue* vue, const char* cle)
+{
+    if (!Ouvrir(vue)->Dossier)
+        return {};
+    Peintures();
+    auto* v = new V(vue);
+    v->SetCle(QString::fromLatin1(cle));
+    Remplir(vue, v);
+    return [v] { v->Activer(); };
+}
+
+template <class F>
+std::function<void()> PlancheFichePeinture(TxVue* vue, const char* cle, const char* table)
+{
+    if (!Ouvrir(vue)->Dossier)
+        return {};
+    Peintures();
+    const int32_t id = Connexion().ScalaireEntier(QString::fromLatin1(table), {}, 0);
+    auto* f = new F(vue);
+    f->SetCle(QString::fromLatin1(cle));
+    Remplir(vue, f);
+    f->Ouvrir(QString::number(id));
+    return {};
+}
+
+std::function<void()> PlancheTarifs(TxVue* vue, bool) { return PlanchePeinture<TxVueTarifsPeinture>(vue, "VEHICULES.PEINTURE"); }
+std::function<void()> PlancheAbattements(TxVue* vue, bool)
+{
+    return PlanchePeinture<TxVueAbattementsPeinture>(vue, "VEHICULES.ABATTEMENTS");
+}
+std::function<void()> PlancheFicheTarif(TxVue* vue, bool)
+{
+    return PlancheFichePeinture<TxVueFicheTarifPeinture>(vue, "VEHICULES.PEINTURE.FICHE",
+                                                         "SELECT ID_TARIF_PEINTURE FROM TARIFS_PEINTURE WHERE CODE = 'LY7C'");
+}
+std::function<void()> PlancheFichePalier(TxVue* vue, bool)
+{
+    return PlancheFichePeinture<TxVueFicheAbattementPeinture>(vue, "VEHICULES.ABATTEMENTS.FICHE",
+                                                              "SELECT MIN(ID_ABATTEMENT) FROM ABATTEMENTS_PEINTURE WHERE TAUX = 15");
+}
+
+const bool Inscrites = InscrirePlanche(QStringLiteral("peinture-tarifs"), QSize(1200, 300), PlancheTarifs)
+    && InscrirePlanche(QStringLiteral("peinture-abattements"), QSize(700, 300), PlancheAbattements)
+    && InscrirePlanche(QStringLiteral("peinture-fiche-tarif"), QSize(760, 440), PlancheFicheTarif)
+    && InscrirePlanche(QStringLiteral("peinture-fiche-palier"), QSize(760, 380), PlancheFichePalier)
+    && InscrirePlanche(QStringLiteral("catalogue-pieces"), QSize(1200, 480), PlanchePieces)
     && InscrirePlanche(QStringLiteral("catalogue-main-oeuvre"), QSize(1200, 360), PlancheMainOeuvre)
     && InscrirePlanche(QStringLiteral("catalogue-selecteur"), QSize(1000, 560), PlancheSelecteur)
     && InscrirePlanche(QStringLiteral("catalogue-gamme"), QSize(940, 600), PlancheFicheGamme)

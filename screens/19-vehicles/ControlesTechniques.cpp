@@ -1,0 +1,247 @@
+#include "screens/19-vehicles/ControlesTechniques.h"
+
+#include "core/Connexion.h"
+#include "core/ControleTechnique.h"
+#include "core/Format.h"
+#include "core/Langue.h"
+#include "core/LitteralSql.h"
+#include "core/Session.h"
+#include "core/Types.h"
+#include "data/lists/Modele.h"
+#include "data/lists/Source.h"
+#include "data/vehicles/Vehicules.h"
+#include "screens/29-settings/data/Messagerie.h"
+#include "ui/forms/Courriel.h"
+#include "ui/foundation/Dates.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Registre.h"
+#include "ui/foundation/Theme.h"
+#include "ui/lists/Grille.h"
+
+#include <memory>
+
+namespace zov {
+
+namespace {
+const QString CleControles = QStringLiteral("VEHICULES.CONTROLES");
+const QString Crlf = QStringLiteral("\r\n");
+
+int32_t IdDeTexte(const QString& texte)
+{
+    bool ok = false;
+    const int32_t id = texte.toInt(&ok);
+    return ok && id > 0 ? id : 0;
+}
+
+void AjouterRegle(TxDispositionListe* d, const QString& colonne, int operateur, const QString& valeur, TColor texte, int cible)
+{
+    auto r = std::make_unique<TxRegleCouleur>();
+    r->Colonne = colonne;
+    r->Operateur = operateur;
+    r->Valeur = valeur;
+    r->Texte = int32_t(texte);
+    r->Cible = cible;
+    d->AjouterRegle(std::move(r));
+}
+} // namespace
+
+void TexteRelanceControle(const TxLigneControle& ligne, const QString& signature, QString& objet, QString& texte)
+{
+    const QString v = ligne.Immatriculation.isEmpty() ? ligne.Vehicule : ligne.Immatriculation;
+    const QString w = (ligne.Vehicule + u' ' + ligne.Immatriculation).trimmed();
+    const QString d = ligne.Echeance.isValid() ? ligne.Echeance.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    QString phrase;
+    if (ligne.Attendu == QLatin1String("CV")) {
+        objet = Format(Traduire("Contre-visite de votre véhicule %s"), {v});
+        phrase = Format(Traduire("La contre-visite du contrôle technique de votre véhicule %s est à passer au plus tard le %s."), {w, d});
+    } else if (ligne.Attendu == QLatin1String("POL")) {
+        objet = Format(Traduire("Visite complémentaire pollution de votre véhicule %s"), {v});
+        phrase = Format(Traduire("La visite complémentaire pollution de votre véhicule %s est à passer au plus tard le %s."), {w, d});
+    } else {
+        objet = Format(Traduire("Contrôle technique de votre véhicule %s"), {v});
+        phrase = Format(Traduire("Le contrôle technique de votre véhicule %s est à passer au plus tard le %s."), {w, d});
+    }
+    texte = Traduire("Bonjour,") + Crlf + Crlf + phrase + Crlf + Crlf
+            + Traduire("Nous pouvons préparer votre véhicule avant la visite : contactez-nous pour convenir d'un rendez-vous.")
+            + Crlf + Crlf + Traduire("Cordialement,");
+    const QString s = signature.trimmed();
+    if (!s.isEmpty())
+        texte += Crlf + s;
+}
+
+TxVueControlesTechniques::TxVueControlesTechniques(QWidget* parent) : TxVueFichier(parent)
+{
+    SetTitre(Traduire("Contrôles techniques"));
+    TxVehicules::AppliquerRegleCt();
+    Construire();
+}
+
+QString TxVueControlesTechniques::SqlListe()
+{
+    // The labels follow the loaded language: literals, quotes doubled.
+    return QStringLiteral("SELECT V.*,  CASE V.CT_ATTENDU    WHEN 'CV' THEN ") + LitteralSql(LibelleNatureControle(QStringLiteral("CV")))
+           + QStringLiteral("    WHEN 'POL' THEN ") + LitteralSql(LibelleNatureControle(QStringLiteral("POL")))
+           + QStringLiteral("    ELSE ") + LitteralSql(LibelleNatureControle(QStringLiteral("PER")))
+           + QStringLiteral("  END AS VISITE  FROM V_CONTROLES_TECHNIQUES V");
+}
+
+void TxVueControlesTechniques::DefinirColonnes()
+{
+    Source()->ViderColonnes();
+    AjouterColonne(QStringLiteral("IMMATRICULATION"), Traduire("Immatriculation"), tcTexte, 130, true, true);
+    AjouterColonne(QStringLiteral("MARQUE"), Traduire("Marque"), tcTexte, 120);
+    AjouterColonne(QStringLiteral("MODELE"), Traduire("Modèle"), tcTexte, 140);
+    AjouterColonne(QStringLiteral("CLIENT"), Traduire("Client"), tcTexte, 210);
+    AjouterColonne(QStringLiteral("CODE_CLIENT"), Traduire("Code client"), tcTexte, 110, false);
+    AjouterColonne(QStringLiteral("CODE_POSTAL"), Traduire("Code postal"), tcTexte, 90, false);
+    AjouterColonne(QStringLiteral("VILLE"), Traduire("Ville"), tcTexte, 150, false);
+    AjouterColonne(QStringLiteral("TELEPHONE"), Traduire("Téléphone"), tcTexte, 120);
+    AjouterColonne(QStringLiteral("PORTABLE"), Traduire("Portable"), tcTexte, 120);
+    AjouterColonne(QStringLiteral("EMAIL"), Traduire("Courriel"), tcTexte, 200, false);
+    AjouterColonne(QStringLiteral("VISITE"), Traduire("Visite attendue"), tcTexte, 190);
+    AjouterColonne(QStringLiteral("CT_ECHEANCE"), Traduire("Échéance"), tcDate, 100);
+    AjouterColonne(QStringLiteral("JOURS"), Traduire("Jours restants"), tcEntier, 110);
+    AjouterColonne(QStringLiteral("DERNIER_CONTROLE"), Traduire("Dernier contrôle"), tcDate, 120);
+    AjouterColonne(QStringLiteral("RELANCE_LE"), Traduire("Relancé le"), tcDate, 100);
+    AjouterColonne(QStringLiteral("DATE_MEC"), Traduire("1re immatriculation"), tcDate, 120, false);
+    AjouterColonne(QStringLiteral("GENRE"), Traduire("Genre"), tcTexte, 80, false);
+    AjouterColonne(QStringLiteral("VIN"), Traduire("VIN"), tcTexte, 180, false);
+}
+
+void TxVueControlesTechniques::DispositionStandard()
+{
+    TxVueFichier::DispositionStandard();
+    Source()->DefinirTri({{QStringLiteral("CT_ECHEANCE"), stCroissant}});
+    Disposition()->Options.ColonnesFigees = 1;
+    AjouterRegle(Disposition(), QStringLiteral("JOURS"), orInferieur, QStringLiteral("0"), Couleurs().Danger, crLigne);
+    AjouterRegle(Disposition(), QStringLiteral("RELANCE_LE"), orNonVide, QString(), Couleurs().Succes, crCellule);
+}
+
+QString TxVueControlesTechniques::NomSingulier() { return Traduire("véhicule"); }
+QString TxVueControlesTechniques::NomPluriel() { return Traduire("véhicules"); }
+
+void TxVueControlesTechniques::AjouterBoutonsActions()
+{
+    AjouterBouton(QStringLiteral("VEHICULE"), Traduire("Ouvrir le véhicule"), 0xE70F, TxGenreBouton::gbSecondaire);
+    AjouterSeparateur();
+    AjouterBouton(QStringLiteral("COURRIEL"), Traduire("Courriel…"), 0xE715, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("RELANCE"), Traduire("Noter la relance"), 0xE73E, TxGenreBouton::gbSecondaire);
+    AjouterSeparateur();
+}
+
+bool TxVueControlesTechniques::ExecuterAction(const QString& cle)
+{
+    if (cle == QLatin1String("VEHICULE"))
+        OuvrirVehicule();
+    else if (cle == QLatin1String("COURRIEL"))
+        EnvoyerRelance();
+    else if (cle == QLatin1String("RELANCE"))
+        NoterRelances();
+    else
+        return TxVueFichier::ExecuterAction(cle);
+    return true;
+}
+
+int32_t TxVueControlesTechniques::IdCourant() const
+{
+    const int l = Grille()->LigneCourante();
+    if (l < 0 || l >= Source()->NbLignes())
+        return 0;
+    return IdDeTexte(Source()->Cle(l));
+}
+
+QVector<int32_t> TxVueControlesTechniques::IdsSelectionnes() const
+{
+    QVector<int32_t> r;
+    for (const QString& c : Grille()->ClesSelectionnees())
+        if (const int32_t id = IdDeTexte(c); id > 0)
+            r << id;
+    if (r.isEmpty())
+        if (const int32_t id = IdCourant(); id > 0)
+            r << id;
+    return r;
+}
+
+bool TxVueControlesTechniques::LireLigne(int32_t id, TxLigneControle& ligne)
+{
+    auto q = Connexion().Requete(QStringLiteral(
+        "SELECT ID_VEHICULE, IMMATRICULATION, MARQUE, MODELE, CLIENT, EMAIL, CT_ECHEANCE, CT_ATTENDU "
+        "FROM V_CONTROLES_TECHNIQUES WHERE ID_VEHICULE = :V"));
+    q->Lier(QStringLiteral("V"), id);
+    if (!q->Ouvrir())
+        return false;
+    ligne = TxLigneControle();
+    ligne.IdVehicule = q->Champ(0).Entier();
+    ligne.Immatriculation = q->Champ(1).Texte();
+    ligne.Vehicule = (q->Champ(2).Texte() + u' ' + q->Champ(3).Texte()).trimmed();
+    ligne.Client = q->Champ(4).Texte();
+    ligne.Courriel = q->Champ(5).Texte().trimmed();
+    ligne.Echeance = q->Champ(6).EstNull() ? QDate() : q->Champ(6).Date().VersDate();
+    ligne.Attendu = q->Champ(7).Texte();
+    return true;
+}
+
+void TxVueControlesTechniques::OuvrirVehicule()
+{
+    const int32_t id = IdCourant();
+    if (id > 0 && SurOuvrirFiche)
+        SurOuvrirFiche(CleFiche(), QString::number(id), QStringLiteral("VEHICULES.FICHIER"));
+}
+
+void TxVueControlesTechniques::EnvoyerRelance()
+{
+    if (!ExigerDroit(CleControles, dModifier))
+        return;
+    TxLigneControle l;
+    const int32_t id = IdCourant();
+    if (id <= 0 || !LireLigne(id, l))
+        return;
+    if (l.Client.isEmpty()) {
+        Informer(Traduire("Ce véhicule n'a pas de client : personne à prévenir."));
+        return;
+    }
+    if (l.Courriel.isEmpty()) {
+        Informer(Format(Traduire("%s n'a pas d'adresse de courriel sur sa fiche. Prévenez-le autrement, puis « Noter la relance »."),
+                        {l.Client}));
+        return;
+    }
+    const TxReglagesMessagerie r = TxMessagerie::Reglages(Session().Utilisateur().Id);
+    if (r.Serveur.isEmpty()) {
+        Informer(Traduire("La messagerie n'est pas réglée : Paramètres ▸ Messagerie."));
+        return;
+    }
+    TxCourriel c;
+    c.Destinataires = {l.Courriel};
+    TexteRelanceControle(l, Session().Societe().RaisonSociale, c.Objet, c.Texte);
+    if (!xSaisirCourriel(r, c, window()))
+        return;
+    try {
+        TxVehicules::NoterRelance(id, QStringLiteral("COURRIEL"), c.Destinataires.join(QStringLiteral(", ")), DateHeure());
+    } catch (const std::exception& e) {
+        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+    }
+    Rafraichir();
+}
+
+void TxVueControlesTechniques::NoterRelances()
+{
+    if (!ExigerDroit(CleControles, dModifier))
+        return;
+    const QVector<int32_t> ids = IdsSelectionnes();
+    if (ids.isEmpty())
+        return;
+    const QString question =
+        ids.size() == 1 ? Traduire("Noter que le client de ce véhicule a été prévenu aujourd'hui ?")
+                        : Format(Traduire("Noter que les clients de ces %d véhicules ont été prévenus aujourd'hui ?"), {QVariant(int(ids.size()))});
+    if (!Confirmer(question, {}, TxGenreBouton::gbPrimaire))
+        return;
+    try {
+        for (int32_t id : ids)
+            TxVehicules::NoterRelance(id, QStringLiteral("AUTRE"), QString(), DateHeure());
+    } catch (const std::exception& e) {
+        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+    }
+    Rafraichir();
+}
+
+} // namespace zov

@@ -1,0 +1,364 @@
+#include "screens/20-catalogue/Peinture.h"
+
+#include "core/Connexion.h"
+#include "core/Format.h"
+#include "core/FormatNombre.h"
+#include "core/Langue.h"
+#include "core/Types.h"
+#include "data/lists/Modele.h"
+#include "data/lists/Source.h"
+#include "ui/forms/Blocs.h"
+#include "ui/foundation/Controles.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Nombre.h"
+#include "ui/foundation/PetitsControles.h"
+#include "ui/foundation/Sections.h"
+#include "ui/foundation/Theme.h"
+
+#include <QScrollArea>
+
+#include <memory>
+
+namespace zov {
+
+QString xLibelleSeuil(double heures) { return Format(Traduire("À partir de %s h"), {FormaterAuPlus(heures, 2)}); }
+
+namespace {
+
+int32_t IdDeCle(const QString& cle)
+{
+    bool ok = false;
+    const int32_t id = cle.toInt(&ok);
+    return ok && id > 0 ? id : 0;
+}
+
+// A refusal of the data layer in a warning box; false, nothing deleted.
+template <class F>
+bool SupprimerOuAlerter(F&& supprimer)
+{
+    try {
+        supprimer();
+    } catch (const std::exception& e) {
+        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        return false;
+    }
+    return true;
+}
+
+// A borderless page in the theme's page colour, not the parent's.
+QScrollArea* PagePeinture(int largeur, int hauteur, QWidget* vue)
+{
+    auto* zone = new QScrollArea;
+    zone->setFrameShape(QFrame::NoFrame);
+    auto* contenu = new QWidget;
+    contenu->setAutoFillBackground(true);
+    QPalette pal = contenu->palette();
+    pal.setColor(QPalette::Window, VersQColor(Couleurs().Fond));
+    contenu->setPalette(pal);
+    const int ppp = PixelsParPouce(vue);
+    contenu->setMinimumSize(Echelle(largeur, ppp), Echelle(hauteur, ppp));
+    zone->setWidget(contenu);
+    zone->setWidgetResizable(true);
+    return zone;
+}
+
+TZov_Etiquette* Note(QWidget* page, int y, int hauteur, const char* nom)
+{
+    auto* e = xPlacer(new TZov_Etiquette(page), page, 20, y, 680, hauteur);
+    e->setObjectName(QString::fromLatin1(nom));
+    e->SetRole(TxRoleTexte::rtFaible);
+    e->SetMultiligne(true);
+    return e;
+}
+
+TZov_Nombre* NombrePeinture(TxBlocs& b, int colonne, const QString& texte, const QString& unite, const char* nom)
+{
+    TZov_Nombre* n = b.Nombre(colonne, texte, 2, true);
+    n->setObjectName(QString::fromLatin1(nom));
+    n->SetUnite(unite);
+    return n;
+}
+
+// Data refusals reach the form base as the user's message.
+template <class F>
+int32_t EcrireOuRefuser(F&& ecrire)
+{
+    try {
+        return ecrire();
+    } catch (const std::exception& e) {
+        throw EZov(TxConnexion::TraduireErreurOuMessage(e));
+    }
+}
+
+} // namespace
+
+// ----- Lists -----------------------------------------------------------------------
+
+TxVueTarifsPeinture::TxVueTarifsPeinture(QWidget* parent) : TxVueFichier(parent)
+{
+    SetTitre(Traduire("Tarifs peinture"));
+    Construire();
+}
+
+QString TxVueTarifsPeinture::SqlListe()
+{
+    return QStringLiteral("SELECT T.ID_TARIF_PEINTURE, T.CODE, T.LIBELLE, T.INGREDIENT, T.SUPPLEMENT, "
+                          " T.PRISE_EN_CHARGE, T.TARIF_HORAIRE, T.ACTIF, "
+                          " (SELECT COUNT(*) FROM VEHICULES V "
+                          "   WHERE V.ID_TARIF_PEINTURE = T.ID_TARIF_PEINTURE) AS NB_VEHICULES "
+                          " FROM TARIFS_PEINTURE T");
+}
+
+void TxVueTarifsPeinture::DefinirColonnes()
+{
+    Source()->ViderColonnes();
+    AjouterColonne(QStringLiteral("CODE"), Traduire("Code peinture"), tcTexte, 120, true, true);
+    AjouterColonne(QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 260, true, true);
+    AjouterColonne(QStringLiteral("INGREDIENT"), Traduire("Ingrédients par heure"), tcMontant, 160);
+    AjouterColonne(QStringLiteral("SUPPLEMENT"), Traduire("Supplément (%)"), tcDecimal, 120);
+    AjouterColonne(QStringLiteral("PRISE_EN_CHARGE"), Traduire("Prise en charge (h)"), tcDecimal, 140);
+    AjouterColonne(QStringLiteral("TARIF_HORAIRE"), Traduire("Taux horaire peinture"), tcMontant, 160);
+    AjouterColonne(QStringLiteral("NB_VEHICULES"), Traduire("Véhicules"), tcEntier, 100);
+    AjouterColonne(QStringLiteral("ACTIF"), Traduire("Actif"), tcBooleen, 80);
+}
+
+void TxVueTarifsPeinture::DispositionStandard()
+{
+    TxVueFichier::DispositionStandard();
+    Source()->DefinirTri({{QStringLiteral("CODE"), stCroissant}});
+    auto r = std::make_unique<TxRegleCouleur>();
+    r->Colonne = QStringLiteral("ACTIF");
+    r->Operateur = orEgal;
+    r->Valeur = QStringLiteral("Non");
+    r->Texte = int32_t(Couleurs().TexteFaible);
+    r->Cible = crLigne;
+    Disposition()->AjouterRegle(std::move(r));
+}
+
+QString TxVueTarifsPeinture::NomSingulier() { return Traduire("tarif peinture"); }
+QString TxVueTarifsPeinture::NomPluriel() { return Traduire("tarifs peinture"); }
+
+bool TxVueTarifsPeinture::SupprimerCle(const QString& cle)
+{
+    return SupprimerOuAlerter([&] { TxTarifsPeinture::Supprimer(IdDeCle(cle)); });
+}
+
+TxVueAbattementsPeinture::TxVueAbattementsPeinture(QWidget* parent) : TxVueFichier(parent)
+{
+    SetTitre(Traduire("Table d'abattement"));
+    Construire();
+}
+
+QString TxVueAbattementsPeinture::SqlListe()
+{
+    return QStringLiteral("SELECT A.ID_ABATTEMENT, A.HEURES_MIN, A.TAUX FROM ABATTEMENTS_PEINTURE A");
+}
+
+void TxVueAbattementsPeinture::DefinirColonnes()
+{
+    Source()->ViderColonnes();
+    AjouterColonne(QStringLiteral("HEURES_MIN"), Traduire("À partir de (heures)"), tcDecimal, 200, true, true);
+    AjouterColonne(QStringLiteral("TAUX"), Traduire("Abattement (%)"), tcDecimal, 180);
+}
+
+void TxVueAbattementsPeinture::DispositionStandard()
+{
+    TxVueFichier::DispositionStandard();
+    Source()->DefinirTri({{QStringLiteral("HEURES_MIN"), stCroissant}});
+}
+
+QString TxVueAbattementsPeinture::NomSingulier() { return Traduire("palier d'abattement"); }
+QString TxVueAbattementsPeinture::NomPluriel() { return Traduire("paliers d'abattement"); }
+
+bool TxVueAbattementsPeinture::SupprimerCle(const QString& cle)
+{
+    return SupprimerOuAlerter([&] { TxAbattementsPeinture::Supprimer(IdDeCle(cle)); });
+}
+
+// ----- Paint price form ------------------------------------------------------------
+
+TxVueFicheTarifPeinture::TxVueFicheTarifPeinture(QWidget* parent) : TxVueFiche(parent)
+{
+    SetTitre(Traduire("Fiche tarif peinture"));
+    FPageGeneral = PagePeinture(720, 330, this);
+    QWidget* p = FPageGeneral->widget();
+    TxBlocs b(this, p, 2, 720, 150);
+    FChCode = b.Champ(0, Traduire("Code peinture"), 20, true);
+    FChCode->setObjectName(QStringLiteral("Code"));
+    FChCode->SetMajuscules(true);
+    FChCode->SetObligatoire(true);
+    FChLibelle = b.Champ(1, Traduire("Libellé"), 60, true);
+    FChLibelle->setObjectName(QStringLiteral("Libelle"));
+    FChLibelle->SetObligatoire(true);
+    const QString parHeure = QStringLiteral("€/h");
+    FNbIngredient = NombrePeinture(b, 0, Traduire("Ingrédients de base"), parHeure, "Ingredient");
+    FNbSupplement = NombrePeinture(b, 1, TraduireContexte(QStringLiteral("peinture"), QStringLiteral("Supplément")),
+                                   QStringLiteral("%"), "Supplement");
+    FNbPriseEnCharge = NombrePeinture(b, 0, TraduireContexte(QStringLiteral("peinture"), QStringLiteral("Prise en charge")),
+                                      QStringLiteral("h"), "PriseEnCharge");
+    FNbTarifHoraire = NombrePeinture(b, 1, Traduire("Taux horaire peinture"), parHeure, "TarifHoraire");
+    for (TZov_Nombre* n : {FNbIngredient, FNbSupplement, FNbPriseEnCharge, FNbTarifHoraire})
+        n->SetZeroVide(true);
+    FCbActif = b.Case_(0, Traduire("Tarif actif"));
+    FCbActif->setObjectName(QStringLiteral("Actif"));
+    FEtiUsage = Note(p, b.Bas() + 10, 54, "Usage");
+    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), FPageGeneral, 59280);
+    DefinirTailleNaturelle(720, 330);
+    SurveillerControles(this);
+}
+
+void TxVueFicheTarifPeinture::Charger(const QString& cle)
+{
+    const int32_t id = IdDeCle(cle);
+    FTarif = id > 0 ? TxTarifsPeinture::Lire(id) : TxTarifsPeinture::Nouveau();
+    FChCode->SetTexte(FTarif.Code);
+    FChLibelle->SetTexte(FTarif.Libelle);
+    FNbIngredient->SetValeur(FTarif.Ingredient.VersDouble());
+    FNbSupplement->SetValeur(FTarif.Supplement);
+    FNbPriseEnCharge->SetValeur(FTarif.PriseEnCharge);
+    FNbTarifHoraire->SetValeur(FTarif.TarifHoraire.VersDouble());
+    FCbActif->SetCoche(FTarif.Actif);
+    MontrerUsage();
+}
+
+void TxVueFicheTarifPeinture::MontrerUsage()
+{
+    QString usage;
+    if (!FTarif.EstNouveau()) {
+        const int32_t n = TxTarifsPeinture::NbUtilisations(FTarif.Id);
+        usage = n > 0 ? Format(TraduirePluriel("%d véhicule porte ce code peinture : il ne se supprime pas, il se désactive.",
+                                               "%d véhicules portent ce code peinture : il ne se supprime pas, il se désactive.", n),
+                               {QVariant(n)})
+                      : Traduire("Aucun véhicule ne porte ce code peinture : il peut être supprimé.");
+    }
+    FEtiUsage->SetTexte(
+        (Traduire("Une valeur laissée vide ne s'applique pas. Le code peinture se choisit dans la fiche du véhicule.")
+         + QStringLiteral("\r\n") + usage)
+            .trimmed());
+}
+
+bool TxVueFicheTarifPeinture::Valider()
+{
+    if (TxTarifsPeinture::CodePris(Rogner(FChCode->Texte()), FTarif.Id)) {
+        FChCode->Refuser(Traduire("Ce code peinture existe déjà"));
+        FChCode->Focaliser();
+        return false;
+    }
+    return true;
+}
+
+QString TxVueFicheTarifPeinture::Ecrire()
+{
+    TxTarifPeinture t = FTarif;
+    t.Code = Rogner(FChCode->Texte());
+    t.Libelle = Rogner(FChLibelle->Texte());
+    t.Ingredient = Monnaie::DepuisDouble(FNbIngredient->Valeur());
+    t.Supplement = FNbSupplement->Valeur();
+    t.PriseEnCharge = FNbPriseEnCharge->Valeur();
+    t.TarifHoraire = Monnaie::DepuisDouble(FNbTarifHoraire->Valeur());
+    t.Actif = FCbActif->Coche();
+    const int32_t id = EcrireOuRefuser([&] { return TxTarifsPeinture::Enregistrer(t); });
+    FTarif = t;
+    FTarif.Id = id;
+    ExecuterEnChargement([&] { FChCode->SetTexte(FTarif.Code); });
+    MontrerUsage();
+    return id > 0 ? QString::number(id) : QString();
+}
+
+bool TxVueFicheTarifPeinture::SupprimerFiche()
+{
+    return SupprimerOuAlerter([&] { TxTarifsPeinture::Supprimer(FTarif.Id); });
+}
+
+QString TxVueFicheTarifPeinture::TitreFiche()
+{
+    return FTarif.EstNouveau() ? Traduire("Nouveau tarif peinture") : FTarif.Code + QStringLiteral("  -  ") + FTarif.Libelle;
+}
+
+QString TxVueFicheTarifPeinture::TitreOnglet() { return FTarif.EstNouveau() ? Traduire("Nouveau tarif peinture") : FTarif.Code; }
+
+QString TxVueFicheTarifPeinture::SousTitreFiche()
+{
+    if (FTarif.EstNouveau())
+        return Traduire("Code peinture du garage");
+    return FTarif.Actif ? QString() : Traduire("Désactivé");
+}
+
+QString TxVueFicheTarifPeinture::Designation() { return Traduire("Le tarif peinture"); }
+
+// ----- Reduction tier form ---------------------------------------------------------
+
+TxVueFicheAbattementPeinture::TxVueFicheAbattementPeinture(QWidget* parent) : TxVueFiche(parent)
+{
+    SetTitre(Traduire("Fiche palier d'abattement"));
+    FPageGeneral = PagePeinture(720, 260, this);
+    QWidget* p = FPageGeneral->widget();
+    TxBlocs b(this, p, 2, 720, 150);
+    FNbHeures = NombrePeinture(b, 0, Traduire("À partir de"), QStringLiteral("h"), "Heures");
+    FNbTaux = NombrePeinture(b, 1, Traduire("Abattement"), QStringLiteral("%"), "Taux");
+    FNbTaux->SetMinimum(0);
+    FNbTaux->SetMaximum(100);
+    FEtiAide = Note(p, b.Bas() + 10, 72, "Aide");
+    FEtiAide->SetTexte(Traduire("À partir de ce nombre d'heures de peinture sur un véhicule, ce pourcentage d'heures est "
+                                "retiré avant de compter les ingrédients. Le palier retenu est le plus haut que les heures "
+                                "atteignent ; sous le premier palier, rien n'est retiré."));
+    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), FPageGeneral, 59280);
+    DefinirTailleNaturelle(720, 260);
+    SurveillerControles(this);
+}
+
+void TxVueFicheAbattementPeinture::Charger(const QString& cle)
+{
+    const int32_t id = IdDeCle(cle);
+    FPalier = id > 0 ? TxAbattementsPeinture::Lire(id) : TxAbattementsPeinture::Nouveau();
+    FNbHeures->SetValeur(FPalier.HeuresMin);
+    FNbTaux->SetValeur(FPalier.Taux);
+}
+
+bool TxVueFicheAbattementPeinture::Valider()
+{
+    if (TxAbattementsPeinture::SeuilExiste(FNbHeures->Valeur(), FPalier.Id)) {
+        FNbHeures->Refuser(Traduire("Un palier part déjà de ce nombre d'heures"));
+        FNbHeures->Focaliser();
+        return false;
+    }
+    return true;
+}
+
+QString TxVueFicheAbattementPeinture::Ecrire()
+{
+    TxAbattementPeinture a = FPalier;
+    a.HeuresMin = FNbHeures->Valeur();
+    a.Taux = FNbTaux->Valeur();
+    const int32_t id = EcrireOuRefuser([&] { return TxAbattementsPeinture::Enregistrer(a); });
+    FPalier = a;
+    FPalier.Id = id;
+    ExecuterEnChargement([&] {
+        FNbHeures->SetValeur(FPalier.HeuresMin);
+        FNbTaux->SetValeur(FPalier.Taux);
+    });
+    return id > 0 ? QString::number(id) : QString();
+}
+
+bool TxVueFicheAbattementPeinture::SupprimerFiche()
+{
+    return SupprimerOuAlerter([&] { TxAbattementsPeinture::Supprimer(FPalier.Id); });
+}
+
+QString TxVueFicheAbattementPeinture::TitreFiche()
+{
+    return FPalier.EstNouveau() ? Traduire("Nouveau palier d'abattement") : xLibelleSeuil(FPalier.HeuresMin);
+}
+
+QString TxVueFicheAbattementPeinture::TitreOnglet() { return TitreFiche(); }
+
+QString TxVueFicheAbattementPeinture::SousTitreFiche()
+{
+    if (FPalier.EstNouveau())
+        return Traduire("Table d'abattement des ingrédients peinture");
+    return Format(Traduire("%s %% d'abattement"), {FormaterAuPlus(FPalier.Taux, 2)});
+}
+
+QString TxVueFicheAbattementPeinture::Designation() { return Traduire("Le palier d'abattement"); }
+
+} // namespace zov
