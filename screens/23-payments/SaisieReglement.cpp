@@ -36,6 +36,31 @@ bool EstNature(const QString& nature, const char* code)
     return nature.compare(QLatin1String(code), Qt::CaseInsensitive) == 0;
 }
 
+// The one party all the chosen instalments are owed by (a payment settles a
+// single party's): 0 when none is left, they differ (said with autreTiers) or
+// reading failed (said too).
+int32_t TiersDesEcheances(const QVector<qint64>& echeances, TxEcheance (*lire)(qint64), const QString& autreTiers)
+{
+    int32_t tiers = 0;
+    try {
+        for (qint64 id : echeances) {
+            const TxEcheance e = lire(id);
+            if (e.Id <= 0)
+                continue;
+            if (tiers == 0)
+                tiers = e.IdTiers;
+            else if (e.IdTiers != tiers) {
+                Alerter(autreTiers);
+                return 0;
+            }
+        }
+    } catch (const std::exception& e) {
+        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        return 0;
+    }
+    return tiers;
+}
+
 // One call of the entry: the payment, its lines and the controls. The
 // supplier side shares it (Fou).
 class TxDialogueReglement {
@@ -535,26 +560,10 @@ bool ReglerEcheances(const QVector<qint64>& echeances, const QString& droit)
         Informer(Traduire("Choisissez d'abord une échéance."));
         return false;
     }
-    int32_t tiers = 0;
-    try {
-        for (qint64 id : echeances) {
-            const TxEcheance e = TxEcheancier::Lire(id);
-            if (e.Id <= 0)
-                continue;
-            if (tiers == 0)
-                tiers = e.IdTiers;
-            else if (e.IdTiers != tiers) {
-                Alerter(Traduire("Ces échéances ne sont pas dues par le même tiers : un règlement vient d'un seul."));
-                return false;
-            }
-        }
-    } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
-        return false;
-    }
-    if (tiers <= 0)
-        return false;
-    return SaisirReglement(tiers, 0, echeances, droit);
+    const int32_t tiers = TiersDesEcheances(
+        echeances, TxEcheancier::Lire,
+        Traduire("Ces échéances ne sont pas dues par le même tiers : un règlement vient d'un seul."));
+    return tiers > 0 && SaisirReglement(tiers, 0, echeances, droit);
 }
 
 int DeclarerEncaissements(const QVector<qint64>& reglements, bool toutes)
@@ -710,26 +719,10 @@ bool ReglerEcheancesFournisseur(const QVector<qint64>& echeances, const QString&
         Informer(Traduire("Choisissez d'abord une échéance."));
         return false;
     }
-    int32_t tiers = 0;
-    try {
-        for (qint64 id : echeances) {
-            const TxEcheance e = TxEcheancierFournisseurs::Lire(id);
-            if (e.Id <= 0)
-                continue;
-            if (tiers == 0)
-                tiers = e.IdTiers;
-            else if (e.IdTiers != tiers) {
-                Alerter(Traduire("Ces échéances ne sont pas dues au même fournisseur : un paiement va à un seul."));
-                return false;
-            }
-        }
-    } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
-        return false;
-    }
-    if (tiers <= 0)
-        return false;
-    return SaisirReglementFournisseur(tiers, 0, echeances, droit);
+    const int32_t tiers = TiersDesEcheances(
+        echeances, TxEcheancierFournisseurs::Lire,
+        Traduire("Ces échéances ne sont pas dues au même fournisseur : un paiement va à un seul."));
+    return tiers > 0 && SaisirReglementFournisseur(tiers, 0, echeances, droit);
 }
 
 } // namespace zov
