@@ -423,28 +423,44 @@ bool ChoisirClient(int32_t& idTiers)
     return true;
 }
 
+namespace {
+
+// The payment read (or a new one for the party, chosen when not given) with
+// its lines, what the party owes and its credit; false when it vanished, the
+// right is missing or no party was chosen. Throws on a failed read.
+template <class Reglements, class Echeancier>
+bool Charger(TxDialogueReglement& d, int32_t idTiers, qint64 idReglement, const QVector<qint64>& echeances,
+             const QString& droit, bool (*choisir)(int32_t&))
+{
+    if (idReglement > 0) {
+        d.FR = Reglements::Lire(idReglement);
+        if (!d.FR.Existant) {
+            Alerter(Traduire("Ce règlement n'existe plus."));
+            return false;
+        }
+    } else {
+        if (!ExigerDroit(droit, dCreer))
+            return false;
+        if (idTiers <= 0 && !choisir(idTiers))
+            return false;
+        d.FR = Reglements::Nouveau(idTiers);
+        Reglements::CompleterMoyen(d.FR);
+    }
+    d.ChargerLignes(echeances);
+    d.Du = Echeancier::Du(d.FR.IdTiers);
+    d.Credit = Reglements::Credit(d.FR.IdTiers);
+    return true;
+}
+
+} // namespace
+
 bool SaisirReglement(int32_t idTiers, qint64 idReglement, const QVector<qint64>& echeances, const QString& droitDonne)
 {
     const QString droit = droitDonne.isEmpty() ? DroitReglements : droitDonne;
     TxDialogueReglement d(false);
     try {
-        if (idReglement > 0) {
-            d.FR = TxReglements::Lire(idReglement);
-            if (!d.FR.Existant) {
-                Alerter(Traduire("Ce règlement n'existe plus."));
-                return false;
-            }
-        } else {
-            if (!ExigerDroit(droit, dCreer))
-                return false;
-            if (idTiers <= 0 && !ChoisirClient(idTiers))
-                return false;
-            d.FR = TxReglements::Nouveau(idTiers);
-            TxReglements::CompleterMoyen(d.FR);
-        }
-        d.ChargerLignes(echeances);
-        d.Du = TxEcheancier::Du(d.FR.IdTiers);
-        d.Credit = TxReglements::Credit(d.FR.IdTiers);
+        if (!Charger<TxReglements, TxEcheancier>(d, idTiers, idReglement, echeances, droit, ChoisirClient))
+            return false;
         if (d.Etat().Existe) {
             const QVector<TxDeclarationEncaissement> declarations = TxEncaissementsFe::PourReglements({d.FR.Id});
             d.Declare = TxEncaissementsFe::DeclareSurReglement(d.FR.Id);
@@ -634,23 +650,9 @@ bool SaisirReglementFournisseur(int32_t idTiers, qint64 idReglement, const QVect
     const QString droit = droitDonne.isEmpty() ? DroitReglementsFournisseurs : droitDonne;
     TxDialogueReglement d(true);
     try {
-        if (idReglement > 0) {
-            d.FR = TxReglementsFournisseurs::Lire(idReglement);
-            if (!d.FR.Existant) {
-                Alerter(Traduire("Ce règlement n'existe plus."));
-                return false;
-            }
-        } else {
-            if (!ExigerDroit(droit, dCreer))
-                return false;
-            if (idTiers <= 0 && !ChoisirFournisseur(idTiers))
-                return false;
-            d.FR = TxReglementsFournisseurs::Nouveau(idTiers);
-            TxReglementsFournisseurs::CompleterMoyen(d.FR);
-        }
-        d.ChargerLignes(echeances);
-        d.Du = TxEcheancierFournisseurs::Du(d.FR.IdTiers);
-        d.Credit = TxReglementsFournisseurs::Credit(d.FR.IdTiers);
+        if (!Charger<TxReglementsFournisseurs, TxEcheancierFournisseurs>(d, idTiers, idReglement, echeances, droit,
+                                                                          ChoisirFournisseur))
+            return false;
         if (!d.Etat().Existe && !echeances.isEmpty()) {
             d.Preselection = true;
             d.FR.Montant = TotalPose(d.FLignes);
