@@ -20,6 +20,17 @@
 
 namespace zov::test {
 
+// The owner of the sheets' dossiers signed in, an administrator.
+inline void ConnecterPatron()
+{
+    TxUtilisateur u;
+    u.Id = 1;
+    u.Code = QStringLiteral("patron");
+    u.Nom = QStringLiteral("Camille Martin");
+    u.EstAdmin = true;
+    Session().Ouvrir(u);
+}
+
 // The connection on a copy of the model named fichier, the owner signed in;
 // all closed with the view. Ouvert is false (and said, for the screens named
 // by quoi) without a model or with a connection already open.
@@ -42,12 +53,7 @@ public:
         Connexion().Ouvrir(p);
         FDossier = std::move(dossier);
         LectureFondActive = false;
-        TxUtilisateur u;
-        u.Id = 1;
-        u.Code = QStringLiteral("patron");
-        u.Nom = QStringLiteral("Camille Martin");
-        u.EstAdmin = true;
-        Session().Ouvrir(u);
+        ConnecterPatron();
     }
     ~TxDossierPlanche() override
     {
