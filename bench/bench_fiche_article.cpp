@@ -14,7 +14,7 @@
 
 #include <QTemporaryDir>
 
-#include "bench/Mesure.h"
+#include "bench/EcranMesure.h"
 
 #include <benchmark/benchmark.h>
 
@@ -137,39 +137,24 @@ void EcrituresSeules(benchmark::State& etat)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    DesactiverMiseAEchelleQt();
-    TxApplication app(argc, argv);
-    AppliquerTheme(0);
-    ForcerPixelsParPouce(96);
-    QTemporaryDir dossier;
-    if (!mesure::OuvrirCopieModele(dossier))
+    mesure::TxBancEcran banc(argc, argv);
+    if (!banc.Ouvert)
         return 1;
     LectureFondActive = false;
-    TxUtilisateur u;
-    u.Id = 1;
-    u.Code = QStringLiteral("ADMIN");
-    u.EstAdmin = true;
-    Session().Ouvrir(u);
+    mesure::ConnecterAdministrateur();
     Generer();
     // Untimed passes: the engine's warm-up goes to neither side.
     for (int k = 0; k < 3; ++k)
         TxArticles::Lire(FArticle);
 
-    constexpr int Tours = 5;
-    for (int tour = 1; tour <= Tours; ++tour) {
-        const std::string n = "/" + std::to_string(tour);
-        benchmark::RegisterBenchmark(("fiche/ouverte" + n).c_str(), FicheOuverte)->Unit(benchmark::kMillisecond)->Iterations(5);
-        benchmark::RegisterBenchmark(("fiche/lectures" + n).c_str(), LecturesSeules)->Unit(benchmark::kMillisecond)->Iterations(5);
-        benchmark::RegisterBenchmark(("fiche/enregistree" + n).c_str(), FicheEnregistree)->Unit(benchmark::kMillisecond)->Iterations(5);
-        benchmark::RegisterBenchmark(("fiche/ecritures" + n).c_str(), EcrituresSeules)->Unit(benchmark::kMillisecond)->Iterations(5);
-    }
-    benchmark::Initialize(&argc, argv);
-    mesure::Releve releve;
-    benchmark::RunSpecifiedBenchmarks(&releve);
-    const double ouverte = releve.Meilleur("fiche/ouverte", Tours), lectures = releve.Meilleur("fiche/lectures", Tours);
-    const double enregistree = releve.Meilleur("fiche/enregistree", Tours), ecritures = releve.Meilleur("fiche/ecritures", Tours);
+    mesure::TxTours tours(5, 5);
+    tours.Inscrire({{"fiche/ouverte", FicheOuverte},
+                    {"fiche/lectures", LecturesSeules},
+                    {"fiche/enregistree", FicheEnregistree},
+                    {"fiche/ecritures", EcrituresSeules}});
+    tours.Lancer(argc, argv);
+    const double ouverte = tours.Meilleur("fiche/ouverte"), lectures = tours.Meilleur("fiche/lectures");
+    const double enregistree = tours.Meilleur("fiche/enregistree"), ecritures = tours.Meilleur("fiche/ecritures");
     if (lectures > 0)
         std::printf("Fiche article ouverte / lectures seules : rapport %.2f (objectif : 2 au plus)\n", ouverte / lectures);
     if (ecritures > 0)

@@ -12,12 +12,11 @@
 #include "ui/foundation/Theme.h"
 #include "ui/lists/Grille.h"
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
 
-#include "bench/Mesure.h"
+#include "bench/EcranMesure.h"
 
 #include <benchmark/benchmark.h>
 
@@ -127,19 +126,10 @@ void InstructionBrute(benchmark::State& etat)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    DesactiverMiseAEchelleQt();
-    TxApplication app(argc, argv);
-    AppliquerTheme(0);
-    ForcerPixelsParPouce(96);
-    QTemporaryDir dossier;
-    if (!mesure::OuvrirCopieModele(dossier))
+    mesure::TxBancEcran banc(argc, argv);
+    if (!banc.Ouvert)
         return 1;
-    QElapsedTimer montre;
-    montre.start();
-    Generer();
-    std::printf("%d articles écrits en %.1f s\n", NbArticles, double(montre.elapsed()) / 1000);
+    mesure::EcrireEtDire(NbArticles, "articles", [] { Generer(); });
     LectureFondActive = false;
     // Untimed passes: the engine's warm-up goes to neither side.
     for (int k = 0; k < 3; ++k) {
@@ -147,19 +137,14 @@ int main(int argc, char** argv)
         Lire(TxListeArticles::SqlListe(false, TxListeArticles::NaturesPieces()) + QStringLiteral(" ROWS 200"));
     }
 
-    constexpr int Tours = 5;
-    for (int tour = 1; tour <= Tours; ++tour) {
-        const std::string n = "/" + std::to_string(tour);
-        benchmark::RegisterBenchmark(("liste/ouverte" + n).c_str(), ListeOuverte)->Unit(benchmark::kMillisecond)->Iterations(1);
-        benchmark::RegisterBenchmark(("liste/page" + n).c_str(), PremierePage)->Unit(benchmark::kMillisecond)->Iterations(1);
-        benchmark::RegisterBenchmark(("choix/mots" + n).c_str(), ChoixParMots)->Unit(benchmark::kMillisecond)->Iterations(1);
-        benchmark::RegisterBenchmark(("choix/brut" + n).c_str(), InstructionBrute)->Unit(benchmark::kMillisecond)->Iterations(1);
-    }
-    benchmark::Initialize(&argc, argv);
-    mesure::Releve releve;
-    benchmark::RunSpecifiedBenchmarks(&releve);
-    const double ouverte = releve.Meilleur("liste/ouverte", Tours), page = releve.Meilleur("liste/page", Tours);
-    const double mots = releve.Meilleur("choix/mots", Tours), brut = releve.Meilleur("choix/brut", Tours);
+    mesure::TxTours tours(5, 1);
+    tours.Inscrire({{"liste/ouverte", ListeOuverte},
+                    {"liste/page", PremierePage},
+                    {"choix/mots", ChoixParMots},
+                    {"choix/brut", InstructionBrute}});
+    tours.Lancer(argc, argv);
+    const double ouverte = tours.Meilleur("liste/ouverte"), page = tours.Meilleur("liste/page");
+    const double mots = tours.Meilleur("choix/mots"), brut = tours.Meilleur("choix/brut");
     if (page > 0)
         std::printf("Liste des pièces ouverte / première page lue seule : rapport %.2f (objectif : 2 au plus)\n", ouverte / page);
     if (brut > 0)

@@ -9,11 +9,10 @@
 #include "screens/22-document-lists/PiecesVente.h"
 #include "ui/foundation/Theme.h"
 
-#include <QElapsedTimer>
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include "bench/Mesure.h"
+#include "bench/EcranMesure.h"
 
 #include <benchmark/benchmark.h>
 
@@ -68,33 +67,18 @@ void Brut(benchmark::State& etat)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    DesactiverMiseAEchelleQt();
-    TxApplication app(argc, argv);
-    AppliquerTheme(0);
-    ForcerPixelsParPouce(96);
-    QTemporaryDir dossier;
-    if (!mesure::OuvrirCopieModele(dossier))
+    mesure::TxBancEcran banc(argc, argv);
+    if (!banc.Ouvert)
         return 1;
-    QElapsedTimer montre;
-    montre.start();
-    mesure::PreparerVentes(NbPieces);
-    std::printf("%d documents écrits en %.1f s\n", NbPieces, double(montre.elapsed()) / 1000);
+    mesure::EcrireEtDire(NbPieces, "documents", [] { mesure::PreparerVentes(NbPieces); });
     LectureFondActive = false;
 
     // Rounds alternate the two sides, so that the shared machine's load
     // weighs on both alike; the best round of each counts.
-    constexpr int Tours = 5;
-    for (int tour = 1; tour <= Tours; ++tour) {
-        const std::string n = "/" + std::to_string(tour);
-        benchmark::RegisterBenchmark(("factures/ecran_active" + n).c_str(), EcranActive)->Unit(benchmark::kMillisecond)->Iterations(1);
-        benchmark::RegisterBenchmark(("factures/brut" + n).c_str(), Brut)->Unit(benchmark::kMillisecond)->Iterations(1);
-    }
-    benchmark::Initialize(&argc, argv);
-    mesure::Releve releve;
-    benchmark::RunSpecifiedBenchmarks(&releve);
-    const double ecran = releve.Meilleur("factures/ecran_active", Tours), brut = releve.Meilleur("factures/brut", Tours);
+    mesure::TxTours tours(5, 1);
+    tours.Inscrire({{"factures/ecran_active", EcranActive}, {"factures/brut", Brut}});
+    tours.Lancer(argc, argv);
+    const double ecran = tours.Meilleur("factures/ecran_active"), brut = tours.Meilleur("factures/brut");
     if (brut > 0)
         std::printf("Factures activées (disposition, clés, première page) / clés et une page en SQL brut : "
                     "rapport %.2f (objectif : 2 au plus)\n",

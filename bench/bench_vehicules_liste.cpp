@@ -9,11 +9,10 @@
 #include "screens/19-vehicles/ListeVehicules.h"
 #include "ui/foundation/Theme.h"
 
-#include <QElapsedTimer>
 #include <QPixmap>
 #include <QTemporaryDir>
 
-#include "bench/Mesure.h"
+#include "bench/EcranMesure.h"
 
 #include <benchmark/benchmark.h>
 
@@ -81,35 +80,20 @@ void SelectSeul(benchmark::State& etat)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    DesactiverMiseAEchelleQt();
-    TxApplication app(argc, argv);
-    AppliquerTheme(0);
-    ForcerPixelsParPouce(96);
-    QTemporaryDir dossier;
-    if (!mesure::OuvrirCopieModele(dossier))
+    mesure::TxBancEcran banc(argc, argv);
+    if (!banc.Ouvert)
         return 1;
-    QElapsedTimer montre;
-    montre.start();
-    Creer();
-    std::printf("%d véhicules écrits en %.1f s\n", NbVehicules, double(montre.elapsed()) / 1000);
+    mesure::EcrireEtDire(NbVehicules, "véhicules", [] { Creer(); });
     // The one-off due-date pass is not what is measured.
     TxVehicules::AppliquerRegleCt();
     LectureFondActive = false;
 
     // Rounds alternate the two sides, so that the shared machine's load
     // weighs on both alike; the best round of each counts.
-    constexpr int Tours = 5;
-    for (int tour = 1; tour <= Tours; ++tour) {
-        const std::string n = "/" + std::to_string(tour);
-        benchmark::RegisterBenchmark(("vehicules/ecran_peint" + n).c_str(), EcranPeint)->Unit(benchmark::kMillisecond)->Iterations(1);
-        benchmark::RegisterBenchmark(("vehicules/select_seul" + n).c_str(), SelectSeul)->Unit(benchmark::kMillisecond)->Iterations(1);
-    }
-    benchmark::Initialize(&argc, argv);
-    mesure::Releve releve;
-    benchmark::RunSpecifiedBenchmarks(&releve);
-    const double ecran = releve.Meilleur("vehicules/ecran_peint", Tours), select = releve.Meilleur("vehicules/select_seul", Tours);
+    mesure::TxTours tours(5, 1);
+    tours.Inscrire({{"vehicules/ecran_peint", EcranPeint}, {"vehicules/select_seul", SelectSeul}});
+    tours.Lancer(argc, argv);
+    const double ecran = tours.Meilleur("vehicules/ecran_peint"), select = tours.Meilleur("vehicules/select_seul");
     if (select > 0)
         std::printf("Véhicules ouverts jusqu'à la première page peinte / SELECT de la première page seul : "
                     "rapport %.2f (objectif : 1,5 au plus)\n",

@@ -10,10 +10,9 @@
 #include "tests/ui/lists/support/ListeClientsEssai.h"
 #include "ui/foundation/Theme.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
-#include "bench/Mesure.h"
+#include "bench/EcranMesure.h"
 
 #include <benchmark/benchmark.h>
 
@@ -80,19 +79,10 @@ void UpdatesBruts(benchmark::State& etat)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    DesactiverMiseAEchelleQt();
-    TxApplication app(argc, argv);
-    AppliquerTheme(0);
-    ForcerPixelsParPouce(96);
-    QTemporaryDir dossier;
-    if (!mesure::OuvrirCopieModele(dossier))
+    mesure::TxBancEcran banc(argc, argv);
+    if (!banc.Ouvert)
         return 1;
-    QElapsedTimer montre;
-    montre.start();
-    test::CreerClientsEssai(NbClients);
-    std::printf("%d clients écrits en %.1f s\n", NbClients, double(montre.elapsed()) / 1000);
+    mesure::EcrireEtDire(NbClients, "clients", [] { test::CreerClientsEssai(NbClients); });
     {
         // A stored layout for the screen to load.
         auto s = test::SourceClientsEssai();
@@ -109,23 +99,13 @@ int main(int argc, char** argv)
 
     // Rounds alternate the two sides of each ratio, so that the shared
     // machine's load weighs on both alike; the best round of each counts.
-    constexpr int Tours = 5;
-    for (int tour = 1; tour <= Tours; ++tour) {
-        const std::string n = "/" + std::to_string(tour);
-        benchmark::RegisterBenchmark(("liste/ecran_active" + n).c_str(), EcranActive)->Unit(benchmark::kMillisecond)->Iterations(1);
-        benchmark::RegisterBenchmark(("liste/source_nue" + n).c_str(), SourceNue)->Unit(benchmark::kMillisecond)->Iterations(1);
-    }
-    for (int tour = 1; tour <= Tours; ++tour) {
-        const std::string n = "/" + std::to_string(tour);
-        // Each side twice per round: once making inactive, once active.
-        benchmark::RegisterBenchmark(("actif/poser" + n).c_str(), Poser)->Unit(benchmark::kMillisecond)->Iterations(1);
-        benchmark::RegisterBenchmark(("actif/updates_bruts" + n).c_str(), UpdatesBruts)->Unit(benchmark::kMillisecond)->Iterations(1);
-    }
-    benchmark::Initialize(&argc, argv);
-    mesure::Releve releve;
-    benchmark::RunSpecifiedBenchmarks(&releve);
-    const double ecran = releve.Meilleur("liste/ecran_active", Tours), nue = releve.Meilleur("liste/source_nue", Tours);
-    const double poser = releve.Meilleur("actif/poser", Tours), bruts = releve.Meilleur("actif/updates_bruts", Tours);
+    mesure::TxTours tours(5, 1);
+    tours.Inscrire({{"liste/ecran_active", EcranActive}, {"liste/source_nue", SourceNue}});
+    // Each side twice per round: once making inactive, once active.
+    tours.Inscrire({{"actif/poser", Poser}, {"actif/updates_bruts", UpdatesBruts}});
+    tours.Lancer(argc, argv);
+    const double ecran = tours.Meilleur("liste/ecran_active"), nue = tours.Meilleur("liste/source_nue");
+    const double poser = tours.Meilleur("actif/poser"), bruts = tours.Meilleur("actif/updates_bruts");
     if (nue > 0)
         std::printf("Écran de liste activé (disposition, lecture, première page) / Recharger(1000) et une page : "
                     "rapport %.2f (objectif : 1,3 au plus)\n",

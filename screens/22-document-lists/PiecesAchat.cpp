@@ -88,19 +88,12 @@ void TxVuePiecesAchat::DefinirColonnes()
     AjouterColonne(QStringLiteral("ETAT_LIB"), T("État"), tcTexte, 130);
     if (!ListeFactures())
         AjouterColonne(QStringLiteral("SUIVI_LIB"), T("Suivi"), tcTexte, 110);
-    AjouterColonne(QStringLiteral("FOURNISSEUR"), T("Fournisseur"), tcTexte, 100);
-    AjouterColonne(QStringLiteral("NOM"), T("Nom"), tcTexte, 220);
-    AjouterColonne(QStringLiteral("CODE_POSTAL"), T("Code postal"), tcTexte, 90);
-    AjouterColonne(QStringLiteral("VILLE"), T("Ville"), tcTexte, 140);
+    AjouterColonnesTiers(QStringLiteral("FOURNISSEUR"), T("Fournisseur"));
     AjouterColonne(QStringLiteral("OBJET"), T("Objet"), tcTexte, 240);
     AjouterColonne(QStringLiteral("REFERENCE_FOURNISSEUR"), T("Réf. fournisseur"), tcTexte, 140);
     AjouterColonne(QStringLiteral("DATE_DOCUMENT_FOURNISSEUR"), T("Date du document"), tcDate, 110, facture);
     AjouterColonne(QStringLiteral("ORIGINE"), T("Origine"), tcTexte, 120);
-    AjouterColonne(QStringLiteral("TOTAL_HT_NET"), T("HT net"), tcMontant, 110);
-    AjouterColonne(QStringLiteral("TOTAL_TVA"), T("TVA"), tcMontant, 100);
-    AjouterColonne(QStringLiteral("TOTAL_TTC"), T("TTC"), tcMontant, 110);
-    AjouterColonne(QStringLiteral("ACOMPTES_FACTURES"), T("Acomptes"), tcMontant, 100, facture);
-    AjouterColonne(QStringLiteral("NET_A_PAYER"), T("Net à payer"), tcMontant, 110);
+    AjouterColonnesTotaux(facture);
     if (Egal(FTypes.value(0), "BRFOU"))
         AjouterColonne(QStringLiteral("DATE_LIVRAISON"), T("Reçu le"), tcDate, 110);
     else

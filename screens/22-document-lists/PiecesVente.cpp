@@ -282,6 +282,23 @@ void TxVuePiecesVente::AjouterColonnesDeFin(bool avecSuiviLe)
         AjouterColonne(QStringLiteral("SUIVI_LE"), T("Suivi le"), tcDateHeure, 140, false);
 }
 
+void TxVuePiecesVente::AjouterColonnesTiers(const QString& cle, const QString& libelle)
+{
+    AjouterColonne(cle, libelle, tcTexte, 100);
+    AjouterColonne(QStringLiteral("NOM"), T("Nom"), tcTexte, 220);
+    AjouterColonne(QStringLiteral("CODE_POSTAL"), T("Code postal"), tcTexte, 90);
+    AjouterColonne(QStringLiteral("VILLE"), T("Ville"), tcTexte, 140);
+}
+
+void TxVuePiecesVente::AjouterColonnesTotaux(bool acomptesVisibles)
+{
+    AjouterColonne(QStringLiteral("TOTAL_HT_NET"), T("HT net"), tcMontant, 110);
+    AjouterColonne(QStringLiteral("TOTAL_TVA"), T("TVA"), tcMontant, 100);
+    AjouterColonne(QStringLiteral("TOTAL_TTC"), T("TTC"), tcMontant, 110);
+    AjouterColonne(QStringLiteral("ACOMPTES_FACTURES"), T("Acomptes"), tcMontant, 100, acomptesVisibles);
+    AjouterColonne(QStringLiteral("NET_A_PAYER"), T("Net à payer"), tcMontant, 110);
+}
+
 void TxVuePiecesVente::DefinirColonnesCessions()
 {
     AjouterColonne(QStringLiteral("NUMERO"), T("Numéro"), tcTexte, 120, true, true);
@@ -313,10 +330,7 @@ void TxVuePiecesVente::DefinirColonnes()
         AjouterColonne(QStringLiteral("ETAT_ATELIER"), T("État d'atelier"), tcTexte, 120);
     if (!ListeFactures())
         AjouterColonne(QStringLiteral("SUIVI_LIB"), T("Suivi"), tcTexte, 110);
-    AjouterColonne(QStringLiteral("CLIENT"), T("Client"), tcTexte, 100);
-    AjouterColonne(QStringLiteral("NOM"), T("Nom"), tcTexte, 220);
-    AjouterColonne(QStringLiteral("CODE_POSTAL"), T("Code postal"), tcTexte, 90);
-    AjouterColonne(QStringLiteral("VILLE"), T("Ville"), tcTexte, 140);
+    AjouterColonnesTiers(QStringLiteral("CLIENT"), T("Client"));
     AjouterColonne(QStringLiteral("ETAT_LIB"), T("État"), tcTexte, 130);
     if (orcli) {
         AjouterColonne(QStringLiteral("ENTREE_LE"), T("Entrée le"), tcDateHeure, 130);
@@ -326,11 +340,7 @@ void TxVuePiecesVente::DefinirColonnes()
     }
     AjouterColonne(QStringLiteral("OBJET"), T("Objet"), tcTexte, 240);
     AjouterColonne(QStringLiteral("ORIGINE"), T("Origine"), tcTexte, 120);
-    AjouterColonne(QStringLiteral("TOTAL_HT_NET"), T("HT net"), tcMontant, 110);
-    AjouterColonne(QStringLiteral("TOTAL_TVA"), T("TVA"), tcMontant, 100);
-    AjouterColonne(QStringLiteral("TOTAL_TTC"), T("TTC"), tcMontant, 110);
-    AjouterColonne(QStringLiteral("ACOMPTES_FACTURES"), T("Acomptes"), tcMontant, 100, facture);
-    AjouterColonne(QStringLiteral("NET_A_PAYER"), T("Net à payer"), tcMontant, 110);
+    AjouterColonnesTotaux(facture);
     AjouterColonne(QStringLiteral("PAIEMENT"), T("Paiement"), tcTexte, 100, facture || avoir);
     AjouterColonne(QStringLiteral("REGLE"), T("Réglé"), tcMontant, 110, false);
     AjouterColonne(QStringLiteral("RESTE"), T("Reste à payer"), tcMontant, 110, facture || avoir);

@@ -67,6 +67,10 @@ protected:
 
     // Lines, user and change date, then the hidden codes.
     void AjouterColonnesDeFin(bool avecSuiviLe);
+    // The party's code (column cle, caption libelle), its billing name and town.
+    void AjouterColonnesTiers(const QString& cle, const QString& libelle);
+    // HT net to net to pay; the down payments shown on invoice lists.
+    void AjouterColonnesTotaux(bool acomptesVisibles);
     // The extra-field columns of the placement for the list's codes.
     void AjouterZonesDesTypes(const QString& emplacement);
     // The current row's id; false, after the information box, without a row.

@@ -36,6 +36,31 @@ bool EstNature(const QString& nature, const char* code)
     return nature.compare(QLatin1String(code), Qt::CaseInsensitive) == 0;
 }
 
+// The one party all the chosen instalments are owed by (a payment settles a
+// single party's): 0 when none is left, they differ (said with autreTiers) or
+// reading failed (said too).
+int32_t TiersDesEcheances(const QVector<qint64>& echeances, TxEcheance (*lire)(qint64), const QString& autreTiers)
+{
+    int32_t tiers = 0;
+    try {
+        for (qint64 id : echeances) {
+            const TxEcheance e = lire(id);
+            if (e.Id <= 0)
+                continue;
+            if (tiers == 0)
+                tiers = e.IdTiers;
+            else if (e.IdTiers != tiers) {
+                Alerter(autreTiers);
+                return 0;
+            }
+        }
+    } catch (const std::exception& e) {
+        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        return 0;
+    }
+    return tiers;
+}
+
 // One call of the entry: the payment, its lines and the controls. The
 // supplier side shares it (Fou).
 class TxDialogueReglement {
@@ -398,28 +423,44 @@ bool ChoisirClient(int32_t& idTiers)
     return true;
 }
 
+namespace {
+
+// The payment read (or a new one for the party, chosen when not given) with
+// its lines, what the party owes and its credit; false when it vanished, the
+// right is missing or no party was chosen. Throws on a failed read.
+template <class Reglements, class Echeancier>
+bool Charger(TxDialogueReglement& d, int32_t idTiers, qint64 idReglement, const QVector<qint64>& echeances,
+             const QString& droit, bool (*choisir)(int32_t&))
+{
+    if (idReglement > 0) {
+        d.FR = Reglements::Lire(idReglement);
+        if (!d.FR.Existant) {
+            Alerter(Traduire("Ce règlement n'existe plus."));
+            return false;
+        }
+    } else {
+        if (!ExigerDroit(droit, dCreer))
+            return false;
+        if (idTiers <= 0 && !choisir(idTiers))
+            return false;
+        d.FR = Reglements::Nouveau(idTiers);
+        Reglements::CompleterMoyen(d.FR);
+    }
+    d.ChargerLignes(echeances);
+    d.Du = Echeancier::Du(d.FR.IdTiers);
+    d.Credit = Reglements::Credit(d.FR.IdTiers);
+    return true;
+}
+
+} // namespace
+
 bool SaisirReglement(int32_t idTiers, qint64 idReglement, const QVector<qint64>& echeances, const QString& droitDonne)
 {
     const QString droit = droitDonne.isEmpty() ? DroitReglements : droitDonne;
     TxDialogueReglement d(false);
     try {
-        if (idReglement > 0) {
-            d.FR = TxReglements::Lire(idReglement);
-            if (!d.FR.Existant) {
-                Alerter(Traduire("Ce règlement n'existe plus."));
-                return false;
-            }
-        } else {
-            if (!ExigerDroit(droit, dCreer))
-                return false;
-            if (idTiers <= 0 && !ChoisirClient(idTiers))
-                return false;
-            d.FR = TxReglements::Nouveau(idTiers);
-            TxReglements::CompleterMoyen(d.FR);
-        }
-        d.ChargerLignes(echeances);
-        d.Du = TxEcheancier::Du(d.FR.IdTiers);
-        d.Credit = TxReglements::Credit(d.FR.IdTiers);
+        if (!Charger<TxReglements, TxEcheancier>(d, idTiers, idReglement, echeances, droit, ChoisirClient))
+            return false;
         if (d.Etat().Existe) {
             const QVector<TxDeclarationEncaissement> declarations = TxEncaissementsFe::PourReglements({d.FR.Id});
             d.Declare = TxEncaissementsFe::DeclareSurReglement(d.FR.Id);
@@ -535,26 +576,10 @@ bool ReglerEcheances(const QVector<qint64>& echeances, const QString& droit)
         Informer(Traduire("Choisissez d'abord une échéance."));
         return false;
     }
-    int32_t tiers = 0;
-    try {
-        for (qint64 id : echeances) {
-            const TxEcheance e = TxEcheancier::Lire(id);
-            if (e.Id <= 0)
-                continue;
-            if (tiers == 0)
-                tiers = e.IdTiers;
-            else if (e.IdTiers != tiers) {
-                Alerter(Traduire("Ces échéances ne sont pas dues par le même tiers : un règlement vient d'un seul."));
-                return false;
-            }
-        }
-    } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
-        return false;
-    }
-    if (tiers <= 0)
-        return false;
-    return SaisirReglement(tiers, 0, echeances, droit);
+    const int32_t tiers = TiersDesEcheances(
+        echeances, TxEcheancier::Lire,
+        Traduire("Ces échéances ne sont pas dues par le même tiers : un règlement vient d'un seul."));
+    return tiers > 0 && SaisirReglement(tiers, 0, echeances, droit);
 }
 
 int DeclarerEncaissements(const QVector<qint64>& reglements, bool toutes)
@@ -625,23 +650,9 @@ bool SaisirReglementFournisseur(int32_t idTiers, qint64 idReglement, const QVect
     const QString droit = droitDonne.isEmpty() ? DroitReglementsFournisseurs : droitDonne;
     TxDialogueReglement d(true);
     try {
-        if (idReglement > 0) {
-            d.FR = TxReglementsFournisseurs::Lire(idReglement);
-            if (!d.FR.Existant) {
-                Alerter(Traduire("Ce règlement n'existe plus."));
-                return false;
-            }
-        } else {
-            if (!ExigerDroit(droit, dCreer))
-                return false;
-            if (idTiers <= 0 && !ChoisirFournisseur(idTiers))
-                return false;
-            d.FR = TxReglementsFournisseurs::Nouveau(idTiers);
-            TxReglementsFournisseurs::CompleterMoyen(d.FR);
-        }
-        d.ChargerLignes(echeances);
-        d.Du = TxEcheancierFournisseurs::Du(d.FR.IdTiers);
-        d.Credit = TxReglementsFournisseurs::Credit(d.FR.IdTiers);
+        if (!Charger<TxReglementsFournisseurs, TxEcheancierFournisseurs>(d, idTiers, idReglement, echeances, droit,
+                                                                          ChoisirFournisseur))
+            return false;
         if (!d.Etat().Existe && !echeances.isEmpty()) {
             d.Preselection = true;
             d.FR.Montant = TotalPose(d.FLignes);
@@ -710,26 +721,10 @@ bool ReglerEcheancesFournisseur(const QVector<qint64>& echeances, const QString&
         Informer(Traduire("Choisissez d'abord une échéance."));
         return false;
     }
-    int32_t tiers = 0;
-    try {
-        for (qint64 id : echeances) {
-            const TxEcheance e = TxEcheancierFournisseurs::Lire(id);
-            if (e.Id <= 0)
-                continue;
-            if (tiers == 0)
-                tiers = e.IdTiers;
-            else if (e.IdTiers != tiers) {
-                Alerter(Traduire("Ces échéances ne sont pas dues au même fournisseur : un paiement va à un seul."));
-                return false;
-            }
-        }
-    } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
-        return false;
-    }
-    if (tiers <= 0)
-        return false;
-    return SaisirReglementFournisseur(tiers, 0, echeances, droit);
+    const int32_t tiers = TiersDesEcheances(
+        echeances, TxEcheancierFournisseurs::Lire,
+        Traduire("Ces échéances ne sont pas dues au même fournisseur : un paiement va à un seul."));
+    return tiers > 0 && SaisirReglementFournisseur(tiers, 0, echeances, droit);
 }
 
 } // namespace zov

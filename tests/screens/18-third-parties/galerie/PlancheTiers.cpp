@@ -2,8 +2,6 @@
 // model with a few customers: the customer list, the customer form's
 // conditions and bank pages, the representative's and the carrier's forms.
 #include "core/Connexion.h"
-#include "core/Session.h"
-#include "data/lists/LectureFond.h"
 #include "data/reference/Clients.h"
 #include "data/reference/Familles.h"
 #include "data/reference/ListesChoix.h"
@@ -12,34 +10,12 @@
 #include "screens/18-third-parties/Representants.h"
 #include "screens/18-third-parties/Transporteurs.h"
 #include "tests/ui/foundation/support/Galerie.h"
+#include "tests/ui/foundation/support/PlancheEcran.h"
 #include "ui/foundation/Controles.h"
-#include "ui/foundation/Sections.h"
-
-#include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
-#include <QVBoxLayout>
-
-#include <cstdio>
-#include <memory>
 
 namespace zov::test {
 
 namespace {
-
-class TxEtatTiers : public QObject {
-public:
-    using QObject::QObject;
-    ~TxEtatTiers() override
-    {
-        Session().Fermer();
-        if (Dossier)
-            Connexion().Fermer();
-        TxReferences::Vider();
-    }
-    std::unique_ptr<QTemporaryDir> Dossier;
-};
 
 int32_t Client(const char* nom, const char* cp, const char* ville, bool actif, int32_t rep)
 {
@@ -62,28 +38,9 @@ int32_t Client(const char* nom, const char* cp, const char* ville, bool actif, i
 // the id of the first customer, 0 without a model.
 int32_t Ouvrir(TxVue* vue)
 {
-    auto* etat = new TxEtatTiers(vue);
-    QString modele = qEnvironmentVariable("ZOV_MODELE");
-    if (modele.isEmpty())
-        modele = QCoreApplication::applicationDirPath() + QStringLiteral("/Modele.FDB");
-    auto dossier = std::make_unique<QTemporaryDir>();
-    const QString chemin = dossier->path() + QStringLiteral("/TIERS.FDB");
-    if (Connexion().EstOuverte() || !QFileInfo::exists(modele) || !QFile::copy(modele, chemin)) {
-        std::fprintf(stderr, "Base modèle introuvable (%s) : écrans des tiers sans dossier\n", modele.toUtf8().constData());
+    const auto* dossier = new TxDossierPlanche(vue, QStringLiteral("TIERS.FDB"), "écrans des tiers");
+    if (!dossier->Ouvert())
         return 0;
-    }
-    QFile::setPermissions(chemin, QFile::ReadOwner | QFile::WriteOwner);
-    TxParamsConnexion p;
-    p.Chemin = chemin;
-    Connexion().Ouvrir(p);
-    etat->Dossier = std::move(dossier);
-    LectureFondActive = false;
-    TxUtilisateur u;
-    u.Id = 1;
-    u.Code = QStringLiteral("patron");
-    u.Nom = QStringLiteral("Camille Martin");
-    u.EstAdmin = true;
-    Session().Ouvrir(u);
     Connexion().DansTransaction([] {
         for (const char* sql : {"UPDATE OR INSERT INTO PAYS (CODE, NOM, ZONE) VALUES ('FR', 'France', 'FR') MATCHING (CODE)",
                                 "INSERT INTO SOCIETES (CODE, RAISON_SOCIALE, PAYS) VALUES ('GM', 'Garage Martin', 'FR')",
@@ -109,32 +66,11 @@ int32_t Ouvrir(TxVue* vue)
     return premier;
 }
 
-void Remplir(TxVue* vue, QWidget* w)
-{
-    auto* d = new QVBoxLayout(vue);
-    d->setContentsMargins(0, 0, 0, 0);
-    d->addWidget(w);
-}
-
 std::function<void()> PlancheClients(TxVue* vue, bool)
 {
     Ouvrir(vue);
-    auto* v = new TxVueClients(vue);
-    v->SetCle(QStringLiteral("TIERS.CLIENTS"));
-    Remplir(vue, v);
+    auto* v = PoserEcran<TxVueClients>(vue, QStringLiteral("TIERS.CLIENTS"));
     return [v] { v->Activer(); };
-}
-
-template <class F>
-F* Fiche(TxVue* vue, const QString& cle, const QString& enreg, const QString& page)
-{
-    auto* f = new F(vue);
-    f->SetCle(cle);
-    Remplir(vue, f);
-    f->Ouvrir(enreg);
-    if (!page.isEmpty())
-        f->Sections()->Activer(page);
-    return f;
 }
 
 std::function<void()> PlancheClientConditions(TxVue* vue, bool)

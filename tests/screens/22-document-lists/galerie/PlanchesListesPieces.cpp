@@ -8,9 +8,8 @@
 #include "screens/22-document-lists/PiecesVente.h"
 #include "tests/ui/editor/galerie/DossierGalerie.h"
 #include "tests/ui/foundation/support/Galerie.h"
+#include "tests/ui/foundation/support/PlancheEcran.h"
 #include "ui/foundation/Controles.h"
-
-#include <QVBoxLayout>
 
 namespace zov::test {
 
@@ -161,9 +160,7 @@ std::function<void()> Planche(TxVue* vue, const char* cle, const QStringList& ca
     for (const QString& c : cachees)
         if (TxColonneListe* col = v->Source()->Colonne(c))
             col->Visible = false;
-    auto* d = new QVBoxLayout(vue);
-    d->setContentsMargins(0, 0, 0, 0);
-    d->addWidget(v);
+    Remplir(vue, v);
     return [v] { v->Activer(); };
 }
 

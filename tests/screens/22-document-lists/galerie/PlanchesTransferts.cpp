@@ -7,6 +7,7 @@
 #include "screens/22-document-lists/Transferts.h"
 #include "tests/ui/editor/galerie/DossierGalerie.h"
 #include "tests/ui/foundation/support/Galerie.h"
+#include "tests/ui/foundation/support/PlancheEcran.h"
 #include "ui/editor/Editeur.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dates.h"
@@ -16,7 +17,6 @@
 
 #include <QCoreApplication>
 #include <QDialog>
-#include <QVBoxLayout>
 
 namespace zov::test {
 
@@ -44,17 +44,6 @@ int32_t Client(const char* code)
     Sql(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES (?, 'CLIENT')"), {QString::fromLatin1(code)});
     return Connexion().ScalaireEntier(QStringLiteral("SELECT ID_TIERS FROM TIERS WHERE CODE = ?"), {QString::fromLatin1(code)},
                                       0);
-}
-
-template <class V>
-V* Poser(TxVue* vue, const char* cle)
-{
-    auto* v = new V(vue);
-    v->SetCle(QString::fromLatin1(cle));
-    auto* d = new QVBoxLayout(vue);
-    d->setContentsMargins(0, 0, 0, 0);
-    d->addWidget(v);
-    return v;
 }
 
 // Every box of the run answered "Oui" (else "OK"), the year question by "number".
@@ -96,7 +85,7 @@ std::function<void()> PlancheTransfert(TxVue* vue, bool apresPassage)
         Document(durand, "CDECLI", "Carrosserie Durand", 6, 4);
     }
     TxReferences::Vider();
-    auto* v = Poser<TxVueTransferts>(vue, "VENTES.TRANSFERTS");
+    auto* v = PoserEcran<TxVueTransferts>(vue, QStringLiteral("VENTES.TRANSFERTS"));
     return [v, apresPassage] {
         v->Activer();
         v->Origine()->ChoisirCode(apresPassage ? QStringLiteral("BLCLI") : QStringLiteral("CDECLI"));
@@ -133,10 +122,10 @@ std::function<void()> PlanchePeriodicites(TxVue* vue, bool fiche)
     p.Periodicite = QStringLiteral("MENS");
     TxPiecesVente::EnregistrerValide(p);
     if (!fiche) {
-        auto* v = Poser<TxVuePeriodicites>(vue, "PARAM.PERIODICITES");
+        auto* v = PoserEcran<TxVuePeriodicites>(vue, QStringLiteral("PARAM.PERIODICITES"));
         return [v] { v->Activer(); };
     }
-    auto* f = Poser<TxVueFichePeriodicite>(vue, "PARAM.PERIODICITES.FICHE");
+    auto* f = PoserEcran<TxVueFichePeriodicite>(vue, QStringLiteral("PARAM.PERIODICITES.FICHE"));
     const QString id = QString::number(
         Connexion().ScalaireEntier(QStringLiteral("SELECT ID_PERIODICITE FROM PERIODICITES WHERE CODE = 'SEM'"), {}, 0));
     return [f, id] {
@@ -164,7 +153,7 @@ std::function<void()> PlanchePeriodiques(TxVue* vue, bool)
         perdu = TxPiecesVente::EnregistrerValide(p);
     }
     TxReferences::Vider();
-    auto* v = Poser<TxVueFacturesPeriodiques>(vue, "VENTES.PERIODIQUES");
+    auto* v = PoserEcran<TxVueFacturesPeriodiques>(vue, QStringLiteral("VENTES.PERIODIQUES"));
     return [v, perdu] {
         v->Activer();
         v->ClicChercher();

@@ -18,13 +18,6 @@ namespace {
 
 using namespace galerie_editeur;
 
-// The payments' hooks taken back with the sheet.
-class TxRetraitPaiements : public QObject {
-public:
-    using QObject::QObject;
-    ~TxRetraitPaiements() override { RetirerAppuisPaiements(); }
-};
-
 // The editor's dossier with payment means and the payments' hooks.
 TxEtatEditeur* DossierPaiements(TxVue* vue)
 {
@@ -35,8 +28,7 @@ TxEtatEditeur* DossierPaiements(TxVue* vue)
                        "MATCHING (CODE)"));
     Sql(QStringLiteral("UPDATE OR INSERT INTO MOYENS_PAIEMENT (CODE, LIBELLE, ORDRE) VALUES ('VIR', 'Virement', 2) "
                        "MATCHING (CODE)"));
-    InstallerAppuisPaiements();
-    new TxRetraitPaiements(vue);
+    InstallerAppuisPaiementsDeLaPlanche(vue);
     TxReferences::Vider();
     return etat;
 }

@@ -10,6 +10,7 @@
 #include "data/documents/NouvellePiece.h"
 #include "data/documents/TvaPiece.h"
 #include "data/lists/LectureFond.h"
+#include "data/payments/AppuisPaiements.h"
 #include "data/reference/ListesChoix.h"
 #include "tests/support/ListesLivrees.h"
 #include "tests/ui/foundation/support/Galerie.h"
@@ -98,6 +99,17 @@ inline void Garnir(TxEtatEditeur* etat)
     etat->Client = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_TIERS FROM TIERS WHERE CODE = 'LENOIR'"), {}, 0);
     etat->Fournisseur = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_TIERS FROM TIERS WHERE CODE = 'PIECAUTO'"), {}, 0);
     Sql(QStringLiteral("INSERT INTO TIERS_FOURNISSEUR (ID_TIERS) VALUES (?)"), {etat->Fournisseur});
+}
+
+// The payments' hooks installed, taken back with the sheet.
+inline void InstallerAppuisPaiementsDeLaPlanche(TxVue* vue)
+{
+    struct TxRetrait : QObject {
+        using QObject::QObject;
+        ~TxRetrait() override { RetirerAppuisPaiements(); }
+    };
+    InstallerAppuisPaiements();
+    new TxRetrait(vue);
 }
 
 inline TxEtatEditeur* Dossier(TxVue* vue)

@@ -15,13 +15,6 @@ namespace {
 
 using namespace galerie_editeur;
 
-// The payments' hooks taken back with the sheet.
-class TxRetraitPaiements : public QObject {
-public:
-    using QObject::QObject;
-    ~TxRetraitPaiements() override { RetirerAppuisPaiements(); }
-};
-
 // An invoice paid in two instalments whose first was typed: the plan and
 // the link back to the payment mode.
 std::function<void()> PlancheFactureEcheancier(TxVue* vue, bool)
@@ -34,8 +27,7 @@ std::function<void()> PlancheFactureEcheancier(TxVue* vue, bool)
                        "('DEUXFOIS', 1, 50, 0)"));
     Sql(QStringLiteral("INSERT INTO MODES_REGLEMENT_LIGNES (MODE_REGLEMENT, ORDRE, POURCENTAGE, NB_JOURS) VALUES "
                        "('DEUXFOIS', 2, 50, 30)"));
-    InstallerAppuisPaiements();
-    new TxRetraitPaiements(vue);
+    InstallerAppuisPaiementsDeLaPlanche(vue);
     TxReferences::Vider();
     TxPieceVente p = TxPiecesVente::NouvellePourClient(etat->Client, QStringLiteral("FACCLI"));
     p.Facturation.Nom = QStringLiteral("Garage Lenoir");
