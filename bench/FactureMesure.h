@@ -21,7 +21,7 @@ inline qint64 PreparerFacture(int nbLignes)
 {
     qint64 piece = 0;
     zov::Connexion().DansTransaction([&] {
-        zov::Connexion().Executer(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('T20', 'T20', 20, TRUE)"));
+        zov::Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('T20', 'T20', 20, TRUE) MATCHING (CODE)"));
         const qint64 client =
             Inserer(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('MESURE', 'CLIENT') RETURNING ID_TIERS"));
         zov::Connexion().Executer(

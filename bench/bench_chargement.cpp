@@ -71,7 +71,7 @@ void Preparer()
     z.Longueur = 20;
     zov::TxZones::Creer(z);
     zov::Connexion().DansTransaction([] {
-        zov::Connexion().Executer(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('T20', 'T20', 20, TRUE)"));
+        zov::Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('T20', 'T20', 20, TRUE) MATCHING (CODE)"));
         zov::Connexion().Executer(
             QStringLiteral("INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES ('UNITE', 'UNITE', 'UNITE')"));
         const qint64 client =

@@ -33,10 +33,10 @@ void Preparer()
 {
     zov::Connexion().DansTransaction([] {
         auto& c = zov::Connexion();
-        c.Executer(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF, CATEGORIE_NORME) VALUES ('T20', 'TVA 20 %', 20, TRUE, 'S')"));
-        c.Executer(QStringLiteral("INSERT INTO PAYS (CODE, NOM, ZONE, CIRCUIT_FE) VALUES ('FR', 'France', 'FR', 'FACTURE')"));
+        c.Executer(QStringLiteral("UPDATE OR INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF, CATEGORIE_NORME) VALUES ('T20', 'TVA 20 %', 20, TRUE, 'S') MATCHING (CODE)"));
+        c.Executer(QStringLiteral("UPDATE OR INSERT INTO PAYS (CODE, NOM, ZONE, CIRCUIT_FE) VALUES ('FR', 'France', 'FR', 'FACTURE') MATCHING (CODE)"));
         c.Executer(QStringLiteral("INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES ('UNITE', 'UNITE', 'UNITE')"));
-        c.Executer(QStringLiteral("INSERT INTO MODES_REGLEMENT (CODE, LIBELLE, NB_JOURS) VALUES ('30J', '30 jours', 30)"));
+        c.Executer(QStringLiteral("UPDATE OR INSERT INTO MODES_REGLEMENT (CODE, LIBELLE, NB_JOURS) VALUES ('30J', '30 jours', 30) MATCHING (CODE)"));
         const qint64 client = Inserer(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS, STATUT, TYPE_IDENTIFIANT, IDENTIFIANT) "
                                                      "VALUES ('MESURE', 'CLIENT', 'ENTREPRISE', 1, '54210765100010') RETURNING ID_TIERS"));
         c.Executer(QStringLiteral("INSERT INTO TIERS_ADRESSES (ID_TIERS, NOM, PAYS, FACTURATION_PRINCIPALE) VALUES (?, 'Mesure SA', 'FR', TRUE)"),

@@ -49,7 +49,7 @@ void Preparer()
             QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('MESURE', 'CLIENT') RETURNING ID_TIERS"));
         t->Executer();
         Client = t->Champ(0).Entier();
-        zov::Connexion().Executer(QStringLiteral("INSERT INTO MODES_REGLEMENT (CODE, LIBELLE) VALUES ('M12', 'M12')"));
+        zov::Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO MODES_REGLEMENT (CODE, LIBELLE) VALUES ('M12', 'M12') MATCHING (CODE)"));
         for (int i = 1; i <= 12; ++i)
             zov::Connexion().Executer(
                 QStringLiteral("INSERT INTO MODES_REGLEMENT_LIGNES (MODE_REGLEMENT, ORDRE, POURCENTAGE, NB_JOURS, "

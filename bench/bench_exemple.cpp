@@ -142,7 +142,7 @@ int main(int argc, char** argv)
         return 1;
     Equiper();
     zov::Connexion().DansTransaction([] {
-        zov::Connexion().Executer(QStringLiteral("INSERT INTO UNITES_MESURE (CODE, LIBELLE, DECIMALES) VALUES ('U', 'Unité', 0)"));
+        zov::Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO UNITES_MESURE (CODE, LIBELLE, DECIMALES) VALUES ('U', 'Unité', 0) MATCHING (CODE)"));
     });
     const QJsonObject jeu = Jeu();
     for (int tour = 1; tour <= NbTours; ++tour) {

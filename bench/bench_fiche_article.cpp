@@ -29,8 +29,8 @@ int32_t FArticle = 0;
 void Generer()
 {
     Connexion().DansTransaction([] {
-        Connexion().Executer(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF, PAR_DEFAUT) "
-                                            "VALUES ('N20', 'Normale', 20, TRUE, TRUE)"));
+        Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF, PAR_DEFAUT) "
+                                            "VALUES ('N20', 'Normale', 20, TRUE, TRUE) MATCHING (CODE)"));
         Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) "
                                             "VALUES ('UNITE', 'Unité', 'UNITE') MATCHING (CODE)"));
         Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) "

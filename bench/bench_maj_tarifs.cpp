@@ -29,7 +29,7 @@ void Executer(const QString& sql, const QVariantList& params = {})
 
 void Remplir()
 {
-    Executer(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF, PAR_DEFAUT) VALUES ('N20', 'Normale', 20, TRUE, TRUE)"));
+    Executer(QStringLiteral("UPDATE OR INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF, PAR_DEFAUT) VALUES ('N20', 'Normale', 20, TRUE, TRUE) MATCHING (CODE)"));
     Executer(QStringLiteral("INSERT INTO FAMILLES_ARTICLE (CODE, LIBELLE) VALUES ('PNEUS', 'Pneus')"));
     Executer(QStringLiteral("EXECUTE BLOCK (N INTEGER = ?) AS DECLARE I INTEGER = 0; BEGIN WHILE (I < N) DO BEGIN "
                             "INSERT INTO ARTICLES (CODE, LIBELLE, TYPE_ARTICLE, FAMILLE, CODE_TVA, PRIX_BASE_HT, PRIX_BASE_TTC, "

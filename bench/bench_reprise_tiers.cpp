@@ -174,10 +174,10 @@ int main(int argc, char** argv)
     });
     zov::Connexion().DansTransaction([] {
         for (const char* c : {"M", "MME", "SARL", "MMME"})
-            zov::Connexion().Executer(QStringLiteral("INSERT INTO CIVILITES (CODE, LIBELLE) VALUES (?, ?)"),
+            zov::Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO CIVILITES (CODE, LIBELLE) VALUES (?, ?) MATCHING (CODE)"),
                                       {QString::fromLatin1(c), QString::fromLatin1(c)});
-        zov::Connexion().Executer(QStringLiteral("INSERT INTO PAYS (CODE, NOM, ZONE) VALUES ('FR', 'France', 'FRANCE')"));
-        zov::Connexion().Executer(QStringLiteral("INSERT INTO CATEGORIES_VENTE (CODE, LIBELLE, ZONE) VALUES ('CVFR', 'France', 'FRANCE')"));
+        zov::Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO PAYS (CODE, NOM, ZONE) VALUES ('FR', 'France', 'FRANCE') MATCHING (CODE)"));
+        zov::Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO CATEGORIES_VENTE (CODE, LIBELLE, ZONE) VALUES ('CVFR', 'France', 'FRANCE') MATCHING (CODE)"));
     });
 
     // The old management folder: a file to copy, read as the base in memory.

@@ -38,7 +38,7 @@ void Preparer()
     zov::Connexion().DansTransaction([] {
         zov::Connexion().Executer(QStringLiteral("INSERT INTO SOCIETES (CODE, RAISON_SOCIALE) VALUES ('G', 'Garage Mesure')"));
         zov::Connexion().Executer(
-            QStringLiteral("INSERT INTO MODES_REGLEMENT (CODE, LIBELLE, NB_JOURS, MOYEN_NORME) VALUES ('PRLV', 'Prélèvement', 0, '59')"));
+            QStringLiteral("UPDATE OR INSERT INTO MODES_REGLEMENT (CODE, LIBELLE, NB_JOURS, MOYEN_NORME) VALUES ('PRLV', 'Prélèvement', 0, '59') MATCHING (CODE)"));
         auto q = zov::Connexion().Requete(QStringLiteral(
             "INSERT INTO BANQUES (CODE, LIBELLE, IBAN, BIC, ICS) VALUES ('BQ', 'Banque', 'FR7630001007941234567890185', "
             "'BNPAFRPP', 'FR72ZZZ123456') RETURNING ID_BANQUE"));

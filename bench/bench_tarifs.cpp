@@ -50,8 +50,8 @@ void AjouterExceptions(int32_t premier, int32_t dernier)
 
 void Preparer()
 {
-    Executer("INSERT INTO TVA (CODE, LIBELLE, TAUX) VALUES ('N20', 'Normale', 20)");
-    Executer("INSERT INTO TYPES_TARIF (CODE, LIBELLE) VALUES ('PRO', 'Professionnels')");
+    Executer("UPDATE OR INSERT INTO TVA (CODE, LIBELLE, TAUX) VALUES ('N20', 'Normale', 20) MATCHING (CODE)");
+    Executer("UPDATE OR INSERT INTO TYPES_TARIF (CODE, LIBELLE) VALUES ('PRO', 'Professionnels') MATCHING (CODE)");
     Executer("INSERT INTO FAMILLES_CLIENT (CODE, LIBELLE) VALUES ('GARAGES', 'Garages')");
     Executer("INSERT INTO FAMILLES_ARTICLE (CODE, LIBELLE) VALUES ('PNEUS', 'Pneus')");
     Executer("INSERT INTO CLASSEURS (CODE, LIBELLE) VALUES ('FLOTTES', 'Flottes')");
