@@ -205,7 +205,7 @@ TEST(FichierTableauTexte, EncodagesSeparateursEtDecoupage)
     }
 }
 
-// A quote that never closes is read as specified (the rest of the file in
+// A quote that never closes is read as the format reads it (the rest of the file in
 // one cell), and the reader says on which line it opened and how many lines
 // it swallowed.
 TEST(FichierTableauTexte, GuillemetNonFerme)
