@@ -138,7 +138,7 @@ TEST_F(Accueil, LesPartiesArriventUneAUneSurLeursPropresConnexions)
     });
     Ouvrir();
     FVue->Activer();
-    // Part 0 still running: the unavailable texts and the wait indicators.
+    // Reading 0 still running: the unavailable texts and the wait indicators.
     ASSERT_TRUE(FVue->Chargement());
     const char* const details[] = {"Base fermée ou documents absents", "Propositions non transformées", "Aucun véhicule en atelier",
                                    "Aucun retard signalé"};
