@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # La galerie sous AddressSanitizer : construit la galerie et la base modèle
 # dans leur propre dossier (-DZOV_ASAN=ON, sans les mesures), puis fait
-# toutes les planches dans les six thèmes à 96 et 144 dpi ; finit en erreur au
-# premier rapport d'ASan (sortie complète dans le dossier de construction).
+# toutes les planches dans les six thèmes à 96 et 144 dpi (les cas CTest de la
+# galerie) ; finit en erreur au premier rapport d'ASan (sortie complète dans le
+# dossier de construction).
 #   tools/galerie-asan.sh
 #   ZOV_ASAN_DOSSIER=/chemin ZOV_TACHES=3 tools/galerie-asan.sh
 #   ZOV_DEBOGAGE=ON tools/galerie-asan.sh   (-O2 -g : les rapports ont leurs numéros de ligne)
@@ -26,12 +27,11 @@ if [[ ! -f "$construction/build.ninja" ]]; then
 fi
 ninja -C "$construction" -j "$taches" galerie modele >"$journal" 2>&1 || { cat "$journal" >&2; exit 1; }
 
+# Les planches sont les cas CTest de la galerie (galerie.planches.*) : la même
+# passe que l'intégration, ici instrumentée ; la base modèle est leur préalable.
 export QT_QPA_PLATFORM=offscreen
-"$construction/bin/zov-construire-modele" --tests "$construction/Modele.FDB" "$construction/tests/Modele.FDB" >>"$journal" 2>&1 ||
-    { tail -n 20 "$journal" >&2; exit 1; }
-export ZOV_MODELE=$construction/tests/Modele.FDB
 sortie=$construction/galerie-asan.txt
-if ! "$construction/tests/galerie" "$construction/galerie" >"$sortie" 2>&1; then
+if ! ctest --test-dir "$construction" -R '^(modele\.construction|galerie\.)' -j "$taches" --output-on-failure >"$sortie" 2>&1; then
     grep -m1 -A40 'ERROR: AddressSanitizer' "$sortie" >&2 || tail -n 40 "$sortie" >&2
     echo "galerie sous ASan : ÉCHEC (voir $sortie)" >&2
     exit 1

@@ -1,12 +1,14 @@
 // Payments in the running main window: an invoice's "Règlement…" from its
 // list, the invoice reopened by its id shows nothing left to pay, the payment
 // reopened by its id is provisional, and a deposit invoice numbered in the
-// editor carries the payment its box asked for.
+// editor carries the payment its box asked for. Against the test server,
+// another workstation in its own process sees the payment once saved.
 #include "data/lists/LectureFond.h"
 #include "data/payments/Financier.h"
 #include "screens/22-document-lists/ListesDocuments.h"
 #include "screens/22-document-lists/PiecesVente.h"
 #include "screens/23-payments/Paiements.h"
+#include "tests/core/PosteDeTest.h"
 #include "tests/ui/editor/EditeurDeTest.h"
 #include "tests/ui/shell/FenetrePrincipaleEssai.h"
 #include "ui/editor/OuvrirPiece.h"
@@ -24,15 +26,17 @@ namespace {
 
 QString U(const char* t) { return QString::fromUtf8(t); }
 
-class ReglementsFenetre : public ::testing::Test, protected DossierEditeur {
+class ReglementsFenetre : public ::testing::TestWithParam<ModeBase>, protected DossierEditeur {
 protected:
     std::unique_ptr<TxEnvironnementShell> FEnv; // the shell's settings and light views
     std::unique_ptr<TfrmShell> FShell;          // the real main window, its lists and payment screens
 
     void SetUp() override
     {
+        if (GetParam() == ModeBase::Serveur && !ServeurDisponible())
+            GTEST_SKIP() << "aucun serveur Firebird de test (ZOV_FB_SERVEUR)";
         ForcerZoneDeTravail(QRect(0, 0, 1920, 1040));
-        Preparer(ModeBase::Embarque);
+        Preparer(GetParam());
         LectureFondActive = false;
         // The dossier's answers to the boxes, not the environment's.
         auto reponses = SurMontrerModal;
@@ -51,17 +55,26 @@ protected:
         FShell.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         FEnv.reset();
-        Finir();
+        if (FBase)
+            Finir();
         ForcerZoneDeTravail(QRect());
     }
     TxVueFicheDevis* Editeur() const { return qobject_cast<TxVueFicheDevis*>(FShell->VueActive()); }
 };
 
-TEST_F(ReglementsFenetre, LaFactureSeRegleDepuisSaListe)
+TEST_P(ReglementsFenetre, LaFactureSeRegleDepuisSaListe)
 {
     TxPieceVente p = PourClient("FACCLI");
     p.Lignes = {Ligne("A", 1, "100")};
     const qint64 id = TxPiecesVente::EnregistrerValide(p);
+    // The other workstation is attached before the payment, as a colleague's would be.
+    std::unique_ptr<PosteDeTest> poste;
+    int attachement = 0;
+    if (GetParam() == ModeBase::Serveur) {
+        poste = std::make_unique<PosteDeTest>(FBase->Chemin());
+        ASSERT_TRUE(poste->Demarre());
+        attachement = poste->Ouvrir();
+    }
 
     QTest::keyClick(FShell.get(), Qt::Key_5, Qt::ControlModifier);
     auto* liste = qobject_cast<TxVuePiecesVente*>(FShell->VueActive());
@@ -86,9 +99,17 @@ TEST_F(ReglementsFenetre, LaFactureSeRegleDepuisSaListe)
     FReponses = {U("Fermer")};
     EXPECT_FALSE(SaisirReglement(0, reglement, {}));
     EXPECT_TRUE(Vu(U("Provisoire depuis le ")));
+
+    if (poste) {
+        // Counted by an update that changes nothing: the instalment is paid in full there too.
+        EXPECT_EQ(poste->Sql(attachement, QStringLiteral("UPDATE PIECES_VENTE_ECHEANCES SET REGLE = REGLE "
+                                                         "WHERE ID_PIECE = %1 AND REGLE = MONTANT")
+                                              .arg(id)),
+                  U("OK 1"));
+    }
 }
 
-TEST_F(ReglementsFenetre, LAcompteNumeroteAvecSonPaiement)
+TEST_P(ReglementsFenetre, LAcompteNumeroteAvecSonPaiement)
 {
     TxPieceVente a = PourClient("ACOCLI");
     a.Lignes = {Ligne("A", 1, "100")};
@@ -101,5 +122,8 @@ TEST_F(ReglementsFenetre, LAcompteNumeroteAvecSonPaiement)
     EXPECT_FALSE(f->Piece().Numero.isEmpty());
     EXPECT_EQ(TxEcheancier::RegleDuDocument(f->Piece().Id), Monnaie(120));
 }
+
+INSTANTIATE_TEST_SUITE_P(Embarque, ReglementsFenetre, ::testing::Values(ModeBase::Embarque), NomDuMode);
+INSTANTIATE_TEST_SUITE_P(Serveur, ReglementsFenetre, ::testing::Values(ModeBase::Serveur), NomDuMode);
 
 } // namespace
