@@ -1,13 +1,17 @@
 // The customer payment dialog on its real widgets and an embedded dossier:
 // preselected instalments, the refusals of ReglerEcheances, the openers of
 // documents by id, a payment entered from the editor's footer, a frozen
-// payment's remaining credit, a compensation and the deletion.
+// payment's remaining credit, a compensation and the deletion; receipts
+// declared to a platform played by an HTTP peer on 127.0.0.1.
 #include "core/Format.h"
+#include "data/payments/EncaissementsFe.h"
 #include "data/payments/Financier.h"
 #include "data/payments/FinancierFournisseurs.h"
 #include "data/payments/ReglementsFournisseurs.h"
 #include "data/payments/Reglements.h"
+#include "platform/net/ClientHttp.h"
 #include "screens/23-payments/Paiements.h"
+#include "tests/platform/net/PairHttp.h"
 #include "tests/support/Outils.h"
 #include "tests/ui/editor/EditeurDeTest.h"
 #include "ui/editor/Editeur.h"
@@ -22,6 +26,8 @@
 #include "ui/foundation/Registre.h"
 
 #include <QApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -325,6 +331,65 @@ TEST_F(SaisieReglement, DeclarerSansRienAttendu)
     FMessages.clear();
     EXPECT_EQ(DeclarerEncaissements({id}, true), 0);
     EXPECT_TRUE(FMessages.isEmpty());
+}
+
+// The platform's receipt call on the peer: 422 refuses it, another failure
+// keeps it for the next try; both are told with the invoice and the amount,
+// neither is counted.
+TEST_F(SaisieReglement, DeclarerParLaPlateforme)
+{
+    TxPairHttp pair;
+    const QString adresse = pair.Adresse();
+    TxFluxFactures::DefinirPort({[adresse](const TxFluxFacture& f, Monnaie m, DateHeure) {
+        net::TxRequeteHttp q;
+        q.Methode = "POST";
+        q.Url = adresse + QStringLiteral("/factures/") + net::EncoderSegment(f.IdPlateforme) + QStringLiteral("/encaissements");
+        q.Corps = "{\"montant\":\"" + m.Texte().toLatin1() + "\"}";
+        q.DelaiMs = 2000;
+        const net::TxReponseHttp r = net::Envoyer(q);
+        if (r.Statut == 422)
+            throw ERefusPlateforme(QJsonDocument::fromJson(r.Corps).object().value(QStringLiteral("message")).toString());
+        if (!r.Reussie())
+            throw net::ExReseau(QStringLiteral("HTTP %1").arg(r.Statut));
+    }});
+    EcrireSql(QStringLiteral("UPDATE OR INSERT INTO SOCIETES (CODE, RAISON_SOCIALE, OPTION_DEBITS) VALUES ('G', 'Garage', FALSE) "
+                             "MATCHING (CODE)"));
+    // An invoice of 120.00 handed to the platform, paid in full.
+    const auto payee = [&](QString* numero) {
+        const qint64 piece = Facture("100");
+        *numero = Connexion().ScalaireChaine(QStringLiteral("SELECT NUMERO FROM PIECES_VENTE WHERE ID_PIECE = ?"),
+                                            {QVariant::fromValue<qlonglong>(piece)}, {});
+        EcrireSql(QStringLiteral("INSERT INTO FE_FLUX (ID_PIECE, SENS, PLATEFORME, ID_PLATEFORME) VALUES (?, 'EMIS', 'PDP', ?)"),
+                  {QVariant::fromValue<qlonglong>(piece), QStringLiteral("PF-%1").arg(piece)});
+        return Paye(Echeances(piece), "120");
+    };
+
+    QString numero;
+    const qint64 declare = payee(&numero);
+    pair.Repondre(201);
+    EXPECT_EQ(DeclarerEncaissements({declare}, false), 1) << FMessages.join(u'/').toStdString();
+    EXPECT_TRUE(Vu(U("1 encaissement(s) déclaré(s) à la plateforme (statut 212)"))) << FMessages.join(u'/').toStdString();
+    EXPECT_EQ(TxEncaissementsFe::DeclareSurReglement(declare), M("120"));
+
+    const struct {
+        int statut;
+        const char* avis;
+    } cas[] = {{422, ": montant refusé"}, {503, "(HTTP 503) : il est gardé et repartira au prochain envoi."}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.statut);
+        const qint64 id = payee(&numero);
+        pair.Repondre(c.statut, R"({"message":"montant refusé"})");
+        FMessages.clear();
+        EXPECT_EQ(DeclarerEncaissements({id}, false), 0);
+        ASSERT_EQ(FMessages.size(), 1) << FMessages.join(u'/').toStdString();
+        const QString texte = Net(FMessages[0]);
+        EXPECT_TRUE(texte.contains(U("Le statut « Encaissée » n'a pas pu être déclaré à la plateforme pour :"))) << texte.toStdString();
+        const QString montre = QString(texte).replace(u'\r', u' ').replace(u'\n', u' ');
+        EXPECT_TRUE(texte.contains(numero + U(", 120,00 : "))) << montre.toStdString();
+        EXPECT_TRUE(texte.contains(U(c.avis))) << montre.toStdString();
+        EXPECT_FALSE(texte.contains(U("déclaré(s)")));
+    }
+    TxFluxFactures::DefinirPort({});
 }
 
 // ----- The deposit invoice's payment
