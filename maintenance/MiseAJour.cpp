@@ -157,6 +157,14 @@ void TxMiseAJour::Reinitialiser()
     E().Generation = g;
 }
 
+void TxMiseAJour::PoserReponse(const TxInfoVersion& info, const QString& erreur)
+{
+    Reinitialiser();
+    E().Derniere = info;
+    E().DerniereErreur = erreur;
+    E().Verifiee = true;
+}
+
 QString TxMiseAJour::LireTexte(const QString& adresse, QString& erreur)
 {
     erreur.clear();

@@ -107,6 +107,8 @@ public:
 
     // Tests: back to the state before Demarrer (a running check's answer is dropped).
     static void Reinitialiser();
+    // The state a finished check leaves (tests and the gallery).
+    static void PoserReponse(const TxInfoVersion& info, const QString& erreur);
 };
 
 } // namespace zov

@@ -37,6 +37,7 @@
 #include "screens/23-payments/Paiements.h"
 #include "screens/20-catalogue/Catalogue.h"
 #include "screens/21-stock/Stock.h"
+#include "screens/31-maintenance/Maintenance.h"
 #include "ui/forms/Villes.h"
 #include "core/ErreursBase.h"
 #include "core/Exemple.h"
@@ -459,6 +460,7 @@ int Demarrer(int argc, char** argv)
     InstallerEcransPaiements();
     InstallerEcransCatalogue();
     InstallerEcransStock();
+    InstallerEcransMaintenance();
     // The message dialogs ask it whether a missing object is the dossier's delay.
     InstallerErreurDeRetardPrevue();
     if (OuvrirBaseAuDemarrage()) {

@@ -1,0 +1,415 @@
+#include "screens/31-maintenance/Archivage.h"
+
+#include "core/Connexion.h"
+#include "core/Format.h"
+#include "core/Langue.h"
+#include "maintenance/ArchivesDossier.h"
+#include "maintenance/MiseANiveau.h"
+#include "screens/31-maintenance/Maintenance.h"
+#include "ui/forms/Tableau.h"
+#include "ui/foundation/Dates.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Memo.h"
+#include "ui/foundation/PetitsControles.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QScrollBar>
+
+namespace zov {
+
+namespace {
+
+const QString ClePage = QStringLiteral("ADMIN.ARCHIVAGE");
+const QString Retrait = QStringLiteral("    ");
+
+TZov_Bouton* Bouton(QWidget* parent, const QString& libelle, int glyphe, TxGenreBouton genre, std::function<void()> clic)
+{
+    auto* b = new TZov_Bouton(parent);
+    b->SetLibelle(libelle);
+    b->SetGlyphe(glyphe);
+    b->SetGenre(genre);
+    b->OnClick = [clic = std::move(clic)](QObject*) { clic(); };
+    return b;
+}
+
+TZov_Etiquette* Etiquette(QWidget* parent, TxRoleTexte role, const QString& texte)
+{
+    auto* e = new TZov_Etiquette(parent);
+    e->SetRole(role);
+    e->SetMultiligne(true);
+    e->SetTexte(texte);
+    return e;
+}
+
+QString JjMmAaaa(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
+
+QStringList LignesNonVides(const QString& texte)
+{
+    QStringList r;
+    for (const QString& l : texte.split(QStringLiteral("\r\n")))
+        if (!l.trimmed().isEmpty())
+            r << l.trimmed();
+    return r;
+}
+
+} // namespace
+
+TxVueArchivage::TxVueArchivage(QWidget* parent) : TxVue(parent)
+{
+    SetTitre(Traduire("Archivage et purge"));
+    Construire();
+}
+
+void TxVueArchivage::Construire()
+{
+    FEtiIntro = Etiquette(this, TxRoleTexte::rtFaible,
+                          Traduire("Une archive est une copie du dossier à un instant, faite par le serveur : elle s'ouvre depuis "
+                                   "l'écran de connexion, comme un dossier, en lecture seule. La purge retire ce qui ne sert "
+                                   "plus, après avoir archivé le dossier ; un document qui doit encore de l'argent ne part "
+                                   "jamais, un règlement ne part qu'une fois son année close, les clôtures et les archives "
+                                   "annuelles restent."));
+    FEtiArchives = Etiquette(this, TxRoleTexte::rtTitre, Traduire("Les archives de ce dossier"));
+    FTab = new TZov_Tableau(this);
+    FTab->SetLectureSeule(true);
+    FTab->SetLignesLibres(false);
+    FTab->DefinirColonnes({ColonneTableau(QStringLiteral("CODE"), Traduire("Code"), 150, ceFige),
+                           ColonneTableau(QStringLiteral("NOM"), Traduire("Nom"), 320, ceFige),
+                           ColonneTableau(QStringLiteral("QUAND"), Traduire("Archivée le"), 130, ceFige),
+                           ColonneTableau(QStringLiteral("CHEMIN"), Traduire("Base"), 300, ceFige)});
+    FTab->OnLireCellule = [this](QObject*, int l, int c) { return Cellule(l, c); };
+    FBtArchiver = Bouton(this, Traduire("Archiver maintenant…"), 0xE74E, TxGenreBouton::gbSecondaire, [this] { ClicArchiver(); });
+    FBtRetirer = Bouton(this, Traduire("Retirer l'archive…"), 0xE74D, TxGenreBouton::gbDiscret, [this] { ClicRetirer(); });
+    FBtActualiser = Bouton(this, Traduire("Actualiser"), 0xE72C, TxGenreBouton::gbDiscret, [this] { ClicActualiser(); });
+
+    FEtiPurge = Etiquette(this, TxRoleTexte::rtTitre, Traduire("La purge"));
+    FEtiPurgeTexte = Etiquette(
+        this, TxRoleTexte::rtFaible,
+        Traduire("Jusqu'à la date, au plus aujourd'hui (l'archive est faite d'abord), ce qui est coché. La case « transférés "
+                 "seulement » cochée, un document part s'il a été transformé en entier dans le suivant (le devis en commande "
+                 "ou en facture, la commande en bon, le bon en facture), même si le suivant reste ; s'il reste des lignes, il "
+                 "reste, et un devis sans suite aussi ; les factures et les règlements doivent en plus être passés en "
+                 "comptabilité. Un document reste s'il est payé en partie ou visé par un règlement ; un règlement client ne "
+                 "part qu'une fois son année close et archivée, du plus ancien, sans trou ; le stock d'alors devient le point "
+                 "de départ. « Compter » joue la purge sans rien retirer."));
+    FDtLimite = new TZov_Date(this);
+    FDtLimite->SetTitre(Traduire("Jusqu'au"));
+    FCaseTransferes = new TZov_Case(this);
+    FCaseTransferes->SetLibelle(Traduire("Ne purger que les éléments transférés : documents transformés en entier, factures et "
+                                         "règlements passés en comptabilité"));
+    FCaseTransferes->SetCoche(true);
+    QStringList groupes;
+    for (const TxCasePurge& c : CasesPurge()) {
+        if (!groupes.contains(c.Groupe)) {
+            groupes << c.Groupe;
+            FTitres << Etiquette(this, TxRoleTexte::rtTitre, c.Groupe);
+        }
+        auto* x = new TZov_Case(this);
+        x->SetLibelle(c.Libelle);
+        FCases << x;
+    }
+    FBtTout = Bouton(this, Traduire("Tout cocher"), 0xE73E, TxGenreBouton::gbDiscret, [this] { CocherTout(true); });
+    FBtRien = Bouton(this, Traduire("Tout décocher"), 0xE74D, TxGenreBouton::gbDiscret, [this] { CocherTout(false); });
+    FBtCompter = Bouton(this, Traduire("Compter"), 0xE8FD, TxGenreBouton::gbSecondaire, [this] { ClicCompter(); });
+    FBtPurger = Bouton(this, Traduire("Purger (l'archive d'abord)…"), 0xE74D, TxGenreBouton::gbPrimaire, [this] { ClicPurger(); });
+    FJournal = new TZov_Memo(this);
+    FJournal->SetTitre(Traduire("Journal"));
+    FJournal->SetLectureSeule(true);
+    FJournal->SetAvecDefilement(true);
+}
+
+void TxVueArchivage::Activer()
+{
+    TxVue::Activer();
+    if (!FPrepare) {
+        FPrepare = true;
+        const int annee = TxPurge::DateMaximale().year() - 1;
+        FDtLimite->SetValeur(DateHeure::Depuis(annee, 12, 31));
+        CocherTout(true);
+    }
+    Recharger();
+}
+
+void TxVueArchivage::Recharger()
+{
+    FArchives.clear();
+    try {
+        FArchives = TxArchivesDossier::Lister(TxMiseANiveau::DossierCourant().Code);
+    } catch (const std::exception&) {
+        FArchives.clear();
+    }
+    FTab->SetNbLignes(int(FArchives.size()));
+    FTab->update();
+}
+
+QString TxVueArchivage::Cellule(int ligne, int colonne) const
+{
+    if (ligne < 0 || ligne >= FArchives.size())
+        return {};
+    const TxDossier& a = FArchives[ligne];
+    switch (colonne) {
+    case 0: return a.Code;
+    case 1: return a.Nom;
+    case 2: return a.ArchiveLe.Jours() > 0 ? a.ArchiveLe.VersDateHeure().toString(QStringLiteral("dd/MM/yyyy hh:mm")) : QString();
+    case 3: return a.Chemin;
+    default: return {};
+    }
+}
+
+QStringList TxVueArchivage::LignesJournal() const
+{
+    const QString t = FJournal->Memo()->toPlainText();
+    return t.isEmpty() ? QStringList() : t.split(u'\n');
+}
+
+void TxVueArchivage::Ajouter(const QString& ligne)
+{
+    FJournal->Memo()->append(ligne);
+    if (QScrollBar* b = FJournal->Memo()->verticalScrollBar())
+        b->setValue(b->maximum());
+}
+
+void TxVueArchivage::Noter(const QString& texte)
+{
+    Ajouter(LigneJournalAdministration(texte));
+    LaisserPeindre();
+}
+
+std::function<void(const QString&)> TxVueArchivage::Relais()
+{
+    QPointer<TxVueArchivage> vue(this);
+    return [vue](const QString& l) {
+        if (vue)
+            vue->Noter(l);
+    };
+}
+
+void TxVueArchivage::Occuper(bool oui)
+{
+    FOccupe = oui;
+    if (oui)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+    for (TZov_Bouton* b : {FBtArchiver, FBtRetirer, FBtActualiser, FBtTout, FBtRien, FBtCompter, FBtPurger})
+        b->setEnabled(!oui);
+}
+
+void TxVueArchivage::CocherTout(bool oui)
+{
+    for (TZov_Case* c : FCases)
+        c->SetCoche(oui);
+}
+
+bool TxVueArchivage::LireFormulaire(TxParamsPurge& p)
+{
+    p = TxParamsPurge();
+    DateHeure date;
+    if (!TZov_Date::Interpreter(FDtLimite->Texte(), date) || date.Jours() <= 0) {
+        Alerter(Traduire("Dites jusqu'à quelle date purger."));
+        return false;
+    }
+    const QDate jour = date.VersDate();
+    const QDate max = TxPurge::DateMaximale();
+    if (jour > max) {
+        FDtLimite->SetValeur(DateHeure::Depuis(max.year(), max.month(), max.day()));
+        Alerter(Format(Traduire("La date limite est au plus aujourd'hui, %s : la purge copie d'abord le dossier tel qu'il est "
+                                "(l'archive, faite toute seule au clic « Purger »), puis retire ce qui est daté d'au plus cette "
+                                "date. La date est ramenée à aujourd'hui : cliquez de nouveau."),
+                       {JjMmAaaa(max)}));
+        return false;
+    }
+    p.DateLimite = jour;
+    p.TransferesSeulement = FCaseTransferes->Coche();
+    const QVector<TxCasePurge>& cases = CasesPurge();
+    for (int i = 0; i < cases.size(); ++i)
+        if (FCases[i]->Coche())
+            CocherCasePurge(p, cases[i].Cle);
+    if (p.RienDeCoche()) {
+        Alerter(Traduire("Cochez au moins une sorte de documents."));
+        return false;
+    }
+    return true;
+}
+
+void TxVueArchivage::ClicArchiver()
+{
+    if (!ExigerDroit(ClePage, dCreer))
+        return;
+    if (!Confirmer(Traduire("Archiver le dossier maintenant ? Le serveur le sauvegarde, puis le restaure dans un dossier "
+                            "d'archive, en lecture seule. Le dossier ouvert ne change pas."),
+                   {}, TxGenreBouton::gbPrimaire))
+        return;
+    Occuper(true);
+    QString erreur;
+    try {
+        TxArchivesDossier::Archiver(TxMiseANiveau::DossierCourant(), QString(), Relais());
+    } catch (const std::exception& e) {
+        erreur = TxConnexion::TraduireErreurOuMessage(e);
+        Noter(Traduire("Échec : ") + erreur);
+    }
+    Occuper(false);
+    if (!erreur.isEmpty())
+        AfficherErreur(erreur);
+    Recharger();
+}
+
+void TxVueArchivage::ClicRetirer()
+{
+    const int l = FTab->LigneCourante();
+    if (l < 0 || l >= FArchives.size()) {
+        Alerter(Traduire("Choisissez d'abord une archive dans le tableau."));
+        return;
+    }
+    if (!ExigerDroit(ClePage, dSupprimer))
+        return;
+    const TxDossier a = FArchives[l];
+    QString message = Format(Traduire("Retirer l'archive %s ? Son répertoire part dans %s, sous la racine des données ; rien "
+                                      "n'est détruit."),
+                             {a.Code, QStringLiteral("_Supprimes")});
+    if (TxArchivesDossier::Recente(a))
+        message = Format(Traduire("Cette archive a moins de dix ans (%s) : elle tient la conservation légale de ce qui a été "
+                                  "purgé, factures et pièces comptables comprises. La retirer du poste ne la détruit pas, mais "
+                                  "assurez-vous d'en garder une copie."),
+                         {JjMmAaaa(a.ArchiveLe.VersDate())})
+            + QStringLiteral("\r\n\r\n") + message;
+    if (!Confirmer(message, {}, TxGenreBouton::gbPrimaire))
+        return;
+    try {
+        TxConnexion::SupprimerDossier(a.Code);
+        Noter(Format(Traduire("Archive %s retirée."), {a.Code}));
+    } catch (const std::exception& e) {
+        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+    }
+    Recharger();
+}
+
+void TxVueArchivage::ClicActualiser() { Recharger(); }
+
+void TxVueArchivage::ClicCompter()
+{
+    TxParamsPurge p;
+    if (!LireFormulaire(p))
+        return;
+    Occuper(true);
+    try {
+        const TxBilanPurge b = TxPurge::Simuler(p);
+        Noter(Format(Traduire("Ce que la purge retirerait jusqu'au %s : "), {JjMmAaaa(p.DateLimite)}));
+        for (const QString& l : LignesNonVides(b.Texte()))
+            Ajouter(Retrait + l);
+    } catch (const std::exception& e) {
+        Noter(Traduire("Échec : ") + TxConnexion::TraduireErreurOuMessage(e));
+    }
+    Occuper(false);
+}
+
+void TxVueArchivage::ClicPurger()
+{
+    if (!ExigerDroit(ClePage, dSupprimer))
+        return;
+    TxParamsPurge p;
+    if (!LireFormulaire(p))
+        return;
+    TxBilanPurge compte;
+    Occuper(true);
+    try {
+        compte = TxPurge::Simuler(p);
+    } catch (const std::exception& e) {
+        Noter(Traduire("Échec : ") + TxConnexion::TraduireErreurOuMessage(e));
+        Occuper(false);
+        return;
+    }
+    Occuper(false);
+    if (compte.NbPieces == 0 && compte.NbAutres == 0) {
+        Informer(Traduire("Rien à purger : aucun document des sortes cochées avant cette date, ou tous sont retenus."));
+        return;
+    }
+    const QString date = JjMmAaaa(p.DateLimite);
+    if (!Confirmer(Format(Traduire("Purger %d document(s), %d ligne(s) et %d autre(s) élément(s) jusqu'au %s ? Le dossier est "
+                                   "archivé d'abord (sauvegarde puis restauration par le serveur) ; si l'archive échoue, rien "
+                                   "n'est retiré. La purge ne se défait pas."),
+                          {compte.NbPieces, compte.NbLignes, compte.NbAutres, date}),
+                   {}, TxGenreBouton::gbPrimaire))
+        return;
+    Occuper(true);
+    QString erreur;
+    try {
+        const TxDossier archive =
+            TxArchivesDossier::Archiver(TxMiseANiveau::DossierCourant(), Format(Traduire("avant la purge du %s"), {date}), Relais());
+        Noter(Format(Traduire("Purge jusqu'au %s…"), {date}));
+        const TxBilanPurge r = TxPurge::Purger(p, Relais());
+        for (const QString& l : LignesNonVides(r.Texte()))
+            Noter(l);
+        Noter(Format(Traduire("L'archive %s garde tout ce qui est parti. La place se rend au balayage de la base, ou par une "
+                              "sauvegarde puis une restauration (Maintenance)."),
+                     {archive.Code}));
+    } catch (const std::exception& e) {
+        erreur = TxConnexion::TraduireErreurOuMessage(e);
+        Noter(Traduire("Échec : ") + erreur);
+    }
+    Occuper(false);
+    if (!erreur.isEmpty())
+        AfficherErreur(erreur);
+    Recharger();
+}
+
+void TxVueArchivage::resizeEvent(QResizeEvent* e)
+{
+    TxVue::resizeEvent(e);
+    Placer();
+}
+
+void TxVueArchivage::Placer()
+{
+    if (!FJournal)
+        return;
+    const int m = Echelle(16), w = width() - 2 * m, h = Echelle(34);
+    int y = Echelle(12);
+    FEtiIntro->setGeometry(m, y, w, Echelle(54));
+    y += Echelle(60);
+    FEtiArchives->setGeometry(m, y, w, Echelle(24));
+    y += Echelle(28);
+    FTab->setGeometry(m, y, w, Echelle(96));
+    y += Echelle(102);
+    FBtArchiver->setGeometry(m, y, Echelle(220), h);
+    FBtRetirer->setGeometry(m + Echelle(230), y, Echelle(180), h);
+    FBtActualiser->setGeometry(m + Echelle(420), y, Echelle(130), h);
+    y += h + Echelle(16);
+    FEtiPurge->setGeometry(m, y, w, Echelle(24));
+    y += Echelle(28);
+    FEtiPurgeTexte->setGeometry(m, y, w, Echelle(72));
+    y += Echelle(76);
+    FDtLimite->setGeometry(m, y, Echelle(150), Echelle(72));
+    FCaseTransferes->setGeometry(m + Echelle(170), y + Echelle(26), w - Echelle(170), Echelle(24));
+    y += Echelle(80);
+    const int c = std::max(Echelle(170), w / 4);
+    int curseurs[4] = {y, y, y, y};
+    QString groupes[4];
+    int titre = 0;
+    const QVector<TxCasePurge>& cases = CasesPurge();
+    for (int i = 0; i < cases.size(); ++i) {
+        const int col = cases[i].Colonne;
+        const int x = m + col * c;
+        if (cases[i].Groupe != groupes[col]) {
+            groupes[col] = cases[i].Groupe;
+            if (curseurs[col] > y)
+                curseurs[col] += Echelle(8);
+            if (titre < FTitres.size())
+                FTitres[titre++]->setGeometry(x, curseurs[col], c - Echelle(8), Echelle(22));
+            curseurs[col] += Echelle(24);
+        }
+        FCases[i]->setGeometry(x, curseurs[col], c - Echelle(8), Echelle(22));
+        curseurs[col] += Echelle(23);
+    }
+    for (int cur : curseurs)
+        y = std::max(y, cur);
+    y += Echelle(10);
+    FBtTout->setGeometry(m, y, Echelle(130), h);
+    FBtRien->setGeometry(m + Echelle(140), y, Echelle(140), h);
+    FBtCompter->setGeometry(m + Echelle(300), y, Echelle(130), h);
+    FBtPurger->setGeometry(m + Echelle(440), y, Echelle(260), h);
+    y += h + Echelle(14);
+    FJournal->setGeometry(m, y, w, std::max(height() - y - m, Echelle(70)));
+}
+
+} // namespace zov

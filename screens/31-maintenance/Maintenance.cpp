@@ -1,0 +1,281 @@
+#include "screens/31-maintenance/Maintenance.h"
+
+#include "core/Connexion.h"
+#include "core/Format.h"
+#include "core/Langue.h"
+#include "maintenance/EcransAdministration.h"
+#include "maintenance/Entretien.h"
+#include "maintenance/MiseANiveau.h"
+#include "maintenance/Sauvegardes.h"
+#include "screens/31-maintenance/Archivage.h"
+#include "screens/31-maintenance/MiseAJour.h"
+#include "screens/31-maintenance/Sauvegarde.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Memo.h"
+#include "ui/foundation/Registre.h"
+
+#include <QApplication>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTime>
+
+namespace zov {
+
+namespace {
+
+const QString ClePage = QStringLiteral("ADMIN.MAINTENANCE");
+const QString Retrait = QStringLiteral("    ");
+
+TZov_Bouton* Bouton(QWidget* parent, const QString& libelle, int glyphe, TxGenreBouton genre, std::function<void()> clic)
+{
+    auto* b = new TZov_Bouton(parent);
+    b->SetLibelle(libelle);
+    b->SetGlyphe(glyphe);
+    b->SetGenre(genre);
+    b->OnClick = [clic = std::move(clic)](QObject*) { clic(); };
+    return b;
+}
+
+TZov_Etiquette* Etiquette(QWidget* parent, TxRoleTexte role, const QString& texte)
+{
+    auto* e = new TZov_Etiquette(parent);
+    e->SetRole(role);
+    e->SetMultiligne(true);
+    e->SetTexte(texte);
+    return e;
+}
+
+} // namespace
+
+std::function<QTime()>& HorlogeJournalAdministration()
+{
+    static std::function<QTime()> h;
+    return h;
+}
+
+QString LigneJournalAdministration(const QString& texte)
+{
+    const QTime t = HorlogeJournalAdministration() ? HorlogeJournalAdministration()() : QTime::currentTime();
+    return t.toString(QStringLiteral("hh:mm:ss")) + QStringLiteral("  ") + texte;
+}
+
+void LaisserPeindre() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
+TxVueMaintenance::TxVueMaintenance(QWidget* parent) : TxVue(parent)
+{
+    SetTitre(Traduire("Maintenance de la base"));
+    Construire();
+}
+
+void TxVueMaintenance::Construire()
+{
+    FEtiIntro = Etiquette(this, TxRoleTexte::rtFaible,
+                          Traduire("Le dossier ouvert et sa base. Chaque version du logiciel peut demander des scripts à la "
+                                   "base : « Vérifier le niveau » dit ce qui manque, « Mettre à niveau » sauvegarde le dossier "
+                                   "puis les applique. Fermez les autres écrans avant."));
+    FEtiNiveau = Etiquette(this, TxRoleTexte::rtTitre, QString());
+    FBtNiveau = Bouton(this, Traduire("Vérifier le niveau"), 0xE72C, TxGenreBouton::gbSecondaire, [this] { ClicNiveau(); });
+    FBtMettre = Bouton(this, Traduire("Mettre à niveau (sauvegarde d'abord)"), 0xE73E, TxGenreBouton::gbPrimaire,
+                       [this] { ClicMettre(); });
+    FEtiEntretien = Etiquette(this, TxRoleTexte::rtFaible,
+                              Traduire("L'entretien passe par le serveur Firebird lui-même, comme la sauvegarde. Le balayage "
+                                       "libère la place des enregistrements effacés ; la vérification lit toute la base et "
+                                       "signale ce qui serait abîmé, sans rien réparer ; les statistiques aident le moteur à "
+                                       "choisir ses index."));
+    FBtSauver = Bouton(this, Traduire("Sauvegarder maintenant"), 0xE74E, TxGenreBouton::gbSecondaire, [this] { ClicSauver(); });
+    FBtBalayer = Bouton(this, Traduire("Balayage (sweep)"), 0xE72C, TxGenreBouton::gbDiscret, [this] { ClicBalayer(); });
+    FBtVerifier = Bouton(this, Traduire("Vérifier la base"), 0xE73E, TxGenreBouton::gbDiscret, [this] { ClicVerifier(); });
+    FBtStats = Bouton(this, Traduire("Statistiques des index"), 0xE8FD, TxGenreBouton::gbDiscret, [this] { ClicStats(); });
+    FBtInfos = Bouton(this, Traduire("Informations"), 0xE946, TxGenreBouton::gbDiscret, [this] { ClicInfos(); });
+    FJournal = new TZov_Memo(this);
+    FJournal->SetTitre(Traduire("Journal"));
+    FJournal->SetLectureSeule(true);
+    FJournal->SetAvecDefilement(true);
+}
+
+void TxVueMaintenance::Activer()
+{
+    TxVue::Activer();
+    AfficherNiveau();
+}
+
+QStringList TxVueMaintenance::LignesJournal() const
+{
+    QString t = FJournal->Memo()->toPlainText();
+    return t.isEmpty() ? QStringList() : t.split(u'\n');
+}
+
+void TxVueMaintenance::Ajouter(const QString& ligne)
+{
+    FJournal->Memo()->append(ligne);
+    if (QScrollBar* b = FJournal->Memo()->verticalScrollBar())
+        b->setValue(b->maximum());
+}
+
+void TxVueMaintenance::Noter(const QString& texte)
+{
+    Ajouter(LigneJournalAdministration(texte));
+    LaisserPeindre();
+}
+
+void TxVueMaintenance::Occuper(bool oui)
+{
+    FOccupe = oui;
+    if (oui)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+    for (TZov_Bouton* b : {FBtNiveau, FBtMettre, FBtSauver, FBtBalayer, FBtVerifier, FBtStats, FBtInfos})
+        b->setEnabled(!oui);
+}
+
+void TxVueMaintenance::AfficherNiveau()
+{
+    if (!TxMiseANiveau::ScriptsPresents()) {
+        FEtiNiveau->SetTexte(Traduire("Les scripts de mise à niveau ne sont pas avec le logiciel : rien à vérifier."));
+        FBtMettre->setEnabled(false);
+        return;
+    }
+    QVector<TxEtapeMiseANiveau> manquantes;
+    QString code;
+    try {
+        manquantes = TxMiseANiveau::EtapesManquantes();
+        code = TxMiseANiveau::DossierCourant().Code;
+    } catch (const std::exception& e) {
+        FEtiNiveau->SetTexte(TxConnexion::TraduireErreurOuMessage(e));
+        return;
+    }
+    FEtiNiveau->SetTexte(LigneNiveauDossier(code, manquantes));
+    FBtMettre->setEnabled(!FOccupe);
+}
+
+void TxVueMaintenance::ClicNiveau()
+{
+    AfficherNiveau();
+    Noter(FEtiNiveau->Texte());
+}
+
+void TxVueMaintenance::ClicMettre()
+{
+    if (!ExigerDroit(ClePage, dModifier))
+        return;
+    if (!Confirmer(Traduire("Mettre le dossier au niveau de cette version ? Une sauvegarde est faite d'abord. Fermez les autres "
+                            "écrans : un script qui change une table ouverte ailleurs serait refusé.")))
+        return;
+    Occuper(true);
+    QString erreur;
+    try {
+        const int32_t n = TxMiseANiveau::MettreANiveau(true, [this](const QString& l) { Noter(l); });
+        Noter(Format(Traduire("Terminé : %d script(s) manquant(s) appliqué(s)."), {n}));
+    } catch (const std::exception& e) {
+        erreur = TxConnexion::TraduireErreurOuMessage(e);
+        Noter(Traduire("Échec : ") + erreur);
+    }
+    Occuper(false);
+    if (!erreur.isEmpty())
+        AfficherErreur(erreur);
+    AfficherNiveau();
+}
+
+void TxVueMaintenance::Entretenir(const QString& premiere, const std::function<void()>& travail)
+{
+    Occuper(true);
+    if (!premiere.isEmpty())
+        Noter(premiere);
+    try {
+        travail();
+    } catch (const std::exception& e) {
+        Noter(Traduire("Échec : ") + TxConnexion::TraduireErreurOuMessage(e));
+    }
+    Occuper(false);
+}
+
+void TxVueMaintenance::ClicSauver()
+{
+    Entretenir(Traduire("Sauvegarde du dossier…"), [this] {
+        const QString fichier = TxSauvegardes::Sauvegarder(TxMiseANiveau::DossierCourant());
+        Noter(Format(Traduire("Sauvegarde faite : %s"), {fichier}));
+    });
+}
+
+void TxVueMaintenance::ClicBalayer()
+{
+    Entretenir(Traduire("Balayage de la base par le serveur…"), [this] {
+        TxEntretien::Balayer(TxMiseANiveau::DossierCourant());
+        Noter(Traduire("Balayage terminé."));
+    });
+}
+
+void TxVueMaintenance::ClicVerifier()
+{
+    Entretenir(Traduire("Vérification de la base par le serveur…"), [this] {
+        const QString rapport = TxEntretien::Verifier(TxMiseANiveau::DossierCourant());
+        QStringList lignes;
+        for (const QString& l : rapport.split(QRegularExpression(QStringLiteral("\r?\n"))))
+            if (!l.trimmed().isEmpty())
+                lignes << l.trimmed();
+        if (lignes.isEmpty()) {
+            Noter(Traduire("Vérification terminée : rien à signaler."));
+            return;
+        }
+        Noter(Traduire("Vérification terminée, le serveur dit :"));
+        for (const QString& l : lignes)
+            Ajouter(Retrait + l);
+    });
+}
+
+void TxVueMaintenance::ClicStats()
+{
+    Entretenir(QString(), [this] {
+        const int32_t n = TxEntretien::Statistiques();
+        Noter(Format(Traduire("Statistiques recalculées sur %d index."), {n}));
+    });
+}
+
+void TxVueMaintenance::ClicInfos()
+{
+    QVector<TxCodeLibelle> infos;
+    try {
+        infos = TxEntretien::Informations(TxMiseANiveau::DossierCourant());
+    } catch (const std::exception& e) {
+        Noter(Traduire("Échec : ") + TxConnexion::TraduireErreurOuMessage(e));
+        return;
+    }
+    for (const TxCodeLibelle& i : infos)
+        Ajouter(Retrait + i.Code + QStringLiteral(" : ") + i.Libelle);
+}
+
+void TxVueMaintenance::resizeEvent(QResizeEvent* e)
+{
+    TxVue::resizeEvent(e);
+    Placer();
+}
+
+void TxVueMaintenance::Placer()
+{
+    if (!FJournal)
+        return;
+    const int w = width() - Echelle(32), m = Echelle(16), h = Echelle(34);
+    FEtiIntro->setGeometry(m, Echelle(12), w, Echelle(54));
+    FEtiNiveau->setGeometry(m, Echelle(72), w, Echelle(24));
+    FBtNiveau->setGeometry(m, Echelle(102), Echelle(190), h);
+    FBtMettre->setGeometry(Echelle(216), Echelle(102), Echelle(300), h);
+    FEtiEntretien->setGeometry(m, Echelle(158), w, Echelle(54));
+    FBtSauver->setGeometry(m, Echelle(218), Echelle(210), h);
+    FBtBalayer->setGeometry(Echelle(236), Echelle(218), Echelle(170), h);
+    FBtVerifier->setGeometry(Echelle(416), Echelle(218), Echelle(160), h);
+    FBtStats->setGeometry(Echelle(586), Echelle(218), Echelle(200), h);
+    FBtInfos->setGeometry(Echelle(796), Echelle(218), Echelle(150), h);
+    const int haut = Echelle(268);
+    FJournal->setGeometry(m, haut, w, std::max(height() - haut - m, Echelle(120)));
+}
+
+void InstallerEcransMaintenance()
+{
+    TxRegistreVues::Enregistrer<TxVueMaintenance>(ClePage);
+    TxRegistreVues::Enregistrer<TxVueSauvegarde>(QStringLiteral("ADMIN.SAUVEGARDE"));
+    TxRegistreVues::Enregistrer<TxVueArchivage>(QStringLiteral("ADMIN.ARCHIVAGE"));
+    TxRegistreVues::Enregistrer<TxVueMiseAJour>(QStringLiteral("ADMIN.MISE_A_JOUR"));
+}
+
+} // namespace zov

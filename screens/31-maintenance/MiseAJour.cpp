@@ -1,0 +1,366 @@
+#include "screens/31-maintenance/MiseAJour.h"
+
+#include "core/Connexion.h"
+#include "core/Format.h"
+#include "core/Langue.h"
+#include "core/Versions.h"
+#include "maintenance/EcransAdministration.h"
+#include "maintenance/MiseANiveau.h"
+#include "screens/31-maintenance/Maintenance.h"
+#include "ui/forms/Tableau.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/foundation/FichiersPrives.h"
+#include "ui/foundation/Memo.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QPointer>
+#include <QScrollBar>
+
+namespace zov {
+
+namespace {
+
+TZov_Bouton* Bouton(QWidget* parent, const QString& libelle, int glyphe, TxGenreBouton genre, std::function<void()> clic)
+{
+    auto* b = new TZov_Bouton(parent);
+    b->SetLibelle(libelle);
+    b->SetGlyphe(glyphe);
+    b->SetGenre(genre);
+    b->OnClick = [clic = std::move(clic)](QObject*) { clic(); };
+    return b;
+}
+
+TZov_Etiquette* Etiquette(QWidget* parent, TxRoleTexte role, const QString& texte = {})
+{
+    auto* e = new TZov_Etiquette(parent);
+    e->SetRole(role);
+    e->SetMultiligne(true);
+    e->SetTexte(texte);
+    return e;
+}
+
+int HauteurTexteEtiquette(const TZov_Etiquette* e, int largeur)
+{
+    return QFontMetrics(e->PoliceRole()).boundingRect(QRect(0, 0, std::max(1, largeur), 100000), Qt::TextWordWrap, e->Texte()).height();
+}
+
+} // namespace
+
+TxVueMiseAJour::TxVueMiseAJour(QWidget* parent) : TxVue(parent)
+{
+    SetTitre(Traduire("Mise à jour du logiciel"));
+    Construire();
+}
+
+bool TxVueMiseAJour::TailleFenetre(int& largeur, int& hauteur)
+{
+    largeur = 880;
+    hauteur = 720;
+    return true;
+}
+
+void TxVueMiseAJour::Construire()
+{
+    FEtiQuoi = Etiquette(this, TxRoleTexte::rtGrandTitre);
+    FEti1 = Etiquette(this, TxRoleTexte::rtTitre, Traduire("1. La version"));
+    FEtiVersion = Etiquette(this, TxRoleTexte::rtCorps);
+    FBtVerifier = Bouton(this, Traduire("Vérifier à nouveau"), 0xE72C, TxGenreBouton::gbDiscret, [this] { ClicVerifier(); });
+    FEti2 = Etiquette(this, TxRoleTexte::rtTitre, Traduire("2. Le fichier"));
+    FEtiFichier = Etiquette(this, TxRoleTexte::rtCorps);
+    FBtRecuperer = Bouton(this, Traduire("Récupérer la mise à jour"), 0xE8A5, TxGenreBouton::gbPrimaire, [this] { ClicRecuperer(); });
+    FBtOuvrirDossier = Bouton(this, Traduire("Ouvrir le dossier"), 0xE8DA, TxGenreBouton::gbDiscret, [this] { ClicOuvrirDossier(); });
+    FEti3 = Etiquette(this, TxRoleTexte::rtTitre, Traduire("3. Les postes"));
+    FEtiPostes = Etiquette(this, TxRoleTexte::rtCorps);
+    FTab = new TZov_Tableau(this);
+    FTab->SetLectureSeule(true);
+    FTab->SetLignesLibres(false);
+    FTab->SetMessageVide(Traduire("Aucun poste connu : le dossier n'est pas encore à niveau."));
+    FTab->DefinirColonnes({ColonneTableau(QStringLiteral("POSTE"), Traduire("Poste"), 220, ceFige),
+                           ColonneTableau(QStringLiteral("UTILISATEUR"), Traduire("Utilisateur"), 220, ceFige),
+                           ColonneTableau(QStringLiteral("VERSION"), Traduire("Version"), 110, ceFige),
+                           ColonneTableau(QStringLiteral("DEPUIS"), Traduire("Connecté depuis"), 150, ceFige)});
+    FTab->OnLireCellule = [this](QObject*, int l, int c) { return Cellule(l, c); };
+    FBtInstaller = Bouton(this, Traduire("Installer sur ce poste"), 0xF3B1, TxGenreBouton::gbPrimaire, [this] { ClicInstaller(); });
+    FBtActualiser = Bouton(this, Traduire("Actualiser la liste"), 0xE72C, TxGenreBouton::gbDiscret, [this] { ClicActualiser(); });
+    FEti4 = Etiquette(this, TxRoleTexte::rtTitre, Traduire("4. Le dossier"));
+    FEtiDossier = Etiquette(this, TxRoleTexte::rtCorps,
+                            Traduire("Rien à faire ici : quand tous les postes sont à jour, le dossier se met à niveau de lui-même "
+                                     "à la connexion suivante d'un administrateur, après une sauvegarde."));
+    FJournal = new TZov_Memo(this);
+    FJournal->SetTitre(Traduire("Journal"));
+    FJournal->SetLectureSeule(true);
+    FJournal->SetAvecDefilement(true);
+    FBtDetails = Bouton(this, Traduire("Détails"), 0xE946, TxGenreBouton::gbDiscret, [this] { ClicDetails(); });
+}
+
+void TxVueMiseAJour::Activer()
+{
+    TxVue::Activer();
+    if (FEnCours)
+        return;
+    ChargerPostes();
+    ActualiserEcran();
+}
+
+QString TxVueMiseAJour::Cellule(int ligne, int colonne) const
+{
+    if (ligne < 0 || ligne >= FPostes.size())
+        return {};
+    const TxPosteSession& p = FPostes[ligne];
+    switch (colonne) {
+    case 0: return p.Courant ? p.Poste + QStringLiteral("  ") + Traduire("(ce poste)") : p.Poste;
+    case 1: return p.Utilisateur;
+    case 2: return VersionAffichable(p.Version);
+    case 3: return p.Depuis.VersDateHeure().toString(QStringLiteral("dd/MM hh:mm"));
+    default: return {};
+    }
+}
+
+QStringList TxVueMiseAJour::LignesJournal() const
+{
+    const QString t = FJournal->Memo()->toPlainText();
+    return t.isEmpty() ? QStringList() : t.split(u'\n');
+}
+
+void TxVueMiseAJour::NoterJournal(const QString& texte)
+{
+    FJournal->Memo()->append(LigneJournalAdministration(texte));
+    if (QScrollBar* b = FJournal->Memo()->verticalScrollBar())
+        b->setValue(b->maximum());
+    LaisserPeindre();
+}
+
+void TxVueMiseAJour::Occuper(bool oui)
+{
+    FEnCours = oui;
+    if (oui) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        for (TZov_Bouton* b : {FBtVerifier, FBtRecuperer, FBtInstaller})
+            b->setEnabled(false);
+    } else {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void TxVueMiseAJour::ChargerPostes()
+{
+    FPostes.clear();
+    try {
+        FPostes = SessionsPostes();
+    } catch (const std::exception& e) {
+        FPostes.clear();
+        NoterJournal(TxConnexion::TraduireErreurOuMessage(e));
+    }
+    FTab->SetNbLignes(int(FPostes.size()));
+    FTab->update();
+}
+
+QString TxVueMiseAJour::FichierCourant(QString& version) const
+{
+    const TxInfoVersion d = TxMiseAJour::Derniere();
+    const QString dossier = TxConnexion::DossierMiseAJour();
+    if (d.Vide()) {
+        TxEtatFichier etat;
+        const QString f = TxMiseAJour::FichierPret(dossier, etat);
+        version = f.isEmpty() ? QString() : TxMiseAJour::VersionDuFichier(f);
+        return f;
+    }
+    version = d.Version;
+    return TxMiseAJour::CheminDans(d, dossier);
+}
+
+void TxVueMiseAJour::ActualiserEcran()
+{
+    TxEntreesMiseAJour e;
+    e.Verifiee = TxMiseAJour::Verifiee();
+    e.Derniere = TxMiseAJour::Derniere();
+    e.DerniereErreur = TxMiseAJour::DerniereErreur();
+    e.Fichier = FichierCourant(e.VersionFichier);
+    FFichier = e.Fichier;
+    FEtat = TxEtatFichier();
+    if (!e.Fichier.isEmpty())
+        FEtat = TxMiseAJour::Examiner(e.Fichier, e.Derniere.Sha256);
+    e.Etat = FEtat;
+    e.Postes = FPostes;
+    e.Occupe = FEnCours;
+    const TxEcranMiseAJour r = CalculerEcranMiseAJour(e);
+    FEtiVersion->SetTexte(r.Version);
+    FEtiFichier->SetTexte(r.Fichier);
+    FEtiPostes->SetTexte(r.Postes);
+    FEtiQuoi->SetTexte(r.Quoi);
+    FBtRecuperer->setEnabled(r.Recuperer);
+    FBtRecuperer->SetLibelle(r.RecupererANouveau ? Traduire("Récupérer à nouveau") : Traduire("Récupérer la mise à jour"));
+    FBtRecuperer->SetGenre(r.RecupererANouveau ? TxGenreBouton::gbDiscret : TxGenreBouton::gbPrimaire);
+    FBtInstaller->setEnabled(r.Installer);
+    FBtInstaller->SetGenre(r.Pret ? TxGenreBouton::gbPrimaire : TxGenreBouton::gbSecondaire);
+    FBtVerifier->setEnabled(r.Verifier);
+    Placer();
+}
+
+void TxVueMiseAJour::ClicVerifier()
+{
+    NoterJournal(Traduire("Recherche d'une nouvelle version…"));
+    QPointer<TxVueMiseAJour> vue(this);
+    TxMiseAJour::VerifierEnLigne(
+        [vue](const TxInfoVersion& info, const QString& erreur) {
+            if (!vue)
+                return;
+            if (!erreur.isEmpty())
+                vue->NoterJournal(Format(Traduire("Site : %s"), {erreur}));
+            else if (!info.Vide() && info.PlusRecente())
+                vue->NoterJournal(Format(Traduire("Site : la version %s est disponible."), {info.VersionAffichee()}));
+            else
+                vue->NoterJournal(Traduire("Site : vous avez la dernière version."));
+            vue->ActualiserEcran();
+        },
+        true);
+    ActualiserEcran();
+}
+
+void TxVueMiseAJour::ClicRecuperer()
+{
+    const TxInfoVersion d = TxMiseAJour::Derniere();
+    if (!TxMiseAJour::Verifiee() || d.Vide() || !d.PlusRecente()) {
+        Informer(Traduire("Rien à récupérer : vous avez la dernière version."));
+        return;
+    }
+    if (d.Sha256.isEmpty()
+        && !Confirmer(Traduire("Le site n'annonce pas l'empreinte de ce fichier : il ne pourra pas être vérifié, donc pas installé "
+                               "depuis cet écran. Le récupérer quand même ?"),
+                      {}, TxGenreBouton::gbPrimaire))
+        return;
+    const QString dossier = TxConnexion::DossierMiseAJour();
+    Occuper(true);
+    NoterJournal(Format(Traduire("Récupération de la %s dans %s…"), {d.VersionAffichee(), dossier}));
+    QPointer<TxVueMiseAJour> vue(this);
+    TxMiseAJour::Telecharger(
+        d, dossier,
+        [vue](qint64 recus, qint64 annonces) {
+            if (vue)
+                vue->FEtiFichier->SetTexte(TexteProgresMiseAJour(recus, annonces));
+        },
+        [vue](const QString& erreur) {
+            if (!vue)
+                return;
+            vue->Occuper(false);
+            vue->NoterJournal(erreur.isEmpty() ? Traduire("Fichier récupéré entier.") : Format(Traduire("Récupération : %s"), {erreur}));
+            vue->ActualiserEcran();
+            if (erreur.isEmpty() && vue->FEtat.Existe)
+                vue->NoterJournal(Format(Traduire("Vérification : %s."), {vue->FEtat.Message}));
+        });
+}
+
+void TxVueMiseAJour::ClicOuvrirDossier()
+{
+    const QString dossier = TxConnexion::DossierMiseAJour();
+    QDir().mkpath(dossier);
+    OuvrirAvecLeBureau(dossier);
+}
+
+void TxVueMiseAJour::ClicInstaller()
+{
+    ActualiserEcran();
+    if (!FEtat.Pret) {
+        Alerter(Format(Traduire("Ce fichier ne s'installe pas d'ici : %s."), {FEtat.Message}));
+        return;
+    }
+    if (!Confirmer(Format(Traduire("Installer Zov Rorade %s sur ce poste ? Zov Rorade se ferme, puis le système demande "
+                                   "l'autorisation d'un administrateur."),
+                          {VersionAffichable(TxMiseAJour::VersionDuFichier(FEtat.Chemin))}),
+                   {}, TxGenreBouton::gbPrimaire))
+        return;
+    NoterJournal(Format(Traduire("Lancement de %s…"), {QFileInfo(FEtat.Chemin).fileName()}));
+    QString erreur;
+    if (!TxMiseAJour::Lancer(FEtat.Chemin, erreur)) {
+        const QString t = Format(Traduire("L'installateur n'a pas pu être lancé : %s"), {erreur});
+        NoterJournal(t);
+        AfficherErreur(t);
+        return;
+    }
+    NoterJournal(Traduire("Installateur lancé : Zov Rorade se ferme."));
+    if (SurFermerLeLogiciel)
+        SurFermerLeLogiciel();
+    else
+        QApplication::closeAllWindows();
+}
+
+void TxVueMiseAJour::ClicActualiser()
+{
+    ChargerPostes();
+    ActualiserEcran();
+}
+
+void TxVueMiseAJour::ClicDetails()
+{
+    const TxInfoVersion d = TxMiseAJour::Derniere();
+    const QString dossier = TxConnexion::DossierMiseAJour();
+    NoterJournal(Format(Traduire("Annonce lue à : %s"), {TxMiseAJour::Adresse()}));
+    if (TxMiseAJour::Verifiee() && !d.Vide())
+        NoterJournal(Format(Traduire("Fichier annoncé : %s"), {d.Adresse}));
+    NoterJournal(Format(Traduire("Dossier partagé : %s"), {dossier}));
+    try {
+        const int32_t niveau = TxMiseANiveau::NiveauDossier();
+        const QString version = TxMiseANiveau::VersionDossier();
+        const int32_t connu = TxMiseANiveau::NiveauScripts();
+        NoterJournal(Format(Traduire("Niveau du dossier : %d (mis à niveau par la %s) ; ce logiciel connaît le niveau %d."),
+                            {niveau, VersionAffichable(version), connu}));
+    } catch (const std::exception&) {
+        // Left out when the dossier cannot say.
+    }
+    if (!FFichier.isEmpty() && FEtat.Existe) {
+        NoterJournal(Format(QStringLiteral("%s : %s, %s"), {QFileInfo(FFichier).fileName(), TailleLisible(FEtat.Octets), FEtat.Message}));
+        NoterJournal(Format(Traduire("Empreinte SHA-256 : %s"), {FEtat.Empreinte}));
+    }
+    const QString fichier = !FFichier.isEmpty()
+        ? FFichier
+        : QStringLiteral("ZovRivura-%1-installation.exe").arg(QString::fromLatin1(VersionProgramme));
+    NoterJournal(Format(Traduire("Pour un parc, le déploiement silencieux par vos outils d'administration remplace le clic : %s"),
+                        {TxMiseAJour::LigneCommandeSilencieuse(fichier)}));
+}
+
+void TxVueMiseAJour::resizeEvent(QResizeEvent* e)
+{
+    TxVue::resizeEvent(e);
+    Placer();
+}
+
+void TxVueMiseAJour::Placer()
+{
+    if (!FBtDetails)
+        return;
+    const int m = Echelle(16), w = width() - 2 * m, bw = Echelle(260), bh = Echelle(34);
+    const int lw = std::max(Echelle(120), w - bw - Echelle(16));
+    int y = Echelle(14);
+    int h = std::max(HauteurTexteEtiquette(FEtiQuoi, w), Echelle(52));
+    FEtiQuoi->setGeometry(m, y, w, h);
+    y += h + Echelle(10);
+
+    const auto section = [&](TZov_Etiquette* titre, TZov_Bouton* haut, TZov_Bouton* bas, TZov_Etiquette* texte, int minimum) {
+        titre->setGeometry(m, y, w, Echelle(24));
+        y += Echelle(26);
+        haut->setGeometry(m + w - bw, y, bw, bh);
+        if (bas)
+            bas->setGeometry(m + w - bw, y + bh + Echelle(4), bw, Echelle(28));
+        const int ht = std::max(HauteurTexteEtiquette(texte, lw), Echelle(40));
+        texte->setGeometry(m, y + Echelle(6), lw, ht);
+        y += std::max(ht + Echelle(10), Echelle(minimum));
+    };
+    section(FEti1, FBtVerifier, nullptr, FEtiVersion, 50);
+    section(FEti2, FBtRecuperer, FBtOuvrirDossier, FEtiFichier, 72);
+    section(FEti3, FBtInstaller, FBtActualiser, FEtiPostes, 72);
+    FTab->setGeometry(m, y, w, Echelle(96));
+    y += Echelle(104);
+    FEti4->setGeometry(m, y, w, Echelle(24));
+    y += Echelle(26);
+    h = std::max(HauteurTexteEtiquette(FEtiDossier, w), Echelle(40));
+    FEtiDossier->setGeometry(m, y, w, h);
+    y += h + Echelle(8);
+    FBtDetails->setGeometry(m + w - Echelle(120), y, Echelle(120), Echelle(28));
+    y += Echelle(32);
+    FJournal->setGeometry(m, y, w, std::max(height() - y - m, Echelle(70)));
+}
+
+} // namespace zov

@@ -1,0 +1,508 @@
+// The administration screens of the installation on their real widgets, over
+// a data root of their own: the database's level and journal, backups made
+// and restored into a new dossier, the purge form and its count, and the
+// update screen's states.
+#include "core/Connexion.h"
+#include "core/Postes.h"
+#include "core/Session.h"
+#include "maintenance/ArchivesDossier.h"
+#include "maintenance/EcransAdministration.h"
+#include "maintenance/Sauvegardes.h"
+#include "screens/31-maintenance/Archivage.h"
+#include "screens/31-maintenance/Maintenance.h"
+#include "screens/31-maintenance/MiseAJour.h"
+#include "screens/31-maintenance/Sauvegarde.h"
+#include "tests/maintenance/RacineDeTest.h"
+#include "tests/screens/29-settings/Boites.h"
+#include "ui/forms/Tableau.h"
+#include "ui/foundation/Dates.h"
+#include "ui/foundation/Memo.h"
+#include "ui/foundation/FichiersPrives.h"
+#include "ui/foundation/PetitsControles.h"
+#include "ui/foundation/Theme.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QTime>
+
+#include <memory>
+
+using namespace zov;
+using namespace zov::test;
+
+namespace {
+
+QString U(const char* t) { return QString::fromUtf8(t); }
+
+// An administrator, or a user holding only these rights.
+void Utilisateur(bool admin, const TxDictionnaireDroits& droits = {})
+{
+    TxUtilisateur u;
+    u.Id = 1;
+    u.Code = QStringLiteral("CAMILLE");
+    u.Nom = QStringLiteral("Camille");
+    u.EstAdmin = admin;
+    Session().Ouvrir(u);
+    Session().DefinirDroits(droits);
+}
+
+class Administration : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ForcerPixelsParPouce(96);
+        HorlogeJournalAdministration() = [] { return QTime(9, 5, 7); };
+        SurOuvrirAvecLeBureau = [this](const QString& chemin) {
+            FOuverts << chemin;
+            return true;
+        };
+        Utilisateur(true);
+    }
+    void TearDown() override
+    {
+        HorlogeJournalAdministration() = nullptr;
+        HorlogeSauvegardes() = nullptr;
+        SurOuvrirAvecLeBureau = nullptr;
+        Session().Fermer();
+        Session().DefinirDroits({});
+        if (Connexion().EstOuverte())
+            Connexion().Fermer();
+    }
+    TxDossier Ouvert(const QString& code, const QString& nom)
+    {
+        const TxDossier d = FRacine.Creer(code, nom);
+        Connexion().Ouvrir(FRacine.Params(d.Chemin));
+        return d;
+    }
+    QString Sauvegarde(const TxDossier& d, const QDateTime& quand)
+    {
+        HorlogeSauvegardes() = [quand] { return quand; };
+        const QString f = TxSauvegardes::Sauvegarder(d);
+        HorlogeSauvegardes() = nullptr;
+        return f;
+    }
+    static QStringList Textes(const TxBoites& b)
+    {
+        QStringList r;
+        for (const TxBoiteVue& v : b.Vues)
+            r << v.Texte;
+        return r;
+    }
+
+    RacineDeTest FRacine;
+    QStringList FOuverts;
+};
+
+// ----- Widget-free rules
+
+TEST(ReglesAdministration, LigneDeNiveauProposalsEtCases)
+{
+    EXPECT_EQ(LigneNiveauDossier(QStringLiteral("ATELIER"), {}),
+              U("ATELIER : le dossier est au niveau de cette version (1.3.2)."));
+    TxEtapeMiseANiveau a, b;
+    a.Script = QStringLiteral("db/3190-a.sql");
+    b.Script = QStringLiteral("db/3191-b.sql");
+    EXPECT_EQ(LigneNiveauDossier(QStringLiteral("ATELIER"), {a, b}),
+              U("ATELIER : 2 script(s) à appliquer pour la version 1.3.2 : db/3190-a.sql, db/3191-b.sql"));
+
+    TxSauvegardeInfo s = TxSauvegardes::Info(QStringLiteral("/r/_Sauvegardes/ATELIER_20250314_101500.fbk"));
+    const TxPropositionRestauration p = ProposerRestauration(s);
+    EXPECT_EQ(p.Code, U("ATELIER_RESTAURE"));
+    EXPECT_EQ(p.Nom, U("ATELIER (restauré du 14/03/2025)"));
+    EXPECT_EQ(QuestionRestauration(s, QStringLiteral(" essai ")),
+              U("Restaurer ATELIER_20250314_101500.fbk (14/03/2025 10:15) dans le nouveau dossier ESSAI ?\r\n\r\n"
+                "Aucun dossier existant ne sera touché."));
+
+    // The newest backup of a code, whatever its case.
+    TxSauvegardeInfo x = TxSauvegardes::Info(QStringLiteral("/r/_Sauvegardes/atelier_20250320_080000.fbk"));
+    const auto dernieres = DernieresSauvegardes({s, x});
+    EXPECT_EQ(TexteDerniereSauvegarde(dernieres, QStringLiteral("Atelier")), U("20/03/2025 08:00"));
+    EXPECT_EQ(TexteDerniereSauvegarde(dernieres, QStringLiteral("AUTRE")), U("jamais"));
+
+    ASSERT_EQ(CasesPurge().size(), 24);
+    const struct {
+        const char* cle;
+        QStringList types;
+        bool TxParamsPurge::*option;
+    } cas[] = {{"FACCLI;AVOCLI", {"FACCLI", "AVOCLI"}, nullptr},
+               {"DEMPRX", {"DEMPRX"}, nullptr},
+               {"REG_CLIENTS", {}, &TxParamsPurge::ReglementsClients},
+               {"TVA_ENC", {}, &TxParamsPurge::TvaEncaissements},
+               {"ASSISTANT", {}, &TxParamsPurge::Assistant}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cle);
+        TxParamsPurge pp;
+        CocherCasePurge(pp, QString::fromLatin1(c.cle));
+        EXPECT_EQ(pp.Types, c.types);
+        if (c.option)
+            EXPECT_TRUE(pp.*(c.option));
+        EXPECT_FALSE(pp.RienDeCoche());
+    }
+}
+
+TEST(ReglesAdministration, EcranDeMiseAJourSelonLEtat)
+{
+    TxInfoVersion nouvelle;
+    nouvelle.Version = QStringLiteral("1.4.0");
+    nouvelle.Date = QStringLiteral("02/03/2026");
+    nouvelle.Octets = 2 * 1024 * 1024;
+    TxInfoVersion meme = nouvelle;
+    meme.Version = QStringLiteral("1.3.2");
+    TxEtatFichier pret;
+    pret.Existe = true;
+    pret.Pret = true;
+    TxEtatFichier absent;
+    TxEtatFichier refuse;
+    refuse.Existe = true;
+    refuse.Message = QStringLiteral("empreinte inconnue : téléchargez-le depuis cet écran");
+
+    const struct {
+        const char* nom;
+        bool verifiee;
+        TxInfoVersion derniere;
+        const char* fichier;
+        TxEtatFichier etat;
+        const char* quoi;
+        bool recuperer, installer;
+    } cas[] = {
+        {"avant la vérification", false, {}, "", {}, "Un instant : le logiciel regarde s'il existe une version plus récente.", false, false},
+        {"site muet, installateur prêt", true, {}, "/m/ZovRivura-1.4-installation.exe", pret,
+         "La 1.4 est prête : installez-la sur ce poste (étape 3).", false, true},
+        {"site muet, rien", true, {}, "", {}, "Le site n'a pas répondu : rien à faire pour le moment, réessayez plus tard.", false, false},
+        {"dernière version, prête", true, meme, "/m/f.exe", pret, "La 1.3.2 est prête : installez-la sur ce poste (étape 3).", false, true},
+        {"dernière version", true, meme, "/m/f.exe", absent, "Vous avez la dernière version : rien à faire.", false, false},
+        {"plus récente, à récupérer", true, nouvelle, "/m/f.exe", absent,
+         "Une version plus récente existe, la 1.4 : récupérez-la (étape 2), puis installez-la sur chaque poste.", true, false},
+        {"plus récente, refusée", true, nouvelle, "/m/f.exe", refuse,
+         "Une version plus récente existe, la 1.4 : récupérez-la (étape 2), puis installez-la sur chaque poste.", true, false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        TxEntreesMiseAJour e;
+        e.Verifiee = c.verifiee;
+        e.Derniere = c.derniere;
+        e.DerniereErreur = QStringLiteral("délai dépassé");
+        e.Fichier = QString::fromUtf8(c.fichier);
+        e.VersionFichier = e.Fichier.isEmpty() ? QString() : c.derniere.Vide() ? QStringLiteral("1.4.0") : c.derniere.Version;
+        e.Etat = c.etat;
+        const TxEcranMiseAJour r = CalculerEcranMiseAJour(e);
+        EXPECT_EQ(r.Quoi, U(c.quoi));
+        EXPECT_EQ(r.Recuperer, c.recuperer);
+        EXPECT_EQ(r.Installer, c.installer);
+        EXPECT_TRUE(r.Verifier);
+    }
+
+    // Busy: none of the three; a refused file names its verdict.
+    TxEntreesMiseAJour e;
+    e.Verifiee = true;
+    e.Derniere = nouvelle;
+    e.Fichier = QStringLiteral("/m/f.exe");
+    e.VersionFichier = nouvelle.Version;
+    e.Etat = refuse;
+    EXPECT_EQ(CalculerEcranMiseAJour(e).Fichier,
+              U("La 1.4 est récupérée mais REFUSÉE (empreinte inconnue : téléchargez-le depuis cet écran). Récupérez-la à nouveau."));
+    EXPECT_EQ(CalculerEcranMiseAJour(e).Version, U("Ce poste : Zov Rorade 1.3.2.  Disponible : la 1.4 du 02/03/2026 (2,0 Mo)."));
+    e.Occupe = true;
+    EXPECT_FALSE(CalculerEcranMiseAJour(e).Recuperer);
+    EXPECT_FALSE(CalculerEcranMiseAJour(e).Verifier);
+
+    // The workstations behind the file, never this one.
+    TxPosteSession ici, autre;
+    ici.Poste = QStringLiteral("ACCUEIL");
+    ici.Version = QStringLiteral("1.3.2");
+    ici.Courant = true;
+    autre.Poste = QStringLiteral("POSTE2");
+    autre.Version = QStringLiteral("1.3.2");
+    e.Occupe = false;
+    e.Postes = {ici, autre};
+    EXPECT_TRUE(CalculerEcranMiseAJour(e).Postes.endsWith(U("Restent à mettre à jour : POSTE2 (1.3.2).")));
+    EXPECT_FALSE(CalculerEcranMiseAJour(e).Postes.contains(QStringLiteral("ACCUEIL")));
+
+    EXPECT_EQ(TexteProgresMiseAJour(1536, 0), U("Récupération : 1536 Ko").replace(QStringLiteral("1536 Ko"), TailleLisible(1536)));
+    EXPECT_TRUE(TexteProgresMiseAJour(512, 1024).endsWith(QStringLiteral("(50 %)")));
+}
+
+// ----- Maintenance of the database
+
+TEST_F(Administration, MaintenanceNiveauDroitEtJournal)
+{
+    const TxDossier d = Ouvert(QStringLiteral("ATELIER"), QStringLiteral("Garage"));
+    TxVueMaintenance v;
+    v.resize(1000, 700);
+    v.Activer();
+    // The tests' program folder has no scripts beside it.
+    EXPECT_EQ(v.Niveau()->Texte(), U("Les scripts de mise à niveau ne sont pas avec le logiciel : rien à vérifier."));
+    EXPECT_FALSE(v.BoutonMettre()->isEnabled());
+
+    const QString db = FRacine.Config().Programme() + QStringLiteral("/db/");
+    QDir().mkpath(db);
+    ConfigDeTest::EcrireTexte(db + QStringLiteral("mise-a-niveau.txt"),
+                              QStringLiteral("db/900-deja.sql|SELECT 1 FROM RDB$DATABASE|1|Déjà là\n"));
+    v.Activer();
+    EXPECT_EQ(v.Niveau()->Texte(), U("ATELIER : le dossier est au niveau de cette version (1.3.2)."));
+    EXPECT_TRUE(v.BoutonMettre()->isEnabled());
+    v.BoutonNiveau()->Cliquer();
+    EXPECT_EQ(v.LignesJournal().value(0), U("09:05:07  ATELIER : le dossier est au niveau de cette version (1.3.2)."));
+
+    ConfigDeTest::EcrireTexte(db + QStringLiteral("mise-a-niveau.txt"),
+                              QStringLiteral("db/900-a.sql|SELECT 0 FROM RDB$DATABASE|1|A\n"
+                                             "db/901-b.sql|SELECT 0 FROM RDB$DATABASE|1|B\n"));
+    v.Activer();
+    EXPECT_EQ(v.Niveau()->Texte(), U("ATELIER : 2 script(s) à appliquer pour la version 1.3.2 : db/900-a.sql, db/901-b.sql"));
+
+    // Without the right to change: the refusal, no question asked.
+    Utilisateur(false, {{QStringLiteral("ADMIN.MAINTENANCE"), {dVoir}}});
+    TxBoites boites;
+    v.BoutonMettre()->Cliquer();
+    ASSERT_EQ(boites.Vues.size(), 1u);
+    EXPECT_FALSE(boites.Vues[0].Texte.contains(QStringLiteral("Mettre le dossier au niveau")));
+
+    // The description: label, " : ", value, indented and untimed.
+    const int avant = int(v.LignesJournal().size());
+    v.BoutonInfos()->Cliquer();
+    const QStringList lignes = v.LignesJournal().mid(avant);
+    ASSERT_FALSE(lignes.isEmpty());
+    EXPECT_EQ(lignes[0], U("    Dossier : ATELIER  Garage"));
+    EXPECT_TRUE(v.BoutonInfos()->isEnabled());
+    (void)d;
+}
+
+TEST_F(Administration, MaintenanceA144Ppp)
+{
+    Ouvert(QStringLiteral("ATELIER"), QStringLiteral("Garage"));
+    ForcerPixelsParPouce(144);
+    TxVueMaintenance v;
+    v.resize(1500, 420);
+    v.show();
+    v.Activer();
+    EXPECT_EQ(v.BoutonMettre()->x(), 324);
+    EXPECT_GE(v.Journal()->height(), 180);
+    ForcerPixelsParPouce(96);
+}
+
+// ----- Backups
+
+TEST_F(Administration, SauvegardesListesEtBoutons)
+{
+    {
+        // A root without dossier nor backup.
+        TxVueSauvegarde v;
+        v.resize(1000, 700);
+        v.Activer();
+        EXPECT_EQ(v.TableDossiers()->MessageVide(), U("Aucun dossier connu de ce poste."));
+        EXPECT_EQ(v.TableDossiers()->NbLignes(), 0);
+        EXPECT_FALSE(v.BoutonSauver()->isEnabled());
+        EXPECT_FALSE(v.BoutonToutSauver()->isEnabled());
+        EXPECT_EQ(v.TableSauvegardes()->MessageVide(), U("Aucune sauvegarde pour l'instant."));
+        EXPECT_FALSE(v.BoutonRestaurer()->isEnabled());
+        EXPECT_FALSE(v.BoutonSupprimer()->isEnabled());
+        v.ClicDroitSauvegarde(0, QPoint(10, 10));
+        EXPECT_FALSE(v.Menu()->isVisible());
+    }
+    const TxDossier a = FRacine.Creer(QStringLiteral("ATELIER"), QStringLiteral("Garage"));
+    FRacine.Creer(QStringLiteral("NEUF"), QStringLiteral("Jamais sauvegardé"));
+    Sauvegarde(a, QDateTime(QDate(2025, 3, 14), QTime(10, 15)));
+    // A backup file whose code differs in case still counts for its dossier.
+    QFile::rename(TxSauvegardes::Repertoire() + QStringLiteral("ATELIER_20250314_101500.fbk"),
+                  TxSauvegardes::Repertoire() + QStringLiteral("atelier_20250314_101500.fbk"));
+
+    Utilisateur(false, {{QStringLiteral("ADMIN.SAUVEGARDE"), {dVoir, dSupprimer}}});
+    TxVueSauvegarde v;
+    v.resize(1000, 700);
+    v.Activer();
+    ASSERT_EQ(v.Dossiers().size(), 2);
+    const int atelier = v.Dossiers()[0].Code == QStringLiteral("ATELIER") ? 0 : 1;
+    EXPECT_EQ(v.CelluleDossier(atelier, 2), U("14/03/2025 10:15"));
+    EXPECT_EQ(v.CelluleDossier(1 - atelier, 2), U("jamais"));
+    ASSERT_EQ(v.Sauvegardes().size(), 1);
+    EXPECT_EQ(v.CelluleSauvegarde(0, 1), U("14/03/2025 10:15:00"));
+    // Without dCreer: no restore, backups still possible.
+    v.TableSauvegardes()->AllerA(0, 0, false);
+    v.TableDossiers()->AllerA(0, 0, false);
+    EXPECT_FALSE(v.BoutonRestaurer()->isEnabled());
+    EXPECT_TRUE(v.BoutonSupprimer()->isEnabled());
+    EXPECT_TRUE(v.BoutonSauver()->isEnabled());
+    v.ClicDroitSauvegarde(0, v.mapToGlobal(QPoint(40, 300)));
+    EXPECT_TRUE(v.Menu()->isVisible());
+    EXPECT_FALSE(v.MenuRestaurer()->isEnabled());
+    EXPECT_TRUE(v.MenuOuvrir()->isEnabled());
+    v.Menu()->hide();
+
+    // « Ouvrir le répertoire »: the folder through the desktop, even once the file is gone.
+    QFile::remove(v.Sauvegardes()[0].Fichier);
+    v.ClicOuvrirRepertoire();
+    ASSERT_EQ(FOuverts.size(), 1);
+    EXPECT_EQ(FOuverts[0] + u'/', TxSauvegardes::Repertoire());
+    QDir(TxSauvegardes::Repertoire()).removeRecursively();
+    v.ClicOuvrirRepertoire();
+    EXPECT_EQ(FOuverts.size(), 1);
+    EXPECT_EQ(v.Etat()->Texte(), U("Le répertoire %1 n'est pas accessible depuis ce poste.").arg(TxSauvegardes::Repertoire()));
+}
+
+TEST_F(Administration, ToutSauvegarderSArreteAuPremierEchec)
+{
+    FRacine.Creer(QStringLiteral("A1"), QStringLiteral("Premier"));
+    const TxDossier b = FRacine.Creer(QStringLiteral("B2"), QStringLiteral("Abîmé"));
+    FRacine.Creer(QStringLiteral("C3"), QStringLiteral("Troisième"));
+    // The second one's database is not a database.
+    ConfigDeTest::EcrireTexte(b.Chemin, QStringLiteral("pas une base"));
+    TxVueSauvegarde v;
+    v.resize(1000, 700);
+    v.Activer();
+    ASSERT_EQ(v.Dossiers().size(), 3);
+    QStringList ordre;
+    for (const TxDossier& d : v.Dossiers())
+        ordre << d.Code;
+    ASSERT_EQ(ordre, (QStringList{"A1", "B2", "C3"}));
+    TxBoites boites;
+    v.BoutonToutSauver()->Cliquer();
+    EXPECT_EQ(boites.Vues.size(), 1u); // the second's error
+    EXPECT_EQ(v.Etat()->Texte(), U("1 dossier sauvegardé sur 3."));
+    QStringList codes;
+    for (const TxSauvegardeInfo& s : v.Sauvegardes())
+        codes << s.CodeDossier;
+    EXPECT_EQ(codes, QStringList{QStringLiteral("A1")});
+}
+
+TEST_F(Administration, RestaurerCreeLeCodeQueLaConfirmationMontre)
+{
+    const TxDossier a = FRacine.Creer(QStringLiteral("ATELIER"), QStringLiteral("Garage"));
+    Sauvegarde(a, QDateTime(QDate(2025, 3, 14), QTime(10, 15)));
+    TxVueSauvegarde v;
+    v.resize(1000, 700);
+    v.Activer();
+    ASSERT_EQ(v.Sauvegardes().size(), 1);
+    v.TableSauvegardes()->AllerA(0, 0, false);
+    v.Etat()->SetTexte(QStringLiteral("avant"));
+
+    TxBoites boites;
+    QStringList proposes;
+    const auto saisir = [&](const QString& texte) {
+        boites.Repondre([&proposes, texte](QDialog* d) {
+            TZov_Champ* c = d->findChild<TZov_Champ*>();
+            proposes << c->Texte();
+            c->SetTexte(texte);
+            for (TZov_Bouton* b : d->findChildren<TZov_Bouton*>())
+                if (b->Libelle() == QStringLiteral("OK"))
+                    return b->ModalResult();
+            return int(mrOk);
+        });
+    };
+    // Cancelled at the confirmation: nothing changes.
+    saisir(QStringLiteral("essai"));
+    saisir(QStringLiteral("Essai"));
+    boites.Cliquer(QStringLiteral("Non"));
+    v.ClicRestaurer();
+    EXPECT_EQ(proposes, (QStringList{U("ATELIER_RESTAURE"), U("ATELIER (restauré du 14/03/2025)")}));
+    ASSERT_EQ(boites.Vues.size(), 3u);
+    EXPECT_TRUE(boites.Vues[2].Texte.contains(U("Restaurer ATELIER_20250314_101500.fbk (14/03/2025 10:15) dans le nouveau dossier ESSAI ?")))
+        << boites.Vues[2].Texte.toStdString();
+    EXPECT_EQ(v.Etat()->Texte(), QStringLiteral("avant"));
+    EXPECT_EQ(v.Dossiers().size(), 1);
+
+    saisir(QStringLiteral("essai"));
+    saisir(QStringLiteral("Essai"));
+    boites.Cliquer(QStringLiteral("Oui"));
+    v.ClicRestaurer();
+    EXPECT_EQ(v.Etat()->Texte(), U("Dossier ESSAI créé."));
+    QStringList codes;
+    for (const TxDossier& d : v.Dossiers())
+        codes << d.Code;
+    EXPECT_TRUE(codes.contains(QStringLiteral("ESSAI"))) << codes.join(u',').toStdString();
+    EXPECT_FALSE(QDir(FRacine.Racine() + QStringLiteral("essai")).exists());
+}
+
+// ----- Archive and purge
+
+TEST_F(Administration, FormulaireDePurge)
+{
+    Ouvert(QStringLiteral("ATELIER"), QStringLiteral("Garage"));
+    TxPurge::DefinirAujourdhui(QDate(2026, 5, 20));
+    TxVueArchivage v;
+    v.resize(1100, 900);
+    v.Activer();
+    EXPECT_EQ(v.DateLimite()->Texte(), QStringLiteral("31/12/2025"));
+    ASSERT_EQ(v.Cases().size(), 24);
+    for (TZov_Case* c : v.Cases())
+        EXPECT_TRUE(c->Coche());
+    EXPECT_TRUE(v.CaseTransferes()->Coche());
+    v.Cases()[0]->SetCoche(false);
+    v.Activer();
+    EXPECT_FALSE(v.Cases()[0]->Coche()); // kept after leaving
+
+    TxBoites boites;
+    TxParamsPurge p;
+    const struct {
+        const char* date;
+        const char* message;
+    } refus[] = {{"abc", "Dites jusqu'à quelle date purger."},
+                 {"", "Dites jusqu'à quelle date purger."},
+                 {"21/05/2026", "La date limite est au plus aujourd'hui, 20/05/2026 : la purge copie d'abord le dossier"}};
+    for (const auto& r : refus) {
+        SCOPED_TRACE(r.date);
+        boites.Vues.clear();
+        v.DateLimite()->SetTexte(U(r.date));
+        EXPECT_FALSE(v.LireFormulaire(p));
+        ASSERT_EQ(boites.Vues.size(), 1u);
+        EXPECT_TRUE(boites.Vues[0].Texte.startsWith(U(r.message))) << boites.Vues[0].Texte.toStdString();
+    }
+    EXPECT_EQ(v.DateLimite()->Texte(), QStringLiteral("20/05/2026"));
+    EXPECT_TRUE(v.LireFormulaire(p)); // today is accepted
+
+    boites.Vues.clear();
+    v.CocherTout(false);
+    EXPECT_FALSE(v.LireFormulaire(p));
+    EXPECT_EQ(Textes(boites), QStringList{U("Cochez au moins une sorte de documents.")});
+    v.Cases()[5]->SetCoche(true); // « Factures et avoirs » of sales
+    ASSERT_TRUE(v.LireFormulaire(p));
+    EXPECT_EQ(p.Types, (QStringList{"FACCLI", "AVOCLI"}));
+    EXPECT_TRUE(p.TransferesSeulement);
+    EXPECT_EQ(p.DateLimite, QDate(2026, 5, 20));
+
+    // The count: one timed heading, then indented untimed lines; nothing asked.
+    boites.Vues.clear();
+    v.ClicCompter();
+    EXPECT_TRUE(boites.Vues.empty());
+    const QStringList j = v.LignesJournal();
+    ASSERT_GE(j.size(), 2);
+    EXPECT_EQ(j[0], U("09:05:07  Ce que la purge retirerait jusqu'au 20/05/2026 : "));
+    EXPECT_TRUE(j[1].startsWith(QStringLiteral("    "))) << j[1].toStdString();
+
+    // Nothing to purge: said, and no archive made.
+    v.ClicPurger();
+    EXPECT_EQ(Textes(boites), QStringList{U("Rien à purger : aucun document des sortes cochées avant cette date, ou tous sont retenus.")});
+    EXPECT_TRUE(TxArchivesDossier::Lister(QStringLiteral("ATELIER")).isEmpty());
+
+    boites.Vues.clear();
+    v.ClicRetirer();
+    EXPECT_EQ(Textes(boites), QStringList{U("Choisissez d'abord une archive dans le tableau.")});
+    TxPurge::DefinirAujourdhui({});
+}
+
+// ----- The update screen
+
+TEST_F(Administration, MiseAJourDetailsSansAnnonceNiFichier)
+{
+    Ouvert(QStringLiteral("ATELIER"), QStringLiteral("Garage"));
+    EnregistrerSession(QStringLiteral("Camille"), QStringLiteral("ACCUEIL"));
+    TxMiseAJour::Reinitialiser();
+    TxVueMiseAJour v;
+    v.resize(880, 720);
+    v.Activer();
+    EXPECT_EQ(v.Quoi()->Texte(), U("Un instant : le logiciel regarde s'il existe une version plus récente."));
+    EXPECT_TRUE(v.Version()->Texte().endsWith(U("Recherche d'une nouvelle version…")));
+    EXPECT_TRUE(v.BoutonOuvrirDossier()->isEnabled());
+    EXPECT_FALSE(v.BoutonInstaller()->isEnabled());
+    // This workstation's own session is listed as such.
+    ASSERT_GE(v.Table()->NbLignes(), 1);
+    EXPECT_TRUE(v.Cellule(0, 0).endsWith(U("  (ce poste)"))) << v.Cellule(0, 0).toStdString();
+    v.ClicDetails();
+    EXPECT_TRUE(v.LignesJournal().last().endsWith(QStringLiteral("\"ZovRivura-1.3.2-installation.exe\" /VERYSILENT /SUPPRESSMSGBOXES "
+                                                                 "/NORESTART /CLOSEAPPLICATIONS")))
+        << v.LignesJournal().last().toStdString();
+    v.ClicOuvrirDossier();
+    EXPECT_EQ(FOuverts, QStringList{TxConnexion::DossierMiseAJour()});
+}
+
+} // namespace
