@@ -175,13 +175,17 @@ std::function<void()> PlancheLots(TxVue* vue, TxModeLots mode)
         series << s;
     }
     auto* etat = new TxEtatLots(vue);
-    etat->Dialogue = std::make_unique<TxDialogueLots>(l, mode, lots, series);
+    // The entry modes offer the depot's storage places.
+    const QVector<TxCodeLibelle> places = {{QStringLiteral("A-01"), QStringLiteral("Allée A, niveau 1"), 1, {}},
+                                           {QStringLiteral("B-03"), QStringLiteral("Bac 3"), 2, {}}};
+    etat->Dialogue = std::make_unique<TxDialogueLots>(l, mode, lots, series, places);
     TxDialogueLots* d = etat->Dialogue.get();
     QString m;
     switch (mode) {
     case TxModeLots::mlLotsEntree:
         d->EcrireCellule(0, 0, QStringLiteral("l2512"), m);
         d->EcrireCellule(0, 1, QStringLiteral("31/12/2027"), m);
+        d->EcrireCellule(0, 3, QStringLiteral("a-01"), m);
         break;
     case TxModeLots::mlLotsSortie:
         d->EcrireCellule(0, 3, QStringLiteral("4"), m);
@@ -190,6 +194,7 @@ std::function<void()> PlancheLots(TxVue* vue, TxModeLots mode)
         break;
     case TxModeLots::mlSeriesEntree:
         d->EcrireCellule(0, 0, QStringLiteral("sn-0051"), m);
+        d->EcrireCellule(0, 1, QStringLiteral("B-03"), m);
         break;
     case TxModeLots::mlSeriesSortie:
         d->EcrireCellule(1, 1, QStringLiteral("1"), m);
