@@ -51,7 +51,7 @@ struct TxLigneInventaire {
 };
 
 // One column of a sheet a screen writes to a file.
-struct TxColonneTableau {
+struct TxColonneComptage {
     QString Titre;
     TxTypeColonne TypeColonne = tcTexte;
     int32_t Largeur = 0; // pixels at 96 dpi
@@ -59,7 +59,7 @@ struct TxColonneTableau {
 
 // A sheet as columns and rows of values (NULL = empty cell).
 struct TxTableauComptage {
-    QVector<TxColonneTableau> Colonnes;
+    QVector<TxColonneComptage> Colonnes;
     QVector<QVariantList> Lignes;
 };
 

@@ -5,8 +5,10 @@
 #include "core/FormatNombre.h"
 #include "core/Langue.h"
 #include "core/Preferences.h"
+#include "data/catalogue/Articles.h"
 #include "data/catalogue/Depots.h"
 #include "data/catalogue/Gammes.h"
+#include "data/catalogue/Inventaires.h"
 #include "data/catalogue/RecherchesStock.h"
 #include "data/catalogue/Stocks.h"
 #include "screens/21-stock/Lots.h"
@@ -103,25 +105,15 @@ TxVueFichePieceStock::TxVueFichePieceStock(QWidget* parent) : TxVueFiche(parent)
     FTabLignes->OnClicDroit = [this](QObject*, int, int, int) { ChoisirColonnesSaisie(); };
     FTabLignes->OnProposer = [this](QObject*, int, int c, const QString& texte) { return Proposer(c, texte); };
     FTabLignes->OnRecherche = [this](QObject*, int r, int c, const QString& texte) {
-        if (c != ColonneDe(QStringLiteral("ARTICLE")) || !SurChoisirArticle)
-            return;
-        int32_t id = 0;
-        if (!SurChoisirArticle(id, texte, QString(), QString()) || id <= 0)
-            return;
-        const QString code = Connexion().ScalaireChaine(
-            QStringLiteral("SELECT TRIM(CODE) FROM ARTICLES WHERE ID_ARTICLE = ?"), {id}, QString());
-        QString message;
-        if (!PoserArticle(r, code, message) && !message.isEmpty())
-            Alerter(message);
+        if (c == ColonneDe(QStringLiteral("ARTICLE")))
+            ChercherArticle(r, texte);
+        else if (c == ColonneDe(QStringLiteral("FOURN")))
+            ChercherFournisseur(r, texte);
     };
     FBtAjouter = AjouterBouton(contenu, T("Ajouter un article"), 20, 472, 180, TxGenreBouton::gbSecondaire);
     FBtAjouter->setObjectName(QStringLiteral("Ajouter"));
     FBtAjouter->SetGlyphe(0xE710);
-    FBtAjouter->OnClick = [this](QObject*) {
-        AssurerLigneVide();
-        FTabLignes->AllerA(int(FPiece.Lignes.size()) - 1, 0, false);
-        FTabLignes->setFocus();
-    };
+    FBtAjouter->OnClick = [this](QObject*) { AjouterArticle(); };
     FBtRetirer = AjouterBouton(contenu, T("Retirer la ligne"), 212, 472, 150, TxGenreBouton::gbDiscret);
     FBtRetirer->setObjectName(QStringLiteral("Retirer"));
     FBtRetirer->SetGlyphe(0xE74D);
@@ -507,7 +499,7 @@ bool TxVueFichePieceStock::PoserArticle(int r, const QString& texte, QString& me
         message = e.Message();
         return false;
     }
-    const auto enCours = [&](int32_t depot) { return depot > 0 && ArticleEnInventaire(id, depot); };
+    const auto enCours = [&](int32_t depot) { return depot > 0 && TxInventaires::ArticleEnCours(id, depot, 0); };
     if (enCours(FPiece.IdDepot) || (FPiece.EstTransfert() && enCours(FPiece.IdDepotDestination))) {
         message = Format(T("%s est en cours d'inventaire dans ce dépôt : comptez-le ou libérez-le avant de le mouvementer."),
                          {n.CodeArticle});
@@ -620,6 +612,7 @@ TxEtatFournisseur TxVueFichePieceStock::EtatFournisseur(int r) const
     e.AFournisseurs = l.AvaitUnFournisseur;
     e.IdPrincipal = l.IdPrincipal;
     e.CodePrincipal = l.CodePrincipal;
+    e.NomPrincipal = l.NomPrincipal;
     // The lines above with the same article attach their suppliers first.
     for (int i = 0; i < r; ++i) {
         const TxLignePiece& x = FPiece.Lignes[i];
@@ -628,6 +621,7 @@ TxEtatFournisseur TxVueFichePieceStock::EtatFournisseur(int r) const
         if (!e.AFournisseurs || x.DevenirPrincipal) {
             e.IdPrincipal = x.IdFournisseur;
             e.CodePrincipal = x.CodeFournisseur;
+            e.NomPrincipal = x.NomFournisseur;
         }
         e.AFournisseurs = true;
     }
@@ -690,6 +684,128 @@ bool TxVueFichePieceStock::FixerFournisseur(int r, const QString& texte, QString
     return true;
 }
 
+TxOptionsChoix TxVueFichePieceStock::OptionsFournisseur(int r) const
+{
+    TxOptionsChoix o;
+    if (!Est(FPiece.TypePiece, "ENTSTK")) {
+        o.Indication = T("Sur une sortie ou un transfert, le fournisseur de la ligne n'est pas rattaché à l'article : "
+                         "c'est une information.");
+        return o;
+    }
+    if (r < 0 || r >= FPiece.Lignes.size())
+        return o;
+    const TxLignePiece& l = FPiece.Lignes[r];
+    const TxEtatFournisseur e = EtatFournisseur(r);
+    if (!e.AFournisseurs) {
+        o.Indication = Format(T("%s n'a pas encore de fournisseur : celui que vous choisissez deviendra son fournisseur "
+                                "principal."),
+                              {l.CodeArticle});
+        return o;
+    }
+    if (e.IdPrincipal <= 0)
+        o.Indication = Format(T("%s a des fournisseurs, mais pas de principal. Celui que vous choisissez lui sera "
+                                "rattaché ; cochez la case pour en faire le principal."),
+                              {l.CodeArticle});
+    else
+        o.Indication = Format(T("Fournisseur principal de %s : %s. Un autre fournisseur lui sera rattaché comme "
+                                "fournisseur secondaire. Effacez la recherche pour voir tous les fournisseurs."),
+                              {l.CodeArticle, Rogner(e.CodePrincipal + QStringLiteral(" - ") + e.NomPrincipal)});
+    o.LibelleCase = Format(T("En faire le fournisseur principal de %s"), {l.CodeArticle});
+    o.CaseCochee = l.DevenirPrincipal;
+    return o;
+}
+
+void TxVueFichePieceStock::ChercherFournisseur(int r, const QString& texte)
+{
+    if (FPiece.Existant || Consultation() || LigneVide(r))
+        return;
+    static const QString sql = QStringLiteral(
+        "SELECT V.ID_TIERS, V.CODE, COALESCE(V.NOM, ''), COALESCE(V.VILLE, '')  FROM V_FOURNISSEURS V WHERE "
+        "COALESCE(V.ACTIF, TRUE)   AND (UPPER(V.CODE) LIKE CAST(:F AS VARCHAR(250)) OR UPPER(V.NOM) LIKE CAST(:F AS "
+        "VARCHAR(250))) ORDER BY V.CODE FETCH FIRST 200 ROWS ONLY");
+    TxOptionsChoix o = OptionsFournisseur(r);
+    o.SqlSelon = xSqlTiersSelon(sql, QStringLiteral("V"));
+    const bool offerte = !o.LibelleCase.isEmpty();
+    TxLigneChoix choisi;
+    if (!xChoisirAvecOptions(T("Fournisseur"), sql, {T("Code"), T("Nom"), T("Ville")}, {140, 320, 160}, choisi,
+                             Rogner(texte), o)
+        || choisi.Id <= 0)
+        return;
+    // The dialog is modal: the line may have gone meanwhile.
+    if (LigneVide(r))
+        return;
+    QString message;
+    if (choisi.Code.compare(FPiece.Lignes[r].CodeFournisseur, Qt::CaseInsensitive) != 0
+        && !FixerFournisseur(r, choisi.Code, message)) {
+        FTabLignes->Dire(message, true);
+        return;
+    }
+    TxLignePiece& l = FPiece.Lignes[r];
+    l.DevenirPrincipal = offerte && o.CaseCochee && l.IdFournisseur > 0 && l.IdFournisseur != l.IdPrincipal;
+    FTabLignes->Dire(ExplicationFournisseur(r), false);
+    FTabLignes->Rafraichir();
+    MarquerModifiee();
+    FTabLignes->AllerA(r, ColonneDe(QStringLiteral("FOURN")), false);
+}
+
+void TxVueFichePieceStock::ChercherArticle(int r, const QString& texte)
+{
+    if (FPiece.Existant || Consultation() || r < 0 || r >= FPiece.Lignes.size() || !SurChoisirArticle)
+        return;
+    int32_t id = 0;
+    if (!SurChoisirArticle(id, texte, FiltreArticles(), T("Article à mouvementer")) || id <= 0)
+        return;
+    if (r >= FPiece.Lignes.size())
+        return;
+    if (FPiece.Lignes[r].IdArticle != id || FPiece.Lignes[r].IdLigneGamme1 > 0) {
+        const QString code = Connexion().ScalaireChaine(
+            QStringLiteral("SELECT TRIM(CODE) FROM ARTICLES WHERE ID_ARTICLE = ?"), {id}, QString());
+        QString message;
+        if (!PoserArticle(r, code, message)) {
+            if (!message.isEmpty())
+                Alerter(message);
+            return;
+        }
+        FTabLignes->Dire(QString(), false);
+    }
+    FTabLignes->AllerA(r, ColonneDe(QStringLiteral("QTE")), false);
+}
+
+QString TxVueFichePieceStock::FiltreArticles()
+{
+    return QStringLiteral("COALESCE(A.GESTION_STOCK, FALSE) AND A.TYPE_ARTICLE NOT IN ('PRESTATION', 'COMPOSE') AND "
+                          "NOT (A.TYPE_ARTICLE = 'NOMENCLATURE' AND NOT COALESCE(A.FABRICATION_PREALABLE, FALSE))");
+}
+
+void TxVueFichePieceStock::AjouterArticle()
+{
+    if (FPiece.Existant || Consultation())
+        return;
+    static const QString sql = QStringLiteral(
+        "SELECT A.ID_ARTICLE, A.CODE, A.LIBELLE || CASE WHEN COALESCE(A.ACTIF, TRUE) THEN '' ELSE ' (inactif)' END AS "
+        "LIBELLE, A.TYPE_ARTICLE  FROM ARTICLES A WHERE COALESCE(A.GESTION_STOCK, FALSE)   AND A.TYPE_ARTICLE NOT IN "
+        "('PRESTATION', 'COMPOSE')   AND NOT (A.TYPE_ARTICLE = 'NOMENCLATURE' AND NOT "
+        "COALESCE(A.FABRICATION_PREALABLE, FALSE))   AND (UPPER(A.CODE) LIKE CAST(:F AS VARCHAR(250)) OR "
+        "UPPER(A.LIBELLE) LIKE CAST(:F AS VARCHAR(250))) ORDER BY A.CODE FETCH FIRST 200 ROWS ONLY");
+    TxLigneChoix choisi;
+    if (!xChoisirParmiArticles(T("Article à mouvementer"), sql, choisi, QString(), QStringLiteral("A")) || choisi.Id <= 0)
+        return;
+    if (!TxArticles::EstActif(choisi.Id)
+        && !Confirmer(Format(T("L'article « %s » est inactif. L'utiliser quand même ?"), {choisi.Code})))
+        return;
+    FTabLignes->AbandonnerSaisie();
+    AssurerLigneVide();
+    const int r = int(FPiece.Lignes.size()) - 1;
+    QString message;
+    if (!PoserArticle(r, choisi.Code, message)) {
+        if (!message.isEmpty())
+            Alerter(message);
+        return;
+    }
+    FTabLignes->AllerA(r, ColonneDe(QStringLiteral("QTE")), false);
+    FTabLignes->setFocus();
+}
+
 void TxVueFichePieceStock::RetirerLigne()
 {
     if (FPiece.Existant)
@@ -742,7 +858,10 @@ void TxVueFichePieceStock::Ventiler(int r)
     }
     else if (mode == TxModeLots::mlSeriesSortie)
         series = TxStocks::SeriesDuDepot(l.IdArticle, FPiece.IdDepot);
-    TxDialogueLots d(l, mode, lots, series);
+    QVector<TxCodeLibelle> emplacements;
+    if (mode == TxModeLots::mlLotsEntree || mode == TxModeLots::mlSeriesEntree)
+        emplacements = TxEmplacements::DuDepot(FPiece.IdDepot);
+    TxDialogueLots d(l, mode, lots, series, emplacements);
     QVector<TxVentilation> v;
     if (!d.Executer(v))
         return;

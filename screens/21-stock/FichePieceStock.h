@@ -3,6 +3,7 @@
 // transfer between depots, prepared in memory and validated in one go into
 // movements; a validated document is corrected or cancelled, never changed.
 #include "data/catalogue/PiecesStock.h"
+#include "ui/forms/Choix.h"
 #include "ui/forms/Fiche.h"
 #include "ui/forms/Tableau.h"
 
@@ -23,6 +24,7 @@ struct TxEtatFournisseur {
     bool AFournisseurs = false;
     int32_t IdPrincipal = 0;
     QString CodePrincipal;
+    QString NomPrincipal;
 };
 
 class TxVueFichePieceStock : public TxVueFiche {
@@ -53,6 +55,14 @@ public:
     TxEtatFournisseur EtatFournisseur(int ligne) const;
     QString ExplicationFournisseur(int ligne) const;
     bool FixerFournisseur(int ligne, const QString& code, QString& message);
+    // The hint and check box of the supplier search (F4) of a line.
+    TxOptionsChoix OptionsFournisseur(int ligne) const;
+    // F4 on the article and supplier cells; the "Ajouter un article" button.
+    void ChercherArticle(int ligne, const QString& texte);
+    void ChercherFournisseur(int ligne, const QString& texte);
+    void AjouterArticle();
+    // The articles a stock document moves, as a condition over the alias A.
+    static QString FiltreArticles();
     // The user's choice of the grid's columns (right click).
     void ChoisirColonnesSaisie();
     static QString CleColonnes() { return QStringLiteral("STOCKS.MOUVEMENTS.FICHE.LIGNES"); }

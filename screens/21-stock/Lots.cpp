@@ -29,9 +29,11 @@ TxModeLots ModeLots(const TxLignePiece& ligne, int32_t sens)
 }
 
 TxDialogueLots::TxDialogueLots(const TxLignePiece& ligne, TxModeLots mode, const QVector<TxLotEnStock>& lots,
-                               const QVector<TxSerieEnStock>& series)
+                               const QVector<TxSerieEnStock>& series, const QVector<TxCodeLibelle>& emplacements)
     : FMode(mode), FQuantite(ligne.Quantite)
 {
+    if (Saisies())
+        FEmplacements = emplacements;
     if (mode == TxModeLots::mlLotsSortie) {
         for (const TxLotEnStock& l : lots) {
             Ligne x;
@@ -86,6 +88,8 @@ TxDialogueLots::TxDialogueLots(const TxLignePiece& ligne, TxModeLots mode, const
         n.LongueurMax = 30;
         cols << n << ColonneTableau(QStringLiteral("PEREMPTION"), T("Péremption"), 120, ceTexte)
              << ColonneTableau(QStringLiteral("QUANTITE"), T("Quantité"), 100, ceNombre);
+        if (!FEmplacements.isEmpty())
+            cols.last().Largeur = 80;
         break;
     }
     case TxModeLots::mlLotsSortie:
@@ -99,12 +103,21 @@ TxDialogueLots::TxDialogueLots(const TxLignePiece& ligne, TxModeLots mode, const
         n.Majuscules = true;
         n.LongueurMax = 40;
         cols << n;
+        if (!FEmplacements.isEmpty())
+            cols.last().Largeur = 260;
         break;
     }
     case TxModeLots::mlSeriesSortie:
         cols << ColonneTableau(QStringLiteral("SERIE"), T("N° de série"), 300, ceFige)
              << ColonneTableau(QStringLiteral("PRENDRE"), T("Sort"), 80, ceCase);
         break;
+    }
+    if (!FEmplacements.isEmpty()) {
+        TxColonneTableau e = ColonneTableau(QStringLiteral("EMPL"), T("Emplacement"), 160, ceListe);
+        e.Elements = FEmplacements;
+        if (mode == TxModeLots::mlLotsEntree)
+            cols[0].Largeur = 120;
+        cols << e;
     }
     FTab->DefinirColonnes(cols);
     FTab->SetNbLignes(NbLignes());
@@ -138,6 +151,13 @@ TxDialogueLots::TxDialogueLots(const TxLignePiece& ligne, TxModeLots mode, const
 
 TxDialogueLots::~TxDialogueLots() { delete FForm; }
 
+int TxDialogueLots::ColonneEmplacement() const
+{
+    if (FEmplacements.isEmpty())
+        return -1;
+    return FMode == TxModeLots::mlLotsEntree ? 3 : FMode == TxModeLots::mlSeriesEntree ? 1 : -1;
+}
+
 void TxDialogueLots::AssurerLigneVide()
 {
     if (!Saisies())
@@ -156,6 +176,8 @@ QString TxDialogueLots::LireCellule(int r, int c) const
     if (r < 0 || r >= FLignes.size())
         return {};
     const Ligne& l = FLignes[r];
+    if (c == ColonneEmplacement())
+        return l.V.CodeEmplacement;
     switch (FMode) {
     case TxModeLots::mlLotsEntree:
         if (c == 0)
@@ -186,6 +208,22 @@ bool TxDialogueLots::EcrireCellule(int r, int c, const QString& valeur, QString&
         return false;
     Ligne& l = FLignes[r];
     const QString texte = Rogner(valeur);
+    if (c == ColonneEmplacement()) {
+        // A code outside the depot's places leaves the part without one.
+        l.V.CodeEmplacement = texte;
+        l.V.IdEmplacement = 0;
+        for (const TxCodeLibelle& e : FEmplacements)
+            if (e.Code.compare(texte, Qt::CaseInsensitive) == 0) {
+                l.V.IdEmplacement = e.Donnee;
+                l.V.CodeEmplacement = e.Code;
+                break;
+            }
+        if (l.V.IdEmplacement == 0)
+            l.V.CodeEmplacement.clear();
+        if (FTab)
+            FTab->Rafraichir();
+        return true;
+    }
     switch (FMode) {
     case TxModeLots::mlLotsEntree:
     case TxModeLots::mlSeriesEntree: {

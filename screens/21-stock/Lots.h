@@ -18,9 +18,10 @@ TxModeLots ModeLots(const TxLignePiece& ligne, int32_t sens);
 
 class TxDialogueLots {
 public:
-    // lots and series: what the depot holds (the taking modes).
+    // lots and series: what the depot holds (the taking modes);
+    // emplacements: the depot's active places an entry may put its parts in.
     TxDialogueLots(const TxLignePiece& ligne, TxModeLots mode, const QVector<TxLotEnStock>& lots,
-                   const QVector<TxSerieEnStock>& series);
+                   const QVector<TxSerieEnStock>& series, const QVector<TxCodeLibelle>& emplacements = {});
     ~TxDialogueLots();
 
     TxModeLots Mode() const { return FMode; }
@@ -43,10 +44,12 @@ private:
     };
     bool Saisies() const { return FMode == TxModeLots::mlLotsEntree || FMode == TxModeLots::mlSeriesEntree; }
     void AssurerLigneVide();
+    int ColonneEmplacement() const;
 
     TxModeLots FMode;
     double FQuantite = 0;
     QVector<Ligne> FLignes;
+    QVector<TxCodeLibelle> FEmplacements;
     TxFenetreDialogue* FForm = nullptr;
     TZov_Tableau* FTab = nullptr;
 };

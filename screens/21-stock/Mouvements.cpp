@@ -9,6 +9,7 @@
 #include "data/catalogue/Stocks.h"
 #include "data/documents/LignesArticles.h"
 #include "data/documents/Ventes.h"
+#include "screens/21-stock/data/Fabrication.h"
 #include "ui/forms/Choix.h"
 #include "ui/foundation/ChoixPeriode.h"
 #include "ui/foundation/Dialogues.h"
@@ -517,13 +518,11 @@ void TxVueMouvements::AnnulerDocument()
     }
     if (!Confirmer(question, QString(), TxGenreBouton::gbDanger))
         return;
-    if (fabrication) {
-        // The manufacturing unit answers this branch once it lands.
-        Informer(T("Action « Annuler la fabrication » à brancher."));
-        return;
-    }
     try {
-        TxPiecesStock::Annuler(piece.IdPiece, QStringLiteral("Annule depuis la liste des mouvements"));
+        if (fabrication)
+            TxFabrication::Annuler(piece.IdPiece, QStringLiteral("Annule depuis la liste des mouvements"));
+        else
+            TxPiecesStock::Annuler(piece.IdPiece, QStringLiteral("Annule depuis la liste des mouvements"));
     } catch (const std::exception& e) {
         AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
         return;

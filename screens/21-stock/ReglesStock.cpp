@@ -2,7 +2,6 @@
 
 #include "core/Format.h"
 #include "core/Langue.h"
-#include "data/catalogue/Inventaires.h"
 
 #include <algorithm>
 #include <cmath>
@@ -88,13 +87,6 @@ QVector<TxVentilation> ProposerLots(const QVector<TxLotEnStock>& lots, double qu
         r << v;
     }
     return r;
-}
-
-bool ArticleEnInventaire(int32_t idArticle, int32_t idDepot)
-{
-    // Kept apart from the form: the stock-taking header and the grid's
-    // header each declare a column type of the same name.
-    return idArticle > 0 && idDepot > 0 && TxInventaires::ArticleEnCours(idArticle, idDepot, 0);
 }
 
 QString ControlerVentilation(const TxLignePiece& ligne)

@@ -33,9 +33,6 @@ bool LireQuantite(const QString& texte, double& quantite);
 // in their order, each taken up to what it holds.
 QVector<TxVentilation> ProposerLots(const QVector<TxLotEnStock>& lots, double quantite);
 
-// The article is counted by an open stock-taking of that depot.
-bool ArticleEnInventaire(int32_t idArticle, int32_t idDepot);
-
 // Empty when the line's split matches its quantity (or it needs none).
 QString ControlerVentilation(const TxLignePiece& ligne);
 

@@ -1,5 +1,7 @@
 #include "screens/21-stock/Stock.h"
 
+#include "screens/21-stock/Fabrications.h"
+#include "screens/21-stock/FicheFabrication.h"
 #include "screens/21-stock/FichePieceStock.h"
 #include "screens/21-stock/Mouvements.h"
 #include "ui/foundation/Registre.h"
@@ -10,6 +12,8 @@ void InstallerEcransStock()
 {
     TxRegistreVues::Enregistrer<TxVueMouvements>(QStringLiteral("STOCKS.MOUVEMENTS"));
     TxRegistreVues::Enregistrer<TxVueFichePieceStock>(QStringLiteral("STOCKS.MOUVEMENTS.FICHE"));
+    TxRegistreVues::Enregistrer<TxVueFabrications>(QStringLiteral("STOCKS.FABRICATIONS"));
+    TxRegistreVues::Enregistrer<TxVueFicheFabrication>(QStringLiteral("STOCKS.FABRICATIONS.FICHE"));
 }
 
 } // namespace zov

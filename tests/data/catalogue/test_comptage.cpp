@@ -52,7 +52,7 @@ TEST(CorrespondanceComptage, Propositions)
 {
     TxInventaire vide;
     QStringList titres;
-    for (const TxColonneTableau& c : vide.TableauComptage().Colonnes)
+    for (const TxColonneComptage& c : vide.TableauComptage().Colonnes)
         titres << c.Titre;
     const TxCorrespondanceComptage feuille = TxInventaires::CorrespondanceProposee(Tableau({titres}));
     EXPECT_EQ(feuille.ColReference, 0);

@@ -34,7 +34,7 @@ TxInventaire InventaireCompte()
 QVector<TxColonneExport> Colonnes(const TxTableauComptage& t)
 {
     QVector<TxColonneExport> r;
-    for (const TxColonneTableau& c : t.Colonnes)
+    for (const TxColonneComptage& c : t.Colonnes)
         r.push_back(TxExportListe::ColonneExport(c.Titre, c.TypeColonne, c.Largeur));
     return r;
 }

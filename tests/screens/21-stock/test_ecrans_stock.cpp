@@ -4,6 +4,7 @@
 #include "core/Connexion.h"
 #include "core/Preferences.h"
 #include "core/Session.h"
+#include "data/catalogue/Depots.h"
 #include "data/lists/LectureFond.h"
 #include "data/lists/Source.h"
 #include "screens/21-stock/FichePieceStock.h"
@@ -13,12 +14,15 @@
 #include "tests/data/catalogue/PiecesDeTest.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "ui/editor/Editeur.h"
+#include "ui/forms/Choix.h"
 #include "ui/forms/Colonnes.h"
 #include "ui/forms/Tableau.h"
 #include "ui/foundation/ChoixPeriode.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/PetitsControles.h"
+#include "ui/foundation/Sections.h"
 #include "ui/foundation/Registre.h"
 #include "ui/lists/Grille.h"
 
@@ -680,6 +684,233 @@ TEST_F(EcransStock, UnTexteQuiNeProposaitRienNeSeRelitPasEnSAllongeant)
     EXPECT_EQ(f->Proposer(c, QStringLiteral("X")).size(), 1) << "a shorter text is sought again";
 }
 
+TEST_F(EcransStock, LaLoupeDuFournisseurEnFaitLePrincipal)
+{
+    const int32_t a = Article("VIS");
+    const int32_t f1 = Fournisseur("F1", "Forges");
+    const int32_t f2 = Fournisseur("F2", "Visserie");
+    TxVueFichePieceStock* f = Fiche();
+    ASSERT_TRUE(Taper(f, 0, "ARTICLE", QStringLiteral("VIS")));
+    TxOptionsChoix o = f->OptionsFournisseur(0);
+    EXPECT_EQ(o.Indication,
+              QStringLiteral("VIS n'a pas encore de fournisseur : celui que vous choisissez deviendra son fournisseur principal."));
+    EXPECT_TRUE(o.LibelleCase.isEmpty());
+    // A first entry makes F1 the main supplier.
+    ASSERT_TRUE(Taper(f, 0, "FOURN", QStringLiteral("F1")));
+    ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM ARTICLES_FOURNISSEURS WHERE ID_ARTICLE = ? AND ID_TIERS = ? AND "
+                                    "PRINCIPAL"),
+                     {a, f1}),
+              1);
+
+    f = Fiche();
+    ASSERT_TRUE(Taper(f, 0, "ARTICLE", QStringLiteral("VIS")));
+    o = f->OptionsFournisseur(0);
+    EXPECT_EQ(o.Indication, QStringLiteral("Fournisseur principal de VIS : F1 - Forges. Un autre fournisseur lui sera "
+                                           "rattaché comme fournisseur secondaire. Effacez la recherche pour voir tous "
+                                           "les fournisseurs."));
+    EXPECT_EQ(o.LibelleCase, QStringLiteral("En faire le fournisseur principal de VIS"));
+    // F4 on the supplier cell: F2 picked, the box ticked.
+    QString indication;
+    FRepondre = [&](QDialog* d) {
+        auto* liste = d->findChild<TZov_Liste*>(QStringLiteral("Lignes"));
+        auto* coche = d->findChild<TZov_Case*>();
+        if (!liste || !coche || liste->count() != 1)
+            return mrCancel;
+        for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
+            if (e->Texte().startsWith(QStringLiteral("Fournisseur principal")))
+                indication = e->Texte();
+        liste->setCurrentRow(0);
+        coche->SetCoche(true);
+        return mrOk;
+    };
+    f->ChercherFournisseur(0, QStringLiteral("f2"));
+    FRepondre = nullptr;
+    EXPECT_FALSE(indication.isEmpty()) << "the hint is shown in the dialog";
+    EXPECT_EQ(f->Piece().Lignes[0].IdFournisseur, f2);
+    EXPECT_TRUE(f->Piece().Lignes[0].DevenirPrincipal);
+    EXPECT_EQ(f->TabLignes()->ColonneCourante(), f->ColonneDe(QStringLiteral("FOURN")));
+    EXPECT_EQ(f->ExplicationFournisseur(0), QStringLiteral("F2 deviendra le fournisseur principal de VIS, à la place de F1."));
+    // Typed again by hand, the supplier loses the tick.
+    ASSERT_TRUE(Taper(f, 0, "FOURN", QStringLiteral("F1")));
+    ASSERT_TRUE(Taper(f, 0, "FOURN", QStringLiteral("F2")));
+    EXPECT_FALSE(f->Piece().Lignes[0].DevenirPrincipal);
+    const_cast<TxPieceStock&>(f->Piece()).Lignes[0].DevenirPrincipal = true;
+    ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
+    EXPECT_EQ(Valeur(QStringLiteral("SELECT LIST(ID_TIERS) FROM ARTICLES_FOURNISSEURS WHERE ID_ARTICLE = ? AND PRINCIPAL"), {a}),
+              QString::number(f2));
+
+    // On an exit the supplier is an information only.
+    Entrer(a, D1, 5);
+    f = Fiche(QStringLiteral("TYPE:SORSTK"));
+    ASSERT_TRUE(Taper(f, 0, "ARTICLE", QStringLiteral("VIS")));
+    o = f->OptionsFournisseur(0);
+    EXPECT_EQ(o.Indication, QStringLiteral("Sur une sortie ou un transfert, le fournisseur de la ligne n'est pas rattaché "
+                                           "à l'article : c'est une information."));
+    EXPECT_TRUE(o.LibelleCase.isEmpty());
+}
+
+TEST_F(EcransStock, AjouterUnArticleParLeDialogueEtLaLoupe)
+{
+    const int32_t vis = Article("VIS");
+    Article("POSE", "PRESTATION");
+    const int32_t vieux = Article("VIEUX");
+    Ecrire(QStringLiteral("UPDATE ARTICLES SET ACTIF = FALSE WHERE ID_ARTICLE = ?"), {vieux});
+    TxVueFichePieceStock* f = Fiche();
+    QStringList codes;
+    QString choisir = QStringLiteral("VIS");
+    FRepondre = [&](QDialog* d) {
+        auto* liste = d->findChild<TZov_Liste*>(QStringLiteral("Lignes"));
+        if (!liste)
+            return mrNo; // the question about an inactive article
+        codes.clear();
+        for (int i = 0; i < liste->count(); ++i) {
+            const QString t = liste->item(i)->text();
+            codes << t.section(u' ', 0, 0);
+            if (t.startsWith(choisir))
+                liste->setCurrentRow(i);
+        }
+        return mrOk;
+    };
+    f->AjouterArticle();
+    EXPECT_TRUE(codes.contains(QStringLiteral("VIS")));
+    EXPECT_FALSE(codes.contains(QStringLiteral("POSE"))) << "a service moves no stock";
+    ASSERT_EQ(f->Piece().Lignes[0].IdArticle, vis);
+    EXPECT_EQ(f->TabLignes()->LigneCourante(), 0);
+    EXPECT_EQ(f->TabLignes()->ColonneCourante(), f->ColonneDe(QStringLiteral("QTE")));
+    // An inactive article asks first; "Non" places nothing.
+    FBoites.clear();
+    choisir = QStringLiteral("VIEUX");
+    f->AjouterArticle();
+    EXPECT_TRUE(FBoites.join(u'\n').contains(QStringLiteral("L'article « VIEUX » est inactif. L'utiliser quand même ?")))
+        << FBoites.join(u'\n').toStdString();
+    EXPECT_EQ(f->Piece().Lignes.size(), 2);
+    EXPECT_EQ(f->Piece().Lignes[1].IdArticle, 0);
+    FRepondre = nullptr;
+
+    // F4 on the article cell hands the stock filter and the title to the chooser.
+    QString condition, titre;
+    SurChoisirArticle = [&](int32_t& id, const QString&, const QString& c, const QString& t) {
+        condition = c;
+        titre = t;
+        id = vis;
+        return true;
+    };
+    f->ChercherArticle(1, QStringLiteral("vi"));
+    SurChoisirArticle = nullptr;
+    EXPECT_EQ(titre, QStringLiteral("Article à mouvementer"));
+    EXPECT_EQ(condition, TxVueFichePieceStock::FiltreArticles());
+    EXPECT_EQ(f->Piece().Lignes[1].IdArticle, vis);
+    EXPECT_EQ(f->TabLignes()->ColonneCourante(), f->ColonneDe(QStringLiteral("QTE")));
+}
+
+TEST_F(EcransStock, LesPartsDUneEntreeSeRangentDansUnEmplacement)
+{
+    TxLignePiece l;
+    l.CodeArticle = QStringLiteral("HUILE");
+    l.Valorisation = QStringLiteral("LOT");
+    l.Quantite = 4;
+    const QVector<TxCodeLibelle> places = {{QStringLiteral("A1"), QStringLiteral("Allée 1"), 5},
+                                           {QStringLiteral("B2"), QStringLiteral("Bac 2"), 6}};
+    const struct {
+        TxModeLots Mode;
+        bool Serie;
+        QVector<TxCodeLibelle> Places;
+        int Colonnes, Colonne;
+    } cas[] = {
+        {TxModeLots::mlLotsEntree, false, places, 4, 3},
+        {TxModeLots::mlLotsEntree, false, {}, 3, -1},
+        {TxModeLots::mlSeriesEntree, true, places, 2, 1},
+        {TxModeLots::mlLotsSortie, false, places, 4, -1},
+    };
+    for (const auto& c : cas) {
+        l.TypeArticle = c.Serie ? QStringLiteral("SERIALISE") : QStringLiteral("UNITE");
+        l.Valorisation = c.Serie ? QString() : QStringLiteral("LOT");
+        TxLotEnStock lot;
+        lot.IdLot = 1, lot.NumeroLot = QStringLiteral("X"), lot.Restante = 9;
+        TxDialogueLots d(l, c.Mode, {lot}, {}, c.Places);
+        EXPECT_EQ(d.Tableau()->Colonnes().size(), c.Colonnes) << int(c.Mode);
+        if (c.Colonne < 0)
+            continue;
+        QString m;
+        ASSERT_TRUE(d.EcrireCellule(0, 0, QStringLiteral("n1"), m)) << m.toStdString();
+        ASSERT_TRUE(d.EcrireCellule(0, c.Colonne, QStringLiteral(" b2 "), m));
+        EXPECT_EQ(d.LireCellule(0, c.Colonne), QStringLiteral("B2"));
+        ASSERT_EQ(d.Ventilation().size(), 1);
+        EXPECT_EQ(d.Ventilation()[0].IdEmplacement, 6);
+        ASSERT_TRUE(d.EcrireCellule(0, c.Colonne, QStringLiteral("ZZ"), m));
+        EXPECT_EQ(d.Ventilation()[0].IdEmplacement, 0) << "outside the depot's places: none";
+    }
+
+    // Through the form: the batch lands in the place chosen.
+    const int32_t a = ArticleLot("HUILE");
+    Ecrire(QStringLiteral("INSERT INTO EMPLACEMENTS (ID_DEPOT, CODE, LIBELLE) VALUES (?, 'R1', 'Rayon 1')"), {D1});
+    Ecrire(QStringLiteral("INSERT INTO EMPLACEMENTS (ID_DEPOT, CODE, LIBELLE) VALUES (?, 'R9', 'Ailleurs')"), {D2});
+    const int32_t r1 = Compte(QStringLiteral("SELECT ID_EMPLACEMENT FROM EMPLACEMENTS WHERE CODE = 'R1'"));
+    TxVueFichePieceStock* f = Fiche();
+    QStringList offerts;
+    FRepondre = [&](QDialog* d) {
+        auto* t = d->findChild<TZov_Tableau*>(QStringLiteral("Parts"));
+        if (!t || t->Colonnes().size() < 4)
+            return mrCancel;
+        for (const TxCodeLibelle& e : t->Colonnes()[3].Elements)
+            offerts << e.Code;
+        QString m;
+        t->OnEcrireCellule(t, 0, 0, QStringLiteral("L7"), m);
+        t->OnEcrireCellule(t, 0, 3, QStringLiteral("R1"), m);
+        return mrOk;
+    };
+    ASSERT_TRUE(Taper(f, 0, "ARTICLE", QStringLiteral("HUILE")));
+    QCoreApplication::processEvents();
+    FRepondre = nullptr;
+    EXPECT_EQ(offerts, QStringList{QStringLiteral("R1")}) << "the places of the document's depot only";
+    ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
+    EXPECT_EQ(Compte(QStringLiteral("SELECT ID_EMPLACEMENT FROM ARTICLES_LOTS WHERE ID_LOT = ?"), {qlonglong(Lot(a, D1, "L7"))}),
+              r1);
+}
+
+TEST_F(EcransStock, LaLimiteDuDossierSuitLesLecturesSansFiltre)
+{
+    const int32_t a = Article("VIS");
+    const int32_t b = Article("ECROU");
+    Entrer(a, D1, 10);
+    Entrer(b, D1, 10);
+    Sortie({{a, 1}, {b, 1}});
+    const int32_t plafond = PlafondLignesListe;
+    const struct {
+        const char* Nom;
+        bool Avant;      // the dossier already marked
+        int32_t Plafond; // the list source's ceiling
+        bool Filtre;     // a column filter on the article
+        bool Douze;      // another period than six months
+        bool Apres;
+    } cas[] = {
+        {"under the ceiling, no filter: deleted", true, 1000, false, false, false},
+        {"under the ceiling, a filter: left", true, 1000, true, false, true},
+        {"over the ceiling: set", false, 1, false, false, true},
+        {"another period: left", false, 1, false, true, false},
+    };
+    for (const auto& c : cas) {
+        TxPreferences::Ecrire(QStringLiteral("STOCK.MOUVEMENTS.LIMITE"), c.Avant ? QStringLiteral("1") : QString());
+        TxVueMouvements* v = Liste();
+        if (c.Filtre)
+            v->Source()->Colonne(QStringLiteral("ARTICLE"))->Filtre = QStringLiteral("VIS");
+        PlafondLignesListe = c.Plafond;
+        if (c.Douze) {
+            // As the user does: the chooser changes, the list reads again.
+            v->ChoixPeriode()->SetPeriode(TxPeriode::DouzeMois());
+            v->ChoixPeriode()->OnChange(v->ChoixPeriode());
+        } else {
+            // The toolbar's "Actualiser": the wait ends, the list reads.
+            v->ExecuterAction(QStringLiteral("ACTUALISER"));
+            v->Rafraichir();
+        }
+        PlafondLignesListe = plafond;
+        EXPECT_TRUE(v->Source()->Charge() || v->Source()->PlafondDepasse()) << c.Nom;
+        EXPECT_EQ(TxVueMouvements::DossierLimite(), c.Apres) << c.Nom;
+    }
+}
+
 TEST_F(EcransStock, LesGenresOffertsSelonLesDepots)
 {
     const int32_t a = Article("VIS");
@@ -701,5 +932,112 @@ TEST_F(EcransStock, LesGenresOffertsSelonLesDepots)
     EXPECT_EQ(f->LsType()->Valeur(), QStringLiteral("TRFDEP")) << "a stored transfer shows its kind";
     EXPECT_TRUE(f->LsDepotDest()->isVisibleTo(f));
 }
+
+// Two workstations on one database, embedded and on the test server: what
+// the other one wrote meanwhile is read again when this one writes.
+class StockDeuxPostes : public ListesFraiches<TestBase> {
+protected:
+    TxEtatUi FEtat;
+    std::unique_ptr<TxFenetreEssai> FFenetre;
+    std::unique_ptr<TxConnexion> FAutre;
+    QStringList FBoites;
+    int32_t FDepot = 0, FArticle = 0;
+
+    void SetUp() override
+    {
+        ListesFraiches<TestBase>::SetUp();
+        if (IsSkipped())
+            return;
+        LectureFondActive = false;
+        ForcerPixelsParPouce(96);
+        Session().Fermer();
+        TxUtilisateur u;
+        u.Id = 1;
+        u.Code = QStringLiteral("ADMIN");
+        u.EstAdmin = true;
+        Session().Ouvrir(u);
+        SurMontrerModal = [this](QDialog* d) {
+            QStringList textes;
+            for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
+                textes << e->Texte();
+            FBoites << textes.join(u'|');
+            return mrCancel;
+        };
+        Ecrire(QStringLiteral("UPDATE OR INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES ('UNITE', 'Unité', "
+                              "'UNITE') MATCHING (CODE)"));
+        FDepot = TxDepots::Principal();
+        TxArticle a = TxArticles::Nouveau(QStringLiteral("UNITE"));
+        a.Code = QStringLiteral("VIS");
+        a.Libelle = QStringLiteral("Vis");
+        FArticle = TxArticles::Enregistrer(a);
+        TxAppelMouvement m;
+        m.IdArticle = FArticle;
+        m.IdDepot = FDepot;
+        m.Sens = 1;
+        m.TypeMvt = m.Motif = QStringLiteral("ENTREE");
+        m.DateMvt = DateHeure::Maintenant();
+        m.Quantite = 10;
+        Connexion().DansTransaction([&] { TxStocks::Mouvementer(m); });
+        FAutre = AutrePoste();
+    }
+    void TearDown() override
+    {
+        FFenetre.reset();
+        FAutre.reset();
+        SurMontrerModal = nullptr;
+        Session().Fermer();
+        ListesFraiches<TestBase>::TearDown();
+    }
+    TxVueFichePieceStock* Fiche(const QString& cle)
+    {
+        FFenetre = std::make_unique<TxFenetreEssai>(940, 700);
+        auto* f = new TxVueFichePieceStock;
+        f->SetCle(QStringLiteral("STOCKS.MOUVEMENTS.FICHE"));
+        FFenetre->Montrer(f);
+        f->Ouvrir(cle);
+        QCoreApplication::processEvents();
+        return f;
+    }
+    void EcrireAilleurs(const QString& sql, const QVariantList& params)
+    {
+        FAutre->DansTransaction([&] { FAutre->Executer(sql, params); });
+    }
+    static int NbMouvements() { return Compte(QStringLiteral("SELECT COUNT(*) FROM MOUVEMENTS_STOCK")); }
+};
+
+TEST_P(StockDeuxPostes, UneCorrectionDUnDocumentAnnuleAilleursNEcritRien)
+{
+    TxPieceStock p = TxPiecesStock::Nouvelle(QStringLiteral("SORSTK"));
+    TxLignePiece l = TxPiecesStock::NouvelleLigne(FArticle);
+    l.Quantite = 4;
+    p.Lignes << l;
+    const int64_t id = TxPiecesStock::Valider(p, false);
+    TxVueFichePieceStock* f = Fiche(QStringLiteral("CORRIGER:") + QString::number(id));
+    EXPECT_DOUBLE_EQ(f->Piece().Lignes[0].StockAvant, 10) << "what the exit took is given back";
+    EcrireAilleurs(QStringLiteral("UPDATE PIECES_STOCK SET ETAT = 'ANNULE' WHERE ID_PIECE = ?"), {qlonglong(id)});
+    const int avant = NbMouvements();
+    EXPECT_FALSE(f->Enregistrer());
+    EXPECT_TRUE(FBoites.join(u'\n').contains(
+        QStringLiteral("Le document %1 a été annulé entre-temps : la correction n'a plus d'objet.").arg(p.Numero)))
+        << FBoites.join(u'\n').toStdString();
+    EXPECT_EQ(NbMouvements(), avant);
+    EXPECT_FALSE(f->Piece().Existant);
+}
+
+TEST_P(StockDeuxPostes, UnArticleMisEnInventaireAilleursNeSePosePlus)
+{
+    TxVueFichePieceStock* f = Fiche(QStringLiteral("TYPE:SORSTK"));
+    EcrireAilleurs(QStringLiteral("INSERT INTO INVENTAIRES (NUMERO, ID_DEPOT, ETAT) VALUES ('INV-2', ?, 'COMPTAGE')"), {FDepot});
+    const qlonglong inventaire = Compte(QStringLiteral("SELECT ID_INVENTAIRE FROM INVENTAIRES WHERE NUMERO = 'INV-2'"));
+    EcrireAilleurs(QStringLiteral("INSERT INTO INVENTAIRES_LIGNES (ID_INVENTAIRE, ID_DEPOT, ID_ARTICLE) VALUES (?, ?, ?)"),
+                   {inventaire, FDepot, FArticle});
+    QString m;
+    EXPECT_FALSE(f->EcrireCellule(0, f->ColonneDe(QStringLiteral("ARTICLE")), QStringLiteral("VIS"), m));
+    EXPECT_EQ(m, QStringLiteral("VIS est en cours d'inventaire dans ce dépôt : comptez-le ou libérez-le avant de le "
+                                "mouvementer."));
+    EXPECT_EQ(f->Piece().Lignes[0].IdArticle, 0);
+}
+
+ZOV_INSTANCIER_MODES(StockDeuxPostes);
 
 } // namespace

@@ -9,10 +9,15 @@
 #include "data/catalogue/Stocks.h"
 #include "data/lists/LectureFond.h"
 #include "data/reference/ListesChoix.h"
+#include "screens/21-stock/Fabrications.h"
+#include "screens/21-stock/FicheFabrication.h"
 #include "screens/21-stock/FichePieceStock.h"
 #include "screens/21-stock/Lots.h"
 #include "screens/21-stock/Mouvements.h"
+#include "screens/21-stock/data/Fabrication.h"
+#include "ui/forms/Tableau.h"
 #include "tests/ui/foundation/support/Galerie.h"
+#include "ui/forms/Choix.h"
 #include "ui/forms/Colonnes.h"
 #include "ui/foundation/Dialogues.h"
 
@@ -144,6 +149,104 @@ std::function<void()> PlancheDocument(TxVue* vue, bool)
     return {};
 }
 
+// The manufacturing sheets: a service kit made of the oil and a filter
+// followed by batch; one order planned, one slip made from another.
+struct TxAtelierFabrication {
+    int32_t Kit = 0;
+    int64_t Bon = 0;
+};
+
+TxAtelierFabrication OuvrirFabrication(TxVue* vue)
+{
+    TxAtelierFabrication r;
+    if (!Ouvrir(vue, false)->Dossier)
+        return r;
+    Connexion().DansTransaction([] {
+        Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES "
+                                            "('NOMENCLATURE', 'Nomenclature', 'NOMENCLATURE') MATCHING (CODE)"));
+    });
+    const int32_t huile = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_ARTICLE FROM ARTICLES WHERE CODE = 'HUILE-5W30'"), {}, 0);
+    const int32_t filtre = Article("FILTRE-HU716", "Filtre à huile HU 716");
+    r.Kit = Article("KIT-VIDANGE", "Kit vidange 308 1.6 HDi");
+    Connexion().DansTransaction([&] {
+        Connexion().Executer(QStringLiteral("UPDATE ARTICLES SET VALORISATION = 'LOT' WHERE ID_ARTICLE = ?"), {filtre});
+        Connexion().Executer(QStringLiteral("UPDATE ARTICLES SET TYPE_ARTICLE = 'NOMENCLATURE', FABRICATION_PREALABLE = TRUE "
+                                            "WHERE ID_ARTICLE = ?"),
+                             {r.Kit});
+        Connexion().Executer(QStringLiteral("INSERT INTO ARTICLES_COMPOSANTES (ID_ARTICLE, ID_COMPOSANT, ORDRE, QUANTITE) "
+                                            "VALUES (?, ?, 1, 1)"),
+                             {r.Kit, huile});
+        Connexion().Executer(QStringLiteral("INSERT INTO ARTICLES_COMPOSANTES (ID_ARTICLE, ID_COMPOSANT, ORDRE, QUANTITE) "
+                                            "VALUES (?, ?, 2, 1)"),
+                             {r.Kit, filtre});
+    });
+    TxPieceStock e = TxPiecesStock::Nouvelle(QStringLiteral("ENTSTK"));
+    TxLignePiece l = TxPiecesStock::NouvelleLigne(filtre);
+    l.Quantite = 20;
+    l.PrixUnitaire = Monnaie(7);
+    TxVentilation v;
+    v.NumeroLot = QStringLiteral("F2503");
+    v.Quantite = 20;
+    l.Ventilation = {v};
+    e.Lignes << l;
+    TxPiecesStock::Valider(e, false);
+    const int64_t lot = Connexion().ScalaireInt64(QStringLiteral("SELECT ID_LOT FROM ARTICLES_LOTS WHERE NUMERO_LOT = 'F2503'"), {});
+    TxPieceFabrication o = TxFabrication::Nouvelle(QStringLiteral("ORDFAB"));
+    o.Lignes << TxFabrication::NouvelleLigne(r.Kit, 4);
+    TxFabrication::Valider(o);
+    TxPieceFabrication o2 = TxFabrication::Nouvelle(QStringLiteral("ORDFAB"));
+    o2.Lignes << TxFabrication::NouvelleLigne(r.Kit, 3);
+    TxFabrication::Valider(o2);
+    TxPieceFabrication b = TxFabrication::Transformer(o2.Id);
+    TxVentilation pris;
+    pris.IdLot = lot;
+    pris.NumeroLot = QStringLiteral("F2503");
+    pris.Quantite = 3;
+    b.Lignes[0].Besoins[1].Ventilation = {pris};
+    r.Bon = TxFabrication::Valider(b);
+    TxReferences::Vider();
+    return r;
+}
+
+std::function<void()> PlancheFabrications(TxVue* vue, bool)
+{
+    if (!OuvrirFabrication(vue).Kit)
+        return {};
+    auto* v = new TxVueFabrications(vue);
+    v->SetCle(QStringLiteral("STOCKS.FABRICATIONS"));
+    Remplir(vue, v);
+    return [v] { v->Activer(); };
+}
+
+std::function<void()> PlancheFicheFabrication(TxVue* vue, const char* type)
+{
+    const TxAtelierFabrication a = OuvrirFabrication(vue);
+    if (!a.Kit)
+        return {};
+    auto* f = new TxVueFicheFabrication(vue);
+    f->SetCle(QStringLiteral("STOCKS.FABRICATIONS.FICHE"));
+    Remplir(vue, f);
+    if (qstrcmp(type, "VALIDE") == 0) {
+        f->Ouvrir(QString::number(a.Bon));
+        return {};
+    }
+    f->Ouvrir(QString::fromLatin1(type));
+    SurChoisirArticle = [&a](int32_t& id, const QString&, const QString&, const QString&) {
+        id = a.Kit;
+        return true;
+    };
+    f->AjouterNomenclature();
+    SurChoisirArticle = nullptr;
+    QString m;
+    f->EcrireLigne(0, TxVueFicheFabrication::Colonne("QTE"), QStringLiteral("2"), m);
+    f->TabBesoins()->AllerA(1, 0, false);
+    return {};
+}
+
+std::function<void()> PlancheOrdre(TxVue* vue, bool) { return PlancheFicheFabrication(vue, "ORDFAB"); }
+std::function<void()> PlancheBon(TxVue* vue, bool) { return PlancheFicheFabrication(vue, "BONFAB"); }
+std::function<void()> PlancheBonValide(TxVue* vue, bool) { return PlancheFicheFabrication(vue, "VALIDE"); }
+
 class TxEtatLots : public QObject {
 public:
     using QObject::QObject;
@@ -175,13 +278,17 @@ std::function<void()> PlancheLots(TxVue* vue, TxModeLots mode)
         series << s;
     }
     auto* etat = new TxEtatLots(vue);
-    etat->Dialogue = std::make_unique<TxDialogueLots>(l, mode, lots, series);
+    // The entry modes offer the depot's storage places.
+    const QVector<TxCodeLibelle> places = {{QStringLiteral("A-01"), QStringLiteral("Allée A, niveau 1"), 1, {}},
+                                           {QStringLiteral("B-03"), QStringLiteral("Bac 3"), 2, {}}};
+    etat->Dialogue = std::make_unique<TxDialogueLots>(l, mode, lots, series, places);
     TxDialogueLots* d = etat->Dialogue.get();
     QString m;
     switch (mode) {
     case TxModeLots::mlLotsEntree:
         d->EcrireCellule(0, 0, QStringLiteral("l2512"), m);
         d->EcrireCellule(0, 1, QStringLiteral("31/12/2027"), m);
+        d->EcrireCellule(0, 3, QStringLiteral("a-01"), m);
         break;
     case TxModeLots::mlLotsSortie:
         d->EcrireCellule(0, 3, QStringLiteral("4"), m);
@@ -190,6 +297,7 @@ std::function<void()> PlancheLots(TxVue* vue, TxModeLots mode)
         break;
     case TxModeLots::mlSeriesEntree:
         d->EcrireCellule(0, 0, QStringLiteral("sn-0051"), m);
+        d->EcrireCellule(0, 1, QStringLiteral("B-03"), m);
         break;
     case TxModeLots::mlSeriesSortie:
         d->EcrireCellule(1, 1, QStringLiteral("1"), m);
@@ -239,7 +347,11 @@ const bool Inscrites = InscrirePlanche(QStringLiteral("stock-mouvements"), QSize
     && InscrirePlanche(QStringLiteral("stock-lots-sortie"), QSize(590, 450), PlancheLotsSortie)
     && InscrirePlanche(QStringLiteral("stock-series-entree"), QSize(590, 450), PlancheSeriesEntree)
     && InscrirePlanche(QStringLiteral("stock-series-sortie"), QSize(590, 450), PlancheSeriesSortie)
-    && InscrirePlanche(QStringLiteral("stock-colonnes"), QSize(550, 550), PlancheColonnes);
+    && InscrirePlanche(QStringLiteral("stock-colonnes"), QSize(550, 550), PlancheColonnes)
+    && InscrirePlanche(QStringLiteral("stock-fabrications"), QSize(1200, 360), PlancheFabrications)
+    && InscrirePlanche(QStringLiteral("stock-fabrication-ordre"), QSize(960, 760), PlancheOrdre)
+    && InscrirePlanche(QStringLiteral("stock-fabrication-bon"), QSize(960, 760), PlancheBon)
+    && InscrirePlanche(QStringLiteral("stock-fabrication-bon-valide"), QSize(960, 760), PlancheBonValide);
 
 } // namespace
 

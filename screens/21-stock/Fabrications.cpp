@@ -1,0 +1,152 @@
+#include "screens/21-stock/Fabrications.h"
+
+#include "core/Connexion.h"
+#include "core/Langue.h"
+#include "core/LitteralSql.h"
+#include "screens/21-stock/data/Fabrication.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Theme.h"
+#include "ui/lists/Grille.h"
+
+namespace zov {
+
+namespace {
+
+QString L(const char* texte) { return LitteralSql(Traduire(QString::fromUtf8(texte))); }
+QString T(const char* t) { return Traduire(QString::fromUtf8(t)); }
+const QString CleEcran = QStringLiteral("STOCKS.FABRICATIONS");
+const QString CleFicheFab = QStringLiteral("STOCKS.FABRICATIONS.FICHE");
+
+} // namespace
+
+TxVueFabrications::TxVueFabrications(QWidget* parent) : TxVueFichier(parent)
+{
+    SetTitre(T("Fabrications"));
+    Construire();
+}
+
+QString TxVueFabrications::NomSingulier() { return T("fabrication"); }
+QString TxVueFabrications::NomPluriel() { return T("fabrications"); }
+QString TxVueFabrications::LibelleNouveau() { return T("Nouvel ordre"); }
+
+QString TxVueFabrications::SqlListe()
+{
+    return QStringLiteral("SELECT P.ID_PIECE, P.TYPE_PIECE, CASE P.TYPE_PIECE WHEN 'ORDFAB' THEN %1 ELSE %2 END AS TYPE_LIB, "
+                          "P.NUMERO, P.DATE_PIECE, D.CODE AS DEPOT, P.DESCRIPTION, P.ETAT, CASE P.ETAT WHEN 'VALIDE' THEN "
+                          "%3 WHEN 'TRANSFORME' THEN %4 WHEN 'ANNULE' THEN %5 ELSE P.ETAT END AS ETAT_LIB, "
+                          "(SELECT COUNT(*) FROM PIECES_STOCK_LIGNES L WHERE L.ID_PIECE = P.ID_PIECE) AS NB_LIGNES, "
+                          "CAST((SELECT LIST(TRIM(A.CODE), ', ') FROM PIECES_STOCK_LIGNES L JOIN ARTICLES A ON "
+                          "A.ID_ARTICLE = L.ID_ARTICLE WHERE L.ID_PIECE = P.ID_PIECE) AS VARCHAR(1000)) AS ARTICLES_LIB, "
+                          "O.NUMERO AS ORIGINE, COALESCE(U.NOM, U.CODE, '') AS UTILISATEUR FROM PIECES_STOCK P "
+                          "JOIN DEPOTS D ON D.ID_DEPOT = P.ID_DEPOT LEFT JOIN PIECES_STOCK O ON O.ID_PIECE = "
+                          "P.ID_PIECE_ORIGINE LEFT JOIN UTILISATEURS U ON U.ID_UTILISATEUR = P.ID_UTILISATEUR "
+                          "WHERE P.TYPE_PIECE IN ('ORDFAB', 'BONFAB')")
+        .arg(L("Ordre"), L("Bon"), L("Validé"), L("Transformé"), L("Annulé"));
+}
+
+void TxVueFabrications::DefinirColonnes()
+{
+    Source()->ViderColonnes();
+    AjouterColonne(QStringLiteral("TYPE_LIB"), T("Document"), tcTexte, 70);
+    AjouterColonne(QStringLiteral("NUMERO"), T("Numéro"), tcTexte, 110, true, true);
+    AjouterColonne(QStringLiteral("DATE_PIECE"), T("Date"), tcDateHeure, 140, true, true);
+    AjouterColonne(QStringLiteral("DEPOT"), T("Dépôt"), tcTexte, 90);
+    AjouterColonne(QStringLiteral("ETAT_LIB"), T("État"), tcTexte, 100);
+    AjouterColonne(QStringLiteral("ARTICLES_LIB"), T("Nomenclatures"), tcTexte, 260);
+    AjouterColonne(QStringLiteral("NB_LIGNES"), T("Lignes"), tcEntier, 70);
+    AjouterColonne(QStringLiteral("ORIGINE"), T("Depuis l'ordre"), tcTexte, 110);
+    AjouterColonne(QStringLiteral("DESCRIPTION"), T("Description"), tcTexte, 220);
+    AjouterColonne(QStringLiteral("UTILISATEUR"), T("Utilisateur"), tcTexte, 140);
+    AjouterColonne(QStringLiteral("TYPE_PIECE"), T("Type"), tcTexte, 80, false);
+    AjouterColonne(QStringLiteral("ETAT"), T("Code état"), tcTexte, 90, false);
+}
+
+void TxVueFabrications::DispositionStandard()
+{
+    TxVueFichier::DispositionStandard();
+    Source()->DefinirTri({{QStringLiteral("DATE_PIECE"), stDecroissant}, {QStringLiteral("ID_PIECE"), stDecroissant}});
+    for (const char* etat : {"ANNULE", "TRANSFORME"}) {
+        auto r = std::make_unique<TxRegleCouleur>();
+        r->Colonne = QStringLiteral("ETAT");
+        r->Operateur = orEgal;
+        r->Valeur = QString::fromLatin1(etat);
+        r->Texte = int32_t(Couleurs().TexteFaible);
+        r->Cible = crLigne;
+        Disposition()->AjouterRegle(std::move(r));
+    }
+    TxOptionsListe o = TxOptionsListe::Defaut();
+    o.ColonnesFigees = 2;
+    Grille()->AppliquerOptions(o);
+}
+
+void TxVueFabrications::AjouterBoutonsApresNouveau()
+{
+    AjouterBouton(QStringLiteral("BON_NOUVEAU"), T("Nouveau bon"), 0xE710, TxGenreBouton::gbSecondaire);
+}
+
+void TxVueFabrications::AjouterBoutonsActions()
+{
+    AjouterSeparateur();
+    AjouterBouton(QStringLiteral("TRANSFORMER"), T("Transformer en bon"), 0xE72A, TxGenreBouton::gbSecondaire);
+    AjouterSeparateur();
+}
+
+void TxVueFabrications::Ouvrir(const QString& cleFiche)
+{
+    if (SurOuvrirFiche && ExigerDroit(CleEcran, dCreer))
+        SurOuvrirFiche(CleFicheFab, cleFiche, CleEcran);
+}
+
+void TxVueFabrications::Transformer()
+{
+    const int ligne = Grille()->LigneCourante();
+    if (ligne < 0 || !Source()->Charge() || ligne >= Source()->NbLignes()) {
+        Informer(T("Choisissez d'abord un ordre de fabrication."));
+        return;
+    }
+    const int64_t id = CleDeLigne(ligne).toLongLong();
+    QString type, etat;
+    if (!TxFabrication::TypeEtEtat(id, type, etat)) {
+        Informer(T("Ce document est introuvable : rafraîchissez la liste."));
+        return;
+    }
+    if (type != QLatin1String("ORDFAB")) {
+        Informer(T("Seul un ordre de fabrication se transforme en bon."));
+        return;
+    }
+    if (etat != QLatin1String("VALIDE")) {
+        Informer(T("Cet ordre a déjà été transformé ou annulé."));
+        return;
+    }
+    Ouvrir(QStringLiteral("DEPUIS:") + QString::number(id));
+}
+
+bool TxVueFabrications::ExecuterAction(const QString& cle)
+{
+    if (cle == QLatin1String("NOUVEAU")) {
+        Ouvrir(QStringLiteral("ORDFAB"));
+        return true;
+    }
+    if (cle == QLatin1String("BON_NOUVEAU")) {
+        Ouvrir(QStringLiteral("BONFAB"));
+        return true;
+    }
+    if (cle == QLatin1String("TRANSFORMER")) {
+        Transformer();
+        return true;
+    }
+    return false;
+}
+
+bool TxVueFabrications::SupprimerCle(const QString& cle)
+{
+    try {
+        TxFabrication::Annuler(cle.toLongLong(), QStringLiteral("Annule depuis la liste"));
+    } catch (const std::exception& e) {
+        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        return false;
+    }
+    return true;
+}
+
+} // namespace zov
