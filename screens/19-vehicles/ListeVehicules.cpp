@@ -7,9 +7,11 @@
 #include "screens/19-vehicles/Commun.h"
 #include "screens/19-vehicles/ControlesTechniques.h"
 #include "screens/19-vehicles/Entretien.h"
+#include "screens/19-vehicles/ExtensionVO.h"
 #include "screens/19-vehicles/FicheVehicule.h"
 #include "screens/19-vehicles/MarquesModeles.h"
 #include "screens/19-vehicles/PageClient.h"
+#include "screens/19-vehicles/ParcVO.h"
 #include "ui/editor/CrochetsAtelier.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Registre.h"
@@ -119,12 +121,14 @@ void InstallerEcransVehicules()
     TxRegistreVues::Enregistrer<TxVueModelesVehicule>(QStringLiteral("VEHICULES.MODELES"));
     TxRegistreVues::Enregistrer<TxVueControlesTechniques>(QStringLiteral("VEHICULES.CONTROLES"));
     TxRegistreVues::Enregistrer<TxVueFicheModeleVehicule>(QStringLiteral("VEHICULES.MODELES.FICHE"));
+    TxRegistreVues::Enregistrer<TxVueParcVO>(QStringLiteral("VOVN.PARC"));
     SurCreerPageVehiculesClient = [](QObject* proprietaire) -> TxPageVehiculesClientHote* {
         return new TxPageVehiculesClient(proprietaire);
     };
     SurSaisirTravailAPrevoir = [](const QString& titre, TxTravailVehicule& travail) {
         return SaisirTravailAPrevoir(travail, titre, true);
     };
+    InstallerExtensionVO();
 }
 
 } // namespace zov

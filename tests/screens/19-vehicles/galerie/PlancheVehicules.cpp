@@ -3,6 +3,7 @@
 // form's pages (maintenance and warranties included) and its dialogs, the
 // make and model forms.
 #include "core/Connexion.h"
+#include "core/Preferences.h"
 #include "core/Session.h"
 #include "data/lists/LectureFond.h"
 #include "data/reference/ListesChoix.h"
@@ -15,6 +16,9 @@
 #include "screens/19-vehicles/Garanties.h"
 #include "screens/19-vehicles/ListeVehicules.h"
 #include "screens/19-vehicles/MarquesModeles.h"
+#include "screens/19-vehicles/ParcVO.h"
+#include "screens/19-vehicles/VenteVO.h"
+#include "data/vehicles/VO.h"
 #include "tests/ui/foundation/support/Galerie.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
@@ -409,6 +413,114 @@ std::function<void()> PlancheClient(TxVue* vue, bool)
     return {};
 }
 
+// The stock: the garage's vehicle kept out for the transfer dialog, two
+// stock vehicles (one under its cost price) and a sold one; the id of the
+// first stock vehicle, 0 without a model.
+int32_t OuvrirParc(TxVue* vue)
+{
+    if (Ouvrir(vue) <= 0)
+        return 0;
+    int32_t premier = 0;
+    auto stock = [&](const char* immat, const char* marque, const char* modele, const char* genre, int achat, int vente,
+                     const char* statut) {
+        TxVehicule v = TxVehicules::Nouveau();
+        v.Immatriculation = QString::fromLatin1(immat);
+        if (!*immat)
+            v.Vin = QStringLiteral("VF1RJB00X71234567");
+        v.IdMarque = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_MARQUE FROM MARQUES_VEHICULE WHERE NOM = ?"),
+                                                {QString::fromUtf8(marque)}, 0);
+        if (v.IdMarque <= 0) {
+            TxMarqueVehicule m = TxMarquesVehicule::Nouveau();
+            m.Nom = QString::fromUtf8(marque);
+            v.IdMarque = TxMarquesVehicule::Enregistrer(m);
+        }
+        TxModeleVehicule mo = TxModelesVehicule::Nouveau(v.IdMarque);
+        mo.Nom = QString::fromUtf8(modele);
+        v.IdModele = TxModelesVehicule::Enregistrer(mo);
+        v.Kilometrage = *genre == 'N' ? 10 : 64200;
+        v.DateMec = DateHeure::Depuis(2021, 6, 3);
+        TxVehiculeParc r = TxParcVO::Nouveau(QString::fromLatin1(genre));
+        r.DateEntree = DateHeure::Depuis(2026, 1, 8);
+        r.FactureAchat = false;
+        r.Vendeur = QStringLiteral("Enchères VO Centre");
+        r.DateAchat = r.DateEntree;
+        if (r.SurLaMarge())
+            r.PrixAchatTTC = Monnaie::DepuisEntier(achat);
+        else
+            r.PrixAchatHT = Monnaie::DepuisEntier(achat);
+        r.PrixVenteTTC = Monnaie::DepuisEntier(vente);
+        const int32_t id = TxParcVO::Enregistrer(v, r);
+        if (*statut)
+            Connexion().DansTransaction([&] {
+                Connexion().Executer(QStringLiteral("UPDATE VOVN_VEHICULES SET STATUT = ? WHERE ID_VOVN = ?"),
+                                     {QString::fromLatin1(statut), id});
+            });
+        if (!premier)
+            premier = id;
+    };
+    stock("FG-210-KL", "Peugeot", "208 Allure", "VO", 9800, 12900, "VENTE");
+    stock("HJ-331-MN", "Renault", "Mégane Estate", "VO", 11200, 10900, "");
+    stock("", "Renault", "Captur E-Tech", "VN", 24100, 31500, "");
+    stock("KL-442-OP", "Citroën", "C3", "VO", 6500, 8400, "VENDU");
+    return premier;
+}
+
+std::function<void()> PlancheParc(TxVue* vue, bool)
+{
+    OuvrirParc(vue);
+    auto* v = new TxVueParcVO(vue);
+    v->SetCle(QStringLiteral("VOVN.PARC"));
+    Remplir(vue, v);
+    return [v] { v->Activer(); };
+}
+
+std::function<void()> PlancheBascule(TxVue* vue, bool)
+{
+    OuvrirParc(vue);
+    Boite(vue, [] {
+        TxBoiteBascule b;
+        b.Cocher(0, true);
+        MontrerModal(b.Form());
+    });
+    return {};
+}
+
+std::function<void()> PlancheVente(TxVue* vue, bool)
+{
+    const int32_t id = OuvrirParc(vue);
+    Boite(vue, [id] {
+        if (id <= 0)
+            return;
+        TxBoiteVente b(id);
+        b.PoserAcheteur(Connexion().ScalaireEntier(QStringLiteral("SELECT ID_TIERS FROM TIERS WHERE CODE = 'DURAND'"), {}, 0));
+        MontrerModal(b.Form());
+    });
+    return {};
+}
+
+std::function<void()> PlancheComptes(TxVue* vue, bool)
+{
+    OuvrirParc(vue);
+    if (Connexion().EstOuverte())
+        TxPreferences::Ecrire(QStringLiteral("VOVN.COMPTE_VO"), QStringLiteral("707100"));
+    Boite(vue, [] { xComptesDeVente(); });
+    return {};
+}
+
+std::function<void()> PlancheLivrePolice(TxVue* vue, bool)
+{
+    OuvrirParc(vue);
+    if (Connexion().EstOuverte())
+        Connexion().DansTransaction([] {
+            Connexion().Executer(QStringLiteral("UPDATE VOVN_VEHICULES SET NUMERO_POLICE = NULL WHERE STATUT = 'VENTE'"));
+        });
+    Boite(vue, [] {
+        TxBoiteLivrePolice b;
+        MontrerModal(b.Form());
+    });
+    return {};
+}
+
 const bool Inscrites = InscrirePlanche(QStringLiteral("vehicules-controles"), QSize(1720, 360), PlancheControles)
     && InscrirePlanche(QStringLiteral("client-vehicules"), QSize(1000, 720), PlancheClient)
     && InscrirePlanche(QStringLiteral("vehicules-liste"), QSize(1200, 520), PlancheListe)
@@ -424,7 +536,12 @@ const bool Inscrites = InscrirePlanche(QStringLiteral("vehicules-controles"), QS
     && InscrirePlanche(QStringLiteral("vehicule-nouveau"), QSize(1100, 860), PlancheNouveau)
     && InscrirePlanche(QStringLiteral("vehicule-marque"), QSize(700, 360), PlancheMarque)
     && InscrirePlanche(QStringLiteral("vehicule-modele"), QSize(700, 390), PlancheModele)
-    && InscrirePlanche(QStringLiteral("vehicules-modeles"), QSize(900, 400), PlancheModeles);
+    && InscrirePlanche(QStringLiteral("vehicules-modeles"), QSize(900, 400), PlancheModeles)
+    && InscrirePlanche(QStringLiteral("parc-vo-liste"), QSize(1500, 420), PlancheParc)
+    && InscrirePlanche(QStringLiteral("parc-vo-bascule"), QSize(880, 540), PlancheBascule)
+    && InscrirePlanche(QStringLiteral("parc-vo-vente"), QSize(640, 500), PlancheVente)
+    && InscrirePlanche(QStringLiteral("parc-vo-comptes"), QSize(540, 290), PlancheComptes)
+    && InscrirePlanche(QStringLiteral("parc-vo-livre-police"), QSize(560, 270), PlancheLivrePolice);
 
 } // namespace
 

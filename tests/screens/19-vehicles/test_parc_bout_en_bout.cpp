@@ -1,0 +1,165 @@
+// A used vehicle sold from the running main window: created in Véhicules
+// without a customer, put into Parc VO/VN from the garage, « Vendre ce
+// véhicule… » with a buyer and a price, « Préparer la facture »; the editor
+// saves and validates the invoice, and the stock list shows it sold.
+#include "data/lists/LectureFond.h"
+#include "data/lists/Source.h"
+#include "data/vehicles/VO.h"
+#include "data/vehicles/VOPieces.h"
+#include "screens/19-vehicles/FicheVehicule.h"
+#include "screens/19-vehicles/ListeVehicules.h"
+#include "screens/19-vehicles/ParcVO.h"
+#include "screens/19-vehicles/Plaque.h"
+#include "tests/support/Attente.h"
+#include "tests/ui/editor/EditeurDeTest.h"
+#include "tests/ui/shell/FenetrePrincipaleEssai.h"
+#include "ui/editor/ExtensionDocument.h"
+#include "ui/forms/FenetreFiche.h"
+#include "ui/forms/Tableau.h"
+#include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/Nombre.h"
+#include "ui/lists/Grille.h"
+
+#include <QCoreApplication>
+#include <QListWidget>
+#include <QPointer>
+#include <QTest>
+
+using namespace zov;
+using namespace zov::test;
+
+namespace {
+
+class ParcBoutEnBout : public ::testing::Test, protected DossierEditeur {
+protected:
+    std::unique_ptr<TxEnvironnementShell> FEnv;
+    std::unique_ptr<TfrmShell> FShell;
+    std::function<int(QDialog*)> FBoites;
+
+    void SetUp() override
+    {
+        ForcerZoneDeTravail(QRect(0, 0, 1920, 1040));
+        Preparer(ModeBase::Embarque);
+        LectureFondActive = false;
+        EcrireSql(QStringLiteral("UPDATE OR INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF, PAR_DEFAUT) VALUES ('MARGE', 'Marge', 0, TRUE, FALSE) "
+                                 "MATCHING (CODE)"));
+        EcrireSql(QStringLiteral("UPDATE TVA SET PAR_DEFAUT = TRUE WHERE CODE = 'N20'"));
+        EcrireSql(QStringLiteral("INSERT INTO SOCIETES (CODE, RAISON_SOCIALE) VALUES ('GC', 'Garage du Centre')"));
+        InstallerFiltreParcVO();
+        InstallerCrochetsVO();
+        FBoites = SurMontrerModal;
+        FEnv = std::make_unique<TxEnvironnementShell>();
+        // The stock dialogs answered here, every other box by the dossier's answers.
+        SurMontrerModal = [this](QDialog* d) { return Repondre(d); };
+        InstallerEcransVehicules();
+        FShell = std::make_unique<TfrmShell>();
+        FShell->SetFichesEnOnglet(true);
+        FShell->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(FShell.get()));
+        FShell->Demarrer();
+    }
+    void TearDown() override
+    {
+        FShell.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FEnv.reset();
+        ClasseExtensionDocument = nullptr;
+        RetirerCrochetsVO();
+        FiltreParcClient = nullptr;
+        Finir();
+        ForcerZoneDeTravail(QRect());
+    }
+    int Repondre(QDialog* d)
+    {
+        if (auto* tab = d->findChild<TZov_Tableau*>(QStringLiteral("Vehicules"))) {
+            QString m;
+            EXPECT_EQ(tab->NbLignes(), 1);
+            tab->OnEcrireCellule(nullptr, 0, 0, QStringLiteral("1"), m);
+            return mrOk;
+        }
+        if (auto* prix = d->findChild<TZov_Nombre*>(QStringLiteral("Prix"))) {
+            QTest::mouseClick(d->findChild<TZov_Bouton*>(QStringLiteral("Facture")), Qt::LeftButton);
+            auto* acheteur = d->findChild<TZov_ListeDeroulante*>(QStringLiteral("Acheteur"));
+            QTest::mouseClick(acheteur, Qt::LeftButton, {}, acheteur->RectBouton().center());
+            EXPECT_EQ(acheteur->DonneeCourante(), FClient);
+            prix->Edit()->selectAll();
+            Taper(prix->Edit(), QStringLiteral("9500"));
+            return mrOk;
+        }
+        if (auto* lignes = d->findChild<QListWidget*>(QStringLiteral("Lignes"))) {
+            if (!Attendre([&] { return lignes->count() >= 1; }))
+                return mrCancel;
+            lignes->setCurrentRow(0);
+            return mrOk;
+        }
+        return FBoites(d);
+    }
+    static TxVueFicheVehicule* FicheVehicule()
+    {
+        const auto fenetres = TxFenetreFiche::Toutes();
+        return fenetres.isEmpty() ? nullptr : qobject_cast<TxVueFicheVehicule*>(fenetres.last()->Fiche());
+    }
+    TxVueFicheDevis* Editeur() const { return qobject_cast<TxVueFicheDevis*>(FShell->VueActive()); }
+};
+
+TEST_F(ParcBoutEnBout, VehiculeDuGarageMisAuParcEtVendu)
+{
+    // A garage vehicle, typed in Véhicules.
+    FShell->SetFichesEnOnglet(false);
+    FShell->Ouvrir(QStringLiteral("VEHICULES.FICHIER"));
+    auto* vehicules = qobject_cast<TxVueVehicules*>(FShell->VueActive());
+    ASSERT_TRUE(vehicules);
+    vehicules->Bouton(QStringLiteral("NOUVEAU"))->Cliquer();
+    TxVueFicheVehicule* fiche = FicheVehicule();
+    ASSERT_TRUE(fiche);
+    fiche->ChImmat()->SetTexte(QStringLiteral("AB-123-CD"));
+    FReponses = {QStringLiteral("Non"), QStringLiteral("Non")};
+    ASSERT_TRUE(fiche->Enregistrer()) << FMessages.join(u'\n').toStdString();
+    const int32_t idVehicule = fiche->Vehicule().Id;
+    ASSERT_GT(idVehicule, 0);
+    QPointer<TxFenetreFiche> fenetre = TxFenetreFiche::De(fiche);
+    fiche->Fermer();
+    ASSERT_TRUE(Attendre([&] { return !fenetre; }));
+    FShell->SetFichesEnOnglet(true);
+
+    // Parc VO/VN ▸ « Ajouter un véhicule du garage… ».
+    FShell->Ouvrir(QStringLiteral("VOVN.PARC"));
+    auto* parc = qobject_cast<TxVueParcVO*>(FShell->VueActive());
+    ASSERT_TRUE(parc);
+    QTest::mouseClick(parc->Bouton(QStringLiteral("BASCULER")), Qt::LeftButton);
+    ASSERT_TRUE(Attendre([&] { return parc->Source()->NbLignes() == 1; })) << FMessages.join(u'\n').toStdString();
+    const int32_t idParc = TxParcVO::LireEnStock(idVehicule).Id;
+    ASSERT_GT(idParc, 0);
+    EcrireSql(QStringLiteral("UPDATE VOVN_VEHICULES SET PRIX_ACHAT_TTC = 7000 WHERE ID_VOVN = ?"), {idParc});
+
+    // « Vendre ce véhicule… »: buyer, price, « Préparer la facture »; the editor opens on it.
+    parc->Grille()->AllerA(0);
+    QTest::mouseClick(parc->Bouton(QStringLiteral("VENDRE")), Qt::LeftButton);
+    TxVueFicheDevis* f = Editeur();
+    ASSERT_TRUE(f) << FMessages.join(u'\n').toStdString();
+    EXPECT_EQ(f->Piece().ModeModule, QStringLiteral("VOVN"));
+    EXPECT_EQ(f->Piece().IdTiers, FClient);
+    EXPECT_FALSE(f->Piece().Existant);
+    EXPECT_EQ(TxParcVO::Lire(idParc).Statut, QStringLiteral("PREPARATION"));
+
+    // Saved and validated by the editor: sold.
+    FReponses.clear();
+    ASSERT_TRUE(f->Enregistrer()) << FMessages.join(u'\n').toStdString();
+    ASSERT_TRUE(f->Piece().Existant);
+    const QString numero = f->Piece().Numero;
+    EXPECT_FALSE(numero.isEmpty());
+    FReponses = {QStringLiteral("Oui")};
+    f->ValiderDocument();
+    EXPECT_EQ(TxParcVO::Lire(idParc).Statut, QStringLiteral("VENDU")) << FMessages.join(u'\n').toStdString();
+
+    FShell->Ouvrir(QStringLiteral("VOVN.PARC"));
+    ASSERT_EQ(FShell->VueActive(), parc);
+    ASSERT_TRUE(Attendre([&] { return parc->Source()->NbLignes() == 0; }));
+    parc->Source()->Colonne(QStringLiteral("EN_STOCK"))->Filtre.clear();
+    parc->Rafraichir();
+    ASSERT_TRUE(Attendre([&] { return parc->Source()->NbLignes() == 1; }));
+    EXPECT_EQ(parc->Source()->Valeur(0, QStringLiteral("STATUT")), QStringLiteral("Vendu"));
+    EXPECT_EQ(parc->Source()->Valeur(0, QStringLiteral("EN_STOCK")), QStringLiteral("Non"));
+}
+
+} // namespace
