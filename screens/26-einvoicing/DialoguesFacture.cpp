@@ -3,6 +3,8 @@
 // installs (the editor's hook, the Factur-X print hook, the browser opener).
 #include "screens/26-einvoicing/FactureElectronique.h"
 #include "screens/26-einvoicing/Interne.h"
+#include "screens/26-einvoicing/ListeFe.h"
+#include "screens/26-einvoicing/Lot.h"
 
 #include "core/Connexion.h"
 #include "core/Format.h"
@@ -23,6 +25,7 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
+#include "ui/foundation/Registre.h"
 
 #include <memory>
 
@@ -182,13 +185,6 @@ bool xEncaisserFacture(const TxFluxFacture& flux, const TxReglagesPlateforme& re
     }
 }
 
-bool xDeclarerEncaissements(const QVector<qint64>& idsReglements)
-{
-    Q_UNUSED(idsReglements);
-    Informer(Traduire("Action « Encaissements en lot » à brancher."));
-    return false;
-}
-
 QByteArray ImprimerFacturX(qint64 idPiece, const QByteArray& xml, const QString& profil)
 {
     const TxPieceVente piece = TxPiecesVente::Charger(idPiece);
@@ -220,6 +216,11 @@ void InstallerEcransFactureElectronique()
             return true;
         }
     };
+    SurDeposerFacturesElectroniques = [](const QVector<qint64>& ids, qint64 idCourant, const QString& cle) {
+        return xDeposerPieces(ids, idCourant, cle);
+    };
+    SurDeposerDesReglements = [](const QVector<qint64>& ids, qint64 idCourant) { return xDeclarerEncaissements(ids, idCourant); };
+    TxRegistreVues::Enregistrer<TxVueFactureElectronique>(QStringLiteral("VENTES.FACTURE_ELECTRONIQUE"));
     FabriqueFacturX() = ImprimerFacturX;
     DefinirOuvreurNavigateur(OuvrirDansLeNavigateur);
 }

@@ -41,8 +41,9 @@ QString TexteEchecs(const QStringList& echecs);
 QString RubriqueBt(int numero, QString& ou);
 bool xAjouterStatut(const TxFluxFacture& flux);
 bool xEncaisserFacture(const TxFluxFacture& flux, const TxReglagesPlateforme& reglages);
-// The receipts of these customer payments, declared from the batch window.
-bool xDeclarerEncaissements(const QVector<qint64>& idsReglements);
+// The batch window on receipts: these customer payments (none: every receipt
+// waiting), the current payment (0: none). True when something changed.
+bool xDeclarerEncaissements(const QVector<qint64>& idsReglements, qint64 idCourant = 0);
 
 // The Factur-X print hook: the document printed with its usual template as
 // a PDF/A-3 carrying the XML.
@@ -54,7 +55,8 @@ void EcrireFichierEntier(const QString& chemin, const QByteArray& octets);
 // that it holds none of the embedded engine's files.
 void OuvrirDansLeNavigateur(const QString& adresse);
 
-// Fills the editor's hook, the Factur-X print hook and the browser opener.
+// Fills the editor's and the lists' hooks, registers the e-invoice list, and
+// installs the Factur-X print hook and the browser opener.
 void InstallerEcransFactureElectronique();
 
 } // namespace zov

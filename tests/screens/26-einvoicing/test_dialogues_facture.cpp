@@ -186,9 +186,14 @@ TEST_F(DialoguesFe, DesReglementsAffectesPassentParLeLot)
     Inserer(QStringLiteral("INSERT INTO REGLEMENTS_CLIENTS_AFFECTATIONS (ID_REGLEMENT, ID_ECHEANCE, MONTANT) VALUES (?, ?, 40) "
                            "RETURNING ID_AFFECTATION"),
             {QVariant::fromValue<qlonglong>(reglement), QVariant::fromValue<qlonglong>(echeance)});
-    FSuite = {Clic("OK")};
-    xEncaisserFacture(flux, TxPlateformes::Lire());
-    EXPECT_FALSE(Vu("Encaissement de ")) << Vus().toStdString();
+    QString titre;
+    FSuite = {[&](QDialog* d) {
+        titre = d->windowTitle();
+        return int(mrCancel);
+    }};
+    EXPECT_FALSE(xEncaisserFacture(flux, TxPlateformes::Lire()));
+    EXPECT_EQ(titre, U("Facture électronique en lot")) << Vus().toStdString();
+    EXPECT_FALSE(Vu("Encaissement de "));
 }
 
 } // namespace
