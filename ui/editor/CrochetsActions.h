@@ -22,6 +22,10 @@ inline std::function<bool(qint64 id, const QString& cleVue)> SurFactureElectroni
 // e-invoice batch screens; absent, the list says it is not plugged in.
 inline std::function<bool(const QVector<qint64>& ids, qint64 idCourant, const QString& cleEcran)>
     SurDeposerFacturesElectroniques;
+// The e-invoice receipts of customer payments: the selected payment ids
+// (none: every receipt waiting) and the current one (0: none); true when
+// receipts were declared. Installed by the e-invoice batch screens.
+inline std::function<bool(const QVector<qint64>& idsReglements, qint64 idCourant)> SurDeposerDesReglements;
 // The received invoices to match for a supplier (0: all); the id of the
 // supplier invoice made, 0 when none. Installed by the received-invoice
 // screens; absent, the list says it is not plugged in.

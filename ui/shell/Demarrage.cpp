@@ -35,6 +35,7 @@
 #include "screens/19-vehicles/ListeVehicules.h"
 #include "screens/22-document-lists/ListesDocuments.h"
 #include "screens/23-payments/Paiements.h"
+#include "screens/26-einvoicing/FactureElectronique.h"
 #include "screens/20-catalogue/Catalogue.h"
 #include "screens/21-stock/Stock.h"
 #include "screens/31-maintenance/Maintenance.h"
@@ -461,6 +462,7 @@ int Demarrer(int argc, char** argv)
     InstallerEcransCatalogue();
     InstallerEcransStock();
     InstallerEcransMaintenance();
+    InstallerEcransFactureElectronique();
     // The message dialogs ask it whether a missing object is the dossier's delay.
     InstallerErreurDeRetardPrevue();
     if (OuvrirBaseAuDemarrage()) {

@@ -9,6 +9,7 @@
 #include "data/reference/Societe.h"
 #include "einvoice/Accord.h"
 #include "screens/28-statistics/data/Meteo.h"
+#include "screens/26-einvoicing/FactureElectronique.h"
 #include "screens/29-settings/Compteurs.h"
 #include "ui/foundation/Registre.h"
 #include "ui/impression/Imprimantes.h"
@@ -41,8 +42,9 @@ QString SuffixeServeur(const QString& serveur)
 
 void TfrmShell::Demarrer()
 {
-    // 0. The platform's consent page opens in the user's browser.
-    DefinirOuvreurNavigateur([](const QString& adresse) { QDesktopServices::openUrl(QUrl(adresse)); });
+    // 0. The platform's consent page opens in the user's browser (started
+    //    detached: it must hold none of the embedded engine's files).
+    DefinirOuvreurNavigateur(OuvrirDansLeNavigateur);
     // 1. Header, weather and server description.
     const TxUtilisateur& u = Session().Utilisateur();
     entete->SetNomUtilisateur(u.Nom);
