@@ -95,7 +95,8 @@ TxDispositionArticle DispositionDuType(const QString& typeArticle)
 QVector<TxControleArticle> OrdreControlesArticle()
 {
     return {TxControleArticle::caCode, TxControleArticle::caCodeFige, TxControleArticle::caLibelle,
-            TxControleArticle::caPoids, TxControleArticle::caTechnique, TxControleArticle::caComposantes,
+            TxControleArticle::caPoids, TxControleArticle::caTechnique, TxControleArticle::caTarifs,
+            TxControleArticle::caComposantes,
             TxControleArticle::caReactivation};
 }
 
@@ -158,6 +159,7 @@ TxVueFicheArticle::TxVueFicheArticle(QWidget* parent) : TxVueFiche(parent)
     ConstruireEntete();
     ConstruireGeneral();
     ConstruireTechnique();
+    ConstruirePageTarifs();
     ConstruireComptes();
     ConstruireComposantes();
     ConstruireFournisseurs();
@@ -745,6 +747,7 @@ void TxVueFicheArticle::AppliquerType()
     FNbPeremption->setVisible(peremption);
     EtiquetteDe(FNbPeremption)->setVisible(peremption);
     Sections()->Montrer(QStringLiteral("COMPTES"), tarifable);
+    Sections()->Montrer(QStringLiteral("TARIFS"), tarifable);
     Sections()->Montrer(QStringLiteral("FOURNISSEURS"), tarifable);
     Sections()->Montrer(QStringLiteral("CONDITIONNEMENTS"), d.Stock);
     Sections()->Montrer(QStringLiteral("DEPOTS"), d.Stock);

@@ -8,6 +8,7 @@
 #include "data/catalogue/Articles.h"
 #include "data/catalogue/Rorade.h"
 #include "data/catalogue/Stocks.h"
+#include "data/catalogue/Tarifs.h"
 #include "data/catalogue/Technique.h"
 #include "ui/forms/Fiche.h"
 
@@ -62,7 +63,7 @@ struct TxDispositionArticle {
 TxDispositionArticle DispositionDuType(const QString& typeArticle);
 
 // The checks of a save, in their order; the first that refuses stops.
-enum class TxControleArticle { caCode, caCodeFige, caLibelle, caPoids, caTechnique, caComposantes, caReactivation };
+enum class TxControleArticle { caCode, caCodeFige, caLibelle, caPoids, caTechnique, caTarifs, caComposantes, caReactivation };
 
 struct TxDepotAZero;
 // The question asked when a stored article gets its stock management back,
@@ -207,6 +208,27 @@ public:
     void EmplRetirer();
     void BasculerSuivi();
 
+    // Prices by price type: one line per type (and combination), written
+    // with the article.
+    TZov_Tableau* TabTarifs() const { return FTabTarifs; }
+    TZov_ListeDeroulante* LsGammeTarif() const { return FLsGammeTarif; }
+    TZov_Bouton* BtTarifGrille() const { return FBtTarifGrille; }
+    TZov_Bouton* BtTarifRetirer() const { return FBtTarifRetirer; }
+    TZov_Etiquette* EtiTarifDetail() const { return FEtiTarifDetail; }
+    const QVector<TxLigneTarif>& Tarifs() const { return FTarifs; }
+    QString TarifsLire(int ligne, int colonne) const;
+    bool TarifsEcrire(int ligne, int colonne, const QString& texte, QString& message);
+    bool TarifFige(int ligne, int colonne);
+    void ChargerTarifs();
+    void RangerTarifs();
+    int LigneDeTarif(int ligne, bool creer);
+    void CombinaisonTarifCourante(int32_t& id1, int32_t& id2) const;
+    Monnaie CoutDeBaseFiche() const;
+    TxReglesTarif ReglesEffectives(const TxReglesTarif& regles, int ligne) const;
+    QString FormaterPrix(Monnaie m) const;
+    void OuvrirGrillePaliers();
+    void RetirerTarif();
+
     double TauxTvaChoisi() const;
     TxPrixArticle LirePrix() const;
     void AfficherPrix(const TxPrixArticle& prix);
@@ -253,6 +275,10 @@ private:
     void CompoTotaux();
     void ConstruireFournisseurs();
     void ConstruireStock();
+    void ConstruirePageTarifs();
+    void MajBoutonsTarif();
+    void MajDetailTarif();
+    void EnregistrerTarifs(int32_t idArticle) const;
     void DisposerStock();
     void MontrerZonesCompose(bool montrer);
     void ChargerCompose();
@@ -330,6 +356,18 @@ private:
     bool FSuiviTout = false;
     bool FDepotsEnRecomposition = false;
     bool FMultiDepot = false;
+    TZov_ListeDeroulante* FLsGammeTarif = nullptr;
+    TZov_Tableau* FTabTarifs = nullptr;
+    TZov_Bouton *FBtTarifGrille = nullptr, *FBtTarifRetirer = nullptr;
+    TZov_Etiquette* FEtiTarifDetail = nullptr;
+    QVector<TxCodeLibelle> FTypesTarif;
+    QVector<bool> FTypesTtc;
+    QStringList FTypesArrondi;
+    QVector<TxLigneTarif> FTarifs;
+    QVector<int> FTarifsRangs;
+    QVector<int32_t> FTarifsSupprimes;
+    QVector<TxCombinaisonGamme> FCombinaisons;
+    QString FGammeTarifMontree;
     QVector<QWidget*> FCoutsEtMarges; // hidden without the purchase-price right
     QVector<QWidget*> FBlocDimensions;
     QScrollArea* FPageComptes = nullptr;

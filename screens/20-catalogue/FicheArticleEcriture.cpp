@@ -19,6 +19,7 @@
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Sections.h"
 #include "ui/foundation/TexteRiche.h"
+#include "ui/forms/Tableau.h"
 
 #include <cmath>
 
@@ -184,6 +185,7 @@ void TxVueFicheArticle::Afficher()
     ChargerFournisseurs();
     FMultiDepot = TxPreferences::MultiDepot();
     MontrerStock();
+    ChargerTarifs();
     AppliquerType();
     MajCoutApproche();
     MajAutresTaux();
@@ -300,6 +302,12 @@ bool TxVueFicheArticle::Valider()
             }
             break;
         }
+        case TxControleArticle::caTarifs:
+            if (!FTabTarifs->ValiderSaisie()) {
+                Sections()->Activer(QStringLiteral("TARIFS"));
+                return false;
+            }
+            break;
         case TxControleArticle::caReactivation:
             if (a.Existant && a.GestionStock && !FStockAuChargement
                 && !Confirmer(TexteReactivationStock(TxInventaires::DepotsAZero(a.Id)))) {
@@ -340,6 +348,7 @@ QString TxVueFicheArticle::Ecrire()
                 t.IdArticle = a.Id;
                 EnregistrerTechnique(t);
             }
+            EnregistrerTarifs(a.Id);
             if (xEtapeEnregistrement)
                 xEtapeEnregistrement(a);
         });

@@ -5,9 +5,11 @@
 #include "core/Session.h"
 #include "data/catalogue/RepriseStock.h"
 #include "data/catalogue/Rorade.h"
+#include "data/reference/FormatMonnaie.h"
 #include "data/reference/ListesChoix.h"
 #include "screens/20-catalogue/DialoguesArticle.h"
 #include "screens/20-catalogue/FicheArticle.h"
+#include "screens/20-catalogue/Paliers.h"
 #include "data/vehicles/Ateliers.h"
 #include "tests/data/catalogue/CatalogueDeTest.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
@@ -1045,6 +1047,174 @@ TEST_F(FicheArticle, EmplacementsEtNumerosDeSerie)
     f->EmplRetirer();
     EXPECT_EQ(f->TabEmpl()->NbLignes(), 0);
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM ARTICLES_EMPLACEMENTS")), 0);
+}
+
+// ----- Prices by price type and their tiers -------------------------------------------------
+
+class TarifsFiche : public FicheArticle {
+protected:
+    int32_t FId = 0;
+    int FPro = -1; // the row of the professional prices
+
+    void SetUp() override
+    {
+        FicheArticle::SetUp();
+        Ecrire(QStringLiteral("UPDATE OR INSERT INTO TYPES_TARIF (CODE, LIBELLE, ORDRE, ACTIF) VALUES ('PUBLIC', 'Prix public', 1, TRUE) "
+                              "MATCHING (CODE)"));
+        Ecrire(QStringLiteral("UPDATE OR INSERT INTO TYPES_TARIF (CODE, LIBELLE, ORDRE, ACTIF) VALUES ('PRO', 'Prix professionnels', 2, TRUE) "
+                              "MATCHING (CODE)"));
+        TxReferences::Vider();
+        FId = Article("TARIFE");
+        Ecrire(QStringLiteral("UPDATE ARTICLES SET DERNIER_PRIX_ACHAT = 80, PRIX_REVIENT_REF = 0, PRIX_BASE_HT = 100, "
+                              "COEFFICIENT = 1.25, CODE_TVA = 'N20' WHERE ID_ARTICLE = ?"),
+               {FId});
+    }
+    TxVueFicheArticle* Ouvrir()
+    {
+        TxVueFicheArticle* f = Fiche(QString::number(FId));
+        for (int r = 0; r < f->TabTarifs()->NbLignes(); ++r)
+            if (f->TarifsLire(r, 0) == QStringLiteral("Prix professionnels"))
+                FPro = r;
+        EXPECT_GE(FPro, 0);
+        return f;
+    }
+};
+
+TEST_F(TarifsFiche, CoefficientPrixEtRemise)
+{
+    TxVueFicheArticle* f = Ouvrir();
+    EXPECT_TRUE(f->TarifsLire(FPro, 3).isEmpty()); // no line: the base price
+    QString m;
+    ASSERT_TRUE(f->TarifsEcrire(FPro, 2, QStringLiteral("1,5"), m)) << m.toStdString();
+    EXPECT_EQ(f->TarifsLire(FPro, 3), FormaterNombre(120, f->TabTarifs()->Colonnes()[3].Decimales));
+    // The cost moves elsewhere on the form: the price follows, unedited.
+    f->NbRevientRef()->Edit()->setFocus();
+    f->NbRevientRef()->Edit()->selectAll();
+    Taper(f->NbRevientRef()->Edit(), QStringLiteral("100"));
+    f->NbRevientRef()->Edit()->clearFocus();
+    EXPECT_EQ(f->TarifsLire(FPro, 3), FormaterNombre(150, f->TabTarifs()->Colonnes()[3].Decimales));
+    const struct {
+        int Colonne;
+        const char* Tape;
+        bool Accepte;
+        const char* Message;
+    } cas[] = {{2, "abc", false, "Un nombre est attendu."},
+               {3, "-1", false, "Pas de valeur négative."},
+               {1, "inconnu", false, "Mode inconnu."},
+               {1, "", false, "Pour ôter ce tarif, utilisez « Retirer le tarif »."},
+               {1, "remise", true, ""},
+               {4, "-5", true, ""},
+               {4, "100.5", false, "Entre -100 et 100."},
+               {4, "100", true, ""}};
+    for (const auto& c : cas) {
+        EXPECT_EQ(f->TarifsEcrire(FPro, c.Colonne, QString::fromLatin1(c.Tape), m), c.Accepte) << c.Tape;
+        EXPECT_EQ(m, QString::fromUtf8(c.Message)) << c.Tape;
+    }
+    EXPECT_TRUE(f->TarifFige(FPro, 2)); // a discount line takes no coefficient
+    ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
+    QVector<TxLigneTarif> lignes = TxTarifs::LignesArticle(FId);
+    ASSERT_EQ(lignes.size(), 1);
+    EXPECT_EQ(lignes[0].TypeTarif, QStringLiteral("PRO"));
+    EXPECT_EQ(lignes[0].Regles.Mode, QStringLiteral("REMISE"));
+    EXPECT_DOUBLE_EQ(lignes[0].Regles.Remise, 100);
+
+    // Removed on the form, deleted by the save.
+    f = Ouvrir();
+    f->TabTarifs()->AllerA(FPro, 0, false);
+    ASSERT_TRUE(f->BtTarifRetirer()->isEnabled());
+    f->RetirerTarif();
+    EXPECT_TRUE(f->TarifsLire(FPro, 1).isEmpty());
+    ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
+    EXPECT_TRUE(TxTarifs::LignesArticle(FId).isEmpty());
+}
+
+TEST_F(TarifsFiche, UneLigneRefuseeNEcritRienDeLaFiche)
+{
+    TxVueFicheArticle* f = Ouvrir();
+    Saisir(f->ChLibelle(), QStringLiteral("Libellé changé"));
+    QString m;
+    ASSERT_TRUE(f->TarifsEcrire(FPro, 3, QStringLiteral("99"), m));
+    TxVueFicheArticle::xEtapeEnregistrement = [](const TxArticle&) { throw EZov(QStringLiteral("Ligne refusée")); };
+    EXPECT_FALSE(f->Enregistrer());
+    TxVueFicheArticle::xEtapeEnregistrement = nullptr;
+    EXPECT_EQ(TxArticles::Lire(FId).Libelle, QStringLiteral("Article TARIFE"));
+    EXPECT_TRUE(TxTarifs::LignesArticle(FId).isEmpty());
+    ASSERT_EQ(f->Tarifs().size(), 1);
+    EXPECT_EQ(f->Tarifs()[0].Id, 0); // the retry inserts it once
+    ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
+    EXPECT_EQ(TxTarifs::LignesArticle(FId).size(), 1);
+
+    // No active price type: an empty grid that says where they are made.
+    Ecrire(QStringLiteral("UPDATE TYPES_TARIF SET ACTIF = FALSE"));
+    TxReferences::Vider();
+    f = Fiche(QString::number(FId));
+    EXPECT_EQ(f->TabTarifs()->NbLignes(), 0);
+    EXPECT_EQ(f->TabTarifs()->MessageVide(), QStringLiteral("Aucun type de tarif actif : créez-en dans Paramètres, Types de tarif."));
+}
+
+TEST_F(TarifsFiche, GrilleDesPaliers)
+{
+    TxReglesTarif r;
+    r.Vider();
+    FBoites.clear();
+    EXPECT_FALSE(xEditerPaliers(r, Monnaie::DepuisEntier(10), false, 20, QStringLiteral("Grille")));
+    EXPECT_TRUE(FBoites.isEmpty()); // a mode without tiers opens nothing
+
+    r.Mode = QStringLiteral("NET_QTE");
+    TxGrilleTarif g(r, Monnaie::DepuisEntier(10), false, 20, QStringLiteral("Grille"));
+    QString m;
+    for (const char* b : {"50", "10", "20"}) {
+        const int ligne = g.Tableau()->NbLignes() - 1;
+        ASSERT_TRUE(g.PaliersEcrire(ligne, 0, QString::fromLatin1(b), m)) << b;
+        ASSERT_TRUE(g.PaliersEcrire(ligne, 1, QStringLiteral("12,5"), m)) << b;
+    }
+    g.PaliersLigneChangee();
+    EXPECT_DOUBLE_EQ(g.Paliers()[0].Borne, 10);
+    EXPECT_DOUBLE_EQ(g.Paliers()[2].Borne, 50);
+    const struct {
+        int Colonne;
+        const char* Tape;
+        const char* Message;
+    } refus[] = {{0, "1 000", "Un nombre est attendu."},
+                 {0, "10", "Deux paliers portent la même borne."},
+                 {1, "-2", "Pas de valeur négative dans une grille."}};
+    for (const auto& c : refus) {
+        EXPECT_FALSE(g.PaliersEcrire(3, c.Colonne, QString::fromLatin1(c.Tape), m)) << c.Tape;
+        EXPECT_EQ(m, QString::fromUtf8(c.Message)) << c.Tape;
+    }
+    QVector<TxPalierTarif> p;
+    ASSERT_TRUE(g.Verifier(p));
+    ASSERT_EQ(p.size(), 3);
+    // A value without a bound keeps the dialog open.
+    ASSERT_TRUE(g.PaliersEcrire(3, 1, QStringLiteral("9"), m));
+    FBoites.clear();
+    EXPECT_FALSE(g.Verifier(p));
+    EXPECT_TRUE(FBoites.join(u'\n').contains(QStringLiteral("Un palier a besoin d'une borne supérieure à zéro.")));
+
+    r.Mode = QStringLiteral("REMISE_QTE");
+    TxGrilleTarif remises(r, Monnaie::DepuisEntier(10), false, 20, QStringLiteral("Grille"));
+    EXPECT_TRUE(remises.PaliersEcrire(0, 1, QStringLiteral("100"), m));
+    EXPECT_FALSE(remises.PaliersEcrire(0, 1, QStringLiteral("100.01"), m));
+    EXPECT_EQ(m, QStringLiteral("Une remise ne dépasse pas 100 %."));
+
+    // From the form: the tiers come back on the line, and the count shows.
+    TxVueFicheArticle* f = Ouvrir();
+    ASSERT_TRUE(f->TarifsEcrire(FPro, 1, QStringLiteral("NET_QTE"), m));
+    EXPECT_EQ(f->TarifsLire(FPro, 6), QStringLiteral("0 palier"));
+    f->TabTarifs()->AllerA(FPro, 0, false);
+    ASSERT_TRUE(f->BtTarifGrille()->isEnabled());
+    FRepondre = [](QDialog* d) {
+        auto* t = Dans<TZov_Tableau>(d, "Paliers");
+        QString x;
+        for (int i = 0; i < 3; ++i) {
+            t->OnEcrireCellule(t, i, 0, QString::number((i + 1) * 10), x);
+            t->OnEcrireCellule(t, i, 1, QStringLiteral("9"), x);
+        }
+        return int(mrOk);
+    };
+    f->OuvrirGrillePaliers();
+    EXPECT_EQ(f->TarifsLire(FPro, 6), QStringLiteral("3 paliers"));
+    EXPECT_TRUE(f->EtiTarifDetail()->Texte().contains(QStringLiteral(" Grille :"))) << f->EtiTarifDetail()->Texte().toStdString();
 }
 
 } // namespace
