@@ -5,15 +5,20 @@
 #include "core/Langue.h"
 #include "core/Preferences.h"
 #include "core/Session.h"
+#include "data/reference/FormatMonnaie.h"
 #include "data/reference/ListesChoix.h"
+#include "data/reference/TablesReference.h"
+#include "data/vehicles/Ateliers.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Sections.h"
+#include "ui/foundation/TexteRiche.h"
 #include "ui/foundation/Theme.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <QScrollArea>
 
@@ -90,8 +95,22 @@ TxDispositionArticle DispositionDuType(const QString& typeArticle)
 QVector<TxControleArticle> OrdreControlesArticle()
 {
     return {TxControleArticle::caCode, TxControleArticle::caCodeFige, TxControleArticle::caLibelle,
-            TxControleArticle::caPoids, TxControleArticle::caTechnique, TxControleArticle::caComposantes,
+            TxControleArticle::caPoids, TxControleArticle::caTechnique, TxControleArticle::caTarifs,
+            TxControleArticle::caComposantes,
             TxControleArticle::caReactivation};
+}
+
+QString TexteTaux(double taux)
+{
+    QString t = QLocale().toString(taux, 'f', 2);
+    const QChar virgule = QLocale().decimalPoint().at(0);
+    if (t.contains(virgule)) {
+        while (t.endsWith(u'0'))
+            t.chop(1);
+        if (t.endsWith(virgule))
+            t.chop(1);
+    }
+    return t + QStringLiteral(" %");
 }
 
 // ----- Construction ------------------------------------------------------------------------
@@ -140,10 +159,12 @@ TxVueFicheArticle::TxVueFicheArticle(QWidget* parent) : TxVueFiche(parent)
     ConstruireEntete();
     ConstruireGeneral();
     ConstruireTechnique();
+    ConstruirePageTarifs();
     ConstruireComptes();
     ConstruireComposantes();
     ConstruireFournisseurs();
-    DefinirTailleNaturelle(840, 660);
+    ConstruireStock();
+    DefinirTailleNaturelle(840, 748);
     SurveillerControles(this);
 }
 
@@ -177,7 +198,11 @@ void TxVueFicheArticle::ConstruireEntete()
     FLsNatureRivura->SetTitre(Traduire("Nature"));
     // Left empty, the save takes the type's default nature.
     FLsNatureRivura->SetAvecCode(false);
-    FLsNatureRivura->OnChange = [this](QObject*) { NatureRivuraChange(); };
+    FLsNatureRivura->OnChange = [this](QObject* s) { NatureRivuraChange(s); };
+    FCbOptionNature = xPlacer(new TZov_Case, e, 420, 68, 180, 18);
+    FCbOptionNature->setObjectName(QStringLiteral("OptionNature"));
+    FCbOptionNature->setVisible(false);
+    FCbOptionNature->OnChange = [this](QObject* s) { NatureRivuraChange(s); };
     FLsNature = xPlacer(new TZov_ListeDeroulante, e, 620, 12, 180, 72);
     FLsNature->setObjectName(QStringLiteral("NatureFiscale"));
     FLsNature->SetTitre(Traduire("Nature fiscale"));
@@ -193,10 +218,15 @@ void TxVueFicheArticle::ConstruireEntete()
     FLsFamille->setObjectName(QStringLiteral("Famille"));
     FLsFamille->SetTitre(Traduire("Famille"));
     FLsFamille->OnChange = [this](QObject*) { FamilleChange(); };
-    FLsFamille->SetOnGerer([](QObject*) {
-        if (SurOuvrirFiche)
-            SurOuvrirFiche(QStringLiteral("CATALOGUE.FAMILLES.FICHE"), QString(), QStringLiteral("CATALOGUE.ARTICLES"));
+    FLsFamille->SetOnGerer([this](QObject*) {
+        OuvrirFiche(QStringLiteral("CATALOGUE.FAMILLES.FICHE"), QStringLiteral("CATALOGUE.FAMILLES"), FLsFamille->Valeur());
     });
+    FLsEtat = xPlacer(new TZov_ListeDeroulante, e, 640, 84, 160, 72);
+    FLsEtat->setObjectName(QStringLiteral("Etat"));
+    FLsEtat->SetTitre(Traduire("État"));
+    FLsEtat->SetAvecVide(true);
+    FLsEtat->SetAvecCode(false);
+    FLsEtat->OnChange = [this](QObject*) { EtatChange(); };
     FCbActif = new TZov_Case;
     FCbActif->setObjectName(QStringLiteral("Actif"));
     FCbActif->SetLibelle(Traduire("Actif"));
@@ -255,39 +285,61 @@ void TxVueFicheArticle::ConstruireGeneral()
     FNbFrais->OnChange = [this](QObject* s) { PrixChange(s); };
     FNbRevient = Nombre(p, 0, 126, Traduire("Prix de revient"), dp);
     FNbRevient->SetLectureSeule(true);
-    FNbRevientRef = Nombre(p, 0, 154, Traduire("Px revient réf."), dp);
+    FNbRevientRef = Nombre(p, 0, 154, Traduire("Px revient réf."), dp, 96);
+    FBtRecalculRef = AjouterBouton(p, QString(), 222, 154, 30, TxGenreBouton::gbSecondaire);
+    FBtRecalculRef->setObjectName(QStringLiteral("RecalculRef"));
+    FBtRecalculRef->setGeometry(Echelle(222), Echelle(154), Echelle(30), Echelle(24));
+    FBtRecalculRef->SetGlyphe(0xE72C);
+    FBtRecalculRef->setToolTip(Traduire("Reprendre le prix de revient comme prix de revient de référence"));
+    FBtRecalculRef->OnClick = [this](QObject*) { RecalculerReference(); };
+    FEtiCoutApproche = xPlacer(new TZov_Etiquette, p, 20, 182, 232, 30);
+    FEtiCoutApproche->setObjectName(QStringLiteral("CoutApproche"));
+    FEtiCoutApproche->SetRole(TxRoleTexte::rtFaible);
+    FEtiCoutApproche->SetMultiligne(true);
+    FEtiCoutApproche->setVisible(false);
     for (TZov_Nombre* n : {FNbDerPa, FNbPamp, FNbFraisPct, FNbRevient, FNbRevientRef})
         FCoutsEtMarges << n << EtiquetteDe(n);
-    FCoutsEtMarges << FNbFrais;
+    FCoutsEtMarges << FNbFrais << FBtRecalculRef;
 
     Rubrique(p, 1, 14, Traduire("Valorisation et stock"));
     FCbGestionStock = xPlacer(new TZov_Case, p, 388, 44, 152, 22);
     FCbGestionStock->setObjectName(QStringLiteral("GestionStock"));
     FCbGestionStock->SetLibelle(Traduire("Gestion du stock"));
     FLsValorisation = Liste(p, 1, 78, Traduire("Valorisation"));
-    for (const char* v : {"DERPA", "PAMP", "LIFO", "FIFO", "LOT"})
-        FLsValorisation->Ajouter(QString::fromLatin1(v), QString::fromLatin1(v));
+    FLsValorisation->SetSaisieParCode(true);
     FLsValorisation->OnChange = [this](QObject*) {
-        if (!EnChargement() && !FRecalculEnCours)
-            Recalculer(mpPrixAchat);
+        if (EnChargement() || FRecalculEnCours)
+            return;
+        MajCoutApproche();
+        Recalculer(mpPrixAchat);
     };
     FNbStockMin = Nombre(p, 1, 106, Traduire("Stock minimum"), 4);
     FNbStockMax = Nombre(p, 1, 134, Traduire("Stock maximum"), 4);
+    FNbPeremption = Nombre(p, 1, 162, Traduire("Jours péremption"), 0);
 
     Rubrique(p, 2, 14, Traduire("Dimensions et poids"), &FBlocDimensions);
     FNbLongueur = Nombre(p, 2, 42, Traduire("Longueur"), 4);
     FNbLargeur = Nombre(p, 2, 70, Traduire("Largeur"), 4);
     FNbEpaisseur = Nombre(p, 2, 98, Traduire("Épaisseur"), 4);
-    FNbPoidsNet = Nombre(p, 2, 126, Traduire("Poids net"), 4);
+    FNbPoidsBrut = Nombre(p, 2, 126, Traduire("Poids brut"), 4);
+    FNbTare = Nombre(p, 2, 154, Traduire("Tare"), 4);
+    FNbPoidsNet = Nombre(p, 2, 182, Traduire("Poids net"), 4);
+    FNbNbParColis = Nombre(p, 2, 210, Traduire("Nb par colis"), 4);
 
     Rubrique(p, 0, 238, Traduire("Prix de vente"));
     FNbCoefficient = Nombre(p, 0, 266, Traduire("Coefficient"), 5);
     FNbPrixHt = Nombre(p, 0, 294, Traduire("Px base HT"), dp);
     FLsTva = Liste(p, 0, 322, Traduire("Code TVA"));
+    // The box shows the rate, the list the labels.
+    FLsTva->SetSaisieParCode(true);
     FLsTva->OnChange = [this](QObject* s) { PrixChange(s); };
     FNbPrixTtc = Nombre(p, 0, 350, Traduire("Px base TTC"), dp);
-    FNbMarge = Nombre(p, 0, 378, Traduire("Marge"), 2, 70);
-    FNbMargePct = xPlacer(new TZov_Nombre, p, 196, 378, 74, 24);
+    FLsTtcParTaux = Liste(p, 0, 378, Traduire("TTC par taux"));
+    FLsTtcParTaux->setObjectName(QStringLiteral("TtcParTaux"));
+    FLsTtcParTaux->SetSaisieParCode(true);
+    FLsTtcParTaux->OnChange = [this](QObject*) { TtcParTauxChange(); };
+    FNbMarge = Nombre(p, 0, 406, Traduire("Marge"), 2, 70);
+    FNbMargePct = xPlacer(new TZov_Nombre, p, 196, 406, 74, 24);
     FNbMargePct->SetCompact(true);
     FNbMargePct->SetDecimales(2);
     FNbMargePct->SetUnite(QStringLiteral("%"));
@@ -300,24 +352,60 @@ void TxVueFicheArticle::ConstruireGeneral()
     FLsUniteStock = Liste(p, 1, 266, Traduire("Unité stock."));
     FLsUniteVente = Liste(p, 1, 294, Traduire("Unité vente"));
     for (TZov_ListeDeroulante* l : {FLsUniteStock, FLsUniteVente})
-        l->SetOnGerer([](QObject*) {
-            if (SurOuvrirFiche)
-                SurOuvrirFiche(QStringLiteral("PARAM.UNITES.FICHE"), QString(), QStringLiteral("PARAM.UNITES"));
+        l->SetOnGerer([l](QObject*) {
+            OuvrirFiche(QStringLiteral("PARAM.UNITES.FICHE"), QStringLiteral("PARAM.UNITES"), l->Valeur());
         });
     FNbEquivStock = Nombre(p, 1, 322, Traduire("Équiv. stockage"), 5);
 
     Rubrique(p, 2, 238, Traduire("Facturation"));
     FNbQteMini = Nombre(p, 2, 266, Traduire("Qté mini à fact."), 4);
     FNbCoeffFact = Nombre(p, 2, 294, Traduire("Coeff. fact."), 5);
-    FCbPrestationHoraire = xPlacer(new TZov_Case, p, 540, 324, 238, 22);
+    FLsAtelier = Liste(p, 2, 322, Traduire("Atelier"));
+    FLsAtelier->setObjectName(QStringLiteral("Atelier"));
+    FLsAtelier->SetAvecVide(true);
+    FLsAtelier->SetOnGerer([this](QObject*) {
+        OuvrirFiche(QStringLiteral("CATALOGUE.ATELIERS.FICHE"), QStringLiteral("CATALOGUE.ATELIERS"),
+                    QString::number(std::max(0, FLsAtelier->DonneeCourante())));
+    });
+    FCbPrestationHoraire = xPlacer(new TZov_Case, p, 540, 352, 238, 22);
     FCbPrestationHoraire->setObjectName(QStringLiteral("PrestationHoraire"));
     FCbPrestationHoraire->SetLibelle(Traduire("Prestation horaire"));
     FCbPrestationHoraire->SetCocheADroite(true);
+    FCbMoPeinture = xPlacer(new TZov_Case, p, 540, 380, 238, 22);
+    FCbMoPeinture->setObjectName(QStringLiteral("MoPeinture"));
+    FCbMoPeinture->SetLibelle(Traduire("Main-d'œuvre de peinture"));
+    FCbMoPeinture->SetCocheADroite(true);
+    FCbMoPeinture->setVisible(false);
+    FLsFacturationPoids = Liste(p, 2, 378, Traduire("Au poids"));
+    FLsFacturationPoids->setObjectName(QStringLiteral("FacturationPoids"));
+    FNbCoutHoraire = Nombre(p, 2, 406, Traduire("Coût horaire"), dp);
+    FNbCoutHoraire->setObjectName(QStringLiteral("CoutHoraire"));
+    FNbCoutHoraire->SetEstMontant(true);
+    FNbCoutHoraire->SetMinimum(0);
+    FNbCoutHoraire->OnChange = [this](QObject*) { CoutHoraireChange(); };
+    FCoutHoraire << FNbCoutHoraire << EtiquetteDe(FNbCoutHoraire);
+    for (QWidget* w : FCoutHoraire)
+        w->setVisible(false);
+    FCbFabricationPrealable = xPlacer(new TZov_Case, p, 540, 408, 238, 22);
+    FCbFabricationPrealable->setObjectName(QStringLiteral("FabricationPrealable"));
+    FCbFabricationPrealable->SetLibelle(Traduire("Fabrication préalable"));
+    FCbFabricationPrealable->SetCocheADroite(true);
 
     for (TZov_Nombre* n : {FNbLongueur, FNbLargeur, FNbEpaisseur})
         FBlocDimensions << n << EtiquetteDe(n);
-    p->setMinimumSize(Echelle(800), Echelle(440));
+    p->setMinimumSize(Echelle(800), Echelle(444));
     Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), FPageGeneral, 0xE7B8);
+
+    // What documents print for the article, formatting included.
+    QWidget* d = nullptr;
+    QScrollArea* page = NouvellePageFiche(d);
+    FTxtDesignation = xPlacer(new TZov_TexteRiche, d, 20, 16, 780, 380);
+    FTxtDesignation->setObjectName(QStringLiteral("Designation"));
+    FTxtDesignation->SetTitre(Traduire("Désignation sur les documents"));
+    FTxtDesignation->SetMessage(Traduire("Vide : le libellé. Ce qui est écrit ici arrive tel quel sur la ligne du devis, "
+                                         "mise en forme comprise."));
+    d->setMinimumSize(Echelle(800), Echelle(420));
+    Sections()->Ajouter(QStringLiteral("DESCRIPTIF"), Traduire("Désignation"), page, 0xE7B8);
     if (!FPrixVisibles)
         for (QWidget* w : FCoutsEtMarges)
             w->setVisible(false);
@@ -329,10 +417,15 @@ void TxVueFicheArticle::RemplirListes()
     auto q = Connexion().Requete(
         QStringLiteral("SELECT CODE, LIBELLE, TAUX FROM TVA WHERE ACTIF IS TRUE ORDER BY TAUX, CODE"));
     for (bool l = q->Ouvrir(); l; l = q->Suivant())
-        FTaux.push_back({Rogner(q->Champ(0).Texte()), q->Champ(1).Texte(), q->Champ(2).Double()});
+        FTaux.push_back({Rogner(q->Champ(0).Texte()), Rogner(q->Champ(1).Texte()), q->Champ(2).Double()});
+    FLsCompoTva->Vider();
+    TxListeChoix taux;
+    for (const TxTauxConnu& t : FTaux) {
+        taux.push_back({t.Code, t.Libelle, 0, TexteTaux(t.Taux)});
+        FLsCompoTva->Ajouter(t.Code, TexteTaux(t.Taux));
+    }
     FLsTva->Vider();
-    for (const TxTauxConnu& t : FTaux)
-        FLsTva->Ajouter(t.Code, t.Libelle);
+    FLsTva->Definir(taux);
     FLsType->Definir(TxReferences::TypesArticle());
     FLsNatureRivura->Vider();
     for (const QString& n : NaturesRivura())
@@ -342,6 +435,51 @@ void TxVueFicheArticle::RemplirListes()
     const TxListeChoix unites = TxReferences::UnitesMesure();
     FLsUniteStock->Definir(unites);
     FLsUniteVente->Definir(unites);
+    FLsEtat->Definir(TxReferences::Etats(QStringLiteral("ARTICLE")));
+    FLsFacturationPoids->Vider();
+    FLsFacturationPoids->Ajouter(QStringLiteral("POIDS_NET"), Traduire("Au poids net"));
+    FLsFacturationPoids->Ajouter(QStringLiteral("POIDS_NET_QTE"), Traduire("Poids net × quantité"));
+}
+
+// An article keeps a valuation by receipts only when it already has one.
+void TxVueFicheArticle::RemplirValorisations(const QString& actuelle)
+{
+    FLsValorisation->Vider();
+    FLsValorisation->Ajouter(QStringLiteral("DERPA"), Traduire("Dernier prix d'achat"));
+    FLsValorisation->Ajouter(QStringLiteral("PAMP"), Traduire("Prix moyen pondéré"));
+    const QString v = actuelle.toUpper();
+    if (v == QLatin1String("LIFO"))
+        FLsValorisation->Ajouter(v, Traduire("Dernier entré, premier sorti"));
+    else if (v == QLatin1String("FIFO"))
+        FLsValorisation->Ajouter(v, Traduire("Premier entré, premier sorti"));
+    else if (v == QLatin1String("LOT"))
+        FLsValorisation->Ajouter(v, Traduire("Par lot"));
+    FLsValorisation->SetValeur(v.isEmpty() || FLsValorisation->IndexDuCode(v) < 0 ? QStringLiteral("DERPA") : v);
+}
+
+void TxVueFicheArticle::RemplirAteliers(int32_t idChoisi)
+{
+    FLsAtelier->Vider();
+    for (const TxAtelier& a : TxAteliers::Lister(true))
+        FLsAtelier->Ajouter(a.Code, a.Libelle, a.Id);
+    if (idChoisi <= 0 || FLsAtelier->ChoisirDonnee(idChoisi))
+        return;
+    try {
+        const TxAtelier a = TxAteliers::Lire(idChoisi);
+        if (a.Id == idChoisi) {
+            FLsAtelier->Ajouter(a.Code, a.Libelle, a.Id);
+            FLsAtelier->ChoisirDonnee(idChoisi);
+        }
+    } catch (const EZov&) {
+        // a deleted workshop: nothing chosen, nothing said
+    }
+}
+
+void TxVueFicheArticle::DonneesChangeesAilleurs(const QString& cle)
+{
+    TxVueFiche::DonneesChangeesAilleurs(cle);
+    if (cle.compare(QLatin1String("CATALOGUE.ATELIERS.FICHE"), Qt::CaseInsensitive) == 0)
+        ExecuterEnChargement([&] { RemplirAteliers(FLsAtelier->DonneeCourante()); });
 }
 
 // ----- Price chain -------------------------------------------------------------------------
@@ -405,8 +543,92 @@ void TxVueFicheArticle::Recalculer(uint8_t mode)
         Alerter(e.Message());
         return;
     }
+    MajAutresTaux();
     if (!EnChargement())
         MarquerModifiee();
+}
+
+void TxVueFicheArticle::RecalculerReference()
+{
+    if (FRecalculEnCours || EnChargement())
+        return;
+    TxPrixArticle p = LirePrix();
+    p.PrixRevientRef = p.CoutRevientCalcule();
+    try {
+        AfficherPrix(RecalculerPrixArticle(p, mpPrixRevientRef));
+    } catch (const EZov& e) {
+        Alerter(e.Message());
+        return;
+    }
+    MarquerModifiee();
+}
+
+void TxVueFicheArticle::MajCoutApproche()
+{
+    const QString v = FLsValorisation->Valeur();
+    const bool approche = ValorisationParEntrees(v);
+    FEtiCoutApproche->setVisible(approche && FPrixVisibles);
+    FEtiCoutApproche->SetTexte(
+        approche ? Format(Traduire("Coût approché : en %s, le coût réel se prend sur les entrées de stock, à la vente."), {v})
+                 : QString());
+}
+
+void TxVueFicheArticle::MajAutresTaux()
+{
+    const double ht = FNbPrixHt->Valeur();
+    const QString choisi = FLsTva->Valeur();
+    QStringList morceaux;
+    const bool avant = FRecalculEnCours;
+    FRecalculEnCours = true;
+    TxListeChoix elements;
+    for (const TxTauxConnu& t : FTaux) {
+        const QString montant = FormaterMontantSymbole(Monnaie::DepuisDouble(ht * (1 + t.Taux / 100)));
+        if (t.Code.compare(choisi, Qt::CaseInsensitive) != 0)
+            morceaux << Format(QStringLiteral("%s %s : %s"), {TexteTaux(t.Taux), t.Libelle, montant});
+        elements.push_back({t.Code, t.Libelle + QStringLiteral("  -  ") + montant, 0, TexteTaux(t.Taux)});
+    }
+    FLsTtcParTaux->Vider();
+    FLsTtcParTaux->Definir(elements);
+    FLsTtcParTaux->SetValeur(choisi);
+    FRecalculEnCours = avant;
+    FNbPrixTtc->SetMessage(morceaux.isEmpty() ? QString()
+                                              : Traduire("Autres taux :") + QStringLiteral("   ")
+                                                    + morceaux.join(QStringLiteral("   ·   ")));
+}
+
+void TxVueFicheArticle::TtcParTauxChange()
+{
+    if (EnChargement() || FRecalculEnCours)
+        return;
+    const QString code = FLsTtcParTaux->Valeur();
+    if (code.isEmpty() || code.compare(FLsTva->Valeur(), Qt::CaseInsensitive) == 0)
+        return;
+    FLsTva->SetValeur(code);
+    PrixChange(FLsTva);
+}
+
+void TxVueFicheArticle::EtatChange()
+{
+    if (EnChargement())
+        return;
+    FCbActif->SetCoche(TxEtats::RendActif(FLsEtat->Valeur()));
+    MarquerModifiee();
+}
+
+// A labour article's hourly cost is its last purchase price and its average cost.
+void TxVueFicheArticle::CoutHoraireChange()
+{
+    if (EnChargement() || FNatureEnCours)
+        return;
+    FNatureEnCours = true;
+    const bool avant = FRecalculEnCours;
+    FRecalculEnCours = true;
+    FNbDerPa->SetValeur(FNbCoutHoraire->Valeur());
+    FNbPamp->SetValeur(FNbCoutHoraire->Valeur());
+    FRecalculEnCours = avant;
+    PrixChange(FNbDerPa);
+    FNatureEnCours = false;
+    MarquerModifiee();
 }
 
 void TxVueFicheArticle::PrixChange(QObject* sender)
@@ -435,22 +657,57 @@ void TxVueFicheArticle::PrixChange(QObject* sender)
     else if (sender != FLsTva)
         return; // not of the chain
     Recalculer(mode);
+    if (sender == FNbDerPa && !FNatureEnCours) {
+        FNatureEnCours = true;
+        FNbCoutHoraire->SetValeur(FNbDerPa->Valeur());
+        FNatureEnCours = false;
+    }
 }
 
 // ----- Type and nature ---------------------------------------------------------------------
 
-void TxVueFicheArticle::NatureRivuraChange()
+void TxVueFicheArticle::NatureRivuraChange(QObject* sender)
 {
-    if (EnChargement())
+    if (EnChargement() || FNatureEnCours)
         return;
     const QString n = FLsNatureRivura->Valeur();
-    MarquerModifiee();
-    AppliquerNature();
-    if (n.isEmpty() || NatureConvient(n, FArticle.TypeArticle) || FArticle.Existant)
-        return;
-    FArticle.TypeArticle = TypeArticleDeNature(n, false);
-    FLsType->ChoisirCode(FArticle.TypeArticle);
+    if (!FArticle.Existant) {
+        FNatureEnCours = true;
+        if (sender == FLsNatureRivura)
+            FCbOptionNature->SetCoche(false);
+        FNatureEnCours = false;
+        const QString type = n.isEmpty() ? QString() : TypeArticleDeNature(n, NatureMarchandise(n) && FCbOptionNature->Coche());
+        if (!type.isEmpty() && type.compare(FArticle.TypeArticle, Qt::CaseInsensitive) != 0) {
+            const QString ancien = FArticle.TypeArticle;
+            if (FLsType->IndexDuCode(type) < 0) {
+                // A type the dossier does not offer: the former nature stays.
+                FNatureEnCours = true;
+                FLsNatureRivura->SetValeur(FRivura.Nature);
+                if (sender == FCbOptionNature)
+                    FCbOptionNature->SetCoche(false);
+                FNatureEnCours = false;
+                return;
+            }
+            FLsType->SetValeur(type);
+            FArticle.TypeArticle = type;
+            const QString fiscale = FLsNature->Valeur();
+            if (fiscale.isEmpty() || fiscale.compare(TxArticles::Comportement(ancien), Qt::CaseInsensitive) == 0)
+                FLsNature->SetValeur(TxArticles::Comportement(type));
+        }
+        if (n == QLatin1String("MO")) {
+            FCbPrestationHoraire->SetCoche(true);
+            if (FLsUniteVente->IndexDuCode(QStringLiteral("H")) >= 0) {
+                FLsUniteVente->SetValeur(QStringLiteral("H"));
+                FLsUniteStock->SetValeur(QStringLiteral("H"));
+            }
+        } else if (n == QLatin1String("FLUIDE") && FLsUniteVente->IndexDuCode(QStringLiteral("L")) >= 0) {
+            FLsUniteVente->SetValeur(QStringLiteral("L"));
+            FLsUniteStock->SetValeur(QStringLiteral("L"));
+        }
+    }
+    FRivura.Nature = n;
     AppliquerType();
+    MarquerModifiee();
 }
 
 void TxVueFicheArticle::AppliquerType()
@@ -468,8 +725,46 @@ void TxVueFicheArticle::AppliquerType()
     if (QWidget* e = EtiquetteDe(FNbEpaisseur))
         e->setEnabled(d.Epaisseur);
     FCbGestionStock->setEnabled(d.Stock);
-    FLsNature->SetValeur(TxArticles::Comportement(FArticle.TypeArticle));
-    FLsNature->SetLectureSeule(true);
+    FLsUniteStock->setEnabled(d.Stock);
+    const bool seuils = d.Stock && FArticle.GestionStock;
+    for (TZov_Nombre* n : {FNbStockMin, FNbStockMax, FNbPeremption})
+        n->setEnabled(seuils);
+    const QString t = FArticle.TypeArticle;
+    const bool tarifable = TypeTarifable(t);
+    for (QWidget* w : std::initializer_list<QWidget*>{FNbDerPa, FNbPamp, FNbFrais, FNbFraisPct, FNbRevient, FNbRevientRef,
+                                                      FNbCoefficient, FNbPrixHt, FNbPrixTtc, FNbMarge, FNbMargePct,
+                                                      FBtRecalculRef, FLsTtcParTaux})
+        w->setEnabled(tarifable);
+    const bool serialise = t.compare(QLatin1String("SERIALISE"), Qt::CaseInsensitive) == 0;
+    FNbEquivStock->setEnabled(!serialise);
+    FNbCoeffFact->setEnabled(!serialise);
+    const bool poids = TypeAuPoids(t);
+    FLsFacturationPoids->setVisible(poids);
+    EtiquetteDe(FLsFacturationPoids)->setVisible(poids);
+    FCbFabricationPrealable->setVisible(t.compare(QLatin1String("NOMENCLATURE"), Qt::CaseInsensitive) == 0);
+    FCbPrestationHoraire->setVisible(t.compare(QLatin1String("PRESTATION"), Qt::CaseInsensitive) == 0);
+    const bool peremption = FNbPeremption->Valeur() != 0 || FLsValorisation->Valeur().compare(QLatin1String("LOT"), Qt::CaseInsensitive) == 0;
+    FNbPeremption->setVisible(peremption);
+    EtiquetteDe(FNbPeremption)->setVisible(peremption);
+    Sections()->Montrer(QStringLiteral("COMPTES"), tarifable);
+    Sections()->Montrer(QStringLiteral("TARIFS"), tarifable);
+    Sections()->Montrer(QStringLiteral("FOURNISSEURS"), tarifable);
+    Sections()->Montrer(QStringLiteral("CONDITIONNEMENTS"), d.Stock);
+    Sections()->Montrer(QStringLiteral("DEPOTS"), d.Stock);
+    if (!d.Stock)
+        Sections()->Montrer(QStringLiteral("SUIVI"), false);
+    MontrerZonesCompose(EstCompose());
+    const QString comportement = TxArticles::Comportement(t);
+    if (!FArticle.Existant && FLsNature->Valeur().isEmpty())
+        FLsNature->SetValeur(comportement);
+    FLsNature->SetLectureSeule(comportement.isEmpty());
+    // Under a narrow field the hint is read on hovering.
+    FLsNature->SetMessageDetail(comportement.isEmpty()
+                              ? Traduire("Sans objet : celle des composantes, ou aucune")
+                              : FLsNature->Valeur().compare(comportement, Qt::CaseInsensitive) != 0
+                                    ? Format(Traduire("Un article de ce type est d'ordinaire un %s"),
+                                             {comportement == QLatin1String("SERVICE") ? Traduire("service") : Traduire("bien")})
+                                    : Traduire("Exigibilité de la TVA : à la livraison, ou à l'encaissement"));
     AppliquerNature();
 }
 

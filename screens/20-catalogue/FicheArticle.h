@@ -7,6 +7,8 @@
 #include "data/catalogue/Article.h"
 #include "data/catalogue/Articles.h"
 #include "data/catalogue/Rorade.h"
+#include "data/catalogue/Stocks.h"
+#include "data/catalogue/Tarifs.h"
 #include "data/catalogue/Technique.h"
 #include "ui/forms/Fiche.h"
 
@@ -28,6 +30,7 @@ class TZov_Champ;
 class TZov_ListeDeroulante;
 class TZov_Nombre;
 class TZov_Tableau;
+class TZov_TexteRiche;
 
 // What the opening key asks: an id, a copy, or a new article preset.
 struct TxCleFicheArticle {
@@ -60,13 +63,15 @@ struct TxDispositionArticle {
 TxDispositionArticle DispositionDuType(const QString& typeArticle);
 
 // The checks of a save, in their order; the first that refuses stops.
-enum class TxControleArticle { caCode, caCodeFige, caLibelle, caPoids, caTechnique, caComposantes, caReactivation };
+enum class TxControleArticle { caCode, caCodeFige, caLibelle, caPoids, caTechnique, caTarifs, caComposantes, caReactivation };
 
 struct TxDepotAZero;
 // The question asked when a stored article gets its stock management back,
 // from the depots that still hold quantities.
 QString TexteReactivationStock(const QVector<TxDepotAZero>& depots);
 QVector<TxControleArticle> OrdreControlesArticle();
+// A VAT rate as the lists show it: "20 %", "5,5 %".
+QString TexteTaux(double taux);
 
 class TxVueFicheArticle : public TxVueFiche {
     Q_OBJECT
@@ -111,6 +116,15 @@ public:
     TZov_Nombre* NbEpaisseur() const { return FNbEpaisseur; }
     TZov_Nombre* NbPoidsNet() const { return FNbPoidsNet; }
     TZov_Case* CbPrestationHoraire() const { return FCbPrestationHoraire; }
+    TZov_ListeDeroulante* LsEtat() const { return FLsEtat; }
+    TZov_ListeDeroulante* LsAtelier() const { return FLsAtelier; }
+    TZov_Case* CbMoPeinture() const { return FCbMoPeinture; }
+    TZov_Nombre* NbCoutHoraire() const { return FNbCoutHoraire; }
+    TZov_Case* CbOptionNature() const { return FCbOptionNature; }
+    TZov_Bouton* BtRecalculRef() const { return FBtRecalculRef; }
+    TZov_Etiquette* EtiCoutApproche() const { return FEtiCoutApproche; }
+    TZov_ListeDeroulante* LsTtcParTaux() const { return FLsTtcParTaux; }
+    TZov_TexteRiche* TxtDesignation() const { return FTxtDesignation; }
     QScrollArea* PageGeneral() const { return FPageGeneral; }
     TZov_Tableau* TabComptes() const { return FTabComptes; }
     const QVector<TxCompteArticle>& LignesComptes() const { return FLignesComptes; }
@@ -138,6 +152,19 @@ public:
     // Puts an article on a line; false with the reason.
     bool PoserComposante(int ligne, int32_t idArticle, QString& message);
     void CompoRetirer();
+    // The composed-article block: its own VAT code, accounts and prices,
+    // and the seven totals under the grid.
+    TZov_ListeDeroulante* LsCompoTva() const { return FLsCompoTva; }
+    TZov_Champ* ChCompoVente() const { return FChCompoVente; }
+    TZov_Champ* ChCompoAchat() const { return FChCompoAchat; }
+    TZov_Nombre* NbCompoHt() const { return FNbCompoHt; }
+    TZov_Nombre* NbCompoTtc() const { return FNbCompoTtc; }
+    TZov_Case* CbCompoImpose() const { return FCbCompoImpose; }
+    TZov_Nombre* ComposeCase(int index) const { return FNbCompoTot[index]; }
+    TZov_Etiquette* ComposeIntitule(int index) const { return FEtiCompoTot[index]; }
+    TZov_Etiquette* EtiCumulCompo() const { return FEtiCumulCompo; }
+    bool EstCompose() const;
+    double TauxCompoTva() const;
 
     // Suppliers and packagings pages.
     TZov_Tableau* TabFourn() const { return FTabFourn; }
@@ -146,6 +173,61 @@ public:
     bool FournEcrire(int ligne, int colonne, const QString& texte, QString& message);
     QString CondLire(int ligne, int colonne) const;
     bool CondEcrire(int ligne, int colonne, const QString& texte, QString& message);
+    // Through the entry dialogs: add (after the supplier pick), change the
+    // current row, mark it, remove it.
+    void FournAjouter();
+    bool FournAjouterTiers(int32_t idTiers, const QString& code, const QString& nom);
+    void FournModifier();
+    void FournPrincipal();
+    void FournRetirer();
+    bool CondAjouter();
+    void CondModifier();
+    void CondDefaut();
+    void CondRetirer();
+
+    // Stock pages: depots with their thresholds (written at once), range
+    // combinations, locations, lots or serial numbers.
+    TZov_Tableau* TabDepots() const { return FTabDepots; }
+    TZov_Tableau* TabGammesStock() const { return FTabGammesStock; }
+    TZov_Tableau* TabEmpl() const { return FTabEmpl; }
+    TZov_Tableau* TabSuivi() const { return FTabSuivi; }
+    TZov_Bouton* BtSuiviTout() const { return FBtSuiviTout; }
+    TZov_Bouton* BtEmplAjouter() const { return FBtEmplAjouter; }
+    TZov_Etiquette* EtiDepots() const { return FEtiDepots; }
+    const QVector<TxStockDepot>& Stocks() const { return FStocks; }
+    void MontrerStock();
+    QString DepotsLire(int ligne, int colonne) const;
+    bool DepotsEcrire(int ligne, int colonne, const QString& texte, QString& message);
+    QString GammesStockLire(int ligne, int colonne) const;
+    QString EmplLire(int ligne, int colonne) const;
+    QString SuiviLire(int ligne, int colonne) const;
+    // The locations the pick offers: active, in an active depot, not linked yet.
+    QString SqlEmplacementsLibres() const;
+    void EmplAjouter();
+    bool LierEmplacement(int32_t idEmplacement);
+    void EmplRetirer();
+    void BasculerSuivi();
+
+    // Prices by price type: one line per type (and combination), written
+    // with the article.
+    TZov_Tableau* TabTarifs() const { return FTabTarifs; }
+    TZov_ListeDeroulante* LsGammeTarif() const { return FLsGammeTarif; }
+    TZov_Bouton* BtTarifGrille() const { return FBtTarifGrille; }
+    TZov_Bouton* BtTarifRetirer() const { return FBtTarifRetirer; }
+    TZov_Etiquette* EtiTarifDetail() const { return FEtiTarifDetail; }
+    const QVector<TxLigneTarif>& Tarifs() const { return FTarifs; }
+    QString TarifsLire(int ligne, int colonne) const;
+    bool TarifsEcrire(int ligne, int colonne, const QString& texte, QString& message);
+    bool TarifFige(int ligne, int colonne);
+    void ChargerTarifs();
+    void RangerTarifs();
+    int LigneDeTarif(int ligne, bool creer);
+    void CombinaisonTarifCourante(int32_t& id1, int32_t& id2) const;
+    Monnaie CoutDeBaseFiche() const;
+    TxReglesTarif ReglesEffectives(const TxReglesTarif& regles, int ligne) const;
+    QString FormaterPrix(Monnaie m) const;
+    void OuvrirGrillePaliers();
+    void RetirerTarif();
 
     double TauxTvaChoisi() const;
     TxPrixArticle LirePrix() const;
@@ -153,6 +235,17 @@ public:
     // Recomputes the chain from the field the mode names.
     void Recalculer(uint8_t mode);
     void AppliquerType();
+    // The current cost price becomes the reference cost price.
+    void RecalculerReference();
+    void MajCoutApproche();
+    // The other rates under the TTC price, and the "TTC par taux" items.
+    void MajAutresTaux();
+    void TtcParTauxChange();
+    void EtatChange();
+    void CoutHoraireChange();
+    // The active workshops, and the chosen one even when inactive.
+    void RemplirAteliers(int32_t idChoisi);
+    void DonneesChangeesAilleurs(const QString& cle) override;
 
 protected:
     void Charger(const QString& cle) override;
@@ -181,10 +274,24 @@ private:
     void AssurerComposanteVide();
     void CompoTotaux();
     void ConstruireFournisseurs();
+    void ConstruireStock();
+    void ConstruirePageTarifs();
+    void MajBoutonsTarif();
+    void MajDetailTarif();
+    void EnregistrerTarifs(int32_t idArticle) const;
+    void DisposerStock();
+    void MontrerZonesCompose(bool montrer);
+    void ChargerCompose();
+    void ReleverCompose(TxArticle& a) const;
+    void AfficherComptesCompo();
+    void CompoTvaChange();
+    void CompoHtChange();
+    void CompoTtcChange();
     void ChargerFournisseurs();
     void RemplirListes();
+    void RemplirValorisations(const QString& actuelle);
     void PrixChange(QObject* sender);
-    void NatureRivuraChange();
+    void NatureRivuraChange(QObject* sender);
     void Afficher();
     void Rassembler(TxArticle& a, TxArticleRivura& r) const;
     TZov_Nombre* Nombre(QWidget* page, int colonne, int y, const QString& libelle, int decimales, int largeur = 0);
@@ -213,7 +320,54 @@ private:
                 *FNbEpaisseur = nullptr, *FNbPoidsNet = nullptr, *FNbQteMini = nullptr, *FNbCoeffFact = nullptr;
     TZov_ListeDeroulante *FLsValorisation = nullptr, *FLsTva = nullptr, *FLsUniteStock = nullptr,
                          *FLsUniteVente = nullptr;
-    TZov_Case *FCbGestionStock = nullptr, *FCbPrestationHoraire = nullptr;
+    TZov_Case *FCbGestionStock = nullptr, *FCbPrestationHoraire = nullptr, *FCbMoPeinture = nullptr,
+              *FCbOptionNature = nullptr;
+    TZov_ListeDeroulante *FLsEtat = nullptr, *FLsAtelier = nullptr, *FLsTtcParTaux = nullptr;
+    TZov_Nombre *FNbCoutHoraire = nullptr, *FNbPeremption = nullptr, *FNbPoidsBrut = nullptr, *FNbTare = nullptr,
+                *FNbNbParColis = nullptr;
+    TZov_ListeDeroulante* FLsFacturationPoids = nullptr;
+    TZov_Case* FCbFabricationPrealable = nullptr;
+    TZov_Bouton* FBtRecalculRef = nullptr;
+    TZov_Etiquette* FEtiCoutApproche = nullptr;
+    QVector<QWidget*> FCoutHoraire; // the hourly cost and its label
+    TZov_TexteRiche* FTxtDesignation = nullptr;
+    bool FNatureEnCours = false;
+    QVector<TZov_Bouton*> FBoutonsFourn, FBoutonsCond;
+    TZov_Bouton* FBtFournAjouter = nullptr;
+    TZov_ListeDeroulante* FLsCompoTva = nullptr;
+    TZov_Champ *FChCompoVente = nullptr, *FChCompoAchat = nullptr;
+    TZov_Nombre *FNbCompoHt = nullptr, *FNbCompoTtc = nullptr;
+    TZov_Case* FCbCompoImpose = nullptr;
+    TZov_Etiquette* FEtiCompoTot[7] = {};
+    TZov_Nombre* FNbCompoTot[7] = {};
+    bool FCompoSync = false;
+    bool FCompoDecale = false;
+    QString FCompoCodeTva;
+    QWidget* FPageDepots = nullptr;
+    TZov_Etiquette *FEtiDepots = nullptr, *FEtiGammesStock = nullptr, *FEtiEmpl = nullptr, *FEtiSuivi = nullptr;
+    TZov_Tableau *FTabDepots = nullptr, *FTabGammesStock = nullptr, *FTabEmpl = nullptr, *FTabSuivi = nullptr;
+    TZov_Bouton *FBtEmplAjouter = nullptr, *FBtEmplRetirer = nullptr, *FBtSuiviTout = nullptr;
+    QVector<TxStockDepot> FStocks;
+    QVector<bool> FEnInventaire;
+    QVector<TxStockCombinaison> FStockGammes;
+    QVector<TxEmplacementArticle> FEmpl;
+    QVector<TxLotEnStock> FLots;
+    QVector<TxSerieEnStock> FSeries;
+    bool FSuiviTout = false;
+    bool FDepotsEnRecomposition = false;
+    bool FMultiDepot = false;
+    TZov_ListeDeroulante* FLsGammeTarif = nullptr;
+    TZov_Tableau* FTabTarifs = nullptr;
+    TZov_Bouton *FBtTarifGrille = nullptr, *FBtTarifRetirer = nullptr;
+    TZov_Etiquette* FEtiTarifDetail = nullptr;
+    QVector<TxCodeLibelle> FTypesTarif;
+    QVector<bool> FTypesTtc;
+    QStringList FTypesArrondi;
+    QVector<TxLigneTarif> FTarifs;
+    QVector<int> FTarifsRangs;
+    QVector<int32_t> FTarifsSupprimes;
+    QVector<TxCombinaisonGamme> FCombinaisons;
+    QString FGammeTarifMontree;
     QVector<QWidget*> FCoutsEtMarges; // hidden without the purchase-price right
     QVector<QWidget*> FBlocDimensions;
     QScrollArea* FPageComptes = nullptr;

@@ -11,6 +11,9 @@
 #include "ui/editor/ReglesEditeur.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/Nombre.h"
+#include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Sections.h"
 #include "ui/forms/Choix.h"
 #include "ui/forms/Tableau.h"
@@ -18,6 +21,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QScrollArea>
+
+#include <cmath>
 
 namespace zov {
 
@@ -37,6 +42,11 @@ Monnaie CoutLigne(const TxComposanteArticle& l)
 }
 
 QString Montant(Monnaie m) { return FormaterMontantSymbole(m); }
+
+// Halves to the even neighbour, as amounts are rounded everywhere on this page.
+double Arrondi2(double v) { return std::nearbyint(v * 100) / 100; }
+
+Monnaie Produit(Monnaie m, double quantite) { return Monnaie::DepuisDouble(m.VersDouble() * quantite); }
 
 } // namespace
 
@@ -140,6 +150,64 @@ void TxVueFicheArticle::ConstruireComposantes()
     FBtCompoRetirer->SetGlyphe(0xE74D);
     FBtCompoRetirer->setEnabled(false);
     FBtCompoRetirer->OnClick = [this](QObject*) { CompoRetirer(); };
+
+    // A composed article carries its own VAT code, accounts and price.
+    FLsCompoTva = xPlacer(new TZov_ListeDeroulante, p, 20, 8, 190, 72);
+    FLsCompoTva->setObjectName(QStringLiteral("CompoTva"));
+    FLsCompoTva->SetTitre(Traduire("Code TVA"));
+    FLsCompoTva->OnChange = [this](QObject*) { CompoTvaChange(); };
+    FChCompoVente = xPlacer(new TZov_Champ, p, 220, 8, 150, 72);
+    FChCompoVente->setObjectName(QStringLiteral("CompoVente"));
+    FChCompoVente->SetTitre(Traduire("Compte de vente"));
+    FChCompoAchat = xPlacer(new TZov_Champ, p, 380, 8, 150, 72);
+    FChCompoAchat->setObjectName(QStringLiteral("CompoAchat"));
+    FChCompoAchat->SetTitre(Traduire("Compte d'achat"));
+    for (TZov_Champ* c : {FChCompoVente, FChCompoAchat}) {
+        c->SetLongueurMax(20);
+        c->SetMajuscules(true);
+        c->OnChange = [this](QObject*) {
+            if (!FCompoSync && !EnChargement())
+                MarquerModifiee();
+        };
+    }
+    FNbCompoHt = xPlacer(new TZov_Nombre, p, 550, 8, 120, 72);
+    FNbCompoHt->setObjectName(QStringLiteral("CompoHt"));
+    FNbCompoHt->SetTitre(Traduire("Prix de vente HT"));
+    FNbCompoHt->OnChange = [this](QObject*) { CompoHtChange(); };
+    FNbCompoTtc = xPlacer(new TZov_Nombre, p, 680, 8, 120, 72);
+    FNbCompoTtc->setObjectName(QStringLiteral("CompoTtc"));
+    FNbCompoTtc->SetTitre(Traduire("Prix de vente TTC"));
+    FNbCompoTtc->OnChange = [this](QObject*) { CompoTtcChange(); };
+    for (TZov_Nombre* n : {FNbCompoHt, FNbCompoTtc}) {
+        n->SetDecimales(2);
+        n->SetEstMontant(true);
+    }
+    FCbCompoImpose = xPlacer(new TZov_Case, p, 20, 84, 410, 24);
+    FCbCompoImpose->setObjectName(QStringLiteral("CompoImpose"));
+    FCbCompoImpose->SetLibelle(Traduire("Imposer aux composantes la TVA, le compte et le prix du composé"));
+    FCbCompoImpose->OnChange = [this](QObject*) {
+        if (!FCompoSync && !EnChargement())
+            MarquerModifiee();
+    };
+    const QString intitules[7] = {Traduire("Total achat"), Traduire("Total revient"), Traduire("Total vente HT"),
+                                  Traduire("Total TTC"),   Traduire("Marge"),         Traduire("Écart au prix"),
+                                  Traduire("Marge au prix")};
+    for (int i = 0; i < 7; ++i) {
+        const int x = i <= 4 ? 124 + 95 * i : 138 + 95 * i;
+        FEtiCompoTot[i] = xPlacer(new TZov_Etiquette, p, x, 374, 87, 16);
+        FEtiCompoTot[i]->SetRole(TxRoleTexte::rtFaible);
+        FEtiCompoTot[i]->SetTexte(intitules[i]);
+        FEtiCompoTot[i]->setVisible(false);
+        FNbCompoTot[i] = xPlacer(new TZov_Nombre, p, x, 392, 87, 24);
+        FNbCompoTot[i]->setObjectName(QStringLiteral("CompoTotal%1").arg(i));
+        FNbCompoTot[i]->SetCompact(true);
+        FNbCompoTot[i]->SetDecimales(2);
+        FNbCompoTot[i]->SetLectureSeule(true);
+        FNbCompoTot[i]->setVisible(false);
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{FLsCompoTva, FChCompoVente, FChCompoAchat, FNbCompoHt, FNbCompoTtc,
+                                                      FCbCompoImpose})
+        w->setVisible(false);
     p->setMinimumSize(Echelle(820), Echelle(430));
     Sections()->Ajouter(QStringLiteral("COMPOSANTES"), Traduire("Composantes"), page, 0xE7B8);
 }
@@ -170,15 +238,150 @@ void TxVueFicheArticle::ChargerComposantes()
 void TxVueFicheArticle::CompoTotaux()
 {
     int n = 0;
-    Monnaie achat;
+    Monnaie achat, revient, vente;
     for (const TxComposanteArticle& l : FArticle.Composantes)
         if (l.IdComposant > 0) {
             ++n;
-            achat = achat + Monnaie::DepuisDouble(l.DernierPrixAchat.VersDouble() * l.Quantite);
+            achat += Produit(l.DernierPrixAchat, l.Quantite);
+            revient += Produit(CoutLigne(l), l.Quantite);
+            vente += Produit(l.PrixVenteHt, l.Quantite);
         }
-    FEtiCumulCompo->SetTexte(Format(TraduirePluriel("%d composante — cumul des derniers prix d'achat : %s",
-                                                    "%d composantes — cumul des derniers prix d'achat : %s", n),
-                                    {n, Montant(achat)}));
+    if (!EstCompose()) {
+        FEtiCumulCompo->SetTexte(Format(TraduirePluriel("%d composante — cumul des derniers prix d'achat : %s",
+                                                        "%d composantes — cumul des derniers prix d'achat : %s", n),
+                                        {n, Montant(achat)}));
+        return;
+    }
+    FEtiCumulCompo->SetTexte(Format(TraduirePluriel("%d composante", "%d composantes", n), {n}));
+    const Monnaie prix = Monnaie::DepuisDouble(FNbCompoHt->Valeur());
+    const double totaux[7] = {achat.VersDouble(),
+                              revient.VersDouble(),
+                              vente.VersDouble(),
+                              Arrondi2(vente.VersDouble() * (1 + TauxCompoTva() / 100)),
+                              (vente - revient).VersDouble(),
+                              (prix - vente).VersDouble(),
+                              (prix - revient).VersDouble()};
+    for (int i = 0; i < 7; ++i)
+        FNbCompoTot[i]->SetValeur(totaux[i]);
+    for (int i = 5; i < 7; ++i) {
+        FEtiCompoTot[i]->setVisible(!prix.EstNul());
+        FNbCompoTot[i]->setVisible(!prix.EstNul());
+    }
+    FNbCompoHt->SetMessage(prix.EstNul() ? Traduire("Vide : la somme") : QString());
+}
+
+bool TxVueFicheArticle::EstCompose() const
+{
+    return FArticle.TypeArticle.compare(QLatin1String("COMPOSE"), Qt::CaseInsensitive) == 0;
+}
+
+double TxVueFicheArticle::TauxCompoTva() const
+{
+    const QString code = FLsCompoTva->Valeur();
+    for (const TxTauxConnu& t : FTaux)
+        if (t.Code.compare(code, Qt::CaseInsensitive) == 0)
+            return t.Taux;
+    return 0;
+}
+
+void TxVueFicheArticle::MontrerZonesCompose(bool montrer)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{FLsCompoTva, FChCompoVente, FChCompoAchat, FNbCompoHt, FNbCompoTtc,
+                                                      FCbCompoImpose})
+        w->setVisible(montrer);
+    const bool prix = FNbCompoHt->Valeur() != 0;
+    for (int i = 0; i < 7; ++i) {
+        const bool vu = montrer && (i < 5 || prix);
+        FEtiCompoTot[i]->setVisible(vu);
+        FNbCompoTot[i]->setVisible(vu);
+    }
+    const int d = Echelle(80);
+    if (montrer != FCompoDecale) {
+        QRect g = FTabCompo->geometry();
+        if (montrer)
+            g.adjust(0, d, 0, 0);
+        else
+            g.adjust(0, -d, 0, 0);
+        FTabCompo->setGeometry(g);
+        FCompoDecale = montrer;
+    }
+    const QRect g = FTabCompo->geometry();
+    const int w = montrer ? std::min(Echelle(360), g.width()) : g.width();
+    FEtiCumulCompo->setGeometry(g.right() + 1 - w, g.top() - Echelle(24), w, Echelle(20));
+}
+
+void TxVueFicheArticle::ChargerCompose()
+{
+    FCompoSync = true;
+    FLsCompoTva->SetValeur(FArticle.CodeTva);
+    FCompoCodeTva = FArticle.CodeTva;
+    FNbCompoHt->SetValeur(FArticle.PrixBaseHt.VersDouble());
+    FNbCompoTtc->SetValeur(!FArticle.PrixBaseTtc.EstNul() || FArticle.PrixBaseHt.EstNul()
+                               ? FArticle.PrixBaseTtc.VersDouble()
+                               : Arrondi2(FArticle.PrixBaseHt.VersDouble() * (1 + TauxCompoTva() / 100)));
+    FCbCompoImpose->SetCoche(FArticle.ComposeImpose);
+    AfficherComptesCompo();
+    FCompoSync = false;
+}
+
+void TxVueFicheArticle::AfficherComptesCompo()
+{
+    const QString code = FLsCompoTva->Valeur();
+    const bool a = !code.isEmpty() && FArticle.ACompte(code);
+    const TxCompteArticle c = a ? FArticle.CompteDe(code) : TxCompteArticle();
+    FChCompoVente->SetTexte(c.CompteVente);
+    FChCompoAchat->SetTexte(c.CompteAchat);
+}
+
+void TxVueFicheArticle::ReleverCompose(TxArticle& a) const
+{
+    a.CodeTva = FLsCompoTva->Valeur();
+    a.PrixBaseHt = Monnaie::DepuisDouble(FNbCompoHt->Valeur());
+    a.PrixBaseTtc = Monnaie::DepuisDouble(FNbCompoTtc->Valeur());
+    a.ComposeImpose = FCbCompoImpose->Coche();
+    if (!a.CodeTva.isEmpty())
+        a.DefinirCompte(a.CodeTva, Rogner(FChCompoVente->Texte()).toUpper(), Rogner(FChCompoAchat->Texte()).toUpper(),
+                        QString(), QString());
+}
+
+void TxVueFicheArticle::CompoTvaChange()
+{
+    if (FCompoSync || EnChargement())
+        return;
+    FCompoSync = true;
+    // The accounts typed for the former code stay with it.
+    if (!FCompoCodeTva.isEmpty())
+        FArticle.DefinirCompte(FCompoCodeTva, Rogner(FChCompoVente->Texte()).toUpper(),
+                               Rogner(FChCompoAchat->Texte()).toUpper(), QString(), QString());
+    FCompoCodeTva = FLsCompoTva->Valeur();
+    AfficherComptesCompo();
+    if (FNbCompoHt->Valeur() != 0)
+        FNbCompoTtc->SetValeur(Arrondi2(FNbCompoHt->Valeur() * (1 + TauxCompoTva() / 100)));
+    FCompoSync = false;
+    CompoTotaux();
+    MarquerModifiee();
+}
+
+void TxVueFicheArticle::CompoHtChange()
+{
+    if (FCompoSync || EnChargement())
+        return;
+    FCompoSync = true;
+    FNbCompoTtc->SetValeur(Arrondi2(FNbCompoHt->Valeur() * (1 + TauxCompoTva() / 100)));
+    FCompoSync = false;
+    CompoTotaux();
+    MarquerModifiee();
+}
+
+void TxVueFicheArticle::CompoTtcChange()
+{
+    if (FCompoSync || EnChargement())
+        return;
+    FCompoSync = true;
+    FNbCompoHt->SetValeur(Arrondi2(FNbCompoTtc->Valeur() / (1 + TauxCompoTva() / 100)));
+    FCompoSync = false;
+    CompoTotaux();
+    MarquerModifiee();
 }
 
 QString TxVueFicheArticle::CompoLire(int r, int c) const

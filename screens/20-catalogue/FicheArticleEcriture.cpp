@@ -5,6 +5,7 @@
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/Preferences.h"
 #include "core/Types.h"
 #include "data/catalogue/RepriseStock.h"
 #include "data/reference/ListesChoix.h"
@@ -17,6 +18,8 @@
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Sections.h"
+#include "ui/foundation/TexteRiche.h"
+#include "ui/forms/Tableau.h"
 
 #include <cmath>
 
@@ -130,22 +133,39 @@ void TxVueFicheArticle::Afficher()
         FLsNatureRivura->Ajouter(n, LibelleNature(n));
     PoserCode(FLsNatureRivura, FRivura.Nature);
     PoserCode(FLsFamille, a.Famille);
+    PoserCode(FLsEtat, a.Etat);
+    FLsNature->SetValeur(a.Nature.isEmpty() ? TxArticles::Comportement(a.TypeArticle) : a.Nature.toUpper());
     FCbActif->SetCoche(a.Actif);
-    FLsValorisation->ChoisirCode(a.Valorisation.isEmpty() ? QStringLiteral("DERPA") : a.Valorisation.toUpper());
+    FTxtDesignation->SetRtf(a.DesignationRtf);
+    RemplirValorisations(a.Valorisation);
     PoserCode(FLsTva, a.CodeTva);
     FCbGestionStock->SetCoche(a.GestionStock);
     FNbStockMin->SetValeur(a.StockMinimum);
     FNbStockMax->SetValeur(a.StockMaximum);
+    FNbPeremption->SetValeur(a.JoursAvantPeremption);
     PoserCode(FLsUniteStock, a.UniteStockage);
     PoserCode(FLsUniteVente, a.UniteVente);
     FNbEquivStock->SetValeur(a.EquivStockageVente);
     FNbLongueur->SetValeur(a.Longueur);
     FNbLargeur->SetValeur(a.Largeur);
     FNbEpaisseur->SetValeur(a.Epaisseur);
+    FNbPoidsBrut->SetValeur(a.PoidsBrut);
+    FNbTare->SetValeur(a.Tare);
     FNbPoidsNet->SetValeur(a.PoidsNet);
+    FNbNbParColis->SetValeur(a.NbParColis);
+    PoserCode(FLsFacturationPoids, a.FacturationPoids);
+    FCbFabricationPrealable->SetCoche(a.FabricationPrealable);
     FNbQteMini->SetValeur(a.QteMiniFacturation);
     FNbCoeffFact->SetValeur(a.CoeffFacturation);
     FCbPrestationHoraire->SetCoche(a.PrestationHoraire);
+    const QString n = FRivura.Nature;
+    const QString t = a.TypeArticle.toUpper();
+    FCbOptionNature->SetCoche(!a.Existant
+                              && (t == QLatin1String("SERIALISE") || (n == QLatin1String("DIVERS") && t == QLatin1String("UNITE"))
+                                  || (n == QLatin1String("FORFAIT") && t == QLatin1String("COMPOSE"))));
+    FCbMoPeinture->SetCoche(FRivura.MoPeinture);
+    RemplirAteliers(FRivura.IdAtelier);
+    FNbCoutHoraire->SetValeur(a.DernierPrixAchat.VersDouble());
     TxPrixArticle p;
     p.DernierPrixAchat = a.DernierPrixAchat;
     p.Pamp = a.Pamp;
@@ -160,9 +180,18 @@ void TxVueFicheArticle::Afficher()
     AfficherPrix(p);
     RemplirComptes();
     MontrerTechnique();
+    ChargerCompose();
     ChargerComposantes();
     ChargerFournisseurs();
+    FMultiDepot = TxPreferences::MultiDepot();
+    MontrerStock();
+    ChargerTarifs();
     AppliquerType();
+    MajCoutApproche();
+    MajAutresTaux();
+    Sections()->Activer(TypeTexte(a.TypeArticle) ? QStringLiteral("DESCRIPTIF")
+                        : EstCompose()           ? QStringLiteral("COMPOSANTES")
+                                                 : QStringLiteral("GENERAL"));
 }
 
 void TxVueFicheArticle::Rassembler(TxArticle& a, TxArticleRivura& r) const
@@ -171,19 +200,27 @@ void TxVueFicheArticle::Rassembler(TxArticle& a, TxArticleRivura& r) const
     a.CodeBarre = Rogner(FChCodeBarre->Texte());
     a.Libelle = Rogner(FChLibelle->Texte());
     a.Famille = FLsFamille->Valeur();
+    a.Etat = FLsEtat->Valeur();
     a.Actif = FCbActif->Coche();
+    a.DesignationRtf = FTxtDesignation->EstVide() ? QString() : FTxtDesignation->Rtf();
     a.Valorisation = FLsValorisation->Valeur();
     a.CodeTva = FLsTva->Valeur();
     a.GestionStock = TypeStockable(a.TypeArticle) && FCbGestionStock->Coche();
     a.StockMinimum = FNbStockMin->Valeur();
     a.StockMaximum = FNbStockMax->Valeur();
+    a.JoursAvantPeremption = int32_t(std::lround(FNbPeremption->Valeur()));
     a.UniteStockage = FLsUniteStock->Valeur();
     a.UniteVente = FLsUniteVente->Valeur();
     a.EquivStockageVente = FNbEquivStock->Valeur();
     a.Longueur = FNbLongueur->Valeur();
     a.Largeur = FNbLargeur->Valeur();
     a.Epaisseur = FNbEpaisseur->Valeur();
+    a.PoidsBrut = FNbPoidsBrut->Valeur();
+    a.Tare = FNbTare->Valeur();
     a.PoidsNet = FNbPoidsNet->Valeur();
+    a.NbParColis = FNbNbParColis->Valeur();
+    a.FacturationPoids = FLsFacturationPoids->Valeur();
+    a.FabricationPrealable = FCbFabricationPrealable->Coche();
     a.QteMiniFacturation = FNbQteMini->Valeur();
     a.CoeffFacturation = FNbCoeffFact->Valeur();
     a.PrestationHoraire = FCbPrestationHoraire->Coche();
@@ -195,10 +232,15 @@ void TxVueFicheArticle::Rassembler(TxArticle& a, TxArticleRivura& r) const
     a.PrixRevientRef = p.PrixRevientRef;
     a.PrixBaseHt = p.PrixHt;
     a.PrixBaseTtc = p.PrixTtc;
-    a.Nature = TxArticles::Comportement(a.TypeArticle);
+    const QString comportement = TxArticles::Comportement(a.TypeArticle);
+    a.Nature = comportement.isEmpty() ? QString() : FLsNature->Valeur().isEmpty() ? comportement : FLsNature->Valeur();
+    if (EstCompose())
+        ReleverCompose(a);
     r.Nature = FLsNatureRivura->Valeur();
     if (!NatureConvient(r.Nature, a.TypeArticle))
         r.Nature = NatureParDefaut(a.TypeArticle, a.PrestationHoraire);
+    r.MoPeinture = r.Nature == QLatin1String("MO") && FCbMoPeinture->Coche();
+    r.IdAtelier = std::max(0, FLsAtelier->DonneeCourante());
 }
 
 bool TxVueFicheArticle::Valider()
@@ -260,6 +302,12 @@ bool TxVueFicheArticle::Valider()
             }
             break;
         }
+        case TxControleArticle::caTarifs:
+            if (!FTabTarifs->ValiderSaisie()) {
+                Sections()->Activer(QStringLiteral("TARIFS"));
+                return false;
+            }
+            break;
         case TxControleArticle::caReactivation:
             if (a.Existant && a.GestionStock && !FStockAuChargement
                 && !Confirmer(TexteReactivationStock(TxInventaires::DepotsAZero(a.Id)))) {
@@ -300,6 +348,7 @@ QString TxVueFicheArticle::Ecrire()
                 t.IdArticle = a.Id;
                 EnregistrerTechnique(t);
             }
+            EnregistrerTarifs(a.Id);
             if (xEtapeEnregistrement)
                 xEtapeEnregistrement(a);
         });

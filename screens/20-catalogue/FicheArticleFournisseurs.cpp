@@ -7,10 +7,13 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "data/reference/Conditionnements.h"
+#include "data/reference/Fournisseurs.h"
+#include "screens/20-catalogue/DialoguesArticle.h"
 #include "ui/editor/ReglesEditeur.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Sections.h"
+#include "ui/forms/Choix.h"
 #include "ui/forms/Tableau.h"
 
 #include <QLocale>
@@ -41,7 +44,7 @@ TZov_Tableau* Tableau(QWidget* p, const char* nom, const QString& aide, const QS
     e->SetRole(TxRoleTexte::rtFaible);
     e->SetMultiligne(true);
     e->SetTexte(aide);
-    auto* t = xPlacer(new TZov_Tableau, p, 20, 54, 780, 330);
+    auto* t = xPlacer(new TZov_Tableau, p, 20, 54, 780, 296);
     t->setObjectName(QString::fromLatin1(nom));
     t->SetLignesLibres(true);
     t->SetMessageVide(vide);
@@ -56,7 +59,8 @@ void TxVueFicheArticle::ConstruireFournisseurs()
     QScrollArea* page = NouvellePageFiche(p);
     FTabFourn = Tableau(p, "Fournisseurs",
                         Traduire("Le même article s'achète chez plusieurs, sous une référence et un prix différents. La "
-                                 "ligne marquée est celle qu'une commande d'achat proposera."),
+                                 "ligne marquée est celle qu'une commande d'achat proposera ; double-cliquez pour la "
+                                 "modifier."),
                         Traduire("Aucun fournisseur : tapez le code d'un fournisseur."));
     TxColonneTableau code = ColonneTableau(QStringLiteral("CODE"), Traduire("Code"), 110, ceTexte);
     code.Fixe = code.Majuscules = true;
@@ -85,6 +89,21 @@ void TxVueFicheArticle::ConstruireFournisseurs()
         ChargerFournisseurs();
         return !Consultation();
     };
+    FTabFourn->OnDoubleClic = [this](QObject*) { FournModifier(); };
+    FBtFournAjouter = AjouterBouton(p, Traduire("Ajouter"), 20, 358, 130, TxGenreBouton::gbPrimaire);
+    FBtFournAjouter->setObjectName(QStringLiteral("AjouterFournisseur"));
+    FBtFournAjouter->SetGlyphe(0xE710);
+    FBtFournAjouter->OnClick = [this](QObject*) { FournAjouter(); };
+    TZov_Bouton* b = AjouterBouton(p, Traduire("Rendre principal"), 160, 358, 170, TxGenreBouton::gbSecondaire);
+    b->setObjectName(QStringLiteral("RendrePrincipal"));
+    b->SetGlyphe(0xE71E);
+    b->OnClick = [this](QObject*) { FournPrincipal(); };
+    FBoutonsFourn << FBtFournAjouter << b;
+    b = AjouterBouton(p, Traduire("Retirer"), 340, 358, 130, TxGenreBouton::gbDanger);
+    b->setObjectName(QStringLiteral("RetirerFournisseur"));
+    b->SetGlyphe(0xE74D);
+    b->OnClick = [this](QObject*) { FournRetirer(); };
+    FBoutonsFourn << b;
     p->setMinimumSize(Echelle(820), Echelle(400));
     Sections()->Ajouter(QStringLiteral("FOURNISSEURS"), Traduire("Fournisseurs"), page, 0xE806);
 
@@ -116,6 +135,22 @@ void TxVueFicheArticle::ConstruireFournisseurs()
         ChargerFournisseurs();
         return !Consultation();
     };
+    FTabCond->OnDoubleClic = [this](QObject*) { CondModifier(); };
+    b = AjouterBouton(p, Traduire("Ajouter"), 20, 358, 130, TxGenreBouton::gbPrimaire);
+    b->setObjectName(QStringLiteral("AjouterConditionnement"));
+    b->SetGlyphe(0xE710);
+    b->OnClick = [this](QObject*) { CondAjouter(); };
+    FBoutonsCond << b;
+    b = AjouterBouton(p, Traduire("Mettre par défaut"), 160, 358, 190, TxGenreBouton::gbSecondaire);
+    b->setObjectName(QStringLiteral("MettreParDefaut"));
+    b->SetGlyphe(0xE71E);
+    b->OnClick = [this](QObject*) { CondDefaut(); };
+    FBoutonsCond << b;
+    b = AjouterBouton(p, Traduire("Retirer"), 360, 358, 130, TxGenreBouton::gbDanger);
+    b->setObjectName(QStringLiteral("RetirerConditionnement"));
+    b->SetGlyphe(0xE74D);
+    b->OnClick = [this](QObject*) { CondRetirer(); };
+    FBoutonsCond << b;
     p->setMinimumSize(Echelle(820), Echelle(400));
     Sections()->Ajouter(QStringLiteral("CONDITIONNEMENTS"), Traduire("Conditionnements"), page, 0xE81E);
 }
@@ -135,6 +170,8 @@ void TxVueFicheArticle::ChargerFournisseurs()
         c.append(TxConditionnementArticle());
     FTabFourn->SetLectureSeule(Consultation());
     FTabCond->SetLectureSeule(Consultation());
+    for (TZov_Bouton* b : FBoutonsFourn + FBoutonsCond)
+        b->setEnabled(!Consultation());
     FTabFourn->SetNbLignes(int(f.size()));
     FTabCond->SetNbLignes(int(c.size()));
     FTabFourn->Rafraichir();
@@ -376,6 +413,194 @@ bool TxVueFicheArticle::CondEcrire(int r, int c, const QString& valeur, QString&
     ChargerFournisseurs();
     MarquerModifiee();
     return true;
+}
+
+// ----- Entry dialogs -----------------------------------------------------------------------
+
+namespace {
+
+// The rows that hold an entry (the typing row left out), and back.
+QVector<TxFournisseurArticle> FournisseursPleins(const QVector<TxFournisseurArticle>& f)
+{
+    QVector<TxFournisseurArticle> r;
+    for (const TxFournisseurArticle& l : f)
+        if (l.IdTiers > 0)
+            r << l;
+    return r;
+}
+
+QVector<TxConditionnementArticle> ConditionnementsPleins(const QVector<TxConditionnementArticle>& c)
+{
+    QVector<TxConditionnementArticle> r;
+    for (const TxConditionnementArticle& l : c)
+        if (!l.Code.isEmpty())
+            r << l;
+    return r;
+}
+
+} // namespace
+
+void TxVueFicheArticle::FournAjouter()
+{
+    if (Consultation())
+        return;
+    TxLigneChoix choisi;
+    if (!xChoisirParmiTiers(
+            Traduire("Fournisseur à rattacher"),
+            QStringLiteral("SELECT T.ID_TIERS, T.CODE, COALESCE(A.NOM, T.CODE), A.VILLE FROM TIERS T JOIN "
+                           "TIERS_FOURNISSEUR F ON F.ID_TIERS = T.ID_TIERS LEFT JOIN TIERS_ADRESSES A ON A.ID_TIERS = "
+                           "T.ID_TIERS AND A.FACTURATION_PRINCIPALE WHERE (UPPER(T.CODE) LIKE CAST(:F AS VARCHAR(250)) "
+                           "OR UPPER(A.NOM) LIKE CAST(:F AS VARCHAR(250))) ORDER BY T.CODE FETCH FIRST 200 ROWS ONLY"),
+            choisi, QString(), QStringLiteral("T")))
+        return;
+    FournAjouterTiers(choisi.Id, choisi.Code, choisi.Libelle);
+}
+
+bool TxVueFicheArticle::FournAjouterTiers(int32_t idTiers, const QString& code, const QString& nom)
+{
+    QVector<TxFournisseurArticle> liste = FournisseursPleins(FArticle.Fournisseurs);
+    for (const TxFournisseurArticle& l : liste)
+        if (l.IdTiers == idTiers) {
+            Alerter(Traduire("Ce fournisseur est déjà sur l'article."));
+            return false;
+        }
+    TxFournisseurArticle e;
+    e.IdTiers = idTiers;
+    e.CodeTiers = code;
+    e.NomTiers = nom;
+    e.EquivStockageAchat = 1;
+    e.Actif = true;
+    e.DelaiLivraison = TxFournisseurs::DelaiLivraison(idTiers);
+    e.Principal = liste.isEmpty();
+    if (!xSaisirFournisseurArticle(e, liste))
+        return false;
+    liste << e;
+    TxArticles::UnSeulPrincipal(liste, e.Principal ? int32_t(liste.size() - 1) : -1);
+    FArticle.Fournisseurs = liste;
+    ChargerFournisseurs();
+    MarquerModifiee();
+    return true;
+}
+
+void TxVueFicheArticle::FournModifier()
+{
+    const int r = FTabFourn->LigneCourante();
+    auto& f = FArticle.Fournisseurs;
+    if (Consultation() || r < 0 || r >= f.size() || f[r].IdTiers <= 0)
+        return;
+    TxFournisseurArticle copie = f[r];
+    if (!xSaisirFournisseurArticle(copie, FournisseursPleins(f)))
+        return;
+    f[r] = copie;
+    QVector<TxFournisseurArticle> liste = FournisseursPleins(f);
+    TxArticles::UnSeulPrincipal(liste, copie.Principal ? int32_t(r) : -1);
+    FArticle.Fournisseurs = liste;
+    ChargerFournisseurs();
+    FTabFourn->AllerA(r, 0, false);
+    MarquerModifiee();
+}
+
+void TxVueFicheArticle::FournPrincipal()
+{
+    const int r = FTabFourn->LigneCourante();
+    auto& f = FArticle.Fournisseurs;
+    if (Consultation() || r < 0 || r >= f.size() || f[r].IdTiers <= 0)
+        return;
+    if (!f[r].Actif) {
+        Alerter(Traduire("Un fournisseur inactif ne peut pas être le principal."));
+        return;
+    }
+    QVector<TxFournisseurArticle> liste = FournisseursPleins(f);
+    TxArticles::UnSeulPrincipal(liste, r);
+    FArticle.Fournisseurs = liste;
+    ChargerFournisseurs();
+    FTabFourn->AllerA(r, 0, false);
+    MarquerModifiee();
+}
+
+void TxVueFicheArticle::FournRetirer()
+{
+    const int r = FTabFourn->LigneCourante();
+    auto& f = FArticle.Fournisseurs;
+    if (Consultation() || r < 0 || r >= f.size() || f[r].IdTiers <= 0)
+        return;
+    if (!Confirmer(Format(Traduire("Retirer « %s » des fournisseurs ?"), {f[r].CodeTiers})))
+        return;
+    FTabFourn->AbandonnerSaisie();
+    f.removeAt(r);
+    QVector<TxFournisseurArticle> liste = FournisseursPleins(f);
+    TxArticles::UnSeulPrincipal(liste, -1);
+    FArticle.Fournisseurs = liste;
+    ChargerFournisseurs();
+    MarquerModifiee();
+}
+
+bool TxVueFicheArticle::CondAjouter()
+{
+    if (Consultation())
+        return false;
+    QVector<TxConditionnementArticle> liste = ConditionnementsPleins(FArticle.Conditionnements);
+    TxConditionnementArticle e;
+    e.Quantite = 1;
+    e.UniteMesure = FArticle.UniteStockage;
+    e.ParDefaut = liste.isEmpty();
+    if (!xSaisirConditionnementArticle(e, FArticle.Id, liste))
+        return false;
+    liste << e;
+    TxArticles::UnSeulConditionnementParDefaut(liste, e.ParDefaut ? int32_t(liste.size() - 1) : -1);
+    FArticle.Conditionnements = liste;
+    ChargerFournisseurs();
+    MarquerModifiee();
+    return true;
+}
+
+void TxVueFicheArticle::CondModifier()
+{
+    const int r = FTabCond->LigneCourante();
+    auto& c = FArticle.Conditionnements;
+    if (Consultation() || r < 0 || r >= c.size() || c[r].Code.isEmpty())
+        return;
+    TxConditionnementArticle copie = c[r];
+    if (!xSaisirConditionnementArticle(copie, FArticle.Id, ConditionnementsPleins(c)))
+        return;
+    c[r] = copie;
+    QVector<TxConditionnementArticle> liste = ConditionnementsPleins(c);
+    TxArticles::UnSeulConditionnementParDefaut(liste, copie.ParDefaut ? int32_t(r) : -1);
+    FArticle.Conditionnements = liste;
+    ChargerFournisseurs();
+    FTabCond->AllerA(r, 0, false);
+    MarquerModifiee();
+}
+
+void TxVueFicheArticle::CondDefaut()
+{
+    const int r = FTabCond->LigneCourante();
+    auto& c = FArticle.Conditionnements;
+    if (Consultation() || r < 0 || r >= c.size() || c[r].Code.isEmpty())
+        return;
+    QVector<TxConditionnementArticle> liste = ConditionnementsPleins(c);
+    TxArticles::UnSeulConditionnementParDefaut(liste, r);
+    FArticle.Conditionnements = liste;
+    ChargerFournisseurs();
+    FTabCond->AllerA(r, 0, false);
+    MarquerModifiee();
+}
+
+void TxVueFicheArticle::CondRetirer()
+{
+    const int r = FTabCond->LigneCourante();
+    auto& c = FArticle.Conditionnements;
+    if (Consultation() || r < 0 || r >= c.size() || c[r].Code.isEmpty())
+        return;
+    if (!Confirmer(Format(Traduire("Retirer le conditionnement « %s » ?"), {c[r].Code})))
+        return;
+    FTabCond->AbandonnerSaisie();
+    c.removeAt(r);
+    QVector<TxConditionnementArticle> liste = ConditionnementsPleins(c);
+    TxArticles::UnSeulConditionnementParDefaut(liste, -1);
+    FArticle.Conditionnements = liste;
+    ChargerFournisseurs();
+    MarquerModifiee();
 }
 
 } // namespace zov

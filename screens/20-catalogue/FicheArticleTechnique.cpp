@@ -223,6 +223,12 @@ bool TxVueFicheArticle::ReleverTechnique(TxTechniqueArticle& t) const
 void TxVueFicheArticle::AppliquerNature()
 {
     const QString n = FLsNatureRivura->Valeur();
+    FCbMoPeinture->setVisible(n == QLatin1String("MO"));
+    for (QWidget* w : FCoutHoraire)
+        w->setVisible(n == QLatin1String("MO") && FPrixVisibles);
+    // The option decides the type: offered only before the first save.
+    FCbOptionNature->setVisible(!FArticle.Existant && NatureMarchandise(n));
+    FCbOptionNature->SetLibelle(LibelleOptionNature(n));
     for (const char* cle : {"PNEU", "FLUIDE", "PIECE", "FORFAIT"})
         Sections()->Montrer(QString::fromLatin1(cle), n == QLatin1String(cle));
 }

@@ -5,8 +5,12 @@
 #include "core/Session.h"
 #include "data/catalogue/RepriseStock.h"
 #include "data/catalogue/Rorade.h"
+#include "data/reference/FormatMonnaie.h"
 #include "data/reference/ListesChoix.h"
+#include "screens/20-catalogue/DialoguesArticle.h"
 #include "screens/20-catalogue/FicheArticle.h"
+#include "screens/20-catalogue/Paliers.h"
+#include "data/vehicles/Ateliers.h"
 #include "tests/data/catalogue/CatalogueDeTest.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "ui/foundation/Dates.h"
@@ -16,6 +20,7 @@
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Sections.h"
+#include "ui/foundation/TexteRiche.h"
 #include "ui/foundation/Theme.h"
 #include "ui/forms/Tableau.h"
 
@@ -90,6 +95,8 @@ protected:
     TxEtatUi FEtat;
     std::unique_ptr<TxFenetreEssai> FFenetre;
     QStringList FBoites;
+    // Answers the next dialogs in place of the user; empty: cancel.
+    std::function<int(QDialog*)> FRepondre;
 
     void SetUp() override
     {
@@ -102,7 +109,7 @@ protected:
             for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
                 textes << e->Texte();
             FBoites << textes.join(u'|');
-            return int(mrCancel);
+            return FRepondre ? FRepondre(d) : int(mrCancel);
         };
     }
     void TearDown() override
@@ -544,6 +551,670 @@ TEST_F(FicheArticle, MouvementsEtCopieDeLaFiche)
     SurOuvrirFiche = nullptr;
     EXPECT_EQ(ecrans, QStringList{QStringLiteral("STOCKS.MOUVEMENTS")});
     EXPECT_EQ(fiches, QStringList{QStringLiteral("CATALOGUE.ARTICLES.FICHE|COPIER:%1|CATALOGUE.ARTICLES").arg(id)});
+}
+
+// ----- Entry dialogs, the general page's other fields, the composed block --------------------
+
+template <class T> T* Dans(QDialog* d, const char* nom)
+{
+    T* t = d->findChild<T*>(QString::fromLatin1(nom));
+    EXPECT_NE(t, nullptr) << nom;
+    return t;
+}
+
+int32_t Fournisseur(const char* code)
+{
+    TxConnexion& c = Connexion();
+    c.Executer(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES (?, 'FOURNISSEUR')"), {QString::fromLatin1(code)});
+    const int32_t id =
+        c.ScalaireEntier(QStringLiteral("SELECT ID_TIERS FROM TIERS WHERE CODE = ?"), {QString::fromLatin1(code)}, 0);
+    c.Executer(QStringLiteral("INSERT INTO TIERS_FOURNISSEUR (ID_TIERS) VALUES (?)"), {id});
+    return id;
+}
+
+TEST_F(FicheArticle, DialogueDuFournisseur)
+{
+    const int32_t dupont = Fournisseur("DUPONT");
+    Fournisseur("MARTIN");
+    TxFournisseurArticle deja;
+    deja.IdTiers = dupont;
+    deja.CodeTiers = QStringLiteral("DUPONT");
+    // The checks of a new entry, each refusing on its field.
+    const struct {
+        const char* Code;
+        double Equivalence;
+        const char* Champ;
+        const char* Message;
+    } cas[] = {{"PERSONNE", 1, "Code", "Aucun fournisseur ne porte ce code"},
+               {"dupont", 1, "Code", "Ce fournisseur est déjà sur l'article"},
+               {"MARTIN", 0, "Equivalence", "Strictement positive"}};
+    for (const auto& c : cas) {
+        TxFournisseurArticle e;
+        e.Actif = false;
+        QString message;
+        bool actif = false;
+        int appels = 0;
+        FRepondre = [&](QDialog* d) {
+            if (++appels == 1) {
+                actif = Dans<TZov_Case>(d, "Actif")->Coche();
+                Taper(Dans<TZov_Champ>(d, "Code")->Edit(), QString::fromLatin1(c.Code));
+                Dans<TZov_Nombre>(d, "Equivalence")->SetValeur(c.Equivalence);
+                return int(mrOk);
+            }
+            message = Dans<TZov_ChampBase>(d, c.Champ)->Message();
+            return int(mrCancel); // refused: the dialog stayed open
+        };
+        EXPECT_FALSE(xSaisirFournisseurArticle(e, {deja})) << c.Code;
+        EXPECT_TRUE(actif) << c.Code; // a new entry starts active
+        EXPECT_EQ(message, QString::fromUtf8(c.Message)) << c.Code;
+        EXPECT_EQ(e.IdTiers, 0) << c.Code; // cancelled: untouched
+    }
+    // A stored entry: its code is fixed, an equivalence of 0 shows 1.
+    deja.Reference = QStringLiteral("R1");
+    FRepondre = [](QDialog* d) {
+        EXPECT_TRUE(Dans<TZov_Champ>(d, "Code")->LectureSeule());
+        EXPECT_DOUBLE_EQ(Dans<TZov_Nombre>(d, "Equivalence")->Valeur(), 1);
+        Dans<TZov_Nombre>(d, "Delai")->SetValeur(2.6);
+        return int(mrOk);
+    };
+    ASSERT_TRUE(xSaisirFournisseurArticle(deja, {deja}));
+    EXPECT_DOUBLE_EQ(deja.EquivStockageAchat, 1);
+    EXPECT_EQ(deja.DelaiLivraison, 3);
+    EXPECT_EQ(deja.Reference, QStringLiteral("R1"));
+}
+
+TEST_F(FicheArticle, FournisseursParLeursBoutons)
+{
+    const int32_t dupont = Fournisseur("DUPONT");
+    const int32_t martin = Fournisseur("MARTIN");
+    TxVueFicheArticle* f = Fiche(QStringLiteral("NOUVEAU:CODE=HUILE|LIB=Huile"));
+    FRepondre = [](QDialog*) { return int(mrOk); };
+    ASSERT_TRUE(f->FournAjouterTiers(dupont, QStringLiteral("DUPONT"), QString()));
+    ASSERT_TRUE(f->FournAjouterTiers(martin, QStringLiteral("MARTIN"), QString()));
+    auto principaux = [f] {
+        QString r;
+        for (const TxFournisseurArticle& l : f->Article().Fournisseurs)
+            if (l.IdTiers > 0)
+                r += l.Principal ? u'P' : u'-';
+        return r;
+    };
+    EXPECT_EQ(principaux(), QStringLiteral("P-")); // the first stays principal
+    FRepondre = nullptr;
+    FBoites.clear();
+    EXPECT_FALSE(f->FournAjouterTiers(martin, QStringLiteral("MARTIN"), QString()));
+    EXPECT_TRUE(FBoites.join(u'\n').contains(QStringLiteral("Ce fournisseur est déjà sur l'article.")));
+
+    // Ticked in the dialog, the second takes the mark.
+    f->TabFourn()->AllerA(1, 0, false);
+    FRepondre = [](QDialog* d) {
+        Dans<TZov_Case>(d, "Principal")->SetCoche(true);
+        return int(mrOk);
+    };
+    f->FournModifier();
+    EXPECT_EQ(principaux(), QStringLiteral("-P"));
+
+    // An inactive one is never made principal.
+    QString m;
+    ASSERT_TRUE(f->FournEcrire(0, 7, QString(), m));
+    f->TabFourn()->AllerA(0, 0, false);
+    FRepondre = nullptr;
+    FBoites.clear();
+    f->FournPrincipal();
+    EXPECT_TRUE(FBoites.join(u'\n').contains(QStringLiteral("Un fournisseur inactif ne peut pas être le principal.")));
+    EXPECT_EQ(principaux(), QStringLiteral("-P"));
+
+    // Removing the principal leaves the only one, inactive, principal.
+    f->TabFourn()->AllerA(1, 0, false);
+    FRepondre = [](QDialog*) { return int(mrYes); };
+    f->FournRetirer();
+    EXPECT_EQ(principaux(), QStringLiteral("P"));
+    EXPECT_EQ(f->FournLire(0, 0), QStringLiteral("DUPONT"));
+}
+
+TEST_F(FicheArticle, DialogueDuConditionnement)
+{
+    Ecrire(QStringLiteral("INSERT INTO CONDITIONNEMENTS (CODE, LIBELLE, UNITE_MESURE, QUANTITE, TARE, ACTIF) "
+                          "VALUES ('CARTON', 'Carton', 'U', 12, 0.5, TRUE)"));
+    Ecrire(QStringLiteral("INSERT INTO CONDITIONNEMENTS (CODE, LIBELLE, QUANTITE, ACTIF) VALUES ('SAC', 'Sac', 25, TRUE)"));
+    Ecrire(QStringLiteral("INSERT INTO CONDITIONNEMENTS (CODE, LIBELLE, QUANTITE, ACTIF) VALUES ('VIEUX', 'Vieux', 4, FALSE)"));
+    TxArticle autre = TxArticles::Nouveau(QStringLiteral("UNITE"));
+    autre.Code = QStringLiteral("AUTRE");
+    autre.Libelle = QStringLiteral("Autre");
+    TxConditionnementArticle colis;
+    colis.Code = QStringLiteral("CARTON");
+    colis.Quantite = 6;
+    colis.CodeBarre = QStringLiteral("3760001");
+    autre.Conditionnements << colis;
+    TxArticles::Enregistrer(autre);
+    TxReferences::Vider();
+
+    TxVueFicheArticle* f = Fiche(QStringLiteral("NOUVEAU:CODE=HUILE|LIB=Huile"));
+    QString info;
+    FRepondre = [&](QDialog* d) {
+        Dans<TZov_ListeDeroulante>(d, "Colis")->ChoisirCode(QStringLiteral("CARTON"));
+        info = Dans<TZov_Etiquette>(d, "Info")->Texte();
+        Taper(Dans<TZov_Champ>(d, "CodeBarre")->Edit(), QStringLiteral("111"));
+        return int(mrOk);
+    };
+    ASSERT_TRUE(f->CondAjouter());
+    EXPECT_EQ(info, QStringLiteral("Carton - contenance standard 12 U, tare 0,5"));
+    ASSERT_EQ(f->Article().Conditionnements.size(), 2); // and the typing row
+    EXPECT_DOUBLE_EQ(f->Article().Conditionnements[0].Quantite, 12); // the standard content proposed
+    EXPECT_TRUE(f->Article().Conditionnements[0].ParDefaut);
+
+    // The refusals of the second one, on their fields.
+    const struct {
+        const char* Code;
+        double Quantite;
+        const char* CodeBarre;
+        const char* Champ;
+        const char* Message;
+    } cas[] = {{"CARTON", 1, "", "Colis", "Ce conditionnement est déjà sur cet article"},
+               {"SAC", 0, "", "Quantite", "Strictement positive"},
+               {"SAC", 1, "111", "CodeBarre", "Déjà porté par un autre conditionnement"},
+               {"SAC", 1, "3760001", "CodeBarre", "Ce code-barres désigne déjà un autre colis"}};
+    for (const auto& c : cas) {
+        QString message;
+        int appels = 0;
+        FRepondre = [&](QDialog* d) {
+            if (++appels == 1) {
+                Dans<TZov_ListeDeroulante>(d, "Colis")->ChoisirCode(QString::fromLatin1(c.Code));
+                Dans<TZov_Nombre>(d, "Quantite")->SetValeur(c.Quantite);
+                Dans<TZov_Champ>(d, "CodeBarre")->SetTexte(QString::fromLatin1(c.CodeBarre));
+                return int(mrOk);
+            }
+            message = Dans<TZov_ChampBase>(d, c.Champ)->Message();
+            return int(mrCancel);
+        };
+        EXPECT_FALSE(f->CondAjouter()) << c.Code;
+        EXPECT_EQ(message, QString::fromUtf8(c.Message)) << c.CodeBarre;
+    }
+
+    // A unit no longer offered stays on its entry; changing it keeps its quantity.
+    TxConditionnementArticle vieux;
+    vieux.Code = QStringLiteral("VIEUX");
+    vieux.Libelle = QStringLiteral("Vieux");
+    vieux.Quantite = 3;
+    QString libelle;
+    FRepondre = [&](QDialog* d) {
+        libelle = Dans<TZov_ListeDeroulante>(d, "Colis")->Libelle();
+        return int(mrOk);
+    };
+    ASSERT_TRUE(xSaisirConditionnementArticle(vieux, 0, {vieux}));
+    EXPECT_EQ(libelle, QStringLiteral("Vieux (plus proposé)"));
+    EXPECT_DOUBLE_EQ(vieux.Quantite, 3);
+
+    // The default moves, and removing it gives it back to the first.
+    FRepondre = [](QDialog* d) {
+        Dans<TZov_ListeDeroulante>(d, "Colis")->ChoisirCode(QStringLiteral("SAC"));
+        return int(mrOk);
+    };
+    ASSERT_TRUE(f->CondAjouter());
+    f->TabCond()->AllerA(1, 0, false);
+    f->CondDefaut();
+    EXPECT_EQ(f->CondLire(1, 5), QStringLiteral("1"));
+    EXPECT_TRUE(f->CondLire(0, 5).isEmpty());
+    FRepondre = [](QDialog*) { return int(mrYes); };
+    f->CondRetirer();
+    EXPECT_EQ(f->CondLire(0, 5), QStringLiteral("1"));
+}
+
+TEST_F(FicheArticle, AutresTauxEtCoutDeReference)
+{
+    TxVueFicheArticle* f = Fiche(QString());
+    f->LsTva()->ChoisirCode(QStringLiteral("N20"));
+    Saisir(f->NbCoefficient(), QStringLiteral("2"));
+    Saisir(f->NbDerPa(), QStringLiteral("10"));
+    EXPECT_DOUBLE_EQ(f->NbPrixHt()->Valeur(), 20);
+    EXPECT_TRUE(f->NbPrixTtc()->Message().startsWith(QStringLiteral("Autres taux :"))) << f->NbPrixTtc()->Message().toStdString();
+    EXPECT_TRUE(f->NbPrixTtc()->Message().contains(QStringLiteral("10 % Intermédiaire : 22,00")))
+        << f->NbPrixTtc()->Message().toStdString();
+    EXPECT_EQ(f->LsTtcParTaux()->NbElements(), 2);
+
+    // Another rate picked by its TTC: the HT price stays.
+    ASSERT_TRUE(f->LsTtcParTaux()->ChoisirCode(QStringLiteral("R10")));
+    EXPECT_EQ(f->LsTva()->Valeur(), QStringLiteral("R10"));
+    EXPECT_DOUBLE_EQ(f->NbPrixHt()->Valeur(), 20);
+    EXPECT_DOUBLE_EQ(f->NbPrixTtc()->Valeur(), 22);
+
+    // The reference cost follows the cost price on demand, the coefficient kept.
+    Saisir(f->NbFrais(), QStringLiteral("2"));
+    Saisir(f->NbRevientRef(), QStringLiteral("10"));
+    f->BtRecalculRef()->Cliquer();
+    EXPECT_DOUBLE_EQ(f->NbRevientRef()->Valeur(), 12);
+    EXPECT_DOUBLE_EQ(f->NbPrixHt()->Valeur(), 12 * f->NbCoefficient()->Valeur());
+}
+
+TEST_F(FicheArticle, ValorisationParLesEntreesEtCoutHoraire)
+{
+    TxArticle a = TxArticles::Nouveau(QStringLiteral("UNITE"));
+    a.Code = QStringLiteral("FIFO1");
+    a.Libelle = QStringLiteral("Valorisé en FIFO");
+    a.Valorisation = QStringLiteral("FIFO");
+    const int32_t id = TxArticles::Enregistrer(a);
+    TxVueFicheArticle* f = Fiche(QString::number(id));
+    EXPECT_EQ(f->LsValorisation()->NbElements(), 3); // DERPA, PAMP and its own
+    EXPECT_TRUE(f->EtiCoutApproche()->isVisibleTo(f->PageGeneral()));
+    EXPECT_EQ(f->EtiCoutApproche()->Texte(),
+              QStringLiteral("Coût approché : en FIFO, le coût réel se prend sur les entrées de stock, à la vente."));
+    ASSERT_TRUE(f->LsValorisation()->ChoisirCode(QStringLiteral("PAMP")));
+    EXPECT_FALSE(f->EtiCoutApproche()->isVisibleTo(f->PageGeneral()));
+    f = Fiche(QString());
+    EXPECT_EQ(f->LsValorisation()->NbElements(), 2);
+
+    // Labour: the hourly cost and the last purchase price follow each other.
+    f = Fiche(QStringLiteral("NOUVEAU:NATURE=MO|CODE=MO1|LIB=Mécanique"));
+    EXPECT_TRUE(f->NbCoutHoraire()->isVisibleTo(f->PageGeneral()));
+    EXPECT_TRUE(f->CbMoPeinture()->isVisibleTo(f->PageGeneral()));
+    Saisir(f->NbCoutHoraire(), QStringLiteral("31"));
+    EXPECT_DOUBLE_EQ(f->NbDerPa()->Valeur(), 31);
+    EXPECT_DOUBLE_EQ(f->NbPamp()->Valeur(), 31);
+    Saisir(f->NbDerPa(), QStringLiteral("33"));
+    EXPECT_DOUBLE_EQ(f->NbCoutHoraire()->Valeur(), 33);
+    f->CbMoPeinture()->SetCoche(true);
+    ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
+    EXPECT_TRUE(LireArticleRivura(f->Article().Id).MoPeinture);
+    EXPECT_EQ(TxArticles::Lire(f->Article().Id).DernierPrixAchat, Monnaie::DepuisEntier(33));
+
+    // Without the purchase-price right the hourly cost stays hidden.
+    OuvrirSession(false);
+    f = Fiche(QStringLiteral("NOUVEAU:NATURE=MO"));
+    EXPECT_FALSE(f->NbCoutHoraire()->isVisibleTo(f->PageGeneral()));
+}
+
+TEST_F(FicheArticle, OptionDeLaNatureEtatEtAtelier)
+{
+    // Sundry: unticked a service, ticked a stocked unit.
+    TxVueFicheArticle* f = Fiche(QStringLiteral("NOUVEAU:CODE=D1|LIB=Divers"));
+    ASSERT_TRUE(f->LsNatureRivura()->ChoisirCode(QStringLiteral("DIVERS")));
+    EXPECT_TRUE(f->CbOptionNature()->isVisibleTo(f));
+    EXPECT_EQ(f->CbOptionNature()->Libelle(), QStringLiteral("Géré en stock"));
+    EXPECT_EQ(f->Article().TypeArticle, QStringLiteral("PRESTATION"));
+    f->CbOptionNature()->SetCoche(true);
+    EXPECT_EQ(f->Article().TypeArticle, QStringLiteral("UNITE"));
+
+    // A state that makes records inactive unticks "Actif".
+    Ecrire(QStringLiteral("INSERT INTO ETATS (DOMAINE, CODE, LIBELLE, RENDS_ACTIF) VALUES ('ARTICLE', 'ARRET', 'Arrêté', FALSE)"));
+    TxReferences::Vider();
+    TxAtelier vieux = TxAteliers::Nouveau();
+    vieux.Code = QStringLiteral("VIEUX");
+    vieux.Libelle = QStringLiteral("Ancien atelier");
+    vieux.Actif = false;
+    const int32_t idVieux = TxAteliers::Enregistrer(vieux);
+    TxArticleRivura r;
+    r.IdArticle = Article("P2");
+    r.Nature = QStringLiteral("PIECE");
+    r.IdAtelier = idVieux;
+    Connexion().DansTransaction([&] { EnregistrerArticleRivura(r); });
+    f = Fiche(QString::number(r.IdArticle));
+    EXPECT_FALSE(f->CbOptionNature()->isVisibleTo(f)); // stored: the type is fixed
+    EXPECT_EQ(f->LsAtelier()->DonneeCourante(), idVieux); // inactive, still shown
+    ASSERT_TRUE(f->LsEtat()->ChoisirCode(QStringLiteral("ARRET")));
+    EXPECT_FALSE(f->CbActif()->Coche());
+
+    // A workshop saved elsewhere reaches the list.
+    TxAtelier neuf = TxAteliers::Nouveau();
+    neuf.Code = QStringLiteral("CARRO");
+    neuf.Libelle = QStringLiteral("Carrosserie");
+    const int32_t idNeuf = TxAteliers::Enregistrer(neuf);
+    EXPECT_FALSE(f->LsAtelier()->ChoisirDonnee(idNeuf));
+    f->LsAtelier()->ChoisirDonnee(idVieux);
+    f->DonneesChangeesAilleurs(QStringLiteral("CATALOGUE.ATELIERS.FICHE"));
+    EXPECT_EQ(f->LsAtelier()->DonneeCourante(), idVieux);
+    ASSERT_TRUE(f->LsAtelier()->ChoisirDonnee(idNeuf));
+    f->MarquerModifiee();
+    ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
+    EXPECT_EQ(LireArticleRivura(r.IdArticle).IdAtelier, idNeuf);
+    const TxArticle a = TxArticles::Lire(r.IdArticle);
+    EXPECT_EQ(a.Etat, QStringLiteral("ARRET"));
+    EXPECT_FALSE(a.Actif);
+}
+
+TEST_F(FicheArticle, DesignationMiseEnForme)
+{
+    TxVueFicheArticle* f = Fiche(QStringLiteral("NOUVEAU:CODE=T1|LIB=Vidange"));
+    f->Sections()->Activer(QStringLiteral("DESCRIPTIF"));
+    QCoreApplication::processEvents();
+    f->TxtDesignation()->Rich()->setFocus();
+    Taper(f->TxtDesignation()->Rich(), QStringLiteral("Vidange et filtre"));
+    EXPECT_TRUE(f->Modifiee());
+    ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
+    const TxArticle a = TxArticles::Lire(f->Article().Id);
+    EXPECT_TRUE(a.DesignationRtf.startsWith(QStringLiteral("{\\rtf"))) << a.DesignationRtf.toStdString();
+    f = Fiche(QString::number(a.Id));
+    EXPECT_EQ(f->TxtDesignation()->Texte().trimmed(), QStringLiteral("Vidange et filtre"));
+
+    // A text opens on it.
+    f = Fiche(QString::number(Article("TXT", "TEXTE")));
+    EXPECT_TRUE(f->TxtDesignation()->isVisibleTo(f));
+}
+
+TEST_F(FicheArticle, BlocDuCompose)
+{
+    auto piece = [](const char* code, double achat, double vente) {
+        const int32_t id = Article(code);
+        Connexion().Executer(QStringLiteral("UPDATE ARTICLES SET DERNIER_PRIX_ACHAT = ?, PRIX_BASE_HT = ? WHERE ID_ARTICLE = ?"),
+                             {achat, vente, id});
+        return id;
+    };
+    piece("PLAQ", 20, 50);
+    piece("DISQ", 40, 90);
+    TxVueFicheArticle* f = Fiche(QString::number(Article("KIT", "COMPOSE")));
+    ASSERT_TRUE(f->LsCompoTva()->isVisibleTo(f));
+    QString m;
+    ASSERT_TRUE(f->CompoEcrire(0, 0, QStringLiteral("PLAQ"), m)) << m.toStdString();
+    ASSERT_TRUE(f->CompoEcrire(1, 0, QStringLiteral("DISQ"), m)) << m.toStdString();
+    ASSERT_TRUE(f->CompoEcrire(1, 3, QStringLiteral("2"), m));
+    ASSERT_TRUE(f->LsCompoTva()->ChoisirCode(QStringLiteral("N20")));
+    EXPECT_EQ(f->EtiCumulCompo()->Texte(), QStringLiteral("2 composantes"));
+    // No price: the sum, and neither gap to the price.
+    EXPECT_EQ(f->NbCompoHt()->Message(), QStringLiteral("Vide : la somme"));
+    EXPECT_FALSE(f->ComposeCase(5)->isVisibleTo(f));
+    const double attendus[5] = {100, 100, 230, 276, 130};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(f->ComposeCase(i)->isVisibleTo(f)) << i;
+        EXPECT_DOUBLE_EQ(f->ComposeCase(i)->Valeur(), attendus[i]) << f->ComposeIntitule(i)->Texte().toStdString();
+    }
+    Saisir(f->NbCompoHt(), QStringLiteral("250"));
+    EXPECT_DOUBLE_EQ(f->NbCompoTtc()->Valeur(), 300);
+    EXPECT_TRUE(f->ComposeCase(6)->isVisibleTo(f));
+    EXPECT_DOUBLE_EQ(f->ComposeCase(5)->Valeur(), 20);
+    EXPECT_DOUBLE_EQ(f->ComposeCase(6)->Valeur(), 150);
+
+    // The accounts typed for one code stay with it when the code changes.
+    Saisir(f->ChCompoVente(), QStringLiteral("706100"));
+    ASSERT_TRUE(f->LsCompoTva()->ChoisirCode(QStringLiteral("R10")));
+    EXPECT_EQ(f->ChCompoVente()->Texte(), f->Article().CompteDe(QStringLiteral("R10")).CompteVente);
+    EXPECT_NE(f->ChCompoVente()->Texte(), QStringLiteral("706100"));
+    EXPECT_DOUBLE_EQ(f->NbCompoTtc()->Valeur(), 275);
+    ASSERT_TRUE(f->LsCompoTva()->ChoisirCode(QStringLiteral("N20")));
+    EXPECT_EQ(f->ChCompoVente()->Texte(), QStringLiteral("706100"));
+    ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
+    const TxArticle a = TxArticles::Lire(f->Article().Id);
+    EXPECT_EQ(a.CodeTva, QStringLiteral("N20"));
+    EXPECT_EQ(a.PrixBaseHt, Monnaie::DepuisEntier(250));
+    EXPECT_EQ(a.CompteDe(QStringLiteral("N20")).CompteVente, QStringLiteral("706100"));
+}
+
+// Stock switched back on with 3 units in one depot: "Non" saves nothing.
+TEST_F(FicheArticle, StockRallumeAvecTroisUnitesDansUnDepot)
+{
+    TxArticle a = TxArticles::Nouveau(QStringLiteral("UNITE"));
+    a.Code = QStringLiteral("TROIS");
+    a.Libelle = QStringLiteral("Trois en stock");
+    a.GestionStock = false;
+    const int32_t id = TxArticles::Enregistrer(a);
+    const int32_t depot = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_DEPOT FROM DEPOTS WHERE PRINCIPAL"), {}, 0);
+    const QString code =
+        Rogner(Connexion().ScalaireChaine(QStringLiteral("SELECT CODE FROM DEPOTS WHERE ID_DEPOT = ?"), {depot}, QString()));
+    Ecrire(QStringLiteral("INSERT INTO STOCK (ID_ARTICLE, ID_DEPOT, STOCK_PHYSIQUE) VALUES (?, ?, 3)"), {id, depot});
+    TxVueFicheArticle* f = Fiche(QString::number(id));
+    f->CbGestionStock()->SetCoche(true);
+    FBoites.clear();
+    EXPECT_FALSE(f->Enregistrer());
+    const QString question = FBoites.join(u'\n');
+    EXPECT_TRUE(question.contains(code + QStringLiteral(" : 3 → 0"))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("un inventaire « Réactivation du stock »")));
+    EXPECT_FALSE(question.contains(QStringLiteral("Ses reliquats")));
+    EXPECT_FALSE(f->CbGestionStock()->Coche());
+    EXPECT_FALSE(TxArticles::Lire(id).GestionStock);
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM INVENTAIRES")), 0);
+}
+
+// ----- Stock pages -------------------------------------------------------------------------
+
+TEST_F(FicheArticle, StockParDepotEtSeuils)
+{
+    const int32_t id = Article("STOCKE");
+    const int32_t principal = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_DEPOT FROM DEPOTS WHERE PRINCIPAL"), {}, 0);
+    Ecrire(QStringLiteral("INSERT INTO DEPOTS (CODE, LIBELLE, ACTIF) VALUES ('ANNEXE', 'Annexe', FALSE)"));
+    Ecrire(QStringLiteral("INSERT INTO DEPOTS (CODE, LIBELLE, ACTIF) VALUES ('VIDE', 'Vide', FALSE)"));
+    const int32_t annexe = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_DEPOT FROM DEPOTS WHERE CODE = 'ANNEXE'"), {}, 0);
+    Ecrire(QStringLiteral("INSERT INTO STOCK (ID_ARTICLE, ID_DEPOT, STOCK_PHYSIQUE) VALUES (?, ?, 4)"), {id, annexe});
+    TxVueFicheArticle* f = Fiche(QString::number(id));
+    ASSERT_EQ(f->Stocks().size(), 2); // the empty inactive depot is not listed
+    EXPECT_EQ(f->Stocks()[0].IdDepot, principal);
+    EXPECT_TRUE(f->DepotsLire(0, 0).endsWith(QStringLiteral(" (principal)"))) << f->DepotsLire(0, 0).toStdString();
+    EXPECT_EQ(f->DepotsLire(1, 0), QStringLiteral("ANNEXE (désactivé)"));
+    EXPECT_EQ(f->DepotsLire(1, 1), QStringLiteral("4"));
+    TColor couleur = Couleurs().Texte;
+    f->TabDepots()->OnCouleurLigne(f->TabDepots(), 1, couleur);
+    EXPECT_EQ(couleur, Couleurs().TexteFaible);
+
+    // Thresholds written at once, the form left unmodified.
+    const struct {
+        int Colonne;
+        const char* Tape;
+        bool Accepte;
+        const char* Message;
+        const char* Mini;
+        const char* Maxi;
+    } cas[] = {{7, "2,5", true, "", "2,5", "0"},
+               {8, "abc", false, "Un nombre est attendu.", "2,5", "0"},
+               {8, "-1", false, "Un seuil n'est pas négatif.", "2,5", "0"},
+               {7, "", true, "", "", ""},
+               {8, "0", true, "", "0", "0"}};
+    for (const auto& c : cas) {
+        QString m;
+        EXPECT_EQ(f->DepotsEcrire(0, c.Colonne, QString::fromLatin1(c.Tape), m), c.Accepte) << c.Tape;
+        EXPECT_EQ(m, QString::fromUtf8(c.Message)) << c.Tape;
+        EXPECT_EQ(f->DepotsLire(0, 7), QString::fromUtf8(c.Mini)) << c.Tape;
+        EXPECT_EQ(f->DepotsLire(0, 8), QString::fromUtf8(c.Maxi)) << c.Tape;
+    }
+    EXPECT_FALSE(f->Modifiee());
+    QString m;
+    ASSERT_TRUE(f->DepotsEcrire(0, 7, QStringLiteral("2.5"), m));
+    f = Fiche(QString::number(id));
+    EXPECT_DOUBLE_EQ(f->Stocks()[0].StockMinimum, 2.5);
+
+    // A new article asks to be saved first.
+    f = Fiche(QStringLiteral("NOUVEAU:CODE=NEUF|LIB=Neuf"));
+    EXPECT_EQ(f->EtiDepots()->Texte(), QStringLiteral("Enregistrez l'article : son stock apparaîtra ici."));
+}
+
+TEST_F(FicheArticle, EmplacementsEtNumerosDeSerie)
+{
+    const int32_t id = Article("SERIE1", "SERIALISE");
+    Ecrire(QStringLiteral("UPDATE ARTICLES SET VALORISATION = 'LOT' WHERE ID_ARTICLE = ?"), {id});
+    const int32_t principal = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_DEPOT FROM DEPOTS WHERE PRINCIPAL"), {}, 0);
+    for (int i = 1; i <= 3; ++i)
+        Ecrire(QStringLiteral("INSERT INTO EMPLACEMENTS (ID_DEPOT, CODE, LIBELLE) VALUES (?, ?, ?)"),
+               {principal, QStringLiteral("A%1").arg(i), QStringLiteral("Allée %1").arg(i)});
+    Ecrire(QStringLiteral("UPDATE EMPLACEMENTS SET ACTIF = FALSE WHERE CODE = 'A3'"));
+    TxVueFicheArticle* f = Fiche(QString::number(id));
+    // Serial numbers, not lots, for a serialised article valued by lot.
+    const int i = f->Sections()->IndexDe(QStringLiteral("SUIVI"));
+    EXPECT_EQ(f->Sections()->GetRubrique(i).Libelle, QStringLiteral("Numéros de série"));
+    EXPECT_EQ(f->TabSuivi()->Colonnes()[1].Titre, QStringLiteral("N° de série"));
+
+    auto offerts = [f] {
+        QStringList codes;
+        auto q = Connexion().Requete(f->SqlEmplacementsLibres());
+        q->Lier(QStringLiteral("F"), QStringLiteral("%"));
+        for (bool l = q->Ouvrir(); l; l = q->Suivant())
+            codes << Rogner(q->Champ(1).Texte());
+        return codes.join(u' ');
+    };
+    EXPECT_EQ(offerts(), QStringLiteral("A1 A2"));
+    EXPECT_TRUE(f->SqlEmplacementsLibres().endsWith(QStringLiteral("FETCH FIRST 200 ROWS ONLY")));
+    const int32_t a1 = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_EMPLACEMENT FROM EMPLACEMENTS WHERE CODE = 'A1'"), {}, 0);
+    ASSERT_TRUE(f->LierEmplacement(a1));
+    EXPECT_EQ(f->EmplLire(0, 1), QStringLiteral("A1"));
+    EXPECT_EQ(offerts(), QStringLiteral("A2"));
+    EXPECT_FALSE(f->Modifiee());
+    f->TabEmpl()->AllerA(0, 0, false);
+    FRepondre = [](QDialog*) { return int(mrYes); };
+    f->EmplRetirer();
+    EXPECT_EQ(f->TabEmpl()->NbLignes(), 0);
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM ARTICLES_EMPLACEMENTS")), 0);
+}
+
+// ----- Prices by price type and their tiers -------------------------------------------------
+
+class TarifsFiche : public FicheArticle {
+protected:
+    int32_t FId = 0;
+    int FPro = -1; // the row of the professional prices
+
+    void SetUp() override
+    {
+        FicheArticle::SetUp();
+        Ecrire(QStringLiteral("UPDATE OR INSERT INTO TYPES_TARIF (CODE, LIBELLE, ORDRE, ACTIF) VALUES ('PUBLIC', 'Prix public', 1, TRUE) "
+                              "MATCHING (CODE)"));
+        Ecrire(QStringLiteral("UPDATE OR INSERT INTO TYPES_TARIF (CODE, LIBELLE, ORDRE, ACTIF) VALUES ('PRO', 'Prix professionnels', 2, TRUE) "
+                              "MATCHING (CODE)"));
+        TxReferences::Vider();
+        FId = Article("TARIFE");
+        Ecrire(QStringLiteral("UPDATE ARTICLES SET DERNIER_PRIX_ACHAT = 80, PRIX_REVIENT_REF = 0, PRIX_BASE_HT = 100, "
+                              "COEFFICIENT = 1.25, CODE_TVA = 'N20' WHERE ID_ARTICLE = ?"),
+               {FId});
+    }
+    TxVueFicheArticle* Ouvrir()
+    {
+        TxVueFicheArticle* f = Fiche(QString::number(FId));
+        for (int r = 0; r < f->TabTarifs()->NbLignes(); ++r)
+            if (f->TarifsLire(r, 0) == QStringLiteral("Prix professionnels"))
+                FPro = r;
+        EXPECT_GE(FPro, 0);
+        return f;
+    }
+};
+
+TEST_F(TarifsFiche, CoefficientPrixEtRemise)
+{
+    TxVueFicheArticle* f = Ouvrir();
+    EXPECT_TRUE(f->TarifsLire(FPro, 3).isEmpty()); // no line: the base price
+    QString m;
+    ASSERT_TRUE(f->TarifsEcrire(FPro, 2, QStringLiteral("1,5"), m)) << m.toStdString();
+    EXPECT_EQ(f->TarifsLire(FPro, 3), FormaterNombre(120, f->TabTarifs()->Colonnes()[3].Decimales));
+    // The cost moves elsewhere on the form: the price follows, unedited.
+    f->NbRevientRef()->Edit()->setFocus();
+    f->NbRevientRef()->Edit()->selectAll();
+    Taper(f->NbRevientRef()->Edit(), QStringLiteral("100"));
+    f->NbRevientRef()->Edit()->clearFocus();
+    EXPECT_EQ(f->TarifsLire(FPro, 3), FormaterNombre(150, f->TabTarifs()->Colonnes()[3].Decimales));
+    const struct {
+        int Colonne;
+        const char* Tape;
+        bool Accepte;
+        const char* Message;
+    } cas[] = {{2, "abc", false, "Un nombre est attendu."},
+               {3, "-1", false, "Pas de valeur négative."},
+               {1, "inconnu", false, "Mode inconnu."},
+               {1, "", false, "Pour ôter ce tarif, utilisez « Retirer le tarif »."},
+               {1, "remise", true, ""},
+               {4, "-5", true, ""},
+               {4, "100.5", false, "Entre -100 et 100."},
+               {4, "100", true, ""}};
+    for (const auto& c : cas) {
+        EXPECT_EQ(f->TarifsEcrire(FPro, c.Colonne, QString::fromLatin1(c.Tape), m), c.Accepte) << c.Tape;
+        EXPECT_EQ(m, QString::fromUtf8(c.Message)) << c.Tape;
+    }
+    EXPECT_TRUE(f->TarifFige(FPro, 2)); // a discount line takes no coefficient
+    ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
+    QVector<TxLigneTarif> lignes = TxTarifs::LignesArticle(FId);
+    ASSERT_EQ(lignes.size(), 1);
+    EXPECT_EQ(lignes[0].TypeTarif, QStringLiteral("PRO"));
+    EXPECT_EQ(lignes[0].Regles.Mode, QStringLiteral("REMISE"));
+    EXPECT_DOUBLE_EQ(lignes[0].Regles.Remise, 100);
+
+    // Removed on the form, deleted by the save.
+    f = Ouvrir();
+    f->TabTarifs()->AllerA(FPro, 0, false);
+    ASSERT_TRUE(f->BtTarifRetirer()->isEnabled());
+    f->RetirerTarif();
+    EXPECT_TRUE(f->TarifsLire(FPro, 1).isEmpty());
+    ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
+    EXPECT_TRUE(TxTarifs::LignesArticle(FId).isEmpty());
+}
+
+TEST_F(TarifsFiche, UneLigneRefuseeNEcritRienDeLaFiche)
+{
+    TxVueFicheArticle* f = Ouvrir();
+    Saisir(f->ChLibelle(), QStringLiteral("Libellé changé"));
+    QString m;
+    ASSERT_TRUE(f->TarifsEcrire(FPro, 3, QStringLiteral("99"), m));
+    TxVueFicheArticle::xEtapeEnregistrement = [](const TxArticle&) { throw EZov(QStringLiteral("Ligne refusée")); };
+    EXPECT_FALSE(f->Enregistrer());
+    TxVueFicheArticle::xEtapeEnregistrement = nullptr;
+    EXPECT_EQ(TxArticles::Lire(FId).Libelle, QStringLiteral("Article TARIFE"));
+    EXPECT_TRUE(TxTarifs::LignesArticle(FId).isEmpty());
+    ASSERT_EQ(f->Tarifs().size(), 1);
+    EXPECT_EQ(f->Tarifs()[0].Id, 0); // the retry inserts it once
+    ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
+    EXPECT_EQ(TxTarifs::LignesArticle(FId).size(), 1);
+
+    // No active price type: an empty grid that says where they are made.
+    Ecrire(QStringLiteral("UPDATE TYPES_TARIF SET ACTIF = FALSE"));
+    TxReferences::Vider();
+    f = Fiche(QString::number(FId));
+    EXPECT_EQ(f->TabTarifs()->NbLignes(), 0);
+    EXPECT_EQ(f->TabTarifs()->MessageVide(), QStringLiteral("Aucun type de tarif actif : créez-en dans Paramètres, Types de tarif."));
+}
+
+TEST_F(TarifsFiche, GrilleDesPaliers)
+{
+    TxReglesTarif r;
+    r.Vider();
+    FBoites.clear();
+    EXPECT_FALSE(xEditerPaliers(r, Monnaie::DepuisEntier(10), false, 20, QStringLiteral("Grille")));
+    EXPECT_TRUE(FBoites.isEmpty()); // a mode without tiers opens nothing
+
+    r.Mode = QStringLiteral("NET_QTE");
+    TxGrilleTarif g(r, Monnaie::DepuisEntier(10), false, 20, QStringLiteral("Grille"));
+    QString m;
+    for (const char* b : {"50", "10", "20"}) {
+        const int ligne = g.Tableau()->NbLignes() - 1;
+        ASSERT_TRUE(g.PaliersEcrire(ligne, 0, QString::fromLatin1(b), m)) << b;
+        ASSERT_TRUE(g.PaliersEcrire(ligne, 1, QStringLiteral("12,5"), m)) << b;
+    }
+    g.PaliersLigneChangee();
+    EXPECT_DOUBLE_EQ(g.Paliers()[0].Borne, 10);
+    EXPECT_DOUBLE_EQ(g.Paliers()[2].Borne, 50);
+    const struct {
+        int Colonne;
+        const char* Tape;
+        const char* Message;
+    } refus[] = {{0, "1 000", "Un nombre est attendu."},
+                 {0, "10", "Deux paliers portent la même borne."},
+                 {1, "-2", "Pas de valeur négative dans une grille."}};
+    for (const auto& c : refus) {
+        EXPECT_FALSE(g.PaliersEcrire(3, c.Colonne, QString::fromLatin1(c.Tape), m)) << c.Tape;
+        EXPECT_EQ(m, QString::fromUtf8(c.Message)) << c.Tape;
+    }
+    QVector<TxPalierTarif> p;
+    ASSERT_TRUE(g.Verifier(p));
+    ASSERT_EQ(p.size(), 3);
+    // A value without a bound keeps the dialog open.
+    ASSERT_TRUE(g.PaliersEcrire(3, 1, QStringLiteral("9"), m));
+    FBoites.clear();
+    EXPECT_FALSE(g.Verifier(p));
+    EXPECT_TRUE(FBoites.join(u'\n').contains(QStringLiteral("Un palier a besoin d'une borne supérieure à zéro.")));
+
+    r.Mode = QStringLiteral("REMISE_QTE");
+    TxGrilleTarif remises(r, Monnaie::DepuisEntier(10), false, 20, QStringLiteral("Grille"));
+    EXPECT_TRUE(remises.PaliersEcrire(0, 1, QStringLiteral("100"), m));
+    EXPECT_FALSE(remises.PaliersEcrire(0, 1, QStringLiteral("100.01"), m));
+    EXPECT_EQ(m, QStringLiteral("Une remise ne dépasse pas 100 %."));
+
+    // From the form: the tiers come back on the line, and the count shows.
+    TxVueFicheArticle* f = Ouvrir();
+    ASSERT_TRUE(f->TarifsEcrire(FPro, 1, QStringLiteral("NET_QTE"), m));
+    EXPECT_EQ(f->TarifsLire(FPro, 6), QStringLiteral("0 palier"));
+    f->TabTarifs()->AllerA(FPro, 0, false);
+    ASSERT_TRUE(f->BtTarifGrille()->isEnabled());
+    FRepondre = [](QDialog* d) {
+        auto* t = Dans<TZov_Tableau>(d, "Paliers");
+        QString x;
+        for (int i = 0; i < 3; ++i) {
+            t->OnEcrireCellule(t, i, 0, QString::number((i + 1) * 10), x);
+            t->OnEcrireCellule(t, i, 1, QStringLiteral("9"), x);
+        }
+        return int(mrOk);
+    };
+    f->OuvrirGrillePaliers();
+    EXPECT_EQ(f->TarifsLire(FPro, 6), QStringLiteral("3 paliers"));
+    EXPECT_TRUE(f->EtiTarifDetail()->Texte().contains(QStringLiteral(" Grille :"))) << f->EtiTarifDetail()->Texte().toStdString();
 }
 
 } // namespace

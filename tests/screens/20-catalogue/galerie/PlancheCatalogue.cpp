@@ -9,11 +9,13 @@
 #include "data/lists/LectureFond.h"
 #include "data/reference/ListesChoix.h"
 #include "screens/20-catalogue/Articles.h"
+#include "screens/20-catalogue/DialoguesArticle.h"
 #include "screens/20-catalogue/FicheArticle.h"
 #include "screens/20-catalogue/Gammes.h"
 #include "screens/20-catalogue/Peinture.h"
 #include "tests/ui/foundation/support/Galerie.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Sections.h"
 #include "ui/forms/Tableau.h"
 #include "ui/lists/Grille.h"
@@ -40,6 +42,8 @@ public:
     {
         Selecteurs.clear();
         Matrices.clear();
+        Fournisseur.reset();
+        Colis.reset();
         Session().Fermer();
         if (Dossier)
             Connexion().Fermer();
@@ -48,6 +52,8 @@ public:
     std::unique_ptr<QTemporaryDir> Dossier;
     std::vector<std::unique_ptr<TxPiloteSelecteur>> Selecteurs;
     std::vector<std::unique_ptr<TxMatriceQuantites>> Matrices;
+    std::unique_ptr<TxDialogueFournisseurArticle> Fournisseur;
+    std::unique_ptr<TxDialogueConditionnementArticle> Colis;
     int32_t Article = 0;
 };
 
@@ -276,6 +282,47 @@ std::function<void()> PlancheCompose(TxVue* vue, bool)
     f->Ouvrir(QString::number(id));
     return {};
 }
+// The supplier dialog on a stored line, and the packaging dialog on a new one.
+std::function<void()> PlancheDialogueFournisseur(TxVue* vue, bool)
+{
+    TxEtatCatalogue* etat = Ouvrir(vue);
+    if (!etat->Dossier)
+        return {};
+    TxFournisseurArticle f;
+    f.IdTiers = 1;
+    f.CodeTiers = QStringLiteral("AUTODIS");
+    f.NomTiers = QStringLiteral("Autodistribution Rhône");
+    f.Reference = QStringLiteral("FH-308-2");
+    f.PrixAchat = Monnaie::DepuisDouble(6.85);
+    f.Devise = QStringLiteral("EUR");
+    f.DatePrixAchat = DateHeure::Depuis(2026, 11, 3);
+    f.UniteAchat = QStringLiteral("U");
+    f.EquivStockageAchat = 1;
+    f.DelaiLivraison = 2;
+    f.MiniCommande = 10;
+    f.Principal = f.Actif = true;
+    etat->Fournisseur = std::make_unique<TxDialogueFournisseurArticle>(f, QVector<TxFournisseurArticle>{f});
+    Poser(vue, etat->Fournisseur->Fenetre(), 12, 12);
+    return {};
+}
+
+std::function<void()> PlancheDialogueColis(TxVue* vue, bool)
+{
+    TxEtatCatalogue* etat = Ouvrir(vue);
+    if (!etat->Dossier)
+        return {};
+    Connexion().Executer(QStringLiteral("INSERT INTO CONDITIONNEMENTS (CODE, LIBELLE, UNITE_MESURE, QUANTITE, TARE, ACTIF) "
+                                        "VALUES ('CARTON12', 'Carton de 12', 'U', 12, 0.35, TRUE)"));
+    TxReferences::Vider();
+    TxConditionnementArticle c;
+    c.Quantite = 1;
+    etat->Colis = std::make_unique<TxDialogueConditionnementArticle>(c, 0, QVector<TxConditionnementArticle>{});
+    TZov_ListeDeroulante* l = etat->Colis->Fenetre()->findChild<TZov_ListeDeroulante*>(QStringLiteral("Colis"));
+    l->ChoisirCode(QStringLiteral("CARTON12"));
+    Poser(vue, etat->Colis->Fenetre(), 12, 12);
+    return {};
+}
+
 std::function<void()> PlancheMainOeuvreFiche(TxVue* vue, bool) { return PlancheFicheArticle(vue, "MO-MECA"); }
 
 // Two paint prices, one carried by a vehicle and one deactivated, and three tiers.
@@ -357,10 +404,12 @@ const bool Inscrites = InscrirePlanche(QStringLiteral("peinture-tarifs"), QSize(
     && InscrirePlanche(QStringLiteral("catalogue-selecteur"), QSize(1000, 560), PlancheSelecteur)
     && InscrirePlanche(QStringLiteral("catalogue-gamme"), QSize(940, 600), PlancheFicheGamme)
     && InscrirePlanche(QStringLiteral("catalogue-quantites"), QSize(850, 450), PlancheQuantites)
-    && InscrirePlanche(QStringLiteral("catalogue-fiche-piece"), QSize(860, 720), PlancheNouvellePiece)
-    && InscrirePlanche(QStringLiteral("catalogue-fiche-main-oeuvre"), QSize(860, 720), PlancheMainOeuvreFiche)
-    && InscrirePlanche(QStringLiteral("catalogue-fiche-pneu"), QSize(860, 720), PlanchePneu)
-    && InscrirePlanche(QStringLiteral("catalogue-fiche-compose"), QSize(860, 720), PlancheCompose);
+    && InscrirePlanche(QStringLiteral("catalogue-fiche-piece"), QSize(860, 800), PlancheNouvellePiece)
+    && InscrirePlanche(QStringLiteral("catalogue-fiche-main-oeuvre"), QSize(860, 800), PlancheMainOeuvreFiche)
+    && InscrirePlanche(QStringLiteral("catalogue-fiche-pneu"), QSize(860, 800), PlanchePneu)
+    && InscrirePlanche(QStringLiteral("catalogue-fiche-compose"), QSize(860, 800), PlancheCompose)
+    && InscrirePlanche(QStringLiteral("catalogue-dialogue-fournisseur"), QSize(650, 450), PlancheDialogueFournisseur)
+    && InscrirePlanche(QStringLiteral("catalogue-dialogue-conditionnement"), QSize(590, 360), PlancheDialogueColis);
 
 } // namespace
 
