@@ -35,6 +35,7 @@
 #include "screens/19-vehicles/ListeVehicules.h"
 #include "screens/22-document-lists/ListesDocuments.h"
 #include "screens/23-payments/Paiements.h"
+#include "screens/24-banking/Banque.h"
 #include "screens/20-catalogue/Catalogue.h"
 #include "screens/21-stock/Stock.h"
 #include "ui/forms/Villes.h"
@@ -457,6 +458,7 @@ int Demarrer(int argc, char** argv)
     InstallerEcransVehicules();
     InstallerEcransListesDocuments();
     InstallerEcransPaiements();
+    InstallerEcransBanque();
     InstallerEcransCatalogue();
     InstallerEcransStock();
     // The message dialogs ask it whether a missing object is the dossier's delay.
