@@ -1,5 +1,6 @@
 #include "screens/24-banking/Banque.h"
 #include "screens/24-banking/NiveauxRelance.h"
+#include "screens/24-banking/Releves.h"
 #include "screens/24-banking/Tresorerie.h"
 
 #include "ui/foundation/Registre.h"
@@ -17,6 +18,7 @@ void InstallerEcransBanque()
     TxRegistreVues::Enregistrer<TxVueNiveauxRelance>(QStringLiteral("FINANCIER.NIVEAUX_RELANCE"));
     TxRegistreVues::Enregistrer<TxVueFicheNiveauRelance>(QStringLiteral("FINANCIER.NIVEAUX_RELANCE.FICHE"));
     TxRegistreVues::Enregistrer<TxVueTresorerie>(QStringLiteral("FINANCIER.TRESORERIE"));
+    TxRegistreVues::Enregistrer<TxVueRelevesClients>(QStringLiteral("FINANCIER.RELEVES_CLIENTS"));
 }
 
 } // namespace zov

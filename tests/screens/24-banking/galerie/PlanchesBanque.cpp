@@ -3,6 +3,8 @@
 // few rows of each.
 #include "screens/24-banking/Banque.h"
 #include "screens/24-banking/NiveauxRelance.h"
+#include "screens/24-banking/Releves.h"
+#include "ui/foundation/Dialogues.h"
 #include "tests/ui/foundation/support/Galerie.h"
 #include "tests/ui/foundation/support/PlancheEcran.h"
 #include "ui/foundation/Dates.h"
@@ -100,12 +102,71 @@ void PoserEcheances()
     });
 }
 
+// Two customers with invoices on statement last month; the first one's made.
+qint64 PoserReleves()
+{
+    QVector<int32_t> clients;
+    Connexion().DansTransaction([&] {
+        const char* const noms[][2] = {{"FLOTTEBZH", "Flotte Bretagne Services"}, {"AMBUKEMPER", "Ambulances de Kemper"}};
+        for (const auto& n : noms) {
+            const int32_t id = Connexion().ScalaireEntier(
+                QStringLiteral("INSERT INTO TIERS (TYPE_TIERS, CODE) VALUES ('CLIENT', ?) RETURNING ID_TIERS"), {QString::fromLatin1(n[0])}, 0);
+            Connexion().Executer(QStringLiteral("INSERT INTO TIERS_ADRESSES (ID_TIERS, NOM, FACTURATION_PRINCIPALE) VALUES (?, ?, TRUE)"),
+                                 {id, QString::fromUtf8(n[1])});
+            clients << id;
+        }
+        const QDate debut = FinMoisPrecedent(JourCourant()).addDays(-25);
+        const struct {
+            int Client;
+            const char* Numero;
+            int Jour;
+            double Montant, Regle;
+        } pieces[] = {{0, "FA00201", 0, 412.80, 412.80}, {0, "FA00207", 6, 1260.00, 300.00}, {0, "FA00215", 14, 96.50, 0},
+                      {1, "FA00209", 8, 645.00, 0},      {1, "FA00218", 20, 230.40, 0}};
+        for (const auto& p : pieces) {
+            const qint64 id = Connexion().ScalaireInt64(
+                QStringLiteral("INSERT INTO PIECES_VENTE (TYPE_PIECE, NUMERO, ETAT, ID_TIERS, DATE_PIECE, SUR_RELEVE) "
+                               "VALUES ('FACCLI', ?, 'VALIDE', ?, ?, TRUE) RETURNING ID_PIECE"),
+                {QString::fromLatin1(p.Numero), clients[p.Client], debut.addDays(p.Jour)}, 0);
+            Connexion().Executer(QStringLiteral("INSERT INTO PIECES_VENTE_ECHEANCES (ID_PIECE, NUMERO, ID_TIERS, DATE_ECHEANCE, MONTANT, "
+                                                "REGLE) VALUES (?, 1, ?, ?, ?, ?)"),
+                                 {id, clients[p.Client], debut.addDays(p.Jour + 30), p.Montant, p.Regle});
+        }
+    });
+    TxReleves::Generer({clients[0]}, DateHeure::Depuis(FinMoisPrecedent(JourCourant())), DateHeure::Depuis(JourCourant()));
+    return Connexion().ScalaireInt64(QStringLiteral("SELECT MAX(ID_RELEVE) FROM RELEVES_CLIENTS"), {}, 0);
+}
+
+// A dialog drawn inside the sheet instead of on its own.
+void PoserDialogue(TxVue* vue, TxFenetreDialogue* d)
+{
+    d->setParent(vue, Qt::Widget);
+    d->move(0, 0);
+    d->show();
+}
+
+std::function<void()> DialogueReleves(TxVue* vue, bool aFaire)
+{
+    if (!OuvrirBanque(vue))
+        return {};
+    const qint64 id = PoserReleves();
+    if (aFaire) {
+        TxDialogueAFaire* etat = nullptr;
+        PoserDialogue(vue, CreerDialogueAFaire(etat));
+    } else {
+        PoserDialogue(vue, CreerDialogueReleve(TxReleves::Lire(id)));
+    }
+    return {};
+}
+
 std::function<void()> ListeBanque(TxVue* vue, const char* cle)
 {
     if (!OuvrirBanque(vue))
         return {};
     if (qstrcmp(cle, "FINANCIER.TRESORERIE") == 0)
         PoserEcheances();
+    if (qstrcmp(cle, "FINANCIER.RELEVES_CLIENTS") == 0)
+        PoserReleves();
     TxVue* v = TxRegistreVues::Classe(QString::fromLatin1(cle))(vue);
     v->SetCle(QString::fromLatin1(cle));
     Remplir(vue, v);
@@ -145,7 +206,11 @@ const bool InscritesBanque =
     && InscrirePlanche(QStringLiteral("niveau-relance-fiche"), QSize(780, 760),
                        [](TxVue* v, bool) { return FicheBanque(v, "FINANCIER.NIVEAUX_RELANCE.FICHE", QStringLiteral("2")); })
     && InscrirePlanche(QStringLiteral("tresorerie"), QSize(1500, 480),
-                       [](TxVue* v, bool) { return ListeBanque(v, "FINANCIER.TRESORERIE"); });
+                       [](TxVue* v, bool) { return ListeBanque(v, "FINANCIER.TRESORERIE"); })
+    && InscrirePlanche(QStringLiteral("releves"), QSize(1500, 360),
+                       [](TxVue* v, bool) { return ListeBanque(v, "FINANCIER.RELEVES_CLIENTS"); })
+    && InscrirePlanche(QStringLiteral("releves-a-faire"), QSize(980, 620), [](TxVue* v, bool) { return DialogueReleves(v, true); })
+    && InscrirePlanche(QStringLiteral("releve"), QSize(820, 560), [](TxVue* v, bool) { return DialogueReleves(v, false); });
 
 } // namespace
 
