@@ -36,6 +36,7 @@
 #include "screens/22-document-lists/ListesDocuments.h"
 #include "screens/23-payments/Paiements.h"
 #include "screens/26-einvoicing/FactureElectronique.h"
+#include "screens/24-banking/Banque.h"
 #include "screens/20-catalogue/Catalogue.h"
 #include "screens/21-stock/Stock.h"
 #include "screens/31-maintenance/Maintenance.h"
@@ -459,6 +460,7 @@ int Demarrer(int argc, char** argv)
     InstallerEcransVehicules();
     InstallerEcransListesDocuments();
     InstallerEcransPaiements();
+    InstallerEcransBanque();
     InstallerEcransCatalogue();
     InstallerEcransStock();
     InstallerEcransMaintenance();

@@ -1,0 +1,209 @@
+#pragma once
+// The banking windows: banks, payment means and payment terms, each a list
+// and its form, registered under their screen keys.
+#include "data/payments/Banques.h"
+#include "data/payments/MoyensPaiement.h"
+#include "data/reference/ModesReglement.h"
+#include "ui/forms/Fiche.h"
+#include "ui/lists/Fichier.h"
+
+#include <QVector>
+
+namespace zov {
+
+class TZov_Bouton;
+class TZov_Case;
+class TZov_Champ;
+class TZov_Etiquette;
+class TZov_ListeDeroulante;
+class TZov_Nombre;
+class TZov_Tableau;
+
+// Registers the banking lists and forms.
+void InstallerEcransBanque();
+
+// "Oui" or "Non" as SQL literals of the interface language, for the lists' Boolean columns.
+QString CasOuiNon(const QString& colonne);
+
+// ----- Banks ---------------------------------------------------------------------------------
+
+class TxVueBanques : public TxVueFichier {
+    Q_OBJECT
+public:
+    explicit TxVueBanques(QWidget* parent = nullptr);
+
+protected:
+    QString SqlListe() override;
+    QString ChampCle() override { return QStringLiteral("ID_BANQUE"); }
+    QString CleFiche() override { return QStringLiteral("PARAM.BANQUES.FICHE"); }
+    void DefinirColonnes() override;
+    void DispositionStandard() override;
+    QString NomSingulier() override;
+    QString NomPluriel() override;
+    bool Feminin() override { return true; }
+    bool SupprimerCle(const QString& cle) override;
+};
+
+class TxVueFicheBanque : public TxVueFiche {
+    Q_OBJECT
+public:
+    explicit TxVueFicheBanque(QWidget* parent = nullptr);
+    const TxBanque& Banque() const { return FBanque; }
+    TZov_Champ* ChCode() const { return FChCode; }
+    TZov_Champ* ChLibelle() const { return FChLibelle; }
+    TZov_Champ* ChIban() const { return FChIban; }
+    TZov_Champ* ChBic() const { return FChBic; }
+    TZov_Champ* ChCompte() const { return FChCompte; }
+    TZov_Champ* ChJournal() const { return FChJournal; }
+    TZov_Champ* ChIcs() const { return FChIcs; }
+    TZov_Case* CbCaisse() const { return FCbCaisse; }
+    TZov_Case* CbParDefaut() const { return FCbParDefaut; }
+    TZov_Case* CbActif() const { return FCbActif; }
+    TZov_Etiquette* EtiReglements() const { return FEtiReglements; }
+    QString TitreOnglet() override;
+
+protected:
+    void Charger(const QString& cle) override;
+    bool Valider() override;
+    QString Ecrire() override;
+    bool SupprimerFiche() override;
+    QString TitreFiche() override;
+    QString SousTitreFiche() override;
+    QString Designation() override;
+
+private:
+    void Afficher();
+
+    TxBanque FBanque;
+    TZov_Champ *FChCode = nullptr, *FChLibelle = nullptr, *FChIban = nullptr, *FChBic = nullptr;
+    TZov_Champ *FChCompte = nullptr, *FChJournal = nullptr, *FChIcs = nullptr;
+    TZov_Case *FCbCaisse = nullptr, *FCbParDefaut = nullptr, *FCbActif = nullptr;
+    TZov_Etiquette* FEtiReglements = nullptr;
+};
+
+// ----- Payment means -------------------------------------------------------------------------
+
+class TxVueMoyensPaiement : public TxVueFichier {
+    Q_OBJECT
+public:
+    explicit TxVueMoyensPaiement(QWidget* parent = nullptr);
+
+protected:
+    QString SqlListe() override;
+    QString ChampCle() override { return QStringLiteral("CODE"); }
+    QString CleFiche() override { return QStringLiteral("PARAM.MOYENS_PAIEMENT.FICHE"); }
+    void DefinirColonnes() override;
+    void DispositionStandard() override;
+    QString NomSingulier() override;
+    QString NomPluriel() override;
+    bool SupprimerCle(const QString& cle) override;
+};
+
+class TxVueFicheMoyenPaiement : public TxVueFiche {
+    Q_OBJECT
+public:
+    explicit TxVueFicheMoyenPaiement(QWidget* parent = nullptr);
+    const TxMoyenPaiement& Moyen() const { return FMoyen; }
+    TZov_Champ* ChCode() const { return FChCode; }
+    TZov_Champ* ChLibelle() const { return FChLibelle; }
+    TZov_ListeDeroulante* LsNorme() const { return FLsNorme; }
+    TZov_ListeDeroulante* LsBanque() const { return FLsBanque; }
+    TZov_Nombre* NbOrdre() const { return FNbOrdre; }
+    TZov_Case* CbActif() const { return FCbActif; }
+    TZov_Etiquette* EtiReglements() const { return FEtiReglements; }
+    QString TitreOnglet() override;
+
+protected:
+    void Charger(const QString& cle) override;
+    bool Valider() override;
+    QString Ecrire() override;
+    bool SupprimerFiche() override;
+    QString TitreFiche() override;
+    QString SousTitreFiche() override;
+    QString Designation() override;
+
+private:
+    void Afficher();
+
+    TxMoyenPaiement FMoyen;
+    TZov_Champ *FChCode = nullptr, *FChLibelle = nullptr;
+    TZov_ListeDeroulante *FLsNorme = nullptr, *FLsBanque = nullptr;
+    TZov_Nombre* FNbOrdre = nullptr;
+    TZov_Case* FCbActif = nullptr;
+    TZov_Etiquette* FEtiReglements = nullptr;
+};
+
+// ----- Payment terms -------------------------------------------------------------------------
+
+class TxVueModesReglement : public TxVueFichier {
+    Q_OBJECT
+public:
+    explicit TxVueModesReglement(QWidget* parent = nullptr);
+
+protected:
+    QString SqlListe() override;
+    QString ChampCle() override { return QStringLiteral("CODE"); }
+    QString CleFiche() override { return QStringLiteral("PARAM.REGLEMENTS.FICHE"); }
+    QString CleDeLigne(int ligne) override;
+    void DefinirColonnes() override;
+    void DispositionStandard() override;
+    QString NomSingulier() override;
+    QString NomPluriel() override;
+    bool SupprimerCle(const QString& cle) override;
+};
+
+// A due-date row without part, delay, end of month or day counts for nothing.
+bool LigneModeVide(const TxLigneMode& l);
+// A number typed in a due-date cell: blanks and "%" dropped, "." or ","
+// decimal; empty is 0. False when it is no number.
+bool LireNombreEcheance(const QString& texte, double& valeur);
+// The preview of the entered rows for an invoice dated `jour`.
+QString ApercuMode(const QVector<TxLigneMode>& lignes, const QDate& jour);
+
+class TxVueFicheModeReglement : public TxVueFiche {
+    Q_OBJECT
+public:
+    explicit TxVueFicheModeReglement(QWidget* parent = nullptr);
+    const TxModeReglement& Mode() const { return FMode; }
+    const QVector<TxLigneMode>& Lignes() const { return FLignes; }
+    QVector<TxLigneMode> LignesSaisies() const;
+    TZov_Champ* ChCode() const { return FChCode; }
+    TZov_Champ* ChLibelle() const { return FChLibelle; }
+    TZov_Tableau* TabEcheances() const { return FTab; }
+    TZov_Bouton* BtRetirer() const { return FBtRetirer; }
+    TZov_Etiquette* EtiApercu() const { return FEtiApercu; }
+    TZov_ListeDeroulante* LsMoyen() const { return FLsMoyen; }
+    TZov_Case* CbActif() const { return FCbActif; }
+    QString TitreOnglet() override;
+    // A due-date cell written as the grid does (ligne, colonne from 0).
+    bool EcrireCellule(int ligne, int colonne, const QString& texte, QString& message);
+    void RetirerEcheance();
+
+protected:
+    void Charger(const QString& cle) override;
+    bool Valider() override;
+    QString Ecrire() override;
+    bool SupprimerFiche() override;
+    QString TitreFiche() override;
+    QString SousTitreFiche() override;
+    QString Designation() override;
+
+private:
+    QString LireCellule(int ligne, int colonne) const;
+    bool AssurerLigneLibre();
+    void MajApercu();
+    void MajRetirer();
+    void Reafficher();
+    TxModeReglement ModeSaisi() const;
+
+    TxModeReglement FMode;
+    QVector<TxLigneMode> FLignes;
+    TZov_Champ *FChCode = nullptr, *FChLibelle = nullptr;
+    TZov_Tableau* FTab = nullptr;
+    TZov_Bouton* FBtRetirer = nullptr;
+    TZov_Etiquette* FEtiApercu = nullptr;
+    TZov_ListeDeroulante* FLsMoyen = nullptr;
+    TZov_Case* FCbActif = nullptr;
+};
+
+} // namespace zov

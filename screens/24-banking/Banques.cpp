@@ -1,0 +1,208 @@
+// The bank screens: the dossier's accounts and cash boxes, their list with
+// the payments each received, and the form that keeps one.
+#include "screens/24-banking/Banque.h"
+#include "screens/24-banking/PageBanque.h"
+
+#include "core/Connexion.h"
+#include "core/Format.h"
+#include "core/Langue.h"
+#include "core/LitteralSql.h"
+#include "core/Types.h"
+#include "data/lists/Source.h"
+#include "screens/24-banking/data/ComptesSaisie.h"
+#include "ui/foundation/Controles.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/foundation/PetitsControles.h"
+#include "ui/forms/ChampsCompte.h"
+
+namespace zov {
+
+QString CasOuiNon(const QString& colonne)
+{
+    return QStringLiteral("CASE WHEN ") + colonne + QStringLiteral(" THEN ") + LitteralSql(Traduire("Oui"))
+           + QStringLiteral(" ELSE ") + LitteralSql(Traduire("Non")) + QStringLiteral(" END");
+}
+
+// ----- The list ------------------------------------------------------------------------------
+
+TxVueBanques::TxVueBanques(QWidget* parent) : TxVueFichier(parent)
+{
+    SetTitre(Traduire("Banques"));
+    Construire();
+}
+
+QString TxVueBanques::SqlListe()
+{
+    // The count is the one the deletion refuses on: customer and supplier payments.
+    return QStringLiteral("SELECT B.ID_BANQUE, B.CODE, B.LIBELLE, B.IBAN, B.BIC, B.COMPTE_COMPTABLE, B.JOURNAL, ")
+           + CasOuiNon(QStringLiteral("B.CAISSE")) + QStringLiteral(" AS CAISSE, ") + CasOuiNon(QStringLiteral("B.PAR_DEFAUT"))
+           + QStringLiteral(" AS PAR_DEFAUT, ") + CasOuiNon(QStringLiteral("B.ACTIF"))
+           + QStringLiteral(" AS ACTIF, "
+                            "(SELECT COUNT(*) FROM REGLEMENTS_CLIENTS R WHERE R.ID_BANQUE = B.ID_BANQUE) "
+                            "+ (SELECT COUNT(*) FROM REGLEMENTS_FOURNISSEURS F WHERE F.ID_BANQUE = B.ID_BANQUE) AS NB_REGLEMENTS "
+                            "FROM BANQUES B");
+}
+
+void TxVueBanques::DefinirColonnes()
+{
+    Source()->ViderColonnes();
+    AjouterColonne(QStringLiteral("CODE"), Traduire("Code"), tcTexte, 110, true, true);
+    AjouterColonne(QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 220, true, true);
+    AjouterColonne(QStringLiteral("IBAN"), Traduire("IBAN"), tcTexte, 260);
+    AjouterColonne(QStringLiteral("BIC"), Traduire("BIC"), tcTexte, 110);
+    AjouterColonne(QStringLiteral("COMPTE_COMPTABLE"), Traduire("Compte comptable"), tcTexte, 130);
+    AjouterColonne(QStringLiteral("JOURNAL"), Traduire("Journal"), tcTexte, 90);
+    AjouterColonne(QStringLiteral("CAISSE"), Traduire("Caisse"), tcTexte, 70);
+    AjouterColonne(QStringLiteral("PAR_DEFAUT"), Traduire("Par défaut"), tcTexte, 90);
+    AjouterColonne(QStringLiteral("ACTIF"), Traduire("Active"), tcTexte, 70);
+    AjouterColonne(QStringLiteral("NB_REGLEMENTS"), Traduire("Règlements"), tcEntier, 90);
+}
+
+void TxVueBanques::DispositionStandard()
+{
+    TxVueFichier::DispositionStandard();
+    Source()->DefinirTri({{QStringLiteral("CODE"), stCroissant}});
+    GriserInactives(Disposition()->Regles());
+}
+
+QString TxVueBanques::NomSingulier() { return Traduire("banque"); }
+QString TxVueBanques::NomPluriel() { return Traduire("banques"); }
+
+bool TxVueBanques::SupprimerCle(const QString& cle)
+{
+    try {
+        TxBanques::Supprimer(cle.toInt());
+    } catch (const std::exception& e) {
+        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        return false;
+    }
+    return true;
+}
+
+// ----- The form ------------------------------------------------------------------------------
+
+TxVueFicheBanque::TxVueFicheBanque(QWidget* parent) : TxVueFiche(parent)
+{
+    SetTitre(Traduire("Fiche banque"));
+    QWidget* p = AjouterPageBanque(this, 680, 390);
+    FChCode = ChampPlace(p, "Code", Traduire("Code"), 20, 16, 160, 20, true);
+    FChCode->SetObligatoire(true);
+    FChLibelle = ChampPlace(p, "Libelle", Traduire("Libellé"), 200, 16, 460, 60, false);
+    FChLibelle->SetObligatoire(true);
+    FChIban = ChampPlace(p, "Iban", Traduire("IBAN"), 20, 104, 420, 42, true);
+    FChBic = ChampPlace(p, "Bic", Traduire("BIC"), 460, 104, 200, 11, true);
+    // Wider than its account: the hint under it is read whole.
+    FChCompte = ChampPlace(p, "Compte", Traduire("Compte comptable") + MentionLongueurCompte(), 20, 192, 290, 20, false);
+    FChCompte->SetMessage(Traduire("512… pour une banque, 530… pour une caisse"));
+    FChJournal = ChampPlace(p, "Journal", Traduire("Journal"), 330, 192, 110, 20, true);
+    FChIcs = ChampPlace(p, "Ics", Traduire("ICS (prélèvements SEPA)"), 460, 192, 200, 35, true);
+    FChIcs->SetMessage(Traduire("Identifiant créancier SEPA"));
+    FCbCaisse = CasePlacee(p, "Caisse", Traduire("Une caisse (les espèces), pas un compte en banque"), 20, 284, 320);
+    FCbParDefaut = CasePlacee(p, "ParDefaut", Traduire("Proposée à la saisie d'un règlement (une seule)"), 20, 316, 400);
+    FCbActif = CasePlacee(p, "Actif", Traduire("Active"), 20, 348, 320);
+    FEtiReglements = xPlacer(new TZov_Etiquette, p, 360, 348, 300, 24);
+    FEtiReglements->setObjectName(QStringLiteral("Reglements"));
+    FEtiReglements->SetRole(TxRoleTexte::rtFaible);
+    // The subtitle follows the boxes as they stand: every change marks the
+    // form, which redraws its banner.
+    DefinirTailleNaturelle(700, 496);
+    SurveillerControles(this);
+}
+
+void TxVueFicheBanque::Charger(const QString& cle)
+{
+    if (cle.isEmpty())
+        FBanque = TxBanques::Nouveau();
+    else {
+        FBanque = TxBanques::Lire(cle.toInt());
+        // Deleted since the list was read: never an empty record a save would store as new.
+        if (!FBanque.Existant)
+            throw EZov(Traduire("Cette banque n'existe plus."));
+    }
+    Afficher();
+}
+
+void TxVueFicheBanque::Afficher()
+{
+    FChCode->SetTexte(FBanque.Code);
+    FChLibelle->SetTexte(FBanque.Libelle);
+    FChIban->SetTexte(FBanque.Iban);
+    FChBic->SetTexte(FBanque.Bic);
+    FChCompte->SetTitre(Traduire("Compte comptable") + MentionLongueurCompte());
+    FChCompte->SetTexte(FBanque.CompteComptable);
+    PreparerChampCompte(FChCompte);
+    FChJournal->SetTexte(FBanque.Journal);
+    FChIcs->SetTexte(FBanque.Ics);
+    FCbCaisse->SetCoche(FBanque.Caisse);
+    FCbParDefaut->SetCoche(FBanque.ParDefaut);
+    FCbActif->SetCoche(FBanque.Actif);
+    const int32_t n = FBanque.Existant ? TxBanques::NbUtilisations(FBanque.Id) : 0;
+    FEtiReglements->SetTexte(n > 0 ? Format(Traduire("%d règlement(s) arrivé(s) ici"), {n}) : QString());
+}
+
+bool TxVueFicheBanque::Valider()
+{
+    if (TxBanques::CodePris(Rogner(FChCode->Texte()), FBanque.Existant ? FBanque.Id : 0)) {
+        FChCode->Refuser(Traduire("Ce code est déjà attribué"));
+        FChCode->Focaliser();
+        return false;
+    }
+    return true;
+}
+
+QString TxVueFicheBanque::Ecrire()
+{
+    TxBanque b = FBanque;
+    b.Code = Rogner(FChCode->Texte());
+    b.Libelle = Rogner(FChLibelle->Texte());
+    b.Iban = Rogner(FChIban->Texte());
+    b.Bic = Rogner(FChBic->Texte());
+    b.CompteComptable = Rogner(FChCompte->Texte());
+    b.Journal = Rogner(FChJournal->Texte());
+    b.Ics = Rogner(FChIcs->Texte());
+    b.Caisse = FCbCaisse->Coche();
+    b.ParDefaut = FCbParDefaut->Coche();
+    b.Actif = FCbActif->Coche();
+    try {
+        TxBanques::Enregistrer(b);
+    } catch (const EZovConflitMaj&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw EZov(TxConnexion::TraduireErreurOuMessage(e));
+    }
+    FBanque = b;
+    ExecuterEnChargement([this] { Afficher(); });
+    return QString::number(FBanque.Id);
+}
+
+bool TxVueFicheBanque::SupprimerFiche()
+{
+    try {
+        TxBanques::Supprimer(FBanque.Id);
+    } catch (const std::exception& e) {
+        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        return false;
+    }
+    return true;
+}
+
+QString TxVueFicheBanque::TitreFiche()
+{
+    return FBanque.Existant ? FBanque.Code + QStringLiteral("  -  ") + FBanque.Libelle : Traduire("Nouvelle banque");
+}
+
+QString TxVueFicheBanque::SousTitreFiche()
+{
+    QString s = Rogner(FChIban->Texte());
+    if (FCbParDefaut->Coche())
+        s = Rogner(s + QStringLiteral("  -  ") + Traduire("proposée par défaut"));
+    if (!FCbActif->Coche())
+        s = Rogner(s + QStringLiteral("  -  ") + Traduire("inactive"));
+    return s;
+}
+
+QString TxVueFicheBanque::Designation() { return Traduire("La banque"); }
+
+QString TxVueFicheBanque::TitreOnglet() { return FBanque.Existant ? FBanque.Code : Traduire("Nouvelle banque"); }
+
+} // namespace zov

@@ -1,0 +1,208 @@
+// The payment-means screens: how payments are made, each under its code of
+// the norm, with its place in the pick lists and the bank it proposes.
+#include "screens/24-banking/Banque.h"
+#include "screens/24-banking/PageBanque.h"
+
+#include "core/Connexion.h"
+#include "core/Format.h"
+#include "core/Langue.h"
+#include "core/LitteralSql.h"
+#include "core/Types.h"
+#include "data/lists/Source.h"
+#include "ui/foundation/Controles.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/Nombre.h"
+#include "ui/foundation/PetitsControles.h"
+
+#include <cmath>
+
+namespace zov {
+
+// ----- The list ------------------------------------------------------------------------------
+
+TxVueMoyensPaiement::TxVueMoyensPaiement(QWidget* parent) : TxVueFichier(parent)
+{
+    SetTitre(Traduire("Moyens de paiement"));
+    Construire();
+}
+
+QString TxVueMoyensPaiement::SqlListe()
+{
+    // A stored code outside the list shows as it is.
+    QString norme = QStringLiteral("CASE M.NORME");
+    for (const TxCodeLibelle& n : TxMoyensPaiement::Normes())
+        norme += QStringLiteral(" WHEN ") + LitteralSql(n.Code) + QStringLiteral(" THEN ") + LitteralSql(n.Libelle);
+    norme += QStringLiteral(" ELSE M.NORME END");
+    return QStringLiteral("SELECT M.CODE, M.LIBELLE, ") + norme + QStringLiteral(" AS NORME, B.LIBELLE AS BANQUE, M.ORDRE, ")
+           + CasOuiNon(QStringLiteral("M.ACTIF"))
+           + QStringLiteral(" AS ACTIF, "
+                            "(SELECT COUNT(*) FROM REGLEMENTS_CLIENTS R WHERE R.MOYEN = M.CODE) "
+                            "+ (SELECT COUNT(*) FROM REGLEMENTS_FOURNISSEURS F WHERE F.MOYEN = M.CODE) AS NB_REGLEMENTS "
+                            "FROM MOYENS_PAIEMENT M LEFT JOIN BANQUES B ON B.ID_BANQUE = M.ID_BANQUE");
+}
+
+void TxVueMoyensPaiement::DefinirColonnes()
+{
+    Source()->ViderColonnes();
+    AjouterColonne(QStringLiteral("CODE"), Traduire("Code"), tcTexte, 110, true, true);
+    AjouterColonne(QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 220, true, true);
+    AjouterColonne(QStringLiteral("NORME"), Traduire("Pour la norme"), tcTexte, 220);
+    AjouterColonne(QStringLiteral("BANQUE"), Traduire("Banque ou caisse"), tcTexte, 180);
+    AjouterColonne(QStringLiteral("ORDRE"), Traduire("Ordre"), tcEntier, 70);
+    AjouterColonne(QStringLiteral("ACTIF"), Traduire("Actif"), tcTexte, 70);
+    AjouterColonne(QStringLiteral("NB_REGLEMENTS"), Traduire("Règlements"), tcEntier, 90);
+}
+
+void TxVueMoyensPaiement::DispositionStandard()
+{
+    TxVueFichier::DispositionStandard();
+    Source()->DefinirTri({{QStringLiteral("CODE"), stCroissant}});
+    GriserInactives(Disposition()->Regles());
+}
+
+QString TxVueMoyensPaiement::NomSingulier() { return Traduire("moyen de paiement"); }
+QString TxVueMoyensPaiement::NomPluriel() { return Traduire("moyens de paiement"); }
+
+bool TxVueMoyensPaiement::SupprimerCle(const QString& cle)
+{
+    try {
+        TxMoyensPaiement::Supprimer(cle);
+    } catch (const std::exception& e) {
+        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        return false;
+    }
+    return true;
+}
+
+// ----- The form ------------------------------------------------------------------------------
+
+TxVueFicheMoyenPaiement::TxVueFicheMoyenPaiement(QWidget* parent) : TxVueFiche(parent)
+{
+    SetTitre(Traduire("Fiche moyen de paiement"));
+    QWidget* p = AjouterPageBanque(this, 680, 270);
+    FChCode = ChampPlace(p, "Code", Traduire("Code"), 20, 16, 160, 20, true);
+    FChCode->SetObligatoire(true);
+    FChLibelle = ChampPlace(p, "Libelle", Traduire("Libellé"), 200, 16, 460, 60, false);
+    FChLibelle->SetObligatoire(true);
+    FLsNorme = xPlacer(new TZov_ListeDeroulante, p, 20, 104, 320, 72);
+    FLsNorme->setObjectName(QStringLiteral("Norme"));
+    FLsNorme->SetTitre(Traduire("Pour la norme"));
+    FLsNorme->SetAvecVide(false);
+    FLsNorme->SetAvecCode(false);
+    FLsNorme->Definir(TxMoyensPaiement::Normes());
+    FLsBanque = xPlacer(new TZov_ListeDeroulante, p, 360, 104, 300, 72);
+    FLsBanque->setObjectName(QStringLiteral("Banque"));
+    FLsBanque->SetTitre(Traduire("Banque ou caisse proposée"));
+    FLsBanque->SetAvecVide(true);
+    FLsBanque->SetAvecCode(false);
+    FLsBanque->SetIndication(Traduire("Celle par défaut"));
+    FNbOrdre = xPlacer(new TZov_Nombre, p, 20, 192, 160, 72);
+    FNbOrdre->setObjectName(QStringLiteral("Ordre"));
+    FNbOrdre->SetTitre(Traduire("Ordre dans la liste"));
+    FNbOrdre->SetDecimales(0);
+    FNbOrdre->SetMinimum(0);
+    FNbOrdre->SetMaximum(999);
+    FCbActif = CasePlacee(p, "Actif", Traduire("Actif"), 200, 222, 160);
+    FEtiReglements = xPlacer(new TZov_Etiquette, p, 360, 222, 300, 24);
+    FEtiReglements->setObjectName(QStringLiteral("Reglements"));
+    FEtiReglements->SetRole(TxRoleTexte::rtFaible);
+    DefinirTailleNaturelle(700, 388);
+    SurveillerControles(this);
+}
+
+void TxVueFicheMoyenPaiement::Charger(const QString& cle)
+{
+    if (cle.isEmpty())
+        FMoyen = TxMoyensPaiement::Nouveau();
+    else {
+        FMoyen = TxMoyensPaiement::Lire(cle);
+        // Deleted since the list was read: never an empty record a save would store as new.
+        if (!FMoyen.Existant)
+            throw EZov(Traduire("Ce moyen de paiement n'existe plus."));
+    }
+    Afficher();
+}
+
+void TxVueFicheMoyenPaiement::Afficher()
+{
+    FChCode->SetTexte(FMoyen.Code);
+    FChCode->SetLectureSeule(FMoyen.Existant);
+    FChCode->SetMessage(FMoyen.Existant ? Traduire("Figé : les règlements le portent") : QString());
+    FChLibelle->SetTexte(FMoyen.Libelle);
+    // A norm outside the list selects nothing: the save asks for one.
+    FLsNorme->SetIndexElement(FLsNorme->IndexDuCode(FMoyen.Norme));
+    FLsBanque->Definir(TxBanques::Choix());
+    FLsBanque->SetIndexElement(FMoyen.IdBanque > 0 ? FLsBanque->IndexDuCode(QString::number(FMoyen.IdBanque)) : -1);
+    FNbOrdre->SetValeur(FMoyen.Ordre);
+    FCbActif->SetCoche(FMoyen.Actif);
+    const int32_t n = FMoyen.Existant ? TxMoyensPaiement::NbUtilisations(FMoyen.Code) : 0;
+    FEtiReglements->SetTexte(n > 0 ? Format(Traduire("%d règlement(s) le portent"), {n}) : QString());
+}
+
+bool TxVueFicheMoyenPaiement::Valider()
+{
+    if (FMoyen.Existant)
+        return true;
+    if (TxMoyensPaiement::Existe(Rogner(FChCode->Texte()))) {
+        FChCode->Refuser(Traduire("Ce code est déjà attribué"));
+        FChCode->Focaliser();
+        return false;
+    }
+    return true;
+}
+
+QString TxVueFicheMoyenPaiement::Ecrire()
+{
+    TxMoyenPaiement m = FMoyen;
+    if (!m.Existant)
+        m.Code = Rogner(FChCode->Texte());
+    m.Libelle = Rogner(FChLibelle->Texte());
+    m.Norme = FLsNorme->IndexElement() >= 0 ? FLsNorme->Valeur() : QString();
+    m.IdBanque = FLsBanque->IndexElement() >= 0 ? FLsBanque->Valeur().toInt() : 0;
+    m.Ordre = int32_t(std::lround(FNbOrdre->Valeur()));
+    m.Actif = FCbActif->Coche();
+    try {
+        TxMoyensPaiement::Enregistrer(m);
+    } catch (const EZovConflitMaj&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw EZov(TxConnexion::TraduireErreurOuMessage(e));
+    }
+    FMoyen = m;
+    ExecuterEnChargement([this] { Afficher(); });
+    return FMoyen.Code;
+}
+
+bool TxVueFicheMoyenPaiement::SupprimerFiche()
+{
+    try {
+        TxMoyensPaiement::Supprimer(FMoyen.Code);
+    } catch (const std::exception& e) {
+        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        return false;
+    }
+    return true;
+}
+
+QString TxVueFicheMoyenPaiement::TitreFiche()
+{
+    return FMoyen.Existant ? FMoyen.Code + QStringLiteral("  -  ") + FMoyen.Libelle : Traduire("Nouveau moyen de paiement");
+}
+
+QString TxVueFicheMoyenPaiement::SousTitreFiche()
+{
+    QString s = FLsNorme->IndexElement() >= 0 ? FLsNorme->Element(FLsNorme->IndexElement()).Libelle : QString();
+    if (!FCbActif->Coche())
+        s += QStringLiteral("  -  ") + Traduire("inactif");
+    return Rogner(s);
+}
+
+QString TxVueFicheMoyenPaiement::Designation() { return Traduire("Le moyen de paiement"); }
+
+QString TxVueFicheMoyenPaiement::TitreOnglet()
+{
+    return FMoyen.Existant ? FMoyen.Code : Traduire("Nouveau moyen de paiement");
+}
+
+} // namespace zov

@@ -1,0 +1,217 @@
+// Sheets of the banking screens in the gallery: banks, payment means and
+// payment terms, each its list and its form, on a copy of the model with a
+// few rows of each.
+#include "screens/24-banking/Banque.h"
+#include "screens/24-banking/NiveauxRelance.h"
+#include "screens/24-banking/Releves.h"
+#include "ui/foundation/Dialogues.h"
+#include "tests/ui/foundation/support/Galerie.h"
+#include "tests/ui/foundation/support/PlancheEcran.h"
+#include "ui/foundation/Dates.h"
+
+namespace zov::test {
+
+namespace {
+
+// A dossier with two banks, a card means tied to one, and terms over three instalments.
+bool OuvrirBanque(TxVue* vue)
+{
+    auto* d = new TxDossierPlanche(vue, QStringLiteral("BANQUE.FDB"), "les écrans de la banque");
+    if (!d->Ouvert())
+        return false;
+    InstallerEcransBanque();
+    const char* const lignes[] = {
+        "DELETE FROM BANQUES",
+        "INSERT INTO BANQUES (CODE, LIBELLE, IBAN, BIC, COMPTE_COMPTABLE, JOURNAL, CAISSE, PAR_DEFAUT, ACTIF, ICS) "
+        "VALUES ('CMB', 'Crédit Mutuel de Bretagne', 'FR7615589297010001234567890', 'CMBRFR2BARK', '512100', 'BQ1', FALSE, TRUE, "
+        "TRUE, 'FR12ZZZ123456')",
+        "INSERT INTO BANQUES (CODE, LIBELLE, COMPTE_COMPTABLE, JOURNAL, CAISSE, PAR_DEFAUT, ACTIF) "
+        "VALUES ('CAISSE', 'Caisse de l''atelier', '530000', 'CA', TRUE, FALSE, TRUE)",
+        "INSERT INTO BANQUES (CODE, LIBELLE, IBAN, COMPTE_COMPTABLE, JOURNAL, CAISSE, PAR_DEFAUT, ACTIF) "
+        "VALUES ('LBP', 'La Banque Postale', 'FR2020041010050500013M02606', '512200', 'BQ2', FALSE, FALSE, FALSE)",
+        "UPDATE MOYENS_PAIEMENT SET ID_BANQUE = (SELECT ID_BANQUE FROM BANQUES WHERE CODE = 'CMB') "
+        "WHERE NORME = '48'",
+        "UPDATE OR INSERT INTO MODES_REGLEMENT (CODE, LIBELLE, NB_JOURS, FIN_DE_MOIS, JOUR_PAIEMENT, ACTIF) "
+        "VALUES ('3X', 'En trois fois', 0, FALSE, NULL, TRUE) MATCHING (CODE)",
+        "DELETE FROM MODES_REGLEMENT_LIGNES WHERE MODE_REGLEMENT = '3X'",
+        "INSERT INTO MODES_REGLEMENT_LIGNES (MODE_REGLEMENT, ORDRE, POURCENTAGE, NB_JOURS, FIN_DE_MOIS, JOUR_PAIEMENT) "
+        "VALUES ('3X', 1, 33.33, 0, FALSE, 0)",
+        "INSERT INTO MODES_REGLEMENT_LIGNES (MODE_REGLEMENT, ORDRE, POURCENTAGE, NB_JOURS, FIN_DE_MOIS, JOUR_PAIEMENT) "
+        "VALUES ('3X', 2, 33.33, 30, TRUE, 0)",
+        "INSERT INTO MODES_REGLEMENT_LIGNES (MODE_REGLEMENT, ORDRE, POURCENTAGE, NB_JOURS, FIN_DE_MOIS, JOUR_PAIEMENT) "
+        "VALUES ('3X', 3, 33.34, 60, TRUE, 10)",
+        "UPDATE PIECES_VENTE_ECHEANCES SET NIVEAU_RELANCE = 0",
+        "DELETE FROM RELANCES_CLIENTS",
+        "DELETE FROM NIVEAUX_RELANCE",
+        "INSERT INTO NIVEAUX_RELANCE (NIVEAU, LIBELLE, DELAI, TEXTE_LETTRE, OBJET_COURRIEL, TEXTE_COURRIEL, MODELE, "
+        "AVEC_PENALITES, PROPOSER_INDEMNITE, JOINDRE_FACTURES, ACTIF) VALUES (1, 'Premier rappel', 10, "
+        "'Madame, Monsieur,\r\nSauf erreur de notre part, la facture ci-dessous reste à régler.', 'Votre facture', "
+        "'Bonjour,\r\nVous trouverez ci-joint notre rappel.', 0, FALSE, FALSE, TRUE, TRUE)",
+        "INSERT INTO NIVEAUX_RELANCE (NIVEAU, LIBELLE, DELAI, OBJET_COURRIEL, MODELE, AVEC_PENALITES, PROPOSER_INDEMNITE, "
+        "JOINDRE_FACTURES, ACTIF) VALUES (2, 'Mise en demeure', 15, 'Mise en demeure', 4, TRUE, TRUE, FALSE, TRUE)",
+    };
+    Connexion().DansTransaction([&] {
+        for (const char* l : lignes)
+            Connexion().Executer(QString::fromUtf8(l));
+    });
+    TxReferences::Vider();
+    return true;
+}
+
+// Open instalments of two customers and a supplier over three weeks.
+void PoserEcheances()
+{
+    Connexion().DansTransaction([] {
+        auto tiers = [](const char* type, const char* code, const char* nom) {
+            const int32_t id = Connexion().ScalaireEntier(
+                QStringLiteral("INSERT INTO TIERS (TYPE_TIERS, CODE) VALUES (?, ?) RETURNING ID_TIERS"),
+                {QString::fromLatin1(type), QString::fromLatin1(code)}, 0);
+            Connexion().Executer(QStringLiteral("INSERT INTO TIERS_ADRESSES (ID_TIERS, NOM, FACTURATION_PRINCIPALE) VALUES (?, ?, TRUE)"),
+                                 {id, QString::fromUtf8(nom)});
+            return id;
+        };
+        const int32_t kerve = tiers("CLIENT", "KERVELLA", "Transports Kervella");
+        const int32_t morvan = tiers("CLIENT", "MORVAN", "Yann Morvan");
+        const int32_t armor = tiers("FOURNISSEUR", "ARMORPIECES", "Armor Pièces Auto");
+        const QDate lundi = JourCourant().addDays(1 - JourCourant().dayOfWeek());
+        struct E {
+            bool Achat;
+            int32_t Tiers;
+            const char* Numero;
+            int Jours;
+            double Montant, Regle;
+            bool Litige;
+        } lignes[] = {
+            {false, kerve, "FA00112", -9, 1480.00, 0, false},  {false, morvan, "FA00118", 1, 356.40, 100, false},
+            {true, armor, "F-2291", 3, 2210.75, 0, false},     {false, kerve, "AV00007", 4, -120.00, 0, false},
+            {false, morvan, "FA00121", 9, 612.00, 0, true},    {true, armor, "F-2307", 12, 845.10, 0, false},
+        };
+        for (const E& e : lignes) {
+            const QString table = e.Achat ? QStringLiteral("PIECES_ACHAT") : QStringLiteral("PIECES_VENTE");
+            const qint64 piece = Connexion().ScalaireInt64(
+                QStringLiteral("INSERT INTO %1 (TYPE_PIECE, NUMERO, ID_TIERS, DATE_PIECE) VALUES (?, ?, ?, ?) RETURNING ID_PIECE")
+                    .arg(table),
+                {e.Achat ? QStringLiteral("FACFOU") : QStringLiteral("FACCLI"), QString::fromLatin1(e.Numero), e.Tiers,
+                 lundi.addDays(e.Jours - 30)},
+                0);
+            Connexion().Executer(QStringLiteral("INSERT INTO %1_ECHEANCES (ID_PIECE, NUMERO, ID_TIERS, DATE_ECHEANCE, MONTANT, REGLE, "
+                                                "LITIGE) VALUES (?, 1, ?, ?, ?, ?, ?)")
+                                     .arg(table),
+                                 {piece, e.Tiers, lundi.addDays(e.Jours), e.Montant, e.Regle, e.Litige});
+        }
+    });
+}
+
+// Two customers with invoices on statement last month; the first one's made.
+qint64 PoserReleves()
+{
+    QVector<int32_t> clients;
+    Connexion().DansTransaction([&] {
+        const char* const noms[][2] = {{"FLOTTEBZH", "Flotte Bretagne Services"}, {"AMBUKEMPER", "Ambulances de Kemper"}};
+        for (const auto& n : noms) {
+            const int32_t id = Connexion().ScalaireEntier(
+                QStringLiteral("INSERT INTO TIERS (TYPE_TIERS, CODE) VALUES ('CLIENT', ?) RETURNING ID_TIERS"), {QString::fromLatin1(n[0])}, 0);
+            Connexion().Executer(QStringLiteral("INSERT INTO TIERS_ADRESSES (ID_TIERS, NOM, FACTURATION_PRINCIPALE) VALUES (?, ?, TRUE)"),
+                                 {id, QString::fromUtf8(n[1])});
+            clients << id;
+        }
+        const QDate debut = FinMoisPrecedent(JourCourant()).addDays(-25);
+        const struct {
+            int Client;
+            const char* Numero;
+            int Jour;
+            double Montant, Regle;
+        } pieces[] = {{0, "FA00201", 0, 412.80, 412.80}, {0, "FA00207", 6, 1260.00, 300.00}, {0, "FA00215", 14, 96.50, 0},
+                      {1, "FA00209", 8, 645.00, 0},      {1, "FA00218", 20, 230.40, 0}};
+        for (const auto& p : pieces) {
+            const qint64 id = Connexion().ScalaireInt64(
+                QStringLiteral("INSERT INTO PIECES_VENTE (TYPE_PIECE, NUMERO, ETAT, ID_TIERS, DATE_PIECE, SUR_RELEVE) "
+                               "VALUES ('FACCLI', ?, 'VALIDE', ?, ?, TRUE) RETURNING ID_PIECE"),
+                {QString::fromLatin1(p.Numero), clients[p.Client], debut.addDays(p.Jour)}, 0);
+            Connexion().Executer(QStringLiteral("INSERT INTO PIECES_VENTE_ECHEANCES (ID_PIECE, NUMERO, ID_TIERS, DATE_ECHEANCE, MONTANT, "
+                                                "REGLE) VALUES (?, 1, ?, ?, ?, ?)"),
+                                 {id, clients[p.Client], debut.addDays(p.Jour + 30), p.Montant, p.Regle});
+        }
+    });
+    TxReleves::Generer({clients[0]}, DateHeure::Depuis(FinMoisPrecedent(JourCourant())), DateHeure::Depuis(JourCourant()));
+    return Connexion().ScalaireInt64(QStringLiteral("SELECT MAX(ID_RELEVE) FROM RELEVES_CLIENTS"), {}, 0);
+}
+
+// A dialog drawn inside the sheet instead of on its own.
+void PoserDialogue(TxVue* vue, TxFenetreDialogue* d)
+{
+    d->setParent(vue, Qt::Widget);
+    d->move(0, 0);
+    d->show();
+}
+
+std::function<void()> DialogueReleves(TxVue* vue, bool aFaire)
+{
+    if (!OuvrirBanque(vue))
+        return {};
+    const qint64 id = PoserReleves();
+    if (aFaire) {
+        TxDialogueAFaire* etat = nullptr;
+        PoserDialogue(vue, CreerDialogueAFaire(etat));
+    } else {
+        PoserDialogue(vue, CreerDialogueReleve(TxReleves::Lire(id)));
+    }
+    return {};
+}
+
+std::function<void()> ListeBanque(TxVue* vue, const char* cle)
+{
+    if (!OuvrirBanque(vue))
+        return {};
+    if (qstrcmp(cle, "FINANCIER.TRESORERIE") == 0)
+        PoserEcheances();
+    if (qstrcmp(cle, "FINANCIER.RELEVES_CLIENTS") == 0)
+        PoserReleves();
+    TxVue* v = TxRegistreVues::Classe(QString::fromLatin1(cle))(vue);
+    v->SetCle(QString::fromLatin1(cle));
+    Remplir(vue, v);
+    return [v] { v->Activer(); };
+}
+
+std::function<void()> FicheBanque(TxVue* vue, const char* cle, const QString& enreg)
+{
+    if (!OuvrirBanque(vue))
+        return {};
+    auto* f = dynamic_cast<TxVueFiche*>(TxRegistreVues::Classe(QString::fromLatin1(cle))(vue));
+    f->SetCle(QString::fromLatin1(cle));
+    Remplir(vue, f);
+    // The bank is named by its code: its id comes from the copy.
+    const QString e = enreg == QLatin1String("CMB")
+                          ? QString::number(Connexion().ScalaireEntier(
+                                QStringLiteral("SELECT ID_BANQUE FROM BANQUES WHERE CODE = 'CMB'"), {}, 0))
+                          : enreg;
+    f->Ouvrir(e);
+    return {};
+}
+
+const bool InscritesBanque =
+    InscrirePlanche(QStringLiteral("banques"), QSize(1400, 360), [](TxVue* v, bool) { return ListeBanque(v, "PARAM.BANQUES"); })
+    && InscrirePlanche(QStringLiteral("banque-fiche"), QSize(720, 560),
+                       [](TxVue* v, bool) { return FicheBanque(v, "PARAM.BANQUES.FICHE", QStringLiteral("CMB")); })
+    && InscrirePlanche(QStringLiteral("moyens-paiement"), QSize(1000, 420),
+                       [](TxVue* v, bool) { return ListeBanque(v, "PARAM.MOYENS_PAIEMENT"); })
+    && InscrirePlanche(QStringLiteral("moyen-paiement-fiche"), QSize(720, 460),
+                       [](TxVue* v, bool) { return FicheBanque(v, "PARAM.MOYENS_PAIEMENT.FICHE", QString()); })
+    && InscrirePlanche(QStringLiteral("modes-reglement"), QSize(900, 420),
+                       [](TxVue* v, bool) { return ListeBanque(v, "PARAM.REGLEMENTS"); })
+    && InscrirePlanche(QStringLiteral("mode-reglement-fiche"), QSize(720, 600),
+                       [](TxVue* v, bool) { return FicheBanque(v, "PARAM.REGLEMENTS.FICHE", QStringLiteral("3X")); })
+    && InscrirePlanche(QStringLiteral("niveaux-relance"), QSize(1100, 360),
+                       [](TxVue* v, bool) { return ListeBanque(v, "FINANCIER.NIVEAUX_RELANCE"); })
+    && InscrirePlanche(QStringLiteral("niveau-relance-fiche"), QSize(780, 760),
+                       [](TxVue* v, bool) { return FicheBanque(v, "FINANCIER.NIVEAUX_RELANCE.FICHE", QStringLiteral("2")); })
+    && InscrirePlanche(QStringLiteral("tresorerie"), QSize(1500, 480),
+                       [](TxVue* v, bool) { return ListeBanque(v, "FINANCIER.TRESORERIE"); })
+    && InscrirePlanche(QStringLiteral("releves"), QSize(1500, 360),
+                       [](TxVue* v, bool) { return ListeBanque(v, "FINANCIER.RELEVES_CLIENTS"); })
+    && InscrirePlanche(QStringLiteral("releves-a-faire"), QSize(980, 620), [](TxVue* v, bool) { return DialogueReleves(v, true); })
+    && InscrirePlanche(QStringLiteral("releve"), QSize(820, 560), [](TxVue* v, bool) { return DialogueReleves(v, false); });
+
+} // namespace
+
+} // namespace zov::test
