@@ -3,15 +3,27 @@
 // against one grouped SELECT of the line amounts written by hand; the home
 // view from its activation until its five parts and its to-do list have
 // ended, against the same five readings and the to-do keys read one after
-// another on the main thread. Best of a few runs each; the figures are the
-// ratios.
+// another on the main thread; the "Autres clients" window from its class
+// method until its figures and list are shown, against its loader and the
+// list's keys read plainly; and "Calculer" of the commissions screen until
+// its grid shows, against the run and the reading of its result. Best of a
+// few runs each; the figures are the ratios.
 #include "core/Connexion.h"
+#include "core/Session.h"
 #include "core/TacheFond.h"
+#include "data/lists/LectureFond.h"
+#include "data/lists/Source.h"
 #include "screens/28-statistics/Accueil.h"
+#include "screens/28-statistics/DetailAccueil.h"
+#include "screens/28-statistics/EcransCommissions.h"
 #include "screens/28-statistics/data/ATraiter.h"
 #include "screens/28-statistics/data/Accueil.h"
+#include "screens/28-statistics/data/Commissions.h"
 #include "screens/28-statistics/data/DetailsAccueil.h"
+#include "ui/foundation/Dates.h"
+#include "ui/foundation/Registre.h"
 #include "ui/foundation/Theme.h"
+#include "ui/lists/Grille.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -74,6 +86,38 @@ void EnSuite(const zov::TxPeriode& p)
     }
 }
 
+// The "Autres clients" window, hosted here as the shell would.
+double AutresClients(const QVector<int32_t>& exclus, const zov::TxPeriode& p)
+{
+    zov::TxVueDetailAccueil* vue = nullptr;
+    zov::SurOuvrirEnFenetre = [&vue](zov::TxVue* v, const QString&, const std::function<void()>& demarrer) {
+        vue = static_cast<zov::TxVueDetailAccueil*>(v);
+        v->resize(1040, 680);
+        v->show();
+        demarrer();
+    };
+    QElapsedTimer chrono;
+    chrono.start();
+    zov::TxVueDetailAccueil::OuvrirClientsAutres(exclus, p);
+    while (vue && vue->Occupee())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    const double s = double(chrono.nsecsElapsed()) / 1e9;
+    delete vue;
+    zov::SurOuvrirEnFenetre = nullptr;
+    while (zov::TxTacheFond::EnCours() > 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return s;
+}
+
+void AutresClientsEnSuite(const QVector<int32_t>& exclus, const zov::TxPeriode& p)
+{
+    zov::xDetailAutresClients(exclus, p);
+    auto q = zov::Connexion().Requete(QStringLiteral("SELECT CLE FROM (") + zov::xSqlPiecesAutresClients(exclus, p, {})
+                                      + QStringLiteral(") ORDER BY NATURE, DATE_PIECE DESC"));
+    for (bool ok = q->Ouvrir(); ok && !q->Eof(); ok = q->Suivant()) {
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -116,7 +160,54 @@ int main(int argc, char** argv)
         const double s = double(chrono.nsecsElapsed()) / 1e9;
         suite = suite < 0 ? s : std::min(suite, s);
     }
+    // The drill-down and the commissions: an administrator signed in.
+    zov::TxUtilisateur u;
+    u.Id = 1;
+    u.EstAdmin = true;
+    zov::Session().Ouvrir(u);
+    const QVector<int32_t> exclus = zov::xIdsParts(zov::xCaParClient(p));
+    double autres = -1, autresSuite = -1;
+    for (int t = 0; t < NbTours; ++t) {
+        const double v = AutresClients(exclus, p);
+        autres = autres < 0 ? v : std::min(autres, v);
+        QElapsedTimer chrono;
+        chrono.start();
+        AutresClientsEnSuite(exclus, p);
+        const double s = double(chrono.nsecsElapsed()) / 1e9;
+        autresSuite = autresSuite < 0 ? s : std::min(autresSuite, s);
+    }
+    // The grid reads its rows on the main thread, as the run's reading does.
+    zov::LectureFondActive = false;
+    double calcul = -1, calculSuite = -1;
+    int lignes = 0;
+    {
+        zov::TxVueCommissions ecran;
+        ecran.resize(1300, 700);
+        ecran.show();
+        ecran.Activer();
+        ecran.Du()->SetValeur(p.Du);
+        ecran.Au()->SetValeur(p.Au);
+        for (int t = 0; t < NbTours; ++t) {
+            QElapsedTimer chrono;
+            chrono.start();
+            ecran.Calculer();
+            lignes = ecran.Source()->NbLignes();
+            QCoreApplication::processEvents();
+            const double v = double(chrono.nsecsElapsed()) / 1e9;
+            calcul = calcul < 0 ? v : std::min(calcul, v);
+            chrono.restart();
+            zov::TxCommissions::Calculer(1, p.Du, p.Au);
+            auto q = zov::Connexion().Requete(zov::TxCommissions::SqlResultat(1) + QStringLiteral(" ORDER BY C.ORDRE"));
+            for (bool ok = q->Ouvrir(); ok && !q->Eof(); ok = q->Suivant()) {
+            }
+            const double s = double(chrono.nsecsElapsed()) / 1e9;
+            calculSuite = calculSuite < 0 ? s : std::min(calculSuite, s);
+        }
+    }
     std::printf("  vue d'accueil : %.3f s ; lectures en suite : %.3f s\n", vue, suite);
+    std::printf("  autres clients : %.3f s ; leurs lectures en suite : %.3f s ; calcul des commissions (%d lignes) : %.3f s ; "
+                "calcul et lecture en suite : %.3f s\n",
+                autres, autresSuite, lignes, calcul, calculSuite);
     std::printf("  indicateurs : %.3f s ; comptage de %d documents : %.3f s ; cinq meilleurs articles : %.3f s ; "
                 "regroupement à la main (%d articles) : %.3f s\n",
                 indicateurs, nb, comptage, articles, groupes, main);
@@ -130,6 +221,17 @@ int main(int argc, char** argv)
         std::printf("Accueil : cinq meilleurs articles sur %d lignes rapportés à un regroupement écrit à la main : %.2f "
                     "(objectif : 2.5 au plus)\n",
                     2 * NbPieces, articles / main);
+    } else {
+        std::fprintf(stderr, "Mesure de l'accueil incomplète.\n");
+        code = 1;
+    }
+    if (autres > 0 && autresSuite > 0 && calcul > 0 && calculSuite > 0 && lignes > 0) {
+        std::printf("Accueil : fenêtre « Autres clients » jusqu'à ses chiffres et sa liste rapportée à ses lectures en suite : "
+                    "%.2f (objectif : 1.5 au plus)\n",
+                    autres / autresSuite);
+        std::printf("Commissions : « Calculer » jusqu'à la grille rapporté au calcul et à la lecture de son résultat : "
+                    "%.2f (objectif : 1.5 au plus)\n",
+                    calcul / calculSuite);
     } else {
         std::fprintf(stderr, "Mesure de l'accueil incomplète.\n");
         code = 1;

@@ -6,7 +6,9 @@
 #include "data/reference/ListesChoix.h"
 #include "data/reference/Representants.h"
 #include "screens/18-third-parties/Tiers.h"
+#include "screens/28-statistics/data/Commissions.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/PetitsControles.h"
 
 #include <QScrollArea>
@@ -49,6 +51,8 @@ TxVueFicheRepresentant::TxVueFicheRepresentant(QWidget* parent) : TxVueFicheTier
     // The header holds the code alone: the flag sits on the identity page,
     // in the gap of its address bar.
     FCbActive = CaseTiers(this, PageIdentite()->widget(), "FicheActive", Traduire("Fiche active"), 290, 13, 220);
+    FLsBareme = ListeTiers(this, PageIdentite()->widget(), "Bareme", Traduire("Barème"), 520, 0, 240);
+    FLsBareme->SetAvecCode(false);
     DefinirTailleNaturelle(900, 770);
     SurveillerControles(this);
     RemplirListes();
@@ -68,6 +72,8 @@ void TxVueFicheRepresentant::Charger(const QString& cle)
     else
         FTiers = TxRepresentants::Nouveau();
     Afficher();
+    FLsBareme->Definir(TxCommissions::Liste());
+    FLsBareme->SetValeur(FTiers.Id > 0 ? TxCommissions::BaremeDe(FTiers.Id) : QString());
 }
 
 void TxVueFicheRepresentant::Afficher()
@@ -91,8 +97,13 @@ QString TxVueFicheRepresentant::Ecrire()
     FTiers.Actif = FCbActive->Coche();
     TxFicheTiers tiers = FTiers;
     int32_t id = 0;
+    const QString bareme = FLsBareme->Valeur();
     try {
-        id = TxRepresentants::Enregistrer(tiers);
+        // The record and its scale are written together or not at all.
+        Connexion().DansTransaction([&] {
+            id = TxRepresentants::Enregistrer(tiers);
+            TxCommissions::DefinirBareme(id, bareme);
+        });
     } catch (const std::exception& e) {
         throw EZov(TxConnexion::TraduireErreurOuMessage(e));
     }

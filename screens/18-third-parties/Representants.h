@@ -26,6 +26,7 @@ class TxVueFicheRepresentant : public TxVueFicheTiers {
 public:
     explicit TxVueFicheRepresentant(QWidget* parent = nullptr);
     TZov_Case* CbActive() const { return FCbActive; }
+    TZov_ListeDeroulante* LsBareme() const { return FLsBareme; }
 
 protected:
     void Charger(const QString& cle) override;
@@ -41,6 +42,8 @@ protected:
 private:
     void Afficher();
     TZov_Case* FCbActive = nullptr;
+    // The commission scale the representative follows; empty: none.
+    TZov_ListeDeroulante* FLsBareme = nullptr;
 };
 
 // The refusal to delete a representative still named, empty when it may go.

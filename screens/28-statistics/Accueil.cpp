@@ -10,6 +10,7 @@
 #include "data/lists/Source.h"
 #include "data/reference/Periodicites.h"
 #include "screens/28-statistics/DetailAccueil.h"
+#include "screens/28-statistics/EcransCommissions.h"
 #include "screens/28-statistics/data/ATraiter.h"
 #include "ui/foundation/ChoixPeriode.h"
 #include "ui/foundation/Dessin.h"
@@ -76,7 +77,11 @@ void DefinirHorlogeAccueil(DateHeure instant) { Horloge() = instant; }
 void TxVueAccueil::DefinirHorlogeAnimation(std::function<qint64()> millisecondes) { HorlogeAnimation() = std::move(millisecondes); }
 void TxVueAccueil::DefinirAvantTravail(std::function<void(int)> avant) { AvantTravail() = std::move(avant); }
 
-void InstallerEcransStatistiques() { TxRegistreVues::Enregistrer<TxVueAccueil>(QStringLiteral("ACCUEIL")); }
+void InstallerEcransStatistiques()
+{
+    TxRegistreVues::Enregistrer<TxVueAccueil>(QStringLiteral("ACCUEIL"));
+    InstallerEcransCommissions();
+}
 
 bool xAssistantAutorise() { return bool(SurCreerPanneauAssistant) && Session().A(QStringLiteral("OUTILS.ASSISTANT"), dVoir); }
 

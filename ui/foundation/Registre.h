@@ -68,6 +68,13 @@ inline std::function<void(const QString& cleVue, const QString& cleEnreg, const 
 inline std::function<void(QObject* vue)> SurFermerVue;
 inline std::function<void(const QString& cle)> SurDonneesChangees;
 inline std::function<void(const QString& table, int64_t id, const QString& libelle)> SurOuvrirHistorique;
+// Separate windows of the shell, by window key (compared without case):
+// the view of the open window of the key, brought to the front (nullptr when
+// none); and a new view hosted in a window under the key, started by
+// `demarrer`, then titled after the view and shown in front. A failure of
+// either frees the window with its view and propagates.
+inline std::function<TxVue*(const QString& cle)> SurFenetreOuverte;
+inline std::function<void(TxVue* vue, const QString& cle, const std::function<void()>& demarrer)> SurOuvrirEnFenetre;
 // Installed by the report gateway.
 inline std::function<void(const TxDemandeImpression& demande)> SurImprimer;
 // Installed at each start of the main window.

@@ -1,6 +1,7 @@
 #include "ui/shell/Fenetre.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/Popups.h"
+#include "ui/foundation/Registre.h"
 #include "ui/shell/Fiche.h"
 #include "ui/forms/FenetreFiche.h"
 
@@ -238,6 +239,38 @@ bool TxFenetreEcran::ToutFermerGenre(bool fiche)
 }
 
 TxFenetreEcran* TxFenetreEcran::Trouver(const QString& cle) { return TrouverGenre(cle, false); }
+
+void PoserCrochetsFenetres()
+{
+    SurFenetreOuverte = [](const QString& cle) -> TxVue* {
+        TxFenetreEcran* f = TxFenetreEcran::Trouver(cle);
+        if (!f)
+            return nullptr;
+        f->MontrerDevant();
+        return f->Vue();
+    };
+    SurOuvrirEnFenetre = [](TxVue* vue, const QString& cle, const std::function<void()>& demarrer) {
+        QPointer<TxVue> garde(vue);
+        TxFenetreEcran* f = nullptr;
+        try {
+            f = TxFenetreEcran::CreerPour(vue, cle);
+        } catch (...) {
+            delete garde.data();
+            throw;
+        }
+        try {
+            if (demarrer)
+                demarrer();
+        } catch (...) {
+            delete f;
+            delete garde.data();
+            throw;
+        }
+        if (garde)
+            f->setWindowTitle(garde->Titre());
+        f->MontrerDevant();
+    };
+}
 TxFenetreEcran* TxFenetreEcran::De(const QObject* vue) { return DeGenre(vue, false); }
 bool TxFenetreEcran::ToutFermer() { return ToutFermerGenre(false); }
 QVector<TxFenetreEcran*> TxFenetreEcran::Toutes() { return ToutesGenre(false); }

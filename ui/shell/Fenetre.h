@@ -43,6 +43,10 @@ QSize TailleClientFenetre(bool souhait, int largeur, int hauteur, int dpi, const
 // The smallest client size, scaled.
 QSize TailleMinimaleFenetre(int dpi);
 
+// Fills SurFenetreOuverte and SurOuvrirEnFenetre (ui/foundation/Registre.h)
+// with these windows; the main window calls it, tests too.
+void PoserCrochetsFenetres();
+
 class TxFenetreEcran : public QWidget {
     Q_OBJECT
 public:

@@ -157,6 +157,7 @@ void TfrmShell::PoserCrochets()
     SurFermerVue = [this](QObject* vue) { FermerVue(vue); };
     SurDonneesChangees = [this](const QString& cle) { NotifierDonneesChangees(cle); };
     SurOuvrirHistorique = [this](const QString& t, int64_t id, const QString& l) { OuvrirHistorique(t, id, l); };
+    PoserCrochetsFenetres();
 }
 
 void TfrmShell::RetirerCrochets()
@@ -167,6 +168,8 @@ void TfrmShell::RetirerCrochets()
     SurFermerVue = nullptr;
     SurDonneesChangees = nullptr;
     SurOuvrirHistorique = nullptr;
+    SurFenetreOuverte = nullptr;
+    SurOuvrirEnFenetre = nullptr;
     SurTraitementsChanges = nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include "core/TacheFond.h"
 #include "data/lists/Source.h"
 #include "screens/28-statistics/Accueil.h"
+#include "screens/28-statistics/DetailAccueil.h"
 #include "tests/screens/28-statistics/data/DossierStats.h"
 #include "tests/support/Attente.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
@@ -17,6 +18,7 @@
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Registre.h"
 #include "ui/lists/Grille.h"
+#include "ui/shell/Fenetre.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -500,14 +502,25 @@ TEST_F(Accueil, BoutonsCartesEtPartsOuvrentLeursEcrans)
     FVue->BoutonAction(4)->Cliquer();
     FVue->Kpi(2)->OnClick(FVue->Kpi(2));
     EXPECT_EQ(FEcrans, (QStringList{"VENTES.DEVIS", "TIERS.CLIENTS", "VENTES.OR"}));
-    // The drill-downs are not there yet: each slice says so.
+    // A quotes slice opens its drill-down in a window of its own, filtered on its follow-up.
+    PoserCrochetsFenetres();
     ASSERT_FALSE(FVue->Anneau(2)->Parts().isEmpty());
     FVue->Anneau(2)->OnPartClic(FVue->Anneau(2), 0);
-    EXPECT_EQ(FBoites.size(), 1);
+    TxFenetreEcran* f = TxFenetreEcran::Trouver(QStringLiteral("ACCUEIL.DEVIS"));
+    ASSERT_TRUE(f);
+    auto* devis = qobject_cast<TxVueDetailDevis*>(f->Vue());
+    ASSERT_TRUE(devis);
+    EXPECT_EQ(devis->Suivi(), QStringLiteral("ACCEPTE"));
+    EXPECT_EQ(devis->Periode().Du, FVue->Periode().Du);
     // A slice index outside the ring opens nothing.
     FVue->Anneau(2)->OnPartClic(FVue->Anneau(2), 9);
     FVue->Anneau(4)->OnPartClic(FVue->Anneau(4), -1);
-    EXPECT_EQ(FBoites.size(), 1);
+    EXPECT_EQ(TxFenetreEcran::Toutes().size(), 1);
+    EXPECT_TRUE(FBoites.isEmpty());
+    delete f;
+    Attendre([] { return TxTacheFond::EnCours() == 0; });
+    SurFenetreOuverte = nullptr;
+    SurOuvrirEnFenetre = nullptr;
 }
 
 TEST_F(Accueil, VueDetruitePendantLesLectures)

@@ -6,7 +6,10 @@
 #include "core/Session.h"
 #include "core/TacheFond.h"
 #include "screens/28-statistics/Accueil.h"
+#include "screens/28-statistics/DetailAccueil.h"
+#include "screens/28-statistics/EcransCommissions.h"
 #include "screens/28-statistics/Graphiques.h"
+#include "screens/28-statistics/data/Commissions.h"
 #include "tests/screens/28-statistics/data/DossierStats.h"
 #include "tests/support/Attente.h"
 #include "tests/ui/foundation/support/Galerie.h"
@@ -188,13 +191,129 @@ std::function<void()> Graphiques(TxVue* vue, bool)
     return {};
 }
 
+int32_t IdDe(const char* sql)
+{
+    return Connexion().EstOuverte() ? int32_t(Connexion().ScalaireInt64(QString::fromLatin1(sql), {}, 0)) : 0;
+}
+
+// A drill-down as the home ring opens it, over the fixture's two months.
+std::function<void()> Detail(TxVue* vue, int genre)
+{
+    TxEtatAccueil* etat = Preparer(vue);
+    TxDossierF f;
+    const TxPeriode p = f.P();
+    TxVueDetailAccueil* v = nullptr;
+    switch (genre) {
+    case 0: {
+        auto* t = new TxVueDetailTiers(vue);
+        t->Ouvrir(IdDe("SELECT ID_TIERS FROM TIERS WHERE CODE = 'C001'"), p);
+        v = t;
+        break;
+    }
+    case 1: {
+        auto* a = new TxVueDetailArticle(vue);
+        a->OuvrirAutres({IdDe("SELECT ID_ARTICLE FROM ARTICLES WHERE CODE = 'Y'")}, p);
+        v = a;
+        break;
+    }
+    case 2: {
+        auto* r = new TxVueDetailRetards(vue);
+        r->Ouvrir(-1);
+        v = r;
+        break;
+    }
+    default: {
+        auto* d = new TxVueDetailDevis(vue);
+        d->Ouvrir(QString(), p);
+        v = d;
+        break;
+    }
+    }
+    Remplir(vue, v);
+    return [v, etat] {
+        v->Activer();
+        Attendre([v] { return !v->Occupee(); }, 20000);
+        v->Disposer();
+        (void)etat;
+    };
+}
+
+// The scales and a result of the fixture's two months for the signed-in user.
+void PreparerCommissions()
+{
+    // The administrator: every button of the screens, margins included.
+    TxUtilisateur u = Session().Utilisateur();
+    u.EstAdmin = true;
+    Session().Fermer();
+    Session().Ouvrir(u);
+    TxOptionsFines o;
+    o.VoitPrixAchat = true;
+    Session().DefinirOptions(o);
+    if (!Connexion().EstOuverte())
+        return;
+    for (const char* code : {"STD", "VRP"}) {
+        TxBareme b = TxCommissions::Nouveau();
+        b.Code = QString::fromLatin1(code);
+        b.Libelle = QString::fromLatin1(code) == QLatin1String("STD") ? QStringLiteral("Standard") : QStringLiteral("Voyageurs");
+        TxLigneBareme l;
+        l.Taux = 5;
+        if (b.Code == QLatin1String("STD")) {
+            l.A = 500;
+            TxLigneBareme l2;
+            l2.De = 500;
+            l2.Taux = 7.5;
+            b.Lignes << l << l2;
+        }
+        TxCommissions::Enregistrer(b);
+    }
+    TxCommissions::DefinirBareme(IdDe("SELECT ID_TIERS FROM TIERS WHERE CODE = 'R1'"), QStringLiteral("STD"));
+    TxDossierF f;
+    TxCommissions::Calculer(1, DateHeure::Depuis(f.M0), DateHeure::Depuis(f.M1.addMonths(1).addDays(-1)));
+}
+
+template <class V>
+std::function<void()> Commissions(TxVue* vue, const QString& cle)
+{
+    TxEtatAccueil* etat = Preparer(vue);
+    PreparerCommissions();
+    auto* v = new V(vue);
+    v->SetCle(cle);
+    Remplir(vue, v);
+    return [v, etat] {
+        v->Activer();
+        (void)etat;
+    };
+}
+
+std::function<void()> FicheBareme(TxVue* vue)
+{
+    TxEtatAccueil* etat = Preparer(vue);
+    PreparerCommissions();
+    auto* v = new TxVueFicheBaremeCommission(vue);
+    v->SetCle(QStringLiteral("PARAM.COMMISSIONS.BAREMES.FICHE"));
+    Remplir(vue, v);
+    return [v, etat] {
+        v->Ouvrir(QStringLiteral("STD"));
+        (void)etat;
+    };
+}
+
 const bool Inscrites =
     InscrirePlanche(QStringLiteral("accueil-large"), QSize(1300, 860), [](TxVue* v, bool) { return Accueil(v, 0, true); })
     && InscrirePlanche(QStringLiteral("accueil-etroit"), QSize(900, 1080), [](TxVue* v, bool) { return Accueil(v, 0, true); })
     && InscrirePlanche(QStringLiteral("accueil-chargement"), QSize(1300, 860), [](TxVue* v, bool) { return Accueil(v, 0, false); })
     && InscrirePlanche(QStringLiteral("accueil-a-traiter"), QSize(1300, 760), [](TxVue* v, bool) { return Accueil(v, 1, true); })
     && InscrirePlanche(QStringLiteral("anneaux"), QSize(1016, 570), Anneaux)
-    && InscrirePlanche(QStringLiteral("graphiques"), QSize(1100, 360), Graphiques);
+    && InscrirePlanche(QStringLiteral("graphiques"), QSize(1100, 360), Graphiques)
+    && InscrirePlanche(QStringLiteral("detail-client"), QSize(1040, 720), [](TxVue* v, bool) { return Detail(v, 0); })
+    && InscrirePlanche(QStringLiteral("detail-autres-articles"), QSize(740, 980), [](TxVue* v, bool) { return Detail(v, 1); })
+    && InscrirePlanche(QStringLiteral("detail-retards"), QSize(1040, 720), [](TxVue* v, bool) { return Detail(v, 2); })
+    && InscrirePlanche(QStringLiteral("detail-devis"), QSize(1040, 720), [](TxVue* v, bool) { return Detail(v, 3); })
+    && InscrirePlanche(QStringLiteral("commissions-calcul"), QSize(1300, 560),
+                       [](TxVue* v, bool) { return Commissions<TxVueCommissions>(v, QStringLiteral("PARAM.COMMISSIONS")); })
+    && InscrirePlanche(QStringLiteral("baremes-commission"), QSize(1200, 420),
+                       [](TxVue* v, bool) { return Commissions<TxVueBaremesCommission>(v, QStringLiteral("PARAM.COMMISSIONS.BAREMES")); })
+    && InscrirePlanche(QStringLiteral("fiche-bareme-commission"), QSize(940, 720), [](TxVue* v, bool) { return FicheBareme(v); });
 
 } // namespace
 

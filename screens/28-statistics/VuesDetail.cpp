@@ -1,0 +1,457 @@
+// The four drill-down views on the frame of DetailAccueil.h.
+#include "screens/28-statistics/DetailAccueil.h"
+
+#include "core/Format.h"
+#include "core/FormatNombre.h"
+#include "core/Langue.h"
+#include "core/Types.h"
+#include "data/lists/Source.h"
+#include "data/payments/Financier.h"
+#include "screens/28-statistics/Graphiques.h"
+#include "ui/editor/ReglesPied.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/Registre.h"
+#include "ui/foundation/Theme.h"
+#include "ui/lists/Grille.h"
+
+#include <QLocale>
+
+#include <memory>
+
+namespace zov {
+
+namespace {
+
+QString T(const char* texte) { return Traduire(QString::fromUtf8(texte)); }
+QString Z(Monnaie m) { return FormaterDecimales(m, 0); }
+
+struct TxColonneDef {
+    const char* Champ;
+    const char* Titre;
+    TxTypeColonne Type;
+    int Largeur;
+};
+
+void PoserColonnes(TxSourceListe& s, std::initializer_list<TxColonneDef> colonnes, const char* protegee)
+{
+    for (const TxColonneDef& c : colonnes) {
+        TxColonneListe* col = s.AjouterColonne(QString::fromLatin1(c.Champ), T(c.Titre), c.Type, c.Largeur);
+        if (qstrcmp(c.Champ, protegee) == 0)
+            col->Protegee = true;
+    }
+}
+
+// The reset result a figures task fills, shared with the task.
+template <class R>
+struct TxResultat {
+    R Valeur;
+};
+
+} // namespace
+
+// ----- One customer or the others ---------------------------------------------------
+
+void TxVueDetailTiers::Ouvrir(int32_t idTiers, const TxPeriode& periode)
+{
+    FIdTiers = idTiers;
+    FPeriode = periode;
+    Demarrer();
+}
+
+void TxVueDetailTiers::OuvrirAutres(const QVector<int32_t>& exclus, const TxPeriode& periode)
+{
+    FIdTiers = 0;
+    FExclus = exclus;
+    FPeriode = periode;
+    Demarrer();
+}
+
+void TxVueDetailTiers::Construire()
+{
+    if (FConstruit)
+        return;
+    TxVueDetailAccueil::Construire();
+    FCarteBarres->SetTitre(T("Chiffre d'affaires facturé par mois"));
+    FBarres->Vide = T("Aucune facture sur la période");
+    FCarteAnneau->SetTitre(T("Ce qu'il achète, par article"));
+    FAnneau->Vide = T("Aucune vente");
+    FCarteListe->SetTitre(T("Ses documents sur la période"));
+    FCarteListe->SetSousTitre(T("Un double-clic ouvre le document ; un titre tiré dans le bandeau regroupe autrement"));
+    PoserColonnes(*FSource,
+                  {{"NATURE", "Nature", tcTexte, 150},
+                   {"PIECE", "Document", tcTexte, 120},
+                   {"DATE_PIECE", "Date", tcDate, 100},
+                   {"MONTANT_HT", "HT net", tcMontant, 110},
+                   {"MONTANT_TTC", "TTC", tcMontant, 110},
+                   {"SUIVI", "Suivi", tcTexte, 110}},
+                  "NATURE");
+    FSource->DefinirTri({{QStringLiteral("NATURE"), stCroissant}, {QStringLiteral("DATE_PIECE"), stDecroissant}});
+    FSource->DefinirRegroupement({QStringLiteral("NATURE")});
+    FGrille->NomLigne = T("document");
+    FGrille->NomLignes = T("documents");
+    FGrille->SetSource(FSource.get());
+    lblVide->SetTexte(T("Aucun document sur la période."));
+}
+
+QString TxVueDetailTiers::SqlListe()
+{
+    return FExclus.isEmpty() ? xSqlPiecesTiers(FIdTiers, FPeriode, FFiltreCond) : xSqlPiecesAutresClients(FExclus, FPeriode, FFiltreCond);
+}
+
+void TxVueDetailTiers::Charger()
+{
+    SetTitre(FExclus.isEmpty() ? xNomTiers(FIdTiers) : T("Autres clients"));
+    lblNom->SetTexte(Titre());
+    RechargerListe();
+    const int32_t id = FIdTiers;
+    const QVector<int32_t> exclus = FExclus;
+    const TxPeriode periode = FPeriode;
+    auto r = std::make_shared<TxResultat<TxDetailTiers>>();
+    r->Valeur.Vider();
+    r->Valeur.Periode = periode;
+    LireAPart([r, id, exclus, periode] { r->Valeur = exclus.isEmpty() ? xDetailTiers(id, periode) : xDetailAutresClients(exclus, periode); },
+              [this, r] {
+                  FDetail = r->Valeur;
+                  if (!FDetail.Nom.isEmpty()) {
+                      SetTitre(FDetail.Nom);
+                      lblNom->SetTexte(FDetail.Nom);
+                  }
+                  lblResume->SetTexte(Format(T("%s : %s %s HT facturés, %d %s"),
+                                             {FPeriode.Libelle(), Z(FDetail.Total), DeviseSociete(), FDetail.NbPieces,
+                                              TraduirePluriel(QStringLiteral("facture ou avoir"), QStringLiteral("factures et avoirs"),
+                                                              FDetail.NbPieces)}));
+                  PoserBarres(FDetail.CaParMois, FDetail.MoisLibelles);
+                  Monnaie total;
+                  for (const TxPart& p : FDetail.Repartition)
+                      total += p.Montant;
+                  PoserAnneau(FDetail.Repartition, Z(total), DeviseSociete() + QStringLiteral(" HT"));
+              });
+}
+
+QString TxVueDetailTiers::LibelleAction() const { return FExclus.isEmpty() ? T("Fiche du client") : QString(); }
+
+void TxVueDetailTiers::ExecuterAction()
+{
+    if (FIdTiers > 0 && SurOuvrirFiche)
+        SurOuvrirFiche(QStringLiteral("TIERS.CLIENTS.FICHE"), QString::number(FIdTiers), QStringLiteral("TIERS.CLIENTS"));
+}
+
+void TxVueDetailTiers::PartCliquee(int index) { FiltrerSurPart(FDetail.Repartition, index, QStringLiteral("L.ID_ARTICLE")); }
+
+// ----- One article or the others ---------------------------------------------------
+
+void TxVueDetailArticle::Ouvrir(int32_t idArticle, const TxPeriode& periode)
+{
+    FIdArticle = idArticle;
+    FPeriode = periode;
+    Demarrer();
+}
+
+void TxVueDetailArticle::OuvrirAutres(const QVector<int32_t>& exclus, const TxPeriode& periode)
+{
+    FIdArticle = 0;
+    FExclus = exclus;
+    FPeriode = periode;
+    Demarrer();
+}
+
+void TxVueDetailArticle::Construire()
+{
+    if (FConstruit)
+        return;
+    TxVueDetailAccueil::Construire();
+    FCarteBarres->SetTitre(T("Ventes par mois"));
+    FBarres->Vide = T("Aucune vente sur la période");
+    FCarteAnneau->SetTitre(T("Ses clients"));
+    FAnneau->Vide = T("Aucune vente");
+    FCarteListe->SetTitre(T("Les documents qui le portent"));
+    FCarteListe->SetSousTitre(T("Un double-clic ouvre le document ; un titre tiré dans le bandeau regroupe autrement"));
+    PoserColonnes(*FSource,
+                  {{"NATURE", "Nature", tcTexte, 150},
+                   {"PIECE", "Document", tcTexte, 120},
+                   {"DATE_PIECE", "Date", tcDate, 100},
+                   {"TIERS", "Client", tcTexte, 200},
+                   {"QUANTITE", "Quantité", tcDecimal, 90},
+                   {"MONTANT_HT", "HT net", tcMontant, 110},
+                   {"SUIVI", "Suivi", tcTexte, 110}},
+                  "NATURE");
+    FSource->DefinirTri({{QStringLiteral("NATURE"), stCroissant}, {QStringLiteral("DATE_PIECE"), stDecroissant}});
+    FSource->DefinirRegroupement({QStringLiteral("NATURE")});
+    FGrille->NomLigne = T("ligne");
+    FGrille->NomLignes = T("lignes");
+    FGrille->SetSource(FSource.get());
+    lblVide->SetTexte(T("Aucun document sur la période."));
+}
+
+QString TxVueDetailArticle::SqlListe()
+{
+    return FExclus.isEmpty() ? xSqlLignesArticle(FIdArticle, FPeriode, FFiltreCond)
+                             : xSqlLignesAutresArticles(FExclus, FPeriode, FFiltreCond);
+}
+
+void TxVueDetailArticle::Charger()
+{
+    SetTitre(FExclus.isEmpty() ? xNomArticle(FIdArticle) : T("Autres articles"));
+    lblNom->SetTexte(Titre());
+    RechargerListe();
+    const int32_t id = FIdArticle;
+    const QVector<int32_t> exclus = FExclus;
+    const TxPeriode periode = FPeriode;
+    auto r = std::make_shared<TxResultat<TxDetailTiers>>();
+    r->Valeur.Vider();
+    r->Valeur.Periode = periode;
+    LireAPart(
+        [r, id, exclus, periode] { r->Valeur = exclus.isEmpty() ? xDetailArticle(id, periode) : xDetailAutresArticles(exclus, periode); },
+        [this, r] {
+            FDetail = r->Valeur;
+            if (!FDetail.Nom.isEmpty()) {
+                SetTitre(FDetail.Nom);
+                lblNom->SetTexte(FDetail.Nom);
+            }
+            lblResume->SetTexte(Format(T("%s : %s %s HT vendus, %d %s"),
+                                       {FPeriode.Libelle(), Z(FDetail.Total), DeviseSociete(), FDetail.NbPieces,
+                                        TraduirePluriel(QStringLiteral("facture ou avoir"), QStringLiteral("factures et avoirs"),
+                                                        FDetail.NbPieces)}));
+            PoserBarres(FDetail.CaParMois, FDetail.MoisLibelles);
+            Monnaie total;
+            for (const TxPart& p : FDetail.Repartition)
+                total += p.Montant;
+            PoserAnneau(FDetail.Repartition, Z(total), DeviseSociete() + QStringLiteral(" HT"));
+        });
+}
+
+QString TxVueDetailArticle::LibelleAction() const { return FExclus.isEmpty() ? T("Fiche de l'article") : QString(); }
+
+void TxVueDetailArticle::ExecuterAction()
+{
+    if (FIdArticle > 0 && SurOuvrirFiche)
+        SurOuvrirFiche(QStringLiteral("CATALOGUE.ARTICLES.FICHE"), QString::number(FIdArticle), QStringLiteral("CATALOGUE.ARTICLES"));
+}
+
+void TxVueDetailArticle::PartCliquee(int index) { FiltrerSurPart(FDetail.Repartition, index, QStringLiteral("P.ID_TIERS")); }
+
+// ----- Overdue invoices ----------------------------------------------------------------
+
+void TxVueDetailRetards::Ouvrir(int tranche)
+{
+    FTranche = tranche;
+    Demarrer();
+}
+
+void TxVueDetailRetards::Filtrer(int tranche)
+{
+    FTranche = tranche;
+    if (!FConstruit)
+        return;
+    PoserFiltre(QString::number(tranche));
+    RechargerListe();
+}
+
+void TxVueDetailRetards::Construire()
+{
+    if (FConstruit)
+        return;
+    TxVueDetailAccueil::Construire();
+    FCarteBarres->SetTitre(T("Par ancienneté du retard"));
+    FBarres->Vide = T("Aucune facture échue");
+    FCarteAnneau->SetTitre(T("Par client"));
+    FAnneau->Vide = T("Aucune facture échue");
+    FCarteListe->SetTitre(T("Les factures échues"));
+    FCarteListe->SetSousTitre(
+        T("Un double-clic ouvre la facture ; une ou plusieurs factures choisies puis « Règlement… » saisit ce qui est payé"));
+    FFiltre->Ajouter(QStringLiteral("-1"), T("Toutes les tranches"));
+    FFiltre->Ajouter(QStringLiteral("0"), T("1 à 30 jours"));
+    FFiltre->Ajouter(QStringLiteral("1"), T("31 à 60 jours"));
+    FFiltre->Ajouter(QStringLiteral("2"), T("61 à 90 jours"));
+    FFiltre->Ajouter(QStringLiteral("3"), T("Plus de 90 jours"));
+    FFiltre->show();
+    PoserFiltre(QString::number(FTranche));
+    PoserColonnes(*FSource,
+                  {{"TIERS", "Client", tcTexte, 200},
+                   {"PIECE", "Facture", tcTexte, 110},
+                   {"DATE_PIECE", "Date", tcDate, 100},
+                   {"DATE_ECHEANCE", "Échéance", tcDate, 100},
+                   {"RETARD", "Retard (j)", tcEntier, 90},
+                   {"NET_A_PAYER", "Net à payer", tcMontant, 120},
+                   {"TRANCHE", "Ancienneté", tcTexte, 130}},
+                  "TRANCHE");
+    FSource->DefinirTri({{QStringLiteral("TRANCHE"), stCroissant}, {QStringLiteral("DATE_ECHEANCE"), stCroissant}});
+    FSource->DefinirRegroupement({QStringLiteral("TRANCHE")});
+    FGrille->NomLigne = T("facture");
+    FGrille->NomLignes = T("factures");
+    FGrille->SetSource(FSource.get());
+    lblVide->SetTexte(T("Aucune facture échue."));
+}
+
+QString TxVueDetailRetards::SqlListe() { return xSqlRetards(FTranche, FFiltreCond); }
+
+void TxVueDetailRetards::Charger()
+{
+    try {
+        FDetail = xDetailRetards();
+    } catch (const std::exception&) {
+        FDetail.Vider();
+    }
+    SetTitre(T("Retards de règlement"));
+    lblNom->SetTexte(Titre());
+    lblResume->SetTexte(Format(T("%d %s, %s %s TTC à encaisser"),
+                               {FDetail.NbFactures,
+                                TraduirePluriel(QStringLiteral("facture échue"), QStringLiteral("factures échues"), FDetail.NbFactures),
+                                Z(FDetail.Total), DeviseSociete()}));
+    PoserBarres(QVector<Monnaie>(FDetail.ParTranche.begin(), FDetail.ParTranche.end()),
+                {T("1 à 30 j"), T("31 à 60 j"), T("61 à 90 j"), T("> 90 j")});
+    PoserAnneau(FDetail.ParClient, Z(FDetail.Total), DeviseSociete() + QStringLiteral(" TTC"));
+    RechargerListe();
+}
+
+QString TxVueDetailRetards::LibelleAction() const { return T("Règlement…"); }
+
+void TxVueDetailRetards::ExecuterAction()
+{
+    QStringList cles = FGrille->ClesSelectionnees();
+    if (cles.isEmpty()) {
+        const QString c = FGrille->CleCourante();
+        if (!c.isEmpty())
+            cles << c;
+    }
+    if (cles.isEmpty()) {
+        AfficherErreur(T("Choisissez d'abord une facture dans la liste."));
+        return;
+    }
+    if (!SurReglerEcheances) {
+        Informer(Format(T("Action « %s » à brancher."), {T("Règlement")}));
+        return;
+    }
+    QVector<qint64> echeances;
+    for (const QString& c : cles) {
+        bool ok = false;
+        const qint64 id = Rogner(c).toLongLong(&ok);
+        for (const TxEcheance& e : TxEcheancier::DuDocument(ok ? id : 0))
+            if (!e.Soldee())
+                echeances << e.Id;
+    }
+    if (SurReglerEcheances(echeances, QStringLiteral("FINANCIER.REGLEMENTS_CLIENTS")) && !SurDonneesChangees)
+        Rafraichir();
+}
+
+void TxVueDetailRetards::PartCliquee(int index) { FiltrerSurPart(FDetail.ParClient, index, QStringLiteral("ID_TIERS")); }
+
+void TxVueDetailRetards::FiltreChange()
+{
+    bool ok = false;
+    const int t = FFiltre->Valeur().toInt(&ok);
+    FTranche = ok ? t : -1;
+    RechargerListe();
+}
+
+// ----- Quotes ----------------------------------------------------------------------------
+
+void TxVueDetailDevis::Ouvrir(const QString& suivi, const TxPeriode& periode)
+{
+    FSuivi = QLocale().toUpper(Rogner(suivi));
+    FPeriode = periode;
+    Demarrer();
+}
+
+void TxVueDetailDevis::Filtrer(const QString& suivi)
+{
+    FSuivi = QLocale().toUpper(Rogner(suivi));
+    if (!FConstruit)
+        return;
+    PoserFiltre(FSuivi.isEmpty() ? QStringLiteral("TOUS") : FSuivi);
+    RechargerListe();
+}
+
+void TxVueDetailDevis::Construire()
+{
+    if (FConstruit)
+        return;
+    TxVueDetailAccueil::Construire();
+    FCarteBarres->SetTitre(T("Montant des devis par mois"));
+    FBarres->Vide = T("Aucun devis sur la période");
+    FCarteAnneau->SetTitre(T("Selon leur suivi"));
+    FAnneau->Vide = T("Aucun devis");
+    FCarteListe->SetTitre(T("Les devis de la période"));
+    FCarteListe->SetSousTitre(T("Un double-clic ouvre le devis ; une part de l'anneau filtre la liste"));
+    FFiltre->Ajouter(QStringLiteral("TOUS"), T("Tous les suivis"));
+    FFiltre->Ajouter(QStringLiteral("ACCEPTE"), T("Acceptés"));
+    FFiltre->Ajouter(QStringLiteral("ATTENTE"), T("En attente"));
+    FFiltre->Ajouter(QStringLiteral("REFUSE"), T("Refusés"));
+    FFiltre->show();
+    PoserFiltre(FSuivi.isEmpty() ? QStringLiteral("TOUS") : FSuivi);
+    PoserColonnes(*FSource,
+                  {{"TIERS", "Client", tcTexte, 200},
+                   {"PIECE", "Devis", tcTexte, 110},
+                   {"DATE_PIECE", "Date", tcDate, 100},
+                   {"DATE_VALIDITE", "Validité", tcDate, 100},
+                   {"MONTANT_HT", "HT net", tcMontant, 120},
+                   {"SUIVI", "Suivi", tcTexte, 120}},
+                  "SUIVI");
+    FSource->DefinirTri({{QStringLiteral("SUIVI"), stCroissant}, {QStringLiteral("DATE_PIECE"), stDecroissant}});
+    FSource->DefinirRegroupement({QStringLiteral("SUIVI")});
+    FGrille->NomLigne = T("devis");
+    FGrille->NomLignes = T("devis");
+    FGrille->SetSource(FSource.get());
+    lblVide->SetTexte(T("Aucun devis sur la période."));
+}
+
+// The slice filter is not used here: the slices filter through the follow-up.
+QString TxVueDetailDevis::SqlListe() { return xSqlDevis(FPeriode, FSuivi); }
+
+void TxVueDetailDevis::Charger()
+{
+    try {
+        FDetail = xDetailDevis(FPeriode);
+    } catch (const std::exception&) {
+        FDetail.Vider();
+    }
+    SetTitre(T("Devis de la période"));
+    lblNom->SetTexte(Titre());
+    lblResume->SetTexte(Format(T("%s : %d devis, %s %s HT"), {FPeriode.Libelle(), FDetail.NbDevis, Z(FDetail.Total), DeviseSociete()}));
+    PoserBarres(FDetail.ParMois, FDetail.MoisLibelles);
+    QVector<TxPart> parts;
+    QVector<TColor> couleurs;
+    FCodesParts.clear();
+    const TxCouleursTheme& c = Couleurs();
+    auto ajouter = [&](int32_t n, const char* libelle, TColor couleur, const char* code) {
+        if (n <= 0)
+            return;
+        TxPart p;
+        p.Libelle = T(libelle);
+        p.Montant = Monnaie::DepuisUnites(n);
+        parts << p;
+        couleurs << couleur;
+        FCodesParts << QString::fromLatin1(code);
+    };
+    ajouter(FDetail.Acceptes, "Acceptés", c.Succes, "ACCEPTE");
+    ajouter(FDetail.EnAttente, "En attente", c.Accent, "ATTENTE");
+    ajouter(FDetail.Refuses, "Refusés", c.Danger, "REFUSE");
+    PoserAnneau(parts, QString::number(FDetail.Acceptes + FDetail.EnAttente + FDetail.Refuses), T("devis"), couleurs);
+    RechargerListe();
+}
+
+QString TxVueDetailDevis::LibelleAction() const { return T("Liste des devis"); }
+
+void TxVueDetailDevis::ExecuterAction()
+{
+    if (SurOuvrirEcran)
+        SurOuvrirEcran(QStringLiteral("VENTES.DEVIS"));
+}
+
+void TxVueDetailDevis::PartCliquee(int index)
+{
+    if (index < 0 || index >= FCodesParts.size())
+        return;
+    Filtrer(FSuivi == FCodesParts[index] ? QString() : FCodesParts[index]);
+}
+
+void TxVueDetailDevis::FiltreChange()
+{
+    FSuivi = FFiltre->Valeur();
+    if (FSuivi == QLatin1String("TOUS"))
+        FSuivi.clear();
+    RechargerListe();
+}
+
+} // namespace zov
