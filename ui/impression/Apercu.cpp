@@ -81,6 +81,8 @@ void Teinter(QWidget* w, TColor fond)
 
 } // namespace
 
+bool PeutParametrer() { return Autorise(QStringLiteral("ADMIN.EDITIONS"), dModifier); }
+
 void xRappelsParDefaut(report::TxContexteEdition& contexte)
 {
     if (!contexte.RappelVoir)
@@ -285,6 +287,10 @@ void TFApercu::Construire()
         AppliquerThemeMenu(FMenuVariantes);
         FMenuVariantes->popup(variantes->mapToGlobal(QPoint(0, variantes->height())));
     };
+    // template editing: only for a context that allows it, a user with the right and a designer
+    if (!FGroupe && FContexte.AutoriserParametrage && SurConcevoir && PeutParametrer())
+        bouton("modifier", Traduire(QStringLiteral("Modifier")), 0xE70F,
+               Traduire(QStringLiteral("Modifier le paramétrage dans le concepteur")), [this] { Modifier(); });
     barre->addStretch(1);
     bouton("arreter", Traduire(QStringLiteral("Arrêter")), 0, Traduire(QStringLiteral("Arrêter la mise en page")),
            [this] { Arreter(); })
@@ -560,7 +566,7 @@ void TFApercu::MajActions()
             b->setEnabled(FEnCours);
         else if (n == QLatin1String("variantes"))
             b->setEnabled(!FEnCours && !FGroupe);
-        else if (n == QLatin1String("journal"))
+        else if (n == QLatin1String("journal") || n == QLatin1String("modifier"))
             b->setEnabled(!FEnCours);
         else
             b->setEnabled(pages);
@@ -742,6 +748,38 @@ void TFApercu::Executer()
     Afficher();
     if (FFermerApres)
         close();
+}
+
+void TFApercu::MontrerBandeau(const QString& texte)
+{
+    ConstruireBandeau();
+    FTexteBandeau->SetTexte(texte);
+    FBandeau->show();
+    FTexteBandeau->AjusterHauteur();
+}
+
+void TFApercu::Modifier()
+{
+    // the right is read again on press: it may have been taken away since
+    if (FEnCours || !SurConcevoir || !ExigerDroit(QStringLiteral("ADMIN.EDITIONS"), dModifier))
+        return;
+    int32_t ligne = 0;
+    if (FDocument && FJournal && !FJournal->isHidden() && FJournal->currentRow() >= 0
+        && FJournal->currentRow() < FDocument->Journal().Nombre())
+        ligne = report::LigneEvenement(FDocument->Journal().Evenements(FJournal->currentRow()));
+    QPointer<TFApercu> garde(this);
+    bool enregistre = false;
+    try {
+        const TxConcevoir concevoir = SurConcevoir;
+        enregistre = concevoir(FContexte, FContexte.FichierModele, FContexte.TypeEdition, FContexte.LibelleTypeEdition,
+                               ligne);
+    } catch (const std::exception& e) {
+        if (garde)
+            MontrerBandeau(MessageDe(e));
+        return;
+    }
+    if (garde && enregistre)
+        Executer();
 }
 
 void TFApercu::Afficher()

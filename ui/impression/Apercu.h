@@ -28,6 +28,15 @@ class TZov_Bouton;
 class TZov_Etiquette;
 class TZov_ListeDeroulante;
 
+// The designer over a template of the preview (or a new one of a type when
+// fichier is blank), opened at a script line (0: none); true when something
+// was saved. Filled by the designer's installer; empty: no "Modifier".
+using TxConcevoir = std::function<bool(const report::TxContexteEdition& contexte, const QString& fichier,
+                                       const QString& typeEdition, const QString& libelleType, int32_t ligne)>;
+inline TxConcevoir SurConcevoir;
+// The right that guards template editing.
+bool PeutParametrer();
+
 // The missing Voir and Form callbacks of a context: the default windows.
 void xRappelsParDefaut(report::TxContexteEdition& contexte);
 
@@ -70,6 +79,7 @@ public:
     QString TexteDocument() const;
     QString TextePage() const;
     QString TexteBandeau() const; // "" when the band is hidden
+    void MontrerBandeau(const QString& texte);
     QStringList Variantes() const { return FVariantes; }
     // The journal panel (built when first asked for, filled once shown).
     QListWidget* Journal() const;
@@ -86,6 +96,8 @@ public:
     bool Imprimer();
     bool EnregistrerPdf();
     bool EnvoyerCourriel();
+    // "Modifier": the template in the designer; run again when it was saved.
+    void Modifier();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
