@@ -110,7 +110,13 @@ public:
     bool ConfirmerAbandon();
     void ChoisirOutil(TxOutil outil);
     void Enregistrer();
-    void EnregistrerSous();
+    bool EnregistrerSous();
+    void Importer();
+    void Exporter();
+    void Versions();
+
+    // Tests: the file of the import (exporter false) or export dialog; "" gives up.
+    static inline std::function<QString(QWidget* parent, bool exporter, const QString& propose)> SurChoisirFichier;
 
 protected:
     bool eventFilter(QObject* objet, QEvent* e) override;
@@ -135,6 +141,7 @@ private:
     void ABrancher(const QString& action);
     void SignalerHorsBloc();
     bool GarderAbandonAvantDeQuitter();
+    QString ChoisirFichier(bool exporter, const QString& propose);
     void OuvrirListeDifferee();
     void OuvrirScriptDiffere();
 

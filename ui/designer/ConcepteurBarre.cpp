@@ -354,11 +354,11 @@ void TFConcepteur::ConstruireMenus()
     p->setObjectName(QStringLiteral("MenuParametrage"));
     Entree(p, "mniOuvrir", T("Ouvrir"), brancher("Ouvrir"), QKeySequence(Qt::CTRL | Qt::Key_O));
     Entree(p, "mniEnregistrer", T("Enregistrer"), [this] { Enregistrer(); }, QKeySequence(Qt::CTRL | Qt::Key_S));
-    Entree(p, "mniEnregistrerSous", T("Enregistrer sous"), brancher("Enregistrer sous"));
+    Entree(p, "mniEnregistrerSous", T("Enregistrer sous"), [this] { EnregistrerSous(); });
     p->addSeparator();
-    Entree(p, "mniImporter", T("Importer"), brancher("Importer"));
-    Entree(p, "mniExporter", T("Exporter"), brancher("Exporter"));
-    Entree(p, "mniVersions", T("Versions…"), brancher("Versions…"));
+    Entree(p, "mniImporter", T("Importer"), [this] { Importer(); });
+    Entree(p, "mniExporter", T("Exporter"), [this] { Exporter(); });
+    Entree(p, "mniVersions", T("Versions…"), [this] { Versions(); });
     p->addSeparator();
     Entree(p, "mniMiseEnPage", T("Mise en page"), brancher("Mise en page"));
     Entree(p, "mniApercu", T("Aperçu avant impression"), brancher("Aperçu avant impression"));

@@ -8,6 +8,10 @@
 #include "core/Langue.h"
 #include "platform/rtl/Exception.h"
 #include "report/designer/ReglagesConcepteur.h"
+#include "report/templates/Catalogue.h"
+#include "report/templates/EcritureModele.h"
+#include "report/templates/Modele.h"
+#include "ui/designer/Libelle.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Theme.h"
 #include "ui/impression/Apercu.h"
@@ -15,6 +19,7 @@
 #include "ui/impression/FenetresEdition.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QBoxLayout>
 #include <QMenuBar>
@@ -303,21 +308,97 @@ void TFConcepteur::Enregistrer()
     });
 }
 
-void TFConcepteur::EnregistrerSous()
+bool TFConcepteur::EnregistrerSous()
 {
     if (!FConcepteur || !FConcepteur->Modele())
-        return;
+        return false;
     QString libelle = FConcepteur->Modele()->Libelle;
     bool ok = false;
-    SousModale([&] { ok = SaisirTexte(T("Enregistrer sous"), T("Libellé du paramétrage :"), libelle); });
+    SousModale([&] { ok = TFLibelle::Demander(T("Enregistrer sous"), T("Libellé du paramétrage :"), libelle, false); });
     if (!ok || libelle.trimmed().isEmpty())
-        return;
-    Tenter([this, &libelle] {
-        const QString fichier = FConcepteur->EnregistrerSous(FContexte.DossierModeles, libelle.trimmed());
+        return false;
+    QString dossier = FConcepteur->DossierModeles().trimmed();
+    if (dossier.isEmpty())
+        dossier = FContexte.DossierModeles.trimmed();
+    if (dossier.isEmpty() && !FConcepteur->Fichier().isEmpty())
+        dossier = QFileInfo(FConcepteur->Fichier()).path();
+    bool fait = false;
+    Tenter([&] {
+        const QString fichier = FConcepteur->EnregistrerSous(dossier, libelle);
         FEnregistre = true;
+        fait = true;
         AfficherMessage(Format(T("Paramétrage enregistré : %s"), {fichier}), false);
         Actualiser();
     });
+    return fait;
+}
+
+QString TFConcepteur::ChoisirFichier(bool exporter, const QString& propose)
+{
+    if (SurChoisirFichier)
+        return SurChoisirFichier(this, exporter, propose);
+    const QString filtre = T("Paramétrages (*.modele)");
+    return exporter ? QFileDialog::getSaveFileName(this, T("Exporter le paramétrage"), propose, filtre)
+                    : QFileDialog::getOpenFileName(this, T("Importer un paramétrage"), propose, filtre);
+}
+
+void TFConcepteur::Importer()
+{
+    if (!ConfirmerAbandon())
+        return;
+    QString f;
+    SousModale([&] { f = ChoisirFichier(false, FContexte.DossierModeles); });
+    if (f.isEmpty())
+        return;
+    Tenter([&] {
+        const QString type = FConcepteur->Modele() ? FConcepteur->Modele()->TypeEdition : QString();
+        std::unique_ptr<TxModele> m = LireModele(f);
+        if (!type.isEmpty())
+            m->TypeEdition = type;
+        m->Numero = 0;
+        const QString libelle = m->Libelle;
+        const QString texte = TexteModele(*m);
+        m.reset();
+        FConcepteur->ChargerTexte(texte, {});
+        TxEnteteModele e = FConcepteur->Entete();
+        e.Libelle = libelle;
+        if (!FConcepteur->Verrouille())
+            FConcepteur->DefinirEntete(e);
+        FFormulaireSaisi = false;
+        FReponses.clear();
+        AfficherMessage(T("Paramétrage importé : enregistrez-le pour le garder."), false);
+        Actualiser();
+    });
+}
+
+void TFConcepteur::Exporter()
+{
+    if (!FConcepteur || !FConcepteur->Modele())
+        return;
+    const QString libelle = FConcepteur->Modele()->Libelle;
+    QString f;
+    SousModale([&] { f = ChoisirFichier(true, libelle.isEmpty() ? QString() : NomExport(libelle)); });
+    if (f.isEmpty())
+        return;
+    Tenter([&] {
+        // the template's own file, even through a link, is not written over
+        if (!FConcepteur->Fichier().isEmpty() && QFileInfo::exists(f)
+            && QFileInfo(f).canonicalFilePath() == QFileInfo(FConcepteur->Fichier()).canonicalFilePath())
+            throw ExReport(T("Exporter : le fichier choisi est le paramétrage lui-même"));
+        RemplacerOctets(f, TexteModele(*FConcepteur->Modele()).toUtf8());
+        AfficherMessage(Format(T("Paramétrage exporté : %s"), {f}), false);
+    });
+}
+
+void TFConcepteur::Versions()
+{
+    if (!FConcepteur || !FConcepteur->Modele())
+        return;
+    if (FConcepteur->Fichier().isEmpty()) {
+        AfficherMessage(T("Versions : ce paramétrage n'a pas encore été enregistré (Enregistrer sous)."), false);
+        return;
+    }
+    ABrancher(T("Versions…"));
 }
 
 bool TFConcepteur::ConfirmerAbandon()

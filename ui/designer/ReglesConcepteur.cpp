@@ -550,4 +550,35 @@ QString TexteAbandonImpossible(const QString& message)
            + T("Quitter quand même (les modifications seront perdues) ?");
 }
 
+QString NomExport(const QString& libelle)
+{
+    QString n = libelle.trimmed();
+    for (QChar& c : n)
+        if (c.unicode() < 32 || QStringLiteral("\\/:*?\"<>|").contains(c))
+            c = u'_';
+    return n + QStringLiteral(".modele");
+}
+
+QString TailleLisible(qint64 octets)
+{
+    if (octets < 1024)
+        return QString::number(octets) + (octets > 1 ? T(" octets") : T(" octet"));
+    const auto un = [](double v) {
+        QString t = QString::number(std::floor(v * 10 + 0.5) / 10, 'f', 1);
+        if (t.endsWith(QStringLiteral(".0")))
+            t.chop(2);
+        return t.replace(u'.', u',');
+    };
+    if (octets < 1024 * 1024)
+        return un(octets / 1024.0) + T(" Ko");
+    return un(octets / (1024.0 * 1024.0)) + T(" Mo");
+}
+
+QString DateVersion(const QDateTime& date)
+{
+    return date.toString(QStringLiteral("dd/MM/yyyy")) + T(" à ") + date.toString(QStringLiteral("HH:mm:ss"));
+}
+
+int32_t IssueListe(bool vide, bool choisi) { return choisi ? 0 : vide ? 2 : 1; }
+
 } // namespace zov

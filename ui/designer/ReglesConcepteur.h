@@ -6,6 +6,7 @@
 #include "report/designer/Concepteur.h"
 #include "report/designer/VueConcepteur.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -110,5 +111,14 @@ bool ActifSansModele(const QString& nom);
 int32_t DestinationAbandon(const QString& fichierAbandon);
 QString QuestionAbandon(bool nomme, int32_t destination);
 QString TexteAbandonImpossible(const QString& message);
+
+// File names and sizes
+// The label as a file name: the characters no file name holds become "_".
+QString NomExport(const QString& libelle);
+QString TailleLisible(qint64 octets);
+// "03/02/2025 à 14:05:09"
+QString DateVersion(const QDateTime& date);
+// After the list of parametrages: 0 open the choice, 1 nothing, 2 close the window.
+int32_t IssueListe(bool vide, bool choisi);
 
 } // namespace zov

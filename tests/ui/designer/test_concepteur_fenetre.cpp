@@ -10,6 +10,7 @@
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "tests/ui/impression/ImprimantesEssai.h"
 #include "ui/designer/Concepteur.h"
+#include "ui/designer/Libelle.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Theme.h"
@@ -20,6 +21,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QTest>
@@ -54,6 +57,7 @@ protected:
     void TearDown() override
     {
         SurMontrerModal = nullptr;
+        TFConcepteur::SurChoisirFichier = nullptr;
         ForcerPixelsParPouce(0);
         ForcerZoneDeTravail(QRect());
         Session().Fermer();
@@ -102,6 +106,8 @@ protected:
                 FEtape(f);
             return mrCancel;
         }
+        if (d->objectName() == U("libelle") && FLibelle)
+            return FLibelle(d);
         QString t;
         for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
             t += e->Texte();
@@ -122,6 +128,7 @@ protected:
     QString D;
     std::function<void(TFConcepteur*)> FEtape;
     std::function<void(TFConcepteur*)> FAvant; // before the window shows
+    std::function<int(QDialog*)> FLibelle;     // the label dialog
     QVector<int> FReponses;
     QStringList FQuestions;
 };
@@ -463,6 +470,106 @@ TEST_F(ConcepteurEssai, ModeleIllisibleAvantToutFenetre)
     EXPECT_THROW(Concevoir(Contexte(D), casse, "FACTURE", "Factures", 0, [&](TFConcepteur*) { montre = true; }),
                  std::exception);
     EXPECT_FALSE(montre);
+}
+
+TEST_F(ConcepteurEssai, DialogueDuLibelle)
+{
+    const struct {
+        int Ppp;
+        const char* Propose;
+        bool VideAdmis;
+        const char* Tape;
+        int Resultat;
+        bool Valider, Reponse;
+        const char* Attendu;
+    } cas[] = {
+        {96, "Liste", false, "   ", mrOk, false, false, "Liste"},
+        {96, "Liste", true, "   ", mrOk, true, true, ""},
+        {96, "", false, "  Liste  courte ", mrOk, true, true, "Liste  courte"},
+        {144, "Liste", false, "Autre", mrCancel, true, false, "Liste"},
+    };
+    for (const auto& c : cas) {
+        ForcerPixelsParPouce(c.Ppp);
+        bool valider = false;
+        QSize taille;
+        FLibelle = [&](QDialog* d) {
+            taille = d->size();
+            auto* champ = d->findChild<QLineEdit*>(U("champ"));
+            EXPECT_TRUE(champ);
+            champ->setText(U(c.Tape));
+            valider = d->findChild<TZov_Bouton*>(U("valider"))->isEnabled();
+            return c.Resultat;
+        };
+        QString libelle = U(c.Propose);
+        EXPECT_EQ(TFLibelle::Demander(U("Enregistrer sous"), U("Libellé du paramétrage :"), libelle, c.VideAdmis),
+                  c.Reponse)
+            << c.Tape;
+        EXPECT_EQ(valider, c.Valider) << c.Tape;
+        EXPECT_EQ(libelle, U(c.Attendu));
+        EXPECT_EQ(taille, c.Ppp == 96 ? QSize(420, 158) : QSize(630, 237));
+    }
+    FLibelle = nullptr;
+}
+
+TEST_F(ConcepteurEssai, EnregistrerSousImporterExporter)
+{
+    QString invite;
+    FLibelle = [&](QDialog* d) {
+        invite = d->findChild<QLabel*>(U("invite"))->text();
+        d->findChild<QLineEdit*>(U("champ"))->setText(U(" Liste courte "));
+        return mrOk;
+    };
+    TxContexteEdition c = Contexte(D);
+    const QString clients = Copier("CLIENTS/1 Liste des clients.modele");
+    QString enregistre;
+    const bool r = Concevoir(c, {}, "CLIENTS", "Clients", 0, [&](TFConcepteur* f) {
+        QTest::keyClick(f, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(invite, U("Libellé du paramétrage :"));
+        enregistre = f->Concepteur()->Fichier();
+        EXPECT_EQ(f->TexteMessage(), U("Paramétrage enregistré : ") + enregistre);
+        EXPECT_EQ(f->windowTitle(), U("Paramétrage Clients : Liste courte"));
+        // an import takes the open type, number 0, its own label; unsaved
+        TFConcepteur::SurChoisirFichier = [&](QWidget*, bool exporter, const QString&) {
+            return exporter ? QString() : clients;
+        };
+        f->Action(U("mniImporter"))->trigger();
+        EXPECT_EQ(f->TexteMessage(), U("Paramétrage importé : enregistrez-le pour le garder."));
+        EXPECT_EQ(f->Concepteur()->Modele()->TypeEdition, U("CLIENTS"));
+        EXPECT_EQ(f->Concepteur()->Modele()->Numero, 0);
+        EXPECT_EQ(f->Concepteur()->Modele()->Libelle, U("Liste des clients"));
+        EXPECT_TRUE(f->Concepteur()->Fichier().isEmpty());
+        EXPECT_TRUE(f->Concepteur()->Modifie());
+        // exported under its label; its own file is refused, also through a link
+        QString propose;
+        const QString cible = D + U("/export.modele");
+        TFConcepteur::SurChoisirFichier = [&](QWidget*, bool, const QString& p) {
+            propose = p;
+            return cible;
+        };
+        f->Action(U("mniExporter"))->trigger();
+        EXPECT_EQ(propose, U("Liste des clients.modele"));
+        EXPECT_EQ(f->TexteMessage(), U("Paramétrage exporté : ") + cible);
+        EXPECT_EQ(LireModele(cible)->Libelle, U("Liste des clients"));
+        FQuestions.clear();
+        FReponses = {mrNo};
+        f->close();
+        EXPECT_EQ(FQuestions.size(), 1);
+    });
+    EXPECT_TRUE(r);
+    EXPECT_TRUE(QFileInfo::exists(enregistre));
+    EXPECT_EQ(LireModele(enregistre)->Libelle, U("Liste courte"));
+
+    const QString lien = D + U("/lien.modele");
+    ASSERT_TRUE(QFile::link(clients, lien));
+    Concevoir(c, clients, "CLIENTS", "Clients", 0, [&](TFConcepteur* f) {
+        TFConcepteur::SurChoisirFichier = [&](QWidget*, bool, const QString&) { return lien; };
+        f->Action(U("mniExporter"))->trigger();
+        EXPECT_EQ(f->TexteMessage(), U("Exporter : le fichier choisi est le paramétrage lui-même"));
+        EXPECT_TRUE(f->MessageErreur());
+        f->Action(U("mniVersions"))->trigger();
+        f->close();
+    });
+    FLibelle = nullptr;
 }
 
 // From the preview: "Modifier" opens the designer; the print gateway offers
