@@ -114,6 +114,8 @@ public:
     void Importer();
     void Exporter();
     void Versions();
+    // The full preview, at design time.
+    void Apercu();
 
     // Tests: the file of the import (exporter false) or export dialog; "" gives up.
     static inline std::function<QString(QWidget* parent, bool exporter, const QString& propose)> SurChoisirFichier;

@@ -265,7 +265,7 @@ void TFConcepteur::ConstruireBarre()
     FBarre->AjouterTous(e);
     FBarre->DefinirClic(QStringLiteral("ouvrir"), [this] { ABrancher(T("Ouvrir")); });
     FBarre->DefinirClic(QStringLiteral("enregistrer"), [this] { Enregistrer(); });
-    FBarre->DefinirClic(QStringLiteral("apercu"), [this] { ABrancher(T("Aperçu avant impression")); });
+    FBarre->DefinirClic(QStringLiteral("apercu"), [this] { Apercu(); });
     FBarre->DefinirClic(QStringLiteral("apercuacote"), [this] { ABrancher(T("Aperçu à côté")); });
     for (int i = otSelection; i <= otCadre; ++i)
         FBarre->DefinirClic(NomOutil(TxOutil(i)), [this, i] { ChoisirOutil(TxOutil(i)); });
@@ -361,7 +361,7 @@ void TFConcepteur::ConstruireMenus()
     Entree(p, "mniVersions", T("Versions…"), [this] { Versions(); });
     p->addSeparator();
     Entree(p, "mniMiseEnPage", T("Mise en page"), brancher("Mise en page"));
-    Entree(p, "mniApercu", T("Aperçu avant impression"), brancher("Aperçu avant impression"));
+    Entree(p, "mniApercu", T("Aperçu avant impression"), [this] { Apercu(); });
     p->addSeparator();
     Entree(p, "mniQuitter", T("Quitter"), [this] { close(); });
 

@@ -390,6 +390,26 @@ void TFConcepteur::Exporter()
     });
 }
 
+void TFConcepteur::Apercu()
+{
+    if (!FConcepteur || !FConcepteur->Modele())
+        return;
+    if (!FContexte.Source) {
+        AfficherMessage(T("Aperçu : l'application n'a donné aucune source de données."), true);
+        return;
+    }
+    SousModale([this] {
+        Tenter([this] {
+            TFApercu::MontrerConception([this] { return FConcepteur->Texte(); }, FContexte,
+                                        [this](int32_t) {
+                                            ABrancher(T("Script"));
+                                            return false;
+                                        },
+                                        this);
+        });
+    });
+}
+
 void TFConcepteur::Versions()
 {
     if (!FConcepteur || !FConcepteur->Modele())

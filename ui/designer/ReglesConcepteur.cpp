@@ -559,7 +559,7 @@ QString NomExport(const QString& libelle)
     return n + QStringLiteral(".modele");
 }
 
-QString TailleLisible(qint64 octets)
+QString TailleVersion(qint64 octets)
 {
     if (octets < 1024)
         return QString::number(octets) + (octets > 1 ? T(" octets") : T(" octet"));

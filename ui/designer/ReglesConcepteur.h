@@ -115,7 +115,7 @@ QString TexteAbandonImpossible(const QString& message);
 // File names and sizes
 // The label as a file name: the characters no file name holds become "_".
 QString NomExport(const QString& libelle);
-QString TailleLisible(qint64 octets);
+QString TailleVersion(qint64 octets);
 // "03/02/2025 à 14:05:09"
 QString DateVersion(const QDateTime& date);
 // After the list of parametrages: 0 open the choice, 1 nothing, 2 close the window.

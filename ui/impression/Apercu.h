@@ -65,6 +65,16 @@ public:
     // pages. The window frees itself when closed.
     static TFApercu* Montrer(const report::TxContexteEdition& contexte, const TxAppelApercu& appel = {});
     static TFApercu* MontrerGroupe(const report::TxDemandeApercuGroupe& demande, const TxAppelApercu& appel = {});
+    // Modal preview of a template being designed, run at design time on a
+    // copy of its text (no Execute runs, unknown functions give 0); no
+    // variants, no "Modifier". A journal entry chosen (Enter, double click)
+    // or a placed block double-clicked hands its script line to ouvrirLigne;
+    // true runs it again on the text as it then is.
+    static void MontrerConception(std::function<QString()> texteModele, const report::TxContexteEdition& contexte,
+                                  std::function<bool(int32_t ligne)> ouvrirLigne, QWidget* proprietaire = nullptr);
+    // Tests: the shown design-time preview instead of its modal loop.
+    static inline std::function<void(TFApercu* fenetre)> SurConception;
+    bool EnConception() const { return FConception; }
     ~TFApercu() override;
 
     // Tests: called after each page laid out, before the stop is looked at.
@@ -128,6 +138,10 @@ private:
     QString DossierImages() const;
 
     report::TxContexteEdition FContexte;
+    bool FConception = false;
+    std::function<QString()> FTexteConception;
+    std::function<bool(int32_t)> FOuvrirLigne;
+    void OuvrirLigne(int32_t ligne);
     QVector<report::TxDocumentDuGroupe> FDocumentsGroupe;
     bool FGroupe = false;
     QString FTitre;

@@ -1,7 +1,9 @@
 // The designer window over real templates: opening, caption and surface,
 // zoom and rulers, states of its commands, the message bar, the question on
 // unsaved work, and the way in from the preview and the print gateway.
+#include "core/Connexion.h"
 #include "core/Session.h"
+#include "report/preview/Passerelle.h"
 #include "report/designer/ReglagesConcepteur.h"
 #include "report/templates/Modele.h"
 #include "report/templates/Versions.h"
@@ -570,6 +572,44 @@ TEST_F(ConcepteurEssai, EnregistrerSousImporterExporter)
         f->close();
     });
     FLibelle = nullptr;
+}
+
+TEST_F(ConcepteurEssai, ApercuDeConceptionSansExecute)
+{
+    const QString f1 = Ecrire("CLIENTS/2 Essai.modele",
+                              "modele\n  type CLIENTS\n  numero 2\n  libelle \"Essai\"\nfin\n"
+                              "bloc Corps\n  hauteur 20\n  texte 0 0 50 8 \"Bonjour\"\nfin\n"
+                              "script\nExecute \"UPDATE TIERS SET NUMERO_TVA = 'FR00'\"\nImprimer Corps\nfin\n");
+    const QString avant = Connexion().ScalaireChaine(U("SELECT NUMERO_TVA FROM TIERS WHERE ID_TIERS = ?"), {FClientPro}, {});
+    TxDemandeEdition d;
+    d.TypeEdition = U("CLIENTS");
+    TxContexteEdition c = ContexteSansModele(d);
+    QStringList journal;
+    c.Journal = &journal;
+    bool vu = false;
+    TFApercu::SurConception = [&](TFApercu* a) {
+        vu = true;
+        EXPECT_TRUE(a->EnConception());
+        EXPECT_FALSE(a->Bouton(U("variantes")));
+        EXPECT_FALSE(a->Bouton(U("modifier")));
+        ASSERT_TRUE(a->Document());
+        EXPECT_EQ(a->Document()->NbPages(), 1);
+    };
+    Concevoir(c, f1, "CLIENTS", "Clients", 0, [&](TFConcepteur* f) {
+        f->Barre()->Cliquer(U("apercu"));
+        f->close();
+    });
+    TFApercu::SurConception = nullptr;
+    EXPECT_TRUE(vu);
+    EXPECT_EQ(Connexion().ScalaireChaine(U("SELECT NUMERO_TVA FROM TIERS WHERE ID_TIERS = ?"), {FClientPro}, {}), avant);
+    EXPECT_TRUE(journal.join(u'\n').contains(U("Execute non exécuté en conception : UPDATE TIERS")))
+        << journal.join(u'\n').toStdString();
+    // without a data source: said, nothing runs
+    Concevoir(Contexte(D), f1, "CLIENTS", "Clients", 0, [&](TFConcepteur* f) {
+        f->Action(U("mniApercu"))->trigger();
+        EXPECT_EQ(f->TexteMessage(), U("Aperçu : l'application n'a donné aucune source de données."));
+        f->close();
+    });
 }
 
 // From the preview: "Modifier" opens the designer; the print gateway offers

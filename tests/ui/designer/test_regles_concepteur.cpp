@@ -283,7 +283,7 @@ TEST(ReglesConcepteur, NomsTaillesEtDates)
     } tailles[] = {{0, "0 octet"}, {1, "1 octet"}, {2, "2 octets"}, {1536, "1,5 Ko"}, {1048575, "1024 Ko"},
                    {1048576, "1 Mo"}};
     for (const auto& t : tailles)
-        EXPECT_EQ(TailleLisible(t.Octets), U(t.Attendu)) << t.Octets;
+        EXPECT_EQ(TailleVersion(t.Octets), U(t.Attendu)) << t.Octets;
     EXPECT_EQ(DateVersion(QDateTime(QDate(2025, 2, 3), QTime(14, 5, 9))), U("03/02/2025 à 14:05:09"));
     EXPECT_EQ(IssueListe(true, false), 2);
     EXPECT_EQ(IssueListe(false, false), 1);
