@@ -67,16 +67,11 @@ void DeclarerNomsEnClair(TxSourceEditions& source, const QString& table, const Q
 
 } // namespace
 
-TxContexteEdition ContexteDemande(const TxDemandeEdition& demande, int32_t numero)
+namespace {
+
+TxContexteEdition ContexteAvecModele(const TxDemandeEdition& demande, const QString& fichier, const QString& dossier)
 {
     const QString type = RognerTexte(demande.TypeEdition);
-    const QString dossier = DossierModelesCourant();
-    QString fichier = RognerTexte(demande.Modele);
-    if (fichier.isEmpty())
-        fichier = ChoisirModele(type, numero, dossier);
-    else if (!Existe(fichier))
-        throw ExReport(Format(Traduire(QStringLiteral("Modèle introuvable : %s")), {fichier}));
-
     const PxSourceEditions source = TxSourceEditions::Creer();
     source->DefinirDossierRessources(DossierRessources());
     DeclarerSelonType(*source, type, IdDocument(demande.Document));
@@ -91,6 +86,25 @@ TxContexteEdition ContexteDemande(const TxDemandeEdition& demande, int32_t numer
     c.TypesEdition = TypesEdition();
     c.Courriel = demande.Courriel;
     return c;
+}
+
+} // namespace
+
+TxContexteEdition ContexteDemande(const TxDemandeEdition& demande, int32_t numero)
+{
+    const QString type = RognerTexte(demande.TypeEdition);
+    const QString dossier = DossierModelesCourant();
+    QString fichier = RognerTexte(demande.Modele);
+    if (fichier.isEmpty())
+        fichier = ChoisirModele(type, numero, dossier);
+    else if (!Existe(fichier))
+        throw ExReport(Format(Traduire(QStringLiteral("Modèle introuvable : %s")), {fichier}));
+    return ContexteAvecModele(demande, fichier, dossier);
+}
+
+TxContexteEdition ContexteSansModele(const TxDemandeEdition& demande)
+{
+    return ContexteAvecModele(demande, {}, DossierModelesCourant());
 }
 
 TxContexteEdition ContexteDocument(const QString& typeEdition, qint64 id, int32_t numero)

@@ -36,6 +36,8 @@ struct TxDemandeEdition {
 // variant of that number (0: the last used, else the first). No Voir nor
 // form callback: a window adds its own.
 TxContexteEdition ContexteDemande(const TxDemandeEdition& demande, int32_t numero = 0);
+// The same without a template: a new one is to be written for the type.
+TxContexteEdition ContexteSansModele(const TxDemandeEdition& demande);
 // The same for one document of a type.
 TxContexteEdition ContexteDocument(const QString& typeEdition, qint64 id, int32_t numero);
 

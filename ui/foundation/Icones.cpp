@@ -44,8 +44,8 @@ constexpr TxIcone CIcones[] = {
     {0xE783, 0xE000}, // error
     {0xE787, 0xE878}, // event
     {0xE790, 0xE40A}, // palette
-    {0xE7A6, 0xE166}, // undo
-    {0xE7A7, 0xE15A}, // redo
+    {0xE7A6, 0xE15A}, // redo
+    {0xE7A7, 0xE166}, // undo
     {0xE7B8, 0xE149}, // archive (catalogue)
     {0xE7BA, 0xE002}, // warning
     {0xE7BF, 0xE8CC}, // shopping_cart
@@ -100,6 +100,7 @@ constexpr TxIcone CIcones[] = {
     {0xEDE1, 0xE2C6}, // file_upload (export)
     {0xEE94, 0xE24D}, // insert_drive_file (unnamed)
     {0xF3B1, 0xE9BA}, // logout
+    {0xF7AF, 0xE15B}, // remove (line tool)
 };
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "report/preview/Apercu.h"
 #include "report/preview/Editions.h"
 #include "report/templates/Catalogue.h"
+#include "report/templates/Modele.h"
+#include "report/templates/SourcesDecorees.h"
 #include "report/templates/Destinations.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dessin.h"
@@ -20,6 +22,7 @@
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -80,6 +83,8 @@ void Teinter(QWidget* w, TColor fond)
 }
 
 } // namespace
+
+bool PeutParametrer() { return Autorise(QStringLiteral("ADMIN.EDITIONS"), dModifier); }
 
 void xRappelsParDefaut(report::TxContexteEdition& contexte)
 {
@@ -195,6 +200,40 @@ TFApercu* TFApercu::Montrer(const report::TxContexteEdition& contexte, const TxA
     return garde.data();
 }
 
+void TFApercu::MontrerConception(std::function<QString()> texteModele, const report::TxContexteEdition& contexte,
+                                 std::function<bool(int32_t)> ouvrirLigne, QWidget* proprietaire)
+{
+    auto* f = new TFApercu(proprietaire ? proprietaire : QApplication::activeWindow());
+    f->FConception = true;
+    f->FContexte = contexte;
+    xRappelsParDefaut(f->FContexte);
+    f->FTexteConception = std::move(texteModele);
+    f->FOuvrirLigne = std::move(ouvrirLigne);
+    f->setWindowModality(Qt::ApplicationModal);
+    QPointer<TFApercu> garde(f);
+    f->Executer();
+    if (!garde)
+        return;
+    if (SurConception) {
+        SurConception(f);
+    } else {
+        QEventLoop boucle;
+        QObject::connect(f, &QObject::destroyed, &boucle, &QEventLoop::quit);
+        boucle.exec();
+    }
+    delete garde.data();
+}
+
+void TFApercu::OuvrirLigne(int32_t ligne)
+{
+    if (!FConception || !FOuvrirLigne || FEnCours)
+        return;
+    QPointer<TFApercu> garde(this);
+    const auto ouvrir = FOuvrirLigne;
+    if (ouvrir(ligne) && garde)
+        Executer();
+}
+
 TFApercu* TFApercu::MontrerGroupe(const report::TxDemandeApercuGroupe& demande, const TxAppelApercu& appel)
 {
     auto* f = new TFApercu(ProprietaireDe(appel));
@@ -276,15 +315,21 @@ void TFApercu::Construire()
            [this] { FVue->SetAjusterALaPage(true); });
     bouton("reel", QStringLiteral("100 %"), 0, Traduire(QStringLiteral("Taille réelle")), [this] { FVue->SetZoom(1); });
     barre->addSpacing(E(12));
-    TZov_Bouton* variantes = bouton("variantes", Traduire(QStringLiteral("Variante")), 0,
+    TZov_Bouton* variantes = FConception ? nullptr : bouton("variantes", Traduire(QStringLiteral("Variante")), 0,
                                     Traduire(QStringLiteral("Autre variante du modèle")), [] {});
-    variantes->SetAvecMenu(true);
-    variantes->setFixedWidth(LargeurBouton(variantes, ppp));
-    variantes->OnClick = [this, variantes](QObject*) {
-        MajVariantes();
-        AppliquerThemeMenu(FMenuVariantes);
-        FMenuVariantes->popup(variantes->mapToGlobal(QPoint(0, variantes->height())));
-    };
+    if (variantes) {
+        variantes->SetAvecMenu(true);
+        variantes->setFixedWidth(LargeurBouton(variantes, ppp));
+        variantes->OnClick = [this, variantes](QObject*) {
+            MajVariantes();
+            AppliquerThemeMenu(FMenuVariantes);
+            FMenuVariantes->popup(variantes->mapToGlobal(QPoint(0, variantes->height())));
+        };
+    }
+    // template editing: only for a context that allows it, a user with the right and a designer
+    if (!FGroupe && !FConception && FContexte.AutoriserParametrage && SurConcevoir && PeutParametrer())
+        bouton("modifier", Traduire(QStringLiteral("Modifier")), 0xE70F,
+               Traduire(QStringLiteral("Modifier le paramétrage dans le concepteur")), [this] { Modifier(); });
     barre->addStretch(1);
     bouton("arreter", Traduire(QStringLiteral("Arrêter")), 0, Traduire(QStringLiteral("Arrêter la mise en page")),
            [this] { Arreter(); })
@@ -309,6 +354,11 @@ void TFApercu::Construire()
     FVue->FDossierImages = DossierImages();
     FVue->FOnChange = [this] { MajPage(); };
     FVue->FOnSurvol = [this](bool dans, int32_t page, double x, double y) { Survol(dans, page, x, y); };
+    FVue->FOnDoubleClicPage = [this](int32_t page, double x, double y) {
+        report::TxEvenement e;
+        if (FConception && FDocument && report::EvenementAuPoint(FDocument.get(), page, x, y, e))
+            OuvrirLigne(report::LigneEvenement(e));
+    };
     ligne->addWidget(FVue, 1);
 
     FLigneCentre = ligne;
@@ -441,6 +491,12 @@ void TFApercu::ConstruireJournal()
     FJournal->setPalette(PaletteTheme());
     FJournal->hide();
     QObject::connect(FJournal, &QListWidget::currentRowChanged, this, [this](int r) { ChoisirEvenement(r); });
+    // under design: the entry's script line opens in the designer's script
+    QObject::connect(FJournal, &QListWidget::itemActivated, this, [this] {
+        const int r = FJournal->currentRow();
+        if (FDocument && r >= 0 && r < FDocument->Journal().Nombre())
+            OuvrirLigne(report::LigneEvenement(FDocument->Journal().Evenements(r)));
+    });
     FPartage->setStretchFactor(1, 1);
 }
 
@@ -560,7 +616,7 @@ void TFApercu::MajActions()
             b->setEnabled(FEnCours);
         else if (n == QLatin1String("variantes"))
             b->setEnabled(!FEnCours && !FGroupe);
-        else if (n == QLatin1String("journal"))
+        else if (n == QLatin1String("journal") || n == QLatin1String("modifier"))
             b->setEnabled(!FEnCours);
         else
             b->setEnabled(pages);
@@ -700,7 +756,13 @@ void TFApercu::Executer()
     FJournalTexte.clear();
     try {
         FModele.reset();
-        FModele = report::ChargerModele(FContexte.FichierModele);
+        if (FConception) {
+            // a copy of the text under design: the designer's template is never run
+            FModele = report::LireModeleTexte(FTexteConception ? FTexteConception() : QString());
+            report::PreparerModele(FModele.get());
+        } else {
+            FModele = report::ChargerModele(FContexte.FichierModele);
+        }
         if (FGroupe) {
             report::TxEditionGroupee groupe(FModele.get(), FContexte.Journal ? FContexte.Journal : &FJournalTexte);
             for (report::TxDocumentDuGroupe d : FDocumentsGroupe) {
@@ -725,6 +787,10 @@ void TFApercu::Executer()
                 c.Journal = &FJournalTexte;
             const std::unique_ptr<report::TxImpression> impression = report::TxImpression::Depuis(FModele.get(), c);
             impression->RappelPage = relais;
+            if (FConception) {
+                impression->SansExecute = true;
+                impression->AvecFonctionsAZero(report::FonctionsAttendues(FModele.get()));
+            }
             try {
                 FDocument = impression->Imprimer(report::rdApercu);
             } catch (const std::exception& e) {
@@ -742,6 +808,38 @@ void TFApercu::Executer()
     Afficher();
     if (FFermerApres)
         close();
+}
+
+void TFApercu::MontrerBandeau(const QString& texte)
+{
+    ConstruireBandeau();
+    FTexteBandeau->SetTexte(texte);
+    FBandeau->show();
+    FTexteBandeau->AjusterHauteur();
+}
+
+void TFApercu::Modifier()
+{
+    // the right is read again on press: it may have been taken away since
+    if (FEnCours || !SurConcevoir || !ExigerDroit(QStringLiteral("ADMIN.EDITIONS"), dModifier))
+        return;
+    int32_t ligne = 0;
+    if (FDocument && FJournal && !FJournal->isHidden() && FJournal->currentRow() >= 0
+        && FJournal->currentRow() < FDocument->Journal().Nombre())
+        ligne = report::LigneEvenement(FDocument->Journal().Evenements(FJournal->currentRow()));
+    QPointer<TFApercu> garde(this);
+    bool enregistre = false;
+    try {
+        const TxConcevoir concevoir = SurConcevoir;
+        enregistre = concevoir(FContexte, FContexte.FichierModele, FContexte.TypeEdition, FContexte.LibelleTypeEdition,
+                               ligne);
+    } catch (const std::exception& e) {
+        if (garde)
+            MontrerBandeau(MessageDe(e));
+        return;
+    }
+    if (garde && enregistre)
+        Executer();
 }
 
 void TFApercu::Afficher()

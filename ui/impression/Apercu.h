@@ -28,6 +28,15 @@ class TZov_Bouton;
 class TZov_Etiquette;
 class TZov_ListeDeroulante;
 
+// The designer over a template of the preview (or a new one of a type when
+// fichier is blank), opened at a script line (0: none); true when something
+// was saved. Filled by the designer's installer; empty: no "Modifier".
+using TxConcevoir = std::function<bool(const report::TxContexteEdition& contexte, const QString& fichier,
+                                       const QString& typeEdition, const QString& libelleType, int32_t ligne)>;
+inline TxConcevoir SurConcevoir;
+// The right that guards template editing.
+bool PeutParametrer();
+
 // The missing Voir and Form callbacks of a context: the default windows.
 void xRappelsParDefaut(report::TxContexteEdition& contexte);
 
@@ -56,6 +65,16 @@ public:
     // pages. The window frees itself when closed.
     static TFApercu* Montrer(const report::TxContexteEdition& contexte, const TxAppelApercu& appel = {});
     static TFApercu* MontrerGroupe(const report::TxDemandeApercuGroupe& demande, const TxAppelApercu& appel = {});
+    // Modal preview of a template being designed, run at design time on a
+    // copy of its text (no Execute runs, unknown functions give 0); no
+    // variants, no "Modifier". A journal entry chosen (Enter, double click)
+    // or a placed block double-clicked hands its script line to ouvrirLigne;
+    // true runs it again on the text as it then is.
+    static void MontrerConception(std::function<QString()> texteModele, const report::TxContexteEdition& contexte,
+                                  std::function<bool(int32_t ligne)> ouvrirLigne, QWidget* proprietaire = nullptr);
+    // Tests: the shown design-time preview instead of its modal loop.
+    static inline std::function<void(TFApercu* fenetre)> SurConception;
+    bool EnConception() const { return FConception; }
     ~TFApercu() override;
 
     // Tests: called after each page laid out, before the stop is looked at.
@@ -70,6 +89,7 @@ public:
     QString TexteDocument() const;
     QString TextePage() const;
     QString TexteBandeau() const; // "" when the band is hidden
+    void MontrerBandeau(const QString& texte);
     QStringList Variantes() const { return FVariantes; }
     // The journal panel (built when first asked for, filled once shown).
     QListWidget* Journal() const;
@@ -86,6 +106,8 @@ public:
     bool Imprimer();
     bool EnregistrerPdf();
     bool EnvoyerCourriel();
+    // "Modifier": the template in the designer; run again when it was saved.
+    void Modifier();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -116,6 +138,10 @@ private:
     QString DossierImages() const;
 
     report::TxContexteEdition FContexte;
+    bool FConception = false;
+    std::function<QString()> FTexteConception;
+    std::function<bool(int32_t)> FOuvrirLigne;
+    void OuvrirLigne(int32_t ligne);
     QVector<report::TxDocumentDuGroupe> FDocumentsGroupe;
     bool FGroupe = false;
     QString FTitre;

@@ -1,6 +1,7 @@
 #include "ui/impression/PasserelleImpression.h"
 
 #include "core/Connexion.h"
+#include "core/Format.h"
 #include "core/Langue.h"
 #include "data/documents/Ventes.h"
 #include "einvoice/FluxFacture.h"
@@ -9,6 +10,7 @@
 #include "report/templates/Destinations.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/impression/Apercu.h"
+#include "ui/impression/FenetresEdition.h"
 #include "ui/impression/Imprimantes.h"
 
 namespace zov {
@@ -31,10 +33,38 @@ report::TxDemandeEdition DemandeEdition(const TxDemandeImpression& d)
     return e;
 }
 
+namespace {
+
+// A type without any parametrage: a user who may write one is offered the
+// designer on a new one; false when the print should stop there.
+bool ProposerConception(const TxDemandeImpression& demande)
+{
+    const QString type = Rogner(demande.TypeEdition);
+    report::TxParametrages existants;
+    if (type.isEmpty() || !Rogner(demande.Modele).isEmpty() || !SurConcevoir || !PeutParametrer()
+        || report::ParametragesDuType(type, existants))
+        return true;
+    const QString libelle =
+        Rogner(demande.LibelleType).isEmpty() ? report::LibelleTypeEdition(type) : Rogner(demande.LibelleType);
+    if (!DemanderConfirmation(
+            Format(Traduire(QStringLiteral("Aucun paramétrage du type « %s » : en créer un dans le concepteur ?")),
+                   {libelle.isEmpty() ? type : libelle}),
+            {}, false, sqQuestion))
+        return true;
+    report::TxContexteEdition c = report::ContexteSansModele(DemandeEdition(demande));
+    c.AutoriserParametrage = true;
+    const TxConcevoir concevoir = SurConcevoir;
+    return concevoir(c, {}, type, c.LibelleTypeEdition, 0);
+}
+
+} // namespace
+
 void ImprimerListe(const TxDemandeImpression& demande)
 {
     // the preview window takes the request's title and owner
     const TxAppelApercuEnCours appel({demande.Titre, demande.Proprietaire});
+    if (!ProposerConception(demande))
+        return;
     report::ApercuParRappel(report::ContexteDemande(DemandeEdition(demande)));
 }
 

@@ -20,6 +20,7 @@
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/VueAConstruire.h"
+#include "ui/designer/Concepteur.h"
 #include "ui/impression/Apercu.h"
 #include "ui/impression/PasserelleImpression.h"
 #include "report/preview/Editions.h"
@@ -442,6 +443,7 @@ int Demarrer(int argc, char** argv)
     InstallerAssembleurFacturX();
     InstallerImpression();
     InstallerApercu();
+    InstallerConcepteur();
     SurFichierTraitementLibre = [](int numero) { return report::FichierTraitementLibre(numero); };
     InstallerPortPlateforme();
     TxFactureElectronique::InstallerIdentifiantsEdition();

@@ -1,0 +1,711 @@
+// The designer window over real templates: opening, caption and surface,
+// zoom and rulers, states of its commands, the message bar, the question on
+// unsaved work, and the way in from the preview and the print gateway.
+#include "core/Connexion.h"
+#include "core/Session.h"
+#include "report/preview/Passerelle.h"
+#include "report/designer/ReglagesConcepteur.h"
+#include "report/templates/Modele.h"
+#include "report/templates/Versions.h"
+#include "tests/report/preview/ReglagesEssai.h"
+#include "tests/support/JeuEditions.h"
+#include "tests/ui/foundation/support/FenetreEssai.h"
+#include "tests/ui/impression/ImprimantesEssai.h"
+#include "ui/designer/Concepteur.h"
+#include "ui/designer/Libelle.h"
+#include "ui/foundation/Controles.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Theme.h"
+#include "ui/impression/Apercu.h"
+#include "ui/impression/BarreEdition.h"
+#include "ui/impression/FenetresEdition.h"
+#include "ui/impression/PasserelleImpression.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+using namespace zov;
+using namespace zov::report;
+
+namespace {
+
+inline QString U(const char* t) { return QString::fromUtf8(t); }
+
+QString Racine() { return qEnvironmentVariable("ZOV_RACINE"); }
+
+class ConcepteurEssai : public test::JeuEditions {
+protected:
+    void SetUp() override
+    {
+        test::JeuEditions::SetUp();
+        FReglages = std::make_unique<test::TxReglagesEssai>();
+        D = FReglages->Modeles();
+        ForcerZoneDeTravail(QRect(0, 0, 1400, 900));
+        TxUtilisateur u;
+        u.Id = 1;
+        u.Code = U("ADMIN");
+        u.EstAdmin = true;
+        Session().Ouvrir(u);
+        SurMontrerModal = [this](QDialog* d) { return Repondre(d); };
+    }
+    void TearDown() override
+    {
+        SurMontrerModal = nullptr;
+        TFConcepteur::SurChoisirFichier = nullptr;
+        ForcerPixelsParPouce(0);
+        ForcerZoneDeTravail(QRect());
+        Session().Fermer();
+        Session().DefinirDroits({});
+        FReglages.reset();
+        test::JeuEditions::TearDown();
+    }
+
+    // A factory template copied into the templates folder.
+    QString Copier(const char* relatif)
+    {
+        const QString cible = D + u'/' + U(relatif);
+        test::TxReglagesEssai::Copier(Racine() + U("/editions/") + U(relatif), cible);
+        return cible;
+    }
+    QString Ecrire(const char* relatif, const char* texte)
+    {
+        const QString f = D + u'/' + U(relatif);
+        QDir().mkpath(QFileInfo(f).path());
+        QFile fichier(f);
+        EXPECT_TRUE(fichier.open(QIODevice::WriteOnly));
+        fichier.write(texte);
+        return f;
+    }
+    TxContexteEdition Contexte(const QString& dossier) const
+    {
+        TxContexteEdition c = ContexteEdition(nullptr, nullptr, {}, dossier, U("FACTURE"));
+        c.TypesEdition = {{U("FACTURE"), U("Factures"), {}}, {U("CLIENTS"), U("Clients"), {}}};
+        return c;
+    }
+
+    // The designer's window goes to the step, the boxes it asks get the
+    // answers in order (their texts kept); the step ends with the window
+    // still shown unless it closed it.
+    int Repondre(QDialog* d)
+    {
+        if (auto* f = dynamic_cast<TFConcepteur*>(d)) {
+            if (FAvant)
+                FAvant(f);
+            f->setWindowState(Qt::WindowNoState);
+            f->resize(1100, 700);
+            f->show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(f));
+            QCoreApplication::processEvents();
+            if (FEtape)
+                FEtape(f);
+            return mrCancel;
+        }
+        if (d->objectName() == U("libelle") && FLibelle)
+            return FLibelle(d);
+        QString t;
+        for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
+            t += e->Texte();
+        FQuestions << t;
+        return FReponses.isEmpty() ? mrNo : FReponses.takeFirst();
+    }
+    bool Concevoir(const TxContexteEdition& c, const QString& fichier, const char* type, const char* libelle,
+                   int ligne, std::function<void(TFConcepteur*)> etape)
+    {
+        FEtape = std::move(etape);
+        const bool r = TFConcepteur::Concevoir(c, fichier, U(type), U(libelle), ligne);
+        FEtape = nullptr;
+        return r;
+    }
+
+    test::TxEtatUi FEtat;
+    std::unique_ptr<test::TxReglagesEssai> FReglages;
+    QString D;
+    std::function<void(TFConcepteur*)> FEtape;
+    std::function<void(TFConcepteur*)> FAvant; // before the window shows
+    std::function<int(QDialog*)> FLibelle;     // the label dialog
+    QVector<int> FReponses;
+    QStringList FQuestions;
+};
+
+TEST_F(ConcepteurEssai, NouveauParametrageVierge)
+{
+    const bool r = Concevoir(Contexte(D), U("  "), "FACTURE", "Factures", -3, [&](TFConcepteur* f) {
+        EXPECT_EQ(f->windowTitle(), U("Paramétrage Factures : <Sans Nom>"));
+        EXPECT_EQ(f->Decors().Message,
+                  U("Ce paramétrage est vierge : ouvrez le script (Ctrl+F12) pour faire naître ses blocs."));
+        QCoreApplication::processEvents();
+        // line -3 is no line: nothing opens
+        EXPECT_FALSE(f->MessageVisible());
+        EXPECT_TRUE(f->Barre()->Element(U("enregistrer"))->Actif);
+        f->close();
+        EXPECT_FALSE(f->isVisible());
+    });
+    EXPECT_FALSE(r);
+    EXPECT_TRUE(FQuestions.isEmpty()) << FQuestions.join(u'|').toStdString();
+}
+
+TEST_F(ConcepteurEssai, SurLaListeToutEstGriseSaufOuvrirEtQuitter)
+{
+    FAvant = [&](TFConcepteur* f) {
+        // no word of a missing template while the list is about to open
+        EXPECT_TRUE(f->ListeAOuvrir());
+        EXPECT_EQ(f->Decors().Message, QString());
+    };
+    FEtape = [&](TFConcepteur* f) {
+        EXPECT_EQ(f->windowTitle(), U("Paramétrage"));
+        for (QAction* a : f->findChildren<QAction*>()) {
+            if (a->objectName().startsWith(U("mni")) && !a->objectName().startsWith(U("mniRotation")))
+                EXPECT_EQ(a->isEnabled(), a->objectName() == U("mniOuvrir") || a->objectName() == U("mniQuitter"))
+                    << a->objectName().toStdString();
+        }
+        for (const TxElementBarre& e : f->Barre()->Elements())
+            if (!e.Nom.isEmpty())
+                EXPECT_EQ(e.Actif, e.Nom == U("ouvrir")) << e.Nom.toStdString();
+        EXPECT_EQ(f->Barre()->Element(U("position"))->Texte, QString());
+        QCoreApplication::processEvents();
+        // the list has had its turn: the page now says what to do
+        EXPECT_FALSE(f->ListeAOuvrir());
+        EXPECT_EQ(f->Decors().Message, U("Aucun paramétrage ouvert : Paramétrage ▸ Ouvrir (Ctrl+O) pour en choisir un."));
+    };
+    TFConcepteur::OuvrirSurLaListe(Contexte(D));
+    FEtape = nullptr;
+    FAvant = nullptr;
+}
+
+TEST_F(ConcepteurEssai, PageReglesEtZoom)
+{
+    const QString facture = Copier("FACTURE/1 Facture.modele");
+    ForcerPixelsParPouce(96);
+    Concevoir(Contexte(D), facture, "FACTURE", "Factures", 0, [&](TFConcepteur* f) {
+        ASSERT_TRUE(f->Vue());
+        EXPECT_FALSE(f->Vue()->Blocs.isEmpty());
+        EXPECT_EQ(f->windowTitle(), U("Paramétrage Factures : Facture"));
+        f->SetZoom(100);
+        EXPECT_EQ(f->Ecran().VersPxX(210) - f->Ecran().OrigineX, 794);
+        EXPECT_EQ(f->TexteEtat(2), U("Zoom 100 %"));
+        EXPECT_TRUE(f->Action(U("mniZoom100"))->isChecked());
+        const auto graduation = [f](int mm) {
+            const QImage regle = f->Regle()->grab().toImage();
+            const int x = f->Ecran().VersPxX(mm) + f->Page()->x();
+            return QColor(regle.pixel(x, regle.height() - 3)).rgb() & 0xFFFFFF;
+        };
+        EXPECT_EQ(graduation(1), 0x808080u);
+        EXPECT_EQ(graduation(5), 0x808080u);
+        f->SetZoom(50);
+        EXPECT_EQ(graduation(1), 0xFFFFFFu);
+        EXPECT_EQ(graduation(5), 0x808080u);
+        EXPECT_EQ(graduation(10), 0x808080u);
+        // Ctrl and the wheel: 10 a notch, within 50 and 400
+        const auto molette = [f](int delta) {
+            const QPoint p(50, 50);
+            QWheelEvent e(QPointF(p), QPointF(f->Page()->mapToGlobal(p)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(f->Page(), &e);
+        };
+        f->SetZoom(400);
+        molette(120);
+        EXPECT_EQ(f->Zoom(), 400);
+        f->SetZoom(55);
+        molette(-120);
+        EXPECT_EQ(f->Zoom(), 50);
+        molette(120);
+        EXPECT_EQ(f->Zoom(), 60);
+        // the page paints: white sheet, grey surface
+        const QImage page = f->Page()->grab().toImage();
+        EXPECT_EQ(QColor(page.pixel(2, 2)).rgb() & 0xFFFFFF, 0xE6E6E6u);
+        EXPECT_EQ(QColor(page.pixel(f->Ecran().OrigineX + 2, f->Ecran().OrigineY + 2)).rgb() & 0xFFFFFF, 0xFFFFFFu);
+        f->close();
+    });
+}
+
+TEST_F(ConcepteurEssai, ZoomGardeDansLesReglages)
+{
+    const QString facture = Copier("FACTURE/1 Facture.modele");
+    int largeur = 0;
+    Concevoir(Contexte(D), facture, "FACTURE", "", 0, [&](TFConcepteur* f) {
+        f->SetZoom(150);
+        EXPECT_EQ(LireReglagesConcepteur(FichierReglagesConcepteur(), 100, 50, 400).Zoom, 150);
+        f->ZoomLargeurPage();
+        largeur = f->Zoom();
+        EXPECT_TRUE(f->Action(U("mniZoomLargeur"))->isChecked());
+        f->close();
+    });
+    const TxReglagesConcepteur r = LireReglagesConcepteur(FichierReglagesConcepteur(), 100, 50, 400);
+    // the flag and the zoom chosen before it
+    EXPECT_TRUE(r.Largeur);
+    EXPECT_EQ(r.Zoom, 150);
+    EXPECT_NE(largeur, 150);
+    Concevoir(Contexte(D), facture, "FACTURE", "", 0, [&](TFConcepteur* f) {
+        EXPECT_TRUE(f->ZoomLargeur());
+        f->SetZoom(150);
+        f->close();
+    });
+    Concevoir(Contexte(D), facture, "FACTURE", "", 0, [&](TFConcepteur* f) {
+        EXPECT_FALSE(f->ZoomLargeur());
+        EXPECT_EQ(f->Zoom(), 150);
+        f->close();
+    });
+    // a file that does not read: 100 %
+    QFile::remove(FichierReglagesConcepteur());
+    QDir().mkpath(FichierReglagesConcepteur());
+    Concevoir(Contexte(D), facture, "FACTURE", "", 0, [&](TFConcepteur* f) {
+        EXPECT_EQ(f->Zoom(), 100);
+        f->close();
+    });
+}
+
+TEST_F(ConcepteurEssai, EtatsDesCommandesSuiventLeModele)
+{
+    const QString f1 = Ecrire("FACTURE/2 Essai.modele",
+                              "modele\n  type FACTURE\n  numero 2\n  libelle \"Essai\"\nfin\n"
+                              "bloc Entete\n  hauteur 30\n  texte 0 0 50 8 \"Total\"\n  ligne 0 20 100 20\n"
+                              "  champ 60 0 50 8 [Nom]\nfin\n"
+                              "bloc Lignes\n  hauteur 20\n  formule 0 0 40 5\n1 +\n  fin\nfin\n");
+    Concevoir(Contexte(D), f1, "FACTURE", "Factures", 0, [&](TFConcepteur* f) {
+        TxConcepteur* c = f->Concepteur();
+        EXPECT_TRUE(f->TexteEtat(1).startsWith(U("Formule fautive (bloc Lignes, ligne 1) : "))) << f->TexteEtat(1).toStdString();
+        // the formula's zone framed in red on the page
+        EXPECT_EQ(f->Decors().Erreurs.size(), 1);
+        c->DefinirSelection({{0, 1}});
+        TxBarre* b = f->Barre();
+        for (const char* n : {"police", "taille", "gras", "italique", "souligne"})
+            EXPECT_FALSE(b->Element(U(n))->Actif) << n;
+        EXPECT_TRUE(b->Element(U("encre"))->Actif);
+        EXPECT_TRUE(f->Action(U("mniEpaisseur"))->isEnabled());
+        c->DefinirSelection({{0, 0}, {0, 2}});
+        EXPECT_FALSE(f->Action(U("mniAvantPlan"))->isEnabled());
+        EXPECT_EQ(f->Decors().Poignees.size(), 16);
+        c->Modele()->Blocs[0]->Zones[2]->Style.Police.clear();
+        c->DefinirSelection({{0, 2}});
+        EXPECT_EQ(f->Polices()->currentText(), U("Arial"));
+        EXPECT_EQ(f->Tailles()->currentText(), U("10"));
+        c->Verrouiller();
+        for (const char* n : {"texte", "cadre", "annuler", "gras", "aligner", "script"})
+            EXPECT_FALSE(b->Element(U(n))->Actif) << n;
+        EXPECT_TRUE(b->Element(U("selection"))->Actif);
+        EXPECT_TRUE(b->Element(U("verrou"))->Coche);
+        EXPECT_TRUE(f->Action(U("mniVerrouille"))->isChecked());
+        EXPECT_TRUE(f->Action(U("mniCopier"))->isEnabled());
+        // a toggle flips before its handler: the seam leaves the model's state
+        b->Cliquer(U("verrou"));
+        EXPECT_TRUE(b->Element(U("verrou"))->Coche);
+        EXPECT_EQ(f->TexteMessage(), U("Action « Verrouillé » à brancher."));
+        // a disabled element calls nothing
+        f->MasquerMessage();
+        b->Cliquer(U("script"));
+        EXPECT_FALSE(f->MessageVisible());
+        EXPECT_EQ(b->Clique(), b->Indice(U("verrou")));
+        // a tool: its help in the status bar
+        c->Modele()->Verrouille = false;
+        f->Actualiser();
+        b->Cliquer(U("trait"));
+        EXPECT_EQ(f->Outil(), otTrait);
+        EXPECT_TRUE(b->Element(U("trait"))->Coche);
+        EXPECT_FALSE(b->Element(U("selection"))->Coche);
+        EXPECT_EQ(f->TexteEtat(0),
+                  U("Trait : cliquez-glissez, autant de fois qu'il faut ; clic droit pour quitter le mode."));
+        f->close();
+    });
+}
+
+TEST_F(ConcepteurEssai, ZonesHorsDeLeurBloc)
+{
+    const QString f1 = Ecrire("FACTURE/2 Hors.modele",
+                              "modele\n  type FACTURE\n  numero 2\n  libelle \"Hors\"\nfin\n"
+                              "bloc Entete\n  hauteur 10\n  texte 0 12 50 5 \"Bas\"\n  texte 0 15 50 5 \"Plus bas\"\nfin\n"
+                              "bloc Corps\n  hauteur 20\nfin\n");
+    Concevoir(Contexte(D), f1, "FACTURE", "Factures", 0, [&](TFConcepteur* f) {
+        EXPECT_TRUE(f->MessageVisible());
+        EXPECT_FALSE(f->MessageErreur());
+        EXPECT_TRUE(f->TexteMessage().startsWith(U("2 zones sont posées hors de leur bloc ("))) << f->TexteMessage().toStdString();
+        EXPECT_TRUE(f->TexteMessage().contains(f->Concepteur()->DetailHorsBloc()));
+        f->close();
+    });
+}
+
+TEST_F(ConcepteurEssai, AbandonGardeDansLesVersions)
+{
+    const QString facture = Copier("FACTURE/1 Facture.modele");
+    const QString avant = [&] {
+        QFile f(facture);
+        f.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(f.readAll());
+    }();
+    const bool r = Concevoir(Contexte(D), facture, "FACTURE", "Factures", 0, [&](TFConcepteur* f) {
+        TxEnteteModele e = f->Concepteur()->Entete();
+        e.MargeHaut = 15;
+        f->Concepteur()->DefinirEntete(e);
+        FReponses = {mrNo};
+        f->close();
+        EXPECT_FALSE(f->isVisible());
+    });
+    EXPECT_FALSE(r);
+    ASSERT_EQ(FQuestions.size(), 1);
+    EXPECT_TRUE(FQuestions[0].startsWith(U("Enregistrer d'abord les modifications ?"))) << FQuestions[0].toStdString();
+    EXPECT_TRUE(FQuestions[0].endsWith(U("(Paramétrage ▸ Versions…, « abandonné le … »)."))) << FQuestions[0].toStdString();
+    const QVector<TxVersion> v = VersionsModele(facture);
+    ASSERT_EQ(v.size(), 1);
+    EXPECT_TRUE(v[0].Abandonnee);
+    QFile f(facture);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), avant);
+
+    // Oui: saved, the previous content a version
+    FQuestions.clear();
+    const bool r2 = Concevoir(Contexte(D), facture, "FACTURE", "Factures", 0, [&](TFConcepteur* f) {
+        TxEnteteModele e = f->Concepteur()->Entete();
+        e.MargeHaut = 12;
+        f->Concepteur()->DefinirEntete(e);
+        FReponses = {mrYes};
+        f->close();
+        EXPECT_FALSE(f->isVisible());
+    });
+    EXPECT_TRUE(r2);
+    EXPECT_EQ(LireModele(facture)->MargeHaut, 12);
+}
+
+TEST_F(ConcepteurEssai, AbandonSansDossierNiVersions)
+{
+    // a new template without templates folder: the work is lost, as said
+    const bool r = Concevoir(Contexte({}), {}, "FACTURE", "Factures", 0, [&](TFConcepteur* f) {
+        TxEnteteModele e = f->Concepteur()->Entete();
+        e.Libelle = U("Brouillon");
+        f->Concepteur()->DefinirEntete(e);
+        FReponses = {mrNo};
+        f->close();
+        EXPECT_FALSE(f->isVisible());
+    });
+    EXPECT_FALSE(r);
+    ASSERT_EQ(FQuestions.size(), 1);
+    EXPECT_TRUE(FQuestions[0].endsWith(U("(aucun dossier des modèles où les garder)."))) << FQuestions[0].toStdString();
+    EXPECT_TRUE(QDir(D).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+
+    // a versions folder that cannot be made: asked again, Non keeps the window
+    const QString facture = Copier("FACTURE/1 Facture.modele");
+    Ecrire("FACTURE/Versions", "un fichier");
+    FQuestions.clear();
+    Concevoir(Contexte(D), facture, "FACTURE", "Factures", 0, [&](TFConcepteur* f) {
+        TxEnteteModele e = f->Concepteur()->Entete();
+        e.MargeHaut = 15;
+        f->Concepteur()->DefinirEntete(e);
+        FReponses = {mrNo, mrNo};
+        f->close();
+        EXPECT_TRUE(f->isVisible());
+        ASSERT_EQ(FQuestions.size(), 2);
+        EXPECT_TRUE(FQuestions[1].startsWith(U("Le travail abandonné n'a pas pu être gardé dans les versions : ")))
+            << FQuestions[1].toStdString();
+        FReponses = {mrNo, mrYes};
+        f->close();
+        EXPECT_FALSE(f->isVisible());
+    });
+}
+
+TEST_F(ConcepteurEssai, QuestionsDuModeleDemandeesUneFois)
+{
+    int demandes = 0;
+    bool accepter = true;
+    TxContexteEdition c = Contexte(D);
+    c.RappelFormulaire = [&](const QString&, const QVector<TxDemande>&, TxValeurs& v) {
+        ++demandes;
+        v = {TxValeur::DeTexte(U("12"))};
+        return accepter;
+    };
+    Concevoir(c, {}, "FACTURE", "Factures", 0, [&](TFConcepteur* f) {
+        const QVector<TxDemande> q(1);
+        for (int i = 0; i < 2; ++i) {
+            TxValeurs v;
+            EXPECT_TRUE(f->Contexte().RappelFormulaire(U("Questions"), q, v));
+            ASSERT_EQ(v.size(), 1);
+        }
+        EXPECT_EQ(demandes, 1);
+        f->close();
+    });
+    demandes = 0;
+    accepter = false;
+    Concevoir(c, {}, "FACTURE", "Factures", 0, [&](TFConcepteur* f) {
+        const QVector<TxDemande> q(1);
+        for (int i = 0; i < 2; ++i) {
+            TxValeurs v;
+            EXPECT_FALSE(f->Contexte().RappelFormulaire(U("Questions"), q, v));
+        }
+        EXPECT_EQ(demandes, 2);
+        f->close();
+    });
+}
+
+TEST_F(ConcepteurEssai, A144PointsParPouce)
+{
+    ForcerPixelsParPouce(144);
+    const QString facture = Copier("FACTURE/1 Facture.modele");
+    Concevoir(Contexte(D), facture, "FACTURE", "Factures", 0, [&](TFConcepteur* f) {
+        EXPECT_EQ(f->Regle()->parentWidget()->height(), 33);
+        EXPECT_EQ(f->Px(7), 10);
+        QString long_;
+        for (int i = 0; i < 30; ++i)
+            long_ += U("Un message assez long pour tenir sur plusieurs lignes. ");
+        f->AfficherMessage(long_, true);
+        QCoreApplication::processEvents();
+        const int large = f->BarreMessage()->height();
+        EXPECT_GE(large, 60);
+        f->resize(600, 700);
+        QCoreApplication::processEvents();
+        EXPECT_GT(f->BarreMessage()->height(), large);
+        const QRect fermer = RectFermerBandeau(f->BarreMessage()->rect(), 1.5);
+        QTest::mouseClick(f->BarreMessage(), Qt::LeftButton, {}, fermer.center());
+        EXPECT_FALSE(f->MessageVisible());
+        f->close();
+    });
+}
+
+TEST_F(ConcepteurEssai, ModeleIllisibleAvantToutFenetre)
+{
+    const QString casse = Ecrire("FACTURE/3 Casse.modele", "modele\n  type FACTURE\n  numero\n");
+    bool montre = false;
+    EXPECT_THROW(Concevoir(Contexte(D), casse, "FACTURE", "Factures", 0, [&](TFConcepteur*) { montre = true; }),
+                 std::exception);
+    EXPECT_FALSE(montre);
+}
+
+TEST_F(ConcepteurEssai, DialogueDuLibelle)
+{
+    const struct {
+        int Ppp;
+        const char* Propose;
+        bool VideAdmis;
+        const char* Tape;
+        int Resultat;
+        bool Valider, Reponse;
+        const char* Attendu;
+    } cas[] = {
+        {96, "Liste", false, "   ", mrOk, false, false, "Liste"},
+        {96, "Liste", true, "   ", mrOk, true, true, ""},
+        {96, "", false, "  Liste  courte ", mrOk, true, true, "Liste  courte"},
+        {144, "Liste", false, "Autre", mrCancel, true, false, "Liste"},
+    };
+    for (const auto& c : cas) {
+        ForcerPixelsParPouce(c.Ppp);
+        bool valider = false;
+        QSize taille;
+        FLibelle = [&](QDialog* d) {
+            taille = d->size();
+            auto* champ = d->findChild<QLineEdit*>(U("champ"));
+            EXPECT_TRUE(champ);
+            champ->setText(U(c.Tape));
+            valider = d->findChild<TZov_Bouton*>(U("valider"))->isEnabled();
+            return c.Resultat;
+        };
+        QString libelle = U(c.Propose);
+        EXPECT_EQ(TFLibelle::Demander(U("Enregistrer sous"), U("Libellé du paramétrage :"), libelle, c.VideAdmis),
+                  c.Reponse)
+            << c.Tape;
+        EXPECT_EQ(valider, c.Valider) << c.Tape;
+        EXPECT_EQ(libelle, U(c.Attendu));
+        EXPECT_EQ(taille, c.Ppp == 96 ? QSize(420, 158) : QSize(630, 237));
+    }
+    FLibelle = nullptr;
+}
+
+TEST_F(ConcepteurEssai, EnregistrerSousImporterExporter)
+{
+    QString invite;
+    FLibelle = [&](QDialog* d) {
+        invite = d->findChild<QLabel*>(U("invite"))->text();
+        d->findChild<QLineEdit*>(U("champ"))->setText(U(" Liste courte "));
+        return mrOk;
+    };
+    TxContexteEdition c = Contexte(D);
+    const QString clients = Copier("CLIENTS/1 Liste des clients.modele");
+    QString enregistre;
+    const bool r = Concevoir(c, {}, "CLIENTS", "Clients", 0, [&](TFConcepteur* f) {
+        QTest::keyClick(f, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(invite, U("Libellé du paramétrage :"));
+        enregistre = f->Concepteur()->Fichier();
+        EXPECT_EQ(f->TexteMessage(), U("Paramétrage enregistré : ") + enregistre);
+        EXPECT_EQ(f->windowTitle(), U("Paramétrage Clients : Liste courte"));
+        // an import takes the open type, number 0, its own label; unsaved
+        TFConcepteur::SurChoisirFichier = [&](QWidget*, bool exporter, const QString&) {
+            return exporter ? QString() : clients;
+        };
+        f->Action(U("mniImporter"))->trigger();
+        EXPECT_EQ(f->TexteMessage(), U("Paramétrage importé : enregistrez-le pour le garder."));
+        EXPECT_EQ(f->Concepteur()->Modele()->TypeEdition, U("CLIENTS"));
+        EXPECT_EQ(f->Concepteur()->Modele()->Numero, 0);
+        EXPECT_EQ(f->Concepteur()->Modele()->Libelle, U("Liste des clients"));
+        EXPECT_TRUE(f->Concepteur()->Fichier().isEmpty());
+        EXPECT_TRUE(f->Concepteur()->Modifie());
+        // exported under its label; its own file is refused, also through a link
+        QString propose;
+        const QString cible = D + U("/export.modele");
+        TFConcepteur::SurChoisirFichier = [&](QWidget*, bool, const QString& p) {
+            propose = p;
+            return cible;
+        };
+        f->Action(U("mniExporter"))->trigger();
+        EXPECT_EQ(propose, U("Liste des clients.modele"));
+        EXPECT_EQ(f->TexteMessage(), U("Paramétrage exporté : ") + cible);
+        EXPECT_EQ(LireModele(cible)->Libelle, U("Liste des clients"));
+        FQuestions.clear();
+        FReponses = {mrNo};
+        f->close();
+        EXPECT_EQ(FQuestions.size(), 1);
+    });
+    EXPECT_TRUE(r);
+    EXPECT_TRUE(QFileInfo::exists(enregistre));
+    EXPECT_EQ(LireModele(enregistre)->Libelle, U("Liste courte"));
+
+    const QString lien = D + U("/lien.modele");
+    ASSERT_TRUE(QFile::link(clients, lien));
+    Concevoir(c, clients, "CLIENTS", "Clients", 0, [&](TFConcepteur* f) {
+        TFConcepteur::SurChoisirFichier = [&](QWidget*, bool, const QString&) { return lien; };
+        f->Action(U("mniExporter"))->trigger();
+        EXPECT_EQ(f->TexteMessage(), U("Exporter : le fichier choisi est le paramétrage lui-même"));
+        EXPECT_TRUE(f->MessageErreur());
+        f->Action(U("mniVersions"))->trigger();
+        f->close();
+    });
+    FLibelle = nullptr;
+}
+
+TEST_F(ConcepteurEssai, ApercuDeConceptionSansExecute)
+{
+    const QString f1 = Ecrire("CLIENTS/2 Essai.modele",
+                              "modele\n  type CLIENTS\n  numero 2\n  libelle \"Essai\"\nfin\n"
+                              "bloc Corps\n  hauteur 20\n  texte 0 0 50 8 \"Bonjour\"\nfin\n"
+                              "script\nExecute \"UPDATE TIERS SET NUMERO_TVA = 'FR00'\"\nImprimer Corps\nfin\n");
+    const QString avant = Connexion().ScalaireChaine(U("SELECT NUMERO_TVA FROM TIERS WHERE ID_TIERS = ?"), {FClientPro}, {});
+    TxDemandeEdition d;
+    d.TypeEdition = U("CLIENTS");
+    TxContexteEdition c = ContexteSansModele(d);
+    QStringList journal;
+    c.Journal = &journal;
+    bool vu = false;
+    TFApercu::SurConception = [&](TFApercu* a) {
+        vu = true;
+        EXPECT_TRUE(a->EnConception());
+        EXPECT_FALSE(a->Bouton(U("variantes")));
+        EXPECT_FALSE(a->Bouton(U("modifier")));
+        ASSERT_TRUE(a->Document());
+        EXPECT_EQ(a->Document()->NbPages(), 1);
+    };
+    Concevoir(c, f1, "CLIENTS", "Clients", 0, [&](TFConcepteur* f) {
+        f->Barre()->Cliquer(U("apercu"));
+        f->close();
+    });
+    TFApercu::SurConception = nullptr;
+    EXPECT_TRUE(vu);
+    EXPECT_EQ(Connexion().ScalaireChaine(U("SELECT NUMERO_TVA FROM TIERS WHERE ID_TIERS = ?"), {FClientPro}, {}), avant);
+    EXPECT_TRUE(journal.join(u'\n').contains(U("Execute non exécuté en conception : UPDATE TIERS")))
+        << journal.join(u'\n').toStdString();
+    // without a data source: said, nothing runs
+    Concevoir(Contexte(D), f1, "CLIENTS", "Clients", 0, [&](TFConcepteur* f) {
+        f->Action(U("mniApercu"))->trigger();
+        EXPECT_EQ(f->TexteMessage(), U("Aperçu : l'application n'a donné aucune source de données."));
+        f->close();
+    });
+}
+
+// From the preview: "Modifier" opens the designer; the print gateway offers
+// it for a type without parametrage.
+class ConcepteurDepuisLApercu : public ConcepteurEssai {
+protected:
+    void SetUp() override
+    {
+        ConcepteurEssai::SetUp();
+        FImprimantes = std::make_unique<test::TxImprimantesEssai>();
+        InstallerImpression();
+        InstallerApercu();
+        InstallerConcepteur();
+        FClients = Copier("CLIENTS/1 Liste des clients.modele");
+    }
+    void TearDown() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (dynamic_cast<TFApercu*>(w))
+                delete w;
+        RetirerConcepteur();
+        RetirerApercu();
+        RetirerImpression();
+        FImprimantes.reset();
+        ConcepteurEssai::TearDown();
+    }
+    static TxDemandeImpression Demande()
+    {
+        TxDemandeImpression d;
+        d.TypeEdition = U("CLIENTS");
+        d.LibelleType = U("Clients");
+        d.Titre = U("Liste des clients");
+        d.Table = U("CLIENTS");
+        d.Sql = U("SELECT * FROM CLIENTS");
+        return d;
+    }
+    static TFApercu* Ouverte()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = dynamic_cast<TFApercu*>(w); f && f->isVisible())
+                return f;
+        return nullptr;
+    }
+    std::unique_ptr<test::TxImprimantesEssai> FImprimantes;
+    QString FClients;
+};
+
+TEST_F(ConcepteurDepuisLApercu, ModifierOuvreLeConcepteur)
+{
+    ImprimerListe(Demande());
+    TFApercu* a = Ouverte();
+    ASSERT_TRUE(a);
+    ASSERT_TRUE(a->Bouton(U("modifier")));
+    const TxDocumentRendu* document = a->Document();
+    bool ouvert = false;
+    FEtape = [&](TFConcepteur* f) {
+        ouvert = true;
+        EXPECT_EQ(f->windowTitle(), U("Paramétrage Clients : Liste des clients"));
+        ASSERT_TRUE(f->Vue());
+        EXPECT_FALSE(f->Vue()->Blocs.isEmpty());
+        f->close();
+    };
+    QTest::mouseClick(a->Bouton(U("modifier")), Qt::LeftButton);
+    FEtape = nullptr;
+    EXPECT_TRUE(ouvert);
+    // closed unchanged: the preview is not run again
+    EXPECT_EQ(a->Document(), document);
+    delete a;
+
+    // without the right, no "Modifier"
+    TxUtilisateur u;
+    u.Id = 2;
+    u.Code = U("CAMILLE");
+    Session().Ouvrir(u);
+    Session().DefinirDroits({{U("ADMIN.EDITIONS"), TxDroits{dVoir}}});
+    ImprimerListe(Demande());
+    a = Ouverte();
+    ASSERT_TRUE(a);
+    EXPECT_FALSE(a->Bouton(U("modifier")));
+}
+
+TEST_F(ConcepteurDepuisLApercu, TypeSansParametrageProposeDEnCreerUn)
+{
+    ASSERT_TRUE(QFile::remove(FClients));
+    QString titre;
+    FReponses = {mrYes};
+    FEtape = [&](TFConcepteur* f) {
+        titre = f->windowTitle();
+        f->close();
+    };
+    ImprimerListe(Demande());
+    FEtape = nullptr;
+    ASSERT_EQ(FQuestions.size(), 1);
+    EXPECT_EQ(FQuestions[0], U("Aucun paramétrage du type « Clients » : en créer un dans le concepteur ?"));
+    EXPECT_EQ(titre, U("Paramétrage Clients : <Sans Nom>"));
+    EXPECT_FALSE(Ouverte());
+}
+
+} // namespace

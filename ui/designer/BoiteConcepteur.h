@@ -1,0 +1,52 @@
+#pragma once
+// A painted box of the designer window (page, ruler, corner, strip, message
+// bar): it hands its paint and mouse to the window, which owns every state.
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWidget>
+
+#include <functional>
+
+namespace zov {
+
+class TxBoiteConcepteur : public QWidget {
+public:
+    explicit TxBoiteConcepteur(QWidget* parent) : QWidget(parent)
+    {
+        setMouseTracking(true);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+    std::function<void(QPainter&, const QRect&)> Peindre;
+    std::function<void(QMouseEvent*)> Appui, Deplacement, Relache;
+    std::function<void()> Sortie;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        if (Peindre)
+            Peindre(p, rect());
+    }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (Appui)
+            Appui(e);
+    }
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        if (Deplacement)
+            Deplacement(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (Relache)
+            Relache(e);
+    }
+    void leaveEvent(QEvent*) override
+    {
+        if (Sortie)
+            Sortie();
+    }
+};
+
+} // namespace zov

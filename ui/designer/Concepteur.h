@@ -1,0 +1,211 @@
+#pragma once
+// The designer window: one template's page with its blocks, rulers and
+// block strip, a toolbar and menus whose states follow the model, a message
+// bar and a status bar. It only shows the model (report/designer) and turns
+// the user's commands into its operations; unsaved work is never left
+// without a question. Opened modally from the preview ("Modifier"), from
+// the print gateway for a type without parametrage, or on the list of
+// parametrages.
+//
+// Qt forms: a TxFenetreDialogue shown maximised by MontrerModal; the
+// deferred openings after the first show are queued calls; the scroll hook
+// is the scroll bars' valueChanged; the wheel an event filter (120 a notch).
+#include "report/designer/Concepteur.h"
+#include "report/designer/VueConcepteur.h"
+#include "report/output/Mesure.h"
+#include "report/templates/Impression.h"
+#include "ui/designer/ReglesConcepteur.h"
+#include "ui/foundation/Dialogues.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QString>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QMenu;
+class QMenuBar;
+class QPainter;
+class QScrollArea;
+
+namespace zov {
+
+class TxBarre;
+class TZov_Etiquette;
+class TxBoiteConcepteur;
+
+// The overlays of one paint, rebuilt at every paint.
+struct TxSegmentMm {
+    double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+    static TxSegmentMm Creer(double x1, double y1, double x2, double y2) { return {x1, y1, x2, y2}; }
+};
+struct TxDecorsSurface {
+    QVector<report::TxPointMm> Poignees;
+    bool AvecRegion = false;
+    report::TxRectMm Region;
+    QVector<report::TxRepere> Reperes;
+    QVector<report::TxRectMm> Fantomes;
+    QVector<TxSegmentMm> Traits;
+    QVector<report::TxRectMm> Erreurs;
+    bool AvecJonction = false;
+    double Jonction = 0;
+    QString DossierImages;
+    QString Message;
+};
+
+class TFConcepteur : public TxFenetreDialogue {
+public:
+    // Modal; true when the template was saved or a version restored. An
+    // unreadable template raises before any window shows.
+    static bool Concevoir(const report::TxContexteEdition& contexte, const QString& fichier,
+                          const QString& typeEdition, const QString& libelleType);
+    static bool Concevoir(const report::TxContexteEdition& contexte, const QString& fichier,
+                          const QString& typeEdition, const QString& libelleType, int32_t ligneScript);
+    static void OuvrirSurLaListe(const report::TxContexteEdition& contexte);
+    ~TFConcepteur() override;
+
+    report::TxConcepteur* Concepteur() const { return FConcepteur.get(); }
+    const report::TxContexteEdition& Contexte() const { return FContexte; }
+    TxOutil Outil() const { return FOutil; }
+    int Zoom() const { return FZoom; }
+    bool ZoomLargeur() const { return FZoomLargeur; }
+    void SetZoom(int zoom);
+    void ZoomLargeurPage();
+    TxBarre* Barre() const { return FBarre; }
+    QAction* Action(const QString& nom) const { return FActions.value(nom); }
+    QMenuBar* Menus() const { return FMenus; }
+    QComboBox* Polices() const { return FPolices; }
+    QComboBox* Tailles() const { return FTailles; }
+    const TxEcranConcepteur& Ecran() const { return FEcran; }
+    const report::TxVueConcepteur* Vue() const { return FVue.get(); }
+    const report::TxPageRendue* PageVue() const { return FPageVue.get(); }
+    QWidget* Page() const;
+    QWidget* Regle() const;
+    QWidget* Marge() const;
+    QWidget* BarreMessage() const;
+    QScrollArea* Defilement() const { return FDefilement; }
+    QString TexteMessage() const { return FMessage; }
+    bool MessageErreur() const { return FMessageErreur; }
+    bool MessageVisible() const;
+    QString TexteEtat(int panneau) const;
+    bool Enregistre() const { return FEnregistre; }
+    bool ListeAOuvrir() const { return FListeAOuvrir; }
+    TxDecorsSurface Decors() const;
+
+    double EchelleDpi() const;
+    int Px(double valeur) const;
+    QString DossierImages() const;
+
+    void Actualiser();
+    void SelectionChangee();
+    void AfficherMessage(const QString& texte, bool erreur);
+    void MasquerMessage();
+    void Tenter(const std::function<void()>& action);
+    void SousModale(const std::function<void()>& action);
+    bool ConfirmerAbandon();
+    void ChoisirOutil(TxOutil outil);
+    void Enregistrer();
+    bool EnregistrerSous();
+    void Importer();
+    void Exporter();
+    void Versions();
+    // The full preview, at design time.
+    void Apercu();
+
+    // Tests: the file of the import (exporter false) or export dialog; "" gives up.
+    static inline std::function<QString(QWidget* parent, bool exporter, const QString& propose)> SurChoisirFichier;
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    TFConcepteur();
+    void Preparer(const report::TxContexteEdition& contexte, const QString& fichier, const QString& type,
+                  const QString& libelle, bool surLaListe);
+    void MemoriserFormulaire();
+    void Construire();
+    void ConstruireBarre();
+    void ConstruireCouleurs();
+    void ConstruireMenus();
+    QAction* Entree(QMenu* menu, const char* nom, const QString& libelle, std::function<void()> action,
+                    const QKeySequence& raccourci = {});
+    void ActualiserBarre();
+    void ActualiserMenus();
+    void GriserMenus(bool grises);
+    void ActualiserEtat();
+    void ABrancher(const QString& action);
+    void SignalerHorsBloc();
+    bool GarderAbandonAvantDeQuitter();
+    QString ChoisirFichier(bool exporter, const QString& propose);
+    void OuvrirListeDifferee();
+    void OuvrirScriptDiffere();
+
+    // Page, rulers and zoom (ConcepteurPage.cpp)
+    void Disposer();
+    void Repeindre();
+    void GarderReglages();
+    bool Molette(QWheelEvent* e);
+    void PeindreSurface(QPainter& p, const QRect& r);
+    void PeindreRegle(QPainter& p, const QRect& r);
+    void PeindreMarge(QPainter& p, const QRect& r);
+    void PeindreCoin(QPainter& p, const QRect& r);
+    void SurvolPage(const QPoint& px);
+    void AfficherPosition(const report::TxPointMm& mm);
+    void PeindreMessage(QPainter& p, const QRect& r);
+
+    report::TxContexteEdition FContexte;
+    std::unique_ptr<report::TxConcepteur> FConcepteur;
+    std::unique_ptr<report::TxMesure> FMesure;
+    std::unique_ptr<report::TxVueConcepteur> FVue;
+    std::unique_ptr<report::TxPageRendue> FPageVue;
+    TxBarre* FBarre = nullptr;
+    QMenuBar* FMenus = nullptr;
+    QComboBox* FPolices = nullptr;
+    QComboBox* FTailles = nullptr;
+    QMenu* FEncres = nullptr;
+    QMenu* FFonds = nullptr;
+    QHash<QString, QAction*> FActions;
+    QActionGroup* FGroupeZoom = nullptr;
+
+    TxOutil FOutil = otSelection;
+    TxGeste FGeste = gAucun;
+    int32_t FJonction = -1, FDernierBloc = -1, FSourisRegleX = -1;
+    int FZoom = 100;
+    bool FZoomLargeur = false;
+    TxEcranConcepteur FEcran;
+    bool FAvecReperes = true;
+    bool FEnregistre = false;
+    bool FEnModale = false;
+    bool FDetruit = false;
+    QString FMessage;
+    bool FMessageErreur = false, FSurvolFermer = false;
+    report::TxValeurs FReponses;
+    bool FFormulaireSaisi = false;
+    bool FListeAOuvrir = false;
+    bool FMenusGrises = false;
+    int32_t FLigneAOuvrir = 0;
+    bool FPremierAffichage = true;
+
+    TxBoiteConcepteur* FBoiteMessage = nullptr;
+    QWidget* FPanneauRegle = nullptr;
+    TxBoiteConcepteur* FCoin = nullptr;
+    TxBoiteConcepteur* FRegle = nullptr;
+    TxBoiteConcepteur* FMarge = nullptr;
+    QScrollArea* FDefilement = nullptr;
+    TxBoiteConcepteur* FPage = nullptr;
+    QWidget* FBarreEtat = nullptr;
+    TZov_Etiquette* FEtats[3] = {nullptr, nullptr, nullptr};
+};
+
+// SurConcevoir of the preview and the print gateway.
+void InstallerConcepteur();
+void RetirerConcepteur();
+
+} // namespace zov

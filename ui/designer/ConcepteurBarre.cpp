@@ -1,0 +1,550 @@
+// The designer's toolbar, menus and status bar, and how their states follow
+// the model (the rules are ReglesConcepteur's).
+#include "ui/designer/BoiteConcepteur.h"
+#include "ui/designer/Concepteur.h"
+#include "ui/designer/Pastilles.h"
+
+#include "core/Format.h"
+#include "core/Langue.h"
+#include "ui/foundation/Controles.h"
+#include "ui/foundation/Theme.h"
+#include "ui/impression/BarreEdition.h"
+#include "ui/impression/FenetresEdition.h"
+
+#include <QAbstractItemView>
+#include <QActionGroup>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+namespace zov {
+
+using namespace report;
+
+namespace {
+
+QString T(const char* texte) { return Traduire(QString::fromUtf8(texte)); }
+
+const char* const NomsPolices[] = {"Arial", "Arial Narrow", "Bradley Hand ITC", "Calibri", "Cambria", "Centaur",
+                                   "Century Gothic", "Consolas", "Courier New", "Georgia", "Impact", "Segoe UI",
+                                   "Tahoma", "Times New Roman", "Trebuchet MS", "Verdana", "Wingdings",
+                                   "Wingdings 2", "Wingdings 3"};
+const double TaillesProposees[] = {6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 24, 28, 36, 48, 72};
+
+struct TxCouleurNommee {
+    const char* Nom;
+    int32_t Rgb;
+};
+const TxCouleurNommee Couleurs16[] = {
+    {"Noir", 0x000000},   {"Gris", 0x808080},  {"Bordeaux", 0x800000}, {"Olive", 0x808000},
+    {"Vert", 0x008000},   {"Sarcelle", 0x008080}, {"Marine", 0x000080}, {"Violet", 0x800080},
+    {"Blanc", 0xFFFFFF},  {"Argent", 0xC0C0C0}, {"Rouge", 0xFF0000},   {"Jaune", 0xFFFF00},
+    {"Citron vert", 0x00FF00}, {"Cyan", 0x00FFFF}, {"Bleu", 0x0000FF}, {"Fuchsia", 0xFF00FF}};
+
+// The font list's items, each in the text face, grey italic when absent.
+class TxDelegePolice : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    double Echelle = 1;
+    void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override
+    {
+        const QString nom = i.data().toString();
+        DessinerElementPolice(*p, o.rect, nom, PoliceInstallee(nom), o.state & QStyle::State_Selected, Echelle,
+                              !(o.state & QStyle::State_Enabled));
+    }
+    QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) const override
+    {
+        return {QStyledItemDelegate::sizeHint(o, i).width(), int(std::nearbyint(18 * Echelle))};
+    }
+};
+
+QPixmap IconeCouleur(int32_t couleur)
+{
+    QPixmap pm(16, 16);
+    pm.fill(QColor(0xFF, 0x01, 0xFE));
+    QPainter p(&pm);
+    DessinerPastille(p, QRect(1, 1, 14, 14), couleur);
+    return pm;
+}
+
+} // namespace
+
+void DessinerPastille(QPainter& p, const QRect& r, int32_t couleur)
+{
+    p.save();
+    p.setPen(QColor(0xA0, 0xA0, 0xA0));
+    if (couleur < 0) {
+        p.setBrush(Qt::white);
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+        p.setPen(QColor(0xD3, 0x2F, 0x2F));
+        p.drawLine(r.bottomLeft(), r.topRight());
+    } else {
+        p.setBrush(QColor((couleur >> 16) & 0xFF, (couleur >> 8) & 0xFF, couleur & 0xFF));
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+    }
+    p.restore();
+}
+
+void DessinerElementPolice(QPainter& p, const QRect& r, const QString& nom, bool installee, bool choisie,
+                           double echelle, bool grise)
+{
+    p.save();
+    p.fillRect(r, choisie && !grise ? QColor(0xE8, 0xF1, 0xFB) : QColor(Qt::white));
+    QFont f;
+    PoserPolice(f, PoliceTexte(), 9, false, echelle);
+    f.setItalic(!installee);
+    p.setFont(f);
+    p.setPen(installee && !grise ? QColor(0x1B, 0x23, 0x2E) : QColor(0x6A, 0x76, 0x85));
+    const int g = int(std::nearbyint(6 * echelle)), d = int(std::nearbyint(4 * echelle));
+    p.drawText(r.adjusted(g, 0, -d, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, nom);
+    p.restore();
+}
+
+void TFConcepteur::Construire()
+{
+    auto* colonne = new QVBoxLayout(this);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    colonne->setSpacing(0);
+    FMenus = new QMenuBar(this);
+    colonne->setMenuBar(FMenus);
+    ConstruireBarre();
+    ConstruireCouleurs();
+    colonne->addWidget(FBarre);
+
+    FBoiteMessage = new TxBoiteConcepteur(this);
+    FBoiteMessage->setObjectName(QStringLiteral("PanneauMessage"));
+    FBoiteMessage->setFixedHeight(Px(40));
+    FBoiteMessage->Peindre = [this](QPainter& p, const QRect& r) { PeindreMessage(p, r); };
+    FBoiteMessage->Deplacement = [this](QMouseEvent* e) {
+        const bool s = RectFermerBandeau(FBoiteMessage->rect(), EchelleDpi()).contains(e->position().toPoint());
+        if (s != FSurvolFermer) {
+            FSurvolFermer = s;
+            FBoiteMessage->update();
+        }
+    };
+    FBoiteMessage->Sortie = [this] {
+        FSurvolFermer = false;
+        FBoiteMessage->update();
+    };
+    FBoiteMessage->Relache = [this](QMouseEvent* e) {
+        if (e->button() == Qt::LeftButton
+            && RectFermerBandeau(FBoiteMessage->rect(), EchelleDpi()).contains(e->position().toPoint()))
+            MasquerMessage();
+    };
+    FBoiteMessage->hide();
+    colonne->addWidget(FBoiteMessage);
+
+    FPanneauRegle = new QWidget(this);
+    FPanneauRegle->setObjectName(QStringLiteral("PanneauRegle"));
+    FPanneauRegle->setFixedHeight(Px(22));
+    auto* regle = new QHBoxLayout(FPanneauRegle);
+    regle->setContentsMargins(0, 0, 0, 0);
+    regle->setSpacing(0);
+    FCoin = new TxBoiteConcepteur(FPanneauRegle);
+    FCoin->setObjectName(QStringLiteral("BoiteCoin"));
+    FCoin->setFixedWidth(Px(20));
+    FCoin->Peindre = [this](QPainter& p, const QRect& r) { PeindreCoin(p, r); };
+    FRegle = new TxBoiteConcepteur(FPanneauRegle);
+    FRegle->setObjectName(QStringLiteral("BoiteRegle"));
+    FRegle->Peindre = [this](QPainter& p, const QRect& r) { PeindreRegle(p, r); };
+    regle->addWidget(FCoin);
+    regle->addWidget(FRegle, 1);
+    colonne->addWidget(FPanneauRegle);
+
+    auto* centre = new QHBoxLayout;
+    centre->setContentsMargins(0, 0, 0, 0);
+    centre->setSpacing(0);
+    FMarge = new TxBoiteConcepteur(this);
+    FMarge->setObjectName(QStringLiteral("BoiteMarge"));
+    FMarge->setFixedWidth(Px(20));
+    FMarge->Peindre = [this](QPainter& p, const QRect& r) { PeindreMarge(p, r); };
+    FDefilement = new QScrollArea(this);
+    FDefilement->setObjectName(QStringLiteral("DefilementPage"));
+    FDefilement->setFrameShape(QFrame::NoFrame);
+    FDefilement->setWidgetResizable(false);
+    QPalette pal = FDefilement->palette();
+    pal.setColor(QPalette::Window, QColor(0xE6, 0xE6, 0xE6));
+    FDefilement->setPalette(pal);
+    FDefilement->viewport()->setPalette(pal);
+    FDefilement->viewport()->setAutoFillBackground(true);
+    FPage = new TxBoiteConcepteur(FDefilement);
+    FPage->setObjectName(QStringLiteral("BoitePage"));
+    FPage->Peindre = [this](QPainter& p, const QRect& r) { PeindreSurface(p, r); };
+    FPage->Deplacement = [this](QMouseEvent* e) { SurvolPage(e->position().toPoint()); };
+    FPage->Sortie = [this] {
+        FSourisRegleX = -1;
+        FRegle->update();
+    };
+    FDefilement->setWidget(FPage);
+    // the ruler and the strip follow the scrolled page
+    for (QScrollBar* b : {FDefilement->horizontalScrollBar(), FDefilement->verticalScrollBar()})
+        connect(b, &QScrollBar::valueChanged, this, [this] {
+            FRegle->update();
+            FMarge->update();
+        });
+    FDefilement->viewport()->installEventFilter(this);
+    FPage->installEventFilter(this);
+    centre->addWidget(FMarge);
+    centre->addWidget(FDefilement, 1);
+    colonne->addLayout(centre, 1);
+
+    FBarreEtat = new QWidget(this);
+    FBarreEtat->setObjectName(QStringLiteral("BarreEtat"));
+    auto* etat = new QHBoxLayout(FBarreEtat);
+    etat->setContentsMargins(Px(8), Px(2), Px(8), Px(2));
+    etat->setSpacing(Px(8));
+    const int largeurs[3] = {560, 420, 90};
+    for (int i = 0; i < 3; ++i) {
+        FEtats[i] = new TZov_Etiquette(FBarreEtat);
+        FEtats[i]->setObjectName(QStringLiteral("etat%1").arg(i));
+        FEtats[i]->SetRole(TxRoleTexte::rtFaible);
+        // their design widths, less on a narrow window
+        FEtats[i]->setFixedHeight(Px(20));
+        FEtats[i]->setMinimumWidth(i == 2 ? Px(largeurs[i]) : 0);
+        FEtats[i]->setMaximumWidth(Px(largeurs[i]));
+        FEtats[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        etat->addWidget(FEtats[i], largeurs[i]);
+    }
+    colonne->addWidget(FBarreEtat);
+    ConstruireMenus();
+    resize(Px(1100), Px(700));
+}
+
+void TFConcepteur::ConstruireBarre()
+{
+    FBarre = new TxBarre(this);
+    FBarre->setObjectName(QStringLiteral("barre"));
+    QVector<TxElementBarre> e = {
+        ElementIcone(QStringLiteral("ouvrir"), 0xE838, QStringLiteral("O"), T("Ouvrir un paramétrage (Ctrl+O)")),
+        ElementIcone(QStringLiteral("enregistrer"), 0xE74E, QStringLiteral("E"), T("Enregistrer (Ctrl+S)")),
+        ElementIcone(QStringLiteral("apercu"), 0xE890, QStringLiteral("A"), T("Aperçu avant impression")),
+        ElementBascule(QStringLiteral("apercuacote"), 0xE90D, QStringLiteral(">"),
+                       T("Aperçu à côté : l'édition se refait à chaque modification, dans un panneau à droite")),
+        ElementSeparateur(),
+        ElementBascule(QStringLiteral("selection"), 0xE8B0, QStringLiteral("S"),
+                       T("Sélection : cliquer, glisser, tirer une poignée")),
+        ElementBascule(QStringLiteral("texte"), 0xE8AC, QStringLiteral("T"), T("Texte : cliquer dans un bloc et taper")),
+        ElementBascule(QStringLiteral("rubrique"), 0xEE94, QStringLiteral("R"),
+                       T("Rubrique : glisser un champ de la palette Données dans un bloc")),
+        ElementBascule(QStringLiteral("formule"), 0xE8EF, QStringLiteral("F"), T("Formule de calcul : cliquer dans un bloc")),
+        ElementBascule(QStringLiteral("image"), 0xE91B, QStringLiteral("I"),
+                       T("Image : cliquer dans un bloc puis choisir le fichier ; l'image d'un champ (DefSte.Logo) se "
+                         "glisse de la palette Données")),
+        ElementBascule(QStringLiteral("trait"), 0xF7AF, QStringLiteral("/"),
+                       T("Trait : cliquer-glisser, autant de fois ; clic droit pour quitter")),
+        ElementBascule(QStringLiteral("cadre"), 0xE739, QStringLiteral("[]"),
+                       T("Cadre : cliquer-glisser, sur plusieurs blocs si besoin ; clic droit pour quitter")),
+        ElementSeparateur(),
+        ElementIcone(QStringLiteral("aligner"), 0xE8E4, QStringLiteral("="),
+                     T("Aligner : la palette Alignement (la première zone sélectionnée est la référence)")),
+        ElementSeparateur(),
+        ElementControle(QStringLiteral("police"), 150, QStringLiteral("Arial"),
+                        T("Police (en italique grise : absente de ce poste, l'écran la remplace par Arial)")),
+        ElementControle(QStringLiteral("taille"), 56, QStringLiteral("10"), T("Taille (points)")),
+        ElementBasculeLettre(QStringLiteral("gras"), QStringLiteral("G"), slGras, T("Gras"), true),
+        ElementBasculeLettre(QStringLiteral("italique"), QStringLiteral("I"), slItalique, T("Italique")),
+        ElementBasculeLettre(QStringLiteral("souligne"), QStringLiteral("S"), slSouligne, T("Souligné")),
+        ElementIcone(QStringLiteral("encre"), 0xE8D3, QStringLiteral("E"), T("Couleur d'encre"), true),
+        ElementIcone(QStringLiteral("fond"), 0xE7E6, QStringLiteral("F"), T("Couleur de fond")),
+        ElementSeparateur(),
+        ElementIcone(QStringLiteral("annuler"), 0xE7A7, QStringLiteral("<"), T("Annuler (Ctrl+Z)")),
+        ElementIcone(QStringLiteral("retablir"), 0xE7A6, QStringLiteral(">"), T("Rétablir (Ctrl+Y)")),
+        ElementSeparateur(),
+        ElementBascule(QStringLiteral("verrou"), 0xE72E, QStringLiteral("V"),
+                       T("Verrouillé : le paramétrage refuse toute modification")),
+        ElementIcone(QStringLiteral("script"), 0xE943, QStringLiteral("{}"), T("Script (Ctrl+F12)")),
+        ElementRessort(),
+        ElementLibelle(QStringLiteral("position"), {}, 110, T("Position de la souris dans le bloc, en mm")),
+    };
+    e[5].Coche = true;
+    FBarre->AjouterTous(e);
+    FBarre->DefinirClic(QStringLiteral("ouvrir"), [this] { ABrancher(T("Ouvrir")); });
+    FBarre->DefinirClic(QStringLiteral("enregistrer"), [this] { Enregistrer(); });
+    FBarre->DefinirClic(QStringLiteral("apercu"), [this] { Apercu(); });
+    FBarre->DefinirClic(QStringLiteral("apercuacote"), [this] { ABrancher(T("Aperçu à côté")); });
+    for (int i = otSelection; i <= otCadre; ++i)
+        FBarre->DefinirClic(NomOutil(TxOutil(i)), [this, i] { ChoisirOutil(TxOutil(i)); });
+    FBarre->DefinirClic(QStringLiteral("aligner"), [this] { ABrancher(T("Alignement")); });
+    FBarre->DefinirClic(QStringLiteral("gras"), [this] { ABrancher(T("Gras")); });
+    FBarre->DefinirClic(QStringLiteral("italique"), [this] { ABrancher(T("Italique")); });
+    FBarre->DefinirClic(QStringLiteral("souligne"), [this] { ABrancher(T("Souligné")); });
+    FBarre->DefinirClic(QStringLiteral("annuler"), [this] { ABrancher(T("Annuler")); });
+    FBarre->DefinirClic(QStringLiteral("retablir"), [this] { ABrancher(T("Rétablir")); });
+    FBarre->DefinirClic(QStringLiteral("verrou"), [this] { ABrancher(T("Verrouillé")); });
+    FBarre->DefinirClic(QStringLiteral("script"), [this] { ABrancher(T("Script")); });
+
+    FPolices = new QComboBox;
+    FPolices->setObjectName(QStringLiteral("polices"));
+    FPolices->setFocusPolicy(Qt::ClickFocus);
+    FPolices->setMaxVisibleItems(16);
+    auto* delegue = new TxDelegePolice(FPolices);
+    delegue->Echelle = EchelleDpi();
+    FPolices->setItemDelegate(delegue);
+    for (const char* n : NomsPolices)
+        FPolices->addItem(QString::fromLatin1(n));
+    connect(FPolices, &QComboBox::activated, this, [this] { ABrancher(T("Police")); });
+    FBarre->Heberger(QStringLiteral("police"), FPolices);
+
+    FTailles = new QComboBox;
+    FTailles->setObjectName(QStringLiteral("tailles"));
+    FTailles->setEditable(true);
+    FTailles->setFocusPolicy(Qt::ClickFocus);
+    FTailles->setMaxVisibleItems(16);
+    for (double t : TaillesProposees)
+        FTailles->addItem(TexteTaille(t));
+    FTailles->setCurrentText(QStringLiteral("10"));
+    connect(FTailles, &QComboBox::activated, this, [this] { ABrancher(T("Taille")); });
+    FBarre->Heberger(QStringLiteral("taille"), FTailles);
+}
+
+void TFConcepteur::ConstruireCouleurs()
+{
+    FEncres = new QMenu(this);
+    FEncres->setObjectName(QStringLiteral("encres"));
+    FFonds = new QMenu(this);
+    FFonds->setObjectName(QStringLiteral("fonds"));
+    QAction* transparent = FFonds->addAction(IconeCouleur(-1), T("Transparent"));
+    transparent->setData(-1);
+    for (const TxCouleurNommee& c : Couleurs16) {
+        FEncres->addAction(IconeCouleur(c.Rgb), T(c.Nom))->setData(c.Rgb);
+        FFonds->addAction(IconeCouleur(c.Rgb), T(c.Nom))->setData(c.Rgb);
+    }
+    connect(FEncres, &QMenu::triggered, this, [this] { ABrancher(T("Couleur d'encre")); });
+    connect(FFonds, &QMenu::triggered, this, [this] { ABrancher(T("Couleur de fond")); });
+    FBarre->DefinirMenu(QStringLiteral("encre"), FEncres);
+    FBarre->DefinirMenu(QStringLiteral("fond"), FFonds);
+}
+
+QAction* TFConcepteur::Entree(QMenu* menu, const char* nom, const QString& libelle, std::function<void()> action,
+                              const QKeySequence& raccourci)
+{
+    QAction* a = menu->addAction(libelle);
+    a->setObjectName(QString::fromLatin1(nom));
+    if (!raccourci.isEmpty()) {
+        a->setShortcut(raccourci);
+        a->setShortcutContext(Qt::WindowShortcut);
+    }
+    if (action)
+        connect(a, &QAction::triggered, this, [action = std::move(action)] { action(); });
+    FActions.insert(a->objectName(), a);
+    return a;
+}
+
+void TFConcepteur::ConstruireMenus()
+{
+    const auto brancher = [this](const char* libelle) { return [this, libelle] { ABrancher(T(libelle)); }; };
+    const auto sousMenu = [this](QMenu* parent, const char* nom, const QString& libelle) {
+        QMenu* m = parent->addMenu(libelle);
+        m->menuAction()->setObjectName(QString::fromLatin1(nom));
+        FActions.insert(m->menuAction()->objectName(), m->menuAction());
+        return m;
+    };
+    const auto cochable = [](QAction* a, bool coche = false) {
+        a->setCheckable(true);
+        a->setChecked(coche);
+        return a;
+    };
+
+    QMenu* p = FMenus->addMenu(T("&Paramétrage"));
+    p->setObjectName(QStringLiteral("MenuParametrage"));
+    Entree(p, "mniOuvrir", T("Ouvrir"), brancher("Ouvrir"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    Entree(p, "mniEnregistrer", T("Enregistrer"), [this] { Enregistrer(); }, QKeySequence(Qt::CTRL | Qt::Key_S));
+    Entree(p, "mniEnregistrerSous", T("Enregistrer sous"), [this] { EnregistrerSous(); });
+    p->addSeparator();
+    Entree(p, "mniImporter", T("Importer"), [this] { Importer(); });
+    Entree(p, "mniExporter", T("Exporter"), [this] { Exporter(); });
+    Entree(p, "mniVersions", T("Versions…"), [this] { Versions(); });
+    p->addSeparator();
+    Entree(p, "mniMiseEnPage", T("Mise en page"), brancher("Mise en page"));
+    Entree(p, "mniApercu", T("Aperçu avant impression"), [this] { Apercu(); });
+    p->addSeparator();
+    Entree(p, "mniQuitter", T("Quitter"), [this] { close(); });
+
+    QMenu* e = FMenus->addMenu(T("&Édition"));
+    e->setObjectName(QStringLiteral("MenuEdition"));
+    Entree(e, "mniAnnuler", T("Annuler\tCtrl+Z"), brancher("Annuler"));
+    Entree(e, "mniRetablir", T("Rétablir\tCtrl+Y"), brancher("Rétablir"));
+    e->addSeparator();
+    Entree(e, "mniSupprimer", T("Supprimer\tSuppr"), brancher("Supprimer"));
+    Entree(e, "mniCouper", T("Couper\tCtrl+X"), brancher("Couper"));
+    Entree(e, "mniCopier", T("Copier\tCtrl+C"), brancher("Copier"));
+    Entree(e, "mniColler", T("Coller\tCtrl+V"), brancher("Coller"));
+    e->addSeparator();
+    Entree(e, "mniAvantPlan", T("Avant-plan"), brancher("Avant-plan"));
+    Entree(e, "mniArrierePlan", T("Arrière-plan"), brancher("Arrière-plan"));
+    e->addSeparator();
+    Entree(e, "mniSelectionnerTout", T("Sélectionner tout\tCtrl+A"), brancher("Sélectionner tout"));
+    e->addSeparator();
+    cochable(Entree(e, "mniVerrouille", T("Verrouillé"), brancher("Verrouillé")));
+
+    QMenu* a = FMenus->addMenu(T("A&ffichage"));
+    a->setObjectName(QStringLiteral("MenuAffichage"));
+    cochable(Entree(a, "mniRegle", T("Règle"), [this] { FPanneauRegle->setVisible(Action(QStringLiteral("mniRegle"))->isChecked()); }), true);
+    cochable(Entree(a, "mniBarreEtat", T("Barre d'état"),
+                    [this] { FBarreEtat->setVisible(Action(QStringLiteral("mniBarreEtat"))->isChecked()); }),
+             true);
+    cochable(Entree(a, "mniReperes", T("Repères"),
+                    [this] { FAvecReperes = Action(QStringLiteral("mniReperes"))->isChecked(); }),
+             true);
+    a->addSeparator();
+    QMenu* z = sousMenu(a, "mniZoom", T("Zoom"));
+    FGroupeZoom = new QActionGroup(this);
+    const std::pair<const char*, int> zooms[] = {{"mniZoomLargeur", 0}, {"mniZoom50", 50},   {"mniZoom100", 100},
+                                                 {"mniZoom150", 150},   {"mniZoom200", 200}, {"mniZoom250", 250},
+                                                 {"mniZoom300", 300},   {"mniZoom400", 400}};
+    for (const auto& [nom, tag] : zooms) {
+        QAction* item = cochable(
+            Entree(z, nom, tag ? Format(T("%d %%"), {tag}) : T("Largeur de page"),
+                   [this, tag = tag] { tag ? SetZoom(tag) : ZoomLargeurPage(); }),
+            tag == 100);
+        item->setData(tag);
+        FGroupeZoom->addAction(item);
+    }
+    a->addSeparator();
+    cochable(Entree(a, "mniApercuACote", T("Aperçu à côté"), brancher("Aperçu à côté")));
+    cochable(Entree(a, "mniRechargerApercu", T("Recharger l'aperçu à chaque modification"), {}), true);
+
+    QMenu* v = FMenus->addMenu(T("A&vancé"));
+    v->setObjectName(QStringLiteral("MenuAvance"));
+    Entree(v, "mniFormat", T("Format…"), brancher("Format…"), QKeySequence(Qt::CTRL | Qt::Key_F));
+    QMenu* rotation = sousMenu(v, "mniRotation", T("Rotation"));
+    Entree(rotation, "mniRotationAucune", T("Aucune"), {});
+    Entree(rotation, "mniRotation90", T("90°"), {});
+    Entree(rotation, "mniRotation270", T("270°"), {});
+    QMenu* position = sousMenu(v, "mniPositionTexte", T("Position du texte"));
+    auto* horizontal = new QActionGroup(this);
+    auto* vertical = new QActionGroup(this);
+    const std::tuple<const char*, const char*, int> positions[] = {
+        {"mniPositionDefaut", "Par défaut", 0}, {"mniPositionGauche", "À gauche", 1},
+        {"mniPositionCentre", "Centrer", 2},    {"mniPositionDroite", "À droite", 3},
+        {"mniPositionHaut", "En haut", 11},     {"mniPositionMilieu", "Au milieu", 12},
+        {"mniPositionBas", "En bas", 13}};
+    for (const auto& [nom, libelle, tag] : positions) {
+        if (tag == 11)
+            position->addSeparator();
+        QAction* item = cochable(Entree(position, nom, T(libelle), brancher("Position du texte")));
+        item->setData(tag);
+        (tag < 10 ? horizontal : vertical)->addAction(item);
+    }
+    QMenu* debordement = sousMenu(v, "mniDebordement", T("Débordement"));
+    cochable(Entree(debordement, "mniDebordementActiver", T("Activer"), brancher("Débordement")))->setData(0);
+    cochable(Entree(debordement, "mniDebordementBas", T("Bas de bloc"), brancher("Débordement")))->setData(1);
+    QMenu* epaisseur = sousMenu(v, "mniEpaisseur", T("Épaisseur de trait"));
+    auto* niveaux = new QActionGroup(this);
+    const std::pair<const char*, const char*> traits[] = {
+        {"mniEpaisseur0", "Minimum"}, {"mniEpaisseur1", "1 pt"}, {"mniEpaisseur2", "2 pt"}, {"mniEpaisseur3", "3 pt"}};
+    int tag = 0;
+    for (const auto& [nom, libelle] : traits) {
+        QAction* item = cochable(Entree(epaisseur, nom, T(libelle), brancher("Épaisseur de trait")));
+        item->setData(tag++);
+        niveaux->addAction(item);
+    }
+    cochable(Entree(epaisseur, "mniEpaisseurDouble", T("Double"), brancher("Double trait")))->setData(4);
+    cochable(Entree(v, "mniCoinsArrondis", T("Coins arrondis"), brancher("Coins arrondis")));
+    Entree(v, "mniCodeBarre", T("Code-barres…"), brancher("Code-barres…"));
+    Entree(v, "mniAlignement", T("Alignement…"), brancher("Alignement…"));
+    v->addSeparator();
+    Entree(v, "mniScript", T("Script"), brancher("Script"), QKeySequence(Qt::CTRL | Qt::Key_F12));
+    for (QMenu* m : {p, e, a, v})
+        for (QAction* x : m->actions())
+            addAction(x);
+}
+
+void TFConcepteur::ChoisirOutil(TxOutil outil)
+{
+    FGeste = gAucun;
+    FOutil = outil;
+    if (FPage)
+        FPage->setCursor(CurseurOutil(outil));
+    if (outil == otRubrique)
+        ABrancher(T("Palette Données"));
+    FEtats[0]->SetTexte(TexteAide(FConcepteur ? FConcepteur->Modele() : nullptr, {}, -1, outil));
+    ActualiserBarre();
+    if (FPage)
+        FPage->update();
+}
+
+void TFConcepteur::ActualiserBarre()
+{
+    if (!FBarre || !FConcepteur || !FConcepteur->Modele())
+        return;
+    const TxEtatsCommandes etats = EtatsBarre(*FConcepteur, FOutil, false);
+    for (auto i = etats.cbegin(); i != etats.cend(); ++i) {
+        FBarre->DefinirActif(i.key(), i->Actif);
+        FBarre->DefinirCoche(i.key(), i->Coche);
+    }
+    TxStyle style;
+    StyleSelection(FConcepteur.get(), style);
+    if (!style.Police.trimmed().isEmpty()) {
+        int n = FPolices->findText(style.Police, Qt::MatchFixedString);
+        if (n < 0) {
+            FPolices->addItem(style.Police);
+            n = FPolices->count() - 1;
+        }
+        FPolices->setCurrentIndex(n);
+    }
+    if (!FTailles->hasFocus())
+        FTailles->setCurrentText(TexteTaille(style.Taille));
+    ActualiserMenus();
+}
+
+void TFConcepteur::ActualiserMenus()
+{
+    if (!FConcepteur || !FConcepteur->Modele())
+        return;
+    const TxEtatsCommandes etats = EtatsMenus(*FConcepteur, false);
+    for (auto i = etats.cbegin(); i != etats.cend(); ++i)
+        if (QAction* a = Action(i.key())) {
+            a->setEnabled(i->Actif);
+            if (a->isCheckable() && i.key() != QLatin1String("mniRegle") && i.key() != QLatin1String("mniBarreEtat")
+                && i.key() != QLatin1String("mniReperes") && i.key() != QLatin1String("mniRechargerApercu"))
+                a->setChecked(i->Coche);
+        }
+}
+
+void TFConcepteur::GriserMenus(bool grises)
+{
+    if (grises == FMenusGrises)
+        return;
+    FMenusGrises = grises;
+    for (QAction* a : std::as_const(FActions)) {
+        const QString n = a->objectName();
+        if (n == QLatin1String("mniRotation"))
+            a->setEnabled(false);
+        else if (n.startsWith(QLatin1String("mniRotation")))
+            continue;
+        else
+            a->setEnabled(!grises || ActifSansModele(n));
+    }
+    for (const TxElementBarre& e : FBarre->Elements())
+        if (!e.Nom.isEmpty())
+            FBarre->DefinirActif(e.Nom, !grises || ActifSansModele(e.Nom));
+    FBarre->DefinirTexte(QStringLiteral("position"), {});
+}
+
+void TFConcepteur::ActualiserEtat()
+{
+    if (!FConcepteur)
+        return;
+    FEtats[1]->SetTexte(TexteErreurFormule(*FConcepteur));
+}
+
+void TFConcepteur::AfficherPosition(const TxPointMm& mm)
+{
+    const TxModele* m = FConcepteur ? FConcepteur->Modele() : nullptr;
+    QString t;
+    if (m) {
+        const int32_t b = FConcepteur->BlocSous(mm.Y);
+        if (b >= 0)
+            t = Format(T("%d : %d mm"), {int(std::lround(mm.X - m->MargeGauche)),
+                                         int(std::lround(mm.Y - FConcepteur->YBloc(b)))});
+    }
+    FBarre->DefinirTexte(QStringLiteral("position"), t);
+}
+
+} // namespace zov

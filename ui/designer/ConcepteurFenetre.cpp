@@ -1,0 +1,516 @@
+// The designer window's life: opening, the refresh after a model change,
+// the message bar, the guarded actions and modal steps, and the question
+// asked before unsaved work is left.
+#include "ui/designer/BoiteConcepteur.h"
+#include "ui/designer/Concepteur.h"
+
+#include "core/Format.h"
+#include "core/Langue.h"
+#include "platform/rtl/Exception.h"
+#include "report/designer/ReglagesConcepteur.h"
+#include "report/templates/Catalogue.h"
+#include "report/templates/EcritureModele.h"
+#include "report/templates/Modele.h"
+#include "ui/designer/Libelle.h"
+#include "ui/foundation/Controles.h"
+#include "ui/foundation/Theme.h"
+#include "ui/impression/Apercu.h"
+#include "ui/impression/BarreEdition.h"
+#include "ui/impression/FenetresEdition.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QBoxLayout>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace zov {
+
+using namespace report;
+
+namespace {
+
+QString T(const char* texte) { return Traduire(QString::fromUtf8(texte)); }
+
+} // namespace
+
+TFConcepteur::TFConcepteur() : TxFenetreDialogue(nullptr)
+{
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                   | Qt::WindowCloseButtonHint);
+    setObjectName(QStringLiteral("concepteur"));
+    HabillerFenetre(this, Hex(0xFFFFFF));
+    // the report windows stay light whatever the theme: the page is paper
+    QPalette pal(QColor(0xF3, 0xF4, 0xF6), QColor(Qt::white));
+    for (const QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        pal.setColor(r, QColor(0x1B, 0x23, 0x2E));
+    pal.setColor(QPalette::Base, Qt::white);
+    pal.setColor(QPalette::Highlight, QColor(0xD6, 0xE6, 0xF8));
+    pal.setColor(QPalette::HighlightedText, QColor(0x1B, 0x23, 0x2E));
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0xA7, 0xB0, 0xBB));
+    pal.setColor(QPalette::Disabled, QPalette::Text, QColor(0xA7, 0xB0, 0xBB));
+    pal.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0xA7, 0xB0, 0xBB));
+    setPalette(pal);
+    FMesure = std::make_unique<TxMesure>();
+    const TxReglagesConcepteur r = LireReglagesConcepteur(FichierReglagesConcepteur(), 100, 50, 400);
+    FZoom = r.Zoom;
+    FZoomLargeur = r.Largeur;
+    Construire();
+    // Enter gives nothing: the page keeps its keys
+    SetTag(0);
+    OnPeutFermer = [this] {
+        if (FDetruit)
+            return true;
+        // the dialog's closing asks twice (close, then done): one question
+        if (property("zovFermetureAccordee").toBool())
+            return true;
+        const bool ok = ConfirmerAbandon();
+        setProperty("zovFermetureAccordee", ok);
+        if (ok)
+            QTimer::singleShot(0, this, [this] { setProperty("zovFermetureAccordee", false); });
+        return ok;
+    };
+}
+
+TFConcepteur::~TFConcepteur()
+{
+    FDetruit = true;
+    if (FConcepteur) {
+        FConcepteur->SetOnChange(nullptr);
+        FConcepteur->SetOnSelection(nullptr);
+    }
+    FPageVue.reset();
+    FVue.reset();
+    FConcepteur.reset();
+}
+
+bool TFConcepteur::Concevoir(const TxContexteEdition& contexte, const QString& fichier, const QString& typeEdition,
+                             const QString& libelleType)
+{
+    return Concevoir(contexte, fichier, typeEdition, libelleType, 0);
+}
+
+bool TFConcepteur::Concevoir(const TxContexteEdition& contexte, const QString& fichier, const QString& typeEdition,
+                             const QString& libelleType, int32_t ligneScript)
+{
+    std::unique_ptr<TFConcepteur> f(new TFConcepteur);
+    f->Preparer(contexte, fichier, typeEdition, libelleType, false);
+    f->FLigneAOuvrir = std::max(0, ligneScript);
+    f->setWindowState(Qt::WindowMaximized);
+    MontrerModal(f.get());
+    return f->FEnregistre;
+}
+
+void TFConcepteur::OuvrirSurLaListe(const TxContexteEdition& contexte)
+{
+    std::unique_ptr<TFConcepteur> f(new TFConcepteur);
+    f->Preparer(contexte, {}, {}, {}, true);
+    f->FListeAOuvrir = true;
+    f->setWindowState(Qt::WindowMaximized);
+    f->Repeindre();
+    MontrerModal(f.get());
+}
+
+void TFConcepteur::Preparer(const TxContexteEdition& contexte, const QString& fichier, const QString& type,
+                            const QString& libelle, bool surLaListe)
+{
+    FContexte = contexte;
+    xRappelsParDefaut(FContexte);
+    MemoriserFormulaire();
+    FConcepteur = std::make_unique<TxConcepteur>();
+    FConcepteur->SetRappelDeverrouillage(FContexte.RappelDeverrouillage);
+    FConcepteur->SetOnChange([this] { Actualiser(); });
+    FConcepteur->SetOnSelection([this] { SelectionChangee(); });
+    if (!surLaListe) {
+        if (!fichier.trimmed().isEmpty()) {
+            FConcepteur->Charger(fichier.trimmed(), FContexte.DossierModeles);
+            FConcepteur->SetLibelleTypeEdition(
+                LibelleTypeEdition(FConcepteur->Modele()->TypeEdition, type, libelle, FContexte.TypesEdition));
+        } else {
+            FConcepteur->Nouveau(type, libelle, FContexte.DossierModeles);
+        }
+    }
+    Actualiser();
+    if (!surLaListe)
+        SignalerHorsBloc();
+}
+
+void TFConcepteur::MemoriserFormulaire()
+{
+    if (!FContexte.RappelFormulaire)
+        return;
+    const TxRappelFormulaire demander = FContexte.RappelFormulaire;
+    // a template run several times while the window is open asks once
+    FContexte.RappelFormulaire = [this, demander](const QString& titre, const QVector<TxDemande>& demandes,
+                                                  TxValeurs& valeurs) {
+        if (FFormulaireSaisi && FReponses.size() == demandes.size()) {
+            valeurs = FReponses;
+            return true;
+        }
+        if (!demander(titre, demandes, valeurs))
+            return false;
+        FReponses = valeurs;
+        FFormulaireSaisi = true;
+        return true;
+    };
+}
+
+void TFConcepteur::Actualiser()
+{
+    if (!FConcepteur || FDetruit)
+        return;
+    FPageVue.reset();
+    FVue.reset();
+    if (!FConcepteur->Modele()) {
+        setWindowTitle(T("Paramétrage"));
+        GriserMenus(true);
+        Disposer();
+        Repeindre();
+        return;
+    }
+    GriserMenus(false);
+    try {
+        FVue = std::make_unique<TxVueConcepteur>(FConcepteur->Vue(FMesure.get()));
+        FPageVue = PageDuConcepteur(FVue.get(), FConcepteur->Modele(), FMesure.get(), DossierImages());
+    } catch (const Exception& e) {
+        FPageVue.reset();
+        FVue.reset();
+        AfficherMessage(MessageDe(e), true);
+    }
+    setWindowTitle(FConcepteur->TitreFenetre());
+    Disposer();
+    ActualiserBarre();
+    ActualiserEtat();
+    Repeindre();
+}
+
+void TFConcepteur::SelectionChangee()
+{
+    if (FDetruit)
+        return;
+    ActualiserBarre();
+    ActualiserEtat();
+    if (FPage)
+        FPage->update();
+}
+
+double TFConcepteur::EchelleDpi() const
+{
+    const double e = PixelsParPouce(this) / 96.0;
+    return e > 0 ? e : 1;
+}
+
+int TFConcepteur::Px(double valeur) const { return ArrondiPair(valeur * EchelleDpi()); }
+
+QString TFConcepteur::DossierImages() const
+{
+    const QString d = FContexte.DossierModeles.trimmed();
+    if (!d.isEmpty())
+        return d;
+    return FConcepteur && !FConcepteur->Fichier().isEmpty() ? QFileInfo(FConcepteur->Fichier()).path() : QString();
+}
+
+QWidget* TFConcepteur::Page() const { return FPage; }
+QWidget* TFConcepteur::Regle() const { return FRegle; }
+QWidget* TFConcepteur::Marge() const { return FMarge; }
+QWidget* TFConcepteur::BarreMessage() const { return FBoiteMessage; }
+bool TFConcepteur::MessageVisible() const { return FBoiteMessage && !FBoiteMessage->isHidden(); }
+
+QString TFConcepteur::TexteEtat(int panneau) const
+{
+    return panneau >= 0 && panneau < 3 && FEtats[panneau] ? FEtats[panneau]->Texte() : QString();
+}
+
+void TFConcepteur::AfficherMessage(const QString& texte, bool erreur)
+{
+    FMessage = texte;
+    FMessageErreur = erreur;
+    FSurvolFermer = false;
+    const int largeur = width() > 0 ? width() : Px(1100);
+    FBoiteMessage->setFixedHeight(HauteurBandeau(largeur, texte, EchelleDpi()));
+    FBoiteMessage->show();
+    FBoiteMessage->update();
+}
+
+void TFConcepteur::MasquerMessage()
+{
+    FBoiteMessage->hide();
+    FMessage.clear();
+}
+
+void TFConcepteur::PeindreMessage(QPainter& p, const QRect& r)
+{
+    PeindreBandeau(p, r, FMessage, FMessageErreur, FSurvolFermer, EchelleDpi(), true);
+}
+
+void TFConcepteur::Tenter(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const Exception& e) {
+        AfficherMessage(MessageDe(e), true);
+    }
+}
+
+void TFConcepteur::SousModale(const std::function<void()>& action)
+{
+    FEnModale = true;
+    const auto fin = [this] {
+        FEnModale = false;
+        if (FDetruit || isHidden())
+            return;
+        raise();
+        activateWindow();
+        setFocus();
+    };
+    try {
+        action();
+    } catch (...) {
+        fin();
+        throw;
+    }
+    fin();
+}
+
+void TFConcepteur::ABrancher(const QString& action)
+{
+    AfficherMessage(Format(T("Action « %s » à brancher."), {action}), false);
+    // a toggle flipped by its click takes the model's state back
+    if (FConcepteur && FConcepteur->Modele())
+        ActualiserBarre();
+}
+
+void TFConcepteur::SignalerHorsBloc()
+{
+    if (!FConcepteur)
+        return;
+    const QString t = TexteHorsBloc(FConcepteur->ZonesHorsBloc(), FConcepteur->DetailHorsBloc());
+    if (!t.isEmpty())
+        AfficherMessage(t, false);
+}
+
+void TFConcepteur::Enregistrer()
+{
+    if (!FConcepteur || !FConcepteur->Modele())
+        return;
+    if (FConcepteur->Fichier().isEmpty()) {
+        EnregistrerSous();
+        return;
+    }
+    Tenter([this] {
+        FConcepteur->Enregistrer();
+        FEnregistre = true;
+        AfficherMessage(Format(T("Paramétrage enregistré : %s"), {FConcepteur->Fichier()}), false);
+        Actualiser();
+    });
+}
+
+bool TFConcepteur::EnregistrerSous()
+{
+    if (!FConcepteur || !FConcepteur->Modele())
+        return false;
+    QString libelle = FConcepteur->Modele()->Libelle;
+    bool ok = false;
+    SousModale([&] { ok = TFLibelle::Demander(T("Enregistrer sous"), T("Libellé du paramétrage :"), libelle, false); });
+    if (!ok || libelle.trimmed().isEmpty())
+        return false;
+    QString dossier = FConcepteur->DossierModeles().trimmed();
+    if (dossier.isEmpty())
+        dossier = FContexte.DossierModeles.trimmed();
+    if (dossier.isEmpty() && !FConcepteur->Fichier().isEmpty())
+        dossier = QFileInfo(FConcepteur->Fichier()).path();
+    bool fait = false;
+    Tenter([&] {
+        const QString fichier = FConcepteur->EnregistrerSous(dossier, libelle);
+        FEnregistre = true;
+        fait = true;
+        AfficherMessage(Format(T("Paramétrage enregistré : %s"), {fichier}), false);
+        Actualiser();
+    });
+    return fait;
+}
+
+QString TFConcepteur::ChoisirFichier(bool exporter, const QString& propose)
+{
+    if (SurChoisirFichier)
+        return SurChoisirFichier(this, exporter, propose);
+    const QString filtre = T("Paramétrages (*.modele)");
+    return exporter ? QFileDialog::getSaveFileName(this, T("Exporter le paramétrage"), propose, filtre)
+                    : QFileDialog::getOpenFileName(this, T("Importer un paramétrage"), propose, filtre);
+}
+
+void TFConcepteur::Importer()
+{
+    if (!ConfirmerAbandon())
+        return;
+    QString f;
+    SousModale([&] { f = ChoisirFichier(false, FContexte.DossierModeles); });
+    if (f.isEmpty())
+        return;
+    Tenter([&] {
+        const QString type = FConcepteur->Modele() ? FConcepteur->Modele()->TypeEdition : QString();
+        std::unique_ptr<TxModele> m = LireModele(f);
+        if (!type.isEmpty())
+            m->TypeEdition = type;
+        m->Numero = 0;
+        const QString libelle = m->Libelle;
+        const QString texte = TexteModele(*m);
+        m.reset();
+        FConcepteur->ChargerTexte(texte, {});
+        TxEnteteModele e = FConcepteur->Entete();
+        e.Libelle = libelle;
+        if (!FConcepteur->Verrouille())
+            FConcepteur->DefinirEntete(e);
+        FFormulaireSaisi = false;
+        FReponses.clear();
+        AfficherMessage(T("Paramétrage importé : enregistrez-le pour le garder."), false);
+        Actualiser();
+    });
+}
+
+void TFConcepteur::Exporter()
+{
+    if (!FConcepteur || !FConcepteur->Modele())
+        return;
+    const QString libelle = FConcepteur->Modele()->Libelle;
+    QString f;
+    SousModale([&] { f = ChoisirFichier(true, libelle.isEmpty() ? QString() : NomExport(libelle)); });
+    if (f.isEmpty())
+        return;
+    Tenter([&] {
+        // the template's own file, even through a link, is not written over
+        if (!FConcepteur->Fichier().isEmpty() && QFileInfo::exists(f)
+            && QFileInfo(f).canonicalFilePath() == QFileInfo(FConcepteur->Fichier()).canonicalFilePath())
+            throw ExReport(T("Exporter : le fichier choisi est le paramétrage lui-même"));
+        RemplacerOctets(f, TexteModele(*FConcepteur->Modele()).toUtf8());
+        AfficherMessage(Format(T("Paramétrage exporté : %s"), {f}), false);
+    });
+}
+
+void TFConcepteur::Apercu()
+{
+    if (!FConcepteur || !FConcepteur->Modele())
+        return;
+    if (!FContexte.Source) {
+        AfficherMessage(T("Aperçu : l'application n'a donné aucune source de données."), true);
+        return;
+    }
+    SousModale([this] {
+        Tenter([this] {
+            TFApercu::MontrerConception([this] { return FConcepteur->Texte(); }, FContexte,
+                                        [this](int32_t) {
+                                            ABrancher(T("Script"));
+                                            return false;
+                                        },
+                                        this);
+        });
+    });
+}
+
+void TFConcepteur::Versions()
+{
+    if (!FConcepteur || !FConcepteur->Modele())
+        return;
+    if (FConcepteur->Fichier().isEmpty()) {
+        AfficherMessage(T("Versions : ce paramétrage n'a pas encore été enregistré (Enregistrer sous)."), false);
+        return;
+    }
+    ABrancher(T("Versions…"));
+}
+
+bool TFConcepteur::ConfirmerAbandon()
+{
+    if (!FConcepteur || !FConcepteur->Modele() || !FConcepteur->Modifie())
+        return true;
+    const QString f = FConcepteur->FichierAbandon(FContexte.DossierModeles);
+    const int32_t d = DestinationAbandon(f);
+    const bool nomme = !FConcepteur->Fichier().isEmpty();
+    bool oui = false;
+    SousModale([&] {
+        oui = DemanderConfirmation(QuestionAbandon(nomme, d), FConcepteur->TitreFenetre(), false, sqQuestion);
+    });
+    if (oui) {
+        if (!nomme) {
+            EnregistrerSous();
+            return !FConcepteur->Fichier().isEmpty() && !FConcepteur->Modifie();
+        }
+        Enregistrer();
+        return !FConcepteur->Modifie();
+    }
+    return GarderAbandonAvantDeQuitter();
+}
+
+bool TFConcepteur::GarderAbandonAvantDeQuitter()
+{
+    if (!FConcepteur->Modele() || !FConcepteur->Modifie()
+        || FConcepteur->FichierAbandon(FContexte.DossierModeles).trimmed().isEmpty())
+        return true;
+    try {
+        FConcepteur->GarderAbandon(FContexte.DossierModeles);
+        return true;
+    } catch (const Exception& e) {
+        bool quitter = false;
+        SousModale([&] {
+            quitter = DemanderConfirmation(TexteAbandonImpossible(MessageDe(e)), FConcepteur->TitreFenetre(), true,
+                                           sqAlerte);
+        });
+        return quitter;
+    }
+}
+
+void TFConcepteur::showEvent(QShowEvent* e)
+{
+    TxFenetreDialogue::showEvent(e);
+    if (!FPremierAffichage)
+        return;
+    FPremierAffichage = false;
+    // the list or the script editor opens once the window is on screen
+    if (FListeAOuvrir)
+        QMetaObject::invokeMethod(this, [this] { OuvrirListeDifferee(); }, Qt::QueuedConnection);
+    if (FLigneAOuvrir > 0)
+        QMetaObject::invokeMethod(this, [this] { OuvrirScriptDiffere(); }, Qt::QueuedConnection);
+    Disposer();
+}
+
+void TFConcepteur::OuvrirListeDifferee()
+{
+    if (!FListeAOuvrir || FDetruit)
+        return;
+    Tenter([this] { ABrancher(T("Liste des paramétrages")); });
+    FListeAOuvrir = false;
+    if (!FDetruit)
+        Repeindre();
+}
+
+void TFConcepteur::OuvrirScriptDiffere()
+{
+    const int32_t ligne = FLigneAOuvrir;
+    FLigneAOuvrir = 0;
+    if (ligne > 0 && FConcepteur && !FDetruit)
+        ABrancher(T("Script"));
+}
+
+void TFConcepteur::resizeEvent(QResizeEvent* e)
+{
+    TxFenetreDialogue::resizeEvent(e);
+    if (!FConcepteur)
+        return;
+    Disposer();
+    if (MessageVisible())
+        AfficherMessage(FMessage, FMessageErreur);
+}
+
+void InstallerConcepteur()
+{
+    SurConcevoir = [](const TxContexteEdition& contexte, const QString& fichier, const QString& type,
+                      const QString& libelle, int32_t ligne) {
+        return TFConcepteur::Concevoir(contexte, fichier, type, libelle, ligne);
+    };
+}
+
+void RetirerConcepteur() { SurConcevoir = nullptr; }
+
+} // namespace zov

@@ -1,0 +1,320 @@
+// The designer's page: the millimetre-pixel mapping, the zoom and the wheel,
+// the page box's size, and the painting of page, ruler, corner and strip.
+#include "ui/designer/BoiteConcepteur.h"
+#include "ui/designer/Concepteur.h"
+
+#include "core/Format.h"
+#include "core/Langue.h"
+#include "report/designer/ReglagesConcepteur.h"
+#include "report/preview/Peintre.h"
+#include "ui/foundation/Controles.h"
+#include "ui/foundation/Theme.h"
+#include "ui/impression/BarreEdition.h"
+#include "ui/impression/FenetresEdition.h"
+#include "ui/impression/VueApercu.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace zov {
+
+using namespace report;
+
+namespace {
+
+QString T(const char* texte) { return Traduire(QString::fromUtf8(texte)); }
+
+QColor C(uint32_t rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+
+void PointillerH(QPainter& p, int x1, int x2, int y, const QColor& c, int point)
+{
+    point = std::max(1, point);
+    for (int x = x1; x < x2; x += 2 * point)
+        p.fillRect(QRect(x, y, std::min(x + point, x2) - x, 1), c);
+}
+
+void PointillerV(QPainter& p, int y1, int y2, int x, const QColor& c, int point)
+{
+    point = std::max(1, point);
+    for (int y = y1; y < y2; y += 2 * point)
+        p.fillRect(QRect(x, y, 1, std::min(y + point, y2) - y), c);
+}
+
+void CadrePointille(QPainter& p, QRect r, const QColor& c, int point)
+{
+    r = r.normalized();
+    PointillerH(p, r.left(), r.right() + 2, r.top(), c, point);
+    PointillerH(p, r.left(), r.right() + 2, r.bottom() + 1, c, point);
+    PointillerV(p, r.top(), r.bottom() + 2, r.left(), c, point);
+    PointillerV(p, r.top(), r.bottom() + 2, r.right() + 1, c, point);
+}
+
+QRect RectEcran(const TxEcranConcepteur& e, const TxRectMm& r)
+{
+    return QRect(QPoint(e.VersPxX(r.X), e.VersPxY(r.Y)), QPoint(e.VersPxX(r.Droite()) - 1, e.VersPxY(r.Bas()) - 1));
+}
+
+} // namespace
+
+void TFConcepteur::Disposer()
+{
+    if (!FDefilement || !FPage)
+        return;
+    const double L = FVue ? FVue->LargeurPage : 210;
+    const double H = FVue && !FVue->Blocs.isEmpty() ? FVue->HauteurPage : 0;
+    const int M = Px(16);
+    const double ppp = PixelsParPouce(this);
+    QWidget* vp = FDefilement->viewport();
+    if (FZoomLargeur)
+        FZoom = ZoomPourLargeur(FDefilement->width() - 2 * M - style()->pixelMetric(QStyle::PM_ScrollBarExtent), L, ppp);
+    const double echelle = EchellePour(ppp, FZoom);
+    const int W = int(std::lround(L * echelle)), P = int(std::lround(H * echelle));
+    const int largeur = std::max(vp->width(), 2 * M + W), hauteur = std::max(vp->height(), 2 * M + P);
+    FEcran = TxEcranConcepteur::Creer(echelle, std::max(M, (largeur - W) / 2), M, EchelleDpi());
+    QScrollBar* h = FDefilement->horizontalScrollBar();
+    QScrollBar* v = FDefilement->verticalScrollBar();
+    const int ph = h->value(), pv = v->value();
+    FPage->resize(largeur, hauteur);
+    h->setValue(ph);
+    v->setValue(pv);
+    FEtats[2]->SetTexte(TexteZoom(FZoom));
+    for (QAction* a : FGroupeZoom->actions()) {
+        const int tag = a->data().toInt();
+        a->setChecked(tag == 0 ? FZoomLargeur : !FZoomLargeur && tag == FZoom);
+    }
+    Repeindre();
+}
+
+void TFConcepteur::Repeindre()
+{
+    if (FPage)
+        FPage->update();
+    if (FMarge)
+        FMarge->update();
+    if (FRegle)
+        FRegle->update();
+}
+
+void TFConcepteur::GarderReglages()
+{
+    EcrireReglagesConcepteur(FichierReglagesConcepteur(), {FZoomLargeur, FZoom});
+}
+
+void TFConcepteur::SetZoom(int zoom)
+{
+    FZoomLargeur = false;
+    FZoom = BornerZoom(zoom);
+    GarderReglages();
+    Disposer();
+}
+
+void TFConcepteur::ZoomLargeurPage()
+{
+    FZoomLargeur = true;
+    GarderReglages();
+    Disposer();
+}
+
+bool TFConcepteur::Molette(QWheelEvent* e)
+{
+    if (FEnModale)
+        return false;
+    const int delta = e->angleDelta().y() != 0 ? e->angleDelta().y() : e->angleDelta().x();
+    if (e->modifiers() & Qt::ControlModifier) {
+        if (delta > 0)
+            SetZoom(FZoom + 10);
+        else if (delta < 0)
+            SetZoom(FZoom - 10);
+        return true;
+    }
+    const int pas = int(Px(60) * double(delta) / 120);
+    QScrollBar* b = (e->modifiers() & Qt::ShiftModifier) ? FDefilement->horizontalScrollBar()
+                                                          : FDefilement->verticalScrollBar();
+    b->setValue(b->value() - pas);
+    FMarge->update();
+    FRegle->update();
+    return true;
+}
+
+bool TFConcepteur::eventFilter(QObject* objet, QEvent* e)
+{
+    if (e->type() == QEvent::Wheel && (objet == FPage || (FDefilement && objet == FDefilement->viewport())))
+        return Molette(static_cast<QWheelEvent*>(e));
+    if (e->type() == QEvent::Resize && FDefilement && objet == FDefilement->viewport() && FConcepteur) {
+        const bool r = TxFenetreDialogue::eventFilter(objet, e);
+        Disposer();
+        return r;
+    }
+    return TxFenetreDialogue::eventFilter(objet, e);
+}
+
+TxDecorsSurface TFConcepteur::Decors() const
+{
+    TxDecorsSurface d;
+    d.DossierImages = DossierImages();
+    if (!FConcepteur || !FConcepteur->Modele()) {
+        if (FConcepteur && !FListeAOuvrir)
+            d.Message = T("Aucun paramétrage ouvert : Paramétrage ▸ Ouvrir (Ctrl+O) pour en choisir un.");
+        return d;
+    }
+    if (!FVue || FVue->Blocs.isEmpty())
+        d.Message = T("Ce paramétrage est vierge : ouvrez le script (Ctrl+F12) pour faire naître ses blocs.");
+    for (const TxErreurFormule& e : FConcepteur->Erreurs()) {
+        const int32_t b = FConcepteur->IndiceBloc(e.Bloc);
+        if (e.Zone >= 0 && b >= 0)
+            d.Erreurs.append(FConcepteur->RectangleZone(TxRefZone::Creer(b, e.Zone)));
+    }
+    if (FGeste != gDeplacer && FGeste != gPoignee)
+        for (const TxRefZone& r : FConcepteur->Selection())
+            d.Poignees += FConcepteur->Poignees(r);
+    return d;
+}
+
+void TFConcepteur::PeindreSurface(QPainter& p, const QRect& r)
+{
+    const TxDecorsSurface d = Decors();
+    p.fillRect(r, C(0xE6E6E6));
+    const int point = FEcran.Pixels(2);
+    if (FVue && !FVue->Blocs.isEmpty()) {
+        const QRect page(QPoint(FEcran.OrigineX, FEcran.OrigineY),
+                         QPoint(FEcran.VersPxX(FVue->LargeurPage) - 1, FEcran.VersPxY(FVue->HauteurPage) - 1));
+        OmbrePage(&p, QRectF(page), Hex(0xE6E6E6), FEcran.EchelleEcran);
+        p.fillRect(page, Qt::white);
+        for (const TxVueBloc& b : FVue->Blocs)
+            PointillerH(p, r.left(), r.right() + 1, FEcran.VersPxY(b.Y), C(0xA0A0A0), point);
+        const TxVueBloc& dernier = FVue->Blocs.last();
+        PointillerH(p, r.left(), r.right() + 1, FEcran.VersPxY(dernier.Y + dernier.Hauteur), C(0xA0A0A0), point);
+        if (FPageVue) {
+            try {
+                PeindrePage(&p, FPageVue.get(), FEcran.Echelle, QPointF(FEcran.OrigineX, FEcran.OrigineY),
+                            d.DossierImages);
+            } catch (const std::exception&) {
+                // a page that does not paint leaves the white sheet
+            }
+        }
+    }
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(C(0xD32F2F), std::max(1, FEcran.Pixels(2))));
+    for (const TxRectMm& e : d.Erreurs)
+        p.drawRect(RectEcran(FEcran, e).adjusted(0, 0, 1, 1));
+    for (const TxRepere& g : d.Reperes) {
+        if (g.Vertical)
+            p.fillRect(QRect(FEcran.VersPxX(g.Position), r.top(), 1, r.height()), C(0x1E88E5));
+        else
+            p.fillRect(QRect(r.left(), FEcran.VersPxY(g.Position), r.width(), 1), C(0xD81B60));
+    }
+    for (const TxRectMm& f : d.Fantomes)
+        CadrePointille(p, RectEcran(FEcran, f), C(0x707070), point);
+    if (d.AvecRegion)
+        CadrePointille(p, RectEcran(FEcran, d.Region), C(0x404040), point);
+    const int s = std::max(3, FEcran.Pixels(5));
+    for (const TxPointMm& h : d.Poignees)
+        p.fillRect(QRect(FEcran.VersPxX(h.X) - s / 2, FEcran.VersPxY(h.Y) - s / 2, s, s), Qt::black);
+    if (!d.Message.isEmpty()) {
+        QFont f;
+        PoserPolice(f, PoliceBarre(), 9, false, 1);
+        f.setPixelSize(std::max(1, FEcran.Pixels(15)));
+        p.setFont(f);
+        p.setPen(C(0x808080));
+        const int haut = r.top() + r.height() / 2 - FEcran.Pixels(20);
+        const QRect t(r.left() + FEcran.Pixels(40), haut, r.width() - 2 * FEcran.Pixels(40), FEcran.Pixels(80));
+        p.drawText(t, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, d.Message);
+    }
+}
+
+void TFConcepteur::PeindreRegle(QPainter& p, const QRect& r)
+{
+    TxEcranConcepteur e = FEcran;
+    e.OrigineX += FPage ? FPage->x() : 0;
+    const double L = FVue ? FVue->LargeurPage : 210;
+    p.fillRect(r, C(0xF3F3F3));
+    const int g = std::max(e.OrigineX, r.left()), d = std::min(r.right() + 1, e.VersPxX(L) + 1);
+    if (d > g)
+        p.fillRect(QRect(g, r.top(), d - g, r.height()), Qt::white);
+    p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), C(0xE4E8ED));
+    const bool fins = e.Echelle >= 2.5;
+    QFont f;
+    PoserPolice(f, PoliceBarre(), 9, false, 1);
+    f.setPixelSize(std::max(1, e.Pixels(10)));
+    p.setFont(f);
+    for (int i = 0; i <= int(std::floor(L + 0.000001)); ++i) {
+        const int x = e.VersPxX(i);
+        if (x < r.left() || x > r.right())
+            continue;
+        const int l = i % 10 == 0 ? e.Pixels(8) : i % 5 == 0 ? e.Pixels(5) : fins ? e.Pixels(3) : 0;
+        if (l > 0)
+            p.fillRect(QRect(x, r.bottom() - l, 1, l), C(0x808080));
+        if (i % 10 == 0) {
+            p.setPen(C(0x404040));
+            const QString n = QString::number(i / 10);
+            const int w = p.fontMetrics().horizontalAdvance(n);
+            p.drawText(QRect(x - w / 2 - 1, r.top() + e.Pixels(1), w + 2, p.fontMetrics().height()), Qt::AlignCenter, n);
+        }
+    }
+    if (FSourisRegleX >= r.left() && FSourisRegleX <= r.right())
+        p.fillRect(QRect(FSourisRegleX, r.top(), 1, r.height() - 1), C(0x1F6FC4));
+}
+
+void TFConcepteur::PeindreCoin(QPainter& p, const QRect& r)
+{
+    p.fillRect(r, C(0xFAFAFA));
+    p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), C(0xE4E8ED));
+    p.fillRect(QRect(r.right(), r.top(), 1, r.height()), C(0xE4E8ED));
+}
+
+void TFConcepteur::PeindreMarge(QPainter& p, const QRect& r)
+{
+    p.fillRect(r, C(0xFAFAFA));
+    p.fillRect(QRect(r.right(), r.top(), 1, r.height()), C(0xE4E8ED));
+    if (!FVue || FVue->Blocs.isEmpty())
+        return;
+    TxEcranConcepteur e = FEcran;
+    e.OrigineY += FPage ? FPage->y() : 0;
+    const int point = e.Pixels(2);
+    QFont f;
+    PoserPoliceDuStyle(f, StylePetit(), e.Echelle);
+    p.setFont(f);
+    const QFontMetrics fm(f);
+    for (const TxVueBloc& b : FVue->Blocs) {
+        const int haut = e.VersPxY(b.Y), bas = e.VersPxY(b.Y + b.Hauteur);
+        PointillerH(p, r.left(), r.right(), haut, C(0xA0A0A0), point);
+        if (b.Indice == FJonction)
+            p.fillRect(QRect(r.left(), bas - 1, r.width() - 1, 3), C(0x1F6FC4));
+        if (b.Libelle.isEmpty())
+            continue;
+        const int lt = fm.horizontalAdvance(b.Libelle), ht = fm.height();
+        const int x = r.left() + (r.width() - ht - 1) / 2;
+        const int y = bas - std::max(0, (bas - haut - lt) / 2);
+        p.save();
+        p.translate(x, y);
+        p.rotate(-90);
+        p.setPen(b.Grise ? C(0xB4B4B4) : C(0x404040));
+        p.drawText(QRect(0, 0, lt + 2, ht), Qt::AlignLeft | Qt::AlignTop, b.Libelle);
+        p.restore();
+    }
+    const TxVueBloc& dernier = FVue->Blocs.last();
+    PointillerH(p, r.left(), r.right(), e.VersPxY(dernier.Y + dernier.Hauteur), C(0xA0A0A0), point);
+}
+
+void TFConcepteur::SurvolPage(const QPoint& px)
+{
+    if (FEnModale)
+        return;
+    FSourisRegleX = px.x() + FPage->x();
+    FRegle->update();
+    const TxPointMm mm = TxPointMm::Creer(FEcran.VersMmX(px.x()), FEcran.VersMmY(px.y()));
+    AfficherPosition(mm);
+    if (!FConcepteur || !FConcepteur->Modele() || FOutil != otSelection)
+        return;
+    const TxRefZone z = FConcepteur->ZoneSous(mm.X, mm.Y, -1);
+    FDernierBloc = FConcepteur->BlocSous(mm.Y);
+    FEtats[0]->SetTexte(TexteAide(FConcepteur->Modele(), z, FDernierBloc, FOutil));
+}
+
+} // namespace zov

@@ -1,0 +1,89 @@
+#include "ui/designer/Libelle.h"
+
+#include "core/Langue.h"
+#include "ui/foundation/Controles.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Theme.h"
+#include "ui/impression/FenetresEdition.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+
+#include <memory>
+
+namespace zov {
+
+namespace {
+
+// The rule above the footer and the footer's tint, painted by the dialog.
+class TxFenetreLibelle : public TxFenetreDialogue {
+public:
+    using TxFenetreDialogue::TxFenetreDialogue;
+    int Regle = 0;
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        TxFenetreDialogue::paintEvent(e);
+        QPainter p(this);
+        p.fillRect(QRect(0, Regle, width(), 1), QColor(0xE4, 0xE8, 0xED));
+        p.fillRect(QRect(0, Regle + 1, width(), height() - Regle - 1), QColor(0xF4, 0xF6, 0xF8));
+    }
+};
+
+} // namespace
+
+bool TFLibelle::ValiderPossible(const QString& texte, bool videAdmis) { return videAdmis || !texte.trimmed().isEmpty(); }
+
+bool TFLibelle::Demander(const QString& titre, const QString& invite, QString& libelle, bool videAdmis)
+{
+    auto f = std::make_unique<TxFenetreLibelle>(QApplication::activeWindow());
+    f->setObjectName(QStringLiteral("libelle"));
+    f->setWindowTitle(titre);
+    HabillerFenetre(f.get(), Hex(0xFFFFFF));
+    const double k = PixelsParPouce(f.get()) / 96.0;
+    const auto K = [k](int v) { return int(std::nearbyint(v * k)); };
+    f->setFixedSize(K(420), K(158));
+    f->Regle = K(99);
+    auto* etiquette = new QLabel(invite, f.get());
+    etiquette->setObjectName(QStringLiteral("invite"));
+    etiquette->setGeometry(K(16), K(16), K(388), K(18));
+    auto* champ = new QLineEdit(libelle, f.get());
+    champ->setObjectName(QStringLiteral("champ"));
+    champ->setGeometry(K(16), K(40), K(388), K(34));
+    etiquette->setBuddy(champ);
+    const QVector<QRect> places = DisposerBoutons({K(96), K(108)}, K(420) - K(12), K(100) + K(12), K(34), K(8));
+    auto* annuler = new TZov_Bouton(f.get());
+    annuler->setObjectName(QStringLiteral("annuler"));
+    annuler->SetLibelle(Traduire(QStringLiteral("Annuler")));
+    annuler->SetModalResult(mrCancel);
+    auto* valider = new TZov_Bouton(f.get());
+    valider->setObjectName(QStringLiteral("valider"));
+    valider->SetLibelle(Traduire(QStringLiteral("Valider")));
+    valider->SetGlyphe(0xE73E);
+    valider->SetGenre(TxGenreBouton::gbPrimaire);
+    valider->SetModalResult(mrOk);
+    // each button at least its design width, wider for its label
+    const int la = std::max(places[0].width(), annuler->LargeurSouhaitee());
+    const int lv = std::max(places[1].width(), valider->LargeurSouhaitee());
+    const QVector<QRect> r = DisposerBoutons({la, lv}, K(420) - K(12), K(100) + K(12), K(34), K(8));
+    annuler->setGeometry(r[0]);
+    valider->setGeometry(r[1]);
+    const auto majValider = [valider, champ, videAdmis] { valider->setEnabled(ValiderPossible(champ->text(), videAdmis)); };
+    QObject::connect(champ, &QLineEdit::textChanged, f.get(), majValider);
+    majValider();
+    f->SetTag(mrOk);
+    CentrerFenetre(f.get());
+    champ->setFocus();
+    champ->selectAll();
+    const int resultat = MontrerModal(f.get());
+    const QString reponse = champ->text().trimmed();
+    if (resultat != mrOk || !ValiderPossible(reponse, videAdmis))
+        return false;
+    libelle = reponse;
+    return true;
+}
+
+} // namespace zov

@@ -1,0 +1,584 @@
+#include "ui/designer/ReglesConcepteur.h"
+
+#include "core/Format.h"
+#include "core/Langue.h"
+#include "report/preview/Peintre.h"
+#include "report/templates/Versions.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <cfenv>
+#include <cmath>
+
+namespace zov {
+
+using namespace report;
+
+namespace {
+
+QString T(const char* texte) { return Traduire(QString::fromUtf8(texte)); }
+
+bool EstCoin(int32_t n) { return n == 1 || n == 3 || n == 5 || n == 7; }
+
+const TxZone* ZoneDe(const TxModele* modele, TxRefZone ref)
+{
+    if (!modele || ref.Bloc < 0 || ref.Zone < 0 || ref.Bloc >= int32_t(modele->Blocs.size()))
+        return nullptr;
+    const TxBloc& b = *modele->Blocs[size_t(ref.Bloc)];
+    return ref.Zone < int32_t(b.Zones.size()) ? b.Zones[size_t(ref.Zone)].get() : nullptr;
+}
+
+} // namespace
+
+int ArrondiPair(double valeur)
+{
+    // nearbyint rounds half to even in the default rounding mode
+    return int(std::nearbyint(valeur));
+}
+
+TxEcranConcepteur TxEcranConcepteur::Creer(double echelle, int origineX, int origineY, double echelleEcran)
+{
+    TxEcranConcepteur e;
+    e.Echelle = echelle;
+    e.OrigineX = origineX;
+    e.OrigineY = origineY;
+    e.EchelleEcran = echelleEcran;
+    return e;
+}
+
+int TxEcranConcepteur::Pixels(double valeur) const
+{
+    return EchelleEcran > 0 ? ArrondiPair(valeur * EchelleEcran) : ArrondiPair(valeur);
+}
+
+int BornerZoom(int zoom) { return std::clamp(zoom, 50, 400); }
+
+double EchellePour(double ppp, int zoom) { return ppp * zoom / 100.0 / 25.4; }
+
+int ZoomPourLargeur(int pixels, double largeurMm, double ppp)
+{
+    if (pixels <= 0 || largeurMm <= 0 || ppp <= 0)
+        return 100;
+    return BornerZoom(int(std::floor(pixels / (largeurMm * ppp / 25.4) * 100)));
+}
+
+TxRectMm RectRetaille(const TxRectMm& r, int32_t n, double dx, double dy)
+{
+    double x = r.X, y = r.Y, d = r.Droite(), b = r.Bas();
+    if (n == 1 || n == 7 || n == 8)
+        x = std::min(x + dx, d - 0.5);
+    if (n == 3 || n == 4 || n == 5)
+        d = std::max(d + dx, x + 0.5);
+    if (n == 1 || n == 2 || n == 3)
+        y = std::min(y + dy, b - 0.5);
+    if (n == 5 || n == 6 || n == 7)
+        b = std::max(b + dy, y + 0.5);
+    return TxRectMm::Creer(x, y, d - x, b - y);
+}
+
+void ContraindreProportions(const TxRectMm& r, int32_t n, double dx, double dy, double q, double& ndx, double& ndy)
+{
+    ndx = dx;
+    ndy = dy;
+    const double W = r.Largeur, H = r.Hauteur;
+    if (q <= 0.000001 || !EstCoin(n) || W <= 0.000001 || H <= 0.000001)
+        return;
+    const TxRectMm t = RectRetaille(r, n, dx, dy);
+    double w = t.Largeur, h = t.Hauteur;
+    if (std::abs(w - W) / W >= std::abs(h - H) / H)
+        h = w / q;
+    else
+        w = h * q;
+    if (h < 0.5) {
+        h = 0.5;
+        w = 0.5 * q;
+    }
+    if (w < 0.5) {
+        w = 0.5;
+        h = 0.5 / q;
+    }
+    ndx = (n == 1 || n == 7) ? W - w : w - W;
+    ndy = (n == 1 || n == 3) ? H - h : h - H;
+}
+
+double RapportPoignee(const TxConcepteur& concepteur, TxRefZone ref, int32_t poignee, const QString& dossierImages)
+{
+    if (concepteur.Selection().size() != 1 || !EstCoin(poignee))
+        return 0;
+    const TxZone* z = concepteur.Zone(ref);
+    if (!z || z->Sorte != szImage)
+        return 0;
+    const QString fichier = z->Fichier.trimmed();
+    double rapport = 0;
+    if (!fichier.isEmpty() && ProportionsImage(fichier, dossierImages, rapport) && rapport > 0)
+        return rapport;
+    if (z->Largeur > 0.000001 && z->Hauteur > 0.000001)
+        return z->Largeur / z->Hauteur;
+    return 0;
+}
+
+Qt::CursorShape CurseurPoignee(int32_t n, bool ligne, double dx, double dy)
+{
+    if (ligne) {
+        if (std::abs(dx) < 0.000001 && std::abs(dy) < 0.000001)
+            return Qt::SizeAllCursor;
+        if (std::abs(dy) >= 2 * std::abs(dx))
+            return Qt::SizeVerCursor;
+        if (std::abs(dx) >= 2 * std::abs(dy))
+            return Qt::SizeHorCursor;
+        return dx * dy > 0 ? Qt::SizeFDiagCursor : Qt::SizeBDiagCursor;
+    }
+    switch (n) {
+    case 1:
+    case 5:
+        return Qt::SizeFDiagCursor;
+    case 2:
+    case 6:
+        return Qt::SizeVerCursor;
+    case 3:
+    case 7:
+        return Qt::SizeBDiagCursor;
+    case 4:
+    case 8:
+        return Qt::SizeHorCursor;
+    default:
+        return Qt::ArrowCursor;
+    }
+}
+
+Qt::CursorShape CurseurOutil(TxOutil outil)
+{
+    switch (outil) {
+    case otTexte:
+        return Qt::IBeamCursor;
+    case otFormule:
+    case otImage:
+    case otTrait:
+    case otCadre:
+        return Qt::CrossCursor;
+    default:
+        return Qt::ArrowCursor;
+    }
+}
+
+bool EstSubstitutImage(const TxPrimitive& p, const TxVueZone& vz, const TxZone* zone, IxMesure* mesure)
+{
+    if (p.Sorte != spTexte || p.Texte.isEmpty() || !zone)
+        return false;
+    if (mesure) {
+        const TxPrimitive s = PrimitiveSubstitution(zone, vz.Rect, mesure);
+        return s.Texte == p.Texte && std::abs(s.X - p.X) <= 0.000001 && std::abs(s.Y - p.Y) <= 0.000001
+               && std::abs(s.Style.Taille - p.Style.Taille) <= 0.000001;
+    }
+    const TxRectMm& r = vz.Rect;
+    return LibelleImageZone(zone).startsWith(p.Texte) && p.X >= r.X - 0.000001 && p.X <= r.Droite() + 0.000001
+           && p.Y >= r.Y - 0.000001 && p.Y <= r.Bas() + 0.000001;
+}
+
+std::unique_ptr<TxPageRendue> PageDuConcepteur(const TxVueConcepteur* vue, const TxModele* modele, IxMesure* mesure,
+                                               const QString& dossierImages)
+{
+    auto page = std::make_unique<TxPageRendue>(1);
+    if (!vue)
+        return page;
+    struct TxImageLue {
+        const TxVueZone* Vue;
+        const TxZone* Zone;
+    };
+    QVector<TxImageLue> images;
+    for (const TxVueZone& vz : vue->Zones) {
+        if (vz.Sorte != szImage)
+            continue;
+        const TxZone* z = ZoneDe(modele, vz.Ref);
+        if (z && !z->Fichier.trimmed().isEmpty() && ImageLisible(z->Fichier.trimmed(), dossierImages))
+            images.append({&vz, z});
+    }
+    page->Primitives.reserve(vue->Page.Primitives.size());
+    for (const TxPrimitive& p : vue->Page.Primitives) {
+        const bool substitut = std::any_of(images.begin(), images.end(), [&](const TxImageLue& i) {
+            return EstSubstitutImage(p, *i.Vue, i.Zone, mesure);
+        });
+        if (!substitut)
+            page->Primitives.append(p);
+    }
+    return page;
+}
+
+QString NomOutil(TxOutil outil)
+{
+    static const char* const noms[] = {"selection", "texte", "rubrique", "formule", "image", "trait", "cadre"};
+    return outil <= otCadre ? QString::fromLatin1(noms[outil]) : QStringLiteral("selection");
+}
+
+bool OutilDuNom(const QString& nom, TxOutil& outil)
+{
+    for (int i = otSelection; i <= otCadre; ++i)
+        if (nom.compare(NomOutil(TxOutil(i)), Qt::CaseInsensitive) == 0) {
+            outil = TxOutil(i);
+            return true;
+        }
+    outil = otSelection;
+    return false;
+}
+
+QString DesignationZone(const TxZone* zone)
+{
+    if (!zone)
+        return {};
+    QString d = zone->Crochets ? u'[' + zone->Champ + u']' : zone->Champ;
+    if (!zone->Prefixe.isEmpty())
+        d = zone->Prefixe + u'.' + d;
+    return d;
+}
+
+QString NomBloc(const TxModele* modele, int32_t bloc)
+{
+    if (!modele || bloc < 0 || bloc >= int32_t(modele->Blocs.size()))
+        return {};
+    return modele->Blocs[size_t(bloc)]->Nom;
+}
+
+QString TexteAide(const TxModele* modele, TxRefZone ref, int32_t bloc, TxOutil outil)
+{
+    switch (outil) {
+    case otTexte:
+        return T("Texte : cliquez dans un bloc et tapez ; cliquez ailleurs ou Entrée pour valider, Échap pour renoncer.");
+    case otRubrique:
+        return T("Rubrique : glissez un champ de la palette Données dans un bloc.");
+    case otFormule:
+        return T("Formule : cliquez dans un bloc pour écrire la formule de calcul.");
+    case otImage:
+        return T("Image : cliquez dans un bloc pour choisir le fichier ; clic droit pour quitter le mode.");
+    case otTrait:
+        return T("Trait : cliquez-glissez, autant de fois qu'il faut ; clic droit pour quitter le mode.");
+    case otCadre:
+        return T("Cadre : cliquez-glissez, sur plusieurs blocs si besoin ; clic droit pour quitter le mode.");
+    default:
+        break;
+    }
+    if (!modele)
+        return {};
+    if (const TxZone* z = ref.Valide() ? ZoneDe(modele, ref) : nullptr) {
+        QString t;
+        switch (z->Sorte) {
+        case szTexte:
+            t = Format(T("Texte « %s ». Clic droit : modifier le texte."), {z->Texte});
+            break;
+        case szChamp:
+            t = Format(T("Rubrique %s. Clic droit : formule de calcul."), {DesignationZone(z)});
+            break;
+        case szFormule:
+            t = T("Formule. Clic droit : modifier.");
+            break;
+        case szLigne:
+            t = T("Trait. Clic droit : épaisseur, double trait, couleur.");
+            break;
+        case szCadre:
+            t = T("Cadre. Clic droit : épaisseur, double trait, coins arrondis, couleur.");
+            break;
+        case szImage:
+            t = Format(T("Image %s. Clic droit : changer le fichier ou le champ. Un coin garde ses proportions "
+                         "(Maj : les libère)."),
+                       {LibelleImageZone(z)});
+            break;
+        case szCodeBarre:
+            t = Format(T("Code-barres %s."), {DesignationZone(z)});
+            break;
+        }
+        return t + Format(T(" (bloc %s)"), {NomBloc(modele, ref.Bloc)});
+    }
+    if (bloc >= 0)
+        return Format(T("Bloc %s."), {NomBloc(modele, bloc)});
+    return {};
+}
+
+QString TexteJonction(const TxModele* modele, int32_t bloc, bool surLeBord)
+{
+    if (!modele || bloc < 0 || bloc >= int32_t(modele->Blocs.size()))
+        return {};
+    return surLeBord ? Format(T("Glissez pour régler la hauteur du bloc %s."), {NomBloc(modele, bloc)})
+                     : Format(T("Bloc %s. Clic droit : non imprimé, sauts de page, bas de page."), {NomBloc(modele, bloc)});
+}
+
+QString TexteErreurFormule(const TxConcepteur& concepteur)
+{
+    if (!concepteur.EnErreur())
+        return {};
+    const TxErreurFormule e = concepteur.Erreur();
+    if (e.Zone < 0)
+        return Format(T("Script, ligne %d : %s"), {e.Ligne, e.Message});
+    return Format(T("Formule fautive (bloc %s, ligne %d) : %s"), {e.Bloc, e.Ligne, e.Message});
+}
+
+QString TexteZoom(int zoom) { return Format(T("Zoom %d %%"), {zoom}); }
+
+QString TexteHorsBloc(int32_t nombre, const QString& detail)
+{
+    if (nombre <= 0)
+        return {};
+    if (nombre == 1)
+        return Format(T("Une zone est posée hors de son bloc (%s) : elle s'affiche dans le second mais s'imprime avec "
+                        "le premier. Déplacez-la pour la rattacher au bloc où elle se trouve."),
+                      {detail});
+    return Format(T("%d zones sont posées hors de leur bloc (%s) : elles s'affichent dans le second mais s'impriment "
+                    "avec le premier. Déplacez-les pour les rattacher au bloc où elles se trouvent."),
+                  {nombre, detail});
+}
+
+QString TexteTaille(double taille)
+{
+    const double r = std::round(taille * 100) / 100;
+    QString t = QString::number(r, 'f', 2);
+    while (t.contains(u'.') && (t.endsWith(u'0') || t.endsWith(u'.')))
+        t.chop(1);
+    if (t == QStringLiteral("-0"))
+        t = QStringLiteral("0");
+    return t.replace(u'.', u',');
+}
+
+bool TailleValide(const QString& texte, double* taille)
+{
+    QString t = texte.trimmed();
+    t.replace(u',', u'.');
+    bool ok = false;
+    const double v = QLocale::c().toDouble(t, &ok);
+    if (!ok || !std::isfinite(v) || v <= 0 || v > 400)
+        return false;
+    if (taille)
+        *taille = v;
+    return true;
+}
+
+QString LibelleTypeEdition(const QString& code, const QString& typeDemande, const QString& libelleDonne,
+                           const QVector<TxTypeEdition>& types)
+{
+    if (!libelleDonne.isEmpty() && (typeDemande.isEmpty() || typeDemande.compare(code, Qt::CaseInsensitive) == 0))
+        return libelleDonne;
+    for (const TxTypeEdition& t : types)
+        if (t.Code.compare(code, Qt::CaseInsensitive) == 0 && !t.Libelle.isEmpty())
+            return t.Libelle;
+    return code;
+}
+
+TxRefsZones SelectionDeSortes(const TxConcepteur* concepteur, std::initializer_list<TxSorteZone> sortes)
+{
+    TxRefsZones refs;
+    if (!concepteur || !concepteur->Modele())
+        return refs;
+    for (const TxRefZone& r : concepteur->Selection())
+        if (const TxZone* z = concepteur->Zone(r); z && std::find(sortes.begin(), sortes.end(), z->Sorte) != sortes.end())
+            refs.append(r);
+    return refs;
+}
+
+TxRefsZones SelectionTextes(const TxConcepteur* c) { return SelectionDeSortes(c, {szTexte, szChamp, szFormule, szCodeBarre}); }
+TxRefsZones SelectionTraits(const TxConcepteur* c) { return SelectionDeSortes(c, {szLigne, szCadre}); }
+TxRefsZones SelectionFormatable(const TxConcepteur* c) { return SelectionDeSortes(c, {szChamp, szFormule}); }
+
+bool StyleSelection(const TxConcepteur* concepteur, TxStyle& style)
+{
+    style = TxStyle();
+    if (!concepteur || !concepteur->Modele())
+        return false;
+    const TxModele* m = concepteur->Modele();
+    style.Police = m->PoliceParDefaut;
+    style.Taille = m->TailleParDefaut;
+    const TxRefsZones textes = SelectionTextes(concepteur);
+    if (textes.isEmpty())
+        return false;
+    style = concepteur->Zone(textes.first())->Style;
+    if (style.Police.trimmed().isEmpty())
+        style.Police = m->PoliceParDefaut;
+    if (style.Taille <= 0)
+        style.Taille = m->TailleParDefaut;
+    return true;
+}
+
+double EpaisseurNiveau(int32_t niveau)
+{
+    if (niveau <= 0)
+        return 0.1;
+    return std::round(niveau * 25.4 / 72 * 1000) / 1000;
+}
+
+int32_t NiveauEpaisseur(double epaisseur)
+{
+    if (epaisseur <= 0)
+        epaisseur = 0.3;
+    int32_t meilleur = 0;
+    for (int32_t n = 1; n <= 3; ++n)
+        if (std::abs(EpaisseurNiveau(n) - epaisseur) < std::abs(EpaisseurNiveau(meilleur) - epaisseur))
+            meilleur = n;
+    return meilleur;
+}
+
+TxEtatsCommandes EtatsBarre(const TxConcepteur& c, TxOutil outil, bool apercuACote)
+{
+    TxEtatsCommandes e;
+    const bool A = !c.Verrouille();
+    e[QStringLiteral("annuler")].Actif = A && c.PeutAnnuler();
+    e[QStringLiteral("retablir")].Actif = A && c.PeutRetablir();
+    for (int i = otSelection; i <= otCadre; ++i) {
+        TxEtatCommande& t = e[NomOutil(TxOutil(i))];
+        t.Coche = i == outil;
+        t.Actif = i == otSelection || A;
+    }
+    e[QStringLiteral("aligner")].Actif = A;
+    e[QStringLiteral("script")].Actif = A;
+    e[QStringLiteral("verrou")].Coche = !A;
+    TxStyle style;
+    const bool S = StyleSelection(&c, style);
+    for (const char* nom : {"police", "taille", "gras", "italique", "souligne"})
+        e[QString::fromLatin1(nom)].Actif = S && A;
+    e[QStringLiteral("gras")].Coche = S && style.Gras;
+    e[QStringLiteral("italique")].Coche = S && style.Italique;
+    e[QStringLiteral("souligne")].Coche = S && style.Souligne;
+    const bool selection = !c.Selection().isEmpty();
+    e[QStringLiteral("encre")].Actif = A && selection;
+    e[QStringLiteral("fond")].Actif = A && selection;
+    e[QStringLiteral("apercuacote")].Coche = apercuACote;
+    e[QStringLiteral("ouvrir")];
+    e[QStringLiteral("enregistrer")];
+    e[QStringLiteral("apercu")];
+    return e;
+}
+
+TxEtatsCommandes EtatsMenus(const TxConcepteur& c, bool apercuACote)
+{
+    TxEtatsCommandes e;
+    const bool L = c.Verrouille();
+    const qsizetype N = c.Selection().size();
+    const TxRefsZones T = SelectionTextes(&c), R = SelectionTraits(&c), F = SelectionFormatable(&c);
+    TxStyle style;
+    StyleSelection(&c, style);
+    const auto poser = [&e](const char* nom, bool actif, bool coche = false) {
+        e[QString::fromLatin1(nom)] = {actif, coche};
+    };
+    for (const char* nom : {"mniOuvrir", "mniEnregistrer", "mniEnregistrerSous", "mniImporter", "mniExporter",
+                            "mniApercu", "mniQuitter", "mniRegle", "mniBarreEtat", "mniReperes", "mniZoom"})
+        poser(nom, true);
+    poser("mniRechargerApercu", true, true);
+    poser("mniMiseEnPage", !L);
+    poser("mniScript", !L);
+    poser("mniAlignement", !L);
+    poser("mniCodeBarre", !L);
+    poser("mniRotation", false);
+    poser("mniAnnuler", !L && c.PeutAnnuler());
+    poser("mniRetablir", !L && c.PeutRetablir());
+    poser("mniSupprimer", N > 0 && !L);
+    poser("mniCouper", N > 0 && !L);
+    poser("mniCopier", N > 0);
+    poser("mniColler", !L);
+    poser("mniAvantPlan", N == 1 && !L);
+    poser("mniArrierePlan", N == 1 && !L);
+    poser("mniSelectionnerTout", c.Modele() && !c.Modele()->Blocs.empty());
+    poser("mniVerrouille", true, L);
+    poser("mniFormat", !F.isEmpty() && !L);
+    const bool t = !T.isEmpty();
+    poser("mniPositionTexte", t && !L);
+    poser("mniPositionDefaut", true);
+    poser("mniPositionGauche", true, t && style.Aligne == alGauche);
+    poser("mniPositionCentre", true, t && style.Aligne == alCentre);
+    poser("mniPositionDroite", true, t && style.Aligne == alDroite);
+    poser("mniPositionHaut", true, t && style.AligneV == avHaut);
+    poser("mniPositionMilieu", true, t && style.AligneV == avMilieu);
+    poser("mniPositionBas", true, t && style.AligneV == avBas);
+    const TxZone* f = F.isEmpty() ? nullptr : c.Zone(F.first());
+    poser("mniDebordement", f && !L);
+    poser("mniDebordementActiver", true, f && f->Deborde);
+    poser("mniDebordementBas", true, f && f->BasDeBloc);
+    poser("mniEpaisseur", !R.isEmpty() && !L);
+    const TxZone* r = R.isEmpty() ? nullptr : c.Zone(R.first());
+    const int32_t niveau = r ? NiveauEpaisseur(r->Epaisseur) : -1;
+    static const char* const niveaux[] = {"mniEpaisseur0", "mniEpaisseur1", "mniEpaisseur2", "mniEpaisseur3"};
+    for (int32_t i = 0; i < 4; ++i)
+        poser(niveaux[i], true, niveau == i);
+    poser("mniEpaisseurDouble", true, r && r->DoubleTrait);
+    const TxRefsZones cadres = SelectionDeSortes(&c, {szCadre});
+    const TxZone* cadre = cadres.isEmpty() ? nullptr : c.Zone(cadres.first());
+    poser("mniCoinsArrondis", cadre && !L, cadre && cadre->Arrondi > 0);
+    poser("mniApercuACote", true, apercuACote);
+    poser("mniVersions", !c.Fichier().isEmpty());
+    return e;
+}
+
+bool ActifSansModele(const QString& nom)
+{
+    return nom == QLatin1String("ouvrir") || nom == QLatin1String("mniOuvrir") || nom == QLatin1String("mniQuitter");
+}
+
+int32_t DestinationAbandon(const QString& fichier)
+{
+    if (fichier.trimmed().isEmpty())
+        return 0;
+    return EstDossierAbandons(fichier) ? 2 : 1;
+}
+
+QString QuestionAbandon(bool nomme, int32_t d)
+{
+    const QString sousSansNom = T("« Paramétrages supprimés ▸ Sans nom » de la liste des paramétrages");
+    QString t;
+    if (nomme) {
+        t = T("Enregistrer d'abord les modifications ?") + QStringLiteral("\n\n")
+            + T("Oui : le paramétrage est enregistré ; sa version précédente est gardée (Paramétrage ▸ Versions… pour y "
+                "revenir).")
+            + u'\n';
+        if (d == 1)
+            t += T("Non : le paramétrage précédent est gardé ; vos modifications resteront dans les versions ")
+                 + T("(Paramétrage ▸ Versions…, « abandonné le … »).");
+        else if (d == 2)
+            t += T("Non : le paramétrage précédent est gardé ; vos modifications resteront dans les versions, sous ")
+                 + sousSansNom + u'.';
+        else
+            t += T("Non : le paramétrage précédent est gardé, les modifications sont perdues.");
+        return t;
+    }
+    t = T("Enregistrer d'abord ce nouveau paramétrage ?") + QStringLiteral("\n\n");
+    if (d == 1)
+        t += T("Non : il est abandonné ; il reste dans les versions (Paramétrage ▸ Versions…, « abandonné le … »).");
+    else if (d == 2)
+        t += T("Non : il est abandonné ; il reste dans les versions, sous ") + sousSansNom + u'.';
+    else
+        t += T("Non : il est abandonné, et les modifications sont perdues (aucun dossier des modèles où les garder).");
+    return t;
+}
+
+QString TexteAbandonImpossible(const QString& message)
+{
+    return T("Le travail abandonné n'a pas pu être gardé dans les versions : ") + message + QStringLiteral("\n\n")
+           + T("Quitter quand même (les modifications seront perdues) ?");
+}
+
+QString NomExport(const QString& libelle)
+{
+    QString n = libelle.trimmed();
+    for (QChar& c : n)
+        if (c.unicode() < 32 || QStringLiteral("\\/:*?\"<>|").contains(c))
+            c = u'_';
+    return n + QStringLiteral(".modele");
+}
+
+QString TailleVersion(qint64 octets)
+{
+    if (octets < 1024)
+        return QString::number(octets) + (octets > 1 ? T(" octets") : T(" octet"));
+    const auto un = [](double v) {
+        QString t = QString::number(std::floor(v * 10 + 0.5) / 10, 'f', 1);
+        if (t.endsWith(QStringLiteral(".0")))
+            t.chop(2);
+        return t.replace(u'.', u',');
+    };
+    if (octets < 1024 * 1024)
+        return un(octets / 1024.0) + T(" Ko");
+    return un(octets / (1024.0 * 1024.0)) + T(" Mo");
+}
+
+QString DateVersion(const QDateTime& date)
+{
+    return date.toString(QStringLiteral("dd/MM/yyyy")) + T(" à ") + date.toString(QStringLiteral("HH:mm:ss"));
+}
+
+int32_t IssueListe(bool vide, bool choisi) { return choisi ? 0 : vide ? 2 : 1; }
+
+} // namespace zov
