@@ -105,17 +105,6 @@ bool OuvrirLot(const QVector<TxPieceDepot>& pieces, const QVector<TxDeclarationE
 
 } // namespace
 
-bool DemanderDossier(QWidget* parent, const QString& titre, QString& dossier)
-{
-    if (SurDemanderDossier)
-        return SurDemanderDossier(parent, titre, dossier);
-    const QString d = QFileDialog::getExistingDirectory(parent, titre, dossier);
-    if (d.isEmpty())
-        return false;
-    dossier = d;
-    return true;
-}
-
 bool TxLigneLot::Cochable() const
 {
     return Genre == TxGenreLigneLot::glPart ? Part.Motif.isEmpty() : Piece.Cochable();
@@ -558,7 +547,7 @@ void TxFenetreLot::EmettreDansDossier()
         return;
     }
     QString dossier;
-    if (!DemanderDossier(FForm, Traduire("Le dossier où enregistrer les fichiers des factures électroniques"), dossier))
+    if (!DemanderDossier(FForm, Traduire("Le dossier où enregistrer les fichiers des factures électroniques"), dossier, dossier))
         return;
     if (!QFileInfo(dossier).isDir()) {
         Alerter(Format(Traduire("Le dossier %s n'existe pas."), {dossier}));

@@ -90,11 +90,6 @@ private:
     bool FAChange = false;
 };
 
-// The folder question (an existing folder): false when cancelled. Tests
-// replace it.
-using TxDemandeDossier = std::function<bool(QWidget* parent, const QString& titre, QString& dossier)>;
-inline TxDemandeDossier SurDemanderDossier;
-bool DemanderDossier(QWidget* parent, const QString& titre, QString& dossier);
 
 // From the sales document lists: the selected ids (empty unless two or more
 // rows are selected), the current one, the calling screen's key.

@@ -7,6 +7,7 @@
 #include "einvoice/FluxFacture.h"
 #include "screens/26-einvoicing/FactureElectronique.h"
 #include "screens/26-einvoicing/Lot.h"
+#include "ui/lists/Fichier.h"
 #include "tests/screens/26-einvoicing/EssaiFe.h"
 #include "ui/forms/Tableau.h"
 #include "ui/foundation/ListeDeroulante.h"
@@ -31,7 +32,7 @@ protected:
     {
         EssaiFe::SetUp();
         SurDonneesChangees = [this](const QString& cle) { FAnnonces << cle; };
-        SurDemanderDossier = [this](QWidget*, const QString&, QString& dossier) {
+        SurDemanderDossier = [this](QWidget*, const QString&, const QString&, QString& dossier) {
             dossier = FDossier.path();
             return true;
         };
