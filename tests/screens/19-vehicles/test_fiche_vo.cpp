@@ -1,0 +1,213 @@
+// The stock vehicle's form on copies of the model: a new one by its key,
+// its header without holder, the figures of both VAT regimes, the missing
+// entry date, the first save's record key, and the vehicle taken out of the
+// stock with and without a police-book number.
+#include "core/Connexion.h"
+#include "core/FormatNombre.h"
+#include "core/Session.h"
+#include "data/lists/LectureFond.h"
+#include "data/reference/ListesChoix.h"
+#include "data/vehicles/VO.h"
+#include "screens/19-vehicles/FicheVO.h"
+#include "screens/19-vehicles/Plaque.h"
+#include "tests/data/vehicles/ParcDeTest.h"
+#include "tests/support/BaseDeTest.h"
+#include "tests/support/Outils.h"
+#include "tests/ui/foundation/support/FenetreEssai.h"
+#include "ui/foundation/Controles.h"
+#include "ui/foundation/Dates.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/Nombre.h"
+#include "ui/foundation/Registre.h"
+#include "ui/foundation/Sections.h"
+#include "ui/foundation/Theme.h"
+
+#include <QDialog>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace zov;
+using namespace zov::test;
+
+namespace {
+
+QString Espaces(QString t)
+{
+    t.replace(QChar(SeparateurMilliers), u' ');
+    t.replace(QChar(0x202F), u' ');
+    return t;
+}
+
+class FicheVO : public TestBaseEmbarquee {
+protected:
+    TxEtatUi FEtat;
+    std::unique_ptr<TxFenetreEssai> FFenetre;
+    QStringList FBoites;
+    QStringList FFermees;
+    int FReponse = mrYes;
+
+    void SetUp() override
+    {
+        TestBaseEmbarquee::SetUp();
+        LectureFondActive = false;
+        ForcerPixelsParPouce(96);
+        ForcerZoneDeTravail(QRect(0, 0, 1600, 1000));
+        DefinirJourCourant(QDate(2025, 3, 15));
+        TxReferences::Vider();
+        CodeTva(QStringLiteral("N20"), 20, true);
+        Session().Fermer();
+        TxUtilisateur u;
+        u.Id = 1;
+        u.Code = QStringLiteral("ADMIN");
+        u.EstAdmin = true;
+        Session().Ouvrir(u);
+        SurMontrerModal = [this](QDialog* d) {
+            QStringList textes;
+            for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
+                textes << e->Texte();
+            FBoites << textes.join(u'|');
+            return FReponse;
+        };
+        SurFermerVue = [this](QObject*) { FFermees << QStringLiteral("fermee"); };
+    }
+    void TearDown() override
+    {
+        FFenetre.reset();
+        SurMontrerModal = nullptr;
+        SurFermerVue = nullptr;
+        DefinirJourCourant(QDate());
+        Session().Fermer();
+        ForcerZoneDeTravail(QRect());
+        TxReferences::Vider();
+        TestBaseEmbarquee::TearDown();
+    }
+    TxVueFicheVO* Ouvrir(const QString& cle)
+    {
+        FFenetre = std::make_unique<TxFenetreEssai>(1100, 900);
+        auto* f = new TxVueFicheVO;
+        f->SetCle(QStringLiteral("VOVN.PARC.FICHE"));
+        FFenetre->Montrer(f);
+        f->Ouvrir(cle);
+        QCoreApplication::processEvents();
+        return f;
+    }
+    static QString Txt(TZov_Nombre* n) { return Espaces(n->TexteMisEnForme()); }
+};
+
+TEST_F(FicheVO, NouveauParSaCle)
+{
+    struct Cas {
+        const char* Cle;
+        const char* Genre;
+        const char* Titre;
+    };
+    for (const Cas& c : {Cas{"NOUVEAU:PARC=VN", "VN", "Nouveau véhicule neuf"}, Cas{"nouveau:parc=vn", "VN", "Nouveau véhicule neuf"},
+                         Cas{"", "VO", "Nouveau véhicule d'occasion"}}) {
+        TxVueFicheVO* f = Ouvrir(QString::fromLatin1(c.Cle));
+        EXPECT_EQ(f->Parc().Genre, QString::fromLatin1(c.Genre)) << c.Cle;
+        EXPECT_EQ(f->ZoneGenre()->Valeur(), QString::fromLatin1(c.Genre)) << c.Cle;
+        EXPECT_EQ(f->Bandeau()->Titre(), QString::fromUtf8(c.Titre)) << c.Cle;
+        EXPECT_EQ(f->ZoneStatut()->Libelle(), QStringLiteral("En préparation")) << c.Cle;
+        EXPECT_FALSE(f->LsClient()->isVisible());
+        EXPECT_TRUE(f->ZonePolice()->Indication() == QStringLiteral("donné à l'enregistrement"));
+        EXPECT_GE(f->Sections()->IndexDe(QStringLiteral("ACHAT_VENTE")), 0);
+    }
+    // A VN is under ordinary VAT, the regime not open to choice.
+    TxVueFicheVO* f = Ouvrir(QStringLiteral("NOUVEAU:PARC=VN"));
+    EXPECT_EQ(f->PageAchat()->LsTypeTva->Valeur(), QStringLiteral("TVA"));
+    EXPECT_TRUE(f->PageAchat()->LsTypeTva->LectureSeule());
+
+    // The first save: the key becomes the stock id, the sub-title filled.
+    f = Ouvrir(QString());
+    f->ChImmat()->SetTexte(QStringLiteral("AB-123-CD"));
+    f->PageAchat()->NbAchatTTC->SetValeur(5000);
+    f->PageAchat()->NbVenteTTC->SetValeur(8000);
+    f->MarquerModifiee();
+    ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
+    ASSERT_GT(f->Parc().Id, 0);
+    EXPECT_EQ(f->CleEnreg(), QString::number(f->Parc().Id));
+    EXPECT_FALSE(f->Bandeau()->SousTitre().isEmpty());
+    EXPECT_EQ(TxParcVO::Lire(f->Parc().Id).PrixVenteTTC, M("8000"));
+}
+
+TEST_F(FicheVO, ChiffresSurLaMarge)
+{
+    TxVehiculeParc p = ParcOccasion(M("5000"), M("8000"));
+    p.TauxTvaMarge = 20;
+    const int32_t id = EnParc(QStringLiteral("AB-123-CD"), p);
+    TxVueFicheVO* f = Ouvrir(QString::number(id));
+    TxPageAchatVente* a = f->PageAchat();
+    EXPECT_EQ(Txt(a->NbTvaMarge), QStringLiteral("500,00"));
+    EXPECT_EQ(Txt(a->NbMarge), QStringLiteral("2 500,00"));
+    EXPECT_EQ(Txt(a->NbRevient), QStringLiteral("5 000,00"));
+    // Sold under the purchase price: a negative margin in the danger colour, no VAT.
+    a->NbVenteTTC->Edit()->selectAll();
+    Taper(a->NbVenteTTC->Edit(), QStringLiteral("4500"));
+    EXPECT_EQ(Txt(a->NbMarge), QStringLiteral("-500,00"));
+    EXPECT_EQ(a->NbMarge->CouleurTexte(), Couleurs().Danger);
+    EXPECT_TRUE(a->EtiBase->Texte().endsWith(QStringLiteral("pas de TVA"))) << a->EtiBase->Texte().toStdString();
+    EXPECT_TRUE(f->Modifiee());
+}
+
+TEST_F(FicheVO, ChiffresEnTvaNormale)
+{
+    TxVehiculeParc p = TxParcVO::Nouveau(QStringLiteral("VO"));
+    p.TypeTva = QStringLiteral("TVA");
+    p.PrixAchatHT = M("10000");
+    p.TauxTvaAchat = 20;
+    p.TauxTvaVente = 20;
+    const int32_t id = EnParc(QStringLiteral("AB-123-CD"), p);
+    TxVueFicheVO* f = Ouvrir(QString::number(id));
+    TxPageAchatVente* a = f->PageAchat();
+    EXPECT_EQ(Txt(a->NbAchatTTC), QStringLiteral("12 000,00"));
+    EXPECT_TRUE(a->NbAchatTTC->LectureSeule());
+    a->NbVenteTTC->Edit()->selectAll();
+    Taper(a->NbVenteTTC->Edit(), QStringLiteral("15000"));
+    EXPECT_EQ(Txt(a->NbVenteHT), QStringLiteral("12 500,00"));
+    EXPECT_EQ(Txt(a->NbTvaVente), QStringLiteral("2 500,00"));
+    EXPECT_EQ(Txt(a->NbVenteTTC), QStringLiteral("15 000,00"));
+}
+
+TEST_F(FicheVO, DateDEntreeExigee)
+{
+    const int32_t id = EnParc(QStringLiteral("AB-123-CD"), ParcOccasion(M("5000"), M("8000")));
+    TxVueFicheVO* f = Ouvrir(QString::number(id));
+    f->ZoneEntree()->SetValeur(DateHeure());
+    f->MarquerModifiee();
+    EXPECT_FALSE(f->Enregistrer());
+    EXPECT_EQ(f->ZoneEntree()->Message(), QStringLiteral("Indiquez la date d'entrée du véhicule dans le parc"));
+    EXPECT_FALSE(TxParcVO::Lire(id).DateEntree.EstVide());
+}
+
+TEST_F(FicheVO, SortirDuParc)
+{
+    CompteurPolice(QString(), 5, 6);
+    const int32_t numerote = EnParc(QStringLiteral("AB-123-CD"), ParcOccasion(M("5000"), M("8000")));
+    ASSERT_FALSE(TxParcVO::Lire(numerote).NumeroPolice.isEmpty());
+    TxVueFicheVO* f = Ouvrir(QString::number(numerote));
+    // A modified form is saved first.
+    f->MarquerModifiee();
+    f->SortirDuParc();
+    EXPECT_TRUE(FBoites.join(u'\n').contains(QStringLiteral("Enregistrez d'abord la fiche du véhicule.")));
+    f->OublierModifications();
+    FBoites.clear();
+    f->SortirDuParc();
+    EXPECT_TRUE(FBoites.join(u'\n').contains(QStringLiteral("Il a le n° ") + TxParcVO::Lire(numerote).NumeroPolice))
+        << FBoites.join(u'\n').toStdString();
+    EXPECT_EQ(TxParcVO::Lire(numerote).Statut, QStringLiteral("SORTI"));
+    EXPECT_EQ(FFermees.size(), 1);
+
+    // Without a number: the stock record goes, the vehicle stays a garage one.
+    Ecrire(QStringLiteral("UPDATE COMPTEURS SET PREFIXE = 'X' WHERE CODE = 'LIVPOL'"));
+    const int32_t libre = EnParc(QStringLiteral("EF-456-GH"), ParcOccasion(M("5000"), M("8000")));
+    Ecrire(QStringLiteral("UPDATE VOVN_VEHICULES SET NUMERO_POLICE = NULL WHERE ID_VOVN = ?"), {libre});
+    const int32_t vehicule = TxParcVO::Lire(libre).IdVehicule;
+    f = Ouvrir(QString::number(libre));
+    f->SortirDuParc();
+    EXPECT_EQ(TxParcVO::Lire(libre).Id, 0);
+    EXPECT_EQ(TxVehicules::Lire(vehicule).Id, vehicule);
+}
+
+} // namespace
