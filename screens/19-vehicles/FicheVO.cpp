@@ -417,6 +417,12 @@ void TxVueFicheVO::AjouterZonesSansClient(TxBlocs& b)
         if (LireStatut() == QLatin1String("DETRUIT") && FParc.Statut != QLatin1String("DETRUIT"))
             Informer(Traduire("« Détruit » : tout est gardé, et la fiche sera bloquée une fois enregistrée. Le véhicule sort du "
                               "parc en stock."));
+        if (LireStatut() != QLatin1String("DETRUIT") && !FGeles.isEmpty()) {
+            Geler(false);
+            FChPolice->SetLectureSeule(FParc.Ferme() || !TxParcVO::AvecLivrePolice());
+            FLsEtiquette->SetLectureSeule(FParc.Ferme() || !TxParcVO::AvecReservations());
+            FPageAchat->Bloquer(FParc.Ferme());
+        }
         MarquerModifiee();
     };
 }
@@ -486,8 +492,28 @@ bool TxVueFicheVO::EstNouvelle(const QString& cle)
     return cle.isEmpty() || cle.startsWith(QLatin1String("NOUVEAU:"), Qt::CaseInsensitive);
 }
 
+void TxVueFicheVO::Geler(bool geler)
+{
+    if (!geler) {
+        for (const QPointer<TZov_ChampBase>& c : std::as_const(FGeles))
+            if (c)
+                c->SetLectureSeule(false);
+        FGeles.clear();
+        return;
+    }
+    if (!FGeles.isEmpty())
+        return;
+    for (TZov_ChampBase* c : findChildren<TZov_ChampBase*>()) {
+        if (c == FLsStatut || c->LectureSeule() || (Pied() && Pied()->isAncestorOf(c)) || (Bandeau() && Bandeau()->isAncestorOf(c)))
+            continue;
+        c->SetLectureSeule(true);
+        FGeles << c;
+    }
+}
+
 void TxVueFicheVO::Charger(const QString& cle)
 {
+    Geler(false);
     if (EstNouvelle(cle)) {
         const bool neuf = cle.compare(QLatin1String("NOUVEAU:PARC=VN"), Qt::CaseInsensitive) == 0;
         FParc = TxParcVO::Nouveau(neuf ? QStringLiteral("VN") : QStringLiteral("VO"));
@@ -523,6 +549,7 @@ void TxVueFicheVO::AfficherParc()
     FPageAchat->Montrer(FParc);
     MajJours();
     MajTitre();
+    Geler(FParc.Statut == QLatin1String("DETRUIT"));
 }
 
 void TxVueFicheVO::MajJours()

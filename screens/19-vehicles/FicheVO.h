@@ -7,6 +7,9 @@
 #include "data/vehicles/VO.h"
 #include "screens/19-vehicles/FicheVehicule.h"
 
+#include <QPointer>
+#include <QVector>
+
 #include <functional>
 
 class QScrollArea;
@@ -100,6 +103,9 @@ private:
     void AfficherParc();
     void MajJours();
     void MajTitre();
+    // A destroyed vehicle's form once saved: every zone but the status is
+    // made read-only, and only those are released when it is put back.
+    void Geler(bool geler);
     QString LireGenre() const;
     QString LireStatut() const;
 
@@ -111,6 +117,7 @@ private:
     TZov_Etiquette* FEtiJours = nullptr;
     TZov_ListeDeroulante* FLsEtiquette = nullptr;
     std::unique_ptr<TxPageAchatVente> FPageAchat;
+    QVector<QPointer<TZov_ChampBase>> FGeles;
 };
 
 } // namespace zov

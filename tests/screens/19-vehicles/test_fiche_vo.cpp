@@ -1,7 +1,8 @@
 // The stock vehicle's form on copies of the model: a new one by its key,
 // its header without holder, the figures of both VAT regimes, the missing
-// entry date, the first save's record key, and the vehicle taken out of the
-// stock with and without a police-book number.
+// entry date, the first save's record key, a destroyed vehicle frozen once
+// saved, and the vehicle taken out of the stock with and without a
+// police-book number.
 #include "core/Connexion.h"
 #include "core/FormatNombre.h"
 #include "core/Session.h"
@@ -208,6 +209,47 @@ TEST_F(FicheVO, SortirDuParc)
     f->SortirDuParc();
     EXPECT_EQ(TxParcVO::Lire(libre).Id, 0);
     EXPECT_EQ(TxVehicules::Lire(vehicule).Id, vehicule);
+}
+
+TEST_F(FicheVO, DetruitBloqueUneFoisEnregistre)
+{
+    const int32_t id = EnParc(QStringLiteral("AB-123-CD"), ParcOccasion(M("5000"), M("8000")));
+    TxVueFicheVO* f = Ouvrir(QString::number(id));
+    TxPageAchatVente* a = f->PageAchat();
+    ASSERT_TRUE(a->NbRevient->LectureSeule());
+    ASSERT_FALSE(f->ChVersion()->LectureSeule());
+    ASSERT_FALSE(a->NbVenteTTC->LectureSeule());
+    FBoites.clear();
+    f->ZoneStatut()->ChoisirCode(QStringLiteral("DETRUIT"));
+    EXPECT_TRUE(FBoites.join(u'\n').contains(QStringLiteral("« Détruit » : tout est gardé, et la fiche sera bloquée une fois "
+                                                            "enregistrée. Le véhicule sort du parc en stock.")))
+        << FBoites.join(u'\n').toStdString();
+    // Nothing frozen before the save.
+    EXPECT_FALSE(f->ChVersion()->LectureSeule());
+    EXPECT_FALSE(a->NbVenteTTC->LectureSeule());
+    ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
+    EXPECT_EQ(TxParcVO::Lire(id).Statut, QStringLiteral("DETRUIT"));
+    EXPECT_TRUE(f->ChVersion()->LectureSeule());
+    EXPECT_TRUE(f->ChImmat()->LectureSeule());
+    EXPECT_TRUE(a->NbVenteTTC->LectureSeule());
+    EXPECT_TRUE(f->ZoneEntree()->LectureSeule());
+    EXPECT_FALSE(f->ZoneStatut()->LectureSeule());
+    // Reopened: still frozen.
+    f = Ouvrir(QString::number(id));
+    a = f->PageAchat();
+    EXPECT_TRUE(f->ChVersion()->LectureSeule());
+    EXPECT_FALSE(f->ZoneStatut()->LectureSeule());
+    // Put back on sale: exactly what was frozen is released.
+    f->ZoneStatut()->ChoisirCode(QStringLiteral("VENTE"));
+    EXPECT_FALSE(f->ChVersion()->LectureSeule());
+    EXPECT_FALSE(f->ChImmat()->LectureSeule());
+    EXPECT_FALSE(f->ZoneEntree()->LectureSeule());
+    EXPECT_FALSE(a->NbVenteTTC->LectureSeule());
+    EXPECT_TRUE(a->NbRevient->LectureSeule());
+    EXPECT_TRUE(f->Modifiee());
+    ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
+    EXPECT_EQ(TxParcVO::Lire(id).Statut, QStringLiteral("VENTE"));
+    EXPECT_FALSE(f->ChVersion()->LectureSeule());
 }
 
 } // namespace
