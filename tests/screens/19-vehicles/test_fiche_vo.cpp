@@ -9,6 +9,7 @@
 #include "data/lists/LectureFond.h"
 #include "data/reference/ListesChoix.h"
 #include "data/vehicles/VO.h"
+#include "data/vehicles/VehiculesDocuments.h"
 #include "screens/19-vehicles/FicheVO.h"
 #include "screens/19-vehicles/Plaque.h"
 #include "tests/data/vehicles/ParcDeTest.h"
@@ -143,6 +144,24 @@ TEST_F(FicheVO, ChiffresSurLaMarge)
     EXPECT_EQ(Txt(a->NbTvaMarge), QStringLiteral("500,00"));
     EXPECT_EQ(Txt(a->NbMarge), QStringLiteral("2 500,00"));
     EXPECT_EQ(Txt(a->NbRevient), QStringLiteral("5 000,00"));
+    EXPECT_TRUE(a->EtiMarge->Texte().isEmpty());
+    // A numbered internal transfer of 400.00 lowers the margin and raises the cost.
+    const int32_t vehicule = TxParcVO::Lire(id).IdVehicule;
+    Connexion().DansTransaction([&] {
+        auto q = Connexion().Requete(QStringLiteral("INSERT INTO PIECES_VENTE (TYPE_PIECE, DATE_PIECE, NUMERO, TOTAL_HT_NET) "
+                                                    "VALUES ('CESINT', '2025-03-10', 'CI-1', 400) RETURNING ID_PIECE"));
+        q->Executer();
+        QVector<TxVehiculeDePiece> vs{VehiculeDePiece(vehicule)};
+        EnregistrerVehiculesDocument(q->Champ(0).Entier64(), vs);
+    });
+    f = Ouvrir(QString::number(id));
+    a = f->PageAchat();
+    EXPECT_EQ(Txt(a->NbMarge), QStringLiteral("2 100,00"));
+    EXPECT_EQ(Txt(a->NbRevient), QStringLiteral("5 400,00"));
+    EXPECT_EQ(Espaces(a->EtiMarge->Texte()), QStringLiteral("Marge prévue HT : 2 500,00 − 400,00 de cessions internes = 2 100,00 €"));
+    Connexion().DansTransaction([] { Connexion().Executer(QStringLiteral("DELETE FROM PIECES_VENTE WHERE NUMERO = 'CI-1'")); });
+    f = Ouvrir(QString::number(id));
+    a = f->PageAchat();
     // Sold under the purchase price: a negative margin in the danger colour, no VAT.
     a->NbVenteTTC->Edit()->selectAll();
     Taper(a->NbVenteTTC->Edit(), QStringLiteral("4500"));
