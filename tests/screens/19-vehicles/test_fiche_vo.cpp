@@ -201,6 +201,27 @@ TEST_F(FicheVO, DateDEntreeExigee)
     EXPECT_FALSE(TxParcVO::Lire(id).DateEntree.EstVide());
 }
 
+TEST_F(FicheVO, RefusDuParcSansRienEcrire)
+{
+    CompteurPolice(QString(), 5, 6);
+    const int32_t premier = EnParc(QStringLiteral("AB-123-CD"), ParcOccasion(M("5000"), M("8000")));
+    const int32_t second = EnParc(QStringLiteral("EF-456-GH"), ParcOccasion(M("5000"), M("8000")));
+    const TxVehiculeParc avant = TxParcVO::Lire(second);
+    ASSERT_FALSE(TxParcVO::Lire(premier).NumeroPolice.isEmpty());
+    TxVueFicheVO* f = Ouvrir(QString::number(second));
+    // The vehicle part is valid; the stock record's police number is taken.
+    f->ChVersion()->SetTexte(QStringLiteral("Nouvelle version"));
+    f->ZonePolice()->SetTexte(TxParcVO::Lire(premier).NumeroPolice);
+    f->MarquerModifiee();
+    FBoites.clear();
+    EXPECT_FALSE(f->Enregistrer());
+    EXPECT_TRUE(FBoites.join(u'\n').contains(QStringLiteral("un numéro ne se donne jamais deux fois"))) << FBoites.join(u'\n').toStdString();
+    EXPECT_TRUE(f->Modifiee());
+    EXPECT_EQ(TxParcVO::Lire(second).NumeroPolice, avant.NumeroPolice);
+    EXPECT_EQ(TxParcVO::Lire(second).VersionLigne, avant.VersionLigne);
+    EXPECT_NE(TxVehicules::Lire(avant.IdVehicule).VersionModele, QStringLiteral("Nouvelle version"));
+}
+
 TEST_F(FicheVO, SortirDuParc)
 {
     CompteurPolice(QString(), 5, 6);
