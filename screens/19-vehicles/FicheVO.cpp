@@ -92,9 +92,9 @@ TxPageAchatVente::TxPageAchatVente(QWidget* proprietaire, int largeur, int bas)
     NbTauxVente = nombre(2, "TauxVente", Traduire("TVA de la vente"), 2);
     NbTauxVente->SetUnite(QStringLiteral("%"));
     NbVenteTTC = nombre(2, "VenteTTC", Traduire("Prix de vente TTC"), 2);
-    NbTauxMarge = nombre(2, "TauxMarge", Traduire("TVA sur la marge"), 2);
+    NbTauxMarge = nombre(2, "TauxMarge", Traduire("Taux sur la marge"), 2);
     NbTauxMarge->SetUnite(QStringLiteral("%"));
-    NbTvaMarge = lecture(nombre(2, "TvaMarge", Traduire("Montant de la TVA sur la marge"), 2));
+    NbTvaMarge = lecture(nombre(2, "TvaMarge", Traduire("TVA sur la marge"), 2));
     NbTvaVente = lecture(new TZov_Nombre(p));
     NbTvaVente->hide();
     NbMarge = lecture(nombre(2, "Marge", Traduire("Marge prévue HT"), 2));
