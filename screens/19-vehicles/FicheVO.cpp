@@ -9,6 +9,7 @@
 #include "screens/19-vehicles/Commun.h"
 #include "screens/19-vehicles/VenteVO.h"
 #include "ui/forms/Blocs.h"
+#include "ui/forms/Choix.h"
 #include "ui/forms/Fiche.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dates.h"
@@ -417,6 +418,9 @@ void TxVueFicheVO::AjouterZonesSansClient(TxBlocs& b)
         if (LireStatut() == QLatin1String("DETRUIT") && FParc.Statut != QLatin1String("DETRUIT"))
             Informer(Traduire("« Détruit » : tout est gardé, et la fiche sera bloquée une fois enregistrée. Le véhicule sort du "
                               "parc en stock."));
+        if (LireStatut() == QLatin1String("RESERVE") && FParc.Statut != QLatin1String("RESERVE"))
+            Reserver();
+        MajLienReserve();
         if (LireStatut() != QLatin1String("DETRUIT") && !FGeles.isEmpty()) {
             Geler(false);
             FChPolice->SetLectureSeule(FParc.Ferme() || !TxParcVO::AvecLivrePolice());
@@ -461,6 +465,47 @@ void TxVueFicheVO::AjouterZonesSuivi(TxBlocs& b)
     FEtiJours->setObjectName(QStringLiteral("Jours"));
     FEtiJours->SetAlignement(Qt::AlignRight | Qt::AlignVCenter);
     FEtiJours->setGeometry(g.right() + 1 - Echelle(300), g.top() + Echelle(27), Echelle(300), Echelle(18));
+    // Under "Entré le": for whom the vehicle is reserved, or its order.
+    const QRect e = FDtEntree->geometry();
+    FLienReserve = new TZov_Lien(FDtEntree->parentWidget());
+    FLienReserve->setObjectName(QStringLiteral("Reserve"));
+    FLienReserve->setGeometry(e.left(), e.top() + Echelle(27), e.width(), Echelle(18));
+    FLienReserve->hide();
+    FLienReserve->OnClick = [this](QObject*) {
+        if (FParc.ParCommande()) {
+            if (SurOuvrirFiche)
+                SurOuvrirFiche(QStringLiteral("VENTES.COMMANDES.FICHE"), QString::number(FParc.IdPieceCommande),
+                               TxPiecesVente::CleDroits(QStringLiteral("CDECLI")));
+            return;
+        }
+        if (!FLsStatut->LectureSeule())
+            Reserver();
+    };
+}
+
+bool TxVueFicheVO::Reserver()
+{
+    TxBoiteReserve b(FIdReserve, FReservePour);
+    if (MontrerModal(b.Form()) != mrOk)
+        return false;
+    FIdReserve = b.IdClient();
+    FReservePour = b.Nom();
+    MajLienReserve();
+    MarquerModifiee();
+    return true;
+}
+
+void TxVueFicheVO::MajLienReserve()
+{
+    if (!FLienReserve)
+        return;
+    QString t;
+    if (FParc.ParCommande())
+        t = Format(Traduire("Ouvrir le bon de commande %s"), {FParc.NumeroCommande});
+    else if (LireStatut() == QLatin1String("RESERVE"))
+        t = FReservePour.isEmpty() ? Traduire("Réservé : indiquer pour qui…") : Format(Traduire("Réservé pour %s…"), {FReservePour});
+    FLienReserve->SetTexte(t);
+    FLienReserve->setVisible(!t.isEmpty());
 }
 
 void TxVueFicheVO::AjouterZonesCarteGrise(TxBlocs& b)
@@ -547,6 +592,9 @@ void TxVueFicheVO::AfficherParc()
     FLsEtiquette->ChoisirCode(FParc.EtiquetteEnergie);
     FLsEtiquette->SetLectureSeule(FParc.Bloque() || !TxParcVO::AvecReservations());
     FPageAchat->Montrer(FParc);
+    FIdReserve = FParc.IdReserve;
+    FReservePour = FParc.ReservePour.trimmed();
+    MajLienReserve();
     MajJours();
     MajTitre();
     Geler(FParc.Statut == QLatin1String("DETRUIT"));
@@ -594,6 +642,15 @@ int32_t TxVueFicheVO::EnregistrerVehicule(TxVehicule& vehicule)
     r.NumeroPolice = FChPolice->Texte().trimmed();
     r.EtiquetteEnergie = FLsEtiquette->Valeur().trimmed();
     FPageAchat->Lire(r);
+    if (!r.ParCommande()) {
+        const bool reserve = r.Statut == QLatin1String("RESERVE");
+        if (reserve && FParc.Statut != QLatin1String("RESERVE"))
+            r.DateReservation = DateHeure::Depuis(JourCourant());
+        r.IdReserve = reserve ? FIdReserve : 0;
+        r.ReservePour = reserve ? FReservePour : QString();
+        if (!reserve)
+            r.DateReservation = DateHeure();
+    }
     const int32_t id = TxParcVO::Enregistrer(vehicule, r);
     if (r.Id <= 0)
         r = TxParcVO::Lire(id);
@@ -710,5 +767,57 @@ void TxVueFicheVO::Vendre()
     }
     xVendreVehicule(FParc.Id);
 }
+
+TxBoiteReserve::TxBoiteReserve(int32_t idClient, const QString& pour)
+{
+    FForm.reset(CreerFenetreDialogue(Traduire("Réserver ce véhicule"), 520, 176));
+    TxFenetreDialogue* f = FForm.get();
+    AjouterEtiquette(f, Traduire("Client"), 20, 24, 120, TxRoleTexte::rtCorps);
+    FLsClient = xPlacer(new TZov_ListeDeroulante(f), f, 140, 20, 360, 24);
+    FLsClient->setObjectName(QStringLiteral("Client"));
+    FLsClient->SetCompact(true);
+    FLsClient->SetAvecVide(true);
+    FLsClient->SetAvecCode(false);
+    FLsClient->SetIndication(Traduire("Choisir un client…"));
+    FLsClient->SetOnRechercher([this](QObject*) {
+        TxLigneChoix ligne;
+        if (ChoisirClientActif(Traduire("Réserver pour le client"), ligne))
+            PoserClient(ligne.Id);
+    });
+    FLsClient->OnChange = [this](QObject*) {
+        if (FLsClient->Valeur().isEmpty() && FIdClient > 0) {
+            FIdClient = 0;
+            FChNom->SetLectureSeule(false);
+        }
+    };
+    AjouterEtiquette(f, Traduire("Ou le nom"), 20, 62, 120, TxRoleTexte::rtCorps);
+    FChNom = xPlacer(new TZov_Champ(f), f, 140, 58, 360, 24);
+    FChNom->setObjectName(QStringLiteral("Nom"));
+    FChNom->SetCompact(true);
+    FChNom->SetLongueurMax(80);
+    FChNom->SetTexte(pour.trimmed().left(80));
+    AjouterBouton(f, Traduire("Annuler"), 270, 126, 110, TxGenreBouton::gbSecondaire)->SetModalResult(mrCancel);
+    AjouterBouton(f, Traduire("Réserver"), 390, 126, 110, TxGenreBouton::gbPrimaire)->SetModalResult(mrOk);
+    PoserClient(idClient);
+}
+
+TxBoiteReserve::~TxBoiteReserve() = default;
+
+void TxBoiteReserve::PoserClient(int32_t idClient)
+{
+    FIdClient = 0;
+    FLsClient->Vider();
+    QString nom, adresse;
+    bool fournisseur = false;
+    if (idClient > 0 && TxParcVO::IdentiteTiers(idClient, nom, adresse, fournisseur)) {
+        FIdClient = idClient;
+        FLsClient->Ajouter(QString::number(idClient), nom, idClient);
+        FLsClient->ChoisirCode(QString::number(idClient));
+        FChNom->SetTexte(nom.trimmed().left(80));
+    }
+    FChNom->SetLectureSeule(FIdClient > 0);
+}
+
+QString TxBoiteReserve::Nom() const { return FChNom->Texte().trimmed().left(80); }
 
 } // namespace zov

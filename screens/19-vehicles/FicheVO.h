@@ -18,6 +18,30 @@ namespace zov {
 
 class TZov_Bouton;
 class TZov_Case;
+class TZov_Lien;
+class TxFenetreDialogue;
+
+// For whom a stock vehicle is reserved: a customer of the file, or a name
+// typed for someone who is not one (read-only once a customer is chosen).
+class TxBoiteReserve {
+public:
+    TxBoiteReserve(int32_t idClient, const QString& pour);
+    ~TxBoiteReserve();
+
+    TxFenetreDialogue* Form() const { return FForm.get(); }
+    TZov_ListeDeroulante* LsClient() const { return FLsClient; }
+    TZov_Champ* ChNom() const { return FChNom; }
+    int32_t IdClient() const { return FIdClient; }
+    // Trimmed, cut to 80.
+    QString Nom() const;
+    void PoserClient(int32_t idClient);
+
+private:
+    std::unique_ptr<TxFenetreDialogue> FForm;
+    TZov_ListeDeroulante* FLsClient = nullptr;
+    TZov_Champ* FChNom = nullptr;
+    int32_t FIdClient = 0;
+};
 
 // The purchase and sale of one stock record; amounts typed incl. tax under
 // the margin scheme, excl. tax with their rates otherwise.
@@ -80,6 +104,9 @@ public:
     TZov_Etiquette* EtiquetteJours() const { return FEtiJours; }
     TZov_ListeDeroulante* ZoneEtiquette() const { return FLsEtiquette; }
     TxPageAchatVente* PageAchat() const { return FPageAchat.get(); }
+    TZov_Lien* LienReserve() const { return FLienReserve; }
+    // The reservation dialog; false when cancelled.
+    bool Reserver();
     void MontrerPrixRevient() override;
     void SortirDuParc();
     void Vendre();
@@ -106,6 +133,7 @@ private:
     // A destroyed vehicle's form once saved: every zone but the status is
     // made read-only, and only those are released when it is put back.
     void Geler(bool geler);
+    void MajLienReserve();
     QString LireGenre() const;
     QString LireStatut() const;
 
@@ -118,6 +146,9 @@ private:
     TZov_ListeDeroulante* FLsEtiquette = nullptr;
     std::unique_ptr<TxPageAchatVente> FPageAchat;
     QVector<QPointer<TZov_ChampBase>> FGeles;
+    TZov_Lien* FLienReserve = nullptr;
+    int32_t FIdReserve = 0;
+    QString FReservePour;
 };
 
 } // namespace zov

@@ -21,6 +21,7 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
+#include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Sections.h"
 #include "ui/foundation/Theme.h"
@@ -220,6 +221,63 @@ TEST_F(FicheVO, RefusDuParcSansRienEcrire)
     EXPECT_EQ(TxParcVO::Lire(second).NumeroPolice, avant.NumeroPolice);
     EXPECT_EQ(TxParcVO::Lire(second).VersionLigne, avant.VersionLigne);
     EXPECT_NE(TxVehicules::Lire(avant.IdVehicule).VersionModele, QStringLiteral("Nouvelle version"));
+}
+
+TEST_F(FicheVO, ReservePourQui)
+{
+    const int32_t id = EnParc(QStringLiteral("AB-123-CD"), ParcOccasion(M("5000"), M("8000")));
+    TxVueFicheVO* f = Ouvrir(QString::number(id));
+    EXPECT_FALSE(f->LienReserve()->isVisible());
+    // Cancelled: reserved for nobody yet.
+    FReponse = mrCancel;
+    FBoites.clear();
+    f->ZoneStatut()->ChoisirCode(QStringLiteral("RESERVE"));
+    ASSERT_EQ(FBoites.size(), 1);
+    EXPECT_TRUE(FBoites[0].contains(QStringLiteral("Ou le nom"))) << FBoites[0].toStdString();
+    EXPECT_TRUE(f->LienReserve()->isVisible());
+    EXPECT_EQ(f->LienReserve()->Texte(), QStringLiteral("Réservé : indiquer pour qui…"));
+    // A name typed through the link, trimmed.
+    SurMontrerModal = [](QDialog* d) {
+        for (TZov_Champ* c : d->findChildren<TZov_Champ*>())
+            if (c->objectName() == QLatin1String("Nom"))
+                c->SetTexte(QStringLiteral("  Jean Voisin  "));
+        return int(mrOk);
+    };
+    f->LienReserve()->OnClick(f->LienReserve());
+    EXPECT_EQ(f->LienReserve()->Texte(), QStringLiteral("Réservé pour Jean Voisin…"));
+    ASSERT_TRUE(f->Enregistrer());
+    const TxVehiculeParc r = TxParcVO::Lire(id);
+    EXPECT_EQ(r.Statut, QStringLiteral("RESERVE"));
+    EXPECT_EQ(r.ReservePour, QStringLiteral("Jean Voisin"));
+    EXPECT_FALSE(r.DateReservation.EstVide());
+
+    // A customer chosen: his name, read-only.
+    const int32_t client = Client(QStringLiteral("MARTIN"), QStringLiteral("Martin Paul"));
+    {
+        TxBoiteReserve b(client, QString());
+        EXPECT_EQ(b.IdClient(), client);
+        EXPECT_EQ(b.Nom(), QStringLiteral("Martin Paul"));
+        EXPECT_TRUE(b.ChNom()->LectureSeule());
+        TxBoiteReserve libre(0, QStringLiteral("Un nom bien trop long ").repeated(5));
+        EXPECT_FALSE(libre.ChNom()->LectureSeule());
+        EXPECT_EQ(libre.Nom().size(), 80);
+    }
+
+    // Reserved by an order: the status stays, the link opens the order.
+    Ecrire(QStringLiteral("INSERT INTO PIECES_VENTE (TYPE_PIECE, DATE_PIECE, NUMERO, TOTAL_HT_NET) VALUES ('CDECLI', '2025-03-01', "
+                          "'BC-7', 100)"));
+    const qint64 commande = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_PIECE FROM PIECES_VENTE WHERE NUMERO = 'BC-7'"), {}, 0);
+    Ecrire(QStringLiteral("UPDATE VOVN_VEHICULES SET ID_PIECE_COMMANDE = ?, NUMERO_COMMANDE = 'BC-7', ID_TIERS_RESERVE = ?, "
+                          "RESERVE_POUR = 'Martin Paul' WHERE ID_VOVN = ?"),
+           {commande, client, id});
+    QString ouverte;
+    SurOuvrirFiche = [&](const QString& vue, const QString& cle, const QString&) { ouverte = vue + u'/' + cle; };
+    f = Ouvrir(QString::number(id));
+    EXPECT_TRUE(f->ZoneStatut()->LectureSeule());
+    EXPECT_EQ(f->LienReserve()->Texte(), QStringLiteral("Ouvrir le bon de commande BC-7"));
+    f->LienReserve()->OnClick(f->LienReserve());
+    SurOuvrirFiche = nullptr;
+    EXPECT_EQ(ouverte, QStringLiteral("VENTES.COMMANDES.FICHE/") + QString::number(commande));
 }
 
 TEST_F(FicheVO, SortirDuParc)

@@ -536,6 +536,16 @@ std::function<void()> PlancheFicheVO(TxVue* vue, const char* genre)
 std::function<void()> PlancheFicheMarge(TxVue* vue, bool) { return PlancheFicheVO(vue, "VO"); }
 std::function<void()> PlancheFicheTva(TxVue* vue, bool) { return PlancheFicheVO(vue, "VN"); }
 
+std::function<void()> PlancheReserve(TxVue* vue, bool)
+{
+    OuvrirParc(vue);
+    Boite(vue, [] {
+        TxBoiteReserve b(0, QStringLiteral("Jean Voisin"));
+        MontrerModal(b.Form());
+    });
+    return {};
+}
+
 const bool Inscrites = InscrirePlanche(QStringLiteral("vehicules-controles"), QSize(1720, 360), PlancheControles)
     && InscrirePlanche(QStringLiteral("client-vehicules"), QSize(1000, 720), PlancheClient)
     && InscrirePlanche(QStringLiteral("vehicules-liste"), QSize(1200, 520), PlancheListe)
@@ -558,7 +568,8 @@ const bool Inscrites = InscrirePlanche(QStringLiteral("vehicules-controles"), QS
     && InscrirePlanche(QStringLiteral("parc-vo-comptes"), QSize(540, 290), PlancheComptes)
     && InscrirePlanche(QStringLiteral("parc-vo-livre-police"), QSize(560, 270), PlancheLivrePolice)
     && InscrirePlanche(QStringLiteral("parc-vo-fiche-marge"), QSize(1100, 860), PlancheFicheMarge)
-    && InscrirePlanche(QStringLiteral("parc-vo-fiche-tva"), QSize(1100, 860), PlancheFicheTva);
+    && InscrirePlanche(QStringLiteral("parc-vo-fiche-tva"), QSize(1100, 860), PlancheFicheTva)
+    && InscrirePlanche(QStringLiteral("parc-vo-reserve"), QSize(540, 200), PlancheReserve);
 
 } // namespace
 
