@@ -65,6 +65,15 @@ TxPageAchatVente::TxPageAchatVente(QWidget* proprietaire, int largeur, int bas)
     b.Poser(0, DtAchat, Traduire("Acheté le"), true);
     NbKmAchat = nombre(0, "KmAchat", Traduire("Km à l'achat"), 0);
     NbKmAchat->SetUnite(QStringLiteral("km"));
+    {
+        LienVendeur = new TZov_Lien(p);
+        LienVendeur->setObjectName(QStringLiteral("ChoisirVendeur"));
+        b.Poser(0, LienVendeur, QString(), true);
+        LienVendeur->OnClick = [this](QObject*) {
+            if (!FBloque)
+                ChoisirVendeur();
+        };
+    }
 
     b.Groupe(1, Traduire("Achat"));
     LsOrigine = b.Liste(1, Traduire("Origine"));
@@ -143,7 +152,14 @@ TxPageAchatVente::TxPageAchatVente(QWidget* proprietaire, int largeur, int bas)
             Modifie();
         }
     };
-    CbFacture->OnChange = [this](QObject*) { Modifie(); };
+    CbFacture->OnChange = [this](QObject*) {
+        if (FEnMontre)
+            return;
+        if (!CbFacture->Coche() && FParc.IdVendeur > 0)
+            PoserVendeur(0);
+        MajLienVendeur();
+        Modifie();
+    };
     for (TZov_ChampBase* c : std::initializer_list<TZov_ChampBase*>{ChNom, DtAchat, NbKmAchat, LsOrigine, ChCompte})
         c->OnChange = [this](QObject*) { Modifie(); };
 }
@@ -163,6 +179,7 @@ void TxPageAchatVente::Montrer(const TxVehiculeParc& parc)
     FTauxNormal = TauxTvaParDefautVO();
     FGenre = parc.Genre == QLatin1String("VN") ? QStringLiteral("VN") : QStringLiteral("VO");
     CbFacture->SetCoche(parc.FactureAchat);
+    MajLienVendeur();
     ChNom->SetTexte(parc.Vendeur);
     DtAchat->SetValeur(parc.DateAchat);
     NbKmAchat->SetValeur(parc.KmAchat);
@@ -366,6 +383,7 @@ void TxPageAchatVente::MajZones()
     for (TZov_ChampBase* c : std::initializer_list<TZov_ChampBase*>{ChNom, DtAchat, NbKmAchat, LsOrigine, ChCompte})
         c->SetLectureSeule(FBloque);
     CbFacture->setEnabled(!FBloque);
+    LienVendeur->setEnabled(!FBloque);
     BtSortir->setEnabled(!FBloque);
     const bool vendu = FParc.Statut == QLatin1String("VENDU");
     BtVendre->SetLibelle(vendu ? Traduire("Ouvrir la facture") : Traduire("Vendre ce véhicule…"));
@@ -387,6 +405,53 @@ bool TxPageAchatVente::Controler()
         return false;
     }
     return true;
+}
+
+namespace {
+
+// The view by code, never from input; the filter bound, 200 rows at most.
+QString SqlChoixVendeur(bool fournisseur)
+{
+    QString sql = SqlChoixClientActif();
+    if (fournisseur)
+        sql.replace(QStringLiteral("FROM V_CLIENTS V"), QStringLiteral("FROM V_FOURNISSEURS V"));
+    return sql;
+}
+
+} // namespace
+
+void TxPageAchatVente::MajLienVendeur()
+{
+    LienVendeur->SetTexte(CbFacture->Coche() ? Traduire("Choisir le fournisseur…") : Traduire("Choisir parmi les clients…"));
+}
+
+void TxPageAchatVente::ChoisirVendeur()
+{
+    const bool fournisseur = CbFacture->Coche();
+    TxLigneChoix ligne;
+    if (xChoisirParmiTiersColonnes(fournisseur ? Traduire("Fournisseur du véhicule") : Traduire("Vendeur du véhicule"),
+                                   SqlChoixVendeur(fournisseur),
+                                   {Traduire("Code"), Traduire("Nom"), Traduire("Ville"), Traduire("Pays"), Traduire("Téléphone"),
+                                    Traduire("Portable")},
+                                   {110, 230, 150, 120, 120, 120}, ligne, QString(), QStringLiteral("V")))
+        PoserVendeur(ligne.Id);
+}
+
+void TxPageAchatVente::PoserVendeur(int32_t idTiers)
+{
+    QString nom, adresse;
+    bool fournisseur = false;
+    if (idTiers > 0 && TxParcVO::IdentiteTiers(idTiers, nom, adresse, fournisseur)) {
+        FParc.IdVendeur = idTiers;
+        FParc.VendeurAdresse = adresse;
+        ChNom->SetTexte(nom.trimmed().left(80));
+    } else {
+        FParc.IdVendeur = 0;
+        FParc.VendeurAdresse.clear();
+        ChNom->SetTexte(QString());
+    }
+    ChNom->SetEnErreur(false);
+    Modifie();
 }
 
 // ---------------------------------------------------------------------------

@@ -58,6 +58,11 @@ public:
     // False with the field refused when an entry cannot be saved.
     bool Controler();
     void Recalculer();
+    // The seller from the suppliers ("Facture d'achat" ticked) or the
+    // customers; 0 drops the seller, his name and address.
+    void ChoisirVendeur();
+    void PoserVendeur(int32_t idTiers);
+    int32_t IdVendeur() const { return FParc.IdVendeur; }
 
     std::function<void()> OnModifie, OnSortir, OnVendre;
 
@@ -73,9 +78,11 @@ public:
     TZov_Nombre *NbTauxMarge = nullptr, *NbTvaMarge = nullptr, *NbMarge = nullptr;
     TZov_Etiquette *EtiBase = nullptr, *EtiMarge = nullptr;
     TZov_Bouton *BtVendre = nullptr, *BtSortir = nullptr;
+    TZov_Lien* LienVendeur = nullptr;
 
 private:
     TxVehiculeParc LirePage() const;
+    void MajLienVendeur();
     bool SurLaMarge() const;
     void TypeTvaChange();
     void VenteTTCChange();

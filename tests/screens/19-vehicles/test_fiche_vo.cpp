@@ -280,6 +280,47 @@ TEST_F(FicheVO, ReservePourQui)
     EXPECT_EQ(ouverte, QStringLiteral("VENTES.COMMANDES.FICHE/") + QString::number(commande));
 }
 
+TEST_F(FicheVO, FactureDAchatExigeLeFournisseur)
+{
+    const int32_t id = EnParc(QStringLiteral("AB-123-CD"), ParcOccasion(M("5000"), M("8000")));
+    TxVueFicheVO* f = Ouvrir(QString::number(id));
+    TxPageAchatVente* a = f->PageAchat();
+    EXPECT_EQ(a->LienVendeur->Texte(), QStringLiteral("Choisir parmi les clients…"));
+    f->Sections()->Activer(QStringLiteral("CARTE_GRISE"));
+    a->CbFacture->SetCoche(true);
+    EXPECT_EQ(a->LienVendeur->Texte(), QStringLiteral("Choisir le fournisseur…"));
+    EXPECT_FALSE(f->Enregistrer());
+    EXPECT_EQ(f->Sections()->CleActive(), QStringLiteral("ACHAT_VENTE"));
+    EXPECT_EQ(a->ChNom->Message(), QStringLiteral("« Facture d'achat » est cochée : choisissez le fournisseur"));
+    EXPECT_FALSE(TxParcVO::Lire(id).FactureAchat);
+    // The supplier search runs on the suppliers' view; cancelled, nothing changes.
+    Fournisseur(QStringLiteral("ENCH"), QStringLiteral("Enchères du Centre"));
+    FReponse = mrCancel;
+    FBoites.clear();
+    a->ChoisirVendeur();
+    ASSERT_EQ(FBoites.size(), 1);
+    EXPECT_TRUE(FBoites[0].contains(QStringLiteral("Portable"))) << FBoites[0].toStdString();
+    EXPECT_EQ(a->IdVendeur(), 0);
+    const int32_t fournisseur = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_TIERS FROM TIERS WHERE CODE = 'ENCH'"), {}, 0);
+    a->PoserVendeur(fournisseur);
+    EXPECT_EQ(a->ChNom->Texte(), QStringLiteral("Enchères du Centre"));
+    ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
+    TxVehiculeParc r = TxParcVO::Lire(id);
+    EXPECT_TRUE(r.FactureAchat);
+    EXPECT_EQ(r.IdVendeur, fournisseur);
+    EXPECT_EQ(r.Vendeur, QStringLiteral("Enchères du Centre"));
+    // Unticked: seller, name and address dropped.
+    a->CbFacture->SetCoche(false);
+    EXPECT_EQ(a->IdVendeur(), 0);
+    EXPECT_TRUE(a->ChNom->Texte().isEmpty());
+    ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
+    r = TxParcVO::Lire(id);
+    EXPECT_FALSE(r.FactureAchat);
+    EXPECT_EQ(r.IdVendeur, 0);
+    EXPECT_TRUE(r.Vendeur.isEmpty());
+    EXPECT_TRUE(r.VendeurAdresse.isEmpty());
+}
+
 TEST_F(FicheVO, SortirDuParc)
 {
     CompteurPolice(QString(), 5, 6);
