@@ -321,6 +321,40 @@ TEST_F(FicheVO, FactureDAchatExigeLeFournisseur)
     EXPECT_TRUE(r.VendeurAdresse.isEmpty());
 }
 
+TEST_F(FicheVO, SansLesPrixDAchat)
+{
+    TxVehiculeParc p = ParcOccasion(M("5000"), M("8000"));
+    p.TauxTvaMarge = 20;
+    const int32_t id = EnParc(QStringLiteral("AB-123-CD"), p);
+    Session().Fermer();
+    TxUtilisateur u;
+    u.Id = 2;
+    u.Code = QStringLiteral("CAMILLE");
+    Session().Ouvrir(u);
+    TxDictionnaireDroits d;
+    for (const char* cle : {"VOVN.PARC", "VOVN.PARC.FICHE", "VEHICULES.FICHIER", "VEHICULES.FICHIER.FICHE"})
+        d.insert(QLatin1String(cle), TxDroits{dVoir, dCreer, dModifier});
+    Session().DefinirDroits(d);
+    TxOptionsFines o;
+    o.VoitPrixAchat = false;
+    Session().DefinirOptions(o);
+    ASSERT_FALSE(Session().VoitPrixAchat());
+    TxVueFicheVO* f = Ouvrir(QString::number(id));
+    TxPageAchatVente* a = f->PageAchat();
+    for (QWidget* w : std::initializer_list<QWidget*>{a->NbAchatHT, a->NbTauxAchat, a->NbAchatTTC, a->NbCessions, a->NbRevient,
+                                                      a->NbMarge, a->NbTvaMarge, a->EtiBase, a->EtiMarge})
+        EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
+    EXPECT_FALSE(a->NbVenteTTC->isHidden());
+    // The hidden values are kept on save.
+    a->NbVenteTTC->SetValeur(8500);
+    f->MarquerModifiee();
+    ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
+    const TxVehiculeParc r = TxParcVO::Lire(id);
+    EXPECT_EQ(r.PrixVenteTTC, M("8500"));
+    EXPECT_EQ(r.PrixAchatTTC, M("5000"));
+    EXPECT_EQ(r.TauxTvaMarge, 20);
+}
+
 TEST_F(FicheVO, SortirDuParc)
 {
     CompteurPolice(QString(), 5, 6);
