@@ -73,7 +73,7 @@ public:
     TxPageRevientVehicule* PageRevient() const { return FPageRevient; }
     // The cost-price section: shown for a garage vehicle or when it holds
     // data, never without the right to see purchase prices.
-    void MontrerPrixRevient();
+    virtual void MontrerPrixRevient();
     const QVector<TxEtatAnterieur>& Historique() const { return FHistorique; }
 
     void ChoisirLigneAvant(int ligne);

@@ -8,6 +8,7 @@
 #include "screens/19-vehicles/ControlesTechniques.h"
 #include "screens/19-vehicles/Entretien.h"
 #include "screens/19-vehicles/ExtensionVO.h"
+#include "screens/19-vehicles/FicheVO.h"
 #include "screens/19-vehicles/FicheVehicule.h"
 #include "screens/19-vehicles/MarquesModeles.h"
 #include "screens/19-vehicles/PageClient.h"
@@ -122,6 +123,7 @@ void InstallerEcransVehicules()
     TxRegistreVues::Enregistrer<TxVueControlesTechniques>(QStringLiteral("VEHICULES.CONTROLES"));
     TxRegistreVues::Enregistrer<TxVueFicheModeleVehicule>(QStringLiteral("VEHICULES.MODELES.FICHE"));
     TxRegistreVues::Enregistrer<TxVueParcVO>(QStringLiteral("VOVN.PARC"));
+    TxRegistreVues::Enregistrer<TxVueFicheVO>(QStringLiteral("VOVN.PARC.FICHE"));
     SurCreerPageVehiculesClient = [](QObject* proprietaire) -> TxPageVehiculesClientHote* {
         return new TxPageVehiculesClient(proprietaire);
     };

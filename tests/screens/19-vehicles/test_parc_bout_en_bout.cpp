@@ -6,6 +6,7 @@
 #include "data/lists/Source.h"
 #include "data/vehicles/VO.h"
 #include "data/vehicles/VOPieces.h"
+#include "screens/19-vehicles/FicheVO.h"
 #include "screens/19-vehicles/FicheVehicule.h"
 #include "screens/19-vehicles/ListeVehicules.h"
 #include "screens/19-vehicles/ParcVO.h"
@@ -18,6 +19,7 @@
 #include "ui/forms/Tableau.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
+#include "ui/foundation/Sections.h"
 #include "ui/lists/Grille.h"
 
 #include <QCoreApplication>
@@ -160,6 +162,52 @@ TEST_F(ParcBoutEnBout, VehiculeDuGarageMisAuParcEtVendu)
     ASSERT_TRUE(Attendre([&] { return parc->Source()->NbLignes() == 1; }));
     EXPECT_EQ(parc->Source()->Valeur(0, QStringLiteral("STATUT")), QStringLiteral("Vendu"));
     EXPECT_EQ(parc->Source()->Valeur(0, QStringLiteral("EN_STOCK")), QStringLiteral("Non"));
+}
+
+TEST_F(ParcBoutEnBout, NouveauVehiculeDuParcEnregistreEtRouvert)
+{
+    FShell->Ouvrir(QStringLiteral("VOVN.PARC"));
+    auto* parc = qobject_cast<TxVueParcVO*>(FShell->VueActive());
+    ASSERT_TRUE(parc);
+    parc->Bouton(QStringLiteral("NOUVEAU"))->Cliquer();
+    auto* f = qobject_cast<TxVueFicheVO*>(FShell->VueActive());
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->Bandeau()->Titre(), QStringLiteral("Nouveau véhicule d'occasion"));
+    f->Sections()->Activer(QStringLiteral("ACHAT_VENTE"));
+    f->ChImmat()->Focaliser();
+    Taper(f->ChImmat()->Edit(), QStringLiteral("gh456jk"));
+    Taper(f->PageAchat()->NbAchatTTC->Edit(), QStringLiteral("5000"));
+    Taper(f->PageAchat()->NbVenteTTC->Edit(), QStringLiteral("8000"));
+    ASSERT_TRUE(f->Modifiee());
+    FReponses.clear();
+    const bool enregistre = f->Enregistrer();
+    QStringList refus;
+    for (TZov_ChampBase* c : f->findChildren<TZov_ChampBase*>())
+        if (c->EnErreur())
+            refus << c->objectName() + QStringLiteral(": ") + c->Message();
+    ASSERT_TRUE(enregistre) << FMessages.join(u'\n').toStdString() << refus.join(u'\n').toStdString();
+    const int32_t id = f->Parc().Id;
+    ASSERT_GT(id, 0);
+    const QString police = f->Parc().NumeroPolice;
+    EXPECT_FALSE(police.isEmpty());
+
+    FShell->Ouvrir(QStringLiteral("VOVN.PARC"));
+    ASSERT_EQ(FShell->VueActive(), parc);
+    ASSERT_TRUE(Attendre([&] { return parc->Source()->NbLignes() == 1; }));
+    EXPECT_EQ(parc->Source()->Valeur(0, QStringLiteral("IMMATRICULATION")), QStringLiteral("GH-456-JK"));
+    EXPECT_EQ(parc->Source()->Valeur(0, QStringLiteral("NUMERO_POLICE")), police);
+    EXPECT_EQ(parc->Source()->Valeur(0, QStringLiteral("EN_STOCK")), QStringLiteral("Oui"));
+    EXPECT_EQ(QString(parc->Source()->Valeur(0, QStringLiteral("PRIX_REVIENT"))).replace(QChar(0x00A0), u' ').replace(QChar(0x202F), u' '),
+              QStringLiteral("5 000,00 €"));
+    parc->OuvrirLigne(0);
+    auto* g = qobject_cast<TxVueFicheVO*>(FShell->VueActive());
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->Parc().Id, id);
+    EXPECT_EQ(g->ChImmat()->Texte(), QStringLiteral("GH-456-JK"));
+    EXPECT_DOUBLE_EQ(g->PageAchat()->NbAchatTTC->Valeur(), 5000);
+    EXPECT_DOUBLE_EQ(g->PageAchat()->NbVenteTTC->Valeur(), 8000);
+    EXPECT_EQ(g->ZonePolice()->Texte(), police);
+    EXPECT_FALSE(g->Modifiee());
 }
 
 } // namespace

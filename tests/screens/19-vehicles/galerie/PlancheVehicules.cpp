@@ -12,6 +12,7 @@
 #include "screens/18-third-parties/Clients.h"
 #include "screens/19-vehicles/ControlesTechniques.h"
 #include "screens/19-vehicles/Entretien.h"
+#include "screens/19-vehicles/FicheVO.h"
 #include "screens/19-vehicles/FicheVehicule.h"
 #include "screens/19-vehicles/Garanties.h"
 #include "screens/19-vehicles/ListeVehicules.h"
@@ -521,6 +522,30 @@ std::function<void()> PlancheLivrePolice(TxVue* vue, bool)
     return {};
 }
 
+// The stock vehicle's form on its "Achat/Vente" page: a used vehicle under
+// the margin scheme, a new one under normal VAT.
+std::function<void()> PlancheFicheVO(TxVue* vue, const char* genre)
+{
+    OuvrirParc(vue);
+    const int32_t id = Connexion().ScalaireEntier(QStringLiteral("SELECT MIN(ID_VOVN) FROM VOVN_VEHICULES WHERE GENRE = ?"),
+                                                  {QString::fromLatin1(genre)}, 0);
+    Fiche<TxVueFicheVO>(vue, QStringLiteral("VOVN.PARC.FICHE"), id > 0 ? QString::number(id) : QString(),
+                        QStringLiteral("ACHAT_VENTE"));
+    return {};
+}
+std::function<void()> PlancheFicheMarge(TxVue* vue, bool) { return PlancheFicheVO(vue, "VO"); }
+std::function<void()> PlancheFicheTva(TxVue* vue, bool) { return PlancheFicheVO(vue, "VN"); }
+
+std::function<void()> PlancheReserve(TxVue* vue, bool)
+{
+    OuvrirParc(vue);
+    Boite(vue, [] {
+        TxBoiteReserve b(0, QStringLiteral("Jean Voisin"));
+        MontrerModal(b.Form());
+    });
+    return {};
+}
+
 const bool Inscrites = InscrirePlanche(QStringLiteral("vehicules-controles"), QSize(1720, 360), PlancheControles)
     && InscrirePlanche(QStringLiteral("client-vehicules"), QSize(1000, 720), PlancheClient)
     && InscrirePlanche(QStringLiteral("vehicules-liste"), QSize(1200, 520), PlancheListe)
@@ -541,7 +566,10 @@ const bool Inscrites = InscrirePlanche(QStringLiteral("vehicules-controles"), QS
     && InscrirePlanche(QStringLiteral("parc-vo-bascule"), QSize(880, 540), PlancheBascule)
     && InscrirePlanche(QStringLiteral("parc-vo-vente"), QSize(640, 500), PlancheVente)
     && InscrirePlanche(QStringLiteral("parc-vo-comptes"), QSize(540, 290), PlancheComptes)
-    && InscrirePlanche(QStringLiteral("parc-vo-livre-police"), QSize(560, 270), PlancheLivrePolice);
+    && InscrirePlanche(QStringLiteral("parc-vo-livre-police"), QSize(560, 270), PlancheLivrePolice)
+    && InscrirePlanche(QStringLiteral("parc-vo-fiche-marge"), QSize(1100, 860), PlancheFicheMarge)
+    && InscrirePlanche(QStringLiteral("parc-vo-fiche-tva"), QSize(1100, 860), PlancheFicheTva)
+    && InscrirePlanche(QStringLiteral("parc-vo-reserve"), QSize(540, 200), PlancheReserve);
 
 } // namespace
 

@@ -1,0 +1,888 @@
+#include "screens/19-vehicles/FicheVO.h"
+
+#include "core/Connexion.h"
+#include "core/Format.h"
+#include "core/Langue.h"
+#include "core/Session.h"
+#include "data/documents/Ventes.h"
+#include "data/reference/FormatMonnaie.h"
+#include "screens/19-vehicles/Commun.h"
+#include "screens/19-vehicles/VenteVO.h"
+#include "ui/forms/Blocs.h"
+#include "ui/forms/Choix.h"
+#include "ui/forms/Fiche.h"
+#include "ui/foundation/Controles.h"
+#include "ui/foundation/Dates.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/Nombre.h"
+#include "ui/foundation/PetitsControles.h"
+#include "ui/foundation/Registre.h"
+#include "ui/foundation/Sections.h"
+#include "ui/foundation/Theme.h"
+
+#include <QScrollArea>
+
+namespace zov {
+
+namespace {
+
+const QString CleFicheVO = QStringLiteral("VOVN.PARC.FICHE");
+
+Monnaie Montant(const TZov_Nombre* n) { return ArrondirAuCentime(n->Valeur()); }
+
+QString Jour(DateHeure d) { return d.EstVide() ? QString() : d.VersDate().toString(QStringLiteral("dd/MM/yyyy")); }
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Purchase and sale page
+
+TxPageAchatVente::TxPageAchatVente(QWidget* proprietaire, int largeur, int bas)
+{
+    FPage = PageVehicules(proprietaire, largeur, bas);
+    QWidget* p = FPage->widget();
+    TxBlocs b(proprietaire, p, 3, largeur, 130);
+    auto nombre = [&](int col, const char* nom, const QString& titre, int decimales) {
+        TZov_Nombre* n = b.Nombre(col, titre, decimales, true);
+        n->setObjectName(QString::fromLatin1(nom));
+        n->SetMinimum(0);
+        n->SetZeroVide(true);
+        n->SetAvecGroupes(true);
+        return n;
+    };
+    auto lecture = [](TZov_Nombre* n) {
+        n->SetLectureSeule(true);
+        return n;
+    };
+    b.Groupe(0, Traduire("Vendeur (achat ou reprise)"));
+    CbFacture = b.Case_(0, Traduire("Facture d'achat"));
+    CbFacture->setObjectName(QStringLiteral("FactureAchat"));
+    ChNom = b.Champ(0, Traduire("Nom"), 80, true);
+    ChNom->setObjectName(QStringLiteral("Vendeur"));
+    DtAchat = new TZov_Date(p);
+    DtAchat->setObjectName(QStringLiteral("DateAchat"));
+    b.Poser(0, DtAchat, Traduire("Acheté le"), true);
+    NbKmAchat = nombre(0, "KmAchat", Traduire("Km à l'achat"), 0);
+    NbKmAchat->SetUnite(QStringLiteral("km"));
+    {
+        LienVendeur = new TZov_Lien(p);
+        LienVendeur->setObjectName(QStringLiteral("ChoisirVendeur"));
+        b.Poser(0, LienVendeur, QString(), true);
+        LienVendeur->OnClick = [this](QObject*) {
+            if (!FBloque)
+                ChoisirVendeur();
+        };
+    }
+
+    b.Groupe(1, Traduire("Achat"));
+    LsOrigine = b.Liste(1, Traduire("Origine"));
+    LsOrigine->setObjectName(QStringLiteral("Origine"));
+    LsOrigine->SetAvecVide(false);
+    LsOrigine->SetAvecCode(false);
+    for (const char* o : {"ACHAT", "REPRISE"})
+        LsOrigine->Ajouter(QLatin1String(o), LibelleOrigineVO(QLatin1String(o)));
+    NbAchatHT = nombre(1, "AchatHT", Traduire("Prix d'achat HT"), 2);
+    NbTauxAchat = nombre(1, "TauxAchat", Traduire("TVA de l'achat"), 2);
+    NbTauxAchat->SetUnite(QStringLiteral("%"));
+    NbAchatTTC = nombre(1, "AchatTTC", Traduire("Prix d'achat TTC"), 2);
+    NbCessions = lecture(nombre(1, "Cessions", Traduire("Cessions internes"), 2));
+    NbRevient = lecture(nombre(1, "Revient", Traduire("Prix de revient"), 2));
+
+    b.Groupe(2, Traduire("Vente et marge"));
+    LsTypeTva = b.Liste(2, Traduire("Type de TVA"));
+    LsTypeTva->setObjectName(QStringLiteral("TypeTva"));
+    LsTypeTva->SetAvecVide(false);
+    LsTypeTva->SetAvecCode(false);
+    for (const char* t : {"MARGE", "TVA"})
+        LsTypeTva->Ajouter(QLatin1String(t), LibelleTypeTvaVO(QLatin1String(t)));
+    ChCompte = b.Champ(2, Traduire("Compte de vente"), 20, true);
+    ChCompte->setObjectName(QStringLiteral("CompteVente"));
+    NbVenteHT = nombre(2, "VenteHT", Traduire("Prix de vente HT"), 2);
+    NbTauxVente = nombre(2, "TauxVente", Traduire("TVA de la vente"), 2);
+    NbTauxVente->SetUnite(QStringLiteral("%"));
+    NbVenteTTC = nombre(2, "VenteTTC", Traduire("Prix de vente TTC"), 2);
+    NbTauxMarge = nombre(2, "TauxMarge", Traduire("Taux sur la marge"), 2);
+    NbTauxMarge->SetUnite(QStringLiteral("%"));
+    NbTvaMarge = lecture(nombre(2, "TvaMarge", Traduire("TVA sur la marge"), 2));
+    NbTvaVente = lecture(new TZov_Nombre(p));
+    NbTvaVente->hide();
+    NbMarge = lecture(nombre(2, "Marge", Traduire("Marge prévue HT"), 2));
+    NbMarge->SetMinimum(-TZov_Nombre::ValeurMax);
+    NbMarge->SetMaximum(TZov_Nombre::ValeurMax);
+    b.Aligner();
+
+    const int y = b.Bas() + 8;
+    EtiBase = AjouterEtiquette(p, QString(), 20, y, largeur - 40, TxRoleTexte::rtFaible);
+    EtiBase->setObjectName(QStringLiteral("EtiBase"));
+    EtiBase->SetAlignement(Qt::AlignRight | Qt::AlignVCenter);
+    EtiMarge = AjouterEtiquette(p, QString(), 20, y + 18, largeur - 40, TxRoleTexte::rtFaible);
+    EtiMarge->setObjectName(QStringLiteral("EtiMarge"));
+    EtiMarge->SetAlignement(Qt::AlignRight | Qt::AlignVCenter);
+    BtVendre = AjouterBouton(p, Traduire("Vendre ce véhicule…"), largeur - 450, bas - 30, 200, TxGenreBouton::gbPrimaire);
+    BtVendre->setObjectName(QStringLiteral("Vendre"));
+    BtVendre->OnClick = [this](QObject*) {
+        if (OnVendre)
+            OnVendre();
+    };
+    BtSortir = AjouterBouton(p, Traduire("Sortir du parc VO/VN…"), largeur - 240, bas - 30, 220, TxGenreBouton::gbSecondaire);
+    BtSortir->setObjectName(QStringLiteral("Sortir"));
+    BtSortir->OnClick = [this](QObject*) {
+        if (OnSortir)
+            OnSortir();
+    };
+
+    auto prix = [this](QObject*) {
+        if (!FEnMontre) {
+            Recalculer();
+            Modifie();
+        }
+    };
+    for (TZov_Nombre* n : {NbAchatHT, NbTauxAchat, NbAchatTTC, NbVenteHT, NbTauxVente, NbTauxMarge})
+        n->OnChange = prix;
+    NbVenteTTC->OnChange = [this](QObject*) {
+        if (!FEnMontre) {
+            VenteTTCChange();
+            Modifie();
+        }
+    };
+    LsTypeTva->OnChange = [this](QObject*) {
+        if (!FEnMontre) {
+            TypeTvaChange();
+            Modifie();
+        }
+    };
+    CbFacture->OnChange = [this](QObject*) {
+        if (FEnMontre)
+            return;
+        if (!CbFacture->Coche() && FParc.IdVendeur > 0)
+            PoserVendeur(0);
+        MajLienVendeur();
+        Modifie();
+    };
+    for (TZov_ChampBase* c : std::initializer_list<TZov_ChampBase*>{ChNom, DtAchat, NbKmAchat, LsOrigine, ChCompte})
+        c->OnChange = [this](QObject*) { Modifie(); };
+}
+
+void TxPageAchatVente::Modifie()
+{
+    if (!FEnMontre && OnModifie)
+        OnModifie();
+}
+
+bool TxPageAchatVente::SurLaMarge() const { return LsTypeTva->Valeur() == QLatin1String("MARGE") && FGenre != QLatin1String("VN"); }
+
+void TxPageAchatVente::Montrer(const TxVehiculeParc& parc)
+{
+    FEnMontre = true;
+    FParc = parc;
+    FTauxNormal = TauxTvaParDefautVO();
+    FGenre = parc.Genre == QLatin1String("VN") ? QStringLiteral("VN") : QStringLiteral("VO");
+    CbFacture->SetCoche(parc.FactureAchat);
+    MajLienVendeur();
+    ChNom->SetTexte(parc.Vendeur);
+    DtAchat->SetValeur(parc.DateAchat);
+    NbKmAchat->SetValeur(parc.KmAchat);
+    LsOrigine->ChoisirCode(parc.Origine == QLatin1String("REPRISE") ? parc.Origine : QStringLiteral("ACHAT"));
+    LsTypeTva->ChoisirCode(parc.TypeTva == QLatin1String("MARGE") ? parc.TypeTva : QStringLiteral("TVA"));
+    ChCompte->SetTexte(parc.CompteVente);
+    NbAchatHT->SetValeur(parc.PrixAchatHT.VersDouble());
+    NbTauxAchat->SetValeur(parc.TauxTvaAchat);
+    NbAchatTTC->SetValeur(parc.PrixAchatTTC.VersDouble());
+    NbVenteHT->SetValeur(parc.PrixVenteHT.VersDouble());
+    NbTauxVente->SetValeur(parc.TauxTvaVente);
+    NbVenteTTC->SetValeur(parc.PrixVenteTTC.VersDouble());
+    NbTauxMarge->SetValeur(parc.TauxTvaMarge);
+    FBloque = parc.Bloque();
+    FCout = Monnaie();
+    try {
+        FCout = parc.IdVehicule > 0 ? TxParcVO::Cessions(parc) : Monnaie();
+    } catch (const std::exception&) {
+        FCout = Monnaie();
+    }
+    FEnMontre = false;
+    MajZones();
+    Recalculer();
+}
+
+TxVehiculeParc TxPageAchatVente::LirePage() const
+{
+    TxVehiculeParc r;
+    r.Genre = FGenre;
+    r.TypeTva = FGenre == QLatin1String("VN") ? QStringLiteral("TVA") : LsTypeTva->Valeur();
+    r.FactureAchat = CbFacture->Coche();
+    r.IdVendeur = FParc.IdVendeur;
+    r.Vendeur = ChNom->Texte().trimmed();
+    r.VendeurAdresse = FParc.VendeurAdresse;
+    r.DateAchat = DtAchat->Valeur();
+    r.KmAchat = Entier32(NbKmAchat->Valeur(), Traduire("Km à l'achat"));
+    r.Origine = LsOrigine->Valeur();
+    r.PrixAchatHT = Montant(NbAchatHT);
+    r.TauxTvaAchat = NbTauxAchat->Valeur();
+    r.PrixAchatTTC = Montant(NbAchatTTC);
+    r.PrixVenteHT = Montant(NbVenteHT);
+    r.TauxTvaVente = NbTauxVente->Valeur();
+    r.PrixVenteTTC = Montant(NbVenteTTC);
+    r.TauxTvaMarge = NbTauxMarge->Valeur();
+    return r;
+}
+
+void TxPageAchatVente::Lire(TxVehiculeParc& parc) const
+{
+    const TxVehiculeParc r = LirePage();
+    parc.TypeTva = r.TypeTva;
+    parc.FactureAchat = r.FactureAchat;
+    parc.IdVendeur = r.IdVendeur;
+    parc.Vendeur = r.Vendeur;
+    parc.VendeurAdresse = r.VendeurAdresse;
+    parc.DateAchat = r.DateAchat;
+    parc.KmAchat = r.KmAchat;
+    parc.Origine = r.Origine;
+    parc.CompteVente = ChCompte->Texte().trimmed();
+    // Purchase figures stay as loaded for who may not see them.
+    if (Session().VoitPrixAchat()) {
+        parc.PrixAchatHT = r.PrixAchatHT;
+        parc.TauxTvaAchat = r.TauxTvaAchat;
+        parc.PrixAchatTTC = r.PrixAchatTTC;
+        parc.TauxTvaMarge = r.TauxTvaMarge;
+    }
+    parc.PrixVenteHT = r.PrixVenteHT;
+    parc.TauxTvaVente = r.TauxTvaVente;
+    parc.PrixVenteTTC = r.PrixVenteTTC;
+}
+
+void TxPageAchatVente::Recalculer()
+{
+    const bool avant = FEnMontre;
+    FEnMontre = true;
+    TxVehiculeParc r;
+    try {
+        r = LirePage();
+    } catch (const std::exception&) {
+        FEnMontre = avant;
+        return;
+    }
+    if (r.SurLaMarge()) {
+        NbAchatHT->SetValeur(r.PrixAchatTTC.VersDouble());
+        NbTauxAchat->SetValeur(0);
+        NbVenteHT->SetValeur(r.PrixVenteTTC.VersDouble());
+        NbTauxVente->SetValeur(0);
+        NbTvaVente->SetValeur(0);
+        r.PrixAchatHT = r.PrixAchatTTC;
+        r.PrixVenteHT = r.PrixVenteTTC;
+    } else {
+        r.PrixAchatTTC = ArrondirAuCentime(r.PrixAchatHT.VersDouble() * (1 + r.TauxTvaAchat / 100));
+        r.PrixVenteTTC = ArrondirAuCentime(r.PrixVenteHT.VersDouble() * (1 + r.TauxTvaVente / 100));
+        NbAchatTTC->SetValeur(r.PrixAchatTTC.VersDouble());
+        NbVenteTTC->SetValeur(r.PrixVenteTTC.VersDouble());
+        NbTvaVente->SetValeur((r.PrixVenteTTC - r.PrixVenteHT).VersDouble());
+        NbTauxMarge->SetValeur(0);
+        r.TauxTvaMarge = 0;
+    }
+    const TxChiffresVO c = r.Chiffres(FCout);
+    NbCessions->SetValeur(c.Cessions.VersDouble());
+    NbRevient->SetValeur(c.PrixRevient.VersDouble());
+    NbTvaMarge->SetValeur(r.SurLaMarge() ? c.TvaVente.VersDouble() : 0);
+    NbMarge->SetValeur(c.MargePrevue.VersDouble());
+    NbMarge->SetCouleurTexte(c.AvecPrixDeVente && c.MargePrevue < Monnaie() ? Couleurs().Danger : Couleurs().Texte);
+    // The two lines explain the margin VAT: nothing without a sale price.
+    QString base, marge;
+    if (r.SurLaMarge() && c.AvecPrixDeVente) {
+        const Monnaie d = r.PrixVenteTTC - r.PrixAchatTTC;
+        auto nu = [](Monnaie m) { return FormaterMontantSymbole(m).remove(QStringLiteral("€")).trimmed(); };
+        const QString sep = QStringLiteral("  ·  ");
+        base = Format(Traduire("Marge TTC : %s − %s = %s"), {nu(r.PrixVenteTTC), nu(r.PrixAchatTTC), FormaterMontantSymbole(d)});
+        if (r.PrixAchatTTC < r.PrixVenteTTC)
+            base += sep
+                    + Format(Traduire("Base de la TVA sur la marge : %s ÷ %s = %s"),
+                             {nu(d), QString::number(1 + r.TauxTvaMarge / 100, 'f', 2).replace(u'.', u','),
+                              FormaterMontantSymbole(c.BaseTvaMarge)})
+                    + sep + Format(Traduire("TVA : %s"), {FormaterMontantSymbole(c.TvaVente)});
+        else
+            base += sep + Format(Traduire("Base de la TVA sur la marge : %s"), {FormaterMontantSymbole(c.BaseTvaMarge)}) + sep
+                    + Traduire("pas de TVA");
+        if (c.Cessions != Monnaie())
+            marge = Format(Traduire("Marge prévue HT : %s − %s de cessions internes = %s"),
+                           {nu(c.BaseTvaMarge), nu(c.Cessions), FormaterMontantSymbole(c.MargePrevue)});
+    }
+    EtiBase->SetTexte(base);
+    EtiMarge->SetTexte(marge);
+    FEnMontre = avant;
+}
+
+void TxPageAchatVente::VenteTTCChange()
+{
+    if (SurLaMarge()) {
+        Recalculer();
+        return;
+    }
+    FEnMontre = true;
+    const Monnaie ht = ArrondirAuCentime(NbVenteTTC->Valeur() / (1 + NbTauxVente->Valeur() / 100));
+    NbVenteHT->SetValeur(ht.VersDouble());
+    NbTvaVente->SetValeur(NbVenteTTC->Valeur() - ht.VersDouble());
+    try {
+        TxVehiculeParc r = LirePage();
+        r.PrixAchatTTC = ArrondirAuCentime(r.PrixAchatHT.VersDouble() * (1 + r.TauxTvaAchat / 100));
+        const TxChiffresVO c = r.Chiffres(FCout);
+        NbMarge->SetValeur(c.MargePrevue.VersDouble());
+        NbMarge->SetCouleurTexte(c.AvecPrixDeVente && c.MargePrevue < Monnaie() ? Couleurs().Danger : Couleurs().Texte);
+    } catch (const std::exception&) {
+    }
+    FEnMontre = false;
+}
+
+void TxPageAchatVente::TypeTvaChange()
+{
+    FEnMontre = true;
+    if (SurLaMarge()) {
+        if (NbTauxMarge->Valeur() <= 0)
+            NbTauxMarge->SetValeur(FTauxNormal);
+    } else {
+        if (NbTauxAchat->Valeur() <= 0)
+            NbTauxAchat->SetValeur(FTauxNormal);
+        if (NbTauxVente->Valeur() <= 0)
+            NbTauxVente->SetValeur(FTauxNormal);
+        NbAchatHT->SetValeur(ArrondirAuCentime(NbAchatTTC->Valeur() / (1 + NbTauxAchat->Valeur() / 100)).VersDouble());
+        NbVenteHT->SetValeur(ArrondirAuCentime(NbVenteTTC->Valeur() / (1 + NbTauxVente->Valeur() / 100)).VersDouble());
+    }
+    FEnMontre = false;
+    MajZones();
+    Recalculer();
+}
+
+void TxPageAchatVente::PoserGenre(const QString& genre)
+{
+    FGenre = genre == QLatin1String("VN") ? QStringLiteral("VN") : QStringLiteral("VO");
+    if (FGenre == QLatin1String("VN") && LsTypeTva->Valeur() != QLatin1String("TVA")) {
+        FEnMontre = true;
+        LsTypeTva->ChoisirCode(QStringLiteral("TVA"));
+        FEnMontre = false;
+        TypeTvaChange();
+    }
+    MajZones();
+    Recalculer();
+}
+
+void TxPageAchatVente::Bloquer(bool bloque)
+{
+    FBloque = bloque;
+    MajZones();
+}
+
+void TxPageAchatVente::MajZones()
+{
+    const bool marge = SurLaMarge();
+    const bool voit = Session().VoitPrixAchat();
+    // Under the margin scheme prices are typed incl. tax; otherwise excl. tax.
+    for (TZov_Nombre* n : {NbAchatHT, NbTauxAchat, NbVenteHT, NbTauxVente})
+        n->SetLectureSeule(FBloque || marge);
+    NbAchatTTC->SetLectureSeule(FBloque || !marge);
+    NbVenteTTC->SetLectureSeule(FBloque);
+    NbTauxMarge->SetLectureSeule(FBloque || !marge);
+    LsTypeTva->SetLectureSeule(FBloque || FGenre == QLatin1String("VN"));
+    for (TZov_ChampBase* c : std::initializer_list<TZov_ChampBase*>{ChNom, DtAchat, NbKmAchat, LsOrigine, ChCompte})
+        c->SetLectureSeule(FBloque);
+    CbFacture->setEnabled(!FBloque);
+    LienVendeur->setEnabled(!FBloque);
+    BtSortir->setEnabled(!FBloque);
+    const bool vendu = FParc.Statut == QLatin1String("VENDU");
+    BtVendre->SetLibelle(vendu ? Traduire("Ouvrir la facture") : Traduire("Vendre ce véhicule…"));
+    BtVendre->setEnabled(vendu ? FParc.IdPieceVente > 0 : !FBloque);
+    // Purchase figures are hidden, not emptied, for who may not see them.
+    for (QWidget* w : std::initializer_list<QWidget*>{NbAchatHT, NbTauxAchat, NbAchatTTC, NbCessions, NbRevient, NbMarge,
+                                                      NbTvaMarge, NbTauxMarge, EtiBase, EtiMarge})
+        w->setVisible(voit);
+}
+
+bool TxPageAchatVente::Controler()
+{
+    if (NbKmAchat->Valeur() > 2147483647.0) {
+        NbKmAchat->Refuser(Format(Traduire("%s : au plus %s"), {Traduire("Km à l'achat"), QStringLiteral("2 147 483 647")}));
+        return false;
+    }
+    if (CbFacture->Coche() && FParc.IdVendeur <= 0) {
+        ChNom->Refuser(Traduire("« Facture d'achat » est cochée : choisissez le fournisseur"));
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The view by code, never from input; the filter bound, 200 rows at most.
+QString SqlChoixVendeur(bool fournisseur)
+{
+    QString sql = SqlChoixClientActif();
+    if (fournisseur)
+        sql.replace(QStringLiteral("FROM V_CLIENTS V"), QStringLiteral("FROM V_FOURNISSEURS V"));
+    return sql;
+}
+
+} // namespace
+
+void TxPageAchatVente::MajLienVendeur()
+{
+    LienVendeur->SetTexte(CbFacture->Coche() ? Traduire("Choisir le fournisseur…") : Traduire("Choisir parmi les clients…"));
+}
+
+void TxPageAchatVente::ChoisirVendeur()
+{
+    const bool fournisseur = CbFacture->Coche();
+    TxLigneChoix ligne;
+    if (xChoisirParmiTiersColonnes(fournisseur ? Traduire("Fournisseur du véhicule") : Traduire("Vendeur du véhicule"),
+                                   SqlChoixVendeur(fournisseur),
+                                   {Traduire("Code"), Traduire("Nom"), Traduire("Ville"), Traduire("Pays"), Traduire("Téléphone"),
+                                    Traduire("Portable")},
+                                   {110, 230, 150, 120, 120, 120}, ligne, QString(), QStringLiteral("V")))
+        PoserVendeur(ligne.Id);
+}
+
+void TxPageAchatVente::PoserVendeur(int32_t idTiers)
+{
+    QString nom, adresse;
+    bool fournisseur = false;
+    if (idTiers > 0 && TxParcVO::IdentiteTiers(idTiers, nom, adresse, fournisseur)) {
+        FParc.IdVendeur = idTiers;
+        FParc.VendeurAdresse = adresse;
+        ChNom->SetTexte(nom.trimmed().left(80));
+    } else {
+        FParc.IdVendeur = 0;
+        FParc.VendeurAdresse.clear();
+        ChNom->SetTexte(QString());
+    }
+    ChNom->SetEnErreur(false);
+    Modifie();
+}
+
+// ---------------------------------------------------------------------------
+// The form
+
+TxVueFicheVO::TxVueFicheVO(QWidget* parent) : TxVueFicheVehicule(parent, false)
+{
+    FParc = TxParcVO::Nouveau(QStringLiteral("VO"));
+    Construire();
+    SetTitre(Traduire("Véhicule d'occasion"));
+    FPageAchat = std::make_unique<TxPageAchatVente>(this, 1040, 388);
+    FPageAchat->OnModifie = [this] { MarquerModifiee(); };
+    FPageAchat->OnSortir = [this] { SortirDuParc(); };
+    FPageAchat->OnVendre = [this] { Vendre(); };
+    Sections()->Ajouter(QStringLiteral("ACHAT_VENTE"), Traduire("Achat/Vente"), FPageAchat->Page(), 59327);
+    Sections()->Montrer(QStringLiteral("PRIX_REVIENT"), false);
+    DefinirTailleNaturelle(1040, 790);
+}
+
+void TxVueFicheVO::AjouterZonesSansClient(TxBlocs& b)
+{
+    FLsStatut = b.Liste(0, Traduire("Statut"));
+    FLsStatut->setObjectName(QStringLiteral("Statut"));
+    FLsStatut->SetAvecVide(false);
+    FLsStatut->SetAvecCode(false);
+    FLsStatut->OnChange = [this](QObject*) {
+        if (EnChargement())
+            return;
+        if (LireStatut() == QLatin1String("DETRUIT") && FParc.Statut != QLatin1String("DETRUIT"))
+            Informer(Traduire("« Détruit » : tout est gardé, et la fiche sera bloquée une fois enregistrée. Le véhicule sort du "
+                              "parc en stock."));
+        if (LireStatut() == QLatin1String("RESERVE") && FParc.Statut != QLatin1String("RESERVE"))
+            Reserver();
+        MajLienReserve();
+        if (LireStatut() != QLatin1String("DETRUIT") && !FGeles.isEmpty()) {
+            Geler(false);
+            FChPolice->SetLectureSeule(FParc.Ferme() || !TxParcVO::AvecLivrePolice());
+            FLsEtiquette->SetLectureSeule(FParc.Ferme() || !TxParcVO::AvecReservations());
+            FPageAchat->Bloquer(FParc.Ferme());
+        }
+        MarquerModifiee();
+    };
+}
+
+void TxVueFicheVO::AjouterZonesSuivi(TxBlocs& b)
+{
+    b.Aligner();
+    FLsGenreParc = b.Liste(0, Traduire("Parc VO/VN"));
+    FLsGenreParc->setObjectName(QStringLiteral("GenreParc"));
+    FLsGenreParc->SetAvecVide(false);
+    FLsGenreParc->SetAvecCode(false);
+    for (const char* g : {"VO", "VN"})
+        FLsGenreParc->Ajouter(QLatin1String(g), LibelleGenreVO(QLatin1String(g)));
+    FLsGenreParc->OnChange = [this](QObject*) {
+        if (EnChargement())
+            return;
+        FPageAchat->PoserGenre(LireGenre());
+        MajTitre();
+        MarquerModifiee();
+    };
+    FDtEntree = new TZov_Date(Entete());
+    FDtEntree->setObjectName(QStringLiteral("Entree"));
+    b.Poser(1, FDtEntree, Traduire("Entré le"), true);
+    FDtEntree->OnChange = [this](QObject*) {
+        if (EnChargement())
+            return;
+        MajJours();
+        MarquerModifiee();
+    };
+    FChPolice = b.Champ(2, Traduire("N° livre de police"), 20, true);
+    FChPolice->setObjectName(QStringLiteral("Police"));
+    FChPolice->SetMajuscules(true);
+    FChPolice->OnChange = [this](QObject*) { MarquerModifiee(); };
+    const QRect g = FChPolice->geometry();
+    FEtiJours = AjouterEtiquette(FChPolice->parentWidget(), QString(), 0, 0, 300, TxRoleTexte::rtFaible);
+    FEtiJours->setObjectName(QStringLiteral("Jours"));
+    FEtiJours->SetAlignement(Qt::AlignRight | Qt::AlignVCenter);
+    FEtiJours->setGeometry(g.right() + 1 - Echelle(300), g.top() + Echelle(27), Echelle(300), Echelle(18));
+    // Under "Entré le": for whom the vehicle is reserved, or its order.
+    const QRect e = FDtEntree->geometry();
+    FLienReserve = new TZov_Lien(FDtEntree->parentWidget());
+    FLienReserve->setObjectName(QStringLiteral("Reserve"));
+    FLienReserve->setGeometry(e.left(), e.top() + Echelle(27), e.width(), Echelle(18));
+    FLienReserve->hide();
+    FLienReserve->OnClick = [this](QObject*) {
+        if (FParc.ParCommande()) {
+            if (SurOuvrirFiche)
+                SurOuvrirFiche(QStringLiteral("VENTES.COMMANDES.FICHE"), QString::number(FParc.IdPieceCommande),
+                               TxPiecesVente::CleDroits(QStringLiteral("CDECLI")));
+            return;
+        }
+        if (!FLsStatut->LectureSeule())
+            Reserver();
+    };
+}
+
+bool TxVueFicheVO::Reserver()
+{
+    TxBoiteReserve b(FIdReserve, FReservePour);
+    if (MontrerModal(b.Form()) != mrOk)
+        return false;
+    FIdReserve = b.IdClient();
+    FReservePour = b.Nom();
+    MajLienReserve();
+    MarquerModifiee();
+    return true;
+}
+
+void TxVueFicheVO::MajLienReserve()
+{
+    if (!FLienReserve)
+        return;
+    QString t;
+    if (FParc.ParCommande())
+        t = Format(Traduire("Ouvrir le bon de commande %s"), {FParc.NumeroCommande});
+    else if (LireStatut() == QLatin1String("RESERVE"))
+        t = FReservePour.isEmpty() ? Traduire("Réservé : indiquer pour qui…") : Format(Traduire("Réservé pour %s…"), {FReservePour});
+    FLienReserve->SetTexte(t);
+    FLienReserve->setVisible(!t.isEmpty());
+}
+
+void TxVueFicheVO::AjouterZonesCarteGrise(TxBlocs& b)
+{
+    FLsEtiquette = b.Liste(1, Traduire("Étiquette énergie (A à G)"));
+    FLsEtiquette->setObjectName(QStringLiteral("EtiquetteEnergie"));
+    FLsEtiquette->SetAvecVide(true);
+    FLsEtiquette->SetAvecCode(false);
+    for (QChar c : QStringLiteral("ABCDEFG"))
+        FLsEtiquette->Ajouter(QString(c), QString(c));
+    FLsEtiquette->OnChange = [this](QObject*) { MarquerModifiee(); };
+}
+
+void TxVueFicheVO::MontrerPrixRevient() { Sections()->Montrer(QStringLiteral("PRIX_REVIENT"), false); }
+
+QString TxVueFicheVO::LireGenre() const
+{
+    return FLsGenreParc->Valeur() == QLatin1String("VN") ? QStringLiteral("VN") : QStringLiteral("VO");
+}
+
+QString TxVueFicheVO::LireStatut() const
+{
+    const QString s = FLsStatut->Valeur();
+    return s.isEmpty() ? QStringLiteral("PREPARATION") : s;
+}
+
+bool TxVueFicheVO::EstNouvelle(const QString& cle)
+{
+    return cle.isEmpty() || cle.startsWith(QLatin1String("NOUVEAU:"), Qt::CaseInsensitive);
+}
+
+void TxVueFicheVO::Geler(bool geler)
+{
+    if (!geler) {
+        for (const QPointer<TZov_ChampBase>& c : std::as_const(FGeles))
+            if (c)
+                c->SetLectureSeule(false);
+        FGeles.clear();
+        return;
+    }
+    if (!FGeles.isEmpty())
+        return;
+    for (TZov_ChampBase* c : findChildren<TZov_ChampBase*>()) {
+        if (c == FLsStatut || c->LectureSeule() || (Pied() && Pied()->isAncestorOf(c)) || (Bandeau() && Bandeau()->isAncestorOf(c)))
+            continue;
+        c->SetLectureSeule(true);
+        FGeles << c;
+    }
+}
+
+void TxVueFicheVO::Charger(const QString& cle)
+{
+    Geler(false);
+    if (EstNouvelle(cle)) {
+        const bool neuf = cle.compare(QLatin1String("NOUVEAU:PARC=VN"), Qt::CaseInsensitive) == 0;
+        FParc = TxParcVO::Nouveau(neuf ? QStringLiteral("VN") : QStringLiteral("VO"));
+        // The vehicle form reads its own arguments of a new key.
+        TxVueFicheVehicule::Charger(cle.startsWith(QLatin1String("NOUVEAU:")) ? cle : QString());
+    } else {
+        bool ok = false;
+        const int32_t id = cle.toInt(&ok);
+        FParc = TxParcVO::Lire(ok ? id : 0);
+        if (FParc.Id <= 0)
+            throw EZov(Traduire("Ce véhicule n'est plus dans le parc VO/VN."));
+        TxVueFicheVehicule::Charger(QString::number(FParc.IdVehicule));
+    }
+    AfficherParc();
+}
+
+void TxVueFicheVO::AfficherParc()
+{
+    FLsStatut->Vider();
+    for (const QString& s : StatutsSaisissablesVO())
+        FLsStatut->Ajouter(s, LibelleStatutVO(s));
+    if (FParc.Ferme())
+        FLsStatut->Ajouter(FParc.Statut, LibelleStatutVO(FParc.Statut));
+    FLsStatut->ChoisirCode(FParc.Statut.isEmpty() ? QStringLiteral("PREPARATION") : FParc.Statut);
+    FLsStatut->SetLectureSeule(FParc.ParCommande());
+    FLsGenreParc->ChoisirCode(FParc.Genre == QLatin1String("VN") ? QStringLiteral("VN") : QStringLiteral("VO"));
+    FDtEntree->SetValeur(FParc.DateEntree);
+    FChPolice->SetTexte(FParc.NumeroPolice);
+    FChPolice->SetLectureSeule(FParc.Bloque() || !TxParcVO::AvecLivrePolice());
+    FChPolice->SetIndication(FParc.NumeroPolice.isEmpty() ? Traduire("donné à l'enregistrement") : QString());
+    FLsEtiquette->ChoisirCode(FParc.EtiquetteEnergie);
+    FLsEtiquette->SetLectureSeule(FParc.Bloque() || !TxParcVO::AvecReservations());
+    FPageAchat->Montrer(FParc);
+    FIdReserve = FParc.IdReserve;
+    FReservePour = FParc.ReservePour.trimmed();
+    MajLienReserve();
+    MajJours();
+    MajTitre();
+    Geler(FParc.Statut == QLatin1String("DETRUIT"));
+}
+
+void TxVueFicheVO::MajJours()
+{
+    TxVehiculeParc p = FParc;
+    p.DateEntree = FDtEntree->Valeur();
+    if (p.DateEntree.EstVide()) {
+        FEtiJours->SetTexte(QString());
+        return;
+    }
+    const int n = p.Jours(DateHeure::Depuis(JourCourant()));
+    FEtiJours->SetTexte(
+        p.DateSortie.EstVide()
+            ? Format(TraduirePluriel(QStringLiteral("Dans le parc depuis %d jour"), QStringLiteral("Dans le parc depuis %d jours"), n), {QVariant(n)})
+            : Format(TraduirePluriel(QStringLiteral("Resté %d jour dans le parc"), QStringLiteral("Resté %d jours dans le parc"), n), {QVariant(n)}));
+}
+
+void TxVueFicheVO::MajTitre() { SetTitre(LireGenre() == QLatin1String("VN") ? Traduire("Véhicule neuf") : Traduire("Véhicule d'occasion")); }
+
+bool TxVueFicheVO::Valider()
+{
+    if (!TxVueFicheVehicule::Valider())
+        return false;
+    if (FDtEntree->Valeur().EstVide()) {
+        FDtEntree->Refuser(Traduire("Indiquez la date d'entrée du véhicule dans le parc"));
+        FDtEntree->Focaliser();
+        return false;
+    }
+    if (!FPageAchat->Controler()) {
+        Sections()->Activer(QStringLiteral("ACHAT_VENTE"));
+        return false;
+    }
+    return true;
+}
+
+int32_t TxVueFicheVO::EnregistrerVehicule(TxVehicule& vehicule)
+{
+    TxVehiculeParc r = FParc;
+    r.Genre = LireGenre();
+    r.Statut = LireStatut();
+    r.DateEntree = FDtEntree->Valeur();
+    r.NumeroPolice = FChPolice->Texte().trimmed();
+    r.EtiquetteEnergie = FLsEtiquette->Valeur().trimmed();
+    FPageAchat->Lire(r);
+    if (!r.ParCommande()) {
+        const bool reserve = r.Statut == QLatin1String("RESERVE");
+        if (reserve && FParc.Statut != QLatin1String("RESERVE"))
+            r.DateReservation = DateHeure::Depuis(JourCourant());
+        r.IdReserve = reserve ? FIdReserve : 0;
+        r.ReservePour = reserve ? FReservePour : QString();
+        if (!reserve)
+            r.DateReservation = DateHeure();
+    }
+    const int32_t id = TxParcVO::Enregistrer(vehicule, r);
+    if (r.Id <= 0)
+        r = TxParcVO::Lire(id);
+    FParc = r;
+    return vehicule.Id;
+}
+
+QString TxVueFicheVO::Ecrire()
+{
+    if (TxVueFicheVehicule::Ecrire().isEmpty())
+        return {};
+    ExecuterEnChargement([this] { AfficherParc(); });
+    return QString::number(FParc.Id);
+}
+
+bool TxVueFicheVO::SupprimerFiche()
+{
+    try {
+        TxParcVO::Supprimer(FParc.Id);
+    } catch (const std::exception& e) {
+        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        return false;
+    }
+    return true;
+}
+
+QString TxVueFicheVO::TitreFiche()
+{
+    if (Vehicule().EstNouveau())
+        return FParc.Genre == QLatin1String("VN") ? Traduire("Nouveau véhicule neuf") : Traduire("Nouveau véhicule d'occasion");
+    return TxVueFicheVehicule::TitreFiche();
+}
+
+QString TxVueFicheVO::SousTitreFiche()
+{
+    if (Vehicule().EstNouveau())
+        return {};
+    QStringList parts;
+    QString t = LibelleGenreVO(FParc.Genre) + QStringLiteral(" · ");
+    const QString reservation = FParc.Statut == QLatin1String("RESERVE") ? TxParcVO::TexteReservation(FParc) : QString();
+    t += reservation.isEmpty() ? LibelleStatutVO(FParc.Statut) : reservation;
+    if (FParc.Statut == QLatin1String("VENDU") && !FParc.DateVente.EstVide()) {
+        t += u' ' + Format(Traduire("le %s"), {Jour(FParc.DateVente)});
+        if (!FParc.Acheteur.isEmpty())
+            t += u' ' + Format(Traduire("à %s"), {FParc.Acheteur});
+        if (!FParc.NumeroVente.isEmpty())
+            t += QStringLiteral(" · ") + Format(Traduire("facture %s"), {FParc.NumeroVente});
+    } else if ((FParc.Statut == QLatin1String("SORTI") || FParc.Statut == QLatin1String("ANNULE")) && !FParc.DateSortie.EstVide()) {
+        t += u' ' + Format(Traduire("le %s"), {Jour(FParc.DateSortie)});
+    }
+    parts << t;
+    if (!FParc.NumeroPolice.isEmpty())
+        parts << Format(Traduire("n° %s du livre de police"), {FParc.NumeroPolice});
+    return parts.join(QStringLiteral(" · "));
+}
+
+QString TxVueFicheVO::Designation() { return Traduire("Le véhicule"); }
+
+void TxVueFicheVO::SortirDuParc()
+{
+    if (FParc.Id <= 0 || !ExigerDroit(CleFicheVO, dModifier))
+        return;
+    if (Modifiee()) {
+        Informer(Traduire("Enregistrez d'abord la fiche du véhicule."));
+        return;
+    }
+    const QString debut = Traduire("Sortir ce véhicule du parc VO/VN ? Il redevient un véhicule du garage, dans la liste "
+                                   "« Véhicules » : son achat et ses cessions internes le suivent.");
+    const QString question =
+        FParc.NumeroPolice.isEmpty()
+            ? debut + u' ' + Traduire("Son prix de vente et son statut ne sont pas gardés.")
+            : debut + QStringLiteral("\r\n")
+                  + Format(Traduire("Il a le n° %s du livre de police : sa ligne y reste, « Sorti du parc » à ce jour, et ce "
+                                    "numéro ne servira plus."),
+                           {FParc.NumeroPolice});
+    if (!Confirmer(question))
+        return;
+    try {
+        TxParcVO::Sortir(FParc.Id);
+    } catch (const std::exception& e) {
+        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        return;
+    }
+    OublierModifications();
+    if (SurDonneesChangees)
+        SurDonneesChangees(CleFicheVO);
+    if (SurFermerVue)
+        SurFermerVue(this);
+}
+
+void TxVueFicheVO::Vendre()
+{
+    if (FParc.Id <= 0) {
+        Informer(Traduire("Enregistrez d'abord la fiche du véhicule."));
+        return;
+    }
+    if (FParc.Statut == QLatin1String("VENDU")) {
+        if (FParc.IdPieceVente > 0 && SurOuvrirFiche)
+            SurOuvrirFiche(QStringLiteral("VENTES.FACTURES.FICHE"), QString::number(FParc.IdPieceVente),
+                           TxPiecesVente::CleDroits(QStringLiteral("FACCLI")));
+        return;
+    }
+    if (FParc.ParCommande()) {
+        if (SurOuvrirFiche)
+            SurOuvrirFiche(QStringLiteral("VENTES.COMMANDES.FICHE"), QString::number(FParc.IdPieceCommande),
+                           TxPiecesVente::CleDroits(QStringLiteral("CDECLI")));
+        return;
+    }
+    if (!ExigerDroit(CleFicheVO, dModifier))
+        return;
+    if (Modifiee()) {
+        Informer(Traduire("Enregistrez d'abord la fiche du véhicule."));
+        return;
+    }
+    xVendreVehicule(FParc.Id);
+}
+
+TxBoiteReserve::TxBoiteReserve(int32_t idClient, const QString& pour)
+{
+    FForm.reset(CreerFenetreDialogue(Traduire("Réserver ce véhicule"), 520, 176));
+    TxFenetreDialogue* f = FForm.get();
+    AjouterEtiquette(f, Traduire("Client"), 20, 24, 120, TxRoleTexte::rtCorps);
+    FLsClient = xPlacer(new TZov_ListeDeroulante(f), f, 140, 20, 360, 24);
+    FLsClient->setObjectName(QStringLiteral("Client"));
+    FLsClient->SetCompact(true);
+    FLsClient->SetAvecVide(true);
+    FLsClient->SetAvecCode(false);
+    FLsClient->SetIndication(Traduire("Choisir un client…"));
+    FLsClient->SetOnRechercher([this](QObject*) {
+        TxLigneChoix ligne;
+        if (ChoisirClientActif(Traduire("Réserver pour le client"), ligne))
+            PoserClient(ligne.Id);
+    });
+    FLsClient->OnChange = [this](QObject*) {
+        if (FLsClient->Valeur().isEmpty() && FIdClient > 0) {
+            FIdClient = 0;
+            FChNom->SetLectureSeule(false);
+        }
+    };
+    AjouterEtiquette(f, Traduire("Ou le nom"), 20, 62, 120, TxRoleTexte::rtCorps);
+    FChNom = xPlacer(new TZov_Champ(f), f, 140, 58, 360, 24);
+    FChNom->setObjectName(QStringLiteral("Nom"));
+    FChNom->SetCompact(true);
+    FChNom->SetLongueurMax(80);
+    FChNom->SetTexte(pour.trimmed().left(80));
+    AjouterBouton(f, Traduire("Annuler"), 270, 126, 110, TxGenreBouton::gbSecondaire)->SetModalResult(mrCancel);
+    AjouterBouton(f, Traduire("Réserver"), 390, 126, 110, TxGenreBouton::gbPrimaire)->SetModalResult(mrOk);
+    PoserClient(idClient);
+}
+
+TxBoiteReserve::~TxBoiteReserve() = default;
+
+void TxBoiteReserve::PoserClient(int32_t idClient)
+{
+    FIdClient = 0;
+    FLsClient->Vider();
+    QString nom, adresse;
+    bool fournisseur = false;
+    if (idClient > 0 && TxParcVO::IdentiteTiers(idClient, nom, adresse, fournisseur)) {
+        FIdClient = idClient;
+        FLsClient->Ajouter(QString::number(idClient), nom, idClient);
+        FLsClient->ChoisirCode(QString::number(idClient));
+        FChNom->SetTexte(nom.trimmed().left(80));
+    }
+    FChNom->SetLectureSeule(FIdClient > 0);
+}
+
+QString TxBoiteReserve::Nom() const { return FChNom->Texte().trimmed().left(80); }
+
+} // namespace zov
