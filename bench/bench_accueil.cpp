@@ -21,11 +21,13 @@
 #include "screens/28-statistics/data/Commissions.h"
 #include "screens/28-statistics/data/DetailsAccueil.h"
 #include "ui/foundation/Dates.h"
+#include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Theme.h"
 #include "ui/lists/Grille.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
@@ -160,6 +162,14 @@ int main(int argc, char** argv)
         const double s = double(chrono.nsecsElapsed()) / 1e9;
         suite = suite < 0 ? s : std::min(suite, s);
     }
+    // A box would wait for a person: its text is said and the figure dropped.
+    bool boite = false;
+    zov::SurMontrerModal = [&boite](QDialog* d) {
+        boite = true;
+        for (auto* e : d->findChildren<zov::TZov_Etiquette*>())
+            std::fprintf(stderr, "%s\n", e->Texte().toUtf8().constData());
+        return int(zov::mrOk);
+    };
     // The drill-down and the commissions: an administrator signed in.
     zov::TxUtilisateur u;
     u.Id = 1;
@@ -225,7 +235,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Mesure de l'accueil incomplète.\n");
         code = 1;
     }
-    if (autres > 0 && autresSuite > 0 && calcul > 0 && calculSuite > 0 && lignes > 0) {
+    zov::SurMontrerModal = nullptr;
+    if (!boite && autres > 0 && autresSuite > 0 && calcul > 0 && calculSuite > 0 && lignes > 0) {
         std::printf("Accueil : fenêtre « Autres clients » jusqu'à ses chiffres et sa liste rapportée à ses lectures en suite : "
                     "%.2f (objectif : 1.5 au plus)\n",
                     autres / autresSuite);

@@ -51,7 +51,8 @@ TxVueFicheRepresentant::TxVueFicheRepresentant(QWidget* parent) : TxVueFicheTier
     // The header holds the code alone: the flag sits on the identity page,
     // in the gap of its address bar.
     FCbActive = CaseTiers(this, PageIdentite()->widget(), "FicheActive", Traduire("Fiche active"), 290, 13, 220);
-    FLsBareme = ListeTiers(this, PageIdentite()->widget(), "Bareme", Traduire("Barème"), 520, 0, 240);
+    // Beside the code, where the other third parties show their status.
+    FLsBareme = ListeTiers(this, Entete(), "Bareme", Traduire("Barème"), 210, 10, 240);
     FLsBareme->SetAvecCode(false);
     DefinirTailleNaturelle(900, 770);
     SurveillerControles(this);

@@ -504,9 +504,14 @@ TxVueFicheBaremeCommission::TxVueFicheBaremeCommission(QWidget* parent) : TxVueF
         return c;
     };
     TxColonneTableau type = ColonneTableau(QStringLiteral("TYPE"), T("Type"), 140, ceListe);
-    type.Elements = {{CodeTypeLigneBareme(tlbGeneral), LibelleTypeLigne(tlbGeneral)},
-                     {CodeTypeLigneBareme(tlbFamille), LibelleTypeLigne(tlbFamille)},
-                     {CodeTypeLigneBareme(tlbArticle), LibelleTypeLigne(tlbArticle)}};
+    for (TxTypeLigneBareme t : {tlbGeneral, tlbFamille, tlbArticle}) {
+        TxCodeLibelle e;
+        e.Code = CodeTypeLigneBareme(t);
+        e.Libelle = LibelleTypeLigne(t);
+        // The cell shows the label, the table holds the code.
+        e.Affichage = e.Libelle;
+        type.Elements << e;
+    }
     type.SansVide = true;
     TxColonneTableau code = ColonneTableau(QStringLiteral("CODE"), T("Code associé"), 140, ceTexte);
     code.Recherche = true;

@@ -309,7 +309,7 @@ const bool Inscrites =
     && InscrirePlanche(QStringLiteral("detail-autres-articles"), QSize(740, 980), [](TxVue* v, bool) { return Detail(v, 1); })
     && InscrirePlanche(QStringLiteral("detail-retards"), QSize(1040, 720), [](TxVue* v, bool) { return Detail(v, 2); })
     && InscrirePlanche(QStringLiteral("detail-devis"), QSize(1040, 720), [](TxVue* v, bool) { return Detail(v, 3); })
-    && InscrirePlanche(QStringLiteral("commissions-calcul"), QSize(1300, 560),
+    && InscrirePlanche(QStringLiteral("commissions-calcul"), QSize(1640, 560),
                        [](TxVue* v, bool) { return Commissions<TxVueCommissions>(v, QStringLiteral("PARAM.COMMISSIONS")); })
     && InscrirePlanche(QStringLiteral("baremes-commission"), QSize(1200, 420),
                        [](TxVue* v, bool) { return Commissions<TxVueBaremesCommission>(v, QStringLiteral("PARAM.COMMISSIONS.BAREMES")); })
