@@ -50,7 +50,8 @@ QVector<TxColonneTableau> ColonnesTarifs(int decimalesPrix)
     type.Fixe = true;
     TxColonneTableau mode = colonne("MODE", Traduire("Mode"), 170, ceListe);
     for (const char* m : Modes)
-        mode.Elements.push_back({QString::fromLatin1(m), TxTarifs::LibelleMode(QString::fromLatin1(m))});
+        mode.Elements.push_back({QString::fromLatin1(m), TxTarifs::LibelleMode(QString::fromLatin1(m)), 0,
+                                 TxTarifs::LibelleMode(QString::fromLatin1(m))});
     TxColonneTableau remise = colonne("REMISE", Traduire("Remise %"), 76, ceNombre, 2, true);
     remise.Minimum = -100;
     remise.Maximum = 100;
@@ -406,12 +407,13 @@ void TxVueFicheArticle::MajDetailTarif()
         if (R.Paliers.isEmpty()) {
             t += Traduire(" Grille vide : la ligne vaut pour toute quantité.");
         } else {
-            t += Traduire(" Grille :");
+            QStringList paliers;
             for (int k = 0; k < R.Paliers.size() && k < 6; ++k)
-                t += QStringLiteral(" %1 → %2 ;")
-                         .arg(FormaterNombre(R.Paliers[k].Borne, 2), FormaterNombre(R.Paliers[k].Valeur.VersDouble(), 2));
+                paliers << QStringLiteral("%1 → %2")
+                               .arg(FormaterNombre(R.Paliers[k].Borne, 2), FormaterNombre(R.Paliers[k].Valeur.VersDouble(), 2));
             if (R.Paliers.size() > 6)
-                t += QStringLiteral(" …");
+                paliers << QStringLiteral("…");
+            t += Traduire(" Grille : ") + paliers.join(QStringLiteral(" ; ")) + QStringLiteral(".");
         }
     }
     FEtiTarifDetail->SetTexte(t);

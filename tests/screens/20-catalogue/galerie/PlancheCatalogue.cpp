@@ -3,6 +3,7 @@
 // selector with a search, the range form, the quantity dialog with its band
 // and the article form (a new part from a document line, stored labour).
 #include "core/Connexion.h"
+#include "core/Preferences.h"
 #include "core/Session.h"
 #include "data/catalogue/Articles.h"
 #include "data/catalogue/Rorade.h"
@@ -12,6 +13,7 @@
 #include "screens/20-catalogue/DialoguesArticle.h"
 #include "screens/20-catalogue/FicheArticle.h"
 #include "screens/20-catalogue/Gammes.h"
+#include "screens/20-catalogue/Paliers.h"
 #include "screens/20-catalogue/Peinture.h"
 #include "tests/ui/foundation/support/Galerie.h"
 #include "ui/foundation/Dialogues.h"
@@ -44,6 +46,7 @@ public:
         Matrices.clear();
         Fournisseur.reset();
         Colis.reset();
+        Grille.reset();
         Session().Fermer();
         if (Dossier)
             Connexion().Fermer();
@@ -54,6 +57,7 @@ public:
     std::vector<std::unique_ptr<TxMatriceQuantites>> Matrices;
     std::unique_ptr<TxDialogueFournisseurArticle> Fournisseur;
     std::unique_ptr<TxDialogueConditionnementArticle> Colis;
+    std::unique_ptr<TxGrilleTarif> Grille;
     int32_t Article = 0;
 };
 
@@ -323,6 +327,108 @@ std::function<void()> PlancheDialogueColis(TxVue* vue, bool)
     return {};
 }
 
+// Two price types, the professional one by quantity with three tiers.
+TxVueFicheArticle* FicheTarifee(TxVue* vue)
+{
+    Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO TYPES_TARIF (CODE, LIBELLE, ORDRE, ACTIF) VALUES "
+                                        "('PUBLIC', 'Prix public', 1, TRUE) MATCHING (CODE)"));
+    Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO TYPES_TARIF (CODE, LIBELLE, ORDRE, ACTIF) VALUES "
+                                        "('PRO', 'Prix professionnels', 2, TRUE) MATCHING (CODE)"));
+    Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO TYPES_TARIF (CODE, LIBELLE, ORDRE, ACTIF, TTC) VALUES "
+                                        "('COMPTOIR', 'Comptoir TTC', 3, TRUE, TRUE) MATCHING (CODE)"));
+    TxReferences::Vider();
+    const int32_t id =
+        Connexion().ScalaireEntier(QStringLiteral("SELECT ID_ARTICLE FROM ARTICLES WHERE CODE = 'PLAQ-AV-308'"), {}, 0);
+    Connexion().Executer(QStringLiteral("UPDATE ARTICLES SET CODE_TVA = 'N20', COEFFICIENT = 2.2770 WHERE ID_ARTICLE = ?"), {id});
+    TxLigneTarif l;
+    l.Vider();
+    l.IdArticle = id;
+    l.TypeTarif = QStringLiteral("PRO");
+    l.Regles.Mode = QStringLiteral("NET_QTE");
+    l.Regles.Prix = Monnaie::DepuisDouble(42);
+    for (const auto& [borne, prix] : {std::pair{4.0, 42.0}, std::pair{10.0, 39.5}, std::pair{50.0, 36.0}})
+        l.Regles.Paliers.push_back({borne, Monnaie::DepuisDouble(prix)});
+    TxTarifs::Enregistrer(l);
+    auto* f = new TxVueFicheArticle(vue);
+    f->SetCle(QStringLiteral("CATALOGUE.ARTICLES.FICHE"));
+    Remplir(vue, f);
+    f->Ouvrir(QString::number(id));
+    QString m;
+    f->TarifsEcrire(0, 2, QStringLiteral("2,5"), m);
+    f->Sections()->Activer(QStringLiteral("TARIFS"));
+    f->TabTarifs()->AllerA(1, 0, false);
+    return f;
+}
+
+std::function<void()> PlancheTarifsFiche(TxVue* vue, bool)
+{
+    if (!Ouvrir(vue)->Dossier)
+        return {};
+    FicheTarifee(vue);
+    return {};
+}
+
+std::function<void()> PlanchePaliers(TxVue* vue, bool)
+{
+    TxEtatCatalogue* etat = Ouvrir(vue);
+    if (!etat->Dossier)
+        return {};
+    TxReglesTarif r;
+    r.Vider();
+    r.Mode = QStringLiteral("NET_QTE");
+    for (const auto& [borne, prix] : {std::pair{4.0, 42.0}, std::pair{10.0, 39.5}, std::pair{50.0, 20.0}})
+        r.Paliers.push_back({borne, Monnaie::DepuisDouble(prix)});
+    etat->Grille = std::make_unique<TxGrilleTarif>(r, Monnaie::DepuisDouble(21.3), false, 20,
+                                                   QStringLiteral("Grille du tarif Prix professionnels"));
+    Poser(vue, etat->Grille->Fenetre(), 12, 12);
+    return {};
+}
+
+// A part valued by lot, held in two depots, the second one by two lots.
+std::function<void()> PlancheDepots(TxVue* vue, bool)
+{
+    if (!Ouvrir(vue)->Dossier)
+        return {};
+    TxPreferences::Ecrire(QStringLiteral("STOCK.MULTI_DEPOT"), QStringLiteral("OUI"));
+    Connexion().Executer(QStringLiteral("INSERT INTO DEPOTS (CODE, LIBELLE, ACTIF) VALUES ('CARRO', 'Atelier carrosserie', TRUE)"));
+    const int32_t id =
+        Connexion().ScalaireEntier(QStringLiteral("SELECT ID_ARTICLE FROM ARTICLES WHERE CODE = 'HUILE-5W30'"), {}, 0);
+    Connexion().Executer(QStringLiteral("UPDATE ARTICLES SET VALORISATION = 'LOT' WHERE ID_ARTICLE = ?"), {id});
+    const int32_t principal = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_DEPOT FROM DEPOTS WHERE PRINCIPAL"), {}, 0);
+    const int32_t carro = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_DEPOT FROM DEPOTS WHERE CODE = 'CARRO'"), {}, 0);
+    Connexion().Executer(QStringLiteral("INSERT INTO STOCK (ID_ARTICLE, ID_DEPOT, STOCK_PHYSIQUE, RELIQUAT_CLIENT, "
+                                        "STOCK_MINIMUM, STOCK_MAXIMUM) VALUES (?, ?, 14, 2, 6, 24)"),
+                         {id, principal});
+    Connexion().Executer(QStringLiteral("INSERT INTO STOCK (ID_ARTICLE, ID_DEPOT, STOCK_PHYSIQUE) VALUES (?, ?, 5)"), {id, carro});
+    Connexion().Executer(QStringLiteral("INSERT INTO ARTICLES_LOTS (ID_ARTICLE, ID_DEPOT, NUMERO_LOT, QUANTITE_ENTREE, "
+                                        "QUANTITE_RESTANTE, DATE_PEREMPTION, PRIX_ACHAT) VALUES (?, ?, 'L2609-114', 12, 9, "
+                                        "DATE '2027-09-30', 18.2)"),
+                         {id, principal});
+    Connexion().Executer(QStringLiteral("INSERT INTO ARTICLES_LOTS (ID_ARTICLE, ID_DEPOT, NUMERO_LOT, QUANTITE_ENTREE, "
+                                        "QUANTITE_RESTANTE, DATE_PEREMPTION, PRIX_ACHAT) VALUES (?, ?, 'L2611-020', 6, 5, "
+                                        "DATE '2028-01-31', 17.95)"),
+                         {id, carro});
+    Connexion().Executer(QStringLiteral("INSERT INTO EMPLACEMENTS (ID_DEPOT, CODE, LIBELLE) VALUES (?, 'B-02', 'Baie 2, huiles')"),
+                         {principal});
+    Connexion().Executer(QStringLiteral("INSERT INTO ARTICLES_EMPLACEMENTS (ID_ARTICLE, ID_EMPLACEMENT) SELECT ?, "
+                                        "ID_EMPLACEMENT FROM EMPLACEMENTS WHERE CODE = 'B-02'"),
+                         {id});
+    auto* f = new TxVueFicheArticle(vue);
+    f->SetCle(QStringLiteral("CATALOGUE.ARTICLES.FICHE"));
+    Remplir(vue, f);
+    f->Ouvrir(QString::number(id));
+    f->Sections()->Activer(QStringLiteral("DEPOTS"));
+    return {};
+}
+
+std::function<void()> PlancheLots(TxVue* vue, bool v)
+{
+    PlancheDepots(vue, v);
+    if (auto* f = vue->findChild<TxVueFicheArticle*>())
+        f->Sections()->Activer(QStringLiteral("SUIVI"));
+    return {};
+}
+
 std::function<void()> PlancheMainOeuvreFiche(TxVue* vue, bool) { return PlancheFicheArticle(vue, "MO-MECA"); }
 
 // Two paint prices, one carried by a vehicle and one deactivated, and three tiers.
@@ -409,7 +515,11 @@ const bool Inscrites = InscrirePlanche(QStringLiteral("peinture-tarifs"), QSize(
     && InscrirePlanche(QStringLiteral("catalogue-fiche-pneu"), QSize(860, 800), PlanchePneu)
     && InscrirePlanche(QStringLiteral("catalogue-fiche-compose"), QSize(860, 800), PlancheCompose)
     && InscrirePlanche(QStringLiteral("catalogue-dialogue-fournisseur"), QSize(650, 450), PlancheDialogueFournisseur)
-    && InscrirePlanche(QStringLiteral("catalogue-dialogue-conditionnement"), QSize(590, 360), PlancheDialogueColis);
+    && InscrirePlanche(QStringLiteral("catalogue-dialogue-conditionnement"), QSize(590, 360), PlancheDialogueColis)
+    && InscrirePlanche(QStringLiteral("catalogue-fiche-tarifs"), QSize(860, 800), PlancheTarifsFiche)
+    && InscrirePlanche(QStringLiteral("catalogue-dialogue-paliers"), QSize(790, 510), PlanchePaliers)
+    && InscrirePlanche(QStringLiteral("catalogue-fiche-depots"), QSize(860, 800), PlancheDepots)
+    && InscrirePlanche(QStringLiteral("catalogue-fiche-lots"), QSize(860, 800), PlancheLots);
 
 } // namespace
 
