@@ -10,6 +10,7 @@
 #include "data/reference/FormatMonnaie.h"
 #include "data/reference/ListesChoix.h"
 #include "data/reference/TablesReference.h"
+#include "screens/20-catalogue/ExceptionsTarif.h"
 #include "screens/20-catalogue/Paliers.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
@@ -132,6 +133,10 @@ void TxVueFicheArticle::ConstruirePageTarifs()
     FBtTarifGrille->setObjectName(QStringLiteral("GrillePaliers"));
     FBtTarifGrille->SetGlyphe(0xE70F);
     FBtTarifGrille->OnClick = [this](QObject*) { OuvrirGrillePaliers(); };
+    FBtTarifExceptions = AjouterBouton(p, Traduire("Exceptions tarifaires…"), 240, 258, 220, TxGenreBouton::gbDiscret);
+    FBtTarifExceptions->setObjectName(QStringLiteral("ExceptionsTarif"));
+    FBtTarifExceptions->SetGlyphe(0xE8EC);
+    FBtTarifExceptions->OnClick = [this](QObject*) { OuvrirExceptions(); };
     FBtTarifRetirer = AjouterBouton(p, Traduire("Retirer le tarif"), 480, 258, 180, TxGenreBouton::gbDiscret);
     FBtTarifRetirer->setObjectName(QStringLiteral("RetirerTarif"));
     FBtTarifRetirer->SetGlyphe(0xE74D);
@@ -177,6 +182,7 @@ void TxVueFicheArticle::ChargerTarifs()
     };
     placer(FTabTarifs, 20, 58 + d, 780, 190);
     placer(FBtTarifGrille, 20, 258 + d, 200, 32);
+    placer(FBtTarifExceptions, 240, 258 + d, 220, 32);
     placer(FBtTarifRetirer, 480, 258 + d, 180, 32);
     placer(FEtiTarifDetail, 20, 300 + d, 780, 60);
     FTabTarifs->SetLectureSeule(Consultation());
@@ -372,6 +378,15 @@ void TxVueFicheArticle::MajBoutonsTarif()
     const int i = LigneDeTarif(FTabTarifs->LigneCourante(), false);
     FBtTarifGrille->setEnabled(!Consultation() && i >= 0 && FTarifs[i].Regles.AGrille());
     FBtTarifRetirer->setEnabled(!Consultation() && i >= 0);
+    FBtTarifExceptions->setEnabled(FArticle.Existant); // a new article first gets saved
+}
+
+void TxVueFicheArticle::OuvrirExceptions()
+{
+    if (!FArticle.Existant)
+        return;
+    xEditerExceptionsArticle(FArticle.Id, Format(QStringLiteral("%s - %s"), {FArticle.Code, FArticle.Libelle}),
+                             FArticle.Famille, FCombinaisons, CoutDeBaseFiche(), TauxTvaChoisi(), Consultation());
 }
 
 void TxVueFicheArticle::MajDetailTarif()

@@ -13,6 +13,7 @@
 #include "screens/20-catalogue/DialoguesArticle.h"
 #include "screens/20-catalogue/FicheArticle.h"
 #include "screens/20-catalogue/Gammes.h"
+#include "screens/20-catalogue/ExceptionsTarif.h"
 #include "screens/20-catalogue/Paliers.h"
 #include "screens/20-catalogue/Peinture.h"
 #include "tests/ui/foundation/support/Galerie.h"
@@ -47,6 +48,8 @@ public:
         Fournisseur.reset();
         Colis.reset();
         Grille.reset();
+        Exception.reset();
+        Exceptions.reset();
         Session().Fermer();
         if (Dossier)
             Connexion().Fermer();
@@ -58,6 +61,8 @@ public:
     std::unique_ptr<TxDialogueFournisseurArticle> Fournisseur;
     std::unique_ptr<TxDialogueConditionnementArticle> Colis;
     std::unique_ptr<TxGrilleTarif> Grille;
+    std::unique_ptr<TxFicheException> Exception;
+    std::unique_ptr<TxListeExceptions> Exceptions;
     int32_t Article = 0;
 };
 
@@ -384,6 +389,72 @@ std::function<void()> PlanchePaliers(TxVue* vue, bool)
     return {};
 }
 
+// Two exceptions of the brake pads: a customer's net price, a tier grid for all.
+int32_t ExceptionsPlaquettes(int32_t& client)
+{
+    const int32_t id =
+        Connexion().ScalaireEntier(QStringLiteral("SELECT ID_ARTICLE FROM ARTICLES WHERE CODE = 'PLAQ-AV-308'"), {}, 0);
+    client = Connexion().ScalaireEntier(QStringLiteral("SELECT FIRST 1 ID_TIERS FROM V_CLIENTS WHERE ACTIF ORDER BY CODE"), {}, 0);
+    if (client <= 0)
+        Connexion().DansTransaction([&] {
+            client = int32_t(Connexion().ScalaireInt64(
+                QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('GARAGE-DURAND', 'CLIENT') RETURNING ID_TIERS"), {},
+                0));
+            Connexion().Executer(QStringLiteral("INSERT INTO TIERS_ADRESSES (ID_TIERS, NOM, VILLE, FACTURATION_PRINCIPALE) "
+                                                "VALUES (?, 'Garage Durand', 'Lyon', TRUE)"),
+                                 {client});
+        });
+    TxExceptionTarif e;
+    e.Vider();
+    e.IdArticle = id;
+    e.IdTiers = client;
+    e.Regles.Prix = Monnaie::DepuisDouble(39.9);
+    e.DateDebut = DateHeure::Depuis(2026, 1, 1);
+    e.DateFin = DateHeure::Depuis(2026, 12, 31);
+    TxTarifs::EnregistrerException(e);
+    TxExceptionTarif t;
+    t.Vider();
+    t.IdArticle = id;
+    t.Portee = QStringLiteral("TOUS");
+    t.Regles.Mode = QStringLiteral("REMISE_QTE");
+    t.Regles.PrixFixe = false;
+    t.Regles.Coefficient = 2.2770;
+    for (const auto& [borne, remise] : {std::pair{10.0, 5.0}, std::pair{50.0, 8.0}, std::pair{100.0, 12.0}})
+        t.Regles.Paliers.push_back({borne, Monnaie::DepuisDouble(remise)});
+    TxTarifs::EnregistrerException(t);
+    return id;
+}
+
+std::function<void()> PlancheException(TxVue* vue, bool)
+{
+    TxEtatCatalogue* etat = Ouvrir(vue);
+    if (!etat->Dossier)
+        return {};
+    int32_t client = 0;
+    const int32_t id = ExceptionsPlaquettes(client);
+    TxExceptionTarif e = TxTarifs::ExceptionsArticle(id, true).value(0);
+    etat->Exception = std::make_unique<TxFicheException>(e, id, QStringLiteral("PLAQ-AV-308 - Plaquettes de frein avant 308"),
+                                                         QStringLiteral("FREIN"), QVector<TxCombinaisonGamme>{},
+                                                         Monnaie::DepuisDouble(21.3), 20);
+    Poser(vue, etat->Exception->Fenetre(), 12, 12);
+    return {};
+}
+
+std::function<void()> PlancheExceptions(TxVue* vue, bool)
+{
+    TxEtatCatalogue* etat = Ouvrir(vue);
+    if (!etat->Dossier)
+        return {};
+    int32_t client = 0;
+    const int32_t id = ExceptionsPlaquettes(client);
+    etat->Exceptions = std::make_unique<TxListeExceptions>(id, QStringLiteral("PLAQ-AV-308 - Plaquettes de frein avant 308"),
+                                                           QString(), QVector<TxCombinaisonGamme>{},
+                                                           Monnaie::DepuisDouble(21.3), 20, false);
+    etat->Exceptions->Tableau()->AllerA(0, 0, false);
+    Poser(vue, etat->Exceptions->Fenetre(), 12, 12);
+    return {};
+}
+
 // A part valued by lot, held in two depots, the second one by two lots.
 std::function<void()> PlancheDepots(TxVue* vue, bool)
 {
@@ -519,7 +590,9 @@ const bool Inscrites = InscrirePlanche(QStringLiteral("peinture-tarifs"), QSize(
     && InscrirePlanche(QStringLiteral("catalogue-fiche-tarifs"), QSize(860, 800), PlancheTarifsFiche)
     && InscrirePlanche(QStringLiteral("catalogue-dialogue-paliers"), QSize(790, 510), PlanchePaliers)
     && InscrirePlanche(QStringLiteral("catalogue-fiche-depots"), QSize(860, 800), PlancheDepots)
-    && InscrirePlanche(QStringLiteral("catalogue-fiche-lots"), QSize(860, 800), PlancheLots);
+    && InscrirePlanche(QStringLiteral("catalogue-fiche-lots"), QSize(860, 800), PlancheLots)
+    && InscrirePlanche(QStringLiteral("catalogue-dialogue-exception"), QSize(804, 540), PlancheException)
+    && InscrirePlanche(QStringLiteral("catalogue-liste-exceptions"), QSize(1004, 564), PlancheExceptions);
 
 } // namespace
 
