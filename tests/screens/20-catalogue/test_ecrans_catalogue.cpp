@@ -7,12 +7,18 @@
 #include "data/catalogue/Rorade.h"
 #include "data/lists/LectureFond.h"
 #include "data/lists/Source.h"
+#include "screens/20-catalogue/Arrondis.h"
+#include "screens/20-catalogue/Catalogue.h"
 #include "screens/20-catalogue/Articles.h"
 #include "screens/20-catalogue/Gammes.h"
 #include "tests/data/catalogue/CatalogueDeTest.h"
 #include "tests/support/Attente.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
+#include "data/reference/FormatMonnaie.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/Nombre.h"
+#include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Theme.h"
 #include "ui/forms/Tableau.h"
@@ -510,6 +516,77 @@ TEST_F(EcransCatalogue, QuantitesParGamme)
     EXPECT_FALSE(SaisirQuantitesParGamme(sans, QStringLiteral("Sans"), 0, q, nullptr));
     EXPECT_TRUE(FBoites.isEmpty());
     EXPECT_TRUE(q.isEmpty());
+}
+
+TEST_F(EcransCatalogue, PolitiqueDArrondiEtSonEssai)
+{
+    FFenetre = std::make_unique<TxFenetreEssai>(700, 520);
+    auto* f = new TxVueFicheArrondi;
+    f->SetCle(QStringLiteral("PARAM.ARRONDIS.FICHE"));
+    FFenetre->Montrer(f);
+    f->Ouvrir(QString());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->LsMode()->Valeur(), QStringLiteral("PROCHE"));
+    EXPECT_DOUBLE_EQ(f->NbTest()->Valeur(), 245);
+    EXPECT_FALSE(f->ChCode()->LectureSeule());
+    const auto m = [](double v) { return FormaterMontantSymbole(Monnaie::DepuisDouble(v)); };
+    const struct {
+        double Pas;
+        const char* Mode;
+        double Essai;
+        double Attendu;
+        std::vector<double> Exemples;
+    } cas[] = {{0.99, "PSY_PROCHE", 245, 244.99, {244.99, 246.99, 247.99}},
+               {0.10, "PROCHE", 2.45, 2.40, {0.10, 0.20, 0.30}},
+               {0, "PROCHE", 12.34, 12.34, {}}};
+    for (const auto& c : cas) {
+        f->NbPas()->SetValeur(c.Pas);
+        f->LsMode()->SetValeur(QString::fromLatin1(c.Mode));
+        f->NbTest()->SetValeur(c.Essai);
+        f->EssaiChange();
+        EXPECT_EQ(f->EtiResultat()->Texte(), m(c.Essai) + QStringLiteral("   →   ") + m(c.Attendu)) << c.Mode;
+        for (double e : c.Exemples)
+            EXPECT_TRUE(f->EtiExplication()->Texte().contains(m(e))) << c.Mode << " " << e;
+        if (c.Exemples.empty())
+            EXPECT_TRUE(f->EtiExplication()->Texte().startsWith(QStringLiteral("Cette politique n'arrondit rien")));
+    }
+    EXPECT_TRUE(f->Modifiee());
+
+    f->ChCode()->SetTexte(QStringLiteral("psy99"));
+    f->ChLibelle()->SetTexte(QStringLiteral("Finir en ,99"));
+    f->LsMode()->SetValeur(QStringLiteral("PSY_PROCHE"));
+    f->NbPas()->SetValeur(10000);
+    EXPECT_FALSE(f->Enregistrer());
+    EXPECT_EQ(f->NbPas()->Message(), QStringLiteral("Entre 0 et 9 999,99"));
+    f->NbPas()->SetValeur(9999.99);
+    ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
+    EXPECT_TRUE(f->ChCode()->LectureSeule());
+    const TxPolitiqueArrondi lue = TxPolitiquesArrondi::Lire(QStringLiteral("PSY99"));
+    EXPECT_TRUE(lue.Existant);
+    EXPECT_EQ(lue.Mode, QStringLiteral("PSY_PROCHE"));
+    EXPECT_TRUE(lue.Pas == Monnaie::DepuisDouble(9999.99));
+
+    // A second new one with the same code is refused on the field.
+    f->Ouvrir(QString());
+    f->ChCode()->SetTexte(QStringLiteral("PSY99"));
+    f->ChLibelle()->SetTexte(QStringLiteral("Doublon"));
+    EXPECT_FALSE(f->Enregistrer());
+    EXPECT_EQ(f->ChCode()->Message(), QStringLiteral("Ce code est déjà attribué"));
+
+    // Carried by a price type: not deletable.
+    Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO TYPES_TARIF (CODE, LIBELLE, ORDRE, ACTIF, ARRONDI) VALUES "
+                                        "('PSYT', 'Psy', 9, TRUE, 'PSY99') MATCHING (CODE)"));
+    EXPECT_EQ(xRefusSuppressionArrondi(QStringLiteral("PSY99")),
+              QStringLiteral("1 tarif porte cette politique : elle ne peut pas être supprimée."));
+
+    // The list, from the installer's key, shows it.
+    auto* l = Liste<TxVueArrondis>(QStringLiteral("PARAM.ARRONDIS"));
+    ASSERT_TRUE(Attendre([&] { return Colonne(l->Source(), "CODE").contains(QStringLiteral("PSY99")); }));
+    InstallerEcransCatalogue();
+    for (const char* cle : {"PARAM.ARRONDIS", "PARAM.ARRONDIS.FICHE"})
+        EXPECT_TRUE(TxRegistreVues::EstInscrite(QString::fromLatin1(cle))) << cle;
+    for (const char* cle : {"PARAM.ARRONDIS", "PARAM.ARRONDIS.FICHE"})
+        TxRegistreVues::Enregistrer(QString::fromLatin1(cle), TxClasseVue());
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "screens/20-catalogue/Articles.h"
 #include "screens/20-catalogue/DialoguesArticle.h"
 #include "screens/20-catalogue/FicheArticle.h"
+#include "screens/20-catalogue/Arrondis.h"
 #include "screens/20-catalogue/Gammes.h"
 #include "screens/20-catalogue/ExceptionsTarif.h"
 #include "screens/20-catalogue/Paliers.h"
@@ -32,6 +33,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace zov::test {
@@ -209,6 +211,45 @@ std::function<void()> PlancheFicheGamme(TxVue* vue, bool)
     f->Ouvrir(QString::number(id));
     QString m;
     f->EcrireCellule(4, 0, QStringLiteral("blanc"), m);
+    return {};
+}
+
+// Three policies: the cent, the step of 0,05 upwards, the ",99" ending.
+void Arrondis()
+{
+    for (const auto& [code, libelle, pas, mode] :
+         {std::tuple{"CENT", "Au centime", 0.01, "PROCHE"}, std::tuple{"CINQ", "Aux 5 centimes supérieurs", 0.05, "SUPERIEUR"},
+          std::tuple{"PSY99", "Finir en ,99", 0.99, "PSY_PROCHE"}}) {
+        TxPolitiqueArrondi p = TxPolitiquesArrondi::Nouveau();
+        p.Code = QString::fromLatin1(code);
+        p.Libelle = QString::fromUtf8(libelle);
+        p.Pas = Monnaie::DepuisDouble(pas);
+        p.Mode = QString::fromLatin1(mode);
+        if (!TxPolitiquesArrondi::Existe(p.Code))
+            TxPolitiquesArrondi::Enregistrer(p);
+    }
+}
+
+std::function<void()> PlancheArrondis(TxVue* vue, bool)
+{
+    if (!Ouvrir(vue)->Dossier)
+        return {};
+    Arrondis();
+    auto* v = new TxVueArrondis(vue);
+    v->SetCle(QStringLiteral("PARAM.ARRONDIS"));
+    Remplir(vue, v);
+    return [v] { v->Activer(); };
+}
+
+std::function<void()> PlancheFicheArrondi(TxVue* vue, bool)
+{
+    if (!Ouvrir(vue)->Dossier)
+        return {};
+    Arrondis();
+    auto* f = new TxVueFicheArrondi(vue);
+    f->SetCle(QStringLiteral("PARAM.ARRONDIS.FICHE"));
+    Remplir(vue, f);
+    f->Ouvrir(QStringLiteral("PSY99"));
     return {};
 }
 
@@ -592,7 +633,9 @@ const bool Inscrites = InscrirePlanche(QStringLiteral("peinture-tarifs"), QSize(
     && InscrirePlanche(QStringLiteral("catalogue-fiche-depots"), QSize(860, 800), PlancheDepots)
     && InscrirePlanche(QStringLiteral("catalogue-fiche-lots"), QSize(860, 800), PlancheLots)
     && InscrirePlanche(QStringLiteral("catalogue-dialogue-exception"), QSize(804, 540), PlancheException)
-    && InscrirePlanche(QStringLiteral("catalogue-liste-exceptions"), QSize(1004, 564), PlancheExceptions);
+    && InscrirePlanche(QStringLiteral("catalogue-liste-exceptions"), QSize(1004, 564), PlancheExceptions)
+    && InscrirePlanche(QStringLiteral("catalogue-arrondis"), QSize(900, 300), PlancheArrondis)
+    && InscrirePlanche(QStringLiteral("catalogue-fiche-arrondi"), QSize(680, 470), PlancheFicheArrondi);
 
 } // namespace
 

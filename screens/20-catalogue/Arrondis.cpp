@@ -1,0 +1,276 @@
+#include "screens/20-catalogue/Arrondis.h"
+
+#include "core/Connexion.h"
+#include "core/Format.h"
+#include "core/Langue.h"
+#include "core/Types.h"
+#include "data/lists/Source.h"
+#include "data/reference/Arrondi.h"
+#include "data/reference/FormatMonnaie.h"
+#include "data/reference/ListesChoix.h"
+#include "ui/foundation/Controles.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/Nombre.h"
+#include "ui/foundation/PetitsControles.h"
+#include "ui/foundation/Sections.h"
+#include "ui/foundation/Theme.h"
+
+#include <QScrollArea>
+
+namespace zov {
+
+namespace {
+
+const char* const KModes[] = {"AUCUN", "PROCHE", "SUPERIEUR", "INFERIEUR", "PSY_PROCHE", "PSY_SUPERIEUR", "PSY_INFERIEUR"};
+
+void ViderListeArrondis() { TxReferences::Vider(QStringLiteral("arrondis")); }
+
+Monnaie EnMonnaie(double v) { return Monnaie::DepuisDouble(v); }
+
+} // namespace
+
+QString xRefusSuppressionArrondi(const QString& code)
+{
+    const int32_t n = TxPolitiquesArrondi::NbUtilisations(code);
+    if (n <= 0)
+        return {};
+    return Format(TraduirePluriel(QStringLiteral("%d tarif porte cette politique : elle ne peut pas être supprimée."),
+                                  QStringLiteral("%d tarifs portent cette politique : elle ne peut pas être supprimée."), n),
+                  {n});
+}
+
+// ----- The list --------------------------------------------------------------------------------
+
+TxVueArrondis::TxVueArrondis(QWidget* parent) : TxVueFichier(parent)
+{
+    SetTitre(Traduire("Politiques d'arrondis"));
+    Construire();
+}
+
+QString TxVueArrondis::SqlListe()
+{
+    return QStringLiteral("SELECT A.CODE, A.LIBELLE, A.PAS,  A.MODE_ARRONDI FROM POLITIQUES_ARRONDI A");
+}
+
+void TxVueArrondis::DefinirColonnes()
+{
+    Source()->ViderColonnes();
+    AjouterColonne(QStringLiteral("CODE"), Traduire("Code"), tcTexte, 120, true, true);
+    AjouterColonne(QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 300, true, true);
+    AjouterColonne(QStringLiteral("PAS"), Traduire("Valeur"), tcDecimal, 120, true);
+    AjouterColonne(QStringLiteral("MODE_ARRONDI"), Traduire("Mode"), tcTexte, 200, true);
+}
+
+QString TxVueArrondis::NomSingulier() { return Traduire("politique d'arrondi"); }
+QString TxVueArrondis::NomPluriel() { return Traduire("politiques d'arrondis"); }
+
+bool TxVueArrondis::SupprimerCle(const QString& cle)
+{
+    const QString refus = xRefusSuppressionArrondi(cle);
+    if (!refus.isEmpty()) {
+        Alerter(refus);
+        return false;
+    }
+    try {
+        TxPolitiquesArrondi::Supprimer(cle);
+    } catch (const std::exception& e) {
+        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        return false;
+    }
+    ViderListeArrondis();
+    return true;
+}
+
+// ----- The form ---------------------------------------------------------------------------------
+
+TxVueFicheArrondi::TxVueFicheArrondi(QWidget* parent) : TxVueFiche(parent)
+{
+    SetTitre(Traduire("Fiche politique d'arrondi"));
+    FPageGeneral = new QScrollArea;
+    FPageGeneral->setFrameShape(QFrame::NoFrame);
+    FPageGeneral->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* contenu = new QWidget;
+    contenu->setAutoFillBackground(true);
+    QPalette pal = contenu->palette();
+    pal.setColor(QPalette::Window, VersQColor(Couleurs().Fond));
+    contenu->setPalette(pal);
+    FPageGeneral->setWidget(contenu);
+    FPageGeneral->setWidgetResizable(true);
+
+    FChCode = xPlacer(new TZov_Champ, contenu, 20, 16, 200, 72);
+    FChCode->setObjectName(QStringLiteral("Code"));
+    FChCode->SetTitre(Traduire("Code"));
+    FChCode->SetObligatoire(true);
+    FChCode->SetLongueurMax(20);
+    FChCode->SetMajuscules(true);
+    FChLibelle = xPlacer(new TZov_Champ, contenu, 240, 16, 400, 72);
+    FChLibelle->setObjectName(QStringLiteral("Libelle"));
+    FChLibelle->SetTitre(Traduire("Libellé"));
+    FChLibelle->SetObligatoire(true);
+    FChLibelle->SetLongueurMax(60);
+    FNbPas = xPlacer(new TZov_Nombre, contenu, 20, 96, 200, 72);
+    FNbPas->setObjectName(QStringLiteral("Pas"));
+    FNbPas->SetTitre(Traduire("Valeur"));
+    FNbPas->SetMessage(Traduire("De 0 à 9 999,99"));
+    FNbPas->SetDecimales(2);
+    FLsMode = xPlacer(new TZov_ListeDeroulante, contenu, 240, 96, 400, 72);
+    FLsMode->setObjectName(QStringLiteral("Mode"));
+    FLsMode->SetTitre(Traduire("Mode d'arrondi"));
+    for (const char* m : KModes)
+        FLsMode->Ajouter(QString::fromLatin1(m), LibelleModeArrondi(ModeArrondiDeCode(QString::fromLatin1(m))));
+    FLsMode->SetAvecCode(false);
+    FLsMode->SetAvecVide(false);
+    FNbTest = xPlacer(new TZov_Nombre, contenu, 20, 176, 200, 72);
+    FNbTest->setObjectName(QStringLiteral("Essai"));
+    FNbTest->SetTitre(Traduire("Essai sur"));
+    FNbTest->SetMessage(Traduire("Un prix pour voir ce qu'il devient"));
+    FNbTest->SetDecimales(2);
+    FEtiResultat = xPlacer(new TZov_Etiquette, contenu, 20, 262, 620, 32);
+    FEtiResultat->setObjectName(QStringLiteral("Resultat"));
+    FEtiResultat->SetRole(TxRoleTexte::rtTitre);
+    FEtiExplication = xPlacer(new TZov_Etiquette, contenu, 20, 296, 620, 40);
+    FEtiExplication->setObjectName(QStringLiteral("Explication"));
+    FEtiExplication->SetRole(TxRoleTexte::rtFaible);
+    FEtiExplication->SetMultiligne(true);
+    contenu->setMinimumSize(Echelle(660), Echelle(340));
+    FLsMode->OnSelection = [this](QObject*) { EssaiChange(); };
+    FNbPas->OnChange = [this](QObject*) { EssaiChange(); };
+    FNbTest->OnChange = [this](QObject*) { EssaiChange(); };
+
+    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), FPageGeneral, 0xE713);
+    DefinirTailleNaturelle(680, 470);
+    SurveillerControles(this);
+}
+
+void TxVueFicheArrondi::FigerCode(bool fige)
+{
+    FChCode->SetLectureSeule(fige);
+    FChCode->SetMessage(fige ? Traduire("Figé : déjà référencé") : Traduire("Court : CENT, PSY99…"));
+    FChCode->SetMessageDetail(fige ? Traduire("Ce code est figé : des tarifs le porteront.")
+                                   : Traduire("Un code court, en majuscules : CENT, EUROSUP, PSY99…"));
+}
+
+void TxVueFicheArrondi::Charger(const QString& cle)
+{
+    FP = Rogner(cle).isEmpty() ? TxPolitiquesArrondi::Nouveau() : TxPolitiquesArrondi::Lire(Rogner(cle));
+    FChCode->SetTexte(FP.Code);
+    FChLibelle->SetTexte(FP.Libelle);
+    FNbPas->SetValeur(FP.Pas.VersDouble());
+    FLsMode->SetValeur(QString::fromLatin1(KModes[ModeArrondiDeCode(FP.Mode)]));
+    FigerCode(FP.Existant);
+    if (FNbTest->Valeur() == 0)
+        FNbTest->SetValeur(245);
+    MajEssai();
+}
+
+void TxVueFicheArrondi::EssaiChange()
+{
+    if (EnChargement())
+        return;
+    MajEssai();
+    MarquerModifiee();
+}
+
+void TxVueFicheArrondi::MajEssai()
+{
+    const TxModeArrondi mode = ModeArrondiDeCode(FLsMode->Valeur());
+    const Monnaie t = EnMonnaie(FNbTest->Valeur()), s = EnMonnaie(FNbPas->Valeur());
+    const auto f = [](Monnaie m) { return FormaterMontantSymbole(m); };
+    Monnaie r = t;
+    try {
+        r = Arrondir(t, s, mode);
+    } catch (const std::exception&) {
+    }
+    FEtiResultat->SetTexte(QStringLiteral("%1   →   %2").arg(f(t), f(r)));
+    if (mode == maAucun || !(s > Monnaie())) {
+        FEtiExplication->SetTexte(
+            Traduire("Cette politique n'arrondit rien : le prix passe tel quel. Une valeur à zéro annule la ligne") +
+            QStringLiteral("."));
+    } else if (EstArrondiPsychologique(mode)) {
+        const Monnaie un = Monnaie::DepuisEntier(1);
+        FEtiExplication->SetTexte(
+            Format(Traduire("Arrondi psychologique : le prix se terminera par %s — par exemple %s, %s, %s."),
+                   {f(s), f(r), f(Arrondir(t + un, s, maPsySuperieur)), f(Arrondir(t + un + un, s, maPsySuperieur))}));
+    } else {
+        FEtiExplication->SetTexte(
+            Format(Traduire("Arrondi ordinaire : le prix sera un multiple de %s — par exemple %s, %s, %s."),
+                   {f(s), f(s), f(s + s), f(s + s + s)}));
+    }
+}
+
+bool TxVueFicheArrondi::Valider()
+{
+    if (!FP.Existant && TxPolitiquesArrondi::Existe(Rogner(FChCode->Texte()).toUpper())) {
+        FChCode->Refuser(Traduire("Ce code est déjà attribué"));
+        FChCode->Focaliser();
+        return false;
+    }
+    const double pas = FNbPas->Valeur();
+    if (pas < 0 || pas > 9999.99) {
+        FNbPas->Refuser(Traduire("Entre 0 et 9 999,99"));
+        FNbPas->Focaliser();
+        return false;
+    }
+    return true;
+}
+
+QString TxVueFicheArrondi::Ecrire()
+{
+    TxPolitiqueArrondi p = FP;
+    if (!p.Existant)
+        p.Code = Rogner(FChCode->Texte()).toUpper();
+    p.Libelle = Rogner(FChLibelle->Texte());
+    p.Pas = EnMonnaie(FNbPas->Valeur());
+    p.Mode = FLsMode->Valeur();
+    QString code;
+    try {
+        code = TxPolitiquesArrondi::Enregistrer(p);
+    } catch (const std::exception& e) {
+        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        return {};
+    }
+    ViderListeArrondis();
+    FP = p;
+    FP.Code = code;
+    FP.Existant = true;
+    FChCode->SetTexte(FP.Code);
+    FigerCode(true);
+    return code;
+}
+
+bool TxVueFicheArrondi::SupprimerFiche()
+{
+    const QString refus = xRefusSuppressionArrondi(FP.Code);
+    if (!refus.isEmpty()) {
+        Alerter(refus);
+        return false;
+    }
+    try {
+        TxPolitiquesArrondi::Supprimer(FP.Code);
+    } catch (const std::exception& e) {
+        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        return false;
+    }
+    ViderListeArrondis();
+    return true;
+}
+
+QString TxVueFicheArrondi::TitreFiche()
+{
+    return FP.Existant ? FP.Code + QStringLiteral("  -  ") + FP.Libelle : Traduire("Nouvelle politique d'arrondi");
+}
+
+QString TxVueFicheArrondi::SousTitreFiche()
+{
+    QString s = FLsMode->Libelle();
+    if (FNbPas->Valeur() > 0)
+        s += Traduire(", pas de ") + FormaterMontantSymbole(EnMonnaie(FNbPas->Valeur()));
+    return s;
+}
+
+QString TxVueFicheArrondi::Designation() { return Traduire("La politique d'arrondi"); }
+
+QString TxVueFicheArrondi::TitreOnglet() { return FP.Existant ? FP.Code : Traduire("Nouvel arrondi"); }
+
+} // namespace zov

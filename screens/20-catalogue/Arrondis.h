@@ -1,0 +1,75 @@
+#pragma once
+// Rounding policies: the list (PARAM.ARRONDIS) and the record form
+// (PARAM.ARRONDIS.FICHE), which shows what the policy makes of a trial
+// price while the user types. POLITIQUES_ARRONDI keys on its code.
+#include "data/reference/TablesReference.h"
+#include "ui/forms/Fiche.h"
+#include "ui/lists/Fichier.h"
+
+class QScrollArea;
+
+namespace zov {
+
+class TZov_Champ;
+class TZov_Etiquette;
+class TZov_ListeDeroulante;
+class TZov_Nombre;
+
+class TxVueArrondis : public TxVueFichier {
+    Q_OBJECT
+public:
+    explicit TxVueArrondis(QWidget* parent = nullptr);
+
+protected:
+    QString SqlListe() override;
+    QString ChampCle() override { return QStringLiteral("CODE"); }
+    QString CleFiche() override { return QStringLiteral("PARAM.ARRONDIS.FICHE"); }
+    void DefinirColonnes() override;
+    QString NomSingulier() override;
+    QString NomPluriel() override;
+    bool Feminin() override { return true; }
+    bool SupprimerCle(const QString& cle) override;
+};
+
+// The refusal of a policy that prices carry, empty when it may go.
+QString xRefusSuppressionArrondi(const QString& code);
+
+class TxVueFicheArrondi : public TxVueFiche {
+    Q_OBJECT
+public:
+    explicit TxVueFicheArrondi(QWidget* parent = nullptr);
+
+    TZov_Champ* ChCode() const { return FChCode; }
+    TZov_Champ* ChLibelle() const { return FChLibelle; }
+    TZov_Nombre* NbPas() const { return FNbPas; }
+    TZov_ListeDeroulante* LsMode() const { return FLsMode; }
+    TZov_Nombre* NbTest() const { return FNbTest; }
+    TZov_Etiquette* EtiResultat() const { return FEtiResultat; }
+    TZov_Etiquette* EtiExplication() const { return FEtiExplication; }
+    const TxPolitiqueArrondi& Politique() const { return FP; }
+
+    void EssaiChange();
+    void MajEssai();
+    QString TitreOnglet() override;
+
+protected:
+    void Charger(const QString& cle) override;
+    bool Valider() override;
+    QString Ecrire() override;
+    bool SupprimerFiche() override;
+    QString TitreFiche() override;
+    QString SousTitreFiche() override;
+    QString Designation() override;
+
+private:
+    void FigerCode(bool fige);
+
+    QScrollArea* FPageGeneral = nullptr;
+    TZov_Champ *FChCode = nullptr, *FChLibelle = nullptr;
+    TZov_Nombre *FNbPas = nullptr, *FNbTest = nullptr;
+    TZov_ListeDeroulante* FLsMode = nullptr;
+    TZov_Etiquette *FEtiResultat = nullptr, *FEtiExplication = nullptr;
+    TxPolitiqueArrondi FP;
+};
+
+} // namespace zov
