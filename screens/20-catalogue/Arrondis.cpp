@@ -3,7 +3,9 @@
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/LitteralSql.h"
 #include "core/Types.h"
+#include "data/catalogue/ListeArticles.h"
 #include "data/lists/Source.h"
 #include "data/reference/Arrondi.h"
 #include "data/reference/FormatMonnaie.h"
@@ -17,6 +19,8 @@
 #include "ui/foundation/Theme.h"
 
 #include <QScrollArea>
+
+#include <cmath>
 
 namespace zov {
 
@@ -272,5 +276,250 @@ QString TxVueFicheArrondi::SousTitreFiche()
 QString TxVueFicheArrondi::Designation() { return Traduire("La politique d'arrondi"); }
 
 QString TxVueFicheArrondi::TitreOnglet() { return FP.Existant ? FP.Code : Traduire("Nouvel arrondi"); }
+
+// ----- Units of measure -------------------------------------------------------------------------
+
+namespace {
+
+void ViderListeUnites() { TxReferences::Vider(QStringLiteral("unitesmesure")); }
+
+} // namespace
+
+QString xRefusSuppressionUnite(const QString& code)
+{
+    const int32_t n = TxUnitesMesure::NbUtilisations(code);
+    if (n <= 0)
+        return {};
+    return Format(TraduirePluriel(QStringLiteral("%d article ou conditionnement porte cette unité : elle ne peut pas être supprimée."),
+                                  QStringLiteral("%d articles ou conditionnements portent cette unité : elle ne peut pas être "
+                                                 "supprimée."),
+                                  n),
+                  {n});
+}
+
+TxVueUnites::TxVueUnites(QWidget* parent) : TxVueFichier(parent)
+{
+    SetTitre(Traduire("Unités de mesure"));
+    Construire();
+}
+
+QString TxVueUnites::SqlListe()
+{
+    return QStringLiteral("SELECT U.CODE, U.LIBELLE, U.DECIMALES, COALESCE(NULLIF(TRIM(U.CODE_NORME), ''), ") +
+           LitteralSql(Traduire("Non choisi")) + QStringLiteral(") AS CODE_NORME, ") +
+           TxListeArticles::ColonneSiComptes(QStringLiteral("SELECT COUNT(*) FROM ARTICLES A WHERE A.UNITE_VENTE = U.CODE"),
+                                             QStringLiteral("NB_VENTE")) +
+           QStringLiteral(", ") +
+           TxListeArticles::ColonneSiComptes(QStringLiteral("SELECT COUNT(*) FROM ARTICLES A WHERE A.UNITE_STOCKAGE = U.CODE"),
+                                             QStringLiteral("NB_STOCK")) +
+           QStringLiteral(", (SELECT COUNT(*) FROM ARTICLES_FOURNISSEURS F WHERE F.UNITE_ACHAT = U.CODE) + (SELECT COUNT(*) "
+                          "FROM CONDITIONNEMENTS C WHERE C.UNITE_MESURE = U.CODE) AS NB_AUTRES FROM UNITES_MESURE U");
+}
+
+void TxVueUnites::DefinirColonnes()
+{
+    Source()->ViderColonnes();
+    AjouterColonne(QStringLiteral("CODE"), Traduire("Code"), tcTexte, 120, true, true);
+    AjouterColonne(QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 320, true, true);
+    AjouterColonne(QStringLiteral("DECIMALES"), Traduire("Décimales"), tcEntier, 100, true);
+    AjouterColonne(QStringLiteral("CODE_NORME"), Traduire("Code de la norme"), tcTexte, 140, true);
+    AjouterColonne(QStringLiteral("NB_VENTE"), Traduire("En vente"), tcEntier, 100, true);
+    AjouterColonne(QStringLiteral("NB_STOCK"), Traduire("En stock"), tcEntier, 100, true);
+    AjouterColonne(QStringLiteral("NB_AUTRES"), Traduire("Ailleurs"), tcEntier, 100, true);
+}
+
+void TxVueUnites::DispositionStandard()
+{
+    TxVueFichier::DispositionStandard();
+    auto r = std::make_unique<TxRegleCouleur>();
+    r->Colonne = QStringLiteral("NB_VENTE");
+    r->Operateur = orEgal;
+    r->Valeur = QStringLiteral("0");
+    r->Texte = int32_t(Couleurs().TexteFaible);
+    r->Cible = crLigne;
+    Disposition()->Regles().push_back(std::move(r));
+}
+
+QString TxVueUnites::NomSingulier() { return Traduire("unité de mesure"); }
+QString TxVueUnites::NomPluriel() { return Traduire("unités de mesure"); }
+
+bool TxVueUnites::SupprimerCle(const QString& cle)
+{
+    const QString refus = xRefusSuppressionUnite(cle);
+    if (!refus.isEmpty()) {
+        Alerter(refus);
+        return false;
+    }
+    try {
+        TxUnitesMesure::Supprimer(cle);
+    } catch (const std::exception& e) {
+        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        return false;
+    }
+    ViderListeUnites();
+    return true;
+}
+
+TxVueFicheUnite::TxVueFicheUnite(QWidget* parent) : TxVueFiche(parent)
+{
+    SetTitre(Traduire("Fiche unité de mesure"));
+    FPageGeneral = new QScrollArea;
+    FPageGeneral->setFrameShape(QFrame::NoFrame);
+    FPageGeneral->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* contenu = new QWidget;
+    contenu->setAutoFillBackground(true);
+    QPalette pal = contenu->palette();
+    pal.setColor(QPalette::Window, VersQColor(Couleurs().Fond));
+    contenu->setPalette(pal);
+    FPageGeneral->setWidget(contenu);
+    FPageGeneral->setWidgetResizable(true);
+
+    FChCode = xPlacer(new TZov_Champ, contenu, 20, 16, 150, 72);
+    FChCode->setObjectName(QStringLiteral("Code"));
+    FChCode->SetTitre(Traduire("Code"));
+    FChCode->SetObligatoire(true);
+    FChCode->SetLongueurMax(20);
+    FChLibelle = xPlacer(new TZov_Champ, contenu, 190, 16, 270, 72);
+    FChLibelle->setObjectName(QStringLiteral("Libelle"));
+    FChLibelle->SetTitre(Traduire("Libellé"));
+    FChLibelle->SetObligatoire(true);
+    FChLibelle->SetLongueurMax(60);
+    FNbDecimales = xPlacer(new TZov_Nombre, contenu, 480, 16, 110, 72);
+    FNbDecimales->setObjectName(QStringLiteral("Decimales"));
+    FNbDecimales->SetTitre(Traduire("Décimales"));
+    FNbDecimales->SetMessage(Traduire("De 0 à 6"));
+    FNbDecimales->SetDecimales(0);
+    // The bounds are checked on saving, with the form's own message.
+    FLsCodeNorme = xPlacer(new TZov_ListeDeroulante, contenu, 20, 96, 570, 72);
+    FLsCodeNorme->setObjectName(QStringLiteral("CodeNorme"));
+    FLsCodeNorme->SetTitre(Traduire("Code de la norme"));
+    FLsCodeNorme->SetAvecVide(false);
+    FEtiUsage = xPlacer(new TZov_Etiquette, contenu, 20, 182, 570, 48);
+    FEtiUsage->setObjectName(QStringLiteral("Usage"));
+    FEtiUsage->SetRole(TxRoleTexte::rtFaible);
+    FEtiUsage->SetMultiligne(true);
+    contenu->setMinimumSize(Echelle(600), Echelle(240));
+
+    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), FPageGeneral, 0xE7B8);
+    DefinirTailleNaturelle(620, 400);
+    SurveillerControles(this);
+}
+
+void TxVueFicheUnite::FigerCode(bool fige)
+{
+    FChCode->SetLectureSeule(fige);
+    FChCode->SetMessage(fige ? Traduire("Figé : déjà référencé") : Traduire("Court : M2, T, Frf…"));
+    FChCode->SetMessageDetail(fige ? Traduire("Ce code est figé : des articles le portent.")
+                                   : Traduire("Un code court, en majuscules : M2, T, Frf, Ens…"));
+}
+
+void TxVueFicheUnite::Charger(const QString& cle)
+{
+    FU = Rogner(cle).isEmpty() ? TxUnitesMesure::Nouveau() : TxUnitesMesure::Lire(Rogner(cle));
+    FChCode->SetTexte(FU.Code);
+    FChLibelle->SetTexte(FU.Libelle);
+    FNbDecimales->SetValeur(FU.Decimales);
+    const QString norme = Rogner(FU.CodeNorme).toUpper();
+    FLsCodeNorme->Vider();
+    bool connu = norme.isEmpty();
+    for (const TxCodeNormeUnite& c : TxUnitesMesure::CodesNorme()) {
+        FLsCodeNorme->Ajouter(c.Code, c.Libelle);
+        connu = connu || c.Code == norme;
+    }
+    if (!connu)
+        FLsCodeNorme->Ajouter(norme, Traduire("Autre code de la norme"));
+    FLsCodeNorme->SetIndication(Traduire("Non choisi"));
+    FLsCodeNorme->SetValeur(norme);
+    FLsCodeNorme->SetMessage(Traduire("Transmis sur la facture électronique"));
+    FLsCodeNorme->SetMessageDetail(
+        Traduire("Le code de la recommandation 20 de la CEE-ONU, transmis sur la facture électronique à la place de votre "
+                 "code : C62 pour l'unité, MTK pour le mètre carré, HUR pour l'heure… Non choisi, la facture électronique "
+                 "le devine d'après votre code quand elle le peut, sinon elle transmet C62 et le signale."));
+    FigerCode(FU.Existant);
+    if (FU.Existant) {
+        const int32_t n = TxUnitesMesure::NbUtilisations(FU.Code);
+        FEtiUsage->SetTexte(Format(TraduirePluriel(QStringLiteral("%d article ou conditionnement la porte."),
+                                                   QStringLiteral("%d articles ou conditionnements la portent."), n),
+                                   {n}));
+    } else {
+        FEtiUsage->SetTexte(Traduire("Les décimales disent avec quelle finesse la quantité se saisit : trois pour une "
+                                     "tonne, aucune pour un forfait."));
+    }
+}
+
+bool TxVueFicheUnite::Valider()
+{
+    if (!FU.Existant && TxUnitesMesure::Existe(Rogner(FChCode->Texte()))) {
+        FChCode->Refuser(Traduire("Ce code est déjà attribué"));
+        FChCode->Focaliser();
+        return false;
+    }
+    const double d = FNbDecimales->Valeur();
+    if (d < 0 || d > 6) {
+        FNbDecimales->Refuser(Traduire("Entre 0 et 6"));
+        FNbDecimales->Focaliser();
+        return false;
+    }
+    return true;
+}
+
+QString TxVueFicheUnite::Ecrire()
+{
+    TxUniteMesure u = FU;
+    if (!u.Existant)
+        u.Code = Rogner(FChCode->Texte());
+    u.Libelle = Rogner(FChLibelle->Texte());
+    u.Decimales = int32_t(std::lround(FNbDecimales->Valeur()));
+    u.CodeNorme = Rogner(FLsCodeNorme->Valeur()).toUpper();
+    if (!u.Existant && u.CodeNorme.isEmpty())
+        u.CodeNorme = QStringLiteral("C62");
+    QString code;
+    try {
+        code = TxUnitesMesure::Enregistrer(u);
+    } catch (const std::exception& e) {
+        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        return {};
+    }
+    ViderListeUnites();
+    FU = u;
+    FU.Code = code;
+    FU.Existant = true;
+    FChCode->SetTexte(FU.Code);
+    FigerCode(true);
+    return code;
+}
+
+bool TxVueFicheUnite::SupprimerFiche()
+{
+    const QString refus = xRefusSuppressionUnite(FU.Code);
+    if (!refus.isEmpty()) {
+        Alerter(refus);
+        return false;
+    }
+    try {
+        TxUnitesMesure::Supprimer(FU.Code);
+    } catch (const std::exception& e) {
+        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        return false;
+    }
+    ViderListeUnites();
+    return true;
+}
+
+QString TxVueFicheUnite::TitreFiche()
+{
+    return FU.Existant ? FU.Code + QStringLiteral("  -  ") + FU.Libelle : Traduire("Nouvelle unité de mesure");
+}
+
+QString TxVueFicheUnite::SousTitreFiche()
+{
+    const int n = int(std::lround(FNbDecimales->Valeur()));
+    return Format(TraduirePluriel(QStringLiteral("%d décimale à la saisie"), QStringLiteral("%d décimales à la saisie"), n),
+                  {n});
+}
+
+QString TxVueFicheUnite::Designation() { return Traduire("L'unité de mesure"); }
+
+QString TxVueFicheUnite::TitreOnglet() { return FU.Existant ? FU.Code : Traduire("Nouvelle unité"); }
 
 } // namespace zov

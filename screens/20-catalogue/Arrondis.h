@@ -1,7 +1,8 @@
 #pragma once
+// Reference screens of the catalogue settings, keyed on their code.
 // Rounding policies: the list (PARAM.ARRONDIS) and the record form
 // (PARAM.ARRONDIS.FICHE), which shows what the policy makes of a trial
-// price while the user types. POLITIQUES_ARRONDI keys on its code.
+// price while the user types. Units of measure: PARAM.UNITES(.FICHE).
 #include "data/reference/TablesReference.h"
 #include "ui/forms/Fiche.h"
 #include "ui/lists/Fichier.h"
@@ -70,6 +71,61 @@ private:
     TZov_ListeDeroulante* FLsMode = nullptr;
     TZov_Etiquette *FEtiResultat = nullptr, *FEtiExplication = nullptr;
     TxPolitiqueArrondi FP;
+};
+
+// ----- Units of measure (PARAM.UNITES, PARAM.UNITES.FICHE), keyed on CODE ----------------------
+
+class TxVueUnites : public TxVueFichier {
+    Q_OBJECT
+public:
+    explicit TxVueUnites(QWidget* parent = nullptr);
+
+protected:
+    QString SqlListe() override;
+    QString ChampCle() override { return QStringLiteral("CODE"); }
+    QString CleFiche() override { return QStringLiteral("PARAM.UNITES.FICHE"); }
+    void DefinirColonnes() override;
+    void DispositionStandard() override;
+    QString NomSingulier() override;
+    QString NomPluriel() override;
+    bool Feminin() override { return true; }
+    bool SupprimerCle(const QString& cle) override;
+};
+
+// The refusal of a unit that articles or packagings carry, empty when it may go.
+QString xRefusSuppressionUnite(const QString& code);
+
+class TxVueFicheUnite : public TxVueFiche {
+    Q_OBJECT
+public:
+    explicit TxVueFicheUnite(QWidget* parent = nullptr);
+
+    TZov_Champ* ChCode() const { return FChCode; }
+    TZov_Champ* ChLibelle() const { return FChLibelle; }
+    TZov_Nombre* NbDecimales() const { return FNbDecimales; }
+    TZov_ListeDeroulante* LsCodeNorme() const { return FLsCodeNorme; }
+    TZov_Etiquette* EtiUsage() const { return FEtiUsage; }
+    const TxUniteMesure& Unite() const { return FU; }
+    QString TitreOnglet() override;
+
+protected:
+    void Charger(const QString& cle) override;
+    bool Valider() override;
+    QString Ecrire() override;
+    bool SupprimerFiche() override;
+    QString TitreFiche() override;
+    QString SousTitreFiche() override;
+    QString Designation() override;
+
+private:
+    void FigerCode(bool fige);
+
+    QScrollArea* FPageGeneral = nullptr;
+    TZov_Champ *FChCode = nullptr, *FChLibelle = nullptr;
+    TZov_Nombre* FNbDecimales = nullptr;
+    TZov_ListeDeroulante* FLsCodeNorme = nullptr;
+    TZov_Etiquette* FEtiUsage = nullptr;
+    TxUniteMesure FU;
 };
 
 } // namespace zov

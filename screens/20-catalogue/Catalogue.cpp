@@ -22,6 +22,8 @@ void InstallerEcransCatalogue()
     TxRegistreVues::Enregistrer<TxVueFicheGamme>(QStringLiteral("CATALOGUE.GAMMES.FICHE"));
     TxRegistreVues::Enregistrer<TxVueArrondis>(QStringLiteral("PARAM.ARRONDIS"));
     TxRegistreVues::Enregistrer<TxVueFicheArrondi>(QStringLiteral("PARAM.ARRONDIS.FICHE"));
+    TxRegistreVues::Enregistrer<TxVueUnites>(QStringLiteral("PARAM.UNITES"));
+    TxRegistreVues::Enregistrer<TxVueFicheUnite>(QStringLiteral("PARAM.UNITES.FICHE"));
     TxRegistreVues::Enregistrer<TxVueTarifsPeinture>(QStringLiteral("VEHICULES.PEINTURE"));
     TxRegistreVues::Enregistrer<TxVueFicheTarifPeinture>(QStringLiteral("VEHICULES.PEINTURE.FICHE"));
     TxRegistreVues::Enregistrer<TxVueAbattementsPeinture>(QStringLiteral("VEHICULES.ABATTEMENTS"));

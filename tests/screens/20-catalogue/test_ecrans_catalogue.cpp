@@ -589,4 +589,70 @@ TEST_F(EcransCatalogue, PolitiqueDArrondiEtSonEssai)
         TxRegistreVues::Enregistrer(QString::fromLatin1(cle), TxClasseVue());
 }
 
+TEST_F(EcransCatalogue, UniteDeMesureEtCodeDeLaNorme)
+{
+    FFenetre = std::make_unique<TxFenetreEssai>(640, 440);
+    auto* f = new TxVueFicheUnite;
+    f->SetCle(QStringLiteral("PARAM.UNITES.FICHE"));
+    FFenetre->Montrer(f);
+    f->Ouvrir(QString());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->LsCodeNorme()->Valeur(), QStringLiteral("C62"));
+    f->ChCode()->SetTexte(QStringLiteral("Frf"));
+    f->ChLibelle()->SetTexte(QStringLiteral("Forfait"));
+    f->NbDecimales()->SetValeur(7);
+    EXPECT_FALSE(f->Enregistrer());
+    EXPECT_EQ(f->NbDecimales()->Message(), QStringLiteral("Entre 0 et 6"));
+    f->NbDecimales()->SetValeur(0);
+    ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
+    EXPECT_TRUE(f->ChCode()->LectureSeule());
+    EXPECT_EQ(TxUnitesMesure::Lire(QStringLiteral("Frf")).CodeNorme, QStringLiteral("C62"));
+
+    // Norm codes written by other means: empty, outside the list, in lower case.
+    const struct {
+        const char* Stocke;
+        const char* Montre;
+        const char* Libelle;
+        const char* Relu;
+    } cas[] = {{"", "", "", ""}, {"ZZZ", "ZZZ", "Autre code de la norme", "ZZZ"}, {"mtk", "MTK", "Mètre carré", "MTK"}};
+    for (const auto& c : cas) {
+        Connexion().Executer(QStringLiteral("UPDATE UNITES_MESURE SET CODE_NORME = NULLIF(?, '') WHERE CODE = 'Frf'"),
+                             {QString::fromLatin1(c.Stocke)});
+        f->Ouvrir(QStringLiteral("Frf"));
+        EXPECT_EQ(f->LsCodeNorme()->Valeur(), QString::fromLatin1(c.Montre)) << c.Stocke;
+        EXPECT_EQ(f->LsCodeNorme()->Libelle(), QString::fromUtf8(c.Libelle)) << c.Stocke;
+        f->ChLibelle()->SetTexte(QStringLiteral("Forfait ") + QString::fromLatin1(c.Stocke));
+        ASSERT_TRUE(f->Enregistrer()) << c.Stocke;
+        EXPECT_EQ(TxUnitesMesure::Lire(QStringLiteral("Frf")).CodeNorme, QString::fromLatin1(c.Relu)) << c.Stocke;
+    }
+
+    // A new unit with a taken code; a unit carried by a supplier line is not deletable.
+    f->Ouvrir(QString());
+    f->ChCode()->SetTexte(QStringLiteral("Frf"));
+    f->ChLibelle()->SetTexte(QStringLiteral("Doublon"));
+    EXPECT_FALSE(f->Enregistrer());
+    EXPECT_EQ(f->ChCode()->Message(), QStringLiteral("Ce code est déjà attribué"));
+    const int32_t article = Piece("UNI-1", "Article à l'unité");
+    Connexion().DansTransaction([&] {
+        const int32_t fournisseur = int32_t(Connexion().ScalaireInt64(
+            QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('FOURN-U', 'FOURNISSEUR') RETURNING ID_TIERS"), {}, 0));
+        Connexion().Executer(QStringLiteral("INSERT INTO TIERS_FOURNISSEUR (ID_TIERS) VALUES (?)"), {fournisseur});
+        Connexion().Executer(
+            QStringLiteral("INSERT INTO ARTICLES_FOURNISSEURS (ID_ARTICLE, ID_TIERS, UNITE_ACHAT) VALUES (?, ?, 'Frf')"),
+            {article, fournisseur});
+    });
+    EXPECT_EQ(xRefusSuppressionUnite(QStringLiteral("Frf")),
+              QStringLiteral("1 article ou conditionnement porte cette unité : elle ne peut pas être supprimée."));
+
+    auto* l = Liste<TxVueUnites>(QStringLiteral("PARAM.UNITES"));
+    ASSERT_TRUE(Attendre([&] { return Colonne(l->Source(), "CODE").contains(QStringLiteral("Frf")); }));
+    const int r = int(Colonne(l->Source(), "CODE").indexOf(QStringLiteral("Frf")));
+    EXPECT_EQ(l->Source()->Valeur(r, QStringLiteral("NB_AUTRES")), QStringLiteral("1"));
+    InstallerEcransCatalogue();
+    for (const char* cle : {"PARAM.UNITES", "PARAM.UNITES.FICHE"}) {
+        EXPECT_TRUE(TxRegistreVues::EstInscrite(QString::fromLatin1(cle))) << cle;
+        TxRegistreVues::Enregistrer(QString::fromLatin1(cle), TxClasseVue());
+    }
+}
+
 } // namespace

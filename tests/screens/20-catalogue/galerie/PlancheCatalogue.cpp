@@ -253,6 +253,28 @@ std::function<void()> PlancheFicheArrondi(TxVue* vue, bool)
     return {};
 }
 
+std::function<void()> PlancheUnites(TxVue* vue, bool)
+{
+    if (!Ouvrir(vue)->Dossier)
+        return {};
+    auto* v = new TxVueUnites(vue);
+    v->SetCle(QStringLiteral("PARAM.UNITES"));
+    Remplir(vue, v);
+    return [v] { v->Activer(); };
+}
+
+std::function<void()> PlancheFicheUnite(TxVue* vue, bool)
+{
+    if (!Ouvrir(vue)->Dossier)
+        return {};
+    const QString code = Connexion().ScalaireChaine(QStringLiteral("SELECT FIRST 1 CODE FROM UNITES_MESURE ORDER BY CODE"), {}, QString());
+    auto* f = new TxVueFicheUnite(vue);
+    f->SetCle(QStringLiteral("PARAM.UNITES.FICHE"));
+    Remplir(vue, f);
+    f->Ouvrir(code);
+    return {};
+}
+
 std::function<void()> PlancheQuantites(TxVue* vue, bool)
 {
     TxEtatCatalogue* etat = Ouvrir(vue);
@@ -635,7 +657,9 @@ const bool Inscrites = InscrirePlanche(QStringLiteral("peinture-tarifs"), QSize(
     && InscrirePlanche(QStringLiteral("catalogue-dialogue-exception"), QSize(804, 540), PlancheException)
     && InscrirePlanche(QStringLiteral("catalogue-liste-exceptions"), QSize(1004, 564), PlancheExceptions)
     && InscrirePlanche(QStringLiteral("catalogue-arrondis"), QSize(900, 300), PlancheArrondis)
-    && InscrirePlanche(QStringLiteral("catalogue-fiche-arrondi"), QSize(680, 470), PlancheFicheArrondi);
+    && InscrirePlanche(QStringLiteral("catalogue-fiche-arrondi"), QSize(680, 470), PlancheFicheArrondi)
+    && InscrirePlanche(QStringLiteral("catalogue-unites"), QSize(1100, 360), PlancheUnites)
+    && InscrirePlanche(QStringLiteral("catalogue-fiche-unite"), QSize(620, 400), PlancheFicheUnite);
 
 } // namespace
 
