@@ -18,6 +18,7 @@
 #include "ui/foundation/Sections.h"
 #include "ui/foundation/Theme.h"
 
+#include <QLocale>
 #include <QScrollArea>
 
 #include <cmath>
@@ -521,5 +522,268 @@ QString TxVueFicheUnite::SousTitreFiche()
 QString TxVueFicheUnite::Designation() { return Traduire("L'unité de mesure"); }
 
 QString TxVueFicheUnite::TitreOnglet() { return FU.Existant ? FU.Code : Traduire("Nouvelle unité"); }
+
+// ----- Packaging units ------------------------------------------------------------------------
+
+namespace {
+
+void ViderListeConditionnements() { TxReferences::Vider(QStringLiteral("conditionnements")); }
+
+QString Quatre(double v)
+{
+    // "#,##0.####": the dossier's separators, up to four decimals, none when whole.
+    QString t = FormaterNombre(v, 4);
+    const int sep = int(t.size()) - 5;
+    if (sep > 0 && !t.at(sep).isDigit()) {
+        while (t.endsWith(u'0'))
+            t.chop(1);
+        if (t.size() == sep + 1)
+            t.chop(1);
+    }
+    return t;
+}
+
+} // namespace
+
+QString xRefusSuppressionConditionnement(const QString& code)
+{
+    const int32_t n = TxConditionnements::NbUtilisations(code);
+    if (n <= 0)
+        return {};
+    return Format(TraduirePluriel(QStringLiteral("%d article porte ce conditionnement : il ne peut pas être supprimé."),
+                                  QStringLiteral("%d articles portent ce conditionnement : il ne peut pas être supprimé."), n),
+                  {n});
+}
+
+TxVueConditionnements::TxVueConditionnements(QWidget* parent) : TxVueFichier(parent)
+{
+    SetTitre(Traduire("Conditionnements"));
+    Construire();
+}
+
+QString TxVueConditionnements::SqlListe()
+{
+    return QStringLiteral("SELECT C.CODE, C.LIBELLE, C.UNITE_MESURE,  C.QUANTITE, C.TARE, C.ACTIF,  (SELECT COUNT(*) FROM "
+                          "ARTICLES_CONDITIONNEMENTS A     WHERE A.CODE = C.CODE) AS NB_ARTICLES  FROM CONDITIONNEMENTS C");
+}
+
+void TxVueConditionnements::DefinirColonnes()
+{
+    Source()->ViderColonnes();
+    AjouterColonne(QStringLiteral("CODE"), Traduire("Code"), tcTexte, 140, true, true);
+    AjouterColonne(QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 280, true, true);
+    AjouterColonne(QStringLiteral("UNITE_MESURE"), Traduire("Unité"), tcTexte, 90, true);
+    AjouterColonne(QStringLiteral("QUANTITE"), Traduire("Quantité"), tcDecimal, 110, true);
+    AjouterColonne(QStringLiteral("TARE"), Traduire("Tare"), tcDecimal, 100, true);
+    AjouterColonne(QStringLiteral("NB_ARTICLES"), Traduire("Articles"), tcEntier, 100, true);
+    AjouterColonne(QStringLiteral("ACTIF"), Traduire("Proposé"), tcBooleen, 90, true);
+}
+
+void TxVueConditionnements::DispositionStandard()
+{
+    TxVueFichier::DispositionStandard();
+    auto r = std::make_unique<TxRegleCouleur>();
+    r->Colonne = QStringLiteral("NB_ARTICLES");
+    r->Operateur = orEgal;
+    r->Valeur = QStringLiteral("0");
+    r->Texte = int32_t(Couleurs().TexteFaible);
+    r->Cible = crLigne;
+    Disposition()->Regles().push_back(std::move(r));
+}
+
+QString TxVueConditionnements::NomSingulier() { return Traduire("conditionnement"); }
+QString TxVueConditionnements::NomPluriel() { return Traduire("conditionnements"); }
+
+bool TxVueConditionnements::SupprimerCle(const QString& cle)
+{
+    const QString refus = xRefusSuppressionConditionnement(cle);
+    if (!refus.isEmpty()) {
+        Alerter(refus);
+        return false;
+    }
+    try {
+        TxConditionnements::Supprimer(cle);
+    } catch (const std::exception& e) {
+        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        return false;
+    }
+    ViderListeConditionnements();
+    return true;
+}
+
+TxVueFicheConditionnement::TxVueFicheConditionnement(QWidget* parent) : TxVueFiche(parent)
+{
+    SetTitre(Traduire("Fiche conditionnement"));
+    FPageGeneral = new QScrollArea;
+    FPageGeneral->setFrameShape(QFrame::NoFrame);
+    FPageGeneral->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* contenu = new QWidget;
+    contenu->setAutoFillBackground(true);
+    QPalette pal = contenu->palette();
+    pal.setColor(QPalette::Window, VersQColor(Couleurs().Fond));
+    contenu->setPalette(pal);
+    FPageGeneral->setWidget(contenu);
+    FPageGeneral->setWidgetResizable(true);
+
+    FChCode = xPlacer(new TZov_Champ, contenu, 20, 16, 200, 72);
+    FChCode->setObjectName(QStringLiteral("Code"));
+    FChCode->SetTitre(Traduire("Code"));
+    FChCode->SetObligatoire(true);
+    FChCode->SetLongueurMax(20);
+    FChCode->SetMajuscules(true);
+    FChLibelle = xPlacer(new TZov_Champ, contenu, 240, 16, 380, 72);
+    FChLibelle->setObjectName(QStringLiteral("Libelle"));
+    FChLibelle->SetTitre(Traduire("Libellé"));
+    FChLibelle->SetObligatoire(true);
+    FChLibelle->SetLongueurMax(60);
+    FLsUnite = xPlacer(new TZov_ListeDeroulante, contenu, 20, 96, 200, 72);
+    FLsUnite->setObjectName(QStringLiteral("Unite"));
+    FLsUnite->SetTitre(Traduire("Unité de mesure"));
+    FLsUnite->SetAvecVide(true);
+    FLsUnite->SetOnGerer([this](QObject*) {
+        OuvrirFiche(QStringLiteral("PARAM.UNITES.FICHE"), QStringLiteral("PARAM.UNITES"), FLsUnite->Valeur());
+    });
+    FNbQuantite = xPlacer(new TZov_Nombre, contenu, 240, 96, 180, 72);
+    FNbQuantite->setObjectName(QStringLiteral("Quantite"));
+    FNbQuantite->SetTitre(Traduire("Quantité"));
+    FNbQuantite->SetMessage(Traduire("Contenance proposée"));
+    FNbQuantite->SetDecimales(4);
+    FNbTare = xPlacer(new TZov_Nombre, contenu, 440, 96, 180, 72);
+    FNbTare->setObjectName(QStringLiteral("Tare"));
+    FNbTare->SetTitre(Traduire("Tare"));
+    FNbTare->SetMessage(Traduire("Poids de l'emballage vide"));
+    FNbTare->SetDecimales(4);
+    FNbTare->SetZeroVide(true);
+    FCbActif = xPlacer(new TZov_Case, contenu, 20, 180, 300, 24);
+    FCbActif->setObjectName(QStringLiteral("Actif"));
+    FCbActif->SetLibelle(Traduire("Proposé à la saisie"));
+    FEtiUsage = xPlacer(new TZov_Etiquette, contenu, 20, 212, 600, 36);
+    FEtiUsage->setObjectName(QStringLiteral("Usage"));
+    FEtiUsage->SetRole(TxRoleTexte::rtFaible);
+    FEtiUsage->SetMultiligne(true);
+    contenu->setMinimumSize(Echelle(640), Echelle(248));
+
+    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), FPageGeneral, 0xE7B8);
+    DefinirTailleNaturelle(660, 370);
+    SurveillerControles(this);
+}
+
+void TxVueFicheConditionnement::FigerCode(bool fige, const QString& message)
+{
+    FChCode->SetLectureSeule(fige);
+    FChCode->SetMessage(fige ? message : Traduire("Court : CARTON10, SAC25…"));
+    FChCode->SetMessageDetail(fige ? Traduire("Ce code est figé : des articles le portent.")
+                                   : Traduire("Un code court, en majuscules : CARTON10, PALETTE, SAC25…"));
+}
+
+void TxVueFicheConditionnement::Charger(const QString& cle)
+{
+    FC = Rogner(cle).isEmpty() ? TxConditionnements::Nouveau() : TxConditionnements::Lire(Rogner(cle));
+    FLsUnite->Definir(TxReferences::UnitesMesure());
+    FChCode->SetTexte(FC.Code);
+    FChLibelle->SetTexte(FC.Libelle);
+    if (!FC.UniteMesure.isEmpty() && FLsUnite->IndexDuCode(FC.UniteMesure) < 0)
+        FLsUnite->Ajouter(FC.UniteMesure, FC.UniteMesure);
+    FLsUnite->SetValeur(FC.UniteMesure);
+    FNbQuantite->SetValeur(FC.Quantite);
+    FNbTare->SetValeur(FC.Tare);
+    FCbActif->SetCoche(FC.Actif);
+    FigerCode(FC.Existant, Traduire("Figé : déjà référencé"));
+    if (!FC.Existant) {
+        FEtiUsage->SetTexte(Traduire("La quantité est la contenance PROPOSÉE : chaque article garde la sienne. La tare est "
+                                     "le poids de l'emballage vide, retranché du poids brut sur un article facturé au poids."));
+        return;
+    }
+    const int32_t n = TxConditionnements::NbUtilisations(FC.Code);
+    FEtiUsage->SetTexte(n <= 0 ? Traduire("Aucun article ne le porte encore.")
+                               : Format(TraduirePluriel(QStringLiteral("%d article le porte. Le renommer casserait ce "
+                                                                       "rattachement : le code est figé."),
+                                                        QStringLiteral("%d articles le portent. Le renommer casserait ces "
+                                                                       "rattachements : le code est figé."),
+                                                        n),
+                                        {n}));
+}
+
+bool TxVueFicheConditionnement::Valider()
+{
+    if (!FC.Existant && TxConditionnements::Existe(Rogner(FChCode->Texte()).toUpper())) {
+        FChCode->Refuser(Traduire("Ce code est déjà attribué"));
+        FChCode->Focaliser();
+        return false;
+    }
+    if (!(FNbQuantite->Valeur() > 0)) {
+        FNbQuantite->Refuser(Traduire("Au moins une unité"));
+        FNbQuantite->Focaliser();
+        return false;
+    }
+    if (FNbTare->Valeur() < 0) {
+        FNbTare->Refuser(Traduire("Jamais négative"));
+        FNbTare->Focaliser();
+        return false;
+    }
+    return true;
+}
+
+QString TxVueFicheConditionnement::Ecrire()
+{
+    TxConditionnement c = FC;
+    if (!c.Existant)
+        c.Code = Rogner(FChCode->Texte()).toUpper();
+    c.Libelle = Rogner(FChLibelle->Texte());
+    c.UniteMesure = Rogner(FLsUnite->Valeur());
+    c.Quantite = FNbQuantite->Valeur();
+    c.Tare = FNbTare->Valeur();
+    c.Actif = FCbActif->Coche();
+    QString code;
+    try {
+        code = TxConditionnements::Enregistrer(c);
+    } catch (const std::exception& e) {
+        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        return {};
+    }
+    ViderListeConditionnements();
+    FC = c;
+    FC.Code = code;
+    FC.Existant = true;
+    FChCode->SetTexte(FC.Code);
+    FigerCode(true, Traduire("Figé : les articles le portent"));
+    return code;
+}
+
+bool TxVueFicheConditionnement::SupprimerFiche()
+{
+    const QString refus = xRefusSuppressionConditionnement(FC.Code);
+    if (!refus.isEmpty()) {
+        Alerter(refus);
+        return false;
+    }
+    try {
+        TxConditionnements::Supprimer(FC.Code);
+    } catch (const std::exception& e) {
+        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        return false;
+    }
+    ViderListeConditionnements();
+    return true;
+}
+
+QString TxVueFicheConditionnement::TitreFiche()
+{
+    return FC.Existant ? FC.Code + QStringLiteral("  -  ") + FC.Libelle : Traduire("Nouveau conditionnement");
+}
+
+QString TxVueFicheConditionnement::SousTitreFiche()
+{
+    QString s = Rogner(Format(Traduire("Contenance proposée : %s %s"), {Quatre(FNbQuantite->Valeur()), FLsUnite->Valeur()}));
+    if (FNbTare->Valeur() > 0)
+        s += Format(Traduire("  -  tare %s"), {Quatre(FNbTare->Valeur())});
+    if (!FCbActif->Coche())
+        s += Traduire("  -  plus proposé");
+    return s;
+}
+
+QString TxVueFicheConditionnement::Designation() { return Traduire("Le conditionnement"); }
+
+QString TxVueFicheConditionnement::TitreOnglet() { return FC.Existant ? FC.Code : Traduire("Nouveau colis"); }
 
 } // namespace zov

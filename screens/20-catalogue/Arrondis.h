@@ -3,6 +3,7 @@
 // Rounding policies: the list (PARAM.ARRONDIS) and the record form
 // (PARAM.ARRONDIS.FICHE), which shows what the policy makes of a trial
 // price while the user types. Units of measure: PARAM.UNITES(.FICHE).
+#include "data/reference/Conditionnements.h"
 #include "data/reference/TablesReference.h"
 #include "ui/forms/Fiche.h"
 #include "ui/lists/Fichier.h"
@@ -11,6 +12,7 @@ class QScrollArea;
 
 namespace zov {
 
+class TZov_Case;
 class TZov_Champ;
 class TZov_Etiquette;
 class TZov_ListeDeroulante;
@@ -126,6 +128,62 @@ private:
     TZov_ListeDeroulante* FLsCodeNorme = nullptr;
     TZov_Etiquette* FEtiUsage = nullptr;
     TxUniteMesure FU;
+};
+
+// ----- Packaging units (CATALOGUE.CONDITIONNEMENTS(.FICHE)), keyed on CODE --------------------
+
+class TxVueConditionnements : public TxVueFichier {
+    Q_OBJECT
+public:
+    explicit TxVueConditionnements(QWidget* parent = nullptr);
+
+protected:
+    QString SqlListe() override;
+    QString ChampCle() override { return QStringLiteral("CODE"); }
+    QString CleFiche() override { return QStringLiteral("CATALOGUE.CONDITIONNEMENTS.FICHE"); }
+    void DefinirColonnes() override;
+    void DispositionStandard() override;
+    QString NomSingulier() override;
+    QString NomPluriel() override;
+    bool SupprimerCle(const QString& cle) override;
+};
+
+// The refusal of a packaging unit that articles carry, empty when it may go.
+QString xRefusSuppressionConditionnement(const QString& code);
+
+class TxVueFicheConditionnement : public TxVueFiche {
+    Q_OBJECT
+public:
+    explicit TxVueFicheConditionnement(QWidget* parent = nullptr);
+
+    TZov_Champ* ChCode() const { return FChCode; }
+    TZov_Champ* ChLibelle() const { return FChLibelle; }
+    TZov_ListeDeroulante* LsUnite() const { return FLsUnite; }
+    TZov_Nombre* NbQuantite() const { return FNbQuantite; }
+    TZov_Nombre* NbTare() const { return FNbTare; }
+    TZov_Case* CbActif() const { return FCbActif; }
+    TZov_Etiquette* EtiUsage() const { return FEtiUsage; }
+    QString TitreOnglet() override;
+    QString SousTitreFiche() override;
+
+protected:
+    void Charger(const QString& cle) override;
+    bool Valider() override;
+    QString Ecrire() override;
+    bool SupprimerFiche() override;
+    QString TitreFiche() override;
+    QString Designation() override;
+
+private:
+    void FigerCode(bool fige, const QString& message);
+
+    QScrollArea* FPageGeneral = nullptr;
+    TZov_Champ *FChCode = nullptr, *FChLibelle = nullptr;
+    TZov_ListeDeroulante* FLsUnite = nullptr;
+    TZov_Nombre *FNbQuantite = nullptr, *FNbTare = nullptr;
+    TZov_Case* FCbActif = nullptr;
+    TZov_Etiquette* FEtiUsage = nullptr;
+    TxConditionnement FC;
 };
 
 } // namespace zov

@@ -24,6 +24,8 @@ void InstallerEcransCatalogue()
     TxRegistreVues::Enregistrer<TxVueFicheArrondi>(QStringLiteral("PARAM.ARRONDIS.FICHE"));
     TxRegistreVues::Enregistrer<TxVueUnites>(QStringLiteral("PARAM.UNITES"));
     TxRegistreVues::Enregistrer<TxVueFicheUnite>(QStringLiteral("PARAM.UNITES.FICHE"));
+    TxRegistreVues::Enregistrer<TxVueConditionnements>(QStringLiteral("CATALOGUE.CONDITIONNEMENTS"));
+    TxRegistreVues::Enregistrer<TxVueFicheConditionnement>(QStringLiteral("CATALOGUE.CONDITIONNEMENTS.FICHE"));
     TxRegistreVues::Enregistrer<TxVueTarifsPeinture>(QStringLiteral("VEHICULES.PEINTURE"));
     TxRegistreVues::Enregistrer<TxVueFicheTarifPeinture>(QStringLiteral("VEHICULES.PEINTURE.FICHE"));
     TxRegistreVues::Enregistrer<TxVueAbattementsPeinture>(QStringLiteral("VEHICULES.ABATTEMENTS"));

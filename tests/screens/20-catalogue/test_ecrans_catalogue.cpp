@@ -655,4 +655,58 @@ TEST_F(EcransCatalogue, UniteDeMesureEtCodeDeLaNorme)
     }
 }
 
+TEST_F(EcransCatalogue, ConditionnementEtSaContenance)
+{
+    FFenetre = std::make_unique<TxFenetreEssai>(680, 420);
+    auto* f = new TxVueFicheConditionnement;
+    f->SetCle(QStringLiteral("CATALOGUE.CONDITIONNEMENTS.FICHE"));
+    FFenetre->Montrer(f);
+    f->Ouvrir(QString());
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(f->NbQuantite()->Valeur(), 1);
+    EXPECT_TRUE(f->CbActif()->Coche());
+    f->ChCode()->SetTexte(QStringLiteral("carton12"));
+    f->ChLibelle()->SetTexte(QStringLiteral("Carton de 12"));
+    f->LsUnite()->SetValeur(QStringLiteral("U"));
+    const struct {
+        double Quantite;
+        double Tare;
+        const char* Champ; // the refused field, empty when saved
+        const char* Message;
+    } cas[] = {{0, 0, "Quantite", "Au moins une unité"}, {12, -1, "Tare", "Jamais négative"}, {0.0001, 0, "", ""}};
+    for (const auto& c : cas) {
+        f->NbQuantite()->SetValeur(c.Quantite);
+        f->NbTare()->SetValeur(c.Tare);
+        const bool ok = f->Enregistrer();
+        EXPECT_EQ(ok, *c.Champ == 0) << c.Quantite << " " << c.Tare;
+        if (*c.Champ)
+            EXPECT_EQ(f->findChild<TZov_Nombre*>(QString::fromLatin1(c.Champ))->Message(), QString::fromUtf8(c.Message));
+    }
+    EXPECT_TRUE(f->ChCode()->LectureSeule());
+    EXPECT_EQ(TxConditionnements::Lire(QStringLiteral("CARTON12")).Quantite, 0.0001);
+    f->NbQuantite()->SetValeur(12);
+    EXPECT_EQ(f->SousTitreFiche(), QStringLiteral("Contenance proposée : 12 U"));
+    f->CbActif()->SetCoche(false);
+    f->NbTare()->SetValeur(0.25);
+    EXPECT_TRUE(f->SousTitreFiche().endsWith(QStringLiteral("  -  plus proposé"))) << f->SousTitreFiche().toStdString();
+    EXPECT_TRUE(f->SousTitreFiche().contains(QStringLiteral("  -  tare "))) << f->SousTitreFiche().toStdString();
+
+    const int32_t article = Piece("COLIS-1", "Article en carton");
+    Connexion().DansTransaction([&] {
+        Connexion().Executer(QStringLiteral("INSERT INTO ARTICLES_CONDITIONNEMENTS (ID_ARTICLE, CODE, QUANTITE) VALUES (?, 'CARTON12', 12)"),
+                             {article});
+    });
+    EXPECT_EQ(xRefusSuppressionConditionnement(QStringLiteral("CARTON12")),
+              QStringLiteral("1 article porte ce conditionnement : il ne peut pas être supprimé."));
+    auto* l = Liste<TxVueConditionnements>(QStringLiteral("CATALOGUE.CONDITIONNEMENTS"));
+    ASSERT_TRUE(Attendre([&] { return Colonne(l->Source(), "CODE").contains(QStringLiteral("CARTON12")); }));
+    const int r = int(Colonne(l->Source(), "CODE").indexOf(QStringLiteral("CARTON12")));
+    EXPECT_EQ(l->Source()->Valeur(r, QStringLiteral("NB_ARTICLES")), QStringLiteral("1"));
+    InstallerEcransCatalogue();
+    for (const char* cle : {"CATALOGUE.CONDITIONNEMENTS", "CATALOGUE.CONDITIONNEMENTS.FICHE"}) {
+        EXPECT_TRUE(TxRegistreVues::EstInscrite(QString::fromLatin1(cle))) << cle;
+        TxRegistreVues::Enregistrer(QString::fromLatin1(cle), TxClasseVue());
+    }
+}
+
 } // namespace

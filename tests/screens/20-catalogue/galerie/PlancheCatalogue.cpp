@@ -12,6 +12,7 @@
 #include "screens/20-catalogue/Articles.h"
 #include "screens/20-catalogue/DialoguesArticle.h"
 #include "screens/20-catalogue/FicheArticle.h"
+#include "data/reference/Conditionnements.h"
 #include "screens/20-catalogue/Arrondis.h"
 #include "screens/20-catalogue/Gammes.h"
 #include "screens/20-catalogue/ExceptionsTarif.h"
@@ -272,6 +273,47 @@ std::function<void()> PlancheFicheUnite(TxVue* vue, bool)
     f->SetCle(QStringLiteral("PARAM.UNITES.FICHE"));
     Remplir(vue, f);
     f->Ouvrir(code);
+    return {};
+}
+
+// Two packaging units, the carton carried by the oil can.
+void Colis()
+{
+    for (const auto& [code, libelle, unite, quantite, tare, actif] :
+         {std::tuple{"CARTON12", "Carton de 12", "U", 12.0, 0.35, true}, std::tuple{"PALETTE", "Palette Europe", "U", 480.0, 25.0, false}}) {
+        if (TxConditionnements::Existe(QString::fromLatin1(code)))
+            continue;
+        TxConditionnement c = TxConditionnements::Nouveau();
+        c.Code = QString::fromLatin1(code);
+        c.Libelle = QString::fromLatin1(libelle);
+        c.UniteMesure = QString::fromLatin1(unite);
+        c.Quantite = quantite;
+        c.Tare = tare;
+        c.Actif = actif;
+        TxConditionnements::Enregistrer(c);
+    }
+}
+
+std::function<void()> PlancheConditionnements(TxVue* vue, bool)
+{
+    if (!Ouvrir(vue)->Dossier)
+        return {};
+    Colis();
+    auto* v = new TxVueConditionnements(vue);
+    v->SetCle(QStringLiteral("CATALOGUE.CONDITIONNEMENTS"));
+    Remplir(vue, v);
+    return [v] { v->Activer(); };
+}
+
+std::function<void()> PlancheFicheConditionnement(TxVue* vue, bool)
+{
+    if (!Ouvrir(vue)->Dossier)
+        return {};
+    Colis();
+    auto* f = new TxVueFicheConditionnement(vue);
+    f->SetCle(QStringLiteral("CATALOGUE.CONDITIONNEMENTS.FICHE"));
+    Remplir(vue, f);
+    f->Ouvrir(QStringLiteral("CARTON12"));
     return {};
 }
 
@@ -659,7 +701,9 @@ const bool Inscrites = InscrirePlanche(QStringLiteral("peinture-tarifs"), QSize(
     && InscrirePlanche(QStringLiteral("catalogue-arrondis"), QSize(900, 300), PlancheArrondis)
     && InscrirePlanche(QStringLiteral("catalogue-fiche-arrondi"), QSize(680, 470), PlancheFicheArrondi)
     && InscrirePlanche(QStringLiteral("catalogue-unites"), QSize(1100, 360), PlancheUnites)
-    && InscrirePlanche(QStringLiteral("catalogue-fiche-unite"), QSize(620, 400), PlancheFicheUnite);
+    && InscrirePlanche(QStringLiteral("catalogue-fiche-unite"), QSize(620, 400), PlancheFicheUnite)
+    && InscrirePlanche(QStringLiteral("catalogue-conditionnements"), QSize(1000, 300), PlancheConditionnements)
+    && InscrirePlanche(QStringLiteral("catalogue-fiche-conditionnement"), QSize(660, 370), PlancheFicheConditionnement);
 
 } // namespace
 
