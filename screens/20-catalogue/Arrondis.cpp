@@ -786,4 +786,176 @@ QString TxVueFicheConditionnement::Designation() { return Traduire("Le condition
 
 QString TxVueFicheConditionnement::TitreOnglet() { return FC.Existant ? FC.Code : Traduire("Nouveau colis"); }
 
+// ----- Workshops ------------------------------------------------------------------------------
+
+TxVueAteliers::TxVueAteliers(QWidget* parent) : TxVueFichier(parent)
+{
+    SetTitre(Traduire("Ateliers"));
+    Construire();
+}
+
+QString TxVueAteliers::SqlListe()
+{
+    return QStringLiteral("SELECT T.ID_ATELIER, T.CODE, T.LIBELLE, T.ACTIF,  (SELECT COUNT(*) FROM ARTICLES_RIVURA G    "
+                          "WHERE G.ID_ATELIER = T.ID_ATELIER) AS NB_FICHES  FROM ATELIERS T");
+}
+
+void TxVueAteliers::DefinirColonnes()
+{
+    Source()->ViderColonnes();
+    AjouterColonne(QStringLiteral("CODE"), Traduire("Code"), tcTexte, 120, true, true);
+    AjouterColonne(QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 300, true, true);
+    AjouterColonne(QStringLiteral("NB_FICHES"), Traduire("Fiches"), tcEntier, 130, true);
+    AjouterColonne(QStringLiteral("ACTIF"), Traduire("Actif"), tcBooleen, 80, true);
+}
+
+void TxVueAteliers::DispositionStandard()
+{
+    TxVueFichier::DispositionStandard();
+    Source()->DefinirTri({{QStringLiteral("CODE"), stCroissant}});
+    auto r = std::make_unique<TxRegleCouleur>();
+    r->Colonne = QStringLiteral("ACTIF");
+    r->Operateur = orEgal;
+    r->Valeur = QStringLiteral("Non");
+    r->Texte = int32_t(Couleurs().TexteFaible);
+    r->Cible = crLigne;
+    Disposition()->Regles().push_back(std::move(r));
+}
+
+QString TxVueAteliers::NomSingulier() { return Traduire("atelier"); }
+QString TxVueAteliers::NomPluriel() { return Traduire("ateliers"); }
+
+bool TxVueAteliers::SupprimerCle(const QString& cle)
+{
+    try {
+        TxAteliers::Supprimer(cle.toInt());
+    } catch (const std::exception& e) {
+        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        return false;
+    }
+    return true;
+}
+
+TxVueFicheAtelier::TxVueFicheAtelier(QWidget* parent) : TxVueFiche(parent)
+{
+    SetTitre(Traduire("Fiche atelier"));
+    FPageGeneral = new QScrollArea;
+    FPageGeneral->setFrameShape(QFrame::NoFrame);
+    FPageGeneral->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* contenu = new QWidget;
+    contenu->setAutoFillBackground(true);
+    QPalette pal = contenu->palette();
+    pal.setColor(QPalette::Window, VersQColor(Couleurs().Fond));
+    contenu->setPalette(pal);
+    FPageGeneral->setWidget(contenu);
+    FPageGeneral->setWidgetResizable(true);
+
+    FChCode = xPlacer(new TZov_Champ, contenu, 20, 16, 200, 72);
+    FChCode->setObjectName(QStringLiteral("Code"));
+    FChCode->SetTitre(Traduire("Code"));
+    FChCode->SetObligatoire(true);
+    FChCode->SetLongueurMax(20);
+    FChCode->SetMajuscules(true);
+    FChLibelle = xPlacer(new TZov_Champ, contenu, 240, 16, 300, 72);
+    FChLibelle->setObjectName(QStringLiteral("Libelle"));
+    FChLibelle->SetTitre(Traduire("Libellé"));
+    FChLibelle->SetObligatoire(true);
+    FChLibelle->SetLongueurMax(60);
+    // One row for the three: the form opens small, next to the article's.
+    FCbActif = xPlacer(new TZov_Case, contenu, 560, 40, 140, 24);
+    FCbActif->setObjectName(QStringLiteral("Actif"));
+    FCbActif->SetLibelle(Traduire("Atelier actif"));
+    FEtiUsage = xPlacer(new TZov_Etiquette, contenu, 20, 92, 680, 40);
+    FEtiUsage->setObjectName(QStringLiteral("Usage"));
+    FEtiUsage->SetRole(TxRoleTexte::rtFaible);
+    FEtiUsage->SetMultiligne(true);
+    contenu->setMinimumSize(Echelle(700), Echelle(134));
+
+    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), FPageGeneral, 0xE90F);
+    DefinirTailleNaturelle(720, 250);
+    SurveillerControles(this);
+}
+
+void TxVueFicheAtelier::MajUsage()
+{
+    QString t = Traduire("L'atelier se choisit dans la fiche d'une pièce, d'une main-d'œuvre ou d'un forfait.");
+    if (!FAtelier.EstNouveau()) {
+        const int32_t n = TxAteliers::NbUtilisations(FAtelier.Id);
+        t += u'\n';
+        t += n > 0 ? Format(TraduirePluriel(QStringLiteral("%d fiche porte cet atelier : il ne se supprime pas, il se désactive."),
+                                            QStringLiteral("%d fiches portent cet atelier : il ne se supprime pas, il se "
+                                                           "désactive."),
+                                            n),
+                            {n})
+                   : Traduire("Aucune fiche ne porte cet atelier : il peut être supprimé.");
+    }
+    FEtiUsage->SetTexte(Rogner(t));
+}
+
+void TxVueFicheAtelier::Charger(const QString& cle)
+{
+    const int32_t id = cle.toInt();
+    FAtelier = id <= 0 ? TxAteliers::Nouveau() : TxAteliers::Lire(id);
+    FChCode->SetTexte(FAtelier.Code);
+    FChLibelle->SetTexte(FAtelier.Libelle);
+    FCbActif->SetCoche(FAtelier.Actif);
+    MajUsage();
+}
+
+bool TxVueFicheAtelier::Valider()
+{
+    if (TxAteliers::CodePris(Rogner(FChCode->Texte()).toUpper(), FAtelier.Id)) {
+        FChCode->Refuser(Traduire("Ce code d'atelier existe déjà"));
+        FChCode->Focaliser();
+        return false;
+    }
+    return true;
+}
+
+QString TxVueFicheAtelier::Ecrire()
+{
+    TxAtelier a = FAtelier;
+    a.Code = Rogner(FChCode->Texte());
+    a.Libelle = Rogner(FChLibelle->Texte());
+    a.Actif = FCbActif->Coche();
+    int32_t id = 0;
+    try {
+        id = TxAteliers::Enregistrer(a);
+        FAtelier = TxAteliers::Lire(id);
+    } catch (const std::exception& e) {
+        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        return {};
+    }
+    FChCode->SetTexte(FAtelier.Code);
+    MajUsage();
+    return QString::number(id);
+}
+
+bool TxVueFicheAtelier::SupprimerFiche()
+{
+    try {
+        TxAteliers::Supprimer(FAtelier.Id);
+    } catch (const std::exception& e) {
+        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        return false;
+    }
+    return true;
+}
+
+QString TxVueFicheAtelier::TitreFiche()
+{
+    return FAtelier.EstNouveau() ? Traduire("Nouvel atelier") : FAtelier.Code + QStringLiteral("  -  ") + FAtelier.Libelle;
+}
+
+QString TxVueFicheAtelier::SousTitreFiche()
+{
+    if (FAtelier.EstNouveau())
+        return Traduire("Atelier du garage");
+    return FAtelier.Actif ? QString() : Traduire("Désactivé");
+}
+
+QString TxVueFicheAtelier::Designation() { return Traduire("L'atelier"); }
+
+QString TxVueFicheAtelier::TitreOnglet() { return FAtelier.EstNouveau() ? Traduire("Nouvel atelier") : FAtelier.Code; }
+
 } // namespace zov

@@ -5,6 +5,7 @@
 // price while the user types. Units of measure: PARAM.UNITES(.FICHE).
 #include "data/reference/Conditionnements.h"
 #include "data/reference/TablesReference.h"
+#include "data/vehicles/Ateliers.h"
 #include "ui/forms/Fiche.h"
 #include "ui/lists/Fichier.h"
 
@@ -184,6 +185,55 @@ private:
     TZov_Case* FCbActif = nullptr;
     TZov_Etiquette* FEtiUsage = nullptr;
     TxConditionnement FC;
+};
+
+// ----- Workshops (CATALOGUE.ATELIERS(.FICHE)), keyed on their id; the code may change -----------
+
+class TxVueAteliers : public TxVueFichier {
+    Q_OBJECT
+public:
+    explicit TxVueAteliers(QWidget* parent = nullptr);
+
+protected:
+    QString SqlListe() override;
+    QString ChampCle() override { return QStringLiteral("ID_ATELIER"); }
+    QString CleFiche() override { return QStringLiteral("CATALOGUE.ATELIERS.FICHE"); }
+    void DefinirColonnes() override;
+    void DispositionStandard() override;
+    QString NomSingulier() override;
+    QString NomPluriel() override;
+    bool SupprimerCle(const QString& cle) override;
+};
+
+class TxVueFicheAtelier : public TxVueFiche {
+    Q_OBJECT
+public:
+    explicit TxVueFicheAtelier(QWidget* parent = nullptr);
+
+    TZov_Champ* ChCode() const { return FChCode; }
+    TZov_Champ* ChLibelle() const { return FChLibelle; }
+    TZov_Case* CbActif() const { return FCbActif; }
+    TZov_Etiquette* EtiUsage() const { return FEtiUsage; }
+    const TxAtelier& Atelier() const { return FAtelier; }
+    QString TitreOnglet() override;
+
+protected:
+    void Charger(const QString& cle) override;
+    bool Valider() override;
+    QString Ecrire() override;
+    bool SupprimerFiche() override;
+    QString TitreFiche() override;
+    QString SousTitreFiche() override;
+    QString Designation() override;
+
+private:
+    void MajUsage();
+
+    QScrollArea* FPageGeneral = nullptr;
+    TZov_Champ *FChCode = nullptr, *FChLibelle = nullptr;
+    TZov_Case* FCbActif = nullptr;
+    TZov_Etiquette* FEtiUsage = nullptr;
+    TxAtelier FAtelier;
 };
 
 } // namespace zov

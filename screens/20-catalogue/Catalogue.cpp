@@ -26,6 +26,8 @@ void InstallerEcransCatalogue()
     TxRegistreVues::Enregistrer<TxVueFicheUnite>(QStringLiteral("PARAM.UNITES.FICHE"));
     TxRegistreVues::Enregistrer<TxVueConditionnements>(QStringLiteral("CATALOGUE.CONDITIONNEMENTS"));
     TxRegistreVues::Enregistrer<TxVueFicheConditionnement>(QStringLiteral("CATALOGUE.CONDITIONNEMENTS.FICHE"));
+    TxRegistreVues::Enregistrer<TxVueAteliers>(QStringLiteral("CATALOGUE.ATELIERS"));
+    TxRegistreVues::Enregistrer<TxVueFicheAtelier>(QStringLiteral("CATALOGUE.ATELIERS.FICHE"));
     TxRegistreVues::Enregistrer<TxVueTarifsPeinture>(QStringLiteral("VEHICULES.PEINTURE"));
     TxRegistreVues::Enregistrer<TxVueFicheTarifPeinture>(QStringLiteral("VEHICULES.PEINTURE.FICHE"));
     TxRegistreVues::Enregistrer<TxVueAbattementsPeinture>(QStringLiteral("VEHICULES.ABATTEMENTS"));

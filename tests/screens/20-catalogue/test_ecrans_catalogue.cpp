@@ -709,4 +709,50 @@ TEST_F(EcransCatalogue, ConditionnementEtSaContenance)
     }
 }
 
+TEST_F(EcransCatalogue, AtelierRenommeEtDesactive)
+{
+    TxAtelier autre = TxAteliers::Nouveau();
+    autre.Code = QStringLiteral("CARRO");
+    autre.Libelle = QStringLiteral("Carrosserie");
+    TxAteliers::Enregistrer(autre);
+    FFenetre = std::make_unique<TxFenetreEssai>(740, 300);
+    auto* f = new TxVueFicheAtelier;
+    f->SetCle(QStringLiteral("CATALOGUE.ATELIERS.FICHE"));
+    FFenetre->Montrer(f);
+    f->Ouvrir(QString());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f->CbActif()->Coche());
+    f->ChCode()->SetTexte(QStringLiteral("  meca "));
+    f->ChLibelle()->SetTexte(QStringLiteral("Mécanique"));
+    ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
+    EXPECT_EQ(f->Atelier().Code, QStringLiteral("MECA"));
+    EXPECT_TRUE(f->EtiUsage()->Texte().endsWith(QStringLiteral("Aucune fiche ne porte cet atelier : il peut être supprimé.")));
+    // The code may change, not to another workshop's.
+    f->ChCode()->SetTexte(QStringLiteral("CARRO"));
+    EXPECT_FALSE(f->Enregistrer());
+    EXPECT_EQ(f->ChCode()->Message(), QStringLiteral("Ce code d'atelier existe déjà"));
+    f->ChCode()->SetTexte(QStringLiteral("MECA2"));
+    ASSERT_TRUE(f->Enregistrer());
+    EXPECT_EQ(TxAteliers::IdParCode(QStringLiteral("MECA2")), f->Atelier().Id);
+
+    // Carried by a record: the deletion is refused with the data unit's message.
+    const int32_t id = f->Atelier().Id;
+    const int32_t piece = Piece("AT-1", "Pièce d'atelier");
+    Connexion().DansTransaction([&] {
+        Connexion().Executer(QStringLiteral("UPDATE ARTICLES_RIVURA SET ID_ATELIER = ? WHERE ID_ARTICLE = ?"), {id, piece});
+    });
+    f->Ouvrir(QString::number(id));
+    EXPECT_TRUE(f->EtiUsage()->Texte().contains(QStringLiteral("1 fiche porte cet atelier : il ne se supprime pas, il se désactive.")))
+        << f->EtiUsage()->Texte().toStdString();
+    auto* l = Liste<TxVueAteliers>(QStringLiteral("CATALOGUE.ATELIERS"));
+    ASSERT_TRUE(Attendre([&] { return Colonne(l->Source(), "CODE").contains(QStringLiteral("MECA2")); }));
+    const int r = int(Colonne(l->Source(), "CODE").indexOf(QStringLiteral("MECA2")));
+    EXPECT_EQ(l->Source()->Valeur(r, QStringLiteral("NB_FICHES")), QStringLiteral("1"));
+    InstallerEcransCatalogue();
+    for (const char* cle : {"CATALOGUE.ATELIERS", "CATALOGUE.ATELIERS.FICHE"}) {
+        EXPECT_TRUE(TxRegistreVues::EstInscrite(QString::fromLatin1(cle))) << cle;
+        TxRegistreVues::Enregistrer(QString::fromLatin1(cle), TxClasseVue());
+    }
+}
+
 } // namespace

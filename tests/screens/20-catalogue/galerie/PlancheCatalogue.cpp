@@ -317,6 +317,49 @@ std::function<void()> PlancheFicheConditionnement(TxVue* vue, bool)
     return {};
 }
 
+// The garage's workshops, the body shop no longer offered.
+int32_t Ateliers()
+{
+    int32_t meca = 0;
+    for (const auto& [code, libelle, actif] : {std::tuple{"MECA", "Mécanique", true}, std::tuple{"CARRO", "Carrosserie", false},
+                                               std::tuple{"PNEUS", "Pneumatiques", true}}) {
+        int32_t id = TxAteliers::IdParCode(QString::fromLatin1(code));
+        if (id <= 0) {
+            TxAtelier a = TxAteliers::Nouveau();
+            a.Code = QString::fromLatin1(code);
+            a.Libelle = QString::fromUtf8(libelle);
+            a.Actif = actif;
+            id = TxAteliers::Enregistrer(a);
+        }
+        if (!meca)
+            meca = id;
+    }
+    return meca;
+}
+
+std::function<void()> PlancheAteliers(TxVue* vue, bool)
+{
+    if (!Ouvrir(vue)->Dossier)
+        return {};
+    Ateliers();
+    auto* v = new TxVueAteliers(vue);
+    v->SetCle(QStringLiteral("CATALOGUE.ATELIERS"));
+    Remplir(vue, v);
+    return [v] { v->Activer(); };
+}
+
+std::function<void()> PlancheFicheAtelier(TxVue* vue, bool)
+{
+    if (!Ouvrir(vue)->Dossier)
+        return {};
+    const int32_t id = Ateliers();
+    auto* f = new TxVueFicheAtelier(vue);
+    f->SetCle(QStringLiteral("CATALOGUE.ATELIERS.FICHE"));
+    Remplir(vue, f);
+    f->Ouvrir(QString::number(id));
+    return {};
+}
+
 std::function<void()> PlancheQuantites(TxVue* vue, bool)
 {
     TxEtatCatalogue* etat = Ouvrir(vue);
@@ -703,7 +746,9 @@ const bool Inscrites = InscrirePlanche(QStringLiteral("peinture-tarifs"), QSize(
     && InscrirePlanche(QStringLiteral("catalogue-unites"), QSize(1100, 360), PlancheUnites)
     && InscrirePlanche(QStringLiteral("catalogue-fiche-unite"), QSize(620, 400), PlancheFicheUnite)
     && InscrirePlanche(QStringLiteral("catalogue-conditionnements"), QSize(1000, 300), PlancheConditionnements)
-    && InscrirePlanche(QStringLiteral("catalogue-fiche-conditionnement"), QSize(660, 370), PlancheFicheConditionnement);
+    && InscrirePlanche(QStringLiteral("catalogue-fiche-conditionnement"), QSize(660, 370), PlancheFicheConditionnement)
+    && InscrirePlanche(QStringLiteral("catalogue-ateliers"), QSize(800, 300), PlancheAteliers)
+    && InscrirePlanche(QStringLiteral("catalogue-fiche-atelier"), QSize(720, 250), PlancheFicheAtelier);
 
 } // namespace
 
