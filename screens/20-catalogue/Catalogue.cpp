@@ -1,6 +1,6 @@
 #include "screens/20-catalogue/Catalogue.h"
 
-#include "screens/20-catalogue/Arrondis.h"
+#include "screens/20-catalogue/ReglagesCatalogue.h"
 #include "screens/20-catalogue/Articles.h"
 #include "screens/20-catalogue/FicheArticle.h"
 #include "screens/20-catalogue/Gammes.h"

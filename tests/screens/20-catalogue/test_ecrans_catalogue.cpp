@@ -7,7 +7,7 @@
 #include "data/catalogue/Rorade.h"
 #include "data/lists/LectureFond.h"
 #include "data/lists/Source.h"
-#include "screens/20-catalogue/Arrondis.h"
+#include "screens/20-catalogue/ReglagesCatalogue.h"
 #include "screens/20-catalogue/Catalogue.h"
 #include "screens/20-catalogue/Articles.h"
 #include "screens/20-catalogue/Gammes.h"

@@ -13,7 +13,7 @@
 #include "screens/20-catalogue/DialoguesArticle.h"
 #include "screens/20-catalogue/FicheArticle.h"
 #include "data/reference/Conditionnements.h"
-#include "screens/20-catalogue/Arrondis.h"
+#include "screens/20-catalogue/ReglagesCatalogue.h"
 #include "screens/20-catalogue/Gammes.h"
 #include "screens/20-catalogue/ExceptionsTarif.h"
 #include "screens/20-catalogue/Paliers.h"

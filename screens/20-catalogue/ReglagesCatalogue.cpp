@@ -1,4 +1,4 @@
-#include "screens/20-catalogue/Arrondis.h"
+#include "screens/20-catalogue/ReglagesCatalogue.h"
 
 #include "core/Connexion.h"
 #include "core/Format.h"
