@@ -1,8 +1,9 @@
 #pragma once
-// Reference screens of the catalogue settings, keyed on their code.
-// Rounding policies: the list (PARAM.ARRONDIS) and the record form
-// (PARAM.ARRONDIS.FICHE), which shows what the policy makes of a trial
-// price while the user types. Units of measure: PARAM.UNITES(.FICHE).
+// Reference screens of the catalogue settings, each a list and its record
+// form: rounding policies (PARAM.ARRONDIS, the form tries the policy on a
+// price while the user types), units of measure (PARAM.UNITES), packaging
+// units (CATALOGUE.CONDITIONNEMENTS), all three keyed on their code, and
+// workshops (CATALOGUE.ATELIERS), keyed on their id since the code may change.
 #include "data/reference/Conditionnements.h"
 #include "data/reference/TablesReference.h"
 #include "data/vehicles/Ateliers.h"
