@@ -1,5 +1,6 @@
 #include "screens/20-catalogue/Catalogue.h"
 
+#include "screens/20-catalogue/ReglagesCatalogue.h"
 #include "screens/20-catalogue/Articles.h"
 #include "screens/20-catalogue/FicheArticle.h"
 #include "screens/20-catalogue/Gammes.h"
@@ -19,6 +20,14 @@ void InstallerEcransCatalogue()
     TxRegistreVues::Enregistrer<TxVueForfaits>(QStringLiteral("CATALOGUE.FORFAITS"));
     TxRegistreVues::Enregistrer<TxVueGammes>(QStringLiteral("CATALOGUE.GAMMES"));
     TxRegistreVues::Enregistrer<TxVueFicheGamme>(QStringLiteral("CATALOGUE.GAMMES.FICHE"));
+    TxRegistreVues::Enregistrer<TxVueArrondis>(QStringLiteral("PARAM.ARRONDIS"));
+    TxRegistreVues::Enregistrer<TxVueFicheArrondi>(QStringLiteral("PARAM.ARRONDIS.FICHE"));
+    TxRegistreVues::Enregistrer<TxVueUnites>(QStringLiteral("PARAM.UNITES"));
+    TxRegistreVues::Enregistrer<TxVueFicheUnite>(QStringLiteral("PARAM.UNITES.FICHE"));
+    TxRegistreVues::Enregistrer<TxVueConditionnements>(QStringLiteral("CATALOGUE.CONDITIONNEMENTS"));
+    TxRegistreVues::Enregistrer<TxVueFicheConditionnement>(QStringLiteral("CATALOGUE.CONDITIONNEMENTS.FICHE"));
+    TxRegistreVues::Enregistrer<TxVueAteliers>(QStringLiteral("CATALOGUE.ATELIERS"));
+    TxRegistreVues::Enregistrer<TxVueFicheAtelier>(QStringLiteral("CATALOGUE.ATELIERS.FICHE"));
     TxRegistreVues::Enregistrer<TxVueTarifsPeinture>(QStringLiteral("VEHICULES.PEINTURE"));
     TxRegistreVues::Enregistrer<TxVueFicheTarifPeinture>(QStringLiteral("VEHICULES.PEINTURE.FICHE"));
     TxRegistreVues::Enregistrer<TxVueAbattementsPeinture>(QStringLiteral("VEHICULES.ABATTEMENTS"));

@@ -213,6 +213,7 @@ public:
     TZov_Tableau* TabTarifs() const { return FTabTarifs; }
     TZov_ListeDeroulante* LsGammeTarif() const { return FLsGammeTarif; }
     TZov_Bouton* BtTarifGrille() const { return FBtTarifGrille; }
+    TZov_Bouton* BtTarifExceptions() const { return FBtTarifExceptions; }
     TZov_Bouton* BtTarifRetirer() const { return FBtTarifRetirer; }
     TZov_Etiquette* EtiTarifDetail() const { return FEtiTarifDetail; }
     const QVector<TxLigneTarif>& Tarifs() const { return FTarifs; }
@@ -227,6 +228,8 @@ public:
     TxReglesTarif ReglesEffectives(const TxReglesTarif& regles, int ligne) const;
     QString FormaterPrix(Monnaie m) const;
     void OuvrirGrillePaliers();
+    // "Exceptions tarifaires…": the article's exceptions, written at once.
+    void OuvrirExceptions();
     void RetirerTarif();
 
     double TauxTvaChoisi() const;
@@ -358,7 +361,7 @@ private:
     bool FMultiDepot = false;
     TZov_ListeDeroulante* FLsGammeTarif = nullptr;
     TZov_Tableau* FTabTarifs = nullptr;
-    TZov_Bouton *FBtTarifGrille = nullptr, *FBtTarifRetirer = nullptr;
+    TZov_Bouton *FBtTarifGrille = nullptr, *FBtTarifRetirer = nullptr, *FBtTarifExceptions = nullptr;
     TZov_Etiquette* FEtiTarifDetail = nullptr;
     QVector<TxCodeLibelle> FTypesTarif;
     QVector<bool> FTypesTtc;

@@ -8,6 +8,7 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Preferences.h"
+#include "data/reference/FormatMonnaie.h"
 #include "ui/editor/ReglesEditeur.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dates.h"
@@ -62,7 +63,7 @@ QVector<TxColonneTableau> ColonnesQuantites()
 
 QString Quantite(double q) { return TexteQuantite(q, 0); }
 
-QString Prix(Monnaie m) { return QLocale().toString(m.VersDouble(), 'f', 4); }
+QString Prix(Monnaie m) { return FormaterNombre(m.VersDouble(), 4); }
 
 QString Jour(const DateHeure& d) { return d.EstVide() ? QString() : FormaterDateCourte(d.VersDate()); }
 
@@ -110,8 +111,10 @@ void TxVueFicheArticle::ConstruireStock()
     FPageDepots = p;
     FEtiDepots = Aide(p, QString());
     FTabDepots = Grille(p, "Depots", Traduire("Aucun dépôt actif."));
-    QVector<TxColonneTableau> c{Fige("DEPOT", Traduire("Dépôt"), 116)};
+    // Wider than the others: the code takes "(principal)" after it.
+    QVector<TxColonneTableau> c{Fige("DEPOT", Traduire("Dépôt"), 128)};
     c += ColonnesQuantites();
+    c[1].Largeur = 100;
     for (const auto& [cle, titre] : {std::pair{"MINI", Traduire("Seuil mini")}, std::pair{"MAXI", Traduire("Seuil maxi")}}) {
         TxColonneTableau s = ColonneTableau(QString::fromLatin1(cle), titre, 72, ceNombre);
         s.Droite = true;
@@ -236,7 +239,7 @@ void TxVueFicheArticle::MontrerStock()
         FBtSuiviTout->SetLibelle(FSuiviTout ? Traduire("Masquer les lots soldés") : Traduire("Afficher aussi les lots soldés"));
         FTabSuivi->SetMessageVide(Traduire("Aucun lot."));
         FTabSuivi->DefinirColonnes(PremiereFigee(
-            {Fige("DEPOT", Traduire("Dépôt"), 110), Fige("NUMERO", Traduire("N° de lot"), 160),
+            {Fige("DEPOT", Traduire("Dépôt"), 110), Fige("NUMERO", Traduire("N° de lot"), 150),
              Fige("RESTANTE", Traduire("Restant"), 100, true), Fige("ENTREE", Traduire("Entré"), 100, true),
              Fige("PEREMPTION", Traduire("Péremption"), 110), Fige("PA", Traduire("Prix d'achat"), 110, true),
              Fige("ETAT", Traduire("État"), 80)}));

@@ -10,6 +10,7 @@
 #include "data/reference/FormatMonnaie.h"
 #include "data/reference/ListesChoix.h"
 #include "data/reference/TablesReference.h"
+#include "screens/20-catalogue/ExceptionsTarif.h"
 #include "screens/20-catalogue/Paliers.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
@@ -50,7 +51,8 @@ QVector<TxColonneTableau> ColonnesTarifs(int decimalesPrix)
     type.Fixe = true;
     TxColonneTableau mode = colonne("MODE", Traduire("Mode"), 170, ceListe);
     for (const char* m : Modes)
-        mode.Elements.push_back({QString::fromLatin1(m), TxTarifs::LibelleMode(QString::fromLatin1(m))});
+        mode.Elements.push_back({QString::fromLatin1(m), TxTarifs::LibelleMode(QString::fromLatin1(m)), 0,
+                                 TxTarifs::LibelleMode(QString::fromLatin1(m))});
     TxColonneTableau remise = colonne("REMISE", Traduire("Remise %"), 76, ceNombre, 2, true);
     remise.Minimum = -100;
     remise.Maximum = 100;
@@ -131,6 +133,10 @@ void TxVueFicheArticle::ConstruirePageTarifs()
     FBtTarifGrille->setObjectName(QStringLiteral("GrillePaliers"));
     FBtTarifGrille->SetGlyphe(0xE70F);
     FBtTarifGrille->OnClick = [this](QObject*) { OuvrirGrillePaliers(); };
+    FBtTarifExceptions = AjouterBouton(p, Traduire("Exceptions tarifaires…"), 240, 258, 220, TxGenreBouton::gbDiscret);
+    FBtTarifExceptions->setObjectName(QStringLiteral("ExceptionsTarif"));
+    FBtTarifExceptions->SetGlyphe(0xE8EC);
+    FBtTarifExceptions->OnClick = [this](QObject*) { OuvrirExceptions(); };
     FBtTarifRetirer = AjouterBouton(p, Traduire("Retirer le tarif"), 480, 258, 180, TxGenreBouton::gbDiscret);
     FBtTarifRetirer->setObjectName(QStringLiteral("RetirerTarif"));
     FBtTarifRetirer->SetGlyphe(0xE74D);
@@ -176,6 +182,7 @@ void TxVueFicheArticle::ChargerTarifs()
     };
     placer(FTabTarifs, 20, 58 + d, 780, 190);
     placer(FBtTarifGrille, 20, 258 + d, 200, 32);
+    placer(FBtTarifExceptions, 240, 258 + d, 220, 32);
     placer(FBtTarifRetirer, 480, 258 + d, 180, 32);
     placer(FEtiTarifDetail, 20, 300 + d, 780, 60);
     FTabTarifs->SetLectureSeule(Consultation());
@@ -371,6 +378,15 @@ void TxVueFicheArticle::MajBoutonsTarif()
     const int i = LigneDeTarif(FTabTarifs->LigneCourante(), false);
     FBtTarifGrille->setEnabled(!Consultation() && i >= 0 && FTarifs[i].Regles.AGrille());
     FBtTarifRetirer->setEnabled(!Consultation() && i >= 0);
+    FBtTarifExceptions->setEnabled(FArticle.Existant); // a new article first gets saved
+}
+
+void TxVueFicheArticle::OuvrirExceptions()
+{
+    if (!FArticle.Existant)
+        return;
+    xEditerExceptionsArticle(FArticle.Id, Format(QStringLiteral("%s - %s"), {FArticle.Code, FArticle.Libelle}),
+                             FArticle.Famille, FCombinaisons, CoutDeBaseFiche(), TauxTvaChoisi(), Consultation());
 }
 
 void TxVueFicheArticle::MajDetailTarif()
@@ -406,12 +422,13 @@ void TxVueFicheArticle::MajDetailTarif()
         if (R.Paliers.isEmpty()) {
             t += Traduire(" Grille vide : la ligne vaut pour toute quantité.");
         } else {
-            t += Traduire(" Grille :");
+            QStringList paliers;
             for (int k = 0; k < R.Paliers.size() && k < 6; ++k)
-                t += QStringLiteral(" %1 → %2 ;")
-                         .arg(FormaterNombre(R.Paliers[k].Borne, 2), FormaterNombre(R.Paliers[k].Valeur.VersDouble(), 2));
+                paliers << QStringLiteral("%1 → %2")
+                               .arg(FormaterNombre(R.Paliers[k].Borne, 2), FormaterNombre(R.Paliers[k].Valeur.VersDouble(), 2));
             if (R.Paliers.size() > 6)
-                t += QStringLiteral(" …");
+                paliers << QStringLiteral("…");
+            t += Traduire(" Grille : ") + paliers.join(QStringLiteral(" ; ")) + QStringLiteral(".");
         }
     }
     FEtiTarifDetail->SetTexte(t);

@@ -7,12 +7,18 @@
 #include "data/catalogue/Rorade.h"
 #include "data/lists/LectureFond.h"
 #include "data/lists/Source.h"
+#include "screens/20-catalogue/ReglagesCatalogue.h"
+#include "screens/20-catalogue/Catalogue.h"
 #include "screens/20-catalogue/Articles.h"
 #include "screens/20-catalogue/Gammes.h"
 #include "tests/data/catalogue/CatalogueDeTest.h"
 #include "tests/support/Attente.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
+#include "data/reference/FormatMonnaie.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/Nombre.h"
+#include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Theme.h"
 #include "ui/forms/Tableau.h"
@@ -510,6 +516,243 @@ TEST_F(EcransCatalogue, QuantitesParGamme)
     EXPECT_FALSE(SaisirQuantitesParGamme(sans, QStringLiteral("Sans"), 0, q, nullptr));
     EXPECT_TRUE(FBoites.isEmpty());
     EXPECT_TRUE(q.isEmpty());
+}
+
+TEST_F(EcransCatalogue, PolitiqueDArrondiEtSonEssai)
+{
+    FFenetre = std::make_unique<TxFenetreEssai>(700, 520);
+    auto* f = new TxVueFicheArrondi;
+    f->SetCle(QStringLiteral("PARAM.ARRONDIS.FICHE"));
+    FFenetre->Montrer(f);
+    f->Ouvrir(QString());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->LsMode()->Valeur(), QStringLiteral("PROCHE"));
+    EXPECT_DOUBLE_EQ(f->NbTest()->Valeur(), 245);
+    EXPECT_FALSE(f->ChCode()->LectureSeule());
+    const auto m = [](double v) { return FormaterMontantSymbole(Monnaie::DepuisDouble(v)); };
+    const struct {
+        double Pas;
+        const char* Mode;
+        double Essai;
+        double Attendu;
+        std::vector<double> Exemples;
+    } cas[] = {{0.99, "PSY_PROCHE", 245, 244.99, {244.99, 246.99, 247.99}},
+               {0.10, "PROCHE", 2.45, 2.40, {0.10, 0.20, 0.30}},
+               {0, "PROCHE", 12.34, 12.34, {}}};
+    for (const auto& c : cas) {
+        f->NbPas()->SetValeur(c.Pas);
+        f->LsMode()->SetValeur(QString::fromLatin1(c.Mode));
+        f->NbTest()->SetValeur(c.Essai);
+        f->EssaiChange();
+        EXPECT_EQ(f->EtiResultat()->Texte(), m(c.Essai) + QStringLiteral("   →   ") + m(c.Attendu)) << c.Mode;
+        for (double e : c.Exemples)
+            EXPECT_TRUE(f->EtiExplication()->Texte().contains(m(e))) << c.Mode << " " << e;
+        if (c.Exemples.empty())
+            EXPECT_TRUE(f->EtiExplication()->Texte().startsWith(QStringLiteral("Cette politique n'arrondit rien")));
+    }
+    EXPECT_TRUE(f->Modifiee());
+
+    f->ChCode()->SetTexte(QStringLiteral("psy99"));
+    f->ChLibelle()->SetTexte(QStringLiteral("Finir en ,99"));
+    f->LsMode()->SetValeur(QStringLiteral("PSY_PROCHE"));
+    f->NbPas()->SetValeur(10000);
+    EXPECT_FALSE(f->Enregistrer());
+    EXPECT_EQ(f->NbPas()->Message(), QStringLiteral("Entre 0 et 9 999,99"));
+    f->NbPas()->SetValeur(9999.99);
+    ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
+    EXPECT_TRUE(f->ChCode()->LectureSeule());
+    const TxPolitiqueArrondi lue = TxPolitiquesArrondi::Lire(QStringLiteral("PSY99"));
+    EXPECT_TRUE(lue.Existant);
+    EXPECT_EQ(lue.Mode, QStringLiteral("PSY_PROCHE"));
+    EXPECT_TRUE(lue.Pas == Monnaie::DepuisDouble(9999.99));
+
+    // A second new one with the same code is refused on the field.
+    f->Ouvrir(QString());
+    f->ChCode()->SetTexte(QStringLiteral("PSY99"));
+    f->ChLibelle()->SetTexte(QStringLiteral("Doublon"));
+    EXPECT_FALSE(f->Enregistrer());
+    EXPECT_EQ(f->ChCode()->Message(), QStringLiteral("Ce code est déjà attribué"));
+
+    // Carried by a price type: not deletable.
+    Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO TYPES_TARIF (CODE, LIBELLE, ORDRE, ACTIF, ARRONDI) VALUES "
+                                        "('PSYT', 'Psy', 9, TRUE, 'PSY99') MATCHING (CODE)"));
+    EXPECT_EQ(xRefusSuppressionArrondi(QStringLiteral("PSY99")),
+              QStringLiteral("1 tarif porte cette politique : elle ne peut pas être supprimée."));
+
+    // The list, from the installer's key, shows it.
+    auto* l = Liste<TxVueArrondis>(QStringLiteral("PARAM.ARRONDIS"));
+    ASSERT_TRUE(Attendre([&] { return Colonne(l->Source(), "CODE").contains(QStringLiteral("PSY99")); }));
+    InstallerEcransCatalogue();
+    for (const char* cle : {"PARAM.ARRONDIS", "PARAM.ARRONDIS.FICHE"})
+        EXPECT_TRUE(TxRegistreVues::EstInscrite(QString::fromLatin1(cle))) << cle;
+    for (const char* cle : {"PARAM.ARRONDIS", "PARAM.ARRONDIS.FICHE"})
+        TxRegistreVues::Enregistrer(QString::fromLatin1(cle), TxClasseVue());
+}
+
+TEST_F(EcransCatalogue, UniteDeMesureEtCodeDeLaNorme)
+{
+    FFenetre = std::make_unique<TxFenetreEssai>(640, 440);
+    auto* f = new TxVueFicheUnite;
+    f->SetCle(QStringLiteral("PARAM.UNITES.FICHE"));
+    FFenetre->Montrer(f);
+    f->Ouvrir(QString());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->LsCodeNorme()->Valeur(), QStringLiteral("C62"));
+    f->ChCode()->SetTexte(QStringLiteral("Frf"));
+    f->ChLibelle()->SetTexte(QStringLiteral("Forfait"));
+    f->NbDecimales()->SetValeur(7);
+    EXPECT_FALSE(f->Enregistrer());
+    EXPECT_EQ(f->NbDecimales()->Message(), QStringLiteral("Entre 0 et 6"));
+    f->NbDecimales()->SetValeur(0);
+    ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
+    EXPECT_TRUE(f->ChCode()->LectureSeule());
+    EXPECT_EQ(TxUnitesMesure::Lire(QStringLiteral("Frf")).CodeNorme, QStringLiteral("C62"));
+
+    // Norm codes written by other means: empty, outside the list, in lower case.
+    const struct {
+        const char* Stocke;
+        const char* Montre;
+        const char* Libelle;
+        const char* Relu;
+    } cas[] = {{"", "", "", ""}, {"ZZZ", "ZZZ", "Autre code de la norme", "ZZZ"}, {"mtk", "MTK", "Mètre carré", "MTK"}};
+    for (const auto& c : cas) {
+        Connexion().Executer(QStringLiteral("UPDATE UNITES_MESURE SET CODE_NORME = NULLIF(?, '') WHERE CODE = 'Frf'"),
+                             {QString::fromLatin1(c.Stocke)});
+        f->Ouvrir(QStringLiteral("Frf"));
+        EXPECT_EQ(f->LsCodeNorme()->Valeur(), QString::fromLatin1(c.Montre)) << c.Stocke;
+        EXPECT_EQ(f->LsCodeNorme()->Libelle(), QString::fromUtf8(c.Libelle)) << c.Stocke;
+        f->ChLibelle()->SetTexte(QStringLiteral("Forfait ") + QString::fromLatin1(c.Stocke));
+        ASSERT_TRUE(f->Enregistrer()) << c.Stocke;
+        EXPECT_EQ(TxUnitesMesure::Lire(QStringLiteral("Frf")).CodeNorme, QString::fromLatin1(c.Relu)) << c.Stocke;
+    }
+
+    // A new unit with a taken code; a unit carried by a supplier line is not deletable.
+    f->Ouvrir(QString());
+    f->ChCode()->SetTexte(QStringLiteral("Frf"));
+    f->ChLibelle()->SetTexte(QStringLiteral("Doublon"));
+    EXPECT_FALSE(f->Enregistrer());
+    EXPECT_EQ(f->ChCode()->Message(), QStringLiteral("Ce code est déjà attribué"));
+    const int32_t article = Piece("UNI-1", "Article à l'unité");
+    Connexion().DansTransaction([&] {
+        const int32_t fournisseur = int32_t(Connexion().ScalaireInt64(
+            QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('FOURN-U', 'FOURNISSEUR') RETURNING ID_TIERS"), {}, 0));
+        Connexion().Executer(QStringLiteral("INSERT INTO TIERS_FOURNISSEUR (ID_TIERS) VALUES (?)"), {fournisseur});
+        Connexion().Executer(
+            QStringLiteral("INSERT INTO ARTICLES_FOURNISSEURS (ID_ARTICLE, ID_TIERS, UNITE_ACHAT) VALUES (?, ?, 'Frf')"),
+            {article, fournisseur});
+    });
+    EXPECT_EQ(xRefusSuppressionUnite(QStringLiteral("Frf")),
+              QStringLiteral("1 article ou conditionnement porte cette unité : elle ne peut pas être supprimée."));
+
+    auto* l = Liste<TxVueUnites>(QStringLiteral("PARAM.UNITES"));
+    ASSERT_TRUE(Attendre([&] { return Colonne(l->Source(), "CODE").contains(QStringLiteral("Frf")); }));
+    const int r = int(Colonne(l->Source(), "CODE").indexOf(QStringLiteral("Frf")));
+    EXPECT_EQ(l->Source()->Valeur(r, QStringLiteral("NB_AUTRES")), QStringLiteral("1"));
+    InstallerEcransCatalogue();
+    for (const char* cle : {"PARAM.UNITES", "PARAM.UNITES.FICHE"}) {
+        EXPECT_TRUE(TxRegistreVues::EstInscrite(QString::fromLatin1(cle))) << cle;
+        TxRegistreVues::Enregistrer(QString::fromLatin1(cle), TxClasseVue());
+    }
+}
+
+TEST_F(EcransCatalogue, ConditionnementEtSaContenance)
+{
+    FFenetre = std::make_unique<TxFenetreEssai>(680, 420);
+    auto* f = new TxVueFicheConditionnement;
+    f->SetCle(QStringLiteral("CATALOGUE.CONDITIONNEMENTS.FICHE"));
+    FFenetre->Montrer(f);
+    f->Ouvrir(QString());
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(f->NbQuantite()->Valeur(), 1);
+    EXPECT_TRUE(f->CbActif()->Coche());
+    f->ChCode()->SetTexte(QStringLiteral("carton12"));
+    f->ChLibelle()->SetTexte(QStringLiteral("Carton de 12"));
+    f->LsUnite()->SetValeur(QStringLiteral("U"));
+    const struct {
+        double Quantite;
+        double Tare;
+        const char* Champ; // the refused field, empty when saved
+        const char* Message;
+    } cas[] = {{0, 0, "Quantite", "Au moins une unité"}, {12, -1, "Tare", "Jamais négative"}, {0.0001, 0, "", ""}};
+    for (const auto& c : cas) {
+        f->NbQuantite()->SetValeur(c.Quantite);
+        f->NbTare()->SetValeur(c.Tare);
+        const bool ok = f->Enregistrer();
+        EXPECT_EQ(ok, *c.Champ == 0) << c.Quantite << " " << c.Tare;
+        if (*c.Champ)
+            EXPECT_EQ(f->findChild<TZov_Nombre*>(QString::fromLatin1(c.Champ))->Message(), QString::fromUtf8(c.Message));
+    }
+    EXPECT_TRUE(f->ChCode()->LectureSeule());
+    EXPECT_EQ(TxConditionnements::Lire(QStringLiteral("CARTON12")).Quantite, 0.0001);
+    f->NbQuantite()->SetValeur(12);
+    EXPECT_EQ(f->SousTitreFiche(), QStringLiteral("Contenance proposée : 12 U"));
+    f->CbActif()->SetCoche(false);
+    f->NbTare()->SetValeur(0.25);
+    EXPECT_TRUE(f->SousTitreFiche().endsWith(QStringLiteral("  -  plus proposé"))) << f->SousTitreFiche().toStdString();
+    EXPECT_TRUE(f->SousTitreFiche().contains(QStringLiteral("  -  tare "))) << f->SousTitreFiche().toStdString();
+
+    const int32_t article = Piece("COLIS-1", "Article en carton");
+    Connexion().DansTransaction([&] {
+        Connexion().Executer(QStringLiteral("INSERT INTO ARTICLES_CONDITIONNEMENTS (ID_ARTICLE, CODE, QUANTITE) VALUES (?, 'CARTON12', 12)"),
+                             {article});
+    });
+    EXPECT_EQ(xRefusSuppressionConditionnement(QStringLiteral("CARTON12")),
+              QStringLiteral("1 article porte ce conditionnement : il ne peut pas être supprimé."));
+    auto* l = Liste<TxVueConditionnements>(QStringLiteral("CATALOGUE.CONDITIONNEMENTS"));
+    ASSERT_TRUE(Attendre([&] { return Colonne(l->Source(), "CODE").contains(QStringLiteral("CARTON12")); }));
+    const int r = int(Colonne(l->Source(), "CODE").indexOf(QStringLiteral("CARTON12")));
+    EXPECT_EQ(l->Source()->Valeur(r, QStringLiteral("NB_ARTICLES")), QStringLiteral("1"));
+    InstallerEcransCatalogue();
+    for (const char* cle : {"CATALOGUE.CONDITIONNEMENTS", "CATALOGUE.CONDITIONNEMENTS.FICHE"}) {
+        EXPECT_TRUE(TxRegistreVues::EstInscrite(QString::fromLatin1(cle))) << cle;
+        TxRegistreVues::Enregistrer(QString::fromLatin1(cle), TxClasseVue());
+    }
+}
+
+TEST_F(EcransCatalogue, AtelierRenommeEtDesactive)
+{
+    TxAtelier autre = TxAteliers::Nouveau();
+    autre.Code = QStringLiteral("CARRO");
+    autre.Libelle = QStringLiteral("Carrosserie");
+    TxAteliers::Enregistrer(autre);
+    FFenetre = std::make_unique<TxFenetreEssai>(740, 300);
+    auto* f = new TxVueFicheAtelier;
+    f->SetCle(QStringLiteral("CATALOGUE.ATELIERS.FICHE"));
+    FFenetre->Montrer(f);
+    f->Ouvrir(QString());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f->CbActif()->Coche());
+    f->ChCode()->SetTexte(QStringLiteral("  meca "));
+    f->ChLibelle()->SetTexte(QStringLiteral("Mécanique"));
+    ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
+    EXPECT_EQ(f->Atelier().Code, QStringLiteral("MECA"));
+    EXPECT_TRUE(f->EtiUsage()->Texte().endsWith(QStringLiteral("Aucune fiche ne porte cet atelier : il peut être supprimé.")));
+    // The code may change, not to another workshop's.
+    f->ChCode()->SetTexte(QStringLiteral("CARRO"));
+    EXPECT_FALSE(f->Enregistrer());
+    EXPECT_EQ(f->ChCode()->Message(), QStringLiteral("Ce code d'atelier existe déjà"));
+    f->ChCode()->SetTexte(QStringLiteral("MECA2"));
+    ASSERT_TRUE(f->Enregistrer());
+    EXPECT_EQ(TxAteliers::IdParCode(QStringLiteral("MECA2")), f->Atelier().Id);
+
+    // Carried by a record: the deletion is refused with the data unit's message.
+    const int32_t id = f->Atelier().Id;
+    const int32_t piece = Piece("AT-1", "Pièce d'atelier");
+    Connexion().DansTransaction([&] {
+        Connexion().Executer(QStringLiteral("UPDATE ARTICLES_RIVURA SET ID_ATELIER = ? WHERE ID_ARTICLE = ?"), {id, piece});
+    });
+    f->Ouvrir(QString::number(id));
+    EXPECT_TRUE(f->EtiUsage()->Texte().contains(QStringLiteral("1 fiche porte cet atelier : il ne se supprime pas, il se désactive.")))
+        << f->EtiUsage()->Texte().toStdString();
+    auto* l = Liste<TxVueAteliers>(QStringLiteral("CATALOGUE.ATELIERS"));
+    ASSERT_TRUE(Attendre([&] { return Colonne(l->Source(), "CODE").contains(QStringLiteral("MECA2")); }));
+    const int r = int(Colonne(l->Source(), "CODE").indexOf(QStringLiteral("MECA2")));
+    EXPECT_EQ(l->Source()->Valeur(r, QStringLiteral("NB_FICHES")), QStringLiteral("1"));
+    InstallerEcransCatalogue();
+    for (const char* cle : {"CATALOGUE.ATELIERS", "CATALOGUE.ATELIERS.FICHE"}) {
+        EXPECT_TRUE(TxRegistreVues::EstInscrite(QString::fromLatin1(cle))) << cle;
+        TxRegistreVues::Enregistrer(QString::fromLatin1(cle), TxClasseVue());
+    }
 }
 
 } // namespace

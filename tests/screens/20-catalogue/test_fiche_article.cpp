@@ -8,6 +8,7 @@
 #include "data/reference/FormatMonnaie.h"
 #include "data/reference/ListesChoix.h"
 #include "screens/20-catalogue/DialoguesArticle.h"
+#include "screens/20-catalogue/ExceptionsTarif.h"
 #include "screens/20-catalogue/FicheArticle.h"
 #include "screens/20-catalogue/Paliers.h"
 #include "data/vehicles/Ateliers.h"
@@ -1215,6 +1216,167 @@ TEST_F(TarifsFiche, GrilleDesPaliers)
     f->OuvrirGrillePaliers();
     EXPECT_EQ(f->TarifsLire(FPro, 6), QStringLiteral("3 paliers"));
     EXPECT_TRUE(f->EtiTarifDetail()->Texte().contains(QStringLiteral(" Grille :"))) << f->EtiTarifDetail()->Texte().toStdString();
+}
+
+int32_t ClientEssai(const char* code)
+{
+    int32_t id = 0;
+    Connexion().DansTransaction([&] {
+        id = int32_t(Connexion().ScalaireInt64(
+            QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES (?, 'CLIENT') RETURNING ID_TIERS"),
+            {QString::fromLatin1(code)}, 0));
+    });
+    return id;
+}
+
+TEST_F(TarifsFiche, DialogueDeLException)
+{
+    TxExceptionTarif ex;
+    ex.Vider();
+    ex.IdArticle = FId;
+    TxFicheException d(ex, FId, QStringLiteral("TARIFE - Tarifé"), QStringLiteral("FREINS"), {},
+                       Monnaie::DepuisEntier(80), 20);
+    EXPECT_EQ(d.LsQuoi->Valeur(), QStringLiteral("ARTICLE"));
+    EXPECT_EQ(d.LsPortee->Valeur(), QStringLiteral("CLIENT"));
+    EXPECT_TRUE(d.ChClient->Texte().isEmpty());
+    EXPECT_TRUE(d.ChClient->isVisibleTo(d.Fenetre()));
+    EXPECT_FALSE(d.LsGamme->isVisibleTo(d.Fenetre())); // no combination
+    EXPECT_EQ(d.LsMode->Valeur(), QStringLiteral("UNIQUE"));
+    EXPECT_TRUE(d.CbActif->Coche());
+    EXPECT_FALSE(d.BtGrille->isEnabled());
+    EXPECT_FALSE(d.NbRemise->isEnabled());
+    FBoites.clear();
+    EXPECT_FALSE(d.Verifier());
+    EXPECT_TRUE(FBoites.join(u'\n').contains(QStringLiteral("Choisissez le client."))) << FBoites.join(u'\n').toStdString();
+
+    // Price and coefficient: the last typed wins.
+    d.NbPrix->SetValeur(120);
+    d.PrixChange();
+    EXPECT_DOUBLE_EQ(d.NbCoef->Valeur(), 1.5);
+    d.NbCoef->SetValeur(2);
+    d.CoefChange();
+    EXPECT_DOUBLE_EQ(d.NbPrix->Valeur(), 160);
+
+    // Dates the wrong way round, then "Tous" keeps no target.
+    const int32_t client = ClientEssai("EXCLI");
+    d.ChoisirTiers(client);
+    EXPECT_FALSE(d.ChClient->Texte().isEmpty());
+    d.DtDebut->SetValeur(DateHeure::Depuis(2027, 3, 1));
+    d.DtFin->SetValeur(DateHeure::Depuis(2027, 2, 28));
+    EXPECT_FALSE(d.Verifier());
+    EXPECT_TRUE(d.DtFin->EnErreur());
+    EXPECT_EQ(d.DtFin->Message(), QStringLiteral("Avant le début"));
+    d.DtDebut->SetValeur(DateHeure());
+    ASSERT_TRUE(d.Verifier());
+    TxExceptionTarif r = d.Resultat();
+    EXPECT_EQ(r.IdArticle, FId);
+    EXPECT_EQ(r.IdTiers, client);
+    EXPECT_TRUE(r.Regles.Prix == Monnaie::DepuisEntier(160));
+    d.LsPortee->SetValeur(QStringLiteral("TOUS"));
+    d.MajPortee();
+    EXPECT_FALSE(d.ChClient->isVisibleTo(d.Fenetre()));
+    r = d.Resultat();
+    EXPECT_EQ(r.IdTiers, 0);
+    d.LsQuoi->SetValeur(QStringLiteral("FAMILLE"));
+    r = d.Resultat();
+    EXPECT_EQ(r.IdArticle, 0);
+    EXPECT_EQ(r.FamilleArticle, QStringLiteral("FREINS"));
+}
+
+TEST_F(TarifsFiche, ExceptionsDeLArticle)
+{
+    // A new article: nothing to attach an exception to yet.
+    TxVueFicheArticle* neuve = Fiche(QString());
+    EXPECT_FALSE(neuve->BtTarifExceptions()->isEnabled());
+
+    const int32_t client = ClientEssai("EXCLI");
+    TxVueFicheArticle* f = Ouvrir();
+    ASSERT_TRUE(f->BtTarifExceptions()->isEnabled());
+    int okRestants = 0; // exception dialogs still to validate; after them, cancelled
+    bool grille = false;
+    QString grilles;
+    FRepondre = [&](QDialog* d) {
+        if (!d->findChild<TZov_ListeDeroulante*>(QStringLiteral("Portee")))
+            return int(mrCancel); // a message box
+        if (okRestants <= 0)
+            return int(mrCancel);
+        --okRestants;
+        auto* prix = Dans<TZov_Nombre>(d, "Prix");
+        prix->SetValeur(9.9);
+        prix->OnChange(prix);
+        if (grille) {
+            auto* mode = Dans<TZov_ListeDeroulante>(d, "Mode");
+            mode->SetValeur(QStringLiteral("NET_QTE"));
+            mode->OnSelection(mode);
+        }
+        return int(mrOk);
+    };
+    // Drive the list dialog itself.
+    TxListeExceptions l(FId, QStringLiteral("TARIFE - Tarifé"), QString(), {}, Monnaie::DepuisEntier(80), 20, false);
+    EXPECT_EQ(l.Tableau()->NbLignes(), 0);
+    EXPECT_EQ(l.Tableau()->MessageVide(), QStringLiteral("Aucune exception : cet article se vend au tarif de sa fiche."));
+    EXPECT_FALSE(l.BtModifier()->isEnabled());
+    FBoites.clear();
+    okRestants = 1;
+    l.AjouterClic(); // no customer chosen: refused, then the next showing cancels
+    EXPECT_TRUE(FBoites.join(u'\n').contains(QStringLiteral("Choisissez le client.")));
+    EXPECT_EQ(l.Tableau()->NbLignes(), 0);
+
+    // A saved one from the data, shown with its tier count.
+    TxExceptionTarif ex;
+    ex.Vider();
+    ex.IdArticle = FId;
+    ex.IdTiers = client;
+    ex.Regles.Prix = Monnaie::DepuisDouble(9.9);
+    TxTarifs::EnregistrerException(ex);
+    ex.Id = 0;
+    ex.VersionLigne = 0;
+    ex.Portee = QStringLiteral("TOUS");
+    ex.IdTiers = 0;
+    ex.Regles.Mode = QStringLiteral("NET_QTE");
+    ex.Regles.Paliers = {{10, Monnaie::DepuisEntier(9)}, {20, Monnaie::DepuisEntier(8)}, {50, Monnaie::DepuisEntier(7)}};
+    TxTarifs::EnregistrerException(ex);
+    l.Recharger();
+    ASSERT_EQ(l.Tableau()->NbLignes(), 2);
+    for (int r = 0; r < 2; ++r)
+        grilles += l.ListeLire(r, 9) + u'|';
+    EXPECT_TRUE(grilles.contains(QStringLiteral("3 paliers"))) << grilles.toStdString();
+    EXPECT_EQ(l.ListeLire(0, 4), xFormatPrix(Monnaie::DepuisDouble(9.9)));
+    // Modifier on the tier-less one: changed to a tier mode, "0 palier".
+    int sansGrille = l.ListeLire(0, 9).isEmpty() ? 0 : 1;
+    l.Tableau()->AllerA(sansGrille, 0, false);
+    EXPECT_TRUE(l.BtModifier()->isEnabled());
+    okRestants = 1;
+    grille = true;
+    l.ModifierClic();
+    grilles.clear();
+    for (int r = 0; r < l.Tableau()->NbLignes(); ++r)
+        grilles += l.ListeLire(r, 9) + u'|';
+    EXPECT_TRUE(grilles.contains(QStringLiteral("0 palier|"))) << grilles.toStdString();
+    // Supprimer asks first; Non keeps it.
+    FRepondre = [](QDialog*) { return int(mrNo); };
+    l.SupprimerClic();
+    EXPECT_EQ(l.Tableau()->NbLignes(), 2);
+    FRepondre = [](QDialog*) { return int(mrYes); };
+    l.SupprimerClic();
+    EXPECT_EQ(l.Tableau()->NbLignes(), 1);
+    EXPECT_EQ(TxTarifs::ExceptionsArticle(FId, true).size(), 1);
+
+    // In consultation nothing changes.
+    TxListeExceptions c(FId, QStringLiteral("TARIFE"), QString(), {}, Monnaie(), 20, true);
+    c.Tableau()->AllerA(0, 0, false);
+    EXPECT_FALSE(c.BtAjouter()->isEnabled());
+    EXPECT_FALSE(c.BtModifier()->isEnabled());
+    EXPECT_FALSE(c.BtSupprimer()->isEnabled());
+
+    // From the form's button: the list dialog opens over the article.
+    QString titre;
+    FRepondre = [&](QDialog* d) {
+        titre = d->windowTitle();
+        return int(mrCancel);
+    };
+    f->OuvrirExceptions();
+    EXPECT_TRUE(titre.startsWith(QStringLiteral("Exceptions tarifaires - TARIFE"))) << titre.toStdString();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // selector with a search, the range form, the quantity dialog with its band
 // and the article form (a new part from a document line, stored labour).
 #include "core/Connexion.h"
+#include "core/Preferences.h"
 #include "core/Session.h"
 #include "data/catalogue/Articles.h"
 #include "data/catalogue/Rorade.h"
@@ -11,7 +12,11 @@
 #include "screens/20-catalogue/Articles.h"
 #include "screens/20-catalogue/DialoguesArticle.h"
 #include "screens/20-catalogue/FicheArticle.h"
+#include "data/reference/Conditionnements.h"
+#include "screens/20-catalogue/ReglagesCatalogue.h"
 #include "screens/20-catalogue/Gammes.h"
+#include "screens/20-catalogue/ExceptionsTarif.h"
+#include "screens/20-catalogue/Paliers.h"
 #include "screens/20-catalogue/Peinture.h"
 #include "tests/ui/foundation/support/Galerie.h"
 #include "ui/foundation/Dialogues.h"
@@ -29,6 +34,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace zov::test {
@@ -44,6 +50,9 @@ public:
         Matrices.clear();
         Fournisseur.reset();
         Colis.reset();
+        Grille.reset();
+        Exception.reset();
+        Exceptions.reset();
         Session().Fermer();
         if (Dossier)
             Connexion().Fermer();
@@ -54,6 +63,9 @@ public:
     std::vector<std::unique_ptr<TxMatriceQuantites>> Matrices;
     std::unique_ptr<TxDialogueFournisseurArticle> Fournisseur;
     std::unique_ptr<TxDialogueConditionnementArticle> Colis;
+    std::unique_ptr<TxGrilleTarif> Grille;
+    std::unique_ptr<TxFicheException> Exception;
+    std::unique_ptr<TxListeExceptions> Exceptions;
     int32_t Article = 0;
 };
 
@@ -203,6 +215,151 @@ std::function<void()> PlancheFicheGamme(TxVue* vue, bool)
     return {};
 }
 
+// Three policies: the cent, the step of 0,05 upwards, the ",99" ending.
+void Arrondis()
+{
+    for (const auto& [code, libelle, pas, mode] :
+         {std::tuple{"CENT", "Au centime", 0.01, "PROCHE"}, std::tuple{"CINQ", "Aux 5 centimes supérieurs", 0.05, "SUPERIEUR"},
+          std::tuple{"PSY99", "Finir en ,99", 0.99, "PSY_PROCHE"}}) {
+        TxPolitiqueArrondi p = TxPolitiquesArrondi::Nouveau();
+        p.Code = QString::fromLatin1(code);
+        p.Libelle = QString::fromUtf8(libelle);
+        p.Pas = Monnaie::DepuisDouble(pas);
+        p.Mode = QString::fromLatin1(mode);
+        if (!TxPolitiquesArrondi::Existe(p.Code))
+            TxPolitiquesArrondi::Enregistrer(p);
+    }
+}
+
+std::function<void()> PlancheArrondis(TxVue* vue, bool)
+{
+    if (!Ouvrir(vue)->Dossier)
+        return {};
+    Arrondis();
+    auto* v = new TxVueArrondis(vue);
+    v->SetCle(QStringLiteral("PARAM.ARRONDIS"));
+    Remplir(vue, v);
+    return [v] { v->Activer(); };
+}
+
+std::function<void()> PlancheFicheArrondi(TxVue* vue, bool)
+{
+    if (!Ouvrir(vue)->Dossier)
+        return {};
+    Arrondis();
+    auto* f = new TxVueFicheArrondi(vue);
+    f->SetCle(QStringLiteral("PARAM.ARRONDIS.FICHE"));
+    Remplir(vue, f);
+    f->Ouvrir(QStringLiteral("PSY99"));
+    return {};
+}
+
+std::function<void()> PlancheUnites(TxVue* vue, bool)
+{
+    if (!Ouvrir(vue)->Dossier)
+        return {};
+    auto* v = new TxVueUnites(vue);
+    v->SetCle(QStringLiteral("PARAM.UNITES"));
+    Remplir(vue, v);
+    return [v] { v->Activer(); };
+}
+
+std::function<void()> PlancheFicheUnite(TxVue* vue, bool)
+{
+    if (!Ouvrir(vue)->Dossier)
+        return {};
+    const QString code = Connexion().ScalaireChaine(QStringLiteral("SELECT FIRST 1 CODE FROM UNITES_MESURE ORDER BY CODE"), {}, QString());
+    auto* f = new TxVueFicheUnite(vue);
+    f->SetCle(QStringLiteral("PARAM.UNITES.FICHE"));
+    Remplir(vue, f);
+    f->Ouvrir(code);
+    return {};
+}
+
+// Two packaging units, the carton carried by the oil can.
+void Colis()
+{
+    for (const auto& [code, libelle, unite, quantite, tare, actif] :
+         {std::tuple{"CARTON12", "Carton de 12", "U", 12.0, 0.35, true}, std::tuple{"PALETTE", "Palette Europe", "U", 480.0, 25.0, false}}) {
+        if (TxConditionnements::Existe(QString::fromLatin1(code)))
+            continue;
+        TxConditionnement c = TxConditionnements::Nouveau();
+        c.Code = QString::fromLatin1(code);
+        c.Libelle = QString::fromLatin1(libelle);
+        c.UniteMesure = QString::fromLatin1(unite);
+        c.Quantite = quantite;
+        c.Tare = tare;
+        c.Actif = actif;
+        TxConditionnements::Enregistrer(c);
+    }
+}
+
+std::function<void()> PlancheConditionnements(TxVue* vue, bool)
+{
+    if (!Ouvrir(vue)->Dossier)
+        return {};
+    Colis();
+    auto* v = new TxVueConditionnements(vue);
+    v->SetCle(QStringLiteral("CATALOGUE.CONDITIONNEMENTS"));
+    Remplir(vue, v);
+    return [v] { v->Activer(); };
+}
+
+std::function<void()> PlancheFicheConditionnement(TxVue* vue, bool)
+{
+    if (!Ouvrir(vue)->Dossier)
+        return {};
+    Colis();
+    auto* f = new TxVueFicheConditionnement(vue);
+    f->SetCle(QStringLiteral("CATALOGUE.CONDITIONNEMENTS.FICHE"));
+    Remplir(vue, f);
+    f->Ouvrir(QStringLiteral("CARTON12"));
+    return {};
+}
+
+// The garage's workshops, the body shop no longer offered.
+int32_t Ateliers()
+{
+    int32_t meca = 0;
+    for (const auto& [code, libelle, actif] : {std::tuple{"MECA", "Mécanique", true}, std::tuple{"CARRO", "Carrosserie", false},
+                                               std::tuple{"PNEUS", "Pneumatiques", true}}) {
+        int32_t id = TxAteliers::IdParCode(QString::fromLatin1(code));
+        if (id <= 0) {
+            TxAtelier a = TxAteliers::Nouveau();
+            a.Code = QString::fromLatin1(code);
+            a.Libelle = QString::fromUtf8(libelle);
+            a.Actif = actif;
+            id = TxAteliers::Enregistrer(a);
+        }
+        if (!meca)
+            meca = id;
+    }
+    return meca;
+}
+
+std::function<void()> PlancheAteliers(TxVue* vue, bool)
+{
+    if (!Ouvrir(vue)->Dossier)
+        return {};
+    Ateliers();
+    auto* v = new TxVueAteliers(vue);
+    v->SetCle(QStringLiteral("CATALOGUE.ATELIERS"));
+    Remplir(vue, v);
+    return [v] { v->Activer(); };
+}
+
+std::function<void()> PlancheFicheAtelier(TxVue* vue, bool)
+{
+    if (!Ouvrir(vue)->Dossier)
+        return {};
+    const int32_t id = Ateliers();
+    auto* f = new TxVueFicheAtelier(vue);
+    f->SetCle(QStringLiteral("CATALOGUE.ATELIERS.FICHE"));
+    Remplir(vue, f);
+    f->Ouvrir(QString::number(id));
+    return {};
+}
+
 std::function<void()> PlancheQuantites(TxVue* vue, bool)
 {
     TxEtatCatalogue* etat = Ouvrir(vue);
@@ -323,6 +480,174 @@ std::function<void()> PlancheDialogueColis(TxVue* vue, bool)
     return {};
 }
 
+// Two price types, the professional one by quantity with three tiers.
+TxVueFicheArticle* FicheTarifee(TxVue* vue)
+{
+    Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO TYPES_TARIF (CODE, LIBELLE, ORDRE, ACTIF) VALUES "
+                                        "('PUBLIC', 'Prix public', 1, TRUE) MATCHING (CODE)"));
+    Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO TYPES_TARIF (CODE, LIBELLE, ORDRE, ACTIF) VALUES "
+                                        "('PRO', 'Prix professionnels', 2, TRUE) MATCHING (CODE)"));
+    Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO TYPES_TARIF (CODE, LIBELLE, ORDRE, ACTIF, TTC) VALUES "
+                                        "('COMPTOIR', 'Comptoir TTC', 3, TRUE, TRUE) MATCHING (CODE)"));
+    TxReferences::Vider();
+    const int32_t id =
+        Connexion().ScalaireEntier(QStringLiteral("SELECT ID_ARTICLE FROM ARTICLES WHERE CODE = 'PLAQ-AV-308'"), {}, 0);
+    Connexion().Executer(QStringLiteral("UPDATE ARTICLES SET CODE_TVA = 'N20', COEFFICIENT = 2.2770 WHERE ID_ARTICLE = ?"), {id});
+    TxLigneTarif l;
+    l.Vider();
+    l.IdArticle = id;
+    l.TypeTarif = QStringLiteral("PRO");
+    l.Regles.Mode = QStringLiteral("NET_QTE");
+    l.Regles.Prix = Monnaie::DepuisDouble(42);
+    for (const auto& [borne, prix] : {std::pair{4.0, 42.0}, std::pair{10.0, 39.5}, std::pair{50.0, 36.0}})
+        l.Regles.Paliers.push_back({borne, Monnaie::DepuisDouble(prix)});
+    TxTarifs::Enregistrer(l);
+    auto* f = new TxVueFicheArticle(vue);
+    f->SetCle(QStringLiteral("CATALOGUE.ARTICLES.FICHE"));
+    Remplir(vue, f);
+    f->Ouvrir(QString::number(id));
+    QString m;
+    f->TarifsEcrire(0, 2, QStringLiteral("2,5"), m);
+    f->Sections()->Activer(QStringLiteral("TARIFS"));
+    f->TabTarifs()->AllerA(1, 0, false);
+    return f;
+}
+
+std::function<void()> PlancheTarifsFiche(TxVue* vue, bool)
+{
+    if (!Ouvrir(vue)->Dossier)
+        return {};
+    FicheTarifee(vue);
+    return {};
+}
+
+std::function<void()> PlanchePaliers(TxVue* vue, bool)
+{
+    TxEtatCatalogue* etat = Ouvrir(vue);
+    if (!etat->Dossier)
+        return {};
+    TxReglesTarif r;
+    r.Vider();
+    r.Mode = QStringLiteral("NET_QTE");
+    for (const auto& [borne, prix] : {std::pair{4.0, 42.0}, std::pair{10.0, 39.5}, std::pair{50.0, 20.0}})
+        r.Paliers.push_back({borne, Monnaie::DepuisDouble(prix)});
+    etat->Grille = std::make_unique<TxGrilleTarif>(r, Monnaie::DepuisDouble(21.3), false, 20,
+                                                   QStringLiteral("Grille du tarif Prix professionnels"));
+    Poser(vue, etat->Grille->Fenetre(), 12, 12);
+    return {};
+}
+
+// Two exceptions of the brake pads: a customer's net price, a tier grid for all.
+int32_t ExceptionsPlaquettes(int32_t& client)
+{
+    const int32_t id =
+        Connexion().ScalaireEntier(QStringLiteral("SELECT ID_ARTICLE FROM ARTICLES WHERE CODE = 'PLAQ-AV-308'"), {}, 0);
+    client = Connexion().ScalaireEntier(QStringLiteral("SELECT FIRST 1 ID_TIERS FROM V_CLIENTS WHERE ACTIF ORDER BY CODE"), {}, 0);
+    if (client <= 0)
+        Connexion().DansTransaction([&] {
+            client = int32_t(Connexion().ScalaireInt64(
+                QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('GARAGE-DURAND', 'CLIENT') RETURNING ID_TIERS"), {},
+                0));
+            Connexion().Executer(QStringLiteral("INSERT INTO TIERS_ADRESSES (ID_TIERS, NOM, VILLE, FACTURATION_PRINCIPALE) "
+                                                "VALUES (?, 'Garage Durand', 'Lyon', TRUE)"),
+                                 {client});
+        });
+    TxExceptionTarif e;
+    e.Vider();
+    e.IdArticle = id;
+    e.IdTiers = client;
+    e.Regles.Prix = Monnaie::DepuisDouble(39.9);
+    e.DateDebut = DateHeure::Depuis(2026, 1, 1);
+    e.DateFin = DateHeure::Depuis(2026, 12, 31);
+    TxTarifs::EnregistrerException(e);
+    TxExceptionTarif t;
+    t.Vider();
+    t.IdArticle = id;
+    t.Portee = QStringLiteral("TOUS");
+    t.Regles.Mode = QStringLiteral("REMISE_QTE");
+    t.Regles.PrixFixe = false;
+    t.Regles.Coefficient = 2.2770;
+    for (const auto& [borne, remise] : {std::pair{10.0, 5.0}, std::pair{50.0, 8.0}, std::pair{100.0, 12.0}})
+        t.Regles.Paliers.push_back({borne, Monnaie::DepuisDouble(remise)});
+    TxTarifs::EnregistrerException(t);
+    return id;
+}
+
+std::function<void()> PlancheException(TxVue* vue, bool)
+{
+    TxEtatCatalogue* etat = Ouvrir(vue);
+    if (!etat->Dossier)
+        return {};
+    int32_t client = 0;
+    const int32_t id = ExceptionsPlaquettes(client);
+    TxExceptionTarif e = TxTarifs::ExceptionsArticle(id, true).value(0);
+    etat->Exception = std::make_unique<TxFicheException>(e, id, QStringLiteral("PLAQ-AV-308 - Plaquettes de frein avant 308"),
+                                                         QStringLiteral("FREIN"), QVector<TxCombinaisonGamme>{},
+                                                         Monnaie::DepuisDouble(21.3), 20);
+    Poser(vue, etat->Exception->Fenetre(), 12, 12);
+    return {};
+}
+
+std::function<void()> PlancheExceptions(TxVue* vue, bool)
+{
+    TxEtatCatalogue* etat = Ouvrir(vue);
+    if (!etat->Dossier)
+        return {};
+    int32_t client = 0;
+    const int32_t id = ExceptionsPlaquettes(client);
+    etat->Exceptions = std::make_unique<TxListeExceptions>(id, QStringLiteral("PLAQ-AV-308 - Plaquettes de frein avant 308"),
+                                                           QString(), QVector<TxCombinaisonGamme>{},
+                                                           Monnaie::DepuisDouble(21.3), 20, false);
+    etat->Exceptions->Tableau()->AllerA(0, 0, false);
+    Poser(vue, etat->Exceptions->Fenetre(), 12, 12);
+    return {};
+}
+
+// A part valued by lot, held in two depots, the second one by two lots.
+std::function<void()> PlancheDepots(TxVue* vue, bool)
+{
+    if (!Ouvrir(vue)->Dossier)
+        return {};
+    TxPreferences::Ecrire(QStringLiteral("STOCK.MULTI_DEPOT"), QStringLiteral("OUI"));
+    Connexion().Executer(QStringLiteral("INSERT INTO DEPOTS (CODE, LIBELLE, ACTIF) VALUES ('CARRO', 'Atelier carrosserie', TRUE)"));
+    const int32_t id =
+        Connexion().ScalaireEntier(QStringLiteral("SELECT ID_ARTICLE FROM ARTICLES WHERE CODE = 'HUILE-5W30'"), {}, 0);
+    Connexion().Executer(QStringLiteral("UPDATE ARTICLES SET VALORISATION = 'LOT' WHERE ID_ARTICLE = ?"), {id});
+    const int32_t principal = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_DEPOT FROM DEPOTS WHERE PRINCIPAL"), {}, 0);
+    const int32_t carro = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_DEPOT FROM DEPOTS WHERE CODE = 'CARRO'"), {}, 0);
+    Connexion().Executer(QStringLiteral("INSERT INTO STOCK (ID_ARTICLE, ID_DEPOT, STOCK_PHYSIQUE, RELIQUAT_CLIENT, "
+                                        "STOCK_MINIMUM, STOCK_MAXIMUM) VALUES (?, ?, 14, 2, 6, 24)"),
+                         {id, principal});
+    Connexion().Executer(QStringLiteral("INSERT INTO STOCK (ID_ARTICLE, ID_DEPOT, STOCK_PHYSIQUE) VALUES (?, ?, 5)"), {id, carro});
+    Connexion().Executer(QStringLiteral("INSERT INTO ARTICLES_LOTS (ID_ARTICLE, ID_DEPOT, NUMERO_LOT, QUANTITE_ENTREE, "
+                                        "QUANTITE_RESTANTE, DATE_PEREMPTION, PRIX_ACHAT) VALUES (?, ?, 'L2609-114', 12, 9, "
+                                        "DATE '2027-09-30', 18.2)"),
+                         {id, principal});
+    Connexion().Executer(QStringLiteral("INSERT INTO ARTICLES_LOTS (ID_ARTICLE, ID_DEPOT, NUMERO_LOT, QUANTITE_ENTREE, "
+                                        "QUANTITE_RESTANTE, DATE_PEREMPTION, PRIX_ACHAT) VALUES (?, ?, 'L2611-020', 6, 5, "
+                                        "DATE '2028-01-31', 17.95)"),
+                         {id, carro});
+    Connexion().Executer(QStringLiteral("INSERT INTO EMPLACEMENTS (ID_DEPOT, CODE, LIBELLE) VALUES (?, 'B-02', 'Baie 2, huiles')"),
+                         {principal});
+    Connexion().Executer(QStringLiteral("INSERT INTO ARTICLES_EMPLACEMENTS (ID_ARTICLE, ID_EMPLACEMENT) SELECT ?, "
+                                        "ID_EMPLACEMENT FROM EMPLACEMENTS WHERE CODE = 'B-02'"),
+                         {id});
+    auto* f = new TxVueFicheArticle(vue);
+    f->SetCle(QStringLiteral("CATALOGUE.ARTICLES.FICHE"));
+    Remplir(vue, f);
+    f->Ouvrir(QString::number(id));
+    f->Sections()->Activer(QStringLiteral("DEPOTS"));
+    return {};
+}
+
+std::function<void()> PlancheLots(TxVue* vue, bool v)
+{
+    PlancheDepots(vue, v);
+    if (auto* f = vue->findChild<TxVueFicheArticle*>())
+        f->Sections()->Activer(QStringLiteral("SUIVI"));
+    return {};
+}
+
 std::function<void()> PlancheMainOeuvreFiche(TxVue* vue, bool) { return PlancheFicheArticle(vue, "MO-MECA"); }
 
 // Two paint prices, one carried by a vehicle and one deactivated, and three tiers.
@@ -409,7 +734,21 @@ const bool Inscrites = InscrirePlanche(QStringLiteral("peinture-tarifs"), QSize(
     && InscrirePlanche(QStringLiteral("catalogue-fiche-pneu"), QSize(860, 800), PlanchePneu)
     && InscrirePlanche(QStringLiteral("catalogue-fiche-compose"), QSize(860, 800), PlancheCompose)
     && InscrirePlanche(QStringLiteral("catalogue-dialogue-fournisseur"), QSize(650, 450), PlancheDialogueFournisseur)
-    && InscrirePlanche(QStringLiteral("catalogue-dialogue-conditionnement"), QSize(590, 360), PlancheDialogueColis);
+    && InscrirePlanche(QStringLiteral("catalogue-dialogue-conditionnement"), QSize(590, 360), PlancheDialogueColis)
+    && InscrirePlanche(QStringLiteral("catalogue-fiche-tarifs"), QSize(860, 800), PlancheTarifsFiche)
+    && InscrirePlanche(QStringLiteral("catalogue-dialogue-paliers"), QSize(790, 510), PlanchePaliers)
+    && InscrirePlanche(QStringLiteral("catalogue-fiche-depots"), QSize(860, 800), PlancheDepots)
+    && InscrirePlanche(QStringLiteral("catalogue-fiche-lots"), QSize(860, 800), PlancheLots)
+    && InscrirePlanche(QStringLiteral("catalogue-dialogue-exception"), QSize(804, 540), PlancheException)
+    && InscrirePlanche(QStringLiteral("catalogue-liste-exceptions"), QSize(1004, 564), PlancheExceptions)
+    && InscrirePlanche(QStringLiteral("catalogue-arrondis"), QSize(900, 300), PlancheArrondis)
+    && InscrirePlanche(QStringLiteral("catalogue-fiche-arrondi"), QSize(680, 470), PlancheFicheArrondi)
+    && InscrirePlanche(QStringLiteral("catalogue-unites"), QSize(1100, 360), PlancheUnites)
+    && InscrirePlanche(QStringLiteral("catalogue-fiche-unite"), QSize(620, 400), PlancheFicheUnite)
+    && InscrirePlanche(QStringLiteral("catalogue-conditionnements"), QSize(1000, 300), PlancheConditionnements)
+    && InscrirePlanche(QStringLiteral("catalogue-fiche-conditionnement"), QSize(660, 370), PlancheFicheConditionnement)
+    && InscrirePlanche(QStringLiteral("catalogue-ateliers"), QSize(800, 300), PlancheAteliers)
+    && InscrirePlanche(QStringLiteral("catalogue-fiche-atelier"), QSize(720, 250), PlancheFicheAtelier);
 
 } // namespace
 
