@@ -1,7 +1,9 @@
 #include "screens/23-payments/Paiements.h"
+#include "screens/23-payments/TvaEncaissements.h"
 
 #include "ui/editor/Editeur.h"
 #include "ui/editor/ReglesPied.h"
+#include "ui/foundation/Registre.h"
 
 namespace zov {
 
@@ -16,6 +18,7 @@ void InstallerEcransPaiements()
     SurSaisirPaiementAcompte = [](const TxPieceVente& piece, TxPaiementAcompte& paiement) {
         return SaisirPaiementAcompte(piece, paiement);
     };
+    TxRegistreVues::Enregistrer<TxVueTvaEncaissements>(QStringLiteral("FINANCIER.TVA_ENCAISSEMENTS"));
 }
 
 } // namespace zov
