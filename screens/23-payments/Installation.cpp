@@ -1,4 +1,5 @@
 #include "screens/23-payments/Paiements.h"
+#include "screens/23-payments/ReglementsClients.h"
 #include "screens/23-payments/TvaEncaissements.h"
 
 #include "ui/editor/Editeur.h"
@@ -18,6 +19,7 @@ void InstallerEcransPaiements()
     SurSaisirPaiementAcompte = [](const TxPieceVente& piece, TxPaiementAcompte& paiement) {
         return SaisirPaiementAcompte(piece, paiement);
     };
+    TxRegistreVues::Enregistrer<TxVueReglementsClients>(QStringLiteral("FINANCIER.REGLEMENTS_CLIENTS"));
     TxRegistreVues::Enregistrer<TxVueTvaEncaissements>(QStringLiteral("FINANCIER.TVA_ENCAISSEMENTS"));
 }
 
