@@ -1,3 +1,4 @@
+#include "screens/23-payments/Clotures.h"
 #include "screens/23-payments/Paiements.h"
 #include "screens/23-payments/ReglementsClients.h"
 #include "screens/23-payments/TvaEncaissements.h"
@@ -20,6 +21,7 @@ void InstallerEcransPaiements()
         return SaisirPaiementAcompte(piece, paiement);
     };
     TxRegistreVues::Enregistrer<TxVueReglementsClients>(QStringLiteral("FINANCIER.REGLEMENTS_CLIENTS"));
+    TxRegistreVues::Enregistrer<TxVueClotures>(QStringLiteral("ADMIN.CLOTURES"));
     TxRegistreVues::Enregistrer<TxVueTvaEncaissements>(QStringLiteral("FINANCIER.TVA_ENCAISSEMENTS"));
 }
 
