@@ -1,6 +1,7 @@
 #include "screens/23-payments/Clotures.h"
 #include "screens/23-payments/Paiements.h"
 #include "screens/23-payments/ReglementsClients.h"
+#include "screens/23-payments/RemisesCheques.h"
 #include "screens/23-payments/TvaEncaissements.h"
 
 #include "ui/editor/Editeur.h"
@@ -22,6 +23,7 @@ void InstallerEcransPaiements()
     };
     TxRegistreVues::Enregistrer<TxVueReglementsClients>(QStringLiteral("FINANCIER.REGLEMENTS_CLIENTS"));
     TxRegistreVues::Enregistrer<TxVueClotures>(QStringLiteral("ADMIN.CLOTURES"));
+    TxRegistreVues::Enregistrer<TxVueRemisesCheques>(QStringLiteral("FINANCIER.REMISES_CHEQUES"));
     TxRegistreVues::Enregistrer<TxVueTvaEncaissements>(QStringLiteral("FINANCIER.TVA_ENCAISSEMENTS"));
 }
 
