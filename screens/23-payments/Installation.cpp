@@ -1,7 +1,12 @@
+#include "screens/23-payments/Clotures.h"
 #include "screens/23-payments/Paiements.h"
+#include "screens/23-payments/ReglementsClients.h"
+#include "screens/23-payments/RemisesCheques.h"
+#include "screens/23-payments/TvaEncaissements.h"
 
 #include "ui/editor/Editeur.h"
 #include "ui/editor/ReglesPied.h"
+#include "ui/foundation/Registre.h"
 
 namespace zov {
 
@@ -16,6 +21,10 @@ void InstallerEcransPaiements()
     SurSaisirPaiementAcompte = [](const TxPieceVente& piece, TxPaiementAcompte& paiement) {
         return SaisirPaiementAcompte(piece, paiement);
     };
+    TxRegistreVues::Enregistrer<TxVueReglementsClients>(QStringLiteral("FINANCIER.REGLEMENTS_CLIENTS"));
+    TxRegistreVues::Enregistrer<TxVueClotures>(QStringLiteral("ADMIN.CLOTURES"));
+    TxRegistreVues::Enregistrer<TxVueRemisesCheques>(QStringLiteral("FINANCIER.REMISES_CHEQUES"));
+    TxRegistreVues::Enregistrer<TxVueTvaEncaissements>(QStringLiteral("FINANCIER.TVA_ENCAISSEMENTS"));
 }
 
 } // namespace zov

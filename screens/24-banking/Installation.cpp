@@ -1,8 +1,10 @@
 #include "screens/24-banking/Banque.h"
+#include "screens/24-banking/FacturesRecues.h"
 #include "screens/24-banking/NiveauxRelance.h"
 #include "screens/24-banking/Releves.h"
 #include "screens/24-banking/Tresorerie.h"
 
+#include "ui/editor/CrochetsActions.h"
 #include "ui/foundation/Registre.h"
 
 namespace zov {
@@ -19,6 +21,7 @@ void InstallerEcransBanque()
     TxRegistreVues::Enregistrer<TxVueFicheNiveauRelance>(QStringLiteral("FINANCIER.NIVEAUX_RELANCE.FICHE"));
     TxRegistreVues::Enregistrer<TxVueTresorerie>(QStringLiteral("FINANCIER.TRESORERIE"));
     TxRegistreVues::Enregistrer<TxVueRelevesClients>(QStringLiteral("FINANCIER.RELEVES_CLIENTS"));
+    SurChoisirFactureRecue = [](int32_t idFournisseur) { return ChoisirFactureRecue(idFournisseur); };
 }
 
 } // namespace zov

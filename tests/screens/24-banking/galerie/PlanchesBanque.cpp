@@ -3,6 +3,7 @@
 // few rows of each.
 #include "screens/24-banking/Banque.h"
 #include "screens/24-banking/NiveauxRelance.h"
+#include "screens/24-banking/FacturesRecues.h"
 #include "screens/24-banking/Releves.h"
 #include "ui/foundation/Dialogues.h"
 #include "tests/ui/foundation/support/Galerie.h"
@@ -159,6 +160,70 @@ std::function<void()> DialogueReleves(TxVue* vue, bool aFaire)
     return {};
 }
 
+// Two paper invoices of the supplier with the most reception notes; the
+// first one's id.
+qint64 PoserFacturesRecues()
+{
+    int32_t fournisseur = Connexion().ScalaireEntier(
+        QStringLiteral("SELECT FIRST 1 ID_TIERS FROM PIECES_ACHAT WHERE TYPE_PIECE = 'BRFOU' AND ETAT = 'VALIDE' "
+                       "GROUP BY ID_TIERS ORDER BY COUNT(*) DESC"),
+        {}, 0);
+    if (fournisseur <= 0)
+        fournisseur = Connexion().ScalaireEntier(QStringLiteral("SELECT FIRST 1 ID_TIERS FROM TIERS_FOURNISSEUR ORDER BY ID_TIERS"), {}, 0);
+    if (fournisseur <= 0)
+        Connexion().DansTransaction([&] {
+            fournisseur = Connexion().ScalaireEntier(
+                QStringLiteral("INSERT INTO TIERS (TYPE_TIERS, CODE) VALUES ('FOURNISSEUR', 'PIECESRHONE') RETURNING ID_TIERS"), {}, 0);
+            Connexion().Executer(QStringLiteral("INSERT INTO TIERS_FOURNISSEUR (ID_TIERS) VALUES (?)"), {fournisseur});
+            Connexion().Executer(QStringLiteral("INSERT INTO TIERS_ADRESSES (ID_TIERS, NOM, FACTURATION_PRINCIPALE) "
+                                                "VALUES (?, 'Pièces du Rhône', TRUE)"),
+                                 {fournisseur});
+        });
+    const struct {
+        const char* Reference;
+        int Jours;
+        const char* Ht;
+        const char* Tva;
+        const char* Ttc;
+        const char* Note;
+    } factures[] = {{"FA-2026-0412", -12, "486.20", "97.24", "583.44", "Reçue par courrier"},
+                    {"FA-2026-0431", -3, "1250.00", "250.00", "1500.00", ""}};
+    qint64 premiere = 0;
+    for (const auto& x : factures) {
+        TxFactureRecue f = TxFacturesRecues::Nouvelle(fournisseur);
+        f.Reference = QString::fromLatin1(x.Reference);
+        f.DateDocument = DateHeure::Depuis(JourCourant().addDays(x.Jours));
+        Monnaie::Lire(QString::fromLatin1(x.Ht), f.TotalHt);
+        Monnaie::Lire(QString::fromLatin1(x.Tva), f.TotalTva);
+        Monnaie::Lire(QString::fromLatin1(x.Ttc), f.TotalTtc);
+        f.Tva = {{20, f.TotalHt, f.TotalTva}};
+        f.Note = QString::fromUtf8(x.Note);
+        TxFacturesRecues::Enregistrer(f);
+        if (premiere == 0)
+            premiere = f.Id;
+    }
+    return premiere;
+}
+
+std::function<void()> DialogueFacturesRecues(TxVue* vue, bool pointage)
+{
+    if (!OuvrirBanque(vue))
+        return {};
+    const qint64 id = PoserFacturesRecues();
+    if (pointage) {
+        TxDialoguePointage* etat = nullptr;
+        TxFenetreDialogue* d = CreerDialoguePointage(TxFacturesRecues::Lire(id), etat);
+        QString m;
+        for (int l = 0; l < std::min<int>(2, int(etat->FLignes.size())); ++l)
+            etat->EcrireCellule(l, 0, QStringLiteral("1"), m);
+        PoserDialogue(vue, d);
+    } else {
+        TxDialogueFacturesRecues* etat = nullptr;
+        PoserDialogue(vue, CreerDialogueFacturesRecues(0, etat));
+    }
+    return {};
+}
+
 std::function<void()> ListeBanque(TxVue* vue, const char* cle)
 {
     if (!OuvrirBanque(vue))
@@ -210,7 +275,11 @@ const bool InscritesBanque =
     && InscrirePlanche(QStringLiteral("releves"), QSize(1500, 360),
                        [](TxVue* v, bool) { return ListeBanque(v, "FINANCIER.RELEVES_CLIENTS"); })
     && InscrirePlanche(QStringLiteral("releves-a-faire"), QSize(980, 620), [](TxVue* v, bool) { return DialogueReleves(v, true); })
-    && InscrirePlanche(QStringLiteral("releve"), QSize(820, 560), [](TxVue* v, bool) { return DialogueReleves(v, false); });
+    && InscrirePlanche(QStringLiteral("releve"), QSize(820, 560), [](TxVue* v, bool) { return DialogueReleves(v, false); })
+    && InscrirePlanche(QStringLiteral("factures-recues"), QSize(1000, 600),
+                       [](TxVue* v, bool) { return DialogueFacturesRecues(v, false); })
+    && InscrirePlanche(QStringLiteral("pointage-facture-recue"), QSize(1040, 620),
+                       [](TxVue* v, bool) { return DialogueFacturesRecues(v, true); });
 
 } // namespace
 

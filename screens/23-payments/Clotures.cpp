@@ -1,0 +1,182 @@
+// Closures and integrity on screen: the closures listed with their archive,
+// the chains checked on demand, a yearly archive written to a file with
+// QSaveFile, byte for byte the stored text.
+#include "screens/23-payments/Clotures.h"
+
+#include "core/Connexion.h"
+#include "core/Format.h"
+#include "core/Langue.h"
+#include "core/LitteralSql.h"
+#include "data/lists/Source.h"
+#include "data/payments/ArchivesReglements.h"
+#include "data/payments/Clotures.h"
+#include "data/payments/Reglements.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/lists/Grille.h"
+
+#include <QSaveFile>
+
+namespace zov {
+
+TxVueClotures::TxVueClotures(QWidget* parent) : TxVueFichier(parent)
+{
+    SetTitre(Traduire("Clôtures et intégrité"));
+    Construire();
+}
+
+QString TxVueClotures::Sql()
+{
+    return QStringLiteral("SELECT C.ID_CLOTURE, CASE C.NATURE WHEN 'ANNEE' THEN ") + LitteralSql(Traduire("Année"))
+           + QStringLiteral(" ELSE ") + LitteralSql(Traduire("Mois"))
+           + QStringLiteral(" END AS NATURE, C.DU, C.AU, C.NB, C.TOTAL, C.CUMUL, C.EMPREINTE, C.CREE_LE, C.POSTE, "
+                            "A.NOM_FICHIER AS ARCHIVE, A.EMPREINTE AS EMPREINTE_ARCHIVE "
+                            "FROM CLOTURES_REGLEMENTS C LEFT JOIN ARCHIVES_REGLEMENTS A ON A.ID_CLOTURE = C.ID_CLOTURE");
+}
+
+void TxVueClotures::DefinirColonnes()
+{
+    Source()->ViderColonnes();
+    AjouterColonne(QStringLiteral("NATURE"), Traduire("Clôture"), tcTexte, 90, true, true);
+    AjouterColonne(QStringLiteral("DU"), Traduire("Du"), tcDate, 100);
+    AjouterColonne(QStringLiteral("AU"), Traduire("Au"), tcDate, 100);
+    AjouterColonne(QStringLiteral("NB"), Traduire("Règlements"), tcEntier, 100);
+    AjouterColonne(QStringLiteral("TOTAL"), Traduire("Total"), tcMontant, 120);
+    AjouterColonne(QStringLiteral("CUMUL"), Traduire("Cumul"), tcMontant, 130);
+    AjouterColonne(QStringLiteral("ARCHIVE"), Traduire("Archive"), tcTexte, 200);
+    AjouterColonne(QStringLiteral("CREE_LE"), Traduire("Close le"), tcDateHeure, 140);
+    AjouterColonne(QStringLiteral("POSTE"), Traduire("Poste"), tcTexte, 120, false);
+    AjouterColonne(QStringLiteral("EMPREINTE"), Traduire("Empreinte"), tcTexte, 300, false);
+    AjouterColonne(QStringLiteral("EMPREINTE_ARCHIVE"), Traduire("Empreinte de l'archive"), tcTexte, 300, false);
+}
+
+void TxVueClotures::DispositionStandard()
+{
+    TxVueFichier::DispositionStandard();
+    Source()->DefinirTri({{QStringLiteral("DU"), stDecroissant}, {QStringLiteral("ID_CLOTURE"), stDecroissant}});
+}
+
+QString TxVueClotures::NomSingulier() { return Traduire("clôture"); }
+QString TxVueClotures::NomPluriel() { return Traduire("clôtures"); }
+
+void TxVueClotures::AjouterBoutonsActions()
+{
+    AjouterBouton(QStringLiteral("VERIFIER"), Traduire("Vérifier l'intégrité"), 0xE73E, TxGenreBouton::gbPrimaire);
+    AjouterBouton(QStringLiteral("ARCHIVE"), Traduire("Enregistrer l'archive…"), 0xE74E, TxGenreBouton::gbSecondaire);
+    AjouterSeparateur();
+}
+
+bool TxVueClotures::ExecuterAction(const QString& cle)
+{
+    if (cle == QLatin1String("VERIFIER"))
+        ClicVerifier();
+    else if (cle == QLatin1String("ARCHIVE") || cle == QLatin1String("OUVRIR"))
+        ClicArchive();
+    else
+        return TxVueFichier::ExecuterAction(cle);
+    return true;
+}
+
+qint64 TxVueClotures::IdCourant() const
+{
+    const int l = Grille() ? Grille()->LigneCourante() : -1;
+    if (l < 0 || l >= Source()->NbLignes())
+        return 0;
+    bool ok = false;
+    const qint64 id = Source()->Cle(l).toLongLong(&ok);
+    return ok ? id : 0;
+}
+
+bool TxVueClotures::Bilan(QStringList& lignes)
+{
+    const TxVerificationReglements r = TxReglements::VerifierChaine();
+    const TxVerificationClotures c = TxClotures::Verifier();
+    const TxVerificationArchives a = TxArchivesReglements::Verifier();
+    lignes.clear();
+    lignes << (r.Intacte() ? Format(Traduire("Règlements : %d, leur chaîne est intacte."), {int(r.Nb)})
+                           : Format(Traduire("Règlements : la chaîne se rompt au règlement %s (%s)."), {r.NumeroRompu, r.Motif}));
+    lignes << (c.Intacte() ? Format(Traduire("Clôtures : %d, leur chaîne est intacte."), {c.Nb})
+                           : Format(Traduire("Clôtures : la chaîne se rompt (%s)."), {c.Raison}));
+    lignes << (a.Intactes() ? Format(Traduire("Archives : %d, chacune redonne son empreinte."), {a.Nb})
+                            : Format(Traduire("Archives : celle de %d ne redonne plus son empreinte."), {a.AnneeRompue}));
+    return r.Intacte() && c.Intacte() && a.Intactes();
+}
+
+void TxVueClotures::ClicVerifier()
+{
+    QStringList lignes;
+    bool intact = false;
+    try {
+        intact = Bilan(lignes);
+    } catch (const std::exception& e) {
+        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        return;
+    }
+    if (intact) {
+        Informer(lignes.join(QStringLiteral("\n")));
+        return;
+    }
+    lignes << Traduire("Une donnée a changé hors du logiciel : gardez une sauvegarde de ce dossier telle quelle et signalez-le "
+                       "à votre revendeur avant toute nouvelle saisie.");
+    Alerter(lignes.join(QStringLiteral("\n")));
+}
+
+bool TxVueClotures::EnregistrerArchive(qint64 idCloture, const QString& fichier)
+{
+    const TxArchiveReglements a = TxArchivesReglements::DeCloture(idCloture);
+    if (!a.Existant) {
+        Alerter(Traduire("Cette clôture n'a pas encore d'archive."));
+        return false;
+    }
+    const QString texte = TxArchivesReglements::Texte(a.Id);
+    if (TxArchivesReglements::Empreinte(texte) != a.Empreinte) {
+        AfficherErreur(Format(Traduire("Archives : celle de %d ne redonne plus son empreinte : elle ne s'enregistre pas."),
+                              {a.Annee}));
+        return false;
+    }
+    QSaveFile f(fichier);
+    const QByteArray octets = texte.toUtf8();
+    if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size() || !f.commit()) {
+        AfficherErreur(Format(Traduire("L'archive n'a pas pu être écrite : %s"), {f.errorString()}));
+        return false;
+    }
+    Informer(Format(Traduire("Archive de %d enregistrée : %s\nEmpreinte SHA-256 : %s"), {a.Annee, fichier, a.Empreinte}));
+    return true;
+}
+
+void TxVueClotures::ClicArchive()
+{
+    const qint64 id = IdCourant();
+    if (id <= 0) {
+        Informer(Format(Traduire("Choisissez d'abord %s."), {Traduire("la clôture d'année")}));
+        return;
+    }
+    if (Connexion().ScalaireChaine(QStringLiteral("SELECT NATURE FROM CLOTURES_REGLEMENTS WHERE ID_CLOTURE = ?"), {id}, QString())
+        != QLatin1String("ANNEE")) {
+        Informer(Traduire("Les archives sont annuelles : choisissez la clôture d'une année."));
+        return;
+    }
+    TxArchiveReglements a;
+    try {
+        a = TxArchivesReglements::DeCloture(id);
+    } catch (const std::exception& e) {
+        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        return;
+    }
+    if (!a.Existant) {
+        Alerter(Traduire("Cette clôture n'a pas encore d'archive."));
+        return;
+    }
+    QString fichier;
+    int index = 0;
+    if (!DemanderFichierExport(this, Traduire("Enregistrer l'archive"), Traduire("Fichier CSV (*.csv)|*.csv"), a.NomFichier,
+                               fichier, index)
+        || fichier.isEmpty())
+        return;
+    try {
+        EnregistrerArchive(id, fichier);
+    } catch (const std::exception& e) {
+        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+    }
+}
+
+} // namespace zov

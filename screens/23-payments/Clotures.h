@@ -1,0 +1,37 @@
+#pragma once
+// Closures and integrity: the monthly and yearly closures of the customer
+// payments, the check of the three chains (payments, closures, archives)
+// and a yearly archive saved to a file exactly as stored.
+#include "ui/lists/Fichier.h"
+
+namespace zov {
+
+class TxVueClotures : public TxVueFichier {
+    Q_OBJECT
+public:
+    explicit TxVueClotures(QWidget* parent = nullptr);
+    static QString Sql();
+    qint64 IdCourant() const;
+    // The verdict of the three chains, one line each; false when one breaks.
+    static bool Bilan(QStringList& lignes);
+    void ClicVerifier();
+    void ClicArchive();
+    // Writes the archive of a yearly closure to `fichier`; true when saved.
+    static bool EnregistrerArchive(qint64 idCloture, const QString& fichier);
+
+protected:
+    QString SqlListe() override { return Sql(); }
+    QString ChampCle() override { return QStringLiteral("ID_CLOTURE"); }
+    QString CleFiche() override { return {}; }
+    bool AvecFiche() override { return false; }
+    void DefinirColonnes() override;
+    void DispositionStandard() override;
+    QString NomSingulier() override;
+    QString NomPluriel() override;
+    void AjouterBoutonsActions() override;
+    bool ExecuterAction(const QString& cle) override;
+    bool SupprimerCle(const QString&) override { return false; }
+    void OuvrirSansFiche(int) override { ClicArchive(); }
+};
+
+} // namespace zov

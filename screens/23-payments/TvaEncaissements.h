@@ -1,0 +1,32 @@
+#pragma once
+// VAT on receipts: the receipts put on documents, split by VAT rate for
+// their share of services, rebuilt at each opening and refresh; a line
+// opens its payment.
+#include "ui/lists/Fichier.h"
+
+namespace zov {
+
+class TxVueTvaEncaissements : public TxVueFichier {
+    Q_OBJECT
+public:
+    explicit TxVueTvaEncaissements(QWidget* parent = nullptr);
+    // Rebuilds the table; a failure says so and the table stays as it was.
+    static void Recalculer();
+    void OuvrirReglement();
+
+protected:
+    QString SqlListe() override;
+    QString ChampCle() override { return QStringLiteral("ID_LIGNE"); }
+    QString CleFiche() override { return {}; }
+    bool AvecFiche() override { return false; }
+    void DefinirColonnes() override;
+    void DispositionStandard() override;
+    QString NomSingulier() override;
+    QString NomPluriel() override;
+    void AjouterBoutonsActions() override;
+    bool ExecuterAction(const QString& cle) override;
+    bool SupprimerCle(const QString&) override { return false; }
+    void OuvrirSansFiche(int) override { OuvrirReglement(); }
+};
+
+} // namespace zov

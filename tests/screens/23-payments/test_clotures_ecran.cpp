@@ -1,0 +1,181 @@
+// Closures and integrity on screen: the three chains intact in three lines,
+// an archive changed in the database named with the advice and refused to
+// a file, a monthly closure without archive, a saved archive equal to the
+// stored text byte for byte, and a write that fails.
+#include "core/Connexion.h"
+#include "core/Session.h"
+#include "data/lists/Source.h"
+#include "data/payments/ArchivesReglements.h"
+#include "data/payments/Clotures.h"
+#include "screens/23-payments/Clotures.h"
+#include "screens/23-payments/Paiements.h"
+#include "tests/data/payments/ReglementsDeTest.h"
+#include "tests/support/BaseDeTest.h"
+#include "tests/support/Outils.h"
+#include "tests/ui/foundation/support/FenetreEssai.h"
+#include "ui/foundation/Controles.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Registre.h"
+#include "ui/lists/Grille.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDialog>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using namespace zov;
+using namespace zov::test;
+
+namespace {
+
+class EcranClotures : public TestBaseEmbarquee {
+protected:
+    void SetUp() override
+    {
+        TestBaseEmbarquee::SetUp();
+        TxUtilisateur u;
+        u.Id = 1;
+        u.Code = QStringLiteral("ADMIN");
+        u.EstAdmin = true;
+        Session().Ouvrir(u);
+        SurMontrerModal = [this](QDialog* d) {
+            QStringList textes;
+            for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
+                textes << e->Texte();
+            FBoites << textes.join(QStringLiteral(" | "));
+            const auto boutons = d->findChildren<TZov_Bouton*>();
+            return boutons.size() == 1 ? boutons[0]->ModalResult() : int(mrCancel);
+        };
+        TxReglementEcrit r;
+        r.IdTiers = Tiers(QStringLiteral("CCL"));
+        r.Date = J(2024, 5, 5);
+        r.Geste = QStringLiteral("SAISIE");
+        ReglementEcrit(r);
+        TxClotures::Rattraper(J(2025, 2, 1));
+        FAnnee = Connexion().ScalaireInt64(
+            QStringLiteral("SELECT ID_CLOTURE FROM CLOTURES_REGLEMENTS WHERE NATURE = 'ANNEE' AND DU = '2024-01-01'"), {}, 0);
+    }
+    void TearDown() override
+    {
+        FFenetre.reset();
+        SurMontrerModal = nullptr;
+        SurDemanderFichierExport = nullptr;
+        Session().Fermer();
+        TestBaseEmbarquee::TearDown();
+    }
+    TxVueClotures* Liste()
+    {
+        FFenetre = std::make_unique<TxFenetreEssai>(1200, 500);
+        auto* v = new TxVueClotures;
+        v->SetCle(QStringLiteral("ADMIN.CLOTURES"));
+        FFenetre->Montrer(v);
+        v->Activer();
+        QCoreApplication::processEvents();
+        return v;
+    }
+    static void Alterer()
+    {
+        Ecrire(QStringLiteral("ALTER TRIGGER TR_ARCHIVES_REGLEMENTS_FIGEES INACTIVE"));
+        Ecrire(QStringLiteral("UPDATE ARCHIVES_REGLEMENTS SET FICHIER = FICHIER || 'x' WHERE ANNEE = 2024"));
+    }
+    std::unique_ptr<TxFenetreEssai> FFenetre;
+    QStringList FBoites;
+    qint64 FAnnee = 0;
+};
+
+TEST_F(EcranClotures, ChainesIntactesEnTroisLignes)
+{
+    ASSERT_GT(FAnnee, 0);
+    QStringList lignes;
+    EXPECT_TRUE(TxVueClotures::Bilan(lignes));
+    ASSERT_EQ(lignes.size(), 3);
+    EXPECT_TRUE(lignes[0].startsWith(u"Règlements : ")) << lignes[0].toStdString();
+    EXPECT_TRUE(lignes[1].endsWith(u", leur chaîne est intacte.")) << lignes[1].toStdString();
+    EXPECT_TRUE(lignes[2].endsWith(u", chacune redonne son empreinte.")) << lignes[2].toStdString();
+    Liste()->ClicVerifier();
+    EXPECT_EQ(FBoites.last(), lignes.join(QStringLiteral("\n")));
+}
+
+TEST_F(EcranClotures, ArchiveAltereeNommeeEtRefusee)
+{
+    Alterer();
+    Liste()->ClicVerifier();
+    EXPECT_TRUE(FBoites.last().contains(u"Archives : celle de 2024 ne redonne plus son empreinte.\nUne donnée a changé hors du logiciel"))
+        << FBoites.last().toStdString();
+    QTemporaryDir dir;
+    const QString chemin = dir.filePath(QStringLiteral("archive.csv"));
+    EXPECT_FALSE(TxVueClotures::EnregistrerArchive(FAnnee, chemin));
+    EXPECT_EQ(FBoites.last(), u"Archives : celle de 2024 ne redonne plus son empreinte : elle ne s'enregistre pas.");
+    EXPECT_FALSE(QFile::exists(chemin));
+}
+
+TEST_F(EcranClotures, LesArchivesSontAnnuelles)
+{
+    TxVueClotures* v = Liste();
+    int mois = -1;
+    for (int i = 0; i < v->Source()->NbLignes() && mois < 0; ++i)
+        if (v->Source()->Valeur(i, QStringLiteral("NATURE")) == u"Mois")
+            mois = i;
+    ASSERT_GE(mois, 0);
+    v->Grille()->AllerA(mois);
+    bool demande = false;
+    SurDemanderFichierExport = [&](QWidget*, const QString&, const QString&, const QString&, QString&, int&) {
+        demande = true;
+        return false;
+    };
+    v->ClicArchive();
+    EXPECT_TRUE(FBoites.last().startsWith(u"Les archives sont annuelles : ")) << FBoites.last().toStdString();
+    EXPECT_FALSE(demande);
+}
+
+TEST_F(EcranClotures, ArchiveEnregistreeOctetPourOctet)
+{
+    TxVueClotures* v = Liste();
+    int annee = -1;
+    for (int i = 0; i < v->Source()->NbLignes(); ++i)
+        if (v->Source()->Cle(i).toLongLong() == FAnnee)
+            annee = i;
+    ASSERT_GE(annee, 0);
+    v->Grille()->AllerA(annee);
+    QTemporaryDir dir;
+    const QString chemin = dir.filePath(QStringLiteral("archive.csv"));
+    QString propose;
+    SurDemanderFichierExport = [&](QWidget*, const QString&, const QString&, const QString& nom, QString& fichier, int& index) {
+        propose = nom;
+        fichier = chemin;
+        index = 0;
+        return true;
+    };
+    v->ClicArchive();
+    const TxArchiveReglements a = TxArchivesReglements::DeCloture(FAnnee);
+    EXPECT_EQ(propose, a.NomFichier);
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray octets = f.readAll();
+    EXPECT_EQ(octets, TxArchivesReglements::Texte(a.Id).toUtf8());
+    EXPECT_FALSE(octets.startsWith("\xEF\xBB\xBF"));
+    const QString empreinte = QString::fromLatin1(QCryptographicHash::hash(octets, QCryptographicHash::Sha256).toHex());
+    EXPECT_EQ(empreinte, a.Empreinte.toLower());
+    EXPECT_TRUE(FBoites.last().endsWith(QStringLiteral("Empreinte SHA-256 : ") + a.Empreinte)) << FBoites.last().toStdString();
+}
+
+TEST_F(EcranClotures, EcritureImpossible)
+{
+    QTemporaryDir dir;
+    const QString chemin = dir.filePath(QStringLiteral("absent/archive.csv"));
+    EXPECT_FALSE(TxVueClotures::EnregistrerArchive(FAnnee, chemin));
+    EXPECT_TRUE(FBoites.last().startsWith(u"L'archive n'a pas pu être écrite : ")) << FBoites.last().toStdString();
+}
+
+TEST_F(EcranClotures, Inscrite)
+{
+    InstallerEcransPaiements();
+    auto* v = TxRegistreVues::Classe(QStringLiteral("ADMIN.CLOTURES"))(nullptr);
+    EXPECT_NE(dynamic_cast<TxVueClotures*>(v), nullptr);
+    delete v;
+}
+
+} // namespace

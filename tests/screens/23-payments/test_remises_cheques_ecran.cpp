@@ -1,0 +1,136 @@
+// Cheque deposits on screen: nothing waiting, the ticks and their summary,
+// nothing ticked refused, a deposit made, its slip sent to the print hook
+// and the payments list told; the list registered.
+#include "core/Connexion.h"
+#include "core/Session.h"
+#include "data/payments/Remises.h"
+#include "screens/23-payments/Paiements.h"
+#include "screens/23-payments/RemisesCheques.h"
+#include "tests/data/payments/PaiementsDeTest.h"
+#include "tests/support/BaseDeTest.h"
+#include "tests/support/Outils.h"
+#include "ui/foundation/Controles.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Registre.h"
+#include "ui/forms/Tableau.h"
+
+#include <QDialog>
+
+#include <memory>
+
+using namespace zov;
+using namespace zov::test;
+
+namespace {
+
+class EcranRemises : public TestBaseEmbarquee {
+protected:
+    void SetUp() override
+    {
+        TestBaseEmbarquee::SetUp();
+        TxUtilisateur u;
+        u.Id = 1;
+        u.Code = QStringLiteral("ADMIN");
+        u.EstAdmin = true;
+        Session().Ouvrir(u);
+        SurMontrerModal = [this](QDialog* d) {
+            if (TZov_Bouton* b = d->findChild<TZov_Bouton*>(QStringLiteral("Remettre"))) {
+                b->OnClick(b);
+                return d->result();
+            }
+            QStringList textes;
+            for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
+                textes << e->Texte();
+            FBoites << textes.join(QStringLiteral(" | "));
+            const auto boutons = d->findChildren<TZov_Bouton*>();
+            return boutons.size() == 1 ? boutons[0]->ModalResult() : int(mrCancel);
+        };
+        FAttente = TxRemises::ChequesARemettre().size();
+        FClient = Tiers(QStringLiteral("CRM"));
+        Connexion().DansTransaction([] {
+            Connexion().Executer(QStringLiteral("INSERT INTO BANQUES (CODE, LIBELLE, IBAN) VALUES ('BRM', 'Banque des remises', "
+                                                "'FR7630001007941234567890185')"));
+        });
+    }
+    void TearDown() override
+    {
+        SurMontrerModal = nullptr;
+        SurImprimer = nullptr;
+        SurDonneesChangees = nullptr;
+        Session().Fermer();
+        TestBaseEmbarquee::TearDown();
+    }
+    qint64 Cheque(const char* montant)
+    {
+        static int numero = 0;
+        qint64 id = 0;
+        Connexion().DansTransaction([&] {
+            id = Connexion().ScalaireInt64(
+                QStringLiteral("INSERT INTO REGLEMENTS_CLIENTS (NUMERO, NATURE, ID_TIERS, DATE_REGLEMENT, MONTANT, MOYEN_NORME, "
+                               "REFERENCE) VALUES (?, 'ENCAISSEMENT', ?, '2025-03-01', ?, '20', ?) RETURNING ID_REGLEMENT"),
+                {QStringLiteral("RCM-%1").arg(++numero), FClient, QVariant::fromValue(M(montant)), QStringLiteral("00%1").arg(numero)},
+                0);
+        });
+        return id;
+    }
+    QStringList FBoites;
+    qsizetype FAttente = 0;
+    int32_t FClient = 0;
+};
+
+TEST_F(EcranRemises, RienNAttend)
+{
+    if (FAttente > 0)
+        GTEST_SKIP() << "le dossier modèle a déjà des chèques à remettre";
+    EXPECT_EQ(NouvelleRemise(), 0);
+    EXPECT_TRUE(FBoites.last().startsWith(u"Aucun chèque n'attend d'être remis : ")) << FBoites.last().toStdString();
+}
+
+TEST_F(EcranRemises, CochesEtResume)
+{
+    const qint64 a = Cheque("100");
+    const qint64 b = Cheque("50");
+    TxDialogueRemise* d = nullptr;
+    std::unique_ptr<TxFenetreDialogue> f(CreerDialogueRemise(TxRemises::ChequesARemettre(), d));
+    for (int i = 0; i < d->FLignes.size(); ++i)
+        d->EcrireCellule(i, 0, QString());
+    d->Remettre();
+    EXPECT_EQ(FBoites.last(), u"Rien n'est coché.");
+    for (int i = 0; i < d->FLignes.size(); ++i)
+        if (d->FLignes[i].C.IdReglement == a || d->FLignes[i].C.IdReglement == b)
+            d->EcrireCellule(i, 0, QStringLiteral("1"));
+    EXPECT_EQ(d->Resume(), u"2 chèque(s) coché(s), 150,00 € : remis, ils sont validés et ne se modifient plus ; un chèque impayé "
+                           u"s'annulera.");
+    EXPECT_EQ(d->FEti->Texte(), d->Resume());
+}
+
+TEST_F(EcranRemises, RemettreEtImprimer)
+{
+    if (FAttente > 0)
+        GTEST_SKIP() << "le dossier modèle a déjà des chèques à remettre";
+    Cheque("100");
+    Cheque("50");
+    TxDemandeImpression imprime;
+    SurImprimer = [&](const TxDemandeImpression& dem) { imprime = dem; };
+    QStringList annonces;
+    SurDonneesChangees = [&](const QString& cle) { annonces << cle; };
+    const qint64 id = NouvelleRemise();
+    ASSERT_GT(id, 0) << FBoites.join(QStringLiteral(" // ")).toStdString();
+    const TxRemise r = TxRemises::Lire(id);
+    EXPECT_EQ(r.Nb, 2);
+    EXPECT_EQ(r.Montant, M("150"));
+    EXPECT_EQ(imprime.TypeEdition, u"REMISE");
+    EXPECT_EQ(imprime.Document, QString::number(id));
+    EXPECT_TRUE(annonces.contains(QStringLiteral("FINANCIER.REGLEMENTS_CLIENTS")));
+    EXPECT_TRUE(TxRemises::ChequesARemettre().isEmpty());
+}
+
+TEST_F(EcranRemises, Inscrite)
+{
+    InstallerEcransPaiements();
+    auto* v = TxRegistreVues::Classe(QStringLiteral("FINANCIER.REMISES_CHEQUES"))(nullptr);
+    EXPECT_NE(dynamic_cast<TxVueRemisesCheques*>(v), nullptr);
+    delete v;
+}
+
+} // namespace

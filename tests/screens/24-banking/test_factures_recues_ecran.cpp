@@ -1,0 +1,289 @@
+// Received supplier invoices through their dialogs: the empty list and its
+// row actions, the paper entry with its proposed VAT and its refusals, an
+// electronic one whose note only changes, and the matching of a reception
+// note into the supplier invoice that leaves the list.
+#include "tests/screens/24-banking/EcransBanque.h"
+
+#include "data/documents/EnregistrementPiece.h"
+#include "data/documents/LignesArticles.h"
+#include "data/documents/NouvellePiece.h"
+#include "data/documents/TvaPiece.h"
+#include "data/payments/AppuisPaiements.h"
+#include "einvoice/LectureXml.h"
+#include "screens/24-banking/Banque.h"
+#include "screens/24-banking/FacturesRecues.h"
+#include "ui/editor/CrochetsActions.h"
+#include "ui/foundation/Dates.h"
+#include "ui/foundation/Nombre.h"
+#include "ui/forms/Choix.h"
+#include "ui/forms/Tableau.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <deque>
+#include <memory>
+
+using namespace zov;
+using namespace zov::test;
+namespace R = zov::TxFacturesRecues;
+
+namespace {
+
+// The scripted dialogs answered in turn; every other box recorded and
+// answered by its only button.
+class TxScenario {
+public:
+    TxScenario()
+    {
+        SurMontrerModal = [this](QDialog* d) {
+            if (d->findChild<TZov_Bouton*>(QStringLiteral("Enregistrer")) || d->findChild<TZov_Tableau*>(QStringLiteral("Pointage"))) {
+                if (FEtapes.empty()) {
+                    ADD_FAILURE() << "dialogue imprévu";
+                    return int(mrCancel);
+                }
+                auto etape = FEtapes.front();
+                FEtapes.pop_front();
+                etape(d);
+                return d->result();
+            }
+            QStringList textes;
+            for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
+                textes << e->Texte();
+            Boites << textes.join(QStringLiteral(" | "));
+            const auto boutons = d->findChildren<TZov_Bouton*>();
+            if (!FReponses.empty()) {
+                const int r = FReponses.front();
+                FReponses.pop_front();
+                return r;
+            }
+            return boutons.size() == 1 ? boutons[0]->ModalResult() : int(mrCancel);
+        };
+    }
+    ~TxScenario() { SurMontrerModal = nullptr; }
+    void Puis(std::function<void(QDialog*)> f) { FEtapes.push_back(std::move(f)); }
+    void Repondre(int r) { FReponses.push_back(r); }
+    QString Derniere() const { return Boites.isEmpty() ? QString() : Boites.last(); }
+    QStringList Boites;
+
+private:
+    std::deque<std::function<void(QDialog*)>> FEtapes;
+    std::deque<int> FReponses;
+};
+
+template <class T>
+T* Enfant(QDialog* d, const char* nom)
+{
+    T* t = d->findChild<T*>(QString::fromLatin1(nom));
+    EXPECT_NE(t, nullptr) << nom;
+    return t;
+}
+
+void Cliquer(QDialog* d, const char* nom)
+{
+    if (TZov_Bouton* b = Enfant<TZov_Bouton>(d, nom))
+        b->OnClick(b);
+}
+
+class EcranFacturesRecues : public EcranBanque {
+protected:
+    void SetUp() override
+    {
+        EcranBanque::SetUp();
+        TxPiecesVente::DefinirMaintenant(DateHeure::Depuis(2026, 3, 20, 10));
+        TxPiecesVente::InstallerAppuisTotaux();
+        InstallerAppuisPaiements();
+        FFournisseur = Fournisseur(QStringLiteral("FRC"));
+        Ecrire(QStringLiteral("INSERT INTO TIERS_FOURNISSEUR (ID_TIERS) VALUES (?)"), {FFournisseur});
+        Ecrire(QStringLiteral("INSERT INTO TIERS_ADRESSES (ID_TIERS, NOM, FACTURATION_PRINCIPALE) VALUES (?, 'Pièces du Rhône', TRUE)"),
+               {FFournisseur});
+    }
+    void TearDown() override
+    {
+        RetirerAppuisPaiements();
+        TxPiecesVente::DefinirAppuisTotaux({});
+        TxPiecesVente::DefinirMaintenant(DateHeure());
+        EcranBanque::TearDown();
+    }
+    TxFactureRecue Papier(const QString& reference, const char* ht = "100.00", const char* tva = "20.00", const char* ttc = "120.00")
+    {
+        TxFactureRecue f = R::Nouvelle(FFournisseur);
+        f.Reference = reference;
+        Monnaie::Lire(QString::fromLatin1(ht), f.TotalHt);
+        Monnaie::Lire(QString::fromLatin1(tva), f.TotalTva);
+        Monnaie::Lire(QString::fromLatin1(ttc), f.TotalTtc);
+        f.Tva = {{20, f.TotalHt, f.TotalTva}};
+        R::Enregistrer(f);
+        return f;
+    }
+    static int32_t Tva20()
+    {
+        return int32_t(Entier(QStringLiteral("SELECT COUNT(*) FROM TVA WHERE ACTIF AND TAUX = 20")));
+    }
+    int32_t FFournisseur = 0;
+};
+
+TEST_F(EcranFacturesRecues, ListeVide)
+{
+    TxScenario s;
+    TxDialogueFacturesRecues* d = nullptr;
+    std::unique_ptr<TxFenetreDialogue> f(CreerDialogueFacturesRecues(FFournisseur, d));
+    EXPECT_EQ(d->FEti->Texte(), u"Aucune facture reçue à pointer.");
+    for (const char* action : {"Pointer", "Modifier", "Supprimer"}) {
+        Cliquer(f.get(), action);
+        EXPECT_EQ(s.Derniere(), u"Choisissez d'abord une facture reçue dans la liste.") << action;
+    }
+    EXPECT_EQ(d->FIdPiece, 0);
+}
+
+TEST_F(EcranFacturesRecues, SaisiePapier)
+{
+    TxScenario s;
+    TxDialogueFacturesRecues* d = nullptr;
+    std::unique_ptr<TxFenetreDialogue> f(CreerDialogueFacturesRecues(FFournisseur, d));
+    s.Puis([&](QDialog* e) {
+        EXPECT_EQ(Enfant<TZov_Etiquette>(e, "Fournisseur")->Texte(), u"FRC  -  Pièces du Rhône");
+        Enfant<TZov_Champ>(e, "Reference")->SetTexte(QStringLiteral("FA-77"));
+        TZov_Nombre* ht = Enfant<TZov_Nombre>(e, "TotalHt");
+        ht->SetValeur(100);
+        ht->OnChange(ht);
+        EXPECT_DOUBLE_EQ(Enfant<TZov_Nombre>(e, "TotalTva")->Valeur(), 20);
+        EXPECT_DOUBLE_EQ(Enfant<TZov_Nombre>(e, "TotalTtc")->Valeur(), 120);
+        Enfant<TZov_Nombre>(e, "TotalTtc")->SetValeur(120.01);
+        Cliquer(e, "Enregistrer");
+        EXPECT_EQ(s.Derniere(), u"HT + TVA ne font pas le TTC : 100,00 + 20,00 = 120,00, le document dit 120,01.");
+        EXPECT_EQ(e->result(), 0);
+        Enfant<TZov_Nombre>(e, "TotalTtc")->SetValeur(120);
+        Cliquer(e, "Enregistrer");
+    });
+    Cliquer(f.get(), "Papier");
+    ASSERT_EQ(d->FLignes.size(), 1);
+    EXPECT_EQ(d->FLignes[0].Reference, u"FA-77");
+    EXPECT_EQ(d->LireCellule(0, 4), u"Papier");
+    EXPECT_EQ(d->LireCellule(0, 6), u"120,00");
+    const TxFactureRecue lue = R::Lire(d->FLignes[0].Id);
+    ASSERT_EQ(lue.Tva.size(), 1);
+    EXPECT_DOUBLE_EQ(lue.Tva[0].Taux, 20);
+    EXPECT_DOUBLE_EQ(lue.Tva[0].Montant.VersDouble(), 20);
+
+    // Deleted after its confirmation.
+    f->findChild<TZov_Tableau*>(QStringLiteral("Recues"))->AllerA(0, 0, true);
+    s.Repondre(mrYes);
+    Cliquer(f.get(), "Supprimer");
+    EXPECT_TRUE(d->FLignes.isEmpty());
+}
+
+TEST_F(EcranFacturesRecues, FacturePapierFigeeUneFoisFacturee)
+{
+    TxFactureRecue p = Papier(QStringLiteral("FA-1"));
+    Ecrire(QStringLiteral("UPDATE FACTURES_RECUES SET ORIGINE = 'FE', FORMAT = 'CII' WHERE ID_FACTURE_RECUE = ?"), {p.Id});
+    TxFactureRecue fe = R::Lire(p.Id);
+    ASSERT_TRUE(fe.EstFE());
+    EXPECT_EQ(xOrigineFactureRecue(fe), u"Fichier CII");
+    TxScenario s;
+    s.Puis([&](QDialog* e) {
+        EXPECT_TRUE(Enfant<TZov_Champ>(e, "Reference")->LectureSeule());
+        EXPECT_TRUE(Enfant<TZov_Nombre>(e, "TotalHt")->LectureSeule());
+        EXPECT_EQ(e->findChild<TZov_Bouton*>(QStringLiteral("ChoisirFournisseur")), nullptr);
+        Enfant<TZov_Champ>(e, "Note")->SetTexte(QStringLiteral("Vu par Paul"));
+        Cliquer(e, "Enregistrer");
+    });
+    EXPECT_TRUE(xSaisirFactureRecue(fe));
+    const TxFactureRecue lue = R::Lire(p.Id);
+    EXPECT_EQ(lue.Note, u"Vu par Paul");
+    EXPECT_EQ(lue.Reference, u"FA-1");
+}
+
+TEST_F(EcranFacturesRecues, FichierIlliblePuisTropGros)
+{
+    QTemporaryDir dir;
+    const QString chemin = dir.filePath(QStringLiteral("facture.xml"));
+    QFile fichier(chemin);
+    ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+    fichier.write("<pas une facture/>");
+    fichier.close();
+    TxScenario s;
+    TxDialogueFacturesRecues* d = nullptr;
+    std::unique_ptr<TxFenetreDialogue> f(CreerDialogueFacturesRecues(0, d));
+    EXPECT_FALSE(d->LireFichier(chemin));
+    EXPECT_TRUE(s.Derniere().startsWith(u"Ce fichier n'est pas une facture électronique lisible")) << s.Derniere().toStdString();
+    const qint64 avant = PlafondLectureXml;
+    PlafondLectureXml = 4;
+    EXPECT_FALSE(d->LireFichier(chemin));
+    PlafondLectureXml = avant;
+    EXPECT_EQ(s.Derniere(), u"Ce fichier fait plus de 0 Mo : il n'est pas lu.");
+    EXPECT_EQ(Entier(QStringLiteral("SELECT COUNT(*) FROM FACTURES_RECUES")), 0);
+}
+
+TEST_F(EcranFacturesRecues, PointageEtFactureCreee)
+{
+    if (Tva20() == 0)
+        GTEST_SKIP() << "pas de TVA à 20 % active dans ce dossier";
+    Ecrire(QStringLiteral("UPDATE OR INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES ('UNITE', 'UNITE', 'UNITE') "
+                          "MATCHING (CODE)"));
+    const QString codeTva = Texte(QStringLiteral("SELECT FIRST 1 CODE FROM TVA WHERE ACTIF AND TAUX = 20 ORDER BY CODE"));
+    const int32_t article = int32_t(Connexion().ScalaireInt64(
+        QStringLiteral("INSERT INTO ARTICLES (CODE, LIBELLE, TYPE_ARTICLE, CODE_TVA, GESTION_STOCK, ACTIF, UNITE_VENTE) "
+                       "VALUES ('PTFILTRE', 'Filtre', 'UNITE', ?, FALSE, TRUE, 'U') RETURNING ID_ARTICLE"),
+        {codeTva}, 0));
+    TxPieceVente bon = TxPiecesVente::NouvellePourFournisseur(FFournisseur, QStringLiteral("BRFOU"));
+    bon.DatePiece = DateHeure::Depuis(2026, 3, 2);
+    TxLigneVente l;
+    TxPiecesVente::RemplirLigneAchat(l, article, FFournisseur);
+    l.Quantite = 3;
+    Monnaie::Lire(QStringLiteral("20.00"), l.PrixUnitaireHt);
+    bon.Lignes << l;
+    bon.CalculerTotaux();
+    TxPiecesVente::EnregistrerValide(bon);
+    const TxFactureRecue p = Papier(QStringLiteral("FA-9"), "40.00", "8.00", "48.00");
+
+    TxScenario s;
+    QStringList diffuses;
+    SurDonneesChangees = [&](const QString& cle) { diffuses << cle; };
+    TxDialoguePointage* d = nullptr;
+    std::unique_ptr<TxFenetreDialogue> f(CreerDialoguePointage(R::Lire(p.Id), d));
+    EXPECT_EQ(f->findChild<TZov_Tableau*>(QStringLiteral("Document")), nullptr);
+    EXPECT_EQ(f->findChild<TZov_Tableau*>(QStringLiteral("Pointage"))->height(), 354);
+    ASSERT_EQ(d->FLignes.size(), 1);
+    QString m;
+    EXPECT_TRUE(d->EcrireCellule(0, 0, QStringLiteral("1"), m));
+    EXPECT_DOUBLE_EQ(d->FLignes[0].Prise, 3);
+    EXPECT_FALSE(d->EcrireCellule(0, 7, QStringLiteral("4"), m));
+    EXPECT_EQ(m, u"Il en reste 3 à facturer sur cette ligne.");
+    EXPECT_TRUE(d->EcrireCellule(0, 7, QStringLiteral("2"), m));
+    EXPECT_DOUBLE_EQ(d->FLignes[0].Prise, 2);
+    EXPECT_TRUE(d->Ecart().EstNul());
+    d->Creer();
+    SurDonneesChangees = nullptr;
+    ASSERT_GT(d->FIdPiece, 0) << s.Derniere().toStdString();
+    EXPECT_EQ(f->result(), int(mrOk));
+    EXPECT_EQ(Texte(QStringLiteral("SELECT TYPE_PIECE FROM PIECES_ACHAT WHERE ID_PIECE = ?"), {d->FIdPiece}), u"FACFOU");
+    EXPECT_EQ(diffuses, (QStringList{QStringLiteral("ACHATS.FACTURES"), QStringLiteral("ACHATS.BR"), QStringLiteral("ACHATS.COMMANDES")}));
+    EXPECT_TRUE(R::AFacturer(FFournisseur).isEmpty());
+}
+
+TEST_F(EcranFacturesRecues, EcartSansMotifGardeLeDialogue)
+{
+    const TxFactureRecue p = Papier(QStringLiteral("FA-10"));
+    TxScenario s;
+    TxDialoguePointage* d = nullptr;
+    std::unique_ptr<TxFenetreDialogue> f(CreerDialoguePointage(R::Lire(p.Id), d));
+    EXPECT_FALSE(d->Ecart().EstNul());
+    SurChoisirArticle = nullptr;
+    d->AjouterArticle();
+    EXPECT_EQ(s.Derniere(), u"Action « Choisir un article » à brancher.");
+    d->Creer();
+    EXPECT_EQ(s.Derniere(), u"Le pointage ne fait pas le HT du document : donnez le motif de l'écart.");
+    EXPECT_EQ(d->FIdPiece, 0);
+    EXPECT_EQ(R::AFacturer(FFournisseur).size(), 1);
+}
+
+TEST_F(EcranFacturesRecues, CrochetDesFacturesFournisseurs)
+{
+    InstallerEcransBanque();
+    ASSERT_TRUE(bool(SurChoisirFactureRecue));
+    TxScenario s;
+    EXPECT_EQ(SurChoisirFactureRecue(FFournisseur), 0); // closed without matching
+}
+
+} // namespace
