@@ -8,21 +8,37 @@
 // DeposerParApi of the same 200 in a hand loop plus one reading of the
 // statuses; the window from the list's "Déposer…" over 5,000 candidates
 // until its grid shows, against LignesDepot and EnAttente alone.
+// The e-invoice window's "Émettre…" of a 40-line invoice as Factur-X until
+// the file is stored and saved (the trial assembly, then the stored one),
+// against report::PdfFacturX of the same document alone.
 #include "core/Connexion.h"
 #include "core/Session.h"
+#include "data/documents/ChargementPiece.h"
+#include "data/documents/EnregistrementPiece.h"
+#include "data/documents/NouvellePiece.h"
+#include "data/documents/TvaPiece.h"
+#include "data/reference/Societe.h"
+#include "einvoice/CII.h"
+#include "einvoice/FacturXPdf.h"
+#include "einvoice/FluxFacture.h"
 #include "data/payments/EncaissementsFe.h"
 #include "einvoice/DepotFe.h"
 #include "einvoice/EvenementsFe.h"
 #include "einvoice/Plateformes.h"
 #include "platform/net/ClientHttp.h"
+#include "screens/26-einvoicing/FactureElectronique.h"
 #include "screens/26-einvoicing/Lot.h"
 #include "tests/einvoice/ServiceJetons.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/ListeDeroulante.h"
+#include "ui/lists/Fichier.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -39,6 +55,8 @@ namespace {
 constexpr int NbFactures = 1000;
 constexpr int NbLot = 200;
 constexpr int NbCandidats = 5000;
+constexpr int NbLignesFacture = 40;
+constexpr int NbEmissions = 3;
 zov::test::TxServiceJetons* Service = nullptr;
 const QByteArray Octets = QByteArray("<?xml version=\"1.0\"?><Facture>") + QByteArray(4000, 'x') + "</Facture>";
 QVector<qint64> Pieces;
@@ -206,6 +224,150 @@ void LignesSeules(benchmark::State& s)
     }
 }
 
+// The seller and a customer as e-invoicing wants them, a print template,
+// and invoices of 40 lines (goods and services) still to issue.
+QVector<qint64> Quarante;
+QString DossierModeles, DossierFichiers;
+void PreparerQuarante()
+{
+    if (!Quarante.isEmpty())
+        return;
+    zov::TxRenseignements r = zov::TxSocieteDal::Lire();
+    r.Code = QStringLiteral("GM");
+    r.RaisonSociale = QStringLiteral("Garage Martin");
+    r.Siret = QStringLiteral("732 829 320 00074");
+    r.TvaIntracom = QStringLiteral("FR44732829320");
+    r.Adresse1 = QStringLiteral("12 rue des Forges");
+    r.CodePostal = QStringLiteral("69007");
+    r.Ville = QStringLiteral("Lyon");
+    r.Pays = QStringLiteral("FR");
+    r.Email = QStringLiteral("contact@garage-martin.fr");
+    r.FormeJuridique = QStringLiteral("SARL");
+    r.Capital = zov::Monnaie(10000);
+    r.RegistreVille = QStringLiteral("Lyon");
+    r.Iban = QStringLiteral("FR76 3000 6000 0112 3456 7890 189");
+    r.Bic = QStringLiteral("AGRIFRPP");
+    r.MoyenPaiement = QStringLiteral("58");
+    r.AdresseFe = QStringLiteral("732829320");
+    r.AdresseFeSchema = QStringLiteral("0225");
+    zov::TxSocieteDal::Enregistrer(r);
+    qint64 client = 0;
+    QVector<qint64> articles;
+    zov::Connexion().DansTransaction([&] {
+        auto& c = zov::Connexion();
+        c.Executer(QStringLiteral("UPDATE OR INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF, CATEGORIE_NORME) VALUES ('T20', 'TVA 20 %', 20, TRUE, 'S') MATCHING (CODE)"));
+        c.Executer(QStringLiteral("UPDATE OR INSERT INTO PAYS (CODE, NOM, ZONE, CIRCUIT_FE) VALUES ('FR', 'France', 'FR', 'FACTURE') MATCHING (CODE)"));
+        c.Executer(QStringLiteral("UPDATE OR INSERT INTO MODES_REGLEMENT (CODE, LIBELLE, NB_JOURS, FIN_DE_MOIS) VALUES ('30FM', '30 jours fin de mois', 30, TRUE) MATCHING (CODE)"));
+        c.Executer(QStringLiteral("UPDATE OR INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES ('UNITE', 'UNITE', 'UNITE') MATCHING (CODE)"));
+        c.Executer(QStringLiteral("UPDATE OR INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES ('PRESTATION', 'PRESTATION', 'PRESTATION') MATCHING (CODE)"));
+        auto q = c.Requete(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS, STATUT, TYPE_IDENTIFIANT, IDENTIFIANT, ASSUJETTI_TVA, NUMERO_TVA) "
+                                          "VALUES ('DURAND', 'CLIENT', 'ENTREPRISE', 1, '542 107 651 00010', TRUE, 'FR40542107651') RETURNING ID_TIERS"));
+        if (q->Ouvrir())
+            client = q->Champ(0).Entier64();
+        c.Executer(QStringLiteral("INSERT INTO TIERS_CLIENT (ID_TIERS, MODE_REGLEMENT) VALUES (?, '30FM')"), {client});
+        c.Executer(QStringLiteral("INSERT INTO TIERS_ADRESSES (ID_TIERS, NOM, ADRESSE, CODE_POSTAL, VILLE, PAYS, FACTURATION_PRINCIPALE, "
+                                  "LIVRAISON_PRINCIPALE) VALUES (?, 'Client Durand', '3 place du Marché', '75002', 'Paris', 'FR', TRUE, TRUE)"),
+                   {client});
+        c.Executer(QStringLiteral("INSERT INTO TIERS_ADRESSES_FE (ID_TIERS, ADRESSE, SCHEMA, ACTIVE, PAR_DEFAUT) VALUES (?, '542107651', '0225', TRUE, TRUE)"),
+                   {client});
+        auto a = c.Requete(QStringLiteral("INSERT INTO ARTICLES (CODE, LIBELLE, TYPE_ARTICLE, NATURE, GESTION_STOCK) VALUES (?, ?, ?, ?, FALSE) "
+                                          "RETURNING ID_ARTICLE"));
+        for (int i = 0; i < NbLignesFacture; ++i) {
+            a->LierPositions({QStringLiteral("Q%1").arg(i), QStringLiteral("Article %1").arg(i),
+                              i % 4 ? QStringLiteral("UNITE") : QStringLiteral("PRESTATION"), i % 4 ? QStringLiteral("BIEN") : QStringLiteral("SERVICE")});
+            if (a->Ouvrir())
+                articles << a->Champ(0).Entier64();
+            a->Fermer();
+        }
+    });
+    zov::TxPiecesVente::InstallerAppuisTotaux();
+    for (int n = 0; n < NbEmissions + 1; ++n) {
+        zov::TxPieceVente p = zov::TxPiecesVente::NouvellePourClient(int(client), QStringLiteral("FACCLI"));
+        for (int i = 0; i < NbLignesFacture; ++i) {
+            zov::TxLigneVente l;
+            l.IdArticle = int32_t(articles.value(i));
+            l.Reference = QStringLiteral("Q%1").arg(i);
+            l.Libelle = QStringLiteral("Article %1").arg(i);
+            l.TypeArticle = i % 4 ? QStringLiteral("UNITE") : QStringLiteral("PRESTATION");
+            l.Quantite = 1 + i % 3;
+            l.Unite = QStringLiteral("Pce");
+            l.PrixUnitaireHt = zov::Monnaie(10 + i);
+            l.CodeTva = QStringLiteral("T20");
+            l.TauxTva = zov::TxPiecesVente::TauxDuCode(l.CodeTva);
+            p.Lignes << l;
+        }
+        p.CalculerTotaux();
+        Quarante << zov::TxPiecesVente::EnregistrerValide(p);
+    }
+    const QString modeles = DossierModeles + QStringLiteral("/FACTURE");
+    QDir().mkpath(modeles);
+    QFile::copy(zov::mesure::RacineSources() + QStringLiteral("/tests/report/fixtures/facture-impression.modele"),
+                modeles + QStringLiteral("/1 Facture.modele"));
+    zov::TxConnexion::EcrireReglage(QStringLiteral("Editions"), QStringLiteral("Modeles"), DossierModeles);
+    zov::InstallerAssembleurFacturX();
+    zov::FabriqueFacturX() = zov::ImprimerFacturX;
+    // One print first: the template and fonts read once, for both runs.
+    zov::ImprimerFacturX(Quarante.value(0), zov::EcrireCII(zov::TxFluxFactures::Preparer(Quarante.value(0)).Facture), QStringLiteral("urn:cen.eu:en16931:2017"));
+}
+
+// The window of each invoice still to issue, "Émettre…" in Factur-X by hand
+// (no platform interface), the file saved, the window closed again.
+void FenetreEmettre(benchmark::State& s)
+{
+    PreparerQuarante();
+    zov::TxReglagesPlateforme r = zov::TxPlateformes::Lire();
+    const QString avant = r.Code;
+    r.Code = QStringLiteral("MANUEL");
+    zov::TxPlateformes::Enregistrer(r);
+    int emis = 0, suivis = 0;
+    zov::SurMontrerModal = [&](QDialog* d) {
+        if (auto* b = d->findChild<zov::TZov_Bouton*>(QStringLiteral("BtnEmettre"))) {
+            d->findChild<zov::TZov_ListeDeroulante*>(QStringLiteral("LsFormat"))->SetValeur(QStringLiteral("FACTURX"));
+            return b->isEnabled() ? b->ModalResult() : int(zov::mrCancel);
+        }
+        if (d->objectName() == QLatin1String("FenetreFactureElectronique")) {
+            ++suivis;
+            return int(zov::mrCancel);
+        }
+        if (Bouton(d, "Oui") != int(zov::mrCancel))
+            return Bouton(d, "Oui");
+        return Bouton(d, "OK");
+    };
+    int fichier = 0;
+    zov::SurDemanderFichierExport = [&](QWidget*, const QString&, const QString&, const QString&, QString& chemin, int& index) {
+        chemin = DossierFichiers + QStringLiteral("/f%1.pdf").arg(++fichier);
+        index = 0;
+        return true;
+    };
+    int n = 0;
+    for (auto _ : s) {
+        const qint64 id = Quarante.value(1 + n++);
+        zov::xOuvrirFactureElectronique(id, QStringLiteral("VENTES.FACTURES"));
+        emis += zov::TxFluxFactures::Dernier(id).Id > 0 && QFile::exists(DossierFichiers + QStringLiteral("/f%1.pdf").arg(fichier)) ? 1 : 0;
+    }
+    zov::SurMontrerModal = nullptr;
+    zov::SurDemanderFichierExport = nullptr;
+    r = zov::TxPlateformes::Lire();
+    r.Code = avant;
+    zov::TxPlateformes::Enregistrer(r);
+    if (emis != int(s.iterations()) || suivis != int(s.iterations()))
+        s.SkipWithError("la fenêtre n'a pas émis la facture");
+}
+
+void PdfSeul(benchmark::State& s)
+{
+    PreparerQuarante();
+    const qint64 id = Quarante.value(0);
+    const zov::TxPreparationFacture prep = zov::TxFluxFactures::Preparer(id);
+    const QByteArray cii = zov::EcrireCII(prep.Facture);
+    for (auto _ : s) {
+        const QByteArray pdf = zov::ImprimerFacturX(id, cii, prep.Facture.Profil);
+        if (!pdf.startsWith("%PDF"))
+            s.SkipWithError("pas de PDF");
+        benchmark::DoNotOptimize(pdf.data());
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -223,6 +385,12 @@ int main(int argc, char** argv)
     }
     qputenv("ZOV_AUTORITE_ESSAI", autorite.path().toUtf8());
     qputenv("PUBLIC", dossier.path().toUtf8());
+    qputenv("APPDATA", (dossier.path() + QStringLiteral("/appdata")).toUtf8());
+    QDir().mkpath(dossier.path() + QStringLiteral("/programme"));
+    zov::TxConnexion::DefinirDossierProgramme(dossier.path() + QStringLiteral("/programme"));
+    DossierModeles = dossier.path() + QStringLiteral("/modeles");
+    DossierFichiers = dossier.path() + QStringLiteral("/fichiers");
+    QDir().mkpath(DossierFichiers);
     zov::test::TxAutoriteEssai confiance;
     auto service = std::make_unique<zov::test::TxServiceJetons>(true);
     Service = service.get();
@@ -246,6 +414,8 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("depot/boucle_deposer_200", BoucleDeposer)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::RegisterBenchmark("depot/lot_ouvrir_5000", LotOuvrir)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
     benchmark::RegisterBenchmark("depot/lignes_5000", LignesSeules)->Unit(benchmark::kMillisecond)->Iterations(3);
+    benchmark::RegisterBenchmark("depot/fenetre_emettre_facturx", FenetreEmettre)->Unit(benchmark::kMillisecond)->Iterations(NbEmissions);
+    benchmark::RegisterBenchmark("depot/pdf_facturx", PdfSeul)->Unit(benchmark::kMillisecond)->Iterations(NbEmissions);
     benchmark::Initialize(&argc, argv);
     zov::mesure::Releve releve;
     benchmark::RunSpecifiedBenchmarks(&releve);
@@ -267,6 +437,13 @@ int main(int argc, char** argv)
         std::printf("Fenêtre en lot depuis « Déposer… » sur %d candidats jusqu'à la grille : %.1f ms ; LignesDepot et EnAttente seuls : "
                     "%.1f ms ; rapport %.2f (objectif : 1,5 au plus)\n",
                     NbCandidats, ouvrir, lignes, ouvrir / lignes);
+    const std::string it = "/iterations:" + std::to_string(NbEmissions);
+    const double emettre = releve.Temps["depot/fenetre_emettre_facturx" + it];
+    const double pdf = releve.Temps["depot/pdf_facturx" + it];
+    if (emettre > 0 && pdf > 0)
+        std::printf("« Émettre » en Factur-X d'une facture de %d lignes jusqu'au fichier enregistré : %.1f ms ; PdfFacturX du même document "
+                    "seul : %.1f ms ; rapport %.2f (objectif : 3 au plus)\n",
+                    NbLignesFacture, emettre, pdf, emettre / pdf);
     benchmark::Shutdown();
     zov::mesure::FermerConnexion();
     Service = nullptr;
