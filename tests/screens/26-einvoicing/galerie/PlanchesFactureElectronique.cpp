@@ -15,6 +15,7 @@
 #include "screens/26-einvoicing/ReglagesPlateforme.h"
 #include "tests/einvoice/DossierFe.h"
 #include "tests/ui/editor/galerie/DossierGalerie.h"
+#include "tests/ui/foundation/support/PlancheEcran.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Sections.h"
@@ -315,12 +316,12 @@ TxConstructionPlanche Liste(bool deposees)
         Candidats(d);
         auto* v = new TxVueFactureElectronique(vue);
         v->SetCle(QStringLiteral("VENTES.FACTURE_ELECTRONIQUE"));
-        v->setGeometry(0, 0, vue->width(), vue->height());
-        v->show();
-        v->Activer();
-        if (deposees)
-            v->Onglets()->Activer(QStringLiteral("DEPOSEES"));
-        return {};
+        Remplir(vue, v);
+        return [v, deposees] {
+            v->Activer();
+            if (deposees)
+                v->Onglets()->Activer(QStringLiteral("DEPOSEES"));
+        };
     };
 }
 
