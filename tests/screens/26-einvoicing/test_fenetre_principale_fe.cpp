@@ -1,7 +1,12 @@
 // The e-invoice of an invoice in the running main window: the editor's
 // « Valider et émettre la facture électronique… », an issue by hand saved to
 // a file and marked deposited; reopened, the window says when it was.
+#include "einvoice/DepotFe.h"
 #include "screens/26-einvoicing/FactureElectronique.h"
+#include "screens/26-einvoicing/ListeFe.h"
+#include "screens/26-einvoicing/Lot.h"
+#include "ui/foundation/Sections.h"
+#include "ui/lists/Grille.h"
 #include "tests/screens/26-einvoicing/EssaiFe.h"
 #include "tests/ui/shell/FenetrePrincipaleEssai.h"
 #include "ui/editor/CrochetsActions.h"
@@ -50,6 +55,9 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         FEnv.reset();
         SurFactureElectroniqueDePiece = nullptr;
+        SurDeposerFacturesElectroniques = nullptr;
+        SurDeposerDesReglements = nullptr;
+        SurDemanderDossier = nullptr;
         DefinirOuvreurNavigateur({});
         ForcerZoneDeTravail(QRect());
         EssaiFe::TearDown();
@@ -80,6 +88,52 @@ TEST_F(FenetrePrincipaleFe, LaFactureSEmetALaMainPuisSeMarqueDeposee)
     ASSERT_EQ(f->BtnAction()->Libelle(), U("Facture électronique…"));
     f->BtnAction()->Cliquer();
     EXPECT_TRUE(resume.contains(U("Déposée le "))) << resume.toStdString();
+}
+
+// The batch by hand from Ventes ▸ Facture électronique: the current invoice
+// issued into a folder, then marked; it moves to "Déposées".
+TEST_F(FenetrePrincipaleFe, LaListeEmetDansUnDossierPuisMarqueDeposee)
+{
+    Plateforme("MANUEL");
+    const qint64 ancienne = Facture();
+    EmettrePourPortail(ancienne, TxFormatFacture::ffCII); // the month's documents become candidates
+    const qint64 id = Facture();
+    SurDemanderDossier = [this](QWidget*, const QString&, QString& dossier) {
+        dossier = FDossier.path();
+        return true;
+    };
+    FShell->Ouvrir(U("VENTES.FACTURE_ELECTRONIQUE"));
+    auto* v = qobject_cast<TxVueFactureElectronique*>(FShell->VueActive());
+    ASSERT_TRUE(v);
+    int ligne = -1;
+    for (int l = 0; l < v->Source()->NbLignes(); ++l)
+        if (v->Source()->Cle(l) == QString::number(id))
+            ligne = l;
+    ASSERT_GE(ligne, 0);
+    v->Grille()->AllerA(ligne);
+    FSuite = {[](QDialog* d) {
+                  // The CII alone: this test installs no Factur-X assembly.
+                  Ctl<TZov_ListeDeroulante>(d, "LsFormat")->SetValeur(U("CII"));
+                  Ctl<TZov_Bouton>(d, "BtnPrincipal")->OnClick(nullptr);
+                  Ctl<TZov_Bouton>(d, "BtnMarquer")->OnClick(nullptr);
+                  return int(mrCancel);
+              },
+              Clic("Oui"), Clic("OK"), Clic("Oui"), Clic("OK")};
+    v->Bouton(U("DEPOSER"))->OnClick(nullptr);
+    EXPECT_TRUE(FSuite.isEmpty()) << Vus().toStdString();
+    EXPECT_TRUE(Vu("1 fichier(s) enregistré(s) dans ")) << Vus().toStdString();
+    EXPECT_TRUE(Vu("1 marqué(s) sur 1."));
+    const TxFluxFacture flux = TxFluxFactures::Dernier(id);
+    EXPECT_TRUE(QFile::exists(FDossier.filePath(TxFluxFactures::NomExport(flux))));
+    EXPECT_TRUE(TxFluxFactures::Dernier(ancienne).DeposeLe.EstVide());
+
+    v->Onglets()->Activer(U("DEPOSEES"));
+    int deposee = -1;
+    for (int l = 0; l < v->Source()->NbLignes(); ++l)
+        if (v->Source()->Cle(l) == QString::number(id))
+            deposee = l;
+    ASSERT_GE(deposee, 0);
+    EXPECT_FALSE(TxFluxFactures::Dernier(id).DeposeLe.EstVide());
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "report/preview/Passerelle.h"
 #include "screens/26-einvoicing/FactureElectronique.h"
 #include "tests/einvoice/DossierFe.h"
+#include "tests/einvoice/Factures.h"
 #include "tests/report/preview/ReglagesEssai.h"
 
 #include <QDir>
@@ -109,6 +110,21 @@ TEST_F(ImpressionFacturX, UneImpressionManqueeNEnregistreRien)
     QDir(FReglages->Modeles() + U("/FACTURE")).removeRecursively();
     EXPECT_ANY_THROW(TxFluxFactures::Emettre(id, TxFormatFacture::ffFacturX, QStringLiteral("MANUEL")));
     EXPECT_TRUE(TxFluxFactures::DuDocument(id).isEmpty());
+}
+
+// The file the window issues for a complete invoice of the dossier (goods
+// and services, two rates, a discount, payment terms) passes the EN 16931
+// business rules, run by Saxon-HE.
+TEST_F(ImpressionFacturX, LeCiiEmisPasseLesReglesEn16931)
+{
+    TxPieceVente p = Nouvelle("FACCLI", FClientFr);
+    p.Lignes = {Ligne(FPneu, 4, "89.50", "T20", "Pce", 5), Ligne(FMainOeuvre, 1.5, "55.00", "T20", "H"),
+                Ligne(FDiagnostic, 1, "40.00", "T10", "U")};
+    const qint64 id = Valider(p);
+    const int32_t flux = TxFluxFactures::Emettre(id, TxFormatFacture::ffCII, QStringLiteral("MANUEL"));
+    QTemporaryDir dossier;
+    EcrireFichierEntier(dossier.filePath(QStringLiteral("facture.xml")), TxFluxFactures::Fichier(flux));
+    ValiderRegles(En16931() + QStringLiteral("/cii/xslt/EN16931-CII-validation.xslt"), dossier.path(), 1);
 }
 
 } // namespace

@@ -8,12 +8,17 @@
 #include "einvoice/Accord.h"
 #include "einvoice/FluxFacture.h"
 #include "einvoice/Plateformes.h"
+#include "einvoice/DepotFe.h"
 #include "screens/26-einvoicing/FactureElectronique.h"
+#include "screens/26-einvoicing/ListeFe.h"
+#include "screens/26-einvoicing/Lot.h"
 #include "screens/26-einvoicing/ReglagesPlateforme.h"
 #include "tests/einvoice/DossierFe.h"
 #include "tests/ui/editor/galerie/DossierGalerie.h"
+#include "tests/ui/foundation/support/PlancheEcran.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/Sections.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -261,6 +266,65 @@ std::function<void()> Encaissement(TxVue* vue, bool)
     return {};
 }
 
+// Candidates of every kind: one issued for the portal (to mark), two to
+// issue, one blocked, and a receipt of a deposited invoice (services).
+void Candidats(const TxDossierFe& d)
+{
+    const qint64 portail = Facture(d, "120.00");
+    EmettrePourPortail(portail, TxFormatFacture::ffCII);
+    Facture(d, "64.20");
+    Facture(d, "310.00");
+    const int32_t sansSiren = int32_t(Inserer(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS, STATUT, TYPE_IDENTIFIANT, "
+                                                             "ASSUJETTI_TVA) VALUES ('MARTIN', 'CLIENT', 'ENTREPRISE', 1, TRUE) "
+                                                             "RETURNING ID_TIERS"),
+                                                {}));
+    Sql(QStringLiteral("INSERT INTO TIERS_CLIENT (ID_TIERS, MODE_REGLEMENT) VALUES (?, '30FM')"), {sansSiren});
+    Sql(QStringLiteral("INSERT INTO TIERS_ADRESSES (ID_TIERS, NOM, ADRESSE, CODE_POSTAL, VILLE, PAYS, FACTURATION_PRINCIPALE, "
+                       "LIVRAISON_PRINCIPALE) VALUES (?, 'Garage Martin frères', '8 rue Neuve', '69003', 'Lyon', 'FR', TRUE, TRUE)"),
+        {sansSiren});
+    TxDossierFe autre = d;
+    autre.Client = sansSiren;
+    Facture(autre, "45.00");
+    const qint64 deposee = Facture(d, "200.00");
+    EmettrePourPortail(deposee, TxFormatFacture::ffCII);
+    MarquerDeposee(deposee, DateHeure::Depuis(2026, 3, 12, 10));
+}
+
+TxConstructionPlanche Lot(const char* plateforme)
+{
+    return [plateforme](TxVue* vue, bool) -> std::function<void()> {
+        TxDossierFe d = Dossier(vue);
+        if (!d.Ouvert())
+            return {};
+        Candidats(d);
+        Plateforme(plateforme);
+        Dessiner(vue, [] { xDeposerPieces({}, 0, QStringLiteral("VENTES.FACTURES")); },
+                 [](QDialog* f) {
+                     if (auto* b = f->findChild<TZov_Bouton*>(QStringLiteral("BtnTout")))
+                         b->OnClick(nullptr);
+                 });
+        return {};
+    };
+}
+
+TxConstructionPlanche Liste(bool deposees)
+{
+    return [deposees](TxVue* vue, bool) -> std::function<void()> {
+        TxDossierFe d = Dossier(vue);
+        if (!d.Ouvert())
+            return {};
+        Candidats(d);
+        auto* v = new TxVueFactureElectronique(vue);
+        v->SetCle(QStringLiteral("VENTES.FACTURE_ELECTRONIQUE"));
+        Remplir(vue, v);
+        return [v, deposees] {
+            v->Activer();
+            if (deposees)
+                v->Onglets()->Activer(QStringLiteral("DEPOSEES"));
+        };
+    };
+}
+
 const QSize Fenetre(790, 610);
 const bool Inscrites = InscrirePlanche(QStringLiteral("fe-emission"), Fenetre, Emission)
     && InscrirePlanche(QStringLiteral("fe-bloquee"), Fenetre, Bloquee)
@@ -273,7 +337,11 @@ const bool Inscrites = InscrirePlanche(QStringLiteral("fe-emission"), Fenetre, E
     && InscrirePlanche(QStringLiteral("fe-plateforme-afnor"), QSize(670, 840), Reglages("AFNOR", "AFNOR"))
     && InscrirePlanche(QStringLiteral("fe-accord-suivi"), QSize(630, 330), SuiviAccord)
     && InscrirePlanche(QStringLiteral("fe-statut"), QSize(590, 430), Statut)
-    && InscrirePlanche(QStringLiteral("fe-encaissement"), QSize(590, 350), Encaissement);
+    && InscrirePlanche(QStringLiteral("fe-encaissement"), QSize(590, 350), Encaissement)
+    && InscrirePlanche(QStringLiteral("fe-lot-main"), QSize(1090, 690), Lot("MANUEL"))
+    && InscrirePlanche(QStringLiteral("fe-lot-plateforme"), QSize(1090, 690), Lot("SUPERPDP"))
+    && InscrirePlanche(QStringLiteral("fe-liste-a-deposer"), QSize(1300, 560), Liste(false))
+    && InscrirePlanche(QStringLiteral("fe-liste-deposees"), QSize(1300, 560), Liste(true));
 
 } // namespace
 
