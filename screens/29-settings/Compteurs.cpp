@@ -1,4 +1,7 @@
 #include "screens/29-settings/Compteurs.h"
+#include "screens/29-settings/Etats.h"
+#include "screens/29-settings/FicheCompteur.h"
+#include "screens/29-settings/FicheUtilisateur.h"
 #include "screens/29-settings/PaysCategories.h"
 #include "screens/29-settings/TablesSimples.h"
 #include "core/Connexion.h"
@@ -778,8 +781,11 @@ void TxVueCompteurs::Placer()
 void InstallerEcransParametres()
 {
     TxRegistreVues::Enregistrer<TxVueCompteurs>(ClePage);
+    InstallerFicheCompteur();
+    InstallerFicheUtilisateur();
     InstallerTablesSimples();
     InstallerPaysCategories();
+    InstallerEtats();
 }
 
 } // namespace zov
