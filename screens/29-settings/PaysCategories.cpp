@@ -213,6 +213,13 @@ bool TxVueFichePays::Valider()
         return refuser(FChPrefixe, Traduire("Obligatoire en zone UE"));
     if (!prefixe.isEmpty() && !DeuxLettres(prefixe))
         return refuser(FChPrefixe, Traduire("Deux lettres exactement"));
+    // A company record that names the country instead of coding it follows its new name.
+    const QString ancien = Rogner(FP.Nom), nouveau = Rogner(FChNom->Texte());
+    if (FP.Existant && !ancien.isEmpty() && ancien != nouveau
+        && Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM SOCIETES WHERE PAYS = ?"), {ancien}, 0) > 0)
+        return Confirmer(Format(Traduire("Les renseignements généraux désignent ce pays par son nom « %s ». Il y sera remplacé "
+                                         "par « %s ». Continuer ?"),
+                                {ancien, nouveau}));
     return true;
 }
 
@@ -226,8 +233,13 @@ QString TxVueFichePays::Ecrire()
     p.PrefixeTva = QLocale().toUpper(Rogner(FChPrefixe->Texte()));
     p.CircuitFe = FLdCircuit->Valeur();
     p.Actif = FCbActif->Coche();
+    const QString ancien = Rogner(FP.Nom);
     try {
-        TxListePays::Enregistrer(p);
+        Connexion().DansTransaction([&] {
+            TxListePays::Enregistrer(p);
+            if (FP.Existant && !ancien.isEmpty() && ancien != p.Nom)
+                Connexion().Executer(QStringLiteral("UPDATE SOCIETES SET PAYS = ? WHERE PAYS = ?"), {p.Nom, ancien});
+        });
     } catch (const std::exception& e) {
         throw EZov(TxConnexion::TraduireErreurOuMessage(e));
     }

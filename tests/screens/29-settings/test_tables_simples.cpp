@@ -289,4 +289,33 @@ TEST_F(TablesSimplesEcran, FicheCategorie)
     EXPECT_EQ(f->LdTva()->Message(), QStringLiteral("TVA calculée au taux porté par chaque article."));
 }
 
+// A company record naming the country: the question, then the name replaced or nothing written.
+TEST_F(TablesSimplesEcran, NomDuPaysDansLesRenseignementsGeneraux)
+{
+    Ecrire(QStringLiteral("INSERT INTO PAYS (CODE, NOM, ZONE, ACTIF) VALUES ('ZY', 'Zylande', 'HORS_UE', TRUE)"));
+    Ecrire(QStringLiteral("INSERT INTO SOCIETES (CODE, RAISON_SOCIALE, PAYS) VALUES ('ZG', 'Garage', 'Zylande')"));
+    const QString question = QStringLiteral("Les renseignements généraux désignent ce pays par son nom « Zylande ». Il y sera "
+                                            "remplacé par « Zyland ». Continuer ?");
+    for (const char* reponse : {"Non", "Oui"}) {
+        auto* f = Fiche<TxVueFichePays>(QStringLiteral("PARAM.PAYS.FICHE"), QStringLiteral("ZY"));
+        f->ChNom()->SetTexte(QStringLiteral("Zyland"));
+        TxBoites boites;
+        boites.Cliquer(QString::fromLatin1(reponse));
+        const bool oui = *reponse == 'O';
+        EXPECT_EQ(f->Enregistrer(), oui);
+        ASSERT_EQ(boites.Vues.size(), 1u);
+        EXPECT_EQ(boites.Vues[0].Texte, question);
+        EXPECT_EQ(Valeur(QStringLiteral("SELECT PAYS FROM SOCIETES WHERE CODE = 'ZG'")),
+                  oui ? QStringLiteral("Zyland") : QStringLiteral("Zylande"));
+        EXPECT_EQ(TxListePays::Lire(QStringLiteral("ZY")).Nom, oui ? QStringLiteral("Zyland") : QStringLiteral("Zylande"));
+    }
+    // No company row holds the name: no question.
+    Ecrire(QStringLiteral("UPDATE SOCIETES SET PAYS = 'ZY' WHERE CODE = 'ZG'"));
+    auto* f = Fiche<TxVueFichePays>(QStringLiteral("PARAM.PAYS.FICHE"), QStringLiteral("ZY"));
+    f->ChNom()->SetTexte(QStringLiteral("Zylandie"));
+    TxBoites boites;
+    EXPECT_TRUE(f->Enregistrer());
+    EXPECT_TRUE(boites.Vues.empty());
+}
+
 } // namespace
