@@ -1,5 +1,6 @@
 #include "screens/29-settings/Compteurs.h"
 #include "screens/29-settings/Etats.h"
+#include "screens/29-settings/FamillesTiers.h"
 #include "screens/29-settings/FicheCompteur.h"
 #include "screens/29-settings/FicheUtilisateur.h"
 #include "screens/29-settings/PaysCategories.h"
@@ -786,6 +787,7 @@ void InstallerEcransParametres()
     InstallerTablesSimples();
     InstallerPaysCategories();
     InstallerEtats();
+    InstallerFamillesTiers();
 }
 
 } // namespace zov

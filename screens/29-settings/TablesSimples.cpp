@@ -5,7 +5,6 @@
 #include "core/Langue.h"
 #include "core/Types.h"
 #include "data/lists/Source.h"
-#include "data/reference/Familles.h"
 #include "data/reference/ListesChoix.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "data/reference/TablesReference.h"
@@ -23,30 +22,6 @@
 namespace zov {
 
 namespace {
-
-// The families show their code, label and parent; their other settings stay as stored.
-template <class H>
-TxLigneSimple LireFamille(const QString& code)
-{
-    const auto f = H::Lire(code);
-    TxLigneSimple l;
-    l.Code = f.Code;
-    l.Libelle = f.Libelle;
-    l.Parent = f.CodeParent;
-    l.Existant = f.Existant;
-    return l;
-}
-
-template <class H>
-void EcrireFamille(TxLigneSimple& l)
-{
-    auto f = l.Existant ? H::Lire(l.Code) : H::Nouveau();
-    f.Code = l.Code;
-    f.Libelle = l.Libelle;
-    f.CodeParent = l.Parent;
-    f.Existant = l.Existant;
-    l.Code = H::Enregistrer(f);
-}
 
 QVector<TxMembreSimple> Construire()
 {
@@ -163,54 +138,6 @@ QVector<TxMembreSimple> Construire()
         m.Supprimer = &TxCivilites::Supprimer;
         v << m;
     }
-    {
-        TxMembreSimple m;
-        m.Cle = QStringLiteral("TIERS.FAMILLES");
-        m.CleFiche = QStringLiteral("TIERS.FAMILLES.FICHE");
-        m.Titre = Traduire("Familles client");
-        m.TitreFiche = Traduire("Fiche famille client");
-        m.Nouveau = Traduire("Nouvelle famille client");
-        m.Singulier = Traduire("famille client");
-        m.Pluriel = Traduire("familles client");
-        m.Feminin = true;
-        m.Table = QStringLiteral("FAMILLES_CLIENT");
-        m.LongueurCode = 20;
-        m.AvecParent = true;
-        m.Liste = QStringLiteral("famillesclient");
-        m.RefusUn = Traduire("%d client est rattaché à cette famille : elle ne peut pas être supprimée.");
-        m.RefusPlusieurs = Traduire("%d clients sont rattachés à cette famille : elle ne peut pas être supprimée.");
-        m.Lire = &LireFamille<TxFamillesClient>;
-        m.Enregistrer = &EcrireFamille<TxFamillesClient>;
-        m.Existe = &TxFamillesClient::Existe;
-        m.NbUtilisations = &TxFamillesClient::NbUtilisations;
-        m.Supprimer = &TxFamillesClient::Supprimer;
-        m.Parents = &TxFamillesClient::Parents;
-        v << m;
-    }
-    {
-        TxMembreSimple m;
-        m.Cle = QStringLiteral("TIERS.FAMILLES_FOURNISSEUR");
-        m.CleFiche = QStringLiteral("TIERS.FAMILLES_FOURNISSEUR.FICHE");
-        m.Titre = Traduire("Familles fournisseur");
-        m.TitreFiche = Traduire("Fiche famille fournisseur");
-        m.Nouveau = Traduire("Nouvelle famille fournisseur");
-        m.Singulier = Traduire("famille fournisseur");
-        m.Pluriel = Traduire("familles fournisseur");
-        m.Feminin = true;
-        m.Table = QStringLiteral("FAMILLES_FOURNISSEUR");
-        m.LongueurCode = 20;
-        m.AvecParent = true;
-        m.Liste = QStringLiteral("famillesfournisseur");
-        m.RefusUn = Traduire("%d fournisseur est rattaché à cette famille : elle ne peut pas être supprimée.");
-        m.RefusPlusieurs = Traduire("%d fournisseurs sont rattachés à cette famille : elle ne peut pas être supprimée.");
-        m.Lire = &LireFamille<TxFamillesFournisseur>;
-        m.Enregistrer = &EcrireFamille<TxFamillesFournisseur>;
-        m.Existe = &TxFamillesFournisseur::Existe;
-        m.NbUtilisations = &TxFamillesFournisseur::NbUtilisations;
-        m.Supprimer = &TxFamillesFournisseur::Supprimer;
-        m.Parents = &TxFamillesFournisseur::Parents;
-        v << m;
-    }
     return v;
 }
 
@@ -262,8 +189,6 @@ void InstallerTablesSimples()
     Enregistrer<0>();
     Enregistrer<1>();
     Enregistrer<2>();
-    Enregistrer<3>();
-    Enregistrer<4>();
 }
 
 QWidget* AjouterPageGenerale(TxVueFiche* fiche, int largeur, int hauteur)

@@ -168,6 +168,13 @@ bool OuvrirTables(TxVue* vue)
         "UPDATE OR INSERT INTO FAMILLES_CLIENT (CODE, LIBELLE) VALUES ('PRO', 'Professionnels') MATCHING (CODE)",
         "UPDATE OR INSERT INTO FAMILLES_CLIENT (CODE, LIBELLE, CODE_PARENT) VALUES ('GARAGE', 'Garages', 'PRO') MATCHING (CODE)",
         "UPDATE OR INSERT INTO FAMILLES_FOURNISSEUR (CODE, LIBELLE) VALUES ('PIECES', 'Pièces détachées') MATCHING (CODE)",
+        // Three garages carry the GARAGE family, one of them closed.
+        "EXECUTE BLOCK AS DECLARE I INTEGER; DECLARE K INTEGER = 1; BEGIN WHILE (K <= 3) DO BEGIN "
+        "INSERT INTO TIERS (TYPE_TIERS, CODE, ACTIF) VALUES ('CLIENT', 'GAR00' || :K, :K <> 3) RETURNING ID_TIERS INTO :I; "
+        "UPDATE OR INSERT INTO TIERS_CLIENT (ID_TIERS, FAMILLE) VALUES (:I, 'GARAGE') MATCHING (ID_TIERS); "
+        "INSERT INTO TIERS_ADRESSES (ID_TIERS, NOM, ADRESSE, CODE_POSTAL, VILLE, PAYS, FACTURATION_PRINCIPALE) VALUES (:I, "
+        "DECODE(:K, 1, 'Garage du Port', 2, 'Atelier Le Goff', 'Carrosserie Morvan'), DECODE(:K, 1, '4 quai Est', 2, "
+        "'12 rue de Brest', 'ZA de Kerlann'), '29000', 'Quimper', 'FR', TRUE); K = K + 1; END END",
     };
     Connexion().DansTransaction([&] {
         for (const char* l : lignes)
@@ -221,11 +228,11 @@ const bool InscritesTables = InscrirePlanche(QStringLiteral("secteurs"), QSize(9
                        [](TxVue* v, bool) { return PlancheFicheTable(v, "PARAM.CATEGORIES.FICHE", ""); })
     && InscrirePlanche(QStringLiteral("familles-client"), QSize(900, 360),
                        [](TxVue* v, bool) { return PlancheListeTable(v, "TIERS.FAMILLES"); })
-    && InscrirePlanche(QStringLiteral("famille-client-fiche"), QSize(620, 360),
+    && InscrirePlanche(QStringLiteral("famille-client-fiche"), QSize(780, 740),
                        [](TxVue* v, bool) { return PlancheFicheTable(v, "TIERS.FAMILLES.FICHE", "GARAGE"); })
     && InscrirePlanche(QStringLiteral("familles-fournisseur"), QSize(900, 360),
                        [](TxVue* v, bool) { return PlancheListeTable(v, "TIERS.FAMILLES_FOURNISSEUR"); })
-    && InscrirePlanche(QStringLiteral("famille-fournisseur-fiche"), QSize(620, 360),
+    && InscrirePlanche(QStringLiteral("famille-fournisseur-fiche"), QSize(660, 440),
                        [](TxVue* v, bool) { return PlancheFicheTable(v, "TIERS.FAMILLES_FOURNISSEUR.FICHE", "PIECES"); });
 
 
