@@ -61,9 +61,9 @@ int main(int argc, char** argv)
     auto& c = zov::Connexion();
     // 200 series, then calibrations of the last one up to 2,000 journal lines.
     c.DansTransaction([&] {
-        c.Executer(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN "
+        c.Executer(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE V BIGINT; BEGIN "
                                   "WHILE (I <= 200) DO BEGIN "
-                                  "EXECUTE PROCEDURE SP_NUM_SERIE('DEVCLI', 'S' || :I, NULL, 'série ' || :I); "
+                                  "EXECUTE PROCEDURE SP_NUM_SERIE('DEVCLI', 'S' || :I, NULL, 'série ' || :I) RETURNING_VALUES :V; "
                                   "I = I + 1; END "
                                   "I = 1; WHILE (I <= 1800) DO BEGIN "
                                   "EXECUTE PROCEDURE SP_NUM_CALER('DEVCLI', 'S200', :I, NULL, 'calage ' || :I); "

@@ -361,7 +361,10 @@ void TxVueFicheFamilleClient::MajClients()
     for (const TxClientDeFamille& c : FClients)
         FListeClients->addItem(c.Code);
     FListeClients->setCurrentRow(-1);
-    const int n = FFamille.Existant ? TxFamillesClient::NbUtilisations(FFamille.Code) : 0;
+    // Fewer than listed: the list is the count, no second read.
+    const int n = !FFamille.Existant              ? 0
+        : FClients.size() < ClientsListes ? int(FClients.size())
+                                          : TxFamillesClient::NbUtilisations(FFamille.Code);
     FEtiClients->SetTexte(TexteClientsDeFamille(!FFamille.Existant, n, int(FClients.size())));
 }
 
