@@ -3,6 +3,7 @@
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/LitteralSql.h"
 #include "core/Types.h"
 #include "data/lists/Source.h"
 #include "data/reference/ListesChoix.h"
@@ -18,6 +19,7 @@
 #include <QScrollArea>
 
 #include <cmath>
+#include <memory>
 
 namespace zov {
 
@@ -214,7 +216,7 @@ void GriserInactifs(TxListeReglesCouleur& regles)
     auto inactif = std::make_unique<TxRegleCouleur>();
     inactif->Colonne = QStringLiteral("ACTIF");
     inactif->Operateur = orEgal;
-    inactif->Valeur = QStringLiteral("Non");
+    inactif->Valeur = Traduire("Non");
     inactif->Texte = int32_t(Couleurs().TexteFaible);
     inactif->Cible = crLigne;
     regles.push_back(std::move(inactif));
@@ -230,28 +232,43 @@ TxVueTableSimple::TxVueTableSimple(const TxMembreSimple& membre, QWidget* parent
 
 QString TxVueTableSimple::SqlListe()
 {
-    QString champs = QStringLiteral("T.CODE, T.LIBELLE");
-    if (FM.AvecOrdre)
-        champs += QStringLiteral(", T.ORDRE");
-    if (FM.AvecActif)
-        champs += QStringLiteral(", T.ACTIF");
-    if (FM.AvecTtc)
-        champs += QStringLiteral(", T.TTC");
+    auto oui = [](const char* expression, const char* alias) {
+        return QStringLiteral("CASE WHEN %1 THEN %2 ELSE %3 END AS %4")
+            .arg(QLatin1String(expression), LitteralSql(Traduire("Oui")), LitteralSql(Traduire("Non")), QLatin1String(alias));
+    };
     // Table names come from the members, never from input.
-    return QStringLiteral("SELECT ") + champs + QStringLiteral(" FROM ") + FM.Table + QStringLiteral(" T");
+    if (FM.Table == QLatin1String("SECTEURS_GEO"))
+        return QStringLiteral("SELECT S.CODE, S.LIBELLE,  (SELECT COUNT(*) FROM TIERS_CLIENT C WHERE C.SECTEUR_GEO = S.CODE)    "
+                              "AS NB_CLIENTS  FROM SECTEURS_GEO S");
+    if (FM.Table == QLatin1String("TYPES_TARIF"))
+        return QStringLiteral("SELECT T.CODE, T.LIBELLE, T.ORDRE, ") + oui("T.ACTIF", "ACTIF") + QStringLiteral(", ")
+            + oui("COALESCE(T.TTC, FALSE)", "TTC")
+            + QStringLiteral(", T.ARRONDI, (SELECT COUNT(*) FROM TIERS_CLIENT C WHERE C.TYPE_TARIF = T.CODE) AS NB_CLIENTS "
+                             "FROM TYPES_TARIF T");
+    return QStringLiteral("SELECT V.CODE, V.LIBELLE, V.ORDRE,  (SELECT COUNT(*) FROM TIERS_ADRESSES A WHERE A.CIVILITE = V.CODE)    "
+                          "AS NB_ADRESSES,  (SELECT COUNT(*) FROM TIERS_CONTACTS K WHERE K.CIVILITE = V.CODE)    AS NB_CONTACTS  "
+                          "FROM CIVILITES V");
 }
 
 void TxVueTableSimple::DefinirColonnes()
 {
     Source()->ViderColonnes();
-    AjouterColonne(QStringLiteral("CODE"), Traduire("Code"), tcTexte, 110, true, true);
-    AjouterColonne(QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 300, true, true);
-    if (FM.AvecOrdre)
-        AjouterColonne(QStringLiteral("ORDRE"), Traduire("Ordre"), tcEntier, 70, true);
-    if (FM.AvecTtc)
-        AjouterColonne(QStringLiteral("TTC"), Traduire("Prix TTC"), tcBooleen, 80, true);
-    if (FM.AvecActif)
-        AjouterColonne(QStringLiteral("ACTIF"), Traduire("Proposé à la saisie"), tcBooleen, 130, true);
+    const bool secteurs = FM.Table == QLatin1String("SECTEURS_GEO"), tarifs = FM.Table == QLatin1String("TYPES_TARIF");
+    AjouterColonne(QStringLiteral("CODE"), Traduire("Code"), tcTexte, secteurs || tarifs ? 140 : 130, true, true);
+    AjouterColonne(QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, secteurs ? 360 : tarifs ? 320 : 300, true, true);
+    if (secteurs) {
+        AjouterColonne(QStringLiteral("NB_CLIENTS"), Traduire("Clients"), tcEntier, 100, true);
+    } else if (tarifs) {
+        AjouterColonne(QStringLiteral("ORDRE"), Traduire("Ordre"), tcEntier, 90, true);
+        AjouterColonne(QStringLiteral("NB_CLIENTS"), Traduire("Clients"), tcEntier, 100, true);
+        AjouterColonne(QStringLiteral("TTC"), Traduire("TTC"), tcTexte, 70, true);
+        AjouterColonne(QStringLiteral("ARRONDI"), Traduire("Arrondi"), tcTexte, 120, true);
+        AjouterColonne(QStringLiteral("ACTIF"), Traduire("Actif"), tcTexte, 90, true);
+    } else {
+        AjouterColonne(QStringLiteral("ORDRE"), Traduire("Ordre"), tcEntier, 90, true);
+        AjouterColonne(QStringLiteral("NB_ADRESSES"), Traduire("Adresses"), tcEntier, 100, true);
+        AjouterColonne(QStringLiteral("NB_CONTACTS"), Traduire("Contacts"), tcEntier, 100, true);
+    }
 }
 
 void TxVueTableSimple::DispositionStandard()
@@ -263,6 +280,16 @@ void TxVueTableSimple::DispositionStandard()
         Source()->DefinirTri({{QStringLiteral("CODE"), stCroissant}});
     if (FM.AvecActif)
         GriserInactifs(Disposition()->Regles());
+    if (FM.Table == QLatin1String("SECTEURS_GEO")) {
+        // A sector no customer carries is greyed.
+        auto r = std::make_unique<TxRegleCouleur>();
+        r->Colonne = QStringLiteral("NB_CLIENTS");
+        r->Operateur = orEgal;
+        r->Valeur = QStringLiteral("0");
+        r->Texte = int32_t(Couleurs().TexteFaible);
+        r->Cible = crLigne;
+        Disposition()->Regles().push_back(std::move(r));
+    }
 }
 
 bool TxVueTableSimple::SupprimerCle(const QString& cle)

@@ -399,4 +399,46 @@ TEST_F(TablesSimplesEcran, ListesDesFamilles)
     }
 }
 
+// The lists' displays: zone labels, Oui/Non texts and the usage counts.
+TEST_F(TablesSimplesEcran, AffichagesDesListes)
+{
+    Ecrire(QStringLiteral("INSERT INTO PAYS (CODE, NOM, ZONE, ACTIF) VALUES ('ZY', 'Zylande', 'UE', FALSE)"));
+    Ecrire(QStringLiteral("INSERT INTO CATEGORIES_VENTE (CODE, LIBELLE, SOUMIS_TVA, ZONE) VALUES ('ZCAT', 'Essai', FALSE, 'UE')"));
+    Ecrire(QStringLiteral("INSERT INTO SECTEURS_GEO (CODE, LIBELLE) VALUES ('ZS1', 'Nord')"));
+    Ecrire(QStringLiteral("INSERT INTO SECTEURS_GEO (CODE, LIBELLE) VALUES ('ZS2', 'Sud')"));
+    Ecrire(QStringLiteral("INSERT INTO TYPES_TARIF (CODE, LIBELLE, ORDRE, ACTIF, TTC) VALUES ('ZTA', 'Garage', 9002, FALSE, TRUE)"));
+    Client("C1", "SECTEUR_GEO", "ZS1");
+    Client("C2", "CATEGORIE_VENTE", "ZCAT");
+    const struct {
+        const char *Cle, *Code, *Colonne, *Attendu;
+    } cas[] = {
+        {"PARAM.PAYS", "ZY", "ZONE", "Union européenne"},
+        {"PARAM.PAYS", "ZY", "ACTIF", "Non"},
+        {"PARAM.PAYS", "ZY", "NB_ADRESSES", "0"},
+        {"PARAM.CATEGORIES", "ZCAT", "SOUMIS_TVA", "Non"},
+        {"PARAM.CATEGORIES", "ZCAT", "NB_CLIENTS", "1"},
+        {"PARAM.CATEGORIES", "ZCAT", "NB_FOURNISSEURS", "0"},
+        {"PARAM.SECTEURS_GEO", "ZS1", "NB_CLIENTS", "1"},
+        {"PARAM.SECTEURS_GEO", "ZS2", "NB_CLIENTS", "0"},
+        {"PARAM.TYPES_TARIFS", "ZTA", "ACTIF", "Non"},
+        {"PARAM.TYPES_TARIFS", "ZTA", "TTC", "Oui"},
+    };
+    for (const auto& c : cas) {
+        FFenetre = std::make_unique<TxFenetreEssai>(1100, 600);
+        auto* v = dynamic_cast<TxVueFichier*>(TxRegistreVues::Classe(QString::fromLatin1(c.Cle))(nullptr));
+        ASSERT_NE(v, nullptr) << c.Cle;
+        v->SetCle(QString::fromLatin1(c.Cle));
+        FFenetre->Montrer(v);
+        v->Activer();
+        QCoreApplication::processEvents();
+        int ligne = -1;
+        for (int i = 0; i < v->Source()->NbLignes(); ++i)
+            if (v->Source()->Valeur(i, QStringLiteral("CODE")) == QLatin1String(c.Code))
+                ligne = i;
+        ASSERT_GE(ligne, 0) << c.Cle << " " << c.Code;
+        EXPECT_EQ(v->Source()->Valeur(ligne, QString::fromLatin1(c.Colonne)), QString::fromUtf8(c.Attendu))
+            << c.Cle << " " << c.Colonne;
+    }
+}
+
 } // namespace
