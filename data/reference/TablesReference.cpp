@@ -528,7 +528,15 @@ TxClasseur TxClasseurs::Lire(int32_t id)
                                  Traduire(QStringLiteral("Ce classeur n'existe plus.")));
 }
 bool TxClasseurs::CodePris(const QString& code, int32_t id) { return CodePrisId("CLASSEURS", "ID_CLASSEUR", code, id); }
-int32_t TxClasseurs::NbUtilisations(int32_t) { return 0; }
+int32_t TxClasseurs::NbUtilisations(int32_t id)
+{
+    // Documents, customers' default binder and price exceptions.
+    return Connexion().ScalaireEntier(
+        QStringLiteral("SELECT (SELECT COUNT(*) FROM PIECES_VENTE WHERE ID_CLASSEUR = ?) + (SELECT COUNT(*) FROM PIECES_ACHAT "
+                       "WHERE ID_CLASSEUR = ?) + (SELECT COUNT(*) FROM TIERS_CLIENT WHERE ID_CLASSEUR_DEFAUT = ?) + "
+                       "(SELECT COUNT(*) FROM TARIFS_EXCEPTIONS WHERE ID_CLASSEUR = ?) FROM RDB$DATABASE"),
+        {id, id, id, id}, 0);
+}
 int32_t TxClasseurs::Enregistrer(TxClasseur& f)
 {
     f.Id = EnregistrerParId("CLASSEURS", "ID_CLASSEUR", ColonnesClasseur, {Rogner(f.Code), Rogner(f.Libelle), f.Actif}, f.Id,

@@ -251,7 +251,8 @@ public:
 // workstation) or inserts, and returns the id. VersionLigne is not
 // refreshed: a caller that saves the same row again reads it first.
 
-// NbUtilisations is always 0: nothing refers to a binder.
+// NbUtilisations counts the documents, customers and price exceptions that
+// carry the binder.
 class TxClasseurs {
 public:
     TxClasseurs() = delete;

@@ -1,4 +1,5 @@
 #include "screens/29-settings/Compteurs.h"
+#include "screens/29-settings/Classeurs.h"
 #include "screens/29-settings/Etats.h"
 #include "screens/29-settings/FamillesTiers.h"
 #include "screens/29-settings/FicheCompteur.h"
@@ -788,6 +789,7 @@ void InstallerEcransParametres()
     InstallerPaysCategories();
     InstallerEtats();
     InstallerFamillesTiers();
+    InstallerClasseurs();
 }
 
 } // namespace zov

@@ -3,6 +3,7 @@
 // a record's history.
 #include "core/Connexion.h"
 #include "screens/29-settings/Compteurs.h"
+#include "screens/29-settings/Classeurs.h"
 #include "screens/29-settings/Etats.h"
 #include "screens/29-settings/FicheCompteur.h"
 #include "screens/29-settings/FicheUtilisateur.h"
@@ -373,6 +374,31 @@ std::function<void()> PlancheEtats(TxVue* vue)
     return [v] { v->Activer(); };
 }
 
+std::function<void()> PlancheClasseurs(TxVue* vue, bool fiche)
+{
+    if (!OuvrirTables(vue))
+        return {};
+    Connexion().DansTransaction([&] {
+        Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO CLASSEURS (CODE, LIBELLE) VALUES ('FLOTTES', "
+                                            "'Flottes d''entreprise') MATCHING (CODE)"));
+        Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO CLASSEURS (CODE, LIBELLE, ACTIF) VALUES ('ANCIENS', "
+                                            "'Anciens dossiers', FALSE) MATCHING (CODE)"));
+    });
+    InstallerEcransParametres();
+    if (fiche) {
+        auto* f = new TxVueFicheClasseur(vue);
+        f->SetCle(QStringLiteral("PARAM.CLASSEURS.FICHE"));
+        Remplir(vue, f);
+        f->Ouvrir(QString::number(Connexion().ScalaireEntier(
+            QStringLiteral("SELECT ID_CLASSEUR FROM CLASSEURS WHERE CODE = 'FLOTTES'"), {}, 0)));
+        return {};
+    }
+    auto* v = new TxVueClasseurs(vue);
+    v->SetCle(QStringLiteral("PARAM.CLASSEURS"));
+    Remplir(vue, v);
+    return [v] { v->Activer(); };
+}
+
 const bool InscritesFiches =
     InscrirePlanche(QStringLiteral("compteur-fiche"), QSize(840, 640),
                     [](TxVue* v, bool) { return PlancheFicheCompteur(v, "GENERAL"); })
@@ -390,7 +416,10 @@ const bool InscritesFiches =
                        [](TxVue* v, bool) { return PlancheFicheUtilisateur(v, 1); })
     && InscrirePlanche(QStringLiteral("utilisateur-verrouille"), QSize(720, 700),
                        [](TxVue* v, bool) { return PlancheFicheUtilisateur(v, 2); })
-    && InscrirePlanche(QStringLiteral("etats"), QSize(1000, 420), [](TxVue* v, bool) { return PlancheEtats(v); });
+    && InscrirePlanche(QStringLiteral("etats"), QSize(1000, 420), [](TxVue* v, bool) { return PlancheEtats(v); })
+    && InscrirePlanche(QStringLiteral("classeurs"), QSize(900, 360), [](TxVue* v, bool) { return PlancheClasseurs(v, false); })
+    && InscrirePlanche(QStringLiteral("classeur-fiche"), QSize(760, 320),
+                       [](TxVue* v, bool) { return PlancheClasseurs(v, true); });
 
 const bool Inscrites = InscrirePlanche(QStringLiteral("compteurs"), QSize(1100, 720), PlancheCompteurs)
     && InscrirePlanche(QStringLiteral("annee-a-preparer"), QSize(720, 520),
