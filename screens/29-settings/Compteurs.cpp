@@ -1,5 +1,6 @@
 #include "screens/29-settings/Compteurs.h"
 #include "screens/29-settings/Classeurs.h"
+#include "screens/29-settings/Devises.h"
 #include "screens/29-settings/Etats.h"
 #include "screens/29-settings/FamillesTiers.h"
 #include "screens/29-settings/FicheCompteur.h"
@@ -790,6 +791,7 @@ void InstallerEcransParametres()
     InstallerEtats();
     InstallerFamillesTiers();
     InstallerClasseurs();
+    InstallerDevises();
 }
 
 } // namespace zov
