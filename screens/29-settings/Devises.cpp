@@ -8,6 +8,10 @@
 #include "data/reference/ListesChoix.h"
 #include "data/reference/TablesReference.h"
 #include "screens/29-settings/TablesSimples.h"
+#include "screens/29-settings/data/Devises.h"
+#include "ui/foundation/Controles.h"
+#include "ui/foundation/Dates.h"
+#include "ui/foundation/Nombre.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Theme.h"
@@ -84,6 +88,66 @@ bool TxVueDevises::SupprimerCle(const QString& cle)
     TxDevises::Supprimer(code);
     TxReferences::Vider();
     return true;
+}
+
+bool xSaisirCoursDevise(const QString& code, const QVector<TxCoursDevise>& cours, int edite, TxCoursDevise& saisi)
+{
+    const bool nouveau = edite < 0 || edite >= cours.size();
+    std::unique_ptr<TxFenetreDialogue> f(CreerFenetreDialogue(
+        Format(nouveau ? Traduire("Nouveau cours - %s") : Traduire("Modifier le cours - %s"), {code}), 460, 260));
+    const int ppp = PixelsParPouce(f.get());
+    auto* date = xPlacer(new TZov_Date, f.get(), 20, 20, 200, 72);
+    date->setObjectName(QStringLiteral("Date"));
+    date->SetTitre(Traduire("Date du cours"));
+    date->SetObligatoire(true);
+    auto* valeur = xPlacer(new TZov_Nombre, f.get(), 240, 20, 200, 72);
+    valeur->setObjectName(QStringLiteral("Valeur"));
+    valeur->SetTitre(Format(Traduire("1 € vaut (%s)"), {code}));
+    valeur->SetDecimales(6);
+    // Bounds are ours, checked at the validation with their message.
+    valeur->SetMinimum(-1e12);
+    valeur->SetMaximum(1e12);
+    valeur->SetObligatoire(true);
+    if (nouveau) {
+        date->SetValeur(DateHeure::Aujourdhui());
+    } else {
+        date->SetValeur(cours[edite].Date);
+        valeur->SetValeur(cours[edite].ValeurEuro);
+    }
+    const int y = 120;
+    AjouterBouton(f.get(), Traduire("Annuler"), 170, y, 110, TxGenreBouton::gbSecondaire)->SetModalResult(mrCancel);
+    AjouterBouton(f.get(), Traduire("Valider"), 290, y, 150, TxGenreBouton::gbPrimaire)->SetModalResult(mrOk);
+    f->setFixedSize(Echelle(460, ppp), Echelle(y + Mesures().HauteurBouton + 16, ppp));
+    valeur->Focaliser();
+    for (;;) {
+        if (MontrerModal(f.get()) != mrOk)
+            return false;
+        const DateHeure d = date->Valeur().SansHeure();
+        if (d.EstVide()) {
+            date->Refuser(Traduire("Obligatoire"));
+            date->Focaliser();
+            continue;
+        }
+        bool prise = false;
+        for (int i = 0; i < cours.size(); ++i)
+            prise = prise || (i != edite && cours[i].Date.SansHeure() == d);
+        if (prise) {
+            date->Refuser(Traduire("Un cours existe déjà à cette date"));
+            date->Focaliser();
+            continue;
+        }
+        // Read as typed: the field's own bounds do not apply.
+        const double v = valeur->Valeur();
+        const QString refus = ControleCoursDevise(v);
+        if (!refus.isEmpty()) {
+            valeur->Refuser(refus);
+            valeur->Focaliser();
+            continue;
+        }
+        saisi.Date = d;
+        saisi.ValeurEuro = v;
+        return true;
+    }
 }
 
 void InstallerDevises() { TxRegistreVues::Enregistrer<TxVueDevises>(QStringLiteral("PARAM.DEVISES")); }

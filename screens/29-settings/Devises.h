@@ -2,7 +2,10 @@
 // The currencies' list ("PARAM.DEVISES"): each currency with today's rate,
 // the one dated on or before today, and its parity line; a currency that no
 // rate applies to today is greyed. Its form is still to come.
+#include "data/reference/FormatMonnaie.h"
 #include "ui/lists/Fichier.h"
+
+#include <QVector>
 
 namespace zov {
 
@@ -22,6 +25,13 @@ protected:
     bool Feminin() override { return true; }
     bool SupprimerCle(const QString& cle) override;
 };
+
+// The rate dialog of a currency: a date and what one euro is worth. `edite`
+// is the index of the rate being edited in `cours` (it keeps its own date),
+// -1 for a new one. A date another rate carries is refused under the date,
+// a rate of 0 or less or above 9,999,999.999999 under the value; the dialog
+// stays until the entry passes or is cancelled. True with `saisi` filled.
+bool xSaisirCoursDevise(const QString& code, const QVector<TxCoursDevise>& cours, int edite, TxCoursDevise& saisi);
 
 void InstallerDevises();
 

@@ -10,6 +10,8 @@
 #include "tests/screens/29-settings/Boites.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
+#include "ui/foundation/Dates.h"
+#include "ui/foundation/Nombre.h"
 #include "ui/foundation/Registre.h"
 #include "ui/lists/Grille.h"
 
@@ -106,6 +108,46 @@ TEST_F(DevisesEcran, UneDeviseUtiliseeNeSeSupprimePas)
     EXPECT_EQ(boites.Vues.back().Texte, QStringLiteral("Cette devise est utilisée : elle ne peut pas être supprimée. Décochez "
                                                        "« Actif » pour cesser de la proposer."));
     EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM DEVISES WHERE CODE = 'ZCH'"), {}, -1), 1);
+}
+
+// The rate dialog: a taken date refused (the edited rate keeps its own), 0
+// and too large a value refused, the dialog kept until the entry passes.
+TEST_F(DevisesEcran, DialogueDuCours)
+{
+    const DateHeure j = DateHeure::Aujourdhui().SansHeure();
+    const QVector<TxCoursDevise> cours = {{j - 1, 1.05}, {j, 1.08}};
+    TxBoites boites;
+    QStringList refus;
+    auto saisir = [&refus](DateHeure d, double v) {
+        return [&refus, d, v](QDialog* f) {
+            auto* date = f->findChild<TZov_Date*>(QStringLiteral("Date"));
+            auto* valeur = f->findChild<TZov_Nombre*>(QStringLiteral("Valeur"));
+            refus << (date->Message() + QStringLiteral(" | ") + valeur->Message());
+            date->SetValeur(d);
+            valeur->SetValeur(v);
+            return int(mrOk);
+        };
+    };
+    boites.Repondre(saisir(j, 1.1));          // taken by the second rate
+    boites.Repondre(saisir(j + 1, 0));        // not positive
+    boites.Repondre(saisir(j + 1, 1e7));      // too large
+    boites.Repondre(saisir(j + 1, 1.12));     // passes
+    TxCoursDevise saisi;
+    ASSERT_TRUE(xSaisirCoursDevise(QStringLiteral("USD"), cours, -1, saisi));
+    EXPECT_EQ(saisi.Date, j + 1);
+    EXPECT_EQ(saisi.ValeurEuro, 1.12);
+    ASSERT_EQ(refus.size(), 4);
+    EXPECT_TRUE(refus[1].startsWith(QStringLiteral("Un cours existe déjà à cette date"))) << refus[1].toStdString();
+    EXPECT_TRUE(refus[2].endsWith(QStringLiteral("Strictement positive"))) << refus[2].toStdString();
+    EXPECT_TRUE(refus[3].endsWith(QStringLiteral("Au plus 9\u00A0999\u00A0999,999999"))) << refus[3].toStdString();
+
+    // The edited rate keeps its own date.
+    boites.Repondre(saisir(j, 1.09));
+    ASSERT_TRUE(xSaisirCoursDevise(QStringLiteral("USD"), cours, 1, saisi));
+    EXPECT_EQ(saisi.ValeurEuro, 1.09);
+    // Cancelled: nothing.
+    boites.Repondre([](QDialog*) { return int(mrCancel); });
+    EXPECT_FALSE(xSaisirCoursDevise(QStringLiteral("USD"), cours, -1, saisi));
 }
 
 } // namespace
