@@ -12,6 +12,11 @@
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Nombre.h"
+#include "ui/foundation/PetitsControles.h"
+#include "ui/foundation/Sections.h"
+#include "core/FormatNombre.h"
+
+#include <algorithm>
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Theme.h"
@@ -23,6 +28,23 @@ namespace zov {
 namespace {
 
 QString SansCours() { return Traduire("Aucun cours aujourd'hui"); }
+
+const QString Separateur = QStringLiteral("  -  ");
+
+QString RefusDevise()
+{
+    return Traduire("Cette devise est utilisée : elle ne peut pas être supprimée. Décochez « Actif » pour cesser de la "
+                    "proposer.");
+}
+
+TZov_Champ* Texte(QWidget* p, const char* nom, const QString& titre, int x, int y, int w, int longueur)
+{
+    auto* c = xPlacer(new TZov_Champ, p, x, y, w, 72);
+    c->setObjectName(QString::fromLatin1(nom));
+    c->SetTitre(titre);
+    c->SetLongueurMax(longueur);
+    return c;
+}
 
 } // namespace
 
@@ -81,8 +103,7 @@ bool TxVueDevises::SupprimerCle(const QString& cle)
     if (code.isEmpty())
         return false;
     if (code == QLatin1String("EUR") || TxDevises::NbUtilisations(code) > 0) {
-        Alerter(Traduire("Cette devise est utilisée : elle ne peut pas être supprimée. Décochez « Actif » pour cesser de la "
-                         "proposer."));
+        Alerter(RefusDevise());
         return false;
     }
     TxDevises::Supprimer(code);
@@ -150,6 +171,206 @@ bool xSaisirCoursDevise(const QString& code, const QVector<TxCoursDevise>& cours
     }
 }
 
-void InstallerDevises() { TxRegistreVues::Enregistrer<TxVueDevises>(QStringLiteral("PARAM.DEVISES")); }
+// ----- Form --------------------------------------------------------------------------------
+
+TxVueFicheDevise::TxVueFicheDevise(QWidget* parent) : TxVueFiche(parent)
+{
+    SetTitre(Traduire("Fiche devise"));
+    QWidget* p = AjouterPageGenerale(this, 720, 470);
+    FChCode = Texte(p, "Code", Traduire("Code ISO"), 20, 20, 120, 3);
+    FChCode->SetObligatoire(true);
+    FChCode->SetMajuscules(true);
+    FChLibelle = Texte(p, "Libelle", Traduire("Libellé"), 160, 20, 340, 100);
+    FChLibelle->SetObligatoire(true);
+    FChSymbole = Texte(p, "Symbole", Traduire("Symbole"), 520, 20, 180, 10);
+    FNbDecimales = xPlacer(new TZov_Nombre, p, 20, 110, 120, 72);
+    FNbDecimales->setObjectName(QStringLiteral("Decimales"));
+    FNbDecimales->SetTitre(Traduire("Décimales"));
+    FNbDecimales->SetDecimales(0);
+    FNbDecimales->SetMinimum(0);
+    FNbDecimales->SetMaximum(4);
+    FCbActif = xPlacer(new TZov_Case, p, 160, 134, 300, 24);
+    FCbActif->setObjectName(QStringLiteral("Actif"));
+    FCbActif->SetLibelle(Traduire("Proposé à la saisie"));
+    FEtiParite = xPlacer(new TZov_Etiquette, p, 20, 196, 680, 22);
+    FEtiParite->setObjectName(QStringLiteral("Parite"));
+    FListeCours = xPlacer(new TZov_Liste, p, 20, 228, 420, 220);
+    FListeCours->setObjectName(QStringLiteral("Cours"));
+    connect(FListeCours, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { ModifierCours(); });
+    FBtnNouveau = AjouterBouton(p, Traduire("Nouveau cours"), 460, 228, 160, TxGenreBouton::gbSecondaire);
+    FBtnNouveau->OnClick = [this](QObject*) { NouveauCours(); };
+    FBtnModifier = AjouterBouton(p, Traduire("Modifier"), 460, 272, 160, TxGenreBouton::gbSecondaire);
+    FBtnModifier->OnClick = [this](QObject*) { ModifierCours(); };
+    FBtnSupprimerCours = AjouterBouton(p, Traduire("Supprimer le cours"), 460, 316, 160, TxGenreBouton::gbSecondaire);
+    FBtnSupprimerCours->OnClick = [this](QObject*) { SupprimerCours(); };
+    DefinirTailleNaturelle(740, 590);
+    SurveillerControles(this);
+}
+
+bool TxVueFicheDevise::EstEuro() const
+{
+    return (FDevise.Existant ? FDevise.Code : FChCode->Texte()).trimmed().toUpper() == QLatin1String("EUR");
+}
+
+void TxVueFicheDevise::Charger(const QString& cle)
+{
+    const QString code = cle.trimmed();
+    FDevise = code.isEmpty() ? TxDevises::Nouveau() : TxDevises::Lire(code);
+    if (!code.isEmpty() && !FDevise.Existant)
+        throw EZov(Format(Traduire("Ce code n'existe plus : %s"), {code}));
+    Afficher();
+}
+
+void TxVueFicheDevise::Afficher()
+{
+    FChCode->SetTexte(FDevise.Code);
+    FChCode->SetLectureSeule(FDevise.Existant);
+    FChLibelle->SetTexte(FDevise.Libelle);
+    FChSymbole->SetTexte(FDevise.Symbole);
+    FNbDecimales->SetValeur(FDevise.Decimales);
+    FCbActif->SetCoche(FDevise.Actif);
+    FCours = FDevise.Cours;
+    AfficherCours();
+}
+
+void TxVueFicheDevise::AfficherCours()
+{
+    std::stable_sort(FCours.begin(), FCours.end(), [](const TxCoursDevise& a, const TxCoursDevise& b) { return a.Date < b.Date; });
+    const bool euro = EstEuro();
+    const int courant = FListeCours->currentRow();
+    FListeCours->clear();
+    if (!euro)
+        for (int i = FCours.size() - 1; i >= 0; --i)
+            FListeCours->addItem(Format(Traduire("%s   1 € = %s"), {FCours[i].Date.VersDate().toString(QStringLiteral("dd/MM/yyyy")),
+                                                                   FormaterAuPlus(FCours[i].ValeurEuro, 6)}));
+    if (courant >= 0 && courant < FListeCours->count())
+        FListeCours->setCurrentRow(courant);
+    FListeCours->setEnabled(!euro);
+    FBtnNouveau->setEnabled(!euro);
+    FBtnModifier->setEnabled(!euro && !FCours.isEmpty());
+    FBtnSupprimerCours->setEnabled(!euro && !FCours.isEmpty());
+    const QString code = FChCode->Texte().trimmed().toUpper();
+    FEtiParite->SetTexte(LigneDuJourDevise(code.isEmpty() ? QStringLiteral("?") : code,
+                                           CoursALaDate(FCours, DateHeure::Aujourdhui())));
+}
+
+void TxVueFicheDevise::NouveauCours()
+{
+    if (EstEuro())
+        return;
+    TxCoursDevise c;
+    if (!xSaisirCoursDevise(FChCode->Texte().trimmed().toUpper(), FCours, -1, c))
+        return;
+    FCours.append(c);
+    AfficherCours();
+    MarquerModifiee();
+}
+
+void TxVueFicheDevise::ModifierCours()
+{
+    const int ligne = FListeCours->currentRow();
+    if (EstEuro() || ligne < 0 || ligne >= FCours.size())
+        return;
+    const int i = int(FCours.size()) - 1 - ligne; // the list shows the latest first
+    TxCoursDevise c;
+    if (!xSaisirCoursDevise(FChCode->Texte().trimmed().toUpper(), FCours, i, c))
+        return;
+    FCours[i] = c;
+    AfficherCours();
+    MarquerModifiee();
+}
+
+void TxVueFicheDevise::SupprimerCours()
+{
+    const int ligne = FListeCours->currentRow();
+    if (EstEuro() || ligne < 0 || ligne >= FCours.size())
+        return;
+    FCours.remove(int(FCours.size()) - 1 - ligne);
+    AfficherCours();
+    MarquerModifiee();
+}
+
+bool TxVueFicheDevise::Valider()
+{
+    auto refuser = [](TZov_Champ* c, const QString& m) {
+        c->Refuser(m);
+        c->Focaliser();
+        return false;
+    };
+    if (!FDevise.Existant) {
+        const QString code = FChCode->Texte().trimmed().toUpper();
+        const QString refus = ControleCodeDevise(code);
+        if (!refus.isEmpty())
+            return refuser(FChCode, refus);
+        if (TxDevises::Existe(code))
+            return refuser(FChCode, Traduire("Ce code est déjà attribué"));
+    }
+    if (Rogner(FChLibelle->Texte()).isEmpty())
+        return refuser(FChLibelle, Traduire("Ce champ est obligatoire"));
+    return true;
+}
+
+QString TxVueFicheDevise::Ecrire()
+{
+    TxDevise d = FDevise;
+    if (!d.Existant)
+        d.Code = FChCode->Texte().trimmed().toUpper();
+    d.Libelle = Rogner(FChLibelle->Texte());
+    d.Symbole = Rogner(FChSymbole->Texte());
+    d.Decimales = int32_t(FNbDecimales->Valeur());
+    d.Actif = FCbActif->Coche();
+    d.Cours = EstEuro() ? QVector<TxCoursDevise>() : FCours;
+    try {
+        TxDevises::Enregistrer(d);
+    } catch (const std::exception& e) {
+        throw EZov(TxConnexion::TraduireErreurOuMessage(e));
+    }
+    TxReferences::Vider();
+    ExecuterEnChargement([&] {
+        FDevise = TxDevises::Lire(d.Code);
+        Afficher();
+    });
+    return FDevise.Code;
+}
+
+bool TxVueFicheDevise::SupprimerFiche()
+{
+    try {
+        if (EstEuro() || TxDevises::NbUtilisations(FDevise.Code) > 0) {
+            Alerter(RefusDevise());
+            return false;
+        }
+        TxDevises::Supprimer(FDevise.Code);
+        TxReferences::Vider();
+    } catch (const std::exception& e) {
+        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        return false;
+    }
+    return true;
+}
+
+QString TxVueFicheDevise::TitreOnglet() { return FDevise.Existant ? FDevise.Code : Traduire("Nouvelle devise"); }
+
+QString TxVueFicheDevise::TitreFiche()
+{
+    return FDevise.Existant ? FDevise.Code + Separateur + FDevise.Libelle : Traduire("Nouvelle devise");
+}
+
+QString TxVueFicheDevise::SousTitreFiche()
+{
+    if (!FDevise.Existant)
+        return Traduire("Devise et ses cours datés");
+    if (EstEuro())
+        return Traduire("Devise de référence");
+    return FCbActif->Coche() ? Traduire("Proposée à la saisie") : Traduire("Retirée de la saisie");
+}
+
+QString TxVueFicheDevise::Designation() { return Traduire("La devise"); }
+
+void InstallerDevises()
+{
+    TxRegistreVues::Enregistrer<TxVueDevises>(QStringLiteral("PARAM.DEVISES"));
+    TxRegistreVues::Enregistrer<TxVueFicheDevise>(QStringLiteral("PARAM.DEVISES.FICHE"));
+}
 
 } // namespace zov

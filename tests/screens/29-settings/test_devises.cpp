@@ -12,6 +12,8 @@
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Nombre.h"
+#include "ui/foundation/PetitsControles.h"
+#include "ui/foundation/Sections.h"
 #include "ui/foundation/Registre.h"
 #include "ui/lists/Grille.h"
 
@@ -148,6 +150,72 @@ TEST_F(DevisesEcran, DialogueDuCours)
     // Cancelled: nothing.
     boites.Repondre([](QDialog*) { return int(mrCancel); });
     EXPECT_FALSE(xSaisirCoursDevise(QStringLiteral("USD"), cours, -1, saisi));
+}
+
+TxVueFicheDevise* FicheDevise(std::unique_ptr<TxFenetreEssai>& fenetre, const QString& code)
+{
+    fenetre = std::make_unique<TxFenetreEssai>(760, 620);
+    auto* f = dynamic_cast<TxVueFicheDevise*>(TxRegistreVues::Classe(QStringLiteral("PARAM.DEVISES.FICHE"))(nullptr));
+    EXPECT_NE(f, nullptr);
+    f->SetCle(QStringLiteral("PARAM.DEVISES.FICHE"));
+    fenetre->Montrer(f);
+    f->Ouvrir(code);
+    QCoreApplication::processEvents();
+    return f;
+}
+
+// A new currency: its code checked, a rate typed in the dialog, saved with
+// the form and read back in today's line; a rate dated tomorrow ignored.
+TEST_F(DevisesEcran, FicheEtSesCours)
+{
+    auto* f = FicheDevise(FFenetre, QString());
+    ASSERT_NE(f, nullptr);
+    f->ChCode()->SetTexte(QStringLiteral("US"));
+    f->ChLibelle()->SetTexte(QStringLiteral("Dollar d'essai"));
+    EXPECT_FALSE(f->Enregistrer());
+    EXPECT_EQ(f->ChCode()->Message(), QStringLiteral("Trois lettres : code ISO 4217"));
+    f->ChCode()->SetTexte(QStringLiteral("zus"));
+    EXPECT_EQ(f->EtiParite()->Texte(), QStringLiteral("Aucun cours applicable aujourd'hui : cette devise ne peut rien convertir."));
+    TxBoites boites;
+    const DateHeure j = DateHeure::Aujourdhui().SansHeure();
+    auto saisir = [](DateHeure d, double v) {
+        return [d, v](QDialog* x) {
+            x->findChild<TZov_Date*>(QStringLiteral("Date"))->SetValeur(d);
+            x->findChild<TZov_Nombre*>(QStringLiteral("Valeur"))->SetValeur(v);
+            return int(mrOk);
+        };
+    };
+    boites.Repondre(saisir(j, 1.08));
+    f->NouveauCours();
+    boites.Repondre(saisir(j + 1, 1.5));
+    f->NouveauCours();
+    EXPECT_EQ(f->ListeCours()->count(), 2);
+    ASSERT_TRUE(f->Enregistrer());
+    f = FicheDevise(FFenetre, QStringLiteral("ZUS"));
+    EXPECT_EQ(f->Cours().size(), 2);
+    EXPECT_TRUE(f->ChCode()->LectureSeule());
+    EXPECT_EQ(f->EtiParite()->Texte(), QStringLiteral("Aujourd'hui : 1 € = 1,08 USD   ·   100 USD = 92,59 €")
+                                           .replace(QStringLiteral("USD"), QStringLiteral("ZUS")));
+    // The latest first: removing it leaves today's.
+    f->ListeCours()->setCurrentRow(0);
+    f->SupprimerCours();
+    EXPECT_TRUE(f->Modifiee());
+    ASSERT_TRUE(f->Enregistrer());
+    ASSERT_EQ(TxDevises::Lire(QStringLiteral("ZUS")).Cours.size(), 1);
+    EXPECT_EQ(TxDevises::Lire(QStringLiteral("ZUS")).Cours[0].ValeurEuro, 1.08);
+}
+
+TEST_F(DevisesEcran, LEuroEstLaReference)
+{
+    Ecrire(QStringLiteral("UPDATE OR INSERT INTO DEVISES (CODE, LIBELLE) VALUES ('EUR', 'Euro') MATCHING (CODE)"));
+    auto* f = FicheDevise(FFenetre, QStringLiteral("EUR"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->EtiParite()->Texte(), QStringLiteral("Devise de référence"));
+    EXPECT_EQ(f->Bandeau()->SousTitre(), QStringLiteral("Devise de référence"));
+    EXPECT_EQ(f->ListeCours()->count(), 0);
+    EXPECT_FALSE(f->BtnNouveauCours()->isEnabled());
+    EXPECT_FALSE(f->BtnModifierCours()->isEnabled());
+    EXPECT_FALSE(f->BtnSupprimerCours()->isEnabled());
 }
 
 } // namespace

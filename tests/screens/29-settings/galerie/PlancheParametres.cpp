@@ -4,6 +4,7 @@
 #include "core/Connexion.h"
 #include "screens/29-settings/Compteurs.h"
 #include "screens/29-settings/Classeurs.h"
+#include "screens/29-settings/Devises.h"
 #include "screens/29-settings/Etats.h"
 #include "screens/29-settings/FicheCompteur.h"
 #include "screens/29-settings/FicheUtilisateur.h"
@@ -399,6 +400,52 @@ std::function<void()> PlancheClasseurs(TxVue* vue, bool fiche)
     return [v] { v->Activer(); };
 }
 
+std::function<void()> PlancheDevises(TxVue* vue, int genre)
+{
+    if (!OuvrirTables(vue))
+        return {};
+    Connexion().DansTransaction([&] {
+        Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO DEVISES (CODE, LIBELLE, SYMBOLE) VALUES ('EUR', 'Euro', "
+                                            "'€') MATCHING (CODE)"));
+        Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO DEVISES (CODE, LIBELLE, SYMBOLE, ACTIF) VALUES ('USD', "
+                                            "'Dollar américain', '$', TRUE) MATCHING (CODE)"));
+        Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO DEVISES (CODE, LIBELLE, SYMBOLE) VALUES ('CHF', "
+                                            "'Franc suisse', 'CHF') MATCHING (CODE)"));
+        Connexion().Executer(QStringLiteral("DELETE FROM DEVISES_COURS WHERE CODE IN ('USD', 'CHF')"));
+        Connexion().Executer(QStringLiteral("INSERT INTO DEVISES_COURS (CODE, DATE_COURS, VALEUR_EURO) VALUES ('USD', "
+                                            "CURRENT_DATE - 30, 1.05)"));
+        Connexion().Executer(QStringLiteral("INSERT INTO DEVISES_COURS (CODE, DATE_COURS, VALEUR_EURO) VALUES ('USD', "
+                                            "CURRENT_DATE, 1.08)"));
+    });
+    InstallerEcransParametres();
+    if (genre == 0) {
+        auto* v = new TxVueDevises(vue);
+        v->SetCle(QStringLiteral("PARAM.DEVISES"));
+        Remplir(vue, v);
+        return [v] { v->Activer(); };
+    }
+    if (genre == 1) {
+        auto* f = new TxVueFicheDevise(vue);
+        f->SetCle(QStringLiteral("PARAM.DEVISES.FICHE"));
+        Remplir(vue, f);
+        f->Ouvrir(QStringLiteral("USD"));
+        return {};
+    }
+    auto* image = new QLabel(vue);
+    Remplir(vue, image);
+    SurMontrerModal = [image](QDialog* d) {
+        if (auto* n = d->findChild<TZov_Nombre*>(QStringLiteral("Valeur")))
+            n->SetValeur(1.0925);
+        d->adjustSize();
+        image->setPixmap(d->grab());
+        return int(mrCancel);
+    };
+    TxCoursDevise c;
+    xSaisirCoursDevise(QStringLiteral("USD"), TxDevises::Lire(QStringLiteral("USD")).Cours, -1, c);
+    SurMontrerModal = nullptr;
+    return {};
+}
+
 const bool InscritesFiches =
     InscrirePlanche(QStringLiteral("compteur-fiche"), QSize(840, 640),
                     [](TxVue* v, bool) { return PlancheFicheCompteur(v, "GENERAL"); })
@@ -419,7 +466,11 @@ const bool InscritesFiches =
     && InscrirePlanche(QStringLiteral("etats"), QSize(1000, 420), [](TxVue* v, bool) { return PlancheEtats(v); })
     && InscrirePlanche(QStringLiteral("classeurs"), QSize(900, 360), [](TxVue* v, bool) { return PlancheClasseurs(v, false); })
     && InscrirePlanche(QStringLiteral("classeur-fiche"), QSize(760, 320),
-                       [](TxVue* v, bool) { return PlancheClasseurs(v, true); });
+                       [](TxVue* v, bool) { return PlancheClasseurs(v, true); })
+    && InscrirePlanche(QStringLiteral("devises"), QSize(1000, 360), [](TxVue* v, bool) { return PlancheDevises(v, 0); })
+    && InscrirePlanche(QStringLiteral("devise-fiche"), QSize(760, 620), [](TxVue* v, bool) { return PlancheDevises(v, 1); })
+    && InscrirePlanche(QStringLiteral("devise-cours-dialogue"), QSize(480, 240),
+                       [](TxVue* v, bool) { return PlancheDevises(v, 2); });
 
 const bool Inscrites = InscrirePlanche(QStringLiteral("compteurs"), QSize(1100, 720), PlancheCompteurs)
     && InscrirePlanche(QStringLiteral("annee-a-preparer"), QSize(720, 520),
