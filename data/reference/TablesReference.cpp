@@ -528,7 +528,15 @@ TxClasseur TxClasseurs::Lire(int32_t id)
                                  Traduire(QStringLiteral("Ce classeur n'existe plus.")));
 }
 bool TxClasseurs::CodePris(const QString& code, int32_t id) { return CodePrisId("CLASSEURS", "ID_CLASSEUR", code, id); }
-int32_t TxClasseurs::NbUtilisations(int32_t) { return 0; }
+int32_t TxClasseurs::NbUtilisations(int32_t id)
+{
+    // Documents, customers' default binder and price exceptions.
+    return Connexion().ScalaireEntier(
+        QStringLiteral("SELECT (SELECT COUNT(*) FROM PIECES_VENTE WHERE ID_CLASSEUR = ?) + (SELECT COUNT(*) FROM PIECES_ACHAT "
+                       "WHERE ID_CLASSEUR = ?) + (SELECT COUNT(*) FROM TIERS_CLIENT WHERE ID_CLASSEUR_DEFAUT = ?) + "
+                       "(SELECT COUNT(*) FROM TARIFS_EXCEPTIONS WHERE ID_CLASSEUR = ?) FROM RDB$DATABASE"),
+        {id, id, id, id}, 0);
+}
 int32_t TxClasseurs::Enregistrer(TxClasseur& f)
 {
     f.Id = EnregistrerParId("CLASSEURS", "ID_CLASSEUR", ColonnesClasseur, {Rogner(f.Code), Rogner(f.Libelle), f.Actif}, f.Id,
@@ -569,11 +577,19 @@ int32_t TxEtatsSuivi::NbUtilisations(int32_t id)
 }
 int32_t TxEtatsSuivi::Enregistrer(TxEtatSuivi& f)
 {
-    f.Id = EnregistrerParId("ETATS_SUIVI", "ID_ETAT_SUIVI", ColonnesSuivi,
-                            {Rogner(f.Code), Rogner(f.Libelle), f.Ordre, f.BloqueTransfert, f.Actif}, f.Id, f.VersionLigne,
-                            false,
-                            Traduire(QStringLiteral("Cet état de suivi a été modifié par un autre poste depuis son ouverture. "
-                                                    "Rechargez-le avant d'enregistrer.")));
+    // A renamed state takes its documents along, in the same transaction,
+    // and the version moves on so that a form left open sees the change.
+    Connexion().DansTransaction([&] {
+        const QString ancien = f.Id > 0 ? Rogner(Lire(f.Id).Code) : QString();
+        f.Id = EnregistrerParId("ETATS_SUIVI", "ID_ETAT_SUIVI", ColonnesSuivi,
+                                {Rogner(f.Code), Rogner(f.Libelle), f.Ordre, f.BloqueTransfert, f.Actif}, f.Id,
+                                f.VersionLigne, true,
+                                Traduire(QStringLiteral("Cet état de suivi a été modifié par un autre poste depuis son "
+                                                        "ouverture. Rechargez-le avant d'enregistrer.")));
+        if (!ancien.isEmpty() && ancien != Rogner(f.Code))
+            Connexion().Executer(QStringLiteral("UPDATE PIECES_VENTE SET SUIVI = ? WHERE SUIVI = ?"), {Rogner(f.Code), ancien});
+        f.VersionLigne = Lire(f.Id).VersionLigne;
+    });
     return f.Id;
 }
 void TxEtatsSuivi::Supprimer(int32_t id) { SupprimerParId("ETATS_SUIVI", "ID_ETAT_SUIVI", id); }
@@ -617,16 +633,27 @@ int32_t TxEtats::NbUtilisations(int32_t id)
 int32_t TxEtats::Enregistrer(TxEtat& f)
 {
     f.Domaine = Majuscules(Rogner(f.Domaine));
-    if (f.Id > 0) {
-        const TxEtat stocke = Lire(f.Id);
-        if (stocke.Domaine != f.Domaine && NbUtilisations(f.Id) > 0)
-            throw EZov(Traduire(QStringLiteral("Cet état est porté par des fiches : son domaine ne change plus.")));
-    }
-    f.Id = EnregistrerParId("ETATS", "ID_ETAT", ColonnesEtat,
-                            {f.Domaine, Rogner(f.Code), Rogner(f.Libelle), f.Ordre, f.RendsActif, f.Actif}, f.Id,
-                            f.VersionLigne, false,
-                            Traduire(QStringLiteral("Cet état a été modifié par un autre poste depuis son ouverture. "
-                                                    "Rechargez-le avant d'enregistrer.")));
+    Connexion().DansTransaction([&] {
+        QString ancien;
+        if (f.Id > 0) {
+            const TxEtat stocke = Lire(f.Id);
+            if (stocke.Domaine != f.Domaine && NbUtilisations(f.Id) > 0)
+                throw EZov(Traduire(QStringLiteral("Cet état est porté par des fiches : son domaine ne change plus.")));
+            ancien = Rogner(stocke.Code);
+        }
+        f.Id = EnregistrerParId("ETATS", "ID_ETAT", ColonnesEtat,
+                                {f.Domaine, Rogner(f.Code), Rogner(f.Libelle), f.Ordre, f.RendsActif, f.Actif}, f.Id,
+                                f.VersionLigne, true,
+                                Traduire(QStringLiteral("Cet état a été modifié par un autre poste depuis son ouverture. "
+                                                        "Rechargez-le avant d'enregistrer.")));
+        // The records of its domain follow a renamed state.
+        if (!ancien.isEmpty() && ancien != Rogner(f.Code))
+            Connexion().Executer(f.Domaine == QLatin1String("ARTICLE")
+                                     ? QStringLiteral("UPDATE ARTICLES SET ETAT = ? WHERE ETAT = ?")
+                                     : QStringLiteral("UPDATE TIERS SET ETAT = ? WHERE ETAT = ?"),
+                                 {Rogner(f.Code), ancien});
+        f.VersionLigne = Lire(f.Id).VersionLigne;
+    });
     return f.Id;
 }
 void TxEtats::Supprimer(int32_t id) { SupprimerParId("ETATS", "ID_ETAT", id); }

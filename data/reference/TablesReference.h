@@ -251,7 +251,8 @@ public:
 // workstation) or inserts, and returns the id. VersionLigne is not
 // refreshed: a caller that saves the same row again reads it first.
 
-// NbUtilisations is always 0: nothing refers to a binder.
+// NbUtilisations counts the documents, customers and price exceptions that
+// carry the binder.
 class TxClasseurs {
 public:
     TxClasseurs() = delete;
@@ -263,6 +264,8 @@ public:
     static void Supprimer(int32_t id);
 };
 
+// Enregistrer moves the row version on and reads it back, and carries a
+// changed code over to the documents that carry it.
 class TxEtatsSuivi {
 public:
     TxEtatsSuivi() = delete;
@@ -275,7 +278,9 @@ public:
 };
 
 // A state code is unique over all domains; the domain of a state that
-// articles or third parties carry no longer changes.
+// articles or third parties carry no longer changes. Enregistrer moves the
+// row version on, reads it back and carries a changed code over to the
+// records of its domain.
 class TxEtats {
 public:
     TxEtats() = delete;

@@ -1,4 +1,10 @@
 #include "screens/29-settings/Compteurs.h"
+#include "screens/29-settings/Classeurs.h"
+#include "screens/29-settings/Devises.h"
+#include "screens/29-settings/Etats.h"
+#include "screens/29-settings/FamillesTiers.h"
+#include "screens/29-settings/FicheCompteur.h"
+#include "screens/29-settings/FicheUtilisateur.h"
 #include "screens/29-settings/PaysCategories.h"
 #include "screens/29-settings/TablesSimples.h"
 #include "core/Connexion.h"
@@ -778,8 +784,14 @@ void TxVueCompteurs::Placer()
 void InstallerEcransParametres()
 {
     TxRegistreVues::Enregistrer<TxVueCompteurs>(ClePage);
+    InstallerFicheCompteur();
+    InstallerFicheUtilisateur();
     InstallerTablesSimples();
     InstallerPaysCategories();
+    InstallerEtats();
+    InstallerFamillesTiers();
+    InstallerClasseurs();
+    InstallerDevises();
 }
 
 } // namespace zov

@@ -3,6 +3,7 @@
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/LitteralSql.h"
 #include "core/Types.h"
 #include "data/lists/Source.h"
 #include "data/reference/ListesChoix.h"
@@ -11,9 +12,12 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/PetitsControles.h"
+#include "ui/foundation/Theme.h"
 #include "ui/lists/ActifEnMasse.h"
 
 #include <QLocale>
+
+#include <memory>
 
 namespace zov {
 
@@ -98,18 +102,25 @@ TxVuePays::TxVuePays(QWidget* parent) : TxVueFichier(parent)
 
 QString TxVuePays::SqlListe()
 {
-    return QStringLiteral("SELECT P.CODE, P.NOM, P.ZONE, P.PREFIXE_TVA, P.CIRCUIT_FE, P.ACTIF FROM PAYS P");
+    auto cite = [](const char* t) { return LitteralSql(Traduire(QString::fromUtf8(t))); };
+    return QStringLiteral("SELECT P.CODE, P.NOM, CASE P.ZONE WHEN 'FR' THEN ") + cite("France métropolitaine")
+        + QStringLiteral(" WHEN 'UE' THEN ") + cite("Union européenne") + QStringLiteral(" WHEN 'DOM_TOM' THEN ")
+        + cite("France d'outre-mer") + QStringLiteral(" ELSE ") + cite("Hors Union européenne")
+        + QStringLiteral(" END AS ZONE, P.PREFIXE_TVA, CASE WHEN P.ACTIF THEN ") + cite("Oui") + QStringLiteral(" ELSE ")
+        + cite("Non")
+        + QStringLiteral(" END AS ACTIF, (SELECT COUNT(*) FROM TIERS_ADRESSES A WHERE A.PAYS = P.CODE) AS NB_ADRESSES "
+                         "FROM PAYS P");
 }
 
 void TxVuePays::DefinirColonnes()
 {
     Source()->ViderColonnes();
-    AjouterColonne(QStringLiteral("CODE"), Traduire("Code"), tcTexte, 70, true, true);
-    AjouterColonne(QStringLiteral("NOM"), Traduire("Nom"), tcTexte, 260, true, true);
-    AjouterColonne(QStringLiteral("ZONE"), Traduire("Zone"), tcTexte, 90, true);
-    AjouterColonne(QStringLiteral("PREFIXE_TVA"), Traduire("Préfixe TVA"), tcTexte, 100, true);
-    AjouterColonne(QStringLiteral("CIRCUIT_FE"), Traduire("Circuit"), tcTexte, 110, false);
-    AjouterColonne(QStringLiteral("ACTIF"), Traduire("Actif"), tcBooleen, 60, true);
+    AjouterColonne(QStringLiteral("CODE"), Traduire("Code"), tcTexte, 80, true, true);
+    AjouterColonne(QStringLiteral("NOM"), Traduire("Nom"), tcTexte, 280, true, true);
+    AjouterColonne(QStringLiteral("ZONE"), Traduire("Zone"), tcTexte, 200, true);
+    AjouterColonne(QStringLiteral("PREFIXE_TVA"), Traduire("Préfixe TVA"), tcTexte, 110, true);
+    AjouterColonne(QStringLiteral("NB_ADRESSES"), Traduire("Adresses"), tcEntier, 100, true);
+    AjouterColonne(QStringLiteral("ACTIF"), Traduire("Actif"), tcTexte, 80, true);
 }
 
 void TxVuePays::DispositionStandard()
@@ -213,6 +224,13 @@ bool TxVueFichePays::Valider()
         return refuser(FChPrefixe, Traduire("Obligatoire en zone UE"));
     if (!prefixe.isEmpty() && !DeuxLettres(prefixe))
         return refuser(FChPrefixe, Traduire("Deux lettres exactement"));
+    // A company record that names the country instead of coding it follows its new name.
+    const QString ancien = Rogner(FP.Nom), nouveau = Rogner(FChNom->Texte());
+    if (FP.Existant && !ancien.isEmpty() && ancien != nouveau
+        && Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM SOCIETES WHERE PAYS = ?"), {ancien}, 0) > 0)
+        return Confirmer(Format(Traduire("Les renseignements généraux désignent ce pays par son nom « %s ». Il y sera remplacé "
+                                         "par « %s ». Continuer ?"),
+                                {ancien, nouveau}));
     return true;
 }
 
@@ -226,8 +244,13 @@ QString TxVueFichePays::Ecrire()
     p.PrefixeTva = QLocale().toUpper(Rogner(FChPrefixe->Texte()));
     p.CircuitFe = FLdCircuit->Valeur();
     p.Actif = FCbActif->Coche();
+    const QString ancien = Rogner(FP.Nom);
     try {
-        TxListePays::Enregistrer(p);
+        Connexion().DansTransaction([&] {
+            TxListePays::Enregistrer(p);
+            if (FP.Existant && !ancien.isEmpty() && ancien != p.Nom)
+                Connexion().Executer(QStringLiteral("UPDATE SOCIETES SET PAYS = ? WHERE PAYS = ?"), {p.Nom, ancien});
+        });
     } catch (const std::exception& e) {
         throw EZov(TxConnexion::TraduireErreurOuMessage(e));
     }
@@ -280,24 +303,37 @@ TxVueCategoriesVente::TxVueCategoriesVente(QWidget* parent) : TxVueFichier(paren
 
 QString TxVueCategoriesVente::SqlListe()
 {
-    return QStringLiteral("SELECT C.CODE, C.LIBELLE, C.SOUMIS_TVA, C.CODE_TVA, C.ZONE, C.SYSTEME FROM CATEGORIES_VENTE C");
+    return QStringLiteral("SELECT V.CODE, V.LIBELLE, V.ZONE, V.CODE_TVA, CASE WHEN V.SOUMIS_TVA THEN ")
+        + LitteralSql(Traduire("Oui")) + QStringLiteral(" ELSE ") + LitteralSql(Traduire("Non"))
+        + QStringLiteral(" END AS SOUMIS_TVA, (SELECT COUNT(*) FROM TIERS_CLIENT C WHERE C.CATEGORIE_VENTE = V.CODE) AS "
+                         "NB_CLIENTS, (SELECT COUNT(*) FROM TIERS_FOURNISSEUR F WHERE F.CATEGORIE_ACHAT = V.CODE) AS "
+                         "NB_FOURNISSEURS FROM CATEGORIES_VENTE V");
 }
 
 void TxVueCategoriesVente::DefinirColonnes()
 {
     Source()->ViderColonnes();
-    AjouterColonne(QStringLiteral("CODE"), Traduire("Code"), tcTexte, 100, true, true);
-    AjouterColonne(QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 260, true, true);
-    AjouterColonne(QStringLiteral("SOUMIS_TVA"), Traduire("Soumis TVA"), tcBooleen, 90, true);
-    AjouterColonne(QStringLiteral("CODE_TVA"), Traduire("TVA imposée"), tcTexte, 100, true);
-    AjouterColonne(QStringLiteral("ZONE"), Traduire("Zone"), tcTexte, 90, true);
-    AjouterColonne(QStringLiteral("SYSTEME"), Traduire("Logiciel"), tcBooleen, 80, false);
+    AjouterColonne(QStringLiteral("CODE"), Traduire("Code"), tcTexte, 130, true, true);
+    AjouterColonne(QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 280, true, true);
+    AjouterColonne(QStringLiteral("ZONE"), Traduire("Zone"), tcTexte, 110, true);
+    AjouterColonne(QStringLiteral("SOUMIS_TVA"), Traduire("Soumis TVA"), tcTexte, 110, true);
+    AjouterColonne(QStringLiteral("CODE_TVA"), Traduire("Taux imposé"), tcTexte, 110, true);
+    AjouterColonne(QStringLiteral("NB_CLIENTS"), Traduire("Clients"), tcEntier, 100, true);
+    AjouterColonne(QStringLiteral("NB_FOURNISSEURS"), Traduire("Fournisseurs"), tcEntier, 120, true);
 }
 
 void TxVueCategoriesVente::DispositionStandard()
 {
     TxVueFichier::DispositionStandard();
     Source()->DefinirTri({{QStringLiteral("CODE"), stCroissant}});
+    // Not subject to VAT: only that cell is faint.
+    auto r = std::make_unique<TxRegleCouleur>();
+    r->Colonne = QStringLiteral("SOUMIS_TVA");
+    r->Operateur = orEgal;
+    r->Valeur = Traduire("Non");
+    r->Texte = int32_t(Couleurs().TexteFaible);
+    r->Cible = crCellule;
+    Disposition()->Regles().push_back(std::move(r));
 }
 
 QString TxVueCategoriesVente::NomSingulier() { return Traduire("catégorie"); }

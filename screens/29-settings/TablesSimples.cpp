@@ -3,9 +3,9 @@
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/LitteralSql.h"
 #include "core/Types.h"
 #include "data/lists/Source.h"
-#include "data/reference/Familles.h"
 #include "data/reference/ListesChoix.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "data/reference/TablesReference.h"
@@ -19,34 +19,11 @@
 #include <QScrollArea>
 
 #include <cmath>
+#include <memory>
 
 namespace zov {
 
 namespace {
-
-// The families show their code, label and parent; their other settings stay as stored.
-template <class H>
-TxLigneSimple LireFamille(const QString& code)
-{
-    const auto f = H::Lire(code);
-    TxLigneSimple l;
-    l.Code = f.Code;
-    l.Libelle = f.Libelle;
-    l.Parent = f.CodeParent;
-    l.Existant = f.Existant;
-    return l;
-}
-
-template <class H>
-void EcrireFamille(TxLigneSimple& l)
-{
-    auto f = l.Existant ? H::Lire(l.Code) : H::Nouveau();
-    f.Code = l.Code;
-    f.Libelle = l.Libelle;
-    f.CodeParent = l.Parent;
-    f.Existant = l.Existant;
-    l.Code = H::Enregistrer(f);
-}
 
 QVector<TxMembreSimple> Construire()
 {
@@ -163,54 +140,6 @@ QVector<TxMembreSimple> Construire()
         m.Supprimer = &TxCivilites::Supprimer;
         v << m;
     }
-    {
-        TxMembreSimple m;
-        m.Cle = QStringLiteral("TIERS.FAMILLES");
-        m.CleFiche = QStringLiteral("TIERS.FAMILLES.FICHE");
-        m.Titre = Traduire("Familles client");
-        m.TitreFiche = Traduire("Fiche famille client");
-        m.Nouveau = Traduire("Nouvelle famille client");
-        m.Singulier = Traduire("famille client");
-        m.Pluriel = Traduire("familles client");
-        m.Feminin = true;
-        m.Table = QStringLiteral("FAMILLES_CLIENT");
-        m.LongueurCode = 20;
-        m.AvecParent = true;
-        m.Liste = QStringLiteral("famillesclient");
-        m.RefusUn = Traduire("%d client est rattaché à cette famille : elle ne peut pas être supprimée.");
-        m.RefusPlusieurs = Traduire("%d clients sont rattachés à cette famille : elle ne peut pas être supprimée.");
-        m.Lire = &LireFamille<TxFamillesClient>;
-        m.Enregistrer = &EcrireFamille<TxFamillesClient>;
-        m.Existe = &TxFamillesClient::Existe;
-        m.NbUtilisations = &TxFamillesClient::NbUtilisations;
-        m.Supprimer = &TxFamillesClient::Supprimer;
-        m.Parents = &TxFamillesClient::Parents;
-        v << m;
-    }
-    {
-        TxMembreSimple m;
-        m.Cle = QStringLiteral("TIERS.FAMILLES_FOURNISSEUR");
-        m.CleFiche = QStringLiteral("TIERS.FAMILLES_FOURNISSEUR.FICHE");
-        m.Titre = Traduire("Familles fournisseur");
-        m.TitreFiche = Traduire("Fiche famille fournisseur");
-        m.Nouveau = Traduire("Nouvelle famille fournisseur");
-        m.Singulier = Traduire("famille fournisseur");
-        m.Pluriel = Traduire("familles fournisseur");
-        m.Feminin = true;
-        m.Table = QStringLiteral("FAMILLES_FOURNISSEUR");
-        m.LongueurCode = 20;
-        m.AvecParent = true;
-        m.Liste = QStringLiteral("famillesfournisseur");
-        m.RefusUn = Traduire("%d fournisseur est rattaché à cette famille : elle ne peut pas être supprimée.");
-        m.RefusPlusieurs = Traduire("%d fournisseurs sont rattachés à cette famille : elle ne peut pas être supprimée.");
-        m.Lire = &LireFamille<TxFamillesFournisseur>;
-        m.Enregistrer = &EcrireFamille<TxFamillesFournisseur>;
-        m.Existe = &TxFamillesFournisseur::Existe;
-        m.NbUtilisations = &TxFamillesFournisseur::NbUtilisations;
-        m.Supprimer = &TxFamillesFournisseur::Supprimer;
-        m.Parents = &TxFamillesFournisseur::Parents;
-        v << m;
-    }
     return v;
 }
 
@@ -262,8 +191,6 @@ void InstallerTablesSimples()
     Enregistrer<0>();
     Enregistrer<1>();
     Enregistrer<2>();
-    Enregistrer<3>();
-    Enregistrer<4>();
 }
 
 QWidget* AjouterPageGenerale(TxVueFiche* fiche, int largeur, int hauteur)
@@ -289,7 +216,7 @@ void GriserInactifs(TxListeReglesCouleur& regles)
     auto inactif = std::make_unique<TxRegleCouleur>();
     inactif->Colonne = QStringLiteral("ACTIF");
     inactif->Operateur = orEgal;
-    inactif->Valeur = QStringLiteral("Non");
+    inactif->Valeur = Traduire("Non");
     inactif->Texte = int32_t(Couleurs().TexteFaible);
     inactif->Cible = crLigne;
     regles.push_back(std::move(inactif));
@@ -305,28 +232,43 @@ TxVueTableSimple::TxVueTableSimple(const TxMembreSimple& membre, QWidget* parent
 
 QString TxVueTableSimple::SqlListe()
 {
-    QString champs = QStringLiteral("T.CODE, T.LIBELLE");
-    if (FM.AvecOrdre)
-        champs += QStringLiteral(", T.ORDRE");
-    if (FM.AvecActif)
-        champs += QStringLiteral(", T.ACTIF");
-    if (FM.AvecTtc)
-        champs += QStringLiteral(", T.TTC");
+    auto oui = [](const char* expression, const char* alias) {
+        return QStringLiteral("CASE WHEN %1 THEN %2 ELSE %3 END AS %4")
+            .arg(QLatin1String(expression), LitteralSql(Traduire("Oui")), LitteralSql(Traduire("Non")), QLatin1String(alias));
+    };
     // Table names come from the members, never from input.
-    return QStringLiteral("SELECT ") + champs + QStringLiteral(" FROM ") + FM.Table + QStringLiteral(" T");
+    if (FM.Table == QLatin1String("SECTEURS_GEO"))
+        return QStringLiteral("SELECT S.CODE, S.LIBELLE,  (SELECT COUNT(*) FROM TIERS_CLIENT C WHERE C.SECTEUR_GEO = S.CODE)    "
+                              "AS NB_CLIENTS  FROM SECTEURS_GEO S");
+    if (FM.Table == QLatin1String("TYPES_TARIF"))
+        return QStringLiteral("SELECT T.CODE, T.LIBELLE, T.ORDRE, ") + oui("T.ACTIF", "ACTIF") + QStringLiteral(", ")
+            + oui("COALESCE(T.TTC, FALSE)", "TTC")
+            + QStringLiteral(", T.ARRONDI, (SELECT COUNT(*) FROM TIERS_CLIENT C WHERE C.TYPE_TARIF = T.CODE) AS NB_CLIENTS "
+                             "FROM TYPES_TARIF T");
+    return QStringLiteral("SELECT V.CODE, V.LIBELLE, V.ORDRE,  (SELECT COUNT(*) FROM TIERS_ADRESSES A WHERE A.CIVILITE = V.CODE)    "
+                          "AS NB_ADRESSES,  (SELECT COUNT(*) FROM TIERS_CONTACTS K WHERE K.CIVILITE = V.CODE)    AS NB_CONTACTS  "
+                          "FROM CIVILITES V");
 }
 
 void TxVueTableSimple::DefinirColonnes()
 {
     Source()->ViderColonnes();
-    AjouterColonne(QStringLiteral("CODE"), Traduire("Code"), tcTexte, 110, true, true);
-    AjouterColonne(QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 300, true, true);
-    if (FM.AvecOrdre)
-        AjouterColonne(QStringLiteral("ORDRE"), Traduire("Ordre"), tcEntier, 70, true);
-    if (FM.AvecTtc)
-        AjouterColonne(QStringLiteral("TTC"), Traduire("Prix TTC"), tcBooleen, 80, true);
-    if (FM.AvecActif)
-        AjouterColonne(QStringLiteral("ACTIF"), Traduire("Proposé à la saisie"), tcBooleen, 130, true);
+    const bool secteurs = FM.Table == QLatin1String("SECTEURS_GEO"), tarifs = FM.Table == QLatin1String("TYPES_TARIF");
+    AjouterColonne(QStringLiteral("CODE"), Traduire("Code"), tcTexte, secteurs || tarifs ? 140 : 130, true, true);
+    AjouterColonne(QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, secteurs ? 360 : tarifs ? 320 : 300, true, true);
+    if (secteurs) {
+        AjouterColonne(QStringLiteral("NB_CLIENTS"), Traduire("Clients"), tcEntier, 100, true);
+    } else if (tarifs) {
+        AjouterColonne(QStringLiteral("ORDRE"), Traduire("Ordre"), tcEntier, 90, true);
+        AjouterColonne(QStringLiteral("NB_CLIENTS"), Traduire("Clients"), tcEntier, 100, true);
+        AjouterColonne(QStringLiteral("TTC"), Traduire("TTC"), tcTexte, 70, true);
+        AjouterColonne(QStringLiteral("ARRONDI"), Traduire("Arrondi"), tcTexte, 120, true);
+        AjouterColonne(QStringLiteral("ACTIF"), Traduire("Actif"), tcTexte, 90, true);
+    } else {
+        AjouterColonne(QStringLiteral("ORDRE"), Traduire("Ordre"), tcEntier, 90, true);
+        AjouterColonne(QStringLiteral("NB_ADRESSES"), Traduire("Adresses"), tcEntier, 100, true);
+        AjouterColonne(QStringLiteral("NB_CONTACTS"), Traduire("Contacts"), tcEntier, 100, true);
+    }
 }
 
 void TxVueTableSimple::DispositionStandard()
@@ -338,6 +280,16 @@ void TxVueTableSimple::DispositionStandard()
         Source()->DefinirTri({{QStringLiteral("CODE"), stCroissant}});
     if (FM.AvecActif)
         GriserInactifs(Disposition()->Regles());
+    if (FM.Table == QLatin1String("SECTEURS_GEO")) {
+        // A sector no customer carries is greyed.
+        auto r = std::make_unique<TxRegleCouleur>();
+        r->Colonne = QStringLiteral("NB_CLIENTS");
+        r->Operateur = orEgal;
+        r->Valeur = QStringLiteral("0");
+        r->Texte = int32_t(Couleurs().TexteFaible);
+        r->Cible = crLigne;
+        Disposition()->Regles().push_back(std::move(r));
+    }
 }
 
 bool TxVueTableSimple::SupprimerCle(const QString& cle)

@@ -17,6 +17,7 @@
 #include "maintenance/MiseANiveau.h"
 #include "screens/28-statistics/Accueil.h"
 #include "screens/29-settings/Compteurs.h"
+#include "screens/29-settings/FicheUtilisateur.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/VueAConstruire.h"
@@ -29,6 +30,7 @@
 #include "ui/shell/Login.h"
 #include "ui/shell/SansFenetre.h"
 #include "ui/shell/MotsDePasse.h"
+#include "ui/shell/Navigation.h"
 #include "ui/shell/Shell.h"
 #include "ui/shell/Utilisateurs.h"
 #include "ui/editor/Editeur.h"
@@ -454,6 +456,9 @@ int Demarrer(int argc, char** argv)
     });
     InstallerEcransStatistiques();
     InstallerEcransParametres();
+    SurChangerMonMotDePasse = [] { return xChangerMonMotDePasse(); };
+    SurReinitialiserMotDePasse = [](const TxFicheUtilisateur& f) { return xReinitialiserMotDePasse(f); };
+    SurClesDroitsParDefaut = [] { return ClesRubriques(); };
     InstallerEcranUtilisateurs();
     InstallerEcransVilles();
     InstallerEditeurDocuments();

@@ -10,6 +10,10 @@
 
 #include <deque>
 #include <functional>
+#include <ostream>
+
+// Failures show the texts, not their bytes.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace zov::test {
 

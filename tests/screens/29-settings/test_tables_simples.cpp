@@ -6,6 +6,9 @@
 #include "data/lists/Source.h"
 #include "data/reference/ListesChoix.h"
 #include "screens/29-settings/Compteurs.h"
+#include "screens/29-settings/FamillesTiers.h"
+#include "data/reference/Familles.h"
+#include "ui/foundation/Registre.h"
 #include "screens/29-settings/PaysCategories.h"
 #include "screens/29-settings/TablesSimples.h"
 #include "tests/data/reference/ReferencesDeTest.h"
@@ -193,27 +196,75 @@ TEST_F(TablesSimplesEcran, SuppressionsRefusees)
 // A family: its customers refuse its deletion; its descendants are not offered as parent.
 TEST_F(TablesSimplesEcran, FamilleClient)
 {
-    const TxMembreSimple& m = *MembreSimple(QStringLiteral("TIERS.FAMILLES"));
-    TxVueFicheSimple* f = Fiche(m.CleFiche);
+    auto* f = Fiche<TxVueFicheFamilleClient>(QStringLiteral("TIERS.FAMILLES.FICHE"));
     ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->EtiClients()->Texte(), QStringLiteral("Les clients rattachés s'afficheront ici une fois la famille enregistrée."));
     f->ChCode()->SetTexte(QStringLiteral("zhaut"));
     f->ChLibelle()->SetTexte(QStringLiteral("Haut"));
     ASSERT_TRUE(f->Enregistrer());
-    f = Fiche(m.CleFiche);
+    EXPECT_TRUE(f->ChCode()->LectureSeule());
+    EXPECT_EQ(f->EtiClients()->Texte(), QStringLiteral("Aucun client n'est rattaché à cette famille."));
+    f = Fiche<TxVueFicheFamilleClient>(QStringLiteral("TIERS.FAMILLES.FICHE"));
     f->ChCode()->SetTexte(QStringLiteral("zbas"));
     f->ChLibelle()->SetTexte(QStringLiteral("Bas"));
-    ASSERT_GE(f->LdParent()->IndexDuCode(QStringLiteral("ZHAUT")), 0);
-    f->LdParent()->SetValeur(QStringLiteral("ZHAUT"));
+    ASSERT_GE(f->LsParent()->IndexDuCode(QStringLiteral("ZHAUT")), 0);
+    f->LsParent()->SetValeur(QStringLiteral("ZHAUT"));
     ASSERT_TRUE(f->Enregistrer());
-    EXPECT_EQ(m.Lire(QStringLiteral("ZBAS")).Parent, QStringLiteral("ZHAUT"));
+    EXPECT_EQ(TxFamillesClient::Lire(QStringLiteral("ZBAS")).CodeParent, QStringLiteral("ZHAUT"));
+    EXPECT_EQ(f->Bandeau()->SousTitre(), QStringLiteral("Rattachée à ZHAUT"));
 
-    f = Fiche(m.CleFiche, QStringLiteral("ZHAUT"));
-    EXPECT_LT(f->LdParent()->IndexDuCode(QStringLiteral("ZBAS")), 0);
-    EXPECT_LT(f->LdParent()->IndexDuCode(QStringLiteral("ZHAUT")), 0);
+    f = Fiche<TxVueFicheFamilleClient>(QStringLiteral("TIERS.FAMILLES.FICHE"), QStringLiteral("ZHAUT"));
+    EXPECT_LT(f->LsParent()->IndexDuCode(QStringLiteral("ZBAS")), 0);
+    EXPECT_LT(f->LsParent()->IndexDuCode(QStringLiteral("ZHAUT")), 0);
 
-    Client("C1", "FAMILLE", "ZBAS");
-    EXPECT_EQ(MotifNonSuppressionSimple(m, QStringLiteral("ZBAS")),
-              QStringLiteral("1 client est rattaché à cette famille : elle ne peut pas être supprimée."));
+    const int32_t client = Client("C1", "FAMILLE", "ZBAS");
+    f = Fiche<TxVueFicheFamilleClient>(QStringLiteral("TIERS.FAMILLES.FICHE"), QStringLiteral("ZBAS"));
+    EXPECT_EQ(f->EtiClients()->Texte(),
+              QStringLiteral("1 client est rattaché. Les valeurs ci-dessus ne seront PAS réappliquées à sa fiche."));
+    ASSERT_EQ(f->Clients().size(), 1);
+    QStringList ouvertes;
+    SurOuvrirFiche = [&](const QString& vue, const QString& cle, const QString& droit) { ouvertes << vue + u'|' + cle + u'|' + droit; };
+    f->OuvrirClient(0);
+    SurOuvrirFiche = nullptr;
+    EXPECT_EQ(ouvertes, QStringList{QStringLiteral("TIERS.CLIENTS.FICHE|%1|TIERS.CLIENTS").arg(client)});
+    TxBoites boites;
+    boites.Repondre([](QDialog*) { return int(mrYes); });
+    f->Supprimer();
+    ASSERT_FALSE(boites.Vues.empty());
+    EXPECT_EQ(boites.Vues.back().Texte, QStringLiteral("1 client est rattaché à cette famille : elle ne peut pas être supprimée."));
+    EXPECT_TRUE(TxFamillesClient::Existe(QStringLiteral("ZBAS")));
+}
+
+TEST_F(TablesSimplesEcran, TextesDesFamilles)
+{
+    EXPECT_EQ(TexteClientsDeFamille(false, 250, 200),
+              QStringLiteral("250 clients sont rattachés, les 200 premiers sont listés. Les valeurs ci-dessus ne seront PAS "
+                             "réappliquées à leurs fiches."));
+    EXPECT_EQ(TexteClientsDeFamille(false, 3, 3),
+              QStringLiteral("3 clients sont rattachés. Les valeurs ci-dessus ne seront PAS réappliquées à leurs fiches."));
+    EXPECT_EQ(TexteFournisseursDeFamille(false, 2), QStringLiteral("2 fournisseurs portent cette famille."));
+    EXPECT_EQ(TexteFournisseursDeFamille(true, 0), QStringLiteral("Aucun fournisseur encore : la famille n'est pas enregistrée."));
+}
+
+// A cycle reached through another workstation's chain: the data layer's refusal.
+TEST_F(TablesSimplesEcran, FamilleFournisseurEtCycle)
+{
+    auto* f = Fiche<TxVueFicheFamilleFournisseur>(QStringLiteral("TIERS.FAMILLES_FOURNISSEUR.FICHE"));
+    ASSERT_NE(f, nullptr);
+    f->ChCode()->SetTexte(QStringLiteral("za"));
+    f->ChLibelle()->SetTexte(QStringLiteral("A"));
+    ASSERT_TRUE(f->Enregistrer());
+    Ecrire(QStringLiteral("INSERT INTO FAMILLES_FOURNISSEUR (CODE, LIBELLE, CODE_PARENT) VALUES ('ZB', 'B', 'ZA')"));
+    // The form was filled before ZB existed: ZB is offered there as it would be by a stale list.
+    f->LsParent()->Ajouter(QStringLiteral("ZB"), QStringLiteral("B"));
+    f->LsParent()->SetValeur(QStringLiteral("ZB"));
+    TxBoites boites;
+    EXPECT_FALSE(f->Enregistrer());
+    ASSERT_EQ(boites.Vues.size(), 1u);
+    EXPECT_EQ(boites.Vues[0].Texte,
+              QStringLiteral("Cette famille serait son propre parent, directement ou par la chaine de ses parents."));
+    EXPECT_TRUE(TxFamillesFournisseur::Lire(QStringLiteral("ZA")).CodeParent.isEmpty());
+    EXPECT_EQ(f->EtiFournisseurs()->Texte(), QStringLiteral("Aucun fournisseur ne porte cette famille."));
 }
 
 // The country form's refusals, in their order, then a save.
@@ -287,6 +338,107 @@ TEST_F(TablesSimplesEcran, FicheCategorie)
     f = Fiche<TxVueFicheCategorieVente>(QStringLiteral("PARAM.CATEGORIES.FICHE"));
     EXPECT_EQ(f->Bandeau()->SousTitre(), QStringLiteral("Soumis à TVA  -  zone FR"));
     EXPECT_EQ(f->LdTva()->Message(), QStringLiteral("TVA calculée au taux porté par chaque article."));
+}
+
+// A company record naming the country: the question, then the name replaced or nothing written.
+TEST_F(TablesSimplesEcran, NomDuPaysDansLesRenseignementsGeneraux)
+{
+    Ecrire(QStringLiteral("INSERT INTO PAYS (CODE, NOM, ZONE, ACTIF) VALUES ('ZY', 'Zylande', 'HORS_UE', TRUE)"));
+    Ecrire(QStringLiteral("INSERT INTO SOCIETES (CODE, RAISON_SOCIALE, PAYS) VALUES ('ZG', 'Garage', 'Zylande')"));
+    const QString question = QStringLiteral("Les renseignements généraux désignent ce pays par son nom « Zylande ». Il y sera "
+                                            "remplacé par « Zyland ». Continuer ?");
+    for (const char* reponse : {"Non", "Oui"}) {
+        auto* f = Fiche<TxVueFichePays>(QStringLiteral("PARAM.PAYS.FICHE"), QStringLiteral("ZY"));
+        f->ChNom()->SetTexte(QStringLiteral("Zyland"));
+        TxBoites boites;
+        boites.Cliquer(QString::fromLatin1(reponse));
+        const bool oui = *reponse == 'O';
+        EXPECT_EQ(f->Enregistrer(), oui);
+        ASSERT_EQ(boites.Vues.size(), 1u);
+        EXPECT_EQ(boites.Vues[0].Texte, question);
+        EXPECT_EQ(Valeur(QStringLiteral("SELECT PAYS FROM SOCIETES WHERE CODE = 'ZG'")),
+                  oui ? QStringLiteral("Zyland") : QStringLiteral("Zylande"));
+        EXPECT_EQ(TxListePays::Lire(QStringLiteral("ZY")).Nom, oui ? QStringLiteral("Zyland") : QStringLiteral("Zylande"));
+    }
+    // No company row holds the name: no question.
+    Ecrire(QStringLiteral("UPDATE SOCIETES SET PAYS = 'ZY' WHERE CODE = 'ZG'"));
+    auto* f = Fiche<TxVueFichePays>(QStringLiteral("PARAM.PAYS.FICHE"), QStringLiteral("ZY"));
+    f->ChNom()->SetTexte(QStringLiteral("Zylandie"));
+    TxBoites boites;
+    EXPECT_TRUE(f->Enregistrer());
+    EXPECT_TRUE(boites.Vues.empty());
+}
+
+// Both family lists read their rows, the count of carriers beside each.
+TEST_F(TablesSimplesEcran, ListesDesFamilles)
+{
+    Ecrire(QStringLiteral("INSERT INTO FAMILLES_CLIENT (CODE, LIBELLE) VALUES ('ZF1', 'Flottes')"));
+    Ecrire(QStringLiteral("INSERT INTO FAMILLES_FOURNISSEUR (CODE, LIBELLE) VALUES ('ZP1', 'Pièces')"));
+    Client("C1", "FAMILLE", "ZF1");
+    const struct {
+        const char *Cle, *Code, *Nombre, *Vide;
+    } cas[] = {
+        {"TIERS.FAMILLES", "ZF1", "NB_CLIENTS", "Aucune famille client ne correspond aux critères."},
+        {"TIERS.FAMILLES_FOURNISSEUR", "ZP1", "NB_FOURNISSEURS", "Aucune famille fournisseur ne correspond aux critères."},
+    };
+    for (const auto& c : cas) {
+        FFenetre = std::make_unique<TxFenetreEssai>(1100, 600);
+        auto* v = dynamic_cast<TxVueFichier*>(TxRegistreVues::Classe(QString::fromLatin1(c.Cle))(nullptr));
+        ASSERT_NE(v, nullptr) << c.Cle;
+        v->SetCle(QString::fromLatin1(c.Cle));
+        FFenetre->Montrer(v);
+        v->Activer();
+        QCoreApplication::processEvents();
+        int ligne = -1;
+        for (int i = 0; i < v->Source()->NbLignes(); ++i)
+            if (v->Source()->Valeur(i, QStringLiteral("CODE")) == QLatin1String(c.Code))
+                ligne = i;
+        ASSERT_GE(ligne, 0) << c.Cle;
+        EXPECT_EQ(v->Source()->Valeur(ligne, QString::fromLatin1(c.Nombre)), *c.Code == 'Z' && c.Code[1] == 'F' ? QStringLiteral("1") : QStringLiteral("0"));
+        EXPECT_EQ(v->Grille()->MessageVide, QString::fromUtf8(c.Vide)) << c.Cle;
+    }
+}
+
+// The lists' displays: zone labels, Oui/Non texts and the usage counts.
+TEST_F(TablesSimplesEcran, AffichagesDesListes)
+{
+    Ecrire(QStringLiteral("INSERT INTO PAYS (CODE, NOM, ZONE, ACTIF) VALUES ('ZY', 'Zylande', 'UE', FALSE)"));
+    Ecrire(QStringLiteral("INSERT INTO CATEGORIES_VENTE (CODE, LIBELLE, SOUMIS_TVA, ZONE) VALUES ('ZCAT', 'Essai', FALSE, 'UE')"));
+    Ecrire(QStringLiteral("INSERT INTO SECTEURS_GEO (CODE, LIBELLE) VALUES ('ZS1', 'Nord')"));
+    Ecrire(QStringLiteral("INSERT INTO SECTEURS_GEO (CODE, LIBELLE) VALUES ('ZS2', 'Sud')"));
+    Ecrire(QStringLiteral("INSERT INTO TYPES_TARIF (CODE, LIBELLE, ORDRE, ACTIF, TTC) VALUES ('ZTA', 'Garage', 9002, FALSE, TRUE)"));
+    Client("C1", "SECTEUR_GEO", "ZS1");
+    Client("C2", "CATEGORIE_VENTE", "ZCAT");
+    const struct {
+        const char *Cle, *Code, *Colonne, *Attendu;
+    } cas[] = {
+        {"PARAM.PAYS", "ZY", "ZONE", "Union européenne"},
+        {"PARAM.PAYS", "ZY", "ACTIF", "Non"},
+        {"PARAM.PAYS", "ZY", "NB_ADRESSES", "0"},
+        {"PARAM.CATEGORIES", "ZCAT", "SOUMIS_TVA", "Non"},
+        {"PARAM.CATEGORIES", "ZCAT", "NB_CLIENTS", "1"},
+        {"PARAM.CATEGORIES", "ZCAT", "NB_FOURNISSEURS", "0"},
+        {"PARAM.SECTEURS_GEO", "ZS1", "NB_CLIENTS", "1"},
+        {"PARAM.SECTEURS_GEO", "ZS2", "NB_CLIENTS", "0"},
+        {"PARAM.TYPES_TARIFS", "ZTA", "ACTIF", "Non"},
+        {"PARAM.TYPES_TARIFS", "ZTA", "TTC", "Oui"},
+    };
+    for (const auto& c : cas) {
+        FFenetre = std::make_unique<TxFenetreEssai>(1100, 600);
+        auto* v = dynamic_cast<TxVueFichier*>(TxRegistreVues::Classe(QString::fromLatin1(c.Cle))(nullptr));
+        ASSERT_NE(v, nullptr) << c.Cle;
+        v->SetCle(QString::fromLatin1(c.Cle));
+        FFenetre->Montrer(v);
+        v->Activer();
+        QCoreApplication::processEvents();
+        int ligne = -1;
+        for (int i = 0; i < v->Source()->NbLignes(); ++i)
+            if (v->Source()->Valeur(i, QStringLiteral("CODE")) == QLatin1String(c.Code))
+                ligne = i;
+        ASSERT_GE(ligne, 0) << c.Cle << " " << c.Code;
+        EXPECT_EQ(v->Source()->Valeur(ligne, QString::fromLatin1(c.Colonne)), QString::fromUtf8(c.Attendu))
+            << c.Cle << " " << c.Colonne;
+    }
 }
 
 } // namespace

@@ -7,6 +7,9 @@
 #include "data/reference/Compteurs.h"
 #include "screens/28-statistics/data/Meteo.h"
 #include "screens/29-settings/Compteurs.h"
+#include "screens/29-settings/Etats.h"
+#include "screens/29-settings/FicheCompteur.h"
+#include "screens/29-settings/FicheUtilisateur.h"
 #include "screens/29-settings/Historique.h"
 #include "screens/29-settings/PaysCategories.h"
 #include "data/reference/ListesChoix.h"
@@ -15,6 +18,13 @@
 #include "tests/ui/shell/FenetrePrincipaleEssai.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/shell/Fenetre.h"
+#include "ui/shell/Navigation.h"
+#include "ui/shell/Utilisateurs.h"
+#include "core/Utilisateurs.h"
+#include "ui/foundation/Controles.h"
+#include "data/lists/LectureFond.h"
+#include "data/lists/Source.h"
+#include "ui/lists/Grille.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -172,6 +182,123 @@ TEST_F(ParametresBoutEnBout, PaysCreeDepuisSaListe)
     for (const TxCodeLibelle& e : TxReferences::Pays())
         offert = offert || e.Code == QStringLiteral("XY");
     EXPECT_TRUE(offert);
+}
+
+// The view of that type, in a tab or a window of its own.
+template <class V>
+V* Trouvee()
+{
+    V* r = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        for (V* v : w->findChildren<V*>())
+            r = v;
+    return r;
+}
+
+// A counter's series changed from its form, then an account created from the users list.
+TEST_F(ParametresBoutEnBout, CompteurEtCompteDepuisLeursListes)
+{
+    Session().Fermer();
+    const int32_t patron = TxUtilisateurs::Creer(QStringLiteral("patron"), QStringLiteral("Camille Martin"), {},
+                                                 QStringLiteral("Patron-mdp-2026"), true, false);
+    TxUtilisateur u;
+    u.Id = patron;
+    u.Code = QStringLiteral("patron");
+    u.EstAdmin = true;
+    Session().Ouvrir(u);
+    PoserContexteSession(patron, QStringLiteral("POSTE-1"));
+    InstallerEcranUtilisateurs();
+    SurClesDroitsParDefaut = [] { return ClesRubriques(); };
+    FShell = std::make_unique<TfrmShell>();
+    FShell->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(FShell.get()));
+    FShell->Demarrer();
+
+    FShell->Ouvrir(QStringLiteral("PARAM.COMPTEURS"));
+    auto* liste = Trouvee<TxVueCompteurs>();
+    ASSERT_TRUE(liste);
+    liste->Activer();
+    int ligne = -1;
+    for (int i = 0; i < liste->NbLignes(); ++i)
+        if (liste->Valeur(i, QStringLiteral("CODE")) == u"FACCLI")
+            ligne = i;
+    ASSERT_GE(ligne, 0);
+    liste->Grille()->setCurrentIndex(liste->Grille()->model()->index(ligne, 0));
+    liste->BoutonModifier()->Cliquer();
+    QCoreApplication::processEvents();
+    auto* fiche = Trouvee<TxVueFicheCompteur>();
+    ASSERT_TRUE(fiche);
+    SurMontrerModal = [](QDialog* d) {
+        d->findChild<TZov_Champ*>(QStringLiteral("Neuf"))->SetTexte(QStringLiteral("FA27"));
+        d->findChild<TZov_Champ*>(QStringLiteral("Motif"))->SetTexte(QStringLiteral("Année 2027"));
+        return int(mrOk);
+    };
+    fiche->BtSerie()->Cliquer();
+    SurMontrerModal = nullptr;
+    ASSERT_TRUE(fiche->Enregistrer());
+    liste->Activer();
+    EXPECT_EQ(liste->Valeur(ligne, QStringLiteral("PREFIXE_LIB")), QStringLiteral("FA27"));
+    EXPECT_EQ(liste->Valeur(ligne, QStringLiteral("PROCHAIN")), QStringLiteral("FA27-000001"));
+
+    FShell->Ouvrir(QStringLiteral("ADMIN.UTILISATEURS"));
+    auto* comptes = Trouvee<TxVueUtilisateurs>();
+    ASSERT_TRUE(comptes);
+    ASSERT_TRUE(comptes->Bouton(QStringLiteral("UTIL_CREER"))) << qPrintable(comptes->ClesBarre());
+    comptes->Bouton(QStringLiteral("UTIL_CREER"))->Cliquer();
+    QCoreApplication::processEvents();
+    auto* compte = Trouvee<TxVueFicheUtilisateur>();
+    ASSERT_TRUE(compte);
+    compte->ChCode()->SetTexte(QStringLiteral("leo"));
+    compte->ChNom()->SetTexte(QStringLiteral("Léo Bernard"));
+    compte->ChMdp()->SetTexte(QStringLiteral("Atelier-2026!"));
+    compte->ChConfirmation()->SetTexte(QStringLiteral("Atelier-2026!"));
+    compte->CbAChanger()->SetCoche(false);
+    ASSERT_TRUE(compte->Enregistrer());
+    EXPECT_FALSE(compte->ChMdp()->isVisibleTo(compte));
+    EXPECT_TRUE(compte->EtiDates()->Texte().startsWith(QStringLiteral("Créé le ")));
+    comptes->Rafraichir();
+    QStringList codes;
+    for (int i = 0; i < comptes->Source()->NbLignes(); ++i)
+        codes << comptes->Source()->Valeur(i, QStringLiteral("CODE"));
+    EXPECT_TRUE(codes.contains(QStringLiteral("leo")));
+    EXPECT_GT(TxUtilisateurs::NbDroitsPropres(compte->Fiche().Id), 0);
+    EXPECT_EQ(TxUtilisateurs::Authentifier(QStringLiteral("leo"), QStringLiteral("Atelier-2026!")).Id, compte->Fiche().Id);
+    SurClesDroitsParDefaut = nullptr;
+}
+
+// « États »: a follow-up state renamed, the quote that carried it follows.
+TEST_F(ParametresBoutEnBout, EtatDeSuiviRenommeDepuisLesEtats)
+{
+    int32_t devis = 0;
+    Connexion().DansTransaction([&] {
+        devis = Connexion().ScalaireEntier(
+            QStringLiteral("INSERT INTO PIECES_VENTE (TYPE_PIECE, SUIVI) VALUES ('DEVCLI', 'ACCEPTE') RETURNING ID_PIECE"), {}, 0);
+    });
+    FShell = std::make_unique<TfrmShell>();
+    FShell->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(FShell.get()));
+    FShell->Demarrer();
+    FShell->Ouvrir(QStringLiteral("PARAM.ETATS_TOUS"));
+    auto* etats = Trouvee<TxVueEtatsTous>();
+    ASSERT_TRUE(etats);
+    TxVueEtatsSuivi* suivi = etats->Devis();
+    suivi->Activer();
+    EXPECT_TRUE(AttendreLecturesFond(20000));
+    QCoreApplication::processEvents();
+    int ligne = -1;
+    for (int i = 0; i < suivi->Source()->NbLignes(); ++i)
+        if (suivi->Source()->Valeur(i, QStringLiteral("CODE")) == u"ACCEPTE")
+            ligne = i;
+    ASSERT_GE(ligne, 0);
+    suivi->OuvrirLigne(ligne);
+    QCoreApplication::processEvents();
+    auto* fiche = Trouvee<TxVueFicheEtatSuivi>();
+    ASSERT_TRUE(fiche);
+    fiche->ChCode()->SetTexte(QStringLiteral("SIGNE"));
+    ASSERT_TRUE(fiche->Enregistrer());
+    EXPECT_EQ(Connexion().ScalaireChaine(QStringLiteral("SELECT SUIVI FROM PIECES_VENTE WHERE ID_PIECE = ?"), {devis}, QString()),
+              QStringLiteral("SIGNE"));
+    EXPECT_EQ(TxEtatsSuivi::NbUtilisations(fiche->Etat().Id), 1);
 }
 
 } // namespace

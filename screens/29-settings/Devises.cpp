@@ -1,0 +1,376 @@
+#include "screens/29-settings/Devises.h"
+
+#include "core/Connexion.h"
+#include "core/Format.h"
+#include "core/Langue.h"
+#include "core/LitteralSql.h"
+#include "data/lists/Source.h"
+#include "data/reference/ListesChoix.h"
+#include "data/reference/TablesReference.h"
+#include "screens/29-settings/TablesSimples.h"
+#include "screens/29-settings/data/Devises.h"
+#include "ui/foundation/Controles.h"
+#include "ui/foundation/Dates.h"
+#include "ui/foundation/Nombre.h"
+#include "ui/foundation/PetitsControles.h"
+#include "ui/foundation/Sections.h"
+#include "core/FormatNombre.h"
+
+#include <algorithm>
+#include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Registre.h"
+#include "ui/foundation/Theme.h"
+
+#include <memory>
+
+namespace zov {
+
+namespace {
+
+QString SansCours() { return Traduire("Aucun cours aujourd'hui"); }
+
+const QString Separateur = QStringLiteral("  -  ");
+
+QString RefusDevise()
+{
+    return Traduire("Cette devise est utilisée : elle ne peut pas être supprimée. Décochez « Actif » pour cesser de la "
+                    "proposer.");
+}
+
+TZov_Champ* Texte(QWidget* p, const char* nom, const QString& titre, int x, int y, int w, int longueur)
+{
+    auto* c = xPlacer(new TZov_Champ, p, x, y, w, 72);
+    c->setObjectName(QString::fromLatin1(nom));
+    c->SetTitre(titre);
+    c->SetLongueurMax(longueur);
+    return c;
+}
+
+} // namespace
+
+TxVueDevises::TxVueDevises(QWidget* parent) : TxVueFichier(parent)
+{
+    SetTitre(Traduire("Devises"));
+    Construire();
+}
+
+QString TxVueDevises::SqlListe()
+{
+    // Today's rate: the latest dated on or before today, the later entry
+    // among equal dates.
+    return QStringLiteral("SELECT D.CODE, D.LIBELLE, D.SYMBOLE, D.DECIMALES, CASE WHEN D.ACTIF THEN ")
+        + LitteralSql(Traduire("Oui")) + QStringLiteral(" ELSE ") + LitteralSql(Traduire("Non"))
+        + QStringLiteral(" END AS ACTIF, R.COURS, CASE WHEN D.CODE = 'EUR' THEN ")
+        + LitteralSql(Traduire("Devise de référence")) + QStringLiteral(" WHEN R.COURS IS NULL THEN ") + LitteralSql(SansCours())
+        + QStringLiteral(" ELSE '' END AS PARITE FROM DEVISES D LEFT JOIN (SELECT X.CODE, (SELECT FIRST 1 C.VALEUR_EURO FROM "
+                         "DEVISES_COURS C WHERE C.CODE = X.CODE AND C.DATE_COURS <= CURRENT_DATE ORDER BY C.DATE_COURS DESC, "
+                         "C.ID_COURS DESC) AS COURS FROM DEVISES X) R ON R.CODE = D.CODE");
+}
+
+void TxVueDevises::DefinirColonnes()
+{
+    Source()->ViderColonnes();
+    AjouterColonne(QStringLiteral("CODE"), Traduire("Code"), tcTexte, 80, true, true);
+    AjouterColonne(QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 260, true, true);
+    AjouterColonne(QStringLiteral("SYMBOLE"), Traduire("Symbole"), tcTexte, 80, true);
+    AjouterColonne(QStringLiteral("DECIMALES"), Traduire("Décimales"), tcEntier, 90, true);
+    AjouterColonne(QStringLiteral("COURS"), Traduire("1 € vaut"), tcDecimal, 120, true);
+    AjouterColonne(QStringLiteral("PARITE"), Traduire("Cours du jour"), tcTexte, 200, true);
+    AjouterColonne(QStringLiteral("ACTIF"), Traduire("Actif"), tcTexte, 80, true);
+}
+
+void TxVueDevises::DispositionStandard()
+{
+    TxVueFichier::DispositionStandard();
+    Source()->DefinirTri({{QStringLiteral("CODE"), stCroissant}});
+    GriserInactifs(Disposition()->Regles());
+    // A currency no rate applies to today converts nothing.
+    auto r = std::make_unique<TxRegleCouleur>();
+    r->Colonne = QStringLiteral("PARITE");
+    r->Operateur = orEgal;
+    r->Valeur = SansCours();
+    r->Texte = int32_t(Couleurs().TexteFaible);
+    r->Cible = crLigne;
+    Disposition()->Regles().push_back(std::move(r));
+}
+
+QString TxVueDevises::NomSingulier() { return Traduire("devise"); }
+QString TxVueDevises::NomPluriel() { return Traduire("devises"); }
+
+bool TxVueDevises::SupprimerCle(const QString& cle)
+{
+    const QString code = cle.trimmed();
+    if (code.isEmpty())
+        return false;
+    if (code == QLatin1String("EUR") || TxDevises::NbUtilisations(code) > 0) {
+        Alerter(RefusDevise());
+        return false;
+    }
+    TxDevises::Supprimer(code);
+    TxReferences::Vider();
+    return true;
+}
+
+bool xSaisirCoursDevise(const QString& code, const QVector<TxCoursDevise>& cours, int edite, TxCoursDevise& saisi)
+{
+    const bool nouveau = edite < 0 || edite >= cours.size();
+    std::unique_ptr<TxFenetreDialogue> f(CreerFenetreDialogue(
+        Format(nouveau ? Traduire("Nouveau cours - %s") : Traduire("Modifier le cours - %s"), {code}), 460, 260));
+    const int ppp = PixelsParPouce(f.get());
+    auto* date = xPlacer(new TZov_Date, f.get(), 20, 20, 200, 72);
+    date->setObjectName(QStringLiteral("Date"));
+    date->SetTitre(Traduire("Date du cours"));
+    date->SetObligatoire(true);
+    auto* valeur = xPlacer(new TZov_Nombre, f.get(), 240, 20, 200, 72);
+    valeur->setObjectName(QStringLiteral("Valeur"));
+    valeur->SetTitre(Format(Traduire("1 € vaut (%s)"), {code}));
+    valeur->SetDecimales(6);
+    // Bounds are ours, checked at the validation with their message.
+    valeur->SetMinimum(-1e12);
+    valeur->SetMaximum(1e12);
+    valeur->SetObligatoire(true);
+    if (nouveau) {
+        date->SetValeur(DateHeure::Aujourdhui());
+    } else {
+        date->SetValeur(cours[edite].Date);
+        valeur->SetValeur(cours[edite].ValeurEuro);
+    }
+    const int y = 120;
+    AjouterBouton(f.get(), Traduire("Annuler"), 170, y, 110, TxGenreBouton::gbSecondaire)->SetModalResult(mrCancel);
+    AjouterBouton(f.get(), Traduire("Valider"), 290, y, 150, TxGenreBouton::gbPrimaire)->SetModalResult(mrOk);
+    f->setFixedSize(Echelle(460, ppp), Echelle(y + Mesures().HauteurBouton + 16, ppp));
+    valeur->Focaliser();
+    for (;;) {
+        if (MontrerModal(f.get()) != mrOk)
+            return false;
+        const DateHeure d = date->Valeur().SansHeure();
+        if (d.EstVide()) {
+            date->Refuser(Traduire("Obligatoire"));
+            date->Focaliser();
+            continue;
+        }
+        bool prise = false;
+        for (int i = 0; i < cours.size(); ++i)
+            prise = prise || (i != edite && cours[i].Date.SansHeure() == d);
+        if (prise) {
+            date->Refuser(Traduire("Un cours existe déjà à cette date"));
+            date->Focaliser();
+            continue;
+        }
+        // Read as typed: the field's own bounds do not apply.
+        const double v = valeur->Valeur();
+        const QString refus = ControleCoursDevise(v);
+        if (!refus.isEmpty()) {
+            valeur->Refuser(refus);
+            valeur->Focaliser();
+            continue;
+        }
+        saisi.Date = d;
+        saisi.ValeurEuro = v;
+        return true;
+    }
+}
+
+// ----- Form --------------------------------------------------------------------------------
+
+TxVueFicheDevise::TxVueFicheDevise(QWidget* parent) : TxVueFiche(parent)
+{
+    SetTitre(Traduire("Fiche devise"));
+    QWidget* p = AjouterPageGenerale(this, 720, 470);
+    FChCode = Texte(p, "Code", Traduire("Code ISO"), 20, 20, 120, 3);
+    FChCode->SetObligatoire(true);
+    FChCode->SetMajuscules(true);
+    FChLibelle = Texte(p, "Libelle", Traduire("Libellé"), 160, 20, 340, 100);
+    FChLibelle->SetObligatoire(true);
+    FChSymbole = Texte(p, "Symbole", Traduire("Symbole"), 520, 20, 180, 10);
+    FNbDecimales = xPlacer(new TZov_Nombre, p, 20, 110, 120, 72);
+    FNbDecimales->setObjectName(QStringLiteral("Decimales"));
+    FNbDecimales->SetTitre(Traduire("Décimales"));
+    FNbDecimales->SetDecimales(0);
+    FNbDecimales->SetMinimum(0);
+    FNbDecimales->SetMaximum(4);
+    FCbActif = xPlacer(new TZov_Case, p, 160, 134, 300, 24);
+    FCbActif->setObjectName(QStringLiteral("Actif"));
+    FCbActif->SetLibelle(Traduire("Proposé à la saisie"));
+    FEtiParite = xPlacer(new TZov_Etiquette, p, 20, 196, 680, 22);
+    FEtiParite->setObjectName(QStringLiteral("Parite"));
+    FListeCours = xPlacer(new TZov_Liste, p, 20, 228, 420, 220);
+    FListeCours->setObjectName(QStringLiteral("Cours"));
+    connect(FListeCours, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { ModifierCours(); });
+    FBtnNouveau = AjouterBouton(p, Traduire("Nouveau cours"), 460, 228, 160, TxGenreBouton::gbSecondaire);
+    FBtnNouveau->OnClick = [this](QObject*) { NouveauCours(); };
+    FBtnModifier = AjouterBouton(p, Traduire("Modifier"), 460, 272, 160, TxGenreBouton::gbSecondaire);
+    FBtnModifier->OnClick = [this](QObject*) { ModifierCours(); };
+    FBtnSupprimerCours = AjouterBouton(p, Traduire("Supprimer le cours"), 460, 316, 160, TxGenreBouton::gbSecondaire);
+    FBtnSupprimerCours->OnClick = [this](QObject*) { SupprimerCours(); };
+    DefinirTailleNaturelle(740, 590);
+    SurveillerControles(this);
+}
+
+bool TxVueFicheDevise::EstEuro() const
+{
+    return (FDevise.Existant ? FDevise.Code : FChCode->Texte()).trimmed().toUpper() == QLatin1String("EUR");
+}
+
+void TxVueFicheDevise::Charger(const QString& cle)
+{
+    const QString code = cle.trimmed();
+    FDevise = code.isEmpty() ? TxDevises::Nouveau() : TxDevises::Lire(code);
+    if (!code.isEmpty() && !FDevise.Existant)
+        throw EZov(Format(Traduire("Ce code n'existe plus : %s"), {code}));
+    Afficher();
+}
+
+void TxVueFicheDevise::Afficher()
+{
+    FChCode->SetTexte(FDevise.Code);
+    FChCode->SetLectureSeule(FDevise.Existant);
+    FChLibelle->SetTexte(FDevise.Libelle);
+    FChSymbole->SetTexte(FDevise.Symbole);
+    FNbDecimales->SetValeur(FDevise.Decimales);
+    FCbActif->SetCoche(FDevise.Actif);
+    FCours = FDevise.Cours;
+    AfficherCours();
+}
+
+void TxVueFicheDevise::AfficherCours()
+{
+    std::stable_sort(FCours.begin(), FCours.end(), [](const TxCoursDevise& a, const TxCoursDevise& b) { return a.Date < b.Date; });
+    const bool euro = EstEuro();
+    const int courant = FListeCours->currentRow();
+    FListeCours->clear();
+    if (!euro)
+        for (int i = FCours.size() - 1; i >= 0; --i)
+            FListeCours->addItem(Format(Traduire("%s   1 € = %s"), {FCours[i].Date.VersDate().toString(QStringLiteral("dd/MM/yyyy")),
+                                                                   FormaterAuPlus(FCours[i].ValeurEuro, 6)}));
+    if (courant >= 0 && courant < FListeCours->count())
+        FListeCours->setCurrentRow(courant);
+    FListeCours->setEnabled(!euro);
+    FBtnNouveau->setEnabled(!euro);
+    FBtnModifier->setEnabled(!euro && !FCours.isEmpty());
+    FBtnSupprimerCours->setEnabled(!euro && !FCours.isEmpty());
+    const QString code = FChCode->Texte().trimmed().toUpper();
+    FEtiParite->SetTexte(LigneDuJourDevise(code.isEmpty() ? QStringLiteral("?") : code,
+                                           CoursALaDate(FCours, DateHeure::Aujourdhui())));
+}
+
+void TxVueFicheDevise::NouveauCours()
+{
+    if (EstEuro())
+        return;
+    TxCoursDevise c;
+    if (!xSaisirCoursDevise(FChCode->Texte().trimmed().toUpper(), FCours, -1, c))
+        return;
+    FCours.append(c);
+    AfficherCours();
+    MarquerModifiee();
+}
+
+void TxVueFicheDevise::ModifierCours()
+{
+    const int ligne = FListeCours->currentRow();
+    if (EstEuro() || ligne < 0 || ligne >= FCours.size())
+        return;
+    const int i = int(FCours.size()) - 1 - ligne; // the list shows the latest first
+    TxCoursDevise c;
+    if (!xSaisirCoursDevise(FChCode->Texte().trimmed().toUpper(), FCours, i, c))
+        return;
+    FCours[i] = c;
+    AfficherCours();
+    MarquerModifiee();
+}
+
+void TxVueFicheDevise::SupprimerCours()
+{
+    const int ligne = FListeCours->currentRow();
+    if (EstEuro() || ligne < 0 || ligne >= FCours.size())
+        return;
+    FCours.remove(int(FCours.size()) - 1 - ligne);
+    AfficherCours();
+    MarquerModifiee();
+}
+
+bool TxVueFicheDevise::Valider()
+{
+    auto refuser = [](TZov_Champ* c, const QString& m) {
+        c->Refuser(m);
+        c->Focaliser();
+        return false;
+    };
+    if (!FDevise.Existant) {
+        const QString code = FChCode->Texte().trimmed().toUpper();
+        const QString refus = ControleCodeDevise(code);
+        if (!refus.isEmpty())
+            return refuser(FChCode, refus);
+        if (TxDevises::Existe(code))
+            return refuser(FChCode, Traduire("Ce code est déjà attribué"));
+    }
+    if (Rogner(FChLibelle->Texte()).isEmpty())
+        return refuser(FChLibelle, Traduire("Ce champ est obligatoire"));
+    return true;
+}
+
+QString TxVueFicheDevise::Ecrire()
+{
+    TxDevise d = FDevise;
+    if (!d.Existant)
+        d.Code = FChCode->Texte().trimmed().toUpper();
+    d.Libelle = Rogner(FChLibelle->Texte());
+    d.Symbole = Rogner(FChSymbole->Texte());
+    d.Decimales = int32_t(FNbDecimales->Valeur());
+    d.Actif = FCbActif->Coche();
+    d.Cours = EstEuro() ? QVector<TxCoursDevise>() : FCours;
+    try {
+        TxDevises::Enregistrer(d);
+    } catch (const std::exception& e) {
+        throw EZov(TxConnexion::TraduireErreurOuMessage(e));
+    }
+    TxReferences::Vider();
+    ExecuterEnChargement([&] {
+        FDevise = TxDevises::Lire(d.Code);
+        Afficher();
+    });
+    return FDevise.Code;
+}
+
+bool TxVueFicheDevise::SupprimerFiche()
+{
+    try {
+        if (EstEuro() || TxDevises::NbUtilisations(FDevise.Code) > 0) {
+            Alerter(RefusDevise());
+            return false;
+        }
+        TxDevises::Supprimer(FDevise.Code);
+        TxReferences::Vider();
+    } catch (const std::exception& e) {
+        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        return false;
+    }
+    return true;
+}
+
+QString TxVueFicheDevise::TitreOnglet() { return FDevise.Existant ? FDevise.Code : Traduire("Nouvelle devise"); }
+
+QString TxVueFicheDevise::TitreFiche()
+{
+    return FDevise.Existant ? FDevise.Code + Separateur + FDevise.Libelle : Traduire("Nouvelle devise");
+}
+
+QString TxVueFicheDevise::SousTitreFiche()
+{
+    if (!FDevise.Existant)
+        return Traduire("Devise et ses cours datés");
+    if (EstEuro())
+        return Traduire("Devise de référence");
+    return FCbActif->Coche() ? Traduire("Proposée à la saisie") : Traduire("Retirée de la saisie");
+}
+
+QString TxVueFicheDevise::Designation() { return Traduire("La devise"); }
+
+void InstallerDevises()
+{
+    TxRegistreVues::Enregistrer<TxVueDevises>(QStringLiteral("PARAM.DEVISES"));
+    TxRegistreVues::Enregistrer<TxVueFicheDevise>(QStringLiteral("PARAM.DEVISES.FICHE"));
+}
+
+} // namespace zov

@@ -1,0 +1,135 @@
+#pragma once
+// The quote follow-up states ("PARAM.ETATS_SUIVI") and the record states of
+// articles, customers and suppliers ("PARAM.ETATS"): their lists, their forms
+// and the combined screen "PARAM.ETATS_TOUS" that shows both lists as two
+// sections. A state is keyed by its id; its code may change, and the rows
+// that carry it follow in the same save.
+#include "data/reference/TablesReference.h"
+#include "ui/forms/Fiche.h"
+#include "ui/lists/Fichier.h"
+
+namespace zov {
+
+class TZov_Case;
+class TZov_Champ;
+class TZov_ListeDeroulante;
+class TZov_Nombre;
+class TZov_Sections;
+
+class TxVueEtatsSuivi : public TxVueFichier {
+    Q_OBJECT
+public:
+    explicit TxVueEtatsSuivi(QWidget* parent = nullptr);
+
+protected:
+    QString SqlListe() override;
+    QString ChampCle() override { return QStringLiteral("ID_ETAT_SUIVI"); }
+    QString CleFiche() override { return QStringLiteral("PARAM.ETATS_SUIVI.FICHE"); }
+    void DefinirColonnes() override;
+    QString NomSingulier() override;
+    QString NomPluriel() override;
+    bool SupprimerCle(const QString& cle) override;
+};
+
+class TxVueEtats : public TxVueFichier {
+    Q_OBJECT
+public:
+    explicit TxVueEtats(QWidget* parent = nullptr);
+
+protected:
+    QString SqlListe() override;
+    QString ChampCle() override { return QStringLiteral("ID_ETAT"); }
+    QString CleFiche() override { return QStringLiteral("PARAM.ETATS.FICHE"); }
+    void DefinirColonnes() override;
+    QString NomSingulier() override;
+    QString NomPluriel() override;
+    bool SupprimerCle(const QString& cle) override;
+};
+
+class TxVueFicheEtatSuivi : public TxVueFiche {
+    Q_OBJECT
+public:
+    explicit TxVueFicheEtatSuivi(QWidget* parent = nullptr);
+    const TxEtatSuivi& Etat() const { return FEtat; }
+    TZov_Champ* ChCode() const { return FChCode; }
+    TZov_Champ* ChLibelle() const { return FChLibelle; }
+    TZov_Nombre* NbOrdre() const { return FNbOrdre; }
+    TZov_Case* CbBloque() const { return FCbBloque; }
+    TZov_Case* CbActif() const { return FCbActif; }
+    QString TitreOnglet() override;
+
+protected:
+    void Charger(const QString& cle) override;
+    QString Ecrire() override;
+    bool SupprimerFiche() override;
+    bool EstNouvelle(const QString& cle) override;
+    QString TitreFiche() override;
+    QString SousTitreFiche() override;
+    bool Valider() override;
+    QString Designation() override;
+
+private:
+    TxEtatSuivi FEtat;
+    TZov_Champ *FChCode = nullptr, *FChLibelle = nullptr;
+    TZov_Nombre* FNbOrdre = nullptr;
+    TZov_Case *FCbBloque = nullptr, *FCbActif = nullptr;
+};
+
+class TxVueFicheEtat : public TxVueFiche {
+    Q_OBJECT
+public:
+    explicit TxVueFicheEtat(QWidget* parent = nullptr);
+    const TxEtat& Etat() const { return FEtat; }
+    TZov_ListeDeroulante* LsDomaine() const { return FLsDomaine; }
+    TZov_Champ* ChCode() const { return FChCode; }
+    TZov_Champ* ChLibelle() const { return FChLibelle; }
+    TZov_Nombre* NbOrdre() const { return FNbOrdre; }
+    TZov_ListeDeroulante* LsEffet() const { return FLsEffet; }
+    TZov_Case* CbActif() const { return FCbActif; }
+    QString TitreOnglet() override;
+
+protected:
+    void Charger(const QString& cle) override;
+    QString Ecrire() override;
+    bool SupprimerFiche() override;
+    bool EstNouvelle(const QString& cle) override;
+    QString TitreFiche() override;
+    QString SousTitreFiche() override;
+    bool Valider() override;
+    QString Designation() override;
+
+private:
+    TxEtat FEtat;
+    TZov_ListeDeroulante *FLsDomaine = nullptr, *FLsEffet = nullptr;
+    TZov_Champ *FChCode = nullptr, *FChLibelle = nullptr;
+    TZov_Nombre* FNbOrdre = nullptr;
+    TZov_Case* FCbActif = nullptr;
+};
+
+class TxVueEtatsTous : public TxVue {
+    Q_OBJECT
+public:
+    explicit TxVueEtatsTous(QWidget* parent = nullptr);
+    TZov_Sections* Sections() const { return FSections; }
+    TxVueEtatsSuivi* Devis() const { return FDevis; }
+    TxVueEtats* Autres() const { return FAutres; }
+    TxVueFichier* VueActive() const;
+
+    void Activer() override;
+    bool PeutFermer() override;
+    void Rafraichir() override;
+    void MajTheme() override;
+    bool TraiterTouche(int& touche, Qt::KeyboardModifiers shift) override;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    TZov_Sections* FSections = nullptr;
+    TxVueEtatsSuivi* FDevis = nullptr;
+    TxVueEtats* FAutres = nullptr;
+};
+
+void InstallerEtats();
+
+} // namespace zov

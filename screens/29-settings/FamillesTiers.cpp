@@ -1,0 +1,563 @@
+#include "screens/29-settings/FamillesTiers.h"
+
+#include "core/Connexion.h"
+#include "core/Format.h"
+#include "core/Langue.h"
+#include "core/Types.h"
+#include "data/lists/Source.h"
+#include "data/reference/ListesChoix.h"
+#include "screens/29-settings/TablesSimples.h"
+#include "ui/forms/Blocs.h"
+#include "ui/foundation/Controles.h"
+#include "ui/foundation/Dessin.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/Nombre.h"
+#include "ui/foundation/PetitsControles.h"
+#include "ui/foundation/Registre.h"
+#include "ui/foundation/Sections.h"
+#include "ui/foundation/Theme.h"
+
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include <cmath>
+#include <memory>
+
+namespace zov {
+
+namespace {
+
+const QString Separateur = QStringLiteral("  -  ");
+constexpr int ClientsListes = 200;
+
+// The row of a family nobody carries is greyed.
+void GriserSansTiers(TxListeReglesCouleur& regles, const char* colonne)
+{
+    auto r = std::make_unique<TxRegleCouleur>();
+    r->Colonne = QString::fromLatin1(colonne);
+    r->Operateur = orEgal;
+    r->Valeur = QStringLiteral("0");
+    r->Texte = int32_t(Couleurs().TexteFaible);
+    r->Cible = crLigne;
+    regles.push_back(std::move(r));
+}
+
+QString RefusClients(int32_t n)
+{
+    return Format(TraduirePluriel("%d client est rattaché à cette famille : elle ne peut pas être supprimée.",
+                                  "%d clients sont rattachés à cette famille : elle ne peut pas être supprimée.", n),
+                  {n});
+}
+
+QString RefusFournisseurs(int32_t n)
+{
+    return Format(TraduirePluriel("%d fournisseur est rattaché à cette famille : elle ne peut pas être supprimée.",
+                                  "%d fournisseurs sont rattachés à cette famille : elle ne peut pas être supprimée.", n),
+                  {n});
+}
+
+bool SupprimerClient(const QString& code)
+{
+    const int32_t n = TxFamillesClient::NbUtilisations(code);
+    if (n > 0) {
+        Alerter(RefusClients(n));
+        return false;
+    }
+    TxFamillesClient::Supprimer(code);
+    TxReferences::Vider(QStringLiteral("famillesclient"));
+    return true;
+}
+
+bool SupprimerFournisseur(const QString& code)
+{
+    const int32_t n = TxFamillesFournisseur::NbUtilisations(code);
+    if (n > 0) {
+        Alerter(RefusFournisseurs(n));
+        return false;
+    }
+    TxFamillesFournisseur::Supprimer(code);
+    TxReferences::Vider(QStringLiteral("famillesfournisseur"));
+    return true;
+}
+
+void Remplir(TZov_ListeDeroulante* l, const QVector<TxCodeLibelle>& elements)
+{
+    l->Vider();
+    for (const TxCodeLibelle& e : elements)
+        l->Ajouter(e.Code, e.Libelle, e.Donnee);
+}
+
+// The customers of the family, drawn as the form's table: code in bold,
+// name, address, postal code and town, country; inactive ones faint.
+class TxDessinClients : public QStyledItemDelegate {
+public:
+    TxDessinClients(QObject* parent, const QVector<TxClientDeFamille>* clients) : QStyledItemDelegate(parent), FClients(clients) {}
+    void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override
+    {
+        const int ligne = i.row();
+        if (ligne < 0 || ligne >= FClients->size())
+            return;
+        const TxClientDeFamille& c = (*FClients)[ligne];
+        const bool choisi = o.state & QStyle::State_Selected;
+        const TxCouleursTheme& t = Couleurs();
+        p->fillRect(o.rect, VersQColor(choisi ? t.AccentPale : (ligne % 2 ? t.SurfaceSurvol : t.Surface)));
+        p->setPen(VersQColor(choisi || c.Actif ? t.Texte : t.TexteFaible));
+        const int ppp = PixelsParPouce(o.widget);
+        const QString cellules[] = {c.Code, c.Nom, c.Adresse, Rogner(c.CodePostal + u' ' + c.Ville), c.Pays};
+        const int largeurs[] = {110, 200, 180, 150, 80};
+        int x = o.rect.left() + Echelle(10, ppp);
+        for (int k = 0; k < 5; ++k) {
+            QFont f = o.font;
+            f.setBold(k == 0);
+            p->setFont(f);
+            const int w = Echelle(largeurs[k] - 8, ppp);
+            const QRect r(x, o.rect.top(), w, o.rect.height());
+            p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, QFontMetrics(f).elidedText(cellules[k], Qt::ElideRight, w));
+            x += Echelle(largeurs[k], ppp);
+        }
+    }
+    QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex&) const override
+    {
+        return QSize(100, Echelle(24, PixelsParPouce(o.widget)));
+    }
+
+private:
+    const QVector<TxClientDeFamille>* FClients;
+};
+
+} // namespace
+
+QString TexteClientsDeFamille(bool nouvelle, int nombre, int listes)
+{
+    if (nouvelle)
+        return Traduire("Les clients rattachés s'afficheront ici une fois la famille enregistrée.");
+    if (nombre <= 0)
+        return Traduire("Aucun client n'est rattaché à cette famille.");
+    if (nombre > listes)
+        return Format(Traduire("%d clients sont rattachés, les %d premiers sont listés. Les valeurs ci-dessus ne seront PAS "
+                               "réappliquées à leurs fiches."),
+                      {nombre, listes});
+    return Format(TraduirePluriel("%d client est rattaché. Les valeurs ci-dessus ne seront PAS réappliquées à sa fiche.",
+                                  "%d clients sont rattachés. Les valeurs ci-dessus ne seront PAS réappliquées à leurs fiches.",
+                                  nombre),
+                  {nombre});
+}
+
+QString TexteFournisseursDeFamille(bool nouvelle, int nombre)
+{
+    if (nouvelle)
+        return Traduire("Aucun fournisseur encore : la famille n'est pas enregistrée.");
+    if (nombre <= 0)
+        return Traduire("Aucun fournisseur ne porte cette famille.");
+    return Format(TraduirePluriel("%d fournisseur porte cette famille.", "%d fournisseurs portent cette famille.", nombre),
+                  {nombre});
+}
+
+// ----- Lists -------------------------------------------------------------------------------
+
+TxVueFamillesClient::TxVueFamillesClient(QWidget* parent) : TxVueFichier(parent)
+{
+    SetTitre(Traduire("Familles client"));
+    Construire();
+}
+
+QString TxVueFamillesClient::Sql()
+{
+    return QStringLiteral("SELECT F.CODE, F.LIBELLE, F.CODE_PARENT,  P.LIBELLE AS PARENT_LIBELLE, "
+                          "F.TYPE_TARIF, F.CATEGORIE_VENTE,  F.MODE_REGLEMENT, F.FRAIS_FACTURATION,  (SELECT COUNT(*) FROM "
+                          "TIERS_CLIENT C WHERE C.FAMILLE = F.CODE)    AS NB_CLIENTS  FROM FAMILLES_CLIENT F  LEFT JOIN "
+                          "FAMILLES_CLIENT P ON P.CODE = F.CODE_PARENT");
+}
+
+void TxVueFamillesClient::DefinirColonnes()
+{
+    Source()->ViderColonnes();
+    AjouterColonne(QStringLiteral("CODE"), Traduire("Code"), tcTexte, 120, true, true);
+    AjouterColonne(QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 280, true, true);
+    AjouterColonne(QStringLiteral("PARENT_LIBELLE"), Traduire("Rattachée à"), tcTexte, 200, true);
+    AjouterColonne(QStringLiteral("NB_CLIENTS"), Traduire("Clients"), tcEntier, 90, true);
+    AjouterColonne(QStringLiteral("TYPE_TARIF"), Traduire("Type de tarif"), tcTexte, 130, true);
+    AjouterColonne(QStringLiteral("CATEGORIE_VENTE"), Traduire("Catégorie de vente"), tcTexte, 150, true);
+    AjouterColonne(QStringLiteral("MODE_REGLEMENT"), Traduire("Mode de règlement"), tcTexte, 150, true);
+    AjouterColonne(QStringLiteral("FRAIS_FACTURATION"), Traduire("Frais de factur."), tcMontant, 120, false);
+    AjouterColonne(QStringLiteral("CODE_PARENT"), Traduire("Code parent"), tcTexte, 110, false);
+}
+
+void TxVueFamillesClient::DispositionStandard()
+{
+    TxVueFichier::DispositionStandard();
+    GriserSansTiers(Disposition()->Regles(), "NB_CLIENTS");
+}
+
+QString TxVueFamillesClient::NomSingulier() { return Traduire("famille client"); }
+QString TxVueFamillesClient::NomPluriel() { return Traduire("familles client"); }
+bool TxVueFamillesClient::SupprimerCle(const QString& cle) { return SupprimerClient(cle); }
+
+TxVueFamillesFournisseur::TxVueFamillesFournisseur(QWidget* parent) : TxVueFichier(parent)
+{
+    SetTitre(Traduire("Familles fournisseur"));
+    Construire();
+}
+
+QString TxVueFamillesFournisseur::SqlListe()
+{
+    return QStringLiteral("SELECT F.CODE, F.LIBELLE, F.CODE_PARENT,  P.LIBELLE AS PARENT_LIBELLE,  "
+                          "(SELECT COUNT(*) FROM TIERS_FOURNISSEUR T WHERE T.FAMILLE = F.CODE)    AS NB_FOURNISSEURS  FROM "
+                          "FAMILLES_FOURNISSEUR F  LEFT JOIN FAMILLES_FOURNISSEUR P ON P.CODE = F.CODE_PARENT");
+}
+
+void TxVueFamillesFournisseur::DefinirColonnes()
+{
+    Source()->ViderColonnes();
+    AjouterColonne(QStringLiteral("CODE"), Traduire("Code"), tcTexte, 120, true, true);
+    AjouterColonne(QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 300, true, true);
+    AjouterColonne(QStringLiteral("PARENT_LIBELLE"), Traduire("Rattachée à"), tcTexte, 220, true);
+    AjouterColonne(QStringLiteral("NB_FOURNISSEURS"), Traduire("Fournisseurs"), tcEntier, 110, true);
+    AjouterColonne(QStringLiteral("CODE_PARENT"), Traduire("Code parent"), tcTexte, 110, false);
+}
+
+void TxVueFamillesFournisseur::DispositionStandard()
+{
+    TxVueFichier::DispositionStandard();
+    GriserSansTiers(Disposition()->Regles(), "NB_FOURNISSEURS");
+}
+
+QString TxVueFamillesFournisseur::NomSingulier() { return Traduire("famille fournisseur"); }
+QString TxVueFamillesFournisseur::NomPluriel() { return Traduire("familles fournisseur"); }
+bool TxVueFamillesFournisseur::SupprimerCle(const QString& cle) { return SupprimerFournisseur(cle); }
+
+// ----- Customer family form ------------------------------------------------------------------
+
+TxVueFicheFamilleClient::TxVueFicheFamilleClient(QWidget* parent) : TxVueFiche(parent)
+{
+    SetTitre(Traduire("Fiche famille client"));
+    QWidget* p = AjouterPageGenerale(this, 760, 640);
+    FChCode = xPlacer(new TZov_Champ, p, 20, 16, 200, 72);
+    FChCode->setObjectName(QStringLiteral("Code"));
+    FChCode->SetTitre(Traduire("Code"));
+    FChCode->SetObligatoire(true);
+    FChCode->SetLongueurMax(20);
+    FChCode->SetMajuscules(true);
+    FChLibelle = xPlacer(new TZov_Champ, p, 240, 16, 500, 72);
+    FChLibelle->setObjectName(QStringLiteral("Libelle"));
+    FChLibelle->SetTitre(Traduire("Libellé"));
+    FChLibelle->SetObligatoire(true);
+    FChLibelle->SetLongueurMax(100);
+    xPlacer(new TZov_Filet, p, 20, 100, 720, 7);
+    auto* gabarit = xPlacer(new TZov_Etiquette, p, 20, 112, 720, 36);
+    gabarit->SetRole(TxRoleTexte::rtFaible);
+    gabarit->SetMultiligne(true);
+    gabarit->SetTexte(Traduire("Ces valeurs sont RECOPIÉES dans la fiche client au rattachement, puis modifiables. Les changer ici "
+                               "ne touche pas les clients déjà rattachés."));
+    TxBlocs b(this, p, 3, 760, 100);
+    b.Descendre(136);
+    b.Groupe(0, Traduire("Classement & commercial"));
+    FLsParent = b.Liste(0, Traduire("Rattachée à"));
+    FLsTypeTarif = b.Liste(0, Traduire("Type de tarif"));
+    FLsRepresentant = b.Liste(0, Traduire("Représentant"));
+    FLsSecteur = b.Liste(0, Traduire("Secteur géo."));
+    b.Groupe(1, Traduire("Règlement et comptabilité"));
+    FLsCategorie = b.Liste(1, Traduire("Catégorie"));
+    FLsReglement = b.Liste(1, Traduire("Règlement"));
+    FNbFrais = b.Nombre(1, Traduire("Frais fact."), 2, true);
+    FNbFrais->SetEstMontant(true);
+    FNbFrais->SetZeroVide(true);
+    b.Groupe(2, Traduire("Facturation"));
+    FCbFactureParBl = b.Case_(2, Traduire("Une facture par BL"));
+    FCbFactureParCde = b.Case_(2, Traduire("Une facture par commande"));
+    const struct {
+        TZov_ListeDeroulante* Liste;
+        const char* Nom;
+    } noms[] = {{FLsParent, "Parent"},       {FLsTypeTarif, "TypeTarif"},   {FLsRepresentant, "Representant"},
+                {FLsSecteur, "Secteur"},     {FLsCategorie, "Categorie"},   {FLsReglement, "Reglement"}};
+    for (const auto& n : noms) {
+        n.Liste->setObjectName(QString::fromLatin1(n.Nom));
+        n.Liste->SetAvecVide(true);
+    }
+    FLsRepresentant->SetOnGerer([this](QObject*) {
+        const int32_t id = FLsRepresentant->DonneeCourante();
+        TxVueFiche::OuvrirFiche(QStringLiteral("TIERS.REPRESENTANTS.FICHE"), QStringLiteral("TIERS.REPRESENTANTS"),
+                                id > 0 ? QString::number(id) : QString());
+    });
+    FLsSecteur->SetOnGerer([this](QObject*) {
+        TxVueFiche::OuvrirFiche(QStringLiteral("PARAM.SECTEURS_GEO.FICHE"), QStringLiteral("PARAM.SECTEURS_GEO"),
+                                FLsSecteur->Valeur());
+    });
+    FLsReglement->SetOnGerer([this](QObject*) {
+        TxVueFiche::OuvrirFiche(QStringLiteral("PARAM.REGLEMENTS.FICHE"), QStringLiteral("PARAM.REGLEMENTS"),
+                                FLsReglement->Valeur());
+    });
+    b.Aligner();
+    int y = b.Bas() + 26;
+    const struct {
+        const char* Titre;
+        int Largeur;
+    } colonnes[] = {{"Code", 110}, {"Nom", 200}, {"Adresse", 180}, {"CP et ville", 150}, {"Pays", 80}};
+    int x = 30;
+    for (const auto& c : colonnes) {
+        auto* e = xPlacer(new TZov_Etiquette, p, x, y, c.Largeur - 8, 18);
+        e->SetRole(TxRoleTexte::rtFaible);
+        e->SetTexte(Traduire(QString::fromUtf8(c.Titre)));
+        x += c.Largeur;
+    }
+    FListeClients = xPlacer(new TZov_Liste, p, 20, y + 20, 720, 190);
+    FListeClients->setObjectName(QStringLiteral("Clients"));
+    FListeClients->setItemDelegate(new TxDessinClients(FListeClients, &FClients));
+    connect(FListeClients, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* i) { OuvrirClient(FListeClients->row(i)); });
+    FEtiClients = xPlacer(new TZov_Etiquette, p, 20, y + 214, 720, 36);
+    FEtiClients->setObjectName(QStringLiteral("EtiClients"));
+    FEtiClients->SetRole(TxRoleTexte::rtFaible);
+    FEtiClients->SetMultiligne(true);
+    DefinirTailleNaturelle(760, 690);
+    SurveillerControles(this);
+}
+
+void TxVueFicheFamilleClient::Charger(const QString& cle)
+{
+    FFamille = Rogner(cle).isEmpty() ? TxFamillesClient::Nouveau() : TxFamillesClient::Lire(Rogner(cle));
+    if (!Rogner(cle).isEmpty() && !FFamille.Existant)
+        throw EZov(Format(Traduire("Ce code n'existe plus : %s"), {cle}));
+    // Its descendants are not offered: a family is never its own parent.
+    Remplir(FLsParent, TxFamillesClient::Parents(FFamille.Code));
+    Remplir(FLsTypeTarif, TxReferences::TypesTarif());
+    Remplir(FLsCategorie, TxReferences::CategoriesVente());
+    Remplir(FLsReglement, TxReferences::ModesReglement());
+    Remplir(FLsSecteur, TxReferences::SecteursGeo());
+    Remplir(FLsRepresentant, TxReferences::Representants());
+    Afficher();
+}
+
+void TxVueFicheFamilleClient::Afficher()
+{
+    FChCode->SetTexte(FFamille.Code);
+    FChLibelle->SetTexte(FFamille.Libelle);
+    FLsParent->SetValeur(FFamille.CodeParent);
+    FLsTypeTarif->SetValeur(FFamille.TypeTarif);
+    FLsCategorie->SetValeur(FFamille.CategorieVente);
+    FLsReglement->SetValeur(FFamille.ModeReglement);
+    FLsSecteur->SetValeur(FFamille.SecteurGeo);
+    FNbFrais->SetValeur(FFamille.FraisFacturation.VersDouble());
+    FCbFactureParBl->SetCoche(FFamille.UneFactureParBl);
+    FCbFactureParCde->SetCoche(FFamille.UneFactureParCde);
+    FLsRepresentant->ChoisirDonnee(0);
+    if (FFamille.IdRepresentant > 0 && !FLsRepresentant->ChoisirDonnee(FFamille.IdRepresentant)) {
+        // An inactive representative stays shown and kept.
+        FLsRepresentant->Ajouter(QString::number(FFamille.IdRepresentant),
+                                 TxReferences::LibelleTiers(FFamille.IdRepresentant) + Traduire(" (inactif)"),
+                                 FFamille.IdRepresentant);
+        FLsRepresentant->ChoisirDonnee(FFamille.IdRepresentant);
+    }
+    FChCode->SetLectureSeule(FFamille.Existant);
+    FChCode->SetMessage(FFamille.Existant ? Traduire("Figé : les fiches client le portent") : Traduire("Il ne pourra plus changer"));
+    MajClients();
+}
+
+void TxVueFicheFamilleClient::MajClients()
+{
+    FClients = FFamille.Existant ? TxFamillesClient::Clients(FFamille.Code, ClientsListes) : QVector<TxClientDeFamille>();
+    FListeClients->clear();
+    for (const TxClientDeFamille& c : FClients)
+        FListeClients->addItem(c.Code);
+    FListeClients->setCurrentRow(-1);
+    // Fewer than listed: the list is the count, no second read.
+    const int n = !FFamille.Existant              ? 0
+        : FClients.size() < ClientsListes ? int(FClients.size())
+                                          : TxFamillesClient::NbUtilisations(FFamille.Code);
+    FEtiClients->SetTexte(TexteClientsDeFamille(!FFamille.Existant, n, int(FClients.size())));
+}
+
+void TxVueFicheFamilleClient::OuvrirClient(int ligne)
+{
+    if (ligne >= 0 && ligne < FClients.size())
+        TxVueFiche::OuvrirFiche(QStringLiteral("TIERS.CLIENTS.FICHE"), QStringLiteral("TIERS.CLIENTS"),
+                                QString::number(FClients[ligne].Id));
+}
+
+bool TxVueFicheFamilleClient::Valider()
+{
+    if (FFamille.Existant)
+        return true;
+    if (TxFamillesClient::Existe(Rogner(FChCode->Texte()).toUpper())) {
+        FChCode->Refuser(Traduire("Ce code est déjà attribué"));
+        FChCode->Focaliser();
+        return false;
+    }
+    return true;
+}
+
+QString TxVueFicheFamilleClient::Ecrire()
+{
+    TxFamilleClient f = FFamille;
+    if (!f.Existant)
+        f.Code = Rogner(FChCode->Texte()).toUpper();
+    f.Libelle = Rogner(FChLibelle->Texte());
+    f.CodeParent = FLsParent->Valeur();
+    f.TypeTarif = FLsTypeTarif->Valeur();
+    f.CategorieVente = FLsCategorie->Valeur();
+    f.ModeReglement = FLsReglement->Valeur();
+    f.FraisFacturation = Monnaie::DepuisDouble(std::round(FNbFrais->Valeur() * 10000.0) / 10000.0);
+    f.SecteurGeo = FLsSecteur->Valeur();
+    f.IdRepresentant = std::max(0, FLsRepresentant->DonneeCourante());
+    f.UneFactureParBl = FCbFactureParBl->Coche();
+    f.UneFactureParCde = FCbFactureParCde->Coche();
+    try {
+        TxFamillesClient::Enregistrer(f);
+    } catch (const std::exception& e) {
+        throw EZov(TxConnexion::TraduireErreurOuMessage(e));
+    }
+    TxReferences::Vider(QStringLiteral("famillesclient"));
+    FFamille = f;
+    FFamille.Existant = true;
+    ExecuterEnChargement([&] {
+        FChCode->SetLectureSeule(true);
+        FChCode->SetMessage(Traduire("Figé : les fiches client le portent"));
+        MajClients();
+    });
+    return FFamille.Code;
+}
+
+bool TxVueFicheFamilleClient::SupprimerFiche()
+{
+    try {
+        return SupprimerClient(FFamille.Code);
+    } catch (const std::exception& e) {
+        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        return false;
+    }
+}
+
+QString TxVueFicheFamilleClient::TitreOnglet() { return FFamille.Existant ? FFamille.Code : Traduire("Nouvelle famille"); }
+
+QString TxVueFicheFamilleClient::TitreFiche()
+{
+    return FFamille.Existant ? FFamille.Code + Separateur + FFamille.Libelle : Traduire("Nouvelle famille client");
+}
+
+QString TxVueFicheFamilleClient::SousTitreFiche()
+{
+    return Rogner(FFamille.CodeParent).isEmpty() ? Traduire("Famille de premier niveau")
+                                                 : Format(Traduire("Rattachée à %s"), {FFamille.CodeParent});
+}
+
+QString TxVueFicheFamilleClient::Designation() { return Traduire("La famille client"); }
+
+// ----- Supplier family form ------------------------------------------------------------------
+
+TxVueFicheFamilleFournisseur::TxVueFicheFamilleFournisseur(QWidget* parent) : TxVueFiche(parent)
+{
+    SetTitre(Traduire("Fiche famille fournisseur"));
+    QWidget* p = AjouterPageGenerale(this, 640, 290);
+    FChCode = xPlacer(new TZov_Champ, p, 20, 16, 160, 72);
+    FChCode->setObjectName(QStringLiteral("Code"));
+    FChCode->SetTitre(Traduire("Code"));
+    FChCode->SetObligatoire(true);
+    FChCode->SetLongueurMax(20);
+    FChCode->SetMajuscules(true);
+    FChLibelle = xPlacer(new TZov_Champ, p, 200, 16, 420, 72);
+    FChLibelle->setObjectName(QStringLiteral("Libelle"));
+    FChLibelle->SetTitre(Traduire("Libellé"));
+    FChLibelle->SetObligatoire(true);
+    FChLibelle->SetLongueurMax(80);
+    FLsParent = xPlacer(new TZov_ListeDeroulante, p, 20, 104, 420, 72);
+    FLsParent->setObjectName(QStringLiteral("Parent"));
+    FLsParent->SetTitre(Traduire("Rattachée à"));
+    FLsParent->SetAvecVide(true);
+    FLsParent->SetMessage(Traduire("Vide : famille de premier niveau"));
+    FEtiRole = xPlacer(new TZov_Etiquette, p, 20, 196, 600, 40);
+    FEtiRole->SetRole(TxRoleTexte::rtFaible);
+    FEtiRole->SetMultiligne(true);
+    FEtiRole->SetTexte(Traduire("Une famille fournisseur classe les fournisseurs pour les éditions et les statistiques. Elle ne "
+                                "pré-remplit rien dans la fiche, contrairement à une famille client."));
+    FEtiFournisseurs = xPlacer(new TZov_Etiquette, p, 20, 248, 600, 24);
+    FEtiFournisseurs->setObjectName(QStringLiteral("EtiFournisseurs"));
+    FEtiFournisseurs->SetRole(TxRoleTexte::rtFaible);
+    DefinirTailleNaturelle(640, 420);
+    SurveillerControles(this);
+}
+
+void TxVueFicheFamilleFournisseur::Charger(const QString& cle)
+{
+    FFamille = Rogner(cle).isEmpty() ? TxFamilleFournisseur() : TxFamillesFournisseur::Lire(Rogner(cle));
+    if (!Rogner(cle).isEmpty() && !FFamille.Existant)
+        throw EZov(Format(Traduire("Ce code n'existe plus : %s"), {cle}));
+    Remplir(FLsParent, TxFamillesFournisseur::Parents(FFamille.Code));
+    Afficher();
+}
+
+void TxVueFicheFamilleFournisseur::Afficher()
+{
+    FChCode->SetTexte(FFamille.Code);
+    FChLibelle->SetTexte(FFamille.Libelle);
+    FLsParent->SetValeur(FFamille.CodeParent);
+    FChCode->SetLectureSeule(FFamille.Existant);
+    FChCode->SetMessage(FFamille.Existant ? Traduire("Figé : les fiches fournisseur le portent")
+                                          : Traduire("Il ne pourra plus changer"));
+    FEtiFournisseurs->SetTexte(TexteFournisseursDeFamille(
+        !FFamille.Existant, FFamille.Existant ? TxFamillesFournisseur::NbUtilisations(FFamille.Code) : 0));
+}
+
+bool TxVueFicheFamilleFournisseur::Valider()
+{
+    if (FFamille.Existant)
+        return true;
+    if (TxFamillesFournisseur::Existe(Rogner(FChCode->Texte()).toUpper())) {
+        FChCode->Refuser(Traduire("Ce code est déjà attribué"));
+        FChCode->Focaliser();
+        return false;
+    }
+    return true;
+}
+
+QString TxVueFicheFamilleFournisseur::Ecrire()
+{
+    TxFamilleFournisseur f = FFamille;
+    if (!f.Existant)
+        f.Code = Rogner(FChCode->Texte()).toUpper();
+    f.Libelle = Rogner(FChLibelle->Texte());
+    f.CodeParent = FLsParent->Valeur();
+    try {
+        TxFamillesFournisseur::Enregistrer(f);
+    } catch (const std::exception& e) {
+        throw EZov(TxConnexion::TraduireErreurOuMessage(e));
+    }
+    TxReferences::Vider(QStringLiteral("famillesfournisseur"));
+    FFamille = f;
+    FFamille.Existant = true;
+    ExecuterEnChargement([&] { Afficher(); });
+    return FFamille.Code;
+}
+
+bool TxVueFicheFamilleFournisseur::SupprimerFiche()
+{
+    try {
+        return SupprimerFournisseur(FFamille.Code);
+    } catch (const std::exception& e) {
+        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        return false;
+    }
+}
+
+QString TxVueFicheFamilleFournisseur::TitreFiche()
+{
+    return FFamille.Existant ? FFamille.Code + Separateur + FFamille.Libelle : Traduire("Nouvelle famille fournisseur");
+}
+
+QString TxVueFicheFamilleFournisseur::SousTitreFiche()
+{
+    return Rogner(FFamille.CodeParent).isEmpty() ? Traduire("Famille de premier niveau")
+                                                 : Format(Traduire("Rattachée à %s"), {FFamille.CodeParent});
+}
+
+QString TxVueFicheFamilleFournisseur::Designation() { return Traduire("La famille fournisseur"); }
+
+void InstallerFamillesTiers()
+{
+    TxRegistreVues::Enregistrer<TxVueFamillesClient>(QStringLiteral("TIERS.FAMILLES"));
+    TxRegistreVues::Enregistrer<TxVueFicheFamilleClient>(QStringLiteral("TIERS.FAMILLES.FICHE"));
+    TxRegistreVues::Enregistrer<TxVueFamillesFournisseur>(QStringLiteral("TIERS.FAMILLES_FOURNISSEUR"));
+    TxRegistreVues::Enregistrer<TxVueFicheFamilleFournisseur>(QStringLiteral("TIERS.FAMILLES_FOURNISSEUR.FICHE"));
+}
+
+} // namespace zov
