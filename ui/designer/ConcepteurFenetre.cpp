@@ -12,6 +12,7 @@
 #include "report/templates/EcritureModele.h"
 #include "report/templates/Modele.h"
 #include "ui/designer/Libelle.h"
+#include "ui/designer/Versions.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Theme.h"
 #include "ui/impression/Apercu.h"
@@ -418,7 +419,15 @@ void TFConcepteur::Versions()
         AfficherMessage(T("Versions : ce paramétrage n'a pas encore été enregistré (Enregistrer sous)."), false);
         return;
     }
-    ABrancher(T("Versions…"));
+    bool restaure = false;
+    SousModale([&] { Tenter([&] { restaure = TFVersions::Montrer(FConcepteur.get()); }); });
+    if (restaure) {
+        FEnregistre = true;
+        FFormulaireSaisi = false;
+        FReponses.clear();
+        AfficherMessage(T("Version restaurée : le paramétrage d'avant est gardé en version (Paramétrage ▸ Versions…)."),
+                        false);
+    }
 }
 
 bool TFConcepteur::ConfirmerAbandon()

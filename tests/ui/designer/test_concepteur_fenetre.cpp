@@ -13,6 +13,7 @@
 #include "tests/ui/impression/ImprimantesEssai.h"
 #include "ui/designer/Concepteur.h"
 #include "ui/designer/Libelle.h"
+#include "ui/designer/Versions.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Theme.h"
@@ -26,7 +27,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QListWidget>
 #include <QScrollArea>
+#include <QTreeWidget>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -110,6 +113,12 @@ protected:
         }
         if (d->objectName() == U("libelle") && FLibelle)
             return FLibelle(d);
+        if (auto* v = dynamic_cast<TFVersions*>(d); v && FVersionsEtape) {
+            v->show();
+            FVersionsEtape(v);
+            v->hide();
+            return mrCancel;
+        }
         QString t;
         for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
             t += e->Texte();
@@ -131,6 +140,7 @@ protected:
     std::function<void(TFConcepteur*)> FEtape;
     std::function<void(TFConcepteur*)> FAvant; // before the window shows
     std::function<int(QDialog*)> FLibelle;     // the label dialog
+    std::function<void(TFVersions*)> FVersionsEtape;
     QVector<int> FReponses;
     QStringList FQuestions;
 };
@@ -610,6 +620,66 @@ TEST_F(ConcepteurEssai, ApercuDeConceptionSansExecute)
         EXPECT_EQ(f->TexteMessage(), U("Aperçu : l'application n'a donné aucune source de données."));
         f->close();
     });
+}
+
+TEST_F(ConcepteurEssai, VersionsRestaureesDepuisLeConcepteur)
+{
+    const QString facture = Copier("FACTURE/1 Facture.modele");
+    const auto marge = [](TFConcepteur* f, double m) {
+        TxEnteteModele e = f->Concepteur()->Entete();
+        e.MargeHaut = m;
+        f->Concepteur()->DefinirEntete(e);
+    };
+    QString etat, question;
+    const bool r = Concevoir(Contexte(D), facture, "FACTURE", "Factures", 0, [&](TFConcepteur* f) {
+        // no version yet
+        FVersionsEtape = [&](TFVersions* v) {
+            EXPECT_EQ(v->Titre(), U("Versions de « Facture »"));
+            EXPECT_EQ(v->TexteEtat(), U("Aucune version gardée : chaque Enregistrer garde la précédente ici."));
+            EXPECT_FALSE(v->Restaurer()->isEnabled());
+            EXPECT_EQ(v->TexteDifferences(), QString());
+        };
+        f->Action(U("mniVersions"))->trigger();
+        marge(f, 15);
+        f->Enregistrer();
+        marge(f, 20);
+        FVersionsEtape = [&](TFVersions* v) {
+            ASSERT_EQ(v->Liste()->topLevelItemCount(), 1);
+            EXPECT_TRUE(v->Liste()->topLevelItem(0)->text(0).startsWith(U("remplacé le ")));
+            EXPECT_EQ(v->TexteDifferences(), U("1 différence depuis cette version (avant → maintenant) :"));
+            ASSERT_GE(v->Differences()->count(), 2);
+            EXPECT_EQ(v->Differences()->item(0)->text(), U("Mise en page et en-tête"));
+            EXPECT_TRUE(v->Restaurer()->isEnabled());
+            FReponses = {mrYes};
+            v->RestaurerChoisie();
+            etat = v->TexteEtat();
+        };
+        f->Action(U("mniVersions"))->trigger();
+        question = FQuestions.value(0);
+        EXPECT_EQ(f->TexteMessage(), U("Version restaurée : le paramétrage d'avant est gardé en version (Paramétrage ▸ Versions…)."));
+        EXPECT_EQ(f->Concepteur()->Modele()->MargeHaut, 10);
+        EXPECT_FALSE(f->Concepteur()->Modifie());
+        f->close();
+    });
+    FVersionsEtape = nullptr;
+    EXPECT_TRUE(r);
+    EXPECT_TRUE(question.endsWith(U(" Les modifications non enregistrées sont gardées aussi."))) << question.toStdString();
+    EXPECT_TRUE(etat.startsWith(U("Version du "))) << etat.toStdString();
+    EXPECT_TRUE(etat.endsWith(U(" restaurée ; le paramétrage d'avant est en tête de la liste."))) << etat.toStdString();
+
+    // a deleted parametrage: its versions remain, restoring recreates it
+    ASSERT_TRUE(QFile::remove(facture));
+    QString final;
+    FVersionsEtape = [&](TFVersions* v) {
+        EXPECT_EQ(v->Titre(), U("Versions de « Facture » (supprimé)"));
+        FReponses = {mrYes};
+        v->RestaurerChoisie();
+        EXPECT_EQ(v->Titre(), U("Versions de « Facture »"));
+        EXPECT_TRUE(v->TexteEtat().startsWith(U("Paramétrage recréé : "))) << v->TexteEtat().toStdString();
+    };
+    EXPECT_TRUE(TFVersions::MontrerFichier(facture, D, final));
+    FVersionsEtape = nullptr;
+    EXPECT_TRUE(QFileInfo::exists(final)) << final.toStdString();
 }
 
 // From the preview: "Modifier" opens the designer; the print gateway offers
