@@ -44,17 +44,6 @@ TFConcepteur::TFConcepteur() : TxFenetreDialogue(nullptr)
                    | Qt::WindowCloseButtonHint);
     setObjectName(QStringLiteral("concepteur"));
     HabillerFenetre(this, Hex(0xFFFFFF));
-    // the report windows stay light whatever the theme: the page is paper
-    QPalette pal(QColor(0xF3, 0xF4, 0xF6), QColor(Qt::white));
-    for (const QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        pal.setColor(r, QColor(0x1B, 0x23, 0x2E));
-    pal.setColor(QPalette::Base, Qt::white);
-    pal.setColor(QPalette::Highlight, QColor(0xD6, 0xE6, 0xF8));
-    pal.setColor(QPalette::HighlightedText, QColor(0x1B, 0x23, 0x2E));
-    pal.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0xA7, 0xB0, 0xBB));
-    pal.setColor(QPalette::Disabled, QPalette::Text, QColor(0xA7, 0xB0, 0xBB));
-    pal.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0xA7, 0xB0, 0xBB));
-    setPalette(pal);
     FMesure = std::make_unique<TxMesure>();
     const TxReglagesConcepteur r = LireReglagesConcepteur(FichierReglagesConcepteur(), 100, 50, 400);
     FZoom = r.Zoom;
