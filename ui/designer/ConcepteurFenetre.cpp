@@ -12,6 +12,7 @@
 #include "report/templates/EcritureModele.h"
 #include "report/templates/Modele.h"
 #include "ui/designer/Libelle.h"
+#include "ui/designer/Parametrages.h"
 #include "ui/designer/Versions.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Theme.h"
@@ -380,6 +381,48 @@ void TFConcepteur::Exporter()
     });
 }
 
+void TFConcepteur::OuvrirLaListe()
+{
+    const bool vide = !FConcepteur || !FConcepteur->Modele();
+    TxContexteEdition c = FContexte;
+    if (!vide) {
+        c.FichierModele = FConcepteur->Fichier();
+        c.TypeEdition = FConcepteur->Modele()->TypeEdition;
+    }
+    bool ok = false;
+    TxNoeudParametrage noeud;
+    SousModale([&] { Tenter([&] { ok = TFParametrages::Choisir(c, this, !vide, noeud); }); });
+    switch (IssueListe(vide, ok)) {
+    case 2:
+        close();
+        return;
+    case 1:
+        return;
+    default:
+        break;
+    }
+    if (vide || ConfirmerAbandon())
+        OuvrirParametrage(noeud.Fichier, noeud.TypeEdition, noeud.LibelleType);
+}
+
+void TFConcepteur::OuvrirParametrage(const QString& fichier, const QString& typeEdition, const QString& libelleType)
+{
+    Tenter([&] {
+        if (!fichier.trimmed().isEmpty()) {
+            FConcepteur->Charger(fichier.trimmed(), FContexte.DossierModeles);
+            FConcepteur->SetLibelleTypeEdition(
+                LibelleTypeEdition(FConcepteur->Modele()->TypeEdition, typeEdition, libelleType, FContexte.TypesEdition));
+        } else {
+            FConcepteur->Nouveau(typeEdition, libelleType, FContexte.DossierModeles);
+        }
+        FFormulaireSaisi = false;
+        FReponses.clear();
+        MasquerMessage();
+        Actualiser();
+        SignalerHorsBloc();
+    });
+}
+
 void TFConcepteur::Apercu()
 {
     if (!FConcepteur || !FConcepteur->Modele())
@@ -477,7 +520,12 @@ void TFConcepteur::OuvrirListeDifferee()
 {
     if (!FListeAOuvrir || FDetruit)
         return;
-    Tenter([this] { ABrancher(T("Liste des paramétrages")); });
+    try {
+        OuvrirLaListe();
+    } catch (...) {
+        FListeAOuvrir = false;
+        throw;
+    }
     FListeAOuvrir = false;
     if (!FDetruit)
         Repeindre();

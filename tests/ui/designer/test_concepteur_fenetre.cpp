@@ -13,6 +13,7 @@
 #include "tests/ui/impression/ImprimantesEssai.h"
 #include "ui/designer/Concepteur.h"
 #include "ui/designer/Libelle.h"
+#include "ui/designer/Parametrages.h"
 #include "ui/designer/Versions.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
@@ -104,8 +105,11 @@ protected:
                 FAvant(f);
             f->setWindowState(Qt::WindowNoState);
             f->resize(1100, 700);
+            const bool liste = f->ListeAOuvrir();
             f->show();
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(f));
+            // a list cancelled at once closes the window before it is exposed
+            if (!QTest::qWaitForWindowExposed(f, liste ? 1000 : 5000))
+                EXPECT_TRUE(liste && !f->isVisible());
             QCoreApplication::processEvents();
             if (FEtape)
                 FEtape(f);
@@ -113,6 +117,12 @@ protected:
         }
         if (d->objectName() == U("libelle") && FLibelle)
             return FLibelle(d);
+        if (auto* l = dynamic_cast<TFParametrages*>(d); l && FListe) {
+            l->show();
+            FListe(l);
+            l->hide();
+            return l->result();
+        }
         if (auto* v = dynamic_cast<TFVersions*>(d); v && FVersionsEtape) {
             v->show();
             FVersionsEtape(v);
@@ -141,6 +151,7 @@ protected:
     std::function<void(TFConcepteur*)> FAvant; // before the window shows
     std::function<int(QDialog*)> FLibelle;     // the label dialog
     std::function<void(TFVersions*)> FVersionsEtape;
+    std::function<void(TFParametrages*)> FListe;
     QVector<int> FReponses;
     QStringList FQuestions;
 };
@@ -164,6 +175,7 @@ TEST_F(ConcepteurEssai, NouveauParametrageVierge)
 
 TEST_F(ConcepteurEssai, SurLaListeToutEstGriseSaufOuvrirEtQuitter)
 {
+    bool listeVue = false;
     FAvant = [&](TFConcepteur* f) {
         // no word of a missing template while the list is about to open
         EXPECT_TRUE(f->ListeAOuvrir());
@@ -180,14 +192,20 @@ TEST_F(ConcepteurEssai, SurLaListeToutEstGriseSaufOuvrirEtQuitter)
             if (!e.Nom.isEmpty())
                 EXPECT_EQ(e.Actif, e.Nom == U("ouvrir")) << e.Nom.toStdString();
         EXPECT_EQ(f->Barre()->Element(U("position"))->Texte, QString());
-        QCoreApplication::processEvents();
-        // the list has had its turn: the page now says what to do
+        // the list has had its turn, cancelled: nothing to show, the window closed
+        EXPECT_TRUE(listeVue);
         EXPECT_FALSE(f->ListeAOuvrir());
+        EXPECT_FALSE(f->isVisible());
         EXPECT_EQ(f->Decors().Message, U("Aucun paramétrage ouvert : Paramétrage ▸ Ouvrir (Ctrl+O) pour en choisir un."));
+    };
+    FListe = [&](TFParametrages* l) {
+        listeVue = true;
+        EXPECT_EQ(l->windowTitle(), U("Liste des paramétrages"));
     };
     TFConcepteur::OuvrirSurLaListe(Contexte(D));
     FEtape = nullptr;
     FAvant = nullptr;
+    FListe = nullptr;
 }
 
 TEST_F(ConcepteurEssai, PageReglesEtZoom)
@@ -680,6 +698,60 @@ TEST_F(ConcepteurEssai, VersionsRestaureesDepuisLeConcepteur)
     EXPECT_TRUE(TFVersions::MontrerFichier(facture, D, final));
     FVersionsEtape = nullptr;
     EXPECT_TRUE(QFileInfo::exists(final)) << final.toStdString();
+}
+
+TEST_F(ConcepteurEssai, OuvrirDepuisLaListe)
+{
+    const QString facture = Copier("FACTURE/1 Facture.modele");
+    Copier("CLIENTS/1 Liste des clients.modele");
+    Ecrire("CLIENTS/3 Casse.modele", "modele\n  type CLIENTS\n  numero\n");
+    QString bande;
+    FListe = [&](TFParametrages* l) {
+        bande = l->TexteBande();
+        // the open template is the selection
+        ASSERT_TRUE(l->Selection());
+        EXPECT_EQ(l->Selection()->Libelle, U("Facture"));
+        QTest::keyClicks(l->Recherche(), "clients");
+        ASSERT_TRUE(l->Selection());
+        EXPECT_EQ(l->Selection()->Libelle, U("Liste des clients"));
+        l->Ouvrir();
+    };
+    Concevoir(Contexte(D), facture, "FACTURE", "Factures", 0, [&](TFConcepteur* f) {
+        QTest::keyClick(f, Qt::Key_O, Qt::ControlModifier);
+        EXPECT_EQ(f->windowTitle(), U("Paramétrage Clients : Liste des clients"));
+        // cancelled with a template open: nothing changes
+        FListe = [](TFParametrages* l) { l->reject(); };
+        f->Barre()->Cliquer(U("ouvrir"));
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(f->windowTitle(), U("Paramétrage Clients : Liste des clients"));
+        f->close();
+    });
+    FListe = nullptr;
+    EXPECT_TRUE(bande.startsWith(U("1 fichier illisible, ignorés : 3 Casse.modele ("))) << bande.toStdString();
+    EXPECT_TRUE(bande.endsWith(U(")")));
+}
+
+TEST_F(ConcepteurEssai, ParametrageDesEditionsSousDroit)
+{
+    TxUtilisateur u;
+    u.Id = 2;
+    u.Code = U("CAMILLE");
+    Session().Ouvrir(u);
+    Session().DefinirDroits({{U("ADMIN.EDITIONS"), TxDroits{dVoir}}});
+    bool ouvert = false;
+    FEtape = [&](TFConcepteur*) { ouvert = true; };
+    xGererParametragesEditions();
+    EXPECT_FALSE(ouvert);
+    Session().DefinirDroits({{U("ADMIN.EDITIONS"), TxDroits{dVoir, dModifier}}});
+    FListe = [](TFParametrages* l) { l->reject(); };
+    FEtape = [&](TFConcepteur* f) {
+        ouvert = true;
+        EXPECT_EQ(f->windowTitle(), U("Paramétrage"));
+    };
+    xGererParametragesEditions();
+    FEtape = nullptr;
+    FListe = nullptr;
+    EXPECT_TRUE(ouvert);
 }
 
 // From the preview: "Modifier" opens the designer; the print gateway offers

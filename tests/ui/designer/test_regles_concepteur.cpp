@@ -2,6 +2,7 @@
 // which commands act, and the question on unsaved work.
 #include "report/designer/Concepteur.h"
 #include "tests/report/language/MesureFixe.h"
+#include "ui/designer/Parametrages.h"
 #include "ui/designer/ReglesConcepteur.h"
 
 #include <QImage>
@@ -288,6 +289,15 @@ TEST(ReglesConcepteur, NomsTaillesEtDates)
     EXPECT_EQ(IssueListe(true, false), 2);
     EXPECT_EQ(IssueListe(false, false), 1);
     EXPECT_EQ(IssueListe(true, true), 0);
+}
+
+TEST(ReglesConcepteur, BandeDesFichiersIllisibles)
+{
+    EXPECT_EQ(TexteBandeIllisibles({}), QString());
+    EXPECT_EQ(TexteBandeIllisibles({U("/d/CLIENTS/Casse.modele : ligne 3 : numero attend un entier")}),
+              U("1 fichier illisible, ignorés : Casse.modele (ligne 3 : numero attend un entier)"));
+    EXPECT_EQ(TexteBandeIllisibles({U("a.modele : x"), U("dossier illisible")}),
+              U("2 fichiers illisibles, ignorés : a.modele (x) ; dossier illisible"));
 }
 
 TEST(ReglesConcepteur, LignesDesDifferences)

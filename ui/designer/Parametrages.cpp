@@ -1,0 +1,324 @@
+#include "ui/designer/Parametrages.h"
+
+#include "core/Format.h"
+#include "core/Langue.h"
+#include "platform/rtl/Exception.h"
+#include "report/preview/Passerelle.h"
+#include "ui/designer/Concepteur.h"
+#include "ui/foundation/Controles.h"
+#include "ui/foundation/Theme.h"
+#include "ui/impression/FenetresEdition.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QFileIconProvider>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <memory>
+
+namespace zov {
+
+using namespace report;
+
+namespace {
+
+QString T(const char* texte) { return Traduire(QString::fromUtf8(texte)); }
+
+bool EstChoix(const TxNoeudParametrage& n)
+{
+    return n.Sorte == TxSorteNoeudParametrage::snNouveau || n.Sorte == TxSorteNoeudParametrage::snParametrage;
+}
+
+} // namespace
+
+QString TexteBandeIllisibles(const QStringList& illisibles)
+{
+    if (illisibles.isEmpty())
+        return {};
+    QStringList entrees;
+    for (const QString& e : illisibles) {
+        const qsizetype i = e.indexOf(QStringLiteral(".modele : "));
+        if (i < 0) {
+            entrees << e;
+            continue;
+        }
+        const QString chemin = e.left(i + 7);
+        entrees << chemin.mid(chemin.lastIndexOf(u'/') + 1) + QStringLiteral(" (") + e.mid(i + 10) + u')';
+    }
+    const QString debut = illisibles.size() == 1 ? T("1 fichier illisible")
+                                                 : Format(T("%d fichiers illisibles"), {int(illisibles.size())});
+    return debut + T(", ignorés : ") + entrees.join(QStringLiteral(" ; "));
+}
+
+TFParametrages::TFParametrages(QWidget* proprietaire) : TxFenetreDialogue(proprietaire)
+{
+    setObjectName(QStringLiteral("parametrages"));
+    setWindowTitle(T("Liste des paramétrages"));
+    HabillerFenetre(this, Hex(0xFFFFFF));
+    const double k = PixelsParPouce(this) / 96.0;
+    const auto K = [k](int v) { return int(std::nearbyint(v * k)); };
+    resize(K(720), K(640));
+    setMinimumSize(K(720), K(380));
+    auto* colonne = new QVBoxLayout(this);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    colonne->setSpacing(0);
+    auto* haut = new QHBoxLayout;
+    haut->setContentsMargins(K(12), K(12), K(12), K(8));
+    FRecherche = new QLineEdit(this);
+    FRecherche->setObjectName(QStringLiteral("edtRecherche"));
+    FRecherche->setPlaceholderText(T("Rechercher un paramétrage (Ctrl+F)"));
+    FRecherche->setFixedHeight(K(34));
+    haut->addWidget(FRecherche);
+    colonne->addLayout(haut);
+    FArbreVue = new QTreeWidget(this);
+    FArbreVue->setObjectName(QStringLiteral("tvParametrages"));
+    FArbreVue->setHeaderHidden(true);
+    FArbreVue->setFrameShape(QFrame::NoFrame);
+    FArbreVue->setIndentation(K(19));
+    FArbreVue->setContentsMargins(K(8), K(4), K(8), K(4));
+    colonne->addWidget(FArbreVue, 1);
+    FBande = new QLabel(this);
+    FBande->setObjectName(QStringLiteral("pnlBande"));
+    FBande->setWordWrap(true);
+    FBande->setContentsMargins(K(12), K(8), K(12), K(8));
+    FBande->setAutoFillBackground(true);
+    QPalette pb = FBande->palette();
+    pb.setColor(QPalette::Window, VersQColor(FondBandeau(true)));
+    FBande->setPalette(pb);
+    FBande->hide();
+    colonne->addWidget(FBande);
+    auto* pied = new QHBoxLayout;
+    pied->setContentsMargins(K(12), K(12), K(12), K(12));
+    pied->addStretch(1);
+    FFermer = new TZov_Bouton(this);
+    FFermer->setObjectName(QStringLiteral("btnFermer"));
+    FFermer->SetLibelle(T("Fermer"));
+    FFermer->SetModalResult(mrCancel);
+    FFermer->setFixedSize(std::max(K(96), FFermer->LargeurSouhaitee()), K(34));
+    FOuvrir = new TZov_Bouton(this);
+    FOuvrir->setObjectName(QStringLiteral("btnOuvrir"));
+    FOuvrir->SetLibelle(T("Ouvrir"));
+    FOuvrir->SetGlyphe(0xE838);
+    FOuvrir->SetGenre(TxGenreBouton::gbPrimaire);
+    FOuvrir->setFixedSize(std::max(K(108), FOuvrir->LargeurSouhaitee()), K(34));
+    FOuvrir->OnClick = [this](QObject*) { Ouvrir(); };
+    pied->addWidget(FFermer);
+    pied->addWidget(FOuvrir);
+    colonne->addLayout(pied);
+    QObject::connect(FRecherche, &QLineEdit::textChanged, this, [this] {
+        Remplir();
+        Selectionner({}, {});
+    });
+    QObject::connect(FArbreVue, &QTreeWidget::currentItemChanged, this, [this] {
+        if (!FRemplissage)
+            MajCommandes();
+    });
+    QObject::connect(FArbreVue, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* i) {
+        if (i == FArbreVue->currentItem())
+            Ouvrir();
+    });
+    QObject::connect(FArbreVue, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* i) {
+        if (!FRemplissage && FRecherche->text().trimmed().isEmpty())
+            FOuverts.insert(CleNoeud(FNoeuds[i->data(0, Qt::UserRole).toInt()]));
+    });
+    QObject::connect(FArbreVue, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* i) {
+        if (!FRemplissage && FRecherche->text().trimmed().isEmpty())
+            FOuverts.remove(CleNoeud(FNoeuds[i->data(0, Qt::UserRole).toInt()]));
+    });
+    SetTag(0);
+}
+
+void xGererParametragesEditions()
+{
+    if (!ExigerDroit(QStringLiteral("ADMIN.EDITIONS"), dModifier))
+        return;
+    try {
+        TxDemandeEdition d;
+        TxContexteEdition c = ContexteSansModele(d);
+        c.AutoriserParametrage = true;
+        TFParametrages::Gerer(c);
+    } catch (const std::exception& e) {
+        AfficherErreur(Format(T("Paramétrage des éditions impossible : %s"), {MessageDe(e)}));
+    }
+}
+
+void TFParametrages::Gerer(const TxContexteEdition& contexte) { TFConcepteur::OuvrirSurLaListe(contexte); }
+
+bool TFParametrages::Choisir(const TxContexteEdition& contexte, TxNoeudParametrage& noeud)
+{
+    return Choisir(contexte, nullptr, true, noeud);
+}
+
+bool TFParametrages::Choisir(const TxContexteEdition& contexte, QWidget* proprietaire, bool gestesReduits,
+                             TxNoeudParametrage& noeud)
+{
+    noeud = {};
+    std::unique_ptr<TFParametrages> f(new TFParametrages(proprietaire ? proprietaire : QApplication::activeWindow()));
+    f->FContexte = contexte;
+    f->FGestesReduits = gestesReduits;
+    f->FAvecInconnus = gestesReduits || dynamic_cast<TFConcepteur*>(proprietaire);
+    QString cle;
+    if (!contexte.FichierModele.trimmed().isEmpty())
+        cle = QStringLiteral("P:") + contexte.FichierModele.trimmed().toLower();
+    else if (!contexte.TypeEdition.trimmed().isEmpty())
+        cle = QStringLiteral("T:") + contexte.TypeEdition.trimmed().toLower();
+    f->Rafraichir(cle);
+    CentrerFenetre(f.get());
+    f->FArbreVue->setFocus();
+    const int r = MontrerModal(f.get());
+    if (r != mrOk || f->FChoisi < 0 || !EstChoix(f->FNoeuds[f->FChoisi]))
+        return false;
+    noeud = f->FNoeuds[f->FChoisi];
+    return true;
+}
+
+const TxNoeudParametrage* TFParametrages::Selection() const
+{
+    QTreeWidgetItem* i = FArbreVue->currentItem();
+    return i ? &FNoeuds[i->data(0, Qt::UserRole).toInt()] : nullptr;
+}
+
+void TFParametrages::Rafraichir(const QString& cle)
+{
+    const TxNoeudParametrage* s = Selection();
+    const QString k = cle.isEmpty() && s ? CleNoeud(*s) : cle;
+    const QString t = s ? QStringLiteral("T:") + s->TypeEdition.toLower() : QString();
+    FIllisibles.clear();
+    FNoeuds = NoeudsParametrages(FContexte.TypesEdition, FContexte.DossierModeles, &FIllisibles, FAvecInconnus);
+    if (FPremier)
+        for (const TxNoeudParametrage& n : FNoeuds)
+            if (n.Sorte == TxSorteNoeudParametrage::snDossier)
+                FOuverts.insert(CleNoeud(n));
+    FPremier = false;
+    int32_t i = IndiceNoeud(FNoeuds, k);
+    if (i < 0)
+        i = IndiceNoeud(FNoeuds, t);
+    if (i >= 0) {
+        if (FNoeuds[i].Sorte == TxSorteNoeudParametrage::snDossier || FNoeuds[i].Sorte == TxSorteNoeudParametrage::snType)
+            FOuverts.insert(CleNoeud(FNoeuds[i]));
+        for (int32_t p = FNoeuds[i].Parent; p >= 0; p = FNoeuds[p].Parent)
+            FOuverts.insert(CleNoeud(FNoeuds[p]));
+    }
+    Remplir();
+    Selectionner(k, t);
+    const QString bande = TexteBandeIllisibles(FIllisibles);
+    FBande->setText(bande);
+    FBande->setVisible(!bande.isEmpty() && bande != FBandeFermee);
+}
+
+void TFParametrages::Remplir()
+{
+    FRemplissage = true;
+    FArbreVue->setUpdatesEnabled(false);
+    FArbreVue->clear();
+    const QVector<bool> visibles = FiltrerNoeuds(FNoeuds, FRecherche->text().trimmed());
+    QVector<QTreeWidgetItem*> items(FNoeuds.size(), nullptr);
+    QFileIconProvider icones;
+    const QIcon dossier = icones.icon(QFileIconProvider::Folder), fichier = icones.icon(QFileIconProvider::File);
+    for (int i = 0; i < FNoeuds.size(); ++i) {
+        if (!visibles.value(i))
+            continue;
+        const TxNoeudParametrage& n = FNoeuds[i];
+        QTreeWidgetItem* parent = n.Parent >= 0 ? items[n.Parent] : nullptr;
+        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(FArbreVue);
+        item->setText(0, n.Libelle);
+        item->setData(0, Qt::UserRole, i);
+        switch (n.Sorte) {
+        case TxSorteNoeudParametrage::snDossier:
+        case TxSorteNoeudParametrage::snType:
+        case TxSorteNoeudParametrage::snSupprimes:
+            item->setIcon(0, dossier);
+            break;
+        case TxSorteNoeudParametrage::snParametrage:
+        case TxSorteNoeudParametrage::snSupprime:
+            item->setIcon(0, fichier);
+            break;
+        default:
+            break;
+        }
+        if (n.Sorte == TxSorteNoeudParametrage::snNouveau) {
+            QFont f = item->font(0);
+            f.setItalic(true);
+            item->setFont(0, f);
+        }
+        if (n.Sorte == TxSorteNoeudParametrage::snNouveau || n.Sorte == TxSorteNoeudParametrage::snSupprimes
+            || n.Sorte == TxSorteNoeudParametrage::snSupprime)
+            item->setForeground(0, QColor(0x6A, 0x76, 0x85));
+        items[i] = item;
+    }
+    const bool recherche = !FRecherche->text().trimmed().isEmpty();
+    for (int i = 0; i < FNoeuds.size(); ++i)
+        if (items[i] && items[i]->childCount() > 0)
+            items[i]->setExpanded(recherche || FOuverts.contains(CleNoeud(FNoeuds[i])));
+    FArbreVue->setUpdatesEnabled(true);
+    FRemplissage = false;
+}
+
+void TFParametrages::Selectionner(const QString& cle, const QString& cleType)
+{
+    const auto item = [this](int32_t indice) -> QTreeWidgetItem* {
+        if (indice < 0)
+            return nullptr;
+        for (QTreeWidgetItemIterator it(FArbreVue); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toInt() == indice)
+                return *it;
+        return nullptr;
+    };
+    QTreeWidgetItem* choisi = item(IndiceNoeud(FNoeuds, cle));
+    if (!choisi)
+        choisi = item(IndiceNoeud(FNoeuds, cleType));
+    if (!choisi && !FRecherche->text().trimmed().isEmpty())
+        for (QTreeWidgetItemIterator it(FArbreVue); *it && !choisi; ++it)
+            if (FNoeuds[(*it)->data(0, Qt::UserRole).toInt()].Sorte == TxSorteNoeudParametrage::snParametrage)
+                choisi = *it;
+    if (!choisi && FArbreVue->topLevelItemCount() > 0)
+        choisi = FArbreVue->topLevelItem(0);
+    if (choisi) {
+        FArbreVue->setCurrentItem(choisi);
+        FArbreVue->scrollToItem(choisi);
+    }
+    MajCommandes();
+}
+
+void TFParametrages::MajCommandes()
+{
+    const TxNoeudParametrage* s = Selection();
+    const uint16_t gestes = s ? GestesNoeud(FNoeuds, int32_t(s - FNoeuds.constData()), FGestesReduits) : 0;
+    FOuvrir->setEnabled((gestes & gnOuvrir) && s && EstChoix(*s));
+}
+
+QString TFParametrages::TexteBande() const { return FBande->isHidden() ? QString() : FBande->text(); }
+
+void TFParametrages::Ouvrir()
+{
+    const TxNoeudParametrage* s = Selection();
+    if (!s || !EstChoix(*s))
+        return;
+    FChoisi = int(s - FNoeuds.constData());
+    done(mrOk);
+}
+
+void TFParametrages::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F && e->modifiers() == Qt::ControlModifier) {
+        FRecherche->setFocus();
+        FRecherche->selectAll();
+        return;
+    }
+    if (e->key() == Qt::Key_Escape && !FRecherche->text().isEmpty()) {
+        FRecherche->clear();
+        return;
+    }
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && FArbreVue->hasFocus()) {
+        Ouvrir();
+        return;
+    }
+    TxFenetreDialogue::keyPressEvent(e);
+}
+
+} // namespace zov
