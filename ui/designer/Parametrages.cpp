@@ -5,6 +5,8 @@
 #include "platform/rtl/Exception.h"
 #include "report/preview/Passerelle.h"
 #include "ui/designer/Concepteur.h"
+#include "ui/designer/Libelle.h"
+#include "report/templates/Parametrages.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Theme.h"
 #include "ui/impression/FenetresEdition.h"
@@ -16,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -74,6 +77,28 @@ TFParametrages::TFParametrages(QWidget* proprietaire) : TxFenetreDialogue(propri
     FRecherche->setPlaceholderText(T("Rechercher un paramétrage (Ctrl+F)"));
     FRecherche->setFixedHeight(K(34));
     haut->addWidget(FRecherche);
+    const auto bouton = [&](const char* nom, const char* libelle, uint32_t glyphe, TxGenreBouton genre,
+                            const char* astuce) {
+        auto* b = new TZov_Bouton(this);
+        b->setObjectName(QString::fromLatin1(nom));
+        b->SetLibelle(T(libelle));
+        b->SetGlyphe(glyphe);
+        b->SetGenre(genre);
+        b->setToolTip(T(astuce));
+        if (*libelle)
+            b->setFixedSize(std::max(K(96), b->LargeurSouhaitee()), K(34));
+        else
+            b->setFixedSize(K(34), K(34));
+        return b;
+    };
+    FMonter = bouton("btnMonter", "", 0xE74A, TxGenreBouton::gbDiscret,
+                     "Monter le paramétrage : il prend le numéro du précédent (Ctrl+Haut)");
+    FDescendre = bouton("btnDescendre", "", 0xE74B, TxGenreBouton::gbDiscret,
+                        "Descendre le paramétrage : il prend le numéro du suivant (Ctrl+Bas)");
+    FMonter->OnClick = [this](QObject*) { Deplacer(-1); };
+    FDescendre->OnClick = [this](QObject*) { Deplacer(1); };
+    haut->addWidget(FMonter);
+    haut->addWidget(FDescendre);
     colonne->addLayout(haut);
     FArbreVue = new QTreeWidget(this);
     FArbreVue->setObjectName(QStringLiteral("tvParametrages"));
@@ -94,6 +119,10 @@ TFParametrages::TFParametrages(QWidget* proprietaire) : TxFenetreDialogue(propri
     colonne->addWidget(FBande);
     auto* pied = new QHBoxLayout;
     pied->setContentsMargins(K(12), K(12), K(12), K(12));
+    FSupprimer = bouton("btnSupprimer", "&Supprimer", 0xE74D, TxGenreBouton::gbDanger,
+                        "Supprimer le paramétrage (Suppr) : son contenu reste dans les versions");
+    FSupprimer->OnClick = [this](QObject*) { Supprimer(); };
+    pied->addWidget(FSupprimer);
     pied->addStretch(1);
     FFermer = new TZov_Bouton(this);
     FFermer->setObjectName(QStringLiteral("btnFermer"));
@@ -122,6 +151,10 @@ TFParametrages::TFParametrages(QWidget* proprietaire) : TxFenetreDialogue(propri
         if (i == FArbreVue->currentItem())
             Ouvrir();
     });
+    FArbreVue->installEventFilter(this);
+    FArbreVue->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(FArbreVue, &QTreeWidget::customContextMenuRequested, this,
+                     [this](const QPoint& p) { MenuNoeud(p); });
     QObject::connect(FArbreVue, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* i) {
         if (!FRemplissage && FRecherche->text().trimmed().isEmpty())
             FOuverts.insert(CleNoeud(FNoeuds[i->data(0, Qt::UserRole).toInt()]));
@@ -290,6 +323,121 @@ void TFParametrages::MajCommandes()
     const TxNoeudParametrage* s = Selection();
     const uint16_t gestes = s ? GestesNoeud(FNoeuds, int32_t(s - FNoeuds.constData()), FGestesReduits) : 0;
     FOuvrir->setEnabled((gestes & gnOuvrir) && s && EstChoix(*s));
+    FSupprimer->setEnabled(gestes & gnSupprimer);
+    FMonter->setEnabled(gestes & gnMonter);
+    FDescendre->setEnabled(gestes & gnDescendre);
+}
+
+uint16_t TFParametrages::Gestes() const
+{
+    const TxNoeudParametrage* s = Selection();
+    return s ? GestesNoeud(FNoeuds, int32_t(s - FNoeuds.constData()), FGestesReduits) : 0;
+}
+
+void TFParametrages::Erreur(const std::exception& e) { MontrerMessage(MessageDe(e), windowTitle(), sqErreur); }
+
+namespace {
+QString CleFichier(const QString& fichier) { return QStringLiteral("P:") + fichier.toLower(); }
+} // namespace
+
+void TFParametrages::Renommer()
+{
+    if (!(Gestes() & gnRenommer))
+        return;
+    const TxNoeudParametrage n = *Selection();
+    QString libelle = n.Libelle;
+    if (!TFLibelle::Demander(T("Renommer le paramétrage"), T("Nouveau libellé du paramétrage :"), libelle, false)
+        || libelle == n.Libelle)
+        return;
+    try {
+        Rafraichir(CleFichier(RenommerParametrage(n.Fichier, FContexte.DossierModeles, libelle)));
+    } catch (const std::exception& e) {
+        Erreur(e);
+        Rafraichir({});
+    }
+}
+
+void TFParametrages::Dupliquer()
+{
+    if (!(Gestes() & gnDupliquer))
+        return;
+    const TxNoeudParametrage n = *Selection();
+    QString libelle = n.Libelle + T(" (copie)");
+    if (!TFLibelle::Demander(T("Dupliquer le paramétrage"), T("Libellé de la copie :"), libelle, false))
+        return;
+    try {
+        Rafraichir(CleFichier(DupliquerParametrage(n.Fichier, FContexte.DossierModeles, libelle)));
+    } catch (const std::exception& e) {
+        Erreur(e);
+    }
+}
+
+void TFParametrages::Supprimer()
+{
+    if (!(Gestes() & gnSupprimer))
+        return;
+    const int32_t i = int32_t(Selection() - FNoeuds.constData());
+    const TxNoeudParametrage n = FNoeuds[i];
+    const QString nom = n.Fichier.mid(n.Fichier.lastIndexOf(u'/') + 1);
+    if (!DemanderConfirmation(Format(T("Supprimer le paramétrage « %s » (%s) ?\r\n\r\nLe fichier %s est effacé ; son "
+                                       "contenu reste dans les versions : « Paramétrages supprimés » de ce type "
+                                       "permet de le recréer."),
+                                     {n.Libelle, n.LibelleType, nom}),
+                              T("Supprimer un paramétrage"), true, sqAlerte, TxGenreBouton::gbDanger))
+        return;
+    const auto voisin = [&](int32_t j) {
+        return j >= 0 && j < FNoeuds.size() && FNoeuds[j].Sorte == TxSorteNoeudParametrage::snParametrage
+               && FNoeuds[j].Parent == n.Parent;
+    };
+    const QString cle = voisin(i + 1)   ? CleNoeud(FNoeuds[i + 1])
+                        : voisin(i - 1) ? CleNoeud(FNoeuds[i - 1])
+                                        : QStringLiteral("T:") + n.TypeEdition.toLower();
+    try {
+        SupprimerParametrage(n.Fichier);
+    } catch (const std::exception& e) {
+        Erreur(e);
+    }
+    Rafraichir(cle);
+}
+
+void TFParametrages::Deplacer(int32_t sens)
+{
+    if (!(Gestes() & (sens < 0 ? gnMonter : gnDescendre)))
+        return;
+    const TxNoeudParametrage n = *Selection();
+    try {
+        Rafraichir(CleFichier(DeplacerParametrage(n.Fichier, FContexte.DossierModeles, sens)));
+    } catch (const std::exception& e) {
+        Erreur(e);
+        Rafraichir({});
+    }
+}
+
+void TFParametrages::MenuNoeud(const QPoint& ou)
+{
+    if (QTreeWidgetItem* i = FArbreVue->itemAt(ou))
+        FArbreVue->setCurrentItem(i);
+    const uint16_t g = Gestes();
+    if (!g)
+        return;
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("pmNoeud"));
+    const auto article = [&](const char* nom, const char* libelle, uint16_t bit, std::function<void()> faire) {
+        QAction* a = menu.addAction(T(libelle));
+        a->setObjectName(QString::fromLatin1(nom));
+        a->setEnabled(g & bit);
+        QObject::connect(a, &QAction::triggered, this, std::move(faire));
+        return a;
+    };
+    menu.setDefaultAction(article("mniOuvrir", "&Ouvrir", gnOuvrir, [this] { Ouvrir(); }));
+    menu.addSeparator();
+    article("mniRenommer", "&Renommer…", gnRenommer, [this] { Renommer(); });
+    article("mniDupliquer", "&Dupliquer…", gnDupliquer, [this] { Dupliquer(); });
+    article("mniSupprimer", "&Supprimer…", gnSupprimer, [this] { Supprimer(); });
+    menu.addSeparator();
+    article("mniMonter", "&Monter", gnMonter, [this] { Deplacer(-1); });
+    article("mniDescendre", "D&escendre", gnDescendre, [this] { Deplacer(1); });
+    menu.exec(FArbreVue->viewport()->mapToGlobal(ou));
 }
 
 QString TFParametrages::TexteBande() const { return FBande->isHidden() ? QString() : FBande->text(); }
@@ -301,6 +449,29 @@ void TFParametrages::Ouvrir()
         return;
     FChoisi = int(s - FNoeuds.constData());
     done(mrOk);
+}
+
+bool TFParametrages::eventFilter(QObject* o, QEvent* e)
+{
+    if (o != FArbreVue || e->type() != QEvent::KeyPress)
+        return TxFenetreDialogue::eventFilter(o, e);
+    auto* t = static_cast<QKeyEvent*>(e);
+    const bool ctrl = t->modifiers() == Qt::ControlModifier, aucun = t->modifiers() == Qt::NoModifier;
+    std::function<void()> faire;
+    if (aucun && t->key() == Qt::Key_F2)
+        faire = [this] { Renommer(); };
+    else if (ctrl && t->key() == Qt::Key_D)
+        faire = [this] { Dupliquer(); };
+    else if (aucun && t->key() == Qt::Key_Delete)
+        faire = [this] { Supprimer(); };
+    else if (ctrl && t->key() == Qt::Key_Up)
+        faire = [this] { Deplacer(-1); };
+    else if (ctrl && t->key() == Qt::Key_Down)
+        faire = [this] { Deplacer(1); };
+    if (!faire)
+        return TxFenetreDialogue::eventFilter(o, e);
+    faire();
+    return true;
 }
 
 void TFParametrages::keyPressEvent(QKeyEvent* e)

@@ -40,15 +40,25 @@ public:
     QString TexteBande() const;
     const report::TxNoeudParametrage* Selection() const;
     void Ouvrir();
+    // The commands of the selected node (its command bits), each on its
+    // own when the bit is set.
+    uint16_t Gestes() const;
+    void Renommer();
+    void Dupliquer();
+    void Supprimer();
+    void Deplacer(int32_t sens);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     TFParametrages(QWidget* proprietaire);
     void Remplir();
     void Selectionner(const QString& cle, const QString& cleType);
     void MajCommandes();
+    void MenuNoeud(const QPoint& ou);
+    void Erreur(const std::exception& e);
 
     report::TxContexteEdition FContexte;
     bool FGestesReduits = true, FAvecInconnus = true, FRemplissage = false, FPremier = true;
@@ -62,6 +72,9 @@ private:
     QLabel* FBande = nullptr;
     TZov_Bouton* FOuvrir = nullptr;
     TZov_Bouton* FFermer = nullptr;
+    TZov_Bouton* FSupprimer = nullptr;
+    TZov_Bouton* FMonter = nullptr;
+    TZov_Bouton* FDescendre = nullptr;
 };
 
 } // namespace zov

@@ -31,6 +31,8 @@
 #include <QListWidget>
 #include <QScrollArea>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QFileInfo>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -108,8 +110,9 @@ protected:
             const bool liste = f->ListeAOuvrir();
             f->show();
             // a list cancelled at once closes the window before it is exposed
-            if (!QTest::qWaitForWindowExposed(f, liste ? 1000 : 5000))
+            if (!QTest::qWaitForWindowExposed(f, liste ? 1000 : 5000)) {
                 EXPECT_TRUE(liste && !f->isVisible());
+            }
             QCoreApplication::processEvents();
             if (FEtape)
                 FEtape(f);
@@ -184,13 +187,16 @@ TEST_F(ConcepteurEssai, SurLaListeToutEstGriseSaufOuvrirEtQuitter)
     FEtape = [&](TFConcepteur* f) {
         EXPECT_EQ(f->windowTitle(), U("Paramétrage"));
         for (QAction* a : f->findChildren<QAction*>()) {
-            if (a->objectName().startsWith(U("mni")) && !a->objectName().startsWith(U("mniRotation")))
+            if (a->objectName().startsWith(U("mni")) && !a->objectName().startsWith(U("mniRotation"))) {
                 EXPECT_EQ(a->isEnabled(), a->objectName() == U("mniOuvrir") || a->objectName() == U("mniQuitter"))
                     << a->objectName().toStdString();
+            }
         }
-        for (const TxElementBarre& e : f->Barre()->Elements())
-            if (!e.Nom.isEmpty())
+        for (const TxElementBarre& e : f->Barre()->Elements()) {
+            if (!e.Nom.isEmpty()) {
                 EXPECT_EQ(e.Actif, e.Nom == U("ouvrir")) << e.Nom.toStdString();
+            }
+        }
         EXPECT_EQ(f->Barre()->Element(U("position"))->Texte, QString());
         // the list has had its turn, cancelled: nothing to show, the window closed
         EXPECT_TRUE(listeVue);
@@ -729,6 +735,80 @@ TEST_F(ConcepteurEssai, OuvrirDepuisLaListe)
     FListe = nullptr;
     EXPECT_TRUE(bande.startsWith(U("1 fichier illisible, ignorés : 3 Casse.modele ("))) << bande.toStdString();
     EXPECT_TRUE(bande.endsWith(U(")")));
+}
+
+TEST_F(ConcepteurEssai, GererLaListe)
+{
+    const QString liste = Copier("CLIENTS/1 Liste des clients.modele");
+    QString titre, reponse = U("Liste courte");
+    FLibelle = [&](QDialog* d) {
+        titre = d->windowTitle();
+        d->findChild<QLineEdit*>(U("champ"))->setText(reponse);
+        return mrOk;
+    };
+    QStringList libelles;
+    uint16_t reduits = 0, complets = 0;
+    FListe = [&](TFParametrages* l) {
+        QTreeWidget* a = l->Arbre();
+        a->setFocus();
+        const auto items = a->findItems(U("Liste des clients"), Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(items.size(), 1);
+        a->setCurrentItem(items[0]);
+        ASSERT_TRUE(l->Selection());
+        complets = l->Gestes();
+        // duplicated under the next number, the copy selected
+        QTest::keyClick(a, Qt::Key_D, Qt::ControlModifier);
+        EXPECT_EQ(titre, U("Dupliquer le paramétrage"));
+        ASSERT_TRUE(l->Selection());
+        EXPECT_EQ(l->Selection()->Libelle, U("Liste courte"));
+        EXPECT_EQ(l->Selection()->Numero, 2);
+        EXPECT_TRUE(l->Gestes() & gnMonter);
+        EXPECT_TRUE(l->findChild<TZov_Bouton*>(U("btnMonter"))->isEnabled());
+        // renamed, then moved up: it takes number 1
+        reponse = U("Liste brève");
+        QTest::keyClick(a, Qt::Key_F2);
+        EXPECT_EQ(titre, U("Renommer le paramétrage"));
+        EXPECT_EQ(l->Selection()->Libelle, U("Liste brève"));
+        QTest::keyClick(a, Qt::Key_Up, Qt::ControlModifier);
+        EXPECT_EQ(l->Selection()->Libelle, U("Liste brève"));
+        EXPECT_EQ(l->Selection()->Numero, 1);
+        // deleted: the neighbour is selected
+        FReponses = {mrNo, mrYes};
+        QTest::keyClick(a, Qt::Key_Delete);
+        EXPECT_EQ(l->Selection()->Libelle, U("Liste brève"));
+        QTest::keyClick(a, Qt::Key_Delete);
+        ASSERT_EQ(FQuestions.size(), 2);
+        EXPECT_TRUE(FQuestions[0].startsWith(U("Supprimer le paramétrage « Liste brève » (Clients) ?")))
+            << FQuestions[0].toStdString();
+        for (QTreeWidgetItemIterator it(a); *it; ++it)
+            libelles << (*it)->text(0);
+        ASSERT_TRUE(l->Selection());
+        EXPECT_EQ(l->Selection()->Libelle, U("Liste des clients"));
+        l->reject();
+    };
+    TFParametrages::Gerer(Contexte(D));
+    EXPECT_TRUE(complets & gnRenommer);
+    EXPECT_TRUE(complets & gnSupprimer);
+    // the deleted one is listed among the deleted ones
+    EXPECT_TRUE(libelles.contains(U("Liste brève")));
+    EXPECT_FALSE(QFileInfo::exists(D + U("/CLIENTS/1 Liste brève.modele")));
+    EXPECT_TRUE(QFileInfo::exists(D + U("/CLIENTS/2 Liste des clients.modele")));
+    // opened from a template: reduced commands
+    FListe = [&](TFParametrages* l) {
+        reduits = l->Gestes();
+        l->reject();
+    };
+    Concevoir(Contexte(D), D + U("/CLIENTS/2 Liste des clients.modele"), "CLIENTS", "Clients", 0,
+              [&](TFConcepteur* f) {
+                  QTest::keyClick(f, Qt::Key_O, Qt::ControlModifier);
+                  f->close();
+              });
+    FListe = nullptr;
+    FLibelle = nullptr;
+    EXPECT_TRUE(reduits & gnOuvrir);
+    EXPECT_TRUE(reduits & gnDupliquer);
+    EXPECT_FALSE(reduits & gnRenommer);
+    EXPECT_FALSE(reduits & gnSupprimer);
 }
 
 TEST_F(ConcepteurEssai, ParametrageDesEditionsSousDroit)
