@@ -6,6 +6,11 @@
 #include "report/preview/Passerelle.h"
 #include "ui/designer/Concepteur.h"
 #include "ui/designer/Libelle.h"
+#include "ui/designer/Versions.h"
+#include "ui/designer/ReglesConcepteur.h"
+#include "report/templates/Catalogue.h"
+#include "report/templates/Destinations.h"
+#include "report/language/Valeur.h"
 #include "report/templates/Parametrages.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Theme.h"
@@ -13,7 +18,9 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QFileDialog>
 #include <QFileIconProvider>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -122,8 +129,19 @@ TFParametrages::TFParametrages(QWidget* proprietaire) : TxFenetreDialogue(propri
     FSupprimer = bouton("btnSupprimer", "&Supprimer", 0xE74D, TxGenreBouton::gbDanger,
                         "Supprimer le paramétrage (Suppr) : son contenu reste dans les versions");
     FSupprimer->OnClick = [this](QObject*) { Supprimer(); };
+    FImporter = bouton("btnImporter", "&Importer", 0xE8B5, TxGenreBouton::gbDiscret,
+                       "Importer un paramétrage (fichier .modele) dans ce type (Ctrl+I)");
+    FExporter = bouton("btnExporter", "&Exporter", 0xEDE1, TxGenreBouton::gbDiscret,
+                       "Exporter le paramétrage dans un fichier .modele (Ctrl+E)");
+    FApercu = bouton("btnApercu", "A&perçu", 0xE890, TxGenreBouton::gbSecondaire, "Aperçu du paramétrage");
+    FImporter->OnClick = [this](QObject*) { Importer(); };
+    FExporter->OnClick = [this](QObject*) { Exporter(); };
+    FApercu->OnClick = [this](QObject*) { Apercu(); };
+    pied->addWidget(FImporter);
+    pied->addWidget(FExporter);
     pied->addWidget(FSupprimer);
     pied->addStretch(1);
+    pied->addWidget(FApercu);
     FFermer = new TZov_Bouton(this);
     FFermer->setObjectName(QStringLiteral("btnFermer"));
     FFermer->SetLibelle(T("Fermer"));
@@ -322,8 +340,11 @@ void TFParametrages::MajCommandes()
 {
     const TxNoeudParametrage* s = Selection();
     const uint16_t gestes = s ? GestesNoeud(FNoeuds, int32_t(s - FNoeuds.constData()), FGestesReduits) : 0;
-    FOuvrir->setEnabled((gestes & gnOuvrir) && s && EstChoix(*s));
+    FOuvrir->setEnabled((gestes & gnOuvrir) && s && (EstChoix(*s) || s->Sorte == TxSorteNoeudParametrage::snSupprime));
     FSupprimer->setEnabled(gestes & gnSupprimer);
+    FApercu->setEnabled(gestes & gnApercu);
+    FImporter->setEnabled(gestes & gnImporter);
+    FExporter->setEnabled(gestes & gnExporter);
     FMonter->setEnabled(gestes & gnMonter);
     FDescendre->setEnabled(gestes & gnDescendre);
 }
@@ -413,6 +434,92 @@ void TFParametrages::Deplacer(int32_t sens)
     }
 }
 
+void TFParametrages::Apercu()
+{
+    if (FOccupe || !(Gestes() & gnApercu))
+        return;
+    const TxNoeudParametrage n = *Selection();
+    FOccupe = true;
+    TxContexteEdition c = FContexte;
+    c.FichierModele = n.Fichier;
+    c.TypeEdition = n.TypeEdition;
+    c.LibelleTypeEdition = n.LibelleType;
+    c.AutoriserParametrage = FContexte.AutoriserParametrage && !dynamic_cast<TFConcepteur*>(parentWidget());
+    try {
+        ApercuParRappel(c);
+    } catch (const std::exception& e) {
+        Erreur(e);
+    }
+    FOccupe = false;
+    if (c.AutoriserParametrage)
+        Rafraichir({});
+}
+
+void TFParametrages::Versions()
+{
+    if (FOccupe || !(Gestes() & gnVersions))
+        return;
+    const TxNoeudParametrage n = *Selection();
+    FOccupe = true;
+    QString final;
+    bool fait = false;
+    try {
+        fait = TFVersions::MontrerFichier(n.Fichier, FContexte.DossierModeles, final);
+    } catch (const std::exception& e) {
+        Erreur(e);
+    }
+    FOccupe = false;
+    Rafraichir(fait && QFileInfo::exists(final) ? QStringLiteral("P:") + CheminAbsolu(final).toLower() : QString());
+}
+
+void TFParametrages::Importer()
+{
+    if (!(Gestes() & gnImporter))
+        return;
+    const TxNoeudParametrage n = *Selection();
+    const QString titre = Format(T("Importer un paramétrage dans « %s »"), {n.LibelleType});
+    const QString f = TFConcepteur::SurChoisirFichier
+                          ? TFConcepteur::SurChoisirFichier(this, false, FContexte.DossierModeles)
+                          : QFileDialog::getOpenFileName(this, titre, FContexte.DossierModeles,
+                                                         T("Paramétrages (*.modele);;Tous les fichiers (*)"));
+    if (f.isEmpty())
+        return;
+    try {
+        const TxFicheModele fiche = FicheModele(f);
+        if (!fiche.TypeEdition.isEmpty() && !MemeTexteSansAccents(fiche.TypeEdition, n.TypeEdition)
+            && !DemanderConfirmation(Format(T("Ce fichier est un paramétrage du type %s.\r\n\r\nL'importer dans « %s » "
+                                              "(%s) ?"),
+                                            {fiche.TypeEdition, n.LibelleType, n.TypeEdition}),
+                                     T("Importer un paramétrage"), false, sqQuestion))
+            return;
+        Rafraichir(CleFichier(ImporterParametrage(f, FContexte.DossierModeles, n.TypeEdition)));
+    } catch (const std::exception& e) {
+        Erreur(e);
+    }
+}
+
+void TFParametrages::Exporter()
+{
+    if (!(Gestes() & gnExporter))
+        return;
+    const TxNoeudParametrage n = *Selection();
+    const QString f = TFConcepteur::SurChoisirFichier
+                          ? TFConcepteur::SurChoisirFichier(this, true, NomExport(n.Libelle))
+                          : QFileDialog::getSaveFileName(this, T("Exporter le paramétrage"), NomExport(n.Libelle),
+                                                         T("Paramétrages (*.modele);;Tous les fichiers (*)"));
+    if (f.isEmpty())
+        return;
+    try {
+        // the parametrage's own file, even through a link, is not written over
+        if (CheminAbsolu(f).compare(CheminAbsolu(n.Fichier), Qt::CaseInsensitive) == 0
+            || (QFileInfo::exists(f) && QFileInfo(f).canonicalFilePath() == QFileInfo(n.Fichier).canonicalFilePath()))
+            throw ExReport(T("Exporter : le fichier choisi est le paramétrage lui-même"));
+        RemplacerOctets(f, LireOctets(n.Fichier));
+    } catch (const std::exception& e) {
+        Erreur(e);
+    }
+}
+
 void TFParametrages::MenuNoeud(const QPoint& ou)
 {
     if (QTreeWidgetItem* i = FArbreVue->itemAt(ou))
@@ -430,6 +537,8 @@ void TFParametrages::MenuNoeud(const QPoint& ou)
         return a;
     };
     menu.setDefaultAction(article("mniOuvrir", "&Ouvrir", gnOuvrir, [this] { Ouvrir(); }));
+    article("mniApercu", "A&perçu", gnApercu, [this] { Apercu(); });
+    article("mniVersions", "&Versions…", gnVersions, [this] { Versions(); });
     menu.addSeparator();
     article("mniRenommer", "&Renommer…", gnRenommer, [this] { Renommer(); });
     article("mniDupliquer", "&Dupliquer…", gnDupliquer, [this] { Dupliquer(); });
@@ -437,6 +546,9 @@ void TFParametrages::MenuNoeud(const QPoint& ou)
     menu.addSeparator();
     article("mniMonter", "&Monter", gnMonter, [this] { Deplacer(-1); });
     article("mniDescendre", "D&escendre", gnDescendre, [this] { Deplacer(1); });
+    menu.addSeparator();
+    article("mniImporter", "&Importer…", gnImporter, [this] { Importer(); });
+    article("mniExporter", "E&xporter…", gnExporter, [this] { Exporter(); });
     menu.exec(FArbreVue->viewport()->mapToGlobal(ou));
 }
 
@@ -445,6 +557,8 @@ QString TFParametrages::TexteBande() const { return FBande->isHidden() ? QString
 void TFParametrages::Ouvrir()
 {
     const TxNoeudParametrage* s = Selection();
+    if (s && s->Sorte == TxSorteNoeudParametrage::snSupprime && (Gestes() & gnOuvrir))
+        return Versions();
     if (!s || !EstChoix(*s))
         return;
     FChoisi = int(s - FNoeuds.constData());
@@ -468,6 +582,10 @@ bool TFParametrages::eventFilter(QObject* o, QEvent* e)
         faire = [this] { Deplacer(-1); };
     else if (ctrl && t->key() == Qt::Key_Down)
         faire = [this] { Deplacer(1); };
+    else if (ctrl && t->key() == Qt::Key_I)
+        faire = [this] { Importer(); };
+    else if (ctrl && t->key() == Qt::Key_E)
+        faire = [this] { Exporter(); };
     if (!faire)
         return TxFenetreDialogue::eventFilter(o, e);
     faire();

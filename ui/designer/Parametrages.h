@@ -47,6 +47,10 @@ public:
     void Dupliquer();
     void Supprimer();
     void Deplacer(int32_t sens);
+    void Apercu();
+    void Versions();
+    void Importer();
+    void Exporter();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -73,6 +77,10 @@ private:
     TZov_Bouton* FOuvrir = nullptr;
     TZov_Bouton* FFermer = nullptr;
     TZov_Bouton* FSupprimer = nullptr;
+    TZov_Bouton* FApercu = nullptr;
+    TZov_Bouton* FImporter = nullptr;
+    TZov_Bouton* FExporter = nullptr;
+    bool FOccupe = false;
     TZov_Bouton* FMonter = nullptr;
     TZov_Bouton* FDescendre = nullptr;
 };

@@ -32,6 +32,7 @@
 #include <QScrollArea>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QDir>
 #include <QFileInfo>
 #include <QTest>
 #include <QWheelEvent>
@@ -771,6 +772,33 @@ TEST_F(ConcepteurEssai, GererLaListe)
         EXPECT_EQ(l->Selection()->Libelle, U("Liste brève"));
         QTest::keyClick(a, Qt::Key_Up, Qt::ControlModifier);
         EXPECT_EQ(l->Selection()->Libelle, U("Liste brève"));
+        EXPECT_EQ(l->Selection()->Numero, 1);
+        // exported under its label, refused onto its own file, imported back
+        const QString copie = QDir(D).absoluteFilePath(U("../export.modele"));
+        QString choisi = copie, propose;
+        TFConcepteur::SurChoisirFichier = [&](QWidget*, bool, const QString& p) {
+            propose = p;
+            return choisi;
+        };
+        QTest::keyClick(a, Qt::Key_E, Qt::ControlModifier);
+        EXPECT_EQ(propose, U("Liste brève.modele"));
+        EXPECT_TRUE(QFileInfo::exists(copie));
+        choisi = l->Selection()->Fichier;
+        QTest::keyClick(a, Qt::Key_E, Qt::ControlModifier);
+        ASSERT_EQ(FQuestions.size(), 1);
+        EXPECT_EQ(FQuestions[0], U("Exporter : le fichier choisi est le paramétrage lui-même"));
+        FQuestions.clear();
+        choisi = copie;
+        QTest::keyClick(a, Qt::Key_I, Qt::ControlModifier);
+        EXPECT_TRUE(FQuestions.isEmpty()) << FQuestions.join(u'|').toStdString();
+        ASSERT_TRUE(l->Selection());
+        EXPECT_EQ(l->Selection()->Numero, 3);
+        TFConcepteur::SurChoisirFichier = nullptr;
+        for (QTreeWidgetItem* i : a->findItems(U("Liste brève"), Qt::MatchExactly | Qt::MatchRecursive)) {
+            a->setCurrentItem(i);
+            if (l->Selection()->Numero == 1)
+                break;
+        }
         EXPECT_EQ(l->Selection()->Numero, 1);
         // deleted: the neighbour is selected
         FReponses = {mrNo, mrYes};
