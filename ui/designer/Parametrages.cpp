@@ -170,6 +170,7 @@ TFParametrages::TFParametrages(QWidget* proprietaire) : TxFenetreDialogue(propri
             Ouvrir();
     });
     FArbreVue->installEventFilter(this);
+    FRecherche->installEventFilter(this);
     FArbreVue->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(FArbreVue, &QTreeWidget::customContextMenuRequested, this,
                      [this](const QPoint& p) { MenuNoeud(p); });
@@ -567,9 +568,22 @@ void TFParametrages::Ouvrir()
 
 bool TFParametrages::eventFilter(QObject* o, QEvent* e)
 {
-    if (o != FArbreVue || e->type() != QEvent::KeyPress)
+    if (e->type() != QEvent::KeyPress || !o->isWidgetType() || static_cast<QWidget*>(o)->window() != this)
         return TxFenetreDialogue::eventFilter(o, e);
     auto* t = static_cast<QKeyEvent*>(e);
+    // Escape with a search text clears it instead of closing the window
+    if (t->key() == Qt::Key_Escape && t->modifiers() == Qt::NoModifier && !FRecherche->text().isEmpty()) {
+        FRecherche->clear();
+        FArbreVue->setFocus();
+        return true;
+    }
+    if (o == FRecherche && t->modifiers() == Qt::NoModifier
+        && (t->key() == Qt::Key_Down || t->key() == Qt::Key_Return || t->key() == Qt::Key_Enter)) {
+        FArbreVue->setFocus();
+        return true;
+    }
+    if (o != FArbreVue)
+        return TxFenetreDialogue::eventFilter(o, e);
     const bool ctrl = t->modifiers() == Qt::ControlModifier, aucun = t->modifiers() == Qt::NoModifier;
     std::function<void()> faire;
     if (aucun && t->key() == Qt::Key_F2)

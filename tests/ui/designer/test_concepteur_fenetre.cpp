@@ -839,6 +839,40 @@ TEST_F(ConcepteurEssai, GererLaListe)
     EXPECT_FALSE(reduits & gnSupprimer);
 }
 
+TEST_F(ConcepteurEssai, RechercheDansLaListe)
+{
+    Copier("FACTURE/1 Facture.modele");
+    Copier("CLIENTS/1 Liste des clients.modele");
+    bool deplie = true, cherche = false, rendu = true;
+    QString choisi;
+    FListe = [&](TFParametrages* l) {
+        QTreeWidget* a = l->Arbre();
+        const auto type = [&] {
+            const auto t = a->findItems(U("Clients"), Qt::MatchExactly | Qt::MatchRecursive);
+            return t.isEmpty() ? nullptr : t[0];
+        };
+        ASSERT_TRUE(type());
+        type()->setExpanded(false);
+        a->setCurrentItem(a->findItems(U("Facture"), Qt::MatchExactly | Qt::MatchRecursive).value(0));
+        QTest::keyClicks(l->Recherche(), "clients");
+        ASSERT_TRUE(l->Selection());
+        choisi = l->Selection()->Libelle;
+        cherche = type() && type()->isExpanded();
+        QTest::keyClick(l->Recherche(), Qt::Key_Escape);
+        EXPECT_TRUE(l->Recherche()->text().isEmpty());
+        deplie = type() && type()->isExpanded();
+        rendu = l->isVisible();
+        l->reject();
+    };
+    TFParametrages::Gerer(Contexte(D));
+    FListe = nullptr;
+    EXPECT_EQ(choisi, U("Liste des clients"));
+    EXPECT_TRUE(cherche);
+    // the remembered expansions come back
+    EXPECT_FALSE(deplie);
+    EXPECT_TRUE(rendu);
+}
+
 TEST_F(ConcepteurEssai, ParametrageDesEditionsSousDroit)
 {
     TxUtilisateur u;
