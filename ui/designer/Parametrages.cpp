@@ -26,6 +26,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -45,6 +47,64 @@ bool EstChoix(const TxNoeudParametrage& n)
 }
 
 } // namespace
+
+// The warning band: the report windows' band of the error kind, its height
+// for the text at its width, its close button.
+class TxBandeListe : public QWidget {
+public:
+    explicit TxBandeListe(QWidget* parent) : QWidget(parent)
+    {
+        setMouseTracking(true);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+    void setText(const QString& t)
+    {
+        FTexte = t;
+        updateGeometry();
+        update();
+    }
+    QString text() const { return FTexte; }
+    QSize sizeHint() const override { return {width(), Hauteur(width())}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int w) const override { return Hauteur(w); }
+    QRect Fermer() const { return RectFermerBandeau(rect(), FEchelle); }
+
+    std::function<void()> OnFermer;
+    double FEchelle = 1;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        PeindreBandeau(p, rect(), FTexte, true, FSurvol, FEchelle, true);
+    }
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        const bool s = Fermer().contains(e->position().toPoint());
+        if (s != FSurvol) {
+            FSurvol = s;
+            update();
+        }
+    }
+    void leaveEvent(QEvent*) override
+    {
+        FSurvol = false;
+        update();
+    }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::LeftButton && Fermer().contains(e->position().toPoint()) && OnFermer)
+            OnFermer();
+    }
+
+private:
+    int Hauteur(int w) const
+    {
+        return std::max(int(std::nearbyint(40 * FEchelle)), HauteurBandeau(std::max(w, 1), FTexte, FEchelle));
+    }
+    QString FTexte;
+    bool FSurvol = false;
+};
 
 QString TexteBandeIllisibles(const QStringList& illisibles)
 {
@@ -114,14 +174,13 @@ TFParametrages::TFParametrages(QWidget* proprietaire) : TxFenetreDialogue(propri
     FArbreVue->setIndentation(K(19));
     FArbreVue->setContentsMargins(K(8), K(4), K(8), K(4));
     colonne->addWidget(FArbreVue, 1);
-    FBande = new QLabel(this);
+    FBande = new TxBandeListe(this);
     FBande->setObjectName(QStringLiteral("pnlBande"));
-    FBande->setWordWrap(true);
-    FBande->setContentsMargins(K(12), K(8), K(12), K(8));
-    FBande->setAutoFillBackground(true);
-    QPalette pb = FBande->palette();
-    pb.setColor(QPalette::Window, VersQColor(FondBandeau(true)));
-    FBande->setPalette(pb);
+    FBande->FEchelle = k;
+    FBande->OnFermer = [this] {
+        FBandeFermee = FBande->text();
+        FBande->hide();
+    };
     FBande->hide();
     colonne->addWidget(FBande);
     auto* pied = new QHBoxLayout;
@@ -259,8 +318,10 @@ void TFParametrages::Rafraichir(const QString& cle)
     Remplir();
     Selectionner(k, t);
     const QString bande = TexteBandeIllisibles(FIllisibles);
+    if (bande != FBandeFermee)
+        FBandeFermee.clear();
     FBande->setText(bande);
-    FBande->setVisible(!bande.isEmpty() && bande != FBandeFermee);
+    FBande->setVisible(!bande.isEmpty() && FBandeFermee.isEmpty());
 }
 
 void TFParametrages::Remplir()
@@ -554,6 +615,11 @@ void TFParametrages::MenuNoeud(const QPoint& ou)
 }
 
 QString TFParametrages::TexteBande() const { return FBande->isHidden() ? QString() : FBande->text(); }
+
+QRect TFParametrages::FermerBande() const
+{
+    return FBande->isHidden() ? QRect() : FBande->Fermer().translated(FBande->mapTo(this, QPoint(0, 0)));
+}
 
 void TFParametrages::Ouvrir()
 {

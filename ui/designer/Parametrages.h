@@ -16,6 +16,7 @@ class QTreeWidgetItem;
 namespace zov {
 
 class TZov_Bouton;
+class TxBandeListe;
 
 // The band's text for the unreadable files: "" when none.
 QString TexteBandeIllisibles(const QStringList& illisibles);
@@ -38,6 +39,8 @@ public:
     QTreeWidget* Arbre() const { return FArbreVue; }
     QLineEdit* Recherche() const { return FRecherche; }
     QString TexteBande() const;
+    // The band's close button, in the window's coordinates ("" when hidden).
+    QRect FermerBande() const;
     const report::TxNoeudParametrage* Selection() const;
     void Ouvrir();
     // The commands of the selected node (its command bits), each on its
@@ -73,7 +76,7 @@ private:
     QString FBandeFermee;
     QLineEdit* FRecherche = nullptr;
     QTreeWidget* FArbreVue = nullptr;
-    QLabel* FBande = nullptr;
+    TxBandeListe* FBande = nullptr;
     TZov_Bouton* FOuvrir = nullptr;
     TZov_Bouton* FFermer = nullptr;
     TZov_Bouton* FSupprimer = nullptr;

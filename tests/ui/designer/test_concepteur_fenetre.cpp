@@ -713,8 +713,20 @@ TEST_F(ConcepteurEssai, OuvrirDepuisLaListe)
     Copier("CLIENTS/1 Liste des clients.modele");
     Ecrire("CLIENTS/3 Casse.modele", "modele\n  type CLIENTS\n  numero\n");
     QString bande;
+    bool fermee = false, revenue = true, nouvelle = false;
     FListe = [&](TFParametrages* l) {
         bande = l->TexteBande();
+        // closed, the band stays hidden until its text changes
+        const QRect x = l->FermerBande();
+        QWidget* w = l->childAt(x.center());
+        ASSERT_TRUE(w);
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->mapFrom(l, x.center()));
+        fermee = l->TexteBande().isEmpty();
+        l->Rafraichir({});
+        revenue = !l->TexteBande().isEmpty();
+        Ecrire("CLIENTS/4 Casse.modele", "modele\n  type CLIENTS\n  numero\n");
+        l->Rafraichir({});
+        nouvelle = l->TexteBande().startsWith(U("2 fichiers illisibles"));
         // the open template is the selection
         ASSERT_TRUE(l->Selection());
         EXPECT_EQ(l->Selection()->Libelle, U("Facture"));
@@ -734,6 +746,9 @@ TEST_F(ConcepteurEssai, OuvrirDepuisLaListe)
         f->close();
     });
     FListe = nullptr;
+    EXPECT_TRUE(fermee);
+    EXPECT_FALSE(revenue);
+    EXPECT_TRUE(nouvelle);
     EXPECT_TRUE(bande.startsWith(U("1 fichier illisible, ignorés : 3 Casse.modele ("))) << bande.toStdString();
     EXPECT_TRUE(bande.endsWith(U(")")));
 }
