@@ -185,14 +185,14 @@ TFParametrages::TFParametrages(QWidget* proprietaire) : TxFenetreDialogue(propri
     colonne->addWidget(FBande);
     auto* pied = new QHBoxLayout;
     pied->setContentsMargins(K(12), K(12), K(12), K(12));
-    FSupprimer = bouton("btnSupprimer", "&Supprimer", 0xE74D, TxGenreBouton::gbDanger,
+    FSupprimer = bouton("btnSupprimer", "Supprimer", 0xE74D, TxGenreBouton::gbDanger,
                         "Supprimer le paramétrage (Suppr) : son contenu reste dans les versions");
     FSupprimer->OnClick = [this](QObject*) { Supprimer(); };
-    FImporter = bouton("btnImporter", "&Importer", 0xE8B5, TxGenreBouton::gbDiscret,
+    FImporter = bouton("btnImporter", "Importer", 0xE8B5, TxGenreBouton::gbDiscret,
                        "Importer un paramétrage (fichier .modele) dans ce type (Ctrl+I)");
-    FExporter = bouton("btnExporter", "&Exporter", 0xEDE1, TxGenreBouton::gbDiscret,
+    FExporter = bouton("btnExporter", "Exporter", 0xEDE1, TxGenreBouton::gbDiscret,
                        "Exporter le paramétrage dans un fichier .modele (Ctrl+E)");
-    FApercu = bouton("btnApercu", "A&perçu", 0xE890, TxGenreBouton::gbSecondaire, "Aperçu du paramétrage");
+    FApercu = bouton("btnApercu", "Aperçu", 0xE890, TxGenreBouton::gbSecondaire, "Aperçu du paramétrage");
     FImporter->OnClick = [this](QObject*) { Importer(); };
     FExporter->OnClick = [this](QObject*) { Exporter(); };
     FApercu->OnClick = [this](QObject*) { Apercu(); };

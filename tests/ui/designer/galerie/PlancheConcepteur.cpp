@@ -1,10 +1,12 @@
 // Sheets "concepteur" and "concepteur-largeur" of the gallery: the factory
-// invoice in the designer at 100 %, then at page width with its message bar.
+// invoice in the designer at 100 %, then at page width with its message bar;
+// its versions and its list of parametrages.
 #include "report/templates/Impression.h"
 #include "tests/ui/foundation/galerie/Editions.h"
 #include "tests/ui/foundation/support/Galerie.h"
 #include "report/designer/Concepteur.h"
 #include "ui/designer/Concepteur.h"
+#include "ui/designer/Parametrages.h"
 #include "ui/designer/Versions.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Theme.h"
@@ -99,10 +101,51 @@ std::function<void()> PlancheVersions(TxVue* vue, bool)
     return {};
 }
 
+// The list of parametrages over three factory types and an unreadable
+// file: its warning band shown.
+std::function<void()> PlancheListe(TxVue* vue, bool)
+{
+    QTemporaryDir dossier;
+    const QString usine = RacineSourcesGalerie() + QStringLiteral("/editions/");
+    for (const char* f : {"FACTURE/1 Facture.modele", "CLIENTS/1 Liste des clients.modele"}) {
+        const QString cible = dossier.filePath(QString::fromUtf8(f));
+        QDir().mkpath(QFileInfo(cible).path());
+        QFile::copy(usine + QString::fromUtf8(f), cible);
+        QFile::setPermissions(cible, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    QFile casse(dossier.filePath(QStringLiteral("CLIENTS/3 Casse.modele")));
+    if (casse.open(QIODevice::WriteOnly))
+        casse.write("modele\n  type CLIENTS\n  numero\n");
+    casse.close();
+    QPixmap image;
+    const auto avant = SurMontrerModal;
+    SurMontrerModal = [&](QDialog* d) {
+        d->show();
+        QCoreApplication::processEvents();
+        image = d->grab();
+        d->hide();
+        return mrCancel;
+    };
+    report::TxContexteEdition c;
+    c.DossierModeles = dossier.path();
+    c.TypeEdition = QStringLiteral("CLIENTS");
+    report::TxNoeudParametrage n;
+    try {
+        TFParametrages::Choisir(c, n);
+    } catch (const std::exception&) {
+    }
+    SurMontrerModal = avant;
+    auto* l = new QLabel(vue);
+    l->setPixmap(image);
+    l->resize(image.size());
+    return {};
+}
+
 } // namespace
 
 [[maybe_unused]] const bool Inscrite =
     InscrirePlanche(QStringLiteral("concepteur-versions"), QSize(940, 520), PlancheVersions) &&
+    InscrirePlanche(QStringLiteral("concepteur-liste"), QSize(720, 640), PlancheListe) &&
     InscrirePlanche(QStringLiteral("concepteur"), QSize(1200, 800), [](TxVue* v, bool) { return Planche(v, false); })
     && InscrirePlanche(QStringLiteral("concepteur-largeur"), QSize(1200, 800),
                        [](TxVue* v, bool) { return Planche(v, true); });
