@@ -183,7 +183,21 @@ TFParametrages::TFParametrages(QWidget* proprietaire) : TxFenetreDialogue(propri
     };
     FBande->hide();
     colonne->addWidget(FBande);
-    auto* pied = new QHBoxLayout;
+    auto* regle = new QWidget(this);
+    regle->setFixedHeight(1);
+    regle->setAutoFillBackground(true);
+    QPalette pr = regle->palette();
+    pr.setColor(QPalette::Window, QColor(0xE4, 0xE8, 0xED));
+    regle->setPalette(pr);
+    colonne->addWidget(regle);
+    auto* fondPied = new QWidget(this);
+    fondPied->setObjectName(QStringLiteral("pnlPied"));
+    fondPied->setAutoFillBackground(true);
+    QPalette pp = fondPied->palette();
+    pp.setColor(QPalette::Window, QColor(0xF4, 0xF6, 0xF8));
+    fondPied->setPalette(pp);
+    fondPied->setFixedHeight(K(58));
+    auto* pied = new QHBoxLayout(fondPied);
     pied->setContentsMargins(K(12), K(12), K(12), K(12));
     FSupprimer = bouton("btnSupprimer", "Supprimer", 0xE74D, TxGenreBouton::gbDanger,
                         "Supprimer le paramétrage (Suppr) : son contenu reste dans les versions");
@@ -215,7 +229,7 @@ TFParametrages::TFParametrages(QWidget* proprietaire) : TxFenetreDialogue(propri
     FOuvrir->OnClick = [this](QObject*) { Ouvrir(); };
     pied->addWidget(FFermer);
     pied->addWidget(FOuvrir);
-    colonne->addLayout(pied);
+    colonne->addWidget(fondPied);
     QObject::connect(FRecherche, &QLineEdit::textChanged, this, [this] {
         Remplir();
         Selectionner({}, {});
