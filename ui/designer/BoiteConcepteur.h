@@ -19,10 +19,13 @@ public:
     std::function<void(QPainter&, const QRect&)> Peindre;
     std::function<void(QMouseEvent*)> Appui, Deplacement, Relache;
     std::function<void()> Sortie;
+    // The part being painted: what lies outside is not drawn.
+    QRect Expose;
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* e) override
     {
+        Expose = e->rect();
         QPainter p(this);
         if (Peindre)
             Peindre(p, rect());

@@ -114,6 +114,9 @@ public:
     void Importer();
     void Exporter();
     void Versions();
+    // The list of parametrages, then the chosen one opened.
+    void OuvrirLaListe();
+    void OuvrirParametrage(const QString& fichier, const QString& typeEdition, const QString& libelleType);
     // The full preview, at design time.
     void Apercu();
 

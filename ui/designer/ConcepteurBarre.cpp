@@ -263,7 +263,7 @@ void TFConcepteur::ConstruireBarre()
     };
     e[5].Coche = true;
     FBarre->AjouterTous(e);
-    FBarre->DefinirClic(QStringLiteral("ouvrir"), [this] { ABrancher(T("Ouvrir")); });
+    FBarre->DefinirClic(QStringLiteral("ouvrir"), [this] { OuvrirLaListe(); });
     FBarre->DefinirClic(QStringLiteral("enregistrer"), [this] { Enregistrer(); });
     FBarre->DefinirClic(QStringLiteral("apercu"), [this] { Apercu(); });
     FBarre->DefinirClic(QStringLiteral("apercuacote"), [this] { ABrancher(T("Aperçu à côté")); });
@@ -352,7 +352,7 @@ void TFConcepteur::ConstruireMenus()
 
     QMenu* p = FMenus->addMenu(T("&Paramétrage"));
     p->setObjectName(QStringLiteral("MenuParametrage"));
-    Entree(p, "mniOuvrir", T("Ouvrir"), brancher("Ouvrir"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    Entree(p, "mniOuvrir", T("Ouvrir"), [this] { OuvrirLaListe(); }, QKeySequence(Qt::CTRL | Qt::Key_O));
     Entree(p, "mniEnregistrer", T("Enregistrer"), [this] { Enregistrer(); }, QKeySequence(Qt::CTRL | Qt::Key_S));
     Entree(p, "mniEnregistrerSous", T("Enregistrer sous"), [this] { EnregistrerSous(); });
     p->addSeparator();

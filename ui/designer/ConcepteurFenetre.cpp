@@ -12,6 +12,8 @@
 #include "report/templates/EcritureModele.h"
 #include "report/templates/Modele.h"
 #include "ui/designer/Libelle.h"
+#include "ui/designer/Parametrages.h"
+#include "ui/designer/Versions.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Theme.h"
 #include "ui/impression/Apercu.h"
@@ -43,17 +45,6 @@ TFConcepteur::TFConcepteur() : TxFenetreDialogue(nullptr)
                    | Qt::WindowCloseButtonHint);
     setObjectName(QStringLiteral("concepteur"));
     HabillerFenetre(this, Hex(0xFFFFFF));
-    // the report windows stay light whatever the theme: the page is paper
-    QPalette pal(QColor(0xF3, 0xF4, 0xF6), QColor(Qt::white));
-    for (const QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        pal.setColor(r, QColor(0x1B, 0x23, 0x2E));
-    pal.setColor(QPalette::Base, Qt::white);
-    pal.setColor(QPalette::Highlight, QColor(0xD6, 0xE6, 0xF8));
-    pal.setColor(QPalette::HighlightedText, QColor(0x1B, 0x23, 0x2E));
-    pal.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0xA7, 0xB0, 0xBB));
-    pal.setColor(QPalette::Disabled, QPalette::Text, QColor(0xA7, 0xB0, 0xBB));
-    pal.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0xA7, 0xB0, 0xBB));
-    setPalette(pal);
     FMesure = std::make_unique<TxMesure>();
     const TxReglagesConcepteur r = LireReglagesConcepteur(FichierReglagesConcepteur(), 100, 50, 400);
     FZoom = r.Zoom;
@@ -390,6 +381,48 @@ void TFConcepteur::Exporter()
     });
 }
 
+void TFConcepteur::OuvrirLaListe()
+{
+    const bool vide = !FConcepteur || !FConcepteur->Modele();
+    TxContexteEdition c = FContexte;
+    if (!vide) {
+        c.FichierModele = FConcepteur->Fichier();
+        c.TypeEdition = FConcepteur->Modele()->TypeEdition;
+    }
+    bool ok = false;
+    TxNoeudParametrage noeud;
+    SousModale([&] { Tenter([&] { ok = TFParametrages::Choisir(c, this, !vide, noeud); }); });
+    switch (IssueListe(vide, ok)) {
+    case 2:
+        close();
+        return;
+    case 1:
+        return;
+    default:
+        break;
+    }
+    if (vide || ConfirmerAbandon())
+        OuvrirParametrage(noeud.Fichier, noeud.TypeEdition, noeud.LibelleType);
+}
+
+void TFConcepteur::OuvrirParametrage(const QString& fichier, const QString& typeEdition, const QString& libelleType)
+{
+    Tenter([&] {
+        if (!fichier.trimmed().isEmpty()) {
+            FConcepteur->Charger(fichier.trimmed(), FContexte.DossierModeles);
+            FConcepteur->SetLibelleTypeEdition(
+                LibelleTypeEdition(FConcepteur->Modele()->TypeEdition, typeEdition, libelleType, FContexte.TypesEdition));
+        } else {
+            FConcepteur->Nouveau(typeEdition, libelleType, FContexte.DossierModeles);
+        }
+        FFormulaireSaisi = false;
+        FReponses.clear();
+        MasquerMessage();
+        Actualiser();
+        SignalerHorsBloc();
+    });
+}
+
 void TFConcepteur::Apercu()
 {
     if (!FConcepteur || !FConcepteur->Modele())
@@ -418,7 +451,15 @@ void TFConcepteur::Versions()
         AfficherMessage(T("Versions : ce paramétrage n'a pas encore été enregistré (Enregistrer sous)."), false);
         return;
     }
-    ABrancher(T("Versions…"));
+    bool restaure = false;
+    SousModale([&] { Tenter([&] { restaure = TFVersions::Montrer(FConcepteur.get()); }); });
+    if (restaure) {
+        FEnregistre = true;
+        FFormulaireSaisi = false;
+        FReponses.clear();
+        AfficherMessage(T("Version restaurée : le paramétrage d'avant est gardé en version (Paramétrage ▸ Versions…)."),
+                        false);
+    }
 }
 
 bool TFConcepteur::ConfirmerAbandon()
@@ -479,7 +520,12 @@ void TFConcepteur::OuvrirListeDifferee()
 {
     if (!FListeAOuvrir || FDetruit)
         return;
-    Tenter([this] { ABrancher(T("Liste des paramétrages")); });
+    try {
+        OuvrirLaListe();
+    } catch (...) {
+        FListeAOuvrir = false;
+        throw;
+    }
     FListeAOuvrir = false;
     if (!FDetruit)
         Repeindre();

@@ -192,8 +192,10 @@ void TFConcepteur::PeindreSurface(QPainter& p, const QRect& r)
         PointillerH(p, r.left(), r.right() + 1, FEcran.VersPxY(dernier.Y + dernier.Hauteur), C(0xA0A0A0), point);
         if (FPageVue) {
             try {
+                TxOptionsPeintre o;
+                o.Visible = QRectF(FPage->Expose.isEmpty() ? r : FPage->Expose);
                 PeindrePage(&p, FPageVue.get(), FEcran.Echelle, QPointF(FEcran.OrigineX, FEcran.OrigineY),
-                            d.DossierImages);
+                            d.DossierImages, o);
             } catch (const std::exception&) {
                 // a page that does not paint leaves the white sheet
             }

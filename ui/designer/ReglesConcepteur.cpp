@@ -3,6 +3,7 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "report/preview/Peintre.h"
+#include "report/templates/Catalogue.h"
 #include "report/templates/Versions.h"
 
 #include <QLocale>
@@ -577,6 +578,71 @@ QString TailleVersion(qint64 octets)
 QString DateVersion(const QDateTime& date)
 {
     return date.toString(QStringLiteral("dd/MM/yyyy")) + T(" à ") + date.toString(QStringLiteral("HH:mm:ss"));
+}
+
+QString LibelleVersion(const TxVersion& v)
+{
+    return (v.Abandonnee ? T("abandonné le ") : T("remplacé le ")) + DateVersion(v.Date);
+}
+
+QString TexteNombreDifferences(int32_t n)
+{
+    if (n <= 0)
+        return T("Aucune différence : cette version est le paramétrage tel qu'il est maintenant.");
+    if (n == 1)
+        return T("1 différence depuis cette version");
+    return Format(T("%d différences depuis cette version"), {n});
+}
+
+QVector<TxLigneDifferences> LignesDifferences(const QVector<TxDifference>& differences)
+{
+    const auto titre = [](const TxDifference& d) {
+        if (d.Sorte == sdEntete)
+            return T("Mise en page et en-tête");
+        if (d.Sorte == sdLigneAjoutee || d.Sorte == sdLigneRetiree)
+            return T("Script");
+        return Format(T("Bloc « %s »"), {d.Bloc});
+    };
+    QStringList titres;
+    for (const TxDifference& d : differences)
+        if (!titres.contains(titre(d)))
+            titres << titre(d);
+    QVector<TxLigneDifferences> lignes;
+    for (const QString& t : titres) {
+        lignes.append({true, t});
+        for (const TxDifference& d : differences) {
+            if (titre(d) != t)
+                continue;
+            QString x = d.Libelle;
+            if (x.startsWith(t + QStringLiteral(" : ")))
+                x = x.mid(t.size() + 3);
+            else if (t == T("Script") && x.startsWith(T("Script, ")))
+                x = x.mid(T("Script, ").size());
+            lignes.append({false, x});
+        }
+    }
+    return lignes;
+}
+
+QString TitreVersions(const QString& fichier, const QString& libelle, bool existe)
+{
+    if (EstDossierAbandons(fichier))
+        return T("Travail abandonné sans nom");
+    return T("Versions de « ") + libelle + T(" »") + (existe ? QString() : T(" (supprimé)"));
+}
+
+QString Empechement(const QString& fichier, const QString& dossierModeles, const TxConcepteur* concepteur, bool existe,
+                    bool versionChoisie, bool versions)
+{
+    if (EstDansOrigine(fichier, dossierModeles))
+        return T("Le paramétrage d'origine ne se modifie pas : enregistrez-le sous un autre nom.");
+    if (concepteur && concepteur->Verrouille())
+        return T("Le paramétrage est verrouillé : on ne peut pas revenir à une version.");
+    if (!concepteur && !existe && dossierModeles.trimmed().isEmpty())
+        return T("Le dossier des modèles manque : le paramétrage ne peut pas être recréé.");
+    if (versionChoisie)
+        return {};
+    return versions ? T("Choisissez une version.") : T("Aucune version gardée : chaque Enregistrer garde la précédente ici.");
 }
 
 int32_t IssueListe(bool vide, bool choisi) { return choisi ? 0 : vide ? 2 : 1; }

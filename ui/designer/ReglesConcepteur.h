@@ -4,6 +4,7 @@
 // texts, which commands act on the current template and the question asked
 // before unsaved work is left. The window only applies these answers.
 #include "report/designer/Concepteur.h"
+#include "report/designer/DifferencesVersions.h"
 #include "report/designer/VueConcepteur.h"
 
 #include <QDateTime>
@@ -118,6 +119,18 @@ QString NomExport(const QString& libelle);
 QString TailleVersion(qint64 octets);
 // "03/02/2025 à 14:05:09"
 QString DateVersion(const QDateTime& date);
+// Versions of a parametrage
+struct TxLigneDifferences {
+    bool Titre = false;
+    QString Texte;
+};
+QString LibelleVersion(const report::TxVersion& version);
+QString TexteNombreDifferences(int32_t nombre);
+QVector<TxLigneDifferences> LignesDifferences(const QVector<report::TxDifference>& differences);
+QString TitreVersions(const QString& fichier, const QString& libelle, bool existe);
+// Why a version cannot be restored; "" when it can.
+QString Empechement(const QString& fichier, const QString& dossierModeles, const report::TxConcepteur* concepteur,
+                    bool existe, bool versionChoisie, bool versions);
 // After the list of parametrages: 0 open the choice, 1 nothing, 2 close the window.
 int32_t IssueListe(bool vide, bool choisi);
 

@@ -73,9 +73,16 @@ void PeindreGlyphe(QPainter& p, int code, const QRect& r, TColor couleur, double
 
 void HabillerFenetre(QWidget* fenetre, TColor fond)
 {
-    QPalette pal = fenetre->palette();
-    pal.setColor(QPalette::Window, VersQColor(fond));
-    pal.setColor(QPalette::WindowText, VersQColor(Hex(0x1B232E)));
+    // the report windows stay light whatever the theme: their page is paper
+    QPalette pal(QColor(0xF3, 0xF4, 0xF6), VersQColor(fond));
+    for (const QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        pal.setColor(r, QColor(0x1B, 0x23, 0x2E));
+    pal.setColor(QPalette::Base, Qt::white);
+    pal.setColor(QPalette::AlternateBase, QColor(0xFA, 0xFB, 0xFC));
+    pal.setColor(QPalette::Highlight, QColor(0xD6, 0xE6, 0xF8));
+    pal.setColor(QPalette::HighlightedText, QColor(0x1B, 0x23, 0x2E));
+    for (const QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        pal.setColor(QPalette::Disabled, r, QColor(0xA7, 0xB0, 0xBB));
     fenetre->setPalette(pal);
     fenetre->setAutoFillBackground(true);
     QFont f;

@@ -13,6 +13,8 @@
 #include "tests/ui/impression/ImprimantesEssai.h"
 #include "ui/designer/Concepteur.h"
 #include "ui/designer/Libelle.h"
+#include "ui/designer/Parametrages.h"
+#include "ui/designer/Versions.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Theme.h"
@@ -26,7 +28,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QListWidget>
 #include <QScrollArea>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QDir>
+#include <QFileInfo>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -101,8 +108,12 @@ protected:
                 FAvant(f);
             f->setWindowState(Qt::WindowNoState);
             f->resize(1100, 700);
+            const bool liste = f->ListeAOuvrir();
             f->show();
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(f));
+            // a list cancelled at once closes the window before it is exposed
+            if (!QTest::qWaitForWindowExposed(f, liste ? 1000 : 5000)) {
+                EXPECT_TRUE(liste && !f->isVisible());
+            }
             QCoreApplication::processEvents();
             if (FEtape)
                 FEtape(f);
@@ -110,6 +121,18 @@ protected:
         }
         if (d->objectName() == U("libelle") && FLibelle)
             return FLibelle(d);
+        if (auto* l = dynamic_cast<TFParametrages*>(d); l && FListe) {
+            l->show();
+            FListe(l);
+            l->hide();
+            return l->result();
+        }
+        if (auto* v = dynamic_cast<TFVersions*>(d); v && FVersionsEtape) {
+            v->show();
+            FVersionsEtape(v);
+            v->hide();
+            return mrCancel;
+        }
         QString t;
         for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
             t += e->Texte();
@@ -131,6 +154,8 @@ protected:
     std::function<void(TFConcepteur*)> FEtape;
     std::function<void(TFConcepteur*)> FAvant; // before the window shows
     std::function<int(QDialog*)> FLibelle;     // the label dialog
+    std::function<void(TFVersions*)> FVersionsEtape;
+    std::function<void(TFParametrages*)> FListe;
     QVector<int> FReponses;
     QStringList FQuestions;
 };
@@ -154,6 +179,7 @@ TEST_F(ConcepteurEssai, NouveauParametrageVierge)
 
 TEST_F(ConcepteurEssai, SurLaListeToutEstGriseSaufOuvrirEtQuitter)
 {
+    bool listeVue = false;
     FAvant = [&](TFConcepteur* f) {
         // no word of a missing template while the list is about to open
         EXPECT_TRUE(f->ListeAOuvrir());
@@ -162,22 +188,31 @@ TEST_F(ConcepteurEssai, SurLaListeToutEstGriseSaufOuvrirEtQuitter)
     FEtape = [&](TFConcepteur* f) {
         EXPECT_EQ(f->windowTitle(), U("Paramétrage"));
         for (QAction* a : f->findChildren<QAction*>()) {
-            if (a->objectName().startsWith(U("mni")) && !a->objectName().startsWith(U("mniRotation")))
+            if (a->objectName().startsWith(U("mni")) && !a->objectName().startsWith(U("mniRotation"))) {
                 EXPECT_EQ(a->isEnabled(), a->objectName() == U("mniOuvrir") || a->objectName() == U("mniQuitter"))
                     << a->objectName().toStdString();
+            }
         }
-        for (const TxElementBarre& e : f->Barre()->Elements())
-            if (!e.Nom.isEmpty())
+        for (const TxElementBarre& e : f->Barre()->Elements()) {
+            if (!e.Nom.isEmpty()) {
                 EXPECT_EQ(e.Actif, e.Nom == U("ouvrir")) << e.Nom.toStdString();
+            }
+        }
         EXPECT_EQ(f->Barre()->Element(U("position"))->Texte, QString());
-        QCoreApplication::processEvents();
-        // the list has had its turn: the page now says what to do
+        // the list has had its turn, cancelled: nothing to show, the window closed
+        EXPECT_TRUE(listeVue);
         EXPECT_FALSE(f->ListeAOuvrir());
+        EXPECT_FALSE(f->isVisible());
         EXPECT_EQ(f->Decors().Message, U("Aucun paramétrage ouvert : Paramétrage ▸ Ouvrir (Ctrl+O) pour en choisir un."));
+    };
+    FListe = [&](TFParametrages* l) {
+        listeVue = true;
+        EXPECT_EQ(l->windowTitle(), U("Liste des paramétrages"));
     };
     TFConcepteur::OuvrirSurLaListe(Contexte(D));
     FEtape = nullptr;
     FAvant = nullptr;
+    FListe = nullptr;
 }
 
 TEST_F(ConcepteurEssai, PageReglesEtZoom)
@@ -610,6 +645,270 @@ TEST_F(ConcepteurEssai, ApercuDeConceptionSansExecute)
         EXPECT_EQ(f->TexteMessage(), U("Aperçu : l'application n'a donné aucune source de données."));
         f->close();
     });
+}
+
+TEST_F(ConcepteurEssai, VersionsRestaureesDepuisLeConcepteur)
+{
+    const QString facture = Copier("FACTURE/1 Facture.modele");
+    const auto marge = [](TFConcepteur* f, double m) {
+        TxEnteteModele e = f->Concepteur()->Entete();
+        e.MargeHaut = m;
+        f->Concepteur()->DefinirEntete(e);
+    };
+    QString etat, question;
+    const bool r = Concevoir(Contexte(D), facture, "FACTURE", "Factures", 0, [&](TFConcepteur* f) {
+        // no version yet
+        FVersionsEtape = [&](TFVersions* v) {
+            EXPECT_EQ(v->Titre(), U("Versions de « Facture »"));
+            EXPECT_EQ(v->TexteEtat(), U("Aucune version gardée : chaque Enregistrer garde la précédente ici."));
+            EXPECT_FALSE(v->Restaurer()->isEnabled());
+            EXPECT_EQ(v->TexteDifferences(), QString());
+        };
+        f->Action(U("mniVersions"))->trigger();
+        marge(f, 15);
+        f->Enregistrer();
+        marge(f, 20);
+        FVersionsEtape = [&](TFVersions* v) {
+            ASSERT_EQ(v->Liste()->topLevelItemCount(), 1);
+            EXPECT_TRUE(v->Liste()->topLevelItem(0)->text(0).startsWith(U("remplacé le ")));
+            EXPECT_EQ(v->TexteDifferences(), U("1 différence depuis cette version (avant → maintenant) :"));
+            ASSERT_GE(v->Differences()->count(), 2);
+            EXPECT_EQ(v->Differences()->item(0)->text(), U("Mise en page et en-tête"));
+            EXPECT_TRUE(v->Restaurer()->isEnabled());
+            FReponses = {mrYes};
+            v->RestaurerChoisie();
+            etat = v->TexteEtat();
+        };
+        f->Action(U("mniVersions"))->trigger();
+        question = FQuestions.value(0);
+        EXPECT_EQ(f->TexteMessage(), U("Version restaurée : le paramétrage d'avant est gardé en version (Paramétrage ▸ Versions…)."));
+        EXPECT_EQ(f->Concepteur()->Modele()->MargeHaut, 10);
+        EXPECT_FALSE(f->Concepteur()->Modifie());
+        f->close();
+    });
+    FVersionsEtape = nullptr;
+    EXPECT_TRUE(r);
+    EXPECT_TRUE(question.endsWith(U(" Les modifications non enregistrées sont gardées aussi."))) << question.toStdString();
+    EXPECT_TRUE(etat.startsWith(U("Version du "))) << etat.toStdString();
+    EXPECT_TRUE(etat.endsWith(U(" restaurée ; le paramétrage d'avant est en tête de la liste."))) << etat.toStdString();
+
+    // a deleted parametrage: its versions remain, restoring recreates it
+    ASSERT_TRUE(QFile::remove(facture));
+    QString final;
+    FVersionsEtape = [&](TFVersions* v) {
+        EXPECT_EQ(v->Titre(), U("Versions de « Facture » (supprimé)"));
+        FReponses = {mrYes};
+        v->RestaurerChoisie();
+        EXPECT_EQ(v->Titre(), U("Versions de « Facture »"));
+        EXPECT_TRUE(v->TexteEtat().startsWith(U("Paramétrage recréé : "))) << v->TexteEtat().toStdString();
+    };
+    EXPECT_TRUE(TFVersions::MontrerFichier(facture, D, final));
+    FVersionsEtape = nullptr;
+    EXPECT_TRUE(QFileInfo::exists(final)) << final.toStdString();
+}
+
+TEST_F(ConcepteurEssai, OuvrirDepuisLaListe)
+{
+    const QString facture = Copier("FACTURE/1 Facture.modele");
+    Copier("CLIENTS/1 Liste des clients.modele");
+    Ecrire("CLIENTS/3 Casse.modele", "modele\n  type CLIENTS\n  numero\n");
+    QString bande;
+    bool fermee = false, revenue = true, nouvelle = false;
+    FListe = [&](TFParametrages* l) {
+        bande = l->TexteBande();
+        // closed, the band stays hidden until its text changes
+        const QRect x = l->FermerBande();
+        QWidget* w = l->childAt(x.center());
+        ASSERT_TRUE(w);
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->mapFrom(l, x.center()));
+        fermee = l->TexteBande().isEmpty();
+        l->Rafraichir({});
+        revenue = !l->TexteBande().isEmpty();
+        Ecrire("CLIENTS/4 Casse.modele", "modele\n  type CLIENTS\n  numero\n");
+        l->Rafraichir({});
+        nouvelle = l->TexteBande().startsWith(U("2 fichiers illisibles"));
+        // the open template is the selection
+        ASSERT_TRUE(l->Selection());
+        EXPECT_EQ(l->Selection()->Libelle, U("Facture"));
+        QTest::keyClicks(l->Recherche(), "clients");
+        ASSERT_TRUE(l->Selection());
+        EXPECT_EQ(l->Selection()->Libelle, U("Liste des clients"));
+        l->Ouvrir();
+    };
+    Concevoir(Contexte(D), facture, "FACTURE", "Factures", 0, [&](TFConcepteur* f) {
+        QTest::keyClick(f, Qt::Key_O, Qt::ControlModifier);
+        EXPECT_EQ(f->windowTitle(), U("Paramétrage Clients : Liste des clients"));
+        // cancelled with a template open: nothing changes
+        FListe = [](TFParametrages* l) { l->reject(); };
+        f->Barre()->Cliquer(U("ouvrir"));
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(f->windowTitle(), U("Paramétrage Clients : Liste des clients"));
+        f->close();
+    });
+    FListe = nullptr;
+    EXPECT_TRUE(fermee);
+    EXPECT_FALSE(revenue);
+    EXPECT_TRUE(nouvelle);
+    EXPECT_TRUE(bande.startsWith(U("1 fichier illisible, ignorés : 3 Casse.modele ("))) << bande.toStdString();
+    EXPECT_TRUE(bande.endsWith(U(")")));
+}
+
+TEST_F(ConcepteurEssai, GererLaListe)
+{
+    const QString liste = Copier("CLIENTS/1 Liste des clients.modele");
+    QString titre, reponse = U("Liste courte");
+    FLibelle = [&](QDialog* d) {
+        titre = d->windowTitle();
+        d->findChild<QLineEdit*>(U("champ"))->setText(reponse);
+        return mrOk;
+    };
+    QStringList libelles;
+    uint16_t reduits = 0, complets = 0;
+    FListe = [&](TFParametrages* l) {
+        QTreeWidget* a = l->Arbre();
+        a->setFocus();
+        const auto items = a->findItems(U("Liste des clients"), Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(items.size(), 1);
+        a->setCurrentItem(items[0]);
+        ASSERT_TRUE(l->Selection());
+        complets = l->Gestes();
+        // duplicated under the next number, the copy selected
+        QTest::keyClick(a, Qt::Key_D, Qt::ControlModifier);
+        EXPECT_EQ(titre, U("Dupliquer le paramétrage"));
+        ASSERT_TRUE(l->Selection());
+        EXPECT_EQ(l->Selection()->Libelle, U("Liste courte"));
+        EXPECT_EQ(l->Selection()->Numero, 2);
+        EXPECT_TRUE(l->Gestes() & gnMonter);
+        EXPECT_TRUE(l->findChild<TZov_Bouton*>(U("btnMonter"))->isEnabled());
+        // renamed, then moved up: it takes number 1
+        reponse = U("Liste brève");
+        QTest::keyClick(a, Qt::Key_F2);
+        EXPECT_EQ(titre, U("Renommer le paramétrage"));
+        EXPECT_EQ(l->Selection()->Libelle, U("Liste brève"));
+        QTest::keyClick(a, Qt::Key_Up, Qt::ControlModifier);
+        EXPECT_EQ(l->Selection()->Libelle, U("Liste brève"));
+        EXPECT_EQ(l->Selection()->Numero, 1);
+        // exported under its label, refused onto its own file, imported back
+        const QString copie = QDir(D).absoluteFilePath(U("../export.modele"));
+        QString choisi = copie, propose;
+        TFConcepteur::SurChoisirFichier = [&](QWidget*, bool, const QString& p) {
+            propose = p;
+            return choisi;
+        };
+        QTest::keyClick(a, Qt::Key_E, Qt::ControlModifier);
+        EXPECT_EQ(propose, U("Liste brève.modele"));
+        EXPECT_TRUE(QFileInfo::exists(copie));
+        choisi = l->Selection()->Fichier;
+        QTest::keyClick(a, Qt::Key_E, Qt::ControlModifier);
+        ASSERT_EQ(FQuestions.size(), 1);
+        EXPECT_EQ(FQuestions[0], U("Exporter : le fichier choisi est le paramétrage lui-même"));
+        FQuestions.clear();
+        choisi = copie;
+        QTest::keyClick(a, Qt::Key_I, Qt::ControlModifier);
+        EXPECT_TRUE(FQuestions.isEmpty()) << FQuestions.join(u'|').toStdString();
+        ASSERT_TRUE(l->Selection());
+        EXPECT_EQ(l->Selection()->Numero, 3);
+        TFConcepteur::SurChoisirFichier = nullptr;
+        for (QTreeWidgetItem* i : a->findItems(U("Liste brève"), Qt::MatchExactly | Qt::MatchRecursive)) {
+            a->setCurrentItem(i);
+            if (l->Selection()->Numero == 1)
+                break;
+        }
+        EXPECT_EQ(l->Selection()->Numero, 1);
+        // deleted: the neighbour is selected
+        FReponses = {mrNo, mrYes};
+        QTest::keyClick(a, Qt::Key_Delete);
+        EXPECT_EQ(l->Selection()->Libelle, U("Liste brève"));
+        QTest::keyClick(a, Qt::Key_Delete);
+        ASSERT_EQ(FQuestions.size(), 2);
+        EXPECT_TRUE(FQuestions[0].startsWith(U("Supprimer le paramétrage « Liste brève » (Clients) ?")))
+            << FQuestions[0].toStdString();
+        for (QTreeWidgetItemIterator it(a); *it; ++it)
+            libelles << (*it)->text(0);
+        ASSERT_TRUE(l->Selection());
+        EXPECT_EQ(l->Selection()->Libelle, U("Liste des clients"));
+        l->reject();
+    };
+    TFParametrages::Gerer(Contexte(D));
+    EXPECT_TRUE(complets & gnRenommer);
+    EXPECT_TRUE(complets & gnSupprimer);
+    // the deleted one is listed among the deleted ones
+    EXPECT_TRUE(libelles.contains(U("Liste brève")));
+    EXPECT_FALSE(QFileInfo::exists(D + U("/CLIENTS/1 Liste brève.modele")));
+    EXPECT_TRUE(QFileInfo::exists(D + U("/CLIENTS/2 Liste des clients.modele")));
+    // opened from a template: reduced commands
+    FListe = [&](TFParametrages* l) {
+        reduits = l->Gestes();
+        l->reject();
+    };
+    Concevoir(Contexte(D), D + U("/CLIENTS/2 Liste des clients.modele"), "CLIENTS", "Clients", 0,
+              [&](TFConcepteur* f) {
+                  QTest::keyClick(f, Qt::Key_O, Qt::ControlModifier);
+                  f->close();
+              });
+    FListe = nullptr;
+    FLibelle = nullptr;
+    EXPECT_TRUE(reduits & gnOuvrir);
+    EXPECT_TRUE(reduits & gnDupliquer);
+    EXPECT_FALSE(reduits & gnRenommer);
+    EXPECT_FALSE(reduits & gnSupprimer);
+}
+
+TEST_F(ConcepteurEssai, RechercheDansLaListe)
+{
+    Copier("FACTURE/1 Facture.modele");
+    Copier("CLIENTS/1 Liste des clients.modele");
+    bool deplie = true, cherche = false, rendu = true;
+    QString choisi;
+    FListe = [&](TFParametrages* l) {
+        QTreeWidget* a = l->Arbre();
+        const auto type = [&] {
+            const auto t = a->findItems(U("Clients"), Qt::MatchExactly | Qt::MatchRecursive);
+            return t.isEmpty() ? nullptr : t[0];
+        };
+        ASSERT_TRUE(type());
+        type()->setExpanded(false);
+        a->setCurrentItem(a->findItems(U("Facture"), Qt::MatchExactly | Qt::MatchRecursive).value(0));
+        QTest::keyClicks(l->Recherche(), "clients");
+        ASSERT_TRUE(l->Selection());
+        choisi = l->Selection()->Libelle;
+        cherche = type() && type()->isExpanded();
+        QTest::keyClick(l->Recherche(), Qt::Key_Escape);
+        EXPECT_TRUE(l->Recherche()->text().isEmpty());
+        deplie = type() && type()->isExpanded();
+        rendu = l->isVisible();
+        l->reject();
+    };
+    TFParametrages::Gerer(Contexte(D));
+    FListe = nullptr;
+    EXPECT_EQ(choisi, U("Liste des clients"));
+    EXPECT_TRUE(cherche);
+    // the remembered expansions come back
+    EXPECT_FALSE(deplie);
+    EXPECT_TRUE(rendu);
+}
+
+TEST_F(ConcepteurEssai, ParametrageDesEditionsSousDroit)
+{
+    TxUtilisateur u;
+    u.Id = 2;
+    u.Code = U("CAMILLE");
+    Session().Ouvrir(u);
+    Session().DefinirDroits({{U("ADMIN.EDITIONS"), TxDroits{dVoir}}});
+    bool ouvert = false;
+    FEtape = [&](TFConcepteur*) { ouvert = true; };
+    xGererParametragesEditions();
+    EXPECT_FALSE(ouvert);
+    Session().DefinirDroits({{U("ADMIN.EDITIONS"), TxDroits{dVoir, dModifier}}});
+    FListe = [](TFParametrages* l) { l->reject(); };
+    FEtape = [&](TFConcepteur* f) {
+        ouvert = true;
+        EXPECT_EQ(f->windowTitle(), U("Paramétrage"));
+    };
+    xGererParametragesEditions();
+    FEtape = nullptr;
+    FListe = nullptr;
+    EXPECT_TRUE(ouvert);
 }
 
 // From the preview: "Modifier" opens the designer; the print gateway offers

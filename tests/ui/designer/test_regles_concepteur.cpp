@@ -2,6 +2,7 @@
 // which commands act, and the question on unsaved work.
 #include "report/designer/Concepteur.h"
 #include "tests/report/language/MesureFixe.h"
+#include "ui/designer/Parametrages.h"
 #include "ui/designer/ReglesConcepteur.h"
 
 #include <QImage>
@@ -288,6 +289,47 @@ TEST(ReglesConcepteur, NomsTaillesEtDates)
     EXPECT_EQ(IssueListe(true, false), 2);
     EXPECT_EQ(IssueListe(false, false), 1);
     EXPECT_EQ(IssueListe(true, true), 0);
+}
+
+TEST(ReglesConcepteur, BandeDesFichiersIllisibles)
+{
+    EXPECT_EQ(TexteBandeIllisibles({}), QString());
+    EXPECT_EQ(TexteBandeIllisibles({U("/d/CLIENTS/Casse.modele : ligne 3 : numero attend un entier")}),
+              U("1 fichier illisible, ignorés : Casse.modele (ligne 3 : numero attend un entier)"));
+    EXPECT_EQ(TexteBandeIllisibles({U("a.modele : x"), U("dossier illisible")}),
+              U("2 fichiers illisibles, ignorés : a.modele (x) ; dossier illisible"));
+}
+
+TEST(ReglesConcepteur, LignesDesDifferences)
+{
+    const QVector<TxDifference> d = {
+        {sdZoneModifiee, U("Corps"), 0, 0, U("Bloc « Corps » : zone 1 déplacée")},
+        {sdLigneAjoutee, {}, -1, 3, U("Script, ligne 3 ajoutée")},
+        {sdEntete, {}, -1, 0, U("Marge haute : 10 → 15")},
+        {sdBlocAjoute, U("Corps"), -1, 0, U("Bloc ajouté")},
+    };
+    const QVector<TxLigneDifferences> l = LignesDifferences(d);
+    const QStringList attendu = {U("Bloc « Corps »"), U("zone 1 déplacée"), U("Bloc ajouté"), U("Script"),
+                                 U("ligne 3 ajoutée"), U("Mise en page et en-tête"), U("Marge haute : 10 → 15")};
+    ASSERT_EQ(l.size(), attendu.size());
+    for (int i = 0; i < l.size(); ++i)
+        EXPECT_EQ(l[i].Texte, attendu[i]) << i;
+    EXPECT_TRUE(l[0].Titre && !l[1].Titre && l[3].Titre);
+    EXPECT_EQ(TexteNombreDifferences(0), U("Aucune différence : cette version est le paramétrage tel qu'il est maintenant."));
+    EXPECT_EQ(TexteNombreDifferences(1), U("1 différence depuis cette version"));
+    EXPECT_EQ(TexteNombreDifferences(3), U("3 différences depuis cette version"));
+    TxVersion v;
+    v.Date = QDateTime(QDate(2025, 2, 3), QTime(14, 5, 9));
+    v.Abandonnee = true;
+    EXPECT_EQ(LibelleVersion(v), U("abandonné le 03/02/2025 à 14:05:09"));
+    EXPECT_EQ(TitreVersions(U("/d/CLIENTS/2 Liste courte.modele"), U("Liste courte"), false),
+              U("Versions de « Liste courte » (supprimé)"));
+    EXPECT_EQ(Empechement(U("/d/FACTURE/1 F.modele"), U("/d"), nullptr, true, false, false),
+              U("Aucune version gardée : chaque Enregistrer garde la précédente ici."));
+    EXPECT_EQ(Empechement(U("/d/FACTURE/1 F.modele"), U("/d"), nullptr, true, false, true), U("Choisissez une version."));
+    EXPECT_EQ(Empechement(U("/d/FACTURE/1 F.modele"), U(""), nullptr, false, true, true),
+              U("Le dossier des modèles manque : le paramétrage ne peut pas être recréé."));
+    EXPECT_EQ(Empechement(U("/d/FACTURE/1 F.modele"), U("/d"), nullptr, true, true, true), QString());
 }
 
 TEST(ReglesConcepteur, PageSansLesLibellesDesImagesLues)

@@ -1,14 +1,22 @@
 // Sheets "concepteur" and "concepteur-largeur" of the gallery: the factory
-// invoice in the designer at 100 %, then at page width with its message bar.
+// invoice in the designer at 100 %, then at page width with its message bar;
+// its versions and its list of parametrages.
 #include "report/templates/Impression.h"
 #include "tests/ui/foundation/galerie/Editions.h"
 #include "tests/ui/foundation/support/Galerie.h"
+#include "report/designer/Concepteur.h"
 #include "ui/designer/Concepteur.h"
+#include "ui/designer/Parametrages.h"
+#include "ui/designer/Versions.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Theme.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QTemporaryDir>
 
 namespace zov::test {
 
@@ -54,9 +62,90 @@ std::function<void()> Planche(TxVue* vue, bool largeur)
     return {};
 }
 
+// The versions of a parametrage saved twice, the older one chosen.
+std::function<void()> PlancheVersions(TxVue* vue, bool)
+{
+    QTemporaryDir dossier;
+    const QString f = dossier.filePath(QStringLiteral("FACTURE/1 Facture.modele"));
+    QDir().mkpath(QFileInfo(f).path());
+    const QString usine = RacineSourcesGalerie() + QStringLiteral("/editions/FACTURE/1 Facture.modele");
+    QFile::copy(usine, f);
+    QFile::setPermissions(f, QFile::ReadOwner | QFile::WriteOwner);
+    QPixmap image;
+    try {
+        report::TxConcepteur c;
+        c.Charger(f, dossier.path());
+        report::TxEnteteModele e = c.Entete();
+        e.MargeHaut = 15;
+        e.Libelle = QStringLiteral("Facture détaillée");
+        c.DefinirEntete(e);
+        c.Enregistrer();
+        c.SetLibelleTypeEdition(QStringLiteral("Factures"));
+        const auto avant = SurMontrerModal;
+        SurMontrerModal = [&](QDialog* d) {
+            const int ppp = PixelsParPouce(vue);
+            d->resize(Echelle(940, ppp), Echelle(520, ppp));
+            d->show();
+            QCoreApplication::processEvents();
+            image = d->grab();
+            d->hide();
+            return mrCancel;
+        };
+        TFVersions::Montrer(&c);
+        SurMontrerModal = avant;
+    } catch (const std::exception&) {
+    }
+    auto* l = new QLabel(vue);
+    l->setPixmap(image);
+    l->resize(image.size());
+    return {};
+}
+
+// The list of parametrages over three factory types and an unreadable
+// file: its warning band shown.
+std::function<void()> PlancheListe(TxVue* vue, bool)
+{
+    QTemporaryDir dossier;
+    const QString usine = RacineSourcesGalerie() + QStringLiteral("/editions/");
+    for (const char* f : {"FACTURE/1 Facture.modele", "CLIENTS/1 Liste des clients.modele"}) {
+        const QString cible = dossier.filePath(QString::fromUtf8(f));
+        QDir().mkpath(QFileInfo(cible).path());
+        QFile::copy(usine + QString::fromUtf8(f), cible);
+        QFile::setPermissions(cible, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    QFile casse(dossier.filePath(QStringLiteral("CLIENTS/3 Casse.modele")));
+    if (casse.open(QIODevice::WriteOnly))
+        casse.write("modele\n  type CLIENTS\n  numero\n");
+    casse.close();
+    QPixmap image;
+    const auto avant = SurMontrerModal;
+    SurMontrerModal = [&](QDialog* d) {
+        d->show();
+        QCoreApplication::processEvents();
+        image = d->grab();
+        d->hide();
+        return mrCancel;
+    };
+    report::TxContexteEdition c;
+    c.DossierModeles = dossier.path();
+    c.TypeEdition = QStringLiteral("CLIENTS");
+    report::TxNoeudParametrage n;
+    try {
+        TFParametrages::Choisir(c, n);
+    } catch (const std::exception&) {
+    }
+    SurMontrerModal = avant;
+    auto* l = new QLabel(vue);
+    l->setPixmap(image);
+    l->resize(image.size());
+    return {};
+}
+
 } // namespace
 
 [[maybe_unused]] const bool Inscrite =
+    InscrirePlanche(QStringLiteral("concepteur-versions"), QSize(940, 520), PlancheVersions) &&
+    InscrirePlanche(QStringLiteral("concepteur-liste"), QSize(720, 640), PlancheListe) &&
     InscrirePlanche(QStringLiteral("concepteur"), QSize(1200, 800), [](TxVue* v, bool) { return Planche(v, false); })
     && InscrirePlanche(QStringLiteral("concepteur-largeur"), QSize(1200, 800),
                        [](TxVue* v, bool) { return Planche(v, true); });
