@@ -20,6 +20,10 @@
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Sections.h"
 
+#include "data/lists/Export.h"
+#include "ui/lists/Fichier.h"
+
+#include <QFileInfo>
 #include <QScrollArea>
 
 namespace zov {
@@ -31,6 +35,18 @@ QString T(const char* t) { return Traduire(QString::fromUtf8(t)); }
 QString Montant(double v, const QString& devise) { return (FormaterDecimales(v, 2) + u' ' + devise).trimmed(); }
 
 } // namespace
+
+QString FichierDuFormat(const QString& fichier, int indexFiltre, bool& csv)
+{
+    const QString suffixe = QFileInfo(fichier).suffix().toLower();
+    if (suffixe == QLatin1String("csv") || suffixe == QLatin1String("xlsx")) {
+        csv = suffixe == QLatin1String("csv");
+        return fichier;
+    }
+    csv = indexFiltre == 1;
+    const QString base = suffixe.isEmpty() && !fichier.endsWith(u'.') ? fichier : fichier.left(fichier.size() - suffixe.size() - 1);
+    return base + TxExportListe::Extension(csv ? feCsv : feXlsx);
+}
 
 QString ResumeEcarts(const TxInventaire& inv, const QString& devise)
 {
@@ -114,6 +130,8 @@ TxVueFicheInventaire::TxVueFicheInventaire(QWidget* parent) : TxVueFiche(parent)
            [this] { ValiderInventaire(); });
     bouton(FBtAnnuler, "Annuler", "Annuler l'inventaire", 440, 496, 200, TxGenreBouton::gbDanger, 0xE74D,
            [this] { AnnulerInventaire(); });
+    bouton(FBtExporter, "Exporter", "Exporter le comptage…", 650, 496, 180, TxGenreBouton::gbDiscret, 0xEDE1,
+           [this] { ExporterComptage(); });
     TZov_Etiquette* aide = xPlacer(new TZov_Etiquette, contenu, 20, 540, 920, 60);
     aide->SetRole(TxRoleTexte::rtFaible);
     aide->SetMultiligne(true);
@@ -303,6 +321,7 @@ void TxVueFicheInventaire::MajBoutons()
     FBtValider->setEnabled(FInv.Etat == QLatin1String("COMPTAGE") && lignes
                            && FInv.NbComptees() == int(FInv.Lignes.size()));
     FBtAnnuler->setEnabled(FInv.Existant && FInv.Etat != QLatin1String("ANNULE"));
+    FBtExporter->setEnabled(FInv.Existant && lignes);
     FLsDepot->setEnabled(ouvert && !lignes && FMultiDepot);
     FDtDate->setEnabled(ouvert);
     FChDescription->setEnabled(ouvert);
@@ -598,5 +617,42 @@ QString TxVueFicheInventaire::SousTitreFiche()
 }
 
 QString TxVueFicheInventaire::Designation() { return T("L'inventaire"); }
+
+} // namespace zov
+
+namespace zov {
+
+void TxVueFicheInventaire::ExporterComptage()
+{
+    if (!FInv.Existant || FInv.Lignes.isEmpty())
+        return;
+    QString fichier;
+    int index = 0;
+    if (!DemanderFichierExport(this, Format(T("Exporter le comptage de l'inventaire %s"), {FInv.Numero}),
+                               T("Classeur Excel (*.xlsx)") + QStringLiteral(";;") + T("CSV point-virgule (*.csv)"),
+                               QStringLiteral("Inventaire-") + FInv.Numero, fichier, index)
+        || fichier.isEmpty())
+        return;
+    bool csv = false;
+    const QString cible = FichierDuFormat(fichier, index, csv);
+    // The question asked for the chosen name holds for the one written instead.
+    if (cible != fichier && QFileInfo::exists(cible)
+        && !Confirmer(Format(T("Le fichier %s existe déjà. Le remplacer ?"), {QFileInfo(cible).fileName()})))
+        return;
+    try {
+        const TxTableauComptage t = FInv.TableauComptage();
+        QVector<TxColonneExport> colonnes;
+        for (const TxColonneComptage& c : t.Colonnes)
+            colonnes.push_back({c.Titre, c.TypeColonne, c.Largeur});
+        const int n = TxExportListe::EcrireTableau(cible, csv ? feCsv : feXlsx, colonnes, t.Lignes, QStringLiteral("Comptage"));
+        Informer(Format(T("%d ligne(s) écrites dans %s. Comptez dans le fichier, puis « Importer le comptage… » avec la "
+                          "référence et la quantité comptée."),
+                        {n, QFileInfo(cible).fileName()}));
+    } catch (const Exception& e) {
+        AfficherErreur(e.Message());
+    } catch (const std::exception& e) {
+        AfficherErreur(QString::fromUtf8(e.what()));
+    }
+}
 
 } // namespace zov

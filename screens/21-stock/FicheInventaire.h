@@ -22,6 +22,9 @@ struct TxColonneTableau;
 
 // " Écarts : …" over the counted lines; empty without difference.
 QString ResumeEcarts(const TxInventaire& inventaire, const QString& devise);
+// The file the count sheet goes to: ".csv" or ".xlsx" as chosen, any other
+// extension replaced by the chosen filter's (1 = CSV, else XLSX).
+QString FichierDuFormat(const QString& fichier, int indexFiltre, bool& csv);
 
 class TxVueFicheInventaire : public TxVueFiche {
     Q_OBJECT
@@ -40,6 +43,7 @@ public:
     TZov_Bouton* BtComptage() const { return FBtComptage; }
     TZov_Bouton* BtValider() const { return FBtValider; }
     TZov_Bouton* BtAnnuler() const { return FBtAnnuler; }
+    TZov_Bouton* BtExporter() const { return FBtExporter; }
     const TxInventaire& Inventaire() const { return FInv; }
     int ColonneDe(const QString& cle) const { return int(FAffichees.indexOf(cle)); }
     static QString CleColonnes() { return QStringLiteral("STOCKS.INVENTAIRES.FICHE.LIGNES"); }
@@ -56,6 +60,7 @@ public:
     void ValiderInventaire();
     void AnnulerInventaire();
     void ChoisirColonnesSaisie();
+    void ExporterComptage();
 
     QString TitreOnglet() override;
 
@@ -94,6 +99,7 @@ private:
     TZov_Bouton* FBtComptage = nullptr;
     TZov_Bouton* FBtValider = nullptr;
     TZov_Bouton* FBtAnnuler = nullptr;
+    TZov_Bouton* FBtExporter = nullptr;
     TxInventaire FInv;
     bool FMultiDepot = false;
     QStringList FAffichees;

@@ -16,7 +16,15 @@
 #include "ui/foundation/Sections.h"
 #include "ui/lists/Grille.h"
 
+#include "core/FichierTableau.h"
+#include "tests/support/Controles.h"
+#include "ui/lists/Fichier.h"
+
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -66,6 +74,7 @@ protected:
     {
         FFenetre.reset();
         SurMontrerModal = nullptr;
+        SurDemanderFichierExport = nullptr;
         SurFermerVue = nullptr;
         Session().Fermer();
         ForcerZoneDeTravail(QRect());
@@ -295,6 +304,104 @@ TEST_F(EcransInventaire, LaListe)
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM INVENTAIRES")), 2);
     EXPECT_TRUE(v->SupprimerCle(QString::number(second.Id)));
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM INVENTAIRES")), 1);
+}
+
+TEST(ComptageExporte, FichierDuFormat)
+{
+    struct Cas {
+        const char* choisi;
+        int filtre;
+        const char* ecrit;
+        bool csv;
+    };
+    const Cas cas[] = {
+        {"/t/compte.txt", 0, "/t/compte.xlsx", false}, {"/t/compte.txt", 1, "/t/compte.csv", true},
+        {"/t/compte", 0, "/t/compte.xlsx", false},     {"/t/compte.CSV", 0, "/t/compte.CSV", true},
+        {"/t/compte.xlsx", 1, "/t/compte.xlsx", false}, {"/t/a.b.ods", 1, "/t/a.b.csv", true},
+    };
+    for (const Cas& c : cas) {
+        bool csv = !c.csv;
+        EXPECT_EQ(FichierDuFormat(QString::fromLatin1(c.choisi), c.filtre, csv), QString::fromLatin1(c.ecrit)) << c.choisi;
+        EXPECT_EQ(csv, c.csv) << c.choisi;
+    }
+}
+
+TEST_F(EcransInventaire, LExportDeLaFeuilleDeComptage)
+{
+    Article("VIS");
+    TxVueFicheInventaire* f = AvecArticle("VIS");
+    ASSERT_TRUE(f->BtExporter()->isEnabled());
+    QTemporaryDir dossier;
+    QString choisi;
+    int filtre = 0;
+    QString titre;
+    QString propose;
+    SurDemanderFichierExport = [&](QWidget*, const QString& t, const QString&, const QString& nom, QString& fichier,
+                                   int& index) {
+        titre = t;
+        propose = nom;
+        fichier = QDir(dossier.path()).filePath(choisi);
+        index = filtre;
+        return true;
+    };
+    choisi = QStringLiteral("compte.txt");
+    FBoites.clear();
+    f->ExporterComptage();
+    const QString xlsx = QDir(dossier.path()).filePath(QStringLiteral("compte.xlsx"));
+    EXPECT_EQ(titre, QStringLiteral("Exporter le comptage de l'inventaire %1").arg(f->Inventaire().Numero));
+    EXPECT_EQ(propose, QStringLiteral("Inventaire-") + f->Inventaire().Numero);
+    ASSERT_TRUE(QFile::exists(xlsx));
+    EXPECT_FALSE(QFile::exists(QDir(dossier.path()).filePath(choisi)));
+    EXPECT_TRUE(Boite(QStringLiteral("1 ligne(s) écrites dans compte.xlsx. Comptez dans le fichier, puis « Importer le "
+                                     "comptage… » avec la référence et la quantité comptée.")))
+        << FBoites.join(u'\n').toStdString();
+    const TxTableauFichier lu = LireFichierTableau(xlsx);
+    ASSERT_EQ(lu.NbLignes(), 2);
+    EXPECT_EQ(lu.NbColonnes, 13);
+    EXPECT_EQ(lu.Cellule(0, 0), QStringLiteral("Référence"));
+    EXPECT_EQ(lu.Cellule(0, 11), QStringLiteral("Quantité comptée"));
+    EXPECT_EQ(lu.Cellule(1, 0), QStringLiteral("VIS"));
+
+    // The replaced name exists: No writes nothing.
+    QFile::remove(xlsx);
+    QFile ancien(xlsx);
+    ASSERT_TRUE(ancien.open(QIODevice::WriteOnly));
+    ancien.write("ancien");
+    ancien.close();
+    FReponse = mrNo;
+    FBoites.clear();
+    f->ExporterComptage();
+    EXPECT_TRUE(Boite(QStringLiteral("Le fichier compte.xlsx existe déjà. Le remplacer ?")))
+        << FBoites.join(u'\n').toStdString();
+    ASSERT_TRUE(ancien.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ancien.readAll(), QByteArray("ancien"));
+    ancien.close();
+    FReponse = mrYes;
+
+    choisi = QStringLiteral("compte.csv");
+    f->ExporterComptage();
+    QFile csv(QDir(dossier.path()).filePath(choisi));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QString texte = QString::fromUtf8(csv.readAll());
+    EXPECT_TRUE(texte.contains(QStringLiteral("Référence;Désignation;Lot;"))) << texte.toStdString();
+    EXPECT_TRUE(texte.contains(QStringLiteral("\nVIS;"))) << texte.toStdString();
+
+    QFile::remove(xlsx);
+    choisi = QStringLiteral("compte.txt");
+    f->ExporterComptage();
+    SurDemanderFichierExport = nullptr;
+    const QString python = QStringLiteral("/usr/bin/python3");
+    EXIGER_CONTROLE(QProcess::execute(python, {"-c", "import openpyxl"}) == 0, "python3-openpyxl");
+    QProcess p;
+    p.start(python, {"-c", "import sys, openpyxl\nf = openpyxl.load_workbook(sys.argv[1])['Comptage']\n"
+                           "print(';'.join(c.value for c in f[1]))\nprint(f.max_row - 1)",
+                     xlsx});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QStringList sortie = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n');
+    ASSERT_GE(sortie.size(), 2);
+    EXPECT_EQ(sortie[0].split(u';').size(), 13);
+    EXPECT_EQ(sortie[1], QStringLiteral("1"));
 }
 
 } // namespace

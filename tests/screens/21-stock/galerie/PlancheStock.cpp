@@ -11,6 +11,9 @@
 #include "data/reference/ListesChoix.h"
 #include "screens/21-stock/Fabrications.h"
 #include "screens/21-stock/FicheFabrication.h"
+#include "screens/21-stock/FicheInventaire.h"
+#include "screens/21-stock/Inventaires.h"
+#include "data/catalogue/Inventaires.h"
 #include "screens/21-stock/FichePieceStock.h"
 #include "screens/21-stock/Lots.h"
 #include "screens/21-stock/Mouvements.h"
@@ -247,6 +250,60 @@ std::function<void()> PlancheOrdre(TxVue* vue, bool) { return PlancheFicheFabric
 std::function<void()> PlancheBon(TxVue* vue, bool) { return PlancheFicheFabrication(vue, "BONFAB"); }
 std::function<void()> PlancheBonValide(TxVue* vue, bool) { return PlancheFicheFabrication(vue, "VALIDE"); }
 
+// A stock-taking of the scratch dossier's two articles at the given stage;
+// once counted, the pads are one short.
+int64_t Inventaire(const char* etape)
+{
+    TxInventaire inv = TxInventaires::Nouveau();
+    inv.IdDepot = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_DEPOT FROM DEPOTS WHERE CODE = 'ATELIER'"), {}, 0);
+    inv.Description = QStringLiteral("Inventaire tournant des consommables");
+    const int64_t id = TxInventaires::Enregistrer(inv);
+    for (const char* code : {"PLAQ-AV-308", "HUILE-5W30"})
+        TxInventaires::AjouterArticle(
+            id, Connexion().ScalaireEntier(QStringLiteral("SELECT ID_ARTICLE FROM ARTICLES WHERE CODE = ?"), {QString::fromLatin1(code)}, 0));
+    if (qstrcmp(etape, "PREPARATION") == 0)
+        return id;
+    TxInventaires::PasserEnComptage(id);
+    const TxInventaire lu = TxInventaires::Lire(id);
+    TxInventaires::Compter(lu.Lignes[0].Id, lu.Lignes[0].StockAffiche - 1);
+    if (qstrcmp(etape, "COMPTAGE") == 0)
+        return id;
+    TxInventaires::Compter(lu.Lignes[1].Id, lu.Lignes[1].StockAffiche);
+    TxInventaires::Valider(id);
+    return id;
+}
+
+std::function<void()> PlancheInventaires(TxVue* vue, bool)
+{
+    if (!Ouvrir(vue, false)->Dossier)
+        return {};
+    Inventaire("VALIDE");
+    TxInventaires::Annuler(Inventaire("VALIDE"), QStringLiteral("Comptage refait"));
+    Inventaire("COMPTAGE");
+    TxReferences::Vider();
+    auto* v = new TxVueInventaires(vue);
+    v->SetCle(QStringLiteral("STOCKS.INVENTAIRES"));
+    Remplir(vue, v);
+    return [v] { v->Activer(); };
+}
+
+std::function<void()> PlancheFicheInventaire(TxVue* vue, const char* etape)
+{
+    if (!Ouvrir(vue, false)->Dossier)
+        return {};
+    const int64_t id = Inventaire(etape);
+    TxReferences::Vider();
+    auto* f = new TxVueFicheInventaire(vue);
+    f->SetCle(QStringLiteral("STOCKS.INVENTAIRES.FICHE"));
+    Remplir(vue, f);
+    f->Ouvrir(QString::number(id));
+    return {};
+}
+
+std::function<void()> PlancheInventairePreparation(TxVue* vue, bool) { return PlancheFicheInventaire(vue, "PREPARATION"); }
+std::function<void()> PlancheInventaireComptage(TxVue* vue, bool) { return PlancheFicheInventaire(vue, "COMPTAGE"); }
+std::function<void()> PlancheInventaireValide(TxVue* vue, bool) { return PlancheFicheInventaire(vue, "VALIDE"); }
+
 class TxEtatLots : public QObject {
 public:
     using QObject::QObject;
@@ -351,7 +408,11 @@ const bool Inscrites = InscrirePlanche(QStringLiteral("stock-mouvements"), QSize
     && InscrirePlanche(QStringLiteral("stock-fabrications"), QSize(1200, 360), PlancheFabrications)
     && InscrirePlanche(QStringLiteral("stock-fabrication-ordre"), QSize(960, 760), PlancheOrdre)
     && InscrirePlanche(QStringLiteral("stock-fabrication-bon"), QSize(960, 760), PlancheBon)
-    && InscrirePlanche(QStringLiteral("stock-fabrication-bon-valide"), QSize(960, 760), PlancheBonValide);
+    && InscrirePlanche(QStringLiteral("stock-fabrication-bon-valide"), QSize(960, 760), PlancheBonValide)
+    && InscrirePlanche(QStringLiteral("stock-inventaires"), QSize(1200, 360), PlancheInventaires)
+    && InscrirePlanche(QStringLiteral("stock-inventaire-preparation"), QSize(980, 680), PlancheInventairePreparation)
+    && InscrirePlanche(QStringLiteral("stock-inventaire-comptage"), QSize(980, 680), PlancheInventaireComptage)
+    && InscrirePlanche(QStringLiteral("stock-inventaire-valide"), QSize(980, 680), PlancheInventaireValide);
 
 } // namespace
 
