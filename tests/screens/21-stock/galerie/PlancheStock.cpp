@@ -12,6 +12,7 @@
 #include "screens/21-stock/Fabrications.h"
 #include "screens/21-stock/FicheFabrication.h"
 #include "screens/21-stock/FicheInventaire.h"
+#include "screens/21-stock/ImportComptage.h"
 #include "screens/21-stock/Inventaires.h"
 #include "data/catalogue/Inventaires.h"
 #include "screens/21-stock/FichePieceStock.h"
@@ -304,6 +305,40 @@ std::function<void()> PlancheInventairePreparation(TxVue* vue, bool) { return Pl
 std::function<void()> PlancheInventaireComptage(TxVue* vue, bool) { return PlancheFicheInventaire(vue, "COMPTAGE"); }
 std::function<void()> PlancheInventaireValide(TxVue* vue, bool) { return PlancheFicheInventaire(vue, "VALIDE"); }
 
+class TxEtatCorrespondance : public QObject {
+public:
+    using QObject::QObject;
+    TxDialogueCorrespondance Dialogue;
+    QTemporaryDir Dossier;
+};
+
+// A filled count sheet of 12 columns, the quantity chosen far right.
+std::function<void()> PlancheCorrespondance(TxVue* vue, bool)
+{
+    auto* etat = new TxEtatCorrespondance(vue);
+    const QString chemin = etat->Dossier.filePath(QStringLiteral("Inventaire-INV-000004.csv"));
+    QFile f(chemin);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write(QStringLiteral("Référence;Désignation;Lot;N° série;Gamme;Unité;Famille;Stock informatique;Valorisation;"
+                           "Dernier prix d'achat;Prix moyen;Quantité comptée\n"
+                           "PLAQ-AV-308;Plaquettes de frein avant 308;;;;U;FREIN;12;CMUP;12;12;11\n"
+                           "HUILE-5W30;Bidon d'huile moteur 5W30 5 L;;;;U;HUILE;30;CMUP;12;12;30\n"
+                           "FILTRE-HU716;Filtre à huile HU 716;F2503;;;U;FILTRE;20;LOT;7;7;19\n")
+                .toUtf8());
+    f.close();
+    const TxTableauFichier t = LireFichierTableau(chemin);
+    TxCorrespondanceComptage c = TxInventaires::CorrespondanceProposee(t);
+    etat->Dialogue = CreerDialogueCorrespondance(t, c, chemin);
+    // The sheet owns the window from now on.
+    QWidget* d = etat->Dialogue.Fenetre.release();
+    d->setParent(vue, Qt::Widget);
+    d->move(vue->Echelle(12), vue->Echelle(12));
+    d->show();
+    etat->Dialogue.Liaison->Montrer(c.ColQuantite);
+    return {};
+}
+
 class TxEtatLots : public QObject {
 public:
     using QObject::QObject;
@@ -412,7 +447,8 @@ const bool Inscrites = InscrirePlanche(QStringLiteral("stock-mouvements"), QSize
     && InscrirePlanche(QStringLiteral("stock-inventaires"), QSize(1200, 360), PlancheInventaires)
     && InscrirePlanche(QStringLiteral("stock-inventaire-preparation"), QSize(980, 680), PlancheInventairePreparation)
     && InscrirePlanche(QStringLiteral("stock-inventaire-comptage"), QSize(980, 680), PlancheInventaireComptage)
-    && InscrirePlanche(QStringLiteral("stock-inventaire-valide"), QSize(980, 680), PlancheInventaireValide);
+    && InscrirePlanche(QStringLiteral("stock-inventaire-valide"), QSize(980, 680), PlancheInventaireValide)
+    && InscrirePlanche(QStringLiteral("stock-inventaire-correspondance"), QSize(1010, 620), PlancheCorrespondance);
 
 } // namespace
 
