@@ -9,7 +9,9 @@
 #include "data/catalogue/Articles.h"
 #include "data/catalogue/Depots.h"
 #include "data/lists/Dispositions.h"
+#include "data/catalogue/ComptageInventaire.h"
 #include "screens/21-stock/FicheFabrication.h"
+#include "screens/21-stock/ImportComptage.h"
 #include "screens/21-stock/ReglesStock.h"
 #include "ui/forms/Choix.h"
 #include "ui/forms/Colonnes.h"
@@ -130,8 +132,10 @@ TxVueFicheInventaire::TxVueFicheInventaire(QWidget* parent) : TxVueFiche(parent)
            [this] { ValiderInventaire(); });
     bouton(FBtAnnuler, "Annuler", "Annuler l'inventaire", 440, 496, 200, TxGenreBouton::gbDanger, 0xE74D,
            [this] { AnnulerInventaire(); });
-    bouton(FBtExporter, "Exporter", "Exporter le comptage…", 650, 496, 180, TxGenreBouton::gbDiscret, 0xEDE1,
+    bouton(FBtExporter, "Exporter", "Exporter le comptage…", 650, 496, 140, TxGenreBouton::gbDiscret, 0xEDE1,
            [this] { ExporterComptage(); });
+    bouton(FBtImporter, "Importer", "Importer le comptage…", 800, 496, 140, TxGenreBouton::gbSecondaire, 0xE8B5,
+           [this] { ImporterComptage(); });
     TZov_Etiquette* aide = xPlacer(new TZov_Etiquette, contenu, 20, 540, 920, 60);
     aide->SetRole(TxRoleTexte::rtFaible);
     aide->SetMultiligne(true);
@@ -322,6 +326,7 @@ void TxVueFicheInventaire::MajBoutons()
                            && FInv.NbComptees() == int(FInv.Lignes.size()));
     FBtAnnuler->setEnabled(FInv.Existant && FInv.Etat != QLatin1String("ANNULE"));
     FBtExporter->setEnabled(FInv.Existant && lignes);
+    FBtImporter->setEnabled(ouvert);
     FLsDepot->setEnabled(ouvert && !lignes && FMultiDepot);
     FDtDate->setEnabled(ouvert);
     FChDescription->setEnabled(ouvert);
@@ -542,6 +547,11 @@ void TxVueFicheInventaire::ValiderInventaire()
                             "et le comptage devient la référence du stock de ces articles."),
                           {FInv.Numero})))
         return;
+    PoserValidation();
+}
+
+void TxVueFicheInventaire::PoserValidation()
+{
     try {
         TxInventaires::Valider(FInv.Id);
     } catch (const std::exception& e) {
@@ -653,6 +663,64 @@ void TxVueFicheInventaire::ExporterComptage()
     } catch (const std::exception& e) {
         AfficherErreur(QString::fromUtf8(e.what()));
     }
+}
+
+} // namespace zov
+
+namespace zov {
+
+void TxVueFicheInventaire::ImporterComptage()
+{
+    if (!ExigerDroit(Cle(), dModifier) || !Ouvert())
+        return;
+    QString fichier;
+    const QString titre =
+        FInv.Existant ? Format(T("Importer le comptage de l'inventaire %s"), {FInv.Numero}) : T("Importer le comptage…");
+    if (!DemanderFichierOuvrir(this, titre,
+                               T("Fichiers de comptage") + QStringLiteral(" (*.xlsx;*.csv;*.txt)|*.xlsx;*.csv;*.txt|")
+                                   + T("Tous les fichiers") + QStringLiteral(" (*.*)|*.*"),
+                               fichier))
+        return;
+    TxTableauFichier tableau;
+    try {
+        tableau = LireFichierTableau(fichier);
+    } catch (const Exception& e) {
+        AfficherErreur(e.Message());
+        return;
+    } catch (const std::exception& e) {
+        AfficherErreur(QString::fromUtf8(e.what()));
+        return;
+    }
+    if (tableau.NbLignes() == 0) {
+        Alerter(T("Le fichier est vide."));
+        return;
+    }
+    TxCorrespondanceComptage corr = TxInventaires::CorrespondanceProposee(tableau);
+    if (!xChoisirCorrespondance(tableau, corr, fichier))
+        return;
+    if (!AssurerEnregistre() || !FInv.EnCours())
+        return;
+    TxBilanComptage bilan;
+    try {
+        bilan = TxInventaires::ImporterComptage(FInv.Id, tableau, corr);
+    } catch (const std::exception& e) {
+        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        Relire();
+        MajBoutons();
+        return;
+    }
+    Relire();
+    MajBoutons();
+    if (bilan.NbRestantes == 0 && !FInv.Lignes.isEmpty() && Autorise(Cle(), dValider)) {
+        if (Confirmer(bilan.Texte() + QStringLiteral("\n\n")
+                      + Format(T("Valider l'inventaire %s maintenant ? Les écarts deviennent des mouvements d'inventaire "
+                                 "datés du comptage, et les articles sont libérés."),
+                               {FInv.Numero})
+                      + ResumeEcarts(FInv, Session().Societe().Devise)))
+            PoserValidation();
+        return;
+    }
+    Informer(bilan.Texte());
 }
 
 } // namespace zov

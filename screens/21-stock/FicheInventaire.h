@@ -44,6 +44,7 @@ public:
     TZov_Bouton* BtValider() const { return FBtValider; }
     TZov_Bouton* BtAnnuler() const { return FBtAnnuler; }
     TZov_Bouton* BtExporter() const { return FBtExporter; }
+    TZov_Bouton* BtImporter() const { return FBtImporter; }
     const TxInventaire& Inventaire() const { return FInv; }
     int ColonneDe(const QString& cle) const { return int(FAffichees.indexOf(cle)); }
     static QString CleColonnes() { return QStringLiteral("STOCKS.INVENTAIRES.FICHE.LIGNES"); }
@@ -61,6 +62,7 @@ public:
     void AnnulerInventaire();
     void ChoisirColonnesSaisie();
     void ExporterComptage();
+    void ImporterComptage();
 
     QString TitreOnglet() override;
 
@@ -80,6 +82,7 @@ private:
     bool Ouvert() const { return !FInv.Existant || FInv.EnCours(); }
     bool AssurerEnregistre();
     void Relire();
+    void PoserValidation();
     void MajEtat();
     void MajBoutons();
     void DireLignesAjoutees(int n);
@@ -100,6 +103,7 @@ private:
     TZov_Bouton* FBtValider = nullptr;
     TZov_Bouton* FBtAnnuler = nullptr;
     TZov_Bouton* FBtExporter = nullptr;
+    TZov_Bouton* FBtImporter = nullptr;
     TxInventaire FInv;
     bool FMultiDepot = false;
     QStringList FAffichees;

@@ -4,6 +4,7 @@
 #include "core/Format.h"
 #include "core/FormatNombre.h"
 #include "core/Langue.h"
+#include "core/Types.h"
 #include "core/Zones.h"
 #include "data/lists/Dispositions.h"
 #include "ui/foundation/Dialogues.h"
@@ -11,7 +12,10 @@
 #include "ui/lists/Regles.h"
 #include "ui/lists/Vues.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QFileInfo>
 #include <QHash>
 #include <QKeyEvent>
@@ -41,22 +45,98 @@ public:
 
 } // namespace
 
+namespace {
+
+QString DossierDocuments()
+{
+    const QString d = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return d.isEmpty() ? QDir::homePath() : d;
+}
+
+// "Label (*.xml *.XML)" gives "xml": the suffix a typed name without one takes.
+QString SuffixeDuFiltre(const QString& filtre)
+{
+    static const QRegularExpression motif(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
+    const QRegularExpressionMatch m = motif.match(filtre);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+} // namespace
+
+QString FiltresQt(const QString& filtres)
+{
+    if (!filtres.contains(u'|'))
+        return filtres;
+    const QStringList p = filtres.split(u'|');
+    QStringList r;
+    for (qsizetype i = 0; i + 1 < p.size(); i += 2) {
+        const QString libelle = Rogner(p[i]);
+        const QString motifs = Rogner(p[i + 1]).replace(u';', u' ');
+        r << (libelle.contains(u'(') ? libelle : libelle + QStringLiteral(" (") + motifs + u')');
+    }
+    if (p.size() % 2 == 1 && !Rogner(p.last()).isEmpty())
+        r << Rogner(p.last());
+    return r.join(QStringLiteral(";;"));
+}
+
 bool DemanderFichierExport(QWidget* parent, const QString& titre, const QString& filtres, const QString& nomPropose,
                            QString& fichier, int& indexFiltre)
 {
     if (SurDemanderFichierExport)
         return SurDemanderFichierExport(parent, titre, filtres, nomPropose, fichier, indexFiltre);
-    QFileDialog d(parent, titre, QString(), filtres);
+    const QString qt = FiltresQt(filtres);
+    QFileDialog d(parent, titre, DossierDocuments(), qt);
     d.setAcceptMode(QFileDialog::AcceptSave);
     d.setFileMode(QFileDialog::AnyFile);
+    // Replacing an existing file is asked.
+    d.setOption(QFileDialog::DontConfirmOverwrite, false);
     d.selectFile(nomPropose);
-    const QStringList liste = filtres.split(QStringLiteral(";;"));
-    if (!liste.isEmpty())
+    const QStringList liste = qt.split(QStringLiteral(";;"));
+    if (!liste.isEmpty()) {
         d.selectNameFilter(liste.first());
+        d.setDefaultSuffix(SuffixeDuFiltre(liste.first()));
+    }
+    QObject::connect(&d, &QFileDialog::filterSelected, &d,
+                     [&d](const QString& f) { d.setDefaultSuffix(SuffixeDuFiltre(f)); });
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
         return false;
     fichier = d.selectedFiles().first();
     indexFiltre = int(liste.indexOf(d.selectedNameFilter()));
+    return true;
+}
+
+bool DemanderFichierOuvrir(QWidget* parent, const QString& titre, const QString& filtres, QString& fichier)
+{
+    if (SurDemanderFichierOuvrir)
+        return SurDemanderFichierOuvrir(parent, titre, filtres, fichier);
+    const QString qt = FiltresQt(filtres);
+    QFileDialog d(parent, titre, DossierDocuments(), qt);
+    d.setAcceptMode(QFileDialog::AcceptOpen);
+    d.setFileMode(QFileDialog::ExistingFile);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
+        return false;
+    const QString f = d.selectedFiles().first();
+    if (!QFileInfo(f).isFile())
+        return false;
+    fichier = f;
+    return true;
+}
+
+bool DemanderDossier(QWidget* parent, const QString& titre, const QString& depart, QString& dossier)
+{
+    if (SurDemanderDossier)
+        return SurDemanderDossier(parent, titre, depart, dossier);
+    const QString debut = !depart.isEmpty() && QFileInfo(depart).isDir() ? depart : DossierDocuments();
+    QFileDialog d(parent, titre, debut);
+    d.setAcceptMode(QFileDialog::AcceptOpen);
+    d.setFileMode(QFileDialog::Directory);
+    d.setOption(QFileDialog::ShowDirsOnly, true);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
+        return false;
+    const QString f = d.selectedFiles().first();
+    if (!QFileInfo(f).isDir())
+        return false;
+    dossier = f;
     return true;
 }
 

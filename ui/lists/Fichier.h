@@ -32,6 +32,19 @@ using TxDemandeFichier = std::function<bool(QWidget* parent, const QString& titr
 inline TxDemandeFichier SurDemanderFichierExport;
 bool DemanderFichierExport(QWidget* parent, const QString& titre, const QString& filtres, const QString& nomPropose,
                            QString& fichier, int& indexFiltre);
+// The open-file question: an existing file, false when cancelled. Tests replace it.
+using TxDemandeFichierOuvrir =
+    std::function<bool(QWidget* parent, const QString& titre, const QString& filtres, QString& fichier)>;
+inline TxDemandeFichierOuvrir SurDemanderFichierOuvrir;
+bool DemanderFichierOuvrir(QWidget* parent, const QString& titre, const QString& filtres, QString& fichier);
+// The folder question, from `depart` (Documents when empty or gone): an
+// existing folder, false when cancelled. Tests replace it.
+using TxDemandeDossier = std::function<bool(QWidget* parent, const QString& titre, const QString& depart, QString& dossier)>;
+inline TxDemandeDossier SurDemanderDossier;
+bool DemanderDossier(QWidget* parent, const QString& titre, const QString& depart, QString& dossier);
+// Filters written "Label (*.x)|*.x|Other|*.y" turned into Qt's
+// "Label (*.x);;Other (*.y)"; a text without "|" comes back unchanged.
+QString FiltresQt(const QString& filtres);
 
 class TxVueFichier : public TxVue {
     Q_OBJECT

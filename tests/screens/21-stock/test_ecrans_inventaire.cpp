@@ -42,6 +42,7 @@ protected:
     int FFermetures = 0;
     QString FChoisir; // the code the article chooser picks
     int FReponse = mrYes;
+    QString FCorrespondance; // "reference/quantity" columns the mapping dialog showed
 
     void SetUp() override
     {
@@ -56,6 +57,11 @@ protected:
         u.EstAdmin = true;
         Session().Ouvrir(u);
         SurMontrerModal = [this](QDialog* d) {
+            if (d->objectName() == QLatin1String("ImportComptage")) {
+                FCorrespondance = d->findChild<TZov_ListeDeroulante*>(QStringLiteral("Reference"))->Valeur() + u'/'
+                                  + d->findChild<TZov_ListeDeroulante*>(QStringLiteral("Quantite"))->Valeur();
+                return int(mrOk);
+            }
             if (auto* liste = d->findChild<TZov_Liste*>(QStringLiteral("Lignes"))) {
                 for (int i = 0; i < liste->count(); ++i)
                     if (liste->item(i)->text() == FChoisir)
@@ -75,6 +81,7 @@ protected:
         FFenetre.reset();
         SurMontrerModal = nullptr;
         SurDemanderFichierExport = nullptr;
+        SurDemanderFichierOuvrir = nullptr;
         SurFermerVue = nullptr;
         Session().Fermer();
         ForcerZoneDeTravail(QRect());
@@ -402,6 +409,73 @@ TEST_F(EcransInventaire, LExportDeLaFeuilleDeComptage)
     ASSERT_GE(sortie.size(), 2);
     EXPECT_EQ(sortie[0].split(u';').size(), 13);
     EXPECT_EQ(sortie[1], QStringLiteral("1"));
+}
+
+TEST_F(EcransInventaire, LAllerRetourDeLaFeuille)
+{
+    Article("VIS");
+    TxVueFicheInventaire* f = AvecArticle("VIS");
+    QTemporaryDir dossier;
+    const QString csv = QDir(dossier.path()).filePath(QStringLiteral("compte.csv"));
+    SurDemanderFichierExport = [&](QWidget*, const QString&, const QString&, const QString&, QString& fichier, int& index) {
+        fichier = csv;
+        index = 1;
+        return true;
+    };
+    f->ExporterComptage();
+    // The count typed in the sheet's "Quantité comptée" column.
+    QFile fichier(csv);
+    ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
+    QStringList lignes = QString::fromUtf8(fichier.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    fichier.close();
+    if (lignes.size() < 2)
+        lignes = lignes.join(QString()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lignes.size(), 2);
+    QStringList cellules = lignes[1].split(u';');
+    ASSERT_EQ(cellules.size(), 13);
+    cellules[11] = QStringLiteral("5");
+    lignes[1] = cellules.join(u';');
+    ASSERT_TRUE(fichier.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    fichier.write(lignes.join(QStringLiteral("\r\n")).toUtf8());
+    fichier.close();
+
+    QString ouvert = csv;
+    QString titre;
+    SurDemanderFichierOuvrir = [&](QWidget*, const QString& t, const QString&, QString& choisi) {
+        titre = t;
+        choisi = ouvert;
+        return true;
+    };
+    FReponse = mrNo;
+    FBoites.clear();
+    f->ImporterComptage();
+    EXPECT_EQ(titre, QStringLiteral("Importer le comptage de l'inventaire %1").arg(f->Inventaire().Numero));
+    EXPECT_EQ(FCorrespondance, QStringLiteral("0/11")) << "every column found by its title";
+    ASSERT_EQ(f->Inventaire().Lignes.size(), 1);
+    EXPECT_TRUE(f->Inventaire().Lignes[0].Compte);
+    EXPECT_EQ(f->Inventaire().Lignes[0].Constate, 5);
+    EXPECT_EQ(f->Inventaire().Etat, QStringLiteral("COMPTAGE"));
+    EXPECT_TRUE(Boite(QStringLiteral("Valider l'inventaire %1 maintenant ?").arg(f->Inventaire().Numero)))
+        << FBoites.join(u'\n').toStdString();
+
+    const QString vide = QDir(dossier.path()).filePath(QStringLiteral("vide.csv"));
+    QFile v(vide);
+    ASSERT_TRUE(v.open(QIODevice::WriteOnly));
+    v.close();
+    ouvert = vide;
+    FBoites.clear();
+    f->ImporterComptage();
+    EXPECT_TRUE(Boite(QStringLiteral("Le fichier est vide."))) << FBoites.join(u'\n').toStdString();
+
+    // A new stock-taking without depot stops at its save.
+    Ecrire(QStringLiteral("UPDATE DEPOTS SET PRINCIPAL = FALSE"));
+    TxVueFicheInventaire* g = Fiche();
+    ouvert = csv;
+    FBoites.clear();
+    g->ImporterComptage();
+    EXPECT_EQ(titre, QStringLiteral("Importer le comptage…"));
+    EXPECT_TRUE(Boite(QStringLiteral("Choisissez le dépôt."))) << FBoites.join(u'\n').toStdString();
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM INVENTAIRES")), 1);
 }
 
 } // namespace
