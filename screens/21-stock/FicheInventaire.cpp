@@ -126,15 +126,15 @@ TxVueFicheInventaire::TxVueFicheInventaire(QWidget* parent) : TxVueFiche(parent)
            [this] { RetirerLigne(); });
     bouton(FBtLiberer, "Liberer", "Libérer l'article", 730, 452, 170, TxGenreBouton::gbDiscret, 0xE72E,
            [this] { LibererArticle(); });
-    bouton(FBtComptage, "Comptage", "Passer au comptage", 20, 496, 200, TxGenreBouton::gbPrimaire, 0xE8FD,
+    bouton(FBtComptage, "Comptage", "Passer au comptage", 20, 496, 170, TxGenreBouton::gbPrimaire, 0xE8FD,
            [this] { PasserAuComptage(); });
-    bouton(FBtValider, "Valider", "Valider l'inventaire", 230, 496, 200, TxGenreBouton::gbPrimaire, 0xE73E,
+    bouton(FBtValider, "Valider", "Valider l'inventaire", 200, 496, 170, TxGenreBouton::gbPrimaire, 0xE73E,
            [this] { ValiderInventaire(); });
-    bouton(FBtAnnuler, "Annuler", "Annuler l'inventaire", 440, 496, 200, TxGenreBouton::gbDanger, 0xE74D,
+    bouton(FBtAnnuler, "Annuler", "Annuler l'inventaire", 380, 496, 165, TxGenreBouton::gbDanger, 0xE74D,
            [this] { AnnulerInventaire(); });
-    bouton(FBtExporter, "Exporter", "Exporter le comptage…", 650, 496, 140, TxGenreBouton::gbDiscret, 0xEDE1,
+    bouton(FBtExporter, "Exporter", "Exporter le comptage…", 555, 496, 195, TxGenreBouton::gbDiscret, 0xEDE1,
            [this] { ExporterComptage(); });
-    bouton(FBtImporter, "Importer", "Importer le comptage…", 800, 496, 140, TxGenreBouton::gbSecondaire, 0xE8B5,
+    bouton(FBtImporter, "Importer", "Importer le comptage…", 760, 496, 195, TxGenreBouton::gbSecondaire, 0xE8B5,
            [this] { ImporterComptage(); });
     TZov_Etiquette* aide = xPlacer(new TZov_Etiquette, contenu, 20, 540, 920, 60);
     aide->SetRole(TxRoleTexte::rtFaible);
