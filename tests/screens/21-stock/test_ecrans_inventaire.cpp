@@ -84,6 +84,7 @@ protected:
         SurDemanderFichierOuvrir = nullptr;
         SurFermerVue = nullptr;
         Session().Fermer();
+        Session().DefinirDroits({});
         ForcerZoneDeTravail(QRect());
         StockPieces::TearDown();
     }
@@ -457,6 +458,28 @@ TEST_F(EcransInventaire, LAllerRetourDeLaFeuille)
     EXPECT_EQ(f->Inventaire().Etat, QStringLiteral("COMPTAGE"));
     EXPECT_TRUE(Boite(QStringLiteral("Valider l'inventaire %1 maintenant ?").arg(f->Inventaire().Numero)))
         << FBoites.join(u'\n').toStdString();
+
+    // Without the right to validate: the report only.
+    Session().Fermer();
+    TxUtilisateur compteur;
+    compteur.Id = 1;
+    compteur.Code = QStringLiteral("COMPTEUR");
+    Session().Ouvrir(compteur);
+    TxDictionnaireDroits droits;
+    droits.insert(QStringLiteral("STOCKS.INVENTAIRES.FICHE"), TxDroits{dVoir, dCreer, dModifier});
+    Session().DefinirDroits(droits);
+    FBoites.clear();
+    f->ImporterComptage();
+    EXPECT_EQ(FBoites.size(), 1) << FBoites.join(u'\n').toStdString();
+    EXPECT_FALSE(Boite(QStringLiteral("maintenant ?"))) << FBoites.join(u'\n').toStdString();
+    EXPECT_EQ(f->Inventaire().Etat, QStringLiteral("COMPTAGE"));
+    Session().Fermer();
+    Session().DefinirDroits({});
+    TxUtilisateur admin;
+    admin.Id = 1;
+    admin.Code = QStringLiteral("ADMIN");
+    admin.EstAdmin = true;
+    Session().Ouvrir(admin);
 
     const QString vide = QDir(dossier.path()).filePath(QStringLiteral("vide.csv"));
     QFile v(vide);
