@@ -2,7 +2,9 @@
 
 #include "screens/21-stock/Fabrications.h"
 #include "screens/21-stock/FicheFabrication.h"
+#include "screens/21-stock/FicheInventaire.h"
 #include "screens/21-stock/FichePieceStock.h"
+#include "screens/21-stock/Inventaires.h"
 #include "screens/21-stock/Mouvements.h"
 #include "ui/foundation/Registre.h"
 
@@ -14,6 +16,8 @@ void InstallerEcransStock()
     TxRegistreVues::Enregistrer<TxVueFichePieceStock>(QStringLiteral("STOCKS.MOUVEMENTS.FICHE"));
     TxRegistreVues::Enregistrer<TxVueFabrications>(QStringLiteral("STOCKS.FABRICATIONS"));
     TxRegistreVues::Enregistrer<TxVueFicheFabrication>(QStringLiteral("STOCKS.FABRICATIONS.FICHE"));
+    TxRegistreVues::Enregistrer<TxVueInventaires>(QStringLiteral("STOCKS.INVENTAIRES"));
+    TxRegistreVues::Enregistrer<TxVueFicheInventaire>(QStringLiteral("STOCKS.INVENTAIRES.FICHE"));
 }
 
 } // namespace zov

@@ -11,6 +11,10 @@
 #include "data/reference/ListesChoix.h"
 #include "screens/21-stock/Fabrications.h"
 #include "screens/21-stock/FicheFabrication.h"
+#include "screens/21-stock/FicheInventaire.h"
+#include "screens/21-stock/ImportComptage.h"
+#include "screens/21-stock/Inventaires.h"
+#include "data/catalogue/Inventaires.h"
 #include "screens/21-stock/FichePieceStock.h"
 #include "screens/21-stock/Lots.h"
 #include "screens/21-stock/Mouvements.h"
@@ -247,6 +251,94 @@ std::function<void()> PlancheOrdre(TxVue* vue, bool) { return PlancheFicheFabric
 std::function<void()> PlancheBon(TxVue* vue, bool) { return PlancheFicheFabrication(vue, "BONFAB"); }
 std::function<void()> PlancheBonValide(TxVue* vue, bool) { return PlancheFicheFabrication(vue, "VALIDE"); }
 
+// A stock-taking of the scratch dossier's two articles at the given stage;
+// once counted, the pads are one short.
+int64_t Inventaire(const char* etape)
+{
+    TxInventaire inv = TxInventaires::Nouveau();
+    inv.IdDepot = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_DEPOT FROM DEPOTS WHERE CODE = 'ATELIER'"), {}, 0);
+    inv.Description = QStringLiteral("Inventaire tournant des consommables");
+    const int64_t id = TxInventaires::Enregistrer(inv);
+    for (const char* code : {"PLAQ-AV-308", "HUILE-5W30"})
+        TxInventaires::AjouterArticle(
+            id, Connexion().ScalaireEntier(QStringLiteral("SELECT ID_ARTICLE FROM ARTICLES WHERE CODE = ?"), {QString::fromLatin1(code)}, 0));
+    if (qstrcmp(etape, "PREPARATION") == 0)
+        return id;
+    TxInventaires::PasserEnComptage(id);
+    const TxInventaire lu = TxInventaires::Lire(id);
+    TxInventaires::Compter(lu.Lignes[0].Id, lu.Lignes[0].StockAffiche - 1);
+    if (qstrcmp(etape, "COMPTAGE") == 0)
+        return id;
+    TxInventaires::Compter(lu.Lignes[1].Id, lu.Lignes[1].StockAffiche);
+    TxInventaires::Valider(id);
+    return id;
+}
+
+std::function<void()> PlancheInventaires(TxVue* vue, bool)
+{
+    if (!Ouvrir(vue, false)->Dossier)
+        return {};
+    Inventaire("VALIDE");
+    TxInventaires::Annuler(Inventaire("VALIDE"), QStringLiteral("Comptage refait"));
+    Inventaire("COMPTAGE");
+    TxReferences::Vider();
+    auto* v = new TxVueInventaires(vue);
+    v->SetCle(QStringLiteral("STOCKS.INVENTAIRES"));
+    Remplir(vue, v);
+    return [v] { v->Activer(); };
+}
+
+std::function<void()> PlancheFicheInventaire(TxVue* vue, const char* etape)
+{
+    if (!Ouvrir(vue, false)->Dossier)
+        return {};
+    const int64_t id = Inventaire(etape);
+    TxReferences::Vider();
+    auto* f = new TxVueFicheInventaire(vue);
+    f->SetCle(QStringLiteral("STOCKS.INVENTAIRES.FICHE"));
+    Remplir(vue, f);
+    f->Ouvrir(QString::number(id));
+    return {};
+}
+
+std::function<void()> PlancheInventairePreparation(TxVue* vue, bool) { return PlancheFicheInventaire(vue, "PREPARATION"); }
+std::function<void()> PlancheInventaireComptage(TxVue* vue, bool) { return PlancheFicheInventaire(vue, "COMPTAGE"); }
+std::function<void()> PlancheInventaireValide(TxVue* vue, bool) { return PlancheFicheInventaire(vue, "VALIDE"); }
+
+class TxEtatCorrespondance : public QObject {
+public:
+    using QObject::QObject;
+    TxDialogueCorrespondance Dialogue;
+    QTemporaryDir Dossier;
+};
+
+// A filled count sheet of 12 columns, the quantity chosen far right.
+std::function<void()> PlancheCorrespondance(TxVue* vue, bool)
+{
+    auto* etat = new TxEtatCorrespondance(vue);
+    const QString chemin = etat->Dossier.filePath(QStringLiteral("Inventaire-INV-000004.csv"));
+    QFile f(chemin);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write(QStringLiteral("Référence;Désignation;Lot;N° série;Gamme;Unité;Famille;Stock informatique;Valorisation;"
+                           "Dernier prix d'achat;Prix moyen;Quantité comptée\n"
+                           "PLAQ-AV-308;Plaquettes de frein avant 308;;;;U;FREIN;12;CMUP;12;12;11\n"
+                           "HUILE-5W30;Bidon d'huile moteur 5W30 5 L;;;;U;HUILE;30;CMUP;12;12;30\n"
+                           "FILTRE-HU716;Filtre à huile HU 716;F2503;;;U;FILTRE;20;LOT;7;7;19\n")
+                .toUtf8());
+    f.close();
+    const TxTableauFichier t = LireFichierTableau(chemin);
+    TxCorrespondanceComptage c = TxInventaires::CorrespondanceProposee(t);
+    etat->Dialogue = CreerDialogueCorrespondance(t, c, chemin);
+    // The sheet owns the window from now on.
+    QWidget* d = etat->Dialogue.Fenetre.release();
+    d->setParent(vue, Qt::Widget);
+    d->move(vue->Echelle(12), vue->Echelle(12));
+    d->show();
+    etat->Dialogue.Liaison->Montrer(c.ColQuantite);
+    return {};
+}
+
 class TxEtatLots : public QObject {
 public:
     using QObject::QObject;
@@ -351,7 +443,12 @@ const bool Inscrites = InscrirePlanche(QStringLiteral("stock-mouvements"), QSize
     && InscrirePlanche(QStringLiteral("stock-fabrications"), QSize(1200, 360), PlancheFabrications)
     && InscrirePlanche(QStringLiteral("stock-fabrication-ordre"), QSize(960, 760), PlancheOrdre)
     && InscrirePlanche(QStringLiteral("stock-fabrication-bon"), QSize(960, 760), PlancheBon)
-    && InscrirePlanche(QStringLiteral("stock-fabrication-bon-valide"), QSize(960, 760), PlancheBonValide);
+    && InscrirePlanche(QStringLiteral("stock-fabrication-bon-valide"), QSize(960, 760), PlancheBonValide)
+    && InscrirePlanche(QStringLiteral("stock-inventaires"), QSize(1200, 360), PlancheInventaires)
+    && InscrirePlanche(QStringLiteral("stock-inventaire-preparation"), QSize(980, 680), PlancheInventairePreparation)
+    && InscrirePlanche(QStringLiteral("stock-inventaire-comptage"), QSize(980, 680), PlancheInventaireComptage)
+    && InscrirePlanche(QStringLiteral("stock-inventaire-valide"), QSize(980, 680), PlancheInventaireValide)
+    && InscrirePlanche(QStringLiteral("stock-inventaire-correspondance"), QSize(1010, 620), PlancheCorrespondance);
 
 } // namespace
 

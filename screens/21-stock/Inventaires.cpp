@@ -1,0 +1,89 @@
+#include "screens/21-stock/Inventaires.h"
+
+#include "core/Connexion.h"
+#include "core/Langue.h"
+#include "core/LitteralSql.h"
+#include "data/catalogue/Inventaires.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Theme.h"
+#include "ui/lists/Grille.h"
+
+namespace zov {
+
+namespace {
+
+QString L(const char* texte) { return LitteralSql(Traduire(QString::fromUtf8(texte))); }
+QString T(const char* t) { return Traduire(QString::fromUtf8(t)); }
+
+} // namespace
+
+TxVueInventaires::TxVueInventaires(QWidget* parent) : TxVueFichier(parent)
+{
+    SetTitre(T("Inventaires"));
+    Construire();
+}
+
+QString TxVueInventaires::NomSingulier() { return T("inventaire"); }
+QString TxVueInventaires::NomPluriel() { return T("inventaires"); }
+
+QString TxVueInventaires::SqlListe()
+{
+    return QStringLiteral("SELECT I.ID_INVENTAIRE, I.NUMERO, I.DATE_INVENTAIRE, D.CODE AS DEPOT, I.DESCRIPTION, I.ETAT, "
+                          "CASE I.ETAT WHEN 'PREPARATION' THEN %1 WHEN 'COMPTAGE' THEN %2 WHEN 'VALIDE' THEN %3 "
+                          "WHEN 'ANNULE' THEN %4 ELSE I.ETAT END AS ETAT_LIB, "
+                          "(SELECT COUNT(*) FROM INVENTAIRES_LIGNES L WHERE L.ID_INVENTAIRE = I.ID_INVENTAIRE) AS NB_LIGNES, "
+                          "(SELECT COUNT(*) FROM INVENTAIRES_LIGNES L WHERE L.ID_INVENTAIRE = I.ID_INVENTAIRE AND "
+                          "L.STOCK_CONSTATE IS NOT NULL) AS NB_COMPTEES, "
+                          "(SELECT COUNT(*) FROM INVENTAIRES_LIGNES L WHERE L.ID_INVENTAIRE = I.ID_INVENTAIRE AND "
+                          "L.ID_MOUVEMENT_GENERE IS NOT NULL) AS NB_ECARTS, "
+                          "I.DATE_VALIDATION, COALESCE(U.NOM, U.CODE, '') AS UTILISATEUR FROM INVENTAIRES I "
+                          "JOIN DEPOTS D ON D.ID_DEPOT = I.ID_DEPOT LEFT JOIN UTILISATEURS U ON U.ID_UTILISATEUR = "
+                          "I.ID_UTILISATEUR")
+        .arg(L("Préparation"), L("Comptage"), L("Validé"), L("Annulé"));
+}
+
+void TxVueInventaires::DefinirColonnes()
+{
+    Source()->ViderColonnes();
+    AjouterColonne(QStringLiteral("NUMERO"), T("Numéro"), tcTexte, 110, true, true);
+    AjouterColonne(QStringLiteral("DATE_INVENTAIRE"), T("Date"), tcDateHeure, 140, true, true);
+    AjouterColonne(QStringLiteral("DEPOT"), T("Dépôt"), tcTexte, 90);
+    AjouterColonne(QStringLiteral("ETAT_LIB"), T("État"), tcTexte, 100);
+    AjouterColonne(QStringLiteral("DESCRIPTION"), T("Description"), tcTexte, 240);
+    AjouterColonne(QStringLiteral("NB_LIGNES"), T("Lignes"), tcEntier, 70);
+    AjouterColonne(QStringLiteral("NB_COMPTEES"), T("Comptées"), tcEntier, 80);
+    AjouterColonne(QStringLiteral("NB_ECARTS"), T("Écarts"), tcEntier, 70);
+    AjouterColonne(QStringLiteral("DATE_VALIDATION"), T("Validé le"), tcDateHeure, 140);
+    AjouterColonne(QStringLiteral("UTILISATEUR"), T("Utilisateur"), tcTexte, 140);
+    AjouterColonne(QStringLiteral("ETAT"), T("Code état"), tcTexte, 90, false);
+}
+
+void TxVueInventaires::DispositionStandard()
+{
+    TxVueFichier::DispositionStandard();
+    Source()->DefinirTri(
+        {{QStringLiteral("DATE_INVENTAIRE"), stDecroissant}, {QStringLiteral("ID_INVENTAIRE"), stDecroissant}});
+    auto r = std::make_unique<TxRegleCouleur>();
+    r->Colonne = QStringLiteral("ETAT");
+    r->Operateur = orEgal;
+    r->Valeur = QStringLiteral("ANNULE");
+    r->Texte = int32_t(Couleurs().TexteFaible);
+    r->Cible = crLigne;
+    Disposition()->AjouterRegle(std::move(r));
+    TxOptionsListe o = TxOptionsListe::Defaut();
+    o.ColonnesFigees = 1;
+    Grille()->AppliquerOptions(o);
+}
+
+bool TxVueInventaires::SupprimerCle(const QString& cle)
+{
+    try {
+        TxInventaires::Supprimer(cle.toLongLong());
+    } catch (const std::exception& e) {
+        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        return false;
+    }
+    return true;
+}
+
+} // namespace zov
