@@ -98,7 +98,7 @@ TEST_F(FenetrePrincipaleFe, LaListeEmetDansUnDossierPuisMarqueDeposee)
     const qint64 ancienne = Facture();
     EmettrePourPortail(ancienne, TxFormatFacture::ffCII); // the month's documents become candidates
     const qint64 id = Facture();
-    SurDemanderDossier = [this](QWidget*, const QString&, QString& dossier) {
+    SurDemanderDossier = [this](QWidget*, const QString&, const QString&, QString& dossier) {
         dossier = FDossier.path();
         return true;
     };
