@@ -8,6 +8,7 @@
 #include "screens/31-maintenance/Maintenance.h"
 #include "ui/forms/Tableau.h"
 #include "ui/foundation/Dates.h"
+#include "screens/31-maintenance/ControlesAdministration.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Memo.h"
 #include "ui/foundation/PetitsControles.h"
@@ -22,25 +23,6 @@ namespace {
 
 const QString ClePage = QStringLiteral("ADMIN.ARCHIVAGE");
 const QString Retrait = QStringLiteral("    ");
-
-TZov_Bouton* Bouton(QWidget* parent, const QString& libelle, int glyphe, TxGenreBouton genre, std::function<void()> clic)
-{
-    auto* b = new TZov_Bouton(parent);
-    b->SetLibelle(libelle);
-    b->SetGlyphe(glyphe);
-    b->SetGenre(genre);
-    b->OnClick = [clic = std::move(clic)](QObject*) { clic(); };
-    return b;
-}
-
-TZov_Etiquette* Etiquette(QWidget* parent, TxRoleTexte role, const QString& texte)
-{
-    auto* e = new TZov_Etiquette(parent);
-    e->SetRole(role);
-    e->SetMultiligne(true);
-    e->SetTexte(texte);
-    return e;
-}
 
 QString JjMmAaaa(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 
@@ -63,13 +45,13 @@ TxVueArchivage::TxVueArchivage(QWidget* parent) : TxVue(parent)
 
 void TxVueArchivage::Construire()
 {
-    FEtiIntro = Etiquette(this, TxRoleTexte::rtFaible,
+    FEtiIntro = EtiquetteAdministration(this, TxRoleTexte::rtFaible,
                           Traduire("Une archive est une copie du dossier à un instant, faite par le serveur : elle s'ouvre depuis "
                                    "l'écran de connexion, comme un dossier, en lecture seule. La purge retire ce qui ne sert "
                                    "plus, après avoir archivé le dossier ; un document qui doit encore de l'argent ne part "
                                    "jamais, un règlement ne part qu'une fois son année close, les clôtures et les archives "
                                    "annuelles restent."));
-    FEtiArchives = Etiquette(this, TxRoleTexte::rtTitre, Traduire("Les archives de ce dossier"));
+    FEtiArchives = EtiquetteAdministration(this, TxRoleTexte::rtTitre, Traduire("Les archives de ce dossier"));
     FTab = new TZov_Tableau(this);
     FTab->SetLectureSeule(true);
     FTab->SetLignesLibres(false);
@@ -78,12 +60,12 @@ void TxVueArchivage::Construire()
                            ColonneTableau(QStringLiteral("QUAND"), Traduire("Archivée le"), 130, ceFige),
                            ColonneTableau(QStringLiteral("CHEMIN"), Traduire("Base"), 300, ceFige)});
     FTab->OnLireCellule = [this](QObject*, int l, int c) { return Cellule(l, c); };
-    FBtArchiver = Bouton(this, Traduire("Archiver maintenant…"), 0xE74E, TxGenreBouton::gbSecondaire, [this] { ClicArchiver(); });
-    FBtRetirer = Bouton(this, Traduire("Retirer l'archive…"), 0xE74D, TxGenreBouton::gbDiscret, [this] { ClicRetirer(); });
-    FBtActualiser = Bouton(this, Traduire("Actualiser"), 0xE72C, TxGenreBouton::gbDiscret, [this] { ClicActualiser(); });
+    FBtArchiver = BoutonAdministration(this, Traduire("Archiver maintenant…"), 0xE74E, TxGenreBouton::gbSecondaire, [this] { ClicArchiver(); });
+    FBtRetirer = BoutonAdministration(this, Traduire("Retirer l'archive…"), 0xE74D, TxGenreBouton::gbDiscret, [this] { ClicRetirer(); });
+    FBtActualiser = BoutonAdministration(this, Traduire("Actualiser"), 0xE72C, TxGenreBouton::gbDiscret, [this] { ClicActualiser(); });
 
-    FEtiPurge = Etiquette(this, TxRoleTexte::rtTitre, Traduire("La purge"));
-    FEtiPurgeTexte = Etiquette(
+    FEtiPurge = EtiquetteAdministration(this, TxRoleTexte::rtTitre, Traduire("La purge"));
+    FEtiPurgeTexte = EtiquetteAdministration(
         this, TxRoleTexte::rtFaible,
         Traduire("Jusqu'à la date, au plus aujourd'hui (l'archive est faite d'abord), ce qui est coché. La case « transférés "
                  "seulement » cochée, un document part s'il a été transformé en entier dans le suivant (le devis en commande "
@@ -102,20 +84,17 @@ void TxVueArchivage::Construire()
     for (const TxCasePurge& c : CasesPurge()) {
         if (!groupes.contains(c.Groupe)) {
             groupes << c.Groupe;
-            FTitres << Etiquette(this, TxRoleTexte::rtTitre, c.Groupe);
+            FTitres << EtiquetteAdministration(this, TxRoleTexte::rtTitre, c.Groupe);
         }
         auto* x = new TZov_Case(this);
         x->SetLibelle(c.Libelle);
         FCases << x;
     }
-    FBtTout = Bouton(this, Traduire("Tout cocher"), 0xE73E, TxGenreBouton::gbDiscret, [this] { CocherTout(true); });
-    FBtRien = Bouton(this, Traduire("Tout décocher"), 0xE74D, TxGenreBouton::gbDiscret, [this] { CocherTout(false); });
-    FBtCompter = Bouton(this, Traduire("Compter"), 0xE8FD, TxGenreBouton::gbSecondaire, [this] { ClicCompter(); });
-    FBtPurger = Bouton(this, Traduire("Purger (l'archive d'abord)…"), 0xE74D, TxGenreBouton::gbPrimaire, [this] { ClicPurger(); });
-    FJournal = new TZov_Memo(this);
-    FJournal->SetTitre(Traduire("Journal"));
-    FJournal->SetLectureSeule(true);
-    FJournal->SetAvecDefilement(true);
+    FBtTout = BoutonAdministration(this, Traduire("Tout cocher"), 0xE73E, TxGenreBouton::gbDiscret, [this] { CocherTout(true); });
+    FBtRien = BoutonAdministration(this, Traduire("Tout décocher"), 0xE74D, TxGenreBouton::gbDiscret, [this] { CocherTout(false); });
+    FBtCompter = BoutonAdministration(this, Traduire("Compter"), 0xE8FD, TxGenreBouton::gbSecondaire, [this] { ClicCompter(); });
+    FBtPurger = BoutonAdministration(this, Traduire("Purger (l'archive d'abord)…"), 0xE74D, TxGenreBouton::gbPrimaire, [this] { ClicPurger(); });
+    FJournal = JournalAdministration(this);
 }
 
 void TxVueArchivage::Activer()
@@ -156,18 +135,9 @@ QString TxVueArchivage::Cellule(int ligne, int colonne) const
     }
 }
 
-QStringList TxVueArchivage::LignesJournal() const
-{
-    const QString t = FJournal->Memo()->toPlainText();
-    return t.isEmpty() ? QStringList() : t.split(u'\n');
-}
+QStringList TxVueArchivage::LignesJournal() const { return LignesDuJournal(FJournal); }
 
-void TxVueArchivage::Ajouter(const QString& ligne)
-{
-    FJournal->Memo()->append(ligne);
-    if (QScrollBar* b = FJournal->Memo()->verticalScrollBar())
-        b->setValue(b->maximum());
-}
+void TxVueArchivage::Ajouter(const QString& ligne) { AjouterAuJournal(FJournal, ligne); }
 
 void TxVueArchivage::Noter(const QString& texte)
 {

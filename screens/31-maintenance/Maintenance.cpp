@@ -10,6 +10,7 @@
 #include "screens/31-maintenance/Archivage.h"
 #include "screens/31-maintenance/MiseAJour.h"
 #include "screens/31-maintenance/Sauvegarde.h"
+#include "screens/31-maintenance/ControlesAdministration.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Memo.h"
 #include "ui/foundation/Registre.h"
@@ -25,25 +26,6 @@ namespace {
 
 const QString ClePage = QStringLiteral("ADMIN.MAINTENANCE");
 const QString Retrait = QStringLiteral("    ");
-
-TZov_Bouton* Bouton(QWidget* parent, const QString& libelle, int glyphe, TxGenreBouton genre, std::function<void()> clic)
-{
-    auto* b = new TZov_Bouton(parent);
-    b->SetLibelle(libelle);
-    b->SetGlyphe(glyphe);
-    b->SetGenre(genre);
-    b->OnClick = [clic = std::move(clic)](QObject*) { clic(); };
-    return b;
-}
-
-TZov_Etiquette* Etiquette(QWidget* parent, TxRoleTexte role, const QString& texte)
-{
-    auto* e = new TZov_Etiquette(parent);
-    e->SetRole(role);
-    e->SetMultiligne(true);
-    e->SetTexte(texte);
-    return e;
-}
 
 } // namespace
 
@@ -69,28 +51,25 @@ TxVueMaintenance::TxVueMaintenance(QWidget* parent) : TxVue(parent)
 
 void TxVueMaintenance::Construire()
 {
-    FEtiIntro = Etiquette(this, TxRoleTexte::rtFaible,
+    FEtiIntro = EtiquetteAdministration(this, TxRoleTexte::rtFaible,
                           Traduire("Le dossier ouvert et sa base. Chaque version du logiciel peut demander des scripts à la "
                                    "base : « Vérifier le niveau » dit ce qui manque, « Mettre à niveau » sauvegarde le dossier "
                                    "puis les applique. Fermez les autres écrans avant."));
-    FEtiNiveau = Etiquette(this, TxRoleTexte::rtTitre, QString());
-    FBtNiveau = Bouton(this, Traduire("Vérifier le niveau"), 0xE72C, TxGenreBouton::gbSecondaire, [this] { ClicNiveau(); });
-    FBtMettre = Bouton(this, Traduire("Mettre à niveau (sauvegarde d'abord)"), 0xE73E, TxGenreBouton::gbPrimaire,
+    FEtiNiveau = EtiquetteAdministration(this, TxRoleTexte::rtTitre, QString());
+    FBtNiveau = BoutonAdministration(this, Traduire("Vérifier le niveau"), 0xE72C, TxGenreBouton::gbSecondaire, [this] { ClicNiveau(); });
+    FBtMettre = BoutonAdministration(this, Traduire("Mettre à niveau (sauvegarde d'abord)"), 0xE73E, TxGenreBouton::gbPrimaire,
                        [this] { ClicMettre(); });
-    FEtiEntretien = Etiquette(this, TxRoleTexte::rtFaible,
+    FEtiEntretien = EtiquetteAdministration(this, TxRoleTexte::rtFaible,
                               Traduire("L'entretien passe par le serveur Firebird lui-même, comme la sauvegarde. Le balayage "
                                        "libère la place des enregistrements effacés ; la vérification lit toute la base et "
                                        "signale ce qui serait abîmé, sans rien réparer ; les statistiques aident le moteur à "
                                        "choisir ses index."));
-    FBtSauver = Bouton(this, Traduire("Sauvegarder maintenant"), 0xE74E, TxGenreBouton::gbSecondaire, [this] { ClicSauver(); });
-    FBtBalayer = Bouton(this, Traduire("Balayage (sweep)"), 0xE72C, TxGenreBouton::gbDiscret, [this] { ClicBalayer(); });
-    FBtVerifier = Bouton(this, Traduire("Vérifier la base"), 0xE73E, TxGenreBouton::gbDiscret, [this] { ClicVerifier(); });
-    FBtStats = Bouton(this, Traduire("Statistiques des index"), 0xE8FD, TxGenreBouton::gbDiscret, [this] { ClicStats(); });
-    FBtInfos = Bouton(this, Traduire("Informations"), 0xE946, TxGenreBouton::gbDiscret, [this] { ClicInfos(); });
-    FJournal = new TZov_Memo(this);
-    FJournal->SetTitre(Traduire("Journal"));
-    FJournal->SetLectureSeule(true);
-    FJournal->SetAvecDefilement(true);
+    FBtSauver = BoutonAdministration(this, Traduire("Sauvegarder maintenant"), 0xE74E, TxGenreBouton::gbSecondaire, [this] { ClicSauver(); });
+    FBtBalayer = BoutonAdministration(this, Traduire("Balayage (sweep)"), 0xE72C, TxGenreBouton::gbDiscret, [this] { ClicBalayer(); });
+    FBtVerifier = BoutonAdministration(this, Traduire("Vérifier la base"), 0xE73E, TxGenreBouton::gbDiscret, [this] { ClicVerifier(); });
+    FBtStats = BoutonAdministration(this, Traduire("Statistiques des index"), 0xE8FD, TxGenreBouton::gbDiscret, [this] { ClicStats(); });
+    FBtInfos = BoutonAdministration(this, Traduire("Informations"), 0xE946, TxGenreBouton::gbDiscret, [this] { ClicInfos(); });
+    FJournal = JournalAdministration(this);
 }
 
 void TxVueMaintenance::Activer()
@@ -99,18 +78,9 @@ void TxVueMaintenance::Activer()
     AfficherNiveau();
 }
 
-QStringList TxVueMaintenance::LignesJournal() const
-{
-    QString t = FJournal->Memo()->toPlainText();
-    return t.isEmpty() ? QStringList() : t.split(u'\n');
-}
+QStringList TxVueMaintenance::LignesJournal() const { return LignesDuJournal(FJournal); }
 
-void TxVueMaintenance::Ajouter(const QString& ligne)
-{
-    FJournal->Memo()->append(ligne);
-    if (QScrollBar* b = FJournal->Memo()->verticalScrollBar())
-        b->setValue(b->maximum());
-}
+void TxVueMaintenance::Ajouter(const QString& ligne) { AjouterAuJournal(FJournal, ligne); }
 
 void TxVueMaintenance::Noter(const QString& texte)
 {

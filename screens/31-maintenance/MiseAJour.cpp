@@ -8,6 +8,7 @@
 #include "maintenance/MiseANiveau.h"
 #include "screens/31-maintenance/Maintenance.h"
 #include "ui/forms/Tableau.h"
+#include "screens/31-maintenance/ControlesAdministration.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/FichiersPrives.h"
 #include "ui/foundation/Memo.h"
@@ -22,25 +23,6 @@
 namespace zov {
 
 namespace {
-
-TZov_Bouton* Bouton(QWidget* parent, const QString& libelle, int glyphe, TxGenreBouton genre, std::function<void()> clic)
-{
-    auto* b = new TZov_Bouton(parent);
-    b->SetLibelle(libelle);
-    b->SetGlyphe(glyphe);
-    b->SetGenre(genre);
-    b->OnClick = [clic = std::move(clic)](QObject*) { clic(); };
-    return b;
-}
-
-TZov_Etiquette* Etiquette(QWidget* parent, TxRoleTexte role, const QString& texte = {})
-{
-    auto* e = new TZov_Etiquette(parent);
-    e->SetRole(role);
-    e->SetMultiligne(true);
-    e->SetTexte(texte);
-    return e;
-}
 
 int HauteurTexteEtiquette(const TZov_Etiquette* e, int largeur)
 {
@@ -64,16 +46,16 @@ bool TxVueMiseAJour::TailleFenetre(int& largeur, int& hauteur)
 
 void TxVueMiseAJour::Construire()
 {
-    FEtiQuoi = Etiquette(this, TxRoleTexte::rtGrandTitre);
-    FEti1 = Etiquette(this, TxRoleTexte::rtTitre, Traduire("1. La version"));
-    FEtiVersion = Etiquette(this, TxRoleTexte::rtCorps);
-    FBtVerifier = Bouton(this, Traduire("Vérifier à nouveau"), 0xE72C, TxGenreBouton::gbDiscret, [this] { ClicVerifier(); });
-    FEti2 = Etiquette(this, TxRoleTexte::rtTitre, Traduire("2. Le fichier"));
-    FEtiFichier = Etiquette(this, TxRoleTexte::rtCorps);
-    FBtRecuperer = Bouton(this, Traduire("Récupérer la mise à jour"), 0xE8A5, TxGenreBouton::gbPrimaire, [this] { ClicRecuperer(); });
-    FBtOuvrirDossier = Bouton(this, Traduire("Ouvrir le dossier"), 0xE8DA, TxGenreBouton::gbDiscret, [this] { ClicOuvrirDossier(); });
-    FEti3 = Etiquette(this, TxRoleTexte::rtTitre, Traduire("3. Les postes"));
-    FEtiPostes = Etiquette(this, TxRoleTexte::rtCorps);
+    FEtiQuoi = EtiquetteAdministration(this, TxRoleTexte::rtGrandTitre);
+    FEti1 = EtiquetteAdministration(this, TxRoleTexte::rtTitre, Traduire("1. La version"));
+    FEtiVersion = EtiquetteAdministration(this, TxRoleTexte::rtCorps);
+    FBtVerifier = BoutonAdministration(this, Traduire("Vérifier à nouveau"), 0xE72C, TxGenreBouton::gbDiscret, [this] { ClicVerifier(); });
+    FEti2 = EtiquetteAdministration(this, TxRoleTexte::rtTitre, Traduire("2. Le fichier"));
+    FEtiFichier = EtiquetteAdministration(this, TxRoleTexte::rtCorps);
+    FBtRecuperer = BoutonAdministration(this, Traduire("Récupérer la mise à jour"), 0xE8A5, TxGenreBouton::gbPrimaire, [this] { ClicRecuperer(); });
+    FBtOuvrirDossier = BoutonAdministration(this, Traduire("Ouvrir le dossier"), 0xE8DA, TxGenreBouton::gbDiscret, [this] { ClicOuvrirDossier(); });
+    FEti3 = EtiquetteAdministration(this, TxRoleTexte::rtTitre, Traduire("3. Les postes"));
+    FEtiPostes = EtiquetteAdministration(this, TxRoleTexte::rtCorps);
     FTab = new TZov_Tableau(this);
     FTab->SetLectureSeule(true);
     FTab->SetLignesLibres(false);
@@ -83,17 +65,14 @@ void TxVueMiseAJour::Construire()
                            ColonneTableau(QStringLiteral("VERSION"), Traduire("Version"), 110, ceFige),
                            ColonneTableau(QStringLiteral("DEPUIS"), Traduire("Connecté depuis"), 150, ceFige)});
     FTab->OnLireCellule = [this](QObject*, int l, int c) { return Cellule(l, c); };
-    FBtInstaller = Bouton(this, Traduire("Installer sur ce poste"), 0xF3B1, TxGenreBouton::gbPrimaire, [this] { ClicInstaller(); });
-    FBtActualiser = Bouton(this, Traduire("Actualiser la liste"), 0xE72C, TxGenreBouton::gbDiscret, [this] { ClicActualiser(); });
-    FEti4 = Etiquette(this, TxRoleTexte::rtTitre, Traduire("4. Le dossier"));
-    FEtiDossier = Etiquette(this, TxRoleTexte::rtCorps,
+    FBtInstaller = BoutonAdministration(this, Traduire("Installer sur ce poste"), 0xF3B1, TxGenreBouton::gbPrimaire, [this] { ClicInstaller(); });
+    FBtActualiser = BoutonAdministration(this, Traduire("Actualiser la liste"), 0xE72C, TxGenreBouton::gbDiscret, [this] { ClicActualiser(); });
+    FEti4 = EtiquetteAdministration(this, TxRoleTexte::rtTitre, Traduire("4. Le dossier"));
+    FEtiDossier = EtiquetteAdministration(this, TxRoleTexte::rtCorps,
                             Traduire("Rien à faire ici : quand tous les postes sont à jour, le dossier se met à niveau de lui-même "
                                      "à la connexion suivante d'un administrateur, après une sauvegarde."));
-    FJournal = new TZov_Memo(this);
-    FJournal->SetTitre(Traduire("Journal"));
-    FJournal->SetLectureSeule(true);
-    FJournal->SetAvecDefilement(true);
-    FBtDetails = Bouton(this, Traduire("Détails"), 0xE946, TxGenreBouton::gbDiscret, [this] { ClicDetails(); });
+    FJournal = JournalAdministration(this);
+    FBtDetails = BoutonAdministration(this, Traduire("Détails"), 0xE946, TxGenreBouton::gbDiscret, [this] { ClicDetails(); });
 }
 
 void TxVueMiseAJour::Activer()
@@ -119,17 +98,11 @@ QString TxVueMiseAJour::Cellule(int ligne, int colonne) const
     }
 }
 
-QStringList TxVueMiseAJour::LignesJournal() const
-{
-    const QString t = FJournal->Memo()->toPlainText();
-    return t.isEmpty() ? QStringList() : t.split(u'\n');
-}
+QStringList TxVueMiseAJour::LignesJournal() const { return LignesDuJournal(FJournal); }
 
 void TxVueMiseAJour::NoterJournal(const QString& texte)
 {
-    FJournal->Memo()->append(LigneJournalAdministration(texte));
-    if (QScrollBar* b = FJournal->Memo()->verticalScrollBar())
-        b->setValue(b->maximum());
+    AjouterAuJournal(FJournal, LigneJournalAdministration(texte));
     LaisserPeindre();
 }
 

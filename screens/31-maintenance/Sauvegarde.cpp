@@ -5,6 +5,7 @@
 #include "core/Langue.h"
 #include "maintenance/EcransAdministration.h"
 #include "ui/forms/Tableau.h"
+#include "screens/31-maintenance/ControlesAdministration.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/FichiersPrives.h"
 
@@ -18,25 +19,6 @@ namespace zov {
 namespace {
 
 const QString ClePage = QStringLiteral("ADMIN.SAUVEGARDE");
-
-TZov_Bouton* Bouton(QWidget* parent, const QString& libelle, int glyphe, TxGenreBouton genre, std::function<void()> clic)
-{
-    auto* b = new TZov_Bouton(parent);
-    b->SetLibelle(libelle);
-    b->SetGlyphe(glyphe);
-    b->SetGenre(genre);
-    b->OnClick = [clic = std::move(clic)](QObject*) { clic(); };
-    return b;
-}
-
-TZov_Etiquette* Etiquette(QWidget* parent, const QString& texte)
-{
-    auto* e = new TZov_Etiquette(parent);
-    e->SetRole(TxRoleTexte::rtFaible);
-    e->SetMultiligne(true);
-    e->SetTexte(texte);
-    return e;
-}
 
 QString JjMmAaaaHhNn(DateHeure d) { return d.VersDateHeure().toString(QStringLiteral("dd/MM/yyyy hh:mm")); }
 
@@ -52,7 +34,7 @@ QString TxVueSauvegarde::TitreOnglet() { return Traduire("Sauvegarde"); }
 
 void TxVueSauvegarde::Construire()
 {
-    FEtiDossiers = Etiquette(this, Traduire("Les dossiers de cette installation. La sauvegarde est faite par le serveur "
+    FEtiDossiers = EtiquetteAdministration(this, TxRoleTexte::rtFaible, Traduire("Les dossiers de cette installation. La sauvegarde est faite par le serveur "
                                             "Firebird lui-même et déposée dans le répertoire _Sauvegardes de la racine des "
                                             "données."));
     FTabDossiers = new TZov_Tableau(this);
@@ -66,10 +48,10 @@ void TxVueSauvegarde::Construire()
     FTabDossiers->OnLireCellule = [this](QObject*, int l, int c) { return CelluleDossier(l, c); };
     FTabDossiers->OnLigneChangee = [this](QObject*, int) { MajBoutons(); };
 
-    FBtSauver = Bouton(this, Traduire("Sauvegarder ce dossier"), 0xE74E, TxGenreBouton::gbPrimaire, [this] { ClicSauver(); });
-    FBtToutSauver = Bouton(this, Traduire("Tout sauvegarder"), 0xE74E, TxGenreBouton::gbSecondaire, [this] { ClicToutSauver(); });
+    FBtSauver = BoutonAdministration(this, Traduire("Sauvegarder ce dossier"), 0xE74E, TxGenreBouton::gbPrimaire, [this] { ClicSauver(); });
+    FBtToutSauver = BoutonAdministration(this, Traduire("Tout sauvegarder"), 0xE74E, TxGenreBouton::gbSecondaire, [this] { ClicToutSauver(); });
 
-    FEtiSauvegardes = Etiquette(this, Traduire("Les sauvegardes présentes, la plus récente en premier. Restaurer crée toujours "
+    FEtiSauvegardes = EtiquetteAdministration(this, TxRoleTexte::rtFaible, Traduire("Les sauvegardes présentes, la plus récente en premier. Restaurer crée toujours "
                                                "un NOUVEAU dossier : rien n'est jamais remplacé."));
     FTabSauvegardes = new TZov_Tableau(this);
     FTabSauvegardes->SetLectureSeule(true);
@@ -85,13 +67,13 @@ void TxVueSauvegarde::Construire()
         ClicDroitSauvegarde(l, FTabSauvegardes->mapToGlobal(QPoint(x, y)));
     };
 
-    FBtRestaurer = Bouton(this, Traduire("Restaurer vers un nouveau dossier…"), 0xE72B, TxGenreBouton::gbSecondaire,
+    FBtRestaurer = BoutonAdministration(this, Traduire("Restaurer vers un nouveau dossier…"), 0xE72B, TxGenreBouton::gbSecondaire,
                           [this] { ClicRestaurer(); });
-    FBtSupprimer = Bouton(this, Traduire("Supprimer cette sauvegarde"), 0xE74D, TxGenreBouton::gbDanger,
+    FBtSupprimer = BoutonAdministration(this, Traduire("Supprimer cette sauvegarde"), 0xE74D, TxGenreBouton::gbDanger,
                           [this] { ClicSupprimer(); });
-    FBtActualiser = Bouton(this, Traduire("Actualiser"), 0xE72C, TxGenreBouton::gbDiscret, [this] { ClicActualiser(); });
+    FBtActualiser = BoutonAdministration(this, Traduire("Actualiser"), 0xE72C, TxGenreBouton::gbDiscret, [this] { ClicActualiser(); });
 
-    FEtiEtat = Etiquette(this, QString());
+    FEtiEtat = EtiquetteAdministration(this, TxRoleTexte::rtFaible, QString());
 
     FMenu = new QMenu(this);
     FMnuOuvrir = FMenu->addAction(Traduire("Ouvrir le répertoire"), this, [this] { ClicOuvrirRepertoire(); });

@@ -1,0 +1,52 @@
+#include "screens/31-maintenance/ControlesAdministration.h"
+
+#include "core/Langue.h"
+#include "ui/foundation/Memo.h"
+
+#include <QScrollBar>
+
+namespace zov {
+
+TZov_Bouton* BoutonAdministration(QWidget* parent, const QString& libelle, int glyphe, TxGenreBouton genre,
+                                  std::function<void()> clic)
+{
+    auto* b = new TZov_Bouton(parent);
+    b->SetLibelle(libelle);
+    b->SetGlyphe(glyphe);
+    b->SetGenre(genre);
+    b->OnClick = [clic = std::move(clic)](QObject*) { clic(); };
+    return b;
+}
+
+TZov_Etiquette* EtiquetteAdministration(QWidget* parent, TxRoleTexte role, const QString& texte)
+{
+    auto* e = new TZov_Etiquette(parent);
+    e->SetRole(role);
+    e->SetMultiligne(true);
+    e->SetTexte(texte);
+    return e;
+}
+
+TZov_Memo* JournalAdministration(QWidget* parent)
+{
+    auto* j = new TZov_Memo(parent);
+    j->SetTitre(Traduire("Journal"));
+    j->SetLectureSeule(true);
+    j->SetAvecDefilement(true);
+    return j;
+}
+
+void AjouterAuJournal(TZov_Memo* journal, const QString& ligne)
+{
+    journal->Memo()->append(ligne);
+    if (QScrollBar* b = journal->Memo()->verticalScrollBar())
+        b->setValue(b->maximum());
+}
+
+QStringList LignesDuJournal(const TZov_Memo* journal)
+{
+    const QString t = journal->Memo()->toPlainText();
+    return t.isEmpty() ? QStringList() : t.split(u'\n');
+}
+
+} // namespace zov
