@@ -11,6 +11,7 @@
 #include "data/reference/Periodicites.h"
 #include "screens/28-statistics/DetailAccueil.h"
 #include "screens/28-statistics/EcransCommissions.h"
+#include "screens/28-statistics/VueStatistiques.h"
 #include "screens/28-statistics/data/ATraiter.h"
 #include "ui/foundation/ChoixPeriode.h"
 #include "ui/foundation/Dessin.h"
@@ -81,6 +82,7 @@ void InstallerEcransStatistiques()
 {
     TxRegistreVues::Enregistrer<TxVueAccueil>(QStringLiteral("ACCUEIL"));
     InstallerEcransCommissions();
+    InstallerVueStatistiques();
 }
 
 bool xAssistantAutorise() { return bool(SurCreerPanneauAssistant) && Session().A(QStringLiteral("OUTILS.ASSISTANT"), dVoir); }

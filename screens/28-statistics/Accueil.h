@@ -37,7 +37,8 @@ class TxSourceListe;
 DateHeure MaintenantAccueil();
 void DefinirHorlogeAccueil(DateHeure instant);
 
-// Registers the home view under ACCUEIL.
+// Registers the home view under ACCUEIL, the commission screens and the
+// statistics screen.
 void InstallerEcransStatistiques();
 
 // "Bonjour" before 18:00, else "Bonsoir", and the first word of the name.
