@@ -873,7 +873,8 @@ void TxVueStatistiques::PoserColonnes()
         case ckDate: return 88;
         case ckCode: return 112;
         case ckLibelle: return 150;
-        case ckPieces: return 62;
+        // Wide enough for its title ("Documents").
+        case ckPieces: return 84;
         case ckQuantite: return 76;
         case ckCa:
         case ckMarge:

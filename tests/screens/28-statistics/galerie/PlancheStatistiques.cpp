@@ -42,7 +42,7 @@ public:
 void DonneesStats(const TxDossierF& f)
 {
     // Last year's same months, for the comparison.
-    const QDate avant = f.M0.addMonths(-2);
+    const QDate avant = f.M0.addMonths(-12);
     const qint64 a = Piece({.Date = avant, .Tiers = f.C001, .Net = 600});
     Ligne(a, {.Article = f.X, .Quantite = 3, .Montant = 600, .Cout = 200});
     const qint64 b = Piece({.Date = avant.addMonths(1), .Tiers = f.C002, .Net = 900});
