@@ -748,6 +748,15 @@ void TxVueStatistiques::Fini(TxTache& tache, const QString& erreur)
     Afficher();
 }
 
+void TxVueStatistiques::AfficherResultat(const TxResultatStat& resultat)
+{
+    TxTacheFond::Abandonner(FJeton);
+    FJeton = 0;
+    FErreur.clear();
+    FResultat = resultat;
+    Afficher();
+}
+
 void TxVueStatistiques::Afficher()
 {
     TxStatistiques::Classer(FResultat, FDemande.Axe, EnQuantite());

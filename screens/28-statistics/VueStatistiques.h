@@ -107,6 +107,8 @@ public:
     QString LireCellule(int ligne, int colonne) const;
     void EnTeteClic(int colonne);
     void ChoisirGraphique(TxGraphiqueStat g);
+    // A result shown as if computed for the current request (the measures).
+    void AfficherResultat(const TxResultatStat& resultat);
     // Run first in each calculation's work, on its thread, with its request
     // (tests slow it or make it fail).
     static void DefinirAvantTravail(std::function<void(const TxDemandeStat&)> avant);

@@ -759,3 +759,48 @@ TEST_F(VueStatistiques, Export)
     EXPECT_TRUE(sortie[2].startsWith(QStringLiteral("1|C002|Carrosserie Lenoir|"))) << sortie[2].toStdString();
     EXPECT_TRUE(sortie[3].startsWith(QStringLiteral("2|C001|Garage Martin|"))) << sortie[3].toStdString();
 }
+
+TEST_F(VueStatistiques, VentesOuAchats)
+{
+    F.Construire();
+    auto* v = Vue("STATS.ARTICLES");
+    ASSERT_TRUE(v->ListeAxe()->ChoisirCode(QStringLiteral("NATURE")));
+    v->ListeTiers()->Ajouter(QStringLiteral("C001"), QStringLiteral("Garage Martin"), F.C001);
+    ASSERT_TRUE(v->ListeTiers()->ChoisirDonnee(F.C001));
+    ASSERT_TRUE(v->ListeRepresentant()->ChoisirDonnee(F.R1));
+    v->ListeArticle()->Ajouter(QStringLiteral("X"), QStringLiteral("Article X"), F.X);
+    ASSERT_TRUE(v->ListeArticle()->ChoisirDonnee(F.X));
+    // Chosen from code, the lists say nothing: "Actualiser" reads them.
+    Clic(v->BoutonActualiser());
+    ASSERT_EQ(v->Demande().IdTiers, F.C001);
+    const int n = v->NbCalculs();
+
+    // The direction already shown: nothing.
+    Clic(v->BoutonSens(false));
+    EXPECT_EQ(v->NbCalculs(), n);
+    Clic(v->BoutonSens(true));
+    EXPECT_TRUE(v->Achat());
+    EXPECT_TRUE(v->Demande().Achat);
+    EXPECT_EQ(v->NbCalculs(), n + 1);
+    // Nature is no purchase axis: back to the article; the third-party filters go, the article stays.
+    EXPECT_EQ(v->Demande().Axe, asArticle);
+    EXPECT_EQ(v->ListeAxe()->Valeur(), QStringLiteral("ARTICLE"));
+    EXPECT_EQ(v->Demande().IdTiers, 0);
+    EXPECT_EQ(v->Demande().IdRepresentant, 0);
+    EXPECT_EQ(v->Demande().IdArticle, F.X);
+    EXPECT_EQ(v->ListeArticle()->Valeur(), QStringLiteral("X"));
+    EXPECT_EQ(v->ListeTiers()->NbElements(), 0);
+    EXPECT_FALSE(v->ListeRepresentant()->isVisible());
+    EXPECT_EQ(v->EtiquetteTiers()->Texte(), U("Fournisseur"));
+    EXPECT_EQ(v->CasePiece(psDevis)->Libelle(), U("Demandes de prix"));
+    EXPECT_EQ(v->BoutonSens(true)->Genre(), TxGenreBouton::gbPrimaire);
+    EXPECT_EQ(v->BoutonSens(false)->Genre(), TxGenreBouton::gbSecondaire);
+    EXPECT_TRUE(v->CarteListe()->SousTitre().startsWith(U("Achats · "))) << v->CarteListe()->SousTitre().toStdString();
+
+    // An axis both directions have stays.
+    ASSERT_TRUE(v->ListeAxe()->ChoisirCode(QStringLiteral("DEPARTEMENT")));
+    Clic(v->BoutonSens(false));
+    EXPECT_FALSE(v->Achat());
+    EXPECT_EQ(v->Demande().Axe, asDepartement);
+    EXPECT_TRUE(v->ListeRepresentant()->isVisible());
+}
