@@ -653,6 +653,10 @@ void TxVueStatistiques::Actualiser()
 
 void TxVueStatistiques::EffacerFiltres()
 {
+    // The workshop and nature filters are not in the signature: dropping one
+    // from a detail must still compute it again.
+    if (FDemande.IdAtelier > 0 || !FDemande.Nature.trimmed().isEmpty())
+        FSignature.clear();
     FDemande.IdCompose = 0;
     FDemande.IdAtelier = 0;
     FDemande.Nature.clear();

@@ -687,6 +687,35 @@ TEST_F(VueStatistiques, FiltreArticleChoisiEtEffacerLesFiltres)
     EXPECT_TRUE(v->Demande().Nature.isEmpty());
 }
 
+// A workshop's detail: its filter has no control and no place in the
+// signature, so "Effacer les filtres" must compute the detail again.
+TEST_F(VueStatistiques, EffacerLesFiltresSurLeDetailDUnAtelier)
+{
+    F.Construire();
+    const int32_t atelier =
+        int32_t(Inserer(QStringLiteral("INSERT INTO ATELIERS (CODE, LIBELLE) VALUES ('MEC', 'Mécanique') RETURNING ID_ATELIER")));
+    Inserer(QStringLiteral("INSERT INTO ARTICLES_RIVURA (ID_ARTICLE, ID_ATELIER, NATURE_RIVURA) VALUES (?, ?, 'MO') RETURNING ID_ARTICLE"),
+            {F.X, atelier});
+    auto* v = Vue("STATS.CLIENTS");
+    ASSERT_TRUE(v->ListeAxe()->ChoisirCode(QStringLiteral("ATELIER")));
+    const int mec = ColonneTextes(v, ckLibelle).indexOf(U("Mécanique"));
+    ASSERT_GE(mec, 0);
+    v->ActiverLigne(mec);
+    ASSERT_EQ(v->Demande().Axe, asPiece);
+    ASSERT_EQ(v->Demande().IdAtelier, atelier);
+    // X only: the invoice and the credit note, not FA2.
+    EXPECT_EQ(ColonneTextes(v, ckCode).size(), 2);
+    const int n = v->NbCalculs();
+    v->LienEffacer()->OnClick(v->LienEffacer());
+    EXPECT_EQ(v->Demande().IdAtelier, 0);
+    EXPECT_EQ(v->Demande().Axe, asPiece);
+    EXPECT_EQ(v->NbCalculs(), n + 1);
+    EXPECT_TRUE(ColonneTextes(v, ckCode).contains(QStringLiteral("FA2")));
+    // Nothing left to clear: nothing computed.
+    v->LienEffacer()->OnClick(v->LienEffacer());
+    EXPECT_EQ(v->NbCalculs(), n + 1);
+}
+
 TEST_F(VueStatistiques, Export)
 {
     F.Construire();
