@@ -21,6 +21,7 @@
 #include "ui/forms/Tableau.h"
 #include "ui/lists/Fichier.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
@@ -787,6 +788,24 @@ TEST_F(VueStatistiques, Export)
     EXPECT_EQ(sortie[1], U("N°|Code|Client|Documents|Quantité|CA HT|Marge|Part|P-1|Évolution"));
     EXPECT_TRUE(sortie[2].startsWith(QStringLiteral("1|C002|Carrosserie Lenoir|"))) << sortie[2].toStdString();
     EXPECT_TRUE(sortie[3].startsWith(QStringLiteral("2|C001|Garage Martin|"))) << sortie[3].toStdString();
+}
+
+// A writer that fails: the error goes on to the program's handling, the
+// hourglass is gone and no count is announced.
+TEST_F(VueStatistiques, EchecDeLEcritureDeLExport)
+{
+    F.Construire();
+    QTemporaryDir dossier;
+    SurDemanderFichierExport = [&](QWidget*, const QString&, const QString&, const QString&, QString& fichier, int& index) {
+        fichier = QDir(dossier.path()).filePath(QStringLiteral("absent/stat.xlsx"));
+        index = 0;
+        return true;
+    };
+    auto* v = Vue("STATS.CLIENTS");
+    ASSERT_GT(v->Tableau()->NbLignes(), 1);
+    EXPECT_ANY_THROW(Clic(v->BoutonExcel()));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(FBoites.isEmpty());
 }
 
 TEST_F(VueStatistiques, VentesOuAchats)
