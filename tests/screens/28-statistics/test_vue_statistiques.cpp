@@ -19,6 +19,7 @@
 #include "ui/foundation/Registre.h"
 #include "ui/forms/Choix.h"
 #include "ui/forms/Tableau.h"
+#include "ui/shell/Fenetre.h"
 #include "ui/lists/Fichier.h"
 
 #include <QApplication>
@@ -624,6 +625,25 @@ TEST_F(VueStatistiques, DetailRetourEtOuvertureDesDocuments)
     ASSERT_TRUE(v->ListeAxe()->ChoisirCode(QStringLiteral("ARTICLE")));
     EXPECT_EQ(v->Demande().Axe, asArticle);
     EXPECT_EQ(v->NbRetours(), 0);
+}
+
+// In a window of its own there is no editor: a document opens nowhere.
+TEST_F(VueStatistiques, FenetreSepareeNOuvreAucunDocument)
+{
+    F.Construire();
+    auto* v = new TxVueStatistiques;
+    v->SetCle(QStringLiteral("STATS.CLIENTS"));
+    v->SetSurPlace(true);
+    std::unique_ptr<TxFenetreEcran> fenetre(TxFenetreEcran::CreerPour(v, QStringLiteral("STATS.CLIENTS")));
+    ASSERT_TRUE(fenetre);
+    fenetre->resize(1300, 800);
+    v->Activer();
+    ASSERT_GT(v->Tableau()->NbLignes(), 1);
+    v->ActiverLigne(0);
+    ASSERT_EQ(v->Demande().Axe, asPiece);
+    ASSERT_GT(v->Tableau()->NbLignes(), 1);
+    v->ActiverLigne(0);
+    EXPECT_TRUE(FFiches.isEmpty());
 }
 
 TEST_F(VueStatistiques, AchatsHorsTableNeSOuvrentPas)
