@@ -50,6 +50,7 @@ public:
 
     int Survol() const { return FSurvol; }
     int NbValeurs() const { return int(FValeurs.size()); }
+    const QStringList& Libelles() const { return FLibelles; }
     // Hit and label rectangle of bar i (whole plot height).
     QRect RectBarre(int i) const;
     QRect RectTrace() const;

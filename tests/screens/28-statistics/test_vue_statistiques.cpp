@@ -27,6 +27,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -529,6 +530,10 @@ TEST_F(VueStatistiques, GraphiquesSansCalcul)
     ASSERT_TRUE(v->ListeAxe()->ChoisirCode(QStringLiteral("MOIS")));
     EXPECT_EQ(v->Barres()->NbValeurs(), v->Resultat().Lignes.size());
     EXPECT_EQ(v->CarteGraphique()->SousTitre(), QString());
+    // Each bar says its month, "mmm yy".
+    ASSERT_FALSE(v->Resultat().Lignes.isEmpty());
+    const QDate mois = v->Resultat().Lignes[0].DatePiece.VersDate();
+    EXPECT_EQ(v->Barres()->Libelles().value(0), QLocale(QLocale::French).toString(mois, QStringLiteral("MMM yy")));
 }
 
 TEST_F(VueStatistiques, AnneauDesSeulsGroupesPositifs)
