@@ -17,6 +17,7 @@
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Registre.h"
+#include "ui/foundation/Sections.h"
 #include "ui/forms/Choix.h"
 #include "ui/forms/Tableau.h"
 #include "ui/shell/Fenetre.h"
@@ -711,6 +712,51 @@ TEST_F(VueStatistiques, FiltreArticleChoisiEtEffacerLesFiltres)
     EXPECT_EQ(v->Demande().Axe, asPiece);
     EXPECT_EQ(v->Demande().IdAtelier, 0);
     EXPECT_TRUE(v->Demande().Nature.isEmpty());
+}
+
+// The customer or supplier search opens the pick dialog of its direction;
+// the row picked becomes the filter and is computed once.
+TEST_F(VueStatistiques, RechercheDuClientOuDuFournisseur)
+{
+    F.Construire();
+    const int32_t f1 = Tiers(QStringLiteral("F001"), QStringLiteral("Pièces Auto Nord"), QStringLiteral("FOURNISSEUR"));
+    LigneAchat(PieceAchat(QStringLiteral("FACFOU"), F.M1, f1, 400, QStringLiteral("FF1")), F.X, 2, 400);
+    struct Cas {
+        const char* Cle;
+        int Rang;
+        int32_t Attendu;
+        const char* Code;
+    };
+    const Cas cas[] = {{"STATS.CLIENTS", 1, F.C002, "C002"}, {"STATS.FOURNISSEURS", 0, f1, "F001"}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Cle);
+        bool choisir = false;
+        int ouvertures = 0;
+        SurMontrerModal = [&](QDialog* d) {
+            ++ouvertures;
+            if (!choisir)
+                return int(mrCancel);
+            auto* liste = d->findChild<TZov_Liste*>(QStringLiteral("Lignes"));
+            EXPECT_TRUE(liste);
+            if (!liste || liste->count() <= c.Rang)
+                return int(mrCancel);
+            liste->setCurrentRow(c.Rang);
+            return int(mrOk);
+        };
+        auto* v = Vue(c.Cle);
+        const int n = v->NbCalculs();
+        v->ListeTiers()->Derouler();
+        EXPECT_EQ(ouvertures, 1);
+        EXPECT_EQ(v->NbCalculs(), n);
+        EXPECT_EQ(v->Demande().IdTiers, 0);
+        choisir = true;
+        v->ListeTiers()->Derouler();
+        EXPECT_EQ(ouvertures, 2);
+        EXPECT_EQ(v->Demande().IdTiers, c.Attendu);
+        EXPECT_EQ(v->ListeTiers()->Valeur(), QString::fromLatin1(c.Code));
+        EXPECT_EQ(v->NbCalculs(), n + 1);
+        EXPECT_EQ(ColonneTextes(v, ckCode), QStringList{QString::fromLatin1(c.Code)});
+    }
 }
 
 // A workshop's detail: its filter has no control and no place in the
