@@ -58,8 +58,9 @@ void DonneesStats(const TxDossierF& f)
     const char* const fournisseurs[] = {"Pièces Auto Nord", "Pneus Rivière", "Huiles Dupré"};
     for (int i = 0; i < 3; ++i) {
         const int32_t t = Tiers(QStringLiteral("F00%1").arg(i + 1), QString::fromUtf8(fournisseurs[i]), QStringLiteral("FOURNISSEUR"));
-        for (int k = 0; k < 2; ++k) {
-            const QDate d = k ? f.M0 : f.M1;
+        // Bought from the first two suppliers a year before too, for the comparison.
+        for (int k = 0; k < (i < 2 ? 3 : 2); ++k) {
+            const QDate d = k == 2 ? avant : k ? f.M0 : f.M1;
             const double net = 420 - i * 110 + k * 60;
             const qint64 p = Inserer(
                 QStringLiteral("INSERT INTO PIECES_ACHAT (TYPE_PIECE, ETAT, NUMERO, DATE_PIECE, ID_TIERS, TOTAL_HT_NET, "
