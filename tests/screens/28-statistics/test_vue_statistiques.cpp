@@ -633,6 +633,42 @@ TEST_F(VueStatistiques, DetailRetourEtOuvertureDesDocuments)
     EXPECT_EQ(v->NbRetours(), 0);
 }
 
+// A drill-down's filter shows in its list on the left, and goes with "Retour".
+TEST_F(VueStatistiques, FiltreDuDetailDansSaListe)
+{
+    F.Construire();
+    Connexion().DansTransaction([] {
+        auto q = Connexion().Requete(
+            QStringLiteral("UPDATE OR INSERT INTO FAMILLES_ARTICLE (CODE, LIBELLE) VALUES ('MOT', 'Moteur') MATCHING (CODE)"));
+        q->Executer();
+    });
+    Inserer(QStringLiteral("UPDATE ARTICLES SET FAMILLE = 'MOT' WHERE ID_ARTICLE = ? RETURNING ID_ARTICLE"), {F.X});
+    auto* v = Vue("STATS.ARTICLES");
+    struct Cas {
+        const char* Axe;
+        QString Libelle;
+        std::function<QString()> Montre;
+    };
+    const Cas cas[] = {{"ARTICLE", QStringLiteral("Article X"), [v] { return v->ListeArticle()->Valeur(); }},
+                       {"FAMILLE", QStringLiteral("Moteur"), [v] { return v->ListeFamille()->Valeur(); }}};
+    const QStringList attendus = {QStringLiteral("X"), QStringLiteral("MOT")};
+    for (int i = 0; i < 2; ++i) {
+        const Cas& c = cas[i];
+        SCOPED_TRACE(c.Axe);
+        ASSERT_TRUE(v->ListeAxe()->ChoisirCode(QString::fromLatin1(c.Axe)));
+        const int r = ColonneTextes(v, ckLibelle).indexOf(c.Libelle);
+        ASSERT_GE(r, 0);
+        EXPECT_EQ(c.Montre(), QString());
+        v->ActiverLigne(r);
+        ASSERT_EQ(v->Demande().Axe, asPiece);
+        EXPECT_EQ(c.Montre(), attendus[i]);
+        EXPECT_EQ(v->ListeAxe()->Valeur(), QString::fromLatin1(c.Axe));
+        Clic(v->BoutonRetour());
+        EXPECT_EQ(c.Montre(), QString());
+        EXPECT_EQ(v->ListeAxe()->Valeur(), QString::fromLatin1(c.Axe));
+    }
+}
+
 // In a window of its own there is no editor: a document opens nowhere.
 TEST_F(VueStatistiques, FenetreSepareeNOuvreAucunDocument)
 {
