@@ -398,6 +398,22 @@ TEST_F(FenetresIncidents, ProblemeVersLeRapport)
     EXPECT_EQ(i.Contexte.Annexe, u"annexe du poste");
     EXPECT_EQ(FPair.NbRequetes(), 0);
 
+    // « Voir ce qui part » shows the record as it would leave, address included.
+    TxFenetreDemande q(nullptr, {}, TxGenreIncident::giQuestion);
+    q.Texte()->setPlainText(QStringLiteral("Où trouver les relances ?"));
+    q.Courriel()->setText(Adresse);
+    QString vu;
+    SurMontrerModal = [&](QDialog* d) {
+        if (auto* p = d->findChild<QPlainTextEdit*>())
+            vu = p->toPlainText();
+        return int(mrCancel);
+    };
+    Montrer(&q);
+    Cliquer(q.Voir());
+    EXPECT_EQ(vu, TexteDuRapport(q.IncidentSaisi()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    EXPECT_TRUE(vu.contains(QStringLiteral("Où trouver les relances ?")));
+    EXPECT_EQ(FPair.NbRequetes(), 0);
+
     // The message zone takes 4,000 characters at most.
     TxFenetreDemande g(nullptr, {}, TxGenreIncident::giQuestion);
     g.Texte()->setPlainText(QString(4100, u'a'));
