@@ -10,6 +10,7 @@
 #include "screens/31-maintenance/Archivage.h"
 #include "screens/31-maintenance/MiseAJour.h"
 #include "screens/31-maintenance/Sauvegarde.h"
+#include "screens/31-maintenance/Signalement.h"
 #include "screens/31-maintenance/ControlesAdministration.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Memo.h"
@@ -246,6 +247,10 @@ void InstallerEcransMaintenance()
     TxRegistreVues::Enregistrer<TxVueSauvegarde>(QStringLiteral("ADMIN.SAUVEGARDE"));
     TxRegistreVues::Enregistrer<TxVueArchivage>(QStringLiteral("ADMIN.ARCHIVAGE"));
     TxRegistreVues::Enregistrer<TxVueMiseAJour>(QStringLiteral("ADMIN.MISE_A_JOUR"));
+    // The message boxes' « Signaler » and the about window's report.
+    SurSignalerIncident = [](QWidget* proprietaire, const TxIncident& incident) {
+        MontrerSignalement(proprietaire, incident);
+    };
 }
 
 } // namespace zov

@@ -57,10 +57,10 @@ bool IncidentsConfigures() { return !ConfigIncidents().Produit.trimmed().isEmpty
 
 void IncidentDeException(TxIncident& incident, const std::exception& e) { incident = IncidentDepuisException(e); }
 
-void SignalerIncident(QWidget*, const TxIncident& incident)
+void SignalerIncident(QWidget* proprietaire, const TxIncident& incident)
 {
     if (SurSignalerIncident)
-        SurSignalerIncident(incident);
+        SurSignalerIncident(proprietaire, incident);
 }
 
 bool EstAttendue(const std::exception& e)

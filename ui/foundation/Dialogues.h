@@ -58,13 +58,13 @@ void ConfigurerIncidents(const TxConfigIncidents& config);
 bool IncidentsConfigures();
 // A new incident of kind giException: the exception's class, message and stack.
 void IncidentDeException(TxIncident& incident, const std::exception& e);
-// Hands the incident to SurSignalerIncident (the incident window comes with
-// the support unit).
+// Hands the incident and its owner to SurSignalerIncident, which shows the
+// report window.
 void SignalerIncident(QWidget* proprietaire, const TxIncident& incident);
 
 // Process-wide hooks, empty by default.
 inline std::function<int(QDialog*)> SurMontrerModal;
-inline std::function<void(const TxIncident&)> SurSignalerIncident;
+inline std::function<void(QWidget*, const TxIncident&)> SurSignalerIncident;
 inline std::function<bool(const std::exception&)> SurExceptionAttendue;
 
 // An exception the program raises on purpose (a silent abort, a message of

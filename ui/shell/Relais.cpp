@@ -10,12 +10,6 @@
 namespace zov {
 
 
-void SignalerException(QWidget*, const std::exception& e) { AfficherErreur(MessageDe(e)); }
-
-void DemanderAuSupport(QWidget*, const TxSurAnnexeIncident&)
-{
-    Informer(Traduire("Pour toute question, écrivez au support en joignant les informations techniques de la fenêtre « A propos »."));
-}
 
 void VerifierVersionEnLigne(const TxSurVersion& sur)
 {

@@ -1,5 +1,5 @@
 #pragma once
-// What the main window calls of units that come later: the support requests. Each has a plain behaviour until its owner
+// What the main window calls of units that come later. Each has a plain behaviour until its owner
 // replaces it.
 #include "maintenance/Incidents.h" // NoterAction: the trail of incident reports
 #include "maintenance/MiseAJour.h"
@@ -15,12 +15,6 @@
 namespace zov {
 
 
-// The incident window for an unexpected exception (the error box until the
-// support unit comes).
-void SignalerException(QWidget* proprietaire, const std::exception& e);
-// The request to the support, with the technical text as its annex.
-using TxSurAnnexeIncident = std::function<QString()>;
-void DemanderAuSupport(QWidget* proprietaire, const TxSurAnnexeIncident& annexe);
 
 // The update check of the main window's start: the maker's announcement
 // unless replaced (tests).

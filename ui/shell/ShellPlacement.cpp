@@ -5,6 +5,8 @@
 #include "core/Session.h"
 #include "core/Versions.h"
 #include "platform/rtl/Exception.h"
+#include "screens/31-maintenance/DemandeSupport.h"
+#include "screens/31-maintenance/Signalement.h"
 #include "ui/shell/EnTete.h"
 #include "ui/shell/Rail.h"
 #include "ui/shell/Relais.h"
@@ -257,6 +259,7 @@ void TfrmShell::AppliquerThemeChoisi(int id)
     EcrireThemePlusTard(fichier, CleTheme(id));
     // The workspace's own background comes with the windows' colours.
     MajThemeFenetres();
+    AppliquerCouleurs(CouleursAPropos());
     for (QAction* a : miTheme->actions())
         if (a->data().toInt() == id)
             a->setChecked(true);
@@ -396,7 +399,7 @@ void TfrmShell::ConfigurerLesIncidents()
     config.Produit = QStringLiteral("Zov Rorade");
     config.Version = QString::fromLatin1(VersionProgramme);
     config.AvecNomDuPoste = true;
-    ConfigurerIncidents(config);
+    ConfigurerIncidents(config, CouleursAPropos(), &ContexteIncident, false);
     QPointer<TfrmShell> soi(this);
     TxApplication::DefinirGestionnaire([soi](const std::exception& e, const QString& message) {
         if (soi)
@@ -419,7 +422,7 @@ void TfrmShell::TraiterException(const std::exception& e, const QString& message
         AfficherErreur(message);
         return;
     }
-    SignalerException(this, e);
+    MontrerErreurImprevue(e);
 }
 
 void TfrmShell::ClicDemande() { DemanderAuSupport(this, [] { return InfosTechniques(); }); }

@@ -230,7 +230,7 @@ TEST_F(Dialogues, SignalerAuSupportSeulementPourLInattendu)
 
     TxIncident recu;
     int recus = 0;
-    SurSignalerIncident = [&](const TxIncident& i) {
+    SurSignalerIncident = [&](QWidget*, const TxIncident& i) {
         recu = i;
         ++recus;
     };
