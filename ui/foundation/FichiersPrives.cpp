@@ -3,13 +3,12 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Types.h"
+#include "platform/rtl/Processus.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QUrl>
 
 #include <cerrno>
 #include <cstring>
@@ -53,15 +52,16 @@ QString DossierPrive(const QString& sousDossier)
     return chemin;
 }
 
-QString xNomDeFichier(const QString& nom)
+QString xNomDeFichier(const QString& nom, QChar remplacement, const QString& repli)
 {
     static const QString Refuses = QStringLiteral("/\\<>:\"|?*");
     QString r;
     r.reserve(nom.size());
     for (QChar ch : nom)
-        r += ch.unicode() < 32 || ch.unicode() == 127 || Refuses.contains(ch) ? QChar(u'_') : ch;
+        r += ch.unicode() < 32 || ch.unicode() == 127 || Refuses.contains(ch) ? remplacement : ch;
+    r = r.trimmed();
     if (r.isEmpty() || r == QLatin1String(".") || r == QLatin1String(".."))
-        return QStringLiteral("piece-jointe");
+        return repli;
     return r;
 }
 
@@ -81,7 +81,7 @@ bool OuvrirAvecLeBureau(const QString& chemin)
 {
     if (SurOuvrirAvecLeBureau)
         return SurOuvrirAvecLeBureau(chemin);
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(chemin));
+    return LancerDetache(QStringLiteral("xdg-open"), {chemin});
 }
 
 } // namespace zov
