@@ -123,6 +123,9 @@ std::function<void()> Relances(TxVue* vue)
     TxRelances::Preparer(DateHeure::Depuis(2026, 3, 14));
     const qint64 envoyee = Connexion().ScalaireInt64(QStringLiteral("SELECT MIN(ID_RELANCE) FROM RELANCES_CLIENTS"), {}, 0);
     TxRelances::MarquerEnvoyee(envoyee, QStringLiteral("COURRIER"), {}, QStringLiteral("Premier rappel"), {});
+    // The same hours on every run.
+    Ecrire(QStringLiteral("UPDATE RELANCES_CLIENTS SET PREPAREE_LE = TIMESTAMP '2026-03-14 08:40:00', "
+                          "ENVOYEE_LE = IIF(ENVOYEE_LE IS NULL, NULL, TIMESTAMP '2026-03-14 09:15:00')"));
     auto* v = PoserEcran<TxVueRelancesClients>(vue, QStringLiteral("FINANCIER.RELANCES_CLIENTS"));
     return [v] { v->Activer(); };
 }
