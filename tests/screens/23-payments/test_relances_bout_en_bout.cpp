@@ -1,7 +1,8 @@
 // Dunning and the supplier schedule in the running main window: a letter
 // prepared and mailed to the local SMTP peer, its PDF naming the customer,
 // the schedule showing the level reached and the next date; a supplier
-// instalment paid from its schedule, the payment listed as free.
+// instalment paid from its schedule, the payment listed as free; a
+// customer statement made, settled, and read "Réglé".
 #include "data/lists/LectureFond.h"
 #include "report/preview/Editions.h"
 #include "screens/22-document-lists/ListesDocuments.h"
@@ -9,6 +10,8 @@
 #include "screens/23-payments/Fournisseurs.h"
 #include "screens/23-payments/Paiements.h"
 #include "screens/23-payments/Relances.h"
+#include "screens/24-banking/Banque.h"
+#include "screens/24-banking/Releves.h"
 #include "screens/29-settings/data/Messagerie.h"
 #include "tests/platform/net/PairSmtp.h"
 #include "tests/support/Controles.h"
@@ -146,6 +149,45 @@ TEST_F(RelancesFenetre, UneEcheanceFournisseurSePaieDepuisLEcheancier)
     ASSERT_EQ(reglements->Source()->NbLignes(), 1);
     EXPECT_EQ(reglements->Source()->Valeur(0, QStringLiteral("ETAT")), U("Libre"));
     EXPECT_EQ(reglements->Source()->Valeur(0, QStringLiteral("PIECES")), U("FF-0091"));
+}
+
+TEST_F(RelancesFenetre, UnReleveSeFaitEtSeRegle)
+{
+    InstallerEcransBanque();
+    const QDate mois = JourCourant().addMonths(-1);
+    EcrireSql(U("INSERT INTO PIECES_VENTE (TYPE_PIECE, ETAT, NUMERO, DATE_PIECE, ID_TIERS, NET_A_PAYER, SUR_RELEVE) "
+                "VALUES ('FACCLI', 'VALIDE', 'FA-R001', ?, ?, 90, TRUE)"),
+              {QDate(mois.year(), mois.month(), 1), FClient});
+    EcrireSql(U("INSERT INTO PIECES_VENTE_ECHEANCES (ID_PIECE, NUMERO, ID_TIERS, DATE_ECHEANCE, MONTANT) "
+                "SELECT ID_PIECE, 1, ID_TIERS, DATE_PIECE, 90 FROM PIECES_VENTE WHERE NUMERO = 'FA-R001'"));
+    // "Relevés à faire" generates by its own button, which answers no modal result.
+    auto reponses = SurMontrerModal;
+    SurMontrerModal = [reponses](QDialog* d) {
+        if (auto* etat = d->findChild<TxDialogueAFaire*>()) {
+            etat->Generer();
+            return d->result();
+        }
+        return reponses(d);
+    };
+    auto* releves = Ecran<TxVueRelevesClients>("FINANCIER.RELEVES_CLIENTS");
+    ASSERT_TRUE(releves);
+    FReponses = {U("Oui")};
+    releves->Bouton(U("NOUVEAU"))->OnClick(nullptr);
+    EXPECT_TRUE(Vu(U("1 relevé(s) créé(s)."))) << FMessages.join(u'/').toStdString();
+    ASSERT_EQ(releves->Source()->NbLignes(), 1);
+    releves->Grille()->AllerA(0);
+    FReponses = {U("Enregistrer")};
+    releves->Bouton(U("REGLER"))->OnClick(nullptr);
+    EXPECT_EQ(releves->Source()->Valeur(0, QStringLiteral("SITUATION")), U("Réglé")) << FMessages.join(u'/').toStdString();
+    bool regler = true;
+    SurMontrerModal = [&](QDialog* d) {
+        regler = d->findChild<TZov_Bouton*>(U("Regler")) != nullptr;
+        return int(mrOk);
+    };
+    releves->Grille()->AllerA(0);
+    releves->Bouton(U("OUVRIR"))->OnClick(nullptr);
+    EXPECT_FALSE(regler);
+    SurMontrerModal = reponses;
 }
 
 } // namespace

@@ -187,3 +187,21 @@ TEST_F(EcranRelances, ParCourrielAvecLePairSmtp)
 }
 
 } // namespace
+
+namespace {
+
+TEST(NomsDesRelances, RefusesEnTiretRepliRelance)
+{
+    const struct {
+        QString Nom, Attendu;
+    } cas[] = {{QStringLiteral("Premier rappel A/B:C.pdf"), QStringLiteral("Premier rappel A-B-C.pdf")},
+               {QStringLiteral(" <x>?*|\" "), QStringLiteral("-x-----")},
+               {QStringLiteral(" . "), QStringLiteral("Relance")},
+               {QStringLiteral(".."), QStringLiteral("Relance")},
+               {QStringLiteral("\t"), QStringLiteral("-")},
+               {QString(), QStringLiteral("Relance")}};
+    for (const auto& c : cas)
+        EXPECT_EQ(xNomDeFichier(c.Nom, u'-', QStringLiteral("Relance")), c.Attendu) << c.Nom.toStdString();
+}
+
+} // namespace
