@@ -4,6 +4,7 @@
 #include "core/Langue.h"
 #include "core/Types.h"
 #include "platform/rtl/Processus.h"
+#include "report/templates/Destinations.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,19 +20,14 @@ namespace zov {
 
 namespace {
 
-// Made owner-only when missing; an existing one must be a real folder of
-// the user, not a link another account could point elsewhere.
+// The mail folder's maker, its refusals as this unit's.
 void DossierDuProprietaire(const QString& chemin)
 {
-    const QByteArray c = QFile::encodeName(chemin);
-    if (::mkdir(c.constData(), 0700) != 0 && errno != EEXIST)
-        throw EZov(Format(Traduire("Le dossier %s ne se crée pas : %s"),
-                          {chemin, QString::fromLocal8Bit(std::strerror(errno))}));
-    struct stat s {};
-    if (::lstat(c.constData(), &s) != 0 || !S_ISDIR(s.st_mode) || s.st_uid != ::getuid())
-        throw EZov(Format(Traduire("Le dossier %s n'est pas un dossier à vous : rien ne s'y écrit."), {chemin}));
-    if ((s.st_mode & 0777) != 0700)
-        ::chmod(c.constData(), 0700);
+    try {
+        report::CreerDossierPrive(chemin);
+    } catch (const report::ExReport& e) {
+        throw EZov(e.Message());
+    }
 }
 
 } // namespace
