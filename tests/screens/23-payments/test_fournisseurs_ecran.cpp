@@ -5,6 +5,7 @@
 #include "screens/23-payments/Fournisseurs.h"
 #include "tests/screens/23-payments/EcransEssai.h"
 #include "ui/foundation/Dates.h"
+#include "ui/foundation/Theme.h"
 
 #include <QLineEdit>
 
@@ -46,6 +47,15 @@ protected:
     {
         return TexteLu(QStringLiteral("SELECT NUMERO FROM REGLEMENTS_FOURNISSEURS WHERE ID_REGLEMENT = ?"), {Id64(id)});
     }
+    // True when the row of that id is painted in the faint text of the theme.
+    static bool Estompee(TxVueFichier* v, qint64 id)
+    {
+        TColor fond = clNone, texte = clNone;
+        bool gras = false;
+        const int l = LigneDeCle(v, id);
+        v->Grille()->StyleLigne(v->Grille()->AffichageDeLigne(l), l, fond, texte, gras);
+        return texte == Couleurs().TexteFaible;
+    }
     int32_t FFou = 0;
 };
 
@@ -78,6 +88,8 @@ TEST_F(EcranFournisseurs, ReglementsEtatsEtAnnulation)
     EXPECT_TRUE(FBoites[FBoites.size() - 1].startsWith(QStringLiteral("Annuler le règlement %1 ? ").arg(Numero(remis))))
         << FBoites.join(QStringLiteral(" // ")).toStdString();
     EXPECT_EQ(Texte(v, remis, "ETAT"), u"Annulé");
+    EXPECT_TRUE(Estompee(v, remis));
+    EXPECT_FALSE(Estompee(v, libre));
     const qint64 annulation = Compte(QStringLiteral("SELECT ID_REGLEMENT FROM REGLEMENTS_FOURNISSEURS WHERE ID_ANNULE = ?"), {Id64(remis)});
     EXPECT_EQ(Texte(v, annulation, "NATURE"), u"Annulation");
     EXPECT_EQ(Texte(v, annulation, "ETAT"), u"Annulation");
@@ -109,6 +121,8 @@ TEST_F(EcranFournisseurs, EcheancierSituationsEtActions)
     auto* v = Ecran<TxVueEcheancierFournisseurs>(QStringLiteral("FINANCIER.ECHEANCIER_FOURNISSEURS"));
     EXPECT_EQ(Texte(v, avoir, "SITUATION"), u"À recevoir");
     EXPECT_EQ(Texte(v, conteste, "SITUATION"), u"En litige");
+    EXPECT_TRUE(Estompee(v, conteste));
+    EXPECT_FALSE(Estompee(v, dAutre));
     EXPECT_EQ(Texte(v, conteste, "DATE_DOCUMENT"), u"10/01/2025");
     EXPECT_EQ(Texte(v, dAutre, "DATE_DOCUMENT"), u"15/01/2025");
 
