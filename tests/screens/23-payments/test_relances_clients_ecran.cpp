@@ -108,6 +108,25 @@ TEST_F(EcranRelances, PreparerRemplaceLesPreparees)
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM RELANCES_CLIENTS")), 1);
 }
 
+TEST_F(EcranRelances, ReleveDuClientParLImpression)
+{
+    const int32_t a = Client(QStringLiteral("RR"), 1, QStringLiteral("compta@rr.fr"));
+    auto* v = Liste();
+    v->Executer(QStringLiteral("NOUVEAU"));
+    QVector<TxDemandeImpression> demandes;
+    auto precedent = SurImprimer;
+    SurImprimer = [&](const TxDemandeImpression& d) { demandes << d; };
+    v->Grille()->AllerA(LigneDeCle(v, RelanceDe(a)));
+    v->Executer(QStringLiteral("RELEVE"));
+    xImprimerReleveClient(0); // no customer: nothing printed
+    SurImprimer = precedent;
+    ASSERT_EQ(demandes.size(), 1);
+    EXPECT_EQ(demandes[0].TypeEdition, u"RELEVE");
+    EXPECT_EQ(demandes[0].Titre, u"Relevé de compte");
+    EXPECT_EQ(demandes[0].Document, QString::number(a));
+    EXPECT_EQ(demandes[0].Courriel, u"compta@rr.fr");
+}
+
 TEST_F(EcranRelances, SansServeurToutSImprime)
 {
     TxImprimantesEssai imprimantes;
