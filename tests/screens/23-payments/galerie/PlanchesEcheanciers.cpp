@@ -2,6 +2,7 @@
 // letters, the indemnity and take-over dialogs, and the supplier twins.
 #include "core/Connexion.h"
 #include "core/Session.h"
+#include "data/payments/ReglementsFournisseurs.h"
 #include "data/payments/Relances.h"
 #include "screens/23-payments/Echeancier.h"
 #include "screens/23-payments/Fournisseurs.h"
@@ -11,6 +12,8 @@
 #include "tests/ui/foundation/support/Galerie.h"
 #include "tests/ui/foundation/support/PlancheEcran.h"
 #include "ui/foundation/Dialogues.h"
+
+#include <cstdio>
 
 namespace zov::test {
 
@@ -91,6 +94,24 @@ void PoserFournisseurs()
     Ecrire(QStringLiteral("INSERT INTO REGLEMENTS_FOURNISSEURS (NUMERO, NATURE, ID_TIERS, DATE_REGLEMENT, MONTANT, FIGE_LE, GESTE_FIGE) "
                           "VALUES ('RF000052', 'DECAISSEMENT', ?, DATE '2025-03-06', 150, CURRENT_TIMESTAMP, 'COMPTABILITE')"),
            {huiles});
+    // One remitted in a transfer batch, one cancelled by its opposite.
+    Ecrire(QStringLiteral("INSERT INTO BANQUES (CODE, LIBELLE) VALUES ('BQVIR', 'Banque des virements')"));
+    Ecrire(QStringLiteral("INSERT INTO LOTS_VIREMENT (NUMERO, DATE_EXECUTION, ID_BANQUE, ID_MESSAGE) "
+                          "SELECT 'VIR-0007', DATE '2025-03-07', ID_BANQUE, 'M0007' FROM BANQUES WHERE CODE = 'BQVIR'"));
+    Ecrire(QStringLiteral("INSERT INTO REGLEMENTS_FOURNISSEURS (NUMERO, NATURE, ID_TIERS, DATE_REGLEMENT, MONTANT, FIGE_LE, GESTE_FIGE, "
+                          "ID_VIREMENT) SELECT 'RF000053', 'DECAISSEMENT', ?, DATE '2025-03-07', 312.60, CURRENT_TIMESTAMP, "
+                          "'VIREMENT', ID_LOT FROM LOTS_VIREMENT WHERE NUMERO = 'VIR-0007'"),
+           {huiles});
+    Ecrire(QStringLiteral("INSERT INTO REGLEMENTS_FOURNISSEURS (NUMERO, NATURE, ID_TIERS, DATE_REGLEMENT, MONTANT, FIGE_LE, GESTE_FIGE) "
+                          "VALUES ('RF000054', 'DECAISSEMENT', ?, DATE '2025-03-08', 75, CURRENT_TIMESTAMP, 'COMPTABILITE')"),
+           {bosch});
+    try {
+        TxReglementsFournisseurs::Annuler(
+            Connexion().ScalaireInt64(QStringLiteral("SELECT ID_REGLEMENT FROM REGLEMENTS_FOURNISSEURS WHERE NUMERO = 'RF000054'"), {}, 0),
+            QStringLiteral("Payé deux fois"), J(2025, 3, 10));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Planche des règlements fournisseurs : %s\n", e.what());
+    }
 }
 
 void Montrer(TxVue* vue, TxFenetreDialogue* f)
@@ -179,7 +200,7 @@ const bool Inscrites =
     && InscrirePlanche(QStringLiteral("indemnite-recouvrement"), QSize(760, 520), [](TxVue* v, bool) { return Indemnite(v); })
     && InscrirePlanche(QStringLiteral("solder-historique"), QSize(900, 640), [](TxVue* v, bool) { return Historique(v, false); })
     && InscrirePlanche(QStringLiteral("relances-clients"), QSize(1500, 300), [](TxVue* v, bool) { return Relances(v); })
-    && InscrirePlanche(QStringLiteral("reglements-fournisseurs"), QSize(1500, 300),
+    && InscrirePlanche(QStringLiteral("reglements-fournisseurs"), QSize(1500, 380),
                        [](TxVue* v, bool) {
                            return Liste<TxVueReglementsFournisseurs>(v, "REGFOU.FDB", QStringLiteral("FINANCIER.REGLEMENTS_FOURNISSEURS"),
                                                                      true);
