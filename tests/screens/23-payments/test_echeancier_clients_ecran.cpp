@@ -9,7 +9,9 @@
 #include "ui/foundation/Nombre.h"
 #include "ui/forms/Tableau.h"
 
+#include <QCloseEvent>
 #include <QLineEdit>
+#include <QTimer>
 
 using namespace zov;
 using namespace zov::test;
@@ -254,6 +256,7 @@ TEST_F(EcranEcheancier, RepriseDeLHistorique)
 
     // Hidden lines stay ticked; an empty date ticks all; one payment per customer.
     QString resume;
+    bool pendant = false;
     Repondre([&](QDialog* d) {
         auto* etat = d->findChild<TxDialogueHistorique*>();
         etat->FDate->SetValeur(J(2024, 1, 1));
@@ -265,12 +268,23 @@ TEST_F(EcranEcheancier, RepriseDeLHistorique)
         EXPECT_EQ(etat->FVue.size(), 2);
         resume = etat->FEti->Texte();
         Repondre(int(mrYes));
+        // While it runs, a close and a second run come through the painting
+        // loop: both are refused, the form stays disabled.
+        d->show();
+        QCoreApplication::postEvent(d, new QCloseEvent);
+        QTimer::singleShot(0, d, [&, etat, d] {
+            QCoreApplication::sendPostedEvents(d, QEvent::Close);
+            pendant = etat->EnCours() && !d->isEnabled() && d->isVisible();
+            etat->Solder();
+        });
         etat->Solder();
         return d->result();
     });
     EXPECT_TRUE(xSolderHistorique());
     EXPECT_TRUE(resume.startsWith(QStringLiteral("5 échéance(s) cochée(s), 190,00 €"))) << resume.toStdString();
+    EXPECT_TRUE(pendant);
     EXPECT_EQ(FBoites.last(), u"2 règlement(s) de reprise créé(s) et validé(s).");
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS")), 2);
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE_ECHEANCES WHERE MONTANT <> REGLE")), 0);
     EXPECT_EQ(FAnnonces.last(), u"FINANCIER.REGLEMENTS_CLIENTS");
 }
