@@ -202,8 +202,21 @@ TEST_F(EcranEcheancier, IndemniteEntreProfessionnels)
     Echeance(Document(QStringLiteral("FA00031")), 1, J(2025, 3, 2), "100");
     Echeance(Document(QStringLiteral("FA00032")), 1, J(2025, 3, 3), "100");
     QStringList resumes;
+    // Nothing ticked: said so, and the dialog comes back with its lines.
     Repondre([&](QDialog* d) {
         auto* etat = d->findChild<TxDialogueIndemnite*>();
+        for (int i = 0; i < 3; ++i)
+            etat->EcrireCellule(i, 0, QStringLiteral("0"));
+        return int(mrOk);
+    });
+    Repondre([&](QDialog*) {
+        resumes << FBoites.last();
+        return int(mrOk);
+    });
+    Repondre([&](QDialog* d) {
+        auto* etat = d->findChild<TxDialogueIndemnite*>();
+        for (int i = 0; i < 3; ++i)
+            etat->EcrireCellule(i, 0, QStringLiteral("1"));
         resumes << etat->Resume();
         etat->EcrireCellule(0, 0, QString());
         resumes << etat->Resume();
@@ -213,10 +226,11 @@ TEST_F(EcranEcheancier, IndemniteEntreProfessionnels)
     SurOuvrirFiche = [&](const QString& vue, const QString& cle, const QString&) { ouvertes << vue + u' ' + cle; };
     EXPECT_TRUE(xFacturerIndemnite(FClient));
     SurOuvrirFiche = nullptr;
-    ASSERT_EQ(resumes.size(), 2);
-    EXPECT_TRUE(resumes[0].startsWith(QStringLiteral("3 facture(s) cochée(s) : une facture provisoire de 120,00 €, hors champ de la TVA")))
-        << resumes[0].toStdString();
-    EXPECT_TRUE(resumes[1].startsWith(QStringLiteral("2 facture(s) cochée(s) : une facture provisoire de 80,00 €")));
+    ASSERT_EQ(resumes.size(), 3);
+    EXPECT_EQ(resumes[0], u"Rien n'est coché.");
+    EXPECT_TRUE(resumes[1].startsWith(QStringLiteral("3 facture(s) cochée(s) : une facture provisoire de 120,00 €, hors champ de la TVA")))
+        << resumes[1].toStdString();
+    EXPECT_TRUE(resumes[2].startsWith(QStringLiteral("2 facture(s) cochée(s) : une facture provisoire de 80,00 €")));
     EXPECT_TRUE(FAnnonces.contains(QStringLiteral("VENTES.FACTURES")));
     ASSERT_EQ(ouvertes.size(), 1);
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE_ECHEANCES WHERE ID_PIECE_INDEMNITE IS NOT NULL")), 2);
