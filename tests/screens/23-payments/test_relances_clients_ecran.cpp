@@ -168,6 +168,30 @@ TEST_F(EcranRelances, SansServeurToutSImprime)
     QFile::remove(ouverts[0]);
 }
 
+TEST_F(EcranRelances, IndemniteProposeeAuxSeulsProfessionnels)
+{
+    TxImprimantesEssai imprimantes;
+    Ecrire(QStringLiteral("UPDATE NIVEAUX_RELANCE SET PROPOSER_INDEMNITE = TRUE"));
+    const int32_t prive = Client(QStringLiteral("IP"));
+    Ecrire(QStringLiteral("UPDATE TIERS SET STATUT = 'PARTICULIER' WHERE ID_TIERS = ?"), {prive});
+    const int32_t pro = Client(QStringLiteral("IQ"));
+    auto* v = Liste();
+    v->Executer(QStringLiteral("NOUVEAU"));
+    Choisir(v, {RelanceDe(prive), RelanceDe(pro)});
+    Repondre(int(mrYes));   // send
+    Repondre(int(mrOk));    // the count of letters sent
+    Repondre(int(mrCancel)); // the professional's indemnity: not now
+    v->Executer(QStringLiteral("ENVOYER"));
+    QStringList questions;
+    for (const QString& b : FBoites)
+        if (b.contains(QStringLiteral("facturer l'indemnité de recouvrement")))
+            questions << b;
+    ASSERT_EQ(questions.size(), 1) << FBoites.join(QStringLiteral(" // ")).toStdString();
+    EXPECT_TRUE(questions[0].startsWith(QStringLiteral("IQ : facturer l'indemnité de recouvrement de 40 € pour 1 facture(s)")))
+        << questions[0].toStdString();
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE_ECHEANCES WHERE ID_PIECE_INDEMNITE IS NOT NULL")), 0);
+}
+
 TEST_F(EcranRelances, ParCourrielAvecLePairSmtp)
 {
     TxPairSmtp pair;
