@@ -30,6 +30,8 @@ paquets=(
     unrtf
     # Éditions en PDF : profil sRGB pris dans le programme, vérificateurs des tests (qpdf, poppler).
     icc-profiles-free qpdf poppler-utils
+    # Les copies privées (PDF de relance, pièces jointes) s'ouvrent par xdg-open.
+    xdg-utils
     # Module UDR de la chaîne des règlements : firebird/UdrCppEngine.h lit boost/preprocessor.
     libboost-dev
 )

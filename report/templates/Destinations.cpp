@@ -21,13 +21,6 @@ TxRappelApercu xRappelApercu;
 TxRappelApercuGroupe xRappelApercuGroupe;
 TxRappelImpression xRappelImpression;
 
-namespace {
-
-const QString MessageSansCourriel = QStringLiteral(
-    "Envoi par e-mail : l'application ne fournit pas de rappel courriel (TxContexteEdition.RappelCourriel)");
-
-// Every missing folder of the path made owner-only: the files are customer
-// documents.
 void CreerDossierPrive(const QString& chemin)
 {
     const QString propre = QDir::cleanPath(chemin);
@@ -41,13 +34,23 @@ void CreerDossierPrive(const QString& chemin)
         courant += m;
         const QByteArray c = QFile::encodeName(courant);
         if (::mkdir(c.constData(), 0700) != 0 && errno != EEXIST)
-            throw ExReport(QStringLiteral("Dossier des courriels impossible à créer : %1 (%2)")
-                               .arg(courant, QString::fromLocal8Bit(std::strerror(errno))));
+            throw ExReport(QStringLiteral("Le dossier %1 ne se crée pas : %2").arg(courant, QString::fromLocal8Bit(std::strerror(errno))));
     }
+    // The last one must be a real folder of the user, not a link another
+    // account could point elsewhere.
+    const QByteArray c = QFile::encodeName(propre);
     struct stat s {};
-    if (::stat(QFile::encodeName(propre).constData(), &s) != 0 || !S_ISDIR(s.st_mode))
-        throw ExReport(QStringLiteral("Dossier des courriels impossible à créer : %1").arg(propre));
+    if (::lstat(c.constData(), &s) != 0 || !S_ISDIR(s.st_mode) || s.st_uid != ::getuid())
+        throw ExReport(QStringLiteral("Le dossier %1 n'est pas un dossier à vous : rien ne s'y écrit.").arg(propre));
+    if ((s.st_mode & 0777) != 0700)
+        ::chmod(c.constData(), 0700);
 }
+
+namespace {
+
+const QString MessageSansCourriel = QStringLiteral(
+    "Envoi par e-mail : l'application ne fournit pas de rappel courriel (TxContexteEdition.RappelCourriel)");
+
 
 // True when the file was created by this call; false when it exists.
 bool CreerExclusif(const QString& chemin)

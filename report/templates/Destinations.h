@@ -48,6 +48,11 @@ extern TxRappelApercu xRappelApercu;
 extern TxRappelApercuGroupe xRappelApercuGroupe;
 extern TxRappelImpression xRappelImpression;
 
+// Every missing folder of the path made owner-only (customer documents go
+// there); the last one must be a real folder of the user, not a link.
+// ExReport otherwise.
+void CreerDossierPrive(const QString& chemin);
+
 // Refuses (ExReport, no line) a destination that cannot be served, before
 // anything runs.
 void VerifierDestination(const TxDestination& destination, const TxRappelCourriel& rappelCourriel);

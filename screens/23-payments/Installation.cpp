@@ -1,6 +1,9 @@
 #include "screens/23-payments/Clotures.h"
+#include "screens/23-payments/Echeancier.h"
+#include "screens/23-payments/Fournisseurs.h"
 #include "screens/23-payments/Paiements.h"
 #include "screens/23-payments/ReglementsClients.h"
+#include "screens/23-payments/Relances.h"
 #include "screens/23-payments/RemisesCheques.h"
 #include "screens/23-payments/TvaEncaissements.h"
 
@@ -25,6 +28,10 @@ void InstallerEcransPaiements()
     TxRegistreVues::Enregistrer<TxVueClotures>(QStringLiteral("ADMIN.CLOTURES"));
     TxRegistreVues::Enregistrer<TxVueRemisesCheques>(QStringLiteral("FINANCIER.REMISES_CHEQUES"));
     TxRegistreVues::Enregistrer<TxVueTvaEncaissements>(QStringLiteral("FINANCIER.TVA_ENCAISSEMENTS"));
+    TxRegistreVues::Enregistrer<TxVueEcheancierClients>(QStringLiteral("FINANCIER.ECHEANCIER_CLIENTS"));
+    TxRegistreVues::Enregistrer<TxVueRelancesClients>(QStringLiteral("FINANCIER.RELANCES_CLIENTS"));
+    TxRegistreVues::Enregistrer<TxVueReglementsFournisseurs>(QStringLiteral("FINANCIER.REGLEMENTS_FOURNISSEURS"));
+    TxRegistreVues::Enregistrer<TxVueEcheancierFournisseurs>(QStringLiteral("FINANCIER.ECHEANCIER_FOURNISSEURS"));
 }
 
 } // namespace zov

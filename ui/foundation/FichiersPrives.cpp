@@ -3,13 +3,13 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Types.h"
+#include "platform/rtl/Processus.h"
+#include "report/templates/Destinations.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QUrl>
 
 #include <cerrno>
 #include <cstring>
@@ -20,19 +20,14 @@ namespace zov {
 
 namespace {
 
-// Made owner-only when missing; an existing one must be a real folder of
-// the user, not a link another account could point elsewhere.
+// The mail folder's maker, its refusals as this unit's.
 void DossierDuProprietaire(const QString& chemin)
 {
-    const QByteArray c = QFile::encodeName(chemin);
-    if (::mkdir(c.constData(), 0700) != 0 && errno != EEXIST)
-        throw EZov(Format(Traduire("Le dossier %s ne se crée pas : %s"),
-                          {chemin, QString::fromLocal8Bit(std::strerror(errno))}));
-    struct stat s {};
-    if (::lstat(c.constData(), &s) != 0 || !S_ISDIR(s.st_mode) || s.st_uid != ::getuid())
-        throw EZov(Format(Traduire("Le dossier %s n'est pas un dossier à vous : rien ne s'y écrit."), {chemin}));
-    if ((s.st_mode & 0777) != 0700)
-        ::chmod(c.constData(), 0700);
+    try {
+        report::CreerDossierPrive(chemin);
+    } catch (const report::ExReport& e) {
+        throw EZov(e.Message());
+    }
 }
 
 } // namespace
@@ -53,15 +48,16 @@ QString DossierPrive(const QString& sousDossier)
     return chemin;
 }
 
-QString xNomDeFichier(const QString& nom)
+QString xNomDeFichier(const QString& nom, QChar remplacement, const QString& repli)
 {
     static const QString Refuses = QStringLiteral("/\\<>:\"|?*");
     QString r;
     r.reserve(nom.size());
     for (QChar ch : nom)
-        r += ch.unicode() < 32 || ch.unicode() == 127 || Refuses.contains(ch) ? QChar(u'_') : ch;
+        r += ch.unicode() < 32 || ch.unicode() == 127 || Refuses.contains(ch) ? remplacement : ch;
+    r = r.trimmed();
     if (r.isEmpty() || r == QLatin1String(".") || r == QLatin1String(".."))
-        return QStringLiteral("piece-jointe");
+        return repli;
     return r;
 }
 
@@ -81,7 +77,7 @@ bool OuvrirAvecLeBureau(const QString& chemin)
 {
     if (SurOuvrirAvecLeBureau)
         return SurOuvrirAvecLeBureau(chemin);
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(chemin));
+    return LancerDetache(QStringLiteral("xdg-open"), {chemin});
 }
 
 } // namespace zov

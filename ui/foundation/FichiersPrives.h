@@ -14,15 +14,17 @@ namespace zov {
 // throws a French message when it cannot be made or is not the user's own.
 QString DossierPrive(const QString& sousDossier);
 // The name without folder separators, characters Windows refuses and control
-// characters (each becomes "_"); empty, "." and ".." give "piece-jointe".
-QString xNomDeFichier(const QString& nom);
+// characters (each becomes `remplacement`), trimmed; empty, "." and ".." give
+// `repli`.
+QString xNomDeFichier(const QString& nom, QChar remplacement = u'_', const QString& repli = QStringLiteral("piece-jointe"));
 // Writes the contents under that name in the folder (QSaveFile, mode 0600,
 // replacing a file of that name); returns the path; throws on failure.
 QString EcrireFichierPrive(const QString& dossier, const QString& nom, const QByteArray& contenu);
 
 // The tests record what would be opened.
 inline std::function<bool(const QString& chemin)> SurOuvrirAvecLeBureau;
-// Hands the file to the desktop's program; false when none took it.
+// Hands the file to the desktop's program (xdg-open, detached: the child
+// holds none of the engine's files); false when it could not start.
 bool OuvrirAvecLeBureau(const QString& chemin);
 
 } // namespace zov

@@ -79,21 +79,24 @@ TEST_F(EcranNiveaux, ModeleAbsentGardeEtSuppressionRefusee)
     EXPECT_EQ(Entier(QStringLiteral("SELECT MODELE FROM NIVEAUX_RELANCE WHERE NIVEAU = 1")), 3);
 
     // Carried by a paid instalment only: none open, still kept.
-    const qint64 e = Entier(QStringLiteral("SELECT FIRST 1 ID_ECHEANCE FROM PIECES_VENTE_ECHEANCES"));
-    if (e > 0) {
-        Ecrire(QStringLiteral("UPDATE PIECES_VENTE_ECHEANCES SET NIVEAU_RELANCE = 1, REGLE = MONTANT WHERE ID_ECHEANCE = ?"), {e});
-        TxVueFichier* l = Liste(QStringLiteral("FINANCIER.NIVEAUX_RELANCE"));
-        ASSERT_NE(l, nullptr);
-        ASSERT_EQ(l->Source()->NbLignes(), 1);
-        EXPECT_EQ(l->Source()->Valeur(0, QStringLiteral("NB_ECHEANCES")), QStringLiteral("0"));
-        f = Fiche<TxVueFicheNiveauRelance>(QStringLiteral("FINANCIER.NIVEAUX_RELANCE.FICHE"), QStringLiteral("1"));
-        TxBoitesBanque boites;
-        boites.Repondre(int(mrYes));
-        f->Supprimer();
-        EXPECT_TRUE(boites.Derniere().contains(QStringLiteral("Des échéances ou des relances portent ce niveau")))
-            << boites.Derniere().toStdString();
-        EXPECT_EQ(Entier(QStringLiteral("SELECT COUNT(*) FROM NIVEAUX_RELANCE")), 1);
-    }
+    const int32_t client = Client(QStringLiteral("CNR"));
+    Ecrire(QStringLiteral("INSERT INTO PIECES_VENTE (TYPE_PIECE, NUMERO, ETAT, ID_TIERS, DATE_PIECE) "
+                          "VALUES ('FACCLI', 'FNR-1', 'VALIDE', ?, DATE '2026-02-01')"),
+           {client});
+    Ecrire(QStringLiteral("INSERT INTO PIECES_VENTE_ECHEANCES (ID_PIECE, NUMERO, ID_TIERS, DATE_ECHEANCE, MONTANT, REGLE, "
+                          "NIVEAU_RELANCE) SELECT ID_PIECE, 1, ID_TIERS, DATE '2026-03-01', 50, 50, 1 FROM PIECES_VENTE "
+                          "WHERE NUMERO = 'FNR-1'"));
+    TxVueFichier* l = Liste(QStringLiteral("FINANCIER.NIVEAUX_RELANCE"));
+    ASSERT_NE(l, nullptr);
+    ASSERT_EQ(l->Source()->NbLignes(), 1);
+    EXPECT_EQ(l->Source()->Valeur(0, QStringLiteral("NB_ECHEANCES")), QStringLiteral("0"));
+    f = Fiche<TxVueFicheNiveauRelance>(QStringLiteral("FINANCIER.NIVEAUX_RELANCE.FICHE"), QStringLiteral("1"));
+    TxBoitesBanque boites;
+    boites.Repondre(int(mrYes));
+    f->Supprimer();
+    EXPECT_TRUE(boites.Derniere().contains(QStringLiteral("Des échéances ou des relances portent ce niveau")))
+        << boites.Derniere().toStdString();
+    EXPECT_EQ(Entier(QStringLiteral("SELECT COUNT(*) FROM NIVEAUX_RELANCE")), 1);
 }
 
 TEST_F(EcranNiveaux, NeufNiveauxPris)

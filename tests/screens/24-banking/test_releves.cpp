@@ -31,17 +31,20 @@ protected:
         EcranBanque::TearDown();
     }
     // A numbered invoice on statement with one instalment.
-    qint64 Facture(const char* numero, const char* date, double montant, double regle, const char* etat = "VALIDE")
+    qint64 Facture(const char* numero, const char* date, double montant, double regle, const char* etat = "VALIDE",
+                   int32_t client = 0)
     {
+        if (!client)
+            client = FClient;
         qint64 id = 0;
         Connexion().DansTransaction([&] {
             id = Connexion().ScalaireInt64(
                 QStringLiteral("INSERT INTO PIECES_VENTE (TYPE_PIECE, NUMERO, ETAT, ID_TIERS, DATE_PIECE, SUR_RELEVE) "
                                "VALUES ('FACCLI', ?, ?, ?, ?, TRUE) RETURNING ID_PIECE"),
-                {QString::fromLatin1(numero), QString::fromLatin1(etat), FClient, QString::fromLatin1(date)}, 0);
+                {QString::fromLatin1(numero), QString::fromLatin1(etat), client, QString::fromLatin1(date)}, 0);
             Connexion().Executer(QStringLiteral("INSERT INTO PIECES_VENTE_ECHEANCES (ID_PIECE, NUMERO, ID_TIERS, DATE_ECHEANCE, "
                                                 "MONTANT, REGLE) VALUES (?, 1, ?, ?, ?, ?)"),
-                                 {id, FClient, QString::fromLatin1(date), montant, regle});
+                                 {id, client, QString::fromLatin1(date), montant, regle});
         });
         return id;
     }
@@ -154,6 +157,80 @@ TEST_F(EcranReleves, UnReleveEtSonReste)
     for (const TxReleveAFaire& r : TxReleves::AFaire(DateHeure::Depuis(2026, 2, 28)))
         repropose = repropose || (r.IdTiers == FClient && r.NbDocuments == 2);
     EXPECT_TRUE(repropose);
+}
+
+TEST_F(EcranReleves, DeuxRelevesDepuisLaListe)
+{
+    const int32_t autre = Client(QStringLiteral("CRM"));
+    Facture("FRL-7", "2026-02-03", 60, 0);
+    Facture("FRL-8", "2026-02-04", 25, 0, "VALIDE", autre);
+    // Already on a statement: not proposed again.
+    Facture("FRL-9", "2026-02-05", 45, 0);
+    Ecrire(QStringLiteral("INSERT INTO RELEVES_CLIENTS (ID_RELEVE, NUMERO, ID_TIERS, DATE_RELEVE, DATE_AU) "
+                          "VALUES (91, 'RV-ANCIEN', ?, DATE '2026-02-28', DATE '2026-02-28')"),
+           {FClient});
+    Ecrire(QStringLiteral("UPDATE PIECES_VENTE SET ID_RELEVE = 91 WHERE NUMERO = 'FRL-9'"));
+    QStringList annonces;
+    SurDonneesChangees = [&](const QString& cle) { annonces << cle; };
+    TxBoitesBanque boites;
+    auto precedente = SurMontrerModal;
+    int32_t proposes = -1;
+    SurMontrerModal = [&](QDialog* d) {
+        if (auto* etat = d->findChild<TxDialogueAFaire*>()) {
+            proposes = 0;
+            for (int i = 0; i < etat->FLignes.size(); ++i) {
+                const TxLigneAFaire& l = etat->FLignes[i];
+                const bool nous = l.R.IdTiers == FClient || l.R.IdTiers == autre;
+                if (nous)
+                    proposes += l.R.NbDocuments;
+                etat->EcrireCellule(i, 0, nous ? QStringLiteral("1") : QStringLiteral("0"));
+            }
+            boites.Repondre(int(mrYes));
+            etat->Generer();
+            return d->result();
+        }
+        return precedente(d);
+    };
+    auto* v = dynamic_cast<TxVueRelevesClients*>(Liste(QStringLiteral("FINANCIER.RELEVES_CLIENTS")));
+    ASSERT_NE(v, nullptr);
+    v->ClicNouveau();
+    SurMontrerModal = precedente;
+    SurDonneesChangees = nullptr;
+    EXPECT_EQ(proposes, 2);
+    EXPECT_EQ(boites.Derniere(), QStringLiteral("2 relevé(s) créé(s)."));
+    EXPECT_TRUE(annonces.contains(QStringLiteral("FINANCIER.ECHEANCIER_CLIENTS"))) << annonces.join(u',').toStdString();
+    EXPECT_EQ(Entier(QStringLiteral("SELECT COUNT(*) FROM RELEVES_CLIENTS WHERE ID_TIERS IN (?, ?) AND ID_RELEVE <> 91"), {FClient, autre}),
+              2);
+    EXPECT_EQ(Entier(QStringLiteral("SELECT ID_RELEVE FROM PIECES_VENTE WHERE NUMERO = 'FRL-9'")), 91);
+}
+
+TEST_F(EcranReleves, EnLitigeRienNeSeRegle)
+{
+    const qint64 piece = Facture("FRL-10", "2026-02-10", 90, 0);
+    ASSERT_EQ(TxReleves::Generer({FClient}, DateHeure::Depuis(2026, 2, 28), DateHeure::Depuis(2026, 3, 15)), 1);
+    const qint64 id = Entier(QStringLiteral("SELECT ID_RELEVE FROM RELEVES_CLIENTS WHERE ID_TIERS = ?"), {FClient});
+    Ecrire(QStringLiteral("UPDATE PIECES_VENTE_ECHEANCES SET LITIGE = TRUE WHERE ID_PIECE = ?"), {piece});
+    // The remainder still shows, with its button; settling finds nothing payable.
+    std::unique_ptr<TxFenetreDialogue> f(CreerDialogueReleve(TxReleves::Lire(id)));
+    EXPECT_NE(f->findChild<TZov_Bouton*>(QStringLiteral("Regler")), nullptr);
+    TxBoitesBanque boites;
+    EXPECT_FALSE(xReglerReleve(id));
+    EXPECT_EQ(boites.Derniere(), QStringLiteral("Le relevé %1 est réglé : rien ne reste dû.")
+                                     .arg(Texte(QStringLiteral("SELECT NUMERO FROM RELEVES_CLIENTS WHERE ID_RELEVE = ?"), {id})));
+
+    // A double click closes the dialog and opens the invoice.
+    QStringList ouverts;
+    SurOuvrirFiche = [&](const QString& cle, const QString& enreg, const QString&) { ouverts << cle + u':' + enreg; };
+    auto* tab = f->findChild<TZov_Tableau*>();
+    ASSERT_NE(tab, nullptr);
+    f->open();
+    tab->AllerA(0, 0, false);
+    tab->OnDoubleClic(tab);
+    SurOuvrirFiche = nullptr;
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(f->result(), int(mrCancel));
+    ASSERT_EQ(ouverts.size(), 1);
+    EXPECT_TRUE(ouverts[0].endsWith(u':' + QString::number(piece))) << ouverts[0].toStdString();
 }
 
 } // namespace

@@ -62,6 +62,7 @@ TEST_F(EcranTresorerie, MouvementsParEcheance)
     const qint64 a = Echeance(false, Vente("AVT-1"), "2020-03-01", -50, 0);
     const qint64 l = Echeance(false, Vente("FTR-2"), "2020-01-15", 80, 0, true);
     const qint64 r = Echeance(false, Vente("FTR-3"), "2020-01-15", 80, 0);
+    const qint64 af = Echeance(true, Achat("AFA-1"), "2099-03-03", -40, 0);
     Echeance(false, Vente("FTR-4"), "2099-01-15", 80, 80);
     TxVueFichier* v = Liste(QStringLiteral("FINANCIER.TRESORERIE"));
     ASSERT_NE(v, nullptr);
@@ -80,6 +81,7 @@ TEST_F(EcranTresorerie, MouvementsParEcheance)
         {QStringLiteral("C%1").arg(a), "0", "50", "-50", "Remboursement à un client", "En retard", "2020-02-24"},
         {QStringLiteral("C%1").arg(l), "80", "0", "80", "Encaissement", "En litige", "2020-01-13"},
         {QStringLiteral("C%1").arg(r), "80", "0", "80", "Encaissement", "En retard", "2020-01-13"},
+        {QStringLiteral("F%1").arg(af), "40", "0", "40", "Remboursement d'un fournisseur", "À venir", "2099-03-02"},
     };
     // Straight from the query: raw values, as stored.
     auto q = Connexion().Requete(TxVueTresorerie::Sql() + QStringLiteral(" WHERE X.CLE = ?"));
@@ -94,8 +96,8 @@ TEST_F(EcranTresorerie, MouvementsParEcheance)
         EXPECT_EQ(q->Champ(QStringLiteral("SITUATION")).Texte(), QString::fromUtf8(e.Situation));
         EXPECT_EQ(q->Champ(QStringLiteral("SEMAINE")).Date().VersDate(), QDate::fromString(QString::fromLatin1(e.Semaine), Qt::ISODate));
     }
-    // The settled one is absent; the list holds the five others.
-    EXPECT_EQ(v->Source()->NbLignes(), 5);
+    // The settled one is absent; the list holds the six others.
+    EXPECT_EQ(v->Source()->NbLignes(), 6);
     EXPECT_EQ(v->Grille()->MessageVide, QStringLiteral("Aucune échéance ne correspond aux critères."));
 }
 

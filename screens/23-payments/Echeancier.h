@@ -1,0 +1,124 @@
+#pragma once
+// The schedules of open instalments (customers and suppliers): their lists
+// with the situation and the next dunning, the split of an instalment, and
+// the take-over settlement of a dossier whose payments were entered
+// elsewhere. The widget-free rules of the take-over are shared by both sides.
+#include "data/payments/Financier.h"
+#include "ui/lists/Fichier.h"
+
+#include <QObject>
+#include <QVector>
+
+namespace zov {
+
+// One open instalment offered to the take-over.
+struct TxLigneReprise {
+    qint64 IdEcheance = 0;
+    QString Tiers; // customer or supplier code
+    QString Piece; // the document text
+    DateHeure DatePiece;
+    DateHeure DateEcheance; // 0 when none
+    Monnaie Reste;
+    bool Coche = true;
+};
+
+// Every line, shown or not: ticked when `date` is empty, else exactly when
+// the document is dated on or before it.
+void CocherJusquA(QVector<TxLigneReprise>& lignes, DateHeure date);
+// The text a search looks in: tiers, document, both dates, the rest.
+QString TexteRechercheReprise(const TxLigneReprise& ligne);
+// The indexes of the lines the search shows, in order.
+QVector<int> FiltrerReprise(const QVector<TxLigneReprise>& lignes, const QString& recherche);
+QVector<qint64> IdsCoches(const QVector<TxLigneReprise>& lignes);
+QString ResumeReprise(const QVector<TxLigneReprise>& lignes, bool fournisseur);
+// The open instalments of one side, oldest document first, all ticked.
+QVector<TxLigneReprise> LignesReprise(bool fournisseur);
+
+class TxFenetreDialogue;
+class TZov_Tableau;
+class TZov_Date;
+class TZov_Etiquette;
+class TZov_Champ;
+
+// The take-over dialog's state, a child of its form.
+class TxDialogueHistorique : public QObject {
+    Q_OBJECT
+public:
+    TxDialogueHistorique(TxFenetreDialogue* form, bool fournisseur);
+
+    QString LireCellule(int ligne, int colonne) const;
+    bool EcrireCellule(int ligne, int colonne, const QString& valeur);
+    void CocherJusquA();
+    void Filtrer();
+    void MajResume();
+    void Solder();
+    bool EnCours() const { return FEnCours; }
+
+    bool FFournisseur = false;
+    QVector<TxLigneReprise> FLignes;
+    QVector<int> FVue;
+    TxFenetreDialogue* FForm = nullptr;
+    TZov_Tableau* FTab = nullptr;
+    TZov_Date* FDate = nullptr;
+    TZov_Etiquette* FEti = nullptr;
+    TZov_Champ* FRecherche = nullptr;
+    int FNb = 0;
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* e) override;
+
+private:
+    bool FEnCours = false;
+};
+
+// The dialog over the lines given (the caller frees the form).
+TxFenetreDialogue* CreerDialogueHistorique(bool fournisseur, const QVector<TxLigneReprise>& lignes,
+                                           TxDialogueHistorique*& etat);
+// True when take-over payments were made.
+bool xSolderHistorique();
+bool xSolderHistoriqueFou();
+
+// The split of an instalment: the amount to detach and the new due date,
+// `date` proposed. Both outputs 0 unless confirmed with a date.
+bool xSaisirFraction(const TxEcheance& echeance, DateHeure date, Monnaie& montant, DateHeure& dateNouvelle);
+// The split dialog (the caller frees it), for the tests and the gallery.
+TxFenetreDialogue* CreerDialogueFraction(const TxEcheance& echeance, DateHeure date);
+
+// The open customer instalments.
+class TxVueEcheancierClients : public TxVueFichier {
+    Q_OBJECT
+public:
+    explicit TxVueEcheancierClients(QWidget* parent = nullptr);
+    static QString Sql();
+    static QString SqlDesCles();
+    static QString SqlProchaineRelance(bool date);
+    qint64 IdCourant() const;
+    QVector<qint64> IdsChoisis() const;
+    bool Executer(const QString& cle) { return ExecuterAction(cle); }
+
+protected:
+    QString SqlListe() override { return Sql(); }
+    QString SqlCles() override { return SqlDesCles(); }
+    QStringList ColonnesLegeres() override;
+    QString ChampCle() override { return QStringLiteral("ID_ECHEANCE"); }
+    QString CleFiche() override { return {}; }
+    void DefinirColonnes() override;
+    void DispositionStandard() override;
+    bool AvecFiche() override { return false; }
+    QString NomSingulier() override;
+    QString NomPluriel() override;
+    bool ExecuterAction(const QString& cle) override;
+    bool SupprimerCle(const QString&) override { return false; }
+    void OuvrirSansFiche(int) override { ExecuterAction(QStringLiteral("PIECE")); }
+
+private:
+    void ApresModification();
+    bool LireCourante(TxEcheance& e);
+};
+
+// The id of the grid's current row of a list keyed by a number; 0 when none.
+qint64 IdDeLigneCourante(const TxVueFichier* vue);
+// The selected rows' ids, else the current one alone, else none.
+QVector<qint64> IdsDesLignesChoisies(const TxVueFichier* vue);
+
+} // namespace zov

@@ -1,0 +1,334 @@
+// Supplier payments and the supplier schedule on screen; every change goes
+// through the supplier payment entry or the supplier payment unit.
+#include "screens/23-payments/Fournisseurs.h"
+
+#include "core/Connexion.h"
+#include "core/Format.h"
+#include "core/Langue.h"
+#include "core/LitteralSql.h"
+#include "data/payments/FinancierFournisseurs.h"
+#include "data/payments/ReglementsFournisseurs.h"
+#include "screens/23-payments/Echeancier.h"
+#include "screens/23-payments/Paiements.h"
+#include "ui/editor/OuvrirPiece.h"
+#include "ui/foundation/Dates.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Registre.h"
+#include "ui/foundation/Theme.h"
+#include "ui/lists/Grille.h"
+
+namespace zov {
+
+namespace {
+
+const QString Droit = QStringLiteral("FINANCIER.REGLEMENTS_FOURNISSEURS");
+
+QString Jour(DateHeure d) { return TexteDateReglement(d); }
+QString Somme(Monnaie m) { return TexteMontantReglement(m); }
+
+void Annoncer(const QString& cle)
+{
+    if (SurDonneesChangees)
+        SurDonneesChangees(cle);
+}
+
+std::unique_ptr<TxRegleCouleur> Regle(const char* colonne, const char* valeur, TColor texte, int cible)
+{
+    auto r = std::make_unique<TxRegleCouleur>();
+    r->Colonne = QString::fromLatin1(colonne);
+    r->Operateur = orEgal;
+    r->Valeur = QString::fromLatin1(valeur);
+    r->Texte = int32_t(texte);
+    r->Cible = cible;
+    return r;
+}
+
+} // namespace
+
+// ----- Payments ----------------------------------------------------------------------------
+
+TxVueReglementsFournisseurs::TxVueReglementsFournisseurs(QWidget* parent) : TxVueFichier(parent)
+{
+    SetTitre(Traduire("Règlements fournisseurs"));
+    Construire();
+}
+
+QString TxVueReglementsFournisseurs::Sql()
+{
+    const auto L = [](const char* t) { return LitteralSql(Traduire(t)); };
+    const QString pose = QStringLiteral("COALESCE((SELECT SUM(F.MONTANT) FROM REGLEMENTS_FOU_AFFECTATIONS F "
+                                        "WHERE F.ID_REGLEMENT = R.ID_REGLEMENT), 0)");
+    return QStringLiteral("SELECT R.ID_REGLEMENT, R.NUMERO, R.DATE_REGLEMENT, T.CODE AS FOURNISSEUR, "
+                          "COALESCE(A.NOM, T.CODE) AS NOM, CASE R.NATURE WHEN 'DECAISSEMENT' THEN ")
+           + L("Paiement") + QStringLiteral(" WHEN 'REMBOURSEMENT' THEN ") + L("Remboursement reçu")
+           + QStringLiteral(" WHEN 'ANNULATION' THEN ") + L("Annulation") + QStringLiteral(" WHEN 'COMPENSATION' THEN ")
+           + L("Compensation") + QStringLiteral(" WHEN 'ECART' THEN ") + L("Écart de règlement")
+           + QStringLiteral(" WHEN 'REPRISE' THEN ") + L("Reprise") + QStringLiteral(" ELSE R.NATURE END AS NATURE, R.MONTANT, ")
+           + pose + QStringLiteral(" AS POSE, R.MONTANT - ") + pose
+           + QStringLiteral(" AS CREDIT, COALESCE(M.LIBELLE, R.MODE_REGLEMENT) AS MODE, COALESCE(MP.LIBELLE, R.MOYEN_NORME) AS MOYEN, "
+                            "R.REFERENCE, B.LIBELLE AS BANQUE, ")
+           + TxReglementsFournisseurs::ExpressionEtat()
+           + QStringLiteral(" AS ETAT, CASE WHEN EXISTS (SELECT 1 FROM REGLEMENTS_FOURNISSEURS X WHERE X.ID_ANNULE = R.ID_REGLEMENT) "
+                            "THEN 'ANNULE' WHEN R.FIGE_LE IS NULL THEN 'LIBRE' ELSE 'FIGE' END AS ETAT_CODE, "
+                            "R.FIGE_LE, R.MOTIF, R.NOTE, R.CREE_LE, V.NUMERO AS VIREMENT, COALESCE(U.NOM, U.CODE, '') AS UTILISATEUR, "
+                            "(SELECT LIST(TRIM(P.NUMERO), ', ') FROM REGLEMENTS_FOU_AFFECTATIONS F "
+                            "JOIN PIECES_ACHAT_ECHEANCES E ON E.ID_ECHEANCE = F.ID_ECHEANCE JOIN PIECES_ACHAT P ON P.ID_PIECE = E.ID_PIECE "
+                            "WHERE F.ID_REGLEMENT = R.ID_REGLEMENT) AS PIECES, "
+                            "(SELECT LIST(TRIM(P.REFERENCE_FOURNISSEUR), ', ') FROM REGLEMENTS_FOU_AFFECTATIONS F "
+                            "JOIN PIECES_ACHAT_ECHEANCES E ON E.ID_ECHEANCE = F.ID_ECHEANCE JOIN PIECES_ACHAT P ON P.ID_PIECE = E.ID_PIECE "
+                            "WHERE F.ID_REGLEMENT = R.ID_REGLEMENT AND P.REFERENCE_FOURNISSEUR IS NOT NULL) AS REFS_FOURNISSEUR "
+                            "FROM REGLEMENTS_FOURNISSEURS R JOIN TIERS T ON T.ID_TIERS = R.ID_TIERS "
+                            "LEFT JOIN TIERS_ADRESSES A ON A.ID_TIERS = T.ID_TIERS AND A.FACTURATION_PRINCIPALE IS TRUE "
+                            "LEFT JOIN MODES_REGLEMENT M ON M.CODE = R.MODE_REGLEMENT "
+                            "LEFT JOIN MOYENS_PAIEMENT MP ON MP.CODE = R.MOYEN "
+                            "LEFT JOIN BANQUES B ON B.ID_BANQUE = R.ID_BANQUE "
+                            "LEFT JOIN LOTS_VIREMENT V ON V.ID_LOT = R.ID_VIREMENT "
+                            "LEFT JOIN UTILISATEURS U ON U.ID_UTILISATEUR = R.ID_UTILISATEUR");
+}
+
+void TxVueReglementsFournisseurs::DefinirColonnes()
+{
+    Source()->ViderColonnes();
+    AjouterColonne(QStringLiteral("NUMERO"), Traduire("Numéro"), tcTexte, 110, true, true);
+    AjouterColonne(QStringLiteral("DATE_REGLEMENT"), Traduire("Date"), tcDate, 100, true, true);
+    AjouterColonne(QStringLiteral("ETAT"), Traduire("État"), tcTexte, 120);
+    AjouterColonne(QStringLiteral("FOURNISSEUR"), Traduire("Fournisseur"), tcTexte, 110);
+    AjouterColonne(QStringLiteral("NOM"), Traduire("Nom"), tcTexte, 220);
+    AjouterColonne(QStringLiteral("NATURE"), Traduire("Nature"), tcTexte, 120);
+    AjouterColonne(QStringLiteral("MONTANT"), Traduire("Montant"), tcMontant, 110);
+    AjouterColonne(QStringLiteral("POSE"), Traduire("Posé"), tcMontant, 110);
+    AjouterColonne(QStringLiteral("CREDIT"), Traduire("Crédit"), tcMontant, 100);
+    AjouterColonne(QStringLiteral("PIECES"), Traduire("Documents"), tcTexte, 180);
+    AjouterColonne(QStringLiteral("REFS_FOURNISSEUR"), Traduire("Réf. fournisseur"), tcTexte, 180);
+    AjouterColonne(QStringLiteral("MOYEN"), Traduire("Moyen de paiement"), tcTexte, 140);
+    AjouterColonne(QStringLiteral("MODE"), Traduire("Mode"), tcTexte, 140, false);
+    AjouterColonne(QStringLiteral("REFERENCE"), Traduire("Référence"), tcTexte, 160);
+    AjouterColonne(QStringLiteral("BANQUE"), Traduire("Banque"), tcTexte, 140);
+    AjouterColonne(QStringLiteral("VIREMENT"), Traduire("Lot de virements"), tcTexte, 120);
+    AjouterColonne(QStringLiteral("FIGE_LE"), Traduire("Figé le"), tcDateHeure, 140, false);
+    AjouterColonne(QStringLiteral("MOTIF"), Traduire("Motif"), tcTexte, 200, false);
+    AjouterColonne(QStringLiteral("NOTE"), Traduire("Note"), tcTexte, 200, false);
+    AjouterColonne(QStringLiteral("UTILISATEUR"), Traduire("Saisi par"), tcTexte, 140, false);
+    AjouterColonne(QStringLiteral("CREE_LE"), Traduire("Saisi le"), tcDateHeure, 140, false);
+    AjouterColonne(QStringLiteral("ETAT_CODE"), Traduire("Code état"), tcTexte, 90, false);
+}
+
+void TxVueReglementsFournisseurs::DispositionStandard()
+{
+    TxVueFichier::DispositionStandard();
+    Source()->DefinirTri({{QStringLiteral("DATE_REGLEMENT"), stDecroissant}, {QStringLiteral("ID_REGLEMENT"), stDecroissant}});
+    Disposition()->Regles().push_back(Regle("ETAT_CODE", "ANNULE", Couleurs().TexteFaible, crLigne));
+}
+
+QString TxVueReglementsFournisseurs::NomSingulier() { return Traduire("règlement"); }
+QString TxVueReglementsFournisseurs::NomPluriel() { return Traduire("règlements"); }
+
+void TxVueReglementsFournisseurs::AjouterBoutonsActions()
+{
+    AjouterSeparateur();
+    AjouterBouton(QStringLiteral("ANNULER_REGLEMENT"), Traduire("Annuler…"), 0xE8BB, TxGenreBouton::gbSecondaire);
+    AjouterSeparateur();
+}
+
+qint64 TxVueReglementsFournisseurs::IdCourant() const { return IdDeLigneCourante(this); }
+
+bool TxVueReglementsFournisseurs::ExecuterAction(const QString& cle)
+{
+    if (cle == QLatin1String("NOUVEAU")) {
+        if (SaisirReglementFournisseur(0, 0, {}, Droit))
+            Rafraichir();
+    } else if (cle == QLatin1String("OUVRIR") || cle == QLatin1String("SUPPRIMER")) {
+        const qint64 id = IdCourant();
+        if (id <= 0)
+            Informer(Format(Traduire("Choisissez d'abord %s."), {Traduire("le règlement")}));
+        else if (SaisirReglementFournisseur(0, id, {}, Droit))
+            Rafraichir();
+    } else if (cle == QLatin1String("ANNULER_REGLEMENT"))
+        Annuler();
+    else
+        return TxVueFichier::ExecuterAction(cle);
+    return true;
+}
+
+void TxVueReglementsFournisseurs::Annuler()
+{
+    const qint64 id = IdCourant();
+    if (id <= 0) {
+        Informer(Format(Traduire("Choisissez d'abord %s."), {Traduire("le règlement")}));
+        return;
+    }
+    const TxReglement r = TxReglementsFournisseurs::Lire(id);
+    if (!r.Existant) {
+        // Deleted since the list was read: not to be mistaken for a free one.
+        Alerter(Traduire("Ce règlement n'existe plus."));
+        Rafraichir();
+        return;
+    }
+    if (r.ValideLe.EstVide()) {
+        Informer(Traduire("Un règlement libre ne s'annule pas : ouvrez-le, il se corrige ou se supprime."));
+        return;
+    }
+    if (!Confirmer(Format(Traduire("Annuler le règlement %s ? Une annulation ne se défait pas : ce qu'il payait redevient dû."),
+                          {r.Numero}),
+                   {}, TxGenreBouton::gbDanger))
+        return;
+    try {
+        TxReglementsFournisseurs::Annuler(id, QString(), DateHeure());
+    } catch (const std::exception& e) {
+        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        return;
+    }
+    Rafraichir();
+    Annoncer(QStringLiteral("ACHATS.FACTURES"));
+}
+
+// ----- Schedule ----------------------------------------------------------------------------
+
+TxVueEcheancierFournisseurs::TxVueEcheancierFournisseurs(QWidget* parent) : TxVueFichier(parent)
+{
+    SetTitre(Traduire("Échéancier fournisseurs"));
+    AjouterBouton(QStringLiteral("REGLEMENT"), Traduire("Payer…"), 0xE710, TxGenreBouton::gbPrimaire);
+    AjouterBouton(QStringLiteral("PIECE"), Traduire("Ouvrir le document"), 0xE8A5, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("REPORTER"), Traduire("Reporter…"), 0xE70F, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("FRACTIONNER"), Traduire("Fractionner…"), 0xE70F, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("LITIGE"), Traduire("Litige…"), 0xE8BB, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("ECART"), Traduire("Solder l'écart"), 0xE73E, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("HISTORIQUE"), Traduire("Solder l'historique…"), 0xE73E, TxGenreBouton::gbSecondaire);
+    Construire();
+}
+
+QString TxVueEcheancierFournisseurs::Sql()
+{
+    const auto L = [](const char* t) { return LitteralSql(Traduire(t)); };
+    return QStringLiteral("SELECT E.ID_ECHEANCE, E.ID_PIECE, P.TYPE_PIECE, CASE P.TYPE_PIECE WHEN 'FACFOU' THEN ") + L("Facture")
+           + QStringLiteral(" WHEN 'ACOFOU' THEN ") + L("Facture d'acompte") + QStringLiteral(" WHEN 'AVOFOU' THEN ") + L("Avoir")
+           + QStringLiteral(" WHEN 'AVAFOU' THEN ") + L("Avoir d'acompte")
+           + QStringLiteral(" ELSE P.TYPE_PIECE END AS TYPE_LIB, TRIM(P.NUMERO) || IIF((SELECT COUNT(*) FROM "
+                            "PIECES_ACHAT_ECHEANCES X WHERE X.ID_PIECE = E.ID_PIECE) > 1, ' (' || E.NUMERO || ')', '') AS PIECE, "
+                            "P.REFERENCE_FOURNISSEUR, COALESCE(P.DATE_DOCUMENT_FOURNISSEUR, P.DATE_PIECE) AS DATE_DOCUMENT, "
+                            "E.DATE_ECHEANCE, T.CODE AS FOURNISSEUR, COALESCE(A.NOM, T.CODE) AS NOM, E.MONTANT, E.REGLE, "
+                            "E.MONTANT - E.REGLE AS RESTE, "
+                            "IIF(E.DATE_ECHEANCE < CURRENT_DATE, DATEDIFF(DAY FROM E.DATE_ECHEANCE TO CURRENT_DATE), 0) AS RETARD, "
+                            "CASE WHEN E.LITIGE IS TRUE THEN ")
+           + L("En litige") + QStringLiteral(" WHEN E.MONTANT < 0 THEN ") + L("À recevoir")
+           + QStringLiteral(" WHEN E.DATE_ECHEANCE < CURRENT_DATE THEN ") + L("En retard") + QStringLiteral(" ELSE ") + L("À payer")
+           + QStringLiteral(" END AS SITUATION, CASE WHEN E.LITIGE IS TRUE THEN 'LITIGE' WHEN E.MONTANT < 0 THEN 'AVOIR' "
+                            "WHEN E.DATE_ECHEANCE < CURRENT_DATE THEN 'RETARD' ELSE 'A_PAYER' END AS SITUATION_CODE, "
+                            "COALESCE(M.LIBELLE, E.MODE_REGLEMENT) AS MODE, E.NOTE, P.OBJET "
+                            "FROM PIECES_ACHAT_ECHEANCES E JOIN PIECES_ACHAT P ON P.ID_PIECE = E.ID_PIECE "
+                            "JOIN TIERS T ON T.ID_TIERS = E.ID_TIERS "
+                            "LEFT JOIN TIERS_ADRESSES A ON A.ID_TIERS = T.ID_TIERS AND A.FACTURATION_PRINCIPALE IS TRUE "
+                            "LEFT JOIN MODES_REGLEMENT M ON M.CODE = E.MODE_REGLEMENT WHERE E.MONTANT <> E.REGLE");
+}
+
+void TxVueEcheancierFournisseurs::DefinirColonnes()
+{
+    Source()->ViderColonnes();
+    AjouterColonne(QStringLiteral("DATE_ECHEANCE"), Traduire("Échéance"), tcDate, 100, true, true);
+    AjouterColonne(QStringLiteral("SITUATION"), Traduire("Situation"), tcTexte, 100);
+    AjouterColonne(QStringLiteral("RETARD"), Traduire("Retard (j)"), tcEntier, 80);
+    AjouterColonne(QStringLiteral("FOURNISSEUR"), Traduire("Fournisseur"), tcTexte, 110);
+    AjouterColonne(QStringLiteral("NOM"), Traduire("Nom"), tcTexte, 220);
+    AjouterColonne(QStringLiteral("TYPE_LIB"), Traduire("Type"), tcTexte, 120);
+    AjouterColonne(QStringLiteral("PIECE"), Traduire("Document"), tcTexte, 130);
+    AjouterColonne(QStringLiteral("REFERENCE_FOURNISSEUR"), Traduire("Réf. fournisseur"), tcTexte, 140);
+    AjouterColonne(QStringLiteral("DATE_DOCUMENT"), Traduire("Date du document"), tcDate, 110);
+    AjouterColonne(QStringLiteral("MONTANT"), Traduire("Montant"), tcMontant, 110);
+    AjouterColonne(QStringLiteral("REGLE"), Traduire("Réglé"), tcMontant, 110);
+    AjouterColonne(QStringLiteral("RESTE"), Traduire("Reste"), tcMontant, 110);
+    AjouterColonne(QStringLiteral("MODE"), Traduire("Mode"), tcTexte, 140);
+    AjouterColonne(QStringLiteral("OBJET"), Traduire("Objet"), tcTexte, 200, false);
+    AjouterColonne(QStringLiteral("NOTE"), Traduire("Note"), tcTexte, 200);
+    AjouterColonne(QStringLiteral("SITUATION_CODE"), Traduire("Code situation"), tcTexte, 90, false);
+}
+
+void TxVueEcheancierFournisseurs::DispositionStandard()
+{
+    TxVueFichier::DispositionStandard();
+    Source()->DefinirTri({{QStringLiteral("DATE_ECHEANCE"), stCroissant}, {QStringLiteral("ID_ECHEANCE"), stCroissant}});
+    Disposition()->Regles().push_back(Regle("SITUATION_CODE", "RETARD", Couleurs().Danger, crCellule));
+    Disposition()->Regles().push_back(Regle("SITUATION_CODE", "LITIGE", Couleurs().TexteFaible, crLigne));
+}
+
+QString TxVueEcheancierFournisseurs::NomSingulier() { return Traduire("échéance"); }
+QString TxVueEcheancierFournisseurs::NomPluriel() { return Traduire("échéances"); }
+
+qint64 TxVueEcheancierFournisseurs::IdCourant() const { return IdDeLigneCourante(this); }
+QVector<qint64> TxVueEcheancierFournisseurs::IdsChoisis() const { return IdsDesLignesChoisies(this); }
+
+void TxVueEcheancierFournisseurs::ApresModification()
+{
+    Rafraichir();
+    Annoncer(QStringLiteral("ACHATS.FACTURES"));
+}
+
+bool TxVueEcheancierFournisseurs::ExecuterAction(const QString& cle)
+{
+    static const QStringList SurUne{QStringLiteral("PIECE"), QStringLiteral("REPORTER"), QStringLiteral("FRACTIONNER"),
+                                    QStringLiteral("LITIGE"), QStringLiteral("ECART")};
+    if (cle == QLatin1String("REGLEMENT")) {
+        if (ReglerEcheancesFournisseur(IdsChoisis(), Droit))
+            Rafraichir();
+        return true;
+    }
+    if (cle == QLatin1String("HISTORIQUE")) {
+        if (xSolderHistoriqueFou())
+            ApresModification();
+        return true;
+    }
+    if (!SurUne.contains(cle))
+        return TxVueFichier::ExecuterAction(cle);
+    const qint64 id = IdCourant();
+    if (id <= 0) {
+        Informer(Traduire("Choisissez d'abord une échéance."));
+        return true;
+    }
+    const TxEcheance e = TxEcheancierFournisseurs::Lire(id);
+    const auto tenter = [this](const std::function<void()>& action) {
+        try {
+            action();
+        } catch (const std::exception& ex) {
+            AfficherErreur(TxConnexion::TraduireErreurOuMessage(ex));
+            return;
+        }
+        ApresModification();
+    };
+    if (cle == QLatin1String("PIECE")) {
+        if (e.IdPiece > 0)
+            OuvrirPieceAchat(e.IdPiece);
+    } else if (cle == QLatin1String("REPORTER")) {
+        QString texte = Jour(e.DateEcheance);
+        if (!SaisirTexte(Traduire("Reporter l'échéance"),
+                         Format(Traduire("%s, %s € : nouvelle date d'échéance"), {e.NumeroPiece, Somme(e.Reste())}), texte, 10))
+            return true;
+        DateHeure d;
+        if (!TZov_Date::Interpreter(texte, d)) {
+            Alerter(Traduire("Une date est attendue, jj/mm/aaaa."));
+            return true;
+        }
+        tenter([&] { TxEcheancierFournisseurs::Reporter(id, d); });
+    } else if (cle == QLatin1String("FRACTIONNER")) {
+        Monnaie montant;
+        DateHeure d;
+        if (xSaisirFraction(e, e.DateEcheance, montant, d))
+            tenter([&] { TxEcheancierFournisseurs::Fractionner(id, montant, d); });
+    } else if (cle == QLatin1String("LITIGE")) {
+        if (e.Litige) {
+            if (Confirmer(Format(Traduire("Lever le litige sur %s ? L'échéance se propose de nouveau au paiement."), {e.NumeroPiece})))
+                tenter([&] { TxEcheancierFournisseurs::PoserLitige(id, false, e.Note); });
+        } else {
+            QString motif = e.Note;
+            if (SaisirTexte(Traduire("Mettre en litige"),
+                            Format(Traduire("%s : le motif du litige (elle ne se propose plus au paiement tant qu'il dure)"),
+                                   {e.NumeroPiece}),
+                            motif, 250))
+                tenter([&] { TxEcheancierFournisseurs::PoserLitige(id, true, motif.trimmed()); });
+        }
+    } else if (cle == QLatin1String("ECART")) {
+        if (Confirmer(Format(Traduire("Solder les %s € qui restent sur %s en écart de règlement ?"), {Somme(e.Reste()), e.NumeroPiece})))
+            tenter([&] { TxReglementsFournisseurs::SolderEnEcart(id); });
+    }
+    return true;
+}
+
+} // namespace zov

@@ -1,0 +1,61 @@
+#pragma once
+// The supplier side of the payments: the list of supplier payments and the
+// schedule of the open supplier instalments, twins of the customer screens
+// without dunning, statements or indemnity.
+#include "ui/lists/Fichier.h"
+
+namespace zov {
+
+class TxVueReglementsFournisseurs : public TxVueFichier {
+    Q_OBJECT
+public:
+    explicit TxVueReglementsFournisseurs(QWidget* parent = nullptr);
+    static QString Sql();
+    qint64 IdCourant() const;
+    bool Executer(const QString& cle) { return ExecuterAction(cle); }
+
+protected:
+    QString SqlListe() override { return Sql(); }
+    QString ChampCle() override { return QStringLiteral("ID_REGLEMENT"); }
+    QString CleFiche() override { return {}; }
+    void DefinirColonnes() override;
+    void DispositionStandard() override;
+    QString NomSingulier() override;
+    QString NomPluriel() override;
+    void AjouterBoutonsActions() override;
+    bool ExecuterAction(const QString& cle) override;
+    bool SupprimerCle(const QString&) override { return false; }
+    bool ConfirmerSuppression(int) override { return true; }
+    void OuvrirSansFiche(int) override { ExecuterAction(QStringLiteral("OUVRIR")); }
+
+private:
+    void Annuler();
+};
+
+class TxVueEcheancierFournisseurs : public TxVueFichier {
+    Q_OBJECT
+public:
+    explicit TxVueEcheancierFournisseurs(QWidget* parent = nullptr);
+    static QString Sql();
+    qint64 IdCourant() const;
+    QVector<qint64> IdsChoisis() const;
+    bool Executer(const QString& cle) { return ExecuterAction(cle); }
+
+protected:
+    QString SqlListe() override { return Sql(); }
+    QString ChampCle() override { return QStringLiteral("ID_ECHEANCE"); }
+    QString CleFiche() override { return {}; }
+    void DefinirColonnes() override;
+    void DispositionStandard() override;
+    bool AvecFiche() override { return false; }
+    QString NomSingulier() override;
+    QString NomPluriel() override;
+    bool ExecuterAction(const QString& cle) override;
+    bool SupprimerCle(const QString&) override { return false; }
+    void OuvrirSansFiche(int) override { ExecuterAction(QStringLiteral("PIECE")); }
+
+private:
+    void ApresModification();
+};
+
+} // namespace zov

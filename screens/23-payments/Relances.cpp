@@ -1,0 +1,553 @@
+// The dunning letters on screen, their sending, the PDF kept with a sent
+// one, the account statement and the recovery indemnity dialog.
+#include "screens/23-payments/Relances.h"
+
+#include "core/Connexion.h"
+#include "core/Format.h"
+#include "core/Langue.h"
+#include "core/LitteralSql.h"
+#include "core/Session.h"
+#include "core/Types.h"
+#include "data/documents/Ventes.h"
+#include "report/preview/Passerelle.h"
+#include "screens/23-payments/Echeancier.h"
+#include "screens/23-payments/ReglesReglement.h"
+#include "ui/editor/OuvrirPiece.h"
+#include "ui/foundation/Controles.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/foundation/FichiersPrives.h"
+#include "ui/foundation/Registre.h"
+#include "ui/foundation/Theme.h"
+#include "ui/forms/Fiche.h"
+#include "ui/forms/Tableau.h"
+#include "ui/impression/Imprimantes.h"
+#include "ui/lists/Grille.h"
+
+#include <QApplication>
+#include <QFile>
+
+namespace zov {
+
+namespace {
+
+const QString CleEcran = QStringLiteral("FINANCIER.RELANCES_CLIENTS");
+const Monnaie Quarante = Monnaie::DepuisEntier(40);
+
+class TxSablier {
+public:
+    TxSablier() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TxSablier() { QApplication::restoreOverrideCursor(); }
+};
+
+QString Jour(DateHeure d) { return TexteDateReglement(d); }
+QString Somme(Monnaie m) { return TexteMontantReglement(m); }
+
+// The letters' names: Windows' refused characters become "-".
+QString NomRelance(const QString& nom) { return xNomDeFichier(nom, u'-', QStringLiteral("Relance")); }
+
+TxColonneTableau Fige(const char* cle, const QString& titre, int largeur, bool droite = false)
+{
+    TxColonneTableau c = ColonneTableau(QString::fromLatin1(cle), titre, largeur, ceFige);
+    c.Decimales = 2;
+    c.Droite = droite;
+    return c;
+}
+
+} // namespace
+
+QString DossierRelances() { return DossierPrive(QStringLiteral("Relances")); }
+
+// ----- Routines other screens call ---------------------------------------------------------
+
+void xOuvrirPdfRelance(qint64 idRelance)
+{
+    const TxRelance r = TxRelances::Lire(idRelance);
+    const QByteArray pdf = TxRelances::Pdf(idRelance);
+    if (pdf.isEmpty()) {
+        Informer(Traduire("Cette relance n'a pas de PDF gardé."));
+        return;
+    }
+    const QString nom = NomRelance(Format(QStringLiteral("%s %s %s.pdf"),
+                                          {r.LibelleNiveau, r.CodeTiers,
+                                           r.EnvoyeeLe.EstVide() ? QString()
+                                                                 : r.EnvoyeeLe.VersDate().toString(QStringLiteral("yyyy-MM-dd"))}));
+    const QString chemin = EcrireFichierPrive(DossierRelances(), nom, pdf);
+    if (!OuvrirAvecLeBureau(chemin))
+        Alerter(Format(Traduire("Aucun programme n'a ouvert %s."), {chemin}));
+}
+
+void xImprimerReleveClient(int32_t idTiers)
+{
+    if (idTiers <= 0 || !SurImprimer)
+        return;
+    TxDemandeImpression d;
+    d.TypeEdition = QStringLiteral("RELEVE");
+    d.LibelleType = Traduire("Relevé de compte");
+    d.Titre = Traduire("Relevé de compte");
+    d.Proprietaire = QApplication::activeWindow();
+    d.Courriel = TxRelances::CourrielClient(idTiers);
+    d.Document = QString::number(idTiers);
+    SurImprimer(d);
+}
+
+// ----- Indemnity ---------------------------------------------------------------------------
+
+TxDialogueIndemnite::TxDialogueIndemnite(TxFenetreDialogue* form) : QObject(form) {}
+
+QString TxDialogueIndemnite::LireCellule(int r, int c) const
+{
+    if (r < 0 || r >= FLignes.size())
+        return {};
+    const TxIndemniteProposee& l = FLignes[r];
+    switch (c) {
+    case 0: return FCoches[r] ? QStringLiteral("1") : QString();
+    case 1: return l.NumeroPiece;
+    case 2: return Jour(l.DatePiece);
+    case 3: return Jour(l.DateEcheance);
+    case 4: return Somme(l.Reste);
+    case 5: return Format(Traduire("%d j"), {l.Retard});
+    default: return {};
+    }
+}
+
+bool TxDialogueIndemnite::EcrireCellule(int r, int c, const QString& v)
+{
+    if (r < 0 || r >= FLignes.size() || c != 0)
+        return false;
+    FCoches[r] = !v.isEmpty() && v != QLatin1String("0");
+    FTab->Rafraichir();
+    MajResume();
+    return true;
+}
+
+QString TxDialogueIndemnite::Resume() const
+{
+    const int n = int(std::count(FCoches.begin(), FCoches.end(), true));
+    return Format(Traduire("%d facture(s) cochée(s) : une facture provisoire de %s €, hors champ de la TVA, une ligne de 40 € par "
+                           "facture. Chacune ne porte son indemnité qu'une fois."),
+                  {n, Somme(Monnaie::DepuisEntier(n * 40))});
+}
+
+void TxDialogueIndemnite::MajResume()
+{
+    if (FEti)
+        FEti->SetTexte(Resume());
+}
+
+TxFenetreDialogue* CreerDialogueIndemnite(const QVector<TxIndemniteProposee>& lignes, TxDialogueIndemnite*& etat)
+{
+    TxFenetreDialogue* f = CreerFenetreDialogue(Traduire("Facturer les 40 € ?"), 760, 520);
+    auto* d = new TxDialogueIndemnite(f);
+    etat = d;
+    d->FLignes = lignes;
+    d->FCoches = QVector<bool>(lignes.size(), true);
+    QWidget* c = f;
+    AjouterEtiquette(c,
+                     Traduire("L'indemnité forfaitaire pour frais de recouvrement (articles L441-10 et D441-5 du code de "
+                              "commerce) : 40 € par facture payée en retard, entre professionnels."),
+                     20, 12, 720, TxRoleTexte::rtFaible)
+        ->SetMultiligne(true);
+    d->FTab = xPlacer(new TZov_Tableau, c, 20, 64, 720, 346);
+    d->FTab->setObjectName(QStringLiteral("Factures"));
+    d->FTab->SetLignesLibres(false);
+    TxColonneTableau coche = ColonneTableau(QStringLiteral("COCHE"), QString(), 36, ceCase);
+    coche.Decimales = 2;
+    d->FTab->DefinirColonnes({coche, Fige("PIECE", Traduire("Facture"), 160), Fige("DATE", Traduire("Date"), 100),
+                              Fige("ECHEANCE", Traduire("Échéance"), 100), Fige("RESTE", Traduire("Reste dû"), 120, true),
+                              Fige("RETARD", Traduire("Retard"), 90, true)});
+    d->FTab->OnLireCellule = [d](QObject*, int r, int col) { return d->LireCellule(r, col); };
+    d->FTab->OnEcrireCellule = [d](QObject*, int r, int col, const QString& v, QString&) { return d->EcrireCellule(r, col, v); };
+    d->FTab->SetNbLignes(int(lignes.size()));
+    d->FEti = xPlacer(new TZov_Etiquette, c, 20, 420, 720, 36);
+    d->FEti->setObjectName(QStringLiteral("Resume"));
+    d->FEti->SetMultiligne(true);
+    d->MajResume();
+    AjouterBouton(c, Traduire("Annuler"), 380, 464, 110, TxGenreBouton::gbSecondaire)->SetModalResult(mrCancel);
+    AjouterBouton(c, Traduire("Facturer"), 500, 464, 240, TxGenreBouton::gbSecondaire)->SetModalResult(mrOk);
+    return f;
+}
+
+bool xFacturerIndemnite(int32_t idTiers)
+{
+    if (idTiers <= 0)
+        return false;
+    if (!TxRelances::EstProfessionnel(idTiers)) {
+        Informer(Traduire("L'indemnité de recouvrement ne se facture qu'entre professionnels : ce client est un particulier."));
+        return false;
+    }
+    if (!ExigerDroit(QStringLiteral("VENTES.FACTURES"), dCreer) || !ExigerDroit(QStringLiteral("VENTES.FACTURES"), dValider))
+        return false;
+    const QVector<TxIndemniteProposee> lignes = TxRelances::IndemnitesProposees(idTiers, DateHeure());
+    if (lignes.isEmpty()) {
+        Informer(Traduire("Aucune facture échue de ce client n'attend son indemnité : rien à facturer."));
+        return false;
+    }
+    TxDialogueIndemnite* d = nullptr;
+    std::unique_ptr<TxFenetreDialogue> f(CreerDialogueIndemnite(lignes, d));
+    qint64 facture = 0;
+    while (MontrerModal(f.get()) == mrOk) {
+        if (!d->FTab->ValiderSaisie())
+            continue;
+        QVector<qint64> ids;
+        for (int i = 0; i < d->FLignes.size(); ++i)
+            if (d->FCoches[i])
+                ids.push_back(d->FLignes[i].IdPiece);
+        if (ids.isEmpty()) {
+            Alerter(Traduire("Rien n'est coché."));
+            continue;
+        }
+        try {
+            facture = TxRelances::FacturerIndemnite(idTiers, ids);
+            break;
+        } catch (const std::exception& e) {
+            AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        }
+    }
+    f.reset();
+    if (facture <= 0)
+        return false;
+    if (SurDonneesChangees)
+        SurDonneesChangees(QStringLiteral("VENTES.FACTURES"));
+    OuvrirPieceVente(facture);
+    return true;
+}
+
+// ----- The letters -------------------------------------------------------------------------
+
+TxVueRelancesClients::TxVueRelancesClients(QWidget* parent) : TxVueFichier(parent)
+{
+    SetTitre(Traduire("Relances clients"));
+    Construire();
+}
+
+QString TxVueRelancesClients::Sql()
+{
+    const auto L = [](const char* t) { return LitteralSql(Traduire(t)); };
+    return QStringLiteral("SELECT R.ID_RELANCE, R.ETAT AS ETAT_CODE, IIF(R.ETAT = 'ENVOYEE', ") + L("Envoyée") + QStringLiteral(", ")
+           + L("Préparée")
+           + QStringLiteral(") AS ETAT, T.CODE AS CLIENT, COALESCE((SELECT FIRST 1 A.NOM FROM TIERS_ADRESSES A WHERE "
+                            "A.ID_TIERS = T.ID_TIERS AND A.FACTURATION_PRINCIPALE IS TRUE ORDER BY A.ID_ADRESSE), T.CODE) AS NOM, "
+                            "R.NIVEAU AS NIVEAU_NUM, COALESCE(N.LIBELLE, '') AS NIVEAU, R.MONTANT, R.A_DEDUIRE, "
+                            "IIF(R.MONTANT > R.A_DEDUIRE, R.MONTANT - R.A_DEDUIRE, 0) AS NET, "
+                            "(SELECT COUNT(*) FROM RELANCES_CLIENTS_LIGNES L WHERE L.ID_RELANCE = R.ID_RELANCE) AS NB_ECHEANCES, "
+                            "(SELECT MAX(L.RETARD) FROM RELANCES_CLIENTS_LIGNES L WHERE L.ID_RELANCE = R.ID_RELANCE) AS RETARD, "
+                            "R.PREPAREE_LE, R.ENVOYEE_LE, CASE R.MOYEN WHEN 'COURRIEL' THEN ")
+           + L("Courriel") + QStringLiteral(" WHEN 'COURRIER' THEN ") + L("Courrier")
+           + QStringLiteral(" ELSE '' END AS MOYEN, R.DESTINATAIRE, R.NOTE, U.NOM AS UTILISATEUR "
+                            "FROM RELANCES_CLIENTS R JOIN TIERS T ON T.ID_TIERS = R.ID_TIERS "
+                            "LEFT JOIN NIVEAUX_RELANCE N ON N.NIVEAU = R.NIVEAU "
+                            "LEFT JOIN UTILISATEURS U ON U.ID_UTILISATEUR = R.ID_UTILISATEUR");
+}
+
+void TxVueRelancesClients::DefinirColonnes()
+{
+    Source()->ViderColonnes();
+    AjouterColonne(QStringLiteral("ETAT"), Traduire("État"), tcTexte, 90, true, true);
+    AjouterColonne(QStringLiteral("CLIENT"), Traduire("Client"), tcTexte, 100, true, true);
+    AjouterColonne(QStringLiteral("NOM"), Traduire("Nom"), tcTexte, 220);
+    AjouterColonne(QStringLiteral("NIVEAU"), Traduire("Niveau"), tcTexte, 130);
+    AjouterColonne(QStringLiteral("NB_ECHEANCES"), Traduire("Échéances"), tcEntier, 80);
+    AjouterColonne(QStringLiteral("RETARD"), Traduire("Retard (j)"), tcEntier, 80);
+    AjouterColonne(QStringLiteral("MONTANT"), Traduire("Échu"), tcMontant, 110);
+    AjouterColonne(QStringLiteral("A_DEDUIRE"), Traduire("À déduire"), tcMontant, 100);
+    AjouterColonne(QStringLiteral("NET"), Traduire("Net à régler"), tcMontant, 110);
+    AjouterColonne(QStringLiteral("MOYEN"), Traduire("Envoyée par"), tcTexte, 100);
+    AjouterColonne(QStringLiteral("ENVOYEE_LE"), Traduire("Envoyée le"), tcDateHeure, 140);
+    AjouterColonne(QStringLiteral("DESTINATAIRE"), Traduire("Destinataire"), tcTexte, 200);
+    AjouterColonne(QStringLiteral("PREPAREE_LE"), Traduire("Préparée le"), tcDateHeure, 140, false);
+    AjouterColonne(QStringLiteral("UTILISATEUR"), Traduire("Par"), tcTexte, 140, false);
+    AjouterColonne(QStringLiteral("NOTE"), Traduire("Note"), tcTexte, 200, false);
+    AjouterColonne(QStringLiteral("NIVEAU_NUM"), Traduire("Numéro du niveau"), tcEntier, 90, false);
+    AjouterColonne(QStringLiteral("ETAT_CODE"), Traduire("Code état"), tcTexte, 90, false);
+}
+
+void TxVueRelancesClients::DispositionStandard()
+{
+    TxVueFichier::DispositionStandard();
+    Source()->DefinirTri({{QStringLiteral("PREPAREE_LE"), stDecroissant}, {QStringLiteral("NIVEAU_NUM"), stDecroissant}});
+    auto envoyee = std::make_unique<TxRegleCouleur>();
+    envoyee->Colonne = QStringLiteral("ETAT_CODE");
+    envoyee->Valeur = QStringLiteral("ENVOYEE");
+    envoyee->Texte = int32_t(Couleurs().TexteFaible);
+    envoyee->Cible = crLigne;
+    Disposition()->Regles().push_back(std::move(envoyee));
+    auto preparee = std::make_unique<TxRegleCouleur>();
+    preparee->Colonne = QStringLiteral("ETAT_CODE");
+    preparee->Valeur = QStringLiteral("PREPAREE");
+    preparee->Texte = int32_t(Couleurs().Accent);
+    preparee->Cible = crCellule;
+    Disposition()->Regles().push_back(std::move(preparee));
+}
+
+QString TxVueRelancesClients::NomSingulier() { return Traduire("relance"); }
+QString TxVueRelancesClients::NomPluriel() { return Traduire("relances"); }
+
+void TxVueRelancesClients::AjouterBoutonsActions()
+{
+    AjouterSeparateur();
+    AjouterBouton(QStringLiteral("ENVOYER"), Traduire("Envoyer…"), 0xE715, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("INDEMNITE"), Traduire("Indemnité de 40 €…"), 0xE825, TxGenreBouton::gbSecondaire);
+    AjouterSeparateur();
+}
+
+QVector<TxDocumentImprimable> TxVueRelancesClients::DocumentsImprimables()
+{
+    return {{QStringLiteral("APERCU"), Traduire("La lettre de relance")},
+            {QStringLiteral("RELEVE"), Traduire("Le relevé de compte du client")}};
+}
+
+qint64 TxVueRelancesClients::IdCourant() const { return IdDeLigneCourante(this); }
+QVector<qint64> TxVueRelancesClients::IdsChoisis() const { return IdsDesLignesChoisies(this); }
+
+bool TxVueRelancesClients::LireCourante(TxRelance& r)
+{
+    const qint64 id = IdCourant();
+    if (id <= 0) {
+        Informer(Format(Traduire("Choisissez d'abord %s."), {Traduire("la relance")}));
+        return false;
+    }
+    r = TxRelances::Lire(id);
+    return true;
+}
+
+bool TxVueRelancesClients::ExecuterAction(const QString& cle)
+{
+    TxRelance r;
+    if (cle == QLatin1String("NOUVEAU") || cle == QLatin1String("PREPARER"))
+        Preparer();
+    else if (cle == QLatin1String("APERCU") || cle == QLatin1String("OUVRIR"))
+        Apercu();
+    else if (cle == QLatin1String("ENVOYER"))
+        Envoyer();
+    else if (cle == QLatin1String("SUPPRIMER"))
+        Supprimer();
+    else if (cle == QLatin1String("INDEMNITE")) {
+        if (LireCourante(r) && xFacturerIndemnite(r.IdTiers))
+            Rafraichir();
+    } else if (cle == QLatin1String("RELEVE")) {
+        if (LireCourante(r))
+            xImprimerReleveClient(r.IdTiers);
+    } else
+        return TxVueFichier::ExecuterAction(cle);
+    return true;
+}
+
+void TxVueRelancesClients::Preparer()
+{
+    if (!ExigerDroit(CleEcran, dCreer))
+        return;
+    if (TxNiveauxRelance::Liste(true).isEmpty()) {
+        Informer(Traduire("Aucun niveau de relance n'est actif : Paramètres ▸ Niveaux de relance."));
+        return;
+    }
+    int n = 0;
+    try {
+        TxSablier sablier;
+        n = TxRelances::Preparer(DateHeure());
+    } catch (const std::exception& e) {
+        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        return;
+    }
+    Rafraichir();
+    if (n == 0)
+        Informer(Traduire("Aucun client n'est à relancer aujourd'hui."));
+    else
+        Informer(Format(TraduirePluriel(QStringLiteral("%d relance préparée : regardez-la, puis Envoyer."),
+                                        QStringLiteral("%d relances préparées : regardez-les, puis Envoyer."), n),
+                        {n}));
+}
+
+void TxVueRelancesClients::Apercu()
+{
+    TxRelance r;
+    if (!LireCourante(r))
+        return;
+    if (r.EstEnvoyee()) {
+        xOuvrirPdfRelance(r.Id);
+        return;
+    }
+    if (!SurImprimer)
+        return;
+    TxDemandeImpression d;
+    d.TypeEdition = QStringLiteral("RELANCE");
+    d.LibelleType = Traduire("Relance");
+    d.Titre = Format(QStringLiteral("%s - %s"), {r.LibelleNiveau, r.NomTiers});
+    d.Proprietaire = QApplication::activeWindow();
+    d.Courriel = TxRelances::CourrielClient(r.IdTiers);
+    d.Document = QString::number(r.Id);
+    SurImprimer(d);
+}
+
+TxNiveauRelance TxVueRelancesClients::NiveauDe(int32_t niveau) const
+{
+    for (const TxNiveauRelance& n : FNiveaux)
+        if (n.Niveau == niveau)
+            return n;
+    TxNiveauRelance vide;
+    vide.Niveau = niveau;
+    return vide;
+}
+
+void TxVueRelancesClients::EnvoyerUne(const TxRelance& r, const QString& courriel)
+{
+    // A letter that no longer matches its instalments leaves no trace outside.
+    const QString difference = TxRelances::Verifier(r.Id);
+    if (!difference.isEmpty())
+        throw EZov(difference + u' ' + Traduire("Préparez de nouveau les relances."));
+    const TxNiveauRelance niveau = NiveauDe(r.Niveau);
+    const QString objet = niveau.ObjetCourriel.trimmed().isEmpty() ? r.LibelleNiveau : niveau.ObjetCourriel;
+    if (courriel.isEmpty()) {
+        const QByteArray pdf = ImprimerDocument(QStringLiteral("RELANCE"), r.Id, niveau.Modele);
+        TxRelances::MarquerEnvoyee(r.Id, QStringLiteral("COURRIER"), QString(), objet, pdf);
+        ++FImprimees;
+        return;
+    }
+    QStringList jointes;
+    try {
+        const QString dossier = DossierRelances();
+        const QByteArray pdf = report::PdfDocument(QStringLiteral("RELANCE"), r.Id, niveau.Modele);
+        jointes << EcrireFichierPrive(dossier, NomRelance(Format(QStringLiteral("%s %s.pdf"), {r.LibelleNiveau, r.CodeTiers})), pdf);
+        if (niveau.JoindreFactures) {
+            QVector<qint64> jointesPieces;
+            for (const TxLigneRelance& l : r.Lignes) {
+                if (l.IdPiece <= 0 || jointesPieces.contains(l.IdPiece))
+                    continue;
+                jointesPieces.push_back(l.IdPiece);
+                const QByteArray doc = report::PdfDocument(TxPiecesVente::TypeEdition(l.TypePiece), l.IdPiece, 0);
+                jointes << EcrireFichierPrive(
+                    dossier, NomRelance(Format(QStringLiteral("%s %s.pdf"), {TxPiecesVente::LibelleType(l.TypePiece), l.NumeroPiece})),
+                    doc);
+            }
+        }
+        TxCourriel c;
+        c.Destinataires = {courriel};
+        c.Objet = objet;
+        c.Texte = niveau.TexteCourriel;
+        c.PiecesJointes = jointes;
+        TxMessagerie::Envoyer(FReglages, c);
+        TxRelances::MarquerEnvoyee(r.Id, QStringLiteral("COURRIEL"), courriel, objet, pdf);
+        ++FParCourriel;
+    } catch (...) {
+        for (const QString& f : jointes)
+            QFile::remove(f);
+        throw;
+    }
+    for (const QString& f : jointes)
+        QFile::remove(f);
+}
+
+void TxVueRelancesClients::Envoyer()
+{
+    if (!ExigerDroit(CleEcran, dModifier))
+        return;
+    QVector<TxRelance> relances;
+    for (qint64 id : IdsChoisis()) {
+        TxRelance r = TxRelances::Lire(id);
+        if (!r.EstEnvoyee())
+            relances.push_back(r);
+    }
+    if (relances.isEmpty()) {
+        Informer(Traduire("Choisissez une ou plusieurs relances préparées : celles qui sont envoyées le restent."));
+        return;
+    }
+    FNiveaux = TxNiveauxRelance::Liste(false);
+    FReglages = TxMessagerie::Reglages(Session().Utilisateur().Id);
+    QStringList adresses;
+    int m = 0;
+    for (const TxRelance& r : relances) {
+        const QString a = FReglages.Serveur.isEmpty() ? QString() : TxRelances::CourrielClient(r.IdTiers);
+        adresses << a;
+        if (!a.isEmpty())
+            ++m;
+    }
+    const int p = int(relances.size()) - m;
+    if (!Confirmer(Format(Traduire("Envoyer %d relance(s) : %d par courriel, %d à imprimer pour le courrier (client sans adresse, "
+                                   "ou messagerie non réglée) ? Chacune garde son PDF ; envoyée, elle ne change plus."),
+                          {m + p, m, p})))
+        return;
+    FParCourriel = FImprimees = 0;
+    QString erreurs;
+    QVector<int> indemnites; // indexes of the letters whose customer is asked
+    {
+        TxSablier sablier;
+        for (int i = 0; i < relances.size(); ++i) {
+            const TxRelance& r = relances[i];
+            try {
+                EnvoyerUne(r, adresses[i]);
+                if (NiveauDe(r.Niveau).ProposerIndemnite) {
+                    bool deja = false;
+                    for (int j : indemnites)
+                        deja = deja || relances[j].IdTiers == r.IdTiers;
+                    if (!deja)
+                        indemnites.push_back(i);
+                }
+            } catch (const std::exception& e) {
+                erreurs += QStringLiteral("\r\n") + Format(QStringLiteral("%s : %s"), {r.CodeTiers, TxConnexion::TraduireErreurOuMessage(e)});
+            }
+        }
+    }
+    Rafraichir();
+    const int envoyees = FParCourriel + FImprimees;
+    if (!erreurs.isEmpty())
+        Alerter(Format(Traduire("%d relance(s) envoyée(s) ; celles-ci ne sont pas parties :"), {envoyees}) + erreurs);
+    else
+        Informer(Format(Traduire("%d relance(s) envoyée(s) : %d par courriel, %d imprimée(s)."), {envoyees, FParCourriel, FImprimees}));
+    QStringList creees;
+    for (int i : indemnites) {
+        const TxRelance& r = relances[i];
+        const QVector<TxIndemniteProposee> proposees = TxRelances::IndemnitesProposees(r.IdTiers, DateHeure());
+        if (proposees.isEmpty())
+            continue;
+        if (!Confirmer(Format(Traduire("%s : facturer l'indemnité de recouvrement de 40 € pour %d facture(s) en retard, soit %s € ? "
+                                       "La facture se crée provisoire."),
+                              {r.NomTiers, int(proposees.size()), Somme(Monnaie::DepuisEntier(40 * proposees.size()))})))
+            continue;
+        try {
+            QVector<qint64> ids;
+            for (const TxIndemniteProposee& pr : proposees)
+                ids.push_back(pr.IdPiece);
+            const qint64 facture = TxRelances::FacturerIndemnite(r.IdTiers, ids);
+            creees << Format(QStringLiteral("%s : %s"),
+                             {r.NomTiers, Connexion().ScalaireChaine(QStringLiteral("SELECT TRIM(NUMERO) FROM PIECES_VENTE WHERE ID_PIECE = ?"),
+                                                                     {QVariant::fromValue(facture)}, QString())});
+        } catch (const std::exception& e) {
+            AfficherErreur(r.NomTiers + QStringLiteral(" : ") + TxConnexion::TraduireErreurOuMessage(e));
+        }
+    }
+    if (!creees.isEmpty()) {
+        if (SurDonneesChangees)
+            SurDonneesChangees(QStringLiteral("VENTES.FACTURES"));
+        Informer(Traduire("Factures d'indemnité créées, provisoires (Ventes ▸ Factures) :") + QStringLiteral("\r\n")
+                 + creees.join(QStringLiteral("\r\n")));
+    }
+}
+
+void TxVueRelancesClients::Supprimer()
+{
+    if (!ExigerDroit(CleEcran, dSupprimer))
+        return;
+    const QVector<qint64> ids = IdsChoisis();
+    if (ids.isEmpty())
+        return;
+    const int n = int(ids.size());
+    if (!Confirmer(Format(TraduirePluriel(QStringLiteral("Supprimer cette relance préparée ? « Préparer » la refera si elle est due."),
+                                          QStringLiteral("Supprimer ces %d relances préparées ? « Préparer » les refera si elles "
+                                                         "sont dues."),
+                                          n),
+                          {n})))
+        return;
+    int supprimees = 0;
+    for (qint64 id : ids) {
+        try {
+            TxRelances::Supprimer(id);
+            ++supprimees;
+        } catch (const std::exception&) {
+            // a sent letter stays: said once below
+        }
+    }
+    Rafraichir();
+    if (supprimees < n)
+        Informer(Traduire("Les relances envoyées restent : elles sont l'historique du client."));
+}
+
+} // namespace zov
