@@ -11,6 +11,7 @@
 // deferred openings after the first show are queued calls; the scroll hook
 // is the scroll bars' valueChanged; the wheel an event filter (120 a notch).
 #include "report/designer/Concepteur.h"
+#include "report/designer/ReglagesConcepteur.h"
 #include "report/designer/VueConcepteur.h"
 #include "report/output/Mesure.h"
 #include "report/templates/Impression.h"
@@ -32,12 +33,15 @@ class QMenu;
 class QMenuBar;
 class QPainter;
 class QScrollArea;
+class QSplitter;
+class QTimer;
 
 namespace zov {
 
 class TxBarre;
 class TZov_Etiquette;
 class TxBoiteConcepteur;
+class TxVueApercu;
 
 // The overlays of one paint, rebuilt at every paint.
 struct TxSegmentMm {
@@ -120,6 +124,24 @@ public:
     // The full preview, at design time.
     void Apercu();
 
+    // The side preview (ConcepteurApercu.cpp)
+    bool ApercuACoteVisible() const;
+    void MontrerApercuACote(bool montrer);
+    // After every model change: a render 600 ms after the last one.
+    void ProgrammerApercu();
+    void RechargerApercuACote();
+    TxBarre* BarreApercu() const { return FBarreApercu; }
+    TxVueApercu* VueApercu() const { return FVueApercu; }
+    QTimer* MinuterieApercuACote() const { return FMinuterieApercu; }
+    QSplitter* SeparateurApercu() const { return FSeparateur; }
+    QWidget* PanneauApercu() const { return FPanneauApercu; }
+    const report::TxDocumentRendu* DocumentApercu() const { return FDocApercu.get(); }
+    QString TexteMessageApercu() const { return FMessageApercu; }
+    bool MessageApercuErreur() const { return FMessageApercuErreur; }
+    bool SelectionDeLApercu() const { return FSelectionDeLApercu; }
+    // Renders run since the window opened.
+    int RendusApercu() const { return FRendusApercu; }
+
     // Tests: the file of the import (exporter false) or export dialog; "" gives up.
     static inline std::function<QString(QWidget* parent, bool exporter, const QString& propose)> SurChoisirFichier;
 
@@ -149,6 +171,15 @@ private:
     QString ChoisirFichier(bool exporter, const QString& propose);
     void OuvrirListeDifferee();
     void OuvrirScriptDiffere();
+
+    void ConstruireApercuACote(QSplitter* separateur);
+    void SynchroniserApercuACote();
+    void MinuterieApercu();
+    void AfficherMessageApercu(const QString& texte, bool erreur);
+    void ActualiserBarreApercu();
+    void ApercuClicPage(int32_t page, double x, double y);
+    void ApercuDoubleClicPage(int32_t page, double x, double y);
+    void SelectionnerDepuisApercu(const report::TxEvenement& evenement);
 
     // Page, rulers and zoom (ConcepteurPage.cpp)
     void Disposer();
@@ -182,6 +213,7 @@ private:
     int32_t FJonction = -1, FDernierBloc = -1, FSourisRegleX = -1;
     int FZoom = 100;
     bool FZoomLargeur = false;
+    report::TxReglagesConcepteur FReglagesGardes; // what the settings file holds
     TxEcranConcepteur FEcran;
     bool FAvecReperes = true;
     bool FEnregistre = false;
@@ -204,6 +236,20 @@ private:
     QScrollArea* FDefilement = nullptr;
     TxBoiteConcepteur* FPage = nullptr;
     QWidget* FBarreEtat = nullptr;
+
+    QSplitter* FSeparateur = nullptr;
+    QWidget* FPanneauApercu = nullptr;
+    TxBarre* FBarreApercu = nullptr;
+    TxBoiteConcepteur* FBandeApercu = nullptr;
+    TxVueApercu* FVueApercu = nullptr;
+    QTimer* FMinuterieApercu = nullptr;
+    std::unique_ptr<report::TxDocumentRendu> FDocApercu;
+    bool FApercuOccupe = false, FFormulaireRefuseACote = false, FSelectionDeLApercu = false;
+    bool FLargeurApercuPosee = false;
+    QList<int> FTaillesSeparateur;
+    QString FMessageApercu;
+    bool FMessageApercuErreur = false;
+    int FRendusApercu = 0;
     TZov_Etiquette* FEtats[3] = {nullptr, nullptr, nullptr};
 };
 

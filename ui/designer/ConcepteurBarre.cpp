@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
@@ -154,8 +155,17 @@ void TFConcepteur::Construire()
     FRegle->Peindre = [this](QPainter& p, const QRect& r) { PeindreRegle(p, r); };
     regle->addWidget(FCoin);
     regle->addWidget(FRegle, 1);
-    colonne->addWidget(FPanneauRegle);
 
+    // the page's side (ruler, strip, page) and the side preview, split
+    auto* separateur = new QSplitter(Qt::Horizontal, this);
+    separateur->setObjectName(QStringLiteral("SeparateurApercu"));
+    separateur->setChildrenCollapsible(false);
+    separateur->setHandleWidth(Px(4));
+    auto* cotePage = new QWidget(separateur);
+    cotePage->setObjectName(QStringLiteral("CotePage"));
+    auto* colonnePage = new QVBoxLayout(cotePage);
+    colonnePage->setContentsMargins(0, 0, 0, 0);
+    colonnePage->setSpacing(0);
     auto* centre = new QHBoxLayout;
     centre->setContentsMargins(0, 0, 0, 0);
     centre->setSpacing(0);
@@ -191,7 +201,12 @@ void TFConcepteur::Construire()
     FPage->installEventFilter(this);
     centre->addWidget(FMarge);
     centre->addWidget(FDefilement, 1);
-    colonne->addLayout(centre, 1);
+    colonnePage->addWidget(FPanneauRegle);
+    colonnePage->addLayout(centre, 1);
+    separateur->addWidget(cotePage);
+    separateur->setStretchFactor(0, 1);
+    ConstruireApercuACote(separateur);
+    colonne->addWidget(separateur, 1);
 
     FBarreEtat = new QWidget(this);
     FBarreEtat->setObjectName(QStringLiteral("BarreEtat"));
@@ -266,7 +281,8 @@ void TFConcepteur::ConstruireBarre()
     FBarre->DefinirClic(QStringLiteral("ouvrir"), [this] { OuvrirLaListe(); });
     FBarre->DefinirClic(QStringLiteral("enregistrer"), [this] { Enregistrer(); });
     FBarre->DefinirClic(QStringLiteral("apercu"), [this] { Apercu(); });
-    FBarre->DefinirClic(QStringLiteral("apercuacote"), [this] { ABrancher(T("Aperçu à côté")); });
+    // the toggle has flipped already: the panel follows the previous state
+    FBarre->DefinirClic(QStringLiteral("apercuacote"), [this] { MontrerApercuACote(!ApercuACoteVisible()); });
     for (int i = otSelection; i <= otCadre; ++i)
         FBarre->DefinirClic(NomOutil(TxOutil(i)), [this, i] { ChoisirOutil(TxOutil(i)); });
     FBarre->DefinirClic(QStringLiteral("aligner"), [this] { ABrancher(T("Alignement")); });
@@ -406,8 +422,12 @@ void TFConcepteur::ConstruireMenus()
         FGroupeZoom->addAction(item);
     }
     a->addSeparator();
-    cochable(Entree(a, "mniApercuACote", T("Aperçu à côté"), brancher("Aperçu à côté")));
-    cochable(Entree(a, "mniRechargerApercu", T("Recharger l'aperçu à chaque modification"), {}), true);
+    cochable(Entree(a, "mniApercuACote", T("Aperçu à côté"), [this] { MontrerApercuACote(!ApercuACoteVisible()); }));
+    cochable(Entree(a, "mniRechargerApercu", T("Recharger l'aperçu à chaque modification"), [this] {
+                 if (Action(QStringLiteral("mniRechargerApercu"))->isChecked())
+                     ProgrammerApercu();
+             }),
+             true);
 
     QMenu* v = FMenus->addMenu(T("A&vancé"));
     v->setObjectName(QStringLiteral("MenuAvance"));
@@ -473,7 +493,7 @@ void TFConcepteur::ActualiserBarre()
 {
     if (!FBarre || !FConcepteur || !FConcepteur->Modele())
         return;
-    const TxEtatsCommandes etats = EtatsBarre(*FConcepteur, FOutil, false);
+    const TxEtatsCommandes etats = EtatsBarre(*FConcepteur, FOutil, ApercuACoteVisible());
     for (auto i = etats.cbegin(); i != etats.cend(); ++i) {
         FBarre->DefinirActif(i.key(), i->Actif);
         FBarre->DefinirCoche(i.key(), i->Coche);
@@ -497,7 +517,7 @@ void TFConcepteur::ActualiserMenus()
 {
     if (!FConcepteur || !FConcepteur->Modele())
         return;
-    const TxEtatsCommandes etats = EtatsMenus(*FConcepteur, false);
+    const TxEtatsCommandes etats = EtatsMenus(*FConcepteur, ApercuACoteVisible());
     for (auto i = etats.cbegin(); i != etats.cend(); ++i)
         if (QAction* a = Action(i.key())) {
             a->setEnabled(i->Actif);

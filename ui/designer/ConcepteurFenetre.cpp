@@ -19,6 +19,7 @@
 #include "ui/impression/Apercu.h"
 #include "ui/impression/BarreEdition.h"
 #include "ui/impression/FenetresEdition.h"
+#include "ui/impression/VueApercu.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -49,6 +50,7 @@ TFConcepteur::TFConcepteur() : TxFenetreDialogue(nullptr)
     const TxReglagesConcepteur r = LireReglagesConcepteur(FichierReglagesConcepteur(), 100, 50, 400);
     FZoom = r.Zoom;
     FZoomLargeur = r.Largeur;
+    FReglagesGardes = r;
     Construire();
     // Enter gives nothing: the page keeps its keys
     SetTag(0);
@@ -69,6 +71,8 @@ TFConcepteur::TFConcepteur() : TxFenetreDialogue(nullptr)
 TFConcepteur::~TFConcepteur()
 {
     FDetruit = true;
+    if (FVueApercu)
+        FVueApercu->Oublier();
     if (FConcepteur) {
         FConcepteur->SetOnChange(nullptr);
         FConcepteur->SetOnSelection(nullptr);
@@ -176,12 +180,14 @@ void TFConcepteur::Actualiser()
     ActualiserBarre();
     ActualiserEtat();
     Repeindre();
+    ProgrammerApercu();
 }
 
 void TFConcepteur::SelectionChangee()
 {
     if (FDetruit)
         return;
+    FSelectionDeLApercu = false;
     ActualiserBarre();
     ActualiserEtat();
     if (FPage)
@@ -416,6 +422,7 @@ void TFConcepteur::OuvrirParametrage(const QString& fichier, const QString& type
             FConcepteur->Nouveau(typeEdition, libelleType, FContexte.DossierModeles);
         }
         FFormulaireSaisi = false;
+        FFormulaireRefuseACote = false;
         FReponses.clear();
         MasquerMessage();
         Actualiser();

@@ -103,7 +103,11 @@ void TFConcepteur::Repeindre()
 
 void TFConcepteur::GarderReglages()
 {
-    EcrireReglagesConcepteur(FichierReglagesConcepteur(), {FZoomLargeur, FZoom});
+    // the file is written only when what it holds changes
+    if (FReglagesGardes.Largeur == FZoomLargeur && FReglagesGardes.Zoom == FZoom)
+        return;
+    FReglagesGardes = {FZoomLargeur, FZoom};
+    EcrireReglagesConcepteur(FichierReglagesConcepteur(), FReglagesGardes);
 }
 
 void TFConcepteur::SetZoom(int zoom)
@@ -179,21 +183,29 @@ TxDecorsSurface TFConcepteur::Decors() const
 void TFConcepteur::PeindreSurface(QPainter& p, const QRect& r)
 {
     const TxDecorsSurface d = Decors();
-    p.fillRect(r, C(0xE6E6E6));
+    // only the part being painted: a long template's page is thousands of pixels high
+    const QRect x = FPage->Expose.isEmpty() ? r : FPage->Expose.intersected(r);
+    p.fillRect(x, C(0xE6E6E6));
     const int point = FEcran.Pixels(2);
+    const auto separer = [&](double yMm) {
+        const int y = FEcran.VersPxY(yMm);
+        if (y >= x.top() && y <= x.bottom())
+            PointillerH(p, r.left() + (x.left() - r.left()) / (2 * std::max(1, point)) * 2 * std::max(1, point),
+                        x.right() + 1, y, C(0xA0A0A0), point);
+    };
     if (FVue && !FVue->Blocs.isEmpty()) {
         const QRect page(QPoint(FEcran.OrigineX, FEcran.OrigineY),
                          QPoint(FEcran.VersPxX(FVue->LargeurPage) - 1, FEcran.VersPxY(FVue->HauteurPage) - 1));
         OmbrePage(&p, QRectF(page), Hex(0xE6E6E6), FEcran.EchelleEcran);
         p.fillRect(page, Qt::white);
         for (const TxVueBloc& b : FVue->Blocs)
-            PointillerH(p, r.left(), r.right() + 1, FEcran.VersPxY(b.Y), C(0xA0A0A0), point);
+            separer(b.Y);
         const TxVueBloc& dernier = FVue->Blocs.last();
-        PointillerH(p, r.left(), r.right() + 1, FEcran.VersPxY(dernier.Y + dernier.Hauteur), C(0xA0A0A0), point);
+        separer(dernier.Y + dernier.Hauteur);
         if (FPageVue) {
             try {
                 TxOptionsPeintre o;
-                o.Visible = QRectF(FPage->Expose.isEmpty() ? r : FPage->Expose);
+                o.Visible = QRectF(x);
                 PeindrePage(&p, FPageVue.get(), FEcran.Echelle, QPointF(FEcran.OrigineX, FEcran.OrigineY),
                             d.DossierImages, o);
             } catch (const std::exception&) {

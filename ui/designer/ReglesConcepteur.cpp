@@ -2,8 +2,11 @@
 
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "report/preview/Apercu.h"
 #include "report/preview/Peintre.h"
 #include "report/templates/Catalogue.h"
+#include "report/templates/Modele.h"
+#include "report/templates/SourcesDecorees.h"
 #include "report/templates/Versions.h"
 
 #include <QLocale>
@@ -646,5 +649,58 @@ QString Empechement(const QString& fichier, const QString& dossierModeles, const
 }
 
 int32_t IssueListe(bool vide, bool choisi) { return choisi ? 0 : vide ? 2 : 1; }
+
+bool ApercuPermis(TxGeste geste, bool enModale, bool occupe) { return geste == gAucun && !enModale && !occupe; }
+
+QString MessageApercu(const report::TxDocumentRendu* document, const QString& script)
+{
+    if (!document)
+        return {};
+    if (document->Interrompu)
+        return report::MessageInterruption(document);
+    if (document->NbPages() == 0)
+        return T("Aucune page : le script n'a rien imprimé.");
+    QString m;
+    if (document->Tronque)
+        m = Format(T("Aperçu limité à %d pages."), {document->NbPages()});
+    int voir = 0;
+    report::TxEvenement dernier;
+    for (const report::TxEvenement& e : document->Journal().EnTableau())
+        if (e.Sorte == report::seMessage && e.Cause == report::ceVoir) {
+            ++voir;
+            dernier = e;
+        }
+    if (voir > 0) {
+        if (!m.isEmpty())
+            m += u' ';
+        m += report::TexteEvenement(dernier, script);
+        if (voir > 1)
+            m += Format(T(" (et %d autre(s) Voir : Aperçu avant impression ▸ Journal)"), {voir - 1});
+    }
+    return m;
+}
+
+void RendreApercuACote(const QString& texteModele, const report::TxContexteEdition& contexte,
+                       std::unique_ptr<report::TxDocumentRendu>& document)
+{
+    document.reset();
+    // a copy of the text under design: the designer's own template never runs
+    const std::unique_ptr<report::TxModele> modele = report::LireModeleTexte(texteModele);
+    report::PreparerModele(modele.get());
+    report::TxContexteEdition c = contexte;
+    c.RappelVoir = nullptr;
+    c.Journal = nullptr;
+    c.LimitePages = PagesApercuACote;
+    const std::unique_ptr<report::TxImpression> impression = report::TxImpression::Depuis(modele.get(), c);
+    impression->LimitePages = PagesApercuACote;
+    impression->SansExecute = true;
+    impression->AvecFonctionsAZero(report::FonctionsAttendues(modele.get()));
+    try {
+        document = impression->Imprimer(report::rdApercu);
+    } catch (...) {
+        document = impression->PrendreDocumentInterrompu();
+        throw;
+    }
+}
 
 } // namespace zov

@@ -6,6 +6,8 @@
 #include "report/designer/Concepteur.h"
 #include "report/designer/DifferencesVersions.h"
 #include "report/designer/VueConcepteur.h"
+#include "report/language/DocumentRendu.h"
+#include "report/templates/Impression.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -133,5 +135,20 @@ QString Empechement(const QString& fichier, const QString& dossierModeles, const
                     bool existe, bool versionChoisie, bool versions);
 // After the list of parametrages: 0 open the choice, 1 nothing, 2 close the window.
 int32_t IssueListe(bool vide, bool choisi);
+
+// The side preview: at most this many pages, rendered again this long after
+// the last change, and only while the window is idle.
+constexpr int32_t PagesApercuACote = 5;
+constexpr int DelaiApercuACote = 600; // ms
+bool ApercuPermis(TxGeste geste, bool enModale, bool occupe);
+// The band's text of a render: the interruption, the truncation, the last
+// "Voir" and how many others; "" when there is nothing to say.
+QString MessageApercu(const report::TxDocumentRendu* document, const QString& script = {});
+// A design-time run of a copy of the template's text (no Execute, unknown
+// functions answer 0), without "Voir" window nor journal, at most
+// PagesApercuACote pages. On an error the part rendered before it is left
+// in document and the exception goes on.
+void RendreApercuACote(const QString& texteModele, const report::TxContexteEdition& contexte,
+                       std::unique_ptr<report::TxDocumentRendu>& document);
 
 } // namespace zov

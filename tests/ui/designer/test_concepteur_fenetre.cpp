@@ -22,6 +22,8 @@
 #include "ui/impression/BarreEdition.h"
 #include "ui/impression/FenetresEdition.h"
 #include "ui/impression/PasserelleImpression.h"
+#include "ui/impression/VueApercu.h"
+#include "tests/support/Attente.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,6 +32,8 @@
 #include <QMenuBar>
 #include <QListWidget>
 #include <QScrollArea>
+#include <QSplitter>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QDir>
@@ -643,6 +647,117 @@ TEST_F(ConcepteurEssai, ApercuDeConceptionSansExecute)
     Concevoir(Contexte(D), f1, "CLIENTS", "Clients", 0, [&](TFConcepteur* f) {
         f->Action(U("mniApercu"))->trigger();
         EXPECT_EQ(f->TexteMessage(), U("Aperçu : l'application n'a donné aucune source de données."));
+        f->close();
+    });
+}
+
+// The side preview renders the template under design beside its page:
+// five pages at most, the last "Voir" and how many others, once 600 ms
+// after a burst of changes, never an Execute; a click on a block selects
+// its zones.
+TEST_F(ConcepteurEssai, ApercuACote)
+{
+    const QString f1 = Ecrire("CLIENTS/2 Pages.modele",
+                              "modele\n  type CLIENTS\n  numero 2\n  libelle \"Pages\"\nfin\n"
+                              "bloc Corps\n  hauteur 20\n  texte 0 0 50 8 \"Bonjour\"\n  texte 0 10 50 8 \"Encore\"\nfin\n"
+                              "script\nExecute \"UPDATE TIERS SET NUMERO_TVA = 'FR00'\"\n"
+                              "Voir \"un\"\nVoir \"deux\"\nVoir \"trois\"\n"
+                              "n = 0\nFaire\n  Imprimer Corps\n  EjectePage\n  n = n + 1\n  Si n = 12 alors Arrêter\nBoucler\nfin\n");
+    const QString avant = Connexion().ScalaireChaine(U("SELECT NUMERO_TVA FROM TIERS WHERE ID_TIERS = ?"), {FClientPro}, {});
+    TxDemandeEdition d;
+    d.TypeEdition = U("CLIENTS");
+    const TxContexteEdition c = ContexteSansModele(d);
+    Concevoir(c, f1, "CLIENTS", "Clients", 0, [&](TFConcepteur* f) {
+        EXPECT_FALSE(f->ApercuACoteVisible());
+        f->Barre()->Cliquer(U("apercuacote"));
+        ASSERT_TRUE(f->ApercuACoteVisible());
+        EXPECT_TRUE(f->Action(U("mniApercuACote"))->isChecked());
+        EXPECT_TRUE(f->Barre()->Element(U("apercuacote"))->Coche);
+        // the first showing takes 38 % of the window, at least 320
+        EXPECT_NEAR(f->PanneauApercu()->width(), std::max(int(std::lround(f->width() * 0.38)), 320), 8);
+        ASSERT_TRUE(f->DocumentApercu());
+        EXPECT_EQ(f->DocumentApercu()->NbPages(), 5);
+        EXPECT_EQ(f->TexteMessageApercu().left(25), U("Aperçu limité à 5 pages. "));
+        EXPECT_TRUE(f->TexteMessageApercu().endsWith(U(" (et 2 autre(s) Voir : Aperçu avant impression ▸ Journal)")))
+            << f->TexteMessageApercu().toStdString();
+        EXPECT_TRUE(f->TexteMessageApercu().contains(U("trois"))) << f->TexteMessageApercu().toStdString();
+        EXPECT_FALSE(f->MessageApercuErreur());
+        EXPECT_EQ(f->BarreApercu()->Element(U("acotepage"))->Texte, U("1 / 5"));
+        EXPECT_FALSE(f->BarreApercu()->Element(U("acoteprecedente"))->Actif);
+        for (int i = 0; i < 4; ++i)
+            f->BarreApercu()->Cliquer(U("acotesuivante"));
+        EXPECT_EQ(f->BarreApercu()->Element(U("acotepage"))->Texte, U("5 / 5"));
+        EXPECT_FALSE(f->BarreApercu()->Element(U("acotesuivante"))->Actif);
+
+        // three changes, one render when the timer fires; the view keeps its page
+        const int rendus = f->RendusApercu();
+        const TxRefZone z = TxRefZone::Creer(0, 0);
+        for (const char* t : {"Un", "Deux", "Trois"})
+            f->Concepteur()->DefinirTexte(z, U(t));
+        EXPECT_EQ(f->RendusApercu(), rendus);
+        EXPECT_TRUE(f->MinuterieApercuACote()->isActive());
+        EXPECT_EQ(f->MinuterieApercuACote()->interval(), 600);
+        ASSERT_TRUE(test::Attendre([&] { return f->RendusApercu() > rendus; }, 5000));
+        QTest::qWait(700);
+        EXPECT_EQ(f->RendusApercu(), rendus + 1);
+        EXPECT_EQ(f->BarreApercu()->Element(U("acotepage"))->Texte, U("5 / 5"));
+
+        // a click on a rendered block selects its zones; elsewhere, said
+        f->BarreApercu()->Cliquer(U("acoteprecedente"));
+        TxVueApercu* v = f->VueApercu();
+        EXPECT_EQ(v->FPage, 4);
+        TxEvenement pose;
+        for (const TxEvenement& e : f->DocumentApercu()->Journal().EnTableau())
+            if (e.Sorte == sePose && e.Page == v->FPage) {
+                pose = e;
+                break;
+            }
+        ASSERT_EQ(pose.Bloc, U("Corps"));
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {},
+                          v->PointDe(pose.X + pose.Largeur / 2, pose.Y + pose.Hauteur / 2));
+        EXPECT_EQ(f->Concepteur()->Selection().size(), 2);
+        EXPECT_TRUE(f->SelectionDeLApercu());
+        EXPECT_TRUE(v->Surligne());
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->PointDe(150, 250));
+        EXPECT_EQ(f->TexteEtat(1), U("Aucun bloc à cet endroit de l'aperçu."));
+        EXPECT_FALSE(v->Surligne());
+
+        // "Recharger à chaque modification" unticked: a change renders nothing
+        f->Action(U("mniRechargerApercu"))->trigger();
+        f->Concepteur()->DefinirTexte(z, U("Quatre"));
+        EXPECT_FALSE(f->MinuterieApercuACote()->isActive());
+        // closed and shown again: the width set with the splitter stays
+        QSplitter* s = f->SeparateurApercu();
+        s->setSizes({s->width() - 300, 300});
+        const int largeur = f->PanneauApercu()->width();
+        f->BarreApercu()->Cliquer(U("acotefermer"));
+        EXPECT_FALSE(f->ApercuACoteVisible());
+        EXPECT_FALSE(f->DocumentApercu());
+        EXPECT_FALSE(f->Action(U("mniApercuACote"))->isChecked());
+        f->Action(U("mniApercuACote"))->trigger();
+        EXPECT_TRUE(f->ApercuACoteVisible());
+        EXPECT_EQ(f->PanneauApercu()->width(), largeur);
+        FReponses = {mrNo};
+        f->close();
+    });
+    FReponses.clear();
+    // no Execute ran in any render
+    EXPECT_EQ(Connexion().ScalaireChaine(U("SELECT NUMERO_TVA FROM TIERS WHERE ID_TIERS = ?"), {FClientPro}, {}), avant);
+
+    // a script that prints nothing; a context without data
+    const QString vide = Ecrire("CLIENTS/3 Vide.modele",
+                                "modele\n  type CLIENTS\n  numero 3\n  libelle \"Vide\"\nfin\n"
+                                "bloc Corps\n  hauteur 20\n  texte 0 0 50 8 \"Bonjour\"\nfin\nscript\nx = 1\nfin\n");
+    Concevoir(c, vide, "CLIENTS", "Clients", 0, [&](TFConcepteur* f) {
+        f->MontrerApercuACote(true);
+        EXPECT_EQ(f->TexteMessageApercu(), U("Aucune page : le script n'a rien imprimé."));
+        EXPECT_EQ(f->BarreApercu()->Element(U("acotepage"))->Texte, U("0 / 0"));
+        f->close();
+    });
+    Concevoir(Contexte(D), vide, "CLIENTS", "Clients", 0, [&](TFConcepteur* f) {
+        f->MontrerApercuACote(true);
+        EXPECT_EQ(f->TexteMessageApercu(), U("Aperçu : l'application n'a donné aucune source de données."));
+        EXPECT_TRUE(f->MessageApercuErreur());
         f->close();
     });
 }

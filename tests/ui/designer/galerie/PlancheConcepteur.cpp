@@ -1,7 +1,10 @@
 // Sheets "concepteur" and "concepteur-largeur" of the gallery: the factory
 // invoice in the designer at 100 %, then at page width with its message bar;
-// its versions and its list of parametrages.
+// its versions and its list of parametrages; an invoice with its preview
+// beside the page.
+#include "report/sources/SourceMemoire.h"
 #include "report/templates/Impression.h"
+#include "tests/report/templates/EssaiImpression.h"
 #include "tests/ui/foundation/galerie/Editions.h"
 #include "tests/ui/foundation/support/Galerie.h"
 #include "report/designer/Concepteur.h"
@@ -53,6 +56,45 @@ std::function<void()> Planche(TxVue* vue, bool largeur)
     try {
         TFConcepteur::Concevoir(c, RacineSourcesGalerie() + QStringLiteral("/editions/FACTURE/1 Facture.modele"),
                                 QStringLiteral("FACTURE"), QStringLiteral("Factures"));
+    } catch (const std::exception&) {
+    }
+    SurMontrerModal = avant;
+    auto* l = new QLabel(vue);
+    l->setPixmap(image);
+    l->resize(image.size());
+    return {};
+}
+
+// A two-page invoice in the designer, its preview shown beside the page.
+std::function<void()> PlancheApercuACote(TxVue* vue, bool)
+{
+    const int ppp = PixelsParPouce(vue);
+    const QSize taille(Echelle(1200, ppp), Echelle(800, ppp));
+    QPixmap image;
+    const auto avant = SurMontrerModal;
+    SurMontrerModal = [&](QDialog* d) {
+        auto* f = dynamic_cast<TFConcepteur*>(d);
+        if (!f)
+            return mrCancel;
+        f->setWindowState(Qt::WindowNoState);
+        f->resize(taille);
+        f->show();
+        QCoreApplication::processEvents();
+        f->SetZoom(100);
+        f->MontrerApercuACote(true);
+        QCoreApplication::processEvents();
+        image = f->grab();
+        f->hide();
+        return mrCancel;
+    };
+    report::TxSourceMemoire source;
+    RemplirFacture(source, 40);
+    const QString modele = RacineSourcesGalerie() + QStringLiteral("/tests/report/fixtures/facture-complete.modele");
+    try {
+        report::TxContexteEdition c =
+            report::ContexteEdition(source.Source(), nullptr, modele, {}, QStringLiteral("FACTURE"));
+        c.LibelleTypeEdition = QStringLiteral("Factures");
+        TFConcepteur::Concevoir(c, modele, QStringLiteral("FACTURE"), QStringLiteral("Factures"));
     } catch (const std::exception&) {
     }
     SurMontrerModal = avant;
@@ -146,6 +188,7 @@ std::function<void()> PlancheListe(TxVue* vue, bool)
 [[maybe_unused]] const bool Inscrite =
     InscrirePlanche(QStringLiteral("concepteur-versions"), QSize(940, 520), PlancheVersions) &&
     InscrirePlanche(QStringLiteral("concepteur-liste"), QSize(720, 640), PlancheListe) &&
+    InscrirePlanche(QStringLiteral("concepteur-apercu-a-cote"), QSize(1200, 800), PlancheApercuACote) &&
     InscrirePlanche(QStringLiteral("concepteur"), QSize(1200, 800), [](TxVue* v, bool) { return Planche(v, false); })
     && InscrirePlanche(QStringLiteral("concepteur-largeur"), QSize(1200, 800),
                        [](TxVue* v, bool) { return Planche(v, true); });
