@@ -124,6 +124,19 @@ public:
     // The full preview, at design time.
     void Apercu();
 
+    // Edit commands (ConcepteurEdition.cpp)
+    void AnnulerModification();
+    void RetablirModification();
+    void SupprimerZones();
+    void CopierZones(bool couper);
+    void CollerZones();
+    void OrdreDeDessin(bool devant);
+    void SelectionnerToutLeBloc();
+    void BasculerVerrou();
+    static void PlacerPressePapiers(const QString& texte);
+    // The private form first, else the plain text.
+    static QString LirePressePapiers();
+
     // The side preview (ConcepteurApercu.cpp)
     bool ApercuACoteVisible() const;
     void MontrerApercuACote(bool montrer);
@@ -172,6 +185,7 @@ private:
     void OuvrirListeDifferee();
     void OuvrirScriptDiffere();
 
+    void OuvertureMenuEdition();
     void ConstruireApercuACote(QSplitter* separateur);
     void SynchroniserApercuACote();
     void MinuterieApercu();

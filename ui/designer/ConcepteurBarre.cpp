@@ -289,9 +289,9 @@ void TFConcepteur::ConstruireBarre()
     FBarre->DefinirClic(QStringLiteral("gras"), [this] { ABrancher(T("Gras")); });
     FBarre->DefinirClic(QStringLiteral("italique"), [this] { ABrancher(T("Italique")); });
     FBarre->DefinirClic(QStringLiteral("souligne"), [this] { ABrancher(T("Souligné")); });
-    FBarre->DefinirClic(QStringLiteral("annuler"), [this] { ABrancher(T("Annuler")); });
-    FBarre->DefinirClic(QStringLiteral("retablir"), [this] { ABrancher(T("Rétablir")); });
-    FBarre->DefinirClic(QStringLiteral("verrou"), [this] { ABrancher(T("Verrouillé")); });
+    FBarre->DefinirClic(QStringLiteral("annuler"), [this] { AnnulerModification(); });
+    FBarre->DefinirClic(QStringLiteral("retablir"), [this] { RetablirModification(); });
+    FBarre->DefinirClic(QStringLiteral("verrou"), [this] { BasculerVerrou(); });
     FBarre->DefinirClic(QStringLiteral("script"), [this] { ABrancher(T("Script")); });
 
     FPolices = new QComboBox;
@@ -383,20 +383,21 @@ void TFConcepteur::ConstruireMenus()
 
     QMenu* e = FMenus->addMenu(T("&Édition"));
     e->setObjectName(QStringLiteral("MenuEdition"));
-    Entree(e, "mniAnnuler", T("Annuler\tCtrl+Z"), brancher("Annuler"));
-    Entree(e, "mniRetablir", T("Rétablir\tCtrl+Y"), brancher("Rétablir"));
+    Entree(e, "mniAnnuler", T("Annuler\tCtrl+Z"), [this] { AnnulerModification(); });
+    Entree(e, "mniRetablir", T("Rétablir\tCtrl+Y"), [this] { RetablirModification(); });
     e->addSeparator();
-    Entree(e, "mniSupprimer", T("Supprimer\tSuppr"), brancher("Supprimer"));
-    Entree(e, "mniCouper", T("Couper\tCtrl+X"), brancher("Couper"));
-    Entree(e, "mniCopier", T("Copier\tCtrl+C"), brancher("Copier"));
-    Entree(e, "mniColler", T("Coller\tCtrl+V"), brancher("Coller"));
+    Entree(e, "mniSupprimer", T("Supprimer\tSuppr"), [this] { SupprimerZones(); });
+    Entree(e, "mniCouper", T("Couper\tCtrl+X"), [this] { CopierZones(true); });
+    Entree(e, "mniCopier", T("Copier\tCtrl+C"), [this] { CopierZones(false); });
+    Entree(e, "mniColler", T("Coller\tCtrl+V"), [this] { CollerZones(); });
     e->addSeparator();
-    Entree(e, "mniAvantPlan", T("Avant-plan"), brancher("Avant-plan"));
-    Entree(e, "mniArrierePlan", T("Arrière-plan"), brancher("Arrière-plan"));
+    Entree(e, "mniAvantPlan", T("Avant-plan"), [this] { OrdreDeDessin(true); });
+    Entree(e, "mniArrierePlan", T("Arrière-plan"), [this] { OrdreDeDessin(false); });
     e->addSeparator();
-    Entree(e, "mniSelectionnerTout", T("Sélectionner tout\tCtrl+A"), brancher("Sélectionner tout"));
+    Entree(e, "mniSelectionnerTout", T("Sélectionner tout\tCtrl+A"), [this] { SelectionnerToutLeBloc(); });
     e->addSeparator();
-    cochable(Entree(e, "mniVerrouille", T("Verrouillé"), brancher("Verrouillé")));
+    cochable(Entree(e, "mniVerrouille", T("Verrouillé"), [this] { BasculerVerrou(); }));
+    connect(e, &QMenu::aboutToShow, this, [this] { OuvertureMenuEdition(); });
 
     QMenu* a = FMenus->addMenu(T("A&ffichage"));
     a->setObjectName(QStringLiteral("MenuAffichage"));

@@ -650,6 +650,17 @@ QString Empechement(const QString& fichier, const QString& dossierModeles, const
 
 int32_t IssueListe(bool vide, bool choisi) { return choisi ? 0 : vide ? 2 : 1; }
 
+QString FormatZonesConcepteur() { return QStringLiteral("application/x-zov-report-zones"); }
+
+bool SuppressionADemander(bool selectionDeLApercu, int32_t nombre) { return selectionDeLApercu && nombre > 1; }
+
+QString QuestionSupprimerDeLApercu(int32_t nombre, const QString& bloc)
+{
+    return Format(T("Supprimer les %d zones du bloc « %s » ?"), {nombre, bloc}) + QStringLiteral("\r\n\r\n")
+         + T("Elles ont été sélectionnées par un clic sur le bloc dans l'aperçu à côté. ")
+         + T("Annuler (Ctrl+Z) les rendrait.");
+}
+
 bool ApercuPermis(TxGeste geste, bool enModale, bool occupe) { return geste == gAucun && !enModale && !occupe; }
 
 QString MessageApercu(const report::TxDocumentRendu* document, const QString& script)

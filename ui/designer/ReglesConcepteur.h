@@ -136,6 +136,13 @@ QString Empechement(const QString& fichier, const QString& dossierModeles, const
 // After the list of parametrages: 0 open the choice, 1 nothing, 2 close the window.
 int32_t IssueListe(bool vide, bool choisi);
 
+// Edit commands: the clipboard's private form of zones (their text, UTF-8,
+// one NUL after it); a deletion asks only for several zones chosen by a
+// click in the side preview.
+QString FormatZonesConcepteur();
+bool SuppressionADemander(bool selectionDeLApercu, int32_t nombre);
+QString QuestionSupprimerDeLApercu(int32_t nombre, const QString& bloc);
+
 // The side preview: at most this many pages, rendered again this long after
 // the last change, and only while the window is idle.
 constexpr int32_t PagesApercuACote = 5;

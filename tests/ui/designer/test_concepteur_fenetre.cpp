@@ -27,6 +27,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -333,10 +336,13 @@ TEST_F(ConcepteurEssai, EtatsDesCommandesSuiventLeModele)
         EXPECT_TRUE(b->Element(U("verrou"))->Coche);
         EXPECT_TRUE(f->Action(U("mniVerrouille"))->isChecked());
         EXPECT_TRUE(f->Action(U("mniCopier"))->isEnabled());
-        // a toggle flips before its handler: the seam leaves the model's state
+        // a refused unlock is said; the template stays locked
         b->Cliquer(U("verrou"));
         EXPECT_TRUE(b->Element(U("verrou"))->Coche);
-        EXPECT_EQ(f->TexteMessage(), U("Action « Verrouillé » à brancher."));
+        EXPECT_TRUE(c->Verrouille());
+        EXPECT_EQ(f->TexteMessage(),
+                  U("Déverrouillage refusé : l'application ne permet pas de déverrouiller ce paramétrage."));
+        EXPECT_TRUE(f->MessageErreur());
         // a disabled element calls nothing
         f->MasquerMessage();
         b->Cliquer(U("script"));
@@ -351,6 +357,87 @@ TEST_F(ConcepteurEssai, EtatsDesCommandesSuiventLeModele)
         EXPECT_FALSE(b->Element(U("selection"))->Coche);
         EXPECT_EQ(f->TexteEtat(0),
                   U("Trait : cliquez-glissez, autant de fois qu'il faut ; clic droit pour quitter le mode."));
+        // a toggle flips before its handler; the seam puts the model's state back
+        b->Cliquer(U("selection"));
+        c->DefinirSelection({{0, 0}});
+        ASSERT_TRUE(b->Element(U("gras"))->Actif);
+        EXPECT_FALSE(b->Element(U("gras"))->Coche);
+        b->Cliquer(U("gras"));
+        EXPECT_FALSE(b->Element(U("gras"))->Coche);
+        EXPECT_EQ(f->TexteMessage(), U("Action « Gras » à brancher."));
+        bool vu = false;
+        b->DefinirClic(U("gras"), [&] { vu = b->Element(U("gras"))->Coche; });
+        b->Cliquer(U("gras"));
+        EXPECT_TRUE(vu);
+        f->close();
+    });
+}
+
+// The Edit commands through the model and its undo; the clipboard holds
+// the zones twice, as plain text and in the private form read first.
+TEST_F(ConcepteurEssai, EditionEtPressePapiers)
+{
+    const QString f1 = Ecrire("FACTURE/2 Essai.modele",
+                              "modele\n  type FACTURE\n  numero 2\n  libelle \"Essai\"\nfin\n"
+                              "bloc Entete\n  hauteur 30\n  texte 0 0 50 8 \"Total\"\n  ligne 0 20 100 20\n"
+                              "  champ 60 0 50 8 [Nom]\nfin\n"
+                              "bloc Lignes\n  hauteur 20\n  texte 0 0 40 5 \"Ligne\"\nfin\n");
+    Concevoir(Contexte(D), f1, "FACTURE", "Factures", 0, [&](TFConcepteur* f) {
+        TxConcepteur* c = f->Concepteur();
+        const auto zones = [c](int b) { return c->Modele()->Blocs[size_t(b)]->Zones.size(); };
+        // nothing chosen: every zone of the first block
+        f->Action(U("mniSelectionnerTout"))->trigger();
+        EXPECT_EQ(c->Selection().size(), qsizetype(zones(0)));
+        c->DefinirSelection({{0, 0}});
+        f->Action(U("mniCopier"))->trigger();
+        const QMimeData* m = QGuiApplication::clipboard()->mimeData();
+        ASSERT_TRUE(m);
+        EXPECT_EQ(m->text(), c->Copier());
+        EXPECT_EQ(m->data(FormatZonesConcepteur()), c->Copier().toUtf8() + QByteArray(1, '\0'));
+        const size_t avant = zones(0);
+        f->Action(U("mniColler"))->trigger();
+        EXPECT_EQ(zones(0), avant + 1);
+        f->Barre()->Cliquer(U("annuler"));
+        EXPECT_EQ(zones(0), avant);
+        f->Action(U("mniRetablir"))->trigger();
+        EXPECT_EQ(zones(0), avant + 1);
+        // a zones text copied as plain text pastes as well
+        c->DefinirSelection({{1, 0}});
+        const QString texte = c->Copier();
+        QGuiApplication::clipboard()->setText(texte);
+        EXPECT_EQ(TFConcepteur::LirePressePapiers(), texte);
+        f->Action(U("mniColler"))->trigger();
+        EXPECT_EQ(zones(1), size_t(2));
+        // two zones chosen on the page: deleted without a question
+        c->DefinirSelection({{1, 0}, {1, 1}});
+        FQuestions.clear();
+        f->Action(U("mniSupprimer"))->trigger();
+        EXPECT_TRUE(FQuestions.isEmpty());
+        EXPECT_EQ(zones(1), size_t(0));
+        // drawing order of one zone
+        c->DefinirSelection({{0, 0}});
+        const QString premier = c->Modele()->Blocs[0]->Zones[0]->Texte;
+        f->Action(U("mniAvantPlan"))->trigger();
+        EXPECT_EQ(c->Modele()->Blocs[0]->Zones.back()->Texte, premier);
+        // locked: copy works, cut is refused and the clipboard kept
+        f->Barre()->Cliquer(U("verrou"));
+        EXPECT_TRUE(c->Verrouille());
+        c->DefinirSelection({{0, 0}});
+        QGuiApplication::clipboard()->setText(U("avant"));
+        EXPECT_FALSE(f->Action(U("mniCouper"))->isEnabled());
+        f->CopierZones(true); // as Ctrl+X does
+        EXPECT_EQ(f->TexteMessage(), U("Le modèle est verrouillé : déverrouillez-le d'abord (cadenas)"));
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), U("avant"));
+        f->Action(U("mniCopier"))->trigger();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), c->Copier());
+        FReponses = {mrNo};
+        f->close();
+    });
+    FReponses.clear();
+    // no block to paste into
+    Concevoir(Contexte(D), {}, "FACTURE", "Factures", 0, [&](TFConcepteur* f) {
+        f->CollerZones();
+        EXPECT_EQ(f->TexteMessage(), U("Collage impossible : le paramétrage n'a aucun bloc (écrivez d'abord le script)."));
         f->close();
     });
 }

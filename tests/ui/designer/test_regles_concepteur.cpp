@@ -301,6 +301,16 @@ TEST(ReglesConcepteur, BandeDesFichiersIllisibles)
               U("2 fichiers illisibles, ignorés : a.modele (x) ; dossier illisible"));
 }
 
+TEST(ReglesConcepteur, SuppressionDepuisLApercu)
+{
+    EXPECT_TRUE(SuppressionADemander(true, 2));
+    EXPECT_FALSE(SuppressionADemander(true, 1));
+    EXPECT_FALSE(SuppressionADemander(false, 3));
+    EXPECT_EQ(QuestionSupprimerDeLApercu(3, U("Lignes")),
+              U("Supprimer les 3 zones du bloc « Lignes » ?\r\n\r\nElles ont été sélectionnées par un clic sur le bloc "
+                "dans l'aperçu à côté. Annuler (Ctrl+Z) les rendrait."));
+}
+
 TEST(ReglesConcepteur, ApercuACote)
 {
     EXPECT_TRUE(ApercuPermis(gAucun, false, false));
