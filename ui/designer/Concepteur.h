@@ -137,6 +137,19 @@ public:
     // The private form first, else the plain text.
     static QString LirePressePapiers();
 
+    // Format commands (ConcepteurFormat.cpp)
+    void BasculerStyle(const QString& nom);
+    void ChoisirPolice();
+    // The size box's text applied; refused, said and the box put back.
+    void AppliquerTaille();
+    void AppliquerCouleur(bool fond, int32_t couleur);
+    // 0 to 3: left, left, centre, right; 11 to 13: top, middle, bottom.
+    void PositionTexte(int tag);
+    void BasculerDebordement(bool basDeBloc);
+    void BasculerDoubleTrait();
+    void BasculerCoinsArrondis();
+    void ModifierFormatZones();
+
     // The side preview (ConcepteurApercu.cpp)
     bool ApercuACoteVisible() const;
     void MontrerApercuACote(bool montrer);

@@ -286,9 +286,8 @@ void TFConcepteur::ConstruireBarre()
     for (int i = otSelection; i <= otCadre; ++i)
         FBarre->DefinirClic(NomOutil(TxOutil(i)), [this, i] { ChoisirOutil(TxOutil(i)); });
     FBarre->DefinirClic(QStringLiteral("aligner"), [this] { ABrancher(T("Alignement")); });
-    FBarre->DefinirClic(QStringLiteral("gras"), [this] { ABrancher(T("Gras")); });
-    FBarre->DefinirClic(QStringLiteral("italique"), [this] { ABrancher(T("Italique")); });
-    FBarre->DefinirClic(QStringLiteral("souligne"), [this] { ABrancher(T("Souligné")); });
+    for (const char* n : {"gras", "italique", "souligne"})
+        FBarre->DefinirClic(QString::fromLatin1(n), [this, n] { BasculerStyle(QString::fromLatin1(n)); });
     FBarre->DefinirClic(QStringLiteral("annuler"), [this] { AnnulerModification(); });
     FBarre->DefinirClic(QStringLiteral("retablir"), [this] { RetablirModification(); });
     FBarre->DefinirClic(QStringLiteral("verrou"), [this] { BasculerVerrou(); });
@@ -303,7 +302,7 @@ void TFConcepteur::ConstruireBarre()
     FPolices->setItemDelegate(delegue);
     for (const char* n : NomsPolices)
         FPolices->addItem(QString::fromLatin1(n));
-    connect(FPolices, &QComboBox::activated, this, [this] { ABrancher(T("Police")); });
+    connect(FPolices, &QComboBox::activated, this, [this] { ChoisirPolice(); });
     FBarre->Heberger(QStringLiteral("police"), FPolices);
 
     FTailles = new QComboBox;
@@ -314,7 +313,14 @@ void TFConcepteur::ConstruireBarre()
     for (double t : TaillesProposees)
         FTailles->addItem(TexteTaille(t));
     FTailles->setCurrentText(QStringLiteral("10"));
-    connect(FTailles, &QComboBox::activated, this, [this] { ABrancher(T("Taille")); });
+    FTailles->setInsertPolicy(QComboBox::NoInsert);
+    connect(FTailles, &QComboBox::textActivated, this, [this](const QString& t) {
+        FTailles->setCurrentText(t);
+        AppliquerTaille();
+        setFocus();
+    });
+    // Enter or leaving the box
+    connect(FTailles->lineEdit(), &QLineEdit::editingFinished, this, [this] { AppliquerTaille(); });
     FBarre->Heberger(QStringLiteral("taille"), FTailles);
 }
 
@@ -330,8 +336,8 @@ void TFConcepteur::ConstruireCouleurs()
         FEncres->addAction(IconeCouleur(c.Rgb), T(c.Nom))->setData(c.Rgb);
         FFonds->addAction(IconeCouleur(c.Rgb), T(c.Nom))->setData(c.Rgb);
     }
-    connect(FEncres, &QMenu::triggered, this, [this] { ABrancher(T("Couleur d'encre")); });
-    connect(FFonds, &QMenu::triggered, this, [this] { ABrancher(T("Couleur de fond")); });
+    connect(FEncres, &QMenu::triggered, this, [this](QAction* a) { AppliquerCouleur(false, a->data().toInt()); });
+    connect(FFonds, &QMenu::triggered, this, [this](QAction* a) { AppliquerCouleur(true, a->data().toInt()); });
     FBarre->DefinirMenu(QStringLiteral("encre"), FEncres);
     FBarre->DefinirMenu(QStringLiteral("fond"), FFonds);
 }
@@ -432,7 +438,7 @@ void TFConcepteur::ConstruireMenus()
 
     QMenu* v = FMenus->addMenu(T("A&vancé"));
     v->setObjectName(QStringLiteral("MenuAvance"));
-    Entree(v, "mniFormat", T("Format…"), brancher("Format…"), QKeySequence(Qt::CTRL | Qt::Key_F));
+    Entree(v, "mniFormat", T("Format…"), [this] { ModifierFormatZones(); }, QKeySequence(Qt::CTRL | Qt::Key_F));
     QMenu* rotation = sousMenu(v, "mniRotation", T("Rotation"));
     Entree(rotation, "mniRotationAucune", T("Aucune"), {});
     Entree(rotation, "mniRotation90", T("90°"), {});
@@ -448,13 +454,13 @@ void TFConcepteur::ConstruireMenus()
     for (const auto& [nom, libelle, tag] : positions) {
         if (tag == 11)
             position->addSeparator();
-        QAction* item = cochable(Entree(position, nom, T(libelle), brancher("Position du texte")));
+        QAction* item = cochable(Entree(position, nom, T(libelle), [this, tag = tag] { PositionTexte(tag); }));
         item->setData(tag);
         (tag < 10 ? horizontal : vertical)->addAction(item);
     }
     QMenu* debordement = sousMenu(v, "mniDebordement", T("Débordement"));
-    cochable(Entree(debordement, "mniDebordementActiver", T("Activer"), brancher("Débordement")))->setData(0);
-    cochable(Entree(debordement, "mniDebordementBas", T("Bas de bloc"), brancher("Débordement")))->setData(1);
+    cochable(Entree(debordement, "mniDebordementActiver", T("Activer"), [this] { BasculerDebordement(false); }))->setData(0);
+    cochable(Entree(debordement, "mniDebordementBas", T("Bas de bloc"), [this] { BasculerDebordement(true); }))->setData(1);
     QMenu* epaisseur = sousMenu(v, "mniEpaisseur", T("Épaisseur de trait"));
     auto* niveaux = new QActionGroup(this);
     const std::pair<const char*, const char*> traits[] = {
@@ -465,8 +471,8 @@ void TFConcepteur::ConstruireMenus()
         item->setData(tag++);
         niveaux->addAction(item);
     }
-    cochable(Entree(epaisseur, "mniEpaisseurDouble", T("Double"), brancher("Double trait")))->setData(4);
-    cochable(Entree(v, "mniCoinsArrondis", T("Coins arrondis"), brancher("Coins arrondis")));
+    cochable(Entree(epaisseur, "mniEpaisseurDouble", T("Double"), [this] { BasculerDoubleTrait(); }))->setData(4);
+    cochable(Entree(v, "mniCoinsArrondis", T("Coins arrondis"), [this] { BasculerCoinsArrondis(); }));
     Entree(v, "mniCodeBarre", T("Code-barres…"), brancher("Code-barres…"));
     Entree(v, "mniAlignement", T("Alignement…"), brancher("Alignement…"));
     v->addSeparator();

@@ -357,14 +357,11 @@ TEST_F(ConcepteurEssai, EtatsDesCommandesSuiventLeModele)
         EXPECT_FALSE(b->Element(U("selection"))->Coche);
         EXPECT_EQ(f->TexteEtat(0),
                   U("Trait : cliquez-glissez, autant de fois qu'il faut ; clic droit pour quitter le mode."));
-        // a toggle flips before its handler; the seam puts the model's state back
+        // a toggle flips before its handler
         b->Cliquer(U("selection"));
         c->DefinirSelection({{0, 0}});
         ASSERT_TRUE(b->Element(U("gras"))->Actif);
         EXPECT_FALSE(b->Element(U("gras"))->Coche);
-        b->Cliquer(U("gras"));
-        EXPECT_FALSE(b->Element(U("gras"))->Coche);
-        EXPECT_EQ(f->TexteMessage(), U("Action « Gras » à brancher."));
         bool vu = false;
         b->DefinirClic(U("gras"), [&] { vu = b->Element(U("gras"))->Coche; });
         b->Cliquer(U("gras"));
@@ -440,6 +437,78 @@ TEST_F(ConcepteurEssai, EditionEtPressePapiers)
         EXPECT_EQ(f->TexteMessage(), U("Collage impossible : le paramétrage n'a aucun bloc (écrivez d'abord le script)."));
         f->close();
     });
+}
+
+// The Format commands change their sorts of the selection through the model.
+TEST_F(ConcepteurEssai, CommandesDeFormat)
+{
+    const QString f1 = Ecrire("FACTURE/2 Essai.modele",
+                              "modele\n  type FACTURE\n  numero 2\n  libelle \"Essai\"\nfin\n"
+                              "bloc Entete\n  hauteur 30\n  texte 0 0 50 8 \"Total\"\n  ligne 0 20 100 20\n"
+                              "  champ 60 0 50 8 [Nom]\n  champ 60 10 50 8 [Ville]\n  cadre 0 22 100 6\nfin\n");
+    Concevoir(Contexte(D), f1, "FACTURE", "Factures", 0, [&](TFConcepteur* f) {
+        TxConcepteur* c = f->Concepteur();
+        const auto z = [c](int i) { return c->Zone(TxRefZone::Creer(0, i)); };
+        // bold over a text and a line: the text only, one undo step
+        c->DefinirSelection({{0, 0}, {0, 1}});
+        f->Barre()->Cliquer(U("gras"));
+        EXPECT_TRUE(z(0)->Style.Gras);
+        EXPECT_FALSE(z(1)->Style.Gras);
+        EXPECT_TRUE(f->Barre()->Element(U("gras"))->Coche);
+        f->AnnulerModification();
+        EXPECT_FALSE(z(0)->Style.Gras);
+        // the size box: a size in points, else refused and put back
+        c->DefinirSelection({{0, 0}});
+        f->Tailles()->setCurrentText(U("12,5"));
+        f->AppliquerTaille();
+        EXPECT_EQ(z(0)->Style.Taille, 12.5);
+        f->Tailles()->setCurrentText(U("abc"));
+        f->AppliquerTaille();
+        EXPECT_EQ(f->TexteMessage(), U("Taille : « abc » n'est pas une taille en points."));
+        EXPECT_EQ(f->Tailles()->currentText(), U("12,5"));
+        // ink on every zone chosen; centred text
+        c->DefinirSelection({{0, 0}, {0, 1}});
+        f->AppliquerCouleur(false, 0xFF0000);
+        EXPECT_EQ(z(0)->Style.Encre, 0xFF0000);
+        EXPECT_EQ(z(1)->Style.Encre, 0xFF0000);
+        c->DefinirSelection({{0, 0}});
+        f->Action(U("mniPositionCentre"))->trigger();
+        EXPECT_EQ(z(0)->Style.Aligne, report::alCentre);
+        // overflow: both data zones take the opposite of the first
+        c->DefinirSelection({{0, 2}, {0, 3}});
+        f->Action(U("mniDebordementActiver"))->trigger();
+        EXPECT_TRUE(z(2)->Deborde);
+        EXPECT_TRUE(z(3)->Deborde);
+        // double stroke and rounded corners
+        c->DefinirSelection({{0, 1}, {0, 4}});
+        f->Action(U("mniEpaisseurDouble"))->trigger();
+        EXPECT_TRUE(z(1)->DoubleTrait);
+        EXPECT_TRUE(z(4)->DoubleTrait);
+        f->Action(U("mniCoinsArrondis"))->trigger();
+        EXPECT_GT(z(4)->Arrondi, 0);
+        // the display mask; empty gives the default format back
+        c->DefinirSelection({{0, 2}});
+        QString reponse = U("0.00");
+        FLibelle = [&](QDialog* d) {
+            d->findChild<QLineEdit*>(U("champ"))->setText(reponse);
+            return mrOk;
+        };
+        f->Action(U("mniFormat"))->trigger();
+        EXPECT_EQ(z(2)->Format, U("0.00"));
+        reponse.clear();
+        f->Action(U("mniFormat"))->trigger();
+        EXPECT_EQ(z(2)->Format, QString());
+        FLibelle = nullptr;
+        // locked: refused in the message bar, nothing changes
+        c->Verrouiller();
+        c->DefinirSelection({{0, 0}});
+        f->AppliquerCouleur(true, 0x00FF00);
+        EXPECT_EQ(f->TexteMessage(), U("Le modèle est verrouillé : déverrouillez-le d'abord (cadenas)"));
+        EXPECT_NE(z(0)->Style.Fond, 0x00FF00);
+        FReponses = {mrNo};
+        f->close();
+    });
+    FReponses.clear();
 }
 
 TEST_F(ConcepteurEssai, ZonesHorsDeLeurBloc)
