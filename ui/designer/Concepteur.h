@@ -31,6 +31,8 @@ class QActionGroup;
 class QComboBox;
 class QMenu;
 class QMenuBar;
+class QKeyEvent;
+class QMouseEvent;
 class QPainter;
 class QScrollArea;
 class QSplitter;
@@ -137,6 +139,15 @@ public:
     // The private form first, else the plain text.
     static QString LirePressePapiers();
 
+    // Keys and the block strip (ConcepteurClavier.cpp): true when the key
+    // was the window's.
+    bool Touche(QKeyEvent* e);
+    void Deplacer(double dx, double dy);
+    static bool SaisieActive();
+    double HauteurJonction() const { return FHauteurJonction; }
+    // Tests: the block popup instead of its showing.
+    static inline std::function<void(QMenu* menu)> SurMenuBloc;
+
     // Format commands (ConcepteurFormat.cpp)
     void BasculerStyle(const QString& nom);
     void ChoisirPolice();
@@ -199,6 +210,12 @@ private:
     void OuvrirScriptDiffere();
 
     void OuvertureMenuEdition();
+    void BrancherMarge();
+    double YMarge(int y) const;
+    void AppuiMarge(QMouseEvent* e);
+    void DeplacementMarge(QMouseEvent* e);
+    void RelacheMarge();
+    void BasculerAttributBloc(int tag);
     void ConstruireApercuACote(QSplitter* separateur);
     void SynchroniserApercuACote();
     void MinuterieApercu();
@@ -237,7 +254,9 @@ private:
 
     TxOutil FOutil = otSelection;
     TxGeste FGeste = gAucun;
-    int32_t FJonction = -1, FDernierBloc = -1, FSourisRegleX = -1;
+    int32_t FJonction = -1, FDernierBloc = -1, FSourisRegleX = -1, FBlocMenu = -1;
+    double FHauteurJonction = 0;
+    QMenu* FMenuBloc = nullptr;
     int FZoom = 100;
     bool FZoomLargeur = false;
     report::TxReglagesConcepteur FReglagesGardes; // what the settings file holds

@@ -227,6 +227,7 @@ void TFConcepteur::Construire()
     }
     colonne->addWidget(FBarreEtat);
     ConstruireMenus();
+    BrancherMarge();
     resize(Px(1100), Px(700));
 }
 

@@ -18,6 +18,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QKeyEvent>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -148,6 +149,10 @@ bool TFConcepteur::Molette(QWheelEvent* e)
 
 bool TFConcepteur::eventFilter(QObject* objet, QEvent* e)
 {
+    // every key of the window comes here first
+    if (e->type() == QEvent::KeyPress && objet->isWidgetType() && static_cast<QWidget*>(objet)->window() == this
+        && Touche(static_cast<QKeyEvent*>(e)))
+        return true;
     if (e->type() == QEvent::Wheel && (objet == FPage || (FDefilement && objet == FDefilement->viewport())))
         return Molette(static_cast<QWheelEvent*>(e));
     if (e->type() == QEvent::Resize && FDefilement && objet == FDefilement->viewport() && FConcepteur) {
@@ -173,6 +178,10 @@ TxDecorsSurface TFConcepteur::Decors() const
         const int32_t b = FConcepteur->IndiceBloc(e.Bloc);
         if (e.Zone >= 0 && b >= 0)
             d.Erreurs.append(FConcepteur->RectangleZone(TxRefZone::Creer(b, e.Zone)));
+    }
+    if (FGeste == gJonction && FJonction >= 0) {
+        d.AvecJonction = true;
+        d.Jonction = FConcepteur->YBloc(FJonction) + FHauteurJonction;
     }
     if (FGeste != gDeplacer && FGeste != gPoignee)
         for (const TxRefZone& r : FConcepteur->Selection())
@@ -227,6 +236,8 @@ void TFConcepteur::PeindreSurface(QPainter& p, const QRect& r)
         CadrePointille(p, RectEcran(FEcran, f), C(0x707070), point);
     if (d.AvecRegion)
         CadrePointille(p, RectEcran(FEcran, d.Region), C(0x404040), point);
+    if (d.AvecJonction)
+        p.fillRect(QRect(r.left(), FEcran.VersPxY(d.Jonction) - 1, r.width(), 2), C(0x1F6FC4));
     const int s = std::max(3, FEcran.Pixels(5));
     for (const TxPointMm& h : d.Poignees)
         p.fillRect(QRect(FEcran.VersPxX(h.X) - s / 2, FEcran.VersPxY(h.Y) - s / 2, s, s), Qt::black);
@@ -298,8 +309,11 @@ void TFConcepteur::PeindreMarge(QPainter& p, const QRect& r)
     for (const TxVueBloc& b : FVue->Blocs) {
         const int haut = e.VersPxY(b.Y), bas = e.VersPxY(b.Y + b.Hauteur);
         PointillerH(p, r.left(), r.right(), haut, C(0xA0A0A0), point);
-        if (b.Indice == FJonction)
-            p.fillRect(QRect(r.left(), bas - 1, r.width() - 1, 3), C(0x1F6FC4));
+        if (b.Indice == FJonction) {
+            // the edge being dragged, at its new height
+            const int y = FGeste == gJonction ? e.VersPxY(b.Y + FHauteurJonction) : bas;
+            p.fillRect(QRect(r.left(), y - 1, r.width() - 1, 3), C(0x1F6FC4));
+        }
         if (b.Libelle.isEmpty())
             continue;
         const int lt = fm.horizontalAdvance(b.Libelle), ht = fm.height();

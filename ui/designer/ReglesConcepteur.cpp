@@ -650,6 +650,15 @@ QString Empechement(const QString& fichier, const QString& dossierModeles, const
 
 int32_t IssueListe(bool vide, bool choisi) { return choisi ? 0 : vide ? 2 : 1; }
 
+double PasFleches(Qt::KeyboardModifiers touches)
+{
+    if (touches & Qt::ControlModifier)
+        return 5;
+    return touches & Qt::ShiftModifier ? 0.1 : 1;
+}
+
+TxOutil OutilApresEchap(TxOutil) { return otSelection; }
+
 QString FormatZonesConcepteur() { return QStringLiteral("application/x-zov-report-zones"); }
 
 bool SuppressionADemander(bool selectionDeLApercu, int32_t nombre) { return selectionDeLApercu && nombre > 1; }

@@ -136,6 +136,10 @@ QString Empechement(const QString& fichier, const QString& dossierModeles, const
 // After the list of parametrages: 0 open the choice, 1 nothing, 2 close the window.
 int32_t IssueListe(bool vide, bool choisi);
 
+// Keys: an arrow moves 1 mm, 0.1 with Shift, 5 with Ctrl (Ctrl first).
+double PasFleches(Qt::KeyboardModifiers touches);
+TxOutil OutilApresEchap(TxOutil outil);
+
 // Edit commands: the clipboard's private form of zones (their text, UTF-8,
 // one NUL after it); a deletion asks only for several zones chosen by a
 // click in the side preview.

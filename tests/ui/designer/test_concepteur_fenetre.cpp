@@ -32,6 +32,7 @@
 #include <QMimeData>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QListWidget>
 #include <QScrollArea>
@@ -505,6 +506,96 @@ TEST_F(ConcepteurEssai, CommandesDeFormat)
         f->AppliquerCouleur(true, 0x00FF00);
         EXPECT_EQ(f->TexteMessage(), U("Le modèle est verrouillé : déverrouillez-le d'abord (cadenas)"));
         EXPECT_NE(z(0)->Style.Fond, 0x00FF00);
+        FReponses = {mrNo};
+        f->close();
+    });
+    FReponses.clear();
+}
+
+// The window's keys move, clear and undo, left to a focused box; the strip
+// sets a block's height by its bottom edge and its print attributes.
+TEST_F(ConcepteurEssai, ClavierEtBandeDesBlocs)
+{
+    const QString f1 = Ecrire("FACTURE/2 Essai.modele",
+                              "modele\n  type FACTURE\n  numero 2\n  libelle \"Essai\"\nfin\n"
+                              "bloc Entete\n  hauteur 30\n  texte 10 10 50 8 \"Total\"\n  texte 10 20 50 5 \"Net\"\nfin\n"
+                              "bloc Lignes\n  hauteur 20\n  texte 0 0 40 5 \"Ligne\"\nfin\n");
+    Concevoir(Contexte(D), f1, "FACTURE", "Factures", 0, [&](TFConcepteur* f) {
+        TxConcepteur* c = f->Concepteur();
+        const auto z = [c] { return c->Zone(TxRefZone::Creer(0, 0)); };
+        c->DefinirSelection({{0, 0}});
+        const struct {
+            Qt::KeyboardModifiers Touches;
+            Qt::Key Touche;
+            double X, Y;
+        } fleches[] = {{Qt::NoModifier, Qt::Key_Right, 11, 10},   {Qt::ShiftModifier, Qt::Key_Right, 11.1, 10},
+                       {Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Right, 16.1, 10},
+                       {Qt::NoModifier, Qt::Key_Down, 16.1, 11},  {Qt::ControlModifier, Qt::Key_Up, 16.1, 6},
+                       {Qt::NoModifier, Qt::Key_Left, 15.1, 6}};
+        for (const auto& k : fleches) {
+            QTest::keyClick(f, k.Touche, k.Touches);
+            EXPECT_NEAR(z()->X, k.X, 1e-9) << int(k.Touche) << " " << int(k.Touches);
+            EXPECT_NEAR(z()->Y, k.Y, 1e-9) << int(k.Touche) << " " << int(k.Touches);
+        }
+        // the moves of one selection are one undo step
+        QTest::keyClick(f, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(z()->X, 10);
+        EXPECT_EQ(z()->Y, 10);
+        // Escape: the tool first, then the selection
+        f->ChoisirOutil(otTexte);
+        QTest::keyClick(f, Qt::Key_Escape);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(f->Outil(), otSelection);
+        EXPECT_EQ(c->Selection().size(), 1);
+        QTest::keyClick(f, Qt::Key_Escape);
+        EXPECT_TRUE(c->Selection().isEmpty());
+        // nothing chosen and no block hovered: Ctrl+A takes the first block's zones
+        QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(c->Selection().size(), 2);
+        // a focused box keeps its keys
+        QApplication::setActiveWindow(f);
+        f->Tailles()->setFocus();
+        const double x = c->Zone(TxRefZone::Creer(0, 0))->X;
+        QTest::keyClick(f->Tailles()->lineEdit(), Qt::Key_Right);
+        EXPECT_EQ(c->Zone(TxRefZone::Creer(0, 0))->X, x);
+        f->setFocus();
+
+        // the strip: block 0's bottom edge dragged above its top gives 0
+        const TxEcranConcepteur& e = f->Ecran();
+        const int haut = f->Page()->y() + e.VersPxY(c->YBloc(0));
+        const int bord = f->Page()->y() + e.VersPxY(c->YBloc(0) + 30);
+        QWidget* marge = f->Marge();
+        QTest::mousePress(marge, Qt::LeftButton, {}, QPoint(8, bord));
+        QTest::mouseMove(marge, QPoint(8, haut - 15));
+        EXPECT_EQ(f->HauteurJonction(), 0);
+        // Escape during the drag keeps the height
+        QTest::keyClick(f, Qt::Key_Escape);
+        QTest::mouseRelease(marge, Qt::LeftButton, {}, QPoint(8, haut - 15));
+        EXPECT_EQ(c->Modele()->Blocs[0]->Hauteur, 30);
+        QTest::mousePress(marge, Qt::LeftButton, {}, QPoint(8, bord));
+        QTest::mouseMove(marge, QPoint(8, haut - 15));
+        QTest::mouseRelease(marge, Qt::LeftButton, {}, QPoint(8, haut - 15));
+        EXPECT_EQ(c->Modele()->Blocs[0]->Hauteur, 0);
+        f->AnnulerModification();
+        EXPECT_EQ(c->Modele()->Blocs[0]->Hauteur, 30);
+
+        // the block popup: its attributes ticked, toggled; greyed when locked
+        QMenu* menu = nullptr;
+        TFConcepteur::SurMenuBloc = [&](QMenu* m) { menu = m; };
+        const int ligne = f->Page()->y() + e.VersPxY(c->YBloc(1) + 5);
+        QTest::mouseClick(marge, Qt::RightButton, {}, QPoint(8, ligne));
+        ASSERT_TRUE(menu);
+        EXPECT_FALSE(f->Action(U("mniBlocSautAvant"))->isChecked());
+        f->Action(U("mniBlocSautAvant"))->trigger();
+        EXPECT_TRUE(c->Modele()->Blocs[1]->Attributs.Contient(abSautAvant));
+        c->Verrouiller();
+        menu = nullptr;
+        QTest::mouseClick(marge, Qt::RightButton, {}, QPoint(8, ligne));
+        ASSERT_TRUE(menu);
+        EXPECT_TRUE(f->Action(U("mniBlocSautAvant"))->isChecked());
+        for (QAction* a : menu->actions())
+            EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+        TFConcepteur::SurMenuBloc = nullptr;
         FReponses = {mrNo};
         f->close();
     });

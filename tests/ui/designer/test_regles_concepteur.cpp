@@ -303,6 +303,11 @@ TEST(ReglesConcepteur, BandeDesFichiersIllisibles)
 
 TEST(ReglesConcepteur, SuppressionDepuisLApercu)
 {
+    for (const auto& [touches, pas] : {std::pair{Qt::KeyboardModifiers(), 1.0}, std::pair{Qt::KeyboardModifiers(Qt::ShiftModifier), 0.1},
+                                       std::pair{Qt::KeyboardModifiers(Qt::ControlModifier), 5.0},
+                                       std::pair{Qt::ControlModifier | Qt::ShiftModifier, 5.0}})
+        EXPECT_EQ(PasFleches(touches), pas) << int(touches);
+    EXPECT_EQ(OutilApresEchap(otCadre), otSelection);
     EXPECT_TRUE(SuppressionADemander(true, 2));
     EXPECT_FALSE(SuppressionADemander(true, 1));
     EXPECT_FALSE(SuppressionADemander(false, 3));
