@@ -19,6 +19,7 @@
 #include "ui/foundation/Dialogues.h"
 
 #include <QHash>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QVector>
@@ -148,6 +149,10 @@ public:
     // Tests: the block popup instead of its showing.
     static inline std::function<void(QMenu* menu)> SurMenuBloc;
 
+    // The page's mouse (ConcepteurGestes.cpp)
+    TxGeste Geste() const { return FGeste; }
+    report::TxPointMm VersMm(const QPoint& px) const;
+
     // Format commands (ConcepteurFormat.cpp)
     void BasculerStyle(const QString& nom);
     void ChoisirPolice();
@@ -211,6 +216,15 @@ private:
 
     void OuvertureMenuEdition();
     void BrancherMarge();
+    void BrancherPage();
+    double TolerancePoignee() const;
+    void AppuiPage(QMouseEvent* e);
+    void AppuyerEnSelection(const report::TxPointMm& p, bool ajout);
+    void DeplacementPage(QMouseEvent* e);
+    void FinirGeste(const report::TxPointMm& p);
+    void CommencerTrace(const report::TxPointMm& p);
+    void FinirTrace(const report::TxPointMm& p);
+    void ClicDroitPage(const report::TxPointMm& p);
     double YMarge(int y) const;
     void AppuiMarge(QMouseEvent* e);
     void DeplacementMarge(QMouseEvent* e);
@@ -256,6 +270,12 @@ private:
     TxGeste FGeste = gAucun;
     int32_t FJonction = -1, FDernierBloc = -1, FSourisRegleX = -1, FBlocMenu = -1;
     double FHauteurJonction = 0;
+    QPoint FAppuiPx;
+    report::TxPointMm FDepart, FCourant;
+    double FDx = 0, FDy = 0, FRapportPoignee = 0;
+    int32_t FPoignee = 0, FBlocGeste = -1;
+    report::TxRefZone FRefPoignee;
+    bool FAjout = false;
     QMenu* FMenuBloc = nullptr;
     int FZoom = 100;
     bool FZoomLargeur = false;

@@ -228,6 +228,7 @@ void TFConcepteur::Construire()
     colonne->addWidget(FBarreEtat);
     ConstruireMenus();
     BrancherMarge();
+    BrancherPage();
     resize(Px(1100), Px(700));
 }
 

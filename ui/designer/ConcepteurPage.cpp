@@ -179,6 +179,26 @@ TxDecorsSurface TFConcepteur::Decors() const
         if (e.Zone >= 0 && b >= 0)
             d.Erreurs.append(FConcepteur->RectangleZone(TxRefZone::Creer(b, e.Zone)));
     }
+    // what a running gesture would do
+    if (FGeste == gDeplacer)
+        for (const TxRefZone& r : FConcepteur->Selection()) {
+            TxRectMm g = FConcepteur->RectangleObjet(r);
+            g.X += FDx;
+            g.Y += FDy;
+            d.Fantomes.append(g);
+        }
+    if (FGeste == gRegion) {
+        d.AvecRegion = true;
+        d.Region = TxRectMm::DeuxCoins(FDepart.X, FDepart.Y, FCourant.X, FCourant.Y);
+    }
+    if (FGeste == gPoignee)
+        d.Fantomes.append(RectRetaille(FConcepteur->RectangleObjet(FRefPoignee), FPoignee, FDx, FDy));
+    if (FGeste == gTracer) {
+        if (FOutil == otTrait)
+            d.Traits.append(TxSegmentMm::Creer(FDepart.X, FDepart.Y, FCourant.X, FCourant.Y));
+        else
+            d.Fantomes.append(TxRectMm::DeuxCoins(FDepart.X, FDepart.Y, FCourant.X, FCourant.Y));
+    }
     if (FGeste == gJonction && FJonction >= 0) {
         d.AvecJonction = true;
         d.Jonction = FConcepteur->YBloc(FJonction) + FHauteurJonction;
@@ -234,6 +254,9 @@ void TFConcepteur::PeindreSurface(QPainter& p, const QRect& r)
     }
     for (const TxRectMm& f : d.Fantomes)
         CadrePointille(p, RectEcran(FEcran, f), C(0x707070), point);
+    p.setPen(QPen(C(0x707070), 1, Qt::DashLine));
+    for (const TxSegmentMm& t : d.Traits)
+        p.drawLine(FEcran.VersPxX(t.X1), FEcran.VersPxY(t.Y1), FEcran.VersPxX(t.X2), FEcran.VersPxY(t.Y2));
     if (d.AvecRegion)
         CadrePointille(p, RectEcran(FEcran, d.Region), C(0x404040), point);
     if (d.AvecJonction)

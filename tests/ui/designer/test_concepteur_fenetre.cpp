@@ -602,6 +602,87 @@ TEST_F(ConcepteurEssai, ClavierEtBandeDesBlocs)
     FReponses.clear();
 }
 
+// The page's mouse: a click within the threshold moves nothing, past it the
+// selection moves; a rubber band takes the zones wholly inside; lines and
+// frames are drawn in a block, a frame across blocks in linked parts.
+TEST_F(ConcepteurEssai, GestesDeLaPage)
+{
+    const QString f1 = Ecrire("FACTURE/2 Essai.modele",
+                              "modele\n  type FACTURE\n  numero 2\n  libelle \"Essai\"\nfin\n"
+                              "bloc Entete\n  hauteur 30\n  texte 10 10 50 8 \"Total\"\n  texte 10 20 20 5 \"Net\"\nfin\n"
+                              "bloc Lignes\n  hauteur 20\n  texte 0 0 40 5 \"Ligne\"\nfin\n");
+    Concevoir(Contexte(D), f1, "FACTURE", "Factures", 0, [&](TFConcepteur* f) {
+        TxConcepteur* c = f->Concepteur();
+        f->SetZoom(100);
+        QWidget* page = f->Page();
+        const TxEcranConcepteur& e = f->Ecran();
+        const double x0 = c->Modele()->MargeGauche;
+        // a point of the page, in block millimetres
+        const auto pt = [&](int32_t bloc, double x, double y) {
+            return QPoint(e.VersPxX(x0 + x), e.VersPxY(c->YBloc(bloc) + y));
+        };
+        const QPoint appui = pt(0, 20, 12);
+        QTest::mousePress(page, Qt::LeftButton, {}, appui);
+        QTest::mouseMove(page, appui + QPoint(3, 0));
+        QTest::mouseRelease(page, Qt::LeftButton, {}, appui + QPoint(3, 0));
+        ASSERT_EQ(c->Selection().size(), 1);
+        EXPECT_EQ(c->Zone(TxRefZone::Creer(0, 0))->X, 10);
+        EXPECT_FALSE(c->PeutAnnuler());
+        QTest::mousePress(page, Qt::LeftButton, {}, appui);
+        QTest::mouseMove(page, appui + QPoint(20, 0));
+        EXPECT_EQ(f->Geste(), gDeplacer);
+        EXPECT_FALSE(f->Decors().Fantomes.isEmpty());
+        QTest::mouseRelease(page, Qt::LeftButton, {}, appui + QPoint(20, 0));
+        EXPECT_GT(c->Zone(TxRefZone::Creer(0, 0))->X, 10);
+        EXPECT_TRUE(c->PeutAnnuler());
+        f->AnnulerModification();
+
+        // a rubber band around the second zone only
+        QTest::mousePress(page, Qt::LeftButton, {}, pt(0, 5, 18));
+        QTest::mouseMove(page, pt(0, 35, 27));
+        EXPECT_TRUE(f->Decors().AvecRegion);
+        QTest::mouseRelease(page, Qt::LeftButton, {}, pt(0, 35, 27));
+        ASSERT_EQ(c->Selection().size(), 1);
+        EXPECT_EQ(c->Selection().first().Zone, 1);
+        // over empty space the selection empties
+        QTest::mouseClick(page, Qt::LeftButton, {}, pt(0, 150, 2));
+        EXPECT_TRUE(c->Selection().isEmpty());
+
+        // a line drawn in block 1; the tool stays, the right button leaves it
+        f->ChoisirOutil(otTrait);
+        QTest::mousePress(page, Qt::LeftButton, {}, pt(1, 10, 10));
+        QTest::mouseMove(page, pt(1, 60, 10));
+        QTest::mouseRelease(page, Qt::LeftButton, {}, pt(1, 60, 10));
+        ASSERT_EQ(c->Modele()->Blocs[1]->Zones.size(), size_t(2));
+        EXPECT_EQ(c->Modele()->Blocs[1]->Zones[1]->Sorte, szLigne);
+        EXPECT_EQ(f->Outil(), otTrait);
+        // a press outside every block
+        QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(e.VersPxX(x0 + 10), e.VersPxY(c->YBloc(1) + 40)));
+        EXPECT_EQ(f->TexteMessage(), U("Commencez le tracé dans un bloc."));
+        // a frame from block 0 into block 1: two linked parts
+        f->ChoisirOutil(otCadre);
+        QTest::mousePress(page, Qt::LeftButton, {}, pt(0, 100, 20));
+        EXPECT_EQ(f->Geste(), gTracer);
+        QTest::mouseMove(page, pt(1, 150, 10));
+        QTest::mouseRelease(page, Qt::LeftButton, {}, pt(1, 150, 10));
+        const auto cadre = [c](int b) -> const report::TxZone* {
+            for (const auto& z : c->Modele()->Blocs[size_t(b)]->Zones)
+                if (z->Sorte == szCadre)
+                    return z.get();
+            return nullptr;
+        };
+        ASSERT_TRUE(cadre(0));
+        ASSERT_TRUE(cadre(1));
+        EXPECT_NE(cadre(0)->Lien, 0);
+        EXPECT_EQ(cadre(0)->Lien, cadre(1)->Lien);
+        QTest::mouseClick(page, Qt::RightButton, {}, pt(0, 5, 5));
+        EXPECT_EQ(f->Outil(), otSelection);
+        FReponses = {mrNo};
+        f->close();
+    });
+    FReponses.clear();
+}
+
 TEST_F(ConcepteurEssai, ZonesHorsDeLeurBloc)
 {
     const QString f1 = Ecrire("FACTURE/2 Hors.modele",
