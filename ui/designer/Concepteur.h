@@ -11,6 +11,7 @@
 // deferred openings after the first show are queued calls; the scroll hook
 // is the scroll bars' valueChanged; the wheel an event filter (120 a notch).
 #include "report/designer/Concepteur.h"
+#include "report/designer/Dictionnaire.h"
 #include "report/designer/ReglagesConcepteur.h"
 #include "report/designer/VueConcepteur.h"
 #include "report/output/Mesure.h"
@@ -33,6 +34,8 @@ class QComboBox;
 class QMenu;
 class QMenuBar;
 class QKeyEvent;
+class QLineEdit;
+class QMimeData;
 class QMouseEvent;
 class QPainter;
 class QScrollArea;
@@ -153,6 +156,21 @@ public:
     TxGeste Geste() const { return FGeste; }
     report::TxPointMm VersMm(const QPoint& px) const;
 
+    // Text typed on the page (ConcepteurEnPlace.cpp)
+    QLineEdit* Editeur() const { return FEditeur; }
+    bool EnPlaceActif() const { return FEnPlaceActif; }
+    void PoserTexte(const report::TxPointMm& p);
+    void ModifierTexte(report::TxRefZone ref);
+    // Ends a pending typing and writes it; every command that reads or
+    // changes the template calls it first.
+    void ValiderEnPlace();
+    void AnnulerEnPlace();
+    // A field dropped from the data palette (its leaf's MIME form).
+    static QMimeData* MimeFeuille(const report::TxFeuille& feuille);
+    static bool LireMimeFeuille(const QMimeData* mime, report::TxFeuille& feuille);
+    bool AccepterDepot(const QMimeData* mime, const QPoint& px) const;
+    bool Deposer(const QMimeData* mime, const QPoint& px);
+
     // Format commands (ConcepteurFormat.cpp)
     void BasculerStyle(const QString& nom);
     void ChoisirPolice();
@@ -162,6 +180,8 @@ public:
     // 0 to 3: left, left, centre, right; 11 to 13: top, middle, bottom.
     void PositionTexte(int tag);
     void BasculerDebordement(bool basDeBloc);
+    // 0 to 3: minimum, 1, 2, 3 pt.
+    void Epaisseur(int niveau);
     void BasculerDoubleTrait();
     void BasculerCoinsArrondis();
     void ModifierFormatZones();
@@ -214,6 +234,10 @@ private:
     void OuvrirListeDifferee();
     void OuvrirScriptDiffere();
 
+    void OuvrirEnPlace(const report::TxRectMm& rect, const report::TxStyle& style, const QString& texte);
+    void AjusterEditeur();
+    void ConstruireEditeur();
+    bool ToucheEditeur(QKeyEvent* e);
     void OuvertureMenuEdition();
     void BrancherMarge();
     void BrancherPage();
@@ -277,6 +301,12 @@ private:
     report::TxRefZone FRefPoignee;
     bool FAjout = false;
     QMenu* FMenuBloc = nullptr;
+    QLineEdit* FEditeur = nullptr;
+    bool FEnPlaceActif = false, FEnPlaceNouveau = false;
+    report::TxRefZone FEnPlaceRef;
+    int32_t FEnPlaceBloc = -1;
+    double FEnPlaceX = 0, FEnPlaceY = 0;
+    report::TxStyle FEnPlaceStyle;
     int FZoom = 100;
     bool FZoomLargeur = false;
     report::TxReglagesConcepteur FReglagesGardes; // what the settings file holds

@@ -122,6 +122,7 @@ bool TFConcepteur::ApercuACoteVisible() const { return FPanneauApercu && !FPanne
 
 void TFConcepteur::MontrerApercuACote(bool montrer)
 {
+    ValiderEnPlace();
     if (!FPanneauApercu || montrer == ApercuACoteVisible()) {
         SynchroniserApercuACote();
         return;
@@ -275,6 +276,7 @@ void TFConcepteur::ApercuClicPage(int32_t page, double x, double y)
 
 void TFConcepteur::SelectionnerDepuisApercu(const TxEvenement& e)
 {
+    ValiderEnPlace();
     FVueApercu->SurlignerEvenement(e);
     const int32_t b = FConcepteur->IndiceBloc(e.Bloc);
     if (b >= 0) {

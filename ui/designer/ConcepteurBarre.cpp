@@ -191,6 +191,7 @@ void TFConcepteur::Construire()
         FRegle->update();
     };
     FDefilement->setWidget(FPage);
+    ConstruireEditeur();
     // the ruler and the strip follow the scrolled page
     for (QScrollBar* b : {FDefilement->horizontalScrollBar(), FDefilement->verticalScrollBar()})
         connect(b, &QScrollBar::valueChanged, this, [this] {
@@ -469,7 +470,7 @@ void TFConcepteur::ConstruireMenus()
         {"mniEpaisseur0", "Minimum"}, {"mniEpaisseur1", "1 pt"}, {"mniEpaisseur2", "2 pt"}, {"mniEpaisseur3", "3 pt"}};
     int tag = 0;
     for (const auto& [nom, libelle] : traits) {
-        QAction* item = cochable(Entree(epaisseur, nom, T(libelle), brancher("Épaisseur de trait")));
+        QAction* item = cochable(Entree(epaisseur, nom, T(libelle), [this, tag] { Epaisseur(tag); }));
         item->setData(tag++);
         niveaux->addAction(item);
     }
@@ -486,6 +487,7 @@ void TFConcepteur::ConstruireMenus()
 
 void TFConcepteur::ChoisirOutil(TxOutil outil)
 {
+    ValiderEnPlace();
     FGeste = gAucun;
     FOutil = outil;
     if (FPage)

@@ -146,6 +146,7 @@ void TFConcepteur::AppuiMarge(QMouseEvent* e)
 {
     if (FEnModale || !FConcepteur || !FConcepteur->Modele())
         return;
+    ValiderEnPlace();
     setFocus();
     const double y = YMarge(int(e->position().y()));
     if (e->button() == Qt::RightButton) {

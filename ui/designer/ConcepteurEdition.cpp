@@ -115,6 +115,7 @@ void TFConcepteur::SelectionnerToutLeBloc()
 
 void TFConcepteur::BasculerVerrou()
 {
+    ValiderEnPlace();
     if (!FConcepteur || !FConcepteur->Modele())
         return;
     if (FConcepteur->Verrouille()) {

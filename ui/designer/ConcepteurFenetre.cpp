@@ -167,6 +167,9 @@ void TFConcepteur::Actualiser()
         return;
     }
     GriserMenus(false);
+    // the zone being typed into is gone (an undo): the typing closes unwritten
+    if (FEnPlaceActif && !FEnPlaceNouveau && !FConcepteur->Zone(FEnPlaceRef))
+        AnnulerEnPlace();
     try {
         FVue = std::make_unique<TxVueConcepteur>(FConcepteur->Vue(FMesure.get()));
         FPageVue = PageDuConcepteur(FVue.get(), FConcepteur->Modele(), FMesure.get(), DossierImages());
@@ -274,6 +277,7 @@ void TFConcepteur::SousModale(const std::function<void()>& action)
 
 void TFConcepteur::ABrancher(const QString& action)
 {
+    ValiderEnPlace();
     AfficherMessage(Format(T("Action « %s » à brancher."), {action}), false);
     // a toggle flipped by its click takes the model's state back
     if (FConcepteur && FConcepteur->Modele())
@@ -291,6 +295,7 @@ void TFConcepteur::SignalerHorsBloc()
 
 void TFConcepteur::Enregistrer()
 {
+    ValiderEnPlace();
     if (!FConcepteur || !FConcepteur->Modele())
         return;
     if (FConcepteur->Fichier().isEmpty()) {
@@ -307,6 +312,7 @@ void TFConcepteur::Enregistrer()
 
 bool TFConcepteur::EnregistrerSous()
 {
+    ValiderEnPlace();
     if (!FConcepteur || !FConcepteur->Modele())
         return false;
     QString libelle = FConcepteur->Modele()->Libelle;
@@ -370,6 +376,7 @@ void TFConcepteur::Importer()
 
 void TFConcepteur::Exporter()
 {
+    ValiderEnPlace();
     if (!FConcepteur || !FConcepteur->Modele())
         return;
     const QString libelle = FConcepteur->Modele()->Libelle;
@@ -389,6 +396,7 @@ void TFConcepteur::Exporter()
 
 void TFConcepteur::OuvrirLaListe()
 {
+    ValiderEnPlace();
     const bool vide = !FConcepteur || !FConcepteur->Modele();
     TxContexteEdition c = FContexte;
     if (!vide) {
@@ -432,6 +440,7 @@ void TFConcepteur::OuvrirParametrage(const QString& fichier, const QString& type
 
 void TFConcepteur::Apercu()
 {
+    ValiderEnPlace();
     if (!FConcepteur || !FConcepteur->Modele())
         return;
     if (!FContexte.Source) {
@@ -452,6 +461,7 @@ void TFConcepteur::Apercu()
 
 void TFConcepteur::Versions()
 {
+    ValiderEnPlace();
     if (!FConcepteur || !FConcepteur->Modele())
         return;
     if (FConcepteur->Fichier().isEmpty()) {
@@ -471,6 +481,7 @@ void TFConcepteur::Versions()
 
 bool TFConcepteur::ConfirmerAbandon()
 {
+    ValiderEnPlace();
     if (!FConcepteur || !FConcepteur->Modele() || !FConcepteur->Modifie())
         return true;
     const QString f = FConcepteur->FichierAbandon(FContexte.DossierModeles);
@@ -551,6 +562,7 @@ void TFConcepteur::resizeEvent(QResizeEvent* e)
     TxFenetreDialogue::resizeEvent(e);
     if (!FConcepteur)
         return;
+    ValiderEnPlace();
     Disposer();
     if (MessageVisible())
         AfficherMessage(FMessage, FMessageErreur);

@@ -109,6 +109,15 @@ void TFConcepteur::BasculerDebordement(bool basDeBloc)
     });
 }
 
+void TFConcepteur::Epaisseur(int niveau)
+{
+    const TxRefsZones refs = SelectionTraits(FConcepteur.get());
+    if (!refs.isEmpty())
+        Tenter([this, refs, niveau] { AppliquerEpaisseur(*FConcepteur, refs, EpaisseurNiveau(niveau)); });
+    // the ticks follow the model, not the click
+    ActualiserBarre();
+}
+
 void TFConcepteur::BasculerDoubleTrait()
 {
     const TxRefsZones refs = SelectionTraits(FConcepteur.get());

@@ -26,6 +26,9 @@ void TFConcepteur::BrancherPage()
 {
     FPage->Appui = [this](QMouseEvent* e) { AppuiPage(e); };
     FPage->Deplacement = [this](QMouseEvent* e) { DeplacementPage(e); };
+    FPage->setAcceptDrops(true);
+    FPage->AccepterDepot = [this](const QMimeData* m, const QPoint& px) { return AccepterDepot(m, px); };
+    FPage->Deposer = [this](const QMimeData* m, const QPoint& px) { return Deposer(m, px); };
     FPage->Relache = [this](QMouseEvent* e) {
         if (e->button() == Qt::LeftButton && FConcepteur && FConcepteur->Modele())
             FinirGeste(VersMm(e->position().toPoint()));
@@ -43,6 +46,12 @@ void TFConcepteur::AppuiPage(QMouseEvent* e)
 {
     if (FEnModale || !FConcepteur || !FConcepteur->Modele())
         return;
+    // a press while typing only ends the typing
+    if (FEnPlaceActif) {
+        ValiderEnPlace();
+        setFocus();
+        return;
+    }
     setFocus();
     MasquerMessage();
     const TxPointMm p = VersMm(e->position().toPoint());
@@ -65,7 +74,7 @@ void TFConcepteur::AppuiPage(QMouseEvent* e)
         CommencerTrace(p);
         break;
     case otTexte:
-        ABrancher(T("Texte sur la page"));
+        PoserTexte(p);
         break;
     case otFormule:
         ABrancher(T("Éditeur de formule"));
@@ -263,7 +272,7 @@ void TFConcepteur::ClicDroitPage(const TxPointMm& p)
     const TxZone* zone = FConcepteur->Zone(z);
     switch (zone ? zone->Sorte : szCodeBarre) {
     case szTexte:
-        ABrancher(T("Texte sur la page"));
+        ModifierTexte(z);
         break;
     case szChamp:
     case szFormule:

@@ -113,6 +113,7 @@ void TFConcepteur::GarderReglages()
 
 void TFConcepteur::SetZoom(int zoom)
 {
+    ValiderEnPlace();
     FZoomLargeur = false;
     FZoom = BornerZoom(zoom);
     GarderReglages();
@@ -121,6 +122,7 @@ void TFConcepteur::SetZoom(int zoom)
 
 void TFConcepteur::ZoomLargeurPage()
 {
+    ValiderEnPlace();
     FZoomLargeur = true;
     GarderReglages();
     Disposer();
@@ -149,6 +151,25 @@ bool TFConcepteur::Molette(QWheelEvent* e)
 
 bool TFConcepteur::eventFilter(QObject* objet, QEvent* e)
 {
+    if (objet == FEditeur && FEditeur) {
+        if (e->type() == QEvent::KeyPress && ToucheEditeur(static_cast<QKeyEvent*>(e)))
+            return true;
+        // Enter and Escape never reach the box as characters
+        if (e->type() == QEvent::ShortcutOverride) {
+            const int k = static_cast<QKeyEvent*>(e)->key();
+            if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape) {
+                e->accept();
+                return true;
+            }
+        }
+        if (e->type() == QEvent::FocusOut && FEnPlaceActif && !FDetruit) {
+            const Qt::FocusReason raison = static_cast<QFocusEvent*>(e)->reason();
+            // another window or a popup taking the keys leaves the typing open
+            if (raison != Qt::ActiveWindowFocusReason && raison != Qt::PopupFocusReason)
+                ValiderEnPlace();
+        }
+        return TxFenetreDialogue::eventFilter(objet, e);
+    }
     // every key of the window comes here first
     if (e->type() == QEvent::KeyPress && objet->isWidgetType() && static_cast<QWidget*>(objet)->window() == this
         && Touche(static_cast<QKeyEvent*>(e)))
@@ -180,13 +201,16 @@ TxDecorsSurface TFConcepteur::Decors() const
             d.Erreurs.append(FConcepteur->RectangleZone(TxRefZone::Creer(b, e.Zone)));
     }
     // what a running gesture would do
-    if (FGeste == gDeplacer)
+    if (FGeste == gDeplacer) {
         for (const TxRefZone& r : FConcepteur->Selection()) {
             TxRectMm g = FConcepteur->RectangleObjet(r);
             g.X += FDx;
             g.Y += FDy;
             d.Fantomes.append(g);
         }
+        if (FAvecReperes)
+            d.Reperes = FConcepteur->Reperes(FConcepteur->Selection(), FDx, FDy);
+    }
     if (FGeste == gRegion) {
         d.AvecRegion = true;
         d.Region = TxRectMm::DeuxCoins(FDepart.X, FDepart.Y, FCourant.X, FCourant.Y);

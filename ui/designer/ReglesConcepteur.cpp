@@ -406,6 +406,11 @@ double EpaisseurNiveau(int32_t niveau)
     return std::round(niveau * 25.4 / 72 * 1000) / 1000;
 }
 
+bool AppliquerEpaisseur(TxConcepteur& concepteur, const TxRefsZones& refs, double epaisseur)
+{
+    return concepteur.DefinirEpaisseur(refs, epaisseur);
+}
+
 int32_t NiveauEpaisseur(double epaisseur)
 {
     if (epaisseur <= 0)
@@ -658,6 +663,10 @@ double PasFleches(Qt::KeyboardModifiers touches)
 }
 
 TxOutil OutilApresEchap(TxOutil) { return otSelection; }
+
+TxOutil OutilRestant(TxOutil outil) { return outil == otTrait || outil == otCadre ? outil : otSelection; }
+
+QString FormatFeuilleConcepteur() { return QStringLiteral("application/x-zov-report-field"); }
 
 QString FormatZonesConcepteur() { return QStringLiteral("application/x-zov-report-zones"); }
 

@@ -96,6 +96,9 @@ report::TxRefsZones SelectionFormatable(const report::TxConcepteur* concepteur);
 // Stroke levels: 0 minimum, 1 to 3 points.
 double EpaisseurNiveau(int32_t niveau);
 int32_t NiveauEpaisseur(double epaisseur);
+// The thickness on the lines and frames of refs (and the rest of their
+// frames) in one undo step; false when all have it already.
+bool AppliquerEpaisseur(report::TxConcepteur& concepteur, const report::TxRefsZones& refs, double epaisseur);
 
 // Enabled and ticked, by toolbar element or menu item name ("mniCopier").
 struct TxEtatCommande {
@@ -139,6 +142,10 @@ int32_t IssueListe(bool vide, bool choisi);
 // Keys: an arrow moves 1 mm, 0.1 with Shift, 5 with Ctrl (Ctrl first).
 double PasFleches(Qt::KeyboardModifiers touches);
 TxOutil OutilApresEchap(TxOutil outil);
+// After a placed zone: lines and frames stay to draw the next one.
+TxOutil OutilRestant(TxOutil outil);
+// The MIME type of a data palette's leaf dragged onto the page.
+QString FormatFeuilleConcepteur();
 
 // Edit commands: the clipboard's private form of zones (their text, UTF-8,
 // one NUL after it); a deletion asks only for several zones chosen by a

@@ -3,7 +3,8 @@
 // unchanged, the preview stays as it was; without the right there is no
 // "Modifier"; with the installed template deleted, printing offers to
 // create one. Then a parametrage opened by Ctrl+O, saved under a new
-// label, is offered among the list's variants.
+// label, is offered among the list's variants; a text typed on the page
+// and saved shows in the preview run again.
 #include "core/Connexion.h"
 #include "core/Session.h"
 #include "report/templates/Modele.h"
@@ -16,6 +17,7 @@
 #include "ui/designer/Concepteur.h"
 #include "ui/designer/Parametrages.h"
 #include "ui/impression/Apercu.h"
+#include "ui/impression/BarreEdition.h"
 #include "ui/impression/PasserelleImpression.h"
 #include "ui/lists/Fichier.h"
 #include "ui/shell/Shell.h"
@@ -140,6 +142,14 @@ protected:
                 return f;
         return nullptr;
     }
+    static bool Contient(const TxDocumentRendu* d, const QString& texte)
+    {
+        for (const auto& page : d->Pages)
+            for (const TxPrimitive& p : page->Primitives)
+                if (p.Sorte == spTexte && p.Texte.contains(texte))
+                    return true;
+        return false;
+    }
     static TFApercu* Imprimer(TxVueFichier* liste)
     {
         liste->Bouton(U("IMPRIMER"))->Cliquer();
@@ -245,6 +255,52 @@ TEST_F(ConcepteurBoutEnBout, EnregistreSousUnNouveauLibellePuisOffertALImpressio
     ASSERT_TRUE(a);
     QTest::mouseClick(a->Bouton(U("variantes")), Qt::LeftButton);
     EXPECT_TRUE(a->Variantes().contains(U("2 - Liste courte"))) << a->Variantes().join(U(" | ")).toStdString();
+}
+
+TEST_F(ConcepteurBoutEnBout, TexteTapeEnregistrePuisImprime)
+{
+    TxVueFichier* liste = ListeDesClients();
+    ASSERT_TRUE(liste);
+    TFApercu* a = Imprimer(liste);
+    ASSERT_TRUE(a);
+    ASSERT_TRUE(a->Bouton(U("modifier")));
+    const TxDocumentRendu* document = a->Document();
+    ASSERT_FALSE(Contient(document, U("Essai")));
+    const auto taper = [](TFConcepteur* f) {
+        TxConcepteur* c = f->Concepteur();
+        f->Barre()->Cliquer(U("texte"));
+        ASSERT_EQ(f->Outil(), otTexte);
+        const QPoint p(f->Ecran().VersPxX(c->Modele()->MargeGauche + 120), f->Ecran().VersPxY(c->YBloc(0) + 1));
+        QTest::mouseClick(f->Page(), Qt::LeftButton, {}, p);
+        ASSERT_TRUE(f->EnPlaceActif());
+        QTest::keyClicks(f->Editeur(), U("Essai"));
+        QTest::keyClick(f->Editeur(), Qt::Key_Return);
+    };
+    bool pose = false;
+    FEtape = [&](TFConcepteur* f) {
+        taper(f);
+        const auto& zones = f->Concepteur()->Modele()->Blocs[0]->Zones;
+        pose = !zones.empty() && zones.back()->Texte == U("Essai");
+        QTest::keyClick(f, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(f->Enregistre());
+        f->close();
+    };
+    QTest::mouseClick(a->Bouton(U("modifier")), Qt::LeftButton);
+    EXPECT_TRUE(pose);
+    // saved: the preview runs again, the text in it
+    ASSERT_NE(a->Document(), document);
+    EXPECT_TRUE(Contient(a->Document(), U("Essai")));
+
+    // reopened, the zone is there
+    bool present = false;
+    FEtape = [&](TFConcepteur* f) {
+        for (const auto& z : f->Concepteur()->Modele()->Blocs[0]->Zones)
+            present = present || z->Texte == U("Essai");
+        f->close();
+    };
+    QTest::mouseClick(a->Bouton(U("modifier")), Qt::LeftButton);
+    FEtape = nullptr;
+    EXPECT_TRUE(present);
 }
 
 } // namespace

@@ -487,6 +487,24 @@ TEST_F(ConcepteurEssai, CommandesDeFormat)
         EXPECT_TRUE(z(4)->DoubleTrait);
         f->Action(U("mniCoinsArrondis"))->trigger();
         EXPECT_GT(z(4)->Arrondi, 0);
+        // thickness: 1 pt on the line and the frame, once; again changes nothing
+        c->DefinirSelection({{0, 0}, {0, 1}, {0, 4}});
+        f->Action(U("mniEpaisseur1"))->trigger();
+        EXPECT_EQ(z(1)->Epaisseur, EpaisseurNiveau(1));
+        EXPECT_EQ(z(4)->Epaisseur, EpaisseurNiveau(1));
+        EXPECT_TRUE(f->Action(U("mniEpaisseur1"))->isChecked());
+        const QString avant = c->Texte();
+        f->AnnulerModification();
+        EXPECT_NE(z(1)->Epaisseur, EpaisseurNiveau(1));
+        f->RetablirModification();
+        EXPECT_EQ(c->Texte(), avant);
+        // strokes of 0.353 mm already are 1 pt: no undo step
+        EXPECT_FALSE(AppliquerEpaisseur(*c, {{0, 1}, {0, 4}}, EpaisseurNiveau(1) + 0.0005));
+        f->Action(U("mniEpaisseur1"))->trigger();
+        EXPECT_EQ(c->Texte(), avant);
+        f->AnnulerModification();
+        EXPECT_NE(z(1)->Epaisseur, EpaisseurNiveau(1));
+        f->RetablirModification();
         // the display mask; empty gives the default format back
         c->DefinirSelection({{0, 2}});
         QString reponse = U("0.00");
@@ -677,6 +695,159 @@ TEST_F(ConcepteurEssai, GestesDeLaPage)
         EXPECT_EQ(cadre(0)->Lien, cadre(1)->Lien);
         QTest::mouseClick(page, Qt::RightButton, {}, pt(0, 5, 5));
         EXPECT_EQ(f->Outil(), otSelection);
+        FReponses = {mrNo};
+        f->close();
+    });
+    FReponses.clear();
+}
+
+TEST_F(ConcepteurEssai, TexteTapeSurLaPage)
+{
+    const QString f1 = Ecrire("FACTURE/2 Essai.modele",
+                              "modele\n  type FACTURE\n  numero 2\n  libelle \"Essai\"\nfin\n"
+                              "bloc Entete\n  hauteur 30\n  texte 10 10 50 8 \"Total\"\nfin\n"
+                              "bloc Lignes\n  hauteur 20\nfin\n");
+    Concevoir(Contexte(D), f1, "FACTURE", "Factures", 0, [&](TFConcepteur* f) {
+        TxConcepteur* c = f->Concepteur();
+        f->SetZoom(100);
+        QWidget* page = f->Page();
+        QLineEdit* ed = f->Editeur();
+        ASSERT_TRUE(ed);
+        EXPECT_EQ(ed->parentWidget(), page);
+        const TxEcranConcepteur& e = f->Ecran();
+        const double x0 = c->Modele()->MargeGauche;
+        const auto pt = [&](int32_t bloc, double x, double y) {
+            return QPoint(e.VersPxX(x0 + x), e.VersPxY(c->YBloc(bloc) + y));
+        };
+        const auto bloc = [c](int b) -> const auto& {
+            return c->Modele()->Blocs[size_t(b)]->Zones;
+        };
+
+        // an existing text validated unchanged: no undo step
+        QTest::mouseClick(page, Qt::RightButton, {}, pt(0, 20, 12));
+        ASSERT_TRUE(f->EnPlaceActif());
+        EXPECT_EQ(ed->text(), U("Total"));
+        QTest::keyClick(ed, Qt::Key_Return);
+        EXPECT_FALSE(f->EnPlaceActif());
+        EXPECT_FALSE(ed->isVisible());
+        EXPECT_FALSE(c->PeutAnnuler());
+
+        // a new text: 30 mm wide when narrower, at least 5 mm high, tool back to selection
+        f->ChoisirOutil(otTexte);
+        QTest::mouseClick(page, Qt::LeftButton, {}, pt(0, 100, 2));
+        ASSERT_TRUE(f->EnPlaceActif());
+        const int largeur = ed->width();
+        QTest::keyClicks(ed, U("Essai"));
+        EXPECT_GE(ed->width(), largeur);
+        QTest::keyClick(ed, Qt::Key_Return);
+        ASSERT_EQ(bloc(0).size(), size_t(2));
+        const report::TxZone* z = bloc(0)[1].get();
+        EXPECT_EQ(z->Sorte, szTexte);
+        EXPECT_EQ(z->Texte, U("Essai"));
+        EXPECT_EQ(z->X, 100);
+        EXPECT_EQ(z->Largeur, 30);
+        EXPECT_GE(z->Hauteur, 5);
+        EXPECT_EQ(f->Outil(), otSelection);
+        EXPECT_TRUE(c->PeutAnnuler());
+
+        // the box widens while typing and never narrows
+        f->ChoisirOutil(otTexte);
+        QTest::mouseClick(page, Qt::LeftButton, {}, pt(1, 10, 2));
+        QTest::keyClicks(ed, U("Un texte bien plus long que trente millimetres"));
+        const int large = ed->width();
+        EXPECT_GT(large, largeur);
+        ed->clear();
+        EXPECT_EQ(ed->width(), large);
+        // blank: no zone, the tool still back to selection
+        QTest::keyClicks(ed, U("   "));
+        QTest::keyClick(ed, Qt::Key_Return);
+        EXPECT_TRUE(bloc(1).empty());
+        EXPECT_EQ(f->Outil(), otSelection);
+
+        // Escape on a new text leaves the tool, on an existing zone keeps it
+        f->ChoisirOutil(otTexte);
+        QTest::mouseClick(page, Qt::LeftButton, {}, pt(1, 10, 2));
+        QTest::keyClick(ed, Qt::Key_Escape);
+        EXPECT_FALSE(f->EnPlaceActif());
+        EXPECT_EQ(f->Outil(), otSelection);
+        EXPECT_TRUE(bloc(1).empty());
+        QTest::mouseClick(page, Qt::RightButton, {}, pt(0, 20, 12));
+        QTest::keyClicks(ed, U("Autre"));
+        QTest::keyClick(ed, Qt::Key_Escape);
+        EXPECT_EQ(f->Outil(), otSelection);
+        EXPECT_EQ(bloc(0)[0]->Texte, U("Total"));
+
+        // a press elsewhere on the page ends the typing and writes it, blanks kept
+        QTest::mouseClick(page, Qt::RightButton, {}, pt(0, 20, 12));
+        ed->setText(U("  Total"));
+        QTest::mouseClick(page, Qt::LeftButton, {}, pt(1, 150, 15));
+        EXPECT_FALSE(f->EnPlaceActif());
+        EXPECT_EQ(bloc(0)[0]->Texte, U("  Total"));
+        // the edited zone gone by an undo: the box closes unwritten
+        f->ChoisirOutil(otTexte);
+        QTest::mouseClick(page, Qt::LeftButton, {}, pt(0, 100, 2));
+        ed->setText(U("Perdu"));
+        f->ValiderEnPlace();
+        ASSERT_EQ(bloc(0).size(), size_t(3));
+        QTest::mouseClick(page, Qt::RightButton, {}, pt(0, 101, 3));
+        ASSERT_TRUE(f->EnPlaceActif());
+        f->AnnulerModification();
+        EXPECT_FALSE(f->EnPlaceActif());
+        EXPECT_EQ(bloc(0).size(), size_t(2));
+
+        // outside every block
+        f->ChoisirOutil(otTexte);
+        QTest::mouseClick(page, Qt::LeftButton, {}, pt(1, 10, 40));
+        EXPECT_FALSE(f->EnPlaceActif());
+        EXPECT_EQ(f->TexteMessage(), U("Cliquez dans un bloc pour y poser un texte."));
+        // a locked template: the text tool does nothing
+        c->Verrouiller();
+        QTest::mouseClick(page, Qt::LeftButton, {}, pt(1, 10, 2));
+        EXPECT_FALSE(f->EnPlaceActif());
+        FReponses = {mrNo};
+        f->close();
+    });
+    FReponses.clear();
+}
+
+TEST_F(ConcepteurEssai, ChampDeposeDepuisLaPalette)
+{
+    const QString f1 = Ecrire("FACTURE/2 Essai.modele",
+                              "modele\n  type FACTURE\n  numero 2\n  libelle \"Essai\"\nfin\n"
+                              "bloc Entete\n  hauteur 30\nfin\n");
+    Concevoir(Contexte(D), f1, "FACTURE", "Factures", 0, [&](TFConcepteur* f) {
+        TxConcepteur* c = f->Concepteur();
+        f->SetZoom(100);
+        const TxEcranConcepteur& e = f->Ecran();
+        const double x0 = c->Modele()->MargeGauche;
+        const QPoint dans(e.VersPxX(x0 + 20), e.VersPxY(c->YBloc(0) + 10));
+        const QPoint dessus(e.VersPxX(x0 + 20), e.VersPxY(c->YBloc(0) - 2));
+        report::TxFeuille champ;
+        champ.Prefixe = U("Client");
+        champ.Champ = U("NOM");
+        champ.Sorte = scTexte;
+        report::TxFeuille image = champ;
+        image.Champ = U("PHOTO");
+        image.Sorte = scImage;
+        std::unique_ptr<QMimeData> mChamp(TFConcepteur::MimeFeuille(champ)), mImage(TFConcepteur::MimeFeuille(image));
+        QMimeData mauvais;
+        mauvais.setData(FormatFeuilleConcepteur(), "Client\n\n0\n1");
+        EXPECT_FALSE(f->AccepterDepot(&mauvais, dans));
+        EXPECT_FALSE(f->AccepterDepot(mChamp.get(), dessus));
+        ASSERT_TRUE(f->AccepterDepot(mChamp.get(), dans));
+        f->ChoisirOutil(otRubrique);
+        ASSERT_TRUE(f->Deposer(mChamp.get(), dans));
+        ASSERT_TRUE(f->Deposer(mImage.get(), dans + QPoint(0, 40)));
+        const auto& zones = c->Modele()->Blocs[0]->Zones;
+        ASSERT_EQ(zones.size(), size_t(2));
+        EXPECT_EQ(zones[0]->Sorte, szChamp);
+        EXPECT_EQ(zones[0]->Champ, U("NOM"));
+        EXPECT_EQ(zones[0]->X, 20);
+        EXPECT_EQ(zones[1]->Sorte, szImage);
+        EXPECT_TRUE(zones[1]->ImageDeChamp());
+        EXPECT_EQ(f->Outil(), otSelection);
+        c->Verrouiller();
+        EXPECT_FALSE(f->AccepterDepot(mChamp.get(), dans));
         FReponses = {mrNo};
         f->close();
     });

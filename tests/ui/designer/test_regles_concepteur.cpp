@@ -308,6 +308,10 @@ TEST(ReglesConcepteur, SuppressionDepuisLApercu)
                                        std::pair{Qt::ControlModifier | Qt::ShiftModifier, 5.0}})
         EXPECT_EQ(PasFleches(touches), pas) << int(touches);
     EXPECT_EQ(OutilApresEchap(otCadre), otSelection);
+    for (const auto& [outil, reste] : {std::pair{otTrait, otTrait}, std::pair{otCadre, otCadre}, std::pair{otTexte, otSelection},
+                                       std::pair{otFormule, otSelection}, std::pair{otImage, otSelection},
+                                       std::pair{otRubrique, otSelection}})
+        EXPECT_EQ(OutilRestant(outil), reste) << int(outil);
     EXPECT_TRUE(SuppressionADemander(true, 2));
     EXPECT_FALSE(SuppressionADemander(true, 1));
     EXPECT_FALSE(SuppressionADemander(false, 3));
