@@ -701,6 +701,91 @@ TEST_F(ConcepteurEssai, GestesDeLaPage)
     FReponses.clear();
 }
 
+// Moves keep the first zone on the grid, a handle drags every chosen zone,
+// a band with Shift keeps the chosen ones first, lines and frames fit their
+// blocks.
+TEST_F(ConcepteurEssai, GestesSurPlusieursZonesEtBlocs)
+{
+    const QString f1 = Ecrire("FACTURE/2 Essai.modele",
+                              "modele\n  type FACTURE\n  numero 2\n  libelle \"Essai\"\nfin\n"
+                              "bloc Entete\n  hauteur 30\n  texte 10.2 2 20 5 \"A\"\n  texte 40 2 20 5 \"B\"\n"
+                              "  texte 70 2 20 5 \"C\"\nfin\n"
+                              "bloc Lignes\n  hauteur 20\nfin\n"
+                              "bloc Pied\n  hauteur 15\nfin\n");
+    Concevoir(Contexte(D), f1, "FACTURE", "Factures", 0, [&](TFConcepteur* f) {
+        TxConcepteur* c = f->Concepteur();
+        f->SetZoom(100);
+        QWidget* page = f->Page();
+        const TxEcranConcepteur& e = f->Ecran();
+        const double x0 = c->Modele()->MargeGauche;
+        const auto pt = [&](int32_t bloc, double x, double y) {
+            return QPoint(e.VersPxX(x0 + x), e.VersPxY(c->YBloc(bloc) + y));
+        };
+        const auto z = [c](int b, int i) { return c->Zone(TxRefZone::Creer(b, i)); };
+        const auto glisser = [&](QPoint de, QPoint a, Qt::KeyboardModifiers m = {}) {
+            QTest::mousePress(page, Qt::LeftButton, m, de);
+            QTest::mouseMove(page, de + (a - de) / 2);
+            QTest::mouseMove(page, a);
+            QTest::mouseRelease(page, Qt::LeftButton, m, a);
+        };
+        // two zones moved: the first one's corner on the 0.5 mm grid, the other at its distance
+        c->DefinirSelection({{0, 0}, {0, 1}});
+        glisser(pt(0, 15, 4), pt(0, 15, 4) + QPoint(23, 9));
+        EXPECT_DOUBLE_EQ(std::fmod(z(0, 0)->X * 2, 1.0), 0.0) << z(0, 0)->X;
+        EXPECT_NEAR(z(0, 1)->X - z(0, 0)->X, 40 - 10.2, 1e-9);
+        EXPECT_GT(z(0, 0)->Y, 2);
+        f->AnnulerModification();
+        EXPECT_EQ(z(0, 0)->X, 10.2);
+
+        // a handle of one of three chosen zones widens all three
+        c->DefinirSelection({{0, 0}, {0, 1}, {0, 2}});
+        const QVector<TxPointMm> poignees = c->Poignees(TxRefZone::Creer(0, 1));
+        ASSERT_EQ(poignees.size(), 8);
+        const QPoint droite(e.VersPxX(poignees[3].X), e.VersPxY(poignees[3].Y));
+        glisser(droite, droite + QPoint(19, 0));
+        EXPECT_EQ(f->Geste(), gAucun);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(z(0, i)->Largeur, 25, 1e-9) << i;
+        f->AnnulerModification();
+
+        // a band with Shift: the kept zones first, in reverse order
+        c->DefinirSelection({{0, 0}, {0, 1}});
+        glisser(pt(0, 65, 0.5), pt(0, 95, 10), Qt::ShiftModifier);
+        EXPECT_EQ(c->Selection(), (TxRefsZones{{0, 1}, {0, 0}, {0, 2}}));
+        // only zones wholly inside are taken
+        glisser(pt(0, 35, 0.5), pt(0, 80, 10));
+        EXPECT_EQ(c->Selection(), (TxRefsZones{{0, 1}}));
+
+        // a line of 0.8 mm: the model's 40 mm line; an end below its block ends on its bottom edge
+        f->ChoisirOutil(otTrait);
+        c->SetPasAccrochage(0.1);
+        glisser(pt(1, 10, 5), pt(1, 10.8, 5));
+        ASSERT_EQ(c->Modele()->Blocs[1]->Zones.size(), size_t(1));
+        EXPECT_NEAR(z(1, 0)->X2 - z(1, 0)->X, 40, 1e-9);
+        EXPECT_NEAR(z(1, 0)->Y2, z(1, 0)->Y, 1e-9);
+        glisser(pt(1, 10, 5), pt(1, 30, 28));
+        ASSERT_EQ(c->Modele()->Blocs[1]->Zones.size(), size_t(2));
+        EXPECT_NEAR(std::max(z(1, 1)->Y, z(1, 1)->Y2), 20, 1e-9);
+        // a frame from block 0 down below the last block: one frame over 0 to 2, cut at 2's bottom
+        f->ChoisirOutil(otCadre);
+        glisser(pt(0, 100, 20), pt(2, 150, 40));
+        const auto cadre = [c](int b) -> const report::TxZone* {
+            for (const auto& zone : c->Modele()->Blocs[size_t(b)]->Zones)
+                if (zone->Sorte == szCadre)
+                    return zone.get();
+            return nullptr;
+        };
+        for (int b = 0; b < 3; ++b)
+            ASSERT_TRUE(cadre(b)) << b;
+        EXPECT_NE(cadre(0)->Lien, 0);
+        EXPECT_EQ(cadre(0)->Lien, cadre(2)->Lien);
+        EXPECT_NEAR(cadre(2)->Y + cadre(2)->Hauteur, 15, 1e-9);
+        FReponses = {mrNo};
+        f->close();
+    });
+    FReponses.clear();
+}
+
 TEST_F(ConcepteurEssai, TexteTapeSurLaPage)
 {
     const QString f1 = Ecrire("FACTURE/2 Essai.modele",
@@ -1217,6 +1302,28 @@ TEST_F(ConcepteurEssai, ApercuACote)
         EXPECT_EQ(f->Concepteur()->Selection().size(), 2);
         EXPECT_TRUE(f->SelectionDeLApercu());
         EXPECT_TRUE(v->Surligne());
+        // chosen in the preview, Delete asks first; No keeps them
+        const auto corps = [f] { return f->Concepteur()->Modele()->Blocs[0]->Zones.size(); };
+        const size_t avantSuppr = corps();
+        FQuestions.clear();
+        FReponses = {mrNo};
+        QTest::keyClick(f->Page(), Qt::Key_Delete);
+        ASSERT_EQ(FQuestions.size(), 1);
+        EXPECT_TRUE(FQuestions[0].startsWith(U("Supprimer les 2 zones du bloc « Corps » ?\r\n\r\n")))
+            << FQuestions[0].toStdString();
+        EXPECT_EQ(corps(), avantSuppr);
+        // the same zones chosen on the page go at once
+        const TxRefsZones choisies = f->Concepteur()->Selection();
+        f->Concepteur()->ViderSelection();
+        f->Concepteur()->DefinirSelection(choisies);
+        EXPECT_FALSE(f->SelectionDeLApercu());
+        QTest::keyClick(f->Page(), Qt::Key_Delete);
+        EXPECT_EQ(FQuestions.size(), 1);
+        EXPECT_EQ(corps(), avantSuppr - 2);
+        f->AnnulerModification();
+        ASSERT_EQ(corps(), avantSuppr);
+        // the render these changes asked for, before the next steps
+        ASSERT_TRUE(test::Attendre([&] { return !f->MinuterieApercuACote()->isActive(); }, 5000));
         QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->PointDe(150, 250));
         EXPECT_EQ(f->TexteEtat(1), U("Aucun bloc à cet endroit de l'aperçu."));
         EXPECT_FALSE(v->Surligne());
