@@ -247,6 +247,8 @@ private:
     void DeplacementPage(QMouseEvent* e);
     void FinirGeste(const report::TxPointMm& p);
     void CommencerTrace(const report::TxPointMm& p);
+    // Their editors come later: said, and the tool back to selection.
+    void PoserFormuleOuImage(const report::TxPointMm& p);
     void FinirTrace(const report::TxPointMm& p);
     void ClicDroitPage(const report::TxPointMm& p);
     double YMarge(int y) const;

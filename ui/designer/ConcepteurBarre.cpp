@@ -187,8 +187,12 @@ void TFConcepteur::Construire()
     FPage->Peindre = [this](QPainter& p, const QRect& r) { PeindreSurface(p, r); };
     FPage->Deplacement = [this](QMouseEvent* e) { SurvolPage(e->position().toPoint()); };
     FPage->Sortie = [this] {
+        // a gesture keeps its marks while the mouse is out
+        if (FGeste != gAucun)
+            return;
         FSourisRegleX = -1;
         FRegle->update();
+        FBarre->DefinirTexte(QStringLiteral("position"), {});
     };
     FDefilement->setWidget(FPage);
     ConstruireEditeur();

@@ -77,13 +77,27 @@ void TFConcepteur::AppuiPage(QMouseEvent* e)
         PoserTexte(p);
         break;
     case otFormule:
-        ABrancher(T("Éditeur de formule"));
-        break;
     case otImage:
-        ABrancher(T("Choix de l'image"));
+        PoserFormuleOuImage(p);
         break;
     }
     FPage->update();
+}
+
+void TFConcepteur::PoserFormuleOuImage(const TxPointMm& p)
+{
+    if (FConcepteur->Verrouille())
+        return;
+    const TxOutil outil = FOutil;
+    if (FConcepteur->BlocSous(p.Y) < 0) {
+        AfficherMessage(outil == otFormule ? T("Cliquez dans un bloc pour y poser une formule.")
+                                           : T("Cliquez dans un bloc pour y poser une image."),
+                        false);
+        return;
+    }
+    ABrancher(outil == otFormule ? T("Éditeur de formule") : T("Choix de l'image"));
+    if (FOutil == outil)
+        ChoisirOutil(OutilRestant(outil));
 }
 
 void TFConcepteur::AppuyerEnSelection(const TxPointMm& p, bool ajout)
