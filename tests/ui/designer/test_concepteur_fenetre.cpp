@@ -797,6 +797,45 @@ TEST_F(ConcepteurEssai, GestesSurPlusieursZonesEtBlocs)
     FReponses.clear();
 }
 
+// An image zone dragged by a corner keeps its picture's ratio; Shift frees it.
+TEST_F(ConcepteurEssai, CoinDUneImageGardeSesProportions)
+{
+    QImage image(20, 10, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(D + U("/logo.png")));
+    const QString f1 = Ecrire("FACTURE/2 Essai.modele",
+                              "modele\n  type FACTURE\n  numero 2\n  libelle \"Essai\"\nfin\n"
+                              "bloc Entete\n  hauteur 60\n  image 10 10 40 20 \"logo.png\"\nfin\n");
+    Concevoir(Contexte(D), f1, "FACTURE", "Factures", 0, [&](TFConcepteur* f) {
+        TxConcepteur* c = f->Concepteur();
+        f->SetZoom(100);
+        QWidget* page = f->Page();
+        const TxEcranConcepteur& e = f->Ecran();
+        for (const bool maj : {false, true}) {
+            c->DefinirSelection({{0, 0}});
+            const TxPointMm coin = c->Poignees(TxRefZone::Creer(0, 0))[4]; // bottom right
+            const QPoint de(e.VersPxX(coin.X), e.VersPxY(coin.Y));
+            const Qt::KeyboardModifiers m = maj ? Qt::ShiftModifier : Qt::NoModifier;
+            QTest::mousePress(page, Qt::LeftButton, {}, de);
+            EXPECT_EQ(f->Geste(), gPoignee);
+            QMouseEvent deplace(QEvent::MouseMove, QPointF(de + QPoint(38, 4)), page->mapToGlobal(QPointF(de + QPoint(38, 4))),
+                                Qt::NoButton, Qt::LeftButton, m);
+            QCoreApplication::sendEvent(page, &deplace);
+            QTest::mouseRelease(page, Qt::LeftButton, m, de + QPoint(38, 4));
+            const report::TxZone* z = c->Zone(TxRefZone::Creer(0, 0));
+            if (maj)
+                EXPECT_GT(std::abs(z->Largeur / z->Hauteur - 2.0), 0.1) << z->Largeur << " x " << z->Hauteur;
+            else
+                EXPECT_NEAR(z->Largeur / z->Hauteur, 2.0, 1e-6) << z->Largeur << " x " << z->Hauteur;
+            EXPECT_GT(z->Largeur, 40);
+            f->AnnulerModification();
+        }
+        FReponses = {mrNo};
+        f->close();
+    });
+    FReponses.clear();
+}
+
 TEST_F(ConcepteurEssai, TexteTapeSurLaPage)
 {
     const QString f1 = Ecrire("FACTURE/2 Essai.modele",
