@@ -406,6 +406,13 @@ TEST_F(ConcepteurEssai, EditionEtPressePapiers)
         EXPECT_EQ(TFConcepteur::LirePressePapiers(), texte);
         f->Action(U("mniColler"))->trigger();
         EXPECT_EQ(zones(1), size_t(2));
+        // a text that is no zones adds nothing
+        const QString modeleAvant = c->Texte();
+        for (const char* mauvais : {"n'importe quoi", "zones\n  texte x y\n"}) {
+            QGuiApplication::clipboard()->setText(U(mauvais));
+            f->Action(U("mniColler"))->trigger();
+            EXPECT_EQ(c->Texte(), modeleAvant) << mauvais;
+        }
         // two zones chosen on the page: deleted without a question
         c->DefinirSelection({{1, 0}, {1, 1}});
         FQuestions.clear();
