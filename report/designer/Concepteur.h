@@ -218,6 +218,9 @@ public:
     void DefinirDebordement(TxRefZone ref, bool deborde, bool basDeBloc);
     void DefinirTrait(TxRefZone ref, double x1, double y1, double x2, double y2, bool doubleTrait);
     void DefinirCadre(TxRefZone ref, bool coinsArrondis, bool doubleTrait, int32_t fond);
+    // The lines and frames of refs and the other parts of their frames, in
+    // one undo step; false, nothing changed, when all have it already.
+    bool DefinirEpaisseur(const TxRefsZones& refs, double epaisseur);
     void MettreDevant(TxRefZone ref);
     void MettreDerriere(TxRefZone ref);
 

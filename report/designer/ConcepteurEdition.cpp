@@ -337,6 +337,29 @@ void TxConcepteur::DefinirTrait(TxRefZone ref, double x1, double y1, double x2, 
     Modifier();
 }
 
+bool TxConcepteur::DefinirEpaisseur(const TxRefsZones& refs, double epaisseur)
+{
+    ExigerModifiable();
+    ExigerFinies(QStringLiteral("Épaisseur de trait"), {epaisseur});
+    TxRefsZones traits;
+    for (const TxRefZone& r : AvecLiees(refs)) {
+        const TxZone* z = Zone(r);
+        if (z && (z->Sorte == szLigne || z->Sorte == szCadre))
+            traits.append(r);
+    }
+    // what the file rounds away is no change
+    const bool change = std::any_of(traits.cbegin(), traits.cend(), [&](const TxRefZone& r) {
+        return std::abs(Zone(r)->Epaisseur - epaisseur) > 0.0006;
+    });
+    if (!change)
+        return false;
+    Memoriser();
+    for (const TxRefZone& r : traits)
+        Zone(r)->Epaisseur = epaisseur;
+    Modifier();
+    return true;
+}
+
 void TxConcepteur::DefinirCadre(TxRefZone ref, bool coinsArrondis, bool doubleTrait, int32_t fond)
 {
     ExigerModifiable();

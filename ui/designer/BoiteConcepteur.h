@@ -1,6 +1,9 @@
 #pragma once
 // A painted box of the designer window (page, ruler, corner, strip, message
 // bar): it hands its paint and mouse to the window, which owns every state.
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
@@ -19,8 +22,19 @@ public:
     std::function<void(QPainter&, const QRect&)> Peindre;
     std::function<void(QMouseEvent*)> Appui, Deplacement, Relache;
     std::function<void()> Sortie;
+    // Drops, only from a drag started in this program.
+    std::function<bool(const QMimeData*, const QPoint&)> AccepterDepot, Deposer;
     // The part being painted: what lies outside is not drawn.
     QRect Expose;
+
+private:
+    void Examiner(QDragMoveEvent* e)
+    {
+        if (e->source() && AccepterDepot && AccepterDepot(e->mimeData(), e->position().toPoint()))
+            e->acceptProposedAction();
+        else
+            e->ignore();
+    }
 
 protected:
     void paintEvent(QPaintEvent* e) override
@@ -44,6 +58,15 @@ protected:
     {
         if (Relache)
             Relache(e);
+    }
+    void dragEnterEvent(QDragEnterEvent* e) override { Examiner(e); }
+    void dragMoveEvent(QDragMoveEvent* e) override { Examiner(e); }
+    void dropEvent(QDropEvent* e) override
+    {
+        if (e->source() && Deposer && Deposer(e->mimeData(), e->position().toPoint()))
+            e->acceptProposedAction();
+        else
+            e->ignore();
     }
     void leaveEvent(QEvent*) override
     {

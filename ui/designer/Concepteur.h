@@ -11,6 +11,8 @@
 // deferred openings after the first show are queued calls; the scroll hook
 // is the scroll bars' valueChanged; the wheel an event filter (120 a notch).
 #include "report/designer/Concepteur.h"
+#include "report/designer/Dictionnaire.h"
+#include "report/designer/ReglagesConcepteur.h"
 #include "report/designer/VueConcepteur.h"
 #include "report/output/Mesure.h"
 #include "report/templates/Impression.h"
@@ -18,6 +20,7 @@
 #include "ui/foundation/Dialogues.h"
 
 #include <QHash>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QVector>
@@ -30,14 +33,21 @@ class QActionGroup;
 class QComboBox;
 class QMenu;
 class QMenuBar;
+class QKeyEvent;
+class QLineEdit;
+class QMimeData;
+class QMouseEvent;
 class QPainter;
 class QScrollArea;
+class QSplitter;
+class QTimer;
 
 namespace zov {
 
 class TxBarre;
 class TZov_Etiquette;
 class TxBoiteConcepteur;
+class TxVueApercu;
 
 // The overlays of one paint, rebuilt at every paint.
 struct TxSegmentMm {
@@ -120,6 +130,80 @@ public:
     // The full preview, at design time.
     void Apercu();
 
+    // Edit commands (ConcepteurEdition.cpp)
+    void AnnulerModification();
+    void RetablirModification();
+    void SupprimerZones();
+    void CopierZones(bool couper);
+    void CollerZones();
+    void OrdreDeDessin(bool devant);
+    void SelectionnerToutLeBloc();
+    void BasculerVerrou();
+    static void PlacerPressePapiers(const QString& texte);
+    // The private form first, else the plain text.
+    static QString LirePressePapiers();
+
+    // Keys and the block strip (ConcepteurClavier.cpp): true when the key
+    // was the window's.
+    bool Touche(QKeyEvent* e);
+    void Deplacer(double dx, double dy);
+    static bool SaisieActive();
+    double HauteurJonction() const { return FHauteurJonction; }
+    // Tests: the block popup instead of its showing.
+    static inline std::function<void(QMenu* menu)> SurMenuBloc;
+
+    // The page's mouse (ConcepteurGestes.cpp)
+    TxGeste Geste() const { return FGeste; }
+    report::TxPointMm VersMm(const QPoint& px) const;
+
+    // Text typed on the page (ConcepteurEnPlace.cpp)
+    QLineEdit* Editeur() const { return FEditeur; }
+    bool EnPlaceActif() const { return FEnPlaceActif; }
+    void PoserTexte(const report::TxPointMm& p);
+    void ModifierTexte(report::TxRefZone ref);
+    // Ends a pending typing and writes it; every command that reads or
+    // changes the template calls it first.
+    void ValiderEnPlace();
+    void AnnulerEnPlace();
+    // A field dropped from the data palette (its leaf's MIME form).
+    static QMimeData* MimeFeuille(const report::TxFeuille& feuille);
+    static bool LireMimeFeuille(const QMimeData* mime, report::TxFeuille& feuille);
+    bool AccepterDepot(const QMimeData* mime, const QPoint& px) const;
+    bool Deposer(const QMimeData* mime, const QPoint& px);
+
+    // Format commands (ConcepteurFormat.cpp)
+    void BasculerStyle(const QString& nom);
+    void ChoisirPolice();
+    // The size box's text applied; refused, said and the box put back.
+    void AppliquerTaille();
+    void AppliquerCouleur(bool fond, int32_t couleur);
+    // 0 to 3: left, left, centre, right; 11 to 13: top, middle, bottom.
+    void PositionTexte(int tag);
+    void BasculerDebordement(bool basDeBloc);
+    // 0 to 3: minimum, 1, 2, 3 pt.
+    void Epaisseur(int niveau);
+    void BasculerDoubleTrait();
+    void BasculerCoinsArrondis();
+    void ModifierFormatZones();
+
+    // The side preview (ConcepteurApercu.cpp)
+    bool ApercuACoteVisible() const;
+    void MontrerApercuACote(bool montrer);
+    // After every model change: a render 600 ms after the last one.
+    void ProgrammerApercu();
+    void RechargerApercuACote();
+    TxBarre* BarreApercu() const { return FBarreApercu; }
+    TxVueApercu* VueApercu() const { return FVueApercu; }
+    QTimer* MinuterieApercuACote() const { return FMinuterieApercu; }
+    QSplitter* SeparateurApercu() const { return FSeparateur; }
+    QWidget* PanneauApercu() const { return FPanneauApercu; }
+    const report::TxDocumentRendu* DocumentApercu() const { return FDocApercu.get(); }
+    QString TexteMessageApercu() const { return FMessageApercu; }
+    bool MessageApercuErreur() const { return FMessageApercuErreur; }
+    bool SelectionDeLApercu() const { return FSelectionDeLApercu; }
+    // Renders run since the window opened.
+    int RendusApercu() const { return FRendusApercu; }
+
     // Tests: the file of the import (exporter false) or export dialog; "" gives up.
     static inline std::function<QString(QWidget* parent, bool exporter, const QString& propose)> SurChoisirFichier;
 
@@ -150,6 +234,37 @@ private:
     void OuvrirListeDifferee();
     void OuvrirScriptDiffere();
 
+    void OuvrirEnPlace(const report::TxRectMm& rect, const report::TxStyle& style, const QString& texte);
+    void AjusterEditeur();
+    void ConstruireEditeur();
+    bool ToucheEditeur(QKeyEvent* e);
+    void OuvertureMenuEdition();
+    void BrancherMarge();
+    void BrancherPage();
+    double TolerancePoignee() const;
+    void AppuiPage(QMouseEvent* e);
+    void AppuyerEnSelection(const report::TxPointMm& p, bool ajout);
+    void DeplacementPage(QMouseEvent* e);
+    void FinirGeste(const report::TxPointMm& p);
+    void CommencerTrace(const report::TxPointMm& p);
+    // Their editors come later: said, and the tool back to selection.
+    void PoserFormuleOuImage(const report::TxPointMm& p);
+    void FinirTrace(const report::TxPointMm& p);
+    void ClicDroitPage(const report::TxPointMm& p);
+    double YMarge(int y) const;
+    void AppuiMarge(QMouseEvent* e);
+    void DeplacementMarge(QMouseEvent* e);
+    void RelacheMarge();
+    void BasculerAttributBloc(int tag);
+    void ConstruireApercuACote(QSplitter* separateur);
+    void SynchroniserApercuACote();
+    void MinuterieApercu();
+    void AfficherMessageApercu(const QString& texte, bool erreur);
+    void ActualiserBarreApercu();
+    void ApercuClicPage(int32_t page, double x, double y);
+    void ApercuDoubleClicPage(int32_t page, double x, double y);
+    void SelectionnerDepuisApercu(const report::TxEvenement& evenement);
+
     // Page, rulers and zoom (ConcepteurPage.cpp)
     void Disposer();
     void Repeindre();
@@ -179,9 +294,24 @@ private:
 
     TxOutil FOutil = otSelection;
     TxGeste FGeste = gAucun;
-    int32_t FJonction = -1, FDernierBloc = -1, FSourisRegleX = -1;
+    int32_t FJonction = -1, FDernierBloc = -1, FSourisRegleX = -1, FBlocMenu = -1;
+    double FHauteurJonction = 0;
+    QPoint FAppuiPx;
+    report::TxPointMm FDepart, FCourant;
+    double FDx = 0, FDy = 0, FRapportPoignee = 0;
+    int32_t FPoignee = 0, FBlocGeste = -1;
+    report::TxRefZone FRefPoignee;
+    bool FAjout = false;
+    QMenu* FMenuBloc = nullptr;
+    QLineEdit* FEditeur = nullptr;
+    bool FEnPlaceActif = false, FEnPlaceNouveau = false;
+    report::TxRefZone FEnPlaceRef;
+    int32_t FEnPlaceBloc = -1;
+    double FEnPlaceX = 0, FEnPlaceY = 0;
+    report::TxStyle FEnPlaceStyle;
     int FZoom = 100;
     bool FZoomLargeur = false;
+    report::TxReglagesConcepteur FReglagesGardes; // what the settings file holds
     TxEcranConcepteur FEcran;
     bool FAvecReperes = true;
     bool FEnregistre = false;
@@ -204,6 +334,20 @@ private:
     QScrollArea* FDefilement = nullptr;
     TxBoiteConcepteur* FPage = nullptr;
     QWidget* FBarreEtat = nullptr;
+
+    QSplitter* FSeparateur = nullptr;
+    QWidget* FPanneauApercu = nullptr;
+    TxBarre* FBarreApercu = nullptr;
+    TxBoiteConcepteur* FBandeApercu = nullptr;
+    TxVueApercu* FVueApercu = nullptr;
+    QTimer* FMinuterieApercu = nullptr;
+    std::unique_ptr<report::TxDocumentRendu> FDocApercu;
+    bool FApercuOccupe = false, FFormulaireRefuseACote = false, FSelectionDeLApercu = false;
+    bool FLargeurApercuPosee = false;
+    QList<int> FTaillesSeparateur;
+    QString FMessageApercu;
+    bool FMessageApercuErreur = false;
+    int FRendusApercu = 0;
     TZov_Etiquette* FEtats[3] = {nullptr, nullptr, nullptr};
 };
 

@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
@@ -154,8 +155,17 @@ void TFConcepteur::Construire()
     FRegle->Peindre = [this](QPainter& p, const QRect& r) { PeindreRegle(p, r); };
     regle->addWidget(FCoin);
     regle->addWidget(FRegle, 1);
-    colonne->addWidget(FPanneauRegle);
 
+    // the page's side (ruler, strip, page) and the side preview, split
+    auto* separateur = new QSplitter(Qt::Horizontal, this);
+    separateur->setObjectName(QStringLiteral("SeparateurApercu"));
+    separateur->setChildrenCollapsible(false);
+    separateur->setHandleWidth(Px(4));
+    auto* cotePage = new QWidget(separateur);
+    cotePage->setObjectName(QStringLiteral("CotePage"));
+    auto* colonnePage = new QVBoxLayout(cotePage);
+    colonnePage->setContentsMargins(0, 0, 0, 0);
+    colonnePage->setSpacing(0);
     auto* centre = new QHBoxLayout;
     centre->setContentsMargins(0, 0, 0, 0);
     centre->setSpacing(0);
@@ -177,10 +187,15 @@ void TFConcepteur::Construire()
     FPage->Peindre = [this](QPainter& p, const QRect& r) { PeindreSurface(p, r); };
     FPage->Deplacement = [this](QMouseEvent* e) { SurvolPage(e->position().toPoint()); };
     FPage->Sortie = [this] {
+        // a gesture keeps its marks while the mouse is out
+        if (FGeste != gAucun)
+            return;
         FSourisRegleX = -1;
         FRegle->update();
+        FBarre->DefinirTexte(QStringLiteral("position"), {});
     };
     FDefilement->setWidget(FPage);
+    ConstruireEditeur();
     // the ruler and the strip follow the scrolled page
     for (QScrollBar* b : {FDefilement->horizontalScrollBar(), FDefilement->verticalScrollBar()})
         connect(b, &QScrollBar::valueChanged, this, [this] {
@@ -191,7 +206,12 @@ void TFConcepteur::Construire()
     FPage->installEventFilter(this);
     centre->addWidget(FMarge);
     centre->addWidget(FDefilement, 1);
-    colonne->addLayout(centre, 1);
+    colonnePage->addWidget(FPanneauRegle);
+    colonnePage->addLayout(centre, 1);
+    separateur->addWidget(cotePage);
+    separateur->setStretchFactor(0, 1);
+    ConstruireApercuACote(separateur);
+    colonne->addWidget(separateur, 1);
 
     FBarreEtat = new QWidget(this);
     FBarreEtat->setObjectName(QStringLiteral("BarreEtat"));
@@ -212,6 +232,8 @@ void TFConcepteur::Construire()
     }
     colonne->addWidget(FBarreEtat);
     ConstruireMenus();
+    BrancherMarge();
+    BrancherPage();
     resize(Px(1100), Px(700));
 }
 
@@ -266,16 +288,16 @@ void TFConcepteur::ConstruireBarre()
     FBarre->DefinirClic(QStringLiteral("ouvrir"), [this] { OuvrirLaListe(); });
     FBarre->DefinirClic(QStringLiteral("enregistrer"), [this] { Enregistrer(); });
     FBarre->DefinirClic(QStringLiteral("apercu"), [this] { Apercu(); });
-    FBarre->DefinirClic(QStringLiteral("apercuacote"), [this] { ABrancher(T("Aperçu à côté")); });
+    // the toggle has flipped already: the panel follows the previous state
+    FBarre->DefinirClic(QStringLiteral("apercuacote"), [this] { MontrerApercuACote(!ApercuACoteVisible()); });
     for (int i = otSelection; i <= otCadre; ++i)
         FBarre->DefinirClic(NomOutil(TxOutil(i)), [this, i] { ChoisirOutil(TxOutil(i)); });
     FBarre->DefinirClic(QStringLiteral("aligner"), [this] { ABrancher(T("Alignement")); });
-    FBarre->DefinirClic(QStringLiteral("gras"), [this] { ABrancher(T("Gras")); });
-    FBarre->DefinirClic(QStringLiteral("italique"), [this] { ABrancher(T("Italique")); });
-    FBarre->DefinirClic(QStringLiteral("souligne"), [this] { ABrancher(T("Souligné")); });
-    FBarre->DefinirClic(QStringLiteral("annuler"), [this] { ABrancher(T("Annuler")); });
-    FBarre->DefinirClic(QStringLiteral("retablir"), [this] { ABrancher(T("Rétablir")); });
-    FBarre->DefinirClic(QStringLiteral("verrou"), [this] { ABrancher(T("Verrouillé")); });
+    for (const char* n : {"gras", "italique", "souligne"})
+        FBarre->DefinirClic(QString::fromLatin1(n), [this, n] { BasculerStyle(QString::fromLatin1(n)); });
+    FBarre->DefinirClic(QStringLiteral("annuler"), [this] { AnnulerModification(); });
+    FBarre->DefinirClic(QStringLiteral("retablir"), [this] { RetablirModification(); });
+    FBarre->DefinirClic(QStringLiteral("verrou"), [this] { BasculerVerrou(); });
     FBarre->DefinirClic(QStringLiteral("script"), [this] { ABrancher(T("Script")); });
 
     FPolices = new QComboBox;
@@ -287,7 +309,7 @@ void TFConcepteur::ConstruireBarre()
     FPolices->setItemDelegate(delegue);
     for (const char* n : NomsPolices)
         FPolices->addItem(QString::fromLatin1(n));
-    connect(FPolices, &QComboBox::activated, this, [this] { ABrancher(T("Police")); });
+    connect(FPolices, &QComboBox::activated, this, [this] { ChoisirPolice(); });
     FBarre->Heberger(QStringLiteral("police"), FPolices);
 
     FTailles = new QComboBox;
@@ -298,7 +320,14 @@ void TFConcepteur::ConstruireBarre()
     for (double t : TaillesProposees)
         FTailles->addItem(TexteTaille(t));
     FTailles->setCurrentText(QStringLiteral("10"));
-    connect(FTailles, &QComboBox::activated, this, [this] { ABrancher(T("Taille")); });
+    FTailles->setInsertPolicy(QComboBox::NoInsert);
+    connect(FTailles, &QComboBox::textActivated, this, [this](const QString& t) {
+        FTailles->setCurrentText(t);
+        AppliquerTaille();
+        setFocus();
+    });
+    // Enter or leaving the box
+    connect(FTailles->lineEdit(), &QLineEdit::editingFinished, this, [this] { AppliquerTaille(); });
     FBarre->Heberger(QStringLiteral("taille"), FTailles);
 }
 
@@ -314,8 +343,8 @@ void TFConcepteur::ConstruireCouleurs()
         FEncres->addAction(IconeCouleur(c.Rgb), T(c.Nom))->setData(c.Rgb);
         FFonds->addAction(IconeCouleur(c.Rgb), T(c.Nom))->setData(c.Rgb);
     }
-    connect(FEncres, &QMenu::triggered, this, [this] { ABrancher(T("Couleur d'encre")); });
-    connect(FFonds, &QMenu::triggered, this, [this] { ABrancher(T("Couleur de fond")); });
+    connect(FEncres, &QMenu::triggered, this, [this](QAction* a) { AppliquerCouleur(false, a->data().toInt()); });
+    connect(FFonds, &QMenu::triggered, this, [this](QAction* a) { AppliquerCouleur(true, a->data().toInt()); });
     FBarre->DefinirMenu(QStringLiteral("encre"), FEncres);
     FBarre->DefinirMenu(QStringLiteral("fond"), FFonds);
 }
@@ -367,20 +396,21 @@ void TFConcepteur::ConstruireMenus()
 
     QMenu* e = FMenus->addMenu(T("&Édition"));
     e->setObjectName(QStringLiteral("MenuEdition"));
-    Entree(e, "mniAnnuler", T("Annuler\tCtrl+Z"), brancher("Annuler"));
-    Entree(e, "mniRetablir", T("Rétablir\tCtrl+Y"), brancher("Rétablir"));
+    Entree(e, "mniAnnuler", T("Annuler\tCtrl+Z"), [this] { AnnulerModification(); });
+    Entree(e, "mniRetablir", T("Rétablir\tCtrl+Y"), [this] { RetablirModification(); });
     e->addSeparator();
-    Entree(e, "mniSupprimer", T("Supprimer\tSuppr"), brancher("Supprimer"));
-    Entree(e, "mniCouper", T("Couper\tCtrl+X"), brancher("Couper"));
-    Entree(e, "mniCopier", T("Copier\tCtrl+C"), brancher("Copier"));
-    Entree(e, "mniColler", T("Coller\tCtrl+V"), brancher("Coller"));
+    Entree(e, "mniSupprimer", T("Supprimer\tSuppr"), [this] { SupprimerZones(); });
+    Entree(e, "mniCouper", T("Couper\tCtrl+X"), [this] { CopierZones(true); });
+    Entree(e, "mniCopier", T("Copier\tCtrl+C"), [this] { CopierZones(false); });
+    Entree(e, "mniColler", T("Coller\tCtrl+V"), [this] { CollerZones(); });
     e->addSeparator();
-    Entree(e, "mniAvantPlan", T("Avant-plan"), brancher("Avant-plan"));
-    Entree(e, "mniArrierePlan", T("Arrière-plan"), brancher("Arrière-plan"));
+    Entree(e, "mniAvantPlan", T("Avant-plan"), [this] { OrdreDeDessin(true); });
+    Entree(e, "mniArrierePlan", T("Arrière-plan"), [this] { OrdreDeDessin(false); });
     e->addSeparator();
-    Entree(e, "mniSelectionnerTout", T("Sélectionner tout\tCtrl+A"), brancher("Sélectionner tout"));
+    Entree(e, "mniSelectionnerTout", T("Sélectionner tout\tCtrl+A"), [this] { SelectionnerToutLeBloc(); });
     e->addSeparator();
-    cochable(Entree(e, "mniVerrouille", T("Verrouillé"), brancher("Verrouillé")));
+    cochable(Entree(e, "mniVerrouille", T("Verrouillé"), [this] { BasculerVerrou(); }));
+    connect(e, &QMenu::aboutToShow, this, [this] { OuvertureMenuEdition(); });
 
     QMenu* a = FMenus->addMenu(T("A&ffichage"));
     a->setObjectName(QStringLiteral("MenuAffichage"));
@@ -406,12 +436,16 @@ void TFConcepteur::ConstruireMenus()
         FGroupeZoom->addAction(item);
     }
     a->addSeparator();
-    cochable(Entree(a, "mniApercuACote", T("Aperçu à côté"), brancher("Aperçu à côté")));
-    cochable(Entree(a, "mniRechargerApercu", T("Recharger l'aperçu à chaque modification"), {}), true);
+    cochable(Entree(a, "mniApercuACote", T("Aperçu à côté"), [this] { MontrerApercuACote(!ApercuACoteVisible()); }));
+    cochable(Entree(a, "mniRechargerApercu", T("Recharger l'aperçu à chaque modification"), [this] {
+                 if (Action(QStringLiteral("mniRechargerApercu"))->isChecked())
+                     ProgrammerApercu();
+             }),
+             true);
 
     QMenu* v = FMenus->addMenu(T("A&vancé"));
     v->setObjectName(QStringLiteral("MenuAvance"));
-    Entree(v, "mniFormat", T("Format…"), brancher("Format…"), QKeySequence(Qt::CTRL | Qt::Key_F));
+    Entree(v, "mniFormat", T("Format…"), [this] { ModifierFormatZones(); }, QKeySequence(Qt::CTRL | Qt::Key_F));
     QMenu* rotation = sousMenu(v, "mniRotation", T("Rotation"));
     Entree(rotation, "mniRotationAucune", T("Aucune"), {});
     Entree(rotation, "mniRotation90", T("90°"), {});
@@ -427,25 +461,25 @@ void TFConcepteur::ConstruireMenus()
     for (const auto& [nom, libelle, tag] : positions) {
         if (tag == 11)
             position->addSeparator();
-        QAction* item = cochable(Entree(position, nom, T(libelle), brancher("Position du texte")));
+        QAction* item = cochable(Entree(position, nom, T(libelle), [this, tag = tag] { PositionTexte(tag); }));
         item->setData(tag);
         (tag < 10 ? horizontal : vertical)->addAction(item);
     }
     QMenu* debordement = sousMenu(v, "mniDebordement", T("Débordement"));
-    cochable(Entree(debordement, "mniDebordementActiver", T("Activer"), brancher("Débordement")))->setData(0);
-    cochable(Entree(debordement, "mniDebordementBas", T("Bas de bloc"), brancher("Débordement")))->setData(1);
+    cochable(Entree(debordement, "mniDebordementActiver", T("Activer"), [this] { BasculerDebordement(false); }))->setData(0);
+    cochable(Entree(debordement, "mniDebordementBas", T("Bas de bloc"), [this] { BasculerDebordement(true); }))->setData(1);
     QMenu* epaisseur = sousMenu(v, "mniEpaisseur", T("Épaisseur de trait"));
     auto* niveaux = new QActionGroup(this);
     const std::pair<const char*, const char*> traits[] = {
         {"mniEpaisseur0", "Minimum"}, {"mniEpaisseur1", "1 pt"}, {"mniEpaisseur2", "2 pt"}, {"mniEpaisseur3", "3 pt"}};
     int tag = 0;
     for (const auto& [nom, libelle] : traits) {
-        QAction* item = cochable(Entree(epaisseur, nom, T(libelle), brancher("Épaisseur de trait")));
+        QAction* item = cochable(Entree(epaisseur, nom, T(libelle), [this, tag] { Epaisseur(tag); }));
         item->setData(tag++);
         niveaux->addAction(item);
     }
-    cochable(Entree(epaisseur, "mniEpaisseurDouble", T("Double"), brancher("Double trait")))->setData(4);
-    cochable(Entree(v, "mniCoinsArrondis", T("Coins arrondis"), brancher("Coins arrondis")));
+    cochable(Entree(epaisseur, "mniEpaisseurDouble", T("Double"), [this] { BasculerDoubleTrait(); }))->setData(4);
+    cochable(Entree(v, "mniCoinsArrondis", T("Coins arrondis"), [this] { BasculerCoinsArrondis(); }));
     Entree(v, "mniCodeBarre", T("Code-barres…"), brancher("Code-barres…"));
     Entree(v, "mniAlignement", T("Alignement…"), brancher("Alignement…"));
     v->addSeparator();
@@ -457,6 +491,7 @@ void TFConcepteur::ConstruireMenus()
 
 void TFConcepteur::ChoisirOutil(TxOutil outil)
 {
+    ValiderEnPlace();
     FGeste = gAucun;
     FOutil = outil;
     if (FPage)
@@ -473,7 +508,7 @@ void TFConcepteur::ActualiserBarre()
 {
     if (!FBarre || !FConcepteur || !FConcepteur->Modele())
         return;
-    const TxEtatsCommandes etats = EtatsBarre(*FConcepteur, FOutil, false);
+    const TxEtatsCommandes etats = EtatsBarre(*FConcepteur, FOutil, ApercuACoteVisible());
     for (auto i = etats.cbegin(); i != etats.cend(); ++i) {
         FBarre->DefinirActif(i.key(), i->Actif);
         FBarre->DefinirCoche(i.key(), i->Coche);
@@ -497,7 +532,7 @@ void TFConcepteur::ActualiserMenus()
 {
     if (!FConcepteur || !FConcepteur->Modele())
         return;
-    const TxEtatsCommandes etats = EtatsMenus(*FConcepteur, false);
+    const TxEtatsCommandes etats = EtatsMenus(*FConcepteur, ApercuACoteVisible());
     for (auto i = etats.cbegin(); i != etats.cend(); ++i)
         if (QAction* a = Action(i.key())) {
             a->setEnabled(i->Actif);

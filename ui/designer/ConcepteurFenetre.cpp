@@ -19,6 +19,7 @@
 #include "ui/impression/Apercu.h"
 #include "ui/impression/BarreEdition.h"
 #include "ui/impression/FenetresEdition.h"
+#include "ui/impression/VueApercu.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -49,6 +50,7 @@ TFConcepteur::TFConcepteur() : TxFenetreDialogue(nullptr)
     const TxReglagesConcepteur r = LireReglagesConcepteur(FichierReglagesConcepteur(), 100, 50, 400);
     FZoom = r.Zoom;
     FZoomLargeur = r.Largeur;
+    FReglagesGardes = r;
     Construire();
     // Enter gives nothing: the page keeps its keys
     SetTag(0);
@@ -69,6 +71,8 @@ TFConcepteur::TFConcepteur() : TxFenetreDialogue(nullptr)
 TFConcepteur::~TFConcepteur()
 {
     FDetruit = true;
+    if (FVueApercu)
+        FVueApercu->Oublier();
     if (FConcepteur) {
         FConcepteur->SetOnChange(nullptr);
         FConcepteur->SetOnSelection(nullptr);
@@ -163,6 +167,9 @@ void TFConcepteur::Actualiser()
         return;
     }
     GriserMenus(false);
+    // the zone being typed into is gone (an undo): the typing closes unwritten
+    if (FEnPlaceActif && !FEnPlaceNouveau && !FConcepteur->Zone(FEnPlaceRef))
+        AnnulerEnPlace();
     try {
         FVue = std::make_unique<TxVueConcepteur>(FConcepteur->Vue(FMesure.get()));
         FPageVue = PageDuConcepteur(FVue.get(), FConcepteur->Modele(), FMesure.get(), DossierImages());
@@ -176,12 +183,14 @@ void TFConcepteur::Actualiser()
     ActualiserBarre();
     ActualiserEtat();
     Repeindre();
+    ProgrammerApercu();
 }
 
 void TFConcepteur::SelectionChangee()
 {
     if (FDetruit)
         return;
+    FSelectionDeLApercu = false;
     ActualiserBarre();
     ActualiserEtat();
     if (FPage)
@@ -268,6 +277,7 @@ void TFConcepteur::SousModale(const std::function<void()>& action)
 
 void TFConcepteur::ABrancher(const QString& action)
 {
+    ValiderEnPlace();
     AfficherMessage(Format(T("Action « %s » à brancher."), {action}), false);
     // a toggle flipped by its click takes the model's state back
     if (FConcepteur && FConcepteur->Modele())
@@ -285,6 +295,7 @@ void TFConcepteur::SignalerHorsBloc()
 
 void TFConcepteur::Enregistrer()
 {
+    ValiderEnPlace();
     if (!FConcepteur || !FConcepteur->Modele())
         return;
     if (FConcepteur->Fichier().isEmpty()) {
@@ -301,6 +312,7 @@ void TFConcepteur::Enregistrer()
 
 bool TFConcepteur::EnregistrerSous()
 {
+    ValiderEnPlace();
     if (!FConcepteur || !FConcepteur->Modele())
         return false;
     QString libelle = FConcepteur->Modele()->Libelle;
@@ -364,6 +376,7 @@ void TFConcepteur::Importer()
 
 void TFConcepteur::Exporter()
 {
+    ValiderEnPlace();
     if (!FConcepteur || !FConcepteur->Modele())
         return;
     const QString libelle = FConcepteur->Modele()->Libelle;
@@ -383,6 +396,7 @@ void TFConcepteur::Exporter()
 
 void TFConcepteur::OuvrirLaListe()
 {
+    ValiderEnPlace();
     const bool vide = !FConcepteur || !FConcepteur->Modele();
     TxContexteEdition c = FContexte;
     if (!vide) {
@@ -416,6 +430,7 @@ void TFConcepteur::OuvrirParametrage(const QString& fichier, const QString& type
             FConcepteur->Nouveau(typeEdition, libelleType, FContexte.DossierModeles);
         }
         FFormulaireSaisi = false;
+        FFormulaireRefuseACote = false;
         FReponses.clear();
         MasquerMessage();
         Actualiser();
@@ -425,6 +440,7 @@ void TFConcepteur::OuvrirParametrage(const QString& fichier, const QString& type
 
 void TFConcepteur::Apercu()
 {
+    ValiderEnPlace();
     if (!FConcepteur || !FConcepteur->Modele())
         return;
     if (!FContexte.Source) {
@@ -445,6 +461,7 @@ void TFConcepteur::Apercu()
 
 void TFConcepteur::Versions()
 {
+    ValiderEnPlace();
     if (!FConcepteur || !FConcepteur->Modele())
         return;
     if (FConcepteur->Fichier().isEmpty()) {
@@ -464,6 +481,7 @@ void TFConcepteur::Versions()
 
 bool TFConcepteur::ConfirmerAbandon()
 {
+    ValiderEnPlace();
     if (!FConcepteur || !FConcepteur->Modele() || !FConcepteur->Modifie())
         return true;
     const QString f = FConcepteur->FichierAbandon(FContexte.DossierModeles);
@@ -544,6 +562,7 @@ void TFConcepteur::resizeEvent(QResizeEvent* e)
     TxFenetreDialogue::resizeEvent(e);
     if (!FConcepteur)
         return;
+    ValiderEnPlace();
     Disposer();
     if (MessageVisible())
         AfficherMessage(FMessage, FMessageErreur);

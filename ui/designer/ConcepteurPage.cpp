@@ -18,6 +18,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QKeyEvent>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -103,11 +104,16 @@ void TFConcepteur::Repeindre()
 
 void TFConcepteur::GarderReglages()
 {
-    EcrireReglagesConcepteur(FichierReglagesConcepteur(), {FZoomLargeur, FZoom});
+    // the file is written only when what it holds changes
+    if (FReglagesGardes.Largeur == FZoomLargeur && FReglagesGardes.Zoom == FZoom)
+        return;
+    FReglagesGardes = {FZoomLargeur, FZoom};
+    EcrireReglagesConcepteur(FichierReglagesConcepteur(), FReglagesGardes);
 }
 
 void TFConcepteur::SetZoom(int zoom)
 {
+    ValiderEnPlace();
     FZoomLargeur = false;
     FZoom = BornerZoom(zoom);
     GarderReglages();
@@ -116,6 +122,7 @@ void TFConcepteur::SetZoom(int zoom)
 
 void TFConcepteur::ZoomLargeurPage()
 {
+    ValiderEnPlace();
     FZoomLargeur = true;
     GarderReglages();
     Disposer();
@@ -144,6 +151,29 @@ bool TFConcepteur::Molette(QWheelEvent* e)
 
 bool TFConcepteur::eventFilter(QObject* objet, QEvent* e)
 {
+    if (objet == FEditeur && FEditeur) {
+        if (e->type() == QEvent::KeyPress && ToucheEditeur(static_cast<QKeyEvent*>(e)))
+            return true;
+        // Enter and Escape never reach the box as characters
+        if (e->type() == QEvent::ShortcutOverride) {
+            const int k = static_cast<QKeyEvent*>(e)->key();
+            if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape) {
+                e->accept();
+                return true;
+            }
+        }
+        if (e->type() == QEvent::FocusOut && FEnPlaceActif && !FDetruit) {
+            const Qt::FocusReason raison = static_cast<QFocusEvent*>(e)->reason();
+            // another window or a popup taking the keys leaves the typing open
+            if (raison != Qt::ActiveWindowFocusReason && raison != Qt::PopupFocusReason)
+                ValiderEnPlace();
+        }
+        return TxFenetreDialogue::eventFilter(objet, e);
+    }
+    // every key of the window comes here first
+    if (e->type() == QEvent::KeyPress && objet->isWidgetType() && static_cast<QWidget*>(objet)->window() == this
+        && Touche(static_cast<QKeyEvent*>(e)))
+        return true;
     if (e->type() == QEvent::Wheel && (objet == FPage || (FDefilement && objet == FDefilement->viewport())))
         return Molette(static_cast<QWheelEvent*>(e));
     if (e->type() == QEvent::Resize && FDefilement && objet == FDefilement->viewport() && FConcepteur) {
@@ -170,6 +200,33 @@ TxDecorsSurface TFConcepteur::Decors() const
         if (e.Zone >= 0 && b >= 0)
             d.Erreurs.append(FConcepteur->RectangleZone(TxRefZone::Creer(b, e.Zone)));
     }
+    // what a running gesture would do
+    if (FGeste == gDeplacer) {
+        for (const TxRefZone& r : FConcepteur->Selection()) {
+            TxRectMm g = FConcepteur->RectangleObjet(r);
+            g.X += FDx;
+            g.Y += FDy;
+            d.Fantomes.append(g);
+        }
+        if (FAvecReperes)
+            d.Reperes = FConcepteur->Reperes(FConcepteur->Selection(), FDx, FDy);
+    }
+    if (FGeste == gRegion) {
+        d.AvecRegion = true;
+        d.Region = TxRectMm::DeuxCoins(FDepart.X, FDepart.Y, FCourant.X, FCourant.Y);
+    }
+    if (FGeste == gPoignee)
+        d.Fantomes.append(RectRetaille(FConcepteur->RectangleObjet(FRefPoignee), FPoignee, FDx, FDy));
+    if (FGeste == gTracer) {
+        if (FOutil == otTrait)
+            d.Traits.append(TxSegmentMm::Creer(FDepart.X, FDepart.Y, FCourant.X, FCourant.Y));
+        else
+            d.Fantomes.append(TxRectMm::DeuxCoins(FDepart.X, FDepart.Y, FCourant.X, FCourant.Y));
+    }
+    if (FGeste == gJonction && FJonction >= 0) {
+        d.AvecJonction = true;
+        d.Jonction = FConcepteur->YBloc(FJonction) + FHauteurJonction;
+    }
     if (FGeste != gDeplacer && FGeste != gPoignee)
         for (const TxRefZone& r : FConcepteur->Selection())
             d.Poignees += FConcepteur->Poignees(r);
@@ -179,21 +236,29 @@ TxDecorsSurface TFConcepteur::Decors() const
 void TFConcepteur::PeindreSurface(QPainter& p, const QRect& r)
 {
     const TxDecorsSurface d = Decors();
-    p.fillRect(r, C(0xE6E6E6));
+    // only the part being painted: a long template's page is thousands of pixels high
+    const QRect x = FPage->Expose.isEmpty() ? r : FPage->Expose.intersected(r);
+    p.fillRect(x, C(0xE6E6E6));
     const int point = FEcran.Pixels(2);
+    const auto separer = [&](double yMm) {
+        const int y = FEcran.VersPxY(yMm);
+        if (y >= x.top() && y <= x.bottom())
+            PointillerH(p, r.left() + (x.left() - r.left()) / (2 * std::max(1, point)) * 2 * std::max(1, point),
+                        x.right() + 1, y, C(0xA0A0A0), point);
+    };
     if (FVue && !FVue->Blocs.isEmpty()) {
         const QRect page(QPoint(FEcran.OrigineX, FEcran.OrigineY),
                          QPoint(FEcran.VersPxX(FVue->LargeurPage) - 1, FEcran.VersPxY(FVue->HauteurPage) - 1));
         OmbrePage(&p, QRectF(page), Hex(0xE6E6E6), FEcran.EchelleEcran);
         p.fillRect(page, Qt::white);
         for (const TxVueBloc& b : FVue->Blocs)
-            PointillerH(p, r.left(), r.right() + 1, FEcran.VersPxY(b.Y), C(0xA0A0A0), point);
+            separer(b.Y);
         const TxVueBloc& dernier = FVue->Blocs.last();
-        PointillerH(p, r.left(), r.right() + 1, FEcran.VersPxY(dernier.Y + dernier.Hauteur), C(0xA0A0A0), point);
+        separer(dernier.Y + dernier.Hauteur);
         if (FPageVue) {
             try {
                 TxOptionsPeintre o;
-                o.Visible = QRectF(FPage->Expose.isEmpty() ? r : FPage->Expose);
+                o.Visible = QRectF(x);
                 PeindrePage(&p, FPageVue.get(), FEcran.Echelle, QPointF(FEcran.OrigineX, FEcran.OrigineY),
                             d.DossierImages, o);
             } catch (const std::exception&) {
@@ -213,8 +278,13 @@ void TFConcepteur::PeindreSurface(QPainter& p, const QRect& r)
     }
     for (const TxRectMm& f : d.Fantomes)
         CadrePointille(p, RectEcran(FEcran, f), C(0x707070), point);
+    p.setPen(QPen(C(0x707070), 1, Qt::DashLine));
+    for (const TxSegmentMm& t : d.Traits)
+        p.drawLine(FEcran.VersPxX(t.X1), FEcran.VersPxY(t.Y1), FEcran.VersPxX(t.X2), FEcran.VersPxY(t.Y2));
     if (d.AvecRegion)
         CadrePointille(p, RectEcran(FEcran, d.Region), C(0x404040), point);
+    if (d.AvecJonction)
+        p.fillRect(QRect(r.left(), FEcran.VersPxY(d.Jonction) - 1, r.width(), 2), C(0x1F6FC4));
     const int s = std::max(3, FEcran.Pixels(5));
     for (const TxPointMm& h : d.Poignees)
         p.fillRect(QRect(FEcran.VersPxX(h.X) - s / 2, FEcran.VersPxY(h.Y) - s / 2, s, s), Qt::black);
@@ -286,8 +356,11 @@ void TFConcepteur::PeindreMarge(QPainter& p, const QRect& r)
     for (const TxVueBloc& b : FVue->Blocs) {
         const int haut = e.VersPxY(b.Y), bas = e.VersPxY(b.Y + b.Hauteur);
         PointillerH(p, r.left(), r.right(), haut, C(0xA0A0A0), point);
-        if (b.Indice == FJonction)
-            p.fillRect(QRect(r.left(), bas - 1, r.width() - 1, 3), C(0x1F6FC4));
+        if (b.Indice == FJonction) {
+            // the edge being dragged, at its new height
+            const int y = FGeste == gJonction ? e.VersPxY(b.Y + FHauteurJonction) : bas;
+            p.fillRect(QRect(r.left(), y - 1, r.width() - 1, 3), C(0x1F6FC4));
+        }
         if (b.Libelle.isEmpty())
             continue;
         const int lt = fm.horizontalAdvance(b.Libelle), ht = fm.height();

@@ -4,6 +4,7 @@
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Theme.h"
+#include "ui/impression/CadreChamp.h"
 #include "ui/impression/FenetresEdition.h"
 
 #include <QApplication>
@@ -53,6 +54,7 @@ bool TFLibelle::Demander(const QString& titre, const QString& invite, QString& l
     auto* champ = new QLineEdit(libelle, f.get());
     champ->setObjectName(QStringLiteral("champ"));
     champ->setGeometry(K(16), K(40), K(388), K(34));
+    (new TxCadreChamp(f.get()))->Envelopper(champ);
     etiquette->setBuddy(champ);
     const QVector<QRect> places = DisposerBoutons({K(96), K(108)}, K(420) - K(12), K(100) + K(12), K(34), K(8));
     auto* annuler = new TZov_Bouton(f.get());

@@ -14,6 +14,7 @@
 #include "report/templates/Parametrages.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Theme.h"
+#include "ui/impression/CadreChamp.h"
 #include "ui/impression/FenetresEdition.h"
 
 #include <QApplication>
@@ -144,6 +145,9 @@ TFParametrages::TFParametrages(QWidget* proprietaire) : TxFenetreDialogue(propri
     FRecherche->setPlaceholderText(T("Rechercher un paramétrage (Ctrl+F)"));
     FRecherche->setFixedHeight(K(34));
     haut->addWidget(FRecherche);
+    auto* cadre = new TxCadreChamp(this);
+    cadre->Envelopper(FRecherche);
+    cadre->SetGlyphe(0xE721);
     const auto bouton = [&](const char* nom, const char* libelle, uint32_t glyphe, TxGenreBouton genre,
                             const char* astuce) {
         auto* b = new TZov_Bouton(this);

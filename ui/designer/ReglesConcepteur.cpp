@@ -2,8 +2,11 @@
 
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "report/preview/Apercu.h"
 #include "report/preview/Peintre.h"
 #include "report/templates/Catalogue.h"
+#include "report/templates/Modele.h"
+#include "report/templates/SourcesDecorees.h"
 #include "report/templates/Versions.h"
 
 #include <QLocale>
@@ -403,6 +406,11 @@ double EpaisseurNiveau(int32_t niveau)
     return std::round(niveau * 25.4 / 72 * 1000) / 1000;
 }
 
+bool AppliquerEpaisseur(TxConcepteur& concepteur, const TxRefsZones& refs, double epaisseur)
+{
+    return concepteur.DefinirEpaisseur(refs, epaisseur);
+}
+
 int32_t NiveauEpaisseur(double epaisseur)
 {
     if (epaisseur <= 0)
@@ -646,5 +654,82 @@ QString Empechement(const QString& fichier, const QString& dossierModeles, const
 }
 
 int32_t IssueListe(bool vide, bool choisi) { return choisi ? 0 : vide ? 2 : 1; }
+
+double PasFleches(Qt::KeyboardModifiers touches)
+{
+    if (touches & Qt::ControlModifier)
+        return 5;
+    return touches & Qt::ShiftModifier ? 0.1 : 1;
+}
+
+TxOutil OutilApresEchap(TxOutil) { return otSelection; }
+
+TxOutil OutilRestant(TxOutil outil) { return outil == otTrait || outil == otCadre ? outil : otSelection; }
+
+QString FormatFeuilleConcepteur() { return QStringLiteral("application/x-zov-report-field"); }
+
+QString FormatZonesConcepteur() { return QStringLiteral("application/x-zov-report-zones"); }
+
+bool SuppressionADemander(bool selectionDeLApercu, int32_t nombre) { return selectionDeLApercu && nombre > 1; }
+
+QString QuestionSupprimerDeLApercu(int32_t nombre, const QString& bloc)
+{
+    return Format(T("Supprimer les %d zones du bloc « %s » ?"), {nombre, bloc}) + QStringLiteral("\r\n\r\n")
+         + T("Elles ont été sélectionnées par un clic sur le bloc dans l'aperçu à côté. ")
+         + T("Annuler (Ctrl+Z) les rendrait.");
+}
+
+bool ApercuPermis(TxGeste geste, bool enModale, bool occupe) { return geste == gAucun && !enModale && !occupe; }
+
+QString MessageApercu(const report::TxDocumentRendu* document, const QString& script)
+{
+    if (!document)
+        return {};
+    if (document->Interrompu)
+        return report::MessageInterruption(document);
+    if (document->NbPages() == 0)
+        return T("Aucune page : le script n'a rien imprimé.");
+    QString m;
+    if (document->Tronque)
+        m = Format(T("Aperçu limité à %d pages."), {document->NbPages()});
+    int voir = 0;
+    report::TxEvenement dernier;
+    for (const report::TxEvenement& e : document->Journal().EnTableau())
+        if (e.Sorte == report::seMessage && e.Cause == report::ceVoir) {
+            ++voir;
+            dernier = e;
+        }
+    if (voir > 0) {
+        if (!m.isEmpty())
+            m += u' ';
+        m += report::TexteEvenement(dernier, script);
+        if (voir > 1)
+            m += Format(T(" (et %d autre(s) Voir : Aperçu avant impression ▸ Journal)"), {voir - 1});
+    }
+    return m;
+}
+
+void RendreApercuACote(const QString& texteModele, const report::TxContexteEdition& contexte,
+                       std::unique_ptr<report::TxDocumentRendu>& document)
+{
+    document.reset();
+    // a copy of the text under design: the designer's own template never runs
+    const std::unique_ptr<report::TxModele> modele = report::LireModeleTexte(texteModele);
+    report::PreparerModele(modele.get());
+    report::TxContexteEdition c = contexte;
+    c.RappelVoir = nullptr;
+    c.Journal = nullptr;
+    c.LimitePages = PagesApercuACote;
+    const std::unique_ptr<report::TxImpression> impression = report::TxImpression::Depuis(modele.get(), c);
+    impression->LimitePages = PagesApercuACote;
+    impression->SansExecute = true;
+    impression->AvecFonctionsAZero(report::FonctionsAttendues(modele.get()));
+    try {
+        document = impression->Imprimer(report::rdApercu);
+    } catch (...) {
+        document = impression->PrendreDocumentInterrompu();
+        throw;
+    }
+}
 
 } // namespace zov

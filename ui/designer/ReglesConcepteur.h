@@ -6,6 +6,8 @@
 #include "report/designer/Concepteur.h"
 #include "report/designer/DifferencesVersions.h"
 #include "report/designer/VueConcepteur.h"
+#include "report/language/DocumentRendu.h"
+#include "report/templates/Impression.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -94,6 +96,9 @@ report::TxRefsZones SelectionFormatable(const report::TxConcepteur* concepteur);
 // Stroke levels: 0 minimum, 1 to 3 points.
 double EpaisseurNiveau(int32_t niveau);
 int32_t NiveauEpaisseur(double epaisseur);
+// The thickness on the lines and frames of refs (and the rest of their
+// frames) in one undo step; false when all have it already.
+bool AppliquerEpaisseur(report::TxConcepteur& concepteur, const report::TxRefsZones& refs, double epaisseur);
 
 // Enabled and ticked, by toolbar element or menu item name ("mniCopier").
 struct TxEtatCommande {
@@ -133,5 +138,35 @@ QString Empechement(const QString& fichier, const QString& dossierModeles, const
                     bool existe, bool versionChoisie, bool versions);
 // After the list of parametrages: 0 open the choice, 1 nothing, 2 close the window.
 int32_t IssueListe(bool vide, bool choisi);
+
+// Keys: an arrow moves 1 mm, 0.1 with Shift, 5 with Ctrl (Ctrl first).
+double PasFleches(Qt::KeyboardModifiers touches);
+TxOutil OutilApresEchap(TxOutil outil);
+// After a placed zone: lines and frames stay to draw the next one.
+TxOutil OutilRestant(TxOutil outil);
+// The MIME type of a data palette's leaf dragged onto the page.
+QString FormatFeuilleConcepteur();
+
+// Edit commands: the clipboard's private form of zones (their text, UTF-8,
+// one NUL after it); a deletion asks only for several zones chosen by a
+// click in the side preview.
+QString FormatZonesConcepteur();
+bool SuppressionADemander(bool selectionDeLApercu, int32_t nombre);
+QString QuestionSupprimerDeLApercu(int32_t nombre, const QString& bloc);
+
+// The side preview: at most this many pages, rendered again this long after
+// the last change, and only while the window is idle.
+constexpr int32_t PagesApercuACote = 5;
+constexpr int DelaiApercuACote = 600; // ms
+bool ApercuPermis(TxGeste geste, bool enModale, bool occupe);
+// The band's text of a render: the interruption, the truncation, the last
+// "Voir" and how many others; "" when there is nothing to say.
+QString MessageApercu(const report::TxDocumentRendu* document, const QString& script = {});
+// A design-time run of a copy of the template's text (no Execute, unknown
+// functions answer 0), without "Voir" window nor journal, at most
+// PagesApercuACote pages. On an error the part rendered before it is left
+// in document and the exception goes on.
+void RendreApercuACote(const QString& texteModele, const report::TxContexteEdition& contexte,
+                       std::unique_ptr<report::TxDocumentRendu>& document);
 
 } // namespace zov

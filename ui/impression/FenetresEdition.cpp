@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHash>
 #include <QPainter>
 #include <QScreen>
 #include <QWidget>
@@ -35,25 +36,51 @@ int Px(double v, double echelle) { return int(std::nearbyint(v * echelle)); }
 
 } // namespace
 
+// Asking the font database walks fontconfig's substitutions each time: the
+// answers are kept per name for the life of the program.
+static bool FamillePresente(const QString& nom)
+{
+    static QHash<QString, bool> reponses;
+    const QString cle = nom.toLower();
+    const auto i = reponses.constFind(cle);
+    if (i != reponses.constEnd())
+        return *i;
+    const bool r = QFontDatabase::hasFamily(nom);
+    reponses.insert(cle, r);
+    return r;
+}
+
 bool PoliceInstallee(const QString& nom)
 {
     const QString n = nom.trimmed();
     if (n.isEmpty())
         return false;
-    if (QFontDatabase::hasFamily(n))
+    if (FamillePresente(n))
         return true;
     const QString substitut = SubstitutPolice(n);
-    return !substitut.isEmpty() && QFontDatabase::hasFamily(substitut);
+    return !substitut.isEmpty() && FamillePresente(substitut);
 }
 
-QString PoliceTexte() { return Premiere({"Segoe UI Variable Text", "Segoe UI"}, "Tahoma"); }
-QString PoliceTitre() { return Premiere({"Segoe UI Variable Display", "Segoe UI Semibold", "Segoe UI"}, "Tahoma"); }
-QString PoliceCode() { return Premiere({"Cascadia Mono", "Consolas"}, "Courier New"); }
+QString PoliceTexte()
+{
+    static const QString f = Premiere({"Segoe UI Variable Text", "Segoe UI"}, "Tahoma");
+    return f;
+}
+QString PoliceTitre()
+{
+    static const QString f = Premiere({"Segoe UI Variable Display", "Segoe UI Semibold", "Segoe UI"}, "Tahoma");
+    return f;
+}
+QString PoliceCode()
+{
+    static const QString f = Premiere({"Cascadia Mono", "Consolas"}, "Courier New");
+    return f;
+}
 
 void PoserPolice(QFont& police, const QString& nom, double points, bool gras, double echelle)
 {
     const QString substitut = SubstitutPolice(nom);
-    police = QFont(QFontDatabase::hasFamily(nom) || substitut.isEmpty() ? nom : substitut);
+    police = QFont(FamillePresente(nom) || substitut.isEmpty() ? nom : substitut);
     police.setPixelSize(std::max(1, int(std::lround(points * 96 / 72 * echelle))));
     police.setBold(gras);
 }

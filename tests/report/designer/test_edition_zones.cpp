@@ -296,6 +296,36 @@ TEST(EditionZones, TraitEtCadre)
     }
 }
 
+TEST(EditionZones, EpaisseurDesTraitsEtDeTousLesMorceauxDUnCadre)
+{
+    TxConcepteur c;
+    Preparer(c);
+    const TxRefZone l = c.AjouterZone(0, szLigne, 0, 0, 0, 0);
+    c.AjouterCadreSurBlocs(0, 2, 5, 10, 40, 15);
+    const QString avant = c.Texte();
+    // the text of the middle block is left alone; every piece of the frame takes it
+    EXPECT_TRUE(c.DefinirEpaisseur({l, {0, 1}, {1, 1}}, 0.706));
+    EXPECT_EQ(c.Zone(l)->Epaisseur, 0.706);
+    int morceaux = 0;
+    for (const auto& b : c.Modele()->Blocs)
+        for (const auto& z : b->Zones)
+            if (z->Sorte == szCadre) {
+                EXPECT_EQ(z->Epaisseur, 0.706);
+                ++morceaux;
+            } else if (z->Sorte == szTexte) {
+                EXPECT_EQ(z->Epaisseur, 0.3);
+            }
+    EXPECT_EQ(morceaux, 3);
+    // within 0.0006 mm: no change, no step
+    EXPECT_FALSE(c.DefinirEpaisseur({l, {0, 1}}, 0.7065));
+    // one undo step for all of it
+    c.Annuler();
+    EXPECT_EQ(c.Texte(), avant);
+    EXPECT_EQ(c.Zone(l)->Epaisseur, 0.3);
+    c.Verrouiller();
+    EXPECT_FALSE(RefusReport([&] { c.DefinirEpaisseur({l}, 0.1); }).isEmpty());
+}
+
 TEST(EditionZones, OrdreDeDessinEtSelection)
 {
     TxConcepteur c;

@@ -22,14 +22,22 @@
 #include "ui/impression/BarreEdition.h"
 #include "ui/impression/FenetresEdition.h"
 #include "ui/impression/PasserelleImpression.h"
+#include "ui/impression/VueApercu.h"
+#include "tests/support/Attente.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QListWidget>
 #include <QScrollArea>
+#include <QSplitter>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QDir>
@@ -329,10 +337,13 @@ TEST_F(ConcepteurEssai, EtatsDesCommandesSuiventLeModele)
         EXPECT_TRUE(b->Element(U("verrou"))->Coche);
         EXPECT_TRUE(f->Action(U("mniVerrouille"))->isChecked());
         EXPECT_TRUE(f->Action(U("mniCopier"))->isEnabled());
-        // a toggle flips before its handler: the seam leaves the model's state
+        // a refused unlock is said; the template stays locked
         b->Cliquer(U("verrou"));
         EXPECT_TRUE(b->Element(U("verrou"))->Coche);
-        EXPECT_EQ(f->TexteMessage(), U("Action « Verrouillé » à brancher."));
+        EXPECT_TRUE(c->Verrouille());
+        EXPECT_EQ(f->TexteMessage(),
+                  U("Déverrouillage refusé : l'application ne permet pas de déverrouiller ce paramétrage."));
+        EXPECT_TRUE(f->MessageErreur());
         // a disabled element calls nothing
         f->MasquerMessage();
         b->Cliquer(U("script"));
@@ -347,8 +358,642 @@ TEST_F(ConcepteurEssai, EtatsDesCommandesSuiventLeModele)
         EXPECT_FALSE(b->Element(U("selection"))->Coche);
         EXPECT_EQ(f->TexteEtat(0),
                   U("Trait : cliquez-glissez, autant de fois qu'il faut ; clic droit pour quitter le mode."));
+        // a toggle flips before its handler
+        b->Cliquer(U("selection"));
+        c->DefinirSelection({{0, 0}});
+        ASSERT_TRUE(b->Element(U("gras"))->Actif);
+        EXPECT_FALSE(b->Element(U("gras"))->Coche);
+        bool vu = false;
+        b->DefinirClic(U("gras"), [&] { vu = b->Element(U("gras"))->Coche; });
+        b->Cliquer(U("gras"));
+        EXPECT_TRUE(vu);
         f->close();
     });
+}
+
+// The Edit commands through the model and its undo; the clipboard holds
+// the zones twice, as plain text and in the private form read first.
+TEST_F(ConcepteurEssai, EditionEtPressePapiers)
+{
+    const QString f1 = Ecrire("FACTURE/2 Essai.modele",
+                              "modele\n  type FACTURE\n  numero 2\n  libelle \"Essai\"\nfin\n"
+                              "bloc Entete\n  hauteur 30\n  texte 0 0 50 8 \"Total\"\n  ligne 0 20 100 20\n"
+                              "  champ 60 0 50 8 [Nom]\nfin\n"
+                              "bloc Lignes\n  hauteur 20\n  texte 0 0 40 5 \"Ligne\"\nfin\n");
+    Concevoir(Contexte(D), f1, "FACTURE", "Factures", 0, [&](TFConcepteur* f) {
+        TxConcepteur* c = f->Concepteur();
+        const auto zones = [c](int b) { return c->Modele()->Blocs[size_t(b)]->Zones.size(); };
+        // nothing chosen: every zone of the first block
+        f->Action(U("mniSelectionnerTout"))->trigger();
+        EXPECT_EQ(c->Selection().size(), qsizetype(zones(0)));
+        c->DefinirSelection({{0, 0}});
+        f->Action(U("mniCopier"))->trigger();
+        const QMimeData* m = QGuiApplication::clipboard()->mimeData();
+        ASSERT_TRUE(m);
+        EXPECT_EQ(m->text(), c->Copier());
+        EXPECT_EQ(m->data(FormatZonesConcepteur()), c->Copier().toUtf8() + QByteArray(1, '\0'));
+        const size_t avant = zones(0);
+        f->Action(U("mniColler"))->trigger();
+        EXPECT_EQ(zones(0), avant + 1);
+        f->Barre()->Cliquer(U("annuler"));
+        EXPECT_EQ(zones(0), avant);
+        f->Action(U("mniRetablir"))->trigger();
+        EXPECT_EQ(zones(0), avant + 1);
+        // a zones text copied as plain text pastes as well
+        c->DefinirSelection({{1, 0}});
+        const QString texte = c->Copier();
+        QGuiApplication::clipboard()->setText(texte);
+        EXPECT_EQ(TFConcepteur::LirePressePapiers(), texte);
+        f->Action(U("mniColler"))->trigger();
+        EXPECT_EQ(zones(1), size_t(2));
+        // a text that is no zones adds nothing
+        const QString modeleAvant = c->Texte();
+        for (const char* mauvais : {"n'importe quoi", "zones\n  texte x y\n"}) {
+            QGuiApplication::clipboard()->setText(U(mauvais));
+            f->Action(U("mniColler"))->trigger();
+            EXPECT_EQ(c->Texte(), modeleAvant) << mauvais;
+        }
+        // two zones chosen on the page: deleted without a question
+        c->DefinirSelection({{1, 0}, {1, 1}});
+        FQuestions.clear();
+        f->Action(U("mniSupprimer"))->trigger();
+        EXPECT_TRUE(FQuestions.isEmpty());
+        EXPECT_EQ(zones(1), size_t(0));
+        // drawing order of one zone
+        c->DefinirSelection({{0, 0}});
+        const QString premier = c->Modele()->Blocs[0]->Zones[0]->Texte;
+        f->Action(U("mniAvantPlan"))->trigger();
+        EXPECT_EQ(c->Modele()->Blocs[0]->Zones.back()->Texte, premier);
+        // locked: copy works, cut is refused and the clipboard kept
+        f->Barre()->Cliquer(U("verrou"));
+        EXPECT_TRUE(c->Verrouille());
+        c->DefinirSelection({{0, 0}});
+        QGuiApplication::clipboard()->setText(U("avant"));
+        EXPECT_FALSE(f->Action(U("mniCouper"))->isEnabled());
+        f->CopierZones(true); // as Ctrl+X does
+        EXPECT_EQ(f->TexteMessage(), U("Le modèle est verrouillé : déverrouillez-le d'abord (cadenas)"));
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), U("avant"));
+        f->Action(U("mniCopier"))->trigger();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), c->Copier());
+        FReponses = {mrNo};
+        f->close();
+    });
+    FReponses.clear();
+    // no block to paste into
+    Concevoir(Contexte(D), {}, "FACTURE", "Factures", 0, [&](TFConcepteur* f) {
+        f->CollerZones();
+        EXPECT_EQ(f->TexteMessage(), U("Collage impossible : le paramétrage n'a aucun bloc (écrivez d'abord le script)."));
+        f->close();
+    });
+}
+
+// The Format commands change their sorts of the selection through the model.
+TEST_F(ConcepteurEssai, CommandesDeFormat)
+{
+    const QString f1 = Ecrire("FACTURE/2 Essai.modele",
+                              "modele\n  type FACTURE\n  numero 2\n  libelle \"Essai\"\nfin\n"
+                              "bloc Entete\n  hauteur 30\n  texte 0 0 50 8 \"Total\"\n  ligne 0 20 100 20\n"
+                              "  champ 60 0 50 8 [Nom]\n  champ 60 10 50 8 [Ville]\n  cadre 0 22 100 6\nfin\n");
+    Concevoir(Contexte(D), f1, "FACTURE", "Factures", 0, [&](TFConcepteur* f) {
+        TxConcepteur* c = f->Concepteur();
+        const auto z = [c](int i) { return c->Zone(TxRefZone::Creer(0, i)); };
+        // bold over a text and a line: the text only, one undo step
+        c->DefinirSelection({{0, 0}, {0, 1}});
+        f->Barre()->Cliquer(U("gras"));
+        EXPECT_TRUE(z(0)->Style.Gras);
+        EXPECT_FALSE(z(1)->Style.Gras);
+        EXPECT_TRUE(f->Barre()->Element(U("gras"))->Coche);
+        f->AnnulerModification();
+        EXPECT_FALSE(z(0)->Style.Gras);
+        // the size box: a size in points, else refused and put back
+        c->DefinirSelection({{0, 0}});
+        f->Tailles()->setCurrentText(U("12,5"));
+        f->AppliquerTaille();
+        EXPECT_EQ(z(0)->Style.Taille, 12.5);
+        f->Tailles()->setCurrentText(U("abc"));
+        f->AppliquerTaille();
+        EXPECT_EQ(f->TexteMessage(), U("Taille : « abc » n'est pas une taille en points."));
+        EXPECT_EQ(f->Tailles()->currentText(), U("12,5"));
+        // ink on every zone chosen; centred text
+        c->DefinirSelection({{0, 0}, {0, 1}});
+        f->AppliquerCouleur(false, 0xFF0000);
+        EXPECT_EQ(z(0)->Style.Encre, 0xFF0000);
+        EXPECT_EQ(z(1)->Style.Encre, 0xFF0000);
+        c->DefinirSelection({{0, 0}});
+        f->Action(U("mniPositionCentre"))->trigger();
+        EXPECT_EQ(z(0)->Style.Aligne, report::alCentre);
+        // overflow: both data zones take the opposite of the first
+        c->DefinirSelection({{0, 2}, {0, 3}});
+        f->Action(U("mniDebordementActiver"))->trigger();
+        EXPECT_TRUE(z(2)->Deborde);
+        EXPECT_TRUE(z(3)->Deborde);
+        // double stroke and rounded corners
+        c->DefinirSelection({{0, 1}, {0, 4}});
+        f->Action(U("mniEpaisseurDouble"))->trigger();
+        EXPECT_TRUE(z(1)->DoubleTrait);
+        EXPECT_TRUE(z(4)->DoubleTrait);
+        f->Action(U("mniCoinsArrondis"))->trigger();
+        EXPECT_GT(z(4)->Arrondi, 0);
+        // thickness: 1 pt on the line and the frame, once; again changes nothing
+        c->DefinirSelection({{0, 0}, {0, 1}, {0, 4}});
+        f->Action(U("mniEpaisseur1"))->trigger();
+        EXPECT_EQ(z(1)->Epaisseur, EpaisseurNiveau(1));
+        EXPECT_EQ(z(4)->Epaisseur, EpaisseurNiveau(1));
+        EXPECT_TRUE(f->Action(U("mniEpaisseur1"))->isChecked());
+        const QString avant = c->Texte();
+        f->AnnulerModification();
+        EXPECT_NE(z(1)->Epaisseur, EpaisseurNiveau(1));
+        f->RetablirModification();
+        EXPECT_EQ(c->Texte(), avant);
+        // strokes of 0.353 mm already are 1 pt: no undo step
+        EXPECT_FALSE(AppliquerEpaisseur(*c, {{0, 1}, {0, 4}}, EpaisseurNiveau(1) + 0.0005));
+        f->Action(U("mniEpaisseur1"))->trigger();
+        EXPECT_EQ(c->Texte(), avant);
+        f->AnnulerModification();
+        EXPECT_NE(z(1)->Epaisseur, EpaisseurNiveau(1));
+        f->RetablirModification();
+        // the display mask; empty gives the default format back
+        c->DefinirSelection({{0, 2}});
+        QString reponse = U("0.00");
+        FLibelle = [&](QDialog* d) {
+            d->findChild<QLineEdit*>(U("champ"))->setText(reponse);
+            return mrOk;
+        };
+        f->Action(U("mniFormat"))->trigger();
+        EXPECT_EQ(z(2)->Format, U("0.00"));
+        reponse.clear();
+        f->Action(U("mniFormat"))->trigger();
+        EXPECT_EQ(z(2)->Format, QString());
+        FLibelle = nullptr;
+        // locked: refused in the message bar, nothing changes
+        c->Verrouiller();
+        c->DefinirSelection({{0, 0}});
+        f->AppliquerCouleur(true, 0x00FF00);
+        EXPECT_EQ(f->TexteMessage(), U("Le modèle est verrouillé : déverrouillez-le d'abord (cadenas)"));
+        EXPECT_NE(z(0)->Style.Fond, 0x00FF00);
+        FReponses = {mrNo};
+        f->close();
+    });
+    FReponses.clear();
+}
+
+// The window's keys move, clear and undo, left to a focused box; the strip
+// sets a block's height by its bottom edge and its print attributes.
+TEST_F(ConcepteurEssai, ClavierEtBandeDesBlocs)
+{
+    const QString f1 = Ecrire("FACTURE/2 Essai.modele",
+                              "modele\n  type FACTURE\n  numero 2\n  libelle \"Essai\"\nfin\n"
+                              "bloc Entete\n  hauteur 30\n  texte 10 10 50 8 \"Total\"\n  texte 10 20 50 5 \"Net\"\nfin\n"
+                              "bloc Lignes\n  hauteur 20\n  texte 0 0 40 5 \"Ligne\"\nfin\n");
+    Concevoir(Contexte(D), f1, "FACTURE", "Factures", 0, [&](TFConcepteur* f) {
+        TxConcepteur* c = f->Concepteur();
+        const auto z = [c] { return c->Zone(TxRefZone::Creer(0, 0)); };
+        c->DefinirSelection({{0, 0}});
+        const struct {
+            Qt::KeyboardModifiers Touches;
+            Qt::Key Touche;
+            double X, Y;
+        } fleches[] = {{Qt::NoModifier, Qt::Key_Right, 11, 10},   {Qt::ShiftModifier, Qt::Key_Right, 11.1, 10},
+                       {Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Right, 16.1, 10},
+                       {Qt::NoModifier, Qt::Key_Down, 16.1, 11},  {Qt::ControlModifier, Qt::Key_Up, 16.1, 6},
+                       {Qt::NoModifier, Qt::Key_Left, 15.1, 6}};
+        for (const auto& k : fleches) {
+            QTest::keyClick(f, k.Touche, k.Touches);
+            EXPECT_NEAR(z()->X, k.X, 1e-9) << int(k.Touche) << " " << int(k.Touches);
+            EXPECT_NEAR(z()->Y, k.Y, 1e-9) << int(k.Touche) << " " << int(k.Touches);
+        }
+        // the moves of one selection are one undo step
+        QTest::keyClick(f, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(z()->X, 10);
+        EXPECT_EQ(z()->Y, 10);
+        // Escape: the tool first, then the selection
+        f->ChoisirOutil(otTexte);
+        QTest::keyClick(f, Qt::Key_Escape);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(f->Outil(), otSelection);
+        EXPECT_EQ(c->Selection().size(), 1);
+        QTest::keyClick(f, Qt::Key_Escape);
+        EXPECT_TRUE(c->Selection().isEmpty());
+        // nothing chosen and no block hovered: Ctrl+A takes the first block's zones
+        QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(c->Selection().size(), 2);
+        // a focused box keeps its keys
+        QApplication::setActiveWindow(f);
+        f->Tailles()->setFocus();
+        const double x = c->Zone(TxRefZone::Creer(0, 0))->X;
+        QTest::keyClick(f->Tailles()->lineEdit(), Qt::Key_Right);
+        EXPECT_EQ(c->Zone(TxRefZone::Creer(0, 0))->X, x);
+        f->setFocus();
+
+        // the strip: block 0's bottom edge dragged above its top gives 0
+        const TxEcranConcepteur& e = f->Ecran();
+        const int haut = f->Page()->y() + e.VersPxY(c->YBloc(0));
+        const int bord = f->Page()->y() + e.VersPxY(c->YBloc(0) + 30);
+        QWidget* marge = f->Marge();
+        QTest::mousePress(marge, Qt::LeftButton, {}, QPoint(8, bord));
+        QTest::mouseMove(marge, QPoint(8, haut - 15));
+        EXPECT_EQ(f->HauteurJonction(), 0);
+        // Escape during the drag keeps the height
+        QTest::keyClick(f, Qt::Key_Escape);
+        QTest::mouseRelease(marge, Qt::LeftButton, {}, QPoint(8, haut - 15));
+        EXPECT_EQ(c->Modele()->Blocs[0]->Hauteur, 30);
+        QTest::mousePress(marge, Qt::LeftButton, {}, QPoint(8, bord));
+        QTest::mouseMove(marge, QPoint(8, haut - 15));
+        QTest::mouseRelease(marge, Qt::LeftButton, {}, QPoint(8, haut - 15));
+        EXPECT_EQ(c->Modele()->Blocs[0]->Hauteur, 0);
+        f->AnnulerModification();
+        EXPECT_EQ(c->Modele()->Blocs[0]->Hauteur, 30);
+
+        // the block popup: its attributes ticked, toggled; greyed when locked
+        QMenu* menu = nullptr;
+        TFConcepteur::SurMenuBloc = [&](QMenu* m) { menu = m; };
+        const int ligne = f->Page()->y() + e.VersPxY(c->YBloc(1) + 5);
+        QTest::mouseClick(marge, Qt::RightButton, {}, QPoint(8, ligne));
+        ASSERT_TRUE(menu);
+        EXPECT_FALSE(f->Action(U("mniBlocSautAvant"))->isChecked());
+        f->Action(U("mniBlocSautAvant"))->trigger();
+        EXPECT_TRUE(c->Modele()->Blocs[1]->Attributs.Contient(abSautAvant));
+        c->Verrouiller();
+        menu = nullptr;
+        QTest::mouseClick(marge, Qt::RightButton, {}, QPoint(8, ligne));
+        ASSERT_TRUE(menu);
+        EXPECT_TRUE(f->Action(U("mniBlocSautAvant"))->isChecked());
+        for (QAction* a : menu->actions())
+            EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+        TFConcepteur::SurMenuBloc = nullptr;
+        FReponses = {mrNo};
+        f->close();
+    });
+    FReponses.clear();
+}
+
+// The page's mouse: a click within the threshold moves nothing, past it the
+// selection moves; a rubber band takes the zones wholly inside; lines and
+// frames are drawn in a block, a frame across blocks in linked parts.
+TEST_F(ConcepteurEssai, GestesDeLaPage)
+{
+    const QString f1 = Ecrire("FACTURE/2 Essai.modele",
+                              "modele\n  type FACTURE\n  numero 2\n  libelle \"Essai\"\nfin\n"
+                              "bloc Entete\n  hauteur 30\n  texte 10 10 50 8 \"Total\"\n  texte 10 20 20 5 \"Net\"\nfin\n"
+                              "bloc Lignes\n  hauteur 20\n  texte 0 0 40 5 \"Ligne\"\nfin\n");
+    Concevoir(Contexte(D), f1, "FACTURE", "Factures", 0, [&](TFConcepteur* f) {
+        TxConcepteur* c = f->Concepteur();
+        f->SetZoom(100);
+        QWidget* page = f->Page();
+        const TxEcranConcepteur& e = f->Ecran();
+        const double x0 = c->Modele()->MargeGauche;
+        // a point of the page, in block millimetres
+        const auto pt = [&](int32_t bloc, double x, double y) {
+            return QPoint(e.VersPxX(x0 + x), e.VersPxY(c->YBloc(bloc) + y));
+        };
+        const QPoint appui = pt(0, 20, 12);
+        QTest::mousePress(page, Qt::LeftButton, {}, appui);
+        QTest::mouseMove(page, appui + QPoint(3, 0));
+        QTest::mouseRelease(page, Qt::LeftButton, {}, appui + QPoint(3, 0));
+        ASSERT_EQ(c->Selection().size(), 1);
+        EXPECT_EQ(c->Zone(TxRefZone::Creer(0, 0))->X, 10);
+        EXPECT_FALSE(c->PeutAnnuler());
+        QTest::mousePress(page, Qt::LeftButton, {}, appui);
+        QTest::mouseMove(page, appui + QPoint(20, 0));
+        EXPECT_EQ(f->Geste(), gDeplacer);
+        EXPECT_FALSE(f->Decors().Fantomes.isEmpty());
+        QTest::mouseRelease(page, Qt::LeftButton, {}, appui + QPoint(20, 0));
+        EXPECT_GT(c->Zone(TxRefZone::Creer(0, 0))->X, 10);
+        EXPECT_TRUE(c->PeutAnnuler());
+        f->AnnulerModification();
+
+        // a rubber band around the second zone only
+        QTest::mousePress(page, Qt::LeftButton, {}, pt(0, 5, 18));
+        QTest::mouseMove(page, pt(0, 35, 27));
+        EXPECT_TRUE(f->Decors().AvecRegion);
+        QTest::mouseRelease(page, Qt::LeftButton, {}, pt(0, 35, 27));
+        ASSERT_EQ(c->Selection().size(), 1);
+        EXPECT_EQ(c->Selection().first().Zone, 1);
+        // over empty space the selection empties
+        QTest::mouseClick(page, Qt::LeftButton, {}, pt(0, 150, 2));
+        EXPECT_TRUE(c->Selection().isEmpty());
+
+        // a line drawn in block 1; the tool stays, the right button leaves it
+        f->ChoisirOutil(otTrait);
+        QTest::mousePress(page, Qt::LeftButton, {}, pt(1, 10, 10));
+        QTest::mouseMove(page, pt(1, 60, 10));
+        QTest::mouseRelease(page, Qt::LeftButton, {}, pt(1, 60, 10));
+        ASSERT_EQ(c->Modele()->Blocs[1]->Zones.size(), size_t(2));
+        EXPECT_EQ(c->Modele()->Blocs[1]->Zones[1]->Sorte, szLigne);
+        EXPECT_EQ(f->Outil(), otTrait);
+        // a press outside every block
+        QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(e.VersPxX(x0 + 10), e.VersPxY(c->YBloc(1) + 40)));
+        EXPECT_EQ(f->TexteMessage(), U("Commencez le tracé dans un bloc."));
+        // a frame from block 0 into block 1: two linked parts
+        f->ChoisirOutil(otCadre);
+        QTest::mousePress(page, Qt::LeftButton, {}, pt(0, 100, 20));
+        EXPECT_EQ(f->Geste(), gTracer);
+        QTest::mouseMove(page, pt(1, 150, 10));
+        QTest::mouseRelease(page, Qt::LeftButton, {}, pt(1, 150, 10));
+        const auto cadre = [c](int b) -> const report::TxZone* {
+            for (const auto& z : c->Modele()->Blocs[size_t(b)]->Zones)
+                if (z->Sorte == szCadre)
+                    return z.get();
+            return nullptr;
+        };
+        ASSERT_TRUE(cadre(0));
+        ASSERT_TRUE(cadre(1));
+        EXPECT_NE(cadre(0)->Lien, 0);
+        EXPECT_EQ(cadre(0)->Lien, cadre(1)->Lien);
+        QTest::mouseClick(page, Qt::RightButton, {}, pt(0, 5, 5));
+        EXPECT_EQ(f->Outil(), otSelection);
+        FReponses = {mrNo};
+        f->close();
+    });
+    FReponses.clear();
+}
+
+// Moves keep the first zone on the grid, a handle drags every chosen zone,
+// a band with Shift keeps the chosen ones first, lines and frames fit their
+// blocks.
+TEST_F(ConcepteurEssai, GestesSurPlusieursZonesEtBlocs)
+{
+    const QString f1 = Ecrire("FACTURE/2 Essai.modele",
+                              "modele\n  type FACTURE\n  numero 2\n  libelle \"Essai\"\nfin\n"
+                              "bloc Entete\n  hauteur 30\n  texte 10.2 2 20 5 \"A\"\n  texte 40 2 20 5 \"B\"\n"
+                              "  texte 70 2 20 5 \"C\"\nfin\n"
+                              "bloc Lignes\n  hauteur 20\nfin\n"
+                              "bloc Pied\n  hauteur 15\nfin\n");
+    Concevoir(Contexte(D), f1, "FACTURE", "Factures", 0, [&](TFConcepteur* f) {
+        TxConcepteur* c = f->Concepteur();
+        f->SetZoom(100);
+        QWidget* page = f->Page();
+        const TxEcranConcepteur& e = f->Ecran();
+        const double x0 = c->Modele()->MargeGauche;
+        const auto pt = [&](int32_t bloc, double x, double y) {
+            return QPoint(e.VersPxX(x0 + x), e.VersPxY(c->YBloc(bloc) + y));
+        };
+        const auto z = [c](int b, int i) { return c->Zone(TxRefZone::Creer(b, i)); };
+        const auto glisser = [&](QPoint de, QPoint a, Qt::KeyboardModifiers m = {}) {
+            QTest::mousePress(page, Qt::LeftButton, m, de);
+            QTest::mouseMove(page, de + (a - de) / 2);
+            QTest::mouseMove(page, a);
+            QTest::mouseRelease(page, Qt::LeftButton, m, a);
+        };
+        // two zones moved: the first one's corner on the 0.5 mm grid, the other at its distance
+        c->DefinirSelection({{0, 0}, {0, 1}});
+        glisser(pt(0, 15, 4), pt(0, 15, 4) + QPoint(23, 9));
+        EXPECT_DOUBLE_EQ(std::fmod(z(0, 0)->X * 2, 1.0), 0.0) << z(0, 0)->X;
+        EXPECT_NEAR(z(0, 1)->X - z(0, 0)->X, 40 - 10.2, 1e-9);
+        EXPECT_GT(z(0, 0)->Y, 2);
+        f->AnnulerModification();
+        EXPECT_EQ(z(0, 0)->X, 10.2);
+
+        // a handle of one of three chosen zones widens all three
+        c->DefinirSelection({{0, 0}, {0, 1}, {0, 2}});
+        const QVector<TxPointMm> poignees = c->Poignees(TxRefZone::Creer(0, 1));
+        ASSERT_EQ(poignees.size(), 8);
+        const QPoint droite(e.VersPxX(poignees[3].X), e.VersPxY(poignees[3].Y));
+        glisser(droite, droite + QPoint(19, 0));
+        EXPECT_EQ(f->Geste(), gAucun);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(z(0, i)->Largeur, 25, 1e-9) << i;
+        f->AnnulerModification();
+
+        // a band with Shift: the kept zones first, in reverse order
+        c->DefinirSelection({{0, 0}, {0, 1}});
+        glisser(pt(0, 65, 0.5), pt(0, 95, 10), Qt::ShiftModifier);
+        EXPECT_EQ(c->Selection(), (TxRefsZones{{0, 1}, {0, 0}, {0, 2}}));
+        // only zones wholly inside are taken
+        glisser(pt(0, 35, 0.5), pt(0, 80, 10));
+        EXPECT_EQ(c->Selection(), (TxRefsZones{{0, 1}}));
+
+        // a line of 0.8 mm: the model's 40 mm line; an end below its block ends on its bottom edge
+        f->ChoisirOutil(otTrait);
+        c->SetPasAccrochage(0.1);
+        glisser(pt(1, 10, 5), pt(1, 10.8, 5));
+        ASSERT_EQ(c->Modele()->Blocs[1]->Zones.size(), size_t(1));
+        EXPECT_NEAR(z(1, 0)->X2 - z(1, 0)->X, 40, 1e-9);
+        EXPECT_NEAR(z(1, 0)->Y2, z(1, 0)->Y, 1e-9);
+        glisser(pt(1, 10, 5), pt(1, 30, 28));
+        ASSERT_EQ(c->Modele()->Blocs[1]->Zones.size(), size_t(2));
+        EXPECT_NEAR(std::max(z(1, 1)->Y, z(1, 1)->Y2), 20, 1e-9);
+        // a frame from block 0 down below the last block: one frame over 0 to 2, cut at 2's bottom
+        f->ChoisirOutil(otCadre);
+        glisser(pt(0, 100, 20), pt(2, 150, 40));
+        const auto cadre = [c](int b) -> const report::TxZone* {
+            for (const auto& zone : c->Modele()->Blocs[size_t(b)]->Zones)
+                if (zone->Sorte == szCadre)
+                    return zone.get();
+            return nullptr;
+        };
+        for (int b = 0; b < 3; ++b)
+            ASSERT_TRUE(cadre(b)) << b;
+        EXPECT_NE(cadre(0)->Lien, 0);
+        EXPECT_EQ(cadre(0)->Lien, cadre(2)->Lien);
+        EXPECT_NEAR(cadre(2)->Y + cadre(2)->Hauteur, 15, 1e-9);
+        // formula and image tools: outside every block said; inside, their editor's seam, tool back
+        for (const auto& [outil, hors] : {std::pair{otFormule, "Cliquez dans un bloc pour y poser une formule."},
+                                          std::pair{otImage, "Cliquez dans un bloc pour y poser une image."}}) {
+            f->ChoisirOutil(outil);
+            QTest::mouseClick(page, Qt::LeftButton, {}, pt(2, 10, 30));
+            EXPECT_EQ(f->TexteMessage(), U(hors));
+            EXPECT_EQ(f->Outil(), outil);
+            QTest::mouseClick(page, Qt::LeftButton, {}, pt(1, 10, 5));
+            EXPECT_TRUE(f->TexteMessage().endsWith(U("» à brancher."))) << f->TexteMessage().toStdString();
+            EXPECT_EQ(f->Outil(), otSelection);
+        }
+        FReponses = {mrNo};
+        f->close();
+    });
+    FReponses.clear();
+}
+
+// An image zone dragged by a corner keeps its picture's ratio; Shift frees it.
+TEST_F(ConcepteurEssai, CoinDUneImageGardeSesProportions)
+{
+    QImage image(20, 10, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(D + U("/logo.png")));
+    const QString f1 = Ecrire("FACTURE/2 Essai.modele",
+                              "modele\n  type FACTURE\n  numero 2\n  libelle \"Essai\"\nfin\n"
+                              "bloc Entete\n  hauteur 60\n  image 10 10 40 20 \"logo.png\"\nfin\n");
+    Concevoir(Contexte(D), f1, "FACTURE", "Factures", 0, [&](TFConcepteur* f) {
+        TxConcepteur* c = f->Concepteur();
+        f->SetZoom(100);
+        QWidget* page = f->Page();
+        const TxEcranConcepteur& e = f->Ecran();
+        for (const bool maj : {false, true}) {
+            c->DefinirSelection({{0, 0}});
+            const TxPointMm coin = c->Poignees(TxRefZone::Creer(0, 0))[4]; // bottom right
+            const QPoint de(e.VersPxX(coin.X), e.VersPxY(coin.Y));
+            const Qt::KeyboardModifiers m = maj ? Qt::ShiftModifier : Qt::NoModifier;
+            QTest::mousePress(page, Qt::LeftButton, {}, de);
+            EXPECT_EQ(f->Geste(), gPoignee);
+            QMouseEvent deplace(QEvent::MouseMove, QPointF(de + QPoint(38, 4)), page->mapToGlobal(QPointF(de + QPoint(38, 4))),
+                                Qt::NoButton, Qt::LeftButton, m);
+            QCoreApplication::sendEvent(page, &deplace);
+            QTest::mouseRelease(page, Qt::LeftButton, m, de + QPoint(38, 4));
+            const report::TxZone* z = c->Zone(TxRefZone::Creer(0, 0));
+            if (maj)
+                EXPECT_GT(std::abs(z->Largeur / z->Hauteur - 2.0), 0.1) << z->Largeur << " x " << z->Hauteur;
+            else
+                EXPECT_NEAR(z->Largeur / z->Hauteur, 2.0, 1e-6) << z->Largeur << " x " << z->Hauteur;
+            EXPECT_GT(z->Largeur, 40);
+            f->AnnulerModification();
+        }
+        FReponses = {mrNo};
+        f->close();
+    });
+    FReponses.clear();
+}
+
+TEST_F(ConcepteurEssai, TexteTapeSurLaPage)
+{
+    const QString f1 = Ecrire("FACTURE/2 Essai.modele",
+                              "modele\n  type FACTURE\n  numero 2\n  libelle \"Essai\"\nfin\n"
+                              "bloc Entete\n  hauteur 30\n  texte 10 10 50 8 \"Total\"\nfin\n"
+                              "bloc Lignes\n  hauteur 20\nfin\n");
+    Concevoir(Contexte(D), f1, "FACTURE", "Factures", 0, [&](TFConcepteur* f) {
+        TxConcepteur* c = f->Concepteur();
+        f->SetZoom(100);
+        QWidget* page = f->Page();
+        QLineEdit* ed = f->Editeur();
+        ASSERT_TRUE(ed);
+        EXPECT_EQ(ed->parentWidget(), page);
+        const TxEcranConcepteur& e = f->Ecran();
+        const double x0 = c->Modele()->MargeGauche;
+        const auto pt = [&](int32_t bloc, double x, double y) {
+            return QPoint(e.VersPxX(x0 + x), e.VersPxY(c->YBloc(bloc) + y));
+        };
+        const auto bloc = [c](int b) -> const auto& {
+            return c->Modele()->Blocs[size_t(b)]->Zones;
+        };
+
+        // an existing text validated unchanged: no undo step
+        QTest::mouseClick(page, Qt::RightButton, {}, pt(0, 20, 12));
+        ASSERT_TRUE(f->EnPlaceActif());
+        EXPECT_EQ(ed->text(), U("Total"));
+        QTest::keyClick(ed, Qt::Key_Return);
+        EXPECT_FALSE(f->EnPlaceActif());
+        EXPECT_FALSE(ed->isVisible());
+        EXPECT_FALSE(c->PeutAnnuler());
+
+        // a new text: 30 mm wide when narrower, at least 5 mm high, tool back to selection
+        f->ChoisirOutil(otTexte);
+        QTest::mouseClick(page, Qt::LeftButton, {}, pt(0, 100, 2));
+        ASSERT_TRUE(f->EnPlaceActif());
+        const int largeur = ed->width();
+        QTest::keyClicks(ed, U("Essai"));
+        EXPECT_GE(ed->width(), largeur);
+        QTest::keyClick(ed, Qt::Key_Return);
+        ASSERT_EQ(bloc(0).size(), size_t(2));
+        const report::TxZone* z = bloc(0)[1].get();
+        EXPECT_EQ(z->Sorte, szTexte);
+        EXPECT_EQ(z->Texte, U("Essai"));
+        EXPECT_EQ(z->X, 100);
+        EXPECT_EQ(z->Largeur, 30);
+        EXPECT_GE(z->Hauteur, 5);
+        EXPECT_EQ(f->Outil(), otSelection);
+        EXPECT_TRUE(c->PeutAnnuler());
+
+        // the box widens while typing and never narrows
+        f->ChoisirOutil(otTexte);
+        QTest::mouseClick(page, Qt::LeftButton, {}, pt(1, 10, 2));
+        QTest::keyClicks(ed, U("Un texte bien plus long que trente millimetres"));
+        const int large = ed->width();
+        EXPECT_GT(large, largeur);
+        ed->clear();
+        EXPECT_EQ(ed->width(), large);
+        // blank: no zone, the tool still back to selection
+        QTest::keyClicks(ed, U("   "));
+        QTest::keyClick(ed, Qt::Key_Return);
+        EXPECT_TRUE(bloc(1).empty());
+        EXPECT_EQ(f->Outil(), otSelection);
+
+        // Escape on a new text leaves the tool, on an existing zone keeps it
+        f->ChoisirOutil(otTexte);
+        QTest::mouseClick(page, Qt::LeftButton, {}, pt(1, 10, 2));
+        QTest::keyClick(ed, Qt::Key_Escape);
+        EXPECT_FALSE(f->EnPlaceActif());
+        EXPECT_EQ(f->Outil(), otSelection);
+        EXPECT_TRUE(bloc(1).empty());
+        QTest::mouseClick(page, Qt::RightButton, {}, pt(0, 20, 12));
+        QTest::keyClicks(ed, U("Autre"));
+        QTest::keyClick(ed, Qt::Key_Escape);
+        EXPECT_EQ(f->Outil(), otSelection);
+        EXPECT_EQ(bloc(0)[0]->Texte, U("Total"));
+
+        // a press elsewhere on the page ends the typing and writes it, blanks kept
+        QTest::mouseClick(page, Qt::RightButton, {}, pt(0, 20, 12));
+        ed->setText(U("  Total"));
+        QTest::mouseClick(page, Qt::LeftButton, {}, pt(1, 150, 15));
+        EXPECT_FALSE(f->EnPlaceActif());
+        EXPECT_EQ(bloc(0)[0]->Texte, U("  Total"));
+        // the edited zone gone by an undo: the box closes unwritten
+        f->ChoisirOutil(otTexte);
+        QTest::mouseClick(page, Qt::LeftButton, {}, pt(0, 100, 2));
+        ed->setText(U("Perdu"));
+        f->ValiderEnPlace();
+        ASSERT_EQ(bloc(0).size(), size_t(3));
+        QTest::mouseClick(page, Qt::RightButton, {}, pt(0, 101, 3));
+        ASSERT_TRUE(f->EnPlaceActif());
+        f->AnnulerModification();
+        EXPECT_FALSE(f->EnPlaceActif());
+        EXPECT_EQ(bloc(0).size(), size_t(2));
+
+        // outside every block
+        f->ChoisirOutil(otTexte);
+        QTest::mouseClick(page, Qt::LeftButton, {}, pt(1, 10, 40));
+        EXPECT_FALSE(f->EnPlaceActif());
+        EXPECT_EQ(f->TexteMessage(), U("Cliquez dans un bloc pour y poser un texte."));
+        // a locked template: the text tool does nothing
+        c->Verrouiller();
+        QTest::mouseClick(page, Qt::LeftButton, {}, pt(1, 10, 2));
+        EXPECT_FALSE(f->EnPlaceActif());
+        FReponses = {mrNo};
+        f->close();
+    });
+    FReponses.clear();
+}
+
+TEST_F(ConcepteurEssai, ChampDeposeDepuisLaPalette)
+{
+    const QString f1 = Ecrire("FACTURE/2 Essai.modele",
+                              "modele\n  type FACTURE\n  numero 2\n  libelle \"Essai\"\nfin\n"
+                              "bloc Entete\n  hauteur 30\nfin\n");
+    Concevoir(Contexte(D), f1, "FACTURE", "Factures", 0, [&](TFConcepteur* f) {
+        TxConcepteur* c = f->Concepteur();
+        f->SetZoom(100);
+        const TxEcranConcepteur& e = f->Ecran();
+        const double x0 = c->Modele()->MargeGauche;
+        const QPoint dans(e.VersPxX(x0 + 20), e.VersPxY(c->YBloc(0) + 10));
+        const QPoint dessus(e.VersPxX(x0 + 20), e.VersPxY(c->YBloc(0) - 2));
+        report::TxFeuille champ;
+        champ.Prefixe = U("Client");
+        champ.Champ = U("NOM");
+        champ.Sorte = scTexte;
+        report::TxFeuille image = champ;
+        image.Champ = U("PHOTO");
+        image.Sorte = scImage;
+        std::unique_ptr<QMimeData> mChamp(TFConcepteur::MimeFeuille(champ)), mImage(TFConcepteur::MimeFeuille(image));
+        QMimeData mauvais;
+        mauvais.setData(FormatFeuilleConcepteur(), "Client\n\n0\n1");
+        EXPECT_FALSE(f->AccepterDepot(&mauvais, dans));
+        EXPECT_FALSE(f->AccepterDepot(mChamp.get(), dessus));
+        ASSERT_TRUE(f->AccepterDepot(mChamp.get(), dans));
+        f->ChoisirOutil(otRubrique);
+        ASSERT_TRUE(f->Deposer(mChamp.get(), dans));
+        ASSERT_TRUE(f->Deposer(mImage.get(), dans + QPoint(0, 40)));
+        const auto& zones = c->Modele()->Blocs[0]->Zones;
+        ASSERT_EQ(zones.size(), size_t(2));
+        EXPECT_EQ(zones[0]->Sorte, szChamp);
+        EXPECT_EQ(zones[0]->Champ, U("NOM"));
+        EXPECT_EQ(zones[0]->X, 20);
+        EXPECT_EQ(zones[1]->Sorte, szImage);
+        EXPECT_TRUE(zones[1]->ImageDeChamp());
+        EXPECT_EQ(f->Outil(), otSelection);
+        c->Verrouiller();
+        EXPECT_FALSE(f->AccepterDepot(mChamp.get(), dans));
+        FReponses = {mrNo};
+        f->close();
+    });
+    FReponses.clear();
 }
 
 TEST_F(ConcepteurEssai, ZonesHorsDeLeurBloc)
@@ -643,6 +1288,139 @@ TEST_F(ConcepteurEssai, ApercuDeConceptionSansExecute)
     Concevoir(Contexte(D), f1, "CLIENTS", "Clients", 0, [&](TFConcepteur* f) {
         f->Action(U("mniApercu"))->trigger();
         EXPECT_EQ(f->TexteMessage(), U("Aperçu : l'application n'a donné aucune source de données."));
+        f->close();
+    });
+}
+
+// The side preview renders the template under design beside its page:
+// five pages at most, the last "Voir" and how many others, once 600 ms
+// after a burst of changes, never an Execute; a click on a block selects
+// its zones.
+TEST_F(ConcepteurEssai, ApercuACote)
+{
+    const QString f1 = Ecrire("CLIENTS/2 Pages.modele",
+                              "modele\n  type CLIENTS\n  numero 2\n  libelle \"Pages\"\nfin\n"
+                              "bloc Corps\n  hauteur 20\n  texte 0 0 50 8 \"Bonjour\"\n  texte 0 10 50 8 \"Encore\"\nfin\n"
+                              "script\nExecute \"UPDATE TIERS SET NUMERO_TVA = 'FR00'\"\n"
+                              "Voir \"un\"\nVoir \"deux\"\nVoir \"trois\"\n"
+                              "n = 0\nFaire\n  Imprimer Corps\n  EjectePage\n  n = n + 1\n  Si n = 12 alors Arrêter\nBoucler\nfin\n");
+    const QString avant = Connexion().ScalaireChaine(U("SELECT NUMERO_TVA FROM TIERS WHERE ID_TIERS = ?"), {FClientPro}, {});
+    TxDemandeEdition d;
+    d.TypeEdition = U("CLIENTS");
+    const TxContexteEdition c = ContexteSansModele(d);
+    Concevoir(c, f1, "CLIENTS", "Clients", 0, [&](TFConcepteur* f) {
+        EXPECT_FALSE(f->ApercuACoteVisible());
+        f->Barre()->Cliquer(U("apercuacote"));
+        ASSERT_TRUE(f->ApercuACoteVisible());
+        EXPECT_TRUE(f->Action(U("mniApercuACote"))->isChecked());
+        EXPECT_TRUE(f->Barre()->Element(U("apercuacote"))->Coche);
+        // the first showing takes 38 % of the window, at least 320
+        EXPECT_NEAR(f->PanneauApercu()->width(), std::max(int(std::lround(f->width() * 0.38)), 320), 8);
+        ASSERT_TRUE(f->DocumentApercu());
+        EXPECT_EQ(f->DocumentApercu()->NbPages(), 5);
+        EXPECT_EQ(f->TexteMessageApercu().left(25), U("Aperçu limité à 5 pages. "));
+        EXPECT_TRUE(f->TexteMessageApercu().endsWith(U(" (et 2 autre(s) Voir : Aperçu avant impression ▸ Journal)")))
+            << f->TexteMessageApercu().toStdString();
+        EXPECT_TRUE(f->TexteMessageApercu().contains(U("trois"))) << f->TexteMessageApercu().toStdString();
+        EXPECT_FALSE(f->MessageApercuErreur());
+        EXPECT_EQ(f->BarreApercu()->Element(U("acotepage"))->Texte, U("1 / 5"));
+        EXPECT_FALSE(f->BarreApercu()->Element(U("acoteprecedente"))->Actif);
+        for (int i = 0; i < 4; ++i)
+            f->BarreApercu()->Cliquer(U("acotesuivante"));
+        EXPECT_EQ(f->BarreApercu()->Element(U("acotepage"))->Texte, U("5 / 5"));
+        EXPECT_FALSE(f->BarreApercu()->Element(U("acotesuivante"))->Actif);
+
+        // three changes, one render when the timer fires; the view keeps its page
+        const int rendus = f->RendusApercu();
+        const TxRefZone z = TxRefZone::Creer(0, 0);
+        for (const char* t : {"Un", "Deux", "Trois"})
+            f->Concepteur()->DefinirTexte(z, U(t));
+        EXPECT_EQ(f->RendusApercu(), rendus);
+        EXPECT_TRUE(f->MinuterieApercuACote()->isActive());
+        EXPECT_EQ(f->MinuterieApercuACote()->interval(), 600);
+        ASSERT_TRUE(test::Attendre([&] { return f->RendusApercu() > rendus; }, 5000));
+        QTest::qWait(700);
+        EXPECT_EQ(f->RendusApercu(), rendus + 1);
+        EXPECT_EQ(f->BarreApercu()->Element(U("acotepage"))->Texte, U("5 / 5"));
+
+        // a click on a rendered block selects its zones; elsewhere, said
+        f->BarreApercu()->Cliquer(U("acoteprecedente"));
+        TxVueApercu* v = f->VueApercu();
+        EXPECT_EQ(v->FPage, 4);
+        TxEvenement pose;
+        for (const TxEvenement& e : f->DocumentApercu()->Journal().EnTableau())
+            if (e.Sorte == sePose && e.Page == v->FPage) {
+                pose = e;
+                break;
+            }
+        ASSERT_EQ(pose.Bloc, U("Corps"));
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {},
+                          v->PointDe(pose.X + pose.Largeur / 2, pose.Y + pose.Hauteur / 2));
+        EXPECT_EQ(f->Concepteur()->Selection().size(), 2);
+        EXPECT_TRUE(f->SelectionDeLApercu());
+        EXPECT_TRUE(v->Surligne());
+        // chosen in the preview, Delete asks first; No keeps them
+        const auto corps = [f] { return f->Concepteur()->Modele()->Blocs[0]->Zones.size(); };
+        const size_t avantSuppr = corps();
+        FQuestions.clear();
+        FReponses = {mrNo};
+        QTest::keyClick(f->Page(), Qt::Key_Delete);
+        ASSERT_EQ(FQuestions.size(), 1);
+        EXPECT_TRUE(FQuestions[0].startsWith(U("Supprimer les 2 zones du bloc « Corps » ?\r\n\r\n")))
+            << FQuestions[0].toStdString();
+        EXPECT_EQ(corps(), avantSuppr);
+        // the same zones chosen on the page go at once
+        const TxRefsZones choisies = f->Concepteur()->Selection();
+        f->Concepteur()->ViderSelection();
+        f->Concepteur()->DefinirSelection(choisies);
+        EXPECT_FALSE(f->SelectionDeLApercu());
+        QTest::keyClick(f->Page(), Qt::Key_Delete);
+        EXPECT_EQ(FQuestions.size(), 1);
+        EXPECT_EQ(corps(), avantSuppr - 2);
+        f->AnnulerModification();
+        ASSERT_EQ(corps(), avantSuppr);
+        // the render these changes asked for, before the next steps
+        ASSERT_TRUE(test::Attendre([&] { return !f->MinuterieApercuACote()->isActive(); }, 5000));
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->PointDe(150, 250));
+        EXPECT_EQ(f->TexteEtat(1), U("Aucun bloc à cet endroit de l'aperçu."));
+        EXPECT_FALSE(v->Surligne());
+
+        // "Recharger à chaque modification" unticked: a change renders nothing
+        f->Action(U("mniRechargerApercu"))->trigger();
+        f->Concepteur()->DefinirTexte(z, U("Quatre"));
+        EXPECT_FALSE(f->MinuterieApercuACote()->isActive());
+        // closed and shown again: the width set with the splitter stays
+        QSplitter* s = f->SeparateurApercu();
+        s->setSizes({s->width() - 300, 300});
+        const int largeur = f->PanneauApercu()->width();
+        f->BarreApercu()->Cliquer(U("acotefermer"));
+        EXPECT_FALSE(f->ApercuACoteVisible());
+        EXPECT_FALSE(f->DocumentApercu());
+        EXPECT_FALSE(f->Action(U("mniApercuACote"))->isChecked());
+        f->Action(U("mniApercuACote"))->trigger();
+        EXPECT_TRUE(f->ApercuACoteVisible());
+        EXPECT_EQ(f->PanneauApercu()->width(), largeur);
+        FReponses = {mrNo};
+        f->close();
+    });
+    FReponses.clear();
+    // no Execute ran in any render
+    EXPECT_EQ(Connexion().ScalaireChaine(U("SELECT NUMERO_TVA FROM TIERS WHERE ID_TIERS = ?"), {FClientPro}, {}), avant);
+
+    // a script that prints nothing; a context without data
+    const QString vide = Ecrire("CLIENTS/3 Vide.modele",
+                                "modele\n  type CLIENTS\n  numero 3\n  libelle \"Vide\"\nfin\n"
+                                "bloc Corps\n  hauteur 20\n  texte 0 0 50 8 \"Bonjour\"\nfin\nscript\nx = 1\nfin\n");
+    Concevoir(c, vide, "CLIENTS", "Clients", 0, [&](TFConcepteur* f) {
+        f->MontrerApercuACote(true);
+        EXPECT_EQ(f->TexteMessageApercu(), U("Aucune page : le script n'a rien imprimé."));
+        EXPECT_EQ(f->BarreApercu()->Element(U("acotepage"))->Texte, U("0 / 0"));
+        f->close();
+    });
+    Concevoir(Contexte(D), vide, "CLIENTS", "Clients", 0, [&](TFConcepteur* f) {
+        f->MontrerApercuACote(true);
+        EXPECT_EQ(f->TexteMessageApercu(), U("Aperçu : l'application n'a donné aucune source de données."));
+        EXPECT_TRUE(f->MessageApercuErreur());
         f->close();
     });
 }

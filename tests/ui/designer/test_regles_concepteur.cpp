@@ -1,6 +1,7 @@
 // The designer's rules without its window: mapping, zoom, handles, texts,
 // which commands act, and the question on unsaved work.
 #include "report/designer/Concepteur.h"
+#include "report/preview/Apercu.h"
 #include "tests/report/language/MesureFixe.h"
 #include "ui/designer/Parametrages.h"
 #include "ui/designer/ReglesConcepteur.h"
@@ -298,6 +299,76 @@ TEST(ReglesConcepteur, BandeDesFichiersIllisibles)
               U("1 fichier illisible, ignorés : Casse.modele (ligne 3 : numero attend un entier)"));
     EXPECT_EQ(TexteBandeIllisibles({U("a.modele : x"), U("dossier illisible")}),
               U("2 fichiers illisibles, ignorés : a.modele (x) ; dossier illisible"));
+}
+
+TEST(ReglesConcepteur, SuppressionDepuisLApercu)
+{
+    for (const auto& [touches, pas] : {std::pair{Qt::KeyboardModifiers(), 1.0}, std::pair{Qt::KeyboardModifiers(Qt::ShiftModifier), 0.1},
+                                       std::pair{Qt::KeyboardModifiers(Qt::ControlModifier), 5.0},
+                                       std::pair{Qt::ControlModifier | Qt::ShiftModifier, 5.0}})
+        EXPECT_EQ(PasFleches(touches), pas) << int(touches);
+    EXPECT_EQ(OutilApresEchap(otCadre), otSelection);
+    for (const auto& [outil, reste] : {std::pair{otTrait, otTrait}, std::pair{otCadre, otCadre}, std::pair{otTexte, otSelection},
+                                       std::pair{otFormule, otSelection}, std::pair{otImage, otSelection},
+                                       std::pair{otRubrique, otSelection}})
+        EXPECT_EQ(OutilRestant(outil), reste) << int(outil);
+    EXPECT_TRUE(SuppressionADemander(true, 2));
+    EXPECT_FALSE(SuppressionADemander(true, 1));
+    EXPECT_FALSE(SuppressionADemander(false, 3));
+    EXPECT_EQ(QuestionSupprimerDeLApercu(3, U("Lignes")),
+              U("Supprimer les 3 zones du bloc « Lignes » ?\r\n\r\nElles ont été sélectionnées par un clic sur le bloc "
+                "dans l'aperçu à côté. Annuler (Ctrl+Z) les rendrait."));
+}
+
+TEST(ReglesConcepteur, ApercuACote)
+{
+    EXPECT_TRUE(ApercuPermis(gAucun, false, false));
+    for (const auto& [geste, modale, occupe] : {std::tuple{gDeplacer, false, false}, std::tuple{gAucun, true, false},
+                                                std::tuple{gAucun, false, true}, std::tuple{gPoignee, false, false}})
+        EXPECT_FALSE(ApercuPermis(geste, modale, occupe)) << int(geste) << modale << occupe;
+
+    const auto voir = [](const char* texte) {
+        TxEvenement e;
+        e.Sorte = seMessage;
+        e.Cause = ceVoir;
+        e.Texte = U(texte);
+        return e;
+    };
+    const struct {
+        int Pages;
+        bool Tronque, Interrompu;
+        QVector<TxEvenement> Journal;
+        QString Attendu;
+    } cas[] = {
+        {0, false, false, {}, U("Aucune page : le script n'a rien imprimé.")},
+        {2, false, false, {}, QString()},
+        {5, true, false, {}, U("Aperçu limité à 5 pages.")},
+        {1, false, false, {voir("un")}, TexteEvenement(voir("un"), QString())},
+        {5, true, false, {voir("un"), voir("deux"), voir("trois")},
+         U("Aperçu limité à 5 pages. ") + TexteEvenement(voir("trois"), QString())
+             + U(" (et 2 autre(s) Voir : Aperçu avant impression ▸ Journal)")},
+    };
+    for (const auto& c : cas) {
+        TxDocumentRendu d;
+        for (int i = 1; i <= c.Pages; ++i)
+            d.Pages.push_back(std::make_unique<TxPageRendue>(i));
+        d.Tronque = c.Tronque;
+        for (const TxEvenement& e : c.Journal)
+            d.Journal().Ajouter(e);
+        // a message that is no "Voir" is not counted
+        TxEvenement autre;
+        autre.Sorte = seMessage;
+        autre.Cause = ceAvertissement;
+        d.Journal().Ajouter(autre);
+        EXPECT_EQ(MessageApercu(&d), c.Attendu) << c.Pages;
+    }
+    EXPECT_EQ(MessageApercu(nullptr), QString());
+    TxDocumentRendu arrete;
+    arrete.Pages.push_back(std::make_unique<TxPageRendue>(1));
+    arrete.Interrompu = true;
+    arrete.MessageInterruption = U("Division par zéro");
+    EXPECT_EQ(MessageApercu(&arrete), MessageInterruption(&arrete));
+    EXPECT_TRUE(MessageApercu(&arrete).startsWith(U("Le script s'est arrêté sur une erreur : ")));
 }
 
 TEST(ReglesConcepteur, LignesDesDifferences)

@@ -1,0 +1,306 @@
+// The designer from the running main window: Ctrl+1, "Imprimer", then the
+// preview's "Modifier" opens the customer list's template; closed
+// unchanged, the preview stays as it was; without the right there is no
+// "Modifier"; with the installed template deleted, printing offers to
+// create one. Then a parametrage opened by Ctrl+O, saved under a new
+// label, is offered among the list's variants; a text typed on the page
+// and saved shows in the preview run again.
+#include "core/Connexion.h"
+#include "core/Session.h"
+#include "report/templates/Modele.h"
+#include "screens/18-third-parties/Tiers.h"
+#include "tests/report/preview/ReglagesEssai.h"
+#include "tests/support/Attente.h"
+#include "tests/support/JeuEditions.h"
+#include "tests/ui/impression/ImprimantesEssai.h"
+#include "tests/ui/shell/FenetrePrincipaleEssai.h"
+#include "ui/designer/Concepteur.h"
+#include "ui/designer/Parametrages.h"
+#include "ui/impression/Apercu.h"
+#include "ui/impression/BarreEdition.h"
+#include "ui/impression/PasserelleImpression.h"
+#include "ui/lists/Fichier.h"
+#include "ui/shell/Shell.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <gtest/gtest.h>
+
+using namespace zov;
+using namespace zov::report;
+
+namespace {
+
+inline QString U(const char* t) { return QString::fromUtf8(t); }
+
+class ConcepteurBoutEnBout : public test::JeuEditions {
+protected:
+    test::TxEtatUi FEtat;
+    test::TxEnvironnementShell FEnv;
+    std::unique_ptr<test::TxReglagesEssai> FReglages;
+    std::unique_ptr<test::TxImprimantesEssai> FImprimantes;
+    std::unique_ptr<test::TxSessionEssai> FSession;
+    std::unique_ptr<TfrmShell> FShell;
+    QString D;
+    std::function<void(TFConcepteur*)> FEtape;
+    std::function<void(TFParametrages*)> FListe;
+    std::function<int(QDialog*)> FLibelle;
+    QVector<int> FReponses;
+    QStringList FQuestions;
+
+    void SetUp() override
+    {
+        test::JeuEditions::SetUp();
+        ForcerZonesEcrans({QRect(0, 0, 1600, 1000)});
+        ForcerZoneDeTravail(QRect(0, 0, 1600, 1000));
+        FReglages = std::make_unique<test::TxReglagesEssai>();
+        // the factory template of the customer list, installed by the first print
+        test::TxReglagesEssai::Copier(qEnvironmentVariable("ZOV_RACINE") + U("/editions/CLIENTS/1 Liste des clients.modele"),
+                                      FReglages->Chemin("programme/editions/CLIENTS/1 Liste des clients.modele"));
+        D = FReglages->Modeles();
+        FImprimantes = std::make_unique<test::TxImprimantesEssai>();
+        InstallerImpression();
+        InstallerApercu();
+        InstallerConcepteur();
+        InstallerEcransTiers();
+        FSession = std::make_unique<test::TxSessionEssai>();
+        FShell = std::make_unique<TfrmShell>();
+        FShell->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(FShell.get()));
+        FShell->Demarrer();
+        SurMontrerModal = [this](QDialog* d) { return Repondre(d); };
+    }
+    void TearDown() override
+    {
+        SurMontrerModal = nullptr;
+        // a preview takes its own menus with it: the list is read first
+        QVector<QPointer<QWidget>> apercus;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (dynamic_cast<TFApercu*>(w))
+                apercus << w;
+        for (const QPointer<QWidget>& w : apercus)
+            delete w.data();
+        FShell.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        RetirerConcepteur();
+        RetirerApercu();
+        RetirerImpression();
+        FSession.reset();
+        FImprimantes.reset();
+        FReglages.reset();
+        test::JeuEditions::TearDown();
+    }
+
+    int Repondre(QDialog* d)
+    {
+        if (auto* f = dynamic_cast<TFConcepteur*>(d)) {
+            f->setWindowState(Qt::WindowNoState);
+            f->resize(1100, 700);
+            f->show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(f));
+            QCoreApplication::processEvents();
+            if (FEtape)
+                FEtape(f);
+            return mrCancel;
+        }
+        if (auto* l = dynamic_cast<TFParametrages*>(d); l && FListe) {
+            l->show();
+            FListe(l);
+            l->hide();
+            return l->result();
+        }
+        if (d->objectName() == U("libelle") && FLibelle)
+            return FLibelle(d);
+        QString t;
+        for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
+            t += e->Texte();
+        FQuestions << t;
+        return FReponses.isEmpty() ? mrNo : FReponses.takeFirst();
+    }
+
+    TxVueFichier* ListeDesClients()
+    {
+        QApplication::setActiveWindow(FShell.get());
+        QTest::keyClick(FShell.get(), Qt::Key_1, Qt::ControlModifier);
+        auto* liste = dynamic_cast<TxVueFichier*>(FShell->VueActive());
+        EXPECT_TRUE(liste);
+        if (liste)
+            EXPECT_EQ(liste->Cle(), U("TIERS.CLIENTS"));
+        return liste;
+    }
+    static TFApercu* Apercu()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = dynamic_cast<TFApercu*>(w); f && f->isVisible())
+                return f;
+        return nullptr;
+    }
+    static bool Contient(const TxDocumentRendu* d, const QString& texte)
+    {
+        for (const auto& page : d->Pages)
+            for (const TxPrimitive& p : page->Primitives)
+                if (p.Sorte == spTexte && p.Texte.contains(texte))
+                    return true;
+        return false;
+    }
+    static TFApercu* Imprimer(TxVueFichier* liste)
+    {
+        liste->Bouton(U("IMPRIMER"))->Cliquer();
+        test::Attendre([] { return Apercu() != nullptr; });
+        return Apercu();
+    }
+};
+
+TEST_F(ConcepteurBoutEnBout, ModifierDepuisLApercuDeLaListe)
+{
+    TxVueFichier* liste = ListeDesClients();
+    ASSERT_TRUE(liste);
+    TFApercu* a = Imprimer(liste);
+    ASSERT_TRUE(a);
+    ASSERT_TRUE(a->Bouton(U("modifier")));
+    const QString installe = a->FichierModele();
+    EXPECT_TRUE(installe.startsWith(D)) << installe.toStdString();
+    const TxDocumentRendu* document = a->Document();
+    bool ouvert = false;
+    FEtape = [&](TFConcepteur* f) {
+        ouvert = true;
+        EXPECT_EQ(f->windowTitle(), U("Paramétrage Clients : Liste des clients"));
+        ASSERT_TRUE(f->Vue());
+        EXPECT_FALSE(f->Vue()->Blocs.isEmpty());
+        f->close();
+    };
+    QTest::mouseClick(a->Bouton(U("modifier")), Qt::LeftButton);
+    EXPECT_TRUE(ouvert);
+    // closed unchanged: the preview is not run again
+    EXPECT_EQ(a->Document(), document);
+    a->close();
+    delete a;
+
+    // the installed template deleted: printing offers to create one
+    ASSERT_TRUE(QFile::remove(installe));
+    QString titre;
+    FReponses = {mrYes};
+    FEtape = [&](TFConcepteur* f) {
+        titre = f->windowTitle();
+        f->close();
+    };
+    liste->Bouton(U("IMPRIMER"))->Cliquer();
+    FEtape = nullptr;
+    ASSERT_EQ(FQuestions.size(), 1);
+    EXPECT_EQ(FQuestions[0], U("Aucun paramétrage du type « Clients » : en créer un dans le concepteur ?"));
+    EXPECT_EQ(titre, U("Paramétrage Clients : <Sans Nom>"));
+    EXPECT_FALSE(Apercu());
+}
+
+TEST_F(ConcepteurBoutEnBout, SansLeDroitPasDeModifier)
+{
+    TxVueFichier* liste = ListeDesClients();
+    ASSERT_TRUE(liste);
+    TxUtilisateur u;
+    u.Id = 2;
+    u.Code = U("CAMILLE");
+    Session().Ouvrir(u);
+    Session().DefinirDroits({{U("TIERS.CLIENTS"), TxDroits{dVoir, dImprimer}},
+                             {U("ADMIN.EDITIONS"), TxDroits{dVoir}}});
+    TFApercu* a = Imprimer(liste);
+    ASSERT_TRUE(a);
+    EXPECT_FALSE(a->Bouton(U("modifier")));
+}
+
+TEST_F(ConcepteurBoutEnBout, EnregistreSousUnNouveauLibellePuisOffertALImpression)
+{
+    TxVueFichier* liste = ListeDesClients();
+    ASSERT_TRUE(liste);
+    TFApercu* a = Imprimer(liste);
+    ASSERT_TRUE(a);
+    ASSERT_TRUE(a->Bouton(U("modifier")));
+    bool choisi = false;
+    FListe = [&](TFParametrages* l) {
+        for (QTreeWidgetItemIterator i(l->Arbre()); *i; ++i)
+            if ((*i)->text(0) == U("Liste des clients") && (*i)->parent()
+                && (*i)->parent()->text(0) == U("Clients"))
+                l->Arbre()->setCurrentItem(*i);
+        ASSERT_TRUE(l->Selection());
+        choisi = l->Selection()->Libelle == U("Liste des clients");
+        QTest::mouseClick(l->findChild<TZov_Bouton*>(U("btnOuvrir")), Qt::LeftButton);
+    };
+    FLibelle = [](QDialog* d) {
+        d->findChild<QLineEdit*>(U("champ"))->setText(U("Liste courte"));
+        return mrOk;
+    };
+    QString titre;
+    FEtape = [&](TFConcepteur* f) {
+        QTest::keyClick(f, Qt::Key_O, Qt::ControlModifier);
+        f->Action(U("mniEnregistrerSous"))->trigger();
+        titre = f->windowTitle();
+        f->close();
+    };
+    QTest::mouseClick(a->Bouton(U("modifier")), Qt::LeftButton);
+    FEtape = nullptr;
+    FListe = nullptr;
+    FLibelle = nullptr;
+    EXPECT_TRUE(choisi);
+    EXPECT_EQ(titre, U("Paramétrage Clients : Liste courte"));
+    a->close();
+    delete a;
+
+    a = Imprimer(liste);
+    ASSERT_TRUE(a);
+    QTest::mouseClick(a->Bouton(U("variantes")), Qt::LeftButton);
+    EXPECT_TRUE(a->Variantes().contains(U("2 - Liste courte"))) << a->Variantes().join(U(" | ")).toStdString();
+}
+
+TEST_F(ConcepteurBoutEnBout, TexteTapeEnregistrePuisImprime)
+{
+    TxVueFichier* liste = ListeDesClients();
+    ASSERT_TRUE(liste);
+    TFApercu* a = Imprimer(liste);
+    ASSERT_TRUE(a);
+    ASSERT_TRUE(a->Bouton(U("modifier")));
+    const TxDocumentRendu* document = a->Document();
+    ASSERT_FALSE(Contient(document, U("Essai")));
+    const auto taper = [](TFConcepteur* f) {
+        TxConcepteur* c = f->Concepteur();
+        f->Barre()->Cliquer(U("texte"));
+        ASSERT_EQ(f->Outil(), otTexte);
+        const QPoint p(f->Ecran().VersPxX(c->Modele()->MargeGauche + 120), f->Ecran().VersPxY(c->YBloc(0) + 1));
+        QTest::mouseClick(f->Page(), Qt::LeftButton, {}, p);
+        ASSERT_TRUE(f->EnPlaceActif());
+        QTest::keyClicks(f->Editeur(), U("Essai"));
+        QTest::keyClick(f->Editeur(), Qt::Key_Return);
+    };
+    bool pose = false;
+    FEtape = [&](TFConcepteur* f) {
+        taper(f);
+        const auto& zones = f->Concepteur()->Modele()->Blocs[0]->Zones;
+        pose = !zones.empty() && zones.back()->Texte == U("Essai");
+        QTest::keyClick(f, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(f->Enregistre());
+        f->close();
+    };
+    QTest::mouseClick(a->Bouton(U("modifier")), Qt::LeftButton);
+    EXPECT_TRUE(pose);
+    // saved: the preview runs again, the text in it
+    ASSERT_NE(a->Document(), document);
+    EXPECT_TRUE(Contient(a->Document(), U("Essai")));
+
+    // reopened, the zone is there
+    bool present = false;
+    FEtape = [&](TFConcepteur* f) {
+        for (const auto& z : f->Concepteur()->Modele()->Blocs[0]->Zones)
+            present = present || z->Texte == U("Essai");
+        f->close();
+    };
+    QTest::mouseClick(a->Bouton(U("modifier")), Qt::LeftButton);
+    FEtape = nullptr;
+    EXPECT_TRUE(present);
+}
+
+} // namespace
