@@ -283,8 +283,9 @@ void TxVueFicheMenuTraitement::AdapterChamps()
         xPlacer(FChArguments, p, 20, y, 660, 72);
         y += 80;
     }
-    xPlacer(FEtiAide, p, 20, y, 660, 48);
-    y += 56;
+    // Three lines of help at most, clear of the caption below.
+    xPlacer(FEtiAide, p, 20, y, 660, 54);
+    y += 62;
     xPlacer(FChMotsCles, p, 20, y, 660, 72);
     y += 80;
     xPlacer(FCbActif, p, 20, y, 320, 28);

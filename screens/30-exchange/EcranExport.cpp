@@ -140,9 +140,9 @@ void TxVueExport::Activer()
     const QString format = TxConnexion::LireReglage(Section, QStringLiteral("Format"), QStringLiteral("XLSX"));
     if (!FListeFormat->ChoisirCode(Rogner(format).toUpper()))
         FListeFormat->ChoisirCode(QStringLiteral("XLSX"));
-    const DateHeure aujourdhui = DateHeure::Aujourdhui().SansHeure();
-    FDtDu->SetTexte(QDate(aujourdhui.VersDate().year(), 1, 1).toString(QStringLiteral("dd/MM/yyyy")));
-    FDtAu->SetTexte(aujourdhui.VersDate().toString(QStringLiteral("dd/MM/yyyy")));
+    const QDate aujourdhui = JourCourant();
+    FDtDu->SetTexte(QDate(aujourdhui.year(), 1, 1).toString(QStringLiteral("dd/MM/yyyy")));
+    FDtAu->SetTexte(aujourdhui.toString(QStringLiteral("dd/MM/yyyy")));
     FChDossier->SetTexte(TxConnexion::LireReglage(Section, QStringLiteral("Dossier"), DossierExportParDefaut()));
     FTab->Rafraichir();
 }

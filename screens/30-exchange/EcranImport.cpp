@@ -301,6 +301,7 @@ void TxVueImport::Analyser()
                  "double clic dans « Correspondances » remplace une valeur du fichier par une autre. Puis « Importer »."),
         {NomFichier(), std::max(lignes, 0), FTableau.NbColonnes, reconnus}));
     ReconstruireTableau();
+    Disposer();
     FBtImporter->setEnabled(true);
 }
 
@@ -457,10 +458,14 @@ void TxVueImport::Disposer()
     FCaseEnTete->setGeometry(m, Echelle(152), Echelle(300), Echelle(24));
     FCaseMaj->setGeometry(Echelle(326), Echelle(152), Echelle(380), Echelle(24));
     FCaseFamilles->setGeometry(Echelle(716), Echelle(152), std::max(Echelle(120), w - Echelle(700)), Echelle(24));
-    FEtiFichier->setGeometry(m, Echelle(184), w, Echelle(22));
-    const int ht = std::max(Echelle(160), (height() - Echelle(212) - m) * 3 / 5 - Echelle(50));
-    FTab->setGeometry(m, Echelle(212), w, ht);
-    const int yb = Echelle(212) + ht + Echelle(8);
+    // The summary wraps on two or three lines: the grid starts below it, never over it.
+    const int largeur96 = std::max(w * 96 / std::max(PixelsParPouce(this), 1), 100);
+    const int he = std::max(22, HauteurTexte(FEtiFichier->Texte(), largeur96));
+    FEtiFichier->setGeometry(m, Echelle(184), w, Echelle(he));
+    const int yt = Echelle(184 + he + 6);
+    const int ht = std::max(Echelle(160), (height() - yt - m) * 3 / 5 - Echelle(50));
+    FTab->setGeometry(m, yt, w, ht);
+    const int yb = yt + ht + Echelle(8);
     FBtImporter->setGeometry(m, yb, Echelle(160), Echelle(34));
     const int yj = yb + Echelle(42);
     FJournal->setGeometry(m, yj, w, std::max(Echelle(80), height() - yj - m));
