@@ -2,7 +2,7 @@
 // of 10,000 customer lines through the import screen (file read, mapping
 // guessed, pre-import, synthesis) cost at most 1.3 times the pre-import
 // alone; « Tout exporter » of the export screen at most 1.2 times the loop
-// over the sets alone.
+// over the sets alone, on a dossier of 5,000 customers.
 #include "core/Connexion.h"
 #include "core/Session.h"
 #include "screens/30-exchange/Echanges.h"
@@ -120,6 +120,14 @@ int main(int argc, char** argv)
     u.Code = QStringLiteral("ADMIN");
     u.EstAdmin = true;
     zov::Session().Ouvrir(u);
+    // Sets worth exporting: 5,000 customers with their address.
+    zov::Connexion().DansTransaction([] {
+        zov::Connexion().Executer(QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER; DECLARE K INTEGER = 1; BEGIN WHILE (K <= 5000) DO BEGIN "
+            "INSERT INTO TIERS (TYPE_TIERS, CODE) VALUES ('CLIENT', 'X' || LPAD(:K, 5, '0')) RETURNING ID_TIERS INTO :I; "
+            "INSERT INTO TIERS_ADRESSES (ID_TIERS, NOM, ADRESSE, CODE_POSTAL, VILLE, PAYS, FACTURATION_PRINCIPALE) VALUES "
+            "(:I, 'Client ' || :K, '4 quai Est', '29000', 'Quimper', 'FR', TRUE); K = K + 1; END END"));
+    });
     gFichier = dossier.filePath(QStringLiteral("clients.csv"));
     gSortie = dossier.filePath(QStringLiteral("Exports"));
     EcrireFichier(gFichier);

@@ -20,6 +20,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTextCursor>
 #include <QTime>
 
 #include <algorithm>
@@ -61,8 +62,13 @@ TxRunEchange::~TxRunEchange()
 void JournaliserEchange(TZov_Memo* journal, const QString& texte)
 {
     const QString ligne = QTime::currentTime().toString(QStringLiteral("hh:mm:ss")) + QStringLiteral("  ") + texte;
-    const QString avant = journal->Texte();
-    journal->SetTexte(avant.isEmpty() ? ligne : avant + QLatin1Char('\n') + ligne);
+    // Appended as a paragraph: the log is never rewritten whole.
+    TxNoteCorrigee* note = journal->Memo();
+    if (note->document()->isEmpty())
+        note->setPlainText(ligne);
+    else
+        note->append(ligne);
+    note->moveCursor(QTextCursor::End);
     // Repaint only: a click or a close must not land in the middle of a run.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
@@ -125,6 +131,7 @@ TxVueExport::TxVueExport(QWidget* parent) : TxVue(parent)
     FJournal->SetTitre(Traduire("Journal"));
     FJournal->SetLectureSeule(true);
     FJournal->SetAvecDefilement(true);
+    FJournal->SetOrthographe(false);
     FJeux = JeuxExport();
     Disposer();
 }

@@ -135,6 +135,7 @@ TxVueImport::TxVueImport(QWidget* parent) : TxVue(parent)
     FJournal->SetTitre(Traduire("Journal"));
     FJournal->SetLectureSeule(true);
     FJournal->SetAvecDefilement(true);
+    FJournal->SetOrthographe(false);
     ReconstruireTableau();
     Disposer();
 }
