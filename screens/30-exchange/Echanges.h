@@ -6,7 +6,10 @@
 #include "ui/foundation/Controles.h"
 
 #include <QStringList>
+#include <QTime>
 #include <QVector>
+
+#include <functional>
 
 namespace zov {
 
@@ -38,6 +41,8 @@ private:
     bool& FEnCours;
 };
 
+// The clock of the exchange logs (tests and the gallery fix it).
+std::function<QTime()>& HorlogeJournalEchange();
 // "hh:mm:ss  texte" added to the log, then the window repaints.
 void JournaliserEchange(TZov_Memo* journal, const QString& texte);
 

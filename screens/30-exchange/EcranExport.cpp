@@ -59,9 +59,16 @@ TxRunEchange::~TxRunEchange()
     FEnCours = false;
 }
 
+std::function<QTime()>& HorlogeJournalEchange()
+{
+    static std::function<QTime()> h;
+    return h;
+}
+
 void JournaliserEchange(TZov_Memo* journal, const QString& texte)
 {
-    const QString ligne = QTime::currentTime().toString(QStringLiteral("hh:mm:ss")) + QStringLiteral("  ") + texte;
+    const QTime t = HorlogeJournalEchange() ? HorlogeJournalEchange()() : QTime::currentTime();
+    const QString ligne = t.toString(QStringLiteral("hh:mm:ss")) + QStringLiteral("  ") + texte;
     // Appended as a paragraph: the log is never rewritten whole.
     TxNoteCorrigee* note = journal->Memo();
     if (note->document()->isEmpty())

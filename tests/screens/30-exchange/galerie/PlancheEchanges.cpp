@@ -31,6 +31,7 @@ public:
     {
         if (Dossier)
             Connexion().Fermer();
+        HorlogeJournalEchange() = nullptr;
     }
     std::unique_ptr<QTemporaryDir> Dossier;
 };
@@ -51,6 +52,7 @@ QTemporaryDir* OuvrirDossier(TxVue* vue)
     Connexion().Ouvrir(p);
     etat->Dossier = std::move(dossier);
     LectureFondActive = false;
+    HorlogeJournalEchange() = [] { return QTime(9, 5, 7); };
     TxUtilisateur u;
     u.Id = 1;
     u.Code = QStringLiteral("patron");
@@ -78,14 +80,19 @@ std::function<void()> PlancheImport(TxVue* vue, int genre)
     });
     const QString chemin = d->filePath(QStringLiteral("clients-2026.csv"));
     QFile f(chemin);
+    // The synthesis shows lines to create beside one refused.
     if (f.open(QIODevice::WriteOnly))
-        f.write("Code;Raison sociale;Ville;Famille\nC0001;Garage du Port;Quimper;Garages\nC0002;Atelier Le Goff;Brest;"
-                "Garages\nC0003;Transports Morvan;Morlaix;Flottes\n");
+        f.write(genre == 2 ? "Code;Raison sociale;Ville\nC0001;Garage du Port;Quimper\nC0002;Atelier Le Goff;Brest\n"
+                             "C0003;Transports Morvan;Morlaix\nC0004;;Vannes\n"
+                           : "Code;Raison sociale;Ville;Famille\nC0001;Garage du Port;Quimper;Garages\nC0002;Atelier Le "
+                             "Goff;Brest;Garages\nC0003;Transports Morvan;Morlaix;Flottes\n");
     f.close();
     auto* v = new TxVueImport(vue);
     v->SetCle(QStringLiteral("ADMIN.IMPORT"));
     v->ChFichier()->SetTexte(chemin);
     v->Analyser();
+    // The same path on every run of the gallery.
+    v->ChFichier()->SetTexte(QStringLiteral("/home/atelier/Documents/clients-2026.csv"));
     if (genre == 0) {
         Remplir(vue, v);
         return {};
@@ -112,6 +119,11 @@ std::function<void()> PlancheExport(TxVue* vue, bool)
     QTemporaryDir* d = OuvrirDossier(vue);
     if (!d)
         return {};
+    Connexion().DansTransaction([] {
+        for (const char* code : {"C0001", "C0002", "C0003"})
+            Connexion().Executer(
+                QStringLiteral("INSERT INTO TIERS (TYPE_TIERS, CODE) VALUES ('CLIENT', '%1')").arg(QLatin1String(code)));
+    });
     auto* v = new TxVueExport(vue);
     v->SetCle(QStringLiteral("ADMIN.EXPORT"));
     Remplir(vue, v);
@@ -121,6 +133,7 @@ std::function<void()> PlancheExport(TxVue* vue, bool)
         v->ChDossier()->SetTexte(sortie);
         v->Tableau()->AllerA(0, 0, true);
         v->ExporterChoisi();
+        v->ChDossier()->SetTexte(QStringLiteral("/home/atelier/Documents/Zov Rorade/Exports"));
     };
 }
 
