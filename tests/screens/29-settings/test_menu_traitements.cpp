@@ -14,6 +14,7 @@
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Registre.h"
+#include "ui/lists/Fichier.h"
 #include "ui/lists/Grille.h"
 
 #include <QCoreApplication>
@@ -52,6 +53,7 @@ protected:
         FFenetre.reset();
         SurTraitementsChanges = nullptr;
         SurEcransDuMenu = nullptr;
+        SurDemanderFichierOuvrir = nullptr;
         Session().Fermer();
         TestBaseEmbarquee::TearDown();
     }
@@ -167,6 +169,33 @@ TEST_F(MenuEcran, SortesQuiVidentCeQuiNeSertPlus)
     EXPECT_EQ(f->TitreOnglet(), u"Séparateur");
     TxVueMenuTraitements* v = Liste();
     EXPECT_EQ(v->Source()->Valeur(Ligne(v, id), QStringLiteral("LIBELLE")), u"----------");
+}
+
+TEST_F(MenuEcran, ParcourirDonneLaCible)
+{
+    TxVueFicheMenuTraitement* f = Fiche();
+    QString filtres, depart;
+    SurDemanderFichierOuvrir = [&](QWidget*, const QString&, const QString& fl, QString& fichier) {
+        filtres = fl;
+        depart = fichier;
+        fichier = QStringLiteral("/opt/outils/inventaire.sh");
+        return true;
+    };
+    // A program: executables and scripts first, then every file.
+    f->LsSorte()->ChoisirCode(QStringLiteral("PROGRAMME"));
+    f->ChCible()->SetTexte(QStringLiteral("  /usr/bin/ancien  "));
+    f->BtParcourir()->Cliquer();
+    EXPECT_EQ(depart, u"/usr/bin/ancien");
+    EXPECT_TRUE(filtres.contains(u"*.sh"));
+    EXPECT_TRUE(filtres.endsWith(u"Tous les fichiers (*)|*"));
+    EXPECT_EQ(f->ChCible()->Texte(), u"/opt/outils/inventaire.sh");
+    // A document: every file only; a cancelled question keeps the target.
+    f->LsSorte()->ChoisirCode(QStringLiteral("DOCUMENT"));
+    f->BtParcourir()->Cliquer();
+    EXPECT_EQ(filtres, u"Tous les fichiers (*)|*");
+    SurDemanderFichierOuvrir = [](QWidget*, const QString&, const QString&, QString&) { return false; };
+    f->BtParcourir()->Cliquer();
+    EXPECT_EQ(f->ChCible()->Texte(), u"/opt/outils/inventaire.sh");
 }
 
 TEST_F(MenuEcran, RefusDeLaFiche)

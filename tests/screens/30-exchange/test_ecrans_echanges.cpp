@@ -47,6 +47,7 @@ protected:
     {
         FFenetre.reset();
         SurDemanderDossier = nullptr;
+        SurDemanderFichierOuvrir = nullptr;
         SurOuvrirAvecLeBureau = nullptr;
         Session().Fermer();
         TestImport::TearDown();
@@ -202,7 +203,16 @@ TEST_F(EcransEchanges, ImportAnalyseEtGrille)
         ASSERT_EQ(boites.Vues.size(), 1u);
         EXPECT_EQ(boites.Vues[0].Texte, u"Choisissez d'abord un fichier.");
     }
-    v->ChFichier()->SetTexte(Texte("entete.csv", "Code;Nom;Ville\n"));
+    // « Parcourir… » puts the chosen file in the field.
+    const QString entete = Texte("entete.csv", "Code;Nom;Ville\n");
+    SurDemanderFichierOuvrir = [&](QWidget*, const QString&, const QString& filtres, QString& fichier) {
+        EXPECT_TRUE(filtres.contains(u"*.xlsx;*.csv;*.txt"));
+        fichier = entete;
+        return true;
+    };
+    v->BtParcourir()->Cliquer();
+    SurDemanderFichierOuvrir = nullptr;
+    EXPECT_EQ(v->ChFichier()->Texte(), entete);
     v->Analyser();
     EXPECT_TRUE(v->Charge());
     EXPECT_TRUE(v->BtImporter()->isEnabled());
@@ -225,15 +235,19 @@ TEST_F(EcransEchanges, ImportAnalyseEtGrille)
     const struct {
         const char* Quoi;
         bool Visible, Coche;
-    } sortes[] = {{"VEHICULES", true, true}, {"ARTICLES", true, false}, {"MAINOEUVRE", true, false},
-                  {"CLIENTS", false, false}};
+        const char16_t* Libelle;
+    } sortes[] = {{"VEHICULES", true, true, u"Créer les marques et les modèles manquants"},
+                  {"ARTICLES", true, false, u"Créer les familles d'articles manquantes"},
+                  {"MAINOEUVRE", true, false, u"Créer les familles d'articles manquantes"},
+                  {"CLIENTS", false, false, nullptr}};
     for (const auto& s : sortes) {
         v->ListeQuoi()->ChoisirCode(QString::fromLatin1(s.Quoi));
         EXPECT_EQ(v->CaseFamilles()->isVisibleTo(v), s.Visible) << s.Quoi;
-        if (s.Visible)
+        if (s.Visible) {
             EXPECT_EQ(v->CaseFamilles()->Coche(), s.Coche) << s.Quoi;
+            EXPECT_EQ(v->CaseFamilles()->Libelle(), QString::fromUtf16(s.Libelle)) << s.Quoi;
+        }
     }
-    EXPECT_EQ(v->CaseFamilles()->Libelle(), u"Créer les familles d'articles manquantes");
     v->ListeQuoi()->ChoisirCode(QStringLiteral("ARTICLES"));
     v->CaseFamilles()->SetCoche(true);
     v->ListeQuoi()->ChoisirCode(QStringLiteral("MAINOEUVRE"));
