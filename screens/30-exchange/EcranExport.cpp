@@ -199,9 +199,13 @@ bool TxVueExport::PeriodeLue(DateHeure& du, DateHeure& au) const
 
 void TxVueExport::Memoriser()
 {
-    TxConnexion::EcrireReglage(Section, QStringLiteral("Dossier"), DossierEffectif());
-    TxConnexion::EcrireReglage(Section, QStringLiteral("Format"), FormatChoisi() == feCsv ? QStringLiteral("CSV")
-                                                                                          : QStringLiteral("XLSX"));
+    // Written only when changed: each write rewrites the settings file.
+    const auto ecrire = [](const QString& cle, const QString& valeur) {
+        if (TxConnexion::LireReglage(Section, cle) != valeur)
+            TxConnexion::EcrireReglage(Section, cle, valeur);
+    };
+    ecrire(QStringLiteral("Dossier"), DossierEffectif());
+    ecrire(QStringLiteral("Format"), FormatChoisi() == feCsv ? QStringLiteral("CSV") : QStringLiteral("XLSX"));
 }
 
 void TxVueExport::Occuper(bool occupe)
