@@ -7,6 +7,7 @@
 #include "screens/28-statistics/data/Meteo.h"
 #include "screens/29-settings/Compteurs.h"
 #include "screens/29-settings/ListeTraitements.h"
+#include "screens/29-settings/Zones.h"
 #include "screens/30-exchange/Echanges.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/ui/shell/FenetrePrincipaleEssai.h"
@@ -90,6 +91,9 @@ TEST_F(EchangesBoutEnBout, ToutExporterDepuisLaNavigation)
     EXPECT_EQ(QDir(sortie.path()).entryList(QDir::Files).size(), v->Jeux().size());
     EXPECT_EQ(v->Jeux().size(), 12);
     EXPECT_NE(Ouvrir<TxVueImport>("ADMIN.IMPORT"), nullptr);
+    // The settings screens of the same work, reached by their keys.
+    EXPECT_NE(Ouvrir<TxVueZones>("PARAM.ZONES_SUP"), nullptr);
+    EXPECT_NE(Ouvrir<TxVueMenuTraitements>("ADMIN.MENU_TRAITEMENTS"), nullptr);
 }
 
 TEST_F(EchangesBoutEnBout, EntreeEcranOuvreSonEcran)
