@@ -49,6 +49,7 @@ protected:
         SurDemanderDossier = nullptr;
         SurDemanderFichierOuvrir = nullptr;
         SurOuvrirAvecLeBureau = nullptr;
+        HorlogeJournalEchange() = nullptr;
         Session().Fermer();
         TestImport::TearDown();
     }
@@ -151,7 +152,19 @@ TEST_F(EcransEchanges, ExportDesClientsEtEchecsNotes)
     v->DtDu()->SetTexte(QStringLiteral("01/01/2026"));
     v->DtAu()->SetTexte(QStringLiteral("31/12/2026"));
     v->Journal()->SetTexte(QString());
+    // Mid-run (each log line): no button to click, no closing.
+    int pendant = 0, libres = 0;
+    HorlogeJournalEchange() = [&] {
+        ++pendant;
+        if (v->PeutFermer() || v->BtTous()->isEnabled() || v->BtUn()->isEnabled() || v->BtDossier()->isEnabled())
+            ++libres;
+        return QTime(9, 5, 7);
+    };
     v->ToutExporter();
+    HorlogeJournalEchange() = nullptr;
+    EXPECT_GT(pendant, 0);
+    EXPECT_EQ(libres, 0);
+    EXPECT_TRUE(v->BtTous()->isEnabled());
     const QStringList lignes = v->Journal()->Texte().split(u'\n');
     ASSERT_EQ(lignes.size(), v->Jeux().size() + 2);
     EXPECT_TRUE(lignes[1].contains(u"échec, "));
@@ -289,10 +302,19 @@ TEST_F(EcransEchanges, ImportDeBoutEnBout)
     v->ChFichier()->SetTexte(csv);
     v->Analyser();
     ASSERT_TRUE(v->Charge());
+    int libres = 0;
+    HorlogeJournalEchange() = [&] {
+        if (v->PeutFermer() || v->BtImporter()->isEnabled() || v->BtAnalyser()->isEnabled())
+            ++libres;
+        return QTime(9, 5, 7);
+    };
     {
         TxBoites boites;
         boites.Cliquer(QStringLiteral("Importer"));
         v->Importer();
+        HorlogeJournalEchange() = nullptr;
+        EXPECT_EQ(libres, 0);
+        EXPECT_TRUE(v->BtImporter()->isEnabled());
         ASSERT_EQ(boites.Vues.size(), 1u);
         EXPECT_EQ(boites.Vues[0].Titre, u"Synthèse avant l'import : Clients");
         EXPECT_TRUE(boites.Vues[0].Texte.contains(u"3 ligne(s) lues : 2 à créer, 0 à mettre à jour, 1 ignorée(s)"));
