@@ -10,6 +10,7 @@
 #include <QVector>
 
 #include <cstdint>
+#include <functional>
 
 namespace zov {
 
@@ -26,6 +27,11 @@ struct TxTraitementMenu {
     // "TRAIT.T" and the id.
     QString CleNav() const;
 };
+
+// The screens an "ECRAN" entry may open (key, "Rubrique ▸ Écran"), the
+// headings TRAIT and ADMIN left out: the main window, which knows the
+// navigation, installs it; empty until then.
+inline std::function<QVector<TxCodeLibelle>()> SurEcransDuMenu;
 
 struct TxVariablesTraitement {
     QString Dossier, Repertoire, Base, Serveur, Utilisateur;

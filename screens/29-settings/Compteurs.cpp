@@ -7,6 +7,9 @@
 #include "screens/29-settings/FicheUtilisateur.h"
 #include "screens/29-settings/PaysCategories.h"
 #include "screens/29-settings/TablesSimples.h"
+// Extra fields and the processing menu.
+#include "screens/29-settings/ListeTraitements.h"
+#include "screens/29-settings/Zones.h"
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
@@ -792,6 +795,9 @@ void InstallerEcransParametres()
     InstallerFamillesTiers();
     InstallerClasseurs();
     InstallerDevises();
+    // Extra fields and the processing menu.
+    InstallerEcransZones();
+    InstallerEcransMenuTraitements();
 }
 
 } // namespace zov

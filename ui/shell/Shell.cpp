@@ -7,6 +7,7 @@
 #include "core/Langue.h"
 #include "core/Session.h"
 #include "platform/rtl/Exception.h"
+#include "core/MenuTraitements.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/VueAConstruire.h"
 #include "ui/shell/EnTete.h"
@@ -171,6 +172,7 @@ void TfrmShell::RetirerCrochets()
     SurFenetreOuverte = nullptr;
     SurOuvrirEnFenetre = nullptr;
     SurTraitementsChanges = nullptr;
+    SurEcransDuMenu = nullptr;
 }
 
 void TfrmShell::MajCouleurs()

@@ -11,6 +11,7 @@
 #include "screens/28-statistics/data/Meteo.h"
 #include "screens/26-einvoicing/FactureElectronique.h"
 #include "screens/29-settings/Compteurs.h"
+#include "core/MenuTraitements.h"
 #include "ui/foundation/Registre.h"
 #include "ui/impression/Imprimantes.h"
 #include "ui/shell/EnTete.h"
@@ -92,6 +93,7 @@ void TfrmShell::Demarrer()
     OffrirMiseANiveau();
     // 5. Processing menu.
     SurTraitementsChanges = [] { ChargerTraitements(); };
+    SurEcransDuMenu = [] { return EcransPourTraitements(); };
     ChargerTraitements();
     // 6. Preferences.
     TxPreferences::AppliquerAffichage();

@@ -29,6 +29,29 @@ void ChargerTraitements()
     Navigation().DefinirTraitements(entrees);
 }
 
+QVector<TxCodeLibelle> EcransPourTraitements()
+{
+    QVector<TxCodeLibelle> ecrans;
+    const TxNoeudNav* racine = Navigation().Racine();
+    if (!racine)
+        return ecrans;
+    for (const auto& r : racine->Enfants()) {
+        if (r->EstSeparateur || r->Cle.isEmpty() || !r->EstRubrique()
+            || r->Cle.compare(QLatin1String("TRAIT"), Qt::CaseInsensitive) == 0
+            || r->Cle.compare(QLatin1String("ADMIN"), Qt::CaseInsensitive) == 0)
+            continue;
+        for (const auto& e : r->Enfants()) {
+            if (e->EstSeparateur || e->Cle.isEmpty() || e->EstRubrique())
+                continue;
+            TxCodeLibelle c;
+            c.Code = e->Cle;
+            c.Libelle = r->Texte() + QStringLiteral(" ▸ ") + e->Texte();
+            ecrans << c;
+        }
+    }
+    return ecrans;
+}
+
 bool EstTraitement(const TxNoeudNav* noeud) { return noeud && !Rogner(noeud->Sorte).isEmpty(); }
 
 QString FichierTraitementLibre(int numero) { return SurFichierTraitementLibre ? SurFichierTraitementLibre(numero) : QString(); }

@@ -8,11 +8,13 @@
 // A program starts detached with its argument list (LancerDetache: it keeps
 // none of the embedded engine's open files); web addresses and documents go
 // through one opener, QDesktopServices.
+#include "core/Types.h"
 #include "ui/shell/Navigation.h"
 
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QVector>
 
 #include <functional>
 
@@ -30,6 +32,10 @@ bool EstTraitement(const TxNoeudNav* noeud);
 // Runs the entry of a node, once its right is granted; proprietaire owns
 // the print dialogs. Nothing happens for a node that is no entry.
 void ExecuterTraitement(const TxNoeudNav* noeud, QWidget* proprietaire);
+
+// The screens an "ECRAN" entry may open: the children of every heading but
+// TRAIT and ADMIN, as (key, "Rubrique ▸ Écran").
+QVector<TxCodeLibelle> EcransPourTraitements();
 
 // The heading TRAIT opened while it has no entry.
 void OuvrirTraitementsVide();
