@@ -43,6 +43,7 @@
 #include "screens/20-catalogue/Catalogue.h"
 #include "screens/21-stock/Stock.h"
 #include "screens/31-maintenance/Maintenance.h"
+#include "screens/27-assistant/Panneau.h"
 #include "ui/forms/Villes.h"
 #include "core/ErreursBase.h"
 #include "core/Exemple.h"
@@ -471,6 +472,7 @@ int Demarrer(int argc, char** argv)
     InstallerEcransCatalogue();
     InstallerEcransStock();
     InstallerEcransMaintenance();
+    InstallerEcransAssistant();
     InstallerEcransFactureElectronique();
     // The message dialogs ask it whether a missing object is the dossier's delay.
     InstallerErreurDeRetardPrevue();
