@@ -47,6 +47,18 @@ inline QByteArray ReponseRecherche(const QString& objet, const QString& sql)
         .toUtf8();
 }
 
+// The peer answers these bodies in turn, the last one again and again.
+inline void Suite(TxPairHttp& pair, const QList<QByteArray>& corps)
+{
+    auto n = std::make_shared<int>(0);
+    pair.Traiter([corps, n](const TxRequeteRecue&, int& statut, QByteArray& c) {
+        statut = 200;
+        c = corps.value(std::min<int>(*n, int(corps.size()) - 1));
+        ++*n;
+        return true;
+    });
+}
+
 class DossierEcranAssistant : public TestBaseEmbarquee {
 protected:
     TxEtatUi FEtatUi;
@@ -128,17 +140,6 @@ protected:
         Connexion().Fermer();
         Connexion().Ouvrir(FBase->Params());
         Connexion().ExecuterIsole(ddl);
-    }
-    // The peer answers these bodies in turn, the last one again and again.
-    static void Suite(TxPairHttp& pair, const QList<QByteArray>& corps)
-    {
-        auto n = std::make_shared<int>(0);
-        pair.Traiter([corps, n](const TxRequeteRecue&, int& statut, QByteArray& c) {
-            statut = 200;
-            c = corps.value(std::min<int>(*n, int(corps.size()) - 1));
-            ++*n;
-            return true;
-        });
     }
 };
 
