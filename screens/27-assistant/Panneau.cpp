@@ -8,6 +8,7 @@
 #include "core/Langue.h"
 #include "core/Session.h"
 #include "data/documents/Ventes.h"
+#include "screens/27-assistant/Historique.h"
 #include "data/lists/Export.h"
 #include "screens/27-assistant/Accord.h"
 #include "screens/27-assistant/Discussion.h"
@@ -513,6 +514,7 @@ void TxVueAssistant::MajTheme()
 void InstallerEcransAssistant()
 {
     TxRegistreVues::Enregistrer<TxVueAssistant>(CleVue);
+    TxRegistreVues::Enregistrer<TxVueHistoriqueAssistant>(QStringLiteral("OUTILS.ASSISTANT_HISTORIQUE"));
     SurCreerPanneauAssistant = [](QWidget* parent) -> TxPanneauAssistantHote* { return new TxPanneauAssistant(parent); };
 }
 

@@ -101,7 +101,7 @@ private:
 // nothing. The document type is read for "PIECE".
 bool CleLienAssistant(const QString& genre, qint64 id, QString& cleVue, QString& cleDroit);
 
-// Registers "OUTILS.ASSISTANT" and gives the home screen its panel.
+// Registers "OUTILS.ASSISTANT" and its history "OUTILS.ASSISTANT_HISTORIQUE", and gives the home screen its panel.
 void InstallerEcransAssistant();
 
 } // namespace zov

@@ -11,6 +11,7 @@
 #include "platform/net/ClientHttp.h"
 #include "screens/27-assistant/Accord.h"
 #include "screens/27-assistant/Discussion.h"
+#include "screens/27-assistant/Historique.h"
 #include "screens/27-assistant/Panneau.h"
 #include "screens/28-statistics/Accueil.h"
 #include "screens/28-statistics/data/Meteo.h"
@@ -162,6 +163,15 @@ TEST_F(AssistantBoutEnBout, AccordCleQuestionPuisAccueil)
     EXPECT_TRUE(compact->Compact());
     compact->Conversation()->grab();
     EXPECT_EQ(compact->Conversation()->TexteConversation(), u"> Combien de clients ?\r\n\r\nVous avez 0 client.");
+
+    // Statistiques ▸ Historique de l'assistant lists the exchange.
+    FShell->Ouvrir(QStringLiteral("OUTILS.ASSISTANT_HISTORIQUE"));
+    auto* h = qobject_cast<TxVueHistoriqueAssistant*>(FShell->VueActive());
+    ASSERT_TRUE(h);
+    ASSERT_TRUE(Attendre([h] { return h->Source()->Charge(); }));
+    ASSERT_EQ(h->Source()->NbLignes(), 1);
+    EXPECT_EQ(h->Source()->Valeur(0, QStringLiteral("QUESTION")), u"Combien de clients ?");
+    EXPECT_EQ(h->Source()->Valeur(0, QStringLiteral("UTILISATEUR")), u"Camille Martin");
 }
 
 } // namespace
