@@ -91,6 +91,7 @@ void TxConversation::Demander(const QString& question)
     FErreur.clear();
     FRecherches.clear();
     FLiens.clear();
+    FProposition = {};
     FTours = 0;
     FJetonsEntree = FJetonsSortie = FJetonsCache = FJetonsCacheEcrit = 0;
     FModeleRepondu.clear();
@@ -182,8 +183,9 @@ QString TxConversation::Requete() const
         r += ",\"cache_control\":{\"type\":\"ephemeral\"}";
     r += ",\"system\":[{\"type\":\"text\",\"text\":" + TxJsonOrdonne::Chaine(FSysteme)
          + "},{\"type\":\"text\",\"text\":" + TxJsonOrdonne::Chaine(FContexte) + "}]";
-    // The creation tools join these two when creation mode is built.
     QString outils = DefinitionsOutilsConsultation();
+    if (FMode == u"creer")
+        outils = outils.chopped(1) + u',' + DefinitionsOutilsCreation() + u']';
     if (FSansStrict)
         outils.remove(QStringLiteral("\"strict\":true,"));
     r += ",\"tools\":" + VersAscii(outils);
@@ -380,6 +382,8 @@ QString TxConversation::ExecuterOutil(const QJsonObject& appel, bool& erreurOuti
         return OutilConsulterBase(entree, FVues, FRecherches, erreurOutil);
     if (nom == u"montrer_fiche")
         return OutilMontrerFiche(entree, FLiens, erreurOutil);
+    if (FMode == u"creer" && EstOutilCreation(nom))
+        return OutilProposer(nom, entree, FProposition, erreurOutil);
     erreurOutil = true;
     return QStringLiteral("Outil inconnu : %1.").arg(nom);
 }

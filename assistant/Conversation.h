@@ -7,6 +7,7 @@
 #include "assistant/ConfigAssistant.h"
 #include "assistant/JournalAssistant.h"
 #include "assistant/OutilsConsultation.h"
+#include "assistant/OutilsCreation.h"
 #include "assistant/Transport.h"
 
 #include <QElapsedTimer>
@@ -37,6 +38,8 @@ public:
     TxEchangeAssistant Echange() const;
     QVector<TxRecherche> Recherches() const { return FRecherches; }
     QVector<TxLienAssistant> Liens() const { return FLiens; }
+    // The proposal of the question in creation mode; Recue false without one.
+    const TxPropositionPiece& Proposition() const { return FProposition; }
     const QJsonArray& Messages() const { return FMessages; }
 
     QString FId;
@@ -73,6 +76,7 @@ private:
     int FMarque = 0;
     QVector<TxRecherche> FRecherches;
     QVector<TxLienAssistant> FLiens;
+    TxPropositionPiece FProposition;
     QElapsedTimer FChrono;
     qint64 FDureeMs = 0;
     int FAllege = 0;
