@@ -92,6 +92,7 @@ void TxConversation::Demander(const QString& question)
     FRecherches.clear();
     FLiens.clear();
     FProposition = {};
+    FEtablissements.clear();
     FTours = 0;
     FJetonsEntree = FJetonsSortie = FJetonsCache = FJetonsCacheEcrit = 0;
     FModeleRepondu.clear();
@@ -382,6 +383,8 @@ QString TxConversation::ExecuterOutil(const QJsonObject& appel, bool& erreurOuti
         return OutilConsulterBase(entree, FVues, FRecherches, erreurOutil);
     if (nom == u"montrer_fiche")
         return OutilMontrerFiche(entree, FLiens, erreurOutil);
+    if (FMode == u"creer" && nom == u"chercher_entreprise")
+        return OutilChercherEntreprise(entree, FEtablissements, erreurOutil);
     if (FMode == u"creer" && EstOutilCreation(nom))
         return OutilProposer(nom, entree, FProposition, erreurOutil);
     erreurOutil = true;

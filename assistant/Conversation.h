@@ -40,6 +40,8 @@ public:
     QVector<TxLienAssistant> Liens() const { return FLiens; }
     // The proposal of the question in creation mode; Recue false without one.
     const TxPropositionPiece& Proposition() const { return FProposition; }
+    // The directory's establishments the question's searches gave.
+    const QVector<TxEtablissementAnnuaire>& Etablissements() const { return FEtablissements; }
     const QJsonArray& Messages() const { return FMessages; }
 
     QString FId;
@@ -77,6 +79,7 @@ private:
     QVector<TxRecherche> FRecherches;
     QVector<TxLienAssistant> FLiens;
     TxPropositionPiece FProposition;
+    QVector<TxEtablissementAnnuaire> FEtablissements;
     QElapsedTimer FChrono;
     qint64 FDureeMs = 0;
     int FAllege = 0;

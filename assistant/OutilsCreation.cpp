@@ -204,6 +204,17 @@ QString DefinitionsOutilsCreation()
                               "pas déjà dans le dossier et cherché l'entreprise dans l'annuaire (chercher_entreprise) quand "
                               "c'est possible."));
     FinOutil(j, ProprietesClient(j, QStringLiteral("Le code INSEE rendu par l'annuaire ; vide sinon.")));
+
+    DebutOutil(j, "chercher_entreprise",
+               QStringLiteral("Cherche une entreprise dans l'annuaire des entreprises de l'État (France) : par SIRET ou "
+                              "SIREN (numero), ou par nom et code postal ou département. Rend jusqu'à cinq établissements : "
+                              "SIRET, raison sociale, adresse, nature juridique, TVA, APE, dirigeants. À utiliser quand le "
+                              "client n'est pas dans le dossier, pour remplir nouveau_client."));
+    Propriete(j, QStringLiteral("nom"), "string", QStringLiteral("Le nom de l'entreprise ; vide avec un numéro."));
+    Propriete(j, QStringLiteral("code_postal"), "string",
+              QStringLiteral("Cinq chiffres, ou le département sur deux ; vide sinon."));
+    Propriete(j, QStringLiteral("numero"), "string", QStringLiteral("SIREN (9 chiffres) ou SIRET (14) ; vide avec un nom."));
+    FinOutil(j, {QStringLiteral("nom"), QStringLiteral("code_postal"), QStringLiteral("numero")});
     j.FinTableau();
     const QString t = j.Texte();
     return t.mid(1, t.size() - 2);
@@ -211,7 +222,8 @@ QString DefinitionsOutilsCreation()
 
 bool EstOutilCreation(const QString& nom)
 {
-    return nom == u"proposer_piece" || nom == u"proposer_courriel" || nom == u"proposer_client";
+    return nom == u"proposer_piece" || nom == u"proposer_courriel" || nom == u"proposer_client"
+           || nom == u"chercher_entreprise";
 }
 
 QString OutilProposer(const QString& nom, const QJsonObject& e, TxPropositionPiece& proposition, bool& erreur)
@@ -290,6 +302,41 @@ QString OutilProposer(const QString& nom, const QJsonObject& e, TxPropositionPie
     p.Recue = true;
     proposition = p;
     return resultat;
+}
+
+QString OutilChercherEntreprise(const QJsonObject& e, QVector<TxEtablissementAnnuaire>& etablissements, bool& erreur)
+{
+    erreur = false;
+    QVector<TxEtablissementAnnuaire> trouves;
+    try {
+        trouves = TxAnnuaire::Chercher(Texte(e, "nom"), Texte(e, "code_postal"),
+                                       SansBlancs(TexteEntree(e, QStringLiteral("numero"))), 5);
+    } catch (const std::exception& x) {
+        erreur = true;
+        return QStringLiteral("L'annuaire des entreprises ne répond pas (") + QString::fromUtf8(x.what())
+               + QStringLiteral(") : demande les coordonnées à l'utilisateur.");
+    }
+    if (trouves.size() > 5)
+        trouves.resize(5);
+    if (trouves.isEmpty())
+        return QStringLiteral("Aucune entreprise trouvée dans l'annuaire pour ces critères.");
+    QString r = QStringLiteral("%1 établissement(s) :").arg(trouves.size());
+    for (const TxEtablissementAnnuaire& t : trouves) {
+        etablissements << t;
+        r += QStringLiteral("\r\nSIRET %1 | %2 | %3, %4 %5 | pays %6 | %7 | nature %8 (%9)")
+                 .arg(t.Siret, t.RaisonSociale, t.Adresse, t.CodePostal, t.Ville, t.Pays,
+                      t.Actif ? QStringLiteral("actif") : QStringLiteral("fermé"), t.NatureJuridique,
+                      TxAnnuaire::FormeJuridique(t.NatureJuridique))
+             + QStringLiteral(" | TVA %1 | APE %2").arg(t.Tva, t.Ape);
+        if (t.EstSiege)
+            r += QStringLiteral(" | siège");
+        for (const TxDirigeantAnnuaire& d : t.Dirigeants) {
+            const QString n = TxAnnuaire::NomDirigeant(d);
+            if (!n.isEmpty())
+                r += QStringLiteral(" | dirigeant : ") + n + QStringLiteral(" (") + d.Qualite + u')';
+        }
+    }
+    return r;
 }
 
 } // namespace zov

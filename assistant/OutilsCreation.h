@@ -1,8 +1,11 @@
 #pragma once
-// The proposal tools of creation mode: proposer_piece, proposer_courriel and
-// proposer_client, their definitions as sent to the model, and the proposal
+// The tools of creation mode: proposer_piece, proposer_courriel,
+// proposer_client and chercher_entreprise (the public company directory),
+// their definitions as sent to the model, and the proposal
 // their calls fill. No tool writes: the panel carries a proposal out once
 // the user confirms it.
+#include "data/reference/Annuaire.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <QVector>
@@ -42,7 +45,7 @@ struct TxPropositionPiece {
     QString Note;
 };
 
-// The compact JSON objects of the three proposal tools, comma-separated, to
+// The compact JSON objects of the four creation tools, comma-separated, to
 // follow the two of every mode in the "tools" array.
 QString DefinitionsOutilsCreation();
 // True for the name of a tool that only creation mode runs.
@@ -51,5 +54,10 @@ bool EstOutilCreation(const QString& nom);
 // set. The proposal is stored only when the call is accepted; a second one
 // in the same question is refused and leaves the first.
 QString OutilProposer(const QString& nom, const QJsonObject& entree, TxPropositionPiece& proposition, bool& erreur);
+
+// One chercher_entreprise call: at most five establishments of the
+// directory, each also appended to etablissements (where the creation of
+// the customer finds it again by SIRET).
+QString OutilChercherEntreprise(const QJsonObject& entree, QVector<TxEtablissementAnnuaire>& etablissements, bool& erreur);
 
 } // namespace zov

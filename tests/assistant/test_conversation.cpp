@@ -274,7 +274,7 @@ TEST_F(ConversationAssistant, OutilsDeCreationSeulementEnModeCreer)
     c.FMode = QStringLiteral("creer");
     const QByteArray brut = c.Requete().toUtf8();
     const QJsonArray creer = QJsonDocument::fromJson(brut).object().value(QStringLiteral("tools")).toArray();
-    EXPECT_EQ(Noms(creer).join(u','), u"consulter_base,montrer_fiche,proposer_piece,proposer_courriel,proposer_client");
+    EXPECT_EQ(Noms(creer).join(u','), u"consulter_base,montrer_fiche,proposer_piece,proposer_courriel,proposer_client,chercher_entreprise");
     SchemasComplets(creer);
     // Member order: name, description, strict, input_schema.
     EXPECT_TRUE(brut.contains("{\"name\":\"proposer_client\",\"description\":\"Livre la fiche client"));
@@ -381,4 +381,52 @@ TEST(OutilsCreation, LectureDesEntreesEtRefus)
     EXPECT_EQ(n.NouveauClient.Tva, u"FR12552100554");
     EXPECT_EQ(n.NouveauClient.Pays, u"BE");
     EXPECT_EQ(n.Genre, u"CLIENT");
+}
+
+TEST_F(ConversationAssistant, ChercherUneEntrepriseDansLAnnuaire)
+{
+    const QByteArray trouve = R"json({"results": [{
+      "siren": "552100554", "nom_raison_sociale": "DURAND ET FILS", "nature_juridique": "5710",
+      "activite_principale": "45.20A", "etat_administratif": "A", "tva": ["FR12552100554"],
+      "dirigeants": [{"nom": "DURAND", "prenoms": "Paul, Marie", "qualite": "Président"}, {"nom": " ", "prenoms": " "}],
+      "siege": {"siret": "55210055400012", "est_siege": true, "numero_voie": "4", "type_voie": "RUE",
+                "libelle_voie": "DES LILAS", "code_postal": "69003", "libelle_commune": "LYON"},
+      "matching_etablissements": [{"siret": "55210055400012", "code_postal": "69003"}]}]})json";
+    struct Cas {
+        const char* Nom;
+        int Statut;
+        QByteArray Corps;
+        bool Erreur;
+        QString Attendu; // the start of the result
+    };
+    const Cas cas[] = {
+        {"trouvée", 200, trouve, false,
+         u"1 établissement(s) :\r\nSIRET 55210055400012 | DURAND ET FILS | 4 RUE DES LILAS, 69003 LYON | pays FR | actif | "
+         "nature 5710 (SAS) | TVA FR12552100554 | APE 45.20A | siège | dirigeant : Paul DURAND (Président)"_qs},
+        {"aucune", 200, R"({"results": []})", false, u"Aucune entreprise trouvée dans l'annuaire pour ces critères."_qs},
+        {"en panne", 503, "{}", true, u"L'annuaire des entreprises ne répond pas ("_qs},
+    };
+    TxPairHttp annuaire(false);
+    TxConnexion::EcrireReglage(QStringLiteral("Annuaire"), QStringLiteral("Adresse"), annuaire.Adresse());
+    for (const Cas& c : cas) {
+        annuaire.Repondre(c.Statut, c.Corps);
+        QVector<TxEtablissementAnnuaire> gardes;
+        bool erreur = false;
+        const QString r = OutilChercherEntreprise(
+            QJsonDocument::fromJson(R"({"nom":"","code_postal":"","numero":"552 100 554"})").object(), gardes, erreur);
+        EXPECT_EQ(erreur, c.Erreur) << c.Nom;
+        EXPECT_TRUE(r.startsWith(c.Attendu)) << c.Nom << " : " << r.toStdString();
+        EXPECT_EQ(gardes.size(), c.Erreur || c.Statut != 200 || c.Corps.contains("[]") ? 0 : 1) << c.Nom;
+    }
+    EXPECT_TRUE(annuaire.Requetes().last().Chemin.contains("q=552100554"));
+
+    // Through the conversation: the establishment is kept for the creation of the customer.
+    annuaire.Repondre(200, trouve);
+    Suite({{200, Outil("t1", "chercher_entreprise", "{\"nom\":\"Durand\",\"code_postal\":\"69003\",\"numero\":\"\"}")},
+           {200, Texte("Trouvée.")}});
+    TxConversation c(FConfig, VuesPermises(), {}, {});
+    c.FMode = QStringLiteral("creer");
+    Poser(c, QStringLiteral("Crée le client Durand à Lyon"));
+    ASSERT_EQ(c.Etablissements().size(), 1);
+    EXPECT_EQ(c.Etablissements()[0].Siret, u"55210055400012");
 }
