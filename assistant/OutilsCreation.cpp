@@ -205,6 +205,36 @@ QString DefinitionsOutilsCreation()
                               "c'est possible."));
     FinOutil(j, ProprietesClient(j, QStringLiteral("Le code INSEE rendu par l'annuaire ; vide sinon.")));
 
+    DebutOutil(j, "proposer_transfert",
+               QStringLiteral("Propose de transférer EN ENTIER des documents de vente existants vers le document suivant : "
+                              "un devis en facture ; une ou plusieurs commandes en UNE facture ; plusieurs bons de livraison "
+                              "en UNE facture ; des commandes en bons de livraison (un par commande, ou un seul). Le "
+                              "logiciel analyse sans rien écrire, répond ce qui serait créé, puis demande la confirmation de "
+                              "l'utilisateur : rien n'est transféré sans elle. Si l'analyse refuse, elle dit pourquoi et ce "
+                              "qui serait possible : tu peux alors rappeler l'outil avec ce plan."));
+    j.Objet(QStringLiteral("cible"))
+        .Texte(Type, QStringLiteral("string"))
+        .Textes(QStringLiteral("enum"), {QStringLiteral("FACTURE"), QStringLiteral("BON_DE_LIVRAISON")})
+        .Texte(Description, QStringLiteral("Le document à créer."))
+        .FinObjet();
+    j.Objet(QStringLiteral("ids_pieces"))
+        .Texte(Type, QStringLiteral("array"))
+        .Objet(QStringLiteral("items"))
+        .Texte(Type, QStringLiteral("integer"))
+        .FinObjet()
+        .Texte(Description,
+               QStringLiteral("Les ID_PIECE (IA_PIECES_VENTE) des documents à transférer, tous du même type."))
+        .FinObjet();
+    j.Objet(QStringLiteral("groupement"))
+        .Texte(Type, QStringLiteral("string"))
+        .Textes(QStringLiteral("enum"),
+                {QStringLiteral("UNE_SEULE"), QStringLiteral("UNE_PAR_CLIENT"), QStringLiteral("UNE_PAR_PIECE")})
+        .Texte(Description,
+               QStringLiteral("UNE_SEULE : un seul document pour toutes les origines (même client obligatoire). "
+                              "UNE_PAR_CLIENT : un document par client. UNE_PAR_PIECE : un document par origine."))
+        .FinObjet();
+    FinOutil(j, {QStringLiteral("cible"), QStringLiteral("ids_pieces"), QStringLiteral("groupement")});
+
     DebutOutil(j, "chercher_entreprise",
                QStringLiteral("Cherche une entreprise dans l'annuaire des entreprises de l'État (France) : par SIRET ou "
                               "SIREN (numero), ou par nom et code postal ou département. Rend jusqu'à cinq établissements : "
@@ -223,7 +253,7 @@ QString DefinitionsOutilsCreation()
 bool EstOutilCreation(const QString& nom)
 {
     return nom == u"proposer_piece" || nom == u"proposer_courriel" || nom == u"proposer_client"
-           || nom == u"chercher_entreprise";
+           || nom == u"proposer_transfert" || nom == u"chercher_entreprise";
 }
 
 QString OutilProposer(const QString& nom, const QJsonObject& e, TxPropositionPiece& proposition, bool& erreur)
@@ -295,6 +325,27 @@ QString OutilProposer(const QString& nom, const QJsonObject& e, TxPropositionPie
         }
         resultat = QStringLiteral("Proposition reçue. Réponds maintenant à l'utilisateur en une ou deux phrases : qui tu "
                                   "proposes de créer et ce qu'il devra compléter ; pas de tableau.");
+    } else if (nom == u"proposer_transfert") {
+        p.Genre = QStringLiteral("TRANSFERT");
+        const QString cible = Texte(e, "cible");
+        if (cible.compare(QLatin1String("FACTURE"), Qt::CaseInsensitive) == 0)
+            p.Transfert.Cible = QStringLiteral("FACCLI");
+        else if (cible.compare(QLatin1String("BON_DE_LIVRAISON"), Qt::CaseInsensitive) == 0)
+            p.Transfert.Cible = QStringLiteral("BLCLI");
+        p.Transfert.Groupement = Texte(e, "groupement").toUpper();
+        for (const QJsonValue& v : e.value(QStringLiteral("ids_pieces")).toArray())
+            if (v.isDouble() && std::isfinite(v.toDouble()) && std::fabs(v.toDouble()) < 9e15)
+                p.Transfert.Ids << qint64(v.toDouble());
+        QString message;
+        if (!xAnalyserTransfert(p.Transfert, message)) {
+            erreur = true;
+            return message;
+        }
+        resultat = QStringLiteral("Analyse faite, rien n'est encore transféré. Ce que le logiciel va montrer à l'utilisateur "
+                                  "avant de lui demander sa confirmation :")
+                   + QStringLiteral("\r\n") + p.Transfert.Resume + QStringLiteral("\r\n")
+                   + QStringLiteral("Réponds maintenant en deux ou trois phrases : ce qui sera créé s'il confirme ; si ce "
+                                    "n'est pas exactement sa demande, en quoi et pourquoi ; pas de tableau.");
     } else {
         erreur = true;
         return QStringLiteral("Outil inconnu : %1.").arg(nom);

@@ -1,9 +1,10 @@
 #pragma once
 // The tools of creation mode: proposer_piece, proposer_courriel,
-// proposer_client and chercher_entreprise (the public company directory),
+// proposer_client, proposer_transfert and chercher_entreprise (the public company directory),
 // their definitions as sent to the model, and the proposal
 // their calls fill. No tool writes: the panel carries a proposal out once
 // the user confirms it.
+#include "assistant/Transferts.h"
 #include "data/reference/Annuaire.h"
 
 #include <QJsonObject>
@@ -34,18 +35,19 @@ struct TxCourrielProposition {
 
 struct TxPropositionPiece {
     bool Recue = false;
-    // DEVIS, ORDRE_REPARATION, COMMANDE, COMMANDE_FOURNISSEUR; COURRIER; CLIENT.
+    // DEVIS, ORDRE_REPARATION, COMMANDE, COMMANDE_FOURNISSEUR; COURRIER; CLIENT; TRANSFERT.
     QString Genre;
     int IdClient = 0; // the supplier for a supplier order; 0 with NouveauClient
     QString Immatriculation;
     TxNouveauClientProposition NouveauClient;
     TxCourrielProposition Courriel;
+    TxTransfertProposition Transfert;
     QString Objet;
     QVector<TxLignePropositionPiece> Lignes;
     QString Note;
 };
 
-// The compact JSON objects of the four creation tools, comma-separated, to
+// The compact JSON objects of the five creation tools, comma-separated, to
 // follow the two of every mode in the "tools" array.
 QString DefinitionsOutilsCreation();
 // True for the name of a tool that only creation mode runs.

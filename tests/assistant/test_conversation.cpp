@@ -274,7 +274,8 @@ TEST_F(ConversationAssistant, OutilsDeCreationSeulementEnModeCreer)
     c.FMode = QStringLiteral("creer");
     const QByteArray brut = c.Requete().toUtf8();
     const QJsonArray creer = QJsonDocument::fromJson(brut).object().value(QStringLiteral("tools")).toArray();
-    EXPECT_EQ(Noms(creer).join(u','), u"consulter_base,montrer_fiche,proposer_piece,proposer_courriel,proposer_client,chercher_entreprise");
+    EXPECT_EQ(Noms(creer).join(u','), u"consulter_base,montrer_fiche,proposer_piece,proposer_courriel,proposer_client,proposer_transfert,"
+              "chercher_entreprise");
     SchemasComplets(creer);
     // Member order: name, description, strict, input_schema.
     EXPECT_TRUE(brut.contains("{\"name\":\"proposer_client\",\"description\":\"Livre la fiche client"));
@@ -337,6 +338,8 @@ TEST(OutilsCreation, LectureDesEntreesEtRefus)
         {"courriel sans texte", "proposer_courriel", R"({"objet":"Relance","texte":"  "})", true,
          u"objet ou texte manque : rédige les deux."_qs},
         {"client sans nom", "proposer_client", R"({"siret":"123"})", true, u"raison_sociale manque : cherche"_qs},
+        {"transfert vers un avoir", "proposer_transfert", R"({"cible":"AVOIR","ids_pieces":[1],"groupement":"UNE_SEULE"})",
+         true, u"cible : FACTURE ou BON_DE_LIVRAISON."_qs},
         {"client", "proposer_client", R"({"raison_sociale":"Durand","siret":"552 100 554 00012","tva":"FR 12 552100554","pays":" be "})",
          false, u"Proposition reçue. Réponds maintenant à l'utilisateur en une ou deux phrases"_qs},
     };
