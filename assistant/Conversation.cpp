@@ -91,6 +91,8 @@ void TxConversation::Demander(const QString& question)
     FErreur.clear();
     FRecherches.clear();
     FLiens.clear();
+    FProposition = {};
+    FEtablissements.clear();
     FTours = 0;
     FJetonsEntree = FJetonsSortie = FJetonsCache = FJetonsCacheEcrit = 0;
     FModeleRepondu.clear();
@@ -182,8 +184,9 @@ QString TxConversation::Requete() const
         r += ",\"cache_control\":{\"type\":\"ephemeral\"}";
     r += ",\"system\":[{\"type\":\"text\",\"text\":" + TxJsonOrdonne::Chaine(FSysteme)
          + "},{\"type\":\"text\",\"text\":" + TxJsonOrdonne::Chaine(FContexte) + "}]";
-    // The creation tools join these two when creation mode is built.
     QString outils = DefinitionsOutilsConsultation();
+    if (FMode == u"creer")
+        outils = outils.chopped(1) + u',' + DefinitionsOutilsCreation() + u']';
     if (FSansStrict)
         outils.remove(QStringLiteral("\"strict\":true,"));
     r += ",\"tools\":" + VersAscii(outils);
@@ -380,6 +383,10 @@ QString TxConversation::ExecuterOutil(const QJsonObject& appel, bool& erreurOuti
         return OutilConsulterBase(entree, FVues, FRecherches, erreurOutil);
     if (nom == u"montrer_fiche")
         return OutilMontrerFiche(entree, FLiens, erreurOutil);
+    if (FMode == u"creer" && nom == u"chercher_entreprise")
+        return OutilChercherEntreprise(entree, FEtablissements, erreurOutil);
+    if (FMode == u"creer" && EstOutilCreation(nom))
+        return OutilProposer(nom, entree, FProposition, erreurOutil);
     erreurOutil = true;
     return QStringLiteral("Outil inconnu : %1.").arg(nom);
 }

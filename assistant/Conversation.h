@@ -7,6 +7,7 @@
 #include "assistant/ConfigAssistant.h"
 #include "assistant/JournalAssistant.h"
 #include "assistant/OutilsConsultation.h"
+#include "assistant/OutilsCreation.h"
 #include "assistant/Transport.h"
 
 #include <QElapsedTimer>
@@ -37,6 +38,10 @@ public:
     TxEchangeAssistant Echange() const;
     QVector<TxRecherche> Recherches() const { return FRecherches; }
     QVector<TxLienAssistant> Liens() const { return FLiens; }
+    // The proposal of the question in creation mode; Recue false without one.
+    const TxPropositionPiece& Proposition() const { return FProposition; }
+    // The directory's establishments the question's searches gave.
+    const QVector<TxEtablissementAnnuaire>& Etablissements() const { return FEtablissements; }
     const QJsonArray& Messages() const { return FMessages; }
 
     QString FId;
@@ -73,6 +78,8 @@ private:
     int FMarque = 0;
     QVector<TxRecherche> FRecherches;
     QVector<TxLienAssistant> FLiens;
+    TxPropositionPiece FProposition;
+    QVector<TxEtablissementAnnuaire> FEtablissements;
     QElapsedTimer FChrono;
     qint64 FDureeMs = 0;
     int FAllege = 0;

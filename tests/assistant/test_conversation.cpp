@@ -234,3 +234,202 @@ TEST_F(ConversationAssistant, ModeCreationEtDegradationsUneAUne)
     EXPECT_FALSE(c.Traiter(r));
     EXPECT_EQ(c.FErreur, QStringLiteral("Pas de réponse du service (délai dépassé)."));
 }
+
+namespace {
+
+// The schema of every tool lists each property as required, in its order.
+void SchemasComplets(const QJsonArray& outils)
+{
+    for (const QJsonValue& o : outils) {
+        const QJsonObject schema = o.toObject().value(QStringLiteral("input_schema")).toObject();
+        QStringList proprietes;
+        for (const QString& k : schema.value(QStringLiteral("properties")).toObject().keys())
+            proprietes << k;
+        QStringList requis;
+        for (const QJsonValue& r : schema.value(QStringLiteral("required")).toArray())
+            requis << r.toString();
+        QStringList tries = requis;
+        tries.sort();
+        EXPECT_EQ(tries, proprietes) << o.toObject().value(QStringLiteral("name")).toString().toStdString();
+        EXPECT_FALSE(schema.value(QStringLiteral("additionalProperties")).toBool(true));
+    }
+}
+
+QStringList Noms(const QJsonArray& outils)
+{
+    QStringList r;
+    for (const QJsonValue& o : outils)
+        r << o.toObject().value(QStringLiteral("name")).toString();
+    return r;
+}
+
+} // namespace
+
+TEST_F(ConversationAssistant, OutilsDeCreationSeulementEnModeCreer)
+{
+    TxConversation c(FConfig, VuesPermises(), {}, {});
+    const QJsonArray consulter =
+        QJsonDocument::fromJson(c.Requete().toUtf8()).object().value(QStringLiteral("tools")).toArray();
+    EXPECT_EQ(Noms(consulter).join(u','), u"consulter_base,montrer_fiche");
+    c.FMode = QStringLiteral("creer");
+    const QByteArray brut = c.Requete().toUtf8();
+    const QJsonArray creer = QJsonDocument::fromJson(brut).object().value(QStringLiteral("tools")).toArray();
+    EXPECT_EQ(Noms(creer).join(u','), u"consulter_base,montrer_fiche,proposer_piece,proposer_courriel,proposer_client,proposer_transfert,"
+              "chercher_entreprise");
+    SchemasComplets(creer);
+    // Member order: name, description, strict, input_schema.
+    EXPECT_TRUE(brut.contains("{\"name\":\"proposer_client\",\"description\":\"Livre la fiche client"));
+    EXPECT_TRUE(brut.contains("\"strict\":true,\"input_schema\":{\"type\":\"object\",\"properties\":{\"raison_sociale\""));
+
+    // A creation tool asked during a consultation is unknown there.
+    Suite({{200, Outil("t1", "proposer_client", "{\"raison_sociale\":\"Durand\"}")}, {200, Texte("Bien.")}});
+    TxConversation consultation(FConfig, VuesPermises(), {}, {});
+    Poser(consultation, QStringLiteral("Crée Durand"));
+    ASSERT_EQ(FPair.NbRequetes(), 2);
+    const QJsonObject resultat =
+        Corps(1).value(QStringLiteral("messages")).toArray()[2].toObject().value(QStringLiteral("content")).toArray()[0].toObject();
+    EXPECT_EQ(resultat.value(QStringLiteral("content")).toString(), u"Outil inconnu : proposer_client.");
+    EXPECT_TRUE(resultat.value(QStringLiteral("is_error")).toBool());
+    EXPECT_FALSE(consultation.Proposition().Recue);
+}
+
+TEST_F(ConversationAssistant, UneSeulePropositionParQuestion)
+{
+    Suite({{200, Outil("t1", "proposer_courriel",
+                       "{\"id_client\":7,\"destinataire\":\" a@b.fr \",\"objet\":\"Relance\",\"texte\":\"Bonjour\",\"id_piece\":12}")},
+           {200, Outil("t2", "proposer_client", "{\"raison_sociale\":\"Durand\"}")},
+           {200, Texte("Prêt.")}});
+    TxConversation c(FConfig, VuesPermises(), {}, {});
+    c.FMode = QStringLiteral("creer");
+    Poser(c, QStringLiteral("Relance Durand"));
+    const QJsonObject second =
+        Corps(2).value(QStringLiteral("messages")).toArray()[4].toObject().value(QStringLiteral("content")).toArray()[0].toObject();
+    EXPECT_EQ(second.value(QStringLiteral("content")).toString(),
+              u"La proposition est déjà reçue : réponds maintenant à l'utilisateur.");
+    EXPECT_TRUE(second.value(QStringLiteral("is_error")).toBool());
+    const TxPropositionPiece& p = c.Proposition();
+    ASSERT_TRUE(p.Recue);
+    EXPECT_EQ(p.Genre, u"COURRIER");
+    EXPECT_EQ(p.IdClient, 7);
+    EXPECT_EQ(p.Courriel.Destinataire, u"a@b.fr");
+    EXPECT_EQ(p.Courriel.IdPiece, 12);
+    // The next question starts without a proposal.
+    Suite({{200, Texte("Rien.")}});
+    Poser(c, QStringLiteral("Et ensuite ?"));
+    EXPECT_FALSE(c.Proposition().Recue);
+}
+
+TEST(OutilsCreation, LectureDesEntreesEtRefus)
+{
+    struct Cas {
+        const char* Nom;
+        const char* Outil;
+        const char* Entree;
+        bool Erreur;
+        QString Debut; // of the result
+    };
+    const Cas cas[] = {
+        {"sans client", "proposer_piece", R"({"id_client":0,"lignes":[{"quantite":1}],"nouveau_client":{"raison_sociale":" "}})",
+         true, u"id_client manque : trouve le client dans IA_CLIENTS"_qs},
+        {"sans ligne", "proposer_piece", R"({"nouveau_client":{"raison_sociale":"Durand SAS"},"lignes":["x",3]})", true,
+         u"Aucune ligne : un document a au moins une ligne."_qs},
+        {"devis", "proposer_piece", R"({"id_client":4,"lignes":[{"id_article":2,"quantite":2},{"designation":" Vidange "}]})",
+         false, u"Proposition reçue : 2 ligne(s). Réponds maintenant"_qs},
+        {"courriel sans texte", "proposer_courriel", R"({"objet":"Relance","texte":"  "})", true,
+         u"objet ou texte manque : rédige les deux."_qs},
+        {"client sans nom", "proposer_client", R"({"siret":"123"})", true, u"raison_sociale manque : cherche"_qs},
+        {"transfert vers un avoir", "proposer_transfert", R"({"cible":"AVOIR","ids_pieces":[1],"groupement":"UNE_SEULE"})",
+         true, u"cible : FACTURE ou BON_DE_LIVRAISON."_qs},
+        {"client", "proposer_client", R"({"raison_sociale":"Durand","siret":"552 100 554 00012","tva":"FR 12 552100554","pays":" be "})",
+         false, u"Proposition reçue. Réponds maintenant à l'utilisateur en une ou deux phrases"_qs},
+    };
+    for (const Cas& c : cas) {
+        TxPropositionPiece p;
+        bool erreur = false;
+        const QString r = OutilProposer(QString::fromLatin1(c.Outil),
+                                        QJsonDocument::fromJson(QByteArray(c.Entree)).object(), p, erreur);
+        EXPECT_EQ(erreur, c.Erreur) << c.Nom;
+        EXPECT_TRUE(r.startsWith(c.Debut)) << c.Nom << " : " << r.toStdString();
+        EXPECT_EQ(p.Recue, !c.Erreur) << c.Nom;
+    }
+    TxPropositionPiece p;
+    bool erreur = false;
+    OutilProposer(QStringLiteral("proposer_piece"),
+                  QJsonDocument::fromJson(R"({"type":" ordre_reparation ","id_client":4,"immatriculation":" AB-123-CD ",
+                      "lignes":[{"id_article":2,"quantite":2.5,"prix_unitaire_ht":39.9,"remise":10},{"designation":" Vidange "}]})")
+                      .object(),
+                  p, erreur);
+    ASSERT_TRUE(p.Recue);
+    EXPECT_EQ(p.Genre, u"ORDRE_REPARATION");
+    EXPECT_EQ(p.Immatriculation, u"AB-123-CD");
+    ASSERT_EQ(p.Lignes.size(), 2);
+    EXPECT_EQ(p.Lignes[0].IdArticle, 2);
+    EXPECT_DOUBLE_EQ(p.Lignes[0].Quantite, 2.5);
+    EXPECT_DOUBLE_EQ(p.Lignes[0].PrixUnitaireHt, 39.9);
+    EXPECT_DOUBLE_EQ(p.Lignes[0].Remise, 10);
+    EXPECT_EQ(p.Lignes[1].IdArticle, 0);
+    EXPECT_EQ(p.Lignes[1].Designation, u"Vidange");
+    EXPECT_DOUBLE_EQ(p.Lignes[1].Quantite, 0);
+    // Without a type, a quote.
+    TxPropositionPiece d;
+    OutilProposer(QStringLiteral("proposer_piece"), QJsonDocument::fromJson(R"({"id_client":4,"lignes":[{}]})").object(), d, erreur);
+    EXPECT_EQ(d.Genre, u"DEVIS");
+    TxPropositionPiece n;
+    OutilProposer(QStringLiteral("proposer_client"),
+                  QJsonDocument::fromJson(R"({"raison_sociale":" Durand ","siret":"552 100 554 00012","tva":"FR 12 552100554","pays":" be "})")
+                      .object(),
+                  n, erreur);
+    EXPECT_EQ(n.NouveauClient.RaisonSociale, u"Durand");
+    EXPECT_EQ(n.NouveauClient.Siret, u"55210055400012");
+    EXPECT_EQ(n.NouveauClient.Tva, u"FR12552100554");
+    EXPECT_EQ(n.NouveauClient.Pays, u"BE");
+    EXPECT_EQ(n.Genre, u"CLIENT");
+}
+
+TEST_F(ConversationAssistant, ChercherUneEntrepriseDansLAnnuaire)
+{
+    const QByteArray trouve = R"json({"results": [{
+      "siren": "552100554", "nom_raison_sociale": "DURAND ET FILS", "nature_juridique": "5710",
+      "activite_principale": "45.20A", "etat_administratif": "A", "tva": ["FR12552100554"],
+      "dirigeants": [{"nom": "DURAND", "prenoms": "Paul, Marie", "qualite": "Président"}, {"nom": " ", "prenoms": " "}],
+      "siege": {"siret": "55210055400012", "est_siege": true, "numero_voie": "4", "type_voie": "RUE",
+                "libelle_voie": "DES LILAS", "code_postal": "69003", "libelle_commune": "LYON"},
+      "matching_etablissements": [{"siret": "55210055400012", "code_postal": "69003"}]}]})json";
+    struct Cas {
+        const char* Nom;
+        int Statut;
+        QByteArray Corps;
+        bool Erreur;
+        QString Attendu; // the start of the result
+    };
+    const Cas cas[] = {
+        {"trouvée", 200, trouve, false,
+         u"1 établissement(s) :\r\nSIRET 55210055400012 | DURAND ET FILS | 4 RUE DES LILAS, 69003 LYON | pays FR | actif | "
+         "nature 5710 (SAS) | TVA FR12552100554 | APE 45.20A | siège | dirigeant : Paul DURAND (Président)"_qs},
+        {"aucune", 200, R"({"results": []})", false, u"Aucune entreprise trouvée dans l'annuaire pour ces critères."_qs},
+        {"en panne", 503, "{}", true, u"L'annuaire des entreprises ne répond pas ("_qs},
+    };
+    TxPairHttp annuaire(false);
+    TxConnexion::EcrireReglage(QStringLiteral("Annuaire"), QStringLiteral("Adresse"), annuaire.Adresse());
+    for (const Cas& c : cas) {
+        annuaire.Repondre(c.Statut, c.Corps);
+        QVector<TxEtablissementAnnuaire> gardes;
+        bool erreur = false;
+        const QString r = OutilChercherEntreprise(
+            QJsonDocument::fromJson(R"({"nom":"","code_postal":"","numero":"552 100 554"})").object(), gardes, erreur);
+        EXPECT_EQ(erreur, c.Erreur) << c.Nom;
+        EXPECT_TRUE(r.startsWith(c.Attendu)) << c.Nom << " : " << r.toStdString();
+        EXPECT_EQ(gardes.size(), c.Erreur || c.Statut != 200 || c.Corps.contains("[]") ? 0 : 1) << c.Nom;
+    }
+    EXPECT_TRUE(annuaire.Requetes().last().Chemin.contains("q=552100554"));
+
+    // Through the conversation: the establishment is kept for the creation of the customer.
+    annuaire.Repondre(200, trouve);
+    Suite({{200, Outil("t1", "chercher_entreprise", "{\"nom\":\"Durand\",\"code_postal\":\"69003\",\"numero\":\"\"}")},
+           {200, Texte("Trouvée.")}});
+    TxConversation c(FConfig, VuesPermises(), {}, {});
+    c.FMode = QStringLiteral("creer");
+    Poser(c, QStringLiteral("Crée le client Durand à Lyon"));
+    ASSERT_EQ(c.Etablissements().size(), 1);
+    EXPECT_EQ(c.Etablissements()[0].Siret, u"55210055400012");
+}

@@ -44,6 +44,7 @@
 #include "screens/21-stock/Stock.h"
 #include "screens/31-maintenance/Maintenance.h"
 #include "screens/30-exchange/Echanges.h"
+#include "screens/27-assistant/Panneau.h"
 #include "ui/forms/Villes.h"
 #include "core/ErreursBase.h"
 #include "core/Exemple.h"
@@ -472,6 +473,7 @@ int Demarrer(int argc, char** argv)
     InstallerEcransCatalogue();
     InstallerEcransStock();
     InstallerEcransMaintenance();
+    InstallerEcransAssistant();
     InstallerEcransFactureElectronique();
     InstallerEcransEchanges();
     // The message dialogs ask it whether a missing object is the dossier's delay.

@@ -1,0 +1,38 @@
+#pragma once
+// The list of the assistant's exchanges, newest first, and one exchange in
+// full in a read-only dialog. Nothing is deleted from it: the count of
+// questions rests on this journal.
+#include "ui/lists/Fichier.h"
+
+#include <cstdint>
+
+namespace zov {
+
+class TxVueHistoriqueAssistant : public TxVueFichier {
+    Q_OBJECT
+public:
+    explicit TxVueHistoriqueAssistant(QWidget* parent = nullptr);
+
+    // Public for the tests: the toolbar's actions.
+    bool ExecuterAction(const QString& cle) override;
+    // The dialog of one exchange; an unknown id shows nothing.
+    static void MontrerEchange(int64_t id);
+    // The dialog's text (CR LF line breaks), empty for an unknown id.
+    static QString TexteEchange(int64_t id);
+
+protected:
+    QString SqlListe() override;
+    QString ChampCle() override { return QStringLiteral("ID_ECHANGE"); }
+    QString CleFiche() override { return {}; }
+    void DefinirColonnes() override;
+    void DispositionStandard() override;
+    bool RechargerAChaqueActivation() override { return true; }
+    bool AvecFiche() override { return false; }
+    QString NomSingulier() override;
+    QString NomPluriel() override;
+    bool SupprimerCle(const QString&) override { return false; }
+    void AjouterBoutonsActions() override;
+    void OuvrirSansFiche(int ligne) override;
+};
+
+} // namespace zov

@@ -1,0 +1,521 @@
+#include "screens/27-assistant/Panneau.h"
+
+#include "assistant/Accords.h"
+#include "assistant/ConfigAssistant.h"
+#include "core/Connexion.h"
+#include "core/Format.h"
+#include "core/FormatNombre.h"
+#include "core/Langue.h"
+#include "core/Session.h"
+#include "data/documents/Ventes.h"
+#include "screens/27-assistant/Historique.h"
+#include "data/lists/Export.h"
+#include "screens/27-assistant/Accord.h"
+#include "screens/27-assistant/Discussion.h"
+#include "screens/27-assistant/Etat.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Memo.h"
+#include "ui/foundation/PetitsControles.h"
+#include "ui/foundation/Theme.h"
+#include "ui/lists/Fichier.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace zov {
+
+namespace {
+
+const QString CleVue = QStringLiteral("OUTILS.ASSISTANT");
+constexpr int MaxLignesExport = 20000;
+
+bool Administrateur() { return Session().EstOuverte() && Session().Utilisateur().EstAdmin; }
+
+// The link fitted to its text, at most that wide.
+int Ajuster(TZov_Lien* l, int max)
+{
+    l->AjusterLargeur();
+    return std::min(l->width(), max);
+}
+
+} // namespace
+
+bool CleLienAssistant(const QString& genre, qint64 id, QString& cleVue, QString& cleDroit)
+{
+    struct Fiche {
+        const char* Genre;
+        const char* Vue;
+        const char* Droit;
+    };
+    static const Fiche fiches[] = {
+        {"CLIENT", "TIERS.CLIENTS.FICHE", "TIERS.CLIENTS"},
+        {"FOURNISSEUR", "TIERS.FOURNISSEURS.FICHE", "TIERS.FOURNISSEURS"},
+        {"ARTICLE", "CATALOGUE.ARTICLES.FICHE", "CATALOGUE.ARTICLES"},
+        {"VEHICULE", "VEHICULES.FICHIER.FICHE", "VEHICULES.FICHIER"},
+    };
+    for (const Fiche& f : fiches)
+        if (genre == QLatin1String(f.Genre)) {
+            cleVue = QString::fromLatin1(f.Vue);
+            cleDroit = QString::fromLatin1(f.Droit);
+            return true;
+        }
+    if (genre != QLatin1String("PIECE"))
+        return false;
+    const QString type =
+        Connexion()
+            .ScalaireChaine(QStringLiteral("SELECT TYPE_PIECE FROM PIECES_VENTE WHERE ID_PIECE = ?"), {id}, QString())
+            .trimmed();
+    if (type.isEmpty())
+        return false;
+    static const std::pair<const char*, const char*> types[] = {
+        {"DEVCLI", "VENTES.DEVIS.FICHE"}, {"CDECLI", "VENTES.COMMANDES.FICHE"}, {"ORCLI", "VENTES.OR.FICHE"},
+        {"BLCLI", "VENTES.BL.FICHE"},     {"BRCLI", "VENTES.RETOURS.FICHE"},    {"AVOCLI", "VENTES.AVOIRS.FICHE"},
+        {"AVACLI", "VENTES.AVOIRS.FICHE"},
+    };
+    cleVue = QStringLiteral("VENTES.FACTURES.FICHE");
+    for (const auto& [t, v] : types)
+        if (type == QLatin1String(t))
+            cleVue = QString::fromLatin1(v);
+    cleDroit = TxPiecesVente::CleDroits(type);
+    return true;
+}
+
+TxPanneauAssistant::TxPanneauAssistant(QWidget* parent) : TxPanneauAssistantHote(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    FCompteur = new TZov_Etiquette(this);
+    FCompteur->SetRole(TxRoleTexte::rtFaible);
+    FNouvelle = new TZov_Lien(this);
+    FNouvelle->SetTexte(Traduire(QStringLiteral("Nouvelle conversation")));
+    FNouvelle->OnClick = [this](QObject*) {
+        AssistantEtat().Nouvelle();
+        Focaliser();
+    };
+    FAgrandir = new TZov_Lien(this);
+    FAgrandir->SetTexte(Traduire(QStringLiteral("Agrandir")));
+    FAgrandir->hide();
+    FAgrandir->OnClick = [](QObject*) {
+        if (SurOuvrirEcran)
+            SurOuvrirEcran(CleVue);
+    };
+    FCle = new TZov_Lien(this);
+    FCle->SetTexte(Traduire(QStringLiteral("Clé de l'API…")));
+    FCle->hide();
+    FCle->OnClick = [this](QObject*) { ReglerCle(); };
+    FCouper = new TZov_Lien(this);
+    FCouper->SetTexte(Traduire(QStringLiteral("Couper l'assistant…")));
+    FCouper->hide();
+    FCouper->OnClick = [this](QObject*) {
+        if (AssistantEtat().EnCours())
+            AssistantEtat().Arreter();
+        if (xCouperAssistant())
+            AssistantEtat().Nouvelle();
+        Rafraichir();
+    };
+    FConv = new TZov_Conversation(this);
+    FZoneLiens = new QWidget(this);
+    FZoneLiens->setAutoFillBackground(true);
+    FZoneLiens->hide();
+    FSaisie = new TZov_Memo(this);
+    FSaisie->SetCompact(true);
+    FSaisie->SetOrthographe(true);
+    FSaisie->SetAvecDefilement(true);
+    FSaisie->SetIndication(Traduire(QStringLiteral("Votre question…")));
+    FSaisie->SetLongueurMax(2000);
+    FSaisie->Memo()->installEventFilter(this);
+    FEtiEnvoi = new TZov_Etiquette(this);
+    FEtiEnvoi->SetRole(TxRoleTexte::rtFaible);
+    FEtiEnvoi->SetAlignement(Qt::AlignRight);
+    FEtiEnvoi->SetTexte(Traduire(QStringLiteral("Ctrl+Entrée : envoyer")));
+    FBouton = new TZov_Bouton(this);
+    FBouton->SetGenre(TxGenreBouton::gbPrimaire);
+    FBouton->SetLibelle(Traduire(QStringLiteral("Envoyer")));
+    FBouton->OnClick = [this](QObject*) { BoutonClic(); };
+    // Creation comes with the proposals on screen: the button stays hidden.
+    FCreer = new TZov_Bouton(this);
+    FCreer->SetGenre(TxGenreBouton::gbSecondaire);
+    FCreer->SetLibelle(Traduire(QStringLiteral("Créer")));
+    FCreer->hide();
+    MajTheme();
+    AssistantEtat().Abonner(this);
+}
+
+TxPanneauAssistant::~TxPanneauAssistant()
+{
+    if (AssistantEtatExiste())
+        AssistantEtat().Desabonner(this);
+}
+
+int TxPanneauAssistant::E(int v) const { return Echelle(v, PixelsParPouce(this)); }
+
+void TxPanneauAssistant::SetCompact(bool compact)
+{
+    FCompact = compact;
+    FAgrandir->setVisible(compact);
+    Disposer();
+}
+
+void TxPanneauAssistant::Activer()
+{
+    AssistantEtat().AssurerDossier();
+    Rafraichir();
+}
+
+void TxPanneauAssistant::MajTheme()
+{
+    QPalette pal = FZoneLiens->palette();
+    pal.setColor(QPalette::Window, VersQColor(Couleurs().Surface));
+    FZoneLiens->setPalette(pal);
+    FConv->MajTheme();
+    FSaisie->MajTheme();
+    update();
+}
+
+void TxPanneauAssistant::Focaliser()
+{
+    if (FSaisie->isEnabled() && FSaisie->isVisible())
+        FSaisie->Focaliser();
+}
+
+void TxPanneauAssistant::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), VersQColor(Couleurs().Surface));
+}
+
+void TxPanneauAssistant::resizeEvent(QResizeEvent*) { Disposer(); }
+
+bool TxPanneauAssistant::eventFilter(QObject* objet, QEvent* e)
+{
+    if (objet == FSaisie->Memo() && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && (k->modifiers() & Qt::ControlModifier)) {
+            // Consumed: the line break Ctrl+Enter would type never reaches the field.
+            EnvoyerSaisie();
+            return true;
+        }
+    }
+    return TxPanneauAssistantHote::eventFilter(objet, e);
+}
+
+void TxPanneauAssistant::BoutonClic()
+{
+    TxAssistantEtat& etat = AssistantEtat();
+    if (etat.EnCours()) {
+        etat.Arreter();
+        return;
+    }
+    if (FActif) {
+        EnvoyerSaisie();
+        return;
+    }
+    if (xActiverAssistant())
+        etat.Nouvelle();
+    Rafraichir();
+    Focaliser();
+}
+
+void TxPanneauAssistant::EnvoyerSaisie()
+{
+    const QString texte = FSaisie->Texte().trimmed();
+    if (texte.isEmpty() || AssistantEtat().EnCours() || !FActif)
+        return;
+    FSaisie->SetTexte(QString());
+    // Every question goes as consultation until the proposals come on screen.
+    AssistantEtat().Envoyer(texte);
+}
+
+void TxPanneauAssistant::Rafraichir()
+{
+    TxAssistantEtat& etat = AssistantEtat();
+    const TxConfigAssistant config = TxConfigAssistant::Lire();
+    const int n = etat.Compteur();
+    FCompteur->SetTexte(n < 0 ? QString()
+                              : Format(QStringLiteral("Ce mois : %d %s"),
+                                       {n, TraduirePluriel(QStringLiteral("échange"), QStringLiteral("échanges"), n)}));
+    int accord = 0;
+    try {
+        accord = EtatAccordAssistant();
+    } catch (const std::exception&) {
+        accord = 0;
+    }
+    const bool admin = Administrateur();
+    FActif = accord == 3;
+    FConv->SetVide(FActif ? Traduire(QStringLiteral("Posez une question sur les données du dossier : ventes, clients, "
+                                                    "stock, ordres de réparation…"))
+                          : xTexteCoupure(accord, admin));
+    FConv->Poser(etat.Bulles(), etat.Attente());
+    const bool enCours = etat.EnCours();
+    if (enCours) {
+        FBouton->SetLibelle(Traduire(QStringLiteral("Arrêter")));
+        FBouton->SetGenre(TxGenreBouton::gbSecondaire);
+        FBouton->setEnabled(true);
+    } else if (FActif) {
+        FBouton->SetLibelle(Traduire(QStringLiteral("Envoyer")));
+        FBouton->SetGenre(TxGenreBouton::gbPrimaire);
+        FBouton->setEnabled(true);
+    } else {
+        FBouton->SetLibelle(Traduire(QStringLiteral("Activer l'assistant…")));
+        FBouton->SetGenre(TxGenreBouton::gbPrimaire);
+        FBouton->setEnabled(admin && accord != 0);
+    }
+    FSaisie->setEnabled(FActif && !enCours);
+    FSaisie->setVisible(FActif);
+    FEtiEnvoi->setVisible(FActif);
+    FCouper->setVisible(admin && FActif && !FCompact);
+    FCle->SetTexte(config.Cle.isEmpty() ? Traduire(QStringLiteral("Clé de l'API…"))
+                                        : Traduire(QStringLiteral("Clé de l'API : en place")));
+    FCle->setVisible(admin && !(FCompact && config.EstPrete()));
+    const int nb = int(etat.Bulles().size());
+    if (nb != FNbBulles || etat.Liens().size() + (etat.Recherches().isEmpty() ? 0 : 1) != FLiens.size()) {
+        FNbBulles = nb;
+        MajLiens();
+    }
+    Disposer();
+    if (FEtaitEnCours && !enCours && FSaisie->isVisible() && window() == QApplication::activeWindow())
+        FSaisie->Focaliser();
+    FEtaitEnCours = enCours;
+}
+
+void TxPanneauAssistant::MajLiens()
+{
+    qDeleteAll(FLiens);
+    FLiens.clear();
+    const TxAssistantEtat& etat = AssistantEtat();
+    const QVector<TxLienAssistant>& liens = etat.Liens();
+    for (int i = 0; i < liens.size(); ++i) {
+        auto* l = new TZov_Lien(FZoneLiens);
+        l->SetTexte(QStringLiteral("› ") + liens[i].Libelle);
+        l->setProperty("Tag", i);
+        l->OnClick = [this, i](QObject*) { OuvrirLien(i); };
+        l->show();
+        FLiens << l;
+    }
+    if (!etat.Recherches().isEmpty()) {
+        auto* l = new TZov_Lien(FZoneLiens);
+        l->SetTexte(QStringLiteral("› ") + Traduire(QStringLiteral("Exporter le résultat…")));
+        l->setProperty("Tag", -1);
+        l->OnClick = [this](QObject*) { ChoisirRecherche(); };
+        l->show();
+        FLiens << l;
+    }
+}
+
+void TxPanneauAssistant::OuvrirLien(int index)
+{
+    const QVector<TxLienAssistant>& liens = AssistantEtat().Liens();
+    if (index < 0 || index >= liens.size() || !SurOuvrirFiche)
+        return;
+    QString vue, droit;
+    if (CleLienAssistant(liens[index].Genre, liens[index].Id, vue, droit))
+        SurOuvrirFiche(vue, QString::number(liens[index].Id), droit);
+}
+
+void TxPanneauAssistant::ChoisirRecherche()
+{
+    if (!ExigerDroit(CleVue, dExporter))
+        return;
+    const QVector<TxRecherche>& r = AssistantEtat().Recherches();
+    if (r.isEmpty())
+        return;
+    if (r.size() == 1) {
+        ExporterRecherche(0);
+        return;
+    }
+    if (!FMenuExport)
+        FMenuExport = new QMenu(this);
+    FMenuExport->clear();
+    for (int i = 0; i < r.size(); ++i) {
+        const QString objet = r[i].Objet.trimmed();
+        QAction* a = FMenuExport->addAction(objet.isEmpty() ? Format(Traduire(QStringLiteral("Recherche %d")), {i + 1})
+                                                            : QString(objet).replace(u'&', QStringLiteral("&&")));
+        connect(a, &QAction::triggered, this, [this, i] { ExporterRecherche(i); });
+    }
+    TZov_Lien* lien = FLiens.isEmpty() ? nullptr : FLiens.last();
+    const QPoint g = lien ? lien->mapToGlobal(QPoint(0, lien->height())) : mapToGlobal(QPoint(0, 0));
+    OuvrirMenu(FMenuExport, g.x(), g.y());
+}
+
+void TxPanneauAssistant::ExporterRecherche(int index)
+{
+    TxAssistantEtat& etat = AssistantEtat();
+    if (index < 0 || index >= etat.Recherches().size())
+        return;
+    const QString objet = etat.Recherches()[index].Objet.trimmed();
+    const QString filtres = Traduire(QStringLiteral("Classeur Excel (*.xlsx)")) + QStringLiteral("|*.xlsx|")
+                            + Traduire(QStringLiteral("Fichier CSV (*.csv)")) + QStringLiteral("|*.csv");
+    QString fichier;
+    int filtre = 0;
+    if (!DemanderFichierExport(this, Traduire(QStringLiteral("Exporter le résultat")), filtres,
+                               objet.isEmpty() ? Traduire(QStringLiteral("Résultat")) : xNomFichier(objet), fichier, filtre))
+        return;
+    const TxFormatExport format = filtre == 1 ? feCsv : feXlsx;
+    const QString extension = TxExportListe::Extension(format);
+    QFileInfo info(fichier);
+    if (info.suffix().compare(QString(extension).remove(u'.'), Qt::CaseInsensitive) != 0) {
+        const QString dossier = info.path();
+        const QString base = info.suffix().isEmpty() ? info.fileName() : info.completeBaseName();
+        fichier = dossier + u'/' + base + (extension.startsWith(u'.') ? extension : u'.' + extension);
+    }
+    int n = 0;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        QStringList noms;
+        QVector<TxTypeColonne> types;
+        const QVector<QVariantList> lignes = etat.LignesRecherche(index, MaxLignesExport, noms, types);
+        QVector<TxColonneExport> colonnes;
+        for (int i = 0; i < noms.size(); ++i)
+            colonnes << TxExportListe::ColonneExport(noms[i], types.value(i, tcTexte), 120);
+        n = TxExportListe::EcrireTableau(fichier, format, colonnes, lignes, Traduire(QStringLiteral("Résultat")));
+    } catch (const std::exception& e) {
+        QApplication::restoreOverrideCursor();
+        AfficherErreur(Format(Traduire(QStringLiteral("Export impossible : %s")), {TxConnexion::TraduireErreurOuMessage(e)}));
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    QString texte = Format(Traduire(QStringLiteral("%s lignes exportées vers :")), {FormaterDecimales(n, 0)})
+                    + QStringLiteral("\r\n") + fichier;
+    if (n >= MaxLignesExport)
+        texte += QStringLiteral("\r\n\r\n")
+                 + Format(Traduire(QStringLiteral("L'export s'arrête à %s lignes : filtrez la question pour tout avoir.")),
+                          {FormaterDecimales(MaxLignesExport, 0)});
+    Informer(texte);
+}
+
+void TxPanneauAssistant::ReglerCle()
+{
+    if (!Administrateur())
+        return;
+    const TxConfigAssistant config = TxConfigAssistant::Lire();
+    const QString titre = Traduire(QStringLiteral("Clé de l'API de l'assistant"));
+    if (!config.Cle.isEmpty()) {
+        const int r = Dialogue(Traduire(QStringLiteral("Une clé de l'API est en place sur ce poste.")) + QStringLiteral("\r\n\r\n")
+                                   + Traduire(QStringLiteral("Oui : effacer la clé de ce poste ; l'assistant n'y répond "
+                                                             "plus."))
+                                   + QStringLiteral("\r\n") + Traduire(QStringLiteral("Non : la remplacer par une autre clé.")),
+                               titre, TxGenreDialogue::gdQuestion, TxBoutonsDialogue::bdOuiNon, TxGenreBouton::gbDanger);
+        if (r == mrYes) {
+            TxConfigAssistant::PoserCle(QString());
+            AssistantEtat().Nouvelle();
+            Informer(Traduire(QStringLiteral("La clé de ce poste est effacée.")));
+            Focaliser();
+            return;
+        }
+        if (r != mrNo)
+            return;
+    }
+    QString cle;
+    if (!SaisirTexte(titre, Traduire(QStringLiteral("Collez la clé donnée par Anthropic ; elle reste chiffrée sur ce poste.")),
+                     cle, 0, true)
+        || cle.trimmed().isEmpty())
+        return;
+    TxConfigAssistant::PoserCle(cle);
+    cle.fill(u'\0');
+    AssistantEtat().Nouvelle();
+    Informer(Traduire(QStringLiteral("La clé est enregistrée pour ce poste : posez votre question.")));
+    Focaliser();
+}
+
+void TxPanneauAssistant::Disposer()
+{
+    const int Wc = width();
+    const int Hc = height();
+    const int B = E(Mesures().HauteurBouton);
+    // Top line: the count on the left, the links on the right.
+    FCompteur->setGeometry(0, 0, std::max(0, Wc / 2), E(20));
+    int droite = Wc;
+    for (TZov_Lien* l : {FNouvelle, FAgrandir, FCle}) {
+        if (l != FNouvelle && l->isHidden())
+            continue;
+        const int w = Ajuster(l, Wc);
+        droite -= w;
+        l->setGeometry(droite, 0, w, E(20));
+        droite -= E(16);
+    }
+    const int wb = FBouton->LargeurSouhaitee();
+    FBouton->setGeometry(Wc - wb, Hc - B, wb, B);
+    const int L = std::clamp((Hc - E(520)) / E(90) + 5, 5, 8);
+    const int hs = E(L * 18 + 14);
+    const int ys = Hc - hs;
+    FSaisie->setGeometry(0, ys, std::max(0, Wc - wb - E(8)), hs);
+    // Hint line, with the switch-off link on its left when shown.
+    const int yh = ys - E(20);
+    int xh = 0;
+    if (FCouper->isVisibleTo(this)) {
+        const int w = Ajuster(FCouper, Wc);
+        FCouper->setGeometry(0, yh, w, E(18));
+        xh = w + E(16);
+    }
+    FEtiEnvoi->setGeometry(xh, yh, std::max(0, Wc - xh), E(18));
+    // Links flow left to right, a new row when one would pass the edge.
+    int x = 0, y = 0;
+    for (int i = 0; i < FLiens.size(); ++i) {
+        const int w = Ajuster(FLiens[i], Wc);
+        if (i > 0 && x + w > Wc) {
+            x = 0;
+            y += E(22);
+        }
+        FLiens[i]->setGeometry(x, y, w, E(20));
+        x += w + E(16);
+    }
+    const int Z = FLiens.isEmpty() ? 0 : y + E(22);
+    int ligne = yh - E(6);
+    if (Z > 0) {
+        FZoneLiens->setGeometry(0, ligne - Z, Wc, Z);
+        FZoneLiens->show();
+        ligne -= Z + E(6);
+    } else {
+        FZoneLiens->hide();
+    }
+    const int haut = E(26);
+    FConv->setGeometry(0, haut, Wc, std::max(E(40), ligne - haut));
+}
+
+TxVueAssistant::TxVueAssistant(QWidget* parent) : TxVue(parent)
+{
+    SetTitre(Traduire(QStringLiteral("Assistant IA")));
+    FCarte = new TZov_Carte(this);
+    FCarte->SetTitre(Traduire(QStringLiteral("Assistant IA")));
+    FCarte->SetSousTitre(Traduire(QStringLiteral("Questions sur les données du dossier, en lecture seule")));
+    auto* d = new QVBoxLayout(this);
+    d->setContentsMargins(Echelle(24), Echelle(16), Echelle(24), Echelle(24));
+    d->addWidget(FCarte);
+    FPanneau = new TxPanneauAssistant(FCarte);
+    auto* dc = new QVBoxLayout(FCarte);
+    dc->addWidget(FPanneau);
+}
+
+void TxVueAssistant::Activer()
+{
+    TxVue::Activer();
+    FPanneau->Activer();
+    FPanneau->Focaliser();
+}
+
+void TxVueAssistant::Rafraichir()
+{
+    TxVue::Rafraichir();
+    FPanneau->Activer();
+}
+
+void TxVueAssistant::MajTheme()
+{
+    TxVue::MajTheme();
+    FPanneau->MajTheme();
+    FCarte->update();
+}
+
+void InstallerEcransAssistant()
+{
+    TxRegistreVues::Enregistrer<TxVueAssistant>(CleVue);
+    TxRegistreVues::Enregistrer<TxVueHistoriqueAssistant>(QStringLiteral("OUTILS.ASSISTANT_HISTORIQUE"));
+    SurCreerPanneauAssistant = [](QWidget* parent) -> TxPanneauAssistantHote* { return new TxPanneauAssistant(parent); };
+}
+
+} // namespace zov

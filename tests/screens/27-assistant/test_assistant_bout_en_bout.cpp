@@ -1,0 +1,177 @@
+// The assistant in the real main window: an administrator opens
+// "Assistant IA", gives the consent with the code the service sent, pastes
+// the key and asks a question answered after one search; the home screen's
+// "Assistant" view shows the same conversation.
+#include "assistant/Accords.h"
+#include "assistant/ConfigAssistant.h"
+#include "assistant/VuesIa.h"
+#include "core/Connexion.h"
+#include "core/Evenements.h"
+#include "maintenance/Incidents.h"
+#include "platform/net/ClientHttp.h"
+#include "screens/27-assistant/Accord.h"
+#include "screens/27-assistant/Discussion.h"
+#include "screens/27-assistant/Historique.h"
+#include "screens/27-assistant/Panneau.h"
+#include "screens/28-statistics/Accueil.h"
+#include "screens/28-statistics/data/Meteo.h"
+#include "tests/platform/net/PairHttp.h"
+#include "tests/screens/27-assistant/DossierEcranAssistant.h"
+#include "tests/ui/shell/FenetrePrincipaleEssai.h"
+#include "ui/foundation/Memo.h"
+#include "ui/foundation/PetitsControles.h"
+#include "ui/shell/EnTete.h"
+#include "ui/shell/Fenetre.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace zov;
+using namespace zov::test;
+
+namespace {
+
+class AssistantBoutEnBout : public TestBaseEmbarquee {
+protected:
+    TxEtatUi FEtat;
+    std::unique_ptr<TxEnvironnementShell> FEnv;
+    std::unique_ptr<TxSessionEssai> FSession;
+    std::unique_ptr<TfrmShell> FShell;
+    QTemporaryDir FIncidents;
+    TxPairHttp FApi{true};
+    TxPairHttp FCodes{true};
+    QStringList FBoites;
+
+    void SetUp() override
+    {
+        TestBaseEmbarquee::SetUp();
+        ForcerZonesEcrans({QRect(0, 0, 1920, 1040)});
+        ForcerZoneDeTravail(QRect(0, 0, 1920, 1040));
+        qunsetenv("ANTHROPIC_API_KEY");
+        net::DefinirAutoriteEssai(qEnvironmentVariable("ZOV_AUTORITE_ESSAI") + QStringLiteral("/autorite.pem"));
+        SurVerifierVersion = [](const TxSurVersion& sur) { sur({}, {}); };
+        SurSonnerie = [] {};
+        FEnv = std::make_unique<TxEnvironnementShell>();
+        FSession = std::make_unique<TxSessionEssai>();
+        TxConnexion::EcrireReglage(QStringLiteral("Assistant"), QStringLiteral("Adresse"),
+                                   FApi.Adresse() + QStringLiteral("/v1/messages"));
+        Connexion().ExecuterIsole(QStringLiteral("UPDATE OR INSERT INTO UTILISATEURS (ID_UTILISATEUR, CODE, NOM) "
+                                                 "VALUES (1, 'ADMIN', 'Camille Martin') MATCHING (ID_UTILISATEUR)"));
+        InstallerEcransStatistiques();
+        InstallerEcransAssistant();
+        SurMontrerModal = [this](QDialog* d) { return Repondre(d); };
+        FShell = std::make_unique<TfrmShell>();
+        FShell->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(FShell.get()));
+        FShell->Demarrer();
+        // The window sets its own incident service when it starts: the code service is the peer.
+        PoserConfigIncidents({QStringLiteral("Zov Rorade"), QStringLiteral("1.3.2"), QString(), QString(),
+                              FCodes.Adresse() + QStringLiteral("/support/code/"), FIncidents.path(), false});
+    }
+    void TearDown() override
+    {
+        FShell.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (AssistantEtatExiste())
+            AssistantEtat().Nouvelle();
+        SurCreerPanneauAssistant = nullptr;
+        Evenements().Arreter();
+        FSession.reset();
+        FEnv.reset();
+        SurMontrerModal = nullptr;
+        SurVerifierVersion = nullptr;
+        SurSonnerie = nullptr;
+        PoserConfigIncidents({});
+        TxMeteo::Reinitialiser();
+        FermerLectureIa();
+        TestBaseEmbarquee::TearDown();
+    }
+    // The consent dialog is driven to its end; the key box gets the key;
+    // every other box its only or first button.
+    int Repondre(QDialog* d)
+    {
+        QStringList textes;
+        for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
+            textes << e->Texte();
+        FBoites << d->windowTitle() + QStringLiteral(" : ") + textes.join(QStringLiteral(" | "));
+        if (d->objectName() == QLatin1String("DialogueAccordAssistant")) {
+            TxAccordCtl* c = AccordOuvert();
+            c->FCase->Cliquer();
+            c->FCourriel->SetTexte(QStringLiteral("camille@garage.fr"));
+            c->FBtCode->Cliquer();
+            if (!Attendre([c] { return !c->FEnCours && c->FCode->isEnabled(); })) {
+                FBoites << QStringLiteral("code : ") + c->FEtat->Texte();
+                return int(mrCancel);
+            }
+            c->FCode->SetTexte(QStringLiteral("246 810"));
+            c->FBtActiver->Cliquer();
+            if (!Attendre([d] { return d->result() == mrOk; }))
+                FBoites << QStringLiteral("vérification : ") + c->FEtat->Texte();
+            return d->result();
+        }
+        if (d->windowTitle() == QStringLiteral("Clé de l'API de l'assistant"))
+            if (auto* champ = d->findChild<TZov_Champ*>())
+                champ->SetTexte(CleEssai);
+        return int(mrOk);
+    }
+};
+
+TEST_F(AssistantBoutEnBout, AccordCleQuestionPuisAccueil)
+{
+    FCodes.Traiter([](const TxRequeteRecue& r, int& s, QByteArray& corps) {
+        s = 200;
+        corps = r.Corps.contains("\"verifier\"") ? QByteArray(R"({"preuve":"P","jusqu_au":"2099-01-01"})") : QByteArray("{}");
+        return true;
+    });
+    FShell->Ouvrir(QStringLiteral("OUTILS.ASSISTANT"));
+    auto* v = qobject_cast<TxVueAssistant*>(FShell->VueActive());
+    if (!v)
+        if (TxFenetreEcran* f = TxFenetreEcran::Trouver(QStringLiteral("OUTILS.ASSISTANT")))
+            v = qobject_cast<TxVueAssistant*>(f->Vue());
+    ASSERT_TRUE(v);
+    TxPanneauAssistant* p = v->Panneau();
+    ASSERT_EQ(p->Bouton()->Libelle(), u"Activer l'assistant…");
+    p->Bouton()->Cliquer();
+    ASSERT_EQ(EtatAccordAssistant(), 3) << FBoites.join(u'\n').toStdString();
+    EXPECT_TRUE(FBoites.last().contains(QStringLiteral("L'assistant est activé dans ce dossier.")));
+    EXPECT_EQ(p->Bouton()->Libelle(), u"Envoyer");
+
+    p->LienCle()->OnClick(nullptr);
+    EXPECT_EQ(TxConfigAssistant::Lire().Cle, CleEssai) << FBoites.join(u'\n').toStdString();
+    EXPECT_EQ(p->LienCle()->Texte(), u"Clé de l'API : en place");
+
+    Suite(FApi, {ReponseRecherche(QStringLiteral("les clients"), QStringLiteral("SELECT COUNT(*) AS N FROM IA_CLIENTS")),
+                 ReponseTexte(QStringLiteral("Vous avez **0** client."))});
+    p->Saisie()->SetTexte(QStringLiteral("Combien de clients ?"));
+    p->Bouton()->Cliquer();
+    ASSERT_TRUE(Attendre([] { return !AssistantEtat().EnCours(); }));
+    const QVector<TxBulle> b = AssistantEtat().Bulles();
+    ASSERT_EQ(b.size(), 2);
+    EXPECT_EQ(b[1].Texte, u"Vous avez **0** client.");
+    EXPECT_EQ(b[1].Note, u"1 recherche · 1 s");
+    ASSERT_EQ(p->Liens().size(), 1);
+    EXPECT_EQ(p->Liens()[0]->Texte(), u"› Exporter le résultat…");
+
+    FShell->Ouvrir(QStringLiteral("ACCUEIL"));
+    auto* accueil = qobject_cast<TxVueAccueil*>(FShell->VueActive());
+    ASSERT_TRUE(accueil);
+    ASSERT_FALSE(accueil->BoutonVue(2)->isHidden());
+    accueil->BoutonVue(2)->Cliquer();
+    auto* compact = accueil->CarteAssistant()->findChild<TxPanneauAssistant*>();
+    ASSERT_TRUE(compact);
+    EXPECT_TRUE(compact->Compact());
+    compact->Conversation()->grab();
+    EXPECT_EQ(compact->Conversation()->TexteConversation(), u"> Combien de clients ?\r\n\r\nVous avez 0 client.");
+
+    // Statistiques ▸ Historique de l'assistant lists the exchange.
+    FShell->Ouvrir(QStringLiteral("OUTILS.ASSISTANT_HISTORIQUE"));
+    auto* h = qobject_cast<TxVueHistoriqueAssistant*>(FShell->VueActive());
+    ASSERT_TRUE(h);
+    ASSERT_TRUE(Attendre([h] { return h->Source()->Charge(); }));
+    ASSERT_EQ(h->Source()->NbLignes(), 1);
+    EXPECT_EQ(h->Source()->Valeur(0, QStringLiteral("QUESTION")), u"Combien de clients ?");
+    EXPECT_EQ(h->Source()->Valeur(0, QStringLiteral("UTILISATEUR")), u"Camille Martin");
+}
+
+} // namespace
