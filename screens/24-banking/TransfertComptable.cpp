@@ -514,13 +514,15 @@ bool ChoisirDossierTransfert(QString& dossier, bool ecr)
     } catch (const std::exception&) {
         depart.clear();
     }
-    if (depart.isEmpty()) {
+    // A folder of the options that is gone is not made again: the question
+    // starts from the user's last folder, or the default one, made when missing.
+    if (depart.isEmpty() || !QFileInfo(depart).isDir()) {
         const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         depart = TxConnexion::LireReglage(section, cle,
                                           QDir(documents).filePath(QStringLiteral("Zov Rorade/Transferts")));
+        if (!depart.isEmpty())
+            QDir().mkpath(depart);
     }
-    if (!depart.isEmpty())
-        QDir().mkpath(depart);
     QString choisi;
     if (!DemanderDossier(nullptr,
                          ecr ? Traduire("Le dossier de la comptabilité, où elle lit ses fichiers ECR")
