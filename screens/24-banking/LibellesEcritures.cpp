@@ -29,10 +29,15 @@ const char* const ProprieteCaret = "caret";
 int Caret(TZov_Champ* c) { return c->Edit()->property(ProprieteCaret).toInt(); }
 void SetCaret(TZov_Champ* c, int v) { c->Edit()->setProperty(ProprieteCaret, v); }
 
+// Each template field keeps room under its box for the warning on names
+// that are no fields.
+constexpr int Pas = 72;
+constexpr int HauteurChamp = 72;
+
 int HauteurGroupe(TxGroupeEcritures g)
 {
-    const int liste = 40 + 3 * 64 + 55;
-    const int ajouts = 40 + (int(TxComptabilite::LignesDuGroupe(g).size()) - 1) * 64 + 55;
+    const int liste = 40 + 3 * Pas + 55;
+    const int ajouts = 40 + (int(TxComptabilite::LignesDuGroupe(g).size()) - 1) * Pas + HauteurChamp;
     return std::max(liste, ajouts);
 }
 
@@ -189,7 +194,7 @@ void TxDialogueLibelles::Construire()
         AjouterEtiquette(page, Traduire("Le début de l'écriture"), 20, 8, 400, TxRoleTexte::rtTitre);
         AjouterEtiquette(page, Traduire("Ce qui s'ajoute, selon la ligne"), 460, 8, 400, TxRoleTexte::rtTitre);
         auto champ = [this, page](int x, int y, const QString& titre, int tag) {
-            auto* ch = xPlacer(new TZov_Champ, page, x, y, 400, 55);
+            auto* ch = xPlacer(new TZov_Champ, page, x, y, 400, HauteurChamp);
             ch->SetTitre(titre);
             ch->SetLongueurMax(TxComptabilite::LongueurLibelleMax);
             ch->setProperty("tag", tag);
@@ -201,7 +206,7 @@ void TxDialogueLibelles::Construire()
         int y = 40;
         for (TxSorteEcriture s : TxComptabilite::SortesDuGroupe(g)) {
             FDebuts[s] = champ(20, y, xLibelleSorte(s), 100 + int(s));
-            y += 64;
+            y += Pas;
         }
         auto* liste = xPlacer(new TZov_ListeDeroulante, page, 20, y, 400, 55);
         liste->setObjectName(QStringLiteral("Inserer%1").arg(gi));
@@ -221,7 +226,7 @@ void TxDialogueLibelles::Construire()
         y = 40;
         for (TxSorteLigne l : TxComptabilite::LignesDuGroupe(g)) {
             FAjouts[g][l] = champ(460, y, xLibelleSorteLigne(g, l), 200 + 10 * gi + int(l));
-            y += 64;
+            y += Pas;
         }
         const int hg = HauteurGroupe(g);
         FTitresApercu[g] = AjouterEtiquette(page, QString(), 20, hg + 14, 840, TxRoleTexte::rtTitre);

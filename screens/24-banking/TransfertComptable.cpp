@@ -310,11 +310,11 @@ void TxVueTransfertCompta::AfficherEtat()
 
 // ----- The entries dialog --------------------------------------------------------------------
 
-QString TxDialogueDetail::LireCellule(int r, int c) const
+QString TxDialogueEcritures::LireCellule(int r, int c) const
 {
     if (r < 0 || r >= FLignes.size())
         return {};
-    const TxLigneDetail& l = FLignes[r];
+    const TxLigneEcritureVue& l = FLignes[r];
     auto montant = [](Monnaie m) { return m.EstNul() ? QString() : Montant(m); };
     switch (c) {
     case 0: return l.Journal;
@@ -334,11 +334,11 @@ TxFenetreDialogue* CreerDialogueEcritures(const TxPreparationTransfert& p)
 {
     TxFenetreDialogue* f =
         CreerFenetreDialogue(Format(Traduire("Les écritures du %s au %s"), {Jour(p.Du), Jour(p.Au)}), 1240, 760);
-    auto* d = new TxDialogueDetail(f);
+    auto* d = new TxDialogueEcritures(f);
     d->setObjectName(QStringLiteral("Detail"));
     for (const TxEcriture& e : p.Ecritures)
         for (const TxLigneEcriture& l : e.Lignes) {
-            TxLigneDetail x;
+            TxLigneEcritureVue x;
             x.Journal = e.Journal;
             x.Numero = e.Numero;
             x.DateEcriture = e.DateEcriture;

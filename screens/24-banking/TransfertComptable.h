@@ -75,19 +75,19 @@ private:
 void xPeriodeProposee(DateHeure debut, DateHeure aujourdhui, DateHeure& du, DateHeure& au);
 
 // One line of the entries dialog.
-struct TxLigneDetail {
+struct TxLigneEcritureVue {
     QString Journal, Numero, Libelle, Compte, CompteAux, CompteLib;
     DateHeure DateEcriture;
     Monnaie Debit, Credit;
 };
 
-class TxDialogueDetail : public QObject {
+class TxDialogueEcritures : public QObject {
     Q_OBJECT
 public:
-    explicit TxDialogueDetail(QObject* parent = nullptr) : QObject(parent) {}
+    explicit TxDialogueEcritures(QObject* parent = nullptr) : QObject(parent) {}
     QString LireCellule(int ligne, int colonne) const;
 
-    QVector<TxLigneDetail> FLignes;
+    QVector<TxLigneEcritureVue> FLignes;
     QStringList FErreurs;
 };
 

@@ -1,7 +1,14 @@
 // Sheets of the banking screens in the gallery: banks, payment means and
 // payment terms, each its list and its form, on a copy of the model with a
 // few rows of each.
+#include "data/documents/EnregistrementPiece.h"
+#include "data/documents/NouvellePiece.h"
+#include "data/documents/TvaPiece.h"
 #include "screens/24-banking/Banque.h"
+#include "screens/24-banking/Comptabilite.h"
+#include "screens/24-banking/TransfertComptable.h"
+#include "screens/24-banking/data/TransfertsCompta.h"
+#include "ui/foundation/Sections.h"
 #include "screens/24-banking/NiveauxRelance.h"
 #include "screens/24-banking/FacturesRecues.h"
 #include "screens/24-banking/Releves.h"
@@ -254,6 +261,132 @@ std::function<void()> FicheBanque(TxVue* vue, const char* cle, const QString& en
     return {};
 }
 
+// A few customers and suppliers with accounts of the old rule, and a bank
+// whose account is shorter than the length to come.
+void PoserTiersComptes()
+{
+    const struct {
+        const char* Type;
+        const char* Code;
+        const char* Nom;
+        const char* Compte;
+    } tiers[] = {{"CLIENT", "KERBASTIO", "Garage Kerbastio", "411KERBAST"}, {"CLIENT", "HELENE", "Hélène Carrosserie", "411HELENE"},
+                 {"CLIENT", "AAT", "Atelier AAT", "411AAT"},          {"FOURNISSEUR", "VOLDAN", "Menuiserie Voldan", "401VOLDAN"}};
+    Connexion().DansTransaction([&] {
+        for (const auto& t : tiers) {
+            const int32_t id = Connexion().ScalaireEntier(
+                QStringLiteral("INSERT INTO TIERS (TYPE_TIERS, CODE) VALUES (?, ?) RETURNING ID_TIERS"),
+                {QString::fromLatin1(t.Type), QString::fromLatin1(t.Code)}, 0);
+            const bool client = qstrcmp(t.Type, "CLIENT") == 0;
+            Connexion().Executer(client ? QStringLiteral("UPDATE OR INSERT INTO TIERS_CLIENT (ID_TIERS, COMPTE_COMPTABLE) VALUES (?, ?) "
+                                                         "MATCHING (ID_TIERS)")
+                                        : QStringLiteral("UPDATE OR INSERT INTO TIERS_FOURNISSEUR (ID_TIERS, COMPTE_COMPTABLE) VALUES (?, ?) "
+                                                         "MATCHING (ID_TIERS)"),
+                                 {id, QString::fromLatin1(t.Compte)});
+            Connexion().Executer(QStringLiteral("INSERT INTO TIERS_ADRESSES (ID_TIERS, NOM, FACTURATION_PRINCIPALE) VALUES (?, ?, TRUE)"),
+                                 {id, QString::fromUtf8(t.Nom)});
+        }
+        Connexion().Executer(QStringLiteral("UPDATE BANQUES SET COMPTE_COMPTABLE = '512' WHERE CODE = 'CMB'"));
+    });
+}
+
+std::function<void()> PageComptabilite(TxVue* vue)
+{
+    if (!OuvrirBanque(vue))
+        return {};
+    auto* v = new TxVueComptabilite(vue);
+    v->SetCle(QStringLiteral("PARAM.COMPTABILITE"));
+    Remplir(vue, v);
+    return [v] { v->Activer(); };
+}
+
+std::function<void()> DialogueComptes(TxVue* vue, bool revue)
+{
+    if (!OuvrirBanque(vue))
+        return {};
+    PoserTiersComptes();
+    if (revue) {
+        TxOptionsComptables o = TxComptabilite::Lire();
+        o.RacineClients = QStringLiteral("410");
+        TxDialogueRevue* etat = nullptr;
+        PoserDialogue(vue, CreerDialogueRevue(o, TxComptabilite::RevueComptes(o), etat));
+    } else {
+        TxDialogueLongueur* etat = nullptr;
+        PoserDialogue(vue, CreerDialogueLongueur(8, TxComptabilite::ComptesHorsLongueur(8), etat));
+    }
+    return {};
+}
+
+std::function<void()> DialogueLibelles(TxVue* vue, TxGroupeEcritures groupe)
+{
+    if (!OuvrirBanque(vue))
+        return {};
+    // The dialog object lives as long as its form, which the sheet owns.
+    auto* d = new TxDialogueLibelles;
+    d->Construire();
+    TxLibellesEcritures l = TxComptabilite::LireLibelles();
+    l.Debuts[leFacture] = QStringLiteral("[Numéro] [Client]");
+    l.Ajouts[lgVentes][llProduit] = QStringLiteral("[Libellé du compte] [Taux] %, compte [Compte]");
+    d->Remplir(l);
+    d->Onglet(groupe);
+    TxFenetreDialogue* f = d->Form();
+    d->setParent(vue);
+    PoserDialogue(vue, f);
+    return {};
+}
+
+// A month with one invoice whose second line has no account.
+std::function<void()> EcranTransfert(TxVue* vue, bool ecritures)
+{
+    if (!OuvrirBanque(vue))
+        return {};
+    TxPiecesVente::InstallerAppuisTotaux();
+    int32_t client = 0;
+    Connexion().DansTransaction([&] {
+        client = Connexion().ScalaireEntier(
+            QStringLiteral("INSERT INTO TIERS (TYPE_TIERS, CODE) VALUES ('CLIENT', 'KERBASTIO') RETURNING ID_TIERS"), {}, 0);
+        Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO TIERS_CLIENT (ID_TIERS, COMPTE_COMPTABLE) VALUES (?, '411KERBASTIO') "
+                                            "MATCHING (ID_TIERS)"),
+                             {client});
+        Connexion().Executer(QStringLiteral("INSERT INTO TIERS_ADRESSES (ID_TIERS, NOM, FACTURATION_PRINCIPALE) "
+                                            "VALUES (?, 'Garage Kerbastio', TRUE)"),
+                             {client});
+        Connexion().Executer(QStringLiteral("UPDATE TVA SET COMPTE_TVA_COLLECTEE = '445710', COMPTE_TVA_DEDUCTIBLE = '445660' "
+                                            "WHERE CODE = 'N20'"));
+    });
+    TxPieceVente p = TxPiecesVente::NouvellePourClient(client, QStringLiteral("FACCLI"));
+    p.DatePiece = DateHeure::Depuis(QDate::currentDate().addDays(-(QDate::currentDate().day() > 1 ? 1 : 0)));
+    const struct {
+        const char* Libelle;
+        const char* Ht;
+        const char* Compte;
+    } lignes[] = {{"Vidange et filtre", "89.00", "706000"}, {"Plaquettes de frein", "64.50", ""}};
+    for (const auto& x : lignes) {
+        TxLigneVente l;
+        l.Reference = QStringLiteral("REF");
+        l.Libelle = QString::fromUtf8(x.Libelle);
+        l.Quantite = 1;
+        Monnaie::Lire(QString::fromLatin1(x.Ht), l.PrixUnitaireHt);
+        l.CodeTva = QStringLiteral("N20");
+        l.TauxTva = TxPiecesVente::TauxDuCode(l.CodeTva);
+        l.CompteVente = QString::fromLatin1(x.Compte);
+        p.Lignes << l;
+    }
+    TxPiecesVente::EnregistrerValide(p);
+    if (ecritures) {
+        TxPreparationTransfert prep = TxTransfertsCompta::Preparer(p.DatePiece, p.DatePiece, false);
+        PoserDialogue(vue, CreerDialogueEcritures(prep));
+        return {};
+    }
+    auto* v = new TxVueTransfertCompta(vue);
+    v->SetCle(QStringLiteral("FINANCIER.TRANSFERT_COMPTA"));
+    Remplir(vue, v);
+    return [v] {
+        v->Activer();
+        v->PreparerPeriode();
+    };
+}
+
 const bool InscritesBanque =
     InscrirePlanche(QStringLiteral("banques"), QSize(1400, 360), [](TxVue* v, bool) { return ListeBanque(v, "PARAM.BANQUES"); })
     && InscrirePlanche(QStringLiteral("banque-fiche"), QSize(720, 560),
@@ -279,7 +412,16 @@ const bool InscritesBanque =
     && InscrirePlanche(QStringLiteral("factures-recues"), QSize(1000, 600),
                        [](TxVue* v, bool) { return DialogueFacturesRecues(v, false); })
     && InscrirePlanche(QStringLiteral("pointage-facture-recue"), QSize(1040, 620),
-                       [](TxVue* v, bool) { return DialogueFacturesRecues(v, true); });
+                       [](TxVue* v, bool) { return DialogueFacturesRecues(v, true); })
+    && InscrirePlanche(QStringLiteral("comptabilite"), QSize(940, 1024), [](TxVue* v, bool) { return PageComptabilite(v); })
+    && InscrirePlanche(QStringLiteral("revue-comptes"), QSize(1100, 700), [](TxVue* v, bool) { return DialogueComptes(v, true); })
+    && InscrirePlanche(QStringLiteral("mise-a-longueur"), QSize(1100, 700), [](TxVue* v, bool) { return DialogueComptes(v, false); })
+    && InscrirePlanche(QStringLiteral("libelles-ventes"), QSize(880, 720), [](TxVue* v, bool) { return DialogueLibelles(v, lgVentes); })
+    && InscrirePlanche(QStringLiteral("libelles-achats"), QSize(880, 720), [](TxVue* v, bool) { return DialogueLibelles(v, lgAchats); })
+    && InscrirePlanche(QStringLiteral("libelles-tresorerie"), QSize(880, 720),
+                       [](TxVue* v, bool) { return DialogueLibelles(v, lgTresorerie); })
+    && InscrirePlanche(QStringLiteral("transfert-compta"), QSize(1000, 820), [](TxVue* v, bool) { return EcranTransfert(v, false); })
+    && InscrirePlanche(QStringLiteral("ecritures-transfert"), QSize(1240, 760), [](TxVue* v, bool) { return EcranTransfert(v, true); });
 
 } // namespace
 
