@@ -1,6 +1,7 @@
 #include "screens/24-banking/Banque.h"
 #include "screens/24-banking/Comptabilite.h"
 #include "screens/24-banking/FacturesRecues.h"
+#include "screens/24-banking/LotsBancaires.h"
 #include "screens/24-banking/NiveauxRelance.h"
 #include "screens/24-banking/Releves.h"
 #include "screens/24-banking/TransfertComptable.h"
@@ -25,6 +26,8 @@ void InstallerEcransBanque()
     TxRegistreVues::Enregistrer<TxVueRelevesClients>(QStringLiteral("FINANCIER.RELEVES_CLIENTS"));
     TxRegistreVues::Enregistrer<TxVueComptabilite>(QStringLiteral("PARAM.COMPTABILITE"));
     TxRegistreVues::Enregistrer<TxVueTransfertCompta>(QStringLiteral("FINANCIER.TRANSFERT_COMPTA"));
+    TxRegistreVues::Enregistrer<TxVuePrelevements>(QStringLiteral("FINANCIER.PRELEVEMENTS"));
+    TxRegistreVues::Enregistrer<TxVueVirements>(QStringLiteral("FINANCIER.VIREMENTS"));
     SurChoisirFactureRecue = [](int32_t idFournisseur) { return ChoisirFactureRecue(idFournisseur); };
 }
 
