@@ -14,6 +14,7 @@
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/FichiersPrives.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/Registre.h"
 #include "ui/forms/Choix.h"
@@ -192,6 +193,39 @@ void TxDialogueFacturesRecues::ClicSupprimer()
     Charger();
 }
 
+void TxDialogueFacturesRecues::ClicVoir()
+{
+    qint64 id = 0;
+    if (Courante(id))
+        xVoirDocumentRecu(id);
+}
+
+void xVoirDocumentRecu(qint64 id)
+{
+    QString nom;
+    QByteArray contenu;
+    try {
+        contenu = R::LireFichier(id, nom);
+    } catch (const std::exception& e) {
+        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        return;
+    }
+    if (contenu.isEmpty()) {
+        Informer(Traduire("Aucun document n'est joint à cette facture reçue."));
+        return;
+    }
+    // The stored name comes from outside: cleaned, written in the private
+    // folder, owner-only and never executable, then handed to the desktop.
+    const QString propre = xNomDeFichier(nom.trimmed().isEmpty() ? QStringLiteral("facture-recue.pdf") : nom);
+    try {
+        const QString chemin = EcrireFichierPrive(DossierPrive(QStringLiteral("factures-recues")),
+                                                  QStringLiteral("Zov-%1-%2").arg(id).arg(propre), contenu);
+        OuvrirAvecLeBureau(chemin);
+    } catch (const std::exception& e) {
+        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+    }
+}
+
 void TxDialogueFacturesRecues::ClicPointer()
 {
     qint64 id = 0;
@@ -239,9 +273,10 @@ TxFenetreDialogue* CreerDialogueFacturesRecues(int32_t idFournisseur, TxDialogue
     const TxAction actions[] = {
         {"Fichier", "Lire un fichier…", 20, 150, &TxDialogueFacturesRecues::ClicFichier, TxGenreBouton::gbSecondaire},
         {"Papier", "Saisir une facture papier…", 180, 210, &TxDialogueFacturesRecues::ClicPapier, TxGenreBouton::gbSecondaire},
-        {"Modifier", "Modifier…", 400, 110, &TxDialogueFacturesRecues::ClicModifier, TxGenreBouton::gbSecondaire},
-        {"Supprimer", "Supprimer", 520, 110, &TxDialogueFacturesRecues::ClicSupprimer, TxGenreBouton::gbDiscret},
-        {"Pointer", "Pointer…", 740, 110, &TxDialogueFacturesRecues::ClicPointer, TxGenreBouton::gbPrimaire},
+        {"Modifier", "Modifier…", 400, 100, &TxDialogueFacturesRecues::ClicModifier, TxGenreBouton::gbSecondaire},
+        {"Supprimer", "Supprimer", 510, 100, &TxDialogueFacturesRecues::ClicSupprimer, TxGenreBouton::gbDiscret},
+        {"Voir", "Voir le document", 620, 150, &TxDialogueFacturesRecues::ClicVoir, TxGenreBouton::gbSecondaire},
+        {"Pointer", "Pointer…", 780, 80, &TxDialogueFacturesRecues::ClicPointer, TxGenreBouton::gbPrimaire},
     };
     for (const TxAction& a : actions) {
         TZov_Bouton* b = AjouterBouton(c, Traduire(QString::fromUtf8(a.Libelle)), a.X, 504, a.Largeur, a.Genre);

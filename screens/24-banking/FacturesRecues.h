@@ -23,6 +23,8 @@ qint64 ChoisirFactureRecue(int32_t idFournisseur);
 bool xSaisirFactureRecue(TxFactureRecue& facture);
 // "Fichier" or "Papier", with the file's format.
 QString xOrigineFactureRecue(const TxFactureRecue& facture);
+// The stored document of a received invoice, opened by the desktop.
+void xVoirDocumentRecu(qint64 idFactureRecue);
 // The matching; the supplier invoice's id, 0 when none was created.
 qint64 xPointerFactureRecue(qint64 idFactureRecue);
 
@@ -40,6 +42,7 @@ public:
     void ClicPapier();
     void ClicModifier();
     void ClicSupprimer();
+    void ClicVoir();
     void ClicPointer();
     QString LireCellule(int ligne, int colonne) const;
 

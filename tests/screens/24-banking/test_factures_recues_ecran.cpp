@@ -14,11 +14,13 @@
 #include "screens/24-banking/FacturesRecues.h"
 #include "ui/editor/CrochetsActions.h"
 #include "ui/foundation/Dates.h"
+#include "ui/foundation/FichiersPrives.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/forms/Choix.h"
 #include "ui/forms/Tableau.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <deque>
@@ -129,11 +131,42 @@ TEST_F(EcranFacturesRecues, ListeVide)
     TxDialogueFacturesRecues* d = nullptr;
     std::unique_ptr<TxFenetreDialogue> f(CreerDialogueFacturesRecues(FFournisseur, d));
     EXPECT_EQ(d->FEti->Texte(), u"Aucune facture reçue à pointer.");
-    for (const char* action : {"Pointer", "Modifier", "Supprimer"}) {
+    for (const char* action : {"Pointer", "Modifier", "Supprimer", "Voir"}) {
         Cliquer(f.get(), action);
         EXPECT_EQ(s.Derniere(), u"Choisissez d'abord une facture reçue dans la liste.") << action;
     }
     EXPECT_EQ(d->FIdPiece, 0);
+}
+
+TEST_F(EcranFacturesRecues, LeDocumentJointSOuvreSousUnNomNettoye)
+{
+    TxScenario s;
+    QStringList ouverts;
+    SurOuvrirAvecLeBureau = [&ouverts](const QString& chemin) {
+        ouverts << chemin;
+        return true;
+    };
+    const TxFactureRecue papier = Papier(QStringLiteral("FA-1"));
+    xVoirDocumentRecu(papier.Id);
+    EXPECT_EQ(s.Derniere(), u"Aucun document n'est joint à cette facture reçue.");
+    const struct {
+        const char* Nom;
+        const char* Fin;
+    } cas[] = {{"../../facture.pdf", "-.._.._facture.pdf"}, {"", "-facture-recue.pdf"}};
+    for (const auto& c : cas) {
+        Ecrire(QStringLiteral("UPDATE FACTURES_RECUES SET FICHIER = ?, NOM_FICHIER = ? WHERE ID_FACTURE_RECUE = ?"),
+               {QByteArray("%PDF-1.4"), QString::fromLatin1(c.Nom), QVariant::fromValue<qlonglong>(papier.Id)});
+        ouverts.clear();
+        xVoirDocumentRecu(papier.Id);
+        ASSERT_EQ(ouverts.size(), 1) << s.Derniere().toStdString();
+        const QFileInfo f(ouverts[0]);
+        EXPECT_EQ(f.fileName(), QStringLiteral("Zov-%1").arg(papier.Id) + QString::fromLatin1(c.Fin));
+        EXPECT_FALSE(f.isExecutable());
+        QFile lu(ouverts[0]);
+        ASSERT_TRUE(lu.open(QIODevice::ReadOnly));
+        EXPECT_EQ(lu.readAll(), QByteArray("%PDF-1.4"));
+    }
+    SurOuvrirAvecLeBureau = nullptr;
 }
 
 TEST_F(EcranFacturesRecues, SaisiePapier)
