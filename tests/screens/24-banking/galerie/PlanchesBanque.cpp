@@ -6,6 +6,7 @@
 #include "data/documents/TvaPiece.h"
 #include "screens/24-banking/Banque.h"
 #include "screens/24-banking/Comptabilite.h"
+#include "screens/24-banking/LotsBancaires.h"
 #include "screens/24-banking/TransfertComptable.h"
 #include "screens/24-banking/data/TransfertsCompta.h"
 #include "ui/foundation/Sections.h"
@@ -387,6 +388,134 @@ std::function<void()> EcranTransfert(TxVue* vue, bool ecritures)
     };
 }
 
+// Two customers with mandates, one without, a supplier with his IBAN, their
+// open instalments on direct-debit and transfer terms, and one batch of each
+// kind already made. The batch ids.
+std::pair<qint64, qint64> PoserLotsSepa()
+{
+    const QDate j = QDate::currentDate();
+    Connexion().DansTransaction([&] {
+        Connexion().Executer(QStringLiteral("UPDATE BANQUES SET ICS = 'FR72ZZZ123456', IBAN = 'FR7630001007941234567890185', "
+                                            "BIC = 'BNPAFRPP' WHERE CODE = 'CMB'"));
+        Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO SOCIETES (CODE, RAISON_SOCIALE) VALUES ('G', 'Garage Rivière') "
+                                            "MATCHING (CODE)"));
+        Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO MODES_REGLEMENT (CODE, LIBELLE, NB_JOURS, MOYEN_NORME) "
+                                            "VALUES ('PRLV', 'Prélèvement', 0, '59') MATCHING (CODE)"));
+        Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO MODES_REGLEMENT (CODE, LIBELLE, NB_JOURS, MOYEN_NORME) "
+                                            "VALUES ('VIRF', 'Virement', 0, '58') MATCHING (CODE)"));
+        const struct {
+            const char* Type;
+            const char* Code;
+            const char* Nom;
+            const char* Iban;
+            const char* Rum;
+            const char* Piece;
+            const char* Montant;
+            int Jours;
+        } lignes[] = {
+            {"CLIENT", "KERBASTIO", "Garage Kerbastio", "FR7630006000011234567890189", "RUM-KER-01", "FA-000121", "184.20", -5},
+            {"CLIENT", "HELENE", "Hélène Carrosserie", "FR1420041010050500013M02606", "RUM-HEL-01", "FA-000124", "96.00", -2},
+            {"CLIENT", "AAT", "Atelier AAT", "", "", "FA-000127", "310.50", -1},
+            {"CLIENT", "KERBASTIO", "", "", "", "FA-000130", "58.80", 20},
+            {"FOURNISSEUR", "VOLDAN", "Menuiserie Voldan", "DE89370400440532013000", "", "FF-000042", "1250.00", -3},
+            {"FOURNISSEUR", "VOLDAN", "", "", "", "FF-000045", "420.00", 15},
+        };
+        QMap<QString, int32_t> ids;
+        for (const auto& l : lignes) {
+            const QString code = QString::fromLatin1(l.Code);
+            const bool client = qstrcmp(l.Type, "CLIENT") == 0;
+            if (!ids.contains(code)) {
+                const int32_t id = Connexion().ScalaireEntier(
+                    QStringLiteral("INSERT INTO TIERS (TYPE_TIERS, CODE) VALUES (?, ?) RETURNING ID_TIERS"),
+                    {QString::fromLatin1(l.Type), code}, 0);
+                ids[code] = id;
+                Connexion().Executer(client ? QStringLiteral("UPDATE OR INSERT INTO TIERS_CLIENT (ID_TIERS) VALUES (?) MATCHING (ID_TIERS)")
+                                            : QStringLiteral("UPDATE OR INSERT INTO TIERS_FOURNISSEUR (ID_TIERS) VALUES (?) MATCHING (ID_TIERS)"),
+                                     {id});
+                Connexion().Executer(QStringLiteral("INSERT INTO TIERS_ADRESSES (ID_TIERS, NOM, FACTURATION_PRINCIPALE) VALUES (?, ?, TRUE)"),
+                                     {id, QString::fromUtf8(l.Nom)});
+                if (*l.Iban)
+                    Connexion().Executer(QStringLiteral("INSERT INTO TIERS_BANQUE (ID_TIERS, IBAN, BIC, MANDAT_SEPA, DATE_MANDAT) "
+                                                        "VALUES (?, ?, ?, ?, ?)"),
+                                         {id, QString::fromLatin1(l.Iban), client ? QVariant(QStringLiteral("SOGEFRPP")) : QVariant(QStringLiteral("COBADEFFXXX")),
+                                          *l.Rum ? QVariant(QString::fromLatin1(l.Rum)) : QVariant(), QDate(2025, 1, 10)});
+            }
+            const QString mode = client ? QStringLiteral("PRLV") : QStringLiteral("VIRF");
+            const QString table = client ? QStringLiteral("PIECES_VENTE") : QStringLiteral("PIECES_ACHAT");
+            const QDate echeance = j.addDays(l.Jours);
+            const qint64 piece = Connexion().ScalaireInt64(
+                QStringLiteral("INSERT INTO %1 (TYPE_PIECE, ETAT, NUMERO, MODE_REGLEMENT, NET_A_PAYER, DATE_PIECE, DATE_ECHEANCE, "
+                               "ID_TIERS, ID_TIERS_PAYEUR) VALUES (?, 'VALIDE', ?, ?, ?, ?, ?, ?, NULL) RETURNING ID_PIECE")
+                    .arg(table),
+                {client ? QStringLiteral("FACCLI") : QStringLiteral("FACFOU"), QString::fromLatin1(l.Piece), mode,
+                 QString::fromLatin1(l.Montant), echeance.addDays(-30), echeance, ids[code]},
+                0);
+            Connexion().Executer(QStringLiteral("INSERT INTO %1_ECHEANCES (ID_PIECE, NUMERO, ID_TIERS, DATE_ECHEANCE, MONTANT, "
+                                                "MODE_REGLEMENT) VALUES (?, 1, ?, ?, ?, ?)")
+                                     .arg(table),
+                                 {QVariant::fromValue<qlonglong>(piece), ids[code], echeance, QString::fromLatin1(l.Montant), mode});
+        }
+    });
+    TxReferences::Vider();
+    const int32_t banque = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_BANQUE FROM BANQUES WHERE CODE = 'CMB'"), {}, 0);
+    qint64 prelevements = 0, virements = 0;
+    try {
+        QVector<qint64> ids;
+        for (const TxEcheanceAPrelever& e : TxPrelevements::EcheancesAPrelever(DateHeure::Depuis(9999, 12, 31)))
+            if (e.Anomalie.isEmpty() && e.NumeroPiece == QLatin1String("FA-000121"))
+                ids << e.IdEcheance;
+        prelevements = TxPrelevements::Creer(TxPrelevements::DateProposee(), banque, QStringLiteral("CORE"), ids, QString());
+        QVector<TxChoixVirement> choix;
+        for (const TxEcheanceAVirer& e : TxVirements::EcheancesAVirer(DateHeure::Depuis(9999, 12, 31)))
+            if (e.Anomalie.isEmpty() && e.NumeroPiece == QLatin1String("FF-000045"))
+                choix << TxChoixVirement::De(e.IdEcheance, e.Reste);
+        virements = TxVirements::Creer(TxVirements::DateProposee(), banque, choix, QString());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Lots de la galerie : %s\n", e.what());
+    }
+    return {prelevements, virements};
+}
+
+std::function<void()> PlancheLots(TxVue* vue, const char* quoi)
+{
+    if (!OuvrirBanque(vue))
+        return {};
+    const auto [prelevements, virements] = PoserLotsSepa();
+    const QString q = QString::fromLatin1(quoi);
+    if (q == u"prelevements" || q == u"virements") {
+        const QString cle = q == u"prelevements" ? QStringLiteral("FINANCIER.PRELEVEMENTS") : QStringLiteral("FINANCIER.VIREMENTS");
+        TxVue* v = TxRegistreVues::Classe(cle)(vue);
+        v->SetCle(cle);
+        Remplir(vue, v);
+        return [v] { v->Activer(); };
+    }
+    if (q == u"lot-prelevements") {
+        TxDialogueLot* etat = nullptr;
+        PoserDialogue(vue, CreerDialogueLotPrelevements(TxPrelevements::EcheancesAPrelever(DateHeure::Depuis(9999, 12, 31)), etat));
+    } else if (q == u"lot-virements") {
+        TxDialogueLotVirements* etat = nullptr;
+        TxFenetreDialogue* f = CreerDialogueLotVirements(TxVirements::EcheancesAVirer(DateHeure::Depuis(9999, 12, 31)), etat);
+        QString m;
+        if (!etat->Echeances.isEmpty())
+            etat->EcrireCellule(0, 7, QStringLiteral("800"), m);
+        PoserDialogue(vue, f);
+    } else if (q == u"rejet") {
+        TxDialogueRejet* etat = nullptr;
+        TxFenetreDialogue* f =
+            CreerDialogueRejet(TxPrelevements::LireLot(prelevements), TxPrelevements::PrelevementsDuLot(prelevements), etat);
+        QString m;
+        etat->EcrireCellule(0, 0, QStringLiteral("1"), m);
+        PoserDialogue(vue, f);
+    } else {
+        TxDialogueRejet* etat = nullptr;
+        TxFenetreDialogue* f = CreerDialogueRetour(TxVirements::LireLot(virements), TxVirements::VirementsDuLot(virements), etat);
+        QString m;
+        etat->EcrireCellule(0, 0, QStringLiteral("1"), m);
+        PoserDialogue(vue, f);
+    }
+    return {};
+}
+
 const bool InscritesBanque =
     InscrirePlanche(QStringLiteral("banques"), QSize(1400, 360), [](TxVue* v, bool) { return ListeBanque(v, "PARAM.BANQUES"); })
     && InscrirePlanche(QStringLiteral("banque-fiche"), QSize(720, 560),
@@ -421,7 +550,13 @@ const bool InscritesBanque =
     && InscrirePlanche(QStringLiteral("libelles-tresorerie"), QSize(880, 720),
                        [](TxVue* v, bool) { return DialogueLibelles(v, lgTresorerie); })
     && InscrirePlanche(QStringLiteral("transfert-compta"), QSize(1000, 820), [](TxVue* v, bool) { return EcranTransfert(v, false); })
-    && InscrirePlanche(QStringLiteral("ecritures-transfert"), QSize(1240, 760), [](TxVue* v, bool) { return EcranTransfert(v, true); });
+    && InscrirePlanche(QStringLiteral("ecritures-transfert"), QSize(1240, 760), [](TxVue* v, bool) { return EcranTransfert(v, true); })
+    && InscrirePlanche(QStringLiteral("prelevements"), QSize(1200, 360), [](TxVue* v, bool) { return PlancheLots(v, "prelevements"); })
+    && InscrirePlanche(QStringLiteral("virements"), QSize(1200, 360), [](TxVue* v, bool) { return PlancheLots(v, "virements"); })
+    && InscrirePlanche(QStringLiteral("lot-prelevements"), QSize(1000, 660), [](TxVue* v, bool) { return PlancheLots(v, "lot-prelevements"); })
+    && InscrirePlanche(QStringLiteral("lot-virements"), QSize(1100, 660), [](TxVue* v, bool) { return PlancheLots(v, "lot-virements"); })
+    && InscrirePlanche(QStringLiteral("rejet-prelevement"), QSize(820, 560), [](TxVue* v, bool) { return PlancheLots(v, "rejet"); })
+    && InscrirePlanche(QStringLiteral("virement-revenu"), QSize(820, 520), [](TxVue* v, bool) { return PlancheLots(v, "retour"); });
 
 } // namespace
 
