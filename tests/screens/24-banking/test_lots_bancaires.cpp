@@ -7,13 +7,18 @@
 #include "screens/24-banking/LotsBancaires.h"
 #include "tests/screens/24-banking/data/SepaDeTest.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
+#include "tests/ui/shell/FenetrePrincipaleEssai.h"
+#include "ui/editor/CrochetsActions.h"
+#include "ui/lists/Grille.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Registre.h"
 #include "ui/forms/Tableau.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTest>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -257,6 +262,70 @@ TEST_P(EcranLots, LesMontantsAVirerEtLeRetourDUnVirement)
     EXPECT_TRUE(s.Boites.contains(QStringLiteral("Le motif du retour est obligatoire.")));
     EXPECT_EQ(Valeur(QStringLiteral("SELECT X.REVENUS FROM (") + TxVueVirements::Sql() + QStringLiteral(") X")), 1);
 }
+
+// In the running main window: Financier ▸ Prélèvements, « Nouveau », the
+// batch made and its file saved where the question answered; then the
+// received invoices asked as the supplier invoices list asks them.
+class LotsFenetre : public EcranLots {
+protected:
+    std::unique_ptr<TxEnvironnementShell> FEnv;
+    std::unique_ptr<TfrmShell> FShell;
+
+    void SetUp() override
+    {
+        EcranLots::SetUp();
+        ForcerZoneDeTravail(QRect(0, 0, 1920, 1040));
+        auto reponses = SurMontrerModal;
+        FEnv = std::make_unique<TxEnvironnementShell>();
+        SurMontrerModal = reponses;
+        InstallerEcransBanque();
+        FShell = std::make_unique<TfrmShell>();
+        FShell->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(FShell.get()));
+        FShell->Demarrer();
+    }
+    void TearDown() override
+    {
+        FShell.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FEnv.reset();
+        ForcerZoneDeTravail(QRect());
+        EcranLots::TearDown();
+    }
+};
+
+TEST_P(LotsFenetre, LeLotDePrelevementsSeFaitDepuisLaListe)
+{
+    const int32_t a = Client(QStringLiteral("A"), QStringLiteral("Garage Martin"));
+    Facture(a, QStringLiteral("FA-1"), "100");
+    TxScenarioLots s;
+    s.Chemin = FDossier.filePath(QStringLiteral("banque.xml"));
+    FShell->Ouvrir(QStringLiteral("FINANCIER.PRELEVEMENTS"));
+    auto* v = qobject_cast<TxVuePrelevements*>(FShell->VueActive());
+    ASSERT_TRUE(v);
+    s.Puis([](QDialog* d) {
+        EXPECT_EQ(d->windowTitle(), u"Nouveau lot de prélèvements");
+        return int(mrOk);
+    });
+    v->Bouton(QStringLiteral("NOUVEAU"))->Cliquer();
+    ASSERT_EQ(Nb(QStringLiteral("LOTS_PRELEVEMENT")), 1) << s.Boites.join(u'/').toStdString();
+    QFile f(s.Chemin);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("pain.008.001.08"));
+    EXPECT_EQ(v->Source()->NbLignes(), 1);
+
+    // The supplier invoices list asks for the received ones through its hook.
+    ASSERT_TRUE(bool(SurChoisirFactureRecue));
+    QString titre;
+    SurMontrerModal = [&titre](QDialog* d) {
+        titre = d->windowTitle();
+        return int(mrCancel);
+    };
+    EXPECT_EQ(SurChoisirFactureRecue(0), 0);
+    EXPECT_EQ(titre, u"Factures reçues à pointer");
+}
+
+INSTANTIATE_TEST_SUITE_P(Embarque, LotsFenetre, ::testing::Values(ModeBase::Embarque), NomDuMode);
 
 INSTANTIATE_TEST_SUITE_P(Embarque, EcranLots, ::testing::Values(ModeBase::Embarque), NomDuMode);
 
