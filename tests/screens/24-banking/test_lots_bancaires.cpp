@@ -210,7 +210,7 @@ TEST_P(EcranLots, LeFichierEnregistreEstLeTexteGardeEtLeRejetNeChoisitQuUnPrelev
 TEST_P(EcranLots, LesMontantsAVirerEtLeRetourDUnVirement)
 {
     const int32_t f = Fournisseur(QStringLiteral("F"), QStringLiteral("Pièces Rhône"), IbanFournisseur, QStringLiteral("COBADEFFXXX"));
-    Facture(f, QStringLiteral("FF-1"), "100", QStringLiteral("VIR"), J(2026, 3, 1), QStringLiteral("FACFOU"));
+    Facture(f, QStringLiteral("FF-1"), "2000", QStringLiteral("VIR"), J(2026, 3, 1), QStringLiteral("FACFOU"));
     TxScenarioLots s;
     s.Chemin = FDossier.filePath(QStringLiteral("virements.xml"));
     s.Puis([](QDialog* d) {
@@ -220,9 +220,11 @@ TEST_P(EcranLots, LesMontantsAVirerEtLeRetourDUnVirement)
             const char* Message;
             const char* Montant;
         } cas[] = {
-            {"1 234.5", false, "Il ne reste que 100,00 à payer sur cette échéance.", "100,00"},
-            {"-5", false, "Un virement est un montant positif.", "100,00"},
-            {"abc", false, "Un montant est attendu.", "100,00"},
+            {"2 500", false, "Il ne reste que 2\u00A0000,00 à payer sur cette échéance.", "2\u00A0000,00"},
+            {"-5", false, "Un virement est un montant positif.", "2\u00A0000,00"},
+            {"abc", false, "Un montant est attendu.", "2\u00A0000,00"},
+            {"1 234.5", true, "", "1\u00A0234,50"},
+            {"1\u00A0234,5", true, "", "1\u00A0234,50"},
             {"0", true, "", ""},
             {"40,5", true, "", "40,50"},
         };
