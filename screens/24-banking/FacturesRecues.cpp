@@ -383,6 +383,13 @@ bool xSaisirFactureRecue(TxFactureRecue& facture)
         AjouterEtiquette(c, Traduire("Cette facture a plusieurs taux de TVA : ses lignes de TVA sont gardées."), 20, 270, 680,
                          TxRoleTexte::rtFaible);
     }
+    // The stored document, not one chosen during this entry.
+    if (facture.Id > 0 && facture.AvecFichier) {
+        TZov_Bouton* voir = AjouterBouton(c, Traduire("Voir le document"), 20, 360, 170, TxGenreBouton::gbSecondaire);
+        voir->setObjectName(QStringLiteral("Voir"));
+        const qint64 id = facture.Id;
+        voir->OnClick = [id](QObject*) { xVoirDocumentRecu(id); };
+    }
     TZov_Bouton* annuler = AjouterBouton(c, Traduire("Annuler"), 460, 360, 110, TxGenreBouton::gbSecondaire);
     annuler->SetModalResult(mrCancel);
     TZov_Bouton* enregistrer = AjouterBouton(c, Traduire("Enregistrer"), 580, 360, 120, TxGenreBouton::gbPrimaire);
