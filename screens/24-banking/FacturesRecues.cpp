@@ -37,6 +37,14 @@ namespace {
 QString Montant(Monnaie m) { return FormaterDecimales(m, 2); }
 QString Jour(DateHeure d) { return d.EstVide() ? QString() : FormaterDateCourte(d.VersDate()); }
 QString Quantite(double q) { return FormaterAuPlus(q, 4); }
+// Two decimals at least, four at most, thousands grouped.
+QString PrixAuPlus(Monnaie m)
+{
+    QString t = FormaterDecimales(m, 4);
+    for (int i = 0; i < 2 && t.endsWith(u'0'); ++i)
+        t.chop(1);
+    return t;
+}
 
 TxColonneTableau Fige(const char* cle, const QString& titre, int largeur, bool droite)
 {
@@ -436,25 +444,76 @@ TxDialoguePointage::TxDialoguePointage(TxFenetreDialogue* form, const TxFactureR
 {
 }
 
+namespace {
+
+enum { ptPris, ptOrigine, ptRef, ptLibelle, ptReste, ptQte, ptPrix, ptMontant };
+
+bool Directe(const TxLignePointage& l) { return l.Source == QLatin1String("DIRECTE"); }
+
+// "." or "," as decimal separator, blanks dropped; empty reads 0.
+bool LireQuantite(const QString& v, double& q)
+{
+    QString t = Rogner(v);
+    t.remove(u' ');
+    t.remove(QChar(0x00A0));
+    t.remove(QChar(0x202F));
+    if (t.isEmpty()) {
+        q = 0;
+        return true;
+    }
+    t.replace(u',', u'.');
+    bool ok = false;
+    q = t.toDouble(&ok);
+    return ok && std::isfinite(q);
+}
+
+// The rate of the received VAT row with the largest base; 0 when none.
+double TauxPrincipal(const TxFactureRecue& f)
+{
+    double taux = 0;
+    double plus = 0;
+    for (const TxTvaRecue& t : f.Tva) {
+        const double base = std::fabs(t.Base.VersDouble());
+        if (base > plus) {
+            plus = base;
+            taux = t.Taux;
+        }
+    }
+    return taux;
+}
+
+} // namespace
+
 QString TxDialoguePointage::LireCellule(int r, int c) const
 {
     if (r < 0 || r >= FLignes.size())
         return {};
     const TxLignePointage& l = FLignes[r];
-    const bool directe = l.Source == QLatin1String("DIRECTE");
+    const bool directe = Directe(l);
     switch (c) {
-    case 0: return l.Prise_() ? QStringLiteral("1") : QString();
-    case 1: return directe ? Traduire("Directe") : l.Source == QLatin1String("BON") ? Traduire("Bon") : Traduire("Commande");
-    case 2: return l.NumeroPiece;
-    case 3: return Jour(l.DatePiece);
-    case 4: return l.Reference;
-    case 5: return l.Libelle;
-    case 6: return directe ? QString() : Quantite(l.Reste);
-    case 7: return l.Prise_() ? Quantite(l.Prise) : QString();
-    case 8: return FormaterDecimales(l.Prix, 4);
-    case 9: return l.Prise_() ? Montant(l.MontantHt()) : QString();
+    case ptPris: return l.Prise_() ? QStringLiteral("1") : QString();
+    case ptOrigine:
+        if (directe)
+            return Traduire("Reçue avec la facture");
+        return Format(l.Source == QLatin1String("BON") ? Traduire("Bon %s du %s") : Traduire("Commande %s du %s"),
+                      {l.NumeroPiece, Jour(l.DatePiece)});
+    case ptRef: return l.Reference;
+    case ptLibelle: return l.Libelle;
+    case ptReste: return directe ? QString() : Quantite(l.Reste);
+    case ptQte: return l.Prise_() ? Quantite(l.Prise) : QString();
+    case ptPrix: return PrixAuPlus(l.Prix);
+    case ptMontant: return l.Prise_() ? Montant(l.MontantHt()) : QString();
     default: return {};
     }
+}
+
+bool TxDialoguePointage::CelluleFigee(int r, int c) const
+{
+    if (c == ptPris || c == ptQte || c == ptPrix)
+        return false;
+    if (c == ptLibelle && r >= 0 && r < FLignes.size())
+        return !(Directe(FLignes[r]) && FLignes[r].IdArticle == 0);
+    return true;
 }
 
 bool TxDialoguePointage::EcrireCellule(int r, int c, const QString& v, QString& message)
@@ -462,18 +521,18 @@ bool TxDialoguePointage::EcrireCellule(int r, int c, const QString& v, QString& 
     if (r < 0 || r >= FLignes.size())
         return false;
     TxLignePointage& l = FLignes[r];
-    const bool directe = l.Source == QLatin1String("DIRECTE");
-    if (c == 0) {
+    const bool directe = Directe(l);
+    if (c == ptPris) {
         const bool coche = !v.isEmpty() && v != QLatin1String("0");
-        l.Prise = coche ? (directe ? std::max(1.0, l.Prise) : l.Reste) : 0;
-    } else if (c == 7) {
-        double q = 0;
-        if (!Rogner(v).isEmpty() && !LireNombre(v, q)) {
-            message = Traduire("Tapez une quantité.");
+        l.Prise = coche ? (directe ? 1.0 : l.Reste) : 0;
+    } else if (c == ptLibelle) {
+        if (CelluleFigee(r, c))
             return false;
-        }
-        if (q < 0) {
-            message = Traduire("La quantité prise est positive.");
+        l.Libelle = Rogner(v).left(250);
+    } else if (c == ptQte) {
+        double q = 0;
+        if (!LireQuantite(v, q)) {
+            message = Traduire("Une quantité est attendue.");
             return false;
         }
         if (!directe && q > l.Reste + 0.00005) {
@@ -481,25 +540,73 @@ bool TxDialoguePointage::EcrireCellule(int r, int c, const QString& v, QString& 
             return false;
         }
         l.Prise = q;
+    } else if (c == ptPrix) {
+        double p = 0;
+        if (!LireQuantite(v, p)) {
+            message = Traduire("Un prix est attendu.");
+            return false;
+        }
+        l.Prix = Monnaie::DepuisDouble(p);
     } else {
         return false;
     }
-    FTab->Rafraichir();
-    FEti->SetTexte(Resume());
+    Rafraichir();
     return true;
+}
+
+void TxDialoguePointage::Rafraichir()
+{
+    FTab->SetNbLignes(int(FLignes.size()));
+    FTab->Rafraichir();
+    if (FTabDoc)
+        FTabDoc->Rafraichir();
+    AfficherEcart();
+}
+
+double TxDialoguePointage::QuantitePointee(int32_t ordre) const
+{
+    double q = 0;
+    for (const TxLignePointage& l : FLignes)
+        if (l.Prise_() && l.LigneDocument == ordre)
+            q += l.Prise;
+    return q;
+}
+
+QString TxDialoguePointage::LireCelluleDocument(int r, int c) const
+{
+    if (r < 0 || r >= FFacture.Lignes.size())
+        return {};
+    const TxLigneDocument& l = FFacture.Lignes[r];
+    switch (c) {
+    case 0: return QString::number(l.Ordre);
+    case 1: return l.Reference;
+    case 2: return l.Designation;
+    case 3: return Quantite(l.Quantite);
+    case 4: return PrixAuPlus(l.PrixNet);
+    case 5: return Montant(l.MontantHt);
+    case 6: return FormaterAuPlus(l.TauxTva, 2) + QStringLiteral(" %");
+    case 7:
+        return std::fabs(QuantitePointee(l.Ordre) - l.Quantite) <= 0.00005 ? Traduire("pointée") : Traduire("à expliquer");
+    default: return {};
+    }
 }
 
 Monnaie TxDialoguePointage::Ecart() const { return FFacture.TotalHt - R::TotalPointe(FLignes); }
 
+bool TxDialoguePointage::SansEcart() const { return std::fabs(Ecart().VersDouble()) < 0.005; }
+
 QString TxDialoguePointage::Resume() const
 {
     const Monnaie pointe = R::TotalPointe(FLignes);
-    const Monnaie ecart = Ecart();
-    return ecart.EstNul()
-               ? Format(Traduire("Pointé %s HT : le document dit %s HT, le compte est bon."), {Montant(pointe), Montant(FFacture.TotalHt)})
-               : Format(Traduire("Pointé %s HT, le document dit %s HT : écart de %s. Un écart accepté demande son motif."),
-                        {Montant(pointe), Montant(FFacture.TotalHt), Montant(ecart)});
+    if (SansEcart())
+        return Format(Traduire("Pointé %s HT - le document %s HT : aucun écart. La TVA (%s) et le TTC (%s) sont ceux du document."),
+                      {Montant(pointe), Montant(FFacture.TotalHt), Montant(FFacture.TotalTva), Montant(FFacture.TotalTtc)});
+    return Format(Traduire("Pointé %s HT - le document %s HT : écart de %s. Pointez ce qui manque, ou acceptez l'écart avec son "
+                           "motif à la création."),
+                  {Montant(pointe), Montant(FFacture.TotalHt), Montant(Ecart())});
 }
+
+void TxDialoguePointage::AfficherEcart() { FEtiEcart->SetTexte(Resume()); }
 
 void TxDialoguePointage::AjouterArticle()
 {
@@ -510,7 +617,7 @@ void TxDialoguePointage::AjouterArticle()
         return;
     }
     int32_t id = 0;
-    if (!SurChoisirArticle(id, QString(), QString(), Traduire("Article reçu avec la facture")) || id <= 0)
+    if (!SurChoisirArticle(id, QString(), QString(), Traduire("Un article reçu avec la facture")) || id <= 0)
         return;
     try {
         FLignes.push_back(R::LigneDirecte(FFacture.IdTiers, id));
@@ -518,19 +625,39 @@ void TxDialoguePointage::AjouterArticle()
         AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
         return;
     }
-    FTab->SetNbLignes(int(FLignes.size()));
-    FTab->Rafraichir();
-    FEti->SetTexte(Resume());
+    Rafraichir();
+}
+
+void TxDialoguePointage::AjouterTexte()
+{
+    if (!FTab->ValiderSaisie())
+        return;
+    TxLignePointage l;
+    l.Source = QStringLiteral("DIRECTE");
+    l.Libelle = Traduire("Ligne du document");
+    l.Prise = 1;
+    const Monnaie ecart = Ecart();
+    l.Prix = ecart.VersDouble() > 0 ? ecart : Monnaie();
+    l.TauxTva = TauxPrincipal(FFacture);
+    FLignes.push_back(l);
+    Rafraichir();
 }
 
 void TxDialoguePointage::Creer()
 {
     if (!FTab->ValiderSaisie())
         return;
-    const QString motif = Rogner(FMotif->Texte());
-    if (!Ecart().EstNul() && motif.isEmpty()) {
-        Alerter(Traduire("Le pointage ne fait pas le HT du document : donnez le motif de l'écart."));
-        return;
+    QString motif;
+    if (!SansEcart()) {
+        if (!SaisirTexte(Traduire("Accepter l'écart"),
+                         Format(Traduire("Le pointé et le document diffèrent de %s HT. Le motif de l'écart accepté (une ligne "
+                                         "d'écart sera ajoutée) :"),
+                                {Montant(Ecart())}),
+                         motif, 200))
+            return;
+        motif = Rogner(motif);
+        if (motif.isEmpty())
+            return;
     }
     try {
         FIdPiece = R::CreerFacture(FFacture.Id, FLignes, motif);
@@ -546,94 +673,99 @@ void TxDialoguePointage::Creer()
 
 TxFenetreDialogue* CreerDialoguePointage(const TxFactureRecue& facture, TxDialoguePointage*& etat)
 {
-    const bool document = facture.EstFE() && !facture.Lignes.isEmpty();
-    const int hauteur = document ? 760 : 620;
-    TxFenetreDialogue* f = CreerFenetreDialogue(Format(Traduire("Pointer la facture %s"), {facture.Reference}), 1040, hauteur);
+    TxFenetreDialogue* f = CreerFenetreDialogue(Traduire("Pointer la facture reçue"), 1180, 780);
     auto* d = new TxDialoguePointage(f, facture);
     etat = d;
     QWidget* c = f;
-    AjouterEtiquette(c, facture.Libelle(), 20, 12, 1000, TxRoleTexte::rtTitre);
-    AjouterEtiquette(c,
-                     Traduire("Cochez ce que facture ce document sur les bons de réception et les commandes ouverts, ou tapez la "
-                              "quantité prise. Les lignes directes portent ce qui est arrivé sans eux."),
-                     20, 44, 1000, TxRoleTexte::rtFaible);
-    int y = 76;
-    if (document) {
-        auto lignes = std::make_shared<QVector<TxLigneDocument>>(facture.Lignes);
-        auto* doc = xPlacer(new TZov_Tableau, c, 20, y, 1000, 140);
-        doc->setObjectName(QStringLiteral("Document"));
-        doc->SetLignesLibres(false);
-        doc->SetLectureSeule(true);
-        doc->DefinirColonnes({Fige("REFERENCE", Traduire("Référence"), 140, false), Fige("DESIGNATION", Traduire("Désignation"), 420, false),
-                              Fige("QUANTITE", Traduire("Quantité"), 100, true), Fige("PRIX", Traduire("Prix net"), 110, true),
-                              Fige("HT", Traduire("HT"), 110, true), Fige("TVA", Traduire("TVA %"), 80, true)});
-        doc->OnLireCellule = [lignes](QObject*, int r, int col) -> QString {
-            if (r < 0 || r >= lignes->size())
-                return {};
-            const TxLigneDocument& l = (*lignes)[r];
-            switch (col) {
-            case 0: return l.Reference;
-            case 1: return l.Designation;
-            case 2: return Quantite(l.Quantite);
-            case 3: return FormaterAuPlus(l.PrixNet, 4);
-            case 4: return Montant(l.MontantHt);
-            case 5: return FormaterAuPlus(l.TauxTva, 2);
-            default: return {};
-            }
-        };
-        doc->SetNbLignes(int(lignes->size()));
-        y += 150;
+    AjouterEtiquette(c, facture.Libelle() + QStringLiteral(" - ") + xOrigineFactureRecue(facture), 20, 12, 1140, TxRoleTexte::rtTitre);
+    int y = 44;
+    if (!facture.Lignes.isEmpty()) {
+        d->FTabDoc = xPlacer(new TZov_Tableau, c, 20, 44, 1140, 170);
+        d->FTabDoc->setObjectName(QStringLiteral("Document"));
+        d->FTabDoc->SetLignesLibres(false);
+        d->FTabDoc->SetLectureSeule(true);
+        TxColonneTableau ligne = Fige("LIGNE", Traduire("Ligne"), 60, true);
+        ligne.Decimales = 0;
+        d->FTabDoc->DefinirColonnes({ligne, Fige("REF", Traduire("Référence"), 140, false),
+                                     Fige("DESIGNATION", Traduire("Désignation du document"), 380, false),
+                                     Fige("QTE", Traduire("Quantité"), 90, true), Fige("PRIX", Traduire("Prix net"), 110, true),
+                                     Fige("MONTANT", Traduire("Montant HT"), 120, true), Fige("TAUX", Traduire("TVA"), 70, true),
+                                     Fige("ETAT", Traduire("Pointage"), 110, false)});
+        d->FTabDoc->OnLireCellule = [d](QObject*, int r, int col) { return d->LireCelluleDocument(r, col); };
+        d->FTabDoc->SetNbLignes(int(facture.Lignes.size()));
+        y = 224;
     }
-    const int hGrille = hauteur - y - 190;
-    d->FTab = xPlacer(new TZov_Tableau, c, 20, y, 1000, hGrille);
+    AjouterEtiquette(c,
+                     Traduire("Cochez ce que la facture couvre : les lignes des bons de réception non facturées, celles des commandes "
+                              "non reçues, ou ce qui est arrivé avec elle. La quantité et le prix sont ceux du document."),
+                     20, y, 1140, TxRoleTexte::rtFaible);
+    d->FTab = xPlacer(new TZov_Tableau, c, 20, y + 28, 1140, 592 - y);
     d->FTab->setObjectName(QStringLiteral("Pointage"));
     d->FTab->SetLignesLibres(false);
-    d->FTab->SetMessageVide(Traduire("Aucune ligne ouverte de bon de réception ou de commande chez ce fournisseur : "
-                                     "ajoutez les articles reçus avec la facture."));
-    TxColonneTableau prise = ColonneTableau(QStringLiteral("PRISE"), Traduire("Prise"), 90, ceNombre);
-    prise.Decimales = 4;
-    prise.Droite = true;
-    TxColonneTableau prix = Fige("PRIX", Traduire("Prix net"), 100, true);
+    d->FTab->SetMessageVide(Traduire("Rien à pointer chez ce fournisseur : ajoutez ce qui est arrivé avec la facture."));
+    TxColonneTableau qte = ColonneTableau(QStringLiteral("QTE"), Traduire("Quantité"), 90, ceNombre);
+    qte.Decimales = 4;
+    qte.Droite = true;
+    TxColonneTableau prix = ColonneTableau(QStringLiteral("PRIX"), Traduire("Prix HT"), 110, ceNombre);
     prix.Decimales = 4;
-    d->FTab->DefinirColonnes({ColonneTableau(QStringLiteral("COCHE"), QString(), 36, ceCase), Fige("SOURCE", Traduire("Source"), 90, false),
-                              Fige("PIECE", Traduire("Document"), 110, false), Fige("DATE", Traduire("Date"), 90, false),
-                              Fige("REFERENCE", Traduire("Référence"), 110, false), Fige("LIBELLE", Traduire("Libellé"), 200, false),
-                              Fige("RESTE", Traduire("Reste"), 80, true), prise, prix, Fige("HT", Traduire("HT"), 90, true)});
+    prix.Droite = true;
+    d->FTab->DefinirColonnes({ColonneTableau(QStringLiteral("PRIS"), QString(), 36, ceCase), Fige("ORIGINE", Traduire("D'où"), 230, false),
+                              Fige("REF", Traduire("Référence"), 120, false),
+                              ColonneTableau(QStringLiteral("LIBELLE"), Traduire("Désignation"), 300, ceTexte),
+                              Fige("RESTE", Traduire("Reste"), 80, true), qte, prix, Fige("MONTANT", Traduire("Montant HT"), 120, true)});
     d->FTab->OnLireCellule = [d](QObject*, int r, int col) { return d->LireCellule(r, col); };
     d->FTab->OnEcrireCellule = [d](QObject*, int r, int col, const QString& v, QString& m) { return d->EcrireCellule(r, col, v, m); };
-    d->FEti = xPlacer(new TZov_Etiquette, c, 20, hauteur - 180, 1000, 40);
-    d->FEti->SetMultiligne(true);
-    d->FMotif = xPlacer(new TZov_Champ, c, 20, hauteur - 134, 1000, 55);
-    d->FMotif->setObjectName(QStringLiteral("Motif"));
-    d->FMotif->SetTitre(Traduire("Motif de l'écart accepté"));
-    d->FMotif->SetLongueurMax(250);
-    TZov_Bouton* article = AjouterBouton(c, Traduire("Ajouter un article reçu avec la facture…"), 20, hauteur - 64, 330,
+    d->FTab->OnCelluleFigee = [d](QObject*, int r, int col) { return d->CelluleFigee(r, col); };
+    TZov_Bouton* article = AjouterBouton(c, Traduire("Ajouter un article reçu avec la facture…"), 20, 656, 320,
                                          TxGenreBouton::gbSecondaire);
     article->setObjectName(QStringLiteral("AjouterArticle"));
     article->OnClick = [d](QObject*) { d->AjouterArticle(); };
-    TZov_Bouton* annuler = AjouterBouton(c, Traduire("Annuler"), 650, hauteur - 64, 110, TxGenreBouton::gbSecondaire);
+    TZov_Bouton* texte = AjouterBouton(c, Traduire("Ajouter une ligne de texte"), 350, 656, 230, TxGenreBouton::gbSecondaire);
+    texte->setObjectName(QStringLiteral("AjouterTexte"));
+    texte->OnClick = [d](QObject*) { d->AjouterTexte(); };
+    if (facture.Id > 0 && facture.AvecFichier) {
+        TZov_Bouton* voir = AjouterBouton(c, Traduire("Voir le document"), 590, 656, 170, TxGenreBouton::gbSecondaire);
+        voir->setObjectName(QStringLiteral("Voir"));
+        const qint64 id = facture.Id;
+        voir->OnClick = [id](QObject*) { xVoirDocumentRecu(id); };
+    }
+    d->FEtiEcart = xPlacer(new TZov_Etiquette, c, 20, 692, 1140, 28);
+    d->FEtiEcart->SetMultiligne(true);
+    TZov_Bouton* annuler = AjouterBouton(c, Traduire("Annuler"), 780, 724, 110, TxGenreBouton::gbSecondaire);
     annuler->SetModalResult(mrCancel);
-    TZov_Bouton* creer = AjouterBouton(c, Traduire("Créer la facture fournisseur"), 770, hauteur - 64, 250, TxGenreBouton::gbPrimaire);
+    TZov_Bouton* creer = AjouterBouton(c, Traduire("Créer la facture fournisseur"), 900, 724, 260, TxGenreBouton::gbPrimaire);
     creer->setObjectName(QStringLiteral("Creer"));
     creer->OnClick = [d](QObject*) { d->Creer(); };
     d->FLignes = R::LignesAPointer(facture.IdTiers);
-    R::ProposerPointage(facture, d->FLignes);
-    d->FTab->SetNbLignes(int(d->FLignes.size()));
-    d->FEti->SetTexte(d->Resume());
+    if (facture.EstFE())
+        R::ProposerPointage(facture, d->FLignes);
+    d->Rafraichir();
     return f;
 }
 
 qint64 xPointerFactureRecue(qint64 id)
 {
+    if (!ExigerDroit(QStringLiteral("ACHATS.FACTURES"), dCreer))
+        return 0;
     TxFactureRecue facture;
     try {
         facture = R::Lire(id);
+        if (facture.Facturee()) {
+            Informer(Format(Traduire("Cette facture reçue a déjà fait la facture fournisseur %s."), {facture.NumeroPiece}));
+            return 0;
+        }
     } catch (const std::exception& e) {
         AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
         return 0;
     }
     TxDialoguePointage* d = nullptr;
-    std::unique_ptr<TxFenetreDialogue> f(CreerDialoguePointage(facture, d));
+    std::unique_ptr<TxFenetreDialogue> f;
+    try {
+        f.reset(CreerDialoguePointage(facture, d));
+    } catch (const std::exception& e) {
+        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        return 0;
+    }
     if (MontrerModal(f.get()) != mrOk)
         return 0;
     return d->FIdPiece;

@@ -61,19 +61,30 @@ public:
     TxDialoguePointage(TxFenetreDialogue* form, const TxFactureRecue& facture);
     QString LireCellule(int ligne, int colonne) const;
     bool EcrireCellule(int ligne, int colonne, const QString& valeur, QString& message);
+    bool CelluleFigee(int ligne, int colonne) const;
+    QString LireCelluleDocument(int ligne, int colonne) const;
+    // What the taken rows answer of the document line of that order.
+    double QuantitePointee(int32_t ordre) const;
     QString Resume() const;
+    void AfficherEcart();
     Monnaie Ecart() const;
+    bool SansEcart() const;
     // A direct line of the article chosen.
     void AjouterArticle();
+    // A direct line without article, priced at what is still missing.
+    void AjouterTexte();
     void Creer();
 
     TxFenetreDialogue* FForm = nullptr;
     TxFactureRecue FFacture;
     QVector<TxLignePointage> FLignes;
     TZov_Tableau* FTab = nullptr;
-    TZov_Etiquette* FEti = nullptr;
-    TZov_Champ* FMotif = nullptr;
+    TZov_Tableau* FTabDoc = nullptr;
+    TZov_Etiquette* FEtiEcart = nullptr;
     qint64 FIdPiece = 0;
+
+    // Both grids repainted, the difference rewritten.
+    void Rafraichir();
 };
 
 // The dialogs built on a new form (the caller frees it), for the tests and the gallery.

@@ -276,16 +276,29 @@ TEST_F(EcranFacturesRecues, PointageEtFactureCreee)
     TxDialoguePointage* d = nullptr;
     std::unique_ptr<TxFenetreDialogue> f(CreerDialoguePointage(R::Lire(p.Id), d));
     EXPECT_EQ(f->findChild<TZov_Tableau*>(QStringLiteral("Document")), nullptr);
-    EXPECT_EQ(f->findChild<TZov_Tableau*>(QStringLiteral("Pointage"))->height(), 354);
+    EXPECT_EQ(f->findChild<TZov_Tableau*>(QStringLiteral("Pointage"))->height(), 548);
     ASSERT_EQ(d->FLignes.size(), 1);
+    EXPECT_EQ(d->LireCellule(0, 1), QStringLiteral("Bon ") + bon.Numero + QStringLiteral(" du 02/03/2026"));
     QString m;
     EXPECT_TRUE(d->EcrireCellule(0, 0, QStringLiteral("1"), m));
     EXPECT_DOUBLE_EQ(d->FLignes[0].Prise, 3);
-    EXPECT_FALSE(d->EcrireCellule(0, 7, QStringLiteral("4"), m));
-    EXPECT_EQ(m, u"Il en reste 3 à facturer sur cette ligne.");
-    EXPECT_TRUE(d->EcrireCellule(0, 7, QStringLiteral("2"), m));
-    EXPECT_DOUBLE_EQ(d->FLignes[0].Prise, 2);
-    EXPECT_TRUE(d->Ecart().EstNul());
+    // Only the tick, the quantity and the price are typed on a receipt row.
+    for (int c = 0; c < 8; ++c)
+        EXPECT_EQ(d->CelluleFigee(0, c), c != 0 && c != 5 && c != 6) << c;
+    const struct {
+        const char* Saisie;
+        const char* Message;
+        double Prise;
+    } cas[] = {{"4", "Il en reste 3 à facturer sur cette ligne.", 3}, {"deux", "Une quantité est attendue.", 3}, {"2", "", 2}};
+    for (const auto& c : cas) {
+        m.clear();
+        EXPECT_EQ(d->EcrireCellule(0, 5, QString::fromLatin1(c.Saisie), m), *c.Message == 0) << c.Saisie;
+        EXPECT_EQ(m, QString::fromUtf8(c.Message));
+        EXPECT_DOUBLE_EQ(d->FLignes[0].Prise, c.Prise) << c.Saisie;
+    }
+    EXPECT_TRUE(d->SansEcart());
+    EXPECT_EQ(d->FEtiEcart->Texte(),
+              u"Pointé 40,00 HT - le document 40,00 HT : aucun écart. La TVA (8,00) et le TTC (48,00) sont ceux du document.");
     d->Creer();
     SurDonneesChangees = nullptr;
     ASSERT_GT(d->FIdPiece, 0) << s.Derniere().toStdString();
@@ -301,14 +314,39 @@ TEST_F(EcranFacturesRecues, EcartSansMotifGardeLeDialogue)
     TxScenario s;
     TxDialoguePointage* d = nullptr;
     std::unique_ptr<TxFenetreDialogue> f(CreerDialoguePointage(R::Lire(p.Id), d));
-    EXPECT_FALSE(d->Ecart().EstNul());
+    EXPECT_EQ(d->FTab->height(), 548);
+    EXPECT_EQ(d->FTabDoc, nullptr);
+    EXPECT_EQ(d->FTab->MessageVide(), u"Rien à pointer chez ce fournisseur : ajoutez ce qui est arrivé avec la facture.");
+    EXPECT_EQ(d->FEtiEcart->Texte(), u"Pointé 0,00 HT - le document 100,00 HT : écart de 100,00. Pointez ce qui manque, ou acceptez "
+                                     u"l'écart avec son motif à la création.");
     SurChoisirArticle = nullptr;
     d->AjouterArticle();
     EXPECT_EQ(s.Derniere(), u"Action « Choisir un article » à brancher.");
+    // The reason cancelled, then left blank: nothing created, the dialog stays.
+    s.Repondre(mrCancel);
     d->Creer();
-    EXPECT_EQ(s.Derniere(), u"Le pointage ne fait pas le HT du document : donnez le motif de l'écart.");
+    s.Repondre(mrOk);
+    d->Creer();
     EXPECT_EQ(d->FIdPiece, 0);
+    EXPECT_EQ(f->result(), 0);
     EXPECT_EQ(R::AFacturer(FFournisseur).size(), 1);
+
+    // A text row takes what is missing, at the document's main rate; a second one, nothing.
+    d->AjouterTexte();
+    ASSERT_EQ(d->FLignes.size(), 1);
+    EXPECT_EQ(d->FLignes[0].Libelle, u"Ligne du document");
+    EXPECT_EQ(d->LireCellule(0, 1), u"Reçue avec la facture");
+    EXPECT_EQ(d->LireCellule(0, 6), u"100,00");
+    EXPECT_DOUBLE_EQ(d->FLignes[0].TauxTva, 20);
+    EXPECT_FALSE(d->CelluleFigee(0, 3));
+    EXPECT_TRUE(d->SansEcart());
+    QString m;
+    EXPECT_TRUE(d->EcrireCellule(0, 6, QStringLiteral("100,5"), m));
+    d->AjouterTexte();
+    ASSERT_EQ(d->FLignes.size(), 2);
+    EXPECT_TRUE(d->FLignes[1].Prix.EstNul());
+    EXPECT_FALSE(d->EcrireCellule(1, 6, QStringLiteral("beaucoup"), m));
+    EXPECT_EQ(m, u"Un prix est attendu.");
 }
 
 TEST_F(EcranFacturesRecues, CrochetDesFacturesFournisseurs)
