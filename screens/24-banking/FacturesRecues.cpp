@@ -310,7 +310,7 @@ qint64 ChoisirFactureRecue(int32_t idFournisseur)
 
 // ----- Paper entry ---------------------------------------------------------------------------
 
-bool xSaisirFactureRecue(TxFactureRecue& facture)
+TxFenetreDialogue* CreerDialogueFactureRecue(TxFactureRecue& facture)
 {
     const bool fe = facture.EstFE();
     const bool figee = fe || facture.Facturee();
@@ -403,7 +403,7 @@ bool xSaisirFactureRecue(TxFactureRecue& facture)
     TZov_Bouton* enregistrer = AjouterBouton(c, Traduire("Enregistrer"), 580, 360, 120, TxGenreBouton::gbPrimaire);
     enregistrer->setObjectName(QStringLiteral("Enregistrer"));
     TxFenetreDialogue* form = f.get();
-    enregistrer->OnClick = [&, form](QObject*) {
+    enregistrer->OnClick = [=, &facture](QObject*) {
         TxFactureRecue n = facture;
         n.Note = Rogner(note->Texte());
         if (!figee) {
@@ -434,7 +434,13 @@ bool xSaisirFactureRecue(TxFactureRecue& facture)
         facture = n;
         form->done(mrOk);
     };
-    return MontrerModal(form) == mrOk;
+    return f.release();
+}
+
+bool xSaisirFactureRecue(TxFactureRecue& facture)
+{
+    std::unique_ptr<TxFenetreDialogue> f(CreerDialogueFactureRecue(facture));
+    return MontrerModal(f.get()) == mrOk;
 }
 
 // ----- Matching ------------------------------------------------------------------------------
@@ -582,7 +588,7 @@ QString TxDialoguePointage::LireCelluleDocument(int r, int c) const
     case 1: return l.Reference;
     case 2: return l.Designation;
     case 3: return Quantite(l.Quantite);
-    case 4: return PrixAuPlus(l.PrixNet);
+    case 4: return PrixAuPlus(Monnaie::DepuisDouble(l.PrixNet));
     case 5: return Montant(l.MontantHt);
     case 6: return FormaterAuPlus(l.TauxTva, 2) + QStringLiteral(" %");
     case 7:

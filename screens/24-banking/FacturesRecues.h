@@ -89,6 +89,8 @@ public:
 
 // The dialogs built on a new form (the caller frees it), for the tests and the gallery.
 TxFenetreDialogue* CreerDialogueFacturesRecues(int32_t idFournisseur, TxDialogueFacturesRecues*& etat);
+// The entry of that invoice, which must outlive the form.
+TxFenetreDialogue* CreerDialogueFactureRecue(TxFactureRecue& facture);
 TxFenetreDialogue* CreerDialoguePointage(const TxFactureRecue& facture, TxDialoguePointage*& etat);
 
 } // namespace zov

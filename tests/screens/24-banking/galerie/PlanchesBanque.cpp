@@ -213,14 +213,42 @@ qint64 PoserFacturesRecues()
     return premiere;
 }
 
-std::function<void()> DialogueFacturesRecues(TxVue* vue, bool pointage)
+// "liste", "papier", "pointage" or "document" (an electronic invoice's lines above the matching).
+std::function<void()> DialogueFacturesRecues(TxVue* vue, const char* quoi)
 {
     if (!OuvrirBanque(vue))
         return {};
     const qint64 id = PoserFacturesRecues();
-    if (pointage) {
+    const QLatin1String q(quoi);
+    if (q == u"papier") {
+        // Owned by the form's last handler: the entry writes back into it.
+        static TxFactureRecue facture;
+        facture = TxFacturesRecues::Lire(id);
+        PoserDialogue(vue, CreerDialogueFactureRecue(facture));
+    } else if (q == u"pointage" || q == u"document") {
+        TxFactureRecue facture = TxFacturesRecues::Lire(id);
+        if (q == u"document") {
+            facture.Origine = QStringLiteral("FE");
+            facture.Format = QStringLiteral("CII");
+            TxLigneDocument a;
+            a.Ordre = 1;
+            a.Reference = QStringLiteral("FH-2210");
+            a.Designation = QStringLiteral("Filtre à huile");
+            a.Quantite = 4;
+            a.PrixNet = 8.55;
+            Monnaie::Lire(QStringLiteral("34.20"), a.MontantHt);
+            a.TauxTva = 20;
+            TxLigneDocument b = a;
+            b.Ordre = 2;
+            b.Reference = QStringLiteral("PL-0080");
+            b.Designation = QStringLiteral("Plaquettes de frein avant");
+            b.Quantite = 2;
+            b.PrixNet = 226;
+            Monnaie::Lire(QStringLiteral("452.00"), b.MontantHt);
+            facture.Lignes = {a, b};
+        }
         TxDialoguePointage* etat = nullptr;
-        TxFenetreDialogue* d = CreerDialoguePointage(TxFacturesRecues::Lire(id), etat);
+        TxFenetreDialogue* d = CreerDialoguePointage(facture, etat);
         QString m;
         for (int l = 0; l < std::min<int>(2, int(etat->FLignes.size())); ++l)
             etat->EcrireCellule(l, 0, QStringLiteral("1"), m);
@@ -539,9 +567,13 @@ const bool InscritesBanque =
     && InscrirePlanche(QStringLiteral("releves-a-faire"), QSize(980, 620), [](TxVue* v, bool) { return DialogueReleves(v, true); })
     && InscrirePlanche(QStringLiteral("releve"), QSize(820, 560), [](TxVue* v, bool) { return DialogueReleves(v, false); })
     && InscrirePlanche(QStringLiteral("factures-recues"), QSize(1000, 600),
-                       [](TxVue* v, bool) { return DialogueFacturesRecues(v, false); })
-    && InscrirePlanche(QStringLiteral("pointage-facture-recue"), QSize(1040, 620),
-                       [](TxVue* v, bool) { return DialogueFacturesRecues(v, true); })
+                       [](TxVue* v, bool) { return DialogueFacturesRecues(v, "liste"); })
+    && InscrirePlanche(QStringLiteral("facture-recue-papier"), QSize(720, 420),
+                       [](TxVue* v, bool) { return DialogueFacturesRecues(v, "papier"); })
+    && InscrirePlanche(QStringLiteral("pointage-facture-recue"), QSize(1180, 780),
+                       [](TxVue* v, bool) { return DialogueFacturesRecues(v, "pointage"); })
+    && InscrirePlanche(QStringLiteral("pointage-facture-electronique"), QSize(1180, 780),
+                       [](TxVue* v, bool) { return DialogueFacturesRecues(v, "document"); })
     && InscrirePlanche(QStringLiteral("comptabilite"), QSize(940, 1024), [](TxVue* v, bool) { return PageComptabilite(v); })
     && InscrirePlanche(QStringLiteral("revue-comptes"), QSize(1100, 700), [](TxVue* v, bool) { return DialogueComptes(v, true); })
     && InscrirePlanche(QStringLiteral("mise-a-longueur"), QSize(1100, 700), [](TxVue* v, bool) { return DialogueComptes(v, false); })
