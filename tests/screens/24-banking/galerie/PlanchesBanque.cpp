@@ -249,9 +249,12 @@ std::function<void()> DialogueFacturesRecues(TxVue* vue, const char* quoi)
         }
         TxDialoguePointage* etat = nullptr;
         TxFenetreDialogue* d = CreerDialoguePointage(facture, etat);
+        // The electronic one shows its own proposal.
         QString m;
-        for (int l = 0; l < std::min<int>(2, int(etat->FLignes.size())); ++l)
+        for (int l = 0; q == u"pointage" && l < std::min<int>(2, int(etat->FLignes.size())); ++l)
             etat->EcrireCellule(l, 0, QStringLiteral("1"), m);
+        if (q == u"pointage" && etat->FLignes.isEmpty())
+            etat->AjouterTexte();
         PoserDialogue(vue, d);
     } else {
         TxDialogueFacturesRecues* etat = nullptr;
@@ -384,7 +387,9 @@ std::function<void()> EcranTransfert(TxVue* vue, bool ecritures)
                                             "WHERE CODE = 'N20'"));
     });
     TxPieceVente p = TxPiecesVente::NouvellePourClient(client, QStringLiteral("FACCLI"));
-    p.DatePiece = DateHeure::Depuis(QDate::currentDate().addDays(-(QDate::currentDate().day() > 1 ? 1 : 0)));
+    // The sheet's day, not the run's: the proposed period stays the same.
+    DefinirHorlogeTransfert([] { return DateHeure::Depuis(JourCourant()); });
+    p.DatePiece = DateHeure::Depuis(JourCourant().addDays(-(JourCourant().day() > 1 ? 1 : 0)));
     const struct {
         const char* Libelle;
         const char* Ht;
