@@ -426,7 +426,9 @@ std::function<void()> EcranTransfert(TxVue* vue, bool ecritures)
 // kind already made. The batch ids.
 std::pair<qint64, qint64> PoserLotsSepa()
 {
-    const QDate j = QDate::currentDate();
+    // The sheet's day, not the run's: the proposed dates stay the same.
+    DefinirHorlogeSepa([] { return DateHeure::Depuis(JourCourant()); });
+    const QDate j = JourCourant();
     Connexion().DansTransaction([&] {
         Connexion().Executer(QStringLiteral("UPDATE BANQUES SET ICS = 'FR72ZZZ123456', IBAN = 'FR7630001007941234567890185', "
                                             "BIC = 'BNPAFRPP' WHERE CODE = 'CMB'"));
