@@ -3,13 +3,18 @@
 // stored text, the amounts to transfer, and the single choice of a reject
 // or a return with its refusals.
 #include "core/Session.h"
+#include "screens/22-document-lists/ListesDocuments.h"
 #include "screens/24-banking/Banque.h"
+#include "screens/24-banking/FacturesRecues.h"
 #include "screens/24-banking/LotsBancaires.h"
 #include "tests/screens/24-banking/data/SepaDeTest.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "tests/ui/shell/FenetrePrincipaleEssai.h"
 #include "ui/editor/CrochetsActions.h"
+#include "ui/editor/Editeur.h"
+#include "ui/lists/Fichier.h"
 #include "ui/lists/Grille.h"
+#include "ui/foundation/Nombre.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
@@ -325,6 +330,81 @@ TEST_P(LotsFenetre, LeLotDePrelevementsSeFaitDepuisLaListe)
     };
     EXPECT_EQ(SurChoisirFactureRecue(0), 0);
     EXPECT_EQ(titre, u"Factures reçues à pointer");
+}
+
+// Achats ▸ Factures « Facture d'après un document reçu… »: a paper invoice
+// typed in, matched with a text line, and the supplier invoice created opens
+// in the editor with the supplier's reference; the received one then leaves.
+TEST_P(LotsFenetre, UneFactureRecueDevientLaFactureFournisseurOuverte)
+{
+    const int32_t fournisseur = Fournisseur(QStringLiteral("FRC"), QStringLiteral("Pièces du Rhône"), QString());
+    InstallerEcransListesDocuments();
+    InstallerEditeurDocuments();
+    InstallerEcransBanque();
+    FShell->SetFichesEnOnglet(true);
+    FShell->Ouvrir(QStringLiteral("ACHATS.FACTURES"));
+    auto* liste = dynamic_cast<TxVueFichier*>(FShell->VueActive());
+    ASSERT_TRUE(liste) << (FShell->VueActive() ? FShell->VueActive()->metaObject()->className() : "aucune");
+    QStringList titres;
+    TxScenarioLots s;
+    auto clic = [](QDialog* d, const char* nom) {
+        auto* b = d->findChild<TZov_Bouton*>(QString::fromLatin1(nom));
+        EXPECT_TRUE(b) << nom;
+        if (b)
+            b->OnClick(b);
+    };
+    // The list: a paper entry, then its matching.
+    s.Puis([&](QDialog* d) {
+        titres << d->windowTitle();
+        auto* etat = d->findChild<TxDialogueFacturesRecues*>();
+        etat->FIdFournisseur = fournisseur;
+        auto reponses = SurMontrerModal;
+        SurMontrerModal = [&, reponses](QDialog* e) {
+            if (e->windowTitle() != u"Facture papier reçue")
+                return reponses(e);
+            titres << e->windowTitle();
+            e->findChild<TZov_Champ*>(QStringLiteral("Reference"))->SetTexte(QStringLiteral("FA-2026-77"));
+            auto* ht = e->findChild<TZov_Nombre*>(QStringLiteral("TotalHt"));
+            ht->SetValeur(100);
+            ht->OnChange(ht);
+            clic(e, "Enregistrer");
+            return e->result();
+        };
+        clic(d, "Papier");
+        SurMontrerModal = reponses;
+        EXPECT_EQ(etat->FLignes.size(), 1);
+        d->findChild<TZov_Tableau*>(QStringLiteral("Recues"))->AllerA(0, 0, true);
+        clic(d, "Pointer");
+        return d->result();
+    });
+    s.Puis([&](QDialog* d) {
+        titres << d->windowTitle();
+        auto* etat = d->findChild<TxDialoguePointage*>();
+        etat->AjouterTexte();
+        clic(d, "Creer");
+        return d->result();
+    });
+    ASSERT_TRUE(liste->Bouton(QStringLiteral("FACTURE_RECUE")));
+    liste->Bouton(QStringLiteral("FACTURE_RECUE"))->Cliquer();
+    EXPECT_EQ(titres, (QStringList{QStringLiteral("Factures reçues à pointer"), QStringLiteral("Facture papier reçue"),
+                                   QStringLiteral("Pointer la facture reçue")}))
+        << s.Boites.join(u'/').toStdString();
+    TxVue* editeur = FShell->VueActive();
+    ASSERT_TRUE(editeur);
+    EXPECT_EQ(editeur->Cle(), u"ACHATS.FACTURES.FICHE");
+    EXPECT_EQ(Rogner(Connexion().ScalaireChaine(
+                  QStringLiteral("SELECT REFERENCE_FOURNISSEUR FROM PIECES_ACHAT WHERE TYPE_PIECE = 'FACFOU' AND ID_TIERS = ?"),
+                  {fournisseur}, QString())),
+              u"FA-2026-77");
+
+    // Asked again, nothing is left to match.
+    QString vide;
+    s.Puis([&](QDialog* d) {
+        vide = d->findChild<TxDialogueFacturesRecues*>()->FEti->Texte();
+        return int(mrCancel);
+    });
+    EXPECT_EQ(SurChoisirFactureRecue(fournisseur), 0);
+    EXPECT_EQ(vide, u"Aucune facture reçue à pointer.");
 }
 
 INSTANTIATE_TEST_SUITE_P(Embarque, LotsFenetre, ::testing::Values(ModeBase::Embarque), NomDuMode);
