@@ -9,7 +9,9 @@
 #include "data/documents/NouvellePiece.h"
 #include "data/documents/TvaPiece.h"
 #include "data/payments/AppuisPaiements.h"
+#include "einvoice/CII.h"
 #include "einvoice/LectureXml.h"
+#include "einvoice/Modele.h"
 #include "screens/24-banking/Banque.h"
 #include "screens/24-banking/FacturesRecues.h"
 #include "ui/editor/CrochetsActions.h"
@@ -246,6 +248,73 @@ TEST_F(EcranFacturesRecues, FichierIlliblePuisTropGros)
     PlafondLectureXml = avant;
     EXPECT_EQ(s.Derniere(), u"Ce fichier fait plus de 0 Mo : il n'est pas lu.");
     EXPECT_EQ(Entier(QStringLiteral("SELECT COUNT(*) FROM FACTURES_RECUES")), 0);
+}
+
+// An electronic invoice of a seller known by SIREN 732829320, one line at 20 %.
+QByteArray FichierCii(const QString& numero, const char* type = "380")
+{
+    TxFacture f;
+    f.Vider();
+    f.Numero = numero;
+    f.TypeCode = QString::fromLatin1(type);
+    f.DateEmission = DateHeure::Depuis(2026, 3, 12);
+    f.Vendeur.Nom = QStringLiteral("Pièces Auto Lyon SAS");
+    f.Vendeur.IdentifiantLegal = {QStringLiteral("732829320"), QStringLiteral("0002")};
+    f.Vendeur.NumeroTva = QStringLiteral("FR44732829320");
+    f.Vendeur.Adresse.Pays = QStringLiteral("FR");
+    f.Acheteur.Nom = QStringLiteral("Garage Martin");
+    f.Acheteur.Adresse.Pays = QStringLiteral("FR");
+    TxFeLigne l;
+    l.Numero = QStringLiteral("1");
+    l.ReferenceVendeur = QStringLiteral("FH-100");
+    l.Designation = QStringLiteral("Filtre");
+    l.Quantite = 4;
+    l.Unite = QStringLiteral("C62");
+    l.PrixNet = 7.5;
+    l.MontantNet = R::AuCentime(30);
+    l.Categorie = QStringLiteral("S");
+    l.TauxTva = 20;
+    f.Lignes = {l};
+    TxFeTva t;
+    t.Categorie = QStringLiteral("S");
+    t.Taux = 20;
+    t.Base = l.MontantNet;
+    t.Montant = R::AuCentime(6);
+    f.Tva = {t};
+    f.CalculerTotaux();
+    return EcrireCII(f);
+}
+
+TEST_F(EcranFacturesRecues, LeFichierLuSeRefuseSeChoisitEtNeSeGardeQuUneFois)
+{
+    QTemporaryDir dir;
+    auto ecrire = [&dir](const char* nom, const QByteArray& octets) {
+        const QString chemin = dir.filePath(QString::fromLatin1(nom));
+        QFile f(chemin);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(octets);
+        return chemin;
+    };
+    TxScenario s;
+    TxDialogueFacturesRecues* d = nullptr;
+    std::unique_ptr<TxFenetreDialogue> f(CreerDialogueFacturesRecues(0, d));
+    // A credit note is refused; an unknown seller whose choice is cancelled stores nothing.
+    EXPECT_FALSE(d->LireFichier(ecrire("avoir.xml", FichierCii(QStringLiteral("AV-1"), "381"))));
+    EXPECT_EQ(s.Derniere(), u"Ce fichier est un avoir : il se saisit en avoir fournisseur, le pointage ne prend que les factures.");
+    const QString facture = ecrire("facture.xml", FichierCii(QStringLiteral("FE-1")));
+    EXPECT_FALSE(d->LireFichier(facture));
+    EXPECT_TRUE(s.Boites.contains(u"Le vendeur de cette facture n'est pas reconnu parmi les fournisseurs : choisissez-le."));
+    EXPECT_EQ(Entier(QStringLiteral("SELECT COUNT(*) FROM FACTURES_RECUES")), 0);
+
+    // Known by its SIRET: stored once, the second reading refused.
+    Ecrire(QStringLiteral("UPDATE TIERS SET IDENTIFIANT = '73282932000011' WHERE ID_TIERS = ?"), {FFournisseur});
+    EXPECT_TRUE(d->LireFichier(facture)) << s.Derniere().toStdString();
+    ASSERT_EQ(d->FLignes.size(), 1);
+    EXPECT_EQ(d->FLignes[0].Reference, u"FE-1");
+    EXPECT_EQ(d->LireCellule(0, 4), u"Fichier CII");
+    EXPECT_FALSE(d->LireFichier(facture));
+    EXPECT_EQ(s.Derniere(), u"La facture FE-1 de ce fournisseur est déjà enregistrée.");
+    EXPECT_EQ(Entier(QStringLiteral("SELECT COUNT(*) FROM FACTURES_RECUES")), 1);
 }
 
 TEST_F(EcranFacturesRecues, PointageEtFactureCreee)
