@@ -69,9 +69,9 @@ QString NomFournisseur(int32_t id)
 
 QString xOrigineFactureRecue(const TxFactureRecue& f)
 {
-    if (!f.EstFE())
-        return Traduire("Papier");
-    return Format(Traduire("Fichier %s"), {f.Format == QLatin1String("FACTURX") ? QStringLiteral("Factur-X") : f.Format});
+    if (f.EstFE())
+        return Format(Traduire("Facture électronique %s"), {f.Format});
+    return f.AvecFichier ? Traduire("Papier, PDF joint") : Traduire("Papier");
 }
 
 // ----- The list ------------------------------------------------------------------------------
@@ -264,9 +264,9 @@ TxFenetreDialogue* CreerDialogueFacturesRecues(int32_t idFournisseur, TxDialogue
     d->FTab->SetLectureSeule(true);
     d->FTab->SetMessageVide(Traduire("Aucune facture reçue à pointer."));
     d->FTab->DefinirColonnes({Fige("DATE", Traduire("Date"), 95, false), Fige("CODE", Traduire("Fournisseur"), 105, false),
-                              Fige("NOM", Traduire("Nom"), 175, false), Fige("REFERENCE", Traduire("Référence"), 130, false),
-                              Fige("ORIGINE", Traduire("Origine"), 105, false), Fige("HT", Traduire("HT"), 100, true),
-                              Fige("TTC", Traduire("TTC"), 100, true), Fige("NOTE", Traduire("Note"), 140, false)});
+                              Fige("NOM", Traduire("Nom"), 140, false), Fige("REFERENCE", Traduire("Référence"), 130, false),
+                              Fige("ORIGINE", Traduire("Document"), 170, false), Fige("HT", Traduire("HT"), 100, true),
+                              Fige("TTC", Traduire("TTC"), 100, true), Fige("NOTE", Traduire("Note"), 110, false)});
     d->FTab->OnLireCellule = [d](QObject*, int r, int col) { return d->LireCellule(r, col); };
     d->FTab->OnDoubleClic = [d](QObject*) { d->ClicModifier(); };
     d->FEti = xPlacer(new TZov_Etiquette, c, 20, 452, 960, 40);

@@ -168,6 +168,7 @@ TEST_F(EcranFacturesRecues, LeDocumentJointSOuvreSousUnNomNettoye)
         ASSERT_TRUE(lu.open(QIODevice::ReadOnly));
         EXPECT_EQ(lu.readAll(), QByteArray("%PDF-1.4"));
     }
+    EXPECT_EQ(xOrigineFactureRecue(R::Lire(papier.Id)), u"Papier, PDF joint");
     SurOuvrirAvecLeBureau = nullptr;
 }
 
@@ -214,7 +215,7 @@ TEST_F(EcranFacturesRecues, FacturePapierFigeeUneFoisFacturee)
     Ecrire(QStringLiteral("UPDATE FACTURES_RECUES SET ORIGINE = 'FE', FORMAT = 'CII' WHERE ID_FACTURE_RECUE = ?"), {p.Id});
     TxFactureRecue fe = R::Lire(p.Id);
     ASSERT_TRUE(fe.EstFE());
-    EXPECT_EQ(xOrigineFactureRecue(fe), u"Fichier CII");
+    EXPECT_EQ(xOrigineFactureRecue(fe), u"Facture électronique CII");
     TxScenario s;
     s.Puis([&](QDialog* e) {
         EXPECT_TRUE(Enfant<TZov_Champ>(e, "Reference")->LectureSeule());
@@ -311,7 +312,7 @@ TEST_F(EcranFacturesRecues, LeFichierLuSeRefuseSeChoisitEtNeSeGardeQuUneFois)
     EXPECT_TRUE(d->LireFichier(facture)) << s.Derniere().toStdString();
     ASSERT_EQ(d->FLignes.size(), 1);
     EXPECT_EQ(d->FLignes[0].Reference, u"FE-1");
-    EXPECT_EQ(d->LireCellule(0, 4), u"Fichier CII");
+    EXPECT_EQ(d->LireCellule(0, 4), u"Facture électronique CII");
     EXPECT_FALSE(d->LireFichier(facture));
     EXPECT_EQ(s.Derniere(), u"La facture FE-1 de ce fournisseur est déjà enregistrée.");
     EXPECT_EQ(Entier(QStringLiteral("SELECT COUNT(*) FROM FACTURES_RECUES")), 1);
