@@ -54,6 +54,23 @@ TxColonneTableau Fige(const char* cle, const QString& titre, int largeur, bool d
     return c;
 }
 
+// "." or "," as decimal separator, blanks dropped; empty reads 0.
+bool LireQuantite(const QString& v, double& q)
+{
+    QString t = Rogner(v);
+    t.remove(u' ');
+    t.remove(QChar(0x00A0));
+    t.remove(QChar(0x202F));
+    if (t.isEmpty()) {
+        q = 0;
+        return true;
+    }
+    t.replace(u',', u'.');
+    bool ok = false;
+    q = t.toDouble(&ok);
+    return ok && std::isfinite(q);
+}
+
 QString NomFournisseur(int32_t id)
 {
     if (id <= 0)
@@ -310,137 +327,287 @@ qint64 ChoisirFactureRecue(int32_t idFournisseur)
 
 // ----- Paper entry ---------------------------------------------------------------------------
 
-TxFenetreDialogue* CreerDialogueFactureRecue(TxFactureRecue& facture)
+TxDialogueSaisie::TxDialogueSaisie(TxFenetreDialogue* form, const TxFactureRecue& facture)
+    : QObject(form), FForm(form), FF(facture)
+{
+    // The active rates, highest first, then those of the invoice no longer active.
+    QVector<double> taux;
+    {
+        auto q = Connexion().Requete(QStringLiteral("SELECT DISTINCT COALESCE(TAUX, 0) FROM TVA WHERE ACTIF ORDER BY 1 DESC"));
+        for (bool l = q->Ouvrir(); l; l = q->Suivant())
+            taux << q->Champ(0).Double();
+    }
+    for (const TxTvaRecue& t : FF.Tva) {
+        bool connu = false;
+        for (double x : taux)
+            connu = connu || std::fabs(x - t.Taux) < 0.0001;
+        if (!connu)
+            taux << t.Taux;
+    }
+    for (double x : taux) {
+        TxTvaRecue r{x, Monnaie(), Monnaie()};
+        for (const TxTvaRecue& t : FF.Tva)
+            if (std::fabs(t.Taux - x) < 0.0001) {
+                r.Base = t.Base;
+                r.Montant = t.Montant;
+            }
+        FTva << r;
+    }
+}
+
+bool TxDialogueSaisie::Figee() const { return FF.EstFE() || FF.Facturee(); }
+
+QString TxDialogueSaisie::LireCellule(int r, int c) const
+{
+    if (r < 0 || r >= FTva.size())
+        return {};
+    const TxTvaRecue& t = FTva[r];
+    switch (c) {
+    case 0: return FormaterAuPlus(t.Taux, 2) + QStringLiteral(" %");
+    case 1: return t.Base.EstNul() ? QString() : Montant(t.Base);
+    case 2: return t.Base.EstNul() && t.Montant.EstNul() ? QString() : Montant(t.Montant);
+    default: return {};
+    }
+}
+
+bool TxDialogueSaisie::EcrireCellule(int r, int c, const QString& v, QString& message)
+{
+    if (r < 0 || r >= FTva.size() || Figee() || (c != 1 && c != 2))
+        return false;
+    double x = 0;
+    if (!LireQuantite(v, x)) {
+        message = Traduire("Un montant est attendu.");
+        return false;
+    }
+    TxTvaRecue& t = FTva[r];
+    if (c == 1) {
+        t.Base = R::AuCentime(x);
+        t.Montant = R::AuCentime(t.Base.VersDouble() * t.Taux / 100);
+    } else {
+        t.Montant = R::AuCentime(x);
+    }
+    FTab->Rafraichir();
+    Recalculer();
+    return true;
+}
+
+void TxDialogueSaisie::Recalculer()
+{
+    Monnaie ht, tva;
+    for (const TxTvaRecue& t : FTva) {
+        ht += t.Base;
+        tva += t.Montant;
+    }
+    FNbHt->SetValeur(ht.VersDouble());
+    FNbTva->SetValeur(tva.VersDouble());
+}
+
+void TxDialogueSaisie::AfficherDocument()
+{
+    FEtiPdf->SetTexte(FF.AvecFichier ? Format(Traduire("Document joint : %s"), {FF.NomFichier}) : Traduire("Aucun document joint."));
+    FBtJoindre->setEnabled(!FF.EstFE());
+    FBtVoir->setEnabled(FF.AvecFichier && FF.Id > 0 && !FF.FichierChange);
+    FBtRetirer->setEnabled(FF.AvecFichier && !FF.EstFE());
+}
+
+void TxDialogueSaisie::ChoisirLeFournisseur()
+{
+    int32_t id = FF.IdTiers;
+    if (!ChoisirFournisseur(id) || id <= 0)
+        return;
+    const TxFactureRecue n = R::Nouvelle(id);
+    FF.IdTiers = n.IdTiers;
+    FF.CodeTiers = n.CodeTiers;
+    FF.NomTiers = n.NomTiers;
+    FEtiFou->SetTexte(TexteFournisseur());
+}
+
+QString TxDialogueSaisie::TexteFournisseur() const
+{
+    if (FF.IdTiers <= 0)
+        return Traduire("Fournisseur : à choisir");
+    return Format(Traduire("Fournisseur : %s - %s"), {FF.CodeTiers, FF.NomTiers});
+}
+
+void TxDialogueSaisie::Joindre(const QString& chemin)
+{
+    QFile fichier(chemin);
+    if (!fichier.exists() || !fichier.open(QIODevice::ReadOnly)) {
+        AfficherErreur(Format(Traduire("Le fichier n'a pas pu être lu : %s"), {fichier.errorString()}));
+        return;
+    }
+    FF.Fichier = fichier.readAll();
+    FF.NomFichier = QFileInfo(chemin).fileName().left(255);
+    FF.Format = QStringLiteral("PDF");
+    FF.FichierChange = true;
+    FF.AvecFichier = true;
+    AfficherDocument();
+}
+
+void TxDialogueSaisie::Retirer()
+{
+    FF.Fichier.clear();
+    FF.NomFichier.clear();
+    FF.Format.clear();
+    FF.FichierChange = true;
+    FF.AvecFichier = false;
+    AfficherDocument();
+}
+
+void TxDialogueSaisie::Collecter()
+{
+    FF.Note = Rogner(FChNote->Texte());
+    if (FF.EstFE())
+        return;
+    FF.Reference = Rogner(FChRef->Texte());
+    FF.DateDocument = FDtDoc->Valeur();
+    FF.DateEcheance = FDtEch->Valeur();
+    FF.Tva.clear();
+    for (const TxTvaRecue& t : FTva)
+        if (!t.Base.EstNul() || !t.Montant.EstNul())
+            FF.Tva << t;
+    FF.TotalHt = R::AuCentime(FNbHt->Valeur());
+    FF.TotalTva = R::AuCentime(FNbTva->Valeur());
+    FF.TotalTtc = R::AuCentime(FNbTtc->Valeur());
+}
+
+bool TxDialogueSaisie::Enregistrer()
+{
+    if (!FTab->ValiderSaisie())
+        return false;
+    const TxFactureRecue avant = FF;
+    Collecter();
+    if (!Figee()) {
+        const QString refus = R::Verifier(FF);
+        if (!refus.isEmpty()) {
+            FF = avant;
+            Alerter(refus);
+            return false;
+        }
+    }
+    try {
+        R::Enregistrer(FF);
+    } catch (const std::exception& e) {
+        FF = avant;
+        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        return false;
+    }
+    FForm->done(mrOk);
+    return true;
+}
+
+TxFenetreDialogue* CreerDialogueFactureRecue(const TxFactureRecue& facture, TxDialogueSaisie*& etat)
 {
     const bool fe = facture.EstFE();
-    const bool figee = fe || facture.Facturee();
-    std::unique_ptr<TxFenetreDialogue> f(CreerFenetreDialogue(
-        fe ? Traduire("Facture électronique reçue") : Traduire("Facture papier reçue"), 720, 420));
-    QWidget* c = f.get();
-    auto idTiers = std::make_shared<int32_t>(facture.IdTiers);
-    TZov_Etiquette* tiers = AjouterEtiquette(c, NomFournisseur(*idTiers), 20, 20, 520, TxRoleTexte::rtTitre);
-    tiers->setObjectName(QStringLiteral("Fournisseur"));
-    if (!figee) {
-        TZov_Bouton* choisir = AjouterBouton(c, Traduire("Fournisseur…"), 560, 14, 140, TxGenreBouton::gbSecondaire);
-        choisir->setObjectName(QStringLiteral("ChoisirFournisseur"));
-        choisir->OnClick = [idTiers, tiers](QObject*) {
-            int32_t id = *idTiers;
-            if (ChoisirFournisseur(id) && id > 0) {
-                *idTiers = id;
-                tiers->SetTexte(NomFournisseur(id));
-            }
-        };
-    }
-    auto* reference = xPlacer(new TZov_Champ, c, 20, 60, 220, 55);
-    reference->setObjectName(QStringLiteral("Reference"));
-    reference->SetTitre(Traduire("Référence du fournisseur"));
-    reference->SetLongueurMax(35);
-    reference->SetTexte(facture.Reference);
-    auto* date = xPlacer(new TZov_Date, c, 260, 60, 180, 55);
-    date->setObjectName(QStringLiteral("DateDocument"));
-    date->SetTitre(Traduire("Date du document"));
-    date->SetValeur(facture.DateDocument);
-    auto* echeance = xPlacer(new TZov_Date, c, 460, 60, 180, 55);
-    echeance->setObjectName(QStringLiteral("DateEcheance"));
-    echeance->SetTitre(Traduire("Échéance"));
-    echeance->SetValeur(facture.DateEcheance);
-
-    auto nombre = [c](const char* nom, const QString& titre, int x, double valeur, bool pourcent) {
-        auto* n = xPlacer(new TZov_Nombre, c, x, 130, 150, 55);
+    TxFenetreDialogue* f = CreerFenetreDialogue(fe ? Traduire("Facture reçue électronique") : Traduire("Facture reçue sur papier"), 760, 640);
+    auto* d = new TxDialogueSaisie(f, facture);
+    etat = d;
+    const bool figee = d->Figee();
+    QWidget* c = f;
+    d->FEtiFou = AjouterEtiquette(c, d->TexteFournisseur(), 20, 16, 460, TxRoleTexte::rtTitre);
+    d->FEtiFou->setObjectName(QStringLiteral("Fournisseur"));
+    TZov_Bouton* choisir = AjouterBouton(c, Traduire("Choisir le fournisseur…"), 500, 12, 240, TxGenreBouton::gbSecondaire);
+    choisir->setObjectName(QStringLiteral("ChoisirFournisseur"));
+    choisir->setEnabled(facture.Id == 0 && !fe);
+    choisir->OnClick = [d](QObject*) { d->ChoisirLeFournisseur(); };
+    d->FChRef = xPlacer(new TZov_Champ, c, 20, 56, 300, 55);
+    d->FChRef->setObjectName(QStringLiteral("Reference"));
+    d->FChRef->SetTitre(Traduire("Référence (son numéro de facture)"));
+    d->FChRef->SetLongueurMax(35);
+    d->FChRef->SetTexte(facture.Reference);
+    d->FDtDoc = xPlacer(new TZov_Date, c, 340, 56, 180, 55);
+    d->FDtDoc->setObjectName(QStringLiteral("DateDocument"));
+    d->FDtDoc->SetTitre(Traduire("Date du document"));
+    d->FDtDoc->SetValeur(facture.DateDocument);
+    d->FDtEch = xPlacer(new TZov_Date, c, 540, 56, 200, 55);
+    d->FDtEch->setObjectName(QStringLiteral("DateEcheance"));
+    d->FDtEch->SetTitre(Traduire("Échéance du document"));
+    d->FDtEch->SetValeur(facture.DateEcheance);
+    AjouterEtiquette(c, Traduire("La TVA par taux, telle que le document la dit : la base HT, puis la TVA (proposée, retouchable)."), 20,
+                     124, 720, TxRoleTexte::rtFaible);
+    d->FTab = xPlacer(new TZov_Tableau, c, 20, 150, 420, 200);
+    d->FTab->setObjectName(QStringLiteral("Tva"));
+    d->FTab->SetLignesLibres(false);
+    TxColonneTableau base = ColonneTableau(QStringLiteral("BASE"), Traduire("Base HT"), 150, figee ? ceFige : ceNombre);
+    base.Decimales = 2;
+    base.Droite = true;
+    TxColonneTableau montant = ColonneTableau(QStringLiteral("TVA"), Traduire("TVA"), 140, figee ? ceFige : ceNombre);
+    montant.Decimales = 2;
+    montant.Droite = true;
+    d->FTab->DefinirColonnes({Fige("TAUX", Traduire("Taux"), 90, true), base, montant});
+    d->FTab->OnLireCellule = [d](QObject*, int r, int col) { return d->LireCellule(r, col); };
+    d->FTab->OnEcrireCellule = [d](QObject*, int r, int col, const QString& v, QString& m) { return d->EcrireCellule(r, col, v, m); };
+    d->FTab->SetNbLignes(int(d->FTva.size()));
+    auto nombre = [c](const char* nom, const QString& titre, int y, double valeur) {
+        auto* n = xPlacer(new TZov_Nombre, c, 470, y, 270, 55);
         n->setObjectName(QString::fromLatin1(nom));
         n->SetTitre(titre);
         n->SetDecimales(2);
-        n->SetMinimum(pourcent ? 0 : -99999999);
-        n->SetMaximum(pourcent ? 100 : 99999999);
-        n->SetUnite(pourcent ? QStringLiteral("%") : QStringLiteral("€"));
+        n->SetMinimum(-999999999);
+        n->SetMaximum(999999999);
         n->SetValeur(valeur);
         return n;
     };
-    const double taux0 = facture.Tva.isEmpty() ? 20 : facture.Tva[0].Taux;
-    TZov_Nombre* ht = nombre("TotalHt", Traduire("Total HT"), 20, facture.TotalHt.VersDouble(), false);
-    TZov_Nombre* taux = nombre("Taux", Traduire("Taux de TVA"), 190, taux0, true);
-    TZov_Nombre* tva = nombre("TotalTva", Traduire("TVA"), 360, facture.TotalTva.VersDouble(), false);
-    TZov_Nombre* ttc = nombre("TotalTtc", Traduire("Total TTC"), 530, facture.TotalTtc.VersDouble(), false);
-    const bool plusieursTaux = facture.Tva.size() > 1;
-    if (plusieursTaux)
-        taux->SetLectureSeule(true);
-    auto proposer = [ht, taux, tva, ttc, plusieursTaux](QObject*) {
-        if (plusieursTaux)
-            return;
-        const Monnaie montant = R::AuCentime(ht->Valeur() * taux->Valeur() / 100);
-        tva->SetValeur(montant.VersDouble());
-        ttc->SetValeur((R::AuCentime(ht->Valeur()) + montant).VersDouble());
-    };
-    if (!figee) {
-        ht->OnChange = proposer;
-        taux->OnChange = proposer;
+    d->FNbHt = nombre("TotalHt", Traduire("Total HT"), 150, 0);
+    d->FNbHt->SetLectureSeule(true);
+    d->FNbTva = nombre("TotalTva", Traduire("Total TVA"), 214, 0);
+    d->FNbTva->SetLectureSeule(true);
+    d->FNbTtc = nombre("TotalTtc", Traduire("Total TTC du document"), 278, facture.TotalTtc.VersDouble());
+    d->Recalculer();
+    // A stored invoice shows its own totals, whatever its VAT rows say.
+    if (facture.Id > 0) {
+        d->FNbHt->SetValeur(facture.TotalHt.VersDouble());
+        d->FNbTva->SetValeur(facture.TotalTva.VersDouble());
     }
-    auto* note = xPlacer(new TZov_Champ, c, 20, 200, 680, 55);
-    note->setObjectName(QStringLiteral("Note"));
-    note->SetTitre(Traduire("Note"));
-    note->SetLongueurMax(250);
-    note->SetTexte(facture.Note);
-    if (figee) {
-        for (TZov_ChampBase* champ : std::initializer_list<TZov_ChampBase*>{reference, date, echeance, ht, taux, tva, ttc})
-            champ->SetLectureSeule(true);
-        AjouterEtiquette(c,
-                         fe ? Traduire("Une facture lue d'un fichier garde ce que dit le fichier : seule sa note change.")
-                            : Traduire("Une facture déjà facturée ne change plus que par sa note."),
-                         20, 270, 680, TxRoleTexte::rtFaible);
-    } else if (plusieursTaux) {
-        AjouterEtiquette(c, Traduire("Cette facture a plusieurs taux de TVA : ses lignes de TVA sont gardées."), 20, 270, 680,
+    d->FEtiPdf = AjouterEtiquette(c, QString(), 20, 372, 720, TxRoleTexte::rtCorps);
+    d->FBtJoindre = AjouterBouton(c, Traduire("Joindre le PDF…"), 20, 402, 180, TxGenreBouton::gbSecondaire);
+    d->FBtJoindre->setObjectName(QStringLiteral("Joindre"));
+    d->FBtJoindre->OnClick = [d, f](QObject*) {
+        QString chemin;
+        if (DemanderFichierOuvrir(f, Traduire("Le document du fournisseur"), Traduire("PDF (*.pdf)|*.pdf|Tous les fichiers|*.*"), chemin))
+            d->Joindre(chemin);
+    };
+    d->FBtVoir = AjouterBouton(c, Traduire("Voir le document"), 210, 402, 170, TxGenreBouton::gbSecondaire);
+    d->FBtVoir->setObjectName(QStringLiteral("Voir"));
+    d->FBtVoir->OnClick = [d](QObject*) { xVoirDocumentRecu(d->FF.Id); };
+    d->FBtRetirer = AjouterBouton(c, Traduire("Retirer"), 390, 402, 110, TxGenreBouton::gbSecondaire);
+    d->FBtRetirer->setObjectName(QStringLiteral("Retirer"));
+    d->FBtRetirer->OnClick = [d](QObject*) { d->Retirer(); };
+    d->AfficherDocument();
+    d->FChNote = xPlacer(new TZov_Champ, c, 20, 450, 720, 55);
+    d->FChNote->setObjectName(QStringLiteral("Note"));
+    d->FChNote->SetTitre(Traduire("Note"));
+    d->FChNote->SetLongueurMax(250);
+    d->FChNote->SetTexte(facture.Note);
+    if (fe)
+        AjouterEtiquette(c, Traduire("L'original du fournisseur, gardé tel quel : seule la note se change."), 20, 520, 720,
                          TxRoleTexte::rtFaible);
+    else if (facture.Facturee())
+        AjouterEtiquette(c, Format(Traduire("Elle a fait la facture fournisseur %s : seule la note se change."), {facture.NumeroPiece}),
+                         20, 520, 720, TxRoleTexte::rtFaible);
+    if (figee) {
+        d->FChRef->SetLectureSeule(true);
+        d->FDtDoc->SetLectureSeule(true);
+        d->FDtEch->SetLectureSeule(true);
+        d->FNbTtc->SetLectureSeule(true);
+        d->FTab->SetLectureSeule(true);
     }
-    // The stored document, not one chosen during this entry.
-    if (facture.Id > 0 && facture.AvecFichier) {
-        TZov_Bouton* voir = AjouterBouton(c, Traduire("Voir le document"), 20, 360, 170, TxGenreBouton::gbSecondaire);
-        voir->setObjectName(QStringLiteral("Voir"));
-        const qint64 id = facture.Id;
-        voir->OnClick = [id](QObject*) { xVoirDocumentRecu(id); };
-    }
-    TZov_Bouton* annuler = AjouterBouton(c, Traduire("Annuler"), 460, 360, 110, TxGenreBouton::gbSecondaire);
+    TZov_Bouton* annuler = AjouterBouton(c, Traduire("Annuler"), 510, 584, 110, TxGenreBouton::gbSecondaire);
     annuler->SetModalResult(mrCancel);
-    TZov_Bouton* enregistrer = AjouterBouton(c, Traduire("Enregistrer"), 580, 360, 120, TxGenreBouton::gbPrimaire);
+    TZov_Bouton* enregistrer = AjouterBouton(c, Traduire("Enregistrer"), 630, 584, 110, TxGenreBouton::gbPrimaire);
     enregistrer->setObjectName(QStringLiteral("Enregistrer"));
-    TxFenetreDialogue* form = f.get();
-    enregistrer->OnClick = [=, &facture](QObject*) {
-        TxFactureRecue n = facture;
-        n.Note = Rogner(note->Texte());
-        if (!figee) {
-            n.IdTiers = *idTiers;
-            n.Reference = Rogner(reference->Texte());
-            n.DateDocument = date->Valeur();
-            n.DateEcheance = echeance->Valeur();
-            n.TotalHt = R::AuCentime(ht->Valeur());
-            n.TotalTva = R::AuCentime(tva->Valeur());
-            n.TotalTtc = R::AuCentime(ttc->Valeur());
-            if (!plusieursTaux) {
-                n.Tva.clear();
-                if (!n.TotalHt.EstNul() || !n.TotalTva.EstNul())
-                    n.Tva.push_back({taux->Valeur(), n.TotalHt, n.TotalTva});
-            }
-            const QString refus = R::Verifier(n);
-            if (!refus.isEmpty()) {
-                Alerter(refus);
-                return;
-            }
-        }
-        try {
-            R::Enregistrer(n);
-        } catch (const std::exception& e) {
-            AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
-            return;
-        }
-        facture = n;
-        form->done(mrOk);
-    };
-    return f.release();
+    enregistrer->OnClick = [d](QObject*) { d->Enregistrer(); };
+    return f;
 }
 
 bool xSaisirFactureRecue(TxFactureRecue& facture)
 {
-    std::unique_ptr<TxFenetreDialogue> f(CreerDialogueFactureRecue(facture));
-    return MontrerModal(f.get()) == mrOk;
+    TxDialogueSaisie* d = nullptr;
+    std::unique_ptr<TxFenetreDialogue> f(CreerDialogueFactureRecue(facture, d));
+    if (MontrerModal(f.get()) != mrOk)
+        return false;
+    facture = d->FF;
+    return true;
 }
 
 // ----- Matching ------------------------------------------------------------------------------
@@ -456,22 +623,6 @@ enum { ptPris, ptOrigine, ptRef, ptLibelle, ptReste, ptQte, ptPrix, ptMontant };
 
 bool Directe(const TxLignePointage& l) { return l.Source == QLatin1String("DIRECTE"); }
 
-// "." or "," as decimal separator, blanks dropped; empty reads 0.
-bool LireQuantite(const QString& v, double& q)
-{
-    QString t = Rogner(v);
-    t.remove(u' ');
-    t.remove(QChar(0x00A0));
-    t.remove(QChar(0x202F));
-    if (t.isEmpty()) {
-        q = 0;
-        return true;
-    }
-    t.replace(u',', u'.');
-    bool ok = false;
-    q = t.toDouble(&ok);
-    return ok && std::isfinite(q);
-}
 
 // The rate of the received VAT row with the largest base; 0 when none.
 double TauxPrincipal(const TxFactureRecue& f)

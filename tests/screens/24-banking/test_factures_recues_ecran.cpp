@@ -25,6 +25,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cmath>
+
 #include <deque>
 #include <memory>
 
@@ -174,33 +176,63 @@ TEST_F(EcranFacturesRecues, LeDocumentJointSOuvreSousUnNomNettoye)
 
 TEST_F(EcranFacturesRecues, SaisiePapier)
 {
+    if (Tva20() == 0)
+        GTEST_SKIP() << "pas de TVA à 20 % active dans ce dossier";
     TxScenario s;
     TxDialogueFacturesRecues* d = nullptr;
     std::unique_ptr<TxFenetreDialogue> f(CreerDialogueFacturesRecues(FFournisseur, d));
     s.Puis([&](QDialog* e) {
-        EXPECT_EQ(Enfant<TZov_Etiquette>(e, "Fournisseur")->Texte(), u"FRC  -  Pièces du Rhône");
+        EXPECT_EQ(e->windowTitle(), u"Facture reçue sur papier");
+        EXPECT_EQ(Enfant<TZov_Etiquette>(e, "Fournisseur")->Texte(), u"Fournisseur : FRC - Pièces du Rhône");
+        auto* st = e->findChild<TxDialogueSaisie*>();
         Enfant<TZov_Champ>(e, "Reference")->SetTexte(QStringLiteral("FA-77"));
-        TZov_Nombre* ht = Enfant<TZov_Nombre>(e, "TotalHt");
-        ht->SetValeur(100);
-        ht->OnChange(ht);
+        int r = 0;
+        while (r < st->FTva.size() && std::fabs(st->FTva[r].Taux - 20) > 0.0001)
+            ++r;
+        ASSERT_LT(r, st->FTva.size());
+        QString m;
+        EXPECT_FALSE(st->EcrireCellule(r, 1, QStringLiteral("cent"), m));
+        EXPECT_EQ(m, u"Un montant est attendu.");
+        EXPECT_TRUE(st->EcrireCellule(r, 1, QStringLiteral("100"), m));
+        EXPECT_EQ(st->LireCellule(r, 2), u"20,00");
+        EXPECT_DOUBLE_EQ(Enfant<TZov_Nombre>(e, "TotalHt")->Valeur(), 100);
         EXPECT_DOUBLE_EQ(Enfant<TZov_Nombre>(e, "TotalTva")->Valeur(), 20);
-        EXPECT_DOUBLE_EQ(Enfant<TZov_Nombre>(e, "TotalTtc")->Valeur(), 120);
-        Enfant<TZov_Nombre>(e, "TotalTtc")->SetValeur(120.01);
-        Cliquer(e, "Enregistrer");
-        EXPECT_EQ(s.Derniere(), u"HT + TVA ne font pas le TTC : 100,00 + 20,00 = 120,00, le document dit 120,01.");
-        EXPECT_EQ(e->result(), 0);
-        Enfant<TZov_Nombre>(e, "TotalTtc")->SetValeur(120);
-        Cliquer(e, "Enregistrer");
+        const struct {
+            const char* Tva;
+            double Ttc;
+            const char* Refus; // empty: saved
+        } cas[] = {{"20", 120.01, "HT + TVA ne font pas le TTC : 100,00 + 20,00 = 120,00, le document dit 120,01."},
+                   {"21", 121, "La TVA à 20 % sur 100,00 ne fait pas 21,00."},
+                   {"20.05", 120.05, ""}};
+        for (const auto& c : cas) {
+            EXPECT_TRUE(st->EcrireCellule(r, 2, QString::fromLatin1(c.Tva), m));
+            Enfant<TZov_Nombre>(e, "TotalTtc")->SetValeur(c.Ttc);
+            s.Boites.clear();
+            Cliquer(e, "Enregistrer");
+            EXPECT_EQ(s.Derniere(), QString::fromUtf8(c.Refus)) << c.Tva;
+            EXPECT_EQ(e->result(), *c.Refus ? 0 : int(mrOk)) << c.Tva;
+        }
     });
     Cliquer(f.get(), "Papier");
     ASSERT_EQ(d->FLignes.size(), 1);
     EXPECT_EQ(d->FLignes[0].Reference, u"FA-77");
     EXPECT_EQ(d->LireCellule(0, 4), u"Papier");
-    EXPECT_EQ(d->LireCellule(0, 6), u"120,00");
+    EXPECT_EQ(d->LireCellule(0, 6), u"120,05");
+    // The rows at 0 / 0 are not stored.
     const TxFactureRecue lue = R::Lire(d->FLignes[0].Id);
     ASSERT_EQ(lue.Tva.size(), 1);
     EXPECT_DOUBLE_EQ(lue.Tva[0].Taux, 20);
-    EXPECT_DOUBLE_EQ(lue.Tva[0].Montant.VersDouble(), 20);
+    EXPECT_DOUBLE_EQ(lue.Tva[0].Montant.VersDouble(), 20.05);
+
+    // A rate no longer active keeps its row, after the active ones.
+    TxFactureRecue ancienne = lue;
+    ancienne.Tva = {{19.6, lue.TotalHt, lue.TotalTva}};
+    TxDialogueSaisie* st = nullptr;
+    std::unique_ptr<TxFenetreDialogue> g(CreerDialogueFactureRecue(ancienne, st));
+    ASSERT_FALSE(st->FTva.isEmpty());
+    EXPECT_DOUBLE_EQ(st->FTva.last().Taux, 19.6);
+    EXPECT_EQ(st->LireCellule(int(st->FTva.size()) - 1, 0), u"19,6 %");
+    EXPECT_EQ(st->LireCellule(0, 1), QString());
 
     // Deleted after its confirmation.
     f->findChild<TZov_Tableau*>(QStringLiteral("Recues"))->AllerA(0, 0, true);
@@ -218,9 +250,13 @@ TEST_F(EcranFacturesRecues, FacturePapierFigeeUneFoisFacturee)
     EXPECT_EQ(xOrigineFactureRecue(fe), u"Facture électronique CII");
     TxScenario s;
     s.Puis([&](QDialog* e) {
+        EXPECT_EQ(e->windowTitle(), u"Facture reçue électronique");
         EXPECT_TRUE(Enfant<TZov_Champ>(e, "Reference")->LectureSeule());
-        EXPECT_TRUE(Enfant<TZov_Nombre>(e, "TotalHt")->LectureSeule());
-        EXPECT_EQ(e->findChild<TZov_Bouton*>(QStringLiteral("ChoisirFournisseur")), nullptr);
+        EXPECT_TRUE(Enfant<TZov_Nombre>(e, "TotalTtc")->LectureSeule());
+        EXPECT_FALSE(Enfant<TZov_Bouton>(e, "ChoisirFournisseur")->isEnabled());
+        EXPECT_FALSE(Enfant<TZov_Bouton>(e, "Joindre")->isEnabled());
+        QString m;
+        EXPECT_FALSE(e->findChild<TxDialogueSaisie*>()->EcrireCellule(0, 1, QStringLiteral("5"), m));
         Enfant<TZov_Champ>(e, "Note")->SetTexte(QStringLiteral("Vu par Paul"));
         Cliquer(e, "Enregistrer");
     });
@@ -228,6 +264,7 @@ TEST_F(EcranFacturesRecues, FacturePapierFigeeUneFoisFacturee)
     const TxFactureRecue lue = R::Lire(p.Id);
     EXPECT_EQ(lue.Note, u"Vu par Paul");
     EXPECT_EQ(lue.Reference, u"FA-1");
+    EXPECT_DOUBLE_EQ(lue.TotalTtc.VersDouble(), 120);
 }
 
 TEST_F(EcranFacturesRecues, FichierIlliblePuisTropGros)

@@ -360,13 +360,14 @@ TEST_P(LotsFenetre, UneFactureRecueDevientLaFactureFournisseurOuverte)
         etat->FIdFournisseur = fournisseur;
         auto reponses = SurMontrerModal;
         SurMontrerModal = [&, reponses](QDialog* e) {
-            if (e->windowTitle() != u"Facture papier reçue")
+            if (e->windowTitle() != u"Facture reçue sur papier")
                 return reponses(e);
             titres << e->windowTitle();
             e->findChild<TZov_Champ*>(QStringLiteral("Reference"))->SetTexte(QStringLiteral("FA-2026-77"));
-            auto* ht = e->findChild<TZov_Nombre*>(QStringLiteral("TotalHt"));
-            ht->SetValeur(100);
-            ht->OnChange(ht);
+            auto* st = e->findChild<TxDialogueSaisie*>();
+            QString m;
+            EXPECT_TRUE(st->EcrireCellule(0, 1, QStringLiteral("100"), m));
+            e->findChild<TZov_Nombre*>(QStringLiteral("TotalTtc"))->SetValeur(100 + st->FTva[0].Montant.VersDouble());
             clic(e, "Enregistrer");
             return e->result();
         };
@@ -386,7 +387,7 @@ TEST_P(LotsFenetre, UneFactureRecueDevientLaFactureFournisseurOuverte)
     });
     ASSERT_TRUE(liste->Bouton(QStringLiteral("FACTURE_RECUE")));
     liste->Bouton(QStringLiteral("FACTURE_RECUE"))->Cliquer();
-    EXPECT_EQ(titres, (QStringList{QStringLiteral("Factures reçues à pointer"), QStringLiteral("Facture papier reçue"),
+    EXPECT_EQ(titres, (QStringList{QStringLiteral("Factures reçues à pointer"), QStringLiteral("Facture reçue sur papier"),
                                    QStringLiteral("Pointer la facture reçue")}))
         << s.Boites.join(u'/').toStdString();
     TxVue* editeur = FShell->VueActive();

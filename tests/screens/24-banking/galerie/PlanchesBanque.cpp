@@ -221,10 +221,8 @@ std::function<void()> DialogueFacturesRecues(TxVue* vue, const char* quoi)
     const qint64 id = PoserFacturesRecues();
     const QLatin1String q(quoi);
     if (q == u"papier") {
-        // Owned by the form's last handler: the entry writes back into it.
-        static TxFactureRecue facture;
-        facture = TxFacturesRecues::Lire(id);
-        PoserDialogue(vue, CreerDialogueFactureRecue(facture));
+        TxDialogueSaisie* etat = nullptr;
+        PoserDialogue(vue, CreerDialogueFactureRecue(TxFacturesRecues::Lire(id), etat));
     } else if (q == u"pointage" || q == u"document") {
         TxFactureRecue facture = TxFacturesRecues::Lire(id);
         if (q == u"document") {
@@ -575,7 +573,7 @@ const bool InscritesBanque =
     && InscrirePlanche(QStringLiteral("releve"), QSize(820, 560), [](TxVue* v, bool) { return DialogueReleves(v, false); })
     && InscrirePlanche(QStringLiteral("factures-recues"), QSize(1000, 600),
                        [](TxVue* v, bool) { return DialogueFacturesRecues(v, "liste"); })
-    && InscrirePlanche(QStringLiteral("facture-recue-papier"), QSize(720, 420),
+    && InscrirePlanche(QStringLiteral("facture-recue-papier"), QSize(760, 640),
                        [](TxVue* v, bool) { return DialogueFacturesRecues(v, "papier"); })
     && InscrirePlanche(QStringLiteral("pointage-facture-recue"), QSize(1180, 780),
                        [](TxVue* v, bool) { return DialogueFacturesRecues(v, "pointage"); })
