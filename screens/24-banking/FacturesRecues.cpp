@@ -14,6 +14,7 @@
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/FichiersPrives.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/Registre.h"
 #include "ui/forms/Choix.h"
@@ -36,6 +37,14 @@ namespace {
 QString Montant(Monnaie m) { return FormaterDecimales(m, 2); }
 QString Jour(DateHeure d) { return d.EstVide() ? QString() : FormaterDateCourte(d.VersDate()); }
 QString Quantite(double q) { return FormaterAuPlus(q, 4); }
+// Two decimals at least, four at most, thousands grouped.
+QString PrixAuPlus(Monnaie m)
+{
+    QString t = FormaterDecimales(m, 4);
+    for (int i = 0; i < 2 && t.endsWith(u'0'); ++i)
+        t.chop(1);
+    return t;
+}
 
 TxColonneTableau Fige(const char* cle, const QString& titre, int largeur, bool droite)
 {
@@ -43,6 +52,23 @@ TxColonneTableau Fige(const char* cle, const QString& titre, int largeur, bool d
     c.Decimales = 2;
     c.Droite = droite;
     return c;
+}
+
+// "." or "," as decimal separator, blanks dropped; empty reads 0.
+bool LireQuantite(const QString& v, double& q)
+{
+    QString t = Rogner(v);
+    t.remove(u' ');
+    t.remove(QChar(0x00A0));
+    t.remove(QChar(0x202F));
+    if (t.isEmpty()) {
+        q = 0;
+        return true;
+    }
+    t.replace(u',', u'.');
+    bool ok = false;
+    q = t.toDouble(&ok);
+    return ok && std::isfinite(q);
 }
 
 QString NomFournisseur(int32_t id)
@@ -60,9 +86,9 @@ QString NomFournisseur(int32_t id)
 
 QString xOrigineFactureRecue(const TxFactureRecue& f)
 {
-    if (!f.EstFE())
-        return Traduire("Papier");
-    return Format(Traduire("Fichier %s"), {f.Format == QLatin1String("FACTURX") ? QStringLiteral("Factur-X") : f.Format});
+    if (f.EstFE())
+        return Format(Traduire("Facture électronique %s"), {f.Format});
+    return f.AvecFichier ? Traduire("Papier, PDF joint") : Traduire("Papier");
 }
 
 // ----- The list ------------------------------------------------------------------------------
@@ -192,6 +218,39 @@ void TxDialogueFacturesRecues::ClicSupprimer()
     Charger();
 }
 
+void TxDialogueFacturesRecues::ClicVoir()
+{
+    qint64 id = 0;
+    if (Courante(id))
+        xVoirDocumentRecu(id);
+}
+
+void xVoirDocumentRecu(qint64 id)
+{
+    QString nom;
+    QByteArray contenu;
+    try {
+        contenu = R::LireFichier(id, nom);
+    } catch (const std::exception& e) {
+        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        return;
+    }
+    if (contenu.isEmpty()) {
+        Informer(Traduire("Aucun document n'est joint à cette facture reçue."));
+        return;
+    }
+    // The stored name comes from outside: cleaned, written in the private
+    // folder, owner-only and never executable, then handed to the desktop.
+    const QString propre = xNomDeFichier(nom.trimmed().isEmpty() ? QStringLiteral("facture-recue.pdf") : nom);
+    try {
+        const QString chemin = EcrireFichierPrive(DossierPrive(QStringLiteral("factures-recues")),
+                                                  QStringLiteral("Zov-%1-%2").arg(id).arg(propre), contenu);
+        OuvrirAvecLeBureau(chemin);
+    } catch (const std::exception& e) {
+        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+    }
+}
+
 void TxDialogueFacturesRecues::ClicPointer()
 {
     qint64 id = 0;
@@ -222,9 +281,9 @@ TxFenetreDialogue* CreerDialogueFacturesRecues(int32_t idFournisseur, TxDialogue
     d->FTab->SetLectureSeule(true);
     d->FTab->SetMessageVide(Traduire("Aucune facture reçue à pointer."));
     d->FTab->DefinirColonnes({Fige("DATE", Traduire("Date"), 95, false), Fige("CODE", Traduire("Fournisseur"), 105, false),
-                              Fige("NOM", Traduire("Nom"), 175, false), Fige("REFERENCE", Traduire("Référence"), 130, false),
-                              Fige("ORIGINE", Traduire("Origine"), 105, false), Fige("HT", Traduire("HT"), 100, true),
-                              Fige("TTC", Traduire("TTC"), 100, true), Fige("NOTE", Traduire("Note"), 140, false)});
+                              Fige("NOM", Traduire("Nom"), 140, false), Fige("REFERENCE", Traduire("Référence"), 130, false),
+                              Fige("ORIGINE", Traduire("Document"), 170, false), Fige("HT", Traduire("HT"), 100, true),
+                              Fige("TTC", Traduire("TTC"), 100, true), Fige("NOTE", Traduire("Note"), 110, false)});
     d->FTab->OnLireCellule = [d](QObject*, int r, int col) { return d->LireCellule(r, col); };
     d->FTab->OnDoubleClic = [d](QObject*) { d->ClicModifier(); };
     d->FEti = xPlacer(new TZov_Etiquette, c, 20, 452, 960, 40);
@@ -239,9 +298,10 @@ TxFenetreDialogue* CreerDialogueFacturesRecues(int32_t idFournisseur, TxDialogue
     const TxAction actions[] = {
         {"Fichier", "Lire un fichier…", 20, 150, &TxDialogueFacturesRecues::ClicFichier, TxGenreBouton::gbSecondaire},
         {"Papier", "Saisir une facture papier…", 180, 210, &TxDialogueFacturesRecues::ClicPapier, TxGenreBouton::gbSecondaire},
-        {"Modifier", "Modifier…", 400, 110, &TxDialogueFacturesRecues::ClicModifier, TxGenreBouton::gbSecondaire},
-        {"Supprimer", "Supprimer", 520, 110, &TxDialogueFacturesRecues::ClicSupprimer, TxGenreBouton::gbDiscret},
-        {"Pointer", "Pointer…", 740, 110, &TxDialogueFacturesRecues::ClicPointer, TxGenreBouton::gbPrimaire},
+        {"Modifier", "Modifier…", 400, 100, &TxDialogueFacturesRecues::ClicModifier, TxGenreBouton::gbSecondaire},
+        {"Supprimer", "Supprimer", 510, 100, &TxDialogueFacturesRecues::ClicSupprimer, TxGenreBouton::gbDiscret},
+        {"Voir", "Voir le document", 620, 150, &TxDialogueFacturesRecues::ClicVoir, TxGenreBouton::gbSecondaire},
+        {"Pointer", "Pointer…", 780, 80, &TxDialogueFacturesRecues::ClicPointer, TxGenreBouton::gbPrimaire},
     };
     for (const TxAction& a : actions) {
         TZov_Bouton* b = AjouterBouton(c, Traduire(QString::fromUtf8(a.Libelle)), a.X, 504, a.Largeur, a.Genre);
@@ -267,124 +327,287 @@ qint64 ChoisirFactureRecue(int32_t idFournisseur)
 
 // ----- Paper entry ---------------------------------------------------------------------------
 
-bool xSaisirFactureRecue(TxFactureRecue& facture)
+TxDialogueSaisie::TxDialogueSaisie(TxFenetreDialogue* form, const TxFactureRecue& facture)
+    : QObject(form), FForm(form), FF(facture)
+{
+    // The active rates, highest first, then those of the invoice no longer active.
+    QVector<double> taux;
+    {
+        auto q = Connexion().Requete(QStringLiteral("SELECT DISTINCT COALESCE(TAUX, 0) FROM TVA WHERE ACTIF ORDER BY 1 DESC"));
+        for (bool l = q->Ouvrir(); l; l = q->Suivant())
+            taux << q->Champ(0).Double();
+    }
+    for (const TxTvaRecue& t : FF.Tva) {
+        bool connu = false;
+        for (double x : taux)
+            connu = connu || std::fabs(x - t.Taux) < 0.0001;
+        if (!connu)
+            taux << t.Taux;
+    }
+    for (double x : taux) {
+        TxTvaRecue r{x, Monnaie(), Monnaie()};
+        for (const TxTvaRecue& t : FF.Tva)
+            if (std::fabs(t.Taux - x) < 0.0001) {
+                r.Base = t.Base;
+                r.Montant = t.Montant;
+            }
+        FTva << r;
+    }
+}
+
+bool TxDialogueSaisie::Figee() const { return FF.EstFE() || FF.Facturee(); }
+
+QString TxDialogueSaisie::LireCellule(int r, int c) const
+{
+    if (r < 0 || r >= FTva.size())
+        return {};
+    const TxTvaRecue& t = FTva[r];
+    switch (c) {
+    case 0: return FormaterAuPlus(t.Taux, 2) + QStringLiteral(" %");
+    case 1: return t.Base.EstNul() ? QString() : Montant(t.Base);
+    case 2: return t.Base.EstNul() && t.Montant.EstNul() ? QString() : Montant(t.Montant);
+    default: return {};
+    }
+}
+
+bool TxDialogueSaisie::EcrireCellule(int r, int c, const QString& v, QString& message)
+{
+    if (r < 0 || r >= FTva.size() || Figee() || (c != 1 && c != 2))
+        return false;
+    double x = 0;
+    if (!LireQuantite(v, x)) {
+        message = Traduire("Un montant est attendu.");
+        return false;
+    }
+    TxTvaRecue& t = FTva[r];
+    if (c == 1) {
+        t.Base = R::AuCentime(x);
+        t.Montant = R::AuCentime(t.Base.VersDouble() * t.Taux / 100);
+    } else {
+        t.Montant = R::AuCentime(x);
+    }
+    FTab->Rafraichir();
+    Recalculer();
+    return true;
+}
+
+void TxDialogueSaisie::Recalculer()
+{
+    Monnaie ht, tva;
+    for (const TxTvaRecue& t : FTva) {
+        ht += t.Base;
+        tva += t.Montant;
+    }
+    FNbHt->SetValeur(ht.VersDouble());
+    FNbTva->SetValeur(tva.VersDouble());
+}
+
+void TxDialogueSaisie::AfficherDocument()
+{
+    FEtiPdf->SetTexte(FF.AvecFichier ? Format(Traduire("Document joint : %s"), {FF.NomFichier}) : Traduire("Aucun document joint."));
+    FBtJoindre->setEnabled(!FF.EstFE());
+    FBtVoir->setEnabled(FF.AvecFichier && FF.Id > 0 && !FF.FichierChange);
+    FBtRetirer->setEnabled(FF.AvecFichier && !FF.EstFE());
+}
+
+void TxDialogueSaisie::ChoisirLeFournisseur()
+{
+    int32_t id = FF.IdTiers;
+    if (!ChoisirFournisseur(id) || id <= 0)
+        return;
+    const TxFactureRecue n = R::Nouvelle(id);
+    FF.IdTiers = n.IdTiers;
+    FF.CodeTiers = n.CodeTiers;
+    FF.NomTiers = n.NomTiers;
+    FEtiFou->SetTexte(TexteFournisseur());
+}
+
+QString TxDialogueSaisie::TexteFournisseur() const
+{
+    if (FF.IdTiers <= 0)
+        return Traduire("Fournisseur : à choisir");
+    return Format(Traduire("Fournisseur : %s - %s"), {FF.CodeTiers, FF.NomTiers});
+}
+
+void TxDialogueSaisie::Joindre(const QString& chemin)
+{
+    QFile fichier(chemin);
+    if (!fichier.exists() || !fichier.open(QIODevice::ReadOnly)) {
+        AfficherErreur(Format(Traduire("Le fichier n'a pas pu être lu : %s"), {fichier.errorString()}));
+        return;
+    }
+    FF.Fichier = fichier.readAll();
+    FF.NomFichier = QFileInfo(chemin).fileName().left(255);
+    FF.Format = QStringLiteral("PDF");
+    FF.FichierChange = true;
+    FF.AvecFichier = true;
+    AfficherDocument();
+}
+
+void TxDialogueSaisie::Retirer()
+{
+    FF.Fichier.clear();
+    FF.NomFichier.clear();
+    FF.Format.clear();
+    FF.FichierChange = true;
+    FF.AvecFichier = false;
+    AfficherDocument();
+}
+
+void TxDialogueSaisie::Collecter()
+{
+    FF.Note = Rogner(FChNote->Texte());
+    if (FF.EstFE())
+        return;
+    FF.Reference = Rogner(FChRef->Texte());
+    FF.DateDocument = FDtDoc->Valeur();
+    FF.DateEcheance = FDtEch->Valeur();
+    FF.Tva.clear();
+    for (const TxTvaRecue& t : FTva)
+        if (!t.Base.EstNul() || !t.Montant.EstNul())
+            FF.Tva << t;
+    FF.TotalHt = R::AuCentime(FNbHt->Valeur());
+    FF.TotalTva = R::AuCentime(FNbTva->Valeur());
+    FF.TotalTtc = R::AuCentime(FNbTtc->Valeur());
+}
+
+bool TxDialogueSaisie::Enregistrer()
+{
+    if (!FTab->ValiderSaisie())
+        return false;
+    const TxFactureRecue avant = FF;
+    Collecter();
+    if (!Figee()) {
+        const QString refus = R::Verifier(FF);
+        if (!refus.isEmpty()) {
+            FF = avant;
+            Alerter(refus);
+            return false;
+        }
+    }
+    try {
+        R::Enregistrer(FF);
+    } catch (const std::exception& e) {
+        FF = avant;
+        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        return false;
+    }
+    FForm->done(mrOk);
+    return true;
+}
+
+TxFenetreDialogue* CreerDialogueFactureRecue(const TxFactureRecue& facture, TxDialogueSaisie*& etat)
 {
     const bool fe = facture.EstFE();
-    const bool figee = fe || facture.Facturee();
-    std::unique_ptr<TxFenetreDialogue> f(CreerFenetreDialogue(
-        fe ? Traduire("Facture électronique reçue") : Traduire("Facture papier reçue"), 720, 420));
-    QWidget* c = f.get();
-    auto idTiers = std::make_shared<int32_t>(facture.IdTiers);
-    TZov_Etiquette* tiers = AjouterEtiquette(c, NomFournisseur(*idTiers), 20, 20, 520, TxRoleTexte::rtTitre);
-    tiers->setObjectName(QStringLiteral("Fournisseur"));
-    if (!figee) {
-        TZov_Bouton* choisir = AjouterBouton(c, Traduire("Fournisseur…"), 560, 14, 140, TxGenreBouton::gbSecondaire);
-        choisir->setObjectName(QStringLiteral("ChoisirFournisseur"));
-        choisir->OnClick = [idTiers, tiers](QObject*) {
-            int32_t id = *idTiers;
-            if (ChoisirFournisseur(id) && id > 0) {
-                *idTiers = id;
-                tiers->SetTexte(NomFournisseur(id));
-            }
-        };
-    }
-    auto* reference = xPlacer(new TZov_Champ, c, 20, 60, 220, 55);
-    reference->setObjectName(QStringLiteral("Reference"));
-    reference->SetTitre(Traduire("Référence du fournisseur"));
-    reference->SetLongueurMax(35);
-    reference->SetTexte(facture.Reference);
-    auto* date = xPlacer(new TZov_Date, c, 260, 60, 180, 55);
-    date->setObjectName(QStringLiteral("DateDocument"));
-    date->SetTitre(Traduire("Date du document"));
-    date->SetValeur(facture.DateDocument);
-    auto* echeance = xPlacer(new TZov_Date, c, 460, 60, 180, 55);
-    echeance->setObjectName(QStringLiteral("DateEcheance"));
-    echeance->SetTitre(Traduire("Échéance"));
-    echeance->SetValeur(facture.DateEcheance);
-
-    auto nombre = [c](const char* nom, const QString& titre, int x, double valeur, bool pourcent) {
-        auto* n = xPlacer(new TZov_Nombre, c, x, 130, 150, 55);
+    TxFenetreDialogue* f = CreerFenetreDialogue(fe ? Traduire("Facture reçue électronique") : Traduire("Facture reçue sur papier"), 760, 640);
+    auto* d = new TxDialogueSaisie(f, facture);
+    etat = d;
+    const bool figee = d->Figee();
+    QWidget* c = f;
+    d->FEtiFou = AjouterEtiquette(c, d->TexteFournisseur(), 20, 16, 460, TxRoleTexte::rtTitre);
+    d->FEtiFou->setObjectName(QStringLiteral("Fournisseur"));
+    TZov_Bouton* choisir = AjouterBouton(c, Traduire("Choisir le fournisseur…"), 500, 12, 240, TxGenreBouton::gbSecondaire);
+    choisir->setObjectName(QStringLiteral("ChoisirFournisseur"));
+    choisir->setEnabled(facture.Id == 0 && !fe);
+    choisir->OnClick = [d](QObject*) { d->ChoisirLeFournisseur(); };
+    d->FChRef = xPlacer(new TZov_Champ, c, 20, 56, 300, 55);
+    d->FChRef->setObjectName(QStringLiteral("Reference"));
+    d->FChRef->SetTitre(Traduire("Référence (son numéro de facture)"));
+    d->FChRef->SetLongueurMax(35);
+    d->FChRef->SetTexte(facture.Reference);
+    d->FDtDoc = xPlacer(new TZov_Date, c, 340, 56, 180, 55);
+    d->FDtDoc->setObjectName(QStringLiteral("DateDocument"));
+    d->FDtDoc->SetTitre(Traduire("Date du document"));
+    d->FDtDoc->SetValeur(facture.DateDocument);
+    d->FDtEch = xPlacer(new TZov_Date, c, 540, 56, 200, 55);
+    d->FDtEch->setObjectName(QStringLiteral("DateEcheance"));
+    d->FDtEch->SetTitre(Traduire("Échéance du document"));
+    d->FDtEch->SetValeur(facture.DateEcheance);
+    AjouterEtiquette(c, Traduire("La TVA par taux, telle que le document la dit : la base HT, puis la TVA (proposée, retouchable)."), 20,
+                     124, 720, TxRoleTexte::rtFaible);
+    d->FTab = xPlacer(new TZov_Tableau, c, 20, 150, 420, 200);
+    d->FTab->setObjectName(QStringLiteral("Tva"));
+    d->FTab->SetLignesLibres(false);
+    TxColonneTableau base = ColonneTableau(QStringLiteral("BASE"), Traduire("Base HT"), 150, figee ? ceFige : ceNombre);
+    base.Decimales = 2;
+    base.Droite = true;
+    TxColonneTableau montant = ColonneTableau(QStringLiteral("TVA"), Traduire("TVA"), 140, figee ? ceFige : ceNombre);
+    montant.Decimales = 2;
+    montant.Droite = true;
+    d->FTab->DefinirColonnes({Fige("TAUX", Traduire("Taux"), 90, true), base, montant});
+    d->FTab->OnLireCellule = [d](QObject*, int r, int col) { return d->LireCellule(r, col); };
+    d->FTab->OnEcrireCellule = [d](QObject*, int r, int col, const QString& v, QString& m) { return d->EcrireCellule(r, col, v, m); };
+    d->FTab->SetNbLignes(int(d->FTva.size()));
+    auto nombre = [c](const char* nom, const QString& titre, int y, double valeur) {
+        auto* n = xPlacer(new TZov_Nombre, c, 470, y, 270, 55);
         n->setObjectName(QString::fromLatin1(nom));
         n->SetTitre(titre);
         n->SetDecimales(2);
-        n->SetMinimum(pourcent ? 0 : -99999999);
-        n->SetMaximum(pourcent ? 100 : 99999999);
-        n->SetUnite(pourcent ? QStringLiteral("%") : QStringLiteral("€"));
+        n->SetMinimum(-999999999);
+        n->SetMaximum(999999999);
         n->SetValeur(valeur);
         return n;
     };
-    const double taux0 = facture.Tva.isEmpty() ? 20 : facture.Tva[0].Taux;
-    TZov_Nombre* ht = nombre("TotalHt", Traduire("Total HT"), 20, facture.TotalHt.VersDouble(), false);
-    TZov_Nombre* taux = nombre("Taux", Traduire("Taux de TVA"), 190, taux0, true);
-    TZov_Nombre* tva = nombre("TotalTva", Traduire("TVA"), 360, facture.TotalTva.VersDouble(), false);
-    TZov_Nombre* ttc = nombre("TotalTtc", Traduire("Total TTC"), 530, facture.TotalTtc.VersDouble(), false);
-    const bool plusieursTaux = facture.Tva.size() > 1;
-    if (plusieursTaux)
-        taux->SetLectureSeule(true);
-    auto proposer = [ht, taux, tva, ttc, plusieursTaux](QObject*) {
-        if (plusieursTaux)
-            return;
-        const Monnaie montant = R::AuCentime(ht->Valeur() * taux->Valeur() / 100);
-        tva->SetValeur(montant.VersDouble());
-        ttc->SetValeur((R::AuCentime(ht->Valeur()) + montant).VersDouble());
-    };
-    if (!figee) {
-        ht->OnChange = proposer;
-        taux->OnChange = proposer;
+    d->FNbHt = nombre("TotalHt", Traduire("Total HT"), 150, 0);
+    d->FNbHt->SetLectureSeule(true);
+    d->FNbTva = nombre("TotalTva", Traduire("Total TVA"), 214, 0);
+    d->FNbTva->SetLectureSeule(true);
+    d->FNbTtc = nombre("TotalTtc", Traduire("Total TTC du document"), 278, facture.TotalTtc.VersDouble());
+    d->Recalculer();
+    // A stored invoice shows its own totals, whatever its VAT rows say.
+    if (facture.Id > 0) {
+        d->FNbHt->SetValeur(facture.TotalHt.VersDouble());
+        d->FNbTva->SetValeur(facture.TotalTva.VersDouble());
     }
-    auto* note = xPlacer(new TZov_Champ, c, 20, 200, 680, 55);
-    note->setObjectName(QStringLiteral("Note"));
-    note->SetTitre(Traduire("Note"));
-    note->SetLongueurMax(250);
-    note->SetTexte(facture.Note);
-    if (figee) {
-        for (TZov_ChampBase* champ : std::initializer_list<TZov_ChampBase*>{reference, date, echeance, ht, taux, tva, ttc})
-            champ->SetLectureSeule(true);
-        AjouterEtiquette(c,
-                         fe ? Traduire("Une facture lue d'un fichier garde ce que dit le fichier : seule sa note change.")
-                            : Traduire("Une facture déjà facturée ne change plus que par sa note."),
-                         20, 270, 680, TxRoleTexte::rtFaible);
-    } else if (plusieursTaux) {
-        AjouterEtiquette(c, Traduire("Cette facture a plusieurs taux de TVA : ses lignes de TVA sont gardées."), 20, 270, 680,
+    d->FEtiPdf = AjouterEtiquette(c, QString(), 20, 372, 720, TxRoleTexte::rtCorps);
+    d->FBtJoindre = AjouterBouton(c, Traduire("Joindre le PDF…"), 20, 402, 180, TxGenreBouton::gbSecondaire);
+    d->FBtJoindre->setObjectName(QStringLiteral("Joindre"));
+    d->FBtJoindre->OnClick = [d, f](QObject*) {
+        QString chemin;
+        if (DemanderFichierOuvrir(f, Traduire("Le document du fournisseur"), Traduire("PDF (*.pdf)|*.pdf|Tous les fichiers|*.*"), chemin))
+            d->Joindre(chemin);
+    };
+    d->FBtVoir = AjouterBouton(c, Traduire("Voir le document"), 210, 402, 170, TxGenreBouton::gbSecondaire);
+    d->FBtVoir->setObjectName(QStringLiteral("Voir"));
+    d->FBtVoir->OnClick = [d](QObject*) { xVoirDocumentRecu(d->FF.Id); };
+    d->FBtRetirer = AjouterBouton(c, Traduire("Retirer"), 390, 402, 110, TxGenreBouton::gbSecondaire);
+    d->FBtRetirer->setObjectName(QStringLiteral("Retirer"));
+    d->FBtRetirer->OnClick = [d](QObject*) { d->Retirer(); };
+    d->AfficherDocument();
+    d->FChNote = xPlacer(new TZov_Champ, c, 20, 450, 720, 55);
+    d->FChNote->setObjectName(QStringLiteral("Note"));
+    d->FChNote->SetTitre(Traduire("Note"));
+    d->FChNote->SetLongueurMax(250);
+    d->FChNote->SetTexte(facture.Note);
+    if (fe)
+        AjouterEtiquette(c, Traduire("L'original du fournisseur, gardé tel quel : seule la note se change."), 20, 520, 720,
                          TxRoleTexte::rtFaible);
+    else if (facture.Facturee())
+        AjouterEtiquette(c, Format(Traduire("Elle a fait la facture fournisseur %s : seule la note se change."), {facture.NumeroPiece}),
+                         20, 520, 720, TxRoleTexte::rtFaible);
+    if (figee) {
+        d->FChRef->SetLectureSeule(true);
+        d->FDtDoc->SetLectureSeule(true);
+        d->FDtEch->SetLectureSeule(true);
+        d->FNbTtc->SetLectureSeule(true);
+        d->FTab->SetLectureSeule(true);
     }
-    TZov_Bouton* annuler = AjouterBouton(c, Traduire("Annuler"), 460, 360, 110, TxGenreBouton::gbSecondaire);
+    TZov_Bouton* annuler = AjouterBouton(c, Traduire("Annuler"), 510, 584, 110, TxGenreBouton::gbSecondaire);
     annuler->SetModalResult(mrCancel);
-    TZov_Bouton* enregistrer = AjouterBouton(c, Traduire("Enregistrer"), 580, 360, 120, TxGenreBouton::gbPrimaire);
+    TZov_Bouton* enregistrer = AjouterBouton(c, Traduire("Enregistrer"), 630, 584, 110, TxGenreBouton::gbPrimaire);
     enregistrer->setObjectName(QStringLiteral("Enregistrer"));
-    TxFenetreDialogue* form = f.get();
-    enregistrer->OnClick = [&, form](QObject*) {
-        TxFactureRecue n = facture;
-        n.Note = Rogner(note->Texte());
-        if (!figee) {
-            n.IdTiers = *idTiers;
-            n.Reference = Rogner(reference->Texte());
-            n.DateDocument = date->Valeur();
-            n.DateEcheance = echeance->Valeur();
-            n.TotalHt = R::AuCentime(ht->Valeur());
-            n.TotalTva = R::AuCentime(tva->Valeur());
-            n.TotalTtc = R::AuCentime(ttc->Valeur());
-            if (!plusieursTaux) {
-                n.Tva.clear();
-                if (!n.TotalHt.EstNul() || !n.TotalTva.EstNul())
-                    n.Tva.push_back({taux->Valeur(), n.TotalHt, n.TotalTva});
-            }
-            const QString refus = R::Verifier(n);
-            if (!refus.isEmpty()) {
-                Alerter(refus);
-                return;
-            }
-        }
-        try {
-            R::Enregistrer(n);
-        } catch (const std::exception& e) {
-            AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
-            return;
-        }
-        facture = n;
-        form->done(mrOk);
-    };
-    return MontrerModal(form) == mrOk;
+    enregistrer->OnClick = [d](QObject*) { d->Enregistrer(); };
+    return f;
+}
+
+bool xSaisirFactureRecue(TxFactureRecue& facture)
+{
+    TxDialogueSaisie* d = nullptr;
+    std::unique_ptr<TxFenetreDialogue> f(CreerDialogueFactureRecue(facture, d));
+    if (MontrerModal(f.get()) != mrOk)
+        return false;
+    facture = d->FF;
+    return true;
 }
 
 // ----- Matching ------------------------------------------------------------------------------
@@ -394,25 +617,60 @@ TxDialoguePointage::TxDialoguePointage(TxFenetreDialogue* form, const TxFactureR
 {
 }
 
+namespace {
+
+enum { ptPris, ptOrigine, ptRef, ptLibelle, ptReste, ptQte, ptPrix, ptMontant };
+
+bool Directe(const TxLignePointage& l) { return l.Source == QLatin1String("DIRECTE"); }
+
+
+// The rate of the received VAT row with the largest base; 0 when none.
+double TauxPrincipal(const TxFactureRecue& f)
+{
+    double taux = 0;
+    double plus = 0;
+    for (const TxTvaRecue& t : f.Tva) {
+        const double base = std::fabs(t.Base.VersDouble());
+        if (base > plus) {
+            plus = base;
+            taux = t.Taux;
+        }
+    }
+    return taux;
+}
+
+} // namespace
+
 QString TxDialoguePointage::LireCellule(int r, int c) const
 {
     if (r < 0 || r >= FLignes.size())
         return {};
     const TxLignePointage& l = FLignes[r];
-    const bool directe = l.Source == QLatin1String("DIRECTE");
+    const bool directe = Directe(l);
     switch (c) {
-    case 0: return l.Prise_() ? QStringLiteral("1") : QString();
-    case 1: return directe ? Traduire("Directe") : l.Source == QLatin1String("BON") ? Traduire("Bon") : Traduire("Commande");
-    case 2: return l.NumeroPiece;
-    case 3: return Jour(l.DatePiece);
-    case 4: return l.Reference;
-    case 5: return l.Libelle;
-    case 6: return directe ? QString() : Quantite(l.Reste);
-    case 7: return l.Prise_() ? Quantite(l.Prise) : QString();
-    case 8: return FormaterDecimales(l.Prix, 4);
-    case 9: return l.Prise_() ? Montant(l.MontantHt()) : QString();
+    case ptPris: return l.Prise_() ? QStringLiteral("1") : QString();
+    case ptOrigine:
+        if (directe)
+            return Traduire("Reçue avec la facture");
+        return Format(l.Source == QLatin1String("BON") ? Traduire("Bon %s du %s") : Traduire("Commande %s du %s"),
+                      {l.NumeroPiece, Jour(l.DatePiece)});
+    case ptRef: return l.Reference;
+    case ptLibelle: return l.Libelle;
+    case ptReste: return directe ? QString() : Quantite(l.Reste);
+    case ptQte: return l.Prise_() ? Quantite(l.Prise) : QString();
+    case ptPrix: return PrixAuPlus(l.Prix);
+    case ptMontant: return l.Prise_() ? Montant(l.MontantHt()) : QString();
     default: return {};
     }
+}
+
+bool TxDialoguePointage::CelluleFigee(int r, int c) const
+{
+    if (c == ptPris || c == ptQte || c == ptPrix)
+        return false;
+    if (c == ptLibelle && r >= 0 && r < FLignes.size())
+        return !(Directe(FLignes[r]) && FLignes[r].IdArticle == 0);
+    return true;
 }
 
 bool TxDialoguePointage::EcrireCellule(int r, int c, const QString& v, QString& message)
@@ -420,18 +678,18 @@ bool TxDialoguePointage::EcrireCellule(int r, int c, const QString& v, QString& 
     if (r < 0 || r >= FLignes.size())
         return false;
     TxLignePointage& l = FLignes[r];
-    const bool directe = l.Source == QLatin1String("DIRECTE");
-    if (c == 0) {
+    const bool directe = Directe(l);
+    if (c == ptPris) {
         const bool coche = !v.isEmpty() && v != QLatin1String("0");
-        l.Prise = coche ? (directe ? std::max(1.0, l.Prise) : l.Reste) : 0;
-    } else if (c == 7) {
-        double q = 0;
-        if (!Rogner(v).isEmpty() && !LireNombre(v, q)) {
-            message = Traduire("Tapez une quantité.");
+        l.Prise = coche ? (directe ? 1.0 : l.Reste) : 0;
+    } else if (c == ptLibelle) {
+        if (CelluleFigee(r, c))
             return false;
-        }
-        if (q < 0) {
-            message = Traduire("La quantité prise est positive.");
+        l.Libelle = Rogner(v).left(250);
+    } else if (c == ptQte) {
+        double q = 0;
+        if (!LireQuantite(v, q)) {
+            message = Traduire("Une quantité est attendue.");
             return false;
         }
         if (!directe && q > l.Reste + 0.00005) {
@@ -439,25 +697,73 @@ bool TxDialoguePointage::EcrireCellule(int r, int c, const QString& v, QString& 
             return false;
         }
         l.Prise = q;
+    } else if (c == ptPrix) {
+        double p = 0;
+        if (!LireQuantite(v, p)) {
+            message = Traduire("Un prix est attendu.");
+            return false;
+        }
+        l.Prix = Monnaie::DepuisDouble(p);
     } else {
         return false;
     }
-    FTab->Rafraichir();
-    FEti->SetTexte(Resume());
+    Rafraichir();
     return true;
+}
+
+void TxDialoguePointage::Rafraichir()
+{
+    FTab->SetNbLignes(int(FLignes.size()));
+    FTab->Rafraichir();
+    if (FTabDoc)
+        FTabDoc->Rafraichir();
+    AfficherEcart();
+}
+
+double TxDialoguePointage::QuantitePointee(int32_t ordre) const
+{
+    double q = 0;
+    for (const TxLignePointage& l : FLignes)
+        if (l.Prise_() && l.LigneDocument == ordre)
+            q += l.Prise;
+    return q;
+}
+
+QString TxDialoguePointage::LireCelluleDocument(int r, int c) const
+{
+    if (r < 0 || r >= FFacture.Lignes.size())
+        return {};
+    const TxLigneDocument& l = FFacture.Lignes[r];
+    switch (c) {
+    case 0: return QString::number(l.Ordre);
+    case 1: return l.Reference;
+    case 2: return l.Designation;
+    case 3: return Quantite(l.Quantite);
+    case 4: return PrixAuPlus(Monnaie::DepuisDouble(l.PrixNet));
+    case 5: return Montant(l.MontantHt);
+    case 6: return FormaterAuPlus(l.TauxTva, 2) + QStringLiteral(" %");
+    case 7:
+        return std::fabs(QuantitePointee(l.Ordre) - l.Quantite) <= 0.00005 ? Traduire("pointée") : Traduire("à expliquer");
+    default: return {};
+    }
 }
 
 Monnaie TxDialoguePointage::Ecart() const { return FFacture.TotalHt - R::TotalPointe(FLignes); }
 
+bool TxDialoguePointage::SansEcart() const { return std::fabs(Ecart().VersDouble()) < 0.005; }
+
 QString TxDialoguePointage::Resume() const
 {
     const Monnaie pointe = R::TotalPointe(FLignes);
-    const Monnaie ecart = Ecart();
-    return ecart.EstNul()
-               ? Format(Traduire("Pointé %s HT : le document dit %s HT, le compte est bon."), {Montant(pointe), Montant(FFacture.TotalHt)})
-               : Format(Traduire("Pointé %s HT, le document dit %s HT : écart de %s. Un écart accepté demande son motif."),
-                        {Montant(pointe), Montant(FFacture.TotalHt), Montant(ecart)});
+    if (SansEcart())
+        return Format(Traduire("Pointé %s HT - le document %s HT : aucun écart. La TVA (%s) et le TTC (%s) sont ceux du document."),
+                      {Montant(pointe), Montant(FFacture.TotalHt), Montant(FFacture.TotalTva), Montant(FFacture.TotalTtc)});
+    return Format(Traduire("Pointé %s HT - le document %s HT : écart de %s. Pointez ce qui manque, ou acceptez l'écart avec son "
+                           "motif à la création."),
+                  {Montant(pointe), Montant(FFacture.TotalHt), Montant(Ecart())});
 }
+
+void TxDialoguePointage::AfficherEcart() { FEtiEcart->SetTexte(Resume()); }
 
 void TxDialoguePointage::AjouterArticle()
 {
@@ -468,7 +774,7 @@ void TxDialoguePointage::AjouterArticle()
         return;
     }
     int32_t id = 0;
-    if (!SurChoisirArticle(id, QString(), QString(), Traduire("Article reçu avec la facture")) || id <= 0)
+    if (!SurChoisirArticle(id, QString(), QString(), Traduire("Un article reçu avec la facture")) || id <= 0)
         return;
     try {
         FLignes.push_back(R::LigneDirecte(FFacture.IdTiers, id));
@@ -476,19 +782,39 @@ void TxDialoguePointage::AjouterArticle()
         AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
         return;
     }
-    FTab->SetNbLignes(int(FLignes.size()));
-    FTab->Rafraichir();
-    FEti->SetTexte(Resume());
+    Rafraichir();
+}
+
+void TxDialoguePointage::AjouterTexte()
+{
+    if (!FTab->ValiderSaisie())
+        return;
+    TxLignePointage l;
+    l.Source = QStringLiteral("DIRECTE");
+    l.Libelle = Traduire("Ligne du document");
+    l.Prise = 1;
+    const Monnaie ecart = Ecart();
+    l.Prix = ecart.VersDouble() > 0 ? ecart : Monnaie();
+    l.TauxTva = TauxPrincipal(FFacture);
+    FLignes.push_back(l);
+    Rafraichir();
 }
 
 void TxDialoguePointage::Creer()
 {
     if (!FTab->ValiderSaisie())
         return;
-    const QString motif = Rogner(FMotif->Texte());
-    if (!Ecart().EstNul() && motif.isEmpty()) {
-        Alerter(Traduire("Le pointage ne fait pas le HT du document : donnez le motif de l'écart."));
-        return;
+    QString motif;
+    if (!SansEcart()) {
+        if (!SaisirTexte(Traduire("Accepter l'écart"),
+                         Format(Traduire("Le pointé et le document diffèrent de %s HT. Le motif de l'écart accepté (une ligne "
+                                         "d'écart sera ajoutée) :"),
+                                {Montant(Ecart())}),
+                         motif, 200))
+            return;
+        motif = Rogner(motif);
+        if (motif.isEmpty())
+            return;
     }
     try {
         FIdPiece = R::CreerFacture(FFacture.Id, FLignes, motif);
@@ -504,94 +830,99 @@ void TxDialoguePointage::Creer()
 
 TxFenetreDialogue* CreerDialoguePointage(const TxFactureRecue& facture, TxDialoguePointage*& etat)
 {
-    const bool document = facture.EstFE() && !facture.Lignes.isEmpty();
-    const int hauteur = document ? 760 : 620;
-    TxFenetreDialogue* f = CreerFenetreDialogue(Format(Traduire("Pointer la facture %s"), {facture.Reference}), 1040, hauteur);
+    TxFenetreDialogue* f = CreerFenetreDialogue(Traduire("Pointer la facture reçue"), 1180, 780);
     auto* d = new TxDialoguePointage(f, facture);
     etat = d;
     QWidget* c = f;
-    AjouterEtiquette(c, facture.Libelle(), 20, 12, 1000, TxRoleTexte::rtTitre);
-    AjouterEtiquette(c,
-                     Traduire("Cochez ce que facture ce document sur les bons de réception et les commandes ouverts, ou tapez la "
-                              "quantité prise. Les lignes directes portent ce qui est arrivé sans eux."),
-                     20, 44, 1000, TxRoleTexte::rtFaible);
-    int y = 76;
-    if (document) {
-        auto lignes = std::make_shared<QVector<TxLigneDocument>>(facture.Lignes);
-        auto* doc = xPlacer(new TZov_Tableau, c, 20, y, 1000, 140);
-        doc->setObjectName(QStringLiteral("Document"));
-        doc->SetLignesLibres(false);
-        doc->SetLectureSeule(true);
-        doc->DefinirColonnes({Fige("REFERENCE", Traduire("Référence"), 140, false), Fige("DESIGNATION", Traduire("Désignation"), 420, false),
-                              Fige("QUANTITE", Traduire("Quantité"), 100, true), Fige("PRIX", Traduire("Prix net"), 110, true),
-                              Fige("HT", Traduire("HT"), 110, true), Fige("TVA", Traduire("TVA %"), 80, true)});
-        doc->OnLireCellule = [lignes](QObject*, int r, int col) -> QString {
-            if (r < 0 || r >= lignes->size())
-                return {};
-            const TxLigneDocument& l = (*lignes)[r];
-            switch (col) {
-            case 0: return l.Reference;
-            case 1: return l.Designation;
-            case 2: return Quantite(l.Quantite);
-            case 3: return FormaterAuPlus(l.PrixNet, 4);
-            case 4: return Montant(l.MontantHt);
-            case 5: return FormaterAuPlus(l.TauxTva, 2);
-            default: return {};
-            }
-        };
-        doc->SetNbLignes(int(lignes->size()));
-        y += 150;
+    AjouterEtiquette(c, facture.Libelle() + QStringLiteral(" - ") + xOrigineFactureRecue(facture), 20, 12, 1140, TxRoleTexte::rtTitre);
+    int y = 44;
+    if (!facture.Lignes.isEmpty()) {
+        d->FTabDoc = xPlacer(new TZov_Tableau, c, 20, 44, 1140, 170);
+        d->FTabDoc->setObjectName(QStringLiteral("Document"));
+        d->FTabDoc->SetLignesLibres(false);
+        d->FTabDoc->SetLectureSeule(true);
+        TxColonneTableau ligne = Fige("LIGNE", Traduire("Ligne"), 60, true);
+        ligne.Decimales = 0;
+        d->FTabDoc->DefinirColonnes({ligne, Fige("REF", Traduire("Référence"), 140, false),
+                                     Fige("DESIGNATION", Traduire("Désignation du document"), 380, false),
+                                     Fige("QTE", Traduire("Quantité"), 90, true), Fige("PRIX", Traduire("Prix net"), 110, true),
+                                     Fige("MONTANT", Traduire("Montant HT"), 120, true), Fige("TAUX", Traduire("TVA"), 70, true),
+                                     Fige("ETAT", Traduire("Pointage"), 110, false)});
+        d->FTabDoc->OnLireCellule = [d](QObject*, int r, int col) { return d->LireCelluleDocument(r, col); };
+        d->FTabDoc->SetNbLignes(int(facture.Lignes.size()));
+        y = 224;
     }
-    const int hGrille = hauteur - y - 190;
-    d->FTab = xPlacer(new TZov_Tableau, c, 20, y, 1000, hGrille);
+    AjouterEtiquette(c,
+                     Traduire("Cochez ce que la facture couvre : les lignes des bons de réception non facturées, celles des commandes "
+                              "non reçues, ou ce qui est arrivé avec elle. La quantité et le prix sont ceux du document."),
+                     20, y, 1140, TxRoleTexte::rtFaible);
+    d->FTab = xPlacer(new TZov_Tableau, c, 20, y + 28, 1140, 592 - y);
     d->FTab->setObjectName(QStringLiteral("Pointage"));
     d->FTab->SetLignesLibres(false);
-    d->FTab->SetMessageVide(Traduire("Aucune ligne ouverte de bon de réception ou de commande chez ce fournisseur : "
-                                     "ajoutez les articles reçus avec la facture."));
-    TxColonneTableau prise = ColonneTableau(QStringLiteral("PRISE"), Traduire("Prise"), 90, ceNombre);
-    prise.Decimales = 4;
-    prise.Droite = true;
-    TxColonneTableau prix = Fige("PRIX", Traduire("Prix net"), 100, true);
+    d->FTab->SetMessageVide(Traduire("Rien à pointer chez ce fournisseur : ajoutez ce qui est arrivé avec la facture."));
+    TxColonneTableau qte = ColonneTableau(QStringLiteral("QTE"), Traduire("Quantité"), 90, ceNombre);
+    qte.Decimales = 4;
+    qte.Droite = true;
+    TxColonneTableau prix = ColonneTableau(QStringLiteral("PRIX"), Traduire("Prix HT"), 110, ceNombre);
     prix.Decimales = 4;
-    d->FTab->DefinirColonnes({ColonneTableau(QStringLiteral("COCHE"), QString(), 36, ceCase), Fige("SOURCE", Traduire("Source"), 90, false),
-                              Fige("PIECE", Traduire("Document"), 110, false), Fige("DATE", Traduire("Date"), 90, false),
-                              Fige("REFERENCE", Traduire("Référence"), 110, false), Fige("LIBELLE", Traduire("Libellé"), 200, false),
-                              Fige("RESTE", Traduire("Reste"), 80, true), prise, prix, Fige("HT", Traduire("HT"), 90, true)});
+    prix.Droite = true;
+    d->FTab->DefinirColonnes({ColonneTableau(QStringLiteral("PRIS"), QString(), 36, ceCase), Fige("ORIGINE", Traduire("D'où"), 230, false),
+                              Fige("REF", Traduire("Référence"), 120, false),
+                              ColonneTableau(QStringLiteral("LIBELLE"), Traduire("Désignation"), 300, ceTexte),
+                              Fige("RESTE", Traduire("Reste"), 80, true), qte, prix, Fige("MONTANT", Traduire("Montant HT"), 120, true)});
     d->FTab->OnLireCellule = [d](QObject*, int r, int col) { return d->LireCellule(r, col); };
     d->FTab->OnEcrireCellule = [d](QObject*, int r, int col, const QString& v, QString& m) { return d->EcrireCellule(r, col, v, m); };
-    d->FEti = xPlacer(new TZov_Etiquette, c, 20, hauteur - 180, 1000, 40);
-    d->FEti->SetMultiligne(true);
-    d->FMotif = xPlacer(new TZov_Champ, c, 20, hauteur - 134, 1000, 55);
-    d->FMotif->setObjectName(QStringLiteral("Motif"));
-    d->FMotif->SetTitre(Traduire("Motif de l'écart accepté"));
-    d->FMotif->SetLongueurMax(250);
-    TZov_Bouton* article = AjouterBouton(c, Traduire("Ajouter un article reçu avec la facture…"), 20, hauteur - 64, 330,
+    d->FTab->OnCelluleFigee = [d](QObject*, int r, int col) { return d->CelluleFigee(r, col); };
+    TZov_Bouton* article = AjouterBouton(c, Traduire("Ajouter un article reçu avec la facture…"), 20, 656, 320,
                                          TxGenreBouton::gbSecondaire);
     article->setObjectName(QStringLiteral("AjouterArticle"));
     article->OnClick = [d](QObject*) { d->AjouterArticle(); };
-    TZov_Bouton* annuler = AjouterBouton(c, Traduire("Annuler"), 650, hauteur - 64, 110, TxGenreBouton::gbSecondaire);
+    TZov_Bouton* texte = AjouterBouton(c, Traduire("Ajouter une ligne de texte"), 350, 656, 230, TxGenreBouton::gbSecondaire);
+    texte->setObjectName(QStringLiteral("AjouterTexte"));
+    texte->OnClick = [d](QObject*) { d->AjouterTexte(); };
+    if (facture.Id > 0 && facture.AvecFichier) {
+        TZov_Bouton* voir = AjouterBouton(c, Traduire("Voir le document"), 590, 656, 170, TxGenreBouton::gbSecondaire);
+        voir->setObjectName(QStringLiteral("Voir"));
+        const qint64 id = facture.Id;
+        voir->OnClick = [id](QObject*) { xVoirDocumentRecu(id); };
+    }
+    d->FEtiEcart = xPlacer(new TZov_Etiquette, c, 20, 692, 1140, 28);
+    d->FEtiEcart->SetMultiligne(true);
+    TZov_Bouton* annuler = AjouterBouton(c, Traduire("Annuler"), 780, 724, 110, TxGenreBouton::gbSecondaire);
     annuler->SetModalResult(mrCancel);
-    TZov_Bouton* creer = AjouterBouton(c, Traduire("Créer la facture fournisseur"), 770, hauteur - 64, 250, TxGenreBouton::gbPrimaire);
+    TZov_Bouton* creer = AjouterBouton(c, Traduire("Créer la facture fournisseur"), 900, 724, 260, TxGenreBouton::gbPrimaire);
     creer->setObjectName(QStringLiteral("Creer"));
     creer->OnClick = [d](QObject*) { d->Creer(); };
     d->FLignes = R::LignesAPointer(facture.IdTiers);
-    R::ProposerPointage(facture, d->FLignes);
-    d->FTab->SetNbLignes(int(d->FLignes.size()));
-    d->FEti->SetTexte(d->Resume());
+    if (facture.EstFE())
+        R::ProposerPointage(facture, d->FLignes);
+    d->Rafraichir();
     return f;
 }
 
 qint64 xPointerFactureRecue(qint64 id)
 {
+    if (!ExigerDroit(QStringLiteral("ACHATS.FACTURES"), dCreer))
+        return 0;
     TxFactureRecue facture;
     try {
         facture = R::Lire(id);
+        if (facture.Facturee()) {
+            Informer(Format(Traduire("Cette facture reçue a déjà fait la facture fournisseur %s."), {facture.NumeroPiece}));
+            return 0;
+        }
     } catch (const std::exception& e) {
         AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
         return 0;
     }
     TxDialoguePointage* d = nullptr;
-    std::unique_ptr<TxFenetreDialogue> f(CreerDialoguePointage(facture, d));
+    std::unique_ptr<TxFenetreDialogue> f;
+    try {
+        f.reset(CreerDialoguePointage(facture, d));
+    } catch (const std::exception& e) {
+        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        return 0;
+    }
     if (MontrerModal(f.get()) != mrOk)
         return 0;
     return d->FIdPiece;

@@ -12,8 +12,11 @@
 namespace zov {
 
 class TxFenetreDialogue;
+class TZov_Bouton;
 class TZov_Champ;
+class TZov_Date;
 class TZov_Etiquette;
+class TZov_Nombre;
 class TZov_Tableau;
 
 // "Factures reçues à pointer" of one supplier or of all (0); the id of the
@@ -23,6 +26,8 @@ qint64 ChoisirFactureRecue(int32_t idFournisseur);
 bool xSaisirFactureRecue(TxFactureRecue& facture);
 // "Fichier" or "Papier", with the file's format.
 QString xOrigineFactureRecue(const TxFactureRecue& facture);
+// The stored document of a received invoice, opened by the desktop.
+void xVoirDocumentRecu(qint64 idFactureRecue);
 // The matching; the supplier invoice's id, 0 when none was created.
 qint64 xPointerFactureRecue(qint64 idFactureRecue);
 
@@ -40,6 +45,7 @@ public:
     void ClicPapier();
     void ClicModifier();
     void ClicSupprimer();
+    void ClicVoir();
     void ClicPointer();
     QString LireCellule(int ligne, int colonne) const;
 
@@ -51,6 +57,44 @@ public:
     qint64 FIdPiece = 0;
 };
 
+// The state of the entry dialog, a child of its form.
+class TxDialogueSaisie : public QObject {
+    Q_OBJECT
+public:
+    TxDialogueSaisie(TxFenetreDialogue* form, const TxFactureRecue& facture);
+    // Electronic, or already invoiced: only the note changes.
+    bool Figee() const;
+    QString LireCellule(int ligne, int colonne) const;
+    bool EcrireCellule(int ligne, int colonne, const QString& valeur, QString& message);
+    // Total HT and Total TVA from the rows.
+    void Recalculer();
+    void AfficherDocument();
+    void ChoisirLeFournisseur();
+    QString TexteFournisseur() const;
+    void Joindre(const QString& chemin);
+    void Retirer();
+    void Collecter();
+    // Checked and stored; false (the entry kept) when refused.
+    bool Enregistrer();
+
+    TxFenetreDialogue* FForm = nullptr;
+    TxFactureRecue FF;
+    QVector<TxTvaRecue> FTva;
+    TZov_Tableau* FTab = nullptr;
+    TZov_Etiquette* FEtiFou = nullptr;
+    TZov_Etiquette* FEtiPdf = nullptr;
+    TZov_Champ* FChRef = nullptr;
+    TZov_Champ* FChNote = nullptr;
+    TZov_Date* FDtDoc = nullptr;
+    TZov_Date* FDtEch = nullptr;
+    TZov_Nombre* FNbHt = nullptr;
+    TZov_Nombre* FNbTva = nullptr;
+    TZov_Nombre* FNbTtc = nullptr;
+    TZov_Bouton* FBtJoindre = nullptr;
+    TZov_Bouton* FBtVoir = nullptr;
+    TZov_Bouton* FBtRetirer = nullptr;
+};
+
 // The state of the matching dialog, a child of its form.
 class TxDialoguePointage : public QObject {
     Q_OBJECT
@@ -58,23 +102,35 @@ public:
     TxDialoguePointage(TxFenetreDialogue* form, const TxFactureRecue& facture);
     QString LireCellule(int ligne, int colonne) const;
     bool EcrireCellule(int ligne, int colonne, const QString& valeur, QString& message);
+    bool CelluleFigee(int ligne, int colonne) const;
+    QString LireCelluleDocument(int ligne, int colonne) const;
+    // What the taken rows answer of the document line of that order.
+    double QuantitePointee(int32_t ordre) const;
     QString Resume() const;
+    void AfficherEcart();
     Monnaie Ecart() const;
+    bool SansEcart() const;
     // A direct line of the article chosen.
     void AjouterArticle();
+    // A direct line without article, priced at what is still missing.
+    void AjouterTexte();
     void Creer();
 
     TxFenetreDialogue* FForm = nullptr;
     TxFactureRecue FFacture;
     QVector<TxLignePointage> FLignes;
     TZov_Tableau* FTab = nullptr;
-    TZov_Etiquette* FEti = nullptr;
-    TZov_Champ* FMotif = nullptr;
+    TZov_Tableau* FTabDoc = nullptr;
+    TZov_Etiquette* FEtiEcart = nullptr;
     qint64 FIdPiece = 0;
+
+    // Both grids repainted, the difference rewritten.
+    void Rafraichir();
 };
 
 // The dialogs built on a new form (the caller frees it), for the tests and the gallery.
 TxFenetreDialogue* CreerDialogueFacturesRecues(int32_t idFournisseur, TxDialogueFacturesRecues*& etat);
+TxFenetreDialogue* CreerDialogueFactureRecue(const TxFactureRecue& facture, TxDialogueSaisie*& etat);
 TxFenetreDialogue* CreerDialoguePointage(const TxFactureRecue& facture, TxDialoguePointage*& etat);
 
 } // namespace zov

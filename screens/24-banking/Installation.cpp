@@ -1,7 +1,10 @@
 #include "screens/24-banking/Banque.h"
+#include "screens/24-banking/Comptabilite.h"
 #include "screens/24-banking/FacturesRecues.h"
+#include "screens/24-banking/LotsBancaires.h"
 #include "screens/24-banking/NiveauxRelance.h"
 #include "screens/24-banking/Releves.h"
+#include "screens/24-banking/TransfertComptable.h"
 #include "screens/24-banking/Tresorerie.h"
 
 #include "ui/editor/CrochetsActions.h"
@@ -21,6 +24,10 @@ void InstallerEcransBanque()
     TxRegistreVues::Enregistrer<TxVueFicheNiveauRelance>(QStringLiteral("FINANCIER.NIVEAUX_RELANCE.FICHE"));
     TxRegistreVues::Enregistrer<TxVueTresorerie>(QStringLiteral("FINANCIER.TRESORERIE"));
     TxRegistreVues::Enregistrer<TxVueRelevesClients>(QStringLiteral("FINANCIER.RELEVES_CLIENTS"));
+    TxRegistreVues::Enregistrer<TxVueComptabilite>(QStringLiteral("PARAM.COMPTABILITE"));
+    TxRegistreVues::Enregistrer<TxVueTransfertCompta>(QStringLiteral("FINANCIER.TRANSFERT_COMPTA"));
+    TxRegistreVues::Enregistrer<TxVuePrelevements>(QStringLiteral("FINANCIER.PRELEVEMENTS"));
+    TxRegistreVues::Enregistrer<TxVueVirements>(QStringLiteral("FINANCIER.VIREMENTS"));
     SurChoisirFactureRecue = [](int32_t idFournisseur) { return ChoisirFactureRecue(idFournisseur); };
 }
 

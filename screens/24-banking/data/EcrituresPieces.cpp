@@ -151,7 +151,7 @@ void TxPreparateur::EcrirePiece(const TxPieceVente& p)
             compte = QStringLiteral("?");
         }
         parCompte[compte] += l.MontantHt;
-        parTaux[compte + Separateur + TexteTaux(l.TauxTva)] += l.MontantHt;
+        parTaux[compte + Separateur + TexteTauxCompta(l.TauxTva)] += l.MontantHt;
         h += l.MontantHt;
     }
 
@@ -220,7 +220,7 @@ void TxPreparateur::EcrirePiece(const TxPieceVente& p)
     }
 
     // Freight, charges, positive free lines, cash discount.
-    const auto tauxSi = [](const QString& code, double taux) { return Rogner(code).isEmpty() ? QString() : TexteTaux(taux); };
+    const auto tauxSi = [](const QString& code, double taux) { return Rogner(code).isEmpty() ? QString() : TexteTauxCompta(taux); };
     AjouterLigne(e, NouvelleLigne(achat ? FO.PortAchats : FO.PortVentes,
                                   Traduire(achat ? QStringLiteral("Port sur achats") : QStringLiteral("Port facturé")), -p.PortHt * s,
                                   llFrais, tauxSi(p.PortCodeTva, p.PortTauxTva)));
@@ -262,7 +262,7 @@ void TxPreparateur::EcrirePiece(const TxPieceVente& p)
             Signaler(Message("%s : le taux de TVA %s n'a pas de compte de TVA %s (Paramètres > Taux de TVA).",
                              {numero, TexteTauxPourcent(v.Taux),
                               Traduire(achat ? QStringLiteral("déductible") : QStringLiteral("collectée"))}));
-        AjouterLigne(e, NouvelleLigne(compte, libelleTva + u' ' + TexteTauxPourcent(v.Taux), -montant * s, llTva, TexteTaux(v.Taux)));
+        AjouterLigne(e, NouvelleLigne(compte, libelleTva + u' ' + TexteTauxPourcent(v.Taux), -montant * s, llTva, TexteTauxCompta(v.Taux)));
     }
     if (ventilation.isEmpty() && !p.TotalTva.EstNul())
         Signaler(Message("%s : de la TVA sans taux dans la ventilation.", {numero}));
@@ -325,7 +325,7 @@ void TxPreparateur::DeduireAcomptes(TxEcriture& e, const TxPieceVente& p)
         const Monnaie d = deduit == total ? v.Tva : PartAuCentime(v.Tva, deduit, total);
         reste -= d;
         AjouterLigne(e, NouvelleLigne(CompteTva(v.Code, achat), libelleTva + u' ' + TexteTauxPourcent(v.Taux), d * s, llTva,
-                                      TexteTaux(v.Taux)));
+                                      TexteTauxCompta(v.Taux)));
     }
     AjouterLigne(e, LigneTiers(t, achat, true, reste * s, QString()));
 }

@@ -28,7 +28,8 @@ QVector<TxReglementDeLot> ReglementsDuLot(const QString& table, const QString& c
                        "IS TRUE ORDER BY A.ID_ADRESSE) AS NOM_TIERS, "
                        "(SELECT COUNT(*) FROM %1 X WHERE X.ID_ANNULE = R.ID_REGLEMENT%3) AS NB_ANNULE "
                        "FROM %1 R WHERE R.%2 = ?%4 ORDER BY R.REFERENCE")
-            .arg(table, colonneLot, vivant.arg(QStringLiteral("X")), vivant.arg(QStringLiteral("R"))));
+            .arg(table, colonneLot, sansSupprimes ? vivant.arg(QStringLiteral("X")) : QString(),
+                 sansSupprimes ? vivant.arg(QStringLiteral("R")) : QString()));
     q->Lier(0, Id64(idLot));
     for (bool l = q->Ouvrir(); l; l = q->Suivant()) {
         TxReglementDeLot p;

@@ -119,9 +119,9 @@ Monnaie PartAuCentime(Monnaie a, Monnaie b, Monnaie c)
     return Centimes(ArrondiPair(__int128(a.Unites()) * b.Unites(), __int128(c.Unites()) * 100));
 }
 
-QString TexteTaux(double taux) { return FormaterAuPlus(taux, 2); }
+QString TexteTauxCompta(double taux) { return FormaterAuPlus(taux, 2); }
 
-QString TexteTauxPourcent(double taux) { return TexteTaux(taux) + QStringLiteral(" %"); }
+QString TexteTauxPourcent(double taux) { return TexteTauxCompta(taux) + QStringLiteral(" %"); }
 
 // --- Preparer
 

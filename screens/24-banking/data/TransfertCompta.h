@@ -147,8 +147,8 @@ Monnaie MontantAuCentime(double x);
 // the same Exception out of range.
 Monnaie PartAuCentime(Monnaie a, Monnaie b, Monnaie c);
 // "0.##" with the decimal comma: 20, 5,5, 2,1.
-QString TexteTaux(double taux);
-// TexteTaux and " %".
+QString TexteTauxCompta(double taux);
+// TexteTauxCompta and " %".
 QString TexteTauxPourcent(double taux);
 
 class TxPreparateur {

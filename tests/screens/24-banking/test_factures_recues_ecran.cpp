@@ -9,17 +9,23 @@
 #include "data/documents/NouvellePiece.h"
 #include "data/documents/TvaPiece.h"
 #include "data/payments/AppuisPaiements.h"
+#include "einvoice/CII.h"
 #include "einvoice/LectureXml.h"
+#include "einvoice/Modele.h"
 #include "screens/24-banking/Banque.h"
 #include "screens/24-banking/FacturesRecues.h"
 #include "ui/editor/CrochetsActions.h"
 #include "ui/foundation/Dates.h"
+#include "ui/foundation/FichiersPrives.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/forms/Choix.h"
 #include "ui/forms/Tableau.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <cmath>
 
 #include <deque>
 #include <memory>
@@ -129,42 +135,104 @@ TEST_F(EcranFacturesRecues, ListeVide)
     TxDialogueFacturesRecues* d = nullptr;
     std::unique_ptr<TxFenetreDialogue> f(CreerDialogueFacturesRecues(FFournisseur, d));
     EXPECT_EQ(d->FEti->Texte(), u"Aucune facture reçue à pointer.");
-    for (const char* action : {"Pointer", "Modifier", "Supprimer"}) {
+    for (const char* action : {"Pointer", "Modifier", "Supprimer", "Voir"}) {
         Cliquer(f.get(), action);
         EXPECT_EQ(s.Derniere(), u"Choisissez d'abord une facture reçue dans la liste.") << action;
     }
     EXPECT_EQ(d->FIdPiece, 0);
 }
 
+TEST_F(EcranFacturesRecues, LeDocumentJointSOuvreSousUnNomNettoye)
+{
+    TxScenario s;
+    QStringList ouverts;
+    SurOuvrirAvecLeBureau = [&ouverts](const QString& chemin) {
+        ouverts << chemin;
+        return true;
+    };
+    const TxFactureRecue papier = Papier(QStringLiteral("FA-1"));
+    xVoirDocumentRecu(papier.Id);
+    EXPECT_EQ(s.Derniere(), u"Aucun document n'est joint à cette facture reçue.");
+    const struct {
+        const char* Nom;
+        const char* Fin;
+    } cas[] = {{"../../facture.pdf", "-.._.._facture.pdf"}, {"", "-facture-recue.pdf"}};
+    for (const auto& c : cas) {
+        Ecrire(QStringLiteral("UPDATE FACTURES_RECUES SET FICHIER = ?, NOM_FICHIER = ? WHERE ID_FACTURE_RECUE = ?"),
+               {QByteArray("%PDF-1.4"), QString::fromLatin1(c.Nom), QVariant::fromValue<qlonglong>(papier.Id)});
+        ouverts.clear();
+        xVoirDocumentRecu(papier.Id);
+        ASSERT_EQ(ouverts.size(), 1) << s.Derniere().toStdString();
+        const QFileInfo f(ouverts[0]);
+        EXPECT_EQ(f.fileName(), QStringLiteral("Zov-%1").arg(papier.Id) + QString::fromLatin1(c.Fin));
+        EXPECT_FALSE(f.isExecutable());
+        QFile lu(ouverts[0]);
+        ASSERT_TRUE(lu.open(QIODevice::ReadOnly));
+        EXPECT_EQ(lu.readAll(), QByteArray("%PDF-1.4"));
+    }
+    EXPECT_EQ(xOrigineFactureRecue(R::Lire(papier.Id)), u"Papier, PDF joint");
+    SurOuvrirAvecLeBureau = nullptr;
+}
+
 TEST_F(EcranFacturesRecues, SaisiePapier)
 {
+    if (Tva20() == 0)
+        GTEST_SKIP() << "pas de TVA à 20 % active dans ce dossier";
     TxScenario s;
     TxDialogueFacturesRecues* d = nullptr;
     std::unique_ptr<TxFenetreDialogue> f(CreerDialogueFacturesRecues(FFournisseur, d));
     s.Puis([&](QDialog* e) {
-        EXPECT_EQ(Enfant<TZov_Etiquette>(e, "Fournisseur")->Texte(), u"FRC  -  Pièces du Rhône");
+        EXPECT_EQ(e->windowTitle(), u"Facture reçue sur papier");
+        EXPECT_EQ(Enfant<TZov_Etiquette>(e, "Fournisseur")->Texte(), u"Fournisseur : FRC - Pièces du Rhône");
+        auto* st = e->findChild<TxDialogueSaisie*>();
         Enfant<TZov_Champ>(e, "Reference")->SetTexte(QStringLiteral("FA-77"));
-        TZov_Nombre* ht = Enfant<TZov_Nombre>(e, "TotalHt");
-        ht->SetValeur(100);
-        ht->OnChange(ht);
+        int r = 0;
+        while (r < st->FTva.size() && std::fabs(st->FTva[r].Taux - 20) > 0.0001)
+            ++r;
+        ASSERT_LT(r, st->FTva.size());
+        QString m;
+        EXPECT_FALSE(st->EcrireCellule(r, 1, QStringLiteral("cent"), m));
+        EXPECT_EQ(m, u"Un montant est attendu.");
+        EXPECT_TRUE(st->EcrireCellule(r, 1, QStringLiteral("100"), m));
+        EXPECT_EQ(st->LireCellule(r, 2), u"20,00");
+        EXPECT_DOUBLE_EQ(Enfant<TZov_Nombre>(e, "TotalHt")->Valeur(), 100);
         EXPECT_DOUBLE_EQ(Enfant<TZov_Nombre>(e, "TotalTva")->Valeur(), 20);
-        EXPECT_DOUBLE_EQ(Enfant<TZov_Nombre>(e, "TotalTtc")->Valeur(), 120);
-        Enfant<TZov_Nombre>(e, "TotalTtc")->SetValeur(120.01);
-        Cliquer(e, "Enregistrer");
-        EXPECT_EQ(s.Derniere(), u"HT + TVA ne font pas le TTC : 100,00 + 20,00 = 120,00, le document dit 120,01.");
-        EXPECT_EQ(e->result(), 0);
-        Enfant<TZov_Nombre>(e, "TotalTtc")->SetValeur(120);
-        Cliquer(e, "Enregistrer");
+        const struct {
+            const char* Tva;
+            double Ttc;
+            const char* Refus; // empty: saved
+        } cas[] = {{"20", 120.01, "HT + TVA ne font pas le TTC : 100,00 + 20,00 = 120,00, le document dit 120,01."},
+                   {"21", 121, "La TVA à 20 % sur 100,00 ne fait pas 21,00."},
+                   {"20.05", 120.05, ""}};
+        for (const auto& c : cas) {
+            EXPECT_TRUE(st->EcrireCellule(r, 2, QString::fromLatin1(c.Tva), m));
+            Enfant<TZov_Nombre>(e, "TotalTtc")->SetValeur(c.Ttc);
+            s.Boites.clear();
+            Cliquer(e, "Enregistrer");
+            EXPECT_EQ(s.Derniere(), QString::fromUtf8(c.Refus)) << c.Tva;
+            EXPECT_EQ(e->result(), *c.Refus ? 0 : int(mrOk)) << c.Tva;
+        }
     });
     Cliquer(f.get(), "Papier");
     ASSERT_EQ(d->FLignes.size(), 1);
     EXPECT_EQ(d->FLignes[0].Reference, u"FA-77");
     EXPECT_EQ(d->LireCellule(0, 4), u"Papier");
-    EXPECT_EQ(d->LireCellule(0, 6), u"120,00");
+    EXPECT_EQ(d->LireCellule(0, 6), u"120,05");
+    // The rows at 0 / 0 are not stored.
     const TxFactureRecue lue = R::Lire(d->FLignes[0].Id);
     ASSERT_EQ(lue.Tva.size(), 1);
     EXPECT_DOUBLE_EQ(lue.Tva[0].Taux, 20);
-    EXPECT_DOUBLE_EQ(lue.Tva[0].Montant.VersDouble(), 20);
+    EXPECT_DOUBLE_EQ(lue.Tva[0].Montant.VersDouble(), 20.05);
+
+    // A rate no longer active keeps its row, after the active ones.
+    TxFactureRecue ancienne = lue;
+    ancienne.Tva = {{19.6, lue.TotalHt, lue.TotalTva}};
+    TxDialogueSaisie* st = nullptr;
+    std::unique_ptr<TxFenetreDialogue> g(CreerDialogueFactureRecue(ancienne, st));
+    ASSERT_FALSE(st->FTva.isEmpty());
+    EXPECT_DOUBLE_EQ(st->FTva.last().Taux, 19.6);
+    EXPECT_EQ(st->LireCellule(int(st->FTva.size()) - 1, 0), u"19,6 %");
+    EXPECT_EQ(st->LireCellule(0, 1), QString());
 
     // Deleted after its confirmation.
     f->findChild<TZov_Tableau*>(QStringLiteral("Recues"))->AllerA(0, 0, true);
@@ -179,12 +247,16 @@ TEST_F(EcranFacturesRecues, FacturePapierFigeeUneFoisFacturee)
     Ecrire(QStringLiteral("UPDATE FACTURES_RECUES SET ORIGINE = 'FE', FORMAT = 'CII' WHERE ID_FACTURE_RECUE = ?"), {p.Id});
     TxFactureRecue fe = R::Lire(p.Id);
     ASSERT_TRUE(fe.EstFE());
-    EXPECT_EQ(xOrigineFactureRecue(fe), u"Fichier CII");
+    EXPECT_EQ(xOrigineFactureRecue(fe), u"Facture électronique CII");
     TxScenario s;
     s.Puis([&](QDialog* e) {
+        EXPECT_EQ(e->windowTitle(), u"Facture reçue électronique");
         EXPECT_TRUE(Enfant<TZov_Champ>(e, "Reference")->LectureSeule());
-        EXPECT_TRUE(Enfant<TZov_Nombre>(e, "TotalHt")->LectureSeule());
-        EXPECT_EQ(e->findChild<TZov_Bouton*>(QStringLiteral("ChoisirFournisseur")), nullptr);
+        EXPECT_TRUE(Enfant<TZov_Nombre>(e, "TotalTtc")->LectureSeule());
+        EXPECT_FALSE(Enfant<TZov_Bouton>(e, "ChoisirFournisseur")->isEnabled());
+        EXPECT_FALSE(Enfant<TZov_Bouton>(e, "Joindre")->isEnabled());
+        QString m;
+        EXPECT_FALSE(e->findChild<TxDialogueSaisie*>()->EcrireCellule(0, 1, QStringLiteral("5"), m));
         Enfant<TZov_Champ>(e, "Note")->SetTexte(QStringLiteral("Vu par Paul"));
         Cliquer(e, "Enregistrer");
     });
@@ -192,6 +264,7 @@ TEST_F(EcranFacturesRecues, FacturePapierFigeeUneFoisFacturee)
     const TxFactureRecue lue = R::Lire(p.Id);
     EXPECT_EQ(lue.Note, u"Vu par Paul");
     EXPECT_EQ(lue.Reference, u"FA-1");
+    EXPECT_DOUBLE_EQ(lue.TotalTtc.VersDouble(), 120);
 }
 
 TEST_F(EcranFacturesRecues, FichierIlliblePuisTropGros)
@@ -213,6 +286,73 @@ TEST_F(EcranFacturesRecues, FichierIlliblePuisTropGros)
     PlafondLectureXml = avant;
     EXPECT_EQ(s.Derniere(), u"Ce fichier fait plus de 0 Mo : il n'est pas lu.");
     EXPECT_EQ(Entier(QStringLiteral("SELECT COUNT(*) FROM FACTURES_RECUES")), 0);
+}
+
+// An electronic invoice of a seller known by SIREN 732829320, one line at 20 %.
+QByteArray FichierCii(const QString& numero, const char* type = "380")
+{
+    TxFacture f;
+    f.Vider();
+    f.Numero = numero;
+    f.TypeCode = QString::fromLatin1(type);
+    f.DateEmission = DateHeure::Depuis(2026, 3, 12);
+    f.Vendeur.Nom = QStringLiteral("Pièces Auto Lyon SAS");
+    f.Vendeur.IdentifiantLegal = {QStringLiteral("732829320"), QStringLiteral("0002")};
+    f.Vendeur.NumeroTva = QStringLiteral("FR44732829320");
+    f.Vendeur.Adresse.Pays = QStringLiteral("FR");
+    f.Acheteur.Nom = QStringLiteral("Garage Martin");
+    f.Acheteur.Adresse.Pays = QStringLiteral("FR");
+    TxFeLigne l;
+    l.Numero = QStringLiteral("1");
+    l.ReferenceVendeur = QStringLiteral("FH-100");
+    l.Designation = QStringLiteral("Filtre");
+    l.Quantite = 4;
+    l.Unite = QStringLiteral("C62");
+    l.PrixNet = 7.5;
+    l.MontantNet = R::AuCentime(30);
+    l.Categorie = QStringLiteral("S");
+    l.TauxTva = 20;
+    f.Lignes = {l};
+    TxFeTva t;
+    t.Categorie = QStringLiteral("S");
+    t.Taux = 20;
+    t.Base = l.MontantNet;
+    t.Montant = R::AuCentime(6);
+    f.Tva = {t};
+    f.CalculerTotaux();
+    return EcrireCII(f);
+}
+
+TEST_F(EcranFacturesRecues, LeFichierLuSeRefuseSeChoisitEtNeSeGardeQuUneFois)
+{
+    QTemporaryDir dir;
+    auto ecrire = [&dir](const char* nom, const QByteArray& octets) {
+        const QString chemin = dir.filePath(QString::fromLatin1(nom));
+        QFile f(chemin);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(octets);
+        return chemin;
+    };
+    TxScenario s;
+    TxDialogueFacturesRecues* d = nullptr;
+    std::unique_ptr<TxFenetreDialogue> f(CreerDialogueFacturesRecues(0, d));
+    // A credit note is refused; an unknown seller whose choice is cancelled stores nothing.
+    EXPECT_FALSE(d->LireFichier(ecrire("avoir.xml", FichierCii(QStringLiteral("AV-1"), "381"))));
+    EXPECT_EQ(s.Derniere(), u"Ce fichier est un avoir : il se saisit en avoir fournisseur, le pointage ne prend que les factures.");
+    const QString facture = ecrire("facture.xml", FichierCii(QStringLiteral("FE-1")));
+    EXPECT_FALSE(d->LireFichier(facture));
+    EXPECT_TRUE(s.Boites.contains(u"Le vendeur de cette facture n'est pas reconnu parmi les fournisseurs : choisissez-le."));
+    EXPECT_EQ(Entier(QStringLiteral("SELECT COUNT(*) FROM FACTURES_RECUES")), 0);
+
+    // Known by its SIRET: stored once, the second reading refused.
+    Ecrire(QStringLiteral("UPDATE TIERS SET IDENTIFIANT = '73282932000011' WHERE ID_TIERS = ?"), {FFournisseur});
+    EXPECT_TRUE(d->LireFichier(facture)) << s.Derniere().toStdString();
+    ASSERT_EQ(d->FLignes.size(), 1);
+    EXPECT_EQ(d->FLignes[0].Reference, u"FE-1");
+    EXPECT_EQ(d->LireCellule(0, 4), u"Facture électronique CII");
+    EXPECT_FALSE(d->LireFichier(facture));
+    EXPECT_EQ(s.Derniere(), u"La facture FE-1 de ce fournisseur est déjà enregistrée.");
+    EXPECT_EQ(Entier(QStringLiteral("SELECT COUNT(*) FROM FACTURES_RECUES")), 1);
 }
 
 TEST_F(EcranFacturesRecues, PointageEtFactureCreee)
@@ -243,16 +383,29 @@ TEST_F(EcranFacturesRecues, PointageEtFactureCreee)
     TxDialoguePointage* d = nullptr;
     std::unique_ptr<TxFenetreDialogue> f(CreerDialoguePointage(R::Lire(p.Id), d));
     EXPECT_EQ(f->findChild<TZov_Tableau*>(QStringLiteral("Document")), nullptr);
-    EXPECT_EQ(f->findChild<TZov_Tableau*>(QStringLiteral("Pointage"))->height(), 354);
+    EXPECT_EQ(f->findChild<TZov_Tableau*>(QStringLiteral("Pointage"))->height(), 548);
     ASSERT_EQ(d->FLignes.size(), 1);
+    EXPECT_EQ(d->LireCellule(0, 1), QStringLiteral("Bon ") + bon.Numero + QStringLiteral(" du 02/03/2026"));
     QString m;
     EXPECT_TRUE(d->EcrireCellule(0, 0, QStringLiteral("1"), m));
     EXPECT_DOUBLE_EQ(d->FLignes[0].Prise, 3);
-    EXPECT_FALSE(d->EcrireCellule(0, 7, QStringLiteral("4"), m));
-    EXPECT_EQ(m, u"Il en reste 3 à facturer sur cette ligne.");
-    EXPECT_TRUE(d->EcrireCellule(0, 7, QStringLiteral("2"), m));
-    EXPECT_DOUBLE_EQ(d->FLignes[0].Prise, 2);
-    EXPECT_TRUE(d->Ecart().EstNul());
+    // Only the tick, the quantity and the price are typed on a receipt row.
+    for (int c = 0; c < 8; ++c)
+        EXPECT_EQ(d->CelluleFigee(0, c), c != 0 && c != 5 && c != 6) << c;
+    const struct {
+        const char* Saisie;
+        const char* Message;
+        double Prise;
+    } cas[] = {{"4", "Il en reste 3 à facturer sur cette ligne.", 3}, {"deux", "Une quantité est attendue.", 3}, {"2", "", 2}};
+    for (const auto& c : cas) {
+        m.clear();
+        EXPECT_EQ(d->EcrireCellule(0, 5, QString::fromLatin1(c.Saisie), m), *c.Message == 0) << c.Saisie;
+        EXPECT_EQ(m, QString::fromUtf8(c.Message));
+        EXPECT_DOUBLE_EQ(d->FLignes[0].Prise, c.Prise) << c.Saisie;
+    }
+    EXPECT_TRUE(d->SansEcart());
+    EXPECT_EQ(d->FEtiEcart->Texte(),
+              u"Pointé 40,00 HT - le document 40,00 HT : aucun écart. La TVA (8,00) et le TTC (48,00) sont ceux du document.");
     d->Creer();
     SurDonneesChangees = nullptr;
     ASSERT_GT(d->FIdPiece, 0) << s.Derniere().toStdString();
@@ -268,14 +421,39 @@ TEST_F(EcranFacturesRecues, EcartSansMotifGardeLeDialogue)
     TxScenario s;
     TxDialoguePointage* d = nullptr;
     std::unique_ptr<TxFenetreDialogue> f(CreerDialoguePointage(R::Lire(p.Id), d));
-    EXPECT_FALSE(d->Ecart().EstNul());
+    EXPECT_EQ(d->FTab->height(), 548);
+    EXPECT_EQ(d->FTabDoc, nullptr);
+    EXPECT_EQ(d->FTab->MessageVide(), u"Rien à pointer chez ce fournisseur : ajoutez ce qui est arrivé avec la facture.");
+    EXPECT_EQ(d->FEtiEcart->Texte(), u"Pointé 0,00 HT - le document 100,00 HT : écart de 100,00. Pointez ce qui manque, ou acceptez "
+                                     u"l'écart avec son motif à la création.");
     SurChoisirArticle = nullptr;
     d->AjouterArticle();
     EXPECT_EQ(s.Derniere(), u"Action « Choisir un article » à brancher.");
+    // The reason cancelled, then left blank: nothing created, the dialog stays.
+    s.Repondre(mrCancel);
     d->Creer();
-    EXPECT_EQ(s.Derniere(), u"Le pointage ne fait pas le HT du document : donnez le motif de l'écart.");
+    s.Repondre(mrOk);
+    d->Creer();
     EXPECT_EQ(d->FIdPiece, 0);
+    EXPECT_EQ(f->result(), 0);
     EXPECT_EQ(R::AFacturer(FFournisseur).size(), 1);
+
+    // A text row takes what is missing, at the document's main rate; a second one, nothing.
+    d->AjouterTexte();
+    ASSERT_EQ(d->FLignes.size(), 1);
+    EXPECT_EQ(d->FLignes[0].Libelle, u"Ligne du document");
+    EXPECT_EQ(d->LireCellule(0, 1), u"Reçue avec la facture");
+    EXPECT_EQ(d->LireCellule(0, 6), u"100,00");
+    EXPECT_DOUBLE_EQ(d->FLignes[0].TauxTva, 20);
+    EXPECT_FALSE(d->CelluleFigee(0, 3));
+    EXPECT_TRUE(d->SansEcart());
+    QString m;
+    EXPECT_TRUE(d->EcrireCellule(0, 6, QStringLiteral("100,5"), m));
+    d->AjouterTexte();
+    ASSERT_EQ(d->FLignes.size(), 2);
+    EXPECT_TRUE(d->FLignes[1].Prix.EstNul());
+    EXPECT_FALSE(d->EcrireCellule(1, 6, QStringLiteral("beaucoup"), m));
+    EXPECT_EQ(m, u"Un prix est attendu.");
 }
 
 TEST_F(EcranFacturesRecues, CrochetDesFacturesFournisseurs)

@@ -34,9 +34,9 @@ TEST(TransfertComptaRegles, ArrondisAuCentimePair)
     EXPECT_THROW(MontantAuCentime(-1e18), Exception);
     EXPECT_THROW(MontantAuCentime(std::nan("")), Exception);
     EXPECT_THROW(PartAuCentime(M("900000000000000"), M("900000000000000"), M("0.01")), Exception);
-    EXPECT_EQ(TexteTaux(20), u"20");
-    EXPECT_EQ(TexteTaux(5.5), u"5,5");
-    EXPECT_EQ(TexteTaux(2.1), u"2,1");
+    EXPECT_EQ(TexteTauxCompta(20), u"20");
+    EXPECT_EQ(TexteTauxCompta(5.5), u"5,5");
+    EXPECT_EQ(TexteTauxCompta(2.1), u"2,1");
     EXPECT_EQ(TexteTauxPourcent(19.6), u"19,6 %");
 }
 

@@ -1,7 +1,15 @@
 // Sheets of the banking screens in the gallery: banks, payment means and
 // payment terms, each its list and its form, on a copy of the model with a
 // few rows of each.
+#include "data/documents/EnregistrementPiece.h"
+#include "data/documents/NouvellePiece.h"
+#include "data/documents/TvaPiece.h"
 #include "screens/24-banking/Banque.h"
+#include "screens/24-banking/Comptabilite.h"
+#include "screens/24-banking/LotsBancaires.h"
+#include "screens/24-banking/TransfertComptable.h"
+#include "screens/24-banking/data/TransfertsCompta.h"
+#include "ui/foundation/Sections.h"
 #include "screens/24-banking/NiveauxRelance.h"
 #include "screens/24-banking/FacturesRecues.h"
 #include "screens/24-banking/Releves.h"
@@ -205,17 +213,46 @@ qint64 PoserFacturesRecues()
     return premiere;
 }
 
-std::function<void()> DialogueFacturesRecues(TxVue* vue, bool pointage)
+// "liste", "papier", "pointage" or "document" (an electronic invoice's lines above the matching).
+std::function<void()> DialogueFacturesRecues(TxVue* vue, const char* quoi)
 {
     if (!OuvrirBanque(vue))
         return {};
     const qint64 id = PoserFacturesRecues();
-    if (pointage) {
+    const QLatin1String q(quoi);
+    if (q == u"papier") {
+        TxDialogueSaisie* etat = nullptr;
+        PoserDialogue(vue, CreerDialogueFactureRecue(TxFacturesRecues::Lire(id), etat));
+    } else if (q == u"pointage" || q == u"document") {
+        TxFactureRecue facture = TxFacturesRecues::Lire(id);
+        if (q == u"document") {
+            facture.Origine = QStringLiteral("FE");
+            facture.Format = QStringLiteral("CII");
+            TxLigneDocument a;
+            a.Ordre = 1;
+            a.Reference = QStringLiteral("FH-2210");
+            a.Designation = QStringLiteral("Filtre à huile");
+            a.Quantite = 4;
+            a.PrixNet = 8.55;
+            Monnaie::Lire(QStringLiteral("34.20"), a.MontantHt);
+            a.TauxTva = 20;
+            TxLigneDocument b = a;
+            b.Ordre = 2;
+            b.Reference = QStringLiteral("PL-0080");
+            b.Designation = QStringLiteral("Plaquettes de frein avant");
+            b.Quantite = 2;
+            b.PrixNet = 226;
+            Monnaie::Lire(QStringLiteral("452.00"), b.MontantHt);
+            facture.Lignes = {a, b};
+        }
         TxDialoguePointage* etat = nullptr;
-        TxFenetreDialogue* d = CreerDialoguePointage(TxFacturesRecues::Lire(id), etat);
+        TxFenetreDialogue* d = CreerDialoguePointage(facture, etat);
+        // The electronic one shows its own proposal.
         QString m;
-        for (int l = 0; l < std::min<int>(2, int(etat->FLignes.size())); ++l)
+        for (int l = 0; q == u"pointage" && l < std::min<int>(2, int(etat->FLignes.size())); ++l)
             etat->EcrireCellule(l, 0, QStringLiteral("1"), m);
+        if (q == u"pointage" && etat->FLignes.isEmpty())
+            etat->AjouterTexte();
         PoserDialogue(vue, d);
     } else {
         TxDialogueFacturesRecues* etat = nullptr;
@@ -254,6 +291,264 @@ std::function<void()> FicheBanque(TxVue* vue, const char* cle, const QString& en
     return {};
 }
 
+// A few customers and suppliers with accounts of the old rule, and a bank
+// whose account is shorter than the length to come.
+void PoserTiersComptes()
+{
+    const struct {
+        const char* Type;
+        const char* Code;
+        const char* Nom;
+        const char* Compte;
+    } tiers[] = {{"CLIENT", "KERBASTIO", "Garage Kerbastio", "411KERBAST"}, {"CLIENT", "HELENE", "Hélène Carrosserie", "411HELENE"},
+                 {"CLIENT", "AAT", "Atelier AAT", "411AAT"},          {"FOURNISSEUR", "VOLDAN", "Menuiserie Voldan", "401VOLDAN"}};
+    Connexion().DansTransaction([&] {
+        for (const auto& t : tiers) {
+            const int32_t id = Connexion().ScalaireEntier(
+                QStringLiteral("INSERT INTO TIERS (TYPE_TIERS, CODE) VALUES (?, ?) RETURNING ID_TIERS"),
+                {QString::fromLatin1(t.Type), QString::fromLatin1(t.Code)}, 0);
+            const bool client = qstrcmp(t.Type, "CLIENT") == 0;
+            Connexion().Executer(client ? QStringLiteral("UPDATE OR INSERT INTO TIERS_CLIENT (ID_TIERS, COMPTE_COMPTABLE) VALUES (?, ?) "
+                                                         "MATCHING (ID_TIERS)")
+                                        : QStringLiteral("UPDATE OR INSERT INTO TIERS_FOURNISSEUR (ID_TIERS, COMPTE_COMPTABLE) VALUES (?, ?) "
+                                                         "MATCHING (ID_TIERS)"),
+                                 {id, QString::fromLatin1(t.Compte)});
+            Connexion().Executer(QStringLiteral("INSERT INTO TIERS_ADRESSES (ID_TIERS, NOM, FACTURATION_PRINCIPALE) VALUES (?, ?, TRUE)"),
+                                 {id, QString::fromUtf8(t.Nom)});
+        }
+        Connexion().Executer(QStringLiteral("UPDATE BANQUES SET COMPTE_COMPTABLE = '512' WHERE CODE = 'CMB'"));
+    });
+}
+
+std::function<void()> PageComptabilite(TxVue* vue)
+{
+    if (!OuvrirBanque(vue))
+        return {};
+    auto* v = new TxVueComptabilite(vue);
+    v->SetCle(QStringLiteral("PARAM.COMPTABILITE"));
+    Remplir(vue, v);
+    return [v] { v->Activer(); };
+}
+
+std::function<void()> DialogueComptes(TxVue* vue, bool revue)
+{
+    if (!OuvrirBanque(vue))
+        return {};
+    PoserTiersComptes();
+    if (revue) {
+        TxOptionsComptables o = TxComptabilite::Lire();
+        o.RacineClients = QStringLiteral("410");
+        TxDialogueRevue* etat = nullptr;
+        PoserDialogue(vue, CreerDialogueRevue(o, TxComptabilite::RevueComptes(o), etat));
+    } else {
+        TxDialogueLongueur* etat = nullptr;
+        PoserDialogue(vue, CreerDialogueLongueur(8, TxComptabilite::ComptesHorsLongueur(8), etat));
+    }
+    return {};
+}
+
+std::function<void()> DialogueLibelles(TxVue* vue, TxGroupeEcritures groupe)
+{
+    if (!OuvrirBanque(vue))
+        return {};
+    // The dialog object lives as long as its form, which the sheet owns.
+    auto* d = new TxDialogueLibelles;
+    d->Construire();
+    TxLibellesEcritures l = TxComptabilite::LireLibelles();
+    l.Debuts[leFacture] = QStringLiteral("[Numéro] [Client]");
+    l.Ajouts[lgVentes][llProduit] = QStringLiteral("[Libellé du compte] [Taux] %, compte [Compte]");
+    d->Remplir(l);
+    d->Onglet(groupe);
+    TxFenetreDialogue* f = d->Form();
+    d->setParent(vue);
+    PoserDialogue(vue, f);
+    return {};
+}
+
+// A month with one invoice whose second line has no account.
+std::function<void()> EcranTransfert(TxVue* vue, bool ecritures)
+{
+    if (!OuvrirBanque(vue))
+        return {};
+    TxPiecesVente::InstallerAppuisTotaux();
+    int32_t client = 0;
+    Connexion().DansTransaction([&] {
+        client = Connexion().ScalaireEntier(
+            QStringLiteral("INSERT INTO TIERS (TYPE_TIERS, CODE) VALUES ('CLIENT', 'KERBASTIO') RETURNING ID_TIERS"), {}, 0);
+        Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO TIERS_CLIENT (ID_TIERS, COMPTE_COMPTABLE) VALUES (?, '411KERBASTIO') "
+                                            "MATCHING (ID_TIERS)"),
+                             {client});
+        Connexion().Executer(QStringLiteral("INSERT INTO TIERS_ADRESSES (ID_TIERS, NOM, FACTURATION_PRINCIPALE) "
+                                            "VALUES (?, 'Garage Kerbastio', TRUE)"),
+                             {client});
+        Connexion().Executer(QStringLiteral("UPDATE TVA SET COMPTE_TVA_COLLECTEE = '445710', COMPTE_TVA_DEDUCTIBLE = '445660' "
+                                            "WHERE CODE = 'N20'"));
+    });
+    TxPieceVente p = TxPiecesVente::NouvellePourClient(client, QStringLiteral("FACCLI"));
+    // The sheet's day, not the run's: the proposed period stays the same.
+    DefinirHorlogeTransfert([] { return DateHeure::Depuis(JourCourant()); });
+    p.DatePiece = DateHeure::Depuis(JourCourant().addDays(-(JourCourant().day() > 1 ? 1 : 0)));
+    const struct {
+        const char* Libelle;
+        const char* Ht;
+        const char* Compte;
+    } lignes[] = {{"Vidange et filtre", "89.00", "706000"}, {"Plaquettes de frein", "64.50", ""}};
+    for (const auto& x : lignes) {
+        TxLigneVente l;
+        l.Reference = QStringLiteral("REF");
+        l.Libelle = QString::fromUtf8(x.Libelle);
+        l.Quantite = 1;
+        Monnaie::Lire(QString::fromLatin1(x.Ht), l.PrixUnitaireHt);
+        l.CodeTva = QStringLiteral("N20");
+        l.TauxTva = TxPiecesVente::TauxDuCode(l.CodeTva);
+        l.CompteVente = QString::fromLatin1(x.Compte);
+        p.Lignes << l;
+    }
+    TxPiecesVente::EnregistrerValide(p);
+    if (ecritures) {
+        TxPreparationTransfert prep = TxTransfertsCompta::Preparer(p.DatePiece, p.DatePiece, false);
+        PoserDialogue(vue, CreerDialogueEcritures(prep));
+        return {};
+    }
+    auto* v = new TxVueTransfertCompta(vue);
+    v->SetCle(QStringLiteral("FINANCIER.TRANSFERT_COMPTA"));
+    Remplir(vue, v);
+    return [v] {
+        v->Activer();
+        v->PreparerPeriode();
+    };
+}
+
+// Two customers with mandates, one without, a supplier with his IBAN, their
+// open instalments on direct-debit and transfer terms, and one batch of each
+// kind already made. The batch ids.
+std::pair<qint64, qint64> PoserLotsSepa()
+{
+    // The sheet's day, not the run's: the proposed dates stay the same.
+    DefinirHorlogeSepa([] { return DateHeure::Depuis(JourCourant()); });
+    const QDate j = JourCourant();
+    Connexion().DansTransaction([&] {
+        Connexion().Executer(QStringLiteral("UPDATE BANQUES SET ICS = 'FR72ZZZ123456', IBAN = 'FR7630001007941234567890185', "
+                                            "BIC = 'BNPAFRPP' WHERE CODE = 'CMB'"));
+        Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO SOCIETES (CODE, RAISON_SOCIALE) VALUES ('G', 'Garage Rivière') "
+                                            "MATCHING (CODE)"));
+        Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO MODES_REGLEMENT (CODE, LIBELLE, NB_JOURS, MOYEN_NORME) "
+                                            "VALUES ('PRLV', 'Prélèvement', 0, '59') MATCHING (CODE)"));
+        Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO MODES_REGLEMENT (CODE, LIBELLE, NB_JOURS, MOYEN_NORME) "
+                                            "VALUES ('VIRF', 'Virement', 0, '58') MATCHING (CODE)"));
+        const struct {
+            const char* Type;
+            const char* Code;
+            const char* Nom;
+            const char* Iban;
+            const char* Rum;
+            const char* Piece;
+            const char* Montant;
+            int Jours;
+        } lignes[] = {
+            {"CLIENT", "KERBASTIO", "Garage Kerbastio", "FR7630006000011234567890189", "RUM-KER-01", "FA-000121", "184.20", -5},
+            {"CLIENT", "HELENE", "Hélène Carrosserie", "FR1420041010050500013M02606", "RUM-HEL-01", "FA-000124", "96.00", -2},
+            {"CLIENT", "AAT", "Atelier AAT", "", "", "FA-000127", "310.50", -1},
+            {"CLIENT", "KERBASTIO", "", "", "", "FA-000130", "58.80", 20},
+            {"FOURNISSEUR", "VOLDAN", "Menuiserie Voldan", "DE89370400440532013000", "", "FF-000042", "1250.00", -3},
+            {"FOURNISSEUR", "VOLDAN", "", "", "", "FF-000045", "420.00", 15},
+        };
+        QMap<QString, int32_t> ids;
+        for (const auto& l : lignes) {
+            const QString code = QString::fromLatin1(l.Code);
+            const bool client = qstrcmp(l.Type, "CLIENT") == 0;
+            if (!ids.contains(code)) {
+                const int32_t id = Connexion().ScalaireEntier(
+                    QStringLiteral("INSERT INTO TIERS (TYPE_TIERS, CODE) VALUES (?, ?) RETURNING ID_TIERS"),
+                    {QString::fromLatin1(l.Type), code}, 0);
+                ids[code] = id;
+                Connexion().Executer(client ? QStringLiteral("UPDATE OR INSERT INTO TIERS_CLIENT (ID_TIERS) VALUES (?) MATCHING (ID_TIERS)")
+                                            : QStringLiteral("UPDATE OR INSERT INTO TIERS_FOURNISSEUR (ID_TIERS) VALUES (?) MATCHING (ID_TIERS)"),
+                                     {id});
+                Connexion().Executer(QStringLiteral("INSERT INTO TIERS_ADRESSES (ID_TIERS, NOM, FACTURATION_PRINCIPALE) VALUES (?, ?, TRUE)"),
+                                     {id, QString::fromUtf8(l.Nom)});
+                if (*l.Iban)
+                    Connexion().Executer(QStringLiteral("INSERT INTO TIERS_BANQUE (ID_TIERS, IBAN, BIC, MANDAT_SEPA, DATE_MANDAT) "
+                                                        "VALUES (?, ?, ?, ?, ?)"),
+                                         {id, QString::fromLatin1(l.Iban), client ? QVariant(QStringLiteral("SOGEFRPP")) : QVariant(QStringLiteral("COBADEFFXXX")),
+                                          *l.Rum ? QVariant(QString::fromLatin1(l.Rum)) : QVariant(), QDate(2025, 1, 10)});
+            }
+            const QString mode = client ? QStringLiteral("PRLV") : QStringLiteral("VIRF");
+            const QString table = client ? QStringLiteral("PIECES_VENTE") : QStringLiteral("PIECES_ACHAT");
+            const QDate echeance = j.addDays(l.Jours);
+            const qint64 piece = Connexion().ScalaireInt64(
+                QStringLiteral("INSERT INTO %1 (TYPE_PIECE, ETAT, NUMERO, MODE_REGLEMENT, NET_A_PAYER, DATE_PIECE, DATE_ECHEANCE, "
+                               "ID_TIERS, ID_TIERS_PAYEUR) VALUES (?, 'VALIDE', ?, ?, ?, ?, ?, ?, NULL) RETURNING ID_PIECE")
+                    .arg(table),
+                {client ? QStringLiteral("FACCLI") : QStringLiteral("FACFOU"), QString::fromLatin1(l.Piece), mode,
+                 QString::fromLatin1(l.Montant), echeance.addDays(-30), echeance, ids[code]},
+                0);
+            Connexion().Executer(QStringLiteral("INSERT INTO %1_ECHEANCES (ID_PIECE, NUMERO, ID_TIERS, DATE_ECHEANCE, MONTANT, "
+                                                "MODE_REGLEMENT) VALUES (?, 1, ?, ?, ?, ?)")
+                                     .arg(table),
+                                 {QVariant::fromValue<qlonglong>(piece), ids[code], echeance, QString::fromLatin1(l.Montant), mode});
+        }
+    });
+    TxReferences::Vider();
+    const int32_t banque = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_BANQUE FROM BANQUES WHERE CODE = 'CMB'"), {}, 0);
+    qint64 prelevements = 0, virements = 0;
+    try {
+        QVector<qint64> ids;
+        for (const TxEcheanceAPrelever& e : TxPrelevements::EcheancesAPrelever(DateHeure::Depuis(9999, 12, 31)))
+            if (e.Anomalie.isEmpty() && e.NumeroPiece == QLatin1String("FA-000121"))
+                ids << e.IdEcheance;
+        prelevements = TxPrelevements::Creer(TxPrelevements::DateProposee(), banque, QStringLiteral("CORE"), ids, QString());
+        QVector<TxChoixVirement> choix;
+        for (const TxEcheanceAVirer& e : TxVirements::EcheancesAVirer(DateHeure::Depuis(9999, 12, 31)))
+            if (e.Anomalie.isEmpty() && e.NumeroPiece == QLatin1String("FF-000045"))
+                choix << TxChoixVirement::De(e.IdEcheance, e.Reste);
+        virements = TxVirements::Creer(TxVirements::DateProposee(), banque, choix, QString());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Lots de la galerie : %s\n", e.what());
+    }
+    return {prelevements, virements};
+}
+
+std::function<void()> PlancheLots(TxVue* vue, const char* quoi)
+{
+    if (!OuvrirBanque(vue))
+        return {};
+    const auto [prelevements, virements] = PoserLotsSepa();
+    const QString q = QString::fromLatin1(quoi);
+    if (q == u"prelevements" || q == u"virements") {
+        const QString cle = q == u"prelevements" ? QStringLiteral("FINANCIER.PRELEVEMENTS") : QStringLiteral("FINANCIER.VIREMENTS");
+        TxVue* v = TxRegistreVues::Classe(cle)(vue);
+        v->SetCle(cle);
+        Remplir(vue, v);
+        return [v] { v->Activer(); };
+    }
+    if (q == u"lot-prelevements") {
+        TxDialogueLot* etat = nullptr;
+        PoserDialogue(vue, CreerDialogueLotPrelevements(TxPrelevements::EcheancesAPrelever(DateHeure::Depuis(9999, 12, 31)), etat));
+    } else if (q == u"lot-virements") {
+        TxDialogueLotVirements* etat = nullptr;
+        TxFenetreDialogue* f = CreerDialogueLotVirements(TxVirements::EcheancesAVirer(DateHeure::Depuis(9999, 12, 31)), etat);
+        QString m;
+        if (!etat->Echeances.isEmpty())
+            etat->EcrireCellule(0, 7, QStringLiteral("800"), m);
+        PoserDialogue(vue, f);
+    } else if (q == u"rejet") {
+        TxDialogueRejet* etat = nullptr;
+        TxFenetreDialogue* f =
+            CreerDialogueRejet(TxPrelevements::LireLot(prelevements), TxPrelevements::PrelevementsDuLot(prelevements), etat);
+        QString m;
+        etat->EcrireCellule(0, 0, QStringLiteral("1"), m);
+        PoserDialogue(vue, f);
+    } else {
+        TxDialogueRejet* etat = nullptr;
+        TxFenetreDialogue* f = CreerDialogueRetour(TxVirements::LireLot(virements), TxVirements::VirementsDuLot(virements), etat);
+        QString m;
+        etat->EcrireCellule(0, 0, QStringLiteral("1"), m);
+        PoserDialogue(vue, f);
+    }
+    return {};
+}
+
 const bool InscritesBanque =
     InscrirePlanche(QStringLiteral("banques"), QSize(1400, 360), [](TxVue* v, bool) { return ListeBanque(v, "PARAM.BANQUES"); })
     && InscrirePlanche(QStringLiteral("banque-fiche"), QSize(720, 560),
@@ -277,9 +572,28 @@ const bool InscritesBanque =
     && InscrirePlanche(QStringLiteral("releves-a-faire"), QSize(980, 620), [](TxVue* v, bool) { return DialogueReleves(v, true); })
     && InscrirePlanche(QStringLiteral("releve"), QSize(820, 560), [](TxVue* v, bool) { return DialogueReleves(v, false); })
     && InscrirePlanche(QStringLiteral("factures-recues"), QSize(1000, 600),
-                       [](TxVue* v, bool) { return DialogueFacturesRecues(v, false); })
-    && InscrirePlanche(QStringLiteral("pointage-facture-recue"), QSize(1040, 620),
-                       [](TxVue* v, bool) { return DialogueFacturesRecues(v, true); });
+                       [](TxVue* v, bool) { return DialogueFacturesRecues(v, "liste"); })
+    && InscrirePlanche(QStringLiteral("facture-recue-papier"), QSize(760, 640),
+                       [](TxVue* v, bool) { return DialogueFacturesRecues(v, "papier"); })
+    && InscrirePlanche(QStringLiteral("pointage-facture-recue"), QSize(1180, 780),
+                       [](TxVue* v, bool) { return DialogueFacturesRecues(v, "pointage"); })
+    && InscrirePlanche(QStringLiteral("pointage-facture-electronique"), QSize(1180, 780),
+                       [](TxVue* v, bool) { return DialogueFacturesRecues(v, "document"); })
+    && InscrirePlanche(QStringLiteral("comptabilite"), QSize(940, 1024), [](TxVue* v, bool) { return PageComptabilite(v); })
+    && InscrirePlanche(QStringLiteral("revue-comptes"), QSize(1100, 700), [](TxVue* v, bool) { return DialogueComptes(v, true); })
+    && InscrirePlanche(QStringLiteral("mise-a-longueur"), QSize(1100, 700), [](TxVue* v, bool) { return DialogueComptes(v, false); })
+    && InscrirePlanche(QStringLiteral("libelles-ventes"), QSize(880, 720), [](TxVue* v, bool) { return DialogueLibelles(v, lgVentes); })
+    && InscrirePlanche(QStringLiteral("libelles-achats"), QSize(880, 720), [](TxVue* v, bool) { return DialogueLibelles(v, lgAchats); })
+    && InscrirePlanche(QStringLiteral("libelles-tresorerie"), QSize(880, 720),
+                       [](TxVue* v, bool) { return DialogueLibelles(v, lgTresorerie); })
+    && InscrirePlanche(QStringLiteral("transfert-compta"), QSize(1000, 820), [](TxVue* v, bool) { return EcranTransfert(v, false); })
+    && InscrirePlanche(QStringLiteral("ecritures-transfert"), QSize(1240, 760), [](TxVue* v, bool) { return EcranTransfert(v, true); })
+    && InscrirePlanche(QStringLiteral("prelevements"), QSize(1200, 360), [](TxVue* v, bool) { return PlancheLots(v, "prelevements"); })
+    && InscrirePlanche(QStringLiteral("virements"), QSize(1200, 360), [](TxVue* v, bool) { return PlancheLots(v, "virements"); })
+    && InscrirePlanche(QStringLiteral("lot-prelevements"), QSize(1000, 660), [](TxVue* v, bool) { return PlancheLots(v, "lot-prelevements"); })
+    && InscrirePlanche(QStringLiteral("lot-virements"), QSize(1100, 660), [](TxVue* v, bool) { return PlancheLots(v, "lot-virements"); })
+    && InscrirePlanche(QStringLiteral("rejet-prelevement"), QSize(820, 560), [](TxVue* v, bool) { return PlancheLots(v, "rejet"); })
+    && InscrirePlanche(QStringLiteral("virement-revenu"), QSize(820, 520), [](TxVue* v, bool) { return PlancheLots(v, "retour"); });
 
 } // namespace
 

@@ -1,0 +1,539 @@
+#include "screens/24-banking/TransfertComptable.h"
+
+#include "core/Connexion.h"
+#include "core/Format.h"
+#include "core/FormatNombre.h"
+#include "core/Langue.h"
+#include "data/reference/Comptabilite.h"
+#include "screens/24-banking/data/FichiersTransfert.h"
+#include "screens/24-banking/data/TransfertsCompta.h"
+#include "ui/foundation/Dates.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/foundation/FichiersPrives.h"
+#include "ui/foundation/PetitsControles.h"
+#include "ui/foundation/Theme.h"
+#include "ui/forms/Fiche.h"
+#include "ui/forms/Tableau.h"
+#include "ui/lists/Fichier.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QScrollArea>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace zov {
+
+namespace {
+
+const QString CleVue = QStringLiteral("FINANCIER.TRANSFERT_COMPTA");
+
+QString Jour(DateHeure d) { return d.EstVide() ? QString() : d.VersDate().toString(QStringLiteral("dd/MM/yyyy")); }
+QString Instant(DateHeure d)
+{
+    return d.EstVide() ? QString() : d.VersDateHeure().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+}
+QString Montant(Monnaie m) { return FormaterDecimales(m, 2); }
+
+TxColonneTableau Fige(const char* cle, const char* titre, int largeur, bool droite = false)
+{
+    TxColonneTableau c = ColonneTableau(QString::fromLatin1(cle), titre ? Traduire(QString::fromUtf8(titre)) : QString(),
+                                        largeur, ceFige);
+    c.Droite = droite;
+    c.Decimales = droite ? 2 : 0;
+    return c;
+}
+
+// The hourglass while a period is computed.
+class TxSablier {
+public:
+    TxSablier() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TxSablier() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+void xPeriodeProposee(DateHeure debut, DateHeure aujourdhui, DateHeure& du, DateHeure& au)
+{
+    const QDate d = debut.VersDate();
+    QDate fin(d.year(), d.month(), d.daysInMonth());
+    if (aujourdhui.VersDate() < fin)
+        fin = aujourdhui.VersDate();
+    if (d > fin)
+        fin = d;
+    du = DateHeure::Depuis(d);
+    au = DateHeure::Depuis(fin);
+}
+
+TxVueTransfertCompta::TxVueTransfertCompta(QWidget* parent) : TxVue(parent)
+{
+    SetTitre(Traduire("Transfert comptable"));
+    FPage = new QScrollArea(this);
+    FPage->setFrameShape(QFrame::NoFrame);
+    auto* page = new QWidget;
+    page->setAutoFillBackground(true);
+    QPalette pal = page->palette();
+    pal.setColor(QPalette::Window, VersQColor(Couleurs().Fond));
+    page->setPalette(pal);
+    const int ppp = PixelsParPouce(this);
+    page->setMinimumSize(zov::Echelle(980, ppp), zov::Echelle(820, ppp));
+    FPage->setWidget(page);
+    FPage->setWidgetResizable(true);
+    auto* disposition = new QVBoxLayout(this);
+    disposition->setContentsMargins(0, 0, 0, 0);
+    disposition->addWidget(FPage);
+
+    auto* intro = xPlacer(new TZov_Etiquette, page, 20, 12, 940, 40);
+    intro->SetRole(TxRoleTexte::rtFaible);
+    intro->SetMultiligne(true);
+    intro->SetTexte(Traduire("Des fichiers d'import aux colonnes du FEC pour le logiciel du comptable : un pour les ventes, un "
+                             "par banque, un pour les achats. Ce qui part ne bouge plus et ne repart pas ; les documents et "
+                             "règlements encore provisoires sont validés par le transfert."));
+    FEtiDernier = xPlacer(new TZov_Etiquette, page, 20, 56, 940, 24);
+    FEtiDernier->setObjectName(QStringLiteral("Dernier"));
+    FEtiDernier->SetRole(TxRoleTexte::rtTitre);
+    FDtDu = xPlacer(new TZov_Date, page, 20, 88, 170, 55);
+    FDtDu->setObjectName(QStringLiteral("Du"));
+    FDtDu->SetTitre(Traduire("Du"));
+    FDtAu = xPlacer(new TZov_Date, page, 210, 88, 170, 55);
+    FDtAu->setObjectName(QStringLiteral("Au"));
+    FDtAu->SetTitre(Traduire("Au"));
+    FBtPreparer = AjouterBouton(page, Traduire("Préparer"), 400, 106, 160, TxGenreBouton::gbSecondaire);
+    FBtPreparer->setObjectName(QStringLiteral("Preparer"));
+    FCbReprise = xPlacer(new TZov_Case, page, 580, 110, 380, 26);
+    FCbReprise->setObjectName(QStringLiteral("Reprise"));
+    FCbReprise->SetLibelle(Traduire("Reprendre aussi ce qui est déjà parti (retransfert)"));
+    FTabJ = xPlacer(new TZov_Tableau, page, 20, 156, 760, 190);
+    FTabJ->setObjectName(QStringLiteral("Journaux"));
+    FTabJ->SetLignesLibres(false);
+    FTabJ->SetMessageVide(Traduire("Rien à transférer sur cette période."));
+    FTabJ->DefinirColonnes({ColonneTableau(QStringLiteral("COCHE"), QString(), 36, ceCase), Fige("JOURNAL", "Journal", 90),
+                            Fige("LIBELLE", "Libellé", 220), Fige("NB", "Écritures", 100, true),
+                            Fige("DEBIT", "Débit", 150, true), Fige("CREDIT", "Crédit", 150, true)});
+    FTabJ->OnLireCellule = [this](QObject*, int r, int c) { return LireJournal(r, c); };
+    FTabJ->OnCelluleFigee = [](QObject*, int, int c) { return c != 0; };
+    FTabJ->OnEcrireCellule = [this](QObject*, int r, int c, const QString& v, QString&) {
+        if (c != 0 || r < 0 || r >= FCoches.size())
+            return false;
+        FCoches[r] = !v.isEmpty() && v != QLatin1String("0");
+        FTabJ->Rafraichir();
+        return true;
+    };
+    FEtiEtat = xPlacer(new TZov_Etiquette, page, 20, 354, 940, 96);
+    FEtiEtat->setObjectName(QStringLiteral("Etat"));
+    FEtiEtat->SetMultiligne(true);
+    FBtVoir = AjouterBouton(page, Traduire("Voir les écritures…"), 20, 458, 220, TxGenreBouton::gbSecondaire);
+    FBtVoir->setObjectName(QStringLiteral("Voir"));
+    FBtTransferer = AjouterBouton(page, Traduire("Transférer…"), 250, 458, 220, TxGenreBouton::gbPrimaire);
+    FBtTransferer->setObjectName(QStringLiteral("Transferer"));
+    auto* titre = xPlacer(new TZov_Etiquette, page, 20, 514, 760, 24);
+    titre->SetRole(TxRoleTexte::rtTitre);
+    titre->SetTexte(Traduire("Les transferts"));
+    FTabH = xPlacer(new TZov_Tableau, page, 20, 544, 940, 220);
+    FTabH->setObjectName(QStringLiteral("Historique"));
+    FTabH->SetLignesLibres(false);
+    FTabH->SetLectureSeule(true);
+    FTabH->SetMessageVide(Traduire("Aucun transfert pour l'instant."));
+    FTabH->DefinirColonnes({Fige("LE", "Le", 150), Fige("PERIODE", "Période", 200), Fige("JOURNAUX", "Journaux", 200),
+                            Fige("NB", "Écritures", 90, true), Fige("TOTAL", "Total débit", 130, true), Fige("QUI", "Par", 150)});
+    FTabH->OnLireCellule = [this](QObject*, int r, int c) { return LireHistorique(r, c); };
+    FBtRetelecharger = AjouterBouton(page, Traduire("Retélécharger…"), 20, 772, 240, TxGenreBouton::gbSecondaire);
+    FBtRetelecharger->setObjectName(QStringLiteral("Retelecharger"));
+
+    FDtDu->OnChange = [this](QObject*) { PeriodeChangee(); };
+    FDtAu->OnChange = [this](QObject*) { PeriodeChangee(); };
+    FCbReprise->OnChange = [this](QObject*) { PeriodeChangee(); };
+    FBtPreparer->OnClick = [this](QObject*) {
+        TxSablier s;
+        PreparerPeriode();
+    };
+    FBtVoir->OnClick = [this](QObject*) { VoirEcritures(); };
+    FBtTransferer->OnClick = [this](QObject*) { ClicTransferer(); };
+    FBtRetelecharger->OnClick = [this](QObject*) { ClicRetelecharger(); };
+    EffacerPreparation();
+}
+
+void TxVueTransfertCompta::Activer()
+{
+    TxVue::Activer();
+    if (FDtAu->Valeur().EstVide()) {
+        DateHeure du, au;
+        xPeriodeProposee(TxTransfertsCompta::DebutPropose(), AujourdhuiTransfert(), du, au);
+        FRemplissage = true;
+        FDtDu->SetValeur(du);
+        FDtAu->SetValeur(au);
+        FRemplissage = false;
+    }
+    Rafraichir();
+}
+
+void TxVueTransfertCompta::Rafraichir()
+{
+    AfficherDernier();
+    FHisto = TxTransfertsCompta::Historique();
+    FTabH->SetNbLignes(int(FHisto.size()));
+    FTabH->Rafraichir();
+    EffacerPreparation();
+}
+
+QString TxVueTransfertCompta::LireJournal(int r, int c) const
+{
+    if (r < 0 || r >= FPrep.Journaux.size())
+        return {};
+    const TxJournalTransfert& j = FPrep.Journaux[r];
+    switch (c) {
+    case 0: return r < FCoches.size() && FCoches[r] ? QStringLiteral("1") : QString();
+    case 1: return j.Code;
+    case 2: return j.Libelle;
+    case 3: return QString::number(j.NbEcritures);
+    case 4: return Montant(j.TotalDebit);
+    case 5: return Montant(j.TotalCredit);
+    default: return {};
+    }
+}
+
+QString TxVueTransfertCompta::LireHistorique(int r, int c) const
+{
+    if (r < 0 || r >= FHisto.size())
+        return {};
+    const TxTransfertFait& t = FHisto[r];
+    switch (c) {
+    case 0: return Instant(t.CreeLe);
+    case 1: {
+        QString p = Format(Traduire("du %s au %s"), {Jour(t.Du), Jour(t.Au)});
+        if (t.Reprise)
+            p += u' ' + Traduire("(retransfert)");
+        return p;
+    }
+    case 2: return t.Journaux;
+    case 3: return QString::number(t.NbEcritures);
+    case 4: return Montant(t.TotalDebit);
+    case 5: return t.Utilisateur;
+    default: return {};
+    }
+}
+
+void TxVueTransfertCompta::PeriodeChangee()
+{
+    if (FRemplissage)
+        return;
+    FPrepare = false;
+    FBtTransferer->setEnabled(false);
+}
+
+void TxVueTransfertCompta::EffacerPreparation()
+{
+    FPrepare = false;
+    FPrep = TxPreparationTransfert();
+    FCoches.clear();
+    FTabJ->SetNbLignes(0);
+    FTabJ->Rafraichir();
+    FEtiEtat->SetRole(TxRoleTexte::rtFaible);
+    FEtiEtat->SetTexte(Traduire("Choisissez la période, puis « Préparer » : les écritures se calculent, journal par journal, "
+                                "avant le transfert."));
+    FBtTransferer->setEnabled(false);
+    FBtVoir->setEnabled(false);
+}
+
+void TxVueTransfertCompta::AfficherDernier()
+{
+    const TxTransfertFait t = TxTransfertsCompta::DernierTransfert();
+    if (t.Id == 0)
+        FEtiDernier->SetTexte(Traduire("Aucun transfert pour l'instant."));
+    else if (t.Poste.compare(QLatin1String("REPRISE"), Qt::CaseInsensitive) == 0 && t.NbEcritures == 0)
+        FEtiDernier->SetTexte(Format(Traduire("Repris de l'ancien logiciel : ce qui est daté jusqu'au %s y était déjà passé en "
+                                              "comptabilité."),
+                                     {Jour(t.Au)}));
+    else
+        FEtiDernier->SetTexte(Format(Traduire("Dernier transfert le %s : du %s au %s, %d écriture(s)."),
+                                     {Instant(t.CreeLe), Jour(t.Du), Jour(t.Au), t.NbEcritures}));
+}
+
+void TxVueTransfertCompta::PreparerPeriode()
+{
+    FPrepare = false;
+    FPrep = TxPreparationTransfert();
+    const DateHeure du = FDtDu->Valeur(), au = FDtAu->Valeur();
+    if (!du.EstVide() && !au.EstVide()) {
+        try {
+            FPrep = TxTransfertsCompta::Preparer(du, au, FCbReprise->Coche());
+            FPrepare = true;
+        } catch (const std::exception& e) {
+            FPrep = TxPreparationTransfert();
+            FPrep.Du = du;
+            FPrep.Au = au;
+            FPrep.Erreurs = {TxConnexion::TraduireErreurOuMessage(e)};
+        }
+    }
+    FCoches = QVector<bool>(FPrep.Journaux.size(), true);
+    FTabJ->SetNbLignes(int(FPrep.Journaux.size()));
+    FTabJ->Rafraichir();
+    AfficherEtat();
+}
+
+void TxVueTransfertCompta::AfficherEtat()
+{
+    if (FPrep.Erreurs.isEmpty() && !FPrep.Ecritures.isEmpty()) {
+        QString texte = Format(Traduire("%d écriture(s), chacune équilibrée. %d document(s) et règlement(s) encore provisoires "
+                                        "seront validés par le transfert."),
+                               {int(FPrep.Ecritures.size()), FPrep.NbAValider});
+        TxRoleTexte role = TxRoleTexte::rtFaible;
+        if (FPrep.Reprise && FPrep.NbDejaParties > 0) {
+            role = TxRoleTexte::rtCorps;
+            texte += u'\n'
+                     + Format(Traduire("Retransfert : %d écriture(s) sont déjà chez le comptable. Elles ressortent dans le "
+                                       "nouveau fichier ; son import les doublera s'il ne retire pas d'abord celles du premier "
+                                       "transfert."),
+                              {FPrep.NbDejaParties});
+        }
+        FEtiEtat->SetRole(role);
+        FEtiEtat->SetTexte(texte);
+    } else if (FPrep.Erreurs.isEmpty()) {
+        FEtiEtat->SetRole(TxRoleTexte::rtFaible);
+        FEtiEtat->SetTexte(Traduire("Rien à transférer sur cette période : tout est déjà parti, ou rien n'est daté dedans."));
+    } else {
+        QStringList lignes{Format(Traduire("Le transfert ne part pas (%d point(s) à corriger) :"), {int(FPrep.Erreurs.size())})};
+        for (int i = 0; i < std::min<int>(4, int(FPrep.Erreurs.size())); ++i)
+            lignes << QStringLiteral("- ") + FPrep.Erreurs[i];
+        if (FPrep.Erreurs.size() > 4)
+            lignes << Format(Traduire("… et %d autre(s) : « Voir les écritures… » les liste toutes."),
+                             {int(FPrep.Erreurs.size()) - 4});
+        FEtiEtat->SetRole(TxRoleTexte::rtCorps);
+        FEtiEtat->SetTexte(lignes.join(u'\n'));
+    }
+    FBtTransferer->setEnabled(FPrepare && FPrep.PeutPartir());
+    FBtVoir->setEnabled(FPrepare && (!FPrep.Ecritures.isEmpty() || !FPrep.Erreurs.isEmpty()));
+}
+
+// ----- The entries dialog --------------------------------------------------------------------
+
+QString TxDialogueEcritures::LireCellule(int r, int c) const
+{
+    if (r < 0 || r >= FLignes.size())
+        return {};
+    const TxLigneEcritureVue& l = FLignes[r];
+    auto montant = [](Monnaie m) { return m.EstNul() ? QString() : Montant(m); };
+    switch (c) {
+    case 0: return l.Journal;
+    case 1: return l.Numero;
+    case 2: return Jour(l.DateEcriture);
+    case 3: return l.Compte;
+    case 4: return l.CompteAux;
+    case 5: return l.CompteLib;
+    case 6: return l.Libelle;
+    case 7: return montant(l.Debit);
+    case 8: return montant(l.Credit);
+    default: return {};
+    }
+}
+
+TxFenetreDialogue* CreerDialogueEcritures(const TxPreparationTransfert& p)
+{
+    TxFenetreDialogue* f =
+        CreerFenetreDialogue(Format(Traduire("Les écritures du %s au %s"), {Jour(p.Du), Jour(p.Au)}), 1240, 760);
+    auto* d = new TxDialogueEcritures(f);
+    d->setObjectName(QStringLiteral("Detail"));
+    for (const TxEcriture& e : p.Ecritures)
+        for (const TxLigneEcriture& l : e.Lignes) {
+            TxLigneEcritureVue x;
+            x.Journal = e.Journal;
+            x.Numero = e.Numero;
+            x.DateEcriture = e.DateEcriture;
+            x.Libelle = l.Libelle.isEmpty() ? e.Libelle : l.Libelle;
+            x.Compte = l.Compte;
+            x.CompteAux = l.CompteAux;
+            x.CompteLib = l.CompteAux.isEmpty() ? l.CompteLib : l.CompteAuxLib;
+            x.Debit = l.Debit();
+            x.Credit = l.Credit();
+            d->FLignes << x;
+        }
+    d->FErreurs = p.Erreurs;
+    QWidget* c = f;
+    int haut = 12;
+    if (!d->FErreurs.isEmpty()) {
+        QStringList lignes{Traduire("Ce qui arrête le transfert :")};
+        for (const QString& e : d->FErreurs)
+            lignes << QStringLiteral("- ") + e;
+        auto* eti = xPlacer(new TZov_Etiquette, c, 20, 12, 1200, 120);
+        eti->setObjectName(QStringLiteral("Erreurs"));
+        eti->SetMultiligne(true);
+        eti->SetTexte(lignes.join(u'\n'));
+        haut = 140;
+    }
+    auto* tab = xPlacer(new TZov_Tableau, c, 20, haut, 1200, 688 - haut);
+    tab->setObjectName(QStringLiteral("Ecritures"));
+    tab->SetLignesLibres(false);
+    tab->SetLectureSeule(true);
+    tab->DefinirColonnes({Fige("JOURNAL", "Journal", 70), Fige("NUMERO", "Numéro", 130), Fige("DATE", "Date", 90),
+                          Fige("COMPTE", "Compte", 120), Fige("AUX", "Auxiliaire", 110), Fige("COMPTE_LIB", "Intitulé", 190),
+                          Fige("LIBELLE", "Libellé", 270), Fige("DEBIT", "Débit", 100, true),
+                          Fige("CREDIT", "Crédit", 100, true)});
+    tab->OnLireCellule = [d](QObject*, int r, int col) { return d->LireCellule(r, col); };
+    tab->SetNbLignes(int(d->FLignes.size()));
+    TZov_Bouton* fermer = AjouterBouton(c, Traduire("Fermer"), 1110, 704, 110, TxGenreBouton::gbPrimaire);
+    fermer->SetModalResult(mrOk);
+    return f;
+}
+
+void TxVueTransfertCompta::VoirEcritures()
+{
+    std::unique_ptr<TxFenetreDialogue> f(CreerDialogueEcritures(FPrep));
+    MontrerModal(f.get());
+}
+
+// ----- Transferring --------------------------------------------------------------------------
+
+void TxVueTransfertCompta::ClicTransferer()
+{
+    if (!ExigerDroit(CleVue, dCreer) || !FTabJ->ValiderSaisie())
+        return;
+    if (!FPrepare) {
+        TxSablier s;
+        PreparerPeriode();
+    }
+    if (!FPrepare || !FPrep.PeutPartir())
+        return;
+    QStringList codes;
+    for (int i = 0; i < FPrep.Journaux.size(); ++i)
+        if (i < FCoches.size() && FCoches[i])
+            codes << FPrep.Journaux[i].Code;
+    if (codes.isEmpty()) {
+        Informer(Traduire("Cochez au moins un journal."));
+        return;
+    }
+    const TxOptionsComptables o = TxComptabilite::Lire();
+    const bool ecr = o.Ecr();
+    QString dossier = o.DossierDuFormat();
+    if (dossier.isEmpty() || !QFileInfo(dossier).isDir()) {
+        if (!ChoisirDossierTransfert(dossier, ecr))
+            return;
+        try {
+            TxComptabilite::EcrireDossier(dossier, ecr);
+        } catch (const std::exception&) {
+            // The folder serves this transfer all the same.
+        }
+    }
+    const QString journaux = codes.join(QStringLiteral(", "));
+    QString question;
+    TxGenreBouton genre = TxGenreBouton::gbPrimaire;
+    if (FPrep.Reprise && FPrep.NbDejaParties > 0) {
+        genre = TxGenreBouton::gbDanger;
+        question = Format(Traduire("Retransférer %s, du %s au %s ? %d écriture(s) sont déjà chez le comptable : son import les "
+                                   "doublera s'il ne retire pas d'abord celles du premier transfert. Ce qui part pour la "
+                                   "première fois ne bougera plus ; un transfert ne s'annule pas."),
+                          {journaux, Jour(FPrep.Du), Jour(FPrep.Au), FPrep.NbDejaParties});
+    } else {
+        question = Format(Traduire("Transférer %s, du %s au %s ? Ce qui part ne bouge plus et ne repart pas ; un transfert ne "
+                                   "s'annule pas."),
+                          {journaux, Jour(FPrep.Du), Jour(FPrep.Au)});
+    }
+    question += QStringLiteral("\n\n") + Format(Traduire("Les fichiers iront dans %s."), {QDir::toNativeSeparators(dossier)});
+    if (!Confirmer(question, {}, genre))
+        return;
+    qint64 id = 0;
+    try {
+        id = TxTransfertsCompta::Transferer(FPrep, codes);
+    } catch (const std::exception& e) {
+        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        PreparerPeriode();
+        return;
+    }
+    int n = 0;
+    try {
+        n = EcrireFichiersTransfert(TxTransfertsCompta::Fichiers(id), dossier);
+    } catch (const std::exception& e) {
+        AfficherErreur(Format(Traduire("Le transfert est fait et gardé, mais les fichiers ne s'écrivent pas dans %s : %s. "
+                                       "« Retélécharger… » les rend."),
+                              {QDir::toNativeSeparators(dossier), QString::fromUtf8(e.what())}));
+        Rafraichir();
+        return;
+    }
+    Rafraichir();
+    const QString d = QDir::toNativeSeparators(dossier);
+    if (Confirmer(ecr ? Format(Traduire("%d fichier(s) écrit(s) dans %s : la comptabilité les intégrera à sa prochaine "
+                                        "ouverture. Ouvrir le dossier ?"),
+                               {n, d})
+                      : Format(Traduire("%d fichier(s) écrit(s) dans %s. Ouvrir le dossier ?"), {n, d})))
+        OuvrirDossier(dossier);
+}
+
+void TxVueTransfertCompta::ClicRetelecharger()
+{
+    const int l = FTabH->LigneCourante();
+    if (l < 0 || l >= FHisto.size()) {
+        Informer(Traduire("Choisissez d'abord un transfert dans la liste."));
+        return;
+    }
+    const TxTransfertFait t = FHisto[l];
+    QVector<TxFichierTransfert> fichiers;
+    try {
+        fichiers = TxTransfertsCompta::Fichiers(t.Id);
+    } catch (const std::exception& e) {
+        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        return;
+    }
+    if (fichiers.isEmpty()) {
+        Informer(Format(Traduire("Ce transfert n'a pas de fichier : %s."), {t.Journaux}));
+        return;
+    }
+    bool ecr = false;
+    for (const TxFichierTransfert& f : fichiers)
+        ecr = ecr || EstFichierEcr(f.NomFichier);
+    if (ecr
+        && !Confirmer(Traduire("Ces fichiers ECR, écrits dans le dossier de la comptabilité, y seraient intégrés une seconde "
+                               "fois : ses écritures seraient en double. Ne les y écrivez que s'ils n'y sont jamais arrivés. "
+                               "Continuer ?"),
+                      {}, TxGenreBouton::gbDanger))
+        return;
+    QString dossier;
+    if (!ChoisirDossierTransfert(dossier, ecr))
+        return;
+    int n = 0;
+    try {
+        n = EcrireFichiersTransfert(fichiers, dossier);
+    } catch (const std::exception& e) {
+        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        return;
+    }
+    if (Confirmer(Format(Traduire("%d fichier(s) écrit(s) dans %s, tels qu'ils sont partis. Ouvrir le dossier ?"),
+                         {n, QDir::toNativeSeparators(dossier)})))
+        OuvrirDossier(dossier);
+}
+
+bool ChoisirDossierTransfert(QString& dossier, bool ecr)
+{
+    const QString section = QStringLiteral("TransfertComptable");
+    const QString cle = ecr ? QStringLiteral("DossierEcr") : QStringLiteral("Dossier");
+    QString depart;
+    try {
+        const TxOptionsComptables o = TxComptabilite::Lire();
+        depart = ecr ? o.DossierEcr : o.DossierFec;
+    } catch (const std::exception&) {
+        depart.clear();
+    }
+    // A folder of the options that is gone is not made again: the question
+    // starts from the user's last folder, or the default one, made when missing.
+    if (depart.isEmpty() || !QFileInfo(depart).isDir()) {
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        depart = TxConnexion::LireReglage(section, cle,
+                                          QDir(documents).filePath(QStringLiteral("Zov Rorade/Transferts")));
+        if (!depart.isEmpty())
+            QDir().mkpath(depart);
+    }
+    QString choisi;
+    if (!DemanderDossier(nullptr,
+                         ecr ? Traduire("Le dossier de la comptabilité, où elle lit ses fichiers ECR")
+                             : Traduire("Le dossier des fichiers pour le comptable"),
+                         depart, choisi))
+        return false;
+    dossier = choisi;
+    TxConnexion::EcrireReglage(section, cle, choisi);
+    return true;
+}
+
+bool OuvrirDossier(const QString& dossier) { return OuvrirAvecLeBureau(dossier); }
+
+} // namespace zov

@@ -1,0 +1,322 @@
+// The accounting transfer screen on its widgets: the proposed period, a
+// preparation gone stale, its errors, the folder asked and stored, files
+// written again; then, in the running main window, the options saved and a
+// month transferred into the folder, whose file decodes from ISO-8859-15.
+#include "core/Session.h"
+#include "data/reference/Comptabilite.h"
+#include "screens/24-banking/Banque.h"
+#include "screens/24-banking/Comptabilite.h"
+#include "screens/24-banking/TransfertComptable.h"
+#include "screens/24-banking/data/FichiersTransfert.h"
+#include "screens/24-banking/data/TransfertsCompta.h"
+#include "tests/screens/24-banking/data/ComptaDeTest.h"
+#include "tests/ui/foundation/support/FenetreEssai.h"
+#include "tests/ui/shell/FenetrePrincipaleEssai.h"
+#include "ui/foundation/Dates.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/foundation/FichiersPrives.h"
+#include "ui/foundation/PetitsControles.h"
+#include "ui/foundation/Registre.h"
+#include "ui/forms/Tableau.h"
+#include "ui/lists/Fichier.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <deque>
+
+using namespace zov;
+using namespace zov::test;
+
+namespace {
+
+class TxBoitesTransfert {
+public:
+    TxBoitesTransfert()
+    {
+        SurMontrerModal = [this](QDialog* d) {
+            QStringList textes;
+            for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
+                textes << e->Texte();
+            Boites << textes.join(QStringLiteral(" | "));
+            if (!FReponses.empty()) {
+                const int r = FReponses.front();
+                FReponses.pop_front();
+                return r;
+            }
+            const auto boutons = d->findChildren<TZov_Bouton*>();
+            return boutons.size() == 1 ? boutons[0]->ModalResult() : int(mrNo);
+        };
+        SurDemanderDossier = [this](QWidget*, const QString& titre, const QString& depart, QString& dossier) {
+            Questions << titre;
+            Departs << depart;
+            dossier = Reponse;
+            return !Reponse.isEmpty();
+        };
+        SurOuvrirAvecLeBureau = [this](const QString& chemin) {
+            Ouverts << chemin;
+            return true;
+        };
+    }
+    ~TxBoitesTransfert()
+    {
+        SurMontrerModal = nullptr;
+        SurDemanderDossier = nullptr;
+        SurOuvrirAvecLeBureau = nullptr;
+    }
+    void Repondre(int r) { FReponses.push_back(r); }
+    QString Derniere() const { return Boites.isEmpty() ? QString() : Boites.last(); }
+    QStringList Boites, Questions, Departs, Ouverts;
+    QString Reponse;
+
+private:
+    std::deque<int> FReponses;
+};
+
+class EcranTransfert : public TestCompta {
+protected:
+    std::unique_ptr<TxFenetreEssai> FFenetre;
+    QTemporaryDir FDossier;
+
+    void SetUp() override
+    {
+        TestCompta::SetUp();
+        TxUtilisateur u;
+        u.Id = 1;
+        u.Code = QStringLiteral("ADMIN");
+        u.EstAdmin = true;
+        Session().Ouvrir(u);
+        InstallerEcransBanque();
+        TxConnexion::DefinirDossierProgramme(FDossier.filePath(QStringLiteral("programme")));
+    }
+    void TearDown() override
+    {
+        FFenetre.reset();
+        Session().Fermer();
+        TestCompta::TearDown();
+    }
+    TxVueTransfertCompta* Ouvrir()
+    {
+        FFenetre = std::make_unique<TxFenetreEssai>(1000, 820);
+        auto* v = dynamic_cast<TxVueTransfertCompta*>(
+            TxRegistreVues::Classe(QStringLiteral("FINANCIER.TRANSFERT_COMPTA"))(nullptr));
+        EXPECT_NE(v, nullptr);
+        v->SetCle(QStringLiteral("FINANCIER.TRANSFERT_COMPTA"));
+        FFenetre->Montrer(v);
+        v->Activer();
+        QCoreApplication::processEvents();
+        return v;
+    }
+    QString Chemin(const char* nom) const { return FDossier.filePath(QString::fromLatin1(nom)); }
+};
+
+} // namespace
+
+TEST(PeriodeTransfert, LaPeriodeProposeeVaAuBoutDuMoisOuAAujourdhui)
+{
+    const struct {
+        DateHeure Debut, Aujourdhui, Du, Au;
+    } cas[] = {
+        {J(2025, 3, 1), J(2025, 3, 14), J(2025, 3, 1), J(2025, 3, 14)},
+        {J(2025, 2, 1), J(2025, 3, 14), J(2025, 2, 1), J(2025, 2, 28)},
+        {J(2024, 2, 1), J(2024, 3, 14), J(2024, 2, 1), J(2024, 2, 29)},
+        {J(2025, 3, 15), J(2025, 3, 14), J(2025, 3, 15), J(2025, 3, 15)},
+    };
+    for (const auto& c : cas) {
+        DateHeure du, au;
+        xPeriodeProposee(c.Debut, c.Aujourdhui, du, au);
+        EXPECT_EQ(du, c.Du);
+        EXPECT_EQ(au, c.Au);
+    }
+}
+
+TEST_F(EcranTransfert, LaPreparationSeProposeSePerimeEtMontreSesErreurs)
+{
+    DefinirHorlogeTransfert([] { return J(2025, 1, 14); });
+    TxBoitesTransfert b;
+    TxVueTransfertCompta* v = Ouvrir();
+    EXPECT_EQ(v->DtDu()->Valeur(), J(2025, 1, 1));
+    EXPECT_EQ(v->DtAu()->Valeur(), J(2025, 1, 14));
+    EXPECT_EQ(v->EtiDernier()->Texte(), u"Aucun transfert pour l'instant.");
+
+    TxPieceTest d;
+    d.Date = J(2025, 1, 10);
+    d.Lignes = {{"", "10", "T20", "L1"}, {"", "10", "T20", "L2"}, {"", "10", "T20", "L3"}, {"", "10", "T20", "L4"},
+                {"", "10", "T20", "L5"}};
+    Document(d);
+    Document(TxPieceTest{.Date = J(2025, 1, 11)});
+    v->BtPreparer()->Cliquer();
+    const int n = int(v->Preparation().Erreurs.size());
+    ASSERT_GT(n, 4);
+    const QStringList lignes = v->EtiEtat()->Texte().split(u'\n');
+    ASSERT_EQ(lignes.size(), 6);
+    EXPECT_EQ(lignes[0], QStringLiteral("Le transfert ne part pas (%1 point(s) à corriger) :").arg(n));
+    EXPECT_EQ(lignes[4], QStringLiteral("- ") + v->Preparation().Erreurs[3]);
+    EXPECT_EQ(lignes[5], QStringLiteral("… et %1 autre(s) : « Voir les écritures… » les liste toutes.").arg(n - 4));
+    EXPECT_FALSE(v->BtTransferer()->isEnabled());
+    EXPECT_TRUE(v->BtVoir()->isEnabled());
+    std::unique_ptr<TxFenetreDialogue> detail(CreerDialogueEcritures(v->Preparation()));
+    EXPECT_EQ(detail->findChild<TZov_Etiquette*>(QStringLiteral("Erreurs"))->Texte().count(u'\n'), n);
+
+    // Only the good invoice in the period: a changed date makes the preparation stale.
+    v->DtDu()->SetValeur(J(2025, 1, 11));
+    v->BtPreparer()->Cliquer();
+    EXPECT_TRUE(v->BtTransferer()->isEnabled());
+    v->DtAu()->SetValeur(J(2025, 1, 12));
+    EXPECT_FALSE(v->BtTransferer()->isEnabled());
+    EXPECT_TRUE(v->BtVoir()->isEnabled());
+
+    // Nothing ticked: nothing recorded.
+    v->BtPreparer()->Cliquer();
+    QString m;
+    ASSERT_EQ(v->TabJournaux()->NbLignes(), 1);
+    EXPECT_TRUE(v->TabJournaux()->OnEcrireCellule(v->TabJournaux(), 0, 0, QString(), m));
+    v->BtTransferer()->Cliquer();
+    EXPECT_EQ(b.Derniere(), u"Cochez au moins un journal.");
+    EXPECT_TRUE(TxTransfertsCompta::Historique().isEmpty());
+}
+
+TEST_F(EcranTransfert, LeDossierDemandeSeGardeEtLesFichiersSeRetelechargent)
+{
+    DefinirHorlogeTransfert([] { return J(2025, 1, 31); });
+    const QString disparu = Chemin("disparu");
+    Options([&disparu](TxOptionsComptables& o) {
+        o.FormatFichiers = QStringLiteral("ECR");
+        o.DossierEcr = disparu;
+    });
+    Document(TxPieceTest{.Date = J(2025, 1, 11)});
+    TxBoitesTransfert b;
+    TxVueTransfertCompta* v = Ouvrir();
+    b.Reponse = Chemin("ecr");
+    QDir().mkpath(b.Reponse);
+    v->BtPreparer()->Cliquer();
+    b.Repondre(mrYes); // the transfer
+    b.Repondre(mrNo);  // open the folder
+    v->BtTransferer()->Cliquer();
+    ASSERT_EQ(b.Questions.size(), 1) << v->EtiEtat()->Texte().toStdString() << b.Boites.join(u'/').toStdString();
+    EXPECT_EQ(b.Questions[0], u"Le dossier de la comptabilité, où elle lit ses fichiers ECR");
+    EXPECT_FALSE(QFileInfo::exists(disparu));
+    EXPECT_EQ(TxComptabilite::Lire().DossierEcr, b.Reponse);
+    ASSERT_EQ(TxTransfertsCompta::Historique().size(), 1);
+    EXPECT_TRUE(QDir(b.Reponse).entryList(QDir::Files).join(u' ').startsWith(u"ECR")) << b.Boites.join(u'/').toStdString();
+    EXPECT_TRUE(v->EtiDernier()->Texte().startsWith(u"Dernier transfert le "));
+
+    // Written again: asked every time, the danger question first, the option untouched.
+    ASSERT_EQ(v->TabHistorique()->NbLignes(), 1);
+    v->TabHistorique()->AllerA(0, 0, false);
+    b.Reponse = Chemin("copie");
+    QDir().mkpath(b.Reponse);
+    b.Boites.clear();
+    b.Repondre(mrYes);
+    b.Repondre(mrNo);
+    v->BtRetelecharger()->Cliquer();
+    EXPECT_EQ(b.Questions.size(), 2);
+    ASSERT_EQ(b.Boites.size(), 2);
+    EXPECT_TRUE(b.Boites[0].startsWith(u"Ces fichiers ECR, écrits dans le dossier de la comptabilité")) << b.Boites[0].toStdString();
+    EXPECT_TRUE(b.Boites[1].contains(u"fichier(s) écrit(s) dans ")) << b.Boites[1].toStdString();
+    EXPECT_EQ(TxComptabilite::Lire().DossierEcr, Chemin("ecr"));
+    EXPECT_FALSE(QDir(b.Reponse).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(EcranTransfert, LesFichiersDuComptableEcritsDeuxFoisPrennentUnSuffixe)
+{
+    const QVector<TxFichierTransfert> f{{QStringLiteral("VE"), QStringLiteral("Ventes"), QStringLiteral("Zov_VE.txt"),
+                                         QByteArray("x\r\n"), 1, Monnaie()}};
+    EXPECT_EQ(EcrireFichiersTransfert(f, FDossier.path()), 1);
+    EXPECT_EQ(EcrireFichiersTransfert(f, FDossier.path()), 1);
+    EXPECT_TRUE(QFile::exists(Chemin("Zov_VE-2.txt")));
+}
+
+// ----- In the running main window ------------------------------------------------------------
+
+// The view of that class, in a tab of the main window or in a window of its own.
+template <class V>
+V* VueOuverte()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* v = qobject_cast<V*>(w) ? qobject_cast<V*>(w) : w->findChild<V*>())
+            if (v->isVisible()) {
+                // A screen in a window of its own loads when its window becomes active.
+                QApplication::setActiveWindow(v->window());
+                QCoreApplication::processEvents();
+                return v;
+            }
+    return nullptr;
+}
+
+class TransfertFenetre : public EcranTransfert {
+protected:
+    std::unique_ptr<TxEnvironnementShell> FEnv;
+    std::unique_ptr<TfrmShell> FShell;
+
+    void SetUp() override
+    {
+        EcranTransfert::SetUp();
+        ForcerZoneDeTravail(QRect(0, 0, 1920, 1040));
+        auto reponses = SurMontrerModal;
+        FEnv = std::make_unique<TxEnvironnementShell>();
+        SurMontrerModal = reponses;
+        InstallerEcransBanque();
+        FShell = std::make_unique<TfrmShell>();
+        FShell->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(FShell.get()));
+        FShell->Demarrer();
+    }
+    void TearDown() override
+    {
+        FShell.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FEnv.reset();
+        ForcerZoneDeTravail(QRect());
+        EcranTransfert::TearDown();
+    }
+};
+
+TEST_F(TransfertFenetre, LesOptionsPuisLeTransfertDuMoisJusquAuDossier)
+{
+    DefinirHorlogeTransfert([] { return J(2025, 1, 31); });
+    Libelles([](TxLibellesEcritures& l) { l.Debuts[leFacture] = QStringLiteral("Facture [Numéro] atelier"); });
+    const QString numero = Numero(Document(TxPieceTest{.Date = J(2025, 1, 11)}));
+    TxBoitesTransfert b;
+
+    FShell->Ouvrir(QStringLiteral("PARAM.COMPTABILITE"));
+    auto* options = VueOuverte<TxVueComptabilite>();
+    ASSERT_TRUE(options);
+    options->ChJournalVentes()->SetTexte(QStringLiteral("VT"));
+    options->findChild<TZov_Bouton*>(QStringLiteral("Enregistrer"))->Cliquer();
+    EXPECT_EQ(b.Derniere(), u"Options comptables enregistrées.");
+
+    FShell->Ouvrir(QStringLiteral("FINANCIER.TRANSFERT_COMPTA"));
+    auto* v = VueOuverte<TxVueTransfertCompta>();
+    ASSERT_TRUE(v);
+    b.Reponse = Chemin("comptable");
+    QDir().mkpath(b.Reponse);
+    v->BtPreparer()->Cliquer();
+    ASSERT_TRUE(v->BtTransferer()->isEnabled()) << v->EtiEtat()->Texte().toStdString();
+    b.Repondre(mrYes);
+    b.Repondre(mrYes);
+    v->BtTransferer()->Cliquer();
+    EXPECT_EQ(b.Ouverts, QStringList{b.Reponse}) << b.Boites.join(u'/').toStdString();
+    const QStringList fichiers = QDir(b.Reponse).entryList({QStringLiteral("*VT*")}, QDir::Files);
+    ASSERT_EQ(fichiers.size(), 1) << QDir(b.Reponse).entryList().join(u' ').toStdString();
+    QProcess iconv;
+    iconv.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("ISO-8859-15"), QStringLiteral("-t"),
+                                          QStringLiteral("UTF-8"), QDir(b.Reponse).filePath(fichiers[0])});
+    ASSERT_TRUE(iconv.waitForFinished());
+    const QString texte = QString::fromUtf8(iconv.readAllStandardOutput());
+    EXPECT_TRUE(texte.contains(QStringLiteral("\nVT\tVentes\t"))) << texte.toStdString();
+    EXPECT_TRUE(texte.contains(QStringLiteral("Facture ") + numero + QStringLiteral(" atelier"))) << texte.toStdString();
+    ASSERT_EQ(v->TabHistorique()->NbLignes(), 1);
+    EXPECT_EQ(v->LireHistorique(0, 2), u"VT");
+
+    FShell->Ouvrir(QStringLiteral("PARAM.COMPTABILITE"));
+    FShell->Ouvrir(QStringLiteral("FINANCIER.TRANSFERT_COMPTA"));
+    v = VueOuverte<TxVueTransfertCompta>();
+    ASSERT_TRUE(v);
+    EXPECT_TRUE(v->EtiDernier()->Texte().startsWith(u"Dernier transfert le ")) << v->EtiDernier()->Texte().toStdString();
+}
