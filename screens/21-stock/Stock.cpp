@@ -6,6 +6,8 @@
 #include "screens/21-stock/FichePieceStock.h"
 #include "screens/21-stock/Inventaires.h"
 #include "screens/21-stock/Mouvements.h"
+#include "screens/21-stock/ReferencesStock.h"
+#include "screens/21-stock/SituationStock.h"
 #include "ui/foundation/Registre.h"
 
 namespace zov {
@@ -18,6 +20,13 @@ void InstallerEcransStock()
     TxRegistreVues::Enregistrer<TxVueFicheFabrication>(QStringLiteral("STOCKS.FABRICATIONS.FICHE"));
     TxRegistreVues::Enregistrer<TxVueInventaires>(QStringLiteral("STOCKS.INVENTAIRES"));
     TxRegistreVues::Enregistrer<TxVueFicheInventaire>(QStringLiteral("STOCKS.INVENTAIRES.FICHE"));
+    TxRegistreVues::Enregistrer<TxVueSituationStock>(QStringLiteral("STOCKS.SITUATION"));
+    TxRegistreVues::Enregistrer<TxVueDepots>(QStringLiteral("STOCKS.DEPOTS"));
+    TxRegistreVues::Enregistrer<TxVueFicheDepot>(QStringLiteral("STOCKS.DEPOTS.FICHE"));
+    TxRegistreVues::Enregistrer<TxVueEmplacements>(QStringLiteral("STOCKS.EMPLACEMENTS"));
+    TxRegistreVues::Enregistrer<TxVueFicheEmplacement>(QStringLiteral("STOCKS.EMPLACEMENTS.FICHE"));
+    TxRegistreVues::Enregistrer<TxVueMotifsMouvement>(QStringLiteral("STOCKS.MOTIFS"));
+    TxRegistreVues::Enregistrer<TxVueFicheMotifMouvement>(QStringLiteral("STOCKS.MOTIFS.FICHE"));
 }
 
 } // namespace zov
