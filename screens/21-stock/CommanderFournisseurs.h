@@ -48,6 +48,8 @@ public:
     void Charger();
     // Shows the dialog until orders are made (true, their ids) or it is cancelled.
     bool Executer(const QString& titre, QVector<qint64>& crees);
+    // The window over the current proposals, not shown (the gallery's).
+    void Construire(const QString& titre);
 
     TxFenetreDialogue* Fenetre() const { return FForm; }
     TZov_Tableau* Tableau() const { return FTab; }
@@ -66,7 +68,6 @@ public:
     void MajResume();
 
 private:
-    void Construire(const QString& titre);
     void Donner(int ligne, int32_t id, const QString& code, const QString& nom);
     void Repeindre();
     QVector<qint64> Creer();

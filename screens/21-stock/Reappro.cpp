@@ -136,9 +136,12 @@ void TxVueReappro::DefinirColonnes()
     AjouterColonne(QStringLiteral("MINI_COMMANDE"), Traduire("Mini de commande"), tcDecimal, 90, false);
     if (Session().VoitPrixAchat()) {
         AjouterColonne(QStringLiteral("PRIX_ACHAT"), Traduire("Prix d'achat"), tcMontant, 90);
-        AjouterColonne(QStringLiteral("MONTANT"), Traduire("Montant à commander"), tcMontant, 120)->Totalisable = true;
+        AjouterColonne(QStringLiteral("MONTANT"), Traduire("Montant à commander"), tcMontant, 120);
     }
     AjouterColonne(QStringLiteral("ID_ARTICLE"), Traduire("Id article"), tcEntier, 70, false);
+    // The amount alone adds up.
+    for (const auto& c : Source()->Colonnes())
+        c->Totalisable = c->Nom == QLatin1String("MONTANT");
 }
 
 void TxVueReappro::DispositionStandard()

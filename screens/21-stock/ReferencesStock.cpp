@@ -86,7 +86,8 @@ void GriserInactifs(TxDispositionListe* d)
     auto r = std::make_unique<TxRegleCouleur>();
     r->Colonne = QStringLiteral("ACTIF");
     r->Operateur = orEgal;
-    r->Valeur = QStringLiteral("0");
+    // Rules compare the shown value: a boolean cell reads "Non".
+    r->Valeur = Traduire("Non");
     r->Texte = int32_t(Couleurs().TexteFaible);
     r->Cible = crLigne;
     d->AjouterRegle(std::move(r));

@@ -5,10 +5,10 @@
 #include "core/Langue.h"
 #include "core/Session.h"
 #include "data/catalogue/Situation.h"
+#include "data/lists/Modele.h"
 #include "data/lists/Source.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dates.h"
-#include "ui/foundation/Dessin.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Theme.h"
@@ -101,7 +101,6 @@ void TxVueSituationStock::DefinirColonnes()
 {
     Source()->ViderColonnes();
     const bool prix = Session().VoitPrixAchat();
-    const auto total = [](TxColonneListe* c) { c->Totalisable = true; };
     AjouterColonne(QStringLiteral("ARTICLE"), Traduire("Article"), tcTexte, 130, true, true);
     AjouterColonne(QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 230);
     AjouterColonne(QStringLiteral("GAMME"), Traduire("Gamme"), tcTexte, 110, false);
@@ -109,12 +108,12 @@ void TxVueSituationStock::DefinirColonnes()
     AjouterColonne(QStringLiteral("FAMILLE"), Traduire("Famille"), tcTexte, 90);
     AjouterColonne(QStringLiteral("FAMILLE_LIBELLE"), Traduire("Libellé famille"), tcTexte, 150, false);
     AjouterColonne(QStringLiteral("UNITE"), Traduire("Unité"), tcTexte, 60);
-    total(AjouterColonne(QStringLiteral("PHYSIQUE"), Traduire("Stock physique"), tcDecimal, 100));
-    total(AjouterColonne(QStringLiteral("RESERVE"), Traduire("Réservé"), tcDecimal, 90));
-    total(AjouterColonne(QStringLiteral("DISPONIBLE"), Traduire("Disponible"), tcDecimal, 90));
-    total(AjouterColonne(QStringLiteral("A_LIVRER"), Traduire("À livrer"), tcDecimal, 90));
-    total(AjouterColonne(QStringLiteral("ATTENDU"), Traduire("Attendu"), tcDecimal, 90));
-    total(AjouterColonne(QStringLiteral("THEORIQUE"), Traduire("Théorique"), tcDecimal, 90, false));
+    AjouterColonne(QStringLiteral("PHYSIQUE"), Traduire("Stock physique"), tcDecimal, 100);
+    AjouterColonne(QStringLiteral("RESERVE"), Traduire("Réservé"), tcDecimal, 90);
+    AjouterColonne(QStringLiteral("DISPONIBLE"), Traduire("Disponible"), tcDecimal, 90);
+    AjouterColonne(QStringLiteral("A_LIVRER"), Traduire("À livrer"), tcDecimal, 90);
+    AjouterColonne(QStringLiteral("ATTENDU"), Traduire("Attendu"), tcDecimal, 90);
+    AjouterColonne(QStringLiteral("THEORIQUE"), Traduire("Théorique"), tcDecimal, 90, false);
     AjouterColonne(QStringLiteral("MINI"), Traduire("Minimum"), tcDecimal, 80);
     AjouterColonne(QStringLiteral("MAXI"), Traduire("Maximum"), tcDecimal, 80);
     AjouterColonne(QStringLiteral("ALERTE"), Traduire("Alerte"), tcTexte, 140);
@@ -122,11 +121,15 @@ void TxVueSituationStock::DefinirColonnes()
         AjouterColonne(QStringLiteral("PAMP"), Traduire("PAMP"), tcMontant, 90);
         AjouterColonne(QStringLiteral("DERNIER_PA"), Traduire("Dernier PA"), tcMontant, 90, false);
         AjouterColonne(QStringLiteral("VALORISATION"), Traduire("Valorisation"), tcTexte, 90, false);
-        total(AjouterColonne(QStringLiteral("VALEUR"), Traduire("Valeur"), tcMontant, 110));
+        AjouterColonne(QStringLiteral("VALEUR"), Traduire("Valeur"), tcMontant, 110);
     }
     AjouterColonne(QStringLiteral("DERNIER_MVT"), Traduire("Dernier mouvement"), tcDateHeure, 140);
     AjouterColonne(QStringLiteral("ACTIF"), Traduire("Actif"), tcBooleen, 80, false);
     AjouterColonne(QStringLiteral("ID_ARTICLE"), Traduire("Id article"), tcEntier, 70, false);
+    // Quantities and the value add up; costs and thresholds do not.
+    const QStringList totaux = {"PHYSIQUE", "RESERVE", "DISPONIBLE", "A_LIVRER", "ATTENDU", "THEORIQUE", "VALEUR"};
+    for (const auto& c : Source()->Colonnes())
+        c->Totalisable = totaux.contains(c->Nom);
 }
 
 void TxVueSituationStock::DispositionStandard()
@@ -144,8 +147,7 @@ void TxVueSituationStock::DispositionStandard()
     sous->Colonne = QStringLiteral("ALERTE");
     sous->Operateur = orEgal;
     sous->Valeur = Traduire("Sous le minimum");
-    // The warning colour as such is too pale for text on the list.
-    sous->Texte = int32_t(Assombrir(Couleurs().Alerte, 0.35f));
+    sous->Texte = CouleurTexteLisible(int32_t(Couleurs().Alerte));
     sous->Cible = crCellule;
     Disposition()->AjouterRegle(std::move(sous));
     Disposition()->Options = TxOptionsListe::Defaut();

@@ -14,6 +14,8 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/PetitsControles.h"
+#include "ui/foundation/Theme.h"
+#include "ui/lists/Grille.h"
 
 #include <QDialog>
 #include <QTest>
@@ -165,11 +167,21 @@ TEST_F(ReferencesEcrans, LesNotesDuDepotSuiventSonUsage)
         EXPECT_TRUE(f->BtPrincipal()->isVisible());
         EXPECT_TRUE(f->CbActif()->isEnabled());
     }
+    Ecrire(QStringLiteral("UPDATE DEPOTS SET ACTIF = FALSE WHERE ID_DEPOT = ?"), {D3});
     auto* v = Liste<EssaiDepots>("STOCKS.DEPOTS");
     ASSERT_TRUE(v->Source()->Charge());
     const int l = Ligne(v, "CODE", QStringLiteral("D2"));
     ASSERT_GE(l, 0);
     EXPECT_EQ(v->Source()->Valeur(l, QStringLiteral("NB_ARTICLES")), QStringLiteral("0"));
+    // An inactive depot shows greyed, an active one does not.
+    for (const auto& [code, faible] : {std::pair{"D3", true}, std::pair{"D2", false}}) {
+        const int r = Ligne(v, "CODE", QString::fromLatin1(code));
+        ASSERT_GE(r, 0);
+        TColor fond = 0, texte = 0;
+        bool gras = false;
+        v->Grille()->StyleLigne(v->Grille()->AffichageDeLigne(r), r, fond, texte, gras);
+        EXPECT_EQ(texte == Couleurs().TexteFaible, faible) << code;
+    }
     // The data refuses the deletion of a depot with history: its message shows.
     EXPECT_FALSE(v->SupprimerCle(QString::number(D3)));
     ASSERT_FALSE(FBoites.isEmpty());

@@ -161,6 +161,11 @@ TEST_F(EcranSituation, LeJourTapeSAppliqueApresLaPause)
     ASSERT_TRUE(v->Source()->Charge());
     EXPECT_EQ(Nombre(v->Source()->Valeur(0, QStringLiteral("PHYSIQUE"))), 0);
     EXPECT_TRUE(v->Source()->Valeur(0, QStringLiteral("RESERVE")).isEmpty());
+    // After it came in: that evening's quantity.
+    Taper(v, QStringLiteral("05/03/2026"));
+    ASSERT_TRUE(v->Source()->Charge());
+    EXPECT_EQ(Nombre(v->Source()->Valeur(0, QStringLiteral("PHYSIQUE"))), 4);
+    Taper(v, QStringLiteral("01/03/2026"));
     // The same day again reloads nothing: the source stays the one built.
     const TxSourceListe* source = v->Source();
     v->AppliquerDate(DateHeure::Depuis(2026, 3, 1, 18));
