@@ -122,7 +122,8 @@ void TxVueReappro::DefinirColonnes()
     AjouterColonne(QStringLiteral("DEPOT"), Traduire("Dépôt"), tcTexte, 80);
     AjouterColonne(QStringLiteral("FAMILLE"), Traduire("Famille"), tcTexte, 90, false);
     AjouterColonne(QStringLiteral("UNITE"), Traduire("Unité"), tcTexte, 60);
-    AjouterColonne(QStringLiteral("PHYSIQUE"), Traduire("Stock physique"), tcDecimal, 100);
+    // Wide enough for its caption beside the sort mark.
+    AjouterColonne(QStringLiteral("PHYSIQUE"), Traduire("Stock physique"), tcDecimal, 110);
     AjouterColonne(QStringLiteral("A_LIVRER"), Traduire("À livrer"), tcDecimal, 90);
     AjouterColonne(QStringLiteral("ATTENDU"), Traduire("Attendu"), tcDecimal, 90);
     AjouterColonne(QStringLiteral("THEORIQUE"), Traduire("Théorique"), tcDecimal, 90);

@@ -410,7 +410,8 @@ TxVueFicheEmplacement::TxVueFicheEmplacement(QWidget* parent) : TxVueFiche(paren
     FLsDepot->setObjectName(QStringLiteral("Depot"));
     FLsDepot->SetTitre(Traduire("Dépôt"));
     FLsDepot->SetAvecVide(false);
-    FChCode = Champ(p, "Code", Traduire("Code"), 340, 16, 160, 20);
+    // Wide enough for the note that says why the code is frozen.
+    FChCode = Champ(p, "Code", Traduire("Code"), 340, 16, 260, 20);
     FChCode->SetObligatoire(true);
     FChCode->SetMajuscules(true);
     FChLibelle = Champ(p, "Libelle", Traduire("Libellé"), 20, 104, 480, 60);

@@ -108,7 +108,8 @@ void TxVueSituationStock::DefinirColonnes()
     AjouterColonne(QStringLiteral("FAMILLE"), Traduire("Famille"), tcTexte, 90);
     AjouterColonne(QStringLiteral("FAMILLE_LIBELLE"), Traduire("Libellé famille"), tcTexte, 150, false);
     AjouterColonne(QStringLiteral("UNITE"), Traduire("Unité"), tcTexte, 60);
-    AjouterColonne(QStringLiteral("PHYSIQUE"), Traduire("Stock physique"), tcDecimal, 100);
+    // Wide enough for its caption beside the sort mark.
+    AjouterColonne(QStringLiteral("PHYSIQUE"), Traduire("Stock physique"), tcDecimal, 110);
     AjouterColonne(QStringLiteral("RESERVE"), Traduire("Réservé"), tcDecimal, 90);
     AjouterColonne(QStringLiteral("DISPONIBLE"), Traduire("Disponible"), tcDecimal, 90);
     AjouterColonne(QStringLiteral("A_LIVRER"), Traduire("À livrer"), tcDecimal, 90);

@@ -75,8 +75,9 @@ TEST(CommanderRegles, QuantiteTapee)
     for (const auto& c : cas) {
         double q = -9;
         EXPECT_EQ(LireQuantiteProposee(QString::fromLatin1(c.Texte), q), QString::fromUtf8(c.Message)) << c.Texte;
-        if (!*c.Message)
+        if (!*c.Message) {
             EXPECT_DOUBLE_EQ(q, c.Valeur) << c.Texte;
+        }
     }
 }
 
@@ -294,6 +295,32 @@ TEST_F(Commander, LesFournisseursTapesEtLesQuantites)
     EXPECT_EQ(NbCommandesFournisseurs(), 0);
 }
 
+TEST_F(Commander, UnModeQuiNeSeRelitPasRevientAuPrecedent)
+{
+    const qint64 c1 = Commande("CC1");
+    Ligne(c1, FPneu, 3);
+    Source(FPneu, FF1);
+    Stock(FPneu, 0);
+    bool vu = false;
+    FDialogue = [&](TxDialogueCommander& d) -> int {
+        vu = true;
+        EXPECT_TRUE(Taper(d, 0, "PROPOSE", QStringLiteral("7")));
+        // The order is put back to draft meanwhile: the new mode cannot be read.
+        Ecrire(QStringLiteral("UPDATE PIECES_VENTE SET ETAT = 'BROUILLON' WHERE ID_PIECE = ?"), {c1});
+        FBoites.clear();
+        d.ListeMode()->ChoisirCode(QStringLiteral("CLIENT"));
+        EXPECT_EQ(FBoites, QStringList{QStringLiteral("Commande en brouillon : enregistrez-la d'abord, elle aura son numéro.")});
+        EXPECT_EQ(d.FMode, QStringLiteral("SOCIETE"));
+        EXPECT_EQ(d.ListeMode()->Valeur(), QStringLiteral("SOCIETE"));
+        EXPECT_EQ(d.FProps.size(), 1);
+        EXPECT_DOUBLE_EQ(d.FProps[0].Propose, 7) << "the typed quantity stays with its mode";
+        return int(mrCancel);
+    };
+    QVector<qint64> crees;
+    EXPECT_FALSE(CommanderFournisseurs({c1}, crees));
+    EXPECT_TRUE(vu);
+}
+
 TEST_F(Commander, TroisPropositionsDeuxFournisseurs)
 {
     Source(FPneu, FF1);
@@ -320,8 +347,9 @@ TEST_F(Commander, TroisPropositionsDeuxFournisseurs)
                 EXPECT_TRUE(Taper(d, i, "PROPOSE", QStringLiteral("1")));
             // The article without a supplier gets one typed in its cell.
             for (int i = 0; i < d.FProps.size(); ++i)
-                if (d.FProps[i].IdFournisseur <= 0)
+                if (d.FProps[i].IdFournisseur <= 0) {
                     EXPECT_TRUE(Taper(d, i, "FOU", QStringLiteral("PNEUSUD")));
+                }
             return int(mrOk);
         }
         return int(mrCancel);

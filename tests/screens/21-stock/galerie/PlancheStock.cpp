@@ -479,6 +479,12 @@ bool OuvrirReferences(TxVue* vue)
     const int32_t filtre = Article("FILTRE-HU716", "Filtre à huile HU 716");
     const int32_t magasin = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_DEPOT FROM DEPOTS WHERE CODE = 'MAGASIN'"), {}, 0);
     Connexion().Executer(QStringLiteral("UPDATE ARTICLES SET STOCK_MINIMUM = 4 WHERE ID_ARTICLE = ?"), {filtre});
+    Connexion().Executer(QStringLiteral("UPDATE ARTICLES SET UNITE_STOCKAGE = 'U' WHERE UNITE_STOCKAGE IS NULL"));
+    for (const auto& [famille, libelle] : {std::pair{"FREINAGE", "Freinage"}, std::pair{"ENTRETIEN", "Entretien"}})
+        Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO FAMILLES_ARTICLE (CODE, LIBELLE) VALUES (?, ?) MATCHING (CODE)"),
+                             {QString::fromLatin1(famille), QString::fromLatin1(libelle)});
+    Connexion().Executer(QStringLiteral("UPDATE ARTICLES SET FAMILLE = IIF(CODE STARTING WITH 'PLAQ', 'FREINAGE', 'ENTRETIEN') "
+                                        "WHERE CODE IN ('PLAQ-AV-308', 'HUILE-5W30', 'FILTRE-HU716')"));
     TxPieceStock e = TxPiecesStock::Nouvelle(QStringLiteral("ENTSTK"));
     e.IdDepot = magasin;
     TxLignePiece l = TxPiecesStock::NouvelleLigne(filtre);
