@@ -8,8 +8,10 @@
 #include "data/lists/Source.h"
 #include "screens/21-stock/CommanderFournisseurs.h"
 #include "screens/21-stock/Reappro.h"
+#include "screens/21-stock/Stock.h"
 #include "tests/data/documents/PiecesDeTest.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
+#include "ui/editor/CrochetsActions.h"
 #include "ui/forms/Tableau.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
@@ -319,6 +321,31 @@ TEST_F(Commander, UnModeQuiNeSeRelitPasRevientAuPrecedent)
     QVector<qint64> crees;
     EXPECT_FALSE(CommanderFournisseurs({c1}, crees));
     EXPECT_TRUE(vu);
+}
+
+TEST_F(Commander, LeTransfertParLotOuvreLeMemeDialogue)
+{
+    SurCommanderFournisseurs = nullptr;
+    InstallerEcransStock();
+    ASSERT_TRUE(SurCommanderFournisseurs);
+    const qint64 c1 = Commande("CC1");
+    Ligne(c1, FPneu, 3);
+    Source(FPneu, FF1);
+    Stock(FPneu, 0);
+    FDialogue = [&](TxDialogueCommander& d) -> int {
+        if (FMontrees > 1)
+            return int(mrCancel);
+        EXPECT_EQ(d.FProps.size(), 1);
+        EXPECT_TRUE(Taper(d, 0, "PROPOSE", QStringLiteral("3")));
+        return int(mrOk);
+    };
+    QVector<qint64> crees;
+    const bool fait = SurCommanderFournisseurs({c1}, crees);
+    SurCommanderFournisseurs = nullptr;
+    EXPECT_TRUE(fait);
+    EXPECT_EQ(FMontrees, 1);
+    EXPECT_EQ(crees.size(), 1);
+    EXPECT_EQ(NbCommandesFournisseurs(), 1);
 }
 
 TEST_F(Commander, TroisPropositionsDeuxFournisseurs)
