@@ -2,7 +2,8 @@
 
 namespace zov {
 
-// Registers the stock screens: the movements list and the stock document form.
+// Registers the stock screens: movements and stock documents, manufacturing,
+// stock-taking, depots, storage locations and movement reasons.
 void InstallerEcransStock();
 
 } // namespace zov

@@ -78,4 +78,84 @@ TEST_F(SituationStock, AujourdhuiAlertesEtValeurs)
     EXPECT_EQ(dernier, "|||2025-03-31 23:59:59|");
 }
 
+TEST_F(SituationStock, UnSoirPasseRelitLesMouvements)
+{
+    const int32_t d1 = Inserer(QStringLiteral("INSERT INTO DEPOTS (CODE, LIBELLE) VALUES ('D1', 'Atelier') RETURNING ID_DEPOT"), {});
+    const int32_t d2 = Inserer(QStringLiteral("INSERT INTO DEPOTS (CODE, LIBELLE) VALUES ('D2', 'Réserve') RETURNING ID_DEPOT"), {});
+    const int32_t a1 = Article("A1", true, 0, "PAMP", 7, 7);
+    const int32_t a2 = Article("A2", true, 0, "DERPA", 7, 2);
+    const int32_t a3 = Article("A3", true, 3, "PAMP", 1, 1);
+    const int32_t a4 = Article("A4", false, 0, "PAMP", 1, 1);
+    const int32_t g = Inserer(QStringLiteral("INSERT INTO GAMMES (CODE, NOM) VALUES ('T', 'Taille') RETURNING ID_GAMME"), {});
+    const int32_t t35 =
+        Inserer(QStringLiteral("INSERT INTO GAMMES_LIGNES (ID_GAMME, CODE, NOM) VALUES (?, '35', '35') RETURNING ID_LIGNE_GAMME"), {g});
+    const QString stock = QStringLiteral("INSERT INTO STOCK (ID_ARTICLE, ID_DEPOT, ID_LIGNE_GAMME_1, STOCK_PHYSIQUE, STOCK_MINIMUM, "
+                                         "RESERVE_CLIENT) VALUES (?, ?, ?, 99, ?, 5)");
+    Ecrire(stock, {a1, d1, QVariant(), QVariant()});
+    Ecrire(stock, {a1, d1, t35, QVariant()}); // a combination: its own movements only
+    Ecrire(stock, {a1, d2, QVariant(), QVariant()}); // no movement that evening
+    Ecrire(stock, {a2, d1, QVariant(), QVariant()});
+    Ecrire(stock, {a3, d1, QVariant(), QVariant()}); // negative, also under the article's minimum
+    Ecrire(stock, {a3, d2, QVariant(), 0});          // 1 under the article's 3, but 0 never alerts
+    Ecrire(stock, {a4, d1, QVariant(), QVariant()});
+    Ecrire(QStringLiteral("UPDATE OR INSERT INTO MOTIFS_MOUVEMENT (CODE) VALUES ('ESSAI') MATCHING (CODE)"));
+    const QString mouvement = QStringLiteral(
+        "INSERT INTO MOUVEMENTS_STOCK (ID_ARTICLE, ID_DEPOT, ID_LIGNE_GAMME_1, TYPE_MVT, SENS, MOTIF, DATE_MVT, QUANTITE, "
+        "ETAT, STOCK_APRES, PAMP_APRES) VALUES (?, ?, ?, 'ENTREE', 1, 'ESSAI', ?, 1, ?, ?, ?)");
+    const auto m = [&](int32_t a, int32_t d, const QVariant& g1, const char* quand, const char* etat, double apres, double pamp) {
+        Ecrire(mouvement, {a, d, g1, QString::fromLatin1(quand), QString::fromLatin1(etat), apres, pamp});
+    };
+    m(a1, d1, QVariant(), "2025-04-01 10:00:00", "VALIDE", 4, 2);
+    m(a1, d1, QVariant(), "2025-04-01 23:59:59", "VALIDE", 5, 2.5); // the day's last second counts
+    m(a1, d1, QVariant(), "2025-04-01 23:59:59", "VALIDE", 6, 3);   // same time, higher id: this one
+    m(a1, d1, QVariant(), "2025-04-02 00:00:00", "VALIDE", 50, 9);  // the next day does not
+    m(a1, d1, QVariant(), "2025-04-01 12:00:00", "ANNULE", 70, 9);
+    m(a1, d1, t35, "2025-04-01 08:00:00", "VALIDE", 2, 1);
+    m(a2, d1, QVariant(), "2025-04-01 09:00:00", "VALIDE", 10, 1.5);
+    m(a3, d1, QVariant(), "2025-04-01 09:00:00", "VALIDE", -1, 1);
+    m(a3, d2, QVariant(), "2025-04-01 09:00:00", "VALIDE", 1, 1);
+    m(a4, d1, QVariant(), "2025-04-01 09:00:00", "VALIDE", 1, 1);
+
+    const QString sql = SqlSituationStock(DateHeure::Depuis(2025, 4, 1, 15), QStringLiteral("Négatif"), QStringLiteral("Sous"),
+                                          QStringLiteral("Au-dessus"));
+    EXPECT_TRUE(sql.endsWith(" WHERE A.GESTION_STOCK"));
+    EXPECT_FALSE(sql.contains(QStringLiteral("LATERAL")));
+    auto q = Connexion().Requete(sql + QStringLiteral(" ORDER BY A.CODE, D.CODE, S.ID_LIGNE_GAMME_1 NULLS FIRST"));
+    QStringList lignes;
+    for (bool l = q->Ouvrir(); l; l = q->Suivant())
+        lignes << QStringLiteral("%1 %2%3 %4 pamp %5 val %6 res %7 dpa %8 [%9] %10")
+                      .arg(q->Champ("ARTICLE").Texte(), q->Champ("DEPOT").Texte(),
+                           q->Champ("GAMME").EstNull() ? QString() : u'/' + q->Champ("GAMME").Texte())
+                      .arg(q->Champ("PHYSIQUE").Double())
+                      .arg(q->Champ("PAMP").Double())
+                      .arg(q->Champ("VALEUR").Devise().Texte())
+                      .arg(q->Champ("RESERVE").EstNull() ? QStringLiteral("-") : QStringLiteral("?"))
+                      .arg(q->Champ("DERNIER_PA").EstNull() ? QStringLiteral("-") : QStringLiteral("?"))
+                      .arg(q->Champ("ALERTE").Texte(),
+                           q->Champ("DERNIER_MVT").Date().VersDateHeure().toString(QStringLiteral("dd HH:mm:ss")));
+    EXPECT_EQ(lignes, QStringList({
+                          "A1 D1 6 pamp 3 val 18 res - dpa - [] 01 23:59:59",
+                          "A1 D1/35 2 pamp 3 val 6 res - dpa - [] 01 08:00:00",
+                          "A1 D2 0 pamp 3 val 0 res - dpa - [] ",
+                          "A2 D1 10 pamp 1.5 val 15 res - dpa - [] 01 09:00:00",
+                          "A3 D1 -1 pamp 1 val -1 res - dpa - [Négatif] 01 09:00:00",
+                          "A3 D2 1 pamp 1 val 1 res - dpa - [] 01 09:00:00",
+                      }));
+    // An article without any movement up to that evening: no cost either.
+    auto r = Connexion().Requete(SqlSituationStock(DateHeure::Depuis(2025, 3, 1), QStringLiteral("N"), QStringLiteral("S"),
+                                                   QStringLiteral("A")) +
+                                 QStringLiteral(" AND A.CODE = 'A1' AND D.CODE = 'D2'"));
+    ASSERT_TRUE(r->Ouvrir());
+    EXPECT_DOUBLE_EQ(r->Champ("PHYSIQUE").Double(), 0);
+    EXPECT_DOUBLE_EQ(r->Champ("PAMP").Double(), 0);
+    EXPECT_DOUBLE_EQ(r->Champ("VALEUR").Double(), 0);
+    EXPECT_TRUE(r->Champ("DERNIER_MVT").EstNull());
+    EXPECT_TRUE(r->Champ("RESERVE").EstNull());
+    // Today's value of a 'DERPA' article follows its last purchase price.
+    auto t = Connexion().Requete(SqlSituationStock(QStringLiteral("N"), QStringLiteral("S"), QStringLiteral("A")) +
+                                 QStringLiteral(" AND A.CODE = 'A2'"));
+    ASSERT_TRUE(t->Ouvrir());
+    EXPECT_EQ(t->Champ("VALEUR").Devise().Texte(), QStringLiteral("198"));
+}
+
 } // namespace

@@ -1,6 +1,8 @@
 // Sheets of the stock screens in the gallery, on a scratch copy of the model
 // with two articles in stock: the movements list, the list waiting to be
-// narrowed, and an exit being typed on the stock document form.
+// narrowed, and an exit being typed on the stock document form; the depots,
+// storage locations and reasons, today's situation and a past evening, the
+// replenishment list and the ordering dialog in its two modes.
 #include "core/Connexion.h"
 #include "core/Preferences.h"
 #include "core/Session.h"
@@ -18,17 +20,23 @@
 #include "screens/21-stock/FichePieceStock.h"
 #include "screens/21-stock/Lots.h"
 #include "screens/21-stock/Mouvements.h"
+#include "screens/21-stock/CommanderFournisseurs.h"
+#include "screens/21-stock/Reappro.h"
+#include "screens/21-stock/ReferencesStock.h"
+#include "screens/21-stock/SituationStock.h"
 #include "screens/21-stock/data/Fabrication.h"
 #include "ui/forms/Tableau.h"
 #include "tests/ui/foundation/support/Galerie.h"
 #include "ui/forms/Choix.h"
 #include "ui/forms/Colonnes.h"
+#include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -432,6 +440,195 @@ std::function<void()> PlancheColonnes(TxVue* vue, bool)
     return {};
 }
 
+// ----- Depots, locations, reasons, situation, replenishment ---------------------------------
+
+// The scratch dossier and a second depot, a few thresholds, two suppliers,
+// one location and a reason of the dossier.
+bool OuvrirReferences(TxVue* vue)
+{
+    if (!Ouvrir(vue, false)->Dossier)
+        return false;
+    TxPreferences::Ecrire(QStringLiteral("STOCK.MULTI_DEPOT"), QStringLiteral("OUI"));
+    Connexion().DansTransaction([] {
+        const auto x = [](const QString& sql, const QVariantList& p = {}) { Connexion().Executer(sql, p); };
+        x(QStringLiteral("INSERT INTO DEPOTS (CODE, LIBELLE, VILLE, RESPONSABLE, TELEPHONE, ACTIF) VALUES ('MAGASIN', "
+                         "'Magasin de pièces', 'Villeurbanne', 'Julie Bernard', '04 78 00 11 22', TRUE)"));
+        x(QStringLiteral("INSERT INTO DEPOTS (CODE, LIBELLE, VILLE, ACTIF) VALUES ('ANCIEN', 'Ancien hangar', 'Bron', FALSE)"));
+        x(QStringLiteral("UPDATE DEPOTS SET VILLE = 'Lyon', RESPONSABLE = 'Camille Martin' WHERE CODE = 'ATELIER'"));
+        x(QStringLiteral("INSERT INTO EMPLACEMENTS (ID_DEPOT, CODE, LIBELLE, ACTIF) SELECT ID_DEPOT, 'A-01', 'Allée A, niveau 1', "
+                         "TRUE FROM DEPOTS WHERE CODE = 'ATELIER'"));
+        x(QStringLiteral("INSERT INTO EMPLACEMENTS (ID_DEPOT, CODE, LIBELLE, ACTIF) SELECT ID_DEPOT, 'B-03', 'Bac 3', TRUE FROM "
+                         "DEPOTS WHERE CODE = 'MAGASIN'"));
+        x(QStringLiteral("UPDATE OR INSERT INTO MOTIFS_MOUVEMENT (CODE, LIBELLE, SENS_AUTORISE, SYSTEME, ACTIF) VALUES ('CASSE', "
+                         "'Casse à l''atelier', -1, FALSE, TRUE) MATCHING (CODE)"));
+        x(QStringLiteral("UPDATE ARTICLES SET STOCK_MINIMUM = 20 WHERE CODE = 'PLAQ-AV-308'"));
+        x(QStringLiteral("UPDATE ARTICLES SET STOCK_MINIMUM = 6, STOCK_MAXIMUM = 40, VALORISATION = 'DERPA' WHERE CODE = "
+                         "'HUILE-5W30'"));
+        for (const auto& [code, nom] : {std::pair{"FREINEX", "Freinex distribution"}, std::pair{"LUBRA", "Lubra Lyon"}}) {
+            x(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS, ACTIF) VALUES (?, 'FOURNISSEUR', TRUE)"), {QString::fromLatin1(code)});
+            x(QStringLiteral("INSERT INTO TIERS_ADRESSES (ID_TIERS, NOM, VILLE, FACTURATION_PRINCIPALE) SELECT ID_TIERS, ?, 'Lyon', "
+                             "TRUE FROM TIERS WHERE CODE = ?"),
+              {QString::fromUtf8(nom), QString::fromLatin1(code)});
+            x(QStringLiteral("INSERT INTO TIERS_FOURNISSEUR (ID_TIERS) SELECT ID_TIERS FROM TIERS WHERE CODE = ?"),
+              {QString::fromLatin1(code)});
+        }
+        x(QStringLiteral("INSERT INTO ARTICLES_FOURNISSEURS (ID_ARTICLE, ID_TIERS, REFERENCE, PRIX_ACHAT, PRINCIPAL, MINI_COMMANDE) "
+                         "SELECT A.ID_ARTICLE, T.ID_TIERS, 'FX-3081', 18.5, TRUE, 10 FROM ARTICLES A, TIERS T WHERE A.CODE = "
+                         "'PLAQ-AV-308' AND T.CODE = 'FREINEX'"));
+    });
+    const int32_t filtre = Article("FILTRE-HU716", "Filtre à huile HU 716");
+    const int32_t magasin = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_DEPOT FROM DEPOTS WHERE CODE = 'MAGASIN'"), {}, 0);
+    Connexion().Executer(QStringLiteral("UPDATE ARTICLES SET STOCK_MINIMUM = 4 WHERE ID_ARTICLE = ?"), {filtre});
+    Connexion().Executer(QStringLiteral("UPDATE ARTICLES SET UNITE_STOCKAGE = 'U' WHERE UNITE_STOCKAGE IS NULL"));
+    for (const auto& [famille, libelle] : {std::pair{"FREINAGE", "Freinage"}, std::pair{"ENTRETIEN", "Entretien"}})
+        Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO FAMILLES_ARTICLE (CODE, LIBELLE) VALUES (?, ?) MATCHING (CODE)"),
+                             {QString::fromLatin1(famille), QString::fromLatin1(libelle)});
+    Connexion().Executer(QStringLiteral("UPDATE ARTICLES SET FAMILLE = IIF(CODE STARTING WITH 'PLAQ', 'FREINAGE', 'ENTRETIEN') "
+                                        "WHERE CODE IN ('PLAQ-AV-308', 'HUILE-5W30', 'FILTRE-HU716')"));
+    TxPieceStock e = TxPiecesStock::Nouvelle(QStringLiteral("ENTSTK"));
+    e.IdDepot = magasin;
+    TxLignePiece l = TxPiecesStock::NouvelleLigne(filtre);
+    l.Quantite = 3;
+    l.PrixUnitaire = Monnaie(7);
+    e.Lignes << l;
+    TxPiecesStock::Valider(e, false);
+    TxReferences::Vider();
+    return true;
+}
+
+template <class V>
+std::function<void()> PlancheListeDe(TxVue* vue, const char* cle)
+{
+    if (!OuvrirReferences(vue))
+        return {};
+    auto* v = new V(vue);
+    v->SetCle(QString::fromLatin1(cle));
+    Remplir(vue, v);
+    return [v] { v->Activer(); };
+}
+
+template <class F>
+std::function<void()> PlancheFicheDe(TxVue* vue, const char* cle, const QString& enreg)
+{
+    if (!OuvrirReferences(vue))
+        return {};
+    auto* f = new F(vue);
+    f->SetCle(QString::fromLatin1(cle));
+    Remplir(vue, f);
+    f->Ouvrir(enreg);
+    return {};
+}
+
+std::function<void()> PlancheDepots(TxVue* vue, bool) { return PlancheListeDe<TxVueDepots>(vue, "STOCKS.DEPOTS"); }
+std::function<void()> PlancheFicheDepot(TxVue* vue, bool)
+{
+    if (!OuvrirReferences(vue))
+        return {};
+    auto* f = new TxVueFicheDepot(vue);
+    f->SetCle(QStringLiteral("STOCKS.DEPOTS.FICHE"));
+    Remplir(vue, f);
+    f->Ouvrir(QString::number(
+        Connexion().ScalaireEntier(QStringLiteral("SELECT ID_DEPOT FROM DEPOTS WHERE CODE = 'MAGASIN'"), {}, 0)));
+    return {};
+}
+std::function<void()> PlancheFicheEmplacement(TxVue* vue, bool)
+{
+    if (!OuvrirReferences(vue))
+        return {};
+    auto* f = new TxVueFicheEmplacement(vue);
+    f->SetCle(QStringLiteral("STOCKS.EMPLACEMENTS.FICHE"));
+    Remplir(vue, f);
+    f->Ouvrir(QString::number(
+        Connexion().ScalaireEntier(QStringLiteral("SELECT ID_EMPLACEMENT FROM EMPLACEMENTS WHERE CODE = 'A-01'"), {}, 0)));
+    return {};
+}
+std::function<void()> PlancheFicheMotif(TxVue* vue, bool)
+{
+    if (!OuvrirReferences(vue))
+        return {};
+    auto* f = new TxVueFicheMotifMouvement(vue);
+    f->SetCle(QStringLiteral("STOCKS.MOTIFS.FICHE"));
+    Remplir(vue, f);
+    f->Ouvrir(Connexion().ScalaireChaine(QStringLiteral("SELECT FIRST 1 CODE FROM MOTIFS_MOUVEMENT WHERE SYSTEME ORDER BY CODE"),
+                                         {}, QStringLiteral("ENTREE")));
+    return {};
+}
+
+std::function<void()> PlancheSituation(TxVue* vue, bool passe)
+{
+    if (!OuvrirReferences(vue))
+        return {};
+    // The movements dated early March: the gallery's evening reads them back.
+    if (passe)
+        Connexion().DansTransaction([] {
+            Connexion().Executer(QStringLiteral("UPDATE MOUVEMENTS_STOCK SET DATE_MVT = TIMESTAMP '2026-03-02 10:00:00'"));
+        });
+    auto* v = new TxVueSituationStock(vue);
+    v->SetCle(QStringLiteral("STOCKS.SITUATION"));
+    Remplir(vue, v);
+    if (passe) {
+        const DateHeure veille = DateHeure::Depuis(2026, 3, 13);
+        v->DtDate()->SetValeur(veille);
+        v->Minuterie()->stop();
+        v->AppliquerDate(veille);
+    }
+    return [v] { v->Activer(); };
+}
+std::function<void()> PlancheSituationJour(TxVue* vue, bool) { return PlancheSituation(vue, false); }
+std::function<void()> PlancheSituationSoir(TxVue* vue, bool) { return PlancheSituation(vue, true); }
+
+std::function<void()> PlancheReappro(TxVue* vue, bool) { return PlancheListeDe<TxVueReappro>(vue, "STOCKS.REAPPRO"); }
+
+class TxEtatCommander : public QObject {
+public:
+    using QObject::QObject;
+    std::unique_ptr<TxDialogueCommander> Dialogue;
+};
+
+std::function<void()> PlancheCommander(TxVue* vue, bool depuisStock)
+{
+    if (!OuvrirReferences(vue))
+        return {};
+    auto* etat = new TxEtatCommander(vue);
+    etat->Dialogue = std::make_unique<TxDialogueCommander>(depuisStock);
+    TxDialogueCommander* d = etat->Dialogue.get();
+    if (depuisStock) {
+        d->FProps = TxPiecesVente::PropositionsReappro(2, 0, 0);
+        d->Construire(QStringLiteral("Réapprovisionner : commander aux fournisseurs"));
+    } else {
+        Connexion().DansTransaction([] {
+            const auto x = [](const QString& sql) { Connexion().Executer(sql); };
+            x(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('GARAGE-DUPONT', 'CLIENT')"));
+            x(QStringLiteral("INSERT INTO PIECES_VENTE (TYPE_PIECE, NUMERO, ETAT, ID_TIERS, DATE_PIECE, ID_DEPOT) SELECT 'CDECLI', "
+                             "'CC-0412', 'VALIDE', T.ID_TIERS, '2026-03-10', D.ID_DEPOT FROM TIERS T, DEPOTS D WHERE T.CODE = "
+                             "'GARAGE-DUPONT' AND D.CODE = 'ATELIER'"));
+            int ordre = 0;
+            for (const char* a : {"PLAQ-AV-308", "HUILE-5W30", "FILTRE-HU716"}) {
+                ++ordre;
+                x(QStringLiteral("INSERT INTO PIECES_VENTE_LIGNES (ID_PIECE, ORDRE, TYPE_LIGNE, ID_ARTICLE, REFERENCE, LIBELLE, "
+                                 "QUANTITE, UNITE) SELECT P.ID_PIECE, %1, 'ARTICLE', A.ID_ARTICLE, A.CODE, A.LIBELLE, %2, 'U' "
+                                 "FROM PIECES_VENTE P, ARTICLES A WHERE P.NUMERO = 'CC-0412' AND A.CODE = '%3'")
+                      .arg(ordre)
+                      .arg(ordre == 2 ? 40 : 16)
+                      .arg(QString::fromLatin1(a)));
+            }
+        });
+        d->FIds = {Connexion().ScalaireInt64(QStringLiteral("SELECT ID_PIECE FROM PIECES_VENTE WHERE NUMERO = 'CC-0412'"), {}, 0)};
+        // Straight to the customer: every line proposed.
+        d->FMode = QStringLiteral("CLIENT");
+        d->Charger();
+        d->Construire(QStringLiteral("Commander aux fournisseurs"));
+        QString m;
+        d->EcrireCellule(1, d->ColonneDe(QStringLiteral("FOU")), QStringLiteral("LUBRA"), m);
+    }
+    d->Fenetre()->setParent(vue, Qt::Widget);
+    d->Fenetre()->move(vue->Echelle(12), vue->Echelle(12));
+    d->Fenetre()->show();
+    return {};
+}
+std::function<void()> PlancheCommanderCommandes(TxVue* vue, bool) { return PlancheCommander(vue, false); }
+std::function<void()> PlancheCommanderReappro(TxVue* vue, bool) { return PlancheCommander(vue, true); }
+
 const bool Inscrites = InscrirePlanche(QStringLiteral("stock-mouvements"), QSize(1200, 420), PlancheMouvements)
     && InscrirePlanche(QStringLiteral("stock-mouvements-attente"), QSize(1200, 300), PlancheAttente)
     && InscrirePlanche(QStringLiteral("stock-document"), QSize(940, 684), PlancheDocument)
@@ -448,7 +645,16 @@ const bool Inscrites = InscrirePlanche(QStringLiteral("stock-mouvements"), QSize
     && InscrirePlanche(QStringLiteral("stock-inventaire-preparation"), QSize(980, 680), PlancheInventairePreparation)
     && InscrirePlanche(QStringLiteral("stock-inventaire-comptage"), QSize(980, 680), PlancheInventaireComptage)
     && InscrirePlanche(QStringLiteral("stock-inventaire-valide"), QSize(980, 680), PlancheInventaireValide)
-    && InscrirePlanche(QStringLiteral("stock-inventaire-correspondance"), QSize(1010, 620), PlancheCorrespondance);
+    && InscrirePlanche(QStringLiteral("stock-inventaire-correspondance"), QSize(1010, 620), PlancheCorrespondance)
+    && InscrirePlanche(QStringLiteral("stock-depots"), QSize(1200, 300), PlancheDepots)
+    && InscrirePlanche(QStringLiteral("stock-depot-fiche"), QSize(720, 700), PlancheFicheDepot)
+    && InscrirePlanche(QStringLiteral("stock-emplacement-fiche"), QSize(660, 500), PlancheFicheEmplacement)
+    && InscrirePlanche(QStringLiteral("stock-motif-fiche"), QSize(660, 500), PlancheFicheMotif)
+    && InscrirePlanche(QStringLiteral("stock-situation"), QSize(1400, 400), PlancheSituationJour)
+    && InscrirePlanche(QStringLiteral("stock-situation-soir"), QSize(1400, 400), PlancheSituationSoir)
+    && InscrirePlanche(QStringLiteral("stock-reappro"), QSize(1400, 380), PlancheReappro)
+    && InscrirePlanche(QStringLiteral("stock-commander-commandes"), QSize(1070, 630), PlancheCommanderCommandes)
+    && InscrirePlanche(QStringLiteral("stock-commander-reappro"), QSize(1070, 630), PlancheCommanderReappro);
 
 } // namespace
 

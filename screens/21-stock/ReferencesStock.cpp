@@ -1,0 +1,666 @@
+#include "screens/21-stock/ReferencesStock.h"
+
+#include "core/Connexion.h"
+#include "core/Format.h"
+#include "core/Langue.h"
+#include "core/LitteralSql.h"
+#include "core/Preferences.h"
+#include "core/Zones.h"
+#include "data/lists/Source.h"
+#include "data/reference/ListesChoix.h"
+#include "ui/forms/LiaisonVille.h"
+#include "ui/foundation/Controles.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/Memo.h"
+#include "ui/foundation/PetitsControles.h"
+#include "ui/foundation/Sections.h"
+#include "ui/foundation/Theme.h"
+
+#include <QScrollArea>
+
+#include <memory>
+
+namespace zov {
+
+namespace {
+
+const QString Separateur = QStringLiteral("  -  ");
+
+int32_t IdDe(const QString& cle)
+{
+    bool ok = false;
+    const int32_t id = cle.trimmed().toInt(&ok);
+    return ok && id > 0 ? id : 0;
+}
+
+void ViderDepots() { TxReferences::Vider(QStringLiteral("depots")); }
+
+QWidget* PageGenerale(TxVueFiche* fiche, int largeur, int hauteur)
+{
+    auto* page = new QScrollArea;
+    page->setObjectName(QStringLiteral("PageGeneral"));
+    page->setFrameShape(QFrame::NoFrame);
+    page->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto* contenu = new QWidget;
+    contenu->setAutoFillBackground(true);
+    QPalette pal = contenu->palette();
+    pal.setColor(QPalette::Window, VersQColor(Couleurs().Fond));
+    contenu->setPalette(pal);
+    const int ppp = PixelsParPouce(fiche);
+    contenu->setMinimumSize(Echelle(largeur, ppp), Echelle(hauteur, ppp));
+    page->setWidget(contenu);
+    page->setWidgetResizable(true);
+    fiche->Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), page, 0xE81E);
+    return contenu;
+}
+
+TZov_Champ* Champ(QWidget* p, const char* nom, const QString& titre, int x, int y, int w, int longueur)
+{
+    auto* c = xPlacer(new TZov_Champ, p, x, y, w, 72);
+    c->setObjectName(QString::fromLatin1(nom));
+    c->SetTitre(titre);
+    c->SetLongueurMax(longueur);
+    return c;
+}
+
+TZov_Case* Case(QWidget* p, const QString& libelle, int y)
+{
+    auto* c = xPlacer(new TZov_Case, p, 20, y, 300, 28);
+    c->setObjectName(QStringLiteral("Actif"));
+    c->SetLibelle(libelle);
+    return c;
+}
+
+TZov_Etiquette* Note(QWidget* p, const char* nom, int y, int w, int h)
+{
+    auto* e = xPlacer(new TZov_Etiquette, p, 20, y, w, h);
+    e->setObjectName(QString::fromLatin1(nom));
+    e->SetRole(TxRoleTexte::rtFaible);
+    e->SetMultiligne(h > 24);
+    return e;
+}
+
+void GriserInactifs(TxDispositionListe* d)
+{
+    auto r = std::make_unique<TxRegleCouleur>();
+    r->Colonne = QStringLiteral("ACTIF");
+    r->Operateur = orEgal;
+    // Rules compare the shown value: a boolean cell reads "Non".
+    r->Valeur = Traduire("Non");
+    r->Texte = int32_t(Couleurs().TexteFaible);
+    r->Cible = crLigne;
+    d->AjouterRegle(std::move(r));
+}
+
+void Figees(TxDispositionListe* d, int n)
+{
+    d->Options = TxOptionsListe::Defaut();
+    d->Options.ColonnesFigees = n;
+}
+
+// A deletion the data refuses: its message in a warning box.
+bool SupprimerOuAlerter(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const std::exception& e) {
+        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        return false;
+    }
+    return true;
+}
+
+// A save the data refuses goes back to the form's base, translated.
+template <class F>
+auto EnregistrerTraduit(F action)
+{
+    try {
+        return action();
+    } catch (const EZov&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw EZov(TxConnexion::TraduireErreurOuMessage(e));
+    }
+}
+
+} // namespace
+
+QString LibelleSensListe(int32_t sens)
+{
+    return sens == 1 ? Traduire("Entrée") : sens == -1 ? Traduire("Sortie") : Traduire("Les deux");
+}
+
+QString LibelleSensFiche(int32_t sens)
+{
+    return sens == 1 ? Traduire("Entrées seulement") : sens == -1 ? Traduire("Sorties seulement")
+                                                                  : Traduire("Entrées et sorties");
+}
+
+// ----- Depots: the list ----------------------------------------------------------------------
+
+TxVueDepots::TxVueDepots(QWidget* parent) : TxVueFichier(parent)
+{
+    SetTitre(Traduire("Dépôts"));
+    Construire();
+}
+
+QString TxVueDepots::SqlListe()
+{
+    return TxZones::SqlAvecZones(
+        QStringLiteral("DEPOT"),
+        QStringLiteral("SELECT D.ID_DEPOT, D.CODE, D.LIBELLE, D.VILLE, D.RESPONSABLE,  D.TELEPHONE, D.PRINCIPAL, D.ACTIF,  "
+                       "(SELECT COUNT(*) FROM STOCK S WHERE S.ID_DEPOT = D.ID_DEPOT     AND S.STOCK_PHYSIQUE <> 0) AS "
+                       "NB_ARTICLES  FROM DEPOTS D"),
+        {}, false);
+}
+
+void TxVueDepots::DefinirColonnes()
+{
+    Source()->ViderColonnes();
+    AjouterColonne(QStringLiteral("CODE"), Traduire("Code"), tcTexte, 110, true, true);
+    AjouterColonne(QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 260, true, true);
+    AjouterColonne(QStringLiteral("PRINCIPAL"), Traduire("Principal"), tcBooleen, 90, true);
+    AjouterColonne(QStringLiteral("ACTIF"), Traduire("Actif"), tcBooleen, 70, true);
+    AjouterColonne(QStringLiteral("VILLE"), Traduire("Ville"), tcTexte, 160, true);
+    AjouterColonne(QStringLiteral("RESPONSABLE"), Traduire("Responsable"), tcTexte, 180, true);
+    AjouterColonne(QStringLiteral("TELEPHONE"), Traduire("Téléphone"), tcTexte, 130, true);
+    AjouterColonne(QStringLiteral("NB_ARTICLES"), Traduire("Articles en stock"), tcEntier, 120, true);
+    AjouterColonnesZones(QStringLiteral("DEPOT"), QString());
+}
+
+void TxVueDepots::DispositionStandard()
+{
+    TxVueFichier::DispositionStandard();
+    Source()->DefinirTri({{QStringLiteral("CODE"), stCroissant}});
+    GriserInactifs(Disposition());
+    Figees(Disposition(), 1);
+}
+
+QString TxVueDepots::NomSingulier() { return Traduire("dépôt"); }
+QString TxVueDepots::NomPluriel() { return Traduire("dépôts"); }
+
+bool TxVueDepots::SupprimerCle(const QString& cle)
+{
+    if (!SupprimerOuAlerter([&] { TxDepots::Supprimer(IdDe(cle)); }))
+        return false;
+    ViderDepots();
+    return true;
+}
+
+// ----- Depots: the form ----------------------------------------------------------------------
+
+TxVueFicheDepot::TxVueFicheDepot(QWidget* parent) : TxVueFiche(parent)
+{
+    SetTitre(Traduire("Fiche dépôt"));
+    QWidget* p = PageGenerale(this, 680, 530);
+    FChCode = Champ(p, "Code", Traduire("Code"), 20, 16, 160, 20);
+    FChCode->SetObligatoire(true);
+    FChCode->SetMajuscules(true);
+    FChLibelle = Champ(p, "Libelle", Traduire("Libellé"), 200, 16, 460, 60);
+    FChLibelle->SetObligatoire(true);
+    FMmAdresse = xPlacer(new TZov_Memo, p, 20, 104, 400, 96);
+    FMmAdresse->setObjectName(QStringLiteral("Adresse"));
+    FMmAdresse->SetTitre(Traduire("Adresse"));
+    FChCodePostal = Champ(p, "CodePostal", Traduire("Code postal"), 20, 216, 120, 10);
+    FChVille = Champ(p, "Ville", Traduire("Ville"), 160, 216, 260, 60);
+    FLsPays = xPlacer(new TZov_ListeDeroulante, p, 440, 216, 220, 72);
+    FLsPays->setObjectName(QStringLiteral("Pays"));
+    FLsPays->SetTitre(Traduire("Pays"));
+    FLsPays->SetAvecVide(true);
+    FChTelephone = Champ(p, "Telephone", Traduire("Téléphone"), 20, 304, 190, 25);
+    FChFax = Champ(p, "Fax", Traduire("Fax"), 230, 304, 190, 25);
+    FChResponsable = Champ(p, "Responsable", Traduire("Responsable"), 440, 304, 220, 60);
+    FCbActif = Case(p, Traduire("Dépôt actif"), 396);
+    FEtiPrincipal = Note(p, "Principal", 440, 400, 24);
+    FBtPrincipal = AjouterBouton(p, Traduire("Définir comme principal"), 440, 436, 220, TxGenreBouton::gbDiscret);
+    FBtPrincipal->setObjectName(QStringLiteral("DefinirPrincipal"));
+    FBtPrincipal->SetGlyphe(0xE73E);
+    FBtPrincipal->OnClick = [this](QObject*) { DefinirPrincipal(); };
+    FEtiStock = Note(p, "Usage", 476, 640, 40);
+    FLiaison = xLierVille(this, FChCodePostal, FChVille, FLsPays);
+    DefinirTailleNaturelle(700, 640);
+    SurveillerControles(this);
+}
+
+void TxVueFicheDepot::Charger(const QString& cle)
+{
+    const QString pays = FLsPays->Valeur();
+    FLsPays->Definir(TxReferences::Pays());
+    FLsPays->ChoisirCode(pays);
+    const int32_t id = IdDe(cle);
+    FDepot = id > 0 ? TxDepots::Lire(id) : TxDepots::Nouveau();
+    FChCode->SetTexte(FDepot.Code);
+    FChLibelle->SetTexte(FDepot.Libelle);
+    FMmAdresse->SetTexte(FDepot.Adresse);
+    FChCodePostal->SetTexte(FDepot.CodePostal);
+    FChVille->SetTexte(FDepot.Ville);
+    if (!FLsPays->ChoisirCode(FDepot.Pays))
+        FLsPays->SetIndexElement(-1);
+    FChTelephone->SetTexte(FDepot.Telephone);
+    FChFax->SetTexte(FDepot.Fax);
+    FChResponsable->SetTexte(FDepot.Responsable);
+    FCbActif->SetCoche(FDepot.Actif);
+    MajPrincipal();
+    MajUsage();
+}
+
+void TxVueFicheDepot::MajPrincipal()
+{
+    if (!FDepot.Existant) {
+        FEtiPrincipal->SetTexte(Traduire("Le premier dépôt créé devient le principal."));
+        FBtPrincipal->setVisible(false);
+        FCbActif->setEnabled(!Consultation());
+    } else if (FDepot.Principal) {
+        FEtiPrincipal->SetTexte(Traduire("Dépôt principal du dossier : il ne peut être ni supprimé ni désactivé."));
+        FBtPrincipal->setVisible(false);
+        FCbActif->setEnabled(false);
+    } else {
+        FEtiPrincipal->SetTexte(Traduire("Dépôt secondaire."));
+        FBtPrincipal->setVisible(FDepot.Actif);
+        FCbActif->setEnabled(!Consultation());
+    }
+}
+
+void TxVueFicheDepot::MajUsage()
+{
+    if (!FDepot.Existant)
+        FEtiStock->SetTexte(QString());
+    else if (TxDepots::PorteStock(FDepot.Id))
+        FEtiStock->SetTexte(Traduire("Ce dépôt porte du stock, des reliquats ou des réservations : il ne peut pas être "
+                                     "désactivé. Transférez d'abord."));
+    else if (TxDepots::AHistorique(FDepot.Id))
+        FEtiStock->SetTexte(
+            Traduire("Ce dépôt a des mouvements : il peut être désactivé, pas supprimé. Son historique reste lisible."));
+    else
+        FEtiStock->SetTexte(Traduire("Ce dépôt n'a encore servi à rien : il peut être supprimé."));
+}
+
+bool TxVueFicheDepot::Valider()
+{
+    if (TxDepots::CodeExiste(FChCode->Texte().trimmed(), FDepot.Id)) {
+        FChCode->Refuser(Traduire("Ce code est déjà attribué"));
+        FChCode->Focaliser();
+        return false;
+    }
+    return true;
+}
+
+QString TxVueFicheDepot::Ecrire()
+{
+    TxDepot d = FDepot;
+    d.Code = FChCode->Texte().trimmed();
+    d.Libelle = FChLibelle->Texte().trimmed();
+    d.Adresse = FMmAdresse->Texte();
+    d.CodePostal = FChCodePostal->Texte().trimmed();
+    d.Ville = FChVille->Texte().trimmed();
+    d.Pays = FLsPays->Valeur();
+    d.Telephone = FChTelephone->Texte().trimmed();
+    d.Fax = FChFax->Texte().trimmed();
+    d.Responsable = FChResponsable->Texte().trimmed();
+    d.Actif = FCbActif->Coche();
+    EnregistrerTraduit([&] {
+        // The first depot of a file without a principal one becomes it,
+        // in the save's own transaction.
+        Connexion().DansTransaction([&] {
+            const int32_t id = TxDepots::Enregistrer(d);
+            if (TxDepots::Principal() <= 0) {
+                TxDepots::DefinirPrincipal(id);
+                d = TxDepots::Lire(id);
+            }
+        });
+        return 0;
+    });
+    FDepot = d;
+    ViderDepots();
+    MajPrincipal();
+    MajUsage();
+    return QString::number(FDepot.Id);
+}
+
+void TxVueFicheDepot::DefinirPrincipal()
+{
+    if (!FDepot.Existant || FDepot.Principal || !ExigerDroit(Cle(), dModifier))
+        return;
+    if (!Confirmer(Format(Traduire("Faire de %s le dépôt principal du dossier ? L'actuel devient secondaire."), {FDepot.Code})))
+        return;
+    try {
+        TxDepots::DefinirPrincipal(FDepot.Id);
+    } catch (const std::exception& e) {
+        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        return;
+    }
+    ViderDepots();
+    FDepot = TxDepots::Lire(FDepot.Id);
+    MajPrincipal();
+    MajUsage();
+    MajBandeau();
+}
+
+bool TxVueFicheDepot::SupprimerFiche()
+{
+    if (!SupprimerOuAlerter([&] { TxDepots::Supprimer(FDepot.Id); }))
+        return false;
+    ViderDepots();
+    return true;
+}
+
+QString TxVueFicheDepot::TitreFiche()
+{
+    return FDepot.Existant ? FDepot.Code + Separateur + FDepot.Libelle : Traduire("Nouveau dépôt");
+}
+
+QString TxVueFicheDepot::SousTitreFiche()
+{
+    if (FDepot.Principal)
+        return Traduire("Dépôt principal");
+    return FDepot.Actif ? FDepot.Ville : Traduire("Désactivé");
+}
+
+QString TxVueFicheDepot::Designation() { return Traduire("Le dépôt"); }
+
+// ----- Storage locations: the list -----------------------------------------------------------
+
+TxVueEmplacements::TxVueEmplacements(QWidget* parent) : TxVueFichier(parent)
+{
+    SetTitre(Traduire("Emplacements"));
+    Construire();
+}
+
+QString TxVueEmplacements::SqlListe()
+{
+    return QStringLiteral("SELECT E.ID_EMPLACEMENT, D.CODE AS DEPOT, E.CODE, E.LIBELLE, E.ACTIF,  (SELECT COUNT(*) FROM "
+                          "ARTICLES_EMPLACEMENTS AE     WHERE AE.ID_EMPLACEMENT = E.ID_EMPLACEMENT) AS NB_ARTICLES  FROM "
+                          "EMPLACEMENTS E JOIN DEPOTS D ON D.ID_DEPOT = E.ID_DEPOT");
+}
+
+void TxVueEmplacements::DefinirColonnes()
+{
+    Source()->ViderColonnes();
+    AjouterColonne(QStringLiteral("DEPOT"), Traduire("Dépôt"), tcTexte, 110, true, true);
+    AjouterColonne(QStringLiteral("CODE"), Traduire("Code"), tcTexte, 140, true, true);
+    AjouterColonne(QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 300, true);
+    AjouterColonne(QStringLiteral("ACTIF"), Traduire("Actif"), tcBooleen, 70, true);
+    AjouterColonne(QStringLiteral("NB_ARTICLES"), Traduire("Articles"), tcEntier, 90, true);
+}
+
+void TxVueEmplacements::DispositionStandard()
+{
+    TxVueFichier::DispositionStandard();
+    Source()->DefinirTri({{QStringLiteral("CODE"), stCroissant}});
+    GriserInactifs(Disposition());
+    Figees(Disposition(), 2);
+}
+
+QString TxVueEmplacements::NomSingulier() { return Traduire("emplacement"); }
+QString TxVueEmplacements::NomPluriel() { return Traduire("emplacements"); }
+
+bool TxVueEmplacements::SupprimerCle(const QString& cle)
+{
+    return SupprimerOuAlerter([&] { TxEmplacements::Supprimer(IdDe(cle)); });
+}
+
+// ----- Storage locations: the form -----------------------------------------------------------
+
+TxVueFicheEmplacement::TxVueFicheEmplacement(QWidget* parent) : TxVueFiche(parent)
+{
+    SetTitre(Traduire("Fiche emplacement"));
+    QWidget* p = PageGenerale(this, 620, 330);
+    FLsDepot = xPlacer(new TZov_ListeDeroulante, p, 20, 16, 300, 72);
+    FLsDepot->setObjectName(QStringLiteral("Depot"));
+    FLsDepot->SetTitre(Traduire("Dépôt"));
+    FLsDepot->SetAvecVide(false);
+    // Wide enough for the note that says why the code is frozen.
+    FChCode = Champ(p, "Code", Traduire("Code"), 340, 16, 260, 20);
+    FChCode->SetObligatoire(true);
+    FChCode->SetMajuscules(true);
+    FChLibelle = Champ(p, "Libelle", Traduire("Libellé"), 20, 104, 480, 60);
+    FCbActif = Case(p, Traduire("Emplacement actif"), 192);
+    FEtiRole = Note(p, "Role", 236, 600, 40);
+    FEtiRole->SetTexte(Traduire("Un emplacement range et sert au picking : il ne porte aucune quantité. Un article peut en "
+                                "occuper plusieurs dans un même dépôt, ou aucun."));
+    FEtiUsage = Note(p, "Usage", 288, 600, 24);
+    DefinirTailleNaturelle(640, 436);
+    SurveillerControles(this);
+}
+
+void TxVueFicheEmplacement::Charger(const QString& cle)
+{
+    FLsDepot->Definir(TxDepots::Actifs());
+    const int32_t id = IdDe(cle);
+    FEmplacement = id > 0 ? TxEmplacements::Lire(id) : TxEmplacements::Nouveau(TxDepots::Principal());
+    if (!FLsDepot->ChoisirDonnee(FEmplacement.IdDepot) && FEmplacement.Existant) {
+        // An inactive depot still shows on its own locations.
+        FLsDepot->Ajouter(FEmplacement.CodeDepot, FEmplacement.CodeDepot, FEmplacement.IdDepot);
+        FLsDepot->ChoisirDonnee(FEmplacement.IdDepot);
+    }
+    FChCode->SetTexte(FEmplacement.Code);
+    FChLibelle->SetTexte(FEmplacement.Libelle);
+    FCbActif->SetCoche(FEmplacement.Actif);
+    Figer();
+    MajUsage();
+}
+
+void TxVueFicheEmplacement::Figer()
+{
+    const bool stocke = FEmplacement.Existant;
+    FChCode->SetLectureSeule(stocke || Consultation());
+    FLsDepot->setEnabled(!stocke && TxPreferences::MultiDepot());
+    FChCode->SetMessage(stocke ? Traduire("Figé : les articles et les lots le portent") : Traduire("Il ne pourra plus changer"));
+}
+
+void TxVueFicheEmplacement::MajUsage()
+{
+    if (!FEmplacement.Existant) {
+        FEtiUsage->SetTexte(Traduire("Pas encore enregistré."));
+        return;
+    }
+    const int n = TxEmplacements::NbUtilisations(FEmplacement.Id);
+    FEtiUsage->SetTexte(n > 0 ? Format(TraduirePluriel(QStringLiteral("%d article, lot ou exemplaire le porte : il se "
+                                                                      "désactive, il ne se supprime pas."),
+                                                       QStringLiteral("%d articles, lots ou exemplaires le portent : il se "
+                                                                      "désactive, il ne se supprime pas."),
+                                                       n),
+                                       {n})
+                              : Traduire("Rien ne le référence : il peut être supprimé."));
+}
+
+bool TxVueFicheEmplacement::Valider()
+{
+    const int32_t depot = FEmplacement.Existant ? FEmplacement.IdDepot : FLsDepot->DonneeCourante();
+    if (depot <= 0) {
+        Alerter(Traduire("Choisissez le dépôt de l'emplacement."));
+        return false;
+    }
+    if (!FEmplacement.Existant && TxEmplacements::CodeExiste(depot, FChCode->Texte().trimmed(), 0)) {
+        FChCode->Refuser(Traduire("Ce code existe déjà dans ce dépôt"));
+        FChCode->Focaliser();
+        return false;
+    }
+    return true;
+}
+
+QString TxVueFicheEmplacement::Ecrire()
+{
+    TxEmplacement e = FEmplacement;
+    if (!e.Existant) {
+        e.IdDepot = FLsDepot->DonneeCourante();
+        e.Code = FChCode->Texte().trimmed();
+    }
+    e.Libelle = FChLibelle->Texte().trimmed();
+    e.Actif = FCbActif->Coche();
+    EnregistrerTraduit([&] { return TxEmplacements::Enregistrer(e); });
+    if (e.CodeDepot.isEmpty())
+        e.CodeDepot = FLsDepot->Valeur();
+    FEmplacement = e;
+    FChCode->SetTexte(e.Code);
+    Figer();
+    MajUsage();
+    return QString::number(FEmplacement.Id);
+}
+
+bool TxVueFicheEmplacement::SupprimerFiche()
+{
+    return SupprimerOuAlerter([&] { TxEmplacements::Supprimer(FEmplacement.Id); });
+}
+
+QString TxVueFicheEmplacement::TitreFiche()
+{
+    return FEmplacement.Existant ? FEmplacement.CodeDepot + QStringLiteral(" / ") + FEmplacement.Code
+                                 : Traduire("Nouvel emplacement");
+}
+
+QString TxVueFicheEmplacement::SousTitreFiche() { return FEmplacement.Libelle; }
+QString TxVueFicheEmplacement::Designation() { return Traduire("L'emplacement"); }
+
+// ----- Movement reasons: the list ------------------------------------------------------------
+
+TxVueMotifsMouvement::TxVueMotifsMouvement(QWidget* parent) : TxVueFichier(parent)
+{
+    SetTitre(Traduire("Motifs de mouvement"));
+    Construire();
+}
+
+QString TxVueMotifsMouvement::SqlListe()
+{
+    return QStringLiteral("SELECT M.CODE, M.LIBELLE, M.SENS_AUTORISE,  CASE M.SENS_AUTORISE WHEN 1 THEN ")
+         + LitteralSql(Traduire("Entrée")) + QStringLiteral(" WHEN -1 THEN ") + LitteralSql(Traduire("Sortie"))
+         + QStringLiteral("    ELSE ") + LitteralSql(Traduire("Les deux"))
+         + QStringLiteral(" END AS SENS_LIB,  M.SYSTEME, M.ACTIF,  (SELECT COUNT(*) FROM MOUVEMENTS_STOCK V WHERE V.MOTIF = "
+                          "M.CODE)    AS NB_MOUVEMENTS  FROM MOTIFS_MOUVEMENT M");
+}
+
+void TxVueMotifsMouvement::DefinirColonnes()
+{
+    Source()->ViderColonnes();
+    AjouterColonne(QStringLiteral("CODE"), Traduire("Code"), tcTexte, 170, true, true);
+    AjouterColonne(QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 280, true, true);
+    AjouterColonne(QStringLiteral("SENS_LIB"), Traduire("Sens"), tcTexte, 100, true);
+    AjouterColonne(QStringLiteral("SYSTEME"), Traduire("Système"), tcBooleen, 80, true);
+    AjouterColonne(QStringLiteral("ACTIF"), Traduire("Actif"), tcBooleen, 70, true);
+    AjouterColonne(QStringLiteral("NB_MOUVEMENTS"), Traduire("Mouvements"), tcEntier, 110, true);
+    AjouterColonne(QStringLiteral("SENS_AUTORISE"), Traduire("Sens (code)"), tcEntier, 90, false);
+}
+
+void TxVueMotifsMouvement::DispositionStandard()
+{
+    TxVueFichier::DispositionStandard();
+    Source()->DefinirTri({{QStringLiteral("CODE"), stCroissant}});
+    GriserInactifs(Disposition());
+    Figees(Disposition(), 1);
+}
+
+QString TxVueMotifsMouvement::NomSingulier() { return Traduire("motif de mouvement"); }
+QString TxVueMotifsMouvement::NomPluriel() { return Traduire("motifs de mouvement"); }
+
+bool TxVueMotifsMouvement::SupprimerCle(const QString& cle)
+{
+    return SupprimerOuAlerter([&] { TxMotifsMouvement::Supprimer(cle.trimmed()); });
+}
+
+// ----- Movement reasons: the form ------------------------------------------------------------
+
+TxVueFicheMotifMouvement::TxVueFicheMotifMouvement(QWidget* parent) : TxVueFiche(parent)
+{
+    SetTitre(Traduire("Fiche motif de mouvement"));
+    QWidget* p = PageGenerale(this, 620, 330);
+    FChCode = Champ(p, "Code", Traduire("Code"), 20, 16, 200, 20);
+    FChCode->SetObligatoire(true);
+    FChCode->SetMajuscules(true);
+    FChLibelle = Champ(p, "Libelle", Traduire("Libellé"), 240, 16, 380, 60);
+    FChLibelle->SetObligatoire(true);
+    FLsSens = xPlacer(new TZov_ListeDeroulante, p, 20, 104, 300, 72);
+    FLsSens->setObjectName(QStringLiteral("Sens"));
+    FLsSens->SetTitre(Traduire("Sens autorisé"));
+    FLsSens->SetAvecVide(false);
+    for (int32_t s : {0, 1, -1})
+        FLsSens->Ajouter(QString::number(s), LibelleSensFiche(s), s);
+    FCbActif = Case(p, Traduire("Motif actif"), 192);
+    FEtiSysteme = Note(p, "Systeme", 236, 600, 40);
+    FEtiUsage = Note(p, "Usage", 288, 600, 24);
+    DefinirTailleNaturelle(640, 436);
+    SurveillerControles(this);
+}
+
+void TxVueFicheMotifMouvement::Charger(const QString& cle)
+{
+    const QString code = cle.trimmed();
+    FMotif = code.isEmpty() ? TxMotifsMouvement::Nouveau() : TxMotifsMouvement::Lire(code);
+    FChCode->SetTexte(FMotif.Code);
+    FChLibelle->SetTexte(FMotif.Libelle);
+    FLsSens->ChoisirCode(QString::number(FMotif.SensAutorise));
+    FCbActif->SetCoche(FMotif.Actif);
+    FChCode->SetLectureSeule(FMotif.Existant || Consultation());
+    FLsSens->setEnabled(!FMotif.Systeme);
+    if (FMotif.Systeme) {
+        FChCode->SetMessage(Traduire("Motif posé par le logiciel"));
+        FEtiSysteme->SetTexte(Traduire("Motif système : le moteur de stock l'emploie par son nom. Son code et son sens ne "
+                                       "changent pas, il ne se supprime pas ; seuls le libellé et l'activité sont à vous."));
+    } else {
+        FChCode->SetMessage(FMotif.Existant ? Traduire("Figé : les mouvements le portent") : Traduire("Il ne pourra plus changer"));
+        FEtiSysteme->SetTexte(Traduire("Motif du dossier : réassort, casse, don, vol... Il regroupe les éditions de stock."));
+    }
+    MajUsage();
+}
+
+void TxVueFicheMotifMouvement::MajUsage()
+{
+    if (!FMotif.Existant) {
+        FEtiUsage->SetTexte(Traduire("Pas encore enregistré."));
+        return;
+    }
+    const int n = TxMotifsMouvement::NbMouvements(FMotif.Code);
+    FEtiUsage->SetTexte(
+        n > 0 ? Format(TraduirePluriel(
+                           QStringLiteral("%d mouvement porte ce motif : il se désactive, il ne se supprime pas."),
+                           QStringLiteral("%d mouvements portent ce motif : il se désactive, il ne se supprime pas."), n),
+                       {n})
+              : Traduire("Aucun mouvement ne porte ce motif."));
+}
+
+bool TxVueFicheMotifMouvement::Valider()
+{
+    if (!FMotif.Existant && TxMotifsMouvement::CodeExiste(FChCode->Texte().trimmed())) {
+        FChCode->Refuser(Traduire("Ce code est déjà attribué"));
+        FChCode->Focaliser();
+        return false;
+    }
+    return true;
+}
+
+QString TxVueFicheMotifMouvement::Ecrire()
+{
+    TxMotifMouvement m = FMotif;
+    if (!m.Existant)
+        m.Code = FChCode->Texte().trimmed();
+    m.Libelle = FChLibelle->Texte().trimmed();
+    if (!m.Systeme) {
+        bool ok = false;
+        const int32_t s = FLsSens->Valeur().toInt(&ok);
+        m.SensAutorise = ok ? s : 0;
+    }
+    m.Actif = FCbActif->Coche();
+    EnregistrerTraduit([&] { return TxMotifsMouvement::Enregistrer(m); });
+    FMotif = m;
+    FChCode->SetTexte(m.Code);
+    FChCode->SetLectureSeule(true);
+    if (!m.Systeme)
+        FChCode->SetMessage(Traduire("Figé : les mouvements le portent"));
+    MajUsage();
+    return FMotif.Code;
+}
+
+bool TxVueFicheMotifMouvement::SupprimerFiche()
+{
+    return SupprimerOuAlerter([&] { TxMotifsMouvement::Supprimer(FMotif.Code); });
+}
+
+QString TxVueFicheMotifMouvement::TitreFiche()
+{
+    return FMotif.Existant ? FMotif.Code + Separateur + FMotif.Libelle : Traduire("Nouveau motif de mouvement");
+}
+
+QString TxVueFicheMotifMouvement::SousTitreFiche() { return LibelleSensFiche(FMotif.SensAutorise); }
+QString TxVueFicheMotifMouvement::Designation() { return Traduire("Le motif de mouvement"); }
+
+} // namespace zov

@@ -1,0 +1,185 @@
+#pragma once
+// The stock's reference records: depots ("STOCKS.DEPOTS"), storage locations
+// inside a depot ("STOCKS.EMPLACEMENTS") and the reasons movements carry
+// ("STOCKS.MOTIFS"), each a list and its form. The rules that forbid a
+// deletion or a deactivation live in the stock data; the forms say them in
+// their notes and show the refusals they get.
+#include "data/catalogue/Depots.h"
+#include "ui/forms/Fiche.h"
+#include "ui/lists/Fichier.h"
+
+namespace zov {
+
+class TZov_Bouton;
+class TZov_Case;
+class TZov_Champ;
+class TZov_Etiquette;
+class TZov_ListeDeroulante;
+class TZov_Memo;
+class TxLiaisonVille;
+
+// "Entrée", "Sortie" or "Les deux" as the list shows a direction.
+QString LibelleSensListe(int32_t sens);
+// "Entrées seulement", "Sorties seulement" or "Entrées et sorties".
+QString LibelleSensFiche(int32_t sens);
+
+// ----- Depots --------------------------------------------------------------------------------
+
+class TxVueDepots : public TxVueFichier {
+    Q_OBJECT
+public:
+    explicit TxVueDepots(QWidget* parent = nullptr);
+
+protected:
+    QString SqlListe() override;
+    QString ChampCle() override { return QStringLiteral("ID_DEPOT"); }
+    QString CleFiche() override { return QStringLiteral("STOCKS.DEPOTS.FICHE"); }
+    void DefinirColonnes() override;
+    void DispositionStandard() override;
+    QString NomSingulier() override;
+    QString NomPluriel() override;
+    bool SupprimerCle(const QString& cle) override;
+};
+
+class TxVueFicheDepot : public TxVueFiche {
+    Q_OBJECT
+public:
+    explicit TxVueFicheDepot(QWidget* parent = nullptr);
+
+    const TxDepot& Depot() const { return FDepot; }
+    TZov_Champ* ChCode() const { return FChCode; }
+    TZov_Champ* ChLibelle() const { return FChLibelle; }
+    TZov_Champ* ChVille() const { return FChVille; }
+    TZov_Case* CbActif() const { return FCbActif; }
+    TZov_Etiquette* EtiPrincipal() const { return FEtiPrincipal; }
+    TZov_Etiquette* EtiStock() const { return FEtiStock; }
+    TZov_Bouton* BtPrincipal() const { return FBtPrincipal; }
+    void DefinirPrincipal();
+
+protected:
+    void Charger(const QString& cle) override;
+    QString Ecrire() override;
+    bool SupprimerFiche() override;
+    bool Valider() override;
+    QString TitreFiche() override;
+    QString SousTitreFiche() override;
+    QString Designation() override;
+    QString TableZones() override { return QStringLiteral("DEPOT"); }
+
+private:
+    void MajPrincipal();
+    void MajUsage();
+
+    TZov_Champ *FChCode = nullptr, *FChLibelle = nullptr, *FChCodePostal = nullptr, *FChVille = nullptr;
+    TZov_Memo* FMmAdresse = nullptr;
+    TZov_ListeDeroulante* FLsPays = nullptr;
+    TZov_Champ *FChTelephone = nullptr, *FChFax = nullptr, *FChResponsable = nullptr;
+    TZov_Case* FCbActif = nullptr;
+    TZov_Etiquette *FEtiPrincipal = nullptr, *FEtiStock = nullptr;
+    TZov_Bouton* FBtPrincipal = nullptr;
+    TxLiaisonVille* FLiaison = nullptr;
+    TxDepot FDepot;
+};
+
+// ----- Storage locations ---------------------------------------------------------------------
+
+class TxVueEmplacements : public TxVueFichier {
+    Q_OBJECT
+public:
+    explicit TxVueEmplacements(QWidget* parent = nullptr);
+
+protected:
+    QString SqlListe() override;
+    QString ChampCle() override { return QStringLiteral("ID_EMPLACEMENT"); }
+    QString CleFiche() override { return QStringLiteral("STOCKS.EMPLACEMENTS.FICHE"); }
+    void DefinirColonnes() override;
+    void DispositionStandard() override;
+    QString NomSingulier() override;
+    QString NomPluriel() override;
+    bool SupprimerCle(const QString& cle) override;
+};
+
+class TxVueFicheEmplacement : public TxVueFiche {
+    Q_OBJECT
+public:
+    explicit TxVueFicheEmplacement(QWidget* parent = nullptr);
+
+    const TxEmplacement& Emplacement() const { return FEmplacement; }
+    TZov_ListeDeroulante* LsDepot() const { return FLsDepot; }
+    TZov_Champ* ChCode() const { return FChCode; }
+    TZov_Champ* ChLibelle() const { return FChLibelle; }
+    TZov_Case* CbActif() const { return FCbActif; }
+    TZov_Etiquette* EtiUsage() const { return FEtiUsage; }
+
+protected:
+    void Charger(const QString& cle) override;
+    QString Ecrire() override;
+    bool SupprimerFiche() override;
+    bool Valider() override;
+    QString TitreFiche() override;
+    QString SousTitreFiche() override;
+    QString Designation() override;
+
+private:
+    void Figer();
+    void MajUsage();
+
+    TZov_ListeDeroulante* FLsDepot = nullptr;
+    TZov_Champ *FChCode = nullptr, *FChLibelle = nullptr;
+    TZov_Case* FCbActif = nullptr;
+    TZov_Etiquette *FEtiRole = nullptr, *FEtiUsage = nullptr;
+    TxEmplacement FEmplacement;
+};
+
+// ----- Movement reasons ----------------------------------------------------------------------
+
+class TxVueMotifsMouvement : public TxVueFichier {
+    Q_OBJECT
+public:
+    explicit TxVueMotifsMouvement(QWidget* parent = nullptr);
+
+protected:
+    QString SqlListe() override;
+    QString ChampCle() override { return QStringLiteral("CODE"); }
+    QString CleFiche() override { return QStringLiteral("STOCKS.MOTIFS.FICHE"); }
+    void DefinirColonnes() override;
+    void DispositionStandard() override;
+    QString NomSingulier() override;
+    QString NomPluriel() override;
+    bool SupprimerCle(const QString& cle) override;
+};
+
+class TxVueFicheMotifMouvement : public TxVueFiche {
+    Q_OBJECT
+public:
+    explicit TxVueFicheMotifMouvement(QWidget* parent = nullptr);
+
+    const TxMotifMouvement& Motif() const { return FMotif; }
+    TZov_Champ* ChCode() const { return FChCode; }
+    TZov_Champ* ChLibelle() const { return FChLibelle; }
+    TZov_ListeDeroulante* LsSens() const { return FLsSens; }
+    TZov_Case* CbActif() const { return FCbActif; }
+    TZov_Etiquette* EtiSysteme() const { return FEtiSysteme; }
+    TZov_Etiquette* EtiUsage() const { return FEtiUsage; }
+
+protected:
+    void Charger(const QString& cle) override;
+    QString Ecrire() override;
+    bool SupprimerFiche() override;
+    bool Valider() override;
+    bool EstNouvelle(const QString& cle) override { return cle.trimmed().isEmpty(); }
+    QString TitreFiche() override;
+    QString SousTitreFiche() override;
+    QString Designation() override;
+
+private:
+    void MajUsage();
+
+    TZov_Champ *FChCode = nullptr, *FChLibelle = nullptr;
+    TZov_ListeDeroulante* FLsSens = nullptr;
+    TZov_Case* FCbActif = nullptr;
+    TZov_Etiquette *FEtiSysteme = nullptr, *FEtiUsage = nullptr;
+    TxMotifMouvement FMotif;
+};
+
+} // namespace zov
