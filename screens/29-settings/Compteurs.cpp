@@ -7,6 +7,11 @@
 #include "screens/29-settings/FicheUtilisateur.h"
 #include "screens/29-settings/PaysCategories.h"
 #include "screens/29-settings/TablesSimples.h"
+// Company record, mentions, mail settings, preferences.
+#include "screens/29-settings/FicheMessagerie.h"
+#include "screens/29-settings/Mentions.h"
+#include "screens/29-settings/Preferences.h"
+#include "screens/29-settings/Societe.h"
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
@@ -792,6 +797,11 @@ void InstallerEcransParametres()
     InstallerFamillesTiers();
     InstallerClasseurs();
     InstallerDevises();
+    // Company record and its mentions, mail settings, preferences.
+    InstallerSociete();
+    InstallerMentions();
+    InstallerMessagerie();
+    InstallerPreferences();
 }
 
 } // namespace zov
