@@ -15,6 +15,7 @@
 #include "tests/support/BaseDeTest.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "ui/forms/AnnuaireDialogue.h"
+#include "ui/lists/Grille.h"
 #include "ui/forms/CrochetPlateforme.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/ListeDeroulante.h"
@@ -335,6 +336,19 @@ TEST_F(FicheSociete, SectionMentions)
         EXPECT_GE(r, rang) << i;
         rang = r;
     }
+    // A program mention deleted from the list: the warning, the row kept.
+    const int ligne = source->IndexDeCle(QString::number(
+        Connexion().ScalaireEntier(QStringLiteral("SELECT ID_MENTION FROM MENTIONS WHERE CODE = 'REGISTRE'"), {}, 0)));
+    ASSERT_GE(ligne, 0);
+    const int avant = source->NbLignes();
+    m->Grille()->AllerA(ligne);
+    FBoites->Cliquer(U("Oui"));
+    FBoites->Vues.clear();
+    m->SupprimerLigne();
+    ASSERT_EQ(FBoites->Vues.size(), 2u);
+    EXPECT_EQ(FBoites->Vues[1].Texte, RefusMentionSysteme());
+    EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM MENTIONS WHERE CODE = 'REGISTRE'"), {}, 0), 1);
+    EXPECT_EQ(source->NbLignes(), avant);
 }
 
 class FicheMention : public FicheSociete {
