@@ -1,5 +1,7 @@
 #include "screens/29-settings/GrilleProprietes.h"
 
+#include "core/Langue.h"
+#include "ui/foundation/Dessin.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/Popups.h"
 #include "ui/foundation/Theme.h"
@@ -225,20 +227,15 @@ void TxGrilleProprietes::paintEvent(QPaintEvent*)
     p.fillRect(QRect(0, 0, w, he), VersQColor(c.FondEspace));
     p.setPen(VersQColor(c.BordureForte));
     p.drawLine(0, he - 1, w - 1, he - 1);
-    QFont f(Polices().Nom, Polices().TaillePetite);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(VersQColor(c.TexteFaible));
+    const int ppp = PixelsParPouce(this);
+    PreparerPolice(p, Polices().Nom, Polices().TaillePetite, true, c.TexteFaible, ppp);
     p.drawText(QRect(E(10), 0, bord - E(4) - E(10), he), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-               QStringLiteral("Libellé"));
+               Traduire(QStringLiteral("Libellé")));
     p.drawText(QRect(bord + E(10), 0, w - E(10) - bord - E(10), he), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-               QStringLiteral("Valeur"));
+               Traduire(QStringLiteral("Valeur")));
     p.setPen(VersQColor(c.Bordure));
     p.drawLine(bord, E(8), bord, he - E(8));
     // Rows.
-    QFont normale(Polices().Nom, Polices().Taille);
-    QFont icones(Polices().NomIcones);
-    icones.setPixelSize(E(10));
     for (int i = 0; i < NbLignes(); ++i) {
         const QRect r = RectLigne(i);
         const TColor fond = i == FIndex ? c.AccentPale : (i == FSurvol ? c.SurfaceSurvol : c.Surface);
@@ -248,27 +245,20 @@ void TxGrilleProprietes::paintEvent(QPaintEvent*)
         p.drawLine(bord, r.top(), bord, r.bottom());
         const bool modifiable = LigneModifiable(i);
         const TxLignePreference& l = FLignes[i];
-        QFont police = normale;
-        p.setFont(police);
-        p.setPen(VersQColor(modifiable ? c.Texte : c.TexteFaible));
+        PreparerPolice(p, Polices().Nom, Polices().Taille, false, modifiable ? c.Texte : c.TexteFaible, ppp);
         const QRect zoneLibelle(E(10), r.top(), bord - E(6) - E(10), r.height());
         p.drawText(zoneLibelle, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                    p.fontMetrics().elidedText(l.Def.Libelle, Qt::ElideRight, zoneLibelle.width()));
         int finValeur = w - E(10);
         if (modifiable && !l.Def.Nombre) {
             const QRect zoneGlyphe(w - E(24), r.top(), E(14), r.height());
-            p.setFont(icones);
-            p.setPen(VersQColor(c.TexteFaible));
-            p.drawText(zoneGlyphe, Qt::AlignCenter, QString(QChar(0xE70D)));
+            DessinerGlyphe(p, 0xE70D, zoneGlyphe, E(10), c.TexteFaible);
             finValeur = zoneGlyphe.left() - E(4);
         }
-        if (i == FIndex) {
-            police.setBold(true);
-            p.setPen(VersQColor(modifiable ? c.Accent : c.TexteFaible));
-        } else {
-            p.setPen(VersQColor(modifiable ? c.Texte : c.TexteFaible));
-        }
-        p.setFont(police);
+        if (i == FIndex)
+            PreparerPolice(p, Polices().Nom, Polices().Taille, true, modifiable ? c.Accent : c.TexteFaible, ppp);
+        else
+            PreparerPolice(p, Polices().Nom, Polices().Taille, false, modifiable ? c.Texte : c.TexteFaible, ppp);
         const QRect zoneValeur(bord + E(10), r.top(), std::max(finValeur - bord - E(10), 0), r.height());
         p.drawText(zoneValeur, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                    p.fontMetrics().elidedText(l.Def.LibelleDe(l.Valeur), Qt::ElideRight, zoneValeur.width()));

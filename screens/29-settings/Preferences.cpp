@@ -75,7 +75,8 @@ TxVuePreferences::TxVuePreferences(QWidget* parent) : TxVueFiche(parent)
     FEtiAide->SetMultiligne(true);
 
     FPage->installEventFilter(this);
-    FDefil->installEventFilter(this);
+    // The viewport's own size: the box's resize reaches a filter before its viewport follows.
+    FDefil->viewport()->installEventFilter(this);
     FArbre->OnSelection = [this](QObject*) { RemplirGrille(); };
     FGrille->OnSelection = [this](QObject*) { MajAide(); };
     FGrille->OnChange = [this](QObject*) { ValeurChange(); };
@@ -90,7 +91,7 @@ bool TxVuePreferences::eventFilter(QObject* objet, QEvent* e)
     if (e->type() == QEvent::Resize) {
         if (objet == FPage)
             Disposer();
-        else if (objet == FDefil)
+        else if (objet == FDefil->viewport())
             AjusterGrille();
     }
     return TxVueFiche::eventFilter(objet, e);

@@ -248,6 +248,8 @@ void TxVueSociete::Activer()
     Ouvrir(QString());
 }
 
+TxVueMentions* TxVueSociete::Mentions() const { return FMentions.data(); }
+
 QString TxVueSociete::TitreOnglet() { return Traduire("Société"); }
 
 void TxVueSociete::Charger(const QString&)

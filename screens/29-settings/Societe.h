@@ -61,7 +61,8 @@ public:
     TZov_Bouton* BtPlateforme() const { return FBtPlateforme; }
     TZov_Etiquette* EtiPlateforme() const { return FEtiPlateforme; }
     TZov_Etiquette* EtiPays() const { return FEtiPays; }
-    TxVueMentions* Mentions() const { return FMentions; }
+    // Null until the Mentions section was first shown.
+    TxVueMentions* Mentions() const;
 
     void Activer() override;
     QString TitreOnglet() override;
