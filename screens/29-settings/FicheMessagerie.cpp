@@ -103,7 +103,7 @@ TZov_Bouton* BoutonEssai(QWidget* p, const char* nom, int y)
 
 int32_t Arrondi(double v) { return int32_t(std::lround(v)); }
 
-QString MessageAdresse() { return Traduire("Une adresse de la forme nom@domaine.fr, par exemple contact@garage.example.test"); }
+QString MessageAdresse() { return Traduire("Une adresse de la forme nom@domaine, par exemple contact@garage.example.test"); }
 
 } // namespace
 

@@ -182,11 +182,24 @@ void TxGrilleProprietes::EditerNombre()
         v = 0;
     FEnEdition = true;
     FEditeur->SetValeur(v);
-    const QRect c = RectValeur(FIndex);
-    FEditeur->setGeometry(c.left() + E(4), c.top() + E(2), c.width() - E(8), c.height() - E(4));
+    PlacerEditeur();
     FEditeur->show();
     FEditeur->Focaliser();
     update();
+}
+
+void TxGrilleProprietes::PlacerEditeur()
+{
+    const QRect c = RectValeur(FIndex);
+    FEditeur->setGeometry(c.left() + E(4), c.top() + E(2), c.width() - E(8), c.height() - E(4));
+}
+
+void TxGrilleProprietes::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    // The value column follows the width: an open number field stays over its cell.
+    if (FEnEdition && FIndex >= 0)
+        PlacerEditeur();
 }
 
 void TxGrilleProprietes::EditeurChange()
@@ -224,7 +237,7 @@ void TxGrilleProprietes::paintEvent(QPaintEvent*)
     const int he = HauteurEntete();
     const int bord = LargeurLibelles();
     // Header.
-    p.fillRect(QRect(0, 0, w, he), VersQColor(c.FondEspace));
+    p.fillRect(QRect(0, 0, w, he), VersQColor(c.SurfaceSurvol));
     p.setPen(VersQColor(c.BordureForte));
     p.drawLine(0, he - 1, w - 1, he - 1);
     const int ppp = PixelsParPouce(this);
@@ -238,7 +251,7 @@ void TxGrilleProprietes::paintEvent(QPaintEvent*)
     // Rows.
     for (int i = 0; i < NbLignes(); ++i) {
         const QRect r = RectLigne(i);
-        const TColor fond = i == FIndex ? c.AccentPale : (i == FSurvol ? c.SurfaceSurvol : c.Surface);
+        const TColor fond = i == FIndex ? c.AccentPale : (i == FSurvol ? c.SurfaceEnfoncee : c.Surface);
         p.fillRect(r, VersQColor(fond));
         p.setPen(VersQColor(c.Bordure));
         p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());

@@ -58,10 +58,12 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     int E(int v) const { return Echelle(v, PixelsParPouce(this)); }
     void EditerNombre();
+    void PlacerEditeur();
     void FinEdition();
     void EditeurChange();
     void PopupFerme();

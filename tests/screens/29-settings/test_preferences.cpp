@@ -197,6 +197,11 @@ TEST_F(Grille, NombreTapeEtMolette)
     TZov_Nombre* n = FGrille->Editeur();
     ASSERT_NE(n, nullptr);
     EXPECT_TRUE(n->isVisible());
+    // Over its cell, inset, and still there once the grid is widened.
+    for (int largeur : {480, 560}) {
+        FGrille->resize(largeur, FGrille->height());
+        EXPECT_EQ(n->geometry(), FGrille->RectValeur(1).adjusted(4, 2, -4, -2)) << largeur;
+    }
     n->Edit()->selectAll();
     QTest::keyClicks(n->Edit(), U("12,5"));
     EXPECT_EQ(FGrille->Ligne(1).Valeur, U("12.5"));

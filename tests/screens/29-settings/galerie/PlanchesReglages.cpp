@@ -191,7 +191,7 @@ std::function<void()> PlanchePreferences(TxVue* vue, bool vivant, int genre)
 const bool InscritesReglages =
     InscrirePlanche(QStringLiteral("societe-identite"), QSize(800, 700),
                     [](TxVue* v, bool) { return PlancheSociete(v, "IDENTITE"); })
-    && InscrirePlanche(QStringLiteral("societe-exercice"), QSize(800, 400),
+    && InscrirePlanche(QStringLiteral("societe-exercice"), QSize(800, 600),
                        [](TxVue* v, bool) { return PlancheSociete(v, "EXERCICE"); })
     && InscrirePlanche(QStringLiteral("societe-fe"), QSize(800, 760), [](TxVue* v, bool) { return PlancheSociete(v, "FE"); })
     && InscrirePlanche(QStringLiteral("societe-mentions"), QSize(1000, 620),
