@@ -64,6 +64,8 @@ bool Ouvrir(TxVue* vue)
     etat->Dossier = std::move(dossier);
     LectureFondActive = false;
     TxReferences::Vider();
+    // A sheet before may have left its own account signed in: creating one demands an admin of this dossier.
+    Session().Fermer();
     const int32_t id = TxUtilisateurs::Creer(QStringLiteral("camille"), QStringLiteral("Camille Martin"),
                                              QStringLiteral("camille@garage.example.test"), QStringLiteral("Camille-mdp-2026"),
                                              true, false);
