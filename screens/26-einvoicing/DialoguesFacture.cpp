@@ -5,6 +5,7 @@
 #include "screens/26-einvoicing/Interne.h"
 #include "screens/26-einvoicing/ListeFe.h"
 #include "screens/26-einvoicing/Lot.h"
+#include "screens/26-einvoicing/ReglagesPlateforme.h"
 
 #include "core/Connexion.h"
 #include "core/Format.h"
@@ -20,6 +21,7 @@
 #include "platform/rtl/Processus.h"
 #include "report/preview/Passerelle.h"
 #include "ui/editor/CrochetsActions.h"
+#include "ui/forms/CrochetPlateforme.h"
 #include "ui/forms/Fiche.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
@@ -221,6 +223,7 @@ void InstallerEcransFactureElectronique()
     };
     SurDeposerDesReglements = [](const QVector<qint64>& ids, qint64 idCourant) { return xDeclarerEncaissements(ids, idCourant); };
     TxRegistreVues::Enregistrer<TxVueFactureElectronique>(QStringLiteral("VENTES.FACTURE_ELECTRONIQUE"));
+    SurReglerPlateforme = [](const QString& cle) { return xReglerPlateforme(cle); };
     FabriqueFacturX() = ImprimerFacturX;
     DefinirOuvreurNavigateur(OuvrirDansLeNavigateur);
 }

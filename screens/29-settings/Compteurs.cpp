@@ -10,6 +10,11 @@
 // Extra fields and the processing menu.
 #include "screens/29-settings/ListeTraitements.h"
 #include "screens/29-settings/Zones.h"
+// Company record, mentions, mail settings, preferences.
+#include "screens/29-settings/FicheMessagerie.h"
+#include "screens/29-settings/Mentions.h"
+#include "screens/29-settings/Preferences.h"
+#include "screens/29-settings/Societe.h"
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
@@ -798,6 +803,11 @@ void InstallerEcransParametres()
     // Extra fields and the processing menu.
     InstallerEcransZones();
     InstallerEcransMenuTraitements();
+    // Company record and its mentions, mail settings, preferences.
+    InstallerSociete();
+    InstallerMentions();
+    InstallerMessagerie();
+    InstallerPreferences();
 }
 
 } // namespace zov

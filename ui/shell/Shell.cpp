@@ -8,6 +8,7 @@
 #include "core/Session.h"
 #include "platform/rtl/Exception.h"
 #include "core/MenuTraitements.h"
+#include "ui/foundation/CrochetPreferences.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/VueAConstruire.h"
 #include "ui/shell/EnTete.h"
@@ -158,6 +159,12 @@ void TfrmShell::PoserCrochets()
     SurFermerVue = [this](QObject* vue) { FermerVue(vue); };
     SurDonneesChangees = [this](const QString& cle) { NotifierDonneesChangees(cle); };
     SurOuvrirHistorique = [this](const QString& t, int64_t id, const QString& l) { OuvrirHistorique(t, id, l); };
+    SurPreferencesEnregistrees = [this](bool multiDepot) {
+        Navigation().Masquer(QStringLiteral("STOCKS.DEPOTS"), !multiDepot);
+        update();
+        for (QWidget* w : findChildren<QWidget*>())
+            w->update();
+    };
     PoserCrochetsFenetres();
 }
 
@@ -169,6 +176,7 @@ void TfrmShell::RetirerCrochets()
     SurFermerVue = nullptr;
     SurDonneesChangees = nullptr;
     SurOuvrirHistorique = nullptr;
+    SurPreferencesEnregistrees = nullptr;
     SurFenetreOuverte = nullptr;
     SurOuvrirEnFenetre = nullptr;
     SurTraitementsChanges = nullptr;

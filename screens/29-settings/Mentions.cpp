@@ -1,0 +1,295 @@
+#include "screens/29-settings/Mentions.h"
+
+#include "core/Connexion.h"
+#include "core/Format.h"
+#include "core/Langue.h"
+#include "core/LitteralSql.h"
+#include "core/Types.h"
+#include "data/lists/Source.h"
+#include "data/reference/Societe.h"
+#include "platform/rtl/Exception.h"
+#include "ui/foundation/Controles.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/Memo.h"
+#include "ui/foundation/Nombre.h"
+#include "ui/foundation/PetitsControles.h"
+#include "ui/foundation/Registre.h"
+#include "ui/foundation/Sections.h"
+#include "ui/foundation/Theme.h"
+
+#include <QScrollArea>
+
+#include <cmath>
+
+namespace zov {
+
+namespace {
+
+const char* const Groupes[][3] = {
+    {"OBLIGATOIRE", "Obligatoires", "Obligatoires"},
+    {"PARTICULIERE", "Particulières (si applicable au document)", "Particulières"},
+    {"EXONERATION", "Hors champ ou exonération (si applicable)", "Exonération"},
+    {"AUTRE", "Autres mentions", "Autres"},
+};
+
+const char* const Conditions[][2] = {
+    {"TOUJOURS", "Toujours"},
+    {"AUTOLIQUIDATION", "Si autoliquidation"},
+    {"FRANCHISE", "Si franchise en base de TVA"},
+    {"ECO_CONTRIBUTION", "Si éco-contribution"},
+    {"RETENUE_GARANTIE", "Si retenue de garantie"},
+    {"EXONERATION", "Si exonération de TVA"},
+};
+
+QString Cite(const char* texte) { return LitteralSql(Traduire(QString::fromUtf8(texte))); }
+
+int32_t IdDeCle(const QString& cle)
+{
+    bool ok = false;
+    const int v = Rogner(cle).toInt(&ok);
+    return ok ? v : 0;
+}
+
+} // namespace
+
+QString RefusMentionSysteme()
+{
+    return Traduire("Cette mention est posée par le logiciel : elle ne se supprime pas. Décochez « Reprise dans les documents » "
+                    "pour ne plus l'imprimer.");
+}
+
+QString LibelleGroupeMention(const QString& code)
+{
+    for (const auto& g : Groupes)
+        if (code.compare(QLatin1String(g[0]), Qt::CaseInsensitive) == 0)
+            return Traduire(QString::fromUtf8(g[1]));
+    return code;
+}
+
+QString LibelleQuandMention(const QString& code)
+{
+    for (const auto& c : Conditions)
+        if (code.compare(QLatin1String(c[0]), Qt::CaseInsensitive) == 0)
+            return Traduire(QString::fromUtf8(c[1]));
+    return code;
+}
+
+// ----- List ----------------------------------------------------------------------------------
+
+TxVueMentions::TxVueMentions(QWidget* parent) : TxVueFichier(parent)
+{
+    SetTitre(Traduire("Mentions légales"));
+    // The computed mentions show the company's current text.
+    try {
+        TxMentions::SynchroniserCalculees(TxSocieteDal::Lire());
+    } catch (const std::exception&) {
+        // The list shows the stored texts.
+    }
+    Construire();
+}
+
+QString TxVueMentions::SqlListe()
+{
+    QString rang = QStringLiteral("CASE M.GROUPE");
+    QString libelle = QStringLiteral("CASE M.GROUPE");
+    for (int i = 0; i < 3; ++i) {
+        rang += QStringLiteral(" WHEN '%1' THEN %2").arg(QLatin1String(Groupes[i][0])).arg(i + 1);
+        libelle += QStringLiteral(" WHEN '%1' THEN %2").arg(QLatin1String(Groupes[i][0]), Cite(Groupes[i][2]));
+    }
+    rang += QStringLiteral(" ELSE 4 END AS RANG");
+    libelle += QStringLiteral(" ELSE ") + Cite(Groupes[3][2]) + QStringLiteral(" END AS GROUPE_LIBELLE");
+    return QStringLiteral("SELECT M.ID_MENTION, ") + rang + QStringLiteral(", ") + libelle
+        + QStringLiteral(", M.ORDRE, M.OBJET, M.TEXTE, M.CODE_NOTE, CASE WHEN M.INCLURE THEN ") + Cite("Oui")
+        + QStringLiteral(" ELSE ") + Cite("Non") + QStringLiteral(" END AS INCLUSE, M.QUAND, CASE WHEN M.SYSTEME THEN ")
+        + Cite("Oui") + QStringLiteral(" ELSE ") + Cite("Non") + QStringLiteral(" END AS SYSTEME FROM MENTIONS M");
+}
+
+void TxVueMentions::DefinirColonnes()
+{
+    Source()->ViderColonnes();
+    AjouterColonne(QStringLiteral("GROUPE_LIBELLE"), Traduire("Groupe"), tcTexte, 120, true, true);
+    AjouterColonne(QStringLiteral("OBJET"), Traduire("Objet"), tcTexte, 240, true, true);
+    AjouterColonne(QStringLiteral("TEXTE"), Traduire("Texte"), tcTexte, 420, true);
+    AjouterColonne(QStringLiteral("CODE_NOTE"), Traduire("Code note"), tcTexte, 80, true);
+    AjouterColonne(QStringLiteral("INCLUSE"), Traduire("Incluse"), tcTexte, 70, true);
+    AjouterColonne(QStringLiteral("QUAND"), Traduire("Quand"), tcTexte, 150, true);
+    AjouterColonne(QStringLiteral("SYSTEME"), Traduire("Système"), tcTexte, 70, false);
+    AjouterColonne(QStringLiteral("RANG"), Traduire("Rang"), tcEntier, 60, false);
+    AjouterColonne(QStringLiteral("ORDRE"), Traduire("Ordre"), tcEntier, 60, false);
+}
+
+void TxVueMentions::DispositionStandard()
+{
+    TxVueFichier::DispositionStandard();
+    // The order in which documents take them.
+    Source()->DefinirTri({{QStringLiteral("RANG"), stCroissant}, {QStringLiteral("ORDRE"), stCroissant}});
+}
+
+QString TxVueMentions::NomSingulier() { return Traduire("mention"); }
+QString TxVueMentions::NomPluriel() { return Traduire("mentions"); }
+
+bool TxVueMentions::SupprimerCle(const QString& cle)
+{
+    const int32_t id = IdDeCle(cle);
+    if (id <= 0)
+        return false;
+    try {
+        TxMentions::Supprimer(id);
+    } catch (const EZov&) {
+        Alerter(RefusMentionSysteme());
+        return false;
+    }
+    return true;
+}
+
+// ----- Form ----------------------------------------------------------------------------------
+
+TxVueFicheMention::TxVueFicheMention(QWidget* parent) : TxVueFiche(parent)
+{
+    SetTitre(Traduire("Fiche mention"));
+    auto* page = new QScrollArea;
+    page->setFrameShape(QFrame::NoFrame);
+    auto* p = new QWidget;
+    p->setAutoFillBackground(true);
+    QPalette pal = p->palette();
+    pal.setColor(QPalette::Window, VersQColor(Couleurs().Fond));
+    p->setPalette(pal);
+    page->setWidget(p);
+    page->setWidgetResizable(true);
+    p->setMinimumSize(zov::Echelle(760, PixelsParPouce(this)), zov::Echelle(390, PixelsParPouce(this)));
+    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), page, 0xE8A5);
+
+    FLsGroupe = xPlacer(new TZov_ListeDeroulante, p, 20, 20, 320, 72);
+    FLsGroupe->setObjectName(QStringLiteral("Groupe"));
+    FLsGroupe->SetTitre(Traduire("Groupe"));
+    FLsGroupe->SetAvecVide(false);
+    FLsGroupe->SetAvecCode(false);
+    for (const auto& g : Groupes)
+        FLsGroupe->Ajouter(QLatin1String(g[0]), Traduire(QString::fromUtf8(g[1])));
+    FNbOrdre = xPlacer(new TZov_Nombre, p, 360, 20, 120, 72);
+    FNbOrdre->setObjectName(QStringLiteral("Ordre"));
+    FNbOrdre->SetTitre(Traduire("Ordre"));
+    FNbOrdre->SetDecimales(0);
+    FNbOrdre->SetMaximum(999);
+    FNbOrdre->SetMessage(Traduire("Dans son groupe"));
+    FLsQuand = xPlacer(new TZov_ListeDeroulante, p, 500, 20, 240, 72);
+    FLsQuand->setObjectName(QStringLiteral("Quand"));
+    FLsQuand->SetTitre(Traduire("Quand"));
+    FLsQuand->SetAvecVide(false);
+    FLsQuand->SetAvecCode(false);
+    for (const auto& c : Conditions)
+        FLsQuand->Ajouter(QLatin1String(c[0]), Traduire(QString::fromUtf8(c[1])));
+    FChObjet = xPlacer(new TZov_Champ, p, 20, 100, 460, 72);
+    FChObjet->setObjectName(QStringLiteral("Objet"));
+    FChObjet->SetTitre(Traduire("Objet"));
+    FChObjet->SetObligatoire(true);
+    FChObjet->SetLongueurMax(60);
+    FChCodeNote = xPlacer(new TZov_Champ, p, 500, 100, 120, 72);
+    FChCodeNote->setObjectName(QStringLiteral("CodeNote"));
+    FChCodeNote->SetTitre(Traduire("Code note"));
+    FChCodeNote->SetLongueurMax(3);
+    FChCodeNote->SetMajuscules(true);
+    FChCodeNote->SetMessage(Traduire("REG, ABL, PMT, AAB, PMD, BLU, ABU… ; vide : imprimée, pas transmise"));
+    FMmTexte = xPlacer(new TZov_Memo, p, 20, 180, 460, 150);
+    FMmTexte->setObjectName(QStringLiteral("Texte"));
+    FMmTexte->SetTitre(Traduire("Texte"));
+    FMmTexte->SetOrthographe(true);
+    FCbInclure = xPlacer(new TZov_Case, p, 500, 180, 240, 24);
+    FCbInclure->setObjectName(QStringLiteral("Inclure"));
+    FCbInclure->SetLibelle(Traduire("Reprise dans les documents"));
+    FEtiCalculee = xPlacer(new TZov_Etiquette, p, 20, 340, 720, 40);
+    FEtiCalculee->setObjectName(QStringLiteral("Calculee"));
+    FEtiCalculee->SetRole(TxRoleTexte::rtFaible);
+    FEtiCalculee->SetMultiligne(true);
+    DefinirTailleNaturelle(780, 504);
+    SurveillerControles(this);
+    // The subtitle follows the chosen group and condition.
+    for (TZov_ListeDeroulante* l : {FLsGroupe, FLsQuand})
+        l->OnSelection = [this](QObject*) {
+            MarquerModifiee();
+            MajBandeau();
+        };
+}
+
+bool TxVueFicheMention::EstNouvelle(const QString& cle) { return IdDeCle(cle) <= 0; }
+
+void TxVueFicheMention::Charger(const QString& cle)
+{
+    const int32_t id = IdDeCle(cle);
+    FM = id <= 0 ? TxMentions::Nouvelle() : TxMentions::Lire(id);
+    FLsGroupe->ChoisirCode(FM.Groupe);
+    FNbOrdre->SetValeur(FM.Ordre);
+    FLsQuand->ChoisirCode(FM.Quand);
+    FChObjet->SetTexte(FM.Objet);
+    FChCodeNote->SetTexte(FM.CodeNote);
+    FCbInclure->SetCoche(FM.Inclure);
+    FLsGroupe->SetLectureSeule(FM.Systeme);
+    FLsQuand->SetLectureSeule(FM.Systeme);
+    if (FM.EstCalculee()) {
+        FMmTexte->SetTexte(TxMentions::TexteMention(FM, TxSocieteDal::Lire()));
+        FMmTexte->SetLectureSeule(true);
+        FEtiCalculee->SetTexte(Traduire("Ce texte se compose depuis les renseignements généraux (forme juridique, capital, "
+                                        "registre, ville, SIREN, code NAF) : il se change là-bas."));
+    } else {
+        FMmTexte->SetTexte(FM.Texte);
+        FMmTexte->SetLectureSeule(false);
+        FEtiCalculee->SetTexte(FM.Systeme ? Traduire("Mention posée par le logiciel : son groupe et sa condition sont figés, le "
+                                                     "texte, l'objet, le code de note et la reprise restent libres.")
+                                          : QString());
+    }
+}
+
+QString TxVueFicheMention::Ecrire()
+{
+    TxMention m = FM;
+    if (!m.Systeme) {
+        m.Groupe = FLsGroupe->Valeur();
+        m.Quand = FLsQuand->Valeur();
+    }
+    m.Ordre = int32_t(std::lround(FNbOrdre->Valeur()));
+    m.Objet = Rogner(FChObjet->Texte());
+    m.CodeNote = Rogner(FChCodeNote->Texte()).toUpper();
+    m.Inclure = FCbInclure->Coche();
+    if (!m.EstCalculee()) {
+        QString t = FMmTexte->Texte();
+        while (!t.isEmpty() && t.back().isSpace())
+            t.chop(1);
+        m.Texte = t;
+    }
+    try {
+        TxMentions::Enregistrer(m);
+    } catch (const std::exception& e) {
+        throw EZov(TxConnexion::TraduireErreurOuMessage(e));
+    }
+    FM = m;
+    return QString::number(FM.Id);
+}
+
+bool TxVueFicheMention::SupprimerFiche()
+{
+    if (FM.Systeme) {
+        Alerter(RefusMentionSysteme());
+        return false;
+    }
+    TxMentions::Supprimer(FM.Id);
+    return true;
+}
+
+QString TxVueFicheMention::TitreOnglet() { return TitreFiche(); }
+QString TxVueFicheMention::TitreFiche() { return FM.Existant() ? FM.Objet : Traduire("Nouvelle mention"); }
+
+QString TxVueFicheMention::SousTitreFiche()
+{
+    return LibelleGroupeMention(FLsGroupe->Valeur()) + QStringLiteral("  -  ") + LibelleQuandMention(FLsQuand->Valeur());
+}
+
+QString TxVueFicheMention::Designation() { return Traduire("La mention"); }
+
+void InstallerMentions()
+{
+    TxRegistreVues::Enregistrer<TxVueMentions>(QStringLiteral("PARAM.MENTIONS"));
+    TxRegistreVues::Enregistrer<TxVueFicheMention>(QStringLiteral("PARAM.MENTIONS.FICHE"));
+}
+
+} // namespace zov
