@@ -8,12 +8,15 @@
 #include "core/Langue.h"
 #include "core/LitteralSql.h"
 #include "core/Preferences.h"
+#include "data/lists/Modele.h"
 #include "data/lists/Source.h"
 #include "data/payments/Reglements.h"
 #include "screens/23-payments/Paiements.h"
+#include "ui/editor/CrochetsActions.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Registre.h"
+#include "ui/foundation/Theme.h"
 #include "ui/lists/Grille.h"
 
 namespace zov {
@@ -36,23 +39,62 @@ TxVueReglementsClients::TxVueReglementsClients(QWidget* parent) : TxVueFichier(p
     Construire();
 }
 
+namespace {
+
+// What the key query reads too: no sub-query over addresses or allocations.
+QString ColonnesFragment()
+{
+    return QStringLiteral("R.ID_REGLEMENT, R.NUMERO, R.DATE_REGLEMENT, R.NATURE, T.CODE AS CLIENT, "
+                          "COALESCE(M.LIBELLE, R.MOYEN) AS MOYEN, R.REFERENCE, B.CODE AS BANQUE, R.MONTANT, ")
+           + TxReglements::ExpressionEtat()
+           + QStringLiteral(" AS ETAT, CASE WHEN R.SUPPRIME_LE IS NOT NULL THEN 'SUPPRIME' WHEN EXISTS (SELECT 1 FROM "
+                            "REGLEMENTS_CLIENTS X WHERE X.ID_ANNULE = R.ID_REGLEMENT) THEN 'ANNULE' WHEN R.VALIDE_LE IS NULL "
+                            "THEN 'PROVISOIRE' ELSE 'VALIDE' END AS ETAT_CODE, R.MOTIF, R.CREE_LE, R.VALIDE_LE");
+}
+
+std::unique_ptr<TxRegleCouleur> Regle(const QString& colonne, const QString& valeur, TColor texte, int cible)
+{
+    auto r = std::make_unique<TxRegleCouleur>();
+    r->Colonne = colonne;
+    r->Operateur = orEgal;
+    r->Valeur = valeur;
+    r->Texte = int32_t(texte);
+    r->Cible = cible;
+    return r;
+}
+
+QString JointuresFragment()
+{
+    return QStringLiteral(" FROM REGLEMENTS_CLIENTS R JOIN TIERS T ON T.ID_TIERS = R.ID_TIERS "
+                          "LEFT JOIN MOYENS_PAIEMENT M ON M.CODE = R.MOYEN "
+                          "LEFT JOIN BANQUES B ON B.ID_BANQUE = R.ID_BANQUE");
+}
+
+} // namespace
+
 QString TxVueReglementsClients::Sql()
 {
     // Correlated scalar sub-queries; the state reads as the data side writes it.
-    return QStringLiteral("SELECT R.ID_REGLEMENT, R.NUMERO, R.DATE_REGLEMENT, R.NATURE, T.CODE AS CLIENT, "
-                          "COALESCE((SELECT FIRST 1 A.NOM FROM TIERS_ADRESSES A WHERE A.ID_TIERS = T.ID_TIERS "
-                          "ORDER BY IIF(A.FACTURATION_PRINCIPALE IS TRUE, 0, 1), A.ID_ADRESSE), T.CODE) AS NOM, "
-                          "COALESCE(M.LIBELLE, R.MOYEN) AS MOYEN, R.REFERENCE, B.CODE AS BANQUE, R.MONTANT, "
-                          "COALESCE((SELECT SUM(F.MONTANT) FROM REGLEMENTS_CLIENTS_AFFECTATIONS F "
-                          "WHERE F.ID_REGLEMENT = R.ID_REGLEMENT), 0) AS POSE, "
-                          "(SELECT LIST(DISTINCT TRIM(P.NUMERO), ', ') FROM REGLEMENTS_CLIENTS_AFFECTATIONS F "
-                          "JOIN PIECES_VENTE_ECHEANCES E ON E.ID_ECHEANCE = F.ID_ECHEANCE "
-                          "JOIN PIECES_VENTE P ON P.ID_PIECE = E.ID_PIECE WHERE F.ID_REGLEMENT = R.ID_REGLEMENT) AS PIECES, ")
-           + TxReglements::ExpressionEtat()
-           + QStringLiteral(" AS ETAT, R.MOTIF, R.CREE_LE, R.VALIDE_LE "
-                            "FROM REGLEMENTS_CLIENTS R JOIN TIERS T ON T.ID_TIERS = R.ID_TIERS "
-                            "LEFT JOIN MOYENS_PAIEMENT M ON M.CODE = R.MOYEN "
-                            "LEFT JOIN BANQUES B ON B.ID_BANQUE = R.ID_BANQUE");
+    return QStringLiteral("SELECT ") + ColonnesFragment()
+           + QStringLiteral(", COALESCE((SELECT FIRST 1 A.NOM FROM TIERS_ADRESSES A WHERE A.ID_TIERS = T.ID_TIERS "
+                            "ORDER BY IIF(A.FACTURATION_PRINCIPALE IS TRUE, 0, 1), A.ID_ADRESSE), T.CODE) AS NOM, "
+                            "COALESCE((SELECT SUM(F.MONTANT) FROM REGLEMENTS_CLIENTS_AFFECTATIONS F "
+                            "WHERE F.ID_REGLEMENT = R.ID_REGLEMENT), 0) AS POSE, "
+                            "(SELECT LIST(DISTINCT TRIM(P.NUMERO), ', ') FROM REGLEMENTS_CLIENTS_AFFECTATIONS F "
+                            "JOIN PIECES_VENTE_ECHEANCES E ON E.ID_ECHEANCE = F.ID_ECHEANCE "
+                            "JOIN PIECES_VENTE P ON P.ID_PIECE = E.ID_PIECE WHERE F.ID_REGLEMENT = R.ID_REGLEMENT) AS PIECES")
+           + JointuresFragment();
+}
+
+QString TxVueReglementsClients::SqlDesCles() { return QStringLiteral("SELECT ") + ColonnesFragment() + JointuresFragment(); }
+
+QStringList TxVueReglementsClients::Legeres()
+{
+    return {QStringLiteral("ID_REGLEMENT"), QStringLiteral("NUMERO"),    QStringLiteral("DATE_REGLEMENT"),
+            QStringLiteral("NATURE"),       QStringLiteral("CLIENT"),    QStringLiteral("MOYEN"),
+            QStringLiteral("REFERENCE"),    QStringLiteral("BANQUE"),    QStringLiteral("MONTANT"),
+            QStringLiteral("ETAT"),         QStringLiteral("ETAT_CODE"), QStringLiteral("MOTIF"),     QStringLiteral("CREE_LE"),
+            QStringLiteral("VALIDE_LE")};
 }
 
 void TxVueReglementsClients::DefinirColonnes()
@@ -73,6 +115,7 @@ void TxVueReglementsClients::DefinirColonnes()
     AjouterColonne(QStringLiteral("MOTIF"), Traduire("Motif"), tcTexte, 200, false);
     AjouterColonne(QStringLiteral("CREE_LE"), Traduire("Saisi le"), tcDateHeure, 140, false);
     AjouterColonne(QStringLiteral("VALIDE_LE"), Traduire("Validé le"), tcDateHeure, 140, false);
+    AjouterColonne(QStringLiteral("ETAT_CODE"), Traduire("Code état"), tcTexte, 90, false);
 }
 
 void TxVueReglementsClients::DispositionStandard()
@@ -83,6 +126,12 @@ void TxVueReglementsClients::DispositionStandard()
     if (mois > 0)
         if (TxColonneListe* c = Source()->Colonne(QStringLiteral("DATE_REGLEMENT")))
             c->Filtre = Format(Traduire("%d mois"), {mois});
+    // Gone rows muted whole; a provisional one, deposited or not, shows it in its state cell.
+    for (const char* code : {"ANNULE", "SUPPRIME"})
+        Disposition()->Regles().push_back(
+            Regle(QStringLiteral("ETAT_CODE"), QString::fromLatin1(code), Couleurs().TexteFaible, crLigne));
+    for (const QString& etat : {Traduire("Provisoire"), Traduire("Remis en banque")})
+        Disposition()->Regles().push_back(Regle(QStringLiteral("ETAT"), etat, Couleurs().Accent, crCellule));
 }
 
 QString TxVueReglementsClients::NomSingulier() { return Traduire("règlement"); }
@@ -92,6 +141,8 @@ void TxVueReglementsClients::AjouterBoutonsActions()
 {
     AjouterSeparateur();
     AjouterBouton(QStringLiteral("ANNULER"), Traduire("Annuler…"), 0xE711, TxGenreBouton::gbSecondaire);
+    AjouterSeparateur();
+    AjouterBouton(QStringLiteral("FACTURE_ELECTRONIQUE"), Traduire("Facture électronique…"), 0xE8A5, TxGenreBouton::gbSecondaire);
     AjouterSeparateur();
 }
 
@@ -103,6 +154,8 @@ bool TxVueReglementsClients::ExecuterAction(const QString& cle)
         ClicOuvrir();
     else if (cle == QLatin1String("ANNULER"))
         ClicAnnuler();
+    else if (cle == QLatin1String("FACTURE_ELECTRONIQUE"))
+        ClicFactureElectronique();
     else
         return TxVueFichier::ExecuterAction(cle);
     return true;
@@ -178,6 +231,25 @@ void TxVueReglementsClients::ClicAnnuler()
     }
     Rafraichir();
     Annoncer();
+}
+
+void TxVueReglementsClients::ClicFactureElectronique()
+{
+    // Several rows selected: those; one: the platform works from the current payment.
+    QVector<qint64> ids;
+    if (Grille() && Grille()->NbSelection() > 1)
+        for (const QString& c : Grille()->ClesSelectionnees())
+            ids << c.toLongLong();
+    if (!SurDeposerDesReglements) {
+        Informer(Traduire("Action « Facture électronique » à brancher."));
+        return;
+    }
+    if (!SurDeposerDesReglements(ids, IdCourant()))
+        return;
+    Rafraichir();
+    // The receipts declared change what the invoices' lists show.
+    if (SurDonneesChangees)
+        SurDonneesChangees(QStringLiteral("VENTES.FACTURES"));
 }
 
 bool TxVueReglementsClients::SupprimerCle(const QString&)

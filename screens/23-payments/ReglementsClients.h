@@ -11,13 +11,19 @@ class TxVueReglementsClients : public TxVueFichier {
 public:
     explicit TxVueReglementsClients(QWidget* parent = nullptr);
     static QString Sql();
+    // The light read of keys: the list's own columns, no sub-query.
+    static QString SqlDesCles();
+    static QStringList Legeres();
     qint64 IdCourant() const;
     void ClicNouveau();
     void ClicOuvrir();
     void ClicAnnuler();
+    void ClicFactureElectronique();
 
 protected:
     QString SqlListe() override { return Sql(); }
+    QString SqlCles() override { return TxVueReglementsClients::SqlDesCles(); }
+    QStringList ColonnesLegeres() override { return TxVueReglementsClients::Legeres(); }
     QString ChampCle() override { return QStringLiteral("ID_REGLEMENT"); }
     QString CleFiche() override { return {}; }
     void DefinirColonnes() override;

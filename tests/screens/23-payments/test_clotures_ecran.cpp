@@ -22,6 +22,7 @@
 #include <QCryptographicHash>
 #include <QDialog>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -160,6 +161,11 @@ TEST_F(EcranClotures, ArchiveEnregistreeOctetPourOctet)
     const QString empreinte = QString::fromLatin1(QCryptographicHash::hash(octets, QCryptographicHash::Sha256).toHex());
     EXPECT_EQ(empreinte, a.Empreinte.toLower());
     EXPECT_TRUE(FBoites.last().endsWith(QStringLiteral("Empreinte SHA-256 : ") + a.Empreinte)) << FBoites.last().toStdString();
+    // What anyone checks the file with gives the same digest.
+    QProcess sha;
+    sha.start(QStringLiteral("sha256sum"), {chemin});
+    ASSERT_TRUE(sha.waitForFinished(30000));
+    EXPECT_EQ(QString::fromLatin1(sha.readAllStandardOutput()).section(u' ', 0, 0), a.Empreinte.toLower());
 }
 
 TEST_F(EcranClotures, EcritureImpossible)

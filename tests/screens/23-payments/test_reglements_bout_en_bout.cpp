@@ -5,18 +5,25 @@
 // another workstation in its own process sees the payment once saved.
 #include "data/lists/LectureFond.h"
 #include "data/payments/Financier.h"
+#include "data/payments/Reglements.h"
 #include "screens/22-document-lists/ListesDocuments.h"
 #include "screens/22-document-lists/PiecesVente.h"
 #include "screens/23-payments/Paiements.h"
+#include "screens/23-payments/ReglementsClients.h"
+#include "screens/23-payments/RemisesCheques.h"
 #include "tests/core/PosteDeTest.h"
 #include "tests/ui/editor/EditeurDeTest.h"
 #include "tests/ui/shell/FenetrePrincipaleEssai.h"
 #include "ui/editor/OuvrirPiece.h"
 #include "ui/editor/PiecesEnAttente.h"
+#include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
+#include "ui/foundation/Registre.h"
+#include "ui/foundation/Sections.h"
 #include "ui/lists/Grille.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QTest>
 
 using namespace zov;
@@ -121,6 +128,77 @@ TEST_P(ReglementsFenetre, LAcompteNumeroteAvecSonPaiement)
     ASSERT_TRUE(f->Piece().Existant);
     EXPECT_FALSE(f->Piece().Numero.isEmpty());
     EXPECT_EQ(TxEcheancier::RegleDuDocument(f->Piece().Id), Monnaie(120));
+}
+
+TEST_P(ReglementsFenetre, LeChequeSaisiPartEnRemise)
+{
+    Connexion().DansTransaction([] {
+        Connexion().Executer(QStringLiteral("INSERT INTO BANQUES (CODE, LIBELLE) VALUES ('BBE', 'Banque du bout en bout')"));
+    });
+    QStringList imprimees;
+    SurImprimer = [&](const TxDemandeImpression& d) { imprimees << d.TypeEdition; };
+    // The customer chosen by its code, the cheque typed, the deposit made: as a person would.
+    bool lectureSeule = false;
+    auto parLibelle = SurMontrerModal;
+    SurMontrerModal = [&](QDialog* d) {
+        if (auto* lignes = d->findChild<TZov_Liste*>(QStringLiteral("Lignes"))) {
+            for (int i = 0; i < lignes->count(); ++i)
+                if (lignes->item(i)->text() == U("LENOIR"))
+                    lignes->setCurrentRow(i);
+            TZov_Bouton* b = d->findChild<TZov_Bouton*>(QStringLiteral("Choisir"));
+            b->OnClick(b);
+            return d->result();
+        }
+        if (d->objectName() == QLatin1String("DialogueReglement")) {
+            auto* montant = d->findChild<TZov_Nombre*>(QStringLiteral("NbMontant"));
+            if (montant->LectureSeule() || !d->findChild<TZov_Bouton*>(QStringLiteral("BtEnregistrer"))->isEnabled()) {
+                lectureSeule = montant->LectureSeule();
+                return int(mrCancel);
+            }
+            montant->SetValeur(50);
+            d->findChild<TZov_ListeDeroulante*>(QStringLiteral("LsMoyen"))->ChoisirCode(U("CHQ"));
+            return mrEnregistrerReglement;
+        }
+        if (TZov_Bouton* b = d->findChild<TZov_Bouton*>(QStringLiteral("Remettre"))) {
+            b->OnClick(b);
+            return d->result();
+        }
+        return parLibelle(d);
+    };
+
+    FShell->Ouvrir(U("FINANCIER.REGLEMENTS_CLIENTS"));
+    auto* reglements = qobject_cast<TxVueReglementsClients*>(FShell->VueActive());
+    ASSERT_TRUE(reglements);
+    reglements->Bouton(U("NOUVEAU"))->OnClick(nullptr);
+    const qint64 id = Connexion().ScalaireInt64(QStringLiteral("SELECT MAX(ID_REGLEMENT) FROM REGLEMENTS_CLIENTS"), {}, 0);
+    ASSERT_GT(id, 0) << FMessages.join(u'/').toStdString();
+    const TxReglement r = TxReglements::Lire(id);
+    EXPECT_EQ(r.Montant, Monnaie(50));
+    EXPECT_EQ(r.Moyen, U("CHQ"));
+    int ligne = -1;
+    for (int i = 0; i < reglements->Source()->NbLignes(); ++i)
+        if (reglements->Source()->Cle(i).toLongLong() == id)
+            ligne = i;
+    ASSERT_GE(ligne, 0);
+    EXPECT_EQ(reglements->Source()->Valeur(ligne, QStringLiteral("ETAT")), U("Provisoire"));
+
+    FShell->Ouvrir(U("FINANCIER.REMISES_CHEQUES"));
+    auto* remises = qobject_cast<TxVueRemisesCheques*>(FShell->VueActive());
+    ASSERT_TRUE(remises);
+    remises->Bouton(U("NOUVEAU"))->OnClick(nullptr);
+    const qint64 remise = Connexion().ScalaireInt64(QStringLiteral("SELECT ID_REMISE FROM REGLEMENTS_CLIENTS WHERE ID_REGLEMENT = ?"),
+                                                    {QVariant::fromValue(id)}, 0);
+    ASSERT_GT(remise, 0) << FMessages.join(u'/').toStdString();
+    EXPECT_EQ(imprimees, QStringList{U("REMISE")});
+    bool listee = false;
+    for (int i = 0; i < remises->Source()->NbLignes(); ++i)
+        listee = listee || remises->Source()->Cle(i).toLongLong() == remise;
+    EXPECT_TRUE(listee);
+
+    // Deposited, it no longer changes.
+    EXPECT_FALSE(SaisirReglement(0, id, {}));
+    EXPECT_TRUE(lectureSeule);
+    SurImprimer = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(Embarque, ReglementsFenetre, ::testing::Values(ModeBase::Embarque), NomDuMode);

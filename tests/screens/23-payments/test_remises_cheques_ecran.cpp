@@ -4,17 +4,25 @@
 #include "core/Connexion.h"
 #include "core/Session.h"
 #include "data/payments/Remises.h"
+#include "report/output/Pdf.h"
+#include "report/preview/Editions.h"
+#include "report/templates/Destinations.h"
+#include "report/templates/Impression.h"
 #include "screens/23-payments/Paiements.h"
 #include "screens/23-payments/RemisesCheques.h"
 #include "tests/data/payments/PaiementsDeTest.h"
+#include "tests/report/preview/ReglagesEssai.h"
 #include "tests/support/BaseDeTest.h"
+#include "tests/support/Controles.h"
 #include "tests/support/Outils.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Registre.h"
 #include "ui/forms/Tableau.h"
+#include "ui/impression/PasserelleImpression.h"
 
 #include <QDialog>
+#include <QProcess>
 
 #include <memory>
 
@@ -123,6 +131,39 @@ TEST_F(EcranRemises, RemettreEtImprimer)
     EXPECT_EQ(imprime.Document, QString::number(id));
     EXPECT_TRUE(annonces.contains(QStringLiteral("FINANCIER.REGLEMENTS_CLIENTS")));
     EXPECT_TRUE(TxRemises::ChequesARemettre().isEmpty());
+}
+
+TEST_F(EcranRemises, BordereauEnPdf)
+{
+    EXIGER_PROGRAMME("pdftotext");
+    if (FAttente > 0)
+        GTEST_SKIP() << "le dossier modèle a déjà des chèques à remettre";
+    Cheque("100");
+    Cheque("50");
+    // The shipped slip template, printed to PDF by the real printing path.
+    TxReglagesEssai reglages;
+    report::InstallerModelesUsine(reglages.Modeles(), qEnvironmentVariable("ZOV_RACINE") + QStringLiteral("/editions"));
+    InstallerImpression();
+    QByteArray pdf;
+    report::xRappelApercu = [&](const report::TxContexteEdition& c) {
+        const auto document = report::RendreDocument(c, report::TxDestination(report::rdApercu));
+        pdf = report::PdfEnOctets(document.get(), report::DossierImagesContexte(c));
+    };
+    const qint64 id = NouvelleRemise();
+    report::xRappelApercu = nullptr;
+    RetirerImpression();
+    ASSERT_GT(id, 0) << FBoites.join(QStringLiteral(" // ")).toStdString();
+    ASSERT_TRUE(pdf.startsWith("%PDF")) << FBoites.join(QStringLiteral(" // ")).toStdString();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-"), QStringLiteral("-")});
+    p.write(pdf);
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString texte = QString::fromUtf8(p.readAllStandardOutput());
+    const TxRemise r = TxRemises::Lire(id);
+    EXPECT_TRUE(texte.contains(QStringLiteral("Remise de chèques n° ") + r.Numero)) << texte.toStdString();
+    EXPECT_TRUE(texte.contains(QStringLiteral("Nombre de chèques : 2"))) << texte.toStdString();
+    EXPECT_TRUE(texte.contains(QStringLiteral("150,00"))) << texte.toStdString();
 }
 
 TEST_F(EcranRemises, Inscrite)
