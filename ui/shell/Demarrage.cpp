@@ -414,36 +414,17 @@ void SessionInteractive(TxApplication& app)
 
 } // namespace
 
-int Demarrer(int argc, char** argv)
+void InstallerAppuisDuProgramme()
 {
-    if (const int code = DemarrageSansFenetre(ArgumentsDe(argc, argv)); code >= 0)
-        return code;
-    // Explicit, not static: the libraries' own tests rely on empty defaults.
-    // Before any mode: the sample builder saves documents with vehicles and
-    // instalments, which these hooks carry.
     TxPiecesVente::InstallerAppuisTotaux();
     InstallerFiltreParcVO();
     InstallerAppuisPaiements();
     InstallerCrochetsVO();
     TxCreationExemple::Installer();
-    if (EstModeLigneDeCommande(ArgumentsDe(argc, argv))) {
-        QCoreApplication app(argc, argv);
-        QCoreApplication::setApplicationName(QStringLiteral("ZovRivura"));
-        ChargerLangueDuPoste();
-        return Terminer(ExecuterModeLigneDeCommande(app.arguments()));
-    }
-    DesactiverMiseAEchelleQt();
-    TxApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("ZovRivura"));
-    // The main window's close ends the loop; a login shown between two
-    // sessions must not.
-    app.setQuitOnLastWindowClosed(false);
-    LectureFondActive = true;
-    AppliquerTheme(ThemeDuPoste());
-    AppliquerStyle();
-    ChargerLangueDuPoste();
-    if (EstCommutateur(app.arguments(), 1, QStringLiteral("exemple")))
-        return Terminer(CreerDossierExemple(app.arguments()));
+}
+
+void InstallerEcransDuProgramme()
+{
     InstallerAssembleurFacturX();
     InstallerImpression();
     InstallerApercu();
@@ -478,6 +459,35 @@ int Demarrer(int argc, char** argv)
     InstallerEcransEchanges();
     // The message dialogs ask it whether a missing object is the dossier's delay.
     InstallerErreurDeRetardPrevue();
+}
+
+int Demarrer(int argc, char** argv)
+{
+    if (const int code = DemarrageSansFenetre(ArgumentsDe(argc, argv)); code >= 0)
+        return code;
+    // Explicit, not static: the libraries' own tests rely on empty defaults.
+    // Before any mode: the sample builder saves documents with vehicles and
+    // instalments, which these hooks carry.
+    InstallerAppuisDuProgramme();
+    if (EstModeLigneDeCommande(ArgumentsDe(argc, argv))) {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("ZovRivura"));
+        ChargerLangueDuPoste();
+        return Terminer(ExecuterModeLigneDeCommande(app.arguments()));
+    }
+    DesactiverMiseAEchelleQt();
+    TxApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("ZovRivura"));
+    // The main window's close ends the loop; a login shown between two
+    // sessions must not.
+    app.setQuitOnLastWindowClosed(false);
+    LectureFondActive = true;
+    AppliquerTheme(ThemeDuPoste());
+    AppliquerStyle();
+    ChargerLangueDuPoste();
+    if (EstCommutateur(app.arguments(), 1, QStringLiteral("exemple")))
+        return Terminer(CreerDossierExemple(app.arguments()));
+    InstallerEcransDuProgramme();
     if (OuvrirBaseAuDemarrage()) {
         // One check of the update announcement in the background, which
         // serves the whole session.

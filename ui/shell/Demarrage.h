@@ -28,6 +28,12 @@ bool EstCommutateur(const QStringList& arguments, int numero, const QString& mot
 // argument names no such mode (the program then starts its windows).
 int ExecuterModeLigneDeCommande(const QStringList& arguments);
 
+// The hooks every mode needs (the sample builder saves documents with
+// vehicles and instalments), then every screen and hook of the windows, as
+// the start installs them; the walk of the navigation tree calls the same.
+void InstallerAppuisDuProgramme();
+void InstallerEcransDuProgramme();
+
 // The arguments of main() as text.
 QStringList ArgumentsDe(int argc, char** argv);
 // Whether the first argument names a mode run with no display: the

@@ -1,0 +1,418 @@
+// Every entry of the navigation tree opened by a click of the rail in the
+// real main window, on a sample dossier signed in through the login window,
+// with every screen installed as at start: as the administrator, then as the
+// ordinary account, which sees only what it may open.
+#include "core/Connexion.h"
+#include "core/Evenements.h"
+#include "core/Session.h"
+#include "core/TacheFond.h"
+#include "maintenance/JeuExemple.h"
+#include "tests/maintenance/RacineDeTest.h"
+#include "tests/support/Attente.h"
+#include "tests/ui/foundation/support/FenetreEssai.h"
+#include "ui/editor/CrochetsActions.h"
+#include "ui/editor/CrochetsAtelier.h"
+#include "ui/editor/Editeur.h"
+#include "ui/editor/ReglesPied.h"
+#include "ui/forms/Choix.h"
+#include "ui/forms/CrochetPlateforme.h"
+#include "ui/foundation/Controles.h"
+#include "ui/foundation/Registre.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/VueAConstruire.h"
+#include "ui/shell/Demarrage.h"
+#include "ui/shell/Fenetre.h"
+#include "ui/shell/Login.h"
+#include "ui/shell/Navigation.h"
+#include "ui/shell/Onglets.h"
+#include "ui/shell/Relais.h"
+#include "ui/shell/Rail.h"
+#include "ui/shell/Shell.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+using namespace zov;
+using namespace zov::test;
+
+namespace {
+
+// Entries no screen of the program answers: they keep the stand-in view.
+const QStringList SansEcran = {
+    QStringLiteral("STATS.SYNTHESE"),
+    QStringLiteral("STATS.COMPARATIVES"),
+    QStringLiteral("STATS.LIBRES"),
+    QStringLiteral("ADMIN.IMPRIMANTES"),
+    QStringLiteral("TIERS.MODIF_GROUPEE"),
+    QStringLiteral("CATALOGUE.MODIF_GROUPEE"),
+};
+
+// Entries whose screen is not built yet.
+const QStringList EcranAVenir = {
+    QStringLiteral("PARAM.DISPOSITIONS"),
+    QStringLiteral("PARAM.TVA"),
+    QStringLiteral("PARAM.GRILLES_TRANSPORT"),
+    QStringLiteral("CATALOGUE.FAMILLES"),
+    QStringLiteral("CATALOGUE.TARIFS"),
+    QStringLiteral("CATALOGUE.MAJ_TARIFS"),
+    QStringLiteral("OUTILS.LISTE_AVANCEE"),
+    QStringLiteral("ADMIN.EDITIONS"),
+    QStringLiteral("ADMIN.JOURNAL"),
+    QStringLiteral("ADMIN.CONSOMMATION_IA"),
+};
+
+// Screens whose title says more than their entry does.
+const QHash<QString, QString> TitresPropres = {
+    {QStringLiteral("PARAM.VILLES"), QStringLiteral("Villes personnalisées")},
+    {QStringLiteral("VENTES.TRANSFERTS"), QStringLiteral("Transférer des documents")},
+    {QStringLiteral("ACHATS.COMMANDES"), QStringLiteral("Commandes fournisseurs")},
+    {QStringLiteral("ACHATS.FACTURES"), QStringLiteral("Factures fournisseurs")},
+    {QStringLiteral("ACHATS.TRANSFERTS"), QStringLiteral("Transférer des documents d'achat")},
+    {QStringLiteral("STOCKS.MOUVEMENTS"), QStringLiteral("Mouvements de stock")},
+};
+
+bool MemeCle(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+bool Dans(const QStringList& liste, const QString& cle)
+{
+    return std::any_of(liste.begin(), liste.end(), [&](const QString& c) { return MemeCle(c, cle); });
+}
+
+// The first paint of any widget of the view of that key.
+class TxPremierPeint : public QObject {
+public:
+    QString Cle;
+    QElapsedTimer Chrono;
+    qint64 Ms = -1;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (Ms >= 0 || e->type() != QEvent::Paint)
+            return false;
+        for (QObject* p = o; p; p = p->parent())
+            if (auto* v = qobject_cast<TxVue*>(p)) {
+                if (MemeCle(v->Cle(), Cle))
+                    Ms = Chrono.elapsed();
+                break;
+            }
+        return false;
+    }
+};
+
+struct TxMesure {
+    QString Cle;
+    QString Chemin;
+    qint64 Ms = 0;
+};
+
+class ParcoursNavigation : public ::testing::Test {
+protected:
+    static inline std::unique_ptr<RacineDeTest> SRacine;
+    static inline TxDossierExemple SDossier;
+
+    TxEtatUi FEtat;
+    QTemporaryDir FReglages;
+    std::unique_ptr<TfrmShell> FShell;
+    QStringList FBoites;
+    QString FIdentifiant, FMotDePasse;
+
+    static void SetUpTestSuite()
+    {
+        InstallerAppuisDuProgramme();
+        SRacine = std::make_unique<RacineDeTest>();
+        QFile::copy(BaseDeTest::Modele(), SRacine->Racine() + QStringLiteral("Modele.FDB"));
+        TxJeuExemple::DefinirDossierJeux(QString::fromLocal8Bit(qgetenv("ZOV_RACINE")) + QStringLiteral("/exemples"));
+        SDossier = TxExemple::CreerDossier(QStringLiteral("DEMO"), QString(), QStringLiteral("rivura"), {});
+        TxJeuExemple::DefinirDossierJeux(QString());
+        SRacine->EcrireConfig(SDossier.Chemin);
+        InstallerEcransDuProgramme();
+    }
+    static void TearDownTestSuite()
+    {
+        SDossier.Effacer();
+        SRacine.reset();
+    }
+
+    void SetUp() override
+    {
+        TxConnexion::DefinirDossierProgramme(FReglages.path());
+        ForcerZonesEcrans({QRect(0, 0, 1920, 1040)});
+        ForcerZoneDeTravail(QRect(0, 0, 1920, 1040));
+        SurVerifierVersion = [](const TxSurVersion& sur) { sur(TxInfoVersion(), {}); };
+        SurSonnerie = [] {};
+        SurBoiteDemarrage = [this](TxBoiteDemarrage, const QString& texte) {
+            FBoites << texte;
+            return false;
+        };
+        // The login window is filled and validated as a person would; any
+        // other dialog is a fault of the walk, noted and cancelled.
+        SurMontrerModal = [this](QDialog* d) {
+            if (auto* login = qobject_cast<TfrmLogin*>(d)) {
+                if (!login->lstIdentifiant->isHidden())
+                    login->lstIdentifiant->ChoisirCode(FIdentifiant);
+                else
+                    login->edtIdentifiant->SetTexte(FIdentifiant);
+                login->edtMotDePasse->SetTexte(FMotDePasse);
+                if (login->Connecter())
+                    return int(QDialog::Accepted);
+                FBoites << QStringLiteral("connexion refusée : ") + login->lblBanniere->Texte();
+                return int(QDialog::Rejected);
+            }
+            QStringList textes{d->windowTitle()};
+            for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
+                if (!e->Texte().trimmed().isEmpty())
+                    textes << e->Texte();
+            FBoites << textes.join(QStringLiteral(" | "));
+            return int(mrCancel);
+        };
+    }
+    void TearDown() override
+    {
+        FShell.reset();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<TxFenetreEcran*>(w))
+                delete w;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Attendre([] { return TxTacheFond::EnCours() == 0; });
+        Evenements().Arreter();
+        Session().Fermer();
+        TxNavigation::Liberer();
+        if (Connexion().EstOuverte())
+            Connexion().Fermer();
+        SurMontrerModal = nullptr;
+        SurBoiteDemarrage = nullptr;
+        SurVerifierVersion = nullptr;
+        SurSonnerie = nullptr;
+        ForcerZonesEcrans({});
+        ForcerZoneDeTravail({});
+        AttendreThemeEcrit();
+        TxConnexion::DefinirDossierProgramme(QString());
+    }
+
+    // The start's own path: the configured dossier, the login window, the main window.
+    bool Entrer(const QString& identifiant, const QString& motDePasse)
+    {
+        FIdentifiant = identifiant;
+        FMotDePasse = motDePasse;
+        if (!OuvrirBaseAuDemarrage() || !TfrmLogin::Executer(QString()))
+            return false;
+        FShell = std::make_unique<TfrmShell>();
+        FShell->show();
+        if (!QTest::qWaitForWindowExposed(FShell.get()))
+            return false;
+        FShell->Demarrer();
+        QApplication::processEvents();
+        return Session().EstOuverte();
+    }
+
+    // Every entry of the tree, heading by heading, in its order.
+    static QVector<TxNoeudNav*> Entrees()
+    {
+        QVector<TxNoeudNav*> r;
+        for (const auto& rubrique : Navigation().Racine()->Enfants()) {
+            if (rubrique->EstSeparateur || rubrique->Parametrable)
+                continue;
+            if (!rubrique->EstRubrique()) {
+                r << rubrique.get();
+                continue;
+            }
+            for (const auto& e : rubrique->Enfants())
+                if (!e->EstSeparateur)
+                    r << e.get();
+        }
+        return r;
+    }
+
+    // The rail's zone of that key scrolled into the list's room; empty when
+    // the rail does not show it.
+    QRect ZoneVisible(const QString& cle)
+    {
+        TxRail* rail = FShell->railNav;
+        QRect z = rail->ZoneDe(cle);
+        if (z.isEmpty())
+            return {};
+        const QRect liste = rail->ZoneMenu();
+        if (!liste.contains(z)) {
+            rail->SetOffsetY(std::max(0, rail->OffsetY() + z.center().y() - liste.center().y()));
+            QApplication::processEvents();
+            z = rail->ZoneDe(cle);
+        }
+        return liste.contains(z) ? z : QRect();
+    }
+
+    // The same, its heading opened first by a click when it is closed.
+    QRect ZoneDansLeRail(const TxNoeudNav* n)
+    {
+        QRect z = ZoneVisible(n->Cle);
+        if (z.isEmpty() && n->Parent() && n->Parent()->Parent()) {
+            const QRect tete = ZoneVisible(n->Parent()->Cle);
+            if (tete.isEmpty())
+                return {};
+            QTest::mouseClick(FShell->railNav, Qt::LeftButton, {}, tete.center());
+            QApplication::processEvents();
+            z = ZoneVisible(n->Cle);
+        }
+        return z;
+    }
+
+    // The view of that key, in a tab or in its own window.
+    TxVue* VueDe(const QString& cle) const
+    {
+        if (TxFenetreEcran* f = TxFenetreEcran::Trouver(cle))
+            return f->Vue();
+        TxVue* v = FShell->VueActive();
+        return v && MemeCle(v->Cle(), cle) ? v : nullptr;
+    }
+
+    // Opens the entry by a click, checks its view, closes it; the time from
+    // the click to the view's first paint.
+    qint64 OuvrirEtFermer(TxNoeudNav* n)
+    {
+        const QString cle = n->Cle;
+        const std::string nom = (cle + QStringLiteral(" (") + n->Chemin() + u')').toStdString();
+        FBoites.clear();
+        const QRect zone = ZoneDansLeRail(n);
+        if (zone.isEmpty()) {
+            ADD_FAILURE() << nom << " : absent du rail";
+            return -1;
+        }
+        TxPremierPeint peint;
+        peint.Cle = cle;
+        qApp->installEventFilter(&peint);
+        peint.Chrono.start();
+        try {
+            QTest::mouseClick(FShell->railNav, Qt::LeftButton, {}, zone.center());
+            Attendre([&] { return peint.Ms >= 0; }, 10000);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << nom << " : exception " << e.what();
+        }
+        qApp->removeEventFilter(&peint);
+        EXPECT_GE(peint.Ms, 0) << nom << " : jamais peint";
+        EXPECT_TRUE(FBoites.isEmpty()) << nom << " : " << FBoites.join(u'/').toStdString();
+        QPointer<TxVue> vue = VueDe(cle);
+        if (!vue) {
+            ADD_FAILURE() << nom << " : aucune vue ouverte";
+            return peint.Ms;
+        }
+        const bool bouchon = qobject_cast<TxVueAConstruire*>(vue.data()) != nullptr;
+        if (Dans(SansEcran, cle) || Dans(EcranAVenir, cle))
+            EXPECT_TRUE(bouchon) << nom << " : a maintenant son écran, à retirer de sa table";
+        else
+            EXPECT_FALSE(bouchon) << nom << " : vue à construire";
+        const QStringList titres = TitresPropres.contains(cle) ? QStringList{TitresPropres.value(cle)}
+                                                               : QStringList{n->Texte(), n->TitreOnglet()};
+        EXPECT_TRUE(titres.contains(vue->Titre()) || titres.contains(vue->TitreOnglet()))
+            << nom << " : titre « " << vue->Titre().toStdString() << " »";
+        // The home tab stays: it is the one that cannot be closed.
+        if (!MemeCle(cle, QStringLiteral("ACCUEIL"))) {
+            if (TxFenetreEcran* f = TxFenetreEcran::De(vue.data())) {
+                f->close();
+            } else {
+                FShell->FermerVue(vue.data());
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QApplication::processEvents();
+            EXPECT_FALSE(TxFenetreEcran::Trouver(cle)) << nom << " : fenêtre restée ouverte";
+            EXPECT_EQ(FShell->onglets->IndexDe(cle), -1) << nom << " : onglet resté ouvert";
+        }
+        EXPECT_TRUE(FBoites.isEmpty()) << nom << " à la fermeture : " << FBoites.join(u'/').toStdString();
+        return peint.Ms;
+    }
+
+    void Imprimer(QVector<TxMesure> mesures, const char* compte)
+    {
+        std::sort(mesures.begin(), mesures.end(), [](const TxMesure& a, const TxMesure& b) { return a.Ms > b.Ms; });
+        std::printf("Ouverture des entrées (%s), du clic au premier dessin :\n", compte);
+        for (const TxMesure& m : mesures)
+            std::printf("%6lld ms  %s  (%s)\n", static_cast<long long>(m.Ms), qPrintable(m.Cle), qPrintable(m.Chemin));
+        std::fflush(stdout);
+    }
+};
+
+TEST_F(ParcoursNavigation, LAdministrateurOuvreChaqueEntree)
+{
+    ASSERT_TRUE(Entrer(QStringLiteral("Administrateur"), SDossier.MotDePasseAdministrateur)) << qPrintable(FBoites.join(u'/'));
+    ASSERT_TRUE(Session().Utilisateur().EstAdmin);
+    // The home view replaces the stand-in at once.
+    ASSERT_TRUE(FShell->VueActive());
+    EXPECT_FALSE(qobject_cast<TxVueAConstruire*>(FShell->VueActive()));
+    EXPECT_TRUE(FBoites.isEmpty()) << qPrintable(FBoites.join(u'/'));
+    QVector<TxMesure> mesures;
+    QStringList masquees;
+    for (TxNoeudNav* n : Entrees()) {
+        EXPECT_TRUE(Session().A(n->Cle, dVoir)) << qPrintable(n->Cle);
+        // An entry a preference hides (one depot only) is not in the rail.
+        if (Navigation().Masquee(n->Cle)) {
+            masquees << n->Cle;
+            EXPECT_TRUE(ZoneDansLeRail(n).isEmpty()) << qPrintable(n->Cle) << " : masquée mais montrée";
+            continue;
+        }
+        mesures.append({n->Cle, n->Chemin(), OuvrirEtFermer(n)});
+    }
+    Imprimer(mesures, "administrateur");
+    EXPECT_EQ(masquees, QStringList{QStringLiteral("STOCKS.DEPOTS")});
+    // Both tables name entries of the tree.
+    for (const QString& c : SansEcran + EcranAVenir)
+        EXPECT_TRUE(Navigation().Trouver(c)) << qPrintable(c);
+}
+
+TEST_F(ParcoursNavigation, LEmployeNeVoitQueCeQuIlPeutOuvrir)
+{
+    ASSERT_TRUE(Entrer(QStringLiteral("employe"), SDossier.MotDePasseEmploye)) << qPrintable(FBoites.join(u'/'));
+    ASSERT_FALSE(Session().Utilisateur().EstAdmin);
+    QVector<TxMesure> mesures;
+    int caches = 0;
+    for (TxNoeudNav* n : Entrees()) {
+        if (Navigation().Visible(n->Cle)) {
+            mesures.append({n->Cle, n->Chemin(), OuvrirEtFermer(n)});
+            continue;
+        }
+        ++caches;
+        EXPECT_TRUE(ZoneDansLeRail(n).isEmpty()) << qPrintable(n->Cle) << " : montré à qui ne peut l'ouvrir";
+        const QVector<TxResultatRecherche> trouves = Navigation().Rechercher(n->Texte(), 500);
+        EXPECT_TRUE(std::none_of(trouves.begin(), trouves.end(), [n](const TxResultatRecherche& r) { return r.Noeud == n; }))
+            << qPrintable(n->Cle) << " : proposé par la recherche";
+    }
+    Imprimer(mesures, "employé");
+    // The account reaches its work, not the administration.
+    EXPECT_GT(caches, 0);
+    EXPECT_GT(mesures.size(), 20);
+    EXPECT_FALSE(Navigation().Visible(QStringLiteral("ADMIN.UTILISATEURS")));
+    EXPECT_TRUE(Navigation().Visible(QStringLiteral("VENTES.FACTURES")));
+}
+
+// Each of these hooks, empty, makes its command say « Action … à brancher. »:
+// the start fills them all.
+TEST_F(ParcoursNavigation, AucuneActionNeResteABrancher)
+{
+    const std::pair<const char*, bool> crochets[] = {
+        {"Imprimer", bool(SurImprimer)},
+        {"Facture d'après un document reçu", bool(SurChoisirFactureRecue)},
+        {"Règlement", bool(SurReglerEcheances)},
+        {"Règlement fournisseur", bool(SurReglerEcheancesFournisseurs)},
+        {"Facture électronique (liste)", bool(SurDeposerFacturesElectroniques)},
+        {"Facture électronique (règlements)", bool(SurDeposerDesReglements)},
+        {"Facture électronique (document)", bool(SurFactureElectroniqueDePiece)},
+        {"Plateforme", bool(SurReglerPlateforme)},
+        {"Commander aux fournisseurs", bool(SurCommanderFournisseurs)},
+        {"Choisir un article", bool(SurChoisirArticle)},
+        {"Choisir un ou plusieurs articles", bool(SurChoisirArticles)},
+        {"Paiement de l'acompte", bool(SurSaisirPaiementAcompte)},
+        {"Travail à prévoir", bool(SurSaisirTravailAPrevoir)},
+    };
+    for (const auto& [action, pose] : crochets)
+        EXPECT_TRUE(pose) << action;
+}
+
+} // namespace
