@@ -310,6 +310,14 @@ protected:
             EXPECT_TRUE(bouchon) << nom << " : a maintenant son écran, à retirer de sa table";
         else
             EXPECT_FALSE(bouchon) << nom << " : vue à construire";
+        // A screen that exists shows no seam of one still to come.
+        if (!bouchon)
+            for (TZov_Etiquette* e : vue->findChildren<TZov_Etiquette*>()) {
+                const QString t = OterAccents(e->Texte());
+                EXPECT_FALSE(t.contains(QStringLiteral("a brancher"), Qt::CaseInsensitive)
+                             || t.contains(QStringLiteral("cran a construire"), Qt::CaseInsensitive))
+                    << nom << " : « " << e->Texte().toStdString() << " »";
+            }
         const QStringList titres = TitresPropres.contains(cle) ? QStringList{TitresPropres.value(cle)}
                                                                : QStringList{n->Texte(), n->TitreOnglet()};
         EXPECT_TRUE(titres.contains(vue->Titre()) || titres.contains(vue->TitreOnglet()))
