@@ -32,6 +32,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QPointer>
@@ -212,6 +213,9 @@ protected:
         if (!QTest::qWaitForWindowExposed(FShell.get()))
             return false;
         FShell->Demarrer();
+        // The gallery's size of the main window.
+        FShell->setWindowState(Qt::WindowNoState);
+        FShell->setGeometry(0, 0, 1360, 860);
         QApplication::processEvents();
         return Session().EstOuverte();
     }
@@ -306,6 +310,7 @@ protected:
             return peint.Ms;
         }
         const bool bouchon = qobject_cast<TxVueAConstruire*>(vue.data()) != nullptr;
+        Photographier(cle, vue.data());
         if (Dans(SansEcran, cle) || Dans(EcranAVenir, cle))
             EXPECT_TRUE(bouchon) << nom << " : a maintenant son écran, à retirer de sa table";
         else
@@ -338,6 +343,19 @@ protected:
         return peint.Ms;
     }
 
+    // The administrator's walk leaves a picture of each screen, in its
+    // window, in the gallery's folder the build names.
+    QString FGalerie;
+    void Photographier(const QString& cle, TxVue* vue)
+    {
+        if (FGalerie.isEmpty())
+            return;
+        QWidget* fenetre = TxFenetreEcran::De(vue) ? static_cast<QWidget*>(TxFenetreEcran::De(vue)) : FShell.get();
+        QDir().mkpath(FGalerie);
+        EXPECT_TRUE(fenetre->grab().save(FGalerie + u'/' + cle.toLower().replace(u'.', u'-') + QStringLiteral(".png")))
+            << qPrintable(cle);
+    }
+
     void Imprimer(QVector<TxMesure> mesures, const char* compte)
     {
         std::sort(mesures.begin(), mesures.end(), [](const TxMesure& a, const TxMesure& b) { return a.Ms > b.Ms; });
@@ -352,6 +370,7 @@ TEST_F(ParcoursNavigation, LAdministrateurOuvreChaqueEntree)
 {
     ASSERT_TRUE(Entrer(QStringLiteral("Administrateur"), SDossier.MotDePasseAdministrateur)) << qPrintable(FBoites.join(u'/'));
     ASSERT_TRUE(Session().Utilisateur().EstAdmin);
+    FGalerie = qEnvironmentVariable("ZOV_GALERIE_PARCOURS");
     // The home view replaces the stand-in at once.
     ASSERT_TRUE(FShell->VueActive());
     EXPECT_FALSE(qobject_cast<TxVueAConstruire*>(FShell->VueActive()));
