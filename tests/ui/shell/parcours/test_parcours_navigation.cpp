@@ -351,6 +351,9 @@ protected:
         if (FGalerie.isEmpty())
             return;
         QWidget* fenetre = TxFenetreEcran::De(vue) ? static_cast<QWidget*>(TxFenetreEcran::De(vue)) : FShell.get();
+        // The screen as it settles, its readings done.
+        Attendre([] { return TxTacheFond::EnCours() == 0; }, 5000);
+        QApplication::processEvents();
         QDir().mkpath(FGalerie);
         EXPECT_TRUE(fenetre->grab().save(FGalerie + u'/' + cle.toLower().replace(u'.', u'-') + QStringLiteral(".png")))
             << qPrintable(cle);
