@@ -4,6 +4,7 @@
 // lead back to its own grid refused.
 #include "core/Connexion.h"
 #include "core/Session.h"
+#include "data/lists/Source.h"
 #include "data/reference/ListesChoix.h"
 #include "screens/29-settings/Compteurs.h"
 #include "screens/29-settings/GrillesTransport.h"
@@ -15,6 +16,7 @@
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Theme.h"
 #include "ui/forms/Tableau.h"
+#include "ui/lists/Grille.h"
 
 #include <QCoreApplication>
 
@@ -204,6 +206,36 @@ TEST_F(GrillesEcran, ComplementaireQuiRevientRefusee)
                                                         "'ZA'"),
                                          {}, -1),
               0);
+}
+
+// The list: a grid a carrier uses is not deleted.
+TEST_F(GrillesEcran, ListeEtRefusDeSuppression)
+{
+    Ecrire(QStringLiteral("INSERT INTO GRILLES_TRANSPORTEUR (CODE, LIBELLE, CALCUL_SUR) VALUES ('ZUTIL', 'Utilisee', 'COLIS')"));
+    Ecrire(QStringLiteral("INSERT INTO GRILLES_TRANSPORTEUR (CODE, LIBELLE, CALCUL_SUR) VALUES ('ZLIB', 'Libre', 'COLIS')"));
+    Ecrire(QStringLiteral("INSERT INTO GRILLES_TRANSPORTEUR_LIGNES (CODE_GRILLE, ORDRE, BORNE, CODE_GRILLE_COMP) "
+                          "VALUES ('ZLIB', 1, 9999999, 'ZUTIL')"));
+    FFenetre = std::make_unique<TxFenetreEssai>(1200, 600);
+    auto* v = dynamic_cast<TxVueGrillesTransport*>(TxRegistreVues::Classe(QStringLiteral("PARAM.GRILLES_TRANSPORT"))(nullptr));
+    ASSERT_NE(v, nullptr);
+    v->SetCle(QStringLiteral("PARAM.GRILLES_TRANSPORT"));
+    FFenetre->Montrer(v);
+    v->Activer();
+    QCoreApplication::processEvents();
+    int ligne = -1;
+    for (int i = 0; i < v->Source()->NbLignes(); ++i)
+        if (v->CleDeLigne(i) == QLatin1String("ZUTIL"))
+            ligne = i;
+    ASSERT_GE(ligne, 0);
+    EXPECT_EQ(v->Source()->Valeur(ligne, QStringLiteral("NB_TRANCHES")), QStringLiteral("0"));
+    v->Grille()->AllerA(ligne);
+    TxBoites boites;
+    boites.Repondre([](QDialog*) { return int(mrYes); });
+    v->SupprimerLigne();
+    ASSERT_FALSE(boites.Vues.empty());
+    EXPECT_EQ(boites.Vues.back().Texte,
+              QStringLiteral("1 transporteur ou grille s'appuie sur celle-ci : elle ne peut pas être supprimée."));
+    EXPECT_TRUE(TxGrillesTransport::Existe(QStringLiteral("ZUTIL")));
 }
 
 } // namespace

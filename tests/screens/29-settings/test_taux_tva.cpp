@@ -271,4 +271,17 @@ TEST_F(TvaEcran, PublicationDesComptes)
               QStringLiteral("70650000020"));
 }
 
+// One default rate at a time: ticking it clears the others in the same save.
+TEST_F(TvaEcran, UnSeulTauxParDefaut)
+{
+    Ecrire(QStringLiteral("UPDATE TVA SET PAR_DEFAUT = TRUE WHERE CODE = 'N20'"));
+    Ecrire(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX) VALUES ('ZD', 'Nouveau défaut', 8.5)"));
+    auto* f = Fiche(QStringLiteral("ZD"));
+    ASSERT_NE(f, nullptr);
+    f->CbDefaut()->SetCoche(true);
+    ASSERT_TRUE(f->Enregistrer());
+    EXPECT_EQ(Connexion().ScalaireChaine(QStringLiteral("SELECT LIST(TRIM(CODE)) FROM TVA WHERE PAR_DEFAUT"), {}, QString()),
+              QStringLiteral("ZD"));
+}
+
 } // namespace
