@@ -20,8 +20,15 @@
 #include "screens/19-vehicles/ParcVO.h"
 #include "screens/19-vehicles/VenteVO.h"
 #include "data/vehicles/VO.h"
+#include "data/vehicles/VOVentes.h"
+#include "data/documents/TvaPiece.h"
+#include "screens/19-vehicles/ExtensionVO.h"
+#include "ui/editor/Editeur.h"
+#include "ui/editor/ExtensionDocument.h"
+#include "ui/editor/PiecesEnAttente.h"
 #include "tests/ui/foundation/support/Galerie.h"
 #include "ui/foundation/Dates.h"
+#include "ui/foundation/Nombre.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Sections.h"
 
@@ -546,6 +553,72 @@ std::function<void()> PlancheReserve(TxVue* vue, bool)
     return {};
 }
 
+int32_t Durand()
+{
+    return Connexion().ScalaireEntier(QStringLiteral("SELECT ID_TIERS FROM TIERS WHERE CODE = 'DURAND'"), {}, 0);
+}
+
+std::function<void()> PlancheParcAVendre(TxVue* vue, bool)
+{
+    OuvrirParc(vue);
+    Boite(vue, [] {
+        TxBoiteParcAVendre b({});
+        if (b.Tab()->NbLignes() > 0)
+            b.Cocher(0, true);
+        MontrerModal(b.Form());
+    });
+    return {};
+}
+
+std::function<void()> PlancheReprise(TxVue* vue, bool)
+{
+    OuvrirParc(vue);
+    Boite(vue, [] {
+        TxBoiteReprise b(Durand());
+        b.Zones()->NbValeur->SetValeur(3500);
+        MontrerModal(b.Form());
+    });
+    return {};
+}
+
+// The editor in « Vente VO/VN »: the invoice the sale dialog prepares.
+class TxRetraitEditeurVO : public QObject {
+public:
+    using QObject::QObject;
+    ~TxRetraitEditeurVO() override
+    {
+        ClasseExtensionDocument = nullptr;
+        TxPiecesVente::DefinirAppuisTotaux({});
+    }
+};
+
+std::function<void()> PlancheEditeurVO(TxVue* vue, bool)
+{
+    const int32_t id = OuvrirParc(vue);
+    if (id <= 0)
+        return {};
+    new TxRetraitEditeurVO(vue);
+    TxPiecesVente::InstallerAppuisTotaux();
+    InstallerExtensionVO();
+    Connexion().DansTransaction([] {
+        Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) "
+                                            "VALUES ('MARGE', 'TVA sur la marge', 0, TRUE) MATCHING (CODE)"));
+    });
+    TxPieceVente p;
+    try {
+        p = TxVentesVO::FactureDeVente(id, Durand(), DateHeure::Aujourdhui(), Monnaie::DepuisEntier(12500), {});
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Vente du parc impossible : %s\n", e.what());
+        return {};
+    }
+    auto* f = new TxVueFicheDevis(vue);
+    f->SetCle(QStringLiteral("VENTES.FACTURES.FICHE"));
+    f->setGeometry(0, 0, vue->Echelle(1200), vue->Echelle(760));
+    f->Ouvrir(DeposerPieceEnAttente(p));
+    f->show();
+    return {};
+}
+
 const bool Inscrites = InscrirePlanche(QStringLiteral("vehicules-controles"), QSize(1720, 360), PlancheControles)
     && InscrirePlanche(QStringLiteral("client-vehicules"), QSize(1000, 720), PlancheClient)
     && InscrirePlanche(QStringLiteral("vehicules-liste"), QSize(1200, 520), PlancheListe)
@@ -569,7 +642,10 @@ const bool Inscrites = InscrirePlanche(QStringLiteral("vehicules-controles"), QS
     && InscrirePlanche(QStringLiteral("parc-vo-livre-police"), QSize(560, 270), PlancheLivrePolice)
     && InscrirePlanche(QStringLiteral("parc-vo-fiche-marge"), QSize(1100, 860), PlancheFicheMarge)
     && InscrirePlanche(QStringLiteral("parc-vo-fiche-tva"), QSize(1100, 860), PlancheFicheTva)
-    && InscrirePlanche(QStringLiteral("parc-vo-reserve"), QSize(540, 200), PlancheReserve);
+    && InscrirePlanche(QStringLiteral("parc-vo-reserve"), QSize(540, 200), PlancheReserve)
+    && InscrirePlanche(QStringLiteral("parc-vo-a-vendre"), QSize(900, 520), PlancheParcAVendre)
+    && InscrirePlanche(QStringLiteral("parc-vo-reprise"), QSize(600, 260), PlancheReprise)
+    && InscrirePlanche(QStringLiteral("editeur-vente-vo"), QSize(1200, 760), PlancheEditeurVO);
 
 } // namespace
 
