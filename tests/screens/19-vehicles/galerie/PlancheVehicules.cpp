@@ -12,6 +12,7 @@
 #include "screens/18-third-parties/Clients.h"
 #include "screens/19-vehicles/ControlesTechniques.h"
 #include "screens/19-vehicles/Entretien.h"
+#include "screens/19-vehicles/BoitesVO.h"
 #include "screens/19-vehicles/FicheVO.h"
 #include "screens/19-vehicles/FicheVehicule.h"
 #include "screens/19-vehicles/Garanties.h"
@@ -546,6 +547,37 @@ std::function<void()> PlancheReserve(TxVue* vue, bool)
     return {};
 }
 
+// The seller's identity document, and the margin VAT help on a vehicle's figures.
+std::function<void()> PlanchePiece(TxVue* vue, bool)
+{
+    OuvrirParc(vue);
+    Boite(vue, [] {
+        TxVehiculeParc p;
+        p.PieceNature = QStringLiteral("Passeport");
+        p.PieceNumero = QStringLiteral("19AB12345");
+        p.PieceDate = DateHeure::Depuis(QDate(2019, 6, 4));
+        p.PieceAutorite = QStringLiteral("Préfecture du Rhône");
+        TxBoitePiece b(p);
+        MontrerModal(b.Form());
+    });
+    return {};
+}
+std::function<void()> PlancheAideTva(TxVue* vue, bool)
+{
+    OuvrirParc(vue);
+    Boite(vue, [] {
+        TxVehiculeParc p;
+        p.Genre = QStringLiteral("VO");
+        p.TypeTva = QStringLiteral("MARGE");
+        p.PrixAchatTTC = Monnaie::DepuisUnites(98000000);
+        p.PrixVenteTTC = Monnaie::DepuisUnites(129000000);
+        p.TauxTvaMarge = 20;
+        TxBoiteAideTva b(p);
+        MontrerModal(b.Form());
+    });
+    return {};
+}
+
 const bool Inscrites = InscrirePlanche(QStringLiteral("vehicules-controles"), QSize(1720, 360), PlancheControles)
     && InscrirePlanche(QStringLiteral("client-vehicules"), QSize(1000, 720), PlancheClient)
     && InscrirePlanche(QStringLiteral("vehicules-liste"), QSize(1200, 520), PlancheListe)
@@ -569,7 +601,9 @@ const bool Inscrites = InscrirePlanche(QStringLiteral("vehicules-controles"), QS
     && InscrirePlanche(QStringLiteral("parc-vo-livre-police"), QSize(560, 270), PlancheLivrePolice)
     && InscrirePlanche(QStringLiteral("parc-vo-fiche-marge"), QSize(1100, 860), PlancheFicheMarge)
     && InscrirePlanche(QStringLiteral("parc-vo-fiche-tva"), QSize(1100, 860), PlancheFicheTva)
-    && InscrirePlanche(QStringLiteral("parc-vo-reserve"), QSize(540, 200), PlancheReserve);
+    && InscrirePlanche(QStringLiteral("parc-vo-reserve"), QSize(540, 200), PlancheReserve)
+    && InscrirePlanche(QStringLiteral("parc-vo-piece"), QSize(540, 290), PlanchePiece)
+    && InscrirePlanche(QStringLiteral("parc-vo-aide-tva"), QSize(820, 500), PlancheAideTva);
 
 } // namespace
 
