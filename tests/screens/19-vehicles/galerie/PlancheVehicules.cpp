@@ -10,6 +10,7 @@
 #include "data/vehicles/Vehicules.h"
 #include "data/vehicles/VehiculesDocuments.h"
 #include "screens/18-third-parties/Clients.h"
+#include "screens/19-vehicles/BoitesVO.h"
 #include "screens/19-vehicles/ControlesTechniques.h"
 #include "screens/19-vehicles/Entretien.h"
 #include "screens/19-vehicles/FicheVO.h"
@@ -553,6 +554,37 @@ std::function<void()> PlancheReserve(TxVue* vue, bool)
     return {};
 }
 
+// The seller's identity document, and the margin VAT help on a vehicle's figures.
+std::function<void()> PlanchePiece(TxVue* vue, bool)
+{
+    OuvrirParc(vue);
+    Boite(vue, [] {
+        TxVehiculeParc p;
+        p.PieceNature = QStringLiteral("Passeport");
+        p.PieceNumero = QStringLiteral("19AB12345");
+        p.PieceDate = DateHeure::Depuis(QDate(2019, 6, 4));
+        p.PieceAutorite = QStringLiteral("Préfecture du Rhône");
+        TxBoitePiece b(p);
+        MontrerModal(b.Form());
+    });
+    return {};
+}
+std::function<void()> PlancheAideTva(TxVue* vue, bool)
+{
+    OuvrirParc(vue);
+    Boite(vue, [] {
+        TxVehiculeParc p;
+        p.Genre = QStringLiteral("VO");
+        p.TypeTva = QStringLiteral("MARGE");
+        p.PrixAchatTTC = Monnaie::DepuisUnites(98000000);
+        p.PrixVenteTTC = Monnaie::DepuisUnites(129000000);
+        p.TauxTvaMarge = 20;
+        TxBoiteAideTva b(p);
+        MontrerModal(b.Form());
+    });
+    return {};
+}
+
 int32_t Durand()
 {
     return Connexion().ScalaireEntier(QStringLiteral("SELECT ID_TIERS FROM TIERS WHERE CODE = 'DURAND'"), {}, 0);
@@ -645,7 +677,9 @@ const bool Inscrites = InscrirePlanche(QStringLiteral("vehicules-controles"), QS
     && InscrirePlanche(QStringLiteral("parc-vo-reserve"), QSize(540, 200), PlancheReserve)
     && InscrirePlanche(QStringLiteral("parc-vo-a-vendre"), QSize(900, 520), PlancheParcAVendre)
     && InscrirePlanche(QStringLiteral("parc-vo-reprise"), QSize(600, 260), PlancheReprise)
-    && InscrirePlanche(QStringLiteral("editeur-vente-vo"), QSize(1200, 760), PlancheEditeurVO);
+    && InscrirePlanche(QStringLiteral("editeur-vente-vo"), QSize(1200, 760), PlancheEditeurVO
+    && InscrirePlanche(QStringLiteral("parc-vo-piece"), QSize(540, 290), PlanchePiece)
+    && InscrirePlanche(QStringLiteral("parc-vo-aide-tva"), QSize(820, 500), PlancheAideTva);
 
 } // namespace
 
