@@ -46,19 +46,20 @@ QString SqlSituationStock(DateHeure auSoir, const QString& negatif, const QStrin
                         .arg(nul);
         // No LATERAL here: the one movement is found by its id, the FIRST 1
         // of an order whose leading columns the condition fixes (the
-        // descending indexes serve it). The "+ 0" keep the engine off the
-        // range and date indexes: a null range matches nearly every movement,
-        // and their bitmaps made each row read the whole history.
+        // descending indexes serve it). The plans keep the engine on those
+        // indexes alone: left to itself it also took the range and date
+        // indexes, whose bitmaps (a null range matches nearly every movement)
+        // made each row read the whole history.
         jointures = QStringLiteral(
                         "LEFT JOIN MOUVEMENTS_STOCK DM ON DM.ID_MOUVEMENT = (SELECT FIRST 1 M.ID_MOUVEMENT FROM "
                         "MOUVEMENTS_STOCK M WHERE M.ID_ARTICLE = S.ID_ARTICLE AND M.ID_DEPOT = S.ID_DEPOT "
-                        "AND M.ETAT = 'VALIDE' AND M.DATE_MVT + 0 < %1 "
+                        "AND M.ETAT = 'VALIDE' AND M.DATE_MVT < %1 "
                         "AND M.ID_LIGNE_GAMME_1 + 0 IS NOT DISTINCT FROM S.ID_LIGNE_GAMME_1 "
                         "AND M.ID_LIGNE_GAMME_2 + 0 IS NOT DISTINCT FROM S.ID_LIGNE_GAMME_2 "
-                        "ORDER BY M.ID_ARTICLE DESC, M.ID_DEPOT DESC, M.DATE_MVT DESC, M.ID_MOUVEMENT DESC) "
+                        "PLAN (M ORDER IX_MVT_SITUATION_DEPOT) ORDER BY M.ID_ARTICLE DESC, M.ID_DEPOT DESC, M.DATE_MVT DESC, M.ID_MOUVEMENT DESC) "
                         "LEFT JOIN MOUVEMENTS_STOCK PA ON PA.ID_MOUVEMENT = (SELECT FIRST 1 M.ID_MOUVEMENT FROM "
-                        "MOUVEMENTS_STOCK M WHERE M.ID_ARTICLE = S.ID_ARTICLE AND M.ETAT = 'VALIDE' AND M.DATE_MVT + 0 < %1 "
-                        "ORDER BY M.ID_ARTICLE DESC, M.DATE_MVT DESC, M.ID_MOUVEMENT DESC) ")
+                        "MOUVEMENTS_STOCK M WHERE M.ID_ARTICLE = S.ID_ARTICLE AND M.ETAT = 'VALIDE' AND M.DATE_MVT < %1 "
+                        "PLAN (M ORDER IX_MVT_SITUATION_PAMP) ORDER BY M.ID_ARTICLE DESC, M.DATE_MVT DESC, M.ID_MOUVEMENT DESC) ")
                         .arg(limite);
     }
     return QStringLiteral(

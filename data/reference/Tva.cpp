@@ -213,6 +213,9 @@ QString TxTvas::Enregistrer(TxTva& tva)
             code = q->Champ(0).Texte();
         if (code.isEmpty())
             throw EZov(Traduire("Le taux de TVA n'a pas pu être enregistré."));
+        // One default rate at a time.
+        if (t.ParDefaut)
+            Connexion().Executer(QStringLiteral("UPDATE TVA SET PAR_DEFAUT = FALSE WHERE CODE <> ? AND PAR_DEFAUT"), {code});
         Connexion().Executer(QStringLiteral("DELETE FROM TVA_COMPTES WHERE CODE_TVA = ?"), {code});
         auto ins = Connexion().Requete(QStringLiteral(
             "INSERT INTO TVA_COMPTES (CODE_TVA, TYPE_ARTICLE, COMPTE_VENTE, COMPTE_ACHAT) VALUES (?, ?, ?, ?)"));

@@ -6,11 +6,14 @@
 #include "core/Session.h"
 #include "data/documents/Ventes.h"
 #include "data/reference/FormatMonnaie.h"
+#include "screens/19-vehicles/BoitesVO.h"
 #include "screens/19-vehicles/Commun.h"
 #include "screens/19-vehicles/VenteVO.h"
 #include "ui/forms/Blocs.h"
 #include "ui/forms/Choix.h"
+#include "ui/editor/OuvrirPiece.h"
 #include "ui/forms/Fiche.h"
+#include "ui/forms/Tableau.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
@@ -65,6 +68,24 @@ TxPageAchatVente::TxPageAchatVente(QWidget* proprietaire, int largeur, int bas)
     b.Poser(0, DtAchat, Traduire("Acheté le"), true);
     NbKmAchat = nombre(0, "KmAchat", Traduire("Km à l'achat"), 0);
     NbKmAchat->SetUnite(QStringLiteral("km"));
+    LsPiece = b.Liste(0, Traduire("Pièce d'identité"));
+    LsPiece->setObjectName(QStringLiteral("PieceIdentite"));
+    LsPiece->SetAvecVide(true);
+    LsPiece->SetAvecCode(false);
+    LsPiece->SetOnRechercher([this](QObject*) { SaisirPiece(); });
+    LsPiece->OnChange = [this](QObject*) {
+        if (FEnMontre)
+            return;
+        // The empty entry drops the whole document.
+        if (LsPiece->DonneeCourante() <= 0) {
+            FParc.PieceNature.clear();
+            FParc.PieceNumero.clear();
+            FParc.PieceDate = DateHeure();
+            FParc.PieceAutorite.clear();
+            MajPiece();
+        }
+        Modifie();
+    };
     {
         LienVendeur = new TZov_Lien(p);
         LienVendeur->setObjectName(QStringLiteral("ChoisirVendeur"));
@@ -119,6 +140,53 @@ TxPageAchatVente::TxPageAchatVente(QWidget* proprietaire, int largeur, int bas)
     EtiMarge = AjouterEtiquette(p, QString(), 20, y + 18, largeur - 40, TxRoleTexte::rtFaible);
     EtiMarge->setObjectName(QStringLiteral("EtiMarge"));
     EtiMarge->SetAlignement(Qt::AlignRight | Qt::AlignVCenter);
+    {
+        const QRect t = LsTypeTva->geometry();
+        LnAide = new TZov_Lien(LsTypeTva->parentWidget());
+        LnAide->setObjectName(QStringLiteral("AideTva"));
+        LnAide->SetTexte(Traduire("Aide : TVA sur la marge ou TVA ?"));
+        const int ppp = PixelsParPouce(proprietaire);
+        const int l = Echelle(std::max(196, LargeurLibelle(LnAide->Texte()) + 4), ppp);
+        LnAide->setGeometry(t.right() + 1 - l, t.top() - Echelle(30, ppp), l, Echelle(18, ppp));
+        LnAide->OnClick = [this](QObject*) { MontrerAideTva(); };
+    }
+    // The transfers under the figures; the page grows rather than crush them.
+    const int yc = b.Bas() + 40;
+    bas = std::max(bas, yc + 60 + 38);
+    p->setMinimumHeight(Echelle(bas, PixelsParPouce(proprietaire)));
+    TabCessions = static_cast<TZov_Tableau*>(xPlacer(new TZov_Tableau(p), p, 20, yc, largeur - 40, bas - yc - 38));
+    TabCessions->setObjectName(QStringLiteral("Cessions"));
+    TabCessions->SetLignesLibres(false);
+    TabCessions->SetLectureSeule(true);
+    TabCessions->SetMessageVide(Traduire("Aucune cession interne sur ce véhicule."));
+    {
+        TxColonneTableau cout = ColonneTableau(QStringLiteral("COUT"), Traduire("Coût"), 160, ceFige);
+        cout.Droite = true;
+        TabCessions->DefinirColonnes({ColonneTableau(QStringLiteral("DATE"), Traduire("Date"), 110, ceFige),
+                                      ColonneTableau(QStringLiteral("NUMERO"), Traduire("Cession interne"), 170, ceFige),
+                                      ColonneTableau(QStringLiteral("OBJET"), Traduire("Objet"), 520, ceFige), cout});
+    }
+    TabCessions->OnLireCellule = [this](QObject*, int l, int c) -> QString {
+        if (l < 0 || l >= FCessions.size())
+            return {};
+        const TxCessionDeVehicule& d = FCessions[l];
+        switch (c) {
+        case 0: return Jour(d.DatePiece);
+        case 1: return d.Brouillon ? Traduire("(brouillon)") : d.Numero;
+        case 2: return d.Objet;
+        default: return FormaterMontantSymbole(d.Cout);
+        }
+    };
+    TabCessions->OnLigneChangee = [this](QObject*, int l) {
+        FLigne = l;
+        MajBoutonOuvrir();
+    };
+    TabCessions->OnDoubleClic = [this](QObject*) { OuvrirCession(); };
+    BtOuvrirCession = AjouterBouton(p, Traduire("Ouvrir la cession"), 20, bas - 30, 170, TxGenreBouton::gbSecondaire);
+    BtOuvrirCession->setObjectName(QStringLiteral("OuvrirCession"));
+    BtOuvrirCession->OnClick = [this](QObject*) { OuvrirCession(); };
+    EtiNbCessions = AjouterEtiquette(p, QString(), 204, bas - 24, largeur - 664, TxRoleTexte::rtFaible);
+    EtiNbCessions->setObjectName(QStringLiteral("NbCessions"));
     BtVendre = AjouterBouton(p, Traduire("Vendre ce véhicule…"), largeur - 450, bas - 30, 200, TxGenreBouton::gbPrimaire);
     BtVendre->setObjectName(QStringLiteral("Vendre"));
     BtVendre->OnClick = [this](QObject*) {
@@ -162,6 +230,104 @@ TxPageAchatVente::TxPageAchatVente(QWidget* proprietaire, int largeur, int bas)
     };
     for (TZov_ChampBase* c : std::initializer_list<TZov_ChampBase*>{ChNom, DtAchat, NbKmAchat, LsOrigine, ChCompte})
         c->OnChange = [this](QObject*) { Modifie(); };
+    MajBoutonOuvrir();
+}
+
+void TxPageAchatVente::MajPiece()
+{
+    const bool avant = FEnMontre;
+    FEnMontre = true;
+    LsPiece->Vider();
+    const QString t = FParc.PieceIdentite();
+    if (!t.isEmpty()) {
+        LsPiece->Ajouter(QStringLiteral("1"), t, 1);
+        LsPiece->ChoisirCode(QStringLiteral("1"));
+    }
+    FEnMontre = avant;
+}
+
+void TxPageAchatVente::SaisirPiece()
+{
+    if (FBloque)
+        return;
+    TxBoitePiece b(FParc);
+    if (MontrerModal(b.Form()) != mrOk)
+        return;
+    TxVehiculeParc p = FParc;
+    b.Lire(p);
+    PoserPiece(p);
+}
+
+void TxPageAchatVente::PoserPiece(const TxVehiculeParc& piece)
+{
+    FParc.PieceNature = piece.PieceNature.trimmed();
+    FParc.PieceNumero = piece.PieceNumero.trimmed();
+    FParc.PieceDate = piece.PieceDate.SansHeure();
+    FParc.PieceAutorite = piece.PieceAutorite.trimmed();
+    MajPiece();
+    Modifie();
+}
+
+void TxPageAchatVente::MontrerAideTva()
+{
+    TxVehiculeParc r;
+    try {
+        r = LirePage();
+    } catch (const std::exception&) {
+        r = TxVehiculeParc();
+    }
+    // Who may not see purchase prices is shown the example.
+    if (!Session().VoitPrixAchat())
+        r = TxVehiculeParc();
+    TxBoiteAideTva b(r);
+    MontrerModal(b.Form());
+}
+
+void TxPageAchatVente::RelireCessions(int32_t idVehicule)
+{
+    FCessions.clear();
+    FLigne = -1;
+    FCout = Monnaie();
+    if (idVehicule > 0) {
+        try {
+            for (const TxCessionDeVehicule& c : CessionsDuVehicule(idVehicule)) {
+                const int jour = c.DatePiece.SansHeure().Jours();
+                if (FCessionsDepuis.Jours() > 0 && jour <= FCessionsDepuis.SansHeure().Jours())
+                    continue;
+                if (FCessionsJusqua.Jours() > 0 && jour > FCessionsJusqua.SansHeure().Jours())
+                    continue;
+                FCessions << c;
+            }
+        } catch (const std::exception&) {
+            // An empty grid says as much as a message would here.
+            FCessions.clear();
+        }
+    }
+    int n = 0;
+    for (const TxCessionDeVehicule& c : std::as_const(FCessions))
+        if (!c.Brouillon) {
+            FCout += c.Cout;
+            ++n;
+        }
+    TabCessions->SetNbLignes(int(FCessions.size()));
+    TabCessions->Rafraichir();
+    QString t;
+    if (!FCessions.isEmpty()) {
+        t = Format(TraduirePluriel(QStringLiteral("%d cession interne"), QStringLiteral("%d cessions internes"), n), {QVariant(n)});
+        if (n < FCessions.size())
+            t += QStringLiteral(" ; ") + Traduire("un brouillon ne compte pas");
+    }
+    EtiNbCessions->SetTexte(t);
+    Recalculer();
+    MajBoutonOuvrir();
+}
+
+void TxPageAchatVente::MajBoutonOuvrir() { BtOuvrirCession->setEnabled(FLigne >= 0 && FLigne < FCessions.size()); }
+
+void TxPageAchatVente::OuvrirCession()
+{
+    if (FLigne >= 0 && FLigne < FCessions.size())
+        OuvrirPieceVente(FCessions[FLigne].IdPiece);
 }
 
 void TxPageAchatVente::Modifie()
@@ -193,16 +359,13 @@ void TxPageAchatVente::Montrer(const TxVehiculeParc& parc)
     NbTauxVente->SetValeur(parc.TauxTvaVente);
     NbVenteTTC->SetValeur(parc.PrixVenteTTC.VersDouble());
     NbTauxMarge->SetValeur(parc.TauxTvaMarge);
+    MajPiece();
     FBloque = parc.Bloque();
-    FCout = Monnaie();
-    try {
-        FCout = parc.IdVehicule > 0 ? TxParcVO::Cessions(parc) : Monnaie();
-    } catch (const std::exception&) {
-        FCout = Monnaie();
-    }
+    FCessionsDepuis = parc.CessionsDepuis;
+    FCessionsJusqua = parc.Statut == QLatin1String("VENDU") ? parc.DateSortie : DateHeure();
     FEnMontre = false;
     MajZones();
-    Recalculer();
+    RelireCessions(parc.IdVehicule);
 }
 
 TxVehiculeParc TxPageAchatVente::LirePage() const
@@ -239,6 +402,10 @@ void TxPageAchatVente::Lire(TxVehiculeParc& parc) const
     parc.KmAchat = r.KmAchat;
     parc.Origine = r.Origine;
     parc.CompteVente = ChCompte->Texte().trimmed();
+    parc.PieceNature = FParc.PieceNature;
+    parc.PieceNumero = FParc.PieceNumero;
+    parc.PieceDate = FParc.PieceDate;
+    parc.PieceAutorite = FParc.PieceAutorite;
     // Purchase figures stay as loaded for who may not see them.
     if (Session().VoitPrixAchat()) {
         parc.PrixAchatHT = r.PrixAchatHT;
@@ -289,13 +456,13 @@ void TxPageAchatVente::Recalculer()
     QString base, marge;
     if (r.SurLaMarge() && c.AvecPrixDeVente) {
         const Monnaie d = r.PrixVenteTTC - r.PrixAchatTTC;
-        auto nu = [](Monnaie m) { return FormaterMontantSymbole(m).remove(QStringLiteral("€")).trimmed(); };
+        const auto nu = MontantSansSymbole;
         const QString sep = QStringLiteral("  ·  ");
         base = Format(Traduire("Marge TTC : %s − %s = %s"), {nu(r.PrixVenteTTC), nu(r.PrixAchatTTC), FormaterMontantSymbole(d)});
         if (r.PrixAchatTTC < r.PrixVenteTTC)
             base += sep
                     + Format(Traduire("Base de la TVA sur la marge : %s ÷ %s = %s"),
-                             {nu(d), QString::number(1 + r.TauxTvaMarge / 100, 'f', 2).replace(u'.', u','),
+                             {nu(d), CoefficientTva(r.TauxTvaMarge),
                               FormaterMontantSymbole(c.BaseTvaMarge)})
                     + sep + Format(Traduire("TVA : %s"), {FormaterMontantSymbole(c.TvaVente)});
         else
@@ -380,7 +547,7 @@ void TxPageAchatVente::MajZones()
     NbVenteTTC->SetLectureSeule(FBloque);
     NbTauxMarge->SetLectureSeule(FBloque || !marge);
     LsTypeTva->SetLectureSeule(FBloque || FGenre == QLatin1String("VN"));
-    for (TZov_ChampBase* c : std::initializer_list<TZov_ChampBase*>{ChNom, DtAchat, NbKmAchat, LsOrigine, ChCompte})
+    for (TZov_ChampBase* c : std::initializer_list<TZov_ChampBase*>{ChNom, DtAchat, NbKmAchat, LsOrigine, ChCompte, LsPiece})
         c->SetLectureSeule(FBloque);
     CbFacture->setEnabled(!FBloque);
     LienVendeur->setEnabled(!FBloque);
@@ -773,6 +940,30 @@ QString TxVueFicheVO::SousTitreFiche()
 }
 
 QString TxVueFicheVO::Designation() { return Traduire("Le véhicule"); }
+
+void TxVueFicheVO::DonneesChangeesAilleurs(const QString& cle)
+{
+    TxVueFicheVehicule::DonneesChangeesAilleurs(cle);
+    // Another workstation's save arrives without a key. Typing is never
+    // thrown away: only an unmodified stored record is read again.
+    if ((cle.isEmpty() || cle.compare(CleFicheVO, Qt::CaseInsensitive) == 0) && FParc.Id > 0 && !Modifiee() && !EnChargement()) {
+        TxVehiculeParc r;
+        try {
+            r = TxParcVO::Lire(FParc.Id);
+        } catch (const std::exception&) {
+            return;
+        }
+        if (r.Id > 0 && (r.Statut != FParc.Statut || r.VersionLigne != FParc.VersionLigne)) {
+            const QString id = QString::number(FParc.Id);
+            ExecuterEnChargement([&] { Charger(id); });
+            MajBandeau();
+        }
+        return;
+    }
+    if (cle.compare(QLatin1String("VENTES.CESSIONS"), Qt::CaseInsensitive) == 0
+        || cle.compare(QLatin1String("VENTES.CESSIONS.FICHE"), Qt::CaseInsensitive) == 0)
+        ExecuterEnChargement([&] { FPageAchat->RelireCessions(FParc.IdVehicule); });
+}
 
 void TxVueFicheVO::SortirDuParc()
 {

@@ -5,6 +5,7 @@
 // sale price, the cost price and the expected margin. Its record key is the
 // stock id; the vehicle and its stock record are saved together.
 #include "data/vehicles/VO.h"
+#include "data/vehicles/VehiculesDocuments.h"
 #include "screens/19-vehicles/FicheVehicule.h"
 
 #include <QPointer>
@@ -19,6 +20,7 @@ namespace zov {
 class TZov_Bouton;
 class TZov_Case;
 class TZov_Lien;
+class TZov_Tableau;
 class TxFenetreDialogue;
 
 // For whom a stock vehicle is reserved: a customer of the file, or a name
@@ -63,6 +65,14 @@ public:
     void ChoisirVendeur();
     void PoserVendeur(int32_t idTiers);
     int32_t IdVendeur() const { return FParc.IdVendeur; }
+    // The identity document through its dialog; the one given, trimmed.
+    void SaisirPiece();
+    void PoserPiece(const TxVehiculeParc& piece);
+    void MontrerAideTva();
+    // The internal transfers of this stay, then the figures again.
+    void RelireCessions(int32_t idVehicule);
+    void OuvrirCession();
+    const QVector<TxCessionDeVehicule>& ListeCessions() const { return FCessions; }
 
     std::function<void()> OnModifie, OnSortir, OnVendre;
 
@@ -79,8 +89,15 @@ public:
     TZov_Etiquette *EtiBase = nullptr, *EtiMarge = nullptr;
     TZov_Bouton *BtVendre = nullptr, *BtSortir = nullptr;
     TZov_Lien* LienVendeur = nullptr;
+    TZov_ListeDeroulante* LsPiece = nullptr;
+    TZov_Lien* LnAide = nullptr;
+    TZov_Tableau* TabCessions = nullptr;
+    TZov_Bouton* BtOuvrirCession = nullptr;
+    TZov_Etiquette* EtiNbCessions = nullptr;
 
 private:
+    void MajPiece();
+    void MajBoutonOuvrir();
     TxVehiculeParc LirePage() const;
     void MajLienVendeur();
     bool SurLaMarge() const;
@@ -93,6 +110,9 @@ private:
     TxVehiculeParc FParc;
     QString FGenre = QStringLiteral("VO");
     Monnaie FCout;
+    QVector<TxCessionDeVehicule> FCessions;
+    int FLigne = -1;
+    DateHeure FCessionsDepuis, FCessionsJusqua;
     double FTauxNormal = 20;
     bool FBloque = false;
     bool FEnMontre = false;
@@ -132,6 +152,7 @@ protected:
     QString SousTitreFiche() override;
     bool Valider() override;
     QString Designation() override;
+    void DonneesChangeesAilleurs(const QString& cle) override;
 
 private:
     void AfficherParc();

@@ -218,12 +218,15 @@ TxBoiteBascule::TxBoiteBascule()
     FTab->setObjectName(QStringLiteral("Vehicules"));
     FTab->SetLignesLibres(false);
     FTab->SetMessageVide(Traduire("Aucun véhicule du garage à ajouter : tous sont déjà dans le parc VO/VN, ou ont un client."));
-    FTab->DefinirColonnes({Colonne("COCHE", QString(), 36, ceCase, false),
-                           Colonne("IMMAT", Traduire("Immatriculation"), 130, ceFige, false),
-                           Colonne("VEHICULE", Traduire("Véhicule"), 250, ceFige, false),
-                           Colonne("ACHETE_LE", Traduire("Acheté le"), 100, ceFige, false),
-                           Colonne("PRIX", Traduire("Prix d'achat"), 110, ceFige, true),
-                           Colonne("ACHETE_A", Traduire("Acheté à"), 170, ceFige, false)});
+    // A user who may not see purchase prices gets no price column at all.
+    QVector<TxColonneTableau> colonnes = {Colonne("COCHE", QString(), 36, ceCase, false),
+                                          Colonne("IMMAT", Traduire("Immatriculation"), 130, ceFige, false),
+                                          Colonne("VEHICULE", Traduire("Véhicule"), 250, ceFige, false),
+                                          Colonne("ACHETE_LE", Traduire("Acheté le"), 100, ceFige, false)};
+    if (Session().VoitPrixAchat())
+        colonnes << Colonne("PRIX", Traduire("Prix d'achat"), 110, ceFige, true);
+    colonnes << Colonne("ACHETE_A", Traduire("Acheté à"), Session().VoitPrixAchat() ? 170 : 280, ceFige, false);
+    FTab->DefinirColonnes(colonnes);
     FTab->OnLireCellule = [this](QObject*, int l, int c) { return Cellule(l, c); };
     FTab->OnEcrireCellule = [this](QObject*, int l, int c, const QString& v, QString&) {
         if (c != 0 || l < 0 || l >= FCoches.size())
@@ -257,23 +260,23 @@ QString TxBoiteBascule::Cellule(int ligne, int colonne) const
 {
     if (ligne < 0 || ligne >= FVehicules.size())
         return {};
-    const TxVehiculeABasculer& v = FVehicules[ligne];
-    switch (colonne) {
-    case 0:
-        return FCoches[ligne] ? QStringLiteral("1") : QString();
-    case 1:
-        return v.Immatriculation.isEmpty() ? v.Vin : v.Immatriculation;
-    case 2:
-        return v.Designation;
-    case 3:
-        return Date(v.DateAchat);
-    case 4:
-        return v.PrixAchat == Monnaie() ? QString() : FormaterMontantSymbole(v.PrixAchat);
-    case 5:
-        return v.AcheteA;
-    default:
+    if (colonne < 0 || colonne >= FTab->Colonnes().size())
         return {};
-    }
+    const TxVehiculeABasculer& v = FVehicules[ligne];
+    const QString& cle = FTab->Colonnes()[colonne].Cle;
+    if (cle == QLatin1String("COCHE"))
+        return FCoches[ligne] ? QStringLiteral("1") : QString();
+    if (cle == QLatin1String("IMMAT"))
+        return v.Immatriculation.isEmpty() ? v.Vin : v.Immatriculation;
+    if (cle == QLatin1String("VEHICULE"))
+        return v.Designation;
+    if (cle == QLatin1String("ACHETE_LE"))
+        return Date(v.DateAchat);
+    if (cle == QLatin1String("PRIX"))
+        return v.PrixAchat == Monnaie() ? QString() : FormaterMontantSymbole(v.PrixAchat);
+    if (cle == QLatin1String("ACHETE_A"))
+        return v.AcheteA;
+    return {};
 }
 
 void TxBoiteBascule::Cocher(int ligne, bool coche)

@@ -145,7 +145,7 @@ TxBoiteParcAVendre::TxBoiteParcAVendre(const QVector<int32_t>& sauf)
     };
     FTab->DefinirColonnes({colonne("COCHE", QString(), 36, ceCase, false),
                            colonne("IMMAT", Traduire("Immatriculation"), 130, ceFige, false),
-                           colonne("VEHICULE", Traduire("Véhicule"), 300, ceFige, false),
+                           colonne("VEHICULE", Traduire("Véhicule"), 270, ceFige, false),
                            colonne("ETAT", Traduire("Statut"), 180, ceFige, false),
                            colonne("KM", Traduire("Kilométrage"), 100, ceFige, true),
                            colonne("PRIX", Traduire("Prix de vente TTC"), 130, ceFige, true)});

@@ -1,6 +1,8 @@
 #include "screens/29-settings/Compteurs.h"
 #include "screens/29-settings/Classeurs.h"
 #include "screens/29-settings/Devises.h"
+#include "screens/29-settings/GrillesTransport.h"
+#include "screens/29-settings/TauxTva.h"
 #include "screens/29-settings/Etats.h"
 #include "screens/29-settings/FamillesTiers.h"
 #include "screens/29-settings/FicheCompteur.h"
@@ -808,6 +810,8 @@ void InstallerEcransParametres()
     InstallerMentions();
     InstallerMessagerie();
     InstallerPreferences();
+    InstallerTva();
+    InstallerGrillesTransport();
 }
 
 } // namespace zov

@@ -16,6 +16,7 @@ struct TxReglementEcrit {
     QString Reference;
     QString Motif;
     qint64 IdAnnule = 0;
+    QString Moyen; // empty: none
 };
 
 inline qint64 ReglementEcrit(const TxReglementEcrit& r)
@@ -25,13 +26,14 @@ inline qint64 ReglementEcrit(const TxReglementEcrit& r)
     Connexion().DansTransaction([&] {
         auto q = Connexion().Requete(QStringLiteral(
             "INSERT INTO REGLEMENTS_CLIENTS (NUMERO, NATURE, ID_TIERS, DATE_REGLEMENT, MONTANT, REFERENCE, MOTIF, ID_ANNULE, "
-            "VALIDE_LE, GESTE_VALIDATION) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING ID_REGLEMENT"));
+            "VALIDE_LE, GESTE_VALIDATION, MOYEN) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING ID_REGLEMENT"));
         q->LierPositions({QStringLiteral("RC-%1").arg(++numero, 6, 10, QChar(u'0')), r.Nature, r.IdTiers, r.Date.VersDate(),
                           QVariant::fromValue(M(r.Montant)), r.Reference.isEmpty() ? QVariant() : QVariant(r.Reference),
                           r.Motif.isEmpty() ? QVariant() : QVariant(r.Motif),
                           r.IdAnnule > 0 ? QVariant::fromValue<qlonglong>(r.IdAnnule) : QVariant(),
                           r.Geste.isEmpty() ? QVariant() : QVariant(QDateTime(r.Date.VersDate(), QTime(12, 0))),
-                          r.Geste.isEmpty() ? QVariant() : QVariant(r.Geste)});
+                          r.Geste.isEmpty() ? QVariant() : QVariant(r.Geste),
+                          r.Moyen.isEmpty() ? QVariant() : QVariant(r.Moyen)});
         q->Executer();
         id = q->Champ(0).Entier64();
     });

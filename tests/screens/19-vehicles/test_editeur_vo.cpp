@@ -2,8 +2,14 @@
 // the kinds that sell, the vehicle band moved and hidden, the keep-lines
 // question, the way back that empties the document, stock vehicles added all
 // or none and never twice, and the stock vehicles proposed in the reference
-// cell.
+// cell; the deposit invoice of a margin-scheme sale warned before its
+// number, and the credit note that cancels a sale putting the vehicle back.
+#include "data/documents/ChargementPiece.h"
+#include "data/documents/EnregistrementPiece.h"
+#include "data/documents/RetouchesPiece.h"
+#include "data/documents/TransformationPiece.h"
 #include "data/vehicles/VO.h"
+#include "data/vehicles/VOPieces.h"
 #include "data/vehicles/VOVentes.h"
 #include "screens/19-vehicles/ExtensionVO.h"
 #include "screens/19-vehicles/VenteVO.h"
@@ -11,7 +17,9 @@
 #include "tests/support/Outils.h"
 #include "tests/ui/editor/EditeurDeTest.h"
 #include "ui/editor/PiecesEnAttente.h"
+#include "ui/forms/Feuille.h"
 #include "ui/forms/Tableau.h"
+#include "ui/foundation/Controles.h"
 #include "ui/foundation/PetitsControles.h"
 
 #include <QApplication>
@@ -28,6 +36,9 @@ protected:
     QStringList FCocher;
     QStringList FProposes; // what the stock dialog listed
     std::function<int(QDialog*)> FAvant;
+    // A box whose text holds the key is answered by its button; the others go on.
+    QString FQuestion, FReponseQuestion;
+    int FVuesQuestion = 0;
 
     void SetUp() override
     {
@@ -48,11 +59,29 @@ protected:
                 }
                 return FCocher.isEmpty() ? int(mrCancel) : int(mrOk);
             }
+            if (!FQuestion.isEmpty()) {
+                QStringList textes;
+                for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
+                    textes << e->Texte();
+                if (textes.join(u'|').contains(FQuestion)) {
+                    ++FVuesQuestion;
+                    FMessages << textes.join(u'|');
+                    for (TZov_Bouton* b : d->findChildren<TZov_Bouton*>())
+                        if (b->Libelle() == FReponseQuestion)
+                            return b->ModalResult();
+                    return int(mrCancel);
+                }
+            }
             return FAvant(d);
         };
     }
     void TearDown() override
     {
+        RetirerCrochetsVO();
+        FiltreParcClient = nullptr;
+        TxPiecesVente::DefinirAppuisEnregistrementVehicules({});
+        TxPiecesVente::DefinirLecturesVehicules({});
+        TxPiecesVente::DefinirAppuisCopieVehicules({});
         ClasseExtensionDocument = nullptr;
         EditeurEmbarque::TearDown();
     }
@@ -84,7 +113,8 @@ TEST_F(EditeurVO, BoutonsSelonLeDocument)
     };
     for (const Cas& c : {Cas{"VENTES.DEVIS.FICHE", "DEVCLI", true}, Cas{"VENTES.COMMANDES.FICHE", "CDECLI", true},
                          Cas{"VENTES.BL.FICHE", "BLCLI", true}, Cas{"VENTES.FACTURES.FICHE", "FACCLI", true},
-                         Cas{"VENTES.AVOIRS.FICHE", "AVOCLI", false}, Cas{"VENTES.CESSIONS.FICHE", "CESINT", false}}) {
+                         Cas{"VENTES.AVOIRS.FICHE", "AVOCLI", false},
+                         Cas{"VENTES.FACTURES.FICHE", "ACOCLI", false}, Cas{"VENTES.CESSIONS.FICHE", "CESINT", false}}) {
         TxVueFicheDevis* f = Document(QString::fromLatin1(c.Cle), c.Type);
         ASSERT_TRUE(Ext(f)) << c.Cle;
         EXPECT_EQ(Ext(f)->BtVente()->isVisible(), c.Boutons) << c.Cle;
@@ -184,6 +214,92 @@ TEST_F(EditeurVO, VehiculesDuParcToutOuRien)
     EXPECT_FALSE(Ext(f)->LigneDeReference(QStringLiteral("AA-111"), l));
     EXPECT_TRUE(Ext(f)->LigneDeReference(QStringLiteral("aa111ab"), l));
     EXPECT_EQ(l.Reference, QStringLiteral("AA-111-AB"));
+}
+
+TEST_F(EditeurVO, AcompteDUneVenteSurLaMarge)
+{
+    InstallerCrochetsVO();
+    const int32_t parc = EnVente("DD-444-DD", "12000");
+    TxPieceVente commande = TxVentesVO::CommandeDeVente(parc, FClient, {}, M("11000"), {}, {}, {});
+    ASSERT_EQ(commande.ModeModule, QStringLiteral("VOVN"));
+    const qint64 idCommande = TxPiecesVente::EnregistrerValide(commande);
+    ASSERT_GT(idCommande, 0);
+
+    TxPieceVente a = PourClient("ACOCLI");
+    a.IdPieceOrigine = idCommande;
+    TxLigneVente l = Ligne("", 1, "1000");
+    l.Libelle = QStringLiteral("Acompte sur le véhicule");
+    l.CodeTva = QStringLiteral("MARGE");
+    l.TauxTva = 0;
+    a.Lignes = {l};
+    bool paiementDemande = false;
+    SurSaisirPaiementAcompte = [&](const TxPieceVente&, TxPaiementAcompte&) {
+        paiementDemande = true;
+        return false;
+    };
+    TxVueFicheDevis* f = Ouvrir(QStringLiteral("VENTES.FACTURES.FICHE"), DeposerPieceEnAttente(a));
+    ASSERT_TRUE(f->Piece().EstAcompte());
+    // « Non » to the numbering: nothing written, nothing asked of the payment.
+    FQuestion = QStringLiteral("Numéroter cette facture d'acompte ?");
+    FReponseQuestion = QStringLiteral("Non");
+    f->Enregistrer();
+    ASSERT_EQ(FVuesQuestion, 1) << FMessages.join(u'\n').toStdString();
+    for (const char* t : {"Cette facture d'acompte part sans TVA (véhicule à la TVA sur la marge).",
+                          "Une fois validée ou déposée, elle ne se corrige plus que par un avoir d'acompte.",
+                          "Un chèque gardé jusqu'à la vente n'a pas besoin de facture d'acompte : il se saisit sur la facture.",
+                          "Numéroter cette facture d'acompte ?"})
+        EXPECT_TRUE(Vu(QString::fromUtf8(t))) << t;
+    EXPECT_FALSE(paiementDemande);
+    EXPECT_FALSE(f->Piece().Existant);
+    EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE WHERE TYPE_PIECE = 'ACOCLI'"), {}, -1), 0);
+
+    // A deposit drawn from a workshop order asks nothing more.
+    TxPieceVente atelier = PourClient("CDECLI");
+    atelier.Lignes = {Ligne("ART1", 1, "500", 1)};
+    const qint64 idAtelier = TxPiecesVente::EnregistrerValide(atelier);
+    a.IdPieceOrigine = idAtelier;
+    FVuesQuestion = 0;
+    f = Ouvrir(QStringLiteral("VENTES.FACTURES.FICHE"), DeposerPieceEnAttente(a));
+    f->Enregistrer();
+    EXPECT_EQ(FVuesQuestion, 0);
+    EXPECT_TRUE(paiementDemande);
+}
+
+TEST_F(EditeurVO, AvoirRemetLeVehiculeAuParc)
+{
+    // The credit note carries the sold vehicle: the vehicles' save is needed.
+    InstallerFiltreParcVO();
+    InstallerCrochetsVO();
+    const int32_t parc = EnVente("EE-555-EE", "9000");
+    TxPieceVente facture = TxVentesVO::FactureDeVente(parc, FClient, {}, M("8800"), {});
+    const qint64 idFacture = TxPiecesVente::EnregistrerValide(facture);
+    ASSERT_EQ(TxParcVO::Lire(parc).Statut, QStringLiteral("VENDU"));
+    ASSERT_EQ(TxParcVO::Lire(parc).IdAcheteur, FClient);
+
+    TxVueFicheDevis* f =
+        Ouvrir(QStringLiteral("VENTES.AVOIRS.FICHE"), DeposerPieceEnAttente(TxPiecesVente::Transformer(idFacture, QStringLiteral("AVOCLI"))));
+    ASSERT_TRUE(f->Piece().EstAvoir());
+    FQuestion = QStringLiteral("Remettre ce véhicule dans le parc VO/VN ?");
+    FReponseQuestion = QStringLiteral("Oui");
+    const bool enregistre = f->Enregistrer();
+    QStringList refus;
+    for (TZov_ChampBase* c : f->findChildren<TZov_ChampBase*>())
+        if (c->EnErreur())
+            refus << c->objectName() + QStringLiteral(": ") + c->Message();
+    ASSERT_TRUE(enregistre) << FMessages.join(u'\n').toStdString() << refus.join(u'\n').toStdString()
+                            << f->FeLignes->MessageCourant().toStdString();
+    ASSERT_TRUE(f->Piece().Existant);
+    EXPECT_EQ(FVuesQuestion, 1) << FMessages.join(u'\n').toStdString();
+    EXPECT_TRUE(Vu(QStringLiteral("Cet avoir annule la vente de EE-555-EE"))) << FMessages.join(u'\n').toStdString();
+    // Back in stock, for sale, without buyer.
+    const TxVehiculeParc s = TxParcVO::Lire(parc);
+    EXPECT_EQ(s.Statut, QStringLiteral("VENTE"));
+    EXPECT_EQ(s.IdAcheteur, 0);
+    EXPECT_TRUE(s.NumeroVente.isEmpty());
+    EXPECT_EQ(s.PrixVenteTTC, M("9000"));
+    // Saved again: no question.
+    f->Enregistrer();
+    EXPECT_EQ(FVuesQuestion, 1);
 }
 
 } // namespace

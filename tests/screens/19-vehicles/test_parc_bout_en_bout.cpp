@@ -47,6 +47,9 @@ protected:
                                  "MATCHING (CODE)"));
         EcrireSql(QStringLiteral("UPDATE TVA SET PAR_DEFAUT = TRUE WHERE CODE = 'N20'"));
         EcrireSql(QStringLiteral("INSERT INTO SOCIETES (CODE, RAISON_SOCIALE) VALUES ('GC', 'Garage du Centre')"));
+        EcrireSql(QStringLiteral("INSERT INTO TIERS_ADRESSES (ID_TIERS, NOM, ADRESSE, CODE_POSTAL, VILLE, FACTURATION_PRINCIPALE) "
+                                 "VALUES (?, 'Lenoir Paul', '4 rue des Lilas', '45000', 'Orléans', TRUE)"),
+                  {FClient});
         InstallerFiltreParcVO();
         InstallerCrochetsVO();
         FBoites = SurMontrerModal;
@@ -158,10 +161,19 @@ TEST_F(ParcBoutEnBout, VehiculeDuGarageMisAuParcEtVendu)
     ASSERT_EQ(FShell->VueActive(), parc);
     ASSERT_TRUE(Attendre([&] { return parc->Source()->NbLignes() == 0; }));
     parc->Source()->Colonne(QStringLiteral("EN_STOCK"))->Filtre.clear();
+    // The sale's columns, hidden by the standard layout, shown as the user would.
+    for (const char* c : {"NUMERO_VENTE", "ACHETEUR"})
+        parc->Source()->Colonne(QString::fromLatin1(c))->Visible = true;
     parc->Rafraichir();
     ASSERT_TRUE(Attendre([&] { return parc->Source()->NbLignes() == 1; }));
     EXPECT_EQ(parc->Source()->Valeur(0, QStringLiteral("STATUT")), QStringLiteral("Vendu"));
     EXPECT_EQ(parc->Source()->Valeur(0, QStringLiteral("EN_STOCK")), QStringLiteral("Non"));
+    // Filled by the validated invoice, not left blank.
+    EXPECT_EQ(parc->Source()->Valeur(0, QStringLiteral("NUMERO_VENTE")), numero);
+    EXPECT_EQ(parc->Source()->Valeur(0, QStringLiteral("ACHETEUR")), QStringLiteral("Lenoir Paul"));
+    const TxVehiculeParc vendu = TxParcVO::Lire(idParc);
+    EXPECT_EQ(vendu.IdAcheteur, FClient);
+    EXPECT_EQ(vendu.AcheteurAdresse, QStringLiteral("4 rue des Lilas, 45000 Orléans"));
 }
 
 TEST_F(ParcBoutEnBout, NouveauVehiculeDuParcEnregistreEtRouvert)

@@ -18,8 +18,14 @@
 #include "tests/data/vehicles/ParcDeTest.h"
 #include "tests/support/Attente.h"
 #include "tests/support/BaseDeTest.h"
+#include "tests/support/Controles.h"
 #include "tests/support/Outils.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
+#include "tests/report/preview/ReglagesEssai.h"
+#include "report/output/Pdf.h"
+#include "report/templates/Destinations.h"
+#include "report/templates/Impression.h"
+#include "ui/impression/PasserelleImpression.h"
 #include "ui/editor/PiecesEnAttente.h"
 #include "ui/forms/Tableau.h"
 #include "ui/foundation/Controles.h"
@@ -33,6 +39,7 @@
 
 #include <QDialog>
 #include <QListWidget>
+#include <QProcess>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -216,6 +223,30 @@ TEST_F(ParcVOEcran, SansLesPrixDAchat)
     for (const char* c : {"PRIX_ACHAT", "CESSIONS", "PRIX_REVIENT", "MARGE_PREVUE"})
         EXPECT_EQ(v->Source()->Colonne(QString::fromLatin1(c)), nullptr) << c;
     EXPECT_NE(v->Source()->Colonne(QStringLiteral("PRIX_VENTE_TTC")), nullptr);
+    // Nor in the transfer dialog, whose other cells keep their place.
+    TxVehicule garage = Vehicule(QStringLiteral("GA-777-GA"));
+    garage.AcheteA = QStringLiteral("Enchères du Centre");
+    garage.PrixAchat = M("4200");
+    TxVehicules::Enregistrer(garage);
+    for (bool voit : {false, true}) {
+        if (voit) {
+            Connecter(true);
+            TxOptionsFines o;
+            o.VoitPrixAchat = true;
+            o.RemiseMax = -1;
+            Session().DefinirOptions(o);
+        }
+        TxBoiteBascule b;
+        QStringList titres, cellules;
+        for (int c = 0; c < b.Tab()->Colonnes().size(); ++c) {
+            titres << b.Tab()->Colonnes()[c].Titre;
+            cellules << b.Tab()->OnLireCellule(nullptr, 0, c);
+        }
+        EXPECT_EQ(titres.contains(QStringLiteral("Prix d'achat")), voit) << titres.join(u',').toStdString();
+        EXPECT_EQ(cellules.value(1), QStringLiteral("GA-777-GA"));
+        EXPECT_EQ(cellules.last(), QStringLiteral("Enchères du Centre"));
+        EXPECT_EQ(cellules.join(u'|').contains(QStringLiteral("200,00")), voit) << cellules.join(u'|').toStdString();
+    }
 }
 
 TEST_F(ParcVOEcran, DispositionStandard)
@@ -530,6 +561,45 @@ TEST_F(ParcVOEcran, LivreDePolice)
     for (const QString& n : noms)
         EXPECT_NO_THROW(q->Champ(n.section(u'=', 0, 0))) << n.toStdString();
     EXPECT_EQ(q->Champ(QStringLiteral("IMMATRICULATION")).Texte(), QStringLiteral("GH-456-JK"));
+}
+
+TEST_F(ParcVOEcran, LivreDePoliceEnPdf)
+{
+    // The factory template rendered through the real print gateway.
+    EXIGER_PROGRAMME("pdftotext");
+    const int32_t id = EnParc(QStringLiteral("MN-789-PQ"), ParcOccasion(M("5000"), M("6000")));
+    Ecrire(QStringLiteral("UPDATE VOVN_VEHICULES SET DATE_ENTREE = '2025-02-01' WHERE ID_VOVN = ?"), {id});
+    const QString police = TxParcVO::Lire(id).NumeroPolice;
+    ASSERT_FALSE(police.isEmpty());
+    TxReglagesEssai reglages;
+    report::InstallerModelesUsine(reglages.Modeles(), qEnvironmentVariable("ZOV_RACINE") + QStringLiteral("/editions"));
+    InstallerImpression();
+    QByteArray pdf;
+    report::xRappelApercu = [&](const report::TxContexteEdition& c) {
+        const auto document = report::RendreDocument(c, report::TxDestination(report::rdApercu));
+        pdf = report::PdfEnOctets(document.get(), report::DossierImagesContexte(c));
+    };
+    FDialogue = [](QDialog* d) {
+        auto* du = d->findChild<TZov_Date*>(QStringLiteral("Du"));
+        auto* au = d->findChild<TZov_Date*>(QStringLiteral("Au"));
+        if (!du || !au)
+            return mrCancel;
+        du->SetValeur(DateHeure::Depuis(2025, 1, 1));
+        au->SetValeur(DateHeure::Depuis(2025, 3, 15));
+        return mrOk;
+    };
+    EXPECT_TRUE(xImprimerLivrePolice(nullptr));
+    report::xRappelApercu = nullptr;
+    RetirerImpression();
+    ASSERT_TRUE(pdf.startsWith("%PDF")) << FBoites.join(u'\n').toStdString();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-"), QStringLiteral("-")});
+    p.write(pdf);
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString texte = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(texte.contains(QStringLiteral("MN-789-PQ"))) << texte.toStdString();
+    EXPECT_TRUE(texte.contains(police)) << texte.toStdString();
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "data/vehicles/Vehicules.h"
 #include "data/vehicles/VehiculesDocuments.h"
 #include "screens/18-third-parties/Clients.h"
+#include "screens/19-vehicles/BoitesVO.h"
 #include "screens/19-vehicles/ControlesTechniques.h"
 #include "screens/19-vehicles/Entretien.h"
 #include "screens/19-vehicles/FicheVO.h"
@@ -20,8 +21,15 @@
 #include "screens/19-vehicles/ParcVO.h"
 #include "screens/19-vehicles/VenteVO.h"
 #include "data/vehicles/VO.h"
+#include "data/vehicles/VOVentes.h"
+#include "data/documents/TvaPiece.h"
+#include "screens/19-vehicles/ExtensionVO.h"
+#include "ui/editor/Editeur.h"
+#include "ui/editor/ExtensionDocument.h"
+#include "ui/editor/PiecesEnAttente.h"
 #include "tests/ui/foundation/support/Galerie.h"
 #include "ui/foundation/Dates.h"
+#include "ui/foundation/Nombre.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Sections.h"
 
@@ -546,6 +554,103 @@ std::function<void()> PlancheReserve(TxVue* vue, bool)
     return {};
 }
 
+// The seller's identity document, and the margin VAT help on a vehicle's figures.
+std::function<void()> PlanchePiece(TxVue* vue, bool)
+{
+    OuvrirParc(vue);
+    Boite(vue, [] {
+        TxVehiculeParc p;
+        p.PieceNature = QStringLiteral("Passeport");
+        p.PieceNumero = QStringLiteral("19AB12345");
+        p.PieceDate = DateHeure::Depuis(QDate(2019, 6, 4));
+        p.PieceAutorite = QStringLiteral("Préfecture du Rhône");
+        TxBoitePiece b(p);
+        MontrerModal(b.Form());
+    });
+    return {};
+}
+std::function<void()> PlancheAideTva(TxVue* vue, bool)
+{
+    OuvrirParc(vue);
+    Boite(vue, [] {
+        TxVehiculeParc p;
+        p.Genre = QStringLiteral("VO");
+        p.TypeTva = QStringLiteral("MARGE");
+        p.PrixAchatTTC = Monnaie::DepuisUnites(98000000);
+        p.PrixVenteTTC = Monnaie::DepuisUnites(129000000);
+        p.TauxTvaMarge = 20;
+        TxBoiteAideTva b(p);
+        MontrerModal(b.Form());
+    });
+    return {};
+}
+
+int32_t Durand()
+{
+    return Connexion().ScalaireEntier(QStringLiteral("SELECT ID_TIERS FROM TIERS WHERE CODE = 'DURAND'"), {}, 0);
+}
+
+std::function<void()> PlancheParcAVendre(TxVue* vue, bool)
+{
+    OuvrirParc(vue);
+    Boite(vue, [] {
+        TxBoiteParcAVendre b({});
+        if (b.Tab()->NbLignes() > 0)
+            b.Cocher(0, true);
+        MontrerModal(b.Form());
+    });
+    return {};
+}
+
+std::function<void()> PlancheReprise(TxVue* vue, bool)
+{
+    OuvrirParc(vue);
+    Boite(vue, [] {
+        TxBoiteReprise b(Durand());
+        b.Zones()->NbValeur->SetValeur(3500);
+        MontrerModal(b.Form());
+    });
+    return {};
+}
+
+// The editor in « Vente VO/VN »: the invoice the sale dialog prepares.
+class TxRetraitEditeurVO : public QObject {
+public:
+    using QObject::QObject;
+    ~TxRetraitEditeurVO() override
+    {
+        ClasseExtensionDocument = nullptr;
+        TxPiecesVente::DefinirAppuisTotaux({});
+    }
+};
+
+std::function<void()> PlancheEditeurVO(TxVue* vue, bool)
+{
+    const int32_t id = OuvrirParc(vue);
+    if (id <= 0)
+        return {};
+    new TxRetraitEditeurVO(vue);
+    TxPiecesVente::InstallerAppuisTotaux();
+    InstallerExtensionVO();
+    Connexion().DansTransaction([] {
+        Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) "
+                                            "VALUES ('MARGE', 'TVA sur la marge', 0, TRUE) MATCHING (CODE)"));
+    });
+    TxPieceVente p;
+    try {
+        p = TxVentesVO::FactureDeVente(id, Durand(), DateHeure::Aujourdhui(), Monnaie::DepuisEntier(12500), {});
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Vente du parc impossible : %s\n", e.what());
+        return {};
+    }
+    auto* f = new TxVueFicheDevis(vue);
+    f->SetCle(QStringLiteral("VENTES.FACTURES.FICHE"));
+    f->setGeometry(0, 0, vue->Echelle(1200), vue->Echelle(760));
+    f->Ouvrir(DeposerPieceEnAttente(p));
+    f->show();
+    return {};
+}
+
 const bool Inscrites = InscrirePlanche(QStringLiteral("vehicules-controles"), QSize(1720, 360), PlancheControles)
     && InscrirePlanche(QStringLiteral("client-vehicules"), QSize(1000, 720), PlancheClient)
     && InscrirePlanche(QStringLiteral("vehicules-liste"), QSize(1200, 520), PlancheListe)
@@ -569,7 +674,12 @@ const bool Inscrites = InscrirePlanche(QStringLiteral("vehicules-controles"), QS
     && InscrirePlanche(QStringLiteral("parc-vo-livre-police"), QSize(560, 270), PlancheLivrePolice)
     && InscrirePlanche(QStringLiteral("parc-vo-fiche-marge"), QSize(1100, 860), PlancheFicheMarge)
     && InscrirePlanche(QStringLiteral("parc-vo-fiche-tva"), QSize(1100, 860), PlancheFicheTva)
-    && InscrirePlanche(QStringLiteral("parc-vo-reserve"), QSize(540, 200), PlancheReserve);
+    && InscrirePlanche(QStringLiteral("parc-vo-reserve"), QSize(540, 200), PlancheReserve)
+    && InscrirePlanche(QStringLiteral("parc-vo-a-vendre"), QSize(900, 520), PlancheParcAVendre)
+    && InscrirePlanche(QStringLiteral("parc-vo-reprise"), QSize(600, 260), PlancheReprise)
+    && InscrirePlanche(QStringLiteral("editeur-vente-vo"), QSize(1200, 760), PlancheEditeurVO)
+    && InscrirePlanche(QStringLiteral("parc-vo-piece"), QSize(540, 290), PlanchePiece)
+    && InscrirePlanche(QStringLiteral("parc-vo-aide-tva"), QSize(820, 500), PlancheAideTva);
 
 } // namespace
 

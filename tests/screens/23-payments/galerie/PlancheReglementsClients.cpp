@@ -35,11 +35,13 @@ std::function<void()> PlancheReglements(TxVue* vue, bool)
     r.Montant = "300";
     r.IdTiers = client;
     r.Reference = QStringLiteral("CHQ 4471203");
+    r.Moyen = QStringLiteral("CHQ");
     Poser(ReglementEcrit(r), echeance, "300");
     TxReglementEcrit v;
     v.Montant = "645";
     v.IdTiers = autre;
     v.Geste = QStringLiteral("SAISIE");
+    v.Moyen = QStringLiteral("VIR");
     v.Date = J(2025, 1, 10);
     ReglementEcrit(v);
     TxReglementEcrit a = v;

@@ -1,0 +1,102 @@
+#pragma once
+// The carrier rate grids ("PARAM.GRILLES_TRANSPORT"): their list and their
+// form, built around a slices sheet kept sorted, with each slice's lower end,
+// the slices that never apply, and plain advice on what the grid charges.
+#include "data/reference/Transport.h"
+#include "ui/forms/Fiche.h"
+#include "ui/lists/Fichier.h"
+
+namespace zov {
+
+class TZov_Bouton;
+class TZov_Case;
+class TZov_Champ;
+class TZov_Etiquette;
+class TZov_ListeDeroulante;
+class TZov_Tableau;
+
+class TxVueGrillesTransport : public TxVueFichier {
+    Q_OBJECT
+public:
+    explicit TxVueGrillesTransport(QWidget* parent = nullptr);
+    QString CleDeLigne(int ligne) override;
+
+protected:
+    QString SqlListe() override;
+    QString ChampCle() override { return QStringLiteral("CODE"); }
+    QString CleFiche() override { return QStringLiteral("PARAM.GRILLES_TRANSPORT.FICHE"); }
+    void DefinirColonnes() override;
+    void DispositionStandard() override;
+    bool RechargerAChaqueActivation() override { return true; }
+    QString NomSingulier() override;
+    QString NomPluriel() override;
+    bool Feminin() override { return true; }
+    bool SupprimerCle(const QString& cle) override;
+};
+
+class TxVueFicheGrilleTransport : public TxVueFiche {
+    Q_OBJECT
+public:
+    explicit TxVueFicheGrilleTransport(QWidget* parent = nullptr);
+    const TxGrilleTransport& Grille() const { return FG; }
+    TZov_Champ* ChCode() const { return FChCode; }
+    TZov_Champ* ChLibelle() const { return FChLibelle; }
+    TZov_Case* CbActif() const { return FCbActif; }
+    TZov_ListeDeroulante* LsCalcul() const { return FLsCalcul; }
+    TZov_ListeDeroulante* LsTypeTarif() const { return FLsTypeTarif; }
+    TZov_Etiquette* EtiAide() const { return FEtiAide; }
+    TZov_Tableau* Tableau() const { return FTableau; }
+    TZov_Bouton* BtAjouter() const { return FBtAjouter; }
+    TZov_Bouton* BtRetirer() const { return FBtRetirer; }
+    // The sheet's events, reachable by tests.
+    QString LireCellule(int ligne, int colonne) const;
+    bool EcrireCellule(int ligne, int colonne, const QString& valeur, QString& message);
+    bool NouvelleLigne();
+    void LigneChangee(int ligne);
+    bool LigneEclipsee(int ligne) const { return ligne >= 0 && ligne < FEclipsees.size() && FEclipsees[ligne]; }
+    int ColBas() const { return FColBas; }
+    int ColBorne() const { return FColBorne; }
+    int ColMontant() const { return FColMontant; }
+    int ColPct() const { return FColPct; }
+    int ColComp() const { return FColComp; }
+    QString TitreOnglet() override;
+
+protected:
+    void Charger(const QString& cle) override;
+    QString Ecrire() override;
+    bool SupprimerFiche() override;
+    bool EstNouvelle(const QString& cle) override { return cle.trimmed().isEmpty() || cle.trimmed() == QLatin1String("0"); }
+    QString TitreFiche() override;
+    QString SousTitreFiche() override;
+    bool Valider() override;
+    QString Designation() override;
+
+private:
+    TxCalculPort Critere() const;
+    void Actualiser();
+    void ConstruireColonnes();
+    void Retirer();
+    QString FormaterBorne(double v, bool symbole) const;
+    TxDefautsPort Defauts(TxCalculPort k) const;
+
+    TxGrilleTransport FG;
+    int FColBas = -1, FColBorne = -1, FColMontant = -1, FColPct = -1, FColComp = -1;
+    bool FEnTri = false;
+    int FCritereColonnes = -1;
+    TxDefautsPort FDefautsSignales;
+    bool FEstComplementaire = false;
+    QVector<bool> FEclipsees;
+    TZov_Champ *FChCode = nullptr, *FChLibelle = nullptr;
+    TZov_Case* FCbActif = nullptr;
+    TZov_ListeDeroulante *FLsCalcul = nullptr, *FLsTypeTarif = nullptr;
+    TZov_Etiquette* FEtiAide = nullptr;
+    TZov_Tableau* FTableau = nullptr;
+    TZov_Bouton *FBtAjouter = nullptr, *FBtRetirer = nullptr;
+};
+
+// The refusal of a used grid's delete, for n carriers or grids.
+QString RefusGrilleTransport(int32_t n);
+
+void InstallerGrillesTransport();
+
+} // namespace zov
