@@ -63,8 +63,6 @@ const QStringList SansEcran = {
 // Entries whose screen is not built yet.
 const QStringList EcranAVenir = {
     QStringLiteral("PARAM.DISPOSITIONS"),
-    QStringLiteral("PARAM.TVA"),
-    QStringLiteral("PARAM.GRILLES_TRANSPORT"),
     QStringLiteral("CATALOGUE.FAMILLES"),
     QStringLiteral("CATALOGUE.TARIFS"),
     QStringLiteral("CATALOGUE.MAJ_TARIFS"),
