@@ -136,7 +136,7 @@ std::function<void()> PlancheFicheFamilleComptes(TxVue* vue, bool)
     return {};
 }
 
-const bool Inscrites = InscrirePlanche(QStringLiteral("catalogue-familles"), QSize(1200, 320), PlancheFamilles)
+const bool Inscrites = InscrirePlanche(QStringLiteral("catalogue-familles"), QSize(1200, 360), PlancheFamilles)
     && InscrirePlanche(QStringLiteral("catalogue-fiche-famille"), QSize(780, 560), PlancheFicheFamille)
     && InscrirePlanche(QStringLiteral("catalogue-fiche-famille-comptes"), QSize(780, 560), PlancheFicheFamilleComptes);
 
