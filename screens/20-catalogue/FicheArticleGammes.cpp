@@ -526,25 +526,25 @@ void TxVueFicheArticle::EnregistrerCodesBarres(int32_t idArticle) const
 {
     if (!TypeGamme(FArticle.TypeArticle))
         return;
-    // Another article, or one of its combinations, may carry the code already.
-    for (const TxCombinaisonArticle& c : FCombos) {
-        const QString cb = Rogner(c.CodeBarre);
-        if (cb.isEmpty())
-            continue;
-        int32_t autre = 0, l1 = 0, l2 = 0;
-        if (TxCombinaisonsArticle::ParCodeBarre(cb, autre, l1, l2) && autre != idArticle) {
-            const TxArticle a = TxArticles::Lire(autre);
-            const QString qui = l1 > 0 ? a.Code + QStringLiteral(" ") + TxGammes::LibelleCombinaison(l1, l2) : a.Code;
-            throw EZov(Format(Traduire("Ce code-barres est déjà celui de %s."), {qui}));
-        }
-        auto q = Connexion().Requete(
-            QStringLiteral("SELECT FIRST 1 CODE FROM ARTICLES WHERE CODE_BARRE = ? AND ID_ARTICLE <> ?"));
-        q->Lier(0, cb);
-        q->Lier(1, idArticle);
-        if (q->Ouvrir())
-            throw EZov(Format(Traduire("Ce code-barres est déjà celui de %s."), {q->Champ(0).Texte()}));
-    }
     TxCombinaisonsArticle::Enregistrer(idArticle, FCombos);
+    // Written first, then checked in two reads: another article's
+    // combination, or another article itself, may carry the code already;
+    // the refusal undoes the whole save.
+    auto q = Connexion().Requete(QStringLiteral(
+        "SELECT FIRST 1 A.CODE, C.ID_LIGNE_GAMME_1, C.ID_LIGNE_GAMME_2 FROM ARTICLES_GAMMES_COMBINAISONS M "
+        "JOIN ARTICLES_GAMMES_COMBINAISONS C ON C.CODE_BARRE = M.CODE_BARRE AND C.ID_ARTICLE <> M.ID_ARTICLE "
+        "JOIN ARTICLES A ON A.ID_ARTICLE = C.ID_ARTICLE WHERE M.ID_ARTICLE = ?"));
+    q->Lier(0, idArticle);
+    if (q->Ouvrir())
+        throw EZov(Format(Traduire("Ce code-barres est déjà celui de %s."),
+                          {Rogner(q->Champ(0).Texte()) + QStringLiteral(" ")
+                           + TxGammes::LibelleCombinaison(q->Champ(1).Entier(), q->Champ(2).Entier())}));
+    auto a = Connexion().Requete(QStringLiteral(
+        "SELECT FIRST 1 A.CODE FROM ARTICLES_GAMMES_COMBINAISONS M "
+        "JOIN ARTICLES A ON A.CODE_BARRE = M.CODE_BARRE AND A.ID_ARTICLE <> M.ID_ARTICLE WHERE M.ID_ARTICLE = ?"));
+    a->Lier(0, idArticle);
+    if (a->Ouvrir())
+        throw EZov(Format(Traduire("Ce code-barres est déjà celui de %s."), {Rogner(a->Champ(0).Texte())}));
 }
 
 } // namespace zov
