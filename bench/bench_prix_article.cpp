@@ -142,13 +142,19 @@ void AppelsSeuls(benchmark::State& etat)
     TxArticle a = TxArticles::Lire(FArticle);
     QVector<TxLigneTarif> t = TxTarifs::LignesArticle(FArticle);
     const QVector<TxCombinaisonArticle> c = TxCombinaisonsArticle::Lire(FArticle);
-    for (auto _ : etat)
+    for (auto _ : etat) {
+        // The lines' versions move with each write: read again, untimed.
+        etat.PauseTiming();
+        a = TxArticles::Lire(FArticle);
+        t = TxTarifs::LignesArticle(FArticle);
+        etat.ResumeTiming();
         Connexion().DansTransaction([&] {
             TxArticles::Enregistrer(a);
             for (TxLigneTarif& l : t)
                 TxTarifs::Enregistrer(l);
             TxCombinaisonsArticle::Enregistrer(FArticle, c);
         });
+    }
 }
 
 } // namespace
