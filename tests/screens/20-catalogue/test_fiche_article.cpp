@@ -1564,4 +1564,25 @@ TEST_F(GammesFiche, CodeBarreDUnAutreArticleRefuseSansRienEcrire)
     EXPECT_NE(TxArticles::Lire(FGam).Libelle, QStringLiteral("Libellé changé"));
 }
 
+TEST_F(GammesFiche, GammesFigeesSeuleLInversion)
+{
+    // Stocked by combination: only the exchange is allowed.
+    const int32_t ligne = TxGammes::Lignes(FTaille).value(0).Id, ligne2 = TxGammes::Lignes(FCouleur).value(0).Id;
+    Ecrire(QStringLiteral("INSERT INTO STOCK (ID_ARTICLE, ID_DEPOT, ID_LIGNE_GAMME_1, ID_LIGNE_GAMME_2, STOCK_PHYSIQUE) "
+                          "SELECT ?, MIN(ID_DEPOT), ?, ?, 2 FROM DEPOTS"),
+           {FGam, ligne, ligne2});
+    TxVueFicheArticle* f = OuvrirGamme();
+    EXPECT_EQ(f->LsGamme1()->Message(), QStringLiteral("Figée : vendue ou stockée ; Inverser seulement"));
+    FBoites.clear();
+    f->LsGamme2()->ChoisirCode(QStringLiteral("MATIERE"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(FBoites.size(), 1);
+    EXPECT_TRUE(FBoites[0].startsWith(QStringLiteral("Gammes figées : cet article a été vendu ou stocké par combinaison.")))
+        << FBoites[0].toStdString();
+    EXPECT_EQ(f->LsGamme2()->DonneeCourante(), FCouleur);
+    f->InverserGammes();
+    EXPECT_EQ(f->LsGamme1()->DonneeCourante(), FCouleur);
+    EXPECT_EQ(f->LsGamme2()->DonneeCourante(), FTaille);
+}
+
 } // namespace
