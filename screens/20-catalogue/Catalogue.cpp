@@ -1,6 +1,7 @@
 #include "screens/20-catalogue/Catalogue.h"
 
 #include "screens/20-catalogue/ReglagesCatalogue.h"
+#include "screens/20-catalogue/FamillesArticle.h"
 #include "screens/20-catalogue/Articles.h"
 #include "screens/20-catalogue/FicheArticle.h"
 #include "screens/20-catalogue/Gammes.h"
@@ -20,6 +21,8 @@ void InstallerEcransCatalogue()
     TxRegistreVues::Enregistrer<TxVueForfaits>(QStringLiteral("CATALOGUE.FORFAITS"));
     TxRegistreVues::Enregistrer<TxVueGammes>(QStringLiteral("CATALOGUE.GAMMES"));
     TxRegistreVues::Enregistrer<TxVueFicheGamme>(QStringLiteral("CATALOGUE.GAMMES.FICHE"));
+    TxRegistreVues::Enregistrer<TxVueFamillesArticle>(QStringLiteral("CATALOGUE.FAMILLES"));
+    TxRegistreVues::Enregistrer<TxVueFicheFamilleArticle>(QStringLiteral("CATALOGUE.FAMILLES.FICHE"));
     TxRegistreVues::Enregistrer<TxVueArrondis>(QStringLiteral("PARAM.ARRONDIS"));
     TxRegistreVues::Enregistrer<TxVueFicheArrondi>(QStringLiteral("PARAM.ARRONDIS.FICHE"));
     TxRegistreVues::Enregistrer<TxVueUnites>(QStringLiteral("PARAM.UNITES"));

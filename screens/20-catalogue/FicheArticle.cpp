@@ -159,6 +159,7 @@ TxVueFicheArticle::TxVueFicheArticle(QWidget* parent) : TxVueFiche(parent)
     ConstruireEntete();
     ConstruireGeneral();
     ConstruireTechnique();
+    ConstruirePageGammes();
     ConstruirePageTarifs();
     ConstruireComptes();
     ConstruireComposantes();
@@ -747,6 +748,7 @@ void TxVueFicheArticle::AppliquerType()
     FNbPeremption->setVisible(peremption);
     EtiquetteDe(FNbPeremption)->setVisible(peremption);
     Sections()->Montrer(QStringLiteral("COMPTES"), tarifable);
+    Sections()->Montrer(QStringLiteral("GAMMES"), TypeGamme(t));
     Sections()->Montrer(QStringLiteral("TARIFS"), tarifable);
     Sections()->Montrer(QStringLiteral("FOURNISSEURS"), tarifable);
     Sections()->Montrer(QStringLiteral("CONDITIONNEMENTS"), d.Stock);

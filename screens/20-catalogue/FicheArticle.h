@@ -6,6 +6,7 @@
 // type imposes are plain functions, tested on their own.
 #include "data/catalogue/Article.h"
 #include "data/catalogue/Articles.h"
+#include "data/catalogue/Gammes.h"
 #include "data/catalogue/Rorade.h"
 #include "data/catalogue/Stocks.h"
 #include "data/catalogue/Tarifs.h"
@@ -232,6 +233,34 @@ public:
     void OuvrirExceptions();
     void RetirerTarif();
 
+    // "Gammes": the two ranges, the matrix of combination prices (one price
+    // type at a time) or barcodes; written with the article.
+    TZov_ListeDeroulante* LsGamme1() const { return FLsGamme1; }
+    TZov_ListeDeroulante* LsGamme2() const { return FLsGamme2; }
+    TZov_ListeDeroulante* LsAffichage() const { return FLsAffichage; }
+    TZov_Bouton* BtInverser() const { return FBtInverser; }
+    TZov_Bouton* BtGenererCb() const { return FBtGenererCb; }
+    TZov_Tableau* TabMatrice() const { return FTabMatrice; }
+    TZov_Etiquette* EtiMarge() const { return FEtiMarge; }
+    const QVector<TxCombinaisonArticle>& Combos() const { return FCombos; }
+    void ConstruirePageGammes();
+    void ChargerGammes();
+    void ConstruireMatrice();
+    int IndexCombinaison(int32_t id1, int32_t id2) const;
+    int LigneTarifCombinaison(const QString& type, int32_t id1, int32_t id2, bool creer);
+    QString MatriceLire(int ligne, int colonne) const;
+    bool MatriceEcrire(int ligne, int colonne, const QString& texte, QString& message);
+    void MajEtiMarge(int ligne, int colonne, const QString* frappe);
+    void MajMessageAffichage();
+    void MajInverser();
+    void AffichageChange();
+    void GammeChange();
+    void RetablirGammes();
+    void InverserGammes();
+    void GenererCodesBarres();
+    // The combinations' barcodes, checked against every other article.
+    void EnregistrerCodesBarres(int32_t idArticle) const;
+
     double TauxTvaChoisi() const;
     TxPrixArticle LirePrix() const;
     void AfficherPrix(const TxPrixArticle& prix);
@@ -282,6 +311,7 @@ private:
     void MajBoutonsTarif();
     void MajDetailTarif();
     void EnregistrerTarifs(int32_t idArticle) const;
+    void RemplirCombinaisonsTarif();
     void DisposerStock();
     void MontrerZonesCompose(bool montrer);
     void ChargerCompose();
@@ -371,6 +401,15 @@ private:
     QVector<int32_t> FTarifsSupprimes;
     QVector<TxCombinaisonGamme> FCombinaisons;
     QString FGammeTarifMontree;
+    TZov_ListeDeroulante *FLsGamme1 = nullptr, *FLsGamme2 = nullptr, *FLsAffichage = nullptr;
+    TZov_Bouton *FBtInverser = nullptr, *FBtGenererCb = nullptr;
+    TZov_Tableau* FTabMatrice = nullptr;
+    TZov_Etiquette *FEtiMatrice = nullptr, *FEtiMarge = nullptr;
+    QVector<TxLigneGamme> FLignesG1, FLignesG2;
+    QVector<TxCombinaisonArticle> FCombos;
+    int32_t FGammeCourante1 = 0, FGammeCourante2 = 0;
+    bool FGammesFigees = false;
+    bool FEnGammeChange = false;
     QVector<QWidget*> FCoutsEtMarges; // hidden without the purchase-price right
     QVector<QWidget*> FBlocDimensions;
     QScrollArea* FPageComptes = nullptr;

@@ -185,6 +185,7 @@ void TxVueFicheArticle::Afficher()
     ChargerFournisseurs();
     FMultiDepot = TxPreferences::MultiDepot();
     MontrerStock();
+    ChargerGammes();
     ChargerTarifs();
     AppliquerType();
     MajCoutApproche();
@@ -200,6 +201,8 @@ void TxVueFicheArticle::Rassembler(TxArticle& a, TxArticleRivura& r) const
     a.CodeBarre = Rogner(FChCodeBarre->Texte());
     a.Libelle = Rogner(FChLibelle->Texte());
     a.Famille = FLsFamille->Valeur();
+    a.IdGamme1 = TypeGamme(a.TypeArticle) ? FGammeCourante1 : 0;
+    a.IdGamme2 = a.IdGamme1 > 0 ? FGammeCourante2 : 0;
     a.Etat = FLsEtat->Valeur();
     a.Actif = FCbActif->Coche();
     a.DesignationRtf = FTxtDesignation->EstVide() ? QString() : FTxtDesignation->Rtf();
@@ -307,6 +310,15 @@ bool TxVueFicheArticle::Valider()
                 Sections()->Activer(QStringLiteral("TARIFS"));
                 return false;
             }
+            if (!FTabMatrice->ValiderSaisie()) {
+                Sections()->Activer(QStringLiteral("GAMMES"));
+                return false;
+            }
+            if (TypeGamme(a.TypeArticle) && FGammeCourante1 <= 0) {
+                Sections()->Activer(QStringLiteral("GAMMES"));
+                Alerter(Traduire("Choisissez la première gamme de l'article."));
+                return false;
+            }
             break;
         case TxControleArticle::caReactivation:
             if (a.Existant && a.GestionStock && !FStockAuChargement
@@ -349,6 +361,7 @@ QString TxVueFicheArticle::Ecrire()
                 EnregistrerTechnique(t);
             }
             EnregistrerTarifs(a.Id);
+            EnregistrerCodesBarres(a.Id);
             if (xEtapeEnregistrement)
                 xEtapeEnregistrement(a);
         });

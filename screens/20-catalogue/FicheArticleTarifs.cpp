@@ -164,9 +164,19 @@ void TxVueFicheArticle::ChargerTarifs()
     // A new article and a copy start without lines.
     FTarifs = FArticle.Existant ? TxTarifs::LignesArticle(FArticle.Id) : QVector<TxLigneTarif>();
     FTabTarifs->DefinirColonnes(ColonnesTarifs(FDecimalesPrix));
-    FCombinaisons = FArticle.Existant && TypeGamme(FArticle.TypeArticle) && FArticle.IdGamme1 > 0
-                        ? TxTarifs::CombinaisonsGamme(FArticle.Id)
-                        : QVector<TxCombinaisonGamme>();
+    RemplirCombinaisonsTarif();
+    FTabTarifs->SetLectureSeule(Consultation());
+    RangerTarifs();
+    ConstruireMatrice();
+}
+
+void TxVueFicheArticle::RemplirCombinaisonsTarif()
+{
+    // The combinations of the ranges in force on the form, saved or not.
+    FCombinaisons.clear();
+    if (TypeGamme(FArticle.TypeArticle))
+        for (const TxCombinaisonArticle& c : FCombos)
+            FCombinaisons.push_back({c.Id1, c.Id2, c.Libelle});
     FLsGammeTarif->Vider();
     FLsGammeTarif->Ajouter(QStringLiteral("0:0"), Traduire("L'article, toutes gammes"));
     for (const TxCombinaisonGamme& c : FCombinaisons)
@@ -185,8 +195,6 @@ void TxVueFicheArticle::ChargerTarifs()
     placer(FBtTarifExceptions, 240, 258 + d, 220, 32);
     placer(FBtTarifRetirer, 480, 258 + d, 180, 32);
     placer(FEtiTarifDetail, 20, 300 + d, 780, 60);
-    FTabTarifs->SetLectureSeule(Consultation());
-    RangerTarifs();
 }
 
 void TxVueFicheArticle::CombinaisonTarifCourante(int32_t& id1, int32_t& id2) const

@@ -1379,4 +1379,210 @@ TEST_F(TarifsFiche, ExceptionsDeLArticle)
     EXPECT_TRUE(titre.startsWith(QStringLiteral("Exceptions tarifaires - TARIFE"))) << titre.toStdString();
 }
 
+class GammesFiche : public TarifsFiche {
+protected:
+    int32_t FTaille = 0, FCouleur = 0, FMatiere = 0, FGam = 0;
+
+    static int32_t GammeDe(const char* code, std::initializer_list<const char*> valeurs)
+    {
+        TxGamme g = TxGammes::Nouvelle();
+        g.Code = QString::fromLatin1(code);
+        g.Nom = g.Code;
+        for (const char* v : valeurs) {
+            TxLigneGamme l;
+            l.Code = QString::fromUtf8(v);
+            l.Nom = l.Code;
+            g.Lignes << l;
+        }
+        return TxGammes::Enregistrer(g);
+    }
+    void SetUp() override
+    {
+        TarifsFiche::SetUp();
+        FTaille = GammeDe("TAILLE", {"S", "M"});
+        FCouleur = GammeDe("COULEUR", {"ROUGE", "BLEU"});
+        FMatiere = GammeDe("MATIERE", {"COTON", "LIN"});
+        TxReferences::Vider();
+        FGam = Article("ART01", "GAMME");
+        TxArticle a = TxArticles::Lire(FGam);
+        a.IdGamme1 = FTaille;
+        a.IdGamme2 = FCouleur;
+        a.PrixBaseHt = 100;
+        TxArticles::Enregistrer(a);
+    }
+    TxVueFicheArticle* OuvrirGamme()
+    {
+        TxVueFicheArticle* f = Fiche(QString::number(FGam));
+        f->Sections()->Activer(QStringLiteral("GAMMES"));
+        QCoreApplication::processEvents();
+        return f;
+    }
+    static int Combo(TxVueFicheArticle* f, const char* c1, const char* c2)
+    {
+        for (int i = 0; i < f->Combos().size(); ++i)
+            if (f->Combos()[i].Code1 == QLatin1String(c1) && f->Combos()[i].Code2 == QLatin1String(c2))
+                return i;
+        return -1;
+    }
+};
+
+TEST_F(GammesFiche, PrixEtCodesBarresDeLaMatrice)
+{
+    TxVueFicheArticle* f = OuvrirGamme();
+    ASSERT_EQ(f->TabMatrice()->NbLignes(), 2);
+    ASSERT_EQ(f->TabMatrice()->Colonnes().size(), 3); // the range, then ROUGE and BLEU
+    EXPECT_EQ(f->MatriceLire(1, 0), QStringLiteral("M"));
+    EXPECT_EQ(f->LsAffichage()->Valeur(), QStringLiteral("T:PUBLIC"));
+    const int dec = f->TabMatrice()->Colonnes()[1].Decimales;
+    const struct {
+        const char* Tape;
+        bool Accepte;
+        const char* Message;
+        double Montre; // < 0: empty
+    } cas[] = {{"12,5", true, "", 12.5}, {"12.5", true, "", 12.5}, {"abc", false, "Un nombre est attendu.", 12.5},
+               {"-1", false, "Pas de prix négatif.", 12.5}, {"", true, "", -1}, {"20", true, "", 20}};
+    for (const auto& c : cas) {
+        QString m;
+        EXPECT_EQ(f->MatriceEcrire(0, 1, QString::fromLatin1(c.Tape), m), c.Accepte) << c.Tape;
+        EXPECT_EQ(m, QString::fromUtf8(c.Message)) << c.Tape;
+        EXPECT_EQ(f->MatriceLire(0, 1), c.Montre < 0 ? QString() : FormaterNombre(c.Montre, dec)) << c.Tape;
+    }
+    EXPECT_TRUE(f->EtiMarge()->Texte().startsWith(QStringLiteral("S / ROUGE : "))) << f->EtiMarge()->Texte().toStdString();
+
+    // Barcodes: generated from the code, then all present.
+    f->LsAffichage()->ChoisirCode(QStringLiteral("CB"));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(f->BtGenererCb()->isVisibleTo(f));
+    f->GenererCodesBarres();
+    ASSERT_GE(Combo(f, "M", "ROUGE"), 0);
+    EXPECT_EQ(f->Combos()[Combo(f, "M", "ROUGE")].CodeBarre, QStringLiteral("ART01-M-ROUGE"));
+    f->GenererCodesBarres();
+    EXPECT_EQ(f->TabMatrice()->MessageCourant(), QStringLiteral("Toutes les combinaisons ont déjà leur code-barres."));
+    QString m;
+    EXPECT_FALSE(f->MatriceEcrire(0, 1, QStringLiteral("art01-m-rouge"), m));
+    EXPECT_EQ(m, QStringLiteral("Ce code-barres est déjà celui de M / ROUGE."));
+    ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
+
+    f = OuvrirGamme();
+    EXPECT_EQ(f->Combos()[Combo(f, "M", "ROUGE")].CodeBarre, QStringLiteral("ART01-M-ROUGE"));
+    EXPECT_EQ(f->MatriceLire(0, 1), FormaterNombre(20, dec));
+    // A GTIN base: the body plus the position, then a fresh check digit.
+    for (int i = 0; i < f->Combos().size(); ++i) {
+        int r = 0, c = 0;
+        for (int k = 0; k < 2; ++k)
+            if (f->Combos()[i].Code1 == f->MatriceLire(k, 0))
+                r = k;
+        c = f->Combos()[i].Code2 == QLatin1String("ROUGE") ? 1 : 2;
+        f->LsAffichage()->ChoisirCode(QStringLiteral("CB"));
+        ASSERT_TRUE(f->MatriceEcrire(r, c, QString(), m)) << m.toStdString();
+    }
+    Saisir(f->ChCodeBarre(), QStringLiteral("12345670"));
+    f->GenererCodesBarres();
+    EXPECT_EQ(f->Combos()[1].CodeBarre, QStringLiteral("12345694"));
+}
+
+TEST_F(GammesFiche, ChangementEtInversionDesGammes)
+{
+    TxVueFicheArticle* f = OuvrirGamme();
+    QString m;
+    ASSERT_TRUE(f->MatriceEcrire(0, 1, QStringLiteral("10"), m));
+    ASSERT_TRUE(f->MatriceEcrire(0, 2, QStringLiteral("11"), m));
+    ASSERT_TRUE(f->MatriceEcrire(1, 1, QStringLiteral("12"), m));
+    f->LsAffichage()->ChoisirCode(QStringLiteral("CB"));
+    ASSERT_TRUE(f->MatriceEcrire(0, 1, QStringLiteral("CB-S-R"), m));
+    ASSERT_TRUE(f->MatriceEcrire(1, 2, QStringLiteral("CB-M-B"), m));
+    ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
+    f = OuvrirGamme();
+
+    // The same range twice: refused under the second list, which empties
+    // (the loss of the combinations is accepted).
+    FRepondre = [](QDialog*) { return int(mrYes); };
+    f->LsGamme2()->ChoisirCode(QStringLiteral("TAILLE"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f->LsGamme2()->EnErreur());
+    EXPECT_EQ(f->LsGamme2()->DonneeCourante(), 0);
+    EXPECT_EQ(f->TabMatrice()->Colonnes().size(), 2); // one value column
+    EXPECT_EQ(f->TabMatrice()->Colonnes()[1].Cle, QStringLiteral("V"));
+    f = OuvrirGamme();
+
+    // Another second range: asked, No puts both lists back.
+    FBoites.clear();
+    FRepondre = [](QDialog*) { return int(mrNo); };
+    f->LsGamme2()->ChoisirCode(QStringLiteral("MATIERE"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(FBoites.size(), 1);
+    EXPECT_TRUE(FBoites[0].contains(QStringLiteral(
+        "Changer de gamme retire 3 prix par combinaison et 2 codes-barres, qui ne reviendront pas.")))
+        << FBoites[0].toStdString();
+    EXPECT_EQ(f->LsGamme1()->DonneeCourante(), FTaille);
+    EXPECT_EQ(f->LsGamme2()->DonneeCourante(), FCouleur);
+    EXPECT_EQ(f->Combos()[Combo(f, "S", "ROUGE")].CodeBarre, QStringLiteral("CB-S-R"));
+
+    // The exchange asks nothing: the price of (S, ROUGE) moves to row ROUGE, column S.
+    FBoites.clear();
+    ASSERT_TRUE(f->BtInverser()->isEnabled());
+    f->InverserGammes();
+    EXPECT_TRUE(FBoites.isEmpty());
+    EXPECT_EQ(f->LsGamme1()->DonneeCourante(), FCouleur);
+    EXPECT_EQ(f->MatriceLire(0, 0), QStringLiteral("ROUGE"));
+    f->LsAffichage()->ChoisirCode(QStringLiteral("T:PUBLIC"));
+    const int dec = f->TabMatrice()->Colonnes()[1].Decimales;
+    EXPECT_EQ(f->MatriceLire(0, 1), FormaterNombre(10, dec));
+    EXPECT_EQ(f->MatriceLire(0, 2), FormaterNombre(12, dec));
+    EXPECT_EQ(f->Combos()[Combo(f, "ROUGE", "S")].CodeBarre, QStringLiteral("CB-S-R"));
+
+    // Yes: the barcodes go at once, the save deletes the lines.
+    FRepondre = [](QDialog*) { return int(mrYes); };
+    f->LsGamme2()->ChoisirCode(QStringLiteral("MATIERE"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->LsGamme2()->DonneeCourante(), FMatiere);
+    for (const TxCombinaisonArticle& c : f->Combos())
+        EXPECT_TRUE(c.CodeBarre.isEmpty());
+    ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
+    int combinees = 0;
+    for (const TxLigneTarif& l : TxTarifs::LignesArticle(FGam))
+        combinees += l.IdLigneGamme1 > 0;
+    EXPECT_EQ(combinees, 0);
+    const TxArticle a = TxArticles::Lire(FGam);
+    EXPECT_EQ(a.IdGamme1, FCouleur);
+    EXPECT_EQ(a.IdGamme2, FMatiere);
+}
+
+TEST_F(GammesFiche, CodeBarreDUnAutreArticleRefuseSansRienEcrire)
+{
+    const int32_t autre = Article("AUTRE");
+    Ecrire(QStringLiteral("UPDATE ARTICLES SET CODE_BARRE = 'DUPLI' WHERE ID_ARTICLE = ?"), {autre});
+    TxVueFicheArticle* f = OuvrirGamme();
+    Saisir(f->ChLibelle(), QStringLiteral("Libellé changé"));
+    f->LsAffichage()->ChoisirCode(QStringLiteral("CB"));
+    QString m;
+    ASSERT_TRUE(f->MatriceEcrire(0, 1, QStringLiteral("DUPLI"), m));
+    FBoites.clear();
+    EXPECT_FALSE(f->Enregistrer());
+    EXPECT_TRUE(FBoites.join(u'\n').contains(QStringLiteral("Ce code-barres est déjà celui de AUTRE.")))
+        << FBoites.join(u'\n').toStdString();
+    EXPECT_NE(TxArticles::Lire(FGam).Libelle, QStringLiteral("Libellé changé"));
+}
+
+TEST_F(GammesFiche, GammesFigeesSeuleLInversion)
+{
+    // Stocked by combination: only the exchange is allowed.
+    const int32_t ligne = TxGammes::Lignes(FTaille).value(0).Id, ligne2 = TxGammes::Lignes(FCouleur).value(0).Id;
+    Ecrire(QStringLiteral("INSERT INTO STOCK (ID_ARTICLE, ID_DEPOT, ID_LIGNE_GAMME_1, ID_LIGNE_GAMME_2, STOCK_PHYSIQUE) "
+                          "SELECT ?, MIN(ID_DEPOT), ?, ?, 2 FROM DEPOTS"),
+           {FGam, ligne, ligne2});
+    TxVueFicheArticle* f = OuvrirGamme();
+    EXPECT_EQ(f->LsGamme1()->Message(), QStringLiteral("Figée : vendue ou stockée ; Inverser seulement"));
+    FBoites.clear();
+    f->LsGamme2()->ChoisirCode(QStringLiteral("MATIERE"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(FBoites.size(), 1);
+    EXPECT_TRUE(FBoites[0].startsWith(QStringLiteral("Gammes figées : cet article a été vendu ou stocké par combinaison.")))
+        << FBoites[0].toStdString();
+    EXPECT_EQ(f->LsGamme2()->DonneeCourante(), FCouleur);
+    f->InverserGammes();
+    EXPECT_EQ(f->LsGamme1()->DonneeCourante(), FCouleur);
+    EXPECT_EQ(f->LsGamme2()->DonneeCourante(), FTaille);
+}
+
 } // namespace

@@ -521,6 +521,38 @@ std::function<void()> PlancheTarifsFiche(TxVue* vue, bool)
     return {};
 }
 
+// The T-shirt declined in sizes and colours: combination prices, or barcodes.
+std::function<void()> PlancheGammesFiche(TxVue* vue, bool codesBarres)
+{
+    TxEtatCatalogue* etat = Ouvrir(vue);
+    if (!etat->Dossier)
+        return {};
+    Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO TYPES_TARIF (CODE, LIBELLE, ORDRE, ACTIF) VALUES "
+                                        "('PUBLIC', 'Prix public', 1, TRUE) MATCHING (CODE)"));
+    Connexion().Executer(QStringLiteral("UPDATE ARTICLES SET TYPE_ARTICLE = 'GAMME', CODE_TVA = 'N20' WHERE ID_ARTICLE = ?"),
+                         {etat->Article});
+    TxReferences::Vider();
+    auto* f = new TxVueFicheArticle(vue);
+    f->SetCle(QStringLiteral("CATALOGUE.ARTICLES.FICHE"));
+    Remplir(vue, f);
+    f->Ouvrir(QString::number(etat->Article));
+    QString m;
+    f->MatriceEcrire(1, 2, QStringLiteral("16,5"), m);
+    f->MatriceEcrire(2, 2, QStringLiteral("17"), m);
+    f->MatriceEcrire(2, 4, QStringLiteral("17"), m);
+    f->Sections()->Activer(QStringLiteral("GAMMES"));
+    if (codesBarres) {
+        f->LsAffichage()->ChoisirCode(QStringLiteral("CB"));
+        f->GenererCodesBarres();
+    } else {
+        f->TabMatrice()->AllerA(1, 2, false);
+        f->MajEtiMarge(1, 2, nullptr);
+    }
+    return {};
+}
+std::function<void()> PlancheGammesPrix(TxVue* vue, bool) { return PlancheGammesFiche(vue, false); }
+std::function<void()> PlancheGammesCodesBarres(TxVue* vue, bool) { return PlancheGammesFiche(vue, true); }
+
 std::function<void()> PlanchePaliers(TxVue* vue, bool)
 {
     TxEtatCatalogue* etat = Ouvrir(vue);
@@ -737,6 +769,8 @@ const bool Inscrites = InscrirePlanche(QStringLiteral("peinture-tarifs"), QSize(
     && InscrirePlanche(QStringLiteral("catalogue-dialogue-conditionnement"), QSize(590, 360), PlancheDialogueColis)
     && InscrirePlanche(QStringLiteral("catalogue-fiche-tarifs"), QSize(860, 800), PlancheTarifsFiche)
     && InscrirePlanche(QStringLiteral("catalogue-dialogue-paliers"), QSize(790, 510), PlanchePaliers)
+    && InscrirePlanche(QStringLiteral("catalogue-fiche-gammes"), QSize(860, 800), PlancheGammesPrix)
+    && InscrirePlanche(QStringLiteral("catalogue-fiche-codes-barres"), QSize(860, 800), PlancheGammesCodesBarres)
     && InscrirePlanche(QStringLiteral("catalogue-fiche-depots"), QSize(860, 800), PlancheDepots)
     && InscrirePlanche(QStringLiteral("catalogue-fiche-lots"), QSize(860, 800), PlancheLots)
     && InscrirePlanche(QStringLiteral("catalogue-dialogue-exception"), QSize(804, 540), PlancheException)

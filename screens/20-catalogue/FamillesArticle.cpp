@@ -1,0 +1,436 @@
+#include "screens/20-catalogue/FamillesArticle.h"
+
+#include "core/Connexion.h"
+#include "core/Format.h"
+#include "core/Langue.h"
+#include "core/LitteralSql.h"
+#include "data/catalogue/Articles.h"
+#include "data/catalogue/ListeArticles.h"
+#include "data/lists/Source.h"
+#include "data/reference/FormatMonnaie.h"
+#include "data/reference/ListesChoix.h"
+#include "screens/24-banking/data/ComptesSaisie.h"
+#include "ui/forms/Blocs.h"
+#include "ui/forms/ChampsCompte.h"
+#include "ui/forms/Tableau.h"
+#include "ui/foundation/Controles.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/Nombre.h"
+#include "ui/foundation/PetitsControles.h"
+#include "ui/foundation/Sections.h"
+#include "ui/foundation/Theme.h"
+
+#include <QRegularExpression>
+#include <QScrollArea>
+
+#include <memory>
+
+namespace zov {
+
+QScrollArea* NouvellePageFiche(QWidget*& contenu);
+
+namespace {
+
+const QString Separateur = QStringLiteral("  -  ");
+
+void ViderListeFamilles() { TxReferences::Vider(QStringLiteral("famillesarticle")); }
+
+bool SupprimerFamille(const QString& code)
+{
+    const QString refus = xRefusSuppressionFamilleArticle(code);
+    if (!refus.isEmpty()) {
+        Alerter(refus);
+        return false;
+    }
+    try {
+        TxFamillesArticle::Supprimer(code);
+    } catch (const std::exception& e) {
+        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        return false;
+    }
+    ViderListeFamilles();
+    return true;
+}
+
+} // namespace
+
+QString xRefusSuppressionFamilleArticle(const QString& code)
+{
+    const int32_t n = TxFamillesArticle::NbUtilisations(code);
+    if (n <= 0)
+        return {};
+    return Format(TraduirePluriel(QStringLiteral("%d article est rattaché à cette famille : elle ne peut pas être supprimée."),
+                                  QStringLiteral("%d articles sont rattachés à cette famille : elle ne peut pas être "
+                                                 "supprimée."),
+                                  n),
+                  {n});
+}
+
+// ----- List ------------------------------------------------------------------------------------
+
+TxVueFamillesArticle::TxVueFamillesArticle(QWidget* parent) : TxVueFichier(parent)
+{
+    SetTitre(Traduire("Familles article"));
+    Construire();
+}
+
+QString TxVueFamillesArticle::SqlListe()
+{
+    return QStringLiteral("SELECT F.CODE, F.LIBELLE, F.CODE_PARENT, P.LIBELLE AS PARENT_LIBELLE, F.NIVEAU, "
+                          "F.COEFFICIENT, F.VALORISATION, F.UNITE_VENTE, F.UNITE_STOCKAGE, "
+                          "CASE WHEN F.GESTION_STOCK IS TRUE THEN ")
+        + LitteralSql(Traduire("Oui")) + QStringLiteral(" ELSE ") + LitteralSql(Traduire("Non"))
+        + QStringLiteral(" END AS GESTION_STOCK, ")
+        + TxListeArticles::ColonneSiComptes(QStringLiteral("SELECT COUNT(*) FROM ARTICLES A WHERE A.FAMILLE = F.CODE"),
+                                            QStringLiteral("NB_ARTICLES"))
+        + QStringLiteral(" FROM FAMILLES_ARTICLE F LEFT JOIN FAMILLES_ARTICLE P ON P.CODE = F.CODE_PARENT");
+}
+
+void TxVueFamillesArticle::DefinirColonnes()
+{
+    Source()->ViderColonnes();
+    AjouterColonne(QStringLiteral("CODE"), Traduire("Code"), tcTexte, 120, true, true);
+    AjouterColonne(QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 280, true, true);
+    AjouterColonne(QStringLiteral("PARENT_LIBELLE"), Traduire("Rattachée à"), tcTexte, 200, true);
+    AjouterColonne(QStringLiteral("NB_ARTICLES"), Traduire("Articles"), tcEntier, 90, true);
+    AjouterColonne(QStringLiteral("UNITE_VENTE"), Traduire("Unité de vente"), tcTexte, 120, true);
+    AjouterColonne(QStringLiteral("UNITE_STOCKAGE"), Traduire("Unité de stock"), tcTexte, 120, true);
+    AjouterColonne(QStringLiteral("COEFFICIENT"), Traduire("Coefficient"), tcDecimal, 100, true);
+    AjouterColonne(QStringLiteral("VALORISATION"), Traduire("Valorisation"), tcTexte, 110, true);
+    AjouterColonne(QStringLiteral("GESTION_STOCK"), Traduire("Stock géré"), tcTexte, 90, true);
+    AjouterColonne(QStringLiteral("NIVEAU"), Traduire("Niveau"), tcEntier, 80, false);
+    AjouterColonne(QStringLiteral("CODE_PARENT"), Traduire("Code parent"), tcTexte, 110, false);
+}
+
+void TxVueFamillesArticle::DispositionStandard()
+{
+    TxVueFichier::DispositionStandard();
+    Source()->DefinirTri({{QStringLiteral("CODE"), stCroissant}});
+    // A family no article carries is greyed.
+    auto r = std::make_unique<TxRegleCouleur>();
+    r->Colonne = QStringLiteral("NB_ARTICLES");
+    r->Operateur = orEgal;
+    r->Valeur = QStringLiteral("0");
+    r->Texte = int32_t(Couleurs().TexteFaible);
+    r->Cible = crLigne;
+    Disposition()->Regles().push_back(std::move(r));
+}
+
+QString TxVueFamillesArticle::NomSingulier() { return Traduire("famille article"); }
+QString TxVueFamillesArticle::NomPluriel() { return Traduire("familles article"); }
+bool TxVueFamillesArticle::SupprimerCle(const QString& cle) { return SupprimerFamille(cle); }
+
+// ----- Form ------------------------------------------------------------------------------------
+
+TxVueFicheFamilleArticle::TxVueFicheFamilleArticle(QWidget* parent) : TxVueFiche(parent)
+{
+    SetTitre(Traduire("Fiche famille article"));
+    QWidget* p = nullptr;
+    FPageGeneral = NouvellePageFiche(p);
+    FChCode = xPlacer(new TZov_Champ, p, 20, 16, 200, 72);
+    FChCode->setObjectName(QStringLiteral("Code"));
+    FChCode->SetTitre(Traduire("Code"));
+    FChCode->SetObligatoire(true);
+    FChCode->SetLongueurMax(20);
+    FChCode->SetMajuscules(true);
+    FChLibelle = xPlacer(new TZov_Champ, p, 240, 16, 500, 72);
+    FChLibelle->setObjectName(QStringLiteral("Libelle"));
+    FChLibelle->SetTitre(Traduire("Libellé"));
+    FChLibelle->SetObligatoire(true);
+    FChLibelle->SetLongueurMax(100);
+    xPlacer(new TZov_Filet, p, 20, 100, 720, 7);
+    auto* gabarit = xPlacer(new TZov_Etiquette, p, 20, 112, 720, 36);
+    gabarit->setObjectName(QStringLiteral("EtiGabarit"));
+    gabarit->SetRole(TxRoleTexte::rtFaible);
+    gabarit->SetMultiligne(true);
+    gabarit->SetTexte(Traduire("Ces valeurs sont RECOPIÉES dans la fiche article à sa création, puis modifiables. Les changer "
+                               "ici ne touche pas les articles déjà rattachés."));
+    TxBlocs b(this, p, 3, 760, 100);
+    b.Descendre(136);
+    b.Groupe(0, Traduire("Classement"));
+    FLsParent = b.Liste(0, Traduire("Rattachée à"));
+    b.Groupe(0, Traduire("Valorisation et stock"));
+    FCbGestionStock = b.Case_(0, Traduire("Stock géré"));
+    FLsValorisation = b.Liste(0, Traduire("Valorisation"));
+    b.Groupe(1, Traduire("Unités et équivalences"));
+    FLsUniteStockage = b.Liste(1, Traduire("Unité stock."));
+    FLsUniteVente = b.Liste(1, Traduire("Unité vente"));
+    FNbEquivalence = b.Nombre(1, Traduire("Équivalence"), 3, true);
+    b.Groupe(2, Traduire("Prix"));
+    FNbCoefficient = b.Nombre(2, Traduire("Coefficient"), 3, true);
+    FNbCoeffFacturation = b.Nombre(2, Traduire("Coeff. fact."), 3, true);
+    FNbEquivalence->SetZeroVide(true);
+    FNbCoefficient->SetZeroVide(true);
+    // No widget minimum: the family's own words say why zero is refused.
+    FNbCoeffFacturation->SetValeur(1);
+    const struct {
+        QWidget* Controle;
+        const char* Nom;
+    } noms[] = {{FLsParent, "Parent"},           {FLsValorisation, "Valorisation"},  {FLsUniteVente, "UniteVente"},
+                {FLsUniteStockage, "UniteStockage"}, {FNbEquivalence, "Equivalence"}, {FNbCoefficient, "Coefficient"},
+                {FNbCoeffFacturation, "CoeffFacturation"}, {FCbGestionStock, "GestionStock"}};
+    for (const auto& n : noms)
+        n.Controle->setObjectName(QString::fromLatin1(n.Nom));
+    for (TZov_ListeDeroulante* l : {FLsParent, FLsUniteVente, FLsUniteStockage})
+        l->SetAvecVide(true);
+    FLsValorisation->SetAvecCode(false);
+    b.Aligner();
+    FEtiArticles = xPlacer(new TZov_Etiquette, p, 20, b.Bas() + 24, 720, 40);
+    FEtiArticles->setObjectName(QStringLiteral("EtiArticles"));
+    FEtiArticles->SetRole(TxRoleTexte::rtFaible);
+    FEtiArticles->SetMultiligne(true);
+    p->setMinimumSize(Echelle(760), Echelle(b.Bas() + 70));
+    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), FPageGeneral, 0xE7B8);
+
+    QWidget* c = nullptr;
+    FPageComptes = NouvellePageFiche(c);
+    auto* eti = xPlacer(new TZov_Etiquette, c, 20, 14, 720, 40);
+    eti->setObjectName(QStringLiteral("EtiComptes"));
+    eti->SetRole(TxRoleTexte::rtFaible);
+    eti->SetMultiligne(true);
+    eti->SetTexte(Traduire("Un compte posé ici s'impose aux articles de la famille et de ses sous-familles, avant le "
+                           "paramétrage TVA ; un article qui porte son propre compte passe avant. Vide : rien d'imposé."));
+    FTableauComptes = xPlacer(new TZov_Tableau, c, 20, 58, 720, 380);
+    FTableauComptes->setObjectName(QStringLiteral("TableauComptes"));
+    FTableauComptes->SetLignesLibres(false);
+    FTableauComptes->SetMessageVide(Traduire("Aucun taux de TVA actif."));
+    auto colonne = [](const char* cle, const QString& titre, int largeur, TxTypeCellule type) {
+        TxColonneTableau col = ColonneTableau(QString::fromLatin1(cle), titre, largeur, type);
+        col.LongueurMax = 20;
+        col.Majuscules = true;
+        return col;
+    };
+    TxColonneTableau taux = colonne("TAUX", Traduire("Taux"), 70, ceFige);
+    taux.Droite = true;
+    TxColonneTableau vente = colonne("VENTE", Traduire("Compte de vente"), 170, ceTexte);
+    TxColonneTableau achat = colonne("ACHAT", Traduire("Compte d'achat"), 170, ceTexte);
+    PreparerColonneCompte(vente);
+    PreparerColonneCompte(achat);
+    FTableauComptes->DefinirColonnes({taux, colonne("CODE", Traduire("Code TVA"), 90, ceFige),
+                                      colonne("LIBELLE", Traduire("Libellé"), 200, ceFige), vente, achat});
+    FTableauComptes->OnLireCellule = [this](QObject*, int r, int col) { return LireCompte(r, col); };
+    FTableauComptes->OnEcrireCellule = [this](QObject*, int r, int col, const QString& v, QString& m) {
+        return EcrireCompte(r, col, v, m);
+    };
+    c->setMinimumSize(Echelle(760), Echelle(450));
+    Sections()->Ajouter(QStringLiteral("COMPTES"), Traduire("Comptabilité"), FPageComptes, 0xE713);
+    DefinirTailleNaturelle(760, 560);
+    SurveillerControles(this);
+}
+
+void TxVueFicheFamilleArticle::Charger(const QString& cle)
+{
+    const QString code = Rogner(cle);
+    FFamille = code.isEmpty() ? TxFamillesArticle::Nouveau() : TxFamillesArticle::Lire(code);
+    if (!code.isEmpty() && !FFamille.Existant)
+        throw EZov(Format(Traduire("Ce code n'existe plus : %s"), {code}));
+    // Its descendants are not offered: a family is never its own parent.
+    FLsParent->Definir(TxFamillesArticle::Parents(FFamille.Code));
+    FLsUniteVente->Definir(TxReferences::UnitesMesure());
+    FLsUniteStockage->Definir(TxReferences::UnitesMesure());
+    FLsValorisation->Definir({{QString(), Traduire("Non précisé")},
+                              {QStringLiteral("PAMP"), Traduire("Prix moyen pondéré")},
+                              {QStringLiteral("DERPA"), Traduire("Dernier prix d'achat")},
+                              {QStringLiteral("FIFO"), Traduire("Premier entré, premier sorti")},
+                              {QStringLiteral("LIFO"), Traduire("Dernier entré, premier sorti")},
+                              {QStringLiteral("LOT"), Traduire("Par lot")}});
+    FChCode->SetTexte(FFamille.Code);
+    FChLibelle->SetTexte(FFamille.Libelle);
+    FLsParent->SetValeur(FFamille.CodeParent);
+    FLsValorisation->SetValeur(FFamille.Valorisation);
+    FLsUniteVente->SetValeur(FFamille.UniteVente);
+    FLsUniteStockage->SetValeur(FFamille.UniteStockage);
+    FNbEquivalence->SetValeur(FFamille.EquivStockageVente);
+    FNbCoefficient->SetValeur(FFamille.Coefficient);
+    FNbCoeffFacturation->SetValeur(FFamille.CoeffFacturation);
+    FCbGestionStock->SetCoche(FFamille.GestionStock);
+    FComptes = TxFamillesArticle::Comptes(FFamille.Code);
+    FTableauComptes->AbandonnerSaisie();
+    FTableauComptes->SetNbLignes(int(FComptes.size()));
+    FTableauComptes->Rafraichir();
+    FigerCode(FFamille.Existant);
+    MajArticles();
+}
+
+void TxVueFicheFamilleArticle::FigerCode(bool fige)
+{
+    FChCode->SetLectureSeule(fige);
+    FChCode->SetMessage(fige ? Traduire("Figé : les articles le portent") : Traduire("Il ne pourra plus changer"));
+}
+
+void TxVueFicheFamilleArticle::MajArticles()
+{
+    if (!FFamille.Existant) {
+        FEtiArticles->SetTexte(QString());
+        return;
+    }
+    const int32_t n = TxFamillesArticle::NbUtilisations(FFamille.Code);
+    FEtiArticles->SetTexte(
+        n > 0 ? Format(TraduirePluriel(QStringLiteral("%d article est rattaché. Les valeurs ci-dessus ne seront PAS "
+                                                      "réappliquées à sa fiche."),
+                                       QStringLiteral("%d articles sont rattachés. Les valeurs ci-dessus ne seront PAS "
+                                                      "réappliquées à leurs fiches."),
+                                       n),
+                       {n})
+              : Traduire("Aucun article n'est rattaché à cette famille."));
+}
+
+QString TxVueFicheFamilleArticle::LireCompte(int r, int c) const
+{
+    if (r < 0 || r >= FComptes.size())
+        return {};
+    const TxCompteFamille& l = FComptes[r];
+    switch (c) {
+    case 0:
+        return FormaterPourcentage(l.Taux, 2);
+    case 1:
+        return l.CodeTva;
+    case 2:
+        return l.LibelleTva;
+    case 3:
+        return l.CompteVente;
+    case 4:
+        return l.CompteAchat;
+    default:
+        return {};
+    }
+}
+
+bool TxVueFicheFamilleArticle::EcrireCompte(int r, int c, const QString& texte, QString& message)
+{
+    message.clear();
+    if (r < 0 || r >= FComptes.size() || (c != 3 && c != 4))
+        return false;
+    QString v = Rogner(texte).toUpper();
+    static const QRegularExpression code(QStringLiteral("^[A-Z0-9]{0,20}$"));
+    if (!code.match(v).hasMatch()) {
+        message = Traduire("Un compte ne porte que des lettres et des chiffres.");
+        return false;
+    }
+    if (!v.isEmpty())
+        v = AjusterCompte(v);
+    QString& compte = c == 3 ? FComptes[r].CompteVente : FComptes[r].CompteAchat;
+    if (compte == v)
+        return true;
+    compte = v;
+    MarquerModifiee();
+    FTableauComptes->Rafraichir();
+    return true;
+}
+
+bool TxVueFicheFamilleArticle::Valider()
+{
+    if (!FFamille.Existant && TxFamillesArticle::Existe(Rogner(FChCode->Texte()).toUpper())) {
+        FChCode->Refuser(Traduire("Ce code est déjà attribué"));
+        FChCode->Focaliser();
+        return false;
+    }
+    if (!(FNbCoeffFacturation->Valeur() > 0)) {
+        FNbCoeffFacturation->Refuser(Traduire("Ce coefficient divise : il ne peut pas être nul"));
+        FNbCoeffFacturation->Focaliser();
+        return false;
+    }
+    return true;
+}
+
+QString TxVueFicheFamilleArticle::Ecrire()
+{
+    TxFamilleArticle f = FFamille;
+    if (!f.Existant)
+        f.Code = Rogner(FChCode->Texte()).toUpper();
+    f.Libelle = Rogner(FChLibelle->Texte());
+    f.CodeParent = FLsParent->Valeur();
+    f.UniteVente = FLsUniteVente->Valeur();
+    f.UniteStockage = FLsUniteStockage->Valeur();
+    f.Valorisation = FLsValorisation->Valeur();
+    f.EquivStockageVente = FNbEquivalence->Valeur();
+    f.Coefficient = FNbCoefficient->Valeur();
+    f.CoeffFacturation = FNbCoeffFacturation->Valeur();
+    f.GestionStock = FCbGestionStock->Coche();
+    try {
+        f.Niveau = f.CodeParent.isEmpty() ? 1 : TxFamillesArticle::Lire(f.CodeParent).Niveau + 1;
+        // One transaction for the family and its accounts: a refused account
+        // leaves no half-written new family behind.
+        Connexion().DansTransaction([&] {
+            TxFamillesArticle::Enregistrer(f);
+            if (SurAvantComptes)
+                SurAvantComptes();
+            TxFamillesArticle::EnregistrerComptes(f.Code, FComptes);
+        });
+    } catch (const std::exception& e) {
+        throw EZov(TxConnexion::TraduireErreurOuMessage(e));
+    }
+    ViderListeFamilles();
+    FFamille = f;
+    FFamille.Existant = true;
+    ExecuterEnChargement([&] {
+        FigerCode(true);
+        FComptes = TxFamillesArticle::Comptes(FFamille.Code);
+        FTableauComptes->Rafraichir();
+        MajArticles();
+    });
+    return FFamille.Code;
+}
+
+bool TxVueFicheFamilleArticle::SupprimerFiche() { return SupprimerFamille(FFamille.Code); }
+
+bool TxVueFicheFamilleArticle::BoutonSecondaire(QString& libelle, int& glyphe, bool& actif)
+{
+    libelle = Traduire("Publier sur les articles…");
+    glyphe = 0xE72A;
+    actif = FFamille.Existant;
+    return FFamille.Existant;
+}
+
+void TxVueFicheFamilleArticle::Publier()
+{
+    if (!FFamille.Existant)
+        return;
+    if (Modifiee()) {
+        Informer(Traduire("Enregistrez d'abord la fiche : la publication part de ce qui est enregistré."));
+        return;
+    }
+    int32_t n = 0;
+    try {
+        n = TxArticles::NbArticlesDeFamille(FFamille.Code);
+    } catch (const std::exception& e) {
+        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        return;
+    }
+    if (n == 0) {
+        Informer(Format(Traduire("Aucun article dans la famille %s ni dans ses sous-familles."), {FFamille.Code}));
+        return;
+    }
+    if (!Confirmer(Format(Traduire("Les %d article(s) de la famille %s et de ses sous-familles reprennent les comptes "
+                                   "qu'elle impose, taux par taux. Une sous-famille qui a ses propres comptes les garde "
+                                   "pour ses articles ; les documents déjà faits gardent leurs lignes. Publier ?"),
+                          {n, FFamille.Code})))
+        return;
+    int32_t faits = 0;
+    try {
+        faits = TxArticles::ReprendreComptesFamille(FFamille.Code);
+    } catch (const std::exception& e) {
+        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        return;
+    }
+    Informer(Format(Traduire("%d article(s) ont repris les comptes de leur famille."), {faits}));
+}
+
+QString TxVueFicheFamilleArticle::TitreFiche()
+{
+    return FFamille.Existant ? FFamille.Code + Separateur + FFamille.Libelle : Traduire("Nouvelle famille article");
+}
+
+QString TxVueFicheFamilleArticle::SousTitreFiche()
+{
+    return Rogner(FFamille.CodeParent).isEmpty()
+        ? Traduire("Famille de premier niveau")
+        : Format(Traduire("Rattachée à %s  -  niveau %d"), {FFamille.CodeParent, FFamille.Niveau});
+}
+
+QString TxVueFicheFamilleArticle::TitreOnglet() { return FFamille.Existant ? FFamille.Code : Traduire("Nouvelle famille"); }
+
+QString TxVueFicheFamilleArticle::Designation() { return Traduire("La famille article"); }
+
+} // namespace zov
