@@ -63,7 +63,6 @@ const QStringList SansEcran = {
 // Entries whose screen is not built yet.
 const QStringList EcranAVenir = {
     QStringLiteral("PARAM.DISPOSITIONS"),
-    QStringLiteral("CATALOGUE.FAMILLES"),
     QStringLiteral("CATALOGUE.TARIFS"),
     QStringLiteral("CATALOGUE.MAJ_TARIFS"),
     QStringLiteral("OUTILS.LISTE_AVANCEE"),
