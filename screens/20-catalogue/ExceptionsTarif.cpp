@@ -427,7 +427,7 @@ TxListeExceptions::TxListeExceptions(int32_t idArticle, const QString& article, 
         k.Droite = droite;
         return k;
     };
-    // Narrower than Part 20.114's widths so that ten columns fit the 940 of the grid.
+    // Narrower than the usual widths so that ten columns fit the 940 of the grid.
     QVector<TxColonneTableau> c{colonne("POUR", Traduire("Pour qui"), 180, false),
                                 colonne("QUOI", Traduire("Pour quoi"), 100, false),
                                 colonne("GAMME", Traduire("Gamme"), combinaisons.isEmpty() ? 0 : 100, false),

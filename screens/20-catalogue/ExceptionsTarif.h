@@ -1,5 +1,5 @@
 #pragma once
-// Price exceptions of an article (Part 20.114): the dialog of one exception,
+// Price exceptions of an article: the dialog of one exception,
 // which only edits the record given to it, and the list of an article's and
 // its family's exceptions, each change written at once in its own
 // transaction. The price-exceptions screen reuses the first.
