@@ -4,6 +4,7 @@
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/NomFichier.h"
 #include "core/Session.h"
 #include "core/Versions.h"
 
@@ -180,15 +181,8 @@ QString xTexteCoupure(int etat, bool administrateur)
 
 QString xNomFichier(const QString& texte)
 {
-    QString r = texte.trimmed();
-    for (QChar& ch : r)
-        if (QStringLiteral("\\/:*?\"<>|\t\r\n").contains(ch))
-            ch = u'-';
-    r = r.left(80);
-    // "." and ".." name folders, never a file.
-    if (r.isEmpty() || r == QLatin1String(".") || r == QLatin1String(".."))
-        return QStringLiteral("document");
-    return r;
+    // Trimmed first: a text of blanks and tabs names no file.
+    return xNomDeFichier(texte.trimmed(), u'-', QStringLiteral("document"), 80);
 }
 
 } // namespace zov

@@ -314,6 +314,22 @@ void TxAttenteAccord::Annuler()
     Poser(eaAnnule, QStringLiteral("Annulé."));
 }
 
+namespace {
+std::atomic<int> GPremierPort{CPremierPortAccord};
+std::atomic<int> GDernierPort{CDernierPortAccord};
+} // namespace
+
+void DefinirPortsAccord(int premier, int dernier)
+{
+    GPremierPort.store(premier);
+    GDernierPort.store(dernier);
+}
+
+void RetablirPortsAccord()
+{
+    DefinirPortsAccord(CPremierPortAccord, CDernierPortAccord);
+}
+
 void TxAttenteAccord::Demarrer()
 {
     if (FFil.joinable())
@@ -321,7 +337,8 @@ void TxAttenteAccord::Demarrer()
     if (FDemande.ClientId.trimmed().isEmpty())
         throw EPlateformeFe(QStringLiteral("L'accord en un clic n'a pas d'application pour cet environnement."));
     int ecoute = -1;
-    for (int port = CPremierPortAccord; port <= CDernierPortAccord && ecoute < 0; ++port) {
+    const int premier = GPremierPort.load(), dernier = GDernierPort.load();
+    for (int port = premier; port <= dernier && ecoute < 0; ++port) {
         int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (s < 0)
             continue;
@@ -342,8 +359,8 @@ void TxAttenteAccord::Demarrer()
         throw EPlateformeFe(QStringLiteral("Les adresses de retour de ce poste (127.0.0.1, ports %1 à %2) sont toutes occupées : "
                                            "fermez l'autre fenêtre « Relier à SUPER PDP », ou demandez à l'informaticien quel "
                                            "logiciel les tient.")
-                                .arg(CPremierPortAccord)
-                                .arg(CDernierPortAccord));
+                                .arg(premier)
+                                .arg(dernier));
     try {
         FVerificateur = AleaBase64Url(48);
         FEtatDemande = AleaBase64Url(16);

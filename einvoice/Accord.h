@@ -42,6 +42,12 @@ inline constexpr int CPremierPortAccord = 47321;
 inline constexpr int CDernierPortAccord = 47323;
 inline const QString CCheminRetourAccord = QStringLiteral("/superpdp");
 
+// The loopback ports tried for the return, first to last: the platform's
+// registered ones unless set here. Only the gallery moves them, to a port
+// it found free, so its sheet never takes the registered ones from a test.
+void DefinirPortsAccord(int premier, int dernier);
+void RetablirPortsAccord();
+
 // The platform's API base address: the one set here (tests), else
 // [Plateforme] Adresse of the configuration, else the platform's own; the
 // authorization and token addresses of an empty request are built on it.

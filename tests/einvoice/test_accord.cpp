@@ -120,6 +120,29 @@ TEST_F(RetourAccord, PremierPortLibreOuTousOccupes)
     EXPECT_THROW(vide.Demarrer(), EPlateformeFe);
 }
 
+// The gallery draws the wait on a port it moved the range to: the registered
+// ports, held here as a test of the return would hold them, stay untouched.
+TEST_F(RetourAccord, LesPortsDeplacesLaissentLesPortsEnregistres)
+{
+    TxPortPris a(47321), b(47322), c(47323);
+    ASSERT_TRUE(a.Pris && b.Pris && c.Pris);
+    TxPortPris sonde(0);
+    sockaddr_in adr{};
+    socklen_t n = sizeof adr;
+    ASSERT_EQ(::getsockname(sonde.S, reinterpret_cast<sockaddr*>(&adr), &n), 0);
+    const int libre = ntohs(adr.sin_port);
+    ::close(sonde.S);
+    sonde.S = -1;
+    struct TxRetablir {
+        ~TxRetablir() { RetablirPortsAccord(); }
+    } retablir;
+    DefinirPortsAccord(libre, libre);
+    auto attente = Lancer();
+    EXPECT_EQ(attente->Port(), libre);
+    EXPECT_EQ(attente->AdresseRetour(), QStringLiteral("http://127.0.0.1:%1/superpdp").arg(libre));
+    attente->Annuler();
+}
+
 TEST_F(RetourAccord, LeNavigateurRevientAvecLeCodeEtLAccordSeConclut)
 {
     QString ouverte;

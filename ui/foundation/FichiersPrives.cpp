@@ -48,19 +48,6 @@ QString DossierPrive(const QString& sousDossier)
     return chemin;
 }
 
-QString xNomDeFichier(const QString& nom, QChar remplacement, const QString& repli)
-{
-    static const QString Refuses = QStringLiteral("/\\<>:\"|?*");
-    QString r;
-    r.reserve(nom.size());
-    for (QChar ch : nom)
-        r += ch.unicode() < 32 || ch.unicode() == 127 || Refuses.contains(ch) ? remplacement : ch;
-    r = r.trimmed();
-    if (r.isEmpty() || r == QLatin1String(".") || r == QLatin1String(".."))
-        return repli;
-    return r;
-}
-
 QString EcrireFichierPrive(const QString& dossier, const QString& nom, const QByteArray& contenu)
 {
     const QString chemin = dossier + u'/' + xNomDeFichier(nom);

@@ -3,6 +3,8 @@
 // folder of the user ("Zov Rorade" under the cache folder, owner-only, never
 // a link), files written whole and owner-only, names cleaned, then opened by
 // the desktop's program for their kind.
+#include "core/NomFichier.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -13,10 +15,6 @@ namespace zov {
 // The sub-folder of the private folder, created owner-only when missing;
 // throws a French message when it cannot be made or is not the user's own.
 QString DossierPrive(const QString& sousDossier);
-// The name without folder separators, characters Windows refuses and control
-// characters (each becomes `remplacement`), trimmed; empty, "." and ".." give
-// `repli`.
-QString xNomDeFichier(const QString& nom, QChar remplacement = u'_', const QString& repli = QStringLiteral("piece-jointe"));
 // Writes the contents under that name in the folder (QSaveFile, mode 0600,
 // replacing a file of that name); returns the path; throws on failure.
 QString EcrireFichierPrive(const QString& dossier, const QString& nom, const QByteArray& contenu);
