@@ -261,6 +261,23 @@ TEST_F(EcranReglementsClients, LibellesNomEtCredit)
     EXPECT_EQ(liste->Source()->Valeur(Ligne(liste, Numero(sansNom)), QStringLiteral("ETAT")), u"Provisoire");
 }
 
+TEST_F(EcranReglementsClients, PeriodeDesPreferences)
+{
+    const int32_t client = Tiers(QStringLiteral("CRP"));
+    const qint64 ancien = ReglementEcrit(TxReglementEcrit{.Date = J(2020, 6, 1), .IdTiers = client});
+    const struct {
+        const char* mois;
+        const char* filtre;
+        bool liste;
+    } cas[] = {{"0", "", true}, {"3", "3 mois", false}};
+    for (const auto& c : cas) {
+        TxPreferences::Ecrire(QStringLiteral("AFFICHAGE.PERIODE_PIECES"), QString::fromLatin1(c.mois));
+        TxVueReglementsClients* liste = Liste();
+        EXPECT_EQ(liste->Source()->Colonne(QStringLiteral("DATE_REGLEMENT"))->Filtre, QString::fromLatin1(c.filtre)) << c.mois;
+        EXPECT_EQ(Ligne(liste, Numero(ancien)) >= 0, c.liste) << c.mois;
+    }
+}
+
 TEST_F(EcranReglementsClients, ColonnesEtTotaux)
 {
     TxVueReglementsClients* liste = Liste();
@@ -367,6 +384,15 @@ TEST_F(EcranReglementsClients, ValideAnnuleParSonOpposeUneFoisConfirme)
         EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS WHERE ID_ANNULE = ?"), {Id64(c.id)}), c.annulations);
         EXPECT_EQ(annonces.contains(QStringLiteral("VENTES.FACTURES")), c.annulations == 1);
     }
+    // A cheque in a deposit says why, and nothing is asked.
+    const qint64 remis = ReglementEcrit(TxReglementEcrit{.IdTiers = client});
+    Remettre(remis, "RQ-A1");
+    liste->Rafraichir();
+    FBoites.clear();
+    liste->Grille()->AllerA(Ligne(liste, Numero(remis)));
+    Cliquer(liste, "ANNULER_REGLEMENT");
+    EXPECT_EQ(FBoites, QStringList{TxReglements::MotifBlocage(TxReglements::Lire(remis))});
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS WHERE ID_ANNULE = ?"), {Id64(remis)}), 0);
     // No reason asked: the opposite carries none.
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS WHERE ID_ANNULE = ? AND MOTIF IS NULL"), {Id64(valide)}), 1);
     EXPECT_EQ(liste->Source()->Valeur(Ligne(liste, Numero(valide)), QStringLiteral("ETAT")), u"Annulé");
