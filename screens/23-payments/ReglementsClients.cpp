@@ -244,13 +244,19 @@ void TxVueReglementsClients::ClicNouveau()
     Annoncer();
 }
 
-bool TxVueReglementsClients::LireCourant(TxReglement& r)
+qint64 TxVueReglementsClients::IdChoisi() const
 {
     const qint64 id = IdCourant();
-    if (id <= 0) {
+    if (id <= 0)
         Informer(Format(Traduire("Choisissez d'abord %s."), {Traduire("le règlement")}));
+    return id;
+}
+
+bool TxVueReglementsClients::LireCourant(TxReglement& r)
+{
+    const qint64 id = IdChoisi();
+    if (id <= 0)
         return false;
-    }
     try {
         r = TxReglements::Lire(id);
     } catch (const std::exception& e) {
@@ -268,11 +274,9 @@ bool TxVueReglementsClients::LireCourant(TxReglement& r)
 
 void TxVueReglementsClients::ClicOuvrir()
 {
-    const qint64 id = IdCourant();
-    if (id <= 0) {
-        Informer(Format(Traduire("Choisissez d'abord %s."), {Traduire("le règlement")}));
+    const qint64 id = IdChoisi();
+    if (id <= 0)
         return;
-    }
     if (!SaisirReglement(0, id, {}, Droit))
         return;
     Rafraichir();

@@ -41,6 +41,8 @@ protected:
     void OuvrirSansFiche(int) override { ClicOuvrir(); }
 
 private:
+    // The current payment's id; 0, said, when there is no current row.
+    qint64 IdChoisi() const;
     // The current payment read afresh; false (said) when none or gone.
     bool LireCourant(TxReglement& r);
 };

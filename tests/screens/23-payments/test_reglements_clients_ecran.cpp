@@ -124,6 +124,20 @@ protected:
                                  {Id64(remise), Id64(id)});
         });
     }
+    // A provisional payment, one in the deposit named, a validated one.
+    struct TxTrois {
+        qint64 Libre, Remis, Valide;
+    };
+    static TxTrois Trois(const QString& client, const char* remise)
+    {
+        TxReglementEcrit p;
+        p.IdTiers = Tiers(client);
+        TxTrois t{ReglementEcrit(p), ReglementEcrit(p), 0};
+        p.Geste = QStringLiteral("VALIDATION");
+        t.Valide = ReglementEcrit(p);
+        Remettre(t.Remis, remise);
+        return t;
+    }
     std::unique_ptr<TxFenetreEssai> FFenetre;
     QStringList FDialogues;
     QStringList FBoites;
@@ -310,17 +324,12 @@ TEST_F(EcranReglementsClients, ColonnesEtTotaux)
 
 TEST_F(EcranReglementsClients, CouleursDesEtats)
 {
-    const int32_t client = Tiers(QStringLiteral("CRC"));
-    TxReglementEcrit p;
-    p.IdTiers = client;
-    const qint64 remis = ReglementEcrit(p);
-    const qint64 provisoire = ReglementEcrit(p);
-    TxReglementEcrit v = p;
-    v.Geste = QStringLiteral("SAISIE");
-    const qint64 valide = ReglementEcrit(v);
+    const auto [provisoire, remis, valide] = Trois(QStringLiteral("CRC"), "RQ-C1");
+    TxReglementEcrit v;
+    v.IdTiers = Tiers(QStringLiteral("CRD"));
+    v.Geste = QStringLiteral("VALIDATION");
     const qint64 annule = ReglementEcrit(v);
     TxReglements::Annuler(annule, QStringLiteral("Erreur"), DateHeure());
-    Remettre(remis, "RQ-C1");
 
     TxVueReglementsClients* liste = Liste();
     const TColor faible = Couleurs().TexteFaible, accent = Couleurs().Accent;
@@ -400,15 +409,7 @@ TEST_F(EcranReglementsClients, ValideAnnuleParSonOpposeUneFoisConfirme)
 
 TEST_F(EcranReglementsClients, SupprimerPasseParLeMotifDuReglement)
 {
-    const int32_t client = Tiers(QStringLiteral("CRM"));
-    TxReglementEcrit p;
-    p.IdTiers = client;
-    const qint64 libre = ReglementEcrit(p);
-    const qint64 remis = ReglementEcrit(p);
-    TxReglementEcrit v = p;
-    v.Geste = QStringLiteral("VALIDATION");
-    const qint64 valide = ReglementEcrit(v);
-    Remettre(remis, "RQ-M1");
+    const auto [libre, remis, valide] = Trois(QStringLiteral("CRM"), "RQ-M1");
     TxVueReglementsClients* liste = Liste();
     struct Cas {
         qint64 id;
