@@ -1,6 +1,6 @@
 // Customer payments on screen: their list, read with their state, what is
-// set on documents and the documents' numbers; new and opened through the
-// payment entry, cancelled by their opposite.
+// set on documents, the documents' numbers and what is left as credit; new
+// and opened through the payment entry, cancelled by their opposite.
 #include "screens/23-payments/ReglementsClients.h"
 
 #include "core/Connexion.h"
@@ -11,9 +11,9 @@
 #include "data/lists/Modele.h"
 #include "data/lists/Source.h"
 #include "data/payments/Reglements.h"
+#include "screens/23-payments/Echeancier.h"
 #include "screens/23-payments/Paiements.h"
 #include "ui/editor/CrochetsActions.h"
-#include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Theme.h"
@@ -41,15 +41,49 @@ TxVueReglementsClients::TxVueReglementsClients(QWidget* parent) : TxVueFichier(p
 
 namespace {
 
+using TxLibelles = std::initializer_list<std::pair<const char*, const char*>>;
+
+// A code turned into its label inside the statement, the label quoted there.
+QString CasLibelles(const QString& expression, TxLibelles libelles, const QString& sinon)
+{
+    QString s = QStringLiteral("CASE ") + expression;
+    for (const auto& [code, libelle] : libelles)
+        s += QStringLiteral(" WHEN ") + LitteralSql(QString::fromLatin1(code)) + QStringLiteral(" THEN ")
+             + LitteralSql(Traduire(QString::fromUtf8(libelle)));
+    return s + QStringLiteral(" ELSE ") + sinon + QStringLiteral(" END");
+}
+
 // What the key query reads too: no sub-query over addresses or allocations.
 QString ColonnesFragment()
 {
-    return QStringLiteral("R.ID_REGLEMENT, R.NUMERO, R.DATE_REGLEMENT, R.NATURE, T.CODE AS CLIENT, "
-                          "COALESCE(M.LIBELLE, R.MOYEN) AS MOYEN, R.REFERENCE, B.CODE AS BANQUE, R.MONTANT, ")
+    return QStringLiteral("R.ID_REGLEMENT, R.NUMERO, R.DATE_REGLEMENT, T.CODE AS CLIENT, ")
+           + CasLibelles(QStringLiteral("R.NATURE"),
+                         {{"ENCAISSEMENT", "Encaissement"},
+                          {"REMBOURSEMENT", "Remboursement"},
+                          {"ANNULATION", "Annulation"},
+                          {"COMPENSATION", "Compensation"},
+                          {"ECART", "Écart de règlement"},
+                          {"REPRISE", "Reprise"}},
+                         QStringLiteral("R.NATURE"))
+           + QStringLiteral(" AS NATURE, R.MONTANT, COALESCE(M.LIBELLE, R.MODE_REGLEMENT) AS MODE, "
+                            "COALESCE(MP.LIBELLE, R.MOYEN_NORME, R.MOYEN) AS MOYEN, R.REFERENCE, B.LIBELLE AS BANQUE, ")
            + TxReglements::ExpressionEtat()
            + QStringLiteral(" AS ETAT, CASE WHEN R.SUPPRIME_LE IS NOT NULL THEN 'SUPPRIME' WHEN EXISTS (SELECT 1 FROM "
                             "REGLEMENTS_CLIENTS X WHERE X.ID_ANNULE = R.ID_REGLEMENT) THEN 'ANNULE' WHEN R.VALIDE_LE IS NULL "
-                            "THEN 'PROVISOIRE' ELSE 'VALIDE' END AS ETAT_CODE, R.MOTIF, R.CREE_LE, R.VALIDE_LE");
+                            "THEN 'PROVISOIRE' ELSE 'VALIDE' END AS ETAT_CODE, ")
+           + CasLibelles(QStringLiteral("R.GESTE_VALIDATION"),
+                         {{"VALIDATION", "Validation"},
+                          {"REMISE", "Remise en banque"},
+                          {"PRELEVEMENT", "Prélèvement"},
+                          {"COMPTABILITE", "Transfert comptable"},
+                          {"PLATEFORME", "Plateforme"},
+                          {"CLOTURE", "Clôture"},
+                          {"SUPPRESSION", "Suppression"},
+                          {"ANNULATION", "Annulation"},
+                          {"REPRISE", "Reprise"}},
+                         QStringLiteral("''"))
+           + QStringLiteral(" AS GESTE, R.VALIDE_LE, R.MOTIF, R.NOTE, R.CREE_LE, "
+                            "COALESCE(NULLIF(TRIM(U.NOM), ''), U.CODE, '') AS UTILISATEUR");
 }
 
 std::unique_ptr<TxRegleCouleur> Regle(const QString& colonne, const QString& valeur, TColor texte, int cible)
@@ -66,24 +100,36 @@ std::unique_ptr<TxRegleCouleur> Regle(const QString& colonne, const QString& val
 QString JointuresFragment()
 {
     return QStringLiteral(" FROM REGLEMENTS_CLIENTS R JOIN TIERS T ON T.ID_TIERS = R.ID_TIERS "
-                          "LEFT JOIN MOYENS_PAIEMENT M ON M.CODE = R.MOYEN "
-                          "LEFT JOIN BANQUES B ON B.ID_BANQUE = R.ID_BANQUE");
+                          "LEFT JOIN MODES_REGLEMENT M ON M.CODE = R.MODE_REGLEMENT "
+                          "LEFT JOIN MOYENS_PAIEMENT MP ON MP.CODE = R.MOYEN "
+                          "LEFT JOIN BANQUES B ON B.ID_BANQUE = R.ID_BANQUE "
+                          "LEFT JOIN UTILISATEURS U ON U.ID_UTILISATEUR = R.ID_UTILISATEUR");
 }
+
+// What is set on documents: once for the amount set, once for the credit.
+const QString SommePosee = QStringLiteral("COALESCE((SELECT SUM(F.MONTANT) FROM REGLEMENTS_CLIENTS_AFFECTATIONS F "
+                                          "WHERE F.ID_REGLEMENT = R.ID_REGLEMENT), 0)");
 
 } // namespace
 
 QString TxVueReglementsClients::Sql()
 {
-    // Correlated scalar sub-queries; the state reads as the data side writes it.
-    return QStringLiteral("SELECT ") + ColonnesFragment()
-           + QStringLiteral(", COALESCE((SELECT FIRST 1 A.NOM FROM TIERS_ADRESSES A WHERE A.ID_TIERS = T.ID_TIERS "
-                            "ORDER BY IIF(A.FACTURATION_PRINCIPALE IS TRUE, 0, 1), A.ID_ADRESSE), T.CODE) AS NOM, "
-                            "COALESCE((SELECT SUM(F.MONTANT) FROM REGLEMENTS_CLIENTS_AFFECTATIONS F "
-                            "WHERE F.ID_REGLEMENT = R.ID_REGLEMENT), 0) AS POSE, "
+    // Firebird 3 has no lateral join: correlated scalar sub-queries, each on
+    // the allocations' payment index. The name is the billing name of the
+    // customer's own documents paid, else that of the principal billing
+    // address, else the code.
+    return QStringLiteral("SELECT ") + ColonnesFragment() + QStringLiteral(", ") + SommePosee
+           + QStringLiteral(" AS POSE, "
                             "(SELECT LIST(DISTINCT TRIM(P.NUMERO), ', ') FROM REGLEMENTS_CLIENTS_AFFECTATIONS F "
                             "JOIN PIECES_VENTE_ECHEANCES E ON E.ID_ECHEANCE = F.ID_ECHEANCE "
-                            "JOIN PIECES_VENTE P ON P.ID_PIECE = E.ID_PIECE WHERE F.ID_REGLEMENT = R.ID_REGLEMENT) AS PIECES")
-           + JointuresFragment();
+                            "JOIN PIECES_VENTE P ON P.ID_PIECE = E.ID_PIECE WHERE F.ID_REGLEMENT = R.ID_REGLEMENT) AS PIECES, "
+                            "COALESCE((SELECT MIN(NULLIF(TRIM(P.FACT_NOM), '')) FROM REGLEMENTS_CLIENTS_AFFECTATIONS F "
+                            "JOIN PIECES_VENTE_ECHEANCES E ON E.ID_ECHEANCE = F.ID_ECHEANCE "
+                            "JOIN PIECES_VENTE P ON P.ID_PIECE = E.ID_PIECE "
+                            "WHERE F.ID_REGLEMENT = R.ID_REGLEMENT AND P.ID_TIERS + 0 = R.ID_TIERS), "
+                            "(SELECT FIRST 1 NULLIF(TRIM(A.NOM), '') FROM TIERS_ADRESSES A WHERE A.ID_TIERS = R.ID_TIERS "
+                            "AND A.FACTURATION_PRINCIPALE IS TRUE ORDER BY A.ID_ADRESSE), T.CODE) AS NOM, R.MONTANT - ")
+           + SommePosee + QStringLiteral(" AS CREDIT") + JointuresFragment();
 }
 
 QString TxVueReglementsClients::SqlDesCles() { return QStringLiteral("SELECT ") + ColonnesFragment() + JointuresFragment(); }
@@ -91,31 +137,48 @@ QString TxVueReglementsClients::SqlDesCles() { return QStringLiteral("SELECT ") 
 QStringList TxVueReglementsClients::Legeres()
 {
     return {QStringLiteral("ID_REGLEMENT"), QStringLiteral("NUMERO"),    QStringLiteral("DATE_REGLEMENT"),
-            QStringLiteral("NATURE"),       QStringLiteral("CLIENT"),    QStringLiteral("MOYEN"),
-            QStringLiteral("REFERENCE"),    QStringLiteral("BANQUE"),    QStringLiteral("MONTANT"),
-            QStringLiteral("ETAT"),         QStringLiteral("ETAT_CODE"), QStringLiteral("MOTIF"),     QStringLiteral("CREE_LE"),
-            QStringLiteral("VALIDE_LE")};
+            QStringLiteral("CLIENT"),       QStringLiteral("NATURE"),    QStringLiteral("MONTANT"),
+            QStringLiteral("MODE"),         QStringLiteral("MOYEN"),     QStringLiteral("REFERENCE"),
+            QStringLiteral("BANQUE"),       QStringLiteral("ETAT"),      QStringLiteral("ETAT_CODE"),
+            QStringLiteral("GESTE"),        QStringLiteral("VALIDE_LE"), QStringLiteral("MOTIF"),
+            QStringLiteral("NOTE"),         QStringLiteral("CREE_LE"),   QStringLiteral("UTILISATEUR")};
 }
 
 void TxVueReglementsClients::DefinirColonnes()
 {
     Source()->ViderColonnes();
-    AjouterColonne(QStringLiteral("NUMERO"), Traduire("Numéro"), tcTexte, 120, true, true);
-    AjouterColonne(QStringLiteral("DATE_REGLEMENT"), Traduire("Date"), tcDate, 100);
-    AjouterColonne(QStringLiteral("CLIENT"), Traduire("Client"), tcTexte, 120);
-    AjouterColonne(QStringLiteral("NOM"), Traduire("Nom"), tcTexte, 200);
-    AjouterColonne(QStringLiteral("MOYEN"), Traduire("Moyen"), tcTexte, 130);
-    AjouterColonne(QStringLiteral("REFERENCE"), Traduire("Référence"), tcTexte, 120);
-    AjouterColonne(QStringLiteral("MONTANT"), Traduire("Montant"), tcMontant, 110);
-    AjouterColonne(QStringLiteral("POSE"), Traduire("Posé"), tcMontant, 110);
-    AjouterColonne(QStringLiteral("PIECES"), Traduire("Documents"), tcTexte, 170);
-    AjouterColonne(QStringLiteral("ETAT"), Traduire("État"), tcTexte, 120);
-    AjouterColonne(QStringLiteral("NATURE"), Traduire("Nature"), tcTexte, 120, false);
-    AjouterColonne(QStringLiteral("BANQUE"), Traduire("Banque"), tcTexte, 100, false);
-    AjouterColonne(QStringLiteral("MOTIF"), Traduire("Motif"), tcTexte, 200, false);
-    AjouterColonne(QStringLiteral("CREE_LE"), Traduire("Saisi le"), tcDateHeure, 140, false);
-    AjouterColonne(QStringLiteral("VALIDE_LE"), Traduire("Validé le"), tcDateHeure, 140, false);
-    AjouterColonne(QStringLiteral("ETAT_CODE"), Traduire("Code état"), tcTexte, 90, false);
+    struct Colonne {
+        const char* nom;
+        const char* titre;
+        TxTypeColonne type;
+        int largeur;
+        bool visible;
+    };
+    static const Colonne colonnes[] = {
+        {"ETAT", "État", tcTexte, 100, true},
+        {"CLIENT", "Client", tcTexte, 100, true},
+        {"NOM", "Nom", tcTexte, 220, true},
+        {"NATURE", "Nature", tcTexte, 120, true},
+        {"MONTANT", "Montant", tcMontant, 110, true},
+        {"POSE", "Posé", tcMontant, 110, true},
+        {"CREDIT", "Crédit", tcMontant, 100, true},
+        {"PIECES", "Documents", tcTexte, 200, true},
+        {"MOYEN", "Moyen de paiement", tcTexte, 140, true},
+        {"MODE", "Mode", tcTexte, 140, false},
+        {"REFERENCE", "Référence", tcTexte, 160, true},
+        {"BANQUE", "Banque", tcTexte, 140, true},
+        {"GESTE", "Validé par", tcTexte, 130, true},
+        {"VALIDE_LE", "Validé le", tcDateHeure, 140, true},
+        {"MOTIF", "Motif", tcTexte, 200, false},
+        {"NOTE", "Note", tcTexte, 200, false},
+        {"UTILISATEUR", "Saisi par", tcTexte, 140, false},
+        {"CREE_LE", "Saisi le", tcDateHeure, 140, false},
+        {"ETAT_CODE", "Code état", tcTexte, 90, false},
+    };
+    AjouterColonne(QStringLiteral("NUMERO"), Traduire("Numéro"), tcTexte, 110, true, true);
+    AjouterColonne(QStringLiteral("DATE_REGLEMENT"), Traduire("Date"), tcDate, 100, true, true);
+    for (const Colonne& c : colonnes)
+        AjouterColonne(QString::fromLatin1(c.nom), Traduire(QString::fromUtf8(c.titre)), c.type, c.largeur, c.visible);
 }
 
 void TxVueReglementsClients::DispositionStandard()
@@ -126,12 +189,17 @@ void TxVueReglementsClients::DispositionStandard()
     if (mois > 0)
         if (TxColonneListe* c = Source()->Colonne(QStringLiteral("DATE_REGLEMENT")))
             c->Filtre = Format(Traduire("%d mois"), {mois});
-    // Gone rows muted whole; a provisional one, deposited or not, shows it in its state cell.
+    // Gone rows muted whole; a provisional one, deposited or not, shows it
+    // in its state cell, the code column being hidden.
     for (const char* code : {"ANNULE", "SUPPRIME"})
         Disposition()->Regles().push_back(
             Regle(QStringLiteral("ETAT_CODE"), QString::fromLatin1(code), Couleurs().TexteFaible, crLigne));
     for (const QString& etat : {Traduire("Provisoire"), Traduire("Remis en banque")})
         Disposition()->Regles().push_back(Regle(QStringLiteral("ETAT"), etat, Couleurs().Accent, crCellule));
+    TxOptionsListe o = TxOptionsListe::Defaut();
+    o.AvecTotaux = true;
+    o.ColonnesFigees = 1;
+    Grille()->AppliquerOptions(o);
 }
 
 QString TxVueReglementsClients::NomSingulier() { return Traduire("règlement"); }
@@ -140,10 +208,11 @@ QString TxVueReglementsClients::NomPluriel() { return Traduire("règlements"); }
 void TxVueReglementsClients::AjouterBoutonsActions()
 {
     AjouterSeparateur();
-    AjouterBouton(QStringLiteral("ANNULER"), Traduire("Annuler…"), 0xE711, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("ANNULER_REGLEMENT"), Traduire("Annuler…"), 0xE8BB, TxGenreBouton::gbSecondaire);
     AjouterSeparateur();
     AjouterBouton(QStringLiteral("FACTURE_ELECTRONIQUE"), Traduire("Facture électronique…"), 0xE8A5, TxGenreBouton::gbSecondaire);
     AjouterSeparateur();
+    AjouterBouton(QStringLiteral("TOTAUX"), Traduire("Totaux"), 0xE9D9, TxGenreBouton::gbSecondaire);
 }
 
 bool TxVueReglementsClients::ExecuterAction(const QString& cle)
@@ -152,24 +221,20 @@ bool TxVueReglementsClients::ExecuterAction(const QString& cle)
         ClicNouveau();
     else if (cle == QLatin1String("OUVRIR"))
         ClicOuvrir();
-    else if (cle == QLatin1String("ANNULER"))
+    else if (cle == QLatin1String("SUPPRIMER"))
+        ClicSupprimer();
+    else if (cle == QLatin1String("ANNULER_REGLEMENT"))
         ClicAnnuler();
     else if (cle == QLatin1String("FACTURE_ELECTRONIQUE"))
         ClicFactureElectronique();
+    else if (cle == QLatin1String("TOTAUX"))
+        BasculerTotaux();
     else
         return TxVueFichier::ExecuterAction(cle);
     return true;
 }
 
-qint64 TxVueReglementsClients::IdCourant() const
-{
-    const int l = Grille() ? Grille()->LigneCourante() : -1;
-    if (l < 0 || l >= Source()->NbLignes())
-        return 0;
-    bool ok = false;
-    const qint64 id = Source()->Cle(l).toLongLong(&ok);
-    return ok ? id : 0;
-}
+qint64 TxVueReglementsClients::IdCourant() const { return IdDeLigneCourante(this); }
 
 void TxVueReglementsClients::ClicNouveau()
 {
@@ -179,57 +244,87 @@ void TxVueReglementsClients::ClicNouveau()
     Annoncer();
 }
 
-void TxVueReglementsClients::ClicOuvrir()
+qint64 TxVueReglementsClients::IdChoisi() const
 {
     const qint64 id = IdCourant();
-    if (id <= 0) {
+    if (id <= 0)
         Informer(Format(Traduire("Choisissez d'abord %s."), {Traduire("le règlement")}));
-        return;
+    return id;
+}
+
+bool TxVueReglementsClients::LireCourant(TxReglement& r)
+{
+    const qint64 id = IdChoisi();
+    if (id <= 0)
+        return false;
+    try {
+        r = TxReglements::Lire(id);
+    } catch (const std::exception& e) {
+        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        return false;
     }
+    if (!r.Existant) {
+        // Gone since the list was read (another workstation's delete).
+        Alerter(Traduire("Ce règlement n'existe plus."));
+        Rafraichir();
+        return false;
+    }
+    return true;
+}
+
+void TxVueReglementsClients::ClicOuvrir()
+{
+    const qint64 id = IdChoisi();
+    if (id <= 0)
+        return;
     if (!SaisirReglement(0, id, {}, Droit))
         return;
     Rafraichir();
     Annoncer();
 }
 
+void TxVueReglementsClients::ClicSupprimer()
+{
+    // Deleting is the entry's own « Supprimer »: here a blocked payment says why.
+    TxReglement r;
+    if (!LireCourant(r))
+        return;
+    if (const QString motif = TxReglements::MotifBlocage(r); !motif.isEmpty()) {
+        Informer(motif);
+        return;
+    }
+    ClicOuvrir();
+}
+
 void TxVueReglementsClients::ClicAnnuler()
 {
-    const qint64 id = IdCourant();
-    if (id <= 0) {
-        Informer(Format(Traduire("Choisissez d'abord %s."), {Traduire("le règlement")}));
-        return;
-    }
     TxReglement r;
-    try {
-        r = TxReglements::Lire(id);
-    } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+    if (!LireCourant(r))
+        return;
+    if (r.EstRemis()) {
+        Informer(TxReglements::MotifBlocage(r));
         return;
     }
-    if (r.Id <= 0) {
-        Alerter(Traduire("Ce règlement n'existe plus."));
-        return;
-    }
-    if (r.ValideLe.EstVide()) {
-        Alerter(Traduire("Un règlement provisoire ne s'annule pas : ouvrez-le, il se corrige ou se supprime."));
+    if (!r.EstValide()) {
+        Informer(Traduire("Un règlement provisoire ne s'annule pas : ouvrez-le, il se corrige ou se supprime."));
         return;
     }
     if (!ExigerDroit(Droit, dSupprimer))
         return;
-    QString motif;
-    if (!SaisirTexte(Traduire("Annuler le règlement"),
-                     Format(Traduire("Le règlement %s est validé : son annulation est un règlement opposé, daté "
-                                     "d'aujourd'hui. Motif :"),
-                            {r.Numero}),
-                     motif, 250))
+    if (!Confirmer(Format(Traduire("Annuler le règlement %s ? Une annulation ne se défait pas : ce qu'il payait redevient dû."),
+                          {r.Numero}),
+                   {}, TxGenreBouton::gbDanger))
         return;
     try {
-        TxReglements::Annuler(id, Rogner(motif), DateHeure::Depuis(JourCourant()));
+        TxReglements::Annuler(r.Id, {}, DateHeure());
     } catch (const std::exception& e) {
         AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
         return;
     }
     Rafraichir();
+    // What it paid is due again: the invoices' lists show it.
+    if (SurDonneesChangees)
+        SurDonneesChangees(QStringLiteral("VENTES.FACTURES"));
     Annoncer();
 }
 
@@ -250,13 +345,6 @@ void TxVueReglementsClients::ClicFactureElectronique()
     // The receipts declared change what the invoices' lists show.
     if (SurDonneesChangees)
         SurDonneesChangees(QStringLiteral("VENTES.FACTURES"));
-}
-
-bool TxVueReglementsClients::SupprimerCle(const QString&)
-{
-    Informer(Traduire("Un règlement ne se supprime pas de la liste : un provisoire s'ouvre et se supprime dans sa saisie, "
-                      "un validé s'annule par « Annuler… »."));
-    return false;
 }
 
 } // namespace zov

@@ -1,7 +1,9 @@
 #pragma once
-// Customer payments: the list with their state and what is set on
-// documents; a new one, one opened (provisional: changed, else read), a
-// validated one cancelled by its opposite. The list never deletes.
+// Customer payments: the list with their state, what is set on documents
+// and what is left as credit; a new one, one opened (provisional: changed,
+// else read), a validated one cancelled by its opposite. The list never
+// deletes: a blocked payment says why, a free one opens in its entry.
+#include "data/payments/Financier.h"
 #include "ui/lists/Fichier.h"
 
 namespace zov {
@@ -17,6 +19,7 @@ public:
     qint64 IdCourant() const;
     void ClicNouveau();
     void ClicOuvrir();
+    void ClicSupprimer();
     void ClicAnnuler();
     void ClicFactureElectronique();
 
@@ -32,8 +35,16 @@ protected:
     QString NomPluriel() override;
     void AjouterBoutonsActions() override;
     bool ExecuterAction(const QString& cle) override;
-    bool SupprimerCle(const QString& cle) override;
+    // The common delete path never deletes a payment, nor asks first.
+    bool SupprimerCle(const QString&) override { return false; }
+    bool ConfirmerSuppression(int) override { return true; }
     void OuvrirSansFiche(int) override { ClicOuvrir(); }
+
+private:
+    // The current payment's id; 0, said, when there is no current row.
+    qint64 IdChoisi() const;
+    // The current payment read afresh; false (said) when none or gone.
+    bool LireCourant(TxReglement& r);
 };
 
 } // namespace zov

@@ -1,6 +1,9 @@
-// The customer payments list: the state and what is set on documents read
-// per row, a provisional payment that « Annuler… » sends back to its entry,
-// a validated one cancelled by its opposite, the base's delete refused.
+// The customer payments list: the state, labels, name and what is set on
+// documents read per row, a provisional payment that « Annuler… » sends
+// back to its entry, a validated one cancelled by its opposite once
+// confirmed, « Supprimer » through the payment's blocking reason, the
+// totals row, the base's delete refused.
+#include "core/Format.h"
 #include "core/Preferences.h"
 #include "core/Session.h"
 #include "screens/23-payments/Paiements.h"
@@ -43,6 +46,9 @@ protected:
         Session().Ouvrir(u);
         TxPreferences::Ecrire(QStringLiteral("AFFICHAGE.PERIODE_PIECES"), QStringLiteral("0"));
         SurMontrerModal = [this](QDialog* d) {
+            FDialogues << d->objectName();
+            if (d->objectName() == QLatin1String("DialogueReglement"))
+                return int(mrCancel);
             QStringList textes;
             for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
                 textes << e->Texte();
@@ -98,7 +104,42 @@ protected:
                 v->Grille()->StyleCellule(l, i, v->Source()->Valeur(l, QStringLiteral("ETAT")), fond, cellule, gras);
         return {ligne, cellule};
     }
+    static void Cliquer(TxVueFichier* v, const char* cle)
+    {
+        TZov_Bouton* b = v->Bouton(QString::fromLatin1(cle));
+        ASSERT_NE(b, nullptr) << cle;
+        b->OnClick(b);
+    }
+    // A cheque put in a deposit not validated yet, as a slip being prepared leaves it.
+    static void Remettre(qint64 id, const char* numero)
+    {
+        Connexion().DansTransaction([&] {
+            Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO BANQUES (CODE, LIBELLE) VALUES ('BRC', 'Banque des couleurs') "
+                                                "MATCHING (CODE)"));
+            const qint64 remise = Connexion().ScalaireInt64(
+                QStringLiteral("INSERT INTO REMISES_BANQUE (NUMERO, DATE_REMISE, ID_BANQUE) SELECT ?, CURRENT_DATE, ID_BANQUE "
+                               "FROM BANQUES WHERE CODE = 'BRC' RETURNING ID_REMISE"),
+                {QString::fromLatin1(numero)}, 0);
+            Connexion().Executer(QStringLiteral("UPDATE REGLEMENTS_CLIENTS SET ID_REMISE = ? WHERE ID_REGLEMENT = ?"),
+                                 {Id64(remise), Id64(id)});
+        });
+    }
+    // A provisional payment, one in the deposit named, a validated one.
+    struct TxTrois {
+        qint64 Libre, Remis, Valide;
+    };
+    static TxTrois Trois(const QString& client, const char* remise)
+    {
+        TxReglementEcrit p;
+        p.IdTiers = Tiers(client);
+        TxTrois t{ReglementEcrit(p), ReglementEcrit(p), 0};
+        p.Geste = QStringLiteral("VALIDATION");
+        t.Valide = ReglementEcrit(p);
+        Remettre(t.Remis, remise);
+        return t;
+    }
     std::unique_ptr<TxFenetreEssai> FFenetre;
+    QStringList FDialogues;
     QStringList FBoites;
     QString FMotif;
     int FReponse = int(mrCancel);
@@ -137,28 +178,158 @@ TEST_F(EcranReglementsClients, EtatsEtPoses)
     EXPECT_EQ(FBoites.last(), u"Un règlement provisoire ne s'annule pas : ouvrez-le, il se corrige ou se supprime.");
 }
 
+TEST_F(EcranReglementsClients, LibellesNomEtCredit)
+{
+    const int32_t nord = Tiers(QStringLiteral("CRN"));
+    Ecrire(QStringLiteral("INSERT INTO TIERS_ADRESSES (ID_TIERS, NOM, FACTURATION_PRINCIPALE) VALUES (?, 'Atelier annexe', FALSE)"), {nord});
+    Ecrire(QStringLiteral("INSERT INTO TIERS_ADRESSES (ID_TIERS, NOM, FACTURATION_PRINCIPALE) VALUES (?, 'Garage Nord', TRUE)"), {nord});
+    const int32_t seul = Tiers(QStringLiteral("CRX"));
+    const int32_t service = Article(QStringLiteral("SERVICE"));
+    // Documents paid: the customer's own under two billing names and a blank
+    // one, and another customer's, whose name never counts.
+    auto echeance = [&](const char* numero, int32_t tiers, const char* nom) {
+        TxEnTete e;
+        e.Numero = QString::fromLatin1(numero);
+        e.IdTiers = tiers;
+        const qint64 piece = Document(e, {{"100", 20, service}});
+        Ecrire(QStringLiteral("UPDATE PIECES_VENTE SET FACT_NOM = ? WHERE ID_PIECE = ?"), {QString::fromUtf8(nom), Id64(piece)});
+        return EcheanceDe(piece, tiers, M("120"));
+    };
+    const qint64 zulu = echeance("FA-N1", nord, "Zulu Garage"), alpha = echeance("FA-N2", nord, "Alpha Garage"),
+                 blanc = echeance("FA-N3", nord, "  "), autre = echeance("FA-X1", seul, "Xavier SA");
+    Connexion().DansTransaction([] {
+        Connexion().Executer(QStringLiteral("INSERT INTO MODES_REGLEMENT (CODE, LIBELLE) VALUES ('TRN30', '30 jours net')"));
+        Connexion().Executer(QStringLiteral("INSERT INTO BANQUES (CODE, LIBELLE) VALUES ('BQN', 'Banque du Nord')"));
+        Connexion().Executer(QStringLiteral("INSERT INTO UTILISATEURS (CODE, NOM) VALUES ('CAISSE', 'Claire Caisse')"));
+        Connexion().Executer(QStringLiteral("INSERT INTO UTILISATEURS (CODE, NOM) VALUES ('GUICHET', ' ')"));
+    });
+    const QString cheque = TexteLu(QStringLiteral("SELECT LIBELLE FROM MOYENS_PAIEMENT WHERE CODE = 'CHQ'"));
+    ASSERT_FALSE(cheque.isEmpty());
+    TxReglementEcrit r;
+    r.IdTiers = nord;
+    r.Montant = "200";
+    r.Moyen = QStringLiteral("CHQ");
+    const qint64 deux = ReglementEcrit(r);
+    Poser(deux, zulu, "80");
+    Poser(deux, alpha, "70");
+    const qint64 vide = ReglementEcrit(r);
+    Poser(vide, blanc, "20");
+    const qint64 ailleurs = ReglementEcrit(r);
+    Poser(ailleurs, autre, "30");
+    TxReglementEcrit s = r;
+    s.IdTiers = seul;
+    s.Moyen.clear();
+    s.Nature = QStringLiteral("ECART");
+    const qint64 sansNom = ReglementEcrit(s);
+    Ecrire(QStringLiteral("UPDATE REGLEMENTS_CLIENTS SET MODE_REGLEMENT = 'TRN30', ID_BANQUE = (SELECT ID_BANQUE FROM BANQUES "
+                          "WHERE CODE = 'BQN'), ID_UTILISATEUR = (SELECT ID_UTILISATEUR FROM UTILISATEURS WHERE CODE = 'CAISSE'), "
+                          "NOTE = 'Vu au comptoir' WHERE ID_REGLEMENT = ?"),
+           {Id64(deux)});
+    Ecrire(QStringLiteral("UPDATE REGLEMENTS_CLIENTS SET MOYEN_NORME = '20', MODE_REGLEMENT = 'ZX9' WHERE ID_REGLEMENT = ?"),
+           {Id64(sansNom)});
+    Ecrire(QStringLiteral("UPDATE REGLEMENTS_CLIENTS SET ID_UTILISATEUR = (SELECT ID_UTILISATEUR FROM UTILISATEURS WHERE CODE = "
+                          "'GUICHET') WHERE ID_REGLEMENT = ?"),
+           {Id64(vide)});
+    TxReglementEcrit v = s;
+    v.Nature = QStringLiteral("ENCAISSEMENT");
+    v.Geste = QStringLiteral("REMISE");
+    const qint64 remis = ReglementEcrit(v);
+
+    TxVueReglementsClients* liste = Liste();
+    // The hidden columns read too.
+    liste->Source()->DefinirColonnesLues({QStringLiteral("MODE"), QStringLiteral("NOTE"), QStringLiteral("UTILISATEUR")});
+    const QString euros = QStringLiteral("\u00A0€");
+    struct Cas {
+        qint64 id;
+        const char* colonne;
+        QString attendu;
+    };
+    const Cas cas[] = {
+        {deux, "NOM", QStringLiteral("Alpha Garage")},
+        {deux, "PIECES", QStringLiteral("FA-N1, FA-N2")},
+        {deux, "POSE", QStringLiteral("150,00") + euros},
+        {deux, "CREDIT", QStringLiteral("50,00") + euros},
+        {deux, "NATURE", QStringLiteral("Encaissement")},
+        {deux, "MODE", QStringLiteral("30 jours net")},
+        {deux, "MOYEN", cheque},
+        {deux, "BANQUE", QStringLiteral("Banque du Nord")},
+        {deux, "UTILISATEUR", QStringLiteral("Claire Caisse")},
+        {vide, "UTILISATEUR", QStringLiteral("GUICHET")},
+        {deux, "NOTE", QStringLiteral("Vu au comptoir")},
+        {deux, "GESTE", QString()},
+        {vide, "NOM", QStringLiteral("Garage Nord")},
+        {ailleurs, "NOM", QStringLiteral("Garage Nord")},
+        {sansNom, "NOM", QStringLiteral("CRX")},
+        {sansNom, "CREDIT", QStringLiteral("200,00") + euros},
+        {sansNom, "NATURE", QString::fromUtf8("Écart de règlement")},
+        {sansNom, "MOYEN", QStringLiteral("20")},
+        {sansNom, "MODE", QStringLiteral("ZX9")},
+        {sansNom, "UTILISATEUR", QString()},
+        {remis, "GESTE", QStringLiteral("Remise en banque")},
+    };
+    for (const Cas& c : cas) {
+        const int l = Ligne(liste, Numero(c.id));
+        ASSERT_GE(l, 0);
+        EXPECT_EQ(liste->Source()->Valeur(l, QString::fromLatin1(c.colonne)).trimmed(), c.attendu) << c.colonne << " " << l;
+    }
+    EXPECT_EQ(liste->Source()->Valeur(Ligne(liste, Numero(sansNom)), QStringLiteral("ETAT")), u"Provisoire");
+}
+
+TEST_F(EcranReglementsClients, PeriodeDesPreferences)
+{
+    const int32_t client = Tiers(QStringLiteral("CRP"));
+    const qint64 ancien = ReglementEcrit(TxReglementEcrit{.Date = J(2020, 6, 1), .IdTiers = client});
+    const struct {
+        const char* mois;
+        const char* filtre;
+        bool liste;
+    } cas[] = {{"0", "", true}, {"3", "3 mois", false}};
+    for (const auto& c : cas) {
+        TxPreferences::Ecrire(QStringLiteral("AFFICHAGE.PERIODE_PIECES"), QString::fromLatin1(c.mois));
+        TxVueReglementsClients* liste = Liste();
+        EXPECT_EQ(liste->Source()->Colonne(QStringLiteral("DATE_REGLEMENT"))->Filtre, QString::fromLatin1(c.filtre)) << c.mois;
+        EXPECT_EQ(Ligne(liste, Numero(ancien)) >= 0, c.liste) << c.mois;
+    }
+}
+
+TEST_F(EcranReglementsClients, ColonnesEtTotaux)
+{
+    TxVueReglementsClients* liste = Liste();
+    struct Cas {
+        const char* nom;
+        const char16_t* titre;
+        bool visible;
+    };
+    const Cas cas[] = {{"NUMERO", u"Numéro", true},      {"NOM", u"Nom", true},     {"CREDIT", u"Crédit", true},
+                       {"MOYEN", u"Moyen de paiement", true}, {"GESTE", u"Validé par", true}, {"MODE", u"Mode", false},
+                       {"UTILISATEUR", u"Saisi par", false},  {"ETAT_CODE", u"Code état", false}};
+    for (const Cas& c : cas) {
+        const TxColonneListe* col = liste->Source()->Colonne(QString::fromLatin1(c.nom));
+        ASSERT_NE(col, nullptr) << c.nom;
+        EXPECT_EQ(col->Titre, QString::fromUtf16(c.titre)) << c.nom;
+        EXPECT_EQ(col->Visible, c.visible) << c.nom;
+    }
+    EXPECT_TRUE(liste->Source()->Colonne(QStringLiteral("DATE_REGLEMENT"))->Protegee);
+    // Shown by default; « Totaux » hides it and marks the layout changed.
+    EXPECT_TRUE(liste->Grille()->AvecTotaux());
+    ASSERT_TRUE(liste->ABouton(QStringLiteral("TOTAUX")));
+    EXPECT_EQ(liste->Bouton(QStringLiteral("TOTAUX"))->Libelle(), u"Totaux");
+    EXPECT_FALSE(liste->DispositionSale());
+    Cliquer(liste, "TOTAUX");
+    EXPECT_FALSE(liste->Grille()->AvecTotaux());
+    EXPECT_TRUE(liste->DispositionSale());
+    Cliquer(liste, "TOTAUX");
+    EXPECT_TRUE(liste->Grille()->AvecTotaux());
+}
+
 TEST_F(EcranReglementsClients, CouleursDesEtats)
 {
-    const int32_t client = Tiers(QStringLiteral("CRC"));
-    TxReglementEcrit p;
-    p.IdTiers = client;
-    const qint64 remis = ReglementEcrit(p);
-    const qint64 provisoire = ReglementEcrit(p);
-    TxReglementEcrit v = p;
-    v.Geste = QStringLiteral("SAISIE");
-    const qint64 valide = ReglementEcrit(v);
+    const auto [provisoire, remis, valide] = Trois(QStringLiteral("CRC"), "RQ-C1");
+    TxReglementEcrit v;
+    v.IdTiers = Tiers(QStringLiteral("CRD"));
+    v.Geste = QStringLiteral("VALIDATION");
     const qint64 annule = ReglementEcrit(v);
     TxReglements::Annuler(annule, QStringLiteral("Erreur"), DateHeure());
-    // A cheque in a deposit that is not validated yet, as a slip being prepared leaves it.
-    Connexion().DansTransaction([&] {
-        Connexion().Executer(QStringLiteral("INSERT INTO BANQUES (CODE, LIBELLE) VALUES ('BRC', 'Banque des couleurs')"));
-        const qint64 remise = Connexion().ScalaireInt64(
-            QStringLiteral("INSERT INTO REMISES_BANQUE (NUMERO, DATE_REMISE, ID_BANQUE) SELECT 'RQ-C1', CURRENT_DATE, ID_BANQUE "
-                           "FROM BANQUES WHERE CODE = 'BRC' RETURNING ID_REMISE"),
-            {}, 0);
-        Connexion().Executer(QStringLiteral("UPDATE REGLEMENTS_CLIENTS SET ID_REMISE = ? WHERE ID_REGLEMENT = ?"),
-                             {Id64(remise), Id64(remis)});
-    });
 
     TxVueReglementsClients* liste = Liste();
     const TColor faible = Couleurs().TexteFaible, accent = Couleurs().Accent;
@@ -189,25 +360,88 @@ TEST_F(EcranReglementsClients, CouleursDesEtats)
               u"ANNULATION");
 }
 
-TEST_F(EcranReglementsClients, ValideAnnuleParSonOppose)
+TEST_F(EcranReglementsClients, ValideAnnuleParSonOpposeUneFoisConfirme)
 {
     const int32_t client = Tiers(QStringLiteral("CRA"));
     TxReglementEcrit v;
     v.Montant = "40";
     v.IdTiers = client;
-    v.Geste = QStringLiteral("SAISIE");
+    v.Geste = QStringLiteral("VALIDATION");
+    const qint64 garde = ReglementEcrit(v);
     const qint64 valide = ReglementEcrit(v);
     TxVueReglementsClients* liste = Liste();
-    const int l = Ligne(liste, Numero(valide));
-    ASSERT_GE(l, 0);
-    liste->Grille()->AllerA(l);
-    FMotif = QStringLiteral("Chèque sans provision");
-    FReponse = int(mrOk);
-    liste->ClicAnnuler();
-    EXPECT_EQ(Connexion().ScalaireInt64(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS WHERE ID_ANNULE = ?"), {Id64(valide)}),
-              1)
-        << FBoites.join(QStringLiteral(" // ")).toStdString();
+    EXPECT_FALSE(liste->ABouton(QStringLiteral("ANNULER")));
+    ASSERT_TRUE(liste->ABouton(QStringLiteral("ANNULER_REGLEMENT")));
+    EXPECT_EQ(liste->Bouton(QStringLiteral("ANNULER_REGLEMENT"))->Libelle(), u"Annuler…");
+    QStringList annonces;
+    SurDonneesChangees = [&](const QString& cle) { annonces << cle; };
+    struct Cas {
+        qint64 id;
+        int reponse;
+        int annulations;
+    };
+    const Cas cas[] = {{garde, int(mrNo), 0}, {valide, int(mrYes), 1}};
+    for (const Cas& c : cas) {
+        FBoites.clear();
+        annonces.clear();
+        liste->Grille()->AllerA(Ligne(liste, Numero(c.id)));
+        FReponse = c.reponse;
+        Cliquer(liste, "ANNULER_REGLEMENT");
+        ASSERT_EQ(FBoites.size(), 1) << FBoites.join(QStringLiteral(" // ")).toStdString();
+        EXPECT_EQ(FBoites[0], Format(QString::fromUtf8("Annuler le règlement %s ? Une annulation ne se défait pas : ce qu'il payait redevient dû."),
+                                     {Numero(c.id)}));
+        EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS WHERE ID_ANNULE = ?"), {Id64(c.id)}), c.annulations);
+        EXPECT_EQ(annonces.contains(QStringLiteral("VENTES.FACTURES")), c.annulations == 1);
+    }
+    // A cheque in a deposit says why, and nothing is asked.
+    const qint64 remis = ReglementEcrit(TxReglementEcrit{.IdTiers = client});
+    Remettre(remis, "RQ-A1");
+    liste->Rafraichir();
+    FBoites.clear();
+    liste->Grille()->AllerA(Ligne(liste, Numero(remis)));
+    Cliquer(liste, "ANNULER_REGLEMENT");
+    EXPECT_EQ(FBoites, QStringList{TxReglements::MotifBlocage(TxReglements::Lire(remis))});
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS WHERE ID_ANNULE = ?"), {Id64(remis)}), 0);
+    // No reason asked: the opposite carries none.
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS WHERE ID_ANNULE = ? AND MOTIF IS NULL"), {Id64(valide)}), 1);
     EXPECT_EQ(liste->Source()->Valeur(Ligne(liste, Numero(valide)), QStringLiteral("ETAT")), u"Annulé");
+}
+
+TEST_F(EcranReglementsClients, SupprimerPasseParLeMotifDuReglement)
+{
+    const auto [libre, remis, valide] = Trois(QStringLiteral("CRM"), "RQ-M1");
+    TxVueReglementsClients* liste = Liste();
+    struct Cas {
+        qint64 id;
+        bool dialogue;   // opened in the payment entry
+        const char* dit; // else the information shown
+    };
+    const Cas cas[] = {
+        {libre, true, nullptr},
+        {remis, false, "est dans la remise de chèques RQ-M1 : il ne se modifie plus et ne se supprime plus."},
+        {valide, false, "il ne se supprime plus."},
+    };
+    FReponse = int(mrYes);
+    for (const Cas& c : cas) {
+        FBoites.clear();
+        FDialogues.clear();
+        liste->Grille()->AllerA(Ligne(liste, Numero(c.id)));
+        Cliquer(liste, "SUPPRIMER");
+        EXPECT_EQ(FDialogues.contains(QStringLiteral("DialogueReglement")), c.dialogue) << Numero(c.id).toStdString();
+        if (c.dit) {
+            ASSERT_EQ(FBoites.size(), 1);
+            EXPECT_EQ(FBoites[0], TxReglements::MotifBlocage(TxReglements::Lire(c.id)));
+            EXPECT_TRUE(FBoites[0].contains(QString::fromUtf8(c.dit))) << FBoites[0].toStdString();
+        }
+        EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS WHERE ID_REGLEMENT = ?"), {Id64(c.id)}), 1);
+    }
+    // No current row.
+    FBoites.clear();
+    liste->Grille()->ViderFiltres();
+    liste->Source()->Colonne(QStringLiteral("NUMERO"))->Filtre = QStringLiteral("AUCUN");
+    liste->Rafraichir();
+    Cliquer(liste, "SUPPRIMER");
+    EXPECT_EQ(FBoites.value(0), u"Choisissez d'abord le règlement.");
 }
 
 TEST_F(EcranReglementsClients, LaListeNeSupprimePas)

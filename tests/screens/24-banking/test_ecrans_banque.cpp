@@ -258,7 +258,12 @@ TEST_F(EcranBanque, MoyensDePaiement)
     auto* g = dynamic_cast<TxVueFicheMoyenPaiement*>(TxRegistreVues::Classe(QStringLiteral("PARAM.MOYENS_PAIEMENT.FICHE"))(nullptr));
     g->SetCle(QStringLiteral("PARAM.MOYENS_PAIEMENT.FICHE"));
     FFenetre->Montrer(g);
-    EXPECT_THROW(g->Ouvrir(QStringLiteral("TR")), EZov);
+    try {
+        g->Ouvrir(QStringLiteral("TR"));
+        ADD_FAILURE() << "un moyen de paiement disparu s'est ouvert";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Ce moyen de paiement n'existe plus."));
+    }
 }
 
 // ----- Payment terms -------------------------------------------------------------------------

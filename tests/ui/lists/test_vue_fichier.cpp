@@ -5,13 +5,18 @@
 #include "data/lists/Dispositions.h"
 #include "tests/ui/lists/support/EcranListeEssai.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <climits>
+#include <memory>
 
 using namespace zov;
 using namespace zov::test;
@@ -343,6 +348,105 @@ TEST_F(VueFichier, ExportCorrigeLExtensionEtSOuvreDansOpenpyxl)
     ASSERT_GE(lignes.size(), 2);
     EXPECT_EQ(lignes[0], QString::number(lyon));
     EXPECT_EQ(lignes[1], QStringLiteral("{'Lyon'}"));
+}
+
+// The real file questions, with no hook: each dialog looked at while it is
+// open, then answered.
+TEST(QuestionsDeFichier, DossierDocumentsSuffixeEtExistence)
+{
+    ASSERT_FALSE(SurDemanderFichierExport);
+    ASSERT_FALSE(SurDemanderFichierOuvrir);
+    ASSERT_FALSE(SurDemanderDossier);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_TRUE(QDir().mkpath(documents));
+    QTemporaryDir autre;
+    struct Vu {
+        QString Dossier, Suffixe, SuffixeApres;
+        QStringList Filtres;
+        QFileDialog::FileMode Mode = QFileDialog::AnyFile;
+        QFileDialog::AcceptMode Sens = QFileDialog::AcceptOpen;
+        bool Remplacement = false, DossiersSeuls = false;
+    };
+    // Looks at the dialog once it is up, then answers with `reponse` (empty:
+    // cancelled); the timer lives as long as the caller keeps it.
+    auto regarder = [](Vu& vu, const QString& reponse, const QString& autreFiltre) {
+        auto t = std::make_unique<QTimer>();
+        QTimer* minuterie = t.get();
+        minuterie->setInterval(20);
+        QObject::connect(minuterie, &QTimer::timeout, [minuterie, &vu, reponse, autreFiltre] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            minuterie->stop();
+            vu.Dossier = QDir(d->directory()).absolutePath();
+            vu.Suffixe = d->defaultSuffix();
+            vu.Filtres = d->nameFilters();
+            vu.Mode = d->fileMode();
+            vu.Sens = d->acceptMode();
+            vu.Remplacement = !d->testOption(QFileDialog::DontConfirmOverwrite);
+            vu.DossiersSeuls = d->testOption(QFileDialog::ShowDirsOnly);
+            if (!autreFiltre.isEmpty()) {
+                d->selectNameFilter(autreFiltre);
+                emit d->filterSelected(autreFiltre);
+                vu.SuffixeApres = d->defaultSuffix();
+            }
+            if (reponse.isEmpty()) {
+                d->reject();
+                return;
+            }
+            // A folder is answered by going into it, as a person does.
+            if (d->fileMode() == QFileDialog::Directory)
+                d->setDirectory(reponse);
+            else
+                d->selectFile(reponse);
+            static_cast<QDialog*>(d)->accept(); // public on the base
+        });
+        minuterie->start();
+        return t;
+    };
+
+    Vu exporte;
+    QString fichier;
+    int index = -1;
+    auto m1 = regarder(exporte, {}, QStringLiteral("Texte CSV (*.csv)"));
+    EXPECT_FALSE(DemanderFichierExport(nullptr, QStringLiteral("Exporter"), QStringLiteral("Classeur (*.xlsx)|*.xlsx|Texte CSV|*.csv"),
+                                       QStringLiteral("clients"), fichier, index));
+    EXPECT_EQ(exporte.Dossier, QDir(documents).absolutePath());
+    EXPECT_EQ(exporte.Sens, QFileDialog::AcceptSave);
+    EXPECT_TRUE(exporte.Remplacement);
+    EXPECT_EQ(exporte.Suffixe, QStringLiteral("xlsx"));
+    EXPECT_EQ(exporte.SuffixeApres, QStringLiteral("csv"));
+    EXPECT_EQ(exporte.Filtres, (QStringList{QStringLiteral("Classeur (*.xlsx)"), QStringLiteral("Texte CSV (*.csv)")}));
+
+    // Opening wants an existing file.
+    Vu ouvert;
+    auto m2 = regarder(ouvert, {}, {});
+    EXPECT_FALSE(DemanderFichierOuvrir(nullptr, QStringLiteral("Ouvrir"), QStringLiteral("Factures|*.xml;*.pdf"), fichier));
+    EXPECT_EQ(ouvert.Dossier, QDir(documents).absolutePath());
+    EXPECT_EQ(ouvert.Mode, QFileDialog::ExistingFile);
+    EXPECT_EQ(ouvert.Filtres, QStringList{QStringLiteral("Factures (*.xml *.pdf)")});
+
+    // A folder: from the one given when it exists, else Documents; the chosen one given back.
+    const QString sous = QDir(autre.path()).filePath(QStringLiteral("sortie"));
+    ASSERT_TRUE(QDir().mkpath(sous));
+    const struct {
+        QString Depart, Attendu, Reponse;
+        bool Choisi;
+    } dossiers[] = {
+        {autre.path(), QDir(autre.path()).absolutePath(), sous, true},
+        {QDir(autre.path()).filePath(QStringLiteral("absent")), QDir(documents).absolutePath(), {}, false},
+    };
+    for (const auto& c : dossiers) {
+        Vu vu;
+        QString dossier;
+        auto m = regarder(vu, c.Reponse, {});
+        EXPECT_EQ(DemanderDossier(nullptr, QStringLiteral("Dossier"), c.Depart, dossier), c.Choisi) << c.Depart.toStdString();
+        EXPECT_EQ(vu.Dossier, c.Attendu);
+        EXPECT_EQ(vu.Mode, QFileDialog::Directory);
+        EXPECT_TRUE(vu.DossiersSeuls);
+        if (c.Choisi)
+            EXPECT_EQ(QDir(dossier).absolutePath(), QDir(sous).absolutePath());
+    }
 }
 
 TEST_F(VueFichier, TableDuSelect)

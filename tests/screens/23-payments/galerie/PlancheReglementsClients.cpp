@@ -1,5 +1,6 @@
-// The customer payments list in the gallery: a provisional payment set on
-// an invoice, a validated one, and one cancelled by its opposite.
+// The customer payments list in the gallery: a provisional cheque set on an
+// invoice, named as the invoice bills, a validated transfer with credit
+// left, one cancelled by its opposite, and the totals row.
 #include "core/Preferences.h"
 #include "screens/23-payments/ReglementsClients.h"
 #include "tests/data/payments/EncaissementsDeTest.h"
@@ -21,7 +22,7 @@ std::function<void()> PlancheReglements(TxVue* vue, bool)
     const int32_t client = Tiers(QStringLiteral("LENOIR"));
     Ecrire(QStringLiteral("INSERT INTO TIERS_ADRESSES (ID_TIERS, NOM, FACTURATION_PRINCIPALE) VALUES (?, 'Garage Lenoir', TRUE)"),
            {client});
-    const int32_t autre = Tiers(QStringLiteral("AMBUKEMPER"));
+    const int32_t autre = Tiers(QStringLiteral("KEMPER"));
     Ecrire(QStringLiteral("INSERT INTO TIERS_ADRESSES (ID_TIERS, NOM, FACTURATION_PRINCIPALE) VALUES (?, 'Ambulances de Kemper', TRUE)"),
            {autre});
     const int32_t service = Article(QStringLiteral("SERVICE"));
@@ -30,17 +31,23 @@ std::function<void()> PlancheReglements(TxVue* vue, bool)
     e.Numero = QStringLiteral("FA00310");
     e.IdTiers = client;
     const qint64 piece = Document(e, {{"250", 20, service}});
+    Ecrire(QStringLiteral("UPDATE PIECES_VENTE SET FACT_NOM = 'Garage Lenoir SARL' WHERE ID_PIECE = ?"), {Id64(piece)});
+    Ecrire(QStringLiteral("INSERT INTO BANQUES (CODE, LIBELLE) VALUES ('BPO', 'Banque de l''Ouest')"));
     const qint64 echeance = EcheanceDe(piece, client, M("300"));
     TxReglementEcrit r;
     r.Montant = "300";
     r.IdTiers = client;
     r.Reference = QStringLiteral("CHQ 4471203");
     r.Moyen = QStringLiteral("CHQ");
-    Poser(ReglementEcrit(r), echeance, "300");
+    const qint64 cheque = ReglementEcrit(r);
+    Poser(cheque, echeance, "300");
+    Ecrire(QStringLiteral("UPDATE REGLEMENTS_CLIENTS SET ID_BANQUE = (SELECT ID_BANQUE FROM BANQUES WHERE CODE = 'BPO') "
+                          "WHERE ID_REGLEMENT = ?"),
+           {Id64(cheque)});
     TxReglementEcrit v;
     v.Montant = "645";
     v.IdTiers = autre;
-    v.Geste = QStringLiteral("SAISIE");
+    v.Geste = QStringLiteral("VALIDATION");
     v.Moyen = QStringLiteral("VIR");
     v.Date = J(2025, 1, 10);
     ReglementEcrit(v);
@@ -53,13 +60,14 @@ std::function<void()> PlancheReglements(TxVue* vue, bool)
     oppose.Nature = QStringLiteral("ANNULATION");
     oppose.Motif = QStringLiteral("Chèque sans provision");
     oppose.IdAnnule = annule;
+    oppose.Geste = QStringLiteral("ANNULATION");
     oppose.Date = J(2025, 1, 12);
     ReglementEcrit(oppose);
     auto* liste = PoserEcran<TxVueReglementsClients>(vue, QStringLiteral("FINANCIER.REGLEMENTS_CLIENTS"));
     return [liste] { liste->Activer(); };
 }
 
-const bool InscriteReglements = InscrirePlanche(QStringLiteral("reglements-clients"), QSize(1500, 360), PlancheReglements);
+const bool InscriteReglements = InscrirePlanche(QStringLiteral("reglements-clients"), QSize(1900, 380), PlancheReglements);
 
 } // namespace
 
