@@ -43,7 +43,8 @@ public:
     TxScenario()
     {
         SurMontrerModal = [this](QDialog* d) {
-            if (d->findChild<TZov_Bouton*>(QStringLiteral("Enregistrer")) || d->findChild<TZov_Tableau*>(QStringLiteral("Pointage"))) {
+            if (d->findChild<TZov_Bouton*>(QStringLiteral("Enregistrer")) || d->findChild<TZov_Tableau*>(QStringLiteral("Pointage"))
+                || d->findChild<TZov_Tableau*>(QStringLiteral("Recues"))) {
                 if (FEtapes.empty()) {
                     ADD_FAILURE() << "dialogue imprévu";
                     return int(mrCancel);
@@ -53,6 +54,7 @@ public:
                 etape(d);
                 return d->result();
             }
+            Titres << d->windowTitle();
             QStringList textes;
             for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
                 textes << e->Texte();
@@ -71,6 +73,7 @@ public:
     void Repondre(int r) { FReponses.push_back(r); }
     QString Derniere() const { return Boites.isEmpty() ? QString() : Boites.last(); }
     QStringList Boites;
+    QStringList Titres;
 
 private:
     std::deque<std::function<void(QDialog*)>> FEtapes;
@@ -134,12 +137,77 @@ TEST_F(EcranFacturesRecues, ListeVide)
     TxScenario s;
     TxDialogueFacturesRecues* d = nullptr;
     std::unique_ptr<TxFenetreDialogue> f(CreerDialogueFacturesRecues(FFournisseur, d));
-    EXPECT_EQ(d->FEti->Texte(), u"Aucune facture reçue à pointer.");
+    EXPECT_EQ(d->FTab->NbLignes(), 0);
+    EXPECT_EQ(d->FTab->MessageVide(), u"Aucune facture reçue à pointer.");
     for (const char* action : {"Pointer", "Modifier", "Supprimer", "Voir"}) {
+        s.Boites.clear();
         Cliquer(f.get(), action);
-        EXPECT_EQ(s.Derniere(), u"Choisissez d'abord une facture reçue dans la liste.") << action;
+        EXPECT_EQ(s.Boites, QStringList{QStringLiteral("Choisissez d'abord une facture reçue dans la liste.")}) << action;
     }
+    // A double click on the grid is « Pointer… ».
+    s.Boites.clear();
+    d->FTab->OnDoubleClic(d->FTab);
+    EXPECT_EQ(s.Derniere(), u"Choisissez d'abord une facture reçue dans la liste.");
     EXPECT_EQ(d->FIdPiece, 0);
+}
+
+// The supplier's code first, the dates, TTC right-aligned, then the origin
+// and the note; the two ways in above the grid, the row actions under it.
+TEST_F(EcranFacturesRecues, LaListeMontreLeDocumentTelQueLeFournisseurLeDit)
+{
+    TxFactureRecue p = Papier(QStringLiteral("FA-2026-0412"), "1000.00", "200.00", "1200.00");
+    p.DateEcheance = DateHeure::Depuis(2026, 4, 30);
+    p.Note = QStringLiteral("Reçue par courrier");
+    R::Enregistrer(p);
+    TxDialogueFacturesRecues* d = nullptr;
+    std::unique_ptr<TxFenetreDialogue> f(CreerDialogueFacturesRecues(0, d));
+    EXPECT_EQ(f->windowTitle(), u"Factures reçues à pointer");
+    const struct {
+        const char* Cle;
+        const char* Titre;
+        bool Droite;
+        const char* Valeur;
+    } colonnes[] = {{"FOURNISSEUR", "Fournisseur", false, "FRC"},     {"NOM", "Nom", false, "Pièces du Rhône"},
+                    {"REFERENCE", "Référence", false, "FA-2026-0412"}, {"DATE", "Date", false, "20/03/2026"},
+                    {"ECHEANCE", "Échéance", false, "30/04/2026"},     {"TTC", "TTC", true, "1 200,00"},
+                    {"ORIGINE", "Document", false, "Papier"},          {"NOTE", "Note", false, "Reçue par courrier"}};
+    const auto& cols = d->FTab->Colonnes();
+    ASSERT_EQ(cols.size(), int(std::size(colonnes)));
+    ASSERT_EQ(d->FLignes.size(), 1);
+    for (int c = 0; c < cols.size(); ++c) {
+        EXPECT_EQ(cols[c].Cle, QString::fromLatin1(colonnes[c].Cle));
+        EXPECT_EQ(cols[c].Titre, QString::fromUtf8(colonnes[c].Titre));
+        EXPECT_EQ(cols[c].Droite, colonnes[c].Droite) << colonnes[c].Cle;
+        EXPECT_EQ(d->LireCellule(0, c).replace(QChar(0x202F), u' ').replace(QChar(0x00A0), u' '),
+                  QString::fromUtf8(colonnes[c].Valeur))
+            << colonnes[c].Cle;
+    }
+    // Without a due date the cell is blank.
+    p.DateEcheance = DateHeure();
+    R::Enregistrer(p);
+    d->Charger();
+    EXPECT_EQ(d->LireCellule(0, 4), QString());
+    const struct {
+        const char* Nom;
+        const char* Libelle;
+        TxGenreBouton Genre;
+    } boutons[] = {{"Papier", "Saisir un document papier…", TxGenreBouton::gbPrimaire},
+                   {"Fichier", "Ouvrir un fichier de facture…", TxGenreBouton::gbSecondaire},
+                   {"Modifier", "Modifier…", TxGenreBouton::gbSecondaire},
+                   {"Supprimer", "Supprimer", TxGenreBouton::gbDanger},
+                   {"Voir", "Voir le document", TxGenreBouton::gbSecondaire},
+                   {"Fermer", "Fermer", TxGenreBouton::gbSecondaire},
+                   {"Pointer", "Pointer…", TxGenreBouton::gbPrimaire}};
+    for (const auto& b : boutons) {
+        TZov_Bouton* bt = Enfant<TZov_Bouton>(f.get(), b.Nom);
+        ASSERT_TRUE(bt);
+        EXPECT_EQ(bt->Libelle(), QString::fromUtf8(b.Libelle));
+        EXPECT_EQ(bt->Genre(), b.Genre) << b.Nom;
+        // Above the grid or under it, never over it.
+        const QRect g = d->FTab->geometry();
+        EXPECT_TRUE(bt->geometry().bottom() < g.top() || bt->geometry().top() > g.bottom()) << b.Nom;
+    }
+    EXPECT_EQ(Enfant<TZov_Bouton>(f.get(), "Fermer")->ModalResult(), int(mrCancel));
 }
 
 TEST_F(EcranFacturesRecues, LeDocumentJointSOuvreSousUnNomNettoye)
@@ -216,8 +284,8 @@ TEST_F(EcranFacturesRecues, SaisiePapier)
     Cliquer(f.get(), "Papier");
     ASSERT_EQ(d->FLignes.size(), 1);
     EXPECT_EQ(d->FLignes[0].Reference, u"FA-77");
-    EXPECT_EQ(d->LireCellule(0, 4), u"Papier");
-    EXPECT_EQ(d->LireCellule(0, 6), u"120,05");
+    EXPECT_EQ(d->LireCellule(0, 6), u"Papier");
+    EXPECT_EQ(d->LireCellule(0, 5), u"120,05");
     // The rows at 0 / 0 are not stored.
     const TxFactureRecue lue = R::Lire(d->FLignes[0].Id);
     ASSERT_EQ(lue.Tva.size(), 1);
@@ -238,6 +306,7 @@ TEST_F(EcranFacturesRecues, SaisiePapier)
     f->findChild<TZov_Tableau*>(QStringLiteral("Recues"))->AllerA(0, 0, true);
     s.Repondre(mrYes);
     Cliquer(f.get(), "Supprimer");
+    EXPECT_TRUE(s.Derniere().contains(u"Supprimer la facture reçue FA-77 du 20/03/2026, ")) << s.Derniere().toStdString();
     EXPECT_TRUE(d->FLignes.isEmpty());
 }
 
@@ -340,19 +409,90 @@ TEST_F(EcranFacturesRecues, LeFichierLuSeRefuseSeChoisitEtNeSeGardeQuUneFois)
     EXPECT_FALSE(d->LireFichier(ecrire("avoir.xml", FichierCii(QStringLiteral("AV-1"), "381"))));
     EXPECT_EQ(s.Derniere(), u"Ce fichier est un avoir : il se saisit en avoir fournisseur, le pointage ne prend que les factures.");
     const QString facture = ecrire("facture.xml", FichierCii(QStringLiteral("FE-1")));
+    s.Titres.clear();
     EXPECT_FALSE(d->LireFichier(facture));
-    EXPECT_TRUE(s.Boites.contains(u"Le vendeur de cette facture n'est pas reconnu parmi les fournisseurs : choisissez-le."));
+    ASSERT_EQ(s.Titres.size(), 2);
+    EXPECT_EQ(s.Titres[1], u"Fournisseur");
+    EXPECT_TRUE(s.Boites.contains(u"Le fournisseur de cette facture n'est pas reconnu par son SIREN ni par son numéro de TVA : "
+                                  u"choisissez-le (ou créez sa fiche d'abord, avec son SIRET)."));
     EXPECT_EQ(Entier(QStringLiteral("SELECT COUNT(*) FROM FACTURES_RECUES")), 0);
 
-    // Known by its SIRET: stored once, the second reading refused.
+    // Known by its SIRET: stored once and matched at once (cancelled here:
+    // the list stays and shows it), the second reading refused.
     Ecrire(QStringLiteral("UPDATE TIERS SET IDENTIFIANT = '73282932000011' WHERE ID_TIERS = ?"), {FFournisseur});
+    QString pointee;
+    s.Puis([&](QDialog* p) { pointee = p->findChild<TxDialoguePointage*>()->FFacture.Reference; });
     EXPECT_TRUE(d->LireFichier(facture)) << s.Derniere().toStdString();
+    EXPECT_EQ(pointee, u"FE-1");
+    EXPECT_EQ(f->result(), 0);
+    EXPECT_EQ(d->FIdPiece, 0);
     ASSERT_EQ(d->FLignes.size(), 1);
     EXPECT_EQ(d->FLignes[0].Reference, u"FE-1");
-    EXPECT_EQ(d->LireCellule(0, 4), u"Facture électronique CII");
+    EXPECT_EQ(d->FTab->LigneCourante(), 0);
+    EXPECT_EQ(d->LireCellule(0, 6), u"Facture électronique CII");
     EXPECT_FALSE(d->LireFichier(facture));
     EXPECT_EQ(s.Derniere(), u"La facture FE-1 de ce fournisseur est déjà enregistrée.");
     EXPECT_EQ(Entier(QStringLiteral("SELECT COUNT(*) FROM FACTURES_RECUES")), 1);
+}
+
+// Read through « Ouvrir un fichier de facture… »: twelve items left out of
+// the file, only the first eight told; the matching opened at once makes
+// the supplier invoice, and the list closes with it.
+TEST_F(EcranFacturesRecues, LeFichierLuDitHuitManquesEtSePointeAussitot)
+{
+    Ecrire(QStringLiteral("UPDATE TIERS SET IDENTIFIANT = '73282932000011' WHERE ID_TIERS = ?"), {FFournisseur});
+    QByteArray octets = FichierCii(QStringLiteral("FE-12"));
+    const qsizetype deja = R::DepuisFichier(octets, QString()).Manques.size();
+    ASSERT_LT(deja, 12);
+    QByteArray inconnus;
+    for (qsizetype i = deja; i < 12; ++i)
+        inconnus += QStringLiteral("<ram:Inconnu%1>valeur %1</ram:Inconnu%1>").arg(i + 1).toUtf8();
+    const QByteArray ouvert("<rsm:ExchangedDocument>");
+    ASSERT_TRUE(octets.contains(ouvert));
+    octets.replace(ouvert, ouvert + inconnus);
+    const QStringList manques = R::DepuisFichier(octets, QString()).Manques;
+    ASSERT_EQ(manques.size(), 12);
+
+    QTemporaryDir dir;
+    const QString chemin = dir.filePath(QStringLiteral("FE-12.xml"));
+    QFile fichier(chemin);
+    ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+    fichier.write(octets);
+    fichier.close();
+    QString titre, filtres;
+    SurDemanderFichierOuvrir = [&](QWidget*, const QString& t, const QString& f, QString& choisi) {
+        titre = t;
+        filtres = f;
+        choisi = chemin;
+        return true;
+    };
+    TxScenario s;
+    s.Puis([&](QDialog* p) {
+        auto* pt = p->findChild<TxDialoguePointage*>();
+        ASSERT_TRUE(pt);
+        EXPECT_EQ(pt->FFacture.Reference, u"FE-12");
+        EXPECT_NE(pt->FTabDoc, nullptr);
+        if (!pt->SansEcart())
+            pt->AjouterTexte();
+        Cliquer(p, "Creer");
+    });
+    TxDialogueFacturesRecues* d = nullptr;
+    std::unique_ptr<TxFenetreDialogue> f(CreerDialogueFacturesRecues(0, d));
+    Cliquer(f.get(), "Fichier");
+    SurDemanderFichierOuvrir = nullptr;
+    EXPECT_EQ(titre, u"Le fichier de la facture électronique");
+    EXPECT_EQ(filtres, u"Factures électroniques (*.xml;*.pdf)|*.xml;*.pdf|Tous les fichiers|*.*");
+
+    QString attendu = QStringLiteral("Lue et gardée telle quelle. Ce que le logiciel n'a pas repris du fichier (l'original le garde) :");
+    for (int i = 0; i < 8; ++i)
+        attendu += QStringLiteral("\n- ") + manques[i];
+    EXPECT_TRUE(s.Boites.contains(attendu)) << s.Boites.join(u'/').toStdString();
+    for (int i = 8; i < 12; ++i)
+        EXPECT_FALSE(s.Boites.join(u'/').contains(manques[i])) << i;
+    ASSERT_GT(d->FIdPiece, 0) << s.Derniere().toStdString();
+    EXPECT_EQ(f->result(), int(mrOk));
+    EXPECT_EQ(Texte(QStringLiteral("SELECT TYPE_PIECE FROM PIECES_ACHAT WHERE ID_PIECE = ?"), {d->FIdPiece}), u"FACFOU");
+    EXPECT_TRUE(R::AFacturer(0).isEmpty());
 }
 
 TEST_F(EcranFacturesRecues, PointageEtFactureCreee)
@@ -460,8 +600,30 @@ TEST_F(EcranFacturesRecues, CrochetDesFacturesFournisseurs)
 {
     InstallerEcransBanque();
     ASSERT_TRUE(bool(SurChoisirFactureRecue));
+    if (Tva20() == 0)
+        GTEST_SKIP() << "pas de TVA à 20 % active dans ce dossier";
+    // A paper invoice entered, then « Fermer »: nothing to open, the invoice kept.
     TxScenario s;
-    EXPECT_EQ(SurChoisirFactureRecue(FFournisseur), 0); // closed without matching
+    s.Puis([&](QDialog* l) {
+        EXPECT_EQ(l->windowTitle(), u"Factures reçues à pointer");
+        Cliquer(l, "Papier");
+        EXPECT_EQ(l->findChild<TxDialogueFacturesRecues*>()->FLignes.size(), 1);
+        l->setResult(mrCancel);
+    });
+    s.Puis([&](QDialog* e) {
+        auto* st = e->findChild<TxDialogueSaisie*>();
+        Enfant<TZov_Champ>(e, "Reference")->SetTexte(QStringLiteral("FA-31"));
+        int r = 0;
+        while (r < st->FTva.size() && std::fabs(st->FTva[r].Taux - 20) > 0.0001)
+            ++r;
+        ASSERT_LT(r, st->FTva.size());
+        QString m;
+        EXPECT_TRUE(st->EcrireCellule(r, 1, QStringLiteral("100"), m));
+        Enfant<TZov_Nombre>(e, "TotalTtc")->SetValeur(120);
+        Cliquer(e, "Enregistrer");
+    });
+    EXPECT_EQ(SurChoisirFactureRecue(FFournisseur), 0);
+    EXPECT_EQ(R::AFacturer(FFournisseur).size(), 1) << s.Derniere().toStdString();
 }
 
 } // namespace

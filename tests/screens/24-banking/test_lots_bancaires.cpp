@@ -401,7 +401,8 @@ TEST_P(LotsFenetre, UneFactureRecueDevientLaFactureFournisseurOuverte)
     // Asked again, nothing is left to match.
     QString vide;
     s.Puis([&](QDialog* d) {
-        vide = d->findChild<TxDialogueFacturesRecues*>()->FEti->Texte();
+        auto* etat = d->findChild<TxDialogueFacturesRecues*>();
+        vide = etat->FLignes.isEmpty() ? etat->FTab->MessageVide() : QString();
         return int(mrCancel);
     });
     EXPECT_EQ(SurChoisirFactureRecue(fournisseur), 0);
