@@ -80,6 +80,25 @@ private:
     std::deque<int> FReponses;
 };
 
+// The row of the 20 % rate in the entry's VAT grid; its size when none.
+int Rang20(const TxDialogueSaisie& st)
+{
+    int r = 0;
+    while (r < st.FTva.size() && std::fabs(st.FTva[r].Taux - 20) > 0.0001)
+        ++r;
+    return r;
+}
+
+// The bytes written as that file of the folder; its path.
+QString EcrireFichier(const QTemporaryDir& dir, const char* nom, const QByteArray& octets)
+{
+    const QString chemin = dir.filePath(QString::fromLatin1(nom));
+    QFile f(chemin);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(octets);
+    return chemin;
+}
+
 template <class T>
 T* Enfant(QDialog* d, const char* nom)
 {
@@ -124,6 +143,31 @@ protected:
         f.Tva = {{20, f.TotalHt, f.TotalTva}};
         R::Enregistrer(f);
         return f;
+    }
+    // An article at 20 % without stock, code PTFILTRE.
+    static int32_t Article()
+    {
+        Ecrire(QStringLiteral("UPDATE OR INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES ('UNITE', 'UNITE', 'UNITE') "
+                              "MATCHING (CODE)"));
+        const QString codeTva = Texte(QStringLiteral("SELECT FIRST 1 CODE FROM TVA WHERE ACTIF AND TAUX = 20 ORDER BY CODE"));
+        return int32_t(Connexion().ScalaireInt64(
+            QStringLiteral("INSERT INTO ARTICLES (CODE, LIBELLE, TYPE_ARTICLE, CODE_TVA, GESTION_STOCK, ACTIF, UNITE_VENTE) "
+                           "VALUES ('PTFILTRE', 'Filtre', 'UNITE', ?, FALSE, TRUE, 'U') RETURNING ID_ARTICLE"),
+            {codeTva}, 0));
+    }
+    // A validated reception note of the article at 20.00, dated that day of March 2026.
+    TxPieceVente Bon(int32_t article, double quantite, int jour) const
+    {
+        TxPieceVente bon = TxPiecesVente::NouvellePourFournisseur(FFournisseur, QStringLiteral("BRFOU"));
+        bon.DatePiece = DateHeure::Depuis(2026, 3, jour);
+        TxLigneVente l;
+        TxPiecesVente::RemplirLigneAchat(l, article, FFournisseur);
+        l.Quantite = quantite;
+        Monnaie::Lire(QStringLiteral("20.00"), l.PrixUnitaireHt);
+        bon.Lignes << l;
+        bon.CalculerTotaux();
+        TxPiecesVente::EnregistrerValide(bon);
+        return bon;
     }
     static int32_t Tva20()
     {
@@ -254,9 +298,7 @@ TEST_F(EcranFacturesRecues, SaisiePapier)
         EXPECT_EQ(Enfant<TZov_Etiquette>(e, "Fournisseur")->Texte(), u"Fournisseur : FRC - Pièces du Rhône");
         auto* st = e->findChild<TxDialogueSaisie*>();
         Enfant<TZov_Champ>(e, "Reference")->SetTexte(QStringLiteral("FA-77"));
-        int r = 0;
-        while (r < st->FTva.size() && std::fabs(st->FTva[r].Taux - 20) > 0.0001)
-            ++r;
+        const int r = Rang20(*st);
         ASSERT_LT(r, st->FTva.size());
         QString m;
         EXPECT_FALSE(st->EcrireCellule(r, 1, QStringLiteral("cent"), m));
@@ -395,13 +437,7 @@ QByteArray FichierCii(const QString& numero, const char* type = "380")
 TEST_F(EcranFacturesRecues, LeFichierLuSeRefuseSeChoisitEtNeSeGardeQuUneFois)
 {
     QTemporaryDir dir;
-    auto ecrire = [&dir](const char* nom, const QByteArray& octets) {
-        const QString chemin = dir.filePath(QString::fromLatin1(nom));
-        QFile f(chemin);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(octets);
-        return chemin;
-    };
+    const auto ecrire = [&dir](const char* nom, const QByteArray& octets) { return EcrireFichier(dir, nom, octets); };
     TxScenario s;
     TxDialogueFacturesRecues* d = nullptr;
     std::unique_ptr<TxFenetreDialogue> f(CreerDialogueFacturesRecues(0, d));
@@ -454,11 +490,7 @@ TEST_F(EcranFacturesRecues, LeFichierLuDitHuitManquesEtSePointeAussitot)
     ASSERT_EQ(manques.size(), 12);
 
     QTemporaryDir dir;
-    const QString chemin = dir.filePath(QStringLiteral("FE-12.xml"));
-    QFile fichier(chemin);
-    ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
-    fichier.write(octets);
-    fichier.close();
+    const QString chemin = EcrireFichier(dir, "FE-12.xml", octets);
     QString titre, filtres;
     SurDemanderFichierOuvrir = [&](QWidget*, const QString& t, const QString& f, QString& choisi) {
         titre = t;
@@ -499,22 +531,7 @@ TEST_F(EcranFacturesRecues, PointageEtFactureCreee)
 {
     if (Tva20() == 0)
         GTEST_SKIP() << "pas de TVA à 20 % active dans ce dossier";
-    Ecrire(QStringLiteral("UPDATE OR INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES ('UNITE', 'UNITE', 'UNITE') "
-                          "MATCHING (CODE)"));
-    const QString codeTva = Texte(QStringLiteral("SELECT FIRST 1 CODE FROM TVA WHERE ACTIF AND TAUX = 20 ORDER BY CODE"));
-    const int32_t article = int32_t(Connexion().ScalaireInt64(
-        QStringLiteral("INSERT INTO ARTICLES (CODE, LIBELLE, TYPE_ARTICLE, CODE_TVA, GESTION_STOCK, ACTIF, UNITE_VENTE) "
-                       "VALUES ('PTFILTRE', 'Filtre', 'UNITE', ?, FALSE, TRUE, 'U') RETURNING ID_ARTICLE"),
-        {codeTva}, 0));
-    TxPieceVente bon = TxPiecesVente::NouvellePourFournisseur(FFournisseur, QStringLiteral("BRFOU"));
-    bon.DatePiece = DateHeure::Depuis(2026, 3, 2);
-    TxLigneVente l;
-    TxPiecesVente::RemplirLigneAchat(l, article, FFournisseur);
-    l.Quantite = 3;
-    Monnaie::Lire(QStringLiteral("20.00"), l.PrixUnitaireHt);
-    bon.Lignes << l;
-    bon.CalculerTotaux();
-    TxPiecesVente::EnregistrerValide(bon);
+    const TxPieceVente bon = Bon(Article(), 3, 2);
     const TxFactureRecue p = Papier(QStringLiteral("FA-9"), "40.00", "8.00", "48.00");
 
     TxScenario s;
@@ -553,6 +570,58 @@ TEST_F(EcranFacturesRecues, PointageEtFactureCreee)
     EXPECT_EQ(Texte(QStringLiteral("SELECT TYPE_PIECE FROM PIECES_ACHAT WHERE ID_PIECE = ?"), {d->FIdPiece}), u"FACFOU");
     EXPECT_EQ(diffuses, (QStringList{QStringLiteral("ACHATS.FACTURES"), QStringLiteral("ACHATS.BR"), QStringLiteral("ACHATS.COMMANDES")}));
     EXPECT_TRUE(R::AFacturer(FFournisseur).isEmpty());
+}
+
+// An electronic line of 5 units of an article received 2 and 1: both taken,
+// the 2 left become a direct row, and the document line is "pointée".
+TEST_F(EcranFacturesRecues, LaLigneDuDocumentPrendLesBonsPuisUneLigneDirecte)
+{
+    if (Tva20() == 0)
+        GTEST_SKIP() << "pas de TVA à 20 % active dans ce dossier";
+    const int32_t article = Article();
+    const TxPieceVente deux = Bon(article, 2, 2), un = Bon(article, 1, 4);
+    TxFactureRecue fe = R::Nouvelle(FFournisseur);
+    fe.Origine = QStringLiteral("FE");
+    fe.Format = QStringLiteral("CII");
+    fe.Reference = QStringLiteral("FE-5");
+    Monnaie::Lire(QStringLiteral("100.00"), fe.TotalHt);
+    Monnaie::Lire(QStringLiteral("20.00"), fe.TotalTva);
+    Monnaie::Lire(QStringLiteral("120.00"), fe.TotalTtc);
+    fe.Lignes = {TxLigneDocument{.Ordre = 1,
+                                 .Numero = QStringLiteral("1"),
+                                 .Reference = QStringLiteral("PTFILTRE"),
+                                 .Designation = QStringLiteral("Filtre"),
+                                 .Quantite = 5,
+                                 .Unite = QStringLiteral("C62"),
+                                 .PrixNet = 20,
+                                 .MontantHt = R::AuCentime(100),
+                                 .TauxTva = 20}};
+    TxScenario s;
+    TxDialoguePointage* d = nullptr;
+    std::unique_ptr<TxFenetreDialogue> f(CreerDialoguePointage(fe, d));
+    ASSERT_NE(d->FTabDoc, nullptr);
+    ASSERT_EQ(d->FLignes.size(), 3);
+    const struct {
+        const char* Origine;
+        const char* Quantite;
+    } attendu[] = {{"Bon %1 du 02/03/2026", "2"}, {"Bon %1 du 04/03/2026", "1"}, {"Reçue avec la facture", "2"}};
+    const QString numeros[] = {deux.Numero, un.Numero, QString()};
+    for (int r = 0; r < 3; ++r) {
+        QString origine = QString::fromUtf8(attendu[r].Origine);
+        if (origine.contains(u'%'))
+            origine = origine.arg(numeros[r]);
+        EXPECT_EQ(d->LireCellule(r, 0), u"1") << r;
+        EXPECT_EQ(d->LireCellule(r, 1), origine) << r;
+        EXPECT_EQ(d->LireCellule(r, 5), QString::fromLatin1(attendu[r].Quantite)) << r;
+    }
+    EXPECT_EQ(d->FLignes[2].Source, u"DIRECTE");
+    EXPECT_EQ(d->FLignes[2].IdArticle, article);
+    EXPECT_EQ(d->LireCelluleDocument(0, 7), u"pointée");
+    EXPECT_TRUE(d->SansEcart());
+    // Unticking the direct row leaves the document line to explain.
+    QString m;
+    EXPECT_TRUE(d->EcrireCellule(2, 0, QString(), m));
+    EXPECT_EQ(d->LireCelluleDocument(0, 7), u"à expliquer");
 }
 
 TEST_F(EcranFacturesRecues, EcartSansMotifGardeLeDialogue)
@@ -613,9 +682,7 @@ TEST_F(EcranFacturesRecues, CrochetDesFacturesFournisseurs)
     s.Puis([&](QDialog* e) {
         auto* st = e->findChild<TxDialogueSaisie*>();
         Enfant<TZov_Champ>(e, "Reference")->SetTexte(QStringLiteral("FA-31"));
-        int r = 0;
-        while (r < st->FTva.size() && std::fabs(st->FTva[r].Taux - 20) > 0.0001)
-            ++r;
+        const int r = Rang20(*st);
         ASSERT_LT(r, st->FTva.size());
         QString m;
         EXPECT_TRUE(st->EcrireCellule(r, 1, QStringLiteral("100"), m));
