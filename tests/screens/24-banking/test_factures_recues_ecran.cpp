@@ -252,6 +252,13 @@ TEST_F(EcranFacturesRecues, LaListeMontreLeDocumentTelQueLeFournisseurLeDit)
         EXPECT_TRUE(bt->geometry().bottom() < g.top() || bt->geometry().top() > g.bottom()) << b.Nom;
     }
     EXPECT_EQ(Enfant<TZov_Bouton>(f.get(), "Fermer")->ModalResult(), int(mrCancel));
+
+    // Deleted by another workstation since the list was read: said, no entry opened.
+    TxScenario s;
+    Ecrire(QStringLiteral("DELETE FROM FACTURES_RECUES WHERE ID_FACTURE_RECUE = ?"), {p.Id});
+    d->FTab->AllerA(0, 0, true);
+    Cliquer(f.get(), "Modifier");
+    EXPECT_EQ(s.Boites, QStringList{QStringLiteral("Cette facture reçue n'existe plus.")});
 }
 
 TEST_F(EcranFacturesRecues, LeDocumentJointSOuvreSousUnNomNettoye)
