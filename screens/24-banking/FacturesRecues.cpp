@@ -71,17 +71,6 @@ bool LireQuantite(const QString& v, double& q)
     return ok && std::isfinite(q);
 }
 
-QString NomFournisseur(int32_t id)
-{
-    if (id <= 0)
-        return Traduire("(aucun fournisseur)");
-    return Rogner(Connexion().ScalaireChaine(
-        QStringLiteral("SELECT TRIM(T.CODE) || '  -  ' || COALESCE((SELECT FIRST 1 TRIM(A.NOM) FROM TIERS_ADRESSES A "
-                       "WHERE A.ID_TIERS = T.ID_TIERS ORDER BY IIF(A.FACTURATION_PRINCIPALE IS TRUE, 0, 1), A.ORDRE, "
-                       "A.ID_ADRESSE), '') FROM TIERS T WHERE T.ID_TIERS = ?"),
-        {id}, QString()));
-}
-
 } // namespace
 
 QString xOrigineFactureRecue(const TxFactureRecue& f)
@@ -104,13 +93,13 @@ QString TxDialogueFacturesRecues::LireCellule(int r, int c) const
         return {};
     const TxFactureRecue& f = FLignes[r];
     switch (c) {
-    case 0: return Jour(f.DateDocument);
-    case 1: return f.CodeTiers;
-    case 2: return f.NomTiers;
-    case 3: return f.Reference;
-    case 4: return xOrigineFactureRecue(f);
-    case 5: return Montant(f.TotalHt);
-    case 6: return Montant(f.TotalTtc);
+    case 0: return f.CodeTiers;
+    case 1: return f.NomTiers;
+    case 2: return f.Reference;
+    case 3: return Jour(f.DateDocument);
+    case 4: return Jour(f.DateEcheance);
+    case 5: return Montant(f.TotalTtc);
+    case 6: return xOrigineFactureRecue(f);
     case 7: return f.Note;
     default: return {};
     }
@@ -121,21 +110,25 @@ void TxDialogueFacturesRecues::Charger()
     FLignes = R::AFacturer(FIdFournisseur);
     FTab->SetNbLignes(int(FLignes.size()));
     FTab->Rafraichir();
-    FEti->SetTexte(FLignes.isEmpty() ? Traduire("Aucune facture reçue à pointer.")
-                                     : Format(Traduire("%d facture(s) reçue(s) à pointer. « Pointer… » les rapproche des bons de "
-                                                       "réception et des commandes, puis crée la facture fournisseur."),
-                                              {int(FLignes.size())}));
 }
 
 bool TxDialogueFacturesRecues::Courante(qint64& id) const
 {
     const int l = FTab->LigneCourante();
     if (l < 0 || l >= FLignes.size()) {
-        Alerter(Traduire("Choisissez d'abord une facture reçue dans la liste."));
+        Informer(Traduire("Choisissez d'abord une facture reçue dans la liste."));
         return false;
     }
     id = FLignes[l].Id;
     return true;
+}
+
+QString TxDialogueFacturesRecues::TexteManques(const QStringList& manques)
+{
+    // Only the first eight: the original file keeps the rest.
+    const QString tiret = QStringLiteral("\n- ");
+    return Traduire("Lue et gardée telle quelle. Ce que le logiciel n'a pas repris du fichier (l'original le garde) :") + tiret
+           + manques.mid(0, 8).join(tiret);
 }
 
 bool TxDialogueFacturesRecues::LireFichier(const QString& chemin)
@@ -143,6 +136,7 @@ bool TxDialogueFacturesRecues::LireFichier(const QString& chemin)
     QFile fichier(chemin);
     const bool pdf = chemin.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
     const qint64 plafond = pdf ? PlafondFluxFacturX : PlafondLectureXml;
+    // Checked before reading: a huge file is never loaded whole.
     if (fichier.size() > plafond) {
         Alerter(Format(Traduire("Ce fichier fait plus de %s Mo : il n'est pas lu."), {QString::number(plafond >> 20)}));
         return false;
@@ -152,41 +146,51 @@ bool TxDialogueFacturesRecues::LireFichier(const QString& chemin)
         return false;
     }
     const QByteArray octets = fichier.readAll();
+    TxFactureRecue f;
     try {
-        TxFactureRecue f = R::DepuisFichier(octets, QFileInfo(chemin).fileName());
+        f = R::DepuisFichier(octets, QFileInfo(chemin).fileName());
         if (f.IdTiers <= 0) {
-            Informer(Traduire("Le vendeur de cette facture n'est pas reconnu parmi les fournisseurs : choisissez-le."));
+            Informer(Traduire("Le fournisseur de cette facture n'est pas reconnu par son SIREN ni par son numéro de TVA : "
+                              "choisissez-le (ou créez sa fiche d'abord, avec son SIRET)."));
             int32_t id = FIdFournisseur;
             if (!ChoisirFournisseur(id) || id <= 0)
                 return false;
-            f.IdTiers = id;
-        }
-        if (!f.Manques.isEmpty()) {
-            QStringList premiers = f.Manques.mid(0, 8);
-            if (f.Manques.size() > 8)
-                premiers << Format(Traduire("… et %d autre(s)."), {int(f.Manques.size() - 8)});
-            Informer(Traduire("La lecture a laissé de côté :") + QStringLiteral("\n") + premiers.join(QStringLiteral("\n")));
+            const TxFactureRecue n = R::Nouvelle(id);
+            f.IdTiers = n.IdTiers;
+            f.CodeTiers = n.CodeTiers;
+            f.NomTiers = n.NomTiers;
         }
         R::Enregistrer(f);
     } catch (const std::exception& e) {
         AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
         return false;
     }
+    if (!f.Manques.isEmpty())
+        Informer(TexteManques(f.Manques));
     Charger();
+    for (int l = 0; l < FLignes.size(); ++l)
+        if (FLignes[l].Id == f.Id)
+            FTab->AllerA(l, 0, true);
+    // What was just read is matched at once.
+    Pointer(f.Id);
     return true;
 }
 
 void TxDialogueFacturesRecues::ClicFichier()
 {
+    if (!ExigerDroit(QStringLiteral("ACHATS.FACTURES"), dCreer))
+        return;
     QString chemin;
-    if (!DemanderFichierOuvrir(FForm, Traduire("Facture électronique reçue"),
-                               Traduire("Factures électroniques (*.xml;*.pdf)|*.xml;*.pdf|Tous les fichiers (*.*)|*.*"), chemin))
+    if (!DemanderFichierOuvrir(FForm, Traduire("Le fichier de la facture électronique"),
+                               Traduire("Factures électroniques (*.xml;*.pdf)|*.xml;*.pdf|Tous les fichiers|*.*"), chemin))
         return;
     LireFichier(chemin);
 }
 
 void TxDialogueFacturesRecues::ClicPapier()
 {
+    if (!ExigerDroit(QStringLiteral("ACHATS.FACTURES"), dCreer))
+        return;
     TxFactureRecue f = R::Nouvelle(FIdFournisseur);
     if (xSaisirFactureRecue(f))
         Charger();
@@ -197,7 +201,13 @@ void TxDialogueFacturesRecues::ClicModifier()
     qint64 id = 0;
     if (!Courante(id))
         return;
-    TxFactureRecue f = R::Lire(id);
+    TxFactureRecue f;
+    try {
+        f = R::Lire(id);
+    } catch (const std::exception& e) {
+        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        return;
+    }
     if (xSaisirFactureRecue(f))
         Charger();
 }
@@ -207,7 +217,9 @@ void TxDialogueFacturesRecues::ClicSupprimer()
     qint64 id = 0;
     if (!Courante(id))
         return;
-    if (!Confirmer(Format(Traduire("Supprimer la facture reçue %s ?"), {FLignes[FTab->LigneCourante()].Reference})))
+    if (!ExigerDroit(QStringLiteral("ACHATS.FACTURES"), dSupprimer))
+        return;
+    if (!Confirmer(Format(Traduire("Supprimer la facture reçue %s ?"), {FLignes[FTab->LigneCourante()].Libelle()})))
         return;
     try {
         R::Supprimer(id);
@@ -251,65 +263,70 @@ void xVoirDocumentRecu(qint64 id)
     }
 }
 
-void TxDialogueFacturesRecues::ClicPointer()
+void TxDialogueFacturesRecues::Pointer(qint64 id)
 {
-    qint64 id = 0;
-    if (!Courante(id))
-        return;
     const qint64 piece = xPointerFactureRecue(id);
-    if (piece <= 0)
+    if (piece <= 0) {
+        Charger();
         return;
+    }
     FIdPiece = piece;
     FForm->done(mrOk);
 }
 
+void TxDialogueFacturesRecues::ClicPointer()
+{
+    qint64 id = 0;
+    if (Courante(id))
+        Pointer(id);
+}
+
 TxFenetreDialogue* CreerDialogueFacturesRecues(int32_t idFournisseur, TxDialogueFacturesRecues*& etat)
 {
-    TxFenetreDialogue* f = CreerFenetreDialogue(Traduire("Factures reçues à pointer"), 1000, 600);
+    TxFenetreDialogue* f = CreerFenetreDialogue(Traduire("Factures reçues à pointer"), 1100, 620);
     auto* d = new TxDialogueFacturesRecues(f, idFournisseur);
     etat = d;
     QWidget* c = f;
     AjouterEtiquette(c,
-                     idFournisseur > 0 ? Format(Traduire("Les factures reçues de %s, pas encore facturées."),
-                                                {NomFournisseur(idFournisseur)})
-                                       : Traduire("Les factures reçues des fournisseurs, sur papier ou en fichier, pas encore "
-                                                  "facturées."),
-                     20, 12, 960, TxRoleTexte::rtFaible);
-    d->FTab = xPlacer(new TZov_Tableau, c, 20, 44, 960, 400);
+                     Traduire("Le document du fournisseur ne se modifie pas : il se pointe contre ses bons de réception et ses "
+                              "commandes, et la facture fournisseur en sort. Saisissez un papier, ou ouvrez le fichier d'une "
+                              "facture électronique."),
+                     20, 12, 1060, TxRoleTexte::rtFaible);
+    d->FTab = xPlacer(new TZov_Tableau, c, 20, 104, 1060, 396);
     d->FTab->setObjectName(QStringLiteral("Recues"));
     d->FTab->SetLignesLibres(false);
     d->FTab->SetLectureSeule(true);
     d->FTab->SetMessageVide(Traduire("Aucune facture reçue à pointer."));
-    d->FTab->DefinirColonnes({Fige("DATE", Traduire("Date"), 95, false), Fige("CODE", Traduire("Fournisseur"), 105, false),
-                              Fige("NOM", Traduire("Nom"), 140, false), Fige("REFERENCE", Traduire("Référence"), 130, false),
-                              Fige("ORIGINE", Traduire("Document"), 170, false), Fige("HT", Traduire("HT"), 100, true),
-                              Fige("TTC", Traduire("TTC"), 100, true), Fige("NOTE", Traduire("Note"), 110, false)});
+    d->FTab->DefinirColonnes({Fige("FOURNISSEUR", Traduire("Fournisseur"), 110, false), Fige("NOM", Traduire("Nom"), 220, false),
+                              Fige("REFERENCE", Traduire("Référence"), 140, false), Fige("DATE", Traduire("Date"), 100, false),
+                              Fige("ECHEANCE", Traduire("Échéance"), 100, false), Fige("TTC", Traduire("TTC"), 110, true),
+                              Fige("ORIGINE", Traduire("Document"), 170, false), Fige("NOTE", Traduire("Note"), 160, false)});
     d->FTab->OnLireCellule = [d](QObject*, int r, int col) { return d->LireCellule(r, col); };
-    d->FTab->OnDoubleClic = [d](QObject*) { d->ClicModifier(); };
-    d->FEti = xPlacer(new TZov_Etiquette, c, 20, 452, 960, 40);
-    d->FEti->SetMultiligne(true);
+    d->FTab->OnDoubleClic = [d](QObject*) { d->ClicPointer(); };
     struct TxAction {
         const char* Nom;
         const char* Libelle;
-        int X, Largeur;
+        int X, Y, Largeur;
         void (TxDialogueFacturesRecues::*Clic)();
         TxGenreBouton Genre;
     };
     const TxAction actions[] = {
-        {"Fichier", "Lire un fichier…", 20, 150, &TxDialogueFacturesRecues::ClicFichier, TxGenreBouton::gbSecondaire},
-        {"Papier", "Saisir une facture papier…", 180, 210, &TxDialogueFacturesRecues::ClicPapier, TxGenreBouton::gbSecondaire},
-        {"Modifier", "Modifier…", 400, 100, &TxDialogueFacturesRecues::ClicModifier, TxGenreBouton::gbSecondaire},
-        {"Supprimer", "Supprimer", 510, 100, &TxDialogueFacturesRecues::ClicSupprimer, TxGenreBouton::gbDiscret},
-        {"Voir", "Voir le document", 620, 150, &TxDialogueFacturesRecues::ClicVoir, TxGenreBouton::gbSecondaire},
-        {"Pointer", "Pointer…", 780, 80, &TxDialogueFacturesRecues::ClicPointer, TxGenreBouton::gbPrimaire},
+        {"Papier", "Saisir un document papier…", 20, 60, 240, &TxDialogueFacturesRecues::ClicPapier, TxGenreBouton::gbPrimaire},
+        {"Fichier", "Ouvrir un fichier de facture…", 270, 60, 250, &TxDialogueFacturesRecues::ClicFichier,
+         TxGenreBouton::gbSecondaire},
+        {"Modifier", "Modifier…", 20, 516, 120, &TxDialogueFacturesRecues::ClicModifier, TxGenreBouton::gbSecondaire},
+        {"Supprimer", "Supprimer", 150, 516, 120, &TxDialogueFacturesRecues::ClicSupprimer, TxGenreBouton::gbDanger},
+        {"Voir", "Voir le document", 280, 516, 170, &TxDialogueFacturesRecues::ClicVoir, TxGenreBouton::gbSecondaire},
+        {"Pointer", "Pointer…", 880, 564, 200, &TxDialogueFacturesRecues::ClicPointer, TxGenreBouton::gbPrimaire},
     };
     for (const TxAction& a : actions) {
-        TZov_Bouton* b = AjouterBouton(c, Traduire(QString::fromUtf8(a.Libelle)), a.X, 504, a.Largeur, a.Genre);
+        TZov_Bouton* b = AjouterBouton(c, Traduire(QString::fromUtf8(a.Libelle)), a.X, a.Y, a.Largeur, a.Genre);
         b->setObjectName(QString::fromLatin1(a.Nom));
         auto clic = a.Clic;
         b->OnClick = [d, clic](QObject*) { (d->*clic)(); };
     }
-    TZov_Bouton* fermer = AjouterBouton(c, Traduire("Fermer"), 870, 504, 110, TxGenreBouton::gbSecondaire);
+    TZov_Bouton* fermer = AjouterBouton(c, Traduire("Fermer"), 760, 564, 110, TxGenreBouton::gbSecondaire);
+    fermer->setObjectName(QStringLiteral("Fermer"));
     fermer->SetModalResult(mrCancel);
     d->Charger();
     return f;
@@ -321,8 +338,8 @@ qint64 ChoisirFactureRecue(int32_t idFournisseur)
         return 0;
     TxDialogueFacturesRecues* d = nullptr;
     std::unique_ptr<TxFenetreDialogue> f(CreerDialogueFacturesRecues(idFournisseur, d));
-    MontrerModal(f.get());
-    return d->FIdPiece;
+    // Closed any other way than by a created supplier invoice: nothing to open.
+    return MontrerModal(f.get()) == mrOk ? d->FIdPiece : 0;
 }
 
 // ----- Paper entry ---------------------------------------------------------------------------

@@ -24,7 +24,7 @@ class TZov_Tableau;
 qint64 ChoisirFactureRecue(int32_t idFournisseur);
 // The paper entry (an electronic one: its note only); true when saved.
 bool xSaisirFactureRecue(TxFactureRecue& facture);
-// "Fichier" or "Papier", with the file's format.
+// "Facture électronique CII", "Papier, PDF joint" or "Papier".
 QString xOrigineFactureRecue(const TxFactureRecue& facture);
 // The stored document of a received invoice, opened by the desktop.
 void xVoirDocumentRecu(qint64 idFactureRecue);
@@ -39,8 +39,13 @@ public:
     void Charger();
     // The current row's invoice; false (with the message) when none.
     bool Courante(qint64& id) const;
-    // Reads, completes and stores the file; true when stored.
+    // Reads, completes and stores the file, then opens its matching; true
+    // when stored.
     bool LireFichier(const QString& chemin);
+    // The matching of one; the list closes when it made the supplier invoice.
+    void Pointer(qint64 id);
+    // The note after an intake: the first eight items the reader left out.
+    static QString TexteManques(const QStringList& manques);
     void ClicFichier();
     void ClicPapier();
     void ClicModifier();
@@ -53,8 +58,7 @@ public:
     int32_t FIdFournisseur = 0;
     QVector<TxFactureRecue> FLignes;
     TZov_Tableau* FTab = nullptr;
-    TZov_Etiquette* FEti = nullptr;
-    qint64 FIdPiece = 0;
+    qint64 FIdPiece = 0; // the supplier invoice created; 0 while none
 };
 
 // The state of the entry dialog, a child of its form.

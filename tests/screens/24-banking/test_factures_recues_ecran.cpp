@@ -43,7 +43,8 @@ public:
     TxScenario()
     {
         SurMontrerModal = [this](QDialog* d) {
-            if (d->findChild<TZov_Bouton*>(QStringLiteral("Enregistrer")) || d->findChild<TZov_Tableau*>(QStringLiteral("Pointage"))) {
+            if (d->findChild<TZov_Bouton*>(QStringLiteral("Enregistrer")) || d->findChild<TZov_Tableau*>(QStringLiteral("Pointage"))
+                || d->findChild<TZov_Tableau*>(QStringLiteral("Recues"))) {
                 if (FEtapes.empty()) {
                     ADD_FAILURE() << "dialogue imprévu";
                     return int(mrCancel);
@@ -53,6 +54,7 @@ public:
                 etape(d);
                 return d->result();
             }
+            Titres << d->windowTitle();
             QStringList textes;
             for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
                 textes << e->Texte();
@@ -71,11 +73,31 @@ public:
     void Repondre(int r) { FReponses.push_back(r); }
     QString Derniere() const { return Boites.isEmpty() ? QString() : Boites.last(); }
     QStringList Boites;
+    QStringList Titres;
 
 private:
     std::deque<std::function<void(QDialog*)>> FEtapes;
     std::deque<int> FReponses;
 };
+
+// The row of the 20 % rate in the entry's VAT grid; its size when none.
+int Rang20(const TxDialogueSaisie& st)
+{
+    int r = 0;
+    while (r < st.FTva.size() && std::fabs(st.FTva[r].Taux - 20) > 0.0001)
+        ++r;
+    return r;
+}
+
+// The bytes written as that file of the folder; its path.
+QString EcrireFichier(const QTemporaryDir& dir, const char* nom, const QByteArray& octets)
+{
+    const QString chemin = dir.filePath(QString::fromLatin1(nom));
+    QFile f(chemin);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(octets);
+    return chemin;
+}
 
 template <class T>
 T* Enfant(QDialog* d, const char* nom)
@@ -122,6 +144,31 @@ protected:
         R::Enregistrer(f);
         return f;
     }
+    // An article at 20 % without stock, code PTFILTRE.
+    static int32_t Article()
+    {
+        Ecrire(QStringLiteral("UPDATE OR INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES ('UNITE', 'UNITE', 'UNITE') "
+                              "MATCHING (CODE)"));
+        const QString codeTva = Texte(QStringLiteral("SELECT FIRST 1 CODE FROM TVA WHERE ACTIF AND TAUX = 20 ORDER BY CODE"));
+        return int32_t(Connexion().ScalaireInt64(
+            QStringLiteral("INSERT INTO ARTICLES (CODE, LIBELLE, TYPE_ARTICLE, CODE_TVA, GESTION_STOCK, ACTIF, UNITE_VENTE) "
+                           "VALUES ('PTFILTRE', 'Filtre', 'UNITE', ?, FALSE, TRUE, 'U') RETURNING ID_ARTICLE"),
+            {codeTva}, 0));
+    }
+    // A validated reception note of the article at 20.00, dated that day of March 2026.
+    TxPieceVente Bon(int32_t article, double quantite, int jour) const
+    {
+        TxPieceVente bon = TxPiecesVente::NouvellePourFournisseur(FFournisseur, QStringLiteral("BRFOU"));
+        bon.DatePiece = DateHeure::Depuis(2026, 3, jour);
+        TxLigneVente l;
+        TxPiecesVente::RemplirLigneAchat(l, article, FFournisseur);
+        l.Quantite = quantite;
+        Monnaie::Lire(QStringLiteral("20.00"), l.PrixUnitaireHt);
+        bon.Lignes << l;
+        bon.CalculerTotaux();
+        TxPiecesVente::EnregistrerValide(bon);
+        return bon;
+    }
     static int32_t Tva20()
     {
         return int32_t(Entier(QStringLiteral("SELECT COUNT(*) FROM TVA WHERE ACTIF AND TAUX = 20")));
@@ -134,12 +181,84 @@ TEST_F(EcranFacturesRecues, ListeVide)
     TxScenario s;
     TxDialogueFacturesRecues* d = nullptr;
     std::unique_ptr<TxFenetreDialogue> f(CreerDialogueFacturesRecues(FFournisseur, d));
-    EXPECT_EQ(d->FEti->Texte(), u"Aucune facture reçue à pointer.");
+    EXPECT_EQ(d->FTab->NbLignes(), 0);
+    EXPECT_EQ(d->FTab->MessageVide(), u"Aucune facture reçue à pointer.");
     for (const char* action : {"Pointer", "Modifier", "Supprimer", "Voir"}) {
+        s.Boites.clear();
         Cliquer(f.get(), action);
-        EXPECT_EQ(s.Derniere(), u"Choisissez d'abord une facture reçue dans la liste.") << action;
+        EXPECT_EQ(s.Boites, QStringList{QStringLiteral("Choisissez d'abord une facture reçue dans la liste.")}) << action;
     }
+    // A double click on the grid is « Pointer… ».
+    s.Boites.clear();
+    d->FTab->OnDoubleClic(d->FTab);
+    EXPECT_EQ(s.Derniere(), u"Choisissez d'abord une facture reçue dans la liste.");
     EXPECT_EQ(d->FIdPiece, 0);
+}
+
+// The supplier's code first, the dates, TTC right-aligned, then the origin
+// and the note; the two ways in above the grid, the row actions under it.
+TEST_F(EcranFacturesRecues, LaListeMontreLeDocumentTelQueLeFournisseurLeDit)
+{
+    TxFactureRecue p = Papier(QStringLiteral("FA-2026-0412"), "1000.00", "200.00", "1200.00");
+    p.DateEcheance = DateHeure::Depuis(2026, 4, 30);
+    p.Note = QStringLiteral("Reçue par courrier");
+    R::Enregistrer(p);
+    TxDialogueFacturesRecues* d = nullptr;
+    std::unique_ptr<TxFenetreDialogue> f(CreerDialogueFacturesRecues(0, d));
+    EXPECT_EQ(f->windowTitle(), u"Factures reçues à pointer");
+    const struct {
+        const char* Cle;
+        const char* Titre;
+        bool Droite;
+        const char* Valeur;
+    } colonnes[] = {{"FOURNISSEUR", "Fournisseur", false, "FRC"},     {"NOM", "Nom", false, "Pièces du Rhône"},
+                    {"REFERENCE", "Référence", false, "FA-2026-0412"}, {"DATE", "Date", false, "20/03/2026"},
+                    {"ECHEANCE", "Échéance", false, "30/04/2026"},     {"TTC", "TTC", true, "1 200,00"},
+                    {"ORIGINE", "Document", false, "Papier"},          {"NOTE", "Note", false, "Reçue par courrier"}};
+    const auto& cols = d->FTab->Colonnes();
+    ASSERT_EQ(cols.size(), int(std::size(colonnes)));
+    ASSERT_EQ(d->FLignes.size(), 1);
+    for (int c = 0; c < cols.size(); ++c) {
+        EXPECT_EQ(cols[c].Cle, QString::fromLatin1(colonnes[c].Cle));
+        EXPECT_EQ(cols[c].Titre, QString::fromUtf8(colonnes[c].Titre));
+        EXPECT_EQ(cols[c].Droite, colonnes[c].Droite) << colonnes[c].Cle;
+        EXPECT_EQ(d->LireCellule(0, c).replace(QChar(0x202F), u' ').replace(QChar(0x00A0), u' '),
+                  QString::fromUtf8(colonnes[c].Valeur))
+            << colonnes[c].Cle;
+    }
+    // Without a due date the cell is blank.
+    p.DateEcheance = DateHeure();
+    R::Enregistrer(p);
+    d->Charger();
+    EXPECT_EQ(d->LireCellule(0, 4), QString());
+    const struct {
+        const char* Nom;
+        const char* Libelle;
+        TxGenreBouton Genre;
+    } boutons[] = {{"Papier", "Saisir un document papier…", TxGenreBouton::gbPrimaire},
+                   {"Fichier", "Ouvrir un fichier de facture…", TxGenreBouton::gbSecondaire},
+                   {"Modifier", "Modifier…", TxGenreBouton::gbSecondaire},
+                   {"Supprimer", "Supprimer", TxGenreBouton::gbDanger},
+                   {"Voir", "Voir le document", TxGenreBouton::gbSecondaire},
+                   {"Fermer", "Fermer", TxGenreBouton::gbSecondaire},
+                   {"Pointer", "Pointer…", TxGenreBouton::gbPrimaire}};
+    for (const auto& b : boutons) {
+        TZov_Bouton* bt = Enfant<TZov_Bouton>(f.get(), b.Nom);
+        ASSERT_TRUE(bt);
+        EXPECT_EQ(bt->Libelle(), QString::fromUtf8(b.Libelle));
+        EXPECT_EQ(bt->Genre(), b.Genre) << b.Nom;
+        // Above the grid or under it, never over it.
+        const QRect g = d->FTab->geometry();
+        EXPECT_TRUE(bt->geometry().bottom() < g.top() || bt->geometry().top() > g.bottom()) << b.Nom;
+    }
+    EXPECT_EQ(Enfant<TZov_Bouton>(f.get(), "Fermer")->ModalResult(), int(mrCancel));
+
+    // Deleted by another workstation since the list was read: said, no entry opened.
+    TxScenario s;
+    Ecrire(QStringLiteral("DELETE FROM FACTURES_RECUES WHERE ID_FACTURE_RECUE = ?"), {p.Id});
+    d->FTab->AllerA(0, 0, true);
+    Cliquer(f.get(), "Modifier");
+    EXPECT_EQ(s.Boites, QStringList{QStringLiteral("Cette facture reçue n'existe plus.")});
 }
 
 TEST_F(EcranFacturesRecues, LeDocumentJointSOuvreSousUnNomNettoye)
@@ -186,9 +305,7 @@ TEST_F(EcranFacturesRecues, SaisiePapier)
         EXPECT_EQ(Enfant<TZov_Etiquette>(e, "Fournisseur")->Texte(), u"Fournisseur : FRC - Pièces du Rhône");
         auto* st = e->findChild<TxDialogueSaisie*>();
         Enfant<TZov_Champ>(e, "Reference")->SetTexte(QStringLiteral("FA-77"));
-        int r = 0;
-        while (r < st->FTva.size() && std::fabs(st->FTva[r].Taux - 20) > 0.0001)
-            ++r;
+        const int r = Rang20(*st);
         ASSERT_LT(r, st->FTva.size());
         QString m;
         EXPECT_FALSE(st->EcrireCellule(r, 1, QStringLiteral("cent"), m));
@@ -216,8 +333,8 @@ TEST_F(EcranFacturesRecues, SaisiePapier)
     Cliquer(f.get(), "Papier");
     ASSERT_EQ(d->FLignes.size(), 1);
     EXPECT_EQ(d->FLignes[0].Reference, u"FA-77");
-    EXPECT_EQ(d->LireCellule(0, 4), u"Papier");
-    EXPECT_EQ(d->LireCellule(0, 6), u"120,05");
+    EXPECT_EQ(d->LireCellule(0, 6), u"Papier");
+    EXPECT_EQ(d->LireCellule(0, 5), u"120,05");
     // The rows at 0 / 0 are not stored.
     const TxFactureRecue lue = R::Lire(d->FLignes[0].Id);
     ASSERT_EQ(lue.Tva.size(), 1);
@@ -238,6 +355,7 @@ TEST_F(EcranFacturesRecues, SaisiePapier)
     f->findChild<TZov_Tableau*>(QStringLiteral("Recues"))->AllerA(0, 0, true);
     s.Repondre(mrYes);
     Cliquer(f.get(), "Supprimer");
+    EXPECT_TRUE(s.Derniere().contains(u"Supprimer la facture reçue FA-77 du 20/03/2026, ")) << s.Derniere().toStdString();
     EXPECT_TRUE(d->FLignes.isEmpty());
 }
 
@@ -326,13 +444,7 @@ QByteArray FichierCii(const QString& numero, const char* type = "380")
 TEST_F(EcranFacturesRecues, LeFichierLuSeRefuseSeChoisitEtNeSeGardeQuUneFois)
 {
     QTemporaryDir dir;
-    auto ecrire = [&dir](const char* nom, const QByteArray& octets) {
-        const QString chemin = dir.filePath(QString::fromLatin1(nom));
-        QFile f(chemin);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(octets);
-        return chemin;
-    };
+    const auto ecrire = [&dir](const char* nom, const QByteArray& octets) { return EcrireFichier(dir, nom, octets); };
     TxScenario s;
     TxDialogueFacturesRecues* d = nullptr;
     std::unique_ptr<TxFenetreDialogue> f(CreerDialogueFacturesRecues(0, d));
@@ -340,41 +452,93 @@ TEST_F(EcranFacturesRecues, LeFichierLuSeRefuseSeChoisitEtNeSeGardeQuUneFois)
     EXPECT_FALSE(d->LireFichier(ecrire("avoir.xml", FichierCii(QStringLiteral("AV-1"), "381"))));
     EXPECT_EQ(s.Derniere(), u"Ce fichier est un avoir : il se saisit en avoir fournisseur, le pointage ne prend que les factures.");
     const QString facture = ecrire("facture.xml", FichierCii(QStringLiteral("FE-1")));
+    s.Titres.clear();
     EXPECT_FALSE(d->LireFichier(facture));
-    EXPECT_TRUE(s.Boites.contains(u"Le vendeur de cette facture n'est pas reconnu parmi les fournisseurs : choisissez-le."));
+    ASSERT_EQ(s.Titres.size(), 2);
+    EXPECT_EQ(s.Titres[1], u"Fournisseur");
+    EXPECT_TRUE(s.Boites.contains(u"Le fournisseur de cette facture n'est pas reconnu par son SIREN ni par son numéro de TVA : "
+                                  u"choisissez-le (ou créez sa fiche d'abord, avec son SIRET)."));
     EXPECT_EQ(Entier(QStringLiteral("SELECT COUNT(*) FROM FACTURES_RECUES")), 0);
 
-    // Known by its SIRET: stored once, the second reading refused.
+    // Known by its SIRET: stored once and matched at once (cancelled here:
+    // the list stays and shows it), the second reading refused.
     Ecrire(QStringLiteral("UPDATE TIERS SET IDENTIFIANT = '73282932000011' WHERE ID_TIERS = ?"), {FFournisseur});
+    QString pointee;
+    s.Puis([&](QDialog* p) { pointee = p->findChild<TxDialoguePointage*>()->FFacture.Reference; });
     EXPECT_TRUE(d->LireFichier(facture)) << s.Derniere().toStdString();
+    EXPECT_EQ(pointee, u"FE-1");
+    EXPECT_EQ(f->result(), 0);
+    EXPECT_EQ(d->FIdPiece, 0);
     ASSERT_EQ(d->FLignes.size(), 1);
     EXPECT_EQ(d->FLignes[0].Reference, u"FE-1");
-    EXPECT_EQ(d->LireCellule(0, 4), u"Facture électronique CII");
+    EXPECT_EQ(d->FTab->LigneCourante(), 0);
+    EXPECT_EQ(d->LireCellule(0, 6), u"Facture électronique CII");
     EXPECT_FALSE(d->LireFichier(facture));
     EXPECT_EQ(s.Derniere(), u"La facture FE-1 de ce fournisseur est déjà enregistrée.");
     EXPECT_EQ(Entier(QStringLiteral("SELECT COUNT(*) FROM FACTURES_RECUES")), 1);
+}
+
+// Read through « Ouvrir un fichier de facture… »: twelve items left out of
+// the file, only the first eight told; the matching opened at once makes
+// the supplier invoice, and the list closes with it.
+TEST_F(EcranFacturesRecues, LeFichierLuDitHuitManquesEtSePointeAussitot)
+{
+    Ecrire(QStringLiteral("UPDATE TIERS SET IDENTIFIANT = '73282932000011' WHERE ID_TIERS = ?"), {FFournisseur});
+    QByteArray octets = FichierCii(QStringLiteral("FE-12"));
+    const qsizetype deja = R::DepuisFichier(octets, QString()).Manques.size();
+    ASSERT_LT(deja, 12);
+    QByteArray inconnus;
+    for (qsizetype i = deja; i < 12; ++i)
+        inconnus += QStringLiteral("<ram:Inconnu%1>valeur %1</ram:Inconnu%1>").arg(i + 1).toUtf8();
+    const QByteArray ouvert("<rsm:ExchangedDocument>");
+    ASSERT_TRUE(octets.contains(ouvert));
+    octets.replace(ouvert, ouvert + inconnus);
+    const QStringList manques = R::DepuisFichier(octets, QString()).Manques;
+    ASSERT_EQ(manques.size(), 12);
+
+    QTemporaryDir dir;
+    const QString chemin = EcrireFichier(dir, "FE-12.xml", octets);
+    QString titre, filtres;
+    SurDemanderFichierOuvrir = [&](QWidget*, const QString& t, const QString& f, QString& choisi) {
+        titre = t;
+        filtres = f;
+        choisi = chemin;
+        return true;
+    };
+    TxScenario s;
+    s.Puis([&](QDialog* p) {
+        auto* pt = p->findChild<TxDialoguePointage*>();
+        ASSERT_TRUE(pt);
+        EXPECT_EQ(pt->FFacture.Reference, u"FE-12");
+        EXPECT_NE(pt->FTabDoc, nullptr);
+        if (!pt->SansEcart())
+            pt->AjouterTexte();
+        Cliquer(p, "Creer");
+    });
+    TxDialogueFacturesRecues* d = nullptr;
+    std::unique_ptr<TxFenetreDialogue> f(CreerDialogueFacturesRecues(0, d));
+    Cliquer(f.get(), "Fichier");
+    SurDemanderFichierOuvrir = nullptr;
+    EXPECT_EQ(titre, u"Le fichier de la facture électronique");
+    EXPECT_EQ(filtres, u"Factures électroniques (*.xml;*.pdf)|*.xml;*.pdf|Tous les fichiers|*.*");
+
+    QString attendu = QStringLiteral("Lue et gardée telle quelle. Ce que le logiciel n'a pas repris du fichier (l'original le garde) :");
+    for (int i = 0; i < 8; ++i)
+        attendu += QStringLiteral("\n- ") + manques[i];
+    EXPECT_TRUE(s.Boites.contains(attendu)) << s.Boites.join(u'/').toStdString();
+    for (int i = 8; i < 12; ++i)
+        EXPECT_FALSE(s.Boites.join(u'/').contains(manques[i])) << i;
+    ASSERT_GT(d->FIdPiece, 0) << s.Derniere().toStdString();
+    EXPECT_EQ(f->result(), int(mrOk));
+    EXPECT_EQ(Texte(QStringLiteral("SELECT TYPE_PIECE FROM PIECES_ACHAT WHERE ID_PIECE = ?"), {d->FIdPiece}), u"FACFOU");
+    EXPECT_TRUE(R::AFacturer(0).isEmpty());
 }
 
 TEST_F(EcranFacturesRecues, PointageEtFactureCreee)
 {
     if (Tva20() == 0)
         GTEST_SKIP() << "pas de TVA à 20 % active dans ce dossier";
-    Ecrire(QStringLiteral("UPDATE OR INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES ('UNITE', 'UNITE', 'UNITE') "
-                          "MATCHING (CODE)"));
-    const QString codeTva = Texte(QStringLiteral("SELECT FIRST 1 CODE FROM TVA WHERE ACTIF AND TAUX = 20 ORDER BY CODE"));
-    const int32_t article = int32_t(Connexion().ScalaireInt64(
-        QStringLiteral("INSERT INTO ARTICLES (CODE, LIBELLE, TYPE_ARTICLE, CODE_TVA, GESTION_STOCK, ACTIF, UNITE_VENTE) "
-                       "VALUES ('PTFILTRE', 'Filtre', 'UNITE', ?, FALSE, TRUE, 'U') RETURNING ID_ARTICLE"),
-        {codeTva}, 0));
-    TxPieceVente bon = TxPiecesVente::NouvellePourFournisseur(FFournisseur, QStringLiteral("BRFOU"));
-    bon.DatePiece = DateHeure::Depuis(2026, 3, 2);
-    TxLigneVente l;
-    TxPiecesVente::RemplirLigneAchat(l, article, FFournisseur);
-    l.Quantite = 3;
-    Monnaie::Lire(QStringLiteral("20.00"), l.PrixUnitaireHt);
-    bon.Lignes << l;
-    bon.CalculerTotaux();
-    TxPiecesVente::EnregistrerValide(bon);
+    const TxPieceVente bon = Bon(Article(), 3, 2);
     const TxFactureRecue p = Papier(QStringLiteral("FA-9"), "40.00", "8.00", "48.00");
 
     TxScenario s;
@@ -413,6 +577,58 @@ TEST_F(EcranFacturesRecues, PointageEtFactureCreee)
     EXPECT_EQ(Texte(QStringLiteral("SELECT TYPE_PIECE FROM PIECES_ACHAT WHERE ID_PIECE = ?"), {d->FIdPiece}), u"FACFOU");
     EXPECT_EQ(diffuses, (QStringList{QStringLiteral("ACHATS.FACTURES"), QStringLiteral("ACHATS.BR"), QStringLiteral("ACHATS.COMMANDES")}));
     EXPECT_TRUE(R::AFacturer(FFournisseur).isEmpty());
+}
+
+// An electronic line of 5 units of an article received 2 and 1: both taken,
+// the 2 left become a direct row, and the document line is "pointée".
+TEST_F(EcranFacturesRecues, LaLigneDuDocumentPrendLesBonsPuisUneLigneDirecte)
+{
+    if (Tva20() == 0)
+        GTEST_SKIP() << "pas de TVA à 20 % active dans ce dossier";
+    const int32_t article = Article();
+    const TxPieceVente deux = Bon(article, 2, 2), un = Bon(article, 1, 4);
+    TxFactureRecue fe = R::Nouvelle(FFournisseur);
+    fe.Origine = QStringLiteral("FE");
+    fe.Format = QStringLiteral("CII");
+    fe.Reference = QStringLiteral("FE-5");
+    Monnaie::Lire(QStringLiteral("100.00"), fe.TotalHt);
+    Monnaie::Lire(QStringLiteral("20.00"), fe.TotalTva);
+    Monnaie::Lire(QStringLiteral("120.00"), fe.TotalTtc);
+    fe.Lignes = {TxLigneDocument{.Ordre = 1,
+                                 .Numero = QStringLiteral("1"),
+                                 .Reference = QStringLiteral("PTFILTRE"),
+                                 .Designation = QStringLiteral("Filtre"),
+                                 .Quantite = 5,
+                                 .Unite = QStringLiteral("C62"),
+                                 .PrixNet = 20,
+                                 .MontantHt = R::AuCentime(100),
+                                 .TauxTva = 20}};
+    TxScenario s;
+    TxDialoguePointage* d = nullptr;
+    std::unique_ptr<TxFenetreDialogue> f(CreerDialoguePointage(fe, d));
+    ASSERT_NE(d->FTabDoc, nullptr);
+    ASSERT_EQ(d->FLignes.size(), 3);
+    const struct {
+        const char* Origine;
+        const char* Quantite;
+    } attendu[] = {{"Bon %1 du 02/03/2026", "2"}, {"Bon %1 du 04/03/2026", "1"}, {"Reçue avec la facture", "2"}};
+    const QString numeros[] = {deux.Numero, un.Numero, QString()};
+    for (int r = 0; r < 3; ++r) {
+        QString origine = QString::fromUtf8(attendu[r].Origine);
+        if (origine.contains(u'%'))
+            origine = origine.arg(numeros[r]);
+        EXPECT_EQ(d->LireCellule(r, 0), u"1") << r;
+        EXPECT_EQ(d->LireCellule(r, 1), origine) << r;
+        EXPECT_EQ(d->LireCellule(r, 5), QString::fromLatin1(attendu[r].Quantite)) << r;
+    }
+    EXPECT_EQ(d->FLignes[2].Source, u"DIRECTE");
+    EXPECT_EQ(d->FLignes[2].IdArticle, article);
+    EXPECT_EQ(d->LireCelluleDocument(0, 7), u"pointée");
+    EXPECT_TRUE(d->SansEcart());
+    // Unticking the direct row leaves the document line to explain.
+    QString m;
+    EXPECT_TRUE(d->EcrireCellule(2, 0, QString(), m));
+    EXPECT_EQ(d->LireCelluleDocument(0, 7), u"à expliquer");
 }
 
 TEST_F(EcranFacturesRecues, EcartSansMotifGardeLeDialogue)
@@ -460,8 +676,28 @@ TEST_F(EcranFacturesRecues, CrochetDesFacturesFournisseurs)
 {
     InstallerEcransBanque();
     ASSERT_TRUE(bool(SurChoisirFactureRecue));
+    if (Tva20() == 0)
+        GTEST_SKIP() << "pas de TVA à 20 % active dans ce dossier";
+    // A paper invoice entered, then « Fermer »: nothing to open, the invoice kept.
     TxScenario s;
-    EXPECT_EQ(SurChoisirFactureRecue(FFournisseur), 0); // closed without matching
+    s.Puis([&](QDialog* l) {
+        EXPECT_EQ(l->windowTitle(), u"Factures reçues à pointer");
+        Cliquer(l, "Papier");
+        EXPECT_EQ(l->findChild<TxDialogueFacturesRecues*>()->FLignes.size(), 1);
+        l->setResult(mrCancel);
+    });
+    s.Puis([&](QDialog* e) {
+        auto* st = e->findChild<TxDialogueSaisie*>();
+        Enfant<TZov_Champ>(e, "Reference")->SetTexte(QStringLiteral("FA-31"));
+        const int r = Rang20(*st);
+        ASSERT_LT(r, st->FTva.size());
+        QString m;
+        EXPECT_TRUE(st->EcrireCellule(r, 1, QStringLiteral("100"), m));
+        Enfant<TZov_Nombre>(e, "TotalTtc")->SetValeur(120);
+        Cliquer(e, "Enregistrer");
+    });
+    EXPECT_EQ(SurChoisirFactureRecue(FFournisseur), 0);
+    EXPECT_EQ(R::AFacturer(FFournisseur).size(), 1) << s.Derniere().toStdString();
 }
 
 } // namespace

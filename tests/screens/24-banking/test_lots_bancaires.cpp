@@ -154,10 +154,12 @@ TEST_P(EcranLots, LeLotDePrelevementsProposeCocheEtRefuse)
         return int(mrOk);
     });
     s.Puis([&](QDialog* d) {
-        EXPECT_FALSE(s.Boites.isEmpty());
-        for (int l = 0; l < 3; ++l)
-            if (Lue(d, l, 2) == u"FA-1")
+        EXPECT_TRUE(s.Derniere().startsWith(u"La date du prélèvement est à venir : au plus tôt demain")) << s.Derniere().toStdString();
+        for (int l = 0; l < 3; ++l) {
+            if (Lue(d, l, 2) == u"FA-1") {
                 EXPECT_EQ(Lue(d, l, 0), u"1");
+            }
+        }
         return int(mrCancel);
     });
     EXPECT_EQ(xNouveauLotPrelevements(), 0);
@@ -186,6 +188,15 @@ TEST_P(EcranLots, LeFichierEnregistreEstLeTexteGardeEtLeRejetNeChoisitQuUnPrelev
     }
     EXPECT_EQ(s.Noms.value(0), QStringLiteral("Prelevements-%1-20260312.xml").arg(TxPrelevements::LireLot(lot).Numero));
     EXPECT_TRUE(s.Derniere().startsWith(QStringLiteral("Le fichier du lot ")));
+    // A write that fails says so; the batch and its text stay.
+    const QString texte = TxPrelevements::Fichier(lot);
+    s.Chemin = FDossier.filePath(QStringLiteral("absent/lot.xml"));
+    xEnregistrerFichierPrelevements(lot);
+    EXPECT_TRUE(s.Derniere().startsWith(u"Le fichier n'a pas pu être écrit : ")) << s.Derniere().toStdString();
+    EXPECT_FALSE(QFile::exists(s.Chemin));
+    EXPECT_EQ(TxPrelevements::Fichier(lot), texte);
+    EXPECT_EQ(Nb(QStringLiteral("LOTS_PRELEVEMENT")), 1);
+    s.Chemin = FDossier.filePath(QStringLiteral("lot.xml"));
 
     // Nothing ticked, then a single choice, then the reject recorded.
     s.Puis([](QDialog*) { return int(mrOk); });
@@ -401,7 +412,8 @@ TEST_P(LotsFenetre, UneFactureRecueDevientLaFactureFournisseurOuverte)
     // Asked again, nothing is left to match.
     QString vide;
     s.Puis([&](QDialog* d) {
-        vide = d->findChild<TxDialogueFacturesRecues*>()->FEti->Texte();
+        auto* etat = d->findChild<TxDialogueFacturesRecues*>();
+        vide = etat->FLignes.isEmpty() ? etat->FTab->MessageVide() : QString();
         return int(mrCancel);
     });
     EXPECT_EQ(SurChoisirFactureRecue(fournisseur), 0);

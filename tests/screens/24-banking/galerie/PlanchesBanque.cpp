@@ -168,8 +168,8 @@ std::function<void()> DialogueReleves(TxVue* vue, bool aFaire)
     return {};
 }
 
-// Two paper invoices of the supplier with the most reception notes; the
-// first one's id.
+// Two paper invoices of the supplier with the most reception notes, the
+// first with its due date, and an electronic one; the first one's id.
 qint64 PoserFacturesRecues()
 {
     int32_t fournisseur = Connexion().ScalaireEntier(
@@ -190,17 +190,21 @@ qint64 PoserFacturesRecues()
     const struct {
         const char* Reference;
         int Jours;
+        int Echeance; // days after the document; 0 = none
         const char* Ht;
         const char* Tva;
         const char* Ttc;
         const char* Note;
-    } factures[] = {{"FA-2026-0412", -12, "486.20", "97.24", "583.44", "Reçue par courrier"},
-                    {"FA-2026-0431", -3, "1250.00", "250.00", "1500.00", ""}};
+    } factures[] = {{"FA-2026-0412", -12, 30, "486.20", "97.24", "583.44", "Reçue par courrier"},
+                    {"FA-2026-0431", -3, 0, "1250.00", "250.00", "1500.00", ""},
+                    {"E-77812", -1, 45, "312.00", "62.40", "374.40", ""}};
     qint64 premiere = 0;
     for (const auto& x : factures) {
         TxFactureRecue f = TxFacturesRecues::Nouvelle(fournisseur);
         f.Reference = QString::fromLatin1(x.Reference);
         f.DateDocument = DateHeure::Depuis(JourCourant().addDays(x.Jours));
+        if (x.Echeance > 0)
+            f.DateEcheance = DateHeure::Depuis(JourCourant().addDays(x.Jours + x.Echeance));
         Monnaie::Lire(QString::fromLatin1(x.Ht), f.TotalHt);
         Monnaie::Lire(QString::fromLatin1(x.Tva), f.TotalTva);
         Monnaie::Lire(QString::fromLatin1(x.Ttc), f.TotalTtc);
@@ -209,6 +213,10 @@ qint64 PoserFacturesRecues()
         TxFacturesRecues::Enregistrer(f);
         if (premiere == 0)
             premiere = f.Id;
+        else if (x.Echeance > 0)
+            // As a file reading leaves it.
+            Connexion().Executer(QStringLiteral("UPDATE FACTURES_RECUES SET ORIGINE = 'FE', FORMAT = 'CII' WHERE ID_FACTURE_RECUE = ?"),
+                                 {f.Id});
     }
     return premiere;
 }
@@ -571,7 +579,7 @@ const bool InscritesBanque =
                        [](TxVue* v, bool) { return ListeBanque(v, "FINANCIER.RELEVES_CLIENTS"); })
     && InscrirePlanche(QStringLiteral("releves-a-faire"), QSize(980, 620), [](TxVue* v, bool) { return DialogueReleves(v, true); })
     && InscrirePlanche(QStringLiteral("releve"), QSize(820, 560), [](TxVue* v, bool) { return DialogueReleves(v, false); })
-    && InscrirePlanche(QStringLiteral("factures-recues"), QSize(1000, 600),
+    && InscrirePlanche(QStringLiteral("factures-recues"), QSize(1100, 620),
                        [](TxVue* v, bool) { return DialogueFacturesRecues(v, "liste"); })
     && InscrirePlanche(QStringLiteral("facture-recue-papier"), QSize(760, 640),
                        [](TxVue* v, bool) { return DialogueFacturesRecues(v, "papier"); })
