@@ -301,6 +301,49 @@ TEST_F(PropositionsEcran, TransfertConfirmeSelonLesDroits)
     EXPECT_TRUE(Derniere().Erreur);
 }
 
+TEST_F(PropositionsEcran, LaConsultationContinueApresChaqueIssue)
+{
+    const auto demander = [this](const QString& q) {
+        Suite(FApi, {ReponseTexte(QStringLiteral("Réponse."))});
+        AssistantEtat().Envoyer(q);
+        return Attendre([] { return !AssistantEtat().EnCours(); });
+    };
+    ASSERT_TRUE(demander(QStringLiteral("Question 1 ?")));
+    const QString piece = QStringLiteral("{\"type\":\"DEVIS\",\"id_client\":%1,\"lignes\":[{\"id_article\":0,\"designation\":"
+                                         "\"Texte\",\"quantite\":1}]}");
+    const QString client = QStringLiteral("{\"raison_sociale\":\"Lefort\"}");
+    struct Cas {
+        const char* Nom;
+        QString Genre, Outil, Entree;
+        std::function<void()> Boite;
+        QString Bulle;
+        bool Erreur;
+    };
+    const Cas cas[] = {
+        {"fait", "DEVIS", "proposer_piece", piece.arg(FDurand), {}, {}, false},
+        {"refusé", "CLIENT", "proposer_client", client, [this] { FBoites->Cliquer(QStringLiteral("Non")); },
+         u"La fiche client n'a pas été créée."_qs, false},
+        {"en échec", "DEVIS", "proposer_piece", piece.arg(987654), {},
+         u"La proposition n'a pas pu être ouverte : Aucun tiers de type CLIENT d'identifiant 987654."_qs, true},
+    };
+    int n = 1;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        if (c.Boite)
+            c.Boite();
+        Creer(c.Genre, c.Outil, c.Entree);
+        if (!c.Bulle.isEmpty())
+            EXPECT_EQ(Derniere().Texte, c.Bulle);
+        EXPECT_EQ(Derniere().Erreur, c.Erreur);
+        ASSERT_TRUE(demander(QStringLiteral("Question %1 ?").arg(++n)));
+        const QByteArray corps = FApi.Requetes().last().Corps;
+        for (int i = 1; i <= n; ++i)
+            EXPECT_TRUE(corps.contains(QStringLiteral("Question %1 ?").arg(i).toUtf8())) << i;
+        EXPECT_FALSE(corps.contains("Prépare-le"));
+    }
+    EXPECT_TRUE(FBoites->ToutRepondu());
+}
+
 class CourrielEcran : public PropositionsEcran {
 protected:
     QTemporaryDir FModeles;
