@@ -9,6 +9,7 @@
 #include "data/documents/NouvellePiece.h"
 #include "data/reference/Clients.h"
 #include "data/reference/TiersEntreprise.h"
+#include "tests/assistant/PiecesAssistant.h"
 #include "tests/data/documents/PiecesDeTest.h"
 
 #include <gtest/gtest.h>
@@ -199,20 +200,7 @@ TEST_F(Propositions, ClientCreeAvecSesDonneesDeLAnnuaire)
 
 TEST_F(Propositions, TransfertFaitEtLiensDesDocumentsCrees)
 {
-    Ecrire(QStringLiteral("UPDATE OR INSERT INTO MODES_REGLEMENT (CODE, LIBELLE) VALUES ('CHQ', 'Chèque') MATCHING (CODE)"));
-    auto document = [this](const char* type) {
-        TxPieceVente p = P::Nouvelle(QString::fromLatin1(type));
-        p.IdTiers = FClient;
-        p.ModeReglement = QStringLiteral("CHQ");
-        TxLigneVente l;
-        l.Reference = QStringLiteral("REF1");
-        l.Libelle = QStringLiteral("Vidange");
-        l.Quantite = 1;
-        l.PrixUnitaireHt = 10;
-        p.Lignes << l;
-        P::EnregistrerValide(p);
-        return p.Id;
-    };
+    const auto document = [this](const char* type) { return PieceUneLigne(type, FClient); };
     // Two orders of one customer into one invoice.
     TxTransfertProposition t;
     t.Cible = QStringLiteral("FACCLI");

@@ -91,8 +91,8 @@ protected:
         FermerLectureIa();
         TestBaseEmbarquee::TearDown();
     }
-    // The administrator gives the consent with the service's code and pastes the key.
-    TxPanneauAssistant* Allumer()
+    // "Assistant IA" opened from the window, the code service ready to verify.
+    TxPanneauAssistant* OuvrirAssistant()
     {
         FCodes.Traiter([](const TxRequeteRecue& r, int& s, QByteArray& corps) {
             s = 200;
@@ -104,11 +104,15 @@ protected:
         if (!v)
             if (TxFenetreEcran* f = TxFenetreEcran::Trouver(QStringLiteral("OUTILS.ASSISTANT")))
                 v = qobject_cast<TxVueAssistant*>(f->Vue());
-        if (!v)
+        return v ? v->Panneau() : nullptr;
+    }
+    // The administrator gives the consent with the service's code and pastes the key.
+    TxPanneauAssistant* Allumer()
+    {
+        TxPanneauAssistant* p = OuvrirAssistant();
+        if (!p)
             return nullptr;
-        TxPanneauAssistant* p = v->Panneau();
-        if (p->Bouton()->Libelle() == u"Activer l'assistant…")
-            p->Bouton()->Cliquer();
+        p->Bouton()->Cliquer();
         p->LienCle()->OnClick(nullptr);
         return p;
     }
@@ -144,18 +148,8 @@ protected:
 
 TEST_F(AssistantBoutEnBout, AccordCleQuestionPuisAccueil)
 {
-    FCodes.Traiter([](const TxRequeteRecue& r, int& s, QByteArray& corps) {
-        s = 200;
-        corps = r.Corps.contains("\"verifier\"") ? QByteArray(R"({"preuve":"P","jusqu_au":"2099-01-01"})") : QByteArray("{}");
-        return true;
-    });
-    FShell->Ouvrir(QStringLiteral("OUTILS.ASSISTANT"));
-    auto* v = qobject_cast<TxVueAssistant*>(FShell->VueActive());
-    if (!v)
-        if (TxFenetreEcran* f = TxFenetreEcran::Trouver(QStringLiteral("OUTILS.ASSISTANT")))
-            v = qobject_cast<TxVueAssistant*>(f->Vue());
-    ASSERT_TRUE(v);
-    TxPanneauAssistant* p = v->Panneau();
+    TxPanneauAssistant* p = OuvrirAssistant();
+    ASSERT_TRUE(p);
     ASSERT_EQ(p->Bouton()->Libelle(), u"Activer l'assistant…");
     p->Bouton()->Cliquer();
     ASSERT_EQ(EtatAccordAssistant(), 3) << FBoites.join(u'\n').toStdString();

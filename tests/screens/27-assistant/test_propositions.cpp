@@ -13,6 +13,7 @@
 #include "report/templates/Destinations.h"
 #include "screens/27-assistant/Panneau.h"
 #include "screens/29-settings/data/Messagerie.h"
+#include "tests/assistant/PiecesAssistant.h"
 #include "tests/platform/net/PairSmtp.h"
 #include "tests/screens/27-assistant/DossierEcranAssistant.h"
 #include "tests/screens/29-settings/Boites.h"
@@ -69,8 +70,6 @@ protected:
         V->Activer();
         Connexion().ExecuterIsole(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('DURAND', 'CLIENT')"));
         FDurand = int32_t(Compte(QStringLiteral("SELECT ID_TIERS FROM TIERS WHERE CODE = 'DURAND'")));
-        Connexion().ExecuterIsole(
-            QStringLiteral("UPDATE OR INSERT INTO MODES_REGLEMENT (CODE, LIBELLE) VALUES ('CHQ', 'Chèque') MATCHING (CODE)"));
         TxArticle a = TxArticles::Nouveau(QString());
         a.Code = QStringLiteral("VIDANGE");
         a.Libelle = QStringLiteral("Vidange");
@@ -95,21 +94,7 @@ protected:
         AssistantEtat().Creer(QStringLiteral("Prépare-le"), genre);
         ASSERT_TRUE(Attendre([] { return !AssistantEtat().EnCours(); }));
     }
-    // A numbered document of Durand with one line.
-    qint64 Document(const char* type)
-    {
-        TxPieceVente p = P::Nouvelle(QString::fromLatin1(type));
-        p.IdTiers = FDurand;
-        p.ModeReglement = QStringLiteral("CHQ");
-        TxLigneVente l;
-        l.Reference = QStringLiteral("VID");
-        l.Libelle = QStringLiteral("Vidange");
-        l.Quantite = 1;
-        l.PrixUnitaireHt = 45;
-        p.Lignes << l;
-        P::EnregistrerValide(p);
-        return p.Id;
-    }
+    qint64 Document(const char* type) const { return PieceUneLigne(type, FDurand); }
     static TxDictionnaireDroits Droits(std::initializer_list<std::pair<const char*, TxDroits>> droits)
     {
         TxDictionnaireDroits d{{CleDroitNormalisee(QStringLiteral("OUTILS.ASSISTANT")), TxDroits{dVoir}}};
@@ -388,13 +373,9 @@ protected:
 TEST_F(CourrielEcran, EnvoyeAvecLePdfParLePairSmtp)
 {
     TxPairSmtp pair;
-    TxReglagesMessagerie r;
-    r.Serveur = QStringLiteral("127.0.0.1");
-    r.Port = pair.PortClair();
-    r.Securite = QStringLiteral("AUCUNE");
-    r.Expediteur = QStringLiteral("atelier@garage.fr");
-    r.DelaiS = 5;
-    TxMessagerie::EnregistrerDossier(r);
+    TxMessagerie::EnregistrerDossier({.Serveur = QStringLiteral("127.0.0.1"), .Port = pair.PortClair(),
+                                      .Securite = QStringLiteral("AUCUNE"), .Expediteur = QStringLiteral("atelier@garage.fr"),
+                                      .DelaiS = 5});
     QStringList destinataires, pieces;
     const auto lire = [&](QDialog* d) {
         destinataires << d->findChild<TZov_Champ*>(QStringLiteral("A"))->Texte();

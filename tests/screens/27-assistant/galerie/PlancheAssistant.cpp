@@ -17,9 +17,8 @@
 #include "screens/27-assistant/Panneau.h"
 #include "screens/27-assistant/Propositions.h"
 #include "data/catalogue/Articles.h"
-#include "data/documents/EnregistrementPiece.h"
-#include "data/documents/NouvellePiece.h"
 #include "ui/foundation/Memo.h"
+#include "tests/assistant/PiecesAssistant.h"
 #include "tests/platform/net/PairHttp.h"
 #include "tests/support/Attente.h"
 #include "tests/ui/foundation/support/Galerie.h"
@@ -353,22 +352,6 @@ std::function<void()> PlancheCarte(TxVue* vue, const QString& question)
     };
 }
 
-// A numbered order of the customer, one line.
-qint64 Commande(int32_t client)
-{
-    TxPieceVente p = TxPiecesVente::Nouvelle(QStringLiteral("CDECLI"));
-    p.IdTiers = client;
-    p.ModeReglement = QStringLiteral("CHQ");
-    TxLigneVente l;
-    l.Reference = QStringLiteral("VID");
-    l.Libelle = QStringLiteral("Vidange");
-    l.Quantite = 1;
-    l.PrixUnitaireHt = 45;
-    p.Lignes << l;
-    TxPiecesVente::EnregistrerValide(p);
-    return p.Id;
-}
-
 // The confirmation a transfer asks, restating what it creates.
 std::function<void()> PlancheConfirmationTransfert(TxVue* vue, bool)
 {
@@ -410,13 +393,11 @@ std::function<void()> PlancheIssues(TxVue* vue, bool)
     TxEtatAssistant* etat = Preparer(vue, true);
     if (!etat)
         return {};
-    Connexion().ExecuterIsole(
-        QStringLiteral("UPDATE OR INSERT INTO MODES_REGLEMENT (CODE, LIBELLE) VALUES ('CHQ', 'Chèque') MATCHING (CODE)"));
     const int32_t durand = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_TIERS FROM TIERS WHERE CODE = 'DURAND'"), {}, 0);
     QVector<qint64> commandes;
     int32_t vidange = 0;
     try {
-        commandes = {Commande(durand), Commande(durand)};
+        commandes = {PieceUneLigne("CDECLI", durand), PieceUneLigne("CDECLI", durand)};
         TxArticle a = TxArticles::Nouveau(QString());
         a.Code = QStringLiteral("VIDANGE");
         a.Libelle = QStringLiteral("Vidange 5W30 et filtre");
