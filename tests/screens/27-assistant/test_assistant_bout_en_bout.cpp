@@ -106,6 +106,13 @@ protected:
                 v = qobject_cast<TxVueAssistant*>(f->Vue());
         return v ? v->Panneau() : nullptr;
     }
+    // Statistiques ▸ Historique de l'assistant, loaded.
+    TxVueHistoriqueAssistant* Historique()
+    {
+        FShell->Ouvrir(QStringLiteral("OUTILS.ASSISTANT_HISTORIQUE"));
+        auto* h = qobject_cast<TxVueHistoriqueAssistant*>(FShell->VueActive());
+        return h && Attendre([h] { return h->Source()->Charge(); }) ? h : nullptr;
+    }
     // The administrator gives the consent with the service's code and pastes the key.
     TxPanneauAssistant* Allumer()
     {
@@ -184,10 +191,8 @@ TEST_F(AssistantBoutEnBout, AccordCleQuestionPuisAccueil)
     EXPECT_EQ(compact->Conversation()->TexteConversation(), u"> Combien de clients ?\r\n\r\nVous avez 0 client.");
 
     // Statistiques ▸ Historique de l'assistant lists the exchange.
-    FShell->Ouvrir(QStringLiteral("OUTILS.ASSISTANT_HISTORIQUE"));
-    auto* h = qobject_cast<TxVueHistoriqueAssistant*>(FShell->VueActive());
+    TxVueHistoriqueAssistant* h = Historique();
     ASSERT_TRUE(h);
-    ASSERT_TRUE(Attendre([h] { return h->Source()->Charge(); }));
     ASSERT_EQ(h->Source()->NbLignes(), 1);
     EXPECT_EQ(h->Source()->Valeur(0, QStringLiteral("QUESTION")), u"Combien de clients ?");
     EXPECT_EQ(h->Source()->Valeur(0, QStringLiteral("UTILISATEUR")), u"Camille Martin");
@@ -251,10 +256,8 @@ TEST_F(AssistantBoutEnBout, UnDevisPrepareOuvertPuisEnregistre)
               2);
 
     // The history lists the exchange, counted as three questions.
-    FShell->Ouvrir(QStringLiteral("OUTILS.ASSISTANT_HISTORIQUE"));
-    auto* h = qobject_cast<TxVueHistoriqueAssistant*>(FShell->VueActive());
+    TxVueHistoriqueAssistant* h = Historique();
     ASSERT_TRUE(h);
-    ASSERT_TRUE(Attendre([h] { return h->Source()->Charge(); }));
     ASSERT_EQ(h->Source()->NbLignes(), 1);
     EXPECT_EQ(h->Source()->Valeur(0, QStringLiteral("QUESTION")), u"Crée un devis pour Durand : deux vidanges");
     EXPECT_EQ(h->Source()->Valeur(0, QStringLiteral("QUESTIONS")), u"3");
