@@ -350,7 +350,6 @@ void TxPanneauAssistant::Rafraichir()
     }
     FSaisie->setEnabled(FActif && !enCours);
     FCreer->setVisible(FActif);
-    FCreer->setEnabled(!enCours);
     FSaisie->setVisible(FActif);
     FEtiEnvoi->setVisible(FActif);
     FCouper->setVisible(admin && FActif && !FCompact);

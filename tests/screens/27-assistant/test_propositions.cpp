@@ -329,6 +329,22 @@ TEST_F(PropositionsEcran, LaConsultationContinueApresChaqueIssue)
     EXPECT_TRUE(FBoites->ToutRepondu());
 }
 
+TEST_F(PropositionsEcran, PdfImpossibleLeCourrielPartSansLui)
+{
+    // No templates folder: the document cannot be printed.
+    TxConnexion::EcrireReglage(QStringLiteral("Editions"), QStringLiteral("Modeles"), QStringLiteral("/nulle/part"));
+    Creer(QStringLiteral("COURRIER"), QStringLiteral("proposer_courriel"),
+          QStringLiteral("{\"id_client\":%1,\"destinataire\":\"\",\"objet\":\"Devis\",\"texte\":\"Bonjour\",\"id_piece\":%2}")
+              .arg(FDurand)
+              .arg(Document("DEVCLI")));
+    const QVector<TxBulle> b = Bulles();
+    ASSERT_GE(b.size(), 2);
+    EXPECT_TRUE(b[b.size() - 2].Texte.startsWith(u"Le PDF du document n'a pas pu être produit : ")) << b[b.size() - 2].Texte.toStdString();
+    EXPECT_TRUE(b[b.size() - 2].Erreur);
+    EXPECT_TRUE(b.last().Texte.startsWith(u"La messagerie n'est pas réglée"));
+    EXPECT_FALSE(b.last().Texte.contains(u"Pièce jointe préparée"));
+}
+
 class CourrielEcran : public PropositionsEcran {
 protected:
     QTemporaryDir FModeles;
