@@ -9,6 +9,7 @@
 #include "data/documents/ChargementPiece.h"
 #include "data/documents/EnregistrementPiece.h"
 #include "data/documents/NouvellePiece.h"
+#include "data/reference/Clients.h"
 #include "report/preview/Editions.h"
 #include "report/templates/Destinations.h"
 #include "screens/27-assistant/Panneau.h"
@@ -223,6 +224,37 @@ TEST_F(PropositionsEcran, ClientInconnuDemandeAvantDeCreer)
     EXPECT_EQ(Derniere().Texte, u"La fiche client n'est pas créée : vous n'avez pas le droit de créer un client.");
     EXPECT_TRUE(Derniere().Erreur);
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM TIERS")), tiers + 1);
+}
+
+TEST_F(PropositionsEcran, ClientDeLAnnuaireCreeAvecSesDonnees)
+{
+    TxPairHttp annuaire(false);
+    TxConnexion::EcrireReglage(QStringLiteral("Annuaire"), QStringLiteral("Adresse"), annuaire.Adresse());
+    annuaire.Repondre(200, R"json({"results": [{
+      "siren": "552100554", "nom_raison_sociale": "DURAND ET FILS", "nature_juridique": "5710",
+      "activite_principale": "45.20A", "etat_administratif": "A", "tva": ["FR12552100554"],
+      "siege": {"siret": "55210055400012", "est_siege": true, "code_postal": "69003", "libelle_commune": "LYON"},
+      "matching_etablissements": [{"siret": "55210055400012", "code_postal": "69003"}]}]})json");
+    Suite(FApi, {Outil(QStringLiteral("chercher_entreprise"), QStringLiteral("{\"nom\":\"Durand et fils\",\"code_postal\":"
+                                                                             "\"69003\",\"numero\":\"\"}")),
+                 Outil(QStringLiteral("proposer_client"),
+                       QStringLiteral("{\"raison_sociale\":\"DURAND ET FILS\",\"siret\":\"55210055400012\",\"nature_juridique\":"
+                                      "\"5710\",\"code_postal\":\"69003\",\"ville\":\"LYON\",\"tva\":\"FR12552100554\"}")),
+                 ReponseTexte(QStringLiteral("Je propose de créer DURAND ET FILS."))});
+    FBoites->Cliquer(QStringLiteral("Oui"));
+    AssistantEtat().Creer(QStringLiteral("Crée le client Durand et fils à Lyon"), QStringLiteral("CLIENT"));
+    ASSERT_TRUE(Attendre([] { return !AssistantEtat().EnCours(); }));
+    ASSERT_EQ(FBoites->Vues.size(), 1u);
+    EXPECT_EQ(FBoites->Vues[0].Texte.section(u'|', 0, 0).trimmed(),
+              u"Créer la fiche client « DURAND ET FILS » (SIRET 55210055400012), 69003 LYON ?");
+    const int id = Connexion().ScalaireEntier(QStringLiteral("SELECT MAX(ID_TIERS) FROM TIERS"), {}, 0);
+    ASSERT_EQ(FOuvertes, QStringList{QStringLiteral("TIERS.CLIENTS.FICHE|%1|TIERS.CLIENTS").arg(id)});
+    EXPECT_EQ(Derniere().Texte, QStringLiteral("Fiche client « DURAND ET FILS » créée (code %1), ouverte dans sa fenêtre : "
+                                               "complétez-la si besoin.")
+                                    .arg(TxClients::Lire(id).Code));
+    // The register data the search gave came with it.
+    EXPECT_EQ(Connexion().ScalaireChaine(QStringLiteral("SELECT SIREN FROM TIERS_ENTREPRISE WHERE ID_TIERS = ?"), {id}, {}),
+              u"552100554");
 }
 
 TEST_F(PropositionsEcran, TransfertConfirmeSelonLesDroits)
