@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+
 namespace zov {
 
 namespace {
@@ -187,6 +189,36 @@ bool xAnalyserTransfert(TxTransfertProposition& t, QString& message)
     t.Ids = ids;
     t.NbPieces = n;
     return true;
+}
+
+int xExecuterTransfert(const TxTransfertProposition& t, bool brouillons, QVector<TxLienAssistant>& liens, QString& erreurs)
+{
+    liens.clear();
+    erreurs.clear();
+    const bool regrouper = t.Groupement != u"UNE_PAR_PIECE" && t.Ids.size() > 1;
+    const QVector<TxResultatTransfert> resultats = TxPiecesVente::Transferer(
+        xDemandesTransfert(t.Ids), t.Cible, DateHeure::Aujourdhui(), brouillons, regrouper, {}, false, false);
+    for (const TxResultatTransfert& r : resultats) {
+        if (!r.Erreur.isEmpty()) {
+            erreurs += Puce(r.NumeroOrigine, r.Erreur);
+            continue;
+        }
+        if (r.IdPiece <= 0 || std::any_of(liens.cbegin(), liens.cend(), [&r](const TxLienAssistant& l) { return l.Id == r.IdPiece; }))
+            continue;
+        TxLienAssistant l;
+        l.Genre = QStringLiteral("PIECE");
+        l.Id = r.IdPiece;
+        l.Libelle = r.NumeroPiece.isEmpty() ? Traduire(QStringLiteral("(brouillon)")) : r.NumeroPiece;
+        try {
+            const TxPieceVente p = TxPiecesVente::Charger(r.IdPiece);
+            if (!p.NomTiers.isEmpty())
+                l.Libelle += u' ' + p.NomTiers;
+        } catch (const std::exception&) {
+            // The link keeps its number alone.
+        }
+        liens << l;
+    }
+    return int(liens.size());
 }
 
 } // namespace zov

@@ -2,6 +2,7 @@
 // The transfer the assistant proposes: judged by a dry run before the model
 // is told it may be made, so that the user confirms a plan the software
 // already checked.
+#include "assistant/OutilsConsultation.h"
 #include "data/documents/TransfertLot.h"
 
 #include <QString>
@@ -26,5 +27,11 @@ QVector<TxDemandeTransfert> xDemandesTransfert(const QVector<qint64>& ids);
 // the number of documents to create; false with a message for the model
 // saying why and what would be possible.
 bool xAnalyserTransfert(TxTransfertProposition& transfert, QString& message);
+// Makes an analysed transfer, the created documents kept as drafts with
+// brouillons; one link per distinct created document, the lines of the
+// sources that failed in erreurs. Returns the number of links; the
+// document service's exceptions reach the caller.
+int xExecuterTransfert(const TxTransfertProposition& transfert, bool brouillons, QVector<TxLienAssistant>& liens,
+                       QString& erreurs);
 
 } // namespace zov

@@ -9,6 +9,7 @@
 #include "core/Langue.h"
 #include "core/Session.h"
 #include "screens/27-assistant/Panneau.h"
+#include "screens/27-assistant/Propositions.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -306,10 +307,20 @@ void TxAssistantEtat::Conclure()
         AjouterNote(FConversation->FErreur, true);
     }
     Journaliser();
-    // The proposals of a creation come with the next screens; the consultation goes on.
-    if (FConversation->FMode == QLatin1String("creer"))
-        RevenirConsultation();
+    if (FConversation->FMode == QLatin1String("creer")) {
+        // The answer shows before any confirmation the proposal asks.
+        Notifier();
+        AppliquerProposition();
+    }
     Notifier();
+}
+
+void TxAssistantEtat::AppliquerProposition()
+{
+    const TxPropositionPiece p = FConversation->Proposition();
+    const QVector<TxEtablissementAnnuaire> etablissements = FConversation->Etablissements();
+    zov::AppliquerProposition(p, etablissements, FBulles, FLiens);
+    RevenirConsultation();
 }
 
 void TxAssistantEtat::Journaliser()

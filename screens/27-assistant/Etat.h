@@ -82,6 +82,9 @@ private:
     void Conclure();
     void Journaliser();
     void RevenirConsultation();
+    // Hands the finished creation's proposal to the screens, then the
+    // consultation goes on.
+    void AppliquerProposition();
 
     std::unique_ptr<TxConversation> FConversation;
     TxTransport FTransport;

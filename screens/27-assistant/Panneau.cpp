@@ -137,11 +137,35 @@ TxPanneauAssistant::TxPanneauAssistant(QWidget* parent) : TxPanneauAssistantHote
     FBouton->SetGenre(TxGenreBouton::gbPrimaire);
     FBouton->SetLibelle(Traduire(QStringLiteral("Envoyer")));
     FBouton->OnClick = [this](QObject*) { BoutonClic(); };
-    // Creation comes with the proposals on screen: the button stays hidden.
     FCreer = new TZov_Bouton(this);
     FCreer->SetGenre(TxGenreBouton::gbSecondaire);
     FCreer->SetLibelle(Traduire(QStringLiteral("Créer")));
     FCreer->hide();
+    FCreer->OnClick = [this](QObject*) { CreerSaisie(); };
+    FCarte = new TZov_Carte(this);
+    FCarte->SetAvecOmbre(false);
+    FCarte->hide();
+    FCarteTexte = new TZov_Etiquette(FCarte);
+    FCarteTexte->SetRole(TxRoleTexte::rtFaible);
+    FCarteTexte->SetMultiligne(true);
+    FCarteTexte->SetTexte(Traduire(QStringLiteral("Le document s'ouvrira pré-rempli dans sa fenêtre ; rien ne s'enregistre sans vous.")));
+    FBtCreer = new TZov_Bouton(FCarte);
+    FBtCreer->SetGenre(TxGenreBouton::gbPrimaire);
+    FBtCreer->SetLibelle(Traduire(QStringLiteral("Créer")));
+    FBtCreer->OnClick = [this](QObject*) {
+        const QString question = FQuestionEnAttente;
+        const QString genre = FGenreEnAttente;
+        CacherCarte();
+        AssistantEtat().Creer(question, genre);
+    };
+    FBtRepondre = new TZov_Bouton(FCarte);
+    FBtRepondre->SetGenre(TxGenreBouton::gbDiscret);
+    FBtRepondre->SetLibelle(Traduire(QStringLiteral("Juste répondre")));
+    FBtRepondre->OnClick = [this](QObject*) {
+        const QString question = FQuestionEnAttente;
+        CacherCarte();
+        AssistantEtat().Envoyer(question);
+    };
     MajTheme();
     AssistantEtat().Abonner(this);
 }
@@ -227,8 +251,67 @@ void TxPanneauAssistant::EnvoyerSaisie()
     if (texte.isEmpty() || AssistantEtat().EnCours() || !FActif)
         return;
     FSaisie->SetTexte(QString());
-    // Every question goes as consultation until the proposals come on screen.
-    AssistantEtat().Envoyer(texte);
+    QString genre;
+    if (xIntentionCreation(texte, genre))
+        MontrerCarte(texte, genre);
+    else
+        AssistantEtat().Envoyer(texte);
+}
+
+void TxPanneauAssistant::CreerSaisie()
+{
+    const QString texte = FSaisie->Texte().trimmed();
+    if (texte.isEmpty() || AssistantEtat().EnCours()) {
+        Focaliser();
+        return;
+    }
+    FSaisie->SetTexte(QString());
+    CacherCarte();
+    QString genre;
+    if (!xIntentionCreation(texte, genre))
+        genre = QStringLiteral("DEVIS");
+    AssistantEtat().Creer(texte, genre);
+}
+
+void TxPanneauAssistant::MontrerCarte(const QString& question, const QString& genre)
+{
+    FQuestionEnAttente = question;
+    FGenreEnAttente = genre;
+    static const std::pair<const char*, const char*> titres[] = {
+        {"COMMANDE", "Créer une commande ?"},
+        {"ORDRE_REPARATION", "Créer un ordre de réparation ?"},
+        {"CLIENT", "Créer un client ?"},
+        {"COURRIER", "Rédiger un courriel ?"},
+        {"TRANSFERT", "Transférer des documents ?"},
+        {"COMMANDE_FOURNISSEUR", "Créer une commande fournisseur ?"},
+    };
+    QString titre = Traduire(QStringLiteral("Créer un devis ?"));
+    for (const auto& [g, t] : titres)
+        if (genre.compare(QLatin1String(g), Qt::CaseInsensitive) == 0)
+            titre = Traduire(QString::fromUtf8(t));
+    const bool transfert = genre.compare(QLatin1String("TRANSFERT"), Qt::CaseInsensitive) == 0;
+    FCarte->SetTitre(titre);
+    if (transfert) {
+        FCarte->SetSousTitre(Traduire(QStringLiteral("Cette demande compte trois échanges.")));
+        FCarteTexte->SetTexte(
+            Traduire(QStringLiteral("Ce qui serait créé vous sera montré ; rien n'est transféré sans votre confirmation.")));
+        FBtCreer->SetLibelle(Traduire(QStringLiteral("Préparer")));
+    } else {
+        FCarte->SetSousTitre(Traduire(QStringLiteral("Cette création compte trois échanges.")));
+        FCarteTexte->SetTexte(
+            Traduire(QStringLiteral("Le document s'ouvrira pré-rempli dans sa fenêtre ; rien ne s'enregistre sans vous.")));
+        FBtCreer->SetLibelle(Traduire(QStringLiteral("Créer")));
+    }
+    FCarte->show();
+    Disposer();
+}
+
+void TxPanneauAssistant::CacherCarte()
+{
+    if (FCarte->isHidden())
+        return;
+    FCarte->hide();
+    Disposer();
 }
 
 void TxPanneauAssistant::Rafraichir()
@@ -266,6 +349,7 @@ void TxPanneauAssistant::Rafraichir()
         FBouton->setEnabled(admin && accord != 0);
     }
     FSaisie->setEnabled(FActif && !enCours);
+    FCreer->setVisible(FActif);
     FSaisie->setVisible(FActif);
     FEtiEnvoi->setVisible(FActif);
     FCouper->setVisible(admin && FActif && !FCompact);
@@ -443,7 +527,13 @@ void TxPanneauAssistant::Disposer()
     const int L = std::clamp((Hc - E(520)) / E(90) + 5, 5, 8);
     const int hs = E(L * 18 + 14);
     const int ys = Hc - hs;
-    FSaisie->setGeometry(0, ys, std::max(0, Wc - wb - E(8)), hs);
+    int droiteSaisie = Wc - wb;
+    if (FCreer->isVisibleTo(this)) {
+        const int wc = FCreer->LargeurSouhaitee();
+        droiteSaisie -= E(6) + wc;
+        FCreer->setGeometry(droiteSaisie, Hc - B, wc, B);
+    }
+    FSaisie->setGeometry(0, ys, std::max(0, droiteSaisie - E(8)), hs);
     // Hint line, with the switch-off link on its left when shown.
     const int yh = ys - E(20);
     int xh = 0;
@@ -472,6 +562,20 @@ void TxPanneauAssistant::Disposer()
         ligne -= Z + E(6);
     } else {
         FZoneLiens->hide();
+    }
+    if (FCarte->isVisibleTo(this)) {
+        // The card's header takes what its title and subtitle need above the content.
+        const QMargins m = FCarte->contentsMargins();
+        const int hc = std::max(E(108), m.top() + E(30) + B + m.bottom());
+        FCarte->setGeometry(0, ligne - hc, Wc, hc);
+        const int wl = std::max(E(60), Wc - m.left() - m.right() - E(24));
+        FCarteTexte->setGeometry(m.left() + E(12), m.top() + E(2), wl, E(22));
+        const int w1 = FBtCreer->LargeurSouhaitee();
+        const int x1 = Wc - m.right() - E(12) - w1;
+        FBtCreer->setGeometry(x1, m.top() + E(30), w1, B);
+        const int w2 = FBtRepondre->LargeurSouhaitee();
+        FBtRepondre->setGeometry(x1 - E(8) - w2, m.top() + E(30), w2, B);
+        ligne -= hc + E(6);
     }
     const int haut = E(26);
     FConv->setGeometry(0, haut, Wc, std::max(E(40), ligne - haut));

@@ -42,12 +42,19 @@ public:
     TZov_Etiquette* EtiEnvoi() const { return FEtiEnvoi; }
     TZov_Bouton* Bouton() const { return FBouton; }
     TZov_Bouton* BoutonCreer() const { return FCreer; }
+    TZov_Carte* CarteProposition() const { return FCarte; }
+    TZov_Etiquette* CarteTexte() const { return FCarteTexte; }
+    TZov_Bouton* CarteCreer() const { return FBtCreer; }
+    TZov_Bouton* CarteRepondre() const { return FBtRepondre; }
+    const QString& QuestionEnAttente() const { return FQuestionEnAttente; }
+    const QString& GenreEnAttente() const { return FGenreEnAttente; }
     QWidget* ZoneLiens() const { return FZoneLiens; }
     const QVector<TZov_Lien*>& Liens() const { return FLiens; }
     bool Actif() const { return FActif; }
 
     void BoutonClic();
     void EnvoyerSaisie();
+    void CreerSaisie();
     void OuvrirLien(int index);
     void ChoisirRecherche();
     void ReglerCle();
@@ -61,6 +68,8 @@ protected:
 private:
     void Disposer();
     void MajLiens();
+    void MontrerCarte(const QString& question, const QString& genre);
+    void CacherCarte();
     int E(int v) const;
 
     bool FCompact = false;
@@ -78,6 +87,12 @@ private:
     QMenu* FMenuExport = nullptr;
     TZov_Bouton* FBouton = nullptr;
     TZov_Bouton* FCreer = nullptr;
+    TZov_Carte* FCarte = nullptr;
+    TZov_Etiquette* FCarteTexte = nullptr;
+    TZov_Bouton* FBtCreer = nullptr;
+    TZov_Bouton* FBtRepondre = nullptr;
+    QString FQuestionEnAttente;
+    QString FGenreEnAttente;
     int FNbBulles = -1;
     bool FEtaitEnCours = false;
 };

@@ -5,6 +5,7 @@
 #include "core/Connexion.h"
 #include "data/documents/EnregistrementPiece.h"
 #include "data/documents/NouvellePiece.h"
+#include "tests/assistant/PiecesAssistant.h"
 #include "tests/data/documents/PiecesDeTest.h"
 
 #include <gtest/gtest.h>
@@ -20,26 +21,12 @@ protected:
     void SetUp() override
     {
         DossierPieces::SetUp();
-        Ecrire(QStringLiteral("UPDATE OR INSERT INTO MODES_REGLEMENT (CODE, LIBELLE) VALUES ('CHQ', 'Chèque') MATCHING (CODE)"));
         Ecrire(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('MARTIN', 'CLIENT')"));
         FMartin = Compte(QStringLiteral("SELECT ID_TIERS FROM TIERS WHERE CODE = 'MARTIN'"));
     }
-    // A numbered document of free lines, or a draft.
     static qint64 Document(const char* type, int32_t tiers, bool brouillon = false)
     {
-        TxPieceVente p = P::Nouvelle(QString::fromLatin1(type));
-        p.IdTiers = tiers;
-        p.ModeReglement = QStringLiteral("CHQ");
-        TxLigneVente l;
-        l.Reference = QStringLiteral("REF1");
-        l.Libelle = QStringLiteral("Vidange");
-        l.Quantite = 1;
-        l.PrixUnitaireHt = 10;
-        p.Lignes << l;
-        if (brouillon)
-            return P::EnregistrerBrouillon(p);
-        P::EnregistrerValide(p);
-        return p.Id;
+        return PieceUneLigne(type, tiers, brouillon);
     }
     // What a dry run must leave unchanged: the documents and their lines.
     static QString Empreinte()

@@ -264,6 +264,7 @@ TEST_F(Panneau, TroisAspects)
     EXPECT_EQ(P->Bouton()->Libelle(), u"Activer l'assistant…");
     EXPECT_TRUE(P->Bouton()->isEnabled());
     EXPECT_FALSE(P->Saisie()->isVisible());
+    EXPECT_FALSE(P->BoutonCreer()->isVisible());
     EXPECT_FALSE(P->LienCouper()->isVisible());
     EXPECT_TRUE(P->LienCle()->isVisible());
     EXPECT_EQ(P->LienCle()->Texte(), u"Clé de l'API : en place");
@@ -289,7 +290,10 @@ TEST_F(Panneau, AllumeEtOccupe)
     EXPECT_TRUE(P->Saisie()->isVisible());
     EXPECT_TRUE(P->Saisie()->isEnabled());
     EXPECT_TRUE(P->LienCouper()->isVisible());
-    EXPECT_FALSE(P->BoutonCreer()->isVisible());
+    // « Créer » stands 6 left of the send button, the field 8 left of it.
+    ASSERT_TRUE(P->BoutonCreer()->isVisible());
+    EXPECT_EQ(P->BoutonCreer()->geometry().right() + 1, P->Bouton()->x() - 6);
+    EXPECT_EQ(P->Saisie()->geometry().right() + 1, P->BoutonCreer()->x() - 8);
     FApi.Retarder(500);
     Suite(FApi, {ReponseTexte(QStringLiteral("ok"))});
     Ecrire(QStringLiteral("Occupé ?"));

@@ -2,7 +2,9 @@
 // administrator and a peer on 127.0.0.1 playing the messages API: the panel
 // switched off, on, busy, with a table answer and its links; the home's
 // compact card; the consent dialog before and after the code; the
-// switch-off dialog; the history of the exchanges and one exchange.
+// switch-off dialog; the history of the exchanges and one exchange; the
+// proposal cards, the transfer's confirmation and the bubbles proposals end
+// with.
 #include "assistant/Accords.h"
 #include "assistant/ConfigAssistant.h"
 #include "assistant/JournalAssistant.h"
@@ -13,6 +15,10 @@
 #include "screens/27-assistant/Etat.h"
 #include "screens/27-assistant/Historique.h"
 #include "screens/27-assistant/Panneau.h"
+#include "screens/27-assistant/Propositions.h"
+#include "data/catalogue/Articles.h"
+#include "ui/foundation/Memo.h"
+#include "tests/assistant/PiecesAssistant.h"
 #include "tests/platform/net/PairHttp.h"
 #include "tests/support/Attente.h"
 #include "tests/ui/foundation/support/Galerie.h"
@@ -327,6 +333,120 @@ std::function<void()> PlancheEchange(TxVue* vue, bool)
     return {};
 }
 
+// The card a question asking to create something shows.
+std::function<void()> PlancheCarte(TxVue* vue, const QString& question)
+{
+    TxEtatAssistant* etat = Preparer(vue, true);
+    if (!etat)
+        return {};
+    auto* v = new TxVueAssistant(vue);
+    Remplir(vue, v);
+    return [v, etat, question] {
+        v->Activer();
+        AssistantEtat().Nouvelle();
+        Suite(*etat->Pair, {Texte(QStringLiteral("Trois commandes de Durand attendent leur facture."))});
+        Demander(QStringLiteral("Quelles commandes de Durand ne sont pas facturées ?"));
+        v->Panneau()->Saisie()->SetTexte(question);
+        v->Panneau()->EnvoyerSaisie();
+        v->Rafraichir();
+    };
+}
+
+// The confirmation a transfer asks, restating what it creates.
+std::function<void()> PlancheConfirmationTransfert(TxVue* vue, bool)
+{
+    TxEtatAssistant* etat = Preparer(vue, true);
+    if (!etat)
+        return {};
+    auto* image = new QLabel(vue);
+    Remplir(vue, image);
+    TxTransfertProposition t;
+    t.Cible = QStringLiteral("FACCLI");
+    t.Groupement = QStringLiteral("UNE_PAR_CLIENT");
+    t.Resume = QStringLiteral("2 documents seront créés :\r\n• Facture pour DURAND, depuis CD00012, CD00014\r\n• Facture pour "
+                              "MARTIN, depuis CD00013\r\n\r\nNe sera pas transféré :\r\n• CD00009 : rien à transférer");
+    SurMontrerModal = [image](QDialog* d) {
+        d->adjustSize();
+        image->setPixmap(d->grab());
+        return int(mrNo);
+    };
+    QVector<TxLienAssistant> liens;
+    QString note;
+    bool erreur = false;
+    xConfirmerTransfert(t, liens, note, erreur);
+    SurMontrerModal = nullptr;
+    return {};
+}
+
+QByteArray PropositionPiece(int32_t client, const QString& lignes)
+{
+    return Outil(QStringLiteral("proposer_piece"),
+                 QStringLiteral("{\"type\":\"DEVIS\",\"id_client\":%1,\"objet\":\"Entretien\",\"lignes\":%2}")
+                     .arg(client)
+                     .arg(lignes));
+}
+
+// The bubbles the proposals end with: a quote opened, a customer declined,
+// a transfer made with its two links, an e-mail to copy and a failure.
+std::function<void()> PlancheIssues(TxVue* vue, bool)
+{
+    TxEtatAssistant* etat = Preparer(vue, true);
+    if (!etat)
+        return {};
+    const int32_t durand = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_TIERS FROM TIERS WHERE CODE = 'DURAND'"), {}, 0);
+    QVector<qint64> commandes;
+    int32_t vidange = 0;
+    try {
+        commandes = {PieceUneLigne("CDECLI", durand), PieceUneLigne("CDECLI", durand)};
+        TxArticle a = TxArticles::Nouveau(QString());
+        a.Code = QStringLiteral("VIDANGE");
+        a.Libelle = QStringLiteral("Vidange 5W30 et filtre");
+        a.PrixBaseHt = Monnaie(89);
+        vidange = TxArticles::Enregistrer(a);
+    } catch (const std::exception&) {
+        commandes.clear();
+    }
+    auto* v = new TxVueAssistant(vue);
+    Remplir(vue, v);
+    return [v, etat, durand, commandes, vidange] {
+        v->Activer();
+        AssistantEtat().Nouvelle();
+        const auto creer = [etat](const QString& question, const QString& genre, const QByteArray& appel) {
+            Suite(*etat->Pair, {appel, Texte(QStringLiteral("C'est préparé : vérifiez avant d'enregistrer."))});
+            AssistantEtat().Creer(question, genre);
+            Attendre([] { return !AssistantEtat().EnCours(); }, 20000);
+        };
+        creer(QStringLiteral("Crée un devis pour Durand : deux vidanges"), QStringLiteral("DEVIS"),
+              PropositionPiece(durand, QStringLiteral("[{\"id_article\":%1,\"designation\":\"\",\"quantite\":2},"
+                                                      "{\"id_article\":0,\"designation\":\"Contrôle des niveaux offert\","
+                                                      "\"quantite\":1}]")
+                                           .arg(vidange)));
+        SurMontrerModal = [](QDialog*) { return int(mrNo); };
+        creer(QStringLiteral("Crée la fiche du garage Lefort à Lyon"), QStringLiteral("CLIENT"),
+              Outil(QStringLiteral("proposer_client"),
+                    QStringLiteral("{\"raison_sociale\":\"Garage Lefort\",\"siret\":\"12345678900012\",\"ville\":\"Lyon\"}")));
+        SurMontrerModal = nullptr;
+        creer(QStringLiteral("Rédige un courriel de relance à Durand"), QStringLiteral("COURRIER"),
+              Outil(QStringLiteral("proposer_courriel"),
+                    QStringLiteral("{\"id_client\":%1,\"destinataire\":\"durand@exemple.fr\",\"objet\":\"Votre devis\","
+                                   "\"texte\":\"Bonjour,\\nnotre devis attend votre accord.\",\"id_piece\":0}")
+                        .arg(durand)));
+        creer(QStringLiteral("Un devis pour le client 999"), QStringLiteral("DEVIS"),
+              PropositionPiece(999999, QStringLiteral("[{\"id_article\":0,\"designation\":\"Vidange\",\"quantite\":1}]")));
+        // Last, so that its two links show under it.
+        if (!commandes.isEmpty()) {
+            SurMontrerModal = [](QDialog*) { return int(mrYes); };
+            creer(QStringLiteral("Facture les deux commandes de Durand, une facture par commande"), QStringLiteral("TRANSFERT"),
+                  Outil(QStringLiteral("proposer_transfert"),
+                        QStringLiteral("{\"cible\":\"FACTURE\",\"ids_pieces\":[%1,%2],\"groupement\":\"UNE_PAR_PIECE\"}")
+                            .arg(commandes[0])
+                            .arg(commandes[1])));
+            SurMontrerModal = nullptr;
+        }
+        v->Rafraichir();
+    };
+}
+
 const bool Inscrites =
     InscrirePlanche(QStringLiteral("assistant-coupe"), QSize(900, 700), [](TxVue* v, bool) { return PlanchePanneau(v, 0); })
     && InscrirePlanche(QStringLiteral("assistant-allume"), QSize(900, 700), [](TxVue* v, bool) { return PlanchePanneau(v, 1); })
@@ -338,7 +458,15 @@ const bool Inscrites =
                        [](TxVue* v, bool) { return PlancheAccord(v, true); })
     && InscrirePlanche(QStringLiteral("assistant-coupure"), QSize(580, 260), PlancheCoupure)
     && InscrirePlanche(QStringLiteral("assistant-historique"), QSize(1280, 520), PlancheHistorique)
-    && InscrirePlanche(QStringLiteral("assistant-echange"), QSize(840, 700), PlancheEchange);
+    && InscrirePlanche(QStringLiteral("assistant-echange"), QSize(840, 700), PlancheEchange)
+    && InscrirePlanche(QStringLiteral("assistant-carte-devis"), QSize(900, 700),
+                       [](TxVue* v, bool) { return PlancheCarte(v, QStringLiteral("Crée un devis pour Durand : deux vidanges")); })
+    && InscrirePlanche(QStringLiteral("assistant-carte-transfert"), QSize(900, 700),
+                       [](TxVue* v, bool) {
+                           return PlancheCarte(v, QStringLiteral("Transfère les commandes de Durand en une facture"));
+                       })
+    && InscrirePlanche(QStringLiteral("assistant-confirmation-transfert"), QSize(620, 360), PlancheConfirmationTransfert)
+    && InscrirePlanche(QStringLiteral("assistant-propositions"), QSize(900, 1100), PlancheIssues);
 
 } // namespace
 
