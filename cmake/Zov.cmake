@@ -13,10 +13,11 @@ function(zov_bibliotheque nom)
   add_library(${nom} STATIC ${sources} ${entetes})
   target_include_directories(${nom} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${nom} PUBLIC ${ARG_DEPENDS})
-  # The folders with windows (ui/, screens/NN-name, the migration's window)
-  # reuse the headers precompiled with Qt Widgets; the others those of QtCore.
+  # The folders with windows (ui/, screens/NN-name, the login panel's games,
+  # the migration's window) reuse the headers precompiled with Qt Widgets;
+  # the others those of QtCore.
   file(RELATIVE_PATH dossier ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-  if(dossier MATCHES "^ui/" OR dossier MATCHES "^screens/[^/]+$" OR dossier STREQUAL "migration/fenetre")
+  if(dossier MATCHES "^ui/" OR dossier MATCHES "^screens/[^/]+$" OR dossier STREQUAL "games" OR dossier STREQUAL "migration/fenetre")
     zov_precompilees(${nom} widgets)
   else()
     zov_precompilees(${nom} coeur)

@@ -121,7 +121,7 @@ else
 fi
 # Avec un écran, le programme ouvre ensuite sa fenêtre.
 if [[ -n ${DISPLAY:-}${WAYLAND_DISPLAY:-} ]]; then
-    exec "$programme"
+    exec "$programme" "$@"
 fi
 printf 'lancer : pas d'\''écran (DISPLAY vide) : la fenêtre du programme ne s'\''ouvre pas.\n' >&2
 exit 0

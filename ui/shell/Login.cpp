@@ -10,6 +10,8 @@
 #include "data/reference/Comptabilite.h"
 #include "data/reference/ListesChoix.h"
 #include "data/reference/TablesReference.h"
+#include "games/Jeux.h"
+#include "games/Promo.h"
 #include "maintenance/MiseAJour.h"
 #include "maintenance/MiseANiveau.h"
 #include "ui/foundation/Dessin.h"
@@ -161,11 +163,10 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent)
         edtConfirmation->SetMotDePasse(edtMotDePasse->MotDePasse());
     };
 
-    // The promotional slides or a game go in this frame; it stays empty
-    // until they exist, and the band shows through.
-    FJeu = new QWidget(pnlMarque);
-    FJeu->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The promotional slides, or with a switch a game of the rotation.
+    FJeu = new TxCadreJeu(pnlMarque);
     PlacerJeu();
+    LancerJeu(QCoreApplication::arguments());
 
     // The identifier list first: opening the listed dossier fills it.
     ConstruireIdentifiants();
@@ -868,6 +869,35 @@ void TfrmLogin::resizeEvent(QResizeEvent* e)
     pnlMarque->setGeometry(0, 0, pnlMarque->width(), height());
     pnlFormulaire->setGeometry(pnlMarque->width(), 0, width() - pnlMarque->width(), height());
     Disposer();
+}
+
+bool CommutateurJeu(const QStringList& arguments, const QString& mot)
+{
+    for (int i = 1; i < arguments.size(); ++i) {
+        QString a = arguments[i];
+        if (!a.startsWith(u'-') && !a.startsWith(u'/'))
+            continue;
+        while (a.startsWith(u'-') || a.startsWith(u'/'))
+            a.remove(0, 1);
+        if (a.compare(mot, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+void TfrmLogin::LancerJeu(const QStringList& arguments)
+{
+    if (!FJeu)
+        return;
+    const bool jouer = CommutateurJeu(arguments, QStringLiteral("GamePlay"));
+    FJeu->SetJouable(jouer);
+    if (jouer || CommutateurJeu(arguments, QStringLiteral("Game"))) {
+        FJeu->Lancer();
+        return;
+    }
+    // Still pictures spare a remote desktop the drawing of every step.
+    ImagesFixes() = CommutateurJeu(arguments, QStringLiteral("Images")) || TxSession::EstSessionDistante();
+    FJeu->Lancer(ClasseJeu<TxJeuPromo>(), QStringLiteral("PROMO"));
 }
 
 void TfrmLogin::PlacerJeu()

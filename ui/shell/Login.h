@@ -23,6 +23,10 @@ class TZov_Champ;
 class TZov_Etiquette;
 class TZov_Lien;
 class TZov_ListeDeroulante;
+class TxCadreJeu;
+
+// A switch anywhere on the command line: "-" or "/" then the word, any case.
+bool CommutateurJeu(const QStringList& arguments, const QString& mot);
 
 enum class TxModeLogin { mlConnexion, mlCreationAdmin };
 
@@ -61,6 +65,10 @@ public:
     void SupprimerDossierClick();
     void ExempleDossierClick();
     void Disposer();
+    // The brand panel's frame after the command line: a game of the rotation
+    // with -Game or -GamePlay (playable), else the slides, still with -Images
+    // or in a remote session.
+    void LancerJeu(const QStringList& arguments);
 
     TxPanneauMarque* pnlMarque = nullptr;
     QWidget* pnlFormulaire = nullptr;
@@ -79,7 +87,7 @@ public:
     TZov_Case* chkVoirMdp = nullptr;
     TZov_ListeDeroulante* lstDossier = nullptr;
     TZov_ListeDeroulante* lstIdentifiant = nullptr;
-    QWidget* FJeu = nullptr; // the frame of the slides or a game (empty for now)
+    TxCadreJeu* FJeu = nullptr; // the frame of the slides or a game
     TZov_Bouton* btnNouveauDossier = nullptr;
     TZov_Bouton* btnSupprimerDossier = nullptr;
     TZov_Bouton* btnExempleDossier = nullptr;

@@ -30,7 +30,9 @@ QString UsageProgramme()
         "  --version                     affiche la version du programme\n"
         "\n"
         "Avec une fenêtre :\n"
-        "  exemple [code] [jeu]          crée un dossier d'exemple et le dit dans une boîte\n");
+        "  exemple [code] [jeu]          crée un dossier d'exemple et le dit dans une boîte\n"
+        "  -Game, -GamePlay              le bandeau de connexion joue un jeu du tour (jouable aux flèches)\n"
+        "  -Images                       la présentation du bandeau en images fixes\n");
 }
 
 QString MessageSansAffichage()

@@ -4,6 +4,8 @@
 // "deblocage" (a lost administrator password). The dialogs are drawn as the
 // user sees them; live, the login runs on the configured dossier.
 #include "core/CodesDeblocage.h"
+#include "games/Jeux.h"
+#include "games/Promo.h"
 #include "tests/ui/foundation/support/Galerie.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
@@ -31,6 +33,17 @@ TfrmLogin* LoginDans(TxVue* vue)
     return f;
 }
 
+// The slides held on one step of a slide, the same at every run.
+void FigerPresentation(TfrmLogin* f, int tick)
+{
+    if (!f->FJeu)
+        return;
+    f->FJeu->Arreter();
+    if (auto* promo = dynamic_cast<TxJeuPromo*>(f->FJeu->Jeu()))
+        promo->DefinirTick(tick);
+    f->FJeu->update();
+}
+
 std::function<void()> PlancheConnexion(TxVue* vue, bool vivant)
 {
     TfrmLogin* f = LoginDans(vue);
@@ -42,7 +55,10 @@ std::function<void()> PlancheConnexion(TxVue* vue, bool vivant)
     f->edtIdentifiant->SetTexte(QStringLiteral("marc"));
     f->edtMotDePasse->SetTexte(QStringLiteral("secret-de-marc"));
     f->chkSouvenir->SetCoche(true);
-    return [f] { f->Disposer(); };
+    return [f] {
+        f->Disposer();
+        FigerPresentation(f, 125 + 175 + 80);
+    };
 }
 
 std::function<void()> PlanchePremierDemarrage(TxVue* vue, bool)
@@ -55,6 +71,7 @@ std::function<void()> PlanchePremierDemarrage(TxVue* vue, bool)
     return [f] {
         f->edtMotDePasse->Refuser(QStringLiteral("10 caractères minimum"));
         f->Disposer();
+        FigerPresentation(f, 70);
     };
 }
 

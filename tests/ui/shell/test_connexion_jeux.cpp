@@ -1,0 +1,101 @@
+// The login window's brand panel: the slides by default, still pictures with
+// -Images or over a remote session, and with -GamePlay a game of the
+// rotation that the player takes over with a click and the arrows.
+#include "core/Connexion.h"
+#include "core/Session.h"
+#include "games/Jeux.h"
+#include "games/Promo.h"
+#include "games/Snake.h"
+#include "tests/maintenance/RacineDeTest.h"
+#include "tests/ui/shell/RepondeurEssai.h"
+#include "ui/shell/Login.h"
+
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace zov;
+using namespace zov::test;
+
+namespace {
+
+class BandeauConnexion : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FDemo = FRacine.Creer(QStringLiteral("DEMO"), QStringLiteral("Garage de démonstration"));
+        FRacine.EcrireConfig(FDemo.Chemin);
+        Connexion().Ouvrir(FRacine.Params(FDemo.Chemin));
+        TxConnexion::EcrireReglage(QStringLiteral("Poste"), QStringLiteral("JeuxVus"), QString());
+    }
+    void TearDown() override
+    {
+        DefinirSuiteHasard({});
+        ImagesFixes() = false;
+        qunsetenv("SSH_CONNECTION");
+        Session().Fermer();
+        Connexion().Fermer();
+    }
+    RacineDeTest FRacine;
+    TxDossier FDemo;
+    TxRepondeur FBoites;
+};
+
+} // namespace
+
+TEST_F(BandeauConnexion, LesCommutateursSeLisentPartoutSansCasse)
+{
+    const QStringList args = {QStringLiteral("ZovRivura"), QStringLiteral("DEMO"), QStringLiteral("/gameplay"),
+                              QStringLiteral("--IMAGES"), QStringLiteral("game")};
+    EXPECT_TRUE(CommutateurJeu(args, QStringLiteral("GamePlay")));
+    EXPECT_TRUE(CommutateurJeu(args, QStringLiteral("Images")));
+    // A bare word is not a switch, nor the program's own name.
+    EXPECT_FALSE(CommutateurJeu(args, QStringLiteral("Game")));
+    EXPECT_FALSE(CommutateurJeu({QStringLiteral("-Game")}, QStringLiteral("Game")));
+}
+
+TEST_F(BandeauConnexion, UnJeuDuTourQueLeJoueurPrendEnMain)
+{
+    DefinirSuiteHasard([](int) { return 8; }); // SNAKE, ninth of the table
+    TfrmLogin f;
+    f.LancerJeu({QStringLiteral("ZovRivura"), QStringLiteral("-GamePlay")});
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ASSERT_NE(f.FJeu, nullptr);
+    EXPECT_EQ(f.FJeu->Cle(), QStringLiteral("SNAKE"));
+    EXPECT_EQ(TxConnexion::LireReglage(QStringLiteral("Poste"), QStringLiteral("JeuxVus")), QStringLiteral("SNAKE"));
+    EXPECT_TRUE(f.FJeu->Jouable());
+    EXPECT_TRUE(f.FJeu->IndiceVisible());
+    EXPECT_TRUE(f.FJeu->Minuterie()->isActive());
+    f.FJeu->Arreter();
+    QTest::mouseClick(f.FJeu, Qt::LeftButton);
+    EXPECT_TRUE(f.FJeu->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_FALSE(f.FJeu->IndiceVisible());
+    EXPECT_EQ(static_cast<TxJeuSnake*>(f.FJeu->Jeu())->FVy, 1);
+}
+
+TEST_F(BandeauConnexion, LaPresentationAnimeeOuEnImagesFixes)
+{
+    {
+        TfrmLogin f;
+        f.LancerJeu({QStringLiteral("ZovRivura")});
+        ASSERT_NE(f.FJeu, nullptr);
+        EXPECT_EQ(f.FJeu->Cle(), QStringLiteral("PROMO"));
+        EXPECT_EQ(f.FJeu->ClasseCourante(), ClasseJeu<TxJeuPromo>());
+        EXPECT_EQ(f.FJeu->Minuterie()->interval(), 30);
+        EXPECT_FALSE(f.FJeu->Jouable());
+        // The slides leave the rotation alone.
+        EXPECT_TRUE(TxConnexion::LireReglage(QStringLiteral("Poste"), QStringLiteral("JeuxVus")).isEmpty());
+    }
+    {
+        TfrmLogin f;
+        f.LancerJeu({QStringLiteral("ZovRivura"), QStringLiteral("-Images")});
+        EXPECT_EQ(f.FJeu->Minuterie()->interval(), 2000);
+        EXPECT_EQ(static_cast<TxJeuPromo*>(f.FJeu->Jeu())->Tick(), 99);
+    }
+    qputenv("SSH_CONNECTION", "192.0.2.4 51000 192.0.2.1 22");
+    TfrmLogin f;
+    f.LancerJeu({QStringLiteral("ZovRivura")});
+    EXPECT_EQ(f.FJeu->Minuterie()->interval(), 2000);
+}
