@@ -17,6 +17,20 @@ double Freiner(double v)
     return std::abs(v) < 0.05 ? 0 : v;
 }
 
+// The cushions put a centre back on their line and reverse the speed; they
+// lose none of it.
+void Bande(double& p, double& v, double mini, double maxi)
+{
+    if (p < mini) {
+        p = mini;
+        v = -v;
+    }
+    if (p > maxi) {
+        p = maxi;
+        v = -v;
+    }
+}
+
 } // namespace
 
 TxJeuBillard::TxJeuBillard(int largeur, int hauteur) : TxJeuDemo(largeur, hauteur)
@@ -141,22 +155,8 @@ void TxJeuBillard::Pas()
         b.Vy = Freiner(b.Vy);
         if (b.Vx != 0 || b.Vy != 0)
             immobile = false;
-        if (b.X < FOx + FR) {
-            b.X = FOx + FR;
-            b.Vx = -b.Vx;
-        }
-        if (b.X > FOx + FTW - FR) {
-            b.X = FOx + FTW - FR;
-            b.Vx = -b.Vx;
-        }
-        if (b.Y < FOy + FR) {
-            b.Y = FOy + FR;
-            b.Vy = -b.Vy;
-        }
-        if (b.Y > FOy + FTH - FR) {
-            b.Y = FOy + FTH - FR;
-            b.Vy = -b.Vy;
-        }
+        Bande(b.X, b.Vx, FOx + FR, FOx + FTW - FR);
+        Bande(b.Y, b.Vy, FOy + FR, FOy + FTH - FR);
     }
     Rebonds();
     Empoches();
