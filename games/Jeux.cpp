@@ -3,7 +3,13 @@
 #include "core/Connexion.h"
 #include "core/Langue.h"
 #include "games/Arkanoid.h"
+#include "games/Billard.h"
+#include "games/Demineur.h"
+#include "games/Donkey.h"
 #include "games/Invaders.h"
+#include "games/Jeu2048.h"
+#include "games/Lode.h"
+#include "games/Pacman.h"
 #include "games/Snake.h"
 #include "games/Tetris.h"
 #include "ui/foundation/Dessin.h"
@@ -37,13 +43,12 @@ struct TxEntreeJeu {
     const TxClasseJeu* (*Classe)();
 };
 
-// The rotation's table, in its order; the keys whose game is not here yet
-// run the falling blocks, as any unknown key does.
+// The rotation's table, in its order.
 const TxEntreeJeu CJeux[] = {
     {"TETRIS", ClasseJeu<TxJeuTetris>},     {"INVADERS", ClasseJeu<TxJeuInvaders>}, {"GALAGA", ClasseJeu<TxJeuGalaga>},
-    {"ARKANOID", ClasseJeu<TxJeuArkanoid>}, {"PACMAN", nullptr},                    {"BILLARD", nullptr},
-    {"DONKEY", nullptr},                    {"LODERUNNER", nullptr},                {"SNAKE", ClasseJeu<TxJeuSnake>},
-    {"2048", nullptr},                      {"DEMINEUR", nullptr},
+    {"ARKANOID", ClasseJeu<TxJeuArkanoid>}, {"PACMAN", ClasseJeu<TxJeuPacman>},     {"BILLARD", ClasseJeu<TxJeuBillard>},
+    {"DONKEY", ClasseJeu<TxJeuDonkey>},     {"LODERUNNER", ClasseJeu<TxJeuLode>},   {"SNAKE", ClasseJeu<TxJeuSnake>},
+    {"2048", ClasseJeu<TxJeu2048>},         {"DEMINEUR", ClasseJeu<TxJeuDemineur>},
 };
 
 int CodeTouche(int cle)
@@ -75,6 +80,12 @@ int Aleatoire(int n)
         return v < 0 ? v + n : v;
     }
     return std::uniform_int_distribution<int>(0, n - 1)(Generateur());
+}
+
+double Hasard()
+{
+    constexpr int pas = 1000000;
+    return Aleatoire(pas) / double(pas);
 }
 
 void SemerHasard(uint32_t graine)
@@ -150,6 +161,18 @@ void TxJeuDemo::Polygone(const QVector<QPoint>& points, TColor c)
     FCanvas->restore();
 }
 
+void TxJeuDemo::Ecrire(int x, int y, int largeur, int hauteur, const QString& texte, int hauteurCaractere, TColor c)
+{
+    FCanvas->save();
+    QFont f(Polices().Nom);
+    f.setPixelSize(std::max(1, hauteurCaractere));
+    f.setBold(true);
+    FCanvas->setFont(f);
+    FCanvas->setPen(VersQColor(c));
+    EcrireTexte(*FCanvas, texte, QRect(x + FDx, y + FDy, largeur, hauteur), Qt::AlignCenter | ftLigneSeule);
+    FCanvas->restore();
+}
+
 TxMatrice Motif(const QStringList& lignes)
 {
     TxMatrice m;
@@ -188,7 +211,7 @@ const TxClasseJeu* ClasseDeJeu(const QString& cle)
 {
     const QString c = cle.trimmed();
     for (const auto& j : CJeux)
-        if (j.Classe && c.compare(QLatin1String(j.Cle), Qt::CaseInsensitive) == 0)
+        if (c.compare(QLatin1String(j.Cle), Qt::CaseInsensitive) == 0)
             return j.Classe();
     return ClasseJeu<TxJeuTetris>();
 }

@@ -23,6 +23,9 @@ using TxMatrice = QVector<QVector<int>>;
 // The one generator of the games' random choices, seeded once per run.
 // Aleatoire(n) is uniform over 0..n-1 (0 when n <= 1).
 int Aleatoire(int n);
+// A uniform draw in [0, 1) from the same generator (a scripted sequence gives
+// v / 1000000 for its value v).
+double Hasard();
 // Tests fix the draws: a seed, or a scripted sequence (each call gets the
 // next value, taken modulo n); an empty sequence gives the generator back.
 void SemerHasard(uint32_t graine);
@@ -60,6 +63,9 @@ protected:
     void Trait(int x1, int y1, int x2, int y2, TColor c, int epaisseur);
     void Contour(int x, int y, int largeur, int hauteur, TColor c);
     void Polygone(const QVector<QPoint>& points, TColor c);
+    // One line centred in the box, bold, in the theme's face at a character
+    // height in pixels, on a transparent background.
+    void Ecrire(int x, int y, int largeur, int hauteur, const QString& texte, int hauteurCaractere, TColor c);
 
 public:
     // The state, open to the tests that set a game up.

@@ -10,6 +10,7 @@
 #include "games/Snake.h"
 #include "games/Tetris.h"
 #include "tests/core/ConfigDeTest.h"
+#include "tests/games/Tirages.h"
 #include "ui/foundation/Dessin.h"
 
 #include <QImage>
@@ -22,17 +23,9 @@
 #include <stdexcept>
 
 using namespace zov;
+using zov::test::TxTirages;
 
 namespace {
-
-// Scripted draws: each call takes the next value of the list, over and over.
-struct TxTirages {
-    explicit TxTirages(QVector<int> valeurs)
-    {
-        DefinirSuiteHasard([v = std::move(valeurs), i = 0](int) mutable { return v.isEmpty() ? 0 : v[i++ % v.size()]; });
-    }
-    ~TxTirages() { DefinirSuiteHasard({}); }
-};
 
 struct TxDpi {
     explicit TxDpi(int dpi) { ForcerPixelsParPouce(dpi); }

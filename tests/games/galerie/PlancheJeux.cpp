@@ -1,9 +1,15 @@
-// Sheet "jeux": the login panel's frame with the slides (opening, a slide)
-// and each game after a fixed number of steps from a fixed seed, one of them
-// playable with its hint.
+// Sheets "jeux" and "jeux-suite": the login panel's frame with the slides
+// (opening, a slide) and each game after a fixed number of steps from a fixed
+// seed, playable ones with their hint.
 #include "games/Arkanoid.h"
+#include "games/Billard.h"
+#include "games/Demineur.h"
+#include "games/Donkey.h"
 #include "games/Invaders.h"
+#include "games/Jeu2048.h"
 #include "games/Jeux.h"
+#include "games/Lode.h"
+#include "games/Pacman.h"
 #include "games/Promo.h"
 #include "games/Snake.h"
 #include "games/Tetris.h"
@@ -22,16 +28,12 @@ struct TxCase {
     bool Jouable;
 };
 
-std::function<void()> PlancheJeux(TxVue* vue, bool)
+// Four frames a row; each started once the sheet is shown, since a frame
+// restarts its game when its size arrives.
+std::function<void()> Cadres(TxVue* vue, const QVector<TxCase>& cases)
 {
     const int ppp = PixelsParPouce(vue);
     const auto s = [ppp](int v) { return Echelle(v, ppp); };
-    const QVector<TxCase> cases = {
-        {ClasseJeu<TxJeuPromo>(), "PROMO", 70, false},      {ClasseJeu<TxJeuPromo>(), "PROMO", 125 + 4 * 175 + 90, false},
-        {ClasseJeu<TxJeuTetris>(), "TETRIS", 900, false},   {ClasseJeu<TxJeuInvaders>(), "INVADERS", 420, false},
-        {ClasseJeu<TxJeuGalaga>(), "GALAGA", 500, false},   {ClasseJeu<TxJeuArkanoid>(), "ARKANOID", 700, false},
-        {ClasseJeu<TxJeuSnake>(), "SNAKE", 260, false},     {ClasseJeu<TxJeuSnake>(), "SNAKE", 0, true},
-    };
     QVector<TxCadreJeu*> cadres;
     int i = 0;
     for (const TxCase& c : cases) {
@@ -41,8 +43,6 @@ std::function<void()> PlancheJeux(TxVue* vue, bool)
         cadres << cadre;
         ++i;
     }
-    // Started once the sheet is shown: a frame restarts its game when its
-    // size arrives.
     return [cadres, cases] {
         for (int k = 0; k < cadres.size(); ++k) {
             TxCadreJeu* cadre = cadres[k];
@@ -61,7 +61,36 @@ std::function<void()> PlancheJeux(TxVue* vue, bool)
     };
 }
 
+std::function<void()> PlancheJeux(TxVue* vue, bool)
+{
+    return Cadres(vue, {
+                           {ClasseJeu<TxJeuPromo>(), "PROMO", 70, false},
+                           {ClasseJeu<TxJeuPromo>(), "PROMO", 125 + 4 * 175 + 90, false},
+                           {ClasseJeu<TxJeuTetris>(), "TETRIS", 900, false},
+                           {ClasseJeu<TxJeuInvaders>(), "INVADERS", 420, false},
+                           {ClasseJeu<TxJeuGalaga>(), "GALAGA", 500, false},
+                           {ClasseJeu<TxJeuArkanoid>(), "ARKANOID", 700, false},
+                           {ClasseJeu<TxJeuSnake>(), "SNAKE", 260, false},
+                           {ClasseJeu<TxJeuSnake>(), "SNAKE", 0, true},
+                       });
+}
+
+std::function<void()> PlancheJeuxSuite(TxVue* vue, bool)
+{
+    return Cadres(vue, {
+                           {ClasseJeu<TxJeuPacman>(), "PACMAN", 400, false},
+                           {ClasseJeu<TxJeuBillard>(), "BILLARD", 75, false},
+                           {ClasseJeu<TxJeuDonkey>(), "DONKEY", 330, false},
+                           {ClasseJeu<TxJeuLode>(), "LODERUNNER", 300, false},
+                           {ClasseJeu<TxJeu2048>(), "2048", 240, false},
+                           {ClasseJeu<TxJeuDemineur>(), "DEMINEUR", 60, false},
+                           {ClasseJeu<TxJeuBillard>(), "BILLARD", 0, false},
+                           {ClasseJeu<TxJeu2048>(), "2048", 0, true},
+                       });
+}
+
 const bool Inscrite = InscrirePlanche(QStringLiteral("jeux"), QSize(1440, 824), PlancheJeux);
+const bool InscriteSuite = InscrirePlanche(QStringLiteral("jeux-suite"), QSize(1440, 824), PlancheJeuxSuite);
 
 } // namespace
 

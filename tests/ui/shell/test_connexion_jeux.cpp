@@ -1,8 +1,10 @@
 // The login window's brand panel: the slides by default, still pictures with
 // -Images or over a remote session, and with -GamePlay a game of the
-// rotation that the player takes over with a click and the arrows.
+// rotation that the player takes over with a click and the arrows, the
+// sliding tiles once the ten others were seen.
 #include "core/Connexion.h"
 #include "core/Session.h"
+#include "games/Jeu2048.h"
 #include "games/Jeux.h"
 #include "games/Promo.h"
 #include "games/Snake.h"
@@ -73,6 +75,39 @@ TEST_F(BandeauConnexion, UnJeuDuTourQueLeJoueurPrendEnMain)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     EXPECT_FALSE(f.FJeu->IndiceVisible());
     EXPECT_EQ(static_cast<TxJeuSnake*>(f.FJeu->Jeu())->FVy, 1);
+}
+
+TEST_F(BandeauConnexion, LesTuilesApresLesDixAutresJeux)
+{
+    QStringList autres = ClesJeux();
+    autres.removeAll(QStringLiteral("2048"));
+    TxConnexion::EcrireReglage(QStringLiteral("Poste"), QStringLiteral("JeuxVus"), autres.join(u';'));
+    // Two tiles of 2, at (3, 3) and (1, 1); the draws go round again after.
+    DefinirSuiteHasard([i = 0](int) mutable {
+        static const int valeurs[] = {3, 3, 3, 1, 1, 3};
+        return valeurs[i++ % 6];
+    });
+    TfrmLogin f;
+    f.LancerJeu({QStringLiteral("ZovRivura"), QStringLiteral("-GamePlay")});
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ASSERT_NE(f.FJeu, nullptr);
+    EXPECT_EQ(f.FJeu->Cle(), QStringLiteral("2048"));
+    EXPECT_EQ(f.FJeu->ClasseCourante(), ClasseJeu<TxJeu2048>());
+    EXPECT_EQ(TxConnexion::LireReglage(QStringLiteral("Poste"), QStringLiteral("JeuxVus")),
+              autres.join(u';') + QStringLiteral(";2048"));
+    EXPECT_TRUE(f.FJeu->IndiceVisible());
+    f.FJeu->Arreter();
+    const QString avant = f.FJeu->Jeu()->Etat();
+    EXPECT_EQ(avant, QStringLiteral("0 0 0 0 0 2 0 0 0 0 0 0 0 0 0 2"));
+    QTest::mouseClick(f.FJeu, Qt::LeftButton);
+    ASSERT_TRUE(f.FJeu->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    EXPECT_FALSE(f.FJeu->IndiceVisible());
+    EXPECT_TRUE(f.FJeu->Jeu()->Humain());
+    const QString apres = f.FJeu->Jeu()->Etat();
+    EXPECT_NE(apres, avant);
+    EXPECT_EQ(apres.split(u' ').mid(0, 13).join(u' '), QStringLiteral("0 0 0 0 2 0 0 0 0 0 0 0 2"));
 }
 
 TEST_F(BandeauConnexion, LaPresentationAnimeeOuEnImagesFixes)
