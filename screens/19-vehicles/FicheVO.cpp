@@ -712,7 +712,9 @@ void TxPageAchatVente::MontrerReglement(const QString& reglement)
 
 TxVueFicheVO::TxVueFicheVO(QWidget* parent) : TxVueFicheVehicule(parent, false)
 {
-    FParc = TxParcVO::Nouveau(QStringLiteral("VO"));
+    // Every load sets the record; building reads nothing of it.
+    FParc.Genre = QStringLiteral("VO");
+    FParc.Statut = QStringLiteral("PREPARATION");
     Construire();
     SetTitre(Traduire("Véhicule d'occasion"));
     FPageAchat = std::make_unique<TxPageAchatVente>(this, 1040, 388);
@@ -861,6 +863,12 @@ void TxVueFicheVO::AjouterZonesCarteGrise(TxBlocs& b)
     for (QChar c : QStringLiteral("ABCDEFG"))
         FLsEtiquette->Ajouter(QString(c), QString(c));
     FLsEtiquette->OnChange = [this](QObject*) { MarquerModifiee(); };
+}
+
+void TxVueFicheVO::ApresChargement()
+{
+    TxVueFicheVehicule::ApresChargement();
+    Sections()->Activer(QStringLiteral("ACHAT_VENTE"));
 }
 
 void TxVueFicheVO::MontrerPrixRevient() { Sections()->Montrer(QStringLiteral("PRIX_REVIENT"), false); }

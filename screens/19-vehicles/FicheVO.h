@@ -159,6 +159,8 @@ public:
 
 protected:
     bool AvecClient() override { return false; }
+    bool AvecPrixRevient() override { return false; }
+    void ApresChargement() override;
     void AjouterZonesSansClient(TxBlocs& blocs) override;
     void AjouterZonesSuivi(TxBlocs& blocs) override;
     void AjouterZonesCarteGrise(TxBlocs& blocs) override;

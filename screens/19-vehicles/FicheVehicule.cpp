@@ -504,7 +504,8 @@ void TxVueFicheVehicule::Afficher()
     FPageEntretien->Montrer(v);
     FPageDocuments->Remplir(v.Id);
     FPagePiecesJointes->Montrer(v.PiecesJointes);
-    FPageRevient->Montrer(v);
+    if (AvecPrixRevient())
+        FPageRevient->Montrer(v);
     MontrerPrixRevient();
     MajResume();
 }
@@ -798,7 +799,7 @@ QString TxVueFicheVehicule::Ecrire()
         FPageEntretien->Lire(v);
         v.PiecesJointes = FPagePiecesJointes->Lire();
         // Without the right the purchase stays as loaded.
-        if (Session().VoitPrixAchat())
+        if (Session().VoitPrixAchat() && AvecPrixRevient())
             FPageRevient->Lire(v);
         LireCarte();
         v.Note = FMmNote->Texte();
@@ -822,7 +823,8 @@ QString TxVueFicheVehicule::Ecrire()
         FPageEntretien->Montrer(FVehicule);
         FCadreGaranties->Montrer(FVehicule.Garanties);
         FPagePiecesJointes->Montrer(FVehicule.PiecesJointes);
-        FPageRevient->Montrer(FVehicule);
+        if (AvecPrixRevient())
+            FPageRevient->Montrer(FVehicule);
         MontrerPrixRevient();
         MajResume();
     });
