@@ -152,13 +152,6 @@ TxPageAchatVente::TxPageAchatVente(QWidget* proprietaire, int largeur, int bas)
     NbMarge = lecture(nombre(2, "Marge", Traduire("Marge prévue HT"), 2));
     NbMarge->SetMinimum(-TZov_Nombre::ValeurMax);
     NbMarge->SetMaximum(TZov_Nombre::ValeurMax);
-    {
-        QFont f = NbMarge->font();
-        f.setBold(true);
-        NbMarge->setFont(f);
-        if (NbMarge->Edit())
-            NbMarge->Edit()->setFont(f);
-    }
     b.Aligner();
 
     // Under "Marge prévue HT", right-aligned on it, across the page.
@@ -1040,6 +1033,16 @@ bool TxVueFicheVO::SupprimerFiche()
         return false;
     }
     return true;
+}
+
+bool TxVueFicheVO::SuppressionPossible() { return !FParc.Bloque() && FParc.NumeroPolice.trimmed().isEmpty(); }
+
+bool TxVueFicheVO::BoutonSecondaire(QString& libelle, int& glyphe, bool& actif)
+{
+    const bool montre = TxVueFicheVehicule::BoutonSecondaire(libelle, glyphe, actif);
+    if (FParc.Bloque())
+        actif = false;
+    return montre;
 }
 
 QString TxVueFicheVO::TitreFiche()

@@ -169,6 +169,9 @@ protected:
     bool EstNouvelle(const QString& cle) override;
     QString Ecrire() override;
     bool SupprimerFiche() override;
+    // Neither a blocked record nor one the police book numbers is deleted.
+    bool SuppressionPossible() override;
+    bool BoutonSecondaire(QString& libelle, int& glyphe, bool& actif) override;
     QString TitreFiche() override;
     QString SousTitreFiche() override;
     bool Valider() override;

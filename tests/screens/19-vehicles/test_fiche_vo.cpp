@@ -431,6 +431,8 @@ TEST_F(FicheVO, SortirDuParc)
     const int32_t numerote = EnParc(QStringLiteral("AB-123-CD"), ParcOccasion(M("5000"), M("8000")));
     ASSERT_FALSE(TxParcVO::Lire(numerote).NumeroPolice.isEmpty());
     TxVueFicheVO* f = Ouvrir(QString::number(numerote));
+    // Its police-book line stays: no deletion offered.
+    EXPECT_TRUE(f->BtnSupprimer()->isHidden());
     // A modified form is saved first.
     f->MarquerModifiee();
     f->SortirDuParc();
@@ -449,6 +451,7 @@ TEST_F(FicheVO, SortirDuParc)
     Ecrire(QStringLiteral("UPDATE VOVN_VEHICULES SET NUMERO_POLICE = NULL WHERE ID_VOVN = ?"), {libre});
     const int32_t vehicule = TxParcVO::Lire(libre).IdVehicule;
     f = Ouvrir(QString::number(libre));
+    EXPECT_FALSE(f->BtnSupprimer()->isHidden());
     f->SortirDuParc();
     EXPECT_EQ(TxParcVO::Lire(libre).Id, 0);
     EXPECT_EQ(TxVehicules::Lire(vehicule).Id, vehicule);
@@ -477,6 +480,8 @@ TEST_F(FicheVO, DetruitBloqueUneFoisEnregistre)
     EXPECT_TRUE(a->NbVenteTTC->LectureSeule());
     EXPECT_TRUE(f->ZoneEntree()->LectureSeule());
     EXPECT_FALSE(f->ZoneStatut()->LectureSeule());
+    EXPECT_TRUE(f->BtnSupprimer()->isHidden());
+    EXPECT_FALSE(f->BtnSecondaire()->isEnabled());
     // Reopened: still frozen.
     f = Ouvrir(QString::number(id));
     a = f->PageAchat();
