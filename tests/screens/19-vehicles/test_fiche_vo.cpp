@@ -119,11 +119,37 @@ TEST_F(FicheVO, NouveauParSaCle)
         EXPECT_FALSE(f->LsClient()->isVisible());
         EXPECT_TRUE(f->ZonePolice()->Indication() == QStringLiteral("donné à l'enregistrement"));
         EXPECT_GE(f->Sections()->IndexDe(QStringLiteral("ACHAT_VENTE")), 0);
+        EXPECT_EQ(f->ZoneEntree()->Valeur(), DateHeure::Aujourdhui()) << c.Cle;
+        EXPECT_TRUE(f->Bandeau()->SousTitre().isEmpty()) << c.Cle;
+    }
+    // The header: "Statut" under the VIN; the stay's fields at the end of
+    // "Suivi", on one row; the energy label on the registration page; the
+    // cost-price page kept hidden, the form opened on "Achat/Vente".
+    {
+        TxVueFicheVO* f = Ouvrir(QString());
+        const QRect vin = f->ChVin()->geometry(), statut = f->ZoneStatut()->geometry();
+        EXPECT_EQ(statut.left(), vin.left());
+        EXPECT_GT(statut.top(), vin.top());
+        EXPECT_EQ(f->ZoneGenre()->y(), f->ZoneEntree()->y());
+        EXPECT_EQ(f->ZonePolice()->y(), f->ZoneEntree()->y());
+        EXPECT_GT(f->ZonePolice()->x(), f->ZoneEntree()->x());
+        EXPECT_GT(f->ZoneEntree()->x(), f->ZoneGenre()->x());
+        EXPECT_TRUE(f->PageCarte()->isAncestorOf(f->ZoneEtiquette()));
+        EXPECT_TRUE(f->Sections()->GetRubrique(f->Sections()->IndexDe(QStringLiteral("PRIX_REVIENT"))).Masquee);
+        EXPECT_EQ(f->Sections()->CleActive(), QStringLiteral("ACHAT_VENTE"));
     }
     // A VN is under ordinary VAT, the regime not open to choice.
     TxVueFicheVO* f = Ouvrir(QStringLiteral("NOUVEAU:PARC=VN"));
     EXPECT_EQ(f->PageAchat()->LsTypeTva->Valeur(), QStringLiteral("TVA"));
     EXPECT_TRUE(f->PageAchat()->LsTypeTva->LectureSeule());
+    // Saved under ordinary VAT, even if the list was made to read otherwise.
+    f->ChImmat()->SetTexte(QStringLiteral("VN-001-AA"));
+    f->PageAchat()->LsTypeTva->SetValeur(QStringLiteral("MARGE"));
+    f->PageAchat()->CbFacture->SetCoche(false);
+    f->MarquerModifiee();
+    ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
+    EXPECT_EQ(TxParcVO::Lire(f->Parc().Id).TypeTva, QStringLiteral("TVA"));
+    EXPECT_EQ(TxParcVO::Lire(f->Parc().Id).Genre, QStringLiteral("VN"));
 
     // The first save: the key becomes the stock id, the sub-title filled.
     f = Ouvrir(QString());
@@ -444,6 +470,7 @@ TEST_F(FicheVO, SortirDuParc)
         << FBoites.join(u'\n').toStdString();
     EXPECT_EQ(TxParcVO::Lire(numerote).Statut, QStringLiteral("SORTI"));
     EXPECT_EQ(FFermees.size(), 1);
+    EXPECT_EQ(TxParcVO::LireEnStock(TxParcVO::Lire(numerote).IdVehicule).Id, 0);
 
     // Without a number: the stock record goes, the vehicle stays a garage one.
     Ecrire(QStringLiteral("UPDATE COMPTEURS SET PREFIXE = 'X' WHERE CODE = 'LIVPOL'"));
@@ -455,6 +482,12 @@ TEST_F(FicheVO, SortirDuParc)
     f->SortirDuParc();
     EXPECT_EQ(TxParcVO::Lire(libre).Id, 0);
     EXPECT_EQ(TxVehicules::Lire(vehicule).Id, vehicule);
+    // Back among the garage's vehicles.
+    const QString horsParc = ConditionHorsParcClient(QStringLiteral("V"));
+    EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM VEHICULES V WHERE V.ID_VEHICULE = ?")
+                                             + (horsParc.isEmpty() ? QString() : QStringLiteral(" AND ") + horsParc),
+                                         {vehicule}, 0),
+              1);
 }
 
 TEST_F(FicheVO, DetruitBloqueUneFoisEnregistre)
