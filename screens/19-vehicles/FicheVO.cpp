@@ -744,7 +744,7 @@ void TxVueFicheVO::AjouterZonesSansClient(TxBlocs& b)
         if (statut == QLatin1String("DETRUIT") && FParc.Statut != QLatin1String("DETRUIT"))
             Informer(Traduire("« Détruit » : tout est gardé, et la fiche sera bloquée une fois enregistrée. Le véhicule sort du "
                               "parc en stock."));
-        if (LireStatut() != QLatin1String("DETRUIT") && !FGeles.isEmpty()) {
+        if (LireStatut() != QLatin1String("DETRUIT") && FGele) {
             Geler(false);
             FChPolice->SetLectureSeule(FParc.Ferme() || !TxParcVO::AvecLivrePolice());
             FLsEtiquette->SetLectureSeule(FParc.Ferme() || !TxParcVO::AvecReservations());
@@ -884,21 +884,44 @@ bool TxVueFicheVO::EstNouvelle(const QString& cle)
 
 void TxVueFicheVO::Geler(bool geler)
 {
+    if (geler == FGele)
+        return;
+    FGele = geler;
     if (!geler) {
         for (const QPointer<TZov_ChampBase>& c : std::as_const(FGeles))
             if (c)
                 c->SetLectureSeule(false);
+        for (const QPointer<TZov_Case>& c : std::as_const(FCasesGelees))
+            if (c)
+                c->setEnabled(true);
+        for (const QPointer<TZov_Tableau>& t : std::as_const(FTableauxGeles))
+            if (t)
+                t->SetLectureSeule(false);
         FGeles.clear();
+        FCasesGelees.clear();
+        FTableauxGeles.clear();
         return;
     }
-    if (!FGeles.isEmpty())
-        return;
-    for (TZov_ChampBase* c : findChildren<TZov_ChampBase*>()) {
-        if (c == FLsStatut || c->LectureSeule() || (Pied() && Pied()->isAncestorOf(c)) || (Bandeau() && Bandeau()->isAncestorOf(c)))
-            continue;
-        c->SetLectureSeule(true);
-        FGeles << c;
-    }
+    // The status stays open, so that the record can be put back; the footer
+    // and the banner are the form's own.
+    auto libre = [this](QWidget* w) {
+        return w == FLsStatut || (Pied() && Pied()->isAncestorOf(w)) || (Bandeau() && Bandeau()->isAncestorOf(w));
+    };
+    for (TZov_ChampBase* c : findChildren<TZov_ChampBase*>())
+        if (!libre(c) && !c->LectureSeule()) {
+            c->SetLectureSeule(true);
+            FGeles << c;
+        }
+    for (TZov_Case* c : findChildren<TZov_Case*>())
+        if (!libre(c) && c->isEnabled()) {
+            c->setEnabled(false);
+            FCasesGelees << c;
+        }
+    for (TZov_Tableau* t : findChildren<TZov_Tableau*>())
+        if (!libre(t) && !t->LectureSeule()) {
+            t->SetLectureSeule(true);
+            FTableauxGeles << t;
+        }
 }
 
 void TxVueFicheVO::Charger(const QString& cle)

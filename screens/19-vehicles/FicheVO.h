@@ -197,7 +197,10 @@ private:
     TZov_Etiquette* FEtiJours = nullptr;
     TZov_ListeDeroulante* FLsEtiquette = nullptr;
     std::unique_ptr<TxPageAchatVente> FPageAchat;
+    bool FGele = false;
     QVector<QPointer<TZov_ChampBase>> FGeles;
+    QVector<QPointer<TZov_Case>> FCasesGelees;
+    QVector<QPointer<TZov_Tableau>> FTableauxGeles;
     TZov_Lien* FLienReserve = nullptr;
     int32_t FIdReserve = 0;
     QString FReservePour;

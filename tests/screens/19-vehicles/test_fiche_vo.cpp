@@ -18,6 +18,7 @@
 #include "tests/support/BaseDeTest.h"
 #include "tests/support/Outils.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
+#include "ui/forms/Tableau.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
@@ -498,6 +499,11 @@ TEST_F(FicheVO, DetruitBloqueUneFoisEnregistre)
     ASSERT_TRUE(a->NbRevient->LectureSeule());
     ASSERT_FALSE(f->ChVersion()->LectureSeule());
     ASSERT_FALSE(a->NbVenteTTC->LectureSeule());
+    // The grids read-only by nature stay so once the freeze is released.
+    QStringList grillesFigees;
+    for (TZov_Tableau* t : f->findChildren<TZov_Tableau*>())
+        if (t->LectureSeule())
+            grillesFigees << t->objectName();
     FBoites.clear();
     f->ZoneStatut()->ChoisirCode(QStringLiteral("DETRUIT"));
     EXPECT_TRUE(FBoites.join(u'\n').contains(QStringLiteral("« Détruit » : tout est gardé, et la fiche sera bloquée une fois "
@@ -515,6 +521,10 @@ TEST_F(FicheVO, DetruitBloqueUneFoisEnregistre)
     EXPECT_FALSE(f->ZoneStatut()->LectureSeule());
     EXPECT_TRUE(f->BtnSupprimer()->isHidden());
     EXPECT_FALSE(f->BtnSecondaire()->isEnabled());
+    EXPECT_FALSE(f->CbActif()->isEnabled());
+    for (TZov_Tableau* t : f->findChildren<TZov_Tableau*>())
+        EXPECT_TRUE(t->LectureSeule()) << t->objectName().toStdString();
+    EXPECT_TRUE(f->BtnFermer()->isEnabled());
     // Reopened: still frozen.
     f = Ouvrir(QString::number(id));
     a = f->PageAchat();
@@ -527,6 +537,9 @@ TEST_F(FicheVO, DetruitBloqueUneFoisEnregistre)
     EXPECT_FALSE(f->ZoneEntree()->LectureSeule());
     EXPECT_FALSE(a->NbVenteTTC->LectureSeule());
     EXPECT_TRUE(a->NbRevient->LectureSeule());
+    EXPECT_TRUE(f->CbActif()->isEnabled());
+    for (TZov_Tableau* t : f->findChildren<TZov_Tableau*>())
+        EXPECT_EQ(t->LectureSeule(), grillesFigees.contains(t->objectName())) << t->objectName().toStdString();
     EXPECT_TRUE(f->Modifiee());
     ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
     EXPECT_EQ(TxParcVO::Lire(id).Statut, QStringLiteral("VENTE"));
