@@ -101,6 +101,16 @@ protected:
         return f;
     }
     static QString Txt(TZov_Nombre* n) { return Espaces(n->TexteMisEnForme()); }
+    // A used vehicle under ordinary VAT at 20 %, bought 10,000.00 excl. tax.
+    static TxVehiculeParc EnTvaNormale(Monnaie venteHt = Monnaie())
+    {
+        TxVehiculeParc p = TxParcVO::Nouveau(QStringLiteral("VO"));
+        p.TypeTva = QStringLiteral("TVA");
+        p.PrixAchatHT = M("10000");
+        p.TauxTvaAchat = p.TauxTvaVente = 20;
+        p.PrixVenteHT = venteHt;
+        return p;
+    }
 };
 
 TEST_F(FicheVO, NouveauParSaCle)
@@ -204,12 +214,7 @@ TEST_F(FicheVO, ChiffresSurLaMarge)
 
 TEST_F(FicheVO, ChiffresEnTvaNormale)
 {
-    TxVehiculeParc p = TxParcVO::Nouveau(QStringLiteral("VO"));
-    p.TypeTva = QStringLiteral("TVA");
-    p.PrixAchatHT = M("10000");
-    p.TauxTvaAchat = 20;
-    p.TauxTvaVente = 20;
-    const int32_t id = EnParc(QStringLiteral("AB-123-CD"), p);
+    const int32_t id = EnParc(QStringLiteral("AB-123-CD"), EnTvaNormale());
     TxVueFicheVO* f = Ouvrir(QString::number(id));
     TxPageAchatVente* a = f->PageAchat();
     EXPECT_EQ(Txt(a->NbAchatTTC), QStringLiteral("12 000,00"));
@@ -607,12 +612,7 @@ TEST_F(FicheVO, VendeurCreeDepuisLaListe)
 
 TEST_F(FicheVO, RegleParEtMontantsDeTva)
 {
-    TxVehiculeParc p = TxParcVO::Nouveau(QStringLiteral("VO"));
-    p.TypeTva = QStringLiteral("TVA");
-    p.PrixAchatHT = M("10000");
-    p.TauxTvaAchat = 20;
-    p.PrixVenteHT = M("12500");
-    p.TauxTvaVente = 20;
+    TxVehiculeParc p = EnTvaNormale(M("12500"));
     p.ReglementAchat = QStringLiteral("Troc de pièces");
     const int32_t id = EnParc(QStringLiteral("AB-123-CD"), p);
     TxVueFicheVO* f = Ouvrir(QString::number(id));
