@@ -716,7 +716,6 @@ TxVueFicheVO::TxVueFicheVO(QWidget* parent) : TxVueFicheVehicule(parent, false)
     FPageAchat->OnVendre = [this] { Vendre(); };
     FPageAchat->OnGerer = [this] { GererVendeur(); };
     Sections()->Ajouter(QStringLiteral("ACHAT_VENTE"), Traduire("Achat/Vente"), FPageAchat->Page(), 59327);
-    Sections()->Montrer(QStringLiteral("PRIX_REVIENT"), false);
     DefinirTailleNaturelle(1040, 790);
 }
 
@@ -863,8 +862,6 @@ void TxVueFicheVO::ApresChargement()
     TxVueFicheVehicule::ApresChargement();
     Sections()->Activer(QStringLiteral("ACHAT_VENTE"));
 }
-
-void TxVueFicheVO::MontrerPrixRevient() { Sections()->Montrer(QStringLiteral("PRIX_REVIENT"), false); }
 
 QString TxVueFicheVO::LireGenre() const
 {

@@ -153,12 +153,12 @@ public:
     // The seller's record from the list's manage button; a new one is
     // awaited, and taken as seller once saved.
     void GererVendeur();
-    void MontrerPrixRevient() override;
     void SortirDuParc();
     void Vendre();
 
 protected:
     bool AvecClient() override { return false; }
+    // The purchase and the cost price are on "Achat/Vente".
     bool AvecPrixRevient() override { return false; }
     void ApresChargement() override;
     void AjouterZonesSansClient(TxBlocs& blocs) override;

@@ -135,7 +135,7 @@ TEST_F(FicheVO, NouveauParSaCle)
     }
     // The header: "Statut" under the VIN; the stay's fields at the end of
     // "Suivi", on one row; the energy label on the registration page; the
-    // cost-price page kept hidden, the form opened on "Achat/Vente".
+    // cost-price page never offered, the form opened on "Achat/Vente".
     {
         TxVueFicheVO* f = Ouvrir(QString());
         const QRect vin = f->ChVin()->geometry(), statut = f->ZoneStatut()->geometry();
@@ -146,7 +146,8 @@ TEST_F(FicheVO, NouveauParSaCle)
         EXPECT_GT(f->ZonePolice()->x(), f->ZoneEntree()->x());
         EXPECT_GT(f->ZoneEntree()->x(), f->ZoneGenre()->x());
         EXPECT_TRUE(f->PageCarte()->isAncestorOf(f->ZoneEtiquette()));
-        EXPECT_TRUE(f->Sections()->GetRubrique(f->Sections()->IndexDe(QStringLiteral("PRIX_REVIENT"))).Masquee);
+        EXPECT_LT(f->Sections()->IndexDe(QStringLiteral("PRIX_REVIENT")), 0);
+        EXPECT_EQ(f->PageRevient(), nullptr);
         EXPECT_EQ(f->Sections()->CleActive(), QStringLiteral("ACHAT_VENTE"));
     }
     // A VN is under ordinary VAT, the regime not open to choice.
