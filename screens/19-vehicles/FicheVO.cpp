@@ -58,20 +58,59 @@ TxPageAchatVente::TxPageAchatVente(QWidget* proprietaire, int largeur, int bas)
         n->SetLectureSeule(true);
         return n;
     };
+    // A rate and its VAT amount share one captioned row, half and half.
+    auto taux = [&](int col, const char* nom, const QString& titre, const char* nomMontant) {
+        TZov_Nombre* t = nombre(col, nom, titre, 2);
+        t->SetUnite(QStringLiteral("%"));
+        t->SetMaximum(100);
+        const TxColonneBloc& c = b.Colonnes()[col];
+        const int l = (c.LargeurChamp - 8) / 2;
+        xPlacer(t, p, c.XChamp, c.Dernier, l, 24);
+        auto* m = lecture(new TZov_Nombre(p));
+        m->setObjectName(QString::fromLatin1(nomMontant));
+        m->SetCompact(true);
+        m->SetDecimales(2);
+        m->SetAvecGroupes(true);
+        m->SetMinimum(-TZov_Nombre::ValeurMax);
+        m->SetMaximum(TZov_Nombre::ValeurMax);
+        xPlacer(m, p, c.XChamp + l + 8, c.Dernier, c.LargeurChamp - l - 8, 24);
+        return std::pair{t, m};
+    };
+    auto liste = [&](int col, const char* nom, const QString& titre, bool vide) {
+        TZov_ListeDeroulante* l = b.Liste(col, titre);
+        l->setObjectName(QString::fromLatin1(nom));
+        l->SetAvecVide(vide);
+        l->SetAvecCode(false);
+        return l;
+    };
     b.Groupe(0, Traduire("Vendeur (achat ou reprise)"));
     CbFacture = b.Case_(0, Traduire("Facture d'achat"));
     CbFacture->setObjectName(QStringLiteral("FactureAchat"));
+    EtiTiers = b.Eti(0, Traduire("Client"));
+    EtiTiers->setObjectName(QStringLiteral("EtiTiers"));
+    LsVendeur = new TZov_ListeDeroulante(p);
+    LsVendeur->setObjectName(QStringLiteral("Vendeur"));
+    b.Poser(0, LsVendeur, QString(), true);
+    LsVendeur->SetAvecVide(true);
+    LsVendeur->SetAvecCode(false);
+    LsVendeur->SetOnRechercher([this](QObject*) { ChercherVendeur(); });
+    LsVendeur->SetOnGerer([this](QObject*) {
+        if (OnGerer)
+            OnGerer();
+    });
+    LsVendeur->OnChange = [this](QObject*) { VendeurChoisi(); };
     ChNom = b.Champ(0, Traduire("Nom"), 80, true);
-    ChNom->setObjectName(QStringLiteral("Vendeur"));
+    ChNom->setObjectName(QStringLiteral("NomVendeur"));
+    EtiAdresse = new TZov_Etiquette(p);
+    EtiAdresse->setObjectName(QStringLiteral("AdresseVendeur"));
+    EtiAdresse->SetRole(TxRoleTexte::rtFaible);
+    b.Poser(0, EtiAdresse, QString(), true);
     DtAchat = new TZov_Date(p);
     DtAchat->setObjectName(QStringLiteral("DateAchat"));
     b.Poser(0, DtAchat, Traduire("Acheté le"), true);
     NbKmAchat = nombre(0, "KmAchat", Traduire("Km à l'achat"), 0);
     NbKmAchat->SetUnite(QStringLiteral("km"));
-    LsPiece = b.Liste(0, Traduire("Pièce d'identité"));
-    LsPiece->setObjectName(QStringLiteral("PieceIdentite"));
-    LsPiece->SetAvecVide(true);
-    LsPiece->SetAvecCode(false);
+    LsPiece = liste(0, "PieceIdentite", Traduire("Pièce d'identité"), true);
     LsPiece->SetOnRechercher([this](QObject*) { SaisirPiece(); });
     LsPiece->OnChange = [this](QObject*) {
         if (FEnMontre)
@@ -86,58 +125,43 @@ TxPageAchatVente::TxPageAchatVente(QWidget* proprietaire, int largeur, int bas)
         }
         Modifie();
     };
-    {
-        LienVendeur = new TZov_Lien(p);
-        LienVendeur->setObjectName(QStringLiteral("ChoisirVendeur"));
-        b.Poser(0, LienVendeur, QString(), true);
-        LienVendeur->OnClick = [this](QObject*) {
-            if (!FBloque)
-                ChoisirVendeur();
-        };
-    }
 
-    b.Groupe(1, Traduire("Achat"));
-    LsOrigine = b.Liste(1, Traduire("Origine"));
-    LsOrigine->setObjectName(QStringLiteral("Origine"));
-    LsOrigine->SetAvecVide(false);
-    LsOrigine->SetAvecCode(false);
+    b.Groupe(1, TraduireContexte(QStringLiteral("vovn"), QStringLiteral("Achat")));
+    LsOrigine = liste(1, "Origine", Traduire("Origine"), false);
     for (const char* o : {"ACHAT", "REPRISE"})
         LsOrigine->Ajouter(QLatin1String(o), LibelleOrigineVO(QLatin1String(o)));
     NbAchatHT = nombre(1, "AchatHT", Traduire("Prix d'achat HT"), 2);
-    NbTauxAchat = nombre(1, "TauxAchat", Traduire("TVA de l'achat"), 2);
-    NbTauxAchat->SetUnite(QStringLiteral("%"));
+    std::tie(NbTauxAchat, NbTvaAchat) = taux(1, "TauxAchat", Traduire("TVA de l'achat"), "TvaAchat");
     NbAchatTTC = nombre(1, "AchatTTC", Traduire("Prix d'achat TTC"), 2);
+    LsReglement = liste(1, "Reglement", Traduire("Réglé par"), true);
+    LsReglement->SetModifiable(true);
+    FModesReglement = TxParcVO::LibellesReglement();
     NbCessions = lecture(nombre(1, "Cessions", Traduire("Cessions internes"), 2));
     NbRevient = lecture(nombre(1, "Revient", Traduire("Prix de revient"), 2));
 
     b.Groupe(2, Traduire("Vente et marge"));
-    LsTypeTva = b.Liste(2, Traduire("Type de TVA"));
-    LsTypeTva->setObjectName(QStringLiteral("TypeTva"));
-    LsTypeTva->SetAvecVide(false);
-    LsTypeTva->SetAvecCode(false);
+    LsTypeTva = liste(2, "TypeTva", Traduire("Type de TVA"), false);
     for (const char* t : {"MARGE", "TVA"})
         LsTypeTva->Ajouter(QLatin1String(t), LibelleTypeTvaVO(QLatin1String(t)));
     ChCompte = b.Champ(2, Traduire("Compte de vente"), 20, true);
     ChCompte->setObjectName(QStringLiteral("CompteVente"));
     NbVenteHT = nombre(2, "VenteHT", Traduire("Prix de vente HT"), 2);
-    NbTauxVente = nombre(2, "TauxVente", Traduire("TVA de la vente"), 2);
-    NbTauxVente->SetUnite(QStringLiteral("%"));
+    std::tie(NbTauxVente, NbTvaVente) = taux(2, "TauxVente", Traduire("TVA de la vente"), "TvaVente");
     NbVenteTTC = nombre(2, "VenteTTC", Traduire("Prix de vente TTC"), 2);
-    NbTauxMarge = nombre(2, "TauxMarge", Traduire("Taux sur la marge"), 2);
-    NbTauxMarge->SetUnite(QStringLiteral("%"));
-    NbTvaMarge = lecture(nombre(2, "TvaMarge", Traduire("TVA sur la marge"), 2));
-    NbTvaVente = lecture(new TZov_Nombre(p));
-    NbTvaVente->hide();
+    std::tie(NbTauxMarge, NbTvaMarge) = taux(2, "TauxMarge", Traduire("TVA sur la marge"), "TvaMarge");
     NbMarge = lecture(nombre(2, "Marge", Traduire("Marge prévue HT"), 2));
     NbMarge->SetMinimum(-TZov_Nombre::ValeurMax);
     NbMarge->SetMaximum(TZov_Nombre::ValeurMax);
     b.Aligner();
 
-    const int y = b.Bas() + 8;
-    EtiBase = AjouterEtiquette(p, QString(), 20, y, largeur - 40, TxRoleTexte::rtFaible);
+    // Under "Marge prévue HT", right-aligned on it, across the page.
+    const TxColonneBloc& cm = b.Colonnes()[2];
+    const int y = cm.Dernier + 27;
+    const int le = cm.XChamp + cm.LargeurChamp - 20;
+    EtiBase = AjouterEtiquette(p, QString(), 20, y, le, TxRoleTexte::rtFaible);
     EtiBase->setObjectName(QStringLiteral("EtiBase"));
     EtiBase->SetAlignement(Qt::AlignRight | Qt::AlignVCenter);
-    EtiMarge = AjouterEtiquette(p, QString(), 20, y + 18, largeur - 40, TxRoleTexte::rtFaible);
+    EtiMarge = AjouterEtiquette(p, QString(), 20, y + 16, le, TxRoleTexte::rtFaible);
     EtiMarge->setObjectName(QStringLiteral("EtiMarge"));
     EtiMarge->SetAlignement(Qt::AlignRight | Qt::AlignVCenter);
     {
@@ -220,15 +244,8 @@ TxPageAchatVente::TxPageAchatVente(QWidget* proprietaire, int largeur, int bas)
             Modifie();
         }
     };
-    CbFacture->OnChange = [this](QObject*) {
-        if (FEnMontre)
-            return;
-        if (!CbFacture->Coche() && FParc.IdVendeur > 0)
-            PoserVendeur(0);
-        MajLienVendeur();
-        Modifie();
-    };
-    for (TZov_ChampBase* c : std::initializer_list<TZov_ChampBase*>{ChNom, DtAchat, NbKmAchat, LsOrigine, ChCompte})
+    CbFacture->OnChange = [this](QObject*) { FactureChange(); };
+    for (TZov_ChampBase* c : std::initializer_list<TZov_ChampBase*>{ChNom, DtAchat, NbKmAchat, LsOrigine, ChCompte, LsReglement})
         c->OnChange = [this](QObject*) { Modifie(); };
     MajBoutonOuvrir();
 }
@@ -345,10 +362,10 @@ void TxPageAchatVente::Montrer(const TxVehiculeParc& parc)
     FTauxNormal = TauxTvaParDefautVO();
     FGenre = parc.Genre == QLatin1String("VN") ? QStringLiteral("VN") : QStringLiteral("VO");
     CbFacture->SetCoche(parc.FactureAchat);
-    MajLienVendeur();
-    ChNom->SetTexte(parc.Vendeur);
+    PoserTiers(parc.IdVendeur, parc.Vendeur, parc.VendeurAdresse);
     DtAchat->SetValeur(parc.DateAchat);
     NbKmAchat->SetValeur(parc.KmAchat);
+    MontrerReglement(parc.ReglementAchat);
     LsOrigine->ChoisirCode(parc.Origine == QLatin1String("REPRISE") ? parc.Origine : QStringLiteral("ACHAT"));
     LsTypeTva->ChoisirCode(parc.TypeTva == QLatin1String("MARGE") ? parc.TypeTva : QStringLiteral("TVA"));
     ChCompte->SetTexte(parc.CompteVente);
@@ -406,6 +423,7 @@ void TxPageAchatVente::Lire(TxVehiculeParc& parc) const
     parc.PieceNumero = FParc.PieceNumero;
     parc.PieceDate = FParc.PieceDate;
     parc.PieceAutorite = FParc.PieceAutorite;
+    parc.ReglementAchat = LsReglement->Valeur().trimmed();
     // Purchase figures stay as loaded for who may not see them.
     if (Session().VoitPrixAchat()) {
         parc.PrixAchatHT = r.PrixAchatHT;
@@ -432,6 +450,7 @@ void TxPageAchatVente::Recalculer()
     if (r.SurLaMarge()) {
         NbAchatHT->SetValeur(r.PrixAchatTTC.VersDouble());
         NbTauxAchat->SetValeur(0);
+        NbTvaAchat->SetValeur(0);
         NbVenteHT->SetValeur(r.PrixVenteTTC.VersDouble());
         NbTauxVente->SetValeur(0);
         NbTvaVente->SetValeur(0);
@@ -441,6 +460,7 @@ void TxPageAchatVente::Recalculer()
         r.PrixAchatTTC = ArrondirAuCentime(r.PrixAchatHT.VersDouble() * (1 + r.TauxTvaAchat / 100));
         r.PrixVenteTTC = ArrondirAuCentime(r.PrixVenteHT.VersDouble() * (1 + r.TauxTvaVente / 100));
         NbAchatTTC->SetValeur(r.PrixAchatTTC.VersDouble());
+        NbTvaAchat->SetValeur((r.PrixAchatTTC - r.PrixAchatHT).VersDouble());
         NbVenteTTC->SetValeur(r.PrixVenteTTC.VersDouble());
         NbTvaVente->SetValeur((r.PrixVenteTTC - r.PrixVenteHT).VersDouble());
         NbTauxMarge->SetValeur(0);
@@ -547,17 +567,19 @@ void TxPageAchatVente::MajZones()
     NbVenteTTC->SetLectureSeule(FBloque);
     NbTauxMarge->SetLectureSeule(FBloque || !marge);
     LsTypeTva->SetLectureSeule(FBloque || FGenre == QLatin1String("VN"));
-    for (TZov_ChampBase* c : std::initializer_list<TZov_ChampBase*>{ChNom, DtAchat, NbKmAchat, LsOrigine, ChCompte, LsPiece})
+    for (TZov_ChampBase* c :
+         std::initializer_list<TZov_ChampBase*>{LsVendeur, DtAchat, NbKmAchat, LsOrigine, ChCompte, LsPiece, LsReglement})
         c->SetLectureSeule(FBloque);
+    ChNom->SetLectureSeule(FBloque || FParc.IdVendeur > 0);
     CbFacture->setEnabled(!FBloque);
-    LienVendeur->setEnabled(!FBloque);
+    EtiTiers->SetTexte(SurFacture() ? Traduire("Fournisseur") : Traduire("Client"));
     BtSortir->setEnabled(!FBloque);
     const bool vendu = FParc.Statut == QLatin1String("VENDU");
     BtVendre->SetLibelle(vendu ? Traduire("Ouvrir la facture") : Traduire("Vendre ce véhicule…"));
     BtVendre->setEnabled(vendu ? FParc.IdPieceVente > 0 : !FBloque);
     // Purchase figures are hidden, not emptied, for who may not see them.
-    for (QWidget* w : std::initializer_list<QWidget*>{NbAchatHT, NbTauxAchat, NbAchatTTC, NbCessions, NbRevient, NbMarge,
-                                                      NbTvaMarge, NbTauxMarge, EtiBase, EtiMarge})
+    for (QWidget* w : std::initializer_list<QWidget*>{NbAchatHT, NbTauxAchat, NbTvaAchat, NbAchatTTC, NbCessions, NbRevient,
+                                                      NbMarge, NbTvaMarge, NbTauxMarge, EtiBase, EtiMarge})
         w->setVisible(voit);
 }
 
@@ -568,7 +590,7 @@ bool TxPageAchatVente::Controler()
         return false;
     }
     if (CbFacture->Coche() && FParc.IdVendeur <= 0) {
-        ChNom->Refuser(Traduire("« Facture d'achat » est cochée : choisissez le fournisseur"));
+        LsVendeur->Refuser(Traduire("« Facture d'achat » est cochée : choisissez le fournisseur"));
         return false;
     }
     return true;
@@ -587,38 +609,95 @@ QString SqlChoixVendeur(bool fournisseur)
 
 } // namespace
 
-void TxPageAchatVente::MajLienVendeur()
+bool TxPageAchatVente::SurFacture() const { return CbFacture->Coche(); }
+
+void TxPageAchatVente::PoserTiers(int32_t id, const QString& nom, const QString& adresse)
 {
-    LienVendeur->SetTexte(CbFacture->Coche() ? Traduire("Choisir le fournisseur…") : Traduire("Choisir parmi les clients…"));
+    const bool avant = FEnMontre;
+    FEnMontre = true;
+    FParc.IdVendeur = id;
+    FParc.VendeurAdresse = adresse;
+    LsVendeur->Vider();
+    if (id > 0) {
+        LsVendeur->Ajouter(QString::number(id), nom, id);
+        LsVendeur->ChoisirCode(QString::number(id));
+    }
+    ChNom->SetTexte(nom);
+    ChNom->SetEnErreur(false);
+    LsVendeur->SetEnErreur(false);
+    EtiAdresse->SetTexte(adresse);
+    FEnMontre = avant;
 }
 
-void TxPageAchatVente::ChoisirVendeur()
+void TxPageAchatVente::ChercherVendeur()
 {
-    const bool fournisseur = CbFacture->Coche();
+    if (FBloque)
+        return;
+    const bool fournisseur = SurFacture();
     TxLigneChoix ligne;
-    if (xChoisirParmiTiersColonnes(fournisseur ? Traduire("Fournisseur du véhicule") : Traduire("Vendeur du véhicule"),
-                                   SqlChoixVendeur(fournisseur),
-                                   {Traduire("Code"), Traduire("Nom"), Traduire("Ville"), Traduire("Pays"), Traduire("Téléphone"),
-                                    Traduire("Portable")},
-                                   {110, 230, 150, 120, 120, 120}, ligne, QString(), QStringLiteral("V")))
-        PoserVendeur(ligne.Id);
+    if (!xChoisirParmiTiersColonnes(fournisseur ? Traduire("Fournisseur du véhicule") : Traduire("Vendeur du véhicule"),
+                                    SqlChoixVendeur(fournisseur),
+                                    {Traduire("Code"), Traduire("Nom"), Traduire("Ville"), Traduire("Pays"),
+                                     Traduire("Téléphone"), Traduire("Portable")},
+                                    {110, 230, 150, 120, 120, 120}, ligne, QString(), QStringLiteral("V")))
+        return;
+    QString nom, adresse;
+    bool estFournisseur = false;
+    if (ligne.Id <= 0 || !TxParcVO::IdentiteTiers(ligne.Id, nom, adresse, estFournisseur))
+        return;
+    PoserTiers(ligne.Id, nom.trimmed().left(80), adresse);
+    MajZones();
+    Modifie();
 }
 
 void TxPageAchatVente::PoserVendeur(int32_t idTiers)
 {
+    if (FBloque)
+        return;
     QString nom, adresse;
     bool fournisseur = false;
-    if (idTiers > 0 && TxParcVO::IdentiteTiers(idTiers, nom, adresse, fournisseur)) {
-        FParc.IdVendeur = idTiers;
-        FParc.VendeurAdresse = adresse;
-        ChNom->SetTexte(nom.trimmed().left(80));
-    } else {
+    if (idTiers <= 0 || !TxParcVO::IdentiteTiers(idTiers, nom, adresse, fournisseur) || fournisseur != SurFacture())
+        return;
+    PoserTiers(idTiers, nom.trimmed().left(80), adresse);
+    MajZones();
+    Modifie();
+}
+
+void TxPageAchatVente::VendeurChoisi()
+{
+    if (FEnMontre)
+        return;
+    // The empty entry drops the third party; the name stays, now free.
+    if (LsVendeur->DonneeCourante() <= 0) {
         FParc.IdVendeur = 0;
         FParc.VendeurAdresse.clear();
-        ChNom->SetTexte(QString());
+        EtiAdresse->SetTexte(QString());
     }
-    ChNom->SetEnErreur(false);
+    MajZones();
     Modifie();
+}
+
+void TxPageAchatVente::FactureChange()
+{
+    if (FEnMontre)
+        return;
+    // A customer is no supplier, nor the reverse: the box drops the seller.
+    if (FParc.IdVendeur > 0)
+        PoserTiers(0, QString(), QString());
+    MajZones();
+    Modifie();
+}
+
+void TxPageAchatVente::MontrerReglement(const QString& reglement)
+{
+    // A stored mode no longer offered stays the record's own.
+    const QString r = reglement.trimmed();
+    LsReglement->Vider();
+    for (const QString& m : std::as_const(FModesReglement))
+        LsReglement->Ajouter(m, m);
+    if (!r.isEmpty() && LsReglement->IndexDuCode(r) < 0)
+        LsReglement->Ajouter(r, r);
+    LsReglement->SetValeur(r);
 }
 
 // ---------------------------------------------------------------------------
@@ -626,15 +705,17 @@ void TxPageAchatVente::PoserVendeur(int32_t idTiers)
 
 TxVueFicheVO::TxVueFicheVO(QWidget* parent) : TxVueFicheVehicule(parent, false)
 {
-    FParc = TxParcVO::Nouveau(QStringLiteral("VO"));
+    // Every load sets the record; building reads nothing of it.
+    FParc.Genre = QStringLiteral("VO");
+    FParc.Statut = QStringLiteral("PREPARATION");
     Construire();
     SetTitre(Traduire("Véhicule d'occasion"));
     FPageAchat = std::make_unique<TxPageAchatVente>(this, 1040, 388);
     FPageAchat->OnModifie = [this] { MarquerModifiee(); };
     FPageAchat->OnSortir = [this] { SortirDuParc(); };
     FPageAchat->OnVendre = [this] { Vendre(); };
+    FPageAchat->OnGerer = [this] { GererVendeur(); };
     Sections()->Ajouter(QStringLiteral("ACHAT_VENTE"), Traduire("Achat/Vente"), FPageAchat->Page(), 59327);
-    Sections()->Montrer(QStringLiteral("PRIX_REVIENT"), false);
     DefinirTailleNaturelle(1040, 790);
 }
 
@@ -647,13 +728,22 @@ void TxVueFicheVO::AjouterZonesSansClient(TxBlocs& b)
     FLsStatut->OnChange = [this](QObject*) {
         if (EnChargement())
             return;
-        if (LireStatut() == QLatin1String("DETRUIT") && FParc.Statut != QLatin1String("DETRUIT"))
+        const QString statut = LireStatut();
+        if (TxParcVO::AvecReservations() && !FParc.ParCommande()) {
+            // Leaving "Réservé" forgets for whom; choosing it asks, unless a
+            // name is already there.
+            if (statut != QLatin1String("RESERVE")) {
+                FIdReserve = 0;
+                FReservePour.clear();
+            } else if (FParc.Statut != QLatin1String("RESERVE") || FReservePour.isEmpty()) {
+                Reserver();
+            }
+            MajLienReserve();
+        }
+        if (statut == QLatin1String("DETRUIT") && FParc.Statut != QLatin1String("DETRUIT"))
             Informer(Traduire("« Détruit » : tout est gardé, et la fiche sera bloquée une fois enregistrée. Le véhicule sort du "
                               "parc en stock."));
-        if (LireStatut() == QLatin1String("RESERVE") && FParc.Statut != QLatin1String("RESERVE"))
-            Reserver();
-        MajLienReserve();
-        if (LireStatut() != QLatin1String("DETRUIT") && !FGeles.isEmpty()) {
+        if (LireStatut() != QLatin1String("DETRUIT") && FGele) {
             Geler(false);
             FChPolice->SetLectureSeule(FParc.Ferme() || !TxParcVO::AvecLivrePolice());
             FLsEtiquette->SetLectureSeule(FParc.Ferme() || !TxParcVO::AvecReservations());
@@ -710,7 +800,7 @@ void TxVueFicheVO::AjouterZonesSuivi(TxBlocs& b)
                                TxPiecesVente::CleDroits(QStringLiteral("CDECLI")));
             return;
         }
-        if (!FLsStatut->LectureSeule())
+        if (!Consultation() && !FParc.Bloque() && LireStatut() == QLatin1String("RESERVE"))
             Reserver();
     };
 }
@@ -720,11 +810,25 @@ bool TxVueFicheVO::Reserver()
     TxBoiteReserve b(FIdReserve, FReservePour);
     if (MontrerModal(b.Form()) != mrOk)
         return false;
-    FIdReserve = b.IdClient();
-    FReservePour = b.Nom();
+    PoserReserve(b.IdClient(), b.Nom());
+    return true;
+}
+
+void TxVueFicheVO::PoserReserve(int32_t idClient, const QString& nom)
+{
+    FIdReserve = idClient;
+    FReservePour = nom.trimmed().left(80);
     MajLienReserve();
     MarquerModifiee();
-    return true;
+}
+
+void TxVueFicheVO::GererVendeur()
+{
+    const bool fournisseur = FPageAchat->SurFacture();
+    FCleVendeurAttendu = fournisseur ? QStringLiteral("TIERS.FOURNISSEURS.FICHE") : QStringLiteral("TIERS.CLIENTS.FICHE");
+    FAttendVendeur = FPageAchat->IdVendeur() <= 0 && !FParc.Bloque() && !Consultation();
+    OuvrirFiche(FCleVendeurAttendu, fournisseur ? QStringLiteral("TIERS.FOURNISSEURS") : QStringLiteral("TIERS.CLIENTS"),
+                QString::number(FPageAchat->IdVendeur()));
 }
 
 void TxVueFicheVO::MajLienReserve()
@@ -732,7 +836,9 @@ void TxVueFicheVO::MajLienReserve()
     if (!FLienReserve)
         return;
     QString t;
-    if (FParc.ParCommande())
+    if (!TxParcVO::AvecReservations())
+        t.clear();
+    else if (FParc.ParCommande() && LireStatut() == QLatin1String("RESERVE"))
         t = Format(Traduire("Ouvrir le bon de commande %s"), {FParc.NumeroCommande});
     else if (LireStatut() == QLatin1String("RESERVE"))
         t = FReservePour.isEmpty() ? Traduire("Réservé : indiquer pour qui…") : Format(Traduire("Réservé pour %s…"), {FReservePour});
@@ -751,7 +857,11 @@ void TxVueFicheVO::AjouterZonesCarteGrise(TxBlocs& b)
     FLsEtiquette->OnChange = [this](QObject*) { MarquerModifiee(); };
 }
 
-void TxVueFicheVO::MontrerPrixRevient() { Sections()->Montrer(QStringLiteral("PRIX_REVIENT"), false); }
+void TxVueFicheVO::ApresChargement()
+{
+    TxVueFicheVehicule::ApresChargement();
+    Sections()->Activer(QStringLiteral("ACHAT_VENTE"));
+}
 
 QString TxVueFicheVO::LireGenre() const
 {
@@ -771,21 +881,44 @@ bool TxVueFicheVO::EstNouvelle(const QString& cle)
 
 void TxVueFicheVO::Geler(bool geler)
 {
+    if (geler == FGele)
+        return;
+    FGele = geler;
     if (!geler) {
         for (const QPointer<TZov_ChampBase>& c : std::as_const(FGeles))
             if (c)
                 c->SetLectureSeule(false);
+        for (const QPointer<TZov_Case>& c : std::as_const(FCasesGelees))
+            if (c)
+                c->setEnabled(true);
+        for (const QPointer<TZov_Tableau>& t : std::as_const(FTableauxGeles))
+            if (t)
+                t->SetLectureSeule(false);
         FGeles.clear();
+        FCasesGelees.clear();
+        FTableauxGeles.clear();
         return;
     }
-    if (!FGeles.isEmpty())
-        return;
-    for (TZov_ChampBase* c : findChildren<TZov_ChampBase*>()) {
-        if (c == FLsStatut || c->LectureSeule() || (Pied() && Pied()->isAncestorOf(c)) || (Bandeau() && Bandeau()->isAncestorOf(c)))
-            continue;
-        c->SetLectureSeule(true);
-        FGeles << c;
-    }
+    // The status stays open, so that the record can be put back; the footer
+    // and the banner are the form's own.
+    auto libre = [this](QWidget* w) {
+        return w == FLsStatut || (Pied() && Pied()->isAncestorOf(w)) || (Bandeau() && Bandeau()->isAncestorOf(w));
+    };
+    for (TZov_ChampBase* c : findChildren<TZov_ChampBase*>())
+        if (!libre(c) && !c->LectureSeule()) {
+            c->SetLectureSeule(true);
+            FGeles << c;
+        }
+    for (TZov_Case* c : findChildren<TZov_Case*>())
+        if (!libre(c) && c->isEnabled()) {
+            c->setEnabled(false);
+            FCasesGelees << c;
+        }
+    for (TZov_Tableau* t : findChildren<TZov_Tableau*>())
+        if (!libre(t) && !t->LectureSeule()) {
+            t->SetLectureSeule(true);
+            FTableauxGeles << t;
+        }
 }
 
 void TxVueFicheVO::Charger(const QString& cle)
@@ -803,6 +936,19 @@ void TxVueFicheVO::Charger(const QString& cle)
         if (FParc.Id <= 0)
             throw EZov(Traduire("Ce véhicule n'est plus dans le parc VO/VN."));
         TxVueFicheVehicule::Charger(QString::number(FParc.IdVehicule));
+    }
+    FAutresPassages.clear();
+    if (FParc.Id > 0) {
+        // The police-book numbers of the vehicle's other stays, newest first.
+        try {
+            QStringList numeros;
+            for (const TxVehiculeParc& p : TxParcVO::HistoriqueVehicule(FParc.IdVehicule))
+                if (p.Id != FParc.Id && !p.NumeroPolice.trimmed().isEmpty())
+                    numeros << p.NumeroPolice.trimmed();
+            FAutresPassages = numeros.join(QStringLiteral(", "));
+        } catch (const std::exception&) {
+            FAutresPassages.clear();
+        }
     }
     AfficherParc();
 }
@@ -909,6 +1055,16 @@ bool TxVueFicheVO::SupprimerFiche()
     return true;
 }
 
+bool TxVueFicheVO::SuppressionPossible() { return !FParc.Bloque() && FParc.NumeroPolice.trimmed().isEmpty(); }
+
+bool TxVueFicheVO::BoutonSecondaire(QString& libelle, int& glyphe, bool& actif)
+{
+    const bool montre = TxVueFicheVehicule::BoutonSecondaire(libelle, glyphe, actif);
+    if (FParc.Bloque())
+        actif = false;
+    return montre;
+}
+
 QString TxVueFicheVO::TitreFiche()
 {
     if (Vehicule().EstNouveau())
@@ -932,10 +1088,14 @@ QString TxVueFicheVO::SousTitreFiche()
             t += QStringLiteral(" · ") + Format(Traduire("facture %s"), {FParc.NumeroVente});
     } else if ((FParc.Statut == QLatin1String("SORTI") || FParc.Statut == QLatin1String("ANNULE")) && !FParc.DateSortie.EstVide()) {
         t += u' ' + Format(Traduire("le %s"), {Jour(FParc.DateSortie)});
+    } else if (FParc.Origine == QLatin1String("REPRISE") && !FParc.NumeroReprise.isEmpty()) {
+        t += QStringLiteral(" · ") + Format(Traduire("repris sur la facture %s"), {FParc.NumeroReprise});
     }
     parts << t;
     if (!FParc.NumeroPolice.isEmpty())
         parts << Format(Traduire("n° %s du livre de police"), {FParc.NumeroPolice});
+    if (!FAutresPassages.isEmpty())
+        parts << Format(Traduire("déjà passé dans le parc sous le n° %s"), {FAutresPassages});
     return parts.join(QStringLiteral(" · "));
 }
 
@@ -944,6 +1104,18 @@ QString TxVueFicheVO::Designation() { return Traduire("Le véhicule"); }
 void TxVueFicheVO::DonneesChangeesAilleurs(const QString& cle)
 {
     TxVueFicheVehicule::DonneesChangeesAilleurs(cle);
+    // The seller record opened from the page, once created, is the seller.
+    const TxDernierEnregistrement& dernier = DernierEnregistrement();
+    if (FAttendVendeur && cle.compare(FCleVendeurAttendu, Qt::CaseInsensitive) == 0
+        && dernier.CleVue.compare(FCleVendeurAttendu, Qt::CaseInsensitive) == 0 && dernier.Creation) {
+        FAttendVendeur = false;
+        if (FPageAchat->IdVendeur() <= 0 && !Consultation()) {
+            bool ok = false;
+            const int32_t id = dernier.CleEnreg.toInt(&ok);
+            FPageAchat->PoserVendeur(ok ? id : 0);
+        }
+        return;
+    }
     // Another workstation's save arrives without a key. Typing is never
     // thrown away: only an unmodified stored record is read again.
     if ((cle.isEmpty() || cle.compare(CleFicheVO, Qt::CaseInsensitive) == 0) && FParc.Id > 0 && !Modifiee() && !EnChargement()) {
@@ -1026,35 +1198,44 @@ void TxVueFicheVO::Vendre()
 
 TxBoiteReserve::TxBoiteReserve(int32_t idClient, const QString& pour)
 {
-    FForm.reset(CreerFenetreDialogue(Traduire("Réserver ce véhicule"), 520, 176));
+    FForm.reset(CreerFenetreDialogue(Traduire("Réservé pour"), 520, 212));
     TxFenetreDialogue* f = FForm.get();
-    AjouterEtiquette(f, Traduire("Client"), 20, 24, 120, TxRoleTexte::rtCorps);
-    FLsClient = xPlacer(new TZov_ListeDeroulante(f), f, 140, 20, 360, 24);
+    AjouterEtiquette(f,
+                     Traduire("Pour qui ce véhicule est réservé : un client du fichier, ou un nom. Réservé pour un client du "
+                              "fichier, il ne se vendra pas à un autre."),
+                     20, 14, 480, TxRoleTexte::rtFaible);
+    AjouterEtiquette(f, Traduire("Client"), 20, 76, 102, TxRoleTexte::rtCorps);
+    FLsClient = xPlacer(new TZov_ListeDeroulante(f), f, 130, 72, 370, 24);
     FLsClient->setObjectName(QStringLiteral("Client"));
     FLsClient->SetCompact(true);
     FLsClient->SetAvecVide(true);
     FLsClient->SetAvecCode(false);
     FLsClient->SetIndication(Traduire("Choisir un client…"));
-    FLsClient->SetOnRechercher([this](QObject*) {
-        TxLigneChoix ligne;
-        if (ChoisirClientActif(Traduire("Réserver pour le client"), ligne))
-            PoserClient(ligne.Id);
-    });
+    FLsClient->SetOnRechercher([this](QObject*) { ChercherClient(); });
     FLsClient->OnChange = [this](QObject*) {
-        if (FLsClient->Valeur().isEmpty() && FIdClient > 0) {
+        // The empty entry: a free name again, the customer's still in it.
+        if (FLsClient->DonneeCourante() <= 0) {
             FIdClient = 0;
             FChNom->SetLectureSeule(false);
         }
     };
-    AjouterEtiquette(f, Traduire("Ou le nom"), 20, 62, 120, TxRoleTexte::rtCorps);
-    FChNom = xPlacer(new TZov_Champ(f), f, 140, 58, 360, 24);
+    AjouterEtiquette(f, Traduire("Ou un nom"), 20, 110, 102, TxRoleTexte::rtCorps);
+    FChNom = xPlacer(new TZov_Champ(f), f, 130, 106, 370, 24);
     FChNom->setObjectName(QStringLiteral("Nom"));
     FChNom->SetCompact(true);
     FChNom->SetLongueurMax(80);
     FChNom->SetTexte(pour.trimmed().left(80));
-    AjouterBouton(f, Traduire("Annuler"), 270, 126, 110, TxGenreBouton::gbSecondaire)->SetModalResult(mrCancel);
-    AjouterBouton(f, Traduire("Réserver"), 390, 126, 110, TxGenreBouton::gbPrimaire)->SetModalResult(mrOk);
-    PoserClient(idClient);
+    AjouterBouton(f, Traduire("Annuler"), 270, 160, 110, TxGenreBouton::gbSecondaire)->SetModalResult(mrCancel);
+    AjouterBouton(f, Traduire("Valider"), 390, 160, 110, TxGenreBouton::gbPrimaire)->SetModalResult(mrOk);
+    if (idClient > 0)
+        PoserClient(idClient);
+}
+
+void TxBoiteReserve::ChercherClient()
+{
+    TxLigneChoix ligne;
+    if (ChoisirClientActif(Traduire("Réservé pour"), ligne))
+        PoserClient(ligne.Id);
 }
 
 TxBoiteReserve::~TxBoiteReserve() = default;

@@ -36,7 +36,10 @@ public:
     int32_t IdClient() const { return FIdClient; }
     // Trimmed, cut to 80.
     QString Nom() const;
+    // A customer the file does not know leaves none chosen.
     void PoserClient(int32_t idClient);
+    // The active customers' pick dialog.
+    void ChercherClient();
 
 private:
     std::unique_ptr<TxFenetreDialogue> FForm;
@@ -60,11 +63,14 @@ public:
     // False with the field refused when an entry cannot be saved.
     bool Controler();
     void Recalculer();
-    // The seller from the suppliers ("Facture d'achat" ticked) or the
-    // customers; 0 drops the seller, his name and address.
-    void ChoisirVendeur();
+    // The seller's pick dialog: the suppliers when "Facture d'achat" is
+    // ticked, else the customers.
+    void ChercherVendeur();
+    // Taken only when the file knows it and its kind fits the box.
     void PoserVendeur(int32_t idTiers);
     int32_t IdVendeur() const { return FParc.IdVendeur; }
+    bool SurFacture() const;
+    bool Bloque() const { return FBloque; }
     // The identity document through its dialog; the one given, trimmed.
     void SaisirPiece();
     void PoserPiece(const TxVehiculeParc& piece);
@@ -74,21 +80,25 @@ public:
     void OuvrirCession();
     const QVector<TxCessionDeVehicule>& ListeCessions() const { return FCessions; }
 
-    std::function<void()> OnModifie, OnSortir, OnVendre;
+    std::function<void()> OnModifie, OnSortir, OnVendre, OnGerer;
 
     TZov_Case* CbFacture = nullptr;
+    TZov_Etiquette* EtiTiers = nullptr;
+    TZov_ListeDeroulante* LsVendeur = nullptr;
     TZov_Champ* ChNom = nullptr;
+    TZov_Etiquette* EtiAdresse = nullptr;
     TZov_Date* DtAchat = nullptr;
     TZov_Nombre* NbKmAchat = nullptr;
     TZov_ListeDeroulante* LsOrigine = nullptr;
-    TZov_Nombre *NbAchatHT = nullptr, *NbTauxAchat = nullptr, *NbAchatTTC = nullptr, *NbCessions = nullptr, *NbRevient = nullptr;
+    TZov_Nombre *NbAchatHT = nullptr, *NbTauxAchat = nullptr, *NbTvaAchat = nullptr, *NbAchatTTC = nullptr;
+    TZov_ListeDeroulante* LsReglement = nullptr;
+    TZov_Nombre *NbCessions = nullptr, *NbRevient = nullptr;
     TZov_ListeDeroulante* LsTypeTva = nullptr;
     TZov_Champ* ChCompte = nullptr;
     TZov_Nombre *NbVenteHT = nullptr, *NbTauxVente = nullptr, *NbTvaVente = nullptr, *NbVenteTTC = nullptr;
     TZov_Nombre *NbTauxMarge = nullptr, *NbTvaMarge = nullptr, *NbMarge = nullptr;
     TZov_Etiquette *EtiBase = nullptr, *EtiMarge = nullptr;
     TZov_Bouton *BtVendre = nullptr, *BtSortir = nullptr;
-    TZov_Lien* LienVendeur = nullptr;
     TZov_ListeDeroulante* LsPiece = nullptr;
     TZov_Lien* LnAide = nullptr;
     TZov_Tableau* TabCessions = nullptr;
@@ -99,7 +109,10 @@ private:
     void MajPiece();
     void MajBoutonOuvrir();
     TxVehiculeParc LirePage() const;
-    void MajLienVendeur();
+    void PoserTiers(int32_t id, const QString& nom, const QString& adresse);
+    void VendeurChoisi();
+    void FactureChange();
+    void MontrerReglement(const QString& reglement);
     bool SurLaMarge() const;
     void TypeTvaChange();
     void VenteTTCChange();
@@ -111,6 +124,7 @@ private:
     QString FGenre = QStringLiteral("VO");
     Monnaie FCout;
     QVector<TxCessionDeVehicule> FCessions;
+    QStringList FModesReglement;
     int FLigne = -1;
     DateHeure FCessionsDepuis, FCessionsJusqua;
     double FTauxNormal = 20;
@@ -134,12 +148,19 @@ public:
     TZov_Lien* LienReserve() const { return FLienReserve; }
     // The reservation dialog; false when cancelled.
     bool Reserver();
-    void MontrerPrixRevient() override;
+    // Trimmed and cut to 80; the link follows, the form is modified.
+    void PoserReserve(int32_t idClient, const QString& nom);
+    // The seller's record from the list's manage button; a new one is
+    // awaited, and taken as seller once saved.
+    void GererVendeur();
     void SortirDuParc();
     void Vendre();
 
 protected:
     bool AvecClient() override { return false; }
+    // The purchase and the cost price are on "Achat/Vente".
+    bool AvecPrixRevient() override { return false; }
+    void ApresChargement() override;
     void AjouterZonesSansClient(TxBlocs& blocs) override;
     void AjouterZonesSuivi(TxBlocs& blocs) override;
     void AjouterZonesCarteGrise(TxBlocs& blocs) override;
@@ -148,6 +169,9 @@ protected:
     bool EstNouvelle(const QString& cle) override;
     QString Ecrire() override;
     bool SupprimerFiche() override;
+    // Neither a blocked record nor one the police book numbers is deleted.
+    bool SuppressionPossible() override;
+    bool BoutonSecondaire(QString& libelle, int& glyphe, bool& actif) override;
     QString TitreFiche() override;
     QString SousTitreFiche() override;
     bool Valider() override;
@@ -173,10 +197,16 @@ private:
     TZov_Etiquette* FEtiJours = nullptr;
     TZov_ListeDeroulante* FLsEtiquette = nullptr;
     std::unique_ptr<TxPageAchatVente> FPageAchat;
+    bool FGele = false;
     QVector<QPointer<TZov_ChampBase>> FGeles;
+    QVector<QPointer<TZov_Case>> FCasesGelees;
+    QVector<QPointer<TZov_Tableau>> FTableauxGeles;
     TZov_Lien* FLienReserve = nullptr;
     int32_t FIdReserve = 0;
     QString FReservePour;
+    QString FAutresPassages;
+    bool FAttendVendeur = false;
+    QString FCleVendeurAttendu;
 };
 
 } // namespace zov

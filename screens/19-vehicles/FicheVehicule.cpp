@@ -167,18 +167,21 @@ void TxVueFicheVehicule::Construire()
         MarquerModifiee();
     };
     FPageDocuments = new TxPageDocumentsVehicule(this, 1040, 388);
-    FPageRevient = new TxPageRevientVehicule(this, 1040, 388);
-    FPageRevient->OnModifiable = [this] { return !Consultation(); };
-    FPageRevient->OnModifie = [this] {
-        MajResume();
-        MarquerModifiee();
-    };
+    if (AvecPrixRevient()) {
+        FPageRevient = new TxPageRevientVehicule(this, 1040, 388);
+        FPageRevient->OnModifiable = [this] { return !Consultation(); };
+        FPageRevient->OnModifie = [this] {
+            MajResume();
+            MarquerModifiee();
+        };
+    }
     Sections()->Ajouter(QStringLiteral("CARTE_GRISE"), Traduire("Carte grise"), FPageCarte, 59557);
     Sections()->Ajouter(QStringLiteral("ENTRETIEN"), Traduire("Entretien"), FPageEntretien->Page(), 59663);
     Sections()->Ajouter(QStringLiteral("DOCUMENTS"), Traduire("Documents"), FPageDocuments->Page(), 59327);
     Sections()->Ajouter(QStringLiteral("PIECES_JOINTES"), Traduire("Pièces jointes"), FPagePiecesJointes->Page(), 59171);
     Sections()->Ajouter(QStringLiteral("NOTES"), Traduire("Peinture, garantie, notes"), FPageNotes, 59280);
-    Sections()->Ajouter(QStringLiteral("PRIX_REVIENT"), Traduire("Prix de revient"), FPageRevient->Page(), 59327);
+    if (FPageRevient)
+        Sections()->Ajouter(QStringLiteral("PRIX_REVIENT"), Traduire("Prix de revient"), FPageRevient->Page(), 59327);
     Sections()->Activer(QStringLiteral("CARTE_GRISE"));
     DefinirTailleNaturelle(1040, 760);
     SurveillerControles(this);
@@ -504,14 +507,15 @@ void TxVueFicheVehicule::Afficher()
     FPageEntretien->Montrer(v);
     FPageDocuments->Remplir(v.Id);
     FPagePiecesJointes->Montrer(v.PiecesJointes);
-    FPageRevient->Montrer(v);
+    if (FPageRevient)
+        FPageRevient->Montrer(v);
     MontrerPrixRevient();
     MajResume();
 }
 
 void TxVueFicheVehicule::MontrerPrixRevient()
 {
-    const bool voir = Session().VoitPrixAchat() && (FVehicule.IdClient <= 0 || FPageRevient->ADesDonnees());
+    const bool voir = FPageRevient && Session().VoitPrixAchat() && (FVehicule.IdClient <= 0 || FPageRevient->ADesDonnees());
     Sections()->Montrer(QStringLiteral("PRIX_REVIENT"), voir);
 }
 
@@ -798,7 +802,7 @@ QString TxVueFicheVehicule::Ecrire()
         FPageEntretien->Lire(v);
         v.PiecesJointes = FPagePiecesJointes->Lire();
         // Without the right the purchase stays as loaded.
-        if (Session().VoitPrixAchat())
+        if (Session().VoitPrixAchat() && FPageRevient)
             FPageRevient->Lire(v);
         LireCarte();
         v.Note = FMmNote->Texte();
@@ -822,7 +826,8 @@ QString TxVueFicheVehicule::Ecrire()
         FPageEntretien->Montrer(FVehicule);
         FCadreGaranties->Montrer(FVehicule.Garanties);
         FPagePiecesJointes->Montrer(FVehicule.PiecesJointes);
-        FPageRevient->Montrer(FVehicule);
+        if (FPageRevient)
+            FPageRevient->Montrer(FVehicule);
         MontrerPrixRevient();
         MajResume();
     });

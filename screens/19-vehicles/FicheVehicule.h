@@ -94,6 +94,9 @@ protected:
     virtual void AjouterZonesSuivi(TxBlocs& blocs) { (void)blocs; }
     virtual void AjouterZonesCarteGrise(TxBlocs& blocs) { (void)blocs; }
     virtual int32_t EnregistrerVehicule(TxVehicule& vehicule) { return TxVehicules::Enregistrer(vehicule); }
+    // False where another page holds the purchase: the form then has no
+    // cost-price page (PageRevient answers nullptr). Asked while building.
+    virtual bool AvecPrixRevient() { return true; }
 
     void Charger(const QString& cle) override;
     QString Ecrire() override;

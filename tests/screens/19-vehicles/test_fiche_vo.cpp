@@ -10,12 +10,15 @@
 #include "data/reference/ListesChoix.h"
 #include "data/vehicles/VO.h"
 #include "data/vehicles/VehiculesDocuments.h"
+#include "screens/18-third-parties/Clients.h"
 #include "screens/19-vehicles/FicheVO.h"
 #include "screens/19-vehicles/Plaque.h"
 #include "tests/data/vehicles/ParcDeTest.h"
+#include "tests/support/Attente.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/support/Outils.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
+#include "ui/forms/Tableau.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
@@ -27,6 +30,7 @@
 #include "ui/foundation/Theme.h"
 
 #include <QDialog>
+#include <QListWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -97,6 +101,16 @@ protected:
         return f;
     }
     static QString Txt(TZov_Nombre* n) { return Espaces(n->TexteMisEnForme()); }
+    // A used vehicle under ordinary VAT at 20 %, bought 10,000.00 excl. tax.
+    static TxVehiculeParc EnTvaNormale(Monnaie venteHt = Monnaie())
+    {
+        TxVehiculeParc p = TxParcVO::Nouveau(QStringLiteral("VO"));
+        p.TypeTva = QStringLiteral("TVA");
+        p.PrixAchatHT = M("10000");
+        p.TauxTvaAchat = p.TauxTvaVente = 20;
+        p.PrixVenteHT = venteHt;
+        return p;
+    }
 };
 
 TEST_F(FicheVO, NouveauParSaCle)
@@ -116,11 +130,38 @@ TEST_F(FicheVO, NouveauParSaCle)
         EXPECT_FALSE(f->LsClient()->isVisible());
         EXPECT_TRUE(f->ZonePolice()->Indication() == QStringLiteral("donné à l'enregistrement"));
         EXPECT_GE(f->Sections()->IndexDe(QStringLiteral("ACHAT_VENTE")), 0);
+        EXPECT_EQ(f->ZoneEntree()->Valeur(), DateHeure::Aujourdhui()) << c.Cle;
+        EXPECT_TRUE(f->Bandeau()->SousTitre().isEmpty()) << c.Cle;
+    }
+    // The header: "Statut" under the VIN; the stay's fields at the end of
+    // "Suivi", on one row; the energy label on the registration page; the
+    // cost-price page never offered, the form opened on "Achat/Vente".
+    {
+        TxVueFicheVO* f = Ouvrir(QString());
+        const QRect vin = f->ChVin()->geometry(), statut = f->ZoneStatut()->geometry();
+        EXPECT_EQ(statut.left(), vin.left());
+        EXPECT_GT(statut.top(), vin.top());
+        EXPECT_EQ(f->ZoneGenre()->y(), f->ZoneEntree()->y());
+        EXPECT_EQ(f->ZonePolice()->y(), f->ZoneEntree()->y());
+        EXPECT_GT(f->ZonePolice()->x(), f->ZoneEntree()->x());
+        EXPECT_GT(f->ZoneEntree()->x(), f->ZoneGenre()->x());
+        EXPECT_TRUE(f->PageCarte()->isAncestorOf(f->ZoneEtiquette()));
+        EXPECT_LT(f->Sections()->IndexDe(QStringLiteral("PRIX_REVIENT")), 0);
+        EXPECT_EQ(f->PageRevient(), nullptr);
+        EXPECT_EQ(f->Sections()->CleActive(), QStringLiteral("ACHAT_VENTE"));
     }
     // A VN is under ordinary VAT, the regime not open to choice.
     TxVueFicheVO* f = Ouvrir(QStringLiteral("NOUVEAU:PARC=VN"));
     EXPECT_EQ(f->PageAchat()->LsTypeTva->Valeur(), QStringLiteral("TVA"));
     EXPECT_TRUE(f->PageAchat()->LsTypeTva->LectureSeule());
+    // Saved under ordinary VAT, even if the list was made to read otherwise.
+    f->ChImmat()->SetTexte(QStringLiteral("VN-001-AA"));
+    f->PageAchat()->LsTypeTva->SetValeur(QStringLiteral("MARGE"));
+    f->PageAchat()->CbFacture->SetCoche(false);
+    f->MarquerModifiee();
+    ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
+    EXPECT_EQ(TxParcVO::Lire(f->Parc().Id).TypeTva, QStringLiteral("TVA"));
+    EXPECT_EQ(TxParcVO::Lire(f->Parc().Id).Genre, QStringLiteral("VN"));
 
     // The first save: the key becomes the stock id, the sub-title filled.
     f = Ouvrir(QString());
@@ -174,12 +215,7 @@ TEST_F(FicheVO, ChiffresSurLaMarge)
 
 TEST_F(FicheVO, ChiffresEnTvaNormale)
 {
-    TxVehiculeParc p = TxParcVO::Nouveau(QStringLiteral("VO"));
-    p.TypeTva = QStringLiteral("TVA");
-    p.PrixAchatHT = M("10000");
-    p.TauxTvaAchat = 20;
-    p.TauxTvaVente = 20;
-    const int32_t id = EnParc(QStringLiteral("AB-123-CD"), p);
+    const int32_t id = EnParc(QStringLiteral("AB-123-CD"), EnTvaNormale());
     TxVueFicheVO* f = Ouvrir(QString::number(id));
     TxPageAchatVente* a = f->PageAchat();
     EXPECT_EQ(Txt(a->NbAchatTTC), QStringLiteral("12 000,00"));
@@ -233,7 +269,7 @@ TEST_F(FicheVO, ReservePourQui)
     FBoites.clear();
     f->ZoneStatut()->ChoisirCode(QStringLiteral("RESERVE"));
     ASSERT_EQ(FBoites.size(), 1);
-    EXPECT_TRUE(FBoites[0].contains(QStringLiteral("Ou le nom"))) << FBoites[0].toStdString();
+    EXPECT_TRUE(FBoites[0].contains(QStringLiteral("Ou un nom"))) << FBoites[0].toStdString();
     EXPECT_TRUE(f->LienReserve()->isVisible());
     EXPECT_EQ(f->LienReserve()->Texte(), QStringLiteral("Réservé : indiquer pour qui…"));
     // A name typed through the link, trimmed.
@@ -258,16 +294,66 @@ TEST_F(FicheVO, ReservePourQui)
         EXPECT_EQ(b.IdClient(), client);
         EXPECT_EQ(b.Nom(), QStringLiteral("Martin Paul"));
         EXPECT_TRUE(b.ChNom()->LectureSeule());
+        // The empty entry: a free name again, the customer's still in it.
+        QTest::keyClick(b.LsClient()->Edit(), Qt::Key_Delete);
+        EXPECT_EQ(b.IdClient(), 0);
+        EXPECT_FALSE(b.ChNom()->LectureSeule());
+        EXPECT_EQ(b.Nom(), QStringLiteral("Martin Paul"));
         TxBoiteReserve libre(0, QStringLiteral("Un nom bien trop long ").repeated(5));
         EXPECT_FALSE(libre.ChNom()->LectureSeule());
         EXPECT_EQ(libre.Nom().size(), 80);
+        // A customer the file does not know: none chosen, the name kept.
+        TxBoiteReserve inconnu(999999, QStringLiteral("Jean Voisin"));
+        EXPECT_EQ(inconnu.IdClient(), 0);
+        EXPECT_EQ(inconnu.Nom(), QStringLiteral("Jean Voisin"));
+        EXPECT_FALSE(inconnu.ChNom()->LectureSeule());
     }
+
+    // Chosen through the dialog's own search, the customer is the answer.
+    SurMontrerModal = [&](QDialog* d) {
+        if (auto* lignes = d->findChild<QListWidget*>(QStringLiteral("Lignes"))) {
+            EXPECT_EQ(d->windowTitle(), QStringLiteral("Réservé pour"));
+            Taper(d->findChild<TZov_Champ*>(QStringLiteral("Filtre"))->Edit(), QStringLiteral("martin"));
+            if (!Attendre([&] { return lignes->count() == 1; }))
+                return int(mrCancel);
+            lignes->setCurrentRow(0);
+            return int(mrOk);
+        }
+        // The dialog itself: its title, size and captions.
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Réservé pour"));
+        EXPECT_EQ(d->size(), QSize(520, 212));
+        QStringList textes;
+        for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
+            textes << e->Texte();
+        EXPECT_TRUE(textes.contains(QStringLiteral("Client")));
+        EXPECT_TRUE(textes.contains(QStringLiteral("Ou un nom")));
+        auto* liste = d->findChild<TZov_ListeDeroulante*>(QStringLiteral("Client"));
+        QTest::mouseClick(liste, Qt::LeftButton, {}, liste->RectBouton().center());
+        EXPECT_TRUE(d->findChild<TZov_Champ*>(QStringLiteral("Nom"))->LectureSeule());
+        return int(mrOk);
+    };
+    f->LienReserve()->OnClick(f->LienReserve());
+    EXPECT_EQ(f->LienReserve()->Texte(), QStringLiteral("Réservé pour Martin Paul…"));
+    ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
+    EXPECT_EQ(TxParcVO::Lire(id).IdReserve, client);
+    // Leaving "Réservé" forgets for whom; no dialog asks.
+    FBoites.clear();
+    SurMontrerModal = [this](QDialog*) {
+        FBoites << QStringLiteral("boite");
+        return int(mrCancel);
+    };
+    f->ZoneStatut()->ChoisirCode(QStringLiteral("VENTE"));
+    EXPECT_TRUE(FBoites.isEmpty());
+    EXPECT_FALSE(f->LienReserve()->isVisible());
+    ASSERT_TRUE(f->Enregistrer());
+    EXPECT_EQ(TxParcVO::Lire(id).IdReserve, 0);
+    EXPECT_TRUE(TxParcVO::Lire(id).ReservePour.isEmpty());
 
     // Reserved by an order: the status stays, the link opens the order.
     Ecrire(QStringLiteral("INSERT INTO PIECES_VENTE (TYPE_PIECE, DATE_PIECE, NUMERO, TOTAL_HT_NET) VALUES ('CDECLI', '2025-03-01', "
                           "'BC-7', 100)"));
     const qint64 commande = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_PIECE FROM PIECES_VENTE WHERE NUMERO = 'BC-7'"), {}, 0);
-    Ecrire(QStringLiteral("UPDATE VOVN_VEHICULES SET ID_PIECE_COMMANDE = ?, NUMERO_COMMANDE = 'BC-7', ID_TIERS_RESERVE = ?, "
+    Ecrire(QStringLiteral("UPDATE VOVN_VEHICULES SET STATUT = 'RESERVE', ID_PIECE_COMMANDE = ?, NUMERO_COMMANDE = 'BC-7', ID_TIERS_RESERVE = ?, "
                           "RESERVE_POUR = 'Martin Paul' WHERE ID_VOVN = ?"),
            {commande, client, id});
     QString ouverte;
@@ -285,25 +371,37 @@ TEST_F(FicheVO, FactureDAchatExigeLeFournisseur)
     const int32_t id = EnParc(QStringLiteral("AB-123-CD"), ParcOccasion(M("5000"), M("8000")));
     TxVueFicheVO* f = Ouvrir(QString::number(id));
     TxPageAchatVente* a = f->PageAchat();
-    EXPECT_EQ(a->LienVendeur->Texte(), QStringLiteral("Choisir parmi les clients…"));
+    EXPECT_EQ(a->EtiTiers->Texte(), QStringLiteral("Client"));
     f->Sections()->Activer(QStringLiteral("CARTE_GRISE"));
     a->CbFacture->SetCoche(true);
-    EXPECT_EQ(a->LienVendeur->Texte(), QStringLiteral("Choisir le fournisseur…"));
+    EXPECT_EQ(a->EtiTiers->Texte(), QStringLiteral("Fournisseur"));
     EXPECT_FALSE(f->Enregistrer());
     EXPECT_EQ(f->Sections()->CleActive(), QStringLiteral("ACHAT_VENTE"));
-    EXPECT_EQ(a->ChNom->Message(), QStringLiteral("« Facture d'achat » est cochée : choisissez le fournisseur"));
+    EXPECT_EQ(a->LsVendeur->Message(), QStringLiteral("« Facture d'achat » est cochée : choisissez le fournisseur"));
     EXPECT_FALSE(TxParcVO::Lire(id).FactureAchat);
-    // The supplier search runs on the suppliers' view; cancelled, nothing changes.
+    // The list's button searches the suppliers only: a customer is not offered.
     Fournisseur(QStringLiteral("ENCH"), QStringLiteral("Enchères du Centre"));
-    FReponse = mrCancel;
-    FBoites.clear();
-    a->ChoisirVendeur();
-    ASSERT_EQ(FBoites.size(), 1);
-    EXPECT_TRUE(FBoites[0].contains(QStringLiteral("Portable"))) << FBoites[0].toStdString();
-    EXPECT_EQ(a->IdVendeur(), 0);
+    Client(QStringLiteral("ENCL"), QStringLiteral("Enclos Client"));
+    int vues = -1;
+    SurMontrerModal = [&](QDialog* d) {
+        auto* filtre = d->findChild<TZov_Champ*>(QStringLiteral("Filtre"));
+        auto* lignes = d->findChild<QListWidget*>(QStringLiteral("Lignes"));
+        if (!filtre || !lignes)
+            return int(mrCancel);
+        Taper(filtre->Edit(), QStringLiteral("enc"));
+        Attendre([&] { return lignes->count() > 0; });
+        vues = lignes->count();
+        lignes->setCurrentRow(0);
+        return int(mrOk);
+    };
+    QTest::mouseClick(a->LsVendeur, Qt::LeftButton, {}, a->LsVendeur->RectBouton().center());
+    EXPECT_EQ(vues, 1);
     const int32_t fournisseur = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_TIERS FROM TIERS WHERE CODE = 'ENCH'"), {}, 0);
-    a->PoserVendeur(fournisseur);
+    EXPECT_EQ(a->IdVendeur(), fournisseur);
+    EXPECT_EQ(a->LsVendeur->Libelle(), QStringLiteral("Enchères du Centre"));
     EXPECT_EQ(a->ChNom->Texte(), QStringLiteral("Enchères du Centre"));
+    EXPECT_TRUE(a->ChNom->LectureSeule());
+    SurMontrerModal = [this](QDialog*) { return FReponse; };
     ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
     TxVehiculeParc r = TxParcVO::Lire(id);
     EXPECT_TRUE(r.FactureAchat);
@@ -313,6 +411,11 @@ TEST_F(FicheVO, FactureDAchatExigeLeFournisseur)
     a->CbFacture->SetCoche(false);
     EXPECT_EQ(a->IdVendeur(), 0);
     EXPECT_TRUE(a->ChNom->Texte().isEmpty());
+    EXPECT_TRUE(a->EtiAdresse->Texte().isEmpty());
+    EXPECT_FALSE(a->ChNom->LectureSeule());
+    // A supplier handed while the box is unticked is of the wrong kind.
+    a->PoserVendeur(fournisseur);
+    EXPECT_EQ(a->IdVendeur(), 0);
     ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
     r = TxParcVO::Lire(id);
     EXPECT_FALSE(r.FactureAchat);
@@ -361,6 +464,8 @@ TEST_F(FicheVO, SortirDuParc)
     const int32_t numerote = EnParc(QStringLiteral("AB-123-CD"), ParcOccasion(M("5000"), M("8000")));
     ASSERT_FALSE(TxParcVO::Lire(numerote).NumeroPolice.isEmpty());
     TxVueFicheVO* f = Ouvrir(QString::number(numerote));
+    // Its police-book line stays: no deletion offered.
+    EXPECT_TRUE(f->BtnSupprimer()->isHidden());
     // A modified form is saved first.
     f->MarquerModifiee();
     f->SortirDuParc();
@@ -372,6 +477,7 @@ TEST_F(FicheVO, SortirDuParc)
         << FBoites.join(u'\n').toStdString();
     EXPECT_EQ(TxParcVO::Lire(numerote).Statut, QStringLiteral("SORTI"));
     EXPECT_EQ(FFermees.size(), 1);
+    EXPECT_EQ(TxParcVO::LireEnStock(TxParcVO::Lire(numerote).IdVehicule).Id, 0);
 
     // Without a number: the stock record goes, the vehicle stays a garage one.
     Ecrire(QStringLiteral("UPDATE COMPTEURS SET PREFIXE = 'X' WHERE CODE = 'LIVPOL'"));
@@ -379,9 +485,16 @@ TEST_F(FicheVO, SortirDuParc)
     Ecrire(QStringLiteral("UPDATE VOVN_VEHICULES SET NUMERO_POLICE = NULL WHERE ID_VOVN = ?"), {libre});
     const int32_t vehicule = TxParcVO::Lire(libre).IdVehicule;
     f = Ouvrir(QString::number(libre));
+    EXPECT_FALSE(f->BtnSupprimer()->isHidden());
     f->SortirDuParc();
     EXPECT_EQ(TxParcVO::Lire(libre).Id, 0);
     EXPECT_EQ(TxVehicules::Lire(vehicule).Id, vehicule);
+    // Back among the garage's vehicles.
+    const QString horsParc = ConditionHorsParcClient(QStringLiteral("V"));
+    EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM VEHICULES V WHERE V.ID_VEHICULE = ?")
+                                             + (horsParc.isEmpty() ? QString() : QStringLiteral(" AND ") + horsParc),
+                                         {vehicule}, 0),
+              1);
 }
 
 TEST_F(FicheVO, DetruitBloqueUneFoisEnregistre)
@@ -392,6 +505,11 @@ TEST_F(FicheVO, DetruitBloqueUneFoisEnregistre)
     ASSERT_TRUE(a->NbRevient->LectureSeule());
     ASSERT_FALSE(f->ChVersion()->LectureSeule());
     ASSERT_FALSE(a->NbVenteTTC->LectureSeule());
+    // The grids read-only by nature stay so once the freeze is released.
+    QStringList grillesFigees;
+    for (TZov_Tableau* t : f->findChildren<TZov_Tableau*>())
+        if (t->LectureSeule())
+            grillesFigees << t->objectName();
     FBoites.clear();
     f->ZoneStatut()->ChoisirCode(QStringLiteral("DETRUIT"));
     EXPECT_TRUE(FBoites.join(u'\n').contains(QStringLiteral("« Détruit » : tout est gardé, et la fiche sera bloquée une fois "
@@ -407,6 +525,12 @@ TEST_F(FicheVO, DetruitBloqueUneFoisEnregistre)
     EXPECT_TRUE(a->NbVenteTTC->LectureSeule());
     EXPECT_TRUE(f->ZoneEntree()->LectureSeule());
     EXPECT_FALSE(f->ZoneStatut()->LectureSeule());
+    EXPECT_TRUE(f->BtnSupprimer()->isHidden());
+    EXPECT_FALSE(f->BtnSecondaire()->isEnabled());
+    EXPECT_FALSE(f->CbActif()->isEnabled());
+    for (TZov_Tableau* t : f->findChildren<TZov_Tableau*>())
+        EXPECT_TRUE(t->LectureSeule()) << t->objectName().toStdString();
+    EXPECT_TRUE(f->BtnFermer()->isEnabled());
     // Reopened: still frozen.
     f = Ouvrir(QString::number(id));
     a = f->PageAchat();
@@ -419,10 +543,115 @@ TEST_F(FicheVO, DetruitBloqueUneFoisEnregistre)
     EXPECT_FALSE(f->ZoneEntree()->LectureSeule());
     EXPECT_FALSE(a->NbVenteTTC->LectureSeule());
     EXPECT_TRUE(a->NbRevient->LectureSeule());
+    EXPECT_TRUE(f->CbActif()->isEnabled());
+    for (TZov_Tableau* t : f->findChildren<TZov_Tableau*>())
+        EXPECT_EQ(t->LectureSeule(), grillesFigees.contains(t->objectName())) << t->objectName().toStdString();
     EXPECT_TRUE(f->Modifiee());
     ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
     EXPECT_EQ(TxParcVO::Lire(id).Statut, QStringLiteral("VENTE"));
     EXPECT_FALSE(f->ChVersion()->LectureSeule());
+}
+
+TEST_F(FicheVO, VendeurCreeDepuisLaListe)
+{
+    const int32_t id = EnParc(QStringLiteral("AB-123-CD"), ParcOccasion(M("5000"), M("8000")));
+    TxVueFicheVO* f = Ouvrir(QString::number(id));
+    TxPageAchatVente* a = f->PageAchat();
+    // The manage button opens a new customer's form, which is awaited.
+    QStringList ouvertes;
+    SurOuvrirFiche = [&](const QString& vue, const QString& enreg, const QString& droit) {
+        ouvertes << vue + u'|' + enreg + u'|' + droit;
+    };
+    f->Sections()->Activer(QStringLiteral("ACHAT_VENTE"));
+    ASSERT_TRUE(a->LsVendeur->AOnGerer());
+    QTest::mouseClick(a->LsVendeur, Qt::LeftButton, {}, a->LsVendeur->RectGerer().center());
+    SurOuvrirFiche = nullptr;
+    ASSERT_EQ(ouvertes, QStringList{QStringLiteral("TIERS.CLIENTS.FICHE||TIERS.CLIENTS")});
+    // That customer saved in its own form: the seller of the vehicle.
+    TxFenetreEssai autre(1100, 900);
+    auto* client = new TxVueFicheClient;
+    client->SetCle(QStringLiteral("TIERS.CLIENTS.FICHE"));
+    autre.Montrer(client);
+    client->Ouvrir(QString());
+    client->ChNom()->SetTexte(QStringLiteral("Garage Martin"));
+    client->MarquerModifiee();
+    SurDonneesChangees = [f](const QString& cle) { static_cast<TxVueFiche*>(f)->DonneesChangeesAilleurs(cle); };
+    const bool enregistre = client->Enregistrer();
+    ASSERT_TRUE(enregistre) << FBoites.join(u'\n').toStdString();
+    const int32_t cree = client->CleEnreg().toInt();
+    ASSERT_GT(cree, 0);
+    EXPECT_EQ(a->IdVendeur(), cree);
+    EXPECT_EQ(a->LsVendeur->Libelle(), QStringLiteral("Garage Martin"));
+    EXPECT_EQ(a->ChNom->Texte(), QStringLiteral("Garage Martin"));
+    EXPECT_TRUE(f->Modifiee());
+    // Saved again, that customer is no longer awaited; the seller stays.
+    QTest::keyClick(a->LsVendeur->Edit(), Qt::Key_Delete);
+    EXPECT_EQ(a->IdVendeur(), 0);
+    EXPECT_FALSE(a->ChNom->LectureSeule());
+    client->ChNom()->SetTexte(QStringLiteral("Garage Martin et fils"));
+    client->MarquerModifiee();
+    ASSERT_TRUE(client->Enregistrer());
+    EXPECT_EQ(a->IdVendeur(), 0);
+    EXPECT_EQ(a->ChNom->Texte(), QStringLiteral("Garage Martin"));
+    // Awaited while a purchase invoice is ticked, a customer does not fit.
+    f = Ouvrir(QString::number(id));
+    a = f->PageAchat();
+    a->CbFacture->SetCoche(true);
+    SurOuvrirFiche = [&](const QString& vue, const QString& enreg, const QString& droit) {
+        ouvertes << vue + u'|' + enreg + u'|' + droit;
+    };
+    f->GererVendeur();
+    SurOuvrirFiche = nullptr;
+    EXPECT_EQ(ouvertes.last(), QStringLiteral("TIERS.FOURNISSEURS.FICHE||TIERS.FOURNISSEURS"));
+    a->CbFacture->SetCoche(false);
+    DernierEnregistrement() = {QStringLiteral("TIERS.FOURNISSEURS.FICHE"),
+                               QString::number(Fournisseur(QStringLiteral("ENCH"), QStringLiteral("Enchères"))), true};
+    static_cast<TxVueFiche*>(f)->DonneesChangeesAilleurs(QStringLiteral("TIERS.FOURNISSEURS.FICHE"));
+    EXPECT_EQ(a->IdVendeur(), 0);
+    SurDonneesChangees = nullptr;
+}
+
+TEST_F(FicheVO, RegleParEtMontantsDeTva)
+{
+    TxVehiculeParc p = EnTvaNormale(M("12500"));
+    p.ReglementAchat = QStringLiteral("Troc de pièces");
+    const int32_t id = EnParc(QStringLiteral("AB-123-CD"), p);
+    TxVueFicheVO* f = Ouvrir(QString::number(id));
+    TxPageAchatVente* a = f->PageAchat();
+    // Each amount beside its rate, on the same row, read-only.
+    EXPECT_EQ(Txt(a->NbTvaAchat), QStringLiteral("2 000,00"));
+    EXPECT_EQ(Txt(a->NbTvaVente), QStringLiteral("2 500,00"));
+    f->Sections()->Activer(QStringLiteral("ACHAT_VENTE"));
+    for (auto [taux, montant] : {std::pair{a->NbTauxAchat, a->NbTvaAchat}, std::pair{a->NbTauxVente, a->NbTvaVente},
+                                 std::pair{a->NbTauxMarge, a->NbTvaMarge}}) {
+        EXPECT_TRUE(montant->isVisible()) << montant->objectName().toStdString();
+        EXPECT_TRUE(montant->LectureSeule());
+        EXPECT_EQ(montant->y(), taux->y());
+        EXPECT_EQ(montant->x(), taux->geometry().right() + 1 + 8);
+    }
+    // A rate typed: its amount follows.
+    a->NbTauxAchat->Edit()->selectAll();
+    Taper(a->NbTauxAchat->Edit(), QStringLiteral("10"));
+    EXPECT_EQ(Txt(a->NbTvaAchat), QStringLiteral("1 000,00"));
+    EXPECT_EQ(Txt(a->NbAchatTTC), QStringLiteral("11 000,00"));
+    // A stored mode no longer offered stays chosen; the offered ones are the active means.
+    EXPECT_EQ(a->LsReglement->Valeur(), QStringLiteral("Troc de pièces"));
+    const QStringList modes = TxParcVO::LibellesReglement();
+    ASSERT_FALSE(modes.isEmpty());
+    EXPECT_GE(a->LsReglement->IndexDuCode(modes[0]), 0);
+    ASSERT_TRUE(a->LsReglement->ChoisirCode(modes[0]));
+    EXPECT_TRUE(f->Modifiee());
+    ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
+    EXPECT_EQ(TxParcVO::Lire(id).ReglementAchat, modes[0]);
+    // A mode typed freely, trimmed.
+    a->LsReglement->Focaliser();
+    a->LsReglement->Edit()->selectAll();
+    Taper(a->LsReglement->Edit(), QStringLiteral("  Virement du notaire  "));
+    a->LsReglement->Enrouler();
+    ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
+    EXPECT_EQ(TxParcVO::Lire(id).ReglementAchat, QStringLiteral("Virement du notaire"));
+    f = Ouvrir(QString::number(id));
+    EXPECT_EQ(f->PageAchat()->LsReglement->Valeur(), QStringLiteral("Virement du notaire"));
 }
 
 } // namespace

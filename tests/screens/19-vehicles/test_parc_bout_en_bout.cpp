@@ -178,6 +178,9 @@ TEST_F(ParcBoutEnBout, VehiculeDuGarageMisAuParcEtVendu)
 
 TEST_F(ParcBoutEnBout, NouveauVehiculeDuParcEnregistreEtRouvert)
 {
+    TxMarqueVehicule m = TxMarquesVehicule::Nouveau();
+    m.Nom = QStringLiteral("Peugeot");
+    const int32_t marque = TxMarquesVehicule::Enregistrer(m);
     FShell->Ouvrir(QStringLiteral("VOVN.PARC"));
     auto* parc = qobject_cast<TxVueParcVO*>(FShell->VueActive());
     ASSERT_TRUE(parc);
@@ -188,6 +191,7 @@ TEST_F(ParcBoutEnBout, NouveauVehiculeDuParcEnregistreEtRouvert)
     f->Sections()->Activer(QStringLiteral("ACHAT_VENTE"));
     f->ChImmat()->Focaliser();
     Taper(f->ChImmat()->Edit(), QStringLiteral("gh456jk"));
+    ASSERT_TRUE(f->LsMarque()->ChoisirCode(QString::number(marque)));
     Taper(f->PageAchat()->NbAchatTTC->Edit(), QStringLiteral("5000"));
     Taper(f->PageAchat()->NbVenteTTC->Edit(), QStringLiteral("8000"));
     ASSERT_TRUE(f->Modifiee());
@@ -216,6 +220,7 @@ TEST_F(ParcBoutEnBout, NouveauVehiculeDuParcEnregistreEtRouvert)
     ASSERT_TRUE(g);
     EXPECT_EQ(g->Parc().Id, id);
     EXPECT_EQ(g->ChImmat()->Texte(), QStringLiteral("GH-456-JK"));
+    EXPECT_EQ(g->LsMarque()->DonneeCourante(), marque);
     EXPECT_DOUBLE_EQ(g->PageAchat()->NbAchatTTC->Valeur(), 5000);
     EXPECT_DOUBLE_EQ(g->PageAchat()->NbVenteTTC->Valeur(), 8000);
     EXPECT_EQ(g->ZonePolice()->Texte(), police);

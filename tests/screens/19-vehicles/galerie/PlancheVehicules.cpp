@@ -537,6 +537,15 @@ std::function<void()> PlancheFicheVO(TxVue* vue, const char* genre)
     OuvrirParc(vue);
     const int32_t id = Connexion().ScalaireEntier(QStringLiteral("SELECT MIN(ID_VOVN) FROM VOVN_VEHICULES WHERE GENRE = ?"),
                                                   {QString::fromLatin1(genre)}, 0);
+    // The used vehicle bought from a customer of the file, paid by transfer.
+    if (id > 0 && QLatin1String(genre) == QLatin1String("VO"))
+        Connexion().DansTransaction([id] {
+            Connexion().Executer(
+                QStringLiteral("UPDATE VOVN_VEHICULES SET ID_TIERS_VENDEUR = (SELECT ID_TIERS FROM TIERS WHERE CODE = 'DURAND'), "
+                               "VENDEUR = 'Durand Sophie', VENDEUR_ADRESSE = '12 rue des Lilas, 37000 Tours', "
+                               "REGLEMENT_ACHAT = 'Virement' WHERE ID_VOVN = ?"),
+                {id});
+        });
     Fiche<TxVueFicheVO>(vue, QStringLiteral("VOVN.PARC.FICHE"), id > 0 ? QString::number(id) : QString(),
                         QStringLiteral("ACHAT_VENTE"));
     return {};
@@ -674,7 +683,7 @@ const bool Inscrites = InscrirePlanche(QStringLiteral("vehicules-controles"), QS
     && InscrirePlanche(QStringLiteral("parc-vo-livre-police"), QSize(560, 270), PlancheLivrePolice)
     && InscrirePlanche(QStringLiteral("parc-vo-fiche-marge"), QSize(1100, 860), PlancheFicheMarge)
     && InscrirePlanche(QStringLiteral("parc-vo-fiche-tva"), QSize(1100, 860), PlancheFicheTva)
-    && InscrirePlanche(QStringLiteral("parc-vo-reserve"), QSize(540, 200), PlancheReserve)
+    && InscrirePlanche(QStringLiteral("parc-vo-reserve"), QSize(540, 232), PlancheReserve)
     && InscrirePlanche(QStringLiteral("parc-vo-a-vendre"), QSize(900, 520), PlancheParcAVendre)
     && InscrirePlanche(QStringLiteral("parc-vo-reprise"), QSize(600, 260), PlancheReprise)
     && InscrirePlanche(QStringLiteral("editeur-vente-vo"), QSize(1200, 760), PlancheEditeurVO)
