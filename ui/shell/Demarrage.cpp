@@ -17,7 +17,10 @@
 #include "maintenance/MiseANiveau.h"
 #include "screens/28-statistics/Accueil.h"
 #include "screens/29-settings/Compteurs.h"
+#include "screens/29-settings/DispositionsCommunes.h"
 #include "screens/29-settings/FicheUtilisateur.h"
+#include "screens/29-settings/ParametrageEditions.h"
+#include "ui/designer/Parametrages.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/VueAConstruire.h"
@@ -439,6 +442,11 @@ void InstallerEcransDuProgramme()
     });
     InstallerEcransStatistiques();
     InstallerEcransParametres();
+    SurGererParametragesEditions = [] { xGererParametragesEditions(); };
+    SurCheminEcran = [](const QString& cle) {
+        const TxNoeudNav* n = Navigation().Trouver(cle);
+        return n ? n->Chemin() : QString();
+    };
     SurChangerMonMotDePasse = [] { return xChangerMonMotDePasse(); };
     SurReinitialiserMotDePasse = [](const TxFicheUtilisateur& f) { return xReinitialiserMotDePasse(f); };
     SurClesDroitsParDefaut = [] { return ClesRubriques(); };
