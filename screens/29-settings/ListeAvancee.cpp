@@ -398,6 +398,14 @@ bool TxVueListeAvancee::eventFilter(QObject* objet, QEvent* e)
 
 bool TxVueListeAvancee::TraiterTouche(int& touche, Qt::KeyboardModifiers shift)
 {
+    // The window's own F9 (the rail) must not take the editor's.
+    if (FMemo->hasFocus() && touche == Qt::Key_F9
+        && !(shift & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier))) {
+        touche = 0;
+        FCompletion->Fermer();
+        Executer();
+        return true;
+    }
     if (!FMemo->hasFocus() && Ctrl(shift) && (touche == Qt::Key_T || touche == Qt::Key_Space)) {
         touche = 0;
         FMemo->setFocus();
