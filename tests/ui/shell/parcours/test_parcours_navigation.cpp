@@ -74,6 +74,7 @@ const QHash<QString, QString> TitresPropres = {
     {QStringLiteral("ACHATS.FACTURES"), QStringLiteral("Factures fournisseurs")},
     {QStringLiteral("ACHATS.TRANSFERTS"), QStringLiteral("Transférer des documents d'achat")},
     {QStringLiteral("STOCKS.MOUVEMENTS"), QStringLiteral("Mouvements de stock")},
+    {QStringLiteral("OUTILS.LISTE_AVANCEE"), QStringLiteral("Liste avancée")},
 };
 
 bool MemeCle(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
