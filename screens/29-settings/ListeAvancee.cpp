@@ -5,6 +5,7 @@
 #include "core/Types.h"
 #include "screens/29-settings/data/Catalogue.h"
 #include "screens/29-settings/data/ListeAvancee.h"
+#include "ui/foundation/Dessin.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Registre.h"
@@ -151,6 +152,10 @@ void TxVueListeAvancee::PlacerEntete(const QRect& rect)
     const int droite = Echelle(230);
     const int l = std::max(Echelle(200), w - droite);
     const int x = rect.left(), y = rect.top();
+    // A query reads best in the theme's fixed-width face, at the view's resolution.
+    const QFont police = PolicePour(Polices().NomMono, Polices().Taille, false, PixelsParPouce(this));
+    if (FMemo->font() != police)
+        FMemo->setFont(police);
     FMemo->setGeometry(x, y, l - Echelle(10), Echelle(112));
     FLsCle->setGeometry(x + l, y, Echelle(220), Echelle(72));
     FBtExecuter->setGeometry(x + l, y + Echelle(78), Echelle(220), Echelle(Mesures().HauteurBouton));
