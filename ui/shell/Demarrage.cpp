@@ -22,6 +22,7 @@
 #include "screens/29-settings/ParametrageEditions.h"
 #include "ui/designer/Parametrages.h"
 #include "ui/foundation/Controles.h"
+#include "ui/foundation/Infobulle.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/VueAConstruire.h"
 #include "ui/designer/Concepteur.h"
@@ -492,6 +493,8 @@ int Demarrer(int argc, char** argv)
     LectureFondActive = true;
     AppliquerTheme(ThemeDuPoste());
     AppliquerStyle();
+    // Every control's hint in the theme's colours, or none when switched off.
+    InstallerInfobulles();
     ChargerLangueDuPoste();
     if (EstCommutateur(app.arguments(), 1, QStringLiteral("exemple")))
         return Terminer(CreerDossierExemple(app.arguments()));
