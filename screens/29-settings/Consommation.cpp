@@ -1,5 +1,7 @@
 #include "screens/29-settings/Consommation.h"
 
+#include "screens/29-settings/Journal.h"
+
 #include "assistant/JournalAssistant.h"
 #include "core/Langue.h"
 #include "core/Types.h"
@@ -53,15 +55,8 @@ void TxVueConsommationIA::DispositionStandard()
 {
     TxVueFichier::DispositionStandard();
     Source()->DefinirTri({{QStringLiteral("QUAND"), stDecroissant}, {QStringLiteral("ID_ECHANGE"), stDecroissant}});
-    for (const char* issue : {"ERREUR", "REFUS", "COUPE"}) {
-        auto r = std::make_unique<TxRegleCouleur>();
-        r->Colonne = QStringLiteral("ISSUE");
-        r->Operateur = orEgal;
-        r->Valeur = QString::fromLatin1(issue);
-        r->Texte = int32_t(Couleurs().Danger);
-        r->Cible = crLigne;
-        Disposition()->AjouterRegle(std::move(r));
-    }
+    for (const char* issue : {"ERREUR", "REFUS", "COUPE"})
+        AjouterRegleLigne(Disposition(), QStringLiteral("ISSUE"), QString::fromLatin1(issue), Couleurs().Danger);
 }
 
 QString TxVueConsommationIA::TexteTotaux(const QDate& aujourdhui)

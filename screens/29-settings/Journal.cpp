@@ -13,17 +13,6 @@ namespace {
 
 QString T(const char* t) { return Traduire(QString::fromUtf8(t)); }
 
-void RegleLigne(TxDispositionListe* d, const QString& colonne, const QString& valeur, TColor texte)
-{
-    auto r = std::make_unique<TxRegleCouleur>();
-    r->Colonne = colonne;
-    r->Operateur = orEgal;
-    r->Valeur = valeur;
-    r->Texte = int32_t(texte);
-    r->Cible = crLigne;
-    d->AjouterRegle(std::move(r));
-}
-
 } // namespace
 
 TxVueJournal::TxVueJournal(QWidget* parent) : TxVueFichier(parent)
@@ -55,8 +44,8 @@ void TxVueJournal::DispositionStandard()
     Source()->DefinirTri({{QStringLiteral("QUAND"), stDecroissant}, {QStringLiteral("ID_JOURNAL"), stDecroissant}});
     if (TxColonneListe* c = Source()->Colonne(QStringLiteral("QUAND")))
         c->Filtre = T("12 mois");
-    RegleLigne(Disposition(), QStringLiteral("ACTION_LIB"), T("Suppression"), Couleurs().Danger);
-    RegleLigne(Disposition(), QStringLiteral("ACTION_LIB"), T("Connexion refusée"), Couleurs().Danger);
+    AjouterRegleLigne(Disposition(), QStringLiteral("ACTION_LIB"), T("Suppression"), Couleurs().Danger);
+    AjouterRegleLigne(Disposition(), QStringLiteral("ACTION_LIB"), T("Connexion refusée"), Couleurs().Danger);
 }
 
 QString TxVueJournal::TexteEvenement(const TxEvenementJournal& e)
@@ -77,6 +66,17 @@ void TxVueJournal::OuvrirSansFiche(int ligne)
     if (!LireEvenementJournal(id, e))
         return;
     Informer(TexteEvenement(e), T("Détail de l'événement"));
+}
+
+void AjouterRegleLigne(TxDispositionListe* disposition, const QString& colonne, const QString& valeur, TColor texte)
+{
+    auto r = std::make_unique<TxRegleCouleur>();
+    r->Colonne = colonne;
+    r->Operateur = orEgal;
+    r->Valeur = valeur;
+    r->Texte = int32_t(texte);
+    r->Cible = crLigne;
+    disposition->AjouterRegle(std::move(r));
 }
 
 void InstallerJournal() { TxRegistreVues::Enregistrer<TxVueJournal>(QStringLiteral("ADMIN.JOURNAL")); }

@@ -3,6 +3,7 @@
 // the last twelve months; deletions and refused connections in red; a row
 // opens the whole event in a box. It only reads the journal.
 #include "core/Journal.h"
+#include "data/lists/Modele.h"
 #include "ui/lists/Fichier.h"
 
 namespace zov {
@@ -28,6 +29,10 @@ protected:
     QString NomPluriel() override;
     bool SupprimerCle(const QString&) override { return false; }
 };
+
+// A rule of the layout that colours the whole row's text when the column
+// shows exactly that value (the logs' failures in the danger colour).
+void AjouterRegleLigne(TxDispositionListe* disposition, const QString& colonne, const QString& valeur, TColor texte);
 
 void InstallerJournal();
 
