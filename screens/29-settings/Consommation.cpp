@@ -55,8 +55,8 @@ void TxVueConsommationIA::DispositionStandard()
 {
     TxVueFichier::DispositionStandard();
     Source()->DefinirTri({{QStringLiteral("QUAND"), stDecroissant}, {QStringLiteral("ID_ECHANGE"), stDecroissant}});
-    for (const char* issue : {"ERREUR", "REFUS", "COUPE"})
-        AjouterRegleLigne(Disposition(), QStringLiteral("ISSUE"), QString::fromLatin1(issue), Couleurs().Danger);
+    for (const char* echec : {"ERREUR", "REFUS", "COUPE"})
+        AjouterRegleLigne(Disposition(), QStringLiteral("ISSUE"), QString::fromLatin1(echec), Couleurs().Danger);
 }
 
 QString TxVueConsommationIA::TexteTotaux(const QDate& aujourdhui)

@@ -137,14 +137,14 @@ TEST_F(Journaux, LeJournalDesEvenements)
 
 class Consommation : public Journaux {
 protected:
-    static qint64 Echange(const QDateTime& quand, const char* issue, const QString& reponse, const QString& recherches)
+    static qint64 Echange(const QDateTime& quand, const char* resultat, const QString& reponse, const QString& recherches)
     {
         return Ecrire(QStringLiteral("INSERT INTO ASSISTANT_ECHANGES (DEMANDE_LE, ID_UTILISATEUR, POSTE, QUESTION, "
                                      "REPONSE, RECHERCHES, NB_RECHERCHES, QUESTIONS, MODELE, JETONS_ENTREE, JETONS_SORTIE, "
                                      "JETONS_CACHE, JETONS_CACHE_ECRIT, ISSUE, DUREE_MS) VALUES (?, NULL, 'POSTE-1', "
                                      "'  Combien de devis ?  ', ?, ?, 0, 1, 'modele-essai', 100, 50, 0, 0, ?, 900) "
                                      "RETURNING ID_ECHANGE"),
-                      {quand, reponse, recherches.isEmpty() ? QVariant() : QVariant(recherches), QString::fromLatin1(issue)});
+                      {quand, reponse, recherches.isEmpty() ? QVariant() : QVariant(recherches), QString::fromLatin1(resultat)});
     }
 };
 
