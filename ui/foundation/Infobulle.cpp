@@ -25,6 +25,16 @@ QFont PoliceInfobulle(int dpi) { return PolicePour(Polices().Nom, 9, false, dpi)
 // Word breaking, "&" shown as it is (no mnemonic is drawn).
 constexpr int DrapeauxTexte = Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop;
 
+// The platform's tooltip, for the few controls that call it themselves.
+void ThemerInfobulleQt(int dpi)
+{
+    QPalette p = QToolTip::palette();
+    p.setColor(QPalette::ToolTipBase, VersQColor(Couleurs().Surface));
+    p.setColor(QPalette::ToolTipText, VersQColor(Couleurs().Texte));
+    QToolTip::setPalette(p);
+    QToolTip::setFont(PoliceInfobulle(dpi));
+}
+
 class TxRelaisInfobulle : public QObject {
 public:
     using QObject::QObject;
@@ -44,8 +54,10 @@ protected:
             }
             const QString texte = w->toolTip();
             if (texte.isEmpty()) {
+                // A control that shows its own hints keeps them, in the theme too.
                 Cacher();
-                return false; // a control that draws its own hints keeps them
+                ThemerInfobulleQt(PixelsParPouce(w));
+                return false;
             }
             TxInfobulle::Instance()->Montrer(texte, static_cast<QHelpEvent*>(e)->globalPos());
             return true;

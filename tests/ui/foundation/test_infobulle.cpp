@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,8 @@ TEST_F(Infobulle, LeFiltreMontreOuTait)
     b->setToolTip(QString());
     Demander(b);
     EXPECT_FALSE(i->isVisible());
+    // ... and the platform's tooltip it may show takes the theme.
+    EXPECT_EQ(DeQColor(QToolTip::palette().color(QPalette::ToolTipBase)), Couleurs().Surface);
 }
 
 } // namespace
