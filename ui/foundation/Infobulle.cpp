@@ -60,8 +60,16 @@ protected:
                 return false;
             }
             TxInfobulle::Instance()->Montrer(texte, static_cast<QHelpEvent*>(e)->globalPos());
+            SProprietaire = w;
             return true;
         }
+        case QEvent::MouseMove:
+            // A control whose hint follows the pointer (a grid's cells) changes
+            // or clears its tooltip: the shown text goes with it.
+            if (objet == SProprietaire && SInfobulle && SInfobulle->isVisible()
+                && SProprietaire->toolTip() != SInfobulle->Texte())
+                Cacher();
+            return false;
         case QEvent::Leave:
         case QEvent::MouseButtonPress:
         case QEvent::KeyPress:
@@ -82,6 +90,7 @@ public:
             SInfobulle->Cacher();
     }
     static inline QPointer<TxInfobulle> SInfobulle;
+    static inline QPointer<QWidget> SProprietaire;
 };
 
 QPointer<TxRelaisInfobulle> SRelais;

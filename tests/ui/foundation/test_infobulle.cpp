@@ -92,6 +92,12 @@ TEST_F(Infobulle, LeFiltreMontreOuTait)
     const QImage image = i->grab().toImage();
     EXPECT_EQ(DeQColor(image.pixelColor(2, image.height() / 2)), Couleurs().Surface);
     EXPECT_EQ(DeQColor(image.pixelColor(0, 0)), Couleurs().Bordure);
+    // The control changes its tooltip under the pointer: the old text goes.
+    b->setToolTip(QStringLiteral("Autre colonne"));
+    QTest::mouseMove(b, QPoint(20, 10));
+    EXPECT_FALSE(i->isVisible());
+    EXPECT_TRUE(Demander(b));
+    EXPECT_EQ(i->Texte(), QStringLiteral("Autre colonne"));
     // Its time over, it goes.
     i->Minuterie()->setInterval(1);
     i->Minuterie()->start();
