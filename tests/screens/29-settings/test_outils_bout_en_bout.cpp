@@ -17,6 +17,7 @@
 #include "tests/support/BaseDeTest.h"
 #include "tests/ui/shell/FenetrePrincipaleEssai.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Infobulle.h"
 #include "ui/forms/FenetreFiche.h"
 #include "ui/lists/Grille.h"
 #include "ui/shell/Demarrage.h"
@@ -24,6 +25,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QHelpEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
@@ -159,6 +161,14 @@ TEST_F(OutilsBoutEnBout, UnClientAuJournalPuisUneListeAvancee)
     std::sort(tries.begin(), tries.end(), [](const QString& a, const QString& b) { return a.compare(b) < 0; });
     EXPECT_EQ(noms, tries);
     EXPECT_TRUE(noms.contains(QStringLiteral("Garage Kervella")));
+
+    // The editor's hint shows in the themed window, whole, on four lines.
+    InstallerInfobulles();
+    QHelpEvent aide(QEvent::ToolTip, QPoint(8, 8), e->mapToGlobal(QPoint(8, 8)));
+    QApplication::sendEvent(e, &aide);
+    EXPECT_TRUE(TxInfobulle::Instance()->isVisible());
+    EXPECT_EQ(TxInfobulle::Instance()->Texte().split(u'\n').size(), 4);
+    RetirerInfobulles();
 
     // Closed and reopened: the default query again.
     FShell->FermerVue(liste);
