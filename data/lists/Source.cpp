@@ -566,7 +566,7 @@ void TxSourceListe::Recharger(int premieres)
     try {
         // Outside a caller's transaction, and whenever a free condition is
         // there, the read runs where nothing can be written.
-        if (!dansAppelant || !FRequete.trimmed().isEmpty()) {
+        if (!dansAppelant || !RejointAppelant()) {
             FLectureTx = c.TransactionLecture();
             FLecture = std::make_unique<TxRequete>(c, *FLectureTx, sql);
         } else {
@@ -887,7 +887,7 @@ void TxSourceListe::LireTotaux()
             }
             q.Fermer();
         };
-        if (c.DansUneTransaction() && FRequete.trimmed().isEmpty()) {
+        if (c.DansUneTransaction() && RejointAppelant()) {
             TxRequete q(c, sql);
             lire(q);
         } else {
@@ -1037,7 +1037,7 @@ void TxSourceListe::ChargerGroupes()
             }
             q.Fermer();
         };
-        if (c.DansUneTransaction() && FRequete.trimmed().isEmpty()) {
+        if (c.DansUneTransaction() && RejointAppelant()) {
             TxRequete q(c, sql);
             lire(q);
         } else {
@@ -1136,7 +1136,7 @@ void TxSourceListe::ChargerPage(int page)
             }
             q.Fermer();
         };
-        if (c.DansUneTransaction()) {
+        if (c.DansUneTransaction() && !FLectureSeule) {
             TxRequete q(c, sql); // the caller's own rows too
             lire(q);
         } else {

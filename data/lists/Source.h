@@ -105,6 +105,10 @@ public:
     void DefinirRequete(const QString& requete) { FRequete = requete; }
     // Called first thing in the destructor.
     std::function<void(TxSourceListe&)> AvantLiberation;
+    // A base query typed by a user: every read (keys, pages, totals,
+    // groups) runs in a read-only transaction, never in the caller's.
+    void DefinirLectureSeule(bool v) { FLectureSeule = v; }
+    bool LectureSeule() const { return FLectureSeule; }
 
     // --- Columns (owned by the source, in display order)
     const std::vector<std::unique_ptr<TxColonneListe>>& Colonnes() const { return FColonnes; }
@@ -204,6 +208,8 @@ private:
     QString ClauseFrom(const QString& requete) const;
     QStringList SousRequetesMots() const;
     bool EstLegere(const QString& nom) const;
+    // True when a read may run in the caller's transaction.
+    bool RejointAppelant() const { return FRequete.trimmed().isEmpty() && !FLectureSeule; }
     // The name to write in SQL for a sort or grouping name: a column's own
     // name, the key field, or empty for anything else.
     QString NomSql(const QString& nom) const;
@@ -226,6 +232,7 @@ private:
     QStringList FColonnesLegeres;
     QString FChampCle;
     QString FRequete;
+    bool FLectureSeule = false;
     std::vector<std::unique_ptr<TxColonneListe>> FColonnes;
     QVector<TxTriListe> FTris;
     QVector<QString> FCles;

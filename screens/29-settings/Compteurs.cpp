@@ -17,6 +17,11 @@
 #include "screens/29-settings/Mentions.h"
 #include "screens/29-settings/Preferences.h"
 #include "screens/29-settings/Societe.h"
+#include "screens/29-settings/Consommation.h"
+#include "screens/29-settings/DispositionsCommunes.h"
+#include "screens/29-settings/Journal.h"
+#include "screens/29-settings/ListeAvancee.h"
+#include "screens/29-settings/ParametrageEditions.h"
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
@@ -812,6 +817,12 @@ void InstallerEcransParametres()
     InstallerPreferences();
     InstallerTva();
     InstallerGrillesTransport();
+    // List tools: the advanced list, shared layouts, print settings, the event and assistant logs.
+    InstallerListeAvancee();
+    InstallerDispositionsCommunes();
+    InstallerParametrageEditions();
+    InstallerJournal();
+    InstallerConsommation();
 }
 
 } // namespace zov

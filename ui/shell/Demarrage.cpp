@@ -17,8 +17,12 @@
 #include "maintenance/MiseANiveau.h"
 #include "screens/28-statistics/Accueil.h"
 #include "screens/29-settings/Compteurs.h"
+#include "screens/29-settings/DispositionsCommunes.h"
 #include "screens/29-settings/FicheUtilisateur.h"
+#include "screens/29-settings/ParametrageEditions.h"
+#include "ui/designer/Parametrages.h"
 #include "ui/foundation/Controles.h"
+#include "ui/foundation/Infobulle.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/VueAConstruire.h"
 #include "ui/designer/Concepteur.h"
@@ -439,6 +443,11 @@ void InstallerEcransDuProgramme()
     });
     InstallerEcransStatistiques();
     InstallerEcransParametres();
+    SurGererParametragesEditions = [] { xGererParametragesEditions(); };
+    SurCheminEcran = [](const QString& cle) {
+        const TxNoeudNav* n = Navigation().Trouver(cle);
+        return n ? n->Chemin() : QString();
+    };
     SurChangerMonMotDePasse = [] { return xChangerMonMotDePasse(); };
     SurReinitialiserMotDePasse = [](const TxFicheUtilisateur& f) { return xReinitialiserMotDePasse(f); };
     SurClesDroitsParDefaut = [] { return ClesRubriques(); };
@@ -484,6 +493,8 @@ int Demarrer(int argc, char** argv)
     LectureFondActive = true;
     AppliquerTheme(ThemeDuPoste());
     AppliquerStyle();
+    // Every control's hint in the theme's colours, or none when switched off.
+    InstallerInfobulles();
     ChargerLangueDuPoste();
     if (EstCommutateur(app.arguments(), 1, QStringLiteral("exemple")))
         return Terminer(CreerDossierExemple(app.arguments()));

@@ -62,13 +62,8 @@ const QStringList SansEcran = {
 
 // Entries whose screen is not built yet.
 const QStringList EcranAVenir = {
-    QStringLiteral("PARAM.DISPOSITIONS"),
     QStringLiteral("CATALOGUE.TARIFS"),
     QStringLiteral("CATALOGUE.MAJ_TARIFS"),
-    QStringLiteral("OUTILS.LISTE_AVANCEE"),
-    QStringLiteral("ADMIN.EDITIONS"),
-    QStringLiteral("ADMIN.JOURNAL"),
-    QStringLiteral("ADMIN.CONSOMMATION_IA"),
 };
 
 // Screens whose title says more than their entry does.
@@ -79,6 +74,7 @@ const QHash<QString, QString> TitresPropres = {
     {QStringLiteral("ACHATS.FACTURES"), QStringLiteral("Factures fournisseurs")},
     {QStringLiteral("ACHATS.TRANSFERTS"), QStringLiteral("Transférer des documents d'achat")},
     {QStringLiteral("STOCKS.MOUVEMENTS"), QStringLiteral("Mouvements de stock")},
+    {QStringLiteral("OUTILS.LISTE_AVANCEE"), QStringLiteral("Liste avancée")},
 };
 
 bool MemeCle(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }

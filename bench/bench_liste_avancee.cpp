@@ -1,0 +1,152 @@
+// The advanced list and the event log over 100,000 journal rows: a run of a
+// key SELECT (described, then every key read) against the same keys fetched
+// plainly; the event log opened up to its first paint against the journal
+// query's first page in the same order.
+#include "core/Connexion.h"
+#include "core/Journal.h"
+#include "data/lists/LectureFond.h"
+#include "screens/29-settings/Compteurs.h"
+#include "screens/29-settings/Journal.h"
+#include "screens/29-settings/ListeAvancee.h"
+#include "ui/foundation/Controles.h"
+#include "ui/foundation/Registre.h"
+#include "ui/foundation/Theme.h"
+
+#include <QCoreApplication>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include "bench/Mesure.h"
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int NbLignes = 100000;
+const QString Requete = QStringLiteral("SELECT ID_JOURNAL, LIBELLE_CIBLE, ID_CIBLE, HORODATAGE FROM JOURNAL_AUDIT");
+
+void Generer()
+{
+    zov::Connexion().DansTransaction([] {
+        zov::Connexion().Executer(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN "
+                                                 "WHILE (I <= %1) DO BEGIN "
+                                                 "INSERT INTO JOURNAL_AUDIT (HORODATAGE, ACTION, TABLE_CIBLE, ID_CIBLE, "
+                                                 "LIBELLE_CIBLE, POSTE, DETAIL) VALUES (DATEADD(-MOD(:I, 300) DAY TO "
+                                                 "CURRENT_TIMESTAMP), DECODE(MOD(:I, 3), 0, 'CREATION', 1, 'MODIF', "
+                                                 "'SUPPR'), 'TIERS', MOD(:I * 7919, 100003), 'Ligne ' || :I, 'POSTE-1', "
+                                                 "'NOM : Martin -> Martin SA' || ASCII_CHAR(10) || 'VILLE : ' || :I); "
+                                                 "I = I + 1; END END")
+                                      .arg(NbLignes));
+    });
+}
+
+// A query fetched in a read-only transaction, every field of every row.
+int Brut(const QString& sql)
+{
+    zov::TxConnexion& c = zov::Connexion();
+    auto t = c.TransactionLecture();
+    int n = 0;
+    {
+        zov::TxRequete q(c, *t, sql);
+        for (bool ligne = q.Ouvrir(); ligne; ligne = q.Suivant()) {
+            for (int k = 0; k < q.NbChamps(); ++k)
+                benchmark::DoNotOptimize(q.Champ(k).Texte());
+            ++n;
+        }
+    }
+    t->Valider();
+    return n;
+}
+
+int Lues = 0;
+
+void ClesBrutes(benchmark::State& s)
+{
+    for (auto _ : s)
+        Lues = Brut(QStringLiteral("SELECT ID_JOURNAL FROM (%1) X ORDER BY ID_JOURNAL").arg(Requete));
+}
+
+void Executer(benchmark::State& s)
+{
+    std::unique_ptr<zov::TxVueListeAvancee> v(dynamic_cast<zov::TxVueListeAvancee*>(
+        zov::TxRegistreVues::Classe(QStringLiteral("OUTILS.LISTE_AVANCEE"))(nullptr)));
+    v->SetCle(QStringLiteral("OUTILS.LISTE_AVANCEE"));
+    v->resize(1200, 700);
+    v->Editeur()->setPlainText(Requete);
+    for (auto _ : s) {
+        v->Executer();
+        Lues = v->Source()->NbLignesLues();
+    }
+}
+
+void PremierePage(benchmark::State& s)
+{
+    const QString sql = QStringLiteral("SELECT FIRST %1 * FROM (%2) X WHERE X.QUAND >= DATEADD(-12 MONTH TO CURRENT_DATE) "
+                                       "ORDER BY X.QUAND DESC, X.ID_JOURNAL DESC")
+                            .arg(zov::TaillePageListe)
+                            .arg(zov::SqlJournalAudit());
+    for (auto _ : s)
+        benchmark::DoNotOptimize(Brut(sql));
+}
+
+void OuvrirJournal(benchmark::State& s)
+{
+    for (auto _ : s) {
+        std::unique_ptr<zov::TxVue> v(zov::TxRegistreVues::Classe(QStringLiteral("ADMIN.JOURNAL"))(nullptr));
+        v->SetCle(QStringLiteral("ADMIN.JOURNAL"));
+        v->resize(1200, 700);
+        v->Activer();
+        // The first paint, as the window shows it.
+        QPixmap p = v->grab();
+        benchmark::DoNotOptimize(p.width());
+        s.PauseTiming();
+        v.reset();
+        QCoreApplication::processEvents();
+        s.ResumeTiming();
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    zov::DesactiverMiseAEchelleQt();
+    zov::TxApplication app(argc, argv);
+    zov::AppliquerTheme(0);
+    zov::AppliquerStyle();
+    QTemporaryDir dossier;
+    if (!zov::mesure::OuvrirCopieModele(dossier))
+        return 1;
+    zov::LectureFondActive = false;
+    zov::InstallerEcransParametres();
+    Generer();
+    benchmark::RegisterBenchmark("liste_avancee/cles_brutes", ClesBrutes)->Unit(benchmark::kMillisecond)->Iterations(5);
+    benchmark::RegisterBenchmark("liste_avancee/executer", Executer)->Unit(benchmark::kMillisecond)->Iterations(5);
+    benchmark::RegisterBenchmark("journal/premiere_page", PremierePage)->Unit(benchmark::kMillisecond)->Iterations(5);
+    benchmark::RegisterBenchmark("journal/ouvrir", OuvrirJournal)->Unit(benchmark::kMillisecond)->Iterations(5);
+    benchmark::Initialize(&argc, argv);
+    zov::mesure::Releve releve;
+    benchmark::RunSpecifiedBenchmarks(&releve);
+    const double brutes = releve.Temps["liste_avancee/cles_brutes/iterations:5"];
+    const double executer = releve.Temps["liste_avancee/executer/iterations:5"];
+    const double page = releve.Temps["journal/premiere_page/iterations:5"];
+    const double ouvrir = releve.Temps["journal/ouvrir/iterations:5"];
+    std::printf("Clés lues : %d\n", Lues);
+    if (brutes > 0)
+        std::printf("Liste avancée, Exécuter sur %d lignes : %.1f ms ; clés lues à nu : %.1f ms ; rapport %.2f (objectif : "
+                    "2 au plus)\n",
+                    NbLignes, executer, brutes, executer / brutes);
+    if (page > 0)
+        std::printf("Journal des événements ouvert sur %d lignes : %.1f ms ; première page à nu : %.1f ms ; rapport %.2f "
+                    "(objectif : 2 au plus)\n",
+                    NbLignes, ouvrir, page, ouvrir / page);
+    benchmark::Shutdown();
+    zov::mesure::FermerConnexion();
+    return 0;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The event log: the audit journal as a list, newest first and opened on
+// the last twelve months; deletions and refused connections in red; a row
+// opens the whole event in a box. It only reads the journal.
+#include "core/Journal.h"
+#include "data/lists/Modele.h"
+#include "ui/lists/Fichier.h"
+
+namespace zov {
+
+class TxVueJournal : public TxVueFichier {
+    Q_OBJECT
+public:
+    explicit TxVueJournal(QWidget* parent = nullptr);
+
+    // The box's text for an event (CR LF line breaks).
+    static QString TexteEvenement(const TxEvenementJournal& e);
+    void OuvrirSansFiche(int ligne) override;
+
+protected:
+    QString SqlListe() override { return SqlJournalAudit(); }
+    QString ChampCle() override { return QStringLiteral("ID_JOURNAL"); }
+    QString CleFiche() override { return {}; }
+    void DefinirColonnes() override;
+    void DispositionStandard() override;
+    bool RechargerAChaqueActivation() override { return true; }
+    bool AvecFiche() override { return false; }
+    QString NomSingulier() override;
+    QString NomPluriel() override;
+    bool SupprimerCle(const QString&) override { return false; }
+};
+
+// A rule of the layout that colours the whole row's text when the column
+// shows exactly that value (the logs' failures in the danger colour).
+void AjouterRegleLigne(TxDispositionListe* disposition, const QString& colonne, const QString& valeur, TColor texte);
+
+void InstallerJournal();
+
+} // namespace zov

@@ -1,0 +1,425 @@
+#include "screens/29-settings/ListeAvancee.h"
+
+#include "core/Format.h"
+#include "core/Langue.h"
+#include "core/Types.h"
+#include "screens/29-settings/data/Catalogue.h"
+#include "screens/29-settings/data/ListeAvancee.h"
+#include "ui/foundation/Dessin.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/Registre.h"
+#include "ui/foundation/Theme.h"
+#include "ui/lists/Grille.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextCursor>
+
+#include <algorithm>
+
+namespace zov {
+
+namespace {
+
+QString T(const char* t) { return Traduire(QString::fromUtf8(t)); }
+
+const QString CleListeAvancee = QStringLiteral("OUTILS.LISTE_AVANCEE");
+const QString Placeholder = QStringLiteral("SELECT CAST(NULL AS INTEGER) AS LIGNE FROM RDB$DATABASE WHERE 1 = 0");
+const QString ClePlaceholder = QStringLiteral("LIGNE");
+const QString TitreBoite = QStringLiteral("Liste avancée");
+
+// Hourglass for the time of one step, put back even on error.
+class TxSablierListe {
+public:
+    TxSablierListe() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TxSablierListe() { QApplication::restoreOverrideCursor(); }
+    TxSablierListe(const TxSablierListe&) = delete;
+    TxSablierListe& operator=(const TxSablierListe&) = delete;
+};
+
+// The first name two described columns share, case aside; empty when none.
+QString NomEnDouble(const QVector<TxColonneDecrite>& colonnes)
+{
+    QStringList vus;
+    for (const TxColonneDecrite& c : colonnes) {
+        const QString n = c.Nom.toUpper();
+        if (vus.contains(n))
+            return c.Nom;
+        vus << n;
+    }
+    return {};
+}
+
+bool Ctrl(Qt::KeyboardModifiers m) { return (m & Qt::ControlModifier) && !(m & Qt::AltModifier); }
+
+} // namespace
+
+TxVueListeAvancee::TxVueListeAvancee(QWidget* parent) : TxVueFichier(parent)
+{
+    SetTitre(T("Liste avancée"));
+    FMemo = new QPlainTextEdit(this);
+    FMemo->setObjectName(QStringLiteral("RequeteAvancee"));
+    FMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    FMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    FMemo->setPlainText(QStringLiteral("SELECT * FROM V_CLIENTS"));
+    FMemo->setToolTip(T("?  ouvre la liste des tables") + u'\n' + T(".  ouvre la liste des champs de la table qui précède")
+                      + u'\n' + T("Ctrl+T ou Ctrl+Espace  font comme  ?") + u'\n' + T("F9  exécute la requête"));
+    FMemo->installEventFilter(this);
+
+    FLsCle = new TZov_ListeDeroulante(this);
+    FLsCle->setObjectName(QStringLiteral("ColonneCle"));
+    FLsCle->SetTitre(T("Colonne clé"));
+    FLsCle->SetMessage(T("Entière, et unique par ligne"));
+    FLsCle->SetAvecVide(false);
+    FLsCle->SetAvecCode(false);
+
+    FBtExecuter = new TZov_Bouton(this);
+    FBtExecuter->setObjectName(QStringLiteral("Executer"));
+    FBtExecuter->SetLibelle(T("Exécuter  (F9)"));
+    FBtExecuter->SetGenre(TxGenreBouton::gbPrimaire);
+    FBtExecuter->SetGlyphe(0xE72C);
+    FBtExecuter->OnClick = [this](QObject*) { Executer(); };
+
+    FEtiAide = new TZov_Etiquette(this);
+    FEtiAide->setObjectName(QStringLiteral("AideListeAvancee"));
+    FEtiAide->SetRole(TxRoleTexte::rtFaible);
+    FEtiAide->SetTexte(T("?  les tables       .  les champs       F9  exécuter"));
+    FEtiEtat = new TZov_Etiquette(this);
+    FEtiEtat->setObjectName(QStringLiteral("EtatListeAvancee"));
+    FEtiEtat->SetRole(TxRoleTexte::rtFaible);
+
+    FCompletion = std::make_unique<TxListeCompletion>();
+    FCompletion->OnValider = [this](QObject*) {
+        AccepterChoix();
+        if (!FMemo->hasFocus())
+            FMemo->setFocus();
+    };
+
+    Construire();
+    Grille()->MessageVide = T("Écrivez une requête SELECT puis Exécuter.");
+    AfficherEtat(T("SELECT seulement. Tri et filtres se posent ensuite sur la grille, comme sur les autres listes."), false);
+}
+
+TxVueListeAvancee::~TxVueListeAvancee() { FCompletion.reset(); }
+
+QString TxVueListeAvancee::NomSingulier() { return T("ligne"); }
+QString TxVueListeAvancee::NomPluriel() { return T("lignes"); }
+QString TxVueListeAvancee::SqlListe() { return FSql.isEmpty() ? Placeholder : FSql; }
+QString TxVueListeAvancee::ChampCle() { return FCle.isEmpty() ? ClePlaceholder : FCle; }
+
+void TxVueListeAvancee::Activer()
+{
+    TxVueFichier::Activer();
+    if (FMemo->isVisible() && FMemo->isEnabled())
+        FMemo->setFocus();
+}
+
+void TxVueListeAvancee::DefinirColonnes()
+{
+    // The base query is the user's own text: nothing of it runs where it could write.
+    Source()->DefinirLectureSeule(true);
+    Source()->ViderColonnes();
+    if (FDecrites.isEmpty()) {
+        AjouterColonne(ClePlaceholder, T("Ligne"), tcEntier, 90);
+        return;
+    }
+    for (const TxColonneDecrite& d : FDecrites)
+        AjouterColonne(d.Nom, d.Nom, d.TypeColonne, d.Largeur);
+}
+
+void TxVueListeAvancee::DispositionStandard()
+{
+    Source()->DefinirTri({{ChampCle(), stCroissant}});
+    Source()->DefinirRegroupement({});
+    TxOptionsListe o = TxOptionsListe::Defaut();
+    o.ColonnesFigees = 0;
+    Grille()->AppliquerOptions(o);
+    Disposition()->Regles().clear();
+}
+
+bool TxVueListeAvancee::SupprimerCle(const QString&)
+{
+    Alerter(T("Cette liste affiche le résultat d'une requête : il n'y a rien à supprimer ici."));
+    return false;
+}
+
+void TxVueListeAvancee::PlacerEntete(const QRect& rect)
+{
+    const int w = rect.width();
+    const int droite = Echelle(230);
+    const int l = std::max(Echelle(200), w - droite);
+    const int x = rect.left(), y = rect.top();
+    // A query reads best in the theme's fixed-width face, at the view's resolution.
+    const QFont police = PolicePour(Polices().NomMono, Polices().Taille, false, PixelsParPouce(this));
+    if (FMemo->font() != police)
+        FMemo->setFont(police);
+    FMemo->setGeometry(x, y, l - Echelle(10), Echelle(112));
+    FLsCle->setGeometry(x + l, y, Echelle(220), Echelle(72));
+    FBtExecuter->setGeometry(x + l, y + Echelle(78), Echelle(220), Echelle(Mesures().HauteurBouton));
+    FEtiAide->setGeometry(x, y + Echelle(116), l - Echelle(10), Echelle(18));
+    FEtiEtat->setGeometry(x, y + Echelle(140), w, Echelle(20));
+}
+
+void TxVueListeAvancee::AfficherEtat(const QString& texte, bool erreur)
+{
+    FEtatErreur = erreur;
+    FEtiEtat->SetCouleur(erreur ? Couleurs().Danger : Couleurs().TexteFaible);
+    FEtiEtat->SetTexte(texte);
+}
+
+void TxVueListeAvancee::RemplirColonnesCles(const QVector<TxColonneDecrite>& colonnes)
+{
+    const QString avant = FLsCle->Valeur();
+    FLsCle->Vider();
+    bool garde = false;
+    for (const TxColonneDecrite& c : colonnes)
+        if (c.EstEntier) {
+            FLsCle->Ajouter(c.Nom, c.Nom);
+            garde = garde || c.Nom == avant;
+        }
+    FLsCle->SetValeur(!avant.isEmpty() && garde ? avant : ProposerColonneCle(colonnes));
+}
+
+void TxVueListeAvancee::Executer()
+{
+    FCompletion->Fermer();
+    const QString texte = Rogner(FMemo->toPlainText());
+    const QString refus = VerifierRequeteAvancee(texte);
+    if (!refus.isEmpty()) {
+        AfficherEtat(refus, true);
+        FMemo->setFocus();
+        return;
+    }
+    QVector<TxColonneDecrite> colonnes;
+    QString message;
+    bool decrite = false;
+    {
+        TxSablierListe sablier;
+        decrite = DecrireColonnes(texte, colonnes, message);
+    }
+    // A list reads its query as a derived table, where two columns of one
+    // name cannot stand: say so before the engine does, less clearly.
+    bool doublons = false;
+    if (decrite) {
+        const QString nom = NomEnDouble(colonnes);
+        if (!nom.isEmpty()) {
+            decrite = false;
+            doublons = true;
+            message = Format(T("La colonne « %s » apparaît deux fois dans le résultat."), {nom});
+        }
+    }
+    if (!decrite) {
+        QString affiche = message;
+        if (doublons || message.contains(QLatin1String("ambiguous"), Qt::CaseInsensitive)
+            || message.contains(QLatin1String("duplicate"), Qt::CaseInsensitive))
+            affiche = T("Deux colonnes portent le même nom. Une requête affichée en liste doit avoir des noms distincts : "
+                        "donnez un alias aux colonnes en double, ou remplacez le * par la liste des colonnes voulues.")
+                      + QStringLiteral("\n\n") + message;
+        AfficherEtat(T("La requête n'a pas abouti."), true);
+        AfficherErreur(affiche, Traduire(TitreBoite));
+        return;
+    }
+    if (std::none_of(colonnes.begin(), colonnes.end(), [](const TxColonneDecrite& c) { return c.EstEntier; })) {
+        AfficherEtat(T("Aucune colonne entière : pas de clé possible."), true);
+        Alerter(T("La liste a besoin d'une colonne ENTIÈRE qui identifie chaque ligne : c'est elle qui permet d'afficher "
+                  "un gros volume sans tout charger.")
+                    + QStringLiteral("\n\n") + T("Ajoutez l'identifiant de la table à votre SELECT."),
+                Traduire(TitreBoite));
+        return;
+    }
+    RemplirColonnesCles(colonnes);
+    const QString cle = FLsCle->Valeur();
+    if (cle.isEmpty()) {
+        AfficherEtat(T("Choisissez la colonne clé."), true);
+        return;
+    }
+    FSql = texte;
+    FCle = cle;
+    FDecrites = colonnes;
+    try {
+        TxSablierListe sablier;
+        ChangerSource(FSql, FCle);
+        Source()->Recharger();
+    } catch (const std::exception& e) {
+        AfficherEtat(T("La requête n'a pas abouti."), true);
+        AfficherErreur(MessageDe(e), Traduire(TitreBoite));
+        return;
+    }
+    Grille()->Reprendre();
+    Grille()->update();
+    const int n = Source()->NbClesDupliquees();
+    if (n == 0) {
+        const int lignes = Source()->NbLignes();
+        AfficherEtat(Format(TraduirePluriel(QStringLiteral("%0:d ligne, %1:d colonnes. Clé : %2:s."),
+                                            QStringLiteral("%0:d lignes, %1:d colonnes. Clé : %2:s."), lignes),
+                            {lignes, int(FDecrites.size()), FCle}),
+                     false);
+        return;
+    }
+    AfficherEtat(Format(TraduirePluriel(QStringLiteral("%d ligne partage sa clé avec une autre : l'affichage en perdra."),
+                                        QStringLiteral("%d lignes partagent leur clé avec une autre : l'affichage en perdra."),
+                                        n),
+                        {n}),
+                 true);
+    Alerter(Format(T("La colonne « %s » ne distingue pas les lignes : %d doublons."), {FCle, n}) + QStringLiteral("\n\n")
+                + T("Les lignes qui partagent une clé se confondent à l'affichage. Choisissez une colonne qui identifie "
+                    "chaque ligne, ou ajoutez l'identifiant de la table principale à votre SELECT."),
+            Traduire(TitreBoite));
+}
+
+// ----- Completion -------------------------------------------------------------------
+
+void TxVueListeAvancee::OuvrirSousCurseur(const QVector<TxChoix>& choix, const QString& prefixe)
+{
+    const QRect r = FMemo->cursorRect();
+    const int dessous = std::abs(FMemo->fontMetrics().height()) + Echelle(4);
+    FCompletion->Ouvrir(choix, FMemo->viewport()->mapToGlobal(QPoint(r.left(), r.top() + dessous)), prefixe);
+}
+
+void TxVueListeAvancee::OuvrirTables(const QString& prefixe)
+{
+    QVector<TxChoix> choix;
+    try {
+        for (const TxObjetBase& o : TxCatalogue::Objets())
+            choix << TxChoix{o.Nom, o.EstVue ? T("vue") : QString()};
+    } catch (const std::exception& e) {
+        AfficherEtat(MessageDe(e), true);
+        return;
+    }
+    OuvrirSousCurseur(choix, prefixe);
+}
+
+void TxVueListeAvancee::OuvrirChamps(const QString& table)
+{
+    QStringList noms;
+    try {
+        noms = TxCatalogue::Colonnes(table);
+    } catch (const std::exception& e) {
+        AfficherEtat(MessageDe(e), true);
+        return;
+    }
+    if (noms.isEmpty())
+        return;
+    QVector<TxChoix> choix;
+    for (const QString& n : noms)
+        choix << TxChoix{n, QString()};
+    OuvrirSousCurseur(choix, QString());
+}
+
+void TxVueListeAvancee::AccepterChoix()
+{
+    const QString mot = FCompletion->MotCourant();
+    if (!mot.isEmpty()) {
+        QTextCursor c = FMemo->textCursor();
+        const int n = int(FCompletion->Prefixe().size());
+        if (n > 0)
+            c.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, std::min(n, c.position()));
+        c.insertText(mot);
+        FMemo->setTextCursor(c);
+    }
+    FCompletion->Fermer();
+}
+
+bool TxVueListeAvancee::ToucheEditeur(QKeyEvent* e)
+{
+    const int k = e->key();
+    const Qt::KeyboardModifiers m = e->modifiers();
+    if (FCompletion->Ouverte()) {
+        if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Tab) {
+            AccepterChoix();
+            return true;
+        }
+        int touche = k;
+        if (FCompletion->Touche(touche, m))
+            return true;
+    }
+    if (Ctrl(m) && (k == Qt::Key_T || k == Qt::Key_Space)) {
+        OuvrirTables(MotAvantCurseur(FMemo->toPlainText(), FMemo->textCursor().position()));
+        return true;
+    }
+    if (k == Qt::Key_F9) {
+        FCompletion->Fermer();
+        Executer();
+        return true;
+    }
+    const QString t = e->text();
+    if (t.size() != 1 || Ctrl(m))
+        return false;
+    const QChar c = t[0];
+    const QString texte = FMemo->toPlainText();
+    const int pos = FMemo->textCursor().position();
+    if (c == u'?') {
+        if (DansUnLitteral(texte, pos))
+            return false;
+        FCompletion->Fermer();
+        OuvrirTables(MotAvantCurseur(texte, pos));
+        return true;
+    }
+    if (FCompletion->Ouverte()) {
+        if (c != u'.') {
+            FCompletion->Caractere(c);
+            return false;
+        }
+        AccepterChoix();
+    }
+    if (c == u'.') {
+        FMemo->textCursor().insertText(QStringLiteral("."));
+        const QString apres = FMemo->toPlainText();
+        const int p = FMemo->textCursor().position();
+        const QString table = TableDuPrefixe(MotAvantCurseur(apres, p - 1), apres,
+                                             [](const QString& nom) { return TxCatalogue::Existe(nom); });
+        if (!table.isEmpty())
+            OuvrirChamps(table);
+        return true;
+    }
+    return false;
+}
+
+bool TxVueListeAvancee::eventFilter(QObject* objet, QEvent* e)
+{
+    if (objet == FMemo) {
+        if (e->type() == QEvent::KeyPress && ToucheEditeur(static_cast<QKeyEvent*>(e)))
+            return true;
+        // Enter, Tab and the F keys reach the editor first.
+        if (e->type() == QEvent::ShortcutOverride) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (k->key() == Qt::Key_F9 || (FCompletion->Ouverte() && k->key() == Qt::Key_Escape)) {
+                e->accept();
+                return true;
+            }
+        }
+        if (e->type() == QEvent::FocusOut && !FMemo->hasFocus()) {
+            // Closing on focus loss keeps the list from floating over other screens.
+            QWidget* f = QApplication::focusWidget();
+            if (!f || !FCompletion->EstMaFenetre(f->window()))
+                FCompletion->Fermer();
+        }
+    }
+    return TxVueFichier::eventFilter(objet, e);
+}
+
+bool TxVueListeAvancee::TraiterTouche(int& touche, Qt::KeyboardModifiers shift)
+{
+    // The window's own F9 (the rail) must not take the editor's.
+    if (FMemo->hasFocus() && touche == Qt::Key_F9
+        && !(shift & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier))) {
+        touche = 0;
+        FCompletion->Fermer();
+        Executer();
+        return true;
+    }
+    if (!FMemo->hasFocus() && Ctrl(shift) && (touche == Qt::Key_T || touche == Qt::Key_Space)) {
+        touche = 0;
+        FMemo->setFocus();
+        OuvrirTables(MotAvantCurseur(FMemo->toPlainText(), FMemo->textCursor().position()));
+        return true;
+    }
+    return TxVueFichier::TraiterTouche(touche, shift);
+}
+
+void InstallerListeAvancee() { TxRegistreVues::Enregistrer<TxVueListeAvancee>(CleListeAvancee); }
+
+} // namespace zov

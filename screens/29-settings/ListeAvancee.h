@@ -1,0 +1,82 @@
+#pragma once
+// The advanced list: a SELECT of the user's own shown as a list, with all
+// that lists offer afterwards (sorts, filters, groups, totals, layouts,
+// print, export). The text is checked first, described in a read-only
+// transaction, and every read of it runs read-only too; table and column
+// names are proposed while it is written. Nothing is stored or deleted.
+#include "data/lists/Source.h"
+#include "ui/forms/Completion.h"
+#include "ui/lists/Fichier.h"
+
+#include <QVector>
+
+#include <memory>
+
+class QPlainTextEdit;
+
+namespace zov {
+
+class TZov_ListeDeroulante;
+
+class TxVueListeAvancee : public TxVueFichier {
+    Q_OBJECT
+public:
+    explicit TxVueListeAvancee(QWidget* parent = nullptr);
+    ~TxVueListeAvancee() override;
+
+    void Activer() override;
+    bool TraiterTouche(int& touche, Qt::KeyboardModifiers shift) override;
+
+    void Executer();
+    void OuvrirTables(const QString& prefixe);
+    void OuvrirChamps(const QString& table);
+    void AccepterChoix();
+
+    QPlainTextEdit* Editeur() const { return FMemo; }
+    TZov_ListeDeroulante* ListeCle() const { return FLsCle; }
+    TZov_Bouton* BtExecuter() const { return FBtExecuter; }
+    TZov_Etiquette* Etat() const { return FEtiEtat; }
+    TZov_Etiquette* Aide() const { return FEtiAide; }
+    TxListeCompletion* Completion() const { return FCompletion.get(); }
+    bool EtatEnErreur() const { return FEtatErreur; }
+    const QString& SqlCourant() const { return FSql; }
+    const QString& CleCourante() const { return FCle; }
+
+protected:
+    QString SqlListe() override;
+    QString ChampCle() override;
+    QString CleFiche() override { return {}; }
+    void DefinirColonnes() override;
+    void DispositionStandard() override;
+    bool RechargerAChaqueActivation() override { return false; }
+    bool AvecFiche() override { return false; }
+    QString NomSingulier() override;
+    QString NomPluriel() override;
+    bool Feminin() override { return true; }
+    bool ConfirmerSuppression(int) override { return true; }
+    bool SupprimerCle(const QString& cle) override;
+    int HauteurEntete() override { return 162; }
+    void PlacerEntete(const QRect& rect) override;
+    bool eventFilter(QObject* objet, QEvent* e) override;
+
+private:
+    void AfficherEtat(const QString& texte, bool erreur);
+    void RemplirColonnesCles(const QVector<TxColonneDecrite>& colonnes);
+    void OuvrirSousCurseur(const QVector<TxChoix>& choix, const QString& prefixe);
+    bool ToucheEditeur(QKeyEvent* e);
+
+    QPlainTextEdit* FMemo = nullptr;
+    TZov_ListeDeroulante* FLsCle = nullptr;
+    TZov_Bouton* FBtExecuter = nullptr;
+    TZov_Etiquette* FEtiEtat = nullptr;
+    TZov_Etiquette* FEtiAide = nullptr;
+    std::unique_ptr<TxListeCompletion> FCompletion;
+    QString FSql;
+    QString FCle;
+    QVector<TxColonneDecrite> FDecrites;
+    bool FEtatErreur = false;
+};
+
+void InstallerListeAvancee();
+
+} // namespace zov

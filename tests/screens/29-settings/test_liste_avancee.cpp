@@ -1,0 +1,273 @@
+// The advanced list on its real widgets: the guards and their red status
+// that keeps the previous list, the key proposed and kept across runs, the
+// duplicate keys and names, the completion under the caret, and the reads
+// that never join a caller's transaction nor write through the text.
+#include "core/Connexion.h"
+#include "core/Session.h"
+#include "data/lists/LectureFond.h"
+#include "data/lists/Source.h"
+#include "screens/29-settings/Compteurs.h"
+#include "screens/29-settings/ListeAvancee.h"
+#include "screens/29-settings/data/Catalogue.h"
+#include "tests/screens/29-settings/Boites.h"
+#include "tests/support/BaseDeTest.h"
+#include "tests/ui/foundation/support/FenetreEssai.h"
+#include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/Registre.h"
+#include "ui/foundation/Theme.h"
+#include "ui/lists/Grille.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <memory>
+
+using namespace zov;
+using namespace zov::test;
+
+namespace {
+
+class ListeAvanceeEcran : public TestBaseEmbarquee {
+protected:
+    TxEtatUi FEtat;
+    std::unique_ptr<TxFenetreEssai> FFenetre;
+    TxVueListeAvancee* FVue = nullptr;
+
+    void SetUp() override
+    {
+        TestBaseEmbarquee::SetUp();
+        LectureFondActive = false;
+        TxCatalogue::Vider();
+        TxUtilisateur u;
+        u.Id = 1;
+        u.Code = QStringLiteral("ADMIN");
+        u.EstAdmin = true;
+        Session().Ouvrir(u);
+        InstallerEcransParametres();
+        Connexion().DansTransaction([] {
+            Connexion().Executer(QStringLiteral(
+                "EXECUTE BLOCK AS DECLARE I INTEGER; DECLARE K INTEGER = 1; BEGIN WHILE (K <= 4) DO BEGIN "
+                "INSERT INTO TIERS (TYPE_TIERS, CODE) VALUES ('CLIENT', 'ZC' || :K) RETURNING ID_TIERS INTO :I; "
+                "INSERT INTO TIERS_ADRESSES (ID_TIERS, NOM, FACTURATION_PRINCIPALE) VALUES (:I, "
+                "DECODE(:K, 1, 'Martin', 2, 'Bernard', 3, 'Durand', 'Petit'), TRUE); K = K + 1; END END"));
+        });
+        FFenetre = std::make_unique<TxFenetreEssai>(1100, 640);
+        FVue = dynamic_cast<TxVueListeAvancee*>(TxRegistreVues::Classe(QStringLiteral("OUTILS.LISTE_AVANCEE"))(nullptr));
+        ASSERT_NE(FVue, nullptr);
+        FVue->SetCle(QStringLiteral("OUTILS.LISTE_AVANCEE"));
+        FFenetre->Montrer(FVue);
+        FVue->Activer();
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        FFenetre.reset();
+        Session().Fermer();
+        TxCatalogue::Vider();
+        TestBaseEmbarquee::TearDown();
+    }
+    void Lancer(const QString& sql)
+    {
+        FVue->Editeur()->setPlainText(sql);
+        FVue->Editeur()->setFocus();
+        QTest::keyClick(FVue->Editeur(), Qt::Key_F9);
+    }
+    QString Etat() const { return FVue->Etat()->Texte(); }
+    static QString Valeur(const char* sql) { return Connexion().ScalaireChaine(QString::fromLatin1(sql), {}, QString()); }
+};
+
+TEST_F(ListeAvanceeEcran, OuvreVideSurLaRequeteParDefaut)
+{
+    EXPECT_EQ(FVue->TitreOnglet(), QStringLiteral("Liste avancée"));
+    EXPECT_EQ(FVue->Editeur()->toPlainText(), QStringLiteral("SELECT * FROM V_CLIENTS"));
+    EXPECT_EQ(FVue->Source()->NbLignes(), 0);
+    EXPECT_EQ(FVue->Grille()->MessageVide, QStringLiteral("Écrivez une requête SELECT puis Exécuter."));
+    EXPECT_EQ(Etat(), QStringLiteral("SELECT seulement. Tri et filtres se posent ensuite sur la grille, comme sur les "
+                                     "autres listes."));
+    EXPECT_FALSE(FVue->EtatEnErreur());
+    EXPECT_FALSE(FVue->ABouton(QStringLiteral("NOUVEAU")));
+    EXPECT_FALSE(FVue->ABouton(QStringLiteral("SUPPRIMER")));
+    EXPECT_TRUE(FVue->Editeur()->hasFocus());
+    EXPECT_EQ(FVue->Editeur()->toolTip().split(u'\n').size(), 4);
+}
+
+TEST_F(ListeAvanceeEcran, LesRefusGardentLaListePrecedente)
+{
+    Lancer(QStringLiteral("SELECT ID_TIERS, NOM FROM V_CLIENTS WHERE CODE STARTING WITH 'ZC'"));
+    ASSERT_EQ(FVue->Source()->NbLignes(), 4) << Etat().toStdString();
+    const struct {
+        const char* Sql;
+        const char* Refus;
+    } cas[] = {
+        {"", "Écrivez une requête."},
+        {"\n\nUPDATE TIERS SET CODE = 'X'", "Seules les requêtes SELECT sont acceptées."},
+        {"SELECT NOM FROM V_CLIENTS WHERE NOM = 'a;b'", "Ni point-virgule ni commentaire dans la requête."},
+        {"SELECT ID_TIERS FROM V_CLIENTS ORDER BY NOM", "Retirez le ORDER BY : le tri se pose sur les en-têtes."},
+    };
+    for (const auto& c : cas) {
+        Lancer(QString::fromUtf8(c.Sql));
+        EXPECT_EQ(Etat(), QString::fromUtf8(c.Refus)) << c.Sql;
+        EXPECT_TRUE(FVue->EtatEnErreur()) << c.Sql;
+        EXPECT_EQ(FVue->Etat()->Couleur(), Couleurs().Danger) << c.Sql;
+        EXPECT_EQ(FVue->Source()->NbLignes(), 4) << c.Sql;
+        EXPECT_TRUE(FVue->Editeur()->hasFocus()) << c.Sql;
+    }
+    // Only texts and dates: no key, a box, the previous list still there.
+    TxBoites boites;
+    Lancer(QStringLiteral("SELECT NOM, CURRENT_DATE AS LE FROM V_CLIENTS"));
+    EXPECT_EQ(Etat(), QStringLiteral("Aucune colonne entière : pas de clé possible."));
+    ASSERT_EQ(boites.Vues.size(), 1u);
+    EXPECT_TRUE(boites.Vues[0].Texte.contains(QStringLiteral("Ajoutez l'identifiant de la table à votre SELECT.")));
+    EXPECT_EQ(FVue->Source()->NbLignes(), 4);
+    EXPECT_EQ(FVue->CleCourante(), QStringLiteral("ID_TIERS"));
+}
+
+TEST_F(ListeAvanceeEcran, LaCleProposeeEtLeChoixGarde)
+{
+    const QString sql = QStringLiteral("SELECT ID_TIERS AS ID_CLIENT, ID_TIERS + 1000 AS ID_VEHICULE, NOM FROM V_CLIENTS "
+                                       "WHERE CODE STARTING WITH 'ZC'");
+    Lancer(sql);
+    EXPECT_EQ(FVue->ListeCle()->Valeur(), QStringLiteral("ID_CLIENT"));
+    EXPECT_EQ(FVue->ListeCle()->NbElements(), 2);
+    EXPECT_EQ(Etat(), QStringLiteral("4 lignes, 3 colonnes. Clé : ID_CLIENT."));
+    ASSERT_TRUE(FVue->ListeCle()->ChoisirCode(QStringLiteral("ID_VEHICULE")));
+    Lancer(sql);
+    EXPECT_EQ(FVue->ListeCle()->Valeur(), QStringLiteral("ID_VEHICULE"));
+    EXPECT_EQ(FVue->Source()->ChampCle(), QStringLiteral("ID_VEHICULE"));
+    // The column a list shows is the query's.
+    EXPECT_EQ(FVue->Source()->Colonnes().size(), 3u);
+    // Zero rows reads in the singular.
+    Lancer(QStringLiteral("SELECT ID_TIERS AS ID_CLIENT, NOM FROM V_CLIENTS WHERE 1 = 0"));
+    EXPECT_EQ(Etat(), QStringLiteral("0 ligne, 2 colonnes. Clé : ID_CLIENT."));
+    EXPECT_FALSE(FVue->EtatEnErreur());
+}
+
+TEST_F(ListeAvanceeEcran, LesClesRepeteesEtLesNomsEnDouble)
+{
+    TxBoites boites;
+    Lancer(QStringLiteral("SELECT 1 AS ID_CLIENT, NOM FROM V_CLIENTS WHERE CODE STARTING WITH 'ZC'"));
+    EXPECT_EQ(Etat(), QStringLiteral("3 lignes partagent leur clé avec une autre : l'affichage en perdra."));
+    EXPECT_TRUE(FVue->EtatEnErreur());
+    ASSERT_EQ(boites.Vues.size(), 1u);
+    EXPECT_TRUE(boites.Vues[0].Texte.startsWith(QStringLiteral("La colonne « ID_CLIENT » ne distingue pas les lignes : "
+                                                               "3 doublons.")))
+        << boites.Vues[0].Texte.toStdString();
+    EXPECT_GT(FVue->Source()->NbLignes(), 0);
+
+    const QString explication = QStringLiteral("Deux colonnes portent le même nom.");
+    for (const char* sql : {"SELECT A.ID_TIERS, B.ID_TIERS FROM TIERS A JOIN TIERS B ON B.ID_TIERS = A.ID_TIERS",
+                            "SELECT ID_TIERS FROM TIERS A JOIN TIERS B ON B.ID_TIERS = A.ID_TIERS"}) {
+        boites.Vues.clear();
+        Lancer(QString::fromLatin1(sql));
+        EXPECT_EQ(Etat(), QStringLiteral("La requête n'a pas abouti.")) << sql;
+        ASSERT_EQ(boites.Vues.size(), 1u) << sql;
+        EXPECT_EQ(boites.Vues[0].Titre, QStringLiteral("Liste avancée"));
+        EXPECT_TRUE(boites.Vues[0].Texte.startsWith(explication)) << boites.Vues[0].Texte.toStdString();
+    }
+    // Another failure is shown alone.
+    boites.Vues.clear();
+    Lancer(QStringLiteral("SELECT ID_TIERS FROM TABLE_QUI_N_EXISTE_PAS"));
+    ASSERT_EQ(boites.Vues.size(), 1u);
+    EXPECT_FALSE(boites.Vues[0].Texte.startsWith(explication));
+}
+
+TEST_F(ListeAvanceeEcran, SupprimerNeSupprimeRien)
+{
+    Lancer(QStringLiteral("SELECT ID_TIERS, CODE FROM TIERS WHERE CODE STARTING WITH 'ZC'"));
+    ASSERT_EQ(FVue->Source()->NbLignes(), 4);
+    FVue->Grille()->AllerA(0);
+    TxBoites boites;
+    FVue->SupprimerLigne();
+    ASSERT_EQ(boites.Vues.size(), 1u);
+    EXPECT_EQ(boites.Vues[0].Texte,
+              QStringLiteral("Cette liste affiche le résultat d'une requête : il n'y a rien à supprimer ici."));
+    EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE CODE STARTING WITH 'ZC'"), {}, 0), 4);
+}
+
+TEST_F(ListeAvanceeEcran, RienNEcritParLaRequete)
+{
+    const QString generateur = QStringLiteral("ZSEQ_ESSAI");
+    Connexion().DansTransaction([&] { Connexion().Executer(QStringLiteral("CREATE SEQUENCE ") + generateur); });
+    const auto valeurGenerateur = [&] {
+        return Connexion().ScalaireChaine(QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(generateur), {},
+                                          QString());
+    };
+    const QString avant = valeurGenerateur();
+    const QString contexte = Valeur("SELECT RDB$GET_CONTEXT('USER_SESSION', 'ZOV_UTILISATEUR') FROM RDB$DATABASE");
+    for (const QString& sql :
+         {QStringLiteral("SELECT GEN_ID(%1, 1) AS ID_X FROM RDB$DATABASE").arg(generateur),
+          QStringLiteral("SELECT NEXT VALUE FOR %1 AS ID_X FROM RDB$DATABASE").arg(generateur),
+          QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', 'ZOV_UTILISATEUR', '999') AS ID_X FROM RDB$DATABASE")}) {
+        Lancer(sql);
+        EXPECT_TRUE(FVue->EtatEnErreur()) << sql.toStdString();
+        EXPECT_TRUE(Etat().contains(QStringLiteral("RDB$SET_CONTEXT, GEN_ID et NEXT VALUE FOR"))) << Etat().toStdString();
+    }
+    EXPECT_EQ(valeurGenerateur(), avant);
+    EXPECT_EQ(Valeur("SELECT RDB$GET_CONTEXT('USER_SESSION', 'ZOV_UTILISATEUR') FROM RDB$DATABASE"), contexte);
+
+    // Inside a caller's transaction the list reads on its own: the caller's
+    // row, not yet committed, is not seen, and the caller's work is kept.
+    Connexion().DansTransaction([&] {
+        Connexion().Executer(QStringLiteral("INSERT INTO TIERS (TYPE_TIERS, CODE) VALUES ('CLIENT', 'ZTX')"));
+        Lancer(QStringLiteral("SELECT ID_TIERS, CODE FROM TIERS WHERE CODE = 'ZTX'"));
+        EXPECT_EQ(Etat(), QStringLiteral("0 ligne, 2 colonnes. Clé : ID_TIERS."));
+        EXPECT_TRUE(FVue->Source()->LectureSeule());
+    });
+    EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE CODE = 'ZTX'"), {}, 0), 1);
+}
+
+TEST_F(ListeAvanceeEcran, LaCompletionSousLeCurseur)
+{
+    QPlainTextEdit* e = FVue->Editeur();
+    QApplication::setActiveWindow(FFenetre.get());
+    e->setFocus();
+    // An alias, with or without AS, opens the columns of its view.
+    for (const char* debut : {"SELECT  FROM V_CLIENTS C", "SELECT  FROM V_CLIENTS AS C"}) {
+        e->setPlainText(QString::fromLatin1(debut));
+        QTextCursor c = e->textCursor();
+        c.setPosition(7);
+        e->setTextCursor(c);
+        QTest::keyClicks(e, QStringLiteral("C."));
+        ASSERT_TRUE(FVue->Completion()->Ouverte()) << debut;
+        QStringList mots;
+        for (const TxChoix& x : FVue->Completion()->Filtres())
+            mots << x.Mot;
+        EXPECT_TRUE(mots.contains(QStringLiteral("NOM"))) << mots.join(u',').toStdString();
+        EXPECT_TRUE(mots.contains(QStringLiteral("ID_TIERS")));
+        QTest::keyClicks(e, QStringLiteral("NO"));
+        QTest::keyClick(e, Qt::Key_Return);
+        EXPECT_FALSE(FVue->Completion()->Ouverte());
+        EXPECT_TRUE(e->toPlainText().startsWith(QStringLiteral("SELECT C.NOM FROM"))) << e->toPlainText().toStdString();
+    }
+    // "?" inside a literal is typed; outside it lists the tables.
+    e->setPlainText(QStringLiteral("SELECT * FROM V_CLIENTS WHERE NOM = '"));
+    e->moveCursor(QTextCursor::End);
+    QTest::keyClicks(e, QStringLiteral("?"));
+    EXPECT_FALSE(FVue->Completion()->Ouverte());
+    EXPECT_TRUE(e->toPlainText().endsWith(QStringLiteral("'?")));
+    e->setPlainText(QStringLiteral("SELECT * FROM "));
+    e->moveCursor(QTextCursor::End);
+    QTest::keyClicks(e, QStringLiteral("?"));
+    ASSERT_TRUE(FVue->Completion()->Ouverte());
+    EXPECT_EQ(e->toPlainText(), QStringLiteral("SELECT * FROM "));
+    bool vue = false;
+    for (const TxChoix& x : FVue->Completion()->Filtres())
+        if (x.Mot == u"V_CLIENTS")
+            vue = x.Mention == u"vue";
+    EXPECT_TRUE(vue);
+    QTest::keyClicks(e, QStringLiteral("V_CLI"));
+    QTest::keyClick(e, Qt::Key_Tab);
+    EXPECT_EQ(e->toPlainText(), QStringLiteral("SELECT * FROM V_CLIENTS"));
+    // Ctrl+T from the grid: the focus goes to the editor, the tables open.
+    FVue->Grille()->setFocus();
+    int touche = Qt::Key_T;
+    EXPECT_TRUE(FVue->TraiterTouche(touche, Qt::ControlModifier));
+    EXPECT_EQ(touche, 0);
+    EXPECT_TRUE(e->hasFocus());
+    EXPECT_TRUE(FVue->Completion()->Ouverte());
+    FVue->Completion()->Fermer();
+}
+
+} // namespace
