@@ -63,8 +63,6 @@ const QStringList SansEcran = {
 // Entries whose screen is not built yet.
 const QStringList EcranAVenir = {
     QStringLiteral("PARAM.DISPOSITIONS"),
-    QStringLiteral("CATALOGUE.TARIFS"),
-    QStringLiteral("CATALOGUE.MAJ_TARIFS"),
     QStringLiteral("OUTILS.LISTE_AVANCEE"),
     QStringLiteral("ADMIN.EDITIONS"),
     QStringLiteral("ADMIN.JOURNAL"),
