@@ -211,7 +211,8 @@ void TxVueTarifsRemises::DefinirColonnes()
     AjouterColonne(QStringLiteral("POUR_QUOI"), Traduire("Pour quoi"), tcTexte, 280, true);
     AjouterColonne(QStringLiteral("CONDITION_TARIF"), Traduire("Condition"), tcTexte, 240, true);
     AjouterColonne(QStringLiteral("PRIX_BASE"), Traduire("Prix de base"), tcMontant, 100, true);
-    AjouterColonne(QStringLiteral("VALIDITE"), Traduire("Validité"), tcTexte, 170, true);
+    // Wide enough for "Du 01/01/2026 au 31/12/2026".
+    AjouterColonne(QStringLiteral("VALIDITE"), Traduire("Validité"), tcTexte, 200, true);
     AjouterColonne(QStringLiteral("DATE_DEBUT"), Traduire("Début"), tcDate, 90, false);
     AjouterColonne(QStringLiteral("DATE_FIN"), Traduire("Fin"), tcDate, 90, false);
     AjouterColonne(QStringLiteral("ETAT"), Traduire("État"), tcTexte, 90, true);
