@@ -17,8 +17,6 @@
 #include "ui/foundation/Theme.h"
 
 #include <QCoreApplication>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -57,30 +55,11 @@ void TxVueMajTarifs::Construire()
         return;
     FConstruit = true;
     FDecimales = TxPreferences::DecimalesPrix();
-    auto* disposition = new QVBoxLayout(this);
-    disposition->setContentsMargins(0, 0, 0, 0);
-    disposition->setSpacing(0);
-    auto* haut = new QWidget(this);
-    haut->setFixedHeight(Echelle(222));
-    disposition->addWidget(haut);
-    FBandeau = new TZov_Etiquette(this);
-    FBandeau->setObjectName(QStringLiteral("Bandeau"));
-    FBandeau->SetRole(TxRoleTexte::rtFaible);
-    FBandeau->setFixedHeight(Echelle(28));
-    auto* b = new QHBoxLayout;
-    b->setContentsMargins(Echelle(20), Echelle(4), Echelle(20), Echelle(4));
-    b->addWidget(FBandeau);
-    disposition->addLayout(b);
-    FTab = new TZov_Tableau(this);
+    QWidget* haut = xDisposerPanneauBandeauTableau(this, 222, FBandeau, FTab);
     FTab->setObjectName(QStringLiteral("Apercu"));
-    FTab->SetLignesLibres(false);
     FTab->SetEntreeAvance(true);
     FTab->SetMessageVide(
         Traduire("Choisissez ce que vous mettez à jour, puis Préparer : rien ne s'écrit avant Appliquer."));
-    auto* t = new QHBoxLayout;
-    t->setContentsMargins(Echelle(20), 0, Echelle(20), Echelle(8));
-    t->addWidget(FTab);
-    disposition->addLayout(t, 1);
 
     auto liste = [haut](const char* nom, const QString& titre, int x, int y, int largeur) {
         auto* l = xPlacer(new TZov_ListeDeroulante, haut, x, y, largeur, 72);
