@@ -11,7 +11,7 @@
 #include "screens/20-catalogue/Catalogue.h"
 #include "screens/20-catalogue/MiseAJourTarifs.h"
 #include "screens/20-catalogue/TarifsRemises.h"
-#include "tests/data/catalogue/CatalogueDeTest.h"
+#include "tests/screens/20-catalogue/EcransDeTest.h"
 #include "tests/data/vehicles/VehiculesDeTest.h"
 #include "tests/support/Attente.h"
 #include "tests/support/Outils.h"
@@ -37,43 +37,20 @@ using namespace zov::test;
 
 namespace {
 
-class EcransTarifs : public Catalogue {
+class EcransTarifs : public EcransDeCatalogue {
 protected:
-    std::unique_ptr<TxFenetreEssai> FFenetre;
-    QStringList FBoites, FTitres;
-    // Answers in turn; then Annuler, so that a dialog that refuses never loops.
-    QList<int> FReponses;
-
     void SetUp() override
     {
-        Catalogue::SetUp();
-        LectureFondActive = false;
-        ForcerPixelsParPouce(96);
-        TxUtilisateur u;
-        u.Id = 1;
-        u.Code = QStringLiteral("ADMIN");
-        u.EstAdmin = true;
-        Session().Ouvrir(u);
-        SurMontrerModal = [this](QDialog* d) {
-            QStringList textes;
-            for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
-                textes << e->Texte();
-            FBoites << textes.join(u'|');
-            FTitres << d->windowTitle();
-            return FReponses.isEmpty() ? mrCancel : FReponses.takeFirst();
-        };
+        EcransDeCatalogue::SetUp();
         TxPreferences::Ecrire(QStringLiteral("PRIX.DECIMALES"), QStringLiteral("2"));
         Ecrire(QStringLiteral("INSERT INTO FAMILLES_ARTICLE (CODE, LIBELLE) VALUES ('FILTRES', 'Filtration')"));
         Ecrire(QStringLiteral("INSERT INTO TYPES_TARIF (CODE, LIBELLE) VALUES ('PRO', 'Professionnels')"));
     }
     void TearDown() override
     {
-        FFenetre.reset();
-        SurMontrerModal = nullptr;
         SurOuvrirDevant = nullptr;
         SurTarifsDuClient = nullptr;
-        Session().Fermer();
-        Catalogue::TearDown();
+        EcransDeCatalogue::TearDown();
     }
     static int32_t Prix(const char* code, const char* ht, const char* famille = "FILTRES")
     {
