@@ -339,7 +339,7 @@ bool TxVueFicheClient::BoutonAction(QString& libelle, int& glyphe, bool& actif)
     libelle = Traduire("Tarifs et remises");
     glyphe = 0xE8EC;
     // Only a stored customer has exceptions to show.
-    actif = FTiers.Id > 0 && bool(SurTarifsDuClient);
+    actif = FTiers.Id > 0;
     return true;
 }
 
