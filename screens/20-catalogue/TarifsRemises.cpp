@@ -419,8 +419,9 @@ QString TxVueTarifsRemises::TextePrix(int32_t idTiers, int32_t idArticle, double
         const TxDemandeTarif d = TxTarifs::DemandePourClient(idTiers, idArticle, quantite > 0 ? quantite : 1,
                                                              date.EstVide() ? DateHeure::Aujourdhui() : date);
         return TxTarifs::TexteResultat(TxTarifs::Resoudre(d));
-    } catch (const EZov& e) {
-        return e.Message();
+    } catch (const std::exception& e) {
+        // The label tells why there is no price.
+        return TxConnexion::TraduireErreurOuMessage(e);
     }
 }
 
@@ -566,8 +567,8 @@ void TxVueTarifsRemises::ActiverDesactiver()
         return;
     try {
         TxTarifs::ActiverException(ex.Id, !ex.Actif);
-    } catch (const EZov& e) {
-        Alerter(e.Message());
+    } catch (const std::exception& e) {
+        Alerter(TxConnexion::TraduireErreurOuMessage(e));
     }
     ApresEcriture();
 }

@@ -274,6 +274,9 @@ TEST_F(EcransTarifs, ExceptionsNouveauMenuOuDialogueEtQuelPrix)
     v->PoserClient(v->LsPrixClient(), c);
     v->BtPrix()->Cliquer();
     EXPECT_TRUE(v->EtiPrix()->Texte().startsWith(QStringLiteral("Prix 100,00 HT"))) << v->EtiPrix()->Texte().toStdString();
+    // A quantity of 0 counts as 1, an empty date as today.
+    EXPECT_EQ(TxVueTarifsRemises::TextePrix(c, a, 0, DateHeure()),
+              TxVueTarifsRemises::TextePrix(c, a, 1, DateHeure::Aujourdhui()));
 }
 
 TEST_F(EcransTarifs, ExceptionsSuppressionEtDuplication)
