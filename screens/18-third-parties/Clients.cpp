@@ -15,6 +15,7 @@
 #include "ui/foundation/Sections.h"
 #include "ui/forms/Choix.h"
 #include "ui/forms/PageVehiculesClient.h"
+#include "ui/forms/TarifsClient.h"
 #include "ui/lists/ActifEnMasse.h"
 
 #include <QScrollArea>
@@ -332,5 +333,20 @@ bool TxVueFicheClient::SupprimerFiche()
 QString TxVueFicheClient::TitreFiche() { return TitreTiers(Traduire("Nouveau client")); }
 
 QString TxVueFicheClient::SousTitreFiche() { return FTiers.Code; }
+
+bool TxVueFicheClient::BoutonAction(QString& libelle, int& glyphe, bool& actif)
+{
+    libelle = Traduire("Tarifs et remises");
+    glyphe = 0xE8EC;
+    // Only a stored customer has exceptions to show.
+    actif = FTiers.Id > 0;
+    return true;
+}
+
+void TxVueFicheClient::ExecuterAction()
+{
+    if (FTiers.Id > 0 && SurTarifsDuClient)
+        SurTarifsDuClient(FTiers.Id);
+}
 
 } // namespace zov

@@ -71,6 +71,11 @@ protected:
     bool SupprimerFiche() override;
     QString TitreFiche() override;
     QString SousTitreFiche() override;
+    // « Tarifs et remises » of a stored customer, through SurTarifsDuClient.
+    bool BoutonAction(QString& libelle, int& glyphe, bool& actif) override;
+    void ExecuterAction() override;
+    // Opening the customer's prices changes nothing in the form.
+    bool ActionEnConsultation() override { return true; }
     QString LibelleCode() override;
     void DonneesChangeesAilleurs(const QString& cle) override;
     bool CodePris(const QString& code, int32_t id) override;

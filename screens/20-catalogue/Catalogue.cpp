@@ -5,10 +5,13 @@
 #include "screens/20-catalogue/Articles.h"
 #include "screens/20-catalogue/FicheArticle.h"
 #include "screens/20-catalogue/Gammes.h"
+#include "screens/20-catalogue/MiseAJourTarifs.h"
 #include "screens/20-catalogue/Peinture.h"
+#include "screens/20-catalogue/TarifsRemises.h"
 #include "ui/editor/CrochetsAtelier.h"
 #include "ui/editor/Editeur.h"
 #include "ui/forms/Choix.h"
+#include "ui/forms/TarifsClient.h"
 #include "ui/foundation/Registre.h"
 
 namespace zov {
@@ -21,6 +24,8 @@ void InstallerEcransCatalogue()
     TxRegistreVues::Enregistrer<TxVueForfaits>(QStringLiteral("CATALOGUE.FORFAITS"));
     TxRegistreVues::Enregistrer<TxVueGammes>(QStringLiteral("CATALOGUE.GAMMES"));
     TxRegistreVues::Enregistrer<TxVueFicheGamme>(QStringLiteral("CATALOGUE.GAMMES.FICHE"));
+    TxRegistreVues::Enregistrer<TxVueTarifsRemises>(QStringLiteral("CATALOGUE.TARIFS"));
+    TxRegistreVues::Enregistrer<TxVueMajTarifs>(QStringLiteral("CATALOGUE.MAJ_TARIFS"));
     TxRegistreVues::Enregistrer<TxVueFamillesArticle>(QStringLiteral("CATALOGUE.FAMILLES"));
     TxRegistreVues::Enregistrer<TxVueFicheFamilleArticle>(QStringLiteral("CATALOGUE.FAMILLES.FICHE"));
     TxRegistreVues::Enregistrer<TxVueArrondis>(QStringLiteral("PARAM.ARRONDIS"));
@@ -35,6 +40,7 @@ void InstallerEcransCatalogue()
     TxRegistreVues::Enregistrer<TxVueFicheTarifPeinture>(QStringLiteral("VEHICULES.PEINTURE.FICHE"));
     TxRegistreVues::Enregistrer<TxVueAbattementsPeinture>(QStringLiteral("VEHICULES.ABATTEMENTS"));
     TxRegistreVues::Enregistrer<TxVueFicheAbattementPeinture>(QStringLiteral("VEHICULES.ABATTEMENTS.FICHE"));
+    SurTarifsDuClient = [](int32_t idTiers) { TxVueTarifsRemises::OuvrirPourClient(idTiers); };
     SurChoisirArticle = [](int32_t& id, const QString& texte, const QString& condition, const QString& titre) {
         return xChoisirArticle(id, texte, condition, titre);
     };

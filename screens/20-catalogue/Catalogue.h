@@ -6,9 +6,9 @@
 namespace zov {
 
 // Registers "CATALOGUE.ARTICLES", "CATALOGUE.ARTICLES.FICHE", "CATALOGUE.MO", "CATALOGUE.FORFAITS",
-// "CATALOGUE.GAMMES", "CATALOGUE.GAMMES.FICHE", the paint prices and reductions
+// "CATALOGUE.GAMMES", "CATALOGUE.GAMMES.FICHE", "CATALOGUE.TARIFS", "CATALOGUE.MAJ_TARIFS", the paint prices and reductions
 // "VEHICULES.PEINTURE", "VEHICULES.ABATTEMENTS" and their forms; fills SurChoisirArticle,
-// SurChoisirPlusieursArticles, SurChoisirArticles and SurSaisirQuantitesParGamme.
+// SurChoisirPlusieursArticles, SurChoisirArticles, SurSaisirQuantitesParGamme and SurTarifsDuClient.
 void InstallerEcransCatalogue();
 
 } // namespace zov

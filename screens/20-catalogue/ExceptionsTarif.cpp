@@ -287,7 +287,7 @@ void TxFicheException::RemiseChange()
     MajApercu();
 }
 
-void TxFicheException::ChoisirClient()
+bool xChoisirClientTarif(int32_t& id)
 {
     TxLigneChoix l;
     if (!xChoisirParmiTiersColonnes(
@@ -301,8 +301,16 @@ void TxFicheException::ChoisirClient()
             {Traduire("Code"), Traduire("Nom"), Traduire("Ville"), Traduire("Pays"), Traduire("Téléphone"),
              Traduire("Portable")},
             {110, 230, 150, 120, 120, 120}, l, QString(), QStringLiteral("V")))
-        return;
-    ChoisirTiers(l.Id);
+        return false;
+    id = l.Id;
+    return true;
+}
+
+void TxFicheException::ChoisirClient()
+{
+    int32_t id = 0;
+    if (xChoisirClientTarif(id))
+        ChoisirTiers(id);
 }
 
 void TxFicheException::ChoisirTiers(int32_t id)

@@ -66,6 +66,9 @@ private:
     std::unique_ptr<TxFenetreDialogue> FFenetre;
 };
 
+// The customer pick dialog of the price exceptions (active customers); false when cancelled.
+bool xChoisirClientTarif(int32_t& id);
+
 // True after "Valider" passed its checks, ex then replaced (Id and
 // VersionLigne unchanged); false on "Annuler", ex untouched.
 bool xSaisirException(TxExceptionTarif& ex, int32_t idArticle, const QString& article, const QString& famille,

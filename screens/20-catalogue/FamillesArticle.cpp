@@ -146,7 +146,9 @@ TxVueFicheFamilleArticle::TxVueFicheFamilleArticle(QWidget* parent) : TxVueFiche
     gabarit->SetMultiligne(true);
     gabarit->SetTexte(Traduire("Ces valeurs sont RECOPIÉES dans la fiche article à sa création, puis modifiables. Les changer "
                                "ici ne touche pas les articles déjà rattachés."));
-    TxBlocs b(this, p, 3, 760, 100);
+    // Two columns: a parent's "code - label" and the valuation labels need
+    // the width a third column would take from them.
+    TxBlocs b(this, p, 2, 760, 110);
     b.Descendre(136);
     b.Groupe(0, Traduire("Classement"));
     FLsParent = b.Liste(0, Traduire("Rattachée à"));
@@ -154,12 +156,12 @@ TxVueFicheFamilleArticle::TxVueFicheFamilleArticle(QWidget* parent) : TxVueFiche
     FCbGestionStock = b.Case_(0, Traduire("Stock géré"));
     FLsValorisation = b.Liste(0, Traduire("Valorisation"));
     b.Groupe(1, Traduire("Unités et équivalences"));
-    FLsUniteStockage = b.Liste(1, Traduire("Unité stock."));
-    FLsUniteVente = b.Liste(1, Traduire("Unité vente"));
+    FLsUniteStockage = b.Liste(1, Traduire("Unité de stock"));
+    FLsUniteVente = b.Liste(1, Traduire("Unité de vente"));
     FNbEquivalence = b.Nombre(1, Traduire("Équivalence"), 3, true);
-    b.Groupe(2, Traduire("Prix"));
-    FNbCoefficient = b.Nombre(2, Traduire("Coefficient"), 3, true);
-    FNbCoeffFacturation = b.Nombre(2, Traduire("Coeff. fact."), 3, true);
+    b.Groupe(1, Traduire("Prix"));
+    FNbCoefficient = b.Nombre(1, Traduire("Coefficient"), 3, true);
+    FNbCoeffFacturation = b.Nombre(1, Traduire("Coeff. fact."), 3, true);
     FNbEquivalence->SetZeroVide(true);
     FNbCoefficient->SetZeroVide(true);
     // No widget minimum: the family's own words say why zero is refused.

@@ -18,8 +18,6 @@
 #include "ui/foundation/Theme.h"
 
 #include <QCoreApplication>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 
 namespace zov {
 
@@ -91,27 +89,9 @@ void TxVueFacturesPeriodiques::Construire()
     if (FConstruit)
         return;
     FConstruit = true;
-    auto* disposition = new QVBoxLayout(this);
-    disposition->setContentsMargins(0, 0, 0, 0);
-    disposition->setSpacing(0);
-    auto* haut = new QWidget(this);
-    haut->setFixedHeight(Echelle(150));
-    disposition->addWidget(haut);
-    FBandeau = new TZov_Etiquette(this);
-    FBandeau->SetRole(TxRoleTexte::rtFaible);
-    FBandeau->setFixedHeight(Echelle(28));
-    auto* b = new QHBoxLayout;
-    b->setContentsMargins(Echelle(20), Echelle(4), Echelle(20), Echelle(4));
-    b->addWidget(FBandeau);
-    disposition->addLayout(b);
-    FTab = new TZov_Tableau(this);
-    FTab->SetLignesLibres(false);
+    QWidget* haut = xDisposerPanneauBandeauTableau(this, 150, FBandeau, FTab);
     FTab->SetMessageVide(Traduire("Choisissez la date, puis Chercher : les devis périodiques dont l'échéance est passée ou "
                                   "arrive s'affichent, cochés."));
-    auto* t = new QHBoxLayout;
-    t->setContentsMargins(Echelle(20), 0, Echelle(20), Echelle(8));
-    t->addWidget(FTab);
-    disposition->addLayout(t, 1);
 
     FDtJusquAu = xPlacer(new TZov_Date, haut, 20, 12, 170, 72);
     FDtJusquAu->SetTitre(Traduire("Échéances jusqu'au"));

@@ -3,6 +3,7 @@
 #include "core/Langue.h"
 #include "core/Format.h"
 #include "data/reference/FormatMonnaie.h"
+#include "ui/foundation/Controles.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
@@ -11,11 +12,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -74,6 +77,31 @@ TxColonneTableau ColonneTableau(const QString& cle, const QString& titre, int la
     c.Largeur = largeur;
     c.TypeCellule = type;
     return c;
+}
+
+QWidget* xDisposerPanneauBandeauTableau(TxVue* vue, int hauteurPanneau, TZov_Etiquette*& bandeau, TZov_Tableau*& tableau)
+{
+    auto* disposition = new QVBoxLayout(vue);
+    disposition->setContentsMargins(0, 0, 0, 0);
+    disposition->setSpacing(0);
+    auto* haut = new QWidget(vue);
+    haut->setFixedHeight(vue->Echelle(hauteurPanneau));
+    disposition->addWidget(haut);
+    bandeau = new TZov_Etiquette(vue);
+    bandeau->setObjectName(QStringLiteral("Bandeau"));
+    bandeau->SetRole(TxRoleTexte::rtFaible);
+    bandeau->setFixedHeight(vue->Echelle(28));
+    auto* b = new QHBoxLayout;
+    b->setContentsMargins(vue->Echelle(20), vue->Echelle(4), vue->Echelle(20), vue->Echelle(4));
+    b->addWidget(bandeau);
+    disposition->addLayout(b);
+    tableau = new TZov_Tableau(vue);
+    tableau->SetLignesLibres(false);
+    auto* t = new QHBoxLayout;
+    t->setContentsMargins(vue->Echelle(20), 0, vue->Echelle(20), vue->Echelle(8));
+    t->addWidget(tableau);
+    disposition->addLayout(t, 1);
+    return haut;
 }
 
 bool RessembleADate(const QString& s)

@@ -77,6 +77,14 @@ using TxEvtFrappeTableau = std::function<void(QObject* sender, int ligne, int co
 // dd/mm/yyyy, or dd/mm/yyyy hh:nn.
 bool RessembleADate(const QString& s);
 
+class TZov_Etiquette;
+class TxVue;
+
+// The layout of a screen that prepares lines: a top panel of that height
+// (96 dpi) for its controls, a faint banner, then a grid without free lines
+// filling the rest. The panel is returned; banner and grid are set.
+QWidget* xDisposerPanneauBandeauTableau(TxVue* vue, int hauteurPanneau, TZov_Etiquette*& bandeau, TZov_Tableau*& tableau);
+
 // The in-place text editor of a cell.
 class TxEditCellule : public QLineEdit {
     Q_OBJECT

@@ -305,6 +305,13 @@ QRect TZov_ListeDeroulante::RectGerer() const
 void TZov_ListeDeroulante::PlacerEditeur()
 {
     PlacerLigne(FEdit);
+    // The ellipsis follows the width.
+    if (FIndex >= 0 && !FEdit->hasFocus() && FEdit->text() != TexteMontre()) {
+        FEnMaj = true;
+        FEdit->setText(TexteMontre());
+        FEdit->setCursorPosition(0);
+        FEnMaj = false;
+    }
 }
 
 void TZov_ListeDeroulante::AppliquerLectureSeule()
@@ -336,13 +343,38 @@ void TZov_ListeDeroulante::Afficher()
     if (!FEdit)
         return;
     FEnMaj = true;
-    FEdit->setText(FIndex < 0 ? FTexteLibre : TexteElement(FIndex));
+    FEdit->setText(TexteMontre());
     // Out of the focus a text wider than the box shows its beginning.
     if (!FEdit->hasFocus())
         FEdit->setCursorPosition(0);
     FEnMaj = false;
     CacherCurseur();
     update();
+}
+
+QString TZov_ListeDeroulante::TexteMontre() const
+{
+    const QString complet = FIndex < 0 ? FTexteLibre : TexteElement(FIndex);
+    // A chosen item wider than the box ends in an ellipsis while the box
+    // has not the focus; the editor gets the whole text back on entry.
+    if (FIndex < 0 || FEdit->hasFocus() || FEdit->width() <= 0)
+        return complet;
+    const QMargins m = FEdit->textMargins();
+    const int largeur = FEdit->width() - m.left() - m.right() - 6;
+    return FEdit->fontMetrics().elidedText(complet, Qt::ElideRight, std::max(0, largeur));
+}
+
+void TZov_ListeDeroulante::MontrerTexteComplet()
+{
+    if (FIndex < 0)
+        return;
+    const QString complet = TexteElement(FIndex);
+    if (FEdit->text() == complet)
+        return;
+    FEnMaj = true;
+    FEdit->setText(complet);
+    FEdit->setCursorPosition(0);
+    FEnMaj = false;
 }
 
 void TZov_ListeDeroulante::CacherCurseur()
@@ -733,6 +765,7 @@ bool TZov_ListeDeroulante::FiltreEditeur(QEvent* e)
     const bool libre = FModifiable || Tapable();
     switch (e->type()) {
     case QEvent::FocusIn: {
+        MontrerTexteComplet();
         FEdit->event(e);
         EditEntree();
         if (!libre)

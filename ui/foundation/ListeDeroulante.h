@@ -123,6 +123,9 @@ protected:
 private:
     bool ModeRecherche() const { return FOnRechercher && !FOnProposer; }
     void Afficher();
+    // The box's text: the chosen item, elided out of the focus when too wide.
+    QString TexteMontre() const;
+    void MontrerTexteComplet();
     void CacherCurseur();
     void MajCurseur();
     void EditChange();

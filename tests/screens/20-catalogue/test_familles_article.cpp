@@ -9,7 +9,7 @@
 #include "data/reference/Comptabilite.h"
 #include "screens/20-catalogue/Catalogue.h"
 #include "screens/20-catalogue/FamillesArticle.h"
-#include "tests/data/catalogue/CatalogueDeTest.h"
+#include "tests/screens/20-catalogue/EcransDeTest.h"
 #include "tests/support/Attente.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "ui/forms/Tableau.h"
@@ -29,37 +29,12 @@ using namespace zov::test;
 
 namespace {
 
-class FamillesArticle : public Catalogue {
+class FamillesArticle : public EcransDeCatalogue {
 protected:
-    std::unique_ptr<TxFenetreEssai> FFenetre;
-    QStringList FBoites;
-    int FReponse = mrCancel;
-
-    void SetUp() override
-    {
-        Catalogue::SetUp();
-        LectureFondActive = false;
-        ForcerPixelsParPouce(96);
-        TxUtilisateur u;
-        u.Id = 1;
-        u.Code = QStringLiteral("ADMIN");
-        u.EstAdmin = true;
-        Session().Ouvrir(u);
-        SurMontrerModal = [this](QDialog* d) {
-            QStringList textes;
-            for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
-                textes << e->Texte();
-            FBoites << textes.join(u'|');
-            return FReponse;
-        };
-    }
     void TearDown() override
     {
-        FFenetre.reset();
         TxVueFicheFamilleArticle::SurAvantComptes = nullptr;
-        SurMontrerModal = nullptr;
-        Session().Fermer();
-        Catalogue::TearDown();
+        EcransDeCatalogue::TearDown();
     }
     TxVueFicheFamilleArticle* Fiche(const QString& code = QString())
     {

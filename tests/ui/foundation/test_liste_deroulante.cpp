@@ -74,6 +74,31 @@ TEST_F(ListeDeroulante, TexteLongMontreSonDebut)
     EXPECT_EQ(FListe->Edit()->cursorPosition(), 0);
 }
 
+// A chosen item too wide for the box ends in an ellipsis out of the focus;
+// the editor holds the whole text while it has the focus, and nothing else
+// changes.
+TEST_F(ListeDeroulante, TexteTropLargeAbregeHorsDuFocus)
+{
+    const QString long_ = QStringLiteral("DEUXFOIS - En deux fois, à trente jours fin de mois");
+    FListe->Ajouter(QStringLiteral("DEUXFOIS"), QStringLiteral("En deux fois, à trente jours fin de mois"), 4);
+    FListe->resize(120, FListe->height());
+    FListe->SetValeur(QStringLiteral("DEUXFOIS"));
+    EXPECT_TRUE(Boite().endsWith(u'…')) << Boite().toStdString();
+    EXPECT_TRUE(long_.startsWith(Boite().chopped(1))) << Boite().toStdString();
+    EXPECT_EQ(FListe->Valeur(), QStringLiteral("DEUXFOIS"));
+    Entrer();
+    EXPECT_EQ(Boite(), long_);
+    Sortir();
+    EXPECT_TRUE(Boite().endsWith(u'…'));
+    EXPECT_EQ(FListe->Valeur(), QStringLiteral("DEUXFOIS"));
+    EXPECT_EQ(FListe->IndexElement(), 3);
+    // Wide enough, the whole text again.
+    FListe->resize(600, FListe->height());
+    EXPECT_EQ(Boite(), long_);
+    FListe->SetValeur(QStringLiteral("01"));
+    EXPECT_EQ(Boite(), QStringLiteral("01 - Espèces"));
+}
+
 TEST_F(ListeDeroulante, ValeurEcriteParLeProgramme)
 {
     FListe->SetValeur(QStringLiteral(" 02 "));

@@ -17,10 +17,13 @@
 #include "screens/20-catalogue/Gammes.h"
 #include "screens/20-catalogue/ExceptionsTarif.h"
 #include "screens/20-catalogue/Paliers.h"
+#include "screens/20-catalogue/MiseAJourTarifs.h"
 #include "screens/20-catalogue/Peinture.h"
+#include "screens/20-catalogue/TarifsRemises.h"
 #include "tests/ui/foundation/support/Galerie.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/Nombre.h"
 #include "ui/foundation/Sections.h"
 #include "ui/forms/Tableau.h"
 #include "ui/lists/Grille.h"
@@ -635,6 +638,47 @@ std::function<void()> PlancheExceptions(TxVue* vue, bool)
     return {};
 }
 
+// The price exceptions opened from a customer, with the price check answered.
+std::function<void()> PlancheTarifsRemises(TxVue* vue, bool)
+{
+    TxEtatCatalogue* etat = Ouvrir(vue);
+    if (!etat->Dossier)
+        return {};
+    TxPreferences::Ecrire(QStringLiteral("PRIX.DECIMALES"), QStringLiteral("2"));
+    int32_t client = 0;
+    const int32_t id = ExceptionsPlaquettes(client);
+    TxVueTarifsRemises::IdClientEnAttente = client;
+    auto* v = new TxVueTarifsRemises(vue);
+    v->SetCle(QStringLiteral("CATALOGUE.TARIFS"));
+    v->PoserArticle(v->LsPrixArticle(), id);
+    Remplir(vue, v);
+    return [v] {
+        v->Activer();
+        v->CalculerPrix();
+    };
+}
+
+// A raise of 5 % prepared on the base prices, one line retouched lower.
+std::function<void()> PlancheMajTarifs(TxVue* vue, bool)
+{
+    if (!Ouvrir(vue)->Dossier)
+        return {};
+    TxPreferences::Ecrire(QStringLiteral("PRIX.DECIMALES"), QStringLiteral("2"));
+    auto* v = new TxVueMajTarifs(vue);
+    v->SetCle(QStringLiteral("CATALOGUE.MAJ_TARIFS"));
+    Remplir(vue, v);
+    return [v] {
+        v->Activer();
+        v->NbValeur()->SetValeur(5);
+        v->ClicPreparer();
+        for (int i = 0; i < v->Lignes().size(); ++i)
+            if (v->Lignes()[i].Code == QLatin1String("ESSUIE")) {
+                QString m;
+                v->EcrireNouveau(i, QStringLiteral("18,90"), m);
+            }
+    };
+}
+
 // A part valued by lot, held in two depots, the second one by two lots.
 std::function<void()> PlancheDepots(TxVue* vue, bool)
 {
@@ -775,6 +819,8 @@ const bool Inscrites = InscrirePlanche(QStringLiteral("peinture-tarifs"), QSize(
     && InscrirePlanche(QStringLiteral("catalogue-fiche-lots"), QSize(860, 800), PlancheLots)
     && InscrirePlanche(QStringLiteral("catalogue-dialogue-exception"), QSize(804, 540), PlancheException)
     && InscrirePlanche(QStringLiteral("catalogue-liste-exceptions"), QSize(1004, 564), PlancheExceptions)
+    && InscrirePlanche(QStringLiteral("catalogue-tarifs-remises"), QSize(1280, 420), PlancheTarifsRemises)
+    && InscrirePlanche(QStringLiteral("catalogue-maj-tarifs"), QSize(1280, 560), PlancheMajTarifs)
     && InscrirePlanche(QStringLiteral("catalogue-arrondis"), QSize(900, 300), PlancheArrondis)
     && InscrirePlanche(QStringLiteral("catalogue-fiche-arrondi"), QSize(680, 470), PlancheFicheArrondi)
     && InscrirePlanche(QStringLiteral("catalogue-unites"), QSize(1100, 360), PlancheUnites)

@@ -137,8 +137,8 @@ std::function<void()> PlancheFicheFamilleComptes(TxVue* vue, bool)
 }
 
 const bool Inscrites = InscrirePlanche(QStringLiteral("catalogue-familles"), QSize(1200, 360), PlancheFamilles)
-    && InscrirePlanche(QStringLiteral("catalogue-fiche-famille"), QSize(780, 560), PlancheFicheFamille)
-    && InscrirePlanche(QStringLiteral("catalogue-fiche-famille-comptes"), QSize(780, 560), PlancheFicheFamilleComptes);
+    && InscrirePlanche(QStringLiteral("catalogue-fiche-famille"), QSize(780, 600), PlancheFicheFamille)
+    && InscrirePlanche(QStringLiteral("catalogue-fiche-famille-comptes"), QSize(780, 600), PlancheFicheFamilleComptes);
 
 } // namespace
 

@@ -60,11 +60,9 @@ const QStringList SansEcran = {
     QStringLiteral("CATALOGUE.MODIF_GROUPEE"),
 };
 
-// Entries whose screen is not built yet.
-const QStringList EcranAVenir = {
-    QStringLiteral("CATALOGUE.TARIFS"),
-    QStringLiteral("CATALOGUE.MAJ_TARIFS"),
-};
+// Entries whose screen is not built yet (none today; a new entry that comes
+// before its screen goes here).
+const QStringList EcranAVenir;
 
 // Screens whose title says more than their entry does.
 const QHash<QString, QString> TitresPropres = {
