@@ -25,7 +25,6 @@ namespace zov {
 double EchelleControle(const QWidget* w);
 
 class TxListeDictionnaire : public QListWidget {
-    Q_OBJECT
 public:
     explicit TxListeDictionnaire(QWidget* parent = nullptr);
     int Survol() const { return FSurvol; }
@@ -43,7 +42,6 @@ private:
 };
 
 class TxInterrupteur : public QWidget {
-    Q_OBJECT
 public:
     explicit TxInterrupteur(QWidget* parent = nullptr);
     void DefinirLibelles(const QStringList& libelles);
@@ -72,7 +70,6 @@ private:
 };
 
 class TxCadreSaisie : public QWidget {
-    Q_OBJECT
 public:
     explicit TxCadreSaisie(QWidget* parent = nullptr);
     QLineEdit* Edit() const { return FEdit; }
@@ -100,7 +97,6 @@ private:
 };
 
 class TFCadreDictionnaire : public QWidget {
-    Q_OBJECT
 public:
     explicit TFCadreDictionnaire(QWidget* parent = nullptr);
 

@@ -50,7 +50,6 @@ using TxRebatirDictionnaire = std::function<report::TxDictionnaire(const QString
 report::TxDictionnaire DictionnaireDuTexte(const QString& script, report::IxSource* source);
 
 class TFEditeurCode : public TxFenetreDialogue {
-    Q_OBJECT
 public:
     static bool ModifierScript(report::TxConcepteur* concepteur, const report::TxDictionnaire& dictionnaire);
     static bool ModifierScript(report::TxConcepteur* concepteur, const report::TxDictionnaire& dictionnaire,
