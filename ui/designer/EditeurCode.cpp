@@ -474,7 +474,11 @@ void TFEditeurCode::ChargerTexte(const QString& texte)
     QTextCursor c = FEditeur->textCursor();
     c.setPosition(0);
     FEditeur->setTextCursor(c);
-    FTexteInitial = TexteCourant();
+    // the document holds t, its breaks now CR LF: no need to read it back
+    FTexte = t;
+    FTexte.replace(u'\n', QStringLiteral("\r\n"));
+    FVersionTexte = FVersion;
+    FTexteInitial = FTexte;
     ActualiserSelections();
     CacherBande();
     PoserMessage({}, smAucun);
@@ -755,8 +759,18 @@ void TFEditeurCode::ActualiserAppariement()
     if (FEnColoration)
         return;
     TxAppariement nouveau;
-    if (!FEditeur->textCursor().hasSelection())
-        nouveau = xApparier(StructuresCourantes(), PositionCaret());
+    const QTextCursor caret = FEditeur->textCursor();
+    if (!caret.hasSelection()) {
+        // Only a structure word under the caret pairs: the line alone tells,
+        // so most keys never read the whole text.
+        const QTextBlock b = caret.block();
+        const int colonne = caret.position() - b.position() + 1;
+        bool surMot = false;
+        for (const TxJetonColore& j : xJetonsColores(b.text()))
+            surMot = surMot || (j.Categorie == cjStructure && j.Colonne <= colonne && colonne <= j.Colonne + j.Longueur);
+        if (surMot)
+            nouveau = xApparier(StructuresCourantes(), PositionCaret());
+    }
     QVector<QPoint> spans;
     if (nouveau.Complet()) {
         const auto ajouter = [&](const TxEtendue& x) {
