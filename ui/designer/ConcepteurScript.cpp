@@ -1,6 +1,7 @@
 // The designer's script and formula commands: the editor window opened on
 // the template's script, on a formula zone, or on a new formula.
 #include "core/Langue.h"
+#include "report/designer/DictionnaireScript.h"
 #include "ui/designer/Concepteur.h"
 #include "ui/designer/EditeurCode.h"
 
@@ -12,14 +13,9 @@ namespace {
 
 QString T(const char* texte) { return Traduire(QString::fromUtf8(texte)); }
 
-// A script that does not parse still gets the source's roots.
 TxDictionnaire DictionnaireSur(const QString& script, IxSource* source)
 {
-    try {
-        return DictionnaireDuTexte(script, source);
-    } catch (const ExReport&) {
-        return DictionnaireDuTexte({}, source);
-    }
+    return DictionnaireDeScript(script, source, {});
 }
 
 } // namespace
@@ -34,7 +30,7 @@ void TFConcepteur::OuvrirScript(int32_t ligne)
     SousModale([&] {
         Tenter([&] {
             TFEditeurCode::ModifierScript(FConcepteur.get(), DictionnaireSur(FConcepteur->Modele()->Script, source),
-                                          [garde](const QString& s) { return DictionnaireDuTexte(s, garde.get()); },
+                                          [garde](const QString& s) { return DictionnaireDeScript(s, garde.get(), {}); },
                                           ligne);
         });
     });

@@ -3,6 +3,8 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "report/designer/ColorationScript.h"
+#include "report/designer/DictionnaireScript.h"
+#include "report/designer/IndentationScript.h"
 #include "report/language/Analyse.h"
 #include "report/language/ModeleEdition.h"
 #include "ui/designer/CadreDictionnaire.h"
@@ -170,6 +172,103 @@ private:
 
 } // namespace
 
+// ----- Code view ----------------------------------------------------------------------
+
+// The plain-text view, painting the guide after its own paint.
+class TxVueCode : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+    std::function<void(QPainter&)> OnApresPeinture;
+    std::function<void()> OnRetaille;
+    QTextBlock PremierBloc() const { return firstVisibleBlock(); }
+    QRectF Geometrie(const QTextBlock& b) const { return blockBoundingGeometry(b).translated(contentOffset()); }
+    void MargeGauche(int largeur) { setViewportMargins(largeur, 0, 0, 0); }
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        QPlainTextEdit::paintEvent(e);
+        if (OnApresPeinture) {
+            QPainter p(viewport());
+            OnApresPeinture(p);
+        }
+    }
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QPlainTextEdit::resizeEvent(e);
+        if (OnRetaille)
+            OnRetaille();
+    }
+};
+
+// ----- Badge --------------------------------------------------------------------------
+
+TxPastille::TxPastille(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    resize(80, 30);
+}
+
+void TxPastille::SetLibelle(const QString& libelle)
+{
+    FLibelle = libelle;
+    update();
+}
+
+void TxPastille::SetCoche(bool valeur)
+{
+    if (valeur == FCoche)
+        return;
+    FCoche = valeur;
+    update();
+    if (OnChange)
+        OnChange();
+}
+
+int TxPastille::LargeurSouhaitee() const
+{
+    const double e = EchelleControle(this);
+    return QFontMetrics(Police(PoliceTexte(), 9, true, e)).horizontalAdvance(FLibelle) + int(std::lround(24 * e));
+}
+
+void TxPastille::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const double e = EchelleControle(this);
+    p.fillRect(rect(), VersQColor(CouleurFondParent(this, Clair)));
+    p.setRenderHint(QPainter::Antialiasing);
+    const double rayon = 6 * e;
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setBrush(FCoche ? VersQColor(Tuile) : FSurvol ? QColor(0xEE, 0xF3, 0xF9) : QColor(Qt::transparent));
+    p.setPen(QPen(FCoche ? VersQColor(Accent) : VersQColor(Filet), 1.0));
+    p.drawRoundedRect(r, rayon, rayon);
+    p.setFont(Police(PoliceTexte(), 9, FCoche, e));
+    p.setPen(VersQColor(FCoche ? Accent : Gris));
+    p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine,
+               p.fontMetrics().elidedText(FLibelle, Qt::ElideRight, width()));
+}
+
+void TxPastille::mousePressEvent(QMouseEvent* e)
+{
+    QWidget::mousePressEvent(e);
+    if (e->button() == Qt::LeftButton)
+        SetCoche(!FCoche);
+}
+
+void TxPastille::enterEvent(QEnterEvent* e)
+{
+    QWidget::enterEvent(e);
+    FSurvol = true;
+    update();
+}
+
+void TxPastille::leaveEvent(QEvent* e)
+{
+    QWidget::leaveEvent(e);
+    FSurvol = false;
+    update();
+}
+
 // ----- Colouring ---------------------------------------------------------------------
 
 class TxColorationCode : public QSyntaxHighlighter {
@@ -203,13 +302,6 @@ protected:
 private:
     std::array<QTextCharFormat, cjType + 1> FFormats;
 };
-
-TxDictionnaire DictionnaireDuTexte(const QString& script, IxSource* source)
-{
-    TxModele m;
-    m.Script = script;
-    return ConstruireDictionnaire(&m, source, {});
-}
 
 // ----- Entry points --------------------------------------------------------------------
 
@@ -312,7 +404,16 @@ void TFEditeurCode::Construire()
     auto* lg = new QVBoxLayout(gauche);
     lg->setContentsMargins(0, 0, 0, 0);
     lg->setSpacing(0);
-    FEditeur = new QPlainTextEdit(gauche);
+    FBarreRecherche = new TxDessin(gauche, [](QPainter& p, const QRect& r) { p.fillRect(r, VersQColor(Clair)); });
+    FBarreRecherche->setObjectName(QStringLiteral("BarreRecherche"));
+    FBarreRecherche->setFixedHeight(Px(46));
+    FBarreRecherche->hide();
+    lg->addWidget(FBarreRecherche);
+    FFiletRecherche = Trait(gauche, false);
+    FFiletRecherche->hide();
+    lg->addWidget(FFiletRecherche);
+    FVue = new TxVueCode(gauche);
+    FEditeur = FVue;
     FEditeur->setObjectName(QStringLiteral("Editeur"));
     FEditeur->setFrameShape(QFrame::NoFrame);
     FEditeur->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -329,6 +430,19 @@ void TFEditeurCode::Construire()
     FEditeur->setPalette(pe);
     FEditeur->setTabStopDistance(QFontMetricsF(fc).horizontalAdvance(u' ') * 4);
     FColoration = new TxColorationCode(FEditeur->document());
+    FLargeurCar = QFontMetrics(fc).horizontalAdvance(u'0');
+    FGouttiere = new TxDessin(FEditeur, [this](QPainter& p, const QRect& r) { PeindreGouttiere(p, r); });
+    FGouttiere->setObjectName(QStringLiteral("Gouttiere"));
+    FGouttiere->setFont(fc);
+    FVue->OnApresPeinture = [this](QPainter& p) { PeindreRepere(p); };
+    FVue->OnRetaille = [this] { AjusterGouttiere(); };
+    connect(FEditeur, &QPlainTextEdit::updateRequest, this, [this](const QRect& r, int dy) {
+        if (dy)
+            FGouttiere->scroll(0, dy);
+        else
+            FGouttiere->update(0, r.y(), FGouttiere->width(), r.height());
+    });
+    connect(FEditeur, &QPlainTextEdit::blockCountChanged, this, [this] { AjusterGouttiere(); });
     lg->addWidget(FEditeur, 1);
     FFiletBande = Trait(gauche, false);
     FFiletBande->hide();
@@ -364,6 +478,35 @@ void TFEditeurCode::Construire()
     FSeparateur->setStretchFactor(0, 1);
     FSeparateur->setStretchFactor(1, 0);
 
+    FSaisieRecherche = new TxCadreSaisie(FBarreRecherche);
+    FSaisieRecherche->SetIndication(T("Rechercher dans le texte"));
+    FSaisieRecherche->OnChange = [this] { ChangementRecherche(); };
+    const auto carre = [this](int glyphe, const QString& bulle, std::function<void()> action) {
+        auto* b = new TZov_Bouton(FBarreRecherche);
+        b->SetGenre(TxGenreBouton::gbDiscret);
+        b->SetGlyphe(glyphe);
+        b->setToolTip(bulle);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->OnClick = [action](QObject*) { action(); };
+        return b;
+    };
+    FBoutonPrecedent = carre(0xE70E, T("Précédent (Maj+F3)"), [this] { Rechercher(false, false); });
+    FBoutonSuivant = carre(0xE70D, T("Suivant (F3)"), [this] { Rechercher(true, false); });
+    FBoutonFermerRecherche = carre(0xE711, T("Fermer la recherche (Échap)"), [this] { FermerRecherche(); });
+    const auto pastille = [this](const QString& libelle, const QString& bulle) {
+        auto* b = new TxPastille(FBarreRecherche);
+        b->SetLibelle(libelle);
+        b->setToolTip(bulle);
+        b->OnChange = [this] {
+            if (!FMotCherche.isEmpty())
+                Rechercher(true, true);
+        };
+        return b;
+    };
+    FPastilleCasse = pastille(T("Casse"), T("Respecter les majuscules et les minuscules"));
+    FPastilleMot = pastille(T("Mot entier"), T("Chercher le mot entier seulement"));
+    FBarreRecherche->installEventFilter(this);
+
     racine->addWidget(Trait(this, false));
     FPied = new TxDessin(this, [this](QPainter& p, const QRect& r) { PeindrePied(p, r); });
     FPied->setFixedHeight(Px(60));
@@ -382,7 +525,7 @@ void TFEditeurCode::Construire()
         return b;
     };
     FBoutonRechercher = bouton(FEnTete, TxGenreBouton::gbDiscret, T("Rechercher"), 0xE721,
-                               T("Rechercher dans le texte (Ctrl+F ; F3 : suivant)"), [] {});
+                               T("Rechercher dans le texte (Ctrl+F ; F3 : suivant)"), [this] { OuvrirRecherche(); });
     FBoutonRechercher->setObjectName(QStringLiteral("BoutonRechercher"));
     FBoutonOrigine = bouton(FEnTete, TxGenreBouton::gbDiscret, T("Origine"), 0xE777,
                             T("Remplacer le script par le script d'origine"), [this] { RestaurerOrigine(); });
@@ -422,6 +565,7 @@ void TFEditeurCode::Preparer(TxConcepteur* concepteur, TxModeEditeur mode, TxRef
     FApplique = false;
     FCadre->Charger(dictionnaire);
     const TxModele* m = concepteur->Modele();
+    xSignatureInitiale(m->Script, FSignatureDico, FDicoComplet);
     const QString type = concepteur->LibelleTypeEdition().isEmpty() ? m->TypeEdition : concepteur->LibelleTypeEdition();
     const QString libelle = concepteur->Fichier().isEmpty() ? QString() : m->Libelle;
     if (mode == meFormule) {
@@ -693,15 +837,18 @@ void TFEditeurCode::EditeurChange()
     ++FVersion;
     FNbLignes = FEditeur->document()->blockCount();
     RelancerVerification();
+    if (FEnFrappe)
+        return;
     ActualiserAppariement();
     ActualiserCaret();
 }
 
 void TFEditeurCode::SelectionChange()
 {
-    if (FEnColoration)
+    if (FEnColoration || FEnFrappe)
         return;
     ActualiserAppariement();
+    ActualiserSelections();
     ActualiserCaret();
 }
 
@@ -713,6 +860,7 @@ void TFEditeurCode::ActualiserCaret()
     FEtat.Colonne = c.position() - b.position() + 1;
     FEtat.NbLignes = FEditeur->document()->blockCount();
     FBarreEtat->update();
+    FGouttiere->update();
 }
 
 void TFEditeurCode::RelancerVerification()
@@ -736,6 +884,24 @@ void TFEditeurCode::VerifierTexte()
         PoserMessage(FMode == meFormule ? T("Aucune erreur dans la formule") : T("Aucune erreur dans le script"),
                      smSucces);
     }
+    FGouttiere->update();
+    if (FMode == meScript && FRebatir)
+        RebatirDictionnaire(err.Trouvee);
+}
+
+void TFEditeurCode::RebatirDictionnaire(bool erreur)
+{
+    const QString signature = xSignatureListes(TexteCourant());
+    if (!xDoitRebatir(signature, FSignatureDico, FDicoComplet, erreur))
+        return;
+    try {
+        FCadre->Charger(FRebatir(TexteCourant()));
+    } catch (const ExReport&) {
+        return; // the frame keeps what it shows
+    }
+    ++FReconstructions;
+    FSignatureDico = signature;
+    FDicoComplet = !erreur;
 }
 
 void TFEditeurCode::Souligner(const TxErreurDirecte& e)
@@ -782,6 +948,10 @@ void TFEditeurCode::ActualiserAppariement()
             ajouter(x);
         ajouter(nouveau.Structure.Fermeture);
     }
+    if (nouveau.Complet() != FAppariement.Complet()
+        || nouveau.Structure.Ouverture.Ligne != FAppariement.Structure.Ouverture.Ligne
+        || nouveau.Structure.Fermeture.Ligne != FAppariement.Structure.Fermeture.Ligne)
+        FGouttiere->update();
     FAppariement = nouveau;
     if (spans == FSurlignes)
         return;
@@ -793,6 +963,13 @@ void TFEditeurCode::ActualiserSelections()
 {
     QList<QTextEdit::ExtraSelection> liste;
     QTextDocument* d = FEditeur->document();
+    if (!FEditeur->textCursor().hasSelection()) {
+        QTextEdit::ExtraSelection x;
+        x.cursor = FEditeur->textCursor();
+        x.format.setBackground(QColor(0xF4, 0xF8, 0xFD));
+        x.format.setProperty(QTextFormat::FullWidthSelection, true);
+        liste << x;
+    }
     for (const QPoint& s : FSurlignes) {
         QTextEdit::ExtraSelection x;
         x.cursor = QTextCursor(d);
@@ -1031,8 +1208,11 @@ void TFEditeurCode::closeEvent(QCloseEvent* e)
 
 void TFEditeurCode::Echap()
 {
-    const TxActionEchap a = ActionEchap(false, FCadre->FiltreAFocus(), FCadre->Filtre());
-    if (a == aeEffacerFiltre)
+    const TxActionEchap a = ActionEchap(FBarreRecherche->isVisible() && FSaisieRecherche->Edit()->hasFocus(),
+                                        FCadre->FiltreAFocus(), FCadre->Filtre());
+    if (a == aeFermerRecherche)
+        FermerRecherche();
+    else if (a == aeEffacerFiltre)
         FCadre->EffacerFiltre();
     else
         done(mrCancel);
@@ -1045,6 +1225,8 @@ bool TFEditeurCode::eventFilter(QObject* objet, QEvent* e)
             DisposerEnTete();
         else if (objet == FPied)
             DisposerPied();
+        else if (objet == FBarreRecherche)
+            DisposerRecherche();
     }
     if (e->type() == QEvent::KeyPress && objet->isWidgetType() && static_cast<QWidget*>(objet)->window() == this) {
         auto* k = static_cast<QKeyEvent*>(e);
@@ -1054,12 +1236,200 @@ bool TFEditeurCode::eventFilter(QObject* objet, QEvent* e)
             Valider();
             return true;
         }
+        if (entree && objet == FEditeur && !(m & (Qt::ControlModifier | Qt::AltModifier))) {
+            NouvelleLigne();
+            return true;
+        }
+        if (entree && objet == FSaisieRecherche->Edit()) {
+            Rechercher(!(m & Qt::ShiftModifier), false);
+            return true;
+        }
+        if (k->key() == Qt::Key_F && m == Qt::ControlModifier) {
+            OuvrirRecherche();
+            return true;
+        }
+        if (k->key() == Qt::Key_F3 && (m == Qt::NoModifier || m == Qt::ShiftModifier)) {
+            Rechercher(m == Qt::NoModifier, false);
+            return true;
+        }
         if (k->key() == Qt::Key_Escape && m == Qt::NoModifier && !TxPopup::UneOuverte()) {
             Echap();
             return true;
         }
     }
     return TxFenetreDialogue::eventFilter(objet, e);
+}
+
+// ----- Gutter, caret line, guide ---------------------------------------------------------
+
+QWidget* TFEditeurCode::Gouttiere() const { return FGouttiere; }
+
+void TFEditeurCode::AjusterGouttiere()
+{
+    const int l = xLargeurGouttiere(std::max(FEditeur->document()->blockCount(), 1), QFontMetrics(FGouttiere->font()));
+    if (FGouttiere->width() != l)
+        FVue->MargeGauche(l);
+    const QRect c = FEditeur->contentsRect();
+    FGouttiere->setGeometry(c.left(), c.top(), l, c.height());
+    FGouttiere->update();
+}
+
+TxEtatGouttiere TFEditeurCode::EtatGouttiere() const
+{
+    TxEtatGouttiere e;
+    const QTextBlock premier = FVue->PremierBloc();
+    e.PremiereLigneVue = premier.blockNumber() + 1;
+    e.NbLignes = std::max(FEditeur->document()->blockCount(), 1);
+    const QRectF g = FVue->Geometrie(premier);
+    e.HauteurLigne = int(std::lround(g.height()));
+    e.Decalage = int(std::lround(g.top())) + FEditeur->viewport()->y() - FGouttiere->y();
+    e.LigneDuCaret = LigneCaret() + 1;
+    e.LigneErreur = FErreur.Trouvee ? FErreur.Ligne : 0;
+    if (FAppariement.Complet()) {
+        e.DebutStructure = FAppariement.Structure.Ouverture.Ligne;
+        e.FinStructure = FAppariement.Structure.Fermeture.Ligne;
+    }
+    return e;
+}
+
+void TFEditeurCode::PeindreGouttiere(QPainter& p, const QRect& r) const
+{
+    p.setFont(FGouttiere->font());
+    xPeindreGouttiere(p, r, EtatGouttiere());
+}
+
+int TFEditeurCode::XRepere() const
+{
+    if (FLargeurCar <= 0)
+        return -1;
+    const int x = FEditeur->cursorRect(QTextCursor(FVue->PremierBloc())).left() + 80 * FLargeurCar;
+    return x >= 0 && x < FEditeur->viewport()->width() ? x : -1;
+}
+
+void TFEditeurCode::PeindreRepere(QPainter& p) const
+{
+    const int x = XRepere();
+    if (x >= 0)
+        p.fillRect(QRect(x, 0, 1, FEditeur->viewport()->height()), VersQColor(Filet));
+}
+
+// ----- Entrée -----------------------------------------------------------------------------
+
+void TFEditeurCode::NouvelleLigne()
+{
+    QTextDocument* d = FEditeur->document();
+    const QTextCursor c = FEditeur->textCursor();
+    const int s = c.selectionStart(), e = c.selectionEnd();
+    const QTextBlock b = d->findBlock(s);
+    const int L = b.blockNumber(), ls = b.position(), col = s - ls;
+    const QString ligne = b.text();
+    const QString& texte = TexteCourant();
+    const QString avant = texte.left(xPosition(texte, L + 1, col + 1) - 1);
+    const TxIndentationsRetour ind = xIndentationsAuRetour(avant, L + 1);
+    const QTextBlock be = d->findBlock(e);
+    const QString te = be.text();
+    int i = 0;
+    for (int k = e - be.position(); k + i < te.size() && (te[k + i] == u' ' || te[k + i] == u'\t');)
+        ++i;
+    int debut = s;
+    QString nouveau;
+    if (ind.Ligne >= 0) {
+        debut = ls;
+        int blancs = 0;
+        while (blancs < col && (ligne[blancs] == u' ' || ligne[blancs] == u'\t'))
+            ++blancs;
+        nouveau = QString(ind.Ligne, u' ') + ligne.mid(blancs, col - blancs);
+    }
+    nouveau += u'\n' + QString(std::max(ind.Suivante, 0), u' ');
+    FEnFrappe = true;
+    QTextCursor r(d);
+    r.setPosition(debut);
+    r.setPosition(e + i, QTextCursor::KeepAnchor);
+    r.insertText(nouveau);
+    QTextCursor fin(d);
+    fin.setPosition(d->findBlockByNumber(L + 1).position() + std::max(ind.Suivante, 0));
+    FEditeur->setTextCursor(fin);
+    FEnFrappe = false;
+    FEditeur->ensureCursorVisible();
+    ActualiserAppariement();
+    ActualiserSelections();
+    ActualiserCaret();
+}
+
+// ----- Find --------------------------------------------------------------------------------
+
+void TFEditeurCode::DisposerRecherche()
+{
+    const int h = Px(30);
+    const int haut = (FBarreRecherche->height() - h) / 2;
+    const int l = std::clamp(FBarreRecherche->width() / 2, Px(120), Px(320));
+    FSaisieRecherche->setGeometry(Px(12), haut, l, h);
+    int x = Px(12) + l + Px(6);
+    FBoutonPrecedent->setGeometry(x, haut, h, h);
+    x += h + Px(2);
+    FBoutonSuivant->setGeometry(x, haut, h, h);
+    x += h + Px(10);
+    FPastilleCasse->setGeometry(x, haut, FPastilleCasse->LargeurSouhaitee(), h);
+    x += FPastilleCasse->width() + Px(6);
+    FPastilleMot->setGeometry(x, haut, FPastilleMot->LargeurSouhaitee(), h);
+    FBoutonFermerRecherche->setGeometry(FBarreRecherche->width() - Px(12) - h, haut, h, h);
+}
+
+void TFEditeurCode::OuvrirRecherche()
+{
+    const QString choisi = FEditeur->textCursor().selectedText();
+    if (!choisi.isEmpty() && choisi.size() < 80 && !choisi.contains(QChar::ParagraphSeparator))
+        FSaisieRecherche->SetTexte(choisi);
+    if (!FBarreRecherche->isVisible()) {
+        FBarreRecherche->show();
+        FFiletRecherche->show();
+        DisposerRecherche();
+    }
+    FSaisieRecherche->Edit()->setFocus();
+    FSaisieRecherche->Edit()->selectAll();
+}
+
+void TFEditeurCode::FermerRecherche()
+{
+    FBarreRecherche->hide();
+    FFiletRecherche->hide();
+    FEditeur->setFocus();
+}
+
+void TFEditeurCode::ChangementRecherche()
+{
+    FMotCherche = FSaisieRecherche->Texte();
+    if (!FMotCherche.isEmpty())
+        Rechercher(true, true);
+    else
+        PoserMessage({}, smAucun);
+}
+
+void TFEditeurCode::Rechercher(bool versLAvant, bool depuisDebut)
+{
+    if (FMotCherche.isEmpty()) {
+        OuvrirRecherche();
+        return;
+    }
+    // one character per break, as document positions count
+    const QString texte = FEditeur->document()->toPlainText();
+    const QTextCursor c = FEditeur->textCursor();
+    const int depuis = depuisDebut || !versLAvant ? c.selectionStart() : c.selectionEnd();
+    const bool casse = FPastilleCasse->Coche(), mot = FPastilleMot->Coche();
+    const int p = xOccurrenceSuivante(texte, FMotCherche, depuis, versLAvant, casse, mot);
+    if (p < 0) {
+        PoserMessage(Format(T("Introuvable : « %s »"), {FMotCherche}), smAvertissement);
+        return;
+    }
+    const QVector<int> toutes = xOccurrences(texte, FMotCherche, casse, mot);
+    QTextCursor x(FEditeur->document());
+    x.setPosition(p);
+    x.setPosition(p + int(FMotCherche.size()), QTextCursor::KeepAnchor);
+    FEditeur->setTextCursor(x);
+    FEditeur->ensureCursorVisible();
+    PoserMessage(Format(T("« %s » : %d sur %d"), {FMotCherche, int(toutes.indexOf(p)) + 1, int(toutes.size())}), smInfo);
+    if (!FBarreRecherche->isVisible())
+        FEditeur->setFocus();
 }
 
 } // namespace zov

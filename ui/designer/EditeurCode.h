@@ -38,16 +38,37 @@ class QTimer;
 namespace zov {
 
 class TFCadreDictionnaire;
+class TxCadreSaisie;
 class TxInterrupteur;
 class TZov_Bouton;
 class TxColorationCode;
+class TxVueCode;
+
+// A toggle badge of the find bar ("Casse", "Mot entier").
+class TxPastille : public QWidget {
+public:
+    explicit TxPastille(QWidget* parent = nullptr);
+    const QString& Libelle() const { return FLibelle; }
+    void SetLibelle(const QString& libelle);
+    bool Coche() const { return FCoche; }
+    void SetCoche(bool valeur);
+    int LargeurSouhaitee() const;
+    std::function<void()> OnChange;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void enterEvent(QEnterEvent*) override;
+    void leaveEvent(QEvent*) override;
+
+private:
+    QString FLibelle;
+    bool FCoche = false;
+    bool FSurvol = false;
+};
 
 // Rebuilds the dictionary from a script text (may raise the parser's error).
 using TxRebatirDictionnaire = std::function<report::TxDictionnaire(const QString& script)>;
-
-// The dictionary of a template whose script is the text given; the source
-// may be null. Raises the parser's ExReport for a script that does not parse.
-report::TxDictionnaire DictionnaireDuTexte(const QString& script, report::IxSource* source);
 
 class TFEditeurCode : public TxFenetreDialogue {
 public:
@@ -83,6 +104,30 @@ public:
     void VerifierTexte();
     void RelancerVerification();
     void Echap();
+    // Entrée: the break with the structures' indentation, one undo step.
+    void NouvelleLigne();
+    // After a check: the frame's dictionary built again when the script's
+    // lists changed, or when it was last built from a wrong script.
+    void RebatirDictionnaire(bool erreur);
+    int Reconstructions() const { return FReconstructions; }
+
+    // Find
+    void OuvrirRecherche();
+    void FermerRecherche();
+    void Rechercher(bool versLAvant, bool depuisDebut);
+    QWidget* BarreRecherche() const { return FBarreRecherche; }
+    TxCadreSaisie* SaisieRecherche() const { return FSaisieRecherche; }
+    TxPastille* PastilleCasse() const { return FPastilleCasse; }
+    TxPastille* PastilleMot() const { return FPastilleMot; }
+    TZov_Bouton* BoutonPrecedent() const { return FBoutonPrecedent; }
+    TZov_Bouton* BoutonSuivant() const { return FBoutonSuivant; }
+
+    // Gutter, caret line, guide
+    QWidget* Gouttiere() const;
+    TxEtatGouttiere EtatGouttiere() const;
+    // The guide's x in the viewport, -1 when column 80 is out of view.
+    int XRepere() const;
+    int LargeurCar() const { return FLargeurCar; }
 
     // Positions
     int PositionDe(int ligne, int colonne) const;
@@ -138,6 +183,11 @@ private:
     void ValiderScript();
     void ValiderFormule();
     void PeindreEnTete(QPainter& p, const QRect& r) const;
+    void PeindreGouttiere(QPainter& p, const QRect& r) const;
+    void PeindreRepere(QPainter& p) const;
+    void AjusterGouttiere();
+    void DisposerRecherche();
+    void ChangementRecherche();
     void PeindrePied(QPainter& p, const QRect& r) const;
     void PeindreBarreEtat(QPainter& p, const QRect& r) const;
     void DoubleClicBarreEtat();
@@ -154,6 +204,12 @@ private:
     bool FApplique = false;
     bool FFermetureValidee = false;
     TxRebatirDictionnaire FRebatir;
+    QString FSignatureDico;
+    bool FDicoComplet = true;
+    int FReconstructions = 0;
+    bool FEnFrappe = false;
+    int FLargeurCar = 0;
+    QString FMotCherche;
     int FLigneAMontrer = 0;
     bool FPremierAffichage = true;
 
@@ -178,7 +234,17 @@ private:
     QWidget* FEnTete = nullptr;
     QWidget* FPied = nullptr;
     QSplitter* FSeparateur = nullptr;
+    TxVueCode* FVue = nullptr;
     QPlainTextEdit* FEditeur = nullptr;
+    QWidget* FGouttiere = nullptr;
+    QWidget* FBarreRecherche = nullptr;
+    QWidget* FFiletRecherche = nullptr;
+    TxCadreSaisie* FSaisieRecherche = nullptr;
+    TZov_Bouton* FBoutonPrecedent = nullptr;
+    TZov_Bouton* FBoutonSuivant = nullptr;
+    TZov_Bouton* FBoutonFermerRecherche = nullptr;
+    TxPastille* FPastilleCasse = nullptr;
+    TxPastille* FPastilleMot = nullptr;
     TxColorationCode* FColoration = nullptr;
     QWidget* FFiletBande = nullptr;
     QListWidget* FBande = nullptr;

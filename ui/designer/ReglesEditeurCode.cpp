@@ -5,6 +5,9 @@
 #include "report/designer/Concepteur.h"
 #include "report/language/Valeur.h"
 
+#include <QFontMetrics>
+#include <QPainter>
+
 #include <algorithm>
 
 namespace zov {
@@ -227,6 +230,104 @@ TxActionEchap ActionEchap(bool rechercheAFocus, bool filtreAFocus, const QString
     if (filtreAFocus && !filtre.isEmpty())
         return aeEffacerFiltre;
     return aeAnnuler;
+}
+
+namespace {
+
+bool CaractereDeMot(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+
+// Case folded for A to Z only: accented letters must match as written.
+QChar PliAscii(QChar c) { return c >= u'A' && c <= u'Z' ? QChar(c.unicode() + 32) : c; }
+
+} // namespace
+
+bool xOccurrenceA(const QString& texte, const QString& mot, int indice, bool casse, bool motEntier)
+{
+    if (indice < 0 || mot.isEmpty() || texte.size() < indice + mot.size())
+        return false;
+    for (qsizetype k = 0; k < mot.size(); ++k) {
+        const QChar a = texte[indice + k], b = mot[k];
+        if (casse ? a != b : PliAscii(a) != PliAscii(b))
+            return false;
+    }
+    if (motEntier) {
+        if (indice > 0 && CaractereDeMot(texte[indice - 1]))
+            return false;
+        const qsizetype fin = indice + mot.size();
+        if (fin < texte.size() && CaractereDeMot(texte[fin]))
+            return false;
+    }
+    return true;
+}
+
+QVector<int> xOccurrences(const QString& texte, const QString& mot, bool casse, bool motEntier)
+{
+    QVector<int> r;
+    if (mot.isEmpty() || mot.size() > texte.size())
+        return r;
+    // indexOf finds the candidates (its folding covers A to Z and more);
+    // whether one matches is xOccurrenceA's rule
+    const Qt::CaseSensitivity cs = casse ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    for (qsizetype i = texte.indexOf(mot, 0, cs); i >= 0; i = texte.indexOf(mot, i + 1, cs))
+        if (xOccurrenceA(texte, mot, int(i), casse, motEntier))
+            r << int(i);
+    return r;
+}
+
+int xOccurrenceSuivante(const QString& texte, const QString& mot, int depuis, bool versLAvant, bool casse,
+                        bool motEntier)
+{
+    const QVector<int> toutes = xOccurrences(texte, mot, casse, motEntier);
+    if (toutes.isEmpty())
+        return -1;
+    if (versLAvant) {
+        for (int p : toutes)
+            if (p >= depuis)
+                return p;
+        return toutes.first();
+    }
+    for (qsizetype k = toutes.size() - 1; k >= 0; --k)
+        if (toutes[k] < depuis)
+            return toutes[k];
+    return toutes.last();
+}
+
+int xLargeurGouttiere(int nbLignes, const QFontMetrics& m)
+{
+    const int chiffres = std::max(int(QString::number(std::max(nbLignes, 1)).size()), 3);
+    return m.horizontalAdvance(QString(chiffres, u'0')) + 28;
+}
+
+void xPeindreGouttiere(QPainter& p, const QRect& r, const TxEtatGouttiere& e)
+{
+    const QFontMetrics m = p.fontMetrics();
+    const int h = e.HauteurLigne > 0 ? e.HauteurLigne : std::max(1, m.height());
+    p.fillRect(r, QColor(0xFA, 0xFB, 0xFC));
+    p.fillRect(QRect(r.right(), r.top(), 1, r.height()), QColor(0xE4, 0xE8, 0xED));
+    int y = r.top() + e.Decalage;
+    for (int i = std::max(e.PremiereLigneVue, 1); i <= e.NbLignes && y < r.bottom() + 1; ++i, y += h) {
+        if (y + h <= r.top())
+            continue;
+        const bool caret = i == e.LigneDuCaret;
+        if (caret)
+            p.fillRect(QRect(r.left(), y, r.width() - 1, h), QColor(0xF4, 0xF8, 0xFD));
+        p.setPen(caret ? QColor(0x1B, 0x23, 0x2E) : QColor(0x6A, 0x76, 0x85));
+        const QString n = QString::number(i);
+        p.drawText(QPoint(r.right() + 1 - 12 - m.horizontalAdvance(n), y + (h - m.height()) / 2 + m.ascent()), n);
+        if (i == e.LigneErreur) {
+            const int rayon = std::clamp(h / 4, 2, 4);
+            p.save();
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0xC9, 0x28, 0x28));
+            p.drawRoundedRect(QRect(QPoint(r.left() + 7 - rayon, y + h / 2 - rayon),
+                                    QPoint(r.left() + 8 + rayon - 1, y + h / 2 + rayon)),
+                              rayon, rayon);
+            p.restore();
+        }
+        if (e.DebutStructure > 0 && i >= e.DebutStructure && i <= e.FinStructure)
+            p.fillRect(QRect(r.right() + 1 - 5, y, 2, h), QColor(0x1F, 0x6F, 0xC4));
+    }
 }
 
 QRect AjusterDansZone(const QRect& r, const QRect& zone)

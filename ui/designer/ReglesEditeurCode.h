@@ -15,6 +15,9 @@
 
 #include <cstdint>
 
+class QFontMetrics;
+class QPainter;
+
 namespace zov {
 
 enum TxModeEditeur : uint8_t { meScript, meFormule };
@@ -72,6 +75,24 @@ QRect DecouperRect(const QRect& r, int n, int i);
 // What Escape does in the editor.
 enum TxActionEchap : uint8_t { aeFermerRecherche, aeEffacerFiltre, aeAnnuler };
 TxActionEchap ActionEchap(bool rechercheAFocus, bool filtreAFocus, const QString& filtre);
+
+// Find: indices 0-based, -1 for none. Without case, only A to Z fold; a
+// whole word has no letter, digit or "_" on either side.
+bool xOccurrenceA(const QString& texte, const QString& mot, int indice, bool casse, bool motEntier);
+QVector<int> xOccurrences(const QString& texte, const QString& mot, bool casse, bool motEntier);
+// The next one from depuis (forward) or before it (backward), wrapping.
+int xOccurrenceSuivante(const QString& texte, const QString& mot, int depuis, bool versLAvant, bool casse,
+                        bool motEntier);
+
+// What the line-number gutter paints; lines 1-based, 0 for none.
+struct TxEtatGouttiere {
+    int32_t PremiereLigneVue = 1, NbLignes = 1, HauteurLigne = 0, Decalage = 0;
+    int32_t LigneDuCaret = 0, LigneErreur = 0, DebutStructure = 0, FinStructure = 0;
+};
+// The digits of n (three at least) in "0" of the font, and 28 pixels.
+int xLargeurGouttiere(int nbLignes, const QFontMetrics& m);
+// With the painter's font for the numbers.
+void xPeindreGouttiere(QPainter& p, const QRect& r, const TxEtatGouttiere& e);
 
 // r fitted into the work area: cut to its size, then moved inside.
 QRect AjusterDansZone(const QRect& r, const QRect& zone);
