@@ -22,6 +22,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QScrollBar>
+#include <QToolTip>
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QSyntaxHighlighter>
@@ -168,6 +170,90 @@ public:
 
 private:
     QListWidget* FBande;
+};
+
+int GlypheProposition(TxSorteProposition s)
+{
+    switch (s) {
+    case spMot: return 0xE943;
+    case spFonction: return 0xE8EF;
+    case spListe:
+    case spTable: return 0xE80A;
+    case spRacine: return 0xE825;
+    case spChamp: return 0xE8AC;
+    case spVariable: return 0xE946;
+    case spBloc: return 0xE8A1;
+    }
+    return 0xE943;
+}
+
+TColor CouleurProposition(TxSorteProposition s)
+{
+    switch (s) {
+    case spMot: return Rgb(0x1F, 0x3A, 0x70);
+    case spFonction: return Rgb(0x00, 0x7A, 0x7A);
+    case spChamp: return Accent;
+    case spVariable: return Rgb(0xB0, 0x5A, 0x1A);
+    case spBloc: return Rgb(0x7A, 0x3D, 0xB8);
+    default: return Rgb(0x8C, 0x1C, 0x3A);
+    }
+}
+
+// A proposal row in the dictionary rows' look.
+class TxDelegueListe : public QStyledItemDelegate {
+public:
+    TxDelegueListe(QListWidget* liste, const QVector<TxProposition>* propositions)
+        : QStyledItemDelegate(liste), FListe(liste), FPropositions(propositions)
+    {
+    }
+    void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override
+    {
+        const double e = EchelleControle(FListe);
+        const auto px = [e](double v) { return int(std::lround(v * e)); };
+        p->fillRect(o.rect, Qt::white);
+        if (i.row() < 0 || i.row() >= FPropositions->size())
+            return;
+        const TxProposition& x = (*FPropositions)[i.row()];
+        const bool choisi = FListe->currentRow() == i.row();
+        const QRect in = o.rect.adjusted(px(4), 1, -px(4), -1);
+        if (choisi) {
+            p->save();
+            p->setRenderHint(QPainter::Antialiasing);
+            p->setPen(Qt::NoPen);
+            p->setBrush(QColor(232, 241, 251));
+            p->drawRoundedRect(in, px(4), px(4));
+            p->setBrush(VersQColor(Accent));
+            p->drawRoundedRect(QRect(in.left(), in.top() + px(5), px(3), in.height() - px(10)), px(2), px(2));
+            p->restore();
+        }
+        PeindreGlyphe(*p, GlypheProposition(x.Sorte), QRect(in.left() + px(8), in.top(), px(18), in.height()),
+                      choisi ? Accent : CouleurProposition(x.Sorte), e * 15 / 16);
+        const int g = in.left() + px(34), d = in.right() - px(8);
+        const QFont ft = Police(PoliceTexte(), 9, choisi, e), fd = Police(PoliceTexte(), 8, false, e);
+        const QString detail = !x.Detail.isEmpty() && !MemeTexteSansAccents(x.Detail, x.Libelle) ? x.Detail : QString();
+        const QFontMetrics mt(ft), md(fd);
+        int ld = detail.isEmpty() ? 0 : md.horizontalAdvance(detail) + px(10);
+        const int lt = std::min(mt.horizontalAdvance(x.Libelle), std::max(0, d - g));
+        if (lt + ld > d - g)
+            ld = d - g - lt < px(60) ? 0 : d - g - lt;
+        p->setFont(ft);
+        p->setPen(VersQColor(Sombre));
+        TexteLigne(*p, QRect(g, in.top(), d - g - ld, in.height()), x.Libelle);
+        if (ld > px(24)) {
+            p->setFont(fd);
+            p->setPen(VersQColor(Gris));
+            const int xd = g + lt + px(10);
+            TexteLigne(*p, QRect(xd, in.top(), std::min(d, xd + ld) - xd, in.height()), detail);
+        }
+    }
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        return QSize(10, int(std::lround(26 * EchelleControle(FListe))));
+    }
+
+private:
+    QListWidget* FListe;
+    const QVector<TxProposition>* FPropositions;
 };
 
 } // namespace
@@ -507,6 +593,25 @@ void TFEditeurCode::Construire()
     FPastilleMot = pastille(T("Mot entier"), T("Chercher le mot entier seulement"));
     FBarreRecherche->installEventFilter(this);
 
+    FCadreListe = new QWidget(this);
+    FCadreListe->setObjectName(QStringLiteral("CadreListe"));
+    Colorer(FCadreListe, Rgb(0xC9, 0xD1, 0xDA));
+    auto* ll = new QVBoxLayout(FCadreListe);
+    ll->setContentsMargins(1, 1, 1, 1);
+    FListe = new QListWidget(FCadreListe);
+    FListe->setObjectName(QStringLiteral("ListeCompletion"));
+    FListe->setFrameShape(QFrame::NoFrame);
+    FListe->setFocusPolicy(Qt::NoFocus);
+    FListe->setUniformItemSizes(true);
+    FListe->setItemDelegate(new TxDelegueListe(FListe, &FPropositions));
+    ll->addWidget(FListe);
+    FCadreListe->hide();
+    connect(FListe, &QListWidget::itemClicked, this, [this] { FEditeur->setFocus(); });
+    connect(FListe, &QListWidget::itemDoubleClicked, this, [this] { InsererChoix(); });
+    connect(FEditeur->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { FermerListe(); });
+    FEditeur->viewport()->installEventFilter(this);
+    FEditeur->installEventFilter(this);
+
     racine->addWidget(Trait(this, false));
     FPied = new TxDessin(this, [this](QPainter& p, const QRect& r) { PeindrePied(p, r); });
     FPied->setFixedHeight(Px(60));
@@ -841,6 +946,8 @@ void TFEditeurCode::EditeurChange()
         return;
     ActualiserAppariement();
     ActualiserCaret();
+    if (ListeVisible())
+        ActualiserListe();
 }
 
 void TFEditeurCode::SelectionChange()
@@ -850,6 +957,8 @@ void TFEditeurCode::SelectionChange()
     ActualiserAppariement();
     ActualiserSelections();
     ActualiserCaret();
+    if (ListeVisible())
+        ActualiserListe();
 }
 
 void TFEditeurCode::ActualiserCaret()
@@ -1119,6 +1228,7 @@ void TFEditeurCode::Valider()
 
 void TFEditeurCode::ValiderScript()
 {
+    FermerListe();
     try {
         QString texte = TexteCourant();
         QStringList avertissements;
@@ -1156,6 +1266,7 @@ void TFEditeurCode::ValiderScript()
 
 void TFEditeurCode::ValiderFormule()
 {
+    FermerListe();
     try {
         const QString texte = TexteCourant();
         if (FNeuve) {
@@ -1228,10 +1339,33 @@ bool TFEditeurCode::eventFilter(QObject* objet, QEvent* e)
         else if (objet == FBarreRecherche)
             DisposerRecherche();
     }
+    if (e->type() == QEvent::ToolTip && objet == FEditeur->viewport())
+        return MontrerBulle(static_cast<QHelpEvent*>(e));
+    if (e->type() == QEvent::FocusOut && objet == FEditeur && QApplication::focusWidget() != FListe)
+        FermerListe();
+    if (e->type() == QEvent::Wheel && objet == FEditeur->viewport())
+        FermerListe();
     if (e->type() == QEvent::KeyPress && objet->isWidgetType() && static_cast<QWidget*>(objet)->window() == this) {
         auto* k = static_cast<QKeyEvent*>(e);
         const Qt::KeyboardModifiers m = k->modifiers() & ~Qt::KeypadModifier;
         const bool entree = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        if (objet == FEditeur && ListeVisible()) {
+            switch (k->key()) {
+            case Qt::Key_Tab:
+            case Qt::Key_Return:
+            case Qt::Key_Enter: InsererChoix(); return true;
+            case Qt::Key_Escape: FermerListe(); return true;
+            case Qt::Key_PageUp: DeplacerChoix(-8); return true;
+            case Qt::Key_PageDown: DeplacerChoix(8); return true;
+            case Qt::Key_Up: DeplacerChoix(-1); return true;
+            case Qt::Key_Down: DeplacerChoix(1); return true;
+            default: break;
+            }
+        }
+        if (objet == FEditeur && k->key() == Qt::Key_Space && (m & Qt::ControlModifier) && !(m & Qt::AltModifier)) {
+            Completer();
+            return true;
+        }
         if (entree && m == Qt::ControlModifier) {
             Valider();
             return true;
@@ -1249,6 +1383,7 @@ bool TFEditeurCode::eventFilter(QObject* objet, QEvent* e)
             return true;
         }
         if (k->key() == Qt::Key_F3 && (m == Qt::NoModifier || m == Qt::ShiftModifier)) {
+            FermerListe();
             Rechercher(m == Qt::NoModifier, false);
             return true;
         }
@@ -1377,6 +1512,7 @@ void TFEditeurCode::DisposerRecherche()
 
 void TFEditeurCode::OuvrirRecherche()
 {
+    FermerListe();
     const QString choisi = FEditeur->textCursor().selectedText();
     if (!choisi.isEmpty() && choisi.size() < 80 && !choisi.contains(QChar::ParagraphSeparator))
         FSaisieRecherche->SetTexte(choisi);
@@ -1430,6 +1566,156 @@ void TFEditeurCode::Rechercher(bool versLAvant, bool depuisDebut)
     PoserMessage(Format(T("« %s » : %d sur %d"), {FMotCherche, int(toutes.indexOf(p)) + 1, int(toutes.size())}), smInfo);
     if (!FBarreRecherche->isVisible())
         FEditeur->setFocus();
+}
+
+// ----- Completion and bubbles ------------------------------------------------------------
+
+bool TFEditeurCode::ListeVisible() const { return FCadreListe && FCadreListe->isVisible(); }
+
+void TFEditeurCode::Completer()
+{
+    const TxMotACompleter mot = xMotACompleter(TexteCourant(), PositionCaret());
+    FMotListe = mot;
+    const QVector<TxProposition> props =
+        xCompletions(FCadre->Dictionnaire(), FConcepteur ? FConcepteur->Modele() : nullptr, TexteCourant(), PositionCaret());
+    if (!props.isEmpty()) {
+        RemplirListe(props, {});
+        PlacerListe();
+        FCadreListe->show();
+        FCadreListe->raise();
+        return;
+    }
+    FermerListe();
+    PoserMessage(mot.Mot.isEmpty() ? T("Aucune proposition ici") : Format(T("Aucune proposition pour « %s »"), {mot.Mot}),
+                 smInfo);
+}
+
+void TFEditeurCode::ActualiserListe()
+{
+    const TxMotACompleter mot = xMotACompleter(TexteCourant(), PositionCaret());
+    if (mot.Debut != FMotListe.Debut || mot.Contexte != FMotListe.Contexte || mot.Prefixe != FMotListe.Prefixe) {
+        FermerListe();
+        return;
+    }
+    const QVector<TxProposition> props =
+        xCompletions(FCadre->Dictionnaire(), FConcepteur ? FConcepteur->Modele() : nullptr, TexteCourant(), PositionCaret());
+    if (props.isEmpty()) {
+        FermerListe();
+        return;
+    }
+    FMotListe = mot;
+    const int choisi = FListe->currentRow();
+    RemplirListe(props, choisi >= 0 && choisi < FPropositions.size() ? FPropositions[choisi].Insertion : QString());
+    PlacerListe();
+}
+
+void TFEditeurCode::RemplirListe(const QVector<TxProposition>& propositions, const QString& garder)
+{
+    FPropositions = propositions;
+    FListe->setUpdatesEnabled(false);
+    FListe->clear();
+    int choisi = 0;
+    QStringList libelles;
+    for (int i = 0; i < propositions.size(); ++i) {
+        libelles << propositions[i].Libelle;
+        if (!garder.isEmpty() && propositions[i].Insertion == garder)
+            choisi = i;
+    }
+    FListe->addItems(libelles);
+    FListe->setCurrentRow(choisi);
+    FListe->setUpdatesEnabled(true);
+}
+
+void TFEditeurCode::PlacerListe()
+{
+    const TxLigneColonne lc = xLigneColonne(TexteCourant(), FMotListe.Debut);
+    QTextCursor c(FEditeur->document());
+    c.setPosition(PositionDe(lc.Ligne, lc.Colonne));
+    const QRect car = FEditeur->cursorRect(c);
+    const QPoint p = FEditeur->viewport()->mapTo(this, car.topLeft());
+    const int rangs = std::min(std::max(FListe->count(), 1), 10);
+    const int hauteur = Px(26) * rangs + 2 + Px(4);
+    const int largeur = Px(460);
+    int haut = p.y() + car.height() + 3;
+    if (haut + hauteur > height())
+        haut = std::max(p.y() - hauteur - 2, 0);
+    const int gauche = std::max(std::min(p.x() - Px(30), width() - largeur), 0);
+    FCadreListe->setGeometry(gauche, haut, largeur, hauteur);
+}
+
+void TFEditeurCode::FermerListe()
+{
+    if (!ListeVisible())
+        return;
+    FCadreListe->hide();
+    FPropositions.clear();
+}
+
+void TFEditeurCode::DeplacerChoix(int delta)
+{
+    if (FListe->count() == 0)
+        return;
+    FListe->setCurrentRow(std::clamp(FListe->currentRow() + delta, 0, FListe->count() - 1));
+}
+
+void TFEditeurCode::InsererChoix()
+{
+    const int choisi = FListe->currentRow();
+    if (choisi < 0 || choisi >= FPropositions.size()) {
+        FermerListe();
+        return;
+    }
+    const QString insertion = FPropositions[choisi].Insertion;
+    const TxMotACompleter mot = xMotACompleter(TexteCourant(), PositionCaret());
+    FermerListe();
+    const TxLigneColonne lc = xLigneColonne(TexteCourant(), mot.Debut);
+    const int debut = PositionDe(lc.Ligne, lc.Colonne);
+    QTextCursor c(FEditeur->document());
+    c.setPosition(debut);
+    c.setPosition(debut + mot.Longueur, QTextCursor::KeepAnchor);
+    c.insertText(insertion);
+    FEditeur->setTextCursor(c);
+    FEditeur->setFocus();
+}
+
+bool TFEditeurCode::MontrerBulle(QHelpEvent* e)
+{
+    const auto rien = [&] {
+        FTexteBulle.clear();
+        FRectBulle = {};
+        QToolTip::hideText();
+        e->ignore();
+        return true;
+    };
+    if (ListeVisible())
+        return rien();
+    const QTextCursor c = FEditeur->cursorForPosition(e->pos());
+    const QTextBlock b = c.block();
+    const int pos = xPosition(TexteCourant(), b.blockNumber() + 1, c.position() - b.position() + 1);
+    const TxBulle bulle = xBulle(FCadre->Dictionnaire(), TexteCourant(), pos);
+    if (!bulle.Trouvee)
+        return rien();
+    const int debut = PositionEtendue(bulle.Etendue);
+    QTextCursor a(FEditeur->document()), z(FEditeur->document());
+    a.setPosition(debut);
+    z.setPosition(std::min(debut + bulle.Etendue.Longueur, FEditeur->document()->characterCount() - 1));
+    const QRect r1 = FEditeur->cursorRect(a), r2 = FEditeur->cursorRect(z);
+    const int h = r1.height();
+    const int x2 = r2.top() == r1.top() ? r2.left() : r1.left() + bulle.Etendue.Longueur * FLargeurCar;
+    const QPoint m = e->pos();
+    if (m.x() < r1.left() || m.x() > x2 || m.y() < r1.top() || m.y() > r1.top() + 2 * h)
+        return rien();
+    FTexteBulle = bulle.Texte;
+    FRectBulle = QRect(QPoint(r1.left(), r1.top()), QPoint(x2, r1.top() + h + 2));
+    QToolTip::showText(FEditeur->viewport()->mapToGlobal(QPoint(r1.left(), r1.top() + h + 4)), bulle.Texte,
+                       FEditeur->viewport(), FRectBulle, 10000);
+    return true;
+}
+
+void TFEditeurCode::resizeEvent(QResizeEvent* e)
+{
+    TxFenetreDialogue::resizeEvent(e);
+    FermerListe();
 }
 
 } // namespace zov

@@ -16,6 +16,7 @@
 // The check is a single-shot QTimer restarted on each change; the journal
 // line is a queued call after the first show; the key preview is an event
 // filter on the window.
+#include "report/designer/CompletionScript.h"
 #include "report/designer/Concepteur.h"
 #include "report/designer/Dictionnaire.h"
 #include "report/designer/StructuresScript.h"
@@ -31,6 +32,7 @@
 
 #include <functional>
 
+class QHelpEvent;
 class QListWidget;
 class QSplitter;
 class QTimer;
@@ -122,6 +124,19 @@ public:
     TZov_Bouton* BoutonPrecedent() const { return FBoutonPrecedent; }
     TZov_Bouton* BoutonSuivant() const { return FBoutonSuivant; }
 
+    // Completion and bubbles
+    void Completer();
+    bool ListeVisible() const;
+    void FermerListe();
+    void DeplacerChoix(int delta);
+    void InsererChoix();
+    QWidget* CadreListe() const { return FCadreListe; }
+    QListWidget* Liste() const { return FListe; }
+    const QVector<report::TxProposition>& Propositions() const { return FPropositions; }
+    // The last bubble shown (empty when none) and the rectangle it was shown for.
+    const QString& TexteBulle() const { return FTexteBulle; }
+    const QRect& RectBulle() const { return FRectBulle; }
+
     // Gutter, caret line, guide
     QWidget* Gouttiere() const;
     TxEtatGouttiere EtatGouttiere() const;
@@ -163,6 +178,7 @@ protected:
     bool eventFilter(QObject* objet, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     explicit TFEditeurCode(TxModeEditeur mode);
@@ -188,6 +204,10 @@ private:
     void AjusterGouttiere();
     void DisposerRecherche();
     void ChangementRecherche();
+    void ActualiserListe();
+    void RemplirListe(const QVector<report::TxProposition>& propositions, const QString& garder);
+    void PlacerListe();
+    bool MontrerBulle(QHelpEvent* e);
     void PeindrePied(QPainter& p, const QRect& r) const;
     void PeindreBarreEtat(QPainter& p, const QRect& r) const;
     void DoubleClicBarreEtat();
@@ -210,6 +230,12 @@ private:
     bool FEnFrappe = false;
     int FLargeurCar = 0;
     QString FMotCherche;
+    QWidget* FCadreListe = nullptr;
+    QListWidget* FListe = nullptr;
+    QVector<report::TxProposition> FPropositions;
+    report::TxMotACompleter FMotListe;
+    QString FTexteBulle;
+    QRect FRectBulle;
     int FLigneAMontrer = 0;
     bool FPremierAffichage = true;
 
