@@ -22,6 +22,9 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -245,10 +248,10 @@ protected:
         return FReponses.isEmpty() ? mrNo : FReponses.takeFirst();
     }
     // The script editor over C, the step run on the shown window.
-    bool Script(const std::function<void(TFEditeurCode*)>& etape, int ligne = 0)
+    bool Script(const std::function<void(TFEditeurCode*)>& etape, int ligne = 0, const TxRebatirDictionnaire& rebatir = {})
     {
         FEtape = etape;
-        const bool r = TFEditeurCode::ModifierScript(&C, Dictionnaire(), {}, ligne);
+        const bool r = TFEditeurCode::ModifierScript(&C, Dictionnaire(), rebatir, ligne);
         FEtape = nullptr;
         return r;
     }
@@ -594,6 +597,300 @@ TEST_F(EditeurCodeEssai, PlacementParMode)
     FEtape = [&](TFEditeurCode* f) { EXPECT_FALSE(f->windowState() & Qt::WindowMaximized); };
     TFEditeurCode::ModifierFormule(&C, TxRefZone::Creer(1, 0), Dictionnaire());
     Script([&](TFEditeurCode* f) { EXPECT_TRUE(f->windowState() & Qt::WindowMaximized); });
+}
+
+// ----- Gutter, Entrée, completion, find, dictionary ----------------------------------------
+
+TEST(ReglesEditeurCode, GouttiereLargeurEtPeinture)
+{
+    QFont f(QStringLiteral("DejaVu Sans Mono"));
+    f.setPixelSize(14);
+    const QFontMetrics m(f);
+    EXPECT_EQ(xLargeurGouttiere(9, m), m.horizontalAdvance(U("000")) + 28);
+    EXPECT_EQ(xLargeurGouttiere(999, m), m.horizontalAdvance(U("000")) + 28);
+    EXPECT_EQ(xLargeurGouttiere(1000, m), m.horizontalAdvance(U("0000")) + 28);
+
+    QImage image(60, 240, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    TxEtatGouttiere e;
+    e.NbLignes = 12;
+    e.HauteurLigne = 20;
+    e.LigneDuCaret = 2;
+    e.LigneErreur = 7;
+    e.DebutStructure = 3;
+    e.FinStructure = 9;
+    {
+        QPainter p(&image);
+        p.setFont(f);
+        xPeindreGouttiere(p, image.rect(), e);
+    }
+    const auto pixel = [&](int x, int y) { return QColor(image.pixel(x, y)); };
+    EXPECT_EQ(pixel(7, 6 * 20 + 10), QColor(0xC9, 0x28, 0x28));  // the dot of row 7
+    EXPECT_NE(pixel(7, 5 * 20 + 10), QColor(0xC9, 0x28, 0x28));  // none on row 6
+    EXPECT_EQ(pixel(59 - 4, 2 * 20 + 10), QColor(0x1F, 0x6F, 0xC4)); // the bar from row 3
+    EXPECT_EQ(pixel(59 - 4, 8 * 20 + 10), QColor(0x1F, 0x6F, 0xC4)); // to row 9
+    EXPECT_NE(pixel(59 - 4, 9 * 20 + 10), QColor(0x1F, 0x6F, 0xC4));
+    EXPECT_EQ(pixel(2, 20 + 2), QColor(0xF4, 0xF8, 0xFD)); // the caret row
+    EXPECT_EQ(pixel(2, 2), QColor(0xFA, 0xFB, 0xFC));
+    EXPECT_EQ(pixel(59, 50), QColor(0xE4, 0xE8, 0xED));
+}
+
+TEST(ReglesEditeurCode, Recherche)
+{
+    struct Cas {
+        const char* Texte;
+        const char* Mot;
+        bool Casse, Mot_;
+        const char* Attendu;
+    };
+    for (const Cas& c : {Cas{"aaa", "aa", false, false, "0 1"}, Cas{"LitSuivant Lit_2 (Lit)", "Lit", false, true, "18"},
+                         Cas{"LitSuivant (Lit)", "Lit", false, false, "0 12"}, Cas{"x LIT", "lit", false, false, "2"},
+                         Cas{"x LIT", "lit", true, false, ""}, Cas{"É", "é", false, false, ""}, Cas{"", "a", false, false, ""},
+                         Cas{"abc", "", false, false, ""}}) {
+        QStringList t;
+        for (int i : xOccurrences(U(c.Texte), U(c.Mot), c.Casse, c.Mot_))
+            t << QString::number(i);
+        EXPECT_EQ(t.join(u' '), U(c.Attendu)) << c.Texte << " / " << c.Mot;
+    }
+    const QString t = U("Lit a Lit b Lit");
+    EXPECT_EQ(xOccurrenceSuivante(t, U("Lit"), 1, true, false, false), 6);
+    EXPECT_EQ(xOccurrenceSuivante(t, U("Lit"), 13, true, false, false), 0);
+    EXPECT_EQ(xOccurrenceSuivante(t, U("Lit"), 0, false, false, false), 12);
+    EXPECT_EQ(xOccurrenceSuivante(t, U("zz"), 0, true, false, false), -1);
+    EXPECT_FALSE(xOccurrenceA(t, U("Lit"), -1, false, false));
+}
+
+TEST_F(EditeurCodeEssai, GouttiereTeinteEtRepere)
+{
+    Script([&](TFEditeurCode* f) {
+        Charger(f, U("A = 1\nB = 2"));
+        EXPECT_EQ(f->Gouttiere()->width(), xLargeurGouttiere(2, QFontMetrics(f->Gouttiere()->font())));
+        const auto teinte = [f] {
+            for (const QTextEdit::ExtraSelection& x : f->Editeur()->extraSelections())
+                if (x.format.property(QTextFormat::FullWidthSelection).toBool())
+                    return x.format.background().color() == QColor(0xF4, 0xF8, 0xFD);
+            return false;
+        };
+        EXPECT_TRUE(teinte());
+        Caret(f, 3, 0);
+        EXPECT_FALSE(teinte());
+        Caret(f, 7);
+        EXPECT_TRUE(teinte());
+        EXPECT_EQ(f->EtatGouttiere().LigneDuCaret, 2);
+        // the guide at column 80 follows horizontal scrolling
+        Charger(f, U("x = \"") + QString(300, u'a') + U("\""));
+        QCoreApplication::processEvents();
+        const int avant = f->XRepere();
+        ASSERT_GE(avant, 0);
+        QScrollBar* h = f->Editeur()->horizontalScrollBar();
+        h->setValue(50);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f->XRepere(), avant - 50);
+        h->setValue(h->maximum());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f->XRepere(), -1);
+        // an error and a structure reach the gutter
+        Charger(f, U("x = 1\nSi a Alors\n  y = 2\nFinSi\nz = [abc"));
+        f->VerifierTexte();
+        Caret(f, 7);
+        const TxEtatGouttiere e = f->EtatGouttiere();
+        EXPECT_EQ(e.LigneErreur, 5);
+        EXPECT_EQ(e.DebutStructure, 2);
+        EXPECT_EQ(e.FinStructure, 4);
+    });
+}
+
+TEST_F(EditeurCodeEssai, EntreeIndenteEnUnSeulPas)
+{
+    Script([&](TFEditeurCode* f) {
+        QPlainTextEdit* e = f->Editeur();
+        const auto ligne = [e](int n) { return e->document()->findBlockByNumber(n).text(); };
+        Charger(f, U("Si a Alors"));
+        e->moveCursor(QTextCursor::End);
+        QTest::keyClick(e, Qt::Key_Return);
+        EXPECT_EQ(e->document()->blockCount(), 2);
+        EXPECT_FALSE(ligne(1).isEmpty());
+        EXPECT_TRUE(ligne(1).trimmed().isEmpty());
+        const int pas = int(ligne(1).size());
+        EXPECT_EQ(e->textCursor().position(), 11 + pas);
+        QTest::keyClicks(e, U("x = 1"));
+        QTest::keyClick(e, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(e, U("FinSi"));
+        QTest::keyClick(e, Qt::Key_Return);
+        EXPECT_EQ(ligne(2), U("FinSi")); // back to its opening's indentation
+        EXPECT_EQ(ligne(3), QString());
+        // one undo step for the last Entrée
+        QTest::keyClick(e, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(e->document()->blockCount(), 3);
+        EXPECT_EQ(ligne(2), QString(pas, u' ') + U("FinSi"));
+        // blanks after the caret swallowed, a selection replaced
+        Charger(f, U("x = 1   y = 2"));
+        Caret(f, 5);
+        QTest::keyClick(e, Qt::Key_Return);
+        EXPECT_EQ(e->toPlainText(), U("x = 1\ny = 2"));
+        Charger(f, U("x = 1 ; y = 2"));
+        Caret(f, 8, 5);
+        QTest::keyClick(e, Qt::Key_Return);
+        EXPECT_EQ(e->toPlainText(), U("x = 1\ny = 2"));
+    });
+}
+
+TEST_F(EditeurCodeEssai, ListeDeCompletion)
+{
+    Script([&](TFEditeurCode* f) {
+        QPlainTextEdit* e = f->Editeur();
+        Charger(f, U("x = 1 ' "));
+        e->moveCursor(QTextCursor::End);
+        QTest::keyClick(e, Qt::Key_Space, Qt::ControlModifier);
+        EXPECT_EQ(f->Etat().Message, U("Aucune proposition ici"));
+        EXPECT_FALSE(f->ListeVisible());
+        Charger(f, U("x = "));
+        e->moveCursor(QTextCursor::End);
+        QTest::keyClicks(e, U("zzz"));
+        QTest::keyClick(e, Qt::Key_Space, Qt::ControlModifier);
+        EXPECT_EQ(f->Etat().Message, U("Aucune proposition pour « zzz »"));
+        EXPECT_FALSE(f->ListeVisible());
+
+        Charger(f, U("x = Fac."));
+        e->moveCursor(QTextCursor::End);
+        QTest::keyClick(e, Qt::Key_Space, Qt::ControlModifier);
+        ASSERT_TRUE(f->ListeVisible());
+        EXPECT_EQ(f->Propositions().size(), 2);
+        const int rang = qRound(26 * EchelleControle(f));
+        EXPECT_EQ(f->CadreListe()->height(), rang * 2 + 2 + qRound(4 * EchelleControle(f)));
+        EXPECT_FALSE(f->Liste()->hasFocus());
+        EXPECT_TRUE(e->hasFocus());
+        QTest::keyClick(e, Qt::Key_Up);
+        EXPECT_EQ(f->Liste()->currentRow(), 0);
+        QTest::keyClick(e, Qt::Key_PageDown);
+        EXPECT_EQ(f->Liste()->currentRow(), 1);
+        const QString choisi = f->Propositions()[1].Insertion;
+        // typing keeps the same proposal while it is proposed
+        QTest::keyClicks(e, choisi.left(1));
+        ASSERT_TRUE(f->ListeVisible());
+        EXPECT_EQ(f->Propositions()[f->Liste()->currentRow()].Insertion, choisi);
+        QTest::keyClick(e, Qt::Key_Tab);
+        EXPECT_FALSE(f->ListeVisible());
+        EXPECT_EQ(e->toPlainText(), U("x = Fac.") + choisi);
+        // out of the word, the list closes
+        Charger(f, U("x = Fac."));
+        e->moveCursor(QTextCursor::End);
+        QTest::keyClick(e, Qt::Key_Space, Qt::ControlModifier);
+        ASSERT_TRUE(f->ListeVisible());
+        QTest::keyClick(e, Qt::Key_Home);
+        EXPECT_FALSE(f->ListeVisible());
+    });
+}
+
+TEST_F(EditeurCodeEssai, BulleDUnChamp)
+{
+    Script([&](TFEditeurCode* f) {
+        QPlainTextEdit* e = f->Editeur();
+        Charger(f, U("x = Fac.NUMERO"));
+        QCoreApplication::processEvents();
+        QTextCursor c(e->document());
+        c.setPosition(10);
+        const QPoint sur = e->cursorRect(c).center();
+        const auto survoler = [&](const QPoint& p) {
+            QHelpEvent h(QEvent::ToolTip, p, e->viewport()->mapToGlobal(p));
+            QCoreApplication::sendEvent(e->viewport(), &h);
+        };
+        survoler(sur);
+        EXPECT_FALSE(f->TexteBulle().isEmpty());
+        EXPECT_TRUE(f->RectBulle().contains(sur));
+        survoler(sur + QPoint(400, 0));
+        EXPECT_TRUE(f->TexteBulle().isEmpty());
+        e->moveCursor(QTextCursor::End);
+        QTest::keyClick(e, Qt::Key_Space, Qt::ControlModifier);
+        survoler(sur);
+        EXPECT_TRUE(f->TexteBulle().isEmpty());
+    });
+}
+
+TEST_F(EditeurCodeEssai, RechercheDansLaFenetre)
+{
+    Script([&](TFEditeurCode* f) {
+        QPlainTextEdit* e = f->Editeur();
+        Charger(f, U("Lit\nx = Lit\r\ny = Lit\nLit"));
+        // F3 with nothing searched opens the bar
+        QTest::keyClick(e, Qt::Key_F3);
+        EXPECT_TRUE(f->BarreRecherche()->isVisible());
+        Caret(f, 0);
+        QTest::keyClicks(f->SaisieRecherche()->Edit(), U("Lit"));
+        EXPECT_EQ(e->textCursor().selectionStart(), 0);
+        EXPECT_EQ(f->Etat().Message, U("« Lit » : 1 sur 4"));
+        QTest::keyClick(e, Qt::Key_F3);
+        EXPECT_EQ(e->textCursor().selectionStart(), 8); // one character per break
+        EXPECT_EQ(e->textCursor().selectedText(), U("Lit"));
+        QTest::keyClick(e, Qt::Key_F3);
+        QTest::keyClick(e, Qt::Key_F3);
+        EXPECT_EQ(f->Etat().Message, U("« Lit » : 4 sur 4"));
+        QTest::keyClick(e, Qt::Key_F3);
+        EXPECT_EQ(f->Etat().Message, U("« Lit » : 1 sur 4"));
+        QTest::keyClick(e, Qt::Key_F3, Qt::ShiftModifier);
+        EXPECT_EQ(f->Etat().Message, U("« Lit » : 4 sur 4"));
+        // a badge toggled searches again
+        f->SaisieRecherche()->SetTexte(U("LIT")); // from the selection's start: the same match
+        EXPECT_EQ(f->Etat().Message, U("« LIT » : 4 sur 4"));
+        const int avant = e->textCursor().selectionStart();
+        f->PastilleCasse()->SetCoche(true);
+        EXPECT_EQ(f->Etat().Message, U("Introuvable : « LIT »"));
+        EXPECT_EQ(f->Etat().Sorte, smAvertissement);
+        EXPECT_EQ(e->textCursor().selectionStart(), avant);
+        // Échap in the box closes the bar
+        f->SaisieRecherche()->Edit()->setFocus();
+        QTest::keyClick(f->SaisieRecherche()->Edit(), Qt::Key_Escape);
+        EXPECT_FALSE(f->BarreRecherche()->isVisible());
+        EXPECT_TRUE(f->isVisible());
+        // Ctrl+F takes a short one-line selection, not a longer one
+        Caret(f, 6, 4);
+        QTest::keyClick(e, Qt::Key_F, Qt::ControlModifier);
+        EXPECT_EQ(f->SaisieRecherche()->Texte(), U("x "));
+        Caret(f, 10, 0);
+        QTest::keyClick(e, Qt::Key_F, Qt::ControlModifier);
+        EXPECT_EQ(f->SaisieRecherche()->Texte(), U("x "));
+        FReponses = {mrYes};
+        f->close();
+    });
+}
+
+TEST_F(EditeurCodeEssai, DictionnaireTenuAuPasDesListes)
+{
+    int appels = 0;
+    const TxRebatirDictionnaire rebatir = [&](const QString&) {
+        ++appels;
+        return Dictionnaire();
+    };
+    C.Modele()->Script = U("A = Liste \"CLIENTS\"\nSi a Alors");
+    Script(
+        [&](TFEditeurCode* f) {
+            f->VerifierTexte(); // wrong at opening: rebuilt at the first check
+            EXPECT_EQ(appels, 1);
+            QTest::keyClicks(f->Editeur(), U(" "));
+            f->VerifierTexte(); // still wrong, same lists
+            EXPECT_EQ(appels, 1);
+            f->ChargerTexte(U("A = Liste \"CLIENTS\"\nSi a Alors\nFinSi"));
+            f->VerifierTexte(); // right again
+            EXPECT_EQ(appels, 2);
+            f->ChargerTexte(U("a = Liste \"clients\"\nSi a Alors\nFinSi"));
+            f->VerifierTexte(); // case only
+            EXPECT_EQ(appels, 2);
+            f->ChargerTexte(U("A = Liste \"CLIENTS\"\nB = Liste \"FACTURES\""));
+            f->VerifierTexte();
+            EXPECT_EQ(appels, 3);
+            EXPECT_EQ(f->Reconstructions(), 3);
+            FReponses = {mrYes};
+            f->close();
+        },
+        0, rebatir);
+    // a formula keeps the dictionary given
+    FEtape = [&](TFEditeurCode* f) {
+        f->VerifierTexte();
+        EXPECT_EQ(f->Reconstructions(), 0);
+        EXPECT_EQ(f->Cadre()->Dictionnaire().Racines.size(), 3);
+    };
+    TFEditeurCode::ModifierFormule(&C, TxRefZone::Creer(1, 0), Dictionnaire());
+    FEtape = nullptr;
 }
 
 } // namespace
