@@ -1,6 +1,6 @@
 // Sheets of the script and formula editor: the invoice's script with an
-// error underlined and warnings in the band, a formula of the invoice, and
-// the dictionary frame filtered.
+// error underlined and warnings in the band, its completion list, its find
+// bar, a formula of the invoice, and the dictionary frame filtered.
 #include "report/designer/Concepteur.h"
 #include "tests/ui/foundation/galerie/Editions.h"
 #include "tests/ui/foundation/support/Galerie.h"
@@ -107,23 +107,56 @@ std::function<void()> PlancheEditeur(TxVue* vue, bool formule, const std::functi
     return {};
 }
 
+// The invoice's script with two warnings, an error underlined and the
+// caret on a structure: its words paired, its bar and the error's dot in
+// the gutter.
+void ScriptAvecErreur(TFEditeurCode* f)
+{
+    QString t = f->TexteCourant();
+    const int n = f->Editeur()->document()->blockCount();
+    t += QStringLiteral("\r\nSi (Total > 0 Alors\r\n  Marque = 1\r\nFinSi\r\nSi (Remise > 0 Alors\r\n  Marque = 2\r\nFinSi"
+                        "\r\nReste = Total * * 2");
+    f->ChargerTexte(t);
+    f->VerifierTexte();
+    f->MontrerBande({QStringLiteral("ligne %1 : parenthèse fermée implicitement devant Alors").arg(n + 1),
+                     QStringLiteral("ligne %1 : parenthèse fermée implicitement devant Alors").arg(n + 4)},
+                    smAvertissement);
+    const QTextBlock b = f->Editeur()->document()->findBlockByNumber(n + 3);
+    QTextCursor c = f->Editeur()->textCursor();
+    c.setPosition(b.position() + 1);
+    f->Editeur()->setTextCursor(c);
+    f->Editeur()->centerCursor();
+}
+
 std::function<void()> PlancheScript(TxVue* vue, bool)
 {
+    return PlancheEditeur(vue, false, ScriptAvecErreur);
+}
+
+// The completion list open on the fields of a list.
+std::function<void()> PlancheCompletion(TxVue* vue, bool)
+{
     return PlancheEditeur(vue, false, [](TFEditeurCode* f) {
-        QString t = f->TexteCourant();
-        const int n = f->Editeur()->document()->blockCount();
-        t += QStringLiteral("\r\nSi (Total > 0 Alors\r\n  Marque = 1\r\nFinSi\r\nSi (Remise > 0 Alors\r\n  Marque = 2\r\nFinSi"
-                            "\r\nReste = Total * * 2");
-        f->ChargerTexte(t);
-        f->VerifierTexte();
-        f->MontrerBande({QStringLiteral("ligne %1 : parenthèse fermée implicitement devant Alors").arg(n + 1),
-                         QStringLiteral("ligne %1 : parenthèse fermée implicitement devant Alors").arg(n + 4)},
-                        smAvertissement);
-        const QTextBlock b = f->Editeur()->document()->findBlockByNumber(f->Editeur()->document()->blockCount() - 1);
-        QTextCursor c = f->Editeur()->textCursor();
-        c.setPosition(b.position() + 4);
-        f->Editeur()->setTextCursor(c);
+        f->ChargerTexte(f->TexteCourant() + QStringLiteral("\r\nPour Chaque Lignes\r\n  Quantite = Lignes."));
+        f->Editeur()->moveCursor(QTextCursor::End);
         f->Editeur()->centerCursor();
+        f->VerifierTexte();
+        f->Completer();
+    });
+}
+
+// The find bar over the script, both badges on.
+std::function<void()> PlancheRecherche(TxVue* vue, bool)
+{
+    return PlancheEditeur(vue, false, [](TFEditeurCode* f) {
+        f->OuvrirRecherche();
+        f->PastilleCasse()->SetCoche(true);
+        f->PastilleMot()->SetCoche(true);
+        QTextCursor c = f->Editeur()->textCursor();
+        c.setPosition(0);
+        f->Editeur()->setTextCursor(c);
+        f->SaisieRecherche()->SetTexte(QStringLiteral("Imprimer"));
+        f->Rechercher(true, false);
     });
 }
 
@@ -153,8 +186,10 @@ std::function<void()> PlancheCadre(TxVue* vue, bool)
 } // namespace
 
 [[maybe_unused]] const bool InscriteEditeur =
-    InscrirePlanche(QStringLiteral("editeur-script"), QSize(1200, 720), PlancheScript) &&
-    InscrirePlanche(QStringLiteral("editeur-formule"), QSize(980, 540), PlancheFormule) &&
-    InscrirePlanche(QStringLiteral("editeur-dictionnaire"), QSize(460, 420), PlancheCadre);
+    InscrirePlanche(QStringLiteral("concepteur-script"), QSize(1200, 720), PlancheScript) &&
+    InscrirePlanche(QStringLiteral("concepteur-script-completion"), QSize(1200, 720), PlancheCompletion) &&
+    InscrirePlanche(QStringLiteral("concepteur-script-recherche"), QSize(1200, 720), PlancheRecherche) &&
+    InscrirePlanche(QStringLiteral("concepteur-formule"), QSize(980, 540), PlancheFormule) &&
+    InscrirePlanche(QStringLiteral("concepteur-dictionnaire"), QSize(460, 420), PlancheCadre);
 
 } // namespace zov::test
