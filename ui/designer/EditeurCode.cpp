@@ -1548,16 +1548,18 @@ void TFEditeurCode::Rechercher(bool versLAvant, bool depuisDebut)
         return;
     }
     // one character per break, as document positions count
-    const QString texte = FEditeur->document()->toPlainText();
+    if (FVersionPlat != FVersion) {
+        FTextePlat = FEditeur->document()->toPlainText();
+        FVersionPlat = FVersion;
+    }
     const QTextCursor c = FEditeur->textCursor();
     const int depuis = depuisDebut || !versLAvant ? c.selectionStart() : c.selectionEnd();
-    const bool casse = FPastilleCasse->Coche(), mot = FPastilleMot->Coche();
-    const int p = xOccurrenceSuivante(texte, FMotCherche, depuis, versLAvant, casse, mot);
+    const QVector<int> toutes = xOccurrences(FTextePlat, FMotCherche, FPastilleCasse->Coche(), FPastilleMot->Coche());
+    const int p = xOccurrenceDans(toutes, depuis, versLAvant);
     if (p < 0) {
         PoserMessage(Format(T("Introuvable : « %s »"), {FMotCherche}), smAvertissement);
         return;
     }
-    const QVector<int> toutes = xOccurrences(texte, FMotCherche, casse, mot);
     QTextCursor x(FEditeur->document());
     x.setPosition(p);
     x.setPosition(p + int(FMotCherche.size()), QTextCursor::KeepAnchor);

@@ -230,6 +230,8 @@ private:
     bool FEnFrappe = false;
     int FLargeurCar = 0;
     QString FMotCherche;
+    QString FTextePlat; // the text with one character per break, for the find
+    int FVersionPlat = 0;
     QWidget* FCadreListe = nullptr;
     QListWidget* FListe = nullptr;
     QVector<report::TxProposition> FPropositions;

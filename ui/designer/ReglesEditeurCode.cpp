@@ -274,22 +274,22 @@ QVector<int> xOccurrences(const QString& texte, const QString& mot, bool casse, 
     return r;
 }
 
-int xOccurrenceSuivante(const QString& texte, const QString& mot, int depuis, bool versLAvant, bool casse,
-                        bool motEntier)
+int xOccurrenceDans(const QVector<int>& toutes, int depuis, bool versLAvant)
 {
-    const QVector<int> toutes = xOccurrences(texte, mot, casse, motEntier);
     if (toutes.isEmpty())
         return -1;
     if (versLAvant) {
-        for (int p : toutes)
-            if (p >= depuis)
-                return p;
-        return toutes.first();
+        const auto i = std::lower_bound(toutes.begin(), toutes.end(), depuis);
+        return i != toutes.end() ? *i : toutes.first();
     }
-    for (qsizetype k = toutes.size() - 1; k >= 0; --k)
-        if (toutes[k] < depuis)
-            return toutes[k];
-    return toutes.last();
+    const auto i = std::lower_bound(toutes.begin(), toutes.end(), depuis);
+    return i != toutes.begin() ? *(i - 1) : toutes.last();
+}
+
+int xOccurrenceSuivante(const QString& texte, const QString& mot, int depuis, bool versLAvant, bool casse,
+                        bool motEntier)
+{
+    return xOccurrenceDans(xOccurrences(texte, mot, casse, motEntier), depuis, versLAvant);
 }
 
 int xLargeurGouttiere(int nbLignes, const QFontMetrics& m)

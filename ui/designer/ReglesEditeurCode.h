@@ -83,6 +83,8 @@ QVector<int> xOccurrences(const QString& texte, const QString& mot, bool casse, 
 // The next one from depuis (forward) or before it (backward), wrapping.
 int xOccurrenceSuivante(const QString& texte, const QString& mot, int depuis, bool versLAvant, bool casse,
                         bool motEntier);
+// The same among occurrences already found (in increasing order).
+int xOccurrenceDans(const QVector<int>& toutes, int depuis, bool versLAvant);
 
 // What the line-number gutter paints; lines 1-based, 0 for none.
 struct TxEtatGouttiere {
