@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSplitter>
@@ -180,6 +181,22 @@ void TxListeDictionnaire::focusOutEvent(QFocusEvent* e)
 {
     QListWidget::focusOutEvent(e);
     viewport()->update();
+}
+
+QStringList TxListeDictionnaire::mimeTypes() const { return {TFCadreDictionnaire::TypeMime()}; }
+
+QMimeData* TxListeDictionnaire::mimeData(const QList<QListWidgetItem*>&) const
+{
+    auto* m = new QMimeData;
+    m->setData(TFCadreDictionnaire::TypeMime(), QByteArray());
+    return m;
+}
+
+void TxListeDictionnaire::startDrag(Qt::DropActions actions)
+{
+    QListWidget::startDrag(actions);
+    if (OnFinGlisse)
+        OnFinGlisse();
 }
 
 // ----- TxInterrupteur ----------------------------------------------------------------
@@ -469,6 +486,11 @@ TFCadreDictionnaire::TFCadreDictionnaire(QWidget* parent) : QWidget(parent)
             ChoisirRacine(FVue[row].Racine);
     });
     connect(FListeChamps, &QListWidget::itemDoubleClicked, this, [this] { Inserer(); });
+    // a field is dragged once the mouse passes the threshold; the host reads TexteGlisse
+    FListeChamps->setDragEnabled(true);
+    FListeChamps->setDragDropMode(QAbstractItemView::DragOnly);
+    FListeChamps->viewport()->installEventFilter(this);
+    FListeChamps->OnFinGlisse = [this] { FTexteGlisse.clear(); };
     Disposer();
 }
 
@@ -642,6 +664,11 @@ void TFCadreDictionnaire::Disposer()
 
 bool TFCadreDictionnaire::eventFilter(QObject* objet, QEvent* e)
 {
+    if (e->type() == QEvent::MouseButtonPress && objet == FListeChamps->viewport()) {
+        auto* m = static_cast<QMouseEvent*>(e);
+        if (m->button() == Qt::LeftButton)
+            FTexteGlisse = TexteInsertion(FListeChamps->GetNodeAt(int(m->position().x()), int(m->position().y())));
+    }
     if (e->type() != QEvent::KeyPress)
         return QWidget::eventFilter(objet, e);
     auto* k = static_cast<QKeyEvent*>(e);

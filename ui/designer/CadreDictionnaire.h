@@ -30,12 +30,16 @@ public:
     int Survol() const { return FSurvol; }
     int Selected() const;
     int GetNodeAt(int x, int y) const;
+    std::function<void()> OnFinGlisse;
 
 protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void leaveEvent(QEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void startDrag(Qt::DropActions actions) override;
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QList<QListWidgetItem*>& items) const override;
 
 private:
     int FSurvol = -1;
@@ -107,6 +111,10 @@ public:
     QString TexteInsertion(int indice) const;
     QString TexteSelectionne() const;
     bool EstSource(const QObject* source) const { return source == FListeChamps; }
+    // What a field dragged from the list carries (its script text).
+    static QString TypeMime() { return QStringLiteral("application/x-zov-dictionary-field"); }
+    // The script text of the field being dragged, empty when none.
+    const QString& TexteGlisse() const { return FTexteGlisse; }
     bool EffacerFiltre();
     bool FiltreAFocus() const;
     void AllerAuFiltre();
@@ -165,6 +173,7 @@ private:
     TxCadreSaisie* FFiltre = nullptr;
     TxInterrupteur* FBascule = nullptr;
     bool FRemplissage = false;
+    QString FTexteGlisse;
 };
 
 } // namespace zov

@@ -16,7 +16,9 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QListWidget>
 #include <QMetaObject>
 #include <QPainter>
@@ -1341,6 +1343,23 @@ bool TFEditeurCode::eventFilter(QObject* objet, QEvent* e)
     }
     if (e->type() == QEvent::ToolTip && objet == FEditeur->viewport())
         return MontrerBulle(static_cast<QHelpEvent*>(e));
+    if ((e->type() == QEvent::DragEnter || e->type() == QEvent::DragMove || e->type() == QEvent::Drop)
+        && objet == FEditeur->viewport()) {
+        // only a field dragged from the frame's list comes in
+        auto* d = static_cast<QDropEvent*>(e);
+        const bool duCadre = FCadre->EstSource(d->source()) || d->mimeData()->hasFormat(TFCadreDictionnaire::TypeMime());
+        if (!duCadre || FCadre->TexteGlisse().isEmpty()) {
+            d->ignore();
+            return true;
+        }
+        d->acceptProposedAction();
+        if (e->type() == QEvent::Drop) {
+            const QTextCursor c = FEditeur->cursorForPosition(d->position().toPoint());
+            FEditeur->setTextCursor(c);
+            InsererTexte(FCadre->TexteGlisse());
+        }
+        return true;
+    }
     if (e->type() == QEvent::FocusOut && objet == FEditeur && QApplication::focusWidget() != FListe)
         FermerListe();
     if (e->type() == QEvent::Wheel && objet == FEditeur->viewport())

@@ -23,6 +23,7 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <QHelpEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -891,6 +892,44 @@ TEST_F(EditeurCodeEssai, DictionnaireTenuAuPasDesListes)
     };
     TFEditeurCode::ModifierFormule(&C, TxRefZone::Creer(1, 0), Dictionnaire());
     FEtape = nullptr;
+}
+
+TEST_F(EditeurCodeEssai, ChampGlisseDuCadreSeulement)
+{
+    Script([&](TFEditeurCode* f) {
+        TFCadreDictionnaire* c = f->Cadre();
+        c->ChoisirRacine(1);
+        QCoreApplication::processEvents();
+        Charger(f, U("x = \ny = 2"));
+        QWidget* v = f->Editeur()->viewport();
+        QTextCursor fin(f->Editeur()->document());
+        fin.setPosition(4);
+        const QPoint depot = f->Editeur()->cursorRect(fin).center() + QPoint(1, 0);
+        const auto deposer = [&](QMimeData* m) {
+            QDragEnterEvent entre(depot, Qt::CopyAction, m, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(v, &entre);
+            QDropEvent pose(QPointF(depot), Qt::CopyAction, m, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(v, &pose);
+            return entre.isAccepted();
+        };
+        // text from anywhere else is refused
+        QMimeData texte;
+        texte.setText(U("ailleurs"));
+        EXPECT_FALSE(deposer(&texte));
+        EXPECT_EQ(f->Editeur()->toPlainText(), U("x = \ny = 2"));
+        // a field pressed in the list, then dropped at the point
+        const QPoint champ = c->ArbreChamps()->visualItemRect(c->ArbreChamps()->item(0)).center();
+        QTest::mousePress(c->ArbreChamps()->viewport(), Qt::LeftButton, {}, champ);
+        QTest::mouseRelease(c->ArbreChamps()->viewport(), Qt::LeftButton, {}, champ);
+        EXPECT_EQ(c->TexteGlisse(), U("Fac.NUMERO"));
+        QMimeData du;
+        du.setData(TFCadreDictionnaire::TypeMime(), {});
+        Caret(f, 9);
+        EXPECT_TRUE(deposer(&du));
+        EXPECT_EQ(f->Editeur()->toPlainText(), U("x = Fac.NUMERO\ny = 2"));
+        FReponses = {mrYes};
+        f->close();
+    });
 }
 
 } // namespace
