@@ -31,13 +31,7 @@ constexpr TColor Blanc = Rgb(255, 255, 255), Survol = Rgb(238, 243, 249), Select
 
 int Px(double v, double e) { return int(std::lround(v * e)); }
 
-QFont Police(double points, int poids, double e)
-{
-    QFont f;
-    PoserPolice(f, PoliceTexte(), points, false, e);
-    f.setWeight(QFont::Weight(poids));
-    return f;
-}
+QFont Police(double points, int poids, double e) { return PoliceEchelle(PoliceTexte(), points, poids >= 600, e); }
 
 void Arrondi(QPainter& p, const QRectF& r, double rayon, TColor fond, TColor bord, double plume)
 {
@@ -95,24 +89,6 @@ private:
     bool FTables;
 };
 
-class TxTitre : public QWidget {
-public:
-    TxTitre(QWidget* parent, std::function<void(QPainter&, const QRect&)> peindre)
-        : QWidget(parent), FPeindre(std::move(peindre))
-    {
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        FPeindre(p, rect());
-    }
-
-private:
-    std::function<void(QPainter&, const QRect&)> FPeindre;
-};
-
 bool SansModificateur(const QKeyEvent* k)
 {
     return !(k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
@@ -124,6 +100,32 @@ double EchelleControle(const QWidget* w)
 {
     const int ppp = PixelsParPouce(w);
     return ppp > 0 ? ppp / 96.0 : 1.0;
+}
+
+QFont PoliceEchelle(const QString& face, double points, bool demiGras, double echelle)
+{
+    QFont f;
+    PoserPolice(f, face, points, false, echelle);
+    if (demiGras)
+        f.setWeight(QFont::DemiBold);
+    return f;
+}
+
+TxDessin::TxDessin(QWidget* parent, std::function<void(QPainter&, const QRect&)> peindre)
+    : QWidget(parent), FPeindre(std::move(peindre))
+{
+}
+
+void TxDessin::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    FPeindre(p, rect());
+}
+
+void TxDessin::mouseDoubleClickEvent(QMouseEvent*)
+{
+    if (OnDoubleClic)
+        OnDoubleClic();
 }
 
 // ----- TxListeDictionnaire ----------------------------------------------------------
@@ -461,7 +463,7 @@ TFCadreDictionnaire::TFCadreDictionnaire(QWidget* parent) : QWidget(parent)
         auto* l = new QVBoxLayout(v);
         l->setContentsMargins(0, 0, 0, 0);
         l->setSpacing(0);
-        auto* titre = new TxTitre(v, [this, tables](QPainter& p, const QRect& r) { PeindreTitre(p, r, tables); });
+        auto* titre = new TxDessin(v, [this, tables](QPainter& p, const QRect& r) { PeindreTitre(p, r, tables); });
         titre->setFixedHeight(Px(30, EchelleControle(this)));
         auto* liste = new TxListeDictionnaire(v);
         liste->setObjectName(tables ? QStringLiteral("ArbreTables") : QStringLiteral("ArbreChamps"));

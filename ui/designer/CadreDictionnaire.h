@@ -23,6 +23,22 @@ namespace zov {
 
 // The scale of a control: its pixels per inch over 96.
 double EchelleControle(const QWidget* w);
+// A face at a size in points and the scale, semi-bold (600) or regular.
+QFont PoliceEchelle(const QString& face, double points, bool demiGras, double echelle);
+
+// A strip painted by its owner, double-clicks handed to it.
+class TxDessin : public QWidget {
+public:
+    TxDessin(QWidget* parent, std::function<void(QPainter&, const QRect&)> peindre);
+    std::function<void()> OnDoubleClic;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mouseDoubleClickEvent(QMouseEvent*) override;
+
+private:
+    std::function<void(QPainter&, const QRect&)> FPeindre;
+};
 
 class TxListeDictionnaire : public QListWidget {
 public:

@@ -83,11 +83,7 @@ TColor CouleurSorte(TxSorteMessage s)
 
 QFont Police(const QString& face, double points, bool demiGras, double e)
 {
-    QFont f;
-    PoserPolice(f, face, points, false, e);
-    if (demiGras)
-        f.setWeight(QFont::DemiBold);
-    return f;
+    return PoliceEchelle(face, points, demiGras, e);
 }
 
 void TexteLigne(QPainter& p, const QRect& r, const QString& t, int alignement = Qt::AlignLeft)
@@ -95,31 +91,6 @@ void TexteLigne(QPainter& p, const QRect& r, const QString& t, int alignement = 
     p.drawText(r, alignement | Qt::AlignVCenter | Qt::TextSingleLine,
                p.fontMetrics().elidedText(t, Qt::ElideRight, std::max(0, r.width())));
 }
-
-// A painted strip: header, footer, status bar.
-class TxDessin : public QWidget {
-public:
-    TxDessin(QWidget* parent, std::function<void(QPainter&, const QRect&)> peindre)
-        : QWidget(parent), FPeindre(std::move(peindre))
-    {
-    }
-    std::function<void()> OnDoubleClic;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        FPeindre(p, rect());
-    }
-    void mouseDoubleClickEvent(QMouseEvent*) override
-    {
-        if (OnDoubleClic)
-            OnDoubleClic();
-    }
-
-private:
-    std::function<void(QPainter&, const QRect&)> FPeindre;
-};
 
 QWidget* Trait(QWidget* parent, bool vertical)
 {
@@ -1593,12 +1564,17 @@ void TFEditeurCode::Rechercher(bool versLAvant, bool depuisDebut)
 
 bool TFEditeurCode::ListeVisible() const { return FCadreListe && FCadreListe->isVisible(); }
 
+QVector<TxProposition> TFEditeurCode::PropositionsIci() const
+{
+    return xCompletions(FCadre->Dictionnaire(), FConcepteur ? FConcepteur->Modele() : nullptr, TexteCourant(),
+                        PositionCaret());
+}
+
 void TFEditeurCode::Completer()
 {
     const TxMotACompleter mot = xMotACompleter(TexteCourant(), PositionCaret());
     FMotListe = mot;
-    const QVector<TxProposition> props =
-        xCompletions(FCadre->Dictionnaire(), FConcepteur ? FConcepteur->Modele() : nullptr, TexteCourant(), PositionCaret());
+    const QVector<TxProposition> props = PropositionsIci();
     if (!props.isEmpty()) {
         RemplirListe(props, {});
         PlacerListe();
@@ -1618,8 +1594,7 @@ void TFEditeurCode::ActualiserListe()
         FermerListe();
         return;
     }
-    const QVector<TxProposition> props =
-        xCompletions(FCadre->Dictionnaire(), FConcepteur ? FConcepteur->Modele() : nullptr, TexteCourant(), PositionCaret());
+    const QVector<TxProposition> props = PropositionsIci();
     if (props.isEmpty()) {
         FermerListe();
         return;

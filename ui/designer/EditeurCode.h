@@ -205,6 +205,7 @@ private:
     void DisposerRecherche();
     void ChangementRecherche();
     void ActualiserListe();
+    QVector<report::TxProposition> PropositionsIci() const;
     void RemplirListe(const QVector<report::TxProposition>& propositions, const QString& garder);
     void PlacerListe();
     bool MontrerBulle(QHelpEvent* e);
