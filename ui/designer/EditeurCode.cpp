@@ -575,6 +575,7 @@ void TFEditeurCode::Construire()
     FListe->setObjectName(QStringLiteral("ListeCompletion"));
     FListe->setFrameShape(QFrame::NoFrame);
     FListe->setFocusPolicy(Qt::NoFocus);
+    FListe->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FListe->setUniformItemSizes(true);
     FListe->setItemDelegate(new TxDelegueListe(FListe, &FPropositions));
     ll->addWidget(FListe);

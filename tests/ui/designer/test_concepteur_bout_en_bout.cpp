@@ -15,6 +15,7 @@
 #include "tests/ui/impression/ImprimantesEssai.h"
 #include "tests/ui/shell/FenetrePrincipaleEssai.h"
 #include "ui/designer/Concepteur.h"
+#include "ui/designer/CadreDictionnaire.h"
 #include "ui/designer/EditeurCode.h"
 #include "ui/designer/Parametrages.h"
 #include "ui/impression/Apercu.h"
@@ -28,6 +29,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QPointer>
 #include <QTest>
 #include <QTreeWidget>
@@ -408,6 +410,85 @@ TEST_F(ConcepteurBoutEnBout, ScriptModifieDansLEditeurPuisImprime)
     EXPECT_TRUE(scriptMaximise);
     EXPECT_FALSE(formuleMaximisee);
     TFEditeurCode::OublierPlacements();
+}
+
+// A list declared in the script editor gets its fields in the frame after
+// the check; one inserted by double-click is applied, saved and run.
+TEST_F(ConcepteurBoutEnBout, ChampDUneListeDeclareeInsereDuCadrePuisImprime)
+{
+    TxVueFichier* liste = ListeDesClients();
+    ASSERT_TRUE(liste);
+    TFApercu* a = Imprimer(liste);
+    ASSERT_TRUE(a);
+    QString insere;
+    FAutre = [&](QDialog* d) {
+        auto* e = dynamic_cast<TFEditeurCode*>(d);
+        if (!e)
+            return -1;
+        e->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(e));
+        e->Editeur()->moveCursor(QTextCursor::Start);
+        QTest::keyClicks(e->Editeur(), U("Autres = Liste \"TIERS\""));
+        QTest::keyClick(e->Editeur(), Qt::Key_Return);
+        QTest::keyClicks(e->Editeur(), U("Premier = "));
+        QTest::keyClick(e->Editeur(), Qt::Key_Return);
+        QTest::keyClick(e->Editeur(), Qt::Key_Up);
+        QTest::keyClick(e->Editeur(), Qt::Key_End);
+        // the check 400 ms after typing stops rebuilds the frame
+        EXPECT_TRUE(test::Attendre([e] {
+            const TFCadreDictionnaire* c = e->Cadre();
+            for (const TxRacine& r : c->Dictionnaire().Racines)
+                if (r.Variable == U("Autres") && !r.Feuilles.isEmpty())
+                    return true;
+            return false;
+        }, 3000));
+        TFCadreDictionnaire* c = e->Cadre();
+        int racine = -1;
+        for (int i = 0; i < c->Dictionnaire().Racines.size(); ++i)
+            if (c->Dictionnaire().Racines[i].Variable == U("Autres"))
+                racine = i;
+        c->ChoisirRacine(racine);
+        QStringList champs;
+        for (int i = 0; i < c->ArbreChamps()->count(); ++i)
+            champs << c->TexteInsertion(i);
+        EXPECT_TRUE(champs.contains(U("Autres.CODE"))) << champs.join(U(" ")).toStdString();
+        for (int i = 0; i < c->ArbreChamps()->count(); ++i)
+            if (c->TexteInsertion(i) == U("Autres.CODE")) {
+                QCoreApplication::processEvents();
+                c->ArbreChamps()->scrollToItem(c->ArbreChamps()->item(i));
+                const QPoint p = c->ArbreChamps()->visualItemRect(c->ArbreChamps()->item(i)).center();
+                QTest::mouseClick(c->ArbreChamps()->viewport(), Qt::LeftButton, {}, p);
+                QTest::mouseDClick(c->ArbreChamps()->viewport(), Qt::LeftButton, {}, p);
+            }
+        insere = e->Editeur()->document()->findBlockByNumber(1).text();
+        QTest::mouseClick(e->BoutonValider(), Qt::LeftButton);
+        EXPECT_FALSE(e->isVisible()) << e->Etat().Message.toStdString();
+        const int r = e->result();
+        e->hide();
+        return r;
+    };
+    QString fichier, script;
+    FEtape = [&](TFConcepteur* f) {
+        f->Action(U("mniScript"))->trigger();
+        fichier = f->Concepteur()->Fichier();
+        script = f->Concepteur()->Modele()->Script;
+        QApplication::setActiveWindow(f);
+        QTest::keyClick(f, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(f->Enregistre());
+        f->close();
+    };
+    const TxDocumentRendu* avant = a->Document();
+    QTest::mouseClick(a->Bouton(U("modifier")), Qt::LeftButton);
+    FEtape = nullptr;
+    FAutre = nullptr;
+    EXPECT_EQ(insere, U("Premier = Autres.CODE"));
+    ASSERT_NE(a->Document(), avant);
+    // saved with the field, and the preview run again on it without a refusal
+    EXPECT_TRUE(script.contains(U("Premier = Autres.CODE"))) << script.toStdString();
+    const std::unique_ptr<TxModele> m = LireModele(fichier);
+    EXPECT_TRUE(m->Script.contains(U("Premier = Autres.CODE"))) << fichier.toStdString() << " / "
+                                                                     << a->FichierModele().toStdString();
+    EXPECT_FALSE(a->Document()->Pages.empty());
 }
 
 } // namespace

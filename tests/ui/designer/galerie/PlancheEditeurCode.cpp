@@ -156,7 +156,6 @@ std::function<void()> PlancheRecherche(TxVue* vue, bool)
         c.setPosition(0);
         f->Editeur()->setTextCursor(c);
         f->SaisieRecherche()->SetTexte(QStringLiteral("Imprimer"));
-        f->Rechercher(true, false);
     });
 }
 
