@@ -576,6 +576,8 @@ void TFEditeurCode::Construire()
     FListe->setFrameShape(QFrame::NoFrame);
     FListe->setFocusPolicy(Qt::NoFocus);
     FListe->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Colorer(FListe, Rgb(255, 255, 255));
+    Colorer(FListe->viewport(), Rgb(255, 255, 255));
     FListe->setUniformItemSizes(true);
     FListe->setItemDelegate(new TxDelegueListe(FListe, &FPropositions));
     ll->addWidget(FListe);
