@@ -932,4 +932,44 @@ TEST_F(EditeurCodeEssai, ChampGlisseDuCadreSeulement)
     });
 }
 
+TEST_F(EditeurCodeEssai, ListeDeDixRangsTenueDansLaFenetre)
+{
+    Script([&](TFEditeurCode* f) {
+        TxDictionnaire d = Dictionnaire();
+        for (int i = 0; i < 23; ++i)
+            d.Racines[1].Feuilles << TxFeuille{QStringLiteral("CHAMP_%1").arg(i, 2, 10, QChar(u'0')), {}, scTexte,
+                                               QStringLiteral("Fac.CHAMP_%1").arg(i, 2, 10, QChar(u'0'))};
+        f->Cadre()->Charger(d);
+        QPlainTextEdit* e = f->Editeur();
+        QStringList lignes;
+        for (int i = 0; i < 80; ++i)
+            lignes << QStringLiteral("x%1 = 1").arg(i);
+        // near the bottom and far right: above the word, inside the window
+        Charger(f, lignes.join(u'\n') + u'\n' + QString(60, u' ') + U("y = Fac."));
+        e->moveCursor(QTextCursor::End);
+        e->ensureCursorVisible();
+        QCoreApplication::processEvents();
+        QTest::keyClick(e, Qt::Key_Space, Qt::ControlModifier);
+        ASSERT_TRUE(f->ListeVisible());
+        ASSERT_GE(f->Propositions().size(), 25);
+        const double s = EchelleControle(f);
+        EXPECT_EQ(f->CadreListe()->height(), qRound(26 * s) * 10 + 2 + qRound(4 * s));
+        const QPoint mot = e->viewport()->mapTo(f, e->cursorRect().topLeft());
+        EXPECT_LT(f->CadreListe()->geometry().bottom(), mot.y());
+        EXPECT_LE(f->CadreListe()->geometry().right(), f->width() - 1);
+        EXPECT_GE(f->CadreListe()->x(), 0);
+        // Page suivante stops on the last row, Haut on the first
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(e, Qt::Key_PageDown);
+        EXPECT_EQ(f->Liste()->currentRow(), f->Liste()->count() - 1);
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(e, Qt::Key_PageUp);
+        QTest::keyClick(e, Qt::Key_Up);
+        EXPECT_EQ(f->Liste()->currentRow(), 0);
+        QTest::keyClick(e, Qt::Key_Escape);
+        EXPECT_FALSE(f->ListeVisible());
+        EXPECT_TRUE(f->isVisible());
+    });
+}
+
 } // namespace
