@@ -233,6 +233,10 @@ private:
     QString ChoisirFichier(bool exporter, const QString& propose);
     void OuvrirListeDifferee();
     void OuvrirScriptDiffere();
+    // The script and formula editor (ConcepteurScript.cpp)
+    void OuvrirScript(int32_t ligne);
+    void OuvrirFormule(report::TxRefZone ref);
+    void NouvelleFormule(const report::TxPointMm& p);
 
     void OuvrirEnPlace(const report::TxRectMm& rect, const report::TxStyle& style, const QString& texte);
     void AjusterEditeur();

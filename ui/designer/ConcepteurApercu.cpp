@@ -302,7 +302,7 @@ void TFConcepteur::ApercuDoubleClicPage(int32_t page, double x, double y)
         return;
     TxEvenement e;
     if (EvenementAuPoint(FDocApercu.get(), page, x, y, e) && LigneEvenement(e) > 0)
-        ABrancher(T("Script"));
+        OuvrirScript(LigneEvenement(e));
 }
 
 } // namespace zov

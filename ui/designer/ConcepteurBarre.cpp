@@ -298,7 +298,7 @@ void TFConcepteur::ConstruireBarre()
     FBarre->DefinirClic(QStringLiteral("annuler"), [this] { AnnulerModification(); });
     FBarre->DefinirClic(QStringLiteral("retablir"), [this] { RetablirModification(); });
     FBarre->DefinirClic(QStringLiteral("verrou"), [this] { BasculerVerrou(); });
-    FBarre->DefinirClic(QStringLiteral("script"), [this] { ABrancher(T("Script")); });
+    FBarre->DefinirClic(QStringLiteral("script"), [this] { OuvrirScript(0); });
 
     FPolices = new QComboBox;
     FPolices->setObjectName(QStringLiteral("polices"));
@@ -483,7 +483,7 @@ void TFConcepteur::ConstruireMenus()
     Entree(v, "mniCodeBarre", T("Code-barres…"), brancher("Code-barres…"));
     Entree(v, "mniAlignement", T("Alignement…"), brancher("Alignement…"));
     v->addSeparator();
-    Entree(v, "mniScript", T("Script"), brancher("Script"), QKeySequence(Qt::CTRL | Qt::Key_F12));
+    Entree(v, "mniScript", T("Script"), [this] { OuvrirScript(0); }, QKeySequence(Qt::CTRL | Qt::Key_F12));
     for (QMenu* m : {p, e, a, v})
         for (QAction* x : m->actions())
             addAction(x);

@@ -450,8 +450,8 @@ void TFConcepteur::Apercu()
     SousModale([this] {
         Tenter([this] {
             TFApercu::MontrerConception([this] { return FConcepteur->Texte(); }, FContexte,
-                                        [this](int32_t) {
-                                            ABrancher(T("Script"));
+                                        [this](int32_t ligne) {
+                                            OuvrirScript(ligne);
                                             return false;
                                         },
                                         this);
@@ -554,7 +554,7 @@ void TFConcepteur::OuvrirScriptDiffere()
     const int32_t ligne = FLigneAOuvrir;
     FLigneAOuvrir = 0;
     if (ligne > 0 && FConcepteur && !FDetruit)
-        ABrancher(T("Script"));
+        OuvrirScript(ligne);
 }
 
 void TFConcepteur::resizeEvent(QResizeEvent* e)

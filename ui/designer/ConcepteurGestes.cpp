@@ -95,7 +95,10 @@ void TFConcepteur::PoserFormuleOuImage(const TxPointMm& p)
                         false);
         return;
     }
-    ABrancher(outil == otFormule ? T("Éditeur de formule") : T("Choix de l'image"));
+    if (outil == otFormule)
+        NouvelleFormule(p);
+    else
+        ABrancher(T("Choix de l'image"));
     if (FOutil == outil)
         ChoisirOutil(OutilRestant(outil));
 }
@@ -290,7 +293,7 @@ void TFConcepteur::ClicDroitPage(const TxPointMm& p)
         break;
     case szChamp:
     case szFormule:
-        ABrancher(T("Éditeur de formule"));
+        OuvrirFormule(z);
         break;
     case szLigne:
     case szCadre:

@@ -15,6 +15,8 @@
 #include "tests/ui/impression/ImprimantesEssai.h"
 #include "tests/ui/shell/FenetrePrincipaleEssai.h"
 #include "ui/designer/Concepteur.h"
+#include "ui/designer/CadreDictionnaire.h"
+#include "ui/designer/EditeurCode.h"
 #include "ui/designer/Parametrages.h"
 #include "ui/impression/Apercu.h"
 #include "ui/impression/BarreEdition.h"
@@ -26,6 +28,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QPointer>
 #include <QTest>
 #include <QTreeWidget>
@@ -52,6 +56,7 @@ protected:
     std::function<void(TFConcepteur*)> FEtape;
     std::function<void(TFParametrages*)> FListe;
     std::function<int(QDialog*)> FLibelle;
+    std::function<int(QDialog*)> FAutre; // -1: not its window
     QVector<int> FReponses;
     QStringList FQuestions;
 
@@ -118,6 +123,9 @@ protected:
         }
         if (d->objectName() == U("libelle") && FLibelle)
             return FLibelle(d);
+        if (FAutre)
+            if (const int r = FAutre(d); r >= 0)
+                return r;
         QString t;
         for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
             t += e->Texte();
@@ -301,6 +309,186 @@ TEST_F(ConcepteurBoutEnBout, TexteTapeEnregistrePuisImprime)
     QTest::mouseClick(a->Bouton(U("modifier")), Qt::LeftButton);
     FEtape = nullptr;
     EXPECT_TRUE(present);
+}
+
+// The script changed in its editor from the designer, applied and saved:
+// the preview prints the change. The script editor reopens maximised when
+// left so; the formula editor keeps its own placement.
+TEST_F(ConcepteurBoutEnBout, ScriptModifieDansLEditeurPuisImprime)
+{
+    TFEditeurCode::OublierPlacements();
+    TxVueFichier* liste = ListeDesClients();
+    ASSERT_TRUE(liste);
+    TFApercu* a = Imprimer(liste);
+    ASSERT_TRUE(a);
+    ASSERT_TRUE(a->Bouton(U("modifier")));
+    const auto compter = [](const TxDocumentRendu* d, const QString& texte) {
+        int n = 0;
+        for (const auto& page : d->Pages)
+            for (const TxPrimitive& p : page->Primitives)
+                n += p.Sorte == spTexte && p.Texte == texte;
+        return n;
+    };
+    const TxDocumentRendu* document = a->Document();
+    const int avant = compter(document, U("Liste des clients"));
+    ASSERT_GT(avant, 0);
+    std::function<void(TFEditeurCode*)> edition;
+    int editeurs = 0;
+    FAutre = [&](QDialog* d) {
+        auto* e = dynamic_cast<TFEditeurCode*>(d);
+        if (!e)
+            return -1;
+        ++editeurs;
+        e->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(e));
+        QCoreApplication::processEvents();
+        if (edition)
+            edition(e);
+        const int r = e->result();
+        e->hide();
+        return r;
+    };
+    QString script;
+    FEtape = [&](TFConcepteur* f) {
+        edition = [&](TFEditeurCode* e) {
+            EXPECT_EQ(e->Titre(), U("Script d'édition"));
+            EXPECT_TRUE(e->BoutonOrigine()->isEnabled());
+            e->Editeur()->moveCursor(QTextCursor::End);
+            QTest::keyClick(e->Editeur(), Qt::Key_Return);
+            QTest::keyClicks(e->Editeur(), U("Imprimer Entete"));
+            QTest::mouseClick(e->BoutonValider(), Qt::LeftButton);
+            EXPECT_FALSE(e->isVisible());
+        };
+        QTest::keyClick(f, Qt::Key_F12, Qt::ControlModifier);
+        script = f->Concepteur()->Modele()->Script;
+        QApplication::setActiveWindow(f);
+        QTest::keyClick(f, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(f->Enregistre());
+        f->close();
+    };
+    QTest::mouseClick(a->Bouton(U("modifier")), Qt::LeftButton);
+    EXPECT_EQ(editeurs, 1);
+    EXPECT_TRUE(FQuestions.isEmpty()) << FQuestions.join(U(" | ")).toStdString();
+    // a template with a factory script: the change is marked
+    EXPECT_TRUE(script.startsWith(U("' Script modifié\n"))) << script.toStdString();
+    EXPECT_TRUE(script.endsWith(U("Imprimer Entete"))) << script.toStdString();
+    ASSERT_NE(a->Document(), document);
+    EXPECT_EQ(compter(a->Document(), U("Liste des clients")), avant + 1);
+
+    // placements: the script editor left maximised, the formula editor its own
+    bool scriptMaximise = false, formuleMaximisee = true;
+    FEtape = [&](TFConcepteur* f) {
+        edition = [&](TFEditeurCode* e) {
+            e->showMaximized();
+            QCoreApplication::processEvents();
+            QTest::mouseClick(e->BoutonAnnuler(), Qt::LeftButton);
+        };
+        f->Action(U("mniScript"))->trigger();
+        edition = [&](TFEditeurCode* e) {
+            scriptMaximise = e->windowState() & Qt::WindowMaximized;
+            QTest::mouseClick(e->BoutonAnnuler(), Qt::LeftButton);
+        };
+        f->Action(U("mniScript"))->trigger();
+        edition = [&](TFEditeurCode* e) {
+            formuleMaximisee = e->windowState() & Qt::WindowMaximized;
+            EXPECT_EQ(e->Titre(), U("Formule de calcul"));
+            QTest::mouseClick(e->BoutonAnnuler(), Qt::LeftButton);
+        };
+        QApplication::setActiveWindow(f);
+        TxConcepteur* c = f->Concepteur();
+        f->Barre()->Cliquer(U("formule"));
+        ASSERT_EQ(f->Outil(), otFormule);
+        const QPoint p(f->Ecran().VersPxX(c->Modele()->MargeGauche + 120), f->Ecran().VersPxY(c->YBloc(0) + 1));
+        QTest::mouseClick(f->Page(), Qt::LeftButton, {}, p);
+        edition = nullptr;
+        f->close();
+    };
+    QTest::mouseClick(a->Bouton(U("modifier")), Qt::LeftButton);
+    FEtape = nullptr;
+    FAutre = nullptr;
+    EXPECT_EQ(editeurs, 4);
+    EXPECT_TRUE(scriptMaximise);
+    EXPECT_FALSE(formuleMaximisee);
+    TFEditeurCode::OublierPlacements();
+}
+
+// A list declared in the script editor gets its fields in the frame after
+// the check; one inserted by double-click is applied, saved and run.
+TEST_F(ConcepteurBoutEnBout, ChampDUneListeDeclareeInsereDuCadrePuisImprime)
+{
+    TxVueFichier* liste = ListeDesClients();
+    ASSERT_TRUE(liste);
+    TFApercu* a = Imprimer(liste);
+    ASSERT_TRUE(a);
+    QString insere;
+    FAutre = [&](QDialog* d) {
+        auto* e = dynamic_cast<TFEditeurCode*>(d);
+        if (!e)
+            return -1;
+        e->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(e));
+        e->Editeur()->moveCursor(QTextCursor::Start);
+        QTest::keyClicks(e->Editeur(), U("Autres = Liste \"TIERS\""));
+        QTest::keyClick(e->Editeur(), Qt::Key_Return);
+        QTest::keyClicks(e->Editeur(), U("Premier = "));
+        QTest::keyClick(e->Editeur(), Qt::Key_Return);
+        QTest::keyClick(e->Editeur(), Qt::Key_Up);
+        QTest::keyClick(e->Editeur(), Qt::Key_End);
+        // the check 400 ms after typing stops rebuilds the frame
+        EXPECT_TRUE(test::Attendre([e] {
+            const TFCadreDictionnaire* c = e->Cadre();
+            for (const TxRacine& r : c->Dictionnaire().Racines)
+                if (r.Variable == U("Autres") && !r.Feuilles.isEmpty())
+                    return true;
+            return false;
+        }, 3000));
+        TFCadreDictionnaire* c = e->Cadre();
+        int racine = -1;
+        for (int i = 0; i < c->Dictionnaire().Racines.size(); ++i)
+            if (c->Dictionnaire().Racines[i].Variable == U("Autres"))
+                racine = i;
+        c->ChoisirRacine(racine);
+        QStringList champs;
+        for (int i = 0; i < c->ArbreChamps()->count(); ++i)
+            champs << c->TexteInsertion(i);
+        EXPECT_TRUE(champs.contains(U("Autres.CODE"))) << champs.join(U(" ")).toStdString();
+        for (int i = 0; i < c->ArbreChamps()->count(); ++i)
+            if (c->TexteInsertion(i) == U("Autres.CODE")) {
+                QCoreApplication::processEvents();
+                c->ArbreChamps()->scrollToItem(c->ArbreChamps()->item(i));
+                const QPoint p = c->ArbreChamps()->visualItemRect(c->ArbreChamps()->item(i)).center();
+                QTest::mouseClick(c->ArbreChamps()->viewport(), Qt::LeftButton, {}, p);
+                QTest::mouseDClick(c->ArbreChamps()->viewport(), Qt::LeftButton, {}, p);
+            }
+        insere = e->Editeur()->document()->findBlockByNumber(1).text();
+        QTest::mouseClick(e->BoutonValider(), Qt::LeftButton);
+        EXPECT_FALSE(e->isVisible()) << e->Etat().Message.toStdString();
+        const int r = e->result();
+        e->hide();
+        return r;
+    };
+    QString fichier, script;
+    FEtape = [&](TFConcepteur* f) {
+        f->Action(U("mniScript"))->trigger();
+        fichier = f->Concepteur()->Fichier();
+        script = f->Concepteur()->Modele()->Script;
+        QApplication::setActiveWindow(f);
+        QTest::keyClick(f, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(f->Enregistre());
+        f->close();
+    };
+    const TxDocumentRendu* avant = a->Document();
+    QTest::mouseClick(a->Bouton(U("modifier")), Qt::LeftButton);
+    FEtape = nullptr;
+    FAutre = nullptr;
+    EXPECT_EQ(insere, U("Premier = Autres.CODE"));
+    ASSERT_NE(a->Document(), avant);
+    // saved with the field, and the preview run again on it without a refusal
+    EXPECT_TRUE(script.contains(U("Premier = Autres.CODE"))) << script.toStdString();
+    const std::unique_ptr<TxModele> m = LireModele(fichier);
+    EXPECT_TRUE(m->Script.contains(U("Premier = Autres.CODE"))) << fichier.toStdString() << " / "
+                                                                     << a->FichierModele().toStdString();
+    EXPECT_FALSE(a->Document()->Pages.empty());
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "tests/ui/impression/ImprimantesEssai.h"
 #include "ui/designer/Concepteur.h"
+#include "ui/designer/EditeurCode.h"
 #include "ui/designer/Libelle.h"
 #include "ui/designer/Parametrages.h"
 #include "ui/designer/Versions.h"
@@ -135,6 +136,10 @@ protected:
             l->hide();
             return l->result();
         }
+        if (auto* e = dynamic_cast<TFEditeurCode*>(d)) {
+            FEditeurs << e->Titre();
+            return mrCancel;
+        }
         if (auto* v = dynamic_cast<TFVersions*>(d); v && FVersionsEtape) {
             v->show();
             FVersionsEtape(v);
@@ -166,6 +171,7 @@ protected:
     std::function<void(TFParametrages*)> FListe;
     QVector<int> FReponses;
     QStringList FQuestions;
+    QStringList FEditeurs; // the script and formula editors opened
 };
 
 TEST_F(ConcepteurEssai, NouveauParametrageVierge)
@@ -787,15 +793,20 @@ TEST_F(ConcepteurEssai, GestesSurPlusieursZonesEtBlocs)
         EXPECT_NE(cadre(0)->Lien, 0);
         EXPECT_EQ(cadre(0)->Lien, cadre(2)->Lien);
         EXPECT_NEAR(cadre(2)->Y + cadre(2)->Hauteur, 15, 1e-9);
-        // formula and image tools: outside every block said; inside, their editor's seam, tool back
+        // formula and image tools: outside every block said; inside, the formula editor or the
+        // image's seam, tool back
         for (const auto& [outil, hors] : {std::pair{otFormule, "Cliquez dans un bloc pour y poser une formule."},
                                           std::pair{otImage, "Cliquez dans un bloc pour y poser une image."}}) {
             f->ChoisirOutil(outil);
             QTest::mouseClick(page, Qt::LeftButton, {}, pt(2, 10, 30));
             EXPECT_EQ(f->TexteMessage(), U(hors));
             EXPECT_EQ(f->Outil(), outil);
+            FEditeurs.clear();
             QTest::mouseClick(page, Qt::LeftButton, {}, pt(1, 10, 5));
-            EXPECT_TRUE(f->TexteMessage().endsWith(U("» à brancher."))) << f->TexteMessage().toStdString();
+            if (outil == otFormule)
+                EXPECT_EQ(FEditeurs, QStringList{U("Formule de calcul")});
+            else
+                EXPECT_TRUE(f->TexteMessage().endsWith(U("» à brancher."))) << f->TexteMessage().toStdString();
             EXPECT_EQ(f->Outil(), otSelection);
         }
         FReponses = {mrNo};
