@@ -294,7 +294,7 @@ void TFConcepteur::ClicDroitPage(const TxPointMm& p)
         break;
     case szLigne:
     case szCadre:
-        ABrancher(T("Propriétés du trait"));
+        ModifierTrait(z);
         break;
     case szImage:
         ABrancher(T("Changer le fichier de l'image…"));
