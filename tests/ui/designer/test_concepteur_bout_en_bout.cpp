@@ -15,6 +15,9 @@
 #include "tests/ui/impression/ImprimantesEssai.h"
 #include "tests/ui/shell/FenetrePrincipaleEssai.h"
 #include "ui/designer/Concepteur.h"
+#include "ui/designer/PaletteAlignement.h"
+#include "ui/designer/PaletteCodeBarre.h"
+#include "ui/designer/PaletteDonnees.h"
 #include "ui/designer/Parametrages.h"
 #include "ui/impression/Apercu.h"
 #include "ui/impression/BarreEdition.h"
@@ -23,6 +26,9 @@
 #include "ui/shell/Shell.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QRadioButton>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -52,6 +58,7 @@ protected:
     std::function<void(TFConcepteur*)> FEtape;
     std::function<void(TFParametrages*)> FListe;
     std::function<int(QDialog*)> FLibelle;
+    std::function<int(QDialog*)> FMiseEnPage;
     QVector<int> FReponses;
     QStringList FQuestions;
 
@@ -118,6 +125,8 @@ protected:
         }
         if (d->objectName() == U("libelle") && FLibelle)
             return FLibelle(d);
+        if (d->objectName() == U("MiseEnPage") && FMiseEnPage)
+            return FMiseEnPage(d);
         QString t;
         for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
             t += e->Texte();
@@ -301,6 +310,67 @@ TEST_F(ConcepteurBoutEnBout, TexteTapeEnregistrePuisImprime)
     QTest::mouseClick(a->Bouton(U("modifier")), Qt::LeftButton);
     FEtape = nullptr;
     EXPECT_TRUE(present);
+}
+
+TEST_F(ConcepteurBoutEnBout, PalettesPuisMiseEnPageEnregistreeEtImprimee)
+{
+    TxVueFichier* liste = ListeDesClients();
+    ASSERT_TRUE(liste);
+    TFApercu* a = Imprimer(liste);
+    ASSERT_TRUE(a);
+    ASSERT_TRUE(a->Bouton(U("modifier")));
+    FMiseEnPage = [](QDialog* d) {
+        d->setModal(true);
+        d->show();
+        d->findChild<QComboBox*>(U("ListeFormat"))->setCurrentIndex(1);
+        d->findChild<QRadioButton*>(U("BoutonPaysage"))->click();
+        QTest::mouseClick(d->findChild<TZov_Bouton*>(U("BoutonValider")), Qt::LeftButton);
+        return d->result();
+    };
+    FEtape = [&](TFConcepteur* f) {
+        // the field tool, "Alignement…" and "Code-barres…" open their palettes
+        f->Barre()->Cliquer(U("rubrique"));
+        ASSERT_TRUE(f->PaletteDonnees());
+        EXPECT_TRUE(f->PaletteDonnees()->isVisible());
+        EXPECT_GT(f->PaletteDonnees()->ListeTables()->count(), 0);
+        f->Action(U("mniAlignement"))->trigger();
+        ASSERT_TRUE(f->PaletteAlignement());
+        EXPECT_TRUE(f->PaletteAlignement()->isVisible());
+        f->Action(U("mniCodeBarre"))->trigger();
+        ASSERT_TRUE(f->PaletteCodeBarre());
+        EXPECT_TRUE(f->PaletteCodeBarre()->isVisible());
+        EXPECT_FALSE(f->TexteMessage().contains(U("à brancher"))) << f->TexteMessage().toStdString();
+        f->Action(U("mniMiseEnPage"))->trigger();
+        EXPECT_EQ(f->Concepteur()->Entete().LargeurPage, 210);
+        EXPECT_EQ(f->Concepteur()->Entete().HauteurPage, 148);
+        // the palettes come back after the modal step
+        EXPECT_TRUE(f->PaletteAlignement()->isVisible());
+        QTest::keyClick(f, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(f->Enregistre());
+        f->close();
+    };
+    QTest::mouseClick(a->Bouton(U("modifier")), Qt::LeftButton);
+    ASSERT_TRUE(a->Document());
+    EXPECT_EQ(a->Document()->LargeurPage, 210);
+    EXPECT_EQ(a->Document()->HauteurPage, 148);
+
+    // reopened, the dialog shows A5 landscape
+    QString format;
+    bool paysage = false;
+    FMiseEnPage = [&](QDialog* d) {
+        format = d->findChild<QComboBox*>(U("ListeFormat"))->currentText();
+        paysage = d->findChild<QRadioButton*>(U("BoutonPaysage"))->isChecked();
+        return int(mrCancel);
+    };
+    FEtape = [](TFConcepteur* f) {
+        f->Action(U("mniMiseEnPage"))->trigger();
+        f->close();
+    };
+    QTest::mouseClick(a->Bouton(U("modifier")), Qt::LeftButton);
+    FEtape = nullptr;
+    FMiseEnPage = nullptr;
+    EXPECT_EQ(format, U("A5"));
+    EXPECT_TRUE(paysage);
 }
 
 } // namespace
