@@ -208,7 +208,9 @@ QString CheminRelatif(const QString& chemin, const QString& base)
 int ComparerNoms(const QString& a, const QString& b)
 {
     thread_local const QCollator collateur = [] {
-        QCollator c;
+        // the C locale's collation has no numeric mode: the program's own language then
+        const QLocale l = QLocale::system().language() == QLocale::C ? QLocale(QLocale::French) : QLocale::system();
+        QCollator c(l);
         c.setNumericMode(true);
         c.setCaseSensitivity(Qt::CaseInsensitive);
         return c;

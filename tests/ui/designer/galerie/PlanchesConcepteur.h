@@ -1,0 +1,20 @@
+#pragma once
+// What the designer's gallery sheets share.
+#include "ui/designer/Concepteur.h"
+
+#include <QPixmap>
+
+#include <functional>
+
+namespace zov {
+class TxVue;
+}
+
+namespace zov::test {
+
+// The factory invoice at 100 %, a step run on the shown window before its
+// picture is taken; the step may draw over the picture (a popup).
+std::function<void()> PlancheGeste(TxVue* vue, const std::function<void(TFConcepteur*)>& etape,
+                                   const std::function<void(TFConcepteur*, QPixmap&)>& dessus = {});
+
+} // namespace zov::test
