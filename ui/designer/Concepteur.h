@@ -218,6 +218,10 @@ public:
     void ActualiserPalettes();
     void ModifierTrait(report::TxRefZone ref);
     void MiseEnPage();
+    // The image picker: a new zone where the image tool clicked, or
+    // another file for the selected image zone.
+    void PoserImage(const report::TxPointMm& p);
+    void ChangerImage(report::TxRefZone ref);
 
     // Tests: the file of the import (exporter false) or export dialog; "" gives up.
     static inline std::function<QString(QWidget* parent, bool exporter, const QString& propose)> SurChoisirFichier;

@@ -95,7 +95,11 @@ void TFConcepteur::PoserFormuleOuImage(const TxPointMm& p)
                         false);
         return;
     }
-    ABrancher(outil == otFormule ? T("Éditeur de formule") : T("Choix de l'image"));
+    if (outil == otImage) {
+        PoserImage(p);
+        return;
+    }
+    ABrancher(T("Éditeur de formule"));
     if (FOutil == outil)
         ChoisirOutil(OutilRestant(outil));
 }
@@ -297,7 +301,7 @@ void TFConcepteur::ClicDroitPage(const TxPointMm& p)
         ModifierTrait(z);
         break;
     case szImage:
-        ABrancher(T("Changer le fichier de l'image…"));
+        ChangerImage(z);
         break;
     default:
         break;

@@ -3,6 +3,7 @@
 // template or the selection, hidden during a modal step.
 #include "ui/designer/BoiteConcepteur.h"
 #include "ui/designer/Concepteur.h"
+#include "ui/designer/Images.h"
 #include "ui/designer/MiseEnPage.h"
 #include "ui/designer/PaletteAlignement.h"
 #include "ui/designer/PaletteCodeBarre.h"
@@ -11,6 +12,7 @@
 
 #include "core/Langue.h"
 #include "report/language/Valeur.h"
+#include "report/preview/Peintre.h"
 #include "ui/impression/BarreEdition.h"
 
 #include <QMenuBar>
@@ -134,6 +136,37 @@ QVector<QWidget*> TFConcepteur::CacherPalettes()
 void TFConcepteur::ModifierTrait(TxRefZone ref)
 {
     Tenter([this, ref] { SousModale([this, ref] { TFProprietesTrait::Modifier(FConcepteur.get(), ref); }); });
+}
+
+void TFConcepteur::PoserImage(const TxPointMm& p)
+{
+    const int32_t b = FConcepteur->BlocSous(p.Y);
+    const double x = FConcepteur->Accrocher(p.X - FConcepteur->Modele()->MargeGauche);
+    const double y = b >= 0 ? FConcepteur->Accrocher(p.Y - FConcepteur->YBloc(b)) : 0;
+    bool ok = false;
+    QString fichier;
+    Tenter([&] { SousModale([&] { ok = TFImages::Choisir(DossierImages(), {}, fichier); }); });
+    if (FOutil == otImage)
+        ChoisirOutil(otSelection);
+    if (!ok)
+        return;
+    ViderCacheImages();
+    Tenter([&] { FConcepteur->AjouterImageFichier(b, x, y, 0, 0, fichier); });
+}
+
+void TFConcepteur::ChangerImage(TxRefZone ref)
+{
+    const TxZone* z = FConcepteur->Zone(ref);
+    if (!z || z->Sorte != szImage || FConcepteur->Selection().size() != 1)
+        return;
+    const QString actuel = z->Fichier;
+    bool ok = false;
+    QString fichier;
+    Tenter([&] { SousModale([&] { ok = TFImages::Choisir(DossierImages(), actuel, fichier); }); });
+    if (!ok)
+        return;
+    ViderCacheImages();
+    Tenter([&] { FConcepteur->DefinirImage(ref, fichier); });
 }
 
 void TFConcepteur::MiseEnPage()
