@@ -6,6 +6,7 @@
 #include "report/language/Valeur.h"
 #include "ui/designer/ReglesConcepteur.h"
 #include "ui/foundation/Theme.h"
+#include "ui/impression/FenetresEdition.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -300,10 +301,8 @@ TFPaletteAlignement::TFPaletteAlignement(QWidget* proprietaire) : QWidget(propri
     setObjectName(QStringLiteral("PaletteAlignement"));
     setWindowTitle(T("Alignement"));
     setAttribute(Qt::WA_DeleteOnClose, false);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    // light whatever the theme, as the designer it serves
+    HabillerFenetre(this, Hex(0xFFFFFF));
     FPlaces = PlacerAlignement(EchelleDe(this));
     FBoutons = new TxRangeeAlignement(this);
     FBoutons->setGeometry(0, 0, FPlaces.Largeur, FPlaces.Hauteur);

@@ -6,6 +6,7 @@
 #include "report/language/Valeur.h"
 #include "ui/designer/ReglesConcepteur.h"
 #include "ui/foundation/Theme.h"
+#include "ui/impression/FenetresEdition.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -136,10 +137,8 @@ TFPaletteCodeBarre::TFPaletteCodeBarre(QWidget* proprietaire) : QWidget(propriet
 {
     setObjectName(QStringLiteral("PaletteCodeBarre"));
     setWindowTitle(T("Codes-barres"));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    // light whatever the theme, as the designer it serves
+    HabillerFenetre(this, Hex(0xFFFFFF));
     const double k = std::max(1.0, PixelsParPouce(this) / 96.0);
     const auto K = [k](int v) { return ArrondiPair(v * k); };
     setFixedSize(K(300), K(132));

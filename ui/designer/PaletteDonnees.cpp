@@ -6,6 +6,7 @@
 #include "ui/designer/Concepteur.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Theme.h"
+#include "ui/impression/FenetresEdition.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -143,10 +144,8 @@ TFPaletteDonnees::TFPaletteDonnees(QWidget* proprietaire) : QWidget(proprietaire
 {
     setObjectName(QStringLiteral("PaletteDonnees"));
     setWindowTitle(T("Données"));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    // light whatever the theme, as the designer it serves
+    HabillerFenetre(this, Hex(0xFFFFFF));
     resize(260, 480);
 
     auto* colonne = new QVBoxLayout(this);

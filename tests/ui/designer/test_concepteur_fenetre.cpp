@@ -787,15 +787,20 @@ TEST_F(ConcepteurEssai, GestesSurPlusieursZonesEtBlocs)
         EXPECT_NE(cadre(0)->Lien, 0);
         EXPECT_EQ(cadre(0)->Lien, cadre(2)->Lien);
         EXPECT_NEAR(cadre(2)->Y + cadre(2)->Hauteur, 15, 1e-9);
-        // formula and image tools: outside every block said; inside, their editor's seam, tool back
+        // formula and image tools: outside every block said; inside, the formula's seam or the
+        // image picker (given up here: no zone), tool back
         for (const auto& [outil, hors] : {std::pair{otFormule, "Cliquez dans un bloc pour y poser une formule."},
                                           std::pair{otImage, "Cliquez dans un bloc pour y poser une image."}}) {
             f->ChoisirOutil(outil);
             QTest::mouseClick(page, Qt::LeftButton, {}, pt(2, 10, 30));
             EXPECT_EQ(f->TexteMessage(), U(hors));
             EXPECT_EQ(f->Outil(), outil);
+            const size_t avant = c->Modele()->Blocs[1]->Zones.size();
             QTest::mouseClick(page, Qt::LeftButton, {}, pt(1, 10, 5));
-            EXPECT_TRUE(f->TexteMessage().endsWith(U("» à brancher."))) << f->TexteMessage().toStdString();
+            if (outil == otFormule)
+                EXPECT_TRUE(f->TexteMessage().endsWith(U("» à brancher."))) << f->TexteMessage().toStdString();
+            else
+                EXPECT_EQ(c->Modele()->Blocs[1]->Zones.size(), avant);
             EXPECT_EQ(f->Outil(), otSelection);
         }
         FReponses = {mrNo};

@@ -28,6 +28,33 @@
 
 namespace zov::test {
 
+std::function<void()> PlancheDialogue(TxVue* vue, const std::function<void(QDialog*)>& etape,
+                                      const std::function<void()>& ouvrir)
+{
+    QPixmap image;
+    const auto avant = SurMontrerModal;
+    SurMontrerModal = [&](QDialog* d) {
+        d->setModal(true);
+        d->show();
+        QCoreApplication::processEvents();
+        if (etape)
+            etape(d);
+        QCoreApplication::processEvents();
+        image = d->grab();
+        d->hide();
+        return mrCancel;
+    };
+    try {
+        ouvrir();
+    } catch (const std::exception&) {
+    }
+    SurMontrerModal = avant;
+    auto* l = new QLabel(vue);
+    l->setPixmap(image);
+    l->resize(image.size());
+    return {};
+}
+
 namespace {
 
 using namespace report;
@@ -73,7 +100,11 @@ std::function<void()> PlanchePalettes(TxVue* vue, bool)
         f->MontrerPaletteAlignement();
         f->MontrerPaletteCodeBarre();
         c->DefinirSelection(texte.Valide() ? TxRefsZones{donnee, texte} : TxRefsZones{donnee});
-        if (QListWidget* champs = f->PaletteDonnees()->ListeChamps(); champs->count() > 1)
+        // the first table offering fields, its second field chosen
+        TFPaletteDonnees* donnees = f->PaletteDonnees();
+        for (int i = 0; i < donnees->ListeTables()->count() && donnees->ListeChamps()->count() == 0; ++i)
+            donnees->ChoisirRacine(i);
+        if (QListWidget* champs = donnees->ListeChamps(); champs->count() > 1)
             champs->setCurrentRow(1);
         QCoreApplication::processEvents();
     }, [](TFConcepteur* f, QPixmap& image) {
@@ -85,34 +116,6 @@ std::function<void()> PlanchePalettes(TxVue* vue, bool)
             if (w)
                 w->hide();
     });
-}
-
-// A dialog's picture, taken while the step has it shown.
-std::function<void()> PlancheDialogue(TxVue* vue, const std::function<void(QDialog*)>& etape,
-                                      const std::function<void()>& ouvrir)
-{
-    QPixmap image;
-    const auto avant = SurMontrerModal;
-    SurMontrerModal = [&](QDialog* d) {
-        d->setModal(true);
-        d->show();
-        QCoreApplication::processEvents();
-        if (etape)
-            etape(d);
-        QCoreApplication::processEvents();
-        image = d->grab();
-        d->hide();
-        return mrCancel;
-    };
-    try {
-        ouvrir();
-    } catch (const std::exception&) {
-    }
-    SurMontrerModal = avant;
-    auto* l = new QLabel(vue);
-    l->setPixmap(image);
-    l->resize(image.size());
-    return {};
 }
 
 const char* const ModeleEssai = "modele\n  type FACTURE\n  numero 1\n  libelle \"Essai\"\n  page A4 portrait\n"

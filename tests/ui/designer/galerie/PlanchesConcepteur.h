@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class QDialog;
+
 namespace zov {
 class TxVue;
 }
@@ -16,5 +18,10 @@ namespace zov::test {
 // picture is taken; the step may draw over the picture (a popup).
 std::function<void()> PlancheGeste(TxVue* vue, const std::function<void(TFConcepteur*)>& etape,
                                    const std::function<void(TFConcepteur*, QPixmap&)>& dessus = {});
+
+// A dialog's picture, taken while the step has it shown; "ouvrir" shows it
+// through its modal loop.
+std::function<void()> PlancheDialogue(TxVue* vue, const std::function<void(QDialog*)>& etape,
+                                      const std::function<void()>& ouvrir);
 
 } // namespace zov::test
