@@ -4,7 +4,8 @@
 // "Modifier"; with the installed template deleted, printing offers to
 // create one. Then a parametrage opened by Ctrl+O, saved under a new
 // label, is offered among the list's variants; a text typed on the page
-// and saved shows in the preview run again.
+// and saved shows in the preview run again; a picture chosen in the image
+// picker prints in its zone.
 #include "core/Connexion.h"
 #include "core/Session.h"
 #include "report/templates/Modele.h"
@@ -15,6 +16,7 @@
 #include "tests/ui/impression/ImprimantesEssai.h"
 #include "tests/ui/shell/FenetrePrincipaleEssai.h"
 #include "ui/designer/Concepteur.h"
+#include "ui/designer/Images.h"
 #include "ui/designer/PaletteAlignement.h"
 #include "ui/designer/PaletteCodeBarre.h"
 #include "ui/designer/PaletteDonnees.h"
@@ -31,6 +33,7 @@
 #include <QRadioButton>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -59,6 +62,7 @@ protected:
     std::function<void(TFParametrages*)> FListe;
     std::function<int(QDialog*)> FLibelle;
     std::function<int(QDialog*)> FMiseEnPage;
+    std::function<int(TFImages*)> FImages;
     QVector<int> FReponses;
     QStringList FQuestions;
 
@@ -87,6 +91,7 @@ protected:
     void TearDown() override
     {
         SurMontrerModal = nullptr;
+        TFImages::Oublier();
         // a preview takes its own menus with it: the list is read first
         QVector<QPointer<QWidget>> apercus;
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -127,6 +132,8 @@ protected:
             return FLibelle(d);
         if (d->objectName() == U("MiseEnPage") && FMiseEnPage)
             return FMiseEnPage(d);
+        if (auto* i = dynamic_cast<TFImages*>(d); i && FImages)
+            return FImages(i);
         QString t;
         for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
             t += e->Texte();
@@ -371,6 +378,61 @@ TEST_F(ConcepteurBoutEnBout, PalettesPuisMiseEnPageEnregistreeEtImprimee)
     FMiseEnPage = nullptr;
     EXPECT_EQ(format, U("A5"));
     EXPECT_TRUE(paysage);
+}
+
+TEST_F(ConcepteurBoutEnBout, ImageChoisieEnregistreePuisImprimee)
+{
+    TxVueFichier* liste = ListeDesClients();
+    ASSERT_TRUE(liste);
+    TFApercu* a = Imprimer(liste);
+    ASSERT_TRUE(a);
+    ASSERT_TRUE(a->Bouton(U("modifier")));
+    QString dossier, choisi;
+    FImages = [&](TFImages* i) {
+        i->setModal(true);
+        i->show();
+        QCoreApplication::processEvents();
+        dossier = i->Dossier();
+        // the picture made in the folder the picker opens on
+        QImage logo(40, 20, QImage::Format_RGB32);
+        logo.fill(QColor(0x2E, 0x7D, 0x5B));
+        EXPECT_TRUE(logo.save(dossier + U("/images/logo.png"), "PNG"));
+        i->Ouvrir(dossier + U("/images"), {});
+        for (int k = 0; k < i->Vue().size(); ++k)
+            if (i->Vue()[k].Nom == U("logo.png"))
+                i->Grille()->Choisir(k);
+        EXPECT_TRUE(i->Valider()->isEnabled());
+        QTest::mouseClick(i->Valider(), Qt::LeftButton);
+        return i->result();
+    };
+    FEtape = [&](TFConcepteur* f) {
+        TxConcepteur* c = f->Concepteur();
+        QDir().mkpath(f->DossierImages() + U("/images"));
+        f->Barre()->Cliquer(U("image"));
+        ASSERT_EQ(f->Outil(), otImage);
+        const size_t avant = c->Modele()->Blocs[0]->Zones.size();
+        const QPoint p(f->Ecran().VersPxX(c->Modele()->MargeGauche + 120), f->Ecran().VersPxY(c->YBloc(0) + 1));
+        QTest::mouseClick(f->Page(), Qt::LeftButton, {}, p);
+        ASSERT_EQ(c->Modele()->Blocs[0]->Zones.size(), avant + 1);
+        choisi = c->Modele()->Blocs[0]->Zones.back()->Fichier;
+        EXPECT_EQ(f->Outil(), otSelection);
+        // the designer active again once the picker is gone
+        test::Attendre([f] { return QApplication::activeWindow() == f; });
+        QTest::keyClick(f, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(f->Enregistre());
+        f->close();
+    };
+    QTest::mouseClick(a->Bouton(U("modifier")), Qt::LeftButton);
+    FEtape = nullptr;
+    FImages = nullptr;
+    EXPECT_EQ(choisi, U("images/logo.png")) << dossier.toStdString();
+    // saved: the preview runs again and paints the picture
+    ASSERT_TRUE(a->Document());
+    bool peinte = false;
+    for (const auto& page : a->Document()->Pages)
+        for (const TxPrimitive& pr : page->Primitives)
+            peinte = peinte || (pr.Sorte == spImage && pr.Fichier.endsWith(U("logo.png")) && pr.Largeur > 0);
+    EXPECT_TRUE(peinte);
 }
 
 } // namespace
