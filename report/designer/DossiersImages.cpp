@@ -12,6 +12,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <vector>
 
 namespace zov::report {
 
@@ -205,7 +206,9 @@ QString CheminRelatif(const QString& chemin, const QString& base)
     return QDir(pb).relativeFilePath(pc);
 }
 
-int ComparerNoms(const QString& a, const QString& b)
+namespace {
+
+const QCollator& Collateur()
 {
     thread_local const QCollator collateur = [] {
         // the C locale's collation has no numeric mode: the program's own language then
@@ -215,18 +218,44 @@ int ComparerNoms(const QString& a, const QString& b)
         c.setCaseSensitivity(Qt::CaseInsensitive);
         return c;
     }();
-    const int r = collateur.compare(a, b);
+    return collateur;
+}
+
+} // namespace
+
+int ComparerNoms(const QString& a, const QString& b)
+{
+    const int r = Collateur().compare(a, b);
     return r != 0 ? r : a.compare(b);
 }
 
 TxEntreesImages TrierEntrees(const TxEntreesImages& entrees)
 {
-    TxEntreesImages r = entrees;
-    std::stable_sort(r.begin(), r.end(), [](const TxEntreeImage& a, const TxEntreeImage& b) {
+    // each name's key made once, the entries moved once: a folder of
+    // thousands of files sorts as fast as its names
+    struct TxCle {
+        TxSorteEntree Sorte;
+        QCollatorSortKey Cle;
+        qsizetype Indice;
+    };
+    std::vector<TxCle> cles;
+    cles.reserve(size_t(entrees.size()));
+    const QCollator& c = Collateur();
+    for (qsizetype i = 0; i < entrees.size(); ++i)
+        cles.push_back({entrees[i].Sorte, c.sortKey(entrees[i].Nom), i});
+    std::sort(cles.begin(), cles.end(), [&](const TxCle& a, const TxCle& b) {
         if (a.Sorte != b.Sorte)
             return a.Sorte < b.Sorte;
-        return ComparerNoms(a.Nom, b.Nom) < 0;
+        const int r = a.Cle.compare(b.Cle);
+        if (r != 0)
+            return r < 0;
+        const int n = entrees[a.Indice].Nom.compare(entrees[b.Indice].Nom);
+        return n != 0 ? n < 0 : a.Indice < b.Indice;
     });
+    TxEntreesImages r;
+    r.reserve(entrees.size());
+    for (const TxCle& k : cles)
+        r.append(entrees[k.Indice]);
     return r;
 }
 

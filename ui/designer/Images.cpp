@@ -933,8 +933,8 @@ int TFImages::ProchaineMiniature()
     return ChercherAFaire(premier, dernier, debut, fin, [&](int i) {
         if (FVue[i].Sorte != seImage)
             return false;
-        QImage m;
-        return !cache.Lire(CleMiniature(FVue[i], cote), m);
+        // a look that leaves the order of the cache as it is
+        return !cache.Contient(CleMiniature(FVue[i], cote));
     });
 }
 

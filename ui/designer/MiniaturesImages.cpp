@@ -51,6 +51,12 @@ void TxCacheMiniatures::Poser(const QString& cle, const QImage& image)
     Reduire();
 }
 
+void TxCacheMiniatures::Vider()
+{
+    FValeurs.clear();
+    FOrdre.clear();
+}
+
 void TxCacheMiniatures::DefinirCapacite(int32_t capacite)
 {
     FCapacite = std::max(1, capacite);

@@ -33,6 +33,7 @@ public:
     int32_t Nombre() const { return int32_t(FValeurs.size()); }
     int32_t Capacite() const { return FCapacite; }
     void DefinirCapacite(int32_t capacite);
+    void Vider();
 
 private:
     void Toucher(const QString& cle);
