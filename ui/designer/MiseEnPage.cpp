@@ -3,6 +3,7 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "report/language/Valeur.h"
+#include "ui/designer/FenetrePied.h"
 #include "ui/designer/Pastilles.h"
 #include "ui/designer/ReglesConcepteur.h"
 #include "ui/foundation/Controles.h"
@@ -49,27 +50,17 @@ bool LireChamp(const QString& libelle, const QString& texte, double& valeur, QSt
     return false;
 }
 
-// The rule above the footer and the footer's tint.
-class TxFenetrePage : public TxFenetreDialogue {
+// Its checks asked before it closes with OK.
+class TxFenetrePage : public TxFenetrePied {
 public:
-    using TxFenetreDialogue::TxFenetreDialogue;
-    int Regle = 0;
+    using TxFenetrePied::TxFenetrePied;
     // Asked before the dialog closes with OK; false keeps it open.
     std::function<bool()> Verifier;
     void done(int resultat) override
     {
         if (resultat == mrOk && Verifier && !Verifier())
             return;
-        TxFenetreDialogue::done(resultat);
-    }
-
-protected:
-    void paintEvent(QPaintEvent* e) override
-    {
-        TxFenetreDialogue::paintEvent(e);
-        QPainter p(this);
-        p.fillRect(QRect(0, Regle, width(), 1), QColor(0xE4, 0xE8, 0xED));
-        p.fillRect(QRect(0, Regle + 1, width(), height() - Regle - 1), QColor(0xF4, 0xF6, 0xF8));
+        TxFenetrePied::done(resultat);
     }
 };
 

@@ -31,8 +31,8 @@ report::TxRefZone ZoneDeDonneesSeule(const report::TxConcepteur* concepteur);
 bool AccepteZoneImage(const report::TxFeuille& feuille);
 bool AccepteZoneDonnees(const report::TxFeuille& feuille);
 // The field given to the one selected zone; false with the reason (none
-// when no field is chosen). The
-// model's own refusals (ExReport) go to the reason too.
+// when no field is chosen). The model's own refusals (ExReport) go to the
+// reason too.
 bool DonnerChamp(report::TxConcepteur* concepteur, const report::TxFeuille* feuille, QString& message);
 QString TexteRacine(const report::TxRacine& racine);
 QString TexteFeuille(const report::TxFeuille& feuille);

@@ -3,6 +3,7 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "report/language/Valeur.h"
+#include "ui/designer/FenetrePied.h"
 #include "ui/designer/Pastilles.h"
 #include "ui/designer/ReglesConcepteur.h"
 #include "ui/foundation/Controles.h"
@@ -36,22 +37,6 @@ const TxCouleurTrait PalettesTrait[NombreCouleursTrait] = {
     {"Citron vert", 0x00FF00}, {"Cyan", 0x00FFFF}, {"Bleu", 0x0000FF}, {"Fuchsia", 0xFF00FF}};
 
 bool EstTrait(const TxZone* z) { return z && (z->Sorte == szLigne || z->Sorte == szCadre); }
-
-// The rule above the footer and the footer's tint.
-class TxFenetreTrait : public TxFenetreDialogue {
-public:
-    using TxFenetreDialogue::TxFenetreDialogue;
-    int Regle = 0;
-
-protected:
-    void paintEvent(QPaintEvent* e) override
-    {
-        TxFenetreDialogue::paintEvent(e);
-        QPainter p(this);
-        p.fillRect(QRect(0, Regle, width(), 1), QColor(0xE4, 0xE8, 0xED));
-        p.fillRect(QRect(0, Regle + 1, width(), height() - Regle - 1), QColor(0xF4, 0xF6, 0xF8));
-    }
-};
 
 QPixmap Pastille(int32_t couleur, int h)
 {
@@ -184,7 +169,7 @@ bool TFProprietesTrait::Modifier(TxConcepteur* c, TxRefZone ref)
         throw ExReport(T("Seuls un trait ou un cadre ont ces réglages"));
     const TxReglagesTrait avant = ReglagesDeZone(zone);
 
-    auto f = std::make_unique<TxFenetreTrait>(QApplication::activeWindow());
+    auto f = std::make_unique<TxFenetrePied>(QApplication::activeWindow());
     f->setObjectName(QStringLiteral("ProprietesTrait"));
     f->setWindowTitle(avant.EstCadre ? T("Cadre") : T("Trait"));
     HabillerFenetre(f.get(), Hex(0xFFFFFF));

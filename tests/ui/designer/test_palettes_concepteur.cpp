@@ -550,7 +550,6 @@ TEST_F(ProprietesTraitDialogue, AutreCouleurEtTroisChangements)
 TEST_F(ProprietesTraitDialogue, CadreLieSurTroisBlocs)
 {
     auto c = Charge();
-    const TxZonesEssai z = Zones(*c);
     const TxRefZone r = c->AjouterCadreSurBlocs(0, 2, 120, 35, 30, 10);
     const int32_t lien = c->Zone(r)->Lien;
     ASSERT_GT(lien, 0);
@@ -670,7 +669,6 @@ class MiseEnPageDialogue : public ProprietesTraitDialogue {};
 TEST_F(MiseEnPageDialogue, OuvertureEtOrientation)
 {
     auto c = Charge();
-    const TxZonesEssai z = Zones(*c);
     const auto texte = [](QDialog* d, const char* nom) { return d->findChild<QLineEdit*>(U(nom))->text(); };
     // 210.4 x 297.3 reads as A4, shows 210 and 297 and writes them
     TxEnteteModele e = c->Entete();
