@@ -1,6 +1,7 @@
 // The image picker's model without its window: paths, listings, mounted
 // file systems, places, breadcrumb, search and texts, on folders made by
 // each test and a mounts file of its own.
+#include "report/designer/CacheImages.h"
 #include "report/designer/DossiersImages.h"
 #include "report/designer/LieuxImages.h"
 #include "report/designer/TextesImages.h"
@@ -206,6 +207,59 @@ TEST(TextesImages, RechercheEtTextes)
     EXPECT_EQ(MessageValidation(i, bloquant), U("Cette image ne se lit pas : elle ne peut pas être choisie."));
     EXPECT_FALSE(EstChoisissable(i));
     EXPECT_EQ(ResumeEntrees(quatorze), U("14 images"));
+}
+
+TEST(CacheImages, PlusRecentsEtOrdreDuTravail)
+{
+    TxCacheRecent<QString> c(2);
+    QString lu;
+    c.Poser(U("A"), U("a"));
+    c.Poser(U("B"), U("b"));
+    EXPECT_TRUE(c.Lire(U("A"), lu));
+    c.Poser(U("C"), U("c"));
+    EXPECT_TRUE(c.Contient(U("A")));
+    EXPECT_FALSE(c.Contient(U("B")));
+    EXPECT_TRUE(c.Contient(U("C")));
+    // a failed picture: stored, read back empty
+    c.Poser(U("A"), QString());
+    EXPECT_TRUE(c.Lire(U("A"), lu));
+    EXPECT_TRUE(lu.isNull());
+    EXPECT_EQ(c.Nombre(), 2);
+    c.DefinirCapacite(1);
+    EXPECT_EQ(c.Nombre(), 1);
+    EXPECT_TRUE(c.Contient(U("A")));
+    EXPECT_EQ(CapaciteVoulue(0, 49), 400);
+    EXPECT_EQ(CapaciteVoulue(0, 199), 600);
+    EXPECT_EQ(CapaciteVoulue(5, 2), 400);
+    int debut = 0, fin = 0;
+    FenetrePrechargement(1000, 100, 149, 400, debut, fin);
+    EXPECT_EQ(debut, 50);
+    EXPECT_EQ(fin, 199);
+    QVector<int> vus;
+    EXPECT_EQ(ChercherAFaire(2, 3, 0, 5, [&](int i) {
+                  vus << i;
+                  return false;
+              }),
+              -1);
+    EXPECT_EQ(vus, (QVector<int>{2, 3, 4, 5, 0, 1}));
+}
+
+TEST(CacheImages, AjustementEtEchelleJpeg)
+{
+    EXPECT_EQ(RectAjuste(QRect(0, 0, 104, 104), 200, 100).size(), QSize(104, 52));
+    EXPECT_EQ(RectAjuste(QRect(0, 0, 104, 104), 40, 20).size(), QSize(80, 40));
+    EXPECT_TRUE(RectAjuste(QRect(0, 0, 104, 104), 0, 20).isEmpty());
+    const struct {
+        int L, H, Diviseur;
+    } jpeg[] = {{4000, 3000, 8}, {600, 450, 4}, {300, 225, 2}, {150, 112, 1}};
+    for (const auto& k : jpeg)
+        EXPECT_EQ(DiviseurJpeg(k.L, k.H, 104), k.Diviseur) << k.L;
+    // two names differing by case are two files, two thumbnails
+    TxEntreeImage a, b;
+    a.Chemin = U("/srv/images/Logo.png");
+    b.Chemin = U("/srv/images/logo.png");
+    EXPECT_NE(CleMiniature(a, 104), CleMiniature(b, 104));
+    EXPECT_NE(CleMiniature(a, 104), CleMiniature(a, 156));
 }
 
 } // namespace

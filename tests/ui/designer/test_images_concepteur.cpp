@@ -91,48 +91,8 @@ TEST(ImagesGeometrie, Disposition)
     EXPECT_TRUE(lignes[1].endsWith(u'…'));
 }
 
-TEST(Miniatures, CacheEtOrdreDuTravail)
-{
-    TxCacheMiniatures c(2);
-    QImage un(1, 1, QImage::Format_RGB32), lu;
-    c.Poser(U("A"), un);
-    c.Poser(U("B"), un);
-    EXPECT_TRUE(c.Lire(U("A"), lu));
-    c.Poser(U("C"), un);
-    EXPECT_TRUE(c.Contient(U("A")));
-    EXPECT_FALSE(c.Contient(U("B")));
-    EXPECT_TRUE(c.Contient(U("C")));
-    c.Poser(U("A"), QImage());
-    EXPECT_TRUE(c.Lire(U("A"), lu));
-    EXPECT_TRUE(lu.isNull());
-    EXPECT_EQ(c.Nombre(), 2);
-    EXPECT_EQ(CapaciteVoulue(0, 49), 400);
-    EXPECT_EQ(CapaciteVoulue(0, 199), 600);
-    EXPECT_EQ(CapaciteVoulue(5, 2), 400);
-    int debut = 0, fin = 0;
-    FenetrePrechargement(1000, 100, 149, 400, debut, fin);
-    EXPECT_EQ(debut, 50);
-    EXPECT_EQ(fin, 199);
-    QVector<int> vus;
-    EXPECT_EQ(ChercherAFaire(2, 3, 0, 5, [&](int i) {
-                  vus << i;
-                  return false;
-              }),
-              -1);
-    EXPECT_EQ(vus, (QVector<int>{2, 3, 4, 5, 0, 1}));
-}
-
 TEST(Miniatures, RenduEtChargement)
 {
-    EXPECT_EQ(RectAjuste(QRect(0, 0, 104, 104), 200, 100).size(), QSize(104, 52));
-    EXPECT_EQ(RectAjuste(QRect(0, 0, 104, 104), 40, 20).size(), QSize(80, 40));
-    EXPECT_TRUE(RectAjuste(QRect(0, 0, 104, 104), 0, 20).isEmpty());
-    const struct {
-        int L, H, Diviseur;
-    } jpeg[] = {{4000, 3000, 8}, {600, 450, 4}, {300, 225, 2}, {150, 112, 1}};
-    for (const auto& k : jpeg)
-        EXPECT_EQ(DiviseurJpeg(k.L, k.H, 104), k.Diviseur) << k.L;
-
     QTemporaryDir d;
     Image(d.filePath(U("transparent.png")), 20, 10, "PNG", QColor(0, 0, 0, 0));
     Image(d.filePath(U("photo.jpg")), 600, 450, "JPG");
