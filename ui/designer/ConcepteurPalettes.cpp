@@ -147,7 +147,7 @@ void TFConcepteur::PoserImage(const TxPointMm& p)
     QString fichier;
     Tenter([&] { SousModale([&] { ok = TFImages::Choisir(DossierImages(), {}, fichier); }); });
     if (FOutil == otImage)
-        ChoisirOutil(otSelection);
+        ChoisirOutil(OutilRestant(otImage));
     if (!ok)
         return;
     ViderCacheImages();
