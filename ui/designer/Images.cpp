@@ -1,7 +1,8 @@
 #include "ui/designer/Images.h"
 
-#include "ui/designer/MiniaturesImages.h"
 #include "report/templates/Catalogue.h"
+#include "ui/designer/BoiteConcepteur.h"
+#include "ui/designer/MiniaturesImages.h"
 #include "ui/designer/ReglesConcepteur.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dessin.h"
@@ -92,41 +93,13 @@ QString SansBlancsFinaux(QString s)
 }
 
 // A painted area whose painting and mouse are its window's.
-class TxPeint : public QWidget {
-public:
-    TxPeint(QWidget* parent, const char* nom) : QWidget(parent)
-    {
-        setObjectName(QString::fromLatin1(nom));
-        setMouseTracking(true);
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
-    std::function<void(QPainter&)> Peindre;
-    std::function<void(QMouseEvent*)> Appui, Deplacement;
-    std::function<void()> Sortie;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        if (Peindre)
-            Peindre(p);
-    }
-    void mousePressEvent(QMouseEvent* e) override
-    {
-        if (Appui)
-            Appui(e);
-    }
-    void mouseMoveEvent(QMouseEvent* e) override
-    {
-        if (Deplacement)
-            Deplacement(e);
-    }
-    void leaveEvent(QEvent*) override
-    {
-        if (Sortie)
-            Sortie();
-    }
-};
+// A painted box of the picker, named for the tests.
+TxBoiteConcepteur* Boite(QWidget* parent, const char* nom)
+{
+    auto* b = new TxBoiteConcepteur(parent);
+    b->setObjectName(QString::fromLatin1(nom));
+    return b;
+}
 
 } // namespace
 
@@ -668,8 +641,8 @@ TFImages::TFImages() : TxFenetreDialogue(QApplication::activeWindow())
     HabillerFenetre(this, T(Fond));
     FEchelle = std::max(0.5, PixelsParPouce(this) / 96.0);
     setMinimumSize(Mesurer(780, FEchelle), Mesurer(460, FEchelle));
-    auto* haut = new TxPeint(this, "PeintHaut");
-    haut->Peindre = [this](QPainter& p) { PeindreHaut(p); };
+    auto* haut = Boite(this, "PeintHaut");
+    haut->Peindre = [this](QPainter& p, const QRect&) { PeindreHaut(p); };
     haut->Appui = [this](QMouseEvent* e) {
         if (e->button() != Qt::LeftButton)
             return;
@@ -695,8 +668,8 @@ TFImages::TFImages() : TxFenetreDialogue(QApplication::activeWindow())
         }
     };
     FHaut = haut;
-    auto* colonne = new TxPeint(this, "PeintRaccourcis");
-    colonne->Peindre = [this](QPainter& p) { PeindreRaccourcis(p); };
+    auto* colonne = Boite(this, "PeintRaccourcis");
+    colonne->Peindre = [this](QPainter& p, const QRect&) { PeindreRaccourcis(p); };
     colonne->Appui = [this, colonne](QMouseEvent* e) {
         if (e->button() != Qt::LeftButton)
             return;
@@ -718,11 +691,11 @@ TFImages::TFImages() : TxFenetreDialogue(QApplication::activeWindow())
         }
     };
     FColonne = colonne;
-    auto* apercu = new TxPeint(this, "PeintApercu");
-    apercu->Peindre = [this](QPainter& p) { PeindreApercu(p); };
+    auto* apercu = Boite(this, "PeintApercu");
+    apercu->Peindre = [this](QPainter& p, const QRect&) { PeindreApercu(p); };
     FApercuVue = apercu;
-    auto* bas = new TxPeint(this, "PeintBas");
-    bas->Peindre = [this](QPainter& p) { PeindreBas(p); };
+    auto* bas = Boite(this, "PeintBas");
+    bas->Peindre = [this](QPainter& p, const QRect&) { PeindreBas(p); };
     FBas = bas;
 
     FRecherche = new QLineEdit(haut);
