@@ -45,6 +45,9 @@ class QTimer;
 namespace zov {
 
 class TxBarre;
+class TFPaletteAlignement;
+class TFPaletteCodeBarre;
+class TFPaletteDonnees;
 class TZov_Etiquette;
 class TxBoiteConcepteur;
 class TxVueApercu;
@@ -204,6 +207,22 @@ public:
     // Renders run since the window opened.
     int RendusApercu() const { return FRendusApercu; }
 
+    // Palettes and the stroke and page dialogs (ConcepteurPalettes.cpp):
+    // each palette is made on first use, then shown again as it was left.
+    TFPaletteDonnees* PaletteDonnees() const { return FPaletteDonnees; }
+    TFPaletteAlignement* PaletteAlignement() const { return FPaletteAlignement; }
+    TFPaletteCodeBarre* PaletteCodeBarre() const { return FPaletteCodeBarre; }
+    void MontrerPaletteDonnees();
+    void MontrerPaletteAlignement();
+    void MontrerPaletteCodeBarre();
+    void ActualiserPalettes();
+    void ModifierTrait(report::TxRefZone ref);
+    void MiseEnPage();
+    // The image picker: a new zone where the image tool clicked, or
+    // another file for the selected image zone.
+    void PoserImage(const report::TxPointMm& p);
+    void ChangerImage(report::TxRefZone ref);
+
     // Tests: the file of the import (exporter false) or export dialog; "" gives up.
     static inline std::function<QString(QWidget* parent, bool exporter, const QString& propose)> SurChoisirFichier;
 
@@ -237,6 +256,11 @@ private:
     void OuvrirScript(int32_t ligne);
     void OuvrirFormule(report::TxRefZone ref);
     void NouvelleFormule(const report::TxPointMm& p);
+    report::TxDictionnaire DictionnairePalette() const;
+    void ReprendreFocus();
+    void PlacerPalette(QWidget* palette, int x, int y);
+    // The palettes shown before a modal step, hidden meanwhile.
+    QVector<QWidget*> CacherPalettes();
 
     void OuvrirEnPlace(const report::TxRectMm& rect, const report::TxStyle& style, const QString& texte);
     void AjusterEditeur();
@@ -353,6 +377,10 @@ private:
     bool FMessageApercuErreur = false;
     int FRendusApercu = 0;
     TZov_Etiquette* FEtats[3] = {nullptr, nullptr, nullptr};
+    TFPaletteDonnees* FPaletteDonnees = nullptr;
+    TFPaletteAlignement* FPaletteAlignement = nullptr;
+    TFPaletteCodeBarre* FPaletteCodeBarre = nullptr;
+    QString FScriptPalette;
 };
 
 // SurConcevoir of the preview and the print gateway.

@@ -2,6 +2,7 @@
 // the model (the rules are ReglesConcepteur's).
 #include "ui/designer/BoiteConcepteur.h"
 #include "ui/designer/Concepteur.h"
+#include "ui/designer/PaletteAlignement.h"
 #include "ui/designer/Pastilles.h"
 
 #include "core/Format.h"
@@ -292,7 +293,7 @@ void TFConcepteur::ConstruireBarre()
     FBarre->DefinirClic(QStringLiteral("apercuacote"), [this] { MontrerApercuACote(!ApercuACoteVisible()); });
     for (int i = otSelection; i <= otCadre; ++i)
         FBarre->DefinirClic(NomOutil(TxOutil(i)), [this, i] { ChoisirOutil(TxOutil(i)); });
-    FBarre->DefinirClic(QStringLiteral("aligner"), [this] { ABrancher(T("Alignement")); });
+    FBarre->DefinirClic(QStringLiteral("aligner"), [this] { MontrerPaletteAlignement(); });
     for (const char* n : {"gras", "italique", "souligne"})
         FBarre->DefinirClic(QString::fromLatin1(n), [this, n] { BasculerStyle(QString::fromLatin1(n)); });
     FBarre->DefinirClic(QStringLiteral("annuler"), [this] { AnnulerModification(); });
@@ -389,7 +390,7 @@ void TFConcepteur::ConstruireMenus()
     Entree(p, "mniExporter", T("Exporter"), [this] { Exporter(); });
     Entree(p, "mniVersions", T("Versions…"), [this] { Versions(); });
     p->addSeparator();
-    Entree(p, "mniMiseEnPage", T("Mise en page"), brancher("Mise en page"));
+    Entree(p, "mniMiseEnPage", T("Mise en page"), [this] { MiseEnPage(); });
     Entree(p, "mniApercu", T("Aperçu avant impression"), [this] { Apercu(); });
     p->addSeparator();
     Entree(p, "mniQuitter", T("Quitter"), [this] { close(); });
@@ -480,8 +481,8 @@ void TFConcepteur::ConstruireMenus()
     }
     cochable(Entree(epaisseur, "mniEpaisseurDouble", T("Double"), [this] { BasculerDoubleTrait(); }))->setData(4);
     cochable(Entree(v, "mniCoinsArrondis", T("Coins arrondis"), [this] { BasculerCoinsArrondis(); }));
-    Entree(v, "mniCodeBarre", T("Code-barres…"), brancher("Code-barres…"));
-    Entree(v, "mniAlignement", T("Alignement…"), brancher("Alignement…"));
+    Entree(v, "mniCodeBarre", T("Code-barres…"), [this] { MontrerPaletteCodeBarre(); });
+    Entree(v, "mniAlignement", T("Alignement…"), [this] { MontrerPaletteAlignement(); });
     v->addSeparator();
     Entree(v, "mniScript", T("Script"), [this] { OuvrirScript(0); }, QKeySequence(Qt::CTRL | Qt::Key_F12));
     for (QMenu* m : {p, e, a, v})
@@ -497,7 +498,7 @@ void TFConcepteur::ChoisirOutil(TxOutil outil)
     if (FPage)
         FPage->setCursor(CurseurOutil(outil));
     if (outil == otRubrique)
-        ABrancher(T("Palette Données"));
+        MontrerPaletteDonnees();
     FEtats[0]->SetTexte(TexteAide(FConcepteur ? FConcepteur->Modele() : nullptr, {}, -1, outil));
     ActualiserBarre();
     if (FPage)
@@ -566,7 +567,10 @@ void TFConcepteur::ActualiserEtat()
 {
     if (!FConcepteur)
         return;
-    FEtats[1]->SetTexte(TexteErreurFormule(*FConcepteur));
+    QString t = TexteErreurFormule(*FConcepteur);
+    if (t.isEmpty() && FPaletteAlignement && FPaletteAlignement->isVisible())
+        t = LegendeReferenceAlignement(FConcepteur.get());
+    FEtats[1]->SetTexte(t);
 }
 
 void TFConcepteur::AfficherPosition(const TxPointMm& mm)

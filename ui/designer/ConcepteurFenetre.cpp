@@ -182,6 +182,7 @@ void TFConcepteur::Actualiser()
     Disposer();
     ActualiserBarre();
     ActualiserEtat();
+    ActualiserPalettes();
     Repeindre();
     ProgrammerApercu();
 }
@@ -192,6 +193,7 @@ void TFConcepteur::SelectionChangee()
         return;
     FSelectionDeLApercu = false;
     ActualiserBarre();
+    ActualiserPalettes();
     ActualiserEtat();
     if (FPage)
         FPage->update();
@@ -257,11 +259,14 @@ void TFConcepteur::Tenter(const std::function<void()>& action)
 
 void TFConcepteur::SousModale(const std::function<void()>& action)
 {
+    const QVector<QWidget*> palettes = CacherPalettes();
     FEnModale = true;
-    const auto fin = [this] {
+    const auto fin = [this, palettes] {
         FEnModale = false;
         if (FDetruit || isHidden())
             return;
+        for (QWidget* p : palettes)
+            p->show();
         raise();
         activateWindow();
         setFocus();

@@ -95,10 +95,11 @@ void TFConcepteur::PoserFormuleOuImage(const TxPointMm& p)
                         false);
         return;
     }
-    if (outil == otFormule)
-        NouvelleFormule(p);
-    else
-        ABrancher(T("Choix de l'image"));
+    if (outil == otImage) {
+        PoserImage(p);
+        return;
+    }
+    NouvelleFormule(p);
     if (FOutil == outil)
         ChoisirOutil(OutilRestant(outil));
 }
@@ -297,10 +298,10 @@ void TFConcepteur::ClicDroitPage(const TxPointMm& p)
         break;
     case szLigne:
     case szCadre:
-        ABrancher(T("Propriétés du trait"));
+        ModifierTrait(z);
         break;
     case szImage:
-        ABrancher(T("Changer le fichier de l'image…"));
+        ChangerImage(z);
         break;
     default:
         break;

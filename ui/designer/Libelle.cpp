@@ -1,6 +1,7 @@
 #include "ui/designer/Libelle.h"
 
 #include "core/Langue.h"
+#include "ui/designer/FenetrePied.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Theme.h"
@@ -10,37 +11,16 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 
 #include <memory>
 
 namespace zov {
 
-namespace {
-
-// The rule above the footer and the footer's tint, painted by the dialog.
-class TxFenetreLibelle : public TxFenetreDialogue {
-public:
-    using TxFenetreDialogue::TxFenetreDialogue;
-    int Regle = 0;
-
-protected:
-    void paintEvent(QPaintEvent* e) override
-    {
-        TxFenetreDialogue::paintEvent(e);
-        QPainter p(this);
-        p.fillRect(QRect(0, Regle, width(), 1), QColor(0xE4, 0xE8, 0xED));
-        p.fillRect(QRect(0, Regle + 1, width(), height() - Regle - 1), QColor(0xF4, 0xF6, 0xF8));
-    }
-};
-
-} // namespace
-
 bool TFLibelle::ValiderPossible(const QString& texte, bool videAdmis) { return videAdmis || !texte.trimmed().isEmpty(); }
 
 bool TFLibelle::Demander(const QString& titre, const QString& invite, QString& libelle, bool videAdmis)
 {
-    auto f = std::make_unique<TxFenetreLibelle>(QApplication::activeWindow());
+    auto f = std::make_unique<TxFenetrePied>(QApplication::activeWindow());
     f->setObjectName(QStringLiteral("libelle"));
     f->setWindowTitle(titre);
     HabillerFenetre(f.get(), Hex(0xFFFFFF));

@@ -4,7 +4,8 @@
 // "Modifier"; with the installed template deleted, printing offers to
 // create one. Then a parametrage opened by Ctrl+O, saved under a new
 // label, is offered among the list's variants; a text typed on the page
-// and saved shows in the preview run again.
+// and saved shows in the preview run again; a picture chosen in the image
+// picker prints in its zone.
 #include "core/Connexion.h"
 #include "core/Session.h"
 #include "report/templates/Modele.h"
@@ -15,6 +16,10 @@
 #include "tests/ui/impression/ImprimantesEssai.h"
 #include "tests/ui/shell/FenetrePrincipaleEssai.h"
 #include "ui/designer/Concepteur.h"
+#include "ui/designer/Images.h"
+#include "ui/designer/PaletteAlignement.h"
+#include "ui/designer/PaletteCodeBarre.h"
+#include "ui/designer/PaletteDonnees.h"
 #include "ui/designer/CadreDictionnaire.h"
 #include "ui/designer/EditeurCode.h"
 #include "ui/designer/Parametrages.h"
@@ -25,6 +30,10 @@
 #include "ui/shell/Shell.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QRadioButton>
+#include <QListWidget>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -56,6 +65,8 @@ protected:
     std::function<void(TFConcepteur*)> FEtape;
     std::function<void(TFParametrages*)> FListe;
     std::function<int(QDialog*)> FLibelle;
+    std::function<int(QDialog*)> FMiseEnPage;
+    std::function<int(TFImages*)> FImages;
     std::function<int(QDialog*)> FAutre; // -1: not its window
     QVector<int> FReponses;
     QStringList FQuestions;
@@ -85,6 +96,7 @@ protected:
     void TearDown() override
     {
         SurMontrerModal = nullptr;
+        TFImages::Oublier();
         // a preview takes its own menus with it: the list is read first
         QVector<QPointer<QWidget>> apercus;
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -123,6 +135,10 @@ protected:
         }
         if (d->objectName() == U("libelle") && FLibelle)
             return FLibelle(d);
+        if (d->objectName() == U("MiseEnPage") && FMiseEnPage)
+            return FMiseEnPage(d);
+        if (auto* i = dynamic_cast<TFImages*>(d); i && FImages)
+            return FImages(i);
         if (FAutre)
             if (const int r = FAutre(d); r >= 0)
                 return r;
@@ -492,3 +508,119 @@ TEST_F(ConcepteurBoutEnBout, ChampDUneListeDeclareeInsereDuCadrePuisImprime)
 }
 
 } // namespace
+TEST_F(ConcepteurBoutEnBout, PalettesPuisMiseEnPageEnregistreeEtImprimee)
+{
+    TxVueFichier* liste = ListeDesClients();
+    ASSERT_TRUE(liste);
+    TFApercu* a = Imprimer(liste);
+    ASSERT_TRUE(a);
+    ASSERT_TRUE(a->Bouton(U("modifier")));
+    FMiseEnPage = [](QDialog* d) {
+        d->setModal(true);
+        d->show();
+        d->findChild<QComboBox*>(U("ListeFormat"))->setCurrentIndex(1);
+        d->findChild<QRadioButton*>(U("BoutonPaysage"))->click();
+        QTest::mouseClick(d->findChild<TZov_Bouton*>(U("BoutonValider")), Qt::LeftButton);
+        return d->result();
+    };
+    FEtape = [&](TFConcepteur* f) {
+        // the field tool, "Alignement…" and "Code-barres…" open their palettes
+        f->Barre()->Cliquer(U("rubrique"));
+        ASSERT_TRUE(f->PaletteDonnees());
+        EXPECT_TRUE(f->PaletteDonnees()->isVisible());
+        EXPECT_GT(f->PaletteDonnees()->ListeTables()->count(), 0);
+        f->Action(U("mniAlignement"))->trigger();
+        ASSERT_TRUE(f->PaletteAlignement());
+        EXPECT_TRUE(f->PaletteAlignement()->isVisible());
+        f->Action(U("mniCodeBarre"))->trigger();
+        ASSERT_TRUE(f->PaletteCodeBarre());
+        EXPECT_TRUE(f->PaletteCodeBarre()->isVisible());
+        EXPECT_FALSE(f->TexteMessage().contains(U("à brancher"))) << f->TexteMessage().toStdString();
+        f->Action(U("mniMiseEnPage"))->trigger();
+        EXPECT_EQ(f->Concepteur()->Entete().LargeurPage, 210);
+        EXPECT_EQ(f->Concepteur()->Entete().HauteurPage, 148);
+        // the palettes come back after the modal step
+        EXPECT_TRUE(f->PaletteAlignement()->isVisible());
+        QTest::keyClick(f, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(f->Enregistre());
+        f->close();
+    };
+    QTest::mouseClick(a->Bouton(U("modifier")), Qt::LeftButton);
+    ASSERT_TRUE(a->Document());
+    EXPECT_EQ(a->Document()->LargeurPage, 210);
+    EXPECT_EQ(a->Document()->HauteurPage, 148);
+
+    // reopened, the dialog shows A5 landscape
+    QString format;
+    bool paysage = false;
+    FMiseEnPage = [&](QDialog* d) {
+        format = d->findChild<QComboBox*>(U("ListeFormat"))->currentText();
+        paysage = d->findChild<QRadioButton*>(U("BoutonPaysage"))->isChecked();
+        return int(mrCancel);
+    };
+    FEtape = [](TFConcepteur* f) {
+        f->Action(U("mniMiseEnPage"))->trigger();
+        f->close();
+    };
+    QTest::mouseClick(a->Bouton(U("modifier")), Qt::LeftButton);
+    FEtape = nullptr;
+    FMiseEnPage = nullptr;
+    EXPECT_EQ(format, U("A5"));
+    EXPECT_TRUE(paysage);
+}
+
+TEST_F(ConcepteurBoutEnBout, ImageChoisieEnregistreePuisImprimee)
+{
+    TxVueFichier* liste = ListeDesClients();
+    ASSERT_TRUE(liste);
+    TFApercu* a = Imprimer(liste);
+    ASSERT_TRUE(a);
+    ASSERT_TRUE(a->Bouton(U("modifier")));
+    QString dossier, choisi;
+    FImages = [&](TFImages* i) {
+        i->setModal(true);
+        i->show();
+        QCoreApplication::processEvents();
+        dossier = i->Dossier();
+        // the picture made in the folder the picker opens on
+        QImage logo(40, 20, QImage::Format_RGB32);
+        logo.fill(QColor(0x2E, 0x7D, 0x5B));
+        EXPECT_TRUE(logo.save(dossier + U("/images/logo.png"), "PNG"));
+        i->Ouvrir(dossier + U("/images"), {});
+        for (int k = 0; k < i->Vue().size(); ++k)
+            if (i->Vue()[k].Nom == U("logo.png"))
+                i->Grille()->Choisir(k);
+        EXPECT_TRUE(i->Valider()->isEnabled());
+        QTest::mouseClick(i->Valider(), Qt::LeftButton);
+        return i->result();
+    };
+    FEtape = [&](TFConcepteur* f) {
+        TxConcepteur* c = f->Concepteur();
+        QDir().mkpath(f->DossierImages() + U("/images"));
+        f->Barre()->Cliquer(U("image"));
+        ASSERT_EQ(f->Outil(), otImage);
+        const size_t avant = c->Modele()->Blocs[0]->Zones.size();
+        const QPoint p(f->Ecran().VersPxX(c->Modele()->MargeGauche + 120), f->Ecran().VersPxY(c->YBloc(0) + 1));
+        QTest::mouseClick(f->Page(), Qt::LeftButton, {}, p);
+        ASSERT_EQ(c->Modele()->Blocs[0]->Zones.size(), avant + 1);
+        choisi = c->Modele()->Blocs[0]->Zones.back()->Fichier;
+        EXPECT_EQ(f->Outil(), otSelection);
+        // the designer active again once the picker is gone
+        test::Attendre([f] { return QApplication::activeWindow() == f; });
+        QTest::keyClick(f, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(f->Enregistre());
+        f->close();
+    };
+    QTest::mouseClick(a->Bouton(U("modifier")), Qt::LeftButton);
+    FEtape = nullptr;
+    FImages = nullptr;
+    EXPECT_EQ(choisi, U("images/logo.png")) << dossier.toStdString();
+    // saved: the preview runs again and paints the picture
+    ASSERT_TRUE(a->Document());
+    bool peinte = false;
+    for (const auto& page : a->Document()->Pages)
+        for (const TxPrimitive& pr : page->Primitives)
+            peinte = peinte || (pr.Sorte == spImage && pr.Fichier.endsWith(U("logo.png")) && pr.Largeur > 0);
+    EXPECT_TRUE(peinte);
+}
+

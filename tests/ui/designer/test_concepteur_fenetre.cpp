@@ -794,7 +794,7 @@ TEST_F(ConcepteurEssai, GestesSurPlusieursZonesEtBlocs)
         EXPECT_EQ(cadre(0)->Lien, cadre(2)->Lien);
         EXPECT_NEAR(cadre(2)->Y + cadre(2)->Hauteur, 15, 1e-9);
         // formula and image tools: outside every block said; inside, the formula editor or the
-        // image's seam, tool back
+        // image picker (given up here: no zone), tool back
         for (const auto& [outil, hors] : {std::pair{otFormule, "Cliquez dans un bloc pour y poser une formule."},
                                           std::pair{otImage, "Cliquez dans un bloc pour y poser une image."}}) {
             f->ChoisirOutil(outil);
@@ -802,11 +802,12 @@ TEST_F(ConcepteurEssai, GestesSurPlusieursZonesEtBlocs)
             EXPECT_EQ(f->TexteMessage(), U(hors));
             EXPECT_EQ(f->Outil(), outil);
             FEditeurs.clear();
+            const size_t avant = c->Modele()->Blocs[1]->Zones.size();
             QTest::mouseClick(page, Qt::LeftButton, {}, pt(1, 10, 5));
             if (outil == otFormule)
                 EXPECT_EQ(FEditeurs, QStringList{U("Formule de calcul")});
             else
-                EXPECT_TRUE(f->TexteMessage().endsWith(U("» à brancher."))) << f->TexteMessage().toStdString();
+                EXPECT_EQ(c->Modele()->Blocs[1]->Zones.size(), avant);
             EXPECT_EQ(f->Outil(), otSelection);
         }
         FReponses = {mrNo};

@@ -6,6 +6,7 @@
 #include "report/sources/SourceMemoire.h"
 #include "report/templates/Impression.h"
 #include "tests/report/templates/EssaiImpression.h"
+#include "tests/ui/designer/galerie/PlanchesConcepteur.h"
 #include "tests/ui/foundation/galerie/Editions.h"
 #include "tests/ui/foundation/support/Galerie.h"
 #include "report/designer/Concepteur.h"
@@ -46,7 +47,7 @@ std::function<void()> Planche(TxVue* vue, bool largeur)
         QCoreApplication::processEvents();
         if (largeur) {
             f->ZoomLargeurPage();
-            f->AfficherMessage(QStringLiteral("Action « Mise en page » à brancher."), false);
+            f->AfficherMessage(QStringLiteral("Glissez le champ dans un bloc, ou sélectionnez d'abord une zone de données."), false);
         } else {
             f->SetZoom(100);
         }
@@ -70,10 +71,10 @@ std::function<void()> Planche(TxVue* vue, bool largeur)
     return {};
 }
 
-// The factory invoice at 100 %, a step run on the shown window before its
-// picture is taken; the step may draw over the picture (a popup).
+} // namespace
+
 std::function<void()> PlancheGeste(TxVue* vue, const std::function<void(TFConcepteur*)>& etape,
-                                   const std::function<void(TFConcepteur*, QPixmap&)>& dessus = {})
+                                   const std::function<void(TFConcepteur*, QPixmap&)>& dessus)
 {
     const int ppp = PixelsParPouce(vue);
     const QSize taille(Echelle(1200, ppp), Echelle(800, ppp));
@@ -112,6 +113,8 @@ std::function<void()> PlancheGeste(TxVue* vue, const std::function<void(TFConcep
     l->resize(image.size());
     return {};
 }
+
+namespace {
 
 // The page point of a zone's centre, and the first block holding zones.
 QPoint CentreZone(TFConcepteur* f, report::TxRefZone r)

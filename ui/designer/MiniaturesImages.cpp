@@ -1,0 +1,103 @@
+#include "ui/designer/MiniaturesImages.h"
+
+#include "report/output/Svg.h"
+#include "report/preview/Peintre.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace zov {
+
+using namespace report;
+
+TxCacheMiniatures& CacheMiniatures()
+{
+    static TxCacheMiniatures cache(400);
+    return cache;
+}
+
+QImage RendreMiniature(const QImage& image, int32_t cote, const QColor& fond)
+{
+    if (image.isNull() || cote <= 0)
+        return {};
+    const QRect r = RectAjuste(QRect(0, 0, cote, cote), image.width(), image.height());
+    if (r.isEmpty())
+        return {};
+    QImage resultat(r.size(), QImage::Format_RGB32);
+    resultat.fill(fond);
+    QPainter p(&resultat);
+    QImage source = image;
+    if (image.hasAlphaChannel()) {
+        if (qint64(image.width()) * image.height() > 24000000) {
+            p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            p.drawImage(resultat.rect(), image);
+            return resultat;
+        }
+        source = QImage(image.size(), QImage::Format_RGB32);
+        source.fill(fond);
+        QPainter a(&source);
+        a.drawImage(0, 0, image);
+    }
+    const bool agrandir = r.width() >= source.width() && r.height() >= source.height();
+    p.drawImage(0, 0, source.scaled(r.size(), Qt::IgnoreAspectRatio,
+                                    agrandir ? Qt::FastTransformation : Qt::SmoothTransformation));
+    return resultat;
+}
+
+QImage ChargerMiniature(const QString& fichier, int32_t cote, const QColor& fond, int32_t& largeur, int32_t& hauteur)
+{
+    largeur = hauteur = 0;
+    if (ExtensionMinuscule(fichier) == QLatin1String(".svg")) {
+        QFile f(fichier);
+        TxDessinSvg dessin;
+        if (!f.open(QIODevice::ReadOnly) || !LireSvg(f.readAll(), dessin) || dessin.Largeur <= 0 || dessin.Hauteur <= 0)
+            return {};
+        const int w = std::max(1, int(std::lround(dessin.Largeur))), h = std::max(1, int(std::lround(dessin.Hauteur)));
+        const QRect r = RectAjuste(QRect(0, 0, cote, cote), w, h);
+        if (r.isEmpty())
+            return {};
+        QImage resultat(r.size(), QImage::Format_RGB32);
+        resultat.fill(fond);
+        // one picture on a page of the engine, one pixel a millimetre
+        TxPageRendue page(1);
+        TxPrimitive image;
+        image.Sorte = spImage;
+        image.Fichier = fichier;
+        image.Largeur = r.width();
+        image.Hauteur = r.height();
+        page.Primitives.append(image);
+        try {
+            QPainter p(&resultat);
+            p.setRenderHint(QPainter::Antialiasing, true);
+            PeindrePage(&p, &page, 1, QPointF(0, 0), QString());
+        } catch (const std::exception&) {
+            return {};
+        }
+        largeur = w;
+        hauteur = h;
+        return resultat;
+    }
+    QImageReader lecteur(fichier);
+    const QSize taille = lecteur.size();
+    if (!taille.isValid() || taille.isEmpty())
+        return {};
+    if (lecteur.format() == "jpeg") {
+        const int32_t d = DiviseurJpeg(taille.width(), taille.height(), cote);
+        if (d > 1)
+            lecteur.setScaledSize(QSize(taille.width() / d, taille.height() / d));
+    }
+    const QImage lue = lecteur.read();
+    const QImage r = RendreMiniature(lue, cote, fond);
+    if (r.isNull())
+        return {};
+    largeur = taille.width();
+    hauteur = taille.height();
+    return r;
+}
+
+} // namespace zov

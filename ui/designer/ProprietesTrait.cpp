@@ -1,0 +1,260 @@
+#include "ui/designer/ProprietesTrait.h"
+
+#include "core/Format.h"
+#include "core/Langue.h"
+#include "report/language/Valeur.h"
+#include "ui/designer/FenetrePied.h"
+#include "ui/designer/Pastilles.h"
+#include "ui/designer/ReglesConcepteur.h"
+#include "ui/foundation/Controles.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Theme.h"
+#include "ui/impression/FenetresEdition.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QRadioButton>
+
+#include <cmath>
+#include <memory>
+
+namespace zov {
+
+using namespace report;
+
+namespace {
+
+QString T(const char* texte) { return Traduire(QString::fromUtf8(texte)); }
+
+const TxCouleurTrait PalettesTrait[NombreCouleursTrait] = {
+    {"Noir", 0x000000},   {"Gris", 0x808080},   {"Bordeaux", 0x800000},    {"Olive", 0x808000},
+    {"Vert", 0x008000},   {"Sarcelle", 0x008080}, {"Marine", 0x000080},    {"Violet", 0x800080},
+    {"Blanc", 0xFFFFFF},  {"Argent", 0xC0C0C0}, {"Rouge", 0xFF0000},       {"Jaune", 0xFFFF00},
+    {"Citron vert", 0x00FF00}, {"Cyan", 0x00FFFF}, {"Bleu", 0x0000FF}, {"Fuchsia", 0xFF00FF}};
+
+bool EstTrait(const TxZone* z) { return z && (z->Sorte == szLigne || z->Sorte == szCadre); }
+
+QPixmap Pastille(int32_t couleur, int h)
+{
+    QPixmap pm(h + 8, h);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    DessinerPastille(p, QRect(0, 3, h, h - 6), couleur);
+    return pm;
+}
+
+} // namespace
+
+const TxCouleurTrait* CouleursTrait() { return PalettesTrait; }
+
+double EpaisseurDePas(int32_t pas) { return EpaisseurNiveau(pas >= 1 && pas <= 3 ? pas : 0); }
+
+QString LibellePas(int32_t pas)
+{
+    switch (pas) {
+    case 1: return T("1 pt");
+    case 2: return T("2 pt");
+    case 3: return T("3 pt");
+    default: return T("Minimum");
+    }
+}
+
+int32_t PasDEpaisseur(double epaisseur) { return NiveauEpaisseur(epaisseur); }
+
+TxReglagesTrait ReglagesDeZone(const TxZone* z)
+{
+    TxReglagesTrait r;
+    if (!z)
+        return r;
+    r.EstCadre = z->Sorte == szCadre;
+    r.Pas = uint8_t(PasDEpaisseur(z->Epaisseur));
+    r.DoubleTrait = z->DoubleTrait;
+    r.Arrondi = r.EstCadre && z->Arrondi > 0;
+    r.Couleur = z->Style.Encre == SansCouleur ? CouleurNoire : z->Style.Encre;
+    return r;
+}
+
+int32_t IndiceCouleur(int32_t couleur)
+{
+    for (int i = 0; i < NombreCouleursTrait; ++i)
+        if (PalettesTrait[i].Rgb == couleur)
+            return i;
+    return -1;
+}
+
+QString LibelleAutreCouleur(int32_t couleur)
+{
+    return Format(T("Autre (%s)"), {QString::number(uint32_t(couleur) & 0xFFFFFF, 16).toUpper().rightJustified(6, u'0')});
+}
+
+TxRefsZones ZonesDuTrait(const TxConcepteur* c, const TxRefsZones& refs)
+{
+    TxRefsZones r;
+    if (!c || !c->Modele())
+        return r;
+    QVector<int32_t> liens;
+    for (const TxRefZone& ref : refs) {
+        const TxZone* z = c->Zone(ref);
+        if (!EstTrait(z) || r.contains(ref))
+            continue;
+        r.append(ref);
+        if (z->Sorte == szCadre && z->Lien != 0 && !liens.contains(z->Lien))
+            liens.append(z->Lien);
+    }
+    const TxModele& m = *c->Modele();
+    for (size_t b = 0; b < m.Blocs.size() && !liens.isEmpty(); ++b)
+        for (size_t i = 0; i < m.Blocs[b]->Zones.size(); ++i) {
+            const TxZone& z = *m.Blocs[b]->Zones[i];
+            const TxRefZone ref = TxRefZone::Creer(int32_t(b), int32_t(i));
+            if (z.Sorte == szCadre && z.Lien != 0 && liens.contains(z.Lien) && !r.contains(ref))
+                r.append(ref);
+        }
+    return r;
+}
+
+bool DefinirEpaisseur(TxConcepteur* c, const TxRefsZones& refs, double epaisseur)
+{
+    if (!c || !c->Modele())
+        return false;
+    const TxRefsZones zones = ZonesDuTrait(c, refs);
+    bool change = false;
+    for (const TxRefZone& r : zones)
+        change = change || std::abs(c->Zone(r)->Epaisseur - epaisseur) > 0.0006;
+    if (!change)
+        return false;
+    // the header given back unchanged refuses a locked template and takes
+    // the undo step the thickness then shares
+    c->DefinirEntete(c->Entete());
+    for (const TxRefZone& r : zones)
+        c->Zone(r)->Epaisseur = epaisseur;
+    if (c->OnChange())
+        c->OnChange()();
+    return true;
+}
+
+int32_t AppliquerReglagesTrait(TxConcepteur* c, TxRefZone ref, const TxReglagesTrait& n)
+{
+    const TxZone* z = c ? c->Zone(ref) : nullptr;
+    if (!EstTrait(z))
+        throw ExReport(T("Seuls un trait ou un cadre ont ces réglages"));
+    const TxReglagesTrait a = ReglagesDeZone(z);
+    int32_t compte = 0;
+    if (n.Pas != a.Pas && DefinirEpaisseur(c, {ref}, EpaisseurDePas(n.Pas)))
+        ++compte;
+    z = c->Zone(ref);
+    if (a.EstCadre && (n.DoubleTrait != a.DoubleTrait || n.Arrondi != a.Arrondi)) {
+        c->DefinirCadre(ref, n.Arrondi, n.DoubleTrait, z->Style.Fond);
+        ++compte;
+    } else if (!a.EstCadre && n.DoubleTrait != a.DoubleTrait) {
+        c->DefinirTrait(ref, z->X, z->Y, z->X2, z->Y2, n.DoubleTrait);
+        ++compte;
+    }
+    if (n.Couleur != a.Couleur) {
+        c->DefinirStyle({ref}, TxStylePartiel::Aucun().AvecEncre(n.Couleur));
+        ++compte;
+    }
+    return compte;
+}
+
+bool TFProprietesTrait::Modifier(TxConcepteur* c, TxRefZone ref)
+{
+    if (!c)
+        throw ExReport(T("Réglages du trait : aucun concepteur"));
+    const TxZone* zone = c->Zone(ref);
+    if (!EstTrait(zone))
+        throw ExReport(T("Seuls un trait ou un cadre ont ces réglages"));
+    const TxReglagesTrait avant = ReglagesDeZone(zone);
+
+    auto f = std::make_unique<TxFenetrePied>(QApplication::activeWindow());
+    f->setObjectName(QStringLiteral("ProprietesTrait"));
+    f->setWindowTitle(avant.EstCadre ? T("Cadre") : T("Trait"));
+    HabillerFenetre(f.get(), Hex(0xFFFFFF));
+    const double k = PixelsParPouce(f.get()) / 96.0;
+    const auto K = [k](int v) { return ArrondiPair(v * k); };
+    f->setFixedSize(K(320), K(242));
+    f->Regle = K(242 - 58 - 1);
+
+    auto* titre = new QLabel(T("Épaisseur"), f.get());
+    titre->setObjectName(QStringLiteral("TitreEpaisseur"));
+    QFont ft = titre->font();
+    PoserPolice(ft, PoliceTitre(), 10, true, k);
+    titre->setFont(ft);
+    QPalette pt = titre->palette();
+    pt.setColor(QPalette::WindowText, QColor(0x1B, 0x23, 0x2E));
+    titre->setPalette(pt);
+    titre->setGeometry(K(16), K(12), K(288), K(22));
+    QRadioButton* pas[4];
+    const char* const noms[4] = {"BoutonMinimum", "Bouton1pt", "Bouton2pt", "Bouton3pt"};
+    for (int i = 0; i < 4; ++i) {
+        pas[i] = new QRadioButton(LibellePas(i), f.get());
+        pas[i]->setObjectName(QString::fromLatin1(noms[i]));
+        pas[i]->setGeometry(K(16 + (i % 2) * 144), K(40 + (i / 2) * 26), K(136), K(22));
+    }
+    auto* caseDouble = new QCheckBox(T("&Double trait"), f.get());
+    caseDouble->setObjectName(QStringLiteral("CaseDouble"));
+    caseDouble->setGeometry(K(16), K(96), K(136), K(22));
+    auto* caseArrondi = new QCheckBox(T("Coins a&rrondis"), f.get());
+    caseArrondi->setObjectName(QStringLiteral("CaseArrondi"));
+    caseArrondi->setGeometry(K(160), K(96), K(144), K(22));
+    auto* libelleCouleur = new QLabel(T("&Couleur"), f.get());
+    libelleCouleur->setGeometry(K(16), K(134), K(80), K(22));
+    auto* liste = new QComboBox(f.get());
+    liste->setObjectName(QStringLiteral("ListeCouleur"));
+    liste->setGeometry(K(100), K(130), K(204), K(30));
+    liste->setIconSize(QSize(K(28), K(20)));
+    libelleCouleur->setBuddy(liste);
+    for (int i = 0; i < NombreCouleursTrait; ++i)
+        liste->addItem(QIcon(Pastille(PalettesTrait[i].Rgb, K(20))), T(PalettesTrait[i].Nom));
+
+    pas[avant.Pas]->setChecked(true);
+    caseDouble->setChecked(avant.DoubleTrait);
+    caseArrondi->setChecked(avant.Arrondi);
+    caseArrondi->setEnabled(avant.EstCadre);
+    int32_t autre = -1;
+    int32_t indice = IndiceCouleur(avant.Couleur);
+    if (indice < 0) {
+        autre = avant.Couleur;
+        liste->addItem(QIcon(Pastille(autre, K(20))), LibelleAutreCouleur(autre));
+        indice = NombreCouleursTrait;
+    }
+    liste->setCurrentIndex(indice);
+
+    const QVector<QRect> places = DisposerBoutons({K(96), K(108)}, K(320) - K(12), K(242 - 58) + K(12), K(34), K(8));
+    auto* annuler = new TZov_Bouton(f.get());
+    annuler->setObjectName(QStringLiteral("BoutonAnnuler"));
+    annuler->SetLibelle(T("Annuler"));
+    annuler->SetModalResult(mrCancel);
+    annuler->setGeometry(places[0]);
+    auto* valider = new TZov_Bouton(f.get());
+    valider->setObjectName(QStringLiteral("BoutonValider"));
+    valider->SetLibelle(T("Valider"));
+    valider->SetGlyphe(0xE73E);
+    valider->SetGenre(TxGenreBouton::gbPrimaire);
+    valider->SetModalResult(mrOk);
+    valider->setGeometry(places[1]);
+    f->SetTag(mrOk);
+    CentrerFenetre(f.get());
+    if (MontrerModal(f.get()) != mrOk)
+        return false;
+
+    TxReglagesTrait n = avant;
+    for (int i = 3; i >= 0; --i)
+        if (pas[i]->isChecked()) {
+            n.Pas = uint8_t(i);
+            break;
+        }
+    n.DoubleTrait = caseDouble->isChecked();
+    n.Arrondi = n.EstCadre && caseArrondi->isChecked();
+    const int choix = liste->currentIndex();
+    if (choix >= 0)
+        n.Couleur = choix < NombreCouleursTrait ? PalettesTrait[choix].Rgb : choix == NombreCouleursTrait && autre >= 0 ? autre
+                                                                                                                     : 0;
+    f.reset();
+    return AppliquerReglagesTrait(c, ref, n) > 0;
+}
+
+} // namespace zov
