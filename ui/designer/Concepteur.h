@@ -246,7 +246,6 @@ private:
     void ActualiserMenus();
     void GriserMenus(bool grises);
     void ActualiserEtat();
-    void ABrancher(const QString& action);
     void SignalerHorsBloc();
     bool GarderAbandonAvantDeQuitter();
     QString ChoisirFichier(bool exporter, const QString& propose);

@@ -367,7 +367,6 @@ QAction* TFConcepteur::Entree(QMenu* menu, const char* nom, const QString& libel
 
 void TFConcepteur::ConstruireMenus()
 {
-    const auto brancher = [this](const char* libelle) { return [this, libelle] { ABrancher(T(libelle)); }; };
     const auto sousMenu = [this](QMenu* parent, const char* nom, const QString& libelle) {
         QMenu* m = parent->addMenu(libelle);
         m->menuAction()->setObjectName(QString::fromLatin1(nom));

@@ -280,15 +280,6 @@ void TFConcepteur::SousModale(const std::function<void()>& action)
     fin();
 }
 
-void TFConcepteur::ABrancher(const QString& action)
-{
-    ValiderEnPlace();
-    AfficherMessage(Format(T("Action « %s » à brancher."), {action}), false);
-    // a toggle flipped by its click takes the model's state back
-    if (FConcepteur && FConcepteur->Modele())
-        ActualiserBarre();
-}
-
 void TFConcepteur::SignalerHorsBloc()
 {
     if (!FConcepteur)

@@ -3,7 +3,11 @@
 // tint, painted by the dialog under its controls.
 #include "ui/foundation/Dialogues.h"
 
+#include <functional>
+
 namespace zov {
+
+class TZov_Bouton;
 
 class TxFenetrePied : public TxFenetreDialogue {
 public:
@@ -14,5 +18,14 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override;
 };
+
+struct TxBoutonsPied {
+    TZov_Bouton* Annuler = nullptr;
+    TZov_Bouton* Valider = nullptr;
+};
+// The footer's « Annuler » and primary « Valider » (mrCancel, mrOk), right-
+// aligned to droite with their top at haut; each 96 and 108 design pixels
+// wide at least, wider for its label. K scales a design length.
+TxBoutonsPied PoserBoutonsPied(QWidget* parent, const std::function<int(int)>& K, int droite, int haut);
 
 } // namespace zov

@@ -36,23 +36,10 @@ bool TFLibelle::Demander(const QString& titre, const QString& invite, QString& l
     champ->setGeometry(K(16), K(40), K(388), K(34));
     (new TxCadreChamp(f.get()))->Envelopper(champ);
     etiquette->setBuddy(champ);
-    const QVector<QRect> places = DisposerBoutons({K(96), K(108)}, K(420) - K(12), K(100) + K(12), K(34), K(8));
-    auto* annuler = new TZov_Bouton(f.get());
-    annuler->setObjectName(QStringLiteral("annuler"));
-    annuler->SetLibelle(Traduire(QStringLiteral("Annuler")));
-    annuler->SetModalResult(mrCancel);
-    auto* valider = new TZov_Bouton(f.get());
-    valider->setObjectName(QStringLiteral("valider"));
-    valider->SetLibelle(Traduire(QStringLiteral("Valider")));
-    valider->SetGlyphe(0xE73E);
-    valider->SetGenre(TxGenreBouton::gbPrimaire);
-    valider->SetModalResult(mrOk);
-    // each button at least its design width, wider for its label
-    const int la = std::max(places[0].width(), annuler->LargeurSouhaitee());
-    const int lv = std::max(places[1].width(), valider->LargeurSouhaitee());
-    const QVector<QRect> r = DisposerBoutons({la, lv}, K(420) - K(12), K(100) + K(12), K(34), K(8));
-    annuler->setGeometry(r[0]);
-    valider->setGeometry(r[1]);
+    const TxBoutonsPied pied = PoserBoutonsPied(f.get(), K, K(420) - K(12), K(100) + K(12));
+    pied.Annuler->setObjectName(QStringLiteral("annuler"));
+    pied.Valider->setObjectName(QStringLiteral("valider"));
+    TZov_Bouton* valider = pied.Valider;
     const auto majValider = [valider, champ, videAdmis] { valider->setEnabled(ValiderPossible(champ->text(), videAdmis)); };
     QObject::connect(champ, &QLineEdit::textChanged, f.get(), majValider);
     majValider();

@@ -376,19 +376,9 @@ bool TFMiseEnPage::Modifier(TxConcepteur* c)
     appliquerFormat();
     dedans = false;
 
-    const QVector<QRect> places = DisposerBoutons({K(96), K(108)}, K(440) - K(12), K(450 - 58) + K(12), K(34), K(8));
-    auto* annuler = new TZov_Bouton(w);
-    annuler->setObjectName(QStringLiteral("BoutonAnnuler"));
-    annuler->SetLibelle(T("Annuler"));
-    annuler->SetModalResult(mrCancel);
-    annuler->setGeometry(places[0]);
-    auto* valider = new TZov_Bouton(w);
-    valider->setObjectName(QStringLiteral("BoutonValider"));
-    valider->SetLibelle(T("Valider"));
-    valider->SetGlyphe(0xE73E);
-    valider->SetGenre(TxGenreBouton::gbPrimaire);
-    valider->SetModalResult(mrOk);
-    valider->setGeometry(places[1]);
+    const TxBoutonsPied pied = PoserBoutonsPied(w, K, K(440) - K(12), K(450 - 58) + K(12));
+    pied.Annuler->setObjectName(QStringLiteral("BoutonAnnuler"));
+    pied.Valider->setObjectName(QStringLiteral("BoutonValider"));
     f->SetTag(mrOk);
 
     TxEnteteModele entete;

@@ -223,19 +223,9 @@ bool TFProprietesTrait::Modifier(TxConcepteur* c, TxRefZone ref)
     }
     liste->setCurrentIndex(indice);
 
-    const QVector<QRect> places = DisposerBoutons({K(96), K(108)}, K(320) - K(12), K(242 - 58) + K(12), K(34), K(8));
-    auto* annuler = new TZov_Bouton(f.get());
-    annuler->setObjectName(QStringLiteral("BoutonAnnuler"));
-    annuler->SetLibelle(T("Annuler"));
-    annuler->SetModalResult(mrCancel);
-    annuler->setGeometry(places[0]);
-    auto* valider = new TZov_Bouton(f.get());
-    valider->setObjectName(QStringLiteral("BoutonValider"));
-    valider->SetLibelle(T("Valider"));
-    valider->SetGlyphe(0xE73E);
-    valider->SetGenre(TxGenreBouton::gbPrimaire);
-    valider->SetModalResult(mrOk);
-    valider->setGeometry(places[1]);
+    const TxBoutonsPied pied = PoserBoutonsPied(f.get(), K, K(320) - K(12), K(242 - 58) + K(12));
+    pied.Annuler->setObjectName(QStringLiteral("BoutonAnnuler"));
+    pied.Valider->setObjectName(QStringLiteral("BoutonValider"));
     f->SetTag(mrOk);
     CentrerFenetre(f.get());
     if (MontrerModal(f.get()) != mrOk)
