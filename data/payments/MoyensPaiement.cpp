@@ -174,6 +174,8 @@ QString TxMoyensPaiement::MoyenPourNorme(const QString& norme)
         valeurs, {}));
 }
 
+QStringList TxMoyensPaiement::FamilleDeNorme(const QString& norme) { return Famille(Rogner(norme)); }
+
 int32_t TxMoyensPaiement::Banque(const QString& code)
 {
     const QString c = Rogner(code);

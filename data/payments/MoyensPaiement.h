@@ -7,6 +7,7 @@
 #include "core/Types.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <cstdint>
@@ -44,6 +45,8 @@ public:
     // An active means of exactly that norm first, else one of its family
     // (transfers 30, 42, 58; direct debits 49, 59); lowest order, then code.
     static QString MoyenPourNorme(const QString& norme);
+    // The norms a means may serve for that norm, itself first.
+    static QStringList FamilleDeNorme(const QString& norme);
     static int32_t Banque(const QString& code);
     // The norms of UNTDID 4461 the program offers, in display order.
     static QVector<TxCodeLibelle> Normes();

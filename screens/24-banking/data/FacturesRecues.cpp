@@ -40,7 +40,8 @@ const QString SqlNomTiers = QStringLiteral(
 
 const QString SqlEnTete =
     QStringLiteral("SELECT F.ID_FACTURE_RECUE, F.ID_TIERS, T.CODE AS CODE_TIERS, ") + SqlNomTiers
-    + QStringLiteral(" AS NOM_TIERS, F.ORIGINE, F.FORMAT, F.REFERENCE, F.DATE_DOCUMENT, F.DATE_ECHEANCE, F.DEVISE, "
+    + QStringLiteral(" AS NOM_TIERS, F.ORIGINE, F.FORMAT, F.REFERENCE, F.DATE_DOCUMENT, F.DATE_ECHEANCE, "
+                     "F.CONDITIONS_PAIEMENT, F.MOYEN_PAIEMENT, F.DEVISE, "
                      "F.TOTAL_HT, F.TOTAL_TVA, F.TOTAL_TTC, F.NOM_FICHIER, F.EMPREINTE, F.NOTE, "
                      "IIF(F.FICHIER IS NULL, FALSE, TRUE) AS AVEC_FICHIER, F.ID_PIECE, P.NUMERO AS NUMERO_PIECE, "
                      "F.ECART, F.MOTIF_ECART, F.CREE_LE "
@@ -59,6 +60,8 @@ TxFactureRecue EnTete(const TxRequete& q)
     f.Reference = TexteDe(q, "REFERENCE");
     f.DateDocument = q.Champ(QStringLiteral("DATE_DOCUMENT")).Date().SansHeure();
     f.DateEcheance = q.Champ(QStringLiteral("DATE_ECHEANCE")).Date().SansHeure();
+    f.ConditionsPaiement = TexteDe(q, "CONDITIONS_PAIEMENT");
+    f.MoyenPaiement = TexteDe(q, "MOYEN_PAIEMENT");
     f.Devise = TexteDe(q, "DEVISE");
     f.TotalHt = q.Champ(QStringLiteral("TOTAL_HT")).Devise();
     f.TotalTva = q.Champ(QStringLiteral("TOTAL_TVA")).Devise();
@@ -78,7 +81,7 @@ TxFactureRecue EnTete(const TxRequete& q)
 // What a save writes, normalised once.
 struct TxValeursRecues {
     QString Reference;
-    QVariant Format, DateEcheance, Devise, NomFichier, Note, Empreinte, Fichier;
+    QVariant Format, DateEcheance, Conditions, Moyen, Devise, NomFichier, Note, Empreinte, Fichier;
 };
 
 QVariant NoteOuNull(const QString& note) { return TexteOuNull(Rogner(note).left(250)); }
@@ -89,6 +92,8 @@ TxValeursRecues Normaliser(const TxFactureRecue& f)
     v.Reference = Rogner(f.Reference).left(35);
     v.Format = TexteOuNull(f.Format);
     v.DateEcheance = DateOuNull(f.DateEcheance.SansHeure());
+    v.Conditions = TexteOuNull(Rogner(f.ConditionsPaiement).left(500));
+    v.Moyen = TexteOuNull(Rogner(f.MoyenPaiement).left(10));
     v.Devise = TexteOuNull(Rogner(f.Devise).left(3));
     v.NomFichier = TexteOuNull(f.NomFichier.left(255));
     v.Note = NoteOuNull(f.Note);
@@ -207,6 +212,8 @@ TxFactureRecue DepuisFichier(const QByteArray& octets, const QString& nomFichier
     f.Reference = Rogner(modele.Numero).left(35);
     f.DateDocument = modele.DateEmission;
     f.DateEcheance = modele.DateEcheance;
+    f.ConditionsPaiement = Rogner(modele.ConditionsPaiement);
+    f.MoyenPaiement = Rogner(modele.MoyenPaiement);
     f.Devise = modele.Devise;
     f.TotalHt = modele.TotalHt;
     f.TotalTva = modele.TotalTva;
@@ -363,6 +370,8 @@ qint64 Enregistrer(TxFactureRecue& f)
                                     v.Reference,
                                     f.DateDocument.SansHeure().VersDate(),
                                     v.DateEcheance,
+                                    v.Conditions,
+                                    v.Moyen,
                                     v.Devise,
                                     QVariant::fromValue(f.TotalHt),
                                     QVariant::fromValue(f.TotalTva),
@@ -380,7 +389,8 @@ qint64 Enregistrer(TxFactureRecue& f)
             try {
                 n = Connexion().Executer(
                     QStringLiteral("UPDATE FACTURES_RECUES SET ID_TIERS = ?, ORIGINE = ?, FORMAT = ?, REFERENCE = ?, "
-                                   "DATE_DOCUMENT = ?, DATE_ECHEANCE = ?, DEVISE = ?, TOTAL_HT = ?, TOTAL_TVA = ?, TOTAL_TTC = ?, "
+                                   "DATE_DOCUMENT = ?, DATE_ECHEANCE = ?, CONDITIONS_PAIEMENT = ?, MOYEN_PAIEMENT = ?, DEVISE = ?,"
+                                   " TOTAL_HT = ?, TOTAL_TVA = ?, TOTAL_TTC = ?, "
                                    "NOM_FICHIER = ?, EMPREINTE = ?, NOTE = ?%1 WHERE ID_FACTURE_RECUE = ? AND ID_PIECE IS NULL")
                         .arg(f.FichierChange ? QStringLiteral(", FICHIER = ?") : QString()),
                     p);
@@ -403,8 +413,8 @@ qint64 Enregistrer(TxFactureRecue& f)
                 p << v.Fichier;
             auto q = Connexion().Requete(
                 QStringLiteral("INSERT INTO FACTURES_RECUES (ID_TIERS, ORIGINE, FORMAT, REFERENCE, DATE_DOCUMENT, "
-                               "DATE_ECHEANCE, DEVISE, TOTAL_HT, TOTAL_TVA, TOTAL_TTC, NOM_FICHIER, EMPREINTE, NOTE%1) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?%2) RETURNING ID_FACTURE_RECUE")
+                               "DATE_ECHEANCE, CONDITIONS_PAIEMENT, MOYEN_PAIEMENT, DEVISE, TOTAL_HT, TOTAL_TVA, TOTAL_TTC, "
+                               "NOM_FICHIER, EMPREINTE, NOTE%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?%2) RETURNING ID_FACTURE_RECUE")
                     .arg(fichier, f.FichierChange ? QStringLiteral(", ?") : QString()));
             q->LierPositions(p);
             try {

@@ -47,6 +47,8 @@ struct TxFactureRecue {
     QString Reference;   // the supplier's number, 35 characters stored
     DateHeure DateDocument;
     DateHeure DateEcheance; // 0 = none
+    QString ConditionsPaiement; // the terms' text, 500 characters stored
+    QString MoyenPaiement;      // UNTDID 4461 code, 10 characters stored
     QString Devise;         // 3 characters; empty = none
     Monnaie TotalHt;
     Monnaie TotalTva;

@@ -9,6 +9,8 @@
 #include "data/documents/LignesArticles.h"
 #include "data/documents/NouvellePiece.h"
 #include "data/documents/TransformationPiece.h"
+#include "data/payments/MoyensPaiement.h"
+#include "data/reference/ModesReglement.h"
 #include "screens/24-banking/data/LotsSepa.h"
 
 #include <QHash>
@@ -63,7 +65,82 @@ void PoserTva(TxLigneVente& ligne, double taux)
     ligne.ActualiserCompte({}, true);
 }
 
+// Blanks and case ignored: "Virement à 30 jours" is "VIREMENT À 30  JOURS".
+QString Pli(const QString& texte) { return Rogner(texte).simplified().toCaseFolded(); }
+
 } // namespace
+
+namespace TxFacturesRecues {
+
+QString ModeDesConditions(const TxFactureRecue& recue, const QString& modeFournisseur)
+{
+    const QString norme = Rogner(recue.MoyenPaiement);
+    if (norme.isEmpty())
+        return modeFournisseur;
+    const QStringList famille = TxMoyensPaiement::FamilleDeNorme(norme);
+    QStringList marques;
+    QVariantList valeurs;
+    for (const QString& f : famille) {
+        marques << QStringLiteral("?");
+        valeurs << f;
+    }
+    auto q = Connexion().Requete(
+        QStringLiteral("SELECT TRIM(CODE) AS CODE, TRIM(MOYEN_NORME) AS NORME FROM MODES_REGLEMENT "
+                       "WHERE ACTIF IS TRUE AND TRIM(MOYEN_NORME) IN (%1) ORDER BY CODE")
+            .arg(marques.join(QStringLiteral(", "))));
+    q->LierPositions(valeurs);
+    QVector<std::pair<QString, QString>> lus;
+    for (bool l = q->Ouvrir(); l; l = q->Suivant())
+        lus.append({TexteDe(*q, "CODE"), TexteDe(*q, "NORME")});
+    q.reset();
+
+    const QString conditions = Pli(recue.ConditionsPaiement);
+    const DateHeure echeance = recue.DateEcheance.SansHeure();
+    QString choisi;
+    int meilleur = -1;
+    for (const auto& [code, normeMode] : lus) {
+        const TxModeReglement m = TxModesReglement::Lire(code);
+        // Several due dates would override the one the document gives.
+        if (m.Lignes.size() > 1)
+            continue;
+        int score = 0;
+        if (!conditions.isEmpty() && Pli(m.Libelle) == conditions)
+            score += 8;
+        if (!echeance.EstVide() && m.Echeance(recue.DateDocument.SansHeure()) == echeance)
+            score += 4;
+        if (!modeFournisseur.isEmpty() && code.compare(Rogner(modeFournisseur), Qt::CaseInsensitive) == 0)
+            score += 2;
+        if (normeMode == norme)
+            score += 1;
+        if (score > meilleur) {
+            meilleur = score;
+            choisi = code;
+        }
+    }
+    return choisi;
+}
+
+QString NoteDesConditions(const TxFactureRecue& recue, const QString& mode)
+{
+    QStringList r;
+    const QString conditions = Rogner(recue.ConditionsPaiement);
+    if (!conditions.isEmpty())
+        r << Texte("Conditions de paiement du fournisseur : %s", {conditions});
+    const QString norme = Rogner(recue.MoyenPaiement);
+    if (!norme.isEmpty() && Rogner(mode).isEmpty()) {
+        QString libelle;
+        for (const TxCodeLibelle& n : TxMoyensPaiement::Normes())
+            if (n.Code == norme)
+                libelle = n.Libelle;
+        r << (libelle.isEmpty()
+                  ? Texte("Moyen de paiement du fournisseur : code %s, qu'aucun mode de règlement du dossier ne porte.", {norme})
+                  : Texte("Moyen de paiement du fournisseur : %s (code %s), qu'aucun mode de règlement du dossier ne porte.",
+                          {libelle, norme}));
+    }
+    return r.join(QStringLiteral("\r\n"));
+}
+
+} // namespace TxFacturesRecues
 
 bool TxLignePointage::Prise_() const { return std::fabs(Prise) > ToleranceQuantite; }
 
@@ -200,6 +277,13 @@ qint64 CreerFacture(qint64 idFactureRecue, const QVector<TxLignePointage>& ligne
     TxPieceVente piece = TxPiecesVente::NouvellePourFournisseur(recue.IdTiers, QStringLiteral("FACFOU"));
     piece.ReferenceFournisseur = recue.Reference;
     piece.DateDocumentFournisseur = recue.DateDocument;
+    // The document's terms, not the supplier's usual ones.
+    piece.ModeReglement = ModeDesConditions(recue, piece.ModeReglement);
+    if (!recue.DateEcheance.EstVide())
+        piece.DateEcheance = recue.DateEcheance.SansHeure();
+    const QString note = NoteDesConditions(recue, piece.ModeReglement);
+    if (!note.isEmpty())
+        piece.Note = Rogner(piece.Note).isEmpty() ? note : Rogner(piece.Note) + QStringLiteral("\r\n") + note;
     piece.RemisePied = 0;
     piece.RemisePiedMontant = Monnaie();
     piece.EscomptePied = 0;

@@ -52,7 +52,18 @@ void ProposerPointage(const TxFactureRecue& facture, QVector<TxLignePointage>& l
 Monnaie TotalPointe(const QVector<TxLignePointage>& lignes);
 // The first active VAT code of that rate (to 0.0001), by code; empty when none.
 QString CodeTvaDuTaux(double taux);
-// The validated purchase invoice's id. Every refusal leaves the database
+// The dossier's payment terms for a received invoice's means: among the
+// active terms of one due date whose means is that code (its family when
+// none has the very code), the one named as the document's terms, else the
+// one that gives its due date from its date, else the supplier's own, else
+// the first by code; empty when no terms carry that means. A document
+// without means keeps the supplier's terms.
+QString ModeDesConditions(const TxFactureRecue& recue, const QString& modeFournisseur);
+// What the purchase invoice's note keeps of the document's terms: their
+// text, and the means when no terms of the dossier carry it.
+QString NoteDesConditions(const TxFactureRecue& recue, const QString& mode);
+// The validated purchase invoice's id. It is due when the document says,
+// on the terms ModeDesConditions gives. Every refusal leaves the database
 // as it was, the number included.
 qint64 CreerFacture(qint64 idFactureRecue, const QVector<TxLignePointage>& lignes, const QString& motifEcart);
 

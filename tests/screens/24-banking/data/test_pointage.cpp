@@ -1,6 +1,8 @@
 // Matching a received invoice against the supplier's open reception notes
 // and orders, and the validated purchase invoice made from it.
 #include "data/documents/ChargementPiece.h"
+#include "data/documents/NouvellePiece.h"
+#include "einvoice/CII.h"
 #include "screens/24-banking/data/FacturesRecuesPointage.h"
 #include "tests/screens/24-banking/data/FacturesRecuesDeTest.h"
 #include "tests/support/Outils.h"
@@ -278,6 +280,80 @@ TEST_P(Pointage, FactureFaiteSurUnAutrePoste)
               QStringLiteral("Cette facture reçue a déjà fait la facture fournisseur %1.").arg(numero));
     EXPECT_EQ(NbFactures(), 1);
     autre->Fermer();
+}
+
+// A received e-invoice keeps its terms: due date, terms' text and means,
+// the means mapped to the dossier's payment terms by its code.
+TEST_P(Pointage, LaFactureFournisseurGardeLesConditionsDuDocument)
+{
+    TxPiecesVente::DefinirMaintenant(DateHeure::Depuis(2026, 12, 20, 10));
+    const auto mode = [](const char* code, const char* libelle, int jours, const char* norme, int lignes = 1) {
+        Ecrire(QStringLiteral("INSERT INTO MODES_REGLEMENT (CODE, LIBELLE, NB_JOURS, FIN_DE_MOIS, ACTIF, MOYEN_NORME) "
+                              "VALUES (?, ?, ?, FALSE, TRUE, ?)"),
+               {QString::fromUtf8(code), QString::fromUtf8(libelle), jours, QString::fromLatin1(norme)});
+        for (int i = 1; i <= lignes; ++i)
+            Ecrire(QStringLiteral("INSERT INTO MODES_REGLEMENT_LIGNES (MODE_REGLEMENT, ORDRE, POURCENTAGE, NB_JOURS, FIN_DE_MOIS) "
+                                  "VALUES (?, ?, ?, ?, FALSE)"),
+                   {QString::fromUtf8(code), i, 100.0 / lignes, jours * i});
+    };
+    mode("CB", "Carte bancaire", 0, "48");
+    mode("PRLV30", "Prélèvement à 30 jours", 30, "59");
+    // Named as the document's terms, but of two due dates.
+    mode("AVIR2", "Virement à 30 jours", 30, "58", 2);
+    Ecrire(QStringLiteral("UPDATE TIERS_FOURNISSEUR SET MODE_REGLEMENT = '60J' WHERE ID_TIERS = ?"), {FFournisseur});
+
+    struct Cas {
+        const char* Moyen;
+        const char* Conditions;
+        const char* Mode; // of the purchase invoice and its due date
+        const char* Note;
+    };
+    const Cas cas[] = {
+        {"30", "Virement à 30 jours", "30J", "Conditions de paiement du fournisseur : Virement à 30 jours"},
+        {"42", "Paiement sur compte à 30 jours", "30J",
+         "Conditions de paiement du fournisseur : Paiement sur compte à 30 jours"},
+        {"48", "Carte bancaire", "CB", "Conditions de paiement du fournisseur : Carte bancaire"},
+        {"49", "Prélèvement à 30 jours", "PRLV30", "Conditions de paiement du fournisseur : Prélèvement à 30 jours"},
+        {"58", "Virement à 30 jours", "30J", "Conditions de paiement du fournisseur : Virement à 30 jours"},
+        {"59", "", "PRLV30", ""},
+        {"", "", "60J", ""}, // no means: the supplier's terms, the document's due date
+        {"10", "Espèces", "",
+         "Conditions de paiement du fournisseur : Espèces\r\nMoyen de paiement du fournisseur : Espèces (code 10), qu'aucun "
+         "mode de règlement du dossier ne porte."},
+    };
+    int n = 0;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Moyen);
+        TxFacture m = Modele(QStringLiteral("FE-T%1").arg(++n), {LigneFe(QStringLiteral("FH-100"), QStringLiteral("Filtre"), 2, 50)});
+        m.DateEmission = J(2026, 12, 15);
+        m.DateEcheance = J(2027, 1, 14);
+        m.MoyenPaiement = QString::fromLatin1(c.Moyen);
+        m.ConditionsPaiement = QString::fromUtf8(c.Conditions);
+        TxFactureRecue f = R::DepuisFichier(EcrireCII(m), QStringLiteral("fe.xml"));
+        R::Enregistrer(f);
+        const TxFactureRecue lue = R::Lire(f.Id);
+        EXPECT_EQ(lue.DateEcheance, J(2027, 1, 14));
+        EXPECT_EQ(lue.MoyenPaiement, QString::fromLatin1(c.Moyen));
+        EXPECT_EQ(lue.ConditionsPaiement, QString::fromUtf8(c.Conditions));
+
+        QVector<TxLignePointage> l;
+        R::ProposerPointage(lue, l);
+        const qint64 id = R::CreerFacture(f.Id, l, {});
+        const TxPieceVente facture = TxPiecesVente::Charger(id);
+        EXPECT_EQ(facture.ModeReglement, QString::fromUtf8(c.Mode));
+        EXPECT_EQ(facture.DateEcheance, J(2027, 1, 14));
+        EXPECT_EQ(facture.Note, QString::fromUtf8(c.Note));
+        auto e = Connexion().Requete(
+            QStringLiteral("SELECT DATE_ECHEANCE, MONTANT FROM PIECES_ACHAT_ECHEANCES WHERE ID_PIECE = ? ORDER BY NUMERO"));
+        e->Lier(0, Id64(id));
+        ASSERT_TRUE(e->Ouvrir());
+        EXPECT_EQ(e->Champ(0).Date().SansHeure(), J(2027, 1, 14));
+        EXPECT_EQ(e->Champ(1).Devise(), M("120.00"));
+        EXPECT_FALSE(e->Suivant());
+    }
+    // The acceptance case: due 14/01/2027, by transfer.
+    EXPECT_EQ(Connexion().ScalaireChaine(QStringLiteral("SELECT TRIM(MOYEN_NORME) FROM MODES_REGLEMENT WHERE CODE = '30J'"), {}, {}),
+              u"58");
 }
 
 ZOV_INSTANCIER_MODES(Pointage);
