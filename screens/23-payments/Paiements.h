@@ -14,6 +14,8 @@
 
 namespace zov {
 
+struct TxOptionsChoix;
+
 // Fills the editor's and the lists' payment hooks.
 void InstallerEcransPaiements();
 
@@ -34,6 +36,10 @@ bool SaisirReglementFournisseur(int32_t idTiers, qint64 idReglement, const QVect
                                 const QString& droit = {});
 bool ReglerEcheancesFournisseur(const QVector<qint64>& echeances, const QString& droit = {});
 bool ChoisirFournisseur(int32_t& idTiers);
+// The same chooser, its search started with texte, with the options of
+// xChoisirAvecOptions (a free-entry button among them): true with idTiers 0
+// when that button closed it.
+bool ChoisirFournisseur(int32_t& idTiers, const QString& texte, TxOptionsChoix& options);
 
 // The payment a deposit invoice is numbered with, asked before numbering:
 // a new one, or a payment already entered with money left to allocate.

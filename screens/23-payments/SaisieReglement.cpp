@@ -629,16 +629,26 @@ int DeclarerEncaissements(const QVector<qint64>& reglements, bool toutes)
 
 bool ChoisirFournisseur(int32_t& idTiers)
 {
+    TxOptionsChoix options;
+    return ChoisirFournisseur(idTiers, QString(), options);
+}
+
+bool ChoisirFournisseur(int32_t& idTiers, const QString& texte, TxOptionsChoix& options)
+{
     idTiers = 0;
     TxLigneChoix ligne;
     const QString sql = QStringLiteral(
         "SELECT V.ID_TIERS, V.CODE, V.NOM, V.VILLE, V.CODE_POSTAL FROM V_FOURNISSEURS V WHERE V.ACTIF AND (UPPER(V.CODE) "
         "LIKE CAST(:F AS VARCHAR(250)) OR UPPER(V.NOM) LIKE CAST(:F AS VARCHAR(250)) OR UPPER(V.VILLE) LIKE CAST(:F AS "
         "VARCHAR(250))) ORDER BY V.NOM");
-    if (!xChoisirParmiTiersColonnes(Traduire("Fournisseur"), sql,
-                                    {Traduire("Code"), Traduire("Nom"), Traduire("Ville"), Traduire("Code postal")},
-                                    {110, 260, 160, 90}, ligne, QString(), QStringLiteral("V"))
-        || ligne.Id <= 0)
+    options.SqlSelon = xSqlTiersSelon(sql, QStringLiteral("V"));
+    if (!xChoisirAvecOptions(Traduire("Fournisseur"), sql,
+                             {Traduire("Code"), Traduire("Nom"), Traduire("Ville"), Traduire("Code postal")},
+                             {110, 260, 160, 90}, ligne, texte, options))
+        return false;
+    if (options.Libre)
+        return true;
+    if (ligne.Id <= 0)
         return false;
     idTiers = ligne.Id;
     return true;

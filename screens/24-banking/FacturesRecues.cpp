@@ -10,11 +10,13 @@
 #include "core/Types.h"
 #include "einvoice/FacturX.h"
 #include "einvoice/LectureXml.h"
+#include "data/reference/Fournisseurs.h"
 #include "screens/23-payments/Paiements.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/FichiersPrives.h"
+#include "ui/foundation/Memo.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/Registre.h"
 #include "ui/forms/Choix.h"
@@ -151,9 +153,9 @@ bool TxDialogueFacturesRecues::LireFichier(const QString& chemin)
         f = R::DepuisFichier(octets, QFileInfo(chemin).fileName());
         if (f.IdTiers <= 0) {
             Informer(Traduire("Le fournisseur de cette facture n'est pas reconnu par son SIREN ni par son numéro de TVA : "
-                              "choisissez-le (ou créez sa fiche d'abord, avec son SIRET)."));
+                              "choisissez-le, ou créez sa fiche d'après la facture (« Créer sa fiche… »)."));
             int32_t id = FIdFournisseur;
-            if (!ChoisirFournisseur(id) || id <= 0)
+            if (!xFournisseurDuDocument(f, id) || id <= 0)
                 return false;
             const TxFactureRecue n = R::Nouvelle(id);
             f.IdTiers = n.IdTiers;
@@ -425,6 +427,99 @@ void TxDialogueSaisie::AfficherDocument()
     FBtJoindre->setEnabled(!FF.EstFE());
     FBtVoir->setEnabled(FF.AvecFichier && FF.Id > 0 && !FF.FichierChange);
     FBtRetirer->setEnabled(FF.AvecFichier && !FF.EstFE());
+}
+
+bool xFournisseurDuDocument(const TxFactureRecue& facture, int32_t& idFournisseur)
+{
+    TxOptionsChoix options;
+    options.LibelleLibre = Traduire("Créer sa fiche…");
+    int32_t id = 0;
+    if (!ChoisirFournisseur(id, Rogner(facture.Vendeur.Nom), options))
+        return false;
+    if (options.Libre)
+        return xCreerFournisseurDuVendeur(facture.Vendeur, idFournisseur);
+    if (id <= 0)
+        return false;
+    idFournisseur = id;
+    return true;
+}
+
+TxFenetreDialogue* CreerDialogueFournisseurDuVendeur(const TxFePartie& vendeur)
+{
+    TxFicheTiers tiers;
+    TxExtFournisseur ext;
+    R::FournisseurDuVendeur(vendeur, tiers, ext);
+    const TxAdresseTiers& a = tiers.Adresses[std::max(0, tiers.IndexFacturationPrincipale())];
+    TxFenetreDialogue* f = CreerFenetreDialogue(Traduire("Nouveau fournisseur"), 560, 440);
+    AjouterEtiquette(f, Traduire("D'après la facture reçue. Vérifiez, complétez au besoin : le reste se règle ensuite sur la "
+                                 "fiche du fournisseur."),
+                     20, 12, 520, TxRoleTexte::rtFaible);
+    const auto champ = [f](const char* nom, const QString& titre, int x, int y, int largeur, int longueur, const QString& texte) {
+        auto* c = xPlacer(new TZov_Champ, f, x, y, largeur, 55);
+        c->setObjectName(QString::fromLatin1(nom));
+        c->SetTitre(titre);
+        c->SetLongueurMax(longueur);
+        c->SetTexte(texte);
+        return c;
+    };
+    TZov_Champ* nom = champ("Nom", Traduire("Nom / Raison sociale"), 20, 60, 520, 120, a.Nom);
+    nom->SetObligatoire(true);
+    champ("Identifiant", Traduire("SIRET ou SIREN"), 20, 126, 250, 40, tiers.Identifiant);
+    champ("NumeroTva", Traduire("N° TVA intracom."), 290, 126, 250, 30, tiers.NumeroTva)->SetMajuscules(true);
+    auto* adresse = xPlacer(new TZov_Memo, f, 20, 192, 520, 88);
+    adresse->setObjectName(QStringLiteral("Adresse"));
+    adresse->SetTitre(Traduire("Adresse"));
+    adresse->SetTexte(a.Adresse);
+    champ("CodePostal", Traduire("Code postal"), 20, 292, 140, 10, a.CodePostal);
+    champ("Ville", Traduire("Ville"), 180, 292, 360, 80, a.Ville);
+    AjouterBouton(f, Traduire("Annuler"), 250, 376, 110, TxGenreBouton::gbSecondaire)->SetModalResult(mrCancel);
+    TZov_Bouton* creer = AjouterBouton(f, Traduire("Créer la fiche"), 370, 376, 170, TxGenreBouton::gbPrimaire);
+    creer->setObjectName(QStringLiteral("Creer"));
+    creer->SetModalResult(mrOk);
+    f->SetTag(mrOk);
+    f->OnMontre = [nom] { nom->Focaliser(); };
+    return f;
+}
+
+bool xCreerFournisseurDuVendeur(const TxFePartie& vendeur, int32_t& idFournisseur)
+{
+    if (!ExigerDroit(QStringLiteral("TIERS.FOURNISSEURS"), dCreer))
+        return false;
+    std::unique_ptr<TxFenetreDialogue> f(CreerDialogueFournisseurDuVendeur(vendeur));
+    const auto texte = [&f](const char* nom) -> QString {
+        if (auto* c = f->findChild<TZov_Champ*>(QString::fromLatin1(nom)))
+            return Rogner(c->Texte());
+        if (auto* m = f->findChild<TZov_Memo*>(QString::fromLatin1(nom)))
+            return Rogner(m->Texte());
+        return {};
+    };
+    for (;;) {
+        if (MontrerModal(f.get()) != mrOk)
+            return false;
+        if (texte("Nom").isEmpty()) {
+            Alerter(Traduire("Le nom du fournisseur est obligatoire."));
+            continue;
+        }
+        TxFicheTiers tiers;
+        TxExtFournisseur ext;
+        R::FournisseurDuVendeur(vendeur, tiers, ext);
+        TxAdresseTiers& a = tiers.Adresses[std::max(0, tiers.IndexFacturationPrincipale())];
+        a.Nom = texte("Nom");
+        a.Adresse = texte("Adresse");
+        a.CodePostal = texte("CodePostal");
+        a.Ville = texte("Ville");
+        tiers.Identifiant = SansBlancs(texte("Identifiant"));
+        tiers.NumeroTva = SansBlancs(texte("NumeroTva")).toUpper();
+        try {
+            idFournisseur = TxFournisseurs::Enregistrer(tiers, ext);
+        } catch (const std::exception& e) {
+            AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+            continue;
+        }
+        if (SurDonneesChangees)
+            SurDonneesChangees(QStringLiteral("TIERS.FOURNISSEURS"));
+        return idFournisseur > 0;
+    }
 }
 
 void TxDialogueSaisie::ChoisirLeFournisseur()

@@ -28,6 +28,14 @@ bool xSaisirFactureRecue(TxFactureRecue& facture);
 QString xOrigineFactureRecue(const TxFactureRecue& facture);
 // The stored document of a received invoice, opened by the desktop.
 void xVoirDocumentRecu(qint64 idFactureRecue);
+// The supplier of a file whose seller was not recognised: the chooser with
+// its search started on the seller's name, whose "Créer sa fiche…" opens
+// the new supplier filled from the file. False when cancelled.
+bool xFournisseurDuDocument(const TxFactureRecue& facture, int32_t& idFournisseur);
+// The new supplier entry filled from a file's seller; the id once saved.
+bool xCreerFournisseurDuVendeur(const TxFePartie& vendeur, int32_t& idFournisseur);
+// That entry's window, filled (the gallery shows it); the caller frees it.
+TxFenetreDialogue* CreerDialogueFournisseurDuVendeur(const TxFePartie& vendeur);
 // The matching; the supplier invoice's id, 0 when none was created.
 qint64 xPointerFactureRecue(qint64 idFactureRecue);
 

@@ -7,6 +7,7 @@
 #include "core/Langue.h"
 #include "core/ValeursSql.h"
 #include "data/documents/NouvellePiece.h"
+#include "data/reference/Fournisseurs.h"
 #include "einvoice/Decimales.h"
 #include "einvoice/FacturX.h"
 #include "einvoice/Lecture.h"
@@ -240,7 +241,52 @@ TxFactureRecue DepuisFichier(const QByteArray& octets, const QString& nomFichier
     f.AvecFichier = true;
     f.Empreinte = EmpreinteOctets(octets);
     f.Manques = modele.Manques;
+    f.Vendeur = modele.Vendeur;
     return f;
+}
+
+void FournisseurDuVendeur(const TxFePartie& vendeur, TxFicheTiers& tiers, TxExtFournisseur& ext)
+{
+    TxFournisseurs::Nouveau(tiers, ext);
+    // The establishment's SIRET when the file gives one, else the SIREN.
+    QString identifiant;
+    for (const QString& v : {vendeur.Identifiant.Valeur, vendeur.IdentifiantLegal.Valeur}) {
+        const QString chiffres = SansBlancs(v);
+        if (chiffres.size() == 14 && !SirenDe(chiffres).isEmpty()) {
+            identifiant = chiffres;
+            break;
+        }
+    }
+    if (identifiant.isEmpty())
+        identifiant = SirenDe(SansBlancs(vendeur.IdentifiantLegal.Valeur));
+    if (identifiant.isEmpty())
+        identifiant = SirenDe(SansBlancs(vendeur.Identifiant.Valeur));
+    tiers.Identifiant = identifiant;
+    tiers.NumeroTva = SansBlancs(vendeur.NumeroTva).toUpper().left(30);
+    tiers.AssujettiTva = !tiers.NumeroTva.isEmpty() || tiers.AssujettiTva;
+    if (tiers.Adresses.isEmpty()) {
+        TxAdresseTiers a;
+        a.Vider();
+        a.Ordre = 1;
+        a.FacturationPrincipale = true;
+        a.LivraisonPrincipale = true;
+        a.Nouvelle = true;
+        tiers.Adresses << a;
+    }
+    TxAdresseTiers& a = tiers.Adresses[std::max(0, tiers.IndexFacturationPrincipale())];
+    // Cut to the stored widths, as a typed record would be.
+    a.Nom = Rogner(vendeur.Nom).left(120);
+    QStringList lignes;
+    for (const QString& l : {vendeur.Adresse.Ligne1, vendeur.Adresse.Ligne2, vendeur.Adresse.Ligne3})
+        if (!Rogner(l).isEmpty())
+            lignes << Rogner(l);
+    a.Adresse = lignes.join(u'\n').left(500);
+    a.CodePostal = Rogner(vendeur.Adresse.CodePostal).left(10);
+    a.Ville = Rogner(vendeur.Adresse.Ville).left(80);
+    const QString pays = Rogner(vendeur.Adresse.Pays).toUpper();
+    if (!pays.isEmpty()
+        && Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM PAYS WHERE CODE = ?"), {pays}, 0) > 0)
+        a.Pays = pays;
 }
 
 TxFactureRecue Lire(qint64 id)

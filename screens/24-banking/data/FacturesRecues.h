@@ -18,6 +18,9 @@
 
 namespace zov {
 
+struct TxExtFournisseur;
+struct TxFicheTiers;
+
 struct TxTvaRecue {
     double Taux = 0; // percent
     Monnaie Base;
@@ -67,6 +70,7 @@ struct TxFactureRecue {
     QString Note;          // 250 characters stored
     DateHeure CreeLe;      // set by the database
     QStringList Manques;   // what the file reader left out; never stored
+    TxFePartie Vendeur;    // the seller as the file names it; never stored
 
     bool EstFE() const;
     bool Facturee() const;
@@ -83,6 +87,9 @@ TxFactureRecue Nouvelle(int32_t idFournisseur);
 TxFactureRecue DepuisFichier(const QByteArray& octets, const QString& nomFichier);
 // The supplier of the invoice's seller, by SIREN, else by VAT number; 0 when none.
 int32_t FournisseurReconnu(const TxFacture& facture);
+// A new supplier record, not stored, filled from the seller a file names:
+// its name, SIRET (else SIREN), VAT number and postal address.
+void FournisseurDuVendeur(const TxFePartie& vendeur, TxFicheTiers& tiers, TxExtFournisseur& ext);
 // With its VAT and document lines, without its file.
 TxFactureRecue Lire(qint64 id);
 // The stored file and its name; both empty when none.

@@ -17,12 +17,14 @@
 #include "ui/editor/CrochetsActions.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/FichiersPrives.h"
+#include "ui/foundation/Memo.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/forms/Choix.h"
 #include "ui/forms/Tableau.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -417,6 +419,9 @@ QByteArray FichierCii(const QString& numero, const char* type = "380")
     f.Vendeur.Nom = QStringLiteral("Pièces Auto Lyon SAS");
     f.Vendeur.IdentifiantLegal = {QStringLiteral("732829320"), QStringLiteral("0002")};
     f.Vendeur.NumeroTva = QStringLiteral("FR44732829320");
+    f.Vendeur.Adresse.Ligne1 = QStringLiteral("8 avenue Berthelot");
+    f.Vendeur.Adresse.CodePostal = QStringLiteral("69007");
+    f.Vendeur.Adresse.Ville = QStringLiteral("Lyon");
     f.Vendeur.Adresse.Pays = QStringLiteral("FR");
     f.Acheteur.Nom = QStringLiteral("Garage Martin");
     f.Acheteur.Adresse.Pays = QStringLiteral("FR");
@@ -457,7 +462,7 @@ TEST_F(EcranFacturesRecues, LeFichierLuSeRefuseSeChoisitEtNeSeGardeQuUneFois)
     ASSERT_EQ(s.Titres.size(), 2);
     EXPECT_EQ(s.Titres[1], u"Fournisseur");
     EXPECT_TRUE(s.Boites.contains(u"Le fournisseur de cette facture n'est pas reconnu par son SIREN ni par son numéro de TVA : "
-                                  u"choisissez-le (ou créez sa fiche d'abord, avec son SIRET)."));
+                                  u"choisissez-le, ou créez sa fiche d'après la facture (« Créer sa fiche… »)."));
     EXPECT_EQ(Entier(QStringLiteral("SELECT COUNT(*) FROM FACTURES_RECUES")), 0);
 
     // Known by its SIRET: stored once and matched at once (cancelled here:
@@ -476,6 +481,53 @@ TEST_F(EcranFacturesRecues, LeFichierLuSeRefuseSeChoisitEtNeSeGardeQuUneFois)
     EXPECT_FALSE(d->LireFichier(facture));
     EXPECT_EQ(s.Derniere(), u"La facture FE-1 de ce fournisseur est déjà enregistrée.");
     EXPECT_EQ(Entier(QStringLiteral("SELECT COUNT(*) FROM FACTURES_RECUES")), 1);
+}
+
+// An unknown seller: the chooser opens on its name, and « Créer sa fiche… »
+// opens the new supplier filled from the file; the invoice is stored under it.
+TEST_F(EcranFacturesRecues, UnVendeurInconnuSeChoisitParSonNomOuSaFicheSeCreeDApresLaFacture)
+{
+    QTemporaryDir dir;
+    const QString chemin = EcrireFichier(dir, "FE-3.xml", FichierCii(QStringLiteral("FE-3")));
+    QString filtre;
+    QMap<QString, QString> champs;
+    QStringList fenetres;
+    SurMontrerModal = [&](QDialog* d) {
+        fenetres << d->windowTitle();
+        if (auto* c = d->findChild<TZov_Champ*>(QStringLiteral("Filtre"))) {
+            filtre = c->Texte();
+            EXPECT_NE(d->findChild<TZov_Bouton*>(QStringLiteral("Libre")), nullptr);
+            return int(mrYes);
+        }
+        if (d->findChild<TZov_Bouton*>(QStringLiteral("Creer")) && !d->findChild<TZov_Tableau*>()) {
+            for (const char* nom : {"Nom", "Identifiant", "NumeroTva", "CodePostal", "Ville"})
+                if (auto* c = d->findChild<TZov_Champ*>(QString::fromLatin1(nom)))
+                    champs[QString::fromLatin1(nom)] = c->Texte();
+            if (auto* m = d->findChild<TZov_Memo*>(QStringLiteral("Adresse")))
+                champs[QStringLiteral("Adresse")] = m->Texte();
+            return int(mrOk);
+        }
+        return int(mrCancel); // the message, then the matching
+    };
+    TxDialogueFacturesRecues* d = nullptr;
+    std::unique_ptr<TxFenetreDialogue> f(CreerDialogueFacturesRecues(0, d));
+    EXPECT_TRUE(d->LireFichier(chemin));
+    SurMontrerModal = nullptr;
+    EXPECT_EQ(filtre, u"Pièces Auto Lyon SAS");
+    EXPECT_TRUE(fenetres.contains(u"Nouveau fournisseur")) << qPrintable(fenetres.join(u'|'));
+    EXPECT_EQ(champs.value(QStringLiteral("Nom")), u"Pièces Auto Lyon SAS");
+    EXPECT_EQ(champs.value(QStringLiteral("Identifiant")), u"732829320");
+    EXPECT_EQ(champs.value(QStringLiteral("NumeroTva")), u"FR44732829320");
+    EXPECT_EQ(champs.value(QStringLiteral("Adresse")), u"8 avenue Berthelot");
+    EXPECT_EQ(champs.value(QStringLiteral("CodePostal")), u"69007");
+    EXPECT_EQ(champs.value(QStringLiteral("Ville")), u"Lyon");
+    const qint64 tiers = Entier(QStringLiteral("SELECT ID_TIERS FROM FACTURES_RECUES WHERE REFERENCE = 'FE-3'"));
+    EXPECT_NE(tiers, FFournisseur);
+    EXPECT_EQ(Texte(QStringLiteral("SELECT TRIM(T.IDENTIFIANT) || '|' || TRIM(T.NUMERO_TVA) || '|' || TRIM(A.NOM) || '|' || "
+                                   "TRIM(A.CODE_POSTAL) || '|' || TRIM(A.VILLE) FROM TIERS T JOIN TIERS_FOURNISSEUR F ON "
+                                   "F.ID_TIERS = T.ID_TIERS JOIN TIERS_ADRESSES A ON A.ID_TIERS = T.ID_TIERS WHERE T.ID_TIERS = ")
+                    + QString::number(tiers)),
+              u"732829320|FR44732829320|Pièces Auto Lyon SAS|69007|Lyon");
 }
 
 // Read through « Ouvrir un fichier de facture… »: twelve items left out of

@@ -2,6 +2,7 @@
 // checks before saving, the saves (paper, e-invoice, note only), the
 // duplicate refused even when two workstations save at once, deletion.
 #include "data/documents/SuppressionPiece.h"
+#include "data/reference/Fournisseurs.h"
 #include "einvoice/CII.h"
 #include "einvoice/FacturX.h"
 #include "einvoice/UBL.h"
@@ -112,6 +113,46 @@ TEST_P(FacturesRecues, FournisseurReconnu)
     f.CodeTiers = choisi.CodeTiers;
     f.NomTiers = choisi.NomTiers;
     EXPECT_GT(R::Enregistrer(f), 0);
+}
+
+// A seller the dossier does not know gives a new supplier record filled
+// from the file: the SIRET when the file has one, else the SIREN.
+TEST_P(FacturesRecues, LeVendeurDuFichierRemplitLaFicheDuFournisseur)
+{
+    TxFacture m = Modele(QStringLiteral("F2"), {});
+    m.Vendeur.Nom = QStringLiteral("Freins du Sud SARL");
+    m.Vendeur.IdentifiantLegal = {QStringLiteral("552 100 554"), QStringLiteral("0002")};
+    m.Vendeur.Identifiant = {QStringLiteral("55210055400013"), QStringLiteral("0009")};
+    m.Vendeur.NumeroTva = QStringLiteral("fr 12 552100554");
+    m.Vendeur.Adresse.Ligne1 = QStringLiteral("12 rue des Forges");
+    m.Vendeur.Adresse.Ligne2 = QStringLiteral("ZI Nord");
+    m.Vendeur.Adresse.CodePostal = QStringLiteral("13010");
+    m.Vendeur.Adresse.Ville = QStringLiteral("Marseille");
+    m.Vendeur.Adresse.Pays = QStringLiteral("FR");
+    const TxFactureRecue f = R::DepuisFichier(EcrireCII(m), QStringLiteral("f2.xml"));
+    EXPECT_EQ(f.IdTiers, 0);
+    TxFicheTiers tiers;
+    TxExtFournisseur ext;
+    R::FournisseurDuVendeur(f.Vendeur, tiers, ext);
+    EXPECT_EQ(tiers.Id, 0);
+    EXPECT_FALSE(tiers.Code.isEmpty());
+    EXPECT_EQ(tiers.Identifiant, u"55210055400013");
+    EXPECT_EQ(tiers.NumeroTva, u"FR12552100554");
+    ASSERT_EQ(tiers.Adresses.size(), 1);
+    const TxAdresseTiers& a = tiers.Adresses[0];
+    EXPECT_TRUE(a.FacturationPrincipale);
+    EXPECT_EQ(a.Nom, u"Freins du Sud SARL");
+    EXPECT_EQ(a.Adresse, u"12 rue des Forges\nZI Nord");
+    EXPECT_EQ(a.CodePostal, u"13010");
+    EXPECT_EQ(a.Ville, u"Marseille");
+    EXPECT_EQ(a.Pays, u"FR");
+    const int32_t id = TxFournisseurs::Enregistrer(tiers, ext);
+    EXPECT_EQ(R::FournisseurReconnu(m), id);
+
+    // The legal SIREN alone.
+    m.Vendeur.Identifiant = {};
+    R::FournisseurDuVendeur(R::DepuisFichier(EcrireCII(m), QStringLiteral("f3.xml")).Vendeur, tiers, ext);
+    EXPECT_EQ(tiers.Identifiant, u"552100554");
 }
 
 TEST_P(FacturesRecues, Controles)

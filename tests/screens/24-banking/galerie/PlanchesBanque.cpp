@@ -221,7 +221,8 @@ qint64 PoserFacturesRecues()
     return premiere;
 }
 
-// "liste", "papier", "pointage" or "document" (an electronic invoice's lines above the matching).
+// "liste", "papier", "pointage", "document" (an electronic invoice's lines above the matching) or
+// "vendeur" (the new supplier filled from a file's seller).
 std::function<void()> DialogueFacturesRecues(TxVue* vue, const char* quoi)
 {
     if (!OuvrirBanque(vue))
@@ -262,6 +263,17 @@ std::function<void()> DialogueFacturesRecues(TxVue* vue, const char* quoi)
         if (q == u"pointage" && etat->FLignes.isEmpty())
             etat->AjouterTexte();
         PoserDialogue(vue, d);
+    } else if (q == u"vendeur") {
+        TxFePartie v;
+        v.Nom = QStringLiteral("Freins et Embrayages du Rhône SARL");
+        v.Identifiant = {QStringLiteral("55210055400013"), QStringLiteral("0009")};
+        v.NumeroTva = QStringLiteral("FR12552100554");
+        v.Adresse.Ligne1 = QStringLiteral("12 rue des Forges");
+        v.Adresse.Ligne2 = QStringLiteral("ZI Nord, bâtiment C");
+        v.Adresse.CodePostal = QStringLiteral("69007");
+        v.Adresse.Ville = QStringLiteral("Lyon");
+        v.Adresse.Pays = QStringLiteral("FR");
+        PoserDialogue(vue, CreerDialogueFournisseurDuVendeur(v));
     } else {
         TxDialogueFacturesRecues* etat = nullptr;
         PoserDialogue(vue, CreerDialogueFacturesRecues(0, etat));
@@ -587,6 +599,8 @@ const bool InscritesBanque =
                        [](TxVue* v, bool) { return DialogueFacturesRecues(v, "pointage"); })
     && InscrirePlanche(QStringLiteral("pointage-facture-electronique"), QSize(1180, 780),
                        [](TxVue* v, bool) { return DialogueFacturesRecues(v, "document"); })
+    && InscrirePlanche(QStringLiteral("fournisseur-du-vendeur"), QSize(560, 440),
+                       [](TxVue* v, bool) { return DialogueFacturesRecues(v, "vendeur"); })
     && InscrirePlanche(QStringLiteral("comptabilite"), QSize(940, 1024), [](TxVue* v, bool) { return PageComptabilite(v); })
     && InscrirePlanche(QStringLiteral("revue-comptes"), QSize(1100, 700), [](TxVue* v, bool) { return DialogueComptes(v, true); })
     && InscrirePlanche(QStringLiteral("mise-a-longueur"), QSize(1100, 700), [](TxVue* v, bool) { return DialogueComptes(v, false); })
