@@ -127,7 +127,7 @@ QString TxConnexion::TraduireErreur(const std::exception& e)
         if (m.contains(QLatin1String("E_CONFLIT_MAJ")))
             return QStringLiteral("Fiche modifiee par un autre poste. Rechargez-la avant d enregistrer.");
         if (m.contains(QLatin1String("E_COMPTEUR_INCONNU")))
-            return QStringLiteral("Aucun compteur n est parametre pour ce type de document. Voir Paramètres, Compteurs et numérotation.");
+            return QStringLiteral("Aucun compteur n est parametre pour ce type de document. Voir Administration ▸ Compteurs et numérotation.");
         const QStringList lignes = LignesMessage(m);
         for (int i = 0; i + 1 < lignes.size(); ++i)
             if (Nettoyer(lignes[i]).startsWith(QLatin1String("E_")))

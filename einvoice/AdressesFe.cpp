@@ -186,15 +186,15 @@ QVector<TxAdresseFe> LireAnnuaire(const QString& siren)
 {
     const QString s = siren.trimmed();
     if (s.size() != 9 || GarderChiffres(siren) != s)
-        throw EZov(Traduire(QStringLiteral("Le client n'a pas de SIREN : l'annuaire se lit par le SIREN (fiche du client, identifiant).")));
+        throw EZov(Traduire(QStringLiteral("Le client n'a pas de SIREN : l'annuaire se lit par le SIREN (fiche du client, en-tête).")));
     QVector<TxEntreeAnnuaire> lignes;
     {
         std::unique_ptr<TxPlateformeFe> p = TxPlateformes::OuvrirDossier();
         if (!p)
             throw EZov(Traduire(QStringLiteral(
                 "Le dossier n'est relié à aucune plateforme : l'annuaire ne se lit que par une plateforme agréée. Reliez-le à la vôtre "
-                "(Paramètres, renseignements généraux, « Plateforme… ») : vous pouvez garder le dépôt des factures à la main. Sinon, "
-                "saisissez l'adresse que le client vous donne.")));
+                "(Administration ▸ Renseignements généraux, page Facturation électronique, « Plateforme… ») : vous pouvez "
+                "garder le dépôt des factures à la main. Sinon, saisissez l'adresse que le client vous donne.")));
         lignes = p->Annuaire(s);
     }
     QVector<TxAdresseFe> r;

@@ -59,26 +59,27 @@ QStringList Bloquants(const TxPieceVente& piece, const TxFeContexte& contexte, c
         r << QStringLiteral("Client établi hors de France : la vente relève de l'e-reporting, pas de la facture électronique.");
     const TxFePartie& v = facture.Vendeur;
     if (v.IdentifiantLegal.EstVide())
-        r << QStringLiteral("Le SIREN de la société manque (Paramètres, renseignements généraux).");
+        r << QStringLiteral("Le SIREN de la société manque (Administration ▸ Renseignements généraux).");
     else if (!contexte.BacASable && !SirenValide(v.IdentifiantLegal.Valeur))
         r << QStringLiteral("Le SIREN de la société est invalide (clé de contrôle).");
     if (Rogner(v.NumeroTva).isEmpty() && !Egal(contexte.RegimeTva, "FRANCHISE"))
-        r << QStringLiteral("Le numéro de TVA de la société manque (Paramètres, renseignements généraux).");
+        r << QStringLiteral("Le numéro de TVA de la société manque (Administration ▸ Renseignements généraux).");
     if (v.AdresseElectronique.EstVide())
-        r << QStringLiteral("L'adresse de la société dans l'annuaire de la facturation électronique manque (Paramètres, "
-                            "renseignements généraux, page Facturation électronique).");
+        r << QStringLiteral("L'adresse de la société dans l'annuaire de la facturation électronique manque (Administration ▸ "
+                            "Renseignements généraux, page Facturation électronique).");
     if (!particulier && !ereporting) {
         const TxFePartie& a = facture.Acheteur;
         if (a.AdresseElectronique.EstVide())
-            r << QStringLiteral("L'adresse de facturation électronique du client manque (fiche du client, adresses de facturation "
-                                "électronique) : la plateforme ne saurait pas à qui la remettre.");
+            r << QStringLiteral("L'adresse de facturation électronique du client manque (fiche du client, onglet Adresses de "
+                                "facturation électronique) : la plateforme ne saurait pas à qui la remettre.");
         else if (contexte.ClientAdresseInactive)
             r << QStringLiteral("L'adresse de facturation électronique du client (%1) n'était plus active dans l'annuaire à sa "
-                                "dernière vérification : vérifiez-la, ou choisissez-en une autre (fiche du client).")
+                                "dernière vérification : vérifiez-la, ou choisissez-en une autre (fiche du client, onglet "
+                                "Adresses de facturation électronique).")
                      .arg(a.AdresseElectronique.Valeur);
         if (contexte.ClientTypeIdentifiant == 1) {
             if (a.IdentifiantLegal.EstVide())
-                r << QStringLiteral("Le SIREN du client manque (fiche du client).");
+                r << QStringLiteral("Le SIREN du client manque (fiche du client, en-tête).");
             else if (!contexte.BacASable && !SirenValide(a.IdentifiantLegal.Valeur))
                 r << QStringLiteral("Le SIREN du client est invalide (clé de contrôle).");
         }

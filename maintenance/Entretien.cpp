@@ -190,7 +190,7 @@ QVector<TxCodeLibelle> TxEntretien::Informations(const TxDossier& dossier)
     if (comptes > 0)
         Ajouter(l, Traduire(QStringLiteral("Comptes portés par plusieurs tiers")),
                 Format(Traduire(QStringLiteral("%d compte(s), sur %d fiche(s) : le code est tronqué pour tenir dans le compte "
-                                               "(Paramètres \u25B8 Comptabilité)")),
+                                               "(Administration \u25B8 Comptabilité)")),
                        {comptes, fiches}));
 
     QString villes;

@@ -357,7 +357,7 @@ void MouvementerLigne(const TxAppelMouvement& appel, const QString& libelle)
         const double physique = TxStocks::PhysiqueDepot(appel.IdArticle, appel.IdDepot);
         throw EZov(Format(Traduire(QStringLiteral(
                               "%s : %s à sortir du dépôt %s, qui n'en a que %s. Le dossier n'autorise pas le stock "
-                              "négatif (Paramètres > Préférences, stock) : entrez la marchandise d'abord, ou livrez ce "
+                              "négatif (Administration ▸ Préférences, stock) : entrez la marchandise d'abord, ou livrez ce "
                               "qu'il y a.")),
                           {libelle, Quantite4(appel.Quantite, true), depot, Quantite4(physique, true)}));
     }

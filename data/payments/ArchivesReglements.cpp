@@ -145,7 +145,7 @@ QString TxArchivesReglements::Construire(qint64 idCloture)
          + Fin;
     t += QStringLiteral("# Empreinte de la clôture : ") + c.Empreinte + Fin;
     t += QStringLiteral("# L'empreinte de ce fichier (SHA-256 de ses octets UTF-8) est gardée par le logiciel : "
-                        "Administration > Clôtures et intégrité.")
+                        "Paramètres ▸ Clôtures et intégrité.")
          + Fin;
     t += QStringLiteral("Ordre;Numéro;Nature;Date;Code client;Client;Montant;Mode;Moyen;Référence;Banque;Annule;Motif;"
                         "Saisi le;Validé le;Geste;Documents payés;Empreinte")

@@ -238,7 +238,7 @@ QString TxComptabilite::ImposerLongueur(int32_t longueur, const QString& compte,
         return t;
     if (t.size() > longueur)
         throw EZov(Format(Traduire("%s %s fait %d caractères : le dossier impose %d caractères à tous les comptes "
-                                   "(Administration > Comptabilité)."),
+                                   "(Administration ▸ Comptabilité)."),
                           {libelle, t, int(t.size()), longueur}));
     return CompleterCompte(t, longueur);
 }

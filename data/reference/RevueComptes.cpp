@@ -525,7 +525,7 @@ QVector<TxCompteHorsLongueur> TxComptabilite::ComptesHorsLongueur(int32_t longue
     const TxOptionsComptables o = Lire();
     for (const TxCompteOption& c : ComptesOptions())
         ajouter("OPTION",
-                Format(Traduire("Administration > Comptabilité : %s"), {Traduire(QString::fromUtf8(c.LibelleListe))}),
+                Format(Traduire("Administration ▸ Comptabilité : %s"), {Traduire(QString::fromUtf8(c.LibelleListe))}),
                 "", QString::fromLatin1(c.Cle), 1, o.*c.Champ);
     return r;
 }

@@ -74,7 +74,7 @@ void TxSourceEditions::DeclarerRelanceDe(const TxRelance& relance)
     c.Date("Date", "Date de la relance", date);
     c.Nombre("Niveau", "Niveau : 1 rappel, 2 relance, 3 mise en demeure…", relance.Niveau);
     c.Texte("Titre", "Libellé du niveau : Rappel, Relance, Mise en demeure…", relance.LibelleNiveau);
-    c.Texte("Lettre", "Texte de la lettre (Paramètres > Niveaux de relance)", niveau.TexteLettre);
+    c.Texte("Lettre", "Texte de la lettre (Financier ▸ Niveaux de relance)", niveau.TexteLettre);
     c.Montant("Total", "Total des échéances échues", relance.Montant);
     c.Montant("ADeduire", "À déduire : avoirs ouverts et règlements non posés", relance.ADeduire);
     c.Montant("NetARegler", "Net à régler", relance.NetARegler());

@@ -318,7 +318,7 @@ void TxSourceEditions::DeclarerTablesPiece(const TxPieceVente& p, const QString&
         situations = smFranchise | smExoneration;
     const QVector<TxMention> mentions = TxMentions::PourDocument(situations, TxSocieteDal::Lire());
     TxTableMemoire& tMentions = DeclarerTableDecrite(
-        *this, R + QStringLiteral("Mentions"), "Mentions à porter sur le document (Paramètres > Société, Mentions)",
+        *this, R + QStringLiteral("Mentions"), "Mentions à porter sur le document (Administration ▸ Renseignements généraux, Mentions)",
         {Colonne("Groupe", scTexte, "Groupe : OBLIGATOIRE, PARTICULIERE, EXONERATION, AUTRE"),
          Colonne("Objet", scTexte, "Objet de la mention"), Colonne("Texte", scTexte, "Texte à imprimer"),
          Colonne("CodeNote", scTexte,

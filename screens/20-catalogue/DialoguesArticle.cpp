@@ -210,7 +210,7 @@ void TxPiloteColis::Rafraichir()
 {
     const QString code = FListe->Valeur();
     if (code.isEmpty()) {
-        FInfo->SetTexte(Traduire("Les conditionnements se créent dans Catalogue > Conditionnements."));
+        FInfo->SetTexte(Traduire("Les conditionnements se créent dans Catalogue ▸ Conditionnements."));
         return;
     }
     const TxConditionnement u = TxConditionnements::Lire(code);

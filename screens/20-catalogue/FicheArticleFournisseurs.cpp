@@ -352,7 +352,7 @@ bool TxVueFicheArticle::CondEcrire(int r, int c, const QString& valeur, QString&
             }
         const TxConditionnement u = TxConditionnements::Lire(code);
         if (!u.Existant) {
-            message = Traduire("Les conditionnements se créent dans Catalogue > Conditionnements.");
+            message = Traduire("Les conditionnements se créent dans Catalogue ▸ Conditionnements.");
             return false;
         }
         l.Code = u.Code;

@@ -103,7 +103,7 @@ void TxVueFicheArticle::ConstruirePageTarifs()
     FTabTarifs->setObjectName(QStringLiteral("Tarifs"));
     FTabTarifs->SetLignesLibres(false);
     FTabTarifs->SetEntreeAvance(true);
-    FTabTarifs->SetMessageVide(Traduire("Aucun type de tarif actif : créez-en dans Paramètres, Types de tarif."));
+    FTabTarifs->SetMessageVide(Traduire("Aucun type de tarif actif : créez-en dans Catalogue ▸ Types de tarifs."));
     FTabTarifs->DefinirColonnes(ColonnesTarifs(FDecimalesPrix));
     FTabTarifs->OnLireCellule = [this](QObject*, int r, int c) { return TarifsLire(r, c); };
     FTabTarifs->OnEcrireCellule = [this](QObject*, int r, int c, const QString& v, QString& m) {

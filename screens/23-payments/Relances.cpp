@@ -337,7 +337,7 @@ void TxVueRelancesClients::Preparer()
     if (!ExigerDroit(CleEcran, dCreer))
         return;
     if (TxNiveauxRelance::Liste(true).isEmpty()) {
-        Informer(Traduire("Aucun niveau de relance n'est actif : Paramètres ▸ Niveaux de relance."));
+        Informer(Traduire("Aucun niveau de relance n'est actif : Financier ▸ Niveaux de relance."));
         return;
     }
     int n = 0;

@@ -614,7 +614,7 @@ int DeclarerEncaissements(const QVector<qint64>& reglements, bool toutes)
     if (!erreurs.isEmpty())
         Alerter(Traduire("Le statut « Encaissée » n'a pas pu être déclaré à la plateforme pour :") + erreurs
                 + QStringLiteral("\r\n\r\n")
-                + Traduire("Il attend dans Ventes > Facture électronique, « À déposer », ou se déclare depuis le "
+                + Traduire("Il attend dans Ventes ▸ Facture électronique, « À déposer », ou se déclare depuis le "
                            "règlement."));
     else if (n > 0)
         Informer(Format(Traduire("%d encaissement(s) déclaré(s) à la plateforme (statut 212), chacun à la date de son "

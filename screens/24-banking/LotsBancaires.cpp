@@ -374,7 +374,7 @@ qint64 xNouveauLotPrelevements()
     const QVector<TxEcheanceAPrelever> echeances = TxPrelevements::EcheancesAPrelever(DateHeure::Depuis(9999, 12, 31));
     if (echeances.isEmpty()) {
         Informer(Traduire("Aucune échéance à prélever : une échéance se prélève quand le mode de règlement de sa facture a pour "
-                          "moyen le prélèvement (Paramètres ▸ Modes de règlement) et qu'elle n'est pas soldée."));
+                          "moyen le prélèvement (Administration ▸ Modes de règlement) et qu'elle n'est pas soldée."));
         return 0;
     }
     TxDialogueLot* d = nullptr;
@@ -570,7 +570,7 @@ qint64 xNouveauLotVirements()
     const QVector<TxEcheanceAVirer> echeances = TxVirements::EcheancesAVirer(DateHeure::Depuis(9999, 12, 31));
     if (echeances.isEmpty()) {
         Informer(Traduire("Aucune échéance à virer : une échéance se vire quand le mode de règlement de sa facture fournisseur a "
-                          "pour moyen le virement (Paramètres > Modes de règlement) et qu'elle n'est pas soldée."));
+                          "pour moyen le virement (Administration ▸ Modes de règlement) et qu'elle n'est pas soldée."));
         return 0;
     }
     TxDialogueLotVirements* d = nullptr;

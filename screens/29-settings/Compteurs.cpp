@@ -527,7 +527,7 @@ int ConfirmerAnneeNumerotation(const QString& code, DateHeure datePiece)
                                      {s.AnneePiece, s.Libelle, s.AnneeCompteur, s.ProchainActuel})
             + QStringLiteral("\n\n")
             + Format(Traduire("Pour un numéro de %d : annulez, revenez à la série de %d depuis la fiche du compteur "
-                              "(Paramètres, Compteurs et numérotation), numérotez ce document, puis repassez à la nouvelle "
+                              "(Administration ▸ Compteurs et numérotation), numérotez ce document, puis repassez à la nouvelle "
                               "série. Chaque série reprend où elle en était."),
                      {s.AnneePiece, s.AnneePiece});
         const int c = ChoisirParmi(texte, {Format(Traduire("Numéroter en %d"), {s.AnneeCompteur}), Traduire("Annuler")},

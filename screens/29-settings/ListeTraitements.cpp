@@ -296,10 +296,10 @@ void TxVueFicheMenuTraitement::AdapterChamps()
     if (s == QLatin1String("EDITION"))
         aide = FLsScript->NbElements() > 0
                    ? Traduire("L'entrée lance un script d'impression des éditions personnalisées. Ils se créent dans "
-                              "Paramétrage des éditions, sous Traitements ▸ Éditions personnalisées, et peuvent poser leurs "
+                              "Paramètres ▸ Paramétrage des éditions, sous « Éditions personnalisées », et peuvent poser leurs "
                               "questions à l'exécution (Form / demander).")
-                   : Traduire("Aucune édition personnalisée dans ce dossier : créez d'abord le script dans Paramétrage des "
-                              "éditions, sous Traitements ▸ Éditions personnalisées, puis revenez le choisir ici.");
+                   : Traduire("Aucune édition personnalisée dans ce dossier : créez d'abord le script dans Paramètres ▸ "
+                              "Paramétrage des éditions, sous « Éditions personnalisées », puis revenez le choisir ici.");
     else if (sep)
         aide = Traduire("Un trait entre deux groupes d'entrées.");
     else if (s == QLatin1String("PROGRAMME")) {

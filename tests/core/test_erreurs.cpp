@@ -104,7 +104,7 @@ TEST_F(TraductionErreurs, ExceptionDuSchemaDonneSonTexte)
     EXPECT_EQ(Traduction([] { Connexion().Executer(QStringLiteral("EXECUTE BLOCK AS BEGIN EXCEPTION E_CONFLIT_MAJ; END")); }),
               QStringLiteral("Fiche modifiee par un autre poste. Rechargez-la avant d enregistrer."));
     EXPECT_EQ(Traduction([] { Connexion().Executer(QStringLiteral("EXECUTE BLOCK AS BEGIN EXCEPTION E_COMPTEUR_INCONNU; END")); }),
-              QStringLiteral("Aucun compteur n est parametre pour ce type de document. Voir Paramètres, Compteurs et numérotation."));
+              QStringLiteral("Aucun compteur n est parametre pour ce type de document. Voir Administration ▸ Compteurs et numérotation."));
 }
 
 // What the engine raises for a user's input, a read-only read and a full

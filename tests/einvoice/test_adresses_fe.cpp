@@ -129,7 +129,7 @@ TEST_F(AdressesFe, LaPremiereEstParDefautEtUneSeuleLeReste)
 TEST_F(AdressesFe, LAnnuaireSeLitParLaPlateforme)
 {
     EXPECT_EQ(Refus([] { A::LireAnnuaire(QStringLiteral("123 456 789")); }),
-              QStringLiteral("Le client n'a pas de SIREN : l'annuaire se lit par le SIREN (fiche du client, identifiant)."));
+              QStringLiteral("Le client n'a pas de SIREN : l'annuaire se lit par le SIREN (fiche du client, en-tête)."));
     EXPECT_TRUE(Refus([] { A::LireAnnuaire(QStringLiteral("542107651")); }).startsWith(QStringLiteral("Le dossier n'est relié à aucune plateforme")));
 
     TxReglagesPlateforme r = TxPlateformes::Lire();

@@ -38,11 +38,11 @@ Trio Sortante()
 
 const QString Particulier = QStringLiteral("Vente à un particulier : elle relève de l'e-reporting, pas de la facture électronique.");
 const QString Etranger = QStringLiteral("Client établi hors de France : la vente relève de l'e-reporting, pas de la facture électronique.");
-const QString AdresseClient = QStringLiteral("L'adresse de facturation électronique du client manque (fiche du client, adresses de "
-                                             "facturation électronique) : la plateforme ne saurait pas à qui la remettre.");
-const QString SirenSociete = QStringLiteral("Le SIREN de la société manque (Paramètres, renseignements généraux).");
+const QString AdresseClient = QStringLiteral("L'adresse de facturation électronique du client manque (fiche du client, onglet Adresses "
+                                             "de facturation électronique) : la plateforme ne saurait pas à qui la remettre.");
+const QString SirenSociete = QStringLiteral("Le SIREN de la société manque (Administration ▸ Renseignements généraux).");
 const QString CleSociete = QStringLiteral("Le SIREN de la société est invalide (clé de contrôle).");
-const QString SirenClient = QStringLiteral("Le SIREN du client manque (fiche du client).");
+const QString SirenClient = QStringLiteral("Le SIREN du client manque (fiche du client, en-tête).");
 const QString CleClient = QStringLiteral("Le SIREN du client est invalide (clé de contrôle).");
 
 TEST(Eligibilite, CodesEtLogiciels)
@@ -108,19 +108,20 @@ TEST(Eligibilite, ReglesDeBlocage)
          },
          {}},
         {"sans TVA", [](Trio& t) { t.Facture.Vendeur.NumeroTva = QStringLiteral(" "); },
-         {QStringLiteral("Le numéro de TVA de la société manque (Paramètres, renseignements généraux).")}},
+         {QStringLiteral("Le numéro de TVA de la société manque (Administration ▸ Renseignements généraux).")}},
         {"franchise", [](Trio& t) {
              t.Facture.Vendeur.NumeroTva.clear();
              t.Contexte.RegimeTva = QStringLiteral("franchise");
          },
          {}},
         {"societe sans adresse", [](Trio& t) { t.Facture.Vendeur.AdresseElectronique.Valeur.clear(); },
-         {QStringLiteral("L'adresse de la société dans l'annuaire de la facturation électronique manque (Paramètres, renseignements "
-                         "généraux, page Facturation électronique).")}},
+         {QStringLiteral("L'adresse de la société dans l'annuaire de la facturation électronique manque (Administration ▸ "
+                         "Renseignements généraux, page Facturation électronique).")}},
         {"client sans adresse", [](Trio& t) { t.Facture.Acheteur.AdresseElectronique.Valeur.clear(); }, {AdresseClient}},
         {"adresse inactive", [](Trio& t) { t.Contexte.ClientAdresseInactive = true; },
          {QStringLiteral("L'adresse de facturation électronique du client (552100554) n'était plus active dans l'annuaire à sa "
-                         "dernière vérification : vérifiez-la, ou choisissez-en une autre (fiche du client).")}},
+                         "dernière vérification : vérifiez-la, ou choisissez-en une autre (fiche du client, onglet Adresses de "
+                         "facturation électronique).")}},
         {"client sans SIREN", [](Trio& t) { t.Facture.Acheteur.IdentifiantLegal = {}; }, {SirenClient}},
         {"client a cle fausse", [](Trio& t) { t.Facture.Acheteur.IdentifiantLegal.Valeur = QStringLiteral("552100555"); }, {CleClient}},
         {"DUNS", [](Trio& t) {

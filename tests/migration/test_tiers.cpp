@@ -101,7 +101,7 @@ struct Tiers : EtapesReprise {
 };
 
 const QString Refuse = QStringLiteral("Le compte 41100000012 fait 11 caractères : le dossier impose 9 caractères à tous les comptes "
-                                      "(Administration > Comptabilité).");
+                                      "(Administration ▸ Comptabilité).");
 
 TEST(TiersReprise, ClientsParLeMagasinDesClients)
 {

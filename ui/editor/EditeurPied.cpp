@@ -497,9 +497,9 @@ void TxVueFicheDevis::ClicReglement()
     }
     if (ouvertes.isEmpty()) {
         Informer(Format(achat ? Traduire("%s %s est réglée : rien ne reste à poser. Ses règlements se voient dans "
-                                         "Financier > Règlements fournisseurs.")
+                                         "Financier ▸ Règlements fournisseurs.")
                               : Traduire("%s %s est réglée : rien ne reste à poser. Ses règlements se voient dans "
-                                         "Financier > Règlements clients."),
+                                         "Financier ▸ Règlements clients."),
                         {K, FPiece.NumeroAffiche()}));
         return;
     }

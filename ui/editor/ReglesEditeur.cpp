@@ -162,7 +162,7 @@ QString TexteInfoPeriode(DateHeure derniere, const QVector<DateHeure>& suivantes
         QStringList dates;
         for (DateHeure d : suivantes)
             dates << Jour(d);
-        t += u' ' + Format(Traduire("Après la prochaine échéance : %s. Les documents se génèrent par Ventes > Factures "
+        t += u' ' + Format(Traduire("Après la prochaine échéance : %s. Les documents se génèrent par Ventes ▸ Factures "
                                     "périodiques."),
                            {dates.join(QStringLiteral(", "))});
     }

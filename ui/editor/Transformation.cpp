@@ -326,7 +326,7 @@ bool xCommanderAuxFournisseurs(qint64 id)
                {p.NumeroAffiche()})
         + QStringLiteral("\n\n")
         + Traduire("Une commande fournisseur par fournisseur, en brouillon, livrée à la société. Pour choisir le "
-                   "fournisseur ou les quantités, passez par Ventes ▸ Transférer des documents.");
+                   "fournisseur ou les quantités, passez par Ventes ▸ Transfert de documents.");
     if (!Confirmer(question, QString(), TxGenreBouton::gbPrimaire))
         return false;
     QVector<qint64> commandes;

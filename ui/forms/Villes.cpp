@@ -39,9 +39,10 @@ TxVueVilles::TxVueVilles(QWidget* parent) : TxVueFichier(parent)
     FEtiInfo->SetMultiligne(true);
     if (TxVilles::Disponible())
         FEtiInfo->SetTexte(Format(
-            Traduire("Cette liste ne porte que les villes personnalisées de ce dossier : un CEDEX, une ville d'un autre pays. "
-                     "Les villes de France, d'outre-mer et de Monaco (%s codes postaux et villes de La Poste) sont gérées "
-                     "par le logiciel : elles se proposent d'elles-mêmes à la saisie et se mettent à jour avec lui."),
+            Traduire("Cette liste ne porte que les villes personnalisées de ce dossier. Le logiciel livre %s villes avec "
+                     "leur code postal : elles se proposent d'elles-mêmes à la saisie et ne figurent pas dans cette liste. "
+                     "Toute autre ville s'ajoute ici (une commune qui n'y est pas, un CEDEX, une ville d'un autre pays) et "
+                     "se proposera de même."),
             {EnMilliers(TxVilles::Nombre())}));
     else
         FEtiInfo->SetTexte(Traduire("Cette liste ne porte que les villes personnalisées de ce dossier : elles se proposent "
@@ -140,9 +141,8 @@ void TxVueFicheVille::Charger(const QString& cle)
     FLsPays->ChoisirCode(FV.Pays);
     if (TxVilles::Disponible())
         FEtiInfo->SetTexte(Format(
-            Traduire("Une ville personnalisée de ce dossier. Les villes de France, d'outre-mer et de Monaco (%s codes postaux "
-                     "et villes de La Poste) sont gérées par le logiciel : elles se proposent d'elles-mêmes à la saisie et "
-                     "ne figurent pas dans cette liste."),
+            Traduire("Une ville personnalisée de ce dossier. Les %s villes livrées avec le logiciel se proposent "
+                     "d'elles-mêmes à la saisie et ne figurent pas dans cette liste."),
             {EnMilliers(TxVilles::Nombre())}));
     else
         FEtiInfo->SetTexte(
@@ -165,7 +165,7 @@ bool TxVueFicheVille::Valider()
         return false;
     }
     if (TxVilles::DansFichier(cp, v, p)) {
-        FChVille->Refuser(Traduire("Déjà gérée par le logiciel (La Poste)"));
+        FChVille->Refuser(Traduire("Déjà livrée avec le logiciel"));
         FChVille->Focaliser();
         return false;
     }

@@ -259,7 +259,7 @@ void TxPreparateur::EcrirePiece(const TxPieceVente& p)
             continue;
         const QString compte = CompteTva(CodeTvaDuTaux(p, v.Taux), achat);
         if (compte.isEmpty())
-            Signaler(Message("%s : le taux de TVA %s n'a pas de compte de TVA %s (Paramètres > Taux de TVA).",
+            Signaler(Message("%s : le taux de TVA %s n'a pas de compte de TVA %s (Administration ▸ Taux de TVA).",
                              {numero, TexteTauxPourcent(v.Taux),
                               Traduire(achat ? QStringLiteral("déductible") : QStringLiteral("collectée"))}));
         AjouterLigne(e, NouvelleLigne(compte, libelleTva + u' ' + TexteTauxPourcent(v.Taux), -montant * s, llTva, TexteTauxCompta(v.Taux)));
@@ -273,7 +273,7 @@ void TxPreparateur::EcrirePiece(const TxPieceVente& p)
     if (!e.Devise.isEmpty()) {
         const double cours = CoursDevise(e.Devise, e.DateEcriture);
         if (cours <= 0) {
-            Signaler(Message("%s : pas de cours de la devise %s au %s (Paramètres > Devises).", {numero, e.Devise, JourTexte(e.DateEcriture)}));
+            Signaler(Message("%s : pas de cours de la devise %s au %s (Administration ▸ Devises).", {numero, e.Devise, JourTexte(e.DateEcriture)}));
         } else {
             for (TxLigneEcriture& l : e.Lignes) {
                 l.MontantDevise = l.Montant;

@@ -186,9 +186,9 @@ void TxPreparateur::PreparerReglementsClients()
         AjouterLigne(e, banque);
         AjouterLigne(e, tiers);
         if (b.Journal.isEmpty())
-            Signaler(Message("%s : aucune banque pour ce règlement (Paramètres > Banques).", {r.Numero}));
+            Signaler(Message("%s : aucune banque pour ce règlement (Administration ▸ Banques).", {r.Numero}));
         else if (banque.Compte.isEmpty() && banque.CompteLib == b.Libelle)
-            Signaler(Message("La banque %s n'a pas de compte comptable (Paramètres > Banques).", {b.Libelle}));
+            Signaler(Message("La banque %s n'a pas de compte comptable (Administration ▸ Banques).", {b.Libelle}));
         e.Elements << TxElementTransfert{QStringLiteral("REG_CLIENT"), r.Id, r.AValider};
         FP.Ecritures << e;
     }
@@ -279,7 +279,7 @@ void TxPreparateur::PreparerRemises()
             }
         }
         if (b.Compte.isEmpty())
-            Signaler(Message("La banque %s n'a pas de compte comptable (Paramètres > Banques).", {b.Libelle}));
+            Signaler(Message("La banque %s n'a pas de compte comptable (Administration ▸ Banques).", {b.Libelle}));
         FP.Ecritures << e;
     }
 }
@@ -340,9 +340,9 @@ void TxPreparateur::PreparerReglementsFournisseurs()
         AjouterLigne(e, tiers);
         AjouterLigne(e, banque);
         if (b.Journal.isEmpty())
-            Signaler(Message("%s : aucune banque pour ce règlement (Paramètres > Banques).", {r.Numero}));
+            Signaler(Message("%s : aucune banque pour ce règlement (Administration ▸ Banques).", {r.Numero}));
         else if (!ecart && b.Compte.isEmpty())
-            Signaler(Message("La banque %s n'a pas de compte comptable (Paramètres > Banques).", {b.Libelle}));
+            Signaler(Message("La banque %s n'a pas de compte comptable (Administration ▸ Banques).", {b.Libelle}));
         e.Elements << TxElementTransfert{QStringLiteral("REG_FOU"), r.Id, r.AValider};
         FP.Ecritures << e;
     }

@@ -155,7 +155,7 @@ qint64 TxPrelevements::Creer(DateHeure datePrelevement, int32_t idBanque, const 
         Refuser("Cette banque n'existe plus.");
     const QString ics = NormaliserIdentifiant(banque.Ics);
     if (ics.isEmpty())
-        Refuser("La banque %s n'a pas d'identifiant créancier SEPA (ICS) : il se pose sur sa fiche (Paramètres ▸ Banques).",
+        Refuser("La banque %s n'a pas d'identifiant créancier SEPA (ICS) : il se pose sur sa fiche (Administration ▸ Banques).",
                 {banque.Libelle});
     if (!IcsValide(ics))
         Refuser("L'ICS %s de la banque %s a une clé fausse.", {ics, banque.Libelle});

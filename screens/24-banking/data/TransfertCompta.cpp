@@ -325,7 +325,7 @@ void TxPreparateur::ImposerLongueur()
             for (const QString* compte : {&l.Compte, &l.CompteAux})
                 if (*compte != interrogation && compte->size() > n)
                     Signaler(Message("Le compte %s fait %d caractères : le dossier impose %d caractères à tous les comptes "
-                                     "(Administration > Comptabilité).",
+                                     "(Administration ▸ Comptabilité).",
                                      {*compte, int(compte->size()), n}));
         }
 }
@@ -351,7 +351,7 @@ void TxPreparateur::Controler()
             } else if (ecr) {
                 const QString a = CompteEcr(l.CompteAux.isEmpty() ? l.Compte : l.CompteAux);
                 if (a.size() >= 10)
-                    Signaler(Message("Le compte %s dépasse 9 caractères : le format ECR ne le porte pas (Administration > "
+                    Signaler(Message("Le compte %s dépasse 9 caractères : le format ECR ne le porte pas (Administration ▸ "
                                      "Comptabilité, ou la fiche).",
                                      {a}));
                 else if (a.size() < 2 || !(a[0] >= u'0' && a[0] <= u'9') || !(a[1] >= u'0' && a[1] <= u'9'))

@@ -108,10 +108,10 @@ qint64 TxVirements::Creer(DateHeure dateExecution, int32_t idBanque, const QVect
             Refuser("Choisissez la banque qui paie.");
         const QString ibanBanque = NormaliserCompte(banque.Iban);
         if (!IbanValide(ibanBanque))
-            Refuser("L'IBAN de la banque %s est absent ou faux (Paramètres > Banques).", {banque.Libelle});
+            Refuser("L'IBAN de la banque %s est absent ou faux (Administration ▸ Banques).", {banque.Libelle});
         const QString bicBanque = NormaliserCompte(banque.Bic);
         if (!bicBanque.isEmpty() && !BicValide(bicBanque))
-            Refuser("Le BIC de la banque %s est faux (Paramètres > Banques).", {banque.Libelle});
+            Refuser("Le BIC de la banque %s est faux (Administration ▸ Banques).", {banque.Libelle});
         const QString debiteur = Rogner(Connexion().ScalaireChaine(
             QStringLiteral("SELECT FIRST 1 RAISON_SOCIALE FROM SOCIETES ORDER BY ID_SOCIETE"), {}, {}));
 

@@ -140,7 +140,7 @@ TEST_F(EcritureLignes, LongueurImposeeDesComptes)
     TxPieceVente q = Brouillon({Ligne(QStringLiteral("A")), Ligne(QStringLiteral("B")), c});
     EXPECT_EQ(Refus([&] { P::EnregistrerBrouillon(q); }),
               u"Ligne 3, le compte 7060000012 fait 10 caractères : le dossier impose 8 caractères à tous les comptes "
-              u"(Administration > Comptabilité).");
+              u"(Administration ▸ Comptabilité).");
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE")), 1);
 }
 

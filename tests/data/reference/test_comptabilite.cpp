@@ -87,7 +87,7 @@ TEST(LongueurCompte, CompleterEtImposer)
               QStringLiteral("6580000000"));
     EXPECT_EQ(Refus([] { TxComptabilite::ImposerLongueur(8, QStringLiteral("6580000000"), QStringLiteral("Le compte d'écart (charge)")); }),
               QStringLiteral("Le compte d'écart (charge) 6580000000 fait 10 caractères : le dossier impose 8 caractères "
-                             "à tous les comptes (Administration > Comptabilité)."));
+                             "à tous les comptes (Administration ▸ Comptabilité)."));
 }
 
 // --- Options stored in the dossier
@@ -179,7 +179,7 @@ TEST_F(Comptabilite, EcrireRefuseAvantToutEcrit)
     o.EcartDebit = QStringLiteral("6580000000");
     EXPECT_EQ(Refus([&] { TxComptabilite::Ecrire(o); }),
               QStringLiteral("Le compte d'écart (charge) 6580000000 fait 10 caractères : le dossier impose 8 caractères "
-                             "à tous les comptes (Administration > Comptabilité)."));
+                             "à tous les comptes (Administration ▸ Comptabilité)."));
     EXPECT_EQ(NbClesCompta(), 0);
 
     // Auxiliary mode does without roots.

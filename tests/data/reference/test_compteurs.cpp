@@ -359,7 +359,7 @@ TEST_F(Compteurs, CompteurInconnu)
         ADD_FAILURE() << "numéro d'un compteur inconnu";
     } catch (const fb::EBase& e) {
         EXPECT_EQ(TxConnexion::TraduireErreur(e), QStringLiteral("Aucun compteur n est parametre pour ce type de document. "
-                                                                 "Voir Paramètres, Compteurs et numérotation."));
+                                                                 "Voir Administration ▸ Compteurs et numérotation."));
         EXPECT_EQ(TxCompteurs::TraduireErreur(e), QStringLiteral("Ce compteur n'existe pas dans ce dossier."));
     }
     // The code goes as given: numbering is by exact code.

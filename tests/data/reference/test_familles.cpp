@@ -177,7 +177,7 @@ TEST_F(Familles, RemplacementDesComptes)
                   TxFamillesArticle::EnregistrerComptes(QStringLiteral("A"), {{QStringLiteral("20"), {}, 0, QStringLiteral("706"), QStringLiteral("6070000")}});
               }),
               QStringLiteral("TVA 20, le compte d'achat 6070000 fait 7 caractères : le dossier impose 6 caractères à tous "
-                             "les comptes (Administration > Comptabilité)."));
+                             "les comptes (Administration ▸ Comptabilité)."));
     EXPECT_EQ(Valeur(QStringLiteral("SELECT COMPTE_VENTE FROM FAMILLES_COMPTA")), QStringLiteral("706"));
     TxFamillesArticle::EnregistrerComptes(QStringLiteral("A"), {{QStringLiteral("20"), {}, 0, QStringLiteral("706"), QStringLiteral("607")}});
     EXPECT_EQ(Valeur(QStringLiteral("SELECT COMPTE_VENTE || '/' || COMPTE_ACHAT FROM FAMILLES_COMPTA")), QStringLiteral("706000/607000"));

@@ -309,7 +309,7 @@ TEST_F(RevueComptes, ApplicationToutOuRien)
         {QStringLiteral("411'--"), false, QStringLiteral("B2, le compte 411'-- : Un compte ne porte que des lettres et des chiffres.")},
         {trente, false, QStringLiteral("B2, le compte ") + trente + QStringLiteral(" : Un compte tient en 20 caractères au plus.")},
         {trente, true, QStringLiteral("B2, le compte ") + trente + QStringLiteral(" fait 30 caractères : le dossier impose 11 "
-                                                                                  "caractères à tous les comptes (Administration > Comptabilité).")},
+                                                                                  "caractères à tous les comptes (Administration ▸ Comptabilité).")},
     };
     for (const Cas& c : cas) {
         TxOptionsComptables o;
@@ -357,7 +357,7 @@ TEST_F(RevueComptes, ComptesHorsLongueur)
     EXPECT_EQ(l[5].ComptePropose, QStringLiteral("51200000000"));
     EXPECT_EQ(l[6].Genre, QStringLiteral("OPTION"));
     EXPECT_EQ(l[6].Cle, QStringLiteral("COMPTA.COLLECTIF_CLIENTS"));
-    EXPECT_EQ(l[6].Ou, QStringLiteral("Administration > Comptabilité : Collectif clients"));
+    EXPECT_EQ(l[6].Ou, QStringLiteral("Administration ▸ Comptabilité : Collectif clients"));
     EXPECT_EQ(l.size(), 6 + 14);
     EXPECT_TRUE(TxComptabilite::ComptesHorsLongueur(0).isEmpty());
 

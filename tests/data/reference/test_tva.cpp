@@ -101,7 +101,7 @@ TEST_F(Tva, LongueurImposeeAuxComptes)
     t.CompteTvaDeductible = QStringLiteral("445660020");
     EXPECT_EQ(Refus([&] { TxTvas::Enregistrer(t); }),
               QStringLiteral("Le compte de TVA déductible 445660020 fait 9 caractères : le dossier impose 8 caractères "
-                             "à tous les comptes (Administration > Comptabilité)."));
+                             "à tous les comptes (Administration ▸ Comptabilité)."));
     EXPECT_FALSE(TxTvas::Existe(QStringLiteral("20")));
     t.CompteTvaDeductible = QStringLiteral("4456");
     TxTvas::Enregistrer(t);

@@ -1150,7 +1150,7 @@ TEST_F(TarifsFiche, UneLigneRefuseeNEcritRienDeLaFiche)
     TxReferences::Vider();
     f = Fiche(QString::number(FId));
     EXPECT_EQ(f->TabTarifs()->NbLignes(), 0);
-    EXPECT_EQ(f->TabTarifs()->MessageVide(), QStringLiteral("Aucun type de tarif actif : créez-en dans Paramètres, Types de tarif."));
+    EXPECT_EQ(f->TabTarifs()->MessageVide(), QStringLiteral("Aucun type de tarif actif : créez-en dans Catalogue ▸ Types de tarifs."));
 }
 
 TEST_F(TarifsFiche, GrilleDesPaliers)

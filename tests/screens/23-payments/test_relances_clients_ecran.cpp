@@ -82,7 +82,7 @@ TEST_F(EcranRelances, PreparerRemplaceLesPreparees)
     Ecrire(QStringLiteral("UPDATE NIVEAUX_RELANCE SET ACTIF = FALSE"));
     auto* v = Liste();
     v->Executer(QStringLiteral("NOUVEAU"));
-    EXPECT_EQ(FBoites.last(), u"Aucun niveau de relance n'est actif : Paramètres ▸ Niveaux de relance.");
+    EXPECT_EQ(FBoites.last(), u"Aucun niveau de relance n'est actif : Financier ▸ Niveaux de relance.");
     Ecrire(QStringLiteral("UPDATE NIVEAUX_RELANCE SET ACTIF = TRUE"));
     v->Executer(QStringLiteral("NOUVEAU"));
     EXPECT_EQ(FBoites.last(), u"2 relances préparées : regardez-les, puis Envoyer.");

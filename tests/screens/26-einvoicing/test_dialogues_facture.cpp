@@ -65,7 +65,7 @@ TEST(EchecsFe, ChaqueEchecDitOuLeCorriger)
     EXPECT_EQ(TexteEchecs(echecs), lignes.join(U("\r\n")));
     QString ou;
     EXPECT_EQ(RubriqueBt(37, ou), U("l'adresse postale de votre société"));
-    EXPECT_EQ(ou, U("Renseignements généraux"));
+    EXPECT_EQ(ou, U("Administration ▸ Renseignements généraux"));
     EXPECT_TRUE(RubriqueBt(39, ou).isEmpty());
     EXPECT_TRUE(ou.isEmpty());
 }

@@ -472,7 +472,7 @@ TEST_F(PiedEditeur, ReglementDepuisLaFacture)
     F->ClicReglement();
     EXPECT_EQ(appels, 1);
     EXPECT_TRUE(Vu(QStringLiteral("Facture ") + F->Piece().NumeroAffiche()
-                   + QStringLiteral(" est réglée : rien ne reste à poser. Ses règlements se voient dans Financier > "
+                   + QStringLiteral(" est réglée : rien ne reste à poser. Ses règlements se voient dans Financier ▸ "
                                     "Règlements clients.")));
 
     // A draft has no payment state.

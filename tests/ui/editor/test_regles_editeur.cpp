@@ -95,7 +95,7 @@ TEST(ReglesEditeur, FacturationPeriodique)
     const DateHeure d = DateHeure::Depuis(QDate(2026, 1, 1));
     EXPECT_EQ(TexteInfoPeriode(d, {d + 31, d + 59}),
               QStringLiteral("Dernier document généré le 01/01/2026. Après la prochaine échéance : 01/02/2026, 01/03/2026. "
-                             "Les documents se génèrent par Ventes > Factures périodiques."));
+                             "Les documents se génèrent par Ventes ▸ Factures périodiques."));
 }
 
 TEST(ReglesEditeur, TableDesTypes)

@@ -106,7 +106,9 @@ TEST_F(Villes, NouvelleEnregistreeEtTitres)
     EXPECT_EQ(f->LsPays()->Valeur(), QStringLiteral("FR")); // the company's country
     EXPECT_EQ(f->Bandeau()->Titre(), QStringLiteral("Nouvelle ville"));
     EXPECT_EQ(f->Bandeau()->SousTitre(), QStringLiteral("France"));
-    EXPECT_TRUE(f->EtiInfo()->Texte().contains(QStringLiteral("(2 codes postaux et villes de La Poste)")));
+    // What ships, never the whole postcode base.
+    EXPECT_EQ(f->EtiInfo()->Texte(), QStringLiteral("Une ville personnalisée de ce dossier. Les 2 villes livrées avec le logiciel se "
+                                                     "proposent d'elles-mêmes à la saisie et ne figurent pas dans cette liste."));
     Saisir(f->ChCodePostal(), QStringLiteral(" 54035 "));
     Saisir(f->ChVille(), QStringLiteral("nancy cedex"));
     EXPECT_TRUE(f->Modifiee());
@@ -144,7 +146,7 @@ TEST_F(Villes, DoublonEtFichier)
     Saisir(f->ChCodePostal(), QStringLiteral("54000"));
     Saisir(f->ChVille(), QStringLiteral("nancy"));
     EXPECT_FALSE(f->Enregistrer());
-    EXPECT_EQ(f->ChVille()->Message(), QStringLiteral("Déjà gérée par le logiciel (La Poste)"));
+    EXPECT_EQ(f->ChVille()->Message(), QStringLiteral("Déjà livrée avec le logiciel"));
     EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM VILLES"), {}, -1), 1);
 
     ASSERT_TRUE(f->LsPays()->ChoisirCode(QStringLiteral("BE")));
@@ -182,6 +184,9 @@ TEST_F(Villes, ListeMontreLaVilleEnregistreeEtLaRouvre)
     ASSERT_TRUE(Attendre([&] { return liste->Source()->NbLignes() == 1; }));
     EXPECT_EQ(liste->Source()->Valeur(0, QStringLiteral("VILLE")), QStringLiteral("NANCY CEDEX"));
     EXPECT_EQ(liste->Source()->Valeur(0, QStringLiteral("NOM_PAYS")), QStringLiteral("France"));
+    EXPECT_TRUE(liste->EtiInfo()->Texte().contains(QStringLiteral("Le logiciel livre 2 villes avec leur code postal")))
+        << liste->EtiInfo()->Texte().toStdString();
+    EXPECT_FALSE(liste->EtiInfo()->Texte().contains(QStringLiteral("La Poste")));
     QStringList ouvertes;
     SurOuvrirFiche = [&](const QString& vue, const QString& cle, const QString& droit) {
         ouvertes << vue + u'|' + cle + u'|' + droit;

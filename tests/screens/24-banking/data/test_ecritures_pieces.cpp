@@ -161,7 +161,7 @@ TEST_F(EcrituresPieces, DeviseAuCoursDuJour)
     d.Date = J(2024, 12, 31);
     const qint64 sansCours = Document(d);
     p = Preparer(J(2024, 12, 1), J(2024, 12, 31));
-    EXPECT_EQ(p.Erreurs, QStringList{Numero(sansCours) + QStringLiteral(" : pas de cours de la devise USD au 31/12/2024 (Paramètres > Devises).")});
+    EXPECT_EQ(p.Erreurs, QStringList{Numero(sansCours) + QStringLiteral(" : pas de cours de la devise USD au 31/12/2024 (Administration ▸ Devises).")});
     EXPECT_FALSE(p.PeutPartir());
 }
 

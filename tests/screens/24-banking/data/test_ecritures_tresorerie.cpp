@@ -115,7 +115,7 @@ TEST_F(EcrituresTresorerie, SansBanqueActive)
     const qint64 id = Reglement("10", QStringLiteral("10"));
     const TxPreparationTransfert p = Preparer();
     const QString n = NumeroReglement(id);
-    EXPECT_EQ(p.Erreurs, (QStringList{n + QStringLiteral(" : aucune banque pour ce règlement (Paramètres > Banques)."),
+    EXPECT_EQ(p.Erreurs, (QStringList{n + QStringLiteral(" : aucune banque pour ce règlement (Administration ▸ Banques)."),
                                       n + QStringLiteral(" : pas de compte pour «  ».")}));
     EXPECT_EQ(Ecriture(p, n).Journal, QString());
     ASSERT_EQ(p.Journaux.size(), 1);
@@ -124,7 +124,7 @@ TEST_F(EcrituresTresorerie, SansBanqueActive)
     // A bank without account, once active again.
     Ecrire(QStringLiteral("UPDATE BANQUES SET ACTIF = TRUE, COMPTE_COMPTABLE = NULL"));
     const TxPreparationTransfert q = Preparer();
-    EXPECT_EQ(q.Erreurs.value(0), QStringLiteral("La banque Banque BQ n'a pas de compte comptable (Paramètres > Banques)."));
+    EXPECT_EQ(q.Erreurs.value(0), QStringLiteral("La banque Banque BQ n'a pas de compte comptable (Administration ▸ Banques)."));
 }
 
 TEST_F(EcrituresTresorerie, ReglementsFournisseursSelonLOption)

@@ -102,7 +102,7 @@ TEST_P(Prelevements, RefusDansLOrdreSansRienEcrire)
         {demain, 999999, {}, {a}, QStringLiteral("Cette banque n'existe plus.")},
         {demain, sansIcs, QStringLiteral(" b2b "), {a},
          QStringLiteral("La banque Banque SANS n'a pas d'identifiant créancier SEPA (ICS) : il se pose sur sa fiche "
-                        "(Paramètres ▸ Banques).")},
+                        "(Administration ▸ Banques).")},
         {demain, icsFaux, {}, {a}, QStringLiteral("L'ICS FR12ZZZ123456 de la banque Banque ICS a une clé fausse.")},
         {demain, ibanFaux, {}, {a}, QStringLiteral("L'IBAN de la banque Banque IBAN manque ou sa clé est fausse.")},
         {demain, bicFaux, {}, {a}, QStringLiteral("Le BIC de la banque Banque BIC est mal formé.")},

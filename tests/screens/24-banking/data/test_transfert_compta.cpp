@@ -156,7 +156,7 @@ TEST_F(TransfertCompta, LongueurImposee)
     // The label shows the account as the files carry it.
     EXPECT_TRUE(e.Lignes[1].Libelle.endsWith(QStringLiteral(" 41100000"))) << e.Lignes[1].Libelle.toStdString();
     EXPECT_TRUE(p.Erreurs.contains(QStringLiteral("Le compte 5120000001 fait 10 caractères : le dossier impose 8 caractères à tous les "
-                                                  "comptes (Administration > Comptabilité).")))
+                                                  "comptes (Administration ▸ Comptabilité).")))
         << p.Erreurs.join(u'\n').toStdString();
     // "?" stays as it is.
     bool interrogation = false;
@@ -181,7 +181,7 @@ TEST_F(TransfertCompta, ControlesDuFormatEcr)
         {"BQ1", "BQ512", {QStringLiteral("Le compte BQ512 ne commence pas par deux chiffres : le format ECR ne le porte pas.")}},
         {"BQ1",
          "5120000001",
-         {QStringLiteral("Le compte 5120000001 dépasse 9 caractères : le format ECR ne le porte pas (Administration > Comptabilité, ou "
+         {QStringLiteral("Le compte 5120000001 dépasse 9 caractères : le format ECR ne le porte pas (Administration ▸ Comptabilité, ou "
                          "la fiche).")}},
     };
     Ecrire(QStringLiteral("UPDATE TIERS_CLIENT SET COMPTE_COMPTABLE = '411' WHERE ID_TIERS = ?"), {FClient});
@@ -204,7 +204,7 @@ TEST_F(TransfertCompta, MessagesRepetesUneFois)
     Reglement("20", QStringLiteral("30"), autre);
     const TxPreparationTransfert p = Preparer();
     EXPECT_EQ(p.Erreurs.filter(QStringLiteral("n'a pas de compte comptable"), Qt::CaseInsensitive),
-              QStringList{QStringLiteral("La banque Banque du port n'a pas de compte comptable (Paramètres > Banques).")});
+              QStringList{QStringLiteral("La banque Banque du port n'a pas de compte comptable (Administration ▸ Banques).")});
     EXPECT_EQ(p.Journaux.size(), 2);
 }
 
