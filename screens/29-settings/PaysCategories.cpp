@@ -61,17 +61,21 @@ TZov_ListeDeroulante* Liste(QWidget* page, const char* nom, const QString& titre
     return l;
 }
 
-QString RefusPays(int32_t n)
+// The list also says how to stop offering it; the form has the box at hand.
+QString RefusPays(int32_t n, bool depuisListe)
 {
-    return Format(n == 1 ? Traduire("%d adresse porte ce pays : il ne peut pas être supprimé.")
-                         : Traduire("%d adresses portent ce pays : il ne peut pas être supprimé."),
-                  {n});
+    QString t = Format(n == 1 ? Traduire("%d adresse désigne ce pays : il ne peut pas être supprimé.")
+                              : Traduire("%d adresses désignent ce pays : il ne peut pas être supprimé."),
+                       {n});
+    if (depuisListe)
+        t += u' ' + Traduire("Décochez « Proposé à la saisie » pour cesser de le proposer.");
+    return t;
 }
 
 QString RefusCategorie(int32_t n)
 {
-    return Format(n == 1 ? Traduire("%d client ou fournisseur porte cette catégorie : elle ne peut pas être supprimée.")
-                         : Traduire("%d clients ou fournisseurs portent cette catégorie : elle ne peut pas être supprimée."),
+    return Format(n == 1 ? Traduire("%d fiche porte cette catégorie : elle ne peut pas être supprimée.")
+                         : Traduire("%d fiches portent cette catégorie : elle ne peut pas être supprimée."),
                   {n});
 }
 
@@ -137,7 +141,7 @@ bool TxVuePays::SupprimerCle(const QString& cle)
 {
     const int32_t n = TxListePays::NbUtilisations(cle);
     if (n > 0) {
-        Alerter(RefusPays(n));
+        Alerter(RefusPays(n, true));
         return false;
     }
     TxListePays::Supprimer(cle);
@@ -154,9 +158,9 @@ TxVueFichePays::TxVueFichePays(QWidget* parent) : TxVueFiche(parent)
     FChCode->SetMajuscules(true);
     FChNom = Champ(p, "Nom", Traduire("Nom"), 150, 16, 300, 60);
     FChNom->SetObligatoire(true);
-    FCbActif = xPlacer(new TZov_Case, p, 470, 40, 160, 28);
+    FCbActif = xPlacer(new TZov_Case, p, 470, 40, 170, 28);
     FCbActif->setObjectName(QStringLiteral("Actif"));
-    FCbActif->SetLibelle(Traduire("Actif"));
+    FCbActif->SetLibelle(Traduire("Proposé à la saisie"));
     FLdZone = Liste(p, "Zone", Traduire("Zone"), 20, 100, 240);
     RemplirZones(FLdZone);
     FLdZone->OnChange = [this](QObject*) { MajCategorie(); };
@@ -267,7 +271,7 @@ bool TxVueFichePays::SupprimerFiche()
     try {
         const int32_t n = TxListePays::NbUtilisations(FP.Code);
         if (n > 0) {
-            Alerter(RefusPays(n));
+            Alerter(RefusPays(n, false));
             return false;
         }
         TxListePays::Supprimer(FP.Code);

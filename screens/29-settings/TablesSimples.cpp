@@ -25,6 +25,16 @@ namespace zov {
 
 namespace {
 
+// The rank typed, to the nearest whole number, a half to the even one.
+int32_t Rang(double valeur)
+{
+    const double bas = std::floor(valeur);
+    const double reste = valeur - bas;
+    if (reste > 0.5 || (reste == 0.5 && std::fmod(bas, 2.0) != 0))
+        return int32_t(bas + 1);
+    return int32_t(bas);
+}
+
 QVector<TxMembreSimple> Construire()
 {
     QVector<TxMembreSimple> v;
@@ -73,9 +83,9 @@ QVector<TxMembreSimple> Construire()
         m.Table = QStringLiteral("TYPES_TARIF");
         m.AvecOrdre = m.AvecActif = m.AvecTtc = true;
         m.Liste = QStringLiteral("typestarif");
-        m.RefusUn = Traduire("%d client porte ce type de tarif : il ne peut pas être supprimé. Décochez plutôt « Proposé à la saisie ».");
-        m.RefusPlusieurs =
-            Traduire("%d clients portent ce type de tarif : il ne peut pas être supprimé. Décochez plutôt « Proposé à la saisie ».");
+        m.RefusUn = Traduire("%d client porte ce type de tarif : il ne peut pas être supprimé.");
+        m.RefusPlusieurs = Traduire("%d clients portent ce type de tarif : il ne peut pas être supprimé.");
+        m.ConseilListe = Traduire("Décochez « Proposé à la saisie » pour cesser de le proposer.");
         m.Lire = [](const QString& c) {
             const TxTypeTarif t = TxTypesTarif::Lire(c);
             TxLigneSimple l;
@@ -178,12 +188,15 @@ const TxMembreSimple* MembreSimple(const QString& cle)
     return nullptr;
 }
 
-QString MotifNonSuppressionSimple(const TxMembreSimple& m, const QString& code)
+QString MotifNonSuppressionSimple(const TxMembreSimple& m, const QString& code, bool depuisListe)
 {
     const int32_t n = m.NbUtilisations(code);
     if (n <= 0)
         return {};
-    return Format(n == 1 ? m.RefusUn : m.RefusPlusieurs, {n});
+    QString t = Format(n == 1 ? m.RefusUn : m.RefusPlusieurs, {n});
+    if (depuisListe && !m.ConseilListe.isEmpty())
+        t += u' ' + m.ConseilListe;
+    return t;
 }
 
 void InstallerTablesSimples()
@@ -294,7 +307,7 @@ void TxVueTableSimple::DispositionStandard()
 
 bool TxVueTableSimple::SupprimerCle(const QString& cle)
 {
-    const QString motif = MotifNonSuppressionSimple(FM, cle);
+    const QString motif = MotifNonSuppressionSimple(FM, cle, true);
     if (!motif.isEmpty()) {
         Alerter(motif);
         return false;
@@ -384,7 +397,7 @@ void TxVueFicheSimple::Lire(TxLigneSimple& l) const
         l.Code = QLocale().toUpper(Rogner(FChCode->Texte()));
     l.Libelle = Rogner(FChLibelle->Texte());
     if (FNbOrdre)
-        l.Ordre = int32_t(std::lround(FNbOrdre->Valeur()));
+        l.Ordre = Rang(FNbOrdre->Valeur());
     if (FCbActif)
         l.Actif = FCbActif->Coche();
     if (FCbTtc)
@@ -455,15 +468,15 @@ QString TxVueFicheSimple::TitreFiche()
     return FL.Existant ? FL.Code + QStringLiteral("  -  ") + FL.Libelle : FM.Nouveau;
 }
 
+// Read from the fields, a new row's too: the banner follows what is typed.
 QString TxVueFicheSimple::SousTitreFiche()
 {
-    if (!FL.Existant || !FM.AvecOrdre)
+    if (!FM.AvecOrdre || !FNbOrdre)
         return {};
-    QString s = Format(Traduire("Rang %d dans le déroulant"), {FL.Ordre});
-    if (FM.AvecTtc)
-        s += QStringLiteral("  -  ") + (FL.Ttc ? Traduire("prix TTC") : Traduire("prix HT"));
-    if (FM.AvecActif && !FL.Actif)
-        s += QStringLiteral("  -  ") + Traduire("Retiré de la saisie");
+    QString s = FCbActif && !FCbActif->Coche() ? Traduire("Retiré de la saisie")
+                                               : Format(Traduire("Rang %d dans le déroulant"), {Rang(FNbOrdre->Valeur())});
+    if (FCbTtc && FCbTtc->Coche())
+        s += Traduire("  -  prix TTC");
     return s;
 }
 

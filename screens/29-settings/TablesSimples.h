@@ -40,6 +40,7 @@ struct TxMembreSimple {
     std::function<QVector<TxCodeLibelle>(const QString&)> Parents;
     QString Liste;                  // pick list emptied after a change
     QString RefusUn, RefusPlusieurs; // delete refusal when in use (%d)
+    QString ConseilListe;            // added to the list's refusal
     std::function<TxLigneSimple(const QString&)> Lire;
     std::function<void(TxLigneSimple&)> Enregistrer;
     std::function<bool(const QString&)> Existe;
@@ -51,8 +52,9 @@ struct TxMembreSimple {
 const QVector<TxMembreSimple>& TablesSimples();
 const TxMembreSimple* MembreSimple(const QString& cleListeOuFiche);
 
-// The refusal to delete a code still in use, empty when it may go.
-QString MotifNonSuppressionSimple(const TxMembreSimple& m, const QString& code);
+// The refusal of a code in use, with the list's advice when asked from it;
+// empty when nothing uses it.
+QString MotifNonSuppressionSimple(const TxMembreSimple& m, const QString& code, bool depuisListe = false);
 
 class TxVueTableSimple : public TxVueFichier {
     Q_OBJECT

@@ -10,6 +10,8 @@
 #include "data/reference/Familles.h"
 #include "ui/foundation/Registre.h"
 #include "screens/29-settings/PaysCategories.h"
+#include "ui/forms/Fiche.h"
+#include "ui/lists/Fichier.h"
 #include "screens/29-settings/TablesSimples.h"
 #include "tests/data/reference/ReferencesDeTest.h"
 #include "tests/screens/29-settings/Boites.h"
@@ -22,6 +24,8 @@
 #include "ui/lists/Grille.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QTest>
 
 #include <memory>
 
@@ -76,6 +80,26 @@ protected:
         f->Ouvrir(enreg);
         QCoreApplication::processEvents();
         return f;
+    }
+    TxVueFichier* ListeFichier(const QString& cle)
+    {
+        FFenetre = std::make_unique<TxFenetreEssai>(1100, 600);
+        auto* v = dynamic_cast<TxVueFichier*>(TxRegistreVues::Classe(cle)(nullptr));
+        EXPECT_NE(v, nullptr) << cle.toStdString();
+        if (!v)
+            return nullptr;
+        v->SetCle(cle);
+        FFenetre->Montrer(v);
+        v->Activer();
+        QCoreApplication::processEvents();
+        return v;
+    }
+    static int LigneDe(TxVueFichier* v, const QString& code)
+    {
+        for (int i = 0; i < v->Source()->NbLignes(); ++i)
+            if (v->Source()->Valeur(i, QStringLiteral("CODE")) == code)
+                return i;
+        return -1;
     }
     static int32_t Client(const char* code, const char* colonne, const char* valeur)
     {
@@ -157,7 +181,7 @@ TEST_F(TablesSimplesEcran, FicheCommune)
     f->CbTtc()->SetCoche(true);
     f->CbActif()->SetCoche(false);
     ASSERT_TRUE(f->Enregistrer());
-    EXPECT_EQ(f->Bandeau()->SousTitre(), QStringLiteral("Rang 3 dans le déroulant  -  prix TTC  -  Retiré de la saisie"));
+    EXPECT_EQ(f->Bandeau()->SousTitre(), QStringLiteral("Retiré de la saisie  -  prix TTC"));
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM TYPES_TARIF WHERE CODE = 'ZQ' AND DEVISE IS NULL AND ARRONDI IS NULL")),
               1);
 }
@@ -191,6 +215,126 @@ TEST_F(TablesSimplesEcran, SuppressionsRefusees)
     EXPECT_FALSE(m.Existe(QStringLiteral("ZZ0")));
     for (const TxCodeLibelle& e : TxReferences::SecteursGeo())
         EXPECT_NE(e.Code, QStringLiteral("ZZ0"));
+}
+
+// A code in use stays, with the count of what names it; the list adds how to
+// stop offering it, the form (where the box is at hand) does not.
+TEST_F(TablesSimplesEcran, RefusDeSuppressionDepuisLaListeOuLaFiche)
+{
+    for (const char* c : {"XZ", "XY"})
+        Ecrire(QStringLiteral("INSERT INTO PAYS (CODE, NOM, ZONE, ACTIF) VALUES (?, 'Essai', 'HORS_UE', TRUE)"), {QString::fromLatin1(c)});
+    for (const char* c : {"ZC1", "ZC2"})
+        Ecrire(QStringLiteral("INSERT INTO CATEGORIES_VENTE (CODE, LIBELLE, SOUMIS_TVA, ZONE) VALUES (?, 'Essai', FALSE, 'UE')"),
+               {QString::fromLatin1(c)});
+    for (const char* c : {"ZT1", "ZT2"})
+        Ecrire(QStringLiteral("INSERT INTO TYPES_TARIF (CODE, LIBELLE, ORDRE, ACTIF) VALUES (?, 'Essai', 9, TRUE)"),
+               {QString::fromLatin1(c)});
+    const int32_t a = Client("Z1", "CATEGORIE_VENTE", "ZC1");
+    Client("Z2", "CATEGORIE_VENTE", "ZC2");
+    Client("Z3", "TYPE_TARIF", "ZT1");
+    for (const char* c : {"Z4", "Z5", "Z6"})
+        Client(c, "TYPE_TARIF", "ZT2");
+    const int32_t fournisseur = Connexion().ScalaireEntier(
+        QStringLiteral("INSERT INTO TIERS (TYPE_TIERS, CODE) VALUES ('FOURNISSEUR', 'ZF1') RETURNING ID_TIERS"), {}, 0);
+    Ecrire(QStringLiteral("INSERT INTO TIERS_FOURNISSEUR (ID_TIERS, CATEGORIE_ACHAT) VALUES (?, 'ZC2')"), {fournisseur});
+    Ecrire(QStringLiteral("INSERT INTO TIERS_ADRESSES (ID_TIERS, NOM, PAYS) VALUES (?, 'Siège', 'XZ')"), {a});
+    for (int i = 0; i < 2; ++i)
+        Ecrire(QStringLiteral("INSERT INTO TIERS_ADRESSES (ID_TIERS, NOM, PAYS) VALUES (?, 'Dépôt', 'XY')"), {fournisseur});
+
+    const QString conseil = QStringLiteral(" Décochez « Proposé à la saisie » pour cesser de le proposer.");
+    const struct {
+        const char *Liste, *Fiche, *Code, *Table, *Refus;
+        bool Conseil;
+    } cas[] = {
+        {"PARAM.PAYS", "PARAM.PAYS.FICHE", "XZ", "PAYS", "1 adresse désigne ce pays : il ne peut pas être supprimé.", true},
+        {"PARAM.PAYS", "PARAM.PAYS.FICHE", "XY", "PAYS", "2 adresses désignent ce pays : il ne peut pas être supprimé.", true},
+        {"PARAM.CATEGORIES", "PARAM.CATEGORIES.FICHE", "ZC1", "CATEGORIES_VENTE",
+         "1 fiche porte cette catégorie : elle ne peut pas être supprimée.", false},
+        {"PARAM.CATEGORIES", "PARAM.CATEGORIES.FICHE", "ZC2", "CATEGORIES_VENTE",
+         "2 fiches portent cette catégorie : elle ne peut pas être supprimée.", false},
+        {"PARAM.TYPES_TARIFS", "PARAM.TYPES_TARIFS.FICHE", "ZT1", "TYPES_TARIF",
+         "1 client porte ce type de tarif : il ne peut pas être supprimé.", true},
+        {"PARAM.TYPES_TARIFS", "PARAM.TYPES_TARIFS.FICHE", "ZT2", "TYPES_TARIF",
+         "3 clients portent ce type de tarif : il ne peut pas être supprimé.", true},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Code);
+        const QString code = QString::fromLatin1(c.Code);
+        const QString refus = QString::fromUtf8(c.Refus);
+        const QString reste = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODE = '%2'").arg(QLatin1String(c.Table), code);
+
+        TxVueFichier* v = ListeFichier(QString::fromLatin1(c.Liste));
+        ASSERT_NE(v, nullptr);
+        const int ligne = LigneDe(v, code);
+        ASSERT_GE(ligne, 0);
+        v->Grille()->AllerA(ligne);
+        {
+            TxBoites boites;
+            boites.Repondre([](QDialog*) { return int(mrYes); });
+            boites.Repondre([](QDialog*) { return int(mrYes); });
+            v->SupprimerLigne();
+            ASSERT_FALSE(boites.Vues.empty());
+            EXPECT_EQ(boites.Vues.back().Texte, c.Conseil ? refus + conseil : refus);
+        }
+        EXPECT_EQ(Compte(reste), 1);
+
+        auto* f = Fiche<TxVueFiche>(QString::fromLatin1(c.Fiche), code);
+        ASSERT_NE(f, nullptr);
+        {
+            TxBoites boites;
+            boites.Repondre([](QDialog*) { return int(mrYes); });
+            boites.Repondre([](QDialog*) { return int(mrYes); });
+            f->Supprimer();
+            ASSERT_FALSE(boites.Vues.empty());
+            EXPECT_EQ(boites.Vues.back().Texte, refus);
+        }
+        EXPECT_EQ(Compte(reste), 1);
+    }
+    // The box the advice names is the one on the country's form.
+    auto* f = Fiche<TxVueFichePays>(QStringLiteral("PARAM.PAYS.FICHE"), QStringLiteral("XZ"));
+    ASSERT_NE(f, nullptr);
+    auto* actif = f->findChild<TZov_Case*>(QStringLiteral("Actif"));
+    ASSERT_NE(actif, nullptr);
+    EXPECT_EQ(actif->Libelle(), QStringLiteral("Proposé à la saisie"));
+}
+
+// A price type's rank is the whole number nearest the one typed, a half going
+// to the even one; the banner follows the fields before the form is saved.
+TEST_F(TablesSimplesEcran, RangDuTypeDeTarif)
+{
+    const struct {
+        const char* Saisi;
+        bool Actif, Ttc;
+        const char* SousTitre;
+        int32_t Range;
+    } cas[] = {
+        {"=5/2", true, false, "Rang 2 dans le déroulant", 2},
+        {"=7/2", true, false, "Rang 4 dans le déroulant", 4},
+        {"=17/5", true, true, "Rang 3 dans le déroulant  -  prix TTC", 3},
+        {"=28/5", false, false, "Retiré de la saisie", 6},
+        {"7", false, true, "Retiré de la saisie  -  prix TTC", 7},
+    };
+    int n = 0;
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Saisi);
+        const QString code = QStringLiteral("ZR%1").arg(++n);
+        auto* f = Fiche(QStringLiteral("PARAM.TYPES_TARIFS.FICHE"));
+        ASSERT_NE(f, nullptr);
+        f->ChCode()->SetTexte(code);
+        f->ChLibelle()->SetTexte(QStringLiteral("Essai"));
+        f->NbOrdre()->Focaliser();
+        f->NbOrdre()->Edit()->selectAll();
+        QTest::keyClicks(f->NbOrdre()->Edit(), QString::fromLatin1(c.Saisi));
+        f->ChLibelle()->Focaliser();
+        QCoreApplication::processEvents();
+        f->CbActif()->SetCoche(c.Actif);
+        f->CbTtc()->SetCoche(c.Ttc);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f->Bandeau()->SousTitre(), QString::fromUtf8(c.SousTitre));
+        ASSERT_TRUE(f->Enregistrer());
+        EXPECT_EQ(f->Bandeau()->SousTitre(), QString::fromUtf8(c.SousTitre));
+        EXPECT_EQ(Compte(QStringLiteral("SELECT ORDRE FROM TYPES_TARIF WHERE CODE = '%1'").arg(code)), c.Range);
+    }
 }
 
 // A family: its customers refuse its deletion; its descendants are not offered as parent.
