@@ -109,11 +109,12 @@ QString TexteApercuPeriodicite(const TxPeriodicite& p, DateHeure jour)
 QString SqlListePeriodicites()
 {
     const auto l = [](const char* t) { return LitteralSql(Traduire(QString::fromUtf8(t))); };
-    return QStringLiteral("SELECT P.ID_PERIODICITE, P.CODE, P.LIBELLE, CASE P.FAMILLE WHEN 'JOUR' THEN ") + l("Quotidienne")
+    // TRIM: the engine pads the CASE's words to the longest one.
+    return QStringLiteral("SELECT P.ID_PERIODICITE, P.CODE, P.LIBELLE, TRIM(CASE P.FAMILLE WHEN 'JOUR' THEN ") + l("Quotidienne")
         + QStringLiteral(" WHEN 'SEMAINE' THEN ") + l("Hebdomadaire")
         + QStringLiteral(" WHEN 'MOIS' THEN CASE WHEN P.INTERVALLE = 6 THEN ") + l("Semestrielle")
         + QStringLiteral(" ELSE ") + l("Mensuelle") + QStringLiteral(" END WHEN 'AN' THEN ") + l("Annuelle")
-        + QStringLiteral(" ELSE P.FAMILLE END AS FAMILLE_LIBELLE, P.INTERVALLE, CASE WHEN P.REPORT_OUVRE THEN ") + l("Oui")
+        + QStringLiteral(" ELSE P.FAMILLE END) AS FAMILLE_LIBELLE, P.INTERVALLE, CASE WHEN P.REPORT_OUVRE THEN ") + l("Oui")
         + QStringLiteral(" ELSE ") + l("Non")
         + QStringLiteral(" END AS REPORT, (SELECT COUNT(*) FROM PIECES_VENTE V WHERE V.PERIODICITE = P.CODE) AS NB_DEVIS, "
                          "CASE WHEN P.ACTIF THEN ")

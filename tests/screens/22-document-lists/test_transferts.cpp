@@ -762,3 +762,24 @@ TEST_F(EcransPeriodicites, ListeFamilles)
                                          {}, {}),
               U("Semestrielle"));
 }
+
+// The family column holds the word alone, never padded to the longest one:
+// a filter or a sort on it sees "Mensuelle", not "Mensuelle   ".
+TEST_F(EcransPeriodicites, FamilleSansBlancs)
+{
+    EcrireSql(U("INSERT INTO PERIODICITES (CODE, LIBELLE, FAMILLE, INTERVALLE, JOUR_MOIS, MOIS, ACTIF) "
+                "VALUES ('M1', 'Chaque mois', 'MOIS', 1, 1, 4095, TRUE)"));
+    EcrireSql(U("INSERT INTO PERIODICITES (CODE, LIBELLE, FAMILLE, INTERVALLE, JOUR_MOIS, MOIS, ACTIF) "
+                "VALUES ('A1', 'Chaque année', 'AN', 1, 1, 1, TRUE)"));
+    for (const auto& [code, famille] : {std::pair{"M1", "Mensuelle"}, std::pair{"A1", "Annuelle"}}) {
+        SCOPED_TRACE(code);
+        const QString sql = U("SELECT FAMILLE_LIBELLE || '|' FROM (") + SqlListePeriodicites() + U(") WHERE CODE = '")
+            + QString::fromLatin1(code) + U("'");
+        EXPECT_EQ(Connexion().ScalaireChaine(sql, {}, {}), QString::fromLatin1(famille) + U("|"));
+        EXPECT_EQ(Connexion().ScalaireEntier(U("SELECT COUNT(*) FROM (") + SqlListePeriodicites() + U(") WHERE FAMILLE_LIBELLE = '")
+                                                 + QString::fromLatin1(famille) + U("' AND CODE = '") + QString::fromLatin1(code)
+                                                 + U("'"),
+                                             {}, -1),
+                  1);
+    }
+}
