@@ -27,8 +27,6 @@ namespace zov {
 
 namespace {
 
-QString SansCours() { return Traduire("Aucun cours aujourd'hui"); }
-
 const QString Separateur = QStringLiteral("  -  ");
 
 QString RefusDevise()
@@ -60,23 +58,22 @@ QString TxVueDevises::SqlListe()
     // among equal dates.
     return QStringLiteral("SELECT D.CODE, D.LIBELLE, D.SYMBOLE, D.DECIMALES, CASE WHEN D.ACTIF THEN ")
         + LitteralSql(Traduire("Oui")) + QStringLiteral(" ELSE ") + LitteralSql(Traduire("Non"))
-        + QStringLiteral(" END AS ACTIF, R.COURS, CASE WHEN D.CODE = 'EUR' THEN ")
-        + LitteralSql(Traduire("Devise de référence")) + QStringLiteral(" WHEN R.COURS IS NULL THEN ") + LitteralSql(SansCours())
-        + QStringLiteral(" ELSE '' END AS PARITE FROM DEVISES D LEFT JOIN (SELECT X.CODE, (SELECT FIRST 1 C.VALEUR_EURO FROM "
-                         "DEVISES_COURS C WHERE C.CODE = X.CODE AND C.DATE_COURS <= CURRENT_DATE ORDER BY C.DATE_COURS DESC, "
-                         "C.ID_COURS DESC) AS COURS FROM DEVISES X) R ON R.CODE = D.CODE");
+        + QStringLiteral(" END AS ACTIF, (SELECT FIRST 1 C.VALEUR_EURO FROM DEVISES_COURS C WHERE C.CODE = D.CODE AND "
+                         "C.DATE_COURS <= CURRENT_DATE ORDER BY C.DATE_COURS DESC, C.ID_COURS DESC) AS COURS_DU_JOUR, "
+                         "(SELECT COUNT(*) FROM DEVISES_COURS C WHERE C.CODE = D.CODE) AS NB_COURS FROM DEVISES D");
 }
 
 void TxVueDevises::DefinirColonnes()
 {
     Source()->ViderColonnes();
-    AjouterColonne(QStringLiteral("CODE"), Traduire("Code"), tcTexte, 80, true, true);
-    AjouterColonne(QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 260, true, true);
-    AjouterColonne(QStringLiteral("SYMBOLE"), Traduire("Symbole"), tcTexte, 80, true);
+    AjouterColonne(QStringLiteral("CODE"), Traduire("Code ISO"), tcTexte, 100, true, true);
+    AjouterColonne(QStringLiteral("LIBELLE"), Traduire("Nom"), tcTexte, 280, true, true);
+    AjouterColonne(QStringLiteral("SYMBOLE"), Traduire("Symbole"), tcTexte, 90, true);
+    AjouterColonne(QStringLiteral("COURS_DU_JOUR"), Traduire("Cours du jour"), tcDecimal, 140, true);
+    AjouterColonne(QStringLiteral("NB_COURS"), Traduire("Relevés"), tcEntier, 90, true);
     AjouterColonne(QStringLiteral("DECIMALES"), Traduire("Décimales"), tcEntier, 90, true);
-    AjouterColonne(QStringLiteral("COURS"), Traduire("1 € vaut"), tcDecimal, 120, true);
-    AjouterColonne(QStringLiteral("PARITE"), Traduire("Cours du jour"), tcTexte, 200, true);
-    AjouterColonne(QStringLiteral("ACTIF"), Traduire("Actif"), tcTexte, 80, true);
+    // Not shown: it greys a currency no longer offered.
+    AjouterColonne(QStringLiteral("ACTIF"), Traduire("Active"), tcTexte, 80, false);
 }
 
 void TxVueDevises::DispositionStandard()
@@ -84,11 +81,11 @@ void TxVueDevises::DispositionStandard()
     TxVueFichier::DispositionStandard();
     Source()->DefinirTri({{QStringLiteral("CODE"), stCroissant}});
     GriserInactifs(Disposition()->Regles());
-    // A currency no rate applies to today converts nothing.
+    // A currency without any rate converts nothing.
     auto r = std::make_unique<TxRegleCouleur>();
-    r->Colonne = QStringLiteral("PARITE");
+    r->Colonne = QStringLiteral("NB_COURS");
     r->Operateur = orEgal;
-    r->Valeur = SansCours();
+    r->Valeur = QStringLiteral("0");
     r->Texte = int32_t(Couleurs().TexteFaible);
     r->Cible = crLigne;
     Disposition()->Regles().push_back(std::move(r));
@@ -130,7 +127,10 @@ bool xSaisirCoursDevise(const QString& code, const QVector<TxCoursDevise>& cours
     valeur->SetMaximum(1e12);
     valeur->SetObligatoire(true);
     if (nouveau) {
-        date->SetValeur(DateHeure::Aujourdhui());
+        // The proposal the caller put in: its date, else today, and its rate when known.
+        date->SetValeur(saisi.Date.EstVide() ? DateHeure::Aujourdhui() : saisi.Date);
+        if (saisi.ValeurEuro > 0)
+            valeur->SetValeur(saisi.ValeurEuro);
     } else {
         date->SetValeur(cours[edite].Date);
         valeur->SetValeur(cours[edite].ValeurEuro);
@@ -258,7 +258,10 @@ void TxVueFicheDevise::NouveauCours()
 {
     if (EstEuro())
         return;
+    // Today, at the rate in force today: the usual entry only changes the value.
     TxCoursDevise c;
+    c.Date = DateHeure::Aujourdhui().SansHeure();
+    c.ValeurEuro = CoursALaDate(FCours, c.Date);
     if (!xSaisirCoursDevise(FChCode->Texte().trimmed().toUpper(), FCours, -1, c))
         return;
     FCours.append(c);
@@ -285,7 +288,11 @@ void TxVueFicheDevise::SupprimerCours()
     const int ligne = FListeCours->currentRow();
     if (EstEuro() || ligne < 0 || ligne >= FCours.size())
         return;
-    FCours.remove(int(FCours.size()) - 1 - ligne);
+    const int i = int(FCours.size()) - 1 - ligne;
+    if (!Confirmer(Format(Traduire("Retirer le cours du %s ? Les documents de cette période se convertiront au relevé précédent."),
+                          {FCours[i].Date.VersDate().toString(QStringLiteral("dd/MM/yyyy"))})))
+        return;
+    FCours.remove(i);
     AfficherCours();
     MarquerModifiee();
 }
@@ -358,11 +365,10 @@ QString TxVueFicheDevise::TitreFiche()
 
 QString TxVueFicheDevise::SousTitreFiche()
 {
-    if (!FDevise.Existant)
-        return Traduire("Devise et ses cours datés");
     if (EstEuro())
         return Traduire("Devise de référence");
-    return FCbActif->Coche() ? Traduire("Proposée à la saisie") : Traduire("Retirée de la saisie");
+    const int32_t n = int32_t(FCours.size());
+    return Format(TraduirePluriel(QStringLiteral("%d relevé de cours"), QStringLiteral("%d relevés de cours"), n), {n});
 }
 
 QString TxVueFicheDevise::Designation() { return Traduire("La devise"); }

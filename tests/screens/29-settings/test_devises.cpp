@@ -86,12 +86,17 @@ TEST_F(DevisesEcran, CoursDuJour)
     ASSERT_GE(us, 0);
     ASSERT_GE(gb, 0);
     ASSERT_GE(eur, 0);
-    EXPECT_EQ(v->Source()->Valeur(us, QStringLiteral("COURS")), QStringLiteral("1,08"));
-    EXPECT_EQ(v->Source()->Valeur(us, QStringLiteral("PARITE")), QString());
-    EXPECT_EQ(v->Source()->Valeur(gb, QStringLiteral("COURS")), QString());
-    EXPECT_EQ(v->Source()->Valeur(gb, QStringLiteral("PARITE")), QStringLiteral("Aucun cours aujourd'hui"));
-    EXPECT_EQ(v->Source()->Valeur(eur, QStringLiteral("PARITE")), QStringLiteral("Devise de référence"));
+    EXPECT_EQ(v->Source()->Valeur(us, QStringLiteral("COURS_DU_JOUR")), QStringLiteral("1,08"));
+    EXPECT_EQ(v->Source()->Valeur(us, QStringLiteral("NB_COURS")), QStringLiteral("3"));
+    EXPECT_EQ(v->Source()->Valeur(gb, QStringLiteral("COURS_DU_JOUR")), QString());
+    EXPECT_EQ(v->Source()->Valeur(gb, QStringLiteral("NB_COURS")), QStringLiteral("1"));
+    EXPECT_EQ(v->Source()->Valeur(eur, QStringLiteral("COURS_DU_JOUR")), QString());
+    EXPECT_EQ(v->Source()->Valeur(eur, QStringLiteral("NB_COURS")), QStringLiteral("0"));
     EXPECT_EQ(v->Grille()->MessageVide, QStringLiteral("Aucune devise ne correspond aux critères."));
+    QStringList titres;
+    for (TxColonneListe* c : v->Source()->ColonnesVisibles())
+        titres << c->Titre;
+    EXPECT_EQ(titres.join(u'|'), QStringLiteral("Code ISO|Nom|Symbole|Cours du jour|Relevés|Décimales"));
 }
 
 TEST_F(DevisesEcran, UneDeviseUtiliseeNeSeSupprimePas)
@@ -198,11 +203,79 @@ TEST_F(DevisesEcran, FicheEtSesCours)
                                            .replace(QStringLiteral("USD"), QStringLiteral("ZUS")));
     // The latest first: removing it leaves today's.
     f->ListeCours()->setCurrentRow(0);
+    boites.Repondre([](QDialog*) { return int(mrYes); });
     f->SupprimerCours();
     EXPECT_TRUE(f->Modifiee());
     ASSERT_TRUE(f->Enregistrer());
     ASSERT_EQ(TxDevises::Lire(QStringLiteral("ZUS")).Cours.size(), 1);
     EXPECT_EQ(TxDevises::Lire(QStringLiteral("ZUS")).Cours[0].ValeurEuro, 1.08);
+}
+
+// A new rate is proposed today at the rate in force today; removing one asks
+// first, naming its date; the subtitle counts the rates as edited.
+TEST_F(DevisesEcran, CoursProposeRetraitDemandeEtReleves)
+{
+    Ecrire(QStringLiteral("INSERT INTO DEVISES (CODE, LIBELLE) VALUES ('ZUS', 'Dollar d''essai')"));
+    Ecrire(QStringLiteral("INSERT INTO DEVISES_COURS (CODE, DATE_COURS, VALEUR_EURO) VALUES ('ZUS', CURRENT_DATE - 3, 1.02)"));
+    Ecrire(QStringLiteral("INSERT INTO DEVISES_COURS (CODE, DATE_COURS, VALEUR_EURO) VALUES ('ZUS', CURRENT_DATE + 1, 1.5)"));
+    auto* f = FicheDevise(FFenetre, QStringLiteral("ZUS"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Bandeau()->SousTitre(), QStringLiteral("2 relevés de cours"));
+
+    const DateHeure j = DateHeure::Aujourdhui().SansHeure();
+    TxBoites boites;
+    DateHeure datePropose;
+    double valeurProposee = -1;
+    boites.Repondre([&](QDialog* x) {
+        datePropose = x->findChild<TZov_Date*>(QStringLiteral("Date"))->Valeur().SansHeure();
+        valeurProposee = x->findChild<TZov_Nombre*>(QStringLiteral("Valeur"))->Valeur();
+        return int(mrOk);
+    });
+    f->NouveauCours();
+    EXPECT_EQ(datePropose, j);
+    EXPECT_EQ(valeurProposee, 1.02);
+    ASSERT_EQ(f->Cours().size(), 3);
+    EXPECT_EQ(f->Bandeau()->SousTitre(), QStringLiteral("3 relevés de cours"));
+
+    // The list shows the latest first: row 2 is the oldest.
+    const QString oubli = QStringLiteral("Retirer le cours du %1 ? Les documents de cette période se convertiront au "
+                                         "relevé précédent.")
+                              .arg((j - 3).VersDate().toString(QStringLiteral("dd/MM/yyyy")));
+    f->ListeCours()->setCurrentRow(2);
+    boites.Repondre([](QDialog*) { return int(mrNo); });
+    f->SupprimerCours();
+    ASSERT_FALSE(boites.Vues.empty());
+    EXPECT_EQ(boites.Vues.back().Texte, oubli);
+    EXPECT_EQ(f->Cours().size(), 3);
+    f->ListeCours()->setCurrentRow(2);
+    boites.Repondre([](QDialog*) { return int(mrYes); });
+    f->SupprimerCours();
+    EXPECT_EQ(boites.Vues.back().Texte, oubli);
+    ASSERT_EQ(f->Cours().size(), 2);
+    EXPECT_EQ(f->Cours()[0].Date, j);
+    ASSERT_TRUE(f->Enregistrer());
+    EXPECT_EQ(f->Bandeau()->SousTitre(), QStringLiteral("2 relevés de cours"));
+
+    // One rate: the singular.
+    f->ListeCours()->setCurrentRow(0);
+    boites.Repondre([](QDialog*) { return int(mrYes); });
+    f->SupprimerCours();
+    EXPECT_EQ(f->Bandeau()->SousTitre(), QStringLiteral("1 relevé de cours"));
+
+    // Without any rate in force, nothing is proposed as the value.
+    f = FicheDevise(FFenetre, QString());
+    ASSERT_NE(f, nullptr);
+    f->ChCode()->SetTexte(QStringLiteral("ZCH"));
+    valeurProposee = -1;
+    boites.Repondre([&](QDialog* x) {
+        datePropose = x->findChild<TZov_Date*>(QStringLiteral("Date"))->Valeur().SansHeure();
+        valeurProposee = x->findChild<TZov_Nombre*>(QStringLiteral("Valeur"))->Valeur();
+        return int(mrCancel);
+    });
+    f->NouveauCours();
+    EXPECT_EQ(datePropose, j);
+    EXPECT_EQ(valeurProposee, 0);
+    EXPECT_TRUE(f->Cours().isEmpty());
 }
 
 TEST_F(DevisesEcran, LEuroEstLaReference)
