@@ -289,6 +289,10 @@ void ReglerPiece(TxScenario& s, const QJsonObject& etape)
         r.Nature = QStringLiteral("REMBOURSEMENT");
     if (Present(etape, "mode"))
         r.ModeReglement = Texte(etape, "mode");
+    // As the payment screen does: the means of the mode, and its bank.
+    TxReglements::CompleterMoyen(r);
+    if (Present(etape, "banque"))
+        r.IdBanque = TxJeuExemple::Reference(QStringLiteral("BQE"), Texte(etape, "banque"), true);
     r.Reference = Texte(etape, "reference");
     TxReglements::Enregistrer(r, poses);
     if (JsonBooleen(etape, QStringLiteral("valider"), true))
@@ -330,25 +334,64 @@ DateHeure TxScenariosExemple::DateDuScenario(const QJsonObject& etape)
 
 void TxScenariosExemple::JouerScenarios(const QJsonObject& jeu)
 {
-    TxJeuExemple::JournaliserNombre(QStringLiteral("Scénarios joués : %d"), JsonPourChaque(jeu, QStringLiteral("scenarios"), [](const QJsonObject& sc) {
-        TxScenario s;
-        s.IdClient = TxJeuExemple::Reference(QStringLiteral("CLI"), Texte(sc, "client"), true);
-        ChaqueObjet(sc, "etapes", [&](const QJsonObject& etape) {
-            const QString w = Texte(etape, "faire").trimmed().toLower();
-            if (w == QLatin1String("suivi"))
-                TxPiecesVente::PoserSuivi(s.PieceCitee(etape), Texte(etape, "code", QStringLiteral("ACCEPTE")), Texte(etape, "note"));
-            else if (w == QLatin1String("valider"))
-                TxPiecesVente::Figer(s.PieceCitee(etape));
-            else if (w == QLatin1String("reglement"))
-                ReglerPiece(s, etape);
-            else if (w == QLatin1String("transformer"))
-                TransformerPiece(s, etape);
-            else
-                CreerPiece(s, etape, w, TypeDePiece(w));
-        });
-        TxJeuExemple::Journaliser(Format(Traduire(QStringLiteral("Scénario « %s » : %s")), {Texte(sc, "titre"), s.Numeros}));
+    // The scenarios' steps are played day by day, all scenarios together,
+    // each scenario keeping its own order: documents and payments are then
+    // numbered in the order of their dates, as a dossier used day after
+    // day numbers them. A step without a date takes its predecessor's.
+    struct TxEnCours {
+        QString Titre;
+        QVector<QJsonObject> Etapes;
+        int Suivante = 0;
+        DateHeure Jour;
+        TxScenario Etat;
+    };
+    QVector<TxEnCours> enCours;
+    const int n = JsonPourChaque(jeu, QStringLiteral("scenarios"), [&](const QJsonObject& sc) {
+        TxEnCours e;
+        e.Titre = Texte(sc, "titre");
+        e.Etat.IdClient = TxJeuExemple::Reference(QStringLiteral("CLI"), Texte(sc, "client"), true);
+        ChaqueObjet(sc, "etapes", [&](const QJsonObject& etape) { e.Etapes.append(etape); });
+        e.Jour = TxJeuExemple::Aujourdhui();
+        enCours.append(e);
         return true;
-    }));
+    });
+    const auto jourDe = [](const TxEnCours& e) {
+        const QJsonObject& etape = e.Etapes[e.Suivante];
+        return (Present(etape, "il_y_a") || Present(etape, "jour")) ? DateDuScenario(etape)
+                                                                    : (e.Suivante == 0 ? TxJeuExemple::Aujourdhui() : e.Jour);
+    };
+    for (;;) {
+        TxEnCours* choisi = nullptr;
+        DateHeure jourChoisi;
+        for (TxEnCours& e : enCours) {
+            if (e.Suivante >= e.Etapes.size())
+                continue;
+            const DateHeure j = jourDe(e);
+            if (!choisi || j < jourChoisi) {
+                choisi = &e;
+                jourChoisi = j;
+            }
+        }
+        if (!choisi)
+            break;
+        TxScenario& s = choisi->Etat;
+        const QJsonObject& etape = choisi->Etapes[choisi->Suivante];
+        choisi->Jour = jourChoisi;
+        const QString w = Texte(etape, "faire").trimmed().toLower();
+        if (w == QLatin1String("suivi"))
+            TxPiecesVente::PoserSuivi(s.PieceCitee(etape), Texte(etape, "code", QStringLiteral("ACCEPTE")), Texte(etape, "note"));
+        else if (w == QLatin1String("valider"))
+            TxPiecesVente::Figer(s.PieceCitee(etape));
+        else if (w == QLatin1String("reglement"))
+            ReglerPiece(s, etape);
+        else if (w == QLatin1String("transformer"))
+            TransformerPiece(s, etape);
+        else
+            CreerPiece(s, etape, w, TypeDePiece(w));
+        if (++choisi->Suivante == choisi->Etapes.size())
+            TxJeuExemple::Journaliser(Format(Traduire(QStringLiteral("Scénario « %s » : %s")), {choisi->Titre, s.Numeros}));
+    }
+    TxJeuExemple::JournaliserNombre(QStringLiteral("Scénarios joués : %d"), n);
 }
 
 } // namespace zov
