@@ -23,6 +23,7 @@
 #include "einvoice/AdressesFe.h"
 #include "maintenance/CreationExemple.h"
 #include "maintenance/JeuExemple.h"
+#include "screens/24-banking/data/FacturesRecues.h"
 #include "screens/24-banking/data/TransfertCompta.h"
 #include "screens/24-banking/data/TransfertsCompta.h"
 #include "tests/maintenance/RacineDeTest.h"
@@ -194,6 +195,11 @@ TEST_F(JourneeExemple, LeDossierDExempleAToutCeQuUnPremierJourDemande)
     EXPECT_EQ(Compter(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE TYPE_TIERS = 'FOURNISSEUR' AND TYPE_IDENTIFIANT = 1 "
                                      "AND CHAR_LENGTH(IDENTIFIANT) = 9")),
               1);
+    TxFacture recue;
+    recue.Vendeur.IdentifiantLegal.Valeur = Lire(QStringLiteral("SELECT IDENTIFIANT FROM TIERS WHERE TYPE_TIERS = 'FOURNISSEUR' "
+                                                                "AND TYPE_IDENTIFIANT = 1"));
+    EXPECT_EQ(TxFacturesRecues::FournisseurReconnu(recue),
+              Compter(QStringLiteral("SELECT ID_TIERS FROM TIERS WHERE TYPE_TIERS = 'FOURNISSEUR' AND CODE = 'FOU-MECA'")));
 
     // Within the sample's caps still.
     EXPECT_LE(Compter(QStringLiteral("SELECT MAX(N) FROM (SELECT COUNT(*) AS N FROM PIECES_VENTE GROUP BY TYPE_PIECE)")), 30);

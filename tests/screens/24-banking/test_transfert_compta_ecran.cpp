@@ -331,6 +331,7 @@ TEST_F(TransfertFenetre, LePremierTransfertEcritSesFichiersQuandLEcranSeRafraich
     DefinirHorlogeTransfert([] { return J(2025, 1, 31); });
     Document(TxPieceTest{.Date = J(2025, 1, 11)});
     Document(TxPieceTest{.Date = J(2025, 1, 13)});
+    Reglement("120", QStringLiteral("CB"), FBanque, J(2025, 1, 14));
     TxBoitesTransfert b;
     FShell->Ouvrir(QStringLiteral("FINANCIER.TRANSFERT_COMPTA"));
     auto* v = VueOuverte<TxVueTransfertCompta>();
@@ -340,6 +341,7 @@ TEST_F(TransfertFenetre, LePremierTransfertEcritSesFichiersQuandLEcranSeRafraich
     v->BtPreparer()->Cliquer();
     ASSERT_TRUE(v->BtTransferer()->isEnabled()) << v->EtiEtat()->Texte().toStdString();
     const int journaux = int(v->Preparation().Journaux.size());
+    ASSERT_EQ(journaux, 2); // the sales, the bank
     const int ecritures = int(v->Preparation().Ecritures.size());
 
     // The question stays open as long as a user takes to read it.
