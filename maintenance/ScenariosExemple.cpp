@@ -3,6 +3,7 @@
 #include "core/Langue.h"
 #include "core/Reparation.h"
 #include "core/Types.h"
+#include "data/catalogue/Articles.h"
 #include "data/documents/ChargementPiece.h"
 #include "data/documents/EnregistrementPiece.h"
 #include "data/documents/FigeagePiece.h"
@@ -11,6 +12,7 @@
 #include "data/documents/RetouchesPiece.h"
 #include "data/documents/TarifPiece.h"
 #include "data/documents/TransformationPiece.h"
+#include "data/documents/TvaPiece.h"
 #include "data/documents/Ventes.h"
 #include "data/payments/Financier.h"
 #include "data/payments/Reglements.h"
@@ -71,6 +73,51 @@ struct TxScenario {
     }
 };
 
+// A composed article's line followed by its component lines, as the editor
+// writes them: the heading carries no price of its own, each component takes
+// its tariff and a fixed-price kit spreads its price over them, so that the
+// kit is valued, counted and moved by its components.
+void AjouterComposants(QVector<TxLigneVente>& lignes, const TxPieceVente& piece, const QString& famille, bool prixTape,
+                       Monnaie prixTapeHt)
+{
+    const int debut = int(lignes.size());
+    TxLigneVente& entete = lignes.last();
+    const TxArticle article = TxArticles::Lire(entete.IdArticle);
+    const Monnaie prix = prixTape ? prixTapeHt : article.PrixBaseHt;
+    entete.PrixUnitaireHt = Monnaie();
+    const TxLigneVente tete = entete;
+    for (const TxComposanteArticle& c : article.Composantes) {
+        if (c.IdComposant <= 0)
+            continue;
+        TxLigneVente l;
+        l.Vider();
+        TxPiecesVente::RemplirLigneArticle(l, c.IdComposant);
+        if (!Rogner(c.Designation).isEmpty()) {
+            l.Libelle = c.Designation;
+            l.Rtf.clear();
+        }
+        l.Ordre = int32_t(lignes.size()) + 1;
+        l.OrdreParent = tete.Ordre;
+        l.QuantiteComposition = c.Quantite;
+        l.PoserQuantite(tete.Quantite * c.Quantite);
+        l.NonImprimable = !c.Imprimer;
+        l.IdDepot = tete.IdDepot;
+        l.NonCompris = tete.NonCompris;
+        const QString code = l.CodeTva;
+        TxPiecesVente::PoserTvaLigne(piece, l);
+        l.ActualiserCompte(code, false);
+        piece.AppliquerTarif(l, famille);
+        if (article.ComposeImpose)
+            tete.CopierTva(l);
+        if (tete.Remise != 0)
+            l.Remise = tete.Remise;
+        lignes.append(l);
+    }
+    const int fin = int(lignes.size()) - 1;
+    if (fin >= debut && (prixTape || article.ComposeImpose) && prix > Monnaie())
+        TxPiecesVente::RepartirPrix(lignes, debut, fin, prix, tete.Quantite, false);
+}
+
 QVector<TxLigneVente> LignesDuScenario(const QJsonObject& etape, const TxPieceVente& piece)
 {
     QVector<TxLigneVente> lignes;
@@ -124,6 +171,8 @@ QVector<TxLigneVente> LignesDuScenario(const QJsonObject& etape, const TxPieceVe
         }
         l.Ordre = int32_t(lignes.size()) + 1;
         lignes.append(l);
+        if (l.EstArticle() && l.IdArticle > 0 && l.TypeArticle.compare(QLatin1String("COMPOSE"), Qt::CaseInsensitive) == 0)
+            AjouterComposants(lignes, piece, famille, Present(o, "prix"), l.PrixUnitaireHt);
     });
     return lignes;
 }

@@ -26,6 +26,8 @@
 #include "screens/24-banking/data/FacturesRecues.h"
 #include "screens/24-banking/data/TransfertCompta.h"
 #include "screens/24-banking/data/TransfertsCompta.h"
+#include "screens/28-statistics/data/Accueil.h"
+#include "screens/28-statistics/data/Statistiques.h"
 #include "tests/maintenance/RacineDeTest.h"
 #include "tests/screens/24-banking/data/ComptaDeTest.h"
 
@@ -71,9 +73,11 @@ protected:
         TxJeuExemple::DefinirAujourdhui(Jour(2026, 12, 18));
         TxPiecesVente::DefinirMaintenant(DateHeure::Depuis(2026, 12, 18, 9, 0));
         DefinirHorlogeTransfert([] { return Jour(2026, 12, 18); });
+        DefinirHorlogePeriode(Jour(2026, 12, 18));
     }
     void TearDown() override
     {
+        DefinirHorlogePeriode({});
         DefinirHorlogeTransfert({});
         TxPiecesVente::DefinirMaintenant(DateHeure());
         TxJeuExemple::DefinirAujourdhui(DateHeure());
@@ -295,5 +299,63 @@ TEST_F(JourneeExemple, UneJourneeDuDevisAuTransfertSansUnRefus)
     // Everything the transfer took is validated.
     EXPECT_EQ(Compter(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS WHERE VALIDE_LE IS NULL AND DATE_REGLEMENT <= ?"),
                       {aujourdhui.VersDate()}),
+              0);
+}
+
+
+// The month's figures of the home and of the statistics read the same
+// documents: by article as by customer, flat-rate kits valued by their
+// components; the home counts the provisional invoice the statistics leave
+// out unless asked.
+TEST_F(JourneeExemple, LesChiffresDuMoisSAccordentParClientParArticleEtALAccueil)
+{
+    Construire();
+    if (HasFatalFailure())
+        return;
+    const TxPeriode mois = TxPeriode::Par(cpMois);
+    const auto calculer = [&](TxAxeStat axe, bool provisoires) {
+        TxDemandeStat d;
+        d.Periode = mois;
+        d.ComparerP1 = false;
+        d.AvecProvisoires = provisoires;
+        d.Axe = axe;
+        return TxStatistiques::Calculer(d);
+    };
+    const Monnaie provisoires = Connexion().ScalaireDevise(
+        QStringLiteral("SELECT COALESCE(SUM(TOTAL_HT_NET), 0) FROM PIECES_VENTE WHERE TYPE_PIECE = 'FACCLI' "
+                       "AND ETAT = 'VALIDE' AND VALIDEE_LE IS NULL AND DATE_PIECE >= ?"),
+        {QDate(2026, 12, 1)}, Monnaie());
+    ASSERT_GT(provisoires, Monnaie());
+    for (bool avec : {false, true}) {
+        const TxResultatStat clients = calculer(asTiers, avec);
+        ASSERT_GT(clients.TotalCa, Monnaie());
+        EXPECT_EQ(calculer(asArticle, avec).TotalCa, clients.TotalCa) << avec;
+        EXPECT_EQ(calculer(asFamilleArticle, avec).TotalCa, clients.TotalCa) << avec;
+        if (!avec)
+            EXPECT_EQ(xChargerIndicateurs(mois).CaMois, clients.TotalCa + provisoires);
+        else
+            EXPECT_EQ(xChargerIndicateurs(mois).CaMois, clients.TotalCa);
+    }
+
+    // Each kit invoiced this month counts at its invoiced amount through its
+    // components, also on the composed-article axis.
+    const TxResultatStat kits = calculer(asCompose, false);
+    QHash<QString, Monnaie> parKit;
+    for (const TxLigneStat& l : kits.Lignes)
+        parKit.insert(l.Code, l.Ca);
+    const auto factures = [&](const char* code) {
+        return Connexion().ScalaireDevise(
+            QStringLiteral("SELECT COALESCE(SUM(A.PRIX_BASE_HT * L.QUANTITE), 0) FROM PIECES_VENTE P "
+                           "JOIN PIECES_VENTE_LIGNES L ON L.ID_PIECE = P.ID_PIECE JOIN ARTICLES A ON A.ID_ARTICLE = L.ID_ARTICLE "
+                           "WHERE P.TYPE_PIECE = 'FACCLI' AND P.VALIDEE_LE IS NOT NULL AND A.CODE = ?"),
+            {QString::fromLatin1(code)}, Monnaie());
+    };
+    for (const char* kit : {"KIT-VIDANGE", "KIT-FREINS"}) {
+        ASSERT_GT(factures(kit), Monnaie()) << kit;
+        EXPECT_EQ(parKit.value(QString::fromLatin1(kit)), factures(kit)) << kit;
+    }
+    // A kit's heading carries no amount of its own: documents are not counted twice.
+    EXPECT_EQ(Compter(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE_LIGNES L JOIN ARTICLES A ON A.ID_ARTICLE = L.ID_ARTICLE "
+                                     "WHERE A.TYPE_ARTICLE = 'COMPOSE' AND L.MONTANT_HT <> 0")),
               0);
 }
