@@ -5,6 +5,7 @@
 #include "core/Preferences.h"
 #include "data/catalogue/Articles.h"
 #include "data/catalogue/Gammes.h"
+#include "data/payments/MoyensPaiement.h"
 #include "data/reference/Familles.h"
 #include "data/reference/ModesReglement.h"
 #include "data/reference/Periodicites.h"
@@ -12,6 +13,7 @@
 #include "data/reference/TablesReference.h"
 #include "data/reference/Tiers.h"
 #include "maintenance/CatalogueExemple.h"
+#include "maintenance/ComptesExemple.h"
 #include "maintenance/ScenariosExemple.h"
 #include "maintenance/TiersExemple.h"
 
@@ -123,6 +125,11 @@ void TxJeuExemple::JouerJeu(const QString& jeu, const QString& code, const QStri
     PoserLogo(j);
     PoserPreferences(j);
     PoserParametres(j);
+    TxComptesExemple::PoserBanques(j);
+    PoserMoyensPaiement(j);
+    TxComptesExemple::PoserNiveauxRelance(j);
+    if (JsonBooleen(j, QStringLiteral("comptes_tva"), false))
+        TxComptesExemple::PoserComptesTva();
     TxTiersExemple::PoserDepots(j);
     TxTiersExemple::PoserGammes(j);
     TxTiersExemple::PoserRepresentants(j);
@@ -261,6 +268,8 @@ void TxJeuExemple::PoserSociete(const QJsonObject& jeu, const QString& code, con
     r.CodeApe = texte("naf", QStringLiteral("4791A"));
     r.Iban = texte("iban", QString());
     r.Bic = texte("bic", QString());
+    r.AdresseFe = texte("adresse_fe", QString());
+    r.AdresseFeSchema = texte("adresse_fe_schema", r.AdresseFeSchema);
     r.CategorieEntreprise = QStringLiteral("PME");
     const int annee = Aujourdhui().Annee();
     r.ExerciceDebut = DateHeure::Depuis(QDate(annee, 1, 1));
@@ -299,6 +308,19 @@ void TxJeuExemple::PoserPreferences(const QJsonObject& jeu)
     for (auto it = p->constBegin(); it != p->constEnd(); ++it)
         TxPreferences::Ecrire(it.key(), TexteJson(it.value()));
     Journaliser(Format(Traduire(QStringLiteral("Préférences du dossier : %d")), {int(p->size())}));
+}
+
+void TxJeuExemple::PoserMoyensPaiement(const QJsonObject& jeu)
+{
+    // The software's means, tied to the bank or cash box that receives them.
+    JournaliserNombre(QStringLiteral("Moyens de paiement rattachés : %d"), JsonPourChaque(jeu, QStringLiteral("moyens_paiement"), [](const QJsonObject& e) {
+                          TxMoyenPaiement m = TxMoyensPaiement::Lire(JsonTexte(e, QStringLiteral("code")));
+                          if (!m.Existant)
+                              return false;
+                          m.IdBanque = Reference(QStringLiteral("BQE"), JsonTexte(e, QStringLiteral("banque")), true);
+                          TxMoyensPaiement::Enregistrer(m);
+                          return true;
+                      }));
 }
 
 void TxJeuExemple::PoserParametres(const QJsonObject& jeu)

@@ -57,6 +57,7 @@ public:
     static void PoserLogo(const QJsonObject& jeu);
     static void PoserPreferences(const QJsonObject& jeu);
     static void PoserParametres(const QJsonObject& jeu);
+    static void PoserMoyensPaiement(const QJsonObject& jeu);
 };
 
 } // namespace zov

@@ -3,6 +3,7 @@
 #include "core/Langue.h"
 #include "core/Reparation.h"
 #include "core/Types.h"
+#include "data/catalogue/Articles.h"
 #include "data/documents/ChargementPiece.h"
 #include "data/documents/EnregistrementPiece.h"
 #include "data/documents/FigeagePiece.h"
@@ -11,6 +12,7 @@
 #include "data/documents/RetouchesPiece.h"
 #include "data/documents/TarifPiece.h"
 #include "data/documents/TransformationPiece.h"
+#include "data/documents/TvaPiece.h"
 #include "data/documents/Ventes.h"
 #include "data/payments/Financier.h"
 #include "data/payments/Reglements.h"
@@ -71,6 +73,51 @@ struct TxScenario {
     }
 };
 
+// A composed article's line followed by its component lines, as the editor
+// writes them: the heading carries no price of its own, each component takes
+// its tariff and a fixed-price kit spreads its price over them, so that the
+// kit is valued, counted and moved by its components.
+void AjouterComposants(QVector<TxLigneVente>& lignes, const TxPieceVente& piece, const QString& famille, bool prixTape,
+                       Monnaie prixTapeHt)
+{
+    const int debut = int(lignes.size());
+    TxLigneVente& entete = lignes.last();
+    const TxArticle article = TxArticles::Lire(entete.IdArticle);
+    const Monnaie prix = prixTape ? prixTapeHt : article.PrixBaseHt;
+    entete.PrixUnitaireHt = Monnaie();
+    const TxLigneVente tete = entete;
+    for (const TxComposanteArticle& c : article.Composantes) {
+        if (c.IdComposant <= 0)
+            continue;
+        TxLigneVente l;
+        l.Vider();
+        TxPiecesVente::RemplirLigneArticle(l, c.IdComposant);
+        if (!Rogner(c.Designation).isEmpty()) {
+            l.Libelle = c.Designation;
+            l.Rtf.clear();
+        }
+        l.Ordre = int32_t(lignes.size()) + 1;
+        l.OrdreParent = tete.Ordre;
+        l.QuantiteComposition = c.Quantite;
+        l.PoserQuantite(tete.Quantite * c.Quantite);
+        l.NonImprimable = !c.Imprimer;
+        l.IdDepot = tete.IdDepot;
+        l.NonCompris = tete.NonCompris;
+        const QString code = l.CodeTva;
+        TxPiecesVente::PoserTvaLigne(piece, l);
+        l.ActualiserCompte(code, false);
+        piece.AppliquerTarif(l, famille);
+        if (article.ComposeImpose)
+            tete.CopierTva(l);
+        if (tete.Remise != 0)
+            l.Remise = tete.Remise;
+        lignes.append(l);
+    }
+    const int fin = int(lignes.size()) - 1;
+    if (fin >= debut && (prixTape || article.ComposeImpose) && prix > Monnaie())
+        TxPiecesVente::RepartirPrix(lignes, debut, fin, prix, tete.Quantite, false);
+}
+
 QVector<TxLigneVente> LignesDuScenario(const QJsonObject& etape, const TxPieceVente& piece)
 {
     QVector<TxLigneVente> lignes;
@@ -124,6 +171,8 @@ QVector<TxLigneVente> LignesDuScenario(const QJsonObject& etape, const TxPieceVe
         }
         l.Ordre = int32_t(lignes.size()) + 1;
         lignes.append(l);
+        if (l.EstArticle() && l.IdArticle > 0 && l.TypeArticle.compare(QLatin1String("COMPOSE"), Qt::CaseInsensitive) == 0)
+            AjouterComposants(lignes, piece, famille, Present(o, "prix"), l.PrixUnitaireHt);
     });
     return lignes;
 }
@@ -289,6 +338,10 @@ void ReglerPiece(TxScenario& s, const QJsonObject& etape)
         r.Nature = QStringLiteral("REMBOURSEMENT");
     if (Present(etape, "mode"))
         r.ModeReglement = Texte(etape, "mode");
+    // As the payment screen does: the means of the mode, and its bank.
+    TxReglements::CompleterMoyen(r);
+    if (Present(etape, "banque"))
+        r.IdBanque = TxJeuExemple::Reference(QStringLiteral("BQE"), Texte(etape, "banque"), true);
     r.Reference = Texte(etape, "reference");
     TxReglements::Enregistrer(r, poses);
     if (JsonBooleen(etape, QStringLiteral("valider"), true))
@@ -330,25 +383,64 @@ DateHeure TxScenariosExemple::DateDuScenario(const QJsonObject& etape)
 
 void TxScenariosExemple::JouerScenarios(const QJsonObject& jeu)
 {
-    TxJeuExemple::JournaliserNombre(QStringLiteral("Scénarios joués : %d"), JsonPourChaque(jeu, QStringLiteral("scenarios"), [](const QJsonObject& sc) {
-        TxScenario s;
-        s.IdClient = TxJeuExemple::Reference(QStringLiteral("CLI"), Texte(sc, "client"), true);
-        ChaqueObjet(sc, "etapes", [&](const QJsonObject& etape) {
-            const QString w = Texte(etape, "faire").trimmed().toLower();
-            if (w == QLatin1String("suivi"))
-                TxPiecesVente::PoserSuivi(s.PieceCitee(etape), Texte(etape, "code", QStringLiteral("ACCEPTE")), Texte(etape, "note"));
-            else if (w == QLatin1String("valider"))
-                TxPiecesVente::Figer(s.PieceCitee(etape));
-            else if (w == QLatin1String("reglement"))
-                ReglerPiece(s, etape);
-            else if (w == QLatin1String("transformer"))
-                TransformerPiece(s, etape);
-            else
-                CreerPiece(s, etape, w, TypeDePiece(w));
-        });
-        TxJeuExemple::Journaliser(Format(Traduire(QStringLiteral("Scénario « %s » : %s")), {Texte(sc, "titre"), s.Numeros}));
+    // The scenarios' steps are played day by day, all scenarios together,
+    // each scenario keeping its own order: documents and payments are then
+    // numbered in the order of their dates, as a dossier used day after
+    // day numbers them. A step without a date takes its predecessor's.
+    struct TxEnCours {
+        QString Titre;
+        QVector<QJsonObject> Etapes;
+        int Suivante = 0;
+        DateHeure Jour;
+        TxScenario Etat;
+    };
+    QVector<TxEnCours> enCours;
+    const int n = JsonPourChaque(jeu, QStringLiteral("scenarios"), [&](const QJsonObject& sc) {
+        TxEnCours e;
+        e.Titre = Texte(sc, "titre");
+        e.Etat.IdClient = TxJeuExemple::Reference(QStringLiteral("CLI"), Texte(sc, "client"), true);
+        ChaqueObjet(sc, "etapes", [&](const QJsonObject& etape) { e.Etapes.append(etape); });
+        e.Jour = TxJeuExemple::Aujourdhui();
+        enCours.append(e);
         return true;
-    }));
+    });
+    const auto jourDe = [](const TxEnCours& e) {
+        const QJsonObject& etape = e.Etapes[e.Suivante];
+        return (Present(etape, "il_y_a") || Present(etape, "jour")) ? DateDuScenario(etape)
+                                                                    : (e.Suivante == 0 ? TxJeuExemple::Aujourdhui() : e.Jour);
+    };
+    for (;;) {
+        TxEnCours* choisi = nullptr;
+        DateHeure jourChoisi;
+        for (TxEnCours& e : enCours) {
+            if (e.Suivante >= e.Etapes.size())
+                continue;
+            const DateHeure j = jourDe(e);
+            if (!choisi || j < jourChoisi) {
+                choisi = &e;
+                jourChoisi = j;
+            }
+        }
+        if (!choisi)
+            break;
+        TxScenario& s = choisi->Etat;
+        const QJsonObject& etape = choisi->Etapes[choisi->Suivante];
+        choisi->Jour = jourChoisi;
+        const QString w = Texte(etape, "faire").trimmed().toLower();
+        if (w == QLatin1String("suivi"))
+            TxPiecesVente::PoserSuivi(s.PieceCitee(etape), Texte(etape, "code", QStringLiteral("ACCEPTE")), Texte(etape, "note"));
+        else if (w == QLatin1String("valider"))
+            TxPiecesVente::Figer(s.PieceCitee(etape));
+        else if (w == QLatin1String("reglement"))
+            ReglerPiece(s, etape);
+        else if (w == QLatin1String("transformer"))
+            TransformerPiece(s, etape);
+        else
+            CreerPiece(s, etape, w, TypeDePiece(w));
+        if (++choisi->Suivante == choisi->Etapes.size())
+            TxJeuExemple::Journaliser(Format(Traduire(QStringLiteral("Scénario « %s » : %s")), {choisi->Titre, s.Numeros}));
+    }
+    TxJeuExemple::JournaliserNombre(QStringLiteral("Scénarios joués : %d"), n);
 }
 
 } // namespace zov

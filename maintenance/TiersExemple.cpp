@@ -9,6 +9,7 @@
 #include "data/reference/Representants.h"
 #include "data/reference/Tiers.h"
 #include "data/reference/Transporteurs.h"
+#include "einvoice/AdressesFe.h"
 #include "maintenance/JeuExemple.h"
 
 namespace zov {
@@ -40,6 +41,33 @@ void LireTiers(TxFicheTiers& f, const QJsonObject& e)
 {
     f.Code = Texte(e, "code");
     TxTiersExemple::LireAdresse(PremiereAdresse(f), e);
+}
+
+// A SIREN given in the set is the party's identifier (type 1).
+void LireIdentifiant(TxFicheTiers& f, const QJsonObject& e)
+{
+    const QString siren = Texte(e, "siren");
+    if (siren.isEmpty())
+        return;
+    f.TypeIdentifiant = 1;
+    f.Identifiant = siren;
+}
+
+// The customer's e-invoicing addresses, through the rules of their holder.
+void PoserAdressesFe(int32_t idTiers, const QJsonObject& e)
+{
+    JsonChaqueObjet(e, QStringLiteral("adresses_fe"), [&](const QJsonObject& o) {
+        TxAdresseFe a;
+        a.IdTiers = idTiers;
+        a.Adresse = Texte(o, "adresse");
+        a.TypeAdresse = Texte(o, "type");
+        a.Schema = Texte(o, "schema", QStringLiteral("0225"));
+        a.Libelle = Texte(o, "libelle");
+        a.ParDefaut = JsonBooleen(o, QStringLiteral("par_defaut"), false);
+        const int32_t id = TxAdressesFe::Enregistrer(a);
+        if (a.ParDefaut)
+            TxAdressesFe::PoserParDefaut(id);
+    });
 }
 
 void LireContacts(TxFicheTiers& f, const QJsonObject& e)
@@ -204,6 +232,7 @@ void TxTiersExemple::PoserTiers(const QJsonObject& jeu)
                                         TxFournisseurs::Nouveau(f, x);
                                         LireTiers(f, e);
                                         f.NumeroTva = Texte(e, "tva");
+                                        LireIdentifiant(f, e);
                                         LireContacts(f, e);
                                         x.Famille = Texte(e, "famille", x.Famille);
                                         x.CompteComptable = Texte(e, "compte", CompteTiers(QStringLiteral("401"), f.Code));
@@ -221,6 +250,7 @@ void TxTiersExemple::PoserTiers(const QJsonObject& jeu)
         TxFicheClient c = TxClients::Nouveau();
         LireTiers(c, e);
         c.NumeroTva = Texte(e, "tva");
+        LireIdentifiant(c, e);
         c.Nature = Texte(e, "nature", c.Nature);
         c.Famille = Texte(e, "famille", c.Famille);
         if (!c.Famille.isEmpty()) {
@@ -267,7 +297,9 @@ void TxTiersExemple::PoserTiers(const QJsonObject& jeu)
             c.Adresses.append(a);
         }
         LireContacts(c, e);
-        TxJeuExemple::NoterReference(QStringLiteral("CLI"), c.Code, TxClients::Enregistrer(c));
+        const int32_t id = TxClients::Enregistrer(c);
+        TxJeuExemple::NoterReference(QStringLiteral("CLI"), c.Code, id);
+        PoserAdressesFe(id, e);
         return true;
     }));
 }

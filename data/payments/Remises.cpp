@@ -174,6 +174,18 @@ qint64 TxRemises::Creer(DateHeure date, int32_t idBanque, const QVector<qint64>&
     return id;
 }
 
+qint64 TxRemises::Remettre(DateHeure date, int32_t idBanque, const QVector<qint64>& idsReglements, const QString& note)
+{
+    qint64 id = 0;
+    // A cheque taken to the bank is no longer the workshop's to change: it
+    // is validated with its deposit, or neither is written.
+    Connexion().DansTransaction([&] {
+        id = Creer(date, idBanque, idsReglements, note);
+        TxReglements::Valider(idsReglements, QStringLiteral("REMISE"));
+    });
+    return id;
+}
+
 QString TxRemises::RaisonNonSupprimable(qint64 idRemise)
 {
     const QString numero =

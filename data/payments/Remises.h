@@ -52,6 +52,9 @@ public:
     static TxRemise Lire(qint64 idRemise);
     // A date of 0 means today; the new deposit's id.
     static qint64 Creer(DateHeure date, int32_t idBanque, const QVector<qint64>& idsReglements, const QString& note);
+    // The deposit the screen makes: created, then its cheques still
+    // provisional validated by it (gesture "REMISE"), in one transaction.
+    static qint64 Remettre(DateHeure date, int32_t idBanque, const QVector<qint64>& idsReglements, const QString& note);
     // Empty when the deposit may be deleted.
     static QString RaisonNonSupprimable(qint64 idRemise);
     // True when the row went, false when it was kept at zero.

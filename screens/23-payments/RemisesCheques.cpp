@@ -300,7 +300,7 @@ void TxDialogueRemise::Remettre()
         return;
     }
     try {
-        FIdRemise = TxRemises::Creer(FDate->Valeur(), banque, ids, Rogner(FNote->Texte()));
+        FIdRemise = TxRemises::Remettre(FDate->Valeur(), banque, ids, Rogner(FNote->Texte()));
     } catch (const std::exception& e) {
         AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
         return;

@@ -396,10 +396,14 @@ void TxVueTransfertCompta::ClicTransferer()
     }
     if (!FPrepare || !FPrep.PeutPartir())
         return;
+    // The folder and confirmation dialogs let the screen refresh (the folder
+    // written into the options comes back as a data change), which drops
+    // its preparation: what the user prepared and ticked is kept here.
+    const TxPreparationTransfert prep = FPrep;
     QStringList codes;
-    for (int i = 0; i < FPrep.Journaux.size(); ++i)
+    for (int i = 0; i < prep.Journaux.size(); ++i)
         if (i < FCoches.size() && FCoches[i])
-            codes << FPrep.Journaux[i].Code;
+            codes << prep.Journaux[i].Code;
     if (codes.isEmpty()) {
         Informer(Traduire("Cochez au moins un journal."));
         return;
@@ -419,23 +423,23 @@ void TxVueTransfertCompta::ClicTransferer()
     const QString journaux = codes.join(QStringLiteral(", "));
     QString question;
     TxGenreBouton genre = TxGenreBouton::gbPrimaire;
-    if (FPrep.Reprise && FPrep.NbDejaParties > 0) {
+    if (prep.Reprise && prep.NbDejaParties > 0) {
         genre = TxGenreBouton::gbDanger;
         question = Format(Traduire("Retransférer %s, du %s au %s ? %d écriture(s) sont déjà chez le comptable : son import les "
                                    "doublera s'il ne retire pas d'abord celles du premier transfert. Ce qui part pour la "
                                    "première fois ne bougera plus ; un transfert ne s'annule pas."),
-                          {journaux, Jour(FPrep.Du), Jour(FPrep.Au), FPrep.NbDejaParties});
+                          {journaux, Jour(prep.Du), Jour(prep.Au), prep.NbDejaParties});
     } else {
         question = Format(Traduire("Transférer %s, du %s au %s ? Ce qui part ne bouge plus et ne repart pas ; un transfert ne "
                                    "s'annule pas."),
-                          {journaux, Jour(FPrep.Du), Jour(FPrep.Au)});
+                          {journaux, Jour(prep.Du), Jour(prep.Au)});
     }
     question += QStringLiteral("\n\n") + Format(Traduire("Les fichiers iront dans %s."), {QDir::toNativeSeparators(dossier)});
     if (!Confirmer(question, {}, genre))
         return;
     qint64 id = 0;
     try {
-        id = TxTransfertsCompta::Transferer(FPrep, codes);
+        id = TxTransfertsCompta::Transferer(prep, codes);
     } catch (const std::exception& e) {
         AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
         PreparerPeriode();

@@ -131,6 +131,10 @@ TxVueAccueil::TxVueAccueil(QWidget* parent) : TxVue(parent)
                 OuvrirEcran(k->CleCible());
         };
     }
+    // The month's turnover counts what the statistics leave out unless asked:
+    // the card says so where the two are compared.
+    FKpi[0]->setToolTip(Traduire("Hors taxes, avoirs déduits : les factures validées du mois, factures provisoires comprises. "
+                                 "Les statistiques ne les comptent qu'avec « Avec les factures provisoires »."));
     FLblTitreActions = new TZov_Etiquette(this);
     FLblTitreActions->SetRole(TxRoleTexte::rtTitre);
     FPnlActions = new QWidget(this);

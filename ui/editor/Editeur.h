@@ -368,6 +368,8 @@ private:
 public:
     void Imprimer() override;
     void DonneesChangeesAilleurs(const QString& cle) override;
+    // Read again when saved elsewhere since it was shown unchanged; true then.
+    bool RelireSiChange();
     void RendreModifiable();
     void CreerNouvelleVersion();
     void ValiderDocument();

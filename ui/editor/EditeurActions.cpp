@@ -334,9 +334,32 @@ bool TxVueFicheDevis::DemandeImpression(TxDemandeImpression& demande)
 
 // ----- Records saved elsewhere
 
+bool TxVueFicheDevis::RelireSiChange()
+{
+    // A document saved from here is moved on by what another of this
+    // workstation's windows saves (the document a transfer made): shown
+    // unchanged, it is read again, with its new state and what it allows.
+    if (!FPiece.Existant || FPiece.Id <= 0 || Modifiee() || EnChargement())
+        return false;
+    int32_t version = -1;
+    try {
+        version = Connexion().ScalaireEntier(
+            QStringLiteral("SELECT VERSION_LIGNE FROM %1 WHERE ID_PIECE = ?").arg(TxPiecesVente::TableDeId(FPiece.Id)),
+            {QVariant::fromValue<qlonglong>(FPiece.Id)}, -1);
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (version < 0 || version == FPiece.VersionLigne)
+        return false;
+    Ouvrir(CleEnreg());
+    return true;
+}
+
 void TxVueFicheDevis::DonneesChangeesAilleurs(const QString& cle)
 {
     TxVueFiche::DonneesChangeesAilleurs(cle);
+    if (RelireSiChange())
+        return;
     RepererTiersCree(cle);
     if (FPiece.Modifiable() && !Consultation())
         FicheEnregistreeVehicules(cle);

@@ -13,6 +13,7 @@
 #include "data/documents/AcomptesPiece.h"
 #include "data/documents/EnregistrementPiece.h"
 #include "data/documents/NouvellePiece.h"
+#include "data/documents/OrdreNumeros.h"
 #include "data/documents/RetouchesPiece.h"
 #include "data/payments/Releves.h"
 #include "data/reference/FormatMonnaie.h"
@@ -83,22 +84,54 @@ bool TxVueFicheDevis::Valider()
         return false;
     // Numbering date.
     const DateHeure aujourdhui = DateHeure::Aujourdhui();
-    if (FPiece.EstBrouillon() && !FGarderBrouillon && DtDate->Valeur().SansHeure() != aujourdhui) {
-        // The text explains the three answers: exactly "Oui", "Non", "Annuler".
-        const int r = ChoisirParmi(
-            Format(Traduire("%s est datée du %s. La numéroter à la date du jour, le %s ?"),
-                   {LibelleDuType(), Jour(DtDate->Valeur()), Jour(aujourdhui)})
-                + QStringLiteral("\r\n\r\n")
-                + Traduire("Oui : la date du jour. Non : garder cette date. Annuler : ne pas enregistrer."),
-            {Traduire("Oui"), Traduire("Non"), Traduire("Annuler")}, TxGenreDialogue::gdQuestion);
-        if (r != 0 && r != 1)
+    if (FPiece.EstBrouillon() && !FGarderBrouillon) {
+        // An invoice is never numbered before the last one of its series.
+        TxPiecesVente::TxDernierNumero dernier;
+        if (TxPiecesVente::NumerosChronologiques(FPiece.TypePiece)) {
+            try {
+                dernier = TxPiecesVente::DernierNumerote(FPiece.TypePiece, FPiece.Existant ? FPiece.Id : 0);
+            } catch (const std::exception& e) {
+                AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+                return false;
+            }
+        }
+        const bool apres = !dernier.Numero.isEmpty() && DtDate->Valeur().SansHeure() < dernier.Date;
+        if (apres && aujourdhui < dernier.Date) {
+            Alerter(Format(Traduire("%s ne se numérote pas encore : %s, numérotée avant elle, est datée du %s, après "
+                                    "aujourd'hui. Les numéros suivent l'ordre des dates : gardez-la en brouillon jusque-là."),
+                           {LibelleDuType(), dernier.Numero, Jour(dernier.Date)}));
+            DtDate->Focaliser();
             return false;
+        }
+        int r = 1;
+        if (apres) {
+            // Its own date would number it out of order: only today's is offered.
+            r = ChoisirParmi(Format(Traduire("%s est datée du %s, avant %s, déjà numérotée au %s : les numéros suivent "
+                                             "l'ordre des dates. La numéroter à la date du jour, le %s ?"),
+                                    {LibelleDuType(), Jour(DtDate->Valeur()), dernier.Numero, Jour(dernier.Date), Jour(aujourdhui)})
+                                 + QStringLiteral("\r\n\r\n") + Traduire("Oui : la date du jour. Annuler : ne pas enregistrer."),
+                             {Traduire("Oui"), Traduire("Annuler")}, TxGenreDialogue::gdQuestion);
+            if (r != 0)
+                return false;
+        } else if (DtDate->Valeur().SansHeure() != aujourdhui) {
+            // The text explains the three answers: exactly "Oui", "Non", "Annuler".
+            r = ChoisirParmi(
+                Format(Traduire("%s est datée du %s. La numéroter à la date du jour, le %s ?"),
+                       {LibelleDuType(), Jour(DtDate->Valeur()), Jour(aujourdhui)})
+                    + QStringLiteral("\r\n\r\n")
+                    + Traduire("Oui : la date du jour. Non : garder cette date. Annuler : ne pas enregistrer."),
+                {Traduire("Oui"), Traduire("Non"), Traduire("Annuler")}, TxGenreDialogue::gdQuestion);
+            if (r != 0 && r != 1)
+                return false;
+        }
         if (r == 0) {
             const DateHeure avant = DtDate->Valeur();
             DtDate->SetValeur(aujourdhui);
             // A delivery date that followed the document date follows it still.
             if ((FPiece.EstLivraison() || FPiece.EstCommande()) && DtLivraison->Valeur().SansHeure() == avant.SansHeure())
                 DtLivraison->SetValeur(aujourdhui);
+            // So do the due dates while nothing is paid.
+            RecalculerEcheances(true);
         }
     }
     if (!ControlerForfaits())

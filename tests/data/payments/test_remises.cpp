@@ -277,6 +277,35 @@ TEST_P(Remises, UneRemiseDontUnChequeEstFigeResteEtDitPourquoi)
     EXPECT_EQ(Refus([&] { TxRemises::Supprimer(424242); }), u"Cette remise n'existe plus.");
 }
 
+// The screen's deposit: the cheques taken to the bank are validated with it,
+// in its transaction; a refusal leaves neither deposit nor validation.
+TEST_P(Remises, RemettreValideLesChequesAvecLaRemise)
+{
+    const qint64 ouvert = Cheque(De("40", J(2025, 3, 3)));
+    const qint64 deja = Cheque(Valide(De("60")));
+    const qint64 id = TxRemises::Remettre(J(2025, 3, 10), FBanque, {ouvert, deja}, {});
+    EXPECT_EQ(TxRemises::Lire(id).Nb, 2);
+    EXPECT_TRUE(TxReglements::Lire(ouvert).EstValide());
+    EXPECT_EQ(Valeur(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS WHERE ID_REGLEMENT = ? AND GESTE_VALIDATION = 'REMISE'"),
+                     {Id64(ouvert)}),
+              1);
+    EXPECT_EQ(Valeur(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS WHERE ID_REGLEMENT = ? AND GESTE_VALIDATION = 'VALIDATION'"),
+                     {Id64(deja)}),
+              1);
+    EXPECT_EQ(TxReglements::Lire(ouvert).IdBanque, FBanque);
+    EXPECT_EQ(Valeur(QStringLiteral("SELECT COUNT(*) FROM SP_VERIFIER_REGLEMENTS_CLIENTS WHERE R_ROMPUE")), 0);
+    EXPECT_FALSE(TxRemises::RaisonNonSupprimable(id).isEmpty());
+
+    const qint64 autre = Cheque("10");
+    const qint64 avant = NbRemises();
+    EXPECT_EQ(Refus([&] { TxRemises::Remettre(J(2025, 3, 11), FBanque, {autre, 424242}, {}); }),
+              u"Le règlement 424242 n'est pas un chèque à remettre : remis, supprimé ou annulé.");
+    EXPECT_EQ(NbRemises(), avant);
+    EXPECT_FALSE(TxReglements::Lire(autre).EstValide());
+    EXPECT_EQ(RemiseDe(autre), 0);
+    EXPECT_EQ(Serie(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Embarque, Remises, ::testing::Values(ModeBase::Embarque), NomDuMode);
 
 // Two workstations, embedded and on the server.

@@ -131,6 +131,11 @@ TEST_F(EcranRemises, RemettreEtImprimer)
     EXPECT_EQ(imprime.Document, QString::number(id));
     EXPECT_TRUE(annonces.contains(QStringLiteral("FINANCIER.REGLEMENTS_CLIENTS")));
     EXPECT_TRUE(TxRemises::ChequesARemettre().isEmpty());
+    // As the dialog says: remis, ils sont validés.
+    EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS WHERE ID_REMISE = ? AND VALIDE_LE IS NULL"),
+                                         {QVariant::fromValue<qlonglong>(id)}, -1),
+              0);
+    EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM SP_VERIFIER_REGLEMENTS_CLIENTS WHERE R_ROMPUE"), {}, -1), 0);
 }
 
 TEST_F(EcranRemises, BordereauEnPdf)

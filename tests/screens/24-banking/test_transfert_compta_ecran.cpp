@@ -10,6 +10,7 @@
 #include "screens/24-banking/data/FichiersTransfert.h"
 #include "screens/24-banking/data/TransfertsCompta.h"
 #include "tests/screens/24-banking/data/ComptaDeTest.h"
+#include "tests/support/Attente.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "tests/ui/shell/FenetrePrincipaleEssai.h"
 #include "ui/foundation/Dates.h"
@@ -25,6 +26,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -319,4 +321,56 @@ TEST_F(TransfertFenetre, LesOptionsPuisLeTransfertDuMoisJusquAuDossier)
     v = VueOuverte<TxVueTransfertCompta>();
     ASSERT_TRUE(v);
     EXPECT_TRUE(v->EtiDernier()->Texte().startsWith(u"Dernier transfert le ")) << v->EtiDernier()->Texte().toStdString();
+}
+
+// The folder asked at the first transfer is written into the options; that
+// change comes back to the screen, which refreshes while the confirmation is
+// still open. The first attempt writes its files all the same.
+TEST_F(TransfertFenetre, LePremierTransfertEcritSesFichiersQuandLEcranSeRafraichitPendantLaQuestion)
+{
+    DefinirHorlogeTransfert([] { return J(2025, 1, 31); });
+    Document(TxPieceTest{.Date = J(2025, 1, 11)});
+    Document(TxPieceTest{.Date = J(2025, 1, 13)});
+    Reglement("120", QStringLiteral("CB"), FBanque, J(2025, 1, 14));
+    TxBoitesTransfert b;
+    FShell->Ouvrir(QStringLiteral("FINANCIER.TRANSFERT_COMPTA"));
+    auto* v = VueOuverte<TxVueTransfertCompta>();
+    ASSERT_TRUE(v);
+    b.Reponse = Chemin("premier");
+    QDir().mkpath(b.Reponse);
+    v->BtPreparer()->Cliquer();
+    ASSERT_TRUE(v->BtTransferer()->isEnabled()) << v->EtiEtat()->Texte().toStdString();
+    const int journaux = int(v->Preparation().Journaux.size());
+    ASSERT_EQ(journaux, 2); // the sales, the bank
+    const int ecritures = int(v->Preparation().Ecritures.size());
+
+    // The question stays open as long as a user takes to read it.
+    bool rafraichi = false;
+    const auto repondre = SurMontrerModal;
+    SurMontrerModal = [&, repondre](QDialog* d) {
+        if (!rafraichi)
+            rafraichi = Attendre([&] { return !v->Prepare(); }, 5000);
+        return repondre(d);
+    };
+    b.Repondre(mrYes); // the transfer
+    b.Repondre(mrNo);  // open the folder
+    v->BtTransferer()->Cliquer();
+    EXPECT_TRUE(rafraichi);
+    EXPECT_EQ(b.Questions.size(), 1);
+    ASSERT_EQ(TxTransfertsCompta::Historique().size(), 1) << b.Boites.join(u'/').toStdString();
+    const QStringList fichiers = QDir(b.Reponse).entryList(QDir::Files);
+    ASSERT_EQ(fichiers.size(), journaux) << b.Boites.join(u'/').toStdString();
+    int lues = 0;
+    QSet<QString> numeros;
+    for (const QString& nom : fichiers) {
+        QFile f(QDir(b.Reponse).filePath(nom));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        for (const QStringList& l : VerifierFec(f.readAll())) {
+            ++lues;
+            numeros << l[0] + u'/' + l[2];
+        }
+    }
+    EXPECT_GT(lues, 0);
+    EXPECT_EQ(numeros.size(), ecritures);
+    EXPECT_FALSE(b.Boites.join(u'/').contains(u"Rien à transférer")) << b.Boites.join(u'/').toStdString();
 }

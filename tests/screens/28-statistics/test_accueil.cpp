@@ -9,6 +9,7 @@
 #include "data/lists/Source.h"
 #include "screens/28-statistics/Accueil.h"
 #include "screens/28-statistics/DetailAccueil.h"
+#include "screens/28-statistics/data/Statistiques.h"
 #include "tests/screens/28-statistics/data/DossierStats.h"
 #include "tests/support/Attente.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
@@ -170,6 +171,27 @@ TEST_F(Accueil, LesPartiesArriventUneAUneSurLeursPropresConnexions)
     EXPECT_EQ(taches, 5);
     EXPECT_EQ(connexions.size(), 5);
     EXPECT_FALSE(connexions.contains(&Connexion()));
+}
+
+// The month's turnover counts a provisional invoice, which the statistics
+// leave out by default: the card says what it counts.
+TEST_F(Accueil, FactureCeMoisDitQuIlCompteLesFacturesProvisoires)
+{
+    Ouvrir();
+    Piece({.Date = F.M1, .Tiers = F.C002, .Net = 200, .Validee = false, .Numero = QStringLiteral("FA-PROV")});
+    FVue->Activer();
+    ASSERT_TRUE(Fini());
+    TxDemandeStat d;
+    d.Periode = TxPeriode::Par(cpMois);
+    d.Axe = asTiers;
+    d.ComparerP1 = false;
+    const Monnaie sans = TxStatistiques::Calculer(d).TotalCa;
+    d.AvecProvisoires = true;
+    EXPECT_EQ(FVue->Indicateurs().CaMois, TxStatistiques::Calculer(d).TotalCa);
+    EXPECT_EQ(FVue->Indicateurs().CaMois, sans + Monnaie::DepuisDouble(200));
+    const QString bulle = FVue->Kpi(0)->toolTip();
+    for (const char* mot : {"Hors taxes", "factures provisoires comprises", "« Avec les factures provisoires »"})
+        EXPECT_TRUE(bulle.contains(QString::fromUtf8(mot))) << mot << " : " << bulle.toStdString();
 }
 
 TEST_F(Accueil, UnePeriodeChangeeEnCoursNeMontreJamaisLAncienResultat)

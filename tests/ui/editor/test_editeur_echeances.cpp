@@ -382,3 +382,77 @@ TEST_F(Echeancier, SaisieEnCoursRefuseeALEnregistrement)
 }
 
 } // namespace
+
+// Invoice numbers follow their dates: a back-dated invoice keeps its date
+// only while no invoice of its series is numbered later; otherwise only
+// today's date is offered, and none when the last one is dated after today.
+// Taking today's date moves the due date with it.
+TEST_F(Echeancier, FactureAntidateeNumeroteeDansLOrdreDesDatesEcheanceQuiSuit)
+{
+    const DateHeure auj = DateHeure::Aujourdhui().SansHeure();
+    const auto brouillonDu = [&](DateHeure d) {
+        TxPieceVente p = Facture("TRENTE");
+        p.DatePiece = d;
+        return Brouillon(p);
+    };
+    const auto echeance = [](qint64 id) {
+        const QVector<TxEcheance> e = TxEcheancier::DuDocument(id);
+        return e.size() == 1 ? e[0].DateEcheance.SansHeure() : DateHeure();
+    };
+
+    // Nothing numbered after it: its own date is kept.
+    const qint64 premiere = brouillonDu(auj - 20);
+    FReponses = {QStringLiteral("Non")};
+    ASSERT_TRUE(OuvrirFacture(premiere)->Enregistrer()) << FMessages.join(u'/').toStdString();
+    const TxPieceVente p1 = TxPiecesVente::Charger(premiere);
+    EXPECT_FALSE(p1.EstBrouillon());
+    EXPECT_EQ(p1.DatePiece.SansHeure(), auj - 20);
+    EXPECT_EQ(echeance(premiere), auj - 20 + 30);
+    FFenetre.reset();
+
+    // Dated before it: « Non » is not offered, the question says why.
+    const qint64 seconde = brouillonDu(auj - 25);
+    TxVueFicheDevis* f = OuvrirFacture(seconde);
+    EXPECT_EQ(f->Piece().DateEcheance.SansHeure(), auj - 25 + 30);
+    FMessages.clear();
+    FReponses = {QStringLiteral("Non")};
+    EXPECT_FALSE(f->Enregistrer());
+    ASSERT_EQ(FMessages.size(), 1);
+    EXPECT_TRUE(Vu(QStringLiteral(", avant %1, déjà numérotée au %2 : les numéros suivent l'ordre des dates.")
+                       .arg(p1.Numero, p1.DatePiece.VersDate().toString(QStringLiteral("dd/MM/yyyy")))))
+        << FMessages.join(u'/').toStdString();
+    EXPECT_FALSE(FMessages[0].contains(QStringLiteral("Non : garder cette date"))) << FMessages[0].toStdString();
+    EXPECT_TRUE(TxPiecesVente::Charger(seconde).EstBrouillon());
+    // Today's date, and the due date that follows it.
+    FReponses = {QStringLiteral("Oui")};
+    ASSERT_TRUE(f->Enregistrer()) << FMessages.join(u'/').toStdString();
+    const TxPieceVente p2 = TxPiecesVente::Charger(seconde);
+    EXPECT_EQ(p2.DatePiece.SansHeure(), auj);
+    EXPECT_GT(p2.Numero, p1.Numero);
+    EXPECT_EQ(p2.DateEcheance.SansHeure(), auj + 30);
+    EXPECT_EQ(echeance(seconde), auj + 30);
+    FFenetre.reset();
+
+    // The last one is dated after today: no date numbers it in order.
+    TxPieceVente future = Facture("TRENTE");
+    future.DatePiece = auj + 5;
+    const qint64 idFuture = TxPiecesVente::EnregistrerValide(future);
+    const qint64 troisieme = brouillonDu(auj - 1);
+    FMessages.clear();
+    FReponses = {QStringLiteral("Oui")};
+    EXPECT_FALSE(OuvrirFacture(troisieme)->Enregistrer());
+    EXPECT_TRUE(Vu(QStringLiteral("ne se numérote pas encore : %1, numérotée avant elle, est datée du %2, après aujourd'hui.")
+                       .arg(TxPiecesVente::Charger(idFuture).Numero, (auj + 5).VersDate().toString(QStringLiteral("dd/MM/yyyy")))))
+        << FMessages.join(u'/').toStdString();
+    EXPECT_TRUE(TxPiecesVente::Charger(troisieme).EstBrouillon());
+
+    // Quotes keep the three answers whatever was numbered before.
+    TxPieceVente d = PourClient("DEVCLI");
+    d.DatePiece = auj - 30;
+    d.Lignes = {Ligne("A", 1, "10")};
+    FMessages.clear();
+    FReponses = {QStringLiteral("Non")};
+    EXPECT_TRUE(Ouvrir(QStringLiteral("VENTES.DEVIS.FICHE"), QString::number(Brouillon(d)))->Enregistrer())
+        << FMessages.join(u'/').toStdString();
+}
+

@@ -5,6 +5,7 @@
 #include "data/documents/RetouchesPiece.h"
 #include "data/documents/SoldePiece.h"
 #include "tests/ui/editor/EditeurDeTest.h"
+#include "ui/editor/ReglesEditeur.h"
 #include "ui/editor/IntegrerReceptions.h"
 #include "ui/editor/PiecesEnAttente.h"
 #include "ui/editor/Transformation.h"
@@ -159,6 +160,30 @@ TEST_F(Transfert, ChaineDevisCommandeLivraisonFacture)
             deLaNote << l.Reference + u'=' + QString::number(l.Quantite) + u'@' + QString::number(l.Id);
     EXPECT_EQ(deLaFacture, deLaNote);
     EXPECT_EQ(deLaNote.size(), 2);
+}
+
+// A quote transferred from its own editor: once the repair order it gave is
+// saved, the quote's editor, still open, shows it transferred and read-only.
+TEST_F(Transfert, LeDevisTransfereDepuisSonEditeurSeMontreTransfere)
+{
+    const qint64 devis = Devis();
+    TxVueFicheDevis* f = Ouvrir(QStringLiteral("VENTES.DEVIS.FICHE"), QString::number(devis));
+    const std::unique_ptr<TxFenetreEssai> fenetreDevis = std::move(FFenetre);
+    ASSERT_FALSE(f->FeLignes->LectureSeule());
+    // As the main window tells the open forms of a save.
+    SurDonneesChangees = [f](const QString& cle) { f->DonneesChangeesAilleurs(cle); };
+    f->DeclencherActionSecondaire();
+    ASSERT_TRUE(Cliquer(QStringLiteral("En ordre de réparation")));
+    ASSERT_EQ(FOuvertes.size(), 1);
+    EXPECT_EQ(f->Piece().Etat, QStringLiteral("VALIDE"));
+    TxVueFicheDevis* g = Ouvrir(FOuvertes[0].Vue, FOuvertes[0].Enreg);
+    ASSERT_TRUE(g->Enregistrer()) << FMessages.join(u'\n').toStdString();
+    EXPECT_EQ(f->Piece().Etat, QStringLiteral("TRANSFORME"));
+    EXPECT_TRUE(SousTitreDocument(f->Piece()).startsWith(QStringLiteral("Transféré")));
+    EXPECT_TRUE(f->FeLignes->LectureSeule());
+    EXPECT_FALSE(f->Modifiee());
+    SurDonneesChangees = nullptr;
+    FFenetre.reset();
 }
 
 TEST_F(Transfert, EntreesDuMenu)

@@ -382,7 +382,8 @@ TEST_F(ParcoursNavigation, LAdministrateurOuvreChaqueEntree)
         mesures.append({n->Cle, n->Chemin(), OuvrirEtFermer(n)});
     }
     Imprimer(mesures, "administrateur");
-    EXPECT_EQ(masquees, QStringList{QStringLiteral("STOCKS.DEPOTS")});
+    // The sample keeps its stock in several depots: « Dépôts » opens too.
+    EXPECT_EQ(masquees, QStringList{});
     // Both tables name entries of the tree.
     for (const QString& c : SansEcran + EcranAVenir)
         EXPECT_TRUE(Navigation().Trouver(c)) << qPrintable(c);
