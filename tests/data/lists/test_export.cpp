@@ -6,6 +6,7 @@
 #include "platform/rtl/Zip.h"
 #include "tests/core/DisquePleinDeTest.h"
 #include "tests/support/BaseDeTest.h"
+#include "tests/support/Controles.h"
 #include "tests/support/Outils.h"
 #include "data/lists/Source.h"
 
@@ -164,8 +165,7 @@ TEST_F(Export, ClasseurRelu)
 TEST_F(Export, ClasseurOuvertParOpenpyxl)
 {
     const QString python = QStringLiteral("/usr/bin/python3");
-    if (QProcess::execute(python, {"-c", "import openpyxl"}) != 0)
-        GTEST_SKIP() << "python3-openpyxl manque (tools/preparer.sh l'installe)";
+    EXIGER_CONTROLE(QProcess::execute(python, {"-c", "import openpyxl"}) == 0, "python3-openpyxl");
     auto s = std::make_unique<TxSourceListe>(Base, QStringLiteral("ID"));
     s->AjouterColonne(QStringLiteral("ID"), QStringLiteral("N°"), tcEntier, 20);
     s->AjouterColonne(QStringLiteral("D"), QStringLiteral("Prix & remise"), tcDecimal, 100);
@@ -199,6 +199,18 @@ print(f["C2"].number_format, f["C2"].is_date)
     EXPECT_EQ(lignes[4], "[['N°', 'Prix & remise', 'Jour'], [1, 2.5, datetime.datetime(2026, 10, 15, 0, 0)], "
                          "[2, 1234.5, None], [3, None, datetime.datetime(2026, 1, 2, 0, 0)]]");
     EXPECT_EQ(lignes[5], "mm-dd-yy True");
+}
+
+// Without openpyxl (here without a Python that starts), the integration run
+// fails the case and names the module.
+TEST(ExportTableau, SansOpenpyxlLIntegrationEchoue)
+{
+    QString sortie;
+    EXPECT_EQ(RelancerSousIntegration(QStringLiteral("Export.ClasseurOuvertParOpenpyxl"),
+                                      {QStringLiteral("PYTHONHOME=/nonexistent")}, sortie),
+              1)
+        << sortie.toStdString();
+    EXPECT_TRUE(sortie.contains(QStringLiteral("outil de contrôle absent : python3-openpyxl"))) << sortie.toStdString();
 }
 
 TEST_F(Export, PlafondDuClasseur)
