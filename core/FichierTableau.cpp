@@ -140,8 +140,9 @@ namespace {
 
 [[noreturn]] void TropDeLignes()
 {
-    throw EFichierTableau(
-        QStringLiteral("Plus de %1 lignes : ce n'est pas un fichier de comptage.").arg(MaxLignesFichierTableau));
+    EFichierTableau e(QStringLiteral("Plus de %1 lignes : ce n'est pas un fichier de comptage.").arg(MaxLignesFichierTableau));
+    e.TropDeLignes = true;
+    throw e;
 }
 
 [[noreturn]] void TropDeCellules()
