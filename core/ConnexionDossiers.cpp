@@ -9,6 +9,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QSysInfo>
 
 #include <algorithm>
@@ -16,7 +18,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace zov {
 
@@ -314,6 +321,87 @@ namespace {
 // without a marker it is no dossier, and no valid code begins with a dot.
 QString NomProvisoire(const QString& code) { return u'.' + code + QStringLiteral(".en-creation"); }
 
+// A build in progress holds an exclusive flock() on its provisional folder
+// until it ends (the system drops it with a killed process): a provisional
+// folder whose lock can be taken is what a dead build left.
+QMutex& VerrouProvisoires()
+{
+    static QMutex m;
+    return m;
+}
+
+QHash<QString, int>& ProvisoiresTenus()
+{
+    static QHash<QString, int> h;
+    return h;
+}
+
+int OuvrirRepertoire(const QString& repertoire)
+{
+    return ::open(QFile::encodeName(repertoire).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+void LacherProvisoire(const QString& repertoire)
+{
+    QMutexLocker l(&VerrouProvisoires());
+    const auto i = ProvisoiresTenus().constFind(repertoire);
+    if (i == ProvisoiresTenus().constEnd())
+        return;
+    ::close(i.value());
+    ProvisoiresTenus().erase(i);
+}
+
+// Held while the leftovers are looked at and a new provisional folder is
+// made and locked: no clean-up of another process ever sees that folder
+// before its lock. A file of the data root, never removed.
+class TxVerrouCreations {
+public:
+    explicit TxVerrouCreations(const QString& vue)
+    {
+        FFd = ::open(QFile::encodeName(vue + QStringLiteral(".en-creation.verrou")).constData(),
+                     O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (FFd >= 0)
+            while (::flock(FFd, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~TxVerrouCreations()
+    {
+        if (FFd >= 0)
+            ::close(FFd);
+    }
+    TxVerrouCreations(const TxVerrouCreations&) = delete;
+    TxVerrouCreations& operator=(const TxVerrouCreations&) = delete;
+
+private:
+    int FFd = -1;
+};
+
+// Removes what dead builds left under the root, whatever their code; false
+// when the build of that code is alive, its folder kept.
+bool RetirerProvisoiresMorts(const QString& vue, const QString& code)
+{
+    bool libre = true;
+    const QStringList restes = QDir(vue).entryList({QStringLiteral(".*.en-creation")},
+                                                   QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+    for (const QString& nom : restes) {
+        const QString chemin = vue + nom;
+        if (QFileInfo(chemin).isSymLink()) {
+            QFile::remove(chemin);
+            continue;
+        }
+        const int fd = OuvrirRepertoire(chemin);
+        if (fd < 0)
+            continue;
+        const bool mort = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (mort)
+            QDir(chemin).removeRecursively();
+        else if (nom == NomProvisoire(code))
+            libre = false;
+        ::close(fd);
+    }
+    return libre;
+}
+
 TxDossier CreerDossierDans(const QString& code, const QString& nom, bool provisoire)
 {
     const QString c = Rogner(code);
@@ -335,11 +423,11 @@ TxDossier CreerDossierDans(const QString& code, const QString& nom, bool proviso
         throw EZov(Format(Traduire("Le dossier %s existe déjà."), {c}));
     const QString sousRepertoire = provisoire ? NomProvisoire(c) : c;
     const QString repertoire = vue + sousRepertoire;
+    std::optional<TxVerrouCreations> creations;
     if (provisoire) {
-        if (QFileInfo(repertoire).isSymLink())
-            QFile::remove(repertoire);
-        else
-            QDir(repertoire).removeRecursively();
+        creations.emplace(vue);
+        if (!RetirerProvisoiresMorts(vue, c))
+            throw EZov(Format(Traduire("Le dossier %s est déjà en création par un autre programme."), {c}));
     }
     const QString modele = vue + QStringLiteral("Modele.FDB");
     if (!QFileInfo(modele).isFile())
@@ -351,10 +439,21 @@ TxDossier CreerDossierDans(const QString& code, const QString& nom, bool proviso
             throw EZov(Format(Traduire("Le dossier %s existe déjà."), {c}));
         throw EZov(Format(Traduire("Le répertoire %s n'a pas pu être créé : %s"), {repertoire, MessageSysteme(errno)}));
     }
+    if (provisoire) {
+        const int fd = OuvrirRepertoire(repertoire);
+        if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            QMutexLocker l(&VerrouProvisoires());
+            ProvisoiresTenus().insert(repertoire, fd);
+        } else if (fd >= 0) {
+            ::close(fd);
+        }
+        creations.reset();
+    }
     const QChar sep = Separateur(vue);
     const QString fichier = c + QStringLiteral(".FDB");
     QString erreur;
     if (!CopierModele(modele, repertoire + sep + fichier, erreur)) {
+        LacherProvisoire(repertoire);
         QDir(repertoire).removeRecursively();
         throw EZov(Format(Traduire("La base du dossier n'a pas pu être ecrite : %s"), {erreur}));
     }
@@ -374,6 +473,7 @@ TxDossier CreerDossierDans(const QString& code, const QString& nom, bool proviso
         if (!provisoire)
             EcrireMarqueurOuLever(repertoire, d.Nom, fichier, -1);
     } catch (const std::exception& e) {
+        LacherProvisoire(repertoire);
         QDir(repertoire).removeRecursively();
         throw EZov(Format(Traduire("Le dossier %s n'a pas pu être créé : %s"), {c, MessageDe(e)}));
     }
@@ -410,6 +510,7 @@ TxDossier MettreEnPlace(const TxDossier& provisoire, int exemple)
     if (::rename(QFile::encodeName(provisoire.Repertoire).constData(), QFile::encodeName(place).constData()) != 0)
         throw EZov(Format(Traduire("Le dossier %s n'a pas pu être mis en place : %s"),
                           {provisoire.Code, MessageSysteme(errno)}));
+    LacherProvisoire(provisoire.Repertoire);
     TxDossier d = provisoire;
     d.Repertoire = place;
     d.Chemin = serveur + provisoire.Code + Separateur(serveur) + fichier;
@@ -419,8 +520,10 @@ TxDossier MettreEnPlace(const TxDossier& provisoire, int exemple)
 void AbandonnerProvisoire(const TxDossier& provisoire)
 {
     const QString vue = TxConnexion::RacineVue();
-    if (!vue.isEmpty() && !provisoire.Code.isEmpty() && provisoire.Repertoire == vue + NomProvisoire(provisoire.Code))
+    if (!vue.isEmpty() && !provisoire.Code.isEmpty() && provisoire.Repertoire == vue + NomProvisoire(provisoire.Code)) {
         QDir(provisoire.Repertoire).removeRecursively();
+        LacherProvisoire(provisoire.Repertoire);
+    }
 }
 
 void TxConnexion::SupprimerDossier(const QString& code)

@@ -97,6 +97,13 @@ QString TxConnexion::TraduireErreur(const std::exception& e)
         if (EstDisquePlein(e))
             return Traduire("Le disque qui porte la base de ce dossier est plein : rien n'a été enregistré. Libérez de "
                             "la place sur ce disque (ou faites-le faire sur le serveur), puis réessayez.");
+        if (EstFichierBaseAbsent(e)) {
+            static const QRegularExpression fichier(QStringLiteral("file \"([^\"]+)\""));
+            const QString chemin = fichier.match(b->Message()).captured(1);
+            return Format(Traduire("Le fichier de la base %s est introuvable : vérifiez le chemin du dossier (clé Chemin de "
+                                   "la section [Base] de la configuration)."),
+                          {chemin.isEmpty() ? Traduire("de ce dossier") : chemin});
+        }
         if (EstErreurFichierBase(e))
             return Traduire("La base de ce dossier ne peut plus être lue ou écrite sur son disque : rien n'a été "
                             "enregistré. Vérifiez le disque et les droits sur le fichier de la base, puis réessayez.");

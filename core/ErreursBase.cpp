@@ -113,6 +113,21 @@ bool EstDisquePlein(const std::exception& e)
     return false;
 }
 
+bool EstFichierBaseAbsent(const std::exception& e)
+{
+    const fb::EBase* b = Base(e);
+    if (!b || !ACode(*b, {isc_io_error}))
+        return false;
+    // ENOENT from a Unix server, ERROR_FILE_NOT_FOUND or
+    // ERROR_PATH_NOT_FOUND from a Windows one.
+    constexpr qint64 FichierIntrouvableWindows = 2, CheminIntrouvableWindows = 3;
+    for (const fb::ArgumentStatut& a : b->Statut())
+        if ((a.Type == isc_arg_unix && a.Nombre == ENOENT)
+            || (a.Type == isc_arg_win32 && (a.Nombre == FichierIntrouvableWindows || a.Nombre == CheminIntrouvableWindows)))
+            return true;
+    return false;
+}
+
 bool EstErreurFichierBase(const std::exception& e)
 {
     const fb::EBase* b = Base(e);

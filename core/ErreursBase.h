@@ -28,6 +28,8 @@ bool EstCompteRefuse(const std::exception& e);
 
 // The disk that holds the database is full: the engine could not write its file.
 bool EstDisquePlein(const std::exception& e);
+// The database file is not where its path says (no such file or folder).
+bool EstFichierBaseAbsent(const std::exception& e);
 // Any other read or write failure of the database file on the server.
 bool EstErreurFichierBase(const std::exception& e);
 // A text longer than its column or parameter; `limite` receives the length

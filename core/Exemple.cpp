@@ -6,7 +6,12 @@
 #include "core/TacheFond.h"
 #include "core/Utilisateurs.h"
 
+#include "core/ErreursBase.h"
+
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QThread>
 
 #include <QRegularExpression>
 
@@ -45,7 +50,42 @@ void Ecraser(QString& s)
     s.squeeze();
 }
 
+int& AttentePlafondMs()
+{
+    static int ms = 3000;
+    return ms;
+}
+
+// Two saves that count at once would both find room for the last row: the
+// count and the write after it are taken one at a time, under the lock of
+// the sample's company row, held until the caller's transaction ends.
+// Transactions never wait for a lock, so it is asked again for a while.
+void TenirSociete(TxConnexion& c)
+{
+    QElapsedTimer attente;
+    attente.start();
+    int pause = 2;
+    for (;;) {
+        try {
+            c.ScalaireEntier(QStringLiteral("SELECT FIRST 1 ID_SOCIETE FROM SOCIETES WHERE COALESCE(EXEMPLE, FALSE) "
+                                            "ORDER BY ID_SOCIETE WITH LOCK"),
+                             {}, 0);
+            return;
+        } catch (const std::exception& e) {
+            if (!EstConflitVerrou(e))
+                throw;
+            const qint64 reste = AttentePlafondMs() - attente.elapsed();
+            if (reste <= 0)
+                throw EZov(Traduire(QStringLiteral("Un autre poste enregistre dans ce dossier d'exemple : réessayez.")));
+            QThread::msleep(ulong(std::min<qint64>(reste, pause + QRandomGenerator::global()->bounded(pause + 1))));
+            pause = std::min(pause * 2, 16);
+        }
+    }
+}
+
 } // namespace
+
+void TxExemple::DefinirAttentePlafond(int ms) { AttentePlafondMs() = ms < 0 ? 3000 : ms; }
 
 void TxDossierExemple::Effacer()
 {
@@ -75,7 +115,10 @@ void TxExemple::ExigerPlafond(const QString& table, const QString& condition, co
     if (!NomDeTable(t))
         throw EZov(Format(QStringLiteral("Table de comptage refusée : « %s »."), {table}));
     const QString cond = condition.trimmed().isEmpty() ? QStringLiteral("1 = 1") : condition;
-    const int n = Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(t, cond), parametres, 0);
+    TxConnexion& c = ConnexionCourante();
+    if (c.DansUneTransaction())
+        TenirSociete(c);
+    const int n = c.ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(t, cond), parametres, 0);
     if (n >= Plafond)
         throw EZov(Format(Traduire(QStringLiteral("Dossier d'exemple : %d %s au plus. Créez votre propre dossier pour aller plus loin.")),
                           {Plafond, libelle}));

@@ -42,8 +42,14 @@ public:
     // or more; does nothing elsewhere. The table must be a plain name (it is
     // checked); the condition is SQL written by the program, never typed
     // text: values go in as "?" parameters.
+    // Inside a transaction, the count holds the sample's company row until
+    // the transaction ends, so two saves never both take the last place;
+    // a row held elsewhere is asked again for a few seconds, then refused.
     static void ExigerPlafond(const QString& table, const QString& condition, const QString& libelle,
                               const QVariantList& parametres = {});
+    // How long a row held elsewhere is asked again (tests shorten it; below
+    // 0, the default).
+    static void DefinirAttentePlafond(int ms);
 
     // In a sample dossier, raises EZov with the message as it is given (the
     // caller has translated it); does nothing elsewhere.

@@ -1,6 +1,7 @@
 #include "core/FichierTableau.h"
 
 #include "core/Types.h"
+#include "platform/rtl/Fichiers.h"
 #include "platform/rtl/PagesCode.h"
 #include "platform/rtl/Zip.h"
 
@@ -14,6 +15,8 @@
 #include <cmath>
 #include <memory>
 #include <string_view>
+
+#include <unistd.h>
 
 namespace zov {
 
@@ -137,8 +140,9 @@ namespace {
 
 [[noreturn]] void TropDeLignes()
 {
-    throw EFichierTableau(
-        QStringLiteral("Plus de %1 lignes : ce n'est pas un fichier de comptage.").arg(MaxLignesFichierTableau));
+    EFichierTableau e(QStringLiteral("Plus de %1 lignes : ce n'est pas un fichier de comptage.").arg(MaxLignesFichierTableau));
+    e.TropDeLignes = true;
+    throw e;
 }
 
 [[noreturn]] void TropDeCellules()
@@ -375,20 +379,30 @@ private:
 // decoded whole).
 TxTableauFichier LireTexte(const QString& chemin)
 {
-    QFile f(chemin);
-    if (!f.exists())
-        Absent(chemin);
     const QString nom = QFileInfo(chemin).fileName();
     auto tropGros = [&] {
         throw EFichierTableau(QStringLiteral("Le fichier %1 dépasse %2 Mo : il n'est pas lu.")
                                   .arg(nom)
                                   .arg(MaxOctetsFichierTexte >> 20));
     };
-    const qint64 taille = QFileInfo(chemin).size();
-    if (taille > MaxOctetsFichierTexte)
+    int fd = -1;
+    QString raison;
+    // A device or a pipe would never end, or block: only a regular file is read.
+    const TxIssueLecture ouvert = OuvrirFichierOrdinaire(chemin, MaxOctetsFichierTexte, fd, raison);
+    if (ouvert == ilAbsent)
+        Absent(chemin);
+    if (ouvert == ilTropGros)
         tropGros();
-    if (!f.open(QIODevice::ReadOnly))
+    if (ouvert == ilPasUnFichier)
+        throw EFichierTableau(MessageLectureBornee(TxLectureBornee{ilPasUnFichier, {}, {}}, nom, MaxOctetsFichierTexte));
+    if (ouvert != ilLu)
+        throw Exception(QStringLiteral("Le fichier %1 ne s'ouvre pas : %2.").arg(chemin, raison));
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         throw Exception(QStringLiteral("Le fichier %1 ne s'ouvre pas : %2.").arg(chemin, f.errorString()));
+    }
+    const qint64 taille = f.size();
 
     TxTableauFichier t;
     t.Format = QStringLiteral("csv");

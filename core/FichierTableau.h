@@ -18,6 +18,9 @@ namespace zov {
 class EFichierTableau : public Exception {
 public:
     using Exception::Exception;
+    // More rows than a grid holds: the message is the stock count's, and
+    // every other import says it in its own words.
+    bool TropDeLignes = false;
 };
 
 // The most rows a file may have (a workbook cell or a text line beyond

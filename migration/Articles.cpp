@@ -1,5 +1,6 @@
 #include "migration/Articles.h"
 
+#include "core/Connexion.h"
 #include "core/Types.h"
 #include "migration/ArticlesLiens.h"
 #include "migration/Cible.h"
@@ -168,7 +169,24 @@ public:
     TxCompteurs Natures;
 
 private:
-    void Retenir(const QString& cle, const TxArticleRepris& article, int32_t atelier, bool peinture, const QString& ancien);
+    void Retenir(const QString& cle, const TxArticleRepris& article, int32_t atelier, bool peinture, const QString& ancien,
+                 bool renomme);
+    // The code an article of this kind is saved under: its own, or, when an
+    // earlier one of the kind has it ignoring case, the next free one, named
+    // in the report.
+    // `avis` names the old code, the earlier one and the code given.
+    QString Code(const char* prefixe, const QString& avis, const QString& ancien, const QString& propose, bool& renomme);
+    // The first old code of each kind's upper-cased key.
+    QHash<QString, QString> Premiers;
+
+public:
+    // Upper-cased codes of the dossier's articles.
+    QSet<QString> Pris;
+    // Upper-cased codes of the old software's parts and labour.
+    QSet<QString> Anciens;
+    void LireAnciensCodes();
+
+private:
     int32_t Atelier(const TxLecteur& l) const
     {
         const QString a = l.S(QStringLiteral("Atelier"));
@@ -181,19 +199,46 @@ private:
     }
 };
 
-void TxEtapeArticles::Retenir(const QString& cle, const TxArticleRepris& article, int32_t atelier, bool peinture, const QString& ancien)
+void TxEtapeArticles::Retenir(const QString& cle, const TxArticleRepris& article, int32_t atelier, bool peinture, const QString& ancien,
+                              bool renomme)
 {
-    if (C.Articles.contains(cle))
-        throw EBloquant(xFormat(QStringLiteral("%s %s : un autre article de l'ancien logiciel porte ce code, a la casse pres ; deux "
-                                               "articles ne se reprennent pas sous un meme code"),
-                                {cle.startsWith(QLatin1String("M|")) ? QStringLiteral("main-d'oeuvre") : QStringLiteral("piece"), ancien}));
-    C.Articles.insert(cle, article);
+    // What cites the renamed one finds it by its own spelling; the first of
+    // a spelling keeps it.
+    if (!renomme)
+        C.Articles.insert(cle, article);
+    else if (!C.ArticlesRenommes.contains(cle.left(2) + ancien))
+        C.ArticlesRenommes.insert(cle.left(2) + ancien, article);
     Garage->Chaine(0, article.Nature, 10);
     Garage->Entier(1, atelier, true);
     Garage->Booleen(2, peinture);
     Garage->Entier(3, article.Id);
     Garage->Suivante();
     Natures.Ajouter(article.Nature);
+}
+
+QString TxEtapeArticles::Code(const char* prefixe, const QString& avis, const QString& ancien, const QString& propose, bool& renomme)
+{
+    const QString cle = QLatin1String(prefixe) + xMajuscules(ancien);
+    renomme = C.Articles.contains(cle);
+    const QString voulu = xTronquer(propose, LargeurCode);
+    QString code = voulu;
+    if (renomme || Pris.contains(xMajuscules(voulu))) {
+        // A new code also leaves alone those old ones still to come, which
+        // then keep their own.
+        QSet<QString> evites = Pris;
+        evites.unite(Anciens);
+        code = xCodeLibre(evites, voulu, LargeurCode);
+    }
+    if (renomme) {
+        C.Nb.Ajouter(QStringLiteral("codes d'articles renommes"));
+        C.Rapport.Avertir(xFormat(avis, {ancien, Premiers.value(cle), code}));
+    } else {
+        Premiers.insert(cle, ancien);
+        if (code != voulu)
+            C.Rapport.Avertir(xFormat(QStringLiteral("article %s : code deja pris dans le dossier, repris sous le code %s"), {ancien, code}));
+    }
+    Pris.insert(xMajuscules(code));
+    return code;
 }
 
 void TxEtapeArticles::LireTarifBase()
@@ -210,6 +255,19 @@ void TxEtapeArticles::LireTarifBase()
             TarifBase.insert(xMajuscules(l->S(QStringLiteral("CodeArticle"))), xArrondirCentime(l->N(QStringLiteral("Prix"))));
     l->Fermer();
     s.Classer(Gestion, table, QStringLiteral("prix de vente HT des fiches (tarif de base)"), true);
+}
+
+void TxEtapeArticles::LireAnciensCodes()
+{
+    TxSource& s = C.Source;
+    for (const QString& table : {QStringLiteral("Piece"), QStringLiteral("MainOeuvre")}) {
+        if (!s.ATable(Biblio, table))
+            continue;
+        std::unique_ptr<TxLecteur> l = s.Lire(Biblio, TxRequeteAccess(table).Colonnes({QStringLiteral("Code")}));
+        for (; !l->Fin(); l->Suivant())
+            Anciens.insert(xMajuscules(l->S(QStringLiteral("Code"))));
+        l->Fermer();
+    }
 }
 
 void TxEtapeArticles::ReprendrePieces()
@@ -240,7 +298,9 @@ void TxEtapeArticles::ReprendrePieces()
         const QString cle = xMajuscules(code);
         TxArticleEcrit a;
         a.Id = C.ProchainArticle++;
-        a.Code = code;
+        bool renomme = false;
+        a.Code = Code("P|", QStringLiteral("piece %s : meme code que la piece %s a la casse pres ; reprise sous le code %s, ses documents la suivent"),
+                      code, code, renomme);
         a.Type = QStringLiteral("UNITE");
 
         const QString famille = l->S(QStringLiteral("FamillePiece"));
@@ -296,7 +356,7 @@ void TxEtapeArticles::ReprendrePieces()
         a.Nature = QStringLiteral("BIEN");
         Ecrire(*Articles, a);
 
-        Retenir(QStringLiteral("P|") + cle, {a.Id, a.Type, nature, a.Libelle}, Atelier(*l), false, code);
+        Retenir(QStringLiteral("P|") + cle, {a.Id, a.Type, nature, a.Libelle}, Atelier(*l), false, code, renomme);
         C.Nb.Ajouter(QStringLiteral("pieces reprises"));
         if (l->Nb() % 500 == 0)
             r.Avancer(xFormaterEntier(l->Nb()) + QStringLiteral(" pièces"));
@@ -324,12 +384,17 @@ void TxEtapeArticles::ReprendreMainOeuvre()
         const QString ancien = l->S(QStringLiteral("Code"));
         const QString cle = xMajuscules(ancien);
         TxArticleEcrit a;
-        a.Code = ancien;
-        if (C.Articles.contains(QStringLiteral("P|") + cle)) {
+        QString propose = ancien;
+        if (!C.Articles.contains(QStringLiteral("M|") + cle) && C.Articles.contains(QStringLiteral("P|") + cle)) {
             C.Rapport.Avertir(QStringLiteral("main-d'oeuvre ") + ancien + QStringLiteral(" : une piece porte deja ce code, reprise sous ") + ancien +
                               QStringLiteral("-MO"));
-            a.Code = ancien + QStringLiteral("-MO");
+            propose = ancien + QStringLiteral("-MO");
         }
+        bool renomme = false;
+        a.Code = Code("M|",
+                      QStringLiteral("main-d'oeuvre %s : meme code que la main-d'oeuvre %s a la casse pres ; reprise sous le code %s, "
+                                     "ses documents la suivent"),
+                      ancien, propose, renomme);
         a.Id = C.ProchainArticle++;
         a.Type = QStringLiteral("PRESTATION");
         Libelle(l->S(QStringLiteral("Nom")), l->S(QStringLiteral("DesignationSuite")), a.Code, a.Libelle, a.Descriptif);
@@ -346,7 +411,7 @@ void TxEtapeArticles::ReprendreMainOeuvre()
         Ecrire(*Articles, a);
 
         Retenir(QStringLiteral("M|") + cle, {a.Id, a.Type, QStringLiteral("MO"), a.Libelle}, Atelier(*l), l->B(QStringLiteral("Gestion Ingredient")),
-                ancien);
+                ancien, renomme);
         C.Nb.Ajouter(QStringLiteral("mains-d'oeuvre reprises"));
     }
     l->Fermer();
@@ -371,6 +436,16 @@ std::unique_ptr<TxInsertion> InsertionArticles()
                              tpMemo,    tpTexte,   tpBooleen, tpDateHeure, tpDateHeure, tpDate, tpMemo,   tpTexte});
 }
 
+QSet<QString> CodesArticlesPris()
+{
+    QSet<QString> pris;
+    std::unique_ptr<TxRequete> q = Connexion().Requete(QStringLiteral("SELECT CODE FROM ARTICLES"));
+    for (q->Ouvrir(); !q->Eof(); q->Suivant())
+        pris.insert(xMajuscules(q->Champ(0).Texte()));
+    q->Fermer();
+    return pris;
+}
+
 std::unique_ptr<TxInsertion> InsertionGarage()
 {
     return std::make_unique<TxInsertion>(QStringLiteral("UPDATE OR INSERT INTO ARTICLES_RIVURA (NATURE_RIVURA, ID_ATELIER, MO_PEINTURE, ID_ARTICLE) "
@@ -392,10 +467,9 @@ QHash<QString, double> LireTauxAnciens(TxContexte& contexte)
 
 const TxArticleRepris* TrouverArticle(const TxContexte& contexte, const QString& ancien)
 {
-    const QString cle = xMajuscules(ancien);
     for (const char* prefixe : {"P|", "M|"})
-        if (auto it = contexte.Articles.constFind(QLatin1String(prefixe) + cle); it != contexte.Articles.constEnd())
-            return &*it;
+        if (const TxArticleRepris* a = contexte.Article(QLatin1String(prefixe), ancien))
+            return a;
     return nullptr;
 }
 
@@ -405,6 +479,8 @@ void ReprendreArticles(TxContexte& c)
     r.Etape(QStringLiteral("Pièces et main-d'œuvre"));
     c.ProchainArticle = int32_t(xScalaireEntier(QStringLiteral("SELECT COALESCE(MAX(ID_ARTICLE), 0) + 1 FROM ARTICLES")));
     TxEtapeArticles e(c);
+    e.Pris = CodesArticlesPris();
+    e.LireAnciensCodes();
     e.Taux = LireTauxAnciens(c);
     e.Taux.insert(QStringLiteral("0"), 0);
     e.LireTarifBase();

@@ -18,6 +18,8 @@ std::unique_ptr<TxInsertion> InsertionArticles();
 // An article's garage row (nature, workshop, paint labour, article id),
 // made or replaced; its article must be written first.
 std::unique_ptr<TxInsertion> InsertionGarage();
+// Upper-cased codes of the articles the dossier already has.
+QSet<QString> CodesArticlesPris();
 
 // The old VAT codes, trimmed, to their rates ([Tva] is required).
 QHash<QString, double> LireTauxAnciens(TxContexte& contexte);

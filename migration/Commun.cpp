@@ -2,6 +2,7 @@
 
 #include "core/FormatNombre.h"
 #include "core/Types.h"
+#include "migration/Source.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -197,6 +198,19 @@ QString xTronquer(const QString& s, int longueur, bool* coupe)
     if (coupe)
         *coupe = plusLong;
     return plusLong ? s.left(std::max(longueur, 0)) : s;
+}
+
+QString xCodeLibre(const QSet<QString>& pris, const QString& code, int longueur)
+{
+    const auto libre = [&](const QString& c) { return !pris.contains(xMajuscules(c)); };
+    if (libre(code))
+        return code;
+    for (int n = 2;; ++n) {
+        const QString suffixe = QStringLiteral("-%1").arg(n);
+        const QString c = xTronquer(code, longueur - int(suffixe.size())) + suffixe;
+        if (libre(c))
+            return c;
+    }
 }
 
 } // namespace zov

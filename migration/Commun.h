@@ -7,6 +7,7 @@
 #include "platform/rtl/Monnaie.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -112,5 +113,9 @@ QString xCleAlphanum(const QString& s);
 QString xTexteMultiligne(const QString& s);
 // The first L characters of S when it is longer (*coupe true), else S.
 QString xTronquer(const QString& s, int longueur, bool* coupe = nullptr);
+// The code itself when its upper-cased form is not taken (codes are
+// compared ignoring case), else the next free CODE-2, CODE-3..., within
+// `longueur` characters.
+QString xCodeLibre(const QSet<QString>& pris, const QString& code, int longueur);
 
 } // namespace zov

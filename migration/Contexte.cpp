@@ -35,6 +35,14 @@ int32_t TxContexte::IdClient(const QString& ancien) const
     return Clients.value(xMajuscules(ancien), 0);
 }
 
+const TxArticleRepris* TxContexte::Article(const QString& prefixe, const QString& ancien) const
+{
+    if (const auto it = ArticlesRenommes.constFind(prefixe + ancien); it != ArticlesRenommes.constEnd())
+        return &*it;
+    const auto it = Articles.constFind(prefixe + xMajuscules(ancien));
+    return it == Articles.constEnd() ? nullptr : &*it;
+}
+
 bool TxContexte::Tenter(const QString& quoi, const std::function<void()>& action)
 {
     try {

@@ -66,6 +66,9 @@ public:
     // by case: the customer made for each under the next free code.
     QHash<QString, int32_t> ClientsRenommes;
     QHash<QString, TxArticleRepris> Articles;
+    // The same for old article codes, as written after their kind's prefix,
+    // that differ from an earlier one of the kind only by case.
+    QHash<QString, TxArticleRepris> ArticlesRenommes;
     QHash<QString, TxVehiculeRepris> Vehicules;
     QHash<QString, TxModeleRepris> Modeles;
     QHash<QString, QString> TvaParTaux; // "20.0000" to a target code
@@ -85,6 +88,10 @@ public:
     // The customer of an old code (0: none): the one made for that very
     // spelling under another code, else the one of its upper-cased code.
     int32_t IdClient(const QString& ancien) const;
+    // The article of an old code of a kind ("P|", "M|", "F|"): the one made
+    // for that very spelling under another code, else the one of its
+    // upper-cased code; null when none.
+    const TxArticleRepris* Article(const QString& prefixe, const QString& ancien) const;
 
     // Writes one record under a savepoint of its own: a refusal of the
     // target (any exception of the program's family) leaves nothing of it,

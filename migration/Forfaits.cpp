@@ -30,15 +30,45 @@ void LesForfaits(TxContexte& c, const QString& gestion, const QString& table)
                                         "CODE_TVA, NOTE, ACTIF) VALUES (?, ?, ?, 'NOMENCLATURE', ?, 'U', FALSE, ?, ?, ?)"),
                          {tpEntier, tpTexte, tpTexte, tpMontant, tpTexte, tpMemo, tpBooleen});
     std::unique_ptr<TxInsertion> garage = InsertionGarage();
+    QSet<QString> pris = CodesArticlesPris();
+    QHash<QString, QString> premiers; // the first old code of each upper-cased one
+    // The old jobs' codes, left alone by a new code so that each later job
+    // keeps its own.
+    QSet<QString> anciens;
+    {
+        std::unique_ptr<TxLecteur> a = s.Lire(gestion, TxRequeteAccess(table).Colonnes({QStringLiteral("Code")}));
+        for (; !a->Fin(); a->Suivant())
+            anciens.insert(xMajuscules(a->S(QStringLiteral("Code"))));
+        a->Fermer();
+    }
     std::unique_ptr<TxLecteur> l = s.Lire(gestion, TxRequeteAccess(table), table);
     for (; !l->Fin(); l->Suivant()) {
         const QString ancien = l->S(QStringLiteral("Code"));
         const QString cle = xMajuscules(ancien);
+        const QString repere = QStringLiteral("F|") + cle;
+        // An earlier job of the same code ignoring case: this one under the
+        // next free code, found by its own spelling.
+        const bool renomme = c.Articles.contains(repere);
         QString code = ancien;
-        if (c.Articles.contains(QStringLiteral("P|") + cle) || c.Articles.contains(QStringLiteral("M|") + cle)) {
+        if (!renomme && (c.Articles.contains(QStringLiteral("P|") + cle) || c.Articles.contains(QStringLiteral("M|") + cle))) {
             c.Rapport.Avertir(QStringLiteral("forfait ") + ancien + QStringLiteral(" : une piece ou une main-d'oeuvre porte deja ce code, repris sous ") +
                               ancien + QStringLiteral("-F"));
             code = ancien + QStringLiteral("-F");
+        }
+        code = xTronquer(code, 40);
+        if (renomme || pris.contains(xMajuscules(code))) {
+            QSet<QString> evites = pris;
+            evites.unite(anciens);
+            code = xCodeLibre(evites, code, 40);
+        }
+        pris.insert(xMajuscules(code));
+        if (renomme) {
+            c.Nb.Ajouter(QStringLiteral("codes d'articles renommes"));
+            c.Rapport.Avertir(xFormat(QStringLiteral("forfait %s : meme code que le forfait %s a la casse pres ; repris sous le code %s, "
+                                                     "ses documents le suivent"),
+                                      {ancien, premiers.value(cle), code}));
+        } else {
+            premiers.insert(cle, ancien);
         }
         const int32_t id = c.ProchainArticle++;
         QString libelle = l->S(QStringLiteral("Nom"));
@@ -64,12 +94,11 @@ void LesForfaits(TxContexte& c, const QString& gestion, const QString& table)
         garage->Entier(3, id);
         garage->Suivante();
 
-        const QString repere = QStringLiteral("F|") + cle;
-        if (c.Articles.contains(repere))
-            throw EBloquant(xFormat(QStringLiteral("forfait %s : un autre forfait de l'ancien logiciel porte ce code, a la casse pres ; deux "
-                                                   "articles ne se reprennent pas sous un meme code"),
-                                    {ancien}));
-        c.Articles.insert(repere, {id, QStringLiteral("NOMENCLATURE"), QStringLiteral("FORFAIT"), libelle});
+        const TxArticleRepris repris{id, QStringLiteral("NOMENCLATURE"), QStringLiteral("FORFAIT"), libelle};
+        if (!renomme)
+            c.Articles.insert(repere, repris);
+        else if (!c.ArticlesRenommes.contains(QStringLiteral("F|") + ancien))
+            c.ArticlesRenommes.insert(QStringLiteral("F|") + ancien, repris);
         c.Nb.Ajouter(QStringLiteral("forfaits repris"));
     }
     l->Fermer();
@@ -87,30 +116,24 @@ void LesComposantes(TxContexte& c, const QString& gestion)
     TxInsertion composantes(QStringLiteral("INSERT INTO ARTICLES_COMPOSANTES (ID_ARTICLE, ID_COMPOSANT, ORDRE, QUANTITE, DESIGNATION, IMPRIMER) "
                                            "VALUES (?, ?, ?, ?, ?, ?)"),
                             {tpEntier, tpEntier, tpEntier, tpReel, tpTexte, tpBooleen});
-    QString courant;
-    bool premiere = true;
-    int32_t ordre = 0;
+    // Jobs whose codes differ only by case sort together: each counts its
+    // own lines.
+    QHash<int32_t, int32_t> ordres;
     std::unique_ptr<TxLecteur> l =
         s.Lire(gestion, TxRequeteAccess(table).Trier({QStringLiteral("CodeForfait"), QStringLiteral("NumeroLigne")}), table);
     for (; !l->Fin(); l->Suivant()) {
         const QString forfait = l->S(QStringLiteral("CodeForfait"));
-        if (premiere || xMajuscules(forfait) != courant) {
-            courant = xMajuscules(forfait);
-            ordre = 0;
-            premiere = false;
-        }
-        const auto job = c.Articles.constFind(QStringLiteral("F|") + courant);
-        if (job == c.Articles.constEnd()) {
+        const TxArticleRepris* job = c.Article(QStringLiteral("F|"), forfait);
+        if (!job) {
             c.Rapport.Avertir(QStringLiteral("composante du forfait ") + forfait + QStringLiteral(" : forfait absent, non reprise"));
             continue;
         }
         const QString ancien = l->S(QStringLiteral("CodePieceMO"));
-        const QString cle = xMajuscules(ancien);
-        auto composant = c.Articles.constFind(xMajuscules(l->S(QStringLiteral("TypeLigne"))) + u'|' + cle);
+        const TxArticleRepris* composant = c.Article(xMajuscules(l->S(QStringLiteral("TypeLigne"))) + u'|', ancien);
         for (const char* prefixe : {"P|", "M|"})
-            if (composant == c.Articles.constEnd())
-                composant = c.Articles.constFind(QLatin1String(prefixe) + cle);
-        if (composant == c.Articles.constEnd()) {
+            if (!composant)
+                composant = c.Article(QLatin1String(prefixe), ancien);
+        if (!composant) {
             c.Rapport.Avertir(xFormat(QStringLiteral("forfait %s : composante %s absente de la bibliotheque, non reprise"), {forfait, ancien}));
             continue;
         }
@@ -122,7 +145,7 @@ void LesComposantes(TxContexte& c, const QString& gestion)
             quantite = 1;
         composantes.Entier(0, job->Id);
         composantes.Entier(1, composant->Id);
-        composantes.Entier(2, ++ordre);
+        composantes.Entier(2, ++ordres[job->Id]);
         composantes.Reel(3, Arrondi4(quantite));
         composantes.Chaine(4, l->S(QStringLiteral("Nom")), 120);
         composantes.Booleen(5, l->B(QStringLiteral("LigneImprimable")));

@@ -143,8 +143,8 @@ void ReprendreLignes(TxContexte& c, const TxPaireDocuments& paire, TxIns& ins, T
         } else {
             int32_t idArticle = 0;
             if (type != u"R") {
-                auto a = c.Articles.constFind(type + u'|' + xMajuscules(code));
-                if (a == c.Articles.constEnd()) {
+                const TxArticleRepris* a = c.Article(type + u'|', code);
+                if (!a) {
                     ++sansArticle;
                     r.Avertir(xFormat(QStringLiteral("%s %s ligne %d : article %s absent de la bibliotheque, ligne reprise sans article"),
                                       {table, numeroLu, QString::number(numeroLigne), code}));

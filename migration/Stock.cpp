@@ -68,8 +68,7 @@ struct TxEtatStock {
 
     const TxArticleRepris* Article(const QString& code) const
     {
-        auto it = C.Articles.constFind(QStringLiteral("P|") + code.toUpper());
-        return it == C.Articles.constEnd() ? nullptr : &*it;
+        return C.Article(QStringLiteral("P|"), code);
     }
 };
 

@@ -49,20 +49,9 @@ const QStringList& FournisseursIgnorees()
 bool Egaux(const QString& a, const QString& b) { return xMajuscules(a) == xMajuscules(b); }
 
 // The code a third party of this run is saved under: its own, or, when an
-// earlier one of the run or of the dossier has it ignoring case (codes are
-// compared so), the next free one, CODE-2, CODE-3..., within 20 characters.
-QString CodeLibre(const QSet<QString>& pris, const QString& code)
-{
-    const auto libre = [&](const QString& c) { return !pris.contains(xMajuscules(c)); };
-    if (libre(code))
-        return code;
-    for (int n = 2;; ++n) {
-        const QString suffixe = QStringLiteral("-%1").arg(n);
-        const QString c = xTronquer(code, 20 - int(suffixe.size())) + suffixe;
-        if (libre(c))
-            return c;
-    }
-}
+// earlier one of the run or of the dossier has it ignoring case, the next
+// free one within 20 characters.
+QString CodeLibre(const QSet<QString>& pris, const QString& code) { return xCodeLibre(pris, code, 20); }
 
 QString Lignes(const TxLecteur& l, const QString& premiere, const QString& seconde)
 {

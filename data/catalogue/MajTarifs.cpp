@@ -9,6 +9,7 @@
 #include "data/catalogue/Tarifs.h"
 #include "data/reference/Arrondi.h"
 #include "data/reference/TablesReference.h"
+#include "data/reference/Tva.h"
 
 #include <QHash>
 
@@ -202,10 +203,13 @@ void LierFiltres(TxRequete& q, const TxDemandeMaj& d)
         q.Lier(QStringLiteral("R"), QStringLiteral("%") + MajusculesSql(recherche) + QStringLiteral("%"));
 }
 
+// An article without a VAT code is priced at the rate a document gives such
+// a line: the code marked default, else the active code of the highest
+// positive rate (no code is marked in a new dossier).
 double TauxTvaParDefaut()
 {
-    return Connexion().ScalaireReel(
-        QStringLiteral("SELECT FIRST 1 TAUX FROM TVA WHERE PAR_DEFAUT IS TRUE AND TAUX IS NOT NULL ORDER BY CODE"), {}, 0);
+    const QString code = TxTvas::CodeParDefaut();
+    return code.isEmpty() ? 0 : TxTvas::Taux(code);
 }
 
 void PreparerArticles(const TxDemandeMaj& d, const Calcul& calcul, QVector<TxLigneMaj>& r)

@@ -205,7 +205,11 @@ public:
         else
             t += ';';
         const QByteArray u = (estTexte ? ProtegerCelluleCsv(texte) : texte).toUtf8();
-        if (u.contains(';') || u.contains('"') || u.contains('\r') || u.contains('\n')) {
+        // Every separator the reader may guess from a line is quoted, not
+        // only the one written: a single column holding "Dupont, Jean"
+        // would otherwise read back cut at its comma.
+        if (u.contains(';') || u.contains(',') || u.contains('\t') || u.contains('"') || u.contains('\r')
+            || u.contains('\n')) {
             t += '"';
             for (const char c : u) {
                 if (c == '"')

@@ -11,6 +11,7 @@
 #include "core/Types.h"
 #include "data/reference/Societe.h"
 #include "core/ValeursSql.h"
+#include "platform/rtl/Fichiers.h"
 
 #include <QFile>
 #include <QBuffer>
@@ -1212,21 +1213,26 @@ QByteArray TxVehicules::ContenuPieceJointe(int32_t idPieceJointe, QString& nomFi
 TxPieceJointeVehicule TxVehicules::PieceJointeDeFichier(const QString& chemin, const QString& nature)
 {
     const QString nom = QFileInfo(chemin).fileName();
-    if (!QFileInfo(chemin).isFile())
-        throw EZov(Format(Traduire("Le fichier %s est introuvable."), {nom}));
     // Only a picture can shrink below the bound: anything else too large is
     // refused before it is read into memory.
     static const QStringList Images{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("jfif"),
                                     QStringLiteral("png"), QStringLiteral("bmp")};
-    if (!Images.contains(QFileInfo(chemin).suffix().toLower()) && QFileInfo(chemin).size() > TxPieceJointeVehicule::TailleMax)
+    const bool image = Images.contains(QFileInfo(chemin).suffix().toLower());
+    // A picture is bounded by what Qt agrees to decode, anything else by
+    // the attachment's own bound; never a device or a pipe.
+    const qint64 plafond = image ? std::max<qint64>(TxPieceJointeVehicule::TailleMax,
+                                                    qint64(std::max(QImageReader::allocationLimit(), 256)) << 20)
+                                 : TxPieceJointeVehicule::TailleMax;
+    TxLectureBornee lu = LireFichierBorne(chemin, plafond);
+    if (lu.Issue == ilTropGros)
         throw EZov(Format(Traduire("Le fichier %s dépasse 20 Mo : il ne se joint pas."), {nom}));
-    QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly))
-        throw EZov(Format(Traduire("Le fichier %s ne se lit pas : %s"), {nom, f.errorString()}));
-    QByteArray contenu = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        throw EZov(Format(Traduire("Le fichier %s ne se lit pas : %s"), {nom, f.errorString()}));
-    f.close();
+    if (lu.Issue == ilAbsent)
+        throw EZov(Format(Traduire("Le fichier %s est introuvable."), {nom}));
+    if (lu.Issue == ilIllisible)
+        throw EZov(Format(Traduire("Le fichier %s ne se lit pas : %s"), {nom, lu.Raison}));
+    if (!lu.Lu())
+        throw EZov(MessageLectureBornee(lu, nom, plafond));
+    QByteArray contenu = std::move(lu.Octets);
     if (contenu.isEmpty())
         throw EZov(Format(Traduire("Le fichier %s est vide."), {nom}));
     if (Images.contains(QFileInfo(chemin).suffix().toLower())) {

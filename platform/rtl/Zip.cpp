@@ -4,6 +4,12 @@
 
 #include <zip.h>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace zov {
 
 QString MessageZip(int code)
@@ -100,10 +106,23 @@ void TxZipEcriture::Fermer()
 
 TxZipLecture::TxZipLecture(const QString& chemin) : FChemin(chemin)
 {
+    // A regular file only, opened without blocking: a pipe or a device
+    // under the name would never end.
+    const int fd = ::open(CheminNatif(chemin).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        throw EZip(MessageZip(errno == ENOENT || errno == ENOTDIR ? ZIP_ER_NOENT : ZIP_ER_OPEN));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw EZip(QStringLiteral("ce n'est pas un fichier ordinaire"));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     int erreur = 0;
-    FZip = zip_open(CheminNatif(chemin).constData(), ZIP_RDONLY, &erreur);
-    if (!FZip)
+    FZip = zip_fdopen(fd, ZIP_RDONLY, &erreur);
+    if (!FZip) {
+        ::close(fd); // libzip takes the descriptor only on success
         throw EZip(MessageZip(erreur));
+    }
 }
 
 TxZipLecture::~TxZipLecture()

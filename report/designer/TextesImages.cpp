@@ -51,6 +51,8 @@ QString MessageValidation(const TxInfoApercu& i, bool& bloquant)
     bloquant = true;
     if (!i.Imprimable)
         return QStringLiteral("Le format %1 ne s'imprime pas : choisissez un BMP, un JPG ou un PNG.").arg(i.Format);
+    if (!i.Lisible && i.Tronquee)
+        return QStringLiteral("Cette image JPEG est incomplète (fichier tronqué) : elle ne peut pas être choisie.");
     if (!i.Lisible)
         return QStringLiteral("Cette image ne se lit pas : elle ne peut pas être choisie.");
     bloquant = false;

@@ -21,6 +21,7 @@ struct TxInfoApercu {
     bool HorsModeles = false;
     bool Imprimable = false;
     bool Lisible = false;
+    bool Tronquee = false; // a JPEG cut short
 };
 
 struct TxLigneApercu {

@@ -2,6 +2,7 @@
 
 #include "report/language/Valeur.h"
 #include "report/output/Pdf.h"
+#include "platform/rtl/Fichiers.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,6 +60,8 @@ bool TropGrande(qint64 largeur, qint64 hauteur)
 
 bool JpegBrut(const QByteArray& octets, TxImageLue& image)
 {
+    if (!JpegComplet(octets))
+        return false;
     const TxOctets o(octets);
     if (o.Taille() < 4 || o.U8(0) != 0xFF || o.U8(1) != 0xD8)
         return false;
@@ -329,6 +332,41 @@ bool BmpBrut(const QByteArray& octets, TxImageLue& image)
 
 } // namespace
 
+bool JpegComplet(QByteArrayView o)
+{
+    const auto u8 = [&o](qsizetype i) { return uint8_t(o[i]); };
+    if (o.size() < 4 || u8(0) != 0xFF || u8(1) != 0xD8)
+        return false;
+    qsizetype pos = 2;
+    for (;;) {
+        if (pos + 3 >= o.size() || u8(pos) != 0xFF)
+            return false;
+        const uint8_t code = u8(pos + 1);
+        if (code == 0xFF) {
+            pos += 1;
+            continue;
+        }
+        if (code == 0x01 || (code >= 0xD0 && code <= 0xD8)) {
+            pos += 2;
+            continue;
+        }
+        if (code == 0xD9)
+            return false;
+        const qsizetype longueur = (qsizetype(u8(pos + 2)) << 8) | u8(pos + 3);
+        if (longueur < 2)
+            return false;
+        pos += longueur + 2;
+        if (code == 0xDA)
+            break;
+    }
+    // Coded data never holds FF D9 (an FF there is followed by 00 or a
+    // restart code): the first one is the end marker.
+    for (qsizetype i = pos; i + 1 < o.size(); ++i)
+        if (u8(i) == 0xFF && u8(i + 1) == 0xD9)
+            return true;
+    return false;
+}
+
 bool LireJpeg(const QByteArray& octets, TxImageLue& image) { return Lire(JpegBrut, octets, image); }
 bool LirePng(const QByteArray& octets, TxImageLue& image) { return Lire(PngBrut, octets, image); }
 bool LireBmp(const QByteArray& octets, TxImageLue& image) { return Lire(BmpBrut, octets, image); }
@@ -351,10 +389,8 @@ bool LireImage(const QByteArray& octets, TxImageLue& image)
 bool LireImageFichier(const QString& fichier, TxImageLue& image)
 {
     image = TxImageLue();
-    QFile f(fichier);
-    if (!f.exists() || !f.open(QIODevice::ReadOnly))
-        return false;
-    return LireImage(f.readAll(), image);
+    const TxLectureBornee lu = LireFichierBorne(fichier, PlafondFichierEdition);
+    return lu.Lu() && LireImage(lu.Octets, image);
 }
 
 QString CheminImage(const QString& fichier, const QString& dossier)

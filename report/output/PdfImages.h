@@ -5,6 +5,7 @@
 // run-length BMP and every other format are not read: such a picture draws
 // nothing (unless it is an SVG drawing, report/output/Svg.h).
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <cstdint>
@@ -31,7 +32,12 @@ inline constexpr qint64 PixelsRvbMax = qint64(256) * 1024 * 1024;
 // False (and the picture cleared) for what cannot be read; never raises.
 bool LireImage(const QByteArray& octets, TxImageLue& image);
 bool LireImageFichier(const QString& fichier, TxImageLue& image);
+// A truncated JPEG (no end marker after its first scan) is not read: it
+// would print as half a picture.
 bool LireJpeg(const QByteArray& octets, TxImageLue& image);
+// The JPEG's markers are whole up to its first scan, and its end marker
+// follows.
+bool JpegComplet(QByteArrayView octets);
 bool LirePng(const QByteArray& octets, TxImageLue& image);
 bool LireBmp(const QByteArray& octets, TxImageLue& image);
 

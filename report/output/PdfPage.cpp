@@ -3,6 +3,7 @@
 #include "report/language/Valeur.h"
 #include "report/output/Pdf.h"
 #include "report/output/Polices.h"
+#include "platform/rtl/Fichiers.h"
 
 #include <QFile>
 
@@ -303,9 +304,9 @@ bool TxEcrivainPdf::SvgDePrimitive(const TxPrimitive& p, TxDessinSvg& dessin)
             if (FDocument->ContientImage(p.Cle))
                 octets = FDocument->Image(p.Cle);
         } else {
-            QFile f(chemin);
-            if (f.exists() && f.open(QIODevice::ReadOnly))
-                octets = f.readAll();
+            TxLectureBornee lu = LireFichierBorne(chemin, PlafondFichierEdition);
+            if (lu.Lu())
+                octets = std::move(lu.Octets);
         }
         TxDessinSvg lu;
         if (octets.isEmpty() || !LireSvg(octets, lu))

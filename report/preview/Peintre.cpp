@@ -6,6 +6,7 @@
 #include "report/output/PdfPage.h"
 #include "report/output/Polices.h"
 #include "report/output/Svg.h"
+#include "platform/rtl/Fichiers.h"
 
 #include <QFile>
 #include <QGlyphRun>
@@ -85,8 +86,8 @@ void Lire(const QString& cle, const std::function<QByteArray()>& octets, QImage&
 
 QByteArray OctetsFichier(const QString& chemin)
 {
-    QFile f(chemin);
-    return !chemin.isEmpty() && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    TxLectureBornee lu = LireFichierBorne(chemin, PlafondFichierEdition);
+    return lu.Lu() ? std::move(lu.Octets) : QByteArray();
 }
 
 bool ImageDeFichier(const QString& fichier, const QString& dossier, QImage& image, TxDessinSvg& dessin)

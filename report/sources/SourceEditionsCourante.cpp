@@ -5,6 +5,7 @@
 #include "core/Types.h"
 #include "data/lists/Source.h"
 #include "data/reference/Societe.h"
+#include "platform/rtl/Fichiers.h"
 #include "report/sources/RacineFigee.h"
 #include "report/sources/SourceEditions.h"
 
@@ -208,9 +209,9 @@ PxListe TxSourceEditions::ConstruireRacineSociete()
     for (int k = 0; k < 3; ++k) {
         if (fichiers[k].isEmpty())
             continue;
-        QFile f(fichiers[k]);
-        if (f.open(QIODevice::ReadOnly))
-            racine->PoserOctets(champsImages[k], f.readAll());
+        const TxLectureBornee lu = LireFichierBorne(fichiers[k], PlafondFichierEdition);
+        if (lu.Lu())
+            racine->PoserOctets(champsImages[k], lu.Octets);
     }
     return racine;
 }

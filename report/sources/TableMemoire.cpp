@@ -4,6 +4,8 @@
 
 #include <QCollator>
 #include <QDir>
+#include "platform/rtl/Fichiers.h"
+
 #include <QFile>
 #include <QLocale>
 
@@ -173,10 +175,8 @@ QByteArray OctetsDeValeur(const TxValeur& v, const QString& dossier)
         return {};
     if (!QDir::isAbsolutePath(chemin) && !dossier.isEmpty())
         chemin = dossier.endsWith(u'/') || dossier.endsWith(u'\\') ? dossier + chemin : dossier + u'/' + chemin;
-    QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
+    TxLectureBornee lu = LireFichierBorne(chemin, PlafondFichierEdition);
+    return lu.Lu() ? std::move(lu.Octets) : QByteArray();
 }
 
 } // namespace zov::report

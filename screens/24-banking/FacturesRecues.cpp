@@ -11,6 +11,7 @@
 #include "einvoice/FacturX.h"
 #include "einvoice/LectureXml.h"
 #include "data/reference/Fournisseurs.h"
+#include "platform/rtl/Fichiers.h"
 #include "screens/23-payments/Paiements.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dates.h"
@@ -135,19 +136,23 @@ QString TxDialogueFacturesRecues::TexteManques(const QStringList& manques)
 
 bool TxDialogueFacturesRecues::LireFichier(const QString& chemin)
 {
-    QFile fichier(chemin);
     const bool pdf = chemin.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
     const qint64 plafond = pdf ? PlafondFluxFacturX : PlafondLectureXml;
-    // Checked before reading: a huge file is never loaded whole.
-    if (fichier.size() > plafond) {
+    // Never more than the bound, and never a device or a pipe.
+    const TxLectureBornee lu = LireFichierBorne(chemin, plafond);
+    if (lu.Issue == ilTropGros) {
         Alerter(Format(Traduire("Ce fichier fait plus de %s Mo : il n'est pas lu."), {QString::number(plafond >> 20)}));
         return false;
     }
-    if (!fichier.open(QIODevice::ReadOnly)) {
-        AfficherErreur(Format(Traduire("Le fichier n'a pas pu être lu : %s"), {fichier.errorString()}));
+    if (lu.Issue == ilIllisible) {
+        AfficherErreur(Format(Traduire("Le fichier n'a pas pu être lu : %s"), {lu.Raison}));
         return false;
     }
-    const QByteArray octets = fichier.readAll();
+    if (!lu.Lu()) {
+        Alerter(MessageLectureBornee(lu, QFileInfo(chemin).fileName(), plafond));
+        return false;
+    }
+    const QByteArray& octets = lu.Octets;
     TxFactureRecue f;
     try {
         f = R::DepuisFichier(octets, QFileInfo(chemin).fileName());
@@ -543,12 +548,17 @@ QString TxDialogueSaisie::TexteFournisseur() const
 
 void TxDialogueSaisie::Joindre(const QString& chemin)
 {
-    QFile fichier(chemin);
-    if (!fichier.exists() || !fichier.open(QIODevice::ReadOnly)) {
-        AfficherErreur(Format(Traduire("Le fichier n'a pas pu être lu : %s"), {fichier.errorString()}));
+    // The joined document is a PDF: the Factur-X bound holds for it too.
+    TxLectureBornee lu = LireFichierBorne(chemin, PlafondFluxFacturX);
+    if (lu.Issue == ilIllisible) {
+        AfficherErreur(Format(Traduire("Le fichier n'a pas pu être lu : %s"), {lu.Raison}));
         return;
     }
-    FF.Fichier = fichier.readAll();
+    if (!lu.Lu()) {
+        Alerter(MessageLectureBornee(lu, QFileInfo(chemin).fileName(), PlafondFluxFacturX));
+        return;
+    }
+    FF.Fichier = std::move(lu.Octets);
     FF.NomFichier = QFileInfo(chemin).fileName().left(255);
     FF.Format = QStringLiteral("PDF");
     FF.FichierChange = true;

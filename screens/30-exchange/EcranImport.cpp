@@ -274,6 +274,15 @@ void TxVueImport::Analyser()
     TxTableauFichier lu;
     try {
         lu = LireFichierTableau(chemin);
+    } catch (const EFichierTableau& e) {
+        // The reader's words for too many rows are the stock count's.
+        if (e.TropDeLignes)
+            AfficherErreur(Format(Traduire("Plus de %d lignes : ce fichier est trop long pour une importation. "
+                                           "Découpez-le en plusieurs fichiers, puis importez-les l'un après l'autre."),
+                                  {MaxLignesFichierTableau}));
+        else
+            AfficherErreur(e.Message());
+        return;
     } catch (const std::exception& e) {
         AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
         return;

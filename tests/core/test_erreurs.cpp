@@ -270,9 +270,28 @@ TEST(TraductionMessages, ErreurDeFichierSelonLeSystemeDuServeur)
                                          "réessayez.");
     EXPECT_EQ(TxConnexion::TraduireErreur(io(isc_arg_win32, 112)), plein); // ERROR_DISK_FULL
     EXPECT_EQ(TxConnexion::TraduireErreur(io(isc_arg_unix, ENOSPC)), plein);
+    // A file that is not there is told apart from a disk or rights failure.
+    const QString absent = QStringLiteral("Le fichier de la base de ce dossier est introuvable : vérifiez le chemin du dossier "
+                                          "(clé Chemin de la section [Base] de la configuration).");
+    EXPECT_EQ(TxConnexion::TraduireErreur(io(isc_arg_unix, ENOENT)), absent);
+    EXPECT_EQ(TxConnexion::TraduireErreur(io(isc_arg_win32, 2)), absent); // ERROR_FILE_NOT_FOUND
+    EXPECT_EQ(TxConnexion::TraduireErreur(io(isc_arg_win32, 3)), absent); // ERROR_PATH_NOT_FOUND
     EXPECT_EQ(TxConnexion::TraduireErreur(io(isc_arg_unix, EACCES)),
               QStringLiteral("La base de ce dossier ne peut plus être lue ou écrite sur son disque : rien n'a été "
                              "enregistré. Vérifiez le disque et les droits sur le fichier de la base, puis réessayez."));
+}
+
+// The engine's own answer for a database file that is not there names it.
+TEST(TraductionFichierAbsent, LOuvertureNommeLeFichier)
+{
+    zov::test::BaseDeTest base;
+    TxParamsConnexion p = base.Params();
+    p.Chemin = base.Dossier() + QStringLiteral("/absente.fdb");
+    TxConnexion c;
+    EXPECT_EQ(Traduction([&] { c.Ouvrir(p); }),
+              QStringLiteral("Le fichier de la base %1 est introuvable : vérifiez le chemin du dossier (clé Chemin de la "
+                             "section [Base] de la configuration).")
+                  .arg(p.Chemin));
 }
 
 TEST(TraductionBaseEnLectureSeule, UneEcritureRefuseeEstDiteEnFrancais)

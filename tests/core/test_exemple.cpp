@@ -2,6 +2,8 @@
 #include "core/Langue.h"
 #include "core/Utilisateurs.h"
 #include "tests/core/ConfigDeTest.h"
+#include "core/TacheFond.h"
+#include "tests/support/Attente.h"
 #include "tests/support/BaseDeTest.h"
 
 #include <QDir>
@@ -57,6 +59,41 @@ TEST_F(Exemple, TrenteTiersDUnTypeAuPlus)
     // The table name is never more than a name.
     EXPECT_THROW(TxExemple::ExigerPlafond(QStringLiteral("TIERS; DELETE FROM TIERS"), QStringLiteral("1 = 1"), QStringLiteral("x")), EZov);
     EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM TIERS"), {}, 0), 65);
+}
+
+// Two saves at once never pass the cap: while one holds the last place in
+// its transaction, the other (its own connection, as another process has)
+// is refused; once the first is committed, the cap itself refuses.
+TEST_F(Exemple, DeuxEnregistrementsALaFoisNeDepassentPasLePlafond)
+{
+    MarquerEtRouvrir("TRUE");
+    Clients(29);
+    TxExemple::DefinirAttentePlafond(200);
+    // The other save: the check and its row, in a transaction of its own.
+    const auto autre = [](const char* code) {
+        auto fin = std::make_shared<QString>(QStringLiteral("<en cours>"));
+        const QString c = QString::fromLatin1(code);
+        TxTacheFond::Lancer(
+            [c] {
+                ConnexionCourante().DansTransaction([&] {
+                    TxExemple::ExigerPlafond(QStringLiteral("TIERS"), QStringLiteral("TYPE_TIERS = 'CLIENT'"),
+                                             Traduire(QStringLiteral("tiers de ce type")));
+                    ConnexionCourante().Executer(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES (?, 'CLIENT')"), {c});
+                });
+            },
+            [fin](const QString& erreur) { *fin = erreur; });
+        EXPECT_TRUE(zov::test::Attendre([&] { return *fin != QStringLiteral("<en cours>"); }));
+        return *fin;
+    };
+    Connexion().DansTransaction([&] {
+        EXPECT_EQ(Refus("TYPE_TIERS = 'CLIENT'"), QString());
+        Connexion().Executer(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('T-PREMIER', 'CLIENT')"));
+        EXPECT_EQ(autre("T-SECOND"), u"Un autre poste enregistre dans ce dossier d'exemple : réessayez.");
+    });
+    EXPECT_EQ(autre("T-TROISIEME"),
+              u"Dossier d'exemple : 30 tiers de ce type au plus. Créez votre propre dossier pour aller plus loin.");
+    TxExemple::DefinirAttentePlafond(-1);
+    EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE TYPE_TIERS = 'CLIENT'"), {}, 0), 30);
 }
 
 TEST_F(Exemple, UnDossierOrdinaireNeCompteRien)

@@ -1,5 +1,6 @@
 #include "core/FichierTableau.h"
 #include "platform/rtl/Zip.h"
+#include "tests/support/Enfant.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -275,6 +276,26 @@ TEST(FichierTableauTexte, LignesVidesEtBornes)
     EXPECT_EQ(RefusDe(dossier.filePath("lignes.csv")), "Plus de 500000 lignes : ce n'est pas un fichier de comptage.");
     Ecrire(dossier.filePath("lignes.csv"), QByteArray("x\n").repeated(500000));
     EXPECT_EQ(LireFichierTableau(dossier.filePath("lignes.csv")).NbLignes(), 500000);
+}
+
+// A device or a pipe given as the file to import is refused at once, in
+// either kind of file.
+TEST(FichierTableauTexte, FichiersSansFinRefuses)
+{
+    QTemporaryDir dossier;
+    QString zero, tube;
+    ASSERT_TRUE(zov::test::PoserFichiersSansFin(dossier.path(), zero, tube, QStringLiteral(".csv")));
+    QFile::link(QStringLiteral("/dev/zero"), dossier.filePath("zero.xlsx"));
+    const std::pair<QString, QString> cas[] = {
+        {zero, "zero.csv n'est pas un fichier ordinaire (périphérique, tube ou dossier) : il n'est pas lu."},
+        {tube, "tube.csv n'est pas un fichier ordinaire (périphérique, tube ou dossier) : il n'est pas lu."},
+        {dossier.filePath("zero.xlsx"), "zero.xlsx n'est pas un classeur Excel (.xlsx) : ce n'est pas un fichier ordinaire"},
+    };
+    for (const auto& [chemin, message] : cas) {
+        const zov::test::TxIssueEnfant e = zov::test::DansUnEnfantBorne([&] { return RefusDe(chemin).toStdString(); });
+        EXPECT_TRUE(e.Fini) << chemin.toStdString() << " : " << e.Texte;
+        EXPECT_EQ(QString::fromStdString(e.Texte), message);
+    }
 }
 
 TEST(FichierTableauClasseur, Cellules)

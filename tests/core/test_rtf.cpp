@@ -2,6 +2,7 @@
 // reader, what we write is read by an outside reader (unrtf) with the same
 // words and styles, and broken or hostile input gives text, never a crash.
 #include "core/Rtf.h"
+#include "tests/support/Controles.h"
 
 #include <QColor>
 #include <QFont>
@@ -298,11 +299,21 @@ QVector<TxMot> MotsDocument(const QTextDocument& d)
     return r;
 }
 
+// Without unrtf, the integration run fails the case and names the tool.
+TEST(Rtf, SansUnrtfLIntegrationEchoue)
+{
+    QString sortie;
+    EXPECT_EQ(zov::test::RelancerSousIntegration(QStringLiteral("Rtf.UnrtfLitLesMemesMotsEtStyles"),
+                                                 {QStringLiteral("PATH=/nonexistent")}, sortie),
+              1)
+        << sortie.toStdString();
+    EXPECT_TRUE(sortie.contains(QStringLiteral("outil de contrôle absent : unrtf"))) << sortie.toStdString();
+}
+
 TEST(Rtf, UnrtfLitLesMemesMotsEtStyles)
 {
+    EXIGER_PROGRAMME("unrtf");
     const QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
-    if (unrtf.isEmpty())
-        GTEST_SKIP() << "unrtf absent (paquet unrtf de tools/preparer.sh)";
     QVector<TxPara> paras = {
         {{{QStringLiteral("Vidange "), false, false, false, {}, 0, {}},
           {QStringLiteral("moteur complète"), true, false, false, {}, 0, {}},

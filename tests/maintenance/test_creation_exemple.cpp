@@ -14,6 +14,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 using namespace zov;
 using namespace zov::test;
 
@@ -180,6 +184,53 @@ TEST_F(CreationExemple, ConstruitACotePuisMisEnPlace)
     Connexion().Ouvrir(TxConnexion::ParamsDossier(d.Chemin));
     EXPECT_GT(TxUtilisateurs::Authentifier(QStringLiteral("Administrateur"), d.MotDePasseAdministrateur).Id, 0);
     EXPECT_EQ(Connexion().ScalaireChaine(QStringLiteral("SELECT CODE FROM SOCIETES"), {}, QString()), "DEMO3");
+}
+
+// What a killed run of any code left goes at the start of any sample; the
+// folder of a build still running (its lock held) stays, and a second build
+// of its code is refused. A running build holds its own folder's lock.
+TEST_F(CreationExemple, LesRestesDesConstructionsMortesPartentAuDemarrage)
+{
+    TxJeuExemple::DefinirDossierJeux(FRacine.Racine());
+    ConfigDeTest::EcrireTexte(FRacine.Racine() + QStringLiteral("vide.json"), QStringLiteral("{}"));
+    const QString mort = FRacine.Racine() + QStringLiteral(".ANCIEN.en-creation");
+    const QString vivant = FRacine.Racine() + QStringLiteral(".VIVANT.en-creation");
+    ASSERT_TRUE(QDir().mkpath(mort));
+    ConfigDeTest::EcrireTexte(mort + QStringLiteral("/ANCIEN.FDB"), QStringLiteral("reste"));
+    ASSERT_TRUE(QDir().mkpath(vivant));
+    // Another program building VIVANT holds its folder.
+    const int tenu = ::open(QFile::encodeName(vivant).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(tenu, 0);
+    ASSERT_EQ(::flock(tenu, LOCK_EX | LOCK_NB), 0);
+
+    bool tenuPendant = false;
+    TxDossierExemple d = TxExemple::CreerDossier(QStringLiteral("NEUF"), QString(), QStringLiteral("vide"), [&](const QString&) {
+        const int fd = ::open(QFile::encodeName(FRacine.Racine() + QStringLiteral(".NEUF.en-creation")).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            tenuPendant = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+            ::close(fd);
+        }
+    });
+    d.Effacer();
+    EXPECT_TRUE(tenuPendant);
+    EXPECT_FALSE(QFileInfo::exists(mort));
+    EXPECT_TRUE(QFileInfo(vivant).isDir());
+    EXPECT_TRUE(QFileInfo(FRacine.Racine() + QStringLiteral("NEUF")).isDir());
+
+    QString refus;
+    try {
+        TxExemple::CreerDossier(QStringLiteral("VIVANT"), QString(), QStringLiteral("vide"));
+    } catch (const EZov& e) {
+        refus = e.Message();
+    }
+    EXPECT_EQ(refus, QStringLiteral("Le dossier VIVANT est déjà en création par un autre programme."));
+    EXPECT_TRUE(QFileInfo(vivant).isDir());
+    ::close(tenu);
+    // Once its builder is gone, the next start of any sample takes it away.
+    d = TxExemple::CreerDossier(QStringLiteral("NEUF2"), QString(), QStringLiteral("vide"));
+    d.Effacer();
+    EXPECT_FALSE(QFileInfo::exists(vivant));
 }
 
 // A model without some of the software's rows: the sample is refused before

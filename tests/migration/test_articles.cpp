@@ -221,15 +221,44 @@ TEST(ArticlesReprise, SansBibliothequeLesPiecesDeLaGestion)
     EXPECT_EQ(t.Statut(QStringLiteral("Piece")), QStringLiteral("pieces (articles)"));
 }
 
-TEST(ArticlesReprise, DeuxCodesALaCassePresArretentLaReprise)
+// Codes that differ only by case: the later part or labour gets the next
+// free code, keeping its spelling; the report names both, and what cites an
+// old code (documents, stock, supplier rows) finds the article made for it.
+TEST(ArticlesReprise, CodesQueLaCasseSeuleDistingue)
 {
     Catalogue t;
-    t.Piece(Piece("ab"));
-    t.Piece(Piece("AB"));
-    t.Preparer();
-    const int64_t avant = t.Compter(QStringLiteral("SELECT COUNT(*) FROM ARTICLES"));
-    EXPECT_THROW(t.EtapesReprise::Lancer(ReprendreArticles), EBloquant);
-    EXPECT_EQ(t.Compter(QStringLiteral("SELECT COUNT(*) FROM ARTICLES")), avant);
+    t.Piece(Piece("AB", {{QStringLiteral("Nom"), QStringLiteral("Premier")}}));
+    t.Piece(Piece("ab", {{QStringLiteral("Nom"), QStringLiteral("Deuxième")}}));
+    t.Piece(Piece("ab-2", {{QStringLiteral("Nom"), QStringLiteral("Déjà ainsi")}}));
+    t.Piece(Piece("Ab", {{QStringLiteral("Nom"), QStringLiteral("Troisième")}}));
+    t.Mo({{QStringLiteral("Code"), QStringLiteral("MEC")}, {QStringLiteral("Nom"), QStringLiteral("Mécanique")}});
+    t.Mo({{QStringLiteral("Code"), QStringLiteral("mec")}, {QStringLiteral("Nom"), QStringLiteral("Mécanique bis")}});
+    t.Lancer();
+    EXPECT_EQ(t.Rapport.NbBloquants(), 0);
+    const QString journal = t.Rapport.Journal().join(u'\n');
+    for (const char* avis : {"piece ab : meme code que la piece AB a la casse pres ; reprise sous le code ab-3, ses documents la suivent",
+                             "piece Ab : meme code que la piece AB a la casse pres ; reprise sous le code Ab-4, ses documents la suivent",
+                             "main-d'oeuvre mec : meme code que la main-d'oeuvre MEC a la casse pres ; reprise sous le code mec-2, ses "
+                             "documents la suivent"})
+        EXPECT_TRUE(journal.contains(QString::fromUtf8(avis))) << avis << "\n" << journal.toStdString();
+    EXPECT_EQ(t.Contexte->Nb.Valeur(QStringLiteral("codes d'articles renommes")), 3);
+    struct Cas {
+        const char* Prefixe;
+        const char* Ancien;
+        const char* Code;
+        const char* Libelle;
+    };
+    for (const Cas& c : {Cas{"P|", "AB", "AB", "Premier"}, Cas{"P|", "ab", "ab-3", "Deuxième"}, Cas{"P|", "Ab", "Ab-4", "Troisième"},
+                         Cas{"P|", "aB", "AB", "Premier"}, Cas{"P|", "AB-2", "ab-2", "Déjà ainsi"}, Cas{"M|", "MEC", "MEC", "Mécanique"},
+                         Cas{"M|", "mec", "mec-2", "Mécanique bis"}}) {
+        const TxArticleRepris* a = t.Contexte->Article(QString::fromLatin1(c.Prefixe), QString::fromLatin1(c.Ancien));
+        ASSERT_TRUE(a) << c.Ancien;
+        EXPECT_EQ(t.Texte(QStringLiteral("SELECT CODE || '|' || LIBELLE FROM ARTICLES WHERE ID_ARTICLE = ?"), {a->Id}),
+                  QString::fromUtf8(c.Code) + u'|' + QString::fromUtf8(c.Libelle))
+            << c.Ancien;
+    }
+    EXPECT_EQ(TrouverArticle(*t.Contexte, QStringLiteral("mec"))->Id, t.Contexte->Article(QStringLiteral("M|"), QStringLiteral("mec"))->Id);
+    EXPECT_EQ(t.Compter(QStringLiteral("SELECT COUNT(*) FROM ARTICLES WHERE CODE IN ('AB', 'ab-3', 'Ab-4', 'ab-2', 'MEC', 'mec-2')")), 6);
 }
 
 TEST(ArticlesReprise, UneLigneRefuseeParLeDossierArreteLaReprise)
@@ -376,6 +405,36 @@ TEST(ForfaitsReprise, ForfaitsEtComposantes)
     EXPECT_EQ(composantes("F|VID"), QStringLiteral("1/P2/1.000000000000000/Huile/TRUE;2/MEC/1.500000000000000/Main-d'œuvre/TRUE;"
                                                    "3/P1/2.000000000000000/Filtre/FALSE"));
     EXPECT_EQ(composantes("F|PACK"), QStringLiteral("1/VID/1.000000000000000/Vidange/TRUE"));
+}
+
+// Two jobs whose codes differ only by case: the later one under the next
+// free code, each with its own lines.
+TEST(ForfaitsReprise, CodesQueLaCasseSeuleDistingue)
+{
+    Forfaits t;
+    t.Jobs->Ajouter({QStringLiteral("VID"), QStringLiteral("Vidange"), QString(), 89.9, QString(), QString(), false, 107.88, QString()});
+    t.Jobs->Ajouter({QStringLiteral("vid"), QStringLiteral("Vidange courte"), QString(), 49.9, QString(), QString(), false, 59.88, QString()});
+    t.Lignes->Ajouter({QStringLiteral("VID"), 1, QStringLiteral("P"), QStringLiteral("P1"), 1.0, 0.0, QStringLiteral("Filtre"), true});
+    t.Lignes->Ajouter({QStringLiteral("vid"), 1, QStringLiteral("P"), QStringLiteral("P2"), 1.0, 0.0, QStringLiteral("Huile"), true});
+    t.Lignes->Ajouter({QStringLiteral("VID"), 2, QStringLiteral("M"), QStringLiteral("MEC"), 1.0, 1.0, QStringLiteral("Main-d'œuvre"), true});
+    t.Tout();
+    EXPECT_EQ(t.Rapport.NbBloquants(), 0);
+    const QString journal = t.Rapport.Journal().join(u'\n');
+    EXPECT_TRUE(journal.contains(QStringLiteral("forfait vid : meme code que le forfait VID a la casse pres ; repris sous le code vid-2, "
+                                                "ses documents le suivent")))
+        << journal.toStdString();
+    const TxArticleRepris* grand = t.Contexte->Article(QStringLiteral("F|"), QStringLiteral("VID"));
+    const TxArticleRepris* petit = t.Contexte->Article(QStringLiteral("F|"), QStringLiteral("vid"));
+    ASSERT_TRUE(grand && petit);
+    EXPECT_NE(grand->Id, petit->Id);
+    const auto composantes = [&](int32_t id) {
+        return t.Texte(QStringLiteral("SELECT LIST(C.ORDRE || '/' || A.CODE, ';') FROM (SELECT * FROM ARTICLES_COMPOSANTES WHERE ID_ARTICLE = ? "
+                                      "ORDER BY ORDRE) C JOIN ARTICLES A ON A.ID_ARTICLE = C.ID_COMPOSANT"),
+                       {id});
+    };
+    EXPECT_EQ(t.Texte(QStringLiteral("SELECT CODE FROM ARTICLES WHERE ID_ARTICLE = ?"), {petit->Id}), QStringLiteral("vid-2"));
+    EXPECT_EQ(composantes(grand->Id), QStringLiteral("1/P1;2/MEC"));
+    EXPECT_EQ(composantes(petit->Id), QStringLiteral("1/P2"));
 }
 
 TEST(ForfaitsReprise, SansForfaitRienNEstDit)

@@ -403,6 +403,35 @@ TEST(ReprisePieces, Lignes)
     EXPECT_EQ(d.Statut(lf), QStringLiteral("lignes des documents de vente"));
 }
 
+// A line cites its article by the old code as written: two articles whose
+// codes differ only by case each get their own lines.
+TEST(ReprisePieces, LignesDesArticlesRenommes)
+{
+    Documents d;
+    int32_t grand = 0, petit = 0;
+    d.AvantDocuments = [&](TxContexte& c) {
+        grand = int32_t(xScalaireEntier(QStringLiteral("INSERT INTO ARTICLES (CODE, LIBELLE) VALUES ('AB', 'Premier') RETURNING ID_ARTICLE")));
+        petit = int32_t(xScalaireEntier(QStringLiteral("INSERT INTO ARTICLES (CODE, LIBELLE) VALUES ('ab-2', 'Second') RETURNING ID_ARTICLE")));
+        c.Articles.insert(QStringLiteral("P|AB"), {grand, QStringLiteral("UNITE"), QStringLiteral("PIECE"), QStringLiteral("Premier")});
+        c.ArticlesRenommes.insert(QStringLiteral("P|ab"), {petit, QStringLiteral("UNITE"), QStringLiteral("PIECE"), QStringLiteral("Second")});
+    };
+    d.Entete(QStringLiteral("Entete Facture"), {{QStringLiteral("Code"), QStringLiteral("1")}});
+    int n = 0;
+    for (const char* code : {"AB", "ab", "aB"})
+        d.Ligne(QStringLiteral("Ligne Facture"), {{QStringLiteral("CodeFacture"), QStringLiteral("1")}, {QStringLiteral("NumeroLigne"), ++n},
+                                                  {QStringLiteral("TypeLigne"), QStringLiteral("P")}, {QStringLiteral("CodeArticle"), QString::fromLatin1(code)},
+                                                  {QStringLiteral("Quantite"), 1.0}, {QStringLiteral("TotalLigneHT"), 10.0},
+                                                  {QStringLiteral("TauxTVA"), 20.0}});
+    d.Lancer();
+    ASSERT_EQ(d.Rapport.NbBloquants(), 0);
+    std::unique_ptr<TxRequete> q = Connexion().Requete(QStringLiteral("SELECT ID_ARTICLE FROM PIECES_VENTE_LIGNES WHERE ID_PIECE = ? ORDER BY ORDRE"));
+    q->Lier(0, QVariant::fromValue(d.Id(QStringLiteral("F"), QStringLiteral("1"))));
+    QVector<int32_t> articles;
+    for (q->Ouvrir(); !q->Eof(); q->Suivant())
+        articles << q->Champ(0).Entier();
+    EXPECT_EQ(articles, QVector<int32_t>({grand, petit, grand}));
+}
+
 TEST(ReprisePieces, TablesSansReprise)
 {
     {

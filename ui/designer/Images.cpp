@@ -883,11 +883,13 @@ void TFImages::FaireApercu()
     if (cle == FApercuCle && !FApercu.isNull())
         return;
     int32_t l = 0, h = 0;
-    FApercu = ChargerMiniature(e->Chemin, cote, Pale, l, h);
+    bool tronquee = false;
+    FApercu = ChargerMiniature(e->Chemin, cote, Pale, l, h, &tronquee);
     FApercuCle = cle;
     FInfo.Largeur = l;
     FInfo.Hauteur = h;
     FInfo.Lisible = !FApercu.isNull();
+    FInfo.Tronquee = tronquee;
     FValider->setEnabled(EstChoisissable(FInfo));
     FApercuVue->update();
 }

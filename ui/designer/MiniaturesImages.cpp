@@ -1,9 +1,11 @@
 #include "ui/designer/MiniaturesImages.h"
 
+#include "platform/rtl/Fichiers.h"
+#include "report/output/PdfImages.h"
 #include "report/output/Svg.h"
 #include "report/preview/Peintre.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
 
@@ -49,13 +51,19 @@ QImage RendreMiniature(const QImage& image, int32_t cote, const QColor& fond)
     return resultat;
 }
 
-QImage ChargerMiniature(const QString& fichier, int32_t cote, const QColor& fond, int32_t& largeur, int32_t& hauteur)
+QImage ChargerMiniature(const QString& fichier, int32_t cote, const QColor& fond, int32_t& largeur, int32_t& hauteur,
+                        bool* tronquee)
 {
     largeur = hauteur = 0;
+    if (tronquee)
+        *tronquee = false;
+    // The bytes as printing reads them: bounded, never a device or a pipe.
+    TxLectureBornee lu = LireFichierBorne(fichier, PlafondFichierEdition);
+    if (!lu.Lu())
+        return {};
     if (ExtensionMinuscule(fichier) == QLatin1String(".svg")) {
-        QFile f(fichier);
         TxDessinSvg dessin;
-        if (!f.open(QIODevice::ReadOnly) || !LireSvg(f.readAll(), dessin) || dessin.Largeur <= 0 || dessin.Hauteur <= 0)
+        if (!LireSvg(lu.Octets, dessin) || dessin.Largeur <= 0 || dessin.Hauteur <= 0)
             return {};
         const int w = std::max(1, int(std::lround(dessin.Largeur))), h = std::max(1, int(std::lround(dessin.Hauteur)));
         const QRect r = RectAjuste(QRect(0, 0, cote, cote), w, h);
@@ -82,7 +90,16 @@ QImage ChargerMiniature(const QString& fichier, int32_t cote, const QColor& fond
         hauteur = h;
         return resultat;
     }
-    QImageReader lecteur(fichier);
+    // Qt draws the part of a JPEG it has and greys the rest: one cut short
+    // is refused, as printing refuses it.
+    if (lu.Octets.startsWith("\xFF\xD8\xFF") && !JpegComplet(lu.Octets)) {
+        if (tronquee)
+            *tronquee = true;
+        return {};
+    }
+    QBuffer tampon(&lu.Octets);
+    tampon.open(QIODevice::ReadOnly);
+    QImageReader lecteur(&tampon);
     const QSize taille = lecteur.size();
     if (!taille.isValid() || taille.isEmpty())
         return {};

@@ -22,8 +22,10 @@ using TxCacheMiniatures = report::TxCacheRecent<QImage>;
 TxCacheMiniatures& CacheMiniatures();
 
 QImage RendreMiniature(const QImage& image, int32_t cote, const QColor& fond);
-// Null, with 0 × 0, when the file does not read.
-QImage ChargerMiniature(const QString& fichier, int32_t cote, const QColor& fond, int32_t& largeur, int32_t& hauteur);
+// Null, with 0 × 0, when the file does not read; `tronquee` tells a JPEG
+// cut short.
+QImage ChargerMiniature(const QString& fichier, int32_t cote, const QColor& fond, int32_t& largeur, int32_t& hauteur,
+                        bool* tronquee = nullptr);
 
 using report::CapaciteVoulue;
 using report::ChercherAFaire;

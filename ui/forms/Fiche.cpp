@@ -693,6 +693,12 @@ QSize TxVueFiche::TailleNaturelle() const
     return {FLargeurNaturelle > 0 ? FLargeurNaturelle : 1000, FHauteurNaturelle > 0 ? FHauteurNaturelle : 640};
 }
 
+// Shown in the footer as the base last set them, even while the form itself
+// is not on screen.
+bool TxVueFiche::ImpressionProposee() const { return FBtnImprimer && !FBtnImprimer->isHidden(); }
+
+bool TxVueFiche::SuppressionProposee() const { return FBtnSupprimer && !FBtnSupprimer->isHidden(); }
+
 void TxVueFiche::DefinirTailleNaturelle(int largeur, int hauteur)
 {
     FLargeurNaturelle = largeur;

@@ -167,10 +167,19 @@ TEST_F(MajTarifs, FiltresTvaEtCoutDeBase)
     QVector<TxLigneMaj> l = TxMajTarifs::Preparer(Demande(cjPrixBaseHt, ajPourcent, 0));
     EXPECT_EQ(Ligne(l, "T1")->TauxTva, 10);
     EXPECT_EQ(Ligne(l, "SANSTVA")->TauxTva, 20);
+    // No code marked default: the highest active rate, as documents give it.
     Ecrire(QStringLiteral("UPDATE TVA SET PAR_DEFAUT = FALSE"));
     l = TxMajTarifs::Preparer(Demande(cjPrixBaseHt, ajPourcent, 0));
-    EXPECT_EQ(Ligne(l, "SANSTVA")->TauxTva, 0);
+    EXPECT_EQ(Ligne(l, "SANSTVA")->TauxTva, 20);
     EXPECT_EQ(Ligne(l, "P100")->TauxTva, 20);
+    // The code marked default wins over the highest rate.
+    Ecrire(QStringLiteral("UPDATE TVA SET PAR_DEFAUT = TRUE WHERE CODE = 'R10'"));
+    EXPECT_EQ(Ligne(TxMajTarifs::Preparer(Demande(cjPrixBaseHt, ajPourcent, 0)), "SANSTVA")->TauxTva, 10);
+    // An inactive code marked default does not count; no active positive rate gives 0.
+    Ecrire(QStringLiteral("UPDATE TVA SET ACTIF = FALSE WHERE CODE = 'R10'"));
+    EXPECT_EQ(Ligne(TxMajTarifs::Preparer(Demande(cjPrixBaseHt, ajPourcent, 0)), "SANSTVA")->TauxTva, 20);
+    Ecrire(QStringLiteral("UPDATE TVA SET ACTIF = FALSE"));
+    EXPECT_EQ(Ligne(TxMajTarifs::Preparer(Demande(cjPrixBaseHt, ajPourcent, 0)), "SANSTVA")->TauxTva, 0);
 
     // Without a reference cost the basis is the retained purchase cost plus costs.
     Ecrire(QStringLiteral("UPDATE ARTICLES SET PRIX_REVIENT_REF = 0, FRAIS = 3 WHERE ID_ARTICLE = ?"), {FXab});
@@ -300,6 +309,21 @@ TEST_F(MajTarifs, AppliquerEcritLesPrixQuiChangent)
                                     "AND DATE_MAJ_DERNIER_PA = CURRENT_DATE"),
                      {FP100}),
               1);
+}
+
+// A TTC base fixed on an article without a VAT code, no code marked
+// default: its HT price comes off at 20 %, the rate its lines get.
+TEST_F(MajTarifs, BaseTtcSansCodeDeTvaAuTauxDesDocuments)
+{
+    Ecrire(QStringLiteral("UPDATE TVA SET PAR_DEFAUT = FALSE"));
+    TxDemandeMaj d = Demande(cjPrixBaseTtc, ajFixer, 24);
+    d.Recherche = QStringLiteral("SANSTVA");
+    const QVector<TxLigneMaj> l = TxMajTarifs::Preparer(d);
+    ASSERT_EQ(l.size(), 1);
+    EXPECT_EQ(l[0].TauxTva, 20);
+    EXPECT_EQ(TxMajTarifs::Appliquer(l), 1);
+    EXPECT_EQ(Valeur(QStringLiteral("SELECT PRIX_BASE_TTC || ' ' || PRIX_BASE_HT FROM ARTICLES WHERE ID_ARTICLE = ?"), {FSansTva}),
+              QStringLiteral("24.0000 20.0000"));
 }
 
 TEST_F(MajTarifs, ProgressionParVingtLignes)

@@ -6,6 +6,7 @@
 #include "platform/rtl/Zip.h"
 #include "tests/core/DisquePleinDeTest.h"
 #include "tests/support/BaseDeTest.h"
+#include "tests/support/Controles.h"
 #include "tests/support/Outils.h"
 #include "data/lists/Source.h"
 
@@ -77,10 +78,10 @@ TEST_F(Export, CsvOctetPourOctet)
     EXPECT_EQ(TxExportListe::Exporter(*s, f, feCsv), 5);
     EXPECT_EQ(Contenu(f), QByteArray("\xEF\xBB\xBF"
                                      "Clé;Texte;Nombre;Jour;Heure\r\n"
-                                     "1;\"a;b\";2,5;15/10/2026;15/10/2026 08:30:05\r\n"
-                                     "2;\"dit \"\"oui\"\"\";1234,5;;\r\n"
+                                     "1;\"a;b\";\"2,5\";15/10/2026;15/10/2026 08:30:05\r\n"
+                                     "2;\"dit \"\"oui\"\"\";\"1234,5\";;\r\n"
                                      "3;  x;;02/01/2026;02/01/2026 00:00:00\r\n"
-                                     "4;;-0,125;;\r\n"
+                                     "4;;\"-0,125\";;\r\n"
                                      "5;\"l1\r\nl2\t\\\x01\";;;\r\n"));
 
     // Only the visible columns; the keys pick the rows, in the list's order.
@@ -90,7 +91,7 @@ TEST_F(Export, CsvOctetPourOctet)
     s->DefinirTri({{QStringLiteral("ID"), stDecroissant}});
     EXPECT_EQ(TxExportListe::Exporter(*s, f, feCsv, {"1", "4"}), 2);
     EXPECT_EQ(Contenu(f), QByteArray("\xEF\xBB\xBF"
-                                     "Clé;Nombre\r\n4;-0,125\r\n1;2,5\r\n"));
+                                     "Clé;Nombre\r\n4;\"-0,125\"\r\n1;\"2,5\"\r\n"));
     EXPECT_EQ(TxExportListe::Exporter(*s, f, feCsv, {}, 2), 2);
 }
 
@@ -164,8 +165,7 @@ TEST_F(Export, ClasseurRelu)
 TEST_F(Export, ClasseurOuvertParOpenpyxl)
 {
     const QString python = QStringLiteral("/usr/bin/python3");
-    if (QProcess::execute(python, {"-c", "import openpyxl"}) != 0)
-        GTEST_SKIP() << "python3-openpyxl manque (tools/preparer.sh l'installe)";
+    EXIGER_CONTROLE(QProcess::execute(python, {"-c", "import openpyxl"}) == 0, "python3-openpyxl");
     auto s = std::make_unique<TxSourceListe>(Base, QStringLiteral("ID"));
     s->AjouterColonne(QStringLiteral("ID"), QStringLiteral("N°"), tcEntier, 20);
     s->AjouterColonne(QStringLiteral("D"), QStringLiteral("Prix & remise"), tcDecimal, 100);
@@ -199,6 +199,18 @@ print(f["C2"].number_format, f["C2"].is_date)
     EXPECT_EQ(lignes[4], "[['N°', 'Prix & remise', 'Jour'], [1, 2.5, datetime.datetime(2026, 10, 15, 0, 0)], "
                          "[2, 1234.5, None], [3, None, datetime.datetime(2026, 1, 2, 0, 0)]]");
     EXPECT_EQ(lignes[5], "mm-dd-yy True");
+}
+
+// Without openpyxl (here without a Python that starts), the integration run
+// fails the case and names the module.
+TEST(ExportTableau, SansOpenpyxlLIntegrationEchoue)
+{
+    QString sortie;
+    EXPECT_EQ(RelancerSousIntegration(QStringLiteral("Export.ClasseurOuvertParOpenpyxl"),
+                                      {QStringLiteral("PYTHONHOME=/nonexistent")}, sortie),
+              1)
+        << sortie.toStdString();
+    EXPECT_TRUE(sortie.contains(QStringLiteral("outil de contrôle absent : python3-openpyxl"))) << sortie.toStdString();
 }
 
 TEST_F(Export, PlafondDuClasseur)
@@ -291,9 +303,9 @@ TEST(ExportTableau, CsvEtRefus)
     EXPECT_EQ(TxExportListe::EcrireTableau(f, feCsv, colonnes, lignes), 3);
     EXPECT_EQ(Contenu(f), QByteArray("\xEF\xBB\xBF"
                                      "Article;Qté;Le;À\r\n"
-                                     "\"Écrou;M8\";1234,5;15/10/2026;04/03/2026 07:08\r\n"
+                                     "\"Écrou;M8\";\"1234,5\";15/10/2026;04/03/2026 07:08\r\n"
                                      "Oui;12;02/01/2026;\r\n"
-                                     ";3,1;;\r\n"));
+                                     ";\"3,1\";;\r\n"));
     EXPECT_EQ(RefusBase([&] { TxExportListe::EcrireTableau(f, feJson, colonnes, lignes); }),
               "Un tableau ne s'écrit pas en JSON ici : CSV ou classeur Excel.");
     EXPECT_EQ(RefusBase([&] { TxExportListe::EcrireTableau(f, feCsv, {}, lignes); }), "Aucune colonne : rien à écrire.");
@@ -320,15 +332,15 @@ TEST(ExportTableau, FormulesGardeesEtRelues)
         {"+SOMME(1;2)", tcTexte, "\"'+SOMME(1;2)\"", "+SOMME(1;2)"},
         {"-2+3", tcTexte, "'-2+3", "-2+3"},
         {"@SUM(1+1)", tcTexte, "'@SUM(1+1)", "@SUM(1+1)"},
-        {"\tx", tcTexte, "'\tx", "\tx"},
+        {"\tx", tcTexte, "\"'\tx\"", "\tx"},
         {"\rx", tcTexte, "\"'\rx\"", "\rx"},
         {"'=x", tcTexte, "''=x", "'=x"},
         {"'abc", tcTexte, "'abc", "'abc"},
         {"a=b", tcTexte, "a=b", "a=b"},
-        {"-12,5", tcMontant, "-12,5", "-12,5"},
+        {"-12,5", tcMontant, "\"-12,5\"", "-12,5"},
         {-2, tcEntier, "-2", "-2"},
-        {-2.5, tcDecimal, "-2,5", "-2,5"},
-        {QVariant::fromValue(M("-3.10")), tcMontant, "-3,1", "-3,1"},
+        {-2.5, tcDecimal, "\"-2,5\"", "-2,5"},
+        {QVariant::fromValue(M("-3.10")), tcMontant, "\"-3,1\"", "-3,1"},
     };
     QTemporaryDir dossier;
     const QString f = dossier.filePath("formules.csv");
@@ -345,6 +357,59 @@ TEST(ExportTableau, FormulesGardeesEtRelues)
     }
 }
 
+// Every value reads back as it was written, in one column as in three: the
+// reader guesses its separator from the first line that shows one, so a
+// comma, a tab or a semicolon inside a value must never show.
+TEST(ExportTableau, AllerRetourSousChaqueSeparateur)
+{
+    struct Cas {
+        const char* Nom;
+        QVariant Valeur;
+        TxTypeColonne Type;
+        QString Relu;
+    };
+    const Cas cas[] = {
+        {"virgule", "Dupont, Jean", tcTexte, "Dupont, Jean"},
+        {"point-virgule", "Écrou;M8", tcTexte, "Écrou;M8"},
+        {"tabulation", "a\tb", tcTexte, "a\tb"},
+        {"séparateurs seuls", ",;\t", tcTexte, ",;\t"},
+        {"guillemets", "dit \"oui\", puis \"non\"", tcTexte, "dit \"oui\", puis \"non\""},
+        {"saut de ligne", "l1\nl2, l3", tcTexte, "l1\nl2, l3"},
+        {"virgule décimale", 1234.5, tcDecimal, "1234,5"},
+        {"montant négatif", QVariant::fromValue(M("-3.10")), tcMontant, "-3,1"},
+        {"vide", QVariant(), tcTexte, ""},
+        {"simple", "x", tcTexte, "x"},
+    };
+    QTemporaryDir dossier;
+    const QString f = dossier.filePath("aller-retour.csv");
+    for (const Cas& c : cas) {
+        // One column, its heading holding a comma too.
+        ASSERT_EQ(TxExportListe::EcrireTableau(f, feCsv, {TxExportListe::ColonneExport("Nom, prénom", c.Type, 100)},
+                                               {{c.Valeur}, {c.Valeur}}),
+                  2)
+            << c.Nom;
+        TxTableauFichier t = LireFichierTableau(f);
+        EXPECT_EQ(t.NbColonnes, 1) << c.Nom;
+        EXPECT_EQ(t.Cellule(0, 0), "Nom, prénom") << c.Nom;
+        EXPECT_EQ(t.Cellule(1, 0), c.Relu) << c.Nom;
+        EXPECT_EQ(t.Cellule(2, 0), c.Relu) << c.Nom;
+        // Three columns, the value in each place.
+        ASSERT_EQ(TxExportListe::EcrireTableau(f, feCsv,
+                                               {TxExportListe::ColonneExport("A", c.Type, 100),
+                                                TxExportListe::ColonneExport("B", c.Type, 100),
+                                                TxExportListe::ColonneExport("C", c.Type, 100)},
+                                               {{c.Valeur, QVariant(), QVariant()}, {QVariant(), c.Valeur, QVariant()},
+                                                {QVariant(), QVariant(), c.Valeur}}),
+                  3)
+            << c.Nom;
+        t = LireFichierTableau(f);
+        EXPECT_EQ(t.NbLignes(), 4) << c.Nom;
+        for (int l = 1; l <= 3; ++l)
+            for (int col = 0; col < 3; ++col)
+                EXPECT_EQ(t.Cellule(l, col), col == l - 1 ? c.Relu : QString()) << c.Nom << " " << l << "," << col;
+    }
+}
+
 TEST_F(Export, ListeAvecFormulesEtNombresNegatifs)
 {
     TxSourceListe s(QStringLiteral("SELECT CAST(1 AS INTEGER) AS ID, CAST('=1+1' AS VARCHAR(20)) AS T, "
@@ -355,7 +420,7 @@ TEST_F(Export, ListeAvecFormulesEtNombresNegatifs)
     s.AjouterColonne(QStringLiteral("D"), QStringLiteral("D"), tcDecimal, 40);
     const QString f = FDossier.filePath("l.csv");
     EXPECT_EQ(TxExportListe::Exporter(s, f, feCsv), 1);
-    EXPECT_EQ(Contenu(f), QByteArray("\xEF\xBB\xBFNom;N;D\r\n'=1+1;-4;-0,5\r\n"));
+    EXPECT_EQ(Contenu(f), QByteArray("\xEF\xBB\xBFNom;N;D\r\n'=1+1;-4;\"-0,5\"\r\n"));
     const TxTableauFichier t = LireFichierTableau(f);
     EXPECT_EQ(t.Cellule(1, 0), "=1+1");
     EXPECT_EQ(t.Cellule(1, 1), "-4");

@@ -1,5 +1,6 @@
 #include "data/vehicles/Vehicules.h"
 #include "tests/data/vehicles/VehiculesDeTest.h"
+#include "tests/support/Enfant.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -95,5 +96,22 @@ TEST_P(PiecesJointes, EnregistrementAvecLeVehicule)
 }
 
 ZOV_INSTANCIER_MODES(PiecesJointes);
+
+// A device or a pipe chosen as an attachment is refused before anything is
+// read, whatever its name says (a picture's bound is the larger one).
+TEST(PiecesJointesSansFin, RefuseesAvantLecture)
+{
+    QTemporaryDir d;
+    QString zero, tube;
+    ASSERT_TRUE(PoserFichiersSansFin(d.path(), zero, tube, QStringLiteral(".jpg")));
+    QFile::link(QStringLiteral("/dev/zero"), d.filePath(QStringLiteral("zero.pdf")));
+    for (const QString& chemin : {zero, tube, d.filePath(QStringLiteral("zero.pdf"))}) {
+        const TxIssueEnfant e = DansUnEnfantBorne(
+            [&] { return Refus([&] { TxVehicules::PieceJointeDeFichier(chemin, {}); }).toStdString(); });
+        EXPECT_TRUE(e.Fini) << chemin.toStdString() << " : " << e.Texte;
+        EXPECT_EQ(QString::fromStdString(e.Texte),
+                  QFileInfo(chemin).fileName() + " n'est pas un fichier ordinaire (périphérique, tube ou dossier) : il n'est pas lu.");
+    }
+}
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "report/language/Valeur.h"
 #include "report/output/Pdf.h"
 #include "tests/report/output/OutilsPdf.h"
+#include "tests/support/Enfant.h"
 #include "tests/support/Outils.h"
 
 #include <QBuffer>
@@ -244,6 +245,52 @@ TEST(PdfImages, LectureJpeg)
     const QByteArray cmjn = JpegCmjn();
     EXPECT_FALSE(LireJpeg(cmjn.left(cmjn.indexOf("\xFF\xC0") + 8), image));
     EXPECT_TRUE(image.Octets.isEmpty());
+}
+
+// A JPEG cut short would print as half a picture, greyed below the cut: it
+// is not read. Bytes after the end marker do not count.
+TEST(PdfImages, JpegTronqueRefuse)
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    const QByteArray entier = Jpeg(image);
+    const qsizetype scan = entier.indexOf("\xFF\xDA");
+    ASSERT_GT(scan, 0);
+    struct Cas {
+        const char* Nom;
+        QByteArray Octets;
+        bool Lu;
+    };
+    const Cas cas[] = {
+        {"entier", entier, true},
+        {"suivi d'octets", entier + QByteArray("\0\0fin", 5), true},
+        {"sans sa marque de fin", entier.left(entier.size() - 2), false},
+        {"coupé dans ses données", entier.left((scan + entier.size()) / 2), false},
+        {"coupé après l'en-tête du balayage", entier.left(scan + 14), false},
+    };
+    for (const Cas& c : cas) {
+        TxImageLue lue;
+        EXPECT_EQ(LireJpeg(c.Octets, lue), c.Lu) << c.Nom;
+        EXPECT_EQ(LireImage(c.Octets, lue), c.Lu) << c.Nom;
+        EXPECT_EQ(JpegComplet(c.Octets), c.Lu) << c.Nom;
+    }
+}
+
+// A picture a template names that is a device or a pipe is not read: it
+// draws nothing, in a child whose memory is capped.
+TEST(PdfImages, FichierSansFinNonLu)
+{
+    QTemporaryDir d;
+    QString zero, tube;
+    ASSERT_TRUE(PoserFichiersSansFin(d.path(), zero, tube, QStringLiteral(".png")));
+    for (const QString& chemin : {zero, tube}) {
+        const TxIssueEnfant e = DansUnEnfantBorne([&] {
+            TxImageLue image;
+            return std::string(LireImageFichier(chemin, image) ? "lue" : "non lue");
+        });
+        EXPECT_TRUE(e.Fini) << chemin.toStdString() << " : " << e.Texte;
+        EXPECT_EQ(e.Texte, "non lue") << chemin.toStdString();
+    }
 }
 
 TEST(PdfImages, CheminsResolus)

@@ -1,5 +1,7 @@
 #include "report/sources/TableMemoire.h"
 
+#include "tests/support/Enfant.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -124,6 +126,20 @@ TEST(TableMemoire, OctetsDeFichier)
     EXPECT_TRUE(OctetsDeValeur(T("fichier:absent.png"), dossier.path()).isEmpty());
     EXPECT_TRUE(OctetsDeValeur(TxValeur::DeTexte(U("fichier:a") + QChar(0) + U("b")), dossier.path()).isEmpty());
     EXPECT_TRUE(OctetsDeValeur(T("logo.png"), dossier.path()).isEmpty());
+}
+
+// A "fichier:" value on a device or a pipe gives nothing, at once.
+TEST(TableMemoire, OctetsDUnFichierSansFin)
+{
+    QTemporaryDir dossier;
+    QString zero, tube;
+    ASSERT_TRUE(zov::test::PoserFichiersSansFin(dossier.path(), zero, tube));
+    for (const char* nom : {"fichier:zero", "fichier:tube"}) {
+        const zov::test::TxIssueEnfant e = zov::test::DansUnEnfantBorne(
+            [&] { return std::to_string(OctetsDeValeur(T(nom), dossier.path()).size()) + " octets"; });
+        EXPECT_TRUE(e.Fini) << nom << " : " << e.Texte;
+        EXPECT_EQ(e.Texte, "0 octets") << nom;
+    }
 }
 
 } // namespace

@@ -412,6 +412,67 @@ TEST_F(EcransInventaire, LExportDeLaFeuilleDeComptage)
     EXPECT_EQ(sortie[1], QStringLiteral("1"));
 }
 
+// The exported workbook, filled by a spreadsheet program (here openpyxl, which
+// writes the counts as numbers), comes back through the import: each count
+// lands on its line.
+TEST_F(EcransInventaire, LAllerRetourDuClasseur)
+{
+    Article("VIS");
+    Article("ECROU");
+    TxVueFicheInventaire* f = AvecArticle("VIS");
+    FChoisir = QStringLiteral("ECROU");
+    f->AjouterArticle();
+    ASSERT_EQ(f->Inventaire().Lignes.size(), 2);
+    QTemporaryDir dossier;
+    const QString xlsx = QDir(dossier.path()).filePath(QStringLiteral("compte.xlsx"));
+    SurDemanderFichierExport = [&](QWidget*, const QString&, const QString&, const QString&, QString& fichier, int& index) {
+        fichier = xlsx;
+        index = 0;
+        return true;
+    };
+    FBoites.clear();
+    f->ExporterComptage();
+    EXPECT_TRUE(Boite(QStringLiteral("2 ligne(s) écrites dans"))) << FBoites.join(u'\n').toStdString();
+    ASSERT_TRUE(QFile::exists(xlsx));
+
+    const QString python = QStringLiteral("/usr/bin/python3");
+    EXIGER_CONTROLE(QProcess::execute(python, {"-c", "import openpyxl"}) == 0, "python3-openpyxl");
+    QProcess p;
+    p.start(python, {"-c", "import sys, openpyxl\n"
+                           "c = openpyxl.load_workbook(sys.argv[1])\n"
+                           "f = c['Comptage']\n"
+                           "titres = [x.value for x in f[1]]\n"
+                           "ref = titres.index('Référence') + 1\n"
+                           "qte = titres.index('Quantité comptée') + 1\n"
+                           "comptes = {'VIS': 7, 'ECROU': 2.5}\n"
+                           "for r in range(2, f.max_row + 1):\n"
+                           "    f.cell(row=r, column=qte, value=comptes[f.cell(row=r, column=ref).value])\n"
+                           "c.save(sys.argv[1])\n"
+                           "print(f.max_row - 1)",
+                     {xlsx}});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), QStringLiteral("2"));
+
+    SurDemanderFichierOuvrir = [&](QWidget*, const QString&, const QString&, QString& choisi) {
+        choisi = xlsx;
+        return true;
+    };
+    FReponse = mrNo;
+    FBoites.clear();
+    f->ImporterComptage();
+    EXPECT_EQ(FCorrespondance, QStringLiteral("0/11")) << "every column found by its title";
+    EXPECT_EQ(f->Inventaire().Etat, QStringLiteral("COMPTAGE"));
+    QMap<QString, double> lus;
+    for (const TxLigneInventaire& l : f->Inventaire().Lignes) {
+        EXPECT_TRUE(l.Compte) << l.CodeArticle.toStdString();
+        lus.insert(l.CodeArticle, l.Constate);
+    }
+    EXPECT_EQ(lus, (QMap<QString, double>{{QStringLiteral("ECROU"), 2.5}, {QStringLiteral("VIS"), 7}}));
+    EXPECT_TRUE(Boite(QStringLiteral("Valider l'inventaire %1 maintenant ?").arg(f->Inventaire().Numero)))
+        << FBoites.join(u'\n').toStdString();
+}
+
 TEST_F(EcransInventaire, LAllerRetourDeLaFeuille)
 {
     Article("VIS");

@@ -15,6 +15,7 @@
 #include "screens/22-document-lists/Transferts.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "tests/report/preview/ReglagesEssai.h"
+#include "tests/support/Controles.h"
 #include "tests/ui/editor/EditeurDeTest.h"
 #include "tests/ui/shell/FenetrePrincipaleEssai.h"
 #include "ui/editor/MenuImprimer.h"
@@ -82,8 +83,6 @@ protected:
 
 TEST_F(ListesBoutEnBout, FactureCreeeListeeValideeImprimee)
 {
-    const bool outils = !QStandardPaths::findExecutable(U("qpdf")).isEmpty()
-                        && !QStandardPaths::findExecutable(U("pdftotext")).isEmpty();
     QTest::keyClick(FShell.get(), Qt::Key_5, Qt::ControlModifier);
     auto* liste = Active<TxVuePiecesVente>();
     ASSERT_TRUE(liste);
@@ -158,8 +157,8 @@ TEST_F(ListesBoutEnBout, FactureCreeeListeeValideeImprimee)
     ASSERT_TRUE(document) << numero.toStdString();
     document->trigger();
     ASSERT_TRUE(pdf.startsWith("%PDF")) << FMessages.join(u'/').toStdString();
-    if (!outils)
-        GTEST_SKIP() << "qpdf ou pdftotext absent";
+    EXIGER_PROGRAMME("qpdf");
+    EXIGER_PROGRAMME("pdftotext");
     QTemporaryDir dossier;
     const QString chemin = dossier.filePath(U("facture.pdf"));
     QFile fichier(chemin);
@@ -237,6 +236,17 @@ TEST_F(ListesBoutEnBout, PeriodiciteFacturePeriodiqueEtTransfert)
         numeros << liste->Source()->Valeur(i, U("NUMERO"));
     EXPECT_TRUE(numeros.contains(periodique)) << numeros.join(u',').toStdString();
     EXPECT_TRUE(numeros.contains(transferee)) << numeros.join(u',').toStdString();
+}
+
+// Without qpdf, the integration run fails the case and names the tool.
+TEST(ListesBoutEnBoutOutils, SansQpdfLIntegrationEchoue)
+{
+    QString sortie;
+    EXPECT_EQ(RelancerSousIntegration(QStringLiteral("ListesBoutEnBout.FactureCreeeListeeValideeImprimee"),
+                                      {QStringLiteral("PATH=/nonexistent")}, sortie),
+              1)
+        << sortie.toStdString();
+    EXPECT_TRUE(sortie.contains(QStringLiteral("outil de contrôle absent : qpdf"))) << sortie.toStdString();
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
+#include "ui/foundation/Theme.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -275,6 +276,29 @@ TEST_F(Transferts, VariantesEtCases)
     Choisir(v->Cible(), "BLCLI");
     EXPECT_TRUE(v->CaseRegrouper()->Coche());
     EXPECT_EQ(v->TableauLignes()->Colonnes()[4].Titre, U("Déjà livré"));
+}
+
+// The quotes' own option: its text, checked at opening, at its place among
+// the criteria, and shown only while the origin is the quote.
+TEST_F(Transferts, LaCaseDesDevisDejaTransferes)
+{
+    ForcerPixelsParPouce(96);
+    TxVueTransferts* v = Ecran("VENTES.TRANSFERTS");
+    ForcerPixelsParPouce(0);
+    ASSERT_TRUE(v);
+    TZov_Case* c = v->CaseSansTransferes();
+    EXPECT_EQ(v->TypeOrigine(), U("DEVCLI"));
+    EXPECT_EQ(c->Libelle(), U("Sans les devis déjà transférés"));
+    EXPECT_TRUE(c->Coche());
+    EXPECT_TRUE(c->isVisible());
+    EXPECT_EQ(c->geometry(), QRect(330, 126, 420, 24));
+    for (const char* origine : {"ORCLI", "CDECLI", "BLCLI", "BRCLI"}) {
+        Choisir(v->Origine(), origine);
+        EXPECT_FALSE(c->isVisible()) << origine;
+    }
+    Choisir(v->Origine(), "DEVCLI");
+    EXPECT_TRUE(c->isVisible());
+    EXPECT_TRUE(c->Coche());
 }
 
 TEST_F(Transferts, RechercheFiltreEtBandeau)

@@ -21,6 +21,7 @@
 #include "ui/foundation/Nombre.h"
 #include "ui/forms/Choix.h"
 #include "ui/forms/Tableau.h"
+#include "tests/support/Enfant.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -405,6 +406,37 @@ TEST_F(EcranFacturesRecues, FichierIlliblePuisTropGros)
     EXPECT_FALSE(d->LireFichier(chemin));
     PlafondLectureXml = avant;
     EXPECT_EQ(s.Derniere(), u"Ce fichier fait plus de 0 Mo : il n'est pas lu.");
+    EXPECT_EQ(Entier(QStringLiteral("SELECT COUNT(*) FROM FACTURES_RECUES")), 0);
+}
+
+// A device or a pipe chosen as the invoice or as its joined PDF is refused
+// before anything is read; each try runs in a child with its memory capped.
+TEST_F(EcranFacturesRecues, FichiersSansFinRefusesParLesDeuxDialogues)
+{
+    QTemporaryDir dir;
+    QString zero, tube;
+    ASSERT_TRUE(PoserFichiersSansFin(dir.path(), zero, tube, QStringLiteral(".xml")));
+    TxScenario s;
+    TxDialogueFacturesRecues* d = nullptr;
+    std::unique_ptr<TxFenetreDialogue> f(CreerDialogueFacturesRecues(0, d));
+    TxDialogueSaisie* st = nullptr;
+    std::unique_ptr<TxFenetreDialogue> g(CreerDialogueFactureRecue(R::Nouvelle(FFournisseur), st));
+    for (const QString& chemin : {zero, tube}) {
+        const std::string refus =
+            QFileInfo(chemin).fileName().toStdString() + " n'est pas un fichier ordinaire (périphérique, tube ou dossier) : il n'est pas lu.";
+        TxIssueEnfant e = DansUnEnfantBorne([&] {
+            const bool lu = d->LireFichier(chemin);
+            return std::string(lu ? "lu" : "refusé") + " | " + s.Derniere().toStdString();
+        });
+        EXPECT_TRUE(e.Fini) << chemin.toStdString() << " : " << e.Texte;
+        EXPECT_EQ(e.Texte, "refusé | " + refus);
+        e = DansUnEnfantBorne([&] {
+            st->Joindre(chemin);
+            return std::string(st->FF.AvecFichier ? "joint" : "non joint") + " | " + s.Derniere().toStdString();
+        });
+        EXPECT_TRUE(e.Fini) << chemin.toStdString() << " : " << e.Texte;
+        EXPECT_EQ(e.Texte, "non joint | " + refus);
+    }
     EXPECT_EQ(Entier(QStringLiteral("SELECT COUNT(*) FROM FACTURES_RECUES")), 0);
 }
 

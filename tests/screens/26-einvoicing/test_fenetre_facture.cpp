@@ -152,6 +152,30 @@ TEST_F(FenetreFe, LaFaceDEmissionDitCeQuiPartEtComment)
     EXPECT_EQ(format, U("FACTURX/FACTURX"));
 }
 
+// A document with neither finding nor remark: the check box of the issuing
+// face says so in its own words.
+TEST_F(FenetreFe, UnControleSansRienADireLeDit)
+{
+    Plateforme("MANUEL");
+    const qint64 id = Facture();
+    const TxPreparationFacture prep = TxFluxFactures::Preparer(id);
+    ASSERT_TRUE(prep.Bloquants.isEmpty()) << prep.Bloquants.join(u'\n').toStdString();
+    ASSERT_TRUE(prep.Remarques.isEmpty()) << prep.Remarques.join(u'\n').toStdString();
+    QString titre, controle;
+    bool lectureSeule = false;
+    FSuite = {[&](QDialog* d) {
+        auto* m = Ctl<TZov_Memo>(d, "MmControle");
+        titre = m->Titre();
+        controle = m->Texte();
+        lectureSeule = m->LectureSeule();
+        return int(mrCancel);
+    }};
+    EXPECT_FALSE(xOuvrirFactureElectronique(id, U("VENTES.FACTURES.FICHE")));
+    EXPECT_EQ(titre, U("Ce que dit le contrôle"));
+    EXPECT_EQ(controle, U("Rien à signaler."));
+    EXPECT_TRUE(lectureSeule);
+}
+
 TEST_F(FenetreFe, ALaMainLeFichierSEnregistrePuisSeMarqueDepose)
 {
     Plateforme("MANUEL");

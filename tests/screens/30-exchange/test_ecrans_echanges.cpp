@@ -292,6 +292,20 @@ TEST_F(EcransEchanges, ImportAnalyseEtGrille)
     EXPECT_EQ(v->Cellule(villeC, 3), u"double clic…");
 }
 
+// A file past the readers' row cap is refused in the import's own words,
+// not in the stock count's.
+TEST_F(EcransEchanges, ImportTropLongDitSonPropreRefus)
+{
+    auto* v = Vue<TxVueImport>("ADMIN.IMPORT");
+    v->ChFichier()->SetTexte(Texte("clients.csv", "Code;Nom\n" + QByteArray("C;Dupont\n").repeated(500000)));
+    TxBoites boites;
+    v->Analyser();
+    ASSERT_EQ(boites.Vues.size(), 1u);
+    EXPECT_EQ(boites.Vues[0].Texte, u"Plus de 500000 lignes : ce fichier est trop long pour une importation. Découpez-le en "
+                                    u"plusieurs fichiers, puis importez-les l'un après l'autre.");
+    EXPECT_FALSE(v->Charge());
+}
+
 TEST_F(EcransEchanges, ImportDeBoutEnBout)
 {
     Connexion().DansTransaction([] {

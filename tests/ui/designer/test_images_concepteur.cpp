@@ -6,6 +6,7 @@
 #include "ui/designer/MiniaturesImages.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
+#include "tests/support/Enfant.h"
 
 #include <QApplication>
 #include <QDir>
@@ -117,6 +118,42 @@ TEST(Miniatures, RenduEtChargement)
     EXPECT_EQ(l, 0);
 }
 
+// A JPEG cut short would show greyed below the cut: no thumbnail, and the
+// reason told. A device or a pipe under a picture's name gives none, at
+// once.
+TEST(Miniatures, JpegTronqueEtFichiersSansFin)
+{
+    QTemporaryDir d;
+    // A gradient: its coded data is most of the file, where the cut falls.
+    QImage degrade(120, 90, QImage::Format_RGB32);
+    for (int y = 0; y < degrade.height(); ++y)
+        for (int x = 0; x < degrade.width(); ++x)
+            degrade.setPixel(x, y, qRgb(x * 2, y * 2, (x * y) % 256));
+    ASSERT_TRUE(degrade.save(d.filePath(U("photo.jpg")), "JPG"));
+    QFile f(d.filePath(U("photo.jpg")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray entier = f.readAll();
+    Texte(d.filePath(U("coupee.jpg")), entier.left(entier.size() * 2 / 3));
+    int32_t l = 0, h = 0;
+    bool tronquee = true;
+    EXPECT_FALSE(ChargerMiniature(d.filePath(U("photo.jpg")), 104, Qt::white, l, h, &tronquee).isNull());
+    EXPECT_FALSE(tronquee);
+    EXPECT_TRUE(ChargerMiniature(d.filePath(U("coupee.jpg")), 104, Qt::white, l, h, &tronquee).isNull());
+    EXPECT_TRUE(tronquee);
+    EXPECT_EQ(QSize(l, h), QSize(0, 0));
+
+    QString zero, tube;
+    ASSERT_TRUE(zov::test::PoserFichiersSansFin(d.path(), zero, tube, U(".jpg")));
+    for (const QString& chemin : {zero, tube}) {
+        const zov::test::TxIssueEnfant e = zov::test::DansUnEnfantBorne([&] {
+            int32_t x = 0, y = 0;
+            return std::string(ChargerMiniature(chemin, 104, Qt::white, x, y).isNull() ? "aucune" : "une miniature");
+        });
+        EXPECT_TRUE(e.Fini) << chemin.toStdString() << " : " << e.Texte;
+        EXPECT_EQ(e.Texte, "aucune") << chemin.toStdString();
+    }
+}
+
 // A templates folder with its images, and mounts of its own.
 class FenetreImages : public ::testing::Test {
 protected:
@@ -220,6 +257,31 @@ TEST_F(FenetreImages, GifRecherchePuisEchap)
         f->Recherche()->clear();
         f->Grille()->Choisir(Indice(f, "logo.png"));
         QTest::keyClick(f->Grille(), Qt::Key_Escape);
+    }));
+    EXPECT_EQ(fichier, QString());
+}
+
+TEST_F(FenetreImages, JpegTronqueRefuseAvecSaRaison)
+{
+    QFile f(M + U("/images/photo.jpg"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray entier = f.readAll();
+    Texte(M + U("/images/coupee.jpg"), entier.left(entier.size() / 2));
+    QString fichier;
+    EXPECT_FALSE(Choisir(U("images/logo.png"), fichier, [&](TFImages* f) {
+        f->Grille()->Choisir(Indice(f, "coupee.jpg"));
+        f->Tick();
+        bool bloquant = false;
+        EXPECT_EQ(MessageValidation(f->Info(), bloquant),
+                  U("Cette image JPEG est incomplète (fichier tronqué) : elle ne peut pas être choisie."));
+        EXPECT_TRUE(bloquant);
+        EXPECT_FALSE(f->Valider()->isEnabled());
+        QTest::keyClick(f->Grille(), Qt::Key_Return);
+        EXPECT_TRUE(f->isVisible());
+        f->Grille()->Choisir(Indice(f, "photo.jpg"));
+        f->Tick();
+        EXPECT_TRUE(f->Valider()->isEnabled());
+        f->reject();
     }));
     EXPECT_EQ(fichier, QString());
 }

@@ -327,6 +327,27 @@ TEST_F(Fiche, ImprimerSansCrochet)
     EXPECT_TRUE(DansMessages(QStringLiteral("Action « Imprimer » à brancher.")));
 }
 
+// What the footer offers, as other screens ask it: the delete and print
+// buttons present and shown, following the form's own answers.
+TEST_F(Fiche, SuppressionEtImpressionProposees)
+{
+    Monter(QStringLiteral("12"));
+    EXPECT_TRUE(FFiche->SuppressionProposee());
+    EXPECT_FALSE(FFiche->ImpressionProposee());
+    FFiche->Supprimable = false;
+    FFiche->Imprimable = true;
+    FFiche->MajBoutons();
+    EXPECT_FALSE(FFiche->SuppressionProposee());
+    EXPECT_TRUE(FFiche->BtnSupprimer()->isHidden());
+    EXPECT_TRUE(FFiche->ImpressionProposee());
+    // Offered even without the right to delete: the button is shown, disabled.
+    SessionAvec(false, {{QStringLiteral("TIERS.CLIENTS.FICHE"), TxDroits{dVoir, dModifier}}});
+    FFiche->Supprimable = true;
+    FFiche->MajBoutons();
+    EXPECT_TRUE(FFiche->SuppressionProposee());
+    EXPECT_FALSE(FFiche->BtnSupprimer()->isEnabled());
+}
+
 TEST_F(Fiche, FermerModifieeDemande)
 {
     Monter(QStringLiteral("12"));

@@ -11,8 +11,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryFile>
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -38,6 +42,36 @@ TEST(Demarrage, VerifierConnexionLitLaConfiguration)
     ConfigDeTest::EcrireTexte(config.ConfigCommune(), QStringLiteral("[Base]\nChemin=%1\n").arg(base.Chemin()));
     EXPECT_EQ(Lancer("-Verifier-Connexion"), 0);
     EXPECT_FALSE(Connexion().EstOuverte());
+}
+
+// What the command writes on its error output while it runs.
+QString ErreurDe(const std::function<int()>& f, int& code)
+{
+    QTemporaryFile fichier;
+    EXPECT_TRUE(fichier.open());
+    std::fflush(stderr);
+    const int avant = ::dup(STDERR_FILENO);
+    ::dup2(fichier.handle(), STDERR_FILENO);
+    code = f();
+    std::fflush(stderr);
+    ::dup2(avant, STDERR_FILENO);
+    ::close(avant);
+    fichier.seek(0);
+    return QString::fromUtf8(fichier.readAll()).trimmed();
+}
+
+TEST(Demarrage, VerifierConnexionDitLeFichierAbsent)
+{
+    ConfigDeTest config;
+    test::BaseDeTest base;
+    const QString absente = base.Dossier() + QStringLiteral("/absente.fdb");
+    ConfigDeTest::EcrireTexte(config.ConfigCommune(), QStringLiteral("[Base]\nChemin=%1\n").arg(absente));
+    int code = 0;
+    EXPECT_EQ(ErreurDe([] { return Lancer("verifier-connexion"); }, code),
+              QStringLiteral("Le fichier de la base %1 est introuvable : vérifiez le chemin du dossier (clé Chemin de la "
+                             "section [Base] de la configuration).")
+                  .arg(absente));
+    EXPECT_EQ(code, 1);
 }
 
 TEST(Demarrage, ProtegerConfig)

@@ -1,9 +1,12 @@
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "tests/ui/shell/SessionDeTest.h"
 #include "ui/shell/Bandeaux.h"
+#include "ui/foundation/Dessin.h"
+#include "ui/foundation/Theme.h"
 #include "ui/shell/Palette.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTest>
@@ -73,6 +76,38 @@ TEST_F(Palette, SansCorrespondanceLaCarteDit)
     Touche(Qt::Key_Up);
     Touche(Qt::Key_Down);
     EXPECT_EQ(FPalette->IndexSurligne(), 0);
+}
+
+// The text of an empty result, in the faint text colour, centred on one line
+// between the search box and the card's bottom.
+TEST_F(Palette, SansCorrespondanceLeTexteEstCentreSousLaRecherche)
+{
+    FPalette->Afficher();
+    Taper(FPalette->Edit(), QStringLiteral("zzqx"));
+    ASSERT_TRUE(FPalette->Resultats().isEmpty());
+    const QImage image = Capture(FPalette);
+    const QRect carte = FPalette->Carte();
+    const int haut = carte.top() + 58;
+    QRect encre;
+    TColor plusSombre = Couleurs().Surface;
+    const auto clarte = [](TColor c) { return int(Rouge(c)) + int(Vert(c)) + int(Bleu(c)); };
+    for (int y = haut + 2; y < carte.bottom() - 3; ++y)
+        for (int x = carte.left() + 4; x < carte.right() - 3; ++x) {
+            const TColor c = Pixel(image, x, y);
+            if (Proche(c, Couleurs().Surface, 24))
+                continue;
+            encre = encre.united(QRect(x, y, 1, 1));
+            if (clarte(c) < clarte(plusSombre))
+                plusSombre = c;
+        }
+    ASSERT_FALSE(encre.isEmpty()) << "nothing written under the search box";
+    const QFont police = PolicePour(Polices().Nom, Polices().Taille, false, PixelsParPouce(FPalette));
+    const int largeur = QFontMetrics(police).horizontalAdvance(QStringLiteral("Aucune fonction ne correspond"));
+    EXPECT_NEAR(encre.width(), largeur, 6);
+    EXPECT_NEAR(encre.center().x(), carte.center().x(), 4);
+    EXPECT_NEAR(encre.center().y(), (haut + carte.bottom()) / 2, 4);
+    EXPECT_LT(encre.height(), QFontMetrics(police).height() + 2) << "one line";
+    EXPECT_TRUE(Proche(plusSombre, Couleurs().TexteFaible, 48));
 }
 
 // A keystroke repaints the card's area only: what the taller card covered

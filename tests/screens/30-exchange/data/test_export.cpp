@@ -157,7 +157,8 @@ print(f.max_row)
                                   DateHeure::Depuis(2025, 3, 31), n);
     EXPECT_TRUE(j.endsWith("/pieces-vente-20250331-20250331.csv"));
     EXPECT_EQ(n, 1);
-    EXPECT_TRUE(Texte(j).contains(";99,99;")) << Texte(j).toStdString();
+    // A decimal comma is quoted, so that no reader takes it for the separator.
+    EXPECT_TRUE(Texte(j).contains(";\"99,99\";")) << Texte(j).toStdString();
 
     // A movement late on the last day belongs to the period.
     Ecrire(QStringLiteral("INSERT INTO ARTICLES (CODE, LIBELLE) VALUES ('A1', 'Article')"));

@@ -42,6 +42,7 @@ public:
     QString Reponse = QStringLiteral("57");
     std::function<QString()> SurEcrire;
     bool Imprimable = false;
+    bool Supprimable = true;
     QString Table;
     int64_t IdHistorique = 0;
     int Ecritures = 0;
@@ -66,6 +67,7 @@ protected:
     QString TitreFiche() override { return CleEnreg().isEmpty() ? QStringLiteral("Nouveau client") : Nom->Texte(); }
     QString Designation() override { return QStringLiteral("La fiche du client"); }
     bool ImpressionPossible() override { return Imprimable; }
+    bool SuppressionPossible() override { return Supprimable; }
     bool DemandeImpression(TxDemandeImpression& demande) override
     {
         demande.Titre = TitreFiche();

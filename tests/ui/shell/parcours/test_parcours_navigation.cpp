@@ -4,6 +4,7 @@
 // ordinary account, which sees only what it may open.
 #include "core/Connexion.h"
 #include "core/Evenements.h"
+#include "core/Preferences.h"
 #include "core/Session.h"
 #include "core/TacheFond.h"
 #include "maintenance/JeuExemple.h"
@@ -17,6 +18,7 @@
 #include "ui/forms/Choix.h"
 #include "ui/forms/CrochetPlateforme.h"
 #include "ui/foundation/Controles.h"
+#include "ui/foundation/CrochetPreferences.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
@@ -369,8 +371,29 @@ TEST_F(ParcoursNavigation, LAdministrateurOuvreChaqueEntree)
     ASSERT_TRUE(FShell->VueActive());
     EXPECT_FALSE(qobject_cast<TxVueAConstruire*>(FShell->VueActive()));
     EXPECT_TRUE(FBoites.isEmpty()) << qPrintable(FBoites.join(u'/'));
+    // The sample dossier has several depots but the single-depot
+    // preference: « Dépôts » is hidden. The walk then runs with the
+    // preference on, as the preferences' save announces it, so that it opens
+    // that entry too; the dossier gets its preference back afterwards.
+    EXPECT_GE(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM DEPOTS WHERE ACTIF"), {}, -1), 2);
+    EXPECT_TRUE(Navigation().Masquee(QStringLiteral("STOCKS.DEPOTS")));
+    struct TxPreferenceRemise {
+        ~TxPreferenceRemise()
+        {
+            try {
+                TxPreferences::Ecrire(QStringLiteral("STOCK.MULTI_DEPOT"), QStringLiteral("NON"));
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << "préférence non remise : " << e.what();
+            }
+        }
+    } remise;
+    TxPreferences::Ecrire(QStringLiteral("STOCK.MULTI_DEPOT"), QStringLiteral("OUI"));
+    ASSERT_TRUE(SurPreferencesEnregistrees);
+    SurPreferencesEnregistrees(TxPreferences::MultiDepot());
+    ASSERT_FALSE(Navigation().Masquee(QStringLiteral("STOCKS.DEPOTS")));
     QVector<TxMesure> mesures;
     QStringList masquees;
+    bool depots = false;
     for (TxNoeudNav* n : Entrees()) {
         EXPECT_TRUE(Session().A(n->Cle, dVoir)) << qPrintable(n->Cle);
         // An entry a preference hides (one depot only) is not in the rail.
@@ -379,11 +402,12 @@ TEST_F(ParcoursNavigation, LAdministrateurOuvreChaqueEntree)
             EXPECT_TRUE(ZoneDansLeRail(n).isEmpty()) << qPrintable(n->Cle) << " : masquée mais montrée";
             continue;
         }
+        depots = depots || MemeCle(n->Cle, QStringLiteral("STOCKS.DEPOTS"));
         mesures.append({n->Cle, n->Chemin(), OuvrirEtFermer(n)});
     }
     Imprimer(mesures, "administrateur");
-    // The sample keeps its stock in several depots: « Dépôts » opens too.
-    EXPECT_EQ(masquees, QStringList{});
+    EXPECT_TRUE(masquees.isEmpty()) << qPrintable(masquees.join(u'/'));
+    EXPECT_TRUE(depots) << "« Dépôts » jamais ouvert";
     // Both tables name entries of the tree.
     for (const QString& c : SansEcran + EcranAVenir)
         EXPECT_TRUE(Navigation().Trouver(c)) << qPrintable(c);
