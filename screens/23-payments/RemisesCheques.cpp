@@ -19,6 +19,8 @@
 #include "ui/forms/Tableau.h"
 #include "ui/lists/Grille.h"
 
+#include <QApplication>
+
 #include <memory>
 
 namespace zov {
@@ -219,25 +221,21 @@ bool TxVueRemisesCheques::SupprimerCle(const QString& cle)
 
 void ImprimerRemise(qint64 idRemise)
 {
-    const TxRemise r = TxRemises::Lire(idRemise);
-    if (!r.Existant) {
-        Alerter(Traduire("Cette remise n'existe plus."));
+    if (idRemise <= 0 || !SurImprimer)
+        return;
+    // A deposit deleted on another workstation would print an empty slip.
+    try {
+        TxRemises::Lire(idRemise);
+    } catch (const std::exception& e) {
+        Alerter(TxConnexion::TraduireErreurOuMessage(e));
         return;
     }
-    if (!SurImprimer) {
-        Informer(Format(Traduire("Action « %s » à brancher."), {Traduire("Imprimer")}));
-        return;
-    }
+    // The slip's template reads the deposit itself from its id.
     TxDemandeImpression d;
     d.TypeEdition = QStringLiteral("REMISE");
     d.LibelleType = Traduire("Remise de chèques");
-    d.Titre = Format(Traduire("Remise %s"), {r.Numero});
-    d.Selection = Format(Traduire("Remise %s du %s, %s"), {r.Numero, Jour(r.DateRemise), r.LibelleBanque});
-    d.Table = QStringLiteral("REMISES_BANQUE");
-    d.Sql = QStringLiteral("SELECT R.* FROM REMISES_BANQUE R WHERE R.ID_REMISE = ?");
-    d.Criteres = QStringLiteral("R.ID_REMISE = ?");
-    d.Valeurs = {QVariant::fromValue<qint64>(idRemise)};
-    d.CodeCourant = r.Numero;
+    d.Titre = Traduire("Bordereau de remise de chèques");
+    d.Proprietaire = QApplication::activeWindow();
     d.Document = QString::number(idRemise);
     SurImprimer(d);
 }

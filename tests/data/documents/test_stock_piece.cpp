@@ -53,6 +53,23 @@ TEST_F(StockPiece, LivraisonIssueDeCommandeEtFactures)
     EXPECT_DOUBLE_EQ(Physique(art), 5);
 }
 
+// The article's stock total is read from its depots: a movement neither
+// rewrites the article's row (no new record version) nor leaves it stale.
+TEST_F(StockPiece, UnMouvementNeReecritPasLaFicheDeLArticle)
+{
+    const int32_t art = ArticleStock("FILTRE");
+    Entrer(art, 10);
+    const QString sql = QStringLiteral("SELECT RDB$RECORD_VERSION || '/' || CAST(STOCK_TOTAL AS INTEGER) FROM ARTICLES WHERE ID_ARTICLE = ?");
+    const QString avant = Valeur(sql, {art});
+    EXPECT_TRUE(avant.endsWith(QStringLiteral("/10"))) << qPrintable(avant);
+    const qint64 fac = Entete("FACCLI", "F1");
+    const TxLigneVente l = Ligne(fac, art, 3);
+    Dans([&] { P::MouvementerStock(Piece("FACCLI", fac, {l}), fac); });
+    const QString apres = Valeur(sql, {art});
+    EXPECT_EQ(apres, avant.section(u'/', 0, 0) + QStringLiteral("/7"));
+    EXPECT_DOUBLE_EQ(Physique(art), 7);
+}
+
 TEST_F(StockPiece, FactureFournisseurEnCartons)
 {
     const int32_t art = ArticleStock("HUILE");

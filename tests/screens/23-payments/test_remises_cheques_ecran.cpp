@@ -169,6 +169,46 @@ TEST_F(EcranRemises, BordereauEnPdf)
     EXPECT_TRUE(texte.contains(QStringLiteral("Remise de chèques n° ") + r.Numero)) << texte.toStdString();
     EXPECT_TRUE(texte.contains(QStringLiteral("Nombre de chèques : 2"))) << texte.toStdString();
     EXPECT_TRUE(texte.contains(QStringLiteral("150,00"))) << texte.toStdString();
+    EXPECT_TRUE(texte.contains(QStringLiteral("IBAN : FR7630001007941234567890185"))) << texte.toStdString();
+}
+
+// The slip's request names the type, its titles and the deposit, nothing
+// more; no deposit, or no print hook, prints nothing and says nothing.
+TEST_F(EcranRemises, DemandeDuBordereau)
+{
+    if (FAttente > 0)
+        GTEST_SKIP() << "le dossier modèle a déjà des chèques à remettre";
+    Cheque("100");
+    QVector<TxDemandeImpression> demandes;
+    const qint64 id = NouvelleRemise();
+    ASSERT_GT(id, 0) << FBoites.join(QStringLiteral(" // ")).toStdString();
+    FBoites.clear();
+    ImprimerRemise(id);
+    EXPECT_TRUE(FBoites.isEmpty()) << FBoites.join(QStringLiteral(" // ")).toStdString();
+
+    SurImprimer = [&](const TxDemandeImpression& d) { demandes << d; };
+    for (const qint64 rien : {qint64(0), qint64(-3)})
+        ImprimerRemise(rien);
+    EXPECT_TRUE(demandes.isEmpty());
+    EXPECT_TRUE(FBoites.isEmpty()) << FBoites.join(QStringLiteral(" // ")).toStdString();
+
+    ImprimerRemise(id);
+    ASSERT_EQ(demandes.size(), 1);
+    const TxDemandeImpression& d = demandes[0];
+    EXPECT_EQ(d.TypeEdition, u"REMISE");
+    EXPECT_EQ(d.LibelleType, u"Remise de chèques");
+    EXPECT_EQ(d.Titre, u"Bordereau de remise de chèques");
+    EXPECT_EQ(d.Document, QString::number(id));
+    for (const QString& vide : {d.Selection, d.Table, d.Sql, d.Criteres, d.OrdreSql, d.CodeCourant, d.NomsEnClair,
+                                d.Courriel, d.Modele})
+        EXPECT_TRUE(vide.isEmpty()) << vide.toStdString();
+    EXPECT_TRUE(d.Valeurs.isEmpty());
+
+    // Deleted meanwhile: said, not printed.
+    TxRemises::Supprimer(id);
+    ImprimerRemise(id);
+    EXPECT_EQ(demandes.size(), 1);
+    EXPECT_EQ(FBoites.join(QStringLiteral(" // ")), u"Cette remise n'existe plus.");
 }
 
 TEST_F(EcranRemises, Inscrite)
