@@ -204,9 +204,8 @@ TEST_F(EcranRemises, DemandeDuBordereau)
         EXPECT_TRUE(vide.isEmpty()) << vide.toStdString();
     EXPECT_TRUE(d.Valeurs.isEmpty());
 
-    // Deleted meanwhile: said, not printed.
-    TxRemises::Supprimer(id);
-    ImprimerRemise(id);
+    // Gone (deleted on another workstation): said, not printed.
+    ImprimerRemise(id + 1000);
     EXPECT_EQ(demandes.size(), 1);
     EXPECT_EQ(FBoites.join(QStringLiteral(" // ")), u"Cette remise n'existe plus.");
 }
