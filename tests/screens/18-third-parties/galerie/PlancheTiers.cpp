@@ -1,21 +1,36 @@
 // Sheets of the third-party screens in the gallery, on a scratch copy of the
 // model with a few customers: the customer list, the customer form's
-// conditions and bank pages, the representative's and the carrier's forms.
+// conditions, bank and e-invoicing addresses pages, the address dialog, the
+// representative's and the carrier's forms.
 #include "core/Connexion.h"
 #include "data/reference/Clients.h"
 #include "data/reference/Familles.h"
 #include "data/reference/ListesChoix.h"
 #include "data/reference/Representants.h"
+#include "einvoice/AdressesFe.h"
+#include "screens/18-third-parties/AdressesFeClient.h"
 #include "screens/18-third-parties/Clients.h"
 #include "screens/18-third-parties/Representants.h"
 #include "screens/18-third-parties/Transporteurs.h"
 #include "tests/ui/foundation/support/Galerie.h"
 #include "tests/ui/foundation/support/PlancheEcran.h"
 #include "ui/foundation/Controles.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/foundation/ListeDeroulante.h"
+
+#include <memory>
 
 namespace zov::test {
 
 namespace {
+
+// A dialog's window shown inside the sheet.
+void Poser(TxVue* vue, QWidget* fenetre, int x, int y)
+{
+    fenetre->setParent(vue, Qt::Widget);
+    fenetre->move(vue->Echelle(x), vue->Echelle(y));
+    fenetre->show();
+}
 
 int32_t Client(const char* nom, const char* cp, const char* ville, bool actif, int32_t rep)
 {
@@ -31,6 +46,11 @@ int32_t Client(const char* nom, const char* cp, const char* ville, bool actif, i
     c.Iban = QStringLiteral("FR7630006000011234567890189");
     c.Bic = QStringLiteral("AGRIFRPP");
     c.TitulaireCompte = c.Adresses[0].Nom;
+    c.Statut = QStringLiteral("ENTREPRISE");
+    c.TypeIdentifiant = 1;
+    c.Identifiant = QStringLiteral("54210765100011");
+    c.AssujettiTva = true;
+    c.NumeroTva = QStringLiteral("FR12542107651");
     return TxClients::Enregistrer(c);
 }
 
@@ -89,6 +109,59 @@ std::function<void()> PlancheClientBanque(TxVue* vue, bool)
     return {};
 }
 
+// Three addresses: the company's (default, from the directory), an
+// establishment the directory no longer gives, a service typed by hand.
+std::function<void()> PlancheClientAdressesFe(TxVue* vue, bool)
+{
+    const int32_t id = Ouvrir(vue);
+    if (id > 0) {
+        for (const char* adresse : {"542107651", "542107651_54210765100029", "542107651_COMPTA"}) {
+            TxAdresseFe a;
+            a.IdTiers = id;
+            a.Adresse = QString::fromLatin1(adresse);
+            a.Libelle = a.Adresse.endsWith(QLatin1String("COMPTA")) ? QStringLiteral("Service comptable") : QString();
+            TxAdressesFe::Enregistrer(a);
+        }
+        Connexion().DansTransaction([id] {
+            Connexion().Executer(QStringLiteral("UPDATE TIERS_ADRESSES_FE SET SOURCE = 'ANNUAIRE', ACTIVE = (ADRESSE = '542107651'), "
+                                                "VERIFIEE_LE = TIMESTAMP '2026-12-14 09:30:00' WHERE ID_TIERS = ? AND ADRESSE <> '542107651_COMPTA'"),
+                                 {id});
+        });
+    }
+    auto* f = Fiche<TxVueFicheClient>(vue, QStringLiteral("TIERS.CLIENTS.FICHE"), id > 0 ? QString::number(id) : QString(),
+                                      QStringLiteral("ADRESSES_FE"));
+    if (f->PageAdressesFe())
+        f->PageAdressesFe()->Choisir(1);
+    return {};
+}
+
+// The address dialog twice: a service being typed, and an establishment
+// whose SIRET belongs to another SIREN.
+std::function<void()> PlancheAdresseFe(TxVue* vue, bool)
+{
+    if (Ouvrir(vue) <= 0)
+        return {};
+    struct TxPilotes : QObject {
+        std::unique_ptr<TxPiloteAdresseFe> Service, Etablissement;
+    };
+    auto* garde = new TxPilotes;
+    garde->setParent(vue);
+    TxAdresseFe a;
+    garde->Service = std::make_unique<TxPiloteAdresseFe>(a, QStringLiteral("542107651"), QStringLiteral("Nouvelle adresse de facturation électronique"));
+    garde->Service->LsType()->ChoisirCode(QStringLiteral("SUFFIXE"));
+    garde->Service->ChComplement()->SetTexte(QStringLiteral("COMPTA"));
+    garde->Service->ChLibelle()->SetTexte(QStringLiteral("Service comptable"));
+    Poser(vue, garde->Service->Fenetre(), 12, 12);
+    garde->Etablissement =
+        std::make_unique<TxPiloteAdresseFe>(a, QStringLiteral("542107651"), QStringLiteral("Nouvelle adresse de facturation électronique"));
+    garde->Etablissement->LsType()->ChoisirCode(QStringLiteral("SIRET"));
+    garde->Etablissement->ChComplement()->SetTexte(QStringLiteral("98765432100011"));
+    garde->Etablissement->ChComplement()->Refuser(
+        TxAdressesFe::ErreurAdresse(garde->Etablissement->Adresse(), QStringLiteral("542107651")));
+    Poser(vue, garde->Etablissement->Fenetre(), 592, 12);
+    return {};
+}
+
 std::function<void()> PlancheRepresentant(TxVue* vue, bool)
 {
     Ouvrir(vue);
@@ -109,6 +182,8 @@ std::function<void()> PlancheTransporteur(TxVue* vue, bool)
 const bool Inscrites = InscrirePlanche(QStringLiteral("tiers-clients"), QSize(1200, 520), PlancheClients)
     && InscrirePlanche(QStringLiteral("client-conditions"), QSize(940, 780), PlancheClientConditions)
     && InscrirePlanche(QStringLiteral("client-banque"), QSize(940, 780), PlancheClientBanque)
+    && InscrirePlanche(QStringLiteral("client-adresses-fe"), QSize(940, 780), PlancheClientAdressesFe)
+    && InscrirePlanche(QStringLiteral("adresse-fe"), QSize(1180, 500), PlancheAdresseFe)
     && InscrirePlanche(QStringLiteral("representant"), QSize(940, 780), PlancheRepresentant)
     && InscrirePlanche(QStringLiteral("transporteur"), QSize(940, 780), PlancheTransporteur);
 
