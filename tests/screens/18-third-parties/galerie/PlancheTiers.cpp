@@ -8,6 +8,7 @@
 #include "data/reference/ListesChoix.h"
 #include "data/reference/Representants.h"
 #include "einvoice/AdressesFe.h"
+#include "einvoice/Plateformes.h"
 #include "screens/18-third-parties/AdressesFeClient.h"
 #include "screens/18-third-parties/Clients.h"
 #include "screens/18-third-parties/Representants.h"
@@ -17,6 +18,10 @@
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QLabel>
 
 #include <memory>
 
@@ -162,6 +167,67 @@ std::function<void()> PlancheAdresseFe(TxVue* vue, bool)
     return {};
 }
 
+// The first box that ouvrir shows, drawn into the sheet at (x, y), then cancelled.
+void Boite(TxVue* vue, int x, int y, const std::function<void()>& ouvrir)
+{
+    auto* image = new QLabel(vue);
+    image->move(vue->Echelle(x), vue->Echelle(y));
+    const auto avant = SurMontrerModal;
+    SurMontrerModal = [image](QDialog* d) {
+        if (image->pixmap().isNull()) {
+            d->show();
+            QCoreApplication::processEvents();
+            image->setPixmap(d->grab());
+            image->adjustSize();
+            d->hide();
+        }
+        return int(mrCancel);
+    };
+    ouvrir();
+    SurMontrerModal = avant;
+}
+
+// The directory's boxes: the choice of the default among its active lines,
+// the offer at the opening of a customer with a SIREN and no address, and
+// the refusal of a dossier without platform.
+std::function<void()> PlancheAdressesFeAnnuaire(TxVue* vue, bool)
+{
+    const int32_t id = Ouvrir(vue);
+    if (id <= 0)
+        return {};
+    QVector<TxAdresseFe> actives;
+    for (const char* adresse : {"542107651", "542107651_54210765100029", "542107651_COMPTA"}) {
+        TxAdresseFe a;
+        a.Adresse = QString::fromLatin1(adresse);
+        a.TypeAdresse = TxAdressesFe::TypeDe(a.Adresse);
+        actives << a;
+    }
+    struct TxGarde : QObject {
+        std::unique_ptr<TxPiloteDefautAnnuaire> Choix;
+    };
+    auto* garde = new TxGarde;
+    garde->setParent(vue);
+    garde->Choix = std::make_unique<TxPiloteDefautAnnuaire>(actives);
+    Poser(vue, garde->Choix->Fenetre(), 12, 12);
+    // The customer's page, off the sheet, for its own boxes.
+    auto* cache = new QWidget(vue);
+    cache->hide();
+    TxHoteAdressesFe hote;
+    hote.IdClient = [id] { return id; };
+    hote.SirenEnTete = [] { return QStringLiteral("542107651"); };
+    auto* page = new TxPageAdressesFe(vue, cache, hote);
+    page->Remplir(id);
+    Boite(vue, 560, 12, [page] { page->LireAnnuaire(); });
+    TxReglagesPlateforme r = TxPlateformes::Lire();
+    r.Code = QStringLiteral("SUPERPDP");
+    r.ModeAcces = QStringLiteral("IDENTIFIANTS");
+    r.ClientId = QStringLiteral("garage-martin");
+    r.Secret = QStringLiteral("secret");
+    TxPlateformes::Enregistrer(r);
+    Boite(vue, 560, 300, [page] { page->ProposerAnnuaire(); });
+    return {};
+}
+
 std::function<void()> PlancheRepresentant(TxVue* vue, bool)
 {
     Ouvrir(vue);
@@ -184,6 +250,7 @@ const bool Inscrites = InscrirePlanche(QStringLiteral("tiers-clients"), QSize(12
     && InscrirePlanche(QStringLiteral("client-banque"), QSize(940, 780), PlancheClientBanque)
     && InscrirePlanche(QStringLiteral("client-adresses-fe"), QSize(940, 780), PlancheClientAdressesFe)
     && InscrirePlanche(QStringLiteral("adresse-fe"), QSize(1180, 500), PlancheAdresseFe)
+    && InscrirePlanche(QStringLiteral("adresses-fe-annuaire"), QSize(1180, 560), PlancheAdressesFeAnnuaire)
     && InscrirePlanche(QStringLiteral("representant"), QSize(940, 780), PlancheRepresentant)
     && InscrirePlanche(QStringLiteral("transporteur"), QSize(940, 780), PlancheTransporteur);
 
