@@ -218,12 +218,24 @@ TEST_F(AdressesFeFiche, SansPlateformeOuSansSirenLAnnuaireLeDit)
             Connexion().Executer(QStringLiteral("UPDATE TIERS SET IDENTIFIANT = ? WHERE ID_TIERS = ?"),
                                  {c.avecSiren ? QVariant(U("54210765100010")) : QVariant(), FClientFr});
         });
+        Connexion().DansTransaction(
+            [&] { Connexion().Executer(QStringLiteral("DELETE FROM TIERS_ADRESSES_FE WHERE ID_TIERS = ?"), {FClientFr}); });
+        TxAdresseFe a;
+        a.IdTiers = FClientFr;
+        a.Adresse = U("542107651");
+        TxAdressesFe::Enregistrer(a);
         TxPageAdressesFe* p = Ouvrir(FClientFr)->PageAdressesFe();
-        EXPECT_TRUE(FVus.isEmpty()) << Vus().toStdString(); // nothing offered
-        FSuite = {Clic("OK")};
-        p->BtAnnuaire()->Cliquer();
-        EXPECT_TRUE(Vu(c.message)) << Vus().toStdString();
-        EXPECT_TRUE(Stockees(FClientFr).isEmpty());
+        EXPECT_TRUE(FVus.isEmpty()) << Vus().toStdString();
+        for (TZov_Bouton* b : {p->BtAnnuaire(), p->BtVerifier()}) {
+            SCOPED_TRACE(b->Libelle().toStdString());
+            FVus.clear();
+            FSuite = {Clic("OK")};
+            b->Cliquer();
+            EXPECT_TRUE(Vu(c.message)) << Vus().toStdString();
+        }
+        ASSERT_EQ(p->Adresses().size(), 1);
+        EXPECT_EQ(p->Adresses()[0].Etat, TxEtatAnnuaire::eaInconnu);
+        EXPECT_TRUE(TxAdressesFe::Lire(FClientFr).value(0).VerifieeLe.EstVide());
         FFenetre.reset();
     }
 }
