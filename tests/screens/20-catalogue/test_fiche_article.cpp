@@ -259,6 +259,52 @@ TEST_F(FicheArticle, LeTypeMontreEtCache)
     }
 }
 
+// An empty "Dimensions et poids" block is hidden and "Facturation" takes its
+// place; a type that measures, or a value in the block, shows it where it was.
+TEST_F(FicheArticle, LeBlocDimensionsVideSeCacheEtLaFacturationMonte)
+{
+    Ecrire(QStringLiteral("INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES ('SURFACE', 'Surface', 'SURFACE')"));
+    const int32_t pese = Article("PESE");
+    Ecrire(QStringLiteral("UPDATE ARTICLES SET POIDS_NET = 2.5 WHERE ID_ARTICLE = ?"), {pese});
+    struct Cas {
+        const char* Code;
+        const char* Type;
+        bool Montre;
+    } cas[] = {{"VIDE", "UNITE", false}, {"PESE", "UNITE", true}, {"TOLE", "SURFACE", true}};
+    int enPlace = -1;
+    for (const Cas& c : cas) {
+        const int32_t id = QLatin1String(c.Code) == QLatin1String("PESE") ? pese : Article(c.Code, c.Type);
+        TxVueFicheArticle* f = Fiche(QString::number(id));
+        EXPECT_EQ(f->NbLongueur()->isVisibleTo(f), c.Montre) << c.Code;
+        EXPECT_EQ(f->NbPoidsNet()->isVisibleTo(f), c.Montre) << c.Code;
+        const QList<TZov_Etiquette*> titres = f->PageGeneral()->findChildren<TZov_Etiquette*>();
+        const auto titre = std::find_if(titres.begin(), titres.end(),
+                                        [](TZov_Etiquette* e) { return e->Texte() == QStringLiteral("Dimensions et poids"); });
+        ASSERT_NE(titre, titres.end());
+        EXPECT_EQ((*titre)->isVisibleTo(f), c.Montre) << c.Code;
+        if (c.Montre)
+            enPlace = f->NbQteMini()->y();
+        else
+            EXPECT_EQ(f->NbQteMini()->y(), f->NbLongueur()->y()) << c.Code; // the first invoicing row moved up
+    }
+    ASSERT_GT(enPlace, 0);
+
+    // One form opening one record then the other never adds the shifts up.
+    const int32_t vide = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_ARTICLE FROM ARTICLES WHERE CODE = 'VIDE'"), {}, 0);
+    const int32_t tole = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_ARTICLE FROM ARTICLES WHERE CODE = 'TOLE'"), {}, 0);
+    TxVueFicheArticle* f = Fiche(QString::number(vide));
+    const int haut = f->NbQteMini()->y();
+    EXPECT_LT(haut, enPlace);
+    for (int i = 0; i < 2; ++i) {
+        f->Ouvrir(QString::number(tole));
+        EXPECT_TRUE(f->NbLongueur()->isVisibleTo(f));
+        EXPECT_EQ(f->NbQteMini()->y(), enPlace);
+        f->Ouvrir(QString::number(vide));
+        EXPECT_FALSE(f->NbLongueur()->isVisibleTo(f));
+        EXPECT_EQ(f->NbQteMini()->y(), haut);
+    }
+}
+
 TEST_F(FicheArticle, ControlesAvantEnregistrement)
 {
     Article("PRIS");
