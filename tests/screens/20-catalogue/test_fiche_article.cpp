@@ -182,6 +182,26 @@ TEST_F(FicheArticle, NouveauSelonLaNatureOuLaLigne)
     EXPECT_TRUE(f->Modifiee());
 }
 
+TEST_F(FicheArticle, UnCodeTvaInconnuDeLaLigneResteEtNeTaxeRien)
+{
+    // A known code, in any case, takes the table's spelling and its rate.
+    TxVueFicheArticle* f = Fiche(QStringLiteral("NOUVEAU:CODE=X1|PU=10|TVA=n20"));
+    EXPECT_EQ(f->LsTva()->Valeur(), QStringLiteral("N20"));
+    EXPECT_DOUBLE_EQ(f->NbPrixTtc()->Valeur(), 12.0);
+
+    // An unknown code is kept as given (upper-cased), with a rate of 0: TTC = HT.
+    f = Fiche(QStringLiteral("NOUVEAU:CODE=X2|PU=10|TVA=zz9"));
+    EXPECT_EQ(f->Article().CodeTva, QStringLiteral("ZZ9"));
+    EXPECT_EQ(f->LsTva()->Valeur(), QStringLiteral("ZZ9"));
+    EXPECT_DOUBLE_EQ(f->NbPrixHt()->Valeur(), 10.0);
+    EXPECT_DOUBLE_EQ(f->NbPrixTtc()->Valeur(), 10.0);
+
+    // Without a price, the code is still the one given.
+    f = Fiche(QStringLiteral("NOUVEAU:CODE=X3|TVA=ZZ9"));
+    EXPECT_EQ(f->LsTva()->Valeur(), QStringLiteral("ZZ9"));
+    EXPECT_DOUBLE_EQ(f->NbPrixTtc()->Valeur(), 0.0);
+}
+
 TEST_F(FicheArticle, CopieSansCodeNiPrixDAchat)
 {
     TxArticle a = TxArticles::Nouveau(QStringLiteral("UNITE"));
