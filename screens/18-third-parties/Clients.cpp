@@ -7,6 +7,8 @@
 #include "data/lists/Source.h"
 #include "data/reference/Familles.h"
 #include "data/reference/ListesChoix.h"
+#include "einvoice/Modele.h"
+#include "screens/18-third-parties/AdressesFeClient.h"
 #include "screens/18-third-parties/Tiers.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
@@ -18,7 +20,9 @@
 #include "ui/forms/TarifsClient.h"
 #include "ui/lists/ActifEnMasse.h"
 
+#include <QPointer>
 #include <QScrollArea>
+#include <QTimer>
 
 namespace zov {
 
@@ -57,6 +61,7 @@ TxVueFicheClient::TxVueFicheClient(QWidget* parent) : TxVueFicheTiers(parent)
     ConstruirePages();
     ConstruireConditions();
     ConstruireBanque();
+    ConstruireAdressesFe();
     if (SurCreerPageVehiculesClient && Autorise(QStringLiteral("VEHICULES.FICHIER"), dVoir)) {
         FPageVehicules = SurCreerPageVehiculesClient(this);
         if (FPageVehicules)
@@ -113,6 +118,24 @@ void TxVueFicheClient::ConstruireBanque()
     Sections()->Ajouter(QStringLiteral("BANQUE"), Traduire("Banque"), FPageBanque, 0xE825);
 }
 
+void TxVueFicheClient::ConstruireAdressesFe()
+{
+    QWidget* p = Page(FZoneFe, 400);
+    TxHoteAdressesFe hote;
+    hote.IdClient = [this] { return FTiers.Id; };
+    hote.Consultation = [this] { return Consultation(); };
+    hote.SirenEnTete = [this] {
+        bool ok = false;
+        const int t = LsTypeIdent() ? LsTypeIdent()->Valeur().toInt(&ok) : 0;
+        return ok && t == 1 && ChIdentifiant() ? SirenDe(ChIdentifiant()->Texte()) : QString();
+    };
+    hote.Particulier = [this] {
+        return LsStatut() && LsStatut()->Valeur().compare(QStringLiteral("PARTICULIER"), Qt::CaseInsensitive) == 0;
+    };
+    FPageFe = new TxPageAdressesFe(this, p, std::move(hote));
+    Sections()->Ajouter(QStringLiteral("ADRESSES_FE"), Traduire("Adresses de facturation électronique"), FZoneFe, 0xE715);
+}
+
 void TxVueFicheClient::RemplirListesClient()
 {
     RemplirListes();
@@ -161,6 +184,24 @@ void TxVueFicheClient::Charger(const QString& cle)
     PoserDevise(xLibelleDevise(FTiers.Devise.isEmpty() ? QStringLiteral("EUR") : FTiers.Devise));
     StatutChange();
     RemplirVehicules();
+    FPageFe->Remplir(FTiers.Id);
+}
+
+void TxVueFicheClient::ApresChargement()
+{
+    TxVueFicheTiers::ApresChargement();
+    // Once the form shows and its lock is known: the offer of the directory.
+    QPointer<TxVueFicheClient> moi(this);
+    QTimer::singleShot(0, this, [moi] {
+        if (moi && moi->FPageFe)
+            moi->FPageFe->ProposerAnnuaire();
+    });
+}
+
+void TxVueFicheClient::VerrouChange()
+{
+    TxVueFicheTiers::VerrouChange();
+    FPageFe->MajEtat();
 }
 
 void TxVueFicheClient::RemplirVehicules()
@@ -312,6 +353,7 @@ void TxVueFicheClient::Recharger(int32_t id)
         StatutChange();
     });
     RemplirVehicules();
+    FPageFe->Remplir(FTiers.Id);
 }
 
 bool TxVueFicheClient::SupprimerFiche()

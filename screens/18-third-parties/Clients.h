@@ -3,7 +3,8 @@
 // inactif" / "Rendre actif" on the selection, and the customer form
 // "TIERS.CLIENTS.FICHE": identity and company from the shared form, then
 // "Conditions" (what documents take from the customer, its family and its
-// credit) and "Banque". The fields it does not show keep their values.
+// credit), "Banque" and the customer's e-invoicing addresses. The fields it
+// does not show keep their values.
 #include "data/reference/Clients.h"
 #include "screens/18-third-parties/ListeTiers.h"
 #include "ui/forms/FicheTiers.h"
@@ -11,6 +12,7 @@
 namespace zov {
 
 class TxMenuActif;
+class TxPageAdressesFe;
 class TxPageVehiculesClientHote;
 class TZov_Nombre;
 
@@ -61,11 +63,14 @@ public:
     TZov_Champ* ChBic() const { return FChBic; }
     TZov_Champ* ChTitulaire() const { return FChTitulaire; }
     TZov_Champ* ChMandat() const { return FChMandat; }
+    TxPageAdressesFe* PageAdressesFe() const { return FPageFe; }
     // Null without the vehicle screens or the right to see vehicles.
     TxPageVehiculesClientHote* PageVehicules() const { return FPageVehicules; }
 
 protected:
     void Charger(const QString& cle) override;
+    void ApresChargement() override;
+    void VerrouChange() override;
     bool Valider() override;
     QString Ecrire() override;
     bool SupprimerFiche() override;
@@ -87,6 +92,7 @@ protected:
 private:
     void ConstruireConditions();
     void ConstruireBanque();
+    void ConstruireAdressesFe();
     void RemplirListesClient();
     void AfficherConditions();
     void LireConditions();
@@ -97,6 +103,8 @@ private:
     bool FMultiDepot = false;
     QScrollArea* FPageConditions = nullptr;
     QScrollArea* FPageBanque = nullptr;
+    QScrollArea* FZoneFe = nullptr;
+    TxPageAdressesFe* FPageFe = nullptr;
     TZov_ListeDeroulante *FLsFamille = nullptr, *FLsTypeTarif = nullptr, *FLsCategorie = nullptr, *FLsReglement = nullptr;
     TZov_ListeDeroulante *FLsRepresentant = nullptr, *FLsTransporteur = nullptr, *FLsSecteur = nullptr, *FLsDepot = nullptr;
     TZov_ListeDeroulante* FLsDepassement = nullptr;

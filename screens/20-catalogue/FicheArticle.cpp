@@ -358,7 +358,7 @@ void TxVueFicheArticle::ConstruireGeneral()
         });
     FNbEquivStock = Nombre(p, 1, 322, Traduire("Équiv. stockage"), 5);
 
-    Rubrique(p, 2, 238, Traduire("Facturation"));
+    Rubrique(p, 2, 238, Traduire("Facturation"), &FBlocFacturation);
     FNbQteMini = Nombre(p, 2, 266, Traduire("Qté mini à fact."), 4);
     FNbCoeffFact = Nombre(p, 2, 294, Traduire("Coeff. fact."), 5);
     FLsAtelier = Liste(p, 2, 322, Traduire("Atelier"));
@@ -392,8 +392,14 @@ void TxVueFicheArticle::ConstruireGeneral()
     FCbFabricationPrealable->SetLibelle(Traduire("Fabrication préalable"));
     FCbFabricationPrealable->SetCocheADroite(true);
 
-    for (TZov_Nombre* n : {FNbLongueur, FNbLargeur, FNbEpaisseur})
+    for (TZov_Nombre* n : {FNbLongueur, FNbLargeur, FNbEpaisseur, FNbPoidsBrut, FNbTare, FNbPoidsNet, FNbNbParColis})
         FBlocDimensions << n << EtiquetteDe(n);
+    for (QWidget* w : std::initializer_list<QWidget*>{FNbQteMini, FNbCoeffFact, FLsAtelier, FLsFacturationPoids, FNbCoutHoraire}) {
+        FBlocFacturation << w;
+        if (QWidget* e = EtiquetteDe(w))
+            FBlocFacturation << e;
+    }
+    FBlocFacturation << FCbPrestationHoraire << FCbMoPeinture << FCbFabricationPrealable;
     p->setMinimumSize(Echelle(800), Echelle(444));
     Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), FPageGeneral, 0xE7B8);
 
@@ -720,8 +726,6 @@ void TxVueFicheArticle::AppliquerType()
         Sections()->Activer(QStringLiteral("COMPOSANTES"));
     FChCodeBarre->setVisible(d.CodeBarre);
     FLsFamille->setVisible(d.Famille);
-    for (QWidget* w : FBlocDimensions)
-        w->setEnabled(d.Dimensions);
     FNbEpaisseur->setEnabled(d.Epaisseur);
     if (QWidget* e = EtiquetteDe(FNbEpaisseur))
         e->setEnabled(d.Epaisseur);
@@ -768,6 +772,26 @@ void TxVueFicheArticle::AppliquerType()
                                              {comportement == QLatin1String("SERVICE") ? Traduire("service") : Traduire("bien")})
                                     : Traduire("Exigibilité de la TVA : à la livraison, ou à l'encaissement"));
     AppliquerNature();
+    AppliquerRetraitsRivura();
+}
+
+void TxVueFicheArticle::AppliquerRetraitsRivura()
+{
+    if (FBlocDimensions.isEmpty() || FBlocFacturation.isEmpty())
+        return;
+    const QString t = FArticle.TypeArticle;
+    bool montrer = TypeDimensionne(t) || TypeAuPoids(t) || TypeGamme(t);
+    for (TZov_Nombre* n : {FNbLongueur, FNbLargeur, FNbEpaisseur, FNbPoidsBrut, FNbTare, FNbPoidsNet, FNbNbParColis})
+        montrer = montrer || n->Valeur() != 0;
+    for (QWidget* w : FBlocDimensions)
+        w->setVisible(montrer);
+    // The invoicing block first back in place, then moved: no shift adds up.
+    const int decalage = montrer ? 0 : FNbQteMini->y() + FDecalageFacturation - FNbLongueur->y();
+    if (decalage != FDecalageFacturation) {
+        for (QWidget* w : FBlocFacturation)
+            w->move(w->x(), w->y() + FDecalageFacturation - decalage);
+        FDecalageFacturation = decalage;
+    }
 }
 
 } // namespace zov

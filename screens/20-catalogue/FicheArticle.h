@@ -116,6 +116,7 @@ public:
     TZov_Nombre* NbLargeur() const { return FNbLargeur; }
     TZov_Nombre* NbEpaisseur() const { return FNbEpaisseur; }
     TZov_Nombre* NbPoidsNet() const { return FNbPoidsNet; }
+    TZov_Nombre* NbQteMini() const { return FNbQteMini; }
     TZov_Case* CbPrestationHoraire() const { return FCbPrestationHoraire; }
     TZov_ListeDeroulante* LsEtat() const { return FLsEtat; }
     TZov_ListeDeroulante* LsAtelier() const { return FLsAtelier; }
@@ -267,6 +268,9 @@ public:
     // Recomputes the chain from the field the mode names.
     void Recalculer(uint8_t mode);
     void AppliquerType();
+    // An empty "Dimensions et poids" block hides and "Facturation" moves up
+    // into its place; the expiry field shows only when it is of use.
+    void AppliquerRetraitsRivura();
     // The current cost price becomes the reference cost price.
     void RecalculerReference();
     void MajCoutApproche();
@@ -412,6 +416,8 @@ private:
     bool FEnGammeChange = false;
     QVector<QWidget*> FCoutsEtMarges; // hidden without the purchase-price right
     QVector<QWidget*> FBlocDimensions;
+    QVector<QWidget*> FBlocFacturation; // "Facturation" and below, third column
+    int FDecalageFacturation = 0;       // pixels the invoicing block is moved up
     QScrollArea* FPageComptes = nullptr;
     TZov_Tableau* FTabComptes = nullptr;
     QVector<TxCompteArticle> FLignesComptes;

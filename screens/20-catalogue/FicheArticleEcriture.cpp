@@ -106,10 +106,13 @@ void TxVueFicheArticle::Charger(const QString& cle)
         FArticle.Libelle = c.Libelle.left(120);
         if (!c.Unite.isEmpty())
             FArticle.UniteVente = FArticle.UniteStockage = c.Unite;
-        if (!c.CodeTva.isEmpty())
+        if (!c.CodeTva.isEmpty()) {
+            // A code the table does not know stays as given: its rate is 0, so the TTC equals the HT.
+            FArticle.CodeTva = c.CodeTva;
             for (const TxTauxConnu& t : FTaux)
                 if (t.Code.compare(c.CodeTva, Qt::CaseInsensitive) == 0)
                     FArticle.CodeTva = t.Code;
+        }
         if (c.AvecPrix)
             FArticle.PrixBaseHt = Monnaie::DepuisDouble(c.PrixHt);
     }

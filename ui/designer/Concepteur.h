@@ -154,6 +154,8 @@ public:
     double HauteurJonction() const { return FHauteurJonction; }
     // Tests: the block popup instead of its showing.
     static inline std::function<void(QMenu* menu)> SurMenuBloc;
+    // Tests: the image zone's popup instead of its showing.
+    static inline std::function<void(QMenu* menu)> SurMenuImage;
 
     // The page's mouse (ConcepteurGestes.cpp)
     TxGeste Geste() const { return FGeste; }
@@ -222,6 +224,10 @@ public:
     // another file for the selected image zone.
     void PoserImage(const report::TxPointMm& p);
     void ChangerImage(report::TxRefZone ref);
+    // The popup of a right click on an image zone, and its two entries.
+    void OuvrirMenuImage();
+    void ImageDuFichier();
+    void ImageDUnChamp();
 
     // Tests: the file of the import (exporter false) or export dialog; "" gives up.
     static inline std::function<QString(QWidget* parent, bool exporter, const QString& propose)> SurChoisirFichier;
@@ -330,6 +336,7 @@ private:
     report::TxRefZone FRefPoignee;
     bool FAjout = false;
     QMenu* FMenuBloc = nullptr;
+    QMenu* FMenuImage = nullptr;
     QLineEdit* FEditeur = nullptr;
     bool FEnPlaceActif = false, FEnPlaceNouveau = false;
     report::TxRefZone FEnPlaceRef;

@@ -301,7 +301,7 @@ void TFConcepteur::ClicDroitPage(const TxPointMm& p)
         ModifierTrait(z);
         break;
     case szImage:
-        ChangerImage(z);
+        OuvrirMenuImage();
         break;
     default:
         break;

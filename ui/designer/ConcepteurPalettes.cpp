@@ -15,6 +15,7 @@
 #include "report/preview/Peintre.h"
 #include "ui/impression/BarreEdition.h"
 
+#include <QMenu>
 #include <QMenuBar>
 
 namespace zov {
@@ -167,6 +168,35 @@ void TFConcepteur::ChangerImage(TxRefZone ref)
         return;
     ViderCacheImages();
     Tenter([&] { FConcepteur->DefinirImage(ref, fichier); });
+}
+
+void TFConcepteur::OuvrirMenuImage()
+{
+    if (!FMenuImage) {
+        FMenuImage = new QMenu(this);
+        FMenuImage->setObjectName(QStringLiteral("MenuImage"));
+        Entree(FMenuImage, "mniImageFichier", Traduire("Changer le fichier de l'image…"), [this] { ImageDuFichier(); });
+        Entree(FMenuImage, "mniImageChamp", Traduire("Prendre l'image d'un champ…"), [this] { ImageDUnChamp(); });
+    }
+    if (SurMenuImage)
+        SurMenuImage(FMenuImage);
+    else
+        FMenuImage->popup(FPage->mapToGlobal(FAppuiPx));
+}
+
+void TFConcepteur::ImageDuFichier()
+{
+    // Only the one selected image zone changes its file.
+    if (FConcepteur && FConcepteur->Selection().size() == 1)
+        ChangerImage(FConcepteur->Selection().first());
+}
+
+void TFConcepteur::ImageDUnChamp()
+{
+    MontrerPaletteDonnees();
+    AfficherMessage(Traduire("Double-cliquez, dans la palette Données, sur un champ image (Définition de la société ▸ Logo) : il devient "
+                      "l'image de la zone sélectionnée."),
+                    false);
 }
 
 void TFConcepteur::MiseEnPage()

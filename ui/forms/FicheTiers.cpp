@@ -390,6 +390,8 @@ void TxVueFicheTiers::StatutChange()
         bool ok = false;
         const int t = FLsTypeIdent->Valeur().toInt(&ok);
         FChIdentifiant->SetTitre(TxReferences::LibelleIdentifiant(ok ? t : 1));
+        // The SIREN the e-invoice and the directory ask for is typed here.
+        FChIdentifiant->SetIndication((ok ? t : 1) == 1 ? Traduire("SIREN (9 chiffres) ou SIRET (14)") : QString());
     } else {
         ExecuterEnChargement([&] {
             FChIdentifiant->SetTexte(QString());
@@ -398,6 +400,7 @@ void TxVueFicheTiers::StatutChange()
         FChIdentifiant->setEnabled(false);
         FChApe->setEnabled(false);
         FChIdentifiant->SetTitre(Traduire("Identifiant (sans objet)"));
+        FChIdentifiant->SetIndication(QString());
     }
     MajNumeroTva();
 }

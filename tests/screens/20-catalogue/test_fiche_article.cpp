@@ -182,6 +182,26 @@ TEST_F(FicheArticle, NouveauSelonLaNatureOuLaLigne)
     EXPECT_TRUE(f->Modifiee());
 }
 
+TEST_F(FicheArticle, UnCodeTvaInconnuDeLaLigneResteEtNeTaxeRien)
+{
+    // A known code, in any case, takes the table's spelling and its rate.
+    TxVueFicheArticle* f = Fiche(QStringLiteral("NOUVEAU:CODE=X1|PU=10|TVA=n20"));
+    EXPECT_EQ(f->LsTva()->Valeur(), QStringLiteral("N20"));
+    EXPECT_DOUBLE_EQ(f->NbPrixTtc()->Valeur(), 12.0);
+
+    // An unknown code is kept as given (upper-cased), with a rate of 0: TTC = HT.
+    f = Fiche(QStringLiteral("NOUVEAU:CODE=X2|PU=10|TVA=zz9"));
+    EXPECT_EQ(f->Article().CodeTva, QStringLiteral("ZZ9"));
+    EXPECT_EQ(f->LsTva()->Valeur(), QStringLiteral("ZZ9"));
+    EXPECT_DOUBLE_EQ(f->NbPrixHt()->Valeur(), 10.0);
+    EXPECT_DOUBLE_EQ(f->NbPrixTtc()->Valeur(), 10.0);
+
+    // Without a price, the code is still the one given.
+    f = Fiche(QStringLiteral("NOUVEAU:CODE=X3|TVA=ZZ9"));
+    EXPECT_EQ(f->LsTva()->Valeur(), QStringLiteral("ZZ9"));
+    EXPECT_DOUBLE_EQ(f->NbPrixTtc()->Valeur(), 0.0);
+}
+
 TEST_F(FicheArticle, CopieSansCodeNiPrixDAchat)
 {
     TxArticle a = TxArticles::Nouveau(QStringLiteral("UNITE"));
@@ -256,6 +276,52 @@ TEST_F(FicheArticle, LeTypeMontreEtCache)
         EXPECT_EQ(f->PageGeneral()->isVisibleTo(f), c.Generale) << c.Type;
         EXPECT_EQ(f->ChCodeBarre()->isVisibleTo(f), c.CodeBarre) << c.Type;
         EXPECT_EQ(f->NbEpaisseur()->isEnabled(), c.Epaisseur) << c.Type;
+    }
+}
+
+// An empty "Dimensions et poids" block is hidden and "Facturation" takes its
+// place; a type that measures, or a value in the block, shows it where it was.
+TEST_F(FicheArticle, LeBlocDimensionsVideSeCacheEtLaFacturationMonte)
+{
+    Ecrire(QStringLiteral("INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES ('SURFACE', 'Surface', 'SURFACE')"));
+    const int32_t pese = Article("PESE");
+    Ecrire(QStringLiteral("UPDATE ARTICLES SET POIDS_NET = 2.5 WHERE ID_ARTICLE = ?"), {pese});
+    struct Cas {
+        const char* Code;
+        const char* Type;
+        bool Montre;
+    } cas[] = {{"VIDE", "UNITE", false}, {"PESE", "UNITE", true}, {"TOLE", "SURFACE", true}};
+    int enPlace = -1;
+    for (const Cas& c : cas) {
+        const int32_t id = QLatin1String(c.Code) == QLatin1String("PESE") ? pese : Article(c.Code, c.Type);
+        TxVueFicheArticle* f = Fiche(QString::number(id));
+        EXPECT_EQ(f->NbLongueur()->isVisibleTo(f), c.Montre) << c.Code;
+        EXPECT_EQ(f->NbPoidsNet()->isVisibleTo(f), c.Montre) << c.Code;
+        const QList<TZov_Etiquette*> titres = f->PageGeneral()->findChildren<TZov_Etiquette*>();
+        const auto titre = std::find_if(titres.begin(), titres.end(),
+                                        [](TZov_Etiquette* e) { return e->Texte() == QStringLiteral("Dimensions et poids"); });
+        ASSERT_NE(titre, titres.end());
+        EXPECT_EQ((*titre)->isVisibleTo(f), c.Montre) << c.Code;
+        if (c.Montre)
+            enPlace = f->NbQteMini()->y();
+        else
+            EXPECT_EQ(f->NbQteMini()->y(), f->NbLongueur()->y()) << c.Code; // the first invoicing row moved up
+    }
+    ASSERT_GT(enPlace, 0);
+
+    // One form opening one record then the other never adds the shifts up.
+    const int32_t vide = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_ARTICLE FROM ARTICLES WHERE CODE = 'VIDE'"), {}, 0);
+    const int32_t tole = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_ARTICLE FROM ARTICLES WHERE CODE = 'TOLE'"), {}, 0);
+    TxVueFicheArticle* f = Fiche(QString::number(vide));
+    const int haut = f->NbQteMini()->y();
+    EXPECT_LT(haut, enPlace);
+    for (int i = 0; i < 2; ++i) {
+        f->Ouvrir(QString::number(tole));
+        EXPECT_TRUE(f->NbLongueur()->isVisibleTo(f));
+        EXPECT_EQ(f->NbQteMini()->y(), enPlace);
+        f->Ouvrir(QString::number(vide));
+        EXPECT_FALSE(f->NbLongueur()->isVisibleTo(f));
+        EXPECT_EQ(f->NbQteMini()->y(), haut);
     }
 }
 

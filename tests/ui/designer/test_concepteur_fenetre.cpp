@@ -13,6 +13,8 @@
 #include "tests/ui/impression/ImprimantesEssai.h"
 #include "ui/designer/Concepteur.h"
 #include "ui/designer/EditeurCode.h"
+#include "ui/designer/Images.h"
+#include "ui/designer/PaletteDonnees.h"
 #include "ui/designer/Libelle.h"
 #include "ui/designer/Parametrages.h"
 #include "ui/designer/Versions.h"
@@ -140,6 +142,8 @@ protected:
             FEditeurs << e->Titre();
             return mrCancel;
         }
+        if (auto* i = dynamic_cast<TFImages*>(d); i && FImages)
+            return FImages(i);
         if (auto* v = dynamic_cast<TFVersions*>(d); v && FVersionsEtape) {
             v->show();
             FVersionsEtape(v);
@@ -169,6 +173,7 @@ protected:
     std::function<int(QDialog*)> FLibelle;     // the label dialog
     std::function<void(TFVersions*)> FVersionsEtape;
     std::function<void(TFParametrages*)> FListe;
+    std::function<int(TFImages*)> FImages; // the image picker
     QVector<int> FReponses;
     QStringList FQuestions;
     QStringList FEditeurs; // the script and formula editors opened
@@ -849,6 +854,79 @@ TEST_F(ConcepteurEssai, CoinDUneImageGardeSesProportions)
             EXPECT_GT(z->Largeur, 40);
             f->AnnulerModification();
         }
+        FReponses = {mrNo};
+        f->close();
+    });
+    FReponses.clear();
+}
+
+// A right click on an image zone opens its menu, not the picker: one entry
+// changes the zone's file through the picker, the other sends the user to
+// the data palette.
+TEST_F(ConcepteurEssai, MenuDUneZoneImage)
+{
+    QImage image(20, 10, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(D + U("/logo.png")));
+    ASSERT_TRUE(image.save(D + U("/autre.png")));
+    const QString f1 = Ecrire("FACTURE/2 Essai.modele",
+                              "modele\n  type FACTURE\n  numero 2\n  libelle \"Essai\"\nfin\n"
+                              "bloc Entete\n  hauteur 60\n  image 10 10 40 20 \"logo.png\"\n  texte 80 10 50 8 \"Total\"\nfin\n");
+    Concevoir(Contexte(D), f1, "FACTURE", "Factures", 0, [&](TFConcepteur* f) {
+        TxConcepteur* c = f->Concepteur();
+        f->SetZoom(100);
+        QWidget* page = f->Page();
+        const TxEcranConcepteur& e = f->Ecran();
+        const QPoint surImage(e.VersPxX(c->Modele()->MargeGauche + 30), e.VersPxY(c->YBloc(0) + 20));
+        QMenu* menu = nullptr;
+        int pickers = 0;
+        TFConcepteur::SurMenuImage = [&](QMenu* m) { menu = m; };
+        FImages = [&](TFImages*) {
+            ++pickers;
+            return int(mrCancel);
+        };
+        c->ViderSelection();
+        QTest::mouseClick(page, Qt::RightButton, {}, surImage);
+        ASSERT_TRUE(menu);
+        EXPECT_EQ(pickers, 0); // the picker waits for the entry
+        EXPECT_EQ(c->Selection(), (TxRefsZones{TxRefZone::Creer(0, 0)}));
+        QStringList entrees;
+        for (QAction* a : menu->actions())
+            entrees << a->text();
+        EXPECT_EQ(entrees, (QStringList{U("Changer le fichier de l'image…"), U("Prendre l'image d'un champ…")}));
+
+        // The file: the one chosen in the picker is taken, one undo step.
+        FImages = [&](TFImages* i) {
+            ++pickers;
+            i->setModal(true);
+            i->show();
+            QCoreApplication::processEvents();
+            i->Ouvrir(D, {});
+            for (int k = 0; k < i->Vue().size(); ++k)
+                if (i->Vue()[k].Nom == U("autre.png"))
+                    i->Grille()->Choisir(k);
+            QTest::mouseClick(i->Valider(), Qt::LeftButton);
+            return i->result();
+        };
+        f->Action(U("mniImageFichier"))->trigger();
+        EXPECT_EQ(pickers, 1);
+        EXPECT_EQ(c->Zone(TxRefZone::Creer(0, 0))->Fichier, U("autre.png"));
+        EXPECT_TRUE(c->PeutAnnuler());
+
+        // A field: the data palette shows, with the way to do it.
+        f->Action(U("mniImageChamp"))->trigger();
+        ASSERT_TRUE(f->PaletteDonnees());
+        EXPECT_TRUE(f->PaletteDonnees()->isVisible());
+        EXPECT_EQ(f->TexteMessage(), U("Double-cliquez, dans la palette Données, sur un champ image (Définition de la société ▸ Logo) : "
+                                       "il devient l'image de la zone sélectionnée."));
+        EXPECT_FALSE(f->MessageErreur());
+
+        // Two zones selected: the file entry changes nothing.
+        c->DefinirSelection({TxRefZone::Creer(0, 0), TxRefZone::Creer(0, 1)});
+        f->Action(U("mniImageFichier"))->trigger();
+        EXPECT_EQ(pickers, 1);
+        TFConcepteur::SurMenuImage = nullptr;
+        FImages = nullptr;
         FReponses = {mrNo};
         f->close();
     });

@@ -2,7 +2,7 @@
 // invoice in the designer at 100 %, then at page width with its message bar;
 // its versions and its list of parametrages; an invoice with its preview
 // beside the page; a move with its ghosts and guides, a text being typed,
-// the block popup of a locked template.
+// the block popup of a locked template, an image zone's popup.
 #include "report/sources/SourceMemoire.h"
 #include "report/templates/Impression.h"
 #include "tests/report/templates/EssaiImpression.h"
@@ -199,6 +199,44 @@ std::function<void()> PlancheMenuBloc(TxVue* vue, bool)
     });
 }
 
+// An image zone's popup, opened by a right click on the invoice's logo.
+std::function<void()> PlancheMenuImage(TxVue* vue, bool)
+{
+    auto menu = std::make_shared<QPixmap>();
+    auto ou = std::make_shared<QPoint>();
+    return PlancheGeste(vue, [menu, ou](TFConcepteur* f) {
+        report::TxConcepteur* c = f->Concepteur();
+        report::TxRefZone logo;
+        bool trouve = false;
+        for (size_t b = 0; b < c->Modele()->Blocs.size() && !trouve; ++b)
+            for (size_t z = 0; z < c->Modele()->Blocs[b]->Zones.size() && !trouve; ++z) {
+                const report::TxRefZone r = report::TxRefZone::Creer(int32_t(b), int32_t(z));
+                if (c->Zone(r)->Sorte == report::szImage) {
+                    logo = r;
+                    trouve = true;
+                }
+            }
+        if (!trouve)
+            return;
+        const auto avant = TFConcepteur::SurMenuImage;
+        TFConcepteur::SurMenuImage = [menu](QMenu* m) {
+            m->ensurePolished();
+            m->adjustSize();
+            *menu = m->grab();
+        };
+        *ou = CentreZone(f, logo);
+        QTest::mouseClick(f->Page(), Qt::RightButton, {}, *ou);
+        TFConcepteur::SurMenuImage = avant;
+        *ou = f->Page()->mapTo(f, *ou);
+    }, [menu, ou](TFConcepteur*, QPixmap& image) {
+        if (menu->isNull())
+            return;
+        QPainter p(&image);
+        const double r = image.devicePixelRatio();
+        p.drawPixmap(QPointF(*ou) + QPointF(4, 4) / r, *menu);
+    });
+}
+
 // A two-page invoice in the designer, its preview shown beside the page.
 std::function<void()> PlancheApercuACote(TxVue* vue, bool)
 {
@@ -326,6 +364,7 @@ std::function<void()> PlancheListe(TxVue* vue, bool)
     InscrirePlanche(QStringLiteral("concepteur-deplacement"), QSize(1200, 800), PlancheDeplacement) &&
     InscrirePlanche(QStringLiteral("concepteur-texte"), QSize(1200, 800), PlancheTexteEnPlace) &&
     InscrirePlanche(QStringLiteral("concepteur-bloc-verrouille"), QSize(1200, 800), PlancheMenuBloc) &&
+    InscrirePlanche(QStringLiteral("concepteur-menu-image"), QSize(1200, 800), PlancheMenuImage) &&
     InscrirePlanche(QStringLiteral("concepteur"), QSize(1200, 800), [](TxVue* v, bool) { return Planche(v, false); })
     && InscrirePlanche(QStringLiteral("concepteur-largeur"), QSize(1200, 800),
                        [](TxVue* v, bool) { return Planche(v, true); });
