@@ -193,7 +193,8 @@ TEST_F(AdressesFeFiche, LAnnuaireProposeALOuvertureEtLaVerificationMarqueLInacti
     facture.Lignes = {Ligne(FPneu, 1, "80.00", "T20", "Pce")};
     const QStringList bloquants = Preparer(Valider(facture)).Bloquants;
     EXPECT_TRUE(bloquants.contains(U("L'adresse de facturation électronique du client (542107651_ATELIER) n'était plus active dans "
-                                     "l'annuaire à sa dernière vérification : vérifiez-la, ou choisissez-en une autre (fiche du client).")))
+                                     "l'annuaire à sa dernière vérification : vérifiez-la, ou choisissez-en une autre (fiche du client, "
+                                     "onglet Adresses de facturation électronique).")))
         << bloquants.join(u'\n').toStdString();
 }
 
@@ -208,7 +209,7 @@ TEST_F(AdressesFeFiche, SansPlateformeOuSansSirenLAnnuaireLeDit)
     };
     const Cas cas[] = {
         {"sans plateforme", "MANUEL", true, "Le dossier n'est relié à aucune plateforme : l'annuaire ne se lit que par une plateforme agréée."},
-        {"sans SIREN", "SUPERPDP", false, "Le client n'a pas de SIREN : l'annuaire se lit par le SIREN (fiche du client, identifiant)."},
+        {"sans SIREN", "SUPERPDP", false, "Le client n'a pas de SIREN : l'annuaire se lit par le SIREN (fiche du client, en-tête)."},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);

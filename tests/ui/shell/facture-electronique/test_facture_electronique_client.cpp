@@ -228,7 +228,10 @@ TEST_F(FactureElectroniqueClient, UneAdresseSaisieDansLaFichePartEnFacturX)
                        "AND NUMERO IS NOT NULL ORDER BY ID_PIECE"),
         {client}, 0);
     ASSERT_GT(facture, 0);
-    // As the user first meets it: no address, nowhere to type it but the tab.
+    // As a user meets a customer the sample did not prepare: no address
+    // yet, nowhere to type it but the tab.
+    Connexion().DansTransaction(
+        [&] { Connexion().Executer(QStringLiteral("DELETE FROM TIERS_ADRESSES_FE WHERE ID_TIERS = ?"), {client}); });
     ASSERT_FALSE(TxFluxFactures::Preparer(facture).PeutPartir());
 
     // The customer's form: the SIREN and VAT number in its header, saved.

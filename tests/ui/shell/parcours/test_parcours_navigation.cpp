@@ -371,25 +371,9 @@ TEST_F(ParcoursNavigation, LAdministrateurOuvreChaqueEntree)
     ASSERT_TRUE(FShell->VueActive());
     EXPECT_FALSE(qobject_cast<TxVueAConstruire*>(FShell->VueActive()));
     EXPECT_TRUE(FBoites.isEmpty()) << qPrintable(FBoites.join(u'/'));
-    // The sample dossier has several depots but the single-depot
-    // preference: « Dépôts » is hidden. The walk then runs with the
-    // preference on, as the preferences' save announces it, so that it opens
-    // that entry too; the dossier gets its preference back afterwards.
+    // The sample keeps its stock in several depots, with the preference
+    // that says so: « Dépôts » is in the rail and opens like the rest.
     EXPECT_GE(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM DEPOTS WHERE ACTIF"), {}, -1), 2);
-    EXPECT_TRUE(Navigation().Masquee(QStringLiteral("STOCKS.DEPOTS")));
-    struct TxPreferenceRemise {
-        ~TxPreferenceRemise()
-        {
-            try {
-                TxPreferences::Ecrire(QStringLiteral("STOCK.MULTI_DEPOT"), QStringLiteral("NON"));
-            } catch (const std::exception& e) {
-                ADD_FAILURE() << "préférence non remise : " << e.what();
-            }
-        }
-    } remise;
-    TxPreferences::Ecrire(QStringLiteral("STOCK.MULTI_DEPOT"), QStringLiteral("OUI"));
-    ASSERT_TRUE(SurPreferencesEnregistrees);
-    SurPreferencesEnregistrees(TxPreferences::MultiDepot());
     ASSERT_FALSE(Navigation().Masquee(QStringLiteral("STOCKS.DEPOTS")));
     QVector<TxMesure> mesures;
     QStringList masquees;
