@@ -17,6 +17,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QMap>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -196,6 +197,9 @@ public:
     QString FacturesDuReglement(qint64 idReglement, bool fournisseur) const;
     QString FactureUnique(qint64 idReglement, bool fournisseur) const;
 
+    // Third parties whose lines name one same account of theirs: each
+    // shared account is a point to correct.
+    void SignalerComptesPartages();
     // The last checks, the unique messages and the journals.
     void Controler();
 
@@ -212,6 +216,8 @@ private:
     int32_t FBanqueDefaut = 0;
     QHash<int32_t, TxTiersCompta> FClients;
     QHash<int32_t, TxTiersCompta> FFournisseurs;
+    // Side, kind and account of a third-party line -> code -> id.
+    QHash<QString, QMap<QString, int32_t>> FComptesTiers;
     QHash<QString, QString> FTvaCollectee;
     QHash<QString, QString> FTvaDeductible;
     TxLibellesEcritures FL;
