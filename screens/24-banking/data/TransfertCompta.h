@@ -128,6 +128,14 @@ struct TxBanqueCompta {
     QString Journal;
 };
 
+// The account a payment means names, with its label; empty when none.
+struct TxMoyenCompta {
+    QString Compte;
+    QString Libelle;
+};
+
+struct TxRegLu;
+
 struct TxTiersCompta {
     QString Code;
     QString Nom;
@@ -195,6 +203,10 @@ public:
     void PreparerRemises();
     void PreparerReglementsFournisseurs();
     QString FacturesDuReglement(qint64 idReglement, bool fournisseur) const;
+    TxMoyenCompta MoyenCompta(const QString& code);
+    // The treasury line of a payment: on the account its means names (cash
+    // on the cash account), else on its bank's.
+    TxLigneEcriture LigneDuMoyen(const TxRegLu& source, const TxBanqueCompta& banque, Monnaie montant);
     QString FactureUnique(qint64 idReglement, bool fournisseur) const;
 
     // Third parties whose lines name one same account of theirs: each
@@ -218,6 +230,7 @@ private:
     QHash<int32_t, TxTiersCompta> FFournisseurs;
     // Side, kind and account of a third-party line -> code -> id.
     QHash<QString, QMap<QString, int32_t>> FComptesTiers;
+    QHash<QString, TxMoyenCompta> FMoyens;
     QHash<QString, QString> FTvaCollectee;
     QHash<QString, QString> FTvaDeductible;
     TxLibellesEcritures FL;
