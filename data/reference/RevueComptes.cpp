@@ -413,9 +413,12 @@ QVector<TxRevueCompte> TxComptabilite::RevueComptes(const TxOptionsComptables& o
         // The proposals of one kind never share an account: a record that
         // alone holds an account the rule gives it keeps it, the others take
         // the rule's proposal or its right-justified form, whichever is free.
-        const char* const Partages[2][2] = {
-            {"Même compte que %d autre(s) client(s)", "Même compte d'acompte que %d autre(s) client(s)"},
-            {"Même compte que %d autre(s) fournisseur(s)", "Même compte d'acompte que %d autre(s) fournisseur(s)"},
+        // [supplier][deposit][more than one other]
+        const char* const Partages[2][2][2] = {
+            {{"Même compte qu'un autre client", "Même compte que %d autres clients"},
+             {"Même acompte qu'un autre client", "Même acompte que %d autres clients"}},
+            {{"Même compte qu'un autre fournisseur", "Même compte que %d autres fournisseurs"},
+             {"Même acompte qu'un autre fournisseur", "Même acompte que %d autres fournisseurs"}},
         };
         for (int c = 0; c < (o.AcomptesParTiers ? 2 : 1); ++c) {
             const auto actuel = [&](const TxRevueCompte& l) -> const QString& { return c == 0 ? l.CompteActuel : l.AcompteActuel; };
@@ -436,16 +439,18 @@ QVector<TxRevueCompte> TxComptabilite::RevueComptes(const TxOptionsComptables& o
             for (qsizetype i = 0; i < fiches.size(); ++i) {
                 TxRevueCompte& l = r[debut + i];
                 const int n = actuels[c].value(CleCompte(actuel(l)));
-                if (!actuel(l).isEmpty() && n > 1)
-                    l.Remarque = Rogner(l.Remarque + u' ' + Format(Traduire(QString::fromUtf8(Partages[fournisseur][c])), {n - 1}));
+                if (!actuel(l).isEmpty() && n > 1) {
+                    const QString partage = Traduire(QString::fromUtf8(Partages[fournisseur][c][n > 2 ? 1 : 0]));
+                    l.Remarque = Rogner(l.Remarque + u' ' + (n > 2 ? Format(partage, {n - 1}) : partage));
+                }
                 if (garde[i] || propose(l).isEmpty())
                     continue;
                 const QString libre = CompteLibre(propose(l), droites[c][i], pris);
                 if (libre.isEmpty()) {
                     propose(l) = actuel(l);
                     l.Remarque = Rogner(l.Remarque + u' '
-                                        + Traduire(c == 0 ? QStringLiteral("Aucun compte libre d'après la règle : à saisir")
-                                                          : QStringLiteral("Aucun compte d'acompte libre d'après la règle : à saisir")));
+                                        + Traduire(c == 0 ? QStringLiteral("Aucun compte libre : à saisir")
+                                                          : QStringLiteral("Aucun acompte libre : à saisir")));
                 } else {
                     propose(l) = libre;
                     pris.insert(CleCompte(libre));

@@ -198,10 +198,10 @@ TxFenetreDialogue* CreerDialogueRevue(const TxOptionsComptables& options, const 
         }
     }
     d->FTab->DefinirColonnes({Colonne("COCHE", nullptr, 36, ceCase), Colonne("GENRE", "Tiers", 84, ceFige),
-                              Colonne("CODE", "Code", 100, ceFige), Colonne("NOM", "Nom", 170, ceFige),
-                              Colonne("ACTUEL", "Compte actuel", 120, ceFige), propose,
-                              Colonne("ACO_ACTUEL", "Acompte actuel", 116, ceFige), acompte,
-                              Colonne("REMARQUE", "Remarque", 146, ceFige)});
+                              Colonne("CODE", "Code", 96, ceFige), Colonne("NOM", "Nom", 136, ceFige),
+                              Colonne("ACTUEL", "Compte actuel", 112, ceFige), propose,
+                              Colonne("ACO_ACTUEL", "Acompte actuel", 108, ceFige), acompte,
+                              Colonne("REMARQUE", "Remarque", 200, ceFige)});
     d->FTab->OnLireCellule = [d](QObject*, int r, int col) { return d->LireCellule(r, col); };
     d->FTab->OnEcrireCellule = [d](QObject*, int r, int col, const QString& v, QString& m) {
         return d->EcrireCellule(r, col, v, m);

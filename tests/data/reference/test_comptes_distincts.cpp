@@ -174,7 +174,7 @@ TEST_F(ComptesDistincts, RevueDesComptesPartages)
         ids << Client(QStringLiteral("CLI000000%1").arg(i), QStringLiteral("411CLI00000"));
     const QVector<TxRevueCompte> lignes = TxComptabilite::RevueComptes(TxComptabilite::Lire());
     ASSERT_EQ(lignes.size(), 4);
-    const QString remarque = QStringLiteral("Même compte que 2 autre(s) client(s)");
+    const QString remarque = QStringLiteral("Même compte que 2 autres clients");
     EXPECT_EQ(lignes[0].ComptePropose, u"411CLI00000");
     EXPECT_FALSE(lignes[0].Change());
     EXPECT_EQ(lignes[0].Remarque, remarque);
