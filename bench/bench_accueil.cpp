@@ -6,7 +6,8 @@
 // another on the main thread; the "Autres clients" window from its class
 // method until its figures and list are shown, against its loader and the
 // list's keys read plainly; and "Calculer" of the commissions screen until
-// its grid shows, against the run and the reading of its result. Best of a
+// its grid shows, against the run and the reading of its result and against
+// one plain grouped read of the period's lines by representative. Best of a
 // few runs each; the figures are the ratios.
 #include "core/Connexion.h"
 #include "core/Session.h"
@@ -151,6 +152,20 @@ int main(int argc, char** argv)
         for (bool ok = q->Ouvrir(); ok && !q->Eof(); ok = q->Suivant())
             ++groupes;
     });
+    // The commissions' lines of the period, grouped by representative, day
+    // and article in one plain read.
+    int groupesRep = 0;
+    const double lectureRep = Meilleur([&] {
+        groupesRep = 0;
+        auto q = zov::Connexion().Requete(QStringLiteral(
+            "SELECT COALESCE(L.ID_REPRESENTANT, P.ID_REPRESENTANT), P.DATE_PIECE, L.ID_ARTICLE, SUM(L.MONTANT_HT) "
+            "FROM PIECES_VENTE P JOIN PIECES_VENTE_LIGNES L ON L.ID_PIECE = P.ID_PIECE "
+            "WHERE COALESCE(L.ID_REPRESENTANT, P.ID_REPRESENTANT) IS NOT NULL AND P.TYPE_PIECE IN ('FACCLI', 'AVOCLI') "
+            "AND P.ETAT IN ('VALIDE', 'TRANSFORME') AND P.DATE_PIECE BETWEEN ? AND ? GROUP BY 1, 2, 3"));
+        q->LierPositions({p.Du.VersDate(), p.Au.VersDate()});
+        for (bool ok = q->Ouvrir(); ok && !q->Eof(); ok = q->Suivant())
+            ++groupesRep;
+    });
     double vue = -1, suite = -1;
     // Alternate short rounds, the best of each side.
     for (int t = 0; t < NbTours; ++t) {
@@ -243,6 +258,14 @@ int main(int argc, char** argv)
         std::printf("Commissions : « Calculer » jusqu'à la grille rapporté au calcul et à la lecture de son résultat : "
                     "%.2f (objectif : 1.5 au plus)\n",
                     calcul / calculSuite);
+    } else {
+        std::fprintf(stderr, "Mesure de l'accueil incomplète.\n");
+        code = 1;
+    }
+    if (!boite && calcul > 0 && lectureRep > 0 && groupesRep > 0) {
+        std::printf("Commissions : « Calculer » jusqu'à la grille rapporté à une lecture groupée des mêmes lignes "
+                    "(%d groupes) : %.2f (objectif : 3 au plus)\n",
+                    groupesRep, calcul / lectureRep);
     } else {
         std::fprintf(stderr, "Mesure de l'accueil incomplète.\n");
         code = 1;

@@ -3,6 +3,7 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/ValeursSql.h"
+#include "data/reference/Comptabilite.h"
 
 namespace zov {
 
@@ -29,6 +30,7 @@ TxMoyenPaiement MoyenDeRequete(const TxRequete& q)
     m.Libelle = Rogner(q.Champ("LIBELLE").Texte());
     m.Norme = Rogner(q.Champ("NORME").Texte());
     m.IdBanque = q.Champ("ID_BANQUE").Entier(0);
+    m.Compte = Rogner(q.Champ("COMPTE_COMPTABLE").Texte());
     m.Ordre = q.Champ("ORDRE").Entier(0);
     m.Actif = q.Champ("ACTIF").Booleen(true);
     m.VersionLigne = q.Champ("VERSION_LIGNE").Entier(0);
@@ -50,7 +52,8 @@ TxMoyenPaiement TxMoyensPaiement::Nouveau()
 TxMoyenPaiement TxMoyensPaiement::Lire(const QString& code)
 {
     auto q = Connexion().Requete(QStringLiteral(
-        "SELECT CODE, LIBELLE, NORME, ID_BANQUE, ORDRE, ACTIF, VERSION_LIGNE FROM MOYENS_PAIEMENT WHERE CODE = :C"));
+        "SELECT CODE, LIBELLE, NORME, ID_BANQUE, COMPTE_COMPTABLE, ORDRE, ACTIF, VERSION_LIGNE FROM MOYENS_PAIEMENT "
+        "WHERE CODE = :C"));
     q->Lier(QStringLiteral("C"), Rogner(code));
     if (!q->Ouvrir())
         return TxMoyenPaiement();
@@ -88,20 +91,27 @@ QString TxMoyensPaiement::Enregistrer(TxMoyenPaiement& moyen)
     if (m.IdBanque > 0
         && Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM BANQUES WHERE ID_BANQUE = ?"), {m.IdBanque}, 0) == 0)
         throw EZov(Traduire(QStringLiteral("Cette banque n'existe plus.")));
+    m.Compte = TxComptabilite::ControlerLongueurCompte(Rogner(m.Compte).toUpper(), Traduire(QStringLiteral("Le compte")));
+    for (QChar c : m.Compte)
+        if (!((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')))
+            throw EZov(Traduire(QStringLiteral("Un compte ne porte que des lettres et des chiffres.")));
+    if (m.Compte.size() > TxComptabilite::LongueurCompteMax)
+        throw EZov(Traduire(QStringLiteral("Un compte tient en 20 caractères au plus.")));
 
     Connexion().DansTransaction([&] {
         if (m.Existant) {
             const int n = Connexion().Executer(
-                QStringLiteral("UPDATE MOYENS_PAIEMENT SET LIBELLE = ?, NORME = ?, ID_BANQUE = ?, ORDRE = ?, ACTIF = ?, "
-                               "VERSION_LIGNE = VERSION_LIGNE + 1 WHERE CODE = ? AND VERSION_LIGNE = ?"),
-                {m.Libelle, m.Norme, IdOuNull(m.IdBanque), m.Ordre, m.Actif, m.Code, m.VersionLigne});
+                QStringLiteral("UPDATE MOYENS_PAIEMENT SET LIBELLE = ?, NORME = ?, ID_BANQUE = ?, COMPTE_COMPTABLE = ?, "
+                               "ORDRE = ?, ACTIF = ?, VERSION_LIGNE = VERSION_LIGNE + 1 WHERE CODE = ? AND VERSION_LIGNE = ?"),
+                {m.Libelle, m.Norme, IdOuNull(m.IdBanque), TexteOuNull(m.Compte), m.Ordre, m.Actif, m.Code,
+                 m.VersionLigne});
             if (n != 1)
                 throw EZovConflitMaj(Traduire(QStringLiteral("Ce moyen de paiement a été modifié par un autre poste depuis son "
                                                              "ouverture. Rechargez-le avant d'enregistrer.")));
         } else {
-            Connexion().Executer(QStringLiteral("INSERT INTO MOYENS_PAIEMENT (CODE, LIBELLE, NORME, ID_BANQUE, ORDRE, ACTIF) "
-                                                "VALUES (?, ?, ?, ?, ?, ?)"),
-                                 {m.Code, m.Libelle, m.Norme, IdOuNull(m.IdBanque), m.Ordre, m.Actif});
+            Connexion().Executer(QStringLiteral("INSERT INTO MOYENS_PAIEMENT (CODE, LIBELLE, NORME, ID_BANQUE, "
+                                                "COMPTE_COMPTABLE, ORDRE, ACTIF) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                                 {m.Code, m.Libelle, m.Norme, IdOuNull(m.IdBanque), TexteOuNull(m.Compte), m.Ordre, m.Actif});
         }
     });
     moyen = Lire(m.Code);

@@ -1,7 +1,8 @@
 #pragma once
 // The payment means the dossier offers (MOYENS_PAIEMENT: cash, card,
 // cheque, transfer...), each tied to a code of the UNTDID 4461 list (its
-// norm) and possibly to the bank that receives it, and the choice of the
+// norm), possibly to the bank that receives it and to an account of its
+// own, and the choice of the
 // means that serves a norm when a payment is entered. Code key with a row
 // version; a stale save raises EZovConflitMaj.
 #include "core/Types.h"
@@ -19,6 +20,9 @@ struct TxMoyenPaiement {
     QString Libelle;
     QString Norme = QStringLiteral("1");
     int32_t IdBanque = 0;
+    // The account its payments post to in the accounting transfer (cash:
+    // 53…); empty for the account of the payment's bank.
+    QString Compte;
     int32_t Ordre = 0;
     bool Actif = true;
     int32_t VersionLigne = 0;

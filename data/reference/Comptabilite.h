@@ -7,6 +7,7 @@
 #include "data/reference/LibellesEcritures.h"
 #include "data/reference/RevueComptes.h"
 
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -93,6 +94,29 @@ public:
     // Empty accounts of an existing record: a proposal that would be too
     // long leaves the account empty.
     static void CompleterComptesTiers(const QString& code, bool fournisseur, QString& compte, QString& acompte);
+
+    // --- Accounts held by one third party each (ComptesDistincts.cpp)
+
+    // Trimmed and upper-cased: two accounts are the same when these agree.
+    static QString CleCompte(const QString& compte);
+    // The proposal of the code with the code's last characters (the
+    // right-justified form), fitted to the imposed length of the options.
+    static QString CompteDroite(const QString& code, bool fournisseur, bool acompte, const TxOptionsComptables& o);
+    // The proposal when no one holds it, else its right-justified form when
+    // free, else empty; pris holds CleCompte of the accounts taken.
+    static QString CompteLibre(const QString& propose, const QString& droite, const QSet<QString>& pris);
+    // The customer (or supplier) other than idExclu whose account (or
+    // deposit account) is this one; 0 when none.
+    static int32_t TitulaireCompte(const QString& compte, bool fournisseur, bool acompte, int32_t idExclu);
+    // CleCompte of every account (or deposit account) of the customers (or suppliers).
+    static QSet<QString> ComptesPris(bool fournisseur, bool acompte);
+    // Code and principal billing name.
+    static QString DesignerTiers(int32_t idTiers);
+    // A proposal that no other third party of the kind holds: the proposal
+    // itself, else its right-justified form; when both are held, EZov naming
+    // the holder, the field left to the user.
+    static QString DistinguerCompte(const QString& code, bool fournisseur, bool acompte, const QString& propose,
+                                    int32_t idExclu);
 
     // --- Routines shared by the options, the labels and the upkeep
 

@@ -215,6 +215,21 @@ QVector<TxFicheSansCompte> TxComptabilite::PreparerComptesVides(const TxOptionsC
 {
     r = TxRattrapageComptes();
     QVector<TxFicheSansCompte> gardees;
+    // Accounts taken per kind and column, the proposals of this pass included.
+    QSet<QString> pris[2][2];
+    bool lus[2][2] = {{false, false}, {false, false}};
+    const auto libre = [&](const TxFicheSansCompte& f, bool acompte, const QString& propose) {
+        QSet<QString>& p = pris[f.Fournisseur ? 1 : 0][acompte ? 1 : 0];
+        bool& lu = lus[f.Fournisseur ? 1 : 0][acompte ? 1 : 0];
+        if (!lu) {
+            p = ComptesPris(f.Fournisseur, acompte);
+            lu = true;
+        }
+        const QString c = CompteLibre(propose, CompteDroite(f.Code, f.Fournisseur, acompte, o), p);
+        if (!c.isEmpty())
+            p.insert(CleCompte(c));
+        return c;
+    };
     const auto compter = [&](int32_t issue) {
         if (issue == 1)
             ++r.SansCode;
@@ -225,12 +240,12 @@ QVector<TxFicheSansCompte> TxComptabilite::PreparerComptesVides(const TxOptionsC
         bool garder = false;
         int32_t issue = 0;
         if (f.Compte.isEmpty()) {
-            f.Compte = ProposerCompteImpose(f.Code, f.Fournisseur, false, o, issue);
+            f.Compte = libre(f, false, ProposerCompteImpose(f.Code, f.Fournisseur, false, o, issue));
             compter(issue);
             garder = garder || !f.Compte.isEmpty();
         }
         if (f.Acompte.isEmpty() && o.AcomptesParTiers) {
-            f.Acompte = ProposerCompteImpose(f.Code, f.Fournisseur, true, o, issue);
+            f.Acompte = libre(f, true, ProposerCompteImpose(f.Code, f.Fournisseur, true, o, issue));
             compter(issue);
             garder = garder || !f.Acompte.isEmpty();
         }
@@ -371,7 +386,11 @@ QVector<TxRevueCompte> TxComptabilite::RevueComptes(const TxOptionsComptables& o
     QVector<TxRevueCompte> r;
     for (const char* table : {"TIERS_CLIENT", "TIERS_FOURNISSEUR"}) {
         const bool fournisseur = qstrcmp(table, "TIERS_FOURNISSEUR") == 0;
-        for (const TxFicheCompte& f : LireFiches(table)) {
+        const QVector<TxFicheCompte> fiches = LireFiches(table);
+        const qsizetype debut = r.size();
+        QVector<QString> droites[2];
+        QHash<QString, int> actuels[2];
+        for (const TxFicheCompte& f : fiches) {
             TxRevueCompte l;
             l.IdTiers = f.Id;
             l.Fournisseur = fournisseur;
@@ -383,6 +402,60 @@ QVector<TxRevueCompte> TxComptabilite::RevueComptes(const TxOptionsComptables& o
             l.AcomptePropose = o.AcomptesParTiers ? CompteAcompteTiers(f.Code, fournisseur, o) : f.Acompte;
             l.Coche = true;
             r.push_back(l);
+            droites[0].push_back(CompteDroite(f.Code, fournisseur, false, o));
+            droites[1].push_back(o.AcomptesParTiers ? CompteDroite(f.Code, fournisseur, true, o) : QString());
+            if (!f.Compte.isEmpty())
+                ++actuels[0][CleCompte(f.Compte)];
+            if (!f.Acompte.isEmpty())
+                ++actuels[1][CleCompte(f.Acompte)];
+        }
+
+        // The proposals of one kind never share an account: a record that
+        // alone holds an account the rule gives it keeps it, the others take
+        // the rule's proposal or its right-justified form, whichever is free.
+        // [supplier][deposit][more than one other]
+        const char* const Partages[2][2][2] = {
+            {{"Même compte qu'un autre client", "Même compte que %d autres clients"},
+             {"Même acompte qu'un autre client", "Même acompte que %d autres clients"}},
+            {{"Même compte qu'un autre fournisseur", "Même compte que %d autres fournisseurs"},
+             {"Même acompte qu'un autre fournisseur", "Même acompte que %d autres fournisseurs"}},
+        };
+        for (int c = 0; c < (o.AcomptesParTiers ? 2 : 1); ++c) {
+            const auto actuel = [&](const TxRevueCompte& l) -> const QString& { return c == 0 ? l.CompteActuel : l.AcompteActuel; };
+            const auto propose = [&](TxRevueCompte& l) -> QString& { return c == 0 ? l.ComptePropose : l.AcomptePropose; };
+            QSet<QString> pris;
+            QVector<bool> garde(fiches.size(), false);
+            for (qsizetype i = 0; i < fiches.size(); ++i) {
+                TxRevueCompte& l = r[debut + i];
+                const QString cle = CleCompte(actuel(l));
+                if (cle.isEmpty() || actuels[c].value(cle) != 1 || pris.contains(cle))
+                    continue;
+                if (EgauxSansCasse(actuel(l), propose(l)) || EgauxSansCasse(actuel(l), droites[c][i])) {
+                    propose(l) = actuel(l);
+                    pris.insert(cle);
+                    garde[i] = true;
+                }
+            }
+            for (qsizetype i = 0; i < fiches.size(); ++i) {
+                TxRevueCompte& l = r[debut + i];
+                const int n = actuels[c].value(CleCompte(actuel(l)));
+                if (!actuel(l).isEmpty() && n > 1) {
+                    const QString partage = Traduire(QString::fromUtf8(Partages[fournisseur][c][n > 2 ? 1 : 0]));
+                    l.Remarque = Rogner(l.Remarque + u' ' + (n > 2 ? Format(partage, {n - 1}) : partage));
+                }
+                if (garde[i] || propose(l).isEmpty())
+                    continue;
+                const QString libre = CompteLibre(propose(l), droites[c][i], pris);
+                if (libre.isEmpty()) {
+                    propose(l) = actuel(l);
+                    l.Remarque = Rogner(l.Remarque + u' '
+                                        + Traduire(c == 0 ? QStringLiteral("Aucun compte libre : à saisir")
+                                                          : QStringLiteral("Aucun acompte libre : à saisir")));
+                } else {
+                    propose(l) = libre;
+                    pris.insert(CleCompte(libre));
+                }
+            }
         }
     }
     return r;

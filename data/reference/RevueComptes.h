@@ -36,6 +36,9 @@ struct TxRevueCompte {
     QString ComptePropose;
     QString AcompteActuel;
     QString AcomptePropose;
+    // Why the line needs a look: an account shared with other records, no
+    // free account under the rule.
+    QString Remarque;
     bool Coche = false;
 
     bool Change() const;

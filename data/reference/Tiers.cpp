@@ -124,11 +124,18 @@ void ExigerLongueur(const QString& texte, int longueurMax, const QString& champ)
 
 void PreparerComptesTiers(const TxFicheTiers& tiers, bool fournisseur, QString& compte, QString& acompte)
 {
-    if (Rogner(compte).isEmpty() || Rogner(acompte).isEmpty()) {
+    const bool compteVide = Rogner(compte).isEmpty();
+    const bool acompteVide = Rogner(acompte).isEmpty();
+    if (compteVide || acompteVide) {
         if (tiers.Id > 0)
             TxComptabilite::CompleterComptesTiers(tiers.Code, fournisseur, compte, acompte);
         else
             TxComptabilite::ProposerComptesTiers(tiers.Code, fournisseur, compte, acompte);
+        // Only what the options proposed gives way to another holder.
+        if (compteVide)
+            compte = TxComptabilite::DistinguerCompte(tiers.Code, fournisseur, false, compte, tiers.Id);
+        if (acompteVide)
+            acompte = TxComptabilite::DistinguerCompte(tiers.Code, fournisseur, true, acompte, tiers.Id);
     }
     compte = TxComptabilite::ControlerLongueurCompte(compte, Traduire("Le compte"));
     acompte = TxComptabilite::ControlerLongueurCompte(acompte, Traduire("Le compte d'acompte"));

@@ -109,6 +109,7 @@ public:
     TZov_ListeDeroulante* LsNorme() const { return FLsNorme; }
     TZov_ListeDeroulante* LsBanque() const { return FLsBanque; }
     TZov_Nombre* NbOrdre() const { return FNbOrdre; }
+    TZov_Champ* ChCompte() const { return FChCompte; }
     TZov_Case* CbActif() const { return FCbActif; }
     TZov_Etiquette* EtiReglements() const { return FEtiReglements; }
     QString TitreOnglet() override;
@@ -126,7 +127,7 @@ private:
     void Afficher();
 
     TxMoyenPaiement FMoyen;
-    TZov_Champ *FChCode = nullptr, *FChLibelle = nullptr;
+    TZov_Champ *FChCode = nullptr, *FChLibelle = nullptr, *FChCompte = nullptr;
     TZov_ListeDeroulante *FLsNorme = nullptr, *FLsBanque = nullptr;
     TZov_Nombre* FNbOrdre = nullptr;
     TZov_Case* FCbActif = nullptr;

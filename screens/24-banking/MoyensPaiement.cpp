@@ -2,6 +2,7 @@
 // the norm, with its place in the pick lists and the bank it proposes.
 #include "screens/24-banking/Banque.h"
 #include "screens/24-banking/PageBanque.h"
+#include "screens/24-banking/data/ComptesSaisie.h"
 
 #include "core/Connexion.h"
 #include "core/Format.h"
@@ -14,6 +15,7 @@
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
+#include "ui/forms/ChampsCompte.h"
 
 #include <cmath>
 
@@ -80,7 +82,7 @@ bool TxVueMoyensPaiement::SupprimerCle(const QString& cle)
 TxVueFicheMoyenPaiement::TxVueFicheMoyenPaiement(QWidget* parent) : TxVueFiche(parent)
 {
     SetTitre(Traduire("Fiche moyen de paiement"));
-    QWidget* p = AjouterPageBanque(this, 680, 270);
+    QWidget* p = AjouterPageBanque(this, 680, 320);
     FChCode = ChampPlace(p, "Code", Traduire("Code"), 20, 16, 160, 20, true);
     FChCode->SetObligatoire(true);
     FChLibelle = ChampPlace(p, "Libelle", Traduire("Libellé"), 200, 16, 460, 60, false);
@@ -103,11 +105,13 @@ TxVueFicheMoyenPaiement::TxVueFicheMoyenPaiement(QWidget* parent) : TxVueFiche(p
     FNbOrdre->SetDecimales(0);
     FNbOrdre->SetMinimum(0);
     FNbOrdre->SetMaximum(999);
-    FCbActif = CasePlacee(p, "Actif", Traduire("Actif"), 200, 222, 160);
-    FEtiReglements = xPlacer(new TZov_Etiquette, p, 360, 222, 300, 24);
+    FCbActif = CasePlacee(p, "Actif", Traduire("Actif"), 200, 222, 140);
+    FChCompte = ChampPlace(p, "Compte", Traduire("Compte comptable") + MentionLongueurCompte(), 360, 192, 300, 20, false);
+    FChCompte->SetMessage(Traduire("Vide : celui de la banque du règlement"));
+    FEtiReglements = xPlacer(new TZov_Etiquette, p, 20, 280, 640, 24);
     FEtiReglements->setObjectName(QStringLiteral("Reglements"));
     FEtiReglements->SetRole(TxRoleTexte::rtFaible);
-    DefinirTailleNaturelle(700, 388);
+    DefinirTailleNaturelle(700, 438);
     SurveillerControles(this);
 }
 
@@ -135,6 +139,9 @@ void TxVueFicheMoyenPaiement::Afficher()
     FLsBanque->Definir(TxBanques::Choix());
     FLsBanque->SetIndexElement(FMoyen.IdBanque > 0 ? FLsBanque->IndexDuCode(QString::number(FMoyen.IdBanque)) : -1);
     FNbOrdre->SetValeur(FMoyen.Ordre);
+    FChCompte->SetTitre(Traduire("Compte comptable") + MentionLongueurCompte());
+    FChCompte->SetTexte(FMoyen.Compte);
+    PreparerChampCompte(FChCompte);
     FCbActif->SetCoche(FMoyen.Actif);
     const int32_t n = FMoyen.Existant ? TxMoyensPaiement::NbUtilisations(FMoyen.Code) : 0;
     FEtiReglements->SetTexte(n > 0 ? Format(Traduire("%d règlement(s) le portent"), {n}) : QString());
@@ -161,6 +168,7 @@ QString TxVueFicheMoyenPaiement::Ecrire()
     m.Norme = FLsNorme->IndexElement() >= 0 ? FLsNorme->Valeur() : QString();
     m.IdBanque = FLsBanque->IndexElement() >= 0 ? FLsBanque->Valeur().toInt() : 0;
     m.Ordre = int32_t(std::lround(FNbOrdre->Valeur()));
+    m.Compte = Rogner(FChCompte->Texte());
     m.Actif = FCbActif->Coche();
     try {
         TxMoyensPaiement::Enregistrer(m);

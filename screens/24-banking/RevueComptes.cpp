@@ -81,10 +81,11 @@ void TxDialogueRevue::Filtrer()
     FVue.clear();
     for (int i = 0; i < FLignes.size(); ++i) {
         const TxRevueCompte& l = FLignes[i];
-        if (changesSeuls && !l.Change())
+        if (changesSeuls && !l.Change() && l.Remarque.isEmpty())
             continue;
         if (!texte.isEmpty()
-            && !ContientTexte(QStringList{l.Code, l.Nom, l.CompteActuel, l.ComptePropose, l.AcompteActuel, l.AcomptePropose}
+            && !ContientTexte(QStringList{l.Code, l.Nom, l.CompteActuel, l.ComptePropose, l.AcompteActuel, l.AcomptePropose,
+                                          l.Remarque}
                                   .join(u' '),
                               texte))
             continue;
@@ -122,6 +123,7 @@ QString TxDialogueRevue::LireCellule(int ligne, int colonne) const
     case 5: return l.ComptePropose;
     case 6: return l.AcompteActuel;
     case 7: return l.AcomptePropose;
+    case 8: return l.Remarque;
     default: return {};
     }
 }
@@ -177,13 +179,13 @@ TxFenetreDialogue* CreerDialogueRevue(const TxOptionsComptables& options, const 
     d->FRecherche = Recherche(c, Traduire("Code, nom, compte…"));
     d->FChangesSeuls = xPlacer(new TZov_Case, c, 400, 76, 360, 24);
     d->FChangesSeuls->setObjectName(QStringLiteral("ChangesSeuls"));
-    d->FChangesSeuls->SetLibelle(Traduire("Seulement les comptes qui changent"));
+    d->FChangesSeuls->SetLibelle(Traduire("Seulement les comptes qui changent ou sont à revoir"));
     d->FChangesSeuls->SetCoche(true);
     d->FTab = xPlacer(new TZov_Tableau, c, 20, 124, 1060, 460);
     d->FTab->setObjectName(QStringLiteral("Revue"));
     d->FTab->SetLignesLibres(false);
     d->FTab->SetMessageVide(Traduire("Aucun compte ne change."));
-    TxColonneTableau propose = Colonne("PROPOSE", "Compte proposé", 140, ceTexte);
+    TxColonneTableau propose = Colonne("PROPOSE", "Compte proposé", 136, ceTexte);
     TxColonneTableau acompte = Colonne("ACO_PROPOSE", "Acompte proposé", 130, ceTexte);
     // The proposal columns follow the length under review.
     for (TxColonneTableau* col : {&propose, &acompte}) {
@@ -195,10 +197,11 @@ TxFenetreDialogue* CreerDialogueRevue(const TxOptionsComptables& options, const 
             col->LongueurMax = TxComptabilite::LongueurCompteMax;
         }
     }
-    d->FTab->DefinirColonnes({Colonne("COCHE", nullptr, 36, ceCase), Colonne("GENRE", "Tiers", 100, ceFige),
-                              Colonne("CODE", "Code", 110, ceFige), Colonne("NOM", "Nom", 240, ceFige),
-                              Colonne("ACTUEL", "Compte actuel", 130, ceFige), propose,
-                              Colonne("ACO_ACTUEL", "Acompte actuel", 120, ceFige), acompte});
+    d->FTab->DefinirColonnes({Colonne("COCHE", nullptr, 36, ceCase), Colonne("GENRE", "Tiers", 84, ceFige),
+                              Colonne("CODE", "Code", 96, ceFige), Colonne("NOM", "Nom", 136, ceFige),
+                              Colonne("ACTUEL", "Compte actuel", 112, ceFige), propose,
+                              Colonne("ACO_ACTUEL", "Acompte actuel", 108, ceFige), acompte,
+                              Colonne("REMARQUE", "Remarque", 200, ceFige)});
     d->FTab->OnLireCellule = [d](QObject*, int r, int col) { return d->LireCellule(r, col); };
     d->FTab->OnEcrireCellule = [d](QObject*, int r, int col, const QString& v, QString& m) {
         return d->EcrireCellule(r, col, v, m);

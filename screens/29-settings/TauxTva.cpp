@@ -397,10 +397,23 @@ void TxVueFicheTva::Charger(const QString& cle)
     FCodePropose = FChCode->Texte().trimmed();
     QString collectee, deductible;
     TxTvas::ComptesTvaProposes(FCodePropose, collectee, deductible);
-    if (FChTvaCollectee->Texte().trimmed().isEmpty())
-        FChTvaCollectee->SetTexte(collectee);
-    if (FChTvaDeductible->Texte().trimmed().isEmpty())
-        FChTvaDeductible->SetTexte(deductible);
+    // What a stored code does not hold yet is shown as a proposal, to save.
+    const QString propose = FTva.Existant ? Traduire("Proposé : pas encore enregistré") : QString();
+    FPropositions = false;
+    for (auto [champ, valeur] : {std::pair{FChTvaCollectee, collectee}, std::pair{FChTvaDeductible, deductible}}) {
+        const bool vide = champ->Texte().trimmed().isEmpty() && !valeur.isEmpty();
+        if (vide)
+            champ->SetTexte(valeur);
+        champ->SetMessage(vide ? propose : QString());
+        FPropositions = FPropositions || (vide && FTva.Existant);
+    }
+    for (const TxLigneComptes& l : FLignes) {
+        const TxComptesTva stockes = FTva.ComptesDe(l.TypeArticle);
+        FPropositions = FPropositions
+            || (FTva.Existant
+                && (!Egaux(stockes.CompteVente.trimmed(), l.Vente.trimmed())
+                    || !Egaux(stockes.CompteAchat.trimmed(), l.Achat.trimmed())));
+    }
     FChargement = false;
     AfficherAide();
 }

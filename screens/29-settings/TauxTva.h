@@ -75,6 +75,8 @@ protected:
     QString SousTitreFiche() override;
     bool Valider() override;
     QString Designation() override;
+    // A stored code shown with proposed accounts is not saved yet.
+    bool EnregistrableSansModification() override { return FPropositions; }
 
 private:
     void CodeChange();
@@ -87,6 +89,7 @@ private:
     QVector<TxLigneComptes> FLignes;
     QString FCodePropose;
     bool FChargement = false;
+    bool FPropositions = false;
     TZov_Champ *FChCode = nullptr, *FChLibelle = nullptr, *FChTvaDeductible = nullptr, *FChTvaCollectee = nullptr;
     TZov_Nombre* FNbTaux = nullptr;
     TZov_Case *FCbActif = nullptr, *FCbDefaut = nullptr;

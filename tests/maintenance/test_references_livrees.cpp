@@ -89,6 +89,64 @@ TEST_F(ReferencesLivrees, UnDossierNeufALesLignesDuLogiciel)
     EXPECT_EQ(Compter("SELECT COUNT(*) FROM ETATS_SUIVI WHERE CODE = 'ANNULE' AND BLOQUE_TRANSFERT"), 1);
 }
 
+// The accounts of the French chart at the dossier's length: VAT collected
+// and deductible, the rate as suffix; cash on the cash account.
+TEST_F(ReferencesLivrees, LesComptesDuPlanComptableFrancais)
+{
+    EXPECT_EQ(Texte("SELECT LIST(CODE || ':' || COMPTE_TVA_COLLECTEE || ':' || COMPTE_TVA_DEDUCTIBLE, ' ') FROM "
+                    "(SELECT * FROM TVA WHERE SYSTEME ORDER BY CODE)"),
+              u"EXO:44571000000:44566000000 EXPORT:44571000000:44566000000 I10:44571000010:44566000010 "
+              u"LIC:44571000000:44566000000 N20:44571000020:44566000020 P21:44571000021:44566000021 "
+              u"R55:44571000055:44566000055");
+    EXPECT_EQ(Texte("SELECT LIST(CODE || ':' || COALESCE(COMPTE_COMPTABLE, '-'), ' ') FROM (SELECT * FROM MOYENS_PAIEMENT ORDER BY ORDRE)"),
+              u"ESP:53000000000 CB:- CHQ:- VIRSEPA:- VIR:- PRLSEPA:- LCR:-");
+}
+
+// A dossier made before them receives the accounts it lacks, at its own
+// lengths, and keeps those it has.
+TEST_F(ReferencesLivrees, UnDossierRecoitLesComptesQuiLuiManquent)
+{
+    struct Cas {
+        const char* Nom;
+        const char* Preferences;
+        const char* N20;
+        const char* P21;
+        const char* Especes;
+    };
+    const Cas cas[] = {
+        {"longueurs des classes", "('COMPTA.LONGUEUR_TVA', '8'), ('COMPTA.LONGUEUR_TRESO', '7')", "44571020:44566020",
+         "44571021:44566021", "5300000"},
+        {"longueur imposée", "('COMPTA.LONGUEUR_IMPOSEE', 'OUI'), ('COMPTA.LONGUEUR_TIERS', '9'), ('COMPTA.LONGUEUR_TVA', '8')",
+         "445710020:445660020", "445710021:445660021", "530000000"},
+        {"longueur illisible", "('COMPTA.LONGUEUR_TVA', 'douze'), ('COMPTA.LONGUEUR_TRESO', '4')", "44571000020:44566000020",
+         "44571000021:44566000021", "530000"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        Ecrire("DELETE FROM PARAMETRES WHERE CLE STARTING WITH 'COMPTA.'");
+        Ecrire("UPDATE TVA SET COMPTE_TVA_COLLECTEE = NULL, COMPTE_TVA_DEDUCTIBLE = '  ' WHERE CODE = 'N20'");
+        Ecrire("UPDATE TVA SET COMPTE_TVA_COLLECTEE = '4457199' WHERE CODE = 'I10'");
+        Ecrire("UPDATE MOYENS_PAIEMENT SET COMPTE_COMPTABLE = NULL WHERE CODE = 'ESP'");
+        Ecrire("UPDATE MOYENS_PAIEMENT SET COMPTE_COMPTABLE = '5115' WHERE CODE = 'CB'");
+        Ecrire("DELETE FROM TVA WHERE CODE = 'P21'");
+        const QString valeurs = QString::fromLatin1(c.Preferences);
+        for (const QString& v : valeurs.split(QStringLiteral("), ("))) {
+            const QStringList kv = QString(v).remove(u'(').remove(u')').remove(u'\'').split(QStringLiteral(", "));
+            Connexion().DansTransaction(
+                [&] { Connexion().Executer(QStringLiteral("INSERT INTO PARAMETRES (CLE, VALEUR) VALUES (?, ?)"), {kv[0], kv[1]}); });
+        }
+        EXPECT_EQ(TxMiseANiveau::MettreANiveau(false), 1);
+        EXPECT_EQ(Texte("SELECT COMPTE_TVA_COLLECTEE || ':' || COMPTE_TVA_DEDUCTIBLE FROM TVA WHERE CODE = 'N20'"),
+                  QString::fromLatin1(c.N20));
+        EXPECT_EQ(Texte("SELECT COMPTE_TVA_COLLECTEE || ':' || COMPTE_TVA_DEDUCTIBLE FROM TVA WHERE CODE = 'P21'"),
+                  QString::fromLatin1(c.P21));
+        EXPECT_EQ(Texte("SELECT COMPTE_TVA_COLLECTEE || ':' || COMPTE_TVA_DEDUCTIBLE FROM TVA WHERE CODE = 'I10'"),
+                  u"4457199:44566000010");
+        EXPECT_EQ(Texte("SELECT COMPTE_COMPTABLE FROM MOYENS_PAIEMENT WHERE CODE = 'ESP'"), QString::fromLatin1(c.Especes));
+        EXPECT_EQ(Texte("SELECT COMPTE_COMPTABLE FROM MOYENS_PAIEMENT WHERE CODE = 'CB'"), u"5115");
+    }
+}
+
 TEST_F(ReferencesLivrees, RejoueesEllesRendentLesLignesSansToucherAuxRetouches)
 {
     TxTva n20 = TxTvas::Lire(QStringLiteral("N20"));

@@ -86,6 +86,37 @@ QString CodeMoyen(const QString& moyen, const QString& mode)
     return mode;
 }
 
+TxMoyenCompta TxPreparateur::MoyenCompta(const QString& code)
+{
+    const QString c = Rogner(code);
+    const auto it = FMoyens.constFind(c);
+    if (it != FMoyens.constEnd())
+        return *it;
+    TxMoyenCompta m;
+    if (!c.isEmpty()) {
+        auto q = Connexion().Requete(
+            QStringLiteral("SELECT COALESCE(COMPTE_COMPTABLE, ''), COALESCE(LIBELLE, '') FROM MOYENS_PAIEMENT WHERE CODE = :C"));
+        q->Lier(QStringLiteral("C"), c);
+        if (q->Ouvrir()) {
+            m.Compte = Rogner(q->Champ(0).Texte());
+            m.Libelle = Rogner(q->Champ(1).Texte());
+        }
+    }
+    FMoyens.insert(c, m);
+    return m;
+}
+
+TxLigneEcriture TxPreparateur::LigneDuMoyen(const TxRegLu& source, const TxBanqueCompta& banque, Monnaie montant)
+{
+    // A cheque paid in goes through its deposit's bank, whatever its means.
+    if (source.IdRemise <= 0) {
+        const TxMoyenCompta m = MoyenCompta(source.Mode);
+        if (!m.Compte.isEmpty())
+            return NouvelleLigne(m.Compte, m.Libelle, montant, llBanque, QString());
+    }
+    return NouvelleLigne(banque.Compte, banque.Libelle, montant, llBanque, QString());
+}
+
 QString TxPreparateur::FactureUnique(qint64 idReglement, bool fournisseur) const
 {
     if (idReglement <= 0)
@@ -140,7 +171,7 @@ void TxPreparateur::PreparerReglementsClients()
                                    r.Montant, llEcart, QString());
         } else if (o.Moyen != u"20" || o.Nature != u"ENCAISSEMENT") {
             b = BanqueCompta(o.IdRemise > 0 ? banqueRemise : o.IdBanque);
-            banque = NouvelleLigne(b.Compte, b.Libelle, r.Montant, llBanque, QString());
+            banque = LigneDuMoyen(o, b, r.Montant);
         } else if (!annulation) {
             // A cheque received travels with its deposit unless it goes in two steps.
             if (!deuxTemps)
@@ -309,7 +340,7 @@ void TxPreparateur::PreparerReglementsFournisseurs()
         TxLigneEcriture banque =
             ecart ? NouvelleLigne(o.Montant > Monnaie() ? FO.EcartCredit : FO.EcartDebit, Traduire(QStringLiteral("Écarts de règlement")),
                                   -r.Montant, llEcart, QString())
-                  : NouvelleLigne(b.Compte, b.Libelle, -r.Montant, llBanque, QString());
+                  : LigneDuMoyen(o, b, -r.Montant);
 
         TxEcriture e;
         e.Journal = b.Journal;
@@ -341,7 +372,7 @@ void TxPreparateur::PreparerReglementsFournisseurs()
         AjouterLigne(e, banque);
         if (b.Journal.isEmpty())
             Signaler(Message("%s : aucune banque pour ce règlement (Administration ▸ Banques).", {r.Numero}));
-        else if (!ecart && b.Compte.isEmpty())
+        else if (!ecart && banque.Compte.isEmpty())
             Signaler(Message("La banque %s n'a pas de compte comptable (Administration ▸ Banques).", {b.Libelle}));
         e.Elements << TxElementTransfert{QStringLiteral("REG_FOU"), r.Id, r.AValider};
         FP.Ecritures << e;

@@ -234,6 +234,11 @@ TxLigneEcriture TxPreparateur::LigneTiers(int32_t id, bool fournisseur, bool aco
         }
     }
     l.Compte = Rogner(l.Compte);
+    if (l.Tiers) {
+        const QString compte = TxComptabilite::CleCompte(l.CompteAux.isEmpty() ? l.Compte : l.CompteAux);
+        if (!compte.isEmpty())
+            FComptesTiers[QString(fournisseur ? u'F' : u'C') + (acompte ? u'A' : u'G') + compte].insert(t.Code, id);
+    }
     return l;
 }
 
@@ -306,9 +311,32 @@ TxPreparationTransfert TxPreparateur::Executer()
     PreparerRemises();
     PreparerPieces(true);
     PreparerReglementsFournisseurs();
+    SignalerComptesPartages();
     ImposerLongueur();
     Controler();
     return FP;
+}
+
+void TxPreparateur::SignalerComptesPartages()
+{
+    QStringList cles = FComptesTiers.keys();
+    cles.sort();
+    for (const QString& cle : cles) {
+        const QMap<QString, int32_t>& tiers = FComptesTiers[cle];
+        if (tiers.size() < 2)
+            continue;
+        QStringList codes = tiers.keys();
+        if (codes.size() > 5) {
+            codes = codes.mid(0, 5);
+            codes << QStringLiteral("…");
+        }
+        const bool fournisseur = cle[0] == u'F';
+        Signaler(Message(fournisseur ? "Le compte %s est celui de %d fournisseurs (%s) : donnez à chacun le sien (sa fiche, "
+                                       "onglet Comptabilité)."
+                                     : "Le compte %s est celui de %d clients (%s) : donnez à chacun le sien (sa fiche, "
+                                       "onglet Comptabilité).",
+                         {cle.mid(2), int(tiers.size()), codes.join(QStringLiteral(", "))}));
+    }
 }
 
 void TxPreparateur::ImposerLongueur()

@@ -17,6 +17,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QMap>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -127,6 +128,14 @@ struct TxBanqueCompta {
     QString Journal;
 };
 
+// The account a payment means names, with its label; empty when none.
+struct TxMoyenCompta {
+    QString Compte;
+    QString Libelle;
+};
+
+struct TxRegLu;
+
 struct TxTiersCompta {
     QString Code;
     QString Nom;
@@ -194,8 +203,15 @@ public:
     void PreparerRemises();
     void PreparerReglementsFournisseurs();
     QString FacturesDuReglement(qint64 idReglement, bool fournisseur) const;
+    TxMoyenCompta MoyenCompta(const QString& code);
+    // The treasury line of a payment: on the account its means names (cash
+    // on the cash account), else on its bank's.
+    TxLigneEcriture LigneDuMoyen(const TxRegLu& source, const TxBanqueCompta& banque, Monnaie montant);
     QString FactureUnique(qint64 idReglement, bool fournisseur) const;
 
+    // Third parties whose lines name one same account of theirs: each
+    // shared account is a point to correct.
+    void SignalerComptesPartages();
     // The last checks, the unique messages and the journals.
     void Controler();
 
@@ -212,6 +228,9 @@ private:
     int32_t FBanqueDefaut = 0;
     QHash<int32_t, TxTiersCompta> FClients;
     QHash<int32_t, TxTiersCompta> FFournisseurs;
+    // Side, kind and account of a third-party line -> code -> id.
+    QHash<QString, QMap<QString, int32_t>> FComptesTiers;
+    QHash<QString, TxMoyenCompta> FMoyens;
     QHash<QString, QString> FTvaCollectee;
     QHash<QString, QString> FTvaDeductible;
     TxLibellesEcritures FL;

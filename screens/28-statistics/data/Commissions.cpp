@@ -242,6 +242,63 @@ QStringList TxCommissions::FamillesDe(const TxParentsFamilles& parents, const QS
     return r;
 }
 
+namespace {
+
+// The sales lines of the period, grouped by representative, day and article;
+// one representative when the parameter R is bound.
+QString SqlVentes(TxCalculeSur calculeSur, bool unSeul)
+{
+    const QString signe = QStringLiteral("(CASE WHEN P.TYPE_PIECE = 'AVOCLI' THEN -1 ELSE 1 END)");
+    return QStringLiteral("SELECT COALESCE(L.ID_REPRESENTANT, P.ID_REPRESENTANT) AS REP, P.DATE_PIECE + 0 AS JOUR, "
+                          "      COALESCE(L.ID_ARTICLE, 0) AS ID_ARTICLE, MAX(A.FAMILLE) AS FAMILLE, "
+                          "      SUM(") +
+        signe + QStringLiteral(" * L.MONTANT_HT * ") + KRatioPied + QStringLiteral(") AS CA,       SUM(") + signe + QStringLiteral(" * (L.MONTANT_HT * ") +
+        KRatioPied +
+        QStringLiteral(" -         CASE WHEN L.TYPE_LIGNE = 'ARTICLE' THEN"
+                       "           CAST(COALESCE(L.QUANTITE, 0) AS DOUBLE PRECISION) * COALESCE(L.PRIX_REVIENT, 0)"
+                       "         ELSE 0 END)) AS MARGE,") +
+        QStringLiteral("       SUM(") + signe +
+        QStringLiteral(" *         CASE WHEN L.TYPE_LIGNE = 'ARTICLE' THEN"
+                       "           CAST(COALESCE(L.QUANTITE, 0) AS DOUBLE PRECISION) * COALESCE(L.PRIX_UNITAIRE_HT, 0)"
+                       "         ELSE 0 END) AS BRUT"
+                       "  FROM PIECES_VENTE P  JOIN PIECES_VENTE_LIGNES L ON L.ID_PIECE = P.ID_PIECE"
+                       "  LEFT JOIN ARTICLES A ON A.ID_ARTICLE = L.ID_ARTICLE"
+                       " WHERE ") +
+        (unSeul ? QStringLiteral("COALESCE(L.ID_REPRESENTANT, P.ID_REPRESENTANT) = :R")
+                : QStringLiteral("COALESCE(L.ID_REPRESENTANT, P.ID_REPRESENTANT) IS NOT NULL")) +
+        QStringLiteral("   AND P.TYPE_PIECE IN ") +
+        (calculeSur == csuCommandes ? QStringLiteral("('CDECLI', 'ORCLI')") : QStringLiteral("('FACCLI', 'AVOCLI')")) +
+        QStringLiteral("   AND P.ETAT IN ('VALIDE', 'TRANSFORME')   AND P.DATE_PIECE BETWEEN :DU AND :AU"
+                       "   AND L.TYPE_LIGNE IN ('ARTICLE', 'REMISE')   AND NOT COALESCE(L.NON_COMPRIS, FALSE)"
+                       "   AND COALESCE(L.REFERENCE, '') <> 'INDEMNITE-RECOUVREMENT' GROUP BY 1, 2, 3 ORDER BY 1, 2, 3");
+}
+
+} // namespace
+
+QHash<int32_t, QVector<TxVenteCommission>> TxCommissions::VentesParRepresentant(TxCalculeSur calculeSur, DateHeure du,
+                                                                               DateHeure au, const TxParentsFamilles& parents,
+                                                                               int32_t idRepresentant)
+{
+    QHash<int32_t, QVector<TxVenteCommission>> r;
+    auto q = C().Requete(SqlVentes(calculeSur, idRepresentant > 0));
+    if (idRepresentant > 0)
+        q->Lier(QStringLiteral("R"), idRepresentant);
+    q->Lier(QStringLiteral("DU"), du.SansHeure().VersDate());
+    q->Lier(QStringLiteral("AU"), au.SansHeure().VersDate());
+    for (bool ok = q->Ouvrir(); ok && !q->Eof(); ok = q->Suivant()) {
+        TxVenteCommission v;
+        v.Jour = q->Champ(QStringLiteral("JOUR")).Date().SansHeure();
+        v.IdArticle = q->Champ(QStringLiteral("ID_ARTICLE")).Entier();
+        if (v.IdArticle > 0)
+            v.Familles = FamillesDe(parents, q->Champ(QStringLiteral("FAMILLE")).Texte());
+        v.Ca = q->Champ(QStringLiteral("CA")).Double();
+        v.Marge = q->Champ(QStringLiteral("MARGE")).Double();
+        v.Brut = q->Champ(QStringLiteral("BRUT")).Double();
+        r[q->Champ(QStringLiteral("REP")).Entier()] << v;
+    }
+    return r;
+}
+
 QVector<TxVenteCommission> TxCommissions::Ventes(int32_t idRepresentant, TxCalculeSur calculeSur, DateHeure du, DateHeure au,
                                                  const TxParentsFamilles& parents)
 {
@@ -301,6 +358,15 @@ int TxCommissions::Calculer(int32_t idUtilisateur, DateHeure du, DateHeure au, i
             reps << TRep{q->Champ(0).Entier(), q->Champ(1).Booleen(), Rogner(q->Champ(2).Texte())};
     }
     const TxParentsFamilles parents = ParentsFamilles();
+    // One read of the period per basis (invoices, orders), shared by every
+    // representative: one read each would grow with their number.
+    QHash<int, QHash<int32_t, QVector<TxVenteCommission>>> lues;
+    const auto ventesDe = [&](int32_t id, TxCalculeSur sur) {
+        auto it = lues.find(int(sur));
+        if (it == lues.end())
+            it = lues.insert(int(sur), VentesParRepresentant(sur, du, au, parents, idRepresentant));
+        return it->value(id);
+    };
     QHash<QString, TxBareme> baremes;
     QVector<TxLigneCalcul> lignes;
     int nb = 0;
@@ -310,7 +376,7 @@ int TxCommissions::Calculer(int32_t idUtilisateur, DateHeure du, DateHeure au, i
             if (!baremes.contains(cle))
                 baremes.insert(cle, Lire(rep.CodeBareme));
             const TxBareme& b = baremes[cle];
-            const QVector<TxVenteCommission> ventes = Ventes(rep.Id, b.CalculeSur, du, au, parents);
+            const QVector<TxVenteCommission> ventes = ventesDe(rep.Id, b.CalculeSur);
             if (ventes.isEmpty() && !rep.Actif)
                 continue;
             const TxResultatCommission r = CalculerCommission(b, ventes);
@@ -340,7 +406,7 @@ int TxCommissions::Calculer(int32_t idUtilisateur, DateHeure du, DateHeure au, i
             }
             ++nb;
         } else {
-            const QVector<TxVenteCommission> ventes = Ventes(rep.Id, csuFactures, du, au, parents);
+            const QVector<TxVenteCommission> ventes = ventesDe(rep.Id, csuFactures);
             if (ventes.isEmpty())
                 continue;
             double ca = 0, marge = 0;

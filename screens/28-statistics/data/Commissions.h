@@ -67,6 +67,11 @@ public:
     // The representative's sales grouped by day and article.
     static QVector<TxVenteCommission> Ventes(int32_t idRepresentant, TxCalculeSur calculeSur, DateHeure du, DateHeure au,
                                              const TxParentsFamilles& parents);
+    // The same for every representative (or the one given) in one read of
+    // the period: representative id -> its sales by day and article.
+    static QHash<int32_t, QVector<TxVenteCommission>> VentesParRepresentant(TxCalculeSur calculeSur, DateHeure du, DateHeure au,
+                                                                           const TxParentsFamilles& parents,
+                                                                           int32_t idRepresentant = 0);
     // Replaces the user's result by the run over the period for one
     // representative (0: all); the number of representatives in it.
     static int Calculer(int32_t idUtilisateur, DateHeure du, DateHeure au, int32_t idRepresentant = 0);

@@ -266,6 +266,24 @@ TEST_F(EcranBanque, MoyensDePaiement)
     }
 }
 
+// The account of a payment means: shown, typed, stored upper-cased; the
+// factory cash carries the cash account.
+TEST_F(EcranBanque, CompteDuMoyenDePaiement)
+{
+    auto* f = Fiche<TxVueFicheMoyenPaiement>(QStringLiteral("PARAM.MOYENS_PAIEMENT.FICHE"), QStringLiteral("ESP"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->ChCompte()->Texte(), QStringLiteral("53000000000"));
+    f = Fiche<TxVueFicheMoyenPaiement>(QStringLiteral("PARAM.MOYENS_PAIEMENT.FICHE"), QStringLiteral("CB"));
+    EXPECT_EQ(f->ChCompte()->Texte(), QString());
+    EXPECT_EQ(f->ChCompte()->Message(), QStringLiteral("Vide : celui de la banque du règlement"));
+    f->ChCompte()->SetTexte(QStringLiteral("5115 "));
+    ASSERT_TRUE(f->Enregistrer());
+    EXPECT_EQ(Texte(QStringLiteral("SELECT COMPTE_COMPTABLE FROM MOYENS_PAIEMENT WHERE CODE = 'CB'")), QStringLiteral("5115"));
+    f->ChCompte()->SetTexte(QString());
+    ASSERT_TRUE(f->Enregistrer());
+    EXPECT_EQ(Entier(QStringLiteral("SELECT COUNT(*) FROM MOYENS_PAIEMENT WHERE CODE = 'CB' AND COMPTE_COMPTABLE IS NULL")), 1);
+}
+
 // ----- Payment terms -------------------------------------------------------------------------
 
 class EcranModes : public EcranBanque {

@@ -160,6 +160,33 @@ TEST_F(TvaEcran, ComptesProposesSuiventLeCode)
     EXPECT_TRUE(f->Lignes()[unite].Achat.endsWith(QStringLiteral("7"))) << f->Lignes()[unite].Achat.toStdString();
 }
 
+// A stored code never shows an account as saved that is not: what it lacks
+// comes up as a proposal, marked, with « Enregistrer » to keep it.
+TEST_F(TvaEcran, ComptesProposesAEnregistrer)
+{
+    auto* f = Fiche(QStringLiteral("N20"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->ChTvaCollectee()->Texte(), QStringLiteral("44571000020"));
+    EXPECT_EQ(f->ChTvaCollectee()->Message(), QString());
+
+    Ecrire(QStringLiteral("UPDATE TVA SET COMPTE_TVA_COLLECTEE = NULL, COMPTE_TVA_DEDUCTIBLE = NULL WHERE CODE = 'N20'"));
+    f = Fiche(QStringLiteral("N20"));
+    EXPECT_EQ(f->ChTvaCollectee()->Texte(), QStringLiteral("44571000N20"));
+    EXPECT_EQ(f->ChTvaDeductible()->Texte(), QStringLiteral("44566000N20"));
+    EXPECT_EQ(f->ChTvaCollectee()->Message(), QStringLiteral("Proposé : pas encore enregistré"));
+    EXPECT_FALSE(f->Modifiee());
+    EXPECT_TRUE(f->BtnEnregistrer()->isEnabled());
+    ASSERT_TRUE(f->Enregistrer());
+    EXPECT_EQ(Connexion().ScalaireChaine(
+                  QStringLiteral("SELECT COMPTE_TVA_COLLECTEE || ':' || COMPTE_TVA_DEDUCTIBLE FROM TVA WHERE CODE = 'N20'"), {}, {}),
+              QStringLiteral("44571000N20:44566000N20"));
+
+    // Everything stored: nothing to save until something changes.
+    f = Fiche(QStringLiteral("N20"));
+    EXPECT_EQ(f->ChTvaCollectee()->Message(), QString());
+    EXPECT_FALSE(f->BtnEnregistrer()->isEnabled());
+}
+
 TEST_F(TvaEcran, GrilleDesComptes)
 {
     Ecrire(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF, COMPTE_TVA_COLLECTEE) VALUES ('ZC', 'Cinq', 5.5, FALSE, "

@@ -56,6 +56,44 @@ TEST_F(EcrituresTresorerie, ChequesALaRemise)
     EXPECT_EQ(Preparer(J(2025, 1, 1), J(2025, 1, 31), true).Erreurs, QStringList());
 }
 
+// A payment goes to the account its means names (the factory cash: the
+// cash account), else to its bank's; customers and suppliers alike.
+TEST_F(EcrituresTresorerie, CompteDuMoyenDePaiement)
+{
+    struct Cas {
+        const char* Moyen;
+        const char* Norme;
+        const char* Montant;
+        const char* Nature;
+        QStringList Sens;
+    };
+    const Cas cas[] = {
+        {"ESP", "10", "50", "ENCAISSEMENT", {"D 50.00 53000000000", "C 50.00 411DUPONT"}},
+        {"ESP", "10", "-20", "REMBOURSEMENT", {"C 20.00 53000000000", "D 20.00 411DUPONT"}},
+        {"CB", "48", "30", "ENCAISSEMENT", {"D 30.00 512000", "C 30.00 411DUPONT"}},
+        {"VIR", "30", "40", "ENCAISSEMENT", {"D 40.00 512000", "C 40.00 411DUPONT"}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::string(c.Moyen) + " " + c.Nature);
+        const qint64 id = Reglement(c.Montant, QString::fromLatin1(c.Norme), 0, J(2025, 1, 20), QString::fromLatin1(c.Nature));
+        Ecrire(QStringLiteral("UPDATE REGLEMENTS_CLIENTS SET MOYEN = ? WHERE ID_REGLEMENT = ?"), {QString::fromLatin1(c.Moyen), Id64(id)});
+        const TxPreparationTransfert p = Preparer();
+        EXPECT_EQ(p.Erreurs, QStringList());
+        const TxEcriture& e = Ecriture(p, NumeroReglement(id));
+        EXPECT_EQ(Sens(e), c.Sens);
+        EXPECT_EQ(e.Journal, u"BQ");
+        Ecrire(QStringLiteral("DELETE FROM REGLEMENTS_CLIENTS"));
+    }
+
+    const qint64 f = ReglementFournisseur("40");
+    Ecrire(QStringLiteral("UPDATE REGLEMENTS_FOURNISSEURS SET MOYEN = 'ESP' WHERE ID_REGLEMENT = ?"), {Id64(f)});
+    const TxPreparationTransfert p = Preparer();
+    EXPECT_EQ(p.Erreurs, QStringList());
+    ASSERT_EQ(p.Ecritures.size(), 1);
+    EXPECT_EQ(Sens(p.Ecritures[0]), (QStringList{"D 40.00 401PNEUS", "C 40.00 53000000000"}));
+    EXPECT_EQ(p.Ecritures[0].Lignes[1].CompteLib, u"Espèces");
+}
+
 TEST_F(EcrituresTresorerie, ChequesEnDeuxTemps)
 {
     DeuxChequesRemis();

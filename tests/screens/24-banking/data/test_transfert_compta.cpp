@@ -115,6 +115,42 @@ TEST_F(TransfertCompta, LigneDeTiersSelonLeMode)
     EXPECT_EQ(p.TiersCompta(987654, false).Code, QString());
 }
 
+// Third parties whose entries name one same account of theirs are points to
+// correct, in both modes; the collective accounts are no such account.
+TEST_F(TransfertCompta, ComptesDeTiersPartages)
+{
+    for (const char* mode : {"FICHE", "AUXILIAIRE"}) {
+        SCOPED_TRACE(mode);
+        Options([&](TxOptionsComptables& o) { o.ModeTiers = QString::fromLatin1(mode); });
+        TxPreparateur p(J(2025, 1, 1), J(2025, 1, 31), false);
+        const int32_t martin = Client(QStringLiteral("MARTIN%1").arg(QLatin1String(mode)), QStringLiteral("Martin"),
+                                      QStringLiteral("411dupont"));
+        const int32_t seul = Client(QStringLiteral("SEUL%1").arg(QLatin1String(mode)), QStringLiteral("Seul"), QStringLiteral("411SEUL"));
+        TxEcriture e;
+        p.AjouterLigne(e, p.LigneTiers(FClient, false, false, M("10"), QString()));
+        p.AjouterLigne(e, p.LigneTiers(martin, false, false, M("10"), QString()));
+        p.AjouterLigne(e, p.LigneTiers(seul, false, false, M("10"), QString()));
+        p.AjouterLigne(e, p.LigneTiers(FFournisseur, true, false, M("-10"), QString()));
+        p.SignalerComptesPartages();
+        EXPECT_EQ(p.Resultat().Erreurs,
+                  QStringList{QStringLiteral("Le compte 411DUPONT est celui de 2 clients (DUPONT, MARTIN%1) : donnez à chacun le "
+                                             "sien (sa fiche, onglet Comptabilité).")
+                                  .arg(QLatin1String(mode))});
+    }
+    // Through a whole preparation: two invoices of two customers on one account.
+    const int32_t martin = Client(QStringLiteral("MARTIN"), QStringLiteral("Martin"), QStringLiteral("411DUPONT"));
+    Options([](TxOptionsComptables& o) { o.ModeTiers = QStringLiteral("FICHE"); });
+    Document(TxPieceTest());
+    TxPieceTest autre;
+    autre.IdTiers = martin;
+    Document(autre);
+    const TxPreparationTransfert p = Preparer();
+    EXPECT_TRUE(p.Erreurs.contains(QStringLiteral("Le compte 411DUPONT est celui de 2 clients (DUPONT, MARTIN) : donnez à "
+                                                  "chacun le sien (sa fiche, onglet Comptabilité).")))
+        << p.Erreurs.join(u'\n').toStdString();
+    EXPECT_FALSE(p.PeutPartir());
+}
+
 TEST_F(TransfertCompta, EcritureDesequilibreeEtTiersSansCompte)
 {
     Options([](TxOptionsComptables& o) {

@@ -356,6 +356,16 @@ std::function<void()> DialogueComptes(TxVue* vue, bool revue)
         return {};
     PoserTiersComptes();
     if (revue) {
+        // Two program-numbered customers on one account: the review's remark.
+        Connexion().DansTransaction([] {
+            for (const char* code : {"CLI0000001", "CLI0000002"}) {
+                const int32_t id = Connexion().ScalaireEntier(
+                    QStringLiteral("INSERT INTO TIERS (TYPE_TIERS, CODE) VALUES ('CLIENT', ?) RETURNING ID_TIERS"),
+                    {QString::fromLatin1(code)}, 0);
+                Connexion().Executer(QStringLiteral("INSERT INTO TIERS_CLIENT (ID_TIERS, COMPTE_COMPTABLE) VALUES (?, '411CLI00000')"),
+                                     {id});
+            }
+        });
         TxOptionsComptables o = TxComptabilite::Lire();
         o.RacineClients = QStringLiteral("410");
         TxDialogueRevue* etat = nullptr;

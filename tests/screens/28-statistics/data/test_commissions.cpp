@@ -3,6 +3,8 @@
 #include "screens/28-statistics/data/Commissions.h"
 #include "tests/screens/28-statistics/data/DossierStats.h"
 
+#include <algorithm>
+
 using namespace zov;
 using namespace zov::test;
 
@@ -182,4 +184,122 @@ TEST_F(CommissionsDossier, CalculDUnePeriode)
     EXPECT_EQ(TxCommissions::Calculer(7, DateHeure::Depuis(2025, 3, 1), DateHeure::Depuis(2025, 3, 31)), 1);
     EXPECT_EQ(Connexion().ScalaireChaine(QStringLiteral("SELECT LIGNE FROM COMMISSIONS_CALCUL WHERE ID_UTILISATEUR = 7"), {}, {}),
               u"Pas de barème");
+}
+
+// The run reads the period once for all representatives: on a generated
+// dossier, that one read gives each representative exactly what its own
+// read gives, and the run's commissions are those of its own sales.
+TEST_F(CommissionsDossier, UneLectureDeLaPeriodePourTousLesRepresentants)
+{
+    uint32_t graine = 12345;
+    const auto tirage = [&](uint32_t n) {
+        graine = graine * 1103515245u + 12345u;
+        return (graine >> 16) % n;
+    };
+    QVector<int32_t> reps;
+    for (int i = 0; i < 6; ++i)
+        reps << Tiers(QStringLiteral("R%1").arg(i), QStringLiteral("Représentant %1").arg(i), QStringLiteral("REPRESENTANT"));
+    QVector<int32_t> clients;
+    for (int i = 0; i < 3; ++i)
+        clients << Tiers(QStringLiteral("C%1").arg(i), QStringLiteral("Client %1").arg(i));
+    QVector<int32_t> articles;
+    for (int i = 0; i < 5; ++i)
+        articles << Article(QStringLiteral("A%1").arg(i), i % 2 ? QStringLiteral("FREINS") : QString());
+    const char* const types[] = {"FACCLI", "AVOCLI", "CDECLI", "ORCLI"};
+    const char* const etats[] = {"VALIDE", "VALIDE", "TRANSFORME", "BROUILLON"};
+    const char* const lignes[] = {"ARTICLE", "ARTICLE", "REMISE", "TEXTE"};
+    for (int d = 0; d < 80; ++d) {
+        const int32_t repPiece = tirage(4) == 0 ? 0 : reps[tirage(6)];
+        const qint64 p = Piece({.Type = QString::fromLatin1(types[tirage(4)]), .Etat = QString::fromLatin1(etats[tirage(4)]),
+                                .Date = QDate(2025, 3, 1).addDays(int(tirage(61))), .Tiers = clients[tirage(3)],
+                                .Net = 100, .Lignes = double(90 + tirage(20)), .RemisePied = double(tirage(3)),
+                                .Representant = repPiece});
+        for (uint32_t n = 1 + tirage(4); n > 0; --n) {
+            const QString type = QString::fromLatin1(lignes[tirage(4)]);
+            Ligne(p, {.Article = type == u"ARTICLE" && tirage(5) ? articles[tirage(5)] : 0, .Quantite = double(1 + tirage(3)),
+                      .Montant = type == u"REMISE" ? -double(tirage(10)) : double(10 + tirage(90)), .Cout = double(tirage(20)),
+                      .Representant = tirage(3) == 0 ? reps[tirage(6)] : 0, .Type = type});
+        }
+    }
+
+    struct Cas {
+        const char* Nom;
+        TxCalculeSur Sur;
+        DateHeure Du;
+        DateHeure Au;
+    };
+    const Cas cas[] = {
+        {"factures de mars", csuFactures, DateHeure::Depuis(2025, 3, 1), DateHeure::Depuis(2025, 3, 31)},
+        {"factures de deux mois", csuFactures, DateHeure::Depuis(2025, 3, 1), DateHeure::Depuis(2025, 4, 30)},
+        {"commandes de deux mois", csuCommandes, DateHeure::Depuis(2025, 3, 1), DateHeure::Depuis(2025, 4, 30)},
+        {"un seul jour", csuFactures, DateHeure::Depuis(2025, 3, 10), DateHeure::Depuis(2025, 3, 10)},
+    };
+    const TxParentsFamilles parents = TxCommissions::ParentsFamilles();
+    int ventesVues = 0;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        const QHash<int32_t, QVector<TxVenteCommission>> toutes = TxCommissions::VentesParRepresentant(c.Sur, c.Du, c.Au, parents);
+        int total = 0;
+        for (int32_t rep : reps) {
+            QVector<TxVenteCommission> a = TxCommissions::Ventes(rep, c.Sur, c.Du, c.Au, parents);
+            QVector<TxVenteCommission> b = toutes.value(rep);
+            const auto ordre = [](const TxVenteCommission& x, const TxVenteCommission& y) {
+                return x.Jour != y.Jour ? x.Jour < y.Jour : x.IdArticle < y.IdArticle;
+            };
+            std::sort(a.begin(), a.end(), ordre);
+            std::sort(b.begin(), b.end(), ordre);
+            ASSERT_EQ(a.size(), b.size()) << rep;
+            for (int i = 0; i < a.size(); ++i) {
+                EXPECT_EQ(a[i].Jour, b[i].Jour);
+                EXPECT_EQ(a[i].IdArticle, b[i].IdArticle);
+                EXPECT_EQ(a[i].Familles, b[i].Familles);
+                EXPECT_NEAR(a[i].Ca, b[i].Ca, 1e-6);
+                EXPECT_NEAR(a[i].Marge, b[i].Marge, 1e-6);
+                EXPECT_NEAR(a[i].Brut, b[i].Brut, 1e-6);
+            }
+            total += int(a.size());
+            // The read of one representative alone gives the same.
+            EXPECT_EQ(TxCommissions::VentesParRepresentant(c.Sur, c.Du, c.Au, parents, rep).value(rep).size(), a.size());
+        }
+        int lues = 0;
+        for (const auto& v : toutes)
+            lues += int(v.size());
+        EXPECT_EQ(lues, total);
+        ventesVues += total;
+    }
+    EXPECT_GT(ventesVues, 60);
+
+    // The run's commissions are those of each representative's own sales.
+    TxBareme bareme = Std();
+    TxCommissions::Enregistrer(bareme);
+    for (int i = 0; i < 4; ++i)
+        TxCommissions::DefinirBareme(reps[i], QStringLiteral("STD"));
+    const DateHeure du = DateHeure::Depuis(2025, 3, 1), au = DateHeure::Depuis(2025, 4, 30);
+    const int nb = TxCommissions::Calculer(7, du, au);
+    const TxBareme lu = TxCommissions::Lire(QStringLiteral("STD"));
+    const auto total = [](const char* colonne, int32_t rep) {
+        auto q = Connexion().Requete(QStringLiteral("SELECT %1 FROM COMMISSIONS_CALCUL WHERE ID_UTILISATEUR = 7 AND "
+                                                    "NIVEAU = 'TOTAL' AND ID_REPRESENTANT = ?")
+                                         .arg(QLatin1String(colonne)));
+        q->Lier(0, rep);
+        return q->Ouvrir() ? q->Champ(0).Devise() : Monnaie(-1);
+    };
+    int attendus = 0;
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const QVector<TxVenteCommission> v = TxCommissions::Ventes(reps[i], csuFactures, du, au, parents);
+        if (i < 4) {
+            const TxResultatCommission r = CalculerCommission(lu, v);
+            EXPECT_EQ(total("COMMISSION", reps[i]), r.Total);
+            EXPECT_EQ(total("CA", reps[i]), ArrondiCommission(r.Ca));
+            ++attendus;
+        } else if (!v.isEmpty()) {
+            double ca = 0;
+            for (const TxVenteCommission& x : v)
+                ca += x.Ca;
+            EXPECT_EQ(total("CA", reps[i]), ArrondiCommission(ca));
+            ++attendus;
+        }
+    }
+    EXPECT_EQ(nb, attendus);
 }

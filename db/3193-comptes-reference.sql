@@ -1,0 +1,62 @@
+-- Comptes des lignes de référence du logiciel, au plan comptable français et
+-- à la longueur du dossier : TVA collectée (44571…) et déductible (44566…)
+-- de ses codes de TVA, caisse (53…) des espèces. Rejouable : un compte ne
+-- s'écrit que là où il est vide, jamais par-dessus celui de l'utilisateur ;
+-- un dossier déjà là reçoit ainsi ceux qui lui manquent.
+SET TERM ^ ;
+
+EXECUTE BLOCK
+AS
+  DECLARE IMPOSE VARCHAR(40);
+  DECLARE LTVA INTEGER;
+  DECLARE LTRESO INTEGER;
+  DECLARE PROCEDURE LONGUEUR (CLE VARCHAR(60)) RETURNS (L INTEGER)
+  AS
+    DECLARE V VARCHAR(40);
+  BEGIN
+    L = 11;
+    V = TRIM((SELECT LEFT(VALEUR, 40) FROM PARAMETRES WHERE CLE = :CLE));
+    IF (V IS NOT NULL AND V <> '') THEN
+    BEGIN
+      L = CAST(V AS INTEGER);
+      WHEN ANY DO L = 11;
+    END
+    IF (L < 6) THEN L = 6;
+    IF (L > 20) THEN L = 20;
+  END
+  DECLARE PROCEDURE TVA (C VARCHAR(10), SUFFIXE VARCHAR(10), N INTEGER)
+  AS
+  BEGIN
+    UPDATE TVA SET COMPTE_TVA_COLLECTEE = '44571' || RIGHT(LPAD(:SUFFIXE, 20, '0'), :N - 5)
+      WHERE CODE = :C AND COALESCE(TRIM(COMPTE_TVA_COLLECTEE), '') = '';
+    UPDATE TVA SET COMPTE_TVA_DEDUCTIBLE = '44566' || RIGHT(LPAD(:SUFFIXE, 20, '0'), :N - 5)
+      WHERE CODE = :C AND COALESCE(TRIM(COMPTE_TVA_DEDUCTIBLE), '') = '';
+  END
+BEGIN
+  -- Comme les préférences : la longueur imposée, sinon celle de la classe.
+  IMPOSE = UPPER(TRIM((SELECT LEFT(VALEUR, 40) FROM PARAMETRES WHERE CLE = 'COMPTA.LONGUEUR_IMPOSEE')));
+  IF (IMPOSE = 'OUI') THEN
+  BEGIN
+    EXECUTE PROCEDURE LONGUEUR('COMPTA.LONGUEUR_TIERS') RETURNING_VALUES :LTVA;
+    LTRESO = LTVA;
+  END
+  ELSE
+  BEGIN
+    EXECUTE PROCEDURE LONGUEUR('COMPTA.LONGUEUR_TVA') RETURNING_VALUES :LTVA;
+    EXECUTE PROCEDURE LONGUEUR('COMPTA.LONGUEUR_TRESO') RETURNING_VALUES :LTRESO;
+  END
+  -- Le taux en suffixe, sans sa virgule, ses derniers chiffres s'il le faut ;
+  -- rien pour les taux nuls.
+  EXECUTE PROCEDURE TVA('N20', '20', LTVA);
+  EXECUTE PROCEDURE TVA('I10', '10', LTVA);
+  EXECUTE PROCEDURE TVA('R55', '55', LTVA);
+  EXECUTE PROCEDURE TVA('P21', '21', LTVA);
+  EXECUTE PROCEDURE TVA('EXO', '', LTVA);
+  EXECUTE PROCEDURE TVA('LIC', '', LTVA);
+  EXECUTE PROCEDURE TVA('EXPORT', '', LTVA);
+
+  UPDATE MOYENS_PAIEMENT SET COMPTE_COMPTABLE = '53' || RIGHT(LPAD('', 20, '0'), :LTRESO - 2)
+    WHERE CODE = 'ESP' AND COALESCE(TRIM(COMPTE_COMPTABLE), '') = '';
+END^
+
+SET TERM ; ^
