@@ -2,6 +2,7 @@
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/StatistiquesIndex.h"
 #include "platform/rtl/Fichiers.h"
 
 #include <QDir>
@@ -377,6 +378,18 @@ TxDossier TxSauvegardes::Restaurer(const QString& fichier, const QString& code, 
         QDir(repertoire).removeRecursively();
         throw EZov(Format(Traduire(QStringLiteral("La restauration dans %s a échoué : %s")),
                           {c, TxConnexion::TraduireErreurOuMessage(e)}));
+    }
+    // The engine plans the new dossier's reads with statistics of its own
+    // data; they only speed things up, the restore stands without them.
+    try {
+        TxConnexion nouvelle;
+        TxParamsConnexion q = p;
+        q.Chemin = chemin;
+        q.MotDePasse = TxConnexion::LireParams(TxConnexion::CheminConfig()).MotDePasse;
+        nouvelle.Ouvrir(q);
+        RecalculerStatistiquesIndex(nouvelle);
+        nouvelle.Fermer();
+    } catch (const std::exception&) {
     }
     TxDossier d;
     d.Code = c;

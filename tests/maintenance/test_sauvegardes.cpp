@@ -1,5 +1,6 @@
 // Backups into "_Sauvegardes" and restores into new dossiers, by the
 // embedded engine and by the test server; archives on top of them.
+#include "core/StatistiquesIndex.h"
 #include "maintenance/ArchivesDossier.h"
 #include "maintenance/Sauvegardes.h"
 #include "tests/maintenance/Lancement.h"
@@ -201,6 +202,12 @@ TEST_P(Sauvegardes, SauvegardeEtRestaurationDansUnNouveauDossier)
     EXPECT_EQ(nom, u"COPIE");
     EXPECT_EQ(base, u"COPIE.FDB");
     EXPECT_EQ(ValeurDans(copie.Chemin), u"gardee");
+    {
+        // Its statistics are its own data's: the next start does not redo them.
+        TxConnexion c;
+        c.Ouvrir(TxConnexion::ParamsDossier(copie.Chemin));
+        EXPECT_FALSE(StatistiquesIndexAnciennes(c));
+    }
     bool liste = false;
     for (const TxDossier& d : TxConnexion::Dossiers())
         liste = liste || d.Code == u"COPIE";
