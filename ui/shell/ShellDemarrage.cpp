@@ -122,8 +122,8 @@ void TfrmShell::Demarrer()
     // 12. Index statistics, when the dossier has grown by a large share
     //     since they were last recomputed: on a connection of their own,
     //     in their own transaction. Not in the tests' windows, which close
-    //     their databases at once.
-    if (LectureFondActive && Connexion().EstOuverte()) {
+    //     their databases at once, nor in an archive, which is read-only.
+    if (LectureFondActive && Connexion().EstOuverte() && !TxConnexion::EstArchiveOuverte()) {
         try {
             TxTacheFond::Lancer([] { RafraichirStatistiquesIndex(ConnexionCourante()); });
         } catch (const std::exception&) {
