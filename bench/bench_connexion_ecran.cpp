@@ -70,6 +70,7 @@ int main(int argc, char** argv)
     zov::TxUtilisateurs::PoserDroitsParDefaut(
         id, {QStringLiteral("TIERS"), QStringLiteral("VEHICULES"), QStringLiteral("CATALOGUE"), QStringLiteral("VENTES"),
              QStringLiteral("ACHATS"), QStringLiteral("STOCKS")});
+    bool mesure = false;
     {
         auto fenetre = std::make_unique<zov::TfrmLogin>();
         Fenetre = fenetre.get();
@@ -83,12 +84,13 @@ int main(int argc, char** argv)
         const double route = releve.TempsCpu["Route/min_time:2.000"], seul = releve.TempsCpu["Authentifier/min_time:2.000"];
         std::printf("Temps écoulé : connexion par la fenêtre %.1f ms, authentification seule %.1f ms\n",
                     releve.Temps["Route/min_time:2.000"], releve.Temps["Authentifier/min_time:2.000"]);
-        if (route > 0 && seul > 0)
+        mesure = route > 0 && seul > 0;
+        if (mesure)
             std::printf("Connexion par la fenêtre : %.1f ms de calcul ; authentification seule : %.1f ms ; rapport %.2f (objectif : 1.3 au plus)\n",
                         route, seul, route / seul);
         else
-            std::printf("Connexion par la fenêtre : mesure absente (objectif : 1.3 au plus)\n");
+            std::fprintf(stderr, "Connexion par la fenêtre : aucun tour relevé\n");
     }
     zov::mesure::FermerConnexion();
-    return 0;
+    return mesure ? 0 : 1;
 }

@@ -108,22 +108,28 @@ int main(int argc, char** argv)
     LectureFondActive = false;
 
     // Alternate rounds, the best of each side counting.
-    constexpr int Tours = 5;
+    constexpr int Tours = 5, Iterations = 3;
     for (int tour = 1; tour <= Tours; ++tour) {
         const std::string n = "/" + std::to_string(tour);
-        benchmark::RegisterBenchmark(("fiche_vehicule/peinte" + n).c_str(), FichePeinte)->Unit(benchmark::kMillisecond)->Iterations(3);
-        benchmark::RegisterBenchmark(("fiche_vehicule/lectures" + n).c_str(), LecturesSeules)->Unit(benchmark::kMillisecond)->Iterations(3);
+        benchmark::RegisterBenchmark(("fiche_vehicule/peinte" + n).c_str(), FichePeinte)
+            ->Unit(benchmark::kMillisecond)->Iterations(Iterations);
+        benchmark::RegisterBenchmark(("fiche_vehicule/lectures" + n).c_str(), LecturesSeules)
+            ->Unit(benchmark::kMillisecond)->Iterations(Iterations);
     }
     benchmark::Initialize(&argc, argv);
     mesure::Releve releve;
     benchmark::RunSpecifiedBenchmarks(&releve);
-    const double fiche = releve.Meilleur("fiche_vehicule/peinte", Tours);
-    const double lectures = releve.Meilleur("fiche_vehicule/lectures", Tours);
-    if (lectures > 0)
+    // The runs are named with their count of iterations.
+    const double fiche = releve.Meilleur("fiche_vehicule/peinte", Tours, Iterations);
+    const double lectures = releve.Meilleur("fiche_vehicule/lectures", Tours, Iterations);
+    const bool mesure = fiche > 0 && lectures > 0;
+    if (mesure)
         std::printf("Fiche véhicule ouverte et peinte / ses lectures seules : rapport %.2f (objectif : 2 au plus)\n",
                     fiche / lectures);
+    else
+        std::fprintf(stderr, "Aucun tour relevé : pas de rapport\n");
     benchmark::Shutdown();
     AttendreLecturesFond(20000);
     mesure::FermerConnexion();
-    return 0;
+    return mesure ? 0 : 1;
 }

@@ -188,12 +188,14 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&releve);
     const double lent = releve.Meilleur("ecran/plus_lent", Tours, Iterations);
     const double plancher = releve.Meilleur("ecran/plancher", Tours, Iterations);
-    std::printf("%s : %.1f ms (objectif 150 ms au plus), plancher d'un onglet %.1f ms\n", qPrintable(CleLente), lent, plancher);
-    const bool tenu = lent > 0 && lent <= 150;
+    std::printf("Plancher d'un onglet : %.1f ms\n", plancher);
+    std::printf("Ouverture de %s, en ms : %.1f (objectif : 150 au plus)\n", qPrintable(CleLente), lent);
+    // The objective is judged by tools/mesurer.sh; a failure is a figure missing.
+    const bool mesure = lent > 0;
     shell.reset();
     zov::SurMontrerModal = nullptr;
     zov::Session().Fermer();
     zov::Connexion().Fermer();
     demo.Effacer();
-    return tenu ? 0 : 1;
+    return mesure ? 0 : 1;
 }

@@ -87,9 +87,14 @@ int main(int argc, char** argv)
     const double t100 = releve.Temps[100], t1000 = releve.Temps[1000], t10000 = releve.Temps[10000];
     if (t1000 > 0)
         std::printf("Document de 1 000 lignes : %.1f µs par calcul des totaux\n", t1000);
-    if (t100 > 0 && t1000 > 0 && t10000 > 0)
-        std::printf("Croissance : x%.1f de 100 à 1 000 lignes, x%.1f de 1 000 à 10 000 (objectif : x10, linéaire)\n",
-                    t1000 / t100, t10000 / t1000);
+    // Linear: ten times the lines, ten times the time, with half again for noise.
+    const bool mesure = t100 > 0 && t1000 > 0 && t10000 > 0;
+    if (mesure) {
+        std::printf("Croissance de 100 à 1 000 lignes : x%.1f (objectif : 15 au plus)\n", t1000 / t100);
+        std::printf("Croissance de 1 000 à 10 000 lignes : x%.1f (objectif : 15 au plus)\n", t10000 / t1000);
+    } else {
+        std::fprintf(stderr, "Aucun tour relevé : pas de croissance\n");
+    }
     benchmark::Shutdown();
-    return 0;
+    return mesure ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include "core/Journal.h"
 #include "core/Langue.h"
 #include "core/Session.h"
+#include "core/StatistiquesIndex.h"
 #include "core/Utilisateurs.h"
 #include "data/catalogue/Depots.h"
 #include "maintenance/JeuExemple.h"
@@ -174,6 +175,7 @@ TxDossierExemple TxCreationExemple::CreerDossier(const QString& code, const QStr
         CreerComptes(r.MotDePasseAdministrateur, r.MotDePasseEmploye, journal);
         OuvrirSessionAdministrateur();
         TxJeuExemple::JouerJeu(jeu, d.Code, nom, journal, QFileInfo(d.Chemin).absolutePath());
+        RecalculerStatistiquesIndex(Connexion()); // the tables are no longer empty
         Connexion().Fermer(); // before its folder moves
         r.Chemin = MettreEnPlace(d, 1).Chemin;
         if (journal)

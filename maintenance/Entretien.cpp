@@ -3,6 +3,7 @@
 #include "core/Format.h"
 #include "core/FormatNombre.h"
 #include "core/Langue.h"
+#include "core/StatistiquesIndex.h"
 #include "core/TacheFond.h"
 #include "data/reference/Comptabilite.h"
 #include "maintenance/MiseANiveau.h"
@@ -82,28 +83,7 @@ QString TxEntretien::Verifier(const TxDossier& dossier)
     return gardees.join(QStringLiteral("\r\n")).trimmed();
 }
 
-int32_t TxEntretien::Statistiques()
-{
-    TxConnexion& c = ConnexionCourante();
-    QStringList noms;
-    {
-        auto q = c.Requete(QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) AS NOM FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
-                                          "ORDER BY 1"));
-        for (q->Ouvrir(); !q->Eof(); q->Suivant())
-            noms << q->Champ(0).Texte();
-    }
-    if (noms.isEmpty())
-        return 0;
-    c.DansTransaction([&] {
-        for (const QString& n : noms) {
-            // The name as the catalogue holds it, quoted: nothing else enters the statement.
-            QString cite = n;
-            cite.replace(u'"', QStringLiteral("\"\""));
-            c.Executer(QStringLiteral("SET STATISTICS INDEX \"%1\"").arg(cite));
-        }
-    });
-    return int32_t(noms.size());
-}
+int32_t TxEntretien::Statistiques() { return RecalculerStatistiquesIndex(ConnexionCourante()); }
 
 QVector<TxCodeLibelle> TxEntretien::Informations(const TxDossier& dossier)
 {

@@ -2,6 +2,7 @@
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/StatistiquesIndex.h"
 #include "platform/rtl/Fichiers.h"
 
 #include <QDir>
@@ -13,6 +14,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,6 +99,55 @@ void RetirerPartielles(const QString& repertoire, const QString& code)
         if (TxSauvegardes::Info(repertoire + nom).CodeDossier.compare(Rogner(code), Qt::CaseInsensitive) == 0)
             QFile::remove(f.filePath());
     }
+}
+
+// One backup of a dossier at a time on this workstation: a lock on a file
+// beside its backups, held for the whole backup and let go by the system
+// however the process ends. Under it, a partial file of the dossier can only
+// be what a dead backup left.
+class TxVerrouSauvegarde {
+public:
+    TxVerrouSauvegarde(const QString& repertoire, const QString& code)
+    {
+        const QString chemin = repertoire + u'.' + QLocale().toUpper(Rogner(code)) + QStringLiteral(".verrou");
+        const QByteArray c = QFile::encodeName(chemin);
+        FDescripteur = ::open(c.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0660);
+        if (FDescripteur < 0 && errno == EACCES) // another user's lock: reading is enough to take it
+            FDescripteur = ::open(c.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (FDescripteur < 0)
+            throw EZov(Format(Traduire(QStringLiteral("Le verrou des sauvegardes %s n'a pas pu être ouvert : %s")),
+                              {chemin, MessageSysteme(errno)}));
+        while (::flock(FDescripteur, LOCK_EX | LOCK_NB) != 0) {
+            const int e = errno;
+            if (e == EINTR)
+                continue;
+            ::close(FDescripteur);
+            if (e == EWOULDBLOCK)
+                throw EZov(Traduire(QStringLiteral("Une sauvegarde de ce dossier est déjà en cours sur ce poste.")));
+            throw EZov(Format(Traduire(QStringLiteral("Le verrou des sauvegardes %s n'a pas pu être pris : %s")),
+                              {chemin, MessageSysteme(e)}));
+        }
+    }
+    ~TxVerrouSauvegarde() { ::close(FDescripteur); }
+    TxVerrouSauvegarde(const TxVerrouSauvegarde&) = delete;
+    TxVerrouSauvegarde& operator=(const TxVerrouSauvegarde&) = delete;
+
+private:
+    int FDescripteur = -1;
+};
+
+// A backup holds what the dossier holds: it gets the mode of the dossier's
+// file (never readable by everyone), 0640 when this workstation cannot see it.
+mode_t ModeDuDossier(const TxDossier& dossier)
+{
+    const QString chemin = Rogner(dossier.Chemin);
+    const QString nom = chemin.mid(std::max(chemin.lastIndexOf(u'/'), chemin.lastIndexOf(u'\\')) + 1);
+    for (const QString& c : {AvecSeparateur(dossier.Repertoire) + nom, chemin}) {
+        struct stat s {};
+        if (!c.isEmpty() && ::stat(QFile::encodeName(c).constData(), &s) == 0 && S_ISREG(s.st_mode))
+            return s.st_mode & 0660;
+    }
+    return 0640;
 }
 
 } // namespace
@@ -202,12 +254,25 @@ QString TxSauvegardes::Sauvegarder(const TxDossier& dossier, const TxProgresSauv
                           {repertoire, erreur}));
     const QString nom = NomFichier(dossier.Code, MaintenantSauvegardes());
     const fb::ParametresService service = PreparerService(dossier.Serveur, dossier.Port);
+    const TxVerrouSauvegarde verrou(repertoire, dossier.Code);
     // The server writes under a temporary name, renamed once it has
     // finished: a backup cut off (program killed, disk full) is never taken
     // for one. What an earlier stop left of this dossier goes now.
     RetirerPartielles(repertoire, dossier.Code);
     const QString fichier = repertoire + nom;
     const QString partiel = fichier + ExtensionPartielle;
+    const mode_t mode = ModeDuDossier(dossier);
+    if (service.Hote.isEmpty()) {
+        // The engine of this process writes into the file made here, which
+        // keeps its mode; a server writes under its own account instead.
+        // Under the lock nothing may stand at that name: whatever does (a
+        // link among them) is refused rather than written through.
+        const int fd = ::open(QFile::encodeName(partiel).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+        if (fd < 0)
+            throw EZov(Format(Traduire(QStringLiteral("La sauvegarde de %s a échoué : %s")), {dossier.Code, MessageSysteme(errno)}));
+        (void)::fchmod(fd, mode); // past the umask
+        ::close(fd);
+    }
     try {
         fb::SauvegarderBase(service, Rogner(dossier.Chemin), RepertoireServeur() + nom + ExtensionPartielle, progres);
     } catch (const std::exception& e) {
@@ -219,6 +284,7 @@ QString TxSauvegardes::Sauvegarder(const TxDossier& dossier, const TxProgresSauv
         throw EZov(Format(Traduire(QStringLiteral("Le serveur a écrit %s, mais ce poste ne le voit pas sous %s : verifiez les "
                                                   "chemins Local et UNC de la section [Donnees].")),
                           {nom, repertoire}));
+    (void)::chmod(QFile::encodeName(partiel).constData(), mode);
     if (::rename(QFile::encodeName(partiel).constData(), QFile::encodeName(fichier).constData()) != 0) {
         const int erreurRenommage = errno;
         QFile::remove(partiel);
@@ -312,6 +378,18 @@ TxDossier TxSauvegardes::Restaurer(const QString& fichier, const QString& code, 
         QDir(repertoire).removeRecursively();
         throw EZov(Format(Traduire(QStringLiteral("La restauration dans %s a échoué : %s")),
                           {c, TxConnexion::TraduireErreurOuMessage(e)}));
+    }
+    // The engine plans the new dossier's reads with statistics of its own
+    // data; they only speed things up, the restore stands without them.
+    try {
+        TxConnexion nouvelle;
+        TxParamsConnexion q = p;
+        q.Chemin = chemin;
+        q.MotDePasse = TxConnexion::LireParams(TxConnexion::CheminConfig()).MotDePasse;
+        nouvelle.Ouvrir(q);
+        RecalculerStatistiquesIndex(nouvelle);
+        nouvelle.Fermer();
+    } catch (const std::exception&) {
     }
     TxDossier d;
     d.Code = c;

@@ -2,6 +2,7 @@
 
 #include "core/Connexion.h"
 #include "core/Journal.h"
+#include "core/StatistiquesIndex.h"
 #include "core/Types.h"
 #include "platform/fb/Firebird.h"
 
@@ -268,16 +269,7 @@ void TxCible::RecalerIdentites()
 void TxCible::RecalculerStatistiques()
 {
     FRapport.Etape(QStringLiteral("Statistiques des index"));
-    QStringList index;
-    {
-        TxRequete q(Connexion(), QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
-        for (bool ok = q.Ouvrir(); ok; ok = q.Suivant())
-            index << q.Champ(0).Texte();
-    }
-    Connexion().DansTransaction([&] {
-        for (const QString& i : index)
-            Connexion().Executer(QStringLiteral("SET STATISTICS INDEX ") + xNomSql(i));
-    });
+    RecalculerStatistiquesIndex(Connexion());
 }
 
 } // namespace zov

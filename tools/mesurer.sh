@@ -27,42 +27,46 @@ mkdir -p "$journaux"
 # valeur est le dernier nombre avant la parenthèse, la virgule décimale admise.
 motif='^(.*[[:space:]])(x?)(-?[0-9]+([.,][0-9]+)?)[^0-9(]*\(objectif : ([0-9]+([.,][0-9]+)?) (au plus|au moins)\)[[:space:]]*$'
 
+atteints=0
 manques=0
-chiffres=0
+ajuger=0
+echecs=0
 programmes=0
 for programme in "$construction"/bench/bench_*; do
     [[ -f "$programme" && -x "$programme" ]] || continue
     nom=$(basename -- "$programme")
     programmes=$((programmes + 1))
     sortie=$journaux/$nom.txt
-    # Sans les couleurs de la console de Google Benchmark.
-    if ! "$programme" 2>&1 | sed -E 's/\x1b\[[0-9;]*m//g' >"$sortie"; then
-        echo "ÉCHEC    $nom : le programme a échoué (voir $sortie)"
-        manques=$((manques + 1))
-        continue
-    fi
+    # Sans les couleurs de la console de Google Benchmark. Les chiffres d'un
+    # programme qui échoue comptent aussi.
+    echoue=0
+    "$programme" 2>&1 | sed -E 's/\x1b\[[0-9;]*m//g' >"$sortie" || echoue=1
     trouve=0
     while IFS= read -r ligne; do
         [[ "$ligne" == *"(objectif :"* ]] || continue
         trouve=1
-        chiffres=$((chiffres + 1))
         if [[ "$ligne" =~ $motif ]]; then
             valeur=${BASH_REMATCH[3]//,/.}
             borne=${BASH_REMATCH[5]//,/.}
             sens=${BASH_REMATCH[7]}
             if awk -v v="$valeur" -v b="$borne" -v s="$sens" 'BEGIN { exit !((s == "au plus") ? (v <= b) : (v >= b)) }'; then
                 echo "atteint  $nom : $ligne"
+                atteints=$((atteints + 1))
             else
                 echo "MANQUÉ   $nom : $ligne"
                 manques=$((manques + 1))
             fi
         else
             echo "à juger  $nom : $ligne"
+            ajuger=$((ajuger + 1))
         fi
     done <"$sortie"
-    if ((trouve == 0)); then
+    if ((echoue)); then
+        echo "ÉCHEC    $nom : le programme a échoué (voir $sortie)"
+        echecs=$((echecs + 1))
+    elif ((trouve == 0)); then
         echo "ÉCHEC    $nom : aucun chiffre avec son objectif (voir $sortie)"
-        manques=$((manques + 1))
+        echecs=$((echecs + 1))
     fi
 done
 
@@ -70,5 +74,6 @@ if ((programmes == 0)); then
     echo "Aucun programme de mesure dans $construction/bench." >&2
     exit 1
 fi
-echo "$chiffres chiffres de $programmes programmes ; $manques manqués ou en échec. Sorties complètes : $journaux"
-((manques == 0))
+echo "Chiffres : $atteints atteints, $manques manqués, $ajuger à juger ; programmes : $programmes lancés, $echecs en échec." \
+    "Sorties complètes : $journaux"
+((manques == 0 && echecs == 0))

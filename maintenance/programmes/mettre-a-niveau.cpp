@@ -8,6 +8,7 @@
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/StatistiquesIndex.h"
 #include "maintenance/MiseANiveau.h"
 #include "maintenance/Sauvegardes.h"
 #include "platform/fb/Partage.h"
@@ -36,6 +37,15 @@ bool MettreANiveauDossier(const TxDossier& d)
             const int32_t n = TxMiseANiveau::MettreANiveau(
                 true, [&](const QString& l) { Ecrire(stdout, Format(QStringLiteral("%s : %s"), {d.Code, l})); });
             Ecrire(stdout, Format(Traduire(QStringLiteral("%s : mis à niveau (%d étape(s) manquante(s) au départ).")), {d.Code, n}));
+            // A dossier that was filled (or migrated, or upgraded from an
+            // older program) with its statistics never recomputed gets them;
+            // they only speed things up, the upgrade stands without them.
+            try {
+                RafraichirStatistiquesIndex(Connexion());
+            } catch (const std::exception& e) {
+                Ecrire(stderr, Format(Traduire(QStringLiteral("%s : statistiques des index non recalculées : %s")),
+                                      {d.Code, TxConnexion::TraduireErreurOuMessage(e)}));
+            }
         }
     } catch (const std::exception& e) {
         Ecrire(stderr, Format(Traduire(QStringLiteral("%s : la mise à niveau a échoué : %s")),

@@ -1,5 +1,6 @@
 #include "platform/fb/Firebird.h"
 #include "platform/fb/Interne.h"
+#include "platform/rtl/Signaux.h"
 
 #include <ibase.h>
 #include <firebird/Interface.h>
@@ -323,6 +324,8 @@ std::unique_ptr<Attachement> Ouvrir(const ParametresAttachement& p, bool creatio
             ? prov->createDatabase(&st, base.constData(), unsigned(dpb.size()), reinterpret_cast<const unsigned char*>(dpb.constData()))
             : prov->attachDatabase(&st, base.constData(), unsigned(dpb.size()), reinterpret_cast<const unsigned char*>(dpb.constData()));
     }
+    // The engine's first attachment takes SIGINT and SIGTERM for itself.
+    ReprendreSignauxDeFin();
     st.Verifier();
     etat->Att = att;
     return a;

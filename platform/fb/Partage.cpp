@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 
 namespace zov::fb {
@@ -26,20 +28,98 @@ bool BibliothequeChargee()
     return false;
 }
 
-// A real folder (never a link someone else put there), created when absent.
-bool Dossier(const QString& chemin, mode_t mode)
+// Whether nobody but this user (and root) can replace the folder or put
+// another in its place: it is held by one of them and writable by nobody
+// else. The system's temporary folder, root's and sticky, is written by
+// everybody, but nobody there removes or renames another's entries.
+bool Tenu(const struct stat& s)
+{
+    if (!S_ISDIR(s.st_mode) || (s.st_uid != ::geteuid() && s.st_uid != 0))
+        return false;
+    return !(s.st_mode & (S_IWGRP | S_IWOTH)) || (s.st_uid == 0 && (s.st_mode & S_ISVTX));
+}
+
+// The real path of `chemin` (its existing part resolved, the rest as
+// written) when that part and each of its parents up to "/" are held, else
+// empty: a folder of another user anywhere above would let them swap what
+// is below.
+QString CheminSur(const QString& chemin)
+{
+    QString existant = QDir::cleanPath(QFileInfo(chemin).absoluteFilePath());
+    QString reste;
+    struct stat s {};
+    while (::lstat(QFile::encodeName(existant).constData(), &s) != 0) {
+        if (errno != ENOENT)
+            return {};
+        const qsizetype i = existant.lastIndexOf(u'/');
+        if (i <= 0)
+            return {};
+        reste = existant.mid(i) + reste;
+        existant.truncate(i);
+    }
+    char reel[PATH_MAX];
+    if (!::realpath(QFile::encodeName(existant).constData(), reel))
+        return {};
+    const QString r = QFile::decodeName(reel);
+    for (QString d = r;; d = QFileInfo(d).path()) {
+        if (::stat(QFile::encodeName(d).constData(), &s) != 0 || !Tenu(s))
+            return {};
+        if (d == QLatin1String("/"))
+            break;
+    }
+    return (r == QLatin1String("/") ? QString() : r) + reste;
+}
+
+// A folder of this user only, made with its missing parents (each 0700,
+// none a link), under parents that are held; its real path, empty when it
+// cannot be had so.
+QString DossierPrive(const QString& chemin)
+{
+    const QString sur = CheminSur(chemin);
+    if (sur.isEmpty())
+        return {};
+    QString d;
+    for (const QString& nom : sur.split(u'/', Qt::SkipEmptyParts)) {
+        d += u'/' + nom;
+        const QByteArray c = QFile::encodeName(d);
+        struct stat s {};
+        if (::lstat(c.constData(), &s) != 0) {
+            if (::mkdir(c.constData(), 0700) != 0 && errno != EEXIST)
+                return {};
+            if (::lstat(c.constData(), &s) != 0)
+                return {};
+            if (s.st_uid == ::geteuid())
+                (void)::chmod(c.constData(), 0700);
+            if (::lstat(c.constData(), &s) != 0)
+                return {};
+        }
+        if (S_ISLNK(s.st_mode) || !Tenu(s))
+            return {};
+    }
+    struct stat s {};
+    if (::lstat(QFile::encodeName(sur).constData(), &s) != 0 || s.st_uid != ::geteuid() || (s.st_mode & (S_IWGRP | S_IWOTH)))
+        return {};
+    return sur;
+}
+
+// The lock folder, shared by every user of the workstation: a real folder,
+// sticky (nobody removes another's lock files), created when absent, under
+// held parents.
+bool DossierDesVerrous(const QString& chemin)
 {
     const QByteArray c = QFile::encodeName(chemin);
     struct stat s {};
     if (::lstat(c.constData(), &s) != 0) {
-        if (!QDir().mkpath(QFileInfo(chemin).absolutePath()))
+        if (CheminSur(QFileInfo(chemin).absolutePath()).isEmpty() || !QDir().mkpath(QFileInfo(chemin).absolutePath()))
             return false;
-        if (::mkdir(c.constData(), mode) != 0 && ::lstat(c.constData(), &s) != 0)
+        if (::mkdir(c.constData(), 01777) != 0 && ::lstat(c.constData(), &s) != 0)
             return false;
-        (void)::chmod(c.constData(), mode); // past the umask
+        (void)::chmod(c.constData(), 01777); // past the umask
         if (::lstat(c.constData(), &s) != 0)
             return false;
     }
+    if (CheminSur(QFileInfo(chemin).absolutePath()).isEmpty())
+        return false;
     return S_ISDIR(s.st_mode) && (s.st_uid == ::getuid() || s.st_uid == 0 || (s.st_mode & S_ISVTX));
 }
 
@@ -73,7 +153,17 @@ QString RacinePartagee()
     QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (base.isEmpty() || !QFileInfo(base).isDir())
         base = QDir::tempPath() + QStringLiteral("/runtime-") + QString::number(::getuid());
-    return base + QStringLiteral("/ZovRivura/firebird");
+    // The root names the engine's plugins: in a folder another user could
+    // swap, it would be theirs. The user's cache is private.
+    const QString sure = CheminSur(base + QStringLiteral("/ZovRivura/firebird"));
+    if (!sure.isEmpty())
+        return sure;
+    QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (cache.isEmpty() || !QDir::isAbsolutePath(cache))
+        cache = QDir::homePath() + QStringLiteral("/.cache");
+    const QString prive = cache + QStringLiteral("/ZovRivura/firebird");
+    const QString priveSur = CheminSur(prive);
+    return priveSur.isEmpty() ? prive : priveSur;
 }
 
 QString VerrousPartages() { return QDir::tempPath() + QStringLiteral("/ZovRivura-verrous"); }
@@ -90,14 +180,15 @@ QString RacineSysteme()
     return {};
 }
 
-bool PartagerMoteurEmbarque(const QString& racine, const QString& verrous)
+bool PartagerMoteurEmbarque(const QString& racineDemandee, const QString& verrous)
 {
     if (!qEnvironmentVariableIsEmpty("FIREBIRD") || BibliothequeChargee())
         return false;
     const QString systeme = RacineSysteme();
-    if (systeme.isEmpty() || racine.isEmpty() || verrous.isEmpty())
+    if (systeme.isEmpty() || racineDemandee.isEmpty() || verrous.isEmpty())
         return false;
-    if (!Dossier(racine, 0700) || !Dossier(verrous, 01777))
+    const QString racine = DossierPrive(racineDemandee);
+    if (racine.isEmpty() || !DossierDesVerrous(verrous))
         return false;
     // Every file of the system's root but its firebird.conf, which ours includes.
     for (const QFileInfo& f : QDir(systeme).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {

@@ -13,7 +13,10 @@
 
 namespace zov::fb {
 
-// The program's root, per user (only configuration: links and firebird.conf).
+// The program's root, per user (only configuration: links and firebird.conf):
+// under XDG_RUNTIME_DIR, else the temporary folder, when nobody but the user
+// and root holds any folder above it; else under the user's cache
+// (XDG_CACHE_HOME, else ~/.cache). The path with its existing part resolved.
 QString RacinePartagee();
 // The lock folder, one for the whole workstation: two processes that share a
 // file in Classic mode must meet in the same lock folder, whoever runs them
@@ -23,7 +26,8 @@ QString VerrousPartages();
 // Writes the root and points the engine at it (FIREBIRD, FIREBIRD_LOCK);
 // false, the engine left as it is (exclusive), when FIREBIRD is already set,
 // the client library already loaded, or the system's Firebird root, the root
-// or the lock folder cannot be had.
+// or the lock folder cannot be had. The root must be the user's own folder
+// (made 0700 when absent) under folders only the user or root can change.
 bool PartagerMoteurEmbarque(const QString& racine, const QString& verrous);
 // With the program's root and the workstation's lock folder; not for root,
 // whose engine would hand the lock files to the firebird account and shut

@@ -1,5 +1,6 @@
 #include "platform/fb/Services.h"
 #include "platform/fb/Interne.h"
+#include "platform/rtl/Signaux.h"
 
 #include <ibase.h>
 
@@ -80,6 +81,7 @@ public:
             Tenu<IProvider> prov(FMaitre->getDispatcher());
             FSvc = prov->attachServiceManager(&st, n.constData(), unsigned(b.size()), Octets(b));
         }
+        ReprendreSignauxDeFin(); // as after an attachment
         st.Verifier();
     }
 

@@ -6,6 +6,7 @@
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/StatistiquesIndex.h"
 #include "screens/30-exchange/data/ImportValeurs.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
@@ -444,6 +445,13 @@ void TxVueImport::Importer()
             const TxBilanImport fait = TxImport::Importer(q, FTableau, FCorr, false);
             MemoriserCorrespondance(q, FTableau, FCorr);
             journaliserBilan(fait);
+            // What the indices hold has changed by a large share, perhaps:
+            // the engine plans the next reads with fresh statistics. They
+            // only speed things up; the import stands without them.
+            try {
+                RafraichirStatistiquesIndex(Connexion());
+            } catch (const std::exception&) {
+            }
         } catch (const std::exception& e) {
             echec = TxConnexion::TraduireErreurOuMessage(e);
             JournaliserEchange(FJournal, Traduire("Échec : ") + echec);

@@ -105,6 +105,11 @@ TEST(ProgrammeMiseANiveau, LesDossiersDeLaRacine)
         TxConnexion::DefinirDossierProgramme(QString::fromLocal8Bit(qgetenv("ZOV_RACINE")));
         EXPECT_TRUE(TxMiseANiveau::EtapesManquantes().isEmpty()) << code;
         EXPECT_EQ(TxMiseANiveau::NiveauDossier(), TxMiseANiveau::NiveauScripts()) << code;
+        // Statistics never recomputed before: the program recomputed them.
+        EXPECT_GT(Connexion().ScalaireReel(QStringLiteral("SELECT RDB$STATISTICS FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'PK_PARAMETRES'"),
+                                           {}, 0),
+                  0.0)
+            << code;
         Connexion().Fermer();
     }
 

@@ -100,6 +100,9 @@ TEST_F(CreationExemple, DossierRivuraComplet)
               0);
     EXPECT_EQ(Compter(QStringLiteral("SELECT COUNT(*) FROM SP_VERIFIER_REGLEMENTS_CLIENTS WHERE R_ROMPUE")), 0);
     EXPECT_EQ(Compter(QStringLiteral("SELECT COUNT(*) FROM STOCK WHERE STOCK_PHYSIQUE < 0")), 0);
+    // The engine plans with the statistics of the data the build wrote.
+    EXPECT_GT(Connexion().ScalaireReel(QStringLiteral("SELECT RDB$STATISTICS FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'PK_TIERS'"), {}, 0),
+              0.0);
     Connexion().Fermer();
     d.Effacer();
     EXPECT_TRUE(d.MotDePasseAdministrateur.isEmpty());

@@ -1,5 +1,6 @@
 // Backups into "_Sauvegardes" and restores into new dossiers, by the
 // embedded engine and by the test server; archives on top of them.
+#include "core/StatistiquesIndex.h"
 #include "maintenance/ArchivesDossier.h"
 #include "maintenance/Sauvegardes.h"
 #include "tests/maintenance/Lancement.h"
@@ -10,6 +11,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <sys/stat.h>
 
 using namespace zov;
 using namespace zov::test;
@@ -195,6 +202,12 @@ TEST_P(Sauvegardes, SauvegardeEtRestaurationDansUnNouveauDossier)
     EXPECT_EQ(nom, u"COPIE");
     EXPECT_EQ(base, u"COPIE.FDB");
     EXPECT_EQ(ValeurDans(copie.Chemin), u"gardee");
+    {
+        // Its statistics are its own data's: the next start does not redo them.
+        TxConnexion c;
+        c.Ouvrir(TxConnexion::ParamsDossier(copie.Chemin));
+        EXPECT_FALSE(StatistiquesIndexAnciennes(c));
+    }
     bool liste = false;
     for (const TxDossier& d : TxConnexion::Dossiers())
         liste = liste || d.Code == u"COPIE";
@@ -295,6 +308,79 @@ TEST_P(Sauvegardes, SauvegardeArreteeEnCoursDeRouteNeComptePas)
     EXPECT_FALSE(QFileInfo::exists(rep + QStringLiteral("RIVURA_20260317_080000.fbk.partiel")));
     EXPECT_TRUE(QFileInfo::exists(rep + QStringLiteral("AUTRE_20260317_080000.fbk.partiel")));
     EXPECT_FALSE(QFileInfo::exists(rep + QStringLiteral("RIVURA_20260318_080000.fbk.partiel")));
+}
+
+// Two backups of one dossier at once: the second is refused before it
+// touches anything, the first's file in progress included, and the first
+// ends whole; the file keeps the dossier file's mode, not the umask's.
+TEST_P(Sauvegardes, UneSeuleSauvegardeDuDossierALaFois)
+{
+    const QString rep = FRacine->Racine() + QStringLiteral("_Sauvegardes/");
+    Horloge h(Le(2026, 3, 15, 14, 30, 12));
+    std::mutex m;
+    std::condition_variable cv;
+    bool commencee = false, reprendre = false;
+    QString premiere, echec;
+    std::thread premier([&] {
+        try {
+            premiere = TxSauvegardes::Sauvegarder(FDossier, [&](const QString&) {
+                std::unique_lock<std::mutex> l(m);
+                commencee = true;
+                cv.notify_all();
+                cv.wait(l, [&] { return reprendre; });
+            });
+        } catch (const std::exception& e) {
+            echec = QString::fromUtf8(e.what());
+        }
+        std::lock_guard<std::mutex> l(m);
+        commencee = true;
+        cv.notify_all();
+    });
+    {
+        std::unique_lock<std::mutex> l(m);
+        cv.wait(l, [&] { return commencee; });
+    }
+    const QString enCours = rep + QStringLiteral("RIVURA_20260315_143012.fbk.partiel");
+    EXPECT_TRUE(QFileInfo::exists(enCours));
+    TxDossier memeDossier = FDossier;
+    memeDossier.Code = QStringLiteral("Rivura");
+    EXPECT_EQ(Refus([&] { TxSauvegardes::Sauvegarder(memeDossier); }),
+              u"Une sauvegarde de ce dossier est déjà en cours sur ce poste.");
+    EXPECT_TRUE(QFileInfo::exists(enCours));
+    {
+        std::lock_guard<std::mutex> l(m);
+        reprendre = true;
+        cv.notify_all();
+    }
+    premier.join();
+    ASSERT_TRUE(echec.isEmpty()) << echec.toStdString();
+    EXPECT_EQ(premiere, rep + QStringLiteral("RIVURA_20260315_143012.fbk"));
+    EXPECT_FALSE(QFileInfo::exists(enCours));
+    struct stat base {}, sauvegarde {};
+    ASSERT_EQ(::stat(QFile::encodeName(FDossier.Chemin).constData(), &base), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(premiere).constData(), &sauvegarde), 0);
+    EXPECT_EQ(sauvegarde.st_mode & 07777, base.st_mode & 0660);
+    EXPECT_EQ(sauvegarde.st_mode & S_IRWXO, 0u);
+    // Once the first has ended, the next one runs; the list holds backups only.
+    TxDossier autreHeure = FDossier;
+    Horloge apres(Le(2026, 3, 15, 15, 0, 0));
+    EXPECT_NO_THROW(TxSauvegardes::Sauvegarder(autreHeure));
+    EXPECT_EQ(TxSauvegardes::Lister().size(), 2);
+}
+
+// What stands at the name of the file in progress is never written through.
+TEST(InfosSauvegarde, UnLienALaPlaceDuFichierEnCoursEstRefuse)
+{
+    RacineDeTest racine;
+    const TxDossier d = racine.Creer(QStringLiteral("RIVURA"), QStringLiteral("Garage"));
+    const QString rep = racine.Racine() + QStringLiteral("_Sauvegardes/");
+    QDir().mkpath(rep);
+    const QString ailleurs = racine.Config().Libre() + QStringLiteral("/ailleurs.fbk");
+    ASSERT_TRUE(QFile::link(ailleurs, rep + QStringLiteral("RIVURA_20260315_143012.fbk.partiel")));
+    Horloge h(Le(2026, 3, 15, 14, 30, 12));
+    const QString s = Refus([&] { TxSauvegardes::Sauvegarder(d); });
+    EXPECT_TRUE(s.startsWith(QStringLiteral("La sauvegarde de RIVURA a échoué : "))) << s.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(ailleurs));
 }
 
 TEST_P(Sauvegardes, ArchivesDuDossier)

@@ -1,6 +1,7 @@
 #include "ui/foundation/APropos.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "platform/rtl/Signaux.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/Marque.h"
@@ -363,8 +364,10 @@ void TxFenetreAPropos::OuvrirAdresse(const QString& adresse)
         return;
     if (FSurAdresse)
         FSurAdresse(adresse);
-    else
+    else {
+        const TxSignauxDeFinDebloques pourLeNavigateur; // the browser ends with the session
         QDesktopServices::openUrl(QUrl(adresse));
+    }
 }
 
 void TxFenetreAPropos::OuvrirInformations()

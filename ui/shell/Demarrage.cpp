@@ -31,6 +31,7 @@
 #include "report/preview/Editions.h"
 #include "ui/shell/Traitements.h"
 #include "ui/shell/EntreeMiseANiveau.h"
+#include "ui/shell/FinDuProgramme.h"
 #include "ui/shell/Login.h"
 #include "ui/shell/SansFenetre.h"
 #include "ui/shell/MotsDePasse.h"
@@ -484,12 +485,14 @@ int Demarrer(int argc, char** argv)
         ChargerLangueDuPoste();
         return Terminer(ExecuterModeLigneDeCommande(app.arguments()));
     }
+    PreparerFinDuProgramme();
     DesactiverMiseAEchelleQt();
     TxApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ZovRivura"));
     // The main window's close ends the loop; a login shown between two
     // sessions must not.
     app.setQuitOnLastWindowClosed(false);
+    InstallerFinDuProgramme();
     LectureFondActive = true;
     AppliquerTheme(ThemeDuPoste());
     AppliquerStyle();

@@ -5,6 +5,7 @@
 #include "core/MotDePasse.h"
 #include "core/Session.h"
 #include "core/Versions.h"
+#include "platform/rtl/Signaux.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Memo.h"
@@ -333,6 +334,7 @@ TxFenetreDialogue* DialogueDeblocage(const TxDemandeDeblocage& demande, TZov_Mem
     };
     courriel->OnClick = [etat, texte, support](QObject*) {
         QGuiApplication::clipboard()->setText(texte);
+        const TxSignauxDeFinDebloques pourLaMessagerie; // the mail program ends with the session
         QDesktopServices::openUrl(QUrl(LienCourrielDeblocage(texte)));
         etat->SetTexte(Format(Traduire("Si aucun courriel ne s'ouvre : la demande est copiée, collez-la dans un courriel à %s."), {support}));
     };

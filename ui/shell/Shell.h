@@ -107,6 +107,10 @@ public:
     void Deconnecter(const QString& titre);
     void ChangerDeDossier();
     void ToutFermer();
+    // The end of « Quitter » once its questions are answered: the placement
+    // kept (unless the display is gone), the database events stopped, the
+    // records' locks released.
+    void FinirSession(bool garderPlacement = true);
     // What the event burst has gathered so far.
     QStringList TablesEnAttente() const { return FEvtTables; }
     QTimer* MinuteurEvenements() const { return FEvtTimer; }

@@ -5,6 +5,9 @@
 #include "core/Langue.h"
 #include "core/Preferences.h"
 #include "core/Session.h"
+#include "core/StatistiquesIndex.h"
+#include "core/TacheFond.h"
+#include "data/lists/LectureFond.h"
 #include "data/payments/Clotures.h"
 #include "data/reference/Societe.h"
 #include "einvoice/Accord.h"
@@ -113,6 +116,16 @@ void TfrmShell::Demarrer()
     if (Session().A(QStringLiteral("PARAM.COMPTEURS"), dModifier)) {
         try {
             VerifierAnneeSuivante();
+        } catch (const std::exception&) {
+        }
+    }
+    // 12. Index statistics, when the dossier has grown by a large share
+    //     since they were last recomputed: on a connection of their own,
+    //     in their own transaction. Not in the tests' windows, which close
+    //     their databases at once, nor in an archive, which is read-only.
+    if (LectureFondActive && Connexion().EstOuverte() && !TxConnexion::EstArchiveOuverte()) {
+        try {
+            TxTacheFond::Lancer([] { RafraichirStatistiquesIndex(ConnexionCourante()); });
         } catch (const std::exception&) {
         }
     }

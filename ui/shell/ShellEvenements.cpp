@@ -176,6 +176,13 @@ void TfrmShell::closeEvent(QCloseEvent* e)
             return;
         }
     e->accept();
+    FinirSession(false);
+}
+
+void TfrmShell::FinirSession(bool garderPlacement)
+{
+    if (garderPlacement)
+        EnregistrerPlacement();
     bool arrete = false;
     try {
         Evenements().Arreter();

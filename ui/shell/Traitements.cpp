@@ -5,6 +5,7 @@
 #include "core/Session.h"
 #include "core/Types.h"
 #include "platform/rtl/Processus.h"
+#include "platform/rtl/Signaux.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Registre.h"
 
@@ -142,6 +143,7 @@ void ExecuterTraitement(const TxNoeudNav* noeud, QWidget* proprietaire)
     if (cible.isEmpty())
         return;
     const QUrl url = AdresseDeCible(sorte, cible);
+    const TxSignauxDeFinDebloques pourLeNavigateur; // the browser ends with the session
     const bool ouvert = url.isValid() && (SurOuvrirAdresse ? SurOuvrirAdresse(url) : QDesktopServices::openUrl(url));
     if (!ouvert)
         AfficherErreur(Format(Traduire(QStringLiteral("« %s » n'a pas pu être ouvert.")), {cible}));

@@ -5,6 +5,9 @@
 #include "core/Evenements.h"
 #include "core/Preferences.h"
 #include "core/Session.h"
+#include "core/StatistiquesIndex.h"
+#include "core/TacheFond.h"
+#include "data/lists/LectureFond.h"
 #include "data/reference/Societe.h"
 #include "einvoice/Accord.h"
 #include "screens/28-statistics/data/Meteo.h"
@@ -180,6 +183,23 @@ TEST_F(FenetrePrincipaleBase, UneVueQuiEchoueNeLaissePasDOnglet)
     EXPECT_EQ(FShell->onglets->Nombre(), avant);
     EXPECT_TRUE(TxFenetreEcran::Toutes().isEmpty() || TxFenetreEcran::Trouver(ClesEssai[3]) == nullptr);
     EXPECT_EQ(FEnv.Boites.count(QStringLiteral("Écran en panne")), 3) << FEnv.Boites.join(u',').toStdString();
+}
+
+// A dossier whose index statistics were never recomputed gets them in the
+// background once the main window has started, on a connection of its own.
+TEST_F(FenetrePrincipaleBase, LesStatistiquesDesIndexSeRefontEnFond)
+{
+    ASSERT_TRUE(StatistiquesIndexAnciennes(Connexion()));
+    LectureFondActive = true;
+    Ouvrir();
+    const bool finies = Attendre([] { return TxTacheFond::EnCours() == 0; }, 30000);
+    AttendreLecturesFond(20000);
+    LectureFondActive = false;
+    ASSERT_TRUE(finies);
+    EXPECT_FALSE(StatistiquesIndexAnciennes(Connexion()));
+    EXPECT_GT(Connexion().ScalaireReel(QStringLiteral("SELECT RDB$STATISTICS FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'PK_PARAMETRES'"),
+                                       {}, 0),
+              0.0);
 }
 
 } // namespace

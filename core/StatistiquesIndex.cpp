@@ -1,0 +1,63 @@
+#include "core/StatistiquesIndex.h"
+
+#include <QStringList>
+
+namespace zov {
+
+namespace {
+
+qint64 Pages(TxConnexion& c) { return c.ScalaireInt64(QStringLiteral("SELECT MON$PAGES FROM MON$DATABASE"), {}, 0); }
+
+} // namespace
+
+int32_t RecalculerStatistiquesIndex(TxConnexion& c)
+{
+    QStringList noms;
+    {
+        auto q = c.Requete(QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) AS NOM FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+                                          "ORDER BY 1"));
+        for (q->Ouvrir(); !q->Eof(); q->Suivant())
+            noms << q->Champ(0).Texte();
+    }
+    c.DansTransaction([&] {
+        for (const QString& n : noms) {
+            // The name as the catalogue holds it, quoted: nothing else enters the statement.
+            QString cite = n;
+            cite.replace(u'"', QStringLiteral("\"\""));
+            c.Executer(QStringLiteral("SET STATISTICS INDEX \"%1\"").arg(cite));
+        }
+        // Upkeep, not a change of the user's: no line of the journal (a lot
+        // of the caller's transaction is given back as it was).
+        c.Executer(QStringLiteral("EXECUTE BLOCK (C VARCHAR(60) = ?, V VARCHAR(1000) = ?) AS "
+                                  "DECLARE AVANT VARCHAR(255); DECLARE R INTEGER; BEGIN "
+                                  "AVANT = RDB$GET_CONTEXT('USER_TRANSACTION', 'ZOV_AUDIT_LOT'); "
+                                  "R = RDB$SET_CONTEXT('USER_TRANSACTION', 'ZOV_AUDIT_LOT', 'STATISTIQUES'); "
+                                  "UPDATE OR INSERT INTO PARAMETRES (CLE, VALEUR) VALUES (:C, :V) MATCHING (CLE); "
+                                  "R = RDB$SET_CONTEXT('USER_TRANSACTION', 'ZOV_AUDIT_LOT', AVANT); END"),
+                   {QString::fromLatin1(CleStatistiquesIndex), QString::number(Pages(c))});
+    });
+    return int32_t(noms.size());
+}
+
+bool StatistiquesIndexAnciennes(TxConnexion& c)
+{
+    bool ok = false;
+    const qint64 alors =
+        c.ScalaireChaine(QStringLiteral("SELECT VALEUR FROM PARAMETRES WHERE CLE = ?"), {QString::fromLatin1(CleStatistiquesIndex)}, {})
+            .trimmed()
+            .toLongLong(&ok);
+    if (!ok || alors <= 0)
+        return true;
+    const qint64 maintenant = Pages(c);
+    return maintenant >= alors + alors / 4 && maintenant >= alors + 128;
+}
+
+bool RafraichirStatistiquesIndex(TxConnexion& c)
+{
+    if (!StatistiquesIndexAnciennes(c))
+        return false;
+    RecalculerStatistiquesIndex(c);
+    return true;
+}
+
+} // namespace zov

@@ -1,0 +1,28 @@
+#pragma once
+// The statistics of the indices (the selectivity the engine plans with):
+// those of a new dossier are 0, as its tables are empty, and nothing in the
+// engine recomputes them as data arrives. They are recomputed where data
+// comes in bulk (a sample's build, an import, an upgrade, a restore, a
+// migration), and by the program in the background when the database has
+// grown by a large share since the last time; the maintenance screen's
+// button stays.
+#include "core/Connexion.h"
+
+#include <cstdint>
+
+namespace zov {
+
+// PARAMETRES key: the database's size, in pages, when the statistics were
+// last recomputed here.
+inline constexpr const char* CleStatistiquesIndex = "ENTRETIEN.STATISTIQUES_PAGES";
+
+// Every user index's statistics recomputed, in one transaction with the note
+// of the size; the number of indices.
+int32_t RecalculerStatistiquesIndex(TxConnexion& c);
+// True when they never were recomputed here, or when the database has
+// grown by a quarter (and by 128 pages at least) since.
+bool StatistiquesIndexAnciennes(TxConnexion& c);
+// Recomputes them when they are old; whether it did.
+bool RafraichirStatistiquesIndex(TxConnexion& c);
+
+} // namespace zov

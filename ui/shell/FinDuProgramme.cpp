@@ -1,0 +1,107 @@
+#include "ui/shell/FinDuProgramme.h"
+#include "core/Connexion.h"
+#include "core/Verrous.h"
+#include "data/lists/LectureFond.h"
+#include "maintenance/MiseAJour.h"
+#include "maintenance/MiseANiveau.h"
+#include "platform/rtl/Signaux.h"
+#include "ui/shell/EntreeMiseANiveau.h"
+#include "ui/shell/Shell.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+#include <QThread>
+#include <QWidget>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
+namespace zov {
+
+namespace {
+
+int Tube = -1;
+QtMessageHandler GestionnairePrecedent = nullptr;
+
+// The platform plugins say so, then call exit(): the static objects'
+// destructors would then run under the engine's live threads.
+bool PerteDeLEcran(QtMsgType type, const QString& message)
+{
+    return type == QtWarningMsg
+        && (message.startsWith(QLatin1String("The X11 connection broke"))
+            || message.startsWith(QLatin1String("The Wayland connection broke"))
+            || message.startsWith(QLatin1String("The Wayland connection experienced a fatal error")));
+}
+
+void Messages(QtMsgType type, const QMessageLogContext& contexte, const QString& message)
+{
+    if (GestionnairePrecedent)
+        GestionnairePrecedent(type, contexte, message);
+    else
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    if (PerteDeLEcran(type, message))
+        FinirSansQuestion(1, true);
+}
+
+} // namespace
+
+void PreparerFinDuProgramme()
+{
+    BloquerSignauxDeFin();
+    Tube = InstallerSignauxDeFin();
+}
+
+void InstallerFinDuProgramme()
+{
+    GestionnairePrecedent = qInstallMessageHandler(Messages);
+    if (Tube < 0)
+        return;
+    auto* lecteur = new QSocketNotifier(Tube, QSocketNotifier::Read, qApp);
+    QObject::connect(lecteur, &QSocketNotifier::activated, qApp, [] {
+        if (SignalDeFinRecu() != 0)
+            FinirSansQuestion(0, false);
+    });
+}
+
+void FinirSansQuestion(int code, bool ecranPerdu)
+{
+    // One end, on the main thread: a second signal or message meanwhile,
+    // or one from another thread, changes nothing.
+    static std::atomic<bool> enCours{false};
+    if (QThread::currentThread() != qApp->thread() || enCours.exchange(true))
+        return;
+    std::fflush(stdout);
+    if (!ecranPerdu) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* shell = qobject_cast<TfrmShell*>(w))
+                shell->FinirSession();
+    } else {
+        // No window is asked anything of a display that is gone.
+        try {
+            if (Connexion().EstOuverte())
+                TxVerrous::RelacherTous();
+        } catch (const std::exception&) {
+        }
+    }
+    ArreterReprise();
+    try {
+        Connexion().Fermer();
+    } catch (const std::exception&) {
+    }
+    if (!ecranPerdu)
+        TxMiseAJour::LancerSiDemande();
+    // The background readers' attachments go with the engine's shutdown
+    // when they do not end in time.
+    (void)AttendreLecturesFond(2000);
+    RetirerErreurDeRetardPrevue();
+    try {
+        TxConnexion::Liberer();
+        ArreterClientBase();
+    } catch (const std::exception&) {
+    }
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
+} // namespace zov
