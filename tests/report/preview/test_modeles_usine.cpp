@@ -485,6 +485,55 @@ TEST_F(ModelesUsineRendus, MentionsSelonLeDocument)
         EXPECT_FALSE(t.contains(U(mot))) << mot;
 }
 
+TEST_F(ModelesUsineRendus, LaPlusLongueReferenceDuJeuDExempleSImprimeEntiere)
+{
+    EXIGER_OUTIL("pdftotext");
+    // The widest article code of the sample set, as Arial 10 prints it.
+    const QJsonArray articles = QJsonDocument::fromJson(Octets(qEnvironmentVariable("ZOV_RACINE")
+                                                               + U("/exemples/rivura.json")))
+                                    .object()
+                                    .value(U("articles"))
+                                    .toArray();
+    ASSERT_GE(articles.size(), 5);
+    TxMesure mesure;
+    const TxStyle arial = test::Style(U("Arial"), 10);
+    QString reference;
+    for (const QJsonValue& a : articles) {
+        const QString code = a.toObject().value(U("code")).toString();
+        if (mesure.LargeurTexte(code, arial) > mesure.LargeurTexte(reference, arial))
+            reference = code;
+    }
+    ASSERT_GT(mesure.LargeurTexte(reference, arial), 25.0) << reference.toStdString();
+    const auto avecReference = [&](const char* code) {
+        return Copie(code,
+                     [&](TxPieceVente& p) {
+                         for (TxLigneVente& l : p.Lignes)
+                             if (!l.Reference.isEmpty())
+                                 l.Reference = reference;
+                     },
+                     false);
+    };
+    const qint64 facture = avecReference("FACCLI"), ordre = avecReference("ORCLI");
+    Ecrire(U("UPDATE PIECES_ACHAT_LIGNES SET REFERENCE_FOURNISSEUR = ? WHERE ID_PIECE = ?"),
+           {reference, Piece("FACFOU")});
+    QString images;
+    const auto rendue = RendreDocumentType(U("FACTURE"), facture, 0, &images);
+    const struct {
+        const char* Nom;
+        QByteArray Pdf;
+    } cas[] = {
+        {"facture", PdfDocument(U("FACTURE"), facture, 0)},
+        {"page visible du Factur-X", PdfAEnOctets(rendue.get(), images, {})},
+        {"facture fournisseur", PdfDocument(U("FACTURE_FOURNISSEUR"), Piece("FACFOU"), 0)},
+        {"bons de travail", PdfDocument(U("ORDRE_REPARATION"), ordre, 2)},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        const QString t = Texte(c.Pdf);
+        EXPECT_TRUE(t.contains(reference + u' ')) << reference.toStdString() << "\n" << t.toStdString();
+    }
+}
+
 TEST_F(ModelesUsineRendus, OrdreDeReparationEtBonsDeTravail)
 {
     EXIGER_OUTIL("pdftotext");
