@@ -534,6 +534,33 @@ TEST_F(ModelesUsineRendus, LaPlusLongueReferenceDuJeuDExempleSImprimeEntiere)
     }
 }
 
+TEST_F(ModelesUsineRendus, LeDevisImprimeSaDateDeValidite)
+{
+    EXIGER_OUTIL("pdftotext");
+    const DateHeure date = TxPiecesVente::Charger(Piece("DEVCLI")).DatePiece;
+    const QString le = date.VersDate().toString(U("dd/MM/yyyy")), fin = (date + 45).VersDate().toString(U("dd/MM/yyyy"));
+    const auto valable = [&](const char* code, DateHeure validite) {
+        return Copie(code, [&](TxPieceVente& p) { p.DateValidite = validite; }, false);
+    };
+    const struct {
+        const char* Nom;
+        const char* Type;
+        qint64 Id;
+        bool Imprimee;
+    } cas[] = {
+        {"devis daté", "DEVIS", valable("DEVCLI", date + 45), true},
+        {"devis sans validité", "DEVIS", valable("DEVCLI", DateHeure()), false},
+        {"facture copiée d'une pièce datée", "FACTURE", valable("FACCLI", date + 45), false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        const QString t = Texte(PdfDocument(U(c.Type), c.Id, 0));
+        EXPECT_TRUE(t.contains(U("Date : ") + le)) << t.toStdString();
+        EXPECT_EQ(t.contains(U("Date : ") + le + U(" - Valable jusqu'au ") + fin), c.Imprimee) << t.toStdString();
+        EXPECT_EQ(t.contains(U("Valable")), c.Imprimee) << t.toStdString();
+    }
+}
+
 TEST_F(ModelesUsineRendus, OrdreDeReparationEtBonsDeTravail)
 {
     EXIGER_OUTIL("pdftotext");
