@@ -407,6 +407,19 @@ QString CheminImage(const QString& fichier, const QString& dossier)
     return QDir(dossier).filePath(f);
 }
 
+TxCadreImage CadrerImage(double x, double y, double largeur, double hauteur, double largeurPx, double hauteurPx)
+{
+    TxCadreImage c{x, y, largeur, hauteur};
+    if (!(largeur > 0 && hauteur > 0 && largeurPx > 0 && hauteurPx > 0))
+        return c;
+    const double echelle = std::min(largeur / largeurPx, hauteur / hauteurPx);
+    c.Largeur = largeurPx * echelle;
+    c.Hauteur = hauteurPx * echelle;
+    c.X = x + (largeur - c.Largeur) / 2;
+    c.Y = y + (hauteur - c.Hauteur) / 2;
+    return c;
+}
+
 // ---------------------------------------------------------------- the writer's part
 
 int32_t TxEcrivainPdf::IndexImage(const TxPrimitive& p)

@@ -45,4 +45,14 @@ bool LireBmp(const QByteArray& octets, TxImageLue& image);
 // taken in the folder when there is one.
 QString CheminImage(const QString& fichier, const QString& dossier);
 
+// The box a picture of the document's store takes in its zone (millimetres):
+// its proportions kept, as large as the zone allows, centred. A field's
+// picture (a round logo) has no size of its own in the template, unlike a
+// file the designer sized its zone to, which fills its zone. Unchanged when
+// a size is not positive.
+struct TxCadreImage {
+    double X = 0, Y = 0, Largeur = 0, Hauteur = 0;
+};
+TxCadreImage CadrerImage(double x, double y, double largeur, double hauteur, double largeurPx, double hauteurPx);
+
 } // namespace zov::report

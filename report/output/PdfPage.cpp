@@ -273,10 +273,13 @@ void TxEcrivainPdf::ContenuImage(const TxPrimitive& p, QString& s)
 {
     const int32_t i = IndexImage(p);
     if (i >= 0) {
-        const double w = p.Largeur * K, h = p.Hauteur * K;
+        TxCadreImage c{p.X, p.Y, p.Largeur, p.Hauteur};
+        if (!p.Cle.isEmpty())
+            c = CadrerImage(p.X, p.Y, p.Largeur, p.Hauteur, FImages[i].Image.Largeur, FImages[i].Image.Hauteur);
+        const double w = c.Largeur * K, h = c.Hauteur * K;
         if (w > 0 && h > 0)
             s += QLatin1String("q ") + N(w) + QLatin1String(" 0 0 ") + N(h) + u' '
-               + P(p.X * K, FHauteurPt - p.Y * K - h) + QLatin1String(" cm /Im") + QString::number(i + 1)
+               + P(c.X * K, FHauteurPt - c.Y * K - h) + QLatin1String(" cm /Im") + QString::number(i + 1)
                + QLatin1String(" Do Q\n");
         return;
     }

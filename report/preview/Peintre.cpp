@@ -394,9 +394,12 @@ private:
         } else if (!ImageDeFichier(p.Fichier, FDossier, image, dessin))
             return;
         if (!image.isNull()) {
-            if (p.Largeur > 0 && p.Hauteur > 0)
-                FP.drawImage(QRectF(FOrigine.x() + p.X * FEchelle, FOrigine.y() + p.Y * FEchelle, p.Largeur * FEchelle,
-                                    p.Hauteur * FEchelle),
+            TxCadreImage c{p.X, p.Y, p.Largeur, p.Hauteur};
+            if (!p.Cle.isEmpty())
+                c = CadrerImage(p.X, p.Y, p.Largeur, p.Hauteur, image.width(), image.height());
+            if (c.Largeur > 0 && c.Hauteur > 0)
+                FP.drawImage(QRectF(FOrigine.x() + c.X * FEchelle, FOrigine.y() + c.Y * FEchelle, c.Largeur * FEchelle,
+                                    c.Hauteur * FEchelle),
                              image);
             return;
         }

@@ -368,7 +368,41 @@ TEST_F(PdfImagesDocument, ImagesDuDocumentParCle)
     EXPECT_TRUE(objets[7].contains(" /XObject << /Im1 11 0 R /Im2 12 0 R /Im3 13 0 R >>"));
     EXPECT_EQ(DonneesFlux(objets[11]).toHex(), "0000ff");
     EXPECT_EQ(DonneesFlux(objets[13]).toHex(), "ff0000ffffff");
-    EXPECT_TRUE(Contenu(pdf, 1).contains("/Im3 Do Q\nq 85.039 0 0 28.346 28.346 756.85 cm /Im1 Do Q\n"));
+    // A picture of the document keeps its proportions in its zone: the 2 x 1
+    // red one is 20 mm wide and the 1 x 1 blue one 10 mm, centred in 30 mm.
+    EXPECT_TRUE(Contenu(pdf, 0).startsWith("q 28.346 0 0 28.346 56.693 756.85 cm /Im1 Do Q\n"
+                                           "q 85.039 0 0 28.346 28.346 756.85 cm /Im2 Do Q\n"));
+    EXPECT_TRUE(Contenu(pdf, 1).startsWith("q 56.693 0 0 28.346 42.52 756.85 cm /Im3 Do Q\n"
+                                           "q 28.346 0 0 28.346 56.693 756.85 cm /Im1 Do Q\n"));
+}
+
+TEST_F(PdfImagesDocument, ImageDuDocumentGardeSesProportions)
+{
+    // A square picture of a field in a wide zone: fitted, centred, never
+    // stretched; the same picture from a file fills its zone.
+    const QByteArray carre = Png(2, 2, 8, 2, QByteArray::fromHex("00ff0000ff0000" "00ff0000ff0000"));
+    Poser(Dossier, "carre.png", carre);
+    auto d = Document(1);
+    const QString cle = d->AjouterImage(carre);
+    d->Pages[0]->Primitives << Image(10, 20, 60, 20, {}, cle) << Image(10, 50, 60, 20, "carre.png")
+                            << Image(100, 20, 20, 60, {}, cle);
+    const QByteArray pdf = PdfVerifie(d.get(), Dossier.path());
+    EXPECT_EQ(Contenu(pdf), "q 56.693 0 0 56.693 85.039 728.504 cm /Im1 Do Q\n"
+                            "q 170.079 0 0 56.693 28.346 643.465 cm /Im2 Do Q\n"
+                            "q 56.693 0 0 56.693 283.465 671.811 cm /Im1 Do Q\n");
+    if (OutilPresent("pdftoppm")) {
+        const QImage page = Rendu(pdf, 72);
+        ASSERT_FALSE(page.isNull());
+        const auto pixel = [&](double xMm, double yMm) {
+            return page.pixelColor(int(xMm * 72 / 25.4), int(yMm * 72 / 25.4)).rgb() & 0xFFFFFF;
+        };
+        EXPECT_EQ(pixel(40, 30), 0xFF0000u);
+        EXPECT_EQ(pixel(15, 30), 0xFFFFFFu);
+        EXPECT_EQ(pixel(65, 30), 0xFFFFFFu);
+        EXPECT_EQ(pixel(15, 60), 0xFF0000u);
+        EXPECT_EQ(pixel(110, 25), 0xFFFFFFu);
+        EXPECT_EQ(pixel(110, 50), 0xFF0000u);
+    }
 }
 
 TEST_F(PdfImagesDocument, ImagesIllisiblesSansDessin)

@@ -485,6 +485,82 @@ TEST_F(ModelesUsineRendus, MentionsSelonLeDocument)
         EXPECT_FALSE(t.contains(U(mot))) << mot;
 }
 
+TEST_F(ModelesUsineRendus, LaPlusLongueReferenceDuJeuDExempleSImprimeEntiere)
+{
+    EXIGER_OUTIL("pdftotext");
+    // The widest article code of the sample set, as Arial 10 prints it.
+    const QJsonArray articles = QJsonDocument::fromJson(Octets(qEnvironmentVariable("ZOV_RACINE")
+                                                               + U("/exemples/rivura.json")))
+                                    .object()
+                                    .value(U("articles"))
+                                    .toArray();
+    ASSERT_GE(articles.size(), 5);
+    TxMesure mesure;
+    const TxStyle arial = test::Style(U("Arial"), 10);
+    QString reference;
+    for (const QJsonValue& a : articles) {
+        const QString code = a.toObject().value(U("code")).toString();
+        if (mesure.LargeurTexte(code, arial) > mesure.LargeurTexte(reference, arial))
+            reference = code;
+    }
+    ASSERT_GT(mesure.LargeurTexte(reference, arial), 25.0) << reference.toStdString();
+    const auto avecReference = [&](const char* code) {
+        return Copie(code,
+                     [&](TxPieceVente& p) {
+                         for (TxLigneVente& l : p.Lignes)
+                             if (!l.Reference.isEmpty())
+                                 l.Reference = reference;
+                     },
+                     false);
+    };
+    const qint64 facture = avecReference("FACCLI"), ordre = avecReference("ORCLI");
+    Ecrire(U("UPDATE PIECES_ACHAT_LIGNES SET REFERENCE_FOURNISSEUR = ? WHERE ID_PIECE = ?"),
+           {reference, Piece("FACFOU")});
+    QString images;
+    const auto rendue = RendreDocumentType(U("FACTURE"), facture, 0, &images);
+    const struct {
+        const char* Nom;
+        QByteArray Pdf;
+    } cas[] = {
+        {"facture", PdfDocument(U("FACTURE"), facture, 0)},
+        {"page visible du Factur-X", PdfAEnOctets(rendue.get(), images, {})},
+        {"facture fournisseur", PdfDocument(U("FACTURE_FOURNISSEUR"), Piece("FACFOU"), 0)},
+        {"bons de travail", PdfDocument(U("ORDRE_REPARATION"), ordre, 2)},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        const QString t = Texte(c.Pdf);
+        EXPECT_TRUE(t.contains(reference + u' ')) << reference.toStdString() << "\n" << t.toStdString();
+    }
+}
+
+TEST_F(ModelesUsineRendus, LeDevisImprimeSaDateDeValidite)
+{
+    EXIGER_OUTIL("pdftotext");
+    const DateHeure date = TxPiecesVente::Charger(Piece("DEVCLI")).DatePiece;
+    const QString le = date.VersDate().toString(U("dd/MM/yyyy")), fin = (date + 45).VersDate().toString(U("dd/MM/yyyy"));
+    const auto valable = [&](const char* code, DateHeure validite) {
+        return Copie(code, [&](TxPieceVente& p) { p.DateValidite = validite; }, false);
+    };
+    const struct {
+        const char* Nom;
+        const char* Type;
+        qint64 Id;
+        bool Imprimee;
+    } cas[] = {
+        {"devis daté", "DEVIS", valable("DEVCLI", date + 45), true},
+        {"devis sans validité", "DEVIS", valable("DEVCLI", DateHeure()), false},
+        {"facture copiée d'une pièce datée", "FACTURE", valable("FACCLI", date + 45), false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        const QString t = Texte(PdfDocument(U(c.Type), c.Id, 0));
+        EXPECT_TRUE(t.contains(U("Date : ") + le)) << t.toStdString();
+        EXPECT_EQ(t.contains(U("Date : ") + le + U(" - Valable jusqu'au ") + fin), c.Imprimee) << t.toStdString();
+        EXPECT_EQ(t.contains(U("Valable")), c.Imprimee) << t.toStdString();
+    }
+}
+
 TEST_F(ModelesUsineRendus, OrdreDeReparationEtBonsDeTravail)
 {
     EXIGER_OUTIL("pdftotext");

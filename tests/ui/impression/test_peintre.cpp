@@ -162,6 +162,38 @@ TEST(Peintre, DessinSvgDuModeleEtImageDuDocument)
     EXPECT_DOUBLE_EQ(r, 1.0);
 }
 
+TEST(Peintre, ImageDuDocumentGardeSesProportions)
+{
+    // A square picture of a field in a wide zone and in a tall one is drawn
+    // square and centred; from a file it fills the zone.
+    QTemporaryDir t;
+    QImage carre(4, 4, QImage::Format_RGB32);
+    carre.fill(Qt::red);
+    QByteArray octets;
+    QBuffer b(&octets);
+    b.open(QIODevice::WriteOnly);
+    carre.save(&b, "PNG");
+    test::Poser(t, U("carre.png"), octets);
+    auto d = test::Document(1);
+    const QString cle = d->AjouterImage(octets);
+    ASSERT_FALSE(cle.isEmpty());
+    d->Pages[0]->Primitives << test::Image(10, 20, 60, 20, {}, cle) << test::Image(10, 50, 60, 20, U("carre.png"))
+                            << test::Image(100, 20, 20, 60, {}, cle);
+    const QImage i = Peindre(*d, 0, {}, t.path());
+    const auto pixel = [&](double xMm, double yMm) { return i.pixel(int(xMm * Ppp96), int(yMm * Ppp96)); };
+    const struct {
+        double X, Y;
+        QRgb Couleur;
+    } cas[] = {
+        {40, 30, qRgb(255, 0, 0)},     {15, 30, qRgb(255, 255, 255)}, {65, 30, qRgb(255, 255, 255)},
+        {31, 21, qRgb(255, 0, 0)},     {49, 39, qRgb(255, 0, 0)},     {15, 60, qRgb(255, 0, 0)},
+        {65, 60, qRgb(255, 0, 0)},     {110, 25, qRgb(255, 255, 255)}, {110, 50, qRgb(255, 0, 0)},
+        {110, 75, qRgb(255, 255, 255)},
+    };
+    for (const auto& c : cas)
+        EXPECT_TRUE(Proche(pixel(c.X, c.Y), c.Couleur, 8)) << c.X << " " << c.Y;
+}
+
 TEST(Peintre, PoliceDuStyle)
 {
     QFont f;
