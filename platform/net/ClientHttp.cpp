@@ -1,5 +1,7 @@
 #include "platform/net/ClientHttp.h"
 
+#include "platform/rtl/JournalErreurs.h"
+
 #include <curl/curl.h>
 
 #include <memory>
@@ -151,7 +153,8 @@ TxReponseHttp Envoyer(const TxRequeteHttp& requete)
         throw ExReseau(QStringLiteral("Le transfert a été interrompu."));
     if (code != CURLE_OK) {
         const QString detail = erreur[0] ? QString::fromUtf8(erreur) : QString::fromUtf8(curl_easy_strerror(code));
-        throw ExReseau(QStringLiteral("%1 ne répond pas : %2").arg(url.section(u'/', 0, 2), detail.trimmed()));
+        JournaliserErreur(QStringLiteral("HTTP ") + url.section(u'/', 0, 2), detail.trimmed());
+        throw ExReseau(QStringLiteral("%1 ne répond pas : %2").arg(url.section(u'/', 0, 2), TexteCurl(int(code))));
     }
     long statut = 0;
     curl_easy_getinfo(c.get(), CURLINFO_RESPONSE_CODE, &statut);
@@ -160,6 +163,41 @@ TxReponseHttp Envoyer(const TxRequeteHttp& requete)
     if (curl_easy_getinfo(c.get(), CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
         r.TypeContenu = QByteArray(type);
     return r;
+}
+
+QString TexteCurl(int code)
+{
+    switch (CURLcode(code)) {
+    case CURLE_OK: return {};
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return QStringLiteral("son nom est introuvable (ce poste n'a pas de réseau, ou l'adresse est mal écrite).");
+    case CURLE_COULDNT_CONNECT:
+        return QStringLiteral("la connexion est refusée (service arrêté, ou pare-feu).");
+    case CURLE_OPERATION_TIMEDOUT:
+        return QStringLiteral("il n'a pas répondu à temps.");
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        return QStringLiteral("sa connexion sécurisée n'a pas pu être vérifiée (certificat refusé).");
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+        return QStringLiteral("la connexion a été coupée pendant l'échange.");
+    case CURLE_LOGIN_DENIED:
+        return QStringLiteral("l'identifiant ou le mot de passe est refusé.");
+    case CURLE_URL_MALFORMAT:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return QStringLiteral("l'adresse n'est pas une adresse valable.");
+    case CURLE_TOO_MANY_REDIRECTS:
+        return QStringLiteral("il renvoie sans fin vers d'autres adresses.");
+    default: break;
+    }
+    return QStringLiteral("l'échange a échoué (erreur réseau %1).").arg(code);
 }
 
 QString EncoderSegment(const QString& texte)

@@ -19,6 +19,10 @@ public:
     using Exception::Exception;
 };
 
+// Why a libcurl exchange failed, as a French clause ("son nom est
+// introuvable…"); the library's own English goes to the error log.
+QString TexteCurl(int code);
+
 struct TxRequeteHttp {
     QByteArray Methode = "GET";
     QString Url;

@@ -1,4 +1,5 @@
 #include "screens/21-stock/FicheInventaire.h"
+#include "ui/foundation/MessagesErreur.h"
 
 #include "core/Connexion.h"
 #include "core/Format.h"
@@ -661,7 +662,7 @@ void TxVueFicheInventaire::ExporterComptage()
     } catch (const Exception& e) {
         AfficherErreur(e.Message());
     } catch (const std::exception& e) {
-        AfficherErreur(QString::fromUtf8(e.what()));
+        MontrerException(e);
     }
 }
 
@@ -688,7 +689,7 @@ void TxVueFicheInventaire::ImporterComptage()
         AfficherErreur(e.Message());
         return;
     } catch (const std::exception& e) {
-        AfficherErreur(QString::fromUtf8(e.what()));
+        MontrerException(e);
         return;
     }
     if (tableau.NbLignes() == 0) {
