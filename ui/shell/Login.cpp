@@ -306,6 +306,10 @@ void TfrmLogin::RelireDossiers(const QString& choisir)
     lstDossier->SetLectureSeule(FDossiers.size() == 1);
     lstDossier->SetValeur(lstDossier->IndexDuCode(choisir) >= 0 ? choisir : FDossierOuvert);
     FChangementDossier = false;
+    // A dossier made or deleted here changes what the list says of itself.
+    lstDossier->setVisible(!FDossiers.isEmpty());
+    lstDossier->SetMessage(FDossiers.size() < 2 ? Traduire("Le seul dossier connu de ce poste")
+                                                : Traduire("Chaque dossier a ses propres utilisateurs"));
     Disposer();
 }
 
@@ -665,7 +669,9 @@ bool TfrmLogin::ImposerMotDePasse(TxUtilisateur& u, const QString& motDePasse)
         return true;
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
-    if (xImposerNouveauMotDePasse(u.Id, u.Nom, motDePasse))
+    // The untouched first account of a new dossier: its administrator is greeted, not a name to define.
+    if (TxUtilisateurs::NomADefinir(u.Nom) ? xChoisirPremierMotDePasse(u.Id, motDePasse)
+                                           : xImposerNouveauMotDePasse(u.Id, u.Nom, motDePasse))
         return true;
     edtMotDePasse->SetTexte(QString());
     AfficherBanniere(Traduire("La session ne s'ouvre qu'une fois votre mot de passe choisi."), true);
@@ -678,11 +684,7 @@ void TfrmLogin::DemanderNom(TxUtilisateur& u)
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
     QString nom;
-    if (!SaisirTexte(Traduire("Votre nom"),
-                     Traduire("Ce compte n'a pas encore de nom. Indiquez le vôtre : il signera le journal et les documents."), nom, 60))
-        return;
-    nom = nom.trimmed();
-    if (nom.isEmpty())
+    if (!xDemanderNomCompte(nom))
         return;
     try {
         TxUtilisateurs::PoserNom(u.Id, nom);

@@ -58,7 +58,12 @@ TEST_F(FenetreConnexion, LePremierAdministrateurChoisitSonMotDePasseEtSonNom)
     FBoites.Saisir({{QString(), QStringLiteral("Camille Martin")}});
     ASSERT_TRUE(f.Connecter()) << Banniere(f).toStdString();
     EXPECT_TRUE(FBoites.Vu(QStringLiteral("Choisissez votre mot de passe")));
+    EXPECT_TRUE(FBoites.Vu(QStringLiteral("vous en êtes le premier administrateur")));
+    // Nobody named "<à définir>" is greeted, nor told an administrator gave the password.
+    EXPECT_FALSE(FBoites.Vu(QStringLiteral("à définir")));
+    EXPECT_FALSE(FBoites.Vu(QStringLiteral("donné par un administrateur")));
     EXPECT_TRUE(FBoites.Vu(QStringLiteral("Votre nom")));
+    EXPECT_TRUE(FBoites.Vu(QStringLiteral("Ce compte n'a pas encore de nom. Indiquez le vôtre")));
     ASSERT_TRUE(Session().EstOuverte());
     EXPECT_EQ(Session().Utilisateur().Nom, QStringLiteral("Camille Martin"));
     EXPECT_EQ(Session().Societe().Code, QStringLiteral("DEMO"));
@@ -140,6 +145,18 @@ TEST_F(FenetreConnexion, SansSocieteLaSessionNeResteJamaisOuverte)
     EXPECT_FALSE(f.Connecter());
     EXPECT_TRUE(Banniere(f).startsWith(QStringLiteral("Les renseignements généraux de la société")));
     EXPECT_FALSE(Session().EstOuverte());
+}
+
+TEST_F(FenetreConnexion, LaListeDesDossiersSeDitAPresUnDeuxieme)
+{
+    TfrmLogin f;
+    f.PreparerSaisie();
+    EXPECT_EQ(f.lstDossier->Message(), QStringLiteral("Le seul dossier connu de ce poste"));
+    const TxDossier autre = FRacine.Creer(QStringLiteral("AUTRE"), QStringLiteral("Autre garage"));
+    f.RelireDossiers(autre.Chemin);
+    EXPECT_EQ(f.DossiersListes().size(), 2);
+    EXPECT_FALSE(f.lstDossier->LectureSeule());
+    EXPECT_EQ(f.lstDossier->Message(), QStringLiteral("Chaque dossier a ses propres utilisateurs"));
 }
 
 TEST_F(FenetreConnexion, UnCodeEnMinusculesConfirmeLaSuppression)
