@@ -4,8 +4,8 @@
 #include "core/Format.h"
 #include "core/Json.h"
 #include "core/Langue.h"
-#include "platform/net/ClientHttp.h"
 #include "platform/rtl/JournalErreurs.h"
+#include "platform/rtl/TexteReseau.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -199,7 +199,7 @@ QString TxAnnuaire::Interroger(const QString& url, int delaiConnexionMs, int del
         // The library's English to the log, its meaning in French on screen.
         JournaliserErreur(QStringLiteral("Annuaire des entreprises"),
                           erreur[0] ? QString::fromUtf8(erreur).trimmed() : QString::fromUtf8(curl_easy_strerror(res)));
-        QString raison = net::TexteCurl(int(res));
+        QString raison = TexteCurl(int(res));
         if (raison.endsWith(u'.'))
             raison.chop(1);
         throw ExAnnuaire(EchecEchange(raison));

@@ -3,6 +3,7 @@
 // transport failure (no connection, time-out, broken answer) raises
 // ExReseau; any HTTP status comes back in the answer.
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/TexteReseau.h"
 
 #include <QByteArray>
 #include <QList>
@@ -19,9 +20,6 @@ public:
     using Exception::Exception;
 };
 
-// Why a libcurl exchange failed, as a French clause ("son nom est
-// introuvable…"); the library's own English goes to the error log.
-QString TexteCurl(int code);
 
 struct TxRequeteHttp {
     QByteArray Methode = "GET";
