@@ -224,6 +224,9 @@ TEST(PaletteDroits, LaPremiereReponseEstCeQuiAEteTape)
         {"Import", "ADMIN.IMPORT", true},
         {"Inventaires", "STOCKS.INVENTAIRES", false},
         {"comptage", "STOCKS.INVENTAIRES", false},
+        // Every account has its own settings there, whatever its rights.
+        {"Préférences", "PARAM.PREFERENCES", false},
+        {"Messagerie", "PARAM.MESSAGERIE", false},
     };
     for (const auto& c : cas) {
         palette->Afficher();
