@@ -659,8 +659,6 @@ void TxVueFicheInventaire::ExporterComptage()
         Informer(Format(T("%d ligne(s) écrites dans %s. Comptez dans le fichier, puis « Importer le comptage… » avec la "
                           "référence et la quantité comptée."),
                         {n, QFileInfo(cible).fileName()}));
-    } catch (const Exception& e) {
-        AfficherErreur(e.Message());
     } catch (const std::exception& e) {
         MontrerException(e);
     }
@@ -685,9 +683,6 @@ void TxVueFicheInventaire::ImporterComptage()
     TxTableauFichier tableau;
     try {
         tableau = LireFichierTableau(fichier);
-    } catch (const Exception& e) {
-        AfficherErreur(e.Message());
-        return;
     } catch (const std::exception& e) {
         MontrerException(e);
         return;
