@@ -1,14 +1,21 @@
 #include "core/Connexion.h"
 #include "core/ErreursBase.h"
+#include "core/ErreursRequete.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/TacheFond.h"
+#include "platform/rtl/JournalErreurs.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <algorithm>
 #include <cstring>
+#include <typeinfo>
 
 #include <sys/stat.h>
 
@@ -32,6 +39,179 @@ QString Nettoyer(const QString& ligne)
     while (i < t.size() && t[i] == u'-')
         ++i;
     return t.mid(i).trimmed();
+}
+
+// isc codes the translations tell apart.
+constexpr qint64 CodeCleEtrangere = 335544466;     // isc_foreign_key
+constexpr qint64 CodeReferencesPresentes = 335544839; // isc_foreign_key_references_present
+constexpr qint64 CodeCibleAbsente = 335544838;     // isc_foreign_key_target_doesnt_exist
+constexpr qint64 CodeErreurSql = 335544569;        // isc_dsql_error
+constexpr qint64 CodeMotInconnu = 335544634;       // isc_dsql_token_unk_err
+constexpr qint64 CodeColonneInconnue = 335544578;  // isc_dsql_field_err
+constexpr qint64 CodeTableInconnue = 335544580;    // isc_dsql_relation_err
+constexpr qint64 CodeProcedureInconnue = 335544581; // isc_dsql_procedure_err
+constexpr qint64 CodeFonctionInconnue = 335544586; // isc_dsql_function_err
+constexpr qint64 CodeColonneAmbigue = 336003085;   // isc_dsql_ambiguous_field_name
+constexpr qint64 CodeAnnule = 335544794;           // isc_cancelled
+constexpr qint64 CodeBlrInvalide = 335544343;      // isc_invalid_blr
+constexpr qint64 CodeSansValeurs = 335544583;      // isc_dsql_sqlda_err
+constexpr qint64 CodeExceptionSchema = 335544517;  // isc_except
+
+// What a record of a table is called as the subject of a refusal.
+QString SujetTable(const QString& table, const QString& enfant)
+{
+    static const QHash<QString, const char*> sujets = {
+        {QStringLiteral("ARTICLES"), "Cet article"},
+        {QStringLiteral("VEHICULES"), "Ce véhicule"},
+        {QStringLiteral("PIECES_VENTE"), "Ce document de vente"},
+        {QStringLiteral("PIECES_ACHAT"), "Ce document d'achat"},
+        {QStringLiteral("PIECES_STOCK"), "Ce document de stock"},
+        {QStringLiteral("DEPOTS"), "Ce dépôt"},
+        {QStringLiteral("UTILISATEURS"), "Ce compte"},
+        {QStringLiteral("GROUPES"), "Ce groupe"},
+        {QStringLiteral("BANQUES"), "Cette banque"},
+        {QStringLiteral("TYPES_TARIF"), "Ce tarif"},
+        {QStringLiteral("TVA"), "Ce code de TVA"},
+        {QStringLiteral("MODES_REGLEMENT"), "Ce mode de règlement"},
+        {QStringLiteral("MOYENS_REGLEMENT"), "Ce moyen de règlement"},
+        {QStringLiteral("EMPLACEMENTS"), "Cet emplacement"},
+        {QStringLiteral("CATEGORIES_VENTE"), "Cette catégorie de vente"},
+        {QStringLiteral("MARQUES_VEHICULE"), "Cette marque"},
+        {QStringLiteral("MODELES_VEHICULE"), "Ce modèle"},
+        {QStringLiteral("SECTEURS_GEO"), "Ce secteur"},
+        {QStringLiteral("COMPTEURS"), "Ce compteur"},
+        {QStringLiteral("FAMILLES"), "Cette famille"},
+        {QStringLiteral("UNITES"), "Cette unité"},
+        {QStringLiteral("PAYS"), "Ce pays"},
+        {QStringLiteral("DEVISES"), "Cette devise"},
+        {QStringLiteral("CIVILITES"), "Cette civilité"},
+        {QStringLiteral("REPRESENTANTS"), "Ce représentant"},
+        {QStringLiteral("REGLEMENTS_CLIENTS"), "Ce règlement"},
+        {QStringLiteral("REGLEMENTS_FOURNISSEURS"), "Ce règlement"},
+        {QStringLiteral("NIVEAUX_RELANCE"), "Ce niveau de relance"},
+        {QStringLiteral("GAMMES_LIGNES"), "Cette ligne de gamme"},
+        {QStringLiteral("POLITIQUES_ARRONDI"), "Cette règle d'arrondi"},
+    };
+    if (table == QLatin1String("TIERS")) {
+        // One table holds both kinds: the referring table tells which.
+        static const QStringList cotesClient = {QStringLiteral("VEHICULES"), QStringLiteral("PIECES_VENTE"),
+                                                QStringLiteral("REGLEMENTS_CLIENTS"), QStringLiteral("RELEVES_CLIENTS"),
+                                                QStringLiteral("RELANCES_CLIENTS")};
+        static const QStringList cotesFournisseur = {QStringLiteral("PIECES_ACHAT"), QStringLiteral("REGLEMENTS_FOURNISSEURS"),
+                                                     QStringLiteral("FACTURES_RECUES")};
+        if (cotesClient.contains(enfant))
+            return Traduire(QStringLiteral("Ce client"));
+        if (cotesFournisseur.contains(enfant))
+            return Traduire(QStringLiteral("Ce fournisseur"));
+        return Traduire(QStringLiteral("Ce tiers"));
+    }
+    const auto i = sujets.constFind(table);
+    return Traduire(QString::fromUtf8(i == sujets.constEnd() ? "Cette fiche" : i.value()));
+}
+
+// What the rows of a referring table are called, with their article.
+QString LignesTable(const QString& table)
+{
+    static const QHash<QString, const char*> noms = {
+        {QStringLiteral("VEHICULES"), "des véhicules"},
+        {QStringLiteral("PIECES_VENTE"), "des documents de vente"},
+        {QStringLiteral("PIECES_VENTE_LIGNES"), "des lignes de documents de vente"},
+        {QStringLiteral("PIECES_ACHAT"), "des documents d'achat"},
+        {QStringLiteral("PIECES_ACHAT_LIGNES"), "des lignes de documents d'achat"},
+        {QStringLiteral("PIECES_STOCK"), "des documents de stock"},
+        {QStringLiteral("MOUVEMENTS_STOCK"), "des mouvements de stock"},
+        {QStringLiteral("STOCK"), "du stock"},
+        {QStringLiteral("REGLEMENTS_CLIENTS"), "des règlements"},
+        {QStringLiteral("REGLEMENTS_FOURNISSEURS"), "des règlements"},
+        {QStringLiteral("RELEVES_CLIENTS"), "des relevés"},
+        {QStringLiteral("RELANCES_CLIENTS"), "des relances"},
+        {QStringLiteral("FACTURES_RECUES"), "des factures reçues"},
+        {QStringLiteral("UTILISATEURS"), "des comptes utilisateurs"},
+        {QStringLiteral("ARTICLES"), "des articles"},
+        {QStringLiteral("TIERS"), "des tiers"},
+        {QStringLiteral("TIERS_CLIENT"), "des clients"},
+        {QStringLiteral("TIERS_FOURNISSEUR"), "des fournisseurs"},
+        {QStringLiteral("MODELES_VEHICULE"), "des modèles de véhicule"},
+        {QStringLiteral("GAMMES_LIGNES"), "des lignes de gammes"},
+        {QStringLiteral("BANQUES"), "des banques"},
+        {QStringLiteral("MOYENS_REGLEMENT"), "des moyens de règlement"},
+        {QStringLiteral("EMPLACEMENTS"), "des emplacements"},
+        {QStringLiteral("ARTICLES_EMPLACEMENTS"), "des rangements d'articles"},
+        {QStringLiteral("TARIFS_EXCEPTIONS"), "des prix particuliers"},
+        {QStringLiteral("TRAVAUX_A_PREVOIR"), "des travaux à prévoir"},
+        {QStringLiteral("REMISES_BANQUE"), "des remises en banque"},
+        {QStringLiteral("INVENTAIRES"), "des inventaires"},
+        {QStringLiteral("TYPES_TARIF"), "des tarifs"},
+        {QStringLiteral("FAMILLES_CLIENT"), "des familles de clients"},
+        {QStringLiteral("ARTICLES_TARIFS"), "des prix d'articles"},
+        {QStringLiteral("MOYENS_PAIEMENT"), "des moyens de paiement"},
+        {QStringLiteral("LOTS_PRELEVEMENT"), "des lots de prélèvements"},
+        {QStringLiteral("LOTS_VIREMENT"), "des lots de virements"},
+    };
+    const auto i = noms.constFind(table);
+    if (i != noms.constEnd())
+        return Traduire(QString::fromUtf8(i.value()));
+    return Format(Traduire(QStringLiteral("des données qui s'y rattachent (%s)")), {table});
+}
+
+// The table a foreign key points to, read from the dossier's catalogue;
+// empty when it cannot be read.
+QString TableParente(const QString& contrainte)
+{
+    try {
+        // Only where this thread has a connection of its own to read with.
+        if (!DansTacheFond() && QCoreApplication::instance()
+            && QThread::currentThread() != QCoreApplication::instance()->thread())
+            return {};
+        TxConnexion& c = ConnexionCourante();
+        if (!c.EstOuverte())
+            return {};
+        std::unique_ptr<fb::Transaction> t = c.TransactionLecture();
+        QString table;
+        {
+            TxRequete q(c, *t,
+                        QStringLiteral("SELECT TRIM(P.RDB$RELATION_NAME) FROM RDB$REF_CONSTRAINTS R "
+                                       "JOIN RDB$RELATION_CONSTRAINTS P ON P.RDB$CONSTRAINT_NAME = R.RDB$CONST_NAME_UQ "
+                                       "WHERE R.RDB$CONSTRAINT_NAME = ?"));
+            q.Lier(0, contrainte);
+            if (q.Ouvrir())
+                table = q.Champ(0).Texte().trimmed();
+        }
+        t->Annuler();
+        return table;
+    } catch (...) {
+        return {};
+    }
+}
+
+QString TexteCleEtrangere(const fb::EBase& b)
+{
+    static const QRegularExpression forme(QStringLiteral("FOREIGN KEY constraint \"([^\"]+)\" on table \"([^\"]+)\""));
+    const QRegularExpressionMatch m = forme.match(b.Message());
+    const QVector<qint64> codes = b.Codes();
+    if (codes.contains(CodeCibleAbsente))
+        return Traduire(QStringLiteral("La fiche choisie n'existe plus : elle a pu être supprimée sur un autre poste. "
+                                       "Choisissez-en une autre, puis réessayez."));
+    if (!m.hasMatch())
+        return Traduire(QStringLiteral("Cette fiche est encore utilisée par d'autres données : retirez-les ou "
+                                       "rattachez-les ailleurs, puis recommencez."));
+    const QString contrainte = m.captured(1);
+    const QString enfant = m.captured(2);
+    const QString parent = TableParente(contrainte);
+    return Format(Traduire(QStringLiteral("%s a encore %s : retirez-les ou rattachez-les ailleurs, puis recommencez la "
+                                          "suppression.")),
+                  {SujetTable(parent, enfant), LignesTable(enfant)});
+}
+
+// The raw text behind a shown message, for the log: the kind and the text.
+QString TexteBrut(const std::exception& e)
+{
+    QString genre = QString::fromLatin1(typeid(e).name());
+    if (dynamic_cast<const fb::EBase*>(&e))
+        genre = QStringLiteral("EBase");
+    else if (dynamic_cast<const fb::EPilote*>(&e))
+        genre = QStringLiteral("EPilote");
+    return genre + QStringLiteral(" : ") + MessageDe(e);
 }
 
 } // namespace
@@ -78,20 +258,23 @@ QString TxConnexion::TraduireErreur(const std::exception& e)
         }
         switch (b->Genre()) {
         case fb::ekNoDataFound:
-            return QStringLiteral("Enregistrement introuvable : il a pu etre supprime par un autre poste.");
+            return Traduire(QStringLiteral("Enregistrement introuvable : il a pu être supprimé par un autre poste."));
         case fb::ekRecordLocked:
-            return QStringLiteral("Fiche en cours de modification sur un autre poste. Reessayez dans un instant.");
+            return Traduire(QStringLiteral("Fiche en cours de modification sur un autre poste. Réessayez dans un instant."));
         case fb::ekUKViolated:
-            return QStringLiteral("Cette valeur existe deja. Le code doit etre unique.");
+            return Traduire(QStringLiteral("Cette valeur existe déjà. Le code doit être unique."));
         case fb::ekFKViolated:
-            return QStringLiteral("Enregistrement referme par d autres donnees : supprimez d abord les elements qui s y rattachent.");
+            return TexteCleEtrangere(*b);
         case fb::ekObjNotExists:
-            return QStringLiteral("Objet absent de la base. Le script de mise a jour du schema n a peut-etre pas ete applique.");
+            return Traduire(QStringLiteral("Objet absent de la base. Le script de mise à jour du schéma n'a peut-être pas été "
+                                           "appliqué."));
         case fb::ekServerGone:
-            return QStringLiteral("La connexion au serveur Firebird a ete perdue. Aucune donnee n a ete enregistree.");
+            return Traduire(QStringLiteral("La connexion au serveur Firebird a été perdue. Aucune donnée n'a été enregistrée."));
         case fb::ekAutre:
             break;
         }
+        if (b->Codes().contains(CodeAnnule))
+            return Traduire(QStringLiteral("L'opération a été arrêtée avant sa fin : rien n'a été lu ni enregistré."));
         // The engine's English for what a user typed or what the server's
         // disk refused, told apart by the error codes.
         if (EstDisquePlein(e))
@@ -132,27 +315,88 @@ QString TxConnexion::TraduireErreur(const std::exception& e)
                           {objet});
         const QString& m = b->Message();
         if (m.contains(QLatin1String("E_CONFLIT_MAJ")))
-            return QStringLiteral("Fiche modifiee par un autre poste. Rechargez-la avant d enregistrer.");
+            return Traduire(QStringLiteral("Fiche modifiée par un autre poste. Rechargez-la avant d'enregistrer."));
         if (m.contains(QLatin1String("E_COMPTEUR_INCONNU")))
-            return QStringLiteral("Aucun compteur n est parametre pour ce type de document. Voir Administration ▸ Compteurs et numérotation.");
+            return Traduire(QStringLiteral("Aucun compteur n'est paramétré pour ce type de document. Voir Administration ▸ "
+                                           "Compteurs et numérotation."));
         const QStringList lignes = LignesMessage(m);
         for (int i = 0; i + 1 < lignes.size(); ++i)
             if (Nettoyer(lignes[i]).startsWith(QLatin1String("E_")))
                 return Nettoyer(lignes[i + 1]);
+        // Any exception of the schema speaks French: its text follows its name.
+        if (b->Codes().contains(CodeExceptionSchema) && lignes.size() >= 3
+            && Nettoyer(lignes[0]).startsWith(QLatin1String("exception")))
+            return Nettoyer(lignes[2]);
         return {};
     }
     if (const auto* p = dynamic_cast<const fb::EPilote*>(&e)) {
         const QString& m = p->Message();
         if (m.contains(QLatin1String("fbclient")) || m.contains(QLatin1String("vendor library")))
-            return QStringLiteral("Bibliotheque cliente Firebird introuvable ou de mauvaise architecture. Une application 64 bits exige un fbclient.dll 64 bits.");
+            return Traduire(QStringLiteral("Bibliothèque cliente Firebird introuvable ou de mauvaise architecture. Une application "
+                                           "64 bits exige une bibliothèque fbclient 64 bits."));
     }
     return {};
 }
 
 QString TxConnexion::TraduireErreurOuMessage(const std::exception& e)
 {
-    const QString t = TraduireErreur(e);
-    return t.isEmpty() ? MessageDe(e) : t;
+    QString t = TraduireErreur(e);
+    // The engine's own English never reaches a person: a French sentence
+    // instead, the text itself to the log.
+    if (t.isEmpty() && dynamic_cast<const fb::EBase*>(&e))
+        t = Traduire(QStringLiteral("La base de données a refusé l'opération. Le détail technique est noté dans le journal "
+                                    "des erreurs de ce poste."));
+    if (t.isEmpty())
+        return MessageDe(e);
+    JournaliserErreur(QString(), TexteBrut(e));
+    return t;
+}
+
+QString TraduireErreurRequete(const std::exception& e)
+{
+    if (const auto* b = dynamic_cast<const fb::EBase*>(&e)) {
+        const QVector<qint64> codes = b->Codes();
+        const QStringList lignes = LignesMessage(b->Message());
+        // The last line of a syntax error quotes the word and its place.
+        static const QRegularExpression place(QStringLiteral("line (\\d+), column (\\d+)"));
+        QString ligne, colonne, mot;
+        for (const QString& l : lignes) {
+            const QRegularExpressionMatch m = place.match(l);
+            if (m.hasMatch()) {
+                ligne = m.captured(1);
+                colonne = m.captured(2);
+            } else {
+                mot = Nettoyer(l);
+            }
+        }
+        QString t;
+        const auto aLaPlace = [&](const QString& texte) {
+            return ligne.isEmpty() ? texte : texte + u' ' + Format(Traduire(QStringLiteral("(ligne %s, colonne %s)")), {ligne, colonne});
+        };
+        if (codes.contains(CodeMotInconnu))
+            t = aLaPlace(Format(Traduire(QStringLiteral("La requête ne se lit pas : « %s » est inattendu à cet endroit.")), {mot}));
+        else if (codes.contains(CodeColonneAmbigue))
+            t = Traduire(QStringLiteral("Une colonne est ambiguë : deux tables de la requête portent ce nom. Préfixez-la par "
+                                        "sa table ou son alias."));
+        else if (codes.contains(CodeColonneInconnue))
+            t = aLaPlace(Format(Traduire(QStringLiteral("La colonne %s n'existe pas dans les tables de la requête.")), {mot}));
+        else if (codes.contains(CodeTableInconnue))
+            t = aLaPlace(Format(Traduire(QStringLiteral("La table ou la vue %s n'existe pas dans ce dossier.")), {mot}));
+        else if (codes.contains(CodeProcedureInconnue) || codes.contains(CodeFonctionInconnue))
+            t = aLaPlace(Format(Traduire(QStringLiteral("La fonction %s n'existe pas dans ce dossier.")), {mot}));
+        else if (codes.contains(CodeSansValeurs))
+            t = Traduire(QStringLiteral("La requête attend une valeur pour chaque « ? », et aucune ne lui a été donnée."));
+        else if (codes.contains(CodeBlrInvalide))
+            t = Traduire(QStringLiteral("La base ne sait pas exécuter cette requête telle qu'elle est écrite : simplifiez-la "
+                                        "(sous-requêtes, types des valeurs), puis réessayez."));
+        else if (codes.contains(CodeErreurSql))
+            t = Traduire(QStringLiteral("La requête est refusée par la base : vérifiez son écriture."));
+        if (!t.isEmpty()) {
+            JournaliserErreur(QString(), TexteBrut(e));
+            return t;
+        }
+    }
+    return TxConnexion::TraduireErreurOuMessage(e);
 }
 
 bool TxConnexion::ErreurBasePrevue(const std::exception& e)

@@ -177,6 +177,10 @@ bool TxSession::A(const QString& cle, TxDroit droit) const
     QString k = CleDroitNormalisee(cle);
     if (k == QLatin1String("ACCUEIL"))
         return true;
+    // Every account opens these two screens for its own settings; their
+    // dossier pages are guarded by ADMIN.PREFERENCES and ADMIN.MESSAGERIE.
+    if ((k == QLatin1String("PARAM.PREFERENCES") || k == QLatin1String("PARAM.MESSAGERIE")) && (droit == dVoir || droit == dModifier))
+        return true;
     if ((k == QLatin1String("ACHATS") || k.startsWith(QLatin1String("ACHATS."))) && !VoitPrixAchat())
         return false;
     for (;;) {

@@ -39,6 +39,8 @@ public:
     double RemiseMax() const; // -1: no limit
     bool RemiseAdmise(double remise) const;
 
+    // Open to every account: ACCUEIL, and viewing and changing its own
+    // settings on PARAM.PREFERENCES and PARAM.MESSAGERIE.
     bool A(const QString& cle, TxDroit droit) const;
     // On the exact key only: no parent key, no archive, no special key.
     bool AExplicite(const QString& cle, TxDroit droit) const;

@@ -332,6 +332,21 @@ bool TxUtilisateurs::AucunCompteActif()
     return Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM UTILISATEURS WHERE ACTIF"), {}, 0) == 0;
 }
 
+bool TxUtilisateurs::AucunCompteEtabli()
+{
+    // A password of one's own was set: the account is someone's.
+    if (Connexion().ScalaireEntier(Sql("SELECT COUNT(*) FROM UTILISATEURS WHERE ACTIF "
+                                       "AND MDP_CHANGE_LE IS DISTINCT FROM {MARQUEUR}"),
+                                   {}, 0)
+        > 0)
+        return false;
+    TxRequete q(Connexion(), QStringLiteral("SELECT MDP_CLE, MDP_SEL, MDP_ITERATIONS FROM UTILISATEURS WHERE ACTIF"));
+    for (q.Ouvrir(); !q.Eof(); q.Suivant())
+        if (!VerifierHachage(QString(), q.Champ(0).Texte(), q.Champ(1).Texte(), q.Champ(2).Entier(0)))
+            return false;
+    return true;
+}
+
 bool TxUtilisateurs::DoitChangerMotDePasse(int32_t id)
 {
     return Connexion().ScalaireEntier(
@@ -470,6 +485,21 @@ void TxUtilisateurs::JournaliserConnexion(int32_t id, bool succes, const QString
     } catch (...) {
         // Journaling never blocks a login.
     }
+}
+
+void TxUtilisateurs::JournaliserSuppressionDossier(int32_t auteur, const QString& codeDossier)
+{
+    const QString code = Rogner(codeDossier);
+    Connexion().DansTransaction([&] {
+        Connexion().Executer(QStringLiteral("INSERT INTO JOURNAL_AUDIT (ID_UTILISATEUR, POSTE, ACTION, LIBELLE_CIBLE, DETAIL) "
+                                            "VALUES (?, ?, 'SUPPR', ?, ?)"),
+                             {auteur > 0 ? QVariant(auteur) : QVariant(), TexteOuNull(Session().Poste().left(60)),
+                              QStringLiteral("Dossier ") + code,
+                              auteur > 0 ? QStringLiteral("Dossier %1 déplacé dans _Supprimes depuis la fenêtre de connexion").arg(code)
+                                         : QStringLiteral("Dossier %1 (sans compte) déplacé dans _Supprimes depuis la fenêtre "
+                                                          "de connexion")
+                                               .arg(code)});
+    });
 }
 
 // ---------------------------------------------------------------------------

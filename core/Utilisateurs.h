@@ -58,6 +58,9 @@ public:
     static bool CodeExiste(const QString& code);
     static QVector<TxCodeLibelle> ListerActifs();
     static bool AucunCompteActif();
+    // No active account anyone has made their own yet: none at all, or
+    // only accounts still on the empty password they were created with.
+    static bool AucunCompteEtabli();
     static bool DoitChangerMotDePasse(int32_t id);
     static int NbDroitsPropres(int32_t id);
     static QVector<TxSociete> SocieteActive();
@@ -69,6 +72,9 @@ public:
     static bool NomADefinir(const QString& nom);
     static TxUtilisateur Authentifier(const QString& code, const QString& motDePasse);
     static void JournaliserConnexion(int32_t id, bool succes, const QString& detail);
+    // The dossier's own journal notes its deletion and its author (0: a
+    // dossier without accounts), before the folder moves.
+    static void JournaliserSuppressionDossier(int32_t auteur, const QString& codeDossier);
 
     // Writing
     static int32_t Creer(const QString& code, const QString& nom, const QString& email, const QString& motDePasse,

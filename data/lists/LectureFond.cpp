@@ -2,6 +2,7 @@
 
 #include "core/CacheConnexion.h"
 #include "core/Connexion.h"
+#include "core/ErreursRequete.h"
 
 #include <QElapsedTimer>
 
@@ -95,7 +96,7 @@ public:
         } catch (const std::exception& e) {
             std::lock_guard<std::mutex> m(FMoniteur);
             if (!FAbandon.load())
-                FErreur = MessageDe(e);
+                FErreur = TraduireErreurRequete(e);
         } catch (...) {
             std::lock_guard<std::mutex> m(FMoniteur);
             if (!FAbandon.load())

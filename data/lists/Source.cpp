@@ -1,5 +1,6 @@
 #include "data/lists/Source.h"
 
+#include "core/ErreursRequete.h"
 #include "core/FormatNombre.h"
 #include "core/Langue.h"
 #include "core/TacheFond.h"
@@ -152,7 +153,7 @@ bool DecrireColonnes(const QString& sql, QVector<TxColonneDecrite>& colonnes, QS
         t->Annuler();
     } catch (const std::exception& e) {
         colonnes.clear();
-        message = TxConnexion::TraduireErreurOuMessage(e);
+        message = TraduireErreurRequete(e);
         return false;
     }
     if (colonnes.isEmpty()) {

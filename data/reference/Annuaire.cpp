@@ -4,6 +4,8 @@
 #include "core/Format.h"
 #include "core/Json.h"
 #include "core/Langue.h"
+#include "platform/rtl/JournalErreurs.h"
+#include "platform/rtl/TexteReseau.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -194,7 +196,12 @@ QString TxAnnuaire::Interroger(const QString& url, int delaiConnexionMs, int del
     if (r.TropGros || res == CURLE_FILESIZE_EXCEEDED)
         throw ExAnnuaire(Traduire("La réponse de l'annuaire des entreprises dépasse la taille admise : elle n'est pas lue."));
     if (res != CURLE_OK) {
-        const QString raison = erreur[0] ? QString::fromUtf8(erreur).trimmed() : QString::fromUtf8(curl_easy_strerror(res));
+        // The library's English to the log, its meaning in French on screen.
+        JournaliserErreur(QStringLiteral("Annuaire des entreprises"),
+                          erreur[0] ? QString::fromUtf8(erreur).trimmed() : QString::fromUtf8(curl_easy_strerror(res)));
+        QString raison = TexteCurl(int(res));
+        if (raison.endsWith(u'.'))
+            raison.chop(1);
         throw ExAnnuaire(EchecEchange(raison));
     }
     long statut = 0;

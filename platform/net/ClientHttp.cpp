@@ -1,5 +1,7 @@
 #include "platform/net/ClientHttp.h"
 
+#include "platform/rtl/JournalErreurs.h"
+
 #include <curl/curl.h>
 
 #include <memory>
@@ -151,7 +153,8 @@ TxReponseHttp Envoyer(const TxRequeteHttp& requete)
         throw ExReseau(QStringLiteral("Le transfert a été interrompu."));
     if (code != CURLE_OK) {
         const QString detail = erreur[0] ? QString::fromUtf8(erreur) : QString::fromUtf8(curl_easy_strerror(code));
-        throw ExReseau(QStringLiteral("%1 ne répond pas : %2").arg(url.section(u'/', 0, 2), detail.trimmed()));
+        JournaliserErreur(QStringLiteral("HTTP ") + url.section(u'/', 0, 2), detail.trimmed());
+        throw ExReseau(QStringLiteral("%1 ne répond pas : %2").arg(url.section(u'/', 0, 2), TexteCurl(int(code))));
     }
     long statut = 0;
     curl_easy_getinfo(c.get(), CURLINFO_RESPONSE_CODE, &statut);

@@ -3,6 +3,7 @@
 // transport failure (no connection, time-out, broken answer) raises
 // ExReseau; any HTTP status comes back in the answer.
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/TexteReseau.h"
 
 #include <QByteArray>
 #include <QList>
@@ -18,6 +19,7 @@ class ExReseau : public Exception {
 public:
     using Exception::Exception;
 };
+
 
 struct TxRequeteHttp {
     QByteArray Methode = "GET";

@@ -1,4 +1,5 @@
 #include "platform/net/Smtp.h"
+#include "platform/rtl/JournalErreurs.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -193,18 +194,21 @@ int Tracer(CURL*, curl_infotype type, char* donnees, size_t taille, void* cible)
 
 QString TexteEchec(CURLcode code, const char* erreur, const TxTrace& trace, const QString& motDePasse)
 {
-    QString r = !trace.Refus.isEmpty() ? QString::fromUtf8(trace.Refus)
-                : erreur[0]            ? QString::fromUtf8(erreur)
-                                       : QString::fromUtf8(curl_easy_strerror(code));
-    if (!motDePasse.isEmpty())
+    // The server's own refusal is quoted; the library's English is not.
+    QString r = !trace.Refus.isEmpty() ? QString::fromUtf8(trace.Refus) : TexteCurl(int(code));
+    QString brut = erreur[0] ? QString::fromUtf8(erreur) : QString::fromUtf8(curl_easy_strerror(code));
+    if (!motDePasse.isEmpty()) {
         r.replace(motDePasse, QStringLiteral("***"));
+        brut.replace(motDePasse, QStringLiteral("***"));
+    }
+    JournaliserErreur(QStringLiteral("SMTP"), brut.trimmed());
     return r.trimmed();
 }
 
 void Exiger(CURLcode c)
 {
     if (c != CURLE_OK)
-        throw ExReseau(QStringLiteral("Le message ne se prépare pas : %1").arg(QString::fromUtf8(curl_easy_strerror(c))));
+        throw ExReseau(QStringLiteral("Le message ne se prépare pas : %1").arg(TexteCurl(int(c))));
 }
 
 } // namespace

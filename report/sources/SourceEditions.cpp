@@ -1,5 +1,6 @@
 #include "report/sources/SourceEditions.h"
 
+#include "core/ErreursRequete.h"
 #include "core/Format.h"
 #include "core/FormatNombre.h"
 #include "core/Langue.h"
@@ -11,7 +12,8 @@ namespace zov::report {
 
 namespace {
 
-ExReport ErreurBase(const std::exception& e) { return ExReport(TxConnexion::TraduireErreurOuMessage(e)); }
+// A template's statements are written by a person: said as such.
+ExReport ErreurBase(const std::exception& e) { return ExReport(TraduireErreurRequete(e)); }
 
 } // namespace
 

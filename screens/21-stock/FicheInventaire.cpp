@@ -1,4 +1,5 @@
 #include "screens/21-stock/FicheInventaire.h"
+#include "ui/foundation/MessagesErreur.h"
 
 #include "core/Connexion.h"
 #include "core/Format.h"
@@ -658,10 +659,8 @@ void TxVueFicheInventaire::ExporterComptage()
         Informer(Format(T("%d ligne(s) écrites dans %s. Comptez dans le fichier, puis « Importer le comptage… » avec la "
                           "référence et la quantité comptée."),
                         {n, QFileInfo(cible).fileName()}));
-    } catch (const Exception& e) {
-        AfficherErreur(e.Message());
     } catch (const std::exception& e) {
-        AfficherErreur(QString::fromUtf8(e.what()));
+        MontrerException(e);
     }
 }
 
@@ -684,11 +683,8 @@ void TxVueFicheInventaire::ImporterComptage()
     TxTableauFichier tableau;
     try {
         tableau = LireFichierTableau(fichier);
-    } catch (const Exception& e) {
-        AfficherErreur(e.Message());
-        return;
     } catch (const std::exception& e) {
-        AfficherErreur(QString::fromUtf8(e.what()));
+        MontrerException(e);
         return;
     }
     if (tableau.NbLignes() == 0) {

@@ -1,4 +1,5 @@
 #include "screens/24-banking/TransfertComptable.h"
+#include "ui/foundation/MessagesErreur.h"
 
 #include "core/Connexion.h"
 #include "core/Format.h"
@@ -451,7 +452,7 @@ void TxVueTransfertCompta::ClicTransferer()
     } catch (const std::exception& e) {
         AfficherErreur(Format(Traduire("Le transfert est fait et gardé, mais les fichiers ne s'écrivent pas dans %s : %s. "
                                        "« Retélécharger… » les rend."),
-                              {QDir::toNativeSeparators(dossier), QString::fromUtf8(e.what())}));
+                              {QDir::toNativeSeparators(dossier), TexteException(e)}));
         Rafraichir();
         return;
     }

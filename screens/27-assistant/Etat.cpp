@@ -1,4 +1,5 @@
 #include "screens/27-assistant/Etat.h"
+#include "ui/foundation/MessagesErreur.h"
 
 #include "assistant/Accords.h"
 #include "assistant/ConfigAssistant.h"
@@ -269,7 +270,7 @@ void TxAssistantEtat::Recevoir(const TxReponseHttp& reponse)
     } catch (const std::exception& e) {
         FConversation->Abandonner();
         FAttente.clear();
-        AjouterNote(Format(Traduire(QStringLiteral("L'assistant s'est arrêté : %s")), {QString::fromUtf8(e.what())}), true);
+        AjouterNote(Format(Traduire(QStringLiteral("L'assistant s'est arrêté : %s")), {TexteException(e)}), true);
         Notifier();
         return;
     }

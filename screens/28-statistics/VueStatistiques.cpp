@@ -1,4 +1,5 @@
 #include "screens/28-statistics/VueStatistiques.h"
+#include "ui/foundation/MessagesErreur.h"
 
 #include "core/Connexion.h"
 #include "core/Format.h"
@@ -715,7 +716,7 @@ void TxVueStatistiques::Calculer()
             FResultat = TxStatistiques::Calculer(FDemande);
         } catch (const std::exception& e) {
             FResultat.Vider();
-            FErreur = QString::fromUtf8(e.what());
+            FErreur = TexteException(e);
         }
         Afficher();
         return;

@@ -1,19 +1,26 @@
 #include "screens/29-settings/ListeAvancee.h"
 
+#include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Types.h"
 #include "screens/29-settings/data/Catalogue.h"
+#include "data/lists/LectureFond.h"
 #include "screens/29-settings/data/ListeAvancee.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Theme.h"
 #include "ui/lists/Grille.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextCursor>
@@ -83,6 +90,14 @@ TxVueListeAvancee::TxVueListeAvancee(QWidget* parent) : TxVueFichier(parent)
     FBtExecuter->SetGlyphe(0xE72C);
     FBtExecuter->OnClick = [this](QObject*) { Executer(); };
 
+    FBtArreter = new TZov_Bouton(this);
+    FBtArreter->setObjectName(QStringLiteral("Arreter"));
+    FBtArreter->SetLibelle(T("Arrêter"));
+    FBtArreter->SetGenre(TxGenreBouton::gbDanger);
+    FBtArreter->SetGlyphe(0xE711);
+    FBtArreter->OnClick = [this](QObject*) { Arreter(); };
+    FBtArreter->hide();
+
     FEtiAide = new TZov_Etiquette(this);
     FEtiAide->setObjectName(QStringLiteral("AideListeAvancee"));
     FEtiAide->SetRole(TxRoleTexte::rtFaible);
@@ -115,6 +130,28 @@ void TxVueListeAvancee::Activer()
     TxVueFichier::Activer();
     if (FMemo->isVisible() && FMemo->isEnabled())
         FMemo->setFocus();
+}
+
+void TxVueListeAvancee::Rafraichir()
+{
+    // A reading in progress is not started again under it.
+    if (FEnCours)
+        return;
+    if (FSql.isEmpty()) {
+        TxVueFichier::Rafraichir();
+        return;
+    }
+    QPointer<TxVueListeAvancee> vivante(this);
+    const TxFinLecture fin = LireClesSurveillees(DelaiListeAvancee());
+    if (!vivante)
+        return;
+    if (fin != TxFinLecture::flFinie) {
+        OublierRequete();
+        AfficherEtat(T("Requête arrêtée : rien n'est affiché. Modifiez-la ou relancez-la."), true);
+        return;
+    }
+    Grille()->Reprendre();
+    Grille()->update();
 }
 
 void TxVueListeAvancee::DefinirColonnes()
@@ -159,6 +196,7 @@ void TxVueListeAvancee::PlacerEntete(const QRect& rect)
     FMemo->setGeometry(x, y, l - Echelle(10), Echelle(112));
     FLsCle->setGeometry(x + l, y, Echelle(220), Echelle(72));
     FBtExecuter->setGeometry(x + l, y + Echelle(78), Echelle(220), Echelle(Mesures().HauteurBouton));
+    FBtArreter->setGeometry(FBtExecuter->geometry());
     FEtiAide->setGeometry(x, y + Echelle(116), l - Echelle(10), Echelle(18));
     FEtiEtat->setGeometry(x, y + Echelle(140), w, Echelle(20));
 }
@@ -185,6 +223,8 @@ void TxVueListeAvancee::RemplirColonnesCles(const QVector<TxColonneDecrite>& col
 
 void TxVueListeAvancee::Executer()
 {
+    if (FEnCours)
+        return;
     FCompletion->Fermer();
     const QString texte = Rogner(FMemo->toPlainText());
     const QString refus = VerifierRequeteAvancee(texte);
@@ -214,7 +254,9 @@ void TxVueListeAvancee::Executer()
     if (!decrite) {
         QString affiche = message;
         if (doublons || message.contains(QLatin1String("ambiguous"), Qt::CaseInsensitive)
-            || message.contains(QLatin1String("duplicate"), Qt::CaseInsensitive))
+            || message.contains(QLatin1String("duplicate"), Qt::CaseInsensitive)
+            || message.contains(QStringLiteral("ambiguë"), Qt::CaseInsensitive)
+            || message.contains(QStringLiteral("plusieurs fois"), Qt::CaseInsensitive))
             affiche = T("Deux colonnes portent le même nom. Une requête affichée en liste doit avoir des noms distincts : "
                         "donnez un alias aux colonnes en double, ou remplacez le * par la liste des colonnes voulues.")
                       + QStringLiteral("\n\n") + message;
@@ -242,10 +284,47 @@ void TxVueListeAvancee::Executer()
     try {
         TxSablierListe sablier;
         ChangerSource(FSql, FCle);
-        Source()->Recharger();
     } catch (const std::exception& e) {
         AfficherEtat(T("La requête n'a pas abouti."), true);
-        AfficherErreur(MessageDe(e), Traduire(TitreBoite));
+        MontrerException(e, Traduire(TitreBoite));
+        return;
+    }
+    QPointer<TxVueListeAvancee> vivante(this);
+    const int delai = DelaiListeAvancee();
+    TxFinLecture fin = TxFinLecture::flFinie;
+    try {
+        fin = LireClesSurveillees(delai);
+    } catch (const std::exception& e) {
+        if (!vivante)
+            return;
+        AfficherEtat(T("La requête n'a pas abouti."), true);
+        MontrerException(e, Traduire(TitreBoite));
+        return;
+    }
+    if (!vivante)
+        return;
+    if (fin != TxFinLecture::flFinie) {
+        // Nothing of the stopped query stays: a sort or a filter would run it again.
+        OublierRequete();
+        if (fin == TxFinLecture::flArretee) {
+            AfficherEtat(T("Requête arrêtée : rien n'est affiché. Modifiez-la ou relancez-la."), true);
+        } else {
+            const QString texte = Format(TraduirePluriel(QStringLiteral("La requête a dépassé %d seconde : elle a été arrêtée."),
+                                                         QStringLiteral("La requête a dépassé %d secondes : elle a été arrêtée."),
+                                                         delai),
+                                         {delai});
+            AfficherEtat(texte, true);
+            Alerter(texte + QStringLiteral("\n\n")
+                        + T("Restreignez-la (une condition WHERE, moins de tables jointes), ou allongez le délai dans les "
+                            "réglages du poste ([ListeAvancee] DelaiSecondes)."),
+                    Traduire(TitreBoite));
+        }
+        return;
+    }
+    if (!Source()->ErreurLecture().isEmpty()) {
+        const QString erreur = Source()->ErreurLecture();
+        AfficherEtat(T("La requête n'a pas abouti."), true);
+        AfficherErreur(erreur, Traduire(TitreBoite));
         return;
     }
     Grille()->Reprendre();
@@ -270,6 +349,106 @@ void TxVueListeAvancee::Executer()
             Traduire(TitreBoite));
 }
 
+void TxVueListeAvancee::Arreter()
+{
+    if (FEnCours)
+        FArret = true;
+}
+
+void TxVueListeAvancee::OublierRequete()
+{
+    FSql.clear();
+    FCle.clear();
+    FDecrites.clear();
+    try {
+        ChangerSource(SqlListe(), ChampCle());
+    } catch (const std::exception&) {
+        Source()->Vider();
+    }
+    Grille()->Reprendre();
+    Grille()->update();
+}
+
+TxVueListeAvancee::TxFinLecture TxVueListeAvancee::LireClesSurveillees(int delaiSecondes)
+{
+    // The keys come from a reader of their own, whatever the process-wide
+    // switch: the text may take any time, and the window keeps answering.
+    {
+        const bool avant = LectureFondActive;
+        LectureFondActive = true;
+        struct Remettre {
+            bool v;
+            ~Remettre() { LectureFondActive = v; }
+        } remettre{avant};
+        Source()->RechargerEnFond(1);
+    }
+    if (!Source()->LectureEnFond()) {
+        // Inside a caller's transaction the list reads on this thread.
+        Source()->TerminerLecture();
+        return TxFinLecture::flFinie;
+    }
+    QPointer<TxVueListeAvancee> vivante(this);
+    FEnCours = true;
+    FArret = false;
+    MontrerLecture(true);
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    QElapsedTimer chrono;
+    chrono.start();
+    TxFinLecture fin = TxFinLecture::flFinie;
+    QEventLoop boucle;
+    QTimer tic;
+    tic.setInterval(20);
+    QObject::connect(&tic, &QTimer::timeout, &boucle, [&] {
+        if (!vivante) {
+            boucle.quit();
+            return;
+        }
+        if (FArret) {
+            fin = TxFinLecture::flArretee;
+        } else if (chrono.elapsed() >= qint64(delaiSecondes) * 1000) {
+            fin = TxFinLecture::flDelai;
+        } else if (Source()->LireSuite(0)) {
+            return;
+        }
+        boucle.quit();
+    });
+    tic.start();
+    boucle.exec();
+    tic.stop();
+    QApplication::restoreOverrideCursor();
+    if (!vivante)
+        return TxFinLecture::flArretee;
+    // The reader is abandoned: its statement is cancelled on its own attachment.
+    if (fin != TxFinLecture::flFinie)
+        Source()->Vider();
+    FEnCours = false;
+    FArret = false;
+    MontrerLecture(false);
+    return fin;
+}
+
+void TxVueListeAvancee::MontrerLecture(bool enCours)
+{
+    FBtExecuter->setVisible(!enCours);
+    FBtArreter->setVisible(enCours);
+    if (enCours) {
+        AfficherEtat(T("Lecture en cours… « Arrêter » l'interrompt."), false);
+        return;
+    }
+    // The button that had the focus is gone: the query is the next thing to touch.
+    if (isVisible() && FMemo->isEnabled())
+        FMemo->setFocus();
+}
+
+int DelaiListeAvancee()
+{
+    bool ok = false;
+    const int n = TxConnexion::LireReglage(QStringLiteral("ListeAvancee"), QStringLiteral("DelaiSecondes"), QStringLiteral("30"))
+                      .trimmed()
+                      .toInt(&ok);
+    return ok && n > 0 ? std::min(n, 3600) : 30;
+}
+
 // ----- Completion -------------------------------------------------------------------
 
 void TxVueListeAvancee::OuvrirSousCurseur(const QVector<TxChoix>& choix, const QString& prefixe)
@@ -286,7 +465,7 @@ void TxVueListeAvancee::OuvrirTables(const QString& prefixe)
         for (const TxObjetBase& o : TxCatalogue::Objets())
             choix << TxChoix{o.Nom, o.EstVue ? T("vue") : QString()};
     } catch (const std::exception& e) {
-        AfficherEtat(MessageDe(e), true);
+        AfficherEtat(TexteException(e), true);
         return;
     }
     OuvrirSousCurseur(choix, prefixe);
@@ -298,7 +477,7 @@ void TxVueListeAvancee::OuvrirChamps(const QString& table)
     try {
         noms = TxCatalogue::Colonnes(table);
     } catch (const std::exception& e) {
-        AfficherEtat(MessageDe(e), true);
+        AfficherEtat(TexteException(e), true);
         return;
     }
     if (noms.isEmpty())

@@ -4,6 +4,8 @@
 // print, export). The text is checked first, described in a read-only
 // transaction, and every read of it runs read-only too; table and column
 // names are proposed while it is written. Nothing is stored or deleted.
+// Its keys are read off the main thread, under a time limit and a button
+// that stops the statement: a query that runs for ever freezes nothing.
 #include "data/lists/Source.h"
 #include "ui/forms/Completion.h"
 #include "ui/lists/Fichier.h"
@@ -25,6 +27,8 @@ public:
     ~TxVueListeAvancee() override;
 
     void Activer() override;
+    // Data changed elsewhere: the query runs again off the main thread.
+    void Rafraichir() override;
     bool TraiterTouche(int& touche, Qt::KeyboardModifiers shift) override;
 
     void Executer();
@@ -35,6 +39,12 @@ public:
     QPlainTextEdit* Editeur() const { return FMemo; }
     TZov_ListeDeroulante* ListeCle() const { return FLsCle; }
     TZov_Bouton* BtExecuter() const { return FBtExecuter; }
+    // Shown while the query's keys are read; stops the statement.
+    TZov_Bouton* BtArreter() const { return FBtArreter; }
+    bool LectureEnCours() const { return FEnCours; }
+    void Arreter();
+    // The look of a reading in progress: « Arrêter » in place of « Exécuter ».
+    void MontrerLecture(bool enCours);
     TZov_Etiquette* Etat() const { return FEtiEtat; }
     TZov_Etiquette* Aide() const { return FEtiAide; }
     TxListeCompletion* Completion() const { return FCompletion.get(); }
@@ -64,10 +74,14 @@ private:
     void RemplirColonnesCles(const QVector<TxColonneDecrite>& colonnes);
     void OuvrirSousCurseur(const QVector<TxChoix>& choix, const QString& prefixe);
     bool ToucheEditeur(QKeyEvent* e);
+    enum class TxFinLecture { flFinie, flArretee, flDelai };
+    TxFinLecture LireClesSurveillees(int delaiSecondes);
+    void OublierRequete();
 
     QPlainTextEdit* FMemo = nullptr;
     TZov_ListeDeroulante* FLsCle = nullptr;
     TZov_Bouton* FBtExecuter = nullptr;
+    TZov_Bouton* FBtArreter = nullptr;
     TZov_Etiquette* FEtiEtat = nullptr;
     TZov_Etiquette* FEtiAide = nullptr;
     std::unique_ptr<TxListeCompletion> FCompletion;
@@ -75,7 +89,13 @@ private:
     QString FCle;
     QVector<TxColonneDecrite> FDecrites;
     bool FEtatErreur = false;
+    bool FEnCours = false;
+    bool FArret = false;
 };
+
+// The longest a query of the advanced list may read its keys, in seconds:
+// [ListeAvancee] DelaiSecondes of the settings, 30 by default.
+int DelaiListeAvancee();
 
 void InstallerListeAvancee();
 

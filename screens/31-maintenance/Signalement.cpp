@@ -1,4 +1,5 @@
 #include "screens/31-maintenance/Signalement.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "platform/rtl/Exception.h"
@@ -288,7 +289,7 @@ void MontrerErreurImprevue(const std::exception& e)
         MontrerModal(f);
         delete f;
     } catch (...) {
-        AfficherErreur(MessageDe(e));
+        MontrerException(e);
     }
     r.Ouverte = false;
 }

@@ -321,8 +321,8 @@ TEST(ConnexionSansBase, MauvaisParametresSignales)
         FAIL();
     } catch (const fb::EPilote& e) {
         EXPECT_EQ(TxConnexion::TraduireErreur(e),
-                  QStringLiteral("Bibliotheque cliente Firebird introuvable ou de mauvaise architecture. "
-                                 "Une application 64 bits exige un fbclient.dll 64 bits."));
+                  QStringLiteral("Bibliothèque cliente Firebird introuvable ou de mauvaise architecture. "
+                                 "Une application 64 bits exige une bibliothèque fbclient 64 bits."));
     }
 
     // Nothing listens on port 1.
@@ -337,7 +337,7 @@ TEST(ConnexionSansBase, MauvaisParametresSignales)
     } catch (const fb::EBase& e) {
         EXPECT_EQ(e.Genre(), fb::ekServerGone) << e.what();
         EXPECT_EQ(TxConnexion::TraduireErreur(e),
-                  QStringLiteral("La connexion au serveur Firebird a ete perdue. Aucune donnee n a ete enregistree."));
+                  QStringLiteral("La connexion au serveur Firebird a été perdue. Aucune donnée n'a été enregistrée."));
         EXPECT_FALSE(e.Message().contains(p.MotDePasse));
     }
 }

@@ -1,9 +1,12 @@
 #include "core/Connexion.h"
 #include "core/ErreursBase.h"
+#include "core/ErreursRequete.h"
+#include "platform/rtl/JournalErreurs.h"
 #include "tests/core/DisquePleinDeTest.h"
 #include "tests/support/BaseDeTest.h"
 
 #include <QDate>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QProcess>
@@ -35,7 +38,7 @@ TEST_F(TraductionErreurs, DoublonMemeAvecUnNomE)
     EXPECT_EQ(Traduction([] {
                   Connexion().Executer(QStringLiteral("INSERT INTO PARAMETRES (CLE, VALEUR) VALUES ('E_CONFLIT_MAJ', 'y')"));
               }),
-              QStringLiteral("Cette valeur existe deja. Le code doit etre unique."));
+              QStringLiteral("Cette valeur existe déjà. Le code doit être unique."));
 }
 
 TEST_F(TraductionErreurs, SuppressionReferencee)
@@ -44,7 +47,77 @@ TEST_F(TraductionErreurs, SuppressionReferencee)
         QStringLiteral("INSERT INTO GROUPES (CODE) VALUES ('MECA') RETURNING ID_GROUPE"), {}, 0);
     Connexion().Executer(QStringLiteral("INSERT INTO UTILISATEURS (CODE, ID_GROUPE) VALUES ('JP', ?)"), {groupe});
     EXPECT_EQ(Traduction([&] { Connexion().Executer(QStringLiteral("DELETE FROM GROUPES WHERE ID_GROUPE = ?"), {groupe}); }),
-              QStringLiteral("Enregistrement referme par d autres donnees : supprimez d abord les elements qui s y rattachent."));
+              QStringLiteral("Ce groupe a encore des comptes utilisateurs : retirez-les ou rattachez-les ailleurs, puis "
+                             "recommencez la suppression."));
+}
+
+// The refusal names what still refers to the record, whichever kind of
+// third party the referring table tells.
+TEST_F(TraductionErreurs, SuppressionReferenceeNommeCeQuiRefere)
+{
+    const int client = Connexion().ScalaireEntier(
+        QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('C1', 'CLIENT') RETURNING ID_TIERS"), {}, 0);
+    Connexion().Executer(QStringLiteral("INSERT INTO VEHICULES (IMMATRICULATION, ID_CLIENT) VALUES ('AA-123-BB', ?)"), {client});
+    const QString t = Traduction([&] { Connexion().Executer(QStringLiteral("DELETE FROM TIERS WHERE ID_TIERS = ?"), {client}); });
+    EXPECT_EQ(t.toStdString(), "Ce client a encore des véhicules : retirez-les ou rattachez-les ailleurs, puis recommencez la "
+                               "suppression.");
+    // A line pointing at a record that is not there.
+    const QString cible = Traduction(
+        [] { Connexion().Executer(QStringLiteral("INSERT INTO VEHICULES (IMMATRICULATION, ID_CLIENT) VALUES ('ZZ-999-ZZ', 987654)")); });
+    EXPECT_EQ(cible.toStdString(), "La fiche choisie n'existe plus : elle a pu être supprimée sur un autre poste. Choisissez-en "
+                                   "une autre, puis réessayez.");
+}
+
+// A failure the translations do not know is said in French all the same,
+// and the engine's own text is kept in the error log.
+TEST_F(TraductionErreurs, ErreurInconnueEnFrancaisTexteBrutAuJournal)
+{
+    QFile::remove(CheminJournalErreurs());
+    QString montre;
+    try {
+        Connexion().Executer(QStringLiteral("EXECUTE BLOCK AS BEGIN EXCEPTION E_INCONNUE_DU_SCHEMA; END"));
+        ADD_FAILURE();
+    } catch (const std::exception& e) {
+        montre = TxConnexion::TraduireErreurOuMessage(e);
+    }
+    EXPECT_EQ(montre.toStdString(), "La base de données a refusé l'opération. Le détail technique est noté dans le journal des "
+                                    "erreurs de ce poste.");
+    QFile f(CheminJournalErreurs());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << CheminJournalErreurs().toStdString();
+    const QString journal = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(journal.contains(QLatin1String("E_INCONNUE_DU_SCHEMA"))) << journal.toStdString();
+    EXPECT_TRUE(journal.contains(QLatin1String("EBase"))) << journal.toStdString();
+}
+
+// What a person wrote as a SELECT and the engine refused, each case from the
+// real engine: French, with its place, never the engine's English.
+TEST_F(TraductionErreurs, RequeteEcriteParUnePersonne)
+{
+    const auto refus = [](const char* sql) {
+        try {
+            auto t = Connexion().TransactionLecture();
+            TxRequete q(Connexion(), *t, QString::fromUtf8(sql));
+            q.Ouvrir();
+        } catch (const std::exception& e) {
+            return TraduireErreurRequete(e);
+        }
+        return QStringLiteral("<aucune erreur>");
+    };
+    const struct {
+        const char* Sql;
+        const char* Attendu;
+    } cas[] = {
+        {"SELECT ID_TIERS FORM TIERS", "La requête ne se lit pas : « TIERS » est inattendu à cet endroit. (ligne 1, colonne 22)"},
+        {"SELECT NOM_INCONNU FROM TIERS", "La colonne NOM_INCONNU n'existe pas dans les tables de la requête. (ligne 1, colonne 8)"},
+        {"SELECT * FROM TABLE_INCONNUE", "La table ou la vue TABLE_INCONNUE n'existe pas dans ce dossier. (ligne 1, colonne 15)"},
+        {"SELECT ID_TIERS FROM TIERS A, TIERS B",
+         "Une colonne est ambiguë : deux tables de la requête portent ce nom. Préfixez-la par sa table ou son alias."},
+    };
+    for (const auto& c : cas) {
+        const QString t = refus(c.Sql);
+        EXPECT_EQ(t.toStdString(), std::string(c.Attendu)) << c.Sql;
+        EXPECT_FALSE(t.contains(QLatin1String("Dynamic SQL"))) << c.Sql;
+    }
 }
 
 TEST_F(TraductionErreurs, ColonneInconnueDossierEnRetard)
@@ -75,7 +148,7 @@ TEST_F(TraductionErreurs, TableInconnueObjetAbsent)
         EXPECT_EQ(objet, QStringLiteral("TABLE_FUTURE"));
         EXPECT_EQ(e.Genre(), fb::ekObjNotExists);
         EXPECT_EQ(TxConnexion::TraduireErreur(e),
-                  QStringLiteral("Objet absent de la base. Le script de mise a jour du schema n a peut-etre pas ete applique."));
+                  QStringLiteral("Objet absent de la base. Le script de mise à jour du schéma n'a peut-être pas été appliqué."));
     }
 }
 
@@ -86,7 +159,7 @@ TEST_F(TraductionErreurs, ConflitDeVerrouEntreDeuxPostes)
     Connexion().Executer(QStringLiteral("UPDATE PARAMETRES SET VALEUR = '1' WHERE CLE = 'T.V'"));
     auto autre = AutrePoste();
     const QString t = Traduction([&] { autre->Executer(QStringLiteral("UPDATE PARAMETRES SET VALEUR = '2' WHERE CLE = 'T.V'")); });
-    EXPECT_EQ(t, QStringLiteral("Fiche en cours de modification sur un autre poste. Reessayez dans un instant."));
+    EXPECT_EQ(t, QStringLiteral("Fiche en cours de modification sur un autre poste. Réessayez dans un instant."));
 }
 
 TEST_F(TraductionErreurs, ExceptionDuSchemaDonneSonTexte)
@@ -102,9 +175,9 @@ TEST_F(TraductionErreurs, ExceptionDuSchemaDonneSonTexte)
         EXPECT_TRUE(TxConnexion::ErreurBasePrevue(e));
     }
     EXPECT_EQ(Traduction([] { Connexion().Executer(QStringLiteral("EXECUTE BLOCK AS BEGIN EXCEPTION E_CONFLIT_MAJ; END")); }),
-              QStringLiteral("Fiche modifiee par un autre poste. Rechargez-la avant d enregistrer."));
+              QStringLiteral("Fiche modifiée par un autre poste. Rechargez-la avant d'enregistrer."));
     EXPECT_EQ(Traduction([] { Connexion().Executer(QStringLiteral("EXECUTE BLOCK AS BEGIN EXCEPTION E_COMPTEUR_INCONNU; END")); }),
-              QStringLiteral("Aucun compteur n est parametre pour ce type de document. Voir Administration ▸ Compteurs et numérotation."));
+              QStringLiteral("Aucun compteur n'est paramétré pour ce type de document. Voir Administration ▸ Compteurs et numérotation."));
 }
 
 // What the engine raises for a user's input, a read-only read and a full
@@ -232,11 +305,13 @@ TEST(TraductionMessages, RegleDesLignes)
     // An "E_" name on the last line has no text: empty, raw message, still expected.
     const auto dernier = Erreur(QStringLiteral("exception 7\r\nE_STOCK"));
     EXPECT_EQ(TxConnexion::TraduireErreur(dernier), QString());
-    EXPECT_EQ(TxConnexion::TraduireErreurOuMessage(dernier), dernier.Message());
+    EXPECT_EQ(TxConnexion::TraduireErreurOuMessage(dernier),
+              QStringLiteral("La base de données a refusé l'opération. Le détail technique est noté dans le journal des "
+                             "erreurs de ce poste."));
     EXPECT_TRUE(TxConnexion::ErreurBasePrevue(dernier));
     // E_CONFLIT_MAJ anywhere wins over later names.
     EXPECT_EQ(TxConnexion::TraduireErreur(Erreur(QStringLiteral("exception 1\r\nE_AUTRE\r\ntexte E_CONFLIT_MAJ"))),
-              QStringLiteral("Fiche modifiee par un autre poste. Rechargez-la avant d enregistrer."));
+              QStringLiteral("Fiche modifiée par un autre poste. Rechargez-la avant d'enregistrer."));
     // "Table unknown" with the name on the next line.
     QString objet;
     EXPECT_TRUE(TxConnexion::EstDossierEnRetard(Erreur(QStringLiteral("Dynamic SQL Error\r\nTable unknown\r\nVERROUS")), objet));
@@ -250,7 +325,7 @@ TEST(TraductionMessages, RegleDesLignes)
     EXPECT_FALSE(TxConnexion::ErreurBasePrevue(simple));
     EXPECT_FALSE(TxConnexion::EstDossierEnRetard(simple, objet));
     EXPECT_EQ(TxConnexion::TraduireErreur(fb::EPilote(QStringLiteral("vendor library not loaded"))).left(12),
-              QStringLiteral("Bibliotheque"));
+              QStringLiteral("Bibliothèque"));
 }
 
 TEST(TraductionMessages, ErreurDeFichierSelonLeSystemeDuServeur)

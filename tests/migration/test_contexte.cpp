@@ -41,7 +41,7 @@ TEST_F(ContexteReprise, TenterNeGardeRienDUneFicheRefusee)
         ASSERT_EQ(Rapport.Journal().size(), 1);
         const QString ligne = Rapport.Journal().first();
         EXPECT_TRUE(ligne.startsWith(QStringLiteral("  A REGARDER  Client C001 : refuse par Zov Rorade (Objet absent de la base. Le script "
-                                                     "de mise a jour du schema n a peut-etre pas ete applique.) [")))
+                                                     "de mise à jour du schéma n'a peut-être pas été appliqué.) [")))
             << ligne.toStdString();
         EXPECT_TRUE(ligne.endsWith(u']'));
         EXPECT_TRUE(ligne.contains(QStringLiteral("Table unknown TABLE_ABSENTE"))) << ligne.toStdString();

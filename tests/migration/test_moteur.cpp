@@ -283,7 +283,7 @@ TEST(MoteurReprise, EchecsDesEtapes)
     const QVector<Cas> cas = {
         {[](TxContexte&) { throw EBloquant(QStringLiteral("table Client illisible")); }, QStringLiteral("  BLOQUANT  table Client illisible")},
         {[](TxContexte&) { Connexion().Executer(QStringLiteral("SELECT X FROM TABLE_ABSENTE")); },
-         QStringLiteral("  BLOQUANT  EBase : Objet absent de la base. Le script de mise a jour du schema n a peut-etre pas ete applique.")},
+         QStringLiteral("  BLOQUANT  EBase : Objet absent de la base. Le script de mise à jour du schéma n'a peut-être pas été appliqué.")},
     };
     for (const Cas& c : cas) {
         r.Remplacer(QStringLiteral("Clients"), c.Routine);

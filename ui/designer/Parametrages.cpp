@@ -1,4 +1,5 @@
 #include "ui/designer/Parametrages.h"
+#include "ui/foundation/MessagesErreur.h"
 
 #include "core/Format.h"
 #include "core/Langue.h"
@@ -272,7 +273,7 @@ void xGererParametragesEditions()
         c.AutoriserParametrage = true;
         TFParametrages::Gerer(c);
     } catch (const std::exception& e) {
-        AfficherErreur(Format(T("Paramétrage des éditions impossible : %s"), {MessageDe(e)}));
+        AfficherErreur(Format(T("Paramétrage des éditions impossible : %s"), {TexteException(e)}));
     }
 }
 
@@ -435,7 +436,7 @@ uint16_t TFParametrages::Gestes() const
     return s ? GestesNoeud(FNoeuds, int32_t(s - FNoeuds.constData()), FGestesReduits) : 0;
 }
 
-void TFParametrages::Erreur(const std::exception& e) { MontrerMessage(MessageDe(e), windowTitle(), sqErreur); }
+void TFParametrages::Erreur(const std::exception& e) { MontrerMessage(TexteException(e), windowTitle(), sqErreur); }
 
 namespace {
 QString CleFichier(const QString& fichier) { return QStringLiteral("P:") + fichier.toLower(); }

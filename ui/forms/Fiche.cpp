@@ -1,4 +1,5 @@
 #include "ui/forms/Fiche.h"
+#include "ui/foundation/MessagesErreur.h"
 
 #include "core/Connexion.h"
 #include "core/Format.h"
@@ -1017,7 +1018,7 @@ bool TxVueFiche::Enregistrer()
     try {
         cle = Ecrire();
     } catch (const std::exception& e) {
-        AfficherErreur(MessageDe(e));
+        MontrerException(e);
         return false;
     }
     if (cle.isEmpty())
@@ -1027,7 +1028,7 @@ bool TxVueFiche::Enregistrer()
     try {
         EcrireSupplement();
     } catch (const std::exception& e) {
-        AfficherErreur(MessageDe(e));
+        MontrerException(e);
     }
     FModifiee = false;
     FSaisie = false;
@@ -1085,7 +1086,7 @@ void TxVueFiche::Supprimer()
         if (!SupprimerFiche())
             return;
     } catch (const std::exception& e) {
-        AfficherErreur(MessageDe(e));
+        MontrerException(e);
         return;
     }
     FModifiee = false;

@@ -1,4 +1,5 @@
 #include "ui/impression/Apercu.h"
+#include "ui/foundation/MessagesErreur.h"
 
 #include "core/Connexion.h"
 #include "core/Langue.h"
@@ -988,7 +989,7 @@ bool TFApercu::Imprimer()
         FPanneau->hide();
         return true;
     } catch (const std::exception& e) {
-        AfficherErreur(MessageDe(e));
+        MontrerException(e);
         return false;
     }
 }
@@ -1009,7 +1010,7 @@ bool TFApercu::EnregistrerPdf()
         report::EcrirePdf(FDocument.get(), fichier, DossierImages());
         return true;
     } catch (const std::exception& e) {
-        AfficherErreur(MessageDe(e));
+        MontrerException(e);
         return false;
     }
 }
@@ -1021,7 +1022,7 @@ bool TFApercu::EnvoyerCourriel()
     try {
         return report::EnvoyerParCourriel(FDocument.get(), windowTitle(), DossierImages(), FContexte.RappelCourriel);
     } catch (const std::exception& e) {
-        AfficherErreur(MessageDe(e));
+        MontrerException(e);
         return false;
     }
 }

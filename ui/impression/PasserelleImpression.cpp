@@ -1,4 +1,5 @@
 #include "ui/impression/PasserelleImpression.h"
+#include "ui/foundation/MessagesErreur.h"
 
 #include "core/Connexion.h"
 #include "core/Format.h"
@@ -74,7 +75,7 @@ void InstallerImpression()
         try {
             ImprimerListe(demande);
         } catch (const std::exception& e) {
-            AfficherErreur(MessageDe(e));
+            MontrerException(e);
         }
     };
     report::xRappelImpression = [](report::TxDocumentRendu& document, const report::TxDestination& destination,

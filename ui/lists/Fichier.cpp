@@ -1,4 +1,5 @@
 #include "ui/lists/Fichier.h"
+#include "ui/foundation/MessagesErreur.h"
 
 #include "core/Connexion.h"
 #include "core/Format.h"
@@ -593,8 +594,7 @@ void TxVueFichier::SupprimerLigne()
         if (!SupprimerCle(CleDeLigne(ligne)))
             return;
     } catch (const std::exception& e) {
-        const auto* z = dynamic_cast<const Exception*>(&e);
-        AfficherErreur(z ? z->Message() : QString::fromUtf8(e.what()));
+        MontrerException(e);
         return;
     }
     Rafraichir();

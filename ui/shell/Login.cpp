@@ -306,6 +306,10 @@ void TfrmLogin::RelireDossiers(const QString& choisir)
     lstDossier->SetLectureSeule(FDossiers.size() == 1);
     lstDossier->SetValeur(lstDossier->IndexDuCode(choisir) >= 0 ? choisir : FDossierOuvert);
     FChangementDossier = false;
+    // A dossier made or deleted here changes what the list says of itself.
+    lstDossier->setVisible(!FDossiers.isEmpty());
+    lstDossier->SetMessage(FDossiers.size() < 2 ? Traduire("Le seul dossier connu de ce poste")
+                                                : Traduire("Chaque dossier a ses propres utilisateurs"));
     Disposer();
 }
 
@@ -434,8 +438,65 @@ void TfrmLogin::SupprimerDossierClick()
         AfficherBanniere(Traduire("Le code ne correspond pas : rien n'a été supprimé."), true);
         return;
     }
+    int32_t auteur = 0;
+    if (!AdministrateurConfirme(chemin, code, auteur, message)) {
+        if (!message.isEmpty())
+            AfficherBanniere(message, true);
+        return;
+    }
+    try {
+        TxUtilisateurs::JournaliserSuppressionDossier(auteur, code);
+    } catch (const std::exception& e) {
+        // Not noted, not deleted: the journal is the deletion's only trace.
+        AfficherBanniere(TxConnexion::TraduireErreurOuMessage(e) + u' ' + Traduire("Rien n'a été supprimé."), true);
+        return;
+    }
     const bool ok = SupprimerDossierChoisi(chemin, code, message);
     AfficherBanniere(message, !ok);
+}
+
+bool TfrmLogin::AdministrateurConfirme(const QString& chemin, const QString& code, int32_t& auteur, QString& message)
+{
+    auteur = 0;
+    message.clear();
+    // The dossier's own accounts decide: it must be the one open here.
+    if (!Pareil(chemin, FDossierOuvert) || !Connexion().EstOuverte()) {
+        message = Traduire("Ce dossier ne s'ouvre pas : aucun de ses administrateurs ne peut confirmer sa suppression. Rien "
+                           "n'a été supprimé.");
+        return false;
+    }
+    try {
+        if (TxUtilisateurs::AucunCompteEtabli())
+            return true;
+    } catch (const std::exception& e) {
+        message = TxConnexion::TraduireErreurOuMessage(e) + u' ' + Traduire("Rien n'a été supprimé.");
+        return false;
+    }
+    const QString titre = Format(Traduire("Supprimer le dossier %s"), {code});
+    QString identifiant, motDePasse;
+    if (!SaisirTexte(titre, Traduire("Identifiant d'un administrateur de ce dossier"), identifiant, TxUtilisateurs::LongueurMaxCode))
+        return false;
+    if (!SaisirTexte(titre, Format(Traduire("Mot de passe de %s"), {identifiant.trimmed()}), motDePasse,
+                     TxUtilisateurs::LongueurMaxMdp, true))
+        return false;
+    TxUtilisateur u;
+    try {
+        TxSablier sablier;
+        // Checked as a login is: the same failure count and lock-out.
+        u = TxUtilisateurs::Authentifier(identifiant, motDePasse);
+    } catch (const std::exception& e) {
+        motDePasse.fill(u'\0');
+        message = TxConnexion::TraduireErreurOuMessage(e) + u' ' + Traduire("Rien n'a été supprimé.");
+        return false;
+    }
+    motDePasse.fill(u'\0');
+    if (!u.EstAdmin) {
+        TxUtilisateurs::JournaliserConnexion(u.Id, false, QStringLiteral("Suppression du dossier %1 refusée : pas administrateur").arg(code));
+        message = Traduire("Seul un administrateur de ce dossier peut le supprimer : rien n'a été supprimé.");
+        return false;
+    }
+    auteur = u.Id;
+    return true;
 }
 
 // ----- Accounts -------------------------------------------------------------
@@ -608,7 +669,9 @@ bool TfrmLogin::ImposerMotDePasse(TxUtilisateur& u, const QString& motDePasse)
         return true;
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
-    if (xImposerNouveauMotDePasse(u.Id, u.Nom, motDePasse))
+    // The untouched first account of a new dossier: its administrator is greeted, not a name to define.
+    if (TxUtilisateurs::NomADefinir(u.Nom) ? xChoisirPremierMotDePasse(u.Id, motDePasse)
+                                           : xImposerNouveauMotDePasse(u.Id, u.Nom, motDePasse))
         return true;
     edtMotDePasse->SetTexte(QString());
     AfficherBanniere(Traduire("La session ne s'ouvre qu'une fois votre mot de passe choisi."), true);
@@ -621,11 +684,7 @@ void TfrmLogin::DemanderNom(TxUtilisateur& u)
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
     QString nom;
-    if (!SaisirTexte(Traduire("Votre nom"),
-                     Traduire("Ce compte n'a pas encore de nom. Indiquez le vôtre : il signera le journal et les documents."), nom, 60))
-        return;
-    nom = nom.trimmed();
-    if (nom.isEmpty())
+    if (!xDemanderNomCompte(nom))
         return;
     try {
         TxUtilisateurs::PoserNom(u.Id, nom);

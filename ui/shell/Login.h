@@ -63,6 +63,9 @@ public:
     void lnkOubliClick();
     void NouveauDossierClick();
     void SupprimerDossierClick();
+    // After the code: an administrator of the dossier signs in (login rules),
+    // unless no account of it is anyone's yet; auteur is that account.
+    bool AdministrateurConfirme(const QString& chemin, const QString& code, int32_t& auteur, QString& message);
     void ExempleDossierClick();
     void Disposer();
     // The brand panel's frame after the command line: a game of the rotation

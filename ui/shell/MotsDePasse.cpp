@@ -208,6 +208,45 @@ bool xImposerNouveauMotDePasse(int32_t id, const QString& nom, const QString& ac
         });
 }
 
+bool xChoisirPremierMotDePasse(int32_t id, const QString& actuel)
+{
+    return DialogueMotDePasse(
+        Traduire("Choisissez votre mot de passe"),
+        Traduire("Bienvenue dans ce nouveau dossier : vous en êtes le premier administrateur. Choisissez le mot de passe de ce "
+                 "compte pour entrer, et gardez-le : il ouvre l'administration du dossier."),
+        false, QString(), false, actuel, TxUtilisateurs::LongueurMinAdmin,
+        [id](const QString&, const QString& nouveau, bool, bool&, bool&) -> QString {
+            TxUtilisateurs::ChangerMotDePasse(id, nouveau);
+            return {};
+        });
+}
+
+bool xDemanderNomCompte(QString& nom)
+{
+    std::unique_ptr<TxFenetreDialogue> f(CreerFenetreDialogue(Traduire("Votre nom"), 460, 200));
+    const int ppp = PixelsParPouce(f.get());
+    TZov_Etiquette* expl = AjouterEtiquette(
+        f.get(), Traduire("Ce compte n'a pas encore de nom. Indiquez le vôtre : il signera le journal et les documents."), 20,
+        16, 420, TxRoleTexte::rtCorps);
+    int y = MulDiv(expl->height(), 96, ppp) + 24;
+    auto* champ = new TZov_Champ(f.get());
+    champ->setObjectName(QStringLiteral("nom"));
+    champ->setGeometry(Echelle(20, ppp), Echelle(y, ppp), Echelle(420, ppp), TZov_ChampBase::HauteurStandard(ppp));
+    champ->SetTitre(Traduire("Prénom et nom"));
+    champ->SetLongueurMax(60);
+    champ->SetTexte(nom);
+    y += MulDiv(TZov_ChampBase::HauteurStandard(ppp), 96, ppp) + 16;
+    AjouterBouton(f.get(), Traduire("Annuler"), 210, y, 110, TxGenreBouton::gbSecondaire)->SetModalResult(mrCancel);
+    AjouterBouton(f.get(), Traduire("Valider"), 330, y, 110, TxGenreBouton::gbPrimaire)->SetModalResult(mrOk);
+    f->setFixedHeight(Echelle(y + Mesures().HauteurBouton + 16, ppp));
+    f->SetTag(mrOk);
+    champ->Focaliser();
+    if (MontrerModal(f.get()) != mrOk)
+        return false;
+    nom = Rogner(champ->Texte());
+    return !nom.isEmpty();
+}
+
 bool xReinitialiserMotDePasse(const TxFicheUtilisateur& fiche)
 {
     const bool fait = DialogueMotDePasse(

@@ -31,6 +31,11 @@ bool DialogueMotDePasse(const QString& titre, const QString& explication, bool a
 
 bool xChangerMonMotDePasse();
 bool xImposerNouveauMotDePasse(int32_t id, const QString& nom, const QString& actuel);
+// The first administrator of a new dossier chooses the password of his account.
+bool xChoisirPremierMotDePasse(int32_t id, const QString& actuel);
+// The name of an account that has none yet, asked with its reason; false
+// when cancelled or left empty.
+bool xDemanderNomCompte(QString& nom);
 bool xReinitialiserMotDePasse(const TxFicheUtilisateur& fiche);
 
 bool xReglerRegleMdp();

@@ -613,38 +613,58 @@ QString PlierTexte(const QString& texte) { return QLocale().toLower(OterAccents(
 
 int ScoreTexte(const QString& question, const QString& candidat) { return ScorePlie(PlierTexte(Rogner(question)), candidat); }
 
-QVector<TxResultatRecherche> TxNavigation::Rechercher(const QString& texte, int max) const
+QVector<TxResultatRecherche> TxNavigation::Rechercher(const QString& texte, int max) const { return Chercher(texte, max, false); }
+
+QVector<TxResultatRecherche> TxNavigation::RechercherAvecReserves(const QString& texte, int max) const
+{
+    return Chercher(texte, max, true);
+}
+
+QVector<TxResultatRecherche> TxNavigation::Chercher(const QString& texte, int max, bool reserves) const
 {
     QVector<TxResultatRecherche> r;
     const QString q = PlierTexte(Rogner(texte));
     if (q.isEmpty())
         return r;
+    const auto contient = [&q](const QString& candidat) { return PlierTexte(candidat).contains(q); };
     // Depth-first, children in order; a heading's own match is worked out
     // once for all its screens.
-    std::function<void(const TxNoeudNav*, bool)> parcourir = [&](const TxNoeudNav* noeud, bool bonus) {
+    std::function<void(const TxNoeudNav*, bool, bool)> parcourir = [&](const TxNoeudNav* noeud, bool bonus, bool reel) {
         for (const auto& e : noeud->Enfants()) {
             if (e->EstSeparateur)
                 continue;
             if (e->EstRubrique()) {
                 const bool sousBonus = ScorePlie(q, e->Texte()) > 0 || ScorePlie(q, e->Libelle) > 0;
-                parcourir(e.get(), sousBonus);
+                parcourir(e.get(), sousBonus, contient(e->Texte()) || contient(e->Libelle));
                 continue;
             }
-            if (!Visible(e->Cle))
-                continue;
+            bool reserve = false;
+            if (!Visible(e->Cle)) {
+                // Hidden by a preference stays hidden; refused by a right is said.
+                if (!reserves || Masquee(e->Cle))
+                    continue;
+                reserve = true;
+            }
             int s = std::max(ScorePlie(q, e->Texte()), ScorePlie(q, e->Libelle));
-            const int k = ScorePlie(q, e->MotsCles);
+            // Keywords count for what they hold, not for letters strewn
+            // across a long list of words.
+            const bool motCle = contient(e->MotsCles);
+            const int k = motCle ? ScorePlie(q, e->MotsCles) : 0;
             if (k > 0)
                 s = std::max(s, k / 3);
             if (bonus)
                 s += 40;
             if (s > 0)
-                r.append({e.get(), s});
+                r.append({e.get(), s, contient(e->Texte()) || contient(e->Libelle) || motCle || (bonus && reel), reserve});
         }
     };
     const TxNoeudNav* racine = FRacine.get();
-    parcourir(racine, ScorePlie(q, racine->Texte()) > 0 || ScorePlie(q, racine->Libelle) > 0);
+    parcourir(racine, ScorePlie(q, racine->Texte()) > 0 || ScorePlie(q, racine->Libelle) > 0,
+              contient(racine->Texte()) || contient(racine->Libelle));
+    // What holds the text comes before what only scatters its letters.
     std::stable_sort(r.begin(), r.end(), [](const TxResultatRecherche& a, const TxResultatRecherche& b) {
+        if (a.Reel != b.Reel)
+            return a.Reel;
         if (a.Score != b.Score)
             return a.Score > b.Score;
         return ComparerTexte(a.Noeud->Texte(), b.Noeud->Texte()) < 0;

@@ -78,6 +78,11 @@ using TxEvtNoeud = std::function<void(QObject* sender, TxNoeudNav* noeud)>;
 struct TxResultatRecherche {
     TxNoeudNav* Noeud = nullptr; // not owned
     int Score = 0; // 0 for suggestions
+    // What was typed is in its title, its keywords or its heading (not
+    // only its letters scattered through them).
+    bool Reel = true;
+    // A screen the user may not open, found all the same.
+    bool Reserve = false;
 };
 
 class TxNavigation {
@@ -102,11 +107,15 @@ public:
 
     // The at most max best visible screens for a typed text, best first.
     QVector<TxResultatRecherche> Rechercher(const QString& texte, int max) const;
+    // As Rechercher, with the screens the user has no right to open too,
+    // marked Reserve: the palette says so rather than offer another.
+    QVector<TxResultatRecherche> RechercherAvecReserves(const QString& texte, int max) const;
     // The first max visible screens carrying a shortcut, in tree order.
     QVector<TxResultatRecherche> Suggestions(int max) const;
 
 private:
     TxNavigation();
+    QVector<TxResultatRecherche> Chercher(const QString& texte, int max, bool reserves) const;
     void Construire();
     void Indexer(TxNoeudNav* noeud);
 

@@ -1,6 +1,8 @@
 #include "ui/shell/Palette.h"
+#include "core/Format.h"
 #include "core/Langue.h"
 #include "ui/foundation/Dessin.h"
+#include "ui/foundation/Dialogues.h"
 #include "ui/shell/Bandeaux.h"
 
 #include <QKeyEvent>
@@ -69,8 +71,9 @@ void TxPaletteCommandes::Filtrer()
 {
     const QRect avant = ZoneCarte();
     const QString texte = Rogner(FEdit->text());
-    FResultats = texte.isEmpty() ? Navigation().Suggestions(CSuggestions) : Navigation().Rechercher(texte, CResultats);
+    FResultats = texte.isEmpty() ? Navigation().Suggestions(CSuggestions) : Navigation().RechercherAvecReserves(texte, CResultats);
     FIndex = 0;
+    FChoisie = false;
     Disposer();
     // Only the card changes: the still image around it stays as painted.
     update(avant | ZoneCarte());
@@ -180,9 +183,22 @@ void TxPaletteCommandes::Choisir()
     if (FIndex < 0 || FIndex >= FResultats.size())
         return;
     TxNoeudNav* noeud = FResultats[FIndex].Noeud;
+    const bool reserve = FResultats[FIndex].Reserve;
     Masquer();
+    if (reserve) {
+        Informer(Format(Traduire(QStringLiteral("« %s » est réservé aux comptes qui en ont le droit : un administrateur du "
+                                                "dossier peut vous le donner (Administration ▸ Utilisateurs et droits).")),
+                        {noeud->Texte()}));
+        return;
+    }
     if (OnChoix)
         OnChoix(this, noeud);
+}
+
+bool TxPaletteCommandes::EntreeOuvre() const
+{
+    // Enter opens what matches what was typed, or the row the user chose.
+    return FIndex >= 0 && FIndex < FResultats.size() && (FChoisie || FResultats[FIndex].Reel);
 }
 
 bool TxPaletteCommandes::eventFilter(QObject* objet, QEvent* e)
@@ -197,19 +213,22 @@ bool TxPaletteCommandes::eventFilter(QObject* objet, QEvent* e)
     switch (static_cast<QKeyEvent*>(e)->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        Choisir();
+        if (EntreeOuvre())
+            Choisir();
         return true;
     case Qt::Key_Escape:
         Masquer();
         return true;
     case Qt::Key_Up:
         if (n > 0) {
+            FChoisie = true;
             FIndex = (FIndex - 1 + n) % n;
             update(ZoneCarte());
         }
         return true;
     case Qt::Key_Down:
         if (n > 0) {
+            FChoisie = true;
             FIndex = (FIndex + 1) % n;
             update(ZoneCarte());
         }
@@ -294,7 +313,11 @@ void TxPaletteCommandes::paintEvent(QPaintEvent* e)
         EcrireTexte(p, n->Texte(), Zone(gauche, ligne.top() + E(5), droite, ligne.top() + E(22)), format);
         p.setFont(petite);
         p.setPen(VersQColor(c.TexteFaible));
-        EcrireTexte(p, n->Rubrique(), Zone(gauche, ligne.top() + E(21), droite, Bas(ligne) - E(4)), format);
+        // A screen the user may not open says so under its title.
+        const QString sous = FResultats[i].Reserve
+                                 ? n->Rubrique() + QStringLiteral("  ·  ") + Traduire(QStringLiteral("réservé aux comptes autorisés"))
+                                 : n->Rubrique();
+        EcrireTexte(p, sous, Zone(gauche, ligne.top() + E(21), droite, Bas(ligne) - E(4)), format);
         if (!n->Raccourci.isEmpty()) {
             const QRect badge = Zone(Droite(ligne) - E(72), ligne.top() + E(11), Droite(ligne) - E(14), Bas(ligne) - E(11));
             RemplirArrondi(p, badge, E(3), c.Fond);

@@ -3,7 +3,9 @@
 // of it under a translucent veil) with a centred card holding a search box
 // and up to nine screens found by the navigation search, or the shortcut
 // screens while the box is empty. Enter or a click opens the highlighted
-// screen; Escape or a click outside the card closes it.
+// screen (Enter only when it matches what was typed or was chosen with the
+// arrows); a screen the user may not open is listed as reserved and says
+// so when chosen; Escape or a click outside the card closes it.
 //
 // Qt forms: the still image is window()->grab() of the palette's area,
 // taken before the palette shows, with the veil laid on it once; the
@@ -36,6 +38,8 @@ public:
     QLineEdit* Edit() const { return FEdit; }
     const QVector<TxResultatRecherche>& Resultats() const { return FResultats; }
     int IndexSurligne() const { return FIndex; }
+    // Whether Enter opens the highlighted row now.
+    bool EntreeOuvre() const;
     bool AUneImage() const { return !FFond.isNull(); }
     // The card for the current size and results.
     QRect Carte() const;
@@ -72,6 +76,7 @@ private:
     QVector<TxCadre> FCadres;
     QVector<TxResultatRecherche> FResultats;
     int FIndex = 0;
+    bool FChoisie = false; // the highlight was moved by the user
 };
 
 } // namespace zov

@@ -1,6 +1,7 @@
 // The main window's parts, its creation, the opening and closing of views,
 // the tab events and the keyboard.
 #include "ui/shell/Shell.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Journal.h"
@@ -309,7 +310,7 @@ void TfrmShell::Ouvrir(const QString& cle, bool nouvelOnglet)
         try {
             vue = CreerVue(k, noeud->TitreOnglet(), false);
         } catch (const std::exception& e) {
-            AfficherErreur(MessageDe(e));
+            MontrerException(e);
             return;
         }
         try {
@@ -317,7 +318,7 @@ void TfrmShell::Ouvrir(const QString& cle, bool nouvelOnglet)
         } catch (const std::exception& e) {
             if (!TxFenetreEcran::De(vue))
                 delete vue;
-            AfficherErreur(MessageDe(e));
+            MontrerException(e);
             return;
         }
         railNav->Reveler(k);
@@ -330,7 +331,7 @@ void TfrmShell::Ouvrir(const QString& cle, bool nouvelOnglet)
         try {
             vue = CreerVue(k, noeud->TitreOnglet(), true);
         } catch (const std::exception& e) {
-            AfficherErreur(MessageDe(e));
+            MontrerException(e);
             return;
         }
         QPointer<TxVue> garde(vue);
@@ -396,7 +397,7 @@ void TfrmShell::OuvrirFiche(const QString& cleVue, const QString& cleEnreg, cons
         fiche->Ouvrir(cleEnreg);
     } catch (const std::exception& e) {
         delete vue;
-        AfficherErreur(MessageDe(e));
+        MontrerException(e);
         return;
     }
     if (FFichesEnOnglet) {
@@ -419,7 +420,7 @@ void TfrmShell::OuvrirFiche(const QString& cleVue, const QString& cleEnreg, cons
     } catch (const std::exception& e) {
         if (!TxFenetreFiche::De(fiche))
             delete fiche;
-        AfficherErreur(MessageDe(e));
+        MontrerException(e);
     }
 }
 

@@ -1,6 +1,7 @@
 // Database events and the data-change broadcast, the history window,
 // logout, change of dossier and the closing of the main window.
 #include "core/Connexion.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "core/Evenements.h"
 #include "core/Journal.h"
 #include "core/Session.h"
@@ -121,7 +122,7 @@ void TfrmShell::OuvrirHistorique(const QString& table, int64_t id, const QString
     } catch (const std::exception& e) {
         if (vue && !TxFenetreEcran::De(vue))
             delete vue;
-        AfficherErreur(MessageDe(e));
+        MontrerException(e);
     }
 }
 

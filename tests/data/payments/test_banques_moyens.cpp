@@ -182,7 +182,7 @@ TEST_F(BanquesMoyens, UneBanqueUtiliseeNeSeSupprimePasEtSesMoyensSontDetaches)
               u"1 règlement(s) sont arrivés sur cette banque : elle ne se supprime pas. Décochez « Active » pour ne plus la proposer.");
     EXPECT_TRUE(Refus([&] { TxBanques::Supprimer(fournisseurs.Id); }).startsWith(u"1 règlement(s) sont arrivés"));
     EXPECT_EQ(Refus([&] { TxBanques::Supprimer(remises.Id); }),
-              u"Enregistrement referme par d autres donnees : supprimez d abord les elements qui s y rattachent.");
+              u"Cette banque a encore des remises en banque : retirez-les ou rattachez-les ailleurs, puis recommencez la suppression.");
     TxBanques::Supprimer(libre.Id);
     EXPECT_FALSE(TxBanques::Lire(libre.Id).Existant);
     EXPECT_EQ(TxMoyensPaiement::Banque(QStringLiteral("chq")), 0);

@@ -358,7 +358,7 @@ TEST_F(Compteurs, CompteurInconnu)
         Connexion().DansTransaction([] { TxCompteurs::NumeroSuivant(QStringLiteral("NIMPORTE")); });
         ADD_FAILURE() << "numéro d'un compteur inconnu";
     } catch (const fb::EBase& e) {
-        EXPECT_EQ(TxConnexion::TraduireErreur(e), QStringLiteral("Aucun compteur n est parametre pour ce type de document. "
+        EXPECT_EQ(TxConnexion::TraduireErreur(e), QStringLiteral("Aucun compteur n'est paramétré pour ce type de document. "
                                                                  "Voir Administration ▸ Compteurs et numérotation."));
         EXPECT_EQ(TxCompteurs::TraduireErreur(e), QStringLiteral("Ce compteur n'existe pas dans ce dossier."));
     }

@@ -98,7 +98,7 @@ TEST_F(Familles, CycleConstruitParDeuxPostes)
     autre->Executer(QStringLiteral("UPDATE FAMILLES_ARTICLE SET CODE_PARENT = 'A' WHERE CODE = 'B'"));
 
     EXPECT_EQ(RefusBase([] { Article("A", "B"); }),
-              QStringLiteral("Fiche en cours de modification sur un autre poste. Reessayez dans un instant."));
+              QStringLiteral("Fiche en cours de modification sur un autre poste. Réessayez dans un instant."));
     EXPECT_EQ(Parent("FAMILLES_ARTICLE", "A"), QStringLiteral("<aucune ligne>"));
     autre->Transaction().Valider();
 

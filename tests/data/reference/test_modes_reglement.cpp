@@ -222,7 +222,7 @@ TEST_P(ModesReglement, VersionEtSuppression)
     });
     EXPECT_EQ(TxModesReglement::NbUtilisations(QStringLiteral(" M ")), 1);
     EXPECT_EQ(RefusBase([&] { TxModesReglement::Supprimer(QStringLiteral("M")); }),
-              QStringLiteral("Enregistrement referme par d autres donnees : supprimez d abord les elements qui s y rattachent."));
+              QStringLiteral("Ce mode de règlement a encore des clients : retirez-les ou rattachez-les ailleurs, puis recommencez la suppression."));
     EXPECT_TRUE(TxModesReglement::Existe(QStringLiteral("M")));
 
     Ecrire(QStringLiteral("DELETE FROM TIERS"));

@@ -21,8 +21,7 @@ protected:
     }
 };
 
-const QString RefusFk = QStringLiteral(
-    "Enregistrement referme par d autres donnees : supprimez d abord les elements qui s y rattachent.");
+const QString Reste = QStringLiteral("%1 a encore %2 : retirez-les ou rattachez-les ailleurs, puis recommencez la suppression.");
 
 TEST_P(TablesReference, CodesRognesEtLigneInconnue)
 {
@@ -46,7 +45,8 @@ TEST_P(TablesReference, CodesRognesEtLigneInconnue)
     EXPECT_EQ(TxSecteursGeo::NbUtilisations(QStringLiteral(" NORD ")), 1);
 
     // A used row: the screen asks first; the database refuses anyway.
-    EXPECT_EQ(RefusBase([&] { TxSecteursGeo::Supprimer(QStringLiteral("NORD")); }), RefusFk);
+    EXPECT_EQ(RefusBase([&] { TxSecteursGeo::Supprimer(QStringLiteral("NORD")); }),
+              Reste.arg(QStringLiteral("Ce secteur"), QStringLiteral("des clients")));
     EXPECT_TRUE(TxSecteursGeo::Existe(QStringLiteral("NORD")));
     Ecrire(QStringLiteral("DELETE FROM TIERS"));
     TxSecteursGeo::Supprimer(QStringLiteral(" NORD "));
@@ -83,7 +83,8 @@ TEST_P(TablesReference, TypesTarifCategoriesEtCivilites)
     TxTypesTarif::Enregistrer(t);
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM TYPES_TARIF WHERE DEVISE IS NULL AND ARRONDI = 'P5' AND TTC AND ORDRE = 2")), 1);
     EXPECT_EQ(TxPolitiquesArrondi::NbUtilisations(QStringLiteral("P5")), 1);
-    EXPECT_EQ(RefusBase([&] { TxPolitiquesArrondi::Supprimer(QStringLiteral("P5")); }), RefusFk);
+    EXPECT_EQ(RefusBase([&] { TxPolitiquesArrondi::Supprimer(QStringLiteral("P5")); }),
+              Reste.arg(QStringLiteral("Cette règle d'arrondi"), QStringLiteral("des tarifs")));
 
     TxCategorieVente c = TxCategoriesVente::Nouveau();
     EXPECT_TRUE(c.SoumisTva);

@@ -130,7 +130,7 @@ TEST_F(Referentiels, LesClesUniquesTiennentSansLeControle)
     Ecrire(QString::fromLatin1(cas[3].Sql));
     for (const auto& c : cas)
         EXPECT_EQ(RefusBase([&] { Ecrire(QString::fromLatin1(c.Sql)); }),
-                  QStringLiteral("Cette valeur existe deja. Le code doit etre unique."))
+                  QStringLiteral("Cette valeur existe déjà. Le code doit être unique."))
             << c.Sql;
 
     // Two workstations saving the same name at once: the other's row is not
@@ -140,7 +140,7 @@ TEST_F(Referentiels, LesClesUniquesTiennentSansLeControle)
     TxMarqueVehicule m;
     m.Nom = QStringLiteral("Dacia");
     const QString course = RefusBase([&] { TxMarquesVehicule::Enregistrer(m); });
-    EXPECT_EQ(course, QStringLiteral("Cette valeur existe deja. Le code doit etre unique."));
+    EXPECT_EQ(course, QStringLiteral("Cette valeur existe déjà. Le code doit être unique."));
     EXPECT_EQ(m.Id, 0);
     autre->DansTransaction([] {});
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM MARQUES_VEHICULE WHERE NOM = 'Dacia'")), 1);

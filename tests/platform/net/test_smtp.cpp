@@ -127,7 +127,8 @@ TEST_F(SmtpPair, LeCertificatDuServeurEstToujoursVerifie)
         EnvoyerCourriel(Envoi(pair.PortTls(), true));
         ADD_FAILURE() << "envoyé sans vérifier le certificat";
     } catch (const ExSmtp& x) {
-        EXPECT_TRUE(x.Message().contains(QLatin1String("certificate"), Qt::CaseInsensitive)) << x.Message().toStdString();
+        // Said in French; the library's own text goes to the error log.
+        EXPECT_TRUE(x.Message().contains(QStringLiteral("certificat refusé"))) << x.Message().toStdString();
     }
     EXPECT_TRUE(pair.Messages().isEmpty());
 }

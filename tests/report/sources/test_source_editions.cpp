@@ -152,8 +152,8 @@ TEST_F(SourceEditions, UnPointDInterrogationVeutUneRequeteParametree)
 {
     const QString sql = U("SELECT * FROM PAYS WHERE CODE = ? ORDER BY NOM");
     const QString refus = RefusSource([&] { FSource->OuvrirRequete(sql); });
-    // The server's own refusal: no value was sent.
-    EXPECT_TRUE(refus.contains(U("SQLDA"))) << refus.toStdString();
+    // The server's refusal, in French: no value was sent.
+    EXPECT_EQ(refus, U("La requête attend une valeur pour chaque « ? », et aucune ne lui a été donnée.")) << refus.toStdString();
     const PxListe l = FSource->OuvrirRequeteParametree(sql, {TxValeur::DeTexte(U("FR"))});
     EXPECT_EQ(l->Nombre(), 1);
     EXPECT_EQ(l->EnListeRequete()->Requete(), sql + U(" ; ? = 'FR'"));

@@ -291,8 +291,8 @@ TEST_F(VueStatistiques, QuantiteEtMontantRedessinentSansCalculer)
 TEST_F(VueStatistiques, ErreurDuMoteurEtTacheAbandonnee)
 {
     F.Construire();
-    // An engine error: the message alone as subtitle, no row, the empty text everywhere.
-    TxVueStatistiques::DefinirAvantTravail([](const TxDemandeStat&) { throw std::runtime_error("Panne du moteur"); });
+    // A failure: its message alone as subtitle, no row, the empty text everywhere.
+    TxVueStatistiques::DefinirAvantTravail([](const TxDemandeStat&) { throw EZov(QStringLiteral("Panne du moteur")); });
     auto* v = Vue("STATS.CLIENTS");
     EXPECT_EQ(v->CarteListe()->SousTitre(), QStringLiteral("Panne du moteur"));
     EXPECT_EQ(v->Tableau()->NbLignes(), 0);

@@ -212,6 +212,21 @@ TEST_F(FicheMessagerie, SansLeDroitDuDossier)
     EXPECT_EQ(TxMessagerie::LireUtilisateur(FId).Expediteur, U("camille@garage.example.test"));
 }
 
+// An account given no right at all still sets its own mail account here.
+TEST_F(FicheMessagerie, UnCompteSansAucunDroitGardeSonCompte)
+{
+    Session(false);
+    TxVueMessagerie* f = Ouvrir();
+    EXPECT_FALSE(f->PeutDossier());
+    EXPECT_TRUE(f->ChServeur()->LectureSeule());
+    EXPECT_FALSE(f->ChServeurU()->LectureSeule());
+    EXPECT_FALSE(f->ChExpediteurU()->LectureSeule());
+    f->ChExpediteurU()->SetTexte(U("camille@garage.example.test"));
+    ASSERT_TRUE(f->Enregistrer());
+    EXPECT_EQ(TxMessagerie::LireUtilisateur(FId).Expediteur, U("camille@garage.example.test"));
+    EXPECT_TRUE(TxMessagerie::LireDossier().Serveur.isEmpty());
+}
+
 TEST_F(FicheMessagerie, UnEchecDuCompteLaisseLeDossier)
 {
     Connexion().DansTransaction([&] {

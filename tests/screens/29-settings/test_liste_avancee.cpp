@@ -19,6 +19,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -63,6 +65,7 @@ protected:
     }
     void TearDown() override
     {
+        AttendreLecturesFond(10000);
         FFenetre.reset();
         Session().Fermer();
         TxCatalogue::Vider();
@@ -271,3 +274,72 @@ TEST_F(ListeAvanceeEcran, LaCompletionSousLeCurseur)
 }
 
 } // namespace
+
+// A statement that would run for minutes: « Arrêter » stops it within two
+// seconds, the window answers meanwhile, nothing of it stays, and the next
+// query runs as usual.
+const QString RequeteSansFin = QStringLiteral(
+    "SELECT COUNT(*) AS ID FROM RDB$RELATION_FIELDS A, RDB$RELATION_FIELDS B, RDB$RELATION_FIELDS C");
+
+TEST_F(ListeAvanceeEcran, UneRequeteSansFinSArreteParLeBouton)
+{
+    QElapsedTimer depuisClic;
+    bool vuEnCours = false;
+    // Clicked once the reading runs, as a user would, from the event loop.
+    QTimer clic;
+    clic.setInterval(50);
+    QObject::connect(&clic, &QTimer::timeout, [&] {
+        if (!FVue->LectureEnCours() || depuisClic.isValid())
+            return;
+        vuEnCours = FVue->BtArreter()->isVisible() && !FVue->BtExecuter()->isVisible();
+        QTest::qWait(300);
+        depuisClic.start();
+        QTest::mouseClick(FVue->BtArreter(), Qt::LeftButton);
+    });
+    clic.start();
+    Lancer(RequeteSansFin);
+    clic.stop();
+    ASSERT_TRUE(depuisClic.isValid()) << Etat().toStdString();
+    EXPECT_LT(depuisClic.elapsed(), 2000);
+    EXPECT_TRUE(vuEnCours);
+    EXPECT_EQ(Etat(), QStringLiteral("Requête arrêtée : rien n'est affiché. Modifiez-la ou relancez-la."));
+    EXPECT_TRUE(FVue->EtatEnErreur());
+    EXPECT_FALSE(FVue->LectureEnCours());
+    EXPECT_TRUE(FVue->BtExecuter()->isVisible());
+    EXPECT_FALSE(FVue->BtArreter()->isVisible());
+    EXPECT_TRUE(FVue->SqlCourant().isEmpty());
+    EXPECT_TRUE(AttendreLecturesFond(5000));
+    Lancer(QStringLiteral("SELECT ID_TIERS, CODE FROM TIERS WHERE CODE STARTING WITH 'ZC'"));
+    EXPECT_EQ(Etat(), QStringLiteral("4 lignes, 2 colonnes. Clé : ID_TIERS."));
+}
+
+TEST_F(ListeAvanceeEcran, UneRequeteTropLongueSArreteAuDelaiDesReglages)
+{
+    EXPECT_EQ(DelaiListeAvancee(), 30);
+    TxConnexion::EcrireReglage(QStringLiteral("ListeAvancee"), QStringLiteral("DelaiSecondes"), QStringLiteral("1"));
+    ASSERT_EQ(DelaiListeAvancee(), 1);
+    TxBoites boites;
+    QElapsedTimer chrono;
+    chrono.start();
+    Lancer(RequeteSansFin);
+    EXPECT_LT(chrono.elapsed(), 4000);
+    EXPECT_EQ(Etat(), QStringLiteral("La requête a dépassé 1 seconde : elle a été arrêtée."));
+    ASSERT_EQ(boites.Vues.size(), 1u);
+    EXPECT_EQ(boites.Vues[0].Titre, QStringLiteral("Liste avancée"));
+    EXPECT_TRUE(FVue->SqlCourant().isEmpty());
+    EXPECT_TRUE(AttendreLecturesFond(5000));
+    TxConnexion::EcrireReglage(QStringLiteral("ListeAvancee"), QStringLiteral("DelaiSecondes"), QString());
+}
+
+// A query the engine refuses says so in French; its English goes to the log.
+TEST_F(ListeAvanceeEcran, UnRefusDuMoteurSeDitEnFrancais)
+{
+    TxBoites boites;
+    Lancer(QStringLiteral("SELECT ID_TIERS, CODE_INCONNU FROM TIERS"));
+    EXPECT_EQ(Etat(), QStringLiteral("La requête n'a pas abouti."));
+    ASSERT_EQ(boites.Vues.size(), 1u);
+    const QString texte = boites.Vues[0].Texte;
+    EXPECT_TRUE(texte.contains(QStringLiteral("La colonne CODE_INCONNU n'existe pas"))) << texte.toStdString();
+    for (const char* anglais : {"Dynamic SQL Error", "Column unknown", "SQL error code", "BLR"})
+        EXPECT_FALSE(texte.contains(QLatin1String(anglais))) << texte.toStdString();
+}

@@ -25,6 +25,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QHelpEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -73,6 +75,7 @@ protected:
     }
     void TearDown() override
     {
+        AttendreLecturesFond(10000);
         FShell.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Evenements().Arreter();
@@ -177,6 +180,44 @@ TEST_F(OutilsBoutEnBout, UnClientAuJournalPuisUneListeAvancee)
     ASSERT_TRUE(liste);
     EXPECT_EQ(liste->Editeur()->toPlainText(), QStringLiteral("SELECT * FROM V_CLIENTS"));
     EXPECT_TRUE(liste->SqlCourant().isEmpty());
+}
+
+// In the running main window: a query that would hold the program for
+// minutes stops within two seconds of « Arrêter », the window answers
+// meanwhile, and the next query runs.
+TEST_F(OutilsBoutEnBout, UneRequeteSansFinSArreteSansFigerLaFenetre)
+{
+    QApplication::setActiveWindow(FShell.get());
+    auto* liste = Vue<TxVueListeAvancee>(QStringLiteral("OUTILS.LISTE_AVANCEE"));
+    ASSERT_TRUE(liste);
+    QPlainTextEdit* e = liste->Editeur();
+    e->setFocus();
+    e->setPlainText(QStringLiteral(
+        "SELECT COUNT(*) AS ID FROM RDB$RELATION_FIELDS A, RDB$RELATION_FIELDS B, RDB$RELATION_FIELDS C"));
+    int tours = 0;
+    QElapsedTimer depuisClic;
+    QTimer clic;
+    clic.setInterval(50);
+    QObject::connect(&clic, &QTimer::timeout, [&] {
+        if (!liste->LectureEnCours() || depuisClic.isValid())
+            return;
+        // The window answers while the query runs: its timers keep coming.
+        if (++tours < 10)
+            return;
+        depuisClic.start();
+        QTest::mouseClick(liste->BtArreter(), Qt::LeftButton);
+    });
+    clic.start();
+    QTest::keyClick(e, Qt::Key_F9);
+    clic.stop();
+    ASSERT_TRUE(depuisClic.isValid()) << liste->Etat()->Texte().toStdString();
+    EXPECT_LT(depuisClic.elapsed(), 2000);
+    EXPECT_EQ(liste->Etat()->Texte(), QStringLiteral("Requête arrêtée : rien n'est affiché. Modifiez-la ou relancez-la."));
+    EXPECT_TRUE(AttendreLecturesFond(5000));
+    e->setPlainText(QStringLiteral("SELECT ID_TIERS, CODE FROM TIERS"));
+    QTest::mouseClick(liste->BtExecuter(), Qt::LeftButton);
+    EXPECT_FALSE(liste->EtatEnErreur()) << liste->Etat()->Texte().toStdString();
+    EXPECT_TRUE(Boites().empty()) << Boites();
 }
 
 TEST_F(OutilsBoutEnBout, LesCrochetsDuProgramme)

@@ -343,6 +343,28 @@ TEST_F(FichePreferences, SansLeDroitDuDossier)
     EXPECT_EQ(Stockee("AFFICHAGE.ANIMATIONS"), U("(aucune)"));
 }
 
+// An account given no right at all still keeps its own settings here; the
+// dossier's stay an administrator's.
+TEST_F(FichePreferences, UnCompteSansAucunDroitGardeSesReglages)
+{
+    Session(false);
+    EXPECT_TRUE(zov::Session().A(U("PARAM.PREFERENCES"), dVoir));
+    EXPECT_FALSE(zov::Session().A(U("PARAM.PREFERENCES"), dSupprimer));
+    EXPECT_FALSE(zov::Session().A(U("PARAM.SOCIETE"), dVoir));
+    EXPECT_FALSE(zov::Session().A(U("ADMIN.PREFERENCES"), dModifier));
+    TxVuePreferences* f = Ouvrir();
+    EXPECT_FALSE(f->PeutDossier());
+    const int i = Ligne(f, U("AFFICHAGE.ANIMATIONS"));
+    EXPECT_FALSE(f->Grille()->LigneModifiable(i));
+    const int j = Ligne(f, U("COMPTE.INFOBULLES"));
+    EXPECT_TRUE(f->Grille()->LigneModifiable(j));
+    Choisir(f, "COMPTE.INFOBULLES", "NON");
+    EXPECT_TRUE(f->Modifiee());
+    ASSERT_TRUE(f->Enregistrer());
+    EXPECT_EQ(TxPreferences::LireUtilisateur(FId, U("COMPTE.INFOBULLES"), U("?")), U("NON"));
+    EXPECT_EQ(Stockee("AFFICHAGE.ANIMATIONS"), U("(aucune)"));
+}
+
 TEST_F(FichePreferences, CeQuUnEnregistrementEcrit)
 {
     TxPreferences::Ecrire(U("AFFICHAGE.ANIMATIONS"), U("non"));

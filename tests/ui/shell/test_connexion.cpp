@@ -58,7 +58,12 @@ TEST_F(FenetreConnexion, LePremierAdministrateurChoisitSonMotDePasseEtSonNom)
     FBoites.Saisir({{QString(), QStringLiteral("Camille Martin")}});
     ASSERT_TRUE(f.Connecter()) << Banniere(f).toStdString();
     EXPECT_TRUE(FBoites.Vu(QStringLiteral("Choisissez votre mot de passe")));
+    EXPECT_TRUE(FBoites.Vu(QStringLiteral("vous en êtes le premier administrateur")));
+    // Nobody named "<à définir>" is greeted, nor told an administrator gave the password.
+    EXPECT_FALSE(FBoites.Vu(QStringLiteral("à définir")));
+    EXPECT_FALSE(FBoites.Vu(QStringLiteral("donné par un administrateur")));
     EXPECT_TRUE(FBoites.Vu(QStringLiteral("Votre nom")));
+    EXPECT_TRUE(FBoites.Vu(QStringLiteral("Ce compte n'a pas encore de nom. Indiquez le vôtre")));
     ASSERT_TRUE(Session().EstOuverte());
     EXPECT_EQ(Session().Utilisateur().Nom, QStringLiteral("Camille Martin"));
     EXPECT_EQ(Session().Societe().Code, QStringLiteral("DEMO"));
@@ -142,6 +147,18 @@ TEST_F(FenetreConnexion, SansSocieteLaSessionNeResteJamaisOuverte)
     EXPECT_FALSE(Session().EstOuverte());
 }
 
+TEST_F(FenetreConnexion, LaListeDesDossiersSeDitAPresUnDeuxieme)
+{
+    TfrmLogin f;
+    f.PreparerSaisie();
+    EXPECT_EQ(f.lstDossier->Message(), QStringLiteral("Le seul dossier connu de ce poste"));
+    const TxDossier autre = FRacine.Creer(QStringLiteral("AUTRE"), QStringLiteral("Autre garage"));
+    f.RelireDossiers(autre.Chemin);
+    EXPECT_EQ(f.DossiersListes().size(), 2);
+    EXPECT_FALSE(f.lstDossier->LectureSeule());
+    EXPECT_EQ(f.lstDossier->Message(), QStringLiteral("Chaque dossier a ses propres utilisateurs"));
+}
+
 TEST_F(FenetreConnexion, UnCodeEnMinusculesConfirmeLaSuppression)
 {
     const TxDossier autre = FRacine.Creer(QStringLiteral("AUTRE"), QStringLiteral("Autre garage"));
@@ -162,6 +179,103 @@ TEST_F(FenetreConnexion, UnCodeEnMinusculesConfirmeLaSuppression)
     EXPECT_EQ(QDir(FRacine.Racine() + QStringLiteral("_Supprimes")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
     EXPECT_EQ(f.DossiersListes().size(), 1);
     EXPECT_TRUE(Connexion().EstOuverte());
+}
+
+// A dossier whose accounts are someone's moves only once one of its
+// administrators has signed in for it, under the login's own rules.
+TEST_F(FenetreConnexion, SupprimerUnDossierDemandeUnAdministrateurDeCeDossier)
+{
+    const TxDossier autre = FRacine.Creer(QStringLiteral("AUTRE"), QStringLiteral("Autre garage"));
+    TxParamsConnexion p = FRacine.Params(autre.Chemin);
+    {
+        TxConnexion& c = Connexion();
+        c.Fermer();
+        c.Ouvrir(p);
+        TxUtilisateurs::Creer(QStringLiteral("marc"), QStringLiteral("Marc"), {}, QStringLiteral("Marc-mdp-2026"), true, false);
+        TxUtilisateurs::Creer(QStringLiteral("zoe"), QStringLiteral("Zoé"), {}, QStringLiteral("Zoe-mdp-2026"), false, false);
+        c.Fermer();
+        c.Ouvrir(FRacine.Params(FDemo.Chemin));
+    }
+    TfrmLogin f;
+    f.PreparerSaisie();
+    f.lstDossier->ChoisirCode(autre.Chemin);
+    ASSERT_EQ(f.DossierOuvert(), autre.Chemin);
+    const auto supprimer = [&](const QString& identifiant, const QString& motDePasse) {
+        FBoites.Saisir({{QString(), QStringLiteral("AUTRE")}});
+        FBoites.Saisir({{QString(), identifiant}});
+        FBoites.Saisir({{QString(), motDePasse}});
+        f.SupprimerDossierClick();
+        EXPECT_EQ(FBoites.EnAttente(), 0u);
+    };
+    const auto present = [&] { return QFileInfo::exists(FRacine.Racine() + QStringLiteral("AUTRE")); };
+    // Nobody, a wrong password, an ordinary account: nothing moves.
+    FBoites.Saisir({{QString(), QStringLiteral("AUTRE")}});
+    f.SupprimerDossierClick();
+    // The code, then the administrator's identifier, cancelled.
+    ASSERT_EQ(FBoites.Vus.size(), 2);
+    EXPECT_EQ(FBoites.Vus[1], QStringLiteral("Supprimer le dossier AUTRE"));
+    EXPECT_TRUE(present());
+    supprimer(QStringLiteral("marc"), QStringLiteral("faux"));
+    EXPECT_EQ(Banniere(f).toStdString(), "Identifiant ou mot de passe incorrect. Rien n'a été supprimé.");
+    EXPECT_TRUE(present());
+    supprimer(QStringLiteral("zoe"), QStringLiteral("Zoe-mdp-2026"));
+    EXPECT_EQ(Banniere(f).toStdString(), "Seul un administrateur de ce dossier peut le supprimer : rien n'a été supprimé.");
+    EXPECT_TRUE(present());
+    EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM JOURNAL_AUDIT WHERE ACTION = 'CNX_ECHEC'"), {}, 0), 2);
+    // The lock-out of a login holds here too: the fifth failure locks the
+    // account, and then even its password opens nothing.
+    for (int i = 0; i < 4; ++i)
+        supprimer(QStringLiteral("marc"), QStringLiteral("faux-%1").arg(i));
+    supprimer(QStringLiteral("marc"), QStringLiteral("Marc-mdp-2026"));
+    EXPECT_TRUE(Banniere(f).startsWith(QStringLiteral("Compte temporairement verrouillé"))) << Banniere(f).toStdString();
+    EXPECT_TRUE(present());
+    Connexion().DansTransaction([] {
+        Connexion().Executer(QStringLiteral("UPDATE UTILISATEURS SET VERROU_JUSQUA = NULL, ECHECS_CNX = 0 WHERE CODE = 'marc'"));
+    });
+    // The administrator: the dossier moves, its journal names him.
+    supprimer(QStringLiteral("marc"), QStringLiteral("Marc-mdp-2026"));
+    EXPECT_EQ(Banniere(f), QStringLiteral("Dossier AUTRE déplacé dans _Supprimes : il reste récupérable."));
+    ASSERT_FALSE(present());
+    const QStringList jetes = QDir(FRacine.Racine() + QStringLiteral("_Supprimes")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(jetes.size(), 1);
+    const QString base = FRacine.Racine() + QStringLiteral("_Supprimes/") + jetes.first() + u'/' + QFileInfo(autre.Chemin).fileName();
+    ASSERT_TRUE(QFileInfo::exists(base)) << base.toStdString();
+    TxConnexion lue;
+    TxParamsConnexion pl = p;
+    pl.Chemin = base;
+    lue.Ouvrir(pl);
+    EXPECT_EQ(lue.ScalaireChaine(QStringLiteral("SELECT U.CODE || ' ' || J.LIBELLE_CIBLE FROM JOURNAL_AUDIT J "
+                                                "JOIN UTILISATEURS U ON U.ID_UTILISATEUR = J.ID_UTILISATEUR "
+                                                "WHERE J.ACTION = 'SUPPR'"),
+                                 {}, {}),
+              QStringLiteral("marc Dossier AUTRE"));
+    lue.Fermer();
+}
+
+// The login as the program shows it, nobody signed in: the sample-like
+// dossier with a real administrator stays where it is without him.
+TEST_F(FenetreConnexion, LaFenetreDuProgrammeNeSupprimePasSansAdministrateur)
+{
+    TxUtilisateurs::Creer(QStringLiteral("marc"), QStringLiteral("Marc"), {}, QStringLiteral("Marc-mdp-2026"), true, false);
+    FRacine.Creer(QStringLiteral("AUTRE"), QStringLiteral("Autre garage"));
+    QString banniere;
+    FBoites.Puis([&](QDialog* d) {
+        auto* f = qobject_cast<TfrmLogin*>(d);
+        if (!f)
+            return int(mrCancel);
+        f->lstDossier->ChoisirCode(FDemo.Chemin);
+        EXPECT_EQ(f->DossierOuvert(), FDemo.Chemin) << Banniere(*f).toStdString();
+        f->SupprimerDossierClick();
+        banniere = Banniere(*f);
+        return int(mrCancel);
+    });
+    FBoites.Saisir({{QString(), QStringLiteral("DEMO")}});
+    FBoites.Saisir({{QString(), QStringLiteral("marc")}});
+    FBoites.Saisir({{QString(), QStringLiteral("pas-le-bon")}});
+    EXPECT_FALSE(TfrmLogin::Executer(QString()));
+    EXPECT_EQ(banniere.toStdString(), "Identifiant ou mot de passe incorrect. Rien n'a été supprimé.");
+    EXPECT_TRUE(QFileInfo::exists(FDemo.Chemin));
+    EXPECT_FALSE(QFileInfo::exists(FRacine.Racine() + QStringLiteral("_Supprimes")));
 }
 
 TEST_F(FenetreConnexion, LOuvertureDUnAutreDossierRateSansPerdreLePremier)

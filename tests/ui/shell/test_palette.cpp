@@ -1,11 +1,14 @@
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "tests/ui/shell/SessionDeTest.h"
+#include "ui/foundation/Controles.h"
+#include "ui/foundation/Dialogues.h"
 #include "ui/shell/Bandeaux.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/Theme.h"
 #include "ui/shell/Palette.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QScreen>
@@ -220,6 +223,100 @@ TEST_F(Palette, FenetreEtroite)
     FPalette->Afficher();
     EXPECT_EQ(FPalette->Carte().width(), 40);
     EXPECT_EQ(FPalette->Edit()->width(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The first answer is what was typed: for an ordinary account a screen it
+// may not open is listed as reserved rather than another one taking its
+// place, and Enter on letters only strewn through keywords does nothing.
+TEST(PaletteDroits, LaPremiereReponseEstCeQuiAEteTape)
+{
+    TxEtatUi etat;
+    TxSessionEssai session(QStringList{"ACCUEIL", "TIERS", "VEHICULES", "CATALOGUE", "VENTES", "ACHATS", "FINANCIER", "STOCKS",
+                                       "STATS", "TRAIT"});
+    auto fenetre = std::make_unique<TxFenetreEssai>(1000, 700);
+    auto* palette = new TxPaletteCommandes(fenetre->Vue());
+    QVector<TxNoeudNav*> choix;
+    palette->OnChoix = [&](QObject*, TxNoeudNav* n) { choix << n; };
+    QStringList boites;
+    SurMontrerModal = [&](QDialog* d) {
+        QStringList t{d->windowTitle()};
+        for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
+            t << e->Texte();
+        boites << t.join(u'|');
+        return int(mrOk);
+    };
+    const struct {
+        const char* Tape;
+        const char* Premiere; // nullptr: nothing that holds the text
+        bool Reservee;
+    } cas[] = {
+        {"Compteurs", "PARAM.COMPTEURS", true},
+        {"Pays", "PARAM.PAYS", true},
+        {"Import", "ADMIN.IMPORT", true},
+        {"Inventaires", "STOCKS.INVENTAIRES", false},
+        {"comptage", "STOCKS.INVENTAIRES", false},
+        // Every account has its own settings there, whatever its rights.
+        {"Préférences", "PARAM.PREFERENCES", false},
+        {"Messagerie", "PARAM.MESSAGERIE", false},
+    };
+    for (const auto& c : cas) {
+        palette->Afficher();
+        Taper(palette->Edit(), QString::fromUtf8(c.Tape));
+        ASSERT_FALSE(palette->Resultats().isEmpty()) << c.Tape;
+        const TxResultatRecherche& r = palette->Resultats().first();
+        EXPECT_EQ(r.Noeud->Cle.toStdString(), c.Premiere) << c.Tape;
+        EXPECT_EQ(r.Reserve, c.Reservee) << c.Tape;
+        EXPECT_TRUE(r.Reel) << c.Tape;
+        // Enter on a reserved screen says why and opens nothing.
+        choix.clear();
+        boites.clear();
+        QTest::keyClick(palette->Edit(), Qt::Key_Return);
+        EXPECT_FALSE(palette->isVisible()) << c.Tape;
+        if (c.Reservee) {
+            EXPECT_TRUE(choix.isEmpty()) << c.Tape;
+            ASSERT_EQ(boites.size(), 1) << c.Tape;
+            EXPECT_TRUE(boites[0].contains(QStringLiteral("est réservé aux comptes qui en ont le droit"))) << boites[0].toStdString();
+        } else {
+            ASSERT_EQ(choix.size(), 1) << c.Tape;
+            EXPECT_EQ(choix[0]->Cle.toStdString(), c.Premiere);
+        }
+    }
+    // Letters strewn through a keyword list are no answer: Enter stays put.
+    palette->Afficher();
+    Taper(palette->Edit(), QStringLiteral("dpts"));
+    for (const TxResultatRecherche& r : palette->Resultats())
+        EXPECT_FALSE(r.Reel) << r.Noeud->Cle.toStdString();
+    choix.clear();
+    boites.clear();
+    QTest::keyClick(palette->Edit(), Qt::Key_Return);
+    EXPECT_TRUE(choix.isEmpty());
+    EXPECT_TRUE(boites.isEmpty());
+    EXPECT_TRUE(palette->isVisible());
+    SurMontrerModal = nullptr;
+}
+
+// For an administrator with the depots hidden by the preferences: nothing
+// else answers « Depots », and Enter opens nothing.
+TEST(PaletteDroits, UnEcranMasqueNeCedePasSaPlace)
+{
+    TxEtatUi etat;
+    TxSessionEssai session;
+    Navigation().Masquer(QStringLiteral("STOCKS.DEPOTS"), true);
+    auto fenetre = std::make_unique<TxFenetreEssai>(1000, 700);
+    auto* palette = new TxPaletteCommandes(fenetre->Vue());
+    QVector<TxNoeudNav*> choix;
+    palette->OnChoix = [&](QObject*, TxNoeudNav* n) { choix << n; };
+    palette->Afficher();
+    Taper(palette->Edit(), QStringLiteral("Depots"));
+    for (const TxResultatRecherche& r : palette->Resultats())
+        EXPECT_NE(r.Noeud->Cle, QStringLiteral("ACHATS.DEMANDES_PRIX"));
+    EXPECT_FALSE(palette->EntreeOuvre());
+    QTest::keyClick(palette->Edit(), Qt::Key_Return);
+    EXPECT_TRUE(choix.isEmpty());
 }
 
 } // namespace

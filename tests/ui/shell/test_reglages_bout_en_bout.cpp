@@ -12,6 +12,7 @@
 #include "screens/29-settings/Societe.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/ui/shell/FenetrePrincipaleEssai.h"
+#include "ui/forms/Fiche.h"
 #include "ui/foundation/Memo.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Arbre.h"
@@ -138,6 +139,44 @@ TEST_F(ReglagesBoutEnBout, PreferencesEtMenuDesDepots)
     ASSERT_EQ(g->Ligne(ligne).Valeur, QStringLiteral("OUI"));
     ASSERT_TRUE(f->Enregistrer());
     EXPECT_FALSE(Navigation().Masquee(QStringLiteral("STOCKS.DEPOTS")));
+}
+
+// An account given only the sales reaches its own preferences and mail
+// account from the main window; the dossier's rows stay read-only.
+TEST_F(ReglagesBoutEnBout, UnCompteOrdinaireOuvreSesReglages)
+{
+    FSession.reset();
+    FSession = std::make_unique<TxSessionEssai>(QStringList{QStringLiteral("ACCUEIL"), QStringLiteral("VENTES")});
+    PoserContexteSession(1, QStringLiteral("POSTE-1"));
+    Connexion().DansTransaction([] {
+        Connexion().Executer(QStringLiteral("INSERT INTO SOCIETES (CODE, RAISON_SOCIALE, SIRET, PAYS) VALUES ('GAR', 'Garage', "
+                                            "'12345678900012', 'FR')"));
+    });
+    Demarrer();
+    EXPECT_TRUE(Navigation().Visible(QStringLiteral("PARAM.PREFERENCES")));
+    EXPECT_TRUE(Navigation().Visible(QStringLiteral("PARAM.MESSAGERIE")));
+    EXPECT_FALSE(Navigation().Visible(QStringLiteral("PARAM.SOCIETE")));
+    for (const char* cle : {"PARAM.PREFERENCES", "PARAM.MESSAGERIE"}) {
+        FShell->Ouvrir(QString::fromLatin1(cle));
+        QCoreApplication::processEvents();
+        TxVueFiche* v = qobject_cast<TxVueFiche*>(FShell->VueActive());
+        if (!v)
+            if (TxFenetreEcran* w = TxFenetreEcran::Trouver(QString::fromLatin1(cle)))
+                v = qobject_cast<TxVueFiche*>(w->Vue());
+        ASSERT_NE(v, nullptr) << cle;
+        EXPECT_EQ(v->Cle(), QString::fromLatin1(cle));
+        EXPECT_FALSE(v->Consultation()) << cle;
+    }
+    auto* f = qobject_cast<TxVuePreferences*>(FShell->VueActive());
+    if (!f)
+        if (TxFenetreEcran* w = TxFenetreEcran::Trouver(QStringLiteral("PARAM.PREFERENCES")))
+            f = qobject_cast<TxVuePreferences*>(w->Vue());
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(f->PeutDossier());
+    bool compte = false;
+    for (const auto& e : f->Arbre()->Entrees())
+        compte = compte || e.Code == QLatin1String("COMPTE");
+    EXPECT_TRUE(compte);
 }
 
 } // namespace

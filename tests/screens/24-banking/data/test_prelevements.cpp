@@ -474,7 +474,7 @@ TEST_P(Prelevements, DeuxPostesSurUneEcheance)
                         {Id64(reglement), Id64(a)});
         refus = Refus([&] { Prelever({b, a}); });
     });
-    EXPECT_EQ(refus, u"Fiche en cours de modification sur un autre poste. Reessayez dans un instant.");
+    EXPECT_EQ(refus, u"Fiche en cours de modification sur un autre poste. Réessayez dans un instant.");
     EXPECT_EQ(Nb(QStringLiteral("LOTS_PRELEVEMENT")), 0);
     EXPECT_EQ(ValeurCompteur("PRLV"), 0);
     EXPECT_EQ(Valeur(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS_AFFECTATIONS WHERE ID_ECHEANCE = ?"), {Id64(a)}), 1);

@@ -259,7 +259,7 @@ TEST_P(Virements, DeuxPostesSurUneEcheance)
                         {Id64(reglement), Id64(e)});
         refus = Refus([&] { TxVirements::Creer(J(2026, 3, 11), FBanque, {TxChoixVirement::De(e, M("80"))}, {}); });
     });
-    EXPECT_EQ(refus, u"Fiche en cours de modification sur un autre poste. Reessayez dans un instant.");
+    EXPECT_EQ(refus, u"Fiche en cours de modification sur un autre poste. Réessayez dans un instant.");
     EXPECT_EQ(Nb(QStringLiteral("LOTS_VIREMENT")), 0);
     EXPECT_EQ(ValeurCompteur("VIRFOU"), 0);
     EXPECT_EQ(Valeur(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_FOU_AFFECTATIONS WHERE ID_ECHEANCE = ?"), {Id64(e)}), 1);

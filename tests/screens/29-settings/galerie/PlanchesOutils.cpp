@@ -70,6 +70,21 @@ void Copier(TxVue* vue, QWidget* w)
     image->raise();
 }
 
+// A query being read: « Arrêter » in place of « Exécuter ».
+std::function<void()> PlancheListeAvanceeLecture(TxVue* vue)
+{
+    if (!DossierOutils(vue))
+        return {};
+    auto* v = Ecran<TxVueListeAvancee>(vue, "OUTILS.LISTE_AVANCEE");
+    if (!v)
+        return {};
+    return [v] {
+        v->Activer();
+        v->Editeur()->setPlainText(QStringLiteral("SELECT COUNT(*) AS ID FROM RDB$RELATION_FIELDS A, RDB$RELATION_FIELDS B"));
+        v->MontrerLecture(true);
+    };
+}
+
 std::function<void()> PlancheListeAvancee(TxVue* vue, bool completion)
 {
     if (!DossierOutils(vue))
@@ -205,6 +220,8 @@ const bool InscritesOutils =
                     [](TxVue* v, bool) { return PlancheListeAvancee(v, false); })
     && InscrirePlanche(QStringLiteral("liste-avancee-tables"), QSize(1100, 600),
                        [](TxVue* v, bool) { return PlancheListeAvancee(v, true); })
+    && InscrirePlanche(QStringLiteral("liste-avancee-lecture"), QSize(1100, 600),
+                       [](TxVue* v, bool) { return PlancheListeAvanceeLecture(v); })
     && InscrirePlanche(QStringLiteral("dispositions-communes"), QSize(900, 520),
                        [](TxVue* v, bool) { return PlancheDispositions(v); })
     && InscrirePlanche(QStringLiteral("journal-evenements"), QSize(1200, 520),

@@ -219,7 +219,7 @@ TEST_F(ParcoursImport, LigneTenueAilleursOuZoneRefuseeNeLaisseRien)
     c.MettreAJour = true;
     const TxBilanImport d = TxImport::Importer(qiClients, t, c, false);
     EXPECT_EQ(d.Texte(), "2 ligne(s) lues : 1 créée(s), 0 mise(s) à jour, 0 ignorée(s) (déjà là), 1 rejetée(s).\r\n"
-                         "Ligne 2 : Fiche en cours de modification sur un autre poste. Reessayez dans un instant.");
+                         "Ligne 2 : Fiche en cours de modification sur un autre poste. Réessayez dans un instant.");
     autre->Transaction().Annuler();
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE CODE = 'F4'")), 1);
     EXPECT_EQ(Valeur(QStringLiteral("SELECT A.NOM FROM TIERS T JOIN TIERS_ADRESSES A ON A.ID_TIERS = T.ID_TIERS "

@@ -1,7 +1,9 @@
 // Sheets of the login: "connexion" (an account to enter), "premier-demarrage"
 // (the first administrator), "mise-a-niveau-en-cours" (the notice of an
 // upgrade elsewhere), "mot-de-passe" (the choice forced at login) and
-// "deblocage" (a lost administrator password). The dialogs are drawn as the
+// "premier-mot-de-passe" (the first administrator of a new dossier),
+// "nom-du-compte" (an account without a name) and "deblocage" (a lost
+// administrator password). The dialogs are drawn as the
 // user sees them; live, the login runs on the configured dossier.
 #include "core/CodesDeblocage.h"
 #include "games/Jeux.h"
@@ -122,6 +124,19 @@ std::function<void()> PlancheMotDePasse(TxVue* vue, bool)
     });
 }
 
+std::function<void()> PlanchePremierMotDePasse(TxVue* vue, bool)
+{
+    return DialogueDessine(vue, [] { xChoisirPremierMotDePasse(0, QString()); });
+}
+
+std::function<void()> PlancheNomDuCompte(TxVue* vue, bool)
+{
+    return DialogueDessine(vue, [] {
+        QString nom = QStringLiteral("Camille Martin");
+        xDemanderNomCompte(nom);
+    });
+}
+
 std::function<void()> PlancheDeblocage(TxVue* vue, bool)
 {
     return DialogueDessine(vue, [] {
@@ -142,6 +157,8 @@ const bool Inscrites =
     && InscrirePlanche(QStringLiteral("premier-demarrage"), QSize(1000, 640), PlanchePremierDemarrage)
     && InscrirePlanche(QStringLiteral("mise-a-niveau-en-cours"), QSize(640, 260), PlancheMiseANiveauEnCours)
     && InscrirePlanche(QStringLiteral("mot-de-passe"), QSize(520, 460), PlancheMotDePasse)
+    && InscrirePlanche(QStringLiteral("premier-mot-de-passe"), QSize(520, 460), PlanchePremierMotDePasse)
+    && InscrirePlanche(QStringLiteral("nom-du-compte"), QSize(520, 260), PlancheNomDuCompte)
     && InscrirePlanche(QStringLiteral("deblocage"), QSize(660, 640), PlancheDeblocage);
 
 } // namespace
