@@ -86,8 +86,7 @@ bool TxVueFicheDevis::Valider()
     if (FPiece.EstBrouillon() && !FGarderBrouillon && DtDate->Valeur().SansHeure() != aujourdhui) {
         // The text explains the three answers: exactly "Oui", "Non", "Annuler".
         const int r = ChoisirParmi(
-            Format(Traduire("%s est datée du %s. La numéroter à la date du jour, le %s ?"),
-                   {LibelleDuType(), Jour(DtDate->Valeur()), Jour(aujourdhui)})
+            QuestionDateNumerotation(FPiece.TypePiece, Jour(DtDate->Valeur()), Jour(aujourdhui))
                 + QStringLiteral("\r\n\r\n")
                 + Traduire("Oui : la date du jour. Non : garder cette date. Annuler : ne pas enregistrer."),
             {Traduire("Oui"), Traduire("Non"), Traduire("Annuler")}, TxGenreDialogue::gdQuestion);

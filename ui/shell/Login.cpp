@@ -104,8 +104,8 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent)
     pnlMarque->SetTitre(QStringLiteral("Rorade"));
     pnlMarque->SetSousTitre(Traduire("Gestion de garage"));
     pnlMarque->SetArguments({Traduire("Devis, commandes, livraisons et facturation"),
-                             Traduire("Stocks multi-depots et reapprovisionnement"),
-                             Traduire("Statistiques et editions parametrables")});
+                             Traduire("Stocks multi-dépôts et réapprovisionnement"),
+                             Traduire("Statistiques et éditions paramétrables")});
     pnlMarque->SetPied(QStringLiteral("Zov Ravovuvovori  -  version ") + QString::fromLatin1(VersionProgramme));
     pnlFormulaire = new QWidget(this);
     pnlFormulaire->setAutoFillBackground(true);
@@ -125,7 +125,7 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent)
     edtIdentifiant->Configurer(Traduire("Identifiant"), Traduire("Votre code utilisateur"), 0xE77B, false);
     edtNom = new TZov_Champ(pnlFormulaire);
     edtNom->setObjectName(QStringLiteral("nom"));
-    edtNom->Configurer(Traduire("Nom complet"), Traduire("Prenom et nom"), 0xE77B, false);
+    edtNom->Configurer(Traduire("Nom complet"), Traduire("Prénom et nom"), 0xE77B, false);
     edtNom->hide();
     edtMotDePasse = new TZov_Champ(pnlFormulaire);
     edtMotDePasse->setObjectName(QStringLiteral("motdepasse"));

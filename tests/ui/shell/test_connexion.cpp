@@ -8,6 +8,7 @@
 #include "tests/ui/shell/RepondeurEssai.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/shell/Login.h"
+#include "ui/shell/PanneauMarque.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,6 +45,16 @@ protected:
     TxDossier FDemo;
     TxRepondeur FBoites;
 };
+
+TEST_F(FenetreConnexion, LePanneauEtLeNomPortentLeursAccents)
+{
+    TfrmLogin f;
+    EXPECT_EQ(f.pnlMarque->Arguments(),
+              (QStringList{QStringLiteral("Devis, commandes, livraisons et facturation"),
+                           QStringLiteral("Stocks multi-dépôts et réapprovisionnement"),
+                           QStringLiteral("Statistiques et éditions paramétrables")}));
+    EXPECT_EQ(f.edtNom->Indication(), QStringLiteral("Prénom et nom"));
+}
 
 TEST_F(FenetreConnexion, LePremierAdministrateurChoisitSonMotDePasseEtSonNom)
 {

@@ -21,6 +21,8 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/VueAConstruire.h"
+#include "ui/lists/Fichier.h"
+#include "ui/lists/Grille.h"
 #include "ui/shell/Demarrage.h"
 #include "ui/shell/Fenetre.h"
 #include "ui/shell/Login.h"
@@ -36,6 +38,7 @@
 #include <QFile>
 #include <QHash>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -76,6 +79,107 @@ const QHash<QString, QString> TitresPropres = {
 };
 
 bool MemeCle(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// The gender of each list's noun (true: feminine), which its empty text
+// agrees with; a list with a new noun adds it here.
+const QHash<QString, bool> GenreDesNoms = {
+    {QStringLiteral("atelier"), false},
+    {QStringLiteral("avoir"), false},
+    {QStringLiteral("banque"), true},
+    {QStringLiteral("barème"), false},
+    {QStringLiteral("bon de livraison"), false},
+    {QStringLiteral("bon de réception"), false},
+    {QStringLiteral("bon de retour"), false},
+    {QStringLiteral("catégorie"), true},
+    {QStringLiteral("cession interne"), true},
+    {QStringLiteral("civilité"), true},
+    {QStringLiteral("classeur"), false},
+    {QStringLiteral("client"), false},
+    {QStringLiteral("clôture"), true},
+    {QStringLiteral("commande"), true},
+    {QStringLiteral("commande fournisseur"), true},
+    {QStringLiteral("conditionnement"), false},
+    {QStringLiteral("demande de prix"), true},
+    {QStringLiteral("devis"), false},
+    {QStringLiteral("devise"), true},
+    {QStringLiteral("document"), false},
+    {QStringLiteral("dépôt"), false},
+    {QStringLiteral("emplacement"), false},
+    {QStringLiteral("entrée du menu Traitements"), true},
+    {QStringLiteral("exception tarifaire"), true},
+    {QStringLiteral("fabrication"), true},
+    {QStringLiteral("forfait"), false},
+    {QStringLiteral("facture"), true},
+    {QStringLiteral("facture fournisseur"), true},
+    {QStringLiteral("famille article"), true},
+    {QStringLiteral("famille client"), true},
+    {QStringLiteral("famille fournisseur"), true},
+    {QStringLiteral("fournisseur"), false},
+    {QStringLiteral("gamme"), true},
+    {QStringLiteral("grille de tarifs"), true},
+    {QStringLiteral("inventaire"), false},
+    {QStringLiteral("ligne"), true},
+    {QStringLiteral("ligne de commission"), true},
+    {QStringLiteral("ligne de stock"), true},
+    {QStringLiteral("ligne à réapprovisionner"), true},
+    {QStringLiteral("lot"), false},
+    {QStringLiteral("main-d'œuvre"), true},
+    {QStringLiteral("marque"), true},
+    {QStringLiteral("mention"), true},
+    {QStringLiteral("mode de règlement"), false},
+    {QStringLiteral("modèle"), false},
+    {QStringLiteral("motif de mouvement"), false},
+    {QStringLiteral("mouvement"), false},
+    {QStringLiteral("moyen de paiement"), false},
+    {QStringLiteral("niveau de relance"), false},
+    {QStringLiteral("ordre de réparation"), false},
+    {QStringLiteral("palier d'abattement"), false},
+    {QStringLiteral("pays"), false},
+    {QStringLiteral("pièce"), true},
+    {QStringLiteral("politique d'arrondi"), true},
+    {QStringLiteral("périodicité"), true},
+    {QStringLiteral("relance"), true},
+    {QStringLiteral("relevé"), false},
+    {QStringLiteral("remise"), true},
+    {QStringLiteral("renvoi de marchandises"), false},
+    {QStringLiteral("représentant"), false},
+    {QStringLiteral("règlement"), false},
+    {QStringLiteral("secteur géographique"), false},
+    {QStringLiteral("tarif peinture"), false},
+    {QStringLiteral("taux de TVA"), false},
+    {QStringLiteral("transporteur"), false},
+    {QStringLiteral("type de tarif"), false},
+    {QStringLiteral("unité de mesure"), true},
+    {QStringLiteral("utilisateur"), false},
+    {QStringLiteral("véhicule"), false},
+    {QStringLiteral("ville"), true},
+    {QStringLiteral("zone supplémentaire"), true},
+    {QStringLiteral("échange"), false},
+    {QStringLiteral("échéance"), true},
+    {QStringLiteral("état"), false},
+    {QStringLiteral("état de suivi"), false},
+    {QStringLiteral("événement"), false},
+};
+
+// « Aucune ville ne correspond… », never « Aucun ville » ; a list with a text
+// of its own is left alone.
+void VerifierTexteVide(const std::string& nom, TxVue* vue)
+{
+    auto* liste = dynamic_cast<TxVueFichier*>(vue);
+    if (!liste || !liste->Grille())
+        return;
+    static const QRegularExpression forme(QStringLiteral("^Aucun(e?) (.+) ne correspond aux critères\\.$"));
+    const QString texte = liste->Grille()->MessageVide;
+    const QRegularExpressionMatch m = forme.match(texte);
+    if (!m.hasMatch())
+        return;
+    const auto genre = GenreDesNoms.constFind(m.captured(2));
+    if (genre == GenreDesNoms.cend()) {
+        ADD_FAILURE() << nom << " : nom sans genre connu « " << m.captured(2).toStdString() << " »";
+        return;
+    }
+    EXPECT_EQ(!m.captured(1).isEmpty(), genre.value()) << nom << " : « " << texte.toStdString() << " »";
+}
 
 bool Dans(const QStringList& liste, const QString& cle)
 {
@@ -302,6 +406,7 @@ protected:
         }
         const bool bouchon = qobject_cast<TxVueAConstruire*>(vue.data()) != nullptr;
         Photographier(cle, vue.data());
+        VerifierTexteVide(nom, vue.data());
         if (Dans(SansEcran, cle) || Dans(EcranAVenir, cle))
             EXPECT_TRUE(bouchon) << nom << " : a maintenant son écran, à retirer de sa table";
         else
