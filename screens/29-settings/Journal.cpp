@@ -2,6 +2,9 @@
 
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/LitteralSql.h"
+#include "data/documents/ReparationPiece.h"
+#include "data/documents/Ventes.h"
 #include "data/lists/Modele.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Registre.h"
@@ -14,6 +17,24 @@ namespace {
 QString T(const char* t) { return Traduire(QString::fromUtf8(t)); }
 
 } // namespace
+
+QString TxVueJournal::SqlNomFiche()
+{
+    // Document labels are "<kind code> <number>" as the triggers write them.
+    const QString espace = QStringLiteral("POSITION(' ' IN J.LIBELLE_CIBLE)");
+    QString genre = QStringLiteral("CASE LEFT(J.LIBELLE_CIBLE, ") + espace + QStringLiteral(" - 1)");
+    for (const QString& code : TxPiecesVente::TypesConnus())
+        genre += QStringLiteral(" WHEN ") + LitteralSql(code) + QStringLiteral(" THEN ")
+            + LitteralSql(TxPiecesVente::LibelleType(code));
+    genre += QStringLiteral(" END");
+    return QStringLiteral("CASE WHEN J.TABLE_CIBLE IN ('PIECES_VENTE', 'PIECES_ACHAT') AND ") + espace
+        + QStringLiteral(" > 1 THEN COALESCE(TRIM(TRIM(") + genre + QStringLiteral(") || SUBSTRING(J.LIBELLE_CIBLE FROM ")
+        + espace + QStringLiteral(")), J.LIBELLE_CIBLE) WHEN J.TABLE_CIBLE = 'PIECES_VENTE_OR' THEN COALESCE(TRIM(")
+        + TxPiecesVente::SqlLibelleEtatAtelier(QStringLiteral("J.LIBELLE_CIBLE"))
+        + QStringLiteral("), J.LIBELLE_CIBLE) ELSE J.LIBELLE_CIBLE END");
+}
+
+QString TxVueJournal::SqlListe() { return SqlJournalAudit(SqlNomFiche()); }
 
 TxVueJournal::TxVueJournal(QWidget* parent) : TxVueFichier(parent)
 {
