@@ -47,7 +47,7 @@ TEST_F(FenetreFe, SansLeDroitDeVoirRienNeSOuvreEtValiderSeRefuseFenetreRevenue)
     Session(false, {{U("VENTES.FACTURES"), TxDroits{dVoir}}});
     EXPECT_FALSE(xOuvrirFactureElectronique(id, U("VENTES.FACTURES.FICHE")));
     ASSERT_EQ(FVus.size(), 1) << Vus().toStdString();
-    EXPECT_TRUE(Vu("Vous n avez pas le droit")) << Vus().toStdString();
+    EXPECT_TRUE(Vu("Vous n'avez pas le droit")) << Vus().toStdString();
 
     // Seeing without validating: each action refused, the window back each time.
     Session(false, {{U("VENTES.FACTURE_ELECTRONIQUE"), TxDroits{dVoir}}});
@@ -55,7 +55,7 @@ TEST_F(FenetreFe, SansLeDroitDeVoirRienNeSOuvreEtValiderSeRefuseFenetreRevenue)
     FSuite = {Clic("Émettre…"), Clic("OK"), Clic("Fermer")};
     EXPECT_FALSE(xOuvrirFactureElectronique(id, U("VENTES.FACTURES.FICHE")));
     ASSERT_EQ(FVus.size(), 3) << Vus().toStdString();
-    EXPECT_TRUE(FVus[1].contains(U("Vous n avez pas le droit")));
+    EXPECT_TRUE(FVus[1].contains(U("Vous n'avez pas le droit")));
     EXPECT_TRUE(FVus[2].startsWith(U("Facture électronique : ")));
     EXPECT_TRUE(TxFluxFactures::DuDocument(id).isEmpty());
 }
