@@ -372,6 +372,12 @@ int Dialogue(const QString& message, const QString& titre, TxGenreDialogue genre
         bouton(Traduire(QStringLiteral("Annuler")), 100, TxGenreBouton::gbSecondaire, mrCancel);
         f->SetTag(mrYes);
         break;
+    case TxBoutonsDialogue::bdNePasEnregistrer:
+        bouton(Traduire(QStringLiteral("Enregistrer")), 120, TxGenreBouton::gbSecondaire, mrYes);
+        bouton(Traduire(QStringLiteral("Ne pas enregistrer")), 140, genrePremier, mrNo);
+        bouton(Traduire(QStringLiteral("Annuler")), 100, TxGenreBouton::gbSecondaire, mrCancel);
+        f->SetTag(mrNo);
+        break;
     }
     int r = MontrerModal(f.get());
     f.reset();
@@ -407,6 +413,12 @@ bool Confirmer(const QString& message, const QString& titre, TxGenreBouton genre
 int DemanderEnregistrer(const QString& message, const QString& titre)
 {
     return Dialogue(message, titre, TxGenreDialogue::gdQuestion, TxBoutonsDialogue::bdEnregistrer,
+                    TxGenreBouton::gbPrimaire);
+}
+
+int DemanderEnregistrerSansDefaut(const QString& message, const QString& titre)
+{
+    return Dialogue(message, titre, TxGenreDialogue::gdQuestion, TxBoutonsDialogue::bdNePasEnregistrer,
                     TxGenreBouton::gbPrimaire);
 }
 

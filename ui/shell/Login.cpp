@@ -149,7 +149,9 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent)
     btnQuitter->SetGenre(TxGenreBouton::gbSecondaire);
     btnQuitter->SetLibelle(Traduire("Quitter"));
     btnQuitter->OnClick = [this](QObject*) { btnQuitterClick(); };
-    for (TZov_Champ* c : {edtIdentifiant, edtNom, edtMotDePasse, edtConfirmation})
+    // Enter in the identifier goes on to the next field, never validates.
+    edtIdentifiant->OnValider = [this](QObject*) { ApresIdentifiant(); };
+    for (TZov_Champ* c : {edtNom, edtMotDePasse, edtConfirmation})
         c->OnValider = [this](QObject*) { ChampValider(); };
     edtMotDePasse->OnChange = [this](QObject*) {
         if (FMode == TxModeLogin::mlCreationAdmin)
@@ -172,13 +174,27 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent)
     ConstruireIdentifiants();
     ConstruireDossiers();
     MajTextes();
-    setTabOrder(btnFermer, edtIdentifiant);
-    setTabOrder(edtIdentifiant, edtNom);
-    setTabOrder(edtNom, edtMotDePasse);
-    setTabOrder(edtMotDePasse, edtConfirmation);
-    setTabOrder(edtConfirmation, chkSouvenir);
-    setTabOrder(chkSouvenir, btnValider);
-    setTabOrder(btnValider, btnQuitter);
+    OrdonnerTabulation();
+}
+
+// Identifier, name, password and confirmation, then the button that opens
+// the session, then the rest; hidden ones are passed over by Qt.
+void TfrmLogin::OrdonnerTabulation()
+{
+    QVector<QWidget*> ordre{lstIdentifiant, edtIdentifiant, edtNom,      edtMotDePasse,       edtConfirmation,
+                            btnValider,     chkSouvenir,    chkVoirMdp,  lnkOubli,            btnQuitter,
+                            lstDossier,     btnNouveauDossier, btnSupprimerDossier, btnExempleDossier, btnFermer};
+    ordre.removeAll(nullptr);
+    for (qsizetype i = 1; i < ordre.size(); ++i)
+        setTabOrder(ordre[i - 1], ordre[i]);
+}
+
+void TfrmLogin::ApresIdentifiant()
+{
+    if (FMode == TxModeLogin::mlCreationAdmin && !edtNom->isHidden())
+        edtNom->Focaliser();
+    else
+        edtMotDePasse->Focaliser();
 }
 
 TfrmLogin::~TfrmLogin() = default;
@@ -448,7 +464,7 @@ void TfrmLogin::ConstruireIdentifiants()
     lstIdentifiant->SetAvecCode(true);
     lstIdentifiant->SetAvecVide(false);
     lstIdentifiant->hide();
-    lstIdentifiant->OnValider = [this](QObject*) { ChampValider(); };
+    lstIdentifiant->OnValider = [this](QObject*) { ApresIdentifiant(); };
 }
 
 void TfrmLogin::PreparerSaisie()

@@ -111,6 +111,8 @@ private:
     void RemettreDossier();
     void Focaliser();
     void ChampValider();
+    void ApresIdentifiant();
+    void OrdonnerTabulation();
 
     TxModeLogin FMode = TxModeLogin::mlConnexion;
     bool FAvecRacine = false;

@@ -206,6 +206,39 @@ TEST_F(FenetreConnexion, EchapDansLaListeDesIdentifiantsNeFermeQueLaListe)
     EXPECT_FALSE(f.isVisible());
 }
 
+// The focus is in this control or one of its children.
+bool FocusDans(const QWidget* w)
+{
+    const QWidget* f = QApplication::focusWidget();
+    return f && (f == w || w->isAncestorOf(f));
+}
+
+TEST_F(FenetreConnexion, TabEtEntreeMenentDeLIdentifiantAuMotDePassePuisAValider)
+{
+    TxUtilisateurs::Creer(QStringLiteral("marc"), QStringLiteral("Marc"), {}, QStringLiteral("Marc-mdp-2026"), true, false);
+    TfrmLogin f;
+    f.PreparerSaisie();
+    f.show();
+    QApplication::setActiveWindow(&f);
+    QApplication::processEvents();
+    ASSERT_FALSE(f.lstIdentifiant->isHidden());
+    ASSERT_NE(f.btnNouveauDossier, nullptr);
+    ASSERT_FALSE(f.btnNouveauDossier->isHidden());
+    f.lstIdentifiant->Focaliser();
+    ASSERT_TRUE(FocusDans(f.lstIdentifiant));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(FocusDans(f.edtMotDePasse)) << QApplication::focusWidget()->metaObject()->className();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(FocusDans(f.btnValider)) << QApplication::focusWidget()->metaObject()->className();
+    // Enter in the identifier goes to the password: no dossier made, no login tried.
+    f.lstIdentifiant->Focaliser();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(FocusDans(f.edtMotDePasse));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(FBoites.Vus.isEmpty()) << FBoites.Vus.join(u'|').toStdString();
+    EXPECT_EQ(TxConnexion::Dossiers().size(), 1);
+}
+
 TEST_F(FenetreConnexion, LeDossierDExempleDitPourquoiIlNeSeFaitPas)
 {
     TfrmLogin f;

@@ -25,6 +25,7 @@
 #include "ui/lists/Grille.h"
 #include "ui/shell/Demarrage.h"
 #include "ui/shell/Fenetre.h"
+#include "ui/shell/Fiche.h"
 #include "ui/shell/Login.h"
 #include "ui/shell/Navigation.h"
 #include "ui/shell/Onglets.h"
@@ -251,10 +252,16 @@ protected:
             FBoites << texte;
             return false;
         };
-        // The login window is filled and validated as a person would; any
-        // other dialog is a fault of the walk, noted and cancelled.
+        SetUpHook();
+    }
+    // The login window is filled and validated as a person would; any
+    // other dialog is a fault of the walk, noted and cancelled.
+    void SetUpHook()
+    {
         SurMontrerModal = [this](QDialog* d) {
             if (auto* login = qobject_cast<TfrmLogin*>(d)) {
+                if (FAuClavier)
+                    return ConnecterAuClavier(login);
                 if (!login->lstIdentifiant->isHidden())
                     login->lstIdentifiant->ChoisirCode(FIdentifiant);
                 else
@@ -294,6 +301,38 @@ protected:
         ForcerZoneDeTravail({});
         AttendreThemeEcrit();
         TxConnexion::DefinirDossierProgramme(QString());
+    }
+
+    // The login as a person types it: identifier, Tab, password, Tab, Enter.
+    bool FAuClavier = false;
+    QStringList FFocus; // the control holding the focus after each Tab
+    static bool FocusDans(const QWidget* w)
+    {
+        const QWidget* f = QApplication::focusWidget();
+        return f && (f == w || w->isAncestorOf(f));
+    }
+    int ConnecterAuClavier(TfrmLogin* login)
+    {
+        login->show();
+        QApplication::setActiveWindow(login);
+        QApplication::processEvents();
+        if (!login->lstIdentifiant->isHidden()) {
+            login->lstIdentifiant->ChoisirCode(FIdentifiant);
+            login->lstIdentifiant->Focaliser();
+        } else {
+            login->edtIdentifiant->Focaliser();
+            Taper(QApplication::focusWidget(), FIdentifiant);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        FFocus << (FocusDans(login->edtMotDePasse) ? QStringLiteral("mot de passe") : QStringLiteral("autre"));
+        Taper(QApplication::focusWidget(), FMotDePasse);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        FFocus << (FocusDans(login->btnValider) ? QStringLiteral("valider") : QStringLiteral("autre"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        if (login->result() != QDialog::Accepted)
+            FBoites << QStringLiteral("connexion au clavier refusée : ") + login->lblBanniere->Texte();
+        return login->result();
     }
 
     // The start's own path: the configured dossier, the login window, the main window.
@@ -516,6 +555,63 @@ TEST_F(ParcoursNavigation, LEmployeNeVoitQueCeQuIlPeutOuvrir)
     EXPECT_GT(mesures.size(), 20);
     EXPECT_FALSE(Navigation().Visible(QStringLiteral("ADMIN.UTILISATEURS")));
     EXPECT_TRUE(Navigation().Visible(QStringLiteral("VENTES.FACTURES")));
+}
+
+// Every list of the tree whose « Nouveau » opens a record form: the new
+// record, untouched, closes by « Fermer » without asking to be saved.
+TEST_F(ParcoursNavigation, UneFicheNeuveIntacteSeFermeSansQuestion)
+{
+    ASSERT_TRUE(Entrer(QStringLiteral("Administrateur"), SDossier.MotDePasseAdministrateur)) << qPrintable(FBoites.join(u'/'));
+    int essayees = 0;
+    for (TxNoeudNav* n : Entrees()) {
+        if (Navigation().Masquee(n->Cle) || Dans(SansEcran, n->Cle))
+            continue;
+        FBoites.clear();
+        FShell->Ouvrir(n->Cle);
+        QApplication::processEvents();
+        auto* liste = dynamic_cast<TxVueFichier*>(VueDe(n->Cle));
+        TZov_Bouton* nouveau = liste ? liste->Bouton(QStringLiteral("NOUVEAU")) : nullptr;
+        if (nouveau && !nouveau->isHidden() && nouveau->isEnabled() && FBoites.isEmpty()) {
+            const int avant = int(TxFenetreFiche::Toutes().size());
+            nouveau->Cliquer();
+            QApplication::processEvents();
+            const auto fenetres = TxFenetreFiche::Toutes();
+            TxVueFiche* fiche = fenetres.size() > avant ? fenetres.last()->Fiche() : dynamic_cast<TxVueFiche*>(FShell->VueActive());
+            if (fiche && FBoites.isEmpty() && fiche->BtnFermer() && !fiche->BtnFermer()->isHidden()) {
+                ++essayees;
+                QPointer<TxVueFiche> garde = fiche;
+                fiche->BtnFermer()->Cliquer();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                QApplication::processEvents();
+                EXPECT_TRUE(FBoites.isEmpty()) << qPrintable(n->Cle) << " : " << qPrintable(FBoites.join(u'/'));
+                EXPECT_FALSE(garde && garde->isVisible()) << qPrintable(n->Cle) << " : fiche restée ouverte";
+            }
+        }
+        // Whatever is left is put away without a question.
+        SurMontrerModal = [](QDialog*) { return int(mrNo); };
+        for (TxFenetreFiche* f : TxFenetreFiche::Toutes())
+            f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (TxVue* v = VueDe(n->Cle); v && !MemeCle(n->Cle, QStringLiteral("ACCUEIL")))
+            FShell->FermerVue(v);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        SetUpHook();
+    }
+    std::printf("Fiches neuves fermées sans question : %d\n", essayees);
+    EXPECT_GT(essayees, 40);
+}
+
+// The login window of the start, typed at: Tab runs from the identifier to
+// the password, then to the button that opens the main window.
+TEST_F(ParcoursNavigation, LeClavierMeneDeLIdentifiantALaFenetrePrincipale)
+{
+    FAuClavier = true;
+    ASSERT_TRUE(Entrer(QStringLiteral("employe"), SDossier.MotDePasseEmploye)) << qPrintable(FBoites.join(u'/'));
+    EXPECT_EQ(FFocus, (QStringList{QStringLiteral("mot de passe"), QStringLiteral("valider")}));
+    EXPECT_EQ(Session().Utilisateur().Code.trimmed().toLower(), QStringLiteral("employe"));
+    EXPECT_TRUE(FShell->isVisible());
+    EXPECT_TRUE(FBoites.isEmpty()) << qPrintable(FBoites.join(u'/'));
 }
 
 // Each of these hooks, empty, makes its command say « Action … à brancher. »:
