@@ -353,6 +353,7 @@ int Dialogue(const QString& message, const QString& titre, TxGenreDialogue genre
         TZov_Bouton* b = AjouterBouton(f.get(), libelle, bord - largeur, y, largeur, g);
         b->SetModalResult(resultat);
         bord -= largeur + 10;
+        return b;
     };
     switch (boutons) {
     case TxBoutonsDialogue::bdOk:
@@ -374,7 +375,8 @@ int Dialogue(const QString& message, const QString& titre, TxGenreDialogue genre
         break;
     case TxBoutonsDialogue::bdNePasEnregistrer:
         bouton(Traduire(QStringLiteral("Enregistrer")), 120, TxGenreBouton::gbSecondaire, mrYes);
-        bouton(Traduire(QStringLiteral("Ne pas enregistrer")), 140, genrePremier, mrNo);
+        // The focus on the default too: Space does what Enter does.
+        bouton(Traduire(QStringLiteral("Ne pas enregistrer")), 140, genrePremier, mrNo)->setFocus(Qt::OtherFocusReason);
         bouton(Traduire(QStringLiteral("Annuler")), 100, TxGenreBouton::gbSecondaire, mrCancel);
         f->SetTag(mrNo);
         break;
