@@ -1,5 +1,6 @@
 #include "screens/29-settings/Journal.h"
 
+#include "core/CataloguePreferences.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/LitteralSql.h"
@@ -27,7 +28,15 @@ QString TxVueJournal::SqlNomFiche()
         genre += QStringLiteral(" WHEN ") + LitteralSql(code) + QStringLiteral(" THEN ")
             + LitteralSql(TxPiecesVente::LibelleType(code));
     genre += QStringLiteral(" END");
-    return QStringLiteral("CASE WHEN J.TABLE_CIBLE IN ('PIECES_VENTE', 'PIECES_ACHAT') AND ") + espace
+    // A setting is named by its label in the settings screen.
+    QString reglage = QStringLiteral("CASE UPPER(TRIM(J.LIBELLE_CIBLE))");
+    for (const TxDefinitionPreference& d : DefinitionsPreferences())
+        if (!d.Libelle.isEmpty())
+            reglage += QStringLiteral(" WHEN ") + LitteralSql(d.Cle.toUpper()) + QStringLiteral(" THEN ")
+                + LitteralSql(d.Libelle);
+    reglage += QStringLiteral(" END");
+    return QStringLiteral("CASE WHEN J.TABLE_CIBLE IN ('PARAMETRES', 'PARAMETRES_UTILISATEURS') THEN COALESCE(TRIM(") + reglage
+        + QStringLiteral("), J.LIBELLE_CIBLE) WHEN J.TABLE_CIBLE IN ('PIECES_VENTE', 'PIECES_ACHAT') AND ") + espace
         + QStringLiteral(" > 1 THEN COALESCE(TRIM(TRIM(") + genre + QStringLiteral(") || SUBSTRING(J.LIBELLE_CIBLE FROM ")
         + espace + QStringLiteral(")), J.LIBELLE_CIBLE) WHEN J.TABLE_CIBLE = 'PIECES_VENTE_OR' THEN COALESCE(TRIM(")
         + TxPiecesVente::SqlLibelleEtatAtelier(QStringLiteral("J.LIBELLE_CIBLE"))

@@ -136,7 +136,8 @@ TEST_F(Journaux, LeJournalDesEvenements)
 }
 
 // The record column says what a person reads: the kind of a document in
-// words, the workshop state by its label, any other name as stored.
+// words, the workshop state by its label, a setting by its label in the
+// settings screen, any other name as stored.
 TEST_F(Journaux, LesFichesSeNommentEnToutesLettres)
 {
     const QDateTime demain = QDateTime::currentDateTime().addDays(1);
@@ -153,6 +154,9 @@ TEST_F(Journaux, LesFichesSeNommentEnToutesLettres)
         {"PIECES_VENTE_OR", "EN_COURS", "En cours"},
         {"PIECES_VENTE_LIGNES", "FACCLI", "FACCLI"},
         {"TIERS", "C001 Garage Martin", "C001 Garage Martin"},
+        {"PARAMETRES", "AFFICHAGE.RECHERCHE_CHOIX_ARTICLES", "Zone de recherche du choix des articles"},
+        {"PARAMETRES_UTILISATEURS", "AFFICHAGE.RECHERCHE_CHOIX_ARTICLES", "Zone de recherche du choix des articles"},
+        {"PARAMETRES", "LISTE.VUES_ACTIFS.TIERS.CLIENTS", "LISTE.VUES_ACTIFS.TIERS.CLIENTS"},
     };
     QVector<qint64> ids;
     for (const auto& c : cas)
