@@ -165,8 +165,8 @@ QString StatistiquesAssistant(const QDate& du, const QDate& au)
     groupes(QStringLiteral("COALESCE(U.NOM, U.CODE, '?')"), QStringLiteral("Par utilisateur :"));
     groupes(QStringLiteral("COALESCE(E.POSTE, '?')"), QStringLiteral("Par poste :"));
     r += crlf
-         + Traduire(QStringLiteral("Coût estimé aux tarifs d'Anthropic relevés le 2026-10-06, 1 $ = 0,92 € ; "
-                                   "l'écriture du cache n'est comptée que depuis la mise à jour db/101."))
+         + Traduire(QStringLiteral("Coût estimé aux tarifs d'Anthropic relevés le 06/10/2026, 1 $ = 0,92 € ; "
+                                   "l'écriture du cache n'est comptée que depuis la version du logiciel qui la relève."))
          + crlf;
     while (!r.isEmpty() && r.back().isSpace())
         r.chop(1);

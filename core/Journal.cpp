@@ -157,7 +157,7 @@ bool LireEvenementJournal(qint64 id, TxEvenementJournal& evenement)
     return true;
 }
 
-QString SqlJournalAudit()
+QString SqlJournalAudit(const QString& exprFiche)
 {
     QString cas = QStringLiteral("CASE J.ACTION");
     for (const auto& a : Actions)
@@ -167,12 +167,12 @@ QString SqlJournalAudit()
     return QStringLiteral(
                "SELECT J.ID_JOURNAL, J.HORODATAGE AS QUAND, "
                "COALESCE(NULLIF(TRIM(U.NOM), ''), NULLIF(TRIM(U.CODE), ''), '') AS UTILISATEUR, "
-               "J.POSTE, J.ACTION, %1 AS ACTION_LIB, J.TABLE_CIBLE, J.ID_CIBLE, J.LIBELLE_CIBLE AS FICHE, "
+               "J.POSTE, J.ACTION, %1 AS ACTION_LIB, J.TABLE_CIBLE, J.ID_CIBLE, %2 AS FICHE, "
                "J.CLE_FONCTION, "
                "CAST(LEFT(REPLACE(TRIM(TRAILING ASCII_CHAR(10) FROM J.DETAIL), ASCII_CHAR(10), ' ; '), 300) "
                "AS VARCHAR(300)) AS RESUME "
                "FROM JOURNAL_AUDIT J LEFT JOIN UTILISATEURS U ON U.ID_UTILISATEUR = J.ID_UTILISATEUR")
-        .arg(cas);
+        .arg(cas, exprFiche.isEmpty() ? QStringLiteral("J.LIBELLE_CIBLE") : exprFiche);
 }
 
 } // namespace zov

@@ -39,6 +39,8 @@ void JournaliserLot(const QString& table, const QString& detail, int32_t nbLigne
 
 QVector<TxEvenementJournal> HistoriqueFiche(const QString& table, qint64 id);
 bool LireEvenementJournal(qint64 id, TxEvenementJournal& evenement);
-QString SqlJournalAudit();
+// The event list's base query; the record's name column (FICHE) is the
+// given SQL expression over J (the stored label when empty).
+QString SqlJournalAudit(const QString& exprFiche = QString());
 
 } // namespace zov

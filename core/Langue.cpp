@@ -11,9 +11,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 
 #include <cstdlib>
+#include <memory>
 
 namespace zov {
 
@@ -214,6 +217,44 @@ QString TxLangue::NomDe(const QString& code)
 }
 
 QString TxLangue::CodeLangue() { return L().CodeLangue; }
+
+namespace {
+
+QTranslator*& CatalogueQt()
+{
+    static QTranslator* catalogue = nullptr;
+    return catalogue;
+}
+
+} // namespace
+
+bool TxLangue::ChargerCatalogueQt()
+{
+    RetirerCatalogueQt();
+    if (!QCoreApplication::instance())
+        return false;
+    auto catalogue = std::make_unique<QTranslator>();
+    // The base modules' catalogue covers the widgets and the print dialog;
+    // the program's own folder first, so that a copy beside it wins.
+    const QString nom = QStringLiteral("qtbase_") + CodeLangue();
+    const QStringList dossiers{Dossier(), QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
+    for (const QString& dossier : dossiers) {
+        if (catalogue->load(nom, dossier) && QCoreApplication::installTranslator(catalogue.get())) {
+            CatalogueQt() = catalogue.release();
+            return true;
+        }
+    }
+    return false;
+}
+
+void TxLangue::RetirerCatalogueQt()
+{
+    if (QTranslator* catalogue = CatalogueQt()) {
+        CatalogueQt() = nullptr;
+        QCoreApplication::removeTranslator(catalogue);
+        delete catalogue;
+    }
+}
 
 QString TxLangue::NomLangue() { return L().NomLangue; }
 

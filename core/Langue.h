@@ -38,6 +38,14 @@ public:
 
     static QString CodeLangue();
     static QString NomLangue();
+
+    // Qt's own catalogue of the interface language (its dialogs, context
+    // menus, standard buttons), installed on the application beside ours;
+    // replaces the one a previous call installed. False when the system has
+    // none for that language (Qt then speaks English).
+    static bool ChargerCatalogueQt();
+    // Removes the catalogue ChargerCatalogueQt installed.
+    static void RetirerCatalogueQt();
 };
 
 } // namespace zov

@@ -17,8 +17,8 @@ std::unique_ptr<TxSession>& Instance_()
 }
 
 // Labels of the rights in the refusal message, in the order of TxDroit.
-const char* const LibellesDroits[] = {"consulter", "creer", "modifier", "supprimer",
-                                      "valider",   "gerer tout", "exporter", "imprimer"};
+const char* const LibellesDroits[] = {"consulter", "créer", "modifier", "supprimer",
+                                      "valider",   "gérer tout", "exporter", "imprimer"};
 
 bool BloqueParArchive(TxDroit d)
 {
@@ -208,8 +208,8 @@ void TxSession::Exiger(const QString& cle, TxDroit droit) const
 {
     if (A(cle, droit))
         return;
-    throw EZovDroitRefuse(Format(QStringLiteral("Vous n avez pas le droit de %s dans cette fonction (%s)."),
-                                 {QString::fromLatin1(LibellesDroits[int(droit)]), cle}));
+    throw EZovDroitRefuse(Format(QStringLiteral("Vous n'avez pas le droit de %s dans cette fonction (%s)."),
+                                 {QString::fromUtf8(LibellesDroits[int(droit)]), cle}));
 }
 
 } // namespace zov

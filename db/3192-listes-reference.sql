@@ -88,7 +88,8 @@ BEGIN
     INSERT INTO TYPES_TARIF (CODE, LIBELLE, ORDRE, ACTIF, TTC) VALUES ('PUBLIC', 'Prix public', 1, TRUE, FALSE);
 END^
 
--- États de suivi des devis ; « ANNULE » est celui que pose l'annulation d'un
+-- États de suivi des devis ; « ATTENTE » est celui d'un devis neuf, d'une
+-- copie et d'une nouvelle version, « ANNULE » celui que pose l'annulation d'un
 -- document.
 EXECUTE BLOCK
 AS
@@ -99,6 +100,7 @@ AS
       INSERT INTO ETATS_SUIVI (CODE, LIBELLE, ORDRE, BLOQUE_TRANSFERT, ACTIF) VALUES (:C, :L, :O, :B, TRUE);
   END
 BEGIN
+  EXECUTE PROCEDURE P('ATTENTE', 'En attente', 0, FALSE);
   EXECUTE PROCEDURE P('ACCEPTE', 'Accepté', 1, FALSE);
   EXECUTE PROCEDURE P('REFUSE', 'Refusé', 2, TRUE);
   EXECUTE PROCEDURE P('ANNULE', 'Annulé', 9, TRUE);

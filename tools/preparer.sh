@@ -10,6 +10,8 @@ construction=${ZOV_BUILD:-$racine/build}
 paquets=(
     build-essential cmake ninja-build ccache mold pkg-config git procps iproute2
     qt6-base-dev qt6-svg-dev
+    # Les boîtes de Qt (fichiers, impression, menus des champs) en français.
+    qt6-translations-l10n
     firebird3.0-server firebird-dev firebird3.0-utils
     libssl-dev openssl libcurl4-openssl-dev zlib1g-dev libzip-dev libjpeg62-turbo-dev
     libhunspell-dev hunspell-fr mdbtools-dev mdbtools locales

@@ -48,6 +48,22 @@ SYMBOLES = {
 }
 # The dossier's currency comes first in lists.
 DEVISE_DOSSIER = "EUR"
+# French names of the currencies iso-codes' French catalogue leaves in
+# English or Spanish; the names that read the same in French stay ISO's.
+NOMS_DEVISES = {
+    "AZN": "Manat azerbaïdjanais",
+    "CHE": "Euro WIR",
+    "CHW": "Franc WIR",
+    "CLF": "Unité de compte du Chili",
+    "COU": "Unité de valeur réelle (Colombie)",
+    "LAK": "Kip laotien",
+    "MXV": "Unité d'investissement mexicaine (UDI)",
+    "USN": "Dollar américain (jour suivant)",
+    "UYI": "Peso uruguayen en unités indexées",
+    "UYW": "Unité de prévoyance (Uruguay)",
+    "VED": "Bolivar souverain",
+    "VES": "Bolivar souverain",
+}
 
 
 def Arreter(message):
@@ -111,7 +127,7 @@ def Devises():
         code = e["alpha_3"]
         if code in SANS_UNITE:
             continue
-        nom = fr.gettext(e["name"])
+        nom = NOMS_DEVISES.get(code) or fr.gettext(e["name"])
         # Only the dossier's currency is active: the others are there for
         # the day the dossier trades in them.
         lignes.append("  EXECUTE PROCEDURE P(%s, %s, %s, %d, %s);"

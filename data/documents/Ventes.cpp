@@ -164,6 +164,14 @@ QString TypeDuCote(const QString& code, bool achat)
     return g ? g->CoteAchat : vente;
 }
 
+QStringList TypesConnus()
+{
+    QStringList r;
+    for (const TxGenre& g : Genres())
+        r << g.Code;
+    return r;
+}
+
 QString LibelleType(const QString& code)
 {
     const TxGenre* g = Genre(code);

@@ -349,6 +349,8 @@ namespace TxPiecesVente {
 
 // Kinds.
 bool EstTypeConnu(const QString& code);
+// Every document kind's code, sales first.
+QStringList TypesConnus();
 bool EstTypeAchat(const QString& code);
 QString TableDuType(const QString& code);
 QString TableLignesDuType(const QString& code);

@@ -6,6 +6,7 @@
 // With --tests, copies a built model for the test suites instead, with its
 // forced writes off: the tests' copies never need to survive a power cut,
 // and a synchronous write per page is most of a database case's time.
+#include "core/Langue.h"
 #include "core/Versions.h"
 #include "maintenance/MiseANiveau.h"
 #include "platform/fb/Firebird.h"
@@ -63,6 +64,7 @@ int CopierPourLesTests(const QString& modele, const QString& sortie)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    zov::TxLangue::ChargerCatalogueQt();
     const QStringList args = app.arguments();
     if (args.size() == 4 && args[1] == QLatin1String("--tests"))
         return CopierPourLesTests(QFileInfo(args[2]).absoluteFilePath(), QFileInfo(args[3]).absoluteFilePath());

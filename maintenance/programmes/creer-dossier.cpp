@@ -60,6 +60,7 @@ int main(int argc, char** argv)
     // A dossier the program has open on this workstation stays shared.
     zov::fb::PartagerMoteurEmbarque();
     QCoreApplication app(argc, argv);
+    TxLangue::ChargerCatalogueQt();
     const int code = Executer(app.arguments());
     TxConnexion::Liberer();
     ArreterClientBase();

@@ -116,6 +116,7 @@ int main(int argc, char** argv)
     zov::fb::PartagerMoteurEmbarque();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ZovRivura"));
+    TxLangue::ChargerCatalogueQt();
     const int code = Executer(app.arguments().mid(1));
     TxConnexion::Liberer();
     ArreterClientBase();

@@ -1,5 +1,6 @@
 #include "migration/fenetre/ModeFenetre.h"
 
+#include "core/Langue.h"
 #include "migration/LigneDeCommande.h"
 #include "migration/fenetre/FenetreMigration.h"
 
@@ -29,6 +30,7 @@ int ModeFenetre(int& argc, char** argv, QIODevice* sortie)
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zov Rorade Migration"));
+    TxLangue::ChargerCatalogueQt();
     TxFenetreMigration fenetre;
     fenetre.exec();
     return 0;

@@ -2,6 +2,7 @@
 // new dossier of the main program. Without argument, its window; with
 // arguments, one run from the command line.
 #include "core/Connexion.h"
+#include "core/Langue.h"
 #include "migration/LigneDeCommande.h"
 #include "migration/fenetre/ModeFenetre.h"
 
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
         code = zov::ModeFenetre(argc, argv, &sortie);
     } else {
         QCoreApplication app(argc, argv);
+        zov::TxLangue::ChargerCatalogueQt();
         code = zov::LigneDeCommande(app.arguments().mid(1), &sortie);
     }
 

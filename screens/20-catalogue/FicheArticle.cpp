@@ -451,16 +451,21 @@ void TxVueFicheArticle::RemplirListes()
 // An article keeps a valuation by receipts only when it already has one.
 void TxVueFicheArticle::RemplirValorisations(const QString& actuelle)
 {
-    FLsValorisation->Vider();
-    FLsValorisation->Ajouter(QStringLiteral("DERPA"), Traduire("Dernier prix d'achat"));
-    FLsValorisation->Ajouter(QStringLiteral("PAMP"), Traduire("Prix moyen pondéré"));
+    // The box shows a short French word (the method's name stays in the
+    // list), never the stored code.
+    QVector<TxCodeLibelle> methodes{
+        {QStringLiteral("DERPA"), Traduire("Dernier prix d'achat"), 0, Traduire("Dernier achat")},
+        {QStringLiteral("PAMP"), Traduire("Prix moyen pondéré"), 0, Traduire("PAMP")},
+    };
     const QString v = actuelle.toUpper();
     if (v == QLatin1String("LIFO"))
-        FLsValorisation->Ajouter(v, Traduire("Dernier entré, premier sorti"));
+        methodes.append({v, Traduire("Dernier entré, premier sorti"), 0, Traduire("LIFO")});
     else if (v == QLatin1String("FIFO"))
-        FLsValorisation->Ajouter(v, Traduire("Premier entré, premier sorti"));
+        methodes.append({v, Traduire("Premier entré, premier sorti"), 0, Traduire("FIFO")});
     else if (v == QLatin1String("LOT"))
-        FLsValorisation->Ajouter(v, Traduire("Par lot"));
+        methodes.append({v, Traduire("Par lot"), 0, Traduire("Par lot")});
+    FLsValorisation->Vider();
+    FLsValorisation->Definir(methodes);
     FLsValorisation->SetValeur(v.isEmpty() || FLsValorisation->IndexDuCode(v) < 0 ? QStringLiteral("DERPA") : v);
 }
 

@@ -404,7 +404,14 @@ QString TxVueFicheArticle::TitreFiche()
 QString TxVueFicheArticle::SousTitreFiche()
 {
     const QString nature = LibelleNature(FRivura.Nature);
-    return nature.isEmpty() ? FArticle.TypeArticle : nature;
+    if (!nature.isEmpty())
+        return nature;
+    // No garage nature yet: the type's label, never its code.
+    QString libelle;
+    for (const TxCodeLibelle& t : TxReferences::TypesArticle())
+        if (Rogner(t.Code).compare(Rogner(FArticle.TypeArticle), Qt::CaseInsensitive) == 0)
+            libelle = Rogner(t.Libelle);
+    return LibelleTypeRivura(FArticle.TypeArticle, libelle);
 }
 
 QString TxVueFicheArticle::Designation() { return Traduire("L'article"); }

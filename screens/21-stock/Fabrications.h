@@ -24,6 +24,7 @@ protected:
     bool RechargerAChaqueActivation() override { return true; }
     QString NomSingulier() override;
     QString NomPluriel() override;
+    bool Feminin() override { return true; }
     void AjouterBoutonsActions() override;
     QString LibelleNouveau() override;
     void AjouterBoutonsApresNouveau() override;

@@ -3,6 +3,7 @@
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/LitteralSql.h"
 #include "core/Preferences.h"
 #include "core/Zones.h"
 #include "data/catalogue/PiecesStock.h"
@@ -29,6 +30,17 @@ const QString CleLimite = QStringLiteral("STOCK.MOUVEMENTS.LIMITE");
 int32_t ArticleEnAttente = 0;
 
 QString T(const char* t) { return Traduire(QString::fromUtf8(t)); }
+
+// "CASE col WHEN 'CODE' THEN 'Libellé' … ELSE col END": the grid shows the
+// words, the codes stay in their hidden columns for filters and colours.
+QString SqlLibelles(const QString& colonne, std::initializer_list<std::pair<const char*, const char*>> libelles)
+{
+    QString s = QStringLiteral("CAST(CASE ") + colonne;
+    for (const auto& [code, libelle] : libelles)
+        s += QStringLiteral(" WHEN ") + LitteralSql(QString::fromLatin1(code)) + QStringLiteral(" THEN ")
+            + LitteralSql(T(libelle));
+    return s + QStringLiteral(" ELSE ") + colonne + QStringLiteral(" END AS VARCHAR(60))");
+}
 
 QString CodeArticle(int32_t id)
 {
@@ -168,16 +180,27 @@ QString TxVueMouvements::SqlListe()
             "M.TYPE_DOC_SOURCE) THEN (SELECT AL.ORDRE FROM PIECES_ACHAT_LIGNES AL WHERE AL.ID_LIGNE = "
             "M.ID_LIGNE_SOURCE AND AL.ID_PIECE + 0 = M.ID_DOC_SOURCE) "
             "ELSE NULL END AS LIGNE, "
-            "COALESCE(U.NOM, U.CODE, '') AS UTILISATEUR "
-            "FROM MOUVEMENTS_STOCK M "
-            "JOIN ARTICLES A ON A.ID_ARTICLE = M.ID_ARTICLE "
-            "JOIN DEPOTS D ON D.ID_DEPOT = M.ID_DEPOT "
-            "LEFT JOIN PIECES_STOCK P ON P.ID_PIECE = M.ID_DOC_SOURCE AND P.TYPE_PIECE = M.TYPE_DOC_SOURCE "
-            "LEFT JOIN ARTICLES_LOTS L ON L.ID_LOT = M.ID_LOT "
-            "LEFT JOIN ARTICLES_SERIES S ON S.ID_SERIE = M.ID_SERIE "
-            "LEFT JOIN GAMMES_LIGNES G1 ON G1.ID_LIGNE_GAMME = M.ID_LIGNE_GAMME_1 "
-            "LEFT JOIN GAMMES_LIGNES G2 ON G2.ID_LIGNE_GAMME = M.ID_LIGNE_GAMME_2 "
-            "LEFT JOIN UTILISATEURS U ON U.ID_UTILISATEUR = M.ID_UTILISATEUR")
+            "COALESCE(U.NOM, U.CODE, '') AS UTILISATEUR, ")
+        + SqlLibelles(QStringLiteral("M.TYPE_MVT"), {{"ENTREE", "Entrée"},
+                                                    {"SORTIE", "Sortie"},
+                                                    {"TRANSFERT", "Transfert"},
+                                                    {"INVENTAIRE", "Inventaire"},
+                                                    {"FABRICATION", "Fabrication"},
+                                                    {"CORRECTION", "Correction"}})
+        + QStringLiteral(" AS TYPE_LIB, ")
+        + QStringLiteral("COALESCE(NULLIF(TRIM(MM.LIBELLE), ''), M.MOTIF) AS MOTIF_LIB, ")
+        + SqlLibelles(QStringLiteral("M.ETAT"), {{"VALIDE", "Validé"}, {"ANNULE", "Annulé"}})
+        + QStringLiteral(" AS ETAT_LIB "
+                         "FROM MOUVEMENTS_STOCK M "
+                         "JOIN ARTICLES A ON A.ID_ARTICLE = M.ID_ARTICLE "
+                         "JOIN DEPOTS D ON D.ID_DEPOT = M.ID_DEPOT "
+                         "LEFT JOIN PIECES_STOCK P ON P.ID_PIECE = M.ID_DOC_SOURCE AND P.TYPE_PIECE = M.TYPE_DOC_SOURCE "
+                         "LEFT JOIN ARTICLES_LOTS L ON L.ID_LOT = M.ID_LOT "
+                         "LEFT JOIN ARTICLES_SERIES S ON S.ID_SERIE = M.ID_SERIE "
+                         "LEFT JOIN GAMMES_LIGNES G1 ON G1.ID_LIGNE_GAMME = M.ID_LIGNE_GAMME_1 "
+                         "LEFT JOIN GAMMES_LIGNES G2 ON G2.ID_LIGNE_GAMME = M.ID_LIGNE_GAMME_2 "
+                         "LEFT JOIN MOTIFS_MOUVEMENT MM ON MM.CODE = M.MOTIF "
+                         "LEFT JOIN UTILISATEURS U ON U.ID_UTILISATEUR = M.ID_UTILISATEUR")
         + Condition();
     return TxZones::SqlAvecZones(QStringLiteral("PIECE_STOCK"), sql, {}, true);
 }
@@ -208,17 +231,20 @@ void TxVueMouvements::DefinirColonnes()
     AjouterColonne(QStringLiteral("LIBELLE"), T("Libellé"), tcTexte, 220);
     AjouterColonne(QStringLiteral("GAMME"), T("Gamme"), tcTexte, 110);
     AjouterColonne(QStringLiteral("DEPOT"), T("Dépôt"), tcTexte, 90);
-    AjouterColonne(QStringLiteral("TYPE_MVT"), T("Type"), tcTexte, 100);
+    AjouterColonne(QStringLiteral("TYPE_LIB"), T("Type"), tcTexte, 100);
     AjouterColonne(QStringLiteral("QUANTITE"), T("Quantité"), tcDecimal, 90);
-    AjouterColonne(QStringLiteral("MOTIF"), T("Motif"), tcTexte, 130);
+    AjouterColonne(QStringLiteral("MOTIF_LIB"), T("Motif"), tcTexte, 130);
     AjouterColonne(QStringLiteral("VALORISATION"), T("Coût unitaire"), tcDecimal, 100);
     AjouterColonne(QStringLiteral("STOCK_APRES"), T("Stock après"), tcDecimal, 90);
-    AjouterColonne(QStringLiteral("ETAT"), T("État"), tcTexte, 90);
+    AjouterColonne(QStringLiteral("ETAT_LIB"), T("État"), tcTexte, 90);
     AjouterColonne(QStringLiteral("PIECE"), T("Document"), tcTexte, 110);
     AjouterColonne(QStringLiteral("LIGNE"), T("Ligne"), tcEntier, 60);
     AjouterColonne(QStringLiteral("NUMERO_LOT"), T("Lot"), tcTexte, 110);
     AjouterColonne(QStringLiteral("NUMERO_SERIE"), T("N° de série"), tcTexte, 110);
     AjouterColonne(QStringLiteral("UTILISATEUR"), T("Utilisateur"), tcTexte, 140);
+    AjouterColonne(QStringLiteral("TYPE_MVT"), T("Code du type"), tcTexte, 90, false);
+    AjouterColonne(QStringLiteral("MOTIF"), T("Code du motif"), tcTexte, 110, false);
+    AjouterColonne(QStringLiteral("ETAT"), T("Code de l'état"), tcTexte, 90, false);
     AjouterColonne(QStringLiteral("TYPE_DOC_SOURCE"), T("Type de document"), tcTexte, 90, false);
     AjouterColonne(QStringLiteral("ID_DOC_SOURCE"), T("Id document"), tcEntier, 80, false);
     AjouterColonnesZones(QStringLiteral("PIECE_STOCK"), QString());

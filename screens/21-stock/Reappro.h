@@ -40,6 +40,7 @@ protected:
     bool AvecFiche() override { return false; }
     QString NomSingulier() override;
     QString NomPluriel() override;
+    bool Feminin() override { return true; }
     bool SupprimerCle(const QString&) override { return false; }
     void AjouterBoutonsActions() override;
     void OuvrirSansFiche(int ligne) override;

@@ -14,6 +14,7 @@
 #include "data/payments/Financier.h"
 #include "ui/editor/CrochetsActions.h"
 #include "ui/editor/MenuImprimer.h"
+#include "ui/editor/ReglesEditeur.h"
 #include "ui/editor/ReglesPied.h"
 #include "ui/editor/SuppressionPiece.h"
 #include "ui/editor/Transformation.h"
@@ -55,6 +56,9 @@ QString TxVuePiecesVente::TypeVente() const
 {
     return FTypes.isEmpty() ? QString() : TxPiecesVente::TypeEquivalentVente(FTypes.first());
 }
+
+// The list's noun is its first kind's: « facture fournisseur », « demande de prix »…
+bool TxVuePiecesVente::Feminin() { return !FTypes.isEmpty() && TxPiecesVente::EstFeminin(FTypes.first()); }
 
 bool TxVuePiecesVente::ListeAchat() const { return !FTypes.isEmpty() && TxPiecesVente::EstTypeAchat(FTypes.first()); }
 
@@ -506,14 +510,13 @@ void TxVuePiecesVente::ValiderCourante()
             Informer(Traduire(QStringLiteral("Un brouillon ne se valide pas : ouvrez-le, Enregistrer lui donne son numéro.")));
             return;
         }
-        const QString libelle = TxPiecesVente::LibelleType(piece.TypePiece);
         if (piece.EstValidee()) {
-            Informer(Format(Traduire(QStringLiteral("%s %s est déjà validée, le %s.")),
-                            {libelle, piece.NumeroAffiche(), piece.ValideeLe.VersDate().toString(QStringLiteral("dd/MM/yyyy"))}));
+            Informer(TexteDejaValide(piece.TypePiece, piece.NumeroAffiche(),
+                                     piece.ValideeLe.VersDate().toString(QStringLiteral("dd/MM/yyyy"))));
             return;
         }
         const QString question =
-            Format(Traduire(QStringLiteral("Valider %s %s ?")), {QLocale().toLower(libelle), piece.NumeroAffiche()})
+            QuestionValiderDocument(piece.TypePiece, piece.NumeroAffiche())
             + QStringLiteral("\r\n\r\n") + Traduire(QStringLiteral("Validé, le document ne se modifie plus et ne se supprime plus."));
         if (!Confirmer(question, {}, TxGenreBouton::gbDanger))
             return;

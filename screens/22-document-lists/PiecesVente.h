@@ -57,6 +57,7 @@ protected:
     bool RechargerAChaqueActivation() override { return true; }
     QString NomSingulier() override { return FNomElement; }
     QString NomPluriel() override { return FNomElements; }
+    bool Feminin() override;
     bool ExecuterAction(const QString& cle) override;
     bool SupprimerCle(const QString& cle) override;
     bool ConfirmerSuppression(int) override { return true; }

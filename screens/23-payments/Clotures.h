@@ -28,6 +28,7 @@ protected:
     void DispositionStandard() override;
     QString NomSingulier() override;
     QString NomPluriel() override;
+    bool Feminin() override { return true; }
     void AjouterBoutonsActions() override;
     bool ExecuterAction(const QString& cle) override;
     bool SupprimerCle(const QString&) override { return false; }

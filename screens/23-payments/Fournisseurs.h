@@ -50,6 +50,7 @@ protected:
     bool AvecFiche() override { return false; }
     QString NomSingulier() override;
     QString NomPluriel() override;
+    bool Feminin() override { return true; }
     bool ExecuterAction(const QString& cle) override;
     bool SupprimerCle(const QString&) override { return false; }
     void OuvrirSansFiche(int) override { ExecuterAction(QStringLiteral("PIECE")); }

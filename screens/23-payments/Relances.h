@@ -60,6 +60,7 @@ protected:
     void DispositionStandard() override;
     QString NomSingulier() override;
     QString NomPluriel() override;
+    bool Feminin() override { return true; }
     void AjouterBoutonsActions() override;
     QVector<TxDocumentImprimable> DocumentsImprimables() override;
     bool ExecuterAction(const QString& cle) override;

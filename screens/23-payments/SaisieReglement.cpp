@@ -444,7 +444,22 @@ bool Charger(TxDialogueReglement& d, int32_t idTiers, qint64 idReglement, const 
         if (idTiers <= 0 && !choisir(idTiers))
             return false;
         d.FR = Reglements::Nouveau(idTiers);
+        // Paying given instalments: the means follows their document's mode
+        // (a cheque invoice proposes the cheque), not the party's usual one;
+        // a mode naming no means leaves the party's.
+        const QString usuel = d.FR.ModeReglement;
+        for (qint64 id : echeances) {
+            const QString mode = Rogner(Echeancier::Lire(id).ModeReglement);
+            if (!mode.isEmpty()) {
+                d.FR.ModeReglement = mode;
+                break;
+            }
+        }
         Reglements::CompleterMoyen(d.FR);
+        if (d.FR.Moyen.isEmpty() && d.FR.ModeReglement != usuel) {
+            d.FR.ModeReglement = usuel;
+            Reglements::CompleterMoyen(d.FR);
+        }
     }
     d.ChargerLignes(echeances);
     d.Du = Echeancier::Du(d.FR.IdTiers);

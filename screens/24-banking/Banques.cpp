@@ -193,12 +193,16 @@ QString TxVueFicheBanque::TitreFiche()
 
 QString TxVueFicheBanque::SousTitreFiche()
 {
-    QString s = Rogner(FChIban->Texte());
+    // Only the parts present are joined: without an IBAN the line starts
+    // with « proposée par défaut », not with a dangling dash.
+    QStringList parties;
+    if (const QString iban = Rogner(FChIban->Texte()); !iban.isEmpty())
+        parties << iban;
     if (FCbParDefaut->Coche())
-        s = Rogner(s + QStringLiteral("  -  ") + Traduire("proposée par défaut"));
+        parties << Traduire("proposée par défaut");
     if (!FCbActif->Coche())
-        s = Rogner(s + QStringLiteral("  -  ") + Traduire("inactive"));
-    return s;
+        parties << Traduire("inactive");
+    return parties.join(QStringLiteral("  -  "));
 }
 
 QString TxVueFicheBanque::Designation() { return Traduire("La banque"); }

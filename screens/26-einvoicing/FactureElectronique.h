@@ -28,6 +28,10 @@ QString TexteTaille(int octets);
 QString TexteCodeStatut(int code);
 QString TexteStatut(const TxStatutFacture& statut);
 QString LibelleGenreFacture(const QString& typeCode);
+// "la facture", "l'avoir d'acompte": the kind as it reads inside a sentence.
+QString GenreFactureDansLaPhrase(const QString& typeCode);
+// The name of a stored format code as a person reads it ("Factur-X").
+QString NomFormatFacture(const QString& code);
 QString LibelleSourceStatut(const QString& source);
 QString NomPlateformeFlux(const TxFluxFacture& flux, const TxReglagesPlateforme& reglages);
 // What is left to cash on the file; 0 when it cannot be read.

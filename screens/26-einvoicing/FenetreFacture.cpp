@@ -220,8 +220,8 @@ void Emettre(qint64 idPiece, const TxPasse& p, TxFormatFacture format, bool& res
     if (!ExigerDroit(CleFe, dValider))
         return;
     const TxFacture& m = p.Preparation.Facture;
-    const QString genre = LibelleGenreFacture(m.TypeCode).toLower();
-    const QString code = TxFluxFactures::CodeFormat(format);
+    const QString genre = GenreFactureDansLaPhrase(m.TypeCode);
+    const QString code = NomFormatFacture(TxFluxFactures::CodeFormat(format));
     QString question = p.Reglages.EnvoieParApi()
         ? Format(Traduire("Émettre %s %s en %s et l'envoyer à %s (%s) ?"),
                  {genre, m.Numero, code, p.Reglages.NomPlateforme(), p.Reglages.EnClair()})

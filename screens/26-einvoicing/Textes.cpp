@@ -55,6 +55,24 @@ QString LibelleGenreFacture(const QString& typeCode)
     return Traduire("Facture");
 }
 
+QString GenreFactureDansLaPhrase(const QString& typeCode)
+{
+    if (typeCode == QLatin1String("381"))
+        return Traduire("l'avoir");
+    if (typeCode == QLatin1String("386"))
+        return Traduire("la facture d'acompte");
+    if (typeCode == QLatin1String("503"))
+        return Traduire("l'avoir d'acompte");
+    return Traduire("la facture");
+}
+
+QString NomFormatFacture(const QString& code)
+{
+    if (code.compare(QLatin1String("FACTURX"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Factur-X");
+    return code;
+}
+
 QString LibelleSourceStatut(const QString& source)
 {
     if (source == QLatin1String("PLATEFORME"))
@@ -85,7 +103,7 @@ Monnaie ResteAEncaisserSur(int32_t idFlux)
 QString ResumeFlux(const TxFluxFacture& flux, const TxReglagesPlateforme& reglages)
 {
     QString t = Format(Traduire("Émise le %s en %s : %s, %s."),
-                       {JourHeureFe(flux.CreeLe), flux.Format, flux.NomFichier, TexteTaille(flux.Taille)});
+                       {JourHeureFe(flux.CreeLe), NomFormatFacture(flux.Format), flux.NomFichier, TexteTaille(flux.Taille)});
     const bool manuel = flux.Plateforme == QLatin1String("MANUEL");
     if (!manuel)
         t += u' '

@@ -15,6 +15,7 @@
 #include "screens/28-statistics/data/ATraiter.h"
 #include "ui/foundation/ChoixPeriode.h"
 #include "ui/foundation/Dessin.h"
+#include "ui/foundation/Dialogues.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Registre.h"
 #include "ui/lists/Grille.h"
@@ -142,7 +143,7 @@ TxVueAccueil::TxVueAccueil(QWidget* parent) : TxVue(parent)
         FBtActions[i] = new TZov_Bouton(FPnlActions);
         FBtActions[i]->OnClick = [this](QObject* o) {
             if (auto* b = qobject_cast<TZov_Bouton*>(o))
-                OuvrirEcran(b->Cle());
+                Creer(b->Cle());
         };
     }
     FCarteInfo = new TZov_Carte(this);
@@ -814,6 +815,21 @@ void TxVueAccueil::OuvrirEcran(const QString& cle)
 {
     if (!cle.isEmpty() && SurOuvrirEcran && !Detachee())
         SurOuvrirEcran(cle);
+}
+
+// « Créer ▸ Facture » opens a new invoice, not the list; the right to
+// create is asked first, and a refusal says why.
+void TxVueAccueil::Creer(const QString& cle)
+{
+    if (cle.isEmpty() || Detachee())
+        return;
+    const QString fiche = cle + QStringLiteral(".FICHE");
+    if (!SurOuvrirFiche || !TxRegistreVues::EstInscrite(fiche)) {
+        OuvrirEcran(cle);
+        return;
+    }
+    if (ExigerDroit(cle, dCreer))
+        SurOuvrirFiche(fiche, QString(), cle);
 }
 
 // A separate window of the shell opens nothing: the main window does.

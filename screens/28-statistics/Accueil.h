@@ -130,6 +130,7 @@ private:
     void AfficherNbATraiter(int n);
     void SetActualiserPret(bool pret);
     void OuvrirEcran(const QString& cle);
+    void Creer(const QString& cle);
     bool Detachee() const;
     void AnneauClic(int partie, int index);
 

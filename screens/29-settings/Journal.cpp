@@ -1,7 +1,11 @@
 #include "screens/29-settings/Journal.h"
 
+#include "core/CataloguePreferences.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/LitteralSql.h"
+#include "data/documents/ReparationPiece.h"
+#include "data/documents/Ventes.h"
 #include "data/lists/Modele.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Registre.h"
@@ -14,6 +18,32 @@ namespace {
 QString T(const char* t) { return Traduire(QString::fromUtf8(t)); }
 
 } // namespace
+
+QString TxVueJournal::SqlNomFiche()
+{
+    // Document labels are "<kind code> <number>" as the triggers write them.
+    const QString espace = QStringLiteral("POSITION(' ' IN J.LIBELLE_CIBLE)");
+    QString genre = QStringLiteral("CASE LEFT(J.LIBELLE_CIBLE, ") + espace + QStringLiteral(" - 1)");
+    for (const QString& code : TxPiecesVente::TypesConnus())
+        genre += QStringLiteral(" WHEN ") + LitteralSql(code) + QStringLiteral(" THEN ")
+            + LitteralSql(TxPiecesVente::LibelleType(code));
+    genre += QStringLiteral(" END");
+    // A setting is named by its label in the settings screen.
+    QString reglage = QStringLiteral("CASE UPPER(TRIM(J.LIBELLE_CIBLE))");
+    for (const TxDefinitionPreference& d : DefinitionsPreferences())
+        if (!d.Libelle.isEmpty())
+            reglage += QStringLiteral(" WHEN ") + LitteralSql(d.Cle.toUpper()) + QStringLiteral(" THEN ")
+                + LitteralSql(d.Libelle);
+    reglage += QStringLiteral(" END");
+    return QStringLiteral("CASE WHEN J.TABLE_CIBLE IN ('PARAMETRES', 'PARAMETRES_UTILISATEURS') THEN COALESCE(TRIM(") + reglage
+        + QStringLiteral("), J.LIBELLE_CIBLE) WHEN J.TABLE_CIBLE IN ('PIECES_VENTE', 'PIECES_ACHAT') AND ") + espace
+        + QStringLiteral(" > 1 THEN COALESCE(TRIM(TRIM(") + genre + QStringLiteral(") || SUBSTRING(J.LIBELLE_CIBLE FROM ")
+        + espace + QStringLiteral(")), J.LIBELLE_CIBLE) WHEN J.TABLE_CIBLE = 'PIECES_VENTE_OR' THEN COALESCE(TRIM(")
+        + TxPiecesVente::SqlLibelleEtatAtelier(QStringLiteral("J.LIBELLE_CIBLE"))
+        + QStringLiteral("), J.LIBELLE_CIBLE) ELSE J.LIBELLE_CIBLE END");
+}
+
+QString TxVueJournal::SqlListe() { return SqlJournalAudit(SqlNomFiche()); }
 
 TxVueJournal::TxVueJournal(QWidget* parent) : TxVueFichier(parent)
 {

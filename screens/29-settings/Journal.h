@@ -15,10 +15,14 @@ public:
 
     // The box's text for an event (CR LF line breaks).
     static QString TexteEvenement(const TxEvenementJournal& e);
+    // The record's name as a person reads it: a document's kind in words
+    // (« Facture FA-000007 », not « FACCLI FA-000007 »), a workshop state
+    // by its label.
+    static QString SqlNomFiche();
     void OuvrirSansFiche(int ligne) override;
 
 protected:
-    QString SqlListe() override { return SqlJournalAudit(); }
+    QString SqlListe() override;
     QString ChampCle() override { return QStringLiteral("ID_JOURNAL"); }
     QString CleFiche() override { return {}; }
     void DefinirColonnes() override;

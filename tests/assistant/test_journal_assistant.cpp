@@ -106,8 +106,8 @@ TEST_F(JournalAssistant, StatistiquesDUnePeriode)
     const QString date = jour.addYears(-2).toString(QStringLiteral("dd/MM/yyyy"));
     EXPECT_EQ(vide, QStringLiteral("Du %1 au %1 : 0 échanges, 0 décomptés, coût estimé 0,00 €.\r\n"
                                    "Jetons : entrée 0, cache lu 0, cache écrit 0, sortie 0.\r\n\r\n"
-                                   "Coût estimé aux tarifs d'Anthropic relevés le 2026-10-06, 1 $ = 0,92 € ; l'écriture du "
-                                   "cache n'est comptée que depuis la mise à jour db/101.")
+                                   "Coût estimé aux tarifs d'Anthropic relevés le 06/10/2026, 1 $ = 0,92 € ; l'écriture du "
+                                   "cache n'est comptée que depuis la version du logiciel qui la relève.")
                         .arg(date));
     TxEchangeAssistant e = Echange();
     e.JetonsEntree = 1000000;

@@ -113,7 +113,22 @@ TEST_F(Droits, ExigerNommeLeDroitEtLaCleTelleQuelle)
         Session().Exiger(QStringLiteral("Ventes.Avoirs"), dSupprimer);
         FAIL();
     } catch (const EZovDroitRefuse& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Vous n avez pas le droit de supprimer dans cette fonction (Ventes.Avoirs)."));
+        EXPECT_EQ(e.Message(), QStringLiteral("Vous n'avez pas le droit de supprimer dans cette fonction (Ventes.Avoirs)."));
+    }
+    // Every right is named in accented French.
+    struct Cas {
+        TxDroit Droit;
+        const char* Libelle;
+    };
+    const Cas cas[] = {{dCreer, "créer"}, {dTous, "gérer tout"}, {dValider, "valider"}};
+    for (const Cas& c : cas) {
+        try {
+            Session().Exiger(QStringLiteral("Ventes.Avoirs"), c.Droit);
+            ADD_FAILURE() << c.Libelle;
+        } catch (const EZovDroitRefuse& e) {
+            EXPECT_EQ(e.Message(),
+                      QString::fromUtf8("Vous n'avez pas le droit de %1 dans cette fonction (Ventes.Avoirs).").arg(QString::fromUtf8(c.Libelle)));
+        }
     }
 }
 

@@ -72,6 +72,15 @@ TEST_F(ReferencesLivrees, UnDossierNeufALesLignesDuLogiciel)
 
     EXPECT_EQ(Texte("SELECT LIBELLE || ' ' || SYMBOLE || ' ' || DECIMALES FROM DEVISES WHERE CODE = 'EUR'"), u"Euro € 2");
     EXPECT_EQ(Compter("SELECT DECIMALES FROM DEVISES WHERE CODE = 'JPY'"), 0);
+    // Every currency reads in French, those iso-codes' catalogue leaves in English included.
+    const struct {
+        const char* Code;
+        const char16_t* Nom;
+    } devises[] = {{"USD", u"Dollar américain"}, {"GBP", u"Livre sterling"}, {"AZN", u"Manat azerbaïdjanais"},
+                   {"LAK", u"Kip laotien"}, {"USN", u"Dollar américain (jour suivant)"}, {"VES", u"Bolivar souverain"}};
+    for (const auto& d : devises)
+        EXPECT_EQ(Texte("SELECT LIBELLE FROM DEVISES WHERE CODE = ?", {QString::fromLatin1(d.Code)}), QString::fromUtf16(d.Nom))
+            << d.Code;
     EXPECT_GE(Compter("SELECT COUNT(*) FROM DEVISES"), 150);
     // The dossier's currency alone is active: a record offers no other.
     EXPECT_EQ(Texte("SELECT LIST(CODE) FROM DEVISES WHERE ACTIF"), u"EUR");
@@ -87,6 +96,8 @@ TEST_F(ReferencesLivrees, UnDossierNeufALesLignesDuLogiciel)
     EXPECT_EQ(Texte("SELECT CODE FROM DEPOTS WHERE PRINCIPAL"), u"PRINCIPAL");
     EXPECT_EQ(Texte("SELECT FIRST 1 CODE FROM TYPES_TARIF WHERE ACTIF ORDER BY ORDRE, CODE"), u"PUBLIC");
     EXPECT_EQ(Compter("SELECT COUNT(*) FROM ETATS_SUIVI WHERE CODE = 'ANNULE' AND BLOQUE_TRANSFERT"), 1);
+    // The follow-up of a new quote is a state the states screen lists.
+    EXPECT_EQ(Texte("SELECT LIBELLE FROM ETATS_SUIVI WHERE CODE = 'ATTENTE' AND ACTIF AND NOT BLOQUE_TRANSFERT"), u"En attente");
 }
 
 // The accounts of the French chart at the dossier's length: VAT collected

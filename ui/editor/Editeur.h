@@ -252,6 +252,7 @@ protected:
     void Charger(const QString& cle) override;
     QString Ecrire() override;
     bool EstNouvelle(const QString& cle) override { return EstCleNouvelle(cle); }
+    bool PrepareeAilleurs() override { return EstCleEnAttente(CleEnreg()); }
     bool EnregistrableSansModification() override;
     void ApresChargement() override;
     void ApresEnregistrement() override;

@@ -190,7 +190,7 @@ void TxVueFicheDevis::ValiderDocument()
     if (!ExigerDroit(Cle(), dValider))
         return;
     const QString question =
-        Format(Traduire("Valider %s %s ?"), {QLocale().toLower(LibelleDuType()), FPiece.NumeroAffiche()})
+        QuestionValiderDocument(FPiece.TypePiece, FPiece.NumeroAffiche())
         + QStringLiteral("\n\n")
         + Traduire("Validé, le document ne se modifie plus et ne se supprime plus : une facture ou un avoir se corrigent "
                    "par un avoir, un bon s'annule et se refait. La mention provisoire ne s'imprime plus.");

@@ -97,18 +97,15 @@ bool TxVueFicheDevis::Valider()
         }
         const bool apres = !dernier.Numero.isEmpty() && DtDate->Valeur().SansHeure() < dernier.Date;
         if (apres && aujourdhui < dernier.Date) {
-            Alerter(Format(Traduire("%s ne se numérote pas encore : %s, numérotée avant elle, est datée du %s, après "
-                                    "aujourd'hui. Les numéros suivent l'ordre des dates : gardez-la en brouillon jusque-là."),
-                           {LibelleDuType(), dernier.Numero, Jour(dernier.Date)}));
+            Alerter(TexteNumerotationAttendue(FPiece.TypePiece, dernier.Numero, Jour(dernier.Date)));
             DtDate->Focaliser();
             return false;
         }
         int r = 1;
         if (apres) {
             // Its own date would number it out of order: only today's is offered.
-            r = ChoisirParmi(Format(Traduire("%s est datée du %s, avant %s, déjà numérotée au %s : les numéros suivent "
-                                             "l'ordre des dates. La numéroter à la date du jour, le %s ?"),
-                                    {LibelleDuType(), Jour(DtDate->Valeur()), dernier.Numero, Jour(dernier.Date), Jour(aujourdhui)})
+            r = ChoisirParmi(QuestionDateAvantDernier(FPiece.TypePiece, Jour(DtDate->Valeur()), dernier.Numero,
+                                                      Jour(dernier.Date), Jour(aujourdhui))
                                  + QStringLiteral("\r\n\r\n") + Traduire("Oui : la date du jour. Annuler : ne pas enregistrer."),
                              {Traduire("Oui"), Traduire("Annuler")}, TxGenreDialogue::gdQuestion);
             if (r != 0)
@@ -116,8 +113,7 @@ bool TxVueFicheDevis::Valider()
         } else if (DtDate->Valeur().SansHeure() != aujourdhui) {
             // The text explains the three answers: exactly "Oui", "Non", "Annuler".
             r = ChoisirParmi(
-                Format(Traduire("%s est datée du %s. La numéroter à la date du jour, le %s ?"),
-                       {LibelleDuType(), Jour(DtDate->Valeur()), Jour(aujourdhui)})
+                QuestionDateNumerotation(FPiece.TypePiece, Jour(DtDate->Valeur()), Jour(aujourdhui))
                     + QStringLiteral("\r\n\r\n")
                     + Traduire("Oui : la date du jour. Non : garder cette date. Annuler : ne pas enregistrer."),
                 {Traduire("Oui"), Traduire("Non"), Traduire("Annuler")}, TxGenreDialogue::gdQuestion);

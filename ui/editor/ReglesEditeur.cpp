@@ -146,11 +146,66 @@ QString DesignationDocument(const TxPieceVente& piece)
     return Traduire("La fiche") + u' ' + TxPiecesVente::NomType(piece.TypePiece, 1);
 }
 
+namespace {
+
+// "La facture", "L'avoir": the kind with its article, at the head of a sentence.
+QString TypeEnTete(const QString& typePiece)
+{
+    QString t = TxPiecesVente::NomType(typePiece, 0);
+    if (!t.isEmpty())
+        t[0] = t[0].toUpper();
+    return t;
+}
+
+} // namespace
+
+QString QuestionValiderDocument(const QString& typePiece, const QString& numero)
+{
+    return Format(Traduire("Valider %s %s ?"), {TxPiecesVente::NomType(typePiece, 0), numero});
+}
+
+QString QuestionDateNumerotation(const QString& typePiece, const QString& date, const QString& aujourdhui)
+{
+    return Format(TxPiecesVente::EstFeminin(typePiece)
+                      ? Traduire("%s est datée du %s. La numéroter à la date du jour, le %s ?")
+                      : Traduire("%s est daté du %s. Le numéroter à la date du jour, le %s ?"),
+                  {TypeEnTete(typePiece), date, aujourdhui});
+}
+
+QString QuestionDateAvantDernier(const QString& typePiece, const QString& date, const QString& numero, const QString& numeroLe,
+                                 const QString& aujourdhui)
+{
+    return Format(TxPiecesVente::EstFeminin(typePiece)
+                      ? Traduire("%s est datée du %s, avant %s, déjà numérotée au %s : les numéros suivent l'ordre des "
+                                 "dates. La numéroter à la date du jour, le %s ?")
+                      : Traduire("%s est daté du %s, avant %s, déjà numéroté au %s : les numéros suivent l'ordre des "
+                                 "dates. Le numéroter à la date du jour, le %s ?"),
+                  {TypeEnTete(typePiece), date, numero, numeroLe, aujourdhui});
+}
+
+QString TexteNumerotationAttendue(const QString& typePiece, const QString& numero, const QString& numeroLe)
+{
+    return Format(TxPiecesVente::EstFeminin(typePiece)
+                      ? Traduire("%s ne se numérote pas encore : %s, numérotée avant elle, est datée du %s, après "
+                                 "aujourd'hui. Les numéros suivent l'ordre des dates : gardez-la en brouillon jusque-là.")
+                      : Traduire("%s ne se numérote pas encore : %s, numéroté avant lui, est daté du %s, après "
+                                 "aujourd'hui. Les numéros suivent l'ordre des dates : gardez-le en brouillon jusque-là."),
+                  {TypeEnTete(typePiece), numero, numeroLe});
+}
+
+QString TexteDejaValide(const QString& typePiece, const QString& numero, const QString& le)
+{
+    return Format(TxPiecesVente::EstFeminin(typePiece) ? Traduire("%s %s est déjà validée, le %s.")
+                                                       : Traduire("%s %s est déjà validé, le %s."),
+                  {TypeEnTete(typePiece), numero, le});
+}
+
 QString TexteDesIssus(const QStringList& libelles)
 {
     QString t = libelles.mid(0, 4).join(QStringLiteral(", "));
     if (libelles.size() > 4)
-        t += Format(Traduire(" et %d autre(s)"), {int(libelles.size() - 4)});
+        t += Format(TraduirePluriel(" et %d autre", " et %d autres", int(libelles.size() - 4)),
+                    {int(libelles.size() - 4)});
     return t;
 }
 

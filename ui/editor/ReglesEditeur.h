@@ -44,7 +44,21 @@ QString SousTitreDocument(const TxPieceVente& piece);
 // The noun put before "a été modifiée." in the record form's questions.
 QString DesignationDocument(const TxPieceVente& piece);
 
-// The first four labels joined by ", ", then " et %d autre(s)".
+// "Valider la facture FA-000008 ?": the kind with its article.
+QString QuestionValiderDocument(const QString& typePiece, const QString& numero);
+// "La facture est datée du …" / "Le devis est daté du …", then whether to
+// number it on today's date (dates as shown).
+QString QuestionDateNumerotation(const QString& typePiece, const QString& date, const QString& aujourdhui);
+// The same when an earlier number of the series bears a later date: only
+// today's date keeps the numbers in date order.
+QString QuestionDateAvantDernier(const QString& typePiece, const QString& date, const QString& numero, const QString& numeroLe,
+                                 const QString& aujourdhui);
+// Numbering refused while the series' last number bears a date after today.
+QString TexteNumerotationAttendue(const QString& typePiece, const QString& numero, const QString& numeroLe);
+// "La facture FA-1 est déjà validée, le …" / "L'avoir AV-1 est déjà validé, le …".
+QString TexteDejaValide(const QString& typePiece, const QString& numero, const QString& le);
+
+// The first four labels joined by ", ", then " et %d autre" / " et %d autres".
 QString TexteDesIssus(const QStringList& libelles);
 
 // The periodic-invoicing line of a quote: the last document generated (date

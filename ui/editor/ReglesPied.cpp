@@ -309,8 +309,13 @@ QString PhraseEtat(const TxPieceVente& p, const TxContextePhrase& c)
                             "Retirer ce règlement tant qu'il est provisoire la rend modifiable."),
                    {K, N});
     } else if (valide && p.RegimeProvisoire() && facture) {
-        t = Format(Traduire("%s %s enregistré(e) le %s, provisoire : se modifie et se supprime jusqu'à sa validation ; "
-                            "Valider, en bas, le fige. Imprimé, le document porte la mention provisoire du dossier."),
+        t = Format(TxPiecesVente::EstFeminin(p.TypePiece)
+                       ? Traduire("%s %s enregistrée le %s, provisoire : se modifie et se supprime jusqu'à sa "
+                                  "validation ; Valider, en bas, la fige. Imprimée, elle porte la mention provisoire du "
+                                  "dossier.")
+                       : Traduire("%s %s enregistré le %s, provisoire : se modifie et se supprime jusqu'à sa "
+                                  "validation ; Valider, en bas, le fige. Imprimé, il porte la mention provisoire du "
+                                  "dossier."),
                    {K, N, DV});
     } else if (valide && p.RegimeProvisoire()) {
         t = Format(Traduire("%s %s enregistré le %s : se modifie et se supprime tant que rien n'en est issu ; le document "

@@ -1134,11 +1134,27 @@ void TxVueFiche::OuvrirFiche(const QString& cleVue, const QString& cleDroit, con
     SurOuvrirFiche(cleVue, cleEnreg == QLatin1String("0") ? QString() : cleEnreg, cleDroit);
 }
 
+bool TxVueFiche::NouvelleVide()
+{
+    if (!EstNouvelle(FCle))
+        return false;
+    for (TZov_Champ* c : findChildren<TZov_Champ*>())
+        if (c->isVisibleTo(this) && !c->LectureSeule() && !Rogner(c->Texte()).isEmpty())
+            return false;
+    return true;
+}
+
 bool TxVueFiche::PeutFermer()
 {
     if (!FModifiee)
         return true;
-    const int r = DemanderEnregistrer(Format(Traduire("%s a été modifiée. Enregistrer avant de fermer ?"), {Designation()}));
+    // A new record starts "modified" so that it can be saved at once; nobody
+    // typed into it: nothing to lose.
+    if (!FSaisie && EstNouvelle(FCle) && !PrepareeAilleurs())
+        return true;
+    const QString question = Format(Traduire("%s a été modifiée. Enregistrer avant de fermer ?"), {Designation()});
+    // Typed into, then emptied again: Enter does not save an empty record.
+    const int r = NouvelleVide() ? DemanderEnregistrerSansDefaut(question) : DemanderEnregistrer(question);
     if (r == mrYes) {
         FEnFermeture = true;
         bool ok = false;

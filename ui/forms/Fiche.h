@@ -215,6 +215,11 @@ protected:
     virtual bool ConfirmerSuppression();
     virtual bool SuppressionPossible() { return true; }
     virtual bool EstNouvelle(const QString& cle) { return cle.isEmpty(); }
+    // A new record whose every editable text field is empty.
+    bool NouvelleVide();
+    // A new record made elsewhere and given to the form (a document another
+    // screen prepared): untouched, it is still worth a question at closing.
+    virtual bool PrepareeAilleurs() { return false; }
     virtual bool EnregistrableSansModification() { return false; }
     virtual void ApresChargement() {}
     virtual void ApresEnregistrement() {}

@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QWheelEvent>
 
+#include <functional>
+
 #include <QCoreApplication>
 
 namespace zov {
@@ -33,6 +35,24 @@ TxListeCompletion*& Partagee()
 }
 
 } // namespace
+
+// The application-wide filter of the mouse, apart from the link's own
+// filter of its fields.
+class TxFiltreSouris : public QObject {
+public:
+    explicit TxFiltreSouris(std::function<bool(QObject*, QEvent*)> f) : FFiltre(std::move(f)) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease)
+            return FFiltre(o, e);
+        return false;
+    }
+
+private:
+    std::function<bool(QObject*, QEvent*)> FFiltre;
+};
 
 TxListeCompletion& TxLiaisonVille::ListeVilles()
 {
@@ -94,6 +114,7 @@ TxLiaisonVille::TxLiaisonVille(QObject* proprietaire, TZov_Champ* codePostal, TZ
 
 TxLiaisonVille::~TxLiaisonVille()
 {
+    delete FSouris;
     if (Proprietaire() == this) {
         ListeVilles().Fermer();
         ListeVilles().OnValider = nullptr;
@@ -120,6 +141,37 @@ void TxLiaisonVille::FermerListe()
         return;
     ListeVilles().Fermer();
     FChampListe = nullptr;
+    SuivreSouris();
+}
+
+void TxLiaisonVille::SuivreSouris()
+{
+    const bool voulu = FAttendRelache || ListeOuverte();
+    if (voulu == FSuitSouris || !qApp)
+        return;
+    FSuitSouris = voulu;
+    if (!FSouris)
+        FSouris = new TxFiltreSouris([this](QObject* o, QEvent* e) { return SourisAppli(o, e); });
+    if (voulu)
+        qApp->installEventFilter(FSouris);
+    else
+        qApp->removeEventFilter(FSouris);
+}
+
+bool TxLiaisonVille::SourisAppli(QObject* objet, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonPress && ListeOuverte()) {
+        auto* w = qobject_cast<QWidget*>(objet);
+        const bool dansChamp = w && FChampListe && (w == FChampListe || FChampListe->isAncestorOf(w));
+        if (w && !dansChamp && !ListeVilles().EstMaFenetre(w))
+            FermerListe();
+    } else if (e->type() == QEvent::MouseButtonRelease && FAttendRelache) {
+        FAttendRelache = false;
+        SuivreSouris();
+        // After the release has been delivered: the click is done first.
+        QMetaObject::invokeMethod(this, [this] { Differer(); }, Qt::QueuedConnection);
+    }
+    return false;
 }
 
 QVector<TxVilleProposee> TxLiaisonVille::Proposer(bool dansVille) const
@@ -156,6 +208,7 @@ void TxLiaisonVille::Rafraichir(bool dansVille)
     l.OnValider = [this](QObject*) { ListeValidee(); };
     QLineEdit* e = champ->Edit();
     l.Ouvrir(choix, e->mapToGlobal(QPoint(0, e->height() + Echelle(4, PixelsParPouce(e)))), QString());
+    SuivreSouris();
 }
 
 void TxLiaisonVille::ListeValidee()
@@ -218,16 +271,32 @@ void TxLiaisonVille::ChampQuitte(TZov_Champ* champ)
 {
     if (!FTape)
         return;
+    TZov_Champ* autre = champ == FCp ? FVille : FCp;
+    const QString avant = autre ? autre->Texte() : QString();
     try {
         CompleterEnSortant(champ == FCp);
     } catch (const std::exception&) {
         // completion is a help: its failures never stop the focus change
     }
     QWidget* focus = QApplication::focusWidget();
-    TZov_Champ* autre = champ == FCp ? FVille : FCp;
+    // Filled while the focus goes into it: what is typed next replaces the
+    // filled text (« LYON » then « Lyon » typed is not « LYONLyon »).
+    if (autre && focus && (focus == autre || autre->isAncestorOf(focus)) && autre->Texte() != avant) {
+        QPointer<TZov_Champ> p = autre;
+        QMetaObject::invokeMethod(this, [p] {
+            if (p && p->Edit()->hasFocus())
+                p->Edit()->selectAll();
+        }, Qt::QueuedConnection);
+    }
     if (!focus || !FTape || (autre && (focus == autre || autre->isAncestorOf(focus))))
         return;
     FNiveauModal = NiveauModal();
+    // A box opened under a held button would swallow its click.
+    if (QApplication::mouseButtons() != Qt::NoButton) {
+        FAttendRelache = true;
+        SuivreSouris();
+        return;
+    }
     QMetaObject::invokeMethod(this, [this] { Differer(); }, Qt::QueuedConnection);
 }
 

@@ -9,7 +9,9 @@
 // textEdited signal; a textChanged that no textEdited announced (a
 // programmatic SetTexte) clears FTape. Focus-out, keys and wheel go
 // through the filter. The offer to remember is a queued call, dropped when
-// the number of open modal windows changed meanwhile (the modal level).
+// the number of open modal windows changed meanwhile (the modal level); when
+// a click took the focus away, it waits until the button is released, so
+// that the click (« Enregistrer ») is not swallowed by the box.
 #include "data/reference/Villes.h"
 
 #include <QObject>
@@ -19,6 +21,7 @@
 
 namespace zov {
 
+class TxFiltreSouris;
 class TxListeCompletion;
 class TZov_Champ;
 class TZov_ListeDeroulante;
@@ -62,6 +65,11 @@ private:
     void Differer();
     QString CleRefus() const;
     QString LibellePays(const QString& code) const;
+    // The application's mouse is watched while the list is open (a press
+    // outside closes it) or while a click that took the focus away is not
+    // released yet (the offer waits for it).
+    void SuivreSouris();
+    bool SourisAppli(QObject* objet, QEvent* e);
 
     QPointer<TZov_Champ> FCp, FVille;
     QPointer<TZov_ListeDeroulante> FPays;
@@ -71,6 +79,9 @@ private:
     bool FEnFrappe = false;
     QSet<QString> FRefusees;
     int FNiveauModal = 0;
+    bool FAttendRelache = false;
+    bool FSuitSouris = false;
+    TxFiltreSouris* FSouris = nullptr; // owned
 };
 
 TxLiaisonVille* xLierVille(QObject* proprietaire, TZov_Champ* codePostal, TZov_Champ* ville, TZov_ListeDeroulante* pays);

@@ -1473,7 +1473,11 @@ void TZov_Tableau::mousePressEvent(QMouseEvent* e)
 void TZov_Tableau::mouseDoubleClickEvent(QMouseEvent* e)
 {
     QWidget::mouseDoubleClickEvent(e);
-    if (EstLigne(FLigne) && OnDoubleClic && !(EstColonne(FColonne) && FColonnes[FColonne].TypeCellule == ceCase))
+    // The column under the mouse, not the current one: a click on a fixed
+    // cell may have moved the current cell to the row's tick box.
+    const int sous = ColonneSous(e->position().toPoint().x());
+    const int c = EstColonne(sous) ? sous : FColonne;
+    if (EstLigne(FLigne) && OnDoubleClic && !(EstColonne(c) && FColonnes[c].TypeCellule == ceCase))
         OnDoubleClic(this);
 }
 

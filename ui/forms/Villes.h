@@ -27,6 +27,7 @@ protected:
     bool RechargerAChaqueActivation() override { return true; }
     QString NomSingulier() override;
     QString NomPluriel() override;
+    bool Feminin() override { return true; }
     void DefinirColonnes() override;
     void DispositionStandard() override;
     bool SupprimerCle(const QString& cle) override;

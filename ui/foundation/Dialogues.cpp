@@ -353,6 +353,7 @@ int Dialogue(const QString& message, const QString& titre, TxGenreDialogue genre
         TZov_Bouton* b = AjouterBouton(f.get(), libelle, bord - largeur, y, largeur, g);
         b->SetModalResult(resultat);
         bord -= largeur + 10;
+        return b;
     };
     switch (boutons) {
     case TxBoutonsDialogue::bdOk:
@@ -371,6 +372,13 @@ int Dialogue(const QString& message, const QString& titre, TxGenreDialogue genre
         bouton(Traduire(QStringLiteral("Ne pas enregistrer")), 140, TxGenreBouton::gbSecondaire, mrNo);
         bouton(Traduire(QStringLiteral("Annuler")), 100, TxGenreBouton::gbSecondaire, mrCancel);
         f->SetTag(mrYes);
+        break;
+    case TxBoutonsDialogue::bdNePasEnregistrer:
+        bouton(Traduire(QStringLiteral("Enregistrer")), 120, TxGenreBouton::gbSecondaire, mrYes);
+        // The focus on the default too: Space does what Enter does.
+        bouton(Traduire(QStringLiteral("Ne pas enregistrer")), 140, genrePremier, mrNo)->setFocus(Qt::OtherFocusReason);
+        bouton(Traduire(QStringLiteral("Annuler")), 100, TxGenreBouton::gbSecondaire, mrCancel);
+        f->SetTag(mrNo);
         break;
     }
     int r = MontrerModal(f.get());
@@ -407,6 +415,12 @@ bool Confirmer(const QString& message, const QString& titre, TxGenreBouton genre
 int DemanderEnregistrer(const QString& message, const QString& titre)
 {
     return Dialogue(message, titre, TxGenreDialogue::gdQuestion, TxBoutonsDialogue::bdEnregistrer,
+                    TxGenreBouton::gbPrimaire);
+}
+
+int DemanderEnregistrerSansDefaut(const QString& message, const QString& titre)
+{
+    return Dialogue(message, titre, TxGenreDialogue::gdQuestion, TxBoutonsDialogue::bdNePasEnregistrer,
                     TxGenreBouton::gbPrimaire);
 }
 

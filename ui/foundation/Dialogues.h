@@ -37,7 +37,9 @@ namespace zov {
 class TZov_Etiquette;
 
 enum class TxGenreDialogue { gdInfo, gdQuestion, gdAlerte, gdErreur };
-enum class TxBoutonsDialogue { bdOk, bdOuiNon, bdEnregistrer };
+// bdNePasEnregistrer: the same three buttons as bdEnregistrer, « Ne pas
+// enregistrer » the default (a question about an empty new record).
+enum class TxBoutonsDialogue { bdOk, bdOuiNon, bdEnregistrer, bdNePasEnregistrer };
 
 // Modal results, as the screens name them.
 inline constexpr int mrNone = 0, mrOk = 1, mrCancel = 2, mrRetry = 4, mrYes = 6, mrNo = 7;
@@ -147,6 +149,8 @@ int Alerter(const QString& message, const QString& titre = {});
 int AfficherErreur(const QString& message, const QString& titre = {});
 bool Confirmer(const QString& message, const QString& titre = {}, TxGenreBouton genreOui = TxGenreBouton::gbPrimaire);
 int DemanderEnregistrer(const QString& message, const QString& titre = {});
+// The same question whose default (Enter) is « Ne pas enregistrer ».
+int DemanderEnregistrerSansDefaut(const QString& message, const QString& titre = {});
 int ChoisirParmi(const QString& message, const QStringList& boutons, TxGenreDialogue genre, const QString& titre = {});
 bool SaisirTexte(const QString& titre, const QString& libelle, QString& texte, int longueurMax = 0,
                  bool motDePasse = false);

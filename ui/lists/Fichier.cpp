@@ -571,6 +571,19 @@ void TxVueFichier::OuvrirSansFiche(int)
                     {NomSingulier()}));
 }
 
+QString TxVueFichier::NomAvecArticle(const QString& nom, bool feminin)
+{
+    const QString n = Rogner(nom);
+    if (n.isEmpty())
+        return n;
+    // Elided before a vowel, accented or not (no noun of the lists starts
+    // with an h).
+    const QChar premiere = n.normalized(QString::NormalizationForm_D).at(0).toLower();
+    if (QStringLiteral("aeiouy").contains(premiere))
+        return QStringLiteral("l'") + n;
+    return (feminin ? QStringLiteral("la ") : QStringLiteral("le ")) + n;
+}
+
 bool TxVueFichier::ConfirmerSuppression(int ligne)
 {
     QString c;
@@ -578,8 +591,9 @@ bool TxVueFichier::ConfirmerSuppression(int ligne)
         c = FSource->Valeur(ligne, QStringLiteral("CODE")).trimmed();
     if (c.isEmpty() && FSource->Colonne(QStringLiteral("NUMERO")))
         c = FSource->Valeur(ligne, QStringLiteral("NUMERO")).trimmed();
-    const QString q = c.isEmpty() ? Format(Traduire(QStringLiteral("Supprimer %s ?")), {NomSingulier()})
-                                  : Format(Traduire(QStringLiteral("Supprimer %s « %s » ?")), {NomSingulier(), c});
+    const QString nom = NomAvecArticle(NomSingulier(), Feminin());
+    const QString q = c.isEmpty() ? Format(Traduire(QStringLiteral("Supprimer %s ?")), {nom})
+                                  : Format(Traduire(QStringLiteral("Supprimer %s « %s » ?")), {nom, c});
     return Confirmer(q, {}, TxGenreBouton::gbDanger);
 }
 

@@ -80,6 +80,8 @@ public:
 
     // The table of a plain "SELECT * FROM" of one table, else ''.
     static QString TableDuSelect(const QString& sql);
+    // "le client", "la ville", "l'échéance": a list's noun with its article.
+    static QString NomAvecArticle(const QString& nom, bool feminin);
     virtual QString TableSource() { return TableDuSelect(SqlListe()); }
 
     // The buttons that need a right of the screen key: read when the toolbar

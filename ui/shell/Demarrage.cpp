@@ -385,6 +385,7 @@ void ChargerLangueDuPoste()
     } catch (const std::exception&) {
         // French is built in: a language file that will not load keeps it.
     }
+    TxLangue::ChargerCatalogueQt();
 }
 
 namespace {

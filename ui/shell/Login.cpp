@@ -104,8 +104,8 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent)
     pnlMarque->SetTitre(QStringLiteral("Rorade"));
     pnlMarque->SetSousTitre(Traduire("Gestion de garage"));
     pnlMarque->SetArguments({Traduire("Devis, commandes, livraisons et facturation"),
-                             Traduire("Stocks multi-depots et reapprovisionnement"),
-                             Traduire("Statistiques et editions parametrables")});
+                             Traduire("Stocks multi-dépôts et réapprovisionnement"),
+                             Traduire("Statistiques et éditions paramétrables")});
     pnlMarque->SetPied(QStringLiteral("Zov Ravovuvovori  -  version ") + QString::fromLatin1(VersionProgramme));
     pnlFormulaire = new QWidget(this);
     pnlFormulaire->setAutoFillBackground(true);
@@ -125,7 +125,7 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent)
     edtIdentifiant->Configurer(Traduire("Identifiant"), Traduire("Votre code utilisateur"), 0xE77B, false);
     edtNom = new TZov_Champ(pnlFormulaire);
     edtNom->setObjectName(QStringLiteral("nom"));
-    edtNom->Configurer(Traduire("Nom complet"), Traduire("Prenom et nom"), 0xE77B, false);
+    edtNom->Configurer(Traduire("Nom complet"), Traduire("Prénom et nom"), 0xE77B, false);
     edtNom->hide();
     edtMotDePasse = new TZov_Champ(pnlFormulaire);
     edtMotDePasse->setObjectName(QStringLiteral("motdepasse"));
@@ -149,7 +149,9 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent)
     btnQuitter->SetGenre(TxGenreBouton::gbSecondaire);
     btnQuitter->SetLibelle(Traduire("Quitter"));
     btnQuitter->OnClick = [this](QObject*) { btnQuitterClick(); };
-    for (TZov_Champ* c : {edtIdentifiant, edtNom, edtMotDePasse, edtConfirmation})
+    // Enter in the identifier goes on to the next field, never validates.
+    edtIdentifiant->OnValider = [this](QObject*) { ApresIdentifiant(); };
+    for (TZov_Champ* c : {edtNom, edtMotDePasse, edtConfirmation})
         c->OnValider = [this](QObject*) { ChampValider(); };
     edtMotDePasse->OnChange = [this](QObject*) {
         if (FMode == TxModeLogin::mlCreationAdmin)
@@ -172,13 +174,27 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent)
     ConstruireIdentifiants();
     ConstruireDossiers();
     MajTextes();
-    setTabOrder(btnFermer, edtIdentifiant);
-    setTabOrder(edtIdentifiant, edtNom);
-    setTabOrder(edtNom, edtMotDePasse);
-    setTabOrder(edtMotDePasse, edtConfirmation);
-    setTabOrder(edtConfirmation, chkSouvenir);
-    setTabOrder(chkSouvenir, btnValider);
-    setTabOrder(btnValider, btnQuitter);
+    OrdonnerTabulation();
+}
+
+// Identifier, name, password and confirmation, then the button that opens
+// the session, then the rest; hidden ones are passed over by Qt.
+void TfrmLogin::OrdonnerTabulation()
+{
+    QVector<QWidget*> ordre{lstIdentifiant, edtIdentifiant, edtNom,      edtMotDePasse,       edtConfirmation,
+                            btnValider,     chkSouvenir,    chkVoirMdp,  lnkOubli,            btnQuitter,
+                            lstDossier,     btnNouveauDossier, btnSupprimerDossier, btnExempleDossier, btnFermer};
+    ordre.removeAll(nullptr);
+    for (qsizetype i = 1; i < ordre.size(); ++i)
+        setTabOrder(ordre[i - 1], ordre[i]);
+}
+
+void TfrmLogin::ApresIdentifiant()
+{
+    if (FMode == TxModeLogin::mlCreationAdmin && !edtNom->isHidden())
+        edtNom->Focaliser();
+    else
+        edtMotDePasse->Focaliser();
 }
 
 TfrmLogin::~TfrmLogin() = default;
@@ -509,7 +525,7 @@ void TfrmLogin::ConstruireIdentifiants()
     lstIdentifiant->SetAvecCode(true);
     lstIdentifiant->SetAvecVide(false);
     lstIdentifiant->hide();
-    lstIdentifiant->OnValider = [this](QObject*) { ChampValider(); };
+    lstIdentifiant->OnValider = [this](QObject*) { ApresIdentifiant(); };
 }
 
 void TfrmLogin::PreparerSaisie()

@@ -114,6 +114,8 @@ private:
     void RemettreDossier();
     void Focaliser();
     void ChampValider();
+    void ApresIdentifiant();
+    void OrdonnerTabulation();
 
     TxModeLogin FMode = TxModeLogin::mlConnexion;
     bool FAvecRacine = false;

@@ -88,9 +88,9 @@ TfrmShell::TfrmShell(QWidget* parent) : QWidget(parent, Qt::Window)
     miMotDePasse = mnuUtilisateur->addAction(Traduire("Modifier mon mot de passe..."));
     miTheme = mnuUtilisateur->addMenu(Traduire("Thème"));
     mnuUtilisateur->addSeparator();
-    miAPropos = mnuUtilisateur->addAction(Traduire("A propos de Zov Rorade"));
+    miAPropos = mnuUtilisateur->addAction(Traduire("À propos de Zov Rorade..."));
     mnuUtilisateur->addSeparator();
-    miDeconnexion = mnuUtilisateur->addAction(Traduire("Se deconnecter"));
+    miDeconnexion = mnuUtilisateur->addAction(Traduire("Se déconnecter"));
     miQuitter = mnuUtilisateur->addAction(Traduire("Quitter"));
     connect(miSociete, &QAction::triggered, this, [this] { ChangerDeDossier(); });
     connect(miDeconnexion, &QAction::triggered, this, [this] { Deconnecter({}); });

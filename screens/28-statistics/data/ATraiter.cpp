@@ -57,9 +57,12 @@ QString xSqlATraiter()
                                                         "sans date de réception", "réception en retard de ", "à recevoir dans ");
     s += QStringLiteral(" UNION ALL ") + QStringLiteral("SELECT P.ID_PIECE, P.ID_PIECE, TYPE_PIECE, ") + QStringLiteral("  5, ") +
          L("Ordres de réparation en cours") + QStringLiteral(", ") + KNumero + QStringLiteral(", FACT_NOM, ") +
-         QStringLiteral("  COALESCE(DATE_LIVRAISON, DATE_PIECE), TOTAL_HT_NET, ") + QStringLiteral("  COALESCE(") +
+         QStringLiteral("  COALESCE(DATE_LIVRAISON, DATE_PIECE), TOTAL_HT_NET, ") +
+         // The labels' CASE is as wide as the longest one: trimmed, « En cours »
+         // is followed by its comma, not by blanks.
+         QStringLiteral("  TRIM(COALESCE(") +
          TxPiecesVente::SqlLibelleEtatAtelier(QStringLiteral("ORX.ETAT_ATELIER")) + QStringLiteral(", ") +
-         LitteralSql(TxPiecesVente::LibelleEtatAtelier(QStringLiteral("NON_DEBUTE"))) + QStringLiteral(") || ") +
+         LitteralSql(TxPiecesVente::LibelleEtatAtelier(QStringLiteral("NON_DEBUTE"))) + QStringLiteral(")) || ") +
          QStringLiteral("  CASE WHEN DATE_LIVRAISON IS NULL THEN '' ") + QStringLiteral("    WHEN DATE_LIVRAISON < CURRENT_DATE THEN ") +
          L(", restitution en retard de ") + QStringLiteral(" || ") +
          QStringLiteral("      CAST(CURRENT_DATE - DATE_LIVRAISON AS VARCHAR(6)) || ") + L(" j") + QStringLiteral(" ") +

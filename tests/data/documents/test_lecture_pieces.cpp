@@ -78,8 +78,8 @@ TEST(TexteOrigines, GroupeParTypeDansLOrdreDApparition)
 
 TEST_F(SuiviPiece, LibelleEtBlocage)
 {
-    Ecrire(QStringLiteral("INSERT INTO ETATS_SUIVI (CODE, LIBELLE, ACTIF, BLOQUE_TRANSFERT) VALUES "
-                          "('ATTENTE', 'En attente', TRUE, FALSE)"));
+    Ecrire(QStringLiteral("UPDATE OR INSERT INTO ETATS_SUIVI (CODE, LIBELLE, ACTIF, BLOQUE_TRANSFERT) VALUES "
+                          "('ATTENTE', 'En attente', TRUE, FALSE) MATCHING (CODE)"));
     Ecrire(QStringLiteral("INSERT INTO ETATS_SUIVI (CODE, LIBELLE, ACTIF, BLOQUE_TRANSFERT) VALUES "
                           "('VIEUX', 'Ancien état', FALSE, TRUE)"));
     EXPECT_EQ(P::LibelleSuivi(QStringLiteral(" attente ")), QStringLiteral("En attente"));

@@ -173,6 +173,10 @@ TEST_F(FicheArticle, NouveauSelonLaNatureOuLaLigne)
     f = Fiche(QStringLiteral("NOUVEAU:NATURE=XYZ"));
     EXPECT_EQ(f->Article().TypeArticle, QStringLiteral("UNITE"));
     EXPECT_TRUE(f->LsNatureRivura()->Valeur().isEmpty());
+    // Words, not codes: the subtitle names the type, the valuation box its method.
+    EXPECT_EQ(f->Bandeau()->SousTitre(), QStringLiteral("Pièces, pneus, fluides"));
+    EXPECT_EQ(f->LsValorisation()->Valeur(), QStringLiteral("DERPA"));
+    EXPECT_EQ(f->LsValorisation()->TexteElement(f->LsValorisation()->IndexElement()), QStringLiteral("Dernier achat"));
 
     f = Fiche(QStringLiteral("NOUVEAU:CODE=ABC|LIB=Vidange|PU=12.5|TVA="));
     EXPECT_EQ(f->ChCode()->Texte(), QStringLiteral("ABC"));

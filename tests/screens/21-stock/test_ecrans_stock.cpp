@@ -385,7 +385,13 @@ TEST_F(EcransStock, LaListeMontreAnnuleEtCorrige)
     // The entries of March fall out of the last six months: only the exits show.
     ASSERT_EQ(v->Source()->NbLignes(), 3);
     const int ligne = 0;
-    EXPECT_EQ(v->Source()->Valeur(ligne, QStringLiteral("TYPE_MVT")), QStringLiteral("SORTIE"));
+    // The grid shows words; the codes stay in hidden columns.
+    EXPECT_EQ(v->Source()->Valeur(ligne, QStringLiteral("TYPE_LIB")), QStringLiteral("Sortie"));
+    EXPECT_EQ(v->Source()->Valeur(ligne, QStringLiteral("MOTIF_LIB")), QStringLiteral("Sortie de stock"));
+    EXPECT_EQ(v->Source()->Valeur(ligne, QStringLiteral("ETAT_LIB")), QStringLiteral("Validé"));
+    for (const TxColonneListe* col : v->Source()->ColonnesVisibles())
+        EXPECT_FALSE(col->Nom == QLatin1String("TYPE_MVT") || col->Nom == QLatin1String("MOTIF") || col->Nom == QLatin1String("ETAT"))
+            << col->Nom.toStdString();
     v->Grille()->AllerA(ligne);
     v->ExecuterAction(QStringLiteral("MVT_CORRIGER"));
     ASSERT_EQ(FOuvertes.size(), 1);

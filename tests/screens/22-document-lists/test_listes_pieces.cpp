@@ -378,7 +378,7 @@ TEST_F(ListesPieces, Valider)
     FMessages.clear();
     FReponses = {U("Non")};
     Cliquer(v, "VALIDER");
-    EXPECT_TRUE(Vu(U("Valider facture ") + numero + U(" ?\r\n\r\nValidé, le document ne se modifie plus et ne se supprime plus.")))
+    EXPECT_TRUE(Vu(U("Valider la facture ") + numero + U(" ?\r\n\r\nValidé, le document ne se modifie plus et ne se supprime plus.")))
         << FMessages.join(u'/').toStdString();
     EXPECT_EQ(Valeur(v, id, "ETAT_LIB"), U("Provisoire"));
     EXPECT_TRUE(TxPiecesVente::Charger(id).ValideeLe.EstVide());
@@ -393,7 +393,7 @@ TEST_F(ListesPieces, Valider)
     Choisir(v, id);
     FMessages.clear();
     Cliquer(v, "VALIDER");
-    EXPECT_TRUE(Vu(U("Facture ") + numero + U(" est déjà validée, le ") + le.VersDate().toString(U("dd/MM/yyyy")) + U(".")))
+    EXPECT_TRUE(Vu(U("La facture ") + numero + U(" est déjà validée, le ") + le.VersDate().toString(U("dd/MM/yyyy")) + U(".")))
         << FMessages.join(u'/').toStdString();
     EXPECT_EQ(TxPiecesVente::Charger(id).ValideeLe, le);
 }
@@ -529,7 +529,7 @@ TEST_F(ListesPieces, Suppressions)
     FReponses = {U("Non")};
     Cliquer(d, "SUPPRIMER");
     ASSERT_EQ(FMessages.size(), 1);
-    EXPECT_EQ(FMessages[0], U("Supprimer devis « DV-ESSAI » ?"));
+    EXPECT_EQ(FMessages[0], U("Supprimer le devis « DV-ESSAI » ?"));
     EXPECT_TRUE(TxPiecesVente::Charger(devis).Existant);
 }
 

@@ -6,6 +6,7 @@
 #include "core/Format.h"
 #include "data/payments/EncaissementsFe.h"
 #include "data/payments/Financier.h"
+#include "data/payments/MoyensPaiement.h"
 #include "data/payments/FinancierFournisseurs.h"
 #include "data/payments/ReglementsFournisseurs.h"
 #include "data/payments/Reglements.h"
@@ -131,6 +132,50 @@ TEST_F(SaisieReglement, DeuxFacturesCocheesFontLeMontant)
     };
     ReglerEcheances(Echeances(a) + Echeances(avoir), {});
     EXPECT_EQ(nature, QStringLiteral("REMBOURSEMENT"));
+}
+
+// The means proposed follows the paid document's mode, not the customer's
+// usual one; with no instalment given, the customer's stays.
+TEST_F(SaisieReglement, LeMoyenProposeSuitLeModeDuDocument)
+{
+    EcrireSql(QStringLiteral("UPDATE OR INSERT INTO TIERS_CLIENT (ID_TIERS, MODE_REGLEMENT) VALUES (%1, '30J') MATCHING (ID_TIERS)")
+                  .arg(FClient));
+    EcrireSql(U("INSERT INTO MODES_REGLEMENT (CODE, LIBELLE, NB_JOURS, FIN_DE_MOIS, ACTIF, MOYEN_NORME) "
+                "VALUES ('CHEQUE', 'Chèque à réception', 0, FALSE, TRUE, '20')"));
+    EcrireSql(QStringLiteral("INSERT INTO MODES_REGLEMENT_LIGNES (MODE_REGLEMENT, ORDRE, POURCENTAGE, NB_JOURS, FIN_DE_MOIS) "
+                             "VALUES ('CHEQUE', 1, 100, 0, FALSE)"));
+    const QString cheque = TxMoyensPaiement::MoyenPourNorme(QStringLiteral("20"));
+    const QString virement = TxMoyensPaiement::MoyenPourNorme(QStringLiteral("58"));
+    ASSERT_FALSE(cheque.isEmpty());
+    ASSERT_NE(cheque, virement);
+
+    TxPieceVente p = TxPiecesVente::NouvellePourClient(FClient, QStringLiteral("FACCLI"));
+    p.Facturation.Nom = QStringLiteral("Garage");
+    p.ModeReglement = QStringLiteral("CHEQUE");
+    p.Lignes = {Ligne("A", 1, "100")};
+    const qint64 facture = TxPiecesVente::EnregistrerValide(p);
+    const qint64 habituelle = Facture("50");
+    // "Comptant" names no means: the customer's usual one stays.
+    p = TxPiecesVente::NouvellePourClient(FClient, QStringLiteral("FACCLI"));
+    p.Facturation.Nom = QStringLiteral("Garage");
+    p.ModeReglement = QStringLiteral("COMPTANT");
+    p.Lignes = {Ligne("A", 1, "30")};
+    const qint64 comptant = TxPiecesVente::EnregistrerValide(p);
+
+    struct Cas {
+        QVector<qint64> Echeances;
+        QString Moyen;
+    };
+    const Cas cas[] = {{Echeances(facture), cheque}, {Echeances(habituelle), virement}, {Echeances(comptant), virement}};
+    for (const Cas& c : cas) {
+        QString moyen;
+        FSurReglement = [&](QDialog* d) {
+            moyen = Ctl<TZov_ListeDeroulante>(d, "LsMoyen")->Valeur();
+            return mrCancel;
+        };
+        ReglerEcheances(c.Echeances, {});
+        EXPECT_EQ(moyen, c.Moyen);
+    }
 }
 
 TEST_F(SaisieReglement, ReglerEcheancesRefuseSansDialogue)

@@ -152,7 +152,7 @@ TEST_F(EcranBanque, BanquesParDefautIbanEtCompte)
     f->ChLibelle()->SetTexte(QStringLiteral("Caisse"));
     f->CbParDefaut()->SetCoche(true);
     f->CbActif()->SetCoche(false);
-    EXPECT_EQ(f->Bandeau()->SousTitre(), QStringLiteral("-  proposée par défaut  -  inactive"));
+    EXPECT_EQ(f->Bandeau()->SousTitre(), QStringLiteral("proposée par défaut  -  inactive"));
     ASSERT_TRUE(f->Enregistrer());
     EXPECT_EQ(Entier(QStringLiteral("SELECT COUNT(*) FROM BANQUES WHERE PAR_DEFAUT")), 1);
     EXPECT_EQ(Entier(QStringLiteral("SELECT ID_BANQUE FROM BANQUES WHERE PAR_DEFAUT")), f->Banque().Id);

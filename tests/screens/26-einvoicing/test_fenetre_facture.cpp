@@ -47,7 +47,7 @@ TEST_F(FenetreFe, SansLeDroitDeVoirRienNeSOuvreEtValiderSeRefuseFenetreRevenue)
     Session(false, {{U("VENTES.FACTURES"), TxDroits{dVoir}}});
     EXPECT_FALSE(xOuvrirFactureElectronique(id, U("VENTES.FACTURES.FICHE")));
     ASSERT_EQ(FVus.size(), 1) << Vus().toStdString();
-    EXPECT_TRUE(Vu("Vous n avez pas le droit")) << Vus().toStdString();
+    EXPECT_TRUE(Vu("Vous n'avez pas le droit")) << Vus().toStdString();
 
     // Seeing without validating: each action refused, the window back each time.
     Session(false, {{U("VENTES.FACTURE_ELECTRONIQUE"), TxDroits{dVoir}}});
@@ -55,7 +55,7 @@ TEST_F(FenetreFe, SansLeDroitDeVoirRienNeSOuvreEtValiderSeRefuseFenetreRevenue)
     FSuite = {Clic("Émettre…"), Clic("OK"), Clic("Fermer")};
     EXPECT_FALSE(xOuvrirFactureElectronique(id, U("VENTES.FACTURES.FICHE")));
     ASSERT_EQ(FVus.size(), 3) << Vus().toStdString();
-    EXPECT_TRUE(FVus[1].contains(U("Vous n avez pas le droit")));
+    EXPECT_TRUE(FVus[1].contains(U("Vous n'avez pas le droit")));
     EXPECT_TRUE(FVus[2].startsWith(U("Facture électronique : ")));
     EXPECT_TRUE(TxFluxFactures::DuDocument(id).isEmpty());
 }
@@ -198,7 +198,7 @@ TEST_F(FenetreFe, ALaMainLeFichierSEnregistrePuisSeMarqueDepose)
               }};
     EXPECT_TRUE(xOuvrirFactureElectronique(id, U("VENTES.FACTURES.FICHE")));
     ASSERT_EQ(FVus.size(), 6) << Vus().toStdString();
-    EXPECT_TRUE(FVus[1].contains(U("Émettre facture ") + numero + U(" en CII ?\r\n\r\n")
+    EXPECT_TRUE(FVus[1].contains(U("Émettre la facture ") + numero + U(" en CII ?\r\n\r\n")
                                  + TxFluxFactures::TexteConfirmation(U("380"), false)))
         << FVus[1].toStdString();
     const TxFluxFacture flux = TxFluxFactures::Dernier(id);
@@ -431,6 +431,34 @@ TEST(TextesFe, LesPetitsTextes)
     EXPECT_EQ(ResumeFlux(f, r), U("Émise le 12/03/2026 09:30 en CII : F1.xml, 2,0 ko. Remise à SUPER PDP (identifiant chez elle : "
                                   "77).\r\nDéposée le 13/03/2026 10:00.\r\nDernier statut : 200 ")
                                     + TxFluxFactures::LibelleStatut(200) + U(", le 13/03/2026."));
+}
+
+} // namespace
+
+namespace {
+
+// Words, not codes: a format and a kind as a person reads them in a sentence.
+TEST(TextesFe, FormatsEtGenresEnToutesLettres)
+{
+    const struct {
+        const char* Code;
+        const char* Nom;
+    } formats[] = {{"FACTURX", "Factur-X"}, {"facturx", "Factur-X"}, {"CII", "CII"}, {"UBL", "UBL"}};
+    for (const auto& f : formats)
+        EXPECT_EQ(NomFormatFacture(QLatin1String(f.Code)), QString::fromUtf8(f.Nom)) << f.Code;
+    const struct {
+        const char* Type;
+        const char* Phrase;
+    } genres[] = {{"380", "la facture"}, {"381", "l'avoir"}, {"386", "la facture d'acompte"}, {"503", "l'avoir d'acompte"}};
+    for (const auto& g : genres)
+        EXPECT_EQ(GenreFactureDansLaPhrase(QLatin1String(g.Type)), QString::fromUtf8(g.Phrase)) << g.Type;
+    TxFluxFacture flux;
+    flux.Format = QStringLiteral("FACTURX");
+    flux.NomFichier = QStringLiteral("F1.pdf");
+    flux.Taille = 2048;
+    flux.CreeLe = DateHeure::Depuis(2026, 3, 12, 9, 30);
+    EXPECT_TRUE(ResumeFlux(flux, TxReglagesPlateforme()).startsWith(QStringLiteral("Émise le 12/03/2026 09:30 en Factur-X : F1.pdf")))
+        << ResumeFlux(flux, TxReglagesPlateforme()).toStdString();
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -257,6 +258,39 @@ TEST_F(LotFe, UneLigneQuiNePartPasResteFigee)
     EXPECT_TRUE(coches.isEmpty());
     EXPECT_TRUE(tete.contains(U("1 à faire, 1 qui ne partent pas"))) << tete.toStdString();
     EXPECT_TRUE(FAnnonces.isEmpty());
+}
+
+// A double click on a ready row, on its document's text, opens that
+// invoice's window, as on a row that cannot leave.
+TEST_F(LotFe, UnDoubleClicSurUneLignePreteOuvreSaFacture)
+{
+    Plateforme("MANUEL");
+    const qint64 prete = Facture();
+    ASSERT_TRUE(LignesDepot({prete}).value(0).Cochable());
+    QStringList ouvertes;
+    bool trouvee = false;
+    FSuite = {[&](QDialog* d) {
+                  auto* t = Tab(d);
+                  int y = -1, x = -1;
+                  for (int k = t->HEnTete(); k < t->height() && y < 0; ++k)
+                      if (t->LigneSous(k) == 0)
+                          y = k + 4;
+                  for (int k = 0; k < t->width() && x < 0; ++k)
+                      if (t->ColonneSous(k) == 1)
+                          x = k + 20;
+                  trouvee = x >= 0 && y >= 0 && Cellule(d, 0, 1) == Numero(prete);
+                  QTest::mouseClick(t, Qt::LeftButton, {}, QPoint(x, y));
+                  QTest::mouseDClick(t, Qt::LeftButton, {}, QPoint(x, y));
+                  return int(mrCancel);
+              },
+              [&](QDialog* d) {
+                  ouvertes << d->windowTitle();
+                  return int(mrCancel);
+              }};
+    xDeposerPieces({prete}, 0, U("VENTES.FACTURES"));
+    EXPECT_TRUE(trouvee);
+    ASSERT_EQ(ouvertes.size(), 1) << Vus().toStdString();
+    EXPECT_TRUE(ouvertes.first().contains(Numero(prete))) << ouvertes.first().toStdString();
 }
 
 } // namespace

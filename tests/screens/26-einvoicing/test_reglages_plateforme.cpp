@@ -83,7 +83,7 @@ TEST_F(ReglagesFe, SansLeDroitDeModifierRienNeSOuvre)
     Session(false, {{U("PARAM.SOCIETE"), TxDroits{dVoir}}});
     EXPECT_FALSE(xReglerPlateforme(U("PARAM.SOCIETE")));
     ASSERT_EQ(FVus.size(), 1);
-    EXPECT_TRUE(Vu("Vous n avez pas le droit"));
+    EXPECT_TRUE(Vu("Vous n'avez pas le droit"));
 }
 
 TEST_F(ReglagesFe, LesAdressesAfnorSeDonnentEnHttps)

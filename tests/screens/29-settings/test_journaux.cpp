@@ -135,6 +135,42 @@ TEST_F(Journaux, LeJournalDesEvenements)
     EXPECT_TRUE(boites.Vues.empty());
 }
 
+// The record column says what a person reads: the kind of a document in
+// words, the workshop state by its label, a setting by its label in the
+// settings screen, any other name as stored.
+TEST_F(Journaux, LesFichesSeNommentEnToutesLettres)
+{
+    const QDateTime demain = QDateTime::currentDateTime().addDays(1);
+    const struct {
+        const char* Table;
+        const char* Stocke;
+        const char* Lu;
+    } cas[] = {
+        {"PIECES_VENTE", "FACCLI FA-000007", "Facture FA-000007"},
+        {"PIECES_VENTE", "CDECLI CC-000002", "Commande CC-000002"},
+        {"PIECES_VENTE", "DEVCLI ", "Devis"},
+        {"PIECES_ACHAT", "FACFOU FF-12", "Facture fournisseur FF-12"},
+        {"PIECES_VENTE", "INCONNU X-1", "INCONNU X-1"},
+        {"PIECES_VENTE_OR", "EN_COURS", "En cours"},
+        {"PIECES_VENTE_LIGNES", "FACCLI", "FACCLI"},
+        {"TIERS", "C001 Garage Martin", "C001 Garage Martin"},
+        {"PARAMETRES", "AFFICHAGE.RECHERCHE_CHOIX_ARTICLES", "Zone de recherche du choix des articles"},
+        {"PARAMETRES_UTILISATEURS", "AFFICHAGE.RECHERCHE_CHOIX_ARTICLES", "Zone de recherche du choix des articles"},
+        {"PARAMETRES", "LISTE.VUES_ACTIFS.TIERS.CLIENTS", "LISTE.VUES_ACTIFS.TIERS.CLIENTS"},
+    };
+    QVector<qint64> ids;
+    for (const auto& c : cas)
+        ids << Ecrire(QStringLiteral("INSERT INTO JOURNAL_AUDIT (HORODATAGE, ACTION, TABLE_CIBLE, ID_CIBLE, POSTE, "
+                                     "LIBELLE_CIBLE) VALUES (?, 'MODIF', ?, 1, 'POSTE-1', ?) RETURNING ID_JOURNAL"),
+                      {demain, QString::fromLatin1(c.Table), QString::fromUtf8(c.Stocke)});
+    auto* v = Ouvrir<TxVueJournal>("ADMIN.JOURNAL");
+    for (int i = 0; i < ids.size(); ++i) {
+        const int ligne = Ligne(v, ids[i]);
+        ASSERT_GE(ligne, 0) << cas[i].Stocke;
+        EXPECT_EQ(v->Source()->Valeur(ligne, QStringLiteral("FICHE")), QString::fromUtf8(cas[i].Lu)) << cas[i].Stocke;
+    }
+}
+
 class Consommation : public Journaux {
 protected:
     static qint64 Echange(const QDateTime& quand, const char* resultat, const QString& reponse, const QString& recherches)

@@ -442,7 +442,7 @@ TEST_F(EditeurEmbarque, BrouillonDHierNumerote)
     EXPECT_TRUE(f->BtnEnregistrer()->isEnabled()); // a stored draft saves unchanged
     FReponses = {QStringLiteral("Annuler")};
     EXPECT_FALSE(f->Enregistrer());
-    EXPECT_TRUE(Vu(QStringLiteral("Devis est datée du ")));
+    EXPECT_TRUE(Vu(QStringLiteral("Le devis est daté du ")));
     EXPECT_TRUE(TxPiecesVente::Charger(id).EstBrouillon());
 
     FReponses = {QStringLiteral("Oui")};

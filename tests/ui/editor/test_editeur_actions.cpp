@@ -168,7 +168,7 @@ TEST_F(Actions, ValiderUneFactureParSonMenu)
     f->MenuValider()->hide();
     FReponses = {U("Oui")};
     entrees[0]->trigger();
-    EXPECT_TRUE(Vu(U("Valider facture ") + numero + U(" ?"))) << Messages().toStdString();
+    EXPECT_TRUE(Vu(U("Valider la facture ") + numero + U(" ?"))) << Messages().toStdString();
     EXPECT_TRUE(Vu(U("Validé, le document ne se modifie plus")));
     EXPECT_TRUE(f->Piece().EstValidee());
     EXPECT_EQ(f->BtnAction()->Libelle(), U("Facture électronique…"));

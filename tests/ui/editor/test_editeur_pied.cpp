@@ -370,7 +370,7 @@ TEST_F(PiedEditeur, PhrasesDEtat)
                              QStringLiteral("Facture F-4"), QStringLiteral("Facture F-5"), QStringLiteral("Facture F-6"),
                              QStringLiteral("Facture F-7")});
     EXPECT_EQ(zov::PhraseEtat(d, c),
-              QStringLiteral("Devis D-7 : transfert vers Facture F-1, Facture F-2, Facture F-3, Facture F-4 et 3 autre(s). "
+              QStringLiteral("Devis D-7 : transfert vers Facture F-1, Facture F-2, Facture F-3, Facture F-4 et 3 autres. "
                              "Il ne se modifie plus ; le bouton Transférer le transfère à nouveau, un devis sert autant de "
                              "fois qu'on veut. Rendre modifiable, en bas, rouvre sa saisie sans toucher aux documents vers "
                              "lesquels il a été transféré."));
@@ -400,6 +400,25 @@ TEST_F(PiedEditeur, PhrasesDEtat)
     c = {};
     c.Regle = M("10");
     EXPECT_TRUE(zov::PhraseEtat(f, c).startsWith(QStringLiteral("Facture F-9 provisoire, un règlement y est posé")));
+    // Saved and still provisional: the participle agrees with the kind.
+    const struct {
+        const char* Type;
+        const char* Debut;
+    } provisoires[] = {
+        {"FACCLI", "Facture F-9 enregistrée le 02/03/2026 09:00, provisoire : se modifie et se supprime jusqu'à sa "
+                   "validation ; Valider, en bas, la fige. Imprimée, elle porte"},
+        {"AVOCLI", "Avoir F-9 enregistré le 02/03/2026 09:00, provisoire : se modifie et se supprime jusqu'à sa "
+                   "validation ; Valider, en bas, le fige. Imprimé, il porte"},
+    };
+    for (const auto& cas : provisoires) {
+        TxPieceVente p = PourClient(cas.Type);
+        p.Existant = true;
+        p.Etat = QStringLiteral("VALIDE");
+        p.Numero = QStringLiteral("F-9");
+        p.ValideLe = DateHeure::Depuis(2026, 3, 2, 9, 0);
+        EXPECT_TRUE(zov::PhraseEtat(p, {}).startsWith(QString::fromUtf8(cas.Debut))) << zov::PhraseEtat(p, {}).toStdString();
+        EXPECT_FALSE(zov::PhraseEtat(p, {}).contains(QStringLiteral("(e)")));
+    }
     // Past its validity date.
     d.Etat = QStringLiteral("BROUILLON");
     d.DateValidite = DateHeure::Depuis(QDate::currentDate().addDays(-1));

@@ -84,9 +84,54 @@ TEST(ReglesEditeur, Titres)
 TEST(ReglesEditeur, DocumentsIssus)
 {
     const QStringList six{"Facture F1", "Facture F2", "Avoir A1", "Facture F3", "Facture (brouillon)", "Facture F4"};
-    EXPECT_EQ(TexteDesIssus(six), QStringLiteral("Facture F1, Facture F2, Avoir A1, Facture F3 et 2 autre(s)"));
+    EXPECT_EQ(TexteDesIssus(six), QStringLiteral("Facture F1, Facture F2, Avoir A1, Facture F3 et 2 autres"));
     EXPECT_EQ(TexteDesIssus(six.mid(0, 4)), QStringLiteral("Facture F1, Facture F2, Avoir A1, Facture F3"));
     EXPECT_TRUE(TexteDesIssus({}).isEmpty());
+}
+
+TEST(ReglesEditeur, DocumentsIssusAuSingulier)
+{
+    const QStringList cinq{"Facture F1", "Facture F2", "Avoir A1", "Facture F3", "Facture F4"};
+    EXPECT_EQ(TexteDesIssus(cinq), QStringLiteral("Facture F1, Facture F2, Avoir A1, Facture F3 et 1 autre"));
+}
+
+// The kind takes its article and the participle agrees with it.
+TEST(ReglesEditeur, QuestionsAccordeesAuGenre)
+{
+    const struct {
+        const char* Type;
+        const char* Valider;
+        const char* Date;
+        const char* DejaValide;
+    } cas[] = {
+        {"FACCLI", "Valider la facture N-1 ?",
+         "La facture est datée du 01/02/2026. La numéroter à la date du jour, le 03/02/2026 ?",
+         "La facture N-1 est déjà validée, le 02/02/2026."},
+        {"DEVCLI", "Valider le devis N-1 ?",
+         "Le devis est daté du 01/02/2026. Le numéroter à la date du jour, le 03/02/2026 ?",
+         "Le devis N-1 est déjà validé, le 02/02/2026."},
+        {"AVOCLI", "Valider l'avoir N-1 ?",
+         "L'avoir est daté du 01/02/2026. Le numéroter à la date du jour, le 03/02/2026 ?",
+         "L'avoir N-1 est déjà validé, le 02/02/2026."},
+        {"ORCLI", "Valider l'ordre de réparation N-1 ?",
+         "L'ordre de réparation est daté du 01/02/2026. Le numéroter à la date du jour, le 03/02/2026 ?",
+         "L'ordre de réparation N-1 est déjà validé, le 02/02/2026."},
+        {"FACFOU", "Valider la facture fournisseur N-1 ?",
+         "La facture fournisseur est datée du 01/02/2026. La numéroter à la date du jour, le 03/02/2026 ?",
+         "La facture fournisseur N-1 est déjà validée, le 02/02/2026."},
+        {"BLCLI", "Valider le bon de livraison N-1 ?",
+         "Le bon de livraison est daté du 01/02/2026. Le numéroter à la date du jour, le 03/02/2026 ?",
+         "Le bon de livraison N-1 est déjà validé, le 02/02/2026."},
+    };
+    for (const auto& c : cas) {
+        const QString type = QLatin1String(c.Type);
+        EXPECT_EQ(QuestionValiderDocument(type, QStringLiteral("N-1")), QString::fromUtf8(c.Valider)) << c.Type;
+        EXPECT_EQ(QuestionDateNumerotation(type, QStringLiteral("01/02/2026"), QStringLiteral("03/02/2026")),
+                  QString::fromUtf8(c.Date))
+            << c.Type;
+        EXPECT_EQ(TexteDejaValide(type, QStringLiteral("N-1"), QStringLiteral("02/02/2026")), QString::fromUtf8(c.DejaValide))
+            << c.Type;
+    }
 }
 
 TEST(ReglesEditeur, FacturationPeriodique)

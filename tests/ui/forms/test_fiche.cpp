@@ -100,6 +100,7 @@ protected:
     TxFicheEssai* FFiche = nullptr;
     QStringList FMessages;
     QStringList FReponses;
+    QStringList FDefauts; // the highlighted button of each box
     QVector<QObject*> FFermees;
     QStringList FChangees;
 
@@ -113,6 +114,9 @@ protected:
             for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
                 textes << e->Texte();
             FMessages << textes.join(u'|');
+            for (TZov_Bouton* b : d->findChildren<TZov_Bouton*>())
+                if (b->Genre() == TxGenreBouton::gbPrimaire)
+                    FDefauts << b->Libelle();
             const QString voulu = FReponses.isEmpty() ? QStringLiteral("OK") : FReponses.takeFirst();
             for (TZov_Bouton* b : d->findChildren<TZov_Bouton*>())
                 if (b->Libelle() == voulu)
@@ -357,6 +361,31 @@ TEST_F(Fiche, FermerModifieeDemande)
     EXPECT_TRUE(DansMessages(QStringLiteral("La fiche du client a été modifiée. Enregistrer avant de fermer ?")));
     FReponses = {QStringLiteral("Ne pas enregistrer")};
     EXPECT_TRUE(FFiche->PeutFermer());
+    EXPECT_EQ(FFiche->Ecritures, 0);
+}
+
+// A new record opens "modified" so that it saves at once, yet closing it
+// untouched asks nothing; typed into, it asks, and emptied again the default
+// answer is not to save.
+TEST_F(Fiche, UneFicheNeuveIntacteSeFermeSansQuestion)
+{
+    Monter(QString());
+    ASSERT_TRUE(FFiche->Modifiee());
+    EXPECT_TRUE(FFiche->PeutFermer());
+    EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(u'/').toStdString();
+
+    FFiche->Nom->Focaliser();
+    Taper(FFiche->Nom->Edit(), QStringLiteral("Garage"));
+    FReponses = {QStringLiteral("Annuler")};
+    EXPECT_FALSE(FFiche->PeutFermer());
+    ASSERT_EQ(FMessages.size(), 1);
+    EXPECT_EQ(FDefauts, QStringList{QStringLiteral("Enregistrer")});
+
+    FFiche->Nom->SetTexte(QString());
+    FReponses = {QStringLiteral("Annuler")};
+    EXPECT_FALSE(FFiche->PeutFermer());
+    ASSERT_EQ(FMessages.size(), 2);
+    EXPECT_EQ(FDefauts.value(1), QStringLiteral("Ne pas enregistrer"));
     EXPECT_EQ(FFiche->Ecritures, 0);
 }
 

@@ -8,6 +8,7 @@
 #include "tests/support/Attente.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
+#include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Theme.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -218,6 +220,77 @@ TEST_F(LiaisonVille, OublierUneVilleDuDossierEtPaysGarde)
     EXPECT_EQ(FPays->Valeur(), QStringLiteral("BE"));
     FLien->Choisir({QStringLiteral("54000"), QStringLiteral("NANCY"), QStringLiteral("FR"), QString(), false});
     EXPECT_EQ(FPays->Valeur(), QStringLiteral("BE"));
+}
+
+// The offer opened by a click on a button waits for its release: the click
+// is done (once) before the box, not swallowed by it.
+TEST_F(LiaisonVille, LeClicQuiQuitteLaVilleNEstPasAvale)
+{
+    auto* bouton = new TZov_Bouton(FCp->parentWidget());
+    bouton->SetLibelle(QStringLiteral("Enregistrer"));
+    bouton->setFocusPolicy(Qt::StrongFocus);
+    bouton->setGeometry(300, 100, 120, 32);
+    bouton->show();
+    int clics = 0, clicsALaQuestion = -1;
+    bouton->OnClick = [&](QObject*) { ++clics; };
+    SurMontrerModal = [&](QDialog* d) {
+        FTitres << d->windowTitle();
+        clicsALaQuestion = clics;
+        return mrNo;
+    };
+    Taper_(FCp, QStringLiteral("54035"));
+    Taper_(FVille, QStringLiteral("Nancy Cedex"));
+    QWindow* fenetre = FFenetre->windowHandle();
+    ASSERT_TRUE(fenetre);
+    const QPoint centre = bouton->mapTo(FFenetre.get(), bouton->rect().center());
+    QTest::mousePress(fenetre, Qt::LeftButton, {}, centre);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(bouton->hasFocus());
+    EXPECT_TRUE(FTitres.isEmpty());
+    QTest::mouseRelease(fenetre, Qt::LeftButton, {}, centre);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clics, 1);
+    EXPECT_EQ(FTitres, QStringList({QStringLiteral("Nouvelle ville")}));
+    EXPECT_EQ(clicsALaQuestion, 1);
+}
+
+// The proposals close on a press anywhere outside the field and the list,
+// even where the focus does not go.
+TEST_F(LiaisonVille, LaListeSeFermeSurUnClicAilleurs)
+{
+    Taper_(FCp, QStringLiteral("54"));
+    ASSERT_TRUE(FLien->ListeOuverte());
+    QWidget* fond = FCp->parentWidget();
+    ASSERT_EQ(fond->focusPolicy(), Qt::NoFocus);
+    QTest::mouseClick(fond, Qt::LeftButton, {}, QPoint(600, 150));
+    EXPECT_FALSE(FLien->ListeOuverte());
+    EXPECT_TRUE(FCp->Edit()->hasFocus());
+    // A click in the field itself keeps them.
+    Taper(FCp->Edit(), QStringLiteral("0"));
+    ASSERT_TRUE(FLien->ListeOuverte());
+    QTest::mouseClick(FCp->Edit(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(FLien->ListeOuverte());
+}
+
+// The town filled on leaving the code, the focus going into it by Tab or by
+// a click: what is typed next replaces it.
+TEST_F(LiaisonVille, LaVilleRempliePuisTapeeNeSAjoutePas)
+{
+    for (const bool parClic : {false, true}) {
+        FCp->SetTexte(QString());
+        FVille->SetTexte(QString());
+        Taper_(FCp, QStringLiteral("54500"));
+        if (parClic)
+            QTest::mouseClick(FVille->Edit(), Qt::LeftButton, {}, QPoint(20, FVille->Edit()->height() / 2));
+        else
+            QTest::keyClick(FCp->Edit(), Qt::Key_Tab);
+        ASSERT_TRUE(Attendre([&] { return FVille->Edit()->hasFocus(); }));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(FVille->Texte(), QStringLiteral("VANDOEUVRE LES NANCY"));
+        Taper(FVille->Edit(), QStringLiteral("Vandoeuvre"));
+        EXPECT_EQ(FVille->Texte(), QStringLiteral("Vandoeuvre")) << (parClic ? "clic" : "Tab");
+        Quitter();
+    }
 }
 
 } // namespace

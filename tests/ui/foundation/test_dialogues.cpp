@@ -145,6 +145,29 @@ TEST_F(Dialogues, DemanderEnregistrerParEchapDonneAnnuler)
     EXPECT_EQ(DemanderEnregistrer(QStringLiteral("Enregistrer ?")), mrCancel) << "closed otherwise";
 }
 
+// About an empty new record, Enter does not save it.
+TEST_F(Dialogues, DemanderEnregistrerSansDefautParEntreeNEnregistrePas)
+{
+    // The focus stands on the default as well: Space answers the same.
+    QString focus;
+    FMain = [&focus](TxFenetreDialogue* d) {
+        auto* b = qobject_cast<TZov_Bouton*>(d->focusWidget());
+        focus = b ? b->Libelle() : QString();
+        if (b)
+            QTest::keyClick(b, Qt::Key_Space);
+    };
+    EXPECT_EQ(DemanderEnregistrerSansDefaut(QStringLiteral("Enregistrer ?")), mrNo);
+    EXPECT_EQ(focus, QStringLiteral("Ne pas enregistrer"));
+    FMain = [](TxFenetreDialogue* d) { Touche(d, Qt::Key_Return); };
+    EXPECT_EQ(DemanderEnregistrerSansDefaut(QStringLiteral("Enregistrer ?")), mrNo);
+    EXPECT_EQ(FVu.Boutons,
+              (QStringList{QStringLiteral("Enregistrer"), QStringLiteral("Ne pas enregistrer"), QStringLiteral("Annuler")}));
+    FMain = [](TxFenetreDialogue* d) { Touche(d, Qt::Key_Return); };
+    EXPECT_EQ(DemanderEnregistrer(QStringLiteral("Enregistrer ?")), mrYes);
+    FMain = [](TxFenetreDialogue* d) { Touche(d, Qt::Key_Escape); };
+    EXPECT_EQ(DemanderEnregistrerSansDefaut(QStringLiteral("Enregistrer ?")), mrCancel);
+}
+
 TEST_F(Dialogues, ChoisirParmi)
 {
     EXPECT_EQ(ChoisirParmi(QStringLiteral("Rien"), {}, TxGenreDialogue::gdQuestion), -1);

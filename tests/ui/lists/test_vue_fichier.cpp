@@ -111,6 +111,22 @@ TEST_F(VueFichier, ListeVideAuFeminin)
     EXPECT_EQ(Vue->Grille()->MessageVide, QStringLiteral("Aucun client ne correspond aux critères."));
 }
 
+TEST(NomDesListes, LArticleSAccordeEtSElide)
+{
+    const struct {
+        const char* Nom;
+        bool Feminin;
+        const char* Attendu;
+    } cas[] = {
+        {"client", false, "le client"},      {"ville", true, "la ville"},         {"échéance", true, "l'échéance"},
+        {"état de suivi", false, "l'état de suivi"}, {"avoir", false, "l'avoir"}, {"unité de mesure", true, "l'unité de mesure"},
+        {"Inventaire", false, "l'Inventaire"}, {"devis", false, "le devis"},   {"  remise ", true, "la remise"},
+        {"", true, ""},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(TxVueFichier::NomAvecArticle(QString::fromUtf8(c.Nom), c.Feminin), QString::fromUtf8(c.Attendu)) << c.Nom;
+}
+
 TEST_F(VueFichier, SuppressionCiteLeCodeEtMontreLErreurTelleQuelle)
 {
     SessionAdmin();
@@ -123,7 +139,7 @@ TEST_F(VueFichier, SuppressionCiteLeCodeEtMontreLErreurTelleQuelle)
     Reponses = {mrNo};
     Vue->Bouton(QStringLiteral("SUPPRIMER"))->Cliquer();
     ASSERT_EQ(Boites.size(), 1);
-    EXPECT_TRUE(Boites[0].contains(QStringLiteral("Supprimer client « C2 » ?")));
+    EXPECT_TRUE(Boites[0].contains(QStringLiteral("Supprimer le client « C2 » ?")));
     EXPECT_TRUE(Vue->Supprimees.isEmpty());
     Vue->Bouton(QStringLiteral("SUPPRIMER"))->Cliquer();
     EXPECT_EQ(Vue->Supprimees, QStringList{Vue->Source()->Cle(0)});

@@ -70,9 +70,10 @@ protected:
         SurSonnerie = nullptr;
         TestBaseEmbarquee::TearDown();
     }
-    TxVueAccueil* Connecter()
+    // An administrator; with keys, a user who may only see them.
+    TxVueAccueil* Connecter(const QStringList& cles = {})
     {
-        FSession = std::make_unique<TxSessionEssai>();
+        FSession = cles.isEmpty() ? std::make_unique<TxSessionEssai>() : std::make_unique<TxSessionEssai>(cles);
         FShell = std::make_unique<TfrmShell>();
         FShell->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(FShell.get()));
@@ -81,6 +82,15 @@ protected:
         if (v)
             EXPECT_TRUE(Attendre([v] { return !v->Chargement() && !v->LectureATraiter(); }));
         return v;
+    }
+    // The form shown last, in a tab or in a window of its own.
+    template <class T> T* FicheOuverte() const
+    {
+        T* r = dynamic_cast<T*>(FShell->VueActive());
+        for (QWidget* w : QApplication::topLevelWidgets())
+            for (T* f : w->findChildren<T*>())
+                r = f;
+        return r;
     }
     void Quitter()
     {
@@ -134,6 +144,32 @@ TEST_F(AccueilBoutEnBout, PeriodeGardeeDUneConnexionALAutreEtDevisOuvert)
             active = f;
     ASSERT_TRUE(qobject_cast<TxVueFicheDevis*>(active)) << qPrintable(FEnv.Boites.join(u'|'));
     EXPECT_TRUE(active->TitreOnglet().contains(QStringLiteral("D1"))) << qPrintable(active->TitreOnglet());
+}
+
+// « Créer ▸ Facture » opens a new invoice, not the list; « Créer ▸ Client »
+// without the right to create says why and opens nothing.
+TEST_F(AccueilBoutEnBout, CreerOuvreUneFicheNeuveOuDitPourquoiNon)
+{
+    TxVueAccueil* v = Connecter();
+    ASSERT_TRUE(v);
+    QTest::mouseClick(v->BoutonAction(3), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    auto* facture = FicheOuverte<TxVueFicheDevis>();
+    ASSERT_TRUE(facture) << qPrintable(FEnv.Boites.join(u'|'));
+    EXPECT_EQ(facture->Cle(), QStringLiteral("VENTES.FACTURES.FICHE"));
+    EXPECT_EQ(facture->Piece().TypePiece, QStringLiteral("FACCLI"));
+    EXPECT_FALSE(facture->Piece().Existant);
+    EXPECT_TRUE(FEnv.Boites.isEmpty()) << qPrintable(FEnv.Boites.join(u'|'));
+    Quitter();
+
+    v = Connecter({QStringLiteral("ACCUEIL"), QStringLiteral("TIERS.CLIENTS"), QStringLiteral("VENTES")});
+    ASSERT_TRUE(v);
+    QTest::mouseClick(v->BoutonAction(4), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(FicheOuverte<TxFicheEssai>());
+    ASSERT_EQ(FEnv.Boites.size(), 1);
+    EXPECT_EQ(FEnv.Boites.first(),
+              QString::fromUtf8("Vous n'avez pas le droit de créer dans cette fonction (TIERS.CLIENTS)."));
 }
 
 } // namespace

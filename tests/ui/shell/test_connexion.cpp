@@ -8,6 +8,7 @@
 #include "tests/ui/shell/RepondeurEssai.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/shell/Login.h"
+#include "ui/shell/PanneauMarque.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,6 +45,16 @@ protected:
     TxDossier FDemo;
     TxRepondeur FBoites;
 };
+
+TEST_F(FenetreConnexion, LePanneauEtLeNomPortentLeursAccents)
+{
+    TfrmLogin f;
+    EXPECT_EQ(f.pnlMarque->Arguments(),
+              (QStringList{QStringLiteral("Devis, commandes, livraisons et facturation"),
+                           QStringLiteral("Stocks multi-dépôts et réapprovisionnement"),
+                           QStringLiteral("Statistiques et éditions paramétrables")}));
+    EXPECT_EQ(f.edtNom->Indication(), QStringLiteral("Prénom et nom"));
+}
 
 TEST_F(FenetreConnexion, LePremierAdministrateurChoisitSonMotDePasseEtSonNom)
 {
@@ -307,6 +318,39 @@ TEST_F(FenetreConnexion, EchapDansLaListeDesIdentifiantsNeFermeQueLaListe)
     QTest::keyClick(&f, Qt::Key_Escape);
     EXPECT_EQ(f.result(), QDialog::Rejected);
     EXPECT_FALSE(f.isVisible());
+}
+
+// The focus is in this control or one of its children.
+bool FocusDans(const QWidget* w)
+{
+    const QWidget* f = QApplication::focusWidget();
+    return f && (f == w || w->isAncestorOf(f));
+}
+
+TEST_F(FenetreConnexion, TabEtEntreeMenentDeLIdentifiantAuMotDePassePuisAValider)
+{
+    TxUtilisateurs::Creer(QStringLiteral("marc"), QStringLiteral("Marc"), {}, QStringLiteral("Marc-mdp-2026"), true, false);
+    TfrmLogin f;
+    f.PreparerSaisie();
+    f.show();
+    QApplication::setActiveWindow(&f);
+    QApplication::processEvents();
+    ASSERT_FALSE(f.lstIdentifiant->isHidden());
+    ASSERT_NE(f.btnNouveauDossier, nullptr);
+    ASSERT_FALSE(f.btnNouveauDossier->isHidden());
+    f.lstIdentifiant->Focaliser();
+    ASSERT_TRUE(FocusDans(f.lstIdentifiant));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(FocusDans(f.edtMotDePasse)) << QApplication::focusWidget()->metaObject()->className();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(FocusDans(f.btnValider)) << QApplication::focusWidget()->metaObject()->className();
+    // Enter in the identifier goes to the password: no dossier made, no login tried.
+    f.lstIdentifiant->Focaliser();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(FocusDans(f.edtMotDePasse));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(FBoites.Vus.isEmpty()) << FBoites.Vus.join(u'|').toStdString();
+    EXPECT_EQ(TxConnexion::Dossiers().size(), 1);
 }
 
 TEST_F(FenetreConnexion, LeDossierDExempleDitPourquoiIlNeSeFaitPas)

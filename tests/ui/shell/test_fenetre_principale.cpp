@@ -14,6 +14,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QAction>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -138,6 +139,17 @@ protected:
     QString Cle(int i) const { return Bande()->Onglet(i)->Cle; }
     TxVueEssai* Vue(int i) const { return dynamic_cast<TxVueEssai*>(Bande()->Onglet(i)->Vue.data()); }
 };
+
+TEST_F(FenetrePrincipale, LeMenuDeLAvatarParleUnFrancaisAccentue)
+{
+    QStringList textes;
+    for (const QAction* a : FShell->mnuUtilisateur->actions())
+        if (!a->isSeparator())
+            textes << a->text();
+    EXPECT_EQ(textes, (QStringList{QStringLiteral("Changer de dossier..."), QStringLiteral("Modifier mon mot de passe..."),
+                                   QStringLiteral("Thème"), QStringLiteral("À propos de Zov Rorade..."),
+                                   QStringLiteral("Se déconnecter"), QStringLiteral("Quitter")}));
+}
 
 TEST_F(FenetrePrincipale, LOngletApercuSertAuxEcransSuccessifs)
 {

@@ -139,7 +139,7 @@ TEST_F(StockBoutEnBout, SortieALotsPuisCorrectionDepuisLaListe)
     ASSERT_TRUE(Attendre([&] { return TxFenetreFiche::Toutes().isEmpty(); })) << "validated, the form closes";
     liste->Rafraichir();
     ASSERT_TRUE(Attendre([&] { return liste->Source()->NbLignes() == 3; }));
-    EXPECT_EQ(Colonne(liste->Source(), "TYPE_MVT"), (QStringList{"SORTIE", "SORTIE", "SORTIE"}));
+    EXPECT_EQ(Colonne(liste->Source(), "TYPE_LIB"), (QStringList{"Sortie", "Sortie", "Sortie"}));
 
     const int ligneHuile = int(Colonne(liste->Source(), "ARTICLE").indexOf(QStringLiteral("HUILE")));
     ASSERT_GE(ligneHuile, 0);

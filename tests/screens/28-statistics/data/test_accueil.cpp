@@ -137,6 +137,23 @@ TEST_F(Accueil, ListeATraiter)
     EXPECT_EQ(detail.value(QString::number(F.D1)), u"valable encore 3 j");
     EXPECT_EQ(detail.value(QString::number(F.Cde)), u"sans date de livraison");
     EXPECT_EQ(detail.value(QString::number(F.Or)), u"En attente, à rendre dans 2 j");
+    // Every workshop state, the shorter labels included, runs into its comma.
+    const struct {
+        const char* Etat;
+        const char16_t* Detail;
+    } etats[] = {
+        {"EN_COURS", u"En cours, à rendre dans 2 j"},
+        {"TERMINE", u"Terminé, à rendre dans 2 j"},
+        {"NON_DEBUTE", u"Non débuté, à rendre dans 2 j"},
+        {"EN_ATTENTE", u"En attente, à rendre dans 2 j"},
+    };
+    for (const auto& e : etats) {
+        Connexion().DansTransaction([&] {
+            Connexion().Executer(QStringLiteral("UPDATE PIECES_VENTE_OR SET ETAT_ATELIER = ? WHERE ID_PIECE = ?"),
+                                 {QString::fromLatin1(e.Etat), F.Or});
+        });
+        EXPECT_EQ(Colonne(sql, QStringLiteral("DETAIL")).value(QString::number(F.Or)), QString::fromUtf16(e.Detail)) << e.Etat;
+    }
     EXPECT_FALSE(rang.contains(QString::number(F.D2)));
     EXPECT_FALSE(rang.contains(QString::number(F.D3)));
     EXPECT_TRUE(sql.contains(QLatin1String("PIECES_ACHAT")));

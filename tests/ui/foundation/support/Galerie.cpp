@@ -520,6 +520,9 @@ QVector<QPair<QString, QImage>> CapturerBoites()
     });
     boite(QStringLiteral("DemanderEnregistrer"),
           [] { DemanderEnregistrer(QStringLiteral("La fiche du client a été modifiée. Enregistrer les modifications ?")); });
+    boite(QStringLiteral("DemanderEnregistrerSansDefaut"), [] {
+        DemanderEnregistrerSansDefaut(QStringLiteral("La fiche du client a été modifiée. Enregistrer avant de fermer ?"));
+    });
     boite(QStringLiteral("AfficherErreur avec le support"), [] {
         const TxConfigIncidents avant = ConfigIncidents();
         ConfigurerIncidents({QStringLiteral("ZovRivura"), QStringLiteral("1.3.2")});

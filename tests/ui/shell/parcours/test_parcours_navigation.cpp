@@ -23,8 +23,11 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/VueAConstruire.h"
+#include "ui/lists/Fichier.h"
+#include "ui/lists/Grille.h"
 #include "ui/shell/Demarrage.h"
 #include "ui/shell/Fenetre.h"
+#include "ui/shell/Fiche.h"
 #include "ui/shell/Login.h"
 #include "ui/shell/Navigation.h"
 #include "ui/shell/Onglets.h"
@@ -38,6 +41,7 @@
 #include <QFile>
 #include <QHash>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -78,6 +82,107 @@ const QHash<QString, QString> TitresPropres = {
 };
 
 bool MemeCle(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// The gender of each list's noun (true: feminine), which its empty text
+// agrees with; a list with a new noun adds it here.
+const QHash<QString, bool> GenreDesNoms = {
+    {QStringLiteral("atelier"), false},
+    {QStringLiteral("avoir"), false},
+    {QStringLiteral("banque"), true},
+    {QStringLiteral("barème"), false},
+    {QStringLiteral("bon de livraison"), false},
+    {QStringLiteral("bon de réception"), false},
+    {QStringLiteral("bon de retour"), false},
+    {QStringLiteral("catégorie"), true},
+    {QStringLiteral("cession interne"), true},
+    {QStringLiteral("civilité"), true},
+    {QStringLiteral("classeur"), false},
+    {QStringLiteral("client"), false},
+    {QStringLiteral("clôture"), true},
+    {QStringLiteral("commande"), true},
+    {QStringLiteral("commande fournisseur"), true},
+    {QStringLiteral("conditionnement"), false},
+    {QStringLiteral("demande de prix"), true},
+    {QStringLiteral("devis"), false},
+    {QStringLiteral("devise"), true},
+    {QStringLiteral("document"), false},
+    {QStringLiteral("dépôt"), false},
+    {QStringLiteral("emplacement"), false},
+    {QStringLiteral("entrée du menu Traitements"), true},
+    {QStringLiteral("exception tarifaire"), true},
+    {QStringLiteral("fabrication"), true},
+    {QStringLiteral("forfait"), false},
+    {QStringLiteral("facture"), true},
+    {QStringLiteral("facture fournisseur"), true},
+    {QStringLiteral("famille article"), true},
+    {QStringLiteral("famille client"), true},
+    {QStringLiteral("famille fournisseur"), true},
+    {QStringLiteral("fournisseur"), false},
+    {QStringLiteral("gamme"), true},
+    {QStringLiteral("grille de tarifs"), true},
+    {QStringLiteral("inventaire"), false},
+    {QStringLiteral("ligne"), true},
+    {QStringLiteral("ligne de commission"), true},
+    {QStringLiteral("ligne de stock"), true},
+    {QStringLiteral("ligne à réapprovisionner"), true},
+    {QStringLiteral("lot"), false},
+    {QStringLiteral("main-d'œuvre"), true},
+    {QStringLiteral("marque"), true},
+    {QStringLiteral("mention"), true},
+    {QStringLiteral("mode de règlement"), false},
+    {QStringLiteral("modèle"), false},
+    {QStringLiteral("motif de mouvement"), false},
+    {QStringLiteral("mouvement"), false},
+    {QStringLiteral("moyen de paiement"), false},
+    {QStringLiteral("niveau de relance"), false},
+    {QStringLiteral("ordre de réparation"), false},
+    {QStringLiteral("palier d'abattement"), false},
+    {QStringLiteral("pays"), false},
+    {QStringLiteral("pièce"), true},
+    {QStringLiteral("politique d'arrondi"), true},
+    {QStringLiteral("périodicité"), true},
+    {QStringLiteral("relance"), true},
+    {QStringLiteral("relevé"), false},
+    {QStringLiteral("remise"), true},
+    {QStringLiteral("renvoi de marchandises"), false},
+    {QStringLiteral("représentant"), false},
+    {QStringLiteral("règlement"), false},
+    {QStringLiteral("secteur géographique"), false},
+    {QStringLiteral("tarif peinture"), false},
+    {QStringLiteral("taux de TVA"), false},
+    {QStringLiteral("transporteur"), false},
+    {QStringLiteral("type de tarif"), false},
+    {QStringLiteral("unité de mesure"), true},
+    {QStringLiteral("utilisateur"), false},
+    {QStringLiteral("véhicule"), false},
+    {QStringLiteral("ville"), true},
+    {QStringLiteral("zone supplémentaire"), true},
+    {QStringLiteral("échange"), false},
+    {QStringLiteral("échéance"), true},
+    {QStringLiteral("état"), false},
+    {QStringLiteral("état de suivi"), false},
+    {QStringLiteral("événement"), false},
+};
+
+// « Aucune ville ne correspond… », never « Aucun ville » ; a list with a text
+// of its own is left alone.
+void VerifierTexteVide(const std::string& nom, TxVue* vue)
+{
+    auto* liste = dynamic_cast<TxVueFichier*>(vue);
+    if (!liste || !liste->Grille())
+        return;
+    static const QRegularExpression forme(QStringLiteral("^Aucun(e?) (.+) ne correspond aux critères\\.$"));
+    const QString texte = liste->Grille()->MessageVide;
+    const QRegularExpressionMatch m = forme.match(texte);
+    if (!m.hasMatch())
+        return;
+    const auto genre = GenreDesNoms.constFind(m.captured(2));
+    if (genre == GenreDesNoms.cend()) {
+        ADD_FAILURE() << nom << " : nom sans genre connu « " << m.captured(2).toStdString() << " »";
+        return;
+    }
+    EXPECT_EQ(!m.captured(1).isEmpty(), genre.value()) << nom << " : « " << texte.toStdString() << " »";
+}
 
 bool Dans(const QStringList& liste, const QString& cle)
 {
@@ -149,10 +254,16 @@ protected:
             FBoites << texte;
             return false;
         };
-        // The login window is filled and validated as a person would; any
-        // other dialog is a fault of the walk, noted and cancelled.
+        SetUpHook();
+    }
+    // The login window is filled and validated as a person would; any
+    // other dialog is a fault of the walk, noted and cancelled.
+    void SetUpHook()
+    {
         SurMontrerModal = [this](QDialog* d) {
             if (auto* login = qobject_cast<TfrmLogin*>(d)) {
+                if (FAuClavier)
+                    return ConnecterAuClavier(login);
                 if (!login->lstIdentifiant->isHidden())
                     login->lstIdentifiant->ChoisirCode(FIdentifiant);
                 else
@@ -192,6 +303,38 @@ protected:
         ForcerZoneDeTravail({});
         AttendreThemeEcrit();
         TxConnexion::DefinirDossierProgramme(QString());
+    }
+
+    // The login as a person types it: identifier, Tab, password, Tab, Enter.
+    bool FAuClavier = false;
+    QStringList FFocus; // the control holding the focus after each Tab
+    static bool FocusDans(const QWidget* w)
+    {
+        const QWidget* f = QApplication::focusWidget();
+        return f && (f == w || w->isAncestorOf(f));
+    }
+    int ConnecterAuClavier(TfrmLogin* login)
+    {
+        login->show();
+        QApplication::setActiveWindow(login);
+        QApplication::processEvents();
+        if (!login->lstIdentifiant->isHidden()) {
+            login->lstIdentifiant->ChoisirCode(FIdentifiant);
+            login->lstIdentifiant->Focaliser();
+        } else {
+            login->edtIdentifiant->Focaliser();
+            Taper(QApplication::focusWidget(), FIdentifiant);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        FFocus << (FocusDans(login->edtMotDePasse) ? QStringLiteral("mot de passe") : QStringLiteral("autre"));
+        Taper(QApplication::focusWidget(), FMotDePasse);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        FFocus << (FocusDans(login->btnValider) ? QStringLiteral("valider") : QStringLiteral("autre"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        if (login->result() != QDialog::Accepted)
+            FBoites << QStringLiteral("connexion au clavier refusée : ") + login->lblBanniere->Texte();
+        return login->result();
     }
 
     // The start's own path: the configured dossier, the login window, the main window.
@@ -304,6 +447,7 @@ protected:
         }
         const bool bouchon = qobject_cast<TxVueAConstruire*>(vue.data()) != nullptr;
         Photographier(cle, vue.data());
+        VerifierTexteVide(nom, vue.data());
         if (Dans(SansEcran, cle) || Dans(EcranAVenir, cle))
             EXPECT_TRUE(bouchon) << nom << " : a maintenant son écran, à retirer de sa table";
         else
@@ -420,6 +564,63 @@ TEST_F(ParcoursNavigation, LEmployeNeVoitQueCeQuIlPeutOuvrir)
     EXPECT_GT(mesures.size(), 20);
     EXPECT_FALSE(Navigation().Visible(QStringLiteral("ADMIN.UTILISATEURS")));
     EXPECT_TRUE(Navigation().Visible(QStringLiteral("VENTES.FACTURES")));
+}
+
+// Every list of the tree whose « Nouveau » opens a record form: the new
+// record, untouched, closes by « Fermer » without asking to be saved.
+TEST_F(ParcoursNavigation, UneFicheNeuveIntacteSeFermeSansQuestion)
+{
+    ASSERT_TRUE(Entrer(QStringLiteral("Administrateur"), SDossier.MotDePasseAdministrateur)) << qPrintable(FBoites.join(u'/'));
+    int essayees = 0;
+    for (TxNoeudNav* n : Entrees()) {
+        if (Navigation().Masquee(n->Cle) || Dans(SansEcran, n->Cle))
+            continue;
+        FBoites.clear();
+        FShell->Ouvrir(n->Cle);
+        QApplication::processEvents();
+        auto* liste = dynamic_cast<TxVueFichier*>(VueDe(n->Cle));
+        TZov_Bouton* nouveau = liste ? liste->Bouton(QStringLiteral("NOUVEAU")) : nullptr;
+        if (nouveau && !nouveau->isHidden() && nouveau->isEnabled() && FBoites.isEmpty()) {
+            const int avant = int(TxFenetreFiche::Toutes().size());
+            nouveau->Cliquer();
+            QApplication::processEvents();
+            const auto fenetres = TxFenetreFiche::Toutes();
+            TxVueFiche* fiche = fenetres.size() > avant ? fenetres.last()->Fiche() : dynamic_cast<TxVueFiche*>(FShell->VueActive());
+            if (fiche && FBoites.isEmpty() && fiche->BtnFermer() && !fiche->BtnFermer()->isHidden()) {
+                ++essayees;
+                QPointer<TxVueFiche> garde = fiche;
+                fiche->BtnFermer()->Cliquer();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                QApplication::processEvents();
+                EXPECT_TRUE(FBoites.isEmpty()) << qPrintable(n->Cle) << " : " << qPrintable(FBoites.join(u'/'));
+                EXPECT_FALSE(garde && garde->isVisible()) << qPrintable(n->Cle) << " : fiche restée ouverte";
+            }
+        }
+        // Whatever is left is put away without a question.
+        SurMontrerModal = [](QDialog*) { return int(mrNo); };
+        for (TxFenetreFiche* f : TxFenetreFiche::Toutes())
+            f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (TxVue* v = VueDe(n->Cle); v && !MemeCle(n->Cle, QStringLiteral("ACCUEIL")))
+            FShell->FermerVue(v);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        SetUpHook();
+    }
+    std::printf("Fiches neuves fermées sans question : %d\n", essayees);
+    EXPECT_GT(essayees, 40);
+}
+
+// The login window of the start, typed at: Tab runs from the identifier to
+// the password, then to the button that opens the main window.
+TEST_F(ParcoursNavigation, LeClavierMeneDeLIdentifiantALaFenetrePrincipale)
+{
+    FAuClavier = true;
+    ASSERT_TRUE(Entrer(QStringLiteral("employe"), SDossier.MotDePasseEmploye)) << qPrintable(FBoites.join(u'/'));
+    EXPECT_EQ(FFocus, (QStringList{QStringLiteral("mot de passe"), QStringLiteral("valider")}));
+    EXPECT_EQ(Session().Utilisateur().Code.trimmed().toLower(), QStringLiteral("employe"));
+    EXPECT_TRUE(FShell->isVisible());
+    EXPECT_TRUE(FBoites.isEmpty()) << qPrintable(FBoites.join(u'/'));
 }
 
 // Each of these hooks, empty, makes its command say « Action … à brancher. »:
