@@ -47,8 +47,10 @@ int32_t TxComptabilite::TitulaireCompte(const QString& compte, bool fournisseur,
     const QString cle = CleCompte(compte);
     if (cle.isEmpty())
         return 0;
+    // Through the index of the compared account (the "+ 0" keeps the key's
+    // index from being walked in order instead, whatever the statistics).
     return Connexion().ScalaireEntier(QStringLiteral("SELECT FIRST 1 ID_TIERS FROM %1 WHERE UPPER(TRIM(%2)) = ? "
-                                                     "AND ID_TIERS <> ? ORDER BY ID_TIERS")
+                                                     "AND ID_TIERS <> ? ORDER BY ID_TIERS + 0")
                                           .arg(QLatin1String(Table(fournisseur)), QLatin1String(Colonne(acompte))),
                                       {cle, idExclu}, 0);
 }
