@@ -844,7 +844,6 @@ const TxCoupeAdmise CoupesAdmises[] = {
     {"accueil-large", "TZov_CarteKpi « ORDRES DE RÉPARATION EN COURS"},
     {"accueil-chargement", "TZov_CarteKpi « ORDRES DE RÉPARATION EN COURS"},
     {"accueil-a-traiter", "TZov_CarteKpi « ORDRES DE RÉPARATION EN COURS"},
-    {"catalogue-liste-exceptions", "TZov_Tableau[Exceptions] « Gamme"},
     {"catalogue-tarifs-remises", "TZov_ListeDeroulante[Client] « "},
     {"catalogue-tarifs-remises", "TZov_ListeDeroulante[PrixArticle] « "},
     {"catalogue-tarifs-remises", "TZov_ListeDeroulante[PrixClient] « "},
@@ -853,7 +852,6 @@ const TxCoupeAdmise CoupesAdmises[] = {
     {"catalogue-fiche-piece", "TZov_Nombre « Autres taux :"},
     {"concepteur-deplacement", "TZov_Etiquette[etat0] « "},
     {"concepteur-palettes", "TZov_Etiquette[etat1] « "},
-    {"detail-autres-articles", "TZov_Etiquette « Du "},
     {"editeur-facture-echeancier", "TZov_ListeDeroulante « DEUXFOIS - En deux fois"},
     {"editeur-facture-fournisseur", "TZov_ListeDeroulante « PIECAUTO - "},
     {"editeur-page-reunie-commande-fournisseur", "TZov_Etiquette « "},
@@ -966,8 +964,11 @@ QStringList TextesCoupes(QWidget* racine, const std::function<void()>& peindre)
             r << c;
         }
     };
-    DefinirSurTexteCoupe([&](const QPainter& p, const QString& texte, const QRect&) {
-        // Pages drawn to an image (the print preview) are not screens.
+    DefinirSurTexteCoupe([&](const QPainter& p, const QString& texte, const QRect& r) {
+        // A box of no width shows nothing (a column put away); pages drawn
+        // to an image (the print preview) are not screens.
+        if (r.width() <= 0 || r.height() <= 0)
+            return;
         if (auto* w = dynamic_cast<QWidget*>(p.device()))
             noter(w, texte);
     });
