@@ -23,7 +23,7 @@ QString TxVueListeTiers::SqlListe()
 void TxVueListeTiers::DefinirColonnes()
 {
     Source()->ViderColonnes();
-    AjouterColonne(QStringLiteral("CODE"), Traduire("Code"), tcTexte, 110, true, true);
+    AjouterColonne(QStringLiteral("CODE"), Traduire("Code"), tcTexte, 160, true, true);
     AjouterColonne(QStringLiteral("NOM"), Traduire("Nom"), tcTexte, 280, true, true);
     AjouterColonne(QStringLiteral("CODE_POSTAL"), Traduire("Code postal"), tcTexte, 90, true, true);
     AjouterColonne(QStringLiteral("VILLE"), Traduire("Ville"), tcTexte, 200, true, true);

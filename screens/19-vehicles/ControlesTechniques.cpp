@@ -103,7 +103,7 @@ void TxVueControlesTechniques::DefinirColonnes()
     AjouterColonne(QStringLiteral("JOURS"), Traduire("Jours restants"), tcEntier, 110);
     AjouterColonne(QStringLiteral("DERNIER_CONTROLE"), Traduire("Dernier contrôle"), tcDate, 120);
     AjouterColonne(QStringLiteral("RELANCE_LE"), Traduire("Relancé le"), tcDate, 100);
-    AjouterColonne(QStringLiteral("DATE_MEC"), Traduire("1re immatriculation"), tcDate, 120, false);
+    AjouterColonne(QStringLiteral("DATE_MEC"), Traduire("1re immatriculation"), tcDate, 150, false);
     AjouterColonne(QStringLiteral("GENRE"), Traduire("Genre"), tcTexte, 80, false);
     AjouterColonne(QStringLiteral("VIN"), Traduire("VIN"), tcTexte, 180, false);
 }

@@ -63,7 +63,7 @@ void TxVueVehicules::DefinirColonnes()
         {"DATE_RELEVE", "Relevé le", tcDate, 100, false},
         {"NUMERO_PARC", "N° de parc", tcTexte, 100, false},
         {"VIN", "VIN", tcTexte, 180, false},
-        {"DATE_MEC", "1re immatriculation", tcDate, 120, true},
+        {"DATE_MEC", "1re immatriculation", tcDate, 150, true},
         {"ENERGIE", "Énergie", tcTexte, 80, true},
         {"GENRE", "Genre", tcTexte, 80, false},
         {"PUISSANCE_FISCALE", "Puissance fiscale", tcEntier, 110, false},

@@ -73,7 +73,7 @@ void TxVueParcVO::DefinirColonnes()
         {"MODELE", "Modèle", tcTexte, 140, true, gTous},
         {"VERSION_MODELE", "Version", tcTexte, 150, false, gTous},
         {"GENRE", "VO/VN", tcTexte, 90, true, gTous},
-        {"DATE_MEC", "1re immatriculation", tcDate, 120, true, gTous},
+        {"DATE_MEC", "1re immatriculation", tcDate, 150, true, gTous},
         {"KILOMETRAGE", "Kilométrage", tcEntier, 100, true, gTous},
         {"ENERGIE", "Énergie", tcTexte, 80, false, gTous},
         {"COULEUR", "Couleur", tcTexte, 120, false, gTous},

@@ -115,17 +115,17 @@ TxVueFicheGamme::TxVueFicheGamme(QWidget* parent) : TxVueFiche(parent)
     FChCode->SetLongueurMax(8);
     FChCode->SetMajuscules(true);
     FChCode->SetMessage(Traduire("TAILLE, COULEUR…"));
-    FChNom = xPlacer(new TZov_Champ, contenu, 200, 16, 340, 72);
+    FChNom = xPlacer(new TZov_Champ, contenu, 200, 16, 280, 72);
     FChNom->setObjectName(QStringLiteral("Nom"));
     FChNom->SetTitre(Traduire("Nom"));
     // Not required: an empty name takes the code when saved.
     FChNom->SetLongueurMax(30);
-    FNbOrdre = xPlacer(new TZov_Nombre, contenu, 560, 16, 100, 72);
+    FNbOrdre = xPlacer(new TZov_Nombre, contenu, 500, 16, 100, 72);
     FNbOrdre->setObjectName(QStringLiteral("Ordre"));
     FNbOrdre->SetTitre(Traduire("Ordre"));
     FNbOrdre->SetDecimales(0);
     FNbOrdre->SetMaximum(999);
-    FChCodeBarre = xPlacer(new TZov_Champ, contenu, 680, 16, 200, 72);
+    FChCodeBarre = xPlacer(new TZov_Champ, contenu, 620, 16, 260, 72);
     FChCodeBarre->setObjectName(QStringLiteral("CodeBarre"));
     FChCodeBarre->SetTitre(Traduire("Code-barres"));
     FChCodeBarre->SetLongueurMax(20);

@@ -47,7 +47,7 @@ QString TxVueFabrications::SqlListe()
 void TxVueFabrications::DefinirColonnes()
 {
     Source()->ViderColonnes();
-    AjouterColonne(QStringLiteral("TYPE_LIB"), T("Document"), tcTexte, 70);
+    AjouterColonne(QStringLiteral("TYPE_LIB"), T("Document"), tcTexte, 100);
     AjouterColonne(QStringLiteral("NUMERO"), T("Numéro"), tcTexte, 110, true, true);
     AjouterColonne(QStringLiteral("DATE_PIECE"), T("Date"), tcDateHeure, 140, true, true);
     AjouterColonne(QStringLiteral("DEPOT"), T("Dépôt"), tcTexte, 90);

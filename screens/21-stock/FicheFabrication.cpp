@@ -117,12 +117,12 @@ TxVueFicheFabrication::TxVueFicheFabrication(QWidget* parent) : TxVueFiche(paren
     FDtDate = xPlacer(new TZov_Date, contenu, 270, 12, 150, 72);
     FDtDate->setObjectName(QStringLiteral("Date"));
     FDtDate->SetTitre(T("Date"));
-    FLsDepot = xPlacer(new TZov_ListeDeroulante, contenu, 440, 12, 230, 72);
+    FLsDepot = xPlacer(new TZov_ListeDeroulante, contenu, 440, 12, 280, 72);
     FLsDepot->setObjectName(QStringLiteral("Depot"));
     FLsDepot->SetTitre(T("Dépôt"));
     FLsDepot->SetAvecVide(false);
     FLsDepot->SetMessage(T("Les composantes en sortent, le produit fini y entre"));
-    FChDescription = xPlacer(new TZov_Champ, contenu, 690, 12, 240, 72);
+    FChDescription = xPlacer(new TZov_Champ, contenu, 740, 12, 190, 72);
     FChDescription->setObjectName(QStringLiteral("Description"));
     FChDescription->SetTitre(T("Description"));
     FChDescription->SetLongueurMax(50);

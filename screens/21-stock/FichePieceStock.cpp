@@ -71,13 +71,13 @@ TxVueFichePieceStock::TxVueFichePieceStock(QWidget* parent) : TxVueFiche(parent)
         ls->SetAvecVide(false);
         return ls;
     };
-    FLsType = liste("Type", "Type de document", 20, 12, 220);
-    FDtDate = xPlacer(new TZov_Date, contenu, 260, 12, 150, 72);
+    FLsType = liste("Type", "Type de document", 20, 12, 200);
+    FDtDate = xPlacer(new TZov_Date, contenu, 240, 12, 210, 72);
     FDtDate->setObjectName(QStringLiteral("Date"));
     FDtDate->SetTitre(T("Date"));
     FDtDate->SetMessage(T("Jamais avant le dernier mouvement"));
-    FLsDepot = liste("Depot", "Dépôt", 430, 12, 230);
-    FLsDepotDest = liste("DepotDest", "Vers le dépôt", 680, 12, 230);
+    FLsDepot = liste("Depot", "Dépôt", 470, 12, 210);
+    FLsDepotDest = liste("DepotDest", "Vers le dépôt", 700, 12, 210);
     FLsMotif = liste("Motif", "Motif", 20, 100, 300);
     FChDescription = xPlacer(new TZov_Champ, contenu, 340, 100, 570, 72);
     FChDescription->setObjectName(QStringLiteral("Description"));

@@ -107,10 +107,10 @@ void TxVueFacturesPeriodiques::Construire()
     } catch (const std::exception& e) {
         AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
     }
-    FDtDatePiece = xPlacer(new TZov_Date, haut, 460, 12, 170, 72);
+    FDtDatePiece = xPlacer(new TZov_Date, haut, 460, 12, 250, 72);
     FDtDatePiece->SetTitre(Traduire("Date des documents"));
     FDtDatePiece->Edit()->setPlaceholderText(Traduire("Vide : l'échéance de chaque devis"));
-    FCbBrouillon = xPlacer(new TZov_Case, haut, 650, 36, 520, 24);
+    FCbBrouillon = xPlacer(new TZov_Case, haut, 730, 36, 520, 24);
     FCbBrouillon->SetLibelle(Traduire("Garder les documents en brouillon, pour les relire avant de les numéroter"));
     auto bouton = [haut](const QString& libelle, int x, int l, TxGenreBouton genre) {
         TZov_Bouton* r = xPlacer(new TZov_Bouton, haut, x, 100, l, 34);

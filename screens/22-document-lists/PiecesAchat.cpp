@@ -91,7 +91,7 @@ void TxVuePiecesAchat::DefinirColonnes()
     AjouterColonnesTiers(QStringLiteral("FOURNISSEUR"), T("Fournisseur"));
     AjouterColonne(QStringLiteral("OBJET"), T("Objet"), tcTexte, 240);
     AjouterColonne(QStringLiteral("REFERENCE_FOURNISSEUR"), T("Réf. fournisseur"), tcTexte, 140);
-    AjouterColonne(QStringLiteral("DATE_DOCUMENT_FOURNISSEUR"), T("Date du document"), tcDate, 110, facture);
+    AjouterColonne(QStringLiteral("DATE_DOCUMENT_FOURNISSEUR"), T("Date du document"), tcDate, 130, facture);
     AjouterColonne(QStringLiteral("ORIGINE"), T("Origine"), tcTexte, 120);
     AjouterColonnesTotaux(facture);
     if (Egal(FTypes.value(0), "BRFOU"))

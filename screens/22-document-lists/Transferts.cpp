@@ -375,23 +375,23 @@ void TxVueTransferts::Construire()
     FLsCible->SetTitre(Traduire("Transformer en"));
     FLsCible->SetAvecVide(false);
     FLsCible->SetAvecCode(false);
-    FDtDu = xPlacer(new TZov_Date, criteres, 430, 12, 130, 72);
+    FDtDu = xPlacer(new TZov_Date, criteres, 430, 12, 170, 72);
     FDtDu->SetTitre(Traduire("Datées du"));
     FDtDu->Edit()->setPlaceholderText(Traduire("Vide : depuis toujours"));
-    FDtAu = xPlacer(new TZov_Date, criteres, 575, 12, 130, 72);
+    FDtAu = xPlacer(new TZov_Date, criteres, 615, 12, 130, 72);
     FDtAu->SetTitre(Traduire("au"));
     FDtAu->SetValeur(DateHeure::Aujourdhui());
-    FChClient = xPlacer(new TZov_Champ, criteres, 720, 12, 125, 72);
+    FChClient = xPlacer(new TZov_Champ, criteres, 760, 12, 195, 72);
     FChClient->Configurer(FAchat ? Traduire("Fournisseur (code)") : Traduire("Client (code)"),
                           FAchat ? Traduire("Vide : tous les fournisseurs") : Traduire("Vide : tous les clients"), 0,
                           false);
     FChClient->SetMajuscules(true);
-    FBtClient = xPlacer(new TZov_Bouton, criteres, 849, 33, 32, 32);
+    FBtClient = xPlacer(new TZov_Bouton, criteres, 959, 33, 32, 32);
     FBtClient->SetGlyphe(0xE721);
     FBtClient->SetGenre(TxGenreBouton::gbSecondaire);
     FBtClient->setToolTip(Traduire("Choisir le client dans la liste"));
     FBtClient->OnClick = [this](QObject*) { ClicClient(); };
-    FDtDate = xPlacer(new TZov_Date, criteres, 895, 12, 150, 72);
+    FDtDate = xPlacer(new TZov_Date, criteres, 1005, 12, 170, 72);
     FDtDate->SetTitre(Traduire("Date des documents créés"));
     FDtDate->SetValeur(DateHeure::Aujourdhui());
     FCbBrouillon = Case(criteres, Traduire("Garder les documents en brouillon"), 20, 96, 300);

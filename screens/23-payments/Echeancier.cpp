@@ -510,7 +510,7 @@ void TxVueEcheancierClients::DefinirColonnes()
     AjouterColonne(QStringLiteral("NOM"), Traduire("Nom"), tcTexte, 220);
     AjouterColonne(QStringLiteral("TYPE_LIB"), Traduire("Type"), tcTexte, 120);
     AjouterColonne(QStringLiteral("PIECE"), Traduire("Document"), tcTexte, 130);
-    AjouterColonne(QStringLiteral("DATE_PIECE"), Traduire("Date document"), tcDate, 100);
+    AjouterColonne(QStringLiteral("DATE_PIECE"), Traduire("Date document"), tcDate, 120);
     AjouterColonne(QStringLiteral("MONTANT"), Traduire("Montant"), tcMontant, 110);
     AjouterColonne(QStringLiteral("REGLE"), Traduire("Réglé"), tcMontant, 110);
     AjouterColonne(QStringLiteral("RESTE"), Traduire("Reste"), tcMontant, 110);

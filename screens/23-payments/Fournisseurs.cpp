@@ -232,7 +232,7 @@ void TxVueEcheancierFournisseurs::DefinirColonnes()
     AjouterColonne(QStringLiteral("TYPE_LIB"), Traduire("Type"), tcTexte, 120);
     AjouterColonne(QStringLiteral("PIECE"), Traduire("Document"), tcTexte, 130);
     AjouterColonne(QStringLiteral("REFERENCE_FOURNISSEUR"), Traduire("Réf. fournisseur"), tcTexte, 140);
-    AjouterColonne(QStringLiteral("DATE_DOCUMENT"), Traduire("Date du document"), tcDate, 110);
+    AjouterColonne(QStringLiteral("DATE_DOCUMENT"), Traduire("Date du document"), tcDate, 130);
     AjouterColonne(QStringLiteral("MONTANT"), Traduire("Montant"), tcMontant, 110);
     AjouterColonne(QStringLiteral("REGLE"), Traduire("Réglé"), tcMontant, 110);
     AjouterColonne(QStringLiteral("RESTE"), Traduire("Reste"), tcMontant, 110);

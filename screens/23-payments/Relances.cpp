@@ -246,7 +246,7 @@ void TxVueRelancesClients::DefinirColonnes()
     AjouterColonne(QStringLiteral("CLIENT"), Traduire("Client"), tcTexte, 100, true, true);
     AjouterColonne(QStringLiteral("NOM"), Traduire("Nom"), tcTexte, 220);
     AjouterColonne(QStringLiteral("NIVEAU"), Traduire("Niveau"), tcTexte, 130);
-    AjouterColonne(QStringLiteral("NB_ECHEANCES"), Traduire("Échéances"), tcEntier, 80);
+    AjouterColonne(QStringLiteral("NB_ECHEANCES"), Traduire("Échéances"), tcEntier, 100);
     AjouterColonne(QStringLiteral("RETARD"), Traduire("Retard (j)"), tcEntier, 80);
     AjouterColonne(QStringLiteral("MONTANT"), Traduire("Échu"), tcMontant, 110);
     AjouterColonne(QStringLiteral("A_DEDUIRE"), Traduire("À déduire"), tcMontant, 100);

@@ -48,10 +48,10 @@ void TxVueNiveauxRelance::DefinirColonnes()
     AjouterColonne(QStringLiteral("DELAI"), Traduire("Délai (jours)"), tcEntier, 90);
     AjouterColonne(QStringLiteral("OBJET_COURRIEL"), Traduire("Objet du courriel"), tcTexte, 280);
     AjouterColonne(QStringLiteral("PENALITES"), Traduire("Pénalités"), tcTexte, 80);
-    AjouterColonne(QStringLiteral("INDEMNITE"), Traduire("Indemnité de 40 €"), tcTexte, 110);
+    AjouterColonne(QStringLiteral("INDEMNITE"), Traduire("Indemnité de 40 €"), tcTexte, 130);
     AjouterColonne(QStringLiteral("FACTURES"), Traduire("Factures jointes"), tcTexte, 110);
     AjouterColonne(QStringLiteral("ACTIF"), Traduire("Actif"), tcTexte, 60);
-    AjouterColonne(QStringLiteral("NB_ECHEANCES"), Traduire("Échéances ouvertes"), tcEntier, 120);
+    AjouterColonne(QStringLiteral("NB_ECHEANCES"), Traduire("Échéances ouvertes"), tcEntier, 140);
 }
 
 void TxVueNiveauxRelance::DispositionStandard()

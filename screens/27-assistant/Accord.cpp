@@ -209,7 +209,8 @@ TxFenetreDialogue* CreerFenetreAccord()
     ctl->FCase->setObjectName(QStringLiteral("CaseAccord"));
     ctl->FCase->SetLibelle(PhraseAcceptation(ctl->FSociete));
     ctl->FCase->setFocusPolicy(Qt::StrongFocus);
-    place(ctl->FCase, 20, 356, 600, 24);
+    // Two lines: the sentence accepted is shown whole, however long the company's name.
+    place(ctl->FCase, 20, 348, 600, 40);
     ctl->FCourriel = new TZov_Champ(f);
     ctl->FCourriel->setObjectName(QStringLiteral("Courriel"));
     ctl->FCourriel->Configurer(Traduire(QStringLiteral("Votre adresse e-mail")), QString(), 0, false);

@@ -303,7 +303,14 @@ void TxVueDetailAccueil::Disposer()
         FFiltre->setGeometry(droite - S(200), y, S(200), S(Mesures().HauteurChamp));
         droite = FFiltre->x() - m;
     }
-    lblResume->setGeometry(m, y + S(6), std::max(0, droite - m), S(22));
+    // A summary longer than its room beside the choosers takes a second line.
+    const int largeurResume = std::max(0, droite - m);
+    const bool deuxLignes = S(lblResume->LargeurPour(lblResume->Texte())) > largeurResume;
+    lblResume->SetMultiligne(deuxLignes);
+    if (deuxLignes)
+        lblResume->setGeometry(m, y, largeurResume, S(Mesures().HauteurChamp) + S(2));
+    else
+        lblResume->setGeometry(m, y + S(6), largeurResume, S(22));
     y = y + S(Mesures().HauteurChamp) + S(14);
     const int h = S(230);
     if (etroite) {

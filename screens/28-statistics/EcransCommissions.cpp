@@ -228,10 +228,10 @@ void TxVueCommissions::DefinirColonnes()
     AjouterColonne(QStringLiteral("TAUX"), T("Taux"), tcDecimal, 70);
     AjouterColonne(QStringLiteral("FIXE"), T("Fixe"), tcMontant, 90);
     AjouterColonne(QStringLiteral("MONTANT"), T("Montant"), tcMontant, 110);
-    AjouterColonne(QStringLiteral("COMMISSION"), T("Commission"), tcMontant, 120);
-    AjouterColonne(QStringLiteral("CA"), T("Chiffre d'affaires"), tcMontant, 120);
+    AjouterColonne(QStringLiteral("COMMISSION"), T("Commission"), tcMontant, 140);
+    AjouterColonne(QStringLiteral("CA"), T("Chiffre d'affaires"), tcMontant, 150);
     if (Session().VoitPrixAchat())
-        AjouterColonne(QStringLiteral("MARGE"), T("Marge"), tcMontant, 110);
+        AjouterColonne(QStringLiteral("MARGE"), T("Marge"), tcMontant, 140);
     AjouterColonne(QStringLiteral("NIVEAU"), T("Niveau"), tcTexte, 80, false);
     AjouterColonne(QStringLiteral("ORDRE"), T("Ordre"), tcEntier, 60, false);
     AjouterColonne(QStringLiteral("DU"), T("Du"), tcDate, 90, false);

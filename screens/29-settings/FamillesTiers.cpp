@@ -449,13 +449,13 @@ TxVueFicheFamilleFournisseur::TxVueFicheFamilleFournisseur(QWidget* parent) : Tx
 {
     SetTitre(Traduire("Fiche famille fournisseur"));
     QWidget* p = AjouterPageGenerale(this, 640, 290);
-    FChCode = xPlacer(new TZov_Champ, p, 20, 16, 160, 72);
+    FChCode = xPlacer(new TZov_Champ, p, 20, 16, 230, 72);
     FChCode->setObjectName(QStringLiteral("Code"));
     FChCode->SetTitre(Traduire("Code"));
     FChCode->SetObligatoire(true);
     FChCode->SetLongueurMax(20);
     FChCode->SetMajuscules(true);
-    FChLibelle = xPlacer(new TZov_Champ, p, 200, 16, 420, 72);
+    FChLibelle = xPlacer(new TZov_Champ, p, 270, 16, 350, 72);
     FChLibelle->setObjectName(QStringLiteral("Libelle"));
     FChLibelle->SetTitre(Traduire("Libellé"));
     FChLibelle->SetObligatoire(true);

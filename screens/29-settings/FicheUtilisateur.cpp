@@ -139,12 +139,12 @@ TxVueFicheUtilisateur::TxVueFicheUtilisateur(QWidget* parent) : TxVueFiche(paren
     p->setMinimumSize(zov::Echelle(680, PixelsParPouce(this)), zov::Echelle(580, PixelsParPouce(this)));
     Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Compte"), page, 0xE77B);
 
-    FChCode = xPlacer(new TZov_Champ, p, 20, 16, 200, 72);
+    FChCode = xPlacer(new TZov_Champ, p, 20, 16, 260, 72);
     FChCode->setObjectName(QStringLiteral("Code"));
     FChCode->SetTitre(Traduire("Identifiant"));
     FChCode->SetObligatoire(true);
     FChCode->SetLongueurMax(TxUtilisateurs::LongueurMaxCode);
-    FChNom = xPlacer(new TZov_Champ, p, 240, 16, 420, 72);
+    FChNom = xPlacer(new TZov_Champ, p, 300, 16, 360, 72);
     FChNom->setObjectName(QStringLiteral("Nom"));
     FChNom->SetTitre(Traduire("Nom"));
     FChNom->SetObligatoire(true);

@@ -185,7 +185,7 @@ TxVueFicheMention::TxVueFicheMention(QWidget* parent) : TxVueFiche(parent)
     FChObjet->SetTitre(Traduire("Objet"));
     FChObjet->SetObligatoire(true);
     FChObjet->SetLongueurMax(60);
-    FChCodeNote = xPlacer(new TZov_Champ, p, 500, 100, 120, 72);
+    FChCodeNote = xPlacer(new TZov_Champ, p, 500, 100, 240, 92);
     FChCodeNote->setObjectName(QStringLiteral("CodeNote"));
     FChCodeNote->SetTitre(Traduire("Code note"));
     FChCodeNote->SetLongueurMax(3);
@@ -195,7 +195,7 @@ TxVueFicheMention::TxVueFicheMention(QWidget* parent) : TxVueFiche(parent)
     FMmTexte->setObjectName(QStringLiteral("Texte"));
     FMmTexte->SetTitre(Traduire("Texte"));
     FMmTexte->SetOrthographe(true);
-    FCbInclure = xPlacer(new TZov_Case, p, 500, 180, 240, 24);
+    FCbInclure = xPlacer(new TZov_Case, p, 500, 200, 240, 24);
     FCbInclure->setObjectName(QStringLiteral("Inclure"));
     FCbInclure->SetLibelle(Traduire("Reprise dans les documents"));
     FEtiCalculee = xPlacer(new TZov_Etiquette, p, 20, 340, 720, 40);

@@ -268,10 +268,10 @@ TxVueFicheTva::TxVueFicheTva(QWidget* parent) : TxVueFiche(parent)
     FEtiAideTva = AjouterEtiquette(p, QString(), 300, 210, 380, TxRoleTexte::rtFaible);
     FEtiAideTva->setObjectName(QStringLiteral("AideTva"));
     FEtiAideTva->SetMultiligne(true);
-    FEtiAideTva->SetAlignement(Qt::AlignRight | Qt::AlignTop);
-    xPlacer(FEtiAideTva, p, 300, 210, 380, 40);
+    // Under its title, across the page: three lines beside it ran over the table.
+    xPlacer(FEtiAideTva, p, 20, 232, 660, 40);
 
-    FTableau = xPlacer(new TZov_Tableau, p, 20, 254, 660, 172);
+    FTableau = xPlacer(new TZov_Tableau, p, 20, 274, 660, 152);
     FTableau->setObjectName(QStringLiteral("Comptes"));
     FTableau->SetLignesLibres(false);
     FTableau->SetMessageVide(Traduire("Aucun type d'article n'attend de comptes."));

@@ -176,7 +176,7 @@ void TxVueZones::DefinirColonnes()
     AjouterColonne(QStringLiteral("DECIMALES"), Traduire("Décimales"), tcEntier, 80, false);
     AjouterColonne(QStringLiteral("OBLIGATOIRE"), Traduire("Obligatoire"), tcTexte, 90);
     AjouterColonne(QStringLiteral("EN_COLONNE"), Traduire("En colonne"), tcTexte, 90);
-    AjouterColonne(QStringLiteral("ORDRE"), Traduire("Ordre"), tcEntier, 60);
+    AjouterColonne(QStringLiteral("ORDRE"), Traduire("Ordre"), tcEntier, 76);
     AjouterColonne(QStringLiteral("TYPES_PIECES"), Traduire("Types de documents"), tcTexte, 160);
     AjouterColonne(QStringLiteral("CREE_LE"), Traduire("Créée le"), tcDateHeure, 140, false);
     // Hidden: the list sorts by the placement's code, which only a column brings to the ORDER BY.
@@ -382,15 +382,17 @@ void TxVueFicheZone::Adapter()
                                     : Traduire("De 1 à 255 caractères"));
 
     QWidget* p = FPage;
-    xPlacer(FLsEmplacement, p, 20, 20, 260, 72);
-    xPlacer(FChNom, p, 300, 20, 200, 72);
-    xPlacer(FChLibelle, p, 520, 20, 400, 72);
-    xPlacer(FLsType, p, 20, 110, 200, 72);
-    xPlacer(FNbLongueur, p, 240, 110, 140, 72);
-    xPlacer(FNbDecimales, p, 240, 110, 140, 72);
-    xPlacer(FLsMajuscules, p, 400, 110, 260, 72);
-    xPlacer(FCbBlancSiZero, p, 400, 134, 300, 24);
-    int y = 196;
+    // The hints of the stored field go on to more lines: the fields are
+    // taller than their box and caption.
+    xPlacer(FLsEmplacement, p, 20, 20, 260, 92);
+    xPlacer(FChNom, p, 300, 20, 200, 92);
+    xPlacer(FChLibelle, p, 520, 20, 400, 92);
+    xPlacer(FLsType, p, 20, 124, 200, 104);
+    xPlacer(FNbLongueur, p, 240, 124, 160, 104);
+    xPlacer(FNbDecimales, p, 240, 124, 160, 104);
+    xPlacer(FLsMajuscules, p, 420, 124, 240, 72);
+    xPlacer(FCbBlancSiZero, p, 420, 148, 300, 24);
+    int y = 236;
     if (nombre) {
         xPlacer(FNbMinimum, p, 150, y, 170, 72);
         xPlacer(FCbMinimum, p, 20, y + 24, 120, 24);
@@ -403,10 +405,10 @@ void TxVueFicheZone::Adapter()
         xPlacer(FMeChoix, p, 20, y, 440, h);
         y += h + 14;
     }
-    xPlacer(FNbOrdre, p, 780, y, 140, 72);
+    xPlacer(FNbOrdre, p, 720, y, 200, 92);
     xPlacer(FCbObligatoire, p, 20, y + 24, 300, 24);
     xPlacer(FCbEnColonne, p, 340, y + 24, 300, 24);
-    y += 86;
+    y += 100;
     if (filtre) {
         xPlacer(FEtiTypes, p, 20, y, 600, 20);
         for (int i = 0; i < 9; ++i)

@@ -824,8 +824,14 @@ void TZov_ChampBase::paintEvent(QPaintEvent*)
     if (!FMessage.isEmpty()) {
         const int bas = boite.top() + boite.height();
         PreparerPolice(p, Polices().Nom, Polices().TaillePetite, false, FEnErreur ? c.Danger : c.TexteFaible, ppp);
-        EcrireTexte(p, FMessage, QRect(E(2), bas + E(2), w - E(2), E(17) - E(2)),
-                    Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule | ftEllipse);
+        // A hint longer than the field goes on to the lines that a taller
+        // field leaves below its box.
+        const QRect ligne(E(2), bas + E(2), w - E(2), E(17) - E(2));
+        const QRect dessous(E(2), bas + E(2), w - E(2), height() - bas - E(2));
+        if (dessous.height() >= 2 * HauteurLigne(p) && LargeurTexte(p, FMessage) > ligne.width())
+            EcrireTexte(p, FMessage, dessous, Qt::AlignLeft | Qt::AlignTop | ftCoupureMots);
+        else
+            EcrireTexte(p, FMessage, ligne, Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule | ftEllipse);
     }
 }
 

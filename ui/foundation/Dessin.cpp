@@ -198,6 +198,22 @@ void PreparerPolice(QPainter& p, const QString& face, int points, bool gras, TCo
     p.setPen(VersQColor(couleur));
 }
 
+namespace {
+TxSurTexteCoupe& SurTexteCoupe()
+{
+    static TxSurTexteCoupe f;
+    return f;
+}
+} // namespace
+
+void DefinirSurTexteCoupe(TxSurTexteCoupe f) { SurTexteCoupe() = std::move(f); }
+
+void SignalerTexteCoupe(const QPainter& p, const QString& texte, const QRect& r)
+{
+    if (const TxSurTexteCoupe& f = SurTexteCoupe())
+        f(p, texte, r);
+}
+
 void EcrireTexte(QPainter& p, const QString& texte, const QRect& r, int format)
 {
     if (texte.isEmpty())
@@ -206,6 +222,21 @@ void EcrireTexte(QPainter& p, const QString& texte, const QRect& r, int format)
     drapeaux |= (format & ftCoupureMots) ? int(Qt::TextWordWrap) : int(Qt::TextSingleLine);
     if (format & ftRaccourci)
         drapeaux |= Qt::TextShowMnemonic;
+    if (const TxSurTexteCoupe& f = SurTexteCoupe()) {
+        // Cut short: what the ellipsis shows; clipped: a line wider than its
+        // box by more than the rounding of a pixel, or lines past its foot.
+        bool coupe;
+        if (format & ftCoupureMots)
+            coupe = p.fontMetrics().boundingRect(QRect(r.topLeft(), QSize(std::max(0, r.width()), 100000)),
+                                                 drapeaux & ~int(Qt::AlignVertical_Mask), texte).height() > r.height();
+        else if (format & ftEllipse)
+            coupe = p.fontMetrics().elidedText(texte, Qt::ElideRight, std::max(0, r.width()),
+                                               (format & ftRaccourci) ? int(Qt::TextShowMnemonic) : 0) != texte;
+        else
+            coupe = QFontMetricsF(p.font(), p.device()).horizontalAdvance(texte) > r.width() + 1.0;
+        if (coupe)
+            f(p, texte, r);
+    }
     QString t = texte;
     if ((format & ftEllipse) && !(format & ftCoupureMots))
         t = p.fontMetrics().elidedText(t, Qt::ElideRight, std::max(0, r.width()),

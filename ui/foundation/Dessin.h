@@ -11,6 +11,7 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 
 class QImage;
 class QPainter;
@@ -55,6 +56,13 @@ enum TxFormatTexte : int {
     ftRaccourci = 0x800000, // "&" underlines the next letter
 };
 void EcrireTexte(QPainter& p, const QString& texte, const QRect& r, int format);
+// Told of every text EcrireTexte cannot show whole in its box (cut short,
+// clipped or wrapped past its foot), with the painter's font; the gallery's
+// check of whole texts sets it, nobody else.
+using TxSurTexteCoupe = std::function<void(const QPainter& p, const QString& texte, const QRect& r)>;
+void DefinirSurTexteCoupe(TxSurTexteCoupe f);
+// For a text cut short by its own painter (a grid's column title).
+void SignalerTexteCoupe(const QPainter& p, const QString& texte, const QRect& r);
 int LargeurTexte(QPainter& p, const QString& texte);
 int HauteurLigne(QPainter& p);
 

@@ -92,12 +92,15 @@ void TZov_Case::paintEvent(QPaintEvent*)
     }
     PreparerPolice(p, Polices().Nom, Polices().Taille, false, c.Texte, ppp);
     const int ecart = e(3) + e(16) + e(9);
-    if (FCocheADroite)
-        EcrireTexte(p, FLibelle, QRect(0, 0, std::max(0, width() - ecart), height()),
-                    Qt::AlignRight | Qt::AlignVCenter | ftLigneSeule | ftEllipse);
+    const QRect zone = FCocheADroite ? QRect(0, 0, std::max(0, width() - ecart), height())
+                                     : QRect(ecart, 0, std::max(0, width() - ecart), height());
+    const int cote = FCocheADroite ? int(Qt::AlignRight) : int(Qt::AlignLeft);
+    // A label longer than the box goes on to the lines a taller box holds:
+    // the sentence a person ticks is read whole.
+    if (height() >= 2 * HauteurLigne(p) && LargeurTexte(p, FLibelle) > zone.width())
+        EcrireTexte(p, FLibelle, zone, cote | Qt::AlignVCenter | ftCoupureMots);
     else
-        EcrireTexte(p, FLibelle, QRect(ecart, 0, std::max(0, width() - ecart), height()),
-                    Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule | ftEllipse);
+        EcrireTexte(p, FLibelle, zone, cote | Qt::AlignVCenter | ftLigneSeule | ftEllipse);
 }
 
 void TZov_Case::mousePressEvent(QMouseEvent* e)

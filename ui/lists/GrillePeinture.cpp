@@ -439,7 +439,10 @@ void TxPeintreGrille::EnTete()
             }
         }
         Police(PetiteGras, groupee ? c.Accent : c.TexteFaible);
-        TexteCellule(titre, QRect(cell.x(), cell.y(), cell.width() - finTitre + E(8), cell.height()), col->Alignement);
+        const QRect zoneTitre(cell.x(), cell.y(), cell.width() - finTitre + E(8), cell.height());
+        if (P.fontMetrics().horizontalAdvance(titre) > zoneTitre.width() - 2 * E(8))
+            SignalerTexteCoupe(P, titre, zoneTitre.adjusted(E(8), 0, -E(8), 0));
+        TexteCellule(titre, zoneTitre, col->Alignement);
     });
     SeparationFigee(b);
     if (G.FEnGlisser && G.FColCible >= 0 && !G.FRetirerEnGlisser && !G.FRegrouperEnGlisser) {
@@ -650,7 +653,10 @@ void TxPeintreGrille::Totaux()
         if (!col->Totalisable)
             return;
         Police(Mono, c.Texte);
-        TexteCellule(FormaterTotalGrille(s.Total(col->Nom), col->TypeColonne), cell, alDroite);
+        const QString total = FormaterTotalGrille(s.Total(col->Nom), col->TypeColonne);
+        if (P.fontMetrics().horizontalAdvance(total) > cell.width() - 2 * E(8))
+            SignalerTexteCoupe(P, total, cell.adjusted(E(8), 0, -E(8), 0));
+        TexteCellule(total, cell, alDroite);
     });
     SeparationFigee(b);
 }

@@ -253,7 +253,7 @@ void TxDialogueDroits::Construire(const QString& titre)
                            ColonneDroit(QStringLiteral("MODIFIER"), Traduire(QStringLiteral("Modifier")), 72, ceCase),
                            ColonneDroit(QStringLiteral("SUPPRIMER"), Traduire(QStringLiteral("Supprimer")), 78, ceCase),
                            ColonneDroit(QStringLiteral("VALIDER"), Traduire(QStringLiteral("Valider")), 68, ceCase),
-                           ColonneDroit(QStringLiteral("TOUS"), Traduire(QStringLiteral("Documents des autres")), 110, ceCase, true),
+                           ColonneDroit(QStringLiteral("TOUS"), Traduire(QStringLiteral("Documents des autres")), 150, ceCase, true),
                            ColonneDroit(QStringLiteral("EXPORTER"), Traduire(QStringLiteral("Exporter")), 72, ceCase),
                            ColonneDroit(QStringLiteral("IMPRIMER"), Traduire(QStringLiteral("Imprimer")), 72, ceCase)});
     FTab->SetNbLignes(int(FLignes.size()));

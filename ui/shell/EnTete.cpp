@@ -108,6 +108,7 @@ void TxEnTete::Definir(const QString& rubrique, const QString& titre)
         if (v == champ)                                                                                                 \
             return;                                                                                                     \
         champ = v;                                                                                                      \
+        Disposer();                                                                                                     \
         update();                                                                                                       \
     }
 ZOV_ECRIRE(Titre, FTitre)
@@ -156,19 +157,34 @@ void TxEnTete::Disposer()
         const int haut = (h - hauteur) / 2;
         return Zone(droite - largeur, haut, droite, haut + hauteur);
     };
-    FZoneUtilisateur = centre(w - E(12), E(210), E(34));
-    FZoneMeteo = TxMeteo::Disponible() ? centre(FZoneUtilisateur.left() - E(10), E(78), E(32)) : QRect();
-    FZoneTheme = centre((FZoneMeteo.isEmpty() ? FZoneUtilisateur.left() : FZoneMeteo.left()) - E(10), E(32), E(32));
-    if (FAnnonce.isEmpty()) {
-        FZoneAnnonce = QRect();
-    } else {
-        const int t = Largeur(FAnnonce, PolicePour(Polices().Nom, Polices().TaillePetite, true, ppp));
-        FZoneAnnonce = centre(FZoneTheme.left() - E(12), t + E(26) + E(18), E(26));
-    }
-    const int x = FZoneAnnonce.isEmpty() ? FZoneTheme.left() : FZoneAnnonce.left();
+    // As wide as the name or the dossier and the clock need, beside the
+    // avatar, with what the search field leaves once its text is whole.
+    const QString horloge = QStringLiteral("  ·  mer. 30 sept.  ·  23:59");
+    const int texte = std::max(Largeur(FNomUtilisateur, PolicePour(Polices().Nom, Polices().Taille, false, ppp)),
+                               Largeur(FInfoSociete + horloge, PolicePour(Polices().Nom, Polices().TaillePetite, false, ppp)));
+    const int voulue = std::max(E(210), texte + E(8) + E(8) + E(30) + E(4));
     FRechercheMontree = Affichage().RechercheBandeau;
-    const int largeur = FRechercheMontree ? std::min(E(300), std::max(E(170), x - E(320))) : 0;
-    FZoneRecherche = centre(x - E(16), largeur, E(30));
+    const int besoinRecherche = std::min(
+        E(300), Largeur(QStringLiteral("Rechercher une fonction"), PolicePour(Polices().Nom, Polices().Taille, false, ppp))
+                    + E(30) + E(52) + E(4));
+    auto placer = [&](int largeurUtilisateur) {
+        FZoneUtilisateur = centre(w - E(12), largeurUtilisateur, E(34));
+        FZoneMeteo = TxMeteo::Disponible() ? centre(FZoneUtilisateur.left() - E(10), E(78), E(32)) : QRect();
+        FZoneTheme = centre((FZoneMeteo.isEmpty() ? FZoneUtilisateur.left() : FZoneMeteo.left()) - E(10), E(32), E(32));
+        if (FAnnonce.isEmpty()) {
+            FZoneAnnonce = QRect();
+        } else {
+            const int t = Largeur(FAnnonce, PolicePour(Polices().Nom, Polices().TaillePetite, true, ppp));
+            FZoneAnnonce = centre(FZoneTheme.left() - E(12), t + E(26) + E(18), E(26));
+        }
+        const int x = FZoneAnnonce.isEmpty() ? FZoneTheme.left() : FZoneAnnonce.left();
+        const int largeur = FRechercheMontree ? std::min(E(300), std::max(E(170), x - E(320))) : 0;
+        FZoneRecherche = centre(x - E(16), largeur, E(30));
+        return x - E(320) - (FRechercheMontree ? besoinRecherche : 0);
+    };
+    const int libre = placer(E(210));
+    if (voulue > E(210) && libre > 0)
+        placer(E(210) + std::min(voulue - E(210), libre));
 }
 
 void TxEnTete::resizeEvent(QResizeEvent* e)

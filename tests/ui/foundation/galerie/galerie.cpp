@@ -4,7 +4,8 @@
 // galerie <folder> <k>/<n>: only the k-th of n shares of the sheets (the
 // report pages with share 0), so that the test runs in parallel processes.
 // Exit codes: 1 a sheet missing, 2 a bad argument, 3 no model database
-// (ZOV_MODELE, else Modele.FDB beside the program), 4 an error while drawing.
+// (ZOV_MODELE, else Modele.FDB beside the program), 4 an error while drawing,
+// 5 a text that a sheet does not show whole (each one written out).
 #include "platform/fb/Firebird.h"
 #include "platform/rtl/Exception.h"
 #include "tests/support/Isolement.h"
@@ -72,7 +73,11 @@ int Galerie(int argc, char** argv, bool vivant, zov::TxApplication& app)
                 manquants << f;
     for (const QString& f : manquants)
         std::fprintf(stderr, "Planche manquante : %s\n", f.toUtf8().constData());
-    return manquants.isEmpty() ? 0 : 1;
+    for (const QString& c : zov::test::TextesCoupesGalerie())
+        std::fprintf(stderr, "Texte coupé : %s\n", c.toUtf8().constData());
+    if (!manquants.isEmpty())
+        return 1;
+    return zov::test::TextesCoupesGalerie().isEmpty() ? 0 : 5;
 }
 
 } // namespace

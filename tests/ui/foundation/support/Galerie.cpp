@@ -4,8 +4,8 @@
 #include "ui/foundation/Arbre.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dates.h"
-#include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Dessin.h"
+#include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Memo.h"
@@ -14,17 +14,26 @@
 #include "ui/foundation/Sections.h"
 #include "ui/foundation/TexteRiche.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEnterEvent>
 #include <QFocusEvent>
+#include <QGroupBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSemaphore>
+#include <QSet>
+#include <QStyle>
+#include <QTabBar>
 #include <QThread>
 #include <QTimer>
 #include <QTest>
@@ -752,7 +761,7 @@ QString NomFichier(const QString& planche, int theme, int dpi)
 
 // The sheet of the current theme and DPI, shown off screen so that the
 // popups open as they do for a person.
-QImage Rendre(const TxPlanche& planche)
+QImage Rendre(const TxPlanche& planche, QStringList* coupes = nullptr)
 {
     const int ppp = PixelsParPouce(nullptr);
     QWidget fenetre;
@@ -762,36 +771,43 @@ QImage Rendre(const TxPlanche& planche)
     disposition->addWidget(vue);
     fenetre.resize(Echelle(planche.Taille.width(), ppp), Echelle(planche.Taille.height(), ppp));
     fenetre.move(0, 0);
-    // Built before the window shows: the states given by events (hover,
-    // press) reach controls that are not hidden on their own.
-    QVector<TxSurimpression> surimpressions;
-    planche.Construire(vue, &surimpressions);
-    fenetre.show();
-    QTest::qWaitForWindowExposed(&fenetre);
-    // The field that took the focus at the showing is left in its rest state.
-    if (QWidget* focus = QApplication::focusWidget())
-        focus->clearFocus();
-    for (const TxSurimpression& s : surimpressions)
-        if (s.Etat)
-            s.Ouvrir();
-    QCoreApplication::processEvents();
-    QImage image(vue->size(), QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    vue->render(&image);
-    QPainter p(&image);
-    const QPoint origine = vue->mapToGlobal(QPoint(0, 0));
-    for (const TxSurimpression& s : surimpressions) {
-        if (s.Etat)
-            continue;
-        QWidget* w = s.Ouvrir();
+    QImage image;
+    // Watched from the building on: some sheets capture a window as they
+    // build, and only that capture paints its texts.
+    const QStringList vus = TextesCoupes(vue, [&] {
+        // Built before the window shows: the states given by events (hover,
+        // press) reach controls that are not hidden on their own.
+        QVector<TxSurimpression> surimpressions;
+        planche.Construire(vue, &surimpressions);
+        fenetre.show();
+        QTest::qWaitForWindowExposed(&fenetre);
+        // The field that took the focus at the showing is left in its rest state.
+        if (QWidget* focus = QApplication::focusWidget())
+            focus->clearFocus();
+        for (const TxSurimpression& s : surimpressions)
+            if (s.Etat)
+                s.Ouvrir();
         QCoreApplication::processEvents();
-        if (s.Ancre)
-            s.Ancre->render(&p, s.Ancre->mapTo(vue, QPoint(0, 0)));
-        if (w)
-            w->render(&p, s.Placee ? w->pos() - origine : s.Position);
-        if (s.Fermer)
-            s.Fermer();
-    }
+        image = QImage(vue->size(), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        vue->render(&image);
+        QPainter p(&image);
+        const QPoint origine = vue->mapToGlobal(QPoint(0, 0));
+        for (const TxSurimpression& s : surimpressions) {
+            if (s.Etat)
+                continue;
+            QWidget* w = s.Ouvrir();
+            QCoreApplication::processEvents();
+            if (s.Ancre)
+                s.Ancre->render(&p, s.Ancre->mapTo(vue, QPoint(0, 0)));
+            if (w)
+                w->render(&p, s.Placee ? w->pos() - origine : s.Position);
+            if (s.Fermer)
+                s.Fermer();
+        }
+    });
+    if (coupes)
+        *coupes = vus;
     return image;
 }
 
@@ -808,7 +824,173 @@ struct TxForcages {
     }
 };
 
+// The cut texts a sheet shows on purpose, or not fixed yet: the sheet, then
+// the start of what the check writes (class, name and text). An entry of
+// the second kind goes once its screen shows the text whole.
+struct TxCoupeAdmise {
+    const char* Planche;
+    const char* Debut;
+};
+
+const TxCoupeAdmise CoupesAdmises[] = {
+    // Given way on purpose: the tab strip and the header share their width,
+    // a list row, a ring's legend, a narrow tree and the narrow strip of
+    // section tabs end in an ellipsis.
+    {"navigation", "TxOnglets « "},
+    {"navigation", "TxEnTete « Relevés de factures"},
+    {"choix", "TZov_Liste[Lignes] « "},
+    {"anneaux", "TZov_Anneau « "},
+    {"accueil-a-traiter", "TZov_Anneau « "},
+    {"controles", "TxArbreThemes « "},
+    {"controles", "TZov_Sections « "},
+    // Still to fix: each needs a layout of its own screen.
+    {"accueil-large", "TZov_CarteKpi « ORDRES DE RÉPARATION EN COURS"},
+    {"accueil-chargement", "TZov_CarteKpi « ORDRES DE RÉPARATION EN COURS"},
+    {"accueil-a-traiter", "TZov_CarteKpi « ORDRES DE RÉPARATION EN COURS"},
+    {"catalogue-tarifs-remises", "TZov_ListeDeroulante[Client] « "},
+    {"catalogue-tarifs-remises", "TZov_ListeDeroulante[PrixArticle] « "},
+    {"catalogue-tarifs-remises", "TZov_ListeDeroulante[PrixClient] « "},
+    {"catalogue-fiche-compose", "TZov_Tableau[Composantes] « Désignation sur le document"},
+    {"catalogue-fiche-main-oeuvre", "TZov_Nombre « Autres taux :"},
+    {"catalogue-fiche-piece", "TZov_Nombre « Autres taux :"},
+    {"concepteur-deplacement", "TZov_Etiquette[etat0] « "},
+    {"concepteur-palettes", "TZov_Etiquette[etat1] « "},
+    {"editeur-facture-echeancier", "TZov_ListeDeroulante « DEUXFOIS - En deux fois"},
+    {"editeur-facture-fournisseur", "TZov_ListeDeroulante « PIECAUTO - "},
+    {"editeur-page-reunie-commande-fournisseur", "TZov_Etiquette « "},
+    {"editeur-page-reunie-devis", "TZov_Etiquette « "},
+    {"editeur-page-reunie-devis", "TZov_ListeDeroulante « Garage Lenoir - atelier"},
+    {"famille-client-fiche", "TZov_ListeDeroulante[Parent] « PRO - Professionnels"},
+    {"messagerie-compte", "TZov_ListeDeroulante[SecuriteU] « "},
+    {"premier-demarrage", "TZov_Champ[motdepasse] « "},
+    {"societe-fe", "TZov_ListeDeroulante[Moyen] « "},
+    {"societe-fe", "TZov_ListeDeroulante[Regime] « "},
+    {"stats-detail", "TZov_ListeDeroulante « C001 - Garage Martin"},
+    {"vehicule-nouveau", "TZov_ListeDeroulante[Client] « Aucun : un véhicule du garage"},
+    {"vehicule-nouveau", "TZov_ListeDeroulante[Modele] « Choisissez d'abord la marque"},
+    {"vehicule-prix-revient", "TZov_ListeDeroulante[Client] « Aucun : un véhicule du garage"},
+};
+
+bool CoupeAdmise(const QString& planche, const QString& coupe)
+{
+    for (const TxCoupeAdmise& a : CoupesAdmises)
+        if (planche == QLatin1String(a.Planche) && coupe.startsWith(QString::fromUtf8(a.Debut)))
+            return true;
+    return false;
+}
+
+QString NomWidget(const QWidget* w)
+{
+    // A scrolled area paints in its viewport: the area tells which it is.
+    if (w->objectName() == QLatin1String("qt_scrollarea_viewport") && w->parentWidget())
+        w = w->parentWidget();
+    // A field's inner editor: the field tells which it is.
+    if (qobject_cast<const QLineEdit*>(w) && qobject_cast<const TZov_ChampBase*>(w->parentWidget()))
+        w = w->parentWidget();
+    const QString classe = QString::fromLatin1(w->metaObject()->className()).section(QStringLiteral("::"), -1);
+    return w->objectName().isEmpty() ? classe : QStringLiteral("%1[%2]").arg(classe, w->objectName());
+}
+
+QString SansMnemonique(QString t)
+{
+    t.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    t.remove(u'&');
+    t.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    return t;
+}
+
+// The widgets of Qt that draw their own text: what their text needs beside
+// what they have.
+void CoupesQt(QWidget* racine, const std::function<void(const QWidget*, const QString&)>& noter)
+{
+    for (QWidget* w : racine->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(racine) || w->width() <= 0 || w->height() <= 0)
+            continue;
+        if (auto* l = qobject_cast<TZov_ListeDeroulante*>(w)) {
+            // The chosen item that the list shortens to its box.
+            const int i = l->IndexElement();
+            if (i >= 0 && l->Edit() && l->Edit()->text() != l->TexteElement(i))
+                noter(l, l->TexteElement(i));
+        } else if (auto* l = qobject_cast<QLabel*>(w)) {
+            if (l->text().isEmpty() || l->hasScaledContents())
+                continue;
+            const bool coupe = l->wordWrap() ? l->heightForWidth(l->width()) > l->height()
+                                             : l->sizeHint().width() > l->width();
+            if (coupe)
+                noter(l, l->text());
+        } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+            auto* b = static_cast<QAbstractButton*>(w);
+            if (!b->text().isEmpty() && b->sizeHint().width() > b->width())
+                noter(b, SansMnemonique(b->text()));
+        } else if (auto* b = qobject_cast<QPushButton*>(w)) {
+            const QString t = SansMnemonique(b->text());
+            const int marge = 2 * b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b);
+            const int icone = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
+            if (!t.isEmpty() && b->fontMetrics().horizontalAdvance(t) + icone + marge > b->width())
+                noter(b, t);
+        } else if (auto* barre = qobject_cast<QTabBar*>(w)) {
+            const int marge = barre->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, barre);
+            for (int i = 0; i < barre->count(); ++i) {
+                const QString t = SansMnemonique(barre->tabText(i));
+                if (!t.isEmpty() && barre->fontMetrics().horizontalAdvance(t) + marge > barre->tabRect(i).width())
+                    noter(barre, t);
+            }
+        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            const QString t = SansMnemonique(g->title());
+            const int coche = g->isCheckable() ? g->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, g) + 6 : 0;
+            if (!t.isEmpty() && g->fontMetrics().horizontalAdvance(t) + coche + 8 > g->width())
+                noter(g, t);
+        } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            const QString t = e->placeholderText();
+            if (t.isEmpty() || !e->text().isEmpty())
+                continue;
+            const QMargins m = e->textMargins();
+            const int cadre = e->hasFrame() ? 2 * e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) : 0;
+            const int place = e->contentsRect().width() - m.left() - m.right() - cadre - 4;
+            if (e->fontMetrics().horizontalAdvance(t) > place)
+                noter(e, t);
+        }
+    }
+}
+
 } // namespace
+
+QStringList TextesCoupes(QWidget* racine, const std::function<void()>& peindre)
+{
+    QStringList r;
+    QSet<QString> vus;
+    auto noter = [&](const QWidget* w, const QString& texte) {
+        const QString c = QStringLiteral("%1 « %2 »").arg(w ? NomWidget(w) : QStringLiteral("dessin"),
+                                                         QString(texte).replace(u'\n', u' '));
+        if (!vus.contains(c)) {
+            vus.insert(c);
+            r << c;
+        }
+    };
+    DefinirSurTexteCoupe([&](const QPainter& p, const QString& texte, const QRect& r) {
+        // A box of no width shows nothing (a column put away); pages drawn
+        // to an image (the print preview) are not screens.
+        if (r.width() <= 0 || r.height() <= 0)
+            return;
+        if (auto* w = dynamic_cast<QWidget*>(p.device()))
+            noter(w, texte);
+    });
+    try {
+        peindre();
+    } catch (...) {
+        DefinirSurTexteCoupe({});
+        throw;
+    }
+    DefinirSurTexteCoupe({});
+    CoupesQt(racine, noter);
+    return r;
+}
+
+QStringList& TextesCoupesGalerie()
+{
+    static QStringList coupes;
+    return coupes;
+}
 
 bool InscrirePlanche(const QString& nom, QSize taille, TxConstructionPlanche construire)
 {
@@ -866,9 +1048,14 @@ QStringList EcrireGalerie(const QString& dossier, int part, int parts)
             for (int id = 0; id < 6; ++id) {
                 ChoisirTheme(id);
                 AppliquerStyle();
-                const QString chemin = QDir(dossier).filePath(NomFichier(planche.Nom, id, dpi));
-                if (Rendre(planche).save(chemin, "PNG"))
+                const QString nom = NomFichier(planche.Nom, id, dpi);
+                const QString chemin = QDir(dossier).filePath(nom);
+                QStringList coupes;
+                if (Rendre(planche, &coupes).save(chemin, "PNG"))
                     ecrits << chemin;
+                for (const QString& c : coupes)
+                    if (!CoupeAdmise(planche.Nom, c))
+                        TextesCoupesGalerie() << QStringLiteral("%1 : %2").arg(nom.chopped(4), c);
             }
         }
     }

@@ -36,6 +36,16 @@ QStringList EcrireGalerie(const QString& dossier, int part = 0, int parts = 1);
 // The files of the list (of that share) missing from the folder or not
 // readable as PNG.
 QStringList FichiersManquants(const QString& dossier, int part = 0, int parts = 1);
+// The texts under racine that the painting by peindre does not show whole:
+// labels, check boxes, radio buttons, buttons, tab and group titles, the
+// placeholders of empty line edits, the chosen item of a drop-down list,
+// and every text the themed controls
+// draw cut short or clipped. Each as "Classe[nom] « texte »", once.
+QStringList TextesCoupes(QWidget* racine, const std::function<void()>& peindre);
+// A text the check of whole texts found on a sheet and does not accept:
+// "planche-thème-dpi : Classe[nom] « texte »". Filled by EcrireGalerie.
+QStringList& TextesCoupesGalerie();
+
 // A window showing the sheet with live controls; nullptr for an unknown
 // sheet. The caller shows and deletes it.
 QWidget* PlancheVivante(const QString& nom);
