@@ -64,6 +64,10 @@ TxEtatComptes* Dossier(TxVue* vue)
         return etat;
     }
     QFile::setPermissions(chemin, QFile::ReadOwner | QFile::WriteOwner);
+    // A sheet drawn before in the same run may have left its own dossier open.
+    Session().Fermer();
+    if (Connexion().EstOuverte())
+        Connexion().Fermer();
     TxParamsConnexion p;
     p.Chemin = chemin;
     Connexion().Ouvrir(p);
