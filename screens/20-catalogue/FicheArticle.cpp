@@ -272,21 +272,28 @@ void TxVueFicheArticle::ConstruireGeneral()
 {
     QWidget* p = nullptr;
     FPageGeneral = NouvellePageFiche(p);
+    FPageGeneral->setObjectName(QStringLiteral("PageGenerale"));
     const int dp = FDecimalesPrix;
 
     Rubrique(p, 0, 14, Traduire("Coût de revient"), &FCoutsEtMarges);
     FNbDerPa = Nombre(p, 0, 42, Traduire("Der. px achat"), dp);
+    FNbDerPa->setObjectName(QStringLiteral("DernierPrixAchat"));
     FNbPamp = Nombre(p, 0, 70, Traduire("PAMP"), dp);
+    FNbPamp->setObjectName(QStringLiteral("Pamp"));
     // The pairs of a row span up to the next column, so that neither is clipped.
     FNbFraisPct = Nombre(p, 0, 98, Traduire("Frais"), 2, 66);
+    FNbFraisPct->setObjectName(QStringLiteral("FraisPourcent"));
     FNbFraisPct->SetUnite(QStringLiteral("%"));
     FNbFrais = xPlacer(new TZov_Nombre, p, 192, 98, 78, 24);
+    FNbFrais->setObjectName(QStringLiteral("Frais"));
     FNbFrais->SetCompact(true);
     FNbFrais->SetDecimales(2);
     FNbFrais->OnChange = [this](QObject* s) { PrixChange(s); };
     FNbRevient = Nombre(p, 0, 126, Traduire("Prix de revient"), dp);
+    FNbRevient->setObjectName(QStringLiteral("PrixRevient"));
     FNbRevient->SetLectureSeule(true);
     FNbRevientRef = Nombre(p, 0, 154, Traduire("Px revient réf."), dp, 96);
+    FNbRevientRef->setObjectName(QStringLiteral("PrixRevientRef"));
     FBtRecalculRef = AjouterBouton(p, QString(), 222, 154, 30, TxGenreBouton::gbSecondaire);
     FBtRecalculRef->setObjectName(QStringLiteral("RecalculRef"));
     FBtRecalculRef->setGeometry(Echelle(222), Echelle(154), Echelle(30), Echelle(24));
@@ -307,6 +314,7 @@ void TxVueFicheArticle::ConstruireGeneral()
     FCbGestionStock->setObjectName(QStringLiteral("GestionStock"));
     FCbGestionStock->SetLibelle(Traduire("Gestion du stock"));
     FLsValorisation = Liste(p, 1, 78, Traduire("Valorisation"));
+    FLsValorisation->setObjectName(QStringLiteral("Valorisation"));
     FLsValorisation->SetSaisieParCode(true);
     FLsValorisation->OnChange = [this](QObject*) {
         if (EnChargement() || FRecalculEnCours)
@@ -320,27 +328,36 @@ void TxVueFicheArticle::ConstruireGeneral()
 
     Rubrique(p, 2, 14, Traduire("Dimensions et poids"), &FBlocDimensions);
     FNbLongueur = Nombre(p, 2, 42, Traduire("Longueur"), 4);
+    FNbLongueur->setObjectName(QStringLiteral("Longueur"));
     FNbLargeur = Nombre(p, 2, 70, Traduire("Largeur"), 4);
     FNbEpaisseur = Nombre(p, 2, 98, Traduire("Épaisseur"), 4);
+    FNbEpaisseur->setObjectName(QStringLiteral("Epaisseur"));
     FNbPoidsBrut = Nombre(p, 2, 126, Traduire("Poids brut"), 4);
     FNbTare = Nombre(p, 2, 154, Traduire("Tare"), 4);
     FNbPoidsNet = Nombre(p, 2, 182, Traduire("Poids net"), 4);
+    FNbPoidsNet->setObjectName(QStringLiteral("PoidsNet"));
     FNbNbParColis = Nombre(p, 2, 210, Traduire("Nb par colis"), 4);
 
     Rubrique(p, 0, 238, Traduire("Prix de vente"));
     FNbCoefficient = Nombre(p, 0, 266, Traduire("Coefficient"), 5);
+    FNbCoefficient->setObjectName(QStringLiteral("Coefficient"));
     FNbPrixHt = Nombre(p, 0, 294, Traduire("Px base HT"), dp);
+    FNbPrixHt->setObjectName(QStringLiteral("PrixHt"));
     FLsTva = Liste(p, 0, 322, Traduire("Code TVA"));
+    FLsTva->setObjectName(QStringLiteral("Tva"));
     // The box shows the rate, the list the labels.
     FLsTva->SetSaisieParCode(true);
     FLsTva->OnChange = [this](QObject* s) { PrixChange(s); };
     FNbPrixTtc = Nombre(p, 0, 350, Traduire("Px base TTC"), dp);
+    FNbPrixTtc->setObjectName(QStringLiteral("PrixTtc"));
     FLsTtcParTaux = Liste(p, 0, 378, Traduire("TTC par taux"));
     FLsTtcParTaux->setObjectName(QStringLiteral("TtcParTaux"));
     FLsTtcParTaux->SetSaisieParCode(true);
     FLsTtcParTaux->OnChange = [this](QObject*) { TtcParTauxChange(); };
     FNbMarge = Nombre(p, 0, 406, Traduire("Marge"), 2, 70);
+    FNbMarge->setObjectName(QStringLiteral("MargeMontant"));
     FNbMargePct = xPlacer(new TZov_Nombre, p, 196, 406, 74, 24);
+    FNbMargePct->setObjectName(QStringLiteral("MargePourcent"));
     FNbMargePct->SetCompact(true);
     FNbMargePct->SetDecimales(2);
     FNbMargePct->SetUnite(QStringLiteral("%"));
@@ -351,7 +368,9 @@ void TxVueFicheArticle::ConstruireGeneral()
 
     Rubrique(p, 1, 238, Traduire("Unités et équivalences"));
     FLsUniteStock = Liste(p, 1, 266, Traduire("Unité stock."));
+    FLsUniteStock->setObjectName(QStringLiteral("UniteStock"));
     FLsUniteVente = Liste(p, 1, 294, Traduire("Unité vente"));
+    FLsUniteVente->setObjectName(QStringLiteral("UniteVente"));
     for (TZov_ListeDeroulante* l : {FLsUniteStock, FLsUniteVente})
         l->SetOnGerer([l](QObject*) {
             OuvrirFiche(QStringLiteral("PARAM.UNITES.FICHE"), QStringLiteral("PARAM.UNITES"), l->Valeur());
@@ -360,6 +379,7 @@ void TxVueFicheArticle::ConstruireGeneral()
 
     Rubrique(p, 2, 238, Traduire("Facturation"), &FBlocFacturation);
     FNbQteMini = Nombre(p, 2, 266, Traduire("Qté mini à fact."), 4);
+    FNbQteMini->setObjectName(QStringLiteral("QteMini"));
     FNbCoeffFact = Nombre(p, 2, 294, Traduire("Coeff. fact."), 5);
     FLsAtelier = Liste(p, 2, 322, Traduire("Atelier"));
     FLsAtelier->setObjectName(QStringLiteral("Atelier"));

@@ -85,50 +85,6 @@ public:
     const TxArticle& Article() const { return FArticle; }
     const TxArticleRivura& Rivura() const { return FRivura; }
 
-    TZov_Champ* ChCode() const { return FChCode; }
-    TZov_Champ* ChCodeBarre() const { return FChCodeBarre; }
-    TZov_Champ* ChLibelle() const { return FChLibelle; }
-    TZov_ListeDeroulante* LsNatureRivura() const { return FLsNatureRivura; }
-    TZov_ListeDeroulante* LsType() const { return FLsType; }
-    TZov_ListeDeroulante* LsNature() const { return FLsNature; }
-    TZov_ListeDeroulante* LsFamille() const { return FLsFamille; }
-    TZov_Case* CbActif() const { return FCbActif; }
-    TZov_Nombre* NbDerPa() const { return FNbDerPa; }
-    TZov_Nombre* NbPamp() const { return FNbPamp; }
-    TZov_Nombre* NbFraisPct() const { return FNbFraisPct; }
-    TZov_Nombre* NbFrais() const { return FNbFrais; }
-    TZov_Nombre* NbRevient() const { return FNbRevient; }
-    TZov_Nombre* NbRevientRef() const { return FNbRevientRef; }
-    TZov_ListeDeroulante* LsValorisation() const { return FLsValorisation; }
-    TZov_Nombre* NbCoefficient() const { return FNbCoefficient; }
-    TZov_Nombre* NbPrixHt() const { return FNbPrixHt; }
-    TZov_ListeDeroulante* LsTva() const { return FLsTva; }
-    TZov_Nombre* NbPrixTtc() const { return FNbPrixTtc; }
-    TZov_Nombre* NbMarge() const { return FNbMarge; }
-    TZov_Nombre* NbMargePct() const { return FNbMargePct; }
-    TZov_Case* CbGestionStock() const { return FCbGestionStock; }
-    TZov_Nombre* NbStockMin() const { return FNbStockMin; }
-    TZov_Nombre* NbStockMax() const { return FNbStockMax; }
-    TZov_ListeDeroulante* LsUniteStock() const { return FLsUniteStock; }
-    TZov_ListeDeroulante* LsUniteVente() const { return FLsUniteVente; }
-    TZov_Nombre* NbEquivStock() const { return FNbEquivStock; }
-    TZov_Nombre* NbLongueur() const { return FNbLongueur; }
-    TZov_Nombre* NbLargeur() const { return FNbLargeur; }
-    TZov_Nombre* NbEpaisseur() const { return FNbEpaisseur; }
-    TZov_Nombre* NbPoidsNet() const { return FNbPoidsNet; }
-    TZov_Nombre* NbQteMini() const { return FNbQteMini; }
-    TZov_Case* CbPrestationHoraire() const { return FCbPrestationHoraire; }
-    TZov_ListeDeroulante* LsEtat() const { return FLsEtat; }
-    TZov_ListeDeroulante* LsAtelier() const { return FLsAtelier; }
-    TZov_Case* CbMoPeinture() const { return FCbMoPeinture; }
-    TZov_Nombre* NbCoutHoraire() const { return FNbCoutHoraire; }
-    TZov_Case* CbOptionNature() const { return FCbOptionNature; }
-    TZov_Bouton* BtRecalculRef() const { return FBtRecalculRef; }
-    TZov_Etiquette* EtiCoutApproche() const { return FEtiCoutApproche; }
-    TZov_ListeDeroulante* LsTtcParTaux() const { return FLsTtcParTaux; }
-    TZov_TexteRiche* TxtDesignation() const { return FTxtDesignation; }
-    QScrollArea* PageGeneral() const { return FPageGeneral; }
-    TZov_Tableau* TabComptes() const { return FTabComptes; }
     const QVector<TxCompteArticle>& LignesComptes() const { return FLignesComptes; }
 
     // The accounting table's cells (public for the tests).
@@ -139,16 +95,12 @@ public:
     void FamilleChange();
 
     // Technical pages: the tyre size put in its standard form on leaving.
-    TZov_Champ* ChPneuDimension() const { return FChPneuDimension; }
-    TZov_Date* DtForfaitDu() const { return FDtForfaitDu; }
-    TZov_Date* DtForfaitAu() const { return FDtForfaitAu; }
     void DimensionPneuSortie();
     // False for a non-empty size that does not read; the record keeps what was read.
     bool ReleverTechnique(TxTechniqueArticle& t) const;
     const TxTechniqueArticle& Technique() const { return FTechnique; }
 
     // Components page.
-    TZov_Tableau* TabCompo() const { return FTabCompo; }
     QString CompoLire(int ligne, int colonne) const;
     bool CompoEcrire(int ligne, int colonne, const QString& texte, QString& message);
     // Puts an article on a line; false with the reason.
@@ -156,21 +108,10 @@ public:
     void CompoRetirer();
     // The composed-article block: its own VAT code, accounts and prices,
     // and the seven totals under the grid.
-    TZov_ListeDeroulante* LsCompoTva() const { return FLsCompoTva; }
-    TZov_Champ* ChCompoVente() const { return FChCompoVente; }
-    TZov_Champ* ChCompoAchat() const { return FChCompoAchat; }
-    TZov_Nombre* NbCompoHt() const { return FNbCompoHt; }
-    TZov_Nombre* NbCompoTtc() const { return FNbCompoTtc; }
-    TZov_Case* CbCompoImpose() const { return FCbCompoImpose; }
-    TZov_Nombre* ComposeCase(int index) const { return FNbCompoTot[index]; }
-    TZov_Etiquette* ComposeIntitule(int index) const { return FEtiCompoTot[index]; }
-    TZov_Etiquette* EtiCumulCompo() const { return FEtiCumulCompo; }
     bool EstCompose() const;
     double TauxCompoTva() const;
 
     // Suppliers and packagings pages.
-    TZov_Tableau* TabFourn() const { return FTabFourn; }
-    TZov_Tableau* TabCond() const { return FTabCond; }
     QString FournLire(int ligne, int colonne) const;
     bool FournEcrire(int ligne, int colonne, const QString& texte, QString& message);
     QString CondLire(int ligne, int colonne) const;
@@ -189,13 +130,6 @@ public:
 
     // Stock pages: depots with their thresholds (written at once), range
     // combinations, locations, lots or serial numbers.
-    TZov_Tableau* TabDepots() const { return FTabDepots; }
-    TZov_Tableau* TabGammesStock() const { return FTabGammesStock; }
-    TZov_Tableau* TabEmpl() const { return FTabEmpl; }
-    TZov_Tableau* TabSuivi() const { return FTabSuivi; }
-    TZov_Bouton* BtSuiviTout() const { return FBtSuiviTout; }
-    TZov_Bouton* BtEmplAjouter() const { return FBtEmplAjouter; }
-    TZov_Etiquette* EtiDepots() const { return FEtiDepots; }
     const QVector<TxStockDepot>& Stocks() const { return FStocks; }
     void MontrerStock();
     QString DepotsLire(int ligne, int colonne) const;
@@ -212,12 +146,6 @@ public:
 
     // Prices by price type: one line per type (and combination), written
     // with the article.
-    TZov_Tableau* TabTarifs() const { return FTabTarifs; }
-    TZov_ListeDeroulante* LsGammeTarif() const { return FLsGammeTarif; }
-    TZov_Bouton* BtTarifGrille() const { return FBtTarifGrille; }
-    TZov_Bouton* BtTarifExceptions() const { return FBtTarifExceptions; }
-    TZov_Bouton* BtTarifRetirer() const { return FBtTarifRetirer; }
-    TZov_Etiquette* EtiTarifDetail() const { return FEtiTarifDetail; }
     const QVector<TxLigneTarif>& Tarifs() const { return FTarifs; }
     QString TarifsLire(int ligne, int colonne) const;
     bool TarifsEcrire(int ligne, int colonne, const QString& texte, QString& message);
@@ -236,13 +164,6 @@ public:
 
     // "Gammes": the two ranges, the matrix of combination prices (one price
     // type at a time) or barcodes; written with the article.
-    TZov_ListeDeroulante* LsGamme1() const { return FLsGamme1; }
-    TZov_ListeDeroulante* LsGamme2() const { return FLsGamme2; }
-    TZov_ListeDeroulante* LsAffichage() const { return FLsAffichage; }
-    TZov_Bouton* BtInverser() const { return FBtInverser; }
-    TZov_Bouton* BtGenererCb() const { return FBtGenererCb; }
-    TZov_Tableau* TabMatrice() const { return FTabMatrice; }
-    TZov_Etiquette* EtiMarge() const { return FEtiMarge; }
     const QVector<TxCombinaisonArticle>& Combos() const { return FCombos; }
     void ConstruirePageGammes();
     void ChargerGammes();

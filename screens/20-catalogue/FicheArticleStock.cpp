@@ -110,6 +110,7 @@ void TxVueFicheArticle::ConstruireStock()
     QScrollArea* page = NouvellePageFiche(p);
     FPageDepots = p;
     FEtiDepots = Aide(p, QString());
+    FEtiDepots->setObjectName(QStringLiteral("AideDepots"));
     FTabDepots = Grille(p, "Depots", Traduire("Aucun dépôt actif."));
     // Wider than the others: the code takes "(principal)" after it.
     QVector<TxColonneTableau> c{Fige("DEPOT", Traduire("Dépôt"), 128)};

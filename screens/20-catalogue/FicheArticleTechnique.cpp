@@ -126,8 +126,10 @@ void TxVueFicheArticle::ConstruireTechnique()
     FChForfaitModeles = TexteTechnique(p, 20, 90, 586, Traduire("Modèles"),
                               Traduire("Vide : tous. Plusieurs : séparés par une virgule"), 200, false);
     FDtForfaitDu = xPlacer(new TZov_Date, p, 20, 168, 180, 72);
+    FDtForfaitDu->setObjectName(QStringLiteral("ForfaitDu"));
     FDtForfaitDu->SetTitre(Traduire("Valable du"));
     FDtForfaitAu = xPlacer(new TZov_Date, p, 212, 168, 180, 72);
+    FDtForfaitAu->setObjectName(QStringLiteral("ForfaitAu"));
     FDtForfaitAu->SetTitre(Traduire("au"));
     p->setMinimumSize(Echelle(640), Echelle(250));
     Sections()->Ajouter(QStringLiteral("FORFAIT"), Traduire("Marques et validité"), page, 0xE7B8);
