@@ -32,6 +32,7 @@ class TZov_ListeDeroulante;
 class TZov_Nombre;
 class TZov_Tableau;
 class TZov_TexteRiche;
+class TxPageGeneraleArticle;
 
 // What the opening key asks: an id, a copy, or a new article preset.
 struct TxCleFicheArticle {
@@ -252,8 +253,6 @@ private:
     void NatureRivuraChange(QObject* sender);
     void Afficher();
     void Rassembler(TxArticle& a, TxArticleRivura& r) const;
-    TZov_Nombre* Nombre(QWidget* page, int colonne, int y, const QString& libelle, int decimales, int largeur = 0);
-    TZov_ListeDeroulante* Liste(QWidget* page, int colonne, int y, const QString& libelle);
 
     TxArticle FArticle;
     TxArticleRivura FRivura;
@@ -270,24 +269,9 @@ private:
     TZov_Champ *FChCode = nullptr, *FChCodeBarre = nullptr, *FChLibelle = nullptr;
     TZov_ListeDeroulante *FLsNatureRivura = nullptr, *FLsType = nullptr, *FLsNature = nullptr, *FLsFamille = nullptr;
     TZov_Case* FCbActif = nullptr;
-    QScrollArea* FPageGeneral = nullptr;
-    TZov_Nombre *FNbDerPa = nullptr, *FNbPamp = nullptr, *FNbFraisPct = nullptr, *FNbFrais = nullptr,
-                *FNbRevient = nullptr, *FNbRevientRef = nullptr, *FNbCoefficient = nullptr, *FNbPrixHt = nullptr,
-                *FNbPrixTtc = nullptr, *FNbMarge = nullptr, *FNbMargePct = nullptr, *FNbStockMin = nullptr,
-                *FNbStockMax = nullptr, *FNbEquivStock = nullptr, *FNbLongueur = nullptr, *FNbLargeur = nullptr,
-                *FNbEpaisseur = nullptr, *FNbPoidsNet = nullptr, *FNbQteMini = nullptr, *FNbCoeffFact = nullptr;
-    TZov_ListeDeroulante *FLsValorisation = nullptr, *FLsTva = nullptr, *FLsUniteStock = nullptr,
-                         *FLsUniteVente = nullptr;
-    TZov_Case *FCbGestionStock = nullptr, *FCbPrestationHoraire = nullptr, *FCbMoPeinture = nullptr,
-              *FCbOptionNature = nullptr;
-    TZov_ListeDeroulante *FLsEtat = nullptr, *FLsAtelier = nullptr, *FLsTtcParTaux = nullptr;
-    TZov_Nombre *FNbCoutHoraire = nullptr, *FNbPeremption = nullptr, *FNbPoidsBrut = nullptr, *FNbTare = nullptr,
-                *FNbNbParColis = nullptr;
-    TZov_ListeDeroulante* FLsFacturationPoids = nullptr;
-    TZov_Case* FCbFabricationPrealable = nullptr;
-    TZov_Bouton* FBtRecalculRef = nullptr;
-    TZov_Etiquette* FEtiCoutApproche = nullptr;
-    QVector<QWidget*> FCoutHoraire; // the hourly cost and its label
+    TZov_Case* FCbOptionNature = nullptr;
+    TZov_ListeDeroulante* FLsEtat = nullptr;
+    TxPageGeneraleArticle* FGenerale = nullptr;
     TZov_TexteRiche* FTxtDesignation = nullptr;
     bool FNatureEnCours = false;
     QVector<TZov_Bouton*> FBoutonsFourn, FBoutonsCond;
@@ -335,9 +319,6 @@ private:
     int32_t FGammeCourante1 = 0, FGammeCourante2 = 0;
     bool FGammesFigees = false;
     bool FEnGammeChange = false;
-    QVector<QWidget*> FCoutsEtMarges; // hidden without the purchase-price right
-    QVector<QWidget*> FBlocDimensions;
-    QVector<QWidget*> FBlocFacturation; // "Facturation" and below, third column
     int FDecalageFacturation = 0;       // pixels the invoicing block is moved up
     QScrollArea* FPageComptes = nullptr;
     TZov_Tableau* FTabComptes = nullptr;

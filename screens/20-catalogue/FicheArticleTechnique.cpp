@@ -4,6 +4,7 @@
 #include "screens/20-catalogue/FicheArticle.h"
 
 #include "core/Langue.h"
+#include "screens/20-catalogue/FicheArticleGenerale.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/ListeDeroulante.h"
@@ -225,8 +226,8 @@ bool TxVueFicheArticle::ReleverTechnique(TxTechniqueArticle& t) const
 void TxVueFicheArticle::AppliquerNature()
 {
     const QString n = FLsNatureRivura->Valeur();
-    FCbMoPeinture->setVisible(n == QLatin1String("MO"));
-    for (QWidget* w : FCoutHoraire)
+    FGenerale->CbMoPeinture->setVisible(n == QLatin1String("MO"));
+    for (QWidget* w : FGenerale->CoutHoraire)
         w->setVisible(n == QLatin1String("MO") && FPrixVisibles);
     // The option decides the type: offered only before the first save.
     FCbOptionNature->setVisible(!FArticle.Existant && NatureMarchandise(n));
