@@ -33,6 +33,7 @@ class TZov_Nombre;
 class TZov_Tableau;
 class TZov_TexteRiche;
 class TxPageGeneraleArticle;
+class TxPagesTechniqueArticle;
 
 // What the opening key asks: an id, a copy, or a new article preset.
 struct TxCleFicheArticle {
@@ -328,18 +329,7 @@ private:
     TZov_Etiquette* FEtiCumulCompo = nullptr;
     TZov_Bouton* FBtCompoRetirer = nullptr;
     TZov_Tableau *FTabFourn = nullptr, *FTabCond = nullptr;
-    TZov_Champ *FChPneuDimension = nullptr, *FChPneuCharge = nullptr, *FChPneuVitesse = nullptr,
-               *FChPneuMarque = nullptr, *FChPneuProfil = nullptr, *FChPneuEprel = nullptr,
-               *FChFluideViscosite = nullptr, *FChFluideAcea = nullptr, *FChFluideApi = nullptr,
-               *FChFluideHomologations = nullptr, *FChPieceRefOrigine = nullptr, *FChPieceRemplaceePar = nullptr,
-               *FChPieceEquipementier = nullptr, *FChPieceRefEquipementier = nullptr, *FChForfaitMarques = nullptr,
-               *FChForfaitModeles = nullptr;
-    TZov_ListeDeroulante *FLsPneuSaison = nullptr, *FLsPneuEnergie = nullptr, *FLsPneuMouille = nullptr,
-                         *FLsPneuBruitClasse = nullptr;
-    TZov_Nombre* FNbPneuBruit = nullptr;
-    TZov_Case *FCbPneuRenforce = nullptr, *FCbPneuRunflat = nullptr, *FCbPneuNeige = nullptr, *FCbPneuGlace = nullptr,
-              *FCbPieceReemploi = nullptr;
-    TZov_Date *FDtForfaitDu = nullptr, *FDtForfaitAu = nullptr;
+    TxPagesTechniqueArticle* FPagesTechnique = nullptr;
 };
 
 } // namespace zov

@@ -11,6 +11,7 @@
 #include "data/reference/ListesChoix.h"
 #include "screens/20-catalogue/Articles.h"
 #include "screens/20-catalogue/FicheArticleGenerale.h"
+#include "screens/20-catalogue/FicheArticleTechnique.h"
 #include "ui/editor/ReglesEditeur.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dates.h"
@@ -297,14 +298,14 @@ bool TxVueFicheArticle::Valider()
             if (!ReleverTechnique(t) && r.Nature == QLatin1String("PNEU")) {
                 Sections()->Activer(QStringLiteral("PNEU"));
                 Alerter(Traduire("La dimension du pneu ne se lit pas. Tapez-la comme sur le flanc : 205/55 R16."));
-                FChPneuDimension->Focaliser();
+                FPagesTechnique->ChPneuDimension->Focaliser();
                 return false;
             }
             if (r.Nature == QLatin1String("FORFAIT") && !t.ForfaitValideDu.EstVide() && !t.ForfaitValideAu.EstVide()
                 && t.ForfaitValideAu.SansHeure() < t.ForfaitValideDu.SansHeure()) {
                 Sections()->Activer(QStringLiteral("FORFAIT"));
-                FDtForfaitAu->Refuser(Traduire("La validité du forfait finit avant de commencer."));
-                FDtForfaitAu->Focaliser();
+                FPagesTechnique->DtForfaitAu->Refuser(Traduire("La validité du forfait finit avant de commencer."));
+                FPagesTechnique->DtForfaitAu->Focaliser();
                 return false;
             }
             break;
