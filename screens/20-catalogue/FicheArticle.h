@@ -32,6 +32,7 @@ class TZov_ListeDeroulante;
 class TZov_Nombre;
 class TZov_Tableau;
 class TZov_TexteRiche;
+class TxPageComptesArticle;
 class TxPageGeneraleArticle;
 class TxPagesTechniqueArticle;
 
@@ -87,7 +88,7 @@ public:
     const TxArticle& Article() const { return FArticle; }
     const TxArticleRivura& Rivura() const { return FRivura; }
 
-    const QVector<TxCompteArticle>& LignesComptes() const { return FLignesComptes; }
+    const QVector<TxCompteArticle>& LignesComptes() const;
 
     // The accounting table's cells (public for the tests).
     QString ComptesLire(int ligne, int colonne) const;
@@ -321,9 +322,7 @@ private:
     bool FGammesFigees = false;
     bool FEnGammeChange = false;
     int FDecalageFacturation = 0;       // pixels the invoicing block is moved up
-    QScrollArea* FPageComptes = nullptr;
-    TZov_Tableau* FTabComptes = nullptr;
-    QVector<TxCompteArticle> FLignesComptes;
+    TxPageComptesArticle* FComptes = nullptr;
     TxTechniqueArticle FTechnique;
     TZov_Tableau* FTabCompo = nullptr;
     TZov_Etiquette* FEtiCumulCompo = nullptr;
