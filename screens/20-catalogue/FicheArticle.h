@@ -34,6 +34,7 @@ class TZov_Tableau;
 class TZov_TexteRiche;
 class TxPageComptesArticle;
 class TxPageGeneraleArticle;
+class TxPagesStockArticle;
 class TxPagesTechniqueArticle;
 
 // What the opening key asks: an id, a copy, or a new article preset.
@@ -133,7 +134,7 @@ public:
 
     // Stock pages: depots with their thresholds (written at once), range
     // combinations, locations, lots or serial numbers.
-    const QVector<TxStockDepot>& Stocks() const { return FStocks; }
+    const QVector<TxStockDepot>& Stocks() const;
     void MontrerStock();
     QString DepotsLire(int ligne, int colonne) const;
     bool DepotsEcrire(int ligne, int colonne, const QString& texte, QString& message);
@@ -240,7 +241,6 @@ private:
     void MajDetailTarif();
     void EnregistrerTarifs(int32_t idArticle) const;
     void RemplirCombinaisonsTarif();
-    void DisposerStock();
     void MontrerZonesCompose(bool montrer);
     void ChargerCompose();
     void ReleverCompose(TxArticle& a) const;
@@ -287,19 +287,7 @@ private:
     bool FCompoSync = false;
     bool FCompoDecale = false;
     QString FCompoCodeTva;
-    QWidget* FPageDepots = nullptr;
-    TZov_Etiquette *FEtiDepots = nullptr, *FEtiGammesStock = nullptr, *FEtiEmpl = nullptr, *FEtiSuivi = nullptr;
-    TZov_Tableau *FTabDepots = nullptr, *FTabGammesStock = nullptr, *FTabEmpl = nullptr, *FTabSuivi = nullptr;
-    TZov_Bouton *FBtEmplAjouter = nullptr, *FBtEmplRetirer = nullptr, *FBtSuiviTout = nullptr;
-    QVector<TxStockDepot> FStocks;
-    QVector<bool> FEnInventaire;
-    QVector<TxStockCombinaison> FStockGammes;
-    QVector<TxEmplacementArticle> FEmpl;
-    QVector<TxLotEnStock> FLots;
-    QVector<TxSerieEnStock> FSeries;
-    bool FSuiviTout = false;
-    bool FDepotsEnRecomposition = false;
-    bool FMultiDepot = false;
+    TxPagesStockArticle* FStock = nullptr;
     TZov_ListeDeroulante* FLsGammeTarif = nullptr;
     TZov_Tableau* FTabTarifs = nullptr;
     TZov_Bouton *FBtTarifGrille = nullptr, *FBtTarifRetirer = nullptr, *FBtTarifExceptions = nullptr;

@@ -11,6 +11,7 @@
 #include "data/reference/ListesChoix.h"
 #include "screens/20-catalogue/Articles.h"
 #include "screens/20-catalogue/FicheArticleGenerale.h"
+#include "screens/20-catalogue/FicheArticleStock.h"
 #include "screens/20-catalogue/FicheArticleTechnique.h"
 #include "ui/editor/ReglesEditeur.h"
 #include "ui/foundation/Controles.h"
@@ -188,7 +189,7 @@ void TxVueFicheArticle::Afficher()
     ChargerCompose();
     ChargerComposantes();
     ChargerFournisseurs();
-    FMultiDepot = TxPreferences::MultiDepot();
+    FStock->MultiDepot = TxPreferences::MultiDepot();
     MontrerStock();
     ChargerGammes();
     ChargerTarifs();
