@@ -132,21 +132,16 @@ public:
     void CondDefaut();
     void CondRetirer();
 
-    // Stock pages: depots with their thresholds (written at once), range
-    // combinations, locations, lots or serial numbers.
+    // Stock pages (their own object): depots with their thresholds, written
+    // at once, locations linked or removed.
     const QVector<TxStockDepot>& Stocks() const;
     void MontrerStock();
     QString DepotsLire(int ligne, int colonne) const;
     bool DepotsEcrire(int ligne, int colonne, const QString& texte, QString& message);
-    QString GammesStockLire(int ligne, int colonne) const;
     QString EmplLire(int ligne, int colonne) const;
-    QString SuiviLire(int ligne, int colonne) const;
-    // The locations the pick offers: active, in an active depot, not linked yet.
     QString SqlEmplacementsLibres() const;
-    void EmplAjouter();
     bool LierEmplacement(int32_t idEmplacement);
     void EmplRetirer();
-    void BasculerSuivi();
 
     // Prices by price type: one line per type (and combination), written
     // with the article.

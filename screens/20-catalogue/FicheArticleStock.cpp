@@ -513,13 +513,9 @@ bool TxVueFicheArticle::DepotsEcrire(int ligne, int colonne, const QString& text
 {
     return FStock->DepotsEcrire(ligne, colonne, texte, message);
 }
-QString TxVueFicheArticle::GammesStockLire(int ligne, int colonne) const { return FStock->GammesStockLire(ligne, colonne); }
 QString TxVueFicheArticle::EmplLire(int ligne, int colonne) const { return FStock->EmplLire(ligne, colonne); }
-QString TxVueFicheArticle::SuiviLire(int ligne, int colonne) const { return FStock->SuiviLire(ligne, colonne); }
 QString TxVueFicheArticle::SqlEmplacementsLibres() const { return FStock->SqlEmplacementsLibres(); }
-void TxVueFicheArticle::EmplAjouter() { FStock->EmplAjouter(); }
 bool TxVueFicheArticle::LierEmplacement(int32_t idEmplacement) { return FStock->LierEmplacement(idEmplacement); }
 void TxVueFicheArticle::EmplRetirer() { FStock->EmplRetirer(); }
-void TxVueFicheArticle::BasculerSuivi() { FStock->BasculerSuivi(); }
 
 } // namespace zov
