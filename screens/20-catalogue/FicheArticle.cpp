@@ -9,6 +9,7 @@
 #include "data/reference/ListesChoix.h"
 #include "data/reference/TablesReference.h"
 #include "data/vehicles/Ateliers.h"
+#include "screens/20-catalogue/FicheArticleGenerale.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
@@ -130,25 +131,6 @@ QScrollArea* NouvellePageFiche(QWidget*& contenu)
     return page;
 }
 
-namespace {
-
-constexpr int XLibelle[] = {20, 276, 540};
-constexpr int LLibelle[] = {96, 106, 106};
-constexpr int XChamp[] = {122, 388, 652};
-constexpr int LChamp[] = {130, 128, 126};
-
-void Rubrique(QWidget* page, int colonne, int y, const QString& titre, QVector<QWidget*>* bloc = nullptr)
-{
-    auto* e = xPlacer(new TZov_Etiquette, page, XLibelle[colonne], y, 236, 18);
-    e->SetRole(TxRoleTexte::rtSurtitre);
-    e->SetTexte(titre);
-    auto* f = xPlacer(new TZov_Filet, page, XLibelle[colonne], y + 18, 236, 7);
-    if (bloc)
-        *bloc << e << f;
-}
-
-} // namespace
-
 std::function<void(const TxArticle&)> TxVueFicheArticle::xEtapeEnregistrement;
 
 TxVueFicheArticle::TxVueFicheArticle(QWidget* parent) : TxVueFiche(parent)
@@ -236,172 +218,28 @@ void TxVueFicheArticle::ConstruireEntete()
     PoserDansBandeau(FCbActif);
 }
 
-TZov_Nombre* TxVueFicheArticle::Nombre(QWidget* page, int colonne, int y, const QString& libelle, int decimales,
-                                       int largeur)
-{
-    auto* e = xPlacer(new TZov_Etiquette, page, XLibelle[colonne], y, LLibelle[colonne], 24);
-    e->SetTexte(libelle);
-    e->SetAlignement(Qt::AlignRight | Qt::AlignVCenter);
-    auto* n = xPlacer(new TZov_Nombre, page, XChamp[colonne], y, largeur > 0 ? largeur : LChamp[colonne], 24);
-    n->SetCompact(true);
-    n->SetDecimales(decimales);
-    n->setProperty("etiquette", QVariant::fromValue<QObject*>(e));
-    n->OnChange = [this](QObject* s) { PrixChange(s); };
-    return n;
-}
-
-TZov_ListeDeroulante* TxVueFicheArticle::Liste(QWidget* page, int colonne, int y, const QString& libelle)
-{
-    auto* e = xPlacer(new TZov_Etiquette, page, XLibelle[colonne], y, LLibelle[colonne], 24);
-    e->SetTexte(libelle);
-    e->SetAlignement(Qt::AlignRight | Qt::AlignVCenter);
-    auto* l = xPlacer(new TZov_ListeDeroulante, page, XChamp[colonne], y, LChamp[colonne], 24);
-    l->SetCompact(true);
-    l->SetAvecCode(false);
-    l->setProperty("etiquette", QVariant::fromValue<QObject*>(e));
-    return l;
-}
-
-namespace {
-
-QWidget* EtiquetteDe(QWidget* champ) { return qobject_cast<QWidget*>(champ->property("etiquette").value<QObject*>()); }
-
-} // namespace
-
 void TxVueFicheArticle::ConstruireGeneral()
 {
-    QWidget* p = nullptr;
-    FPageGeneral = NouvellePageFiche(p);
-    const int dp = FDecimalesPrix;
-
-    Rubrique(p, 0, 14, Traduire("Coût de revient"), &FCoutsEtMarges);
-    FNbDerPa = Nombre(p, 0, 42, Traduire("Der. px achat"), dp);
-    FNbPamp = Nombre(p, 0, 70, Traduire("PAMP"), dp);
-    // The pairs of a row span up to the next column, so that neither is clipped.
-    FNbFraisPct = Nombre(p, 0, 98, Traduire("Frais"), 2, 66);
-    FNbFraisPct->SetUnite(QStringLiteral("%"));
-    FNbFrais = xPlacer(new TZov_Nombre, p, 192, 98, 78, 24);
-    FNbFrais->SetCompact(true);
-    FNbFrais->SetDecimales(2);
-    FNbFrais->OnChange = [this](QObject* s) { PrixChange(s); };
-    FNbRevient = Nombre(p, 0, 126, Traduire("Prix de revient"), dp);
-    FNbRevient->SetLectureSeule(true);
-    FNbRevientRef = Nombre(p, 0, 154, Traduire("Px revient réf."), dp, 96);
-    FBtRecalculRef = AjouterBouton(p, QString(), 222, 154, 30, TxGenreBouton::gbSecondaire);
-    FBtRecalculRef->setObjectName(QStringLiteral("RecalculRef"));
-    FBtRecalculRef->setGeometry(Echelle(222), Echelle(154), Echelle(30), Echelle(24));
-    FBtRecalculRef->SetGlyphe(0xE72C);
-    FBtRecalculRef->setToolTip(Traduire("Reprendre le prix de revient comme prix de revient de référence"));
-    FBtRecalculRef->OnClick = [this](QObject*) { RecalculerReference(); };
-    FEtiCoutApproche = xPlacer(new TZov_Etiquette, p, 20, 182, 232, 30);
-    FEtiCoutApproche->setObjectName(QStringLiteral("CoutApproche"));
-    FEtiCoutApproche->SetRole(TxRoleTexte::rtFaible);
-    FEtiCoutApproche->SetMultiligne(true);
-    FEtiCoutApproche->setVisible(false);
-    for (TZov_Nombre* n : {FNbDerPa, FNbPamp, FNbFraisPct, FNbRevient, FNbRevientRef})
-        FCoutsEtMarges << n << EtiquetteDe(n);
-    FCoutsEtMarges << FNbFrais << FBtRecalculRef;
-
-    Rubrique(p, 1, 14, Traduire("Valorisation et stock"));
-    FCbGestionStock = xPlacer(new TZov_Case, p, 388, 44, 152, 22);
-    FCbGestionStock->setObjectName(QStringLiteral("GestionStock"));
-    FCbGestionStock->SetLibelle(Traduire("Gestion du stock"));
-    FLsValorisation = Liste(p, 1, 78, Traduire("Valorisation"));
-    FLsValorisation->SetSaisieParCode(true);
-    FLsValorisation->OnChange = [this](QObject*) {
+    FGenerale = new TxPageGeneraleArticle(this, FDecimalesPrix, [this](QObject* s) { PrixChange(s); });
+    FGenerale->LsValorisation->OnChange = [this](QObject*) {
         if (EnChargement() || FRecalculEnCours)
             return;
         MajCoutApproche();
         Recalculer(mpPrixAchat);
     };
-    FNbStockMin = Nombre(p, 1, 106, Traduire("Stock minimum"), 4);
-    FNbStockMax = Nombre(p, 1, 134, Traduire("Stock maximum"), 4);
-    FNbPeremption = Nombre(p, 1, 162, Traduire("Jours péremption"), 0);
-
-    Rubrique(p, 2, 14, Traduire("Dimensions et poids"), &FBlocDimensions);
-    FNbLongueur = Nombre(p, 2, 42, Traduire("Longueur"), 4);
-    FNbLargeur = Nombre(p, 2, 70, Traduire("Largeur"), 4);
-    FNbEpaisseur = Nombre(p, 2, 98, Traduire("Épaisseur"), 4);
-    FNbPoidsBrut = Nombre(p, 2, 126, Traduire("Poids brut"), 4);
-    FNbTare = Nombre(p, 2, 154, Traduire("Tare"), 4);
-    FNbPoidsNet = Nombre(p, 2, 182, Traduire("Poids net"), 4);
-    FNbNbParColis = Nombre(p, 2, 210, Traduire("Nb par colis"), 4);
-
-    Rubrique(p, 0, 238, Traduire("Prix de vente"));
-    FNbCoefficient = Nombre(p, 0, 266, Traduire("Coefficient"), 5);
-    FNbPrixHt = Nombre(p, 0, 294, Traduire("Px base HT"), dp);
-    FLsTva = Liste(p, 0, 322, Traduire("Code TVA"));
-    // The box shows the rate, the list the labels.
-    FLsTva->SetSaisieParCode(true);
-    FLsTva->OnChange = [this](QObject* s) { PrixChange(s); };
-    FNbPrixTtc = Nombre(p, 0, 350, Traduire("Px base TTC"), dp);
-    FLsTtcParTaux = Liste(p, 0, 378, Traduire("TTC par taux"));
-    FLsTtcParTaux->setObjectName(QStringLiteral("TtcParTaux"));
-    FLsTtcParTaux->SetSaisieParCode(true);
-    FLsTtcParTaux->OnChange = [this](QObject*) { TtcParTauxChange(); };
-    FNbMarge = Nombre(p, 0, 406, Traduire("Marge"), 2, 70);
-    FNbMargePct = xPlacer(new TZov_Nombre, p, 196, 406, 74, 24);
-    FNbMargePct->SetCompact(true);
-    FNbMargePct->SetDecimales(2);
-    FNbMargePct->SetUnite(QStringLiteral("%"));
-    FNbMargePct->OnChange = [this](QObject* s) { PrixChange(s); };
-    FCoutsEtMarges << FNbMarge << EtiquetteDe(FNbMarge) << FNbMargePct;
-    for (TZov_Nombre* n : {FNbDerPa, FNbPamp, FNbFrais, FNbRevient, FNbRevientRef, FNbPrixHt, FNbPrixTtc, FNbMarge})
-        n->SetEstMontant(true);
-
-    Rubrique(p, 1, 238, Traduire("Unités et équivalences"));
-    FLsUniteStock = Liste(p, 1, 266, Traduire("Unité stock."));
-    FLsUniteVente = Liste(p, 1, 294, Traduire("Unité vente"));
-    for (TZov_ListeDeroulante* l : {FLsUniteStock, FLsUniteVente})
+    FGenerale->LsTva->OnChange = [this](QObject* s) { PrixChange(s); };
+    FGenerale->LsTtcParTaux->OnChange = [this](QObject*) { TtcParTauxChange(); };
+    FGenerale->BtRecalculRef->OnClick = [this](QObject*) { RecalculerReference(); };
+    for (TZov_ListeDeroulante* l : {FGenerale->LsUniteStock, FGenerale->LsUniteVente})
         l->SetOnGerer([l](QObject*) {
             OuvrirFiche(QStringLiteral("PARAM.UNITES.FICHE"), QStringLiteral("PARAM.UNITES"), l->Valeur());
         });
-    FNbEquivStock = Nombre(p, 1, 322, Traduire("Équiv. stockage"), 5);
-
-    Rubrique(p, 2, 238, Traduire("Facturation"), &FBlocFacturation);
-    FNbQteMini = Nombre(p, 2, 266, Traduire("Qté mini à fact."), 4);
-    FNbCoeffFact = Nombre(p, 2, 294, Traduire("Coeff. fact."), 5);
-    FLsAtelier = Liste(p, 2, 322, Traduire("Atelier"));
-    FLsAtelier->setObjectName(QStringLiteral("Atelier"));
-    FLsAtelier->SetAvecVide(true);
-    FLsAtelier->SetOnGerer([this](QObject*) {
+    FGenerale->LsAtelier->SetOnGerer([this](QObject*) {
         OuvrirFiche(QStringLiteral("CATALOGUE.ATELIERS.FICHE"), QStringLiteral("CATALOGUE.ATELIERS"),
-                    QString::number(std::max(0, FLsAtelier->DonneeCourante())));
+                    QString::number(std::max(0, FGenerale->LsAtelier->DonneeCourante())));
     });
-    FCbPrestationHoraire = xPlacer(new TZov_Case, p, 540, 352, 238, 22);
-    FCbPrestationHoraire->setObjectName(QStringLiteral("PrestationHoraire"));
-    FCbPrestationHoraire->SetLibelle(Traduire("Prestation horaire"));
-    FCbPrestationHoraire->SetCocheADroite(true);
-    FCbMoPeinture = xPlacer(new TZov_Case, p, 540, 380, 238, 22);
-    FCbMoPeinture->setObjectName(QStringLiteral("MoPeinture"));
-    FCbMoPeinture->SetLibelle(Traduire("Main-d'œuvre de peinture"));
-    FCbMoPeinture->SetCocheADroite(true);
-    FCbMoPeinture->setVisible(false);
-    FLsFacturationPoids = Liste(p, 2, 378, Traduire("Au poids"));
-    FLsFacturationPoids->setObjectName(QStringLiteral("FacturationPoids"));
-    FNbCoutHoraire = Nombre(p, 2, 406, Traduire("Coût horaire"), dp);
-    FNbCoutHoraire->setObjectName(QStringLiteral("CoutHoraire"));
-    FNbCoutHoraire->SetEstMontant(true);
-    FNbCoutHoraire->SetMinimum(0);
-    FNbCoutHoraire->OnChange = [this](QObject*) { CoutHoraireChange(); };
-    FCoutHoraire << FNbCoutHoraire << EtiquetteDe(FNbCoutHoraire);
-    for (QWidget* w : FCoutHoraire)
-        w->setVisible(false);
-    FCbFabricationPrealable = xPlacer(new TZov_Case, p, 540, 408, 238, 22);
-    FCbFabricationPrealable->setObjectName(QStringLiteral("FabricationPrealable"));
-    FCbFabricationPrealable->SetLibelle(Traduire("Fabrication préalable"));
-    FCbFabricationPrealable->SetCocheADroite(true);
-
-    for (TZov_Nombre* n : {FNbLongueur, FNbLargeur, FNbEpaisseur, FNbPoidsBrut, FNbTare, FNbPoidsNet, FNbNbParColis})
-        FBlocDimensions << n << EtiquetteDe(n);
-    for (QWidget* w : std::initializer_list<QWidget*>{FNbQteMini, FNbCoeffFact, FLsAtelier, FLsFacturationPoids, FNbCoutHoraire}) {
-        FBlocFacturation << w;
-        if (QWidget* e = EtiquetteDe(w))
-            FBlocFacturation << e;
-    }
-    FBlocFacturation << FCbPrestationHoraire << FCbMoPeinture << FCbFabricationPrealable;
-    p->setMinimumSize(Echelle(800), Echelle(444));
-    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), FPageGeneral, 0xE7B8);
+    FGenerale->NbCoutHoraire->OnChange = [this](QObject*) { CoutHoraireChange(); };
+    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), FGenerale->Page, 0xE7B8);
 
     // What documents print for the article, formatting included.
     QWidget* d = nullptr;
@@ -414,7 +252,7 @@ void TxVueFicheArticle::ConstruireGeneral()
     d->setMinimumSize(Echelle(800), Echelle(420));
     Sections()->Ajouter(QStringLiteral("DESCRIPTIF"), Traduire("Désignation"), page, 0xE7B8);
     if (!FPrixVisibles)
-        for (QWidget* w : FCoutsEtMarges)
+        for (QWidget* w : FGenerale->CoutsEtMarges)
             w->setVisible(false);
 }
 
@@ -431,8 +269,8 @@ void TxVueFicheArticle::RemplirListes()
         taux.push_back({t.Code, t.Libelle, 0, TexteTaux(t.Taux)});
         FLsCompoTva->Ajouter(t.Code, TexteTaux(t.Taux));
     }
-    FLsTva->Vider();
-    FLsTva->Definir(taux);
+    FGenerale->LsTva->Vider();
+    FGenerale->LsTva->Definir(taux);
     FLsType->Definir(TxReferences::TypesArticle());
     FLsNatureRivura->Vider();
     for (const QString& n : NaturesRivura())
@@ -440,12 +278,12 @@ void TxVueFicheArticle::RemplirListes()
     FLsFamille->Definir(TxReferences::FamillesArticle());
     FLsFamille->SetAvecVide(true);
     const TxListeChoix unites = TxReferences::UnitesMesure();
-    FLsUniteStock->Definir(unites);
-    FLsUniteVente->Definir(unites);
+    FGenerale->LsUniteStock->Definir(unites);
+    FGenerale->LsUniteVente->Definir(unites);
     FLsEtat->Definir(TxReferences::Etats(QStringLiteral("ARTICLE")));
-    FLsFacturationPoids->Vider();
-    FLsFacturationPoids->Ajouter(QStringLiteral("POIDS_NET"), Traduire("Au poids net"));
-    FLsFacturationPoids->Ajouter(QStringLiteral("POIDS_NET_QTE"), Traduire("Poids net × quantité"));
+    FGenerale->LsFacturationPoids->Vider();
+    FGenerale->LsFacturationPoids->Ajouter(QStringLiteral("POIDS_NET"), Traduire("Au poids net"));
+    FGenerale->LsFacturationPoids->Ajouter(QStringLiteral("POIDS_NET_QTE"), Traduire("Poids net × quantité"));
 }
 
 // An article keeps a valuation by receipts only when it already has one.
@@ -464,23 +302,23 @@ void TxVueFicheArticle::RemplirValorisations(const QString& actuelle)
         methodes.append({v, Traduire("Premier entré, premier sorti"), 0, Traduire("FIFO")});
     else if (v == QLatin1String("LOT"))
         methodes.append({v, Traduire("Par lot"), 0, Traduire("Par lot")});
-    FLsValorisation->Vider();
-    FLsValorisation->Definir(methodes);
-    FLsValorisation->SetValeur(v.isEmpty() || FLsValorisation->IndexDuCode(v) < 0 ? QStringLiteral("DERPA") : v);
+    FGenerale->LsValorisation->Vider();
+    FGenerale->LsValorisation->Definir(methodes);
+    FGenerale->LsValorisation->SetValeur(v.isEmpty() || FGenerale->LsValorisation->IndexDuCode(v) < 0 ? QStringLiteral("DERPA") : v);
 }
 
 void TxVueFicheArticle::RemplirAteliers(int32_t idChoisi)
 {
-    FLsAtelier->Vider();
+    FGenerale->LsAtelier->Vider();
     for (const TxAtelier& a : TxAteliers::Lister(true))
-        FLsAtelier->Ajouter(a.Code, a.Libelle, a.Id);
-    if (idChoisi <= 0 || FLsAtelier->ChoisirDonnee(idChoisi))
+        FGenerale->LsAtelier->Ajouter(a.Code, a.Libelle, a.Id);
+    if (idChoisi <= 0 || FGenerale->LsAtelier->ChoisirDonnee(idChoisi))
         return;
     try {
         const TxAtelier a = TxAteliers::Lire(idChoisi);
         if (a.Id == idChoisi) {
-            FLsAtelier->Ajouter(a.Code, a.Libelle, a.Id);
-            FLsAtelier->ChoisirDonnee(idChoisi);
+            FGenerale->LsAtelier->Ajouter(a.Code, a.Libelle, a.Id);
+            FGenerale->LsAtelier->ChoisirDonnee(idChoisi);
         }
     } catch (const EZov&) {
         // a deleted workshop: nothing chosen, nothing said
@@ -491,14 +329,14 @@ void TxVueFicheArticle::DonneesChangeesAilleurs(const QString& cle)
 {
     TxVueFiche::DonneesChangeesAilleurs(cle);
     if (cle.compare(QLatin1String("CATALOGUE.ATELIERS.FICHE"), Qt::CaseInsensitive) == 0)
-        ExecuterEnChargement([&] { RemplirAteliers(FLsAtelier->DonneeCourante()); });
+        ExecuterEnChargement([&] { RemplirAteliers(FGenerale->LsAtelier->DonneeCourante()); });
 }
 
 // ----- Price chain -------------------------------------------------------------------------
 
 double TxVueFicheArticle::TauxTvaChoisi() const
 {
-    const QString code = FLsTva->Valeur();
+    const QString code = FGenerale->LsTva->Valeur();
     for (const TxTauxConnu& t : FTaux)
         if (t.Code.compare(code, Qt::CaseInsensitive) == 0)
             return t.Taux;
@@ -508,19 +346,19 @@ double TxVueFicheArticle::TauxTvaChoisi() const
 TxPrixArticle TxVueFicheArticle::LirePrix() const
 {
     TxPrixArticle p;
-    p.DernierPrixAchat = Monnaie::DepuisDouble(FNbDerPa->Valeur());
-    p.Pamp = Monnaie::DepuisDouble(FNbPamp->Valeur());
-    p.Valorisation = FLsValorisation->Valeur();
-    p.Frais = Monnaie::DepuisDouble(FNbFrais->Valeur());
-    p.FraisPourcent = FNbFraisPct->Valeur();
-    p.Coefficient = FNbCoefficient->Valeur();
-    p.PrixRevientRef = Monnaie::DepuisDouble(FNbRevientRef->Valeur());
-    p.PrixHt = Monnaie::DepuisDouble(FNbPrixHt->Valeur());
-    p.PrixTtc = Monnaie::DepuisDouble(FNbPrixTtc->Valeur());
+    p.DernierPrixAchat = Monnaie::DepuisDouble(FGenerale->NbDerPa->Valeur());
+    p.Pamp = Monnaie::DepuisDouble(FGenerale->NbPamp->Valeur());
+    p.Valorisation = FGenerale->LsValorisation->Valeur();
+    p.Frais = Monnaie::DepuisDouble(FGenerale->NbFrais->Valeur());
+    p.FraisPourcent = FGenerale->NbFraisPct->Valeur();
+    p.Coefficient = FGenerale->NbCoefficient->Valeur();
+    p.PrixRevientRef = Monnaie::DepuisDouble(FGenerale->NbRevientRef->Valeur());
+    p.PrixHt = Monnaie::DepuisDouble(FGenerale->NbPrixHt->Valeur());
+    p.PrixTtc = Monnaie::DepuisDouble(FGenerale->NbPrixTtc->Valeur());
     p.TauxTva = TauxTvaChoisi();
-    p.PrixRevient = Monnaie::DepuisDouble(FNbRevient->Valeur());
-    p.Marge = Monnaie::DepuisDouble(FNbMarge->Valeur());
-    p.MargePourcent = FNbMargePct->Valeur();
+    p.PrixRevient = Monnaie::DepuisDouble(FGenerale->NbRevient->Valeur());
+    p.Marge = Monnaie::DepuisDouble(FGenerale->NbMarge->Valeur());
+    p.MargePourcent = FGenerale->NbMargePct->Valeur();
     return p;
 }
 
@@ -533,17 +371,17 @@ void TxVueFicheArticle::AfficherPrix(const TxPrixArticle& p)
         if (!n->EnFrappe())
             n->SetValeur(v);
     };
-    poser(FNbDerPa, p.DernierPrixAchat.VersDouble());
-    poser(FNbPamp, p.Pamp.VersDouble());
-    poser(FNbFrais, p.Frais.VersDouble());
-    poser(FNbFraisPct, p.FraisPourcent);
-    poser(FNbRevient, p.PrixRevient.VersDouble());
-    poser(FNbRevientRef, p.PrixRevientRef.VersDouble());
-    poser(FNbCoefficient, p.Coefficient);
-    poser(FNbPrixHt, p.PrixHt.VersDouble());
-    poser(FNbPrixTtc, p.PrixTtc.VersDouble());
-    poser(FNbMarge, p.Marge.VersDouble());
-    poser(FNbMargePct, p.MargePourcent);
+    poser(FGenerale->NbDerPa, p.DernierPrixAchat.VersDouble());
+    poser(FGenerale->NbPamp, p.Pamp.VersDouble());
+    poser(FGenerale->NbFrais, p.Frais.VersDouble());
+    poser(FGenerale->NbFraisPct, p.FraisPourcent);
+    poser(FGenerale->NbRevient, p.PrixRevient.VersDouble());
+    poser(FGenerale->NbRevientRef, p.PrixRevientRef.VersDouble());
+    poser(FGenerale->NbCoefficient, p.Coefficient);
+    poser(FGenerale->NbPrixHt, p.PrixHt.VersDouble());
+    poser(FGenerale->NbPrixTtc, p.PrixTtc.VersDouble());
+    poser(FGenerale->NbMarge, p.Marge.VersDouble());
+    poser(FGenerale->NbMargePct, p.MargePourcent);
     FRecalculEnCours = avant;
 }
 
@@ -577,18 +415,18 @@ void TxVueFicheArticle::RecalculerReference()
 
 void TxVueFicheArticle::MajCoutApproche()
 {
-    const QString v = FLsValorisation->Valeur();
+    const QString v = FGenerale->LsValorisation->Valeur();
     const bool approche = ValorisationParEntrees(v);
-    FEtiCoutApproche->setVisible(approche && FPrixVisibles);
-    FEtiCoutApproche->SetTexte(
+    FGenerale->EtiCoutApproche->setVisible(approche && FPrixVisibles);
+    FGenerale->EtiCoutApproche->SetTexte(
         approche ? Format(Traduire("Coût approché : en %s, le coût réel se prend sur les entrées de stock, à la vente."), {v})
                  : QString());
 }
 
 void TxVueFicheArticle::MajAutresTaux()
 {
-    const double ht = FNbPrixHt->Valeur();
-    const QString choisi = FLsTva->Valeur();
+    const double ht = FGenerale->NbPrixHt->Valeur();
+    const QString choisi = FGenerale->LsTva->Valeur();
     QStringList morceaux;
     const bool avant = FRecalculEnCours;
     FRecalculEnCours = true;
@@ -599,11 +437,11 @@ void TxVueFicheArticle::MajAutresTaux()
             morceaux << Format(QStringLiteral("%s %s : %s"), {TexteTaux(t.Taux), t.Libelle, montant});
         elements.push_back({t.Code, t.Libelle + QStringLiteral("  -  ") + montant, 0, TexteTaux(t.Taux)});
     }
-    FLsTtcParTaux->Vider();
-    FLsTtcParTaux->Definir(elements);
-    FLsTtcParTaux->SetValeur(choisi);
+    FGenerale->LsTtcParTaux->Vider();
+    FGenerale->LsTtcParTaux->Definir(elements);
+    FGenerale->LsTtcParTaux->SetValeur(choisi);
     FRecalculEnCours = avant;
-    FNbPrixTtc->SetMessage(morceaux.isEmpty() ? QString()
+    FGenerale->NbPrixTtc->SetMessage(morceaux.isEmpty() ? QString()
                                               : Traduire("Autres taux :") + QStringLiteral("   ")
                                                     + morceaux.join(QStringLiteral("   ·   ")));
 }
@@ -612,11 +450,11 @@ void TxVueFicheArticle::TtcParTauxChange()
 {
     if (EnChargement() || FRecalculEnCours)
         return;
-    const QString code = FLsTtcParTaux->Valeur();
-    if (code.isEmpty() || code.compare(FLsTva->Valeur(), Qt::CaseInsensitive) == 0)
+    const QString code = FGenerale->LsTtcParTaux->Valeur();
+    if (code.isEmpty() || code.compare(FGenerale->LsTva->Valeur(), Qt::CaseInsensitive) == 0)
         return;
-    FLsTva->SetValeur(code);
-    PrixChange(FLsTva);
+    FGenerale->LsTva->SetValeur(code);
+    PrixChange(FGenerale->LsTva);
 }
 
 void TxVueFicheArticle::EtatChange()
@@ -635,10 +473,10 @@ void TxVueFicheArticle::CoutHoraireChange()
     FNatureEnCours = true;
     const bool avant = FRecalculEnCours;
     FRecalculEnCours = true;
-    FNbDerPa->SetValeur(FNbCoutHoraire->Valeur());
-    FNbPamp->SetValeur(FNbCoutHoraire->Valeur());
+    FGenerale->NbDerPa->SetValeur(FGenerale->NbCoutHoraire->Valeur());
+    FGenerale->NbPamp->SetValeur(FGenerale->NbCoutHoraire->Valeur());
     FRecalculEnCours = avant;
-    PrixChange(FNbDerPa);
+    PrixChange(FGenerale->NbDerPa);
     FNatureEnCours = false;
     MarquerModifiee();
 }
@@ -648,30 +486,30 @@ void TxVueFicheArticle::PrixChange(QObject* sender)
     if (EnChargement() || FRecalculEnCours)
         return;
     uint8_t mode = mpAucun;
-    if (sender == FNbDerPa || sender == FNbPamp)
+    if (sender == FGenerale->NbDerPa || sender == FGenerale->NbPamp)
         mode = mpPrixAchat;
-    else if (sender == FNbFrais)
+    else if (sender == FGenerale->NbFrais)
         mode = mpFrais;
-    else if (sender == FNbFraisPct)
+    else if (sender == FGenerale->NbFraisPct)
         mode = mpFraisPourcent;
-    else if (sender == FNbRevientRef)
+    else if (sender == FGenerale->NbRevientRef)
         mode = mpPrixRevientRef;
-    else if (sender == FNbCoefficient)
+    else if (sender == FGenerale->NbCoefficient)
         mode = mpCoefficient;
-    else if (sender == FNbPrixHt)
+    else if (sender == FGenerale->NbPrixHt)
         mode = mpPrixHt;
-    else if (sender == FNbPrixTtc)
+    else if (sender == FGenerale->NbPrixTtc)
         mode = mpPrixTtc;
-    else if (sender == FNbMarge)
+    else if (sender == FGenerale->NbMarge)
         mode = mpMarge;
-    else if (sender == FNbMargePct)
+    else if (sender == FGenerale->NbMargePct)
         mode = mpMargePourcent;
-    else if (sender != FLsTva)
+    else if (sender != FGenerale->LsTva)
         return; // not of the chain
     Recalculer(mode);
-    if (sender == FNbDerPa && !FNatureEnCours) {
+    if (sender == FGenerale->NbDerPa && !FNatureEnCours) {
         FNatureEnCours = true;
-        FNbCoutHoraire->SetValeur(FNbDerPa->Valeur());
+        FGenerale->NbCoutHoraire->SetValeur(FGenerale->NbDerPa->Valeur());
         FNatureEnCours = false;
     }
 }
@@ -707,14 +545,14 @@ void TxVueFicheArticle::NatureRivuraChange(QObject* sender)
                 FLsNature->SetValeur(TxArticles::Comportement(type));
         }
         if (n == QLatin1String("MO")) {
-            FCbPrestationHoraire->SetCoche(true);
-            if (FLsUniteVente->IndexDuCode(QStringLiteral("H")) >= 0) {
-                FLsUniteVente->SetValeur(QStringLiteral("H"));
-                FLsUniteStock->SetValeur(QStringLiteral("H"));
+            FGenerale->CbPrestationHoraire->SetCoche(true);
+            if (FGenerale->LsUniteVente->IndexDuCode(QStringLiteral("H")) >= 0) {
+                FGenerale->LsUniteVente->SetValeur(QStringLiteral("H"));
+                FGenerale->LsUniteStock->SetValeur(QStringLiteral("H"));
             }
-        } else if (n == QLatin1String("FLUIDE") && FLsUniteVente->IndexDuCode(QStringLiteral("L")) >= 0) {
-            FLsUniteVente->SetValeur(QStringLiteral("L"));
-            FLsUniteStock->SetValeur(QStringLiteral("L"));
+        } else if (n == QLatin1String("FLUIDE") && FGenerale->LsUniteVente->IndexDuCode(QStringLiteral("L")) >= 0) {
+            FGenerale->LsUniteVente->SetValeur(QStringLiteral("L"));
+            FGenerale->LsUniteStock->SetValeur(QStringLiteral("L"));
         }
     }
     FRivura.Nature = n;
@@ -731,31 +569,31 @@ void TxVueFicheArticle::AppliquerType()
         Sections()->Activer(QStringLiteral("COMPOSANTES"));
     FChCodeBarre->setVisible(d.CodeBarre);
     FLsFamille->setVisible(d.Famille);
-    FNbEpaisseur->setEnabled(d.Epaisseur);
-    if (QWidget* e = EtiquetteDe(FNbEpaisseur))
+    FGenerale->NbEpaisseur->setEnabled(d.Epaisseur);
+    if (QWidget* e = TxPageGeneraleArticle::EtiquetteDe(FGenerale->NbEpaisseur))
         e->setEnabled(d.Epaisseur);
-    FCbGestionStock->setEnabled(d.Stock);
-    FLsUniteStock->setEnabled(d.Stock);
+    FGenerale->CbGestionStock->setEnabled(d.Stock);
+    FGenerale->LsUniteStock->setEnabled(d.Stock);
     const bool seuils = d.Stock && FArticle.GestionStock;
-    for (TZov_Nombre* n : {FNbStockMin, FNbStockMax, FNbPeremption})
+    for (TZov_Nombre* n : {FGenerale->NbStockMin, FGenerale->NbStockMax, FGenerale->NbPeremption})
         n->setEnabled(seuils);
     const QString t = FArticle.TypeArticle;
     const bool tarifable = TypeTarifable(t);
-    for (QWidget* w : std::initializer_list<QWidget*>{FNbDerPa, FNbPamp, FNbFrais, FNbFraisPct, FNbRevient, FNbRevientRef,
-                                                      FNbCoefficient, FNbPrixHt, FNbPrixTtc, FNbMarge, FNbMargePct,
-                                                      FBtRecalculRef, FLsTtcParTaux})
+    for (QWidget* w : std::initializer_list<QWidget*>{FGenerale->NbDerPa, FGenerale->NbPamp, FGenerale->NbFrais, FGenerale->NbFraisPct, FGenerale->NbRevient, FGenerale->NbRevientRef,
+                                                      FGenerale->NbCoefficient, FGenerale->NbPrixHt, FGenerale->NbPrixTtc, FGenerale->NbMarge, FGenerale->NbMargePct,
+                                                      FGenerale->BtRecalculRef, FGenerale->LsTtcParTaux})
         w->setEnabled(tarifable);
     const bool serialise = t.compare(QLatin1String("SERIALISE"), Qt::CaseInsensitive) == 0;
-    FNbEquivStock->setEnabled(!serialise);
-    FNbCoeffFact->setEnabled(!serialise);
+    FGenerale->NbEquivStock->setEnabled(!serialise);
+    FGenerale->NbCoeffFact->setEnabled(!serialise);
     const bool poids = TypeAuPoids(t);
-    FLsFacturationPoids->setVisible(poids);
-    EtiquetteDe(FLsFacturationPoids)->setVisible(poids);
-    FCbFabricationPrealable->setVisible(t.compare(QLatin1String("NOMENCLATURE"), Qt::CaseInsensitive) == 0);
-    FCbPrestationHoraire->setVisible(t.compare(QLatin1String("PRESTATION"), Qt::CaseInsensitive) == 0);
-    const bool peremption = FNbPeremption->Valeur() != 0 || FLsValorisation->Valeur().compare(QLatin1String("LOT"), Qt::CaseInsensitive) == 0;
-    FNbPeremption->setVisible(peremption);
-    EtiquetteDe(FNbPeremption)->setVisible(peremption);
+    FGenerale->LsFacturationPoids->setVisible(poids);
+    TxPageGeneraleArticle::EtiquetteDe(FGenerale->LsFacturationPoids)->setVisible(poids);
+    FGenerale->CbFabricationPrealable->setVisible(t.compare(QLatin1String("NOMENCLATURE"), Qt::CaseInsensitive) == 0);
+    FGenerale->CbPrestationHoraire->setVisible(t.compare(QLatin1String("PRESTATION"), Qt::CaseInsensitive) == 0);
+    const bool peremption = FGenerale->NbPeremption->Valeur() != 0 || FGenerale->LsValorisation->Valeur().compare(QLatin1String("LOT"), Qt::CaseInsensitive) == 0;
+    FGenerale->NbPeremption->setVisible(peremption);
+    TxPageGeneraleArticle::EtiquetteDe(FGenerale->NbPeremption)->setVisible(peremption);
     Sections()->Montrer(QStringLiteral("COMPTES"), tarifable);
     Sections()->Montrer(QStringLiteral("GAMMES"), TypeGamme(t));
     Sections()->Montrer(QStringLiteral("TARIFS"), tarifable);
@@ -782,18 +620,18 @@ void TxVueFicheArticle::AppliquerType()
 
 void TxVueFicheArticle::AppliquerRetraitsRivura()
 {
-    if (FBlocDimensions.isEmpty() || FBlocFacturation.isEmpty())
+    if (FGenerale->BlocDimensions.isEmpty() || FGenerale->BlocFacturation.isEmpty())
         return;
     const QString t = FArticle.TypeArticle;
     bool montrer = TypeDimensionne(t) || TypeAuPoids(t) || TypeGamme(t);
-    for (TZov_Nombre* n : {FNbLongueur, FNbLargeur, FNbEpaisseur, FNbPoidsBrut, FNbTare, FNbPoidsNet, FNbNbParColis})
+    for (TZov_Nombre* n : {FGenerale->NbLongueur, FGenerale->NbLargeur, FGenerale->NbEpaisseur, FGenerale->NbPoidsBrut, FGenerale->NbTare, FGenerale->NbPoidsNet, FGenerale->NbNbParColis})
         montrer = montrer || n->Valeur() != 0;
-    for (QWidget* w : FBlocDimensions)
+    for (QWidget* w : FGenerale->BlocDimensions)
         w->setVisible(montrer);
     // The invoicing block first back in place, then moved: no shift adds up.
-    const int decalage = montrer ? 0 : FNbQteMini->y() + FDecalageFacturation - FNbLongueur->y();
+    const int decalage = montrer ? 0 : FGenerale->NbQteMini->y() + FDecalageFacturation - FGenerale->NbLongueur->y();
     if (decalage != FDecalageFacturation) {
-        for (QWidget* w : FBlocFacturation)
+        for (QWidget* w : FGenerale->BlocFacturation)
             w->move(w->x(), w->y() + FDecalageFacturation - decalage);
         FDecalageFacturation = decalage;
     }

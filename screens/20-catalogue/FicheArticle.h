@@ -32,6 +32,10 @@ class TZov_ListeDeroulante;
 class TZov_Nombre;
 class TZov_Tableau;
 class TZov_TexteRiche;
+class TxPageComptesArticle;
+class TxPageGeneraleArticle;
+class TxPagesStockArticle;
+class TxPagesTechniqueArticle;
 
 // What the opening key asks: an id, a copy, or a new article preset.
 struct TxCleFicheArticle {
@@ -85,51 +89,7 @@ public:
     const TxArticle& Article() const { return FArticle; }
     const TxArticleRivura& Rivura() const { return FRivura; }
 
-    TZov_Champ* ChCode() const { return FChCode; }
-    TZov_Champ* ChCodeBarre() const { return FChCodeBarre; }
-    TZov_Champ* ChLibelle() const { return FChLibelle; }
-    TZov_ListeDeroulante* LsNatureRivura() const { return FLsNatureRivura; }
-    TZov_ListeDeroulante* LsType() const { return FLsType; }
-    TZov_ListeDeroulante* LsNature() const { return FLsNature; }
-    TZov_ListeDeroulante* LsFamille() const { return FLsFamille; }
-    TZov_Case* CbActif() const { return FCbActif; }
-    TZov_Nombre* NbDerPa() const { return FNbDerPa; }
-    TZov_Nombre* NbPamp() const { return FNbPamp; }
-    TZov_Nombre* NbFraisPct() const { return FNbFraisPct; }
-    TZov_Nombre* NbFrais() const { return FNbFrais; }
-    TZov_Nombre* NbRevient() const { return FNbRevient; }
-    TZov_Nombre* NbRevientRef() const { return FNbRevientRef; }
-    TZov_ListeDeroulante* LsValorisation() const { return FLsValorisation; }
-    TZov_Nombre* NbCoefficient() const { return FNbCoefficient; }
-    TZov_Nombre* NbPrixHt() const { return FNbPrixHt; }
-    TZov_ListeDeroulante* LsTva() const { return FLsTva; }
-    TZov_Nombre* NbPrixTtc() const { return FNbPrixTtc; }
-    TZov_Nombre* NbMarge() const { return FNbMarge; }
-    TZov_Nombre* NbMargePct() const { return FNbMargePct; }
-    TZov_Case* CbGestionStock() const { return FCbGestionStock; }
-    TZov_Nombre* NbStockMin() const { return FNbStockMin; }
-    TZov_Nombre* NbStockMax() const { return FNbStockMax; }
-    TZov_ListeDeroulante* LsUniteStock() const { return FLsUniteStock; }
-    TZov_ListeDeroulante* LsUniteVente() const { return FLsUniteVente; }
-    TZov_Nombre* NbEquivStock() const { return FNbEquivStock; }
-    TZov_Nombre* NbLongueur() const { return FNbLongueur; }
-    TZov_Nombre* NbLargeur() const { return FNbLargeur; }
-    TZov_Nombre* NbEpaisseur() const { return FNbEpaisseur; }
-    TZov_Nombre* NbPoidsNet() const { return FNbPoidsNet; }
-    TZov_Nombre* NbQteMini() const { return FNbQteMini; }
-    TZov_Case* CbPrestationHoraire() const { return FCbPrestationHoraire; }
-    TZov_ListeDeroulante* LsEtat() const { return FLsEtat; }
-    TZov_ListeDeroulante* LsAtelier() const { return FLsAtelier; }
-    TZov_Case* CbMoPeinture() const { return FCbMoPeinture; }
-    TZov_Nombre* NbCoutHoraire() const { return FNbCoutHoraire; }
-    TZov_Case* CbOptionNature() const { return FCbOptionNature; }
-    TZov_Bouton* BtRecalculRef() const { return FBtRecalculRef; }
-    TZov_Etiquette* EtiCoutApproche() const { return FEtiCoutApproche; }
-    TZov_ListeDeroulante* LsTtcParTaux() const { return FLsTtcParTaux; }
-    TZov_TexteRiche* TxtDesignation() const { return FTxtDesignation; }
-    QScrollArea* PageGeneral() const { return FPageGeneral; }
-    TZov_Tableau* TabComptes() const { return FTabComptes; }
-    const QVector<TxCompteArticle>& LignesComptes() const { return FLignesComptes; }
+    const QVector<TxCompteArticle>& LignesComptes() const;
 
     // The accounting table's cells (public for the tests).
     QString ComptesLire(int ligne, int colonne) const;
@@ -139,16 +99,12 @@ public:
     void FamilleChange();
 
     // Technical pages: the tyre size put in its standard form on leaving.
-    TZov_Champ* ChPneuDimension() const { return FChPneuDimension; }
-    TZov_Date* DtForfaitDu() const { return FDtForfaitDu; }
-    TZov_Date* DtForfaitAu() const { return FDtForfaitAu; }
     void DimensionPneuSortie();
     // False for a non-empty size that does not read; the record keeps what was read.
     bool ReleverTechnique(TxTechniqueArticle& t) const;
     const TxTechniqueArticle& Technique() const { return FTechnique; }
 
     // Components page.
-    TZov_Tableau* TabCompo() const { return FTabCompo; }
     QString CompoLire(int ligne, int colonne) const;
     bool CompoEcrire(int ligne, int colonne, const QString& texte, QString& message);
     // Puts an article on a line; false with the reason.
@@ -156,21 +112,10 @@ public:
     void CompoRetirer();
     // The composed-article block: its own VAT code, accounts and prices,
     // and the seven totals under the grid.
-    TZov_ListeDeroulante* LsCompoTva() const { return FLsCompoTva; }
-    TZov_Champ* ChCompoVente() const { return FChCompoVente; }
-    TZov_Champ* ChCompoAchat() const { return FChCompoAchat; }
-    TZov_Nombre* NbCompoHt() const { return FNbCompoHt; }
-    TZov_Nombre* NbCompoTtc() const { return FNbCompoTtc; }
-    TZov_Case* CbCompoImpose() const { return FCbCompoImpose; }
-    TZov_Nombre* ComposeCase(int index) const { return FNbCompoTot[index]; }
-    TZov_Etiquette* ComposeIntitule(int index) const { return FEtiCompoTot[index]; }
-    TZov_Etiquette* EtiCumulCompo() const { return FEtiCumulCompo; }
     bool EstCompose() const;
     double TauxCompoTva() const;
 
     // Suppliers and packagings pages.
-    TZov_Tableau* TabFourn() const { return FTabFourn; }
-    TZov_Tableau* TabCond() const { return FTabCond; }
     QString FournLire(int ligne, int colonne) const;
     bool FournEcrire(int ligne, int colonne, const QString& texte, QString& message);
     QString CondLire(int ligne, int colonne) const;
@@ -187,37 +132,19 @@ public:
     void CondDefaut();
     void CondRetirer();
 
-    // Stock pages: depots with their thresholds (written at once), range
-    // combinations, locations, lots or serial numbers.
-    TZov_Tableau* TabDepots() const { return FTabDepots; }
-    TZov_Tableau* TabGammesStock() const { return FTabGammesStock; }
-    TZov_Tableau* TabEmpl() const { return FTabEmpl; }
-    TZov_Tableau* TabSuivi() const { return FTabSuivi; }
-    TZov_Bouton* BtSuiviTout() const { return FBtSuiviTout; }
-    TZov_Bouton* BtEmplAjouter() const { return FBtEmplAjouter; }
-    TZov_Etiquette* EtiDepots() const { return FEtiDepots; }
-    const QVector<TxStockDepot>& Stocks() const { return FStocks; }
+    // Stock pages (their own object): depots with their thresholds, written
+    // at once, locations linked or removed.
+    const QVector<TxStockDepot>& Stocks() const;
     void MontrerStock();
     QString DepotsLire(int ligne, int colonne) const;
     bool DepotsEcrire(int ligne, int colonne, const QString& texte, QString& message);
-    QString GammesStockLire(int ligne, int colonne) const;
     QString EmplLire(int ligne, int colonne) const;
-    QString SuiviLire(int ligne, int colonne) const;
-    // The locations the pick offers: active, in an active depot, not linked yet.
     QString SqlEmplacementsLibres() const;
-    void EmplAjouter();
     bool LierEmplacement(int32_t idEmplacement);
     void EmplRetirer();
-    void BasculerSuivi();
 
     // Prices by price type: one line per type (and combination), written
     // with the article.
-    TZov_Tableau* TabTarifs() const { return FTabTarifs; }
-    TZov_ListeDeroulante* LsGammeTarif() const { return FLsGammeTarif; }
-    TZov_Bouton* BtTarifGrille() const { return FBtTarifGrille; }
-    TZov_Bouton* BtTarifExceptions() const { return FBtTarifExceptions; }
-    TZov_Bouton* BtTarifRetirer() const { return FBtTarifRetirer; }
-    TZov_Etiquette* EtiTarifDetail() const { return FEtiTarifDetail; }
     const QVector<TxLigneTarif>& Tarifs() const { return FTarifs; }
     QString TarifsLire(int ligne, int colonne) const;
     bool TarifsEcrire(int ligne, int colonne, const QString& texte, QString& message);
@@ -236,13 +163,6 @@ public:
 
     // "Gammes": the two ranges, the matrix of combination prices (one price
     // type at a time) or barcodes; written with the article.
-    TZov_ListeDeroulante* LsGamme1() const { return FLsGamme1; }
-    TZov_ListeDeroulante* LsGamme2() const { return FLsGamme2; }
-    TZov_ListeDeroulante* LsAffichage() const { return FLsAffichage; }
-    TZov_Bouton* BtInverser() const { return FBtInverser; }
-    TZov_Bouton* BtGenererCb() const { return FBtGenererCb; }
-    TZov_Tableau* TabMatrice() const { return FTabMatrice; }
-    TZov_Etiquette* EtiMarge() const { return FEtiMarge; }
     const QVector<TxCombinaisonArticle>& Combos() const { return FCombos; }
     void ConstruirePageGammes();
     void ChargerGammes();
@@ -316,7 +236,6 @@ private:
     void MajDetailTarif();
     void EnregistrerTarifs(int32_t idArticle) const;
     void RemplirCombinaisonsTarif();
-    void DisposerStock();
     void MontrerZonesCompose(bool montrer);
     void ChargerCompose();
     void ReleverCompose(TxArticle& a) const;
@@ -331,8 +250,6 @@ private:
     void NatureRivuraChange(QObject* sender);
     void Afficher();
     void Rassembler(TxArticle& a, TxArticleRivura& r) const;
-    TZov_Nombre* Nombre(QWidget* page, int colonne, int y, const QString& libelle, int decimales, int largeur = 0);
-    TZov_ListeDeroulante* Liste(QWidget* page, int colonne, int y, const QString& libelle);
 
     TxArticle FArticle;
     TxArticleRivura FRivura;
@@ -349,24 +266,9 @@ private:
     TZov_Champ *FChCode = nullptr, *FChCodeBarre = nullptr, *FChLibelle = nullptr;
     TZov_ListeDeroulante *FLsNatureRivura = nullptr, *FLsType = nullptr, *FLsNature = nullptr, *FLsFamille = nullptr;
     TZov_Case* FCbActif = nullptr;
-    QScrollArea* FPageGeneral = nullptr;
-    TZov_Nombre *FNbDerPa = nullptr, *FNbPamp = nullptr, *FNbFraisPct = nullptr, *FNbFrais = nullptr,
-                *FNbRevient = nullptr, *FNbRevientRef = nullptr, *FNbCoefficient = nullptr, *FNbPrixHt = nullptr,
-                *FNbPrixTtc = nullptr, *FNbMarge = nullptr, *FNbMargePct = nullptr, *FNbStockMin = nullptr,
-                *FNbStockMax = nullptr, *FNbEquivStock = nullptr, *FNbLongueur = nullptr, *FNbLargeur = nullptr,
-                *FNbEpaisseur = nullptr, *FNbPoidsNet = nullptr, *FNbQteMini = nullptr, *FNbCoeffFact = nullptr;
-    TZov_ListeDeroulante *FLsValorisation = nullptr, *FLsTva = nullptr, *FLsUniteStock = nullptr,
-                         *FLsUniteVente = nullptr;
-    TZov_Case *FCbGestionStock = nullptr, *FCbPrestationHoraire = nullptr, *FCbMoPeinture = nullptr,
-              *FCbOptionNature = nullptr;
-    TZov_ListeDeroulante *FLsEtat = nullptr, *FLsAtelier = nullptr, *FLsTtcParTaux = nullptr;
-    TZov_Nombre *FNbCoutHoraire = nullptr, *FNbPeremption = nullptr, *FNbPoidsBrut = nullptr, *FNbTare = nullptr,
-                *FNbNbParColis = nullptr;
-    TZov_ListeDeroulante* FLsFacturationPoids = nullptr;
-    TZov_Case* FCbFabricationPrealable = nullptr;
-    TZov_Bouton* FBtRecalculRef = nullptr;
-    TZov_Etiquette* FEtiCoutApproche = nullptr;
-    QVector<QWidget*> FCoutHoraire; // the hourly cost and its label
+    TZov_Case* FCbOptionNature = nullptr;
+    TZov_ListeDeroulante* FLsEtat = nullptr;
+    TxPageGeneraleArticle* FGenerale = nullptr;
     TZov_TexteRiche* FTxtDesignation = nullptr;
     bool FNatureEnCours = false;
     QVector<TZov_Bouton*> FBoutonsFourn, FBoutonsCond;
@@ -380,19 +282,7 @@ private:
     bool FCompoSync = false;
     bool FCompoDecale = false;
     QString FCompoCodeTva;
-    QWidget* FPageDepots = nullptr;
-    TZov_Etiquette *FEtiDepots = nullptr, *FEtiGammesStock = nullptr, *FEtiEmpl = nullptr, *FEtiSuivi = nullptr;
-    TZov_Tableau *FTabDepots = nullptr, *FTabGammesStock = nullptr, *FTabEmpl = nullptr, *FTabSuivi = nullptr;
-    TZov_Bouton *FBtEmplAjouter = nullptr, *FBtEmplRetirer = nullptr, *FBtSuiviTout = nullptr;
-    QVector<TxStockDepot> FStocks;
-    QVector<bool> FEnInventaire;
-    QVector<TxStockCombinaison> FStockGammes;
-    QVector<TxEmplacementArticle> FEmpl;
-    QVector<TxLotEnStock> FLots;
-    QVector<TxSerieEnStock> FSeries;
-    bool FSuiviTout = false;
-    bool FDepotsEnRecomposition = false;
-    bool FMultiDepot = false;
+    TxPagesStockArticle* FStock = nullptr;
     TZov_ListeDeroulante* FLsGammeTarif = nullptr;
     TZov_Tableau* FTabTarifs = nullptr;
     TZov_Bouton *FBtTarifGrille = nullptr, *FBtTarifRetirer = nullptr, *FBtTarifExceptions = nullptr;
@@ -414,30 +304,14 @@ private:
     int32_t FGammeCourante1 = 0, FGammeCourante2 = 0;
     bool FGammesFigees = false;
     bool FEnGammeChange = false;
-    QVector<QWidget*> FCoutsEtMarges; // hidden without the purchase-price right
-    QVector<QWidget*> FBlocDimensions;
-    QVector<QWidget*> FBlocFacturation; // "Facturation" and below, third column
     int FDecalageFacturation = 0;       // pixels the invoicing block is moved up
-    QScrollArea* FPageComptes = nullptr;
-    TZov_Tableau* FTabComptes = nullptr;
-    QVector<TxCompteArticle> FLignesComptes;
+    TxPageComptesArticle* FComptes = nullptr;
     TxTechniqueArticle FTechnique;
     TZov_Tableau* FTabCompo = nullptr;
     TZov_Etiquette* FEtiCumulCompo = nullptr;
     TZov_Bouton* FBtCompoRetirer = nullptr;
     TZov_Tableau *FTabFourn = nullptr, *FTabCond = nullptr;
-    TZov_Champ *FChPneuDimension = nullptr, *FChPneuCharge = nullptr, *FChPneuVitesse = nullptr,
-               *FChPneuMarque = nullptr, *FChPneuProfil = nullptr, *FChPneuEprel = nullptr,
-               *FChFluideViscosite = nullptr, *FChFluideAcea = nullptr, *FChFluideApi = nullptr,
-               *FChFluideHomologations = nullptr, *FChPieceRefOrigine = nullptr, *FChPieceRemplaceePar = nullptr,
-               *FChPieceEquipementier = nullptr, *FChPieceRefEquipementier = nullptr, *FChForfaitMarques = nullptr,
-               *FChForfaitModeles = nullptr;
-    TZov_ListeDeroulante *FLsPneuSaison = nullptr, *FLsPneuEnergie = nullptr, *FLsPneuMouille = nullptr,
-                         *FLsPneuBruitClasse = nullptr;
-    TZov_Nombre* FNbPneuBruit = nullptr;
-    TZov_Case *FCbPneuRenforce = nullptr, *FCbPneuRunflat = nullptr, *FCbPneuNeige = nullptr, *FCbPneuGlace = nullptr,
-              *FCbPieceReemploi = nullptr;
-    TZov_Date *FDtForfaitDu = nullptr, *FDtForfaitAu = nullptr;
+    TxPagesTechniqueArticle* FPagesTechnique = nullptr;
 };
 
 } // namespace zov

@@ -55,6 +55,7 @@ void TxVueFicheArticle::ConstruireComposantes()
     QWidget* p = nullptr;
     QScrollArea* page = NouvellePageFiche(p);
     FEtiCumulCompo = xPlacer(new TZov_Etiquette, p, 440, 10, 360, 20);
+    FEtiCumulCompo->setObjectName(QStringLiteral("CumulComposantes"));
     FEtiCumulCompo->SetRole(TxRoleTexte::rtFaible);
     FEtiCumulCompo->SetAlignement(Qt::AlignRight | Qt::AlignVCenter);
     FTabCompo = xPlacer(new TZov_Tableau, p, 20, 34, 780, 332);
@@ -195,6 +196,7 @@ void TxVueFicheArticle::ConstruireComposantes()
     for (int i = 0; i < 7; ++i) {
         const int x = i <= 4 ? 124 + 95 * i : 138 + 95 * i;
         FEtiCompoTot[i] = xPlacer(new TZov_Etiquette, p, x, 374, 87, 16);
+        FEtiCompoTot[i]->setObjectName(QStringLiteral("CompoIntitule%1").arg(i));
         FEtiCompoTot[i]->SetRole(TxRoleTexte::rtFaible);
         FEtiCompoTot[i]->SetTexte(intitules[i]);
         FEtiCompoTot[i]->setVisible(false);

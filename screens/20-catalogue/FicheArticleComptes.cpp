@@ -1,6 +1,5 @@
-// The article form's accounting page: one line of sales and purchase
-// accounts per active VAT code, what the settings or the family propose, and
-// the family's accounts offered when a family is chosen.
+#include "screens/20-catalogue/FicheArticleComptes.h"
+
 #include "screens/20-catalogue/FicheArticle.h"
 
 #include "core/Format.h"
@@ -21,19 +20,19 @@ namespace zov {
 
 QScrollArea* NouvellePageFiche(QWidget*& contenu);
 
-void TxVueFicheArticle::ConstruireComptes()
+TxPageComptesArticle::TxPageComptesArticle(TxVue* fiche, TxArticle& article) : QObject(fiche), FArticle(article)
 {
     QWidget* p = nullptr;
-    FPageComptes = NouvellePageFiche(p);
+    Page = NouvellePageFiche(p);
     auto* aide = xPlacer(new TZov_Etiquette, p, 20, 14, 780, 32);
     aide->SetRole(TxRoleTexte::rtFaible);
     aide->SetMultiligne(true);
     aide->SetTexte(Traduire("Une ligne par taux de TVA. La colonne Origine dit d'où vient le compte : du paramétrage, ou "
                             "de cet article. Double-cliquez pour en saisir un propre à l'article."));
-    FTabComptes = xPlacer(new TZov_Tableau, p, 20, 50, 780, 346);
-    FTabComptes->setObjectName(QStringLiteral("Comptes"));
-    FTabComptes->SetLignesLibres(false);
-    FTabComptes->SetMessageVide(Traduire("Aucun taux de TVA actif."));
+    FTab = xPlacer(new TZov_Tableau, p, 20, 50, 780, 346);
+    FTab->setObjectName(QStringLiteral("Comptes"));
+    FTab->SetLignesLibres(false);
+    FTab->SetMessageVide(Traduire("Aucun taux de TVA actif."));
     int longueur = 20;
     try {
         const int32_t l = TxComptabilite::LongueurMaxi();
@@ -53,15 +52,14 @@ void TxVueFicheArticle::ConstruireComptes()
     TxColonneTableau vente = colonne("VENTE", Traduire("Compte de vente") + MentionLongueurCompte(), 150, ceTexte);
     TxColonneTableau achat = colonne("ACHAT", Traduire("Compte d'achat") + MentionLongueurCompte(), 150, ceTexte);
     vente.LongueurMax = achat.LongueurMax = longueur;
-    FTabComptes->DefinirColonnes({taux, colonne("CODE", Traduire("Code TVA"), 90, ceFige),
+    FTab->DefinirColonnes({taux, colonne("CODE", Traduire("Code TVA"), 90, ceFige),
                                   colonne("LIBELLE", Traduire("Libellé"), 170, ceFige), vente, achat,
                                   colonne("ORIGINE", Traduire("Origine"), 130, ceFige)});
-    FTabComptes->OnLireCellule = [this](QObject*, int r, int c) { return ComptesLire(r, c); };
-    FTabComptes->OnEcrireCellule = [this](QObject*, int r, int c, const QString& v, QString& m) {
-        return ComptesEcrire(r, c, v, m);
+    FTab->OnLireCellule = [this](QObject*, int r, int c) { return Lire(r, c); };
+    FTab->OnEcrireCellule = [this](QObject*, int r, int c, const QString& v, QString& m) {
+        return Ecrire(r, c, v, m);
     };
-    p->setMinimumSize(Echelle(800), Echelle(400));
-    Sections()->Ajouter(QStringLiteral("COMPTES"), Traduire("Comptabilité"), FPageComptes, 0xE713);
+    p->setMinimumSize(fiche->Echelle(800), fiche->Echelle(400));
 }
 
 namespace {
@@ -70,21 +68,21 @@ bool Egaux(const QString& a, const QString& b) { return Rogner(a).compare(Rogner
 
 } // namespace
 
-void TxVueFicheArticle::RemplirComptes()
+void TxPageComptesArticle::Remplir()
 {
-    FLignesComptes = TxArticles::ComptesParTva(FArticle);
-    for (TxCompteArticle& l : FLignesComptes)
+    FLignes = TxArticles::ComptesParTva(FArticle);
+    for (TxCompteArticle& l : FLignes)
         l.Propose = Egaux(l.CompteVente, l.ProposeVente) && Egaux(l.CompteAchat, l.ProposeAchat);
-    FTabComptes->AbandonnerSaisie();
-    FTabComptes->SetNbLignes(int(FLignesComptes.size()));
-    FTabComptes->Rafraichir();
+    FTab->AbandonnerSaisie();
+    FTab->SetNbLignes(int(FLignes.size()));
+    FTab->Rafraichir();
 }
 
-QString TxVueFicheArticle::ComptesLire(int r, int c) const
+QString TxPageComptesArticle::Lire(int r, int c) const
 {
-    if (r < 0 || r >= FLignesComptes.size())
+    if (r < 0 || r >= FLignes.size())
         return {};
-    const TxCompteArticle& l = FLignesComptes[r];
+    const TxCompteArticle& l = FLignes[r];
     switch (c) {
     case 0:
         return QString::number(l.Taux, 'f', 2).replace(u'.', u',') + QStringLiteral(" %");
@@ -104,10 +102,10 @@ QString TxVueFicheArticle::ComptesLire(int r, int c) const
     }
 }
 
-bool TxVueFicheArticle::ComptesEcrire(int r, int c, const QString& texte, QString& message)
+bool TxPageComptesArticle::Ecrire(int r, int c, const QString& texte, QString& message)
 {
     message.clear();
-    if (r < 0 || r >= FLignesComptes.size() || (c != 3 && c != 4))
+    if (r < 0 || r >= FLignes.size() || (c != 3 && c != 4))
         return false;
     QString v = Rogner(texte).toUpper();
     static const QRegularExpression code(QStringLiteral("^[A-Z0-9]{0,20}$"));
@@ -117,7 +115,7 @@ bool TxVueFicheArticle::ComptesEcrire(int r, int c, const QString& texte, QStrin
     }
     if (!v.isEmpty())
         v = AjusterCompte(v);
-    TxCompteArticle& l = FLignesComptes[r];
+    TxCompteArticle& l = FLignes[r];
     QString& compte = c == 3 ? l.CompteVente : l.CompteAchat;
     const QString& propose = c == 3 ? l.ProposeVente : l.ProposeAchat;
     compte = v;
@@ -128,11 +126,33 @@ bool TxVueFicheArticle::ComptesEcrire(int r, int c, const QString& texte, QStrin
     }
     FArticle.DefinirCompte(l.CodeTva, l.CompteVente, l.CompteAchat, l.ProposeVente, l.ProposeAchat);
     l.Propose = Egaux(l.CompteVente, l.ProposeVente) && Egaux(l.CompteAchat, l.ProposeAchat);
-    MarquerModifiee();
-    FTabComptes->Rafraichir();
+    if (OnModifie)
+        OnModifie();
+    FTab->Rafraichir();
     return true;
 }
 
+// ----- The form's side --------------------------------------------------------------------
+
+void TxVueFicheArticle::ConstruireComptes()
+{
+    FComptes = new TxPageComptesArticle(this, FArticle);
+    FComptes->OnModifie = [this] { MarquerModifiee(); };
+    Sections()->Ajouter(QStringLiteral("COMPTES"), Traduire("Comptabilité"), FComptes->Page, 0xE713);
+}
+
+void TxVueFicheArticle::RemplirComptes() { FComptes->Remplir(); }
+
+QString TxVueFicheArticle::ComptesLire(int ligne, int colonne) const { return FComptes->Lire(ligne, colonne); }
+
+bool TxVueFicheArticle::ComptesEcrire(int ligne, int colonne, const QString& texte, QString& message)
+{
+    return FComptes->Ecrire(ligne, colonne, texte, message);
+}
+
+const QVector<TxCompteArticle>& TxVueFicheArticle::LignesComptes() const { return FComptes->Lignes(); }
+
+// A family chosen: its accounts offered, then the lines read again.
 void TxVueFicheArticle::FamilleChange()
 {
     if (EnChargement())
@@ -145,7 +165,7 @@ void TxVueFicheArticle::FamilleChange()
         return;
     }
     int n = 0;
-    for (const TxCompteArticle& l : FLignesComptes) {
+    for (const TxCompteArticle& l : FComptes->Lignes()) {
         QString v, a;
         if (TxFamillesArticle::ComptesHerites(f, l.CodeTva, v, a) && (!v.isEmpty() || !a.isEmpty()))
             ++n;

@@ -10,6 +10,9 @@
 #include "data/catalogue/RepriseStock.h"
 #include "data/reference/ListesChoix.h"
 #include "screens/20-catalogue/Articles.h"
+#include "screens/20-catalogue/FicheArticleGenerale.h"
+#include "screens/20-catalogue/FicheArticleStock.h"
+#include "screens/20-catalogue/FicheArticleTechnique.h"
 #include "ui/editor/ReglesEditeur.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dates.h"
@@ -141,34 +144,34 @@ void TxVueFicheArticle::Afficher()
     FCbActif->SetCoche(a.Actif);
     FTxtDesignation->SetRtf(a.DesignationRtf);
     RemplirValorisations(a.Valorisation);
-    PoserCode(FLsTva, a.CodeTva);
-    FCbGestionStock->SetCoche(a.GestionStock);
-    FNbStockMin->SetValeur(a.StockMinimum);
-    FNbStockMax->SetValeur(a.StockMaximum);
-    FNbPeremption->SetValeur(a.JoursAvantPeremption);
-    PoserCode(FLsUniteStock, a.UniteStockage);
-    PoserCode(FLsUniteVente, a.UniteVente);
-    FNbEquivStock->SetValeur(a.EquivStockageVente);
-    FNbLongueur->SetValeur(a.Longueur);
-    FNbLargeur->SetValeur(a.Largeur);
-    FNbEpaisseur->SetValeur(a.Epaisseur);
-    FNbPoidsBrut->SetValeur(a.PoidsBrut);
-    FNbTare->SetValeur(a.Tare);
-    FNbPoidsNet->SetValeur(a.PoidsNet);
-    FNbNbParColis->SetValeur(a.NbParColis);
-    PoserCode(FLsFacturationPoids, a.FacturationPoids);
-    FCbFabricationPrealable->SetCoche(a.FabricationPrealable);
-    FNbQteMini->SetValeur(a.QteMiniFacturation);
-    FNbCoeffFact->SetValeur(a.CoeffFacturation);
-    FCbPrestationHoraire->SetCoche(a.PrestationHoraire);
+    PoserCode(FGenerale->LsTva, a.CodeTva);
+    FGenerale->CbGestionStock->SetCoche(a.GestionStock);
+    FGenerale->NbStockMin->SetValeur(a.StockMinimum);
+    FGenerale->NbStockMax->SetValeur(a.StockMaximum);
+    FGenerale->NbPeremption->SetValeur(a.JoursAvantPeremption);
+    PoserCode(FGenerale->LsUniteStock, a.UniteStockage);
+    PoserCode(FGenerale->LsUniteVente, a.UniteVente);
+    FGenerale->NbEquivStock->SetValeur(a.EquivStockageVente);
+    FGenerale->NbLongueur->SetValeur(a.Longueur);
+    FGenerale->NbLargeur->SetValeur(a.Largeur);
+    FGenerale->NbEpaisseur->SetValeur(a.Epaisseur);
+    FGenerale->NbPoidsBrut->SetValeur(a.PoidsBrut);
+    FGenerale->NbTare->SetValeur(a.Tare);
+    FGenerale->NbPoidsNet->SetValeur(a.PoidsNet);
+    FGenerale->NbNbParColis->SetValeur(a.NbParColis);
+    PoserCode(FGenerale->LsFacturationPoids, a.FacturationPoids);
+    FGenerale->CbFabricationPrealable->SetCoche(a.FabricationPrealable);
+    FGenerale->NbQteMini->SetValeur(a.QteMiniFacturation);
+    FGenerale->NbCoeffFact->SetValeur(a.CoeffFacturation);
+    FGenerale->CbPrestationHoraire->SetCoche(a.PrestationHoraire);
     const QString n = FRivura.Nature;
     const QString t = a.TypeArticle.toUpper();
     FCbOptionNature->SetCoche(!a.Existant
                               && (t == QLatin1String("SERIALISE") || (n == QLatin1String("DIVERS") && t == QLatin1String("UNITE"))
                                   || (n == QLatin1String("FORFAIT") && t == QLatin1String("COMPOSE"))));
-    FCbMoPeinture->SetCoche(FRivura.MoPeinture);
+    FGenerale->CbMoPeinture->SetCoche(FRivura.MoPeinture);
     RemplirAteliers(FRivura.IdAtelier);
-    FNbCoutHoraire->SetValeur(a.DernierPrixAchat.VersDouble());
+    FGenerale->NbCoutHoraire->SetValeur(a.DernierPrixAchat.VersDouble());
     TxPrixArticle p;
     p.DernierPrixAchat = a.DernierPrixAchat;
     p.Pamp = a.Pamp;
@@ -186,7 +189,7 @@ void TxVueFicheArticle::Afficher()
     ChargerCompose();
     ChargerComposantes();
     ChargerFournisseurs();
-    FMultiDepot = TxPreferences::MultiDepot();
+    FStock->MultiDepot = TxPreferences::MultiDepot();
     MontrerStock();
     ChargerGammes();
     ChargerTarifs();
@@ -209,27 +212,27 @@ void TxVueFicheArticle::Rassembler(TxArticle& a, TxArticleRivura& r) const
     a.Etat = FLsEtat->Valeur();
     a.Actif = FCbActif->Coche();
     a.DesignationRtf = FTxtDesignation->EstVide() ? QString() : FTxtDesignation->Rtf();
-    a.Valorisation = FLsValorisation->Valeur();
-    a.CodeTva = FLsTva->Valeur();
-    a.GestionStock = TypeStockable(a.TypeArticle) && FCbGestionStock->Coche();
-    a.StockMinimum = FNbStockMin->Valeur();
-    a.StockMaximum = FNbStockMax->Valeur();
-    a.JoursAvantPeremption = int32_t(std::lround(FNbPeremption->Valeur()));
-    a.UniteStockage = FLsUniteStock->Valeur();
-    a.UniteVente = FLsUniteVente->Valeur();
-    a.EquivStockageVente = FNbEquivStock->Valeur();
-    a.Longueur = FNbLongueur->Valeur();
-    a.Largeur = FNbLargeur->Valeur();
-    a.Epaisseur = FNbEpaisseur->Valeur();
-    a.PoidsBrut = FNbPoidsBrut->Valeur();
-    a.Tare = FNbTare->Valeur();
-    a.PoidsNet = FNbPoidsNet->Valeur();
-    a.NbParColis = FNbNbParColis->Valeur();
-    a.FacturationPoids = FLsFacturationPoids->Valeur();
-    a.FabricationPrealable = FCbFabricationPrealable->Coche();
-    a.QteMiniFacturation = FNbQteMini->Valeur();
-    a.CoeffFacturation = FNbCoeffFact->Valeur();
-    a.PrestationHoraire = FCbPrestationHoraire->Coche();
+    a.Valorisation = FGenerale->LsValorisation->Valeur();
+    a.CodeTva = FGenerale->LsTva->Valeur();
+    a.GestionStock = TypeStockable(a.TypeArticle) && FGenerale->CbGestionStock->Coche();
+    a.StockMinimum = FGenerale->NbStockMin->Valeur();
+    a.StockMaximum = FGenerale->NbStockMax->Valeur();
+    a.JoursAvantPeremption = int32_t(std::lround(FGenerale->NbPeremption->Valeur()));
+    a.UniteStockage = FGenerale->LsUniteStock->Valeur();
+    a.UniteVente = FGenerale->LsUniteVente->Valeur();
+    a.EquivStockageVente = FGenerale->NbEquivStock->Valeur();
+    a.Longueur = FGenerale->NbLongueur->Valeur();
+    a.Largeur = FGenerale->NbLargeur->Valeur();
+    a.Epaisseur = FGenerale->NbEpaisseur->Valeur();
+    a.PoidsBrut = FGenerale->NbPoidsBrut->Valeur();
+    a.Tare = FGenerale->NbTare->Valeur();
+    a.PoidsNet = FGenerale->NbPoidsNet->Valeur();
+    a.NbParColis = FGenerale->NbNbParColis->Valeur();
+    a.FacturationPoids = FGenerale->LsFacturationPoids->Valeur();
+    a.FabricationPrealable = FGenerale->CbFabricationPrealable->Coche();
+    a.QteMiniFacturation = FGenerale->NbQteMini->Valeur();
+    a.CoeffFacturation = FGenerale->NbCoeffFact->Valeur();
+    a.PrestationHoraire = FGenerale->CbPrestationHoraire->Coche();
     const TxPrixArticle p = LirePrix();
     a.DernierPrixAchat = p.DernierPrixAchat;
     a.Pamp = p.Pamp;
@@ -245,8 +248,8 @@ void TxVueFicheArticle::Rassembler(TxArticle& a, TxArticleRivura& r) const
     r.Nature = FLsNatureRivura->Valeur();
     if (!NatureConvient(r.Nature, a.TypeArticle))
         r.Nature = NatureParDefaut(a.TypeArticle, a.PrestationHoraire);
-    r.MoPeinture = r.Nature == QLatin1String("MO") && FCbMoPeinture->Coche();
-    r.IdAtelier = std::max(0, FLsAtelier->DonneeCourante());
+    r.MoPeinture = r.Nature == QLatin1String("MO") && FGenerale->CbMoPeinture->Coche();
+    r.IdAtelier = std::max(0, FGenerale->LsAtelier->DonneeCourante());
 }
 
 bool TxVueFicheArticle::Valider()
@@ -286,8 +289,8 @@ bool TxVueFicheArticle::Valider()
         case TxControleArticle::caPoids:
             if (TypeAuPoids(a.TypeArticle) && a.PoidsNet <= 0) {
                 Sections()->Activer(QStringLiteral("GENERAL"));
-                FNbPoidsNet->Refuser(Traduire("Obligatoire pour un article au poids"));
-                FNbPoidsNet->Focaliser();
+                FGenerale->NbPoidsNet->Refuser(Traduire("Obligatoire pour un article au poids"));
+                FGenerale->NbPoidsNet->Focaliser();
                 return false;
             }
             break;
@@ -296,14 +299,14 @@ bool TxVueFicheArticle::Valider()
             if (!ReleverTechnique(t) && r.Nature == QLatin1String("PNEU")) {
                 Sections()->Activer(QStringLiteral("PNEU"));
                 Alerter(Traduire("La dimension du pneu ne se lit pas. Tapez-la comme sur le flanc : 205/55 R16."));
-                FChPneuDimension->Focaliser();
+                FPagesTechnique->ChPneuDimension->Focaliser();
                 return false;
             }
             if (r.Nature == QLatin1String("FORFAIT") && !t.ForfaitValideDu.EstVide() && !t.ForfaitValideAu.EstVide()
                 && t.ForfaitValideAu.SansHeure() < t.ForfaitValideDu.SansHeure()) {
                 Sections()->Activer(QStringLiteral("FORFAIT"));
-                FDtForfaitAu->Refuser(Traduire("La validité du forfait finit avant de commencer."));
-                FDtForfaitAu->Focaliser();
+                FPagesTechnique->DtForfaitAu->Refuser(Traduire("La validité du forfait finit avant de commencer."));
+                FPagesTechnique->DtForfaitAu->Focaliser();
                 return false;
             }
             break;
@@ -326,7 +329,7 @@ bool TxVueFicheArticle::Valider()
         case TxControleArticle::caReactivation:
             if (a.Existant && a.GestionStock && !FStockAuChargement
                 && !Confirmer(TexteReactivationStock(TxInventaires::DepotsAZero(a.Id)))) {
-                FCbGestionStock->SetCoche(false);
+                FGenerale->CbGestionStock->SetCoche(false);
                 return false;
             }
             break;

@@ -10,6 +10,7 @@
 #include "data/catalogue/Article.h"
 #include "data/reference/FormatMonnaie.h"
 #include "data/reference/ListesChoix.h"
+#include "screens/20-catalogue/FicheArticleGenerale.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
@@ -373,7 +374,7 @@ void TxVueFicheArticle::MajMessageAffichage()
         prix = ReglesEffectives(FTarifs[i].Regles, rang).Appliquer(CoutDeBaseFiche());
         source = Traduire("ligne du tarif sans gamme");
     } else {
-        prix = Monnaie::DepuisDouble(ttc ? FNbPrixTtc->Valeur() : FNbPrixHt->Valeur());
+        prix = Monnaie::DepuisDouble(ttc ? FGenerale->NbPrixTtc->Valeur() : FGenerale->NbPrixHt->Valeur());
         source = Traduire("prix de base de la fiche");
     }
     FLsAffichage->SetMessage(Format(Traduire("Sans gamme : %s %s (%s)"),

@@ -1,7 +1,5 @@
-// The article form's stock pages: the stock depot by depot with the
-// per-depot thresholds, by range combination, the storage locations, and
-// the lots or serial numbers. Quantities only change through movements;
-// thresholds and locations are written at once, outside the form's save.
+#include "screens/20-catalogue/FicheArticleStock.h"
+
 #include "screens/20-catalogue/FicheArticle.h"
 
 #include "core/Connexion.h"
@@ -104,12 +102,14 @@ private:
 
 } // namespace
 
-void TxVueFicheArticle::ConstruireStock()
+TxPagesStockArticle::TxPagesStockArticle(TxVueFiche* fiche, const TxArticle& article)
+    : QObject(fiche), FFiche(fiche), FArticle(article)
 {
     QWidget* p = nullptr;
     QScrollArea* page = NouvellePageFiche(p);
     FPageDepots = p;
     FEtiDepots = Aide(p, QString());
+    FEtiDepots->setObjectName(QStringLiteral("AideDepots"));
     FTabDepots = Grille(p, "Depots", Traduire("Aucun dépôt actif."));
     // Wider than the others: the code takes "(principal)" after it.
     QVector<TxColonneTableau> c{Fige("DEPOT", Traduire("Dépôt"), 128)};
@@ -156,9 +156,9 @@ void TxVueFicheArticle::ConstruireStock()
     FBtEmplRetirer->OnClick = [this](QObject*) { EmplRetirer(); };
     page->viewport()->installEventFilter(new TxSurTaille(page, [this] {
         if (!FDepotsEnRecomposition && FBtEmplRetirer)
-            DisposerStock();
+            Disposer();
     }));
-    Sections()->Ajouter(QStringLiteral("DEPOTS"), Traduire("Dépôts"), page, 0xE81E);
+    Depots = page;
 
     page = NouvellePageFiche(p);
     FEtiSuivi = xPlacer(Aide(p, QString()), p, 16, 12, 760, 40);
@@ -169,11 +169,11 @@ void TxVueFicheArticle::ConstruireStock()
     FTabSuivi = Grille(p, "Suivi", Traduire("Rien en stock."));
     FTabSuivi->SetLectureSeule(true);
     FTabSuivi->OnLireCellule = [this](QObject*, int r, int k) { return SuiviLire(r, k); };
-    p->setMinimumSize(Echelle(800), Echelle(400));
-    Sections()->Ajouter(QStringLiteral("SUIVI"), Traduire("Lots"), page, 0xE8FD);
+    p->setMinimumSize(FFiche->Echelle(800), FFiche->Echelle(400));
+    Suivi = page;
 }
 
-void TxVueFicheArticle::MontrerStock()
+void TxPagesStockArticle::Montrer()
 {
     if (!FTabDepots)
         return;
@@ -198,7 +198,7 @@ void TxVueFicheArticle::MontrerStock()
         if (TypeGamme(FArticle.TypeArticle) && FArticle.IdGamme1 > 0)
             FStockGammes = TxStocks::ParCombinaison(FArticle.Id, 0);
         FEtiDepots->SetTexte(
-            FMultiDepot ? Traduire("Le stock informatique et ses reliquats, dépôt par dépôt, le principal en premier. Les "
+            MultiDepot ? Traduire("Le stock informatique et ses reliquats, dépôt par dépôt, le principal en premier. Les "
                                    "quantités ne se corrigent que par un mouvement ; les seuils du dépôt se saisissent ici "
                                    "et s'enregistrent aussitôt.")
                         : Traduire("Le stock informatique et ses reliquats dans le dépôt du dossier. Les quantités ne se "
@@ -207,7 +207,7 @@ void TxVueFicheArticle::MontrerStock()
         for (const TxStockDepot& s : FStocks)
             FEnInventaire << TxInventaires::ArticleEnCours(FArticle.Id, s.IdDepot, 0);
     }
-    FTabDepots->SetLectureSeule(Consultation());
+    FTabDepots->SetLectureSeule(FFiche->Consultation());
     FTabDepots->SetNbLignes(int(FStocks.size()));
     FTabDepots->Rafraichir();
     FTabGammesStock->SetNbLignes(int(FStockGammes.size()));
@@ -216,11 +216,11 @@ void TxVueFicheArticle::MontrerStock()
     FTabGammesStock->setVisible(!FStockGammes.isEmpty());
     FTabEmpl->SetNbLignes(int(FEmpl.size()));
     FTabEmpl->Rafraichir();
-    FBtEmplAjouter->setEnabled(stocke && !Consultation());
-    FBtEmplRetirer->setEnabled(stocke && !Consultation() && !FEmpl.isEmpty());
+    FBtEmplAjouter->setEnabled(stocke && !FFiche->Consultation());
+    FBtEmplRetirer->setEnabled(stocke && !FFiche->Consultation() && !FEmpl.isEmpty());
 
     if (serie) {
-        Sections()->Renommer(QStringLiteral("SUIVI"), Traduire("Numéros de série"));
+        FFiche->Sections()->Renommer(QStringLiteral("SUIVI"), Traduire("Numéros de série"));
         FEtiSuivi->SetTexte(Traduire("Les exemplaires de l'article, un numéro de série chacun, avec leur dépôt et leur "
                                      "entrée. Un exemplaire sorti garde sa trace."));
         FBtSuiviTout->SetLibelle(FSuiviTout ? Traduire("Masquer les exemplaires sortis")
@@ -233,7 +233,7 @@ void TxVueFicheArticle::MontrerStock()
                                                   Fige("PA", Traduire("Prix d'achat"), 110, true)}));
         FTabSuivi->SetNbLignes(int(FSeries.size()));
     } else if (lot) {
-        Sections()->Renommer(QStringLiteral("SUIVI"), Traduire("Lots"));
+        FFiche->Sections()->Renommer(QStringLiteral("SUIVI"), Traduire("Lots"));
         FEtiSuivi->SetTexte(Traduire("Les lots de l'article, le plus proche de sa péremption en premier, avec leur dépôt et "
                                      "ce qu'il en reste. Un lot soldé garde sa trace."));
         FBtSuiviTout->SetLibelle(FSuiviTout ? Traduire("Masquer les lots soldés") : Traduire("Afficher aussi les lots soldés"));
@@ -248,12 +248,12 @@ void TxVueFicheArticle::MontrerStock()
         FTabSuivi->SetNbLignes(0);
     }
     FTabSuivi->Rafraichir();
-    Sections()->Montrer(QStringLiteral("SUIVI"), stocke && (serie || lot) && TypeStockable(FArticle.TypeArticle));
-    Sections()->Renommer(QStringLiteral("DEPOTS"), FMultiDepot ? Traduire("Dépôts") : Traduire("Stock"));
-    DisposerStock();
+    FFiche->Sections()->Montrer(QStringLiteral("SUIVI"), stocke && (serie || lot) && TypeStockable(FArticle.TypeArticle));
+    FFiche->Sections()->Renommer(QStringLiteral("DEPOTS"), MultiDepot ? Traduire("Dépôts") : Traduire("Stock"));
+    Disposer();
 }
 
-void TxVueFicheArticle::DisposerStock()
+void TxPagesStockArticle::Disposer()
 {
     if (FDepotsEnRecomposition || !FTabDepots)
         return;
@@ -285,12 +285,12 @@ void TxVueFicheArticle::DisposerStock()
     placer(FTabEmpl, 16, y + 28, 588, h);
     placer(FBtEmplAjouter, 620, y + 28, 184, 32);
     placer(FBtEmplRetirer, 620, y + 68, 184, 32);
-    FPageDepots->setMinimumSize(Echelle(820), Echelle(y + 28 + hauteur(FTabEmpl, FTabEmpl->NbLignes(), 3, 5, 588) + 12));
+    FPageDepots->setMinimumSize(FFiche->Echelle(820), FFiche->Echelle(y + 28 + hauteur(FTabEmpl, FTabEmpl->NbLignes(), 3, 5, 588) + 12));
     placer(FTabSuivi, 16, 100, 760, hauteur(FTabSuivi, FTabSuivi->NbLignes(), 4, 14, 760));
     FDepotsEnRecomposition = false;
 }
 
-QString TxVueFicheArticle::DepotsLire(int r, int c) const
+QString TxPagesStockArticle::DepotsLire(int r, int c) const
 {
     if (r < 0 || r >= FStocks.size())
         return {};
@@ -327,7 +327,7 @@ QString TxVueFicheArticle::DepotsLire(int r, int c) const
     }
 }
 
-bool TxVueFicheArticle::DepotsEcrire(int r, int c, const QString& texte, QString& message)
+bool TxPagesStockArticle::DepotsEcrire(int r, int c, const QString& texte, QString& message)
 {
     message.clear();
     if (r < 0 || r >= FStocks.size() || (c != 7 && c != 8))
@@ -336,7 +336,7 @@ bool TxVueFicheArticle::DepotsEcrire(int r, int c, const QString& texte, QString
         message = Traduire("Enregistrez l'article avant de poser des seuils par dépôt.");
         return false;
     }
-    if (!Autorise(Cle(), dModifier)) {
+    if (!Autorise(FFiche->Cle(), dModifier)) {
         message = Traduire("Vous n'avez pas le droit de modifier cet article.");
         return false;
     }
@@ -370,7 +370,7 @@ bool TxVueFicheArticle::DepotsEcrire(int r, int c, const QString& texte, QString
     return true;
 }
 
-QString TxVueFicheArticle::GammesStockLire(int r, int c) const
+QString TxPagesStockArticle::GammesStockLire(int r, int c) const
 {
     if (r < 0 || r >= FStockGammes.size())
         return {};
@@ -383,7 +383,7 @@ QString TxVueFicheArticle::GammesStockLire(int r, int c) const
     return c >= 2 && c < 8 ? Quantite(q[c - 2]) : QString();
 }
 
-QString TxVueFicheArticle::EmplLire(int r, int c) const
+QString TxPagesStockArticle::EmplLire(int r, int c) const
 {
     if (r < 0 || r >= FEmpl.size())
         return {};
@@ -391,7 +391,7 @@ QString TxVueFicheArticle::EmplLire(int r, int c) const
     return c == 0 ? e.CodeDepot : c == 1 ? e.Code : c == 2 ? e.Libelle : QString();
 }
 
-QString TxVueFicheArticle::SuiviLire(int r, int c) const
+QString TxPagesStockArticle::SuiviLire(int r, int c) const
 {
     if (FArticle.TypeArticle == QLatin1String("SERIALISE")) {
         if (r < 0 || r >= FSeries.size())
@@ -437,7 +437,7 @@ QString TxVueFicheArticle::SuiviLire(int r, int c) const
     }
 }
 
-QString TxVueFicheArticle::SqlEmplacementsLibres() const
+QString TxPagesStockArticle::SqlEmplacementsLibres() const
 {
     return QStringLiteral("SELECT E.ID_EMPLACEMENT, E.CODE, COALESCE(E.LIBELLE, E.CODE), D.CODE FROM EMPLACEMENTS E "
                           "JOIN DEPOTS D ON D.ID_DEPOT = E.ID_DEPOT WHERE E.ACTIF AND D.ACTIF AND E.ID_EMPLACEMENT NOT IN "
@@ -447,13 +447,13 @@ QString TxVueFicheArticle::SqlEmplacementsLibres() const
         .arg(FArticle.Id);
 }
 
-void TxVueFicheArticle::EmplAjouter()
+void TxPagesStockArticle::EmplAjouter()
 {
     if (!FArticle.Existant || FArticle.Id <= 0) {
         Alerter(Traduire("Enregistrez l'article avant de lui donner un emplacement."));
         return;
     }
-    if (!ExigerDroit(Cle(), dModifier))
+    if (!ExigerDroit(FFiche->Cle(), dModifier))
         return;
     TxLigneChoix choisi;
     if (!xChoisirColonnes(Traduire("Emplacement à ajouter"), SqlEmplacementsLibres(),
@@ -462,7 +462,7 @@ void TxVueFicheArticle::EmplAjouter()
     LierEmplacement(choisi.Id);
 }
 
-bool TxVueFicheArticle::LierEmplacement(int32_t idEmplacement)
+bool TxPagesStockArticle::LierEmplacement(int32_t idEmplacement)
 {
     try {
         TxStocks::LierEmplacement(FArticle.Id, idEmplacement);
@@ -470,14 +470,14 @@ bool TxVueFicheArticle::LierEmplacement(int32_t idEmplacement)
         AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
         return false;
     }
-    MontrerStock();
+    Montrer();
     return true;
 }
 
-void TxVueFicheArticle::EmplRetirer()
+void TxPagesStockArticle::EmplRetirer()
 {
     const int r = FTabEmpl->LigneCourante();
-    if (r < 0 || r >= FEmpl.size() || !ExigerDroit(Cle(), dModifier))
+    if (r < 0 || r >= FEmpl.size() || !ExigerDroit(FFiche->Cle(), dModifier))
         return;
     const TxEmplacementArticle e = FEmpl[r];
     if (!Confirmer(Format(Traduire("Retirer l'emplacement %s / %s de cet article ?"), {e.CodeDepot, e.Code})))
@@ -488,13 +488,34 @@ void TxVueFicheArticle::EmplRetirer()
         AfficherErreur(TxConnexion::TraduireErreurOuMessage(x));
         return;
     }
-    MontrerStock();
+    Montrer();
 }
 
-void TxVueFicheArticle::BasculerSuivi()
+void TxPagesStockArticle::BasculerSuivi()
 {
     FSuiviTout = !FSuiviTout;
-    MontrerStock();
+    Montrer();
 }
+
+// ----- The form's side --------------------------------------------------------------------
+
+void TxVueFicheArticle::ConstruireStock()
+{
+    FStock = new TxPagesStockArticle(this, FArticle);
+    Sections()->Ajouter(QStringLiteral("DEPOTS"), Traduire("Dépôts"), FStock->Depots, 0xE81E);
+    Sections()->Ajouter(QStringLiteral("SUIVI"), Traduire("Lots"), FStock->Suivi, 0xE8FD);
+}
+
+const QVector<TxStockDepot>& TxVueFicheArticle::Stocks() const { return FStock->Stocks(); }
+void TxVueFicheArticle::MontrerStock() { FStock->Montrer(); }
+QString TxVueFicheArticle::DepotsLire(int ligne, int colonne) const { return FStock->DepotsLire(ligne, colonne); }
+bool TxVueFicheArticle::DepotsEcrire(int ligne, int colonne, const QString& texte, QString& message)
+{
+    return FStock->DepotsEcrire(ligne, colonne, texte, message);
+}
+QString TxVueFicheArticle::EmplLire(int ligne, int colonne) const { return FStock->EmplLire(ligne, colonne); }
+QString TxVueFicheArticle::SqlEmplacementsLibres() const { return FStock->SqlEmplacementsLibres(); }
+bool TxVueFicheArticle::LierEmplacement(int32_t idEmplacement) { return FStock->LierEmplacement(idEmplacement); }
+void TxVueFicheArticle::EmplRetirer() { FStock->EmplRetirer(); }
 
 } // namespace zov

@@ -11,6 +11,7 @@
 #include "data/reference/ListesChoix.h"
 #include "data/reference/TablesReference.h"
 #include "screens/20-catalogue/ExceptionsTarif.h"
+#include "screens/20-catalogue/FicheArticleGenerale.h"
 #include "screens/20-catalogue/Paliers.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
@@ -250,8 +251,8 @@ TxReglesTarif TxVueFicheArticle::ReglesEffectives(const TxReglesTarif& regles, i
     if (regles.Prix.EstNul() && regles.Coefficient == 0) {
         // A line that only discounts works on the base price.
         e.PrixFixe = true;
-        e.Prix = Monnaie::DepuisDouble(r >= 0 && r < FTypesTtc.size() && FTypesTtc[r] ? FNbPrixTtc->Valeur()
-                                                                                       : FNbPrixHt->Valeur());
+        e.Prix = Monnaie::DepuisDouble(r >= 0 && r < FTypesTtc.size() && FTypesTtc[r] ? FGenerale->NbPrixTtc->Valeur()
+                                                                                       : FGenerale->NbPrixHt->Valeur());
     }
     return e;
 }
@@ -411,7 +412,7 @@ void TxVueFicheArticle::MajDetailTarif()
         FEtiTarifDetail->SetTexte(
             cle.isEmpty() || cle == QLatin1String("0:0")
                 ? Format(Traduire("%s : pas de ligne, le prix de base de la fiche s'applique (%s HT)."),
-                         {type, FormaterPrix(Monnaie::DepuisDouble(FNbPrixHt->Valeur()))})
+                         {type, FormaterPrix(Monnaie::DepuisDouble(FGenerale->NbPrixHt->Valeur()))})
                 : Format(Traduire("%s : pas de prix propre, la combinaison hérite du tarif de l'article, puis de son prix "
                                   "de base."),
                          {FLsGammeTarif->Libelle()}));

@@ -1,9 +1,9 @@
-// The article form's technical pages, one per garage nature that has some:
-// tyre (size, indexes, EU label), fluid grades, part references, and the
-// makes, models and period of a flat rate.
+#include "screens/20-catalogue/FicheArticleTechnique.h"
+
 #include "screens/20-catalogue/FicheArticle.h"
 
 #include "core/Langue.h"
+#include "screens/20-catalogue/FicheArticleGenerale.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/ListeDeroulante.h"
@@ -72,13 +72,13 @@ TZov_Case* CaseTechnique(QWidget* page, int x, int y, int largeur, const QString
 
 } // namespace
 
-void TxVueFicheArticle::ConstruireTechnique()
+TxPagesTechniqueArticle::TxPagesTechniqueArticle(TxVue* fiche) : QObject(fiche)
 {
     QWidget* p = nullptr;
-    QScrollArea* page = NouvellePageFiche(p);
-    FChPneuDimension = TexteTechnique(p, 20, 12, 180, Traduire("Dimension"), Traduire("Comme 205/55 R16"), 20, true);
-    FChPneuDimension->setObjectName(QStringLiteral("PneuDimension"));
-    FChPneuDimension->Edit()->installEventFilter(new TxSurSortie(FChPneuDimension, [this] { DimensionPneuSortie(); }));
+    Pneu = NouvellePageFiche(p);
+    ChPneuDimension = TexteTechnique(p, 20, 12, 180, Traduire("Dimension"), Traduire("Comme 205/55 R16"), 20, true);
+    ChPneuDimension->setObjectName(QStringLiteral("PneuDimension"));
+    ChPneuDimension->Edit()->installEventFilter(new TxSurSortie(ChPneuDimension, [this] { DimensionSortie(); }));
     FChPneuCharge = TexteTechnique(p, 212, 12, 110, Traduire("Indice de charge"), Traduire("Comme 91"), 8, true);
     FChPneuVitesse = TexteTechnique(p, 334, 12, 110, Traduire("Indice de vitesse"), Traduire("Comme V"), 4, true);
     FLsPneuSaison = ListeTechnique(p, 456, 12, 150, Traduire("Saison"), SaisonsPneu(), LibelleSaisonPneu);
@@ -99,43 +99,41 @@ void TxVueFicheArticle::ConstruireTechnique()
     FCbPneuNeige = CaseTechnique(p, 20, 318, 220, Traduire("Neige (3PMSF)"));
     FCbPneuGlace = CaseTechnique(p, 250, 318, 200, Traduire("Verglas"));
     FChPneuEprel = TexteTechnique(p, 20, 350, 180, Traduire("Identifiant EPREL"), QString(), 12, false);
-    p->setMinimumSize(Echelle(640), Echelle(430));
-    Sections()->Ajouter(QStringLiteral("PNEU"), Traduire("Pneu"), page, 0xE7B8);
+    p->setMinimumSize(fiche->Echelle(640), fiche->Echelle(430));
 
-    page = NouvellePageFiche(p);
+    Fluide = NouvellePageFiche(p);
     FChFluideViscosite = TexteTechnique(p, 20, 12, 160, Traduire("Viscosité"), Traduire("Comme 5W-30"), 12, true);
     FChFluideAcea = TexteTechnique(p, 192, 12, 220, Traduire("Normes ACEA"), Traduire("Comme C3"), 40, false);
     FChFluideApi = TexteTechnique(p, 424, 12, 182, Traduire("Normes API"), Traduire("Comme SP"), 20, false);
     FChFluideHomologations = TexteTechnique(p, 20, 90, 586, Traduire("Homologations des constructeurs"),
                                    Traduire("Celles que le bidon porte"), 250, false);
-    p->setMinimumSize(Echelle(640), Echelle(180));
-    Sections()->Ajouter(QStringLiteral("FLUIDE"), Traduire("Fluide"), page, 0xE7B8);
+    p->setMinimumSize(fiche->Echelle(640), fiche->Echelle(180));
 
-    page = NouvellePageFiche(p);
+    Piece = NouvellePageFiche(p);
     FChPieceRefOrigine = TexteTechnique(p, 20, 12, 280, Traduire("Référence d'origine"), Traduire("Celle du constructeur"), 40, false);
     FChPieceRemplaceePar = TexteTechnique(p, 312, 12, 294, Traduire("Remplacée par"), Traduire("La référence qui la remplace"), 40, false);
     FChPieceEquipementier = TexteTechnique(p, 20, 90, 280, Traduire("Équipementier"), Traduire("La marque de la pièce"), 40, false);
     FChPieceRefEquipementier = TexteTechnique(p, 312, 90, 294, Traduire("Référence chez l'équipementier"), QString(), 40, false);
     FCbPieceReemploi = CaseTechnique(p, 20, 170, 400, Traduire("Pièce de réemploi"));
-    p->setMinimumSize(Echelle(640), Echelle(210));
-    Sections()->Ajouter(QStringLiteral("PIECE"), Traduire("Références"), page, 0xE7B8);
+    p->setMinimumSize(fiche->Echelle(640), fiche->Echelle(210));
 
-    page = NouvellePageFiche(p);
+    Forfait = NouvellePageFiche(p);
     FChForfaitMarques = TexteTechnique(p, 20, 12, 586, Traduire("Marques"),
                               Traduire("Vide : toutes. Plusieurs : séparées par une virgule"), 120, false);
     FChForfaitModeles = TexteTechnique(p, 20, 90, 586, Traduire("Modèles"),
                               Traduire("Vide : tous. Plusieurs : séparés par une virgule"), 200, false);
     FDtForfaitDu = xPlacer(new TZov_Date, p, 20, 168, 180, 72);
+    FDtForfaitDu->setObjectName(QStringLiteral("ForfaitDu"));
     FDtForfaitDu->SetTitre(Traduire("Valable du"));
-    FDtForfaitAu = xPlacer(new TZov_Date, p, 212, 168, 180, 72);
-    FDtForfaitAu->SetTitre(Traduire("au"));
-    p->setMinimumSize(Echelle(640), Echelle(250));
-    Sections()->Ajouter(QStringLiteral("FORFAIT"), Traduire("Marques et validité"), page, 0xE7B8);
+    DtForfaitAu = xPlacer(new TZov_Date, p, 212, 168, 180, 72);
+    DtForfaitAu->setObjectName(QStringLiteral("ForfaitAu"));
+    DtForfaitAu->SetTitre(Traduire("au"));
+    p->setMinimumSize(fiche->Echelle(640), fiche->Echelle(250));
 }
 
-void TxVueFicheArticle::DimensionPneuSortie()
+void TxPagesTechniqueArticle::DimensionSortie()
 {
-    const QString texte = FChPneuDimension->Texte();
+    const QString texte = ChPneuDimension->Texte();
     int32_t largeur = 0, serie = 0;
     double diametre = 0;
     if (Rogner(texte).isEmpty() || !AnalyserDimensionPneu(texte, largeur, serie, diametre))
@@ -146,13 +144,12 @@ void TxVueFicheArticle::DimensionPneuSortie()
     t.PneuDiametre = diametre;
     const QString standard = t.Dimension();
     if (standard != texte)
-        FChPneuDimension->SetTexte(standard);
+        ChPneuDimension->SetTexte(standard);
 }
 
-void TxVueFicheArticle::MontrerTechnique()
+void TxPagesTechniqueArticle::Montrer(const TxTechniqueArticle& t)
 {
-    const TxTechniqueArticle& t = FTechnique;
-    FChPneuDimension->SetTexte(t.Dimension());
+    ChPneuDimension->SetTexte(t.Dimension());
     FChPneuCharge->SetTexte(t.PneuCharge);
     FChPneuVitesse->SetTexte(t.PneuVitesse);
     FLsPneuSaison->SetValeur(t.PneuSaison);
@@ -179,15 +176,14 @@ void TxVueFicheArticle::MontrerTechnique()
     FChForfaitMarques->SetTexte(t.ForfaitMarques);
     FChForfaitModeles->SetTexte(t.ForfaitModeles);
     FDtForfaitDu->SetValeur(t.ForfaitValideDu);
-    FDtForfaitAu->SetValeur(t.ForfaitValideAu);
+    DtForfaitAu->SetValeur(t.ForfaitValideAu);
 }
 
-bool TxVueFicheArticle::ReleverTechnique(TxTechniqueArticle& t) const
+bool TxPagesTechniqueArticle::Relever(TxTechniqueArticle& t) const
 {
     t = TxTechniqueArticle();
-    t.IdArticle = FArticle.Id;
     bool lue = true;
-    const QString dimension = Rogner(FChPneuDimension->Texte());
+    const QString dimension = Rogner(ChPneuDimension->Texte());
     if (!dimension.isEmpty())
         lue = AnalyserDimensionPneu(dimension, t.PneuLargeur, t.PneuSerie, t.PneuDiametre);
     t.PneuCharge = FChPneuCharge->Texte();
@@ -216,15 +212,37 @@ bool TxVueFicheArticle::ReleverTechnique(TxTechniqueArticle& t) const
     t.ForfaitMarques = FChForfaitMarques->Texte();
     t.ForfaitModeles = FChForfaitModeles->Texte();
     t.ForfaitValideDu = FDtForfaitDu->Valeur();
-    t.ForfaitValideAu = FDtForfaitAu->Valeur();
+    t.ForfaitValideAu = DtForfaitAu->Valeur();
+    return lue;
+}
+
+// ----- The form's side --------------------------------------------------------------------
+
+void TxVueFicheArticle::ConstruireTechnique()
+{
+    FPagesTechnique = new TxPagesTechniqueArticle(this);
+    Sections()->Ajouter(QStringLiteral("PNEU"), Traduire("Pneu"), FPagesTechnique->Pneu, 0xE7B8);
+    Sections()->Ajouter(QStringLiteral("FLUIDE"), Traduire("Fluide"), FPagesTechnique->Fluide, 0xE7B8);
+    Sections()->Ajouter(QStringLiteral("PIECE"), Traduire("Références"), FPagesTechnique->Piece, 0xE7B8);
+    Sections()->Ajouter(QStringLiteral("FORFAIT"), Traduire("Marques et validité"), FPagesTechnique->Forfait, 0xE7B8);
+}
+
+void TxVueFicheArticle::DimensionPneuSortie() { FPagesTechnique->DimensionSortie(); }
+
+void TxVueFicheArticle::MontrerTechnique() { FPagesTechnique->Montrer(FTechnique); }
+
+bool TxVueFicheArticle::ReleverTechnique(TxTechniqueArticle& t) const
+{
+    const bool lue = FPagesTechnique->Relever(t);
+    t.IdArticle = FArticle.Id;
     return lue;
 }
 
 void TxVueFicheArticle::AppliquerNature()
 {
     const QString n = FLsNatureRivura->Valeur();
-    FCbMoPeinture->setVisible(n == QLatin1String("MO"));
-    for (QWidget* w : FCoutHoraire)
+    FGenerale->CbMoPeinture->setVisible(n == QLatin1String("MO"));
+    for (QWidget* w : FGenerale->CoutHoraire)
         w->setVisible(n == QLatin1String("MO") && FPrixVisibles);
     // The option decides the type: offered only before the first save.
     FCbOptionNature->setVisible(!FArticle.Existant && NatureMarchandise(n));

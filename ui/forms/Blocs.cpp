@@ -12,7 +12,7 @@ namespace zov {
 
 namespace {
 
-constexpr int Pas = 30;
+constexpr int PasOrdinaire = 30;
 constexpr int HauteurLigne = 24;
 
 // Qt frees the controls with the page they sit on.
@@ -25,7 +25,7 @@ C* Nouveau(QWidget* page)
 } // namespace
 
 TxBlocs::TxBlocs(QObject* proprio, QWidget* page, int nbColonnes, int largeur, int largeurEti)
-    : FProprio(proprio), FPage(page)
+    : FProprio(proprio), FPage(page), FPas(PasOrdinaire)
 {
     const int n = std::max(1, nbColonnes);
     const int w = (largeur - 40 - (n - 1) * 20) / n;
@@ -44,17 +44,26 @@ TxBlocs::TxBlocs(QObject* proprio, QWidget* page, int nbColonnes, int largeur, i
     der.LargeurChamp = der.Largeur - der.LargeurEti - 8;
 }
 
+TxBlocs::TxBlocs(QObject* proprio, QWidget* page, const QVector<TxColonneBloc>& colonnes, int pas)
+    : FProprio(proprio), FPage(page), FColonnes(colonnes), FPas(pas)
+{
+    if (FColonnes.isEmpty())
+        FColonnes << TxColonneBloc();
+}
+
 TxColonneBloc& TxBlocs::Col(int colonne) { return FColonnes[std::clamp(colonne, 0, int(FColonnes.size()) - 1)]; }
 
-void TxBlocs::Groupe(int colonne, const QString& titre)
+void TxBlocs::Groupe(int colonne, const QString& titre, QVector<QWidget*>* bloc)
 {
     TxColonneBloc& c = Col(colonne);
     auto* e = Nouveau<TZov_Etiquette>(FPage);
     e->SetRole(TxRoleTexte::rtSurtitre);
     e->SetTexte(titre);
     xPlacer(e, FPage, c.X, c.Y, c.Largeur, 18);
-    xPlacer(Nouveau<TZov_Filet>(FPage), FPage, c.X, c.Y + 18, c.Largeur, 7);
-    c.Y += Pas;
+    auto* f = xPlacer(Nouveau<TZov_Filet>(FPage), FPage, c.X, c.Y + 18, c.Largeur, 7);
+    if (bloc)
+        *bloc << e << f;
+    c.Y += FPas;
 }
 
 TZov_Etiquette* TxBlocs::Eti(int colonne, const QString& texte)
@@ -66,7 +75,7 @@ TZov_Etiquette* TxBlocs::Eti(int colonne, const QString& texte)
     return xPlacer(e, FPage, c.X, c.Y, c.LargeurEti, HauteurLigne);
 }
 
-void TxBlocs::Poser(int colonne, QWidget* controle, const QString& texte, bool avancer)
+void TxBlocs::Poser(int colonne, QWidget* controle, const QString& texte, bool avancer, int largeur)
 {
     if (!controle)
         return;
@@ -80,10 +89,10 @@ void TxBlocs::Poser(int colonne, QWidget* controle, const QString& texte, bool a
         champ->SetTitre(QString());
         champ->SetMessage(QString());
     }
-    xPlacer(controle, FPage, c.XChamp, c.Y, c.LargeurChamp, HauteurLigne);
+    xPlacer(controle, FPage, c.XChamp, c.Y, largeur > 0 ? largeur : c.LargeurChamp, HauteurLigne);
     c.Dernier = c.Y;
     if (avancer)
-        c.Y += Pas;
+        c.Y += FPas;
 }
 
 void TxBlocs::PoserCase(int colonne, TZov_Case* caseACocher)
@@ -94,7 +103,7 @@ void TxBlocs::PoserCase(int colonne, TZov_Case* caseACocher)
     caseACocher->SetCocheADroite(true);
     xPlacer(caseACocher, FPage, c.X, c.Y + 2, c.Largeur, 22);
     c.Dernier = c.Y;
-    c.Y += Pas;
+    c.Y += FPas;
 }
 
 TZov_Champ* TxBlocs::Champ(int colonne, const QString& texte, int longueurMax, bool avancer)
@@ -143,6 +152,8 @@ void TxBlocs::Descendre(int pixels)
     for (TxColonneBloc& c : FColonnes)
         c.Y += pixels;
 }
+
+void TxBlocs::Avancer(int colonne, int pixels) { Col(colonne).Y += pixels; }
 
 int TxBlocs::Bas() const
 {

@@ -32,10 +32,16 @@ struct TxColonneBloc {
 class TxBlocs {
 public:
     TxBlocs(QObject* proprio, QWidget* page, int nbColonnes, int largeur, int largeurEti);
+    // Columns drawn one by one (caption, field and title widths of their
+    // own), rows `pas` apart.
+    TxBlocs(QObject* proprio, QWidget* page, const QVector<TxColonneBloc>& colonnes, int pas);
 
-    void Groupe(int colonne, const QString& titre);
+    // The title and its rule join `bloc` when given (a block shown or moved
+    // as a whole).
+    void Groupe(int colonne, const QString& titre, QVector<QWidget*>* bloc = nullptr);
     TZov_Etiquette* Eti(int colonne, const QString& texte);
-    void Poser(int colonne, QWidget* controle, const QString& texte, bool avancer);
+    // `largeur` 0: the column's field width.
+    void Poser(int colonne, QWidget* controle, const QString& texte, bool avancer, int largeur = 0);
     void PoserCase(int colonne, TZov_Case* caseACocher);
     TZov_Champ* Champ(int colonne, const QString& texte, int longueurMax, bool avancer);
     TZov_Nombre* Nombre(int colonne, const QString& texte, int decimales, bool avancer);
@@ -43,6 +49,7 @@ public:
     TZov_Case* Case_(int colonne, const QString& texte);
     void Aligner();
     void Descendre(int pixels);
+    void Avancer(int colonne, int pixels);
     int Bas() const;
 
     const QVector<TxColonneBloc>& Colonnes() const { return FColonnes; }
@@ -52,6 +59,7 @@ private:
     QObject* FProprio;
     QWidget* FPage;
     QVector<TxColonneBloc> FColonnes;
+    int FPas;
 };
 
 } // namespace zov

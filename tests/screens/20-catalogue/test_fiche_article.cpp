@@ -13,7 +13,9 @@
 #include "screens/20-catalogue/Paliers.h"
 #include "data/vehicles/Ateliers.h"
 #include "tests/data/catalogue/CatalogueDeTest.h"
+#include "tests/ui/foundation/support/ControleNomme.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
+#include "ui/foundation/Controles.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
@@ -27,6 +29,7 @@
 
 #include <QDialog>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -165,24 +168,25 @@ TEST_F(FicheArticle, NouveauSelonLaNatureOuLaLigne)
 {
     TxVueFicheArticle* f = Fiche(QStringLiteral("NOUVEAU:NATURE=mo"));
     EXPECT_EQ(f->Article().TypeArticle, QStringLiteral("PRESTATION"));
-    EXPECT_TRUE(f->CbPrestationHoraire()->Coche());
-    EXPECT_EQ(f->LsUniteVente()->Valeur(), QStringLiteral("H"));
-    EXPECT_EQ(f->LsUniteStock()->Valeur(), QStringLiteral("H"));
-    EXPECT_EQ(f->LsNatureRivura()->Valeur(), QStringLiteral("MO"));
+    EXPECT_TRUE(Nomme<TZov_Case>(f, "PrestationHoraire")->Coche());
+    EXPECT_EQ(Nomme<TZov_ListeDeroulante>(f, "UniteVente")->Valeur(), QStringLiteral("H"));
+    EXPECT_EQ(Nomme<TZov_ListeDeroulante>(f, "UniteStock")->Valeur(), QStringLiteral("H"));
+    EXPECT_EQ(Nomme<TZov_ListeDeroulante>(f, "NatureRivura")->Valeur(), QStringLiteral("MO"));
 
     f = Fiche(QStringLiteral("NOUVEAU:NATURE=XYZ"));
     EXPECT_EQ(f->Article().TypeArticle, QStringLiteral("UNITE"));
-    EXPECT_TRUE(f->LsNatureRivura()->Valeur().isEmpty());
+    EXPECT_TRUE(Nomme<TZov_ListeDeroulante>(f, "NatureRivura")->Valeur().isEmpty());
     // Words, not codes: the subtitle names the type, the valuation box its method.
     EXPECT_EQ(f->Bandeau()->SousTitre(), QStringLiteral("Pièces, pneus, fluides"));
-    EXPECT_EQ(f->LsValorisation()->Valeur(), QStringLiteral("DERPA"));
-    EXPECT_EQ(f->LsValorisation()->TexteElement(f->LsValorisation()->IndexElement()), QStringLiteral("Dernier achat"));
+    TZov_ListeDeroulante* valorisation = Nomme<TZov_ListeDeroulante>(f, "Valorisation");
+    EXPECT_EQ(valorisation->Valeur(), QStringLiteral("DERPA"));
+    EXPECT_EQ(valorisation->TexteElement(valorisation->IndexElement()), QStringLiteral("Dernier achat"));
 
     f = Fiche(QStringLiteral("NOUVEAU:CODE=ABC|LIB=Vidange|PU=12.5|TVA="));
-    EXPECT_EQ(f->ChCode()->Texte(), QStringLiteral("ABC"));
-    EXPECT_EQ(f->ChLibelle()->Texte(), QStringLiteral("Vidange"));
-    EXPECT_DOUBLE_EQ(f->NbPrixHt()->Valeur(), 12.5);
-    EXPECT_DOUBLE_EQ(f->NbPrixTtc()->Valeur(), 15.0);
+    EXPECT_EQ(Nomme<TZov_Champ>(f, "Code")->Texte(), QStringLiteral("ABC"));
+    EXPECT_EQ(Nomme<TZov_Champ>(f, "Libelle")->Texte(), QStringLiteral("Vidange"));
+    EXPECT_DOUBLE_EQ(Nomme<TZov_Nombre>(f, "PrixHt")->Valeur(), 12.5);
+    EXPECT_DOUBLE_EQ(Nomme<TZov_Nombre>(f, "PrixTtc")->Valeur(), 15.0);
     EXPECT_TRUE(f->Modifiee());
 }
 
@@ -190,20 +194,20 @@ TEST_F(FicheArticle, UnCodeTvaInconnuDeLaLigneResteEtNeTaxeRien)
 {
     // A known code, in any case, takes the table's spelling and its rate.
     TxVueFicheArticle* f = Fiche(QStringLiteral("NOUVEAU:CODE=X1|PU=10|TVA=n20"));
-    EXPECT_EQ(f->LsTva()->Valeur(), QStringLiteral("N20"));
-    EXPECT_DOUBLE_EQ(f->NbPrixTtc()->Valeur(), 12.0);
+    EXPECT_EQ(Nomme<TZov_ListeDeroulante>(f, "Tva")->Valeur(), QStringLiteral("N20"));
+    EXPECT_DOUBLE_EQ(Nomme<TZov_Nombre>(f, "PrixTtc")->Valeur(), 12.0);
 
     // An unknown code is kept as given (upper-cased), with a rate of 0: TTC = HT.
     f = Fiche(QStringLiteral("NOUVEAU:CODE=X2|PU=10|TVA=zz9"));
     EXPECT_EQ(f->Article().CodeTva, QStringLiteral("ZZ9"));
-    EXPECT_EQ(f->LsTva()->Valeur(), QStringLiteral("ZZ9"));
-    EXPECT_DOUBLE_EQ(f->NbPrixHt()->Valeur(), 10.0);
-    EXPECT_DOUBLE_EQ(f->NbPrixTtc()->Valeur(), 10.0);
+    EXPECT_EQ(Nomme<TZov_ListeDeroulante>(f, "Tva")->Valeur(), QStringLiteral("ZZ9"));
+    EXPECT_DOUBLE_EQ(Nomme<TZov_Nombre>(f, "PrixHt")->Valeur(), 10.0);
+    EXPECT_DOUBLE_EQ(Nomme<TZov_Nombre>(f, "PrixTtc")->Valeur(), 10.0);
 
     // Without a price, the code is still the one given.
     f = Fiche(QStringLiteral("NOUVEAU:CODE=X3|TVA=ZZ9"));
-    EXPECT_EQ(f->LsTva()->Valeur(), QStringLiteral("ZZ9"));
-    EXPECT_DOUBLE_EQ(f->NbPrixTtc()->Valeur(), 0.0);
+    EXPECT_EQ(Nomme<TZov_ListeDeroulante>(f, "Tva")->Valeur(), QStringLiteral("ZZ9"));
+    EXPECT_DOUBLE_EQ(Nomme<TZov_Nombre>(f, "PrixTtc")->Valeur(), 0.0);
 }
 
 TEST_F(FicheArticle, CopieSansCodeNiPrixDAchat)
@@ -216,11 +220,11 @@ TEST_F(FicheArticle, CopieSansCodeNiPrixDAchat)
     a.Pamp = Monnaie::DepuisEntier(6);
     const int32_t id = TxArticles::Enregistrer(a);
     TxVueFicheArticle* f = Fiche(QStringLiteral("copier:%1").arg(id));
-    EXPECT_TRUE(f->ChCode()->Texte().isEmpty());
-    EXPECT_TRUE(f->ChCodeBarre()->Texte().isEmpty());
-    EXPECT_EQ(f->ChLibelle()->Texte(), QStringLiteral("Source"));
-    EXPECT_DOUBLE_EQ(f->NbDerPa()->Valeur(), 0);
-    EXPECT_DOUBLE_EQ(f->NbPamp()->Valeur(), 0);
+    EXPECT_TRUE(Nomme<TZov_Champ>(f, "Code")->Texte().isEmpty());
+    EXPECT_TRUE(Nomme<TZov_Champ>(f, "CodeBarre")->Texte().isEmpty());
+    EXPECT_EQ(Nomme<TZov_Champ>(f, "Libelle")->Texte(), QStringLiteral("Source"));
+    EXPECT_DOUBLE_EQ(Nomme<TZov_Nombre>(f, "DernierPrixAchat")->Valeur(), 0);
+    EXPECT_DOUBLE_EQ(Nomme<TZov_Nombre>(f, "Pamp")->Valeur(), 0);
     EXPECT_FALSE(f->BtnAction()->isEnabled());
     EXPECT_FALSE(f->Article().Existant);
 
@@ -239,32 +243,32 @@ TEST_F(FicheArticle, CopieSansCodeNiPrixDAchat)
 TEST_F(FicheArticle, ChaineDesPrixALaFrappe)
 {
     TxVueFicheArticle* f = Fiche(QString());
-    f->LsTva()->ChoisirCode(QStringLiteral("N20"));
-    Saisir(f->NbCoefficient(), QStringLiteral("2,5"));
-    Saisir(f->NbDerPa(), QStringLiteral("10"));
-    EXPECT_DOUBLE_EQ(f->NbRevientRef()->Valeur(), 10);
-    EXPECT_DOUBLE_EQ(f->NbPrixHt()->Valeur(), 25);
-    EXPECT_DOUBLE_EQ(f->NbPrixTtc()->Valeur(), 30);
-    EXPECT_DOUBLE_EQ(f->NbMarge()->Valeur(), 15);
-    EXPECT_DOUBLE_EQ(f->NbMargePct()->Valeur(), 60);
+    Nomme<TZov_ListeDeroulante>(f, "Tva")->ChoisirCode(QStringLiteral("N20"));
+    Saisir(Nomme<TZov_Nombre>(f, "Coefficient"), QStringLiteral("2,5"));
+    Saisir(Nomme<TZov_Nombre>(f, "DernierPrixAchat"), QStringLiteral("10"));
+    EXPECT_DOUBLE_EQ(Nomme<TZov_Nombre>(f, "PrixRevientRef")->Valeur(), 10);
+    EXPECT_DOUBLE_EQ(Nomme<TZov_Nombre>(f, "PrixHt")->Valeur(), 25);
+    EXPECT_DOUBLE_EQ(Nomme<TZov_Nombre>(f, "PrixTtc")->Valeur(), 30);
+    EXPECT_DOUBLE_EQ(Nomme<TZov_Nombre>(f, "MargeMontant")->Valeur(), 15);
+    EXPECT_DOUBLE_EQ(Nomme<TZov_Nombre>(f, "MargePourcent")->Valeur(), 60);
 
-    Saisir(f->NbPrixTtc(), QStringLiteral("36"));
-    EXPECT_DOUBLE_EQ(f->NbPrixHt()->Valeur(), 30);
-    EXPECT_DOUBLE_EQ(f->NbCoefficient()->Valeur(), 3);
-    EXPECT_DOUBLE_EQ(f->NbPrixTtc()->Valeur(), 36);
-    EXPECT_DOUBLE_EQ(f->NbMarge()->Valeur(), 20);
+    Saisir(Nomme<TZov_Nombre>(f, "PrixTtc"), QStringLiteral("36"));
+    EXPECT_DOUBLE_EQ(Nomme<TZov_Nombre>(f, "PrixHt")->Valeur(), 30);
+    EXPECT_DOUBLE_EQ(Nomme<TZov_Nombre>(f, "Coefficient")->Valeur(), 3);
+    EXPECT_DOUBLE_EQ(Nomme<TZov_Nombre>(f, "PrixTtc")->Valeur(), 36);
+    EXPECT_DOUBLE_EQ(Nomme<TZov_Nombre>(f, "MargeMontant")->Valeur(), 20);
 
-    Saisir(f->NbFraisPct(), QStringLiteral("10"));
-    EXPECT_DOUBLE_EQ(f->NbFrais()->Valeur(), 1);
-    EXPECT_DOUBLE_EQ(f->NbRevientRef()->Valeur(), 11);
+    Saisir(Nomme<TZov_Nombre>(f, "FraisPourcent"), QStringLiteral("10"));
+    EXPECT_DOUBLE_EQ(Nomme<TZov_Nombre>(f, "Frais")->Valeur(), 1);
+    EXPECT_DOUBLE_EQ(Nomme<TZov_Nombre>(f, "PrixRevientRef")->Valeur(), 11);
 
     // Without the purchase-price right, no cost or margin shows.
     OuvrirSession(false);
     f = Fiche(QString());
-    for (QWidget* w : std::initializer_list<QWidget*>{f->NbDerPa(), f->NbPamp(), f->NbFrais(), f->NbRevient(),
-                                                      f->NbRevientRef(), f->NbMarge(), f->NbMargePct()})
+    for (QWidget* w : std::initializer_list<QWidget*>{Nomme<TZov_Nombre>(f, "DernierPrixAchat"), Nomme<TZov_Nombre>(f, "Pamp"), Nomme<TZov_Nombre>(f, "Frais"), Nomme<TZov_Nombre>(f, "PrixRevient"),
+                                                      Nomme<TZov_Nombre>(f, "PrixRevientRef"), Nomme<TZov_Nombre>(f, "MargeMontant"), Nomme<TZov_Nombre>(f, "MargePourcent")})
         EXPECT_FALSE(w->isVisibleTo(f)) << w->objectName().toStdString();
-    EXPECT_TRUE(f->NbPrixHt()->isVisibleTo(f));
+    EXPECT_TRUE(Nomme<TZov_Nombre>(f, "PrixHt")->isVisibleTo(f));
 }
 
 TEST_F(FicheArticle, LeTypeMontreEtCache)
@@ -277,9 +281,9 @@ TEST_F(FicheArticle, LeTypeMontreEtCache)
     for (const Cas& c : cas) {
         const int32_t id = Article(c.Type, c.Type);
         TxVueFicheArticle* f = Fiche(QString::number(id));
-        EXPECT_EQ(f->PageGeneral()->isVisibleTo(f), c.Generale) << c.Type;
-        EXPECT_EQ(f->ChCodeBarre()->isVisibleTo(f), c.CodeBarre) << c.Type;
-        EXPECT_EQ(f->NbEpaisseur()->isEnabled(), c.Epaisseur) << c.Type;
+        EXPECT_EQ(Nomme<QScrollArea>(f, "PageGenerale")->isVisibleTo(f), c.Generale) << c.Type;
+        EXPECT_EQ(Nomme<TZov_Champ>(f, "CodeBarre")->isVisibleTo(f), c.CodeBarre) << c.Type;
+        EXPECT_EQ(Nomme<TZov_Nombre>(f, "Epaisseur")->isEnabled(), c.Epaisseur) << c.Type;
     }
 }
 
@@ -299,17 +303,17 @@ TEST_F(FicheArticle, LeBlocDimensionsVideSeCacheEtLaFacturationMonte)
     for (const Cas& c : cas) {
         const int32_t id = QLatin1String(c.Code) == QLatin1String("PESE") ? pese : Article(c.Code, c.Type);
         TxVueFicheArticle* f = Fiche(QString::number(id));
-        EXPECT_EQ(f->NbLongueur()->isVisibleTo(f), c.Montre) << c.Code;
-        EXPECT_EQ(f->NbPoidsNet()->isVisibleTo(f), c.Montre) << c.Code;
-        const QList<TZov_Etiquette*> titres = f->PageGeneral()->findChildren<TZov_Etiquette*>();
+        EXPECT_EQ(Nomme<TZov_Nombre>(f, "Longueur")->isVisibleTo(f), c.Montre) << c.Code;
+        EXPECT_EQ(Nomme<TZov_Nombre>(f, "PoidsNet")->isVisibleTo(f), c.Montre) << c.Code;
+        const QList<TZov_Etiquette*> titres = Nomme<QScrollArea>(f, "PageGenerale")->findChildren<TZov_Etiquette*>();
         const auto titre = std::find_if(titres.begin(), titres.end(),
                                         [](TZov_Etiquette* e) { return e->Texte() == QStringLiteral("Dimensions et poids"); });
         ASSERT_NE(titre, titres.end());
         EXPECT_EQ((*titre)->isVisibleTo(f), c.Montre) << c.Code;
         if (c.Montre)
-            enPlace = f->NbQteMini()->y();
+            enPlace = Nomme<TZov_Nombre>(f, "QteMini")->y();
         else
-            EXPECT_EQ(f->NbQteMini()->y(), f->NbLongueur()->y()) << c.Code; // the first invoicing row moved up
+            EXPECT_EQ(Nomme<TZov_Nombre>(f, "QteMini")->y(), Nomme<TZov_Nombre>(f, "Longueur")->y()) << c.Code; // the first invoicing row moved up
     }
     ASSERT_GT(enPlace, 0);
 
@@ -317,15 +321,15 @@ TEST_F(FicheArticle, LeBlocDimensionsVideSeCacheEtLaFacturationMonte)
     const int32_t vide = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_ARTICLE FROM ARTICLES WHERE CODE = 'VIDE'"), {}, 0);
     const int32_t tole = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_ARTICLE FROM ARTICLES WHERE CODE = 'TOLE'"), {}, 0);
     TxVueFicheArticle* f = Fiche(QString::number(vide));
-    const int haut = f->NbQteMini()->y();
+    const int haut = Nomme<TZov_Nombre>(f, "QteMini")->y();
     EXPECT_LT(haut, enPlace);
     for (int i = 0; i < 2; ++i) {
         f->Ouvrir(QString::number(tole));
-        EXPECT_TRUE(f->NbLongueur()->isVisibleTo(f));
-        EXPECT_EQ(f->NbQteMini()->y(), enPlace);
+        EXPECT_TRUE(Nomme<TZov_Nombre>(f, "Longueur")->isVisibleTo(f));
+        EXPECT_EQ(Nomme<TZov_Nombre>(f, "QteMini")->y(), enPlace);
         f->Ouvrir(QString::number(vide));
-        EXPECT_FALSE(f->NbLongueur()->isVisibleTo(f));
-        EXPECT_EQ(f->NbQteMini()->y(), haut);
+        EXPECT_FALSE(Nomme<TZov_Nombre>(f, "Longueur")->isVisibleTo(f));
+        EXPECT_EQ(Nomme<TZov_Nombre>(f, "QteMini")->y(), haut);
     }
 }
 
@@ -334,21 +338,21 @@ TEST_F(FicheArticle, ControlesAvantEnregistrement)
     Article("PRIS");
     TxVueFicheArticle* f = Fiche(QStringLiteral("NOUVEAU:CODE=PRIS|LIB=Autre"));
     EXPECT_FALSE(f->Enregistrer());
-    EXPECT_EQ(f->ChCode()->Message(), QStringLiteral("Ce code est déjà attribué"));
+    EXPECT_EQ(Nomme<TZov_Champ>(f, "Code")->Message(), QStringLiteral("Ce code est déjà attribué"));
 
     // A used article keeps its code but for its case.
     const int32_t id = Article("UTILE");
     Ecrire(QStringLiteral("INSERT INTO PIECES_VENTE_LIGNES (ID_PIECE, ID_ARTICLE) VALUES (1, ?)"), {id});
     ASSERT_TRUE(TxArticles::EstReference(id));
     f = Fiche(QString::number(id));
-    Saisir(f->ChCode(), QStringLiteral("AUTRE"));
+    Saisir(Nomme<TZov_Champ>(f, "Code"), QStringLiteral("AUTRE"));
     EXPECT_FALSE(f->Enregistrer());
-    EXPECT_EQ(f->ChCode()->Message(),
+    EXPECT_EQ(Nomme<TZov_Champ>(f, "Code")->Message(),
               QStringLiteral("Cet article est sur des documents ou des mouvements : son code ne change plus"));
 
     f = Fiche(QString::number(Article("LOURD", "POIDS")));
     EXPECT_FALSE(f->Enregistrer());
-    EXPECT_EQ(f->NbPoidsNet()->Message(), QStringLiteral("Obligatoire pour un article au poids"));
+    EXPECT_EQ(Nomme<TZov_Nombre>(f, "PoidsNet")->Message(), QStringLiteral("Obligatoire pour un article au poids"));
 
     f = Fiche(QString::number(Article("KIT", "COMPOSE")));
     FBoites.clear();
@@ -372,9 +376,9 @@ TEST_F(FicheArticle, EnregistreEtRelit)
     EXPECT_TRUE(f->BtnAction()->isEnabled());
 
     f = Fiche(QString::number(id));
-    EXPECT_EQ(f->ChCode()->Texte(), QStringLiteral("ABC"));
-    EXPECT_DOUBLE_EQ(f->NbPrixTtc()->Valeur(), 15);
-    EXPECT_EQ(f->LsTva()->Valeur(), QStringLiteral("N20"));
+    EXPECT_EQ(Nomme<TZov_Champ>(f, "Code")->Texte(), QStringLiteral("ABC"));
+    EXPECT_DOUBLE_EQ(Nomme<TZov_Nombre>(f, "PrixTtc")->Valeur(), 15);
+    EXPECT_EQ(Nomme<TZov_ListeDeroulante>(f, "Tva")->Valeur(), QStringLiteral("N20"));
 }
 
 TEST_F(FicheArticle, UneEtapeQuiEchoueNEcritRien)
@@ -413,7 +417,7 @@ TEST_F(FicheArticle, ComptesDeLaFamilleEtRetourAuParametrage)
         FBoites << textes.join(u'|');
         return int(mrYes);
     };
-    ASSERT_TRUE(f->LsFamille()->ChoisirCode(QStringLiteral("FREIN")));
+    ASSERT_TRUE(Nomme<TZov_ListeDeroulante>(f, "Famille")->ChoisirCode(QStringLiteral("FREIN")));
     f->FamilleChange();
     ASSERT_FALSE(FBoites.isEmpty());
     EXPECT_TRUE(FBoites.last().contains(QStringLiteral("pour 3 taux de TVA"))) << FBoites.last().toStdString();
@@ -452,11 +456,11 @@ TEST_F(FicheArticle, DimensionDuPneuEtValiditeDuForfait)
                {"205/55 R16 91V", "205/55 R16"},
                {"095/55 R16", "095/55 R16"}};
     for (const auto& c : cas) {
-        f->ChPneuDimension()->SetTexte(QString::fromLatin1(c.Tape));
-        f->ChPneuDimension()->Edit()->setFocus();
-        f->ChLibelle()->Edit()->setFocus(); // leaving the field
+        Nomme<TZov_Champ>(f, "PneuDimension")->SetTexte(QString::fromLatin1(c.Tape));
+        Nomme<TZov_Champ>(f, "PneuDimension")->Edit()->setFocus();
+        Nomme<TZov_Champ>(f, "Libelle")->Edit()->setFocus(); // leaving the field
         QCoreApplication::processEvents();
-        EXPECT_EQ(f->ChPneuDimension()->Texte(), QString::fromLatin1(c.Lu)) << c.Tape;
+        EXPECT_EQ(Nomme<TZov_Champ>(f, "PneuDimension")->Texte(), QString::fromLatin1(c.Lu)) << c.Tape;
     }
     FBoites.clear();
     EXPECT_FALSE(f->Enregistrer());
@@ -464,7 +468,7 @@ TEST_F(FicheArticle, DimensionDuPneuEtValiditeDuForfait)
     EXPECT_TRUE(FBoites.last().contains(
         QStringLiteral("La dimension du pneu ne se lit pas. Tapez-la comme sur le flanc : 205/55 R16.")))
         << FBoites.last().toStdString();
-    f->ChPneuDimension()->SetTexte(QStringLiteral("205/55 R16"));
+    Nomme<TZov_Champ>(f, "PneuDimension")->SetTexte(QStringLiteral("205/55 R16"));
     f->MarquerModifiee();
     ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
     const TxTechniqueArticle t = LireTechnique(f->Article().Id);
@@ -473,10 +477,10 @@ TEST_F(FicheArticle, DimensionDuPneuEtValiditeDuForfait)
     EXPECT_DOUBLE_EQ(t.PneuDiametre, 16);
 
     f = Fiche(QStringLiteral("NOUVEAU:NATURE=FORFAIT|CODE=F1|LIB=Forfait"));
-    f->DtForfaitDu()->SetValeur(DateHeure::Depuis(2026, 6, 1));
-    f->DtForfaitAu()->SetValeur(DateHeure::Depuis(2026, 5, 1));
+    Nomme<TZov_Date>(f, "ForfaitDu")->SetValeur(DateHeure::Depuis(2026, 6, 1));
+    Nomme<TZov_Date>(f, "ForfaitAu")->SetValeur(DateHeure::Depuis(2026, 5, 1));
     EXPECT_FALSE(f->Enregistrer());
-    EXPECT_EQ(f->DtForfaitAu()->Message(), QStringLiteral("La validité du forfait finit avant de commencer."));
+    EXPECT_EQ(Nomme<TZov_Date>(f, "ForfaitAu")->Message(), QStringLiteral("La validité du forfait finit avant de commencer."));
 }
 
 TEST_F(FicheArticle, Composantes)
@@ -485,8 +489,8 @@ TEST_F(FicheArticle, Composantes)
     Article("JOINT");
     const int32_t kit = Article("KIT", "COMPOSE");
     TxVueFicheArticle* f = Fiche(QString::number(kit));
-    ASSERT_TRUE(f->TabCompo()->isVisibleTo(f));
-    EXPECT_FALSE(f->PageGeneral()->isVisibleTo(f));
+    ASSERT_TRUE(Nomme<TZov_Tableau>(f, "Composantes")->isVisibleTo(f));
+    EXPECT_FALSE(Nomme<QScrollArea>(f, "PageGenerale")->isVisibleTo(f));
     QString m;
     EXPECT_FALSE(f->PoserComposante(0, kit, m));
     EXPECT_EQ(m, QStringLiteral("Un article ne peut pas se contenir lui-même."));
@@ -597,12 +601,12 @@ TEST_F(FicheArticle, StockRallumeRefuseSansRienEcrire)
     a.GestionStock = false;
     const int32_t id = TxArticles::Enregistrer(a);
     TxVueFicheArticle* f = Fiche(QString::number(id));
-    f->CbGestionStock()->SetCoche(true);
+    Nomme<TZov_Case>(f, "GestionStock")->SetCoche(true);
     FBoites.clear();
     EXPECT_FALSE(f->Enregistrer()); // "Non"
     ASSERT_FALSE(FBoites.isEmpty());
     EXPECT_TRUE(FBoites.last().contains(QStringLiteral("Réactiver la gestion du stock de cet article ?")));
-    EXPECT_FALSE(f->CbGestionStock()->Coche());
+    EXPECT_FALSE(Nomme<TZov_Case>(f, "GestionStock")->Coche());
     EXPECT_FALSE(TxArticles::Lire(id).GestionStock);
 }
 
@@ -716,7 +720,7 @@ TEST_F(FicheArticle, FournisseursParLeursBoutons)
     EXPECT_TRUE(FBoites.join(u'\n').contains(QStringLiteral("Ce fournisseur est déjà sur l'article.")));
 
     // Ticked in the dialog, the second takes the mark.
-    f->TabFourn()->AllerA(1, 0, false);
+    Nomme<TZov_Tableau>(f, "Fournisseurs")->AllerA(1, 0, false);
     FRepondre = [](QDialog* d) {
         Dans<TZov_Case>(d, "Principal")->SetCoche(true);
         return int(mrOk);
@@ -727,7 +731,7 @@ TEST_F(FicheArticle, FournisseursParLeursBoutons)
     // An inactive one is never made principal.
     QString m;
     ASSERT_TRUE(f->FournEcrire(0, 7, QString(), m));
-    f->TabFourn()->AllerA(0, 0, false);
+    Nomme<TZov_Tableau>(f, "Fournisseurs")->AllerA(0, 0, false);
     FRepondre = nullptr;
     FBoites.clear();
     f->FournPrincipal();
@@ -735,7 +739,7 @@ TEST_F(FicheArticle, FournisseursParLeursBoutons)
     EXPECT_EQ(principaux(), QStringLiteral("-P"));
 
     // Removing the principal leaves the only one, inactive, principal.
-    f->TabFourn()->AllerA(1, 0, false);
+    Nomme<TZov_Tableau>(f, "Fournisseurs")->AllerA(1, 0, false);
     FRepondre = [](QDialog*) { return int(mrYes); };
     f->FournRetirer();
     EXPECT_EQ(principaux(), QStringLiteral("P"));
@@ -821,7 +825,7 @@ TEST_F(FicheArticle, DialogueDuConditionnement)
         return int(mrOk);
     };
     ASSERT_TRUE(f->CondAjouter());
-    f->TabCond()->AllerA(1, 0, false);
+    Nomme<TZov_Tableau>(f, "Conditionnements")->AllerA(1, 0, false);
     f->CondDefaut();
     EXPECT_EQ(f->CondLire(1, 5), QStringLiteral("1"));
     EXPECT_TRUE(f->CondLire(0, 5).isEmpty());
@@ -833,27 +837,27 @@ TEST_F(FicheArticle, DialogueDuConditionnement)
 TEST_F(FicheArticle, AutresTauxEtCoutDeReference)
 {
     TxVueFicheArticle* f = Fiche(QString());
-    f->LsTva()->ChoisirCode(QStringLiteral("N20"));
-    Saisir(f->NbCoefficient(), QStringLiteral("2"));
-    Saisir(f->NbDerPa(), QStringLiteral("10"));
-    EXPECT_DOUBLE_EQ(f->NbPrixHt()->Valeur(), 20);
-    EXPECT_TRUE(f->NbPrixTtc()->Message().startsWith(QStringLiteral("Autres taux :"))) << f->NbPrixTtc()->Message().toStdString();
-    EXPECT_TRUE(f->NbPrixTtc()->Message().contains(QStringLiteral("10 % Intermédiaire : 22,00")))
-        << f->NbPrixTtc()->Message().toStdString();
-    EXPECT_EQ(f->LsTtcParTaux()->NbElements(), 2);
+    Nomme<TZov_ListeDeroulante>(f, "Tva")->ChoisirCode(QStringLiteral("N20"));
+    Saisir(Nomme<TZov_Nombre>(f, "Coefficient"), QStringLiteral("2"));
+    Saisir(Nomme<TZov_Nombre>(f, "DernierPrixAchat"), QStringLiteral("10"));
+    EXPECT_DOUBLE_EQ(Nomme<TZov_Nombre>(f, "PrixHt")->Valeur(), 20);
+    EXPECT_TRUE(Nomme<TZov_Nombre>(f, "PrixTtc")->Message().startsWith(QStringLiteral("Autres taux :"))) << Nomme<TZov_Nombre>(f, "PrixTtc")->Message().toStdString();
+    EXPECT_TRUE(Nomme<TZov_Nombre>(f, "PrixTtc")->Message().contains(QStringLiteral("10 % Intermédiaire : 22,00")))
+        << Nomme<TZov_Nombre>(f, "PrixTtc")->Message().toStdString();
+    EXPECT_EQ(Nomme<TZov_ListeDeroulante>(f, "TtcParTaux")->NbElements(), 2);
 
     // Another rate picked by its TTC: the HT price stays.
-    ASSERT_TRUE(f->LsTtcParTaux()->ChoisirCode(QStringLiteral("R10")));
-    EXPECT_EQ(f->LsTva()->Valeur(), QStringLiteral("R10"));
-    EXPECT_DOUBLE_EQ(f->NbPrixHt()->Valeur(), 20);
-    EXPECT_DOUBLE_EQ(f->NbPrixTtc()->Valeur(), 22);
+    ASSERT_TRUE(Nomme<TZov_ListeDeroulante>(f, "TtcParTaux")->ChoisirCode(QStringLiteral("R10")));
+    EXPECT_EQ(Nomme<TZov_ListeDeroulante>(f, "Tva")->Valeur(), QStringLiteral("R10"));
+    EXPECT_DOUBLE_EQ(Nomme<TZov_Nombre>(f, "PrixHt")->Valeur(), 20);
+    EXPECT_DOUBLE_EQ(Nomme<TZov_Nombre>(f, "PrixTtc")->Valeur(), 22);
 
     // The reference cost follows the cost price on demand, the coefficient kept.
-    Saisir(f->NbFrais(), QStringLiteral("2"));
-    Saisir(f->NbRevientRef(), QStringLiteral("10"));
-    f->BtRecalculRef()->Cliquer();
-    EXPECT_DOUBLE_EQ(f->NbRevientRef()->Valeur(), 12);
-    EXPECT_DOUBLE_EQ(f->NbPrixHt()->Valeur(), 12 * f->NbCoefficient()->Valeur());
+    Saisir(Nomme<TZov_Nombre>(f, "Frais"), QStringLiteral("2"));
+    Saisir(Nomme<TZov_Nombre>(f, "PrixRevientRef"), QStringLiteral("10"));
+    Nomme<TZov_Bouton>(f, "RecalculRef")->Cliquer();
+    EXPECT_DOUBLE_EQ(Nomme<TZov_Nombre>(f, "PrixRevientRef")->Valeur(), 12);
+    EXPECT_DOUBLE_EQ(Nomme<TZov_Nombre>(f, "PrixHt")->Valeur(), 12 * Nomme<TZov_Nombre>(f, "Coefficient")->Valeur());
 }
 
 TEST_F(FicheArticle, ValorisationParLesEntreesEtCoutHoraire)
@@ -864,25 +868,25 @@ TEST_F(FicheArticle, ValorisationParLesEntreesEtCoutHoraire)
     a.Valorisation = QStringLiteral("FIFO");
     const int32_t id = TxArticles::Enregistrer(a);
     TxVueFicheArticle* f = Fiche(QString::number(id));
-    EXPECT_EQ(f->LsValorisation()->NbElements(), 3); // DERPA, PAMP and its own
-    EXPECT_TRUE(f->EtiCoutApproche()->isVisibleTo(f->PageGeneral()));
-    EXPECT_EQ(f->EtiCoutApproche()->Texte(),
+    EXPECT_EQ(Nomme<TZov_ListeDeroulante>(f, "Valorisation")->NbElements(), 3); // DERPA, PAMP and its own
+    EXPECT_TRUE(Nomme<TZov_Etiquette>(f, "CoutApproche")->isVisibleTo(Nomme<QScrollArea>(f, "PageGenerale")));
+    EXPECT_EQ(Nomme<TZov_Etiquette>(f, "CoutApproche")->Texte(),
               QStringLiteral("Coût approché : en FIFO, le coût réel se prend sur les entrées de stock, à la vente."));
-    ASSERT_TRUE(f->LsValorisation()->ChoisirCode(QStringLiteral("PAMP")));
-    EXPECT_FALSE(f->EtiCoutApproche()->isVisibleTo(f->PageGeneral()));
+    ASSERT_TRUE(Nomme<TZov_ListeDeroulante>(f, "Valorisation")->ChoisirCode(QStringLiteral("PAMP")));
+    EXPECT_FALSE(Nomme<TZov_Etiquette>(f, "CoutApproche")->isVisibleTo(Nomme<QScrollArea>(f, "PageGenerale")));
     f = Fiche(QString());
-    EXPECT_EQ(f->LsValorisation()->NbElements(), 2);
+    EXPECT_EQ(Nomme<TZov_ListeDeroulante>(f, "Valorisation")->NbElements(), 2);
 
     // Labour: the hourly cost and the last purchase price follow each other.
     f = Fiche(QStringLiteral("NOUVEAU:NATURE=MO|CODE=MO1|LIB=Mécanique"));
-    EXPECT_TRUE(f->NbCoutHoraire()->isVisibleTo(f->PageGeneral()));
-    EXPECT_TRUE(f->CbMoPeinture()->isVisibleTo(f->PageGeneral()));
-    Saisir(f->NbCoutHoraire(), QStringLiteral("31"));
-    EXPECT_DOUBLE_EQ(f->NbDerPa()->Valeur(), 31);
-    EXPECT_DOUBLE_EQ(f->NbPamp()->Valeur(), 31);
-    Saisir(f->NbDerPa(), QStringLiteral("33"));
-    EXPECT_DOUBLE_EQ(f->NbCoutHoraire()->Valeur(), 33);
-    f->CbMoPeinture()->SetCoche(true);
+    EXPECT_TRUE(Nomme<TZov_Nombre>(f, "CoutHoraire")->isVisibleTo(Nomme<QScrollArea>(f, "PageGenerale")));
+    EXPECT_TRUE(Nomme<TZov_Case>(f, "MoPeinture")->isVisibleTo(Nomme<QScrollArea>(f, "PageGenerale")));
+    Saisir(Nomme<TZov_Nombre>(f, "CoutHoraire"), QStringLiteral("31"));
+    EXPECT_DOUBLE_EQ(Nomme<TZov_Nombre>(f, "DernierPrixAchat")->Valeur(), 31);
+    EXPECT_DOUBLE_EQ(Nomme<TZov_Nombre>(f, "Pamp")->Valeur(), 31);
+    Saisir(Nomme<TZov_Nombre>(f, "DernierPrixAchat"), QStringLiteral("33"));
+    EXPECT_DOUBLE_EQ(Nomme<TZov_Nombre>(f, "CoutHoraire")->Valeur(), 33);
+    Nomme<TZov_Case>(f, "MoPeinture")->SetCoche(true);
     ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
     EXPECT_TRUE(LireArticleRivura(f->Article().Id).MoPeinture);
     EXPECT_EQ(TxArticles::Lire(f->Article().Id).DernierPrixAchat, Monnaie::DepuisEntier(33));
@@ -890,18 +894,18 @@ TEST_F(FicheArticle, ValorisationParLesEntreesEtCoutHoraire)
     // Without the purchase-price right the hourly cost stays hidden.
     OuvrirSession(false);
     f = Fiche(QStringLiteral("NOUVEAU:NATURE=MO"));
-    EXPECT_FALSE(f->NbCoutHoraire()->isVisibleTo(f->PageGeneral()));
+    EXPECT_FALSE(Nomme<TZov_Nombre>(f, "CoutHoraire")->isVisibleTo(Nomme<QScrollArea>(f, "PageGenerale")));
 }
 
 TEST_F(FicheArticle, OptionDeLaNatureEtatEtAtelier)
 {
     // Sundry: unticked a service, ticked a stocked unit.
     TxVueFicheArticle* f = Fiche(QStringLiteral("NOUVEAU:CODE=D1|LIB=Divers"));
-    ASSERT_TRUE(f->LsNatureRivura()->ChoisirCode(QStringLiteral("DIVERS")));
-    EXPECT_TRUE(f->CbOptionNature()->isVisibleTo(f));
-    EXPECT_EQ(f->CbOptionNature()->Libelle(), QStringLiteral("Géré en stock"));
+    ASSERT_TRUE(Nomme<TZov_ListeDeroulante>(f, "NatureRivura")->ChoisirCode(QStringLiteral("DIVERS")));
+    EXPECT_TRUE(Nomme<TZov_Case>(f, "OptionNature")->isVisibleTo(f));
+    EXPECT_EQ(Nomme<TZov_Case>(f, "OptionNature")->Libelle(), QStringLiteral("Géré en stock"));
     EXPECT_EQ(f->Article().TypeArticle, QStringLiteral("PRESTATION"));
-    f->CbOptionNature()->SetCoche(true);
+    Nomme<TZov_Case>(f, "OptionNature")->SetCoche(true);
     EXPECT_EQ(f->Article().TypeArticle, QStringLiteral("UNITE"));
 
     // A state that makes records inactive unticks "Actif".
@@ -918,21 +922,21 @@ TEST_F(FicheArticle, OptionDeLaNatureEtatEtAtelier)
     r.IdAtelier = idVieux;
     Connexion().DansTransaction([&] { EnregistrerArticleRivura(r); });
     f = Fiche(QString::number(r.IdArticle));
-    EXPECT_FALSE(f->CbOptionNature()->isVisibleTo(f)); // stored: the type is fixed
-    EXPECT_EQ(f->LsAtelier()->DonneeCourante(), idVieux); // inactive, still shown
-    ASSERT_TRUE(f->LsEtat()->ChoisirCode(QStringLiteral("ARRET")));
-    EXPECT_FALSE(f->CbActif()->Coche());
+    EXPECT_FALSE(Nomme<TZov_Case>(f, "OptionNature")->isVisibleTo(f)); // stored: the type is fixed
+    EXPECT_EQ(Nomme<TZov_ListeDeroulante>(f, "Atelier")->DonneeCourante(), idVieux); // inactive, still shown
+    ASSERT_TRUE(Nomme<TZov_ListeDeroulante>(f, "Etat")->ChoisirCode(QStringLiteral("ARRET")));
+    EXPECT_FALSE(Nomme<TZov_Case>(f, "Actif")->Coche());
 
     // A workshop saved elsewhere reaches the list.
     TxAtelier neuf = TxAteliers::Nouveau();
     neuf.Code = QStringLiteral("CARRO");
     neuf.Libelle = QStringLiteral("Carrosserie");
     const int32_t idNeuf = TxAteliers::Enregistrer(neuf);
-    EXPECT_FALSE(f->LsAtelier()->ChoisirDonnee(idNeuf));
-    f->LsAtelier()->ChoisirDonnee(idVieux);
+    EXPECT_FALSE(Nomme<TZov_ListeDeroulante>(f, "Atelier")->ChoisirDonnee(idNeuf));
+    Nomme<TZov_ListeDeroulante>(f, "Atelier")->ChoisirDonnee(idVieux);
     f->DonneesChangeesAilleurs(QStringLiteral("CATALOGUE.ATELIERS.FICHE"));
-    EXPECT_EQ(f->LsAtelier()->DonneeCourante(), idVieux);
-    ASSERT_TRUE(f->LsAtelier()->ChoisirDonnee(idNeuf));
+    EXPECT_EQ(Nomme<TZov_ListeDeroulante>(f, "Atelier")->DonneeCourante(), idVieux);
+    ASSERT_TRUE(Nomme<TZov_ListeDeroulante>(f, "Atelier")->ChoisirDonnee(idNeuf));
     f->MarquerModifiee();
     ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
     EXPECT_EQ(LireArticleRivura(r.IdArticle).IdAtelier, idNeuf);
@@ -946,18 +950,18 @@ TEST_F(FicheArticle, DesignationMiseEnForme)
     TxVueFicheArticle* f = Fiche(QStringLiteral("NOUVEAU:CODE=T1|LIB=Vidange"));
     f->Sections()->Activer(QStringLiteral("DESCRIPTIF"));
     QCoreApplication::processEvents();
-    f->TxtDesignation()->Rich()->setFocus();
-    Taper(f->TxtDesignation()->Rich(), QStringLiteral("Vidange et filtre"));
+    Nomme<TZov_TexteRiche>(f, "Designation")->Rich()->setFocus();
+    Taper(Nomme<TZov_TexteRiche>(f, "Designation")->Rich(), QStringLiteral("Vidange et filtre"));
     EXPECT_TRUE(f->Modifiee());
     ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
     const TxArticle a = TxArticles::Lire(f->Article().Id);
     EXPECT_TRUE(a.DesignationRtf.startsWith(QStringLiteral("{\\rtf"))) << a.DesignationRtf.toStdString();
     f = Fiche(QString::number(a.Id));
-    EXPECT_EQ(f->TxtDesignation()->Texte().trimmed(), QStringLiteral("Vidange et filtre"));
+    EXPECT_EQ(Nomme<TZov_TexteRiche>(f, "Designation")->Texte().trimmed(), QStringLiteral("Vidange et filtre"));
 
     // A text opens on it.
     f = Fiche(QString::number(Article("TXT", "TEXTE")));
-    EXPECT_TRUE(f->TxtDesignation()->isVisibleTo(f));
+    EXPECT_TRUE(Nomme<TZov_TexteRiche>(f, "Designation")->isVisibleTo(f));
 }
 
 TEST_F(FicheArticle, BlocDuCompose)
@@ -971,35 +975,35 @@ TEST_F(FicheArticle, BlocDuCompose)
     piece("PLAQ", 20, 50);
     piece("DISQ", 40, 90);
     TxVueFicheArticle* f = Fiche(QString::number(Article("KIT", "COMPOSE")));
-    ASSERT_TRUE(f->LsCompoTva()->isVisibleTo(f));
+    ASSERT_TRUE(Nomme<TZov_ListeDeroulante>(f, "CompoTva")->isVisibleTo(f));
     QString m;
     ASSERT_TRUE(f->CompoEcrire(0, 0, QStringLiteral("PLAQ"), m)) << m.toStdString();
     ASSERT_TRUE(f->CompoEcrire(1, 0, QStringLiteral("DISQ"), m)) << m.toStdString();
     ASSERT_TRUE(f->CompoEcrire(1, 3, QStringLiteral("2"), m));
-    ASSERT_TRUE(f->LsCompoTva()->ChoisirCode(QStringLiteral("N20")));
-    EXPECT_EQ(f->EtiCumulCompo()->Texte(), QStringLiteral("2 composantes"));
+    ASSERT_TRUE(Nomme<TZov_ListeDeroulante>(f, "CompoTva")->ChoisirCode(QStringLiteral("N20")));
+    EXPECT_EQ(Nomme<TZov_Etiquette>(f, "CumulComposantes")->Texte(), QStringLiteral("2 composantes"));
     // No price: the sum, and neither gap to the price.
-    EXPECT_EQ(f->NbCompoHt()->Message(), QStringLiteral("Vide : la somme"));
-    EXPECT_FALSE(f->ComposeCase(5)->isVisibleTo(f));
+    EXPECT_EQ(Nomme<TZov_Nombre>(f, "CompoHt")->Message(), QStringLiteral("Vide : la somme"));
+    EXPECT_FALSE(Nomme<TZov_Nombre>(f, QStringLiteral("CompoTotal%1").arg(5))->isVisibleTo(f));
     const double attendus[5] = {100, 100, 230, 276, 130};
     for (int i = 0; i < 5; ++i) {
-        EXPECT_TRUE(f->ComposeCase(i)->isVisibleTo(f)) << i;
-        EXPECT_DOUBLE_EQ(f->ComposeCase(i)->Valeur(), attendus[i]) << f->ComposeIntitule(i)->Texte().toStdString();
+        EXPECT_TRUE(Nomme<TZov_Nombre>(f, QStringLiteral("CompoTotal%1").arg(i))->isVisibleTo(f)) << i;
+        EXPECT_DOUBLE_EQ(Nomme<TZov_Nombre>(f, QStringLiteral("CompoTotal%1").arg(i))->Valeur(), attendus[i]) << Nomme<TZov_Etiquette>(f, QStringLiteral("CompoIntitule%1").arg(i))->Texte().toStdString();
     }
-    Saisir(f->NbCompoHt(), QStringLiteral("250"));
-    EXPECT_DOUBLE_EQ(f->NbCompoTtc()->Valeur(), 300);
-    EXPECT_TRUE(f->ComposeCase(6)->isVisibleTo(f));
-    EXPECT_DOUBLE_EQ(f->ComposeCase(5)->Valeur(), 20);
-    EXPECT_DOUBLE_EQ(f->ComposeCase(6)->Valeur(), 150);
+    Saisir(Nomme<TZov_Nombre>(f, "CompoHt"), QStringLiteral("250"));
+    EXPECT_DOUBLE_EQ(Nomme<TZov_Nombre>(f, "CompoTtc")->Valeur(), 300);
+    EXPECT_TRUE(Nomme<TZov_Nombre>(f, QStringLiteral("CompoTotal%1").arg(6))->isVisibleTo(f));
+    EXPECT_DOUBLE_EQ(Nomme<TZov_Nombre>(f, QStringLiteral("CompoTotal%1").arg(5))->Valeur(), 20);
+    EXPECT_DOUBLE_EQ(Nomme<TZov_Nombre>(f, QStringLiteral("CompoTotal%1").arg(6))->Valeur(), 150);
 
     // The accounts typed for one code stay with it when the code changes.
-    Saisir(f->ChCompoVente(), QStringLiteral("706100"));
-    ASSERT_TRUE(f->LsCompoTva()->ChoisirCode(QStringLiteral("R10")));
-    EXPECT_EQ(f->ChCompoVente()->Texte(), f->Article().CompteDe(QStringLiteral("R10")).CompteVente);
-    EXPECT_NE(f->ChCompoVente()->Texte(), QStringLiteral("706100"));
-    EXPECT_DOUBLE_EQ(f->NbCompoTtc()->Valeur(), 275);
-    ASSERT_TRUE(f->LsCompoTva()->ChoisirCode(QStringLiteral("N20")));
-    EXPECT_EQ(f->ChCompoVente()->Texte(), QStringLiteral("706100"));
+    Saisir(Nomme<TZov_Champ>(f, "CompoVente"), QStringLiteral("706100"));
+    ASSERT_TRUE(Nomme<TZov_ListeDeroulante>(f, "CompoTva")->ChoisirCode(QStringLiteral("R10")));
+    EXPECT_EQ(Nomme<TZov_Champ>(f, "CompoVente")->Texte(), f->Article().CompteDe(QStringLiteral("R10")).CompteVente);
+    EXPECT_NE(Nomme<TZov_Champ>(f, "CompoVente")->Texte(), QStringLiteral("706100"));
+    EXPECT_DOUBLE_EQ(Nomme<TZov_Nombre>(f, "CompoTtc")->Valeur(), 275);
+    ASSERT_TRUE(Nomme<TZov_ListeDeroulante>(f, "CompoTva")->ChoisirCode(QStringLiteral("N20")));
+    EXPECT_EQ(Nomme<TZov_Champ>(f, "CompoVente")->Texte(), QStringLiteral("706100"));
     ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
     const TxArticle a = TxArticles::Lire(f->Article().Id);
     EXPECT_EQ(a.CodeTva, QStringLiteral("N20"));
@@ -1020,14 +1024,14 @@ TEST_F(FicheArticle, StockRallumeAvecTroisUnitesDansUnDepot)
         Rogner(Connexion().ScalaireChaine(QStringLiteral("SELECT CODE FROM DEPOTS WHERE ID_DEPOT = ?"), {depot}, QString()));
     Ecrire(QStringLiteral("INSERT INTO STOCK (ID_ARTICLE, ID_DEPOT, STOCK_PHYSIQUE) VALUES (?, ?, 3)"), {id, depot});
     TxVueFicheArticle* f = Fiche(QString::number(id));
-    f->CbGestionStock()->SetCoche(true);
+    Nomme<TZov_Case>(f, "GestionStock")->SetCoche(true);
     FBoites.clear();
     EXPECT_FALSE(f->Enregistrer());
     const QString question = FBoites.join(u'\n');
     EXPECT_TRUE(question.contains(code + QStringLiteral(" : 3 → 0"))) << question.toStdString();
     EXPECT_TRUE(question.contains(QStringLiteral("un inventaire « Réactivation du stock »")));
     EXPECT_FALSE(question.contains(QStringLiteral("Ses reliquats")));
-    EXPECT_FALSE(f->CbGestionStock()->Coche());
+    EXPECT_FALSE(Nomme<TZov_Case>(f, "GestionStock")->Coche());
     EXPECT_FALSE(TxArticles::Lire(id).GestionStock);
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM INVENTAIRES")), 0);
 }
@@ -1049,7 +1053,7 @@ TEST_F(FicheArticle, StockParDepotEtSeuils)
     EXPECT_EQ(f->DepotsLire(1, 0), QStringLiteral("ANNEXE (désactivé)"));
     EXPECT_EQ(f->DepotsLire(1, 1), QStringLiteral("4"));
     TColor couleur = Couleurs().Texte;
-    f->TabDepots()->OnCouleurLigne(f->TabDepots(), 1, couleur);
+    Nomme<TZov_Tableau>(f, "Depots")->OnCouleurLigne(Nomme<TZov_Tableau>(f, "Depots"), 1, couleur);
     EXPECT_EQ(couleur, Couleurs().TexteFaible);
 
     // Thresholds written at once, the form left unmodified.
@@ -1080,7 +1084,7 @@ TEST_F(FicheArticle, StockParDepotEtSeuils)
 
     // A new article asks to be saved first.
     f = Fiche(QStringLiteral("NOUVEAU:CODE=NEUF|LIB=Neuf"));
-    EXPECT_EQ(f->EtiDepots()->Texte(), QStringLiteral("Enregistrez l'article : son stock apparaîtra ici."));
+    EXPECT_EQ(Nomme<TZov_Etiquette>(f, "AideDepots")->Texte(), QStringLiteral("Enregistrez l'article : son stock apparaîtra ici."));
 }
 
 TEST_F(FicheArticle, EmplacementsEtNumerosDeSerie)
@@ -1096,7 +1100,7 @@ TEST_F(FicheArticle, EmplacementsEtNumerosDeSerie)
     // Serial numbers, not lots, for a serialised article valued by lot.
     const int i = f->Sections()->IndexDe(QStringLiteral("SUIVI"));
     EXPECT_EQ(f->Sections()->GetRubrique(i).Libelle, QStringLiteral("Numéros de série"));
-    EXPECT_EQ(f->TabSuivi()->Colonnes()[1].Titre, QStringLiteral("N° de série"));
+    EXPECT_EQ(Nomme<TZov_Tableau>(f, "Suivi")->Colonnes()[1].Titre, QStringLiteral("N° de série"));
 
     auto offerts = [f] {
         QStringList codes;
@@ -1113,10 +1117,10 @@ TEST_F(FicheArticle, EmplacementsEtNumerosDeSerie)
     EXPECT_EQ(f->EmplLire(0, 1), QStringLiteral("A1"));
     EXPECT_EQ(offerts(), QStringLiteral("A2"));
     EXPECT_FALSE(f->Modifiee());
-    f->TabEmpl()->AllerA(0, 0, false);
+    Nomme<TZov_Tableau>(f, "Emplacements")->AllerA(0, 0, false);
     FRepondre = [](QDialog*) { return int(mrYes); };
     f->EmplRetirer();
-    EXPECT_EQ(f->TabEmpl()->NbLignes(), 0);
+    EXPECT_EQ(Nomme<TZov_Tableau>(f, "Emplacements")->NbLignes(), 0);
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM ARTICLES_EMPLACEMENTS")), 0);
 }
 
@@ -1143,7 +1147,7 @@ protected:
     TxVueFicheArticle* Ouvrir()
     {
         TxVueFicheArticle* f = Fiche(QString::number(FId));
-        for (int r = 0; r < f->TabTarifs()->NbLignes(); ++r)
+        for (int r = 0; r < Nomme<TZov_Tableau>(f, "Tarifs")->NbLignes(); ++r)
             if (f->TarifsLire(r, 0) == QStringLiteral("Prix professionnels"))
                 FPro = r;
         EXPECT_GE(FPro, 0);
@@ -1157,13 +1161,13 @@ TEST_F(TarifsFiche, CoefficientPrixEtRemise)
     EXPECT_TRUE(f->TarifsLire(FPro, 3).isEmpty()); // no line: the base price
     QString m;
     ASSERT_TRUE(f->TarifsEcrire(FPro, 2, QStringLiteral("1,5"), m)) << m.toStdString();
-    EXPECT_EQ(f->TarifsLire(FPro, 3), FormaterNombre(120, f->TabTarifs()->Colonnes()[3].Decimales));
+    EXPECT_EQ(f->TarifsLire(FPro, 3), FormaterNombre(120, Nomme<TZov_Tableau>(f, "Tarifs")->Colonnes()[3].Decimales));
     // The cost moves elsewhere on the form: the price follows, unedited.
-    f->NbRevientRef()->Edit()->setFocus();
-    f->NbRevientRef()->Edit()->selectAll();
-    Taper(f->NbRevientRef()->Edit(), QStringLiteral("100"));
-    f->NbRevientRef()->Edit()->clearFocus();
-    EXPECT_EQ(f->TarifsLire(FPro, 3), FormaterNombre(150, f->TabTarifs()->Colonnes()[3].Decimales));
+    Nomme<TZov_Nombre>(f, "PrixRevientRef")->Edit()->setFocus();
+    Nomme<TZov_Nombre>(f, "PrixRevientRef")->Edit()->selectAll();
+    Taper(Nomme<TZov_Nombre>(f, "PrixRevientRef")->Edit(), QStringLiteral("100"));
+    Nomme<TZov_Nombre>(f, "PrixRevientRef")->Edit()->clearFocus();
+    EXPECT_EQ(f->TarifsLire(FPro, 3), FormaterNombre(150, Nomme<TZov_Tableau>(f, "Tarifs")->Colonnes()[3].Decimales));
     const struct {
         int Colonne;
         const char* Tape;
@@ -1191,8 +1195,8 @@ TEST_F(TarifsFiche, CoefficientPrixEtRemise)
 
     // Removed on the form, deleted by the save.
     f = Ouvrir();
-    f->TabTarifs()->AllerA(FPro, 0, false);
-    ASSERT_TRUE(f->BtTarifRetirer()->isEnabled());
+    Nomme<TZov_Tableau>(f, "Tarifs")->AllerA(FPro, 0, false);
+    ASSERT_TRUE(Nomme<TZov_Bouton>(f, "RetirerTarif")->isEnabled());
     f->RetirerTarif();
     EXPECT_TRUE(f->TarifsLire(FPro, 1).isEmpty());
     ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
@@ -1202,7 +1206,7 @@ TEST_F(TarifsFiche, CoefficientPrixEtRemise)
 TEST_F(TarifsFiche, UneLigneRefuseeNEcritRienDeLaFiche)
 {
     TxVueFicheArticle* f = Ouvrir();
-    Saisir(f->ChLibelle(), QStringLiteral("Libellé changé"));
+    Saisir(Nomme<TZov_Champ>(f, "Libelle"), QStringLiteral("Libellé changé"));
     QString m;
     ASSERT_TRUE(f->TarifsEcrire(FPro, 3, QStringLiteral("99"), m));
     TxVueFicheArticle::xEtapeEnregistrement = [](const TxArticle&) { throw EZov(QStringLiteral("Ligne refusée")); };
@@ -1219,8 +1223,8 @@ TEST_F(TarifsFiche, UneLigneRefuseeNEcritRienDeLaFiche)
     Ecrire(QStringLiteral("UPDATE TYPES_TARIF SET ACTIF = FALSE"));
     TxReferences::Vider();
     f = Fiche(QString::number(FId));
-    EXPECT_EQ(f->TabTarifs()->NbLignes(), 0);
-    EXPECT_EQ(f->TabTarifs()->MessageVide(), QStringLiteral("Aucun type de tarif actif : créez-en dans Catalogue ▸ Types de tarifs."));
+    EXPECT_EQ(Nomme<TZov_Tableau>(f, "Tarifs")->NbLignes(), 0);
+    EXPECT_EQ(Nomme<TZov_Tableau>(f, "Tarifs")->MessageVide(), QStringLiteral("Aucun type de tarif actif : créez-en dans Catalogue ▸ Types de tarifs."));
 }
 
 TEST_F(TarifsFiche, GrilleDesPaliers)
@@ -1272,8 +1276,8 @@ TEST_F(TarifsFiche, GrilleDesPaliers)
     TxVueFicheArticle* f = Ouvrir();
     ASSERT_TRUE(f->TarifsEcrire(FPro, 1, QStringLiteral("NET_QTE"), m));
     EXPECT_EQ(f->TarifsLire(FPro, 6), QStringLiteral("0 palier"));
-    f->TabTarifs()->AllerA(FPro, 0, false);
-    ASSERT_TRUE(f->BtTarifGrille()->isEnabled());
+    Nomme<TZov_Tableau>(f, "Tarifs")->AllerA(FPro, 0, false);
+    ASSERT_TRUE(Nomme<TZov_Bouton>(f, "GrillePaliers")->isEnabled());
     FRepondre = [](QDialog* d) {
         auto* t = Dans<TZov_Tableau>(d, "Paliers");
         QString x;
@@ -1285,7 +1289,7 @@ TEST_F(TarifsFiche, GrilleDesPaliers)
     };
     f->OuvrirGrillePaliers();
     EXPECT_EQ(f->TarifsLire(FPro, 6), QStringLiteral("3 paliers"));
-    EXPECT_TRUE(f->EtiTarifDetail()->Texte().contains(QStringLiteral(" Grille :"))) << f->EtiTarifDetail()->Texte().toStdString();
+    EXPECT_TRUE(Nomme<TZov_Etiquette>(f, "DetailTarif")->Texte().contains(QStringLiteral(" Grille :"))) << Nomme<TZov_Etiquette>(f, "DetailTarif")->Texte().toStdString();
 }
 
 int32_t ClientEssai(const char* code)
@@ -1357,11 +1361,11 @@ TEST_F(TarifsFiche, ExceptionsDeLArticle)
 {
     // A new article: nothing to attach an exception to yet.
     TxVueFicheArticle* neuve = Fiche(QString());
-    EXPECT_FALSE(neuve->BtTarifExceptions()->isEnabled());
+    EXPECT_FALSE(Nomme<TZov_Bouton>(neuve, "ExceptionsTarif")->isEnabled());
 
     const int32_t client = ClientEssai("EXCLI");
     TxVueFicheArticle* f = Ouvrir();
-    ASSERT_TRUE(f->BtTarifExceptions()->isEnabled());
+    ASSERT_TRUE(Nomme<TZov_Bouton>(f, "ExceptionsTarif")->isEnabled());
     int okRestants = 0; // exception dialogs still to validate; after them, cancelled
     bool grille = false;
     QString grilles;
@@ -1499,11 +1503,11 @@ protected:
 TEST_F(GammesFiche, PrixEtCodesBarresDeLaMatrice)
 {
     TxVueFicheArticle* f = OuvrirGamme();
-    ASSERT_EQ(f->TabMatrice()->NbLignes(), 2);
-    ASSERT_EQ(f->TabMatrice()->Colonnes().size(), 3); // the range, then ROUGE and BLEU
+    ASSERT_EQ(Nomme<TZov_Tableau>(f, "Matrice")->NbLignes(), 2);
+    ASSERT_EQ(Nomme<TZov_Tableau>(f, "Matrice")->Colonnes().size(), 3); // the range, then ROUGE and BLEU
     EXPECT_EQ(f->MatriceLire(1, 0), QStringLiteral("M"));
-    EXPECT_EQ(f->LsAffichage()->Valeur(), QStringLiteral("T:PUBLIC"));
-    const int dec = f->TabMatrice()->Colonnes()[1].Decimales;
+    EXPECT_EQ(Nomme<TZov_ListeDeroulante>(f, "Affichage")->Valeur(), QStringLiteral("T:PUBLIC"));
+    const int dec = Nomme<TZov_Tableau>(f, "Matrice")->Colonnes()[1].Decimales;
     const struct {
         const char* Tape;
         bool Accepte;
@@ -1517,17 +1521,17 @@ TEST_F(GammesFiche, PrixEtCodesBarresDeLaMatrice)
         EXPECT_EQ(m, QString::fromUtf8(c.Message)) << c.Tape;
         EXPECT_EQ(f->MatriceLire(0, 1), c.Montre < 0 ? QString() : FormaterNombre(c.Montre, dec)) << c.Tape;
     }
-    EXPECT_TRUE(f->EtiMarge()->Texte().startsWith(QStringLiteral("S / ROUGE : "))) << f->EtiMarge()->Texte().toStdString();
+    EXPECT_TRUE(Nomme<TZov_Etiquette>(f, "Marge")->Texte().startsWith(QStringLiteral("S / ROUGE : "))) << Nomme<TZov_Etiquette>(f, "Marge")->Texte().toStdString();
 
     // Barcodes: generated from the code, then all present.
-    f->LsAffichage()->ChoisirCode(QStringLiteral("CB"));
+    Nomme<TZov_ListeDeroulante>(f, "Affichage")->ChoisirCode(QStringLiteral("CB"));
     QCoreApplication::processEvents();
-    ASSERT_TRUE(f->BtGenererCb()->isVisibleTo(f));
+    ASSERT_TRUE(Nomme<TZov_Bouton>(f, "GenererCb")->isVisibleTo(f));
     f->GenererCodesBarres();
     ASSERT_GE(Combo(f, "M", "ROUGE"), 0);
     EXPECT_EQ(f->Combos()[Combo(f, "M", "ROUGE")].CodeBarre, QStringLiteral("ART01-M-ROUGE"));
     f->GenererCodesBarres();
-    EXPECT_EQ(f->TabMatrice()->MessageCourant(), QStringLiteral("Toutes les combinaisons ont déjà leur code-barres."));
+    EXPECT_EQ(Nomme<TZov_Tableau>(f, "Matrice")->MessageCourant(), QStringLiteral("Toutes les combinaisons ont déjà leur code-barres."));
     QString m;
     EXPECT_FALSE(f->MatriceEcrire(0, 1, QStringLiteral("art01-m-rouge"), m));
     EXPECT_EQ(m, QStringLiteral("Ce code-barres est déjà celui de M / ROUGE."));
@@ -1543,10 +1547,10 @@ TEST_F(GammesFiche, PrixEtCodesBarresDeLaMatrice)
             if (f->Combos()[i].Code1 == f->MatriceLire(k, 0))
                 r = k;
         c = f->Combos()[i].Code2 == QLatin1String("ROUGE") ? 1 : 2;
-        f->LsAffichage()->ChoisirCode(QStringLiteral("CB"));
+        Nomme<TZov_ListeDeroulante>(f, "Affichage")->ChoisirCode(QStringLiteral("CB"));
         ASSERT_TRUE(f->MatriceEcrire(r, c, QString(), m)) << m.toStdString();
     }
-    Saisir(f->ChCodeBarre(), QStringLiteral("12345670"));
+    Saisir(Nomme<TZov_Champ>(f, "CodeBarre"), QStringLiteral("12345670"));
     f->GenererCodesBarres();
     EXPECT_EQ(f->Combos()[1].CodeBarre, QStringLiteral("12345694"));
 }
@@ -1558,7 +1562,7 @@ TEST_F(GammesFiche, ChangementEtInversionDesGammes)
     ASSERT_TRUE(f->MatriceEcrire(0, 1, QStringLiteral("10"), m));
     ASSERT_TRUE(f->MatriceEcrire(0, 2, QStringLiteral("11"), m));
     ASSERT_TRUE(f->MatriceEcrire(1, 1, QStringLiteral("12"), m));
-    f->LsAffichage()->ChoisirCode(QStringLiteral("CB"));
+    Nomme<TZov_ListeDeroulante>(f, "Affichage")->ChoisirCode(QStringLiteral("CB"));
     ASSERT_TRUE(f->MatriceEcrire(0, 1, QStringLiteral("CB-S-R"), m));
     ASSERT_TRUE(f->MatriceEcrire(1, 2, QStringLiteral("CB-M-B"), m));
     ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
@@ -1567,45 +1571,45 @@ TEST_F(GammesFiche, ChangementEtInversionDesGammes)
     // The same range twice: refused under the second list, which empties
     // (the loss of the combinations is accepted).
     FRepondre = [](QDialog*) { return int(mrYes); };
-    f->LsGamme2()->ChoisirCode(QStringLiteral("TAILLE"));
+    Nomme<TZov_ListeDeroulante>(f, "Gamme2")->ChoisirCode(QStringLiteral("TAILLE"));
     QCoreApplication::processEvents();
-    EXPECT_TRUE(f->LsGamme2()->EnErreur());
-    EXPECT_EQ(f->LsGamme2()->DonneeCourante(), 0);
-    EXPECT_EQ(f->TabMatrice()->Colonnes().size(), 2); // one value column
-    EXPECT_EQ(f->TabMatrice()->Colonnes()[1].Cle, QStringLiteral("V"));
+    EXPECT_TRUE(Nomme<TZov_ListeDeroulante>(f, "Gamme2")->EnErreur());
+    EXPECT_EQ(Nomme<TZov_ListeDeroulante>(f, "Gamme2")->DonneeCourante(), 0);
+    EXPECT_EQ(Nomme<TZov_Tableau>(f, "Matrice")->Colonnes().size(), 2); // one value column
+    EXPECT_EQ(Nomme<TZov_Tableau>(f, "Matrice")->Colonnes()[1].Cle, QStringLiteral("V"));
     f = OuvrirGamme();
 
     // Another second range: asked, No puts both lists back.
     FBoites.clear();
     FRepondre = [](QDialog*) { return int(mrNo); };
-    f->LsGamme2()->ChoisirCode(QStringLiteral("MATIERE"));
+    Nomme<TZov_ListeDeroulante>(f, "Gamme2")->ChoisirCode(QStringLiteral("MATIERE"));
     QCoreApplication::processEvents();
     ASSERT_EQ(FBoites.size(), 1);
     EXPECT_TRUE(FBoites[0].contains(QStringLiteral(
         "Changer de gamme retire 3 prix par combinaison et 2 codes-barres, qui ne reviendront pas.")))
         << FBoites[0].toStdString();
-    EXPECT_EQ(f->LsGamme1()->DonneeCourante(), FTaille);
-    EXPECT_EQ(f->LsGamme2()->DonneeCourante(), FCouleur);
+    EXPECT_EQ(Nomme<TZov_ListeDeroulante>(f, "Gamme1")->DonneeCourante(), FTaille);
+    EXPECT_EQ(Nomme<TZov_ListeDeroulante>(f, "Gamme2")->DonneeCourante(), FCouleur);
     EXPECT_EQ(f->Combos()[Combo(f, "S", "ROUGE")].CodeBarre, QStringLiteral("CB-S-R"));
 
     // The exchange asks nothing: the price of (S, ROUGE) moves to row ROUGE, column S.
     FBoites.clear();
-    ASSERT_TRUE(f->BtInverser()->isEnabled());
+    ASSERT_TRUE(Nomme<TZov_Bouton>(f, "Inverser")->isEnabled());
     f->InverserGammes();
     EXPECT_TRUE(FBoites.isEmpty());
-    EXPECT_EQ(f->LsGamme1()->DonneeCourante(), FCouleur);
+    EXPECT_EQ(Nomme<TZov_ListeDeroulante>(f, "Gamme1")->DonneeCourante(), FCouleur);
     EXPECT_EQ(f->MatriceLire(0, 0), QStringLiteral("ROUGE"));
-    f->LsAffichage()->ChoisirCode(QStringLiteral("T:PUBLIC"));
-    const int dec = f->TabMatrice()->Colonnes()[1].Decimales;
+    Nomme<TZov_ListeDeroulante>(f, "Affichage")->ChoisirCode(QStringLiteral("T:PUBLIC"));
+    const int dec = Nomme<TZov_Tableau>(f, "Matrice")->Colonnes()[1].Decimales;
     EXPECT_EQ(f->MatriceLire(0, 1), FormaterNombre(10, dec));
     EXPECT_EQ(f->MatriceLire(0, 2), FormaterNombre(12, dec));
     EXPECT_EQ(f->Combos()[Combo(f, "ROUGE", "S")].CodeBarre, QStringLiteral("CB-S-R"));
 
     // Yes: the barcodes go at once, the save deletes the lines.
     FRepondre = [](QDialog*) { return int(mrYes); };
-    f->LsGamme2()->ChoisirCode(QStringLiteral("MATIERE"));
+    Nomme<TZov_ListeDeroulante>(f, "Gamme2")->ChoisirCode(QStringLiteral("MATIERE"));
     QCoreApplication::processEvents();
-    EXPECT_EQ(f->LsGamme2()->DonneeCourante(), FMatiere);
+    EXPECT_EQ(Nomme<TZov_ListeDeroulante>(f, "Gamme2")->DonneeCourante(), FMatiere);
     for (const TxCombinaisonArticle& c : f->Combos())
         EXPECT_TRUE(c.CodeBarre.isEmpty());
     ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
@@ -1623,8 +1627,8 @@ TEST_F(GammesFiche, CodeBarreDUnAutreArticleRefuseSansRienEcrire)
     const int32_t autre = Article("AUTRE");
     Ecrire(QStringLiteral("UPDATE ARTICLES SET CODE_BARRE = 'DUPLI' WHERE ID_ARTICLE = ?"), {autre});
     TxVueFicheArticle* f = OuvrirGamme();
-    Saisir(f->ChLibelle(), QStringLiteral("Libellé changé"));
-    f->LsAffichage()->ChoisirCode(QStringLiteral("CB"));
+    Saisir(Nomme<TZov_Champ>(f, "Libelle"), QStringLiteral("Libellé changé"));
+    Nomme<TZov_ListeDeroulante>(f, "Affichage")->ChoisirCode(QStringLiteral("CB"));
     QString m;
     ASSERT_TRUE(f->MatriceEcrire(0, 1, QStringLiteral("DUPLI"), m));
     FBoites.clear();
@@ -1642,17 +1646,17 @@ TEST_F(GammesFiche, GammesFigeesSeuleLInversion)
                           "SELECT ?, MIN(ID_DEPOT), ?, ?, 2 FROM DEPOTS"),
            {FGam, ligne, ligne2});
     TxVueFicheArticle* f = OuvrirGamme();
-    EXPECT_EQ(f->LsGamme1()->Message(), QStringLiteral("Figée : vendue ou stockée ; Inverser seulement"));
+    EXPECT_EQ(Nomme<TZov_ListeDeroulante>(f, "Gamme1")->Message(), QStringLiteral("Figée : vendue ou stockée ; Inverser seulement"));
     FBoites.clear();
-    f->LsGamme2()->ChoisirCode(QStringLiteral("MATIERE"));
+    Nomme<TZov_ListeDeroulante>(f, "Gamme2")->ChoisirCode(QStringLiteral("MATIERE"));
     QCoreApplication::processEvents();
     ASSERT_EQ(FBoites.size(), 1);
     EXPECT_TRUE(FBoites[0].startsWith(QStringLiteral("Gammes figées : cet article a été vendu ou stocké par combinaison.")))
         << FBoites[0].toStdString();
-    EXPECT_EQ(f->LsGamme2()->DonneeCourante(), FCouleur);
+    EXPECT_EQ(Nomme<TZov_ListeDeroulante>(f, "Gamme2")->DonneeCourante(), FCouleur);
     f->InverserGammes();
-    EXPECT_EQ(f->LsGamme1()->DonneeCourante(), FCouleur);
-    EXPECT_EQ(f->LsGamme2()->DonneeCourante(), FTaille);
+    EXPECT_EQ(Nomme<TZov_ListeDeroulante>(f, "Gamme1")->DonneeCourante(), FCouleur);
+    EXPECT_EQ(Nomme<TZov_ListeDeroulante>(f, "Gamme2")->DonneeCourante(), FTaille);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "screens/20-catalogue/Gammes.h"
 #include "tests/support/Attente.h"
 #include "tests/support/BaseDeTest.h"
+#include "tests/ui/foundation/support/ControleNomme.h"
 #include "tests/ui/shell/FenetrePrincipaleEssai.h"
 #include "ui/editor/CrochetsAtelier.h"
 #include "ui/editor/Editeur.h"
@@ -201,9 +202,9 @@ TEST_F(CatalogueBoutEnBout, ArticleCreeDepuisUneLigneDeDevis)
         << questions.join(u'\n').toStdString();
     auto* fiche = FicheOuverte<TxVueFicheArticle>();
     ASSERT_TRUE(fiche);
-    EXPECT_EQ(fiche->ChCode()->Texte(), QStringLiteral("ABC"));
-    EXPECT_DOUBLE_EQ(fiche->NbPrixHt()->Valeur(), 12.5);
-    EXPECT_DOUBLE_EQ(fiche->NbPrixTtc()->Valeur(), 15);
+    EXPECT_EQ(Nomme<TZov_Champ>(fiche, "Code")->Texte(), QStringLiteral("ABC"));
+    EXPECT_DOUBLE_EQ(Nomme<TZov_Nombre>(fiche, "PrixHt")->Valeur(), 12.5);
+    EXPECT_DOUBLE_EQ(Nomme<TZov_Nombre>(fiche, "PrixTtc")->Valeur(), 15);
     SurMontrerModal = [](QDialog*) { return int(mrNo); };
     fiche->BtnEnregistrer()->Cliquer();
     QApplication::processEvents();
@@ -226,9 +227,9 @@ TEST_F(CatalogueBoutEnBout, ArticleCreeDepuisUneLigneDeDevis)
     fiche = FicheOuverte<TxVueFicheArticle>();
     ASSERT_TRUE(fiche);
     EXPECT_EQ(fiche->Article().Id, id);
-    EXPECT_EQ(fiche->ChCode()->Texte(), QStringLiteral("ABC"));
-    EXPECT_DOUBLE_EQ(fiche->NbPrixHt()->Valeur(), 12.5);
-    EXPECT_DOUBLE_EQ(fiche->NbPrixTtc()->Valeur(), 15);
+    EXPECT_EQ(Nomme<TZov_Champ>(fiche, "Code")->Texte(), QStringLiteral("ABC"));
+    EXPECT_DOUBLE_EQ(Nomme<TZov_Nombre>(fiche, "PrixHt")->Valeur(), 12.5);
+    EXPECT_DOUBLE_EQ(Nomme<TZov_Nombre>(fiche, "PrixTtc")->Valeur(), 15);
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "screens/20-catalogue/FicheArticle.h"
 #include "tests/support/Attente.h"
 #include "tests/support/BaseDeTest.h"
+#include "tests/ui/foundation/support/ControleNomme.h"
 #include "tests/ui/shell/FenetrePrincipaleEssai.h"
 #include "ui/forms/Choix.h"
 #include "ui/forms/FenetreFiche.h"
@@ -134,7 +135,7 @@ protected:
     }
     static int LignePro(TxVueFicheArticle* f)
     {
-        for (int r = 0; r < f->TabTarifs()->NbLignes(); ++r)
+        for (int r = 0; r < Nomme<TZov_Tableau>(f, "Tarifs")->NbLignes(); ++r)
             if (f->TarifsLire(r, 0) == QStringLiteral("Prix professionnels"))
                 return r;
         return -1;
@@ -154,7 +155,7 @@ TEST_F(TarifsArticleBoutEnBout, PrixSeuilEtException)
     ASSERT_TRUE(f);
     int pro = LignePro(f);
     ASSERT_GE(pro, 0);
-    const int dec = f->TabTarifs()->Colonnes()[3].Decimales;
+    const int dec = Nomme<TZov_Tableau>(f, "Tarifs")->Colonnes()[3].Decimales;
     EXPECT_EQ(f->TarifsLire(pro, 3), FormaterNombre(10.5, dec));
     QString m;
     ASSERT_TRUE(f->TarifsEcrire(pro, 3, QStringLiteral("11"), m)) << m.toStdString();
@@ -169,12 +170,12 @@ TEST_F(TarifsArticleBoutEnBout, PrixSeuilEtException)
     EXPECT_EQ(f->TarifsLire(pro, 3), FormaterNombre(11, dec));
 
     // A threshold is written at once and leaves the form unmodified.
-    ASSERT_GE(f->TabDepots()->NbLignes(), 1);
+    ASSERT_GE(Nomme<TZov_Tableau>(f, "Depots")->NbLignes(), 1);
     ASSERT_TRUE(f->DepotsEcrire(0, 7, QStringLiteral("2"), m)) << m.toStdString();
     EXPECT_FALSE(f->Modifiee());
 
     // The exceptions: "Ajouter…", the customer picked, 9,90.
-    ASSERT_TRUE(f->BtTarifExceptions()->isEnabled());
+    ASSERT_TRUE(Nomme<TZov_Bouton>(f, "ExceptionsTarif")->isEnabled());
     QStringList lues;
     SurMontrerModal = [&](QDialog* d) {
         if (auto* t = d->findChild<TZov_Tableau*>(QStringLiteral("Exceptions"))) {

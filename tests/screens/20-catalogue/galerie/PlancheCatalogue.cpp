@@ -21,6 +21,7 @@
 #include "screens/20-catalogue/Peinture.h"
 #include "screens/20-catalogue/TarifsRemises.h"
 #include "tests/ui/foundation/support/Galerie.h"
+#include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
@@ -410,7 +411,7 @@ std::function<void()> PlanchePneu(TxVue* vue, bool)
     f->SetCle(QStringLiteral("CATALOGUE.ARTICLES.FICHE"));
     Remplir(vue, f);
     f->Ouvrir(QStringLiteral("NOUVEAU:NATURE=PNEU|CODE=205-55-16-V|LIB=Pneu été 205/55 R16 91V|PU=89.9|TVA=N20"));
-    f->ChPneuDimension()->SetTexte(QStringLiteral("2055516"));
+    f->findChild<TZov_Champ*>(QStringLiteral("PneuDimension"))->SetTexte(QStringLiteral("2055516"));
     f->DimensionPneuSortie();
     f->Sections()->Activer(QStringLiteral("PNEU"));
     return {};
@@ -512,7 +513,7 @@ TxVueFicheArticle* FicheTarifee(TxVue* vue)
     QString m;
     f->TarifsEcrire(0, 2, QStringLiteral("2,5"), m);
     f->Sections()->Activer(QStringLiteral("TARIFS"));
-    f->TabTarifs()->AllerA(1, 0, false);
+    f->findChild<TZov_Tableau*>(QStringLiteral("Tarifs"))->AllerA(1, 0, false);
     return f;
 }
 
@@ -545,10 +546,10 @@ std::function<void()> PlancheGammesFiche(TxVue* vue, bool codesBarres)
     f->MatriceEcrire(2, 4, QStringLiteral("17"), m);
     f->Sections()->Activer(QStringLiteral("GAMMES"));
     if (codesBarres) {
-        f->LsAffichage()->ChoisirCode(QStringLiteral("CB"));
+        f->findChild<TZov_ListeDeroulante*>(QStringLiteral("Affichage"))->ChoisirCode(QStringLiteral("CB"));
         f->GenererCodesBarres();
     } else {
-        f->TabMatrice()->AllerA(1, 2, false);
+        f->findChild<TZov_Tableau*>(QStringLiteral("Matrice"))->AllerA(1, 2, false);
         f->MajEtiMarge(1, 2, nullptr);
     }
     return {};
